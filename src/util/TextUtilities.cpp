@@ -1,0 +1,76 @@
+#include "util/TextUtilities.h"
+
+#include "engine/core/Numeric.h"
+#include "platform/text/Ascii.h"
+
+#include <algorithm>
+
+std::string JoinPath(std::string_view folder, std::string_view name)
+{
+    std::string path(platform::TrimRight(folder, " \t"));
+    if (!path.empty() && path.back() != '\\' && path.back() != '/')
+        path += '\\';
+    return path += name;
+}
+
+std::string IntToString(int value)
+{
+    return std::to_string(value);
+}
+
+void CopyTextBounded(std::span<char> field, std::string_view text)
+{
+    if (field.empty())
+        return;
+    text = text.substr(0, std::min(text.find('\0'), field.size() - 1));
+    std::fill(std::copy(text.begin(), text.end(), field.begin()), field.end(), '\0');
+}
+
+int DayCountToUnixTime(float days)
+{
+    constexpr double kDaysFrom1900To1970 = 25567;
+    constexpr double kSecondsPerDay = 86400;
+    return days < kDaysFrom1900To1970 ? 0 : FloatToInt((days - kDaysFrom1900To1970) * kSecondsPerDay);
+}
+
+std::string StringReplaceAll(std::string_view text, std::string_view token, std::string_view replacement)
+{
+    std::string result;
+    for (std::size_t found; !token.empty() && (found = text.find(token)) != std::string_view::npos;) {
+        result.append(text.substr(0, found)).append(replacement);
+        text.remove_prefix(found + token.size());
+    }
+    return result += text;
+}
+
+std::string StringReplaceInt(std::string_view text, std::string_view token, int value)
+{
+    return StringReplaceAll(text, token, IntToString(value));
+}
+
+int LetterUnitLength(std::string_view text)
+{
+    if (!text.empty() && platform::IsAsciiLetter(text[0]))
+        return 1;
+    if (text.size() < 2)
+        return 0;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const auto trail = static_cast<unsigned char>(text[1]);
+    const bool isLetter = (lead == 0xE3 && trail >= 0x80 && trail <= 0xBF && trail != 0x97 && trail != 0xB7) ||
+                          (lead == 0xE5 && trail == 0xB8);
+    return isLetter ? 2 : 0;
+}
+
+int NextTokenLength(std::string_view text, int count)
+{
+    const int limit = static_cast<int>(std::min<std::ptrdiff_t>(count, std::ssize(text)));
+    const bool inLetters = LetterUnitLength(text) > 0;
+    int length = 0;
+    while (length < limit) {
+        const int unit = LetterUnitLength(text.substr(length));
+        if ((unit > 0) != inLetters)
+            break;
+        length += std::max(unit, 1);
+    }
+    return length;
+}
