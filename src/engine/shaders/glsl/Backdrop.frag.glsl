@@ -1,0 +1,6 @@
+#include "Fog.glsl"
+
+void main()
+{
+    outColor = p[kFogColor];
+}

@@ -1,0 +1,2 @@
+#define CLAMP_MASK
+#include "Decal.vert.glsl"

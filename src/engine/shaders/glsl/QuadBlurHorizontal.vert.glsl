@@ -1,0 +1,2 @@
+#define BLUR_STEP c[kTexelSize].xz
+#include "Quad.vert.glsl"

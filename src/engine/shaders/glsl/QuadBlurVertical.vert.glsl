@@ -1,0 +1,2 @@
+#define BLUR_STEP c[kTexelSize].zy
+#include "Quad.vert.glsl"

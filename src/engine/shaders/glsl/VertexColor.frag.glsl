@@ -1,0 +1,4 @@
+void main()
+{
+    outColor = inColor0;
+}
