@@ -58,7 +58,12 @@ public:
     {
         return m_object == other.Get();
     }
-    bool operator==(const T* other) const { return m_object == other; }
+    template <class U>
+    bool operator==(const U* other) const
+    {
+        return m_object == other;
+    }
+    bool operator==(std::nullptr_t) const { return m_object == nullptr; }
 
 private:
     T* m_object = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/core/String.h"
 
 #include "engine/core/Hash.h"
+#include "platform/text/Ascii.h"
 
 namespace {
 
@@ -62,12 +63,8 @@ void CSkString::TrimLeft(std::int32_t count)
 
 void CSkString::ToLower()
 {
-    if (m_text) {
-        for (char& character : *m_text) {
-            if (character >= 'A' && character <= 'Z')
-                character += 'a' - 'A';
-        }
-    }
+    if (m_text)
+        m_text = platform::AsciiLower(*m_text);
     m_hash = SkHash_HashData(View());
 }
 
