@@ -1,6 +1,6 @@
+#include "engine/core/GUID.h"
 #include "engine/core/ByteReader.h"
 #include "engine/core/ClassGuids.h"
-#include "engine/core/GUID.h"
 
 #include "support/Hex.h"
 
@@ -13,7 +13,11 @@ static_assert(!RawData<CSkGUID>, "its bytes in memory include the hash");
 
 TEST(Hash, MatchesValuesFromAnIndependentImplementation)
 {
-    const std::pair<std::string_view, std::uint32_t> cases[] = {{"", 0xC11A5B4D}, {"a", 0xCC500F41}, {"hello world", 0xD1E7CFEC}, {"twelve bytes", 0x3F6860C9}, {"world:view distance \xE9\xFF!", 0xB6F3A2CF}};
+    const std::pair<std::string_view, std::uint32_t> cases[] = {{"", 0xC11A5B4D},
+                                                                {"a", 0xCC500F41},
+                                                                {"hello world", 0xD1E7CFEC},
+                                                                {"twelve bytes", 0x3F6860C9},
+                                                                {"world:view distance \xE9\xFF!", 0xB6F3A2CF}};
     for (const auto& [text, hash] : cases) {
         EXPECT_EQ(SkHash_HashData(text), hash) << text;
         EXPECT_EQ(SkLookup2::Hash(text.data(), text.size()), hash) << text;

@@ -72,11 +72,20 @@ TEST_F(ObjectStream, WritesAndReadsEveryKindOfProperty)
     object->SetObjectName("all");
     object->SetResourceName("not streamed");
     const auto child = SkNew<ISkObject>();
-    const std::pair<const char*, SkPropertyValue> properties[] = {
-        {"g", std::uint32_t{8}},  {"m", std::int8_t{-2}}, {"", "hi"},  {"l", std::int16_t{-3}},
-        {"c", child.Get()},       {"k", -4},              {"\xE9", ""}, {"j", std::int64_t{-5}},
-        {"i", std::uint8_t{6}},   {"h", std::uint16_t{7}}, {"f", std::uint64_t{9}}, {"e", 1.5f},
-        {"d", static_cast<void*>(this)}, {"cc", CSkColor4(0.25f, 0.5f, 0.75f, 1.0f)}};
+    const std::pair<const char*, SkPropertyValue> properties[] = {{"g", std::uint32_t{8}},
+                                                                  {"m", std::int8_t{-2}},
+                                                                  {"", "hi"},
+                                                                  {"l", std::int16_t{-3}},
+                                                                  {"c", child.Get()},
+                                                                  {"k", -4},
+                                                                  {"\xE9", ""},
+                                                                  {"j", std::int64_t{-5}},
+                                                                  {"i", std::uint8_t{6}},
+                                                                  {"h", std::uint16_t{7}},
+                                                                  {"f", std::uint64_t{9}},
+                                                                  {"e", 1.5f},
+                                                                  {"d", static_cast<void*>(this)},
+                                                                  {"cc", CSkColor4(0.25f, 0.5f, 0.75f, 1.0f)}};
     for (const auto& [name, value] : properties)
         object->SetProperty(name, value);
     EXPECT_EQ(Saved(*object), Hex(kEveryKind));

@@ -65,9 +65,9 @@ TEST(MemoryStream, SeeksOnlyWithinItsContent)
         SkSeekOrigin origin;
         SkStreamResult result;
         std::size_t position;
-    } cases[] = {{10, Begin, Ok, 10}, {11, Begin, SeekOutOfRange, 5}, {-1, Begin, SeekOutOfRange, 5},
+    } cases[] = {{10, Begin, Ok, 10},  {11, Begin, SeekOutOfRange, 5},   {-1, Begin, SeekOutOfRange, 5},
                  {-5, Current, Ok, 0}, {-6, Current, SeekOutOfRange, 5}, {INT64_MAX, Current, SeekOutOfRange, 5},
-                 {-1, End, Ok, 9}, {1, End, SeekOutOfRange, 5}, {1, SkSeekOrigin{3}, Ok, 5}};
+                 {-1, End, Ok, 9},     {1, End, SeekOutOfRange, 5},      {1, SkSeekOrigin{3}, Ok, 5}};
     CSkMemoryStream stream(AsBytes("0123456789"));
     for (const auto& test : cases) {
         stream.Seek(5, Begin);

@@ -1,5 +1,5 @@
-#include "engine/core/Hash.h"
 #include "engine/core/String.h"
+#include "engine/core/Hash.h"
 
 #include <gtest/gtest.h>
 
