@@ -90,6 +90,13 @@ ByteView BytesOf(const T& value)
     return {reinterpret_cast<const std::uint8_t*>(&value), sizeof value};
 }
 
+/// The bytes of a record that is about to be filled.
+template <RawData T>
+std::span<std::uint8_t> WritableBytesOf(T& value)
+{
+    return {reinterpret_cast<std::uint8_t*>(&value), sizeof value};
+}
+
 inline ByteView AsBytes(std::string_view text)
 {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};

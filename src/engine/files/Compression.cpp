@@ -66,7 +66,8 @@ RawBuffer PackLzo(ByteView bytes)
     RawBuffer packed(bytes.size() + bytes.size() / 16 + 64 + 3);
     RawBuffer workMemory(LZO1X_1_MEM_COMPRESS);
     lzo_uint size = 0;
-    if (!StartLzo() || lzo1x_1_compress(bytes.data(), bytes.size(), packed.Data(), &size, workMemory.Data()) != LZO_E_OK)
+    if (!StartLzo() ||
+        lzo1x_1_compress(bytes.data(), bytes.size(), packed.Data(), &size, workMemory.Data()) != LZO_E_OK)
         return {};
     return RawBuffer(packed.View().first(size));
 }

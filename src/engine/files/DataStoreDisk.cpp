@@ -35,8 +35,8 @@ std::size_t RoundUp(std::size_t value, std::size_t step)
 /// Whether `count` elements at `offset` lie between the header and the end of the file.
 bool IsRegion(std::uint64_t fileSize, std::int32_t offset, std::int32_t count, std::size_t elementSize)
 {
-    return count == 0 || (count > 0 && offset >= std::int32_t{sizeof(FileHeader)} &&
-                          offset + count * elementSize <= fileSize);
+    return count == 0 ||
+           (count > 0 && offset >= std::int32_t{sizeof(FileHeader)} && offset + count * elementSize <= fileSize);
 }
 
 } // namespace
@@ -387,7 +387,8 @@ bool CSkDataStore_Disk::Store(int table, ByteView key, ISkStream& record)
     SkDataStoreIndexEntry* entry = found->keys.Find(*exactKey);
     SkDataStorePlace place = entry ? entry->place : SkDataStorePlace();
     place.size = static_cast<std::int32_t>(size);
-    const bool stays = entry && place.reserved >= place.size && IsRegion(m_file.Size(), place.offset, place.reserved, 1);
+    const bool stays =
+        entry && place.reserved >= place.size && IsRegion(m_file.Size(), place.offset, place.reserved, 1);
     if (!stays)
         place.reserved = static_cast<std::int32_t>(m_exactSizes ? size : RoundUp(size, kBlockSize));
 

@@ -154,8 +154,8 @@ std::int32_t cFileObj::ReadEntry(const platform::File& package, std::uint64_t& p
 {
     m_data = {};
     m_position = 0;
-    std::uint8_t start[sizeof(std::int32_t) + sizeof(SkEntryHeader) + SkEntryHeader::kMaxNameSize +
-                       sizeof(SkImageHeader)];
+    std::uint8_t
+        start[sizeof(std::int32_t) + sizeof(SkEntryHeader) + SkEntryHeader::kMaxNameSize + sizeof(SkImageHeader)];
     ByteReader in(start, package.ReadAt(position, start, sizeof start));
     const auto entrySize = in.Read<std::int32_t>();
     if (entrySize > 0 && ReadHeader(in)) {
@@ -217,7 +217,8 @@ std::int32_t cFileObj::WriteEntry(platform::File& package)
     if (data.size() != StoredSize() || entrySize > kMaxLength)
         return 0;
     header.Patch(0, static_cast<std::int32_t>(entrySize));
-    const bool written = package.Append(header.View().data(), header.Size()) && package.Append(data.data(), data.size());
+    const bool written =
+        package.Append(header.View().data(), header.Size()) && package.Append(data.data(), data.size());
     return written ? static_cast<std::int32_t>(entrySize) : 0;
 }
 

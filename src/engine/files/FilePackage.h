@@ -39,8 +39,8 @@ public:
     /// Nothing is added when the file is missing or its index is damaged.
     bool LoadIndex(std::string_view path, bool keepOpen);
 
-    /// The file, unpacked, or null. Without `loadNow` its bytes are read when they are asked for, where that is possible.
-    /// Images, which are loose files with a picture's extension and entries of that kind, come as a cImgFile.
+    /// The file, unpacked, or null. Without `loadNow` its bytes are read when they are asked for, where that is
+    /// possible. Images, which are loose files with a picture's extension and entries of that kind, come as a cImgFile.
     std::unique_ptr<cFileObj> OpenFile(std::string_view name, bool loadNow);
 
     /// Null unless a package has the name. Loose files are not looked at.

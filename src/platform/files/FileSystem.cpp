@@ -3,6 +3,7 @@
 #include "platform/files/FolderListings.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TemporaryFile.h"
+#include "platform/text/Ascii.h"
 
 #include <algorithm>
 #include <climits>
@@ -52,7 +53,7 @@ std::vector<FileInfo> ListFolder(std::string_view path)
     const std::string folder = ResolvePath(path.empty() ? "." : path);
     std::vector<std::pair<std::string, std::string>> names;
     for (std::string& name : ReadFolderNames(folder).value_or(std::vector<std::string>()))
-        names.emplace_back(FoldName(name), name);
+        names.emplace_back(AsciiUpper(name), name);
     std::sort(names.begin(), names.end());
 
     std::vector<FileInfo> entries;

@@ -1,5 +1,7 @@
 #include "platform/files/FolderListings.h"
 
+#include "platform/text/Ascii.h"
+
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -58,7 +60,7 @@ public:
         auto listing = std::make_shared<Listing>();
         listing->changed = ToDuration(status.st_ctim);
         for (std::string& name : *names)
-            listing->spellings[FoldName(name)].push_back(std::move(name));
+            listing->spellings[AsciiUpper(name)].push_back(std::move(name));
         if (settled)
             Remember(id, listing);
         return listing;
@@ -102,16 +104,6 @@ std::optional<std::vector<std::string>> ReadFolderNames(const std::string& folde
     return names;
 }
 
-std::string FoldName(std::string_view name)
-{
-    std::string folded(name);
-    for (char& c : folded) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return folded;
-}
-
 std::optional<std::string> FindSpelling(const std::string& folder, std::string_view name)
 {
     // Never destroyed, because static destructors write and remove files too.
@@ -120,7 +112,7 @@ std::optional<std::string> FindSpelling(const std::string& folder, std::string_v
     const auto listing = cache.Get(folder);
     if (!listing)
         return std::nullopt;
-    const auto found = listing->spellings.find(FoldName(name));
+    const auto found = listing->spellings.find(AsciiUpper(name));
     if (found == listing->spellings.end())
         return std::nullopt;
     const std::vector<std::string>& spellings = found->second;

@@ -12,9 +12,6 @@ namespace platform {
 /// The names in a folder, without "." and "..", in no order. No result when the folder cannot be read.
 std::optional<std::vector<std::string>> ReadFolderNames(const std::string& folder);
 
-/// The name with its ASCII letters in upper case.
-std::string FoldName(std::string_view name);
-
 /// How the entry of `folder` that equals `name` but for letter case is spelled; an exact match wins.
 /// Listings are cached, and read again whenever the folder has changed.
 std::optional<std::string> FindSpelling(const std::string& folder, std::string_view name);
