@@ -113,6 +113,6 @@ CSkProfiler::Probe* CSkProfiler::ProbeAt(int index) const
 
 SkProbe::SkProbe(std::string_view name, std::string_view group, int level) : m_level(level)
 {
-    if (CSkProfiler* profiler = CSkProfiler::Instance())
+    if (CSkProfiler* profiler = CSkProfiler::GetInstance())
         m_index = profiler->RegisterProbe(name, group);
 }

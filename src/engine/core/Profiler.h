@@ -24,7 +24,7 @@ public:
     virtual ~CSkProfiler();
 
     /// Null before the engine has started and after it has shut down.
-    static CSkProfiler* Instance() { return s_instance; }
+    static CSkProfiler* GetInstance() { return s_instance; }
 
     /// How much is measured: a probe is fed when this is at least its own level. 0 at first; below 0, none is.
     static int GetLevel() { return s_level.load(std::memory_order_relaxed); }
@@ -77,29 +77,29 @@ public:
     void Begin() const
     {
         if (IsActive())
-            CSkProfiler::Instance()->BeginSample(m_index);
+            CSkProfiler::GetInstance()->BeginSample(m_index);
     }
 
     void End() const
     {
         if (IsActive())
-            CSkProfiler::Instance()->EndSample(m_index);
+            CSkProfiler::GetInstance()->EndSample(m_index);
     }
 
     void Add(float amount = 1.0f) const
     {
         if (IsActive())
-            CSkProfiler::Instance()->AddToProbe(m_index, amount);
+            CSkProfiler::GetInstance()->AddToProbe(m_index, amount);
     }
 
     void Set(float value) const
     {
         if (IsActive())
-            CSkProfiler::Instance()->SetProbeValue(m_index, value);
+            CSkProfiler::GetInstance()->SetProbeValue(m_index, value);
     }
 
 private:
-    bool IsActive() const { return CSkProfiler::GetLevel() >= m_level && CSkProfiler::Instance(); }
+    bool IsActive() const { return CSkProfiler::GetLevel() >= m_level && CSkProfiler::GetInstance(); }
 
     int m_index = CSkProfiler::kNoProbe;
     int m_level = 0;
