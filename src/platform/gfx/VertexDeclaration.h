@@ -20,7 +20,7 @@ enum class ElementType : std::uint8_t {
     Short4N = 10,
     UShort2N = 11,
     UShort4N = 12,
-    UDec3 = 13,
+    UDec3 = 13, ///< three times 10 bits; here and in Dec3N the two spare bits become w
     Dec3N = 14,
     Half2 = 15,
     Half4 = 16,

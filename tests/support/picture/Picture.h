@@ -69,6 +69,10 @@ public:
     std::size_t Count(const testing::Matcher<Pixel>& matcher) const;
     Box Bounds(const testing::Matcher<Pixel>& matcher) const;
 
+    /// For exactly one colour.
+    std::size_t Count(platform::gfx::Color color) const { return Count(IsNearColor(color, 0)); }
+    Box Bounds(platform::gfx::Color color) const { return Bounds(IsNearColor(color, 0)); }
+
     /// Writes <suite>.<test>[.<label>].png into the folder that CORTHWYNE_PICTURES names, if it names one.
     void Save(std::string_view label = {}) const;
 

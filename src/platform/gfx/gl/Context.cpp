@@ -1,0 +1,174 @@
+#include "platform/gfx/gl/Context.h"
+
+#include "platform/gfx/gl/Adapter.h"
+#include "platform/os/DebugOutput.h"
+#include "platform/window/Window.h"
+
+#include <SDL_error.h>
+#include <SDL_video.h>
+
+namespace platform::gfx {
+
+namespace {
+
+constexpr int kMajorVersion = 4;
+constexpr int kMinorVersion = 5;
+
+bool g_contextOpen = false;
+bool g_validating = false;
+void (*g_onDriverError)(const char*) = nullptr;
+
+void GLAPIENTRY OnDriverMessage(GLenum source, GLenum type, GLuint, GLenum, GLsizei, const GLchar* message,
+                                const void* counters)
+{
+    // Whoever creates a program is given the compiler's errors.
+    const bool isError = type == GL_DEBUG_TYPE_ERROR || type == GL_DEBUG_TYPE_UNDEFINED_BEHAVIOR;
+    if (!isError || source == GL_DEBUG_SOURCE_SHADER_COMPILER)
+        return;
+
+    ++static_cast<DeviceCounters*>(const_cast<void*>(counters))->driverErrors;
+    DebugPrint("OpenGL: %s", message);
+    if (g_onDriverError)
+        g_onDriverError(message);
+}
+
+SDL_GLContext CreateNativeContext(SDL_Window* window)
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kMajorVersion);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kMinorVersion);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+
+    // Indices come from files: robust access makes one that points past its vertices harmless.
+    for (const int robustness : {int(SDL_GL_CONTEXT_ROBUST_ACCESS_FLAG), 0}) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, robustness | (g_validating ? SDL_GL_CONTEXT_DEBUG_FLAG : 0));
+        if (SDL_GLContext context = SDL_GL_CreateContext(window))
+            return context;
+    }
+    return nullptr;
+}
+
+void DeleteNow(ObjectKind kind, std::uintptr_t wideName)
+{
+    const auto name = GLuint(wideName);
+    switch (kind) {
+    case ObjectKind::Buffer: return glDeleteBuffers(1, &name);
+    case ObjectKind::Fence: return glDeleteSync(reinterpret_cast<GLsync>(wideName));
+    case ObjectKind::Framebuffer: return glDeleteFramebuffers(1, &name);
+    case ObjectKind::Program: return glDeleteProgram(name);
+    case ObjectKind::Query: return glDeleteQueries(1, &name);
+    case ObjectKind::Sampler: return glDeleteSamplers(1, &name);
+    case ObjectKind::Shader: return glDeleteShader(name);
+    case ObjectKind::Texture: return glDeleteTextures(1, &name);
+    case ObjectKind::VertexArray: return glDeleteVertexArrays(1, &name);
+    }
+}
+
+} // namespace
+
+void EnableValidation(void (*onError)(const char* message))
+{
+    g_validating = true;
+    g_onDriverError = onError;
+}
+
+std::shared_ptr<Context> Context::Open(Window* window, std::string& error)
+{
+    if (g_contextOpen) {
+        error = "The graphics device is already in use.";
+        return nullptr;
+    }
+    std::shared_ptr<Context> context(new Context);
+    if (!context->Start(window)) {
+        error = std::string("Corthwyne needs a graphics driver with OpenGL 4.5 (") + SDL_GetError() + ").";
+        return nullptr;
+    }
+    return context;
+}
+
+Context::~Context()
+{
+    Close();
+}
+
+bool Context::Start(Window* window)
+{
+    if (!window)
+        m_hiddenWindow = Window::Create({.title = {}, .clientSize = {64, 64}, .visible = false});
+    m_window = window ? window : m_hiddenWindow.get();
+    m_native = m_window ? CreateNativeContext(m_window->Native()) : nullptr;
+    if (!m_native)
+        return false;
+    m_open = g_contextOpen = true;
+
+    if (epoxy_gl_version() < kMajorVersion * 10 + kMinorVersion) {
+        SDL_SetError("this one has %s", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+        return false;
+    }
+    if (g_validating)
+        ListenToDriver();
+
+    m_adapter = DescribeAdapter();
+    // A software rasteriser decodes a block again for every texel that it fetches.
+    m_keepsBlocksCompressed = !m_adapter.software && epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+
+    glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+    glDisable(GL_DITHER);
+    glDisable(GL_MULTISAMPLE);
+    return true;
+}
+
+void Context::ListenToDriver()
+{
+    glEnable(GL_DEBUG_OUTPUT);
+    glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+    glDebugMessageCallback(OnDriverMessage, &m_counters);
+}
+
+void Context::Close()
+{
+    if (m_open.exchange(false)) {
+        SDL_GL_DeleteContext(m_native);
+        g_contextOpen = false;
+    }
+    m_hiddenWindow.reset();
+}
+
+bool Context::MakeCurrent(Window& window)
+{
+    return SDL_GL_MakeCurrent(window.Native(), m_native) == 0;
+}
+
+void Context::Delete(ObjectKind kind, std::uintptr_t name)
+{
+    if (!m_open)
+        return;
+    if (std::this_thread::get_id() == m_mainThread)
+        return DeleteNow(kind, name);
+
+    const std::lock_guard lock(m_garbageLock);
+    m_garbage.push_back({kind, name});
+}
+
+void Context::CollectGarbage()
+{
+    const std::lock_guard lock(m_garbageLock);
+    for (const Garbage& garbage : m_garbage)
+        DeleteNow(garbage.kind, garbage.name);
+    m_garbage.clear();
+}
+
+Object::~Object()
+{
+    if (m_name != 0)
+        m_context->Delete(m_kind, m_name);
+}
+
+void Object::Swap(Object& other) noexcept
+{
+    std::swap(m_context, other.m_context);
+    std::swap(m_kind, other.m_kind);
+    std::swap(m_name, other.m_name);
+    std::swap(m_serial, other.m_serial);
+}
+
+} // namespace platform::gfx
