@@ -30,11 +30,12 @@ public:
     /// Appends one time-stamped line to the file at once.
     void Write(std::string_view line);
 
-    /// Formats a message as FormatText does and hands it to every output that takes its level. Never throws.
+    /// Formats a message as FormatText does and hands it to every output that takes its level. When an output
+    /// throws, the format goes to the file instead, marked as a crash.
     void Print(int level, std::string_view tag, std::string_view format, FormatArguments arguments = {});
 
     /// Buffers one line for the file. The buffer is written for a level above 4, when it was last written more than
-    /// five seconds ago, and for every line of the log's first minute; no timer and no destructor writes it.
+    /// five seconds ago, and for every line of the log's first minute. No timer and no destructor writes it.
     void Add(int level, std::string_view tag, std::string_view text);
 
     /// Writes the buffer. It stays as it is while there is no file name, and is dropped beyond 100,000 lines.
@@ -54,7 +55,8 @@ private:
     std::string m_folder;
     std::uint32_t m_lastFolderCheck = 0;
     std::vector<std::string> m_lines;
-    std::int64_t m_lastFlush;
+    std::int64_t m_createdAt;
+    std::int64_t m_lastFlush = 0;
 };
 
 /// Chooses the log behind LogPrint. There is none at first.

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace platform {
+
+/// The project's version, which every program that links this library carries in an ELF note.
+struct VersionStamp {
+    std::uint16_t major = 0;
+    std::uint16_t minor = 0;
+    std::uint16_t build = 0;
+    std::uint16_t revision = 0;
+};
+
+/// Looks for the note in the bytes of an executable file.
+std::optional<VersionStamp> FindVersionStamp(std::span<const std::uint8_t> executable);
+
+} // namespace platform
