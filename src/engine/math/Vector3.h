@@ -88,7 +88,7 @@ inline CSkVector3 SkMath_Abs(const CSkVector3& v)
 /// The part of `v` that lies along `direction`, which may have any length but zero.
 CSkVector3 SkMath_ProjectOntoDirection(const CSkVector3& direction, const CSkVector3& v);
 
-/// The angle that turns the unit vector a onto b, positive by the right-hand rule about `reference`. Within about a
+/// The angle that turns the unit vector b onto a, positive by the right-hand rule about `reference`. Within about a
 /// quarter of a degree it snaps to 0 or pi.
 float SkMath_SignedAngle(const CSkVector3& a, const CSkVector3& b, const CSkVector3& reference);
 
