@@ -1,9 +1,9 @@
 #include "net/transport/BridgeStatistics.h"
 
 #include "platform/os/Clock.h"
+#include "util/Format.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 namespace {
@@ -14,7 +14,6 @@ constexpr std::uint32_t kSecondMs = 1000;
 constexpr std::uint32_t kHistogramStepMs = 100;
 constexpr std::size_t kHistorySeconds = 3600;
 constexpr double kKibibyte = 1024;
-constexpr std::size_t kTextSize = 512;
 
 } // namespace
 
@@ -94,18 +93,16 @@ std::string BridgeStatistics::TakeText()
     const Extremes receives = m_receives.Take();
     const Extremes receivedBytes = m_receivedBytes.Take();
 
-    char text[kTextSize];
-    std::snprintf(text, sizeof text,
-                  "MinFlushTime[ %d ], MaxFlushTime[ %d ]\n"
-                  "MinEvent[ %d ], MaxEvent[ %d ]\n"
-                  "minSendCountPerSec[ %d ], maxSendCountPerSec[ %d ]\n"
-                  "minSendBytesPerSec[ %.2f ], maxSendBytesPerSec[ %.2f ]\n"
-                  "minRecvCountPerSec[ %d ], maxRecvCountPerSec[ %d ]\n"
-                  "minRecvBytesPerSec[ %.2f ], maxRecvBytesPerSec[ %.2f ]",
-                  flushMs.minimum, flushMs.maximum, kFewestMessages, std::exchange(m_mostMessages, 0), sends.minimum,
-                  sends.maximum, sentBytes.minimum / kKibibyte, sentBytes.maximum / kKibibyte, receives.minimum,
-                  receives.maximum, receivedBytes.minimum / kKibibyte, receivedBytes.maximum / kKibibyte);
-    return text;
+    return FormatText("MinFlushTime[ %d ], MaxFlushTime[ %d ]\n"
+                      "MinEvent[ %d ], MaxEvent[ %d ]\n"
+                      "minSendCountPerSec[ %d ], maxSendCountPerSec[ %d ]\n"
+                      "minSendBytesPerSec[ %.2f ], maxSendBytesPerSec[ %.2f ]\n"
+                      "minRecvCountPerSec[ %d ], maxRecvCountPerSec[ %d ]\n"
+                      "minRecvBytesPerSec[ %.2f ], maxRecvBytesPerSec[ %.2f ]",
+                      flushMs.minimum, flushMs.maximum, kFewestMessages, std::exchange(m_mostMessages, 0),
+                      sends.minimum, sends.maximum, sentBytes.minimum / kKibibyte, sentBytes.maximum / kKibibyte,
+                      receives.minimum, receives.maximum, receivedBytes.minimum / kKibibyte,
+                      receivedBytes.maximum / kKibibyte);
 }
 
 std::string BridgeStatistics::TakeHistogramText()
@@ -117,12 +114,10 @@ std::string BridgeStatistics::TakeHistogramText()
     for (double& value : share)
         value = total == 0 ? 0 : value / total * 100;
 
-    char text[kTextSize];
-    std::snprintf(text, sizeof text,
-                  "0-100[ %.2f ], 100-200[ %.2f ], 200-300[ %.2f ], 300-400[ %.2f ], 400-500[ %.2f ]\n"
-                  "500-600[ %.2f ], 600-700[ %.2f ], 700-800[ %.2f ], 800-900[ %.2f ], above 900[ %.2f ]",
-                  share[0], share[1], share[2], share[3], share[4], share[5], share[6], share[7], share[8], share[9]);
-    return text;
+    return FormatText("0-100[ %.2f ], 100-200[ %.2f ], 200-300[ %.2f ], 300-400[ %.2f ], 400-500[ %.2f ]\n"
+                      "500-600[ %.2f ], 600-700[ %.2f ], 700-800[ %.2f ], 800-900[ %.2f ], above 900[ %.2f ]",
+                      share[0], share[1], share[2], share[3], share[4], share[5], share[6], share[7], share[8],
+                      share[9]);
 }
 
 std::uint32_t BridgeStatistics::HistorySum(std::size_t counter, std::size_t seconds) const

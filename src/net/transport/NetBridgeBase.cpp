@@ -3,12 +3,8 @@
 #include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
 
-#include <cstdarg>
-#include <cstdio>
-
 namespace {
 
-constexpr std::size_t kLogLineSize = 1024;
 constexpr std::uint32_t kUnknownRespondTimeMs = 10000;
 
 /// Asks a connection under its lock, or answers `missing` when there is none.
@@ -98,26 +94,11 @@ void CNetBridge_Base::SetLogCallback(LogCallback callback)
     m_logCallback = std::move(callback);
 }
 
-void CNetBridge_Base::MsgOutPut(NetLogLevel level, const char* format, ...)
+void CNetBridge_Base::WriteLog(NetLogLevel level, std::string_view line)
 {
-    char line[kLogLineSize];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-
     const NamedLock::Guard guard(m_queueLock);
     if (m_logCallback)
         m_logCallback(level, line);
-}
-
-void CNetBridge_Base::Trace(const char* format, ...)
-{
-    char line[kLogLineSize];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
 }
 
 void CNetBridge_Base::PostMsg(MessageKind kind, NetConnection& connection, PoolBuffer buffer, ByteView data)

@@ -3,6 +3,7 @@
 #include "net/transport/BridgeStatistics.h"
 #include "net/transport/ConnectionTable.h"
 #include "net/transport/WakeEvent.h"
+#include "util/Format.h"
 
 /// The half of a bridge that does no I/O: its connections, the messages from the workers to the flushing thread, and
 /// the supervision that closes, reports and deletes connections.
@@ -69,9 +70,19 @@ protected:
     /// Closes every socket at once, telling no listener. The workers must have stopped.
     void CloseAllSockets();
 
-    [[gnu::format(printf, 3, 4)]] void MsgOutPut(NetLogLevel level, const char* format, ...);
+    /// One line for the log callback. Any thread.
+    template <class... Values>
+    void MsgOutPut(NetLogLevel level, std::string_view format, const Values&... values)
+    {
+        WriteLog(level, FormatText(format, values...));
+    }
+
     /// Formats a line that is shown nowhere: a place for a breakpoint.
-    [[gnu::format(printf, 1, 2)]] static void Trace(const char* format, ...);
+    template <class... Values>
+    static void Trace(std::string_view format, const Values&... values)
+    {
+        [[maybe_unused]] const std::string line = FormatText(format, values...);
+    }
 
     /// First, because the members behind it hold its buffers.
     CBufferManger m_pool;
@@ -94,6 +105,8 @@ private:
         NetConnectionPtr connection;
         std::uint32_t deadlineMs = 0;
     };
+
+    void WriteLog(NetLogLevel level, std::string_view line);
 
     void CollectMessages();
     void Dispatch(const Message& message, std::uint32_t nowMs);

@@ -75,8 +75,7 @@ bool CNetBridge_IOCP::Attach(NetConnection& connection, platform::Socket socket)
 {
     connection.io = platform::AsyncSocket::Attach(*m_port, socket, &connection);
     if (!connection.io) {
-        Trace("NB: Thread_Completion: CreateIoCompletionPort failed: %d",
-              static_cast<int>(platform::LastSocketError()));
+        Trace("NB: Thread_Completion: CreateIoCompletionPort failed: %d", platform::LastSocketError());
         return false;
     }
     connection.socket = std::move(socket);

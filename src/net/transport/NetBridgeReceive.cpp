@@ -49,7 +49,7 @@ void CNetBridge_IOCP::Handle_Recv(NetConnection& connection, SocketError error, 
 {
     if (error != SocketError::None || size == 0) {
         if (!IsOrdinaryEnd(error))
-            MsgOutPut(NetLogLevel::IoError, "Handle_Recv() WSARecv ErrID = %d", static_cast<int>(error));
+            MsgOutPut(NetLogLevel::IoError, "Handle_Recv() WSARecv ErrID = %d", error);
         Handle_Disconnect(connection);
         return;
     }

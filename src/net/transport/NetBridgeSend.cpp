@@ -140,10 +140,10 @@ void CNetBridge_IOCP::Handle_Send(NetConnection& connection, SocketError error, 
     if (connection.state != NetConnection::State::Active)
         return;
     if (connection.writeIsChained) {
-        MsgOutPut(NetLogLevel::IoError, "Post_Send() WSASend got a WSAERROR [ %d ]", static_cast<int>(error));
+        MsgOutPut(NetLogLevel::IoError, "Post_Send() WSASend got a WSAERROR [ %d ]", error);
     } else {
-        MsgOutPut(NetLogLevel::IoError, "Post_Send() WSASend got a error [ %d ] on NetID %u (B)\n",
-                  static_cast<int>(error), connection.id);
+        MsgOutPut(NetLogLevel::IoError, "Post_Send() WSASend got a error [ %d ] on NetID %u (B)\n", error,
+                  connection.id);
     }
     BeginClose(connection);
 }

@@ -170,7 +170,7 @@ void CNetBridge_Base::ReportRespondLimit(NetConnection& connection)
                     "be closed!"
                   : "[NetBridge] [ %d ] pSocket->m_dwRespondTime is reach limit! [ %d ]/[ %d ], IP[ %s ]",
               connection.id, connection.alive.respondTimeMs, m_respondLimitMs,
-              NetBridge_FormatAddress(connection.peer.address).c_str());
+              NetBridge_FormatAddress(connection.peer.address));
     if (m_closeOnRespondLimit)
         BeginClose(connection);
 }
@@ -178,9 +178,8 @@ void CNetBridge_Base::ReportRespondLimit(NetConnection& connection)
 void CNetBridge_Base::ReportSendQueueLimit(NetConnection& connection)
 {
     MsgOutPut(NetLogLevel::Protocol,
-              "[NetBridge] [ %d ] pSocket->m_iSendQueueBytes is reach limit [ %zu ]/[ %zu ], IP[ %s ]%s", connection.id,
-              connection.frames.QueuedBytes(), m_sendQueueLimit,
-              NetBridge_FormatAddress(connection.peer.address).c_str(),
+              "[NetBridge] [ %d ] pSocket->m_iSendQueueBytes is reach limit [ %d ]/[ %d ], IP[ %s ]%s", connection.id,
+              connection.frames.QueuedBytes(), m_sendQueueLimit, NetBridge_FormatAddress(connection.peer.address),
               m_closeOnSendQueueLimit ? ", and it would be closed!" : "");
     if (m_closeOnSendQueueLimit)
         BeginClose(connection);

@@ -88,6 +88,8 @@ public:
     bool IsOpen() const { return m_handle != kInvalidSocket; }
     SocketHandle Handle() const { return m_handle; }
     void Close();
+    /// Gives the socket up without closing it.
+    SocketHandle Release() { return std::exchange(m_handle, kInvalidSocket); }
 
     /// Binds and listens. With port 0 the system picks one: see LocalAddress().
     bool Listen(SocketAddress address, int backlog);
