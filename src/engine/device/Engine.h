@@ -33,6 +33,9 @@ public:
     SK_CLASS(ISkEngine, ISkObject);
     SK_CLASS_GUID(0xfbd395bc, 0xf238441e, 0xbb9e4b65, 0x9ee58b02);
 
+    /// The engine that was made last, for as long as it lives.
+    static ISkEngine* GetInstance() { return s_instance; }
+
     /// After every successful BeginScene.
     CSkEvent<>& GetBeginSceneEvent() { return m_beginSceneEvent; }
     /// At the end of ReleaseDeviceObjects: whatever is in the default pool has to go.
@@ -145,12 +148,19 @@ public:
     virtual std::uint32_t GetNumDisplayModes() const = 0;
     virtual std::optional<SkDisplayMode> GetDisplayMode(std::uint32_t index) const = 0;
 
+protected:
+    ISkEngine() { s_instance = this; }
+    ~ISkEngine() override
+    {
+        if (s_instance == this)
+            s_instance = nullptr;
+    }
+
 private:
+    static inline ISkEngine* s_instance = nullptr;
+
     CSkEvent<> m_beginSceneEvent;
     CSkEvent<> m_deviceLostEvent;
     CSkEvent<> m_deviceResetEvent;
     CSkEvent<> m_shutdownEvent;
 };
-
-/// The program's engine, between start-up and shutdown.
-inline ISkEngine* g_pSkEngine = nullptr;

@@ -38,12 +38,15 @@ public:
     /// The set that lookups try first.
     static constexpr std::string_view kCurrentSet = "SM20EZ";
 
+    /// Becomes the program's shader manager for as long as it lives.
     explicit CSkEngine_ShaderManager(ISkEngine* engine);
 
-    /// Registers a shader under its own name with g_pSkShaderManager, unless the set has one of that name. False only
-    /// without a manager or a shader.
+    static CSkEngine_ShaderManager* GetInstance() { return s_instance; }
+
+    /// Registers a shader under its own name with the program's manager, unless the set has one of that name. False
+    /// only without a manager or a shader.
     static bool AddShader(std::string_view setName, ISkShader* shader);
-    /// From g_pSkShaderManager's current set, or else its default set. Borrowed; null when neither has the name.
+    /// From the current set, or else the default set. Borrowed; null when neither has the name.
     static ISkShader* GetShader(std::string_view shaderName);
 
     /// Made empty when there is none yet.
@@ -54,10 +57,9 @@ public:
 private:
     ~CSkEngine_ShaderManager() override;
 
+    static inline CSkEngine_ShaderManager* s_instance = nullptr;
+
     ISkEngine* m_engine;
     SkSubscription m_shutdown;
     CSkTernaryStringTree<std::unique_ptr<SkShaderSet>> m_sets;
 };
-
-/// The program's shader manager. Whoever creates it sets this; it clears this itself when it goes.
-inline CSkEngine_ShaderManager* g_pSkShaderManager = nullptr;

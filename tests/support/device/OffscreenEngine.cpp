@@ -29,13 +29,7 @@ OffscreenEngine::OffscreenEngine(std::uint32_t width, std::uint32_t height) : m_
     if (m_engine->Initialize(noWindow) && m_engine->Enumerate() && m_engine->ChooseInitialSettings())
         m_swapChain = m_engine->CreateSwapChain(width, height, noWindow);
     Require(m_swapChain.Get(), "cannot start the graphics device");
-    g_pSkEngine = m_engine.Get();
     Clear();
-}
-
-OffscreenEngine::~OffscreenEngine()
-{
-    g_pSkEngine = nullptr;
 }
 
 void OffscreenEngine::Clear(gfx::Color color)

@@ -11,13 +11,12 @@
 #include <cstddef>
 #include <span>
 
-/// A started CSkEngineD3D that draws unseen, and is g_pSkEngine while it lives. One at a time. Declare it before the
+/// A started CSkEngineD3D that draws unseen. One at a time. Declare it before the
 /// resources and shaders that are made with it. Throws when the machine cannot give one.
 class OffscreenEngine {
 public:
     /// The back buffer starts black, with depth 1 and stencil 0.
     explicit OffscreenEngine(std::uint32_t width = 64, std::uint32_t height = 64);
-    ~OffscreenEngine();
 
     OffscreenEngine(const OffscreenEngine&) = delete;
     OffscreenEngine& operator=(const OffscreenEngine&) = delete;
