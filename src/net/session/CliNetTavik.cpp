@@ -1,0 +1,136 @@
+#include "net/session/CliNetTavik.h"
+
+#include "net/session/SessionLog.h"
+#include "platform/window/MessageBox.h"
+#include "util/Format.h"
+
+namespace {
+
+/// A callback that is registered meanwhile is called too.
+template <class Callback, class... Arguments>
+void Fire(const std::deque<Callback>& callbacks, const Arguments&... arguments)
+{
+    for (std::size_t i = 0; i < callbacks.size(); ++i)
+        callbacks[i](arguments...);
+}
+
+} // namespace
+
+CliNetTavik::CliNetTavik() : m_client(*this) {}
+
+CliNetTavik::~CliNetTavik() = default;
+
+void CliNetTavik::Connect(std::string_view host, int port, std::string_view account, std::string_view credential,
+                          std::string_view identification, bool credentialIsMd5)
+{
+    m_client.Connect(host, port, account, credential, identification, credentialIsMd5);
+}
+
+void CliNetTavik::Logout(int reason)
+{
+    WriteSessionLog(FormatText("CliNetTavik::Logout[%d]", reason));
+    m_client.Logout(reason);
+}
+
+void CliNetTavik::RegOnLoginFunction(LoginFunction callback)
+{
+    m_onLogin.push_back(std::move(callback));
+}
+
+void CliNetTavik::RegOnLogoutFunction(LogoutFunction callback)
+{
+    m_onLogout.push_back(std::move(callback));
+}
+
+void CliNetTavik::RegOnLoginFailedFunction(LoginFailedFunction callback)
+{
+    m_onLoginFailed.push_back(std::move(callback));
+}
+
+void CliNetTavik::RegOnLoginFailedDataFunction(LoginFailedDataFunction callback)
+{
+    m_onLoginFailedData.push_back(std::move(callback));
+}
+
+void CliNetTavik::RegOnServerConnectFunction(ServerConnectFunction callback)
+{
+    m_onServerConnect.push_back(std::move(callback));
+}
+
+void CliNetTavik::RegOnServerDisconnectFunction(ServerDisconnectFunction callback)
+{
+    m_onServerDisconnect.push_back(std::move(callback));
+}
+
+bool CliNetTavik::RegOnSrvPacketFunction(int packetId, PacketHandler handler, int delayMs)
+{
+    if (packetId < 0)
+        return false;
+    const auto index = static_cast<std::size_t>(packetId);
+    if (index >= m_registry.size())
+        m_registry.resize(index + 1);
+    if (m_registry[index].handler)
+        platform::ShowMessageBox(FormatText("RegOnSrvPacketFunction PGId=%d", packetId), "Register Error");
+    m_registry[index] = {handler ? std::make_shared<PacketHandler>(std::move(handler)) : nullptr, delayMs};
+    return true;
+}
+
+bool CliNetTavik::OnServerPacket(int serverId, ByteView packet)
+{
+    const auto [handler, delayMs] = FindRegistration(packet);
+    if (!handler)
+        return false;
+    if (delayMs == 0) {
+        (*handler)(serverId, packet);
+        return true;
+    }
+    const auto replay = [this, serverId, copy = ByteBuffer(packet.begin(), packet.end())](SchedularInfo*, void*) {
+        ReplayDelayedPacket(serverId, copy);
+        return 0;
+    };
+    m_client.GetSchedular().Schedule(replay, delayMs);
+    return true;
+}
+
+void CliNetTavik::OnLogin(std::string_view text)
+{
+    Fire(m_onLogin, text);
+}
+
+void CliNetTavik::OnLogout()
+{
+    Fire(m_onLogout);
+}
+
+void CliNetTavik::OnLoginFailed(SYSLogFailedENUM reason)
+{
+    Fire(m_onLoginFailed, reason);
+}
+
+void CliNetTavik::OnLoginFailedData(SYSLogFailedENUM reason, ByteView detail)
+{
+    Fire(m_onLoginFailedData, reason, detail);
+}
+
+void CliNetTavik::OnServerConnect(int serverId, std::string_view name)
+{
+    Fire(m_onServerConnect, serverId, name);
+}
+
+void CliNetTavik::OnServerDisconnect(int serverId)
+{
+    Fire(m_onServerDisconnect, serverId);
+}
+
+CliNetTavik::Registration CliNetTavik::FindRegistration(ByteView packet) const
+{
+    ByteReader in(packet);
+    const auto packetId = in.Read<std::uint32_t>();
+    return in.Ok() && packetId < m_registry.size() ? m_registry[packetId] : Registration{};
+}
+
+void CliNetTavik::ReplayDelayedPacket(int serverId, ByteView packet) const
+{
+    if (const auto handler = FindRegistration(packet).handler)
+        (*handler)(serverId, packet);
+}
