@@ -6,6 +6,7 @@
 
 #include <SDL_error.h>
 #include <SDL_video.h>
+#include <malloc.h>
 
 namespace platform::gfx {
 
@@ -45,6 +46,16 @@ SDL_GLContext CreateNativeContext(SDL_Window* window)
             return context;
     }
     return nullptr;
+}
+
+/// A software rasteriser records each frame in tens of megabytes from malloc and frees them at its end. Were those
+/// given back to the system, the page faults of the next frame would cost several times as much as its draws.
+void KeepFreedMemory()
+{
+    constexpr int kMegabyte = 1 << 20;
+    mallopt(M_TRIM_THRESHOLD, 256 * kMegabyte);
+    // That call also stops malloc from raising this limit by itself, so it gets the value at which it would end up.
+    mallopt(M_MMAP_THRESHOLD, 32 * kMegabyte);
 }
 
 void DeleteNow(ObjectKind kind, std::uintptr_t wideName)
@@ -108,6 +119,8 @@ bool Context::Start(Window* window)
         ListenToDriver();
 
     m_adapter = DescribeAdapter();
+    if (m_adapter.software)
+        KeepFreedMemory();
     // A software rasteriser decodes a block again for every texel that it fetches.
     m_keepsBlocksCompressed = !m_adapter.software && epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
 
