@@ -47,7 +47,8 @@ public:
 
     std::shared_ptr<Texture> Noise(Format format)
     {
-        auto texture = m_device->CreateTexture({.width = kTextureSide, .height = kTextureSide, .levels = 0, .format = format});
+        auto texture =
+            m_device->CreateTexture({.width = kTextureSide, .height = kTextureSide, .levels = 0, .format = format});
         const LockedLevel level = texture->Lock(0);
         std::generate_n(level.bits, level.slicePitch, std::minstd_rand());
         texture->Unlock(0);
