@@ -10,11 +10,11 @@
 
 namespace {
 
-constexpr const char* kDefaultSet = "default";
-constexpr const char* kLitSet = "SM20EZ";
+constexpr std::string_view kDefaultSet = CSkEngine_ShaderManager::kDefaultSet;
+constexpr std::string_view kLitSet = CSkEngine_ShaderManager::kCurrentSet;
 
 template <class Shader>
-void Add(const char* setName, SkProgramLibrary& library)
+void Add(std::string_view setName, SkProgramLibrary& library)
 {
     CSkEngine_ShaderManager::AddShader(setName, SkNew<Shader>(library).Get());
 }

@@ -23,9 +23,9 @@ constexpr SkInstanceLayout kBoxes{.first = 31, .headerRegisters = 1, .registersE
 } // namespace
 
 CSkShader_SMUNI_NULL::CSkShader_SMUNI_NULL(SkProgramLibrary& library)
-    : CSkShader_SMUNI_Base(library, {.elements = SkVertexFormat::kStatic,
-                                     .vertexProgram = "Null",
-                                     .vertexRegisters = SkVertexRegister::kFog + 1})
+    : CSkShader_SMUNI_Base(
+          library,
+          {.elements = SkVertexFormat::kStatic, .vertexProgram = "Null", .vertexRegisters = SkVertexRegister::kFog + 1})
 {}
 
 void CSkShader_SMUNI_NULL::BeginPass(std::int32_t pass)

@@ -4,6 +4,8 @@
 
 #include "engine/shaders/ShaderBase.h"
 
+#include <optional>
+
 /// What rigid and skinned meshes share: a transform for their texture coordinates, which is the identity by default.
 class CSkShader_SM20EZ_Mesh_Base : public CSkShader_SM20EZ_Base {
 public:

@@ -1,6 +1,7 @@
 #include "engine/shaders/PassStates.h"
 
 #include "engine/device/EngineD3D.h"
+#include "engine/device/VertexDeclaration.h"
 
 using namespace platform::gfx;
 

@@ -1,6 +1,7 @@
 #include "engine/shaders/QuadShaders.h"
 
 #include "engine/device/EngineD3D.h"
+#include "engine/device/VertexDeclaration.h"
 #include "engine/shaders/ParameterCache.h"
 #include "engine/shaders/VertexFormats.h"
 

@@ -99,7 +99,8 @@ public:
 class CSkShader_SMUNI_sk2DFXTYPE_FLAT_MASKED final : public CSkShader_SMUNI_sk2DFX_Base {
 public:
     explicit CSkShader_SMUNI_sk2DFXTYPE_FLAT_MASKED(SkProgramLibrary& library)
-        : CSkShader_SMUNI_sk2DFX_Base(library, {.name = "sk2DFXTYPE_FLAT_MASKED", .mask = Sk2DEffect::Mask::TestStencil})
+        : CSkShader_SMUNI_sk2DFX_Base(library,
+                                      {.name = "sk2DFXTYPE_FLAT_MASKED", .mask = Sk2DEffect::Mask::TestStencil})
     {}
 };
 
@@ -107,7 +108,9 @@ public:
 class CSkShader_SMUNI_sk2DFXTYPE_BLIT final : public CSkShader_SMUNI_sk2DFX_Base {
 public:
     explicit CSkShader_SMUNI_sk2DFXTYPE_BLIT(SkProgramLibrary& library)
-        : CSkShader_SMUNI_sk2DFX_Base(library, {.name = "sk2DFXTYPE_BLIT", .sampling = Sk2DEffect::kPointWrap, .mask = Sk2DEffect::Mask::Inherited})
+        : CSkShader_SMUNI_sk2DFX_Base(
+              library,
+              {.name = "sk2DFXTYPE_BLIT", .sampling = Sk2DEffect::kPointWrap, .mask = Sk2DEffect::Mask::Inherited})
     {}
 };
 
@@ -115,7 +118,9 @@ public:
 class CSkShader_SMUNI_sk2DFXTYPE_BLIT_ADD final : public CSkShader_SMUNI_sk2DFX_Base {
 public:
     explicit CSkShader_SMUNI_sk2DFXTYPE_BLIT_ADD(SkProgramLibrary& library)
-        : CSkShader_SMUNI_sk2DFX_Base(library, {.name = "sk2DFXTYPE_BLIT_ADD", .blending = Sk2DEffect::kAdd, .sampling = Sk2DEffect::kLinearWrap})
+        : CSkShader_SMUNI_sk2DFX_Base(
+              library,
+              {.name = "sk2DFXTYPE_BLIT_ADD", .blending = Sk2DEffect::kAdd, .sampling = Sk2DEffect::kLinearWrap})
     {}
 };
 
@@ -131,7 +136,9 @@ public:
 class CSkShader_SMUNI_sk2DFXTYPE_TEXTBLIT_FILTER final : public CSkShader_SMUNI_sk2DFX_Base {
 public:
     explicit CSkShader_SMUNI_sk2DFXTYPE_TEXTBLIT_FILTER(SkProgramLibrary& library)
-        : CSkShader_SMUNI_sk2DFX_Base(library, {.name = "sk2DFXTYPE_TEXTBLIT_FILTER", .pixelProgram = "Text", .sampling = Sk2DEffect::kLinearClamp})
+        : CSkShader_SMUNI_sk2DFX_Base(
+              library,
+              {.name = "sk2DFXTYPE_TEXTBLIT_FILTER", .pixelProgram = "Text", .sampling = Sk2DEffect::kLinearClamp})
     {}
 };
 
@@ -139,7 +146,9 @@ public:
 class CSkShader_SMUNI_sk2DFXTYPE_BLIT_MASK final : public CSkShader_SMUNI_sk2DFX_Base {
 public:
     explicit CSkShader_SMUNI_sk2DFXTYPE_BLIT_MASK(SkProgramLibrary& library)
-        : CSkShader_SMUNI_sk2DFX_Base(library, {.name = "sk2DFXTYPE_BLIT_MASK", .sampling = Sk2DEffect::kLinearClamp, .mask = Sk2DEffect::Mask::WriteStencil})
+        : CSkShader_SMUNI_sk2DFX_Base(library, {.name = "sk2DFXTYPE_BLIT_MASK",
+                                                .sampling = Sk2DEffect::kLinearClamp,
+                                                .mask = Sk2DEffect::Mask::WriteStencil})
     {}
 };
 
@@ -147,7 +156,9 @@ public:
 class CSkShader_SMUNI_sk2DFXTYPE_BLIT_MASKED final : public CSkShader_SMUNI_sk2DFX_Base {
 public:
     explicit CSkShader_SMUNI_sk2DFXTYPE_BLIT_MASKED(SkProgramLibrary& library)
-        : CSkShader_SMUNI_sk2DFX_Base(library, {.name = "sk2DFXTYPE_BLIT_MASKED", .sampling = Sk2DEffect::kLinearClamp, .mask = Sk2DEffect::Mask::TestStencil})
+        : CSkShader_SMUNI_sk2DFX_Base(library, {.name = "sk2DFXTYPE_BLIT_MASKED",
+                                                .sampling = Sk2DEffect::kLinearClamp,
+                                                .mask = Sk2DEffect::Mask::TestStencil})
     {}
 };
 
@@ -155,7 +166,9 @@ public:
 class CSkShader_SMUNI_sk2DFXTYPE_BLIT_LUMINANCE final : public CSkShader_SMUNI_sk2DFX_Base {
 public:
     explicit CSkShader_SMUNI_sk2DFXTYPE_BLIT_LUMINANCE(SkProgramLibrary& library)
-        : CSkShader_SMUNI_sk2DFX_Base(library, {.name = "sk2DFXTYPE_BLIT_LUMINANCE", .pixelProgram = "Luminance", .sampling = Sk2DEffect::kPointWrap})
+        : CSkShader_SMUNI_sk2DFX_Base(
+              library,
+              {.name = "sk2DFXTYPE_BLIT_LUMINANCE", .pixelProgram = "Luminance", .sampling = Sk2DEffect::kPointWrap})
     {}
 };
 
@@ -163,7 +176,9 @@ public:
 class CSkShader_SMUNI_sk2DFXTYPE_BLIT_MASK_Z final : public CSkShader_SMUNI_sk2DFX_Base {
 public:
     explicit CSkShader_SMUNI_sk2DFXTYPE_BLIT_MASK_Z(SkProgramLibrary& library)
-        : CSkShader_SMUNI_sk2DFX_Base(library, {.name = "sk2DFXTYPE_BLIT_MASK_Z", .sampling = Sk2DEffect::kLinearClamp, .mask = Sk2DEffect::Mask::WriteDepth})
+        : CSkShader_SMUNI_sk2DFX_Base(library, {.name = "sk2DFXTYPE_BLIT_MASK_Z",
+                                                .sampling = Sk2DEffect::kLinearClamp,
+                                                .mask = Sk2DEffect::Mask::WriteDepth})
     {}
 };
 
@@ -179,7 +194,10 @@ public:
 class CSkShader_SMUNI_sk2DFXTYPE_EXPONENTIATE final : public CSkShader_SMUNI_sk2DFX_Base {
 public:
     explicit CSkShader_SMUNI_sk2DFXTYPE_EXPONENTIATE(SkProgramLibrary& library)
-        : CSkShader_SMUNI_sk2DFX_Base(library, {.name = "sk2DFXTYPE_EXPONENTIATE", .pixelProgram = "Exponentiate", .blending = Sk2DEffect::kReplace, .sampling = Sk2DEffect::kPointWrap})
+        : CSkShader_SMUNI_sk2DFX_Base(library, {.name = "sk2DFXTYPE_EXPONENTIATE",
+                                                .pixelProgram = "Exponentiate",
+                                                .blending = Sk2DEffect::kReplace,
+                                                .sampling = Sk2DEffect::kPointWrap})
     {}
 };
 

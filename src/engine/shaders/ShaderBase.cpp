@@ -1,6 +1,7 @@
 #include "engine/shaders/ShaderBase.h"
 
 #include "engine/device/EngineD3D.h"
+#include "engine/device/VertexDeclaration.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/shaders/ParameterCache.h"
 
@@ -266,7 +267,8 @@ void CSkShader_SM20EZ_Base::SetParameters(const CSkParameterCache& cache)
         m_vertexRegisters[SkVertexRegister::kSpecularDirection] =
             direction ? SkRegister{direction[0], direction[1], direction[2], 1.0f} : SkRegister{};
     if (const auto color = cache.Get(skPARAMTYPE_SPECULAR_COLOR))
-        m_vertexRegisters[SkVertexRegister::kSpecularColor] = SkRegister_FromColor(CSkColor4::FromARGB(color->AsUInt()));
+        m_vertexRegisters[SkVertexRegister::kSpecularColor] =
+            SkRegister_FromColor(CSkColor4::FromARGB(color->AsUInt()));
 }
 
 void CSkShader_SM20EZ_Base::TakeLight(const CSkParameterCache& cache, SkParameterType type, int firstRegister,

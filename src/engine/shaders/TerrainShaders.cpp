@@ -30,9 +30,15 @@ constexpr std::int32_t kChannels[] = {
 };
 
 constexpr std::int32_t kPackedChannels[] = {
-    SkTextureChannel::kTerrainLightMap,                                      //
-    kSplatWeights,     kSplatLayers,     kSplatLayers + 1, kSplatLayers + 2, //
-    kSplatWeights + 1, kSplatLayers + 3, kSplatLayers + 4, kSplatLayers + 5, //
+    SkTextureChannel::kTerrainLightMap, //
+    kSplatWeights,
+    kSplatLayers,
+    kSplatLayers + 1,
+    kSplatLayers + 2, //
+    kSplatWeights + 1,
+    kSplatLayers + 3,
+    kSplatLayers + 4,
+    kSplatLayers + 5, //
 };
 
 std::int32_t LookUpChannel(std::span<const std::int32_t> channels, std::int32_t pass, std::int32_t sampler)
@@ -43,8 +49,9 @@ std::int32_t LookUpChannel(std::span<const std::int32_t> channels, std::int32_t 
 
 bool UsesLightMap()
 {
-    constexpr std::int32_t kFirstTechniqueWithLightMap = 2;
-    return SkEngine_GetSetting("terrain:splat technique", kFirstTechniqueWithLightMap) >= kFirstTechniqueWithLightMap;
+    constexpr std::int32_t kLightMapTechnique = 2;
+    const CSkEngine_Settings* settings = SkEngine_GetSettings();
+    return !settings || settings->GetSettingOr("terrain:splat technique", kLightMapTechnique) >= kLightMapTechnique;
 }
 
 void ApplySolidGround(SkPassStates& states)
@@ -75,7 +82,8 @@ CSkShader_SM20EZ_Terrain_Base::CSkShader_SM20EZ_Terrain_Base(SkProgramLibrary& l
 void CSkShader_SM20EZ_Terrain_Base::SetParameters(const CSkParameterCache& cache)
 {
     CSkShader_SM20EZ_Base::SetParameters(cache);
-    SkRegisters_Copy(m_vertexRegisters, kSplatMappingRegister, cache.GetPointer<float>(skPARAMTYPE_SPLAT_UV_MODIFIER), 1);
+    SkRegisters_Copy(m_vertexRegisters, kSplatMappingRegister, cache.GetPointer<float>(skPARAMTYPE_SPLAT_UV_MODIFIER),
+                     1);
 }
 
 CSkShader_SM20EZ_Terrain::CSkShader_SM20EZ_Terrain(SkProgramLibrary& library)
