@@ -23,7 +23,14 @@ inline std::uint32_t SkSurfaceFormat_GetBitsPerPixel(SkSurfaceFormat format)
     return gfx::BitsPerPixel(format);
 }
 
-enum class SkPrimitiveKind : std::int32_t { TriangleList = 0, LineList = 3, PointList = 4 };
+/// Meshes store these numbers. They can hold a fan or a strip, but only the lists are drawn.
+enum class SkPrimitiveKind : std::int32_t {
+    TriangleList = 0,
+    TriangleFan = 1,
+    TriangleStrip = 2,
+    LineList = 3,
+    PointList = 4,
+};
 
 /// The streams that a vertex declaration or assembly can have.
 inline constexpr std::uint32_t kSkVertexStreams = 16;

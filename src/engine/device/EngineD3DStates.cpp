@@ -258,6 +258,8 @@ std::uint32_t CSkEngineD3D::DrawIndexed(std::uint32_t vertexCount, std::uint32_t
     case SkPrimitiveKind::LineList:
         return m_device->DrawIndexed(gfx::Primitive::Lines, firstPrimitive * 2, primitiveCount) ? primitiveCount : 0;
     case SkPrimitiveKind::PointList: return m_device->Draw(gfx::Primitive::Points, 0, vertexCount) ? vertexCount : 0;
+    case SkPrimitiveKind::TriangleFan:
+    case SkPrimitiveKind::TriangleStrip: break;
     }
     return 0;
 }
