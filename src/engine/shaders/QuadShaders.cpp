@@ -70,10 +70,11 @@ void CSkShader_SMUNI_sk2DFX_Base::ApplyEffect(const SkVertexProgram& vertexProgr
     m_states.Upload(std::span(m_vertexRegisters).first(kQuads.End(m_quadCount)),
                     std::span(m_pixelRegisters).first(m_pixelRegisterCount));
 
-    // The last 3D draw may have been mirrored, in wireframe or for depth only.
+    // The last 3D draw may have been mirrored, masked, in wireframe or for depth only.
     m_states.Set(RenderState::CullMode, CullMode::CounterClockwise);
     m_states.Set(RenderState::FillMode, FillMode::Solid);
     m_states.Set(RenderState::ColorWriteMask, kWriteAll);
+    m_states.Set(RenderState::StencilEnable, false);
     m_states.Set(RenderState::AlphaTestEnable, false);
     m_states.Set(RenderState::FogEnable, false);
     m_states.IgnoreDepth();
@@ -96,8 +97,7 @@ void CSkShader_SMUNI_sk2DFX_Base::ApplyEffect(const SkVertexProgram& vertexProgr
 void CSkShader_SMUNI_sk2DFX_Base::ApplyMask()
 {
     switch (m_effect.mask) {
-    case Sk2DEffect::Mask::Off: m_states.Set(RenderState::StencilEnable, false); break;
-    case Sk2DEffect::Mask::Inherited: break;
+    case Sk2DEffect::Mask::Off: break;
     case Sk2DEffect::Mask::WriteStencil:
         m_states.SetAlphaTest(Compare::Greater, 0);
         m_states.WriteStencil(m_stencilReference);
@@ -115,7 +115,6 @@ void CSkShader_SMUNI_sk2DFX_Base::EndPass(std::int32_t pass)
 {
     switch (m_effect.mask) {
     case Sk2DEffect::Mask::Off:
-    case Sk2DEffect::Mask::Inherited:
         m_states.Set(RenderState::StencilEnable, false);
         m_states.SetSampler(0, SamplerState::MipLodBias, 0.0f);
         break;

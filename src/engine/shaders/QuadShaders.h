@@ -23,7 +23,6 @@ struct Sk2DEffect {
 
     enum class Mask {
         Off,
-        Inherited,    ///< The stencil stays as it is set.
         WriteStencil, ///< Marks the pixels that are not wholly transparent with the stencil reference.
         TestStencil,  ///< Draws only on the pixels so marked.
         WriteDepth,   ///< Draws nothing, but closes the wholly transparent pixels to whatever tests depth.
@@ -108,9 +107,7 @@ public:
 class CSkShader_SMUNI_sk2DFXTYPE_BLIT final : public CSkShader_SMUNI_sk2DFX_Base {
 public:
     explicit CSkShader_SMUNI_sk2DFXTYPE_BLIT(SkProgramLibrary& library)
-        : CSkShader_SMUNI_sk2DFX_Base(
-              library,
-              {.name = "sk2DFXTYPE_BLIT", .sampling = Sk2DEffect::kPointWrap, .mask = Sk2DEffect::Mask::Inherited})
+        : CSkShader_SMUNI_sk2DFX_Base(library, {.name = "sk2DFXTYPE_BLIT", .sampling = Sk2DEffect::kPointWrap})
     {}
 };
 

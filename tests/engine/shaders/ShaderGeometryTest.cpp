@@ -104,7 +104,9 @@ TEST_F(ShaderGeometry, QuadsAreNotSpoiltByTheLastMesh)
     mesh.Set(skPARAMTYPE_WIREFRAME, 1);
     mesh.Set(skPARAMTYPE_CULL_CLOCKWISE, 1);
     mesh.Set(skPARAMTYPE_COLOR_WRITE, 0);
-    for (const char* shader : {"sk2DFXTYPE_FLAT", "sk2DFXTYPE_GAUSSIAN"}) {
+    mesh.Set(skPARAMTYPE_STENCIL_TEST, 1);
+    mesh.Set(skPARAMTYPE_STENCIL_REFERENCE, 1);
+    for (const char* shader : {"sk2DFXTYPE_BLIT", "sk2DFXTYPE_GAUSSIAN"}) {
         TestDraw quad(shader, Layout::Prelit);
         quad.SetQuad(CSkColor4::White());
         rig.Draw(mesh);
@@ -174,8 +176,15 @@ TEST_F(ShaderGeometry, SpritesAreSizedSpunAndTurnedToTheCamera)
 
     // 8 pixels high and 24 wide, with the lower edge on the particle. The orientation turns z onto x.
     const auto setSprite = [&](float sine, float cosine) {
-        draw.SetInstances(1, {{0, 0, 1.5f, 0}, {2, 4, 1, 0}, {0, 0, 1, 0}, {0, 1, 0, 0}, {-1, 0, 0, 0}, {},
-                              {0, -10 * kPixel, 0, 2 * kPixel}, {0, 0, sine, cosine}, kWhite});
+        draw.SetInstances(1, {{0, 0, 1.5f, 0},
+                              {2, 4, 1, 0},
+                              {0, 0, 1, 0},
+                              {0, 1, 0, 0},
+                              {-1, 0, 0, 0},
+                              {},
+                              {0, -10 * kPixel, 0, 2 * kPixel},
+                              {0, 0, sine, cosine},
+                              kWhite});
     };
     constexpr Box kFacing{20, 34, 44, 42};
     setSprite(1, 0);
@@ -194,9 +203,17 @@ TEST_F(ShaderGeometry, SpritesAreSizedSpunAndTurnedToTheCamera)
     EXPECT_EQ(drawnWith(skSPRITEBILLBOARD_NONE, 0), Box{}) << "seen edge on";
     EXPECT_EQ(drawnWith(skSPRITEBILLBOARD_AXIS, 7), Box{});
 
-    // About a fixed axis it is x that turns to the camera: here half a turn about z, which stands the sprite on its head.
-    draw.SetInstances(1, {{0, 0, 1.5f, 0}, {2, 4, 1, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {},
-                          {0, -10 * kPixel, 0, 2 * kPixel}, {0, 0, 0, 1}, kWhite});
+    // About a fixed axis it is x that turns to the camera: here half a turn about z, which stands the sprite on its
+    // head.
+    draw.SetInstances(1, {{0, 0, 1.5f, 0},
+                          {2, 4, 1, 0},
+                          {1, 0, 0, 0},
+                          {0, 1, 0, 0},
+                          {0, 0, 1, 0},
+                          {},
+                          {0, -10 * kPixel, 0, 2 * kPixel},
+                          {0, 0, 0, 1},
+                          kWhite});
     EXPECT_EQ(drawnWith(skSPRITEBILLBOARD_AXIS, 2), kFacing);
     EXPECT_EQ(drawnWith(skSPRITEBILLBOARD_AXIS, 3), (Box{20, 42, 44, 50}));
 }

@@ -103,8 +103,8 @@ struct Fog {
 struct Light {
     static constexpr Color kAmbient{0.2f, 0.25f, 0.3f, 0};
     static constexpr Color kHarmonics[9] = {
-        {0.3f, 0.2f, 0.25f, 0},  {0.2f, 0, -0.1f, 0}, {0, 0.2f, 0.1f, 0},   {-0.15f, -0.1f, 0, 0}, {0.3f, 0, 0.1f, 0},
-        {0, -0.25f, 0.2f, 0}, {0.1f, 0, 0.4f, 0},  {0.05f, 0.1f, 0, 0}, {0, 0.3f, -0.4f, 0},
+        {0.3f, 0.2f, 0.25f, 0}, {0.2f, 0, -0.1f, 0}, {0, 0.2f, 0.1f, 0},  {-0.15f, -0.1f, 0, 0}, {0.3f, 0, 0.1f, 0},
+        {0, -0.25f, 0.2f, 0},   {0.1f, 0, 0.4f, 0},  {0.05f, 0.1f, 0, 0}, {0, 0.3f, -0.4f, 0},
     };
     static constexpr float kSunAngle = 0.6981317f;
 
@@ -118,10 +118,7 @@ struct Light {
         draw.Set(skPARAMTYPE_SELF_ILLUMINATION_COLOR, 0xFFFF8000u);
     }
 
-    Color Shade(const Color& light) const
-    {
-        return WithAlpha(Lerp(light, Color::FromARGB(0xFF8000), 0.25f), 1) * tint;
-    }
+    Color Shade(const Color& light) const { return WithAlpha(Lerp(light, Color::FromARGB(0xFF8000), 0.25f), 1) * tint; }
 
     Color Diffuse(const CSkVector3& n = {0, 0, -1}) const
     {
@@ -443,7 +440,7 @@ const Case kCases[] = {
     {"sk2DFXTYPE_GAUSSIAN", Layout::Prelit, [](TestDraw& d) { return BlurredQuad(d, true); }},
     {"sk2DFXTYPE_DISTORTION", Layout::Prelit,
      [](TestDraw& d) {
-         // From 65/128 past the right edge, and past the top.
+         // The shift carries the centre into the top right texel.
          UseTexture(d, kDistortion, 0xFFFF0080);
          d.Set(skPARAMTYPE_FX_PARAM4, 0.8f);
          return UsePalette(d, kDiffuse, 3, 0) * FlatQuad(d);
@@ -480,7 +477,8 @@ const Case kCases[] = {
      [](TestDraw& d) {
          UsePackedWall(d);
          std::swap(d.vertices[1], d.vertices[3]);
-         return Fog(d).Over(Color::FromARGB(Fog::kArgb));
+         d.Set(skPARAMTYPE_FOG_COLOR, 0x802040C0u);
+         return Color::FromARGB(0x802040C0);
      }},
 
     {"skSHADER_STATIC", Layout::Static,
@@ -495,7 +493,8 @@ const Case kCases[] = {
     {"skSHADER_STATIC", Layout::Static,
      [](TestDraw& d) {
          // Null lights give darkness, whatever was there before.
-         for (const auto type : {skPARAMTYPE_AMBIENT_COLOR, skPARAMTYPE_SH_COEFFICIENTS, skPARAMTYPE_SPECULAR_DIRECTION})
+         for (const auto type :
+              {skPARAMTYPE_AMBIENT_COLOR, skPARAMTYPE_SH_COEFFICIENTS, skPARAMTYPE_SPECULAR_DIRECTION})
              d.Set(type, static_cast<const void*>(nullptr));
          UseTexture(d, kGloss, 0xFFFFFFFF);
          return UseTexture(d, kGlow, 0xFF102030);
@@ -595,8 +594,18 @@ const Case kCases[] = {
      [](TestDraw& d) {
          // The second sprite, in the cell whose centre is at (5/8, 7/8), oriented so that it stays as it stands.
          d.SelectCorners(1);
-         d.SetInstances(2, {{0.05f, 0.05f, 1, 0}, {1, 1, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {}, {}, {}, {},
-                            {0, 0, 0, 1}, {12, 17, 0, 1}, SkRegister_FromColor(kQuadColor)});
+         d.SetInstances(2, {{0.05f, 0.05f, 1, 0},
+                            {1, 1, 0, 0},
+                            {1, 0, 0, 0},
+                            {0, 1, 0, 0},
+                            {0, 0, 1, 0},
+                            {},
+                            {},
+                            {},
+                            {},
+                            {0, 0, 0, 1},
+                            {12, 17, 0, 1},
+                            SkRegister_FromColor(kQuadColor)});
          return Effect(d, UsePalette(d, kDiffuse, 2, 3) * kQuadColor);
      }},
     {"skSHADER_EDITOR_GRAPHVIS", Layout::Prelit,

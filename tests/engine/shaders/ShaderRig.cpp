@@ -11,7 +11,9 @@ namespace {
 template <class... Fields>
 void Append(std::vector<std::byte>& bytes, const Fields&... fields)
 {
-    const auto append = [&](std::span<const std::byte> field) { bytes.insert(bytes.end(), field.begin(), field.end()); };
+    const auto append = [&](std::span<const std::byte> field) {
+        bytes.insert(bytes.end(), field.begin(), field.end());
+    };
     (append(std::as_bytes(std::span(&fields, 1))), ...);
 }
 
@@ -83,8 +85,8 @@ void TestDraw::SetQuad(const CSkColor4& color)
 {
     const float halfPixel = 1.0f / ShaderRig::kSize;
     SelectCorners(0);
-    SetInstances(1, {{-1 - halfPixel, 0, 1 + halfPixel, 0}, {1 - halfPixel, 1, -1 + halfPixel, 1},
-                     SkRegister_FromColor(color)});
+    SetInstances(
+        1, {{-1 - halfPixel, 0, 1 + halfPixel, 0}, {1 - halfPixel, 1, -1 + halfPixel, 1}, SkRegister_FromColor(color)});
     Set(skPARAMTYPE_FX_PARAM1, 1.0f);
     Set(skPARAMTYPE_FX_PARAM2, 0.0f);
     Set(skPARAMTYPE_FX_PARAM3, 1.0f);
@@ -94,7 +96,6 @@ ShaderRig::ShaderRig()
     : m_manager(SkNew<CSkEngine_ShaderManager>(m_engine.Get())),
       m_target(m_engine->CreateRenderTarget(kSize, kSize, 1, SkSurfaceFormat::A8R8G8B8))
 {
-    g_pSkShaderManager = m_manager.Get();
     SkShader_RegisterBuiltInShaders(*m_engine);
     m_target->SelectLevelAsRenderTarget(0, 0);
     Clear();

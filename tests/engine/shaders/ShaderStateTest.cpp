@@ -92,15 +92,19 @@ TEST(BuiltInShaders, SetTheStatesThatTheParametersAskFor)
         return first;
     };
     const auto blending = [](Blend source, Blend destination, gfx::BlendOp operation = gfx::BlendOp::Add) {
-        return States{{BlendEnable, true}, {SourceBlend, source}, {DestBlend, destination}, {RenderState::BlendOp, operation}};
+        return States{
+            {BlendEnable, true}, {SourceBlend, source}, {DestBlend, destination}, {RenderState::BlendOp, operation}};
     };
     const States opaque{{BlendEnable, false}, {DepthWrite, true}, {DepthFunc, Compare::LessEqual}};
     const States translucent = join(blending(Blend::One, Blend::InverseSourceAlpha), {{DepthWrite, false}});
     const States twoSided{{RenderState::CullMode, gfx::CullMode::None}};
 
     // What every row starts from, and no shader sets.
-    const States before{{BlendEnable, true},          {SourceBlend, Blend::DestColor}, {DestBlend, Blend::DestAlpha},
-                        {DepthFunc, Compare::Never}, {AlphaFunc, Compare::Never}};
+    const States before{{BlendEnable, true},
+                        {SourceBlend, Blend::DestColor},
+                        {DestBlend, Blend::DestAlpha},
+                        {DepthFunc, Compare::Never},
+                        {AlphaFunc, Compare::Never}};
 
     const char* const mesh = "skSHADER_STATIC";
     const Row rows[] = {
@@ -109,25 +113,45 @@ TEST(BuiltInShaders, SetTheStatesThatTheParametersAskFor)
         {mesh, {{skPARAMTYPE_TRANSLUCENT, 1}, {skPARAMTYPE_BLEND_MODE, 3}}, translucent},
         {mesh, {{skPARAMTYPE_ALPHA_MODIFIER, 0.5f}, {skPARAMTYPE_FORCE_OPAQUE, 1}}, opaque},
         {mesh, {{skPARAMTYPE_BLEND_MODE, 1}}, join(blending(Blend::One, Blend::One), {{DepthWrite, false}})},
-        {mesh, {{skPARAMTYPE_BLEND_MODE, 4}, {skPARAMTYPE_DEPTH_WRITE_MODE, 2}}, join(blending(Blend::One, Blend::One), {{DepthWrite, true}})},
+        {mesh,
+         {{skPARAMTYPE_BLEND_MODE, 4}, {skPARAMTYPE_DEPTH_WRITE_MODE, 2}},
+         join(blending(Blend::One, Blend::One), {{DepthWrite, true}})},
         {mesh, {{skPARAMTYPE_BLEND_MODE, 2}}, blending(Blend::SourceAlpha, Blend::One, gfx::BlendOp::ReverseSubtract)},
         {mesh, {{skPARAMTYPE_BLEND_MODE, 7}}, before},
-        {mesh, {{skPARAMTYPE_DEPTH_WRITE_MODE, 1}, {skPARAMTYPE_DEPTH_TEST_MODE, 3}}, {{DepthWrite, false}, {DepthFunc, Compare::GreaterEqual}}},
-        {mesh, {{skPARAMTYPE_DEPTH_TEST_MODE, 8}, {skPARAMTYPE_ALPHA_TEST_MODE, 7}}, {{DepthFunc, Compare::Never}, {AlphaTestEnable, true}, {AlphaFunc, Compare::Never}}},
-        {mesh, {{skPARAMTYPE_ALPHA_TEST_MODE, 1}, {skPARAMTYPE_ALPHA, 0.5f}}, {{AlphaTestEnable, true}, {AlphaReference, 100}, {AlphaFunc, Compare::Greater}}},
-        {mesh, {{skPARAMTYPE_ALPHA_TEST_MODE, 5}, {skPARAMTYPE_ALPHA_TEST_REFERENCE, 300}}, {{AlphaReference, 44}, {AlphaFunc, Compare::Less}}},
+        {mesh,
+         {{skPARAMTYPE_DEPTH_WRITE_MODE, 1}, {skPARAMTYPE_DEPTH_TEST_MODE, 3}},
+         {{DepthWrite, false}, {DepthFunc, Compare::GreaterEqual}}},
+        {mesh,
+         {{skPARAMTYPE_DEPTH_TEST_MODE, 8}, {skPARAMTYPE_ALPHA_TEST_MODE, 7}},
+         {{DepthFunc, Compare::Never}, {AlphaTestEnable, true}, {AlphaFunc, Compare::Never}}},
+        {mesh,
+         {{skPARAMTYPE_ALPHA_TEST_MODE, 1}, {skPARAMTYPE_ALPHA, 0.5f}},
+         {{AlphaTestEnable, true}, {AlphaReference, 100}, {AlphaFunc, Compare::Greater}}},
+        {mesh,
+         {{skPARAMTYPE_ALPHA_TEST_MODE, 5}, {skPARAMTYPE_ALPHA_TEST_REFERENCE, 300}},
+         {{AlphaReference, 44}, {AlphaFunc, Compare::Less}}},
         {mesh, {{skPARAMTYPE_CULL_CLOCKWISE, 1}}, {{RenderState::CullMode, gfx::CullMode::Clockwise}}},
         {mesh, {{skPARAMTYPE_CULL_CLOCKWISE, 1}, {skPARAMTYPE_TWO_SIDED, 1}}, twoSided},
-        {mesh, {{skPARAMTYPE_STENCIL_TEST, 1}, {skPARAMTYPE_STENCIL_REFERENCE, 0x1FF}}, {{StencilEnable, true}, {StencilReference, 0xFF}, {StencilFunc, Compare::Equal}}},
-        {mesh, {{skPARAMTYPE_COLOR_WRITE, 0}, {skPARAMTYPE_WIREFRAME, 1}}, {{ColorWriteMask, 0}, {RenderState::FillMode, gfx::FillMode::Wireframe}}},
+        {mesh,
+         {{skPARAMTYPE_STENCIL_TEST, 1}, {skPARAMTYPE_STENCIL_REFERENCE, 0x1FF}},
+         {{StencilEnable, true}, {StencilReference, 0xFF}, {StencilFunc, Compare::Equal}}},
+        {mesh,
+         {{skPARAMTYPE_COLOR_WRITE, 0}, {skPARAMTYPE_WIREFRAME, 1}},
+         {{ColorWriteMask, 0}, {RenderState::FillMode, gfx::FillMode::Wireframe}}},
         {"skSHADER_SKIN", {{skPARAMTYPE_WIREFRAME, 1}}, {{RenderState::FillMode, gfx::FillMode::Solid}}},
         {"skSHADER_SKYDOME", {}, {{DepthWrite, false}}},
         {"skSHADER_TERRAIN_PACKED_BACKDROP", {}, join(twoSided, {{DepthWrite, false}})},
-        {"skSHADER_FX_DECAL", {{skPARAMTYPE_DEPTH_WRITE_MODE, 2}}, join(twoSided, {{DepthWrite, false}, {SlopeScaledDepthBias, -1.0f}})},
-        {"skSHADER_FX_DECALSHADOW", {{skPARAMTYPE_ALPHA_TEST_MODE, 1}}, join(translucent, {{AlphaTestEnable, false}, {SlopeScaledDepthBias, -1.0f}})},
+        {"skSHADER_FX_DECAL",
+         {{skPARAMTYPE_DEPTH_WRITE_MODE, 2}},
+         join(twoSided, {{DepthWrite, false}, {SlopeScaledDepthBias, -1.0f}})},
+        {"skSHADER_FX_DECALSHADOW",
+         {{skPARAMTYPE_ALPHA_TEST_MODE, 1}},
+         join(translucent, {{AlphaTestEnable, false}, {SlopeScaledDepthBias, -1.0f}})},
         {"skSHADER_FX_GHOSTTRAIL", {}, join(translucent, twoSided)},
         {"skSHADER_PARTICLE_SPRITEEX", {{skPARAMTYPE_FORCE_OPAQUE, 1}}, join(translucent, twoSided)},
-        {"skSHADER_EDITOR_TRANSLUCENT", {{skPARAMTYPE_BLEND_MODE, 2}}, {{SourceBlend, Blend::Zero}, {DestBlend, Blend::InverseSourceAlpha}, {DepthWrite, true}}},
+        {"skSHADER_EDITOR_TRANSLUCENT",
+         {{skPARAMTYPE_BLEND_MODE, 2}},
+         {{SourceBlend, Blend::Zero}, {DestBlend, Blend::InverseSourceAlpha}, {DepthWrite, true}}},
     };
 
     ShaderRig rig;
@@ -172,7 +196,6 @@ TEST(ShaderPrograms, ShadersWithoutADeviceDoNothing)
 {
     const auto engine = SkNew<CSkEngineD3D>();
     const auto manager = SkNew<CSkEngine_ShaderManager>(engine.Get());
-    g_pSkShaderManager = manager.Get();
     SkShader_RegisterBuiltInShaders(*engine);
 
     ShaderRig::Shader("skSHADER_SKIN").BeginPass(0);
