@@ -14,14 +14,12 @@
 
 namespace {
 
-constexpr std::string_view kEntryName = "model\\npc\\guard.ros";
-
 /// A package layer with one package loaded, over a root that has no loose files.
 struct Installation {
     explicit Installation(const sample::PackageWriter& writer)
     {
         writer.Save(file.Path());
-        package.SetRoot(platform::TemporaryFolder());
+        package.SetRoot(platform::FolderOf(platform::ProgramPath()));
         package.LoadIndex(file.Path(), true);
     }
 
@@ -29,30 +27,47 @@ struct Installation {
     cFilePackage package;
 };
 
-/// Packs to about half, as models do: records that come from a limited stock, with a little noise.
-ByteBuffer ModelLikeBytes(std::size_t size)
+/// Packs to about half, as models do: records that mostly repeat recent ones.
+ByteBuffer ModelLikeBytes(std::size_t size, std::mt19937& random)
 {
     constexpr std::size_t kRecordSize = 8;
-    constexpr std::size_t kStock = 1024;
-    std::mt19937 random(1);
+    constexpr std::size_t kReach = 1024;
     ByteBuffer bytes(size);
     for (std::size_t record = 0; record < size / kRecordSize; ++record) {
         const auto target = bytes.begin() + record * kRecordSize;
-        if (record < kStock / 8 || random() % 4 == 0)
+        if (record == 0 || random() % 4 == 0)
             std::generate_n(target, kRecordSize, [&] { return random() % 64; });
         else
-            std::copy_n(target - (1 + random() % std::min(record, kStock)) * kRecordSize, kRecordSize, target);
+            std::copy_n(target - (1 + random() % std::min(record, kReach)) * kRecordSize, kRecordSize, target);
     }
     return bytes;
+}
+
+/// Files of one size, to be read in turn: with a single one the processor would learn its branches by heart.
+std::vector<ByteBuffer> ModelLikeFiles(std::size_t size)
+{
+    constexpr std::size_t kTotalSize = 8 << 20;
+    std::mt19937 random(1);
+    std::vector<ByteBuffer> files;
+    while (files.size() * size < kTotalSize)
+        files.push_back(ModelLikeBytes(size, random));
+    return files;
 }
 
 /// All that a caller pays: looking for a loose file, finding the entry, reading, allocating and unpacking.
 void ReadEntry(benchmark::State& state, SkCompression compression)
 {
-    const ByteBuffer bytes = ModelLikeBytes(state.range(0));
-    Installation installation(sample::PackageWriter().AddFile(kEntryName, bytes, compression));
+    std::vector<std::string> names;
+    sample::PackageWriter writer;
+    for (const ByteBuffer& bytes : ModelLikeFiles(state.range(0))) {
+        names.push_back("model\\npc\\guard" + std::to_string(names.size()) + ".ros");
+        writer.AddFile(names.back(), bytes, compression);
+    }
+    Installation installation(writer);
+
+    std::size_t next = 0;
     for (auto _ : state) {
-        const auto file = installation.package.OpenFile(kEntryName, true);
+        const auto file = installation.package.OpenFile(names[next++ % names.size()], true);
         if (!file)
             return state.SkipWithError("The entry cannot be read");
         benchmark::DoNotOptimize(file->Map());
@@ -60,33 +75,34 @@ void ReadEntry(benchmark::State& state, SkCompression compression)
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-// The bare libraries go from memory to memory that is there already.
-
-void BareZlib(benchmark::State& state)
+void Inflate(ByteView packed, ByteBuffer& bytes)
 {
-    ByteBuffer bytes = ModelLikeBytes(state.range(0));
-    const RawBuffer packed = SkCompression_Pack(SkCompression::Zlib, bytes);
-    for (auto _ : state) {
-        z_stream stream{};
-        inflateInit(&stream);
-        stream.next_in = packed.View().data();
-        stream.avail_in = static_cast<uInt>(packed.Size());
-        stream.next_out = bytes.data();
-        stream.avail_out = static_cast<uInt>(bytes.size());
-        benchmark::DoNotOptimize(inflate(&stream, Z_SYNC_FLUSH));
-        inflateEnd(&stream);
-    }
-    state.SetBytesProcessed(state.iterations() * state.range(0));
+    z_stream stream{};
+    inflateInit(&stream);
+    stream.next_in = packed.data();
+    stream.avail_in = static_cast<uInt>(packed.size());
+    stream.next_out = bytes.data();
+    stream.avail_out = static_cast<uInt>(bytes.size());
+    inflate(&stream, Z_SYNC_FLUSH);
+    inflateEnd(&stream);
 }
 
-void BareLzo(benchmark::State& state)
+/// The same files, from memory into memory that is there already.
+void BareLibrary(benchmark::State& state, SkCompression compression)
 {
-    ByteBuffer bytes = ModelLikeBytes(state.range(0));
-    const RawBuffer packed = SkCompression_Pack(SkCompression::Lzo, bytes);
+    std::vector<RawBuffer> files;
+    for (const ByteBuffer& bytes : ModelLikeFiles(state.range(0)))
+        files.push_back(SkCompression_Pack(compression, bytes));
+
+    ByteBuffer bytes(state.range(0));
+    std::size_t next = 0;
     for (auto _ : state) {
+        const ByteView packed = files[next++ % files.size()].View();
         lzo_uint size = bytes.size();
-        benchmark::DoNotOptimize(
-            lzo1x_decompress_safe(packed.View().data(), packed.Size(), bytes.data(), &size, nullptr));
+        if (compression == SkCompression::Zlib)
+            Inflate(packed, bytes);
+        else
+            lzo1x_decompress_safe(packed.data(), packed.size(), bytes.data(), &size, nullptr);
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
@@ -122,7 +138,7 @@ void EntrySizes(benchmark::internal::Benchmark* benchmark)
 } // namespace
 
 BENCHMARK_CAPTURE(ReadEntry, Zlib, SkCompression::Zlib)->Apply(EntrySizes);
-BENCHMARK(BareZlib)->Apply(EntrySizes);
+BENCHMARK_CAPTURE(BareLibrary, Zlib, SkCompression::Zlib)->Apply(EntrySizes);
 BENCHMARK_CAPTURE(ReadEntry, Lzo, SkCompression::Lzo)->Apply(EntrySizes);
-BENCHMARK(BareLzo)->Apply(EntrySizes);
+BENCHMARK_CAPTURE(BareLibrary, Lzo, SkCompression::Lzo)->Apply(EntrySizes);
 BENCHMARK(FindEntry)->Arg(1'000)->Arg(100'000);

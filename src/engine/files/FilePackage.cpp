@@ -114,7 +114,7 @@ bool cFilePackage::LoadIndex(std::string_view path, bool keepOpen)
     const auto file = std::make_shared<const platform::File>(resolved, platform::OpenMode::Read);
     if (!file->IsOpen())
         return false;
-    std::vector<IndexRow> rows = ReadIndex(*file);
+    const std::vector<IndexRow> rows = ReadIndex(*file);
     if (rows.empty()) {
         Report("Not a usable package file", path);
         return false;
@@ -125,16 +125,18 @@ bool cFilePackage::LoadIndex(std::string_view path, bool keepOpen)
         package = std::make_unique<FileHandleRef>();
     *package = {.path = resolved, .shared = file, .keptOpen = keepOpen || package->keptOpen ? file : nullptr};
 
-    m_index.reserve(m_index.size() + rows.size());
-    for (IndexRow& row : rows)
-        m_index.insert_or_assign(std::move(row.key), FileDbIndex{row.entry, package.get()});
+    for (const IndexRow& row : rows) {
+        const std::uint32_t number = m_names.Add(row.key);
+        FileDbIndex& entry = number < m_entries.size() ? m_entries[number] : m_entries.emplace_back();
+        entry = {row.entry, package.get()};
+    }
     return true;
 }
 
 const FileDbIndex* cFilePackage::FindEntry(std::string_view name) const
 {
-    const auto found = m_index.find(NameKey(name));
-    return found == m_index.end() ? nullptr : &found->second;
+    const auto number = m_names.Find(NameKey(name));
+    return number ? &m_entries[*number] : nullptr;
 }
 
 std::string cFilePackage::FullPath(std::string_view name) const

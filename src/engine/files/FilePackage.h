@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/files/FileObj.h"
+#include "engine/files/NameTable.h"
 
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class CSkFileStream;
@@ -43,7 +43,7 @@ public:
     /// possible. Images, which are loose files with a picture's extension and entries of that kind, come as a cImgFile.
     std::unique_ptr<cFileObj> OpenFile(std::string_view name, bool loadNow);
 
-    /// Null unless a package has the name. Loose files are not looked at.
+    /// Null unless a package has the name. Loose files are not looked at. Valid until the next LoadIndex.
     const FileDbIndex* FindEntry(std::string_view name) const;
     /// The path that a loose file of this name would have; empty when that is outside the root.
     std::string FullPath(std::string_view name) const;
@@ -57,7 +57,8 @@ private:
     static std::unique_ptr<cFileObj> OpenEntry(const FileDbIndex& entry, bool loadNow);
 
     std::string m_root;
-    std::unordered_map<std::string, FileDbIndex> m_index;
+    SkNameTable m_names;
+    std::vector<FileDbIndex> m_entries;                              ///< By the number of the name.
     std::map<std::string, std::unique_ptr<FileHandleRef>> m_handles; ///< By the package's resolved path.
     std::vector<std::string> m_temporaryFiles;
 };

@@ -1,4 +1,6 @@
 #include "TestBytes.h"
+#include "engine/core/ChunkReader.h"
+#include "engine/core/ChunkWriter.h"
 #include "engine/core/ObjectFactory.h"
 #include "engine/files/DataStoreDisk.h"
 #include "support/Hex.h"
@@ -61,6 +63,28 @@ private:
     rlimit m_previous{};
 };
 
+/// Holds nothing but its name and properties, among which may be further objects.
+class TestNode : public ISkObject {
+public:
+    SK_CLASS(TestNode, ISkObject);
+    SK_CLASS_GUID(1, 2, 3, 4);
+
+    bool SerializeFrom(ISkStream& stream) override
+    {
+        SkChunkReader in(stream);
+        in.Header(kClassGuid);
+        in.BaseChunk(*this);
+        return in.Ok();
+    }
+
+    bool SerializeTo(ISkStream& stream) const override
+    {
+        return SkChunkWriter(stream).Header(kClassGuid, 1).BaseChunk(*this).Ok();
+    }
+};
+
+SK_OBJECT_MODULE(TestNodeModule, TestNode);
+
 class DataStore : public testing::Test {
 protected:
     SkRef<CSkDataStore_Disk> Create(std::string_view name)
@@ -101,11 +125,10 @@ TEST_F(DataStore, WritesItsFormat)
 
 TEST_F(DataStore, AnObjectTreeComesBackEqual)
 {
-    CSkObjectFactory::GetInstance().RegisterLinkedModules();
-    const auto child = SkNew<ISkObject>();
+    const auto child = SkNew<TestNode>();
     child->SetObjectName("lantern");
     child->SetProperty("range", 7.5f);
-    const auto root = SkNew<ISkObject>();
+    const auto root = SkNew<TestNode>();
     root->SetObjectName("gate");
     root->SetProperty("light", child.Get());
     CSkMemoryStream written;

@@ -189,6 +189,7 @@ TEST(Image, DecodesWhatTheSampleEncodes)
         cImgFile image;
         ASSERT_TRUE(image.DecodeImage(sample::DdsFile(sample::MakeMipChain(picture, kind))));
         EXPECT_EQ(image.GetMipCount(), 3);
-        EXPECT_EQ(LevelPixels(image, 2), Hex("0000FFFF 0000FFFF 0000FFFF 0000FFFF  FF0000FF FF0000FF FF0000FF FF0000FF"));
+        EXPECT_EQ(LevelPixels(image, 2),
+                  Hex("0000FFFF 0000FFFF 0000FFFF 0000FFFF  FF0000FF FF0000FF FF0000FF FF0000FF"));
     }
 }

@@ -22,7 +22,8 @@ using sample::PackageWriter;
 namespace {
 
 const ByteBuffer kIndex = Hex("01424446 01000000  01000000 00000000 00000000 26000000  05000000 06000000 'a.txt' 00");
-const ByteBuffer kEntry = Hex("29000000 01000000 00000000 03000000 00000000 0000000000000000 06000000 'a.txt' 00 'abc'");
+const ByteBuffer kEntry =
+    Hex("29000000 01000000 00000000 03000000 00000000 0000000000000000 06000000 'a.txt' 00 'abc'");
 
 const sample::MipChain kChain{SkPixelKind::Dxt1, 8, 4, 2, Hex("'first bl' 'second b' 'level 1 '")};
 
@@ -145,6 +146,16 @@ TEST_F(Package, NamesIgnoreCaseAndSeparatorsAndTheLastPackageWins)
         EXPECT_EQ(package->FindEntry(name), nullptr) << name;
 }
 
+TEST_F(Package, FindsEachOfManyNames)
+{
+    PackageWriter writer;
+    for (int i = 0; i < 1000; ++i)
+        writer.AddFile(std::to_string(i), std::to_string(-i));
+    ASSERT_TRUE(Load(writer.Build()));
+    for (int i = 0; i < 1100; ++i)
+        ASSERT_EQ(Text(std::to_string(i)), i < 1000 ? std::to_string(-i) : "(none)");
+}
+
 TEST_F(Package, ALooseFileInAnotherLetterCaseWinsUnlessItCannotBeRead)
 {
     ASSERT_TRUE(Load(PackageWriter().AddFile("model\\a.ros", "packaged").AddImage("b.dds", kChain).Build()));
@@ -253,8 +264,8 @@ TEST_F(Package, AnImageMustHaveAValidShapeAndAllOfItsChain)
 {
     const ByteBuffer plenty(40000);
     const sample::MipChain chains[] = {
-        {SkPixelKind::Dxt1, 100, 4, 1, plenty},  {SkPixelKind::Dxt1, 4, 16384, 1, plenty},
-        {SkPixelKind::Dxt1, 4, 4, 17, plenty},   {SkPixelKind{9}, 4, 4, 1, plenty},
+        {SkPixelKind::Dxt1, 100, 4, 1, plenty},     {SkPixelKind::Dxt1, 4, 16384, 1, plenty},
+        {SkPixelKind::Dxt1, 4, 4, 17, plenty},      {SkPixelKind{9}, 4, 4, 1, plenty},
         {SkPixelKind::Dxt1, 8, 4, 3, kChain.bytes},
     };
     for (const sample::MipChain& chain : chains) {

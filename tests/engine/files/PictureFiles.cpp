@@ -122,8 +122,8 @@ std::vector<PictureFile> AllPictureFiles()
     const ByteBuffer rgb = Hex("FF0000 00FF00 0000FF  FFFFFF 000000 FF0000");
     const ByteBuffer greys = Hex("000000FF 555555FF AAAAAAFF FFFFFFFF");
     return {
-        {"BMP of 24 bits", BmpFile(3, 2, 24, 0, 56, "EEEE  FFFFFF 000000 0000FF EEEEEE  0000FF 00FF00 FF0000 EEEEEE"), 3,
-         sixColors},
+        {"BMP of 24 bits", BmpFile(3, 2, 24, 0, 56, "EEEE  FFFFFF 000000 0000FF EEEEEE  0000FF 00FF00 FF0000 EEEEEE"),
+         3, sixColors},
         {"BMP from the top", BmpFile(1, -2, 24, 0, 0, "0000FF EE  00FF00"), 1, Pixels("rg")},
         {"BMP of 8 bits", BmpFile(3, 1, 8, 2, 0, "0000FF00 00FF0000  01 00 C8 EE"), 3, Pixels("grk")},
         {"BMP of 4 bits", BmpFile(3, 2, 4, 3, 0, "0000FF00 00FF0000 FF000000  2100EEEE 0120EEEE"), 3, Pixels("rgbbgr")},
@@ -141,10 +141,11 @@ std::vector<PictureFile> AllPictureFiles()
 
         {"PNG in RGB", PngFile(3, {PNG_COLOR_TYPE_RGB, 8}, rgb), 3, sixColors},
         {"PNG interlaced", PngFile(3, {PNG_COLOR_TYPE_RGB, 8, {}, {}, PNG_INTERLACE_ADAM7}, rgb), 3, sixColors},
-        {"PNG in 16-bit RGBA", PngFile(1, {PNG_COLOR_TYPE_RGBA, 16}, Hex("FF11 0022 0033 8044  0000 0000 FFFF FFFF")), 1,
-         Pixels("hb")},
-        {"PNG with a palette", PngFile(3, {PNG_COLOR_TYPE_PALETTE, 2, Hex("FF0000 FF0000 0000FF"), Hex("80")}, Hex("18 90")),
-         3, Pixels("hrbbrh")},
+        {"PNG in 16-bit RGBA", PngFile(1, {PNG_COLOR_TYPE_RGBA, 16}, Hex("FF11 0022 0033 8044  0000 0000 FFFF FFFF")),
+         1, Pixels("hb")},
+        {"PNG with a palette",
+         PngFile(3, {PNG_COLOR_TYPE_PALETTE, 2, Hex("FF0000 FF0000 0000FF"), Hex("80")}, Hex("18 90")), 3,
+         Pixels("hrbbrh")},
         {"PNG in 1-bit grey", PngFile(2, {PNG_COLOR_TYPE_GRAY, 1}, Hex("80 40")), 2, Pixels("wkkw")},
         {"PNG in 2-bit grey", PngFile(2, {PNG_COLOR_TYPE_GRAY, 2}, Hex("10 B0")), 2, greys},
         {"PNG in 16-bit grey", PngFile(2, {PNG_COLOR_TYPE_GRAY, 16}, Hex("0001 5502 AA03 FF04")), 2, greys},
@@ -154,7 +155,8 @@ std::vector<PictureFile> AllPictureFiles()
          Hex("02 00 02 0000 0000 00 0000 0000 0300 0200 18 00 'id'  FFFFFF 000000 0000FF  0000FF 00FF00 FF0000"), 3,
          sixColors},
         {"TGA in runs from the top",
-         Hex("00 00 0A 0000 0000 00 0000 0000 0300 0200 20 28  83 0000FF80  01 00FF00FF FF0000FF"), 3, Pixels("hhhhgb")},
+         Hex("00 00 0A 0000 0000 00 0000 0000 0300 0200 20 28  83 0000FF80  01 00FF00FF FF0000FF"), 3,
+         Pixels("hhhhgb")},
         {"TGA of 16 bits from the right", Hex("00 00 02 0000 0000 00 0000 0000 0300 0100 10 10  1F00 E003 1042"), 3,
          Hex("838383FF") + Pixels("gb")},
         {"TGA with 24-bit colours", Hex("00 01 01 0000 0200 18 0000 0000 0200 0100 08 00  0000FF FF0000  01 00"), 2,
