@@ -153,7 +153,13 @@ void Window::MoveCursor(Point position)
     // The move comes back as a MouseMove message, which a held cursor answers with another move.
     if (position == m_cursor && !m_cursorMovedTo)
         return;
-    m_cursorMovedTo = position;
+    // A window that the cursor is not over may never hear of it.
+    if (SDL_GetMouseFocus() == m_native) {
+        m_cursorMovedTo = position;
+    } else {
+        m_cursorMovedTo.reset();
+        m_cursor = position;
+    }
     SDL_WarpMouseInWindow(m_native, position.x, position.y);
 }
 
