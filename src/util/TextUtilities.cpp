@@ -35,12 +35,13 @@ int DayCountToUnixTime(float days)
 
 std::string StringReplaceAll(std::string_view text, std::string_view token, std::string_view replacement)
 {
-    std::string result;
-    for (std::size_t found; !token.empty() && (found = text.find(token)) != std::string_view::npos;) {
-        result.append(text.substr(0, found)).append(replacement);
-        text.remove_prefix(found + token.size());
+    std::string result(text);
+    const bool shrinks = replacement.size() < token.size();
+    for (std::size_t at = 0; !token.empty() && (at = result.find(token, at)) != std::string::npos;) {
+        result.replace(at, token.size(), replacement);
+        at = shrinks ? at - std::min(at, token.size() - 1) : at + replacement.size();
     }
-    return result += text;
+    return result;
 }
 
 std::string StringReplaceInt(std::string_view text, std::string_view token, int value)

@@ -16,7 +16,8 @@ void CopyTextBounded(std::span<char> field, std::string_view text);
 /// From days since 1900 to seconds since 1970. Earlier days give 0.
 int DayCountToUnixTime(float days);
 
-/// A replacement is not searched again, and an empty token occurs nowhere.
+/// A replacement that is shorter than the token is searched again, so "-" for "--" shortens any run to one. A longer
+/// one is not, because that might never end. An empty token occurs nowhere.
 std::string StringReplaceAll(std::string_view text, std::string_view token, std::string_view replacement);
 std::string StringReplaceInt(std::string_view text, std::string_view token, int value);
 

@@ -86,6 +86,7 @@ TEST(TextUtilities, JoinsCopiesAndReplaces)
 
     EXPECT_EQ(StringReplaceAll("xAyA", "A", "BB"), "xBByBB");
     EXPECT_EQ(StringReplaceAll("[$N] hi", "[$N]", "a[$N]"), "a[$N] hi");
+    EXPECT_EQ(StringReplaceAll("aaabbb-", "ab", ""), "-");
     EXPECT_EQ(StringReplaceAll("abc", "", "x"), "abc");
     EXPECT_EQ(StringReplaceInt("<N> of <N>", "<N>", -3), "-3 of -3");
 
