@@ -65,7 +65,7 @@ private:
 };
 
 /// Folds one parameter in. The first value of a type is taken as it is. After that the two alphas and the diffuse
-/// colour multiply, blend modes combine as SkBlendMode says, and in every other type the later value wins.
+/// colour multiply, blend modes combine as SkAlphaMode says, and in every other type the later value wins.
 void SkRenderParameters_Merge(SkParameterType type, CSkParameterCache& cache, SkParameterValue value);
 
 /// Merges the block's parameters in their order.

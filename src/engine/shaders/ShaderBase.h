@@ -61,7 +61,7 @@ protected:
 
     /// With their defaults.
     struct Parameters {
-        SkBlendMode blendMode = skBLENDMODE_DEFAULT;
+        SkAlphaMode blendMode = skBLENDMODE_DEFAULT;
         SkDepthTestMode depthTestMode = skDEPTHTEST_DEFAULT;
         SkDepthWriteMode depthWriteMode = skDEPTHWRITE_AUTOMATIC;
         SkAlphaTestMode alphaTestMode = skALPHATEST_OFF;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 /// skPARAMTYPE_BLEND_MODE. With a higher number a shader leaves blending and the depth states as they are.
-enum SkBlendMode : std::int32_t {
+enum SkAlphaMode : std::int32_t {
     skBLENDMODE_DEFAULT = 0, ///< Opaque, or blended by alpha while translucent. Gives way to any mode in a merge.
     skBLENDMODE_ADD = 1,     ///< Gives way to no mode in a merge.
     skBLENDMODE_SUBTRACT = 2,

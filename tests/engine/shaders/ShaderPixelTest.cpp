@@ -374,7 +374,7 @@ Color Label(TestDraw& draw, bool picture)
     return picture ? surface : WithAlpha(surface, UsePalette(draw, kDiffuse, 2, 3).r * kVertex.a);
 }
 
-Color EditorShape(TestDraw& draw, SkBlendMode mode)
+Color EditorShape(TestDraw& draw, SkAlphaMode mode)
 {
     draw.SetAll(&TestVertex::color, kVertexArgb);
     draw.Set(skPARAMTYPE_BLEND_MODE, mode);

@@ -1,0 +1,23 @@
+#pragma once
+
+// Dyeing of materials. An artist paints up to four greyscale layers beside a base texture ("weapon_layer1" and so on
+// for "weapon.dds"). They are packed into one mask that all materials with that base texture share, and each material
+// keeps its own four colours. Main thread only.
+
+#include <array>
+#include <cstdint>
+
+class ISkMaterial;
+
+/// Layers are numbered from 1.
+inline constexpr int kSkDyeLayerCount = 4;
+
+/// Gives the material its mask. False without a base texture, and while a layer is still loading: ask again later.
+bool SkMaterial_SetupDyeLayers(ISkMaterial& material);
+
+/// Colours are 0xAARRGGBB; the alpha is remembered but does not show.
+void SkMaterial_SetDyeColors(ISkMaterial& material, const std::array<bool, kSkDyeLayerCount>& active,
+                             const std::array<std::uint32_t, kSkDyeLayerCount>& colors);
+
+/// Whether the material's mask was packed with that layer. False for null, and before SkMaterial_SetupDyeLayers.
+bool SkMaterial_GetDyeLayerExists(ISkMaterial* material, int layer);
