@@ -17,7 +17,7 @@ enum SkParameterType : std::int32_t {
     skPARAMTYPE_SH_COEFFICIENTS = 6,          ///< pointer to 9 x 4 floats
     skPARAMTYPE_SPECULAR_DIRECTION = 7,       ///< pointer to 3 floats, which a block copies
     skPARAMTYPE_SPECULAR_COLOR = 8,           ///< ARGB
-    skPARAMTYPE_CAMERA = 9,                   ///< CSkCamera*
+    skPARAMTYPE_CAMERA = 9,                   ///< const ISkViewpoint*: see CSkParameterCache::SetCamera
     skPARAMTYPE_FOG_START = 12,               ///< float
     skPARAMTYPE_FOG_END = 13,                 ///< float
     skPARAMTYPE_FOG_CONSTANT = 14,            ///< float
