@@ -1,4 +1,4 @@
-#include "LoopbackTest.h"
+#include "support/session/LoopbackTest.h"
 
 #include "net/session/ServerListCliClass.h"
 #include "sample/server/ServerMessages.h"

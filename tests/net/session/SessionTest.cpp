@@ -1,4 +1,4 @@
-#include "LoopbackTest.h"
+#include "support/session/LoopbackTest.h"
 
 #include "engine/core/ByteWriter.h"
 #include "net/session/CliNetTavik.h"
