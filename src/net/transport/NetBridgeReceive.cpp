@@ -21,6 +21,13 @@ bool IsOrdinaryEnd(SocketError error)
            error == SocketError::NotASocket;
 }
 
+/// The rest of a long packet is received in place, which takes fewer system calls and no copy.
+std::span<std::uint8_t> ReceiveTarget(const NetConnection& connection)
+{
+    const std::span<std::uint8_t> gap = connection.assembler.Gap();
+    return gap.size() > kReceiveSize ? gap : connection.receiveBuffer.Bytes();
+}
+
 Struct_PacketHeader HeaderOf(ByteView packet)
 {
     return ByteReader(packet).Read<Struct_PacketHeader>();
@@ -36,7 +43,7 @@ void CNetBridge_IOCP::Post_Recv(NetConnection& connection)
     }
     if (!connection.receiveBuffer)
         connection.receiveBuffer = m_pool.Apply(kReceiveSize);
-    connection.io->Receive(connection.receiveBuffer.Bytes());
+    connection.io->Receive(ReceiveTarget(connection));
 }
 
 void CNetBridge_IOCP::Handle_Disconnect(NetConnection& connection)
@@ -55,7 +62,7 @@ void CNetBridge_IOCP::Handle_Recv(NetConnection& connection, SocketError error, 
     }
 
     m_statistics.CountReceive(size);
-    const ByteView input = connection.receiveBuffer.Bytes().first(size);
+    const ByteView input = ReceiveTarget(connection).first(size);
     if (connection.options.raw) {
         PoolBuffer copy = CopyToPool(input);
         const ByteView data = copy.Bytes();

@@ -8,7 +8,8 @@ namespace {
 bool Fill(std::span<std::uint8_t> target, std::size_t& filled, ByteView& input)
 {
     const std::size_t count = std::min(input.size(), target.size() - filled);
-    std::copy_n(input.begin(), count, target.begin() + filled);
+    if (input.data() != target.data() + filled)
+        std::copy_n(input.begin(), count, target.begin() + filled);
     input = input.subspan(count);
     filled += count;
     return filled == target.size();

@@ -23,6 +23,10 @@ public:
     /// Consumes `input` up to the end of the next packet. Call it until the input is used up.
     Result Feed(ByteView& input);
 
+    /// Where the rest of the current packet belongs; empty until its header has passed. Bytes that are received
+    /// straight into it are fed like any others, and are not copied.
+    std::span<std::uint8_t> Gap() const { return m_packet.Bytes().subspan(m_packet ? m_filled : 0); }
+
     /// The whole packet, after PacketReady.
     PoolBuffer TakePacket();
 
