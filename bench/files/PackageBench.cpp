@@ -119,14 +119,17 @@ void FindEntry(benchmark::State& state)
     }
     const Installation installation(writer);
     std::shuffle(names.begin(), names.end(), std::mt19937(1));
-    // Copied, so that the questions lie in memory in the order in which they are asked.
-    const std::vector<std::string> questions = names;
+    // The names have one length. They are put in a row, so that fetching the next one costs nothing.
+    std::string questions;
+    for (const std::string& name : names)
+        questions += name;
+    const std::size_t length = names.front().size();
 
     std::size_t next = 0;
     for (auto _ : state) {
-        if (!installation.package.FindEntry(questions[next]))
+        if (!installation.package.FindEntry({&questions[next], length}))
             return state.SkipWithError("A name was not found");
-        next = next + 1 == questions.size() ? 0 : next + 1;
+        next = next + length == questions.size() ? 0 : next + length;
     }
 }
 
