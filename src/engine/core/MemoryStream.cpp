@@ -1,5 +1,7 @@
 #include "engine/core/MemoryStream.h"
 
+#include "engine/core/StreamSeek.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -68,18 +70,7 @@ SkStreamResult CSkMemoryStream::Write(const void* buffer, std::size_t count)
 
 SkStreamResult CSkMemoryStream::Seek(std::int64_t offset, SkSeekOrigin origin)
 {
-    const auto length = static_cast<std::int64_t>(m_length);
-    std::int64_t base = 0;
-    switch (origin) {
-    case SkSeekOrigin::Begin: break;
-    case SkSeekOrigin::Current: base = static_cast<std::int64_t>(m_position); break;
-    case SkSeekOrigin::End: base = length; break;
-    default: return SkStreamResult::Ok;
-    }
-    if (offset < -base || offset > length - base)
-        return SkStreamResult::SeekOutOfRange;
-    m_position = static_cast<std::size_t>(base + offset);
-    return SkStreamResult::Ok;
+    return SkStream_SeekWithin(m_position, m_length, offset, origin);
 }
 
 SkStreamResult CSkMemoryStream::SetStreamSize(std::size_t size)

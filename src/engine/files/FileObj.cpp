@@ -1,6 +1,7 @@
 #include "engine/files/FileObj.h"
 
 #include "engine/core/ByteWriter.h"
+#include "engine/core/StreamSeek.h"
 #include "engine/files/Compression.h"
 #include "engine/files/FileReaders.h"
 #include "platform/files/Paths.h"
@@ -62,18 +63,7 @@ SkStreamResult cFileObj::Seek(std::int64_t offset, SkSeekOrigin origin)
 {
     if (!IsOpen())
         return SkStreamResult::SeekOutOfRange;
-    const auto length = static_cast<std::int64_t>(m_length);
-    std::int64_t base = 0;
-    switch (origin) {
-    case SkSeekOrigin::Begin: break;
-    case SkSeekOrigin::Current: base = static_cast<std::int64_t>(m_position); break;
-    case SkSeekOrigin::End: base = length; break;
-    default: return SkStreamResult::Ok;
-    }
-    if (offset < -base || offset > length - base)
-        return SkStreamResult::SeekOutOfRange;
-    m_position = static_cast<std::size_t>(base + offset);
-    return SkStreamResult::Ok;
+    return SkStream_SeekWithin(m_position, m_length, offset, origin);
 }
 
 void cFileObj::Clear()
