@@ -7,7 +7,6 @@
 
 class ISkBaseTexture;
 class ISkShader;
-class SkChunkReader;
 
 /// Materials store these numbers, and may hold others.
 enum class SkShadingMode : std::int32_t {
@@ -99,7 +98,6 @@ public:
     ~CSkMaterial() override;
 
     bool SetProperty(std::string_view name, const SkPropertyValue& value) override;
-    bool CopyProperties(const ISkObject& source) override;
     bool SerializeFrom(ISkStream& stream) override;
     bool SerializeTo(ISkStream& stream) const override;
     std::int64_t GetMemoryFootprint(SkVisitedSet* visited = nullptr) const override;
@@ -143,10 +141,6 @@ private:
     void ChooseShader();
     void ResolveNamedShader();
     void MakeFullBright();
-
-    void ReadModes(SkChunkReader& in, std::int32_t version);
-    void ReadChannels(SkChunkReader& in, std::int32_t version);
-    void UseStoredShader(const std::string& name);
 
     std::vector<SkMaterialChannel> m_channels;
     std::optional<std::string> m_shaderName;

@@ -114,6 +114,10 @@ public:
 private:
     struct Stored;
 
+    void Discard();
+    /// For one that was read or cloned. One that does not fit this mesh is dropped.
+    void AdoptCollisionStructure(ISkCollisionStructure* structure);
+
     std::uint32_t m_revision = 0;
     std::uint32_t m_vertexCount = 0;
     std::uint32_t m_vertexFlags = 0;
