@@ -134,6 +134,8 @@ public:
     bool IsTextureChannelReady(std::int32_t channel) const override;
 
 private:
+    struct StoredModes;
+
     const SkMaterialChannel* FindChannel(std::int32_t type) const;
     SkMaterialChannel& FindOrAddChannel(std::int32_t type);
     void RemoveChannel(std::int32_t type);

@@ -1,6 +1,6 @@
 #include "engine/resources/TextPieces.h"
 
-#include "platform/text/CharacterClass.h"
+#include "platform/text/Characters.h"
 
 #include <algorithm>
 #include <span>
