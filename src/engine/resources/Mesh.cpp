@@ -1,8 +1,8 @@
 #include "engine/resources/Mesh.h"
 
-#include "engine/collision/CollisionStructure.h"
-#include "engine/collision/CollisionStructureSimple.h"
+#include "engine/collision/MeshStructures.h"
 #include "engine/core/ChunkWriter.h"
+#include "engine/core/MemoryStream.h"
 #include "engine/core/ObjectFactory.h"
 
 #include <algorithm>
@@ -17,6 +17,15 @@ constexpr std::int32_t kVersion = kVersionWithCollision;
 
 constexpr std::int64_t kFixedFootprint = 28 + 24;
 constexpr std::int64_t kFootprintPerTargetSlot = 4;
+
+/// Collision structures have no Clone of their own. Null for one that cannot be stored.
+SkRef<ISkCollisionStructure> CopyOf(const ISkCollisionStructure& structure)
+{
+    CSkMemoryStream stream;
+    structure.SerializeTo(stream);
+    stream.Seek(0, SkSeekOrigin::Begin);
+    return SkChunkReader(stream).Object<ISkCollisionStructure>();
+}
 
 } // namespace
 
@@ -204,7 +213,7 @@ void CSkMesh::CopyTo(CSkMesh& copy)
     if (m_topology)
         copy.m_topology = SkClone(*m_topology);
     if (m_collision)
-        copy.AdoptCollisionStructure(SkClone(*m_collision).Get());
+        copy.AdoptCollisionStructure(CopyOf(*m_collision).Get());
 }
 
 bool CSkMesh::SerializeFrom(ISkStream& stream)
