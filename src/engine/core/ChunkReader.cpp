@@ -47,6 +47,12 @@ std::int32_t SkChunkReader::Header(const CSkGUID& classGuid, const CSkGUID& alte
     return Read<std::int32_t>();
 }
 
+std::int32_t SkChunkReader::AnyHeader()
+{
+    Guid();
+    return Read<std::int32_t>();
+}
+
 std::int32_t SkChunkReader::MarkedHeader(const CSkGUID& classGuid, const CSkGUID& alternative)
 {
     m_ok = m_ok && SkStream_ExpectClassGUID(m_stream, classGuid, alternative);
@@ -62,6 +68,12 @@ std::int32_t SkChunkReader::MarkedVersion()
         return Read<std::int32_t>();
     Require(m_stream.Seek(-std::int64_t{sizeof marker}, SkSeekOrigin::Current) == SkStreamResult::Ok);
     return 1;
+}
+
+CSkColor4 SkChunkReader::Color()
+{
+    const auto [a, r, g, b] = Read<std::array<float, 4>>();
+    return {r, g, b, a};
 }
 
 std::optional<std::string> SkChunkReader::NullableString()

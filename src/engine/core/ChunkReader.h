@@ -34,6 +34,8 @@ public:
     /// The class GUID, which must match, and the version, which is answered. A mismatch leaves the stream in place.
     std::int32_t Header(const CSkGUID& classGuid) { return Header(classGuid, classGuid); }
     std::int32_t Header(const CSkGUID& classGuid, const CSkGUID& alternative);
+    /// Header for a class that takes any GUID, since the factory has chosen the class by it already.
+    std::int32_t AnyHeader();
     /// Header with a MarkedVersion.
     std::int32_t MarkedHeader(const CSkGUID& classGuid) { return MarkedHeader(classGuid, classGuid); }
     std::int32_t MarkedHeader(const CSkGUID& classGuid, const CSkGUID& alternative);
@@ -59,6 +61,8 @@ public:
     /// An int32 that is 0 or not.
     bool Flag() { return Read<std::int32_t>() != 0; }
     CSkGUID Guid() { return CSkGUID(Read<SkGuidBytes>()); }
+    /// Four floats: a, r, g, b.
+    CSkColor4 Color();
     /// An int32 length that counts the final zero, and the bytes, up to the first zero. Empty for a length below 1.
     std::string String() { return NullableString().value_or(std::string()); }
     /// As String, but nothing for a length below 1, which is how a null text is written.

@@ -39,6 +39,7 @@ public:
     /// An int32 that is 1 or 0.
     SkChunkWriter& Flag(bool value) { return Write<std::int32_t>(value); }
     SkChunkWriter& Guid(const CSkGUID& guid) { return Write(guid.GetBytes()); }
+    SkChunkWriter& Color(const CSkColor4& color) { return Write(std::array{color.a, color.r, color.g, color.b}); }
     /// An int32 length that counts the final zero, and the bytes with it. Null is the length 0 alone.
     SkChunkWriter& String(const char* text);
     SkChunkWriter& String(std::string_view text);

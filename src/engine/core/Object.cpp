@@ -50,11 +50,6 @@ private:
     SkRef<ISkObject> m_object;
 };
 
-/// A colour as a property stores it.
-struct StoredColor {
-    float a, r, g, b;
-};
-
 OwnedValue ReadValue(SkChunkReader& in)
 {
     switch (in.Read<SkPropertyKind>()) {
@@ -68,10 +63,7 @@ OwnedValue ReadValue(SkChunkReader& in)
     case SkPropertyKind::UInt64: return OwnedValue(in.Read<std::uint64_t>());
     case SkPropertyKind::Float: return OwnedValue(in.Read<float>());
     case SkPropertyKind::Pointer: return OwnedValue(static_cast<void*>(nullptr));
-    case SkPropertyKind::Color: {
-        const auto stored = in.Read<StoredColor>();
-        return OwnedValue(CSkColor4{stored.r, stored.g, stored.b, stored.a});
-    }
+    case SkPropertyKind::Color: return OwnedValue(in.Color());
     case SkPropertyKind::Object: return OwnedValue(in.ObjectIfKnown().Get());
     case SkPropertyKind::Text: return OwnedValue(in.String().c_str());
     }
@@ -83,7 +75,7 @@ struct PayloadWriter {
 
     void operator()(RawData auto number) const { out.Write(number); }
     void operator()(void*) const {}
-    void operator()(CSkColor4 color) const { out.Write(StoredColor{color.a, color.r, color.g, color.b}); }
+    void operator()(CSkColor4 color) const { out.Color(color); }
     void operator()(ISkObject* object) const { out.Object(*object); }
     void operator()(const char* text) const { out.String(text); }
 };

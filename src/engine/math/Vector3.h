@@ -80,6 +80,12 @@ constexpr CSkVector3 SkMath_Max(const CSkVector3& a, const CSkVector3& b)
     return {b.x > a.x ? b.x : a.x, b.y > a.y ? b.y : a.y, b.z > a.z ? b.z : a.z};
 }
 
+constexpr float SkMath_MaxComponent(const CSkVector3& v)
+{
+    const float xy = v.y > v.x ? v.y : v.x;
+    return v.z > xy ? v.z : xy;
+}
+
 inline CSkVector3 SkMath_Abs(const CSkVector3& v)
 {
     return {std::abs(v.x), std::abs(v.y), std::abs(v.z)};

@@ -1,0 +1,270 @@
+#include "engine/scene/Entity.h"
+
+#include "engine/collision/CollisionObject.h"
+#include "engine/collision/CollisionQuery.h"
+#include "engine/core/ChunkWriter.h"
+#include "engine/core/ObjectFactory.h"
+
+SK_OBJECT_MODULE(CSkObjectModule_Entity, CSkEntity);
+
+namespace {
+
+constexpr std::int32_t kVersionWithSecondOptionWord = 2;
+constexpr std::int64_t kEntityFootprint = 368;
+/// After every handler of the default priority, any of which can keep the trigger from climbing.
+constexpr std::int32_t kForwardingPriority = -1;
+
+std::uint32_t g_updateCount = 0;
+
+} // namespace
+
+std::uint32_t SkEntity_GetUpdateCount()
+{
+    return g_updateCount;
+}
+
+void SkEntity_ResetUpdateCount()
+{
+    g_updateCount = 0;
+}
+
+CSkEntity::CSkEntity() = default;
+
+CSkEntity::~CSkEntity()
+{
+    while (m_firstChild) {
+        const SkRef<CSkEntity> child = Unlink(*m_firstChild);
+        if (child->GetRefCount() > 1)
+            child->InvalidateTransform(true);
+    }
+}
+
+void CSkEntity::CopyTo(CSkEntity& copy)
+{
+    copy.m_local = m_local;
+    copy.m_entityBounds = m_entityBounds;
+    copy.m_collisionObject = m_collisionObject;
+    copy.m_optionWords = m_optionWords;
+    copy.InvalidateTransform(true);
+
+    for (CSkEntity& child : Children()) {
+        if (child.HasOption(SkEntityOption::NotCloned))
+            continue;
+        if (const SkRef<CSkEntity> clone = SkClone(child))
+            copy.AddChild(*clone);
+    }
+}
+
+bool CSkEntity::SerializeFrom(ISkStream& stream)
+{
+    SkChunkReader in(stream);
+    const std::int32_t version = in.AnyHeader();
+    in.BaseChunk(*this);
+    const auto scale = in.Read<CSkVector3>();
+    const auto rotation = in.Read<CSkQuaternion>();
+    const auto translation = in.Read<CSkVector3>();
+    auto optionWords = m_optionWords;
+    optionWords[0] = in.Read<std::uint32_t>();
+    if (version >= kVersionWithSecondOptionWord)
+        optionWords[1] = in.Read<std::uint32_t>();
+    SkRef<ISkCollisionObject> collisionObject = in.Flag() ? in.Object<ISkCollisionObject>() : nullptr;
+    if (!in.Ok())
+        return false;
+
+    m_optionWords = optionWords;
+    SetLocalTransform(SkMath_MaxComponent(scale), rotation, translation);
+    if (collisionObject)
+        m_collisionObject = std::move(collisionObject);
+    return true;
+}
+
+bool CSkEntity::SerializeTo(ISkStream& stream) const
+{
+    SkChunkWriter out(stream);
+    out.Header(kClassGuid, kVersionWithSecondOptionWord).BaseChunk(*this);
+    out.Write(CSkVector3::All(m_local.scale)).Write(m_local.rotation).Write(m_local.translation);
+    out.Elements(m_optionWords).Flag(m_collisionObject != nullptr);
+    if (m_collisionObject)
+        out.Object(*m_collisionObject);
+    return out.Ok();
+}
+
+std::int64_t CSkEntity::GetMemoryFootprint(SkVisitedSet* visited) const
+{
+    std::int64_t bytes = Super::GetMemoryFootprint(visited);
+    if (bytes < 0)
+        return kAlreadyCounted;
+    for (const CSkEntity& child : Children())
+        bytes += SkFootprintOf(&child, visited);
+    return bytes + kEntityFootprint + SkFootprintOf(m_collisionObject.Get(), visited);
+}
+
+bool CSkEntity::AddChild(CSkEntity& child)
+{
+    if (child.m_parent == this)
+        return true;
+    for (const CSkEntity* ancestor = this; ancestor; ancestor = ancestor->m_parent) {
+        if (ancestor == &child)
+            return false;
+    }
+
+    child.AddRef();
+    child.DetachFromParent();
+    child.m_parent = this;
+    child.m_nextSibling = m_firstChild;
+    if (m_firstChild)
+        m_firstChild->m_previousSibling = &child;
+    m_firstChild = &child;
+
+    child.InvalidateTransform(true);
+    m_boundsCountdown = 0.0f;
+    return true;
+}
+
+bool CSkEntity::RemoveChild(CSkEntity& child)
+{
+    if (child.m_parent == this) {
+        child.InvalidateTransform(true);
+        Unlink(child);
+        return true;
+    }
+    for (CSkEntity& branch : Children()) {
+        if (branch.RemoveChild(child))
+            return true;
+    }
+    return false;
+}
+
+void CSkEntity::RemoveAllChildren()
+{
+    while (m_firstChild)
+        CSkEntity::RemoveChild(*m_firstChild);
+}
+
+bool CSkEntity::DetachFromParent()
+{
+    if (!m_parent)
+        return false;
+    InvalidateTransform(true);
+    m_parent->m_boundsCountdown = 0.0f;
+    m_parent->Unlink(*this);
+    return true;
+}
+
+SkRef<CSkEntity> CSkEntity::Unlink(CSkEntity& child)
+{
+    (child.m_previousSibling ? child.m_previousSibling->m_nextSibling : m_firstChild) = child.m_nextSibling;
+    if (child.m_nextSibling)
+        child.m_nextSibling->m_previousSibling = child.m_previousSibling;
+    child.m_parent = child.m_nextSibling = child.m_previousSibling = nullptr;
+    return SkRef<CSkEntity>::Adopt(&child);
+}
+
+void CSkEntity::ResetStates()
+{
+    for (CSkEntity& child : Children())
+        child.ResetStates();
+}
+
+bool CSkEntity::Update(float seconds)
+{
+    ++g_updateCount;
+    m_accumulatedTime += seconds;
+    m_boundsCountdown -= seconds;
+    if (m_accumulatedTime >= m_updateInterval) {
+        m_updateEvent.Trigger({{}, this, seconds});
+        UpdateChildren(m_accumulatedTime);
+        m_accumulatedTime = 0.0f;
+    }
+    return true;
+}
+
+void CSkEntity::UpdateChildren(float seconds)
+{
+    // Game code runs from inside an update, and may remove the child in hand or the next one. Should both go, the rest
+    // miss this one update.
+    SkRef<CSkEntity> child = m_firstChild;
+    while (child) {
+        SkRef<CSkEntity> next = child->m_nextSibling;
+        child->Update(seconds);
+        if (next && next->m_parent != this)
+            next = child->m_parent == this ? child->m_nextSibling : nullptr;
+        child = std::move(next);
+    }
+}
+
+std::int32_t CSkEntity::SetOption(SkEntityOption option, std::int32_t value, bool recursive)
+{
+    const SkOptionField field = SkOptionField::Of(option);
+    if (field.width == 0)
+        return 0;
+
+    std::uint32_t& word = m_optionWords[field.word];
+    const std::uint32_t before = word;
+    word = (word & ~field.Mask()) | (static_cast<std::uint32_t>(value) << field.shift & field.Mask());
+    if (word != before && (option == SkEntityOption::Inheritance || option == SkEntityOption::BoundsFromParent))
+        InvalidateTransform(false);
+    m_optionChangedEvent.Trigger({{}, this});
+
+    if (recursive) {
+        for (CSkEntity& child : Children())
+            child.SetOption(option, value, true);
+    }
+    return value;
+}
+
+void CSkEntity::SetOptionWord(std::uint32_t word)
+{
+    m_optionWords[0] = word;
+    InvalidateTransform(false);
+}
+
+CSkEvent<SkTriggerEventArgs>& CSkEntity::GetTriggerEvent()
+{
+    // Registered on first use, which nobody can tell from at birth: most entities never see a trigger.
+    if (!std::exchange(m_forwardsTriggers, true)) {
+        m_triggerEvent.RegisterHandlerEx(GetGUID(), kForwardingPriority, [this](SkTriggerEventArgs& args) {
+            if (m_parent)
+                m_parent->GetTriggerEvent().Trigger(args);
+        });
+    }
+    return m_triggerEvent;
+}
+
+void CSkEntity::SetCollisionObject(ISkCollisionObject* object)
+{
+    m_collisionObject = object;
+}
+
+bool CSkEntity::AcceptsQuery(const CSkCollisionQuery& query) const
+{
+    return query.force || HasOption(SkEntityOption::Collision);
+}
+
+bool CSkEntity::QueryCollision(CSkCollisionQuery& query)
+{
+    if (!AcceptsQuery(query))
+        return true;
+
+    const QueryScope scope(query, *this);
+    if (m_collisionObject && !query.childrenOnly) {
+        m_collisionObject->QueryCollision(query);
+        return true;
+    }
+    for (CSkEntity& child : Children()) {
+        if (!child.QueryCollision(query))
+            return false;
+    }
+    return true;
+}
+
+CSkEntity::QueryScope::QueryScope(CSkCollisionQuery& query, const CSkEntity& entity)
+    : m_query(query), m_outerWorld(std::exchange(query.worldTransform, &entity.GetWorldTransformMatrix())),
+      m_outerInverseWorld(std::exchange(query.inverseWorldTransform, &entity.GetInverseWorldTransform()))
+{}
+
+CSkEntity::QueryScope::~QueryScope()
+{
+    m_query.worldTransform = m_outerWorld;
+    m_query.inverseWorldTransform = m_outerInverseWorld;
+}
