@@ -21,6 +21,9 @@ public:
     SK_CLASS(ISkEngine_InstanceManager, ISkObject);
     SK_CLASS_GUID(0x53bce798, 0xbfe44929, 0x9f9275ab, 0x54e0170b);
 
+    /// The manager that was made last, for as long as it lives.
+    static ISkEngine_InstanceManager* GetInstance() { return s_instance; }
+
     virtual ISkEngine* GetEngine() const = 0;
     /// Takes the place of any other for the same stream layout. False for null.
     virtual bool RegisterMeshInstantiator(ISkMeshInstantiator* instantiator) = 0;
@@ -40,6 +43,17 @@ public:
     virtual std::uint32_t GetNumStatistics() const = 0;
     /// Line 0 has the sizes as of the last clean-up, any other the running counts. Good until the next call.
     virtual const char* GetStatistics(std::uint32_t line) = 0;
+
+protected:
+    ISkEngine_InstanceManager() { s_instance = this; }
+    ~ISkEngine_InstanceManager() override
+    {
+        if (s_instance == this)
+            s_instance = nullptr;
+    }
+
+private:
+    static inline ISkEngine_InstanceManager* s_instance = nullptr;
 };
 
 class CSkEngine_InstanceManager final : public ISkEngine_InstanceManager {

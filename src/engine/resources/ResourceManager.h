@@ -92,10 +92,8 @@ public:
 
     // Animations, which are shared. Null when the file is missing or damaged.
 
-    /// A CSkAnimation.
-    virtual SkRef<ISkObject> LoadAnimation(std::string_view name) = 0;
-    /// A CSkAnimation_GR2.
-    virtual SkRef<ISkObject> LoadAnimationGR2(std::string_view name) = 0;
+    // PENDING(CSkAnimation::Read): SkRef<CSkAnimation> LoadAnimation(name) is declared here
+    // PENDING(CSkAnimation_GR2): SkRef<CSkAnimation_GR2> LoadAnimationGR2(name) is declared here
 
     // Entities. A file is read once, and each request makes a new instance of the entity or template in it.
 

@@ -3,6 +3,7 @@
 #include "engine/device/DeviceTypes.h"
 
 #include <memory>
+#include <tuple>
 
 class SkChunkReader;
 
@@ -23,6 +24,31 @@ struct SkLevelShape {
     std::size_t GetPackedBytes() const { return GetRowBytes() * GetRowCount() * depth; }
 
     bool operator==(const SkLevelShape&) const = default;
+};
+
+/// Copies that much from one piece of memory to another, each with its own pitches.
+void SkLevel_Copy(const SkLevelShape& shape, const SkLockedLevel& source, const SkLockedLevel& destination);
+
+/// Keeps a level of a texture, or a surface, locked for as long as it lives. False when the lock was refused.
+template <class Resource, class... Level>
+class SkScopedTexels : public SkLockedLevel {
+public:
+    explicit SkScopedTexels(Resource& resource, Level... level)
+        : SkLockedLevel(resource.Lock(level...)), m_resource(resource), m_level(level...)
+    {}
+
+    ~SkScopedTexels()
+    {
+        if (bits)
+            std::apply([this](Level... level) { m_resource.Unlock(level...); }, m_level);
+    }
+
+    SkScopedTexels(const SkScopedTexels&) = delete;
+    SkScopedTexels& operator=(const SkScopedTexels&) = delete;
+
+private:
+    Resource& m_resource;
+    std::tuple<Level...> m_level;
 };
 
 /// The levels of a texture, back to back in one block of system memory. A copy shares the block.
@@ -47,7 +73,8 @@ public:
     SkTexelChain ShareLevel(std::uint32_t level) const;
 
 private:
-    void CountLevels(std::uint32_t maxLevels);
+    /// Everything but the memory.
+    void LayOut(Kind kind, const SkLevelShape& top, std::uint32_t maxLevels);
     std::size_t GetOffset(std::uint32_t level) const;
 
     Kind m_kind = Kind::Flat;

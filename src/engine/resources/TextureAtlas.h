@@ -136,7 +136,8 @@ private:
     void FreeSlot(std::int32_t slot);
     bool Place(std::int32_t slot, Page& page);
     void Unplace(SkAtlasSlot& slot);
-    void EvictUnused(Page& page);
+    /// False when the page is empty, or what it has held longest has been used in this frame.
+    bool EvictOldest(Page& page);
     const SkAtlasSlot* FindSlot(std::int32_t slot) const;
 
     std::uint32_t m_frame = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/device/DeviceTypes.h"
 
+class cImgFile;
 class CSkTexture_Proxy;
 class ISkBaseTexture;
 class ISkSurface;
@@ -23,6 +24,9 @@ std::int64_t SkTexture_GetObjectFootprint(const ISkObject* object, SkVisitedSet*
 bool SkTexture_Copy(ISkBaseTexture* source, ISkBaseTexture* destination);
 bool SkTexture_CopyLevels(ISkTexture& source, ISkTexture& destination);
 bool SkVolumeTexture_CopyLevels(ISkVolumeTexture& source, ISkVolumeTexture& destination);
+
+/// A new proxy with the image's levels, in the image's own format. Null for an image without a picture.
+SkRef<CSkTexture_Proxy> SkTexture_CreateFromImage(cImgFile& image);
 
 /// Refills `destination` with the source's levels but the first `levelsToSkip`; the smallest one always stays. An
 /// unknown format keeps the source's. Where SkSurface_Copy cannot convert, the levels stay blank.
