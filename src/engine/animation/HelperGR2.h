@@ -1,0 +1,34 @@
+#pragma once
+
+// Between the engine's streams and GR2 data.
+
+#include "engine/animation/runtime/Gr2Skeleton.h"
+#include "engine/gr2/Gr2AnimationData.h"
+
+class CSkMemoryStream;
+class CSkThread_CriticalSection;
+class ISkStream;
+
+/// Held while a GR2 file is read, converted or written. What has been decoded never changes and is used without it, so
+/// a frame does not wait for a file that is loading.
+CSkThread_CriticalSection& SkGR2_GetLock();
+
+/// Nothing when the block is damaged, and no bones when it is of a later version. `legacy` learns whether it had the
+/// first layout, which lacks the transforms' flags and the w of their orientations.
+std::optional<Gr2Skeleton> SkGR2_ReadSkeleton(ISkStream& stream, bool* legacy = nullptr);
+bool SkGR2_WriteSkeleton(bool legacy, const Gr2Skeleton& skeleton, ISkStream& stream);
+
+/// The bone's transform in the model's space; the identity for a negative index. The bones must form a forest.
+Gr2Transform SkGR2_GetBoneRestTransform(const Gr2Skeleton& skeleton, int bone);
+
+/// A whole GR2 file with this root; an empty stream when the tree cannot be written.
+std::unique_ptr<CSkMemoryStream> SkGR2_WriteTreeToStream(const Gr2Variant& root);
+
+/// A GR2 file whose root is an animation, and that animation.
+struct SkGR2_AnimationFile {
+    ByteBuffer bytes;
+    Gr2Animation animation;
+};
+
+/// A file with older types is converted, and its bytes replaced. Null when it is damaged.
+std::shared_ptr<const SkGR2_AnimationFile> SkGR2_ReadAnimationFile(ByteBuffer bytes);
