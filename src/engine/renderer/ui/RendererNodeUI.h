@@ -8,6 +8,7 @@
 #include "engine/renderer/RendererNode.h"
 #include "engine/shaders/Shader.h"
 
+#include <array>
 #include <span>
 
 class CSkCamera;
@@ -73,9 +74,9 @@ public:
     CSkRendererNode_UI();
     static CSkRendererNode_UI* GetInstance() { return s_instance; }
 
-    void SetRenderer(ISkObject* renderer) override;
+    void SetRenderer(CSkRenderer* renderer) override { m_renderer = renderer; }
     void Begin() override;
-    void Execute(SkExecutedSet& executed) override;
+    void Execute(SkExecutedNodes& executed) override;
     void End() override;
 
     /// A swap chain, a texture, a texture view or a surface. Holds from the next segment on.
@@ -185,7 +186,7 @@ private:
 
     static inline CSkRendererNode_UI* s_instance = nullptr;
 
-    ISkObject* m_renderer = nullptr;
+    CSkRenderer* m_renderer = nullptr;
     bool m_inFrame = false;
 
     SkRef<ISkEngineResource> m_target;
