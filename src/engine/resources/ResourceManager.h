@@ -143,3 +143,6 @@ protected:
 private:
     static inline ISkEngine_ResourceManager* s_instance = nullptr;
 };
+
+/// What the dictionary knows a texture file by: its name without the extension. Only '\' separates folders here.
+std::string_view SkTexture_GetDictionaryName(std::string_view fileName);

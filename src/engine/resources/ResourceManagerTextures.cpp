@@ -14,13 +14,6 @@ constexpr const char* kPictureExtensions[] = {".dds", ".tga", ".png", ".bmp"};
 constexpr std::uint32_t kPlaceholderSide = 16;
 constexpr std::uint32_t kExpiredIdleMs = 1'000'000;
 
-/// The name without its extension. Only '\' separates folders here.
-std::string_view TextureKey(std::string_view name)
-{
-    const std::size_t last = name.find_last_of(".\\");
-    return last != std::string_view::npos && name[last] == '.' ? name.substr(0, last) : name;
-}
-
 SkRef<CSkTexture_Proxy> MakePlaceholder(std::string_view key, SkSurfaceFormat format)
 {
     const auto placeholder = SkNew<CSkTexture_Proxy>();
@@ -41,6 +34,12 @@ std::int64_t NominalSize(const ISkTexture& texture)
 }
 
 } // namespace
+
+std::string_view SkTexture_GetDictionaryName(std::string_view name)
+{
+    const std::size_t last = name.find_last_of(".\\");
+    return last != std::string_view::npos && name[last] == '.' ? name.substr(0, last) : name;
+}
 
 SkRef<CSkTexture_Proxy> SkResourceManager_LoadTextureFile(CSkEngine_ResourceManager& manager, std::string_view key)
 {
@@ -66,7 +65,7 @@ SkRef<ISkTexture> CSkEngine_ResourceManager::LoadTexture(std::string_view name, 
 {
     if (name.empty())
         return nullptr;
-    const std::string_view key = TextureKey(name);
+    const std::string_view key = SkTexture_GetDictionaryName(name);
     if (SkTextureEntry* entry = m_textures.Find(key)) {
         entry->idleMs = 0;
         if (auto texture = SkCast<ISkTexture>(entry->texture))
@@ -125,7 +124,7 @@ void CSkEngine_ResourceManager::FinishTexture(const std::string& key, CSkTexture
 bool CSkEngine_ResourceManager::IsTextureLoaded(std::string_view name) const
 {
     m_textureReads.Add();
-    return m_textures.Contains(TextureKey(name));
+    return m_textures.Contains(SkTexture_GetDictionaryName(name));
 }
 
 bool CSkEngine_ResourceManager::AddTexture(ISkBaseTexture* texture)

@@ -24,12 +24,6 @@ std::string PropertyName(int layer, const char* aspect)
     return "material:dyeFX layer " + std::to_string(layer) + " " + aspect;
 }
 
-std::string WithoutExtension(std::string_view name)
-{
-    const std::size_t last = name.find_last_of(".\\/");
-    return std::string(last != name.npos && name[last] == '.' ? name.substr(0, last) : name);
-}
-
 /// True once each layer has arrived or is known to be missing.
 bool RequestLayers(ISkMaterial& material, const std::string& baseName)
 {
@@ -141,7 +135,7 @@ bool SkMaterial_SetupDyeLayers(ISkMaterial& material)
     if (!base || !resources)
         return false;
 
-    const std::string baseName = WithoutExtension(base->GetTextureName());
+    const std::string baseName(SkTexture_GetDictionaryName(base->GetTextureName()));
     if (!RequestLayers(material, baseName))
         return false;
 
