@@ -5,15 +5,6 @@
 
 #include <vector>
 
-#include <gtest/gtest.h>
-
-inline std::vector<std::uint8_t> Saved(const ISkObject& object)
-{
-    CSkMemoryStream stream;
-    EXPECT_TRUE(object.SerializeTo(stream));
-    return {stream.View().begin(), stream.View().end()};
-}
-
 /// Null when the bytes are refused, or not all read.
 template <class T>
 SkRef<T> Loaded(ByteView bytes)

@@ -2,6 +2,7 @@
 
 #include "Chunks.h"
 #include "engine/core/HashMap.h"
+#include "engine/core/Settings.h"
 #include "engine/device/ShaderManager.h"
 #include "engine/resources/TextureProxy.h"
 #include "engine/shaders/BuiltInShaders.h"
@@ -9,6 +10,7 @@
 #include "sample/models/Materials.h"
 #include "support/Hex.h"
 #include "support/Mutation.h"
+#include "support/engine/RunningEngine.h"
 #include "support/device/OffscreenEngine.h"
 
 using namespace SkTextureChannel;
@@ -77,13 +79,13 @@ TEST(Material, ReadsAndWritesItsChunk)
     material->GetParameterBlock().SetParameter(skPARAMTYPE_ALPHA_MODIFIER, 0.25f);
     material->GetParameterBlock().SetParameter(skPARAMTYPE_ALPHA_Z, 1);
     const std::vector<std::uint8_t> bytes = chunk("4c000000 04000000 01000000", "09000000");
-    EXPECT_EQ(Saved(*material), bytes);
+    EXPECT_EQ(StreamBytesOf(*material), bytes);
 
     // An address in a file is passed over.
     const auto loaded =
         Loaded<CSkMaterial>(chunk("64000000 08000000 1122334455667788  4c000000 04000000 01000000", "0a000000"));
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(Saved(*loaded), bytes);
+    EXPECT_EQ(StreamBytesOf(*loaded), bytes);
     EXPECT_EQ(ParameterOf(loaded, skPARAMTYPE_ALPHA_MODIFIER), 1.0f);
 }
 
@@ -130,6 +132,38 @@ TEST(Material, WaitsForATextureUntilItArrivesOrFails)
     EXPECT_TRUE(material->BindTextures(true));
 }
 
+TEST(Material, LoadsNamedTexturesAtTheDetailLevelOfTheSettings)
+{
+    RunningEngine engine;
+    for (const auto& [detail, width] : {std::pair(2, 4u), {4, 16}, {6, 16}}) {
+        const std::string name = "bark" + std::to_string(detail);
+        engine.AddTexture(name + ".dds", gfx::Image(16, 16, 0xFF804020));
+        SkEngine_GetSettings()->SetSetting("texture:max detail level", detail);
+
+        const auto material = sample::MakeMaterial(name);
+        EXPECT_FALSE(material->IsTextureChannelReady(kDiffuse));
+        EXPECT_FALSE(material->BindTextures(true));
+        engine.FinishLoading();
+        EXPECT_TRUE(material->BindTextures(true));
+        EXPECT_EQ(SkCast<ISkTexture>(material->GetTexture(kDiffuse))->GetLevelWidth(0), width) << detail;
+    }
+}
+
+TEST(Material, TriesAMissingTextureAgainOnlyWhenItIsNamedAnew)
+{
+    RunningEngine engine;
+    const auto material = sample::MakeMaterial("late");
+    EXPECT_TRUE(material->BindTextures(false));
+    EXPECT_TRUE(material->IsTextureChannelReady(kDiffuse));
+
+    engine.AddTexture("late.dds", gfx::Image(4, 4, 0xFF804020));
+    material->BindTextures(false);
+    EXPECT_EQ(material->GetTexture(kDiffuse), nullptr);
+    material->SetTextureByName(kDiffuse, "late");
+    material->BindTextures(false);
+    EXPECT_TRUE(material->GetTexture(kDiffuse));
+}
+
 TEST_F(MaterialShader, IsChosenFromModesAndProperties)
 {
     const auto material = SkNew<CSkMaterial>();
@@ -143,7 +177,7 @@ TEST_F(MaterialShader, IsChosenFromModesAndProperties)
     material->SetShader(CSkEngine_ShaderManager::GetShader("skSHADER_NULL"));
     material->SetSkinned(false);
     EXPECT_EQ(ShaderOf(material), "skSHADER_NULL");
-    EXPECT_EQ(ShaderOf(Loaded<CSkMaterial>(Saved(*material))), "skSHADER_NULL");
+    EXPECT_EQ(ShaderOf(Loaded<CSkMaterial>(StreamBytesOf(*material))), "skSHADER_NULL");
 
     material->SetShaderOverride(CSkEngine_ShaderManager::GetShader("skSHADER_SKIN"));
     EXPECT_EQ(ShaderOf(material), "skSHADER_SKIN");
@@ -184,7 +218,7 @@ TEST_F(MaterialShader, OlderChunksLoad)
     EXPECT_EQ(ShaderOf(third), "skSHADER_NULL");
 }
 
-TEST_F(MaterialShader, AnEmbeddedTextureIsStoredAndAClonesIsShared)
+TEST_F(MaterialShader, EmbeddedTexturesAreStoredAndClonesShareThem)
 {
     const auto material = sample::MakeMaterial("oak");
     material->SetTexture(kGlow, MakeTexture("ember").Get());
@@ -192,11 +226,11 @@ TEST_F(MaterialShader, AnEmbeddedTextureIsStoredAndAClonesIsShared)
     material->SetTextureEmbedded(kGlow, true);
     material->SetPriority(5);
 
-    const auto loaded = Loaded<CSkMaterial>(Saved(*material));
+    const auto loaded = Loaded<CSkMaterial>(StreamBytesOf(*material));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->GetTexture(kGloss), nullptr);
     ASSERT_TRUE(loaded->GetTexture(kGlow));
-    EXPECT_EQ(Saved(*loaded->GetTexture(kGlow)), Saved(*material->GetTexture(kGlow)));
+    EXPECT_EQ(StreamBytesOf(*loaded->GetTexture(kGlow)), StreamBytesOf(*material->GetTexture(kGlow)));
 
     const auto clone = SkClone(*material);
     EXPECT_EQ(clone->GetTexture(kGlow), material->GetTexture(kGlow));
@@ -206,7 +240,7 @@ TEST_F(MaterialShader, AnEmbeddedTextureIsStoredAndAClonesIsShared)
     material->SetProperty("material:materialType", "Other");
     material->SetProperty("material:dyeFX", 1);
     material->SetShader(material->GetShader());
-    ForEachDamagedCopy(Saved(*material), [](ByteView bytes) {
+    ForEachDamagedCopy(StreamBytesOf(*material), [](ByteView bytes) {
         const auto target = SkNew<CSkMaterial>();
         CSkMemoryStream stream(bytes);
         if (!target->SerializeFrom(stream)) {

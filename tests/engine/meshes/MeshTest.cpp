@@ -10,6 +10,7 @@
 #include "support/Hex.h"
 #include "support/MathMatchers.h"
 #include "support/Mutation.h"
+#include "support/engine/RunningEngine.h"
 
 using namespace SkVertexFlags;
 using sample::Shape;
@@ -108,14 +109,14 @@ TEST(Mesh, ReadsAndWritesItsChunk)
     EXPECT_THAT(ListOf(mesh->GetMorphTarget(0)->GetDiffuse()), ElementsAre(0x80112233, 0x00445566));
     EXPECT_THAT(ListOf(mesh->GetMorphTarget(0)->GetChannel(1)), ElementsAre(0, 1, 0.5f, 0));
     EXPECT_THAT(mesh->GetBounds(), IsNear(CSkSphere{{1, 0, 0}, 1}));
-    EXPECT_EQ(Saved(*mesh), bytes);
+    EXPECT_EQ(StreamBytesOf(*mesh), bytes);
 
     LineChunk second;
     second.head.replace(9, 2, "02");
     second.collision.clear();
     const auto older = Loaded<CSkMesh>(second.Bytes());
     ASSERT_TRUE(older);
-    EXPECT_EQ(Saved(*older), bytes);
+    EXPECT_EQ(StreamBytesOf(*older), bytes);
 }
 
 TEST(Mesh, FillsInColourComponentsThatNoVertexHas)
@@ -132,7 +133,7 @@ TEST(Mesh, GivesEveryTargetTheSharedBlocksOfTheOldestChunk)
 {
     const auto mesh = Loaded<CSkMesh>(OldestChunk());
     ASSERT_TRUE(mesh);
-    for (const auto& current : {mesh, Loaded<CSkMesh>(Saved(*mesh))}) {
+    for (const auto& current : {mesh, Loaded<CSkMesh>(StreamBytesOf(*mesh))}) {
         ASSERT_EQ(current->GetNumMorphTargets(), 2u);
         for (const std::uint32_t index : {0, 1}) {
             const ISkMorphTarget& target = *current->GetMorphTarget(index);
@@ -158,24 +159,24 @@ TEST(Mesh, RefusesAChunkThatContradictsItselfAndStaysAsItWas)
         {"flag cut off", {.collision = "00"}},
     };
     const auto mesh = MeshWithTree();
-    const std::vector<std::uint8_t> before = Saved(*mesh);
+    const std::vector<std::uint8_t> before = StreamBytesOf(*mesh);
     CSkObjectFactory::GetInstance().RegisterLinkedModules();
     for (const auto& [name, chunk] : cases) {
         CSkMemoryStream stream(chunk.Bytes());
         EXPECT_FALSE(mesh->SerializeFrom(stream)) << name;
-        EXPECT_EQ(Saved(*mesh), before) << name;
+        EXPECT_EQ(StreamBytesOf(*mesh), before) << name;
     }
 }
 
 TEST(Mesh, WhatSurvivesDamageIsSafeToUse)
 {
-    for (const auto& valid : {LineChunk().Bytes(), OldestChunk(), Saved(*MeshWithTree())}) {
+    for (const auto& valid : {LineChunk().Bytes(), OldestChunk(), StreamBytesOf(*MeshWithTree())}) {
         ForEachDamagedCopy(valid, [](ByteView bytes) {
             const auto mesh = Loaded<CSkMesh>(bytes);
             if (!mesh)
                 return;
             EXPECT_THAT(ListOf(mesh->GetIndices()), Each(testing::Lt(mesh->GetNumVertices())));
-            EXPECT_TRUE(Loaded<CSkMesh>(Saved(*SkClone(*mesh))));
+            EXPECT_TRUE(Loaded<CSkMesh>(StreamBytesOf(*SkClone(*mesh))));
             DistancesDownThrough(*mesh);
             std::vector<SkRef<CSkMesh>> parts;
             SkMesh_SubdivideByBonePalette(*mesh, parts);
@@ -192,7 +193,7 @@ TEST(Mesh, AnswersQueriesWithItsOwnStructureOrASimpleOne)
     EXPECT_THAT(DistancesDownThrough(*plain), IsEmpty());
 
     // Neither copy may lean on its source, which has gone by now.
-    const SkRef<CSkMesh> copies[] = {Loaded<CSkMesh>(Saved(*MeshWithTree())), SkClone(*MeshWithTree())};
+    const SkRef<CSkMesh> copies[] = {Loaded<CSkMesh>(StreamBytesOf(*MeshWithTree())), SkClone(*MeshWithTree())};
     for (const auto& copy : copies) {
         EXPECT_TRUE(SkIsKindOf<CSkCollisionStructure_kdTree>(copy->GetCollisionStructure()));
         EXPECT_THAT(DistancesDownThrough(*copy), ElementsAre(4));
@@ -204,7 +205,7 @@ TEST(Mesh, ACloneSharesNothing)
     std::vector<SkRef<CSkMesh>> parts;
     SkMesh_SubdivideByBonePalette(*Shape::Quad(1, 1).BoundTo(9).ToMesh(), parts);
     const auto clone = SkClone(*parts.at(0));
-    EXPECT_EQ(Saved(*clone), Saved(*parts[0]));
+    EXPECT_EQ(StreamBytesOf(*clone), StreamBytesOf(*parts[0]));
     EXPECT_NE(clone->GetMorphTarget(0), parts[0]->GetMorphTarget(0));
     EXPECT_NE(clone->GetTopology(), parts[0]->GetTopology());
 
@@ -262,7 +263,7 @@ TEST(DynamicMesh, CountsThePartInUseAndIsStoredWhole)
     EXPECT_EQ(clone->GetNumVertices(), 6u);
     EXPECT_EQ(clone->GetNumIndices(), 9u);
 
-    const auto loaded = Loaded<CSkMesh>(Saved(*mesh));
+    const auto loaded = Loaded<CSkMesh>(StreamBytesOf(*mesh));
     ASSERT_TRUE(loaded);
     EXPECT_FALSE(loaded->IsVertexDataDynamic());
     EXPECT_EQ(loaded->GetNumVertices(), 8u);
