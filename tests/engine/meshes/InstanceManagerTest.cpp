@@ -168,8 +168,8 @@ TEST_F(InstanceManager, FillsOnceAndReplacesOnlyABufferThatIsTooSmall)
     const auto twin = Shape::Quad(2, 2).ToMesh();
     twin->SetTopology(m_mesh->GetTopology());
     const auto allocations = CountAllocations([&] {
-                  EXPECT_EQ(m_manager->GetVertexAssembly(*m_mesh, *m_declaration), assembly);
-                  EXPECT_EQ(m_manager->GetIndexBuffer(*twin), m_manager->GetIndexBuffer(*m_mesh));
+        EXPECT_EQ(m_manager->GetVertexAssembly(*m_mesh, *m_declaration), assembly);
+        EXPECT_EQ(m_manager->GetIndexBuffer(*twin), m_manager->GetIndexBuffer(*m_mesh));
     });
     EXPECT_EQ(allocations.value_or(0), 0u);
     EXPECT_STREQ(m_manager->GetStatistics(1),
@@ -204,7 +204,8 @@ TEST_F(InstanceManager, FreesBuffersThatGoUnused)
 {
     const SkRef assembly = m_manager->GetVertexAssembly(*m_mesh, *m_declaration);
     const std::uint32_t indexBytes = m_manager->GetIndexBuffer(*m_mesh)->GetSize();
-    const std::uint32_t vertexBytes = m_manager->GetVertexBuffer(*m_mesh, *m_declaration->GetStreamLayout(0))->GetSize();
+    const std::uint32_t vertexBytes =
+        m_manager->GetVertexBuffer(*m_mesh, *m_declaration->GetStreamLayout(0))->GetSize();
     const auto sizes = [](std::uint32_t vertices, std::uint32_t indices) {
         return "[Instance Manager] [VB Size : " + std::to_string(vertices) + "] [IB Size : " + std::to_string(indices) +
                "]\n";

@@ -10,8 +10,8 @@
 #include "sample/models/Materials.h"
 #include "support/Hex.h"
 #include "support/Mutation.h"
-#include "support/engine/RunningEngine.h"
 #include "support/device/OffscreenEngine.h"
+#include "support/engine/RunningEngine.h"
 
 using namespace SkTextureChannel;
 
@@ -205,15 +205,16 @@ TEST_F(MaterialShader, RetiredAndUnknownNamesEndAsTheStaticShader)
 
 TEST_F(MaterialShader, OlderChunksLoad)
 {
-    const auto second =
-        Loaded<CSkMaterial>(Hex(kGuid + "ffffffff 02000000 05000000 01000000  01000000 15000000 02000000 'a' 00 00000000"));
+    const auto second = Loaded<CSkMaterial>(
+        Hex(kGuid + "ffffffff 02000000 05000000 01000000  01000000 15000000 02000000 'a' 00 00000000"));
     ASSERT_TRUE(second);
     EXPECT_TRUE(IsFullBright(second));
     EXPECT_TRUE(second->HasTextureChannel(kGloss));
     EXPECT_EQ(second->GetMaterialFlags(), 5);
 
-    const auto third = Loaded<CSkMaterial>(Hex(kGuid + "ffffffff 03000000" + kNamelessObject +
-                                               "01000000 0e000000 'skSHADER_NULL' 00 00000000 00000000" + kNothingMore));
+    const auto third =
+        Loaded<CSkMaterial>(Hex(kGuid + "ffffffff 03000000" + kNamelessObject +
+                                "01000000 0e000000 'skSHADER_NULL' 00 00000000 00000000" + kNothingMore));
     ASSERT_TRUE(third);
     EXPECT_EQ(ShaderOf(third), "skSHADER_NULL");
 }

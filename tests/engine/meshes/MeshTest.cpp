@@ -74,8 +74,12 @@ SkRef<CSkMesh> MeshWithTree()
 TEST(Mesh, SizesItsArraysByFormatAndKind)
 {
     const auto mesh = SkNew<CSkMesh>();
-    for (const auto& [kind, indexCount] : {std::pair(TriangleList, 30u), {TriangleFan, 12}, {TriangleStrip, 12},
-                                           {LineList, 20}, {PointList, 10}, {SkPrimitiveKind(9), 30}}) {
+    for (const auto& [kind, indexCount] : {std::pair(TriangleList, 30u),
+                                           {TriangleFan, 12},
+                                           {TriangleStrip, 12},
+                                           {LineList, 20},
+                                           {PointList, 10},
+                                           {SkPrimitiveKind(9), 30}}) {
         mesh->Initialize(kind, 5, 10, kPositions | kBlendIndices | 0x100, 2);
         EXPECT_EQ(mesh->GetNumIndices(), indexCount);
         EXPECT_EQ(mesh->GetBatch(0), (SkPrimitiveRange{0, 10}));
