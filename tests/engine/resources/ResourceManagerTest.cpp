@@ -80,7 +80,8 @@ protected:
 TEST_F(ResourceManager, FindsLooseAndPackagedFilesUntilTheRootChanges)
 {
     engine.AddFile("data\\loose.txt", "loose");
-    engine.AddPackage("fdb\\data.fdb", sample::PackageWriter().AddFile("data\\packed.txt", "packed", SkCompression::Zlib));
+    engine.AddPackage("fdb\\data.fdb",
+                      sample::PackageWriter().AddFile("data\\packed.txt", "packed", SkCompression::Zlib));
 
     EXPECT_TRUE(resources.FileExists("Data/Loose.txt"));
     EXPECT_TRUE(resources.FileExists("data\\packed.txt"));

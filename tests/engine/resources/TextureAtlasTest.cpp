@@ -1,6 +1,6 @@
+#include "engine/resources/TextureAtlas.h"
 #include "TextureFixtures.h"
 #include "engine/device/TextureView.h"
-#include "engine/resources/TextureAtlas.h"
 #include "support/engine/RunningEngine.h"
 
 namespace {

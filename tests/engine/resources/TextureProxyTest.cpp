@@ -108,8 +108,8 @@ TEST(TextureProxy, RefusesChunksThatClaimMoreThanTheyHold)
     EXPECT_FALSE(ReadChunk<CSkTexture_Proxy>(kVolumeChunk));
     EXPECT_FALSE(ReadChunk<CSkTexture_Proxy>(Chunk(kFlatGuid, "04000000 04000000 01000000 07000000 00000000")));
     // Levels without a whole block need no bytes, but they do need memory.
-    EXPECT_FALSE(ReadChunk<CSkVolumeTexture_Proxy>(
-        Chunk(kVolumeGuid, "03000000 00000100 00000100 01000000 'DXT5' 00000000")));
+    EXPECT_FALSE(
+        ReadChunk<CSkVolumeTexture_Proxy>(Chunk(kVolumeGuid, "03000000 00000100 00000100 01000000 'DXT5' 00000000")));
 
     ForEachDamagedCopy(kFlatChunk, [](ByteView bytes) {
         if (const auto proxy = ReadChunk<CSkTexture_Proxy>(bytes))

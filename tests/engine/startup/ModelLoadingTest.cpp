@@ -72,7 +72,8 @@ void Draw(RunningEngine& engine, CSkModel& model)
     shader.SetParameters(parameters);
     for (std::int32_t sampler = 0; sampler < shader.GetNumSamplers(0); ++sampler) {
         const std::int32_t channel = shader.GetSamplerChannel(0, sampler);
-        if (ISkBaseTexture* texture = channel == SkTextureChannel::kLightMap ? white.Get() : material->GetTexture(channel))
+        if (ISkBaseTexture* texture =
+                channel == SkTextureChannel::kLightMap ? white.Get() : material->GetTexture(channel))
             engine.Instances().InstanceTexture(*texture)->Select(sampler);
         else
             engine->ClearTexture(sampler);
@@ -105,7 +106,8 @@ protected:
     SkRef<CSkEntity> LoadInBackground(std::string_view name)
     {
         SkRef<CSkEntity> entity;
-        EXPECT_TRUE(engine.PumpUntil([&] { return !engine.Resources().InstantiateEntityAsync(name, entity) || entity; }));
+        EXPECT_TRUE(
+            engine.PumpUntil([&] { return !engine.Resources().InstantiateEntityAsync(name, entity) || entity; }));
         return entity;
     }
 

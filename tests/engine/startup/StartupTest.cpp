@@ -1,3 +1,4 @@
+#include "engine/startup/Startup.h"
 #include "engine/core/FunctionScheduler.h"
 #include "engine/core/ObjectFactory.h"
 #include "engine/core/Profiler.h"
@@ -6,7 +7,6 @@
 #include "engine/device/ShaderManager.h"
 #include "engine/resources/InstanceManager.h"
 #include "engine/scene/Entity.h"
-#include "engine/startup/Startup.h"
 #include "support/engine/RunningEngine.h"
 
 #include <gtest/gtest-spi.h>
