@@ -15,7 +15,6 @@ public:
     /// False when the embedded file is damaged, too.
     bool SerializeFrom(ISkStream& stream) override;
     bool SerializeTo(ISkStream& stream) const override;
-    std::int64_t GetMemoryFootprint(SkVisitedSet* visited = nullptr) const override;
 
     /// Null without a file.
     const Gr2Animation* GetAnimation() const;

@@ -107,6 +107,8 @@ public:
 private:
     struct State;
 
+    /// Takes over a new skeleton with its link frames.
+    void Adopt(std::unique_ptr<State> state);
     void RebuildChannels();
     void BuildWorkingSkeleton();
     void ShowRestPose();

@@ -47,6 +47,13 @@ Gr2Transform operator*(const Gr2Transform& outer, const Gr2Transform& inner);
 /// A scale-shear that flattens space cannot be undone, and is left out of the result.
 Gr2Transform Gr2Inverse(const Gr2Transform& transform);
 
+/// For the engine's row vectors.
+inline CSkMatrix4x4 Gr2ScaleShearMatrix(const Gr2Transform& transform)
+{
+    const auto& s = transform.scaleShear;
+    return SkMath_MatrixFromColumns({s[0], s[1], s[2]}, {s[3], s[4], s[5]}, {s[6], s[7], s[8]});
+}
+
 /// The same transform for the engine's row vectors.
 inline CSkMatrix4x4 Gr2CompositeMatrix(const Gr2Transform& transform)
 {
@@ -55,8 +62,5 @@ inline CSkMatrix4x4 Gr2CompositeMatrix(const Gr2Transform& transform)
     const CSkMatrix4x4 rigid({1 - y * y2 - z * z2, x * y2 + w * z2, x * z2 - w * y2, 0},
                              {x * y2 - w * z2, 1 - x * x2 - z * z2, y * z2 + w * x2, 0},
                              {x * z2 + w * y2, y * z2 - w * x2, 1 - x * x2 - y * y2, 0}, {Gr2PositionOf(transform), 1});
-    if (!(transform.flags & Gr2Transform::kHasScaleShear))
-        return rigid;
-    const auto& s = transform.scaleShear;
-    return SkMath_MatrixFromColumns({s[0], s[1], s[2]}, {s[3], s[4], s[5]}, {s[6], s[7], s[8]}) * rigid;
+    return transform.flags & Gr2Transform::kHasScaleShear ? Gr2ScaleShearMatrix(transform) * rigid : rigid;
 }
