@@ -78,8 +78,9 @@ void CSkHierarchy_GR2::ShowRestPose()
 
 CSkHierarchy_GR2::State::Adjustment* CSkHierarchy_GR2::State::FindAdjustment(const ISkObject* owner, int bone)
 {
-    const auto found = std::ranges::find_if(
-        adjustments, [&](const Adjustment& adjustment) { return adjustment.owner == owner && adjustment.bone == bone; });
+    const auto found = std::ranges::find_if(adjustments, [&](const Adjustment& adjustment) {
+        return adjustment.owner == owner && adjustment.bone == bone;
+    });
     return found != adjustments.end() ? &*found : nullptr;
 }
 
