@@ -1,0 +1,183 @@
+#pragma once
+
+#include "gamedata/schema/FieldTypes.h"
+#include "gamedata/schema/ObjectKinds.h"
+
+/// The body of plain items, weapons, armor, runes and cards alike. Each class uses some of the fields.
+struct ItemBody {
+    ItemCategory ItemClass;
+    ItemKind ItemType;
+    std::int32_t IncMagic_Onuse; ///< The skill that using the item casts.
+    std::uint8_t reserved1[8];
+    std::int32_t DisappearRate;
+    float DissolutionRate;
+    std::int32_t SrcRecipe;
+    union {
+        WeaponKind WeaponType;
+        ArmorKind ArmorType;
+    };
+    union {
+        WeaponPosition weaponPos;
+        ArmorPosition ArmorPos;
+    };
+    AbilityBlock Ability; ///< The first two are the damage or the defence of equipment, physical and magic.
+    DropAbilityEntry DropAbilities[6];
+    std::int32_t CardStarValue;
+    std::int32_t HoleBase;
+    std::int32_t HoleRange;
+    std::int32_t MaxAttrCount;
+    EqTargetLimit AddOnPos; ///< What a rune may be set into.
+    std::int32_t Type;
+    std::int32_t RuneGroup;
+    std::int32_t Durable;
+    std::int32_t Level;
+    std::int32_t Volume;
+    union {
+        std::int32_t ManuFactureLV;
+        std::int32_t ManuFactureType;
+    };
+    std::uint8_t reserved2[4];
+    std::int32_t SuitID;
+    std::int32_t AttackRange;
+    std::int32_t AttackSpeed; ///< Tenths of a second.
+    ItemUse UseType;
+    CharArray<128> SrvScript;
+    CharArray<128> CliScript;
+    CharArray<128> CheckUseScript;
+    std::int32_t FixQuality;
+    std::int32_t EqRefineType;
+    std::int32_t EqRefineTableID;
+    float EqRefineRate_Base;
+    float EqRefineRate_Fix;
+    float EqRefineRate_Per;
+    std::int32_t EqRefineEqMinLv;
+    std::int32_t EqRefineEqMaxLv;
+    std::int32_t EqRefineMinLv;
+    std::int32_t EqRefineMaxLv;
+    float EqRefineFailed_LevelDownRate_Base;
+    float EqRefineFailed_LevelDownRate_Fix;
+    float EqRefineFailed_LevelDownRate_Per;
+    float EqRefineFailed_ExplodeRate_Base;
+    float EqRefineFailed_ExplodeRate_Fix;
+    float EqRefineFailed_ExplodeRate_Per;
+    std::uint8_t reserved3[1];
+    ByteBool IsStandardCost;
+    std::int32_t ReferenceLv;
+    std::int32_t Coloring_OffColor;
+    std::int32_t Coloring_MainColor;
+    std::int32_t CardOrgObjID; ///< The object that a card depicts.
+    std::int32_t CardID;
+    std::int32_t ImageEfficacyType;
+    std::int32_t CastingTime;
+    ByteBool IsStandardAbility;
+    std::int32_t StandardAbility_Lv;
+    std::int32_t StandardAbility_ArgType[5];
+    float StandardAbility_Arg[5];
+    std::int32_t CardPriorityID;
+    std::int32_t GuildContributionValue;
+    std::int32_t RefineTableID;
+    std::int32_t RefineTableID1;
+    CharArray<128> MagicToolsScript;
+    std::int32_t emFurnitureType;
+    std::int32_t emFurnitureEffect;
+    std::int32_t iFurnitureStorageSize;
+    std::int32_t emFurniturePos;
+    std::int32_t iCraftObjType;
+    std::int32_t iFurnitureSuitID;
+    std::int32_t ExpPoint;
+    std::int32_t TpPoint;
+    std::int32_t BlackSmithHQPoint;
+    std::int32_t CarpenterHQPoint;
+    std::int32_t MakeArmorHQPoint;
+    std::int32_t TailorHQPoint;
+    std::int32_t CookHQPoint;
+    std::int32_t AlchemyHQPoint;
+    std::int32_t DigHoleMaxHoleCount;
+    std::int32_t DigHoleType;
+    std::int32_t DigHoleRate;
+    ByteBool IsUseNeedPassword;
+    ByteBool IsFixDurable;
+    std::int32_t MagicToolsTime;
+    std::int32_t MagicToolsColdown;
+    std::int32_t AttrValue[8];
+    std::int32_t SenderRelation;
+    std::int32_t TargetRelation;
+    std::int32_t StarValue;
+    std::int32_t RuneLimetLv;
+    std::int32_t GuildResourceType;
+    std::int32_t GuildResourceValue;
+    std::int32_t SelectBaseAttrCount;
+    std::int32_t BaseAttrCount;
+    CharArray<64> MagicToolsTpExpScript;
+    CharArray<64> OnDestroyScript;
+    std::int32_t ItemUniqueType;
+    std::int32_t FurnitureNPCObjID;
+    CharArray<64> ItemUseOKScript;
+    std::int32_t DropListPacket;
+    std::int32_t Plant_Seed_Type;
+    float Plant_Seed_GrowSpeed;
+    std::int32_t Plant_Seed_ModelType;
+    std::int32_t Plant_Seed_BestWater;
+    std::int32_t Plant_Seed_BestTopdress;
+    std::int32_t Plant_Seed_RandSeed;
+    std::int32_t Plant_Pot_Mode;
+    float Plant_Pot_Type1_Evn1;
+    float Plant_Pot_Type1_Evn2;
+    float Plant_Pot_Type2_Evn1;
+    float Plant_Pot_Type2_Evn2;
+    float Plant_Pot_Type3_Evn1;
+    float Plant_Pot_Type3_Evn2;
+    std::int32_t Plant_Manure_Type;
+    std::int32_t Plant_Manure_AddRare;
+    std::int32_t Plant_Manure_AddWater;
+    std::int32_t Plant_Manure_AddTopdress;
+    std::int32_t Plant_Manure_AddHealth;
+    std::int32_t Plant_Manure_AddGrow;
+    std::int32_t Plant_Manure_FeedPoint;
+    std::int32_t Plant_Level;
+    float Plant_DecWater;
+    float Plant_DecTopdress;
+    std::int32_t Furniture_Type;
+    std::int32_t Pet_PetObjID;
+    std::int32_t Pet_Lv;
+    std::int32_t Pet_SkillPoint;
+    std::int32_t Pet_PetType;
+    std::int32_t Pet_Property;
+    std::int32_t Pet_Talent;
+    std::int32_t Pet_Str;
+    std::int32_t Pet_Sta;
+    std::int32_t Pet_Int;
+    std::int32_t Pet_Mnd;
+    std::int32_t Pet_Agi;
+    std::int32_t Pet_Spirit;
+    CharArray<64> Pet_LuaEvent;
+    std::int32_t PetFood_SkillPoint;
+    std::int32_t PetFood_Spirit;
+    std::int32_t PetFood_Loyal;
+    std::int32_t PetFood_Talent;
+    std::int32_t PetFood_Hunger;
+    std::int32_t PetFood_Exp;
+    std::int32_t PetFood_EffectType;
+    std::int32_t PetFood_EffectValue;
+    EqTargetLimit TargetLimit; ///< What a plain item may be used on.
+    union {
+        std::int32_t DDmg;
+        std::int32_t DDef;
+    };
+    union {
+        std::int32_t DMDmg;
+        std::int32_t DMDef;
+    };
+    std::int32_t CardAddpower;
+    std::int32_t FurnitureSoundID;
+    std::int32_t ExBagType;
+    std::int32_t ExBagTypeSub;
+    std::int32_t BodyMaxCount;
+    std::int32_t DrawOutCost;
+    std::int32_t TitleSysFamous;
+    std::int32_t TitleSysExp;
+    std::int32_t RefineLv;
+    std::int32_t AddPowerQuality;
+    std::int32_t CollectionNPC;
+};
+static_assert(sizeof(ItemBody) == 1600);

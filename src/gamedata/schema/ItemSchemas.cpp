@@ -1,0 +1,246 @@
+#include "gamedata/schema/ObjectSchemas.h"
+
+#include "gamedata/schema/SchemaRows.h"
+
+namespace {
+
+// The five files share one table, in which each row says which of them have it.
+constexpr unsigned kPlain = 1 << 0;
+constexpr unsigned kWeapon = 1 << 1;
+constexpr unsigned kArmor = 1 << 2;
+constexpr unsigned kRune = 1 << 3;
+constexpr unsigned kCard = 1 << 4;
+constexpr unsigned kEquipment = kWeapon | kArmor;
+
+constexpr SchemaRow kItemFields[] = {
+    FIELD(MaxHeap).In(kPlain | kWeapon | kCard),
+    FIELD(MaxHeap).Sized(1).In(kRune),
+    FIELD(Mode).In(kPlain | kEquipment),
+    FIELD(PricesType).In(kPlain | kEquipment | kRune),
+    FIELD(SellType).In(kPlain | kEquipment),
+    FIELD(Cost),
+    FIELD(BuyUnit).In(kPlain | kWeapon),
+    FIELD(Rare),
+    FIELD(GenerateRate).In(kPlain | kEquipment),
+    FIELD(MaxWorldCount).In(kPlain | kEquipment),
+    FIELD(LimitVoc).In(kPlain | kEquipment),
+    FIELD(LimitRace).In(kPlain | kEquipment),
+    FIELD(LimitSex).In(kPlain | kEquipment),
+    FIELD(LimitLv).In(kPlain | kEquipment),
+    FIELD(LimitStr).In(kPlain | kEquipment),
+    FIELD(LimitSta).In(kPlain | kEquipment),
+    FIELD(LimitInt).In(kPlain | kEquipment),
+    FIELD(LimitMnd).In(kPlain | kEquipment),
+    FIELD(LimitAgi).In(kPlain | kEquipment),
+    FIELD(LiveTimeType).In(kPlain | kEquipment),
+    FIELD(LiveTime).In(kPlain | kEquipment),
+    FIELD(SpecialMoneyCost).In(kPlain | kEquipment | kRune),
+    FIELD(Item.ItemType).In(kPlain | kEquipment),
+    FIELD(Item.IncMagic_Onuse).In(kPlain | kEquipment),
+    FIELD(Item.DisappearRate).In(kPlain | kEquipment | kRune),
+    FIELD(Item.DissolutionRate).In(kPlain | kEquipment | kRune),
+    FIELD(Item.SrcRecipe).In(kPlain | kEquipment),
+    FIELD(Item.ArmorType).In(kArmor),
+    FIELD(Item.WeaponType).In(kWeapon),
+    FIELD(Item.ArmorPos).In(kArmor),
+    FIELD(Item.weaponPos).In(kWeapon),
+    ARRAY(Item.Ability.EqType).In(kRune),
+    ARRAY(Item.Ability.EqType).From(3).In(kEquipment),
+    ARRAY(Item.Ability.EqTypeValue).In(kRune),
+    ARRAY(Item.Ability.EqTypeValue).From(3).In(kEquipment),
+    FIELD(Item.Ability.EqTypeOnAttackMagicRate).In(kEquipment | kRune),
+    FIELD(Item.Ability.EqTypeOnAttackMagicRank).In(kEquipment | kRune),
+    FIELD(Item.Ability.EqTypeOnAttackMagicID).In(kEquipment | kRune),
+    RUN(Item.DropAbilities, DropAbility).In(kPlain | kEquipment),
+    RUN(Item.DropAbilities, DropAbilityRate).In(kPlain | kEquipment),
+    FIELD(Item.CardStarValue).Named("StarValue").In(kCard),
+    FIELD(Item.HoleBase).In(kEquipment),
+    FIELD(Item.HoleRange).In(kEquipment),
+    FIELD(Item.MaxAttrCount).In(kPlain | kEquipment),
+    FIELD(Item.AddOnPos.ArmorPos).Named("AddOnPos_ArmorPos").In(kRune),
+    FIELD(Item.AddOnPos.ArmorType).Named("AddOnPos_ArmorType").In(kRune),
+    FIELD(Item.AddOnPos.WeaponType).Named("AddOnPos_WeaponType").In(kRune),
+    FIELD(Item.AddOnPos.WeaponPos).Named("AddOnPos_WeaponPos").In(kRune),
+    FIELD(Item.AddOnPos.Other).Named("AddOnPos_Other").In(kRune),
+    FIELD(Item.Type).In(kRune),
+    FIELD(Item.RuneGroup).In(kRune),
+    FIELD(Item.Durable).In(kEquipment),
+    FIELD(Item.Level).In(kRune),
+    FIELD(Item.Volume).In(kRune),
+    FIELD(Item.ManuFactureLV).In(kWeapon),
+    FIELD(Item.ManuFactureType).In(kWeapon),
+    FIELD(Item.SuitID).In(kEquipment),
+    FIELD(Item.AttackRange).In(kWeapon),
+    FIELD(Item.AttackSpeed).In(kWeapon),
+    FIELD(Item.UseType).In(kPlain | kEquipment),
+    FIELD(Item.SrvScript).In(kPlain | kEquipment),
+    FIELD(Item.CliScript).In(kPlain | kEquipment),
+    FIELD(Item.CheckUseScript).In(kPlain | kEquipment),
+    FIELD(Item.FixQuality).In(kPlain),
+    FIELD(Item.EqRefineType).In(kPlain),
+    FIELD(Item.EqRefineTableID).In(kPlain),
+    FIELD(Item.EqRefineRate_Base).In(kPlain),
+    FIELD(Item.EqRefineRate_Fix).In(kPlain),
+    FIELD(Item.EqRefineRate_Per).In(kPlain),
+    FIELD(Item.EqRefineEqMinLv).In(kPlain),
+    FIELD(Item.EqRefineEqMaxLv).In(kPlain),
+    FIELD(Item.EqRefineMinLv).In(kPlain),
+    FIELD(Item.EqRefineMaxLv).In(kPlain),
+    FIELD(Item.EqRefineFailed_LevelDownRate_Base).In(kPlain),
+    FIELD(Item.EqRefineFailed_LevelDownRate_Fix).In(kPlain),
+    FIELD(Item.EqRefineFailed_LevelDownRate_Per).In(kPlain),
+    FIELD(Item.EqRefineFailed_ExplodeRate_Base).In(kPlain),
+    FIELD(Item.EqRefineFailed_ExplodeRate_Fix).In(kPlain),
+    FIELD(Item.EqRefineFailed_ExplodeRate_Per).In(kPlain),
+    FIELD(Item.IsStandardCost),
+    FIELD(Item.ReferenceLv).In(kPlain | kRune | kCard),
+    FIELD(Item.Coloring_OffColor).In(kPlain),
+    FIELD(Item.Coloring_MainColor).In(kPlain),
+    FIELD(Item.CardOrgObjID).In(kCard),
+    FIELD(Item.CardID).In(kPlain | kEquipment | kRune),
+    FIELD(Item.ImageEfficacyType).In(kWeapon),
+    FIELD(Item.CastingTime).In(kPlain),
+    FIELD(Item.IsStandardAbility).In(kRune),
+    FIELD(Item.StandardAbility_Lv).In(kRune),
+    ARRAY(Item.StandardAbility_ArgType).In(kRune),
+    ARRAY(Item.StandardAbility_Arg).In(kRune),
+    FIELD(Item.CardPriorityID).In(kCard),
+    FIELD(Item.GuildContributionValue).In(kPlain),
+    FIELD(Item.RefineTableID).In(kEquipment),
+    FIELD(Item.RefineTableID1).In(kEquipment),
+    FIELD(Item.MagicToolsScript).In(kArmor),
+    FIELD(Item.emFurnitureType).In(kPlain),
+    FIELD(Item.emFurnitureEffect).In(kPlain),
+    FIELD(Item.iFurnitureStorageSize).In(kPlain),
+    FIELD(Item.emFurniturePos).In(kPlain),
+    FIELD(Item.iCraftObjType).In(kPlain),
+    FIELD(Item.iFurnitureSuitID).In(kPlain),
+    FIELD(Item.ExpPoint).In(kPlain),
+    FIELD(Item.TpPoint).In(kPlain),
+    FIELD(Item.BlackSmithHQPoint).In(kPlain),
+    FIELD(Item.CarpenterHQPoint).In(kPlain),
+    FIELD(Item.MakeArmorHQPoint).In(kPlain),
+    FIELD(Item.TailorHQPoint).In(kPlain),
+    FIELD(Item.CookHQPoint).In(kPlain),
+    FIELD(Item.AlchemyHQPoint).In(kPlain),
+    FIELD(Item.DigHoleMaxHoleCount).In(kPlain),
+    FIELD(Item.DigHoleType).In(kPlain),
+    FIELD(Item.DigHoleRate).In(kPlain),
+    FIELD(Item.IsUseNeedPassword).In(kPlain),
+    FIELD(Item.IsFixDurable).In(kEquipment),
+    FIELD(Item.MagicToolsTime).In(kArmor),
+    FIELD(Item.MagicToolsColdown).In(kArmor),
+    ARRAY(Item.AttrValue).In(kPlain),
+    FIELD(Item.SenderRelation).In(kPlain),
+    FIELD(Item.TargetRelation).In(kPlain),
+    FIELD(Item.StarValue).In(kPlain | kEquipment | kRune),
+    FIELD(Item.RuneLimetLv).In(kEquipment),
+    FIELD(Item.GuildResourceType).In(kPlain),
+    FIELD(Item.GuildResourceValue).In(kPlain),
+    FIELD(Item.SelectBaseAttrCount).In(kPlain | kEquipment),
+    FIELD(Item.BaseAttrCount).In(kPlain | kEquipment),
+    FIELD(Item.MagicToolsTpExpScript).In(kArmor),
+    FIELD(Item.OnDestroyScript).In(kPlain),
+    FIELD(Item.ItemUniqueType).In(kEquipment),
+    FIELD(Item.FurnitureNPCObjID).In(kPlain),
+    FIELD(Item.ItemUseOKScript).In(kPlain),
+    FIELD(Item.DropListPacket).In(kPlain),
+    FIELD(Item.Plant_Seed_Type).In(kPlain),
+    FIELD(Item.Plant_Seed_GrowSpeed).In(kPlain),
+    FIELD(Item.Plant_Seed_ModelType).In(kPlain),
+    FIELD(Item.Plant_Seed_BestWater).In(kPlain),
+    FIELD(Item.Plant_Seed_BestTopdress).In(kPlain),
+    FIELD(Item.Plant_Seed_RandSeed).In(kPlain),
+    FIELD(Item.Plant_Pot_Mode).In(kPlain),
+    FIELD(Item.Plant_Pot_Type1_Evn1).In(kPlain),
+    FIELD(Item.Plant_Pot_Type1_Evn2).In(kPlain),
+    FIELD(Item.Plant_Pot_Type2_Evn1).In(kPlain),
+    FIELD(Item.Plant_Pot_Type2_Evn2).In(kPlain),
+    FIELD(Item.Plant_Pot_Type3_Evn1).In(kPlain),
+    FIELD(Item.Plant_Pot_Type3_Evn2).In(kPlain),
+    FIELD(Item.Plant_Manure_Type).In(kPlain),
+    FIELD(Item.Plant_Manure_AddRare).In(kPlain),
+    FIELD(Item.Plant_Manure_AddWater).In(kPlain),
+    FIELD(Item.Plant_Manure_AddTopdress).In(kPlain),
+    FIELD(Item.Plant_Manure_AddHealth).In(kPlain),
+    FIELD(Item.Plant_Manure_AddGrow).In(kPlain),
+    FIELD(Item.Plant_Manure_FeedPoint).In(kPlain),
+    FIELD(Item.Plant_Level).In(kPlain),
+    FIELD(Item.Plant_DecWater).In(kPlain),
+    FIELD(Item.Plant_DecTopdress).In(kPlain),
+    FIELD(Item.Furniture_Type).In(kPlain),
+    FIELD(Item.Pet_PetObjID).In(kPlain),
+    FIELD(Item.Pet_Lv).In(kPlain),
+    FIELD(Item.Pet_SkillPoint).In(kPlain),
+    FIELD(Item.Pet_PetType).In(kPlain),
+    FIELD(Item.Pet_Property).In(kPlain),
+    FIELD(Item.Pet_Talent).In(kPlain),
+    FIELD(Item.Pet_Str).In(kPlain),
+    FIELD(Item.Pet_Sta).In(kPlain),
+    FIELD(Item.Pet_Int).In(kPlain),
+    FIELD(Item.Pet_Mnd).In(kPlain),
+    FIELD(Item.Pet_Agi).In(kPlain),
+    FIELD(Item.Pet_Spirit).In(kPlain),
+    FIELD(Item.Pet_LuaEvent).In(kPlain),
+    FIELD(Item.PetFood_SkillPoint).In(kPlain),
+    FIELD(Item.PetFood_Spirit).In(kPlain),
+    FIELD(Item.PetFood_Loyal).In(kPlain),
+    FIELD(Item.PetFood_Talent).In(kPlain),
+    FIELD(Item.PetFood_Hunger).In(kPlain),
+    FIELD(Item.PetFood_Exp).In(kPlain),
+    FIELD(Item.PetFood_EffectType).In(kPlain),
+    FIELD(Item.PetFood_EffectValue).In(kPlain),
+    FIELD(Item.TargetLimit.ArmorPos).Named("TargetLimit_ArmorPos").In(kPlain),
+    FIELD(Item.TargetLimit.ArmorType).Named("TargetLimit_ArmorType").In(kPlain),
+    FIELD(Item.TargetLimit.WeaponType).Named("TargetLimit_WeaponType").In(kPlain),
+    FIELD(Item.TargetLimit.WeaponPos).Named("TargetLimit_WeaponPos").In(kPlain),
+    FIELD(Item.TargetLimit.Level).Named("TargetLimit_Level").In(kPlain),
+    FIELD(Item.TargetLimit.Other).Named("TargetLimit_Other").In(kPlain),
+    FIELD(Item.DDef).In(kArmor),
+    FIELD(Item.DDmg).In(kWeapon),
+    FIELD(Item.DMDef).In(kArmor),
+    FIELD(Item.DMDmg).In(kWeapon),
+    FIELD(Item.CardAddpower).In(kCard),
+    FIELD(Item.FurnitureSoundID).In(kPlain),
+    FIELD(Item.ExBagType).In(kPlain),
+    FIELD(Item.ExBagTypeSub).In(kPlain),
+    FIELD(Item.BodyMaxCount).In(kPlain | kEquipment),
+    FIELD(Item.DrawOutCost).In(kRune),
+    FIELD(Item.TitleSysFamous).In(kPlain),
+    FIELD(Item.TitleSysExp).In(kPlain),
+    FIELD(Item.RefineLv).In(kEquipment),
+    FIELD(Item.AddPowerQuality).In(kEquipment),
+    FIELD(Item.CollectionNPC).In(kPlain),
+};
+
+} // namespace
+
+const ObjDbSchema& GetItemObjectSchema()
+{
+    static const ObjDbSchema schema = BuildSchema(kItemFields, HeaderRun::Standard, kPlain);
+    return schema;
+}
+
+const ObjDbSchema& GetWeaponObjectSchema()
+{
+    static const ObjDbSchema schema = BuildSchema(kItemFields, HeaderRun::Standard, kWeapon);
+    return schema;
+}
+
+const ObjDbSchema& GetArmorObjectSchema()
+{
+    static const ObjDbSchema schema = BuildSchema(kItemFields, HeaderRun::Standard, kArmor);
+    return schema;
+}
+
+const ObjDbSchema& GetRuneObjectSchema()
+{
+    static const ObjDbSchema schema = BuildSchema(kItemFields, HeaderRun::Standard, kRune);
+    return schema;
+}
+
+const ObjDbSchema& GetCardObjectSchema()
+{
+    static const ObjDbSchema schema = BuildSchema(kItemFields, HeaderRun::Standard, kCard);
+    return schema;
+}
