@@ -20,7 +20,7 @@ struct TextExtent {
 
 /// One typeface at one size, which measures and rasterises single lines. Main thread only.
 ///
-/// A name that no font has gives the system's nearest match, and a character that the font lacks is taken from another.
+/// A name that no font has, and a character that the font lacks, fall back on the private fonts and then the system's.
 /// Arabic letters are joined, and right-to-left text runs from the right.
 class Font {
 public:

@@ -79,7 +79,7 @@ public:
     void Execute(SkExecutedNodes& executed) override;
     void End() override;
 
-    /// A swap chain, a texture, a texture view or a surface. Holds from the next segment on.
+    /// A swap chain, a texture, a texture view or a surface.
     void SetRenderTarget(ISkEngineResource* target);
     /// False, and nothing changes, for null.
     bool PushRenderTarget(ISkEngineResource* target);
@@ -118,12 +118,12 @@ public:
     std::uint8_t NextMaskId() { return ++m_maskCounter; }
 
     /// With `useAtlas` a small texture is drawn from a copy that shares a page with others, so its contents must not
-    /// change and its coordinates cannot wrap.
+    /// change and its coordinates cannot wrap. Only the diffuse stage has an atlas.
     void SetTexture(ISkTexture* texture, bool useAtlas, std::int32_t stage = SkTextureChannel::kDiffuse);
     /// Turns each quad about its centre, in radians.
     void SetRotation(float angle);
     void SetTexelOffsetMode(SkTexelOffsetMode mode) { m_texelOffsetMode = mode; }
-    /// For effects with values of their own. Holds for the quads that are drawn together with the next one.
+    /// For effects with values of their own. Holds for the next batch of quads.
     void SetBatchParameter(SkParameterType type, SkParameterValue value);
 
     /// Sources are in texels and destinations in virtual coordinates, one of each for a quad. The colours, when given,
