@@ -35,14 +35,14 @@ std::u16string ToVisualForm(std::u16string_view text)
     UErrorCode status = U_ZERO_ERROR;
     const auto capacity = static_cast<std::int32_t>(text.size());
     std::u16string shaped(text.size(), u'\0');
-    const std::int32_t shapedLength
-        = u_shapeArabic(text.data(), capacity, shaped.data(), capacity, U_SHAPE_LETTERS_SHAPE, &status);
+    const std::int32_t shapedLength =
+        u_shapeArabic(text.data(), capacity, shaped.data(), capacity, U_SHAPE_LETTERS_SHAPE, &status);
 
     const icu::LocalUBiDiPointer ordering(ubidi_open());
     ubidi_setPara(ordering.getAlias(), shaped.data(), shapedLength, UBIDI_LTR, nullptr, &status);
     std::u16string visual(text.size(), u'\0');
-    const std::int32_t length
-        = ubidi_writeReordered(ordering.getAlias(), visual.data(), capacity, UBIDI_DO_MIRRORING, &status);
+    const std::int32_t length =
+        ubidi_writeReordered(ordering.getAlias(), visual.data(), capacity, UBIDI_DO_MIRRORING, &status);
     return U_SUCCESS(status) ? visual.substr(0, length) : std::u16string(text);
 }
 
@@ -185,7 +185,8 @@ private:
         for (std::u16string_view rest = visual; !rest.empty();) {
             const DecodedCharacter character = DecodeUtf16(rest);
             rest.remove_prefix(character.length);
-            if (const FT_GlyphSlot glyph = IsInvisible(character.codePoint) ? nullptr : LoadGlyph(character.codePoint)) {
+            if (const FT_GlyphSlot glyph =
+                    IsInvisible(character.codePoint) ? nullptr : LoadGlyph(character.codePoint)) {
                 visit(glyph, penX);
                 penX += static_cast<int>(std::max<FT_Pos>(glyph->advance.x + kSubpixels / 2, 0) / kSubpixels);
             }

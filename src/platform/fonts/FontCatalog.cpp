@@ -57,8 +57,8 @@ bool FontFile::HasName(std::string_view name) const
 bool FontFile::Covers(char32_t character) const
 {
     FcCharSet* characters = nullptr;
-    return FcPatternGetCharSet(m_pattern.get(), FC_CHARSET, 0, &characters) == FcResultMatch
-           && FcCharSetHasChar(characters, character);
+    return FcPatternGetCharSet(m_pattern.get(), FC_CHARSET, 0, &characters) == FcResultMatch &&
+           FcCharSetHasChar(characters, character);
 }
 
 FontCatalog& FontCatalog::Get()

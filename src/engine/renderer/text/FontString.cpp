@@ -20,7 +20,9 @@ CSkVector2 OutlineOffset(const SkRect& box, SkFontOutline outline, bool inset)
     constexpr float kThin = 0.083f;
     constexpr float kMaxOffset = 1.0f;
 
-    const float part = inset || outline == SkFontOutline::Thin ? kThin : outline == SkFontOutline::Thick ? 2 * kThin : 0;
+    const float part = inset || outline == SkFontOutline::Thin ? kThin
+                       : outline == SkFontOutline::Thick       ? 2 * kThin
+                                                               : 0;
     return {std::min(box.Width() * part, kMaxOffset), std::min(box.Height() * part, kMaxOffset)};
 }
 

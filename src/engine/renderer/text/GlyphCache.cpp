@@ -77,8 +77,8 @@ void SkGlyphCache::Write(const CSkFontTexture2& cells, std::uint32_t level, cons
 
     const std::uint32_t width = cells.cellCount * kCellWidth >> level;
     const std::uint32_t height = kCellHeight >> level;
-    std::uint8_t* line = locked.bits + std::size_t(cells.row) * height * locked.rowPitch
-                         + (cells.firstColumn * kCellWidth >> level);
+    std::uint8_t* line =
+        locked.bits + std::size_t(cells.row) * height * locked.rowPitch + (cells.firstColumn * kCellWidth >> level);
     for (std::uint32_t y = 0; y < height; ++y, line += locked.rowPitch) {
         for (std::uint32_t x = 0; x < width; ++x)
             line[x] = x < picture.width && y < picture.height ? std::uint8_t(picture.At(x, y)) : 0;

@@ -43,8 +43,8 @@ CSkVector3 SweepPoint(const SkRect& box, float turn)
     const float x = SkMath_Sin(kTwoPi * turn);
     const float y = -SkMath_Cos(kTwoPi * turn);
     const float toBorder = 1.0f / std::max(std::abs(x), std::abs(y));
-    return {box.left + 0.5f * box.Width() * (1.0f + x * toBorder), box.top + 0.5f * box.Height() * (1.0f + y * toBorder),
-            0.0f};
+    return {box.left + 0.5f * box.Width() * (1.0f + x * toBorder),
+            box.top + 0.5f * box.Height() * (1.0f + y * toBorder), 0.0f};
 }
 
 } // namespace

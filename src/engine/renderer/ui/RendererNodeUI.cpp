@@ -107,7 +107,8 @@ struct CSkRendererNode_UI::Batch {
     std::array<Quad, kQuadsPerBatch> quads;
 };
 
-CSkRendererNode_UI::CSkRendererNode_UI() : m_fallbackCamera(SkNew<CSkCamera>()), m_stages{{SkTextureChannel::kDiffuse, {}}}
+CSkRendererNode_UI::CSkRendererNode_UI()
+    : m_fallbackCamera(SkNew<CSkCamera>()), m_stages{{SkTextureChannel::kDiffuse, {}}}
 {
     for (std::size_t type = 0; type < kSk2DEffectCount; ++type)
         m_effectShaders[type] = CSkEngine_ShaderManager::GetShader(kEffects[type].shaderName);
@@ -129,8 +130,8 @@ CSkRendererNode_UI::~CSkRendererNode_UI()
 
 void CSkRendererNode_UI::CreateAtlases()
 {
-    m_imageAtlas = MakeAtlasTexture("skSCENERENDERER_ATLAS_32BIT", kImageAtlasSide, kImageAtlasSide, 1,
-                                    SkSurfaceFormat::A8R8G8B8);
+    m_imageAtlas =
+        MakeAtlasTexture("skSCENERENDERER_ATLAS_32BIT", kImageAtlasSide, kImageAtlasSide, 1, SkSurfaceFormat::A8R8G8B8);
     m_textAtlas = MakeAtlasTexture("skSCENERENDERER_ATLAS_32BIT_TEXT", kTextAtlasWidth, kTextAtlasHeight,
                                    kTextAtlasLevels, SkSurfaceFormat::L8);
 
@@ -309,7 +310,9 @@ bool CSkRendererNode_UI::SetEffectType(Sk2DEffectType type)
 void CSkRendererNode_UI::SetColor(Sk2DColorKind kind, std::uint32_t value)
 {
     switch (kind) {
-    case Sk2DColorKind::GreyPercent: m_color = (FloatToInt(float(value) / 100.0f * 255.0f) & 0xFFu) * 0x01010101u; break;
+    case Sk2DColorKind::GreyPercent:
+        m_color = (FloatToInt(float(value) / 100.0f * 255.0f) & 0xFFu) * 0x01010101u;
+        break;
     case Sk2DColorKind::Packed: m_color = value; break;
     case Sk2DColorKind::MaskId:
         if (std::uint8_t(value) != m_maskId)
@@ -393,8 +396,9 @@ void CSkRendererNode_UI::Blit(const SkRect& source, const SkRect& destination, s
     const CSkVector2 topLeft = ToClip(pixels.left, pixels.top, offset);
     const CSkVector2 bottomRight = ToClip(pixels.right, pixels.bottom, offset);
     const SkRect uv = ToTextureSpace(source);
-    OpenBatch().quads[m_quadCount++] = {topLeft.x, uv.left,       topLeft.y, uv.top,                    bottomRight.x,
-                                        uv.right,  bottomRight.y, uv.bottom, CSkColor4::FromARGB(color)};
+    OpenBatch().quads[m_quadCount++] = {topLeft.x,     uv.left,       topLeft.y,
+                                        uv.top,        bottomRight.x, uv.right,
+                                        bottomRight.y, uv.bottom,     CSkColor4::FromARGB(color)};
 }
 
 SkRect CSkRendererNode_UI::ToTextureSpace(const SkRect& source) const
