@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/WeakRef.h"
 #include "engine/scene/Entity.h"
 
 /// The base of every timed behaviour. A controller hangs in a tree so that updates reach it, and acts on a target that
@@ -55,6 +56,16 @@ public:
 
 protected:
     ISkEntity_Controller() = default;
+
+    /// For SetTarget. False, and the target stays, unless the object is a T.
+    template <class T>
+    static bool BindTarget(SkWeakRef<T>& target, ISkObject* object)
+    {
+        T* match = SkCast<T>(object);
+        if (match)
+            target = match;
+        return match != nullptr;
+    }
 
     float m_lifetime = -1.0f;
     float m_age = 0.0f;

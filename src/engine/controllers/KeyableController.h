@@ -3,6 +3,9 @@
 #include "engine/controllers/AnimTrack.h"
 #include "engine/controllers/Controller.h"
 
+class SkChunkReader;
+class SkChunkWriter;
+
 /// A controller whose parameters are tracks, which can be reached without knowing its class.
 class ISkEntity_KeyableController : public ISkEntity_Controller {
 public:
@@ -24,4 +27,17 @@ public:
     virtual float RecomputeDuration();
     /// Sets the duration and stretches the tracks with it, unless it was 0. Answers the new duration.
     virtual float SetDurationScaled(float duration);
+
+protected:
+    /// For GetTrack.
+    static SkAnimTrackRef PickTrack(int index, std::initializer_list<SkAnimTrackRef> tracks);
+
+    /// The time at which to read the tracks: the age less the start time, wrapped round the duration when the span
+    /// repeats. Nothing before the start, and while the controller is disabled.
+    std::optional<float> GetTrackTime() const;
+
+    // The tracks in the order of their indices, from the first on.
+    void ReadTracks(SkChunkReader& in, int count);
+    void ReadTracks(SkChunkReader& in) { ReadTracks(in, GetNumTracks()); }
+    void WriteTracks(SkChunkWriter& out) const;
 };
