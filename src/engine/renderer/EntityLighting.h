@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/math/Vector4.h"
 #include "engine/scene/LightEntity.h"
 
 #include <vector>
@@ -14,11 +13,13 @@ struct SkEntityLighting {
     CSkColor4 ambient = CSkColor4::White();
     std::vector<SkLight> directionalLights;
     std::vector<SkLight> pointLights; ///< The nearest first.
-    /// Spherical harmonics up to the second band; each has red, green, blue and alpha.
-    std::array<CSkVector4, kCoefficientCount> irradiance;
+    /// Spherical harmonics up to the second band.
+    std::array<CSkColor4, kCoefficientCount> irradiance;
     std::uint32_t sunColor = 0; ///< ARGB
     CSkVector3 sunDirection;    ///< In the entity's space.
 
     /// Adds a light that comes from a unit direction.
     void Accumulate(const CSkColor4& color, const CSkVector3& direction);
+    /// Adds a light that comes from no side in particular.
+    void AccumulateEvenly(const CSkColor4& color);
 };

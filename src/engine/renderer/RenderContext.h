@@ -12,6 +12,7 @@ class CSkParameterBlock;
 class ISkEngineResource;
 class ISkMaterial;
 class ISkMesh;
+class ISkVertexAssembly;
 class ISkViewport;
 struct SkRenderBatch;
 
@@ -126,11 +127,12 @@ private:
     void SetupLighting();
     void SetupTransforms();
     void SetupInstances();
-    void SetupTextures();
+    void SetupTextures(const SkRenderBatch& batch, std::int32_t pass);
     void SelectRenderTarget();
     std::span<const std::uint32_t> ComputeSortOrder();
     void DrawBatches();
     void DrawBatch(const SkRenderBatch& batch);
+    void DrawPass(const SkRenderBatch& batch, ISkVertexAssembly& vertices, std::int32_t pass);
 
     static inline CSkRendererNode_RenderContext* s_default = nullptr;
 

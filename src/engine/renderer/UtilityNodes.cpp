@@ -2,6 +2,7 @@
 
 #include "engine/core/ObjectFactory.h"
 #include "engine/device/Engine.h"
+#include "engine/renderer/RenderTarget.h"
 
 SK_OBJECT_MODULE(CSkObjectModule_RendererNode_ViewportClear, CSkRendererNode_ViewportClear);
 SK_OBJECT_MODULE(CSkObjectModule_RendererNode_SetScissor, CSkRendererNode_SetScissor);
@@ -11,11 +12,8 @@ void CSkRendererNode_ViewportClear::Execute(SkExecutedNodes& executed)
 {
     Super::Execute(executed);
     ISkEngine* engine = ISkEngine::GetInstance();
-    if (!engine || !m_viewport)
-        return;
-    m_viewport->Select();
-    engine->Clear(m_viewport->GetClearFlags(), m_viewport->GetClearColor(), m_viewport->GetClearDepth(),
-                  m_viewport->GetClearStencil());
+    if (engine && m_viewport)
+        SkViewport_SelectAndClear(*engine, *m_viewport);
 }
 
 void CSkRendererNode_ViewportClear::End()
