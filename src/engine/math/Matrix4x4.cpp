@@ -38,6 +38,14 @@ CSkVector3 EulerAngles(const CSkVector3& xAxis, const CSkVector3& yAxis, const C
 
 } // namespace
 
+CSkMatrix4x4& CSkMatrix4x4::SetOrthoOffCenter(const CSkVector3& min, const CSkVector3& max)
+{
+    const CSkVector3 size = max - min;
+    *this = Scaling(CSkVector3(2.0f, 2.0f, 1.0f) / size);
+    SetTranslation(-CSkVector3(min.x + max.x, min.y + max.y, min.z) / size);
+    return *this;
+}
+
 CSkMatrix4x4& CSkMatrix4x4::SetFromEulerAngles(float aboutX, float aboutY, float aboutZ)
 {
     const float sx = SkMath_Sin(aboutX), cx = SkMath_Cos(aboutX);

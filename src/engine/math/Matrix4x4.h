@@ -43,6 +43,8 @@ struct CSkMatrix4x4 {
 
     /// A rotation about x, then y, then z, without a translation.
     CSkMatrix4x4& SetFromEulerAngles(float aboutX, float aboutY, float aboutZ);
+    /// The orthographic projection that takes a box to x and y from -1 to 1, and z from 0 to 1.
+    CSkMatrix4x4& SetOrthoOffCenter(const CSkVector3& min, const CSkVector3& max);
 
     constexpr CSkVector3 Row(std::size_t r) const { return {m[r][0], m[r][1], m[r][2]}; }
     constexpr CSkVector4 Row4(std::size_t r) const { return {Row(r), m[r][3]}; }

@@ -44,7 +44,7 @@ bool CSkAABBTree::Update(float seconds)
     }
     for (CSkEntity* entity : m_updateList) {
         // The update of one entity may have removed another.
-        if (m_leaves.Find(entity))
+        if (m_leaves.Contains(entity))
             SkRef(entity)->Update(seconds);
     }
     return true;

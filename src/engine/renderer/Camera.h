@@ -9,6 +9,15 @@
 
 class CSkIntegrator_RK4;
 
+/// The top is the short edge, at the viewer's near plane.
+struct SkShadowTrapezoid {
+    CSkVector3 bottomLeft;
+    CSkVector3 bottomRight;
+    CSkVector3 topRight;
+    CSkVector3 topLeft;
+    CSkVector3 center; ///< Of the projection: where the two sides meet.
+};
+
 /// A projection and a view, with the matrices, frustums and bounds that follow from them, worked out when they are
 /// asked for. It can shake, soften vertical moves and glide to a point. Not an entity. Main thread only.
 ///
@@ -121,8 +130,25 @@ public:
     /// The rotation that turns `front` to the viewer and `up` to the camera's up. The two must be orthonormal.
     CSkMatrix4x4 BuildFacingMatrix(const CSkVector3& front, const CSkVector3& up) const;
 
-    // PENDING(CSkCamera::FitOrthographicShadow): it, FitPerspectiveShadow, ComputeShadowTrapezoid and
-    // ApplyShadowTrapezoid are declared here; they overwrite m_main after UpdateMatrices
+    using FrustumFace = std::array<CSkVector3, 4>;
+    /// In world space: the near face's and then the far face's, each anticlockwise from the bottom left.
+    std::array<CSkVector3, 8> GetFrustumCorners() const;
+    /// Near, far, left, right, bottom and top.
+    std::array<FrustumFace, 6> GetFrustumFaces() const;
+    /// The corners of those faces, in one list.
+    std::array<CSkVector3, 24> GetFrustumHullPoints() const;
+
+    // These make this camera a light's view of all that `viewer` sees, for a shadow map. They overwrite the main
+    // range's matrices, but not its frustum, and that lasts until the camera is next changed.
+
+    /// The fit goes into the view, and the projection is the identity.
+    void FitOrthographicShadow(const CSkCamera& viewer, const CSkVector3& lightDirection);
+    /// Gives more of the map to what is near the viewer. With a light along the view it is the orthographic fit.
+    void FitPerspectiveShadow(const CSkCamera& viewer, const CSkVector3& lightDirection);
+    /// The trapezoid round the viewer's frustum as this camera sees it, in this camera's clip space or in the world.
+    SkShadowTrapezoid ComputeShadowTrapezoid(const CSkCamera& viewer, bool toWorld) const;
+    /// Adds the warp that stretches that trapezoid over the whole map, unless it is degenerate.
+    void ApplyShadowTrapezoid(const CSkCamera& viewer);
 
 private:
     struct Lens {
@@ -214,6 +240,8 @@ private:
     void AdvanceTimedMove(float seconds);
     void AdvanceShake(float seconds);
     void ReleaseVerticalOffset(float seconds);
+    void LookAlongLight(const CSkVector3& position, const CSkVector3& lightDirection, const CSkVector3& up);
+    void OverwriteProjection(const CSkMatrix4x4& projection);
 
     Lens m_lens;
     float m_skewAngle = 0.0f;

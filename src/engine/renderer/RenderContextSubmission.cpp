@@ -77,7 +77,7 @@ std::optional<std::span<const CSkMatrix4x4>> FindSkinningMatrices(const CSkEntit
     const CSkHierarchy_GR2* skeleton = nullptr;
     for (CSkEntity* ancestor = entity->GetParent(); ancestor; ancestor = ancestor->GetParent()) {
         if (auto* frames = SkCast<CSkFrameHierarchy>(ancestor))
-            return frames->GetSkinningMatrices();
+            return frames->GetSkinMatrices();
         if (!skeleton)
             skeleton = SkCast<CSkHierarchy_GR2>(ancestor);
     }

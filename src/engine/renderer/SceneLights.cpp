@@ -30,6 +30,8 @@ void SkSceneLights::Collect(CSkEntity& root)
             CSkEntity_Light& copy = *m_pool[used++];
             copy.GetLight() = light->GetLight();
             copy.RefreshBounds();
+            // The copy is never updated, so it would go on answering the sphere of its first light.
+            copy.InvalidateBounds();
             m_partition->Insert(copy);
         }
     }

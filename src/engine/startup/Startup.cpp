@@ -7,6 +7,8 @@
 #include "engine/core/Worker.h"
 #include "engine/device/EngineD3D.h"
 #include "engine/device/ShaderManager.h"
+#include "engine/renderer/RenderContext.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/resources/EngineResourceManager.h"
 #include "engine/resources/InstanceManager.h"
 #include "engine/resources/MeshInstantiators.h"
@@ -17,6 +19,7 @@ namespace {
 
 constexpr std::uint32_t kInitialWidth = 800;
 constexpr std::uint32_t kInitialHeight = 600;
+constexpr gfx::Color kBackgroundColor = 0xFF333333;
 
 /// What the start-up has made and the shutdown lets go of.
 struct EngineParts {
@@ -28,6 +31,9 @@ struct EngineParts {
     SkRef<CSkEngine_InstanceManager> instanceManager;
     SkRef<CSkEngine_ResourceManager> resourceManager;
     SkRef<CSkEngine_ShaderManager> shaderManager;
+
+    SkRef<CSkRenderer> renderer;
+    SkRef<CSkRendererNode_RenderContext> renderContext;
 };
 
 /// Never destroyed: a program that exits without a shutdown must not call a graphics driver that has gone.
@@ -43,6 +49,17 @@ void SetDefaultSettings(CSkEngine_Settings& settings)
     settings.SetSetting("gfx:water refraction", std::int32_t{0});
     settings.SetSetting("ui:scale", 1.0f);
     settings.SetSetting("world:view distance", 2000.0f);
+}
+
+SkRef<CSkRendererNode_RenderContext> MakeDefaultRenderContext(ISkSwapChain& swapChain)
+{
+    const auto context = SkNew<CSkRendererNode_RenderContext>();
+    context->MakeDefault();
+    context->SetObjectName("Default Render Context");
+    context->SetPersistent(true);
+    context->SetRenderTarget(&swapChain);
+    context->SetClear(gfx::kClearTarget | gfx::kClearDepth | gfx::kClearStencil, kBackgroundColor, 1.0f);
+    return context;
 }
 
 } // namespace
@@ -90,11 +107,12 @@ SkRef<ISkSwapChain> SkEngine_StartupCore(platform::Window* focusWindow, platform
     return swapChain;
 }
 
-void SkEngine_StartupRenderer([[maybe_unused]] ISkSwapChain& swapChain)
+void SkEngine_StartupRenderer(ISkSwapChain& swapChain)
 {
-    // PENDING(CSkRenderer): make the renderer, and keep it in EngineParts
-    // PENDING(CSkRendererNode_RenderContext): make "Default Render Context": persistent, priority 0, drawing into the
-    // swap chain, clearing target, depth and stencil to 0xFF333333, 1 and 0; bind it to the renderer, under its root
+    EngineParts& parts = Parts();
+    parts.renderer = SkNew<CSkRenderer>();
+    parts.renderContext = MakeDefaultRenderContext(swapChain);
+    parts.renderer->AttachNode(*parts.renderContext);
     // PENDING(CSkRendererNode_UI): make "UI Renderer": persistent, priority -1, drawing into the swap chain, depending
     // on the default render context; bind it to the renderer, under its root
     // PENDING(CSkRendererPlugin_AlphaZ): make it, then AquaFX, BlendFX, GlowFX, RTLightMap and VizCon, and attach each
@@ -116,7 +134,9 @@ void SkEngine_Shutdown()
     parts.scheduler.Reset();
 
     // PENDING(CSkRendererPlugin_AlphaZ): release the six plug-ins, in the order in which they were made
-    // PENDING(CSkRenderer): release the UI node, the default render context and the renderer
+    // PENDING(CSkRendererNode_UI): release it
+    parts.renderContext.Reset();
+    parts.renderer.Reset();
 
     parts.resourceManager.Reset();
     parts.shaderManager.Reset();
