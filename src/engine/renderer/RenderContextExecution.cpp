@@ -252,8 +252,7 @@ void CSkRendererNode_RenderContext::DrawBatch(const SkRenderBatch& batch)
     }
 }
 
-void CSkRendererNode_RenderContext::DrawPass(const SkRenderBatch& batch, ISkVertexAssembly& vertices,
-                                             std::int32_t pass)
+void CSkRendererNode_RenderContext::DrawPass(const SkRenderBatch& batch, ISkVertexAssembly& vertices, std::int32_t pass)
 {
     const ISkMesh& mesh = *batch.mesh;
     for (std::uint32_t subset = 0; const std::optional<SkPrimitiveRange> range = mesh.GetBatch(subset); ++subset) {

@@ -44,7 +44,8 @@ SkRef<ISkTexture> MakeSystemTexture(std::string_view name, std::uint32_t size, s
     for (std::uint32_t y = 0; y < size; ++y) {
         for (std::uint32_t x = 0; x < size; ++x) {
             const bool onBorder = x == 0 || y == 0 || x == size - 1 || y == size - 1;
-            std::memcpy(level.bits + y * level.rowPitch + x * sizeof border, onBorder ? &border : &inside, sizeof border);
+            std::memcpy(level.bits + y * level.rowPitch + x * sizeof border, onBorder ? &border : &inside,
+                        sizeof border);
         }
     }
     texture->Unlock(0);
