@@ -59,8 +59,7 @@ public:
     void AdvanceAtlasFrame() override { m_atlas->AdvanceFrame(); }
 
     // PENDING(CSkAnimation::Read): LoadAnimation is LoadShared with m_animations and that reader
-    // PENDING(CSkAnimation_GR2): LoadAnimationGR2 is LoadShared with m_animationsGR2 and a reader that makes one, calls
-    // its SerializeFrom and gives it the file's name as its object name
+    SkRef<CSkAnimation_GR2> LoadAnimationGR2(std::string_view name) override;
 
     bool AddEntity(std::string_view name, ISkObject* object) override;
     SkRef<CSkEntity> InstantiateEntity(std::string_view name) override;

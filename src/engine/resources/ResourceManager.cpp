@@ -1,3 +1,4 @@
+#include "engine/animation/AnimationGR2.h"
 #include "engine/core/FileStream.h"
 #include "engine/core/FunctionScheduler.h"
 #include "engine/core/Worker.h"
@@ -152,6 +153,18 @@ CSkEngine_ResourceManager::LoadShared(SkNamedObjectCache& cache, std::string_vie
     else
         platform::DebugPrint("Cannot read the object in %s", std::string(name).c_str());
     return object;
+}
+
+SkRef<CSkAnimation_GR2> CSkEngine_ResourceManager::LoadAnimationGR2(std::string_view name)
+{
+    const auto shared = LoadShared(m_animationsGR2, name, [name](ISkStream& stream) -> SkRef<ISkReferenceCounted> {
+        const auto animation = SkNew<CSkAnimation_GR2>();
+        if (!animation->SerializeFrom(stream))
+            return nullptr;
+        animation->SetObjectName(name);
+        return animation;
+    });
+    return static_cast<CSkAnimation_GR2*>(shared.Get());
 }
 
 bool CSkEngine_ResourceManager::AddNamedObject(std::string_view name, ISkObject* object)
