@@ -1,5 +1,6 @@
 #include "TextureFixtures.h"
 #include "engine/core/HashMap.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/resources/Material.h"
 #include "engine/resources/Mesh.h"
 #include "engine/scene/Model.h"
@@ -361,6 +362,9 @@ TEST_F(ResourceManager, EntityThatWasLoadedBothWaysIsKeptOnce)
 
 TEST_F(ResourceManager, ManifestAndFootprintCoverBothDictionaries)
 {
+    for (const auto name :
+         {SkSystemTexture::kNull, SkSystemTexture::kBlack, SkSystemTexture::kClamp, SkSystemTexture::kGrid})
+        ASSERT_TRUE(resources.RemoveTextureByName(name));
     const std::int64_t empty = resources.GetMemoryFootprint();
     const auto held = AddNamedTexture("a");
     AddNamedTexture("b");
