@@ -67,7 +67,6 @@ private:
 
     CSkACTMotionChannel* FindChannel(std::int32_t key) const;
     CSkACTMotionChannel& GetOrCreateChannel(std::int32_t key);
-    void BindControllers(CSkACTMotionChannel& channel, const CSkACTMotion& motion);
     void AdvanceLayeredChannels(float seconds);
     bool ResolveCompensatorRequest(const CompensatorRequest& request);
 

@@ -4,7 +4,6 @@
 
 class CSkACTNodeTable;
 class CSkEntity;
-class ISkMaterial;
 class ISkTexture;
 
 /// Files may hold other numbers, which do nothing.
@@ -49,7 +48,7 @@ public:
     bool Apply(const CSkACTNodeTable& table) const;
 
 private:
-    void ApplyToMaterial(ISkMaterial& material) const;
+    void ApplyToMaterialOf(CSkEntity& target) const;
 
     SkACTModification m_modification;
     SkRef<ISkTexture> m_preparedTexture;

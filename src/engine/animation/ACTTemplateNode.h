@@ -48,7 +48,8 @@ public:
 
 private:
     void ResetSource(SkACTNodeType type);
-    bool PreparePath(bool asynchronous);
+    /// Asks the resource manager for the path. False while the answer is still on its way.
+    bool Load(bool asynchronous, SkRef<CSkEntity>& entity);
     SkRef<CSkEntity> MakeRoot();
 
     SkACTNodeType m_type = SkACTNodeType::Path;
@@ -59,5 +60,5 @@ private:
     SkRef<CSkEntity> m_loaded; ///< An instance that keeps the file in the resource manager.
     SkRef<CSkEntity> m_embedded;
     SkRef<CSkACTTemplate> m_nested;
-    bool m_busy = false; ///< In Prepare or Instantiate, where a template that names itself would come back.
+    bool m_loading = false;
 };

@@ -5,8 +5,6 @@
 
 #include <string>
 
-class SkChunkReader;
-
 /// One bone of a frame hierarchy, as files hold it. Frames stand depth first, and their topology bits give the tree.
 struct SkHierarchyFrame {
     static constexpr std::uint32_t kEndsBranch = 1; ///< It has no children.
@@ -75,7 +73,9 @@ public:
     std::span<const CSkMatrix4x4> GetSkinMatrices() const { return m_skinMatrices; }
 
 private:
+    void AdoptAttachments(std::vector<SkFrameAttachment> attachments);
     void BuildBindPose();
+    /// While the skin matrices hold the frames' own transforms.
     void PlaceAttachments();
 
     std::vector<SkHierarchyFrame> m_frames;

@@ -58,7 +58,7 @@ public:
     bool BindToAtlas(ISkTextureView* view) override;
     void AdvanceAtlasFrame() override { m_atlas->AdvanceFrame(); }
 
-    // PENDING(CSkAnimation::Read): LoadAnimation is LoadShared with m_animations and that reader
+    SkRef<CSkAnimation> LoadAnimation(std::string_view name) override;
     SkRef<CSkAnimation_GR2> LoadAnimationGR2(std::string_view name) override;
 
     bool AddEntity(std::string_view name, ISkObject* object) override;

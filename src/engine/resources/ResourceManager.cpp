@@ -1,3 +1,4 @@
+#include "engine/animation/Animation.h"
 #include "engine/animation/AnimationGR2.h"
 #include "engine/core/FileStream.h"
 #include "engine/core/FunctionScheduler.h"
@@ -153,6 +154,11 @@ CSkEngine_ResourceManager::LoadShared(SkNamedObjectCache& cache, std::string_vie
     else
         platform::DebugPrint("Cannot read the object in %s", std::string(name).c_str());
     return object;
+}
+
+SkRef<CSkAnimation> CSkEngine_ResourceManager::LoadAnimation(std::string_view name)
+{
+    return static_cast<CSkAnimation*>(LoadShared(m_animations, name, CSkAnimation::Read).Get());
 }
 
 SkRef<CSkAnimation_GR2> CSkEngine_ResourceManager::LoadAnimationGR2(std::string_view name)

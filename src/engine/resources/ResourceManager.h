@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+class CSkAnimation;
 class CSkAnimation_GR2;
 class CSkEntity;
 class CSkFileStream;
@@ -93,7 +94,7 @@ public:
 
     // Animations, which are shared. Null when the file is missing or damaged.
 
-    // PENDING(CSkAnimation::Read): SkRef<CSkAnimation> LoadAnimation(name) is declared here
+    virtual SkRef<CSkAnimation> LoadAnimation(std::string_view name) = 0;
     virtual SkRef<CSkAnimation_GR2> LoadAnimationGR2(std::string_view name) = 0;
 
     // Entities. A file is read once, and each request makes a new instance of the entity or template in it.

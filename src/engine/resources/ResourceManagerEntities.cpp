@@ -1,7 +1,9 @@
+#include "engine/animation/ACTEntity.h"
+#include "engine/animation/ACTTemplate.h"
+#include "engine/animation/EntitySearch.h"
 #include "engine/core/HashMap.h"
 #include "engine/core/ObjectFactory.h"
 #include "engine/resources/EngineResourceManager.h"
-#include "engine/resources/Material.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/EntityEnumeration.h"
 #include "platform/os/DebugOutput.h"
@@ -15,15 +17,10 @@ constexpr std::size_t kManifestBuckets = 4096;
 /// Loads or requests whatever an instance of the object needs. False while some of that is still on its way.
 bool PrepareResources(ISkObject& object, bool asynchronous)
 {
-    // PENDING(CSkACTTemplate::PrepareResources): a template answers what that does with the same flag
-    bool ready = true;
-    if (auto* entity = SkCast<CSkEntity>(&object)) {
-        std::vector<ISkMaterial*> materials;
-        SkEntity_EnumerateMaterials(*entity, materials);
-        for (ISkMaterial* material : materials)
-            ready &= !material || material->BindTextures(asynchronous);
-    }
-    return ready;
+    if (auto* actTemplate = SkCast<CSkACTTemplate>(&object))
+        return actTemplate->Prepare(asynchronous);
+    auto* entity = SkCast<CSkEntity>(&object);
+    return !entity || SkEntity_BindTextures(*entity, asynchronous);
 }
 
 } // namespace
@@ -73,7 +70,8 @@ std::optional<CSkEngine_ResourceManager::SkEntityEntry> CSkEngine_ResourceManage
 
 SkRef<CSkEntity> CSkEngine_ResourceManager::MakeInstance(const SkEntityEntry& entry)
 {
-    // PENDING(CSkACTTemplate::Instantiate): a template answers a new instance of itself
+    if (const auto actTemplate = SkCast<CSkACTTemplate>(entry.object))
+        return actTemplate->Instantiate();
     // PENDING(CSkPaperdoll): a CSkPaperdollTemplate answers a new paperdoll that is built from it
     const auto source = SkCast<CSkEntity>(entry.object);
     const SkRef<CSkEntity> clone = source ? SkClone(*source) : nullptr;
@@ -157,8 +155,10 @@ void CSkEngine_ResourceManager::WriteEntityManifest() const
         const char* name = entry.object->GetResourceName();
         platform::DebugPrint("REF: %d, CLONE: %d, SIZE: %" PRId64 ", %s\n", entry.object->GetRefCount(),
                              entry.liveClones->load(), entry.object->GetMemoryFootprint(&visited), name ? name : "");
-        // PENDING(SkEntity_GetMeshFootprint): an entity adds that to meshBytes
-        // PENDING(SkEntity_GetCollisionFootprint): an entity adds that to collisionBytes
+        if (const auto entity = SkCast<CSkEntity>(entry.object)) {
+            meshBytes += SkEntity_GetMeshFootprint(*entity);
+            collisionBytes += SkEntity_GetCollisionFootprint(*entity);
+        }
     });
     platform::DebugPrint("Total Mesh Footprint: %" PRId64 "\n", meshBytes);
     platform::DebugPrint("Total ColStruct Footprint: %" PRId64 "\n", collisionBytes);

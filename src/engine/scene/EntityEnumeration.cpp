@@ -40,6 +40,13 @@ void SkEntity_EnumerateMaterials(CSkEntity& root, std::vector<ISkMaterial*>& mat
     ForEachPair(root, [&](CSkEntity&, SkMeshPair pair) { materials.push_back(pair.material); });
 }
 
+bool SkEntity_BindTextures(CSkEntity& root, bool queued)
+{
+    bool ready = true;
+    ForEachPair(root, [&](CSkEntity&, SkMeshPair pair) { ready &= pair.material->BindTextures(queued); });
+    return ready;
+}
+
 void SkEntity_MarkMaterialsSkinned(CSkEntity& root)
 {
     ForEachPair(root, [](CSkEntity& entity, SkMeshPair pair) {

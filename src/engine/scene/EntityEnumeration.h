@@ -26,5 +26,7 @@ void SkEntity_EnumerateMeshes(CSkEntity& root, std::vector<ISkMesh*>& meshes,
 void SkEntity_EnumerateSkinnedMeshes(CSkEntity& root, std::vector<ISkMesh*>& meshes);
 void SkEntity_EnumerateMaterials(CSkEntity& root, std::vector<ISkMaterial*>& materials);
 
+/// ISkMaterial::BindTextures for every material. True when no texture is still on its way.
+bool SkEntity_BindTextures(CSkEntity& root, bool queued);
 /// Gives the materials of renderables with SkEntityOption::Skinned their skinning shaders.
 void SkEntity_MarkMaterialsSkinned(CSkEntity& root);
