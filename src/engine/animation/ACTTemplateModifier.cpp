@@ -2,6 +2,7 @@
 
 #include "engine/animation/ACTNodeTable.h"
 #include "engine/animation/EntitySearch.h"
+#include "engine/controllers/OrientationController.h"
 #include "engine/core/ChunkWriter.h"
 #include "engine/core/ObjectFactory.h"
 #include "engine/device/ShaderManager.h"
@@ -22,6 +23,13 @@ SkRef<ISkTexture> LoadTexture(std::string_view name, bool asynchronous)
 {
     ISkEngine_ResourceManager* resources = ISkEngine_ResourceManager::GetInstance();
     return resources ? resources->LoadTexture(name, SkSurfaceFormat::Unknown, 0, asynchronous) : nullptr;
+}
+
+void MarkOrientation(CSkEntity& entity)
+{
+    const auto marker = SkNew<CSkController_Orientation>();
+    marker->SetTarget(&entity);
+    entity.AddChild(*marker);
 }
 
 } // namespace
@@ -93,9 +101,7 @@ bool CSkACTTemplateModifier::Apply(const CSkACTNodeTable& table) const
 
     switch (m_modification.type) {
     case Billboard: SkEntity_SetOptionRecursive(*target, SkEntityOption::Billboard, m_modification.value); break;
-    case Orientation:
-        // PENDING(CSkController_Orientation): a new one gets the target as its target and its parent
-        break;
+    case Orientation: MarkOrientation(*target); break;
     case EntityProperties: target->CopyProperties(*this); break;
     default: ApplyToMaterialOf(*target); break;
     }

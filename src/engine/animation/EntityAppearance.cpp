@@ -3,6 +3,7 @@
 #include "engine/animation/EntitySearch.h"
 #include "engine/animation/FrameHierarchy.h"
 #include "engine/animation/HierarchyGR2.h"
+#include "engine/controllers/HighlighterController.h"
 #include "engine/resources/Material.h"
 #include "engine/scene/EntityEnumeration.h"
 #include "engine/scene/Model.h"
@@ -36,7 +37,29 @@ bool SkEntity_SetGR2AlwaysUpdate(CSkEntity& root, bool alwaysUpdate)
     return false;
 }
 
-// PENDING(CSkController_Highlighter): SkEntity_AddHighlighter and SkEntity_RemoveHighlighters are defined here
+void SkEntity_AddHighlighter(CSkEntity& root, std::uint32_t color)
+{
+    constexpr float kPulsePeriod = 2.0f;
+    SkEntity_ForEach<ISkEntity_Renderable>(root, [color](ISkEntity_Renderable& renderable) {
+        const auto highlighter = SkNew<CSkController_Highlighter>();
+        highlighter->SetStyle(SkHighlightStyle::Outline);
+        highlighter->SetPulsePeriod(kPulsePeriod);
+        highlighter->SetBaseColor(CSkColor4::FromARGB(color));
+        highlighter->SetPulseColor(CSkColor4::FromARGB(color));
+        highlighter->SetTarget(&renderable);
+        renderable.AddChild(*highlighter);
+    });
+}
+
+void SkEntity_RemoveHighlighters(CSkEntity& root)
+{
+    for (CSkEntity& child : root.Children()) {
+        if (child.GetClassType() == CSkController_Highlighter::kType)
+            child.DetachFromParent();
+        else
+            SkEntity_RemoveHighlighters(child);
+    }
+}
 
 void SkEntity_EnableMaterialChannel(ISkEntity_Renderable& model, std::int32_t channel)
 {

@@ -15,8 +15,8 @@ struct SkHierarchyFrame {
     std::uint32_t topology = 0; ///< BuildBindPose adds the parent's index in bits 2 to 9, where 255 is none.
     // The bind pose, relative to the parent.
     CSkVector3 scale = CSkVector3::All(1.0f);
-    CSkQuaternion rotation;
-    CSkVector3 translation;
+    CSkQuaternion rotation = {};
+    CSkVector3 translation = {};
 };
 static_assert(sizeof(SkHierarchyFrame) == 52);
 
@@ -25,8 +25,8 @@ struct SkFrameAttachment {
     std::int32_t frameIndex = 0;
     std::int32_t reserved = -1;
     std::int32_t groupBits = CSkAnimationInterpolator::kAllGroups;
-    std::string name;
-    SkRef<CSkEntity> entity; ///< May be null.
+    std::string name = {};
+    SkRef<CSkEntity> entity = {}; ///< May be null.
 };
 
 /// The skeleton that key-frame animations move. Its interpolator has a track for each frame, and after those one for
