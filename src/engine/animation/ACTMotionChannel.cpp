@@ -3,8 +3,8 @@
 #include "engine/animation/ACTEntity.h"
 #include "engine/animation/ACTMotion.h"
 #include "engine/animation/HierarchyGR2.h"
-#include "engine/controllers/EventTriggerController.h"
 #include "engine/animation/controllers/HierarchyController.h"
+#include "engine/controllers/EventTriggerController.h"
 
 #include <algorithm>
 
@@ -12,7 +12,8 @@ namespace {
 
 CSkHierarchy_GR2* SkeletonAnimatedBy(const ISkEntity_Controller& controller)
 {
-    return SkIsKindOf<CSkController_Hierarchy>(&controller) ? SkCast<CSkHierarchy_GR2>(controller.GetTarget()) : nullptr;
+    return SkIsKindOf<CSkController_Hierarchy>(&controller) ? SkCast<CSkHierarchy_GR2>(controller.GetTarget())
+                                                            : nullptr;
 }
 
 /// Rises from 0 to 1 over `length`.

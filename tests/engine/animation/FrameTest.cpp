@@ -1,5 +1,5 @@
-#include "KeyFrameFixtures.h"
 #include "engine/animation/Frame.h"
+#include "KeyFrameFixtures.h"
 #include "engine/animation/FrameHierarchy.h"
 #include "support/Hex.h"
 #include "support/Mutation.h"
@@ -34,8 +34,7 @@ protected:
 
     static std::string OldLinkFrame(char name)
     {
-        return kLinkFrameGuid + "01000000 00800000 00000000" + kTransform + "02000000 '" + name +
-               "' 00 ";
+        return kLinkFrameGuid + "01000000 00800000 00000000" + kTransform + "02000000 '" + name + "' 00 ";
     }
 };
 
@@ -43,8 +42,8 @@ TEST_F(FrameTest, ReadsFramesOfEveryVersion)
 {
     const std::string children = OldLinkFrame('a') + OldLinkFrame('b');
     const auto first = ObjectIn<CSkFrame>(Hex(OldFrame(children, "02000000 ")));
-    const auto second = ObjectIn<CSkFrame>(
-        Hex(kFrameGuid + "FFFFFFFF 02000000 00800000 02000000" + kTransform + children));
+    const auto second =
+        ObjectIn<CSkFrame>(Hex(kFrameGuid + "FFFFFFFF 02000000 00800000 02000000" + kTransform + children));
     ASSERT_TRUE(first && second);
     EXPECT_EQ(Outline(*first), "ba");
     EXPECT_EQ(first->GetScale(SkSpace::Local), 3);
