@@ -28,6 +28,14 @@ bool CSkDynamicMesh::SetNumPrimitives(std::uint32_t count)
     return true;
 }
 
+void CSkDynamicMesh::SetEmpty()
+{
+    m_verticesInUse = 0;
+    m_indicesInUse = 0;
+    if (ISkMeshTopology* topology = GetTopology())
+        topology->SetBatch(0, 0, 0);
+}
+
 std::uint32_t CSkDynamicMesh::GetNumPrimitives() const
 {
     const std::uint32_t indexCount = GetNumIndices();

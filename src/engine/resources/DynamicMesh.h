@@ -17,6 +17,8 @@ public:
     /// Makes these the first batch. False, and nothing changes, for an empty list, for more than the topology holds,
     /// and for fans and point lists.
     bool SetNumPrimitives(std::uint32_t count);
+    /// Leaves no vertex and no primitive in use.
+    void SetEmpty();
 
     bool IsVertexDataDynamic() const override { return !m_static; }
     bool IsIndexDataDynamic() const override { return !m_static; }

@@ -357,6 +357,12 @@ bool CSkMaterial::IsTextureChannelReady(std::int32_t channel) const
     return found->texture ? !IsStillLoading(found->texture.Get()) : found->loadFailed;
 }
 
+void CSkMaterial::ShareUVTransform(std::shared_ptr<const CSkMatrix4x4> matrix)
+{
+    m_sharedUVTransform = std::move(matrix);
+    m_parameters.SetParameter(skPARAMTYPE_UV_TRANSFORM, m_sharedUVTransform.get());
+}
+
 void CSkMaterial::CopyTo(CSkMaterial& copy)
 {
     for (const SkMaterialChannel& channel : m_channels) {
@@ -368,6 +374,7 @@ void CSkMaterial::CopyTo(CSkMaterial& copy)
     copy.m_shaderName = m_shaderName;
     copy.m_shader = m_shader;
     copy.m_parameters = m_parameters;
+    copy.m_sharedUVTransform = m_sharedUVTransform;
     copy.m_priority = m_priority;
     copy.m_flags = m_flags;
     copy.m_shadingMode = m_shadingMode;

@@ -7,6 +7,7 @@
 
 class ISkBaseTexture;
 class ISkShader;
+struct CSkMatrix4x4;
 
 /// Materials store these numbers, and may hold others.
 enum class SkShadingMode : std::int32_t {
@@ -59,6 +60,8 @@ public:
     virtual void SetShaderOverride(ISkShader* shader) = 0;
 
     virtual CSkParameterBlock& GetParameterBlock() = 0;
+    /// Points skPARAMTYPE_UV_TRANSFORM at a matrix that the material and its clones keep alive.
+    virtual void ShareUVTransform(std::shared_ptr<const CSkMatrix4x4> matrix) = 0;
 
     virtual std::int32_t GetPriority() const = 0;
     virtual void SetPriority(std::int32_t priority) = 0;
@@ -120,6 +123,7 @@ public:
     void SetShaderOverride(ISkShader* shader) override;
 
     CSkParameterBlock& GetParameterBlock() override { return m_parameters; }
+    void ShareUVTransform(std::shared_ptr<const CSkMatrix4x4> matrix) override;
 
     std::int32_t GetPriority() const override { return m_priority; }
     void SetPriority(std::int32_t priority) override { m_priority = priority; }
@@ -149,6 +153,7 @@ private:
     ISkShader* m_shader = nullptr; ///< The shader manager keeps it for as long as the engine runs.
     SkRef<ISkShader> m_override;
     CSkParameterBlock m_parameters;
+    std::shared_ptr<const CSkMatrix4x4> m_sharedUVTransform;
     std::int32_t m_priority = kDefaultPriority;
     std::int32_t m_flags = 0;
     SkShadingMode m_shadingMode = SkShadingMode::Lit;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/DyeLayers.h"
 #include "engine/scene/Renderable.h"
 
 class CSkCompositeModelTemplate;
@@ -15,8 +16,8 @@ public:
     SK_CLASS(CSkCompositeModel, ISkEntity_Renderable);
     SK_CLASS_GUID("DDE985A6-4655-1B69-1A29-3D96382EE2B0");
 
-    /// One value for each dye layer.
-    using LayerValues = std::array<std::uint32_t, 4>;
+    using DyeSwitches = std::array<bool, kSkDyeLayerCount>;
+    using DyeColors = std::array<std::uint32_t, kSkDyeLayerCount>;
 
     static SkRef<CSkCompositeModel> CreateFromTemplate(CSkCompositeModelTemplate& bodyTemplate);
 
@@ -28,8 +29,8 @@ public:
     // Both show from the next Build on, and answer false for an id that the template lacks.
     /// Null empties the part.
     bool SetPartModel(std::int32_t partId, CSkEntity* model);
-    /// A layer whose mask is not 0 takes its colour, 0xRRGGBB.
-    bool SetPartColors(std::int32_t partId, const LayerValues& masks, const LayerValues& colors);
+    /// Each active dye layer takes its colour, 0xRRGGBB.
+    bool SetPartColors(std::int32_t partId, const DyeSwitches& active, const DyeColors& colors);
 
     /// Each level halves the textures of the composite material. It starts as 0.
     void SetTextureDetail(std::int32_t level);
@@ -53,7 +54,8 @@ protected:
 private:
     struct Slot {
         SkRef<CSkEntity> model;
-        LayerValues texels = {}; ///< The colour of each layer, or 0 where it is off.
+        DyeSwitches active = {};
+        DyeColors colors = {};
     };
 
     explicit CSkCompositeModel(CSkCompositeModelTemplate& bodyTemplate);

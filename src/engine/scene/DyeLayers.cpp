@@ -147,18 +147,25 @@ bool SkMaterial_SetupDyeLayers(ISkMaterial& material)
     return true;
 }
 
-void SkMaterial_SetDyeColors(ISkMaterial& material, const std::array<bool, kSkDyeLayerCount>& active,
-                             const std::array<std::uint32_t, kSkDyeLayerCount>& colors)
+void SkMaterial_PaintDyeColors(ISkMaterial& material, const std::array<bool, kSkDyeLayerCount>& active,
+                               const std::array<std::uint32_t, kSkDyeLayerCount>& colors)
 {
     constexpr std::uint32_t kOpaque = 0xFF000000;
     std::array<std::uint32_t, kSkDyeLayerCount> texels{};
+    for (std::size_t index = 0; index < texels.size(); ++index)
+        texels[index] = active[index] ? colors[index] | kOpaque : 0;
+    FillSlices(ColorVolumeOf(material), texels);
+}
+
+void SkMaterial_SetDyeColors(ISkMaterial& material, const std::array<bool, kSkDyeLayerCount>& active,
+                             const std::array<std::uint32_t, kSkDyeLayerCount>& colors)
+{
     for (const int layer : kLayers) {
         const auto index = static_cast<std::size_t>(layer - 1);
-        texels[index] = active[index] ? colors[index] | kOpaque : 0;
         material.SetProperty(PropertyName(layer, "active"), std::int32_t{active[index]});
         material.SetProperty(PropertyName(layer, "color"), colors[index]);
     }
-    FillSlices(ColorVolumeOf(material), texels);
+    SkMaterial_PaintDyeColors(material, active, colors);
 }
 
 bool SkMaterial_GetDyeLayerExists(ISkMaterial* material, int layer)

@@ -15,7 +15,10 @@ inline constexpr int kSkDyeLayerCount = 4;
 /// Gives the material its mask. False without a base texture, and while a layer is still loading: ask again later.
 bool SkMaterial_SetupDyeLayers(ISkMaterial& material);
 
-/// Colours are 0xAARRGGBB; the alpha is remembered but does not show.
+/// Fills the material's volume of colours, which it gets if need be. Colours are 0xAARRGGBB; the alpha does not show.
+void SkMaterial_PaintDyeColors(ISkMaterial& material, const std::array<bool, kSkDyeLayerCount>& active,
+                               const std::array<std::uint32_t, kSkDyeLayerCount>& colors);
+/// Paints them, and remembers them in the material's properties.
 void SkMaterial_SetDyeColors(ISkMaterial& material, const std::array<bool, kSkDyeLayerCount>& active,
                              const std::array<std::uint32_t, kSkDyeLayerCount>& colors);
 
