@@ -4,6 +4,7 @@
 #include "engine/animation/FrameHierarchy.h"
 #include "engine/animation/HierarchyGR2.h"
 #include "engine/controllers/HighlighterController.h"
+#include "engine/effects/PolyLine.h"
 #include "engine/resources/Material.h"
 #include "engine/scene/EntityEnumeration.h"
 #include "engine/scene/Model.h"
@@ -59,6 +60,16 @@ void SkEntity_RemoveHighlighters(CSkEntity& root)
         else
             SkEntity_RemoveHighlighters(child);
     }
+}
+
+bool SkEntity_SetPolyLineTargets(CSkEntity& root, CSkEntity* target)
+{
+    // A line moves a frame from its old target to the new one, and either may be in the subtree.
+    std::vector<CSkEntity_PolyLine*> lines;
+    SkEntity_ForEach<CSkEntity_PolyLine>(root, [&](CSkEntity_PolyLine& line) { lines.push_back(&line); });
+    for (CSkEntity_PolyLine* line : lines)
+        line->SetTarget(target);
+    return !lines.empty();
 }
 
 void SkEntity_EnableMaterialChannel(ISkEntity_Renderable& model, std::int32_t channel)

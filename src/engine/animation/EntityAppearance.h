@@ -17,6 +17,9 @@ bool SkEntity_SetGR2AlwaysUpdate(CSkEntity& root, bool alwaysUpdate);
 void SkEntity_AddHighlighter(CSkEntity& root, std::uint32_t color);
 void SkEntity_RemoveHighlighters(CSkEntity& root);
 
+/// Has every poly-line end at the target, which may be null. False when there is no poly-line.
+bool SkEntity_SetPolyLineTargets(CSkEntity& root, CSkEntity* target);
+
 /// Has the model's materials that have a texture in that channel embed it when they are written.
 void SkEntity_EnableMaterialChannel(ISkEntity_Renderable& model, std::int32_t channel);
 
@@ -25,7 +28,6 @@ void SkEntity_EnableMaterialChannel(ISkEntity_Renderable& model, std::int32_t ch
 // PENDING(CSkPaperdoll): SkEntity_BuildPaperdolls builds or queues each, children first; SkEntity_OnPaperdollBuilt runs
 // SkEntity_RegisterAlphaZ on its parent and SkEntity_BindSkinnedMeshes on the GR2 skeleton above it
 // PENDING(CSkRendererPlugin_AlphaZ): SkEntity_RegisterAlphaZ registers every renderable, when the plug-in exists
-// PENDING(CSkEntity_PolyLine::SetTarget): SkEntity_SetPolyLineTargets calls it on each, and answers if there was one
 // PENDING(CSkEntity_Particle_Visualizer_Sprite): SkEntity_SetSpriteVisualizerValue sets the update interval of each,
 // and answers if there was one
 // PENDING(CSkFusion_Mime::SetParameter): SkFusion_SetBodyPartScale maps a body part's name to its scale parameters

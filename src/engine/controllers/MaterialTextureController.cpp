@@ -47,7 +47,7 @@ bool CSkController_MaterialTexture::SerializeTo(ISkStream& stream) const
 
 SkAnimTrackRef CSkController_MaterialTexture::GetTrackByName(std::string_view name)
 {
-    return platform::EqualsNoCase(name, "texture name") ? GetTrack(0) : SkAnimTrackRef();
+    return platform::EqualsIgnoreCase(name, "texture name") ? GetTrack(0) : SkAnimTrackRef();
 }
 
 bool CSkController_MaterialTexture::SetTarget(ISkObject* target)

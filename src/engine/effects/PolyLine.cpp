@@ -50,8 +50,7 @@ SkRef<CSkMaterial> MakeRibbonMaterial()
 
 } // namespace
 
-CSkEntity_PolyLine::CSkEntity_PolyLine()
-    : m_linkFrame(SkNew<CSkFrame>()), m_mesh(MakeRibbonMesh()), m_material(MakeRibbonMaterial())
+CSkEntity_PolyLine::CSkEntity_PolyLine() : m_linkFrame(SkNew<CSkFrame>()), m_mesh(MakeRibbonMesh())
 {
     SetOption(SkEntityOption::Inheritance, skINHERIT_NO_ROTATION);
     GetRenderEvent().RegisterHandler(GetGUID(),
@@ -91,7 +90,12 @@ bool CSkEntity_PolyLine::SerializeTo(ISkStream& stream) const
 
 SkMeshPair CSkEntity_PolyLine::GetMesh(std::size_t index)
 {
-    return index == 0 ? SkMeshPair{m_mesh.Get(), m_material.Get()} : SkMeshPair();
+    if (index != 0)
+        return {};
+    // Not in the constructor, which the worker runs: shaders are the main thread's.
+    if (!m_material)
+        m_material = MakeRibbonMaterial();
+    return {m_mesh.Get(), m_material.Get()};
 }
 
 void CSkEntity_PolyLine::SetTarget(CSkEntity* target)

@@ -106,7 +106,7 @@ CSkController_Bone::Record& CSkController_Bone::GetRecord(std::int32_t key)
 CSkController_Bone::Record& CSkController_Bone::GetRecord(std::string_view name)
 {
     for (Record& record : m_records) {
-        if (record.name && platform::EqualsNoCase(*record.name, name))
+        if (record.name && platform::EqualsIgnoreCase(*record.name, name))
             return record;
     }
 
