@@ -91,3 +91,10 @@ Value ValueOr(const Value* entry, std::type_identity_t<Value> fallback = {})
 {
     return entry ? *entry : fallback;
 }
+
+/// The entries of a list, or none for null.
+template <class Value>
+std::span<const Value> SpanOf(const std::vector<Value>* list)
+{
+    return list ? std::span<const Value>(*list) : std::span<const Value>();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "sample/gamedata/GameDataSet.h"
+
+namespace sample {
+
+/// A small game: two classes of one race, a meadow with its wolves and its elder, some gear, three skills and a quest.
+GameDataSet MakeSampleGameData();
+
+inline constexpr int kWarriorClass = 1;
+inline constexpr int kMageClass = 4;
+inline constexpr int kMeadowZone = 1;
+inline constexpr int kLevelCount = 20;
+
+/// The ids of its objects. The image of each is ImageIdOf it.
+namespace id {
+enum : std::int32_t {
+    kShortHair = kBodyPartIdBase,
+    kCalmFace,
+    kWolf = 100001,
+    kVillager,
+    kElder = 110001,
+    kGold = 200001,
+    kRunestones,
+    kTokens,
+    kHealingPotion,
+    kWolfPelt,
+    kShortSword = 210001,
+    kOakStaff,
+    kLeatherVest = 220001,
+    kLinenRobe,
+    kWolfQuest = kQuestIdBase + 1,
+    kSlash = 490001,
+    kFireball,
+    kMend,
+    kSlashEffect = 500001,
+    kFireballEffect,
+    kMendEffect,
+    kWolfHunterTitle = kTitleIdBase + 1,
+    kElderShop = 600001,
+    kMeadow = kZoneIdBase + kMeadowZone,
+};
+} // namespace id
+
+constexpr std::int32_t ImageIdOf(std::int32_t objectId)
+{
+    return 1'000'000 + objectId;
+}
+
+} // namespace sample

@@ -1,0 +1,96 @@
+#include "gamedata/database/DataFiles.h"
+
+#include "gamedata/schema/ObjectSchemas.h"
+
+std::span<const ObjectFile> GetObjectFiles()
+{
+    using enum ObjDbLoadMode;
+    static constexpr ObjectFile kFiles[] = {
+        {"ImageObject.DB", OnDemand, GetImageObjectSchema, ObjectKind::Image},
+        {"AddPowerObject.DB", OnDemand, GetAddPowerObjectSchema, ObjectKind::AddPower},
+        {"ArmorObject.DB", OnDemand, GetArmorObjectSchema, ObjectKind::Item, ItemCategory::Armor},
+        {"BodyObject.DB", OnDemand, GetBodyObjectSchema, ObjectKind::Body},
+        {"CampObject.DB", OnDemand, GetCampObjectSchema, ObjectKind::Camp},
+        {"CreateRoleObject.DB", OnDemand, GetCreateRoleObjectSchema, ObjectKind::CreateRole},
+        {"CardObject.DB", OnDemand, GetCardObjectSchema, ObjectKind::Item, ItemCategory::Card},
+        {"EqRefineAbilityObject.DB", OnDemand, GetEqRefineAbilityObjectSchema, ObjectKind::EqRefineAbility},
+        {"FlagObject.DB", OnDemand, GetFlagObjectSchema, ObjectKind::Flag},
+        {"ItemObject.DB", OnDemand, GetItemObjectSchema, ObjectKind::Item, ItemCategory::Item},
+        {"KeyItemObject.DB", WholeFile, GetKeyItemObjectSchema, ObjectKind::KeyItem},
+        {"LearnMagic.DB", Records, GetLearnMagicSchema, ObjectKind::LearnMagic},
+        {"MagicObject.DB", OnDemand, GetMagicObjectSchema, ObjectKind::Magic},
+        {"MagicCollectObject.DB", OnDemand, GetMagicCollectObjectSchema, ObjectKind::MagicCollect},
+        {"MineObject.DB", OnDemand, GetMineObjectSchema, ObjectKind::Mine},
+        {"NPCObject.DB", WholeFile, GetNPCObjectSchema, ObjectKind::NPC},
+        {"PlayerObject.DB", OnDemand, GetPlayerObjectSchema, ObjectKind::Player},
+        {"QuestDetailObject.DB", WholeFile, GetQuestDetailObjectSchema, ObjectKind::QuestDetail},
+        {"QuestNPCObject.DB", WholeFile, GetQuestNPCObjectSchema, ObjectKind::QuestNPC},
+        {"RecipeObject.DB", OnDemand, GetRecipeObjectSchema, ObjectKind::Recipe},
+        {"RuneObject.DB", Records, GetRuneObjectSchema, ObjectKind::Item, ItemCategory::Rune},
+        {"ShopObject.DB", OnDemand, GetShopObjectSchema, ObjectKind::Shop},
+        {"SuitObject.DB", OnDemand, GetSuitObjectSchema, ObjectKind::Suit},
+        {"TitleObject.DB", WholeFile, GetTitleObjectSchema, ObjectKind::Title},
+        {"TreasureObject.DB", OnDemand, GetTreasureObjectSchema, ObjectKind::Treasure},
+        {"WeaponObject.DB", OnDemand, GetWeaponObjectSchema, ObjectKind::Item, ItemCategory::Weapon},
+        {"ZoneObject.DB", OnDemand, GetZoneObjectSchema, ObjectKind::Zone},
+        {"PhantomObject.DB", OnDemand, GetPhantomObjectSchema, ObjectKind::Phantom},
+    };
+    return kFiles;
+}
+
+std::span<const char* const> GetTableFiles()
+{
+    static constexpr const char* kFiles[] = {
+        "FixTable.Db",
+        "RaceTable.DB",
+        "SexTable.DB",
+        "VocTable.DB",
+        "ExpTable.DB",
+        "SkillBaseTable.DB",
+        "JobSkill.DB",
+        "JobEqSkillTable.DB",
+        "WeaponArgTable.DB",
+        "ArmorArgTable.DB",
+        "BaseMagicList.DB",
+        "ExpTable.DB",
+        "CreateRole.DB",
+        "ComboTable.DB",
+        "MotionTable.DB",
+        "TeachTable.DB",
+        "ColoringShopTable.DB",
+        "WorldMapTable.DB",
+        "GuildLvInfo.DB",
+        "SysKeyFunction.DB",
+        "LotteryInfoTable.DB",
+        "SysKeyValue.DB",
+        "InherentRate.DB",
+        "HouseShopInfoTable.DB",
+        "PowerRateTable.DB",
+        "RentFunctionTable.DB",
+        "GuildFlagTable.DB",
+        "MapPoint.DB",
+        "RelationMagic.DB",
+        "RuneExchangeEx.DB",
+        "GuildBuilding.DB",
+        "GuildBaseBuilding.DB",
+        "GuildHouseItemPageCost.DB",
+        "CultivatePetLifeSkill.DB",
+        "CultivatePetLearnMagic.DB",
+        "PlantProduct.DB",
+        "GambleItemState.DB",
+        "ServantEvent.DB",
+        "ServantHire.DB",
+        "ServantStartValue.DB",
+        "ItemCombine.DB",
+        "LifeSkillRareEx.DB",
+        "GuildHouseNpcReplace.DB",
+        "GuildHouseNpcReplaceRightCost.DB",
+        "PetCollection.DB",
+        "PhantomSkill.DB",
+        "PhantomLv.DB",
+        "PhantomRank.DB",
+        "AbilityParameters.DB",
+        "EqRefineRate.DB",
+    };
+    return kFiles;
+}
