@@ -1,5 +1,6 @@
 #include "engine/renderer/CameraController.h"
 
+#include "engine/collision/MeshStructures.h"
 #include "engine/renderer/Camera.h"
 #include "engine/scene/CameraEntity.h"
 #include "engine/scene/Model.h"
@@ -22,8 +23,13 @@ protected:
     /// A wall that faces the target from this far behind it.
     void PutWallAt(float distance)
     {
+        const SkRef<CSkMesh> mesh = sample::Shape::Quad(100, 100).InsideOut().ToMesh();
+        // The structure that a mesh builds for itself does not answer sphere tests.
+        const auto structure = SkNew<CSkCollisionStructure_Quadtree>();
+        structure->BuildFromMesh(mesh.Get());
+        mesh->SetCollisionStructure(structure.Get());
         const auto wall = SkNew<CSkModel>();
-        wall->AddMesh(*sample::Shape::Quad(100, 100).InsideOut().ToMesh(), *sample::MakeMaterial(""));
+        wall->AddMesh(*mesh, *sample::MakeMaterial(""));
         wall->SetTranslation({0, 0, -distance});
         controller->SetCollisionObject(wall.Get());
     }

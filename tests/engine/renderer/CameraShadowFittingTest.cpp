@@ -14,6 +14,7 @@ protected:
         viewer.SetPerspective(1, 101, 1, 0.5f);
         viewer.SetPosition({10, 5, 0});
         viewer.SetTarget({10, 5, 1});
+        viewer.SetUp({0, 1, 0});
     }
 
     CSkVector3 InMap(const CSkVector3& point) const { return light.GetViewProjection().TransformPointProjective(point); }
