@@ -17,7 +17,10 @@ protected:
         viewer.SetUp({0, 1, 0});
     }
 
-    CSkVector3 InMap(const CSkVector3& point) const { return light.GetViewProjection().TransformPointProjective(point); }
+    CSkVector3 InMap(const CSkVector3& point) const
+    {
+        return light.GetViewProjection().TransformPointProjective(point);
+    }
 
     CSkAABB ViewerInMap() const
     {

@@ -314,8 +314,9 @@ TEST_F(RenderContext, BillboardsTurnToTheCamera)
         SkBillboardMode mode;
         int width;
         int height;
-    } cases[] = {{skBILLBOARD_NONE, 0, 0},         {skBILLBOARD_FULL, 16, 16},       {skBILLBOARD_ABOUT_UP, 16, 8},
-                 {skBILLBOARD_VIEW_SPACE, 32, 16}, {skBILLBOARD_FULL_ADDED, 32, 32}, {skBILLBOARD_ABOUT_UP_ADDED, 32, 16}};
+    } cases[] = {{skBILLBOARD_NONE, 0, 0},         {skBILLBOARD_FULL, 16, 16},
+                 {skBILLBOARD_ABOUT_UP, 16, 8},    {skBILLBOARD_VIEW_SPACE, 32, 16},
+                 {skBILLBOARD_FULL_ADDED, 32, 32}, {skBILLBOARD_ABOUT_UP_ADDED, 32, 16}};
     for (const auto& [mode, width, height] : cases) {
         quad.SetOption(SkEntityOption::Billboard, mode);
         const Picture::Box box = scene.Render().Bounds(IsNearRgb(kRed));

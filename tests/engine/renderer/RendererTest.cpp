@@ -9,15 +9,23 @@
 
 namespace {
 
-TEST(Renderer, StartsWithTheSceneBeforeTheInterface)
+TEST(Renderer, LivesFromTheEnginesStartToItsShutdown)
 {
-    RunningEngine engine;
-    const CSkRendererNode* first = CSkRenderer::GetInstance()->GetRootNode().GetFirstChild();
-    ASSERT_EQ(first, CSkRendererNode_RenderContext::GetDefault());
-    EXPECT_STREQ(first->GetObjectName(), "Default Render Context");
-    ASSERT_NE(first->GetNextSibling(), nullptr);
-    EXPECT_STREQ(first->GetNextSibling()->GetObjectName(), "UI Renderer");
-    EXPECT_FALSE(first->GetNextSibling()->IsReady({}));
+    {
+        RunningEngine engine;
+        CSkRenderer& renderer = *CSkRenderer::GetInstance();
+        renderer.BeginFrame();
+        renderer.EndFrame();
+        const CSkRendererNode* first = renderer.GetRootNode().GetFirstChild();
+        ASSERT_EQ(first, CSkRendererNode_RenderContext::GetDefault());
+        EXPECT_STREQ(first->GetObjectName(), "Default Render Context");
+
+        // The scheduler must not call a renderer that has gone.
+        SkNew<CSkRenderer>().Reset();
+        engine.Pump();
+    }
+    EXPECT_EQ(CSkRenderer::GetInstance(), nullptr);
+    EXPECT_EQ(CSkRendererNode_RenderContext::GetDefault(), nullptr);
 }
 
 TEST(Renderer, SystemTexturesSurviveFlushesAndSweeps)
