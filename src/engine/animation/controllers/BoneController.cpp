@@ -85,7 +85,11 @@ bool CSkController_Bone::SetBoneTargetByName(std::string_view name, const SkBone
 bool CSkController_Bone::LinkBone(std::string_view name, std::string_view otherName)
 {
     auto* skeleton = SkCast<CSkHierarchy_GR2>(m_target.Get());
-    return skeleton && skeleton->AddBoneAdjustmentChild(this, skeleton->FindBoneIndex(otherName), GetRecord(name).bone);
+    if (!skeleton)
+        return false;
+    const int bone = GetRecord(name).bone;
+    const int other = skeleton->FindBoneIndex(otherName);
+    return bone >= 0 && other >= 0 && skeleton->AddBoneAdjustmentChild(this, other, bone);
 }
 
 CSkController_Bone::Record& CSkController_Bone::GetRecord(std::int32_t key)
