@@ -4,13 +4,12 @@
 #include "engine/collision/CollisionShapes.h"
 #include "engine/collision/MeshStructures.h"
 #include "engine/collision/PolySoupQuadtree.h"
-#include "engine/core/MemoryStream.h"
-#include "engine/core/ObjectFactory.h"
 #include "engine/math/Intersect.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/resources/Mesh.h"
 #include "support/Hex.h"
 #include "support/Mutation.h"
+#include "support/Streaming.h"
 
 #include <gmock/gmock.h>
 
@@ -57,19 +56,6 @@ std::vector<CSkVector3> Soup(const CSkMesh& mesh, const CSkMatrix4x4& transform 
     for (const std::uint16_t index : mesh.GetIndices())
         soup.push_back(transform.TransformPoint(mesh.GetMorphTarget(0)->GetPositions()[index]));
     return soup;
-}
-
-ByteBuffer Stored(const ISkObject& object)
-{
-    CSkMemoryStream stream;
-    EXPECT_TRUE(object.SerializeTo(stream));
-    return {stream.View().begin(), stream.View().end()};
-}
-
-SkRef<ISkObject> Loaded(ByteView bytes)
-{
-    CSkMemoryStream stream(bytes);
-    return CSkObjectFactory::GetInstance().CreateObjectFromStream(stream);
 }
 
 template <class Structure>
@@ -154,8 +140,8 @@ TEST(Collision, EveryAnswererAgreesWithBruteForceAlsoAfterAStream)
 
     for (Answerer answerer : Answerers(*mesh, kCells, world)) {
         SCOPED_TRACE(answerer.object->GetClassType().name);
-        if (const ByteBuffer bytes = Stored(*answerer.object); !bytes.empty())
-            answerer.object = Loaded(bytes);
+        if (const ByteBuffer bytes = BytesOf(*answerer.object); !bytes.empty())
+            answerer.object = ObjectFrom(bytes);
         if (const auto structure = SkCast<ISkCollisionStructure>(answerer.object))
             structure->SetMesh(mesh.Get());
 
@@ -282,9 +268,9 @@ TEST(Collision, ReadsAndWritesBytesWorkedOutByHand)
     std::ranges::copy(std::array{0, 1, 2}, mesh->GetTopology()->GetIndices().begin());
 
     for (const std::string& chunk : chunks) {
-        const SkRef<ISkObject> object = Loaded(Hex(chunk));
+        const SkRef<ISkObject> object = ObjectFrom(Hex(chunk));
         ASSERT_TRUE(object) << chunk;
-        EXPECT_EQ(Stored(*object), Hex(chunk));
+        EXPECT_EQ(BytesOf(*object), Hex(chunk));
         if (const auto structure = SkCast<ISkCollisionStructure>(object))
             structure->SetMesh(mesh.Get());
         const auto answer = Ask(*object, CSkCollisionQuery_Segment_Nearest(kDown));
@@ -305,10 +291,10 @@ TEST(Collision, TrianglesWithTheSameCentroidDoNotSplitForEver)
     // A leaf size of 2, and the one polygon five times.
     const ByteBuffer soup = Hex(std::string("EBC00FDF 3F40627D EED058A3 80C11A06 02000000 03000000") + kTriangle +
                                 "03000000 00000000 01000000 02000000  05000000" + std::string(40, '0'));
-    const auto loaded = SkCast<CSkPolySoup_Quadtree>(Loaded(soup));
+    const auto loaded = SkCast<CSkPolySoup_Quadtree>(ObjectFrom(soup));
     EXPECT_FALSE(loaded->GetRoot().IsLeaf());
-    EXPECT_EQ(Stored(*loaded), soup);
-    ForEachDamagedCopy(soup, Loaded);
+    EXPECT_EQ(BytesOf(*loaded), soup);
+    ForEachDamagedCopy(soup, ObjectFrom<>);
 }
 
 TEST(Collision, ReadersSurviveDamage)
@@ -320,8 +306,8 @@ TEST(Collision, ReadersSurviveDamage)
     answerers.back().object = hierarchy;
 
     for (const Answerer& answerer : answerers) {
-        ForEachDamagedCopy(Stored(*answerer.object), [&](ByteView bytes) {
-            const SkRef<ISkObject> object = Loaded(bytes);
+        ForEachDamagedCopy(BytesOf(*answerer.object), [&](ByteView bytes) {
+            const SkRef<ISkObject> object = ObjectFrom(bytes);
             if (!object)
                 return;
             if (const auto structure = SkCast<ISkCollisionStructure>(object))
@@ -344,7 +330,7 @@ TEST(CollisionHierarchy, KeysAreUniqueAndTheNearestChildWins)
     EXPECT_TRUE(hierarchy->AddCollisionObject(*floorAt(0.5f, 1)));
     EXPECT_TRUE(hierarchy->AddCollisionObject(*floorAt(0, 2)));
     EXPECT_FALSE(hierarchy->AddCollisionObject(*floorAt(0.9f, 2)));
-    EXPECT_EQ(Ask(*Loaded(Stored(*hierarchy)), CSkCollisionQuery_Segment_Nearest(kDown)).point.y, 0.5f);
+    EXPECT_EQ(Ask(*ObjectFrom(BytesOf(*hierarchy)), CSkCollisionQuery_Segment_Nearest(kDown)).point.y, 0.5f);
 
     EXPECT_TRUE(hierarchy->RemoveCollisionObject(1));
     EXPECT_FALSE(hierarchy->RemoveCollisionObject(1));

@@ -1,0 +1,111 @@
+#include "engine/core/ByteWriter.h"
+#include "engine/math/noise/Fractal.h"
+#include "support/Hex.h"
+#include "support/Mutation.h"
+#include "support/Streaming.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A texture noise of one row: 1 below x = 1, then -1, then 0.6, which repeats after 3.
+SkRef<CSkNoise_Base> Steps()
+{
+    const auto headers =
+        Hex("935AEEF0 31487719 470CAA88 2B77E0F2 01000000  B95CE274 5D4D271F E834D097 3A7C9625 01000000");
+    return ObjectFrom<CSkNoise_Base>(
+        ByteWriter().Bytes(headers).Bytes(BytesOf(*SkNew<ISkObject>())).Bytes(Hex("03000000 01000000 FF00CC")).View());
+}
+
+template <class Fractal>
+SkRef<Fractal> OverSteps(const decltype(Fractal::parameters)& parameters)
+{
+    const auto fractal = SkNew<Fractal>();
+    fractal->parameters = parameters;
+    fractal->SetFrequency(1);
+    fractal->SetNoise(Steps().Get());
+    return fractal;
+}
+
+} // namespace
+
+TEST(Noise, IsContinuousBoundedAndNotFlat)
+{
+    const SkRef<CSkNoise_Base> noises[] = {SkNew<CSkNoise_Perlin>(), SkNew<CSkNoise_Value>(), SkNew<CSkNoise_Worley>()};
+    for (const auto& made : noises) {
+        SCOPED_TRACE(made->GetClassType().name);
+        const auto noise = ObjectFrom<CSkNoise_Base>(BytesOf(*made));
+        const auto along = [&](float t) { return noise->Evaluate(t, 0.7f * t, 0.3f * t); };
+        float low = 9, high = -9;
+        for (float t = -20; t < 20; t += 0.01f) {
+            ASSERT_NEAR(along(t), along(t + 0.01f), 0.06f) << t;
+            low = std::min(low, along(t));
+            high = std::max(high, along(t));
+        }
+        EXPECT_GT(high - low, 0.6f);
+        EXPECT_LT(std::max(high, -low), 1.3f);
+    }
+}
+
+TEST(Noise, PerlinIsZeroOnTheLatticeAndReseededOnlyOnRequest)
+{
+    const auto noise = SkNew<CSkNoise_Perlin>();
+    const float unseeded = noise->Evaluate(0.3f, 0.4f, 0.5f);
+    noise->SetSeed(5);
+    noise->Reseed(5);
+    EXPECT_EQ(noise->Evaluate(-3, 7, 300), 0);
+    EXPECT_NE(noise->Evaluate(0.3f, 0.4f, 0.5f), unseeded);
+
+    const auto loaded = ObjectFrom<CSkNoise_Perlin>(BytesOf(*noise));
+    EXPECT_EQ(loaded->Evaluate(0.3f, 0.4f, 0.5f), unseeded);
+    loaded->Reseed(loaded->GetSeed());
+    EXPECT_EQ(loaded->Evaluate(0.3f, 0.4f, 0.5f), noise->Evaluate(0.3f, 0.4f, 0.5f));
+    EXPECT_FLOAT_EQ(Steps()->Evaluate(-1, -7, 9), 0.6f);
+}
+
+TEST(Fractal, MatchesValuesWorkedOutByHand)
+{
+    // At x = 0.6 the octaves see 1, -1, 0.6, -1, with the weights 1, 1/2, 1/4, 1/8.
+    const SkSpectrum three{1, 2, 3}, twoAndAHalf{1, 2, 2.5f};
+    const std::pair<SkRef<CSkFractal_Base>, float> cases[] = {
+        {OverSteps<CSkFractal_fBm>(three), 0.65f},
+        {OverSteps<CSkFractal_fBm>(twoAndAHalf), 0.65f - 0.0625f},
+        {OverSteps<CSkFractal_fBm>({40, 2, 1e9f}), 1},
+        {OverSteps<CSkFractal_Multifractal>({twoAndAHalf, 2}), -4.8f - 0.0625f},
+        {OverSteps<CSkFractal_HeteroTerrain>({three, 0.5f}), 1.5f * 0.75f * 1.275f},
+        {OverSteps<CSkFractal_HybridMultifractal>({three, 0.5f}), (1.5f - 0.25f - 0.06875f) / 2 - 1},
+        {OverSteps<CSkFractal_RidgedMultifractal>({three, 1.5f, 2}), (0.25f + 0.0625f + 0.050625f - 1) / 2},
+        {OverSteps<CSkFractal_Shapes>({SkShapeParameters::Wave::Sine, SkShapeParameters::Wave::Cosine, {1, 2, 1}}),
+         std::sin(0.6f) + 1},
+        {OverSteps<CSkFractal_PostFX_Cutoff>({0.7f}), 0.7f},
+        {OverSteps<CSkFractal_PostFX_Gain>({0.75f}), 1 - 0.5f * 0.64f},
+        {SkNew<CSkFractal_PostFX_Square>(), 0.36f},
+        {SkNew<CSkFractal_PostFX_Remap>(), 0.6340f},
+    };
+    for (const auto& [fractal, expected] : cases)
+        EXPECT_NEAR(ObjectFrom<CSkFractal_Base>(BytesOf(*fractal))->Evaluate(0.6f, 0, 0), expected, 1e-3)
+            << fractal->GetClassType().name;
+    EXPECT_FLOAT_EQ(SkNew<CSkFractal_PostFX_Remap>()->Evaluate(5, 0, 0), 0.98f);
+}
+
+TEST(Fractal, ACompositeChainsItsChildrenAndSurvivesDamage)
+{
+    using Operation = CSkFractal_Composite::Operation;
+    const auto composite = SkNew<CSkFractal_Composite>();
+    composite->SetOutputScale(10);
+    const ByteBuffer empty = BytesOf(*composite);
+    const ByteBuffer steps = BytesOf(*OverSteps<CSkFractal_fBm>({1, 2, 1}));
+
+    // The warp moves x from 0.5 to 1.5, where the steps are -1. The noise is not a fractal, and is skipped.
+    ByteWriter out;
+    out.Bytes(ByteView(empty).first(empty.size() - 4)).Write(5);
+    out.Write(Operation::WarpX).Bytes(steps).Write(Operation::Add).Bytes(steps).Write(Operation::Add).Bytes(steps);
+    out.Write(Operation::Replace).Bytes(BytesOf(*SkNew<CSkNoise_Worley>()));
+    out.Write(Operation::Reshape).Bytes(BytesOf(*SkNew<CSkFractal_PostFX_ABS>()));
+    EXPECT_FLOAT_EQ(ObjectFrom<CSkFractal_Base>(out.View())->Evaluate(0.5f, 0, 0), 20);
+
+    ForEachDamagedCopy(out.View(), [](ByteView bytes) {
+        if (const auto fractal = ObjectFrom<CSkFractal_Base>(bytes))
+            fractal->Evaluate(0.5f, 3, 0);
+    });
+}
