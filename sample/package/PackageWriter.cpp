@@ -1,6 +1,8 @@
 #include "sample/package/PackageWriter.h"
 
 #include "engine/core/ByteWriter.h"
+#include "engine/core/MemoryStream.h"
+#include "engine/core/Object.h"
 #include "engine/files/Compression.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/Paths.h"
@@ -51,6 +53,14 @@ PackageWriter& PackageWriter::AddFile(std::string_view name, ByteView bytes, SkC
 PackageWriter& PackageWriter::AddFile(std::string_view name, std::string_view text, SkCompression compression)
 {
     return AddFile(name, AsBytes(text), compression);
+}
+
+PackageWriter& PackageWriter::AddObject(std::string_view name, const ISkObject& object)
+{
+    CSkMemoryStream stream;
+    if (!object.SerializeTo(stream))
+        throw std::runtime_error("Cannot write " + std::string(name));
+    return AddFile(name, stream.View());
 }
 
 PackageWriter& PackageWriter::AddImage(std::string_view name, const MipChain& chain, SkCompression compression)

@@ -5,6 +5,8 @@
 
 #include <string>
 
+class ISkObject;
+
 namespace sample {
 
 struct MipChain;
@@ -17,6 +19,9 @@ public:
     PackageWriter& AddFile(std::string_view name, ByteView bytes, SkCompression compression = SkCompression::None);
     PackageWriter& AddFile(std::string_view name, std::string_view text,
                            SkCompression compression = SkCompression::None);
+
+    /// An entity, a template or any other object, as its stream.
+    PackageWriter& AddObject(std::string_view name, const ISkObject& object);
 
     /// Textures are looked for under names that end in ".dds", and their sides must be powers of two.
     /// With SkCompression::TextureCodec the chain's bytes are taken to be packed already.

@@ -1,0 +1,116 @@
+#include "sample/humanoid/Humanoid.h"
+
+#include "engine/controllers/EventTriggerController.h"
+#include "engine/animation/controllers/HierarchyController.h"
+#include "sample/humanoid/Motions.h"
+#include "sample/humanoid/Skeleton.h"
+#include "sample/models/Materials.h"
+#include "sample/package/MipChain.h"
+#include "sample/package/PackageWriter.h"
+
+namespace sample::humanoid {
+
+namespace {
+
+/// Round the figure in all its poses, where the meshes' own bounds fit only the bind pose.
+constexpr CSkSphere kReach{{0, 9, 2}, 15};
+
+std::string AnimationPath(const Motion& motion)
+{
+    return "motion\\humanoid\\" + std::string(motion.name) + ".ra";
+}
+
+SkRef<CSkACTMotion> MakeMotion(std::int32_t id, const Motion& motion)
+{
+    const float loopTime = motion.loops ? 0.0f : -1.0f;
+    const auto result = SkNew<CSkACTMotion>(id, motion.name, 1.0f);
+
+    const auto animation = SkNew<CSkController_Hierarchy>();
+    animation->SetAnimationName(AnimationPath(motion));
+    animation->SetDuration(motion.Duration());
+    animation->SetLoopTime(loopTime);
+    result->AddNode(kSkeletonName, *animation);
+
+    for (const Motion::Event& event : motion.events) {
+        const auto trigger = SkNew<CSkController_EventTrigger>();
+        trigger->SetEventId(event.id);
+        trigger->SetStartTime(event.time);
+        trigger->SetDuration(motion.loops ? motion.Duration() : 0.0f);
+        trigger->SetLoopTime(loopTime);
+        result->AddNode(kSkeletonName, *trigger);
+    }
+    return result;
+}
+
+} // namespace
+
+SkRef<CSkHierarchy_GR2> MakeSkeleton()
+{
+    const auto skeleton = MakeHierarchy(MakeRig());
+    skeleton->SetObjectName(kSkeletonName);
+    return skeleton;
+}
+
+SkRef<CSkModel> MakePart(Part part, const std::string& textureName)
+{
+    const auto mesh = ShapeOf(part).ToMesh();
+    mesh->SetBounds(kReach);
+    const auto material = MakeMaterial(textureName);
+    material->SetSkinned(true);
+
+    const auto model = SkNew<CSkModel>();
+    model->SetObjectName(NameOf(part));
+    model->SetOption(SkEntityOption::Skinned, 1);
+    model->AddMesh(*mesh, *material);
+    return model;
+}
+
+SkRef<CSkModel> MakeSword()
+{
+    constexpr std::uint32_t kSteel = 0xFFDCE4EC;
+    const Look look;
+    const Shape blade = Shape::TaperedCylinder(0.5f, 0.42f, 5.2f, 4) + Shape::Cone(0.42f, 0.9f, 4).Moved({0, 5.2f, 0});
+    const Shape fittings = Shape::Sphere(1, 8).Scaled({0.28f, 0.2f, 1.1f}).Moved({0, 0.85f, 0}) +
+                           Shape::Sphere(0.3f, 8).Moved({0, -0.95f, 0});
+    const Shape sword = blade.Scaled({0.25f, 1, 1}).Moved({0, 0.9f, 0}).Colored(kSteel) + fittings.Colored(look.trim) +
+                        Shape::Cylinder(0.18f, 1.7f, 8).Moved({0, -0.85f, 0}).Colored(look.leather);
+
+    const auto model = SkNew<CSkModel>();
+    model->AddMesh(*sword.ToMesh(), *MakeMaterial({}));
+    return model;
+}
+
+SkRef<CSkACTTemplate> MakeTemplate(std::string_view skeletonPath)
+{
+    const auto node = SkNew<CSkACTTemplateNode>();
+    node->SetResourcePath(skeletonPath);
+    const auto result = SkNew<CSkACTTemplate>();
+    result->AddNode(*node);
+
+    std::int32_t id = kSkDefaultMotion;
+    for (const Motion& motion : Motions())
+        result->AddMotion(*MakeMotion(++id, motion));
+    return result;
+}
+
+void AddAnimations(PackageWriter& package)
+{
+    for (const Motion& motion : Motions())
+        package.AddObject(AnimationPath(motion), *MakeAnimation(Animate(motion.name, motion.keys, motion.loops)));
+}
+
+std::string AddCharacter(PackageWriter& package, const std::string& name, const Look& look)
+{
+    const std::string stem = "model\\character\\" + name + "\\" + name;
+    const auto body = MakeSkeleton();
+    for (const Part part : kParts) {
+        const std::string texture = stem + "_" + std::string(NameOf(part));
+        package.AddImage(texture + ".dds", MakeMipChain(TextureOf(part, look)));
+        body->AddChild(*MakePart(part, texture));
+    }
+    package.AddObject(stem + "_body.ros", *body);
+    package.AddObject(stem + ".ros", *MakeTemplate(stem + "_body.ros"));
+    return stem + ".ros";
+}
+
+} // namespace sample::humanoid
