@@ -201,7 +201,7 @@ Pieces Torso(const Look& look)
                                 {{0, 6.85f, 0}, 2.05f, 1.45f},
                                 {{0, 7.9f, 0}}});
     const auto cloth = [look](Point p) {
-        const float buttons = Spot({p.x, std::fmod(p.y, 0.8f), p.z}, {0, 0.4f}, {0.14f, 0.14f}) * Between(9.6f, 12.4f, p.y);
+        const float buttons = Spot({p.x, std::fmod(p.y, 0.8f), p.z}, {0, 0.4f}, {0.14f, 0.14f}) * Between(9.6f, 12.8f, p.y);
         return Paint(look.tunic)
             .Shade(0.2f * Spot(p, {0, 11}, {0.3f, 4}))
             .Over(look.trim, std::max(Between(6.5f, 7.22f, p.y), buttons))

@@ -102,13 +102,15 @@ void AlignHemispheres(float* quaternions, int count)
     }
 }
 
-/// De Boor's algorithm, from 2 x Degree knot times and Degree + 1 controls.
+/// De Boor's algorithm, from 2 x Degree knot times and Degree + 1 controls. Unrolled, it stays in registers.
 template <int Degree, int Dimension>
-void EvaluateSpan(const float* knots, const float* controls, float time, float* result)
+void EvaluateSpan(const float* knots, const float* controls, float time, bool normalise, float* result)
 {
     std::array<float, Degree + 1> weights{1};
+#pragma GCC unroll 3
     for (int level = 1; level <= Degree; ++level) {
         float carried = 0;
+#pragma GCC unroll 3
         for (int i = 0; i < level; ++i) {
             const float start = knots[Degree + i - level];
             const float length = knots[Degree + i] - start;
@@ -120,14 +122,25 @@ void EvaluateSpan(const float* knots, const float* controls, float time, float* 
     }
 
     std::array<float, Dimension> sum{};
+#pragma GCC unroll 4
     for (int i = 0; i <= Degree; ++i) {
+#pragma GCC unroll 9
         for (int component = 0; component < Dimension; ++component)
             sum[component] += weights[i] * controls[i * Dimension + component];
     }
-    std::ranges::copy(sum, result);
+
+    // One Newton step towards unit length, which is enough for a blend of nearby unit vectors.
+    float lengthSquared = 0;
+#pragma GCC unroll 9
+    for (const float component : sum)
+        lengthSquared += component * component;
+    const float factor = normalise && Degree > 0 ? (3 - lengthSquared) / 2 : 1;
+#pragma GCC unroll 9
+    for (int component = 0; component < Dimension; ++component)
+        result[component] = sum[component] * factor;
 }
 
-using Evaluator = void (*)(const float*, const float*, float, float*);
+using Evaluator = void (*)(const float*, const float*, float, bool, float*);
 
 template <int Degree>
 constexpr std::array<Evaluator, Gr2Curve::kMaxDimension + 1> kEvaluatorsOfDegree = {nullptr,
@@ -154,16 +167,6 @@ Evaluator FindEvaluator(int degree, int dimension, bool normalise)
     if (!evaluator)
         Gr2Log("Unrecognized degree/dimension combination (%d/%d)", degree, dimension);
     return evaluator;
-}
-
-/// One Newton step, which is enough for a blend of nearby unit vectors.
-void NudgeTowardsUnitLength(std::span<float> vector)
-{
-    float lengthSquared = 0;
-    for (const float component : vector)
-        lengthSquared += component * component;
-    for (float& component : vector)
-        component *= (3 - lengthSquared) / 2;
 }
 
 } // namespace
@@ -354,7 +357,7 @@ bool Gr2Curve::Evaluate(int knot, const Gr2SampleContext& context, std::span<flo
 
     const int first = knot - m_degree;
     if (first >= 0 && knot + m_degree <= m_knotCount - context.overflowLoops) {
-        evaluate(&m_knots[first], &m_controls[first * m_dimension], context.localTime, result.data());
+        evaluate(&m_knots[first], &m_controls[first * m_dimension], context.localTime, normalise, result.data());
     } else {
         Window window{};
         for (int i = 0; i < 2 * m_degree; ++i) {
@@ -365,11 +368,8 @@ bool Gr2Curve::Evaluate(int knot, const Gr2SampleContext& context, std::span<flo
         }
         if (normalise && m_dimension == 4)
             AlignHemispheres(window.controls.data(), m_degree + 1);
-        evaluate(window.knots.data(), window.controls.data(), context.localTime, result.data());
+        evaluate(window.knots.data(), window.controls.data(), context.localTime, normalise, result.data());
     }
-
-    if (normalise && m_degree > 0)
-        NudgeTowardsUnitLength(result);
     return true;
 }
 

@@ -69,7 +69,8 @@ struct CSkMatrix4x4 {
     }
     constexpr CSkMatrix4x4& operator*=(const CSkMatrix4x4& next) { return *this = *this * next; }
 
-    friend constexpr CSkVector4 operator*(const CSkVector4& v, const CSkMatrix4x4& matrix)
+    // Left to itself the compiler calls this, four times for each product of matrices.
+    [[gnu::always_inline]] friend constexpr CSkVector4 operator*(const CSkVector4& v, const CSkMatrix4x4& matrix)
     {
         return matrix.Row4(0) * v.x + matrix.Row4(1) * v.y + matrix.Row4(2) * v.z + matrix.Row4(3) * v.w;
     }

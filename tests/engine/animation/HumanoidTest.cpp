@@ -15,7 +15,6 @@ namespace {
 using namespace sample::humanoid;
 using testing::ElementsAre;
 using testing::FloatNear;
-using testing::Not;
 
 constexpr float kFrame = 1.0f / 30;
 constexpr std::int32_t kLegs = 2;
@@ -153,26 +152,26 @@ TEST_F(HumanoidTest, IsDrawnInEveryPoseOfEveryMotion)
     SkEntity_AttachToLinkFrame(*m_hero, *MakeSword(), "p_right_weapon");
     m_scene.SetAmbient(0xFF9098A8);
     m_scene.SetSun({0.5f, -0.7f, 0.6f}, 0xFF908470);
-    m_scene.Add(sample::Shape::Floor(30, 30), 0xFF587848);
+    m_scene.Add(sample::Shape::Floor(60, 60), 0xFF587848);
     m_scene.Render();
     m_scene.Engine().FinishLoading();
 
     Show("stand_idle01", 0);
-    m_scene.LookAt({-3, 15, -10}, {0, 13, 0});
+    m_scene.Camera().SetPerspectiveFov(1, 200, 0.45f, 1);
+    m_scene.LookAt({-8, 15, -24}, {0, 13.5f, 0});
     m_scene.Render().Save("portrait");
 
-    m_scene.LookAt({-40, 20, -34}, {0, 10, 0});
-    m_scene.Camera().SetPerspectiveFov(1, 200, 0.45f, 1);
+    m_scene.LookAt({-40, 20, -34}, {0, 9.5f, 0});
     gfx::Image strips(kSize * kColumns, kSize * Motions().size());
     for (std::uint32_t row = 0; const Motion& motion : Motions()) {
         Show(motion.name, 0);
         for (std::uint32_t column = 0; column < kColumns; ++column) {
             SCOPED_TRACE(testing::Message() << motion.name << ", frame " << column);
             const Picture picture = m_scene.Render();
-            // The skin has followed the bones: the head is in front of the sky or the ground, and the tunic is blue.
-            const CSkVector3 head = m_skeleton->GetSkinningMatrices()[kHead].TransformPoint({0, 16, 0});
-            EXPECT_THAT(m_scene.PixelAt(picture, head), Not(IsNearRgb(TestScene::kBackground)));
-            EXPECT_THAT(m_scene.PixelAt(picture, head), Not(IsNearRgb(m_scene.PixelAt(picture, {12, 0, -12}))));
+            // The skin has followed the bones: face and hair are reddish, as sky and ground are not.
+            const CSkVector3 head = m_skeleton->GetSkinningMatrices()[kHead].TransformPoint({0, 17.2f, 0.3f});
+            const Pixel atHead = m_scene.PixelAt(picture, head);
+            EXPECT_GT(atHead.Red(), atHead.Green());
             EXPECT_GT(picture.Count(testing::Truly([](Pixel pixel) { return pixel.Blue() > 2 * pixel.Red(); })), 200u);
 
             for (std::uint32_t at = 0; at < kSize * kSize; ++at)
