@@ -46,9 +46,11 @@ SkRef<CSkAnimation_GR2> MakeMotion(float duration, bool allMove)
         }
         const bool moves = allMove || bone == 0;
         const auto format = moves ? Gr2CurveFormat::D3K16uC16u : Gr2CurveFormat::D3Constant32f;
-        group.transformTracks.push_back({BoneName(bone), 0,
+        group.transformTracks.push_back({BoneName(bone),
+                                         0,
                                          Gr2Curve::Encode(Gr2CurveFormat::D4nK16uC15u, 2, 4, knots, turns).value(),
-                                         Gr2Curve::Encode(format, moves ? 2 : 0, 3, knots, places).value(), {}});
+                                         Gr2Curve::Encode(format, moves ? 2 : 0, 3, knots, places).value(),
+                                         {}});
     }
     return sample::MakeAnimation({"motion", duration, 0, 0, {group}});
 }
@@ -88,7 +90,12 @@ void PoseCharacters(benchmark::State& state)
     for (auto _ : state)
         crowd->Update(kFrameSeconds);
 }
-BENCHMARK(PoseCharacters)->ArgNames({"characters", "allMove"})->Args({1, 0})->Args({1, 1})->Args({20, 0})->Args({200, 0});
+BENCHMARK(PoseCharacters)
+    ->ArgNames({"characters", "allMove"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({20, 0})
+    ->Args({200, 0});
 
 void CloneSkeleton(benchmark::State& state)
 {

@@ -1,7 +1,7 @@
 #include "sample/humanoid/Humanoid.h"
 
-#include "engine/controllers/EventTriggerController.h"
 #include "engine/animation/controllers/HierarchyController.h"
+#include "engine/controllers/EventTriggerController.h"
 #include "sample/humanoid/Motions.h"
 #include "sample/humanoid/Skeleton.h"
 #include "sample/models/Materials.h"
@@ -42,6 +42,23 @@ SkRef<CSkACTMotion> MakeMotion(std::int32_t id, const Motion& motion)
     return result;
 }
 
+SkRef<CSkModel> NewSkinnedModel(std::string_view name)
+{
+    const auto model = SkNew<CSkModel>();
+    model->SetObjectName(name);
+    model->SetOption(SkEntityOption::Skinned, 1);
+    return model;
+}
+
+void AddPart(CSkModel& model, Part part, const std::string& textureName)
+{
+    const auto mesh = ShapeOf(part).ToMesh();
+    mesh->SetBounds(kReach);
+    const auto material = MakeMaterial(textureName);
+    material->SetSkinned(true);
+    model.AddMesh(*mesh, *material);
+}
+
 } // namespace
 
 SkRef<CSkHierarchy_GR2> MakeSkeleton()
@@ -53,15 +70,8 @@ SkRef<CSkHierarchy_GR2> MakeSkeleton()
 
 SkRef<CSkModel> MakePart(Part part, const std::string& textureName)
 {
-    const auto mesh = ShapeOf(part).ToMesh();
-    mesh->SetBounds(kReach);
-    const auto material = MakeMaterial(textureName);
-    material->SetSkinned(true);
-
-    const auto model = SkNew<CSkModel>();
-    model->SetObjectName(NameOf(part));
-    model->SetOption(SkEntityOption::Skinned, 1);
-    model->AddMesh(*mesh, *material);
+    const auto model = NewSkinnedModel(NameOf(part));
+    AddPart(*model, part, textureName);
     return model;
 }
 
@@ -102,13 +112,15 @@ void AddAnimations(PackageWriter& package)
 std::string AddCharacter(PackageWriter& package, const std::string& name, const Look& look)
 {
     const std::string stem = "model\\character\\" + name + "\\" + name;
-    const auto body = MakeSkeleton();
+    const auto body = NewSkinnedModel("body");
     for (const Part part : kParts) {
         const std::string texture = stem + "_" + std::string(NameOf(part));
         package.AddImage(texture + ".dds", MakeMipChain(TextureOf(part, look)));
-        body->AddChild(*MakePart(part, texture));
+        AddPart(*body, part, texture);
     }
-    package.AddObject(stem + "_body.ros", *body);
+    const auto skeleton = MakeSkeleton();
+    skeleton->AddChild(*body);
+    package.AddObject(stem + "_body.ros", *skeleton);
     package.AddObject(stem + ".ros", *MakeTemplate(stem + "_body.ros"));
     return stem + ".ros";
 }

@@ -25,7 +25,7 @@ inline constexpr std::string_view kSkeletonName = "skeleton";
 
 /// Without a body.
 SkRef<CSkHierarchy_GR2> MakeSkeleton();
-/// To hang below the skeleton.
+/// One part alone, to hang below the skeleton or to fill a slot of a paperdoll.
 SkRef<CSkModel> MakePart(Part part, const std::string& textureName);
 /// For a weapon point.
 SkRef<CSkModel> MakeSword();

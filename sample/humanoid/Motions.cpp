@@ -141,7 +141,8 @@ Motion Death()
 std::span<const Motion> Motions()
 {
     static const std::array motions = {
-        Idle(), Walk(), Run(), Slash(), Punch(), Hurt(), Death(), Motion{"dead", true, {{0, kLying}, {0.5f, kLying}}, {}},
+        Idle(),  Walk(), Run(),   Slash(),
+        Punch(), Hurt(), Death(), Motion{"dead", true, {{0, kLying}, {0.5f, kLying}}, {}},
     };
     return motions;
 }

@@ -167,8 +167,8 @@ CSkVector3 HairCap(float u, float v)
     // The last row turns in to the scalp, which gives the hair its thickness.
     constexpr float kEdge = 7.0f / 8;
     const float size = v <= kEdge ? 1 + 0.035f * tip * v : SkMath_Lerp(1.03f, 0.75f, (v - kEdge) / (1 - kEdge));
-    return Ellipsoid(kHeadCenter + CSkVector3(0, 0.15f, 0.08f), CSkVector3(2.06f, 2.15f, 2.1f) * size)(
-        u, reach * std::min(v / kEdge, 1.0f));
+    return Ellipsoid(kHeadCenter + CSkVector3(0, 0.15f, 0.08f),
+                     CSkVector3(2.06f, 2.15f, 2.1f) * size)(u, reach * std::min(v / kEdge, 1.0f));
 }
 
 Pieces Hair(const Look& look)
@@ -179,14 +179,19 @@ Pieces Hair(const Look& look)
             .Shade(0.12f * Pleats(p, 12) + 0.25f * SmoothStep(16.4f, 14.2f, p.y));
     };
     const auto tuft = [&](float size, float lean, float heading) {
-        const Surface curl =
-            Loft({{{0, 1.25f, -0.55f}}, {{0, 0.9f, -0.12f}, 0.24f, 0.2f}, {{0, 0.3f, 0}, 0.46f, 0.4f}, {{0, -0.4f, 0}, 0.4f, 0.4f}});
+        const Surface curl = Loft({{{0, 1.25f, -0.55f}},
+                                   {{0, 0.9f, -0.12f}, 0.24f, 0.2f},
+                                   {{0, 0.3f, 0}, 0.46f, 0.4f},
+                                   {{0, -0.4f, 0}, 0.4f, 0.4f}});
         CSkMatrix4x4 place = CSkMatrix4x4::Scaling(CSkVector3::All(size));
         place.Translate({0, 1.95f, 0}).RotateAboutAxis(CSkVector3::UnitX(), lean);
         place.RotateAboutAxis(CSkVector3::UnitY(), heading).Translate(kHeadCenter);
         return Piece{Transformed(curl, place), strands, Rigid(kHead), 6, 5};
     };
-    return {{HairCap, strands, Rigid(kHead), 48, 8, 5}, tuft(1.0f, -0.3f, 0.5f), tuft(0.8f, -0.55f, -0.35f), tuft(0.8f, 0.2f, 0.2f)};
+    return {{HairCap, strands, Rigid(kHead), 48, 8, 5},
+            tuft(1.0f, -0.3f, 0.5f),
+            tuft(0.8f, -0.55f, -0.35f),
+            tuft(0.8f, 0.2f, 0.2f)};
 }
 
 Pieces Torso(const Look& look)
@@ -201,7 +206,8 @@ Pieces Torso(const Look& look)
                                 {{0, 6.85f, 0}, 2.05f, 1.45f},
                                 {{0, 7.9f, 0}}});
     const auto cloth = [look](Point p) {
-        const float buttons = Spot({p.x, std::fmod(p.y, 0.8f), p.z}, {0, 0.4f}, {0.14f, 0.14f}) * Between(9.6f, 12.8f, p.y);
+        const float buttons =
+            Spot({p.x, std::fmod(p.y, 0.8f), p.z}, {0, 0.4f}, {0.14f, 0.14f}) * Between(9.6f, 12.8f, p.y);
         return Paint(look.tunic)
             .Shade(0.2f * Spot(p, {0, 11}, {0.3f, 4}))
             .Over(look.trim, std::max(Between(6.5f, 7.22f, p.y), buttons))
@@ -233,7 +239,8 @@ Pieces Torso(const Look& look)
 
 Pieces Hand(const Look& look)
 {
-    const Surface bracer = Loft({ArmRing(9.35f, 0.3f), ArmRing(9.45f, 0.6f), ArmRing(8.8f, 0.55f), ArmRing(8.15f, 0.47f), ArmRing(7.9f, 0.3f)});
+    const Surface bracer = Loft(
+        {ArmRing(9.35f, 0.3f), ArmRing(9.45f, 0.6f), ArmRing(8.8f, 0.55f), ArmRing(8.15f, 0.47f), ArmRing(7.9f, 0.3f)});
     const auto straps = [look](Point p) { return Paint(look.leather).Over(look.trim, Between(9.1f, 9.25f, p.y)); };
     const auto fingers = [look](Point p) {
         const float gaps = Between(0.13f, 0.17f, std::fmod(p.z + 3.15f, 0.3f));
@@ -252,7 +259,9 @@ Pieces Belt(const Look& look)
                                {{0, 9.52f, 0}, 1.53f, 1.17f},
                                {{0, 8.88f, 0}, 1.65f, 1.25f},
                                {{0, 8.85f, 0}, 1.3f, 0.95f}});
-    const auto buckle = [look](Point p) { return Paint(look.trim).Over(look.leather, Spot(p, {0, 9.2f}, {0.22f, 0.18f})); };
+    const auto buckle = [look](Point p) {
+        return Paint(look.trim).Over(look.leather, Spot(p, {0, 9.2f}, {0.22f, 0.18f}));
+    };
     const auto pouch = [look](Point p) { return Paint(look.leather).Shade(0.3f * Between(8.4f, 8.5f, p.y)); };
     return {
         {belt, [look](Point) { return Paint(look.leather).Shade(0.15f); }, TrunkSkin, 20, 3},
@@ -263,8 +272,8 @@ Pieces Belt(const Look& look)
 
 Pieces Leg(const Look& look)
 {
-    const Surface trousers = Loft({LegRing(8.4f, 0.3f), LegRing(7.6f, 0.84f), LegRing(6.2f, 0.88f), LegRing(4.9f, 0.76f),
-                                   LegRing(4.1f, 0.72f), LegRing(3.3f, 0.55f)});
+    const Surface trousers = Loft({LegRing(8.4f, 0.3f), LegRing(7.6f, 0.84f), LegRing(6.2f, 0.88f),
+                                   LegRing(4.9f, 0.76f), LegRing(4.1f, 0.72f), LegRing(3.3f, 0.55f)});
     const auto cloth = [look](Point p) {
         return Paint(look.trousers).Shade(0.3f * SmoothStep(6.2f, 7.2f, p.y) + 0.15f * SmoothStep(4.3f, 3.6f, p.y));
     };
@@ -283,7 +292,9 @@ Pieces Foot(const Look& look)
                                {{x, 0.04f, -0.55f}, 0.6f, 1.15f},
                                {{x, 0.04f, -0.55f}}});
     const auto leather = [look](Point p) {
-        return Paint(look.leather).Over(look.trousers, 0.25f * Between(2.95f, 4, p.y)).Over(kInk, Between(-1, 0.24f, p.y));
+        return Paint(look.leather)
+            .Over(look.trousers, 0.25f * Between(2.95f, 4, p.y))
+            .Over(kInk, Between(-1, 0.24f, p.y));
     };
     return {{shaft, leather, LegSkin, 12, 10, 1, true}, {shoe, leather, Rigid(kLeftFoot), 12, 8, 1, true}};
 }

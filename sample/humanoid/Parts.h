@@ -8,7 +8,8 @@ namespace sample::humanoid {
 /// The slots of a paperdoll that the figure fills. Hands, legs and feet come as pairs.
 enum class Part { Head, Hair, Torso, Hand, Belt, Leg, Foot };
 
-inline constexpr std::array kParts = {Part::Head, Part::Hair, Part::Torso, Part::Hand, Part::Belt, Part::Leg, Part::Foot};
+inline constexpr std::array kParts = {Part::Head, Part::Hair, Part::Torso, Part::Hand,
+                                      Part::Belt, Part::Leg,  Part::Foot};
 
 /// The figure's colours, as 0xAARRGGBB.
 struct Look {

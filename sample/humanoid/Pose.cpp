@@ -128,7 +128,14 @@ Pose PoseAt(std::span<const Key> keys, float time, bool loops)
 Pose Pose::Mirrored() const
 {
     const auto mirrored = [](const Turn& turn) { return Turn{turn.bow, -turn.right, -turn.tilt}; };
-    return {{shift.ahead, shift.up, -shift.right}, mirrored(hips), mirrored(chest), mirrored(head), rightArm, leftArm, rightFoot, leftFoot};
+    return {{shift.ahead, shift.up, -shift.right},
+            mirrored(hips),
+            mirrored(chest),
+            mirrored(head),
+            rightArm,
+            leftArm,
+            rightFoot,
+            leftFoot};
 }
 
 Gr2Animation Animate(std::string_view name, std::span<const Key> keys, bool loops)
@@ -144,7 +151,8 @@ Gr2Animation Animate(std::string_view name, std::span<const Key> keys, bool loop
         const Turns turns = TurnsOf(pose);
         for (int bone = kHips; bone < kBoneCount; ++bone) {
             const Joint& joint = JointOf(Bone(bone));
-            orientations[bone].push_back(JointOf(Bone(joint.parent)).Orientation().Conjugate() * turns[bone] * joint.Orientation());
+            orientations[bone].push_back(JointOf(Bone(joint.parent)).Orientation().Conjugate() * turns[bone] *
+                                         joint.Orientation());
         }
         positions[kHips].push_back(JointOf(kHips).position + Offset(pose.shift));
     }
@@ -154,8 +162,11 @@ Gr2Animation Animate(std::string_view name, std::span<const Key> keys, bool loop
     for (int bone = kHips; bone < kBoneCount; ++bone) {
         if (positions[bone].empty())
             positions[bone].push_back(Gr2PositionOf(skeleton.bones[bone].localTransform));
-        group.transformTracks.push_back({skeleton.bones[bone].name, 0, CurveThrough(orientations[bone], duration),
-                                         CurveThrough(positions[bone], duration), {}});
+        group.transformTracks.push_back({skeleton.bones[bone].name,
+                                         0,
+                                         CurveThrough(orientations[bone], duration),
+                                         CurveThrough(positions[bone], duration),
+                                         {}});
     }
     return {std::string(name), duration, 1 / kFramesPerSecond, 1, {std::move(group)}};
 }

@@ -91,7 +91,8 @@ Rig MakeRig()
         addBone(joint.name, joint.parent, Gr2MakeTransform(joint.position, joint.Orientation()));
     for (const AttachPoint& point : kAttachPoints) {
         const CSkQuaternion orientation = CSkQuaternion().SetRotationArc(point.up, kUp).Conjugate();
-        rig.links.push_back({point.name, addBone(point.name, point.bone, Gr2MakeTransform(point.position, orientation))});
+        rig.links.push_back(
+            {point.name, addBone(point.name, point.bone, Gr2MakeTransform(point.position, orientation))});
     }
     return rig;
 }

@@ -25,7 +25,8 @@ struct Band {
 Band BandOf(std::span<const Piece> pieces, const Piece& piece)
 {
     const auto sharesBefore = [&](const Piece* end) {
-        return std::accumulate(pieces.data(), end, 0.0f, [](float sum, const Piece& p) { return sum + p.textureShare; });
+        return std::accumulate(pieces.data(), end, 0.0f,
+                               [](float sum, const Piece& p) { return sum + p.textureShare; });
     };
     const float total = sharesBefore(pieces.data() + pieces.size());
     return {sharesBefore(&piece) / total, sharesBefore(&piece + 1) / total};
@@ -34,8 +35,10 @@ Band BandOf(std::span<const Piece> pieces, const Piece& piece)
 template <class T>
 T CatmullRom(const T& before, const T& from, const T& to, const T& after, float t)
 {
-    return from + ((to - before) + ((before * 2.0f - from * 5.0f + to * 4.0f - after) +
-                                    ((from - to) * 3.0f + after - before) * t) * t) * (t / 2);
+    return from +
+           ((to - before) +
+            ((before * 2.0f - from * 5.0f + to * 4.0f - after) + ((from - to) * 3.0f + after - before) * t) * t) *
+               (t / 2);
 }
 
 CSkVector3 NormalAt(const Surface& surface, float u, float v)
@@ -93,13 +96,15 @@ Surface Ellipsoid(const CSkVector3& center, const CSkVector3& radii)
 {
     return [=](float u, float v) {
         const float girth = std::sin(v * kPi);
-        return center + radii * CSkVector3(-std::sin(u * kTwoPi) * girth, std::cos(v * kPi), std::cos(u * kTwoPi) * girth);
+        return center +
+               radii * CSkVector3(-std::sin(u * kTwoPi) * girth, std::cos(v * kPi), std::cos(u * kTwoPi) * girth);
     };
 }
 
 Surface Transformed(Surface surface, const CSkMatrix4x4& transform)
 {
-    return [surface = std::move(surface), transform](float u, float v) { return transform.TransformPoint(surface(u, v)); };
+    return
+        [surface = std::move(surface), transform](float u, float v) { return transform.TransformPoint(surface(u, v)); };
 }
 
 float SmoothStep(float from, float to, float value)
@@ -148,7 +153,8 @@ platform::gfx::Image PaintTexture(std::span<const Piece> pieces, std::uint32_t s
         const Band band = BandOf(pieces, piece);
         for (auto y = static_cast<std::uint32_t>(band.top * size); y < size && centreOf(y) <= band.bottom; ++y) {
             for (std::uint32_t x = 0; x < size; ++x)
-                texture.At(x, y) = piece.paint(piece.surface(centreOf(x), band.SurfaceV(centreOf(y)))).GetARGB() | 0xFF000000;
+                texture.At(x, y) =
+                    piece.paint(piece.surface(centreOf(x), band.SurfaceV(centreOf(y)))).GetARGB() | 0xFF000000;
         }
     }
     return texture;

@@ -72,7 +72,9 @@ bool CSkHierarchy_GR2::ComputeBoneBounds(const ISkMesh& mesh, bool replace)
             Widen(bounds.box, points[bone]);
         }
     }
-    m_state->skinSphere = SkMath_ComputeBoundingSphere(vertices->GetPositions()).value_or(CSkSphere());
+    if (replace)
+        m_state->skinSphere = {};
+    Widen(m_state->skinSphere, vertices->GetPositions());
     m_state->hasBounds = true;
     return true;
 }

@@ -34,7 +34,8 @@ TEST(AnimationGR2, KeepsACurrentFileAndConvertsAnOlderOneOnce)
     builder->typeTag = kGr2TypeTag - 1;
     const auto writer = Gr2CreateMemoryWriter(4096);
     const auto tree = Gr2BuildAnimationTree(Path());
-    ASSERT_TRUE(Gr2WriteTreeToBuilder(Gr2BeginTreeWriting(tree->root), *builder) && Gr2EndFileToWriter(*builder, *writer));
+    ASSERT_TRUE(Gr2WriteTreeToBuilder(Gr2BeginTreeWriting(tree->root), *builder) &&
+                Gr2EndFileToWriter(*builder, *writer));
     const ByteBuffer older = ChunkAround(Gr2StealMemoryWriterBuffer(*writer).value());
 
     const auto animation = SkNew<CSkAnimation_GR2>();

@@ -62,7 +62,8 @@ TEST(Gr2Blend, TakesTheShorterArcAndFillsUpFromTheRestPose)
     Gr2LocalPose result(3);
     Gr2WeightedBlend(*model, layers, 0.2f, model->AllBones(), result);
     const Gr2Transform expected[] = {Gr2MakeTransform({4, 0, 0}, TurnAboutZ(40), {2, 1, 1}),
-                                     Gr2MakeTransform({2, 0, 0}, TurnAboutZ(10), {2, 1, 1}), Gr2MakeTransform({1, 0, 0})};
+                                     Gr2MakeTransform({2, 0, 0}, TurnAboutZ(10), {2, 1, 1}),
+                                     Gr2MakeTransform({1, 0, 0})};
     for (int bone = 0; bone < 3; ++bone)
         EXPECT_THAT(Gr2CompositeMatrix(result[bone]), IsNear(Gr2CompositeMatrix(expected[bone]))) << bone;
 }
@@ -88,8 +89,9 @@ TEST(SkeletonBlock, BothLayoutsAreReadAndWrittenByteForByte)
 
     for (const bool legacy : {true, false}) {
         SCOPED_TRACE(legacy);
-        const auto bytes = Hex(legacy ? start + positionAndAxis + matrices + end
-                                      : "FFFFFFFF 02000000" + start + "03000000" + positionAndAxis + "CDCC4C3F" + matrices + end);
+        const auto bytes =
+            Hex(legacy ? start + positionAndAxis + matrices + end
+                       : "FFFFFFFF 02000000" + start + "03000000" + positionAndAxis + "CDCC4C3F" + matrices + end);
         CSkMemoryStream stream(bytes);
         bool wasLegacy = !legacy;
         const auto skeleton = SkGR2_ReadSkeleton(stream, &wasLegacy);

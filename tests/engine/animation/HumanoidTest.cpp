@@ -175,7 +175,8 @@ TEST_F(HumanoidTest, IsDrawnInEveryPoseOfEveryMotion)
             EXPECT_GT(picture.Count(testing::Truly([](Pixel pixel) { return pixel.Blue() > 2 * pixel.Red(); })), 200u);
 
             for (std::uint32_t at = 0; at < kSize * kSize; ++at)
-                strips.At(column * kSize + at % kSize, row * kSize + at / kSize) = picture.At(at % kSize, at / kSize).argb;
+                strips.At(column * kSize + at % kSize, row * kSize + at / kSize) =
+                    picture.At(at % kSize, at / kSize).argb;
             m_scene.Update(motion.Duration() / (motion.loops ? kColumns : kColumns - 1));
         }
         ++row;

@@ -12,7 +12,11 @@ inline CSkQuaternion TurnAboutZ(float degrees)
 inline Gr2TransformTrack Track(std::string bone, float duration, std::vector<CSkVector3> positions,
                                std::vector<CSkQuaternion> orientations = {{}})
 {
-    return {std::move(bone), 0, sample::CurveThrough(orientations, duration), sample::CurveThrough(positions, duration), {}};
+    return {std::move(bone),
+            0,
+            sample::CurveThrough(orientations, duration),
+            sample::CurveThrough(positions, duration),
+            {}};
 }
 
 inline Gr2Animation AnimationOf(float duration, std::vector<Gr2TransformTrack> tracks)
