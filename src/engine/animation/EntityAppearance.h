@@ -27,7 +27,6 @@ void SkEntity_EnableMaterialChannel(ISkEntity_Renderable& model, std::int32_t ch
 // SkEntity_IsPaperdollBuildPending pass their call to every paperdoll, children first
 // PENDING(CSkPaperdoll): SkEntity_BuildPaperdolls builds or queues each, children first; SkEntity_OnPaperdollBuilt runs
 // SkEntity_RegisterAlphaZ on its parent and SkEntity_BindSkinnedMeshes on the GR2 skeleton above it
-// PENDING(CSkRendererPlugin_AlphaZ): SkEntity_RegisterAlphaZ registers every renderable, when the plug-in exists
 // PENDING(CSkEntity_Particle_Visualizer_Sprite): SkEntity_SetSpriteVisualizerValue sets the update interval of each,
 // and answers if there was one
 // PENDING(CSkFusion_Mime::SetParameter): SkFusion_SetBodyPartScale maps a body part's name to its scale parameters

@@ -40,7 +40,6 @@ CSkFrameHierarchy* SkEntity_FindFrameHierarchy(CSkEntity& root);
 CSkHierarchy_GR2* SkEntity_FindHierarchyGR2(CSkEntity& root);
 CSkACTEntity* SkEntity_FindACTEntity(CSkEntity& root);
 // PENDING(ISkPaperdoll): SkEntity_FindPaperdoll is SkEntity_FindBreadthFirst for it
-// PENDING(CSkContainer_Portal): SkEntity_FindPortalContainer is SkEntity_FindBreadthFirst for it
 CSkHierarchy_GR2* SkEntity_FindHierarchyGR2Above(CSkEntity& entity);
 CSkACTEntity* SkEntity_FindACTEntityAbove(CSkEntity& entity);
 

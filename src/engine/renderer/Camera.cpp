@@ -214,6 +214,12 @@ void CSkCamera::SetWorldRotation(bool on, const CSkQuaternion& rotation)
     m_dirty = true;
 }
 
+void CSkCamera::SetReflection(bool on, const CSkPlane4& plane)
+{
+    m_pose.mirror = on ? std::optional(plane) : std::nullopt;
+    m_dirty = true;
+}
+
 bool CSkCamera::UpdateBasis()
 {
     m_dirty = true;
@@ -236,6 +242,8 @@ CSkMatrix4x4 CSkCamera::BuildView() const
 {
     const CSkMatrix4x4 view =
         CSkMatrix4x4::Translation(-m_pose.position) * SkMath_MatrixFromColumns(m_pose.right, m_pose.up, m_pose.forward);
+    if (m_pose.mirror)
+        return SkMath_ReflectionMatrix(*m_pose.mirror) * view;
     return m_pose.rotatesWorld ? m_pose.worldRotation.GetMatrix() * view
                                : view * CSkMatrix4x4::Translation(m_shake.offset);
 }

@@ -93,6 +93,8 @@ public:
     /// While on, the world is turned before it is viewed, and the shake does not show.
     void SetWorldRotation(bool on, const CSkQuaternion& rotation);
     bool IsWorldRotationEnabled() const { return m_pose.rotatesWorld; }
+    /// While on, the world is mirrored in the normalised plane before it is viewed. That turns every winding round.
+    void SetReflection(bool on, const CSkPlane4& plane);
 
     // The matrices keep their addresses for the camera's life.
     const CSkMatrix4x4& GetProjection() const { return Main().projection; }
@@ -167,6 +169,7 @@ private:
         CSkVector3 forward;
         bool rotatesWorld = false;
         CSkQuaternion worldRotation;
+        std::optional<CSkPlane4> mirror;
     };
 
     struct Reach {

@@ -5,6 +5,7 @@
 #include "engine/math/Intersect.h"
 #include "engine/renderer/RenderContextState.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/plugins/PortalContainer.h"
 #include "engine/renderer/SkinCache.h"
 #include "engine/scene/Renderable.h"
 #include "engine/shaders/ShaderModes.h"
@@ -106,7 +107,8 @@ void CSkRendererNode_RenderContext::SubmitEntity(CSkEntity& root, bool secondary
 
         for (CSkEntity& child : entity->Children())
             stack.emplace_back(&child);
-        // PENDING(CSkContainer_Portal): an entity of that kind updates its cells' visibility for this camera
+        if (auto* portals = SkCast<CSkContainer_Portal>(entity.Get()))
+            portals->UpdateVisibility(*camera);
         if (auto* renderable = SkCast<ISkEntity_Renderable>(entity.Get())) {
             for (std::size_t index = 0; index < renderable->GetNumMeshes(); ++index) {
                 if (const SkMeshPair pair = renderable->GetMesh(index))

@@ -9,6 +9,12 @@
 #include "engine/device/ShaderManager.h"
 #include "engine/renderer/RenderContext.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/plugins/AlphaZ.h"
+#include "engine/renderer/plugins/AquaFX.h"
+#include "engine/renderer/plugins/BlendFX.h"
+#include "engine/renderer/plugins/GlowFX.h"
+#include "engine/renderer/plugins/VizCon.h"
+#include "engine/renderer/ui/RendererNodeUI.h"
 #include "engine/resources/EngineResourceManager.h"
 #include "engine/resources/InstanceManager.h"
 #include "engine/resources/MeshInstantiators.h"
@@ -34,6 +40,8 @@ struct EngineParts {
 
     SkRef<CSkRenderer> renderer;
     SkRef<CSkRendererNode_RenderContext> renderContext;
+    SkRef<CSkRendererNode_UI> interfaceRenderer;
+    std::vector<SkRef<ISkObject>> plugins;
 };
 
 /// Never destroyed: a program that exits without a shutdown must not call a graphics driver that has gone.
@@ -60,6 +68,25 @@ SkRef<CSkRendererNode_RenderContext> MakeDefaultRenderContext(ISkSwapChain& swap
     context->SetRenderTarget(&swapChain);
     context->SetClear(gfx::kClearTarget | gfx::kClearDepth | gfx::kClearStencil, kBackgroundColor, 1.0f);
     return context;
+}
+
+SkRef<CSkRendererNode_UI> MakeInterfaceRenderer(ISkSwapChain& swapChain, const CSkRendererNode& scene)
+{
+    auto node = SkNew<CSkRendererNode_UI>();
+    node->SetObjectName("UI Renderer");
+    node->SetPersistent(true);
+    node->SetPriority(-1);
+    node->SetRenderTarget(&swapChain);
+    node->AddDependency(scene, false);
+    return node;
+}
+
+template <class Plugin>
+void AddPlugin(EngineParts& parts)
+{
+    const auto plugin = SkNew<Plugin>();
+    plugin->RegisterHandlers(*parts.renderContext);
+    parts.plugins.push_back(plugin);
 }
 
 } // namespace
@@ -113,10 +140,16 @@ void SkEngine_StartupRenderer(ISkSwapChain& swapChain)
     parts.renderer = SkNew<CSkRenderer>();
     parts.renderContext = MakeDefaultRenderContext(swapChain);
     parts.renderer->AttachNode(*parts.renderContext);
-    // PENDING(CSkRendererNode_UI): make "UI Renderer": persistent, priority -1, drawing into the swap chain, depending
-    // on the default render context; bind it to the renderer, under its root
-    // PENDING(CSkRendererPlugin_AlphaZ): make it, then AquaFX, BlendFX, GlowFX, RTLightMap and VizCon, and attach each
-    // to the default render context
+    parts.interfaceRenderer = MakeInterfaceRenderer(swapChain, *parts.renderContext);
+    parts.renderer->AttachNode(*parts.interfaceRenderer);
+
+    // The water comes before the glow, which then takes it in.
+    AddPlugin<CSkRendererPlugin_AlphaZ>(parts);
+    AddPlugin<CSkRendererPlugin_AquaFX>(parts);
+    AddPlugin<CSkRendererPlugin_BlendFX>(parts);
+    AddPlugin<CSkRendererPlugin_GlowFX>(parts);
+    // PENDING(CSkRendererPlugin_RTLightMap): AddPlugin for it
+    AddPlugin<CSkRendererPlugin_VizCon>(parts);
 }
 
 bool SkEngine_ChangeDisplay(ISkSwapChain* swapChain, std::uint32_t width, std::uint32_t height, bool fullScreen)
@@ -133,8 +166,8 @@ void SkEngine_Shutdown()
     EngineParts& parts = Parts();
     parts.scheduler.Reset();
 
-    // PENDING(CSkRendererPlugin_AlphaZ): release the six plug-ins, in the order in which they were made
-    // PENDING(CSkRendererNode_UI): release it
+    parts.plugins.clear();
+    parts.interfaceRenderer.Reset();
     parts.renderContext.Reset();
     parts.renderer.Reset();
 
