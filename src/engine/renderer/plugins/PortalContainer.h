@@ -14,7 +14,7 @@ public:
     /// Files store these numbers. A cell of any kind is also shown when it is seen through a portal.
     enum class CellKind : std::int32_t {
         Always = 0,
-        Interior = 1, ///< Shown while the camera is above or below a part of it.
+        Interior = 1, ///< Shown while a vertical hit test through the camera meets its collision geometry.
         Exterior = 2, ///< Shown while the camera is in no interior cell.
     };
 

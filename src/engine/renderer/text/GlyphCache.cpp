@@ -75,7 +75,9 @@ void SkGlyphCache::Write(const CSkFontTexture2& cells, std::uint32_t level, cons
     if (!locked)
         return;
 
-    const std::uint32_t width = cells.cellCount * kCellWidth >> level;
+    // The next cell is free, but may hold a flushed piece, whose edge the filtering would pick up.
+    const std::uint32_t margin = cells.firstColumn + cells.cellCount < kColumns ? 1 : 0;
+    const std::uint32_t width = (cells.cellCount * kCellWidth >> level) + margin;
     const std::uint32_t height = kCellHeight >> level;
     std::uint8_t* line =
         locked.bits + std::size_t(cells.row) * height * locked.rowPitch + (cells.firstColumn * kCellWidth >> level);

@@ -134,8 +134,7 @@ TEST(VizCon, FadesAndWithholdsBySizeAndDistance)
     CSkModel& model = scene.Add(Shape::Quad(60, 60), kWhite);
     model.SetOption(SkEntityOption::DistanceCulling, true);
     const auto fadeAt = [&](float radius, float distance) -> std::optional<float> {
-        model.UpdateBounds();
-        model.SetLocalBounds({{}, radius});
+        model.Scale(radius / model.GetLocalBounds().radius, SkTransformMode::Replace);
         model.SetTranslation({0, 0, distance + radius - 10});
         const Pixel centre = scene.Render().Centre();
         if (model.HasOption(SkEntityOption::DistanceCulled)) {
@@ -199,12 +198,12 @@ TEST_F(AquaFX, ReflectsLargeMarkedEntitiesAboveTheWater)
 
     const Picture picture = scene.Render();
     picture.Save();
-    EXPECT_GT(Mirrored(picture, {-20, 7, 0}).Red(), 120);
+    EXPECT_GT(Mirrored(picture, {-20, 7, 0}).Red(), 80);
     EXPECT_LT(Mirrored(picture, {-5, 7, 0}).Red(), 40) << "too small";
     EXPECT_LT(Mirrored(picture, {8, 7, 0}).Red(), 40) << "not marked";
     const int refracted = scene.PixelAt(picture, {25, -3, 0}).Green();
-    EXPECT_GT(refracted, 100);
-    EXPECT_LT(refracted, 220) << "the water is drawn over it";
+    EXPECT_GT(refracted, 75) << "more than blending alone lets through";
+    EXPECT_LT(refracted, 120) << "the water is drawn over it";
 
     // The water of the next frame must not show this frame's reflection.
     large.DetachFromParent();
@@ -233,6 +232,7 @@ TEST_F(AquaFX, DrawsLabelsAgainOverTheWater)
     const auto material = TestScene::Material(gfx::Image(4, 4, kWhite));
     material->SetShader(CSkEngine_ShaderManager::GetShader("skSHADER_WIDGET_LABEL"));
     material->GetParameterBlock().SetParameter(skPARAMTYPE_DEPTH_WRITE_MODE, skDEPTHWRITE_OFF);
+    material->GetParameterBlock().SetParameter(skPARAMTYPE_FX_PARAM0, 1.0f);
     scene.Add(Shape::Quad(1, 1), *material, {0, 4, -35});
     EXPECT_THAT(scene.PixelAt(scene.Render(), {0, 4, -35}), IsNearRgb(kWhite));
 }

@@ -1,5 +1,6 @@
 #include "Scenery.h"
 #include "engine/collision/CollisionQuery.h"
+#include "engine/collision/MeshStructures.h"
 #include "engine/core/ChunkWriter.h"
 #include "engine/renderer/plugins/AntiPortal.h"
 #include "support/Mutation.h"
@@ -15,7 +16,13 @@ protected:
     Portals()
     {
         const auto room = [](float z) {
-            return TestScene::Model(Shape::Floor(40, 40).Moved({0, -5, z}), *TestScene::Material());
+            const SkRef<CSkMesh> floor = Shape::Floor(40, 40).Moved({0, -5, z}).ToMesh();
+            const auto structure = SkNew<CSkCollisionStructure_Quadtree>();
+            structure->BuildFromMesh(floor.Get());
+            floor->SetCollisionStructure(structure.Get());
+            const auto model = SkNew<CSkModel>();
+            model->AddMesh(*floor, *TestScene::Material());
+            return model;
         };
         std::vector<CSkContainer_Portal::Cell> cells(4);
         cells[0] = {{}, Kind::Exterior, 0, room(-20), {Doorway({0, 0, 0}, 4, -1, 1)}};

@@ -19,12 +19,14 @@ inline void SetSetting(std::string_view name, std::int32_t value)
     SkEngine_GetSettings()->SetSetting(name, value);
 }
 
-/// Still water. The alpha of its colour says how much that hides what lies below.
-inline CSkModel& AddWater(TestScene& scene, const Shape& surface, float height, gfx::Color color = 0)
+/// Still water.
+inline CSkModel& AddWater(TestScene& scene, const Shape& surface, float height, gfx::Color color = 0xC0000000)
 {
     const auto material = TestScene::Material();
     material->SetShader(CSkEngine_ShaderManager::GetShader("skSHADER_WATER_FULL"));
     material->SetTexture(SkTextureChannel::kWaterBump, TestScene::Texture(gfx::Image(4, 4, 0xFF8080FF)).Get());
+    constexpr std::uint32_t kFirstOctaveOnly = 0xFF000000;
+    material->GetParameterBlock().SetParameter(skPARAMTYPE_FX_PARAM5, kFirstOctaveOnly);
     CSkModel& water = scene.Add(surface.Colored(color), *material, {0, height, 0});
     const float plane[] = {0, 1, 0, -height};
     water.GetParameterBlock().SetParameter(skPARAMTYPE_WATER_PLANE, plane);

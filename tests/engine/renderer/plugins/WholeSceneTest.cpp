@@ -31,7 +31,7 @@ protected:
         Add(Shape::Box({900, 10, 700}).Mapped({30, 24}), *TestScene::Material(Checks(0xFF4C8A3C, 0xFF3C7030)),
             {0, kShore - 5, 350});
         Add(Shape::Floor(300, 100).Mapped({20, 7}), *TestScene::Material(Checks(0xFFB0A070, 0xFF706040)), {0, -6, -50});
-        AddWater(scene, Shape::Floor(300, 100).Moved({0, 0, -50}), 0, 0x60205878);
+        AddWater(scene, Shape::Floor(300, 100).Moved({0, 0, -50}), 0, 0xE0205878);
 
         Add(Shape::Cylinder(6, 22, 32).Colored(0xFFD04030) + Shape::Cone(8, 9, 32).Moved({0, 22, 0}).Colored(0xFF404860),
             *TestScene::Material(), kTower);

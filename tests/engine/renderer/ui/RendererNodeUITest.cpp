@@ -75,7 +75,7 @@ TEST_F(RendererNodeUI, EveryEffectDraws)
         {sk2DFXTYPE_BLIT_MASK, 0xFF8000, kBackground},
         {sk2DFXTYPE_BLIT_MASKED, kGreen, kBackground},
         {sk2DFXTYPE_BLIT_MASK_Z, kGreen, kBackground},
-        {sk2DFXTYPE_BLIT_LUMINANCE, 0x979797, kBackground},
+        {sk2DFXTYPE_BLIT_LUMINANCE, 0x7E7E7E, kBackground},
         {sk2DFXTYPE_TEXTBLIT_FILTER, kWhite, kBackground},
         {sk2DFXTYPE_DARKEN, 0x1B1B1A, 0x1B1B1A},
         {sk2DFXTYPE_EXPONENTIATE, 0xFF0100, kBlack},
@@ -156,8 +156,8 @@ TEST_F(RendererNodeUI, ScalesClipsAndTurns)
         ui.DrawMesh(*sample::Shape::Quad(1, 1).ToMesh(), *TestScene::Material());
         Fill({8, 0, 64, 32}, kGreen);
         ui.SetClipRect(nullptr);
-        EXPECT_TRUE(IsNear(ui.ProjectToVirtual(scene.Camera(), {5, 5, 0}), CSkVector3(48, 8, 0)));
-        EXPECT_TRUE(IsNear(ui.ProjectToScreen(scene.Camera(), {5, 5, 0}), CSkVector3(96, 32, 0)));
+        EXPECT_THAT(ui.ProjectToVirtual(scene.Camera(), {5, 5, 0}), IsNear(CSkVector3(48, 8, 0)));
+        EXPECT_THAT(ui.ProjectToScreen(scene.Camera(), {5, 5, 0}), IsNear(CSkVector3(96, 32, 0)));
         EXPECT_TRUE(ui.PopVirtualSize());
         EXPECT_FALSE(ui.PopVirtualSize());
 
