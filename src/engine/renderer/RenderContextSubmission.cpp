@@ -5,8 +5,8 @@
 #include "engine/math/Intersect.h"
 #include "engine/renderer/RenderContextState.h"
 #include "engine/renderer/Renderer.h"
-#include "engine/renderer/plugins/PortalContainer.h"
 #include "engine/renderer/SkinCache.h"
+#include "engine/renderer/plugins/PortalContainer.h"
 #include "engine/scene/Renderable.h"
 #include "engine/shaders/ShaderModes.h"
 

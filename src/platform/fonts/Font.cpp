@@ -35,8 +35,8 @@ std::u16string ToVisualForm(std::u16string_view text)
     UErrorCode status = U_ZERO_ERROR;
     const auto capacity = static_cast<std::int32_t>(text.size());
     std::u16string shaped(text.size(), u'\0');
-    const std::int32_t shapedLength =
-        u_shapeArabic(text.data(), capacity, shaped.data(), capacity, U_SHAPE_LETTERS_SHAPE | U_SHAPE_PRESERVE_PRESENTATION, &status);
+    const std::int32_t shapedLength = u_shapeArabic(text.data(), capacity, shaped.data(), capacity,
+                                                    U_SHAPE_LETTERS_SHAPE | U_SHAPE_PRESERVE_PRESENTATION, &status);
 
     const icu::LocalUBiDiPointer ordering(ubidi_open());
     ubidi_setPara(ordering.getAlias(), shaped.data(), shapedLength, UBIDI_LTR, nullptr, &status);

@@ -365,6 +365,8 @@ TEST_F(ResourceManager, ManifestAndFootprintCoverBothDictionaries)
     for (const auto name :
          {SkSystemTexture::kNull, SkSystemTexture::kBlack, SkSystemTexture::kClamp, SkSystemTexture::kGrid})
         ASSERT_TRUE(resources.RemoveTextureByName(name));
+    for (const char* atlas : {"skSCENERENDERER_ATLAS_32BIT", "skSCENERENDERER_ATLAS_32BIT_TEXT"})
+        ASSERT_TRUE(resources.RemoveTextureByName(atlas));
     const std::int64_t empty = resources.GetMemoryFootprint();
     const auto held = AddNamedTexture("a");
     AddNamedTexture("b");

@@ -36,7 +36,8 @@ void CSkRendererPlugin_AlphaZ::RegisterHandlers(CSkRendererNode_RenderContext& c
 {
     s_instance = this;
     m_subscriptions.Add(context.GetBeginEvent().Subscribe([this] { m_depthOnly.AdvanceFrame(); }));
-    m_subscriptions.Add(context.GetSubmitEvent().Subscribe([this](SkCameraEventArgs& event) { OnEntitySubmit(event); }));
+    m_subscriptions.Add(
+        context.GetSubmitEvent().Subscribe([this](SkCameraEventArgs& event) { OnEntitySubmit(event); }));
 }
 
 void CSkRendererPlugin_AlphaZ::RegisterEntity(CSkEntity& entity)

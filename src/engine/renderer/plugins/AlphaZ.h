@@ -6,8 +6,8 @@
 
 struct SkCameraEventArgs;
 
-/// Keeps a fading body from showing its own insides: while a registered entity is translucent, its depth is drawn first,
-/// so that only its nearest surface is blended. Main thread only.
+/// Keeps a fading body from showing its own insides: while a registered entity is translucent, its depth is drawn
+/// first, so that only its nearest surface is blended. Main thread only.
 class CSkRendererPlugin_AlphaZ final : public ISkObject {
 public:
     SK_CLASS(CSkRendererPlugin_AlphaZ, ISkObject);

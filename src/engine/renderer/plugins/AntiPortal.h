@@ -20,8 +20,8 @@ public:
     const Corners& GetCorners() const { return m_corners; }
     void SetCorners(const Corners& corners) { m_corners = corners; }
 
-    /// In world space: through the eye and each edge, and then the quadrilateral's own. They are worked out whenever the
-    /// entity's render event is raised.
+    /// In world space: through the eye and each edge, and then the quadrilateral's own. They are worked out whenever
+    /// the entity's render event is raised.
     const std::array<CSkPlane4, 5>& GetPlanes() const { return m_planes; }
 
 private:

@@ -52,7 +52,8 @@ CSkPlane4 WaterPlaneOf(const CSkEntity& water)
 
 bool ShareReflection(const CSkPlane4& first, const CSkPlane4& second)
 {
-    return first.normal.Dot(second.normal) >= kMinNormalAgreement && std::abs(first.d - second.d) < kMaxHeightDifference;
+    return first.normal.Dot(second.normal) >= kMinNormalAgreement &&
+           std::abs(first.d - second.d) < kMaxHeightDifference;
 }
 
 void SubmitThrough(CSkRendererNode_RenderContext& context, CSkCamera& camera, CSkEntity& entity)
@@ -85,7 +86,8 @@ struct CSkRendererPlugin_AquaFX::Reflection {
 CSkRendererPlugin_AquaFX::CSkRendererPlugin_AquaFX()
     : m_reflectionStage(MakeStage("AquaFX-0")), m_refractionStage(MakeStage("AquaFX-1")),
       m_surfaceStage(MakeStage("AquaFX-2")), m_copyNode(SkNew<CSkRendererNode_TextureCopy>()),
-      m_waterContext(SkNew<CSkRendererNode_RenderContext>()), m_afterWaterContext(SkNew<CSkRendererNode_RenderContext>())
+      m_waterContext(SkNew<CSkRendererNode_RenderContext>()),
+      m_afterWaterContext(SkNew<CSkRendererNode_RenderContext>())
 {
     m_subscriptions.FollowSetting("aquaFX:texture size", m_textureSize);
 }
@@ -94,7 +96,8 @@ CSkRendererPlugin_AquaFX::~CSkRendererPlugin_AquaFX() = default;
 
 void CSkRendererPlugin_AquaFX::RegisterHandlers(CSkRendererNode_RenderContext& context)
 {
-    m_subscriptions.Add(context.GetSubmitEvent().Subscribe([this](SkCameraEventArgs& event) { OnEntitySubmit(event); }));
+    m_subscriptions.Add(
+        context.GetSubmitEvent().Subscribe([this](SkCameraEventArgs& event) { OnEntitySubmit(event); }));
     m_subscriptions.Add(context.GetBeginEvent().Subscribe([this, &context] { OnContextBegin(context); }));
     m_subscriptions.Add(context.GetPrepareEvent().Subscribe([this, &context] { OnContextPrepare(context); }));
 }

@@ -28,7 +28,8 @@ CSkRendererPlugin_BlendFX::CSkRendererPlugin_BlendFX() : m_blended(SplitAtSolidA
 void CSkRendererPlugin_BlendFX::RegisterHandlers(CSkRendererNode_RenderContext& context)
 {
     m_subscriptions.Add(context.GetBeginEvent().Subscribe([this] { m_blended.AdvanceFrame(); }));
-    m_subscriptions.Add(context.GetSubmitEvent().Subscribe([this](SkCameraEventArgs& event) { OnEntitySubmit(event); }));
+    m_subscriptions.Add(
+        context.GetSubmitEvent().Subscribe([this](SkCameraEventArgs& event) { OnEntitySubmit(event); }));
 }
 
 void CSkRendererPlugin_BlendFX::OnEntitySubmit(const SkCameraEventArgs& event)

@@ -6,8 +6,8 @@
 
 struct SkCameraEventArgs;
 
-/// Softens the edges of hair, leaves and the like. A material with skPARAMTYPE_ALPHA_Z is drawn twice: solid where it is
-/// all but opaque, and blended everywhere else. Main thread only.
+/// Softens the edges of hair, leaves and the like. A material with skPARAMTYPE_ALPHA_Z is drawn twice: solid where it
+/// is all but opaque, and blended everywhere else. Main thread only.
 class CSkRendererPlugin_BlendFX final : public ISkObject {
 public:
     SK_CLASS(CSkRendererPlugin_BlendFX, ISkObject);

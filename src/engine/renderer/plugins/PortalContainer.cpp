@@ -67,8 +67,9 @@ Cell ReadCell(SkChunkReader& in, std::int32_t version)
 
 bool FacesAway(const std::array<CSkVector3, 4>& corners, const CSkVector3& normal, const CSkVector3& eye)
 {
-    const float squaredDistance = std::min(SkMath_DistanceSquaredPointTriangle(eye, corners[2], corners[1], corners[0]),
-                                           SkMath_DistanceSquaredPointTriangle(eye, corners[0], corners[3], corners[2]));
+    const float squaredDistance =
+        std::min(SkMath_DistanceSquaredPointTriangle(eye, corners[2], corners[1], corners[0]),
+                 SkMath_DistanceSquaredPointTriangle(eye, corners[0], corners[3], corners[2]));
     const CSkVector3 centre = (corners[0] + corners[1] + corners[2] + corners[3]) / 4.0f;
     return squaredDistance > kTwoSidedDistance * kTwoSidedDistance && normal.Dot(eye - centre) < 0.0f;
 }
@@ -92,8 +93,8 @@ std::optional<SkRect> ViewThrough(const Portal& portal, const CSkMatrix4x4& toWo
     if (!ahead || FacesAway(corners, toWorld.TransformVector(portal.normal), camera.GetPosition()))
         return std::nullopt;
 
-    const SkRect view{std::max(window.left, lowest.x), std::max(window.top, lowest.y), std::min(window.right, highest.x),
-                      std::min(window.bottom, highest.y)};
+    const SkRect view{std::max(window.left, lowest.x), std::max(window.top, lowest.y),
+                      std::min(window.right, highest.x), std::min(window.bottom, highest.y)};
     return view.left < view.right && view.top < view.bottom ? std::optional(view) : std::nullopt;
 }
 
@@ -108,7 +109,8 @@ void CSkContainer_Portal::SetCells(std::vector<Cell> cells)
     m_lastEye.reset();
 
     for (Cell& cell : m_cells) {
-        std::erase_if(cell.portals, [this](const Portal& portal) { return std::size_t(portal.targetCell) >= m_cells.size(); });
+        std::erase_if(cell.portals,
+                      [this](const Portal& portal) { return std::size_t(portal.targetCell) >= m_cells.size(); });
         if (!cell.entity)
             cell.entity = SkNew<CSkEntity>();
         AddChild(*cell.entity);
@@ -176,7 +178,8 @@ bool CSkContainer_Portal::AttachEntity(const CSkGUID& cell, CSkEntity& entity)
         return false;
 
     const auto detach = [this, isThisEntity] { std::erase_if(m_attachments, isThisEntity); };
-    m_attachments.push_back({std::size_t(found - m_cells.begin()), &entity, entity.GetDisposeEvent().Subscribe(detach)});
+    m_attachments.push_back(
+        {std::size_t(found - m_cells.begin()), &entity, entity.GetDisposeEvent().Subscribe(detach)});
     return true;
 }
 

@@ -3,8 +3,8 @@
 #include "engine/math/Rect.h"
 #include "engine/scene/EntityContainer.h"
 
-/// An interior that is divided into cells, of which it hides those that the camera cannot see through the portals between
-/// them. The setting "portal:enable" switches that. The cells' entities are its children, but it lists none.
+/// An interior that is divided into cells, of which it hides those that the camera cannot see through the portals
+/// between them. The setting "portal:enable" switches that. The cells' entities are its children, but it lists none.
 class CSkContainer_Portal final : public ISkEntity_Container {
 public:
     SK_STREAMED_CLASS(CSkContainer_Portal, ISkEntity_Container);
@@ -38,8 +38,8 @@ public:
     /// The visibility is worked out again once the camera has moved this far.
     static constexpr float kUpdateDistance = 5.0f;
 
-    /// Replaces the cells and forgets the attached entities. A cell without an entity gets an empty one, and a portal to
-    /// a cell that does not exist is left out.
+    /// Replaces the cells and forgets the attached entities. A cell without an entity gets an empty one, and a portal
+    /// to a cell that does not exist is left out.
     void SetCells(std::vector<Cell> cells);
     const std::vector<Cell>& GetCells() const { return m_cells; }
 

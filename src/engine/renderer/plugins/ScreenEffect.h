@@ -5,8 +5,8 @@
 
 class CSkRendererNode_TextureCopy;
 
-/// The nodes of an effect that reworks a finished scene: it copies the scene into a texture, and draws passes over whole
-/// targets through the interface renderer. It runs after the scene and before the interface. Main thread only.
+/// The nodes of an effect that reworks a finished scene: it copies the scene into a texture, and draws passes over
+/// whole targets through the interface renderer. It runs after the scene and before the interface. Main thread only.
 class SkScreenEffect {
 public:
     /// Whatever the interface renderer draws while one of these lives becomes the effect's, and is in pixels.

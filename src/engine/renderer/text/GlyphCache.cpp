@@ -5,6 +5,7 @@
 #include "engine/renderer/ui/RendererNodeUI.h"
 #include "platform/fonts/Font.h"
 
+#include <algorithm>
 #include <utility>
 
 static_assert(SkGlyphCache::kColumns * SkGlyphCache::kCellWidth == CSkRendererNode_UI::kTextAtlasWidth);
@@ -29,7 +30,8 @@ void SkGlyphCache::Place(CSkFontString& piece)
     if (width < 1 || width > kColumns * kCellWidth)
         return;
 
-    const int cellCount = int(width + kCellWidth - 1) / kCellWidth;
+    // At least one texel stays empty, or the filtering would show specks of the neighbour.
+    const int cellCount = std::min(int(width) / kCellWidth + 1, kColumns);
     CSkFontTexture2* cells = Allocate(cellCount);
     if (!cells) {
         Flush(kRows / 3);
@@ -75,9 +77,7 @@ void SkGlyphCache::Write(const CSkFontTexture2& cells, std::uint32_t level, cons
     if (!locked)
         return;
 
-    // The next cell is free, but may hold a flushed piece, whose edge the filtering would pick up.
-    const std::uint32_t margin = cells.firstColumn + cells.cellCount < kColumns ? 1 : 0;
-    const std::uint32_t width = (cells.cellCount * kCellWidth >> level) + margin;
+    const std::uint32_t width = cells.cellCount * kCellWidth >> level;
     const std::uint32_t height = kCellHeight >> level;
     std::uint8_t* line =
         locked.bits + std::size_t(cells.row) * height * locked.rowPitch + (cells.firstColumn * kCellWidth >> level);

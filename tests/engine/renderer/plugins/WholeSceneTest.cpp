@@ -33,7 +33,8 @@ protected:
         Add(Shape::Floor(300, 100).Mapped({20, 7}), *TestScene::Material(Checks(0xFFB0A070, 0xFF706040)), {0, -6, -50});
         AddWater(scene, Shape::Floor(300, 100).Moved({0, 0, -50}), 0, 0xE0205878);
 
-        Add(Shape::Cylinder(6, 22, 32).Colored(0xFFD04030) + Shape::Cone(8, 9, 32).Moved({0, 22, 0}).Colored(0xFF404860),
+        Add(Shape::Cylinder(6, 22, 32).Colored(0xFFD04030) +
+                Shape::Cone(8, 9, 32).Moved({0, 22, 0}).Colored(0xFF404860),
             *TestScene::Material(), kTower);
         for (const float z : {40.0f, 110.0f, 200.0f, 330.0f})
             Add(Shape::Box({8, 40, 8}), *TestScene::Material(0xFF403020), {-20, 20, z});
@@ -65,8 +66,9 @@ protected:
     void AddHouse()
     {
         const Shape post = Shape::Box({7, 18, 1});
-        const Shape front = post.Moved({-8.5f, 9, 0}) + post.Moved({8.5f, 9, 0}) + Shape::Box({10, 8, 1}).Moved({0, 14, 0})
-                            + Shape::Box({1, 18, 20}).Moved({-12, 9, 10}) + Shape::Box({27, 2, 24}).Moved({0, 19, 10});
+        const Shape front = post.Moved({-8.5f, 9, 0}) + post.Moved({8.5f, 9, 0}) +
+                            Shape::Box({10, 8, 1}).Moved({0, 14, 0}) + Shape::Box({1, 18, 20}).Moved({-12, 9, 10}) +
+                            Shape::Box({27, 2, 24}).Moved({0, 19, 10});
         const auto outside = TestScene::Model(front, *TestScene::Material(0xFFC8B090));
         outside->SetOption(SkEntityOption::Reflection, 1);
         const auto room = TestScene::Model(Shape::Box({22, 17, 18}).InsideOut().Moved({0, 8.6f, 10}),
@@ -101,7 +103,8 @@ TEST_F(WholeScene, RendersThroughTheGraph)
     plain.Save("plain");
     const auto at = [&](const CSkVector3& point) { return scene.PixelAt(plain, point); };
 
-    EXPECT_GT(at(kTower + CSkVector3(-3, 12, -5)).Red(), at(kTower + CSkVector3(5.5f, 12, -2)).Red() + 40) << "sunlit side";
+    EXPECT_GT(at(kTower + CSkVector3(-3, 12, -5)).Red(), at(kTower + CSkVector3(5.5f, 12, -2)).Red() + 40)
+        << "sunlit side";
     EXPECT_NE(at(kCrate + CSkVector3(-2, 2, -4)), at(kCrate + CSkVector3(-2, -2, -4))) << "texture";
 
     EXPECT_THAT(at({0, 200, 500}), IsNearRgb(kHaze)) << "fog";

@@ -144,11 +144,11 @@ TEST_F(Fonts, TextLooksTheSameAfterAnOverflowAndAFlush)
         });
     };
     const auto expectSame = [](const Picture& first, const Picture& second) {
-        // A glyph's outermost pixels depend a little on its neighbours in the atlas.
+        // A glyph at the border of the atlas has its outermost pixels filtered differently.
         int changed = 0;
         for (int i = 0; i < 512 * 256; ++i)
-            changed += std::abs(first.At(i % 512, i / 512).Red() - second.At(i % 512, i / 512).Red()) > 16;
-        EXPECT_LT(changed, 40);
+            changed += std::abs(first.At(i % 512, i / 512).Red() - second.At(i % 512, i / 512).Red()) > 3;
+        EXPECT_LT(changed, 10);
     };
 
     const Picture fresh = drawPage();

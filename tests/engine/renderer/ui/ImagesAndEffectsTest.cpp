@@ -12,7 +12,10 @@ TEST_F(TextureImage, LoadsOnceForEachNameAndAgainAfterARelease)
 {
     CTextureImage image;
     const auto draw = [&] {
-        return scene.Render([&] { image.Draw({0, 0, 32, 32}, {0, 0, 1, 1}, SkImageBlendMode::Blend, kWhite); }).At(9, 9);
+        return scene.Render([&] {
+                        image.Draw({0, 0, 32, 32}, {0, 0, 1, 1}, SkImageBlendMode::Blend, kWhite);
+                    })
+            .At(9, 9);
     };
 
     image.SetFileName("late");
@@ -95,8 +98,12 @@ TEST_F(IconCooldown, DarkensThePartThatRemains)
         float duration, remaining, area;
         Box bounds;
     } cases[] = {
-        {8, 2, 0.125f, {64, 32, 96, 48}}, {8, 5, 0.5f, {64, 32, 96, 64}}, {8, 7, 0.75f, {32, 32, 96, 64}},
-        {8, 9, 1, {32, 32, 96, 64}},      {8, 900, 1, {32, 32, 96, 64}},  {0, 5, 1, {32, 32, 96, 64}},
+        {8, 2, 0.125f, {64, 32, 96, 48}},
+        {8, 5, 0.5f, {64, 32, 96, 64}},
+        {8, 7, 0.75f, {32, 32, 96, 64}},
+        {8, 9, 1, {32, 32, 96, 64}},
+        {8, 900, 1, {32, 32, 96, 64}},
+        {0, 5, 1, {32, 32, 96, 64}},
         {0, 0, 0, {}},
     };
     for (const auto& [duration, remaining, area, bounds] : cases) {
