@@ -8,6 +8,7 @@
 
 namespace {
 
+constexpr std::string_view kLogTag = "ObjectDataClass";
 constexpr int kMaxLevelCount = 200;
 constexpr int kMaxRuneFusionCount = 1000;
 constexpr int kMaxRelationIndex = 100;
@@ -87,9 +88,9 @@ private:
     ObjDbFile& m_files;
 };
 
-void LogLoading(std::string_view what)
+void LogLoading(std::string_view label)
 {
-    LogPrint(2, "ObjectDataClass", "[Init] Loading%s\n", what);
+    LogPrint(2, kLogTag, "[Init] Loading %s table\n", label);
 }
 
 /// Puts a value where its row says, growing the list with `filler`.
@@ -105,7 +106,7 @@ void PlaceAt(std::vector<Value>& list, std::int32_t index, const Value& value, c
 
 void ReadFixedTables(TableReader& in, RuleTables& rules)
 {
-    LogLoading(" table");
+    LogPrint(2, kLogTag, "[Init] Loading table\n");
     in.Read(TableId::ArmorGrowth, rules.armorGrowth);
     in.ReadArray(TableId::Race, rules.races);
     const auto classRows = in.Range<RoleParameterRow>(TableId::Class, static_cast<int>(rules.classes.size()) * 2);
@@ -118,7 +119,7 @@ void ReadFixedTables(TableReader& in, RuleTables& rules)
     in.ReadArray(TableId::JobSkill, rules.jobSkills);
     in.Read(TableId::JobEquipmentSkill, rules.jobEquipmentSkills);
     in.Read(TableId::WeaponGrowth, rules.weaponGrowth);
-    LogLoading(" spell list");
+    LogPrint(2, kLogTag, "[Init] Loading spell list\n");
     in.Read(TableId::BaseMagic, rules.baseMagic);
 }
 
@@ -131,7 +132,7 @@ std::int32_t RoundedExp(const LevelRow& row)
 
 LevelTable ReadLevels(TableReader& in)
 {
-    LogLoading(" exp table");
+    LogLoading("exp");
     LevelTable levels;
     for (const LevelRow& row : in.Range<LevelRow>(TableId::Level, kMaxLevelCount)) {
         levels.exp.push_back(RoundedExp(row));
@@ -155,7 +156,7 @@ LevelTable ReadLevels(TableReader& in)
 void ReadCreateRoleInfo(TableReader& in, DataTables& tables)
 {
     using ColorEntry = CreateRoleInfo::ColorEntry;
-    LogLoading(" createrole table");
+    LogLoading("createrole");
     in.Read(TableId::CreateRole, tables.createRole);
     const CreateRoleInfo& info = tables.createRole;
 
@@ -178,42 +179,42 @@ void ReadCreateRoleInfo(TableReader& in, DataTables& tables)
 
 void ReadInterfaceTables(TableReader& in, DataTables& tables)
 {
-    LogLoading(" Motion table");
+    LogLoading("Motion");
     in.ReadList(TableId::Motion, tables.motions);
-    LogLoading(" Teach table");
+    LogLoading("Teach");
     in.ReadList(TableId::Teach, tables.teachings);
-    LogLoading(" ColoringShop table");
+    LogLoading("ColoringShop");
     in.ReadList(TableId::ColoringShop, tables.coloringShop);
     for (ColoringShopRow& row : tables.coloringShop) {
         if (row.column4 < 0)
             row.column4 = kColoringShopDefault;
     }
-    LogLoading(" _WorldMapInfo table");
+    LogLoading("_WorldMapInfo");
     in.ReadList(TableId::WorldMap, tables.worldMaps);
     in.ReadList(TableId::MapPoint, tables.mapPoints);
 }
 
 void ReadSettingTables(TableReader& in, DataTables& tables)
 {
-    LogLoading("_GuildLv table");
+    LogPrint(2, kLogTag, "[Init] Loading_GuildLv table\n");
     in.ReadList(TableId::GuildLevel, tables.guildLevels);
-    LogLoading(" _AccountShop table");
+    LogLoading("_AccountShop");
     in.ReadList(TableId::AccountShop, tables.accountShop);
-    LogLoading(" _SysKeyFunction table");
+    LogLoading("_SysKeyFunction");
     for (const auto& [key, value] : in.Range<PlainRow<8>>(TableId::SysKeyFunction))
         tables.sysKeyFunctions[key] = value;
-    LogLoading(" _LotteryInfoTable table");
+    LogLoading("_LotteryInfoTable");
     in.ReadList(TableId::Lottery, tables.lottery);
-    LogLoading(" _SysKeyValeMap table");
+    LogLoading("_SysKeyValeMap");
     for (const SysKeyValueRow& row : in.Range<SysKeyValueRow>(TableId::SysKeyValue))
         tables.sysKeyValues[std::string(row.Name.View())] = row.Value;
-    LogLoading(" _InherentRateTable table");
+    LogLoading("_InherentRateTable");
     in.ReadList(TableId::InherentRate, tables.inherentRates);
-    LogLoading(" _HouseShop table");
+    LogLoading("_HouseShop");
     in.ReadList(TableId::HouseShop, tables.houseShop);
-    LogLoading(" _PowerRate table");
+    LogLoading("_PowerRate");
     in.ReadList(TableId::PowerRate, tables.powerRates);
-    LogLoading(" _RentFunctionTable table");
+    LogLoading("_RentFunctionTable");
     in.ReadList(TableId::RentFunction, tables.rentFunctions);
 }
 
@@ -301,7 +302,7 @@ void ReadTables(ObjDbFile& rows, DataTables& tables, RuleTables& rules)
     ReadFixedTables(in, rules);
     rules.levels = ReadLevels(in);
     ReadCreateRoleInfo(in, tables);
-    LogLoading(" ComboInfo table");
+    LogLoading("ComboInfo");
     in.ReadList(TableId::Combo, rules.combos);
     ReadInterfaceTables(in, tables);
     ReadSettingTables(in, tables);

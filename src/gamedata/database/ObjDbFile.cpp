@@ -9,6 +9,7 @@
 
 namespace {
 
+using Hook = ObjDbEntry::Hook;
 using SeekOrigin = MyFileBase::SeekOrigin;
 
 constexpr int kEntriesPerBlock = 1000;
@@ -160,13 +161,25 @@ void ObjDbFile::AddEntry(ObjDbFileInfo& file, std::int32_t index, std::int32_t i
               .record = mode == ObjDbLoadMode::OnDemand ? nullptr : PlaceOf(file, index),
               .offset = kHeaderSize + index * file.header.recordSize,
               .accessCount = 0,
-              .hookDone = false,
+              .hook = Hook::Due,
               .trimmable = mode == ObjDbLoadMode::Records};
     m_ownedCount += entry->trimmable;
     if (ObjDbEntry* replaced = std::exchange(m_index[id], entry)) {
         m_ownedCount -= replaced->trimmable;
         m_entryPool.DeleteObj(replaced);
     }
+}
+
+ObjDbEntry* ObjDbFile::Find(std::int32_t id)
+{
+    const auto found = m_index.find(id);
+    if (id == 0 || found == m_index.end())
+        return nullptr;
+    ObjDbEntry& entry = *found->second;
+    if (entry.hook == Hook::Due && !Prepare(entry))
+        return nullptr;
+    CountAccess(entry);
+    return &entry;
 }
 
 bool ObjDbFile::Prepare(ObjDbEntry& entry)
@@ -183,9 +196,10 @@ bool ObjDbFile::Prepare(ObjDbEntry& entry)
         ++m_ownedCount;
     }
     // Marked first, since the hook may look up records that lead back to this one.
-    entry.hookDone = true;
+    std::atomic_ref(entry.hook).store(Hook::Running, std::memory_order_relaxed);
     if (m_hook)
         m_hook(m_owner, entry.record);
+    std::atomic_ref(entry.hook).store(Hook::Done, std::memory_order_release);
     return true;
 }
 
@@ -224,7 +238,7 @@ void ObjDbFile::ReleaseUnused(std::size_t limit)
             continue;
         entry->file->places->Discard(entry->record, entry->file->placeSize);
         entry->record = nullptr;
-        entry->hookDone = false;
+        entry->hook = Hook::Due;
         entry->trimmable = false;
         --m_ownedCount;
         --budget;

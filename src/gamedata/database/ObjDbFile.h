@@ -5,6 +5,7 @@
 #include "platform/os/SparseMemory.h"
 #include "util/RecycleBin.h"
 
+#include <atomic>
 #include <optional>
 #include <unordered_map>
 
@@ -40,11 +41,13 @@ struct ObjDbFileInfo {
 
 /// One record in the index.
 struct ObjDbEntry {
+    enum class Hook : std::uint8_t { Due, Running, Done };
+
     ObjDbFileInfo* file;
     void* record; ///< Null until it has been read.
     std::int32_t offset;
     std::int16_t accessCount;
-    bool hookDone;
+    Hook hook;
     bool trimmable; ///< In memory, and neither pinned nor part of a whole file.
 };
 
@@ -66,16 +69,18 @@ public:
     bool LoadTable(std::string_view path, ObjDbLoadMode mode, const ObjDbSchema* schema = nullptr);
 
     /// The entry with its record in memory. Null for id 0, an absent id, or a record that can no longer be read.
-    ObjDbEntry* Find(std::int32_t id)
+    ObjDbEntry* Find(std::int32_t id);
+
+    /// Find for a record that has been through the hook already, and null for any other. It may run while another
+    /// thread is in Find.
+    ObjDbEntry* FindPrepared(std::int32_t id)
     {
         const auto found = m_index.find(id);
-        if (id == 0 || found == m_index.end())
+        if (found == m_index.end() ||
+            std::atomic_ref(found->second->hook).load(std::memory_order_acquire) != ObjDbEntry::Hook::Done)
             return nullptr;
-        ObjDbEntry* entry = found->second;
-        if (!entry->hookDone && !Prepare(*entry))
-            return nullptr;
-        entry->accessCount += entry->accessCount < INT16_MAX;
-        return entry;
+        CountAccess(*found->second);
+        return found->second;
     }
 
     /// Keeps a record from being trimmed, because it has been changed or something holds on to it.
@@ -99,6 +104,14 @@ public:
     const std::vector<std::unique_ptr<ObjDbFileInfo>>& OpenedFiles() const { return m_files; }
 
 private:
+    /// A count that two threads make at once may be lost, which only trims a record early.
+    static void CountAccess(ObjDbEntry& entry)
+    {
+        const std::atomic_ref count(entry.accessCount);
+        if (const std::int16_t value = count.load(std::memory_order_relaxed); value < INT16_MAX)
+            count.store(value + 1, std::memory_order_relaxed);
+    }
+
     bool LoadFile(std::string_view path, ObjDbLoadMode mode, const ObjDbSchema* schema, std::size_t typeSize);
     void AddEntry(ObjDbFileInfo& file, std::int32_t index, std::int32_t id, ObjDbLoadMode mode);
     bool Prepare(ObjDbEntry& entry);

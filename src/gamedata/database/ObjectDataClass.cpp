@@ -308,8 +308,11 @@ void ObjectDataClass::BuildSchemaTable()
 
 const GameObjDbStructEx* ObjectDataClass::GetObj(std::int32_t id) const
 {
-    const std::scoped_lock lock(g_lookupLock);
-    const ObjDbEntry* entry = m_objects->Find(id);
+    const ObjDbEntry* entry = m_objects->FindPrepared(id);
+    if (!entry) {
+        const std::scoped_lock lock(g_lookupLock);
+        entry = m_objects->Find(id);
+    }
     if (!entry)
         return nullptr;
     const auto* record = static_cast<const GameObjDbStructEx*>(entry->record);

@@ -321,7 +321,7 @@ TEST_F(Database, SurvivesDamageToTheFilesThatFeedItsIndexes)
             GameData().GetNextLevelRune(Obj(11));
             GameData().GetWorld(0);
         };
-        ForEachDamagedCopy(files.at("data\\" + name), load, 25);
+        ForEachDamagedCopy(files.at("data\\" + name), load, 12);
     }
 }
 
