@@ -9,12 +9,16 @@
 #include "engine/animation/FrameHierarchy.h"
 #include "engine/animation/controllers/AnimCompensatorController.h"
 #include "engine/animation/controllers/HierarchyController.h"
+#include "engine/collision/CollisionQuery.h"
 #include "engine/controllers/EventTriggerController.h"
 #include "engine/controllers/OrientationController.h"
 #include "engine/device/ShaderManager.h"
 #include "engine/resources/Material.h"
 #include "engine/resources/Mesh.h"
 #include "engine/scene/Model.h"
+#include "sample/humanoid/Humanoid.h"
+#include "sample/humanoid/Skeleton.h"
+#include "sample/models/Rig.h"
 #include "support/AllocationCount.h"
 #include "support/Hex.h"
 #include "support/Mutation.h"
@@ -186,6 +190,52 @@ TEST_F(ACTTest, LoadsItsPartsAndModifiesThem)
     EXPECT_NE(collar.GetPreviousSibling(), nullptr);
     SkEntity_RemoveHighlighters(*entity);
     EXPECT_EQ(collar.GetPreviousSibling(), nullptr);
+}
+
+TEST_F(ACTTest, DrivesTheChannelsOfAGR2Skeleton)
+{
+    sample::Rig rig;
+    rig.links.push_back({"hand", rig.AddBone("arm", -1, {})});
+    const auto skeleton = sample::MakeHierarchy(rig);
+    skeleton->SetBoneGroupBits("arm", kLegs | kArms, true);
+    AddPart().SetEmbeddedEntity(*skeleton);
+
+    const Gr2Curve slide = sample::CurveThrough(std::array{CSkVector3(), CSkVector3(8, 0, 0)}, 8);
+    const auto animator = SkNew<CSkController_Hierarchy>();
+    animator->SetAnimation(*sample::MakeAnimation({"slide", 8, 0, 0, {{"", {}, {{"arm", 0, {}, slide, {}}}}}}));
+    const auto motion = SkNew<CSkACTMotion>(1, "slide");
+    motion->AddNode("", *animator);
+    m_template->AddMotion(*motion);
+
+    const auto entity = m_template->Instantiate();
+    EXPECT_FALSE(SkEntity_SetGR2AlwaysUpdate(*entity, true));
+    EXPECT_TRUE(SkEntity_SupportsGroupBits(*entity, kArms));
+    EXPECT_FALSE(SkEntity_SupportsGroupBits(*entity, 8));
+    const auto handAfterASecond = [&](std::int32_t channel, float speed) {
+        SkEntity_PlayMotionEx(*entity, channel, "slide", {.speed = -speed});
+        entity->Update(1);
+        return SkEntity_FindLinkFrame(*entity, "hand", true)->GetTranslation(SkSpace::World).x;
+    };
+    EXPECT_NEAR(handAfterASecond(kArms, 2), 2, 1e-3f);
+    EXPECT_NEAR(handAfterASecond(kArms, 1), 3, 1e-3f);
+    EXPECT_NEAR(handAfterASecond(kLegs, 1), 4, 1e-3f) << "the second channel joins in";
+}
+
+TEST_F(ACTTest, BindingSkinnedMeshesMakesASkeletonPickable)
+{
+    RunningEngine engine;
+    const auto skeleton = sample::humanoid::MakeSkeleton();
+    EXPECT_FALSE(SkEntity_BindSkinnedMeshes(*skeleton));
+    const auto part = sample::humanoid::MakePart(sample::humanoid::Part::Head, "skin");
+    skeleton->AddChild(*part);
+    EXPECT_TRUE(SkEntity_BindSkinnedMeshes(*skeleton));
+    EXPECT_GT(SkEntity_GetMeshFootprint(*skeleton), 0);
+    EXPECT_EQ(SkEntity_GetMaxMorphTargetCount(*skeleton), 1u);
+
+    const CSkSphere head = skeleton->GetBoneWorldSphere(sample::humanoid::kHead);
+    CSkCollisionQuery_Ray_Pick pick(CSkRay3{head.center - CSkVector3(0, 0, 50), CSkVector3::UnitZ()});
+    skeleton->QueryCollision(pick);
+    EXPECT_NEAR(pick.distance, 50, head.radius);
 }
 
 /// A body of two frames, legs and arms, and motions that slide both along x.
