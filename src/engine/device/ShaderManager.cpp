@@ -43,8 +43,12 @@ ISkShader* CSkEngine_ShaderManager::GetShader(std::string_view shaderName)
 {
     if (!s_instance)
         return nullptr;
-    ISkShader* shader = s_instance->GetShaderSet(kCurrentSet).Find(shaderName);
-    return shader ? shader : s_instance->GetShaderSet(kDefaultSet).Find(shaderName);
+    for (const std::string_view setName : {kCurrentSet, kDefaultSet}) {
+        const auto* set = s_instance->m_sets.Find(setName);
+        if (ISkShader* shader = set ? (*set)->Find(shaderName) : nullptr)
+            return shader;
+    }
+    return nullptr;
 }
 
 SkShaderSet& CSkEngine_ShaderManager::GetShaderSet(std::string_view setName)

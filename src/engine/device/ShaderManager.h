@@ -46,7 +46,8 @@ public:
     /// Registers a shader under its own name with the program's manager, unless the set has one of that name. False
     /// only without a manager or a shader.
     static bool AddShader(std::string_view setName, ISkShader* shader);
-    /// From the current set, or else the default set. Borrowed; null when neither has the name.
+    /// From the current set, or else the default set. Borrowed; null when neither has the name. It changes nothing, so
+    /// the worker may ask too once the shaders have been added.
     static ISkShader* GetShader(std::string_view shaderName);
 
     /// Made empty when there is none yet.

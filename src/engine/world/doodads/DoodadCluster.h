@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/scene/EntityContainer.h"
+#include "engine/world/doodads/DoodadGroup.h"
+
+#include <span>
+
+class CSkDoodad_Template;
+class CSkMesh;
+class CSkModel;
+class ISkMaterial;
+class ISkMesh;
+
+/// Draws the doodads of one template. One mesh holds many copies of the template's, and a draw call places as many of
+/// them as it needs through shader constants. Each list of instances becomes one child model. Main thread only.
+class CSkDoodad_Cluster final : public ISkEntity_Container {
+public:
+    SK_CLASS(CSkDoodad_Cluster, ISkEntity_Container);
+
+    /// Fewer for a mesh of which that many copies would outgrow 16-bit indices.
+    static constexpr std::uint32_t kInstancesPerBatch = 70;
+
+    CSkDoodad_Cluster();
+
+    /// Loads the template's mesh if need be. Without one the cluster draws nothing.
+    void SetTemplate(CSkDoodad_Template& doodad);
+    CSkDoodad_Template* GetTemplate() const { return m_template.Get(); }
+
+    // These show after the next Update.
+    /// Copies the list. The key is that of the chunk that it comes from.
+    void AddInstances(std::int32_t key, std::span<const SkDoodadInstance> instances);
+    void ClearInstances();
+
+    bool Update(float seconds) override;
+    /// 0 to 2 pi; it advances by pi in a second.
+    float GetPhase() const { return m_phase; }
+
+private:
+    struct Batch;
+
+    struct InstanceList {
+        std::int32_t key = 0;
+        std::vector<SkDoodadInstance> instances;
+    };
+
+    ~CSkDoodad_Cluster() override;
+
+    void BuildInstancedMesh(ISkMesh& source, ISkMaterial& material);
+    void Rebuild();
+    void ReleaseBatches();
+    Batch& FillBatch(std::span<const SkDoodadInstance> instances);
+
+    SkRef<CSkDoodad_Template> m_template;
+    SkRef<CSkMesh> m_mesh;
+    std::uint32_t m_copyCount = 0;
+    std::uint32_t m_primitivesPerCopy = 0;
+    float m_phase = 0.0f;
+    bool m_dirty = true;
+
+    // Pools: the first so many are in use, and the rest wait for the next rebuild.
+    std::vector<InstanceList> m_lists;
+    std::size_t m_listCount = 0;
+    std::vector<std::unique_ptr<Batch>> m_batches;
+    std::size_t m_batchCount = 0;
+    std::vector<SkRef<CSkModel>> m_models;
+};
