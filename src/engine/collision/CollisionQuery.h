@@ -35,7 +35,7 @@ enum class SkQueryType : std::int32_t {
 /// Bits of a triangle's user flags that the whole engine knows.
 namespace SkCollisionFlags {
 inline constexpr std::uint32_t kWater = 0x200000;
-inline constexpr std::uint32_t kPassable = 0x800000; ///< Nothing stands on it or is stopped by it.
+inline constexpr std::uint32_t kPassable = 0x800000;      ///< Nothing stands on it or is stopped by it.
 inline constexpr std::uint32_t kPlainSurface = 0x1000000; ///< An invisible sheet that is placed like water.
 } // namespace SkCollisionFlags
 
