@@ -1,0 +1,51 @@
+#include "ui/widgets/WidgetKinds.h"
+
+#include "ui/widgets/FontString.h"
+#include "ui/widgets/Texture.h"
+#include "ui/widgets/Ui.h"
+
+namespace {
+
+template <class Widget>
+CUiLayout* Create(std::string_view name, CUiLayout* parent, CUi* ui)
+{
+    return new Widget(name, parent, ui);
+}
+
+/// In the order of UiKind.
+constexpr UiKindInfo kKinds[] = {
+    {UiKind::Layout, "", "_uiLua.Layout"},
+    {UiKind::FontString, "FontString", "_uiLua.FontString", Create<CUiFontString>, &CUi::ApplyFontStringElement},
+    {UiKind::Texture, "Texture", "_uiLua.Texture", Create<CUiTexture>, &CUi::ApplyTextureElement},
+    {UiKind::Frame, "Frame", "_uiLua.Frame", Create<CUiFrame>, &CUi::ApplyFrameElement},
+    // PENDING(CUiModel ... CUiWebbrowser): each of these rows gets its Create<> and its apply step
+    {UiKind::Model, "Model", "_uiLua.Model"},
+    {UiKind::Button, "Button", "_uiLua.Button"},
+    {UiKind::CheckButton, "CheckButton", "_uiLua.CheckButton"},
+    {UiKind::RadioButton, "RadioButton", "_uiLua.RadioButton"},
+    {UiKind::StatusBar, "StatusBar", "_uiLua.StatusBar"},
+    {UiKind::Slider, "Slider", "_uiLua.Slider"},
+    {UiKind::EditBox, "EditBox", "_uiLua.EditBox"},
+    {UiKind::ListBox, "ListBox", "_uiLua.ListBox"},
+    {UiKind::MessageFrame, "MessageFrame", "_uiLua.MessageFrame"},
+    {UiKind::ScrollFrame, "ScrollFrame", "_uiLua.ScrollFrame"},
+    {UiKind::Tooltip, "GameTooltip", "_uiLua.Tooltip"},
+    {UiKind::Webbrowser, "Webbrowser", "_uiLua.Webbrowser"},
+};
+
+} // namespace
+
+const UiKindInfo* FindUiKind(UiKind kind)
+{
+    const auto index = static_cast<std::size_t>(kind);
+    return index < std::size(kKinds) ? &kKinds[index] : nullptr;
+}
+
+const UiKindInfo* FindUiKind(std::string_view elementName)
+{
+    for (const UiKindInfo& info : kKinds) {
+        if (info.kind != UiKind::Layout && elementName == info.elementName)
+            return &info;
+    }
+    return nullptr;
+}
