@@ -12,7 +12,7 @@ namespace {
 constexpr std::int32_t kRecordCount = 100'000;
 constexpr std::int32_t kFirstId = 2'000'000;
 
-/// The sample data in a package, with 100,000 items of the full length in place of its own: 188 MB.
+/// The sample data in a package, with 100,000 items of the full length in place of its own: 174 MB.
 struct LargeInstallation {
     LargeInstallation()
     {

@@ -22,6 +22,15 @@ struct MoneyMark {
 ///
 /// A numbered field of the data tools is an array here: their EqType1 is EqType[0].
 struct GameObjDbStructEx {
+    // Bits of an item's Mode
+    static constexpr std::int32_t kModeAccountShareable = 1 << 2;
+    static constexpr std::int32_t kModeSpecialSuit = 1 << 6;
+    static constexpr std::int32_t kModeBound = 1 << 8; ///< It cannot be traded.
+    static constexpr std::int32_t kModeDyeable = 1 << 12;
+    static constexpr std::int32_t kModeUnique = 1 << 18;
+    static constexpr std::int32_t kModeNoPowerQuality = 1 << 24;
+    static constexpr std::int32_t kModeNoCombining = 1 << 25;
+
     std::int32_t GUID; ///< The object id.
     ObjectKind Kind;
     std::int32_t OutputLanguage; ///< A bit for each country id that may see the object.

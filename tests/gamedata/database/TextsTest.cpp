@@ -1,5 +1,6 @@
 #include "gamedata/database/DisplayTexts.h"
 #include "gamedata/database/ServerTables.h"
+#include "gamedata/role/ItemFieldStruct.h"
 #include "sample/gamedata/DataFileWriters.h"
 #include "support/Hex.h"
 #include "support/Mutation.h"
@@ -142,6 +143,51 @@ TEST_F(Texts, FormatsDurationsAmountsAndAbilities)
     EXPECT_EQ(FormatWearEqTypeText(25, 5), "+5 Damage");
     EXPECT_EQ(FormatWearEqTypeText(13, -2.5f), "-2.5 Defence");
     EXPECT_EQ(FormatWearEqTypeText(13, 0), "");
+}
+
+TEST_F(Texts, NamesItemsAndMoney)
+{
+    ItemFieldStruct item{};
+    item.ObjID = sample::id::kShortSword;
+    item.PowerQuality = 2 << 5 | 10;
+    EXPECT_EQ(GameData().GetItemLinkName(&item, nullptr), "|cFF0072BC[Short Sword]|r");
+    EXPECT_EQ(GameData().GetItemLinkName(nullptr, GameData().GetObj(item.ObjID)), "|cFFFFFFFF[Short Sword]|r");
+
+    std::string text;
+    item.Inherent[1] = 1;
+    const std::pair<int, const char*> cases[] = {{sample::id::kGold, "65536 Gold"},
+                                                 {sample::id::kRunestones, "65536 Runestones"},
+                                                 {sample::id::kTokens, "Tokens"}};
+    for (const auto& [id, expected] : cases) {
+        item.ObjID = id;
+        EXPECT_TRUE(GameData().GetMoneyItemText(&item, text));
+        EXPECT_EQ(text, expected);
+    }
+    item.ObjID = 999;
+    EXPECT_FALSE(GameData().GetMoneyItemText(&item, text));
+    EXPECT_EQ(GameData().GetItemLinkName(&item, nullptr), "");
+    EXPECT_EQ(GameData().GetItemQuality(nullptr, &item), 0);
+}
+
+TEST_F(Texts, AnItemIsTradableByItsFlagsOrItsRecord)
+{
+    sample::GameDataSet data;
+    data.AddItem(ItemCategory::Item, 1);
+    data.AddItem(ItemCategory::Item, 2).Mode = 0x100;
+    ASSERT_TRUE(folder.Install(data));
+
+    const struct {
+        std::int32_t id, count;
+        std::uint32_t flags;
+        bool tradable;
+    } cases[] = {{2, 1, 0x01, true}, {1, 1, 0x09, false}, {1, 1, 0, false},   {1, 1, ~0u, true},
+                 {2, 1, ~0u, false}, {3, 1, ~0u, false},  {1, 0, 0x01, false}};
+    for (const auto& c : cases) {
+        const ByteBuffer bytes = ByteWriter().Write(c.id).Zeros(12).Write(c.count).Zeros(44).Write(c.flags).Take();
+        auto item = ByteReader(bytes).Read<ItemFieldStruct>();
+        EXPECT_EQ(GameData().IsItemFlagSet(&item), c.tradable) << "case " << &c - cases;
+        EXPECT_EQ(item.ObjID, c.count == 0 ? 0 : c.id);
+    }
 }
 
 TEST(DisplayTexts, UnknownValuesGetTheDefaults)
