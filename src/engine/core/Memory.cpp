@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -100,6 +101,13 @@ void SkMemory_Free(void* block) noexcept
 std::uint64_t SkMemory_GetThreadAllocationCount()
 {
     return g_threadAllocations;
+}
+
+void SkFastBlockCopy(void* destination, const void* source, std::size_t size) noexcept
+{
+    // The library's copy already streams large blocks past the caches.
+    if (size != 0)
+        std::memcpy(destination, source, size);
 }
 
 #ifndef CORTHWYNE_SANITIZED

@@ -18,3 +18,7 @@ void SkMemory_Free(void* block) noexcept;
 
 /// How many blocks the calling thread has asked for so far.
 std::uint64_t SkMemory_GetThreadAllocationCount();
+
+/// Copies `size` bytes between blocks that do not overlap; either may be null when `size` is 0. Constant registers
+/// and instance data go through here.
+void SkFastBlockCopy(void* destination, const void* source, std::size_t size) noexcept;

@@ -110,6 +110,8 @@ SkRef<ISkSwapChain> CSkEngineD3D::CreateSwapChain(std::uint32_t width, std::uint
             return nullptr;
         onDevice = m_device->PrimarySwapChain();
         m_parts->defaultDepthStencil = m_device->DefaultDepthStencil();
+        if (!m_parts->defaultDepthStencil)
+            return nullptr;
     } else {
         parameters = settings.BuildSwapChainParameters(window, width, height);
         onDevice = m_device->CreateSwapChain(parameters.ToSwapChainDesc());
@@ -177,6 +179,8 @@ bool CSkEngineD3D::ResetDevice()
         return false;
     }
     m_parts->defaultDepthStencil = m_device->DefaultDepthStencil();
+    if (!m_parts->defaultDepthStencil)
+        return false;
 
     if (const Parts::Cursor cursor = std::exchange(m_parts->cursor, {}); cursor.texture)
         SetCursorImage(cursor.hotSpotX, cursor.hotSpotY, cursor.texture.Get());

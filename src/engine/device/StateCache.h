@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/core/Memory.h"
 #include "engine/device/DeviceTypes.h"
 #include "platform/gfx/Device.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -64,8 +64,7 @@ public:
     {
         if (count > kRegisters)
             return false;
-        if (count != 0)
-            std::memcpy(m_values.data(), registers, count * sizeof(float[4]));
+        SkFastBlockCopy(m_values.data(), registers, count * sizeof(float[4]));
         m_dirtyCount = std::max(m_dirtyCount, count);
         return true;
     }

@@ -1,11 +1,11 @@
 #include "engine/shaders/Registers.h"
 
+#include "engine/core/Memory.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/shaders/ParameterCache.h"
 #include "platform/gfx/Device.h"
 
 #include <algorithm>
-#include <cstring>
 
 static_assert(SkVertexRegister::kCount == platform::gfx::kVertexRegisters);
 static_assert(SkPixelRegister::kCount == platform::gfx::kPixelRegisters);
@@ -15,7 +15,7 @@ void SkRegisters_Copy(std::span<SkRegister> registers, std::int32_t first, const
     if (!values || first < 0 || count <= 0 || std::size_t(first) >= registers.size())
         return;
     const std::size_t fitting = std::min(std::size_t(count), registers.size() - std::size_t(first));
-    std::memcpy(&registers[first], values, fitting * sizeof(SkRegister));
+    SkFastBlockCopy(&registers[first], values, fitting * sizeof(SkRegister));
 }
 
 void SkRegisters_StoreMatrix(std::span<SkRegister> registers, int first, const CSkMatrix4x4& matrix, int columns)

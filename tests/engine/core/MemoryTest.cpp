@@ -167,4 +167,23 @@ TEST(Memory, ExhaustionThrowsAndLeavesTheAllocatorUsable)
 
 #endif
 
+TEST(Memory, ABlockCopyCopiesExactlyItsBytesAtAnyAlignment)
+{
+    constexpr std::uint8_t kUntouched = 0xEE;
+    for (const std::size_t size : {0, 63, 64, 40'000, 70'000, 300'000}) {
+        std::vector<std::uint8_t> source(size + 1);
+        for (std::size_t at = 0; at < source.size(); ++at)
+            source[at] = std::uint8_t(at * 7 + 1);
+        // One byte on each side, and a destination that is not aligned to 8.
+        std::vector<std::uint8_t> destination(size + 3, kUntouched);
+        const std::uint8_t* const from = source.data() + 1;
+        SkFastBlockCopy(&destination[1], from, size);
+
+        EXPECT_EQ(destination.front(), kUntouched) << size;
+        EXPECT_EQ(destination[size + 1], kUntouched) << size;
+        EXPECT_TRUE(std::equal(from, from + size, &destination[1])) << size;
+    }
+    SkFastBlockCopy(nullptr, nullptr, 0);
+}
+
 } // namespace
