@@ -3,7 +3,6 @@
 #include "engine/core/ChunkWriter.h"
 #include "engine/files/Compression.h"
 #include "engine/world/GridKey.h"
-#include "engine/world/doodads/DoodadTemplate.h"
 #include "engine/world/terrain/Backdrop.h"
 #include "engine/world/terrain/TerrainTables.h"
 #include "engine/world/terrain/TextureList.h"
@@ -65,17 +64,6 @@ std::uint16_t WorldWriter::AddTexture(std::string_view name, float scale)
 void WorldWriter::AddWaterBody(const CSkWorld_WaterBodyDescriptor& body)
 {
     Put(SkTerrainTable::kWaterBodies, body.GetGUID().GetBytes(), body);
-}
-
-void WorldWriter::AddDoodadTemplate(const DoodadKind& kind)
-{
-    const auto doodad = SkNew<CSkDoodad_Template>();
-    doodad->SetGUID(kind.id);
-    doodad->SetName(kind.name);
-    doodad->SetModelName(kind.modelName);
-    doodad->SetAtlasTexture(kind.textureName);
-    doodad->SetAtlasSize(kind.atlasColumns, kind.atlasRows);
-    Put(SkTerrainTable::kDoodadTemplates, kind.id.GetBytes(), *doodad);
 }
 
 void WorldWriter::WriteChunks(const Landscape& land, const GroundGrid& grid, int splatResolution)

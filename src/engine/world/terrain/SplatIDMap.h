@@ -8,6 +8,14 @@
 class CSkTexture_Proxy;
 class SkChunkReader;
 
+/// A weight texture of the compact form as the stream holds it, until the main thread makes a texture of it.
+struct CSkSplatIDMap_StoredTexture {
+    std::uint32_t levelCount = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    ByteBuffer blocks; ///< Level after level.
+};
+
 /// A stream may hold another number, which stands for a map without layers.
 enum class SkSplatFormat : std::int32_t {
     None = 0,
@@ -51,12 +59,7 @@ private:
         ByteBuffer weights;
     };
 
-    struct StoredTexture {
-        std::uint32_t levelCount = 0;
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-        ByteBuffer blocks; ///< Level after level.
-    };
+    using StoredTexture = CSkSplatIDMap_StoredTexture;
 
     /// What a chunk holds.
     struct Content {
