@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 
 #include "engine/core/HashMap.h"
+#include "engine/device/BufferD3D.h"
 #include "engine/device/TextureD3D.h"
 #include "engine/device/TextureView.h"
 #include "engine/device/VertexAssembly.h"
@@ -8,6 +9,7 @@
 #include "engine/math/Matrix4x4.h"
 #include "support/TempFolder.h"
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -167,6 +169,52 @@ TEST_F(ResourceTest, AnOcclusionQueryCountsThePixelsOfADraw)
     DrawQuad();
     ASSERT_TRUE(query->End());
     EXPECT_EQ(query->Result(true), kSide * kSide);
+}
+
+/// A device buffer that remembers how it was locked.
+class RecordingBuffer final : public gfx::Buffer {
+public:
+    gfx::BufferKind Kind() const override { return gfx::BufferKind::Vertex; }
+    std::uint32_t Size() const override { return sizeof bytes; }
+    void* Lock(std::uint32_t offset, std::uint32_t size, std::uint32_t flags) override
+    {
+        lock = {offset, size, flags};
+        return bytes;
+    }
+    bool Unlock() override { return true; }
+
+    std::array<std::uint32_t, 3> lock{};
+    std::uint8_t bytes[64]{};
+};
+
+TEST(DeviceBuffers, LocksAlwaysSkipTheSystemLockAndDynamicOnesDiscard)
+{
+    constexpr std::uint32_t kReadOnly = gfx::kLockReadOnly;
+    constexpr std::uint32_t kNoSystemLock = gfx::kLockNoSystemLock;
+    constexpr std::uint32_t kDiscard = gfx::kLockDiscard;
+    constexpr std::uint32_t kNoOverwrite = gfx::kLockNoOverwrite;
+    constexpr std::uint32_t kUnknownBits = 0x4001;
+    struct Case {
+        bool dynamic;
+        std::uint32_t asked;
+        std::uint32_t passed;
+    };
+    const Case cases[] = {
+        {true, 0, kNoSystemLock | kDiscard},
+        {false, kReadOnly, kReadOnly | kNoSystemLock},
+        {false, 0, kNoSystemLock},
+        {false, kDiscard | kUnknownBits, kDiscard | kNoSystemLock},
+        {true, kNoOverwrite, kNoOverwrite | kDiscard | kNoSystemLock},
+    };
+    for (const Case& test : cases) {
+        const auto onDevice = std::make_shared<RecordingBuffer>();
+        const auto buffer = SkNew<CSkVertexBufferD3D>(onDevice, test.dynamic);
+        EXPECT_EQ(buffer->Lock(0, 0, test.asked), onDevice->bytes);
+        EXPECT_EQ(onDevice->lock, (std::array<std::uint32_t, 3>{0, 0, test.passed})) << test.asked;
+        EXPECT_EQ(buffer->GetSize(), 64u);
+        buffer->Invalidate();
+        EXPECT_EQ(buffer->Lock(0, 0, test.asked), nullptr);
+    }
 }
 
 } // namespace
