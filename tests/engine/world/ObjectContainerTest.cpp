@@ -1,3 +1,4 @@
+#include "engine/world/objects/ObjectContainer.h"
 #include "engine/core/ObjectFactory.h"
 #include "engine/files/DataStoreDisk.h"
 #include "engine/math/Intersect.h"
@@ -5,7 +6,6 @@
 #include "engine/world/GridKey.h"
 #include "engine/world/objects/EntityDescriptor.h"
 #include "engine/world/objects/ObjectCell.h"
-#include "engine/world/objects/ObjectContainer.h"
 #include "engine/world/objects/ObjectManager.h"
 #include "platform/os/Clock.h"
 #include "support/LogCapture.h"
@@ -235,8 +235,8 @@ TEST_F(PlacedObjects, LoadsWithoutWaitingWhenAsked)
     EXPECT_STREQ(entity->GetObjectName(), "rock.ros");
 
     CSkEntity* missing = nullptr;
-    ASSERT_TRUE(engine.PumpUntil([&] { return (missing = container->InstantiateObject(lost->GetGUID(), pending)) ||
-                                              !pending; }));
+    ASSERT_TRUE(engine.PumpUntil(
+        [&] { return (missing = container->InstantiateObject(lost->GetGUID(), pending)) || !pending; }));
     ASSERT_TRUE(missing);
     EXPECT_FALSE(missing->FindProperty<std::int32_t>(CSkWorld_ObjectContainer::kVisibilityProperty))
         << "a missing box that stands in without waiting is not marked";
@@ -293,7 +293,8 @@ TEST_F(PlacedObjects, TheManagerPlacesTheObjectsAroundTheCamera)
     // The detailed rock is not shown, but it is in the partition for collision queries.
     CSkPartition_QuadTree::Objects listed;
     manager->GetPartition()->QuerySphere({{60, 0, 40}, 1}, listed);
-    EXPECT_TRUE(std::ranges::count_if(listed, [&](ISkObject* object) { return object->GetGUID() == detailed->GetGUID(); }));
+    EXPECT_TRUE(
+        std::ranges::count_if(listed, [&](ISkObject* object) { return object->GetGUID() == detailed->GetGUID(); }));
 
     manager->UpdateEnumerationBox({{45, 0, 45}, {65, 10, 65}});
     EXPECT_EQ(manager->GetPlacedCount(), 1u) << "a box inside the area starts nothing new";
