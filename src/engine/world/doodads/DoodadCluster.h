@@ -19,6 +19,10 @@ public:
 
     /// Fewer for a mesh of which that many copies would outgrow 16-bit indices.
     static constexpr std::uint32_t kInstancesPerBatch = 70;
+    static constexpr std::size_t kHeaderFloats = 24;
+    static constexpr std::size_t kFloatsPerInstance = 12;
+    /// A phase period of a second.
+    static constexpr float kPhasePeriod = 1.0f;
 
     CSkDoodad_Cluster();
 
@@ -34,6 +38,16 @@ public:
     bool Update(float seconds) override;
     /// 0 to 2 pi; it advances by pi in a second.
     float GetPhase() const { return m_phase; }
+    void SetPhase(float phase) { m_phase = phase; }
+
+    /// The copies of the template's mesh that one draw places.
+    std::uint32_t GetInstancesPerBatch() const { return m_copyCount; }
+    std::size_t GetBatchCount() const { return m_batchCount; }
+    /// The shader's constants of a batch: kHeaderFloats, then kFloatsPerInstance for each doodad.
+    std::span<const float> GetBatchConstants(std::size_t index) const;
+    std::uint32_t GetBatchInstanceCount(std::size_t index) const;
+    /// The primitives that a batch draws, and its bounds.
+    const ISkMesh& GetBatchMesh(std::size_t index) const;
 
 private:
     struct Batch;
@@ -48,7 +62,9 @@ private:
     void BuildInstancedMesh(ISkMesh& source, ISkMaterial& material);
     void Rebuild();
     void ReleaseBatches();
-    Batch& FillBatch(std::span<const SkDoodadInstance> instances);
+    Batch& OpenBatch();
+    void CloseBatch(Batch& batch);
+    void WriteHeader(Batch& batch) const;
 
     SkRef<CSkDoodad_Template> m_template;
     SkRef<CSkMesh> m_mesh;
@@ -63,4 +79,5 @@ private:
     std::vector<std::unique_ptr<Batch>> m_batches;
     std::size_t m_batchCount = 0;
     std::vector<SkRef<CSkModel>> m_models;
+    std::size_t m_modelCount = 0;
 };

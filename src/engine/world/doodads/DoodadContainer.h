@@ -15,6 +15,8 @@ public:
     SK_CLASS(CSkWorld_DoodadContainer, ISkObject);
 
     static constexpr std::size_t kMaxCachedTemplates = 512;
+    /// Results taken in by one GetTemplate.
+    static constexpr int kMaxCollectedTemplates = 5;
 
     CSkWorld_DoodadContainer();
 
@@ -32,15 +34,17 @@ private:
     ~CSkWorld_DoodadContainer() override;
 
     SkRef<CSkDoodad_Template> ReadTemplate(const CSkGUID& id);
+    void LoadJob();
     void Cache(const CSkGUID& id, SkRef<CSkDoodad_Template> doodad);
 
     bool m_asynchronous = false;
     std::unordered_map<CSkGUID, SkRef<CSkDoodad_Template>> m_preloaded;
-    CSkLRUQueue<CSkGUID, SkRef<CSkDoodad_Template>> m_cache;
+    CSkLRUQueue<CSkGUID, SkRef<CSkDoodad_Template>> m_cache{1024, kMaxCachedTemplates};
+    bool m_hasJob = false;
 
     // Shared with the worker.
     CSkWorld_LoadQueue<CSkGUID, CSkDoodad_Template> m_queue;
     CSkThread_CriticalSection m_storeLock;
     SkRef<CSkDataStore_Disk> m_store;
-    int m_table;
+    int m_table = -1;
 };

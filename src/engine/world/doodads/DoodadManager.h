@@ -37,7 +37,7 @@ public:
     /// Once a frame. When the box leaves the present region, starts afresh with the source's groups and a region that
     /// is the box grown by kMargin.
     void SetRegion(const CSkAABB& box);
-    /// Forgets the region and every group, so that the next SetRegion asks the source again.
+    /// Forgets the region and every group, also those still waiting, so that the next SetRegion asks the source again.
     void Reset();
     /// Gives the waiting groups to their clusters, but for those whose templates are still being read.
     bool Update(float seconds) override;
@@ -45,6 +45,10 @@ public:
     /// The cluster of the group's template, made if need be. Null, and `pending`, as the container's GetTemplate.
     CSkDoodad_Cluster* GetCluster(const CSkWorld_DoodadCluster& group, bool& pending);
     void ClearCache();
+
+    const CSkAABB& GetRegion() const { return m_region; }
+    std::size_t GetWaitingGroupCount() const { return m_waitingGroups.size(); }
+    std::size_t GetCachedClusterCount() const { return m_clusters.GetCount(); }
 
 private:
     ~CSkWorld_DoodadManager() override;
@@ -55,5 +59,5 @@ private:
     GroupSource m_groupSource;
     CSkAABB m_region;
     std::vector<SkChunkDoodadGroup> m_waitingGroups;
-    CSkLRUQueue<CSkGUID, SkRef<CSkDoodad_Cluster>> m_clusters;
+    CSkLRUQueue<CSkGUID, SkRef<CSkDoodad_Cluster>> m_clusters{2048, kMaxCachedClusters};
 };
