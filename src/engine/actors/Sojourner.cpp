@@ -41,22 +41,19 @@ bool IsWater(std::uint32_t flags)
     return (flags & SkCollisionFlags::kWater) != 0;
 }
 
-/// The smaller root of a t^2 + b t + c within [low, high].
-std::optional<float> LowestRoot(float a, float b, float c, float low, float high)
+/// When a unit sphere moving by t along its path comes into touch with a feature, from the smaller root of
+/// a t^2 + b t + c, at most `high`. The larger root is where it leaves again: a sphere that is in touch and moving away
+/// has no contact, or it could never leave the ground.
+std::optional<float> EnteringTime(float a, float b, float c, float high)
 {
     const float determinant = b * b - 4.0f * a * c;
     if (determinant < 0.0f || std::abs(a) < 1e-12f)
         return std::nullopt;
     const float root = std::sqrt(determinant);
-    float t0 = (-b - root) / (2.0f * a);
-    float t1 = (-b + root) / (2.0f * a);
-    if (t0 > t1)
-        std::swap(t0, t1);
-    if (t0 >= low && t0 <= high)
-        return t0;
-    if (t1 >= low && t1 <= high)
-        return t1;
-    return std::nullopt;
+    const float t0 = std::min((-b - root) / (2.0f * a), (-b + root) / (2.0f * a));
+    if (t0 < -kTiny || t0 > high)
+        return std::nullopt;
+    return std::max(t0, 0.0f);
 }
 
 float SlopeDegrees(const CSkVector3& normal)
@@ -337,8 +334,8 @@ bool CSkFusion_Sojourner::FindEarliestContacts(const CSkVector3& position, const
         ContactKind kind = ContactKind::Vertex;
         for (int k = 0; k < 3; ++k) {
             const CSkVector3 toCorner = position - corner[k];
-            const auto time = LowestRoot(1.0f, 2.0f * direction.Dot(toCorner), toCorner.SquaredMagnitude() - 1.0f, 0.0f,
-                                         best.value_or(length));
+            const auto time = EnteringTime(1.0f, 2.0f * direction.Dot(toCorner), toCorner.SquaredMagnitude() - 1.0f,
+                                           best.value_or(length));
             if (time) {
                 best = time;
                 touched = corner[k];
@@ -351,10 +348,10 @@ bool CSkFusion_Sojourner::FindEarliestContacts(const CSkVector3& position, const
             const float edgeSquared = edge.SquaredMagnitude();
             const float edgeAlong = edge.Dot(direction);
             const float edgeBase = edge.Dot(base);
-            const auto time = LowestRoot(edgeAlong * edgeAlong - edgeSquared,
-                                         edgeSquared * 2.0f * direction.Dot(base) - 2.0f * edgeAlong * edgeBase,
-                                         edgeSquared * (1.0f - base.SquaredMagnitude()) + edgeBase * edgeBase, 0.0f,
-                                         best.value_or(length));
+            const auto time = EnteringTime(edgeAlong * edgeAlong - edgeSquared,
+                                           edgeSquared * 2.0f * direction.Dot(base) - 2.0f * edgeAlong * edgeBase,
+                                           edgeSquared * (1.0f - base.SquaredMagnitude()) + edgeBase * edgeBase,
+                                           best.value_or(length));
             if (!time)
                 continue;
             const float share = (edgeAlong * *time - edgeBase) / edgeSquared;
