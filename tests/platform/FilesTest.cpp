@@ -69,6 +69,19 @@ TEST(Paths, SeesFilesThatAppearAndGoAfterAFolderWasListed)
     }
 }
 
+TEST(Paths, AListedFolderThatWasRenamedIsFoundUnderItsNewName)
+{
+    const TempFolder root;
+    root.Write("Data/a.txt", "");
+    SleepMs(60); // Lets both folders settle, so that their listings are kept.
+    EXPECT_TRUE(FileExists(root.Path("data/A.TXT")));
+    EXPECT_FALSE(FileExists(root.Path("Data/b.txt")));
+
+    ASSERT_EQ(std::rename(root.Path("Data").c_str(), root.Path("DATA").c_str()), 0);
+    EXPECT_EQ(ResolvePath(root.Path("Data/A.txt")), root.Path("DATA/a.txt"));
+    EXPECT_TRUE(FileExists(root.Path("Data/a.txt")));
+}
+
 TEST(Paths, ANameCannotLeaveItsRoot)
 {
     EXPECT_EQ(PathInside("game\\", "\\/ui\\.\\login\\..\\a..b.xml"), "game\\ui/a..b.xml");

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -62,8 +63,19 @@ public:
         for (std::string& name : *names)
             listing->spellings[AsciiUpper(name)].push_back(std::move(name));
         if (settled)
-            Remember(id, listing);
+            Remember(id, folder, listing);
         return listing;
+    }
+
+    std::size_t ListedPrefix(const std::string& path)
+    {
+        const std::scoped_lock lock(m_lock);
+        for (std::size_t end = path.rfind('/'); end != std::string::npos;
+             end = end > 0 ? path.rfind('/', end - 1) : std::string::npos) {
+            if (m_listedPaths.contains(path.substr(0, end + 1)))
+                return end + 1;
+        }
+        return 0;
     }
 
 private:
@@ -77,17 +89,30 @@ private:
         return found == m_listings.end() ? nullptr : found->second;
     }
 
-    void Remember(const FolderId& id, std::shared_ptr<const Listing> listing)
+    void Remember(const FolderId& id, const std::string& folder, std::shared_ptr<const Listing> listing)
     {
         const std::scoped_lock lock(m_lock);
-        if (m_listings.size() >= kMaxFolders)
+        if (m_listings.size() >= kMaxFolders || m_listedPaths.size() >= kMaxFolders) {
             m_listings.clear();
+            m_listedPaths.clear();
+        }
         m_listings[id] = std::move(listing);
+        if (folder.ends_with('/'))
+            m_listedPaths.insert(folder);
     }
 
     std::mutex m_lock;
     std::map<FolderId, std::shared_ptr<const Listing>> m_listings;
+    /// Only says where a path may start to be checked against listings: each listing is checked when it is used.
+    std::unordered_set<std::string> m_listedPaths;
 };
+
+ListingCache& Cache()
+{
+    // Never destroyed, because static destructors write and remove files too.
+    static ListingCache& cache = *new ListingCache;
+    return cache;
+}
 
 } // namespace
 
@@ -106,18 +131,25 @@ std::optional<std::vector<std::string>> ReadFolderNames(const std::string& folde
 
 std::optional<std::string> FindSpelling(const std::string& folder, std::string_view name)
 {
-    // Never destroyed, because static destructors write and remove files too.
-    static ListingCache& cache = *new ListingCache;
+    return LookUpSpelling(folder, name).value_or(std::nullopt);
+}
 
-    const auto listing = cache.Get(folder);
+std::optional<std::optional<std::string>> LookUpSpelling(const std::string& folder, std::string_view name)
+{
+    const auto listing = Cache().Get(folder);
     if (!listing)
         return std::nullopt;
     const auto found = listing->spellings.find(AsciiUpper(name));
     if (found == listing->spellings.end())
-        return std::nullopt;
+        return std::optional<std::string>();
     const std::vector<std::string>& spellings = found->second;
     const auto exact = std::find(spellings.begin(), spellings.end(), name);
     return exact != spellings.end() ? *exact : spellings.front();
+}
+
+std::size_t ListedPrefix(const std::string& path)
+{
+    return Cache().ListedPrefix(path);
 }
 
 } // namespace platform

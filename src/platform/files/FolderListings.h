@@ -15,5 +15,11 @@ std::optional<std::vector<std::string>> ReadFolderNames(const std::string& folde
 /// How the entry of `folder` that equals `name` but for letter case is spelled; an exact match wins.
 /// Listings are cached, and read again whenever the folder has changed.
 std::optional<std::string> FindSpelling(const std::string& folder, std::string_view name);
+/// The same, with no result only when the folder cannot be read.
+std::optional<std::optional<std::string>> LookUpSpelling(const std::string& folder, std::string_view name);
+
+/// The length of the longest start of `path`, up to and with a '/', that names a folder whose listing is kept; 0 when
+/// there is none. It asks nothing of the system, so the folder may have gone since.
+std::size_t ListedPrefix(const std::string& path);
 
 } // namespace platform

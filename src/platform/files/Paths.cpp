@@ -33,19 +33,25 @@ bool Exists(const std::string& path)
     return ::access(path.c_str(), F_OK) == 0;
 }
 
-/// Corrects the letter case of the components from `start` on, for as long as the disk has them.
-void Respell(std::string& path, std::size_t start)
+/// Corrects the letter case of the components from `start` on, for as long as the disk has them. False, with nothing
+/// changed, when the folder where it starts cannot be read.
+bool Respell(std::string& path, std::size_t start)
 {
+    bool looked = false;
     while (start < path.size()) {
         const std::size_t end = std::min(path.find('/', start), path.size());
         if (const std::string_view name(&path[start], end - start); !name.empty() && name != "." && name != "..") {
-            const auto spelling = FindSpelling(start == 0 ? "." : path.substr(0, start), name);
+            const auto spelling = LookUpSpelling(start == 0 ? "." : path.substr(0, start), name);
             if (!spelling)
-                return;
-            path.replace(start, end - start, *spelling);
+                return looked;
+            if (!*spelling)
+                return true;
+            path.replace(start, end - start, **spelling);
+            looked = true;
         }
         start = end + 1;
     }
+    return true;
 }
 
 /// The length, with its separator, of the longest run of leading folders that exists as it is spelled.
@@ -84,8 +90,13 @@ std::string ResolvePath(std::string_view path)
 {
     std::string resolved(path.substr(0, path.find('\0')));
     std::replace(resolved.begin(), resolved.end(), '\\', '/');
-    if (resolved.size() < PATH_MAX && !Exists(resolved))
-        Respell(resolved, ExistingPrefix(resolved));
+    if (resolved.size() < PATH_MAX && !Exists(resolved)) {
+        // Most paths that do not exist lie below a folder that was listed before, whose listing tells at the cost of
+        // one call to the system. Looking for the longest folder that exists costs one for each missing component.
+        const std::size_t listed = ListedPrefix(resolved);
+        if (listed == 0 || !Respell(resolved, listed))
+            Respell(resolved, ExistingPrefix(resolved));
+    }
     return resolved;
 }
 
