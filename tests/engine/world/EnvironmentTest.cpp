@@ -1,0 +1,116 @@
+#include "engine/world/zones/Environment.h"
+#include "engine/renderer/Camera.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/scene/LightEntity.h"
+#include "engine/world/zones/ZoneSettings.h"
+#include "support/MathMatchers.h"
+#include "support/engine/RunningEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+SkRef<CSkWorld_ZoneSettings> Zone(std::uint32_t ambient, float fogStart = 400, float fogEnd = 1200)
+{
+    auto settings = SkNew<CSkWorld_ZoneSettings>();
+    settings->ambientColor = ambient;
+    settings->fogStart = fogStart;
+    settings->fogEnd = fogEnd;
+    return settings;
+}
+
+class Environment : public testing::Test {
+protected:
+    Environment()
+    {
+        camera->SetPerspectiveFov(1, 1000, 1, 1);
+        environment->Initialize(32, 10, 1.570796f, 300, 1);
+        environment->SetCamera(camera.Get());
+    }
+
+    float Fog(SkParameterType type) const
+    {
+        return CSkRenderer::GetInstance()->GetParameterBlock().GetParameter(type).value().AsFloat();
+    }
+
+    RunningEngine engine;
+    SkRef<CSkCamera> camera = SkNew<CSkCamera>();
+    SkRef<CSkEntity_Environment> environment = SkNew<CSkEntity_Environment>();
+    SkRef<ISkObject> world = SkNew<CSkEntity>();
+};
+
+TEST_F(Environment, MakesFogAFractionOfTheFarPlane)
+{
+    ASSERT_TRUE(environment->ApplySettings(Zone(0xFF101010).Get()));
+    environment->Update(0.1f);
+    EXPECT_FLOAT_EQ(Fog(skPARAMTYPE_FOG_START), 250);
+    EXPECT_FLOAT_EQ(Fog(skPARAMTYPE_FOG_END), 750);
+
+    const auto near = Zone(0xFF101010, 1, 1600);
+    environment->ApplySettings(near.Get());
+    EXPECT_FLOAT_EQ(near->fogStart, 0.001f);
+    EXPECT_FLOAT_EQ(near->fogEnd, 1.0f);
+
+    camera->SetFarPlane(3000);
+    environment->SetFogOverride(true);
+    environment->SetFogOverrideValues(0xFF112233, 0, 0.5f, 0.5f);
+    environment->Invalidate();
+    environment->Update(0.1f);
+    EXPECT_FLOAT_EQ(Fog(skPARAMTYPE_FOG_START), 0);
+    EXPECT_FLOAT_EQ(Fog(skPARAMTYPE_FOG_END), 1500);
+    EXPECT_FALSE(environment->ApplySettings(nullptr));
+}
+
+TEST_F(Environment, FadesFromZoneToZoneAndHoldsRequestsMeanwhile)
+{
+    const auto first = Zone(0xFF101010);
+    const auto second = Zone(0xFF303030);
+    const auto third = Zone(0xFF505050);
+    const auto fourth = Zone(0xFF707070);
+    environment->RequestSettings(world.Get(), first.Get());
+    EXPECT_EQ(environment->GetCurrentSettings(), first.Get()) << "the first settings apply at once";
+    environment->Update(0.1f);
+
+    environment->RequestSettings(world.Get(), second.Get());
+    EXPECT_TRUE(environment->IsBlending());
+    environment->Update(1.5f);
+    environment->Update(0.0f);
+    const CSkColor4 halfway = environment->GetAmbientLight().GetLight().diffuse;
+    EXPECT_NEAR(halfway.r, 0x20 / 255.0f, 1e-5f);
+    EXPECT_NEAR(halfway.g, 0x20 / 255.0f, 1e-5f);
+
+    environment->RequestSettings(world.Get(), third.Get());
+    environment->RequestSettings(world.Get(), fourth.Get());
+    EXPECT_EQ(environment->GetQueuedSettings(), fourth.Get()) << "the later request replaces the held one";
+    environment->Update(1.5f);
+    EXPECT_EQ(environment->GetCurrentSettings(), second.Get());
+    environment->Update(0.0f);
+    EXPECT_EQ(environment->GetNextSettings(), fourth.Get()) << "it starts when the first fade has ended";
+    for (int step = 0; step < 4; ++step)
+        environment->Update(1.0f);
+    environment->Update(0.0f);
+    EXPECT_EQ(environment->GetCurrentSettings(), fourth.Get());
+    EXPECT_NEAR(environment->GetAmbientLight().GetLight().diffuse.r, 0x70 / 255.0f, 1e-5f);
+    EXPECT_EQ(environment->GetWorldObject(), world.Get());
+}
+
+TEST_F(Environment, ShowsAZoneWeatherModel)
+{
+    auto storm = SkNew<CSkEntity>();
+    storm->SetObjectName("storm");
+    engine.AddObject("weather\\storm.ros", *storm);
+    const auto stormy = Zone(0xFF101010);
+    stormy->environmentModel = "weather\\storm.ros";
+    environment->ApplySettings(stormy.Get());
+    ASSERT_TRUE(environment->GetCurrentWeather());
+    EXPECT_EQ(environment->GetFirstChild(), environment->GetCurrentWeather());
+
+    const auto clear = Zone(0xFF202020);
+    environment->BlendToSettings(clear.Get(), 2);
+    environment->Update(1);
+    environment->Update(1);
+    EXPECT_FALSE(environment->GetCurrentWeather()) << "the clear zone has none";
+    EXPECT_FALSE(environment->GetFirstChild());
+}
+
+} // namespace
