@@ -17,9 +17,10 @@ UiScriptErrorReporter SetUiScriptErrorReporter(UiScriptErrorReporter reporter);
 bool UiReportScriptError(std::string_view message);
 
 /// Compiles source text and runs it in protected mode. Answers the error, if there is one, and leaves the stack as it
-/// was. Messages name `fileName` if it is given, and count lines from `firstLine`.
+/// was, but for the `results` that a successful run pushes. Messages name `fileName` if it is given, and count lines
+/// from `firstLine`.
 std::optional<std::string> UiLuaRun(lua_State* lua, std::string_view text, std::string_view fileName = {},
-                                    int firstLine = 1);
+                                    int firstLine = 1, int results = 0);
 /// Pops the value that a failed call has left, which need not be a text.
 std::string UiLuaPopError(lua_State* lua);
 /// Whether a Lua function, or a native one that Lua has called, is running.

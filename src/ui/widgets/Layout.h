@@ -146,6 +146,8 @@ public:
 protected:
     /// Follows the parent's size if the base size asks for that.
     virtual void UpdateBaseSize();
+    /// The first step of a destructor: pointers to the widget read null, and its holder lets go of it.
+    void BeginDestruction();
 
     CSkVector2 m_baseSize{-1.0f, -1.0f};
     CSkVector2 m_size;

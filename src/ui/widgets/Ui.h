@@ -142,6 +142,8 @@ private:
     void CreateLuaTable(CUiLayout& widget);
 
     std::string_view WithoutRootPath(std::string_view fileName) const;
+    /// Errors name the chunk and count lines from `firstLine`.
+    bool RunLua(std::string_view text, std::string_view chunkName, int firstLine);
     void BuildTopLevelElements();
     void RunScriptElement(const CXmlScript& script);
     void ApplyTemplate(CUiLayout& widget, std::string_view templateName);

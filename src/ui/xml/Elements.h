@@ -71,6 +71,12 @@ class CXmlLayout : public CXmlNode {
 public:
     /// Of the widget that it describes.
     virtual UiKind GetKind() const { return UiKind::Layout; }
+    /// A new element of the same class, with nothing in it.
+    virtual std::unique_ptr<CXmlLayout> CreateEmptyLike() const { return std::make_unique<CXmlLayout>(); }
+    /// Takes over what a template says, with copies of its elements. What the template's class does not have stays.
+    virtual void CopyFrom(const CXmlLayout& source);
+    /// Puts the parent element's name in place of a leading "$parent", or drops the token without a parent.
+    std::string ResolveParentName(std::string_view text) const;
 
     const CXmlLayout* parent = nullptr;
     std::string name;
@@ -83,6 +89,8 @@ public:
 class CXmlFontString : public CXmlLayout {
 public:
     UiKind GetKind() const override { return UiKind::FontString; }
+    std::unique_ptr<CXmlLayout> CreateEmptyLike() const override { return std::make_unique<CXmlFontString>(); }
+    void CopyFrom(const CXmlLayout& source) override;
 
     std::optional<CXmlShadow> shadow;
     CXmlColor color;
@@ -100,6 +108,8 @@ public:
 class CXmlTexture : public CXmlLayout {
 public:
     UiKind GetKind() const override { return UiKind::Texture; }
+    std::unique_ptr<CXmlLayout> CreateEmptyLike() const override { return std::make_unique<CXmlTexture>(); }
+    void CopyFrom(const CXmlLayout& source) override;
 
     std::string file;
     std::vector<CXmlTexCoords> texCoords;
@@ -111,6 +121,8 @@ public:
 class CXmlFrame : public CXmlLayout {
 public:
     UiKind GetKind() const override { return UiKind::Frame; }
+    std::unique_ptr<CXmlLayout> CreateEmptyLike() const override { return std::make_unique<CXmlFrame>(); }
+    void CopyFrom(const CXmlLayout& source) override;
 
     std::multimap<UiLayer, std::unique_ptr<CXmlLayout>> layers;
     std::vector<std::unique_ptr<CXmlFrame>> frames;
@@ -133,6 +145,8 @@ public:
 class CXmlModel : public CXmlFrame {
 public:
     UiKind GetKind() const override { return UiKind::Model; }
+    std::unique_ptr<CXmlLayout> CreateEmptyLike() const override { return std::make_unique<CXmlModel>(); }
+    void CopyFrom(const CXmlLayout& source) override;
 
     std::string file;
     std::string targetBone;
@@ -146,6 +160,8 @@ public:
 class CXmlButton : public CXmlFrame {
 public:
     UiKind GetKind() const override { return UiKind::Button; }
+    std::unique_ptr<CXmlLayout> CreateEmptyLike() const override { return std::make_unique<CXmlButton>(); }
+    void CopyFrom(const CXmlLayout& source) override;
 
     std::string text; ///< Or the name of a Lua global that holds it.
     std::unique_ptr<CXmlTexture> normalTexture;
@@ -161,6 +177,8 @@ public:
 class CXmlCheckButton : public CXmlButton {
 public:
     UiKind GetKind() const override { return UiKind::CheckButton; }
+    std::unique_ptr<CXmlLayout> CreateEmptyLike() const override { return std::make_unique<CXmlCheckButton>(); }
+    void CopyFrom(const CXmlLayout& source) override;
 
     bool checked = false;
     bool autoChecked = true;
@@ -171,6 +189,8 @@ public:
 class CXmlRadioButton : public CXmlCheckButton {
 public:
     UiKind GetKind() const override { return UiKind::RadioButton; }
+    std::unique_ptr<CXmlLayout> CreateEmptyLike() const override { return std::make_unique<CXmlRadioButton>(); }
+    void CopyFrom(const CXmlLayout& source) override;
 
     std::int32_t groupId = 0;
 };
@@ -178,6 +198,8 @@ public:
 class CXmlStatusBar : public CXmlFrame {
 public:
     UiKind GetKind() const override { return UiKind::StatusBar; }
+    std::unique_ptr<CXmlLayout> CreateEmptyLike() const override { return std::make_unique<CXmlStatusBar>(); }
+    void CopyFrom(const CXmlLayout& source) override;
 
     float minValue = 0.0f;
     float maxValue = 0.0f;
@@ -190,6 +212,8 @@ public:
 class CXmlSlider : public CXmlFrame {
 public:
     UiKind GetKind() const override { return UiKind::Slider; }
+    std::unique_ptr<CXmlLayout> CreateEmptyLike() const override { return std::make_unique<CXmlSlider>(); }
+    void CopyFrom(const CXmlLayout& source) override;
 
     bool horizontal = false;
     float minValue = 0.0f;
@@ -203,6 +227,8 @@ public:
 class CXmlEditBox : public CXmlFrame {
 public:
     UiKind GetKind() const override { return UiKind::EditBox; }
+    std::unique_ptr<CXmlLayout> CreateEmptyLike() const override { return std::make_unique<CXmlEditBox>(); }
+    void CopyFrom(const CXmlLayout& source) override;
 
     std::int32_t letters = 255;
     std::int32_t historyLines = 0;
@@ -218,6 +244,8 @@ public:
 class CXmlListBox : public CXmlFrame {
 public:
     UiKind GetKind() const override { return UiKind::ListBox; }
+    std::unique_ptr<CXmlLayout> CreateEmptyLike() const override { return std::make_unique<CXmlListBox>(); }
+    void CopyFrom(const CXmlLayout& source) override;
 
     float fadeDuration = 3.0f;
     bool insertAtTop = false;
@@ -228,6 +256,8 @@ public:
 class CXmlMessageFrame : public CXmlFrame {
 public:
     UiKind GetKind() const override { return UiKind::MessageFrame; }
+    std::unique_ptr<CXmlLayout> CreateEmptyLike() const override { return std::make_unique<CXmlMessageFrame>(); }
+    void CopyFrom(const CXmlLayout& source) override;
 
     bool fade = true;
     float fadeDuration = 3.0f;
@@ -240,6 +270,8 @@ public:
 class CXmlScrollFrame : public CXmlFrame {
 public:
     UiKind GetKind() const override { return UiKind::ScrollFrame; }
+    std::unique_ptr<CXmlLayout> CreateEmptyLike() const override { return std::make_unique<CXmlScrollFrame>(); }
+    void CopyFrom(const CXmlLayout& source) override;
 
     std::unique_ptr<CXmlFrame> scrollChild;
 };
@@ -247,14 +279,36 @@ public:
 class CXmlTooltip : public CXmlFrame {
 public:
     UiKind GetKind() const override { return UiKind::Tooltip; }
+    std::unique_ptr<CXmlLayout> CreateEmptyLike() const override { return std::make_unique<CXmlTooltip>(); }
 };
 
 class CXmlWebbrowser : public CXmlFrame {
 public:
     UiKind GetKind() const override { return UiKind::Webbrowser; }
+    std::unique_ptr<CXmlLayout> CreateEmptyLike() const override { return std::make_unique<CXmlWebbrowser>(); }
+    void CopyFrom(const CXmlLayout& source) override;
 
     std::string url;
     std::int32_t width = 800;
     std::int32_t height = 600;
     std::int32_t mode = 1;
 };
+
+/// One key binding of a bindings document.
+struct CXmlBinding {
+    std::string name;
+    std::string header;
+    std::string script;
+    bool runOnKeyUp = false;
+};
+
+/// A copy of the element, with copies of all that it holds, as a child of `parent`.
+template <class Element>
+std::unique_ptr<Element> CloneXmlElement(const Element& element, const CXmlLayout* parent)
+{
+    std::unique_ptr<CXmlLayout> copy = element.CreateEmptyLike();
+    copy->parent = parent;
+    copy->source = element.source;
+    copy->CopyFrom(element);
+    return std::unique_ptr<Element>(static_cast<Element*>(copy.release()));
+}

@@ -1,0 +1,277 @@
+#include "ui/widgets/Ui.h"
+
+#include "ui/lua/Scripts.h"
+#include "ui/widgets/FontString.h"
+#include "ui/widgets/Texture.h"
+#include "ui/widgets/WidgetKinds.h"
+#include "ui/xml/Elements.h"
+
+#include <lua.hpp>
+
+namespace {
+
+bool IsStrata(UiStrata strata)
+{
+    return strata >= UiStrata::Background && strata <= UiStrata::Tooltip;
+}
+
+/// Codes other than the thinnest and the heaviest count as the middle one.
+template <class Code>
+Code MiddleUnlessEnd(Code code)
+{
+    const auto value = static_cast<std::int32_t>(code);
+    return value == 0 || value == 2 ? code : static_cast<Code>(1);
+}
+
+template <class Element>
+const Element* As(const CXmlLayout& element)
+{
+    return dynamic_cast<const Element*>(&element);
+}
+
+} // namespace
+
+CUiFrame* CUi::CreateFromElement(CUiLayout* parent, const CXmlLayout* element)
+{
+    if (!element || element->GetKind() < UiKind::Frame)
+        return nullptr;
+    return CUiFrame::From(CreateAndApply(parent, *element));
+}
+
+CUiLayout* CUi::CreateRegionFromElement(CUiFrame* frame, const CXmlLayout* element)
+{
+    if (!element || (element->GetKind() != UiKind::FontString && element->GetKind() != UiKind::Texture))
+        return nullptr;
+    return CreateAndApply(frame, *element);
+}
+
+CUiLayout* CUi::CreateAndApply(CUiLayout* parent, const CXmlLayout& element)
+{
+    const UiKindInfo* info = FindUiKind(element.GetKind());
+    if (!info || !info->create || !info->apply)
+        return nullptr;
+    const UiWeak<CUiLayout> widget = CreateObject(element.GetKind(), element.name, parent);
+    if (widget)
+        (this->*info->apply)(*widget, element);
+    return widget.Get();
+}
+
+void CUi::ApplyLayoutElement(CUiLayout& widget, const CXmlLayout& element)
+{
+    widget.SetVisible(element.visible);
+    widget.SetBaseSize(element.size.x, element.size.y);
+
+    std::vector<UiAnchor> anchors;
+    for (const CXmlAnchor& source : element.anchors) {
+        UiAnchor anchor;
+        anchor.offsetX = source.offset.x;
+        anchor.offsetY = source.offset.y;
+        anchor.point = source.point;
+        anchor.relativePoint = source.relativePoint;
+        if (!source.relativeTo.empty()) {
+            anchor.relativeTo = FindObject(source.relativeTo);
+            if (!anchor.relativeTo)
+                UiReportScriptError(element.source.file + "(" + std::to_string(element.source.line) +
+                                    ") , m_relativeTo = \"" + source.relativeTo + "\"");
+        }
+        anchors.push_back(anchor);
+    }
+    if (anchors.empty())
+        anchors.emplace_back();
+    widget.ClearAllAnchors();
+    for (const UiAnchor& anchor : anchors)
+        widget.SetAnchor(anchor);
+}
+
+void CUi::ApplyFrameElement(CUiLayout& widget, const CXmlLayout& element)
+{
+    CUiFrame* const frame = CUiFrame::From(&widget);
+    const auto* source = As<CXmlFrame>(element);
+    if (!frame || !source)
+        return;
+    const UiWeak<CUiFrame> alive(frame);
+    ApplyLayoutElement(widget, element);
+    if (!alive)
+        return;
+    if (IsStrata(source->strata))
+        frame->SetFrameStrata(source->strata);
+    frame->SetID(source->id);
+    frame->SetFrameLevel(source->frameLevel);
+    frame->SetTopLevel(source->topLevel);
+    frame->SetAlpha(source->alpha);
+    frame->SetKeyboardEnable(source->enableKeyboard);
+    frame->SetMouseEnable(source->enableMouse);
+    frame->SetMovable(source->movable);
+    frame->SetHitRectInsets(source->hitRectInsets);
+    if (const auto& maximum = source->resizeBounds.maximum)
+        frame->SetMaxResize(maximum->x, maximum->y);
+    if (const auto& minimum = source->resizeBounds.minimum)
+        frame->SetMinResize(minimum->x, minimum->y);
+    if (const auto& backdrop = source->backdrop) {
+        const UiBackdrop description{backdrop->backgroundFile, backdrop->edgeFile, backdrop->insets, backdrop->tileSize,
+                                     backdrop->edgeSize};
+        frame->SetBackdrop(&description);
+    }
+    for (const auto& [layer, region] : source->layers) {
+        if (CUiLayout* made = CreateRegionFromElement(frame, region.get()); made && alive)
+            frame->SetLayers(layer, made);
+    }
+    for (const auto& child : source->frames) {
+        if (alive)
+            CreateFromElement(frame, child.get());
+    }
+    for (const auto& [name, handler] : source->scripts) {
+        if (alive)
+            frame->SetScript(CUiFrame::GetScriptIndex(name), handler.text, handler.source);
+    }
+}
+
+void CUi::ApplyFontStringElement(CUiLayout& widget, const CXmlLayout& element)
+{
+    const auto* source = As<CXmlFontString>(element);
+    if (widget.GetKind() != UiKind::FontString || !source)
+        return;
+    auto& text = static_cast<CUiFontString&>(widget);
+    ApplyLayoutElement(widget, element);
+
+    const std::string face = RegisterFontFile(source->font);
+    if (face.empty())
+        return;
+    // A height below the smallest that fonts have gives no font; the text is then kept without one.
+    if (CSkFontType* font = CSkFontType::Create(face, static_cast<std::int32_t>(source->fontHeight),
+                                                MiddleUnlessEnd(source->weight), MiddleUnlessEnd(source->outline)))
+        text.SetFontObject(font);
+    text.SetColor(source->color.red, source->color.green, source->color.blue);
+    text.SetAlpha(source->color.alpha);
+    text.SetMaxLetters(source->bytes);
+    text.SetJustifyV(source->justifyV);
+    text.SetJustifyH(source->justifyH);
+    text.SetSpacing(source->spacing);
+    if (const auto& shadow = source->shadow) {
+        const UiTextShadow record{PackColor(shadow->color), static_cast<std::int16_t>(shadow->offset.x),
+                                  static_cast<std::int16_t>(shadow->offset.y)};
+        text.SetShadow(&record);
+    }
+
+    std::string shown = source->text;
+    if (m_lua && !source->text.empty()) {
+        lua_getglobal(m_lua, source->text.c_str());
+        if (lua_type(m_lua, -1) == LUA_TSTRING) {
+            std::size_t length = 0;
+            const char* global = lua_tolstring(m_lua, -1, &length);
+            shown.assign(global, length);
+        }
+        lua_pop(m_lua, 1);
+    }
+    text.SetText(shown);
+}
+
+void CUi::ApplyTextureElement(CUiLayout& widget, const CXmlLayout& element)
+{
+    const auto* source = As<CXmlTexture>(element);
+    if (widget.GetKind() != UiKind::Texture || !source)
+        return;
+    auto& texture = static_cast<CUiTexture&>(widget);
+    ApplyLayoutElement(widget, element);
+    texture.SetFile(source->file);
+    texture.SetColor(source->color.red, source->color.green, source->color.blue);
+    texture.SetAlpha(source->color.alpha);
+    const bool known = source->alphaMode == UiAlphaMode::Disable || source->alphaMode == UiAlphaMode::Add;
+    texture.SetAlphaMode(known ? source->alphaMode : UiAlphaMode::Blend);
+    texture.SetAnimationSpeed(source->animationSpeed);
+    texture.SetTexCoords(source->texCoords);
+}
+
+// The frame widgets' own steps. Each runs the frame step first; what is particular to the kind waits for its class.
+
+void CUi::ApplyModelElement(CUiLayout& widget, const CXmlLayout& element)
+{
+    if (widget.GetKind() != UiKind::Model || !As<CXmlModel>(element))
+        return;
+    ApplyFrameElement(widget, element);
+    // PENDING(CUiModel::SetModel): "file", "maskFile" and "targetBone", each when it is not empty
+}
+
+void CUi::ApplyButtonElement(CUiLayout& widget, const CXmlLayout& element)
+{
+    const UiKind kind = widget.GetKind();
+    if ((kind != UiKind::Button && kind != UiKind::CheckButton && kind != UiKind::RadioButton) ||
+        !As<CXmlButton>(element))
+        return;
+    ApplyFrameElement(widget, element);
+    // PENDING(CUiButton::SetNormalTexture): the four textures, the three texts, the pushed-text offset and the text
+}
+
+void CUi::ApplyCheckButtonElement(CUiLayout& widget, const CXmlLayout& element)
+{
+    const UiKind kind = widget.GetKind();
+    if ((kind != UiKind::CheckButton && kind != UiKind::RadioButton) || !As<CXmlCheckButton>(element))
+        return;
+    ApplyButtonElement(widget, element);
+    // PENDING(CUiCheckButton::SetCheckedTexture): the two checked textures, "checked" and "autoChecked"
+}
+
+void CUi::ApplyRadioButtonElement(CUiLayout& widget, const CXmlLayout& element)
+{
+    if (widget.GetKind() != UiKind::RadioButton || !As<CXmlRadioButton>(element))
+        return;
+    ApplyCheckButtonElement(widget, element);
+    // PENDING(CUiRadioButton::SetGroupId): "groupId"
+}
+
+void CUi::ApplyStatusBarElement(CUiLayout& widget, const CXmlLayout& element)
+{
+    if (widget.GetKind() != UiKind::StatusBar || !As<CXmlStatusBar>(element))
+        return;
+    ApplyFrameElement(widget, element);
+    // PENDING(CUiStatusBar::SetMaxValue): the bounds, the value, "reverse", the bar's colour and its texture
+}
+
+void CUi::ApplySliderElement(CUiLayout& widget, const CXmlLayout& element)
+{
+    if (widget.GetKind() != UiKind::Slider || !As<CXmlSlider>(element))
+        return;
+    ApplyFrameElement(widget, element);
+    // PENDING(CUiSlider::SetMaxValue): the orientation, the bounds, the value and the thumb texture
+}
+
+void CUi::ApplyEditBoxElement(CUiLayout& widget, const CXmlLayout& element)
+{
+    if (widget.GetKind() != UiKind::EditBox || !As<CXmlEditBox>(element))
+        return;
+    ApplyFrameElement(widget, element);
+    // PENDING(CUiEditBox::SetFontString): history lines, letters, the numeric, password and multi-line switches,
+    // the highlight colour, the text insets and the font string
+}
+
+void CUi::ApplyListBoxElement(CUiLayout& widget, const CXmlLayout& element)
+{
+    if (widget.GetKind() != UiKind::ListBox || !As<CXmlListBox>(element))
+        return;
+    ApplyFrameElement(widget, element);
+    // PENDING(CUiListBox::SetFontString): the text insets and the font string
+}
+
+void CUi::ApplyMessageFrameElement(CUiLayout& widget, const CXmlLayout& element)
+{
+    if (widget.GetKind() != UiKind::MessageFrame || !As<CXmlMessageFrame>(element))
+        return;
+    ApplyFrameElement(widget, element);
+    // PENDING(CUiMessageFrame::SetFontString): the font string, the text insets, the line count and both durations
+}
+
+void CUi::ApplyScrollFrameElement(CUiLayout& widget, const CXmlLayout& element)
+{
+    if (widget.GetKind() != UiKind::ScrollFrame || !As<CXmlScrollFrame>(element))
+        return;
+    ApplyFrameElement(widget, element);
+    // PENDING(CUiScrollFrame::SetScrollChild): the scroll child, made with CreateFromElement under the scroll frame
+}
+
+void CUi::ApplyWebbrowserElement(CUiLayout& widget, const CXmlLayout& element)
+{
+    if (widget.GetKind() != UiKind::Webbrowser || !As<CXmlWebbrowser>(element))
+        return;
+    ApplyFrameElement(widget, element);
+    // PENDING(CUiWebbrowser::Init): the page size from "width" and "height", then SetHomeURL with "url"
+}
