@@ -1,0 +1,135 @@
+#include "UiFixture.h"
+
+#include "ui/widgets/Texture.h"
+
+namespace {
+
+using Frames = UiFixture;
+
+std::vector<std::string> Names(const CUiFrame& frame)
+{
+    std::vector<std::string> names;
+    for (const CUiFrame* child : frame.GetChildren())
+        names.push_back(child->GetName());
+    return names;
+}
+
+using Strings = std::vector<std::string>;
+
+TEST_F(Frames, ChildrenStandByStrataLevelAndTopLevel)
+{
+    CUiFrame& parent = MakeFrame("P");
+    MakeFrame("A", &parent);
+    MakeFrame("B", &parent);
+    CUiFrame& c = *CUiFrame::From(ui->CreateObject(UiKind::Frame, "C"));
+    c.SetFrameStrata(UiStrata::Low);
+    parent.AddChild(&c);
+    EXPECT_EQ(Names(parent), (Strings{"C", "A", "B"}));
+
+    CUiFrame& d = MakeFrame("D");
+    d.SetFrameLevel(5);
+    parent.AddChild(&d);
+    CUiFrame& e = MakeFrame("E");
+    e.SetFrameLevel(3);
+    parent.AddChild(&e);
+    EXPECT_EQ(Names(parent), (Strings{"C", "A", "B", "E", "D"}));
+
+    CUiFrame& top = MakeFrame("T", &parent);
+    top.SetTopLevel(true);
+    CUiFrame& later = MakeFrame("L");
+    later.SetFrameLevel(99);
+    parent.AddChild(&later);
+    // T went before the first frame of a higher level when it became top level, and L goes before T.
+    EXPECT_EQ(Names(parent), (Strings{"C", "A", "B", "L", "T", "E", "D"}));
+
+    // Raising a level moves it; the same level again does not.
+    CUiFrame& a = *CUiFrame::From(ui->FindObject("A"));
+    a.SetFrameLevel(4);
+    EXPECT_EQ(Names(parent), (Strings{"C", "B", "A", "L", "T", "E", "D"}));
+    a.SetFrameLevel(4);
+    EXPECT_EQ(Names(parent), (Strings{"C", "B", "A", "L", "T", "E", "D"}));
+}
+
+TEST_F(Frames, SetParentMovesOwnershipAndLeavesNoDeadChild)
+{
+    CUiFrame& first = MakeFrame("First");
+    CUiFrame* second = &MakeFrame("Second");
+    CUiFrame& third = MakeFrame("Third");
+    CUiFrame& moved = MakeFrame("Moved", &first);
+    moved.SetParent(second);
+    EXPECT_TRUE(Names(first).empty());
+    EXPECT_EQ(Names(*second), (Strings{"Moved"}));
+    EXPECT_EQ(moved.GetParent(), &first) << "layout stays with the parent it was made under";
+
+    moved.SetParent(&third);
+    EXPECT_TRUE(Names(*second).empty()) << "taken from the list it is in, not the one it was made under";
+    delete second;
+    EXPECT_EQ(Names(third), (Strings{"Moved"}));
+
+    // Refused: into itself, into its own child, into a web page.
+    CUiFrame& inner = MakeFrame("Inner", &moved);
+    moved.SetParent(&inner);
+    moved.SetParent(&moved);
+    EXPECT_EQ(Names(third), (Strings{"Moved"}));
+    EXPECT_EQ(Names(moved), (Strings{"Inner"}));
+
+    delete &third;
+    EXPECT_EQ(ui->FindObject("Moved"), nullptr);
+    EXPECT_EQ(ui->FindObject("Inner"), nullptr);
+}
+
+TEST_F(Frames, RegionsDrawOnTheirLastLayerOnce)
+{
+    CUiFrame& frame = MakeFrame("F");
+    CUiLayout* region = ui->CreateObject(UiKind::Texture, "R", &frame);
+    frame.SetLayers(UiLayer::Artwork, region);
+    frame.SetLayers(UiLayer::Overlay, region);
+    SkRect bounds{1000, 1000, -1000, -1000};
+    Place(frame, 0, 0, 10, 10);
+    Place(*region, 50, 50, 10, 10);
+    frame.GetBoundingRect(bounds);
+    EXPECT_EQ(bounds, (SkRect{0, 0, 60, 60}));
+    frame.RemoveRegion(region);
+    EXPECT_EQ(ui->FindObject("R"), region) << "still the frame's to delete";
+    delete &frame;
+    EXPECT_EQ(ui->FindObject("R"), nullptr);
+}
+
+TEST_F(Frames, ResizeBoundsClampTheSize)
+{
+    CUiFrame& frame = MakeFrame("F");
+    frame.SetMaxResize(5000, 5000);
+    frame.SetSize(3000, 10);
+    EXPECT_EQ(frame.GetSize(), (CSkVector2{2048, 10}));
+    frame.SetMinResize(-5, 20);
+    frame.SetSize(3, 3);
+    EXPECT_EQ(frame.GetSize(), (CSkVector2{3, 20}));
+}
+
+TEST_F(Frames, HiddenAndDisabledFramesDoNotUpdate)
+{
+    CUiFrame& parent = MakeFrame("P");
+    CUiFrame& child = MakeFrame("C", &parent);
+    child.SetScript(UiScript::OnUpdate, "updates = (updates or 0) + 1");
+    ui->Update(0.1f, {});
+    EXPECT_EQ(Number("updates"), 1);
+    parent.SetEnable(false);
+    ui->Update(0.1f, {});
+    parent.SetEnable(true);
+    parent.SetVisible(false);
+    ui->Update(0.1f, {});
+    EXPECT_EQ(Number("updates"), 1);
+    EXPECT_FALSE(child.IsVisible(true));
+    EXPECT_TRUE(child.IsVisible(false));
+}
+
+TEST_F(Frames, MemoryEstimateCountsWhatTheFrameHolds)
+{
+    CUiFrame& frame = MakeFrame("F");
+    const std::size_t alone = frame.GetMemorySize();
+    EXPECT_EQ(alone, 2 * (112 + 2) + 188 + 36 + 70);
+    CUiFrame& child = MakeFrame({}, &frame);
+    EXPECT_EQ(frame.GetMemorySize(), alone + child.GetMemorySize() + 4);
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+#include "UiFixture.h"
+
+#include "platform/os/Clock.h"
+#include "platform/window/Window.h"
+#include "support/window/FakeUser.h"
+
+namespace {
+
+using Button = FakeUser::Button;
+
+/// Input reaches the interface as the program gets it: window messages for the keyboard, and the window's mouse
+/// state for the per-frame snapshot.
+class Input : public UiFixture {
+protected:
+    Input()
+    {
+        window->SetProcedure([this](const platform::Message& message) -> std::intptr_t {
+            return ui->HandleMessage(message.id, message.first, message.second) ? 1 : 0;
+        });
+        Run("log = '' function Log(...) for i = 1, select('#', ...) do log = log .. tostring(select(i, ...)) .. ' ' end"
+            " log = log .. ';' end");
+    }
+
+    /// Delivers what the user did and runs one frame of the interface.
+    void Frame(float seconds = 0.1f)
+    {
+        FakeUser::Deliver();
+        UiInputSnapshot snapshot;
+        if (const auto mouse = window->ReadMouse()) {
+            snapshot.buttons = mouse->buttons;
+            snapshot.movement = {static_cast<float>(mouse->motion.x), static_cast<float>(mouse->motion.y)};
+            snapshot.wheel = static_cast<float>(mouse->wheel);
+        }
+        snapshot.position = window->CursorPosition();
+        ui->Update(seconds, snapshot);
+    }
+
+    /// A mouse-enabled frame that logs what happens to it.
+    CUiFrame& Watched(std::string_view name, float x, float y, float width, float height, CUiLayout* parent = nullptr)
+    {
+        CUiFrame& frame = MakeFrame(name, parent);
+        Place(frame, x, y, width, height);
+        frame.SetMouseEnable(true);
+        const std::string tag(name);
+        frame.SetScript(UiScript::OnMouseDown, "Log('" + tag + "', 'down', key)");
+        frame.SetScript(UiScript::OnMouseUp, "Log('" + tag + "', 'up', key)");
+        frame.SetScript(UiScript::OnClick, "Log('" + tag + "', 'click', key)");
+        frame.SetScript(UiScript::OnDoubleClick, "Log('" + tag + "', 'double', key)");
+        frame.SetScript(UiScript::OnDragStart, "Log('" + tag + "', 'drag')");
+        frame.SetScript(UiScript::OnDragStop, "Log('" + tag + "', 'stop')");
+        frame.SetScript(UiScript::OnReceiveDrag, "Log('" + tag + "', 'receive')");
+        frame.SetScript(UiScript::OnMouseWheel, "Log('" + tag + "', 'wheel', delta)");
+        return frame;
+    }
+
+    std::string TakeLog()
+    {
+        std::string text = Text("log");
+        Run("log = ''");
+        return text;
+    }
+
+    std::unique_ptr<platform::Window> window = platform::Window::Create();
+    FakeUser user{*window};
+    platform::ManualClock clock;
+};
+
+TEST_F(Input, PressAndReleaseClickWhereTheMaskAllows)
+{
+    CUiFrame& left = Watched("Left", 10, 10, 50, 50);
+    CUiFrame& right = Watched("Right", 100, 10, 50, 50);
+    right.RegisterForClicks(UiButtonBit(UiMouseButton::Right));
+    user.MoveMouse({20, 20});
+    Frame();
+    user.Press(Button::Left);
+    Frame();
+    user.Release(Button::Left);
+    Frame();
+    EXPECT_EQ(TakeLog(), "Left down LBUTTON ;Left click LBUTTON ;Left up LBUTTON ;");
+
+    user.MoveMouse({110, 20}).Press(Button::Left);
+    Frame();
+    user.Release(Button::Left);
+    Frame();
+    EXPECT_EQ(TakeLog(), "Right down LBUTTON ;Right up LBUTTON ;");
+
+    // Released outside the frame that was pressed: up, but no click.
+    left.RegisterForDrag(0);
+    user.MoveMouse({20, 20}).Press(Button::Left);
+    Frame();
+    user.MoveMouse({300, 300});
+    Frame();
+    user.Release(Button::Left);
+    Frame();
+    EXPECT_EQ(TakeLog(), "Left down LBUTTON ;Left up LBUTTON ;");
+}
+
+TEST_F(Input, ASecondPressSoonAfterIsADoubleClick)
+{
+    Watched("Target", 0, 0, 100, 100);
+    user.MoveMouse({50, 50});
+    Frame();
+    const auto click = [&](std::uint32_t afterMs) {
+        clock.AdvanceMs(afterMs);
+        user.Press(Button::Left);
+        Frame();
+        user.Release(Button::Left);
+        Frame();
+    };
+    click(1000);
+    click(250);
+    EXPECT_EQ(TakeLog(), "Target down LBUTTON ;Target click LBUTTON ;Target up LBUTTON ;"
+                         "Target double LBUTTON ;Target down LBUTTON ;Target click LBUTTON ;Target up LBUTTON ;");
+    click(1000);
+    click(350);
+    EXPECT_EQ(TakeLog().find("double"), std::string::npos);
+}
+
+TEST_F(Input, DraggingStartsPastFourUnitsAndDropsOnTheFrameBelow)
+{
+    Watched("Source", 0, 0, 100, 100);
+    Watched("Sink", 200, 0, 100, 100);
+    user.MoveMouse({50, 50});
+    Frame();
+    user.Press(Button::Left);
+    Frame();
+    user.MoveMouse({54, 50});
+    Frame();
+    EXPECT_EQ(TakeLog(), "Source down LBUTTON ;");
+    EXPECT_EQ(ui->GetDragFrame(), nullptr);
+    user.MoveMouse({55, 50});
+    Frame();
+    EXPECT_EQ(TakeLog(), "Source drag ;");
+    user.MoveMouse({250, 50});
+    Frame();
+    user.Release(Button::Left);
+    Frame();
+    EXPECT_EQ(TakeLog(), "Sink receive ;Source stop ;Source up LBUTTON ;");
+    EXPECT_EQ(ui->GetDragFrame(), nullptr);
+    EXPECT_EQ(ui->GetCapture(), nullptr);
+}
+
+TEST_F(Input, TheWheelAndTheMouseOverReachTheFrameUnderTheMouse)
+{
+    CUiFrame& under = Watched("Under", 0, 0, 100, 100);
+    Watched("Over", 20, 20, 30, 30);
+    under.SetScript(UiScript::OnEnter, "Log('enter')");
+    under.SetScript(UiScript::OnLeave, "Log('leave')");
+    user.MoveMouse({10, 10});
+    Frame();
+    EXPECT_EQ(ui->GetMouseOverFrame(), &under);
+    user.TurnWheel(1);
+    Frame();
+    user.MoveMouse({30, 30}).TurnWheel(-1);
+    Frame();
+    EXPECT_EQ(TakeLog(), "enter ;Under wheel 120 ;Over wheel -120 ;leave ;") << "input first, then enter and leave";
+}
+
+TEST_F(Input, ALockedFrameTakesAllInput)
+{
+    Watched("Outside", 0, 0, 100, 100);
+    CUiFrame* dialog = &Watched("Dialog", 200, 200, 100, 100);
+    dialog->Locked();
+    user.MoveMouse({50, 50}).Press(Button::Left);
+    Frame();
+    user.Release(Button::Left);
+    Frame();
+    EXPECT_EQ(TakeLog(), "");
+    delete dialog;
+    user.Press(Button::Left);
+    Frame();
+    EXPECT_EQ(TakeLog(), "Outside down LBUTTON ;") << "a destroyed frame stays locked no more";
+}
+
+TEST_F(Input, KeysAndTextGoToTheKeyboardFrameAndTheFocus)
+{
+    CUiFrame& keys = MakeFrame("Keys");
+    keys.SetKeyboardEnable(true);
+    keys.SetScript(UiScript::OnKeyDown, "Log('down', key)");
+    keys.SetScript(UiScript::OnKeyUp, "Log('up', key)");
+    keys.SetScript(UiScript::OnChar, "Log('char', char)");
+    keys.SetScript(UiScript::OnEnterPressed, "Log('enter')");
+    user.Tap("A", "a").Tap("Return");
+    FakeUser::Deliver();
+    EXPECT_EQ(TakeLog(), "down A ;char NUMPAD1 ;up A ;down ENTER ;char ENTER ;enter ;up ENTER ;");
+
+    // Typed text that is not ASCII reaches the frame one unit at a time.
+    std::u16string typed;
+    keys.SetHook(UiHook::Render, {});
+    CUiFrame& focus = MakeFrame("Focus");
+    focus.SetKeyboardEnable(true);
+    focus.SetScript(UiScript::OnEditFocusGained, "Log('gained')");
+    focus.SetScript(UiScript::OnEditFocusLost, "Log('lost')");
+    focus.SetScript(UiScript::OnChar, "Log('focus char')");
+    focus.SetFocus();
+    EXPECT_EQ(TakeLog(), "gained ;");
+    user.Tap("E", "é").Tap("Q", "€");
+    FakeUser::Deliver();
+    EXPECT_EQ(TakeLog(), "focus char ;focus char ;");
+
+    // Characters whose key went elsewhere are dropped but count as taken.
+    focus.ClearFocus();
+    EXPECT_EQ(TakeLog(), "lost ;");
+    focus.SetKeyboardEnable(false);
+    EXPECT_TRUE(ui->HandleMessage(platform::MessageId::KeyDown, 'X', 0));
+    focus.SetKeyboardEnable(true);
+    focus.SetFocus();
+    EXPECT_TRUE(ui->HandleMessage(platform::MessageId::Char, u'x', 0));
+    EXPECT_EQ(TakeLog(), "down X ;gained ;");
+    delete &focus;
+    EXPECT_EQ(ui->GetKeyboardFocus(), nullptr);
+    keys.SetKeyboardEnable(false);
+    user.Tap("B", "b");
+    FakeUser::Deliver();
+    EXPECT_EQ(TakeLog(), "");
+    EXPECT_FALSE(ui->HandleMessage(platform::MessageId::KeyDown, 'B', 0)) << "nobody takes keys";
+}
+
+TEST_F(Input, HidingReleasesCaptureAndFocus)
+{
+    CUiFrame& parent = MakeFrame("Parent");
+    CUiFrame& held = Watched("Held", 0, 0, 100, 100, &parent);
+    held.SetKeyboardEnable(true);
+    held.SetFocus();
+    user.MoveMouse({50, 50}).Press(Button::Left);
+    Frame();
+    EXPECT_EQ(ui->GetCapture(), &held);
+    EXPECT_EQ(ui->GetKeyboardFocus(), &held);
+    parent.SetVisible(false);
+    EXPECT_EQ(ui->GetCapture(), nullptr) << "hiding a frame releases what its subtree holds";
+    EXPECT_EQ(ui->GetKeyboardFocus(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+#include "ui/xml/XmlUi.h"
+
+#include "support/Mutation.h"
+#include "support/TempFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing::HasSubstr;
+
+ByteView Bytes(std::string_view text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::vector<const CXmlNode*> TopLevel(CXmlUi& loader)
+{
+    std::vector<const CXmlNode*> nodes;
+    while (const CXmlNode* node = loader.NextTopLevelNode())
+        nodes.push_back(node);
+    return nodes;
+}
+
+TEST(XmlLoader, ReadsScriptsAndWidgetsAndSkipsTheUnknown)
+{
+    CXmlUi loader;
+    ASSERT_TRUE(loader.LoadXmlBuffer(Bytes(R"(<Ui>
+  <Script file="Main.lua">x = 1</Script>
+  <Unknown name="U"/>
+  <Frame name="Main">
+    <Scripts><OnLoad>loaded = true</OnLoad></Scripts>
+  </Frame>
+</Ui>)"),
+                                     "Interface\\Addon\\Main.xml"));
+    const auto nodes = TopLevel(loader);
+    ASSERT_EQ(nodes.size(), 2u);
+    const auto* script = dynamic_cast<const CXmlScript*>(nodes[0]);
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->file, "Interface\\Addon\\Main.lua");
+    EXPECT_EQ(script->text, "x = 1");
+    EXPECT_EQ(script->source.line, 2);
+    const auto* frame = dynamic_cast<const CXmlFrame*>(nodes[1]);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->name, "Main");
+    EXPECT_EQ(frame->scripts.at("OnLoad").text, "loaded = true");
+    EXPECT_EQ(frame->scripts.at("OnLoad").source.line, 5);
+    EXPECT_EQ(loader.FindNode("Main"), frame);
+    EXPECT_EQ(loader.FindNode("U"), nullptr);
+}
+
+TEST(XmlLoader, ReadsValuesByTheirExactSpelling)
+{
+    CXmlUi loader;
+    ASSERT_TRUE(loader.LoadXmlBuffer(Bytes(R"(<Ui>
+  <Frame name="A" hidden="True" frameStrata="TOP" enableMouse="true">
+    <Size><AbsDimension x="10.7" y="3"/></Size>
+    <Anchors><Anchor point="top" relativePoint="BOTTOMRIGHT"><Offset><RelDimension x="10.7" y="-2"/></Offset></Anchor></Anchors>
+    <Layers><Layer level="OVERLAY">
+      <FontString name="$parentText" justifyH="MIDDLE" outline="THICK" weight="BOLD"><Color r="0.5"/></FontString>
+      <Texture name="$parentTex" alphaMode="ADD"><TexCoords left="0.5" right="1"/><TexCoords bottom="0.25"/></Texture>
+    </Layer></Layers>
+  </Frame>
+  <Frame name="B"/>
+</Ui>)"),
+                                     "Values.xml"));
+    const auto* a = dynamic_cast<const CXmlFrame*>(loader.FindNode("A"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->visible) << "only \"true\" counts";
+    EXPECT_EQ(a->strata, UiStrata::Background) << "an unknown name";
+    EXPECT_TRUE(a->enableMouse);
+    EXPECT_EQ(a->size, (CSkVector2{10, 3}));
+    ASSERT_EQ(a->anchors.size(), 1u);
+    EXPECT_EQ(a->anchors[0].point, UiPoint::None);
+    EXPECT_EQ(a->anchors[0].relativePoint, UiPoint::BottomRight);
+    EXPECT_EQ(a->anchors[0].offset, (CSkVector2{10.7f, -2}));
+    ASSERT_EQ(a->layers.size(), 2u);
+    const auto* text = dynamic_cast<const CXmlFontString*>(a->layers.begin()->second.get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(a->layers.begin()->first, UiLayer::Overlay);
+    EXPECT_EQ(text->name, "AText");
+    EXPECT_EQ(text->justifyH, UiJustifyH::Left) << "an unknown name";
+    EXPECT_EQ(text->justifyV, UiJustifyV::Middle) << "absent";
+    EXPECT_EQ(text->outline, SkFontOutline::Thick);
+    EXPECT_EQ(static_cast<int>(text->weight), 2);
+    EXPECT_EQ(text->color, (UiColor{0.5f, 1, 1, 1}));
+    EXPECT_EQ(loader.FindNode("AText"), text);
+    const auto* texture = dynamic_cast<const CXmlTexture*>(std::next(a->layers.begin())->second.get());
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->alphaMode, UiAlphaMode::Add);
+    EXPECT_EQ(texture->texCoords, (std::vector<SkRect>{{0.5f, 0, 1, 0}, {0, 0, 0, 0.25f}}));
+    const auto* b = dynamic_cast<const CXmlFrame*>(loader.FindNode("B"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->strata, UiStrata::Medium) << "absent";
+}
+
+TEST(XmlLoader, TemplatesAreCopiedIntoWhatInheritsThem)
+{
+    CXmlUi loader;
+    ASSERT_TRUE(loader.LoadXmlBuffer(Bytes(R"(<Ui>
+  <Frame name="Late" inherits="Template"/>
+  <Button name="Template" virtual="true" text="OK">
+    <Anchors><Anchor point="TOPLEFT"/><Anchor point="BOTTOMRIGHT" relativeTo="$parentOther"/></Anchors>
+    <NormalText name="$parentLabel"/>
+    <Frames><Frame name="$parentChild"/></Frames>
+    <Scripts><OnClick>clicked()</OnClick><OnShow>template()</OnShow></Scripts>
+  </Button>
+  <Button name="Main" inherits="Template">
+    <Anchors><Anchor point="CENTER"/></Anchors>
+    <Scripts><OnShow>own()</OnShow></Scripts>
+  </Button>
+  <Frame name="Main"/>
+</Ui>)"),
+                                     "Templates.xml"));
+    const auto& messages = loader.GetMessages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "Templates.xml繼承物件不存在[Template]");
+    EXPECT_EQ(messages[1], "Templates.xml Main名稱重複");
+
+    const auto* main = dynamic_cast<const CXmlButton*>(loader.FindNode("Main"));
+    ASSERT_NE(main, nullptr) << "the first of two names keeps it";
+    EXPECT_FALSE(main->isVirtual);
+    EXPECT_EQ(main->text, "OK");
+    ASSERT_EQ(main->anchors.size(), 3u);
+    EXPECT_EQ(main->anchors[0].point, UiPoint::TopLeft);
+    EXPECT_EQ(main->anchors[1].relativeTo, "Other") << "\"$parent\" names the parent, and Main has none";
+    EXPECT_EQ(main->anchors[2].point, UiPoint::Center);
+    EXPECT_EQ(main->scripts.at("OnClick").text, "clicked()");
+    EXPECT_EQ(main->scripts.at("OnShow").text, "own()");
+    ASSERT_EQ(main->frames.size(), 1u);
+    EXPECT_EQ(main->frames[0]->name, "MainChild");
+    ASSERT_TRUE(main->normalText);
+    EXPECT_EQ(main->normalText->name, "MainLabel");
+    EXPECT_EQ(main->normalText->anchors.size(), 1u) << "a text without anchors is centred";
+
+    const auto* templ = dynamic_cast<const CXmlButton*>(loader.FindNode("Template"));
+    ASSERT_NE(templ, nullptr);
+    EXPECT_EQ(templ->frames[0]->name, "$parentChild") << "a template keeps the token for its copies";
+
+    const auto made = loader.CreateFrameNode("Button", nullptr, "Template", "Made");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->name, "Made");
+    EXPECT_EQ(made->frames.at(0)->name, "MadeChild");
+    EXPECT_EQ(loader.CreateFrameNode("Texture", nullptr, "Template", "X"), nullptr);
+    EXPECT_TRUE(loader.CreateLayerNode("Texture", nullptr, {}, "T"));
+}
+
+TEST(XmlLoader, RefusesWhatIsNotWellFormedAndKeepsNothingOfIt)
+{
+    CXmlUi loader;
+    EXPECT_FALSE(loader.LoadXmlBuffer(Bytes("<Ui>\n<Frame name=\"Kept\">\n</Ui>"), "Broken.xml"));
+    EXPECT_THAT(loader.GetLastError(), HasSubstr("line 3"));
+    EXPECT_EQ(loader.FindNode("Kept"), nullptr);
+    EXPECT_EQ(loader.NextTopLevelNode(), nullptr);
+    EXPECT_FALSE(loader.LoadXmlBuffer(Bytes(""), "Empty.xml"));
+}
+
+TEST(XmlLoader, LoadsNoOutsideEntityDtdOrSchema)
+{
+    TempFolder folder;
+    const std::string secret = folder.Write("secret.txt", "TOP SECRET");
+    const std::string dtd = folder.Write("evil.dtd", "<!ENTITY stolen SYSTEM \"file://" + secret + "\">");
+    const std::string document = "<?xml version=\"1.0\"?>\n"
+                                 "<!DOCTYPE Ui [ <!ENTITY leak SYSTEM \"file://" +
+                                 secret + "\"> <!ENTITY % remote SYSTEM \"file://" + dtd +
+                                 "\"> %remote; ]>\n"
+                                 "<Ui xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                 "xsi:noNamespaceSchemaLocation=\"file://" +
+                                 folder.Path("schema.xsd") + "\">\n<Script>&leak;</Script>\n</Ui>";
+    CXmlUi loader;
+    ASSERT_TRUE(loader.LoadXmlBuffer(Bytes(document), "Evil.xml")) << loader.GetLastError();
+    const auto nodes = TopLevel(loader);
+    ASSERT_EQ(nodes.size(), 1u);
+    const auto* script = dynamic_cast<const CXmlScript*>(nodes[0]);
+    ASSERT_NE(script, nullptr);
+    EXPECT_THAT(script->text, testing::Not(HasSubstr("SECRET")));
+
+    std::string laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE Ui [ <!ENTITY a0 \"lol\">";
+    for (int i = 1; i < 12; ++i)
+        laughs += " <!ENTITY a" + std::to_string(i) + " \"" + std::string() + "&a" + std::to_string(i - 1) + ";&a" +
+                  std::to_string(i - 1) + ";&a" + std::to_string(i - 1) + ";&a" + std::to_string(i - 1) + ";\">";
+    laughs += " ]>\n<Ui><Script>&a11;</Script></Ui>";
+    CXmlUi bomb;
+    EXPECT_FALSE(bomb.LoadXmlBuffer(Bytes(laughs), "Laughs.xml")) << "4^11 expansions are refused";
+}
+
+TEST(XmlLoader, ReadsBindings)
+{
+    CXmlUi loader;
+    ASSERT_TRUE(loader.LoadBindingsBuffer(Bytes(R"(<Bindings>
+  <Binding name="JUMP" runOnUp="true" header="MOVE">Jump()</Binding>
+  <Binding name="EMPTY"/>
+  <Other name="NO"/>
+</Bindings>)")));
+    const auto& bindings = loader.GetBindings();
+    ASSERT_EQ(bindings.size(), 2u);
+    EXPECT_EQ(bindings[0].name, "JUMP");
+    EXPECT_TRUE(bindings[0].runOnKeyUp);
+    EXPECT_EQ(bindings[0].header, "MOVE");
+    EXPECT_EQ(bindings[0].script, "Jump()");
+    EXPECT_EQ(bindings[1].script, "");
+}
+
+TEST(XmlLoader, SurvivesDamagedDocuments)
+{
+    const std::string valid = R"(<Ui><Script>a = 1</Script><Button name="T" virtual="true"><NormalText/></Button>
+<Frame name="F" inherits="T" parent="T"><Size><AbsDimension x="1" y="2"/></Size>
+<Layers><Layer level="ARTWORK"><Texture file="x"><TexCoords left="0"/></Texture></Layer></Layers>
+<Frames><EditBox name="$parentEdit"><FontString/></EditBox><ScrollFrame><ScrollChild><Frame/></ScrollChild></ScrollFrame></Frames>
+</Frame></Ui>)";
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(valid.data()), valid.size());
+    ForEachDamagedCopy(bytes, [](std::span<const std::uint8_t> damaged) {
+        CXmlUi loader;
+        if (loader.LoadXmlBuffer({damaged.data(), damaged.size()}, "Damaged.xml"))
+            TopLevel(loader);
+    });
+}
+
+} // namespace
