@@ -38,6 +38,8 @@ CUiFrame::CUiFrame(std::string_view name, CUiLayout* parent, CUi* ui, UiKind kin
 CUiFrame::~CUiFrame()
 {
     BeginDestruction();
+    if (CUi* ui = GetUi())
+        ui->OnFrameDestroyed(*this);
     // Whatever a child does while it goes, it finds none of its siblings in these lists any more.
     const auto children = std::exchange(m_children, {});
     const auto regions = std::exchange(m_regions, {});

@@ -132,15 +132,16 @@ void CUi::OnObjectDestroyed(CUiLayout& widget)
     }
     if (m_lua)
         UiLuaReleaseObject(m_lua, &widget);
-    if (!widget.IsFrame())
-        return;
-    const auto* frame = static_cast<const CUiFrame*>(&widget);
+}
+
+void CUi::OnFrameDestroyed(const CUiFrame& frame)
+{
     for (auto& [event, frames] : m_events) {
-        const auto found = std::find(frames.begin(), frames.end(), frame);
+        const auto found = std::find(frames.begin(), frames.end(), &frame);
         if (found != frames.end())
             frames.erase(found);
     }
-    std::erase(m_lockedFrames, frame);
+    std::erase(m_lockedFrames, &frame);
 }
 
 // Events

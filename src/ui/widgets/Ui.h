@@ -129,6 +129,7 @@ public:
     bool IsKorean() const { return m_korean; }
 
 private:
+    friend class CUiFrame;
     friend class CUiLayout;
 
     struct Press {
@@ -139,6 +140,8 @@ private:
     /// Gives the widget that name, or the first free one with a number after it.
     void RegisterName(CUiLayout& widget, std::string_view name);
     void OnObjectDestroyed(CUiLayout& widget);
+    /// Events and locks; called while the frame is still one.
+    void OnFrameDestroyed(const CUiFrame& frame);
     void CreateLuaTable(CUiLayout& widget);
 
     std::string_view WithoutRootPath(std::string_view fileName) const;
