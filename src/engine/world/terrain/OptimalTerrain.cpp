@@ -11,8 +11,10 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/world/ChunkTree.h"
 #include "engine/world/GridKey.h"
+#include "engine/world/doodads/DoodadCluster.h"
 #include "engine/world/doodads/DoodadContainer.h"
 #include "engine/world/doodads/DoodadManager.h"
+#include "engine/world/doodads/DoodadTemplate.h"
 #include "engine/world/objects/ObjectContainer.h"
 #include "engine/world/objects/ObjectManager.h"
 #include "engine/world/terrain/Backdrop.h"
@@ -187,8 +189,17 @@ bool CSkOptimalTerrain::AttachDataSource(ISkOptimalTerrain_DataSource& source, s
     m_objectManager = SkNew<CSkWorld_ObjectManager>();
     m_objectManager->SetContainer(m_objectContainer.Get());
 
-    // PENDING(CSkWorld_DoodadContainer::Attach): the doodad container is made and attached to the store; the doodad
-    // manager gets it, and as its group source the doodad keys and groups of the visible chunks.
+    m_doodadContainer = SkNew<CSkWorld_DoodadContainer>();
+    if (store)
+        m_doodadContainer->Attach(*store);
+    m_doodadManager = SkNew<CSkWorld_DoodadManager>();
+    m_doodadManager->SetContainer(m_doodadContainer.Get());
+    m_doodadManager->SetGroupSource([this] {
+        m_doodadSource.clear();
+        for (std::size_t i = 0; i < m_doodadGroups.size(); ++i)
+            m_doodadSource.push_back({m_doodadKeys[i], m_doodadGroups[i]});
+        return std::span<const SkChunkDoodadGroup>(m_doodadSource);
+    });
     // PENDING(CSkWorld_ZoneDescriptorContainer): the zone descriptors are read from the store here.
 
     m_pathHierarchy = SkNew<CSkPathHierarchy_DS>();
@@ -235,7 +246,8 @@ void CSkOptimalTerrain::ResetStreaming()
     m_backdropQueue.clear();
     if (m_objectManager)
         m_objectManager->Reset();
-    // PENDING(CSkWorld_DoodadManager::Reset): the doodad manager forgets its region and groups.
+    if (m_doodadManager)
+        m_doodadManager->Reset();
 }
 
 void CSkOptimalTerrain::UpdateStreaming(const CSkCamera& camera)
@@ -281,12 +293,16 @@ void CSkOptimalTerrain::UpdateStreaming(const CSkCamera& camera)
         m_objectManager->SetDetailLimit(m_detailClass);
         m_objectManager->UpdateEnumerationBox(camera.GetFrustumBounds());
     }
-    // PENDING(CSkWorld_DoodadManager::SetRegion): when the doodads changed the manager is reset, and then it always
-    // gets the camera's box.
+    if (m_doodadManager) {
+        if (m_doodadsChanged)
+            m_doodadManager->Reset();
+        m_doodadManager->SetRegion(camera.GetFrustumBounds());
+    }
     m_doodadsChanged = false;
 
-    for (CSkEntity* child : {m_chunkContainer.Get(), m_backdropContainer.Get(),
-                             static_cast<CSkEntity*>(m_objectManager.Get()), m_waterContainer.Get()}) {
+    for (CSkEntity* child :
+         {m_chunkContainer.Get(), m_backdropContainer.Get(), static_cast<CSkEntity*>(m_objectManager.Get()),
+          static_cast<CSkEntity*>(m_doodadManager.Get()), m_waterContainer.Get()}) {
         if (child && child->GetParent() != this)
             AddChild(*child);
     }
@@ -404,6 +420,8 @@ void CSkOptimalTerrain::ApplyVisibility()
     SetHidden(*m_backdropContainer, !IsDisplayed(SkTerrainDisplay::Backdrops) || exteriorHidden);
     if (m_objectManager)
         SetHidden(*m_objectManager, !IsDisplayed(SkTerrainDisplay::WorldObjects));
+    if (m_doodadManager)
+        SetHidden(*m_doodadManager, !IsDisplayed(SkTerrainDisplay::Doodads));
     SetHidden(*m_waterContainer, !IsDisplayed(SkTerrainDisplay::Water));
 }
 
@@ -533,8 +551,8 @@ void CSkOptimalTerrain::PreloadArea(const CSkAABB& box)
         AddChunkDoodads(*chunk);
     }
     AssignWater();
-    for (CSkEntity* child :
-         {m_chunkContainer.Get(), static_cast<CSkEntity*>(m_objectManager.Get()), m_waterContainer.Get()}) {
+    for (CSkEntity* child : {m_chunkContainer.Get(), static_cast<CSkEntity*>(m_objectManager.Get()),
+                             static_cast<CSkEntity*>(m_doodadManager.Get()), m_waterContainer.Get()}) {
         if (child && child->GetParent() != this)
             AddChild(*child);
     }

@@ -21,6 +21,7 @@ class CSkWorld_ObjectManager;
 class CSkWorld_WaterBodyDescriptor;
 class ISkOptimalTerrain_DataSource;
 struct CSkWorld_DoodadCluster;
+struct SkChunkDoodadGroup;
 
 /// What the terrain shows. All start on.
 enum class SkTerrainDisplay : std::int32_t {
@@ -133,6 +134,7 @@ private:
     std::vector<SkRef<CSkOptimalTerrain_Chunk>> m_visibleList;
     std::vector<std::int32_t> m_doodadKeys;
     std::vector<const CSkWorld_DoodadCluster*> m_doodadGroups;
+    std::vector<SkChunkDoodadGroup> m_doodadSource; ///< Both lists together, for the doodad manager.
     bool m_doodadsChanged = false;
 
     SkRef<CSkEntity> m_chunkContainer;
