@@ -33,7 +33,12 @@ std::optional<FileInfo> Describe(const std::string& resolved)
 
 std::optional<FileInfo> GetFileInfo(std::string_view path)
 {
-    return Describe(ResolvePath(path));
+    // Asking for the path as it is spelled first spares ResolvePath's own test of whether it exists.
+    const std::string spelled = SystemSpelling(path);
+    if (auto info = Describe(spelled))
+        return info;
+    const std::string resolved = RespellMissing(spelled);
+    return resolved != spelled ? Describe(resolved) : std::nullopt;
 }
 
 bool FileExists(std::string_view path)

@@ -22,4 +22,9 @@ std::optional<std::optional<std::string>> LookUpSpelling(const std::string& fold
 /// there is none. It asks nothing of the system, so the folder may have gone since.
 std::size_t ListedPrefix(const std::string& path);
 
+/// A game path with '/' for '\\', cut at a zero byte, but not resolved.
+std::string SystemSpelling(std::string_view path);
+/// ResolvePath of a path in its system spelling that does not exist as it is spelled.
+std::string RespellMissing(std::string path);
+
 } // namespace platform

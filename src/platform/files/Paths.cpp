@@ -86,18 +86,29 @@ std::optional<std::string> HomeFolder()
 
 } // namespace
 
-std::string ResolvePath(std::string_view path)
+std::string SystemSpelling(std::string_view path)
 {
-    std::string resolved(path.substr(0, path.find('\0')));
-    std::replace(resolved.begin(), resolved.end(), '\\', '/');
-    if (resolved.size() < PATH_MAX && !Exists(resolved)) {
+    std::string spelled(path.substr(0, path.find('\0')));
+    std::replace(spelled.begin(), spelled.end(), '\\', '/');
+    return spelled;
+}
+
+std::string RespellMissing(std::string path)
+{
+    if (path.size() < PATH_MAX) {
         // Most paths that do not exist lie below a folder that was listed before, whose listing tells at the cost of
         // one call to the system. Looking for the longest folder that exists costs one for each missing component.
-        const std::size_t listed = ListedPrefix(resolved);
-        if (listed == 0 || !Respell(resolved, listed))
-            Respell(resolved, ExistingPrefix(resolved));
+        const std::size_t listed = ListedPrefix(path);
+        if (listed == 0 || !Respell(path, listed))
+            Respell(path, ExistingPrefix(path));
     }
-    return resolved;
+    return path;
+}
+
+std::string ResolvePath(std::string_view path)
+{
+    std::string resolved = SystemSpelling(path);
+    return Exists(resolved) ? resolved : RespellMissing(std::move(resolved));
 }
 
 std::optional<std::string> PathInside(std::string_view root, std::string_view name)
