@@ -20,6 +20,9 @@ void SkEntity_RemoveHighlighters(CSkEntity& root);
 /// Has every poly-line end at the target, which may be null. False when there is no poly-line.
 bool SkEntity_SetPolyLineTargets(CSkEntity& root, CSkEntity* target);
 
+/// Sets how often every sprite particle visualizer rebuilds its sprites, in seconds. False when there is none.
+bool SkEntity_SetSpriteVisualizerValue(CSkEntity& root, float seconds);
+
 /// Has the model's materials that have a texture in that channel embed it when they are written.
 void SkEntity_EnableMaterialChannel(ISkEntity_Renderable& model, std::int32_t channel);
 
@@ -27,6 +30,4 @@ void SkEntity_EnableMaterialChannel(ISkEntity_Renderable& model, std::int32_t ch
 // SkEntity_IsPaperdollBuildPending pass their call to every paperdoll, children first
 // PENDING(CSkPaperdoll): SkEntity_BuildPaperdolls builds or queues each, children first; SkEntity_OnPaperdollBuilt runs
 // SkEntity_RegisterAlphaZ on its parent and SkEntity_BindSkinnedMeshes on the GR2 skeleton above it
-// PENDING(CSkEntity_Particle_Visualizer_Sprite): SkEntity_SetSpriteVisualizerValue sets the update interval of each,
-// and answers if there was one
 // PENDING(CSkFusion_Mime::SetParameter): SkFusion_SetBodyPartScale maps a body part's name to its scale parameters

@@ -44,6 +44,7 @@ void SkShader_RegisterBuiltInShaders(CSkEngineD3D& engine)
     Add<CSkShader_SMUNI_SkyDome>(kDefaultSet, library);
     Add<CSkShader_SMUNI_CloudDome>(kDefaultSet, library);
     Add<CSkShader_SMUNI_Particle_SpriteEx>(kDefaultSet, library);
+    Add<CSkShader_SMUNI_Particle_Sprite>(kDefaultSet, library);
     Add<CSkShader_SMUNI_FX_Decal>(kDefaultSet, library);
     Add<CSkShader_SMUNI_FX_DecalShadow>(kDefaultSet, library);
     Add<CSkShader_SMUNI_FX_GhostTrail>(kDefaultSet, library);

@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kBillboardRegister = 27;
 constexpr SkInstanceLayout kSprites{.first = 31, .headerRegisters = 6, .registersEach = 3};
+constexpr SkInstanceLayout kGrowingSprites{.first = 31, .headerRegisters = 6, .registersEach = 2};
 constexpr SkInstanceLayout kDoodads{.first = 27, .headerRegisters = 6, .registersEach = 3};
 
 constexpr CSkVector3 kRight{1.0f, 0.0f, 0.0f};
@@ -75,6 +76,48 @@ CSkMatrix4x4 CSkShader_SMUNI_Particle_SpriteEx::BuildBillboard() const
     if (m_view && m_billboard == skSPRITEBILLBOARD_AXIS && m_axisNumber >= 1 && m_axisNumber <= std::ssize(kAxes))
         return SkMath_RotationTowardAboutAxis(*m_view, kAxes[m_axisNumber - 1], kRight);
     return CSkMatrix4x4::Identity();
+}
+
+CSkShader_SMUNI_Particle_Sprite::CSkShader_SMUNI_Particle_Sprite(SkProgramLibrary& library)
+    : CSkShader_SMUNI_Textured_Base(library, {.elements = SkVertexFormat::kColored,
+                                              .vertexProgram = "ParticleSprite",
+                                              .pixelProgram = "Effect",
+                                              .vertexRegisters = kGrowingSprites.first,
+                                              .pixelRegisters = SkPixelRegister::kFirstOwn})
+{}
+
+void CSkShader_SMUNI_Particle_Sprite::BeginPass(std::int32_t pass)
+{
+    m_parameters.twoSided = true;
+    m_parameters.translucent = true;
+    m_parameters.alphaTestMode = skALPHATEST_OFF;
+    m_parameters.forceOpaque = false;
+    CSkShader_SMUNI_Textured_Base::BeginPass(pass);
+    StoreNumbers();
+    StoreFog();
+    StoreDiffuse();
+    ApplyFogColor();
+    if (pass != 0)
+        return;
+    const CSkMatrix4x4 facing = m_view ? SkMath_BuildBasisRotation(kUp, *m_view, kForward) : CSkMatrix4x4::Identity();
+    SkRegisters_StoreMatrix(m_vertexRegisters, kBillboardRegister, facing, kSkProjectiveColumns);
+    SelectPrograms();
+    m_states.SetSampling({0}, Filter::Anisotropic, Address::Wrap);
+    m_states.Set(RenderState::FogEnable, false);
+}
+
+void CSkShader_SMUNI_Particle_Sprite::EndPass(std::int32_t)
+{
+    m_states.Set(RenderState::CullMode, CullMode::CounterClockwise);
+}
+
+void CSkShader_SMUNI_Particle_Sprite::SetParameters(const CSkParameterCache& cache)
+{
+    CSkShader_SMUNI_Textured_Base::SetParameters(cache);
+    if (const auto* view = cache.GetPointer<CSkMatrix4x4>(skPARAMTYPE_VIEW_TRANSFORM))
+        m_view = *view;
+    if (SkRegisters_TakeInstances(m_vertexRegisters, cache, kGrowingSprites, m_spriteCount))
+        m_vertexRegisterCount = kGrowingSprites.End(m_spriteCount);
 }
 
 CSkShader_SM20EZ_Particle_Doodad::CSkShader_SM20EZ_Particle_Doodad(SkProgramLibrary& library)
