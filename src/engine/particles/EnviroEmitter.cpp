@@ -73,8 +73,7 @@ bool CSkEntity_Particle_Emitter_Enviro::Update(float seconds)
 {
     const bool result = CSkEntity::Update(seconds);
     UpdateWorldTransform();
-    const CSkVector3 wind = m_parameters.force0 + m_parameters.force1;
-    m_simulation.Advance(*this, seconds, m_parameters.preRoll, [&] { Step(wind); });
+    m_simulation.Advance(*this, seconds, m_parameters.preRoll, [&] { Step(); });
     return result;
 }
 
@@ -94,9 +93,11 @@ void CSkEntity_Particle_Emitter_Enviro::CalculateEntityBounds()
     SetLocalBounds({{}, (m_parameters.activeExtents * 2.0f).Magnitude()});
 }
 
-void CSkEntity_Particle_Emitter_Enviro::Step(const CSkVector3& wind)
+void CSkEntity_Particle_Emitter_Enviro::Step()
 {
+    // The wind of this step, as its controller has just written it, so that the frame rate changes nothing.
     const Parameters& p = m_parameters;
+    const CSkVector3 wind = p.force0 + p.force1;
     m_emissionPoint = p.position;
     const CSkVector3 center = GetWorldTransformMatrix().TransformPoint(m_emissionPoint);
     const CSkVector3 low = center - p.activeExtents;

@@ -60,7 +60,7 @@ protected:
     void CalculateEntityBounds() override;
 
 private:
-    void Step(const CSkVector3& wind);
+    void Step();
     void Bear(const CSkVector3& center);
 
     Parameters m_parameters;

@@ -137,10 +137,8 @@ bool CSkEntity_Particle_Emitter::Update(float seconds)
 {
     const bool result = CSkEntity::Update(seconds);
     UpdateWorldTransform();
-    // The forces that the steps' controllers write act from the next update on.
-    const CSkVector3 force = m_emission.force0 + m_emission.force1;
     const float pathDuration = SkParticle_GetAnimationDuration(m_pathAnimation.Get());
-    m_simulation.Advance(*this, seconds, m_behaviour.preRoll, [&] { Step(force, pathDuration); });
+    m_simulation.Advance(*this, seconds, m_behaviour.preRoll, [&] { Step(pathDuration); });
     return result;
 }
 
@@ -184,8 +182,10 @@ void CSkEntity_Particle_Emitter::CalculateEntityBounds()
     SetLocalBounds({{}, m_behaviour.boundsRadius});
 }
 
-void CSkEntity_Particle_Emitter::Step(const CSkVector3& force, float pathDuration)
+void CSkEntity_Particle_Emitter::Step(float pathDuration)
 {
+    // The forces of this step, as its controller has just written them, so that the frame rate changes nothing.
+    const CSkVector3 force = m_emission.force0 + m_emission.force1;
     PlaceEffectivePoints();
     const std::span<SkParticle> particles = m_simulation.Particles();
     for (std::size_t index = 0; index < particles.size(); ++index) {

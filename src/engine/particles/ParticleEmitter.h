@@ -128,7 +128,7 @@ protected:
     void CalculateEntityBounds() override;
 
 private:
-    void Step(const CSkVector3& force, float pathDuration);
+    void Step(float pathDuration);
     void PlaceEffectivePoints();
     CSkVector3 PathPoint(const SkParticle& particle, float time) const;
     void MoveFreely(SkParticle& particle, const CSkVector3& force) const;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -410,4 +412,74 @@ TEST(LineEmitterTest, ItsControllerFindsTheLinksByName)
     EXPECT_EQ(emitter->GetLinkEntity1(), hand.Get());
     EXPECT_EQ(emitter->GetLinkEntity0(), nullptr);
     EXPECT_FLOAT_EQ(emitter->GetParameters().rate, 5);
+}
+
+namespace {
+
+/// A system to run, and what keeps it going.
+struct System {
+    SkRef<ISkEntity_Particle_Emitter> emitter;
+    SkRef<ISkObject> controller;
+};
+
+/// The particles as they are after that many steps, when the system is updated at that frame rate.
+std::vector<SkParticle> AfterSteps(const std::function<System()>& make, float framesPerSecond, std::size_t steps)
+{
+    SkRandom_GetGlobalGenerator().Seed(77);
+    const System system = make();
+    std::vector<SkParticle> snapshot;
+    std::size_t seen = 0;
+    const SkSubscription watch = system.emitter->GetEmitterEvent().Subscribe([&] {
+        if (seen++ == steps)
+            snapshot.assign(system.emitter->GetParticles().begin(), system.emitter->GetParticles().end());
+    });
+    while (seen <= steps)
+        system.emitter->Update(1 / framesPerSecond);
+    return snapshot;
+}
+
+} // namespace
+
+TEST(ParticleSystemTest, ASeededSystemRepeatsAtAnyFrameRate)
+{
+    const auto standard = [] {
+        const auto emitter = SkNew<CSkEntity_Particle_Emitter>();
+        const auto controller = Driving<CSkController_Particle_Emitter>(*emitter);
+        SetKeys<SkParticleEmitterType>(*controller, "Type", {{0.0f, SkParticleEmitterType::Box}});
+        SetKeys<CSkVector3>(*controller, "Extents", {{0.0f, {2, 1, 2}}});
+        SetKeys<float>(*controller, "Emission Rate", {{0.0f, 10}, {2.0f, 200}});
+        SetKeys<float>(*controller, "Minimum Extinction", {{0.0f, 0.5f}});
+        SetKeys<float>(*controller, "Minimum Speed", {{0.0f, 1}});
+        SetKeys<CSkVector3>(*controller, "Force 0", {{0.0f, {0, -3, 0}}, {1.0f, {2, 0, 0}}});
+        SetKeys<float>(*controller, "Strength", {{0.0f, 2}});
+        SetKeys<CSkVector3>(*controller, "Maximum Orientation", {{0.0f, {90, 0, 45}}});
+        controller->SetDuration(2);
+        controller->SetLoopTime(0);
+        return System{emitter, controller};
+    };
+    const auto enviro = [] {
+        const auto emitter = SkNew<CSkEntity_Particle_Emitter_Enviro>();
+        const auto controller = Driving<CSkController_Particle_Emitter_Enviro>(*emitter);
+        SetKeys<float>(*controller, "Gust Frequency", {{0.0f, 5}});
+        SetKeys<float>(*controller, "Gust Affect Probability", {{0.0f, 0.5f}});
+        SetKeys<float>(*controller, "Emission Rate", {{0.0f, 100}});
+        SetKeys<CSkVector3>(*controller, "Force 0", {{0.0f, {0, -1, 0}}});
+        return System{emitter, controller};
+    };
+
+    for (const auto& make : {std::function<System()>(standard), std::function<System()>(enviro)}) {
+        const std::vector<SkParticle> slow = AfterSteps(make, 20, 150);
+        const std::vector<SkParticle> fast = AfterSteps(make, 144, 150);
+        ASSERT_GT(slow.size(), 50u);
+        ASSERT_EQ(slow.size(), fast.size());
+        EXPECT_EQ(std::memcmp(slow.data(), fast.data(), slow.size() * sizeof(SkParticle)), 0);
+        // Another seed gives other particles.
+        SkRandom_GetGlobalGenerator().Seed(78);
+        const System other = make();
+        for (int frame = 0; frame < 200; ++frame)
+            other.emitter->Update(0.05f);
+        EXPECT_NE(std::memcmp(slow.data(), other.emitter->GetParticles().data(),
+                              std::min(slow.size(), other.emitter->GetParticles().size()) * sizeof(SkParticle)),
+                  0);
+    }
 }

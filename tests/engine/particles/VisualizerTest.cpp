@@ -1,0 +1,224 @@
+#include "engine/particles/SpriteVisualizer.h"
+
+#include "engine/animation/EntityAppearance.h"
+#include "engine/math/MersenneTwister.h"
+#include "engine/particles/EntityVisualizer.h"
+#include "engine/particles/EnviroEmitter.h"
+#include "engine/particles/LineEmitter.h"
+#include "engine/particles/ParticleSprite.h"
+#include "engine/resources/Mesh.h"
+#include "support/AllocationCount.h"
+#include "support/MathMatchers.h"
+#include "support/scene/TestScene.h"
+
+namespace {
+
+using testing::ElementsAre;
+constexpr float kStep = SkParticleSimulation::kStep;
+constexpr std::size_t kHeader = 24;
+
+/// An emitter of particles that stand still for a long time, spread over a box.
+SkRef<CSkEntity_Particle_Emitter> StillParticles(std::int32_t count, const CSkVector3& extents)
+{
+    const auto emitter = SkNew<CSkEntity_Particle_Emitter>();
+    CSkEntity_Particle_Emitter::Emission& e = emitter->GetEmission();
+    e.maxParticles = count;
+    e.rate = static_cast<float>(count) / kStep;
+    e.type = SkParticleEmitterType::Box;
+    e.extents = extents;
+    e.minSpeed = e.maxSpeed = 0;
+    e.minExtinction = e.maxExtinction = 1000;
+    emitter->GetBehaviour().boundsRadius = 20;
+    return emitter;
+}
+
+SkRef<CSkEntity_Particle_Visualizer_Sprite> SpritesOf(ISkEntity_Particle_Emitter& emitter, std::uint32_t color)
+{
+    const auto sprites = SkNew<CSkEntity_Particle_Visualizer_Sprite>();
+    sprites->SetEmitter(&emitter);
+    sprites->GetColorTrack().Clear();
+    sprites->GetColorTrack().InsertKeyWithValue(0, CSkColor4::FromARGB(color));
+    return sprites;
+}
+
+class VisualizerTest : public testing::Test {
+protected:
+    VisualizerTest() { SkRandom_GetGlobalGenerator().Seed(11); }
+
+    /// The number of pixels that are not the background, within a box of the world around a point.
+    static std::size_t Drawn(const TestScene& scene, const Picture& picture, const CSkVector3& center, float half)
+    {
+        const TestScene::Point low = scene.Project(center + CSkVector3(-half, half, 0));
+        const TestScene::Point high = scene.Project(center + CSkVector3(half, -half, 0));
+        std::size_t drawn = 0;
+        for (int y = std::max(low.y, 0); y < std::min(high.y, picture.Height()); ++y) {
+            for (int x = std::max(low.x, 0); x < std::min(high.x, picture.Width()); ++x)
+                drawn += !testing::Matches(IsNearRgb(TestScene::kBackground, 8))(picture.At(x, y));
+        }
+        return drawn;
+    }
+
+    TestScene m_scene{128, 128};
+};
+
+} // namespace
+
+TEST_F(VisualizerTest, DrawsTheLiveParticlesInBatchesOf70)
+{
+    const auto emitter = StillParticles(150, {6, 6, 0});
+    const auto sprites = SpritesOf(*emitter, 0xFFFF0000);
+    m_scene.Root().AddChild(*sprites);
+    m_scene.Update(kStep);
+    EXPECT_THAT(sprites->GetBatchCounts(), ElementsAre(70, 70, 10));
+    EXPECT_EQ(sprites->GetModel().GetNumMeshes(), 3u);
+    EXPECT_EQ(emitter->GetParent(), sprites.Get());
+    EXPECT_TRUE(emitter->HasOption(SkEntityOption::NotCloned));
+
+    const Picture picture = m_scene.Render();
+    picture.Save();
+    // Each sprite is a red square of 1 unit about its particle.
+    const std::span<const float> sprite = sprites->GetBatchConstants(0).subspan(kHeader, 12);
+    const CSkVector3 first(sprite[0], sprite[1], sprite[2]);
+    EXPECT_THAT(m_scene.PixelAt(picture, first), IsNearRgb(0xFFFF0000, 8));
+    EXPECT_GT(Drawn(m_scene, picture, {}, 6), 2000u);
+    EXPECT_EQ(Drawn(m_scene, picture, {0, 8.5f, 0}, 1), 0u);
+}
+
+TEST_F(VisualizerTest, WritesTheHeaderAndAnimatesTheCells)
+{
+    m_scene.Engine().AddTexture("cells.dds", gfx::Image(64, 16, 0xFFFFFFFF));
+    const auto emitter = StillParticles(1, {});
+    const auto sprites = SpritesOf(*emitter, 0xFFFFFFFF);
+    CSkEntity_Particle_Visualizer_Sprite::Look look;
+    look.textureName = "cells";
+    look.frameCount = 4;
+    look.frameRate = 2;
+    look.quadSize = {2, 4, 0};
+    look.quadOffset = {0.5f, 1, 0};
+    sprites->SetLook(look);
+    m_scene.Engine().FinishLoading();
+    m_scene.Root().AddChild(*sprites);
+
+    for (int frame = 0; frame < 80; ++frame) {
+        m_scene.Update(kStep);
+        m_scene.Render();
+        const std::span<const float> constants = sprites->GetBatchConstants(0);
+        ASSERT_EQ(constants.size(), kHeader + 12);
+        const float age = emitter->GetParticles()[0].age;
+        EXPECT_EQ(constants[kHeader + 4], static_cast<float>(static_cast<int>(2 * age) % 4)) << age;
+        EXPECT_EQ(constants[kHeader + 5], 0);
+    }
+    const std::span<const float> header = sprites->GetBatchConstants(0).first(kHeader);
+    EXPECT_THAT(std::vector(header.begin(), header.begin() + 8), ElementsAre(0.25f, 1, 1, 0, 1, 2, 0.5f, -1));
+    // The default orientation turns the quads from the y-z plane into the x-y plane: y becomes -x and z becomes -y.
+    EXPECT_THAT(std::vector(header.begin() + 8, header.begin() + 20),
+                testing::Pointwise(testing::FloatNear(1e-6f), {0, -1, 0, 0, 0, 0, -1, 0, 1, 0, 0, 0}));
+}
+
+TEST_F(VisualizerTest, RestsWhileItIsNotDrawn)
+{
+    const auto emitter = StillParticles(1, {});
+    const auto sprites = SpritesOf(*emitter, 0xFFFFFFFF);
+    m_scene.Root().AddChild(*sprites);
+    m_scene.Update(kStep);
+    m_scene.Render();
+    m_scene.Update(kStep);
+    const float age = emitter->GetAge();
+    EXPECT_GT(age, 0);
+
+    sprites->SetTranslation({0, 0, -100});
+    m_scene.Render();
+    for (int frame = 0; frame < 10; ++frame)
+        m_scene.Update(kStep);
+    EXPECT_EQ(emitter->GetAge(), age);
+
+    sprites->SetTranslation({});
+    m_scene.Render();
+    m_scene.Update(kStep);
+    EXPECT_FLOAT_EQ(emitter->GetAge(), age + kStep);
+    EXPECT_EQ(CountAllocations([&] { m_scene.Update(kStep); }).value_or(0), 0u);
+    EXPECT_TRUE(SkEntity_SetSpriteVisualizerValue(m_scene.Root(), 0.5f));
+    EXPECT_EQ(sprites->GetUpdateInterval(), 0.5f);
+}
+
+TEST_F(VisualizerTest, ItsControllerHandsOverTheLook)
+{
+    const auto controller = SkNew<CSkController_Particle_Visualizer_Sprite>();
+    controller->GetLook().cellWidth = 0;
+    controller->GetLook().frameCount = 3;
+    controller->GetLook().quadSize = {2, 4, 0};
+    const auto emitter = StillParticles(1, {});
+    const auto enviro = SkNew<CSkEntity_Particle_Emitter_Enviro>();
+    const auto sprites = SpritesOf(*emitter, 0xFFFFFFFF);
+    enviro->SetVisualizer(sprites.Get());
+    controller->SetTarget(enviro.Get());
+    EXPECT_EQ(sprites->GetLook().cellWidth, 16) << "a width of 0 would divide by it";
+    EXPECT_EQ(sprites->GetLook().frameCount, 3);
+    EXPECT_EQ(sprites->GetRotationSpeedTrack().GetNumKeys(), 1);
+    m_scene.Root().AddChild(*enviro);
+    m_scene.Update(kStep);
+    m_scene.Render();
+    m_scene.Update(kStep);
+    const std::span<const float> header = sprites->GetBatchConstants(0);
+    ASSERT_FALSE(header.empty());
+    EXPECT_EQ(header[4], 1);
+    EXPECT_EQ(header[5], 2);
+}
+
+TEST_F(VisualizerTest, AParticleSpriteEmitsWithTheFrameTimeAndGrows)
+{
+    m_scene.Engine().AddTexture("dot.dds", gfx::Image(8, 8, 0xFFFFFFFF));
+    const auto sprite = SkNew<CSkEntity_Particle_Sprite>();
+    sprite->LoadTextureByName("dot");
+    m_scene.Engine().FinishLoading();
+    CSkEntity_Particle_Sprite::Settings& s = sprite->GetSettings();
+    s.maxSpeed = 0;
+    s.minExtinction = s.maxExtinction = 100;
+    s.colorAtBirth = s.colorAtDeath = 0xFF00FF00;
+    s.sizeAtBirth = s.sizeAtDeath = 4;
+    m_scene.Root().AddChild(*sprite);
+
+    // 1.6 particles are owed, and the fraction is dropped.
+    sprite->Update(0.016f);
+    EXPECT_EQ(sprite->GetLiveCount(), 1u);
+    sprite->Update(0.016f);
+    EXPECT_EQ(sprite->GetLiveCount(), 2u);
+    EXPECT_EQ(sprite->GetBatchConstants(0)[2], 4);
+
+    const Picture picture = m_scene.Render();
+    EXPECT_THAT(m_scene.PixelAt(picture, {}), IsNearRgb(0xFF00FF00, 8));
+    EXPECT_GT(Drawn(m_scene, picture, {}, 1), 100u);
+
+    s.rate = 2500;
+    sprite->Update(0.1f);
+    EXPECT_THAT(sprite->GetBatchCounts(), ElementsAre(100, 100, 52));
+    sprite->ResetStates();
+    EXPECT_EQ(sprite->GetLiveCount(), 252u);
+}
+
+TEST_F(VisualizerTest, AnEntityVisualizerPlacesACopyAtEachParticle)
+{
+    m_scene.Engine().AddObject("cube.ros", *TestScene::Model(sample::Shape::Box({1, 1, 1}), *TestScene::Material()));
+    const auto emitter = StillParticles(3, {6, 6, 0});
+    const auto copies = SkNew<CSkEntity_Particle_Visualizer_Entity>();
+    copies->SetEmitter(emitter.Get());
+    copies->SetEntityName("cube.ros");
+    copies->GetAlphaTrack().Clear();
+    copies->GetAlphaTrack().InsertKeyWithValue(0, 0.5f);
+    m_scene.Root().AddChild(*copies);
+
+    m_scene.Update(kStep);
+    EXPECT_EQ(copies->GetParticleEntity(0), nullptr) << "the entity is still loading";
+    m_scene.Engine().FinishLoading();
+    m_scene.Render();
+    m_scene.Update(kStep);
+    for (std::size_t record = 0; record < 3; ++record) {
+        CSkEntity* copy = copies->GetParticleEntity(record);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_THAT(copy->GetTranslation(SkSpace::Local), IsNear(emitter->GetParticles()[record].position));
+        EXPECT_EQ(copy->GetParameterBlock().GetParameter(skPARAMTYPE_ALPHA_TEST_MODE)->AsInt(), 0);
+        EXPECT_EQ(copy->GetParent(), copies.Get());
+    }
+    const Picture picture = m_scene.Render();
+    EXPECT_GT(Drawn(m_scene, picture, emitter->GetParticles()[1].position, 0.4f), 20u);
+}
