@@ -17,7 +17,7 @@ void main()
     vec4 frame = c[sprite + 1];
     float life = clamp(frame.z, 0.0, 1.0);
 
-    vec3 corner = inPosition * placement.w * mix(c[kCell].z, c[kCell].w, life);
+    vec3 corner = inPosition.xyz * placement.w * mix(c[kCell].z, c[kCell].w, life);
     Place(TransformDirection(corner, kBillboard) + TransformPoint(placement.xyz, kWorld));
 
     outColor0 = mix(c[kColorAtBirth], c[kColorAtDeath], life) * c[kDiffuse];
