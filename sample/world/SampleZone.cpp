@@ -29,7 +29,7 @@ constexpr LayerLook kLooks[SampleZone::kLayerCount] = {
     {"texture\\sample\\ground\\meadow", 20.0f, 118, 142, 58, 0.2f, 0.18f},
     {"texture\\sample\\ground\\dirt", 22.0f, 116, 88, 60, 0.25f, 0.08f},
     {"texture\\sample\\ground\\rock", 14.0f, 124, 120, 114, 0.35f, 0.02f},
-    {"texture\\sample\\ground\\sand", 26.0f, 196, 180, 136, 0.12f, 0.1f},
+    {"texture\\sample\\ground\\sand", 26.0f, 178, 162, 124, 0.12f, 0.1f},
 };
 
 float Length2D(float x, float z)
@@ -54,7 +54,7 @@ platform::gfx::Image MakeLayerPicture(const LayerLook& look, std::uint32_t seed)
             const auto channel = [brightness](std::uint8_t value) {
                 return static_cast<std::uint32_t>(std::clamp(static_cast<float>(value) * brightness, 0.0f, 255.0f));
             };
-            picture.At(x, y) = 0x18000000u | channel(look.red) << 16 | channel(look.green) << 8 | channel(look.blue);
+            picture.At(x, y) = 0x08000000u | channel(look.red) << 16 | channel(look.green) << 8 | channel(look.blue);
         }
     }
     return picture;
@@ -69,7 +69,7 @@ SkRef<CSkWorld_WaterBodyDescriptor> MakeLakeBody(const CSkGUID& id)
 {
     auto body = SkNew<CSkWorld_WaterBodyDescriptor>();
     body->SetGUID(id);
-    body->SetProperty(SkWaterProperty::kWaveColor, CSkColor4(0.72f, 0.84f, 0.9f, 1.0f));
+    body->SetProperty(SkWaterProperty::kWaveColor, CSkColor4(0.42f, 0.58f, 0.68f, 1.0f));
     body->SetUnderwaterFog({.color = 0xFF1E4C5A, .constant = 0.4f, .start = 0.1f, .end = 0.6f});
     return body;
 }
@@ -115,9 +115,9 @@ CSkAABB SampleZone::GetBounds() const
 
 float SampleZone::Hills(float x, float z) const
 {
-    const float rolling = m_hills.Fractal(x / 1500.0f, z / 1500.0f, 5);
-    const float bumps = m_detail.Fractal(x / 240.0f, z / 240.0f, 3);
-    return 100.0f + 95.0f * rolling + 12.0f * bumps;
+    const float rolling = m_hills.Fractal(x / 1100.0f, z / 1100.0f, 5);
+    const float bumps = m_detail.Fractal(x / 210.0f, z / 210.0f, 3);
+    return 120.0f + 150.0f * rolling + 16.0f * bumps;
 }
 
 float SampleZone::GroundHeight(float x, float z) const
@@ -126,7 +126,7 @@ float SampleZone::GroundHeight(float x, float z) const
 
     // Mountains close the zone in.
     const float fromCenter = Length2D(x - m_center.x, z - m_center.z);
-    const float rim = SmoothStep(2700.0f, 4600.0f, fromCenter);
+    const float rim = SmoothStep(2300.0f, 4200.0f, fromCenter);
     const float ridges = 1.0f - std::abs(m_detail.Fractal(x / 900.0f, z / 900.0f, 4));
     height += rim * (220.0f + 420.0f * ridges * ridges);
 
@@ -151,7 +151,7 @@ SplatWeights SampleZone::GroundCover(float x, float z) const
     const float rock = std::min(1.0f, SmoothStep(0.45f, 0.85f, slope) + SmoothStep(330.0f, 480.0f, height));
     const float nearLake =
         SmoothStep(kLakeRadius * 1.4f, kLakeRadius * 1.1f, Length2D(x - m_lakeCenter.x, z - m_lakeCenter.z));
-    const float sand = nearLake * SmoothStep(kLakeLevel + 10.0f, kLakeLevel + 3.0f, height) * (1.0f - rock);
+    const float sand = nearLake * SmoothStep(kLakeLevel + 6.0f, kLakeLevel + 1.5f, height) * (1.0f - rock);
     const float open = (1.0f - rock) * (1.0f - sand);
     const float dirt = open * SmoothStep(0.3f, 0.6f, m_patches.Fractal(x / 320.0f, z / 320.0f, 3));
     const float meadow = open * (1.0f - dirt) * SmoothStep(-0.1f, 0.45f, m_patches.At(x / 520.0f + 17.0f, z / 520.0f));
