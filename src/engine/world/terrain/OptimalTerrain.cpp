@@ -23,6 +23,8 @@
 #include "engine/world/terrain/TextureList.h"
 #include "engine/world/water/Water.h"
 #include "engine/world/water/WaterBodyDescriptor.h"
+#include "engine/world/zones/ZoneDescriptor.h"
+#include "engine/world/zones/ZoneDescriptorContainer.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
 
@@ -200,7 +202,9 @@ bool CSkOptimalTerrain::AttachDataSource(ISkOptimalTerrain_DataSource& source, s
             m_doodadSource.push_back({m_doodadKeys[i], m_doodadGroups[i]});
         return std::span<const SkChunkDoodadGroup>(m_doodadSource);
     });
-    // PENDING(CSkWorld_ZoneDescriptorContainer): the zone descriptors are read from the store here.
+    m_zones = SkNew<CSkWorld_ZoneDescriptorContainer>();
+    if (store)
+        m_zones->Attach(*store);
 
     m_pathHierarchy = SkNew<CSkPathHierarchy_DS>();
     if (store)
@@ -626,4 +630,22 @@ CSkWorld_WaterBodyDescriptor* CSkOptimalTerrain::GetWaterBodyAt(const CSkVector3
             nearest = *body;
     }
     return nearest;
+}
+
+CSkWorld_ZoneDescriptor* CSkOptimalTerrain::GetZoneDescriptor(std::int32_t zoneId) const
+{
+    return m_zones ? m_zones->FindZoneByID(zoneId) : nullptr;
+}
+
+bool CSkOptimalTerrain::IsZoneWithin(std::int32_t zoneId, std::int32_t ancestorId) const
+{
+    // A chain of parents longer than the number of zones has come round in a circle.
+    const std::size_t limit = m_zones ? m_zones->GetZoneCount() : 0;
+    const CSkWorld_ZoneDescriptor* zone = GetZoneDescriptor(zoneId);
+    for (std::size_t step = 0; zone && step <= limit; ++step) {
+        if (zone->GetZoneID() == ancestorId)
+            return true;
+        zone = GetZoneDescriptor(zone->GetParentZoneID());
+    }
+    return false;
 }

@@ -19,6 +19,8 @@ class CSkWorld_DoodadManager;
 class CSkWorld_ObjectContainer;
 class CSkWorld_ObjectManager;
 class CSkWorld_WaterBodyDescriptor;
+class CSkWorld_ZoneDescriptor;
+class CSkWorld_ZoneDescriptorContainer;
 class ISkOptimalTerrain_DataSource;
 struct CSkWorld_DoodadCluster;
 struct SkChunkDoodadGroup;
@@ -99,6 +101,12 @@ public:
     bool QueryCollision(CSkCollisionQuery& query) override;
     /// The body of the nearest water surface above the point, or at most 1 below it. Null for none.
     CSkWorld_WaterBodyDescriptor* GetWaterBodyAt(const CSkVector3& point);
+    /// Null for an id that the world does not have.
+    CSkWorld_ZoneDescriptor* GetZoneDescriptor(std::int32_t zoneId) const;
+    /// Whether the ancestor is the zone itself or one of its parents.
+    bool IsZoneWithin(std::int32_t zoneId, std::int32_t ancestorId) const;
+    // PENDING(CSkWorld_Trigger): GetTriggersOfType, GetTriggersAt, GetTriggerAt, GetTriggerAtOfTypes,
+    // GetTriggerValueAt, GetZoneAt, GetZoneTriggers and GetZoneTriggersOfList ask the world objects' triggers.
 
 private:
     ~CSkOptimalTerrain() override;
@@ -129,6 +137,7 @@ private:
     SkRef<CSkWorld_DoodadContainer> m_doodadContainer;
     SkRef<CSkWorld_DoodadManager> m_doodadManager;
     SkRef<CSkPathHierarchy_DS> m_pathHierarchy;
+    SkRef<CSkWorld_ZoneDescriptorContainer> m_zones;
 
     CSkHashMap<std::int32_t, CSkOptimalTerrain_Chunk*> m_visibleMap;
     std::vector<SkRef<CSkOptimalTerrain_Chunk>> m_visibleList;

@@ -73,7 +73,8 @@ void CSkSplatIDMap::CopyTo(CSkSplatIDMap& copy)
     const auto side = static_cast<std::size_t>(content.gridSide);
     for (const EditingLayer& layer : m_content.editingLayers) {
         EditingLayer copied{layer.splatId, ByteBuffer(side * side)};
-        std::memcpy(copied.weights.data(), layer.weights.data(), std::min(layer.weights.size(), side * side));
+        if (!layer.weights.empty() && side > 0)
+            std::memcpy(copied.weights.data(), layer.weights.data(), std::min(layer.weights.size(), side * side));
         content.editingLayers.push_back(std::move(copied));
     }
     copy.m_content = std::move(content);
@@ -233,7 +234,7 @@ void CSkSplatIDMap::BuildTextures()
         for (std::uint32_t level = 0; level < stored.levelCount; ++level, width /= 2, height /= 2) {
             const std::size_t rowBytes = std::size_t{width / 4} * kBlockBytes;
             const SkLockedLevel locked = texture->Lock(level);
-            for (std::uint32_t row = 0; locked && row < height / 4; ++row)
+            for (std::uint32_t row = 0; locked && rowBytes > 0 && row < height / 4; ++row)
                 std::memcpy(locked.bits + std::size_t{row} * locked.rowPitch,
                             stored.blocks.data() + offset + row * rowBytes, rowBytes);
             texture->Unlock(level);

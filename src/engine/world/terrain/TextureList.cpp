@@ -112,7 +112,7 @@ void CSkTextureList::ReadEntry(std::size_t index, ISkStream& record)
     in.Read<std::int32_t>();
     const auto length = in.Read<std::int32_t>();
     std::string name;
-    if (length >= 2 && in.Expect(length, 1)) {
+    if (length > 0 && in.Expect(length, 1)) {
         name.resize(static_cast<std::size_t>(length));
         in.Bytes(name.data(), name.size());
         name.resize(std::strlen(name.c_str()));
