@@ -1,5 +1,7 @@
 #include "sample/world/SampleZone.h"
 
+#include "sample/world/SampleObjects.h"
+
 #include "engine/world/water/WaterBodyDescriptor.h"
 
 #include <algorithm>
@@ -188,12 +190,11 @@ void WriteSampleWorld(std::string_view path, const SampleZone& zone)
     world.AddWaterBody(*MakeLakeBody(zone.GetLakeBody()));
 
     Landscape land = zone.GetLandscape();
-    // PENDING(CSkWorld_DoodadContainer): the templates of the grass doodads go into the store here, and their scatters
-    // into land.doodads, before the chunks are written.
+    const SampleObjects objects(zone);
+    objects.AddDoodads(world, land);
     world.WriteChunks(land, zone.GetChunkGrid(), kSplatResolution);
     world.WriteBackdrops(land, zone.GetBackdropGrid(), kBackdropLevels);
-    // PENDING(CSkWorld_ObjectContainer): the trees, the buildings with their collision, the zone with its four times
-    // of day, the triggers, the minimap tiles, the path graph and the missing-box model are written here.
+    objects.Write(world);
     world.Flush();
 }
 
