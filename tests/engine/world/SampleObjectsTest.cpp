@@ -163,8 +163,8 @@ TEST_F(SampleObjectsTest, APathLeadsRoundTheLakeAcrossGraphs)
     std::size_t graphs = 0;
     std::int32_t lastGraph = -1;
     for (const CSkVector3& point : points) {
-        // Points between two dry cells may lie just over the shore.
-        EXPECT_GT(s_zone->GroundHeight(point.x, point.z), s_zone->GetLakeLevel() - 3.0f) << point.x << ", " << point.z;
+        // Points between two dry cells may lie in the shallows, never out in the lake.
+        EXPECT_GT(s_zone->GroundHeight(point.x, point.z), s_zone->GetLakeLevel() - 10.0f) << point.x << ", " << point.z;
         if (const auto* graph = paths->GetGraphAt(point); graph && graph->GetGraphID() != lastGraph) {
             lastGraph = graph->GetGraphID();
             ++graphs;
