@@ -1,5 +1,6 @@
 #include "engine/animation/EntityAppearance.h"
 
+#include "engine/actors/Paperdoll.h"
 #include "engine/animation/EntitySearch.h"
 #include "engine/animation/FrameHierarchy.h"
 #include "engine/animation/HierarchyGR2.h"
@@ -14,8 +15,9 @@ bool SkEntity_BindSkinnedMeshes(CSkEntity& root)
     CSkEntity* outerSkeleton = SkEntity_FindHierarchyGR2(root);
     if (!outerSkeleton)
         outerSkeleton = SkEntity_FindFrameHierarchy(root);
-    // PENDING(ISkPaperdoll): the first paperdoll below the skeleton is taken in preference to the first model
-    CSkEntity* model = outerSkeleton ? SkEntity_FindModel(*outerSkeleton) : nullptr;
+    CSkEntity* model = outerSkeleton ? static_cast<CSkEntity*>(SkEntity_FindPaperdoll(*outerSkeleton)) : nullptr;
+    if (!model && outerSkeleton)
+        model = SkEntity_FindModel(*outerSkeleton);
     CSkHierarchy_GR2* skeleton = model ? SkEntity_FindHierarchyGR2Above(*model) : nullptr;
     if (!skeleton)
         return false;

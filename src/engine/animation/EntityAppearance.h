@@ -3,8 +3,10 @@
 // Settings of the skeletons, paperdolls and effects of a whole subtree.
 
 #include <cstdint>
+#include <string_view>
 
 class CSkEntity;
+class CSkFusion_Mime;
 class ISkEntity_Renderable;
 
 /// Has the GR2 skeleton work out the bounds of its bones, which picking uses, from the skinned meshes of the model
@@ -26,8 +28,18 @@ bool SkEntity_SetSpriteVisualizerValue(CSkEntity& root, float seconds);
 /// Has the model's materials that have a texture in that channel embed it when they are written.
 void SkEntity_EnableMaterialChannel(ISkEntity_Renderable& model, std::int32_t channel);
 
-// PENDING(ISkPaperdoll): SkEntity_SetPaperdollComponent, SkEntity_SetPaperdollComponentColors and
-// SkEntity_IsPaperdollBuildPending pass their call to every paperdoll, children first
-// PENDING(CSkPaperdoll): SkEntity_BuildPaperdolls builds or queues each, children first; SkEntity_OnPaperdollBuilt runs
-// SkEntity_RegisterAlphaZ on its parent and SkEntity_BindSkinnedMeshes on the GR2 skeleton above it
-// PENDING(CSkFusion_Mime::SetParameter): SkFusion_SetBodyPartScale maps a body part's name to its scale parameters
+// Each of these visits the paperdolls of the subtree, children first, and answers for a paperdoll root what it
+// answered, else 1.
+bool SkEntity_SetPaperdollComponent(CSkEntity& root, std::string_view part, std::string_view component);
+/// Both colours go to the first two dye layers, which are switched on.
+bool SkEntity_SetPaperdollComponentColors(CSkEntity& root, std::string_view part, std::uint32_t first,
+                                          std::uint32_t second);
+/// Deferred, each is queued, and SkEntity_OnPaperdollBuilt runs when it is done.
+bool SkEntity_BuildPaperdolls(CSkEntity& root, bool deferred);
+/// Whether any paperdoll of the subtree waits for its build.
+bool SkEntity_IsPaperdollBuildPending(CSkEntity& root);
+/// The parent's renderables join the alpha-Z plug-in, and the skeleton above binds the new meshes.
+bool SkEntity_OnPaperdollBuilt(CSkEntity& paperdoll);
+/// A body part by name in any letter case ("Arms", "Legs" ...), set on one or both of its sliders. False for a missing
+/// mime or an unknown part.
+bool SkFusion_SetBodyPartScale(CSkFusion_Mime* mime, std::string_view part, float value);

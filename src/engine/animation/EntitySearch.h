@@ -39,7 +39,6 @@ CSkModel* SkEntity_FindModel(CSkEntity& root);
 CSkFrameHierarchy* SkEntity_FindFrameHierarchy(CSkEntity& root);
 CSkHierarchy_GR2* SkEntity_FindHierarchyGR2(CSkEntity& root);
 CSkACTEntity* SkEntity_FindACTEntity(CSkEntity& root);
-// PENDING(ISkPaperdoll): SkEntity_FindPaperdoll is SkEntity_FindBreadthFirst for it
 CSkHierarchy_GR2* SkEntity_FindHierarchyGR2Above(CSkEntity& entity);
 CSkACTEntity* SkEntity_FindACTEntityAbove(CSkEntity& entity);
 

@@ -1,3 +1,5 @@
+#include "engine/actors/Paperdoll.h"
+#include "engine/actors/PaperdollTemplate.h"
 #include "engine/animation/ACTEntity.h"
 #include "engine/animation/ACTTemplate.h"
 #include "engine/animation/EntitySearch.h"
@@ -72,7 +74,10 @@ SkRef<CSkEntity> CSkEngine_ResourceManager::MakeInstance(const SkEntityEntry& en
 {
     if (const auto actTemplate = SkCast<CSkACTTemplate>(entry.object))
         return actTemplate->Instantiate();
-    // PENDING(CSkPaperdoll): a CSkPaperdollTemplate answers a new paperdoll that is built from it
+    if (const auto paperdollTemplate = SkCast<CSkPaperdollTemplate>(entry.object)) {
+        const char* const name = paperdollTemplate->GetResourceName();
+        return SkPaperdoll_CreateFromTemplate(*paperdollTemplate, name ? name : "");
+    }
     const auto source = SkCast<CSkEntity>(entry.object);
     const SkRef<CSkEntity> clone = source ? SkClone(*source) : nullptr;
     if (clone) {
