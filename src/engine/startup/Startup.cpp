@@ -13,6 +13,7 @@
 #include "engine/renderer/plugins/AquaFX.h"
 #include "engine/renderer/plugins/BlendFX.h"
 #include "engine/renderer/plugins/GlowFX.h"
+#include "engine/renderer/plugins/RTLightMap.h"
 #include "engine/renderer/plugins/VizCon.h"
 #include "engine/renderer/ui/RendererNodeUI.h"
 #include "engine/resources/EngineResourceManager.h"
@@ -148,7 +149,7 @@ void SkEngine_StartupRenderer(ISkSwapChain& swapChain)
     AddPlugin<CSkRendererPlugin_AquaFX>(parts);
     AddPlugin<CSkRendererPlugin_BlendFX>(parts);
     AddPlugin<CSkRendererPlugin_GlowFX>(parts);
-    // PENDING(CSkRendererPlugin_RTLightMap): AddPlugin for it
+    AddPlugin<CSkRendererPlugin_RTLightMap>(parts);
     AddPlugin<CSkRendererPlugin_VizCon>(parts);
 }
 
