@@ -2,6 +2,7 @@
 
 #include "ui/widgets/FontString.h"
 #include "ui/widgets/Texture.h"
+#include "ui/xml/XmlUi.h"
 
 namespace {
 
@@ -147,6 +148,19 @@ TEST_F(Files, FontStringsTakeTheirTextFromAGlobalOrAsItStands)
     EXPECT_EQ(std::u16string(plain->GetText()), u"NOT_A_GLOBAL");
     EXPECT_EQ(faceless->GetText(), nullptr) << "without a face nothing else of the element is applied";
     EXPECT_EQ(ui->RegisterFontFile(kFontFile), kFace);
+}
+
+TEST_F(Files, ReadsKeyBindingsThroughTheLoader)
+{
+    AddFile("Interface/WorldXml/Bindings.xml",
+            R"(<Bindings><Binding name="JUMP" header="MOVE">Jump()</Binding></Bindings>)");
+    EXPECT_TRUE(ui->LoadBindingsFile("Interface/WorldXml/Bindings.xml"));
+    ASSERT_EQ(ui->GetXmlLoader()->GetBindings().size(), 1u);
+    EXPECT_EQ(ui->GetXmlLoader()->GetBindings()[0].script, "Jump()");
+    EXPECT_FALSE(ui->LoadBindingsFile("Interface/WorldXml/Missing.xml"));
+    ui->DestroyXmlLoader();
+    EXPECT_FALSE(ui->LoadBindingsFile("Interface/WorldXml/Bindings.xml"));
+    EXPECT_FALSE(ui->LoadFile("Interface/WorldXml/Bindings.xml")) << "nothing loads without a loader";
 }
 
 } // namespace

@@ -14,6 +14,8 @@ class Input : public UiFixture {
 protected:
     Input()
     {
+        ui = std::make_unique<CUi>(lua, window.get());
+        ui->GetRootFrame()->SetSize(800, 600);
         window->SetProcedure([this](const platform::Message& message) -> std::intptr_t {
             return ui->HandleMessage(message.id, message.first, message.second) ? 1 : 0;
         });
@@ -229,6 +231,59 @@ TEST_F(Input, HidingReleasesCaptureAndFocus)
     parent.SetVisible(false);
     EXPECT_EQ(ui->GetCapture(), nullptr) << "hiding a frame releases what its subtree holds";
     EXPECT_EQ(ui->GetKeyboardFocus(), nullptr);
+}
+
+TEST_F(Input, AMovingFrameFollowsTheMouseAndASizingOneGrows)
+{
+    CUiFrame& window = Watched("Window", 10, 10, 100, 100);
+    window.SetMovable(true);
+    window.SetHook(UiHook::MouseDown, [](CUiFrame& frame, int, const UiMouseArguments*) {
+        frame.StartMoving();
+        return 0;
+    });
+    window.SetHook(UiHook::MouseUp, [](CUiFrame& frame, int, const UiMouseArguments*) {
+        frame.StopMovingOrSizing();
+        return 0;
+    });
+    user.MoveMouse({20, 20});
+    Frame();
+    user.Press(Button::Left);
+    Frame();
+    user.MoveMouse({50, 30});
+    Frame();
+    EXPECT_EQ(window.GetPos(), (CSkVector2{40, 20}));
+    user.Release(Button::Left);
+    Frame();
+    user.MoveMouse({70, 70});
+    Frame();
+    EXPECT_EQ(window.GetPos(), (CSkVector2{40, 20})) << "stopped";
+
+    ui->SetScale(2);
+    window.StartSizing(UiPoint::BottomRight);
+    user.MoveMouse({90, 80});
+    Frame();
+    EXPECT_EQ(window.GetSize(), (CSkVector2{110, 105}))
+        << "the mouse moves in pixels, the size in the interface's units";
+}
+
+TEST_F(Input, KoreanSyllablesAreShownWhileTheyAreComposed)
+{
+    CUiFrame& box = MakeFrame("Box");
+    box.SetKeyboardEnable(true);
+    box.SetScript(UiScript::OnChar, "Log(char)");
+    box.SetScript(UiScript::OnKeyDown, "Log('key', key)");
+    ui->SetKorean(true);
+    box.SetFocus();
+    // Only an edit box asks for the input method, so the test switches it on itself.
+    window->SetCompositionMode(platform::CompositionMode::Inline);
+    user.Compose("\u1112");
+    FakeUser::Deliver();
+    user.Compose("\ud558");
+    FakeUser::Deliver();
+    user.Commit("\ud55c");
+    FakeUser::Deliver();
+    // The composing key goes to the box; each change first takes the last unfinished syllable back.
+    EXPECT_EQ(TakeLog(), "key nil ;nil ;key nil ;BACKSPACE ;nil ;key nil ;BACKSPACE ;nil ;");
 }
 
 } // namespace

@@ -406,7 +406,7 @@ void CUiFrame::OnDragStart()
 
 void CUiFrame::OnDragStop()
 {
-    if (CUi* ui = GetUi(); ui && ui->GetDragFrame() == this)
+    if (CUi* ui = GetUi())
         ui->SetDragFrame(nullptr);
     Raise(UiScript::OnDragStop, UiHook::DragStop);
 }
