@@ -202,6 +202,35 @@ TEST(XmlLoader, ReadsBindings)
     EXPECT_EQ(bindings[1].script, "");
 }
 
+TEST(XmlLoader, ReadsListsOfFilesFromTheDisk)
+{
+    TempFolder folder;
+    folder.Write("Addon/Main.xml", "<Ui><Frame name=\"FromDisk\"/></Ui>");
+    folder.Write("Addon/Broken.xml", "<Ui>");
+    const std::string list =
+        folder.Write("Addon/Addon.TOC", "## Title: An add-on\r\n\t Main.xml \r\nCode.lua\nBroken.xml\nReadMe.txt\n");
+    CXmlUi loader;
+    EXPECT_FALSE(loader.LoadTocFile(folder.Path("Addon/Main.xml")));
+    ASSERT_TRUE(loader.LoadTocFile(list));
+    const auto& files = loader.GetFiles();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0]->fileName, folder.Path("Addon/") + "Main.xml");
+    ASSERT_EQ(files[0]->nodes.size(), 1u);
+    EXPECT_NE(loader.FindNode("FromDisk"), nullptr);
+    EXPECT_TRUE(files[1]->script);
+    EXPECT_EQ(loader.NextTopLevelNode(), nullptr) << "a list keeps its files' elements apart";
+
+    struct Case {
+        std::string_view path, extension, folder;
+    };
+    for (const Case& c : {Case{"a\\b\\c.Xml", "Xml", "a\\b\\"}, Case{"plain", "", ""}, Case{"x/y.lua", "lua", "x/"}}) {
+        EXPECT_EQ(CXmlUi::GetExtension(c.path), c.extension);
+        EXPECT_EQ(CXmlUi::GetFolder(c.path), c.folder);
+    }
+    EXPECT_TRUE(CXmlUi::IsXml("A.XML") && CXmlUi::IsLua("b.Lua") && CXmlUi::IsToc("c.toc"));
+    EXPECT_FALSE(CXmlUi::IsXml("A.XMLX"));
+}
+
 TEST(XmlLoader, SurvivesDamagedDocuments)
 {
     const std::string valid = R"(<Ui><Script>a = 1</Script><Button name="T" virtual="true"><NormalText/></Button>

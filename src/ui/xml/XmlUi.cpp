@@ -1,5 +1,7 @@
 #include "ui/xml/XmlUi.h"
 
+#include "platform/files/FileSystem.h"
+#include "platform/text/Ascii.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/Unicode.h"
 
@@ -702,12 +704,18 @@ CXmlUi::~CXmlUi()
 {
     // Elements refer to each other by name only, so the order of their going does not matter.
     m_topLevelNodes.clear();
+    m_files.clear();
     m_namedNodes.clear();
     if (m_parserStarted)
         XMLPlatformUtils::Terminate();
 }
 
 bool CXmlUi::LoadXmlBuffer(ByteView bytes, std::string_view fileName)
+{
+    return ReadDocument(bytes, fileName, m_topLevelNodes);
+}
+
+bool CXmlUi::ReadDocument(ByteView bytes, std::string_view fileName, std::vector<std::unique_ptr<CXmlNode>>& nodes)
 {
     if (!m_parserStarted)
         return false;
@@ -721,7 +729,7 @@ bool CXmlUi::LoadXmlBuffer(ByteView bytes, std::string_view fileName)
     ForEachChild(root, [&](const DOMElement* element) {
         const std::u16string_view tag = Tag(element);
         if (tag == u"Script") {
-            m_topLevelNodes.push_back(reader.ReadScript(element, folder));
+            nodes.push_back(reader.ReadScript(element, folder));
             return;
         }
         std::unique_ptr<CXmlLayout> node = NewRegion(tag);
@@ -730,10 +738,109 @@ bool CXmlUi::LoadXmlBuffer(ByteView bytes, std::string_view fileName)
         if (!node)
             return;
         reader.Read(*node, element);
-        m_topLevelNodes.push_back(std::move(node));
+        nodes.push_back(std::move(node));
     });
     m_currentFile.clear();
     return true;
+}
+
+namespace {
+
+std::optional<std::vector<std::uint8_t>> ReadDiskFile(std::string_view path)
+{
+    // Layout documents and lists are small; anything larger is no interface file.
+    constexpr std::uint64_t kLargestDocument = 64 << 20;
+    return platform::ReadWholeFile(path, kLargestDocument);
+}
+
+/// At most 1,023 characters, without the blanks in front and the blanks and line ends behind.
+std::string_view TrimLine(std::string_view line)
+{
+    constexpr std::size_t kLongestLine = 1023;
+    line = line.substr(0, kLongestLine);
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == line.npos)
+        return {};
+    line.remove_prefix(first);
+    const std::size_t last = line.find_last_not_of(" \t\r\n");
+    return line.substr(0, last + 1);
+}
+
+bool HasLowerExtension(std::string_view path, std::string_view extension)
+{
+    return platform::AsciiLower(CXmlUi::GetExtension(path)) == extension;
+}
+
+} // namespace
+
+std::string_view CXmlUi::GetExtension(std::string_view path)
+{
+    const std::size_t dot = path.rfind('.');
+    return dot == path.npos ? std::string_view() : path.substr(dot + 1);
+}
+
+std::string_view CXmlUi::GetFolder(std::string_view path)
+{
+    const std::size_t slash = path.find_last_of("\\/");
+    return slash == path.npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
+bool CXmlUi::IsToc(std::string_view path)
+{
+    return HasLowerExtension(path, "toc");
+}
+
+bool CXmlUi::IsXml(std::string_view path)
+{
+    return HasLowerExtension(path, "xml");
+}
+
+bool CXmlUi::IsLua(std::string_view path)
+{
+    return HasLowerExtension(path, "lua");
+}
+
+bool CXmlUi::LoadTocFile(std::string_view path)
+{
+    if (!IsToc(path))
+        return false;
+    const auto bytes = ReadDiskFile(path);
+    if (!bytes)
+        return false;
+    const std::string folder(GetFolder(path));
+    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = TrimLine(text.substr(0, end));
+        text.remove_prefix(end == text.npos ? text.size() : end + 1);
+        if (line.empty() || line.starts_with("##"))
+            continue;
+        auto file = std::make_unique<CXmlFile>();
+        file->fileName = folder + std::string(line);
+        if (IsLua(line)) {
+            file->script = true;
+        } else if (IsXml(line)) {
+            const auto document = ReadDiskFile(file->fileName);
+            if (!document || !ReadDocument(*document, file->fileName, file->nodes))
+                continue;
+        } else {
+            continue;
+        }
+        m_files.push_back(std::move(file));
+    }
+    return true;
+}
+
+bool CXmlUi::LoadXmlFile(std::string_view path)
+{
+    const auto bytes = ReadDiskFile(path);
+    return bytes && LoadXmlBuffer(*bytes, path);
+}
+
+bool CXmlUi::LoadBindingsFile(std::string_view path)
+{
+    const auto bytes = ReadDiskFile(path);
+    return bytes && LoadBindingsBuffer(*bytes);
 }
 
 bool CXmlUi::LoadBindingsBuffer(ByteView bytes)

@@ -9,6 +9,13 @@
 #include <string_view>
 #include <vector>
 
+/// A document that a list of files names: its elements, or the script that it is.
+struct CXmlFile {
+    std::string fileName; ///< With the list's folder.
+    bool script = false;  ///< A ".lua" line, which is only recorded.
+    std::vector<std::unique_ptr<CXmlNode>> nodes;
+};
+
 /// Reads layout documents into elements, and keeps the named ones as templates. The parser library is in use for as
 /// long as one exists. Main thread only.
 ///
@@ -23,6 +30,23 @@ public:
     /// False, and nothing of it is kept, for a document that is not well formed.
     bool LoadXmlBuffer(ByteView bytes, std::string_view fileName);
     bool LoadBindingsBuffer(ByteView bytes);
+
+    // Documents on the disk, by the system's paths. A list of files keeps each document's elements with it, apart
+    // from the top-level ones.
+
+    /// Reads every ".xml" and ".lua" line of a ".toc" list; lines that begin with "##" are comments.
+    bool LoadTocFile(std::string_view path);
+    bool LoadXmlFile(std::string_view path);
+    bool LoadBindingsFile(std::string_view path);
+    const std::vector<std::unique_ptr<CXmlFile>>& GetFiles() const { return m_files; }
+
+    /// After the last "."; empty without one.
+    static std::string_view GetExtension(std::string_view path);
+    /// Up to and with the last separator; empty without one.
+    static std::string_view GetFolder(std::string_view path);
+    static bool IsToc(std::string_view path);
+    static bool IsXml(std::string_view path);
+    static bool IsLua(std::string_view path);
 
     /// Each one once; null when there are no more.
     const CXmlNode* NextTopLevelNode();
@@ -48,12 +72,14 @@ private:
     /// The first element of a name keeps it.
     void RegisterNode(const CXmlLayout& node);
     void AddMessage(std::string message);
+    bool ReadDocument(ByteView bytes, std::string_view fileName, std::vector<std::unique_ptr<CXmlNode>>& nodes);
 
     bool m_parserStarted = false;
     std::map<std::string, const CXmlLayout*, std::less<>> m_namedNodes;
     std::vector<std::unique_ptr<CXmlNode>> m_topLevelNodes;
     std::size_t m_readPosition = 0;
     std::vector<CXmlBinding> m_bindings;
+    std::vector<std::unique_ptr<CXmlFile>> m_files;
     std::vector<std::string> m_messages;
     std::string m_currentFile;
     std::string m_lastError;
