@@ -33,6 +33,7 @@ constexpr float kHouseRoom = 34.0f;
 constexpr float kPathCell = 40.0f;
 constexpr int kPathCellsPerGraph = 15;
 constexpr std::uint32_t kTileSide = 256;
+constexpr std::uint32_t kAtlasCell = 64;
 
 CSkGUID IdOf(std::uint32_t kind, std::uint32_t index)
 {
@@ -46,10 +47,10 @@ CSkVector3 Up()
     return {0.0f, 1.0f, 0.0f};
 }
 
-SkRef<CSkEntity> ModelOf(const Shape& shape)
+SkRef<CSkEntity> ModelOf(const Shape& shape, const std::string& texture = "")
 {
     auto model = SkNew<CSkModel>();
-    model->AddMesh(*shape.ToMesh(), *MakeMaterial(""));
+    model->AddMesh(*shape.ToMesh(), *MakeMaterial(texture));
     return model;
 }
 
@@ -140,22 +141,29 @@ SkRef<CSkWorld_ZoneSettings> Period(std::int32_t period, std::uint32_t primary, 
 
 platform::gfx::Image GrassAtlas()
 {
-    // Two cells side by side: fresh blades, and dry ones. Between the blades the texture is clear.
-    platform::gfx::Image atlas(64, 32, 0x00000000);
+    // Two cells side by side, fresh blades and dry ones, each a tuft that is highest in the middle. Above the blades
+    // the texture is clear, so that a tuft far away still has the outline of one.
+    platform::gfx::Image atlas(2 * kAtlasCell, kAtlasCell, 0x00000000);
     SampleRandom random(77);
+    constexpr float kSide = static_cast<float>(kAtlasCell);
     for (std::uint32_t cell = 0; cell < 2; ++cell) {
-        for (std::uint32_t x = 0; x < 32; ++x) {
-            if (x % 3 == 2)
-                continue;
-            const float height = random.Between(14.0f, 31.0f);
-            for (std::uint32_t y = 0; y < 32; ++y) {
-                const float fromBottom = 31.0f - static_cast<float>(y);
+        for (std::uint32_t x = 0; x < kAtlasCell; x += 2) {
+            const float middle = 1.0f - std::abs(static_cast<float>(x) - kSide / 2) / (kSide / 2);
+            const float height = kSide * (0.25f + random.Between(0.2f, 0.75f) * middle);
+            const float tone = random.Between(0.8f, 1.1f);
+            for (std::uint32_t y = 0; y < kAtlasCell; ++y) {
+                const float fromBottom = kSide - 1.0f - static_cast<float>(y);
                 if (fromBottom > height)
                     continue;
-                const float shade = 0.7f + 0.3f * fromBottom / height;
-                const std::uint32_t red = cell ? 150 : 80, green = cell ? 150 : 140, blue = cell ? 60 : 46;
-                const auto channel = [shade](std::uint32_t value) { return static_cast<std::uint32_t>(value * shade); };
-                atlas.At(cell * 32 + x, y) = 0xFF000000u | channel(red) << 16 | channel(green) << 8 | channel(blue);
+                const float shade = tone * (0.65f + 0.35f * fromBottom / height);
+                const float red = cell ? 150.0f : 78.0f, green = cell ? 152.0f : 142.0f, blue = cell ? 62.0f : 44.0f;
+                const auto channel = [shade](float value) {
+                    return static_cast<std::uint32_t>(std::clamp(value * shade, 0.0f, 255.0f));
+                };
+                const std::uint32_t color = 0xFF000000u | channel(red) << 16 | channel(green) << 8 | channel(blue);
+                atlas.At(cell * kAtlasCell + x, y) = color;
+                if (fromBottom < height * 0.8f)
+                    atlas.At(cell * kAtlasCell + x + 1, y) = color;
             }
         }
     }
@@ -319,7 +327,8 @@ std::vector<SampleModel> SampleObjects::MakeModels() const
     return {{kPine, ModelOf(Pine())},
             {kOak, ModelOf(Oak())},
             {kHouse, ModelOf(House())},
-            {kGrass, ModelOf(Tuft())},
+            // The doodads copy the texture coordinates of the channels that the tuft's material has.
+            {kGrass, ModelOf(Tuft(), kGrassAtlas)},
             {std::string(CSkWorld_ObjectContainer::kMissingModel),
              ModelOf(Shape::Box({4.0f, 4.0f, 4.0f}).Moved({0.0f, 2.0f, 0.0f}).Colored(0xFFFF00FF))}};
 }
@@ -384,7 +393,7 @@ void SampleObjects::AddDoodads(WorldWriter& world, Landscape& land) const
     world.AddDoodadTemplate(
         {.id = grass, .name = "grass", .modelName = kGrass, .textureName = kGrassAtlas, .atlasColumns = 2});
     land.doodads.push_back({.templateId = grass,
-                            .triesPerChunk = 900,
+                            .triesPerChunk = 700,
                             .density =
                                 [this](float x, float z) {
                                     if (m_zone.IsUnderWater(x, z) || !IsWalkable(x, z))
@@ -394,8 +403,8 @@ void SampleObjects::AddDoodads(WorldWriter& world, Landscape& land) const
                                         std::max(cover[0] + cover[1] + cover[2] + cover[3] + cover[4], 0.001f);
                                     return (cover[SampleZone::kGrass] + 0.7f * cover[SampleZone::kMeadow]) / total;
                                 },
-                            .minScale = 0.8f,
-                            .maxScale = 1.6f,
+                            .minScale = 1.8f,
+                            .maxScale = 3.2f,
                             .frameCount = 2});
 }
 
@@ -466,13 +475,13 @@ void SampleObjects::Write(WorldWriter& world) const
     greenvale->SetZoneID(kWorldZone);
     greenvale->SetName("Greenvale");
     greenvale->AddZoneSettings(
-        *Period(skZONE_DAWN, 0xFFFFC090, 0xFF6A5A78, 0xFF4A4058, 0xFFFFB080, 0xFFD8B4A4, 600, 2400, 1.3f, 0.22f));
+        *Period(skZONE_DAWN, 0xFFFFC090, 0xFF6A5A78, 0xFF4A4058, 0xFF403024, 0xFFD8B4A4, 600, 2400, 1.3f, 0.22f));
     greenvale->AddZoneSettings(
-        *Period(skZONE_DAY, 0xFFFFF2DC, 0xFF8494A8, 0xFF505864, 0xFFFFF0D8, 0xFFA8C0D8, 900, 2900, 2.2f, 0.9f));
+        *Period(skZONE_DAY, 0xFFFFF2DC, 0xFF8494A8, 0xFF505864, 0xFF383630, 0xFFA8C0D8, 900, 2900, 2.2f, 0.9f));
     greenvale->AddZoneSettings(
-        *Period(skZONE_DUSK, 0xFFFF9058, 0xFF604878, 0xFF3A3050, 0xFFFF8050, 0xFFB48494, 600, 2400, 4.3f, 0.2f));
+        *Period(skZONE_DUSK, 0xFFFF9058, 0xFF604878, 0xFF3A3050, 0xFF402418, 0xFFB48494, 600, 2400, 4.3f, 0.2f));
     greenvale->AddZoneSettings(
-        *Period(skZONE_NIGHT, 0xFF56689C, 0xFF202840, 0xFF141C30, 0xFF404C78, 0xFF182030, 400, 1800, 3.5f, 0.8f));
+        *Period(skZONE_NIGHT, 0xFF56689C, 0xFF202840, 0xFF141C30, 0xFF181C2C, 0xFF182030, 400, 1800, 3.5f, 0.8f));
     world.Put(CSkWorld_ZoneDescriptorContainer::kTable, BytesOf(kWorldZone), *greenvale);
     auto lakeside = SkNew<CSkWorld_ZoneDescriptor>();
     lakeside->SetZoneID(kVillageZone);

@@ -2,11 +2,11 @@
 
 #include "engine/core/LRUQueue.h"
 #include "engine/world/LoadQueue.h"
+#include "engine/world/doodads/DoodadTemplate.h"
 
 #include <unordered_map>
 
 class CSkDataStore_Disk;
-class CSkDoodad_Template;
 
 /// The doodad templates of a world store. Those that it holds at Attach are read then; the engine's worker can read
 /// later ones. Main thread only.
