@@ -3,6 +3,9 @@
 #include "platform/os/Clock.h"
 #include "platform/window/Window.h"
 #include "support/window/FakeUser.h"
+#include "ui/lua/Objects.h"
+
+#include <lua.hpp>
 
 namespace {
 
@@ -231,6 +234,69 @@ TEST_F(Input, HidingReleasesCaptureAndFocus)
     parent.SetVisible(false);
     EXPECT_EQ(ui->GetCapture(), nullptr) << "hiding a frame releases what its subtree holds";
     EXPECT_EQ(ui->GetKeyboardFocus(), nullptr);
+}
+
+/// Keeps what it is typed, as an edit box would.
+class Typist : public CUiFrame {
+public:
+    Typist(CUi& ui) : CUiFrame("Typist", ui.GetRootFrame(), &ui) { SetKeyboardEnable(true); }
+
+    void OnChar(std::uint32_t character, std::intptr_t details) override
+    {
+        typed += static_cast<char16_t>(character);
+        CUiFrame::OnChar(character, details);
+    }
+
+    std::u16string typed;
+};
+
+TEST_F(Input, TypedTextReachesTheFocusWhateverItsLetters)
+{
+    auto* typist = new Typist(*ui);
+    typist->SetFocus();
+    // A plain frame has the input method off; with it on, keys type what the layout has on them.
+    window->SetCompositionMode(platform::CompositionMode::Floating);
+    user.Tap("E", "é").Tap("Q", "€").Tap("Z", "ж").Tap("Space", " ").Tap("Return");
+    FakeUser::Deliver();
+    EXPECT_EQ(typist->typed, u"é€ж \r");
+    user.Commit("日本");
+    FakeUser::Deliver();
+    EXPECT_EQ(typist->typed, u"é€ж \r日本");
+}
+
+TEST_F(Input, FramesMayDestroyThemselvesInTheirHandlers)
+{
+    lua_pushcfunction(lua, [](lua_State* state) {
+        lua_getfield(state, 1, kUiLuaAddressField);
+        delete CUiLayout::FromAddress(lua_touserdata(state, -1));
+        return 0;
+    });
+    lua_setglobal(lua, "Destroy");
+    for (const UiScript script :
+         {UiScript::OnMouseDown, UiScript::OnClick, UiScript::OnMouseUp, UiScript::OnDragStart}) {
+        CUiFrame& frame = Watched("Doomed", 0, 0, 100, 100);
+        frame.SetScript(script, "Destroy(this)");
+        CUiFrame& child = MakeFrame("Updater", &frame);
+        child.SetScript(UiScript::OnUpdate, "Destroy(this)");
+        user.MoveMouse({50, 50});
+        Frame();
+        user.Press(Button::Left);
+        Frame();
+        user.MoveMouse({70, 50});
+        Frame();
+        user.Release(Button::Left);
+        Frame();
+        Frame();
+        EXPECT_EQ(ui->FindObject("Doomed"), nullptr) << "handler " << static_cast<int>(script);
+        EXPECT_EQ(ui->FindObject("Updater"), nullptr);
+        EXPECT_EQ(ui->GetCapture(), nullptr);
+        EXPECT_EQ(ui->GetMouseOverFrame(), &Root());
+    }
+    CUiFrame& evented = MakeFrame("Evented");
+    evented.SetScript(UiScript::OnEvent, "Destroy(this)");
+    evented.RegisterEvent("BYE");
+    ui->SendEvent("BYE");
+    EXPECT_EQ(ui->FindObject("Evented"), nullptr);
 }
 
 TEST_F(Input, AMovingFrameFollowsTheMouseAndASizingOneGrows)
