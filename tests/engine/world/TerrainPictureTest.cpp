@@ -1,3 +1,4 @@
+#include "SampleInstallation.h"
 #include "engine/files/DataStoreDisk.h"
 #include "engine/world/terrain/OptimalTerrain.h"
 #include "engine/world/terrain/StoreDataSource.h"
@@ -16,14 +17,8 @@ class TerrainPictureTest : public testing::Test {
 protected:
     TerrainPictureTest() : m_scene(1024, 768)
     {
-        RunningEngine& engine = m_scene.Engine();
-        for (sample::SampleTexture& texture : m_zone.MakeGroundTextures()) {
-            std::ranges::replace(texture.name, '\\', '/');
-            engine.AddTexture(texture.name + ".dds", texture.picture, SkPixelKind::Dxt1);
-        }
-        sample::WriteSampleWorld(engine.Folder().Path("zone.db"), m_zone);
         m_store = SkNew<CSkDataStore_Disk>();
-        EXPECT_TRUE(m_store->Open(engine.Folder().Path("zone.db"), true));
+        EXPECT_TRUE(m_store->Open(InstallSampleWorld(m_scene.Engine(), m_zone, "zone"), true));
         auto source = SkNew<CSkOptimalTerrain_DataSource_DS>();
         source->Open(*m_store);
         m_terrain = SkNew<CSkOptimalTerrain>();

@@ -18,6 +18,7 @@ class CSkWorld_DoodadContainer;
 class CSkWorld_DoodadManager;
 class CSkWorld_ObjectContainer;
 class CSkWorld_ObjectManager;
+class CSkWorld_Trigger;
 class CSkWorld_WaterBodyDescriptor;
 class CSkWorld_ZoneDescriptor;
 class CSkWorld_ZoneDescriptorContainer;
@@ -105,8 +106,27 @@ public:
     CSkWorld_ZoneDescriptor* GetZoneDescriptor(std::int32_t zoneId) const;
     /// Whether the ancestor is the zone itself or one of its parents.
     bool IsZoneWithin(std::int32_t zoneId, std::int32_t ancestorId) const;
-    // PENDING(CSkWorld_Trigger): GetTriggersOfType, GetTriggersAt, GetTriggerAt, GetTriggerAtOfTypes,
-    // GetTriggerValueAt, GetZoneAt, GetZoneTriggers and GetZoneTriggersOfList ask the world objects' triggers.
+
+    // Triggers: those of the world objects that have been read, but for the last two, which read the whole store.
+
+    /// Those of the type whose world events are active, added to the list.
+    void GetTriggersOfType(std::int32_t type, std::vector<CSkWorld_Trigger*>& found) const;
+    /// Every one whose volume a vertical line through the point crosses, whatever the point's height.
+    void GetTriggersAt(const CSkVector3& point, std::vector<CSkWorld_Trigger*>& found) const;
+    /// The one of the type round the point, within 5 above or below it when `near`, else within 10000: of the highest
+    /// priority, then the nearest, then the one in the other's zone. Null for none.
+    CSkWorld_Trigger* GetTriggerAt(std::int32_t type, const CSkVector3& point, bool near) const;
+    /// The same, near, for any of the types; a list may end with kEndOfTypes.
+    CSkWorld_Trigger* GetTriggerAtOfTypes(std::span<const std::int32_t> types, const CSkVector3& point) const;
+    /// The value of the area trigger near the point; 0 for none.
+    std::int32_t GetTriggerValueAt(const CSkVector3& point) const;
+    /// That of the zone trigger round the point, or of zone 0.
+    CSkWorld_ZoneDescriptor* GetZoneAt(const CSkVector3& point) const;
+    void GetZoneTriggers(std::int32_t zoneId, std::vector<SkRef<CSkWorld_Trigger>>& found) const;
+    void GetZoneTriggersOfList(std::span<const std::int32_t> zoneIds,
+                               std::vector<SkRef<CSkWorld_Trigger>>& found) const;
+
+    static constexpr std::int32_t kEndOfTypes = 0x7FFFFFFF;
 
 private:
     ~CSkOptimalTerrain() override;
@@ -121,6 +141,7 @@ private:
     void SmoothLevels();
     void SetStitching();
     CSkOptimalTerrain_Chunk* FindVisible(std::int32_t x, std::int32_t z) const;
+    CSkWorld_Trigger* FindTrigger(std::span<const std::int32_t> types, const CSkVector3& point, float reach) const;
     void AddChunkDoodads(CSkOptimalTerrain_Chunk& chunk);
 
     SkRef<ISkOptimalTerrain_DataSource> m_source;
