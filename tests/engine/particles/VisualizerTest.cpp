@@ -222,3 +222,119 @@ TEST_F(VisualizerTest, AnEntityVisualizerPlacesACopyAtEachParticle)
     const Picture picture = m_scene.Render();
     EXPECT_GT(Drawn(m_scene, picture, emitter->GetParticles()[1].position, 0.4f), 20u);
 }
+
+TEST(ParticleContactSheetTest, EveryFamilyDraws)
+{
+    SkRandom_GetGlobalGenerator().Seed(21);
+    // Five families in two rows, seen from far enough that the edges are not stretched.
+    TestScene scene(360, 240);
+    scene.LookAt({0, 0, -25}, {});
+    scene.Engine().AddTexture("soft.dds", gfx::Image(8, 8, 0xFFFFFFFF));
+    scene.Engine().AddObject("cube.ros", *TestScene::Model(sample::Shape::Box({1, 1, 1}), *TestScene::Material()));
+
+    // A fountain that turns from orange to blue and fades.
+    const auto fountain = SkNew<CSkEntity_Particle_Emitter>();
+    CSkEntity_Particle_Emitter::Emission& e = fountain->GetEmission();
+    e.rate = 80;
+    e.deviation = 0.5f;
+    e.minSpeed = 4;
+    e.maxSpeed = 6;
+    e.minExtinction = e.maxExtinction = 1.5f;
+    e.force0 = {0, -6, 0};
+    fountain->GetBehaviour().boundsRadius = 8;
+    const auto sprites = SkNew<CSkEntity_Particle_Visualizer_Sprite>();
+    sprites->SetEmitter(fountain.Get());
+    sprites->GetColorTrack().Clear();
+    sprites->GetColorTrack().InsertKeyWithValue(0, CSkColor4::FromARGB(0xFFFF8000));
+    sprites->GetColorTrack().InsertKeyWithValue(1, CSkColor4::FromARGB(0xFF0040FF));
+    sprites->GetAlphaTrack().SetKeyValue(1, 0.2f);
+    sprites->GetScaleTrack().SetKeyValue(1, 0.3f);
+    sprites->SetTranslation({-24, 6, 0});
+
+    // A green puff that grows.
+    const auto puff = SkNew<CSkEntity_Particle_Sprite>();
+    puff->LoadTextureByName("soft");
+    CSkEntity_Particle_Sprite::Settings& s = puff->GetSettings();
+    s.rate = 40;
+    s.type = 3;
+    s.radius = 3;
+    s.minExtinction = s.maxExtinction = 2;
+    s.colorAtBirth = 0xFF00FF00;
+    s.colorAtDeath = 0x4000FF80;
+    s.sizeAtBirth = 1;
+    s.sizeAtDeath = 3;
+    puff->SetTranslation({0, 11, 0});
+
+    // Snow in a box.
+    const auto snow = SkNew<CSkEntity_Particle_Emitter_Enviro>();
+    CSkEntity_Particle_Emitter_Enviro::Parameters& p = snow->GetParameters();
+    p.extents = {4, 6, 1};
+    p.activeExtents = {5, 8, 5};
+    p.rate = 120;
+    p.minExtinction = p.maxExtinction = 3;
+    p.force0 = {0, -2, 0};
+    snow->SetVisualizer(SkNew<CSkEntity_Particle_Visualizer_Sprite>().Get());
+    snow->SetTranslation({24, 11, 0});
+
+    // A beam from one post to another.
+    const auto beam = SkNew<CSkEntity_Particle_Emitter_Line>();
+    const auto from = SkNew<CSkEntity>(), to = SkNew<CSkEntity>();
+    from->SetTranslation({-28, -16, 0});
+    to->SetTranslation({-20, -6, 0});
+    beam->SetLinkEntity0(from.Get());
+    beam->SetLinkEntity1(to.Get());
+    CSkEntity_Particle_Emitter_Line::Parameters& l = beam->GetParameters();
+    l.rate = 100;
+    l.radialDeviation = 0.5f;
+    l.positionWeight = 0.5f;
+    l.positionDeviation = 0.5f;
+    l.minSpeed = l.maxSpeed = 1;
+    const auto beamSprites = SkNew<CSkEntity_Particle_Visualizer_Sprite>();
+    beamSprites->GetColorTrack().SetKeyValue(0, CSkColor4::FromARGB(0xFF00FFFF));
+    beamSprites->GetColorTrack().SetKeyValue(1, CSkColor4::FromARGB(0xFF00FFFF));
+    beamSprites->GetScaleTrack().SetKeyValue(0, 0.5f);
+    beamSprites->GetScaleTrack().SetKeyValue(1, 0.5f);
+    beam->SetVisualizer(beamSprites.Get());
+
+    // Cubes, tinted yellow by their colour curve.
+    const auto rising = StillParticles(12, {3, 6, 0});
+    const auto cubes = SkNew<CSkEntity_Particle_Visualizer_Entity>();
+    cubes->SetEmitter(rising.Get());
+    cubes->SetEntityName("cube.ros");
+    cubes->GetColorTrack().SetKeyValue(0, CSkColor4::FromARGB(0xFFFFFF00));
+    cubes->GetColorTrack().SetKeyValue(1, CSkColor4::FromARGB(0xFFFFFF00));
+    cubes->SetTranslation({12, -11, 0});
+
+    for (CSkEntity* entity : std::initializer_list<CSkEntity*>{sprites.Get(), puff.Get(), snow.Get(), from.Get(),
+                                                               to.Get(), beam.Get(), cubes.Get()})
+        scene.Root().AddChild(*entity);
+    scene.Engine().FinishLoading();
+    for (int frame = 0; frame < 60; ++frame) {
+        scene.Update(1 / 30.0f);
+        scene.Render();
+        if (frame == 0)
+            scene.Engine().FinishLoading();
+    }
+    const Picture picture = scene.Render();
+    picture.Save();
+
+    const auto drawn = [&](float x, float y, const testing::Matcher<Pixel>& color) {
+        const TestScene::Point low = scene.Project({x - 4, y + 7, 0});
+        const TestScene::Point high = scene.Project({x + 4, y - 7, 0});
+        std::size_t count = 0;
+        for (int row = std::max(low.y, 0); row < std::min(high.y, picture.Height()); ++row) {
+            for (int column = std::max(low.x, 0); column < std::min(high.x, picture.Width()); ++column)
+                count += testing::Matches(color)(picture.At(column, row));
+        }
+        return count;
+    };
+    EXPECT_GT(drawn(-24, 8, IsNearRgb(0xFFFF8000, 40)), 10u) << "the young fountain";
+    // Old particles are faint and blue.
+    const auto bluish = testing::Truly([](Pixel pixel) { return pixel.Blue() > pixel.Red() + 10; });
+    EXPECT_GT(drawn(-24, 8, bluish), 5u) << "the old fountain";
+    EXPECT_GT(drawn(0, 11, IsNearRgb(0xFF00FF00, 60)), 30u) << "the puff";
+    EXPECT_GT(drawn(24, 11, IsNearRgb(0xFFFFFFFF, 30)), 30u) << "the snow";
+    EXPECT_GT(drawn(-24, -11, IsNearRgb(0xFF00FFFF, 30)), 20u) << "the beam";
+    EXPECT_GT(drawn(12, -11, IsNearRgb(0xFFFFFF00, 40)), 30u) << "the cubes";
+    EXPECT_EQ(drawn(-8, -11, testing::Not(IsNearRgb(TestScene::kBackground, 8))), 0u) << "nothing between them";
+}
