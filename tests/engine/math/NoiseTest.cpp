@@ -109,3 +109,33 @@ TEST(Fractal, ACompositeChainsItsChildrenAndSurvivesDamage)
             fractal->Evaluate(0.5f, 3, 0);
     });
 }
+
+TEST(Noise, WorleyIsZeroOnItsPointsAndNeverAboveOne)
+{
+    const auto noise = SkNew<CSkNoise_Worley>();
+    // The first point of a cell, as the cell's hash places it; a cell without points has none there.
+    const auto firstPoint = [](std::uint32_t x, std::uint32_t y) {
+        std::uint32_t state = 702395077 * x + 915488749 * y;
+        const auto next = [&] {
+            state = 1402024253 * state + 586950981;
+            return static_cast<float>((state + 0.5) * 0x1p-32);
+        };
+        next();
+        const float fx = next();
+        return std::pair(static_cast<float>(x) + fx, static_cast<float>(y) + next());
+    };
+    int onPoints = 0;
+    for (std::uint32_t x = 1; x <= 40; ++x) {
+        const auto [px, py] = firstPoint(x, 3);
+        const float value = noise->Evaluate(px, py, 0);
+        onPoints += value == 0.0f;
+        EXPECT_TRUE(value == 0.0f || value > 1e-3f) << x;
+    }
+    // Most cells hold a point.
+    EXPECT_GT(onPoints, 30);
+    for (float t = -50; t < 50; t += 0.37f) {
+        const float value = noise->Evaluate(t, 0.61f * t, 0);
+        ASSERT_GE(value, 0);
+        ASSERT_LE(value, 1);
+    }
+}

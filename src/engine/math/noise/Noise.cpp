@@ -153,36 +153,50 @@ float CSkNoise_Worley::Evaluate(float x, float y, float) const
     return std::min(Cellular2D(m_fields.frequency * x, m_fields.frequency * y), 1.0f);
 }
 
-float CSkNoise_Worley::Cellular2D(float pointX, float pointY) const
+float CSkNoise_Worley::Cellular2D(float x, float y) const
 {
-    const Cell x(pointX), y(pointY);
-    const auto gap = [](float fraction, int side) { return side == 0 ? 0.0f : side < 0 ? fraction : 1.0f - fraction; };
+    Nearest nearest;
+    nearest.fill(FLT_MAX);
+    const auto cellX = FloatToInt<std::int32_t>(std::floor(x));
+    const auto cellY = FloatToInt<std::int32_t>(std::floor(y));
+    AddSamples(cellX, cellY, x, y, nearest);
 
-    float nearestSquared = FLT_MAX;
-    for (const int dy : {0, -1, 1}) {
-        for (const int dx : {0, -1, 1}) {
-            if (nearestSquared > CSkVector3(gap(x.fraction, dx), gap(y.fraction, dy), 0.0f).SquaredMagnitude())
-                AddSamples(x.index + dx, y.index + dy, x.fraction - static_cast<float>(dx),
-                           y.fraction - static_cast<float>(dy), nearestSquared);
-        }
+    // A neighbour is visited only while it may hold a point nearer than the fourth found so far.
+    const float dx = x - static_cast<float>(cellX);
+    const float dy = y - static_cast<float>(cellY);
+    const float left = dx * dx, right = (1 - dx) * (1 - dx), below = dy * dy, above = (1 - dy) * (1 - dy);
+    const struct {
+        std::int32_t x, y;
+        float gap;
+    } neighbours[] = {{-1, 0, left},          {0, -1, below},        {1, 0, right},         {0, 1, above},
+                      {-1, -1, left + below}, {1, 1, right + above}, {-1, 1, left + above}, {1, -1, below + right}};
+    for (const auto& neighbour : neighbours) {
+        if (nearest[3] > neighbour.gap)
+            AddSamples(cellX + neighbour.x, cellY + neighbour.y, x, y, nearest);
     }
-    return std::sqrt(nearestSquared);
+    return std::sqrt(nearest[0]);
 }
 
-void CSkNoise_Worley::AddSamples(std::uint32_t cellX, std::uint32_t cellY, float x, float y,
-                                 float& nearestSquared) const
+void CSkNoise_Worley::AddSamples(std::int32_t cellX, std::int32_t cellY, float x, float y, Nearest& nearest) const
 {
-    std::uint32_t state = 702395077 * cellX + 915488749 * cellY;
+    std::uint32_t state = 702395077 * static_cast<std::uint32_t>(cellX) + 915488749 * static_cast<std::uint32_t>(cellY);
     const int count = m_pointCounts[state >> 24];
     const auto next = [&] {
         state = 1402024253 * state + 586950981;
         return static_cast<float>((state + 0.5) * 0x1p-32);
     };
+    next();
     for (int i = 0; i < count; ++i) {
+        const float pointX = next(), pointY = next();
         next();
-        const float dx = next() - x;
-        const float dy = next() - y;
-        nearestSquared = std::min(nearestSquared, dx * dx + dy * dy);
+        const float offsetX = static_cast<float>(cellX) + pointX - x;
+        const float offsetY = static_cast<float>(cellY) + pointY - y;
+        const float squared = offsetX * offsetX + offsetY * offsetY;
+        if (squared < nearest[3]) {
+            const auto place = std::ranges::upper_bound(nearest, squared);
+            std::shift_right(place, nearest.end(), 1);
+            *place = squared;
+        }
     }
 }
 

@@ -84,8 +84,11 @@ private:
 
     void ReadFields(SkChunkReader& in) override;
     void WriteFields(SkChunkWriter& out) const override;
+    /// The squared distances to the four nearest points, nearest first.
+    using Nearest = std::array<float, 4>;
+
     float Cellular2D(float x, float y) const;
-    void AddSamples(std::uint32_t cellX, std::uint32_t cellY, float x, float y, float& nearestSquared) const;
+    void AddSamples(std::int32_t cellX, std::int32_t cellY, float x, float y, Nearest& nearest) const;
     void ShuffleTable(std::int32_t seed);
 
     Fields m_fields;
