@@ -112,7 +112,7 @@ bool CSkEntity_Particle_Visualizer_Entity::SerializeTo(ISkStream& stream) const
 
 void CSkEntity_Particle_Visualizer_Entity::ResetStates()
 {
-    for (Slot& slot : m_slots) {
+    for (SkParticleEntitySlot& slot : m_slots) {
         if (slot.entity)
             slot.entity->SetOption(SkEntityOption::Hidden, 1);
     }
@@ -140,7 +140,7 @@ bool CSkEntity_Particle_Visualizer_Entity::Update(float seconds)
             m_slots.resize(particles.size());
         for (std::size_t index = 0; index < particles.size(); ++index) {
             const SkParticle& particle = particles[index];
-            Slot& slot = m_slots[index];
+            SkParticleEntitySlot& slot = m_slots[index];
             if (!particle.alive) {
                 if (slot.entity)
                     slot.entity->SetOption(SkEntityOption::Hidden, 1);
@@ -168,7 +168,7 @@ bool CSkEntity_Particle_Visualizer_Entity::Update(float seconds)
     return result;
 }
 
-void CSkEntity_Particle_Visualizer_Entity::Place(const SkParticle& particle, Slot& slot, float seconds)
+void CSkEntity_Particle_Visualizer_Entity::Place(const SkParticle& particle, SkParticleEntitySlot& slot, float seconds)
 {
     CSkEntity& entity = *slot.entity;
     const float life = particle.LifeFraction();
@@ -227,7 +227,7 @@ CSkEntity* CSkEntity_Particle_Visualizer_Entity::GetParticleEntity(std::size_t r
 
 void CSkEntity_Particle_Visualizer_Entity::ReleaseParticleEntities()
 {
-    for (Slot& slot : m_slots) {
+    for (SkParticleEntitySlot& slot : m_slots) {
         if (slot.entity)
             slot.entity->DetachFromParent();
     }

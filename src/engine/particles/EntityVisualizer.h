@@ -3,6 +3,12 @@
 #include "engine/controllers/KeyableController.h"
 #include "engine/particles/ParticleVisualizer.h"
 
+/// The copy that shows one record of an emitter.
+struct SkParticleEntitySlot {
+    std::int32_t serial = 0; ///< Of the particle that it showed last.
+    SkRef<CSkEntity> entity;
+};
+
 /// Shows each live particle of an emitter as a copy of one named entity, placed, sized, tinted and faded along the
 /// particle's life, and playing the motion that a track names. A copy stays with its record of the emitter and is only
 /// hidden while the record is dead. It, and its emitter with it, rest while it is not drawn. Main thread only.
@@ -40,13 +46,8 @@ protected:
     ~CSkEntity_Particle_Visualizer_Entity() override;
 
 private:
-    struct Slot {
-        std::int32_t serial = 0; ///< Of the particle that it showed last.
-        SkRef<CSkEntity> entity;
-    };
-
     void ReleaseParticleEntities();
-    void Place(const SkParticle& particle, Slot& slot, float seconds);
+    void Place(const SkParticle& particle, SkParticleEntitySlot& slot, float seconds);
 
     std::string m_name;
     bool m_orient = false;
@@ -55,7 +56,7 @@ private:
     CSkAnimTrack<float> m_alpha{"Alpha"};
     CSkAnimTrack<float> m_scale{"Scale"};
     SkRef<CSkEntity> m_template;
-    std::vector<Slot> m_slots; ///< One for each record of the emitter.
+    std::vector<SkParticleEntitySlot> m_slots; ///< One for each record of the emitter.
     float m_sincePass = 1000000.0f;
     float m_updateInterval = 0.01f;
     std::int32_t m_passes = 0;

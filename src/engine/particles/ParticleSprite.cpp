@@ -232,6 +232,15 @@ void CSkEntity_Particle_Sprite::Bear()
     particle->alive = 1;
 }
 
+CSkEntity_Particle_Sprite::Batch& CSkEntity_Particle_Sprite::CreateBatch()
+{
+    Batch& batch = *m_batches.emplace_back(std::make_unique<Batch>());
+    batch.material->SetShader(CSkEngine_ShaderManager::GetShader("skSHADER_PARTICLE_SPRITE"));
+    batch.material->GetParameterBlock().SetParameter(skPARAMTYPE_INSTANCE_COUNT, 0);
+    batch.material->GetParameterBlock().SetParameter(skPARAMTYPE_INSTANCE_DATA, batch.constants.data());
+    return batch;
+}
+
 void CSkEntity_Particle_Sprite::BuildBatches()
 {
     m_activeBatches = 0;
@@ -253,12 +262,8 @@ void CSkEntity_Particle_Sprite::BuildBatches()
         if (!batch || batch->count == kBatchSize) {
             if (batch)
                 close();
-            if (m_activeBatches == m_batches.size()) {
-                Batch& made = *m_batches.emplace_back(std::make_unique<Batch>());
-                made.material->SetShader(CSkEngine_ShaderManager::GetShader("skSHADER_PARTICLE_SPRITE"));
-                made.material->GetParameterBlock().SetParameter(skPARAMTYPE_INSTANCE_COUNT, 0);
-                made.material->GetParameterBlock().SetParameter(skPARAMTYPE_INSTANCE_DATA, made.constants.data());
-            }
+            if (m_activeBatches == m_batches.size())
+                CreateBatch();
             batch = m_batches[m_activeBatches++].get();
             batch->count = 0;
             batch->material->SetTexture(SkTextureChannel::kDiffuse, m_texture.Get());

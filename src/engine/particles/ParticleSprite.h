@@ -91,6 +91,8 @@ private:
     void Move(float seconds);
     void Emit();
     void Bear();
+    /// Only when there is no batch to use again.
+    Batch& CreateBatch();
     void BuildBatches();
     void WriteHeader(std::span<float> header) const;
     void PlaceBounds();

@@ -355,14 +355,19 @@ void CSkEntity_Particle_Visualizer_Sprite::BuildBatches()
     CopyBounds();
 }
 
+CSkEntity_Particle_Visualizer_Sprite::Batch& CSkEntity_Particle_Visualizer_Sprite::CreateBatch()
+{
+    auto& batch = *m_batches.emplace_back(std::make_unique<Batch>());
+    batch.material->SetShader(CSkEngine_ShaderManager::GetShader("skSHADER_PARTICLE_SPRITEEX"));
+    batch.material->GetParameterBlock().SetParameter(skPARAMTYPE_INSTANCE_COUNT, 0);
+    batch.material->GetParameterBlock().SetParameter(skPARAMTYPE_INSTANCE_DATA, batch.constants.data());
+    return batch;
+}
+
 CSkEntity_Particle_Visualizer_Sprite::Batch& CSkEntity_Particle_Visualizer_Sprite::OpenBatch()
 {
-    if (m_activeBatches == m_batches.size()) {
-        auto& batch = *m_batches.emplace_back(std::make_unique<Batch>());
-        batch.material->SetShader(CSkEngine_ShaderManager::GetShader("skSHADER_PARTICLE_SPRITEEX"));
-        batch.material->GetParameterBlock().SetParameter(skPARAMTYPE_INSTANCE_COUNT, 0);
-        batch.material->GetParameterBlock().SetParameter(skPARAMTYPE_INSTANCE_DATA, batch.constants.data());
-    }
+    if (m_activeBatches == m_batches.size())
+        CreateBatch();
     Batch& batch = *m_batches[m_activeBatches++];
     batch.count = 0;
     batch.material->SetTexture(SkTextureChannel::kDiffuse, m_texture.Get());

@@ -94,6 +94,8 @@ private:
     static constexpr float kRebuildNow = 1000000.0f;
 
     void BuildBatches();
+    /// Only when there is no batch to use again.
+    Batch& CreateBatch();
     Batch& OpenBatch();
     void CloseBatch(Batch& batch, const CSkSphere& bounds);
     void WriteHeader(std::span<float> header) const;
