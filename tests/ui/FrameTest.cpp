@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "engine/renderer/ui/TextureBackdrop.h"
 #include "ui/widgets/Texture.h"
 
 namespace {
@@ -121,6 +122,49 @@ TEST_F(Frames, HiddenAndDisabledFramesDoNotUpdate)
     EXPECT_EQ(Number("updates"), 1);
     EXPECT_FALSE(child.IsVisible(true));
     EXPECT_TRUE(child.IsVisible(false));
+}
+
+TEST_F(Frames, BackdropColoursKeepTheirOwnAlpha)
+{
+    CUiFrame& frame = MakeFrame("F");
+    const UiBackdrop backdrop{"Back", "Edge", {1, 2, 3, 4}, 16, 8};
+    frame.SetBackdrop(&backdrop);
+    ASSERT_NE(frame.GetBackdrop(), nullptr);
+    EXPECT_EQ(frame.GetBackdrop()->GetFileName(), "Back");
+    EXPECT_EQ(frame.GetBackdrop()->GetEdgeImage().GetFileName(), "Edge");
+    EXPECT_EQ(frame.GetBackdrop()->GetInsets(), (SkRect{1, 2, 3, 4}));
+    frame.SetBackdropTileAlpha(0.5f);
+    frame.SetBackdropTileColor(0x00123456);
+    frame.SetBackdropEdgeColor(0xAB654321);
+    frame.SetBackdropEdgeAlpha(2);
+    EXPECT_EQ(frame.GetMemorySize(), 2 * (112 + 2) + 188 + 36 + 70 + 80 + 5 + 5);
+    frame.SetBackdrop(nullptr);
+    EXPECT_EQ(frame.GetBackdrop(), nullptr);
+}
+
+TEST(InputState, CountsHoldTimesWithoutTheFrameOfThePress)
+{
+    UiInputState state;
+    UiInputSnapshot snapshot;
+    const auto key = static_cast<std::size_t>(platform::VirtualKey::A);
+    snapshot.keys[key] = true;
+    state.Update(0.1f, snapshot);
+    const UiKeyState& a = state.Key(platform::VirtualKey::A);
+    EXPECT_TRUE(a.held && a.wentDown && !a.wentUp);
+    EXPECT_EQ(a.holdTime, 0);
+    state.Update(0.25f, snapshot);
+    state.Update(0.25f, snapshot);
+    EXPECT_FALSE(a.wentDown);
+    EXPECT_FLOAT_EQ(a.holdTime, 0.5f);
+    snapshot.keys[key] = false;
+    snapshot.position = {7, 8};
+    state.Update(0.1f, snapshot);
+    EXPECT_TRUE(a.wentUp && !a.held);
+    EXPECT_EQ(a.holdTime, 0);
+    EXPECT_FLOAT_EQ(a.lastHoldTime, 0.5f);
+    EXPECT_EQ(state.position, (platform::Point{7, 8}));
+    state.Update(0.1f, snapshot);
+    EXPECT_FALSE(a.wentUp);
 }
 
 TEST_F(Frames, MemoryEstimateCountsWhatTheFrameHolds)
