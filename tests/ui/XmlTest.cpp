@@ -48,6 +48,8 @@ TEST(XmlLoader, ReadsScriptsAndWidgetsAndSkipsTheUnknown)
     EXPECT_EQ(frame->scripts.at("OnLoad").source.line, 5);
     EXPECT_EQ(loader.FindNode("Main"), frame);
     EXPECT_EQ(loader.FindNode("U"), nullptr);
+    EXPECT_EQ(loader.NextTopLevelNode(), nullptr);
+    EXPECT_EQ(loader.FirstTopLevelNode(), script);
 }
 
 TEST(XmlLoader, ReadsValuesByTheirExactSpelling)

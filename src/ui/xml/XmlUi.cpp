@@ -873,6 +873,12 @@ const CXmlNode* CXmlUi::NextTopLevelNode()
     return m_topLevelNodes[m_readPosition++].get();
 }
 
+const CXmlNode* CXmlUi::FirstTopLevelNode()
+{
+    m_readPosition = 0;
+    return NextTopLevelNode();
+}
+
 const CXmlLayout* CXmlUi::FindNode(std::string_view name) const
 {
     if (name.empty())

@@ -50,6 +50,8 @@ public:
 
     /// Each one once; null when there are no more.
     const CXmlNode* NextTopLevelNode();
+    /// Starts handing them out again from the first.
+    const CXmlNode* FirstTopLevelNode();
     const CXmlLayout* FindNode(std::string_view name) const;
 
     /// A "Texture" or "FontString" element that copies a template. Null for another tag.
