@@ -84,11 +84,11 @@ TEST_F(Layout, MovingATargetMovesAChainAndACycleEnds)
     EXPECT_EQ(Pos(b), (CSkVector2{155, 100}));
     EXPECT_EQ(Pos(c), (CSkVector2{155, 115}));
 
-    // A cycle: a to c while c depends on a through b.
+    // A cycle, a to c while c depends on a through b, is laid out once round instead of for ever.
     a.ClearAllAnchors();
     a.SetAnchor({&c, 1, 1, UiPoint::TopLeft, UiPoint::BottomRight});
     a.Moving(1, 0);
-    SUCCEED() << "the layout came back";
+    EXPECT_EQ(a.GetAnchorCount(), 1u);
 }
 
 TEST_F(Layout, DestroyedTargetFallsBackToTheParent)

@@ -3,6 +3,8 @@
 #include "ui/widgets/FontString.h"
 #include "ui/widgets/Texture.h"
 
+#include <limits>
+
 namespace {
 
 class Texts : public RenderedUi {
@@ -155,6 +157,24 @@ TEST_F(Texts, RightToLeftTextIsDrawnFromTheRight)
     EXPECT_GT(digits.right - digits.left, advance) << "both digits, side by side";
 }
 
+TEST_F(Texts, SurviveNumbersThatMeanNothing)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float huge = 1e30f;
+    CUiFontString& text = MakeText(100, 20, u"some text |Hx|hlink|h");
+    for (const float value : {nan, huge, -huge, 0.0f}) {
+        text.SetSpacing(value);
+        text.SetScale(value);
+        text.SetSize(value, huge);
+        text.SetBaseSize(0, value);
+        text.GetLinkAt(value, value);
+        text.GetLineAtY(value);
+        bool afterMiddle = false;
+        text.GlyphAtX(0, value, afterMiddle);
+        Draw();
+    }
+}
+
 class Textures : public RenderedUi {
 protected:
     Textures()
@@ -213,6 +233,21 @@ TEST_F(Textures, DrawsAFractionFromEitherSide)
     EXPECT_EQ(redSpan(false), (Picture::Box{0, 0, 16, 64}));
     EXPECT_EQ(redSpan(true), (Picture::Box{48, 0, 64, 64}));
     EXPECT_EQ(texture.GetTexCoord(5), UiTexCoords{});
+}
+
+TEST_F(Textures, SurviveNumbersThatMeanNothing)
+{
+    const UiTexCoords frames[] = {{0, 0, 0.5f, 0.5f}, {0.5f, 0, 1, 0.5f}};
+    texture.SetTexCoords(frames);
+    Root().SetLayers(UiLayer::Artwork, &texture);
+    for (const float value : {std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e30f}) {
+        texture.SetAnimationSpeed(value);
+        texture.PlayAnimation();
+        texture.SetRotate(value);
+        ui->Update(value, {});
+        texture.GetAnimationProgress();
+        Draw();
+    }
 }
 
 TEST_F(Textures, CopiesItsLookButNotItsClocks)

@@ -1,5 +1,6 @@
 #include "ui/widgets/FontString.h"
 
+#include "engine/core/Numeric.h"
 #include "engine/renderer/text/Fonts.h"
 #include "platform/text/Characters.h"
 #include "platform/text/Unicode.h"
@@ -502,14 +503,14 @@ const UiTextLink* CUiFontString::GetLinkAt(float x, float y) const
     const float lineHeight = static_cast<float>(m_font->GetHeight()) * scale;
     const float step = lineHeight + m_spacing * scale;
     const float boxHeight = m_size.y * scale;
-    const int shown = std::clamp(static_cast<int>(boxHeight / lineHeight + 0.1f), 1, GetPaintLines());
+    const int shown = std::clamp(FloatToInt(boxHeight / lineHeight + 0.1f), 1, GetPaintLines());
     if (m_justifyV == UiJustifyV::Middle && boxHeight != lineHeight * static_cast<float>(shown))
         y -= (boxHeight - (lineHeight + m_spacing) * static_cast<float>(shown)) / 2.0f;
     else if (m_justifyV == UiJustifyV::Bottom)
         y -= boxHeight - (lineHeight + m_spacing) * static_cast<float>(shown);
     if (y < 0.0f)
         return nullptr;
-    const auto lineIndex = static_cast<std::size_t>(y / step);
+    const auto lineIndex = FloatToInt<std::size_t>(y / step);
     if (lineIndex >= m_lines.size())
         return nullptr;
     const UiTextLine& line = m_lines[lineIndex];
@@ -534,7 +535,7 @@ int CUiFontString::GetLineAtY(float y) const
     const float step = (static_cast<float>(m_font->GetHeight()) + m_spacing) * GetRealScale();
     if (step <= 0.0f)
         return 0;
-    const int line = static_cast<int>(y / step) + 1;
+    const int line = FloatToInt(y / step) + 1;
     return std::min(line, GetPaintLines());
 }
 
@@ -592,8 +593,7 @@ void CUiFontString::Draw(float alpha, float x, float y)
     const float boxWidth = m_size.x * scale;
     const float boxHeight = m_size.y * scale;
     const float lineHeight = static_cast<float>(m_font->GetHeight()) * scale;
-    const int shown =
-        lineHeight > 0.0f ? std::clamp(static_cast<int>(boxHeight / lineHeight + 0.1f), 1, GetPaintLines()) : 1;
+    const int shown = lineHeight > 0.0f ? std::clamp(FloatToInt(boxHeight / lineHeight + 0.1f), 1, GetPaintLines()) : 1;
     const float textHeight = (lineHeight + m_spacing) * static_cast<float>(shown);
     if (m_justifyV == UiJustifyV::Middle && boxHeight != lineHeight * static_cast<float>(shown))
         y += (boxHeight - textHeight) / 2.0f;

@@ -1,5 +1,6 @@
 #include "ui/widgets/Frame.h"
 
+#include "engine/core/Numeric.h"
 #include "ui/widgets/Ui.h"
 
 #include <cmath>
@@ -25,7 +26,7 @@ bool CUiFrame::OnMouseInput(const UiInputState& input)
     if (input.movement.x != 0.0f || input.movement.y != 0.0f)
         OnMouseMove(x, y);
     if (self && input.wheel != 0.0f)
-        OnMouseWheel(x, y, static_cast<int>(input.wheel));
+        OnMouseWheel(x, y, FloatToInt(input.wheel));
     for (UiMouseButton button : kButtons) {
         if (!self)
             break;

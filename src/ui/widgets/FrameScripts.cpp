@@ -1,5 +1,6 @@
 #include "ui/widgets/Frame.h"
 
+#include "engine/core/Numeric.h"
 #include "platform/text/Unicode.h"
 #include "ui/lua/Objects.h"
 #include "ui/lua/Scripts.h"
@@ -352,7 +353,7 @@ void CUiFrame::OnUpdate(float seconds)
 
 void CUiFrame::OnRender(float alpha)
 {
-    RunHook(UiHook::Render, static_cast<int>(alpha) * 100);
+    RunHook(UiHook::Render, FloatToInt(alpha) * 100);
 }
 
 void CUiFrame::OnLeave(float, float)

@@ -1,5 +1,6 @@
 #include "ui/widgets/Texture.h"
 
+#include "engine/core/Numeric.h"
 #include "engine/core/Ref.h"
 #include "engine/renderer/ui/IconCooldown.h"
 #include "engine/renderer/ui/RendererNodeUI.h"
@@ -97,10 +98,10 @@ UiTexCoords CUiTexture::CurrentTexCoords() const
     if (m_animationSpeed > 0.0f && count >= 2) {
         if (m_playTime > 0.0f) {
             const double played = static_cast<double>(m_playTime) * m_animationSpeed;
-            frame = std::min(static_cast<std::size_t>(played), count - 1);
+            frame = std::min(FloatToInt<std::size_t>(played), count - 1);
         } else {
             const double looped = m_runTime * 2.0 * m_animationSpeed;
-            frame = static_cast<std::size_t>(looped) % count;
+            frame = FloatToInt<std::size_t>(looped) % count;
         }
     }
     return m_texCoords[frame];

@@ -1,5 +1,6 @@
 #include "ui/widgets/Ui.h"
 
+#include "engine/core/Numeric.h"
 #include "ui/lua/Scripts.h"
 #include "ui/widgets/FontString.h"
 #include "ui/widgets/Texture.h"
@@ -138,8 +139,8 @@ void CUi::ApplyFontStringElement(CUiLayout& widget, const CXmlLayout& element)
     if (face.empty())
         return;
     // A height below the smallest that fonts have gives no font; the text is then kept without one.
-    if (CSkFontType* font = CSkFontType::Create(face, static_cast<std::int32_t>(source->fontHeight),
-                                                MiddleUnlessEnd(source->weight), MiddleUnlessEnd(source->outline)))
+    if (CSkFontType* font = CSkFontType::Create(face, FloatToInt(source->fontHeight), MiddleUnlessEnd(source->weight),
+                                                MiddleUnlessEnd(source->outline)))
         text.SetFontObject(font);
     text.SetColor(source->color.red, source->color.green, source->color.blue);
     text.SetAlpha(source->color.alpha);
@@ -148,8 +149,8 @@ void CUi::ApplyFontStringElement(CUiLayout& widget, const CXmlLayout& element)
     text.SetJustifyH(source->justifyH);
     text.SetSpacing(source->spacing);
     if (const auto& shadow = source->shadow) {
-        const UiTextShadow record{PackColor(shadow->color), static_cast<std::int16_t>(shadow->offset.x),
-                                  static_cast<std::int16_t>(shadow->offset.y)};
+        const UiTextShadow record{PackColor(shadow->color), FloatToInt<std::int16_t>(shadow->offset.x),
+                                  FloatToInt<std::int16_t>(shadow->offset.y)};
         text.SetShadow(&record);
     }
 

@@ -1,5 +1,6 @@
 #include "ui/widgets/Ui.h"
 
+#include "engine/core/Numeric.h"
 #include "platform/os/Clock.h"
 #include "platform/window/Window.h"
 
@@ -236,8 +237,7 @@ void CUi::StartComposition()
         const CSkVector2 rootSize = m_root->GetRealSize();
         const float scaleX = rootSize.x > 0.0f ? static_cast<float>(client.width) / rootSize.x : 1.0f;
         const float scaleY = rootSize.y > 0.0f ? static_cast<float>(client.height) / rootSize.y : 1.0f;
-        m_window->SetCompositionPosition(
-            {static_cast<std::int32_t>(m_imeCaret.x * scaleX), static_cast<std::int32_t>(m_imeCaret.y * scaleY)});
+        m_window->SetCompositionPosition({FloatToInt(m_imeCaret.x * scaleX), FloatToInt(m_imeCaret.y * scaleY)});
     }
     m_compositionLength = 0;
 }
