@@ -259,13 +259,13 @@ void SkKdTree::Answer(const CSkCollisionQuery& query, SkTriangleSearch& search, 
     if (search.GetShape() == Shape::None || query.type == SkQueryType::RayUserFlagSet ||
         query.type == SkQueryType::SegmentFlagNearest)
         marks = Marks::Ignored;
-    if (marks == Marks::Used) {
+    if (marks != Marks::Ignored) {
         m_marks.resize(triangleCount);
         if (query.clearMarks)
             m_marks.assign(triangleCount, false);
     }
 
-    Walk walk(*this, search, marks);
+    Walk walk(*this, search, marks == Marks::Used ? Marks::Used : Marks::Ignored);
     switch (search.GetShape()) {
     case Shape::None: search.TestAll(triangleCount); break;
     case Shape::Ray: walk.AlongLine(0, 0.0f, FLT_MAX); break;

@@ -13,8 +13,9 @@ class SkTriangleSearch;
 /// word is the split value as a float, or they are 3 and the rest is the number of a leaf.
 class SkKdTree {
 public:
-    /// Whether a search remembers the triangles that it has examined, so that it reports none twice.
-    enum class Marks { Ignored, Used };
+    /// Whether a search remembers the triangles that it has examined, so that it reports none twice. `Reset` clears
+    /// them as a query that uses them would, but examines every triangle that it reaches.
+    enum class Marks { Ignored, Used, Reset };
 
     SkKdTree() = default;
     /// Splits by surface area, until a leaf has at most 100 triangles or the tree is 12 levels deep.

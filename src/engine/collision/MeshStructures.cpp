@@ -300,7 +300,7 @@ bool CSkCollisionStructure_kdTree::QueryCollision(CSkCollisionQuery& query)
 
     SkTriangleSearch search(query, *this, SkTriangleSource(m_mesh), m_flags, {});
     m_tree.Answer(query, search, m_flags.size(),
-                  query.type == SphereUserFlagSet ? SkKdTree::Marks::Ignored : SkKdTree::Marks::Used);
+                  query.type == SphereUserFlagSet ? SkKdTree::Marks::Reset : SkKdTree::Marks::Used);
     return true;
 }
 

@@ -231,6 +231,9 @@ TEST(Collision, FlagsAreSetByShapeAndFilterLaterQueries)
     EXPECT_EQ(Ask(*tree, again).points.size(), 1u);
     again.clearMarks = false;
     EXPECT_TRUE(Ask(*tree, again).points.empty());
+    // A sphere that changes flags clears the marks as it goes, though it does not skip the marked triangles.
+    Ask(*tree, withChange(CSkCollisionQuery_Sphere_User_Flag_Set(sphere), 0));
+    EXPECT_EQ(Ask(*tree, again).points.size(), 1u);
 }
 
 TEST(Collision, PicksMeetBoundsOrNameTheTriangle)
