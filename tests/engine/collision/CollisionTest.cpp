@@ -43,6 +43,26 @@ SkRef<CSkMesh> Ground(int cells)
     return mesh;
 }
 
+/// Loose triangles of every size and slant where the ground would be, crossing each other and any split plane.
+SkRef<CSkMesh> Scattered(int triangles)
+{
+    std::mt19937 random(4);
+    std::uniform_real_distribution<float> across(0, 46), up(-3, 5), corner(-4, 4);
+    const auto mesh = SkNew<CSkMesh>();
+    mesh->Initialize(SkPrimitiveKind::TriangleList, 3 * triangles, triangles, SkVertexFlags::kPositions);
+    const auto positions = mesh->GetMorphTarget(0)->GetPositions();
+    const auto indices = mesh->GetTopology()->GetIndices();
+    for (std::size_t v = 0; v < positions.size(); v += 3) {
+        const CSkVector3 center{across(random), up(random), across(random)};
+        for (std::size_t k = 0; k < 3; ++k) {
+            positions[v + k] = center + CSkVector3{corner(random), corner(random), corner(random)};
+            indices[v + k] = static_cast<std::uint16_t>(v + k);
+        }
+    }
+    mesh->UpdateBounds();
+    return mesh;
+}
+
 SkCollisionGeometry GeometryOf(const CSkMesh& mesh)
 {
     const auto vertices = mesh.GetMorphTarget(0)->GetPositions();
@@ -101,26 +121,29 @@ struct Answerer {
     std::set<SkQueryType> ignored;
 };
 
+/// With a packed grid too when the mesh is ground of that many cells.
 std::vector<Answerer> Answerers(CSkMesh& mesh, int cells, const CSkMatrix4x4& world)
 {
-    const auto grid = SkNew<CSkCollisionStructure_PackedGrid>();
-    grid->BuildGrid({{0, -100000, 0}, {2.0f * cells, 100000, 2.0f * cells}}, cells, cells);
-    grid->SetPacking(kPacking);
-    grid->SetMesh(&mesh);
-
     const std::set volumes{OBBHitTest, OBBTriEnum, SphereHitTest, SphereTriEnum};
     const auto andVolumes = [&](std::set<SkQueryType> types) {
         types.insert(volumes.begin(), volumes.end());
         return types;
     };
     const std::set simple = andVolumes({RayNearest, SegmentHitTest, SegmentFlagNearest, TriEnum});
-    return {{SkNew<CSkCollision_Simple>(GeometryOf(mesh)), simple},
-            {SkNew<CSkCollision_kdTree>(Soup(mesh, world)), andVolumes({Ray})},
-            {SkNew<CSkCollision_kdTree_16>(GeometryOf(mesh)), {}},
-            {Built<CSkCollisionStructure_Simple>(mesh), simple},
-            {Built<CSkCollisionStructure_Quadtree>(mesh), {}},
-            {Built<CSkCollisionStructure_kdTree>(mesh), {}},
-            {grid, {}}};
+    std::vector<Answerer> answerers{{SkNew<CSkCollision_Simple>(GeometryOf(mesh)), simple},
+                                    {SkNew<CSkCollision_kdTree>(Soup(mesh, world)), andVolumes({Ray})},
+                                    {SkNew<CSkCollision_kdTree_16>(GeometryOf(mesh)), {}},
+                                    {Built<CSkCollisionStructure_Simple>(mesh), simple},
+                                    {Built<CSkCollisionStructure_Quadtree>(mesh), {}},
+                                    {Built<CSkCollisionStructure_kdTree>(mesh), {}}};
+    if (cells > 0) {
+        const auto grid = SkNew<CSkCollisionStructure_PackedGrid>();
+        grid->BuildGrid({{0, -100000, 0}, {2.0f * cells, 100000, 2.0f * cells}}, cells, cells);
+        grid->SetPacking(kPacking);
+        grid->SetMesh(&mesh);
+        answerers.push_back({grid, {}});
+    }
+    return answerers;
 }
 
 const CSkSegment3 kDown{{0.25f, 1, 0.25f}, {0, -2, 0}};
@@ -133,65 +156,70 @@ constexpr char kTriangleBounds[] = "00000000 00000000 00000000 0000803F 00000000
 TEST(Collision, EveryAnswererAgreesWithBruteForceAlsoAfterAStream)
 {
     constexpr int kCells = 23;
-    const SkRef<CSkMesh> mesh = Ground(kCells);
     const CSkMatrix4x4 world = CSkMatrix4x4::Scaling({2, 2, 2}) * CSkMatrix4x4::Translation({-46, 5, -46});
     const CSkMatrix4x4 inverse = world.GetInverse();
-    const std::vector<CSkVector3> soup = Soup(*mesh, world);
+    for (const auto& [mesh, cells] : {std::pair(Ground(kCells), kCells), std::pair(Scattered(900), 0)}) {
+        for (Answerer answerer : Answerers(*mesh, cells, world)) {
+            SCOPED_TRACE(answerer.object->GetClassType().name +
+                         std::string(cells ? " over ground" : " over loose triangles"));
+            const std::vector<CSkVector3> soup = Soup(*mesh, world);
+            if (const ByteBuffer bytes = BytesOf(*answerer.object); !bytes.empty())
+                answerer.object = ObjectFrom(bytes);
+            if (const auto structure = SkCast<ISkCollisionStructure>(answerer.object))
+                structure->SetMesh(mesh.Get());
 
-    for (Answerer answerer : Answerers(*mesh, kCells, world)) {
-        SCOPED_TRACE(answerer.object->GetClassType().name);
-        if (const ByteBuffer bytes = BytesOf(*answerer.object); !bytes.empty())
-            answerer.object = ObjectFrom(bytes);
-        if (const auto structure = SkCast<ISkCollisionStructure>(answerer.object))
-            structure->SetMesh(mesh.Get());
-
-        std::mt19937 random(5);
-        const auto point = [&] {
-            std::uniform_real_distribution<float> any(-1, 1);
-            return CSkVector3{50 * any(random), 6 + 10 * any(random), 50 * any(random)};
-        };
-        for (int round = 0; round < 150; ++round) {
-            const CSkVector3 start = point();
-            const CSkSegment3 segment = CSkSegment3::Between(start, round % 5 ? point() : start - CSkVector3(0, 9, 0));
-            const CSkRay3 ray{start, segment.direction.Normalized()};
-            const CSkSphere sphere{point(), 4};
-            const CSkOBB box{point(), {{{0.6f, 0.8f, 0}, {-0.8f, 0.6f, 0}, {0, 0, 1}}}, {5, 1, 3}};
-            const bool cull = round % 2;
-            const BruteForce all(soup, segment, sphere, box, cull);
-
-            // `count` turns a query's answer into a number, which is 0 from an answerer that ignores it.
-            const auto check = [&]<class Query>(Query query, auto count, double expected) {
-                query.worldTransform = &world;
-                query.inverseWorldTransform = &inverse;
-                if constexpr (requires { query.cullBackFaces; })
-                    query.cullBackFaces = cull;
-                EXPECT_NEAR(count(Ask(*answerer.object, query)), answerer.ignored.contains(query.type) ? 0 : expected,
-                            1e-3)
-                    << "type " << static_cast<int>(query.type) << ", round " << round;
+            std::mt19937 random(5);
+            const auto point = [&] {
+                std::uniform_real_distribution<float> any(-1, 1);
+                return CSkVector3{50 * any(random), 6 + 10 * any(random), 50 * any(random)};
             };
-            const auto isHit = [](const SkHitFlag& answer) { return answer.hit; };
-            const auto triangles = [](const SkTriangleList& list) { return list.vertices.size() / 3; };
-            const auto reach = [&](const auto& answer) { return answer.hit ? (answer.point - start).Magnitude() : 0; };
-            const float first = all.onRay.empty() ? 0 : *all.onRay.begin() * segment.direction.Magnitude();
+            for (int round = 0; round < 150; ++round) {
+                const CSkVector3 start = point();
+                const CSkSegment3 segment =
+                    CSkSegment3::Between(start, round % 5 ? point() : start - CSkVector3(0, 9, 0));
+                const CSkRay3 ray{start, segment.direction.Normalized()};
+                const CSkSphere sphere{point(), 4};
+                const CSkOBB box{point(), {{{0.6f, 0.8f, 0}, {-0.8f, 0.6f, 0}, {0, 0, 1}}}, {5, 1, 3}};
+                const bool cull = round % 2;
+                const BruteForce all(soup, segment, sphere, box, cull);
 
-            check(
-                CSkCollisionQuery_Ray(ray), [](const SkRayHits& hits) { return hits.points.size(); }, all.onRay.size());
-            check(
-                CSkCollisionQuery_Segment(segment),
-                [](const SkSegmentHits& hits) {
-                    return std::set(hits.parameters.begin(), hits.parameters.end()).size();
-                },
-                all.onSegment);
-            check(CSkCollisionQuery_Ray_Nearest(ray), reach, first);
-            check(CSkCollisionQuery_Segment_Nearest(segment), reach, all.onSegment ? first : 0);
-            check(CSkCollisionQuery_Segment_Flag_Nearest(segment), reach, all.onSegment ? first : 0);
-            check(CSkCollisionQuery_Segment_HitTest(segment), isHit, all.onSegment != 0);
-            check(CSkCollisionQuery_Sphere_HitTest(sphere), isHit, all.inSphere != 0);
-            check(CSkCollisionQuery_Sphere_TriEnum(sphere), triangles, all.inSphere);
-            check(CSkCollisionQuery_OBB_HitTest(box), isHit, all.inBox != 0);
-            check(CSkCollisionQuery_OBB_TriEnum(box), triangles, all.inBox);
-            if (round == 0)
-                check(CSkCollisionQuery_TriEnum(), triangles, soup.size() / 3);
+                // `count` turns a query's answer into a number, which is 0 from an answerer that ignores it.
+                const auto check = [&]<class Query>(Query query, auto count, double expected) {
+                    query.worldTransform = &world;
+                    query.inverseWorldTransform = &inverse;
+                    if constexpr (requires { query.cullBackFaces; })
+                        query.cullBackFaces = cull;
+                    EXPECT_NEAR(count(Ask(*answerer.object, query)),
+                                answerer.ignored.contains(query.type) ? 0 : expected, 1e-3)
+                        << "type " << static_cast<int>(query.type) << ", round " << round;
+                };
+                const auto isHit = [](const SkHitFlag& answer) { return answer.hit; };
+                const auto triangles = [](const SkTriangleList& list) { return list.vertices.size() / 3; };
+                const auto reach = [&](const auto& answer) {
+                    return answer.hit ? (answer.point - start).Magnitude() : 0;
+                };
+                const float first = all.onRay.empty() ? 0 : *all.onRay.begin() * segment.direction.Magnitude();
+
+                check(
+                    CSkCollisionQuery_Ray(ray), [](const SkRayHits& hits) { return hits.points.size(); },
+                    all.onRay.size());
+                check(
+                    CSkCollisionQuery_Segment(segment),
+                    [](const SkSegmentHits& hits) {
+                        return std::set(hits.parameters.begin(), hits.parameters.end()).size();
+                    },
+                    all.onSegment);
+                check(CSkCollisionQuery_Ray_Nearest(ray), reach, first);
+                check(CSkCollisionQuery_Segment_Nearest(segment), reach, all.onSegment ? first : 0);
+                check(CSkCollisionQuery_Segment_Flag_Nearest(segment), reach, all.onSegment ? first : 0);
+                check(CSkCollisionQuery_Segment_HitTest(segment), isHit, all.onSegment != 0);
+                check(CSkCollisionQuery_Sphere_HitTest(sphere), isHit, all.inSphere != 0);
+                check(CSkCollisionQuery_Sphere_TriEnum(sphere), triangles, all.inSphere);
+                check(CSkCollisionQuery_OBB_HitTest(box), isHit, all.inBox != 0);
+                check(CSkCollisionQuery_OBB_TriEnum(box), triangles, all.inBox);
+                if (round == 0)
+                    check(CSkCollisionQuery_TriEnum(), triangles, soup.size() / 3);
+            }
         }
     }
 }
