@@ -148,6 +148,14 @@ TEST_F(Files, FontStringsTakeTheirTextFromAGlobalOrAsItStands)
     EXPECT_EQ(std::u16string(plain->GetText()), u"NOT_A_GLOBAL");
     EXPECT_EQ(faceless->GetText(), nullptr) << "without a face nothing else of the element is applied";
     EXPECT_EQ(ui->RegisterFontFile(kFontFile), kFace);
+
+    CSkFontType* before = plain->GetFont();
+    EXPECT_FALSE(plain->SetFont("Fonts/None.ttf", 20, SkFontWeight::Bold, SkFontOutline::None));
+    EXPECT_EQ(plain->GetFont(), before) << "a font that cannot be had leaves the old one";
+    EXPECT_TRUE(plain->SetFont(kFontFile, 20, SkFontWeight::Bold, SkFontOutline::None));
+    ASSERT_NE(plain->GetFont(), nullptr);
+    EXPECT_EQ(plain->GetFont()->GetHeight(), 20);
+    EXPECT_EQ(plain->GetGlyphs().size(), 12u) << "the text is parsed again in the new font";
 }
 
 TEST_F(Files, ReadsKeyBindingsThroughTheLoader)

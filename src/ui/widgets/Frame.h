@@ -287,8 +287,6 @@ private:
     using Hooks = std::array<UiFrameHook, static_cast<std::size_t>(UiHook::Count)>;
     using Arguments = std::initializer_list<UiScriptArgument>;
 
-    class Happening;
-
     struct Region {
         UiLayer layer;
         CUiLayout* widget;
