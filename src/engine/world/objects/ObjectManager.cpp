@@ -1,5 +1,6 @@
 #include "engine/world/objects/ObjectManager.h"
 
+#include "engine/animation/EntityAppearance.h"
 #include "engine/animation/EntityMotion.h"
 #include "engine/animation/EntitySearch.h"
 #include "engine/collision/CollisionQuery.h"
@@ -153,8 +154,7 @@ void CSkWorld_ObjectManager::PlaceObject(const CSkGUID& id, CSkWorld_EntityDescr
     const bool culled =
         entity.FindProperty<std::int32_t>(CSkWorld_ObjectContainer::kVisibilityProperty).value_or(1) != 0;
     SkEntity_SetOptionRecursive(entity, SkEntityOption::DistanceCulling, culled ? 1 : 0);
-    // PENDING(CSkEntity_Particle_Visualizer_Sprite): SkEntity_SetParticleUpdateInterval(entity, kObjectUpdateInterval)
-    // gives every sprite visualizer of the model the update interval of the model.
+    SkEntity_SetSpriteVisualizerValue(entity, kObjectUpdateInterval);
     entity.SetUpdateInterval(kObjectUpdateInterval);
 }
 
