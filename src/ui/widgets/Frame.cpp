@@ -272,8 +272,7 @@ void CUiFrame::StartSizing(UiPoint point)
 
 void CUiFrame::SetScrollParent(CUiLayout* scrollParent)
 {
-    if (scrollParent == this)
-        return;
+    // A frame may scroll what it holds, though never itself.
     CUiLayout::SetScrollParent(scrollParent);
     for (const Region& region : m_regions)
         region.widget->SetScrollParent(scrollParent);

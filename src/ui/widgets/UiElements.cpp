@@ -2,7 +2,14 @@
 
 #include "engine/core/Numeric.h"
 #include "ui/lua/Scripts.h"
+#include "ui/widgets/Button.h"
+#include "ui/widgets/EditBox.h"
 #include "ui/widgets/FontString.h"
+#include "ui/widgets/ListBox.h"
+#include "ui/widgets/MessageFrame.h"
+#include "ui/widgets/ScrollFrame.h"
+#include "ui/widgets/Slider.h"
+#include "ui/widgets/StatusBar.h"
 #include "ui/widgets/Texture.h"
 #include "ui/widgets/WidgetKinds.h"
 #include "ui/xml/Elements.h"
@@ -28,6 +35,13 @@ template <class Element>
 const Element* As(const CXmlLayout& element)
 {
     return dynamic_cast<const Element*>(&element);
+}
+
+/// A part of a widget made from its element, or null when the element has none.
+template <class Widget>
+Widget* MakePart(CUi& ui, CUiFrame& owner, const CXmlLayout* element)
+{
+    return static_cast<Widget*>(element ? ui.CreateRegionFromElement(&owner, element) : nullptr);
 }
 
 } // namespace
@@ -200,7 +214,43 @@ void CUi::ApplyButtonElement(CUiLayout& widget, const CXmlLayout& element)
         !As<CXmlButton>(element))
         return;
     ApplyFrameElement(widget, element);
-    // PENDING(CUiButton::SetNormalTexture): the four textures, the three texts, the pushed-text offset and the text
+    auto& button = static_cast<CUiButton&>(widget);
+    const auto& source = *As<CXmlButton>(element);
+    const UiWeak<CUiFrame> alive(&button);
+    const auto texture = [&](void (CUiButton::*set)(CUiTexture*), const std::unique_ptr<CXmlTexture>& part) {
+        if (!alive || !part)
+            return;
+        CUiTexture* made = MakePart<CUiTexture>(*this, button, part.get());
+        if (alive && made)
+            (button.*set)(made);
+    };
+    const auto text = [&](void (CUiButton::*set)(CUiFontString*), const std::unique_ptr<CXmlFontString>& part) {
+        if (!alive || !part)
+            return;
+        CUiFontString* made = MakePart<CUiFontString>(*this, button, part.get());
+        if (alive && made)
+            (button.*set)(made);
+    };
+    texture(&CUiButton::SetNormalTexture, source.normalTexture);
+    texture(&CUiButton::SetPushedTexture, source.pushedTexture);
+    texture(&CUiButton::SetDisabledTexture, source.disabledTexture);
+    texture(&CUiButton::SetHighlightTexture, source.highlightTexture);
+    text(&CUiButton::SetNormalText, source.normalText);
+    text(&CUiButton::SetDisabledText, source.disabledText);
+    text(&CUiButton::SetHighlightText, source.highlightText);
+    if (!alive)
+        return;
+    button.SetPushedTextOffset(source.pushedTextOffset);
+    if (!source.text.empty()) {
+        std::string shown = source.text;
+        if (m_lua) {
+            lua_getglobal(m_lua, source.text.c_str());
+            if (lua_type(m_lua, -1) == LUA_TSTRING)
+                shown = lua_tostring(m_lua, -1);
+            lua_pop(m_lua, 1);
+        }
+        button.SetText(shown);
+    }
 }
 
 void CUi::ApplyCheckButtonElement(CUiLayout& widget, const CXmlLayout& element)
@@ -209,7 +259,19 @@ void CUi::ApplyCheckButtonElement(CUiLayout& widget, const CXmlLayout& element)
     if ((kind != UiKind::CheckButton && kind != UiKind::RadioButton) || !As<CXmlCheckButton>(element))
         return;
     ApplyButtonElement(widget, element);
-    // PENDING(CUiCheckButton::SetCheckedTexture): the two checked textures, "checked" and "autoChecked"
+    auto& button = static_cast<CUiCheckButton&>(widget);
+    const auto& source = *As<CXmlCheckButton>(element);
+    const UiWeak<CUiFrame> alive(&button);
+    if (CUiTexture* made = alive ? MakePart<CUiTexture>(*this, button, source.checkedTexture.get()) : nullptr;
+        made && alive)
+        button.SetCheckedTexture(made);
+    if (CUiTexture* made = alive ? MakePart<CUiTexture>(*this, button, source.disabledCheckedTexture.get()) : nullptr;
+        made && alive)
+        button.SetDisabledCheckedTexture(made);
+    if (!alive)
+        return;
+    button.SetChecked(source.checked);
+    button.SetAutoChecked(source.autoChecked);
 }
 
 void CUi::ApplyRadioButtonElement(CUiLayout& widget, const CXmlLayout& element)
@@ -217,7 +279,7 @@ void CUi::ApplyRadioButtonElement(CUiLayout& widget, const CXmlLayout& element)
     if (widget.GetKind() != UiKind::RadioButton || !As<CXmlRadioButton>(element))
         return;
     ApplyCheckButtonElement(widget, element);
-    // PENDING(CUiRadioButton::SetGroupId): "groupId"
+    static_cast<CUiRadioButton&>(widget).SetGroupId(As<CXmlRadioButton>(element)->groupId);
 }
 
 void CUi::ApplyStatusBarElement(CUiLayout& widget, const CXmlLayout& element)
@@ -225,7 +287,20 @@ void CUi::ApplyStatusBarElement(CUiLayout& widget, const CXmlLayout& element)
     if (widget.GetKind() != UiKind::StatusBar || !As<CXmlStatusBar>(element))
         return;
     ApplyFrameElement(widget, element);
-    // PENDING(CUiStatusBar::SetMaxValue): the bounds, the value, "reverse", the bar's colour and its texture
+    auto& bar = static_cast<CUiStatusBar&>(widget);
+    const auto& source = *As<CXmlStatusBar>(element);
+    const UiWeak<CUiFrame> alive(&bar);
+    bar.SetMinValue(source.minValue);
+    if (alive)
+        bar.SetMaxValue(source.maxValue);
+    if (alive)
+        bar.SetValue(source.defaultValue);
+    if (!alive)
+        return;
+    bar.SetReverse(source.reverse);
+    bar.SetBarColor(source.barColor);
+    if (CUiTexture* made = MakePart<CUiTexture>(*this, bar, source.barTexture.get()); made && alive)
+        bar.SetBarTexture(made);
 }
 
 void CUi::ApplySliderElement(CUiLayout& widget, const CXmlLayout& element)
@@ -233,7 +308,19 @@ void CUi::ApplySliderElement(CUiLayout& widget, const CXmlLayout& element)
     if (widget.GetKind() != UiKind::Slider || !As<CXmlSlider>(element))
         return;
     ApplyFrameElement(widget, element);
-    // PENDING(CUiSlider::SetMaxValue): the orientation, the bounds, the value and the thumb texture
+    auto& slider = static_cast<CUiSlider&>(widget);
+    const auto& source = *As<CXmlSlider>(element);
+    const UiWeak<CUiFrame> alive(&slider);
+    slider.SetOrientation(source.horizontal ? UiOrientation::Horizontal : UiOrientation::Vertical);
+    slider.SetMinValue(source.minValue);
+    if (alive)
+        slider.SetMaxValue(source.maxValue);
+    if (alive)
+        slider.SetValue(source.defaultValue);
+    if (!alive)
+        return;
+    if (CUiTexture* made = MakePart<CUiTexture>(*this, slider, source.thumbTexture.get()); made && alive)
+        slider.SetThumbTexture(made);
 }
 
 void CUi::ApplyEditBoxElement(CUiLayout& widget, const CXmlLayout& element)
@@ -241,8 +328,18 @@ void CUi::ApplyEditBoxElement(CUiLayout& widget, const CXmlLayout& element)
     if (widget.GetKind() != UiKind::EditBox || !As<CXmlEditBox>(element))
         return;
     ApplyFrameElement(widget, element);
-    // PENDING(CUiEditBox::SetFontString): history lines, letters, the numeric, password and multi-line switches,
-    // the highlight colour, the text insets and the font string
+    auto& box = static_cast<CUiEditBox&>(widget);
+    const auto& source = *As<CXmlEditBox>(element);
+    const UiWeak<CUiFrame> alive(&box);
+    box.SetHistoryLines(source.historyLines);
+    box.SetMaxLetters(source.letters);
+    box.SetNumeric(source.numeric);
+    box.SetPassword(source.password);
+    box.SetMultiLine(source.multiLine);
+    box.SetHighlightColor(PackColor(source.highlightColor));
+    box.SetTextInsets(source.textInsets);
+    if (CUiFontString* made = MakePart<CUiFontString>(*this, box, source.fontString.get()); made && alive)
+        box.SetFontString(made);
 }
 
 void CUi::ApplyListBoxElement(CUiLayout& widget, const CXmlLayout& element)
@@ -250,7 +347,12 @@ void CUi::ApplyListBoxElement(CUiLayout& widget, const CXmlLayout& element)
     if (widget.GetKind() != UiKind::ListBox || !As<CXmlListBox>(element))
         return;
     ApplyFrameElement(widget, element);
-    // PENDING(CUiListBox::SetFontString): the text insets and the font string
+    auto& list = static_cast<CUiListBox&>(widget);
+    const auto& source = *As<CXmlListBox>(element);
+    const UiWeak<CUiFrame> alive(&list);
+    list.SetTextInsets(source.textInsets);
+    if (CUiFontString* made = MakePart<CUiFontString>(*this, list, source.fontString.get()); made && alive)
+        list.SetFontString(made);
 }
 
 void CUi::ApplyMessageFrameElement(CUiLayout& widget, const CXmlLayout& element)
@@ -258,7 +360,17 @@ void CUi::ApplyMessageFrameElement(CUiLayout& widget, const CXmlLayout& element)
     if (widget.GetKind() != UiKind::MessageFrame || !As<CXmlMessageFrame>(element))
         return;
     ApplyFrameElement(widget, element);
-    // PENDING(CUiMessageFrame::SetFontString): the font string, the text insets, the line count and both durations
+    auto& messages = static_cast<CUiMessageFrame&>(widget);
+    const auto& source = *As<CXmlMessageFrame>(element);
+    const UiWeak<CUiFrame> alive(&messages);
+    if (CUiFontString* made = MakePart<CUiFontString>(*this, messages, source.fontString.get()); made && alive)
+        messages.SetFontString(made);
+    if (!alive)
+        return;
+    messages.SetTextInsets(source.textInsets);
+    messages.SetMaxLines(source.maxLines);
+    messages.SetFadeDuration(source.fadeDuration);
+    messages.SetDisplayDuration(source.displayDuration);
 }
 
 void CUi::ApplyScrollFrameElement(CUiLayout& widget, const CXmlLayout& element)
@@ -266,7 +378,12 @@ void CUi::ApplyScrollFrameElement(CUiLayout& widget, const CXmlLayout& element)
     if (widget.GetKind() != UiKind::ScrollFrame || !As<CXmlScrollFrame>(element))
         return;
     ApplyFrameElement(widget, element);
-    // PENDING(CUiScrollFrame::SetScrollChild): the scroll child, made with CreateFromElement under the scroll frame
+    auto& scroll = static_cast<CUiScrollFrame&>(widget);
+    const auto& source = *As<CXmlScrollFrame>(element);
+    const UiWeak<CUiFrame> alive(&scroll);
+    if (CUiFrame* made = source.scrollChild ? CreateFromElement(&scroll, source.scrollChild.get()) : nullptr;
+        made && alive)
+        scroll.SetScrollChild(made);
 }
 
 void CUi::ApplyWebbrowserElement(CUiLayout& widget, const CXmlLayout& element)

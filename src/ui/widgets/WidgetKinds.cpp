@@ -1,6 +1,13 @@
 #include "ui/widgets/WidgetKinds.h"
 
+#include "ui/widgets/Button.h"
+#include "ui/widgets/EditBox.h"
 #include "ui/widgets/FontString.h"
+#include "ui/widgets/ListBox.h"
+#include "ui/widgets/MessageFrame.h"
+#include "ui/widgets/ScrollFrame.h"
+#include "ui/widgets/Slider.h"
+#include "ui/widgets/StatusBar.h"
 #include "ui/widgets/Texture.h"
 #include "ui/widgets/Ui.h"
 
@@ -20,15 +27,16 @@ constexpr UiKindInfo kKinds[] = {
     {UiKind::Frame, "Frame", "_uiLua.Frame", Create<CUiFrame>, &CUi::ApplyFrameElement},
     // PENDING(CUiModel ... CUiWebbrowser): each of these rows gets its Create<> and its apply step
     {UiKind::Model, "Model", "_uiLua.Model"},
-    {UiKind::Button, "Button", "_uiLua.Button"},
-    {UiKind::CheckButton, "CheckButton", "_uiLua.CheckButton"},
-    {UiKind::RadioButton, "RadioButton", "_uiLua.RadioButton"},
-    {UiKind::StatusBar, "StatusBar", "_uiLua.StatusBar"},
-    {UiKind::Slider, "Slider", "_uiLua.Slider"},
-    {UiKind::EditBox, "EditBox", "_uiLua.EditBox"},
-    {UiKind::ListBox, "ListBox", "_uiLua.ListBox"},
-    {UiKind::MessageFrame, "MessageFrame", "_uiLua.MessageFrame"},
-    {UiKind::ScrollFrame, "ScrollFrame", "_uiLua.ScrollFrame"},
+    {UiKind::Button, "Button", "_uiLua.Button", Create<CUiButton>, &CUi::ApplyButtonElement},
+    {UiKind::CheckButton, "CheckButton", "_uiLua.CheckButton", Create<CUiCheckButton>, &CUi::ApplyCheckButtonElement},
+    {UiKind::RadioButton, "RadioButton", "_uiLua.RadioButton", Create<CUiRadioButton>, &CUi::ApplyRadioButtonElement},
+    {UiKind::StatusBar, "StatusBar", "_uiLua.StatusBar", Create<CUiStatusBar>, &CUi::ApplyStatusBarElement},
+    {UiKind::Slider, "Slider", "_uiLua.Slider", Create<CUiSlider>, &CUi::ApplySliderElement},
+    {UiKind::EditBox, "EditBox", "_uiLua.EditBox", Create<CUiEditBox>, &CUi::ApplyEditBoxElement},
+    {UiKind::ListBox, "ListBox", "_uiLua.ListBox", Create<CUiListBox>, &CUi::ApplyListBoxElement},
+    {UiKind::MessageFrame, "MessageFrame", "_uiLua.MessageFrame", Create<CUiMessageFrame>,
+     &CUi::ApplyMessageFrameElement},
+    {UiKind::ScrollFrame, "ScrollFrame", "_uiLua.ScrollFrame", Create<CUiScrollFrame>, &CUi::ApplyScrollFrameElement},
     {UiKind::Tooltip, "GameTooltip", "_uiLua.Tooltip"},
     {UiKind::Webbrowser, "Webbrowser", "_uiLua.Webbrowser"},
 };
