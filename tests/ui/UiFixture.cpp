@@ -1,9 +1,12 @@
 #include "UiFixture.h"
 
+#include "ui/lua/Bindings.h"
+
 #include <lua.hpp>
 
 UiFixture::UiFixture() : lua(luaL_newstate())
 {
+    UiLuaRegisterWidgetTypes(lua);
     luaL_openlibs(lua);
     m_previousReporter = SetUiScriptErrorReporter([this](std::string_view message) {
         errors.emplace_back(message);

@@ -1,0 +1,165 @@
+#include "UiFixture.h"
+
+#include "ui/lua/Bindings.h"
+#include "ui/widgets/Button.h"
+#include "ui/widgets/ScrollFrame.h"
+#include "ui/widgets/Texture.h"
+
+#include <lua.hpp>
+
+namespace {
+
+using Bindings = UiFixture;
+
+/// Every kind that the factory makes here, by the name of its global.
+constexpr std::pair<UiKind, const char*> kKinds[] = {
+    {UiKind::FontString, "AText"}, {UiKind::Texture, "ATexture"},       {UiKind::Frame, "AFrame"},
+    {UiKind::Button, "AButton"},   {UiKind::CheckButton, "ACheck"},     {UiKind::RadioButton, "ARadio"},
+    {UiKind::StatusBar, "ABar"},   {UiKind::Slider, "ASlider"},         {UiKind::EditBox, "AnEdit"},
+    {UiKind::ListBox, "AList"},    {UiKind::MessageFrame, "AMessages"}, {UiKind::ScrollFrame, "AScroll"},
+};
+
+TEST_F(Bindings, KindsAnswerTheMethodsOfTheirBasesAndShareOneTable)
+{
+    CUiFrame& parent = MakeFrame("Parent");
+    ui->CreateObject(UiKind::RadioButton, "Radio", &parent);
+    ui->CreateObject(UiKind::Button, "Push", &parent);
+    ui->CreateObject(UiKind::FontString, "Label", &parent);
+    ui->CreateObject(UiKind::Texture, "", &parent);
+    Run("Push:SetSize(30, 12) Push:RegisterEvent('SOME_EVENT')\n"
+        "width = Push:GetWidth()\n"
+        "Radio:SetChecked(1) checked = tostring(Radio:IsChecked()) group = Radio:GetGroupId()\n"
+        "Radio:GetParent().mark = 'seen' mark = Push:GetParent().mark\n"
+        "ok = tostring(pcall(Push.SetNormalTexture, Label, Label))\n"
+        "changed = tostring(Label:GetParent() == Parent)");
+    EXPECT_EQ(Number("width"), 30);
+    EXPECT_EQ(Text("checked"), "true");
+    EXPECT_EQ(Number("group"), 0);
+    EXPECT_EQ(Text("mark"), "seen");
+    EXPECT_EQ(Text("ok"), "false") << "a font string is no button";
+    EXPECT_EQ(Text("changed"), "true") << "and it stayed where it was";
+    Run("ok = tostring(pcall(Radio.GetGroupId, Push))");
+    EXPECT_EQ(Text("ok"), "false") << "a plain button has no group";
+}
+
+TEST_F(Bindings, ArgumentReaders)
+{
+    EXPECT_EQ(UiParseAnchorPoint("CENTER"), UiPoint::Center);
+    EXPECT_EQ(UiParseAnchorPoint("topleft"), UiPoint::None);
+    EXPECT_STREQ(UiAnchorPointName(UiPoint::BottomRight), "BOTTOMRIGHT");
+    EXPECT_EQ(UiAnchorPointName(UiPoint::None), nullptr);
+
+    lua_settop(lua, 0);
+    EXPECT_EQ(UiLuaReadColor(lua, 1), (UiColor{1, 1, 1, 1}));
+    lua_pushnumber(lua, 0.25);
+    lua_pushnumber(lua, 0.5);
+    EXPECT_EQ(UiLuaReadColor(lua, 1), (UiColor{0.25f, 0.5f, 1, 1}));
+    lua_settop(lua, 0);
+}
+
+TEST_F(Bindings, LayoutAndFrameMethods)
+{
+    CUiFrame& parent = MakeFrame("Holder");
+    Place(parent, 100, 50, 200, 100);
+    parent.SetScale(2.0f);
+    ui->CreateObject(UiKind::Frame, "HolderChild", &parent);
+    Run("HolderChild:SetSize(10, 10)\n"
+        "HolderChild:SetAnchor('TOPLEFT', 'TOPLEFT', '$parent', 5, 6)\n"
+        "p, rp, rel, x, y = HolderChild:GetAnchor(-3)\n"
+        "top, bottom = HolderChild:GetTop(), HolderChild:GetBottom()\n"
+        "HolderChild:ClearAllAnchors() none = table.concat({tostring(HolderChild:GetAnchor())}, ',')\n"
+        "bad = tostring(pcall(HolderChild.SetAnchor, HolderChild, 'TOP', 'TOP', nil, 1, 1))\n"
+        "HolderChild:RegisterForClicks('LeftButton', 'RightButton')\n"
+        "_, clicks = pcall(HolderChild.RegisterForClicks, HolderChild, 'Thumb')\n"
+        "drag = tostring(pcall(HolderChild.RegisterForDrag, HolderChild, 'Thumb'))\n"
+        "strata = tostring(pcall(HolderChild.SetFrameStrata, HolderChild, 'medium'))\n"
+        "Holder:Hide() shown, deep = tostring(HolderChild:IsVisible()), tostring(HolderChild:IsVisible(true))");
+    EXPECT_EQ(Text("p") + Text("rp"), "TOPLEFTTOPLEFT");
+    EXPECT_EQ(Text("x") + "," + Text("y"), "5,6");
+    EXPECT_TRUE(lua_equal(lua, (lua_getglobal(lua, "rel"), -1), (lua_getglobal(lua, "Holder"), -1)));
+    lua_pop(lua, 2);
+    EXPECT_EQ(Number("bottom") - Number("top"), 20);
+    EXPECT_EQ(Text("none"), "");
+    EXPECT_EQ(Text("bad"), "false");
+    EXPECT_EQ(Text("clicks"), "[HolderChild]RegisterForClicks argument Thumb is invalid");
+    EXPECT_EQ(Text("drag"), "false");
+    EXPECT_EQ(Text("strata"), "false") << "names are compared with their case";
+    EXPECT_EQ(Text("shown") + Text("deep"), "truefalse");
+    const auto* child = CUiFrame::From(ui->FindObject("HolderChild"));
+    EXPECT_EQ(child->GetClicksMask(), 3u) << "the bad name left the mask alone";
+
+    // Without a table the backdrop takes its defaults, whose two files are the other way round.
+    Run("Holder:SetBackdrop() Holder:SetBackdropTileAlpha(0.5) Holder:SetBackdropTileColor(0, 0, 0)");
+    ASSERT_NE(parent.GetBackdrop(), nullptr);
+}
+
+TEST_F(Bindings, TextureAndScrollMethodsKeepTheirOddities)
+{
+    auto& texture = *static_cast<CUiTexture*>(ui->CreateObject(UiKind::Texture, "Sheet"));
+    auto& scroll = *static_cast<CUiScrollFrame*>(ui->CreateObject(UiKind::ScrollFrame, "Scroller"));
+    scroll.SetScrollChild(&MakeFrame("Content", &scroll));
+    Run("Sheet:SetAnimation('x', 2, 4, 5, 2)\n"
+        "Scroller:SetVerticalScroll(40) offset = Scroller:GetVerticalScroll()\n"
+        "Sheet2 = pcall(Sheet.SetAnimation, Sheet, 'x', 2, 0, 0, 3)");
+    ASSERT_EQ(texture.GetTexCoordCount(), 0u) << "no columns, no cells";
+    Run("Sheet:SetAnimation('x', 2, 4, 5, 2)");
+    ASSERT_EQ(texture.GetTexCoordCount(), 2u);
+    EXPECT_EQ(texture.GetTexCoord(0), (SkRect{0.25f, 0.25f, 0.5f, 0.5f}));
+    EXPECT_EQ(texture.GetTexCoord(1), (SkRect{0.5f, 0.25f, 0.75f, 0.5f}));
+    EXPECT_EQ(Number("offset"), 1) << "the offset is not reported";
+    EXPECT_EQ(scroll.GetScrollChild()->GetScrollOffset().y, 40);
+    Run("Sheet:SetTexCoord(0.5, 0.75)");
+    EXPECT_EQ(texture.GetTexCoord(0), (SkRect{0.5f, 0.0f, 0.75f, 1.0f}));
+}
+
+/// Every method of every kind, called with nothing, with arguments of the wrong types, on a plain table, on the
+/// table of a destroyed widget and on a table that carries a dead widget's address. Each must raise a Lua error or
+/// work; none may touch memory that is not a widget's.
+TEST_F(Bindings, EveryMethodSurvivesBadArguments)
+{
+    for (const auto& [kind, name] : kKinds)
+        ui->CreateObject(kind, name);
+    ui->CreateObject(UiKind::Frame, "Doomed");
+    Run(R"(
+        kept = Doomed
+        address = rawget(Doomed, '_uilua.lightuserdate')
+        names = {}
+        for _, name in ipairs({'AText', 'ATexture', 'AFrame', 'AButton', 'ACheck', 'ARadio', 'ABar', 'ASlider',
+                               'AnEdit', 'AList', 'AMessages', 'AScroll'}) do names[#names + 1] = name end
+        function methods(widget)
+            local found, meta = {}, getmetatable(widget)
+            while meta do
+                for key, value in pairs(meta) do
+                    if type(value) == 'function' then found[key] = value end
+                end
+                meta = getmetatable(meta)
+            end
+            return found
+        end
+    )");
+    delete ui->FindObject("Doomed");
+    Run(R"(
+        forged = {['_uilua.lightuserdate'] = address}
+        calls, failures = 0, 0
+        local junk = {nil, 'text', {}, -1e9, 1e9, true, AText, ATexture, AButton, kept, forged}
+        for _, name in ipairs(names) do
+            local widget = _G[name]
+            for method, call in pairs(methods(widget)) do
+                for _, self in ipairs({widget, {}, kept, forged, 5}) do
+                    local attempts = {{}, {'LEFT'}}
+                    for i = 1, #junk + 1 do attempts[#attempts + 1] = {junk[i], junk[i], junk[i], junk[i]} end
+                    for _, arguments in ipairs(attempts) do
+                        calls = calls + 1
+                        local ok = pcall(call, self, arguments[1], arguments[2], arguments[3], arguments[4], 1, 1)
+                        if not ok then failures = failures + 1 end
+                        if self ~= widget then assert(not ok, name .. ':' .. method .. ' ran on a stale table') end
+                    end
+                end
+            end
+        end
+    )");
+    EXPECT_GT(Number("calls"), 5000);
+    EXPECT_GT(Number("failures"), 0);
+}
+
+} // namespace
