@@ -3,6 +3,7 @@
 #include "platform/text/Unicode.h"
 
 #include <algorithm>
+#include <utility>
 
 CUiMessageFrame::CUiMessageFrame(std::string_view name, CUiLayout* parent, CUi* ui)
     : CUiFrame(name, parent, ui, UiKind::MessageFrame)
@@ -292,6 +293,7 @@ void CUiMessageFrame::OnEnter(float x, float y)
         return;
     }
     m_overHyperlink = true;
+    m_enteredLink = m_link;
     const std::u16string link = m_link;
     OnHyperlinkEnter(link);
 }
@@ -302,9 +304,9 @@ void CUiMessageFrame::OnLeave(float x, float y)
         CUiFrame::OnLeave(x, y);
         return;
     }
-    const std::u16string link = m_link;
-    OnHyperlinkLeave(link);
+    const std::u16string link = std::exchange(m_enteredLink, {});
     m_overHyperlink = false;
+    OnHyperlinkLeave(link);
 }
 
 void CUiMessageFrame::OnClick(float x, float y, UiMouseButton button)

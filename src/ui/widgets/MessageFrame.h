@@ -91,5 +91,6 @@ private:
     bool m_hyperlinks = false;
     bool m_overHyperlink = false;
     std::u16string m_link;
+    std::u16string m_enteredLink; ///< A redraw empties m_link, and the leave reports what was entered.
     std::vector<DrawnLine> m_drawnLines;
 };
