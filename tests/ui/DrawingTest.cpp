@@ -76,4 +76,46 @@ TEST_F(Drawing, ScrollOffsetsMoveTheContentOnScreen)
     EXPECT_TRUE(content.IsPointInside(10, 0)) << "hit tests are scrolled too";
 }
 
+TEST_F(Drawing, AWindowFromALayoutFileLooksAsItSays)
+{
+    ASSERT_TRUE(Load("Interface/Window.xml", R"(<Ui>
+  <Texture name="IconTemplate" virtual="true" file="Art/Red"><Size><AbsDimension x="24" y="24"/></Size></Texture>
+  <Frame name="Window" frameStrata="DIALOG">
+    <Size><AbsDimension x="200" y="100"/></Size>
+    <Anchors><Anchor point="CENTER"/></Anchors>
+    <Backdrop bgFile="Art/White"><TileSize><AbsValue val="16"/></TileSize>
+      <BackgroundInsets><AbsInset left="2" top="2" right="2" bottom="2"/></BackgroundInsets></Backdrop>
+    <Layers>
+      <Layer level="ARTWORK">
+        <FontString name="$parentTitle" font="Fonts/Mono.ttf" text="Title" justifyH="LEFT">
+          <FontHeight><AbsValue val="16"/></FontHeight><Color r="0" g="0" b="1"/>
+          <Anchors><Anchor point="TOPLEFT"><Offset><AbsDimension x="8" y="6"/></Offset></Anchor></Anchors>
+        </FontString>
+        <Texture name="$parentIcon" inherits="IconTemplate">
+          <Anchors><Anchor point="TOPRIGHT"><Offset><AbsDimension x="-6" y="6"/></Offset></Anchor></Anchors>
+        </Texture>
+      </Layer>
+    </Layers>
+    <Frames>
+      <Frame name="$parentBody">
+        <Anchors><Anchor point="TOPLEFT"><Offset><AbsDimension x="8" y="40"/></Offset></Anchor>
+          <Anchor point="BOTTOMRIGHT"><Offset><AbsDimension x="-8" y="-8"/></Offset></Anchor></Anchors>
+        <Layers><Layer level="BACKGROUND"><Texture file="Art/Green"/></Layer></Layers>
+      </Frame>
+    </Frames>
+  </Frame>
+</Ui>)"));
+    const Picture picture = Draw();
+    picture.Save("window");
+    // The window is centred on the 256 by 128 screen: from (28, 14) to (228, 114).
+    EXPECT_THAT(picture.At(30, 110), IsNearRgb(kWhite, 4)) << "the backdrop";
+    EXPECT_EQ(picture.Bounds(IsNearRgb(kRed, 4)), (Picture::Box{198, 20, 222, 44})) << "the icon, from its template";
+    EXPECT_EQ(picture.Bounds(IsNearRgb(kGreen, 4)), (Picture::Box{36, 54, 220, 106})) << "the body, by two anchors";
+    const Picture::Box title = picture.Bounds(IsNearRgb(kBlue, 100));
+    EXPECT_GE(title.left, 36);
+    EXPECT_LT(title.right, 36 + 6 * 16);
+    EXPECT_GE(title.top, 20);
+    EXPECT_LE(title.bottom, 20 + 20);
+}
+
 } // namespace

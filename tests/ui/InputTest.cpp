@@ -100,6 +100,26 @@ TEST_F(Input, PressAndReleaseClickWhereTheMaskAllows)
     EXPECT_EQ(TakeLog(), "Left down LBUTTON ;Left up LBUTTON ;");
 }
 
+TEST_F(Input, ADisabledFrameStillCoversWhatIsBelowAndInsetsShrinkTheTarget)
+{
+    Watched("Below", 0, 0, 100, 100);
+    CUiFrame& cover = Watched("Cover", 0, 0, 50, 50);
+    cover.SetEnable(false);
+    user.MoveMouse({20, 20}).Press(Button::Left);
+    Frame();
+    user.Release(Button::Left);
+    Frame();
+    EXPECT_EQ(TakeLog(), "");
+    EXPECT_EQ(ui->GetMouseOverFrame(), &cover);
+
+    cover.SetEnable(true);
+    cover.SetHitRectInsets({0, 0, 40, 0});
+    user.Press(Button::Left);
+    Frame();
+    EXPECT_EQ(TakeLog(), "Below down LBUTTON ;") << "the inset leaves x = 20 outside the cover";
+    EXPECT_TRUE(cover.IsPointInside(10, 20));
+}
+
 TEST_F(Input, ASecondPressSoonAfterIsADoubleClick)
 {
     Watched("Target", 0, 0, 100, 100);
