@@ -155,7 +155,7 @@ SplatWeights SampleZone::GroundCover(float x, float z) const
         SmoothStep(kLakeRadius * 1.4f, kLakeRadius * 1.1f, Length2D(x - m_lakeCenter.x, z - m_lakeCenter.z));
     const float sand = nearLake * SmoothStep(kLakeLevel + 6.0f, kLakeLevel + 1.5f, height) * (1.0f - rock);
     const float open = (1.0f - rock) * (1.0f - sand);
-    const float dirt = open * SmoothStep(0.3f, 0.6f, m_patches.Fractal(x / 320.0f, z / 320.0f, 3));
+    const float dirt = open * SmoothStep(0.4f, 0.7f, m_patches.Fractal(x / 320.0f, z / 320.0f, 3));
     const float meadow = open * (1.0f - dirt) * SmoothStep(-0.1f, 0.45f, m_patches.At(x / 520.0f + 17.0f, z / 520.0f));
     const float grass = std::max(open - dirt - meadow, 0.02f);
 

@@ -9,13 +9,15 @@
 inline std::string InstallSampleWorld(RunningEngine& engine, const sample::SampleZone& zone, std::string_view name)
 {
     const sample::SampleObjects objects(zone);
-    std::vector<sample::SampleTexture> textures = zone.MakeGroundTextures();
-    for (sample::SampleTexture& texture : objects.MakeTextures(name))
-        textures.push_back(std::move(texture));
-    for (sample::SampleTexture& texture : textures) {
+    const auto add = [&engine](sample::SampleTexture texture, SkPixelKind kind) {
         std::ranges::replace(texture.name, '\\', '/');
-        engine.AddTexture(texture.name + ".dds", texture.picture, SkPixelKind::Dxt1);
-    }
+        engine.AddTexture(texture.name + ".dds", texture.picture, kind);
+    };
+    // The ground's alpha is its gloss, which DXT1 would make full.
+    for (sample::SampleTexture& texture : zone.MakeGroundTextures())
+        add(std::move(texture), SkPixelKind::Dxt5);
+    for (sample::SampleTexture& texture : objects.MakeTextures(name))
+        add(std::move(texture), SkPixelKind::A8R8G8B8);
     for (const sample::SampleModel& model : objects.MakeModels()) {
         std::string file = model.name;
         std::ranges::replace(file, '\\', '/');

@@ -1,18 +1,20 @@
 #include "SampleInstallation.h"
 #include "engine/files/DataStoreDisk.h"
+#include "engine/world/objects/ObjectContainer.h"
+#include "engine/world/objects/ObjectManager.h"
 #include "engine/world/terrain/OptimalTerrain.h"
 #include "engine/world/terrain/StoreDataSource.h"
-#include "sample/world/SampleZone.h"
+#include "engine/world/zones/Environment.h"
+#include "engine/world/zones/ZoneDescriptorContainer.h"
+#include "engine/world/zones/ZoneSettings.h"
 #include "support/picture/Picture.h"
 #include "support/scene/TestScene.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace {
 
-/// The sample zone in a scene, as the game would show it.
+/// The sample zone as the game would show it, under the zone's light.
 class TerrainPictureTest : public testing::Test {
 protected:
     TerrainPictureTest() : m_scene(1024, 768)
@@ -24,16 +26,19 @@ protected:
         m_terrain = SkNew<CSkOptimalTerrain>();
         m_terrain->AttachDataSource(*source);
         m_scene.Root().AddChild(*m_terrain);
+        m_zones->Attach(*m_store);
 
         m_scene.Camera().SetPerspectiveFov(2.0f, 3000.0f, 1.0f, 1024.0f / 768.0f);
-        m_scene.SetAmbient(0xFF4A5060);
-        m_scene.SetSun(CSkVector3(-0.5f, -0.6f, 0.4f).Normalized(), 0xFFFFF0D8);
-        m_scene.SetFog(900.0f, 2900.0f, 0xFFA8C0D8);
+        m_scene.LeaveLightsAlone();
+        m_environment->Initialize(32, 10, 1.570796f, 300, 1);
+        m_environment->SetCamera(&m_scene.Camera());
+        m_scene.Root().AddChild(*m_environment);
     }
 
     /// Streams until everything round the eye has loaded.
-    Picture View(const CSkVector3& eye, const CSkVector3& target)
+    Picture View(std::int32_t period, const CSkVector3& eye, const CSkVector3& target)
     {
+        m_environment->ApplySettings(m_zones->FindZoneSettings(sample::SampleObjects::kWorldZone, period));
         m_scene.LookAt(eye, target);
         EXPECT_TRUE(m_scene.Engine().PumpUntil([&] {
             m_terrain->UpdateStreaming(m_scene.Camera());
@@ -54,35 +59,39 @@ protected:
     sample::SampleZone m_zone;
     SkRef<CSkDataStore_Disk> m_store;
     SkRef<CSkOptimalTerrain> m_terrain;
+    SkRef<CSkWorld_ZoneDescriptorContainer> m_zones = SkNew<CSkWorld_ZoneDescriptorContainer>();
+    SkRef<CSkEntity_Environment> m_environment = SkNew<CSkEntity_Environment>();
 };
 
 TEST_F(TerrainPictureTest, TheLakeLiesInGreenHills)
 {
     const CSkVector3 lake = m_zone.GetLakeCenter();
-    const CSkVector3 eye(lake.x - 1300.0f, Ground(lake.x - 1300.0f, lake.z - 500.0f) + 140.0f, lake.z - 500.0f);
-    const Picture picture = View(eye, {lake.x, m_zone.GetLakeLevel(), lake.z});
-    picture.Save("lake");
-    View({lake.x + 900.0f, Ground(lake.x + 900.0f, lake.z + 900.0f) + 90.0f, lake.z + 900.0f},
-         {lake.x - 400.0f, m_zone.GetLakeLevel(), lake.z - 800.0f})
-        .Save("across");
+    const CSkVector3 eye(lake.x + 900.0f, Ground(lake.x + 900.0f, lake.z + 900.0f) + 90.0f, lake.z + 900.0f);
+    const CSkVector3 target(lake.x - 400.0f, m_zone.GetLakeLevel(), lake.z - 800.0f);
+    const Picture day = View(skZONE_DAY, eye, target);
+    day.Save("day");
 
-    // Ground fills the lower half, and most of it is green.
+    // Ground fills the lower half, and most of it is green and not glaring.
     std::size_t green = 0;
-    std::size_t background = 0;
-    for (int y = picture.Height() / 2; y < picture.Height(); y += 8) {
-        for (int x = 0; x < picture.Width(); x += 8) {
-            const Pixel pixel = picture.At(x, y);
+    std::size_t glaring = 0;
+    std::size_t samples = 0;
+    for (int y = day.Height() / 2; y < day.Height(); y += 8) {
+        for (int x = 0; x < day.Width(); x += 8) {
+            const Pixel pixel = day.At(x, y);
             green += pixel.Green() > pixel.Red() && pixel.Green() > pixel.Blue();
-            background += pixel == Pixel(TestScene::kBackground);
+            glaring += pixel.Red() > 230 && pixel.Green() > 230;
+            ++samples;
         }
     }
-    EXPECT_EQ(background, 0u);
-    EXPECT_GT(green, 64u * 48u / 4u);
+    EXPECT_GT(green, samples / 3);
+    EXPECT_LT(glaring, samples / 50);
 
-    // The lake itself is not the ground's green where its middle is seen.
-    const Pixel middle = m_scene.PixelAt(picture, {lake.x, m_zone.GetLakeLevel(), lake.z});
-    EXPECT_FALSE(middle.Green() > middle.Red() + 10 && middle.Green() > middle.Blue() + 10)
-        << "water at " << middle.argb;
+    // The lake is not the ground's green where its middle is seen.
+    const Pixel middle = m_scene.PixelAt(day, {lake.x, m_zone.GetLakeLevel(), lake.z});
+    EXPECT_FALSE(middle.Green() > middle.Red() + 10 && middle.Green() > middle.Blue() + 10) << "water " << middle.argb;
+
+    View(skZONE_DAWN, eye, target).Save("dawn");
+    View(skZONE_NIGHT, eye, target).Save("night");
 }
 
 } // namespace
