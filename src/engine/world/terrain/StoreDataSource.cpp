@@ -76,8 +76,7 @@ public:
 };
 
 CSkOptimalTerrain_DataSource_DS::CSkOptimalTerrain_DataSource_DS()
-    : m_waterTable(-1), m_chunks(kChunkBuckets), m_backdrops(kBackdropBuckets, kMaxCachedBackdrops),
-      m_loader(std::make_unique<Loader>())
+    : m_chunks(kChunkBuckets), m_backdrops(kBackdropBuckets, kMaxCachedBackdrops), m_loader(std::make_unique<Loader>())
 {
     SkThread_RegisterJob(GetGUID(), [this] { LoadJob(); });
 }
@@ -112,6 +111,8 @@ bool CSkOptimalTerrain_DataSource_DS::Open(CSkDataStore_Disk& store)
             platform::DebugPrint("[TERRAIN] The world's backdrop grid is damaged");
         m_backdropGrid = {};
     }
+    m_chunkTable = FindTable(store, SkTerrainTable::kChunks);
+    m_backdropTable = FindTable(store, SkTerrainTable::kBackdrops);
     m_waterTable = FindTable(store, SkTerrainTable::kWaterBodies);
 
     m_textureList = SkNew<CSkTextureList>();
@@ -243,7 +244,7 @@ void CSkOptimalTerrain_DataSource_DS::LoadJob()
         if (!m_store)
             return nullptr;
         std::unique_ptr<CSkMemoryStream> record =
-            m_store->Retrieve(FindTable(*m_store, SkTerrainTable::kChunks), BytesOf(key));
+            m_chunkTable >= 0 ? m_store->Retrieve(m_chunkTable, BytesOf(key)) : nullptr;
         if (!record)
             return nullptr;
         Loader& loader = *m_loader;
@@ -273,7 +274,7 @@ void CSkOptimalTerrain_DataSource_DS::LoadJob()
         if (!m_store)
             return nullptr;
         std::unique_ptr<CSkMemoryStream> record =
-            m_store->Retrieve(FindTable(*m_store, SkTerrainTable::kBackdrops), BytesOf(key));
+            m_backdropTable >= 0 ? m_store->Retrieve(m_backdropTable, BytesOf(key)) : nullptr;
         if (!record)
             return nullptr;
         Loader& loader = *m_loader;

@@ -64,7 +64,9 @@ private:
     SkRef<CSkTextureList> m_textureList;
     SkChunkGridHeader m_chunkGrid;
     SkBackdropGridHeader m_backdropGrid;
-    int m_waterTable;
+    int m_chunkTable = -1;    ///< Read by the worker, under the loader's lock.
+    int m_backdropTable = -1; ///< The same.
+    int m_waterTable = -1;
 
     std::int32_t m_iteration = 0;
     CSkHashMap<std::int32_t, CachedChunk> m_chunks;
