@@ -1,10 +1,12 @@
 #include "engine/particles/ParticleEmitter.h"
 
+#include "engine/animation/AnimationInterpolator.h"
 #include "engine/controllers/ControllerFixtures.h"
 #include "engine/math/MersenneTwister.h"
 #include "engine/particles/EmitterController.h"
 #include "engine/particles/EnviroEmitter.h"
 #include "engine/particles/LineEmitter.h"
+#include "engine/particles/ParticleSystemController.h"
 #include "engine/particles/SpriteVisualizer.h"
 #include "support/MathMatchers.h"
 
@@ -482,4 +484,85 @@ TEST(ParticleSystemTest, ASeededSystemRepeatsAtAnyFrameRate)
                               std::min(slow.size(), other.emitter->GetParticles().size()) * sizeof(SkParticle)),
                   0);
     }
+}
+
+TEST(ParticleSystemTest, TheControllerLetsItEmitOnlyWithinItsSpan)
+{
+    const auto container = SkNew<CSkEntity_Container_Impl>();
+    const auto system = SkNew<CSkEntity_Container_Impl>();
+    const auto sprites = SkNew<CSkEntity_Particle_Visualizer_Sprite>();
+    const auto emitter = SkNew<CSkEntity_Particle_Emitter>();
+    emitter->GetEmission().rate = 7;
+    sprites->SetEmitter(emitter.Get());
+    system->AddChild(*sprites);
+
+    auto controller = SkNew<CSkController_ParticleSystem>();
+    controller->SetTarget(container.Get());
+    controller->AttachSystem(system);
+    EXPECT_EQ(emitter->GetEmission().rate, 0);
+    controller->SetStartTime(1);
+    controller->SetDuration(2);
+
+    // Without looping: on from 1 s to 3 s.
+    std::vector<float> rates;
+    for (int tick = 0; tick < 8; ++tick) {
+        controller->Update(0.5f);
+        rates.push_back(emitter->GetEmission().rate);
+    }
+    EXPECT_EQ(rates, (std::vector<float>{0, 7, 7, 7, 7, 0, 0, 0}));
+    EXPECT_EQ(system->GetParent(), container.Get());
+
+    // Looping with a gap of 1 s: on for 2 s of every 3.
+    controller->SetAge(0);
+    controller->SetStartTime(0);
+    controller->SetLoopTime(1);
+    rates.clear();
+    for (int tick = 0; tick < 12; ++tick) {
+        controller->Update(0.5f);
+        rates.push_back(emitter->GetEmission().rate);
+    }
+    EXPECT_EQ(rates, (std::vector<float>{7, 7, 7, 0, 0, 7, 7, 7, 7, 0, 0, 7}));
+
+    // A controller that was only read has a name but no system, and does nothing.
+    const auto read = SkNew<CSkController_ParticleSystem>();
+    read->SetSystemName("fire.ros");
+    EXPECT_EQ(read->GetSystem(), nullptr);
+    read->SetTarget(container.Get());
+    EXPECT_TRUE(read->Update(1));
+
+    // Going, it takes its system away.
+    controller = nullptr;
+    EXPECT_EQ(system->GetParent(), nullptr);
+}
+
+TEST_F(EmitterTest, AlongAPathEachParticleFollowsTheAnimationOverItsLife)
+{
+    // One track that rises 10 units in a second; the particles live 2 seconds, so half their life covers 5.
+    std::vector<SkKeyFrame> keys{{0, CSkVector3::All(1), {}, {}}, {1, CSkVector3::All(1), {}, {0, 10, 0}}};
+    const auto rise = SkNew<CSkAnimation>(1.0f, keys);
+    const auto path = SkNew<CSkAnimationInterpolator>(1);
+    path->AddAnimation(*rise, 0, 0, 0, CSkAnimation::kPlayOnce);
+    m_emitter->SetPathAnimation(path.Get());
+    m_emission.rate = 10 / kStep;
+    m_emission.maxParticles = 10;
+    m_emission.minExtinction = m_emission.maxExtinction = 2;
+    m_emission.position = {3, 0, 0};
+    m_emitter->GetBehaviour().pathMirroring = true;
+    m_emitter->GetBehaviour().mirrorPlane = 3;
+
+    m_emitter->Update(kStep);
+    for (int step = 0; step < 33; ++step)
+        m_emitter->Update(kStep);
+    int up = 0, down = 0;
+    for (const SkParticle& p : Live(*m_emitter)) {
+        EXPECT_NEAR(p.age, 1.0f, 0.02f);
+        // The path is sampled before the step ages the particle.
+        EXPECT_NEAR(std::abs(p.position.y), 5 * (p.age - kStep), 0.01f);
+        EXPECT_NEAR(p.position.x, 3, 1e-5);
+        EXPECT_NEAR(std::abs(p.direction.y), 1, 1e-5) << "the direction follows the path";
+        (p.position.y > 0 ? up : down) += 1;
+        EXPECT_EQ(p.mirrored != 0, p.position.y < 0);
+    }
+    EXPECT_GT(up, 0);
+    EXPECT_GT(down, 0);
 }

@@ -1,6 +1,7 @@
 #include "engine/particles/SpriteVisualizer.h"
 
 #include "engine/animation/EntityAppearance.h"
+#include "engine/collision/CollisionQuery.h"
 #include "engine/math/MersenneTwister.h"
 #include "engine/particles/EntityVisualizer.h"
 #include "engine/particles/EnviroEmitter.h"
@@ -337,4 +338,37 @@ TEST(ParticleContactSheetTest, EveryFamilyDraws)
     EXPECT_GT(drawn(-24, -11, IsNearRgb(0xFF00FFFF, 30)), 20u) << "the beam";
     EXPECT_GT(drawn(12, -11, IsNearRgb(0xFFFFFF00, 40)), 30u) << "the cubes";
     EXPECT_EQ(drawn(-8, -11, testing::Not(IsNearRgb(TestScene::kBackground, 8))), 0u) << "nothing between them";
+}
+
+TEST_F(VisualizerTest, SizesOfNothingDivideNothing)
+{
+    const auto emitter = StillParticles(3, {1, 1, 0});
+    const auto sprites = SpritesOf(*emitter, 0xFFFFFFFF);
+    CSkEntity_Particle_Visualizer_Sprite::Look look;
+    look.cellWidth = 0;
+    look.cellHeight = 0;
+    look.frameCount = 0;
+    look.frameRate = -3;
+    look.randomSpin = true;
+    sprites->SetLook(look);
+    m_scene.Root().AddChild(*sprites);
+    m_scene.Update(kStep);
+    const std::span<const float> constants = sprites->GetBatchConstants(0);
+    ASSERT_EQ(constants.size(), kHeader + 3 * 12);
+    EXPECT_EQ(constants[2], 1);
+    EXPECT_EQ(constants[kHeader + 4], 0);
+    EXPECT_EQ(constants[kHeader + 5], 0);
+
+    // A clone holds a clone of the emitter, and rays that reach it find the emission point.
+    const auto copy = SkClone(*sprites);
+    ASSERT_NE(copy->GetEmitter(), nullptr);
+    EXPECT_NE(copy->GetEmitter(), emitter.Get());
+    EXPECT_EQ(copy->GetEmitter()->GetParent(), copy.Get());
+    EXPECT_EQ(copy->GetLook().frameRate, -3);
+    CSkCollisionQuery_Ray ray(CSkRay3({0, 0, -50}, {0, 0, 1}));
+    sprites->QueryCollision(ray);
+    EXPECT_EQ(ray.points.size(), 1u);
+    CSkCollisionQuery_Ray miss(CSkRay3({0, 50, -50}, {0, 0, 1}));
+    sprites->QueryCollision(miss);
+    EXPECT_TRUE(miss.points.empty());
 }
