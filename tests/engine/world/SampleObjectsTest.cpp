@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -119,6 +120,11 @@ TEST_F(SampleObjectsTest, TheVillageTakesItsAtmosphereFromTheZoneAround)
 TEST_F(SampleObjectsTest, ObjectsStandOnTheGroundOutOfTheLake)
 {
     ASSERT_GT(objects.GetPlacements().size(), 100u);
+    const CSkVector3 lake = s_zone->GetLakeCenter();
+    const auto nearLake = std::ranges::count_if(objects.GetPlacements(), [&](const auto& placement) {
+        return std::hypot(placement.at.x - lake.x, placement.at.z - lake.z) < s_zone->GetLakeRadius() + 800.0f;
+    });
+    EXPECT_GT(nearLake, 40) << "of " << objects.GetPlacements().size();
     for (const auto& placement : objects.GetPlacements()) {
         EXPECT_FALSE(s_zone->IsUnderWater(placement.at.x, placement.at.z));
         EXPECT_NEAR(placement.at.y, s_zone->GroundHeight(placement.at.x, placement.at.z), 2.0f);
