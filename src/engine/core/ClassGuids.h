@@ -73,6 +73,20 @@
     ROW(CSkController_WaterFX,                    "F6170CC8-4690-A8AC-A163-21973753027F") \
     ROW(CSkEntity_Decal,                          "7D3E8CA6-4AA3-94BE-52E3-D58C596EE819") \
     ROW(CSkEntity_PolyLine,                       "4B219CD9-4309-9956-F89E-DD9B271A20AD") \
+    ROW(CSkEntity_GhostTrail,                     "47DE9263-4BE3-1FF1-BD56-71BD3C76E59D") \
+    ROW(CSkEntity_DecalShadow,                    "DE74870E-4731-EC4A-0C4E-95A05E220BE3") \
+    ROW(CSkEntity_CollectorFX,                    "7A46C2B1-4AC6-91E2-9EE8-4AA5ACDC0983") \
+    ROW(CSkEntity_Widget_Label,                   "A022AD46-444E-6BFE-0789-64A0897500BD") \
+    ROW(CSkEntity_Widget_Grid,                    "7244AB66-4554-CEA2-4CD9-0D99EA2DE74B") \
+    ROW(CSkEntity_Widget_Tetrahedron,             "F87B962F-4322-0378-0C42-7BA977E5A5A6") \
+    ROW(CSkEntity_Widget_Line,                    "8460547D-49CB-EE1E-4C11-BB99A9AA7C77") \
+    ROW(CSkGizmo_Plane,                           "1620DA48-4516-5671-34B5-259DE1058EDD") \
+    ROW(CSkGizmo_Box,                             "6F33E772-4B87-EE58-D536-EFA487DB3841") \
+    ROW(CSkGizmo_Mover,                           "34D71CEB-4936-801A-C0BE-D4907FE51FF6") \
+    ROW(CSkSkyDome,                               "E4D6FD45-4BCF-705B-6920-609FDDBF2C67") \
+    ROW(CSkWorld_CloudPlane,                      "6FF7BB3C-4F50-C058-D8C2-31BB22DFC4D8") \
+    ROW(CSkFX2D_Model,                            "EB1733B5-4EC5-FBD9-1A0B-3781F15D4E45") \
+    ROW(CSkHierarchyCoupler,                      "460AA187-48A9-4FA2-EDFB-0FB4FEE95D8F") \
     ROW(CSkWorld_EntityDescriptor,                "829C671F-4E14-F6B4-CF0E-32A193568893") \
     ROW(CSkWorld_Trigger,                         "83E36878-4A32-3C32-D74D-AD9750737E6A") \
     ROW(CSkSplatIDMap,                            "7CD84C24-41CB-7D98-CB4E-B0B30FA672EA") \
