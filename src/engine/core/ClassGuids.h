@@ -81,7 +81,6 @@
     ROW(CSkEntity_Widget_Tetrahedron,             "F87B962F-4322-0378-0C42-7BA977E5A5A6") \
     ROW(CSkEntity_Widget_Line,                    "8460547D-49CB-EE1E-4C11-BB99A9AA7C77") \
     ROW(CSkGizmo_Plane,                           "1620DA48-4516-5671-34B5-259DE1058EDD") \
-    ROW(CSkGizmo_Box,                             "6F33E772-4B87-EE58-D536-EFA487DB3841") \
     ROW(CSkGizmo_Mover,                           "34D71CEB-4936-801A-C0BE-D4907FE51FF6") \
     ROW(CSkSkyDome,                               "E4D6FD45-4BCF-705B-6920-609FDDBF2C67") \
     ROW(CSkWorld_CloudPlane,                      "6FF7BB3C-4F50-C058-D8C2-31BB22DFC4D8") \

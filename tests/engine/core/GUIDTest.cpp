@@ -8,6 +8,7 @@
 
 #include <set>
 #include <thread>
+#include <vector>
 
 static_assert(!RawData<CSkGUID>, "its bytes in memory include the hash");
 
@@ -56,7 +57,9 @@ TEST(GUID, NewOnesAreUniqueAcrossThreads)
 TEST(GUID, StreamedClassesAllDiffer)
 {
 #define GUID_OF(Class, text) CSkGUID(text),
-    const std::set<CSkGUID> guids{SK_STREAMED_CLASS_TABLE(GUID_OF)};
+    const std::vector<CSkGUID> rows{SK_STREAMED_CLASS_TABLE(GUID_OF)};
 #undef GUID_OF
-    EXPECT_EQ(guids.size(), 93u);
+    const std::set<CSkGUID> guids(rows.begin(), rows.end());
+    EXPECT_GT(rows.size(), 90u);
+    EXPECT_EQ(guids.size(), rows.size());
 }
