@@ -110,9 +110,16 @@ float CSkFractal_Shapes::Evaluate(float x, float y, float) const
     const auto wave = [](Wave kind, float angle) {
         return kind == Wave::Sine ? std::sin(angle) : kind == Wave::Cosine ? std::cos(angle) : 0.0f;
     };
-    return Output(SumOf({*this, parameters.spectrum, {x, y, 0.0f}}, [&](const Octave& octave) {
+    const auto waves = [&](const Octave& octave) {
         return wave(parameters.waveX, octave.Point().x) + wave(parameters.waveY, octave.Point().y);
-    }));
+    };
+    Octave octave(*this, parameters.spectrum, {x, y, 0.0f});
+    float sum = 0.0f;
+    for (; octave.IsWanted(); octave.Next())
+        sum += waves(octave) * octave.Weight();
+    if (octave.Remainder() != 0.0f)
+        sum += octave.Weight() * octave.Remainder() * waves(octave);
+    return Output(sum);
 }
 
 float CSkFractal_Multifractal::Evaluate(float x, float y, float z) const
@@ -130,7 +137,9 @@ float CSkFractal_HeteroTerrain::Evaluate(float x, float y, float z) const
     float value = octave.Noise() + parameters.offset;
     for (octave.Next(); octave.IsWanted(); octave.Next())
         value += (octave.Noise() + parameters.offset) * octave.Weight() * value;
-    return Output(value + octave.Partial(octave.Noise() + parameters.offset) * value);
+    if (octave.Remainder() != 0.0f)
+        value += octave.Remainder() * ((octave.Noise() + parameters.offset) * octave.Weight()) * value;
+    return Output(value);
 }
 
 float CSkFractal_HybridMultifractal::Evaluate(float x, float y, float z) const
