@@ -120,6 +120,29 @@ TEST(ParticleStreamTest, TheFirstSpriteVisualizersHadAStartAndAnEnd)
     EXPECT_NE(again->GetEmitter(), nullptr);
 }
 
+TEST(ParticleStreamTest, ThirdVersionSpritesSpinInRadians)
+{
+    // Version 3: orientation mode 5, facing 2, alpha mode 0, no texture, 16 by 16 cells, one frame a second, one frame,
+    // white to black, scale 1 to 1, pi radians a second, a reserved word, and no emitter.
+    const auto bytes = Hex(kSpritesGuid + " 03000000  05000000 02000000 00000000 01000000 00"
+                                          " 10000000 10000000 0000803F 01000000  FFFFFFFF 000000FF 0000803F 0000803F"
+                                          " DB0F4940 00000000  00000000");
+    const auto sprites = ObjectFrom<CSkEntity_Particle_Visualizer_Sprite>(bytes);
+    ASSERT_NE(sprites, nullptr);
+    EXPECT_EQ(sprites->GetLook().orientationMode, 5);
+    EXPECT_EQ(sprites->GetLook().facing, 2);
+    EXPECT_NEAR(*sprites->GetRotationSpeedTrack().GetKeyValue(0), 180, 1e-3);
+    EXPECT_NEAR(*sprites->GetRotationSpeedTrack().GetKeyValue(1), 180, 1e-3);
+    EXPECT_THAT(*sprites->GetColorTrack().GetKeyValue(1), IsNear(CSkColor4(0, 0, 0, 1)));
+    EXPECT_EQ(sprites->GetEmitter(), nullptr);
+    // A version before the first reads nothing, and keeps the defaults.
+    auto unknown = bytes;
+    unknown[16] = 0;
+    const auto defaults = ObjectFrom<CSkEntity_Particle_Visualizer_Sprite>(unknown);
+    ASSERT_NE(defaults, nullptr);
+    EXPECT_EQ(defaults->GetLook().orientationMode, 3);
+}
+
 TEST(ParticleStreamTest, TheFirstEntityVisualizersHadAStartAndAnEnd)
 {
     const auto bytes = Hex(kEntitiesGuid + " 01000000  07000000 'a.ros' 00 00  05000000 'walk' 00"
