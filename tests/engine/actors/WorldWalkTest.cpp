@@ -1,11 +1,15 @@
 #include "engine/actors/Actor.h"
+#include "engine/actors/Geometry.h"
 #include "engine/actors/Mime.h"
+#include "engine/actors/Trekker.h"
 #include "engine/collision/CollisionContainer.h"
 #include "engine/files/DataStoreDisk.h"
+#include "engine/pathfinding/PathHierarchy.h"
 #include "engine/renderer/Camera.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/world/terrain/OptimalTerrain.h"
 #include "engine/world/terrain/StoreDataSource.h"
+#include "platform/files/FileSystem.h"
 #include "sample/humanoid/Humanoid.h"
 #include "sample/package/PackageWriter.h"
 #include "sample/world/SampleZone.h"
@@ -139,6 +143,72 @@ TEST_F(WorldWalkTest, SeededWalksNeverEndUnderTheGround)
             }
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+class TrekkerTest : public WorldWalkTest {};
+
+TEST_F(TrekkerTest, AnswersAboutTheGroundAndThePaths)
+{
+    const auto trekker = SkNew<CSkFusion_Trekker>(engine.Folder().Path("zone.db"));
+    ASSERT_NE(trekker->GetTerrain(), nullptr);
+    CSkAABB bounds;
+    ASSERT_TRUE(trekker->GetWorldBounds(bounds));
+    const CSkVector3 start = Start();
+    ASSERT_TRUE(trekker->LoadRegion({start - CSkVector3(300, 20000, 300), start + CSkVector3(300, 20000, 300)}));
+
+    float height = 0.0f;
+    ASSERT_TRUE(trekker->FindGroundHeight(start + CSkVector3(0, 50, 0), 200.0f, height));
+    EXPECT_NEAR(height, s_zone->GroundHeight(start.x, start.z), 0.5f);
+    EXPECT_FALSE(trekker->FindGroundHeight(start + CSkVector3(0, 500, 0), 100.0f, height));
+
+    // A line just above the ground is clear; one that dives into it is not.
+    EXPECT_TRUE(trekker->IsLineClear(start + CSkVector3(0, 100, 0), start + CSkVector3(20, 100, 0), 0));
+    EXPECT_FALSE(trekker->IsLineClear(start + CSkVector3(0, 50, 0), start + CSkVector3(40, -100, 0), 0));
+
+    std::vector<CSkVector3> ring;
+    ASSERT_TRUE(trekker->FindReachableRing(start, 30.0f, 200.0f, 10.0f, 8, ring));
+    EXPECT_FALSE(ring.empty());
+    for (const CSkVector3& point : ring)
+        EXPECT_NEAR(point.y, s_zone->GroundHeight(point.x, point.z), 0.5f);
+
+    std::vector<CSkVector3> points;
+    trekker->BuildPathPoints(start, start + CSkVector3(10, 0, 0), {}, points);
+    EXPECT_EQ(points.size(), 2u);
+    SkPathNodeList nodes{nullptr};
+    EXPECT_FALSE(trekker->FindPath(nullptr, nullptr, nodes));
+    EXPECT_TRUE(nodes.empty());
+
+    // Graphs rebuilt round a block go to a store of their own, which goes when the editing ends.
+    ASSERT_TRUE(trekker->BeginGraphEditing());
+    const std::string temporary = trekker->GetTemporaryFileName();
+    EXPECT_TRUE(platform::FileExists(temporary));
+    EXPECT_NE(trekker->GetActiveHierarchy(), trekker->GetTerrain()->GetPathHierarchy());
+    trekker->AddCollisionObject(Quads({Floor(start.x, start.z, start.x + 40, start.z + 40, start.y + 60)}).Get());
+    trekker->RebuildGraphs();
+    EXPECT_NE(trekker->GetActiveHierarchy()->FindNode(start + CSkVector3(20, 60, 20), 15.0f), nullptr);
+    ASSERT_TRUE(trekker->EndGraphEditing());
+    EXPECT_FALSE(platform::FileExists(temporary));
+    EXPECT_EQ(trekker->GetActiveHierarchy(), trekker->GetTerrain()->GetPathHierarchy());
+}
+
+TEST(Trekker, WithoutAWorldEverythingAnswersNothing)
+{
+    const auto trekker = SkNew<CSkFusion_Trekker>("no such world.db");
+    EXPECT_EQ(trekker->GetTerrain(), nullptr);
+    float height = 0.0f;
+    EXPECT_FALSE(trekker->FindGroundHeight({}, 100.0f, height));
+    EXPECT_FALSE(trekker->LoadRegion({}));
+    EXPECT_TRUE(trekker->IsLineClear({}, {100, 0, 0}, 0));
+    EXPECT_FALSE(trekker->BeginGraphEditing());
+    EXPECT_EQ(trekker->FindNode({}, 10.0f), nullptr);
+    EXPECT_EQ(trekker->GetZoneId({}), -1);
+    EXPECT_EQ(trekker->GetWaterAt({}, height), 0);
+    std::vector<CSkVector3> ring;
+    EXPECT_TRUE(trekker->FindReachableRing({}, 10.0f, 10.0f, 5.0f, 0, ring));
 }
 
 } // namespace

@@ -1,0 +1,402 @@
+#include "engine/actors/Trekker.h"
+
+#include "engine/actors/PathRoverSimple.h"
+#include "engine/collision/CollisionObject.h"
+#include "engine/core/HashMap.h"
+#include "engine/files/DataStoreDisk.h"
+#include "engine/math/Quaternion.h"
+#include "engine/pathfinding/NodeBuilder.h"
+#include "engine/pathfinding/PathFinder.h"
+#include "engine/pathfinding/PathGraph.h"
+#include "engine/pathfinding/PathHierarchy.h"
+#include "engine/world/objects/ObjectManager.h"
+#include "engine/world/terrain/OptimalTerrain.h"
+#include "engine/world/terrain/StoreDataSource.h"
+#include "engine/world/water/WaterBodyDescriptor.h"
+#include "engine/world/zones/ZoneDescriptor.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/Paths.h"
+#include "platform/os/Clock.h"
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+constexpr std::uint32_t kExclusion = kSkPathExclusionMask;
+constexpr float kCellBuildSize = 8.0f;
+constexpr float kGraphHeight = 10000.0f;
+constexpr std::string_view kDamageFactor = "waterDesc:damage factor";
+
+} // namespace
+
+CSkFusion_Trekker::CSkFusion_Trekker(std::string_view worldFile)
+    : m_store(SkNew<CSkDataStore_Disk>()), m_rover(SkNew<CSkPathRover_Simple>()), m_finder(SkNew<CSkPathFinder_AStar>())
+{
+    m_rover->SetMode(CSkPathRover_Simple::kSegment);
+    m_finder->SetMaxIterations(m_searchLimit);
+    const auto source = SkNew<CSkOptimalTerrain_DataSource_DS>();
+    if (!m_store->Open(worldFile, true) || !source->Open(*m_store))
+        return;
+    source->SetGeometryOnly(true);
+
+    m_terrain = SkNew<CSkOptimalTerrain>();
+    m_terrain->AttachDataSource(*source);
+    m_terrain->SetDisplay(SkTerrainDisplay::WorldObjects, false);
+    m_rover->SetCollisionContainer(*m_terrain);
+
+    m_active = m_terrain->GetPathHierarchy();
+    if (m_active) {
+        m_active->SetPathRover(m_rover.Get());
+        m_active->SetPathFinder(m_finder.Get());
+        m_active->ResetGraphCache();
+    }
+    SetObjectSet("none");
+}
+
+CSkFusion_Trekker::~CSkFusion_Trekker()
+{
+    ReleaseEditing();
+    // The rover holds the terrain, whose hierarchy holds the rover.
+    if (CSkPathHierarchy_DS* const paths = m_terrain ? m_terrain->GetPathHierarchy() : nullptr) {
+        paths->SetPathRover(nullptr);
+        paths->SetPathFinder(nullptr);
+    }
+}
+
+void CSkFusion_Trekker::ReleaseEditing()
+{
+    if (m_editing) {
+        m_editing->SetPathRover(nullptr);
+        m_editing->SetPathFinder(nullptr);
+    }
+    m_editing = nullptr;
+    if (!m_temporaryFile.empty())
+        platform::RemoveFile(m_temporaryFile);
+    m_temporaryFile.clear();
+}
+
+bool CSkFusion_Trekker::SetSearchLimit(std::int32_t limit)
+{
+    m_searchLimit = limit;
+    m_finder->SetMaxIterations(limit);
+    return true;
+}
+
+bool CSkFusion_Trekker::LoadRegion(const CSkAABB& box)
+{
+    if (!m_terrain || !m_active)
+        return false;
+    m_terrain->PreloadArea(box);
+    m_active->LoadGraphs(box);
+    return true;
+}
+
+void CSkFusion_Trekker::QueryAll(CSkCollisionQuery& query)
+{
+    if (m_terrain)
+        m_terrain->QueryCollision(query);
+    for (const SkRef<ISkObject>& object : m_extraObjects)
+        SkPath_QueryCollision(object.Get(), query);
+}
+
+bool CSkFusion_Trekker::IsLineClear(const CSkVector3& from, const CSkVector3& to, std::uint32_t)
+{
+    // The user value has no bearing on what the geometry answers.
+    CSkCollisionQuery_Segment_HitTest query(CSkSegment3::Between(from, to));
+    query.excludeMask = kExclusion;
+    QueryAll(query);
+    return !query.hit;
+}
+
+bool CSkFusion_Trekker::FindGroundHeight(const CSkVector3& point, float range, float& height)
+{
+    if (!m_terrain)
+        return false;
+    std::optional<float> best;
+    for (const float sense : {-1.0f, 1.0f}) {
+        CSkCollisionQuery_Segment_Nearest query(CSkSegment3{point, {0, sense * range, 0}});
+        query.excludeMask = kExclusion;
+        query.cullBackFaces = false;
+        m_terrain->QueryCollision(query);
+        if (query.hit && (!best || std::abs(query.point.y - point.y) < std::abs(*best - point.y)))
+            best = query.point.y;
+    }
+    if (best)
+        height = *best;
+    return best.has_value();
+}
+
+bool CSkFusion_Trekker::FindReachableRing(const CSkVector3& centre, float radius, float range, float eyeHeight,
+                                          std::int32_t count, std::vector<CSkVector3>& points)
+{
+    if (count <= 0)
+        return true;
+    const CSkQuaternion step =
+        CSkQuaternion::FromAngleAxis(CSkVector3::UnitY(), 6.2831853f / static_cast<float>(count));
+    CSkVector3 offset{0, 0, radius};
+    const CSkVector3 eye{0, eyeHeight, 0};
+    for (std::int32_t i = 0; i < count; ++i, offset = step.TransformVector(offset)) {
+        CSkVector3 ground = centre + offset;
+        float height = 0.0f;
+        if (!FindGroundHeight(ground, range, height))
+            continue;
+        ground.y = height;
+        if (IsLineClear(centre + eye, ground + eye, 1))
+            points.push_back(ground);
+    }
+    return true;
+}
+
+SkPathNode* CSkFusion_Trekker::FindNode(const CSkVector3& point, float radius)
+{
+    return m_active ? m_active->FindNode(point, radius) : nullptr;
+}
+
+bool CSkFusion_Trekker::FindPathPoints(const CSkVector3& start, const CSkVector3& end, std::vector<CSkVector3>& points)
+{
+    return m_active && m_active->FindPathPoints(start, end, points);
+}
+
+bool CSkFusion_Trekker::FindPath(SkPathNode* start, SkPathNode* goal, SkPathNodeList& nodes)
+{
+    nodes.clear();
+    if (!m_active || !start || !goal)
+        return false;
+    m_pathNodes.clear();
+    const bool found = m_active->FindPath(*start, *goal, m_pathNodes);
+    nodes = m_pathNodes;
+    return found;
+}
+
+bool CSkFusion_Trekker::BuildPathPoints(const CSkVector3& start, const CSkVector3& end, const SkPathNodeList& nodes,
+                                        std::vector<CSkVector3>& points)
+{
+    points.clear();
+    points.push_back(start);
+    CSkVector3 current = start;
+    for (std::size_t i = 0; i + 1 < nodes.size(); ++i) {
+        // Nodes that share no portal are passed through their centres.
+        const std::optional<CSkVector3> portal = nodes[i]->NearestPortalPoint(current, *nodes[i + 1]);
+        current = portal ? *portal : nodes[i + 1]->box.Center();
+        points.push_back(current);
+    }
+    points.push_back(end);
+    return true;
+}
+
+bool CSkFusion_Trekker::BeginGraphEditing()
+{
+    CSkPathHierarchy_DS* const original = m_terrain ? m_terrain->GetPathHierarchy() : nullptr;
+    if (!original)
+        return false;
+    ReleaseEditing();
+    m_temporaryFile = platform::TemporaryFolder() + "/trk" + std::to_string(platform::TickMs()) + "_" +
+                      std::to_string(reinterpret_cast<std::uintptr_t>(this) & 0xFFFFFF) + ".db";
+    const auto store = SkNew<CSkDataStore_Disk>();
+    if (!store->Create(m_temporaryFile) || !original->CopyTablesTo(*store)) {
+        ReleaseEditing();
+        return false;
+    }
+    m_editing = SkNew<CSkPathHierarchy_DS>();
+    m_editing->Open(*store, m_terrain->GetTerrainBounds());
+    m_editing->SetPathRover(m_rover.Get());
+    m_editing->SetPathFinder(m_finder.Get());
+    m_editing->ResetGraphCache();
+    m_active = m_editing.Get();
+    return true;
+}
+
+bool CSkFusion_Trekker::EndGraphEditing()
+{
+    ReleaseEditing();
+    m_active = m_terrain ? m_terrain->GetPathHierarchy() : nullptr;
+    return true;
+}
+
+std::size_t CSkFusion_Trekker::AddCollisionObject(ISkObject* object)
+{
+    m_extraObjects.emplace_back(object);
+    return m_extraObjects.size() - 1;
+}
+
+void CSkFusion_Trekker::RebuildGraphs()
+{
+    ISkOptimalTerrain_DataSource* const source = m_terrain ? m_terrain->GetDataSource() : nullptr;
+    if (!m_editing || !source)
+        return;
+    const float cell = static_cast<float>(source->GetChunkDimension()) * source->GetGridSpacing();
+    const CSkAABB world = source->GetWorldBounds();
+    const float extentX = world.max.x - world.min.x;
+    const float extentZ = world.max.z - world.min.z;
+    if (!(cell > 0.0f))
+        return;
+
+    std::set<std::int32_t> processed;
+    for (const SkRef<ISkObject>& object : m_extraObjects) {
+        CSkSphere sphere;
+        if (auto* const collision = SkCast<ISkCollisionObject>(object.Get()))
+            sphere = {collision->GetBounds().Center(),
+                      (collision->GetBounds().max - collision->GetBounds().min).Magnitude() / 2};
+        else if (auto* const entity = SkCast<CSkEntity>(object.Get()))
+            sphere = entity->GetWorldBounds();
+        const auto first = [&](float centre, float min) {
+            return std::max(0, static_cast<int>(std::floor((centre - sphere.radius - min) / cell)));
+        };
+        const auto last = [&](float centre, float min, float extent) {
+            return static_cast<int>(std::floor(std::min(centre + sphere.radius - min, extent) / cell));
+        };
+        for (int cz = first(sphere.center.z, world.min.z); cz <= last(sphere.center.z, world.min.z, extentZ); ++cz) {
+            for (int cx = first(sphere.center.x, world.min.x); cx <= last(sphere.center.x, world.min.x, extentX);
+                 ++cx) {
+                if (!processed.insert((cx << 16) | cz).second)
+                    continue;
+                const CSkAABB box{{world.min.x + static_cast<float>(cx) * cell, -kGraphHeight,
+                                   world.min.z + static_cast<float>(cz) * cell},
+                                  {world.min.x + static_cast<float>(cx + 1) * cell, kGraphHeight,
+                                   world.min.z + static_cast<float>(cz + 1) * cell}};
+                const auto graph = SkNew<CSkPathGraph_AStar>(box);
+                graph->SetGraphID(((cx << 9) & 0x3FFFF) | (cz & 0x1FF));
+                graph->SetCollisionObject(m_terrain.Get());
+
+                const auto builder = SkNew<CSkPathEngine_NodeBuilder>();
+                builder->bounds = box;
+                builder->cellSize = kCellBuildSize;
+                builder->exclusionMask = kExclusion;
+                builder->AllocateGrid(static_cast<int>((box.max.x - box.min.x) / kCellBuildSize + 0.5f),
+                                      static_cast<int>((box.max.z - box.min.z) / kCellBuildSize + 0.5f));
+                builder->AddCollisionObject(*m_terrain);
+                for (const SkRef<ISkObject>& extra : m_extraObjects)
+                    builder->AddCollisionObject(*extra);
+                builder->ClassifyWalkable(CSkVector3::UnitY(), 0.5f);
+                builder->SubdivideTriangles();
+                builder->PlaceSamples();
+                builder->BuildNodes(*graph);
+
+                graph->BuildAllLinks();
+                m_editing->AddGraph(*graph);
+            }
+        }
+    }
+}
+
+bool CSkFusion_Trekker::GetWorldBounds(CSkAABB& bounds) const
+{
+    ISkOptimalTerrain_DataSource* const source = m_terrain ? m_terrain->GetDataSource() : nullptr;
+    if (!source)
+        return false;
+    bounds = source->GetWorldBounds();
+    return true;
+}
+
+namespace {
+
+// PENDING(CSkOptimalTerrain::GetZoneAt): the zone descriptor whose trigger contains the point, or null
+CSkWorld_ZoneDescriptor* ZoneAt(CSkOptimalTerrain*, const CSkVector3&)
+{
+    return nullptr;
+}
+
+} // namespace
+
+std::string CSkFusion_Trekker::GetZoneNameAt(const CSkVector3& point)
+{
+    const CSkWorld_ZoneDescriptor* const zone = ZoneAt(m_terrain.Get(), point);
+    return zone ? std::string(zone->GetName()) : std::string();
+}
+
+bool CSkFusion_Trekker::GetZonePointAt(const CSkVector3& point, CSkVector3& zonePoint)
+{
+    // Counted, since the parents come from the data.
+    const CSkWorld_ZoneDescriptor* zone = ZoneAt(m_terrain.Get(), point);
+    for (int depth = 0; zone && depth < 256; ++depth) {
+        const CSkVector3& stored = zone->GetPoint();
+        if (std::abs(stored.x) > 0.0f || std::abs(stored.y) > 0.0f || std::abs(stored.z) > 0.0f) {
+            zonePoint = stored;
+            return true;
+        }
+        zone = m_terrain->GetZoneDescriptor(zone->GetParentZoneID());
+    }
+    return false;
+}
+
+bool CSkFusion_Trekker::GetZoneBounds(std::int32_t, CSkAABB&)
+{
+    // PENDING(CSkOptimalTerrain::GetZoneEntities): the boxes of the entities of the zone and its descendants, merged
+    return false;
+}
+
+bool CSkFusion_Trekker::GetZoneCells(std::int32_t, float, std::vector<CSkAABB>&)
+{
+    // PENDING(CSkOptimalTerrain::GetZoneEntities): every column of the rounded zone box that meets an entity's box
+    return false;
+}
+
+std::int32_t CSkFusion_Trekker::GetRootZoneId(const CSkVector3& point)
+{
+    const CSkWorld_ZoneDescriptor* zone = ZoneAt(m_terrain.Get(), point);
+    for (int depth = 0; zone && depth < 256; ++depth) {
+        if (zone->GetParentZoneID() < 0)
+            return zone->GetZoneID();
+        zone = m_terrain->GetZoneDescriptor(zone->GetParentZoneID());
+    }
+    return -1;
+}
+
+std::int32_t CSkFusion_Trekker::GetZoneId(const CSkVector3& point)
+{
+    const CSkWorld_ZoneDescriptor* const zone = ZoneAt(m_terrain.Get(), point);
+    return zone ? zone->GetZoneID() : -1;
+}
+
+bool CSkFusion_Trekker::ListRootZones(std::vector<std::int32_t>&)
+{
+    // PENDING(CSkOptimalTerrain::GetZoneDescriptorContainer): every descriptor whose parent is -1
+    return false;
+}
+
+bool CSkFusion_Trekker::ListZoneTree(std::int32_t, std::vector<std::int32_t>&)
+{
+    // PENDING(CSkOptimalTerrain::GetZoneDescriptorContainer): the zone, then every descriptor whose parents reach it
+    return false;
+}
+
+std::int32_t CSkFusion_Trekker::GetWaterAt(const CSkVector3& point, float& damageFactor)
+{
+    if (!m_terrain)
+        return 0;
+    if (IsInTriggerKind4(point))
+        return 1;
+    const CSkWorld_WaterBodyDescriptor* const water = m_terrain->GetWaterBodyAt(point);
+    const float factor = water ? water->FindProperty<float>(kDamageFactor).value_or(0.0f) : 0.0f;
+    if (factor == 0.0f)
+        return 0;
+    damageFactor = factor;
+    return 2;
+}
+
+bool CSkFusion_Trekker::IsInTriggerKind4(const CSkVector3&)
+{
+    // PENDING(CSkOptimalTerrain::GetTriggerAt): whether a trigger of kind 4 contains the point
+    return false;
+}
+
+bool CSkFusion_Trekker::IsInTriggerKind5(const CSkVector3&)
+{
+    // PENDING(CSkOptimalTerrain::GetTriggerAt): whether a trigger of kind 5 contains the point
+    return false;
+}
+
+bool CSkFusion_Trekker::GetTriggerTarget(const CSkVector3&, char*, std::size_t, CSkVector3&)
+{
+    // PENDING(CSkOptimalTerrain::GetTriggersAt): the first kind-2 trigger met by a vertical segment from -10000 over
+    // 20000 at the point, read with CSkWorld_Trigger::GetLinkTarget
+    return false;
+}
+
+bool CSkFusion_Trekker::SetObjectSet(std::string_view name)
+{
+    if (!m_terrain || !m_terrain->GetObjectManager())
+        return false;
+    return m_terrain->GetObjectManager()->SetWorldEventSet(name);
+}
