@@ -579,8 +579,3 @@ const luaL_Reg kUiLuaTextureMethods[] = {
 const luaL_Reg kUiLuaModelMethods[] = {
     {nullptr, nullptr},
 };
-
-// PENDING(CUiTooltip::AddLine): the tooltip's methods, AddLine to SetRTL, join this table
-const luaL_Reg kUiLuaTooltipMethods[] = {
-    {nullptr, nullptr},
-};

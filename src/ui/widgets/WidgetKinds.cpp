@@ -9,6 +9,7 @@
 #include "ui/widgets/Slider.h"
 #include "ui/widgets/StatusBar.h"
 #include "ui/widgets/Texture.h"
+#include "ui/widgets/Tooltip.h"
 #include "ui/widgets/Ui.h"
 
 namespace {
@@ -25,7 +26,7 @@ constexpr UiKindInfo kKinds[] = {
     {UiKind::FontString, "FontString", "_uiLua.FontString", Create<CUiFontString>, &CUi::ApplyFontStringElement},
     {UiKind::Texture, "Texture", "_uiLua.Texture", Create<CUiTexture>, &CUi::ApplyTextureElement},
     {UiKind::Frame, "Frame", "_uiLua.Frame", Create<CUiFrame>, &CUi::ApplyFrameElement},
-    // PENDING(CUiModel ... CUiWebbrowser): each of these rows gets its Create<> and its apply step
+    // PENDING(CUiModel, CUiWebbrowser): each of these rows gets its Create<> and its apply step
     {UiKind::Model, "Model", "_uiLua.Model"},
     {UiKind::Button, "Button", "_uiLua.Button", Create<CUiButton>, &CUi::ApplyButtonElement},
     {UiKind::CheckButton, "CheckButton", "_uiLua.CheckButton", Create<CUiCheckButton>, &CUi::ApplyCheckButtonElement},
@@ -37,7 +38,7 @@ constexpr UiKindInfo kKinds[] = {
     {UiKind::MessageFrame, "MessageFrame", "_uiLua.MessageFrame", Create<CUiMessageFrame>,
      &CUi::ApplyMessageFrameElement},
     {UiKind::ScrollFrame, "ScrollFrame", "_uiLua.ScrollFrame", Create<CUiScrollFrame>, &CUi::ApplyScrollFrameElement},
-    {UiKind::Tooltip, "GameTooltip", "_uiLua.Tooltip"},
+    {UiKind::Tooltip, "GameTooltip", "_uiLua.Tooltip", Create<CUiTooltip>, &CUi::ApplyFrameElement},
     {UiKind::Webbrowser, "Webbrowser", "_uiLua.Webbrowser"},
 };
 

@@ -1,0 +1,87 @@
+#include "RenderedUiFixture.h"
+
+#include "ui/widgets/FontString.h"
+#include "ui/widgets/Texture.h"
+#include "ui/widgets/Tooltip.h"
+
+namespace {
+
+/// A tooltip with the line objects that a layout gives it.
+class Tooltips : public RenderedUi {
+protected:
+    Tooltips() : RenderedUi(512, 256)
+    {
+        for (int line = 1; line <= 3; ++line) {
+            for (const char* side : {"TextLeft", "TextRight"}) {
+                auto& text = *static_cast<CUiFontString*>(
+                    ui->CreateObject(UiKind::FontString, std::string("Tip") + side + std::to_string(line), &tip));
+                text.SetFontObject(font);
+                text.SetJustifyH(UiJustifyH::Left);
+                text.SetVisible(false);
+            }
+        }
+        for (const char* part : {"Separator1", "Separator7", "TierBackground", "TierBarFill"})
+            ui->CreateObject(UiKind::Texture, std::string("Tip") + part, &tip)->SetVisible(false);
+        Place(owner, 200, 100, 50, 20);
+        ui->GetRootFrame()->UpdateLayout();
+    }
+
+    CUiLayout& Object(const std::string& name) const { return *ui->FindObject(name); }
+
+    CSkFontType* font = CSkFontType::Create(kFace, 16);
+    float advance = font->GetFontString(u"x")->GetWidth();
+    CUiTooltip& tip = *static_cast<CUiTooltip*>(ui->CreateObject(UiKind::Tooltip, "Tip"));
+    CUiFrame& owner = MakeFrame("Owner");
+};
+
+TEST_F(Tooltips, LinesWrapAndSizeTheTooltip)
+{
+    // 40 characters are wider than the wrap width; the widest wrapped line decides.
+    Run("Tip:SetText(string.rep('xxxxxxx ', 5), 1, 0.5, 0)");
+    const float widest =
+        static_cast<const CUiFontString&>(Object("TipTextLeft1")).GetDisplayWidth(CUiFontString::WidthMode::WidestLine);
+    ASSERT_GT(40 * advance, 226.0f);
+    EXPECT_LE(tip.GetContentWidth(), 226.0f);
+    EXPECT_EQ(tip.GetContentWidth(), 226.0f - widest > 10.0f ? widest : 226.0f);
+    EXPECT_EQ(tip.GetWidth(), tip.GetContentWidth() + 20.0f);
+    EXPECT_TRUE(tip.IsVisible());
+
+    Run("Tip:AddDoubleLine('left', '')  Tip:AddSeparator()  Tip:AddDoubleLine('a', 'b')");
+    EXPECT_EQ(tip.GetLineCount(), 3) << "there is no fourth line object";
+    EXPECT_TRUE(Object("TipTextLeft2").IsVisible());
+    EXPECT_FALSE(Object("TipTextRight2").IsVisible()) << "an empty right text makes a plain line";
+    EXPECT_EQ(tip.GetLineObject(3, false), &Object("TipSeparator1"));
+    EXPECT_GT(Object("TipTextLeft2").GetPos().y, Object("TipTextLeft1").GetPos().y);
+
+    Run("Tip:ClearLines()");
+    EXPECT_EQ(tip.GetLineCount(), 0);
+    EXPECT_FALSE(Object("TipTextLeft1").IsVisible());
+    EXPECT_FALSE(Object("TipSeparator1").IsVisible());
+}
+
+TEST_F(Tooltips, TheTierBarOfTheFirstLine)
+{
+    tip.AddLine("Sword", {}, false, 15);
+    auto& fill = static_cast<CUiTexture&>(Object("TipTierBarFill"));
+    EXPECT_TRUE(fill.IsVisible());
+    EXPECT_TRUE(Object("TipTierBackground").IsVisible());
+    EXPECT_FLOAT_EQ(fill.GetBaseSize().x, 80.0f);
+    EXPECT_FLOAT_EQ(fill.GetTexCoord(0).right, 0.625f);
+    EXPECT_FLOAT_EQ(tip.GetContentWidth(), 5 * advance + 120.0f);
+}
+
+TEST_F(Tooltips, TheOwnerPlacesTheTooltipUntilItHides)
+{
+    Run("Tip:SetOwner(Owner, 'ANCHOR_RIGHT', 5, 0)  Tip:SetText('hello')");
+    ui->GetRootFrame()->UpdateLayout();
+    EXPECT_FLOAT_EQ(tip.GetPos().x, 255.0f) << "the tooltip's left is 5 right of the owner's right";
+    Run("Tip:SetOwner('Owner', 'nowhere')");
+    ui->GetRootFrame()->UpdateLayout();
+    EXPECT_FLOAT_EQ(tip.GetPos().x + tip.GetRealSize().x, 200.0f) << "an unknown anchor is the top-left one";
+    EXPECT_FLOAT_EQ(tip.GetPos().y + tip.GetRealSize().y, 100.0f);
+    Run("owned = tostring(Tip:IsOwned(Owner))  Tip:Hide()  after = tostring(Tip:IsOwned(Owner))"
+        "  bad = tostring(pcall(Tip.SetOwner, Tip, 5))");
+    EXPECT_EQ(Text("owned") + Text("after") + Text("bad"), "truefalsefalse");
+}
+
+} // namespace
