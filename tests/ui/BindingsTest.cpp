@@ -17,7 +17,7 @@ constexpr std::pair<UiKind, const char*> kKinds[] = {
     {UiKind::Button, "AButton"},   {UiKind::CheckButton, "ACheck"},     {UiKind::RadioButton, "ARadio"},
     {UiKind::StatusBar, "ABar"},   {UiKind::Slider, "ASlider"},         {UiKind::EditBox, "AnEdit"},
     {UiKind::ListBox, "AList"},    {UiKind::MessageFrame, "AMessages"}, {UiKind::ScrollFrame, "AScroll"},
-    {UiKind::Tooltip, "ATip"},
+    {UiKind::Tooltip, "ATip"},     {UiKind::Model, "AModel"},
 };
 
 TEST_F(Bindings, KindsAnswerTheMethodsOfTheirBasesAndShareOneTable)
@@ -126,7 +126,7 @@ TEST_F(Bindings, EveryMethodSurvivesBadArguments)
         address = rawget(Doomed, '_uilua.lightuserdate')
         names = {}
         for _, name in ipairs({'AText', 'ATexture', 'AFrame', 'AButton', 'ACheck', 'ARadio', 'ABar', 'ASlider',
-                               'AnEdit', 'AList', 'AMessages', 'AScroll', 'ATip'}) do names[#names + 1] = name end
+                               'AnEdit', 'AList', 'AMessages', 'AScroll', 'ATip', 'AModel'}) do names[#names + 1] = name end
         function methods(widget)
             local found, meta = {}, getmetatable(widget)
             while meta do

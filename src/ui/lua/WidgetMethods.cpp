@@ -1,8 +1,14 @@
+#include "engine/actors/Paperdoll.h"
+#include "engine/animation/EntityAppearance.h"
+#include "engine/animation/EntityMotion.h"
+#include "engine/animation/EntitySearch.h"
+#include "engine/core/Numeric.h"
 #include "platform/text/Unicode.h"
 #include "ui/lua/BindingsDetail.h"
 #include "ui/lua/Objects.h"
 #include "ui/widgets/ListBox.h"
 #include "ui/widgets/MessageFrame.h"
+#include "ui/widgets/Model.h"
 #include "ui/widgets/ScrollFrame.h"
 #include "ui/widgets/Slider.h"
 #include "ui/widgets/StatusBar.h"
@@ -492,6 +498,169 @@ int Reload(lua_State* lua)
     return 0;
 }
 
+// Model view
+
+CUiModel& Model(lua_State* lua)
+{
+    return UiLuaSelf<CUiModel>(lua, UiIsKind<UiKind::Model>);
+}
+
+int SetTargetBone(lua_State* lua)
+{
+    CUiModel& model = Model(lua);
+    model.SetTargetBone(luaL_checkstring(lua, 2));
+    return 0;
+}
+
+int SetTargetRotate(lua_State* lua)
+{
+    CUiModel& model = Model(lua);
+    model.SetTargetRotate(Number(lua, 2));
+    return 0;
+}
+
+int SetModelOffset(lua_State* lua)
+{
+    CUiModel& model = Model(lua);
+    const auto get = [lua](int index) {
+        return lua_isnumber(lua, index) ? static_cast<float>(lua_tonumber(lua, index)) : 0.0f;
+    };
+    model.SetModelOffset({get(2), get(3), get(4)});
+    return 0;
+}
+
+int SetAlignmentFrames(lua_State* lua)
+{
+    CUiModel& model = Model(lua);
+    const char* from = luaL_checkstring(lua, 2);
+    const char* to = luaL_checkstring(lua, 3);
+    const float scale = Number(lua, 4);
+    const float value = Number(lua, 5);
+    model.SetAlignmentFrames(from, to, scale, value);
+    return 0;
+}
+
+int ModelSetMaskFile(lua_State* lua)
+{
+    CUiModel& model = Model(lua);
+    model.SetMaskFile(luaL_checkstring(lua, 2));
+    return 0;
+}
+
+int SetCameraPosition(lua_State* lua)
+{
+    CUiModel& model = Model(lua);
+    const float x = Number(lua, 2);
+    const float y = Number(lua, 3);
+    const float z = Number(lua, 4);
+    model.SetCameraPosition({-x, -y, -z});
+    return 0;
+}
+
+int SetDefaultTexture(lua_State* lua)
+{
+    CUiModel& model = Model(lua);
+    CUiLayout* texture = nullptr;
+    if (lua_istable(lua, 2)) {
+        CUiLayout* widget = UiLuaCheckObject(lua, 2);
+        texture = widget->GetKind() == UiKind::Texture ? widget : nullptr;
+    }
+    model.SetDefaultTexture(texture);
+    return 0;
+}
+
+int SetComponent(lua_State* lua)
+{
+    CUiModel& model = Model(lua);
+    const char* part = luaL_checkstring(lua, 2);
+    const char* component = luaL_checkstring(lua, 3);
+    if (CSkEntity* entity = model.GetModelEntity())
+        SkEntity_SetPaperdollComponent(*entity, part, component);
+    return 0;
+}
+
+int SetComponentColors(lua_State* lua)
+{
+    CUiModel& model = Model(lua);
+    const char* part = luaL_checkstring(lua, 2);
+    UiColor first{Number(lua, 3), Number(lua, 4), Number(lua, 5), 1.0f};
+    UiColor second{Number(lua, 6), Number(lua, 7), Number(lua, 8), 1.0f};
+    if (CSkEntity* entity = model.GetModelEntity())
+        SkEntity_SetPaperdollComponentColors(*entity, part, PackColor(first), PackColor(second));
+    return 0;
+}
+
+int SetDyeFXColors(lua_State* lua)
+{
+    CUiModel& model = Model(lua);
+    std::array<std::uint32_t, 4> colors{};
+    for (int i = 0; i < 4; ++i)
+        colors[static_cast<std::size_t>(i)] =
+            static_cast<std::uint32_t>(FloatToInt<std::int64_t>(luaL_checknumber(lua, 2 + i)));
+    model.SetDyeFXColors(colors);
+    return 0;
+}
+
+int GetMaterialCount(lua_State* lua)
+{
+    return UiLuaPushNumbers(lua, {static_cast<double>(Model(lua).GetMaterialCount())});
+}
+
+int CanDyeFXColors(lua_State* lua)
+{
+    CUiModel& model = Model(lua);
+    const int material = Integer(lua, 2) - 1;
+    std::array<bool, 4> layers{};
+    if (!model.CanDyeFXColors(material, layers))
+        return 0;
+    lua_pushboolean(lua, 1);
+    for (const bool layer : layers)
+        lua_pushboolean(lua, layer);
+    return 5;
+}
+
+int Build(lua_State* lua)
+{
+    if (CSkEntity* entity = Model(lua).GetModelEntity())
+        SkEntity_BuildPaperdolls(*entity, false);
+    return 0;
+}
+
+int ModelPlayMotion(lua_State* lua)
+{
+    CUiModel& model = Model(lua);
+    const char* name = luaL_checkstring(lua, 2);
+    if (CSkEntity* entity = model.GetModelEntity())
+        SkEntity_PlayMotion(*entity, name, 0.0f, true);
+    return 0;
+}
+
+int IsPaperdoll(lua_State* lua)
+{
+    CSkEntity* entity = Model(lua).GetModelEntity();
+    if (!entity || !SkEntity_FindBreadthFirst<ISkPaperdoll>(*entity))
+        return 0;
+    lua_pushboolean(lua, 1);
+    return 1;
+}
+
+int InserLinkFrame(lua_State* lua)
+{
+    CUiModel& model = Model(lua);
+    const char* name = luaL_checkstring(lua, 2);
+    const float x = Number(lua, 3);
+    const float y = Number(lua, 4);
+    const float z = Number(lua, 5);
+    model.InsertLinkFrame(name, x, y, z);
+    return 0;
+}
+
+int ReleaseModel(lua_State* lua)
+{
+    Model(lua).SetModel({});
+    return 0;
+}
+
 } // namespace
 
 const luaL_Reg kUiLuaListBoxMethods[] = {
@@ -575,7 +744,24 @@ const luaL_Reg kUiLuaTextureMethods[] = {
     {nullptr, nullptr},
 };
 
-// PENDING(CUiModel::SetModel): the model view's methods, from SetTargetBone to ReleaseModel, join this table
+// The windows of the game add their own model methods to this table: the unit, pet, servant and item views.
 const luaL_Reg kUiLuaModelMethods[] = {
+    {"SetTargetBone", SetTargetBone},
+    {"SetTargetRotate", SetTargetRotate},
+    {"SetModelOffset", SetModelOffset},
+    {"SetAlignmentFrames", SetAlignmentFrames},
+    {"SetMaskFile", ModelSetMaskFile},
+    {"SetCameraPosition", SetCameraPosition},
+    {"SetDefaultTexture", SetDefaultTexture},
+    {"SetComponent", SetComponent},
+    {"SetComponentColors", SetComponentColors},
+    {"SetDyeFXColors", SetDyeFXColors},
+    {"GetMaterialCount", GetMaterialCount},
+    {"CanDyeFXColors", CanDyeFXColors},
+    {"Build", Build},
+    {"PlayMotion", ModelPlayMotion},
+    {"IsPaperdoll", IsPaperdoll},
+    {"InserLinkFrame", InserLinkFrame},
+    {"ReleaseModel", ReleaseModel},
     {nullptr, nullptr},
 };

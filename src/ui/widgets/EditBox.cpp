@@ -1,5 +1,6 @@
 #include "ui/widgets/EditBox.h"
 
+#include "engine/core/Numeric.h"
 #include "engine/renderer/ui/RendererNodeUI.h"
 #include "platform/text/Unicode.h"
 #include "platform/window/Clipboard.h"
@@ -639,7 +640,7 @@ SkRect CUiEditBox::TextRect() const
 int CUiEditBox::GetVisibleLineCount() const
 {
     const float height = LineHeight();
-    return height > 0.0f ? static_cast<int>(TextRect().Height() / height) : 0;
+    return height > 0.0f ? FloatToInt(TextRect().Height() / height) : 0;
 }
 
 float CUiEditBox::ClusterWidth(int index, int& length) const
@@ -689,7 +690,7 @@ void CUiEditBox::LayoutLines()
             m_lines.push_back(current);
     }
     const float height = LineHeight();
-    const int fit = height > 0.0f ? static_cast<int>(area.Height() / height) : 0;
+    const int fit = height > 0.0f ? FloatToInt(area.Height() / height) : 0;
     m_visibleLines = std::min(static_cast<int>(m_lines.size()), fit);
 }
 
@@ -770,7 +771,7 @@ void CUiEditBox::PointToLineCol(float x, float y, int& line, int& column) const
         return;
     const SkRect area = TextRect();
     const float rows = (y - area.top) / height;
-    line = m_firstLine + (rows < 1.0f ? 0 : static_cast<int>(rows));
+    line = std::max(0, m_firstLine) + (rows < 1.0f ? 0 : FloatToInt(rows));
     line = std::min(line, static_cast<int>(m_lines.size()) - 1);
     const Line& record = m_lines[static_cast<std::size_t>(line)];
     float remaining = x - area.left;

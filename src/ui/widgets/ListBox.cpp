@@ -1,5 +1,8 @@
 #include "ui/widgets/ListBox.h"
 
+#include "engine/core/Numeric.h"
+
+#include <algorithm>
 #include <cmath>
 
 CUiListBox::CUiListBox(std::string_view name, CUiLayout* parent, CUi* ui) : CUiFrame(name, parent, ui, UiKind::ListBox)
@@ -43,7 +46,9 @@ std::int32_t CUiListBox::Clamped(std::int32_t index) const
 
 std::int32_t CUiListBox::ItemAtY(float y) const
 {
-    return static_cast<std::int32_t>((y - GetPos().y) / m_itemHeight) + m_topItem;
+    // Saturated, so that a far point is a row past the end rather than a wrapped number.
+    const std::int64_t row = FloatToInt<std::int64_t>((y - GetPos().y) / m_itemHeight) + std::max(m_topItem, 0);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(row, -1, GetItemSize()));
 }
 
 void CUiListBox::Clear()

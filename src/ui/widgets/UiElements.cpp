@@ -7,6 +7,7 @@
 #include "ui/widgets/FontString.h"
 #include "ui/widgets/ListBox.h"
 #include "ui/widgets/MessageFrame.h"
+#include "ui/widgets/Model.h"
 #include "ui/widgets/ScrollFrame.h"
 #include "ui/widgets/Slider.h"
 #include "ui/widgets/StatusBar.h"
@@ -204,7 +205,15 @@ void CUi::ApplyModelElement(CUiLayout& widget, const CXmlLayout& element)
     if (widget.GetKind() != UiKind::Model || !As<CXmlModel>(element))
         return;
     ApplyFrameElement(widget, element);
-    // PENDING(CUiModel::SetModel): "file", "maskFile" and "targetBone", each when it is not empty
+    auto& model = static_cast<CUiModel&>(widget);
+    const auto& source = *As<CXmlModel>(element);
+    const UiWeak<CUiFrame> alive(&model);
+    if (!source.file.empty())
+        model.SetModel(source.file);
+    if (alive && !source.maskFile.empty())
+        model.SetMaskFile(source.maskFile);
+    if (alive && !source.targetBone.empty())
+        model.SetTargetBone(source.targetBone);
 }
 
 void CUi::ApplyButtonElement(CUiLayout& widget, const CXmlLayout& element)

@@ -5,6 +5,7 @@
 #include "ui/widgets/FontString.h"
 #include "ui/widgets/ListBox.h"
 #include "ui/widgets/MessageFrame.h"
+#include "ui/widgets/Model.h"
 #include "ui/widgets/ScrollFrame.h"
 #include "ui/widgets/Slider.h"
 #include "ui/widgets/StatusBar.h"
@@ -26,8 +27,7 @@ constexpr UiKindInfo kKinds[] = {
     {UiKind::FontString, "FontString", "_uiLua.FontString", Create<CUiFontString>, &CUi::ApplyFontStringElement},
     {UiKind::Texture, "Texture", "_uiLua.Texture", Create<CUiTexture>, &CUi::ApplyTextureElement},
     {UiKind::Frame, "Frame", "_uiLua.Frame", Create<CUiFrame>, &CUi::ApplyFrameElement},
-    // PENDING(CUiModel, CUiWebbrowser): each of these rows gets its Create<> and its apply step
-    {UiKind::Model, "Model", "_uiLua.Model"},
+    {UiKind::Model, "Model", "_uiLua.Model", Create<CUiModel>, &CUi::ApplyModelElement},
     {UiKind::Button, "Button", "_uiLua.Button", Create<CUiButton>, &CUi::ApplyButtonElement},
     {UiKind::CheckButton, "CheckButton", "_uiLua.CheckButton", Create<CUiCheckButton>, &CUi::ApplyCheckButtonElement},
     {UiKind::RadioButton, "RadioButton", "_uiLua.RadioButton", Create<CUiRadioButton>, &CUi::ApplyRadioButtonElement},
@@ -39,6 +39,7 @@ constexpr UiKindInfo kKinds[] = {
      &CUi::ApplyMessageFrameElement},
     {UiKind::ScrollFrame, "ScrollFrame", "_uiLua.ScrollFrame", Create<CUiScrollFrame>, &CUi::ApplyScrollFrameElement},
     {UiKind::Tooltip, "GameTooltip", "_uiLua.Tooltip", Create<CUiTooltip>, &CUi::ApplyFrameElement},
+    // PENDING(CUiWebbrowser): its Create<> and its apply step
     {UiKind::Webbrowser, "Webbrowser", "_uiLua.Webbrowser"},
 };
 

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/device/Texture.h"
+#include "engine/math/Vector3.h"
+#include "ui/widgets/Frame.h"
+
+#include <array>
+#include <map>
+
+class CSkEntity;
+class CSkFusion_Mime;
+
+/// A live 3D model inside an interface rectangle: loaded by name, animated, shaped by a mime, dressed through its
+/// paperdoll and dyed, with further entities hung on its link points. Main thread only.
+class CUiModel : public CUiFrame {
+public:
+    CUiModel(std::string_view name, CUiLayout* parent, CUi* ui);
+    ~CUiModel() override;
+
+    std::size_t GetMemorySize() const override;
+    /// Plays the default motion again.
+    void OnShow() override;
+    void OnUpdate(float seconds) override;
+    void OnRender(float alpha) override;
+
+    /// Releases what was shown first. An empty name only releases it.
+    void SetModel(std::string_view fileName);
+    void ReleaseModel();
+    CSkEntity* GetModelEntity() const { return m_model.Get(); }
+    /// An empty name is the model's own idle motion.
+    void PlayMotion(std::string_view name = {});
+    void RotateModel(const CSkVector3& axis, float angle);
+    /// An empty component is the part's default one.
+    void SetComponent(std::string_view part, std::string_view component);
+    /// Colours are 0xAARRGGBB.
+    void SetComponentColors(std::string_view part, std::uint32_t first, std::uint32_t second);
+    void SetDyeFXColors(const std::array<std::uint32_t, 4>& colors);
+    int GetMaterialCount() const;
+    /// False outside the materials and for one that cannot be dyed.
+    bool CanDyeFXColors(int material, std::array<bool, 4>& layers) const;
+    void SetBoneScale(std::string_view scaler, float value);
+    /// 1 without a mime and for a part that it does not know.
+    float GetBoneScale(std::string_view part) const;
+    /// A new link point inside the model. False without a model, for an empty name or one that is taken.
+    bool InsertLinkFrame(std::string_view name, float x, float y, float z);
+    /// "HEAD" or "BODY", exactly.
+    void SetTargetBone(std::string_view bone);
+    void SetAlignmentFrames(std::string_view from, std::string_view to, float scale, float value);
+    /// Turns the camera about the vertical axis; turns add up.
+    void SetTargetRotate(float angle);
+    void SetCameraPosition(const CSkVector3& position);
+    CSkVector3 GetCameraPosition() const { return m_cameraPosition; }
+    void SetModelOffset(const CSkVector3& offset);
+    void SetMaskFile(std::string_view fileName);
+    /// Shown while no model is.
+    void SetDefaultTexture(CUiLayout* texture);
+    CUiLayout* GetDefaultTexture() const { return m_defaultTexture; }
+    const std::string& GetAlignmentFrom() const { return m_alignFrom; }
+    const std::string& GetAlignmentTo() const { return m_alignTo; }
+
+private:
+    void UpdateEffect();
+    void RetryDyeSetup();
+
+    SkRef<CSkEntity> m_linkHolder;
+    SkRef<CSkEntity> m_model;
+    SkRef<CSkFusion_Mime> m_mime;
+    SkRef<ISkTexture> m_mask;
+    UiWeak<CUiLayout> m_defaultTexture;
+    CSkVector3 m_cameraPosition;
+    CSkVector3 m_modelOffset;
+    bool m_dyePending = false;
+    std::string m_alignFrom = "p_top";
+    std::string m_alignTo = "p_down";
+    float m_alignScale = 0.5f;
+    float m_alignValue = 0.5f;
+};
