@@ -37,6 +37,7 @@ public:
     /// Replaces the text. A single line ends at its first control character.
     void SetTextW(const char16_t* text);
     void SetText(std::string_view text);
+    void SetTextString(const std::string& text) { SetText(text); }
     const std::u16string& GetTextW() const { return m_text; }
     void SetHistoryLines(int count);
     void AddHistoryLine(std::string_view text);

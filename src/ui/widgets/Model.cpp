@@ -11,6 +11,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/resources/Material.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/scene/CompositeModel.h"
 #include "engine/scene/DyeLayers.h"
 #include "engine/scene/EntityEnumeration.h"
 #include "platform/text/Ascii.h"
@@ -100,10 +101,10 @@ void CUiModel::OnUpdate(float seconds)
 
 void CUiModel::OnRender(float alpha)
 {
-    // PENDING(CSkFX2D_Model::Render): the model's render parameter 74 takes the alpha, and the 2D model effect draws
-    // the link holder or the model into GetRect(true) from the camera position, framed between the alignment frames,
-    // with the model offset and clipped by the mask
-    (void)alpha;
+    if (m_model)
+        m_model->GetParameterBlock().SetParameter(skPARAMTYPE_ALPHA, alpha);
+    // PENDING(CSkFX2D_Model::Render): the 2D model effect draws the link holder or the model into GetRect(true) from
+    // the camera position, framed between the alignment frames, with the model offset and clipped by the mask
     CUiFrame::OnRender(alpha);
 }
 
@@ -137,11 +138,130 @@ void CUiModel::SetModel(std::string_view fileName)
 
 void CUiModel::ReleaseModel()
 {
+    DetachAll();
     m_mime = nullptr;
     m_linkHolder = nullptr;
     m_model = nullptr;
     m_dyePending = false;
     UpdateEffect();
+}
+
+void CUiModel::CopyModel(CSkEntity* source, const CSkFusion_Mime* sourceMime)
+{
+    if (!source) {
+        SetModel({});
+        return;
+    }
+    const char* name = source->GetObjectName();
+    SetModel(name ? name : "");
+    ISkPaperdoll* from = SkEntity_FindBreadthFirst<ISkPaperdoll>(*source);
+    ISkPaperdoll* to = m_model ? SkEntity_FindBreadthFirst<ISkPaperdoll>(*m_model) : nullptr;
+    if (from && to) {
+        CSkEntity* child = from->GetFirstChild();
+        if (child && !SkCast<CSkCompositeModel>(child)) {
+            if (SkRef<CSkEntity> copy = SkClone(*child))
+                to->AddChild(*copy);
+        } else {
+            for (const char* part : kParts) {
+                to->SetComponent(part, from->GetComponent(part));
+                ISkPaperdoll::Flags flags{};
+                ISkPaperdoll::Colors colors{};
+                if (from->GetComponentColors(part, flags, colors))
+                    to->SetComponentColors(part, flags, colors);
+            }
+            SkEntity_BuildPaperdolls(*m_model, false);
+        }
+    }
+    if (sourceMime && m_mime) {
+        for (std::size_t i = 0; i < sourceMime->GetNumBoneScalers(); ++i) {
+            float x = 1.0f;
+            float y = 1.0f;
+            float z = 1.0f;
+            if (sourceMime->GetBoneScale(i, x, y, z))
+                m_mime->SetParameter(sourceMime->GetBoneScalerName(i), x, y, z);
+        }
+    }
+}
+
+void CUiModel::AttachEntity(std::string_view linkName, std::string_view fileName, std::string_view secondFileName)
+{
+    ISkEngine_ResourceManager* resources = ISkEngine_ResourceManager::GetInstance();
+    if (linkName.empty() || !m_model || !resources)
+        return;
+    SkRef<CSkEntity> entity = fileName.empty() ? SkRef<CSkEntity>() : resources->InstantiateEntity(fileName);
+    SkRef<CSkEntity> effect;
+    if (entity) {
+        if (!secondFileName.empty() && SkEntity_FindLinkFrame(*entity, "enfx01") &&
+            SkEntity_FindLinkFrame(*entity, "enfx02")) {
+            effect = resources->InstantiateEntity(secondFileName);
+            if (effect) {
+                SkEntity_ResetMotions(*effect);
+                SkEntity_PlayMotion(*effect, "idle");
+                SkEntity_PlayMotion(*effect, "stand_idle01");
+                entity->AddChild(*effect);
+            }
+        }
+        SkEntity_PlayMotion(*entity, "persistent");
+        SkEntity_PlayMotion(*entity, "idle");
+    }
+    CSkEntity* point = SkEntity_FindLinkFrame(*m_model, linkName);
+    if (const auto found = m_attachments.find(linkName); found != m_attachments.end()) {
+        if (found->second.entity)
+            found->second.entity->DetachFromParent();
+        if (!entity) {
+            m_attachments.erase(found);
+            return;
+        }
+        found->second = {entity, effect};
+    } else if (entity) {
+        m_attachments.emplace(std::string(linkName), Attachment{entity, effect});
+    } else {
+        return;
+    }
+    if (point)
+        point->AddChild(*entity);
+}
+
+void CUiModel::DetachAll()
+{
+    for (auto& [name, attachment] : m_attachments) {
+        if (attachment.entity)
+            attachment.entity->DetachFromParent();
+    }
+    m_attachments.clear();
+}
+
+void CUiModel::SetRenderObject(std::uint32_t value)
+{
+    if (!m_model)
+        return;
+    CSkParameterBlock& parameters = m_model->GetParameterBlock();
+    const auto current = parameters.GetParameter(skPARAMTYPE_DIFFUSE_COLOR);
+    if (!current || current->AsUInt() != value)
+        parameters.SetParameter(skPARAMTYPE_DIFFUSE_COLOR, value);
+}
+
+std::string CUiModel::GetComponent(std::string_view part) const
+{
+    const ISkPaperdoll* paperdoll = m_model ? SkEntity_FindBreadthFirst<ISkPaperdoll>(*m_model) : nullptr;
+    return paperdoll ? paperdoll->GetComponent(part) : std::string();
+}
+
+void CUiModel::GetComponentColors(std::string_view part, std::uint32_t& first, std::uint32_t& second) const
+{
+    const ISkPaperdoll* paperdoll = m_model ? SkEntity_FindBreadthFirst<ISkPaperdoll>(*m_model) : nullptr;
+    ISkPaperdoll::Flags flags{};
+    ISkPaperdoll::Colors colors{};
+    if (!paperdoll || !paperdoll->GetComponentColors(part, flags, colors))
+        return;
+    if (part == "head") {
+        first = colors[0];
+    } else if (part == "hair") {
+        first = colors[1];
+    } else {
+        first = colors[0];
+        second = colors[1];
+    }
 }
 
 void CUiModel::PlayMotion(std::string_view name)

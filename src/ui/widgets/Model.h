@@ -27,6 +27,14 @@ public:
     /// Releases what was shown first. An empty name only releases it.
     void SetModel(std::string_view fileName);
     void ReleaseModel();
+    /// Shows the same model as `source`, in its parts and colours, and shaped as `sourceMime` shapes it.
+    void CopyModel(CSkEntity* source, const CSkFusion_Mime* sourceMime);
+    /// Hangs the file's entity on the model's link point of that name, in place of what hung there. An effect file
+    /// goes inside an entity that has the two effect points.
+    void AttachEntity(std::string_view linkName, std::string_view fileName, std::string_view secondFileName);
+    void DetachAll();
+    /// A value for the model's renderer.
+    void SetRenderObject(std::uint32_t value);
     CSkEntity* GetModelEntity() const { return m_model.Get(); }
     /// An empty name is the model's own idle motion.
     void PlayMotion(std::string_view name = {});
@@ -35,6 +43,10 @@ public:
     void SetComponent(std::string_view part, std::string_view component);
     /// Colours are 0xAARRGGBB.
     void SetComponentColors(std::string_view part, std::uint32_t first, std::uint32_t second);
+    /// Empty without a paperdoll.
+    std::string GetComponent(std::string_view part) const;
+    /// The skin of the head, the hair's colour, or both colours of another part.
+    void GetComponentColors(std::string_view part, std::uint32_t& first, std::uint32_t& second) const;
     void SetDyeFXColors(const std::array<std::uint32_t, 4>& colors);
     int GetMaterialCount() const;
     /// False outside the materials and for one that cannot be dyed.
@@ -67,6 +79,11 @@ private:
     SkRef<CSkEntity> m_model;
     SkRef<CSkFusion_Mime> m_mime;
     SkRef<ISkTexture> m_mask;
+    struct Attachment {
+        SkRef<CSkEntity> entity;
+        SkRef<CSkEntity> effect;
+    };
+    std::map<std::string, Attachment, std::less<>> m_attachments;
     UiWeak<CUiLayout> m_defaultTexture;
     CSkVector3 m_cameraPosition;
     CSkVector3 m_modelOffset;
