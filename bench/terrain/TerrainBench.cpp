@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <thread>
 
 namespace {
 
@@ -81,6 +83,22 @@ private:
     SkRef<CSkOptimalTerrain> m_terrain;
 };
 
+/// The pages of the process that are in memory, in bytes.
+double ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0;
+    double resident = 0;
+    statm >> pages >> resident;
+    return resident * 4096.0;
+}
+
+/// Lets the worker read what the frame asked for, as the time between two frames of a game would.
+void BetweenFrames()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 double Percentile(std::vector<double> values, double fraction)
 {
     std::ranges::sort(values);
@@ -102,6 +120,7 @@ void StreamingUpdate(benchmark::State& state)
             const Clock::time_point start = Clock::now();
             world.Stream();
             times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            BetweenFrames();
         }
     }
     state.counters["p50_ms"] = Percentile(times, 0.5);
@@ -109,6 +128,32 @@ void StreamingUpdate(benchmark::State& state)
     state.counters["max_ms"] = Percentile(times, 1.0);
 }
 BENCHMARK(StreamingUpdate)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// Ten laps at three times the speed, streaming without drawing: the memory after the tenth against that after the
+/// second, when everything that a lap loads has been loaded once.
+void MemoryOverLaps(benchmark::State& state)
+{
+    World world;
+    world.PlaceCamera(0);
+    world.Settle();
+    std::vector<double> resident;
+    std::vector<double> objects;
+    for (auto _ : state) {
+        for (int lap = 0; lap < 10; ++lap) {
+            for (int frame = 0; frame < kFramesPerLap; frame += 3) {
+                world.PlaceCamera(frame);
+                world.Stream();
+                BetweenFrames();
+            }
+            resident.push_back(ResidentBytes());
+            objects.push_back(static_cast<double>(ISkReferenceCounted::GetLiveObjectCount()));
+        }
+    }
+    state.counters["memory_10_over_2"] = resident[9] / resident[1];
+    state.counters["objects_10_over_2"] = objects[9] / objects[1];
+    state.counters["resident_mb"] = resident[9] / 1e6;
+}
+BENCHMARK(MemoryOverLaps)->Unit(benchmark::kSecond)->Iterations(1);
 
 /// Whole frames, streamed and drawn, on the same lap.
 void FrameRate(benchmark::State& state)
