@@ -7,6 +7,7 @@
 #include "engine/world/terrain/StoreDataSource.h"
 #include "engine/world/water/WaterBodyDescriptor.h"
 #include "engine/world/zones/ZoneDescriptor.h"
+#include "engine/world/zones/ZoneDescriptorContainer.h"
 #include "sample/world/SampleObjects.h"
 #include "support/engine/RunningEngine.h"
 
@@ -92,6 +93,20 @@ TEST_F(TerrainQueriesTest, ZonesAndAreasAreThoseThatTheWorldWasMadeWith)
     std::vector<CSkWorld_Trigger*> atVillage;
     m_terrain->GetTriggersAt(village, atVillage);
     EXPECT_GE(atVillage.size(), 2u);
+}
+
+TEST_F(TerrainQueriesTest, ACircleOfParentZonesEnds)
+{
+    // 7 and 8 are each other's parents.
+    for (const auto& [id, parent] : {std::pair{7, 8}, std::pair{8, 7}}) {
+        const auto zone = SkNew<CSkWorld_ZoneDescriptor>();
+        zone->SetZoneID(id);
+        zone->SetParentZoneID(parent);
+        m_terrain->GetZoneContainer()->AddZone(*zone);
+    }
+    EXPECT_TRUE(m_terrain->IsZoneWithin(7, 8));
+    EXPECT_FALSE(m_terrain->IsZoneWithin(7, sample::SampleObjects::kWorldZone));
+    EXPECT_FALSE(m_terrain->IsZoneWithin(12345, 12345)) << "a zone that the world lacks";
 }
 
 TEST_F(TerrainQueriesTest, TheGroundAndTheLakeAreThoseOfTheGenerator)

@@ -94,6 +94,7 @@ public:
     CSkWorld_ObjectManager* GetObjectManager() const { return m_objectManager.Get(); }
     CSkWorld_DoodadContainer* GetDoodadContainer() const { return m_doodadContainer.Get(); }
     CSkPathHierarchy_DS* GetPathHierarchy() const { return m_pathHierarchy.Get(); }
+    CSkWorld_ZoneDescriptorContainer* GetZoneContainer() const { return m_zones.Get(); }
     std::span<const SkRef<CSkWorld_WaterBodyDescriptor>> GetWaterBodies() const { return m_waterBodies; }
 
     // Queries. None of them waits: a chunk that has not been read yet is asked for and missed.
