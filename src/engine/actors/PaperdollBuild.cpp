@@ -3,7 +3,10 @@
 #include "engine/actors/PaperdollTemplate.h"
 #include "engine/animation/EntityMotion.h"
 #include "engine/animation/EntitySearch.h"
+#include "engine/animation/Frame.h"
+#include "engine/animation/HierarchyGR2.h"
 #include "engine/device/Texture.h"
+#include "engine/effects/HierarchyCoupler.h"
 #include "engine/resources/Material.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/CompositeModel.h"
@@ -13,6 +16,7 @@
 #include "engine/scene/Renderable.h"
 #include "engine/shaders/Shader.h"
 #include "platform/os/DebugOutput.h"
+#include "platform/text/Ascii.h"
 
 #include <algorithm>
 
@@ -189,7 +193,32 @@ void CSkPaperdoll::Compose()
 
 void CSkPaperdoll::BindAttachPoints()
 {
-    // PENDING(CSkHierarchyCoupler::Bind): each "p_" frame and link frame of a built part model is bound to the skin
-    // bone that dominates the part's meshes within 2 of it (SkMesh_FindDominantBone), on the paperdoll's own GR2
-    // hierarchy or the nearest one above it
+    // How far from an attach point the skin is weighed for the bone that carries it.
+    constexpr float kAttachRadius = 2.0f;
+    CSkHierarchy_GR2* skeleton = SkCast<CSkHierarchy_GR2>(this);
+    if (!skeleton)
+        skeleton = SkEntity_FindAbove<CSkHierarchy_GR2>(*this);
+    for (const SkRef<CSkEntity>& model : m_builtModels) {
+        if (!model)
+            continue;
+        std::vector<ISkMesh*> meshes;
+        SkEntity_ForEach<ISkEntity_Renderable>(*model, [&](ISkEntity_Renderable& renderable) {
+            for (std::size_t index = 0; index < renderable.GetNumMeshes(); ++index) {
+                if (ISkMesh* const mesh = renderable.GetMesh(index).mesh)
+                    meshes.push_back(mesh);
+            }
+        });
+        std::vector<CSkEntity*> frames;
+        SkEntity_EnumerateByType(*model, CSkFrame::kType, true, frames);
+        SkEntity_EnumerateByType(*model, CSkLinkFrame::kType, true, frames);
+        for (CSkEntity* const frame : frames) {
+            const std::string_view name = frame->GetObjectName() ? frame->GetObjectName() : "";
+            if (name.size() < 2 || !platform::EqualsIgnoreCase(name.substr(0, 2), "p_"))
+                continue;
+            const std::int32_t bone =
+                SkSkin_FindDominantBone(meshes, frame->GetTranslation(SkSpace::Local), kAttachRadius);
+            if (bone >= 0 && skeleton)
+                SkNew<CSkHierarchyCoupler>()->Couple(*frame, *skeleton, bone);
+        }
+    }
 }

@@ -105,7 +105,9 @@ SkRef<CSkModel> Tetrahedron()
     for (std::size_t corner = 0; corner < base.size(); ++corner)
         geometry.Triangle(top, base[corner], base[(corner + 1) % base.size()], kYellow);
     geometry.Triangle(base[0], base[2], base[1], kYellow);
-    return geometry.ToModel();
+    SkRef<CSkModel> model = geometry.ToModel();
+    model->SetObjectName("hedra");
+    return model;
 }
 
 /// The handle that switches the mode: a small cube over the object.

@@ -42,7 +42,7 @@ float RandomSign()
 }
 
 /// The GUID's four words, each as eight upper-case hexadecimal digits, joined by dashes.
-std::string FormatGuidWords(const CSkGUID& guid)
+std::string SkGUID_FormatHex(const CSkGUID& guid)
 {
     const SkGuidBytes& bytes = guid.GetBytes();
     std::string text;
@@ -212,7 +212,7 @@ void CSkWorld_CloudPlane::BakeLayer(CSkNoise_Base& noise, std::size_t index)
     const auto texture = SkNew<CSkTexture_Proxy>();
     const auto size = static_cast<std::uint32_t>(std::max(layer.size, 1));
     texture->Allocate(size, size, 1, SkSurfaceFormat::L8);
-    texture->SetTextureName("skWORLD_CLOUD_NOISE_TEXTURE: " + FormatGuidWords(texture->GetGUID()));
+    texture->SetTextureName("skWORLD_CLOUD_NOISE_TEXTURE: " + SkGUID_FormatHex(texture->GetGUID()));
     if (ISkEngine_ResourceManager* resources = ISkEngine_ResourceManager::GetInstance())
         resources->AddTexture(texture.Get());
     m_textures.push_back(texture);

@@ -47,7 +47,7 @@ bool CSkEntity_CollectorFX::Update(float seconds)
         m_state = State::Flying;
     } else if (m_state == State::Flying) {
         bool active = false;
-        for (Flyer& flyer : m_flyers)
+        for (SkCollectorFlyer& flyer : m_flyers)
             active = Fly(flyer, seconds) || active;
         if (!active)
             m_state = State::Finished;
@@ -90,7 +90,7 @@ void CSkEntity_CollectorFX::PlayOnce(CSkEntity& entity, const std::optional<std:
         SkEntity_PlayMotionEx(entity, kSkWholeBodyChannel, *motion, SkMotionSettings(), true);
 }
 
-bool CSkEntity_CollectorFX::Fly(Flyer& flyer, float seconds)
+bool CSkEntity_CollectorFX::Fly(SkCollectorFlyer& flyer, float seconds)
 {
     CSkEntity& entity = *flyer.entity;
     if (!flyer.arrived && SkEntity_IsMotionComplete(entity))

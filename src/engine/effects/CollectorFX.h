@@ -6,6 +6,16 @@
 #include <string>
 #include <vector>
 
+/// One copy of a gathering effect's model on its way out and back.
+struct SkCollectorFlyer {
+    SkRef<CSkEntity> entity;
+    CSkVector3 velocity;  ///< Per second, while it is thrown; zero once it has stopped.
+    CSkVector3 turnPoint; ///< Where it stopped, in the world.
+    float phase = 0.0f;   ///< Turns its arc about the way back.
+    float amplitude = 0.0f;
+    bool arrived = false;
+};
+
 /// A gathering effect: at its first update it throws copies of a model out towards a point; each slows to a stop and
 /// flies back to the effect along an arc, playing a motion as it sets out, one while it flies and one as it arrives.
 /// Its owner removes it once it is finished. Main thread only.
@@ -16,15 +26,6 @@ public:
     SK_CLONEABLE();
 
     enum class State : std::int32_t { NotLaunched = 0, Flying = 1, Finished = 2 };
-
-    struct Flyer {
-        SkRef<CSkEntity> entity;
-        CSkVector3 velocity;  ///< Per second, while it is thrown; zero once it has stopped.
-        CSkVector3 turnPoint; ///< Where it stopped, in the world.
-        float phase = 0.0f;   ///< Turns its arc about the way back.
-        float amplitude = 0.0f;
-        bool arrived = false;
-    };
 
     CSkEntity_CollectorFX();
 
@@ -50,7 +51,7 @@ public:
 
     bool IsFinished() const { return m_state == State::Finished; }
     State GetState() const { return m_state; }
-    const std::vector<Flyer>& GetFlyers() const { return m_flyers; }
+    const std::vector<SkCollectorFlyer>& GetFlyers() const { return m_flyers; }
 
 private:
     static std::optional<std::string> Copy(const char* text)
@@ -61,7 +62,7 @@ private:
 
     void Launch();
     /// Answers whether the flyer is still under way.
-    bool Fly(Flyer& flyer, float seconds);
+    bool Fly(SkCollectorFlyer& flyer, float seconds);
     void PlayOnce(CSkEntity& entity, const std::optional<std::string>& motion);
 
     SkRef<CSkEntity> m_model;
@@ -74,5 +75,5 @@ private:
     float m_launchSpeed = 10.0f;
     float m_returnRate = 2.0f;
     State m_state = State::NotLaunched;
-    std::vector<Flyer> m_flyers;
+    std::vector<SkCollectorFlyer> m_flyers;
 };

@@ -43,7 +43,7 @@ TEST_F(CollectorTest, ThrowsItsFlyersOutAndGathersThemIn)
     for (int step = 0; step < 10; ++step)
         m_scene.Update(0.02f);
     // Stopped about half a unit out, along x, towards the target.
-    for (const CSkEntity_CollectorFX::Flyer& flyer : m_effect->GetFlyers()) {
+    for (const SkCollectorFlyer& flyer : m_effect->GetFlyers()) {
         EXPECT_THAT(flyer.turnPoint, IsNear(CSkVector3(0.5f, 0, 0), 0.06f));
         EXPECT_EQ(flyer.velocity.Magnitude(), 0);
     }
@@ -55,7 +55,7 @@ TEST_F(CollectorTest, ThrowsItsFlyersOutAndGathersThemIn)
     for (int step = 0; step < 12; ++step)
         m_scene.Update(0.02f);
     std::vector<float> lifts;
-    for (const CSkEntity_CollectorFX::Flyer& flyer : m_effect->GetFlyers()) {
+    for (const SkCollectorFlyer& flyer : m_effect->GetFlyers()) {
         const CSkVector3 position = flyer.entity->GetTranslation(SkSpace::World);
         lifts.push_back(std::hypot(position.y, position.z));
         EXPECT_GT(lifts.back(), 2);
@@ -63,7 +63,7 @@ TEST_F(CollectorTest, ThrowsItsFlyersOutAndGathersThemIn)
     EXPECT_NE(lifts[0], lifts[1]);
     const int updates = RunToTheEnd();
     EXPECT_LT(updates, 20);
-    for (const CSkEntity_CollectorFX::Flyer& flyer : m_effect->GetFlyers()) {
+    for (const SkCollectorFlyer& flyer : m_effect->GetFlyers()) {
         EXPECT_TRUE(flyer.arrived);
         // It stays where its last step before the end put it, a little off the closing arc.
         EXPECT_LT(flyer.entity->GetTranslation(SkSpace::World).Magnitude(), 0.8f);
@@ -75,7 +75,7 @@ TEST_F(CollectorTest, FollowsAnEffectThatMovesAndEndsWithoutAModel)
     RunToTheEnd(20);
     m_effect->SetTranslation({0, 0, 8});
     EXPECT_LT(RunToTheEnd(), 100);
-    for (const CSkEntity_CollectorFX::Flyer& flyer : m_effect->GetFlyers())
+    for (const SkCollectorFlyer& flyer : m_effect->GetFlyers())
         EXPECT_THAT(flyer.entity->GetTranslation(SkSpace::World), IsNear(CSkVector3(0, 0, 8), 0.8f));
 
     const auto empty = SkNew<CSkEntity_CollectorFX>();
@@ -99,7 +99,7 @@ TEST_F(CollectorTest, NeverEndsWithoutDecelerationAndThrowsAtRandomWithoutATarge
     const CSkVector3 direction = effect->GetFlyers()[0].velocity;
     EXPECT_NEAR(direction.Magnitude(), 10, 1e-4f);
     EXPECT_EQ(direction.y, 0);
-    for (const CSkEntity_CollectorFX::Flyer& flyer : effect->GetFlyers())
+    for (const SkCollectorFlyer& flyer : effect->GetFlyers())
         EXPECT_THAT(flyer.velocity, IsNear(direction));
 }
 
