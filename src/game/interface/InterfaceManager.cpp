@@ -1,0 +1,580 @@
+#include "game/interface/InterfaceManager.h"
+
+#include "game/interface/ErrorList.h"
+#include "gamedata/database/ObjectDataClass.h"
+#include "platform/files/FileSystem.h"
+#include "platform/text/Ascii.h"
+#include "platform/window/Message.h"
+#include "ui/lua/Bindings.h"
+#include "ui/lua/Objects.h"
+#include "ui/widgets/Frame.h"
+#include "ui/widgets/Ui.h"
+
+#include <lua.hpp>
+
+#include <cmath>
+
+namespace {
+
+InterfaceManager* g_instance = nullptr;
+
+constexpr std::intptr_t kIgnoredKeyRelease = 0x80000000;
+constexpr std::uintptr_t kTabKey = 9;
+constexpr std::uintptr_t kCommaKey = 44;
+constexpr std::uint32_t kShiftBit = 0x10000;
+constexpr std::uint32_t kControlBit = 0x20000;
+constexpr std::uint32_t kAltBit = 0x40000;
+
+/// The kinds that scripts can make at run time, by their exact names.
+const std::pair<const char*, UiKind> kComponentKinds[] = {
+    {"FontString", UiKind::FontString},
+    {"Texture", UiKind::Texture},
+    {"Frame", UiKind::Frame},
+    {"Model", UiKind::Model},
+    {"Button", UiKind::Button},
+    {"CheckButton", UiKind::CheckButton},
+    {"RadioButton", UiKind::RadioButton},
+    {"StatusBar", UiKind::StatusBar},
+    {"Slider", UiKind::Slider},
+    {"EditBox", UiKind::EditBox},
+    {"MessageFrame", UiKind::MessageFrame},
+    {"ScrollFrame", UiKind::ScrollFrame},
+    {"Tooltip", UiKind::Tooltip},
+};
+
+bool IsRegion(UiKind kind)
+{
+    return kind == UiKind::FontString || kind == UiKind::Texture;
+}
+
+void OpenLibrary(lua_State* lua, lua_CFunction open, const char* name)
+{
+    lua_pushcfunction(lua, open);
+    lua_pushstring(lua, name);
+    lua_call(lua, 1, 0);
+}
+
+bool IsKeyRelease(platform::MessageId message)
+{
+    return message == platform::MessageId::KeyUp || message == platform::MessageId::SystemKeyUp;
+}
+
+} // namespace
+
+const InterfaceWindowTable& DefaultInterfaceWindows()
+{
+    // One row a window, in the order in which the windows are made and called.
+    static const InterfaceWindowTable table{
+        {
+            // PENDING(CLoginParent::CLoginParent): MakeInterfaceWindow<CLoginParent>,
+            // PENDING(CAccountLogin::CAccountLogin): MakeInterfaceWindow<CAccountLogin>,
+            // PENDING(CCharacterSelect::CCharacterSelect): MakeInterfaceWindow<CCharacterSelect>,
+            // PENDING(CCharacterCreate::CCharacterCreate): MakeInterfaceWindow<CCharacterCreate>,
+        },
+        {
+            // PENDING(CLoadingFrame::CLoadingFrame): MakeInterfaceWindow<CLoadingFrame>,
+            // PENDING(CGameControl::CGameControl): MakeInterfaceWindow<CGameControl>,
+            // PENDING(CGuildHousesFrame::CGuildHousesFrame): MakeInterfaceWindow<CGuildHousesFrame>,
+            // PENDING(CGuildHouseWarStatus::CGuildHouseWarStatus): MakeInterfaceWindow<CGuildHouseWarStatus>,
+            // PENDING(CUnitFrame::CUnitFrame): MakeInterfaceWindow<CUnitFrame>,
+            // PENDING(CItemClipboard::CItemClipboard): MakeInterfaceWindow<CItemClipboard>,
+            // PENDING(CGameTooltip::CGameTooltip): MakeInterfaceWindow<CGameTooltip>,
+            // PENDING(CChatFrame::CChatFrame): MakeInterfaceWindow<CChatFrame>,
+            // PENDING(CChatEdit::CChatEdit): MakeInterfaceWindow<CChatEdit>,
+            // PENDING(CBagFrame::CBagFrame): MakeInterfaceWindow<CBagFrame>,
+            // PENDING(CBankFrame::CBankFrame): MakeInterfaceWindow<CBankFrame>,
+            // PENDING(CStoreFrame::CStoreFrame): MakeInterfaceWindow<CStoreFrame>,
+            // PENDING(CDebugMessage::CDebugMessage): MakeInterfaceWindow<CDebugMessage>,
+            // PENDING(CMacroFrame::CMacroFrame): MakeInterfaceWindow<CMacroFrame>,
+            // PENDING(CActionFrame::CActionFrame): MakeInterfaceWindow<CActionFrame>,
+            // PENDING(CCharacterFrame::CCharacterFrame): MakeInterfaceWindow<CCharacterFrame>,
+            // PENDING(CEmoteFrame::CEmoteFrame): MakeInterfaceWindow<CEmoteFrame>,
+            // PENDING(CTradeFrame::CTradeFrame): MakeInterfaceWindow<CTradeFrame>,
+            // PENDING(CBillboardFrame::CBillboardFrame): MakeInterfaceWindow<CBillboardFrame>,
+            // PENDING(CUI_CardBook::CUI_CardBook): MakeInterfaceWindow<CUI_CardBook>,
+            // PENDING(CUI_PetBook::CUI_PetBook): MakeInterfaceWindow<CUI_PetBook>,
+            // PENDING(CUI_QuestList::CUI_QuestList): MakeInterfaceWindow<CUI_QuestList>,
+            // PENDING(CUI_QuestBook::CUI_QuestBook): MakeInterfaceWindow<CUI_QuestBook>,
+            // PENDING(CUI_QuestDetail::CUI_QuestDetail): MakeInterfaceWindow<CUI_QuestDetail>,
+            // PENDING(CQuestTrackFrame::CQuestTrackFrame): MakeInterfaceWindow<CQuestTrackFrame>,
+            // PENDING(CUI_TeachingFrame::CUI_TeachingFrame): MakeInterfaceWindow<CUI_TeachingFrame>,
+            // PENDING(ObjectBloodBar::ObjectBloodBar): MakeInterfaceWindow<ObjectBloodBar>,
+            // PENDING(CUI_DrawRuneFrame::CUI_DrawRuneFrame): MakeInterfaceWindow<CUI_DrawRuneFrame>,
+            // PENDING(CUI_ClearAttribStoneFrame::CUI_ClearAttribStoneFrame):
+            // MakeInterfaceWindow<CUI_ClearAttribStoneFrame>, PENDING(CUI_PartnerFrame::CUI_PartnerFrame):
+            // MakeInterfaceWindow<CUI_PartnerFrame>, PENDING(CGM_Config::CGM_Config): MakeInterfaceWindow<CGM_Config>,
+            // PENDING(CGM_ObjEdit::CGM_ObjEdit): MakeInterfaceWindow<CGM_ObjEdit>,
+            // PENDING(CSYS_AudioSettings::CSYS_AudioSettings): MakeInterfaceWindow<CSYS_AudioSettings>,
+            // PENDING(CSYS_DisplaySettings::CSYS_DisplaySettings): MakeInterfaceWindow<CSYS_DisplaySettings>,
+            // PENDING(CMaintain::CMaintain): MakeInterfaceWindow<CMaintain>,
+            // PENDING(CUI_SkillBook::CUI_SkillBook): MakeInterfaceWindow<CUI_SkillBook>,
+            // PENDING(CBuffFrame::CBuffFrame): MakeInterfaceWindow<CBuffFrame>,
+            // PENDING(CPartyFrame::CPartyFrame): MakeInterfaceWindow<CPartyFrame>,
+            // PENDING(CLootFrame::CLootFrame): MakeInterfaceWindow<CLootFrame>,
+            // PENDING(CMailFrame::CMailFrame): MakeInterfaceWindow<CMailFrame>,
+            // PENDING(CAuctionFrame::CAuctionFrame): MakeInterfaceWindow<CAuctionFrame>,
+            // PENDING(CCastingBarFrame::CCastingBarFrame): MakeInterfaceWindow<CCastingBarFrame>,
+            // PENDING(CScrollCombatTextFrame::CScrollCombatTextFrame): MakeInterfaceWindow<CScrollCombatTextFrame>,
+            // PENDING(CExchangeClassFrame::CExchangeClassFrame): MakeInterfaceWindow<CExchangeClassFrame>,
+            // PENDING(CWorldMapFrame::CWorldMapFrame): MakeInterfaceWindow<CWorldMapFrame>,
+            // PENDING(CMinimapFrame::CMinimapFrame): MakeInterfaceWindow<CMinimapFrame>,
+            // PENDING(CUI_CraftFrame::CUI_CraftFrame): MakeInterfaceWindow<CUI_CraftFrame>,
+            // PENDING(CMerchantFrame::CMerchantFrame): MakeInterfaceWindow<CMerchantFrame>,
+            // PENDING(CUI_ScriptBorder::CUI_ScriptBorder): MakeInterfaceWindow<CUI_ScriptBorder>,
+            // PENDING(CGuildFrame::CGuildFrame): MakeInterfaceWindow<CGuildFrame>,
+            // PENDING(CUI_Socal::CUI_Socal): MakeInterfaceWindow<CUI_Socal>,
+            // PENDING(CSpeakFrame::CSpeakFrame): MakeInterfaceWindow<CSpeakFrame>,
+            // PENDING(CKeyBinding::CKeyBinding): MakeInterfaceWindow<CKeyBinding>,
+            // PENDING(CTutorialFrame::CTutorialFrame): MakeInterfaceWindow<CTutorialFrame>,
+            // PENDING(CInspectFrame::CInspectFrame): MakeInterfaceWindow<CInspectFrame>,
+            // PENDING(CLotteryFrame::CLotteryFrame): MakeInterfaceWindow<CLotteryFrame>,
+            // PENDING(CHousesFrame::CHousesFrame): MakeInterfaceWindow<CHousesFrame>,
+            // PENDING(CNpcTrackFrame::CNpcTrackFrame): MakeInterfaceWindow<CNpcTrackFrame>,
+            // PENDING(CRaidTargetFrame::CRaidTargetFrame): MakeInterfaceWindow<CRaidTargetFrame>,
+            // PENDING(CCombatMeter::CCombatMeter): MakeInterfaceWindow<CCombatMeter>,
+            // PENDING(CBulletinBoard::CBulletinBoard): MakeInterfaceWindow<CBulletinBoard>,
+            // PENDING(CGiveItemFrame::CGiveItemFrame): MakeInterfaceWindow<CGiveItemFrame>,
+            // PENDING(CAccountBagFrame::CAccountBagFrame): MakeInterfaceWindow<CAccountBagFrame>,
+            // PENDING(CPetFrame::CPetFrame): MakeInterfaceWindow<CPetFrame>,
+            // PENDING(CUI_TeleportBook::CUI_TeleportBook): MakeInterfaceWindow<CUI_TeleportBook>,
+            // PENDING(CRecipeStore::CRecipeStore): MakeInterfaceWindow<CRecipeStore>,
+            // PENDING(CGmNotificationFrame::CGmNotificationFrame): MakeInterfaceWindow<CGmNotificationFrame>,
+            // PENDING(CBattleGroundScoreFrame::CBattleGroundScoreFrame): MakeInterfaceWindow<CBattleGroundScoreFrame>,
+            // PENDING(CBattleGroundStatusFrame::CBattleGroundStatusFrame):
+            // MakeInterfaceWindow<CBattleGroundStatusFrame>,
+            // PENDING(CBattleGroundOptionButtonFrame::CBattleGroundOptionButtonFrame):
+            // MakeInterfaceWindow<CBattleGroundOptionButtonFrame>,
+            // PENDING(CBattleGroundRoomListFrame::CBattleGroundRoomListFrame):
+            // MakeInterfaceWindow<CBattleGroundRoomListFrame>,
+            // PENDING(CBattleGroundArenaScoreFrame::CBattleGroundArenaScoreFrame):
+            // MakeInterfaceWindow<CBattleGroundArenaScoreFrame>,
+            // PENDING(CClientCountDownBarFrame::CClientCountDownBarFrame):
+            // MakeInterfaceWindow<CClientCountDownBarFrame>,
+            // PENDING(CHorseRacingRankingFrame::CHorseRacingRankingFrame):
+            // MakeInterfaceWindow<CHorseRacingRankingFrame>, PENDING(CBattleGroundQueueFrame::CBattleGroundQueueFrame):
+            // MakeInterfaceWindow<CBattleGroundQueueFrame>,
+            // PENDING(CBattleGroundBloodStatusFrame::CBattleGroundBloodStatusFrame):
+            // MakeInterfaceWindow<CBattleGroundBloodStatusFrame>, PENDING(CUI_scoreBoard::CUI_scoreBoard):
+            // MakeInterfaceWindow<CUI_scoreBoard>, PENDING(CPartyBoardFrame::CPartyBoardFrame):
+            // MakeInterfaceWindow<CPartyBoardFrame>, PENDING(CFusionStoneTradeFrame::CFusionStoneTradeFrame):
+            // MakeInterfaceWindow<CFusionStoneTradeFrame>, PENDING(CGuildWarScore::CGuildWarScore):
+            // MakeInterfaceWindow<CGuildWarScore>, PENDING(CUISortScoreBoard::CUISortScoreBoard):
+            // MakeInterfaceWindow<CUISortScoreBoard>, PENDING(CPublicEncounterFrame::CPublicEncounterFrame):
+            // MakeInterfaceWindow<CPublicEncounterFrame>, PENDING(CSuitSkillFrame::CSuitSkillFrame):
+            // MakeInterfaceWindow<CSuitSkillFrame>, PENDING(CCoverStringFrame::CCoverStringFrame):
+            // MakeInterfaceWindow<CCoverStringFrame>, PENDING(CRuneExchangeFrame::CRuneExchangeFrame):
+            // MakeInterfaceWindow<CRuneExchangeFrame>, PENDING(CWorldBattleGround::CWorldBattleGround):
+            // MakeInterfaceWindow<CWorldBattleGround>, PENDING(CAncillaryTitleFrame::CAncillaryTitleFrame):
+            // MakeInterfaceWindow<CAncillaryTitleFrame>, PENDING(CMouseLight::CMouseLight):
+            // MakeInterfaceWindow<CMouseLight>, PENDING(CWeekInstanceFrame::CWeekInstanceFrame):
+            // MakeInterfaceWindow<CWeekInstanceFrame>, PENDING(CPhantomFrame::CPhantomFrame):
+            // MakeInterfaceWindow<CPhantomFrame>, PENDING(CLoginBonusFrame::CLoginBonusFrame):
+            // MakeInterfaceWindow<CLoginBonusFrame>,
+        },
+    };
+    return table;
+}
+
+std::optional<std::uint32_t> InterfaceKeyReleaseCode(std::uintptr_t key, bool shift, bool control, bool alt)
+{
+    if (key == kTabKey)
+        return control ? std::optional<std::uint32_t>(kControlBit | kTabKey) : std::nullopt;
+    if (key != kCommaKey)
+        return std::nullopt;
+    std::uint32_t code = kCommaKey;
+    if (shift)
+        code += kShiftBit;
+    if (control)
+        code += kControlBit;
+    if (alt)
+        code += kAltBit;
+    return code;
+}
+
+InterfaceManager::InterfaceManager(std::string_view rootPath, platform::Window* window,
+                                   const InterfaceWindowTable& windows)
+    : m_window(window)
+{
+    m_lua = luaL_newstate();
+    UiLuaRegisterWidgetTypes(m_lua);
+    // Interface scripts get no files, no processes and no modules.
+    OpenLibrary(m_lua, luaopen_base, "");
+    OpenLibrary(m_lua, luaopen_string, LUA_STRLIBNAME);
+    OpenLibrary(m_lua, luaopen_table, LUA_TABLIBNAME);
+    OpenLibrary(m_lua, luaopen_math, LUA_MATHLIBNAME);
+    RegisterGlobals();
+    DefineSaveVariablesWriter();
+
+    SetRootPath(std::string(rootPath).c_str());
+    g_instance = this;
+    m_previousReporter = SetUiScriptErrorReporter([this](std::string_view message) { return OnScriptError(message); });
+
+    for (const InterfaceWindowMaker make : windows.login)
+        m_loginWindows.push_back(make(*this));
+    for (const InterfaceWindowMaker make : windows.world)
+        m_worldWindows.push_back(make(*this));
+    for (const auto& window : m_loginWindows)
+        window->RegisterFunctions();
+    for (const auto& window : m_worldWindows)
+        window->RegisterFunctions();
+}
+
+InterfaceManager::~InterfaceManager()
+{
+    FreeClientData();
+    if (m_mode == Mode::World)
+        LeaveWorld();
+    m_loginWindows.clear();
+    m_worldWindows.clear();
+    m_createdFrames.clear();
+    m_loginUi.reset();
+    m_worldUi.reset();
+    lua_close(m_lua);
+    m_lua = nullptr;
+    SetUiScriptErrorReporter(std::move(m_previousReporter));
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+InterfaceManager* InterfaceManager::GetInstance()
+{
+    return g_instance;
+}
+
+void InterfaceManager::RegisterGlobals()
+{
+    lua_register(m_lua, "err_output", LuaErrOutput);
+    lua_register(m_lua, "getglobal", LuaGetGlobal);
+    lua_register(m_lua, "CreateUIComponent", LuaCreateUIComponent);
+    lua_register(m_lua, "TEXT", LuaText);
+    lua_register(m_lua, "GetDefaultLanguage", LuaGetDefaultLanguage);
+    lua_register(m_lua, "RunScript", LuaRunScript);
+    lua_register(m_lua, "SaveVariables", LuaSaveVariables);
+    lua_register(m_lua, "SaveVariablesPerCharacter", LuaSaveVariablesPerCharacter);
+    lua_register(m_lua, "__WriteFile", LuaWriteFile);
+}
+
+// The frame
+
+void InterfaceManager::Update(float seconds, const UiInputSnapshot& snapshot)
+{
+    m_updating = true;
+    if (m_reloadCountdown > 0.0f) {
+        m_reloadCountdown -= seconds;
+        if (m_reloadCountdown < 0.001f) {
+            m_reloadCountdown = 0.0f;
+            LoadWorldUi();
+            m_updating = false;
+            return;
+        }
+    }
+    FinishCreatedFrames();
+    if (CUi* ui = GetActiveUi())
+        ui->Update(seconds, snapshot);
+    if (m_mode == Mode::Login) {
+        for (const auto& window : m_loginWindows)
+            window->Update(seconds);
+    } else if (m_mode == Mode::World) {
+        // PENDING(CLoadingFrame::IsLoading): while the loading window is loading, only it is updated this frame,
+        // and no save delay counts down
+        for (const auto& window : m_worldWindows) {
+            window->Update(seconds);
+            const float delay = window->GetClientDataSaveDelay();
+            if (delay > 0.0f) {
+                float left = delay - seconds;
+                if (left < 0.0f) {
+                    window->SaveClientData();
+                    left = 0.0f;
+                }
+                window->ScheduleClientDataSave(left);
+            }
+        }
+    }
+    m_updating = false;
+}
+
+void InterfaceManager::FinishCreatedFrames()
+{
+    // OnLoad handlers may make more frames; they wait for the next update.
+    std::vector<UiWeak<CUiFrame>> frames;
+    frames.swap(m_createdFrames);
+    for (const UiWeak<CUiFrame>& frame : frames)
+        if (frame)
+            frame->ApplyPendingScripts();
+}
+
+void InterfaceManager::Render()
+{
+    if (m_mode == Mode::Login) {
+        for (const auto& window : m_loginWindows)
+            window->Render();
+    } else if (m_mode == Mode::World) {
+        for (const auto& window : m_worldWindows)
+            window->Render();
+    }
+    if (CUi* ui = GetActiveUi())
+        ui->Render();
+}
+
+bool InterfaceManager::HandleWindowMessage(platform::MessageId message, std::uintptr_t first, std::intptr_t second)
+{
+    using platform::MessageId;
+    if (IsKeyRelease(message) && second == kIgnoredKeyRelease)
+        return false;
+    if (m_mode == Mode::Login)
+        return m_loginUi && m_loginUi->HandleMessage(message, first, second);
+    if (m_mode != Mode::World)
+        return false;
+    if (IsKeyRelease(message)) {
+        using platform::IsKeyDown;
+        using platform::VirtualKey;
+        if (const auto code = InterfaceKeyReleaseCode(first, IsKeyDown(VirtualKey::Shift),
+                                                      IsKeyDown(VirtualKey::Control), IsKeyDown(VirtualKey::Alt))) {
+            // PENDING(CKeyBinding::OnKeyState): *code reaches the key bindings as a key going down
+        }
+    }
+    const bool deactivated = message == MessageId::Activate && (first & 0xFFFF) == 0;
+    if (deactivated || message == MessageId::KillFocus || message == MessageId::ExitSizeMove) {
+        // PENDING(CGameControl::ReleaseHeldKeys): with true, every held key is let go
+        return false;
+    }
+    if (m_worldUi && m_worldUi->HandleMessage(message, first, second)) {
+        // PENDING(CGameControl::ReleaseHeldKeys): with false
+        return true;
+    }
+    // PENDING(CGameControl::OnKeyMessage): the world input control gets the message, with the world interface's
+    // input-dispatch flag cleared around the call, and its answer is returned
+    return false;
+}
+
+// Modes and sizes
+
+void InterfaceManager::SetMode(Mode mode)
+{
+    m_mode = mode;
+    if (mode == Mode::Login) {
+        if (m_loginUi)
+            m_loginUi->SendEvent("SHOW_LOGIN");
+    } else if (mode == Mode::World) {
+        // PENDING(CCharacterCreate::CloseModel): the character-create window lets its preview model go
+        // PENDING(CCharacterSelect::ReleaseModel): so does the character-select window
+        SendWorldEvent("PLAYER_ENTERING_WORLD");
+    }
+}
+
+void InterfaceManager::CreateLoginUi(float width, float height)
+{
+    m_loginUi.reset();
+    m_loginUi = std::make_unique<CUi>(m_lua, m_window);
+    m_loginUi->SetKorean(true);
+    m_loginUi->GetRootFrame()->SetSize(width, height);
+}
+
+bool InterfaceManager::CreateWorldUi(float width, float height)
+{
+    m_worldUi = std::make_unique<CUi>(m_lua, m_window);
+    m_worldUi->SetKorean(platform::CompareIgnoreCase(m_country, "KR") == 0);
+    m_worldUi->SetScale(m_uiScale);
+    m_worldUi->GetRootFrame()->SetSize(width / m_uiScale, height / m_uiScale);
+    return true;
+}
+
+void InterfaceManager::OnScreenResize(float width, float height)
+{
+    m_screenWidth = width;
+    m_screenHeight = height;
+    if (m_loginUi)
+        m_loginUi->GetRootFrame()->SetSize(width, height);
+    if (m_worldUi) {
+        m_worldUi->GetRootFrame()->SetSize(width / m_uiScale, height / m_uiScale);
+        m_worldUi->SendEvent("SCREEN_RESIZE");
+    }
+}
+
+void InterfaceManager::SetUiScale(float scale)
+{
+    // A scale of zero or less, or no number, would make the root frame endless.
+    if (scale == m_uiScale || !(scale > 0.0f) || !std::isfinite(scale))
+        return;
+    m_uiScale = scale;
+    if (m_worldUi) {
+        m_worldUi->SetScale(scale);
+        m_worldUi->GetRootFrame()->SetSize(m_screenWidth / scale, m_screenHeight / scale);
+    }
+}
+
+CUi* InterfaceManager::GetActiveUi() const
+{
+    switch (m_mode) {
+    case Mode::Login: return m_loginUi.get();
+    case Mode::World: return m_worldUi.get();
+    default: return nullptr;
+    }
+}
+
+const UiInputState* InterfaceManager::GetActiveInputState() const
+{
+    const CUi* ui = GetActiveUi();
+    return ui ? &ui->GetInputState() : nullptr;
+}
+
+bool InterfaceManager::SendWorldEvent(std::string_view event) const
+{
+    return m_worldUi && m_worldUi->SendEvent(event);
+}
+
+void InterfaceManager::UpdateChatFrames()
+{
+    // PENDING(CChatFrame::UpdateChannels): when the chat window exists, it rebuilds its channel tables and then
+    // "UPDATE_CHAT_FRAMES" is raised in the world interface
+}
+
+void InterfaceManager::BroadcastServerConnected()
+{
+    for (const auto& window : m_worldWindows)
+        window->OnGameServerConnected();
+}
+
+// Scripts
+
+void InterfaceManager::RunScriptFile(const char* path)
+{
+    if (!path || !m_lua)
+        return;
+    const auto bytes = platform::ReadWholeFile(path);
+    if (!bytes) {
+        ErrorListPrintList("cannot open %s", std::initializer_list<FormatArgument>{FormatArgument(path)});
+        return;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    if (auto error = UiLuaRun(m_lua, text, path))
+        ErrorListPrintList("%s", std::initializer_list<FormatArgument>{FormatArgument(*error)});
+}
+
+bool InterfaceManager::OnScriptError(std::string_view message)
+{
+    ErrorListPrintList("%s", std::initializer_list<FormatArgument>{FormatArgument(message)});
+    // An error in a handler of the error event itself is only listed, or it would be raised for ever.
+    if (m_reportingError || !m_lua)
+        return false;
+    m_reportingError = true;
+    lua_pushlstring(m_lua, message.data(), message.size());
+    lua_setglobal(m_lua, "arg1");
+    const bool heard = SendWorldEvent("SCRIPT_RUNTIME_ERROR");
+    m_reportingError = false;
+    return heard;
+}
+
+int InterfaceManager::LuaErrOutput(lua_State* lua)
+{
+    if (lua_type(lua, 1) == LUA_TSTRING) {
+        std::size_t length = 0;
+        const char* text = lua_tolstring(lua, 1, &length);
+        UiReportScriptError(std::string_view(text, length));
+    } else if (lua_istable(lua, 1)) {
+        UiLuaCheckObject(lua, 1);
+    }
+    return 0;
+}
+
+int InterfaceManager::LuaGetGlobal(lua_State* lua)
+{
+    const char* name = luaL_checkstring(lua, 1);
+    lua_getglobal(lua, name);
+    return 1;
+}
+
+int InterfaceManager::LuaCreateUIComponent(lua_State* lua)
+{
+    const char* type = luaL_checkstring(lua, 1);
+    const char* name = luaL_checkstring(lua, 2);
+    const char* parentName = luaL_optstring(lua, 3, "");
+    const char* templates = luaL_optstring(lua, 4, "");
+    const bool hasLayer = lua_isnumber(lua, 5) != 0;
+    const double layer = hasLayer ? lua_tonumber(lua, 5) : -1.0;
+
+    const auto known = std::find_if(std::begin(kComponentKinds), std::end(kComponentKinds),
+                                    [type](const auto& entry) { return std::strcmp(entry.first, type) == 0; });
+    if (known == std::end(kComponentKinds))
+        return 0;
+    InterfaceManager* manager = GetInstance();
+    CUi* ui = manager ? manager->GetWorldUi() : nullptr;
+    if (!ui)
+        return 0;
+    if (CUiLayout* existing = ui->FindObject(name)) {
+        UiLuaPushObject(lua, existing);
+        return 1;
+    }
+    CUiLayout* parent = *parentName ? ui->FindObject(parentName) : nullptr;
+    if (parent && IsRegion(parent->GetKind()))
+        return 0;
+    const UiWeak<CUiLayout> widget = ui->CreateObject(known->second, name, parent, templates);
+    if (!widget)
+        return 0;
+    CUiFrame* parentFrame = CUiFrame::From(parent);
+    if (parentFrame && hasLayer && layer >= 0.0 && layer < 1024.0 && IsRegion(widget->GetKind()))
+        parentFrame->SetLayers(static_cast<UiLayer>(static_cast<std::int32_t>(layer)), widget);
+    if (widget && widget->GetAnchorCount() == 0)
+        widget->SetAnchor(UiAnchor{});
+    if (!widget)
+        return 0;
+    UiLuaPushObject(lua, widget);
+    if (!IsRegion(widget->GetKind()))
+        manager->m_createdFrames.emplace_back(CUiFrame::From(widget));
+    return 1;
+}
+
+int InterfaceManager::LuaText(lua_State* lua)
+{
+    std::size_t length = 0;
+    const char* key = luaL_checklstring(lua, 1, &length);
+    lua_getglobal(lua, key);
+    if (lua_type(lua, -1) == LUA_TSTRING || lua_type(lua, -1) == LUA_TNUMBER)
+        return 1;
+    lua_pop(lua, 1);
+    const char* text = GameData().GetString(std::string_view(key, length));
+    if (text && *text)
+        lua_pushstring(lua, text);
+    else
+        lua_pushlstring(lua, key, length);
+    return 1;
+}
+
+int InterfaceManager::LuaGetDefaultLanguage(lua_State* /*lua*/)
+{
+    return 0;
+}
+
+int InterfaceManager::LuaRunScript(lua_State* lua)
+{
+    std::size_t length = 0;
+    const char* text = luaL_checklstring(lua, 1, &length);
+    if (auto error = UiLuaRun(lua, std::string_view(text, length)))
+        UiReportScriptError(*error);
+    return 0;
+}
+
+int InterfaceManager::LuaSaveVariables(lua_State* lua)
+{
+    if (InterfaceManager* manager = GetInstance(); manager && lua_isstring(lua, 1))
+        manager->AddSavedName(false, lua_tostring(lua, 1));
+    return 0;
+}
+
+int InterfaceManager::LuaSaveVariablesPerCharacter(lua_State* lua)
+{
+    if (InterfaceManager* manager = GetInstance(); manager && lua_isstring(lua, 1))
+        manager->AddSavedName(true, lua_tostring(lua, 1));
+    return 0;
+}
+
+int InterfaceManager::LuaWriteFile(lua_State* lua)
+{
+    InterfaceManager* manager = GetInstance();
+    if (manager && manager->m_saveFile && lua_isstring(lua, 1)) {
+        std::size_t length = 0;
+        const char* text = lua_tolstring(lua, 1, &length);
+        manager->m_saveFile->append(text, length);
+    }
+    return 0;
+}

@@ -1,0 +1,359 @@
+#include "game/interface/InterfaceManager.h"
+
+#include "game/interface/ErrorList.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/Paths.h"
+#include "platform/os/DebugOutput.h"
+#include "platform/text/Unicode.h"
+#include "ui/widgets/Ui.h"
+
+#include <lua.hpp>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr const char* kSaveVariablesFile = "SaveVariables.lua";
+constexpr const char* kDefaultSaveFolder = "Talvenor";
+constexpr float kReloadDelay = 0.5f;
+
+// Writes one saved variable as Lua source, through __WriteFile alone. A table is written in full wherever it is
+// reached, but not inside itself; an entry whose key is neither a number nor a text is left out, since it could not
+// be read back.
+constexpr const char* kSaveVariablesWriter = R"lua(
+local function number(value)
+    if value ~= value then return "(0/0)" end
+    if value == 1/0 then return "(1/0)" end
+    if value == -1/0 then return "(-1/0)" end
+    return tostring(value)
+end
+
+function __SaveVariables(name, value, level, saved)
+    saved = saved or {}
+    local kind = type(value)
+    if kind == "table" and saved[value] then
+        return
+    end
+    local head
+    if level == 1 then
+        head = tostring(name) .. " = "
+    elseif type(name) == "number" then
+        head = "[" .. number(name) .. "] = "
+    elseif type(name) == "string" then
+        head = "[" .. string.format("%q", name) .. "] = "
+    else
+        return
+    end
+    local ending = ",\n"
+    if level == 1 then
+        ending = "\n"
+    end
+    local tabs = string.rep("\t", level - 1)
+    __WriteFile(tabs)
+    if kind == "number" then
+        __WriteFile(head .. number(value) .. ending)
+    elseif kind == "string" then
+        __WriteFile(head .. string.format("%q", value) .. ending)
+    elseif kind == "boolean" then
+        __WriteFile(head .. tostring(value) .. ending)
+    elseif kind == "table" then
+        __WriteFile(head .. "{\n")
+        saved[value] = true
+        for key, item in pairs(value) do
+            __SaveVariables(key, item, level + 1, saved)
+        end
+        saved[value] = nil
+        __WriteFile(tabs .. "}" .. ending)
+    end
+end
+)lua";
+
+// What the world windows read from the saved variables before their own settings.
+constexpr const char* kLocalSettingsChunk = R"lua(
+if AGGROFRAME_ENABLE then SetAggroPrompt(AGGROFRAME_ENABLE) end
+if BOOTYFRAME_AUTO_TAKE then SetAutoTakeLoot(BOOTYFRAME_AUTO_TAKE) end
+if GOODSPACK_AUTOOPEN then SetAutoOpenGoodsPack(GOODSPACK_AUTOOPEN) end
+)lua";
+
+bool IsLuaKeyword(std::string_view name)
+{
+    static constexpr std::string_view kKeywords[] = {"and", "break",    "do",     "else", "elseif", "end",   "false",
+                                                     "for", "function", "if",     "in",   "local",  "nil",   "not",
+                                                     "or",  "repeat",   "return", "then", "true",   "until", "while"};
+    return std::find(std::begin(kKeywords), std::end(kKeywords), name) != std::end(kKeywords);
+}
+
+/// Only a name that reads back as a global can be saved.
+bool IsSavableName(std::string_view name)
+{
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name.front())))
+        return false;
+    for (const char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            return false;
+    return !IsLuaKeyword(name);
+}
+
+/// A character's name from the server becomes a folder, so it must stay one folder.
+bool IsFolderName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+std::string Join(std::string_view folder, std::string_view name)
+{
+    return folder.empty() ? std::string(name) : std::string(folder) + "\\" + std::string(name);
+}
+
+void RunFile(lua_State* lua, const std::string& path)
+{
+    const auto bytes = platform::ReadWholeFile(path);
+    if (!bytes)
+        return;
+    // A broken file leaves the scripts with their defaults.
+    static_cast<void>(
+        UiLuaRun(lua, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path));
+}
+
+} // namespace
+
+void InterfaceManager::DefineSaveVariablesWriter()
+{
+    static_cast<void>(UiLuaRun(m_lua, kSaveVariablesWriter, "SaveVariablesWriter"));
+}
+
+void InterfaceManager::AddSavedName(bool perCharacter, std::string name)
+{
+    (perCharacter ? m_characterSavedNames : m_savedNames).insert(std::move(name));
+}
+
+void InterfaceManager::SetUserFolder(const char* interfaceLanguage, const char* dataLanguage, const char* country,
+                                     const char* saveFolderName)
+{
+    if (const auto documents = platform::DocumentsFolder()) {
+        m_userFolder = *documents + "\\" + (saveFolderName && *saveFolderName ? saveFolderName : kDefaultSaveFolder);
+    } else {
+        platform::DebugOutput("Could not retrieve user documents directory.\n");
+        m_userFolder = platform::TemporaryFolder();
+    }
+    if (!m_userFolder.empty())
+        platform::CreateFolders(m_userFolder);
+    m_interfaceLanguage = interfaceLanguage ? interfaceLanguage : "";
+    m_dataLanguage = dataLanguage ? dataLanguage : "";
+    m_country = country ? country : "";
+    // PENDING(CMacroFrame::BuildSkillIcons): the macro window builds its list of skill icons
+    // PENDING(CEmoteFrame::BuildEmoteTable): the emote window builds its emote table
+    // PENDING(CAccountLogin::LoadBoardText): the account-login window starts loading the login-screen board text
+}
+
+void InterfaceManager::SetCharacterFolder(const char* characterName)
+{
+    m_characterFolderName.clear();
+    if (!characterName || !*characterName)
+        return;
+    if (!IsFolderName(characterName)) {
+        ErrorListPrintList("refused the character folder %s",
+                           std::initializer_list<FormatArgument>{FormatArgument(characterName)});
+        return;
+    }
+    m_characterFolderName = characterName;
+    platform::CreateFolders(CharacterFolder());
+}
+
+std::string InterfaceManager::CharacterFolder() const
+{
+    return m_characterFolderName.empty() ? std::string() : Join(m_userFolder, m_characterFolderName);
+}
+
+std::u16string InterfaceManager::GetUserFilePathW(const char16_t* name) const
+{
+    if (!name)
+        return {};
+    return platform::Utf8ToUtf16(m_userFolder) + u"\\" + name;
+}
+
+std::u16string InterfaceManager::GetCharacterFilePathW(const char16_t* name) const
+{
+    if (!name)
+        return {};
+    return platform::Utf8ToUtf16(m_userFolder) + u"\\" + platform::Utf8ToUtf16(m_characterFolderName) + u"\\" + name;
+}
+
+void InterfaceManager::WriteSavedSet(const std::set<std::string>& names, const std::string& path)
+{
+    std::string text;
+    m_saveFile = &text;
+    for (const std::string& name : names) {
+        if (!IsSavableName(name)) {
+            ErrorListPrintList("%s cannot be saved", std::initializer_list<FormatArgument>{FormatArgument(name)});
+            continue;
+        }
+        lua_getglobal(m_lua, name.c_str());
+        if (lua_isnil(m_lua, -1)) {
+            lua_pop(m_lua, 1);
+            continue;
+        }
+        const std::size_t before = text.size();
+        lua_getglobal(m_lua, "__SaveVariables");
+        lua_pushstring(m_lua, name.c_str());
+        lua_pushvalue(m_lua, -3);
+        lua_pushinteger(m_lua, 1);
+        if (lua_pcall(m_lua, 3, 0, 0) != 0) {
+            // What was written of it goes, and the other names are still saved.
+            text.resize(before);
+            ErrorListPrintList(
+                "%s cannot be saved: %s",
+                std::initializer_list<FormatArgument>{FormatArgument(name), FormatArgument(UiLuaPopError(m_lua))});
+        }
+        lua_pop(m_lua, 1);
+    }
+    m_saveFile = nullptr;
+    platform::CreateFolders(platform::FolderOf(path));
+    platform::ReplaceFile(path, text);
+}
+
+void InterfaceManager::WriteSaveVariables(std::string_view fileName)
+{
+    if (m_saveFile)
+        return;
+    WriteSavedSet(m_savedNames, Join(m_userFolder, fileName));
+    // Without a character there is no folder of its own to write to.
+    if (!m_characterFolderName.empty())
+        WriteSavedSet(m_characterSavedNames, Join(CharacterFolder(), fileName));
+}
+
+void InterfaceManager::ReadSaveVariables(std::string_view fileName)
+{
+    RunFile(m_lua, Join(m_userFolder, fileName));
+    if (!m_characterFolderName.empty())
+        RunFile(m_lua, Join(CharacterFolder(), fileName));
+}
+
+bool InterfaceManager::LoadVariables()
+{
+    if (!m_worldUi || !m_worldUi->GetXmlLoader())
+        return false;
+    m_filesLoaded = 0;
+    m_files.clear();
+    m_worldUi->DestroyXmlLoader();
+    if (m_reloadPending) {
+        m_reloadPending = false;
+        for (const auto& window : m_worldWindows)
+            window->OnUiReloaded();
+    }
+    lua_getglobal(m_lua, "COMMA");
+    if (lua_isstring(m_lua, -1)) {
+        // PENDING(ObjectDataClass::SetCommaText): the game database takes lua_tostring(m_lua, -1) as its comma text
+    }
+    lua_pop(m_lua, 1);
+    ReadSaveVariables(kSaveVariablesFile);
+    BroadcastLoadLocalSettings();
+    DeliverClientData();
+    SendWorldEvent("UPDATE_CHAT_FRAMES");
+    SendWorldEvent("VARIABLES_LOADED");
+    // PENDING(CPartyFrame::BuildInstanceKeys): the party window rebuilds its instance keys
+    // PENDING(CChatFrame::RaiseQueuedWhispers): the chat window raises the whispers that it queued while offline
+    // PENDING(CTutorialFrame::RaiseTrigger): the tutorial window raises tutorial trigger 199
+    // PENDING(CBagFrame::CountCurrency): the bag window counts its currency item again
+    m_variablesLoaded = true;
+    return true;
+}
+
+void InterfaceManager::ReloadUi()
+{
+    BroadcastSaveLocalSettings();
+    SendWorldEvent("SAVE_VARIABLES");
+    WriteSaveVariables(kSaveVariablesFile);
+    m_variablesLoaded = false;
+    m_reloadPending = true;
+    m_reloadCountdown = kReloadDelay;
+    // PENDING(CLoadingFrame::BeginLoading): the loading window shows the loading screen, with 1
+}
+
+void InterfaceManager::BroadcastSaveLocalSettings()
+{
+    for (const auto& window : m_worldWindows)
+        window->SaveLocalSettings();
+}
+
+void InterfaceManager::BroadcastLoadLocalSettings()
+{
+    if (auto error = UiLuaRun(m_lua, kLocalSettingsChunk, "LocalSettings"))
+        ErrorListPrintList("%s", std::initializer_list<FormatArgument>{FormatArgument(*error)});
+    for (const auto& window : m_worldWindows)
+        window->LoadLocalSettings();
+}
+
+void InterfaceManager::BroadcastLeaveWorld()
+{
+    if (!m_worldUi)
+        return;
+    for (const auto& window : m_worldWindows) {
+        window->OnLeaveWorld();
+        window->ScheduleClientDataSave(0.0f);
+    }
+    m_worldUi.reset();
+}
+
+void InterfaceManager::LeaveWorld()
+{
+    m_reloadPending = false;
+    FreeClientData();
+    // The windows drop what they hold of this world:
+    // PENDING(CPartyFrame::ClearInstanceKeys): the party window's instance keys and the battleground raid list
+    // PENDING(CHousesFrame::Hide): the house window hides
+    // PENDING(CGuildHousesFrame::Hide): the guild house window hides
+    // PENDING(CGuildFrame::ClearGuildData): the guild window's data
+    // PENDING(CChatFrame::LeaveVoiceChannel): the chat window's voice channel
+    // PENDING(CUI_Socal::ClearState): a state flag of the social window
+    // PENDING(CActionFrame::ClearImplementActions): the action window's implement actions
+    // PENDING(CPetFrame::ClearPetSlots): the pet window's six slots
+    // PENDING(CMerchantFrame::ClearList): the merchant's list
+    if (m_variablesLoaded) {
+        BroadcastSaveLocalSettings();
+        SendWorldEvent("SAVE_VARIABLES");
+        WriteSaveVariables(kSaveVariablesFile);
+        m_variablesLoaded = false;
+    }
+    m_createdFrames.clear();
+    BroadcastLeaveWorld();
+    m_characterFolderName.clear();
+    // PENDING(CMouseLight::ResetLighting): with its light-control link, the peripheral lighting is reset
+}
+
+void InterfaceManager::StoreClientData(std::uint32_t type, std::uint32_t size, const std::uint8_t* data)
+{
+    m_clientData.erase(type);
+    if (data)
+        m_clientData.emplace(type, std::vector<std::uint8_t>(data, data + size));
+}
+
+void InterfaceManager::DeliverClientData()
+{
+    for (const auto& [type, bytes] : m_clientData)
+        for (const auto& window : m_worldWindows)
+            window->LoadClientData(type, static_cast<std::uint32_t>(bytes.size()), bytes.data());
+}
+
+void InterfaceManager::FreeClientData()
+{
+    m_clientData.clear();
+}
+
+void InterfaceManager::FlushClientDataSaves()
+{
+    for (const auto& window : m_worldWindows) {
+        if (window->GetClientDataSaveDelay() > 0.0f) {
+            window->SaveClientData();
+            window->ScheduleClientDataSave(0.0f);
+        }
+    }
+}
+
+const std::vector<std::uint8_t>* InterfaceManager::GetClientData(std::uint32_t type) const
+{
+    const auto found = m_clientData.find(type);
+    return found == m_clientData.end() ? nullptr : &found->second;
+}

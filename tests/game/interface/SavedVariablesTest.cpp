@@ -1,0 +1,76 @@
+#include "InterfaceFixture.h"
+
+#include "game/interface/ErrorList.h"
+#include "platform/files/FileSystem.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+using SavedVariables = InterfaceFixture;
+
+std::string ReadText(const std::string& path)
+{
+    const auto bytes = platform::ReadWholeFile(path);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : "<missing>";
+}
+
+TEST_F(SavedVariables, AreWrittenAsLuaSource)
+{
+    manager->SetCharacterFolder("Ann");
+    Run(R"(SaveVariables('Plain') SaveVariables(7) SaveVariables('Missing') SaveVariables('Nested')
+           SaveVariablesPerCharacter('Plain')
+           Plain = 'say "hi"\\\n'
+           Nested = { [1] = 2.5, flag = false, deep = { callback = print } })");
+    manager->WriteSaveVariables("SaveVariables.lua");
+    // The order of a table's pairs is Lua's, so the nested table holds one entry of each kind at each level.
+    const std::string global = ReadText(UserFolder() + "/SaveVariables.lua");
+    EXPECT_THAT(global, HasSubstr("Plain = \"say \\\"hi\\\"\\\\\\\n\"\n"));
+    EXPECT_THAT(global, HasSubstr("Nested = {\n"));
+    EXPECT_THAT(global, HasSubstr("\t[1] = 2.5,\n"));
+    EXPECT_THAT(global, HasSubstr("\t[\"flag\"] = false,\n"));
+    EXPECT_THAT(global, HasSubstr("\t[\"deep\"] = {\n\t\t\t},\n")) << "a function writes only its tabs";
+    EXPECT_THAT(global, testing::Not(HasSubstr("Missing")));
+    EXPECT_THAT(global, testing::Not(HasSubstr("7 =")));
+    EXPECT_EQ(ReadText(UserFolder() + "/Ann/SaveVariables.lua"), "Plain = \"say \\\"hi\\\"\\\\\\\n\"\n");
+}
+
+TEST_F(SavedVariables, SkipWhatCannotBeReadBack)
+{
+    CErrorList::Create();
+    Run(R"(SaveVariables('Loop') SaveVariables('Odd') SaveVariables('bad name = 1 x') SaveVariables('end')
+           SaveVariables('After')
+           Loop = { name = 'loop' } Loop.self = Loop
+           Odd = { [true] = 1, [{}] = 2, kept = 3, [1/0] = 'far' }
+           _G['bad name = 1 x'] = 1 _G['end'] = 2 After = 'yes')");
+    manager->WriteSaveVariables("SaveVariables.lua");
+    Run("Loop = nil Odd = nil After = nil");
+    manager->ReadSaveVariables("SaveVariables.lua");
+    Run("loopName = Loop.name hasSelf = tostring(Loop.self) kept = Odd.kept far = Odd[1/0]");
+    EXPECT_EQ(Text("loopName"), "loop");
+    EXPECT_EQ(Text("hasSelf"), "nil");
+    EXPECT_EQ(Number("kept"), 3);
+    EXPECT_EQ(Text("far"), "far");
+    EXPECT_EQ(Text("After"), "yes");
+    EXPECT_TRUE(output.Contains("bad name = 1 x cannot be saved"));
+    CErrorList::Destroy();
+}
+
+TEST_F(SavedVariables, ABrokenFileLeavesTheDefaults)
+{
+    platform::CreateFolders(UserFolder());
+    platform::ReplaceFile(UserFolder() + "/SaveVariables.lua", std::string_view("Value = 1\nValue = = 2\n"));
+    Run("Value = 'default'");
+    manager->ReadSaveVariables("SaveVariables.lua");
+    EXPECT_EQ(Text("Value"), "default");
+}
+
+TEST_F(SavedVariables, WithoutACharacterOnlyTheUsersFileIsWritten)
+{
+    Run("SaveVariablesPerCharacter('Mine') Mine = 1 SaveVariables('Ours') Ours = 2");
+    manager->WriteSaveVariables("SaveVariables.lua");
+    EXPECT_EQ(ReadText(UserFolder() + "/SaveVariables.lua"), "Ours = 2\n");
+    EXPECT_EQ(platform::ListFolder(UserFolder()).size(), 1u);
+}
+
+} // namespace
