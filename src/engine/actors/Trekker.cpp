@@ -4,20 +4,24 @@
 #include "engine/collision/CollisionObject.h"
 #include "engine/core/HashMap.h"
 #include "engine/files/DataStoreDisk.h"
+#include "engine/math/Intersect.h"
 #include "engine/math/Quaternion.h"
 #include "engine/pathfinding/NodeBuilder.h"
 #include "engine/pathfinding/PathFinder.h"
 #include "engine/pathfinding/PathGraph.h"
 #include "engine/pathfinding/PathHierarchy.h"
 #include "engine/world/objects/ObjectManager.h"
+#include "engine/world/objects/Trigger.h"
 #include "engine/world/terrain/OptimalTerrain.h"
 #include "engine/world/terrain/StoreDataSource.h"
 #include "engine/world/water/WaterBodyDescriptor.h"
 #include "engine/world/zones/ZoneDescriptor.h"
+#include "engine/world/zones/ZoneDescriptorContainer.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/Paths.h"
 #include "platform/os/Clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -291,11 +295,26 @@ bool CSkFusion_Trekker::GetWorldBounds(CSkAABB& bounds) const
 
 namespace {
 
-// PENDING(CSkOptimalTerrain::GetZoneAt): the zone descriptor whose trigger contains the point, or null
-CSkWorld_ZoneDescriptor* ZoneAt(CSkOptimalTerrain*, const CSkVector3&)
+CSkWorld_ZoneDescriptor* ZoneAt(CSkOptimalTerrain* terrain, const CSkVector3& point)
 {
-    return nullptr;
+    return terrain ? terrain->GetZoneAt(point) : nullptr;
 }
+
+constexpr std::int32_t kLinkTrigger = 2;
+constexpr std::int32_t kWaterTrigger = 4;
+constexpr std::int32_t kFifthTrigger = 5;
+CSkAABB Enclosing(const CSkOBB& box)
+{
+    CSkVector3 reach;
+    for (int axis = 0; axis < 3; ++axis) {
+        const CSkVector3 side = box.axes[axis] * box.halfExtents[axis];
+        reach += {std::abs(side.x), std::abs(side.y), std::abs(side.z)};
+    }
+    return {box.center - reach, box.center + reach};
+}
+
+/// Parent chains come from the data: a loop in them ends here.
+constexpr int kMaxZoneDepth = 256;
 
 } // namespace
 
@@ -309,7 +328,7 @@ bool CSkFusion_Trekker::GetZonePointAt(const CSkVector3& point, CSkVector3& zone
 {
     // Counted, since the parents come from the data.
     const CSkWorld_ZoneDescriptor* zone = ZoneAt(m_terrain.Get(), point);
-    for (int depth = 0; zone && depth < 256; ++depth) {
+    for (int depth = 0; zone && depth < kMaxZoneDepth; ++depth) {
         const CSkVector3& stored = zone->GetPoint();
         if (std::abs(stored.x) > 0.0f || std::abs(stored.y) > 0.0f || std::abs(stored.z) > 0.0f) {
             zonePoint = stored;
@@ -320,22 +339,57 @@ bool CSkFusion_Trekker::GetZonePointAt(const CSkVector3& point, CSkVector3& zone
     return false;
 }
 
-bool CSkFusion_Trekker::GetZoneBounds(std::int32_t, CSkAABB&)
+std::vector<CSkAABB> CSkFusion_Trekker::ZoneEntityBoxes(std::int32_t zoneId)
 {
-    // PENDING(CSkOptimalTerrain::GetZoneEntities): the boxes of the entities of the zone and its descendants, merged
-    return false;
+    std::vector<CSkAABB> boxes;
+    std::vector<std::int32_t> zones;
+    if (!m_terrain || !ListZoneTree(zoneId, zones))
+        return boxes;
+    std::vector<SkRef<CSkWorld_Trigger>> triggers;
+    m_terrain->GetZoneTriggersOfList(zones, triggers);
+    for (const SkRef<CSkWorld_Trigger>& trigger : triggers) {
+        trigger->UpdateWorldTransform();
+        boxes.push_back(Enclosing(trigger->GetTriggerBox()));
+    }
+    return boxes;
 }
 
-bool CSkFusion_Trekker::GetZoneCells(std::int32_t, float, std::vector<CSkAABB>&)
+bool CSkFusion_Trekker::GetZoneBounds(std::int32_t zoneId, CSkAABB& bounds)
 {
-    // PENDING(CSkOptimalTerrain::GetZoneEntities): every column of the rounded zone box that meets an entity's box
-    return false;
+    const std::vector<CSkAABB> boxes = ZoneEntityBoxes(zoneId);
+    if (boxes.empty())
+        return false;
+    bounds = boxes.front();
+    for (const CSkAABB& box : boxes)
+        bounds.Merge(box);
+    return true;
+}
+
+bool CSkFusion_Trekker::GetZoneCells(std::int32_t zoneId, float cellSize, std::vector<CSkAABB>& cells)
+{
+    const std::vector<CSkAABB> boxes = ZoneEntityBoxes(zoneId);
+    if (boxes.empty() || !(cellSize > 0.0f))
+        return true;
+    CSkAABB merged = boxes.front();
+    for (const CSkAABB& box : boxes)
+        merged.Merge(box);
+    // Outwards to whole cells.
+    const auto down = [&](float value) { return std::floor(value / cellSize) * cellSize; };
+    const auto up = [&](float value) { return std::ceil(value / cellSize) * cellSize; };
+    for (float z = down(merged.min.z); z < up(merged.max.z); z += cellSize) {
+        for (float x = down(merged.min.x); x < up(merged.max.x); x += cellSize) {
+            const CSkAABB column{{x, -100000.0f, z}, {x + cellSize, 100000.0f, z + cellSize}};
+            if (std::ranges::any_of(boxes, [&](const CSkAABB& box) { return SkIntersect_AABBAABB(box, column); }))
+                cells.push_back(column);
+        }
+    }
+    return true;
 }
 
 std::int32_t CSkFusion_Trekker::GetRootZoneId(const CSkVector3& point)
 {
     const CSkWorld_ZoneDescriptor* zone = ZoneAt(m_terrain.Get(), point);
-    for (int depth = 0; zone && depth < 256; ++depth) {
+    for (int depth = 0; zone && depth < kMaxZoneDepth; ++depth) {
         if (zone->GetParentZoneID() < 0)
             return zone->GetZoneID();
         zone = m_terrain->GetZoneDescriptor(zone->GetParentZoneID());
@@ -349,16 +403,31 @@ std::int32_t CSkFusion_Trekker::GetZoneId(const CSkVector3& point)
     return zone ? zone->GetZoneID() : -1;
 }
 
-bool CSkFusion_Trekker::ListRootZones(std::vector<std::int32_t>&)
+bool CSkFusion_Trekker::ListRootZones(std::vector<std::int32_t>& zones)
 {
-    // PENDING(CSkOptimalTerrain::GetZoneDescriptorContainer): every descriptor whose parent is -1
-    return false;
+    const CSkWorld_ZoneDescriptorContainer* const all = m_terrain ? m_terrain->GetZoneDescriptorContainer() : nullptr;
+    if (!all || all->GetZoneCount() == 0)
+        return false;
+    for (std::size_t i = 0; i < all->GetZoneCount(); ++i) {
+        if (const CSkWorld_ZoneDescriptor* const zone = all->GetZoneByIndex(i); zone && zone->GetParentZoneID() == -1)
+            zones.push_back(zone->GetZoneID());
+    }
+    return true;
 }
 
-bool CSkFusion_Trekker::ListZoneTree(std::int32_t, std::vector<std::int32_t>&)
+bool CSkFusion_Trekker::ListZoneTree(std::int32_t zoneId, std::vector<std::int32_t>& zones)
 {
-    // PENDING(CSkOptimalTerrain::GetZoneDescriptorContainer): the zone, then every descriptor whose parents reach it
-    return false;
+    const CSkWorld_ZoneDescriptorContainer* const all = m_terrain ? m_terrain->GetZoneDescriptorContainer() : nullptr;
+    if (!all || all->GetZoneCount() == 0)
+        return false;
+    if (all->FindZoneByID(zoneId))
+        zones.push_back(zoneId);
+    for (std::size_t i = 0; i < all->GetZoneCount(); ++i) {
+        const CSkWorld_ZoneDescriptor* const zone = all->GetZoneByIndex(i);
+        if (zone && zone->GetZoneID() != zoneId && m_terrain->IsZoneWithin(zone->GetZoneID(), zoneId))
+            zones.push_back(zone->GetZoneID());
+    }
+    return true;
 }
 
 std::int32_t CSkFusion_Trekker::GetWaterAt(const CSkVector3& point, float& damageFactor)
@@ -375,22 +444,26 @@ std::int32_t CSkFusion_Trekker::GetWaterAt(const CSkVector3& point, float& damag
     return 2;
 }
 
-bool CSkFusion_Trekker::IsInTriggerKind4(const CSkVector3&)
+bool CSkFusion_Trekker::IsInTriggerKind4(const CSkVector3& point)
 {
-    // PENDING(CSkOptimalTerrain::GetTriggerAt): whether a trigger of kind 4 contains the point
-    return false;
+    return m_terrain && m_terrain->GetTriggerAt(kWaterTrigger, point, true);
 }
 
-bool CSkFusion_Trekker::IsInTriggerKind5(const CSkVector3&)
+bool CSkFusion_Trekker::IsInTriggerKind5(const CSkVector3& point)
 {
-    // PENDING(CSkOptimalTerrain::GetTriggerAt): whether a trigger of kind 5 contains the point
-    return false;
+    return m_terrain && m_terrain->GetTriggerAt(kFifthTrigger, point, true);
 }
 
-bool CSkFusion_Trekker::GetTriggerTarget(const CSkVector3&, char*, std::size_t, CSkVector3&)
+bool CSkFusion_Trekker::GetTriggerTarget(const CSkVector3& point, char* name, std::size_t size, CSkVector3& position)
 {
-    // PENDING(CSkOptimalTerrain::GetTriggersAt): the first kind-2 trigger met by a vertical segment from -10000 over
-    // 20000 at the point, read with CSkWorld_Trigger::GetLinkTarget
+    if (!m_terrain || !name)
+        return false;
+    std::vector<CSkWorld_Trigger*> triggers;
+    m_terrain->GetTriggersAt(point, triggers);
+    for (const CSkWorld_Trigger* const trigger : triggers) {
+        if (trigger->GetTriggerType() == kLinkTrigger)
+            return CSkWorld_Trigger::GetLinkTarget(*trigger, name, size, position);
+    }
     return false;
 }
 

@@ -105,6 +105,8 @@ public:
 
 private:
     void QueryAll(CSkCollisionQuery& query);
+    /// Of the triggers of the zone and of the zones within it.
+    std::vector<CSkAABB> ZoneEntityBoxes(std::int32_t zoneId);
     void ReleaseEditing();
 
     SkRef<CSkDataStore_Disk> m_store;

@@ -1,5 +1,7 @@
 #include "engine/animation/EntityProxy.h"
 
+#include "engine/actors/Paperdoll.h"
+#include "engine/actors/PaperdollTemplate.h"
 #include "engine/animation/EntitySearch.h"
 #include "engine/animation/Frame.h"
 #include "engine/core/ChunkWriter.h"
@@ -53,13 +55,31 @@ void CSkEntity_Proxy::Resolve()
     if (resources && resources->InstantiateEntityAsync(name, m_entity)) {
         if (!m_entity)
             return;
-        // PENDING(ISkPaperdoll): when both have one, each part of the loaded paperdoll's template gets the component
-        // and the colours that it has on the proxy's
+        CopyPaperdollTo(*m_entity);
         MoveAttachmentsTo(*m_entity);
         RemoveAllChildren();
         AddChild(*m_entity);
     }
     m_loadEvent.Trigger();
+}
+
+void CSkEntity_Proxy::CopyPaperdollTo(CSkEntity& loaded)
+{
+    // What was set on the stand-in while the body was loading goes to the body.
+    ISkPaperdoll* const mine = SkEntity_FindPaperdoll(*this);
+    ISkPaperdoll* const theirs = SkEntity_FindPaperdoll(loaded);
+    const CSkPaperdollTemplate* const body = theirs ? theirs->GetPaperdollTemplate() : nullptr;
+    if (!mine || !body)
+        return;
+    for (std::size_t i = 0; i < body->GetNumParts(); ++i) {
+        const std::string part = body->GetPartName(static_cast<std::int32_t>(i));
+        if (const std::string component = mine->GetComponent(part); !component.empty())
+            theirs->SetComponent(part, component);
+        ISkPaperdoll::Flags flags{};
+        ISkPaperdoll::Colors colors{};
+        if (mine->GetComponentColors(part, flags, colors))
+            theirs->SetComponentColors(part, flags, colors);
+    }
 }
 
 void CSkEntity_Proxy::MoveAttachmentsTo(CSkEntity& loaded)

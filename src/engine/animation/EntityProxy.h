@@ -24,6 +24,7 @@ public:
 
 private:
     void Resolve();
+    void CopyPaperdollTo(CSkEntity& loaded);
     void MoveAttachmentsTo(CSkEntity& loaded);
 
     SkRef<CSkEntity> m_entity;

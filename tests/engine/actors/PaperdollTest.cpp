@@ -3,6 +3,7 @@
 #include "engine/actors/PaperdollCache.h"
 #include "engine/actors/PaperdollTemplate.h"
 #include "engine/animation/EntityAppearance.h"
+#include "engine/animation/EntityProxy.h"
 #include "engine/core/ChunkWriter.h"
 #include "engine/core/Settings.h"
 #include "engine/resources/ResourceManager.h"
@@ -299,6 +300,32 @@ TEST(PaperdollCache, AFailedWriteIsAFailure)
     const auto cache = SkNew<CSkPaperdollCache>();
     cache->SetCacheFolder("cache");
     EXPECT_FALSE(cache->StorePaperdoll("hero", *paperdoll));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PaperdollTest, AProxyHandsOnWhatItsStandInWasDressedIn)
+{
+    const auto proxy = SkNew<CSkEntity_Proxy>();
+    const auto standIn = SkNew<CSkPaperdoll_Placeholder>();
+    standIn->SetComponent("torso", kLeather);
+    standIn->SetComponentColors("torso", {1, 0, 0, 0}, {0xFF112233, 0, 0, 0});
+    proxy->AddChild(*standIn);
+    proxy->SetProxyName(path);
+    ASSERT_TRUE(engine.PumpUntil([&] {
+        proxy->Update(0.03f);
+        return proxy->GetProxiedEntity() != nullptr;
+    }));
+    auto* const paperdoll = SkCast<CSkPaperdoll>(proxy->GetProxiedEntity());
+    ASSERT_NE(paperdoll, nullptr);
+    EXPECT_EQ(paperdoll->GetComponent("torso"), kLeather);
+    ISkPaperdoll::Flags flags;
+    ISkPaperdoll::Colors colors;
+    ASSERT_TRUE(paperdoll->GetComponentColors("torso", flags, colors));
+    EXPECT_EQ(colors[0], 0xFF112233u);
+    EXPECT_EQ(paperdoll->GetComponent("leg"), "");
 }
 
 } // namespace

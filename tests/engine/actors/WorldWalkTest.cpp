@@ -7,11 +7,13 @@
 #include "engine/pathfinding/PathHierarchy.h"
 #include "engine/renderer/Camera.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/world/SampleInstallation.h"
 #include "engine/world/terrain/OptimalTerrain.h"
 #include "engine/world/terrain/StoreDataSource.h"
 #include "platform/files/FileSystem.h"
 #include "sample/humanoid/Humanoid.h"
 #include "sample/package/PackageWriter.h"
+#include "sample/world/SampleObjects.h"
 #include "sample/world/SampleZone.h"
 #include "support/engine/RunningEngine.h"
 
@@ -26,24 +28,36 @@ constexpr float kFrame = 1.0f / 30.0f;
 /// The sample figure on the sample zone's ground, with the ground streamed round it.
 class WorldWalkTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { s_zone = new sample::SampleZone; }
-    static void TearDownTestSuite() { delete s_zone; }
+    static void SetUpTestSuite()
+    {
+        s_engine = new RunningEngine;
+        s_zone = new sample::SampleZone;
+        s_objects = new sample::SampleObjects(*s_zone);
+        InstallSampleWorld(*s_engine, *s_zone, "zone");
+        sample::PackageWriter package;
+        sample::humanoid::AddAnimations(package);
+        s_heroPath = new std::string(sample::humanoid::AddCharacter(package, "hero"));
+        s_engine->AddPackage("fdb\\model.fdb", package);
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_heroPath;
+        delete s_objects;
+        delete s_zone;
+        delete s_engine;
+    }
 
     void SetUp() override
     {
-        sample::WriteSampleWorld(engine.Folder().Path("zone.db"), *s_zone);
-        ASSERT_TRUE(store->Open(engine.Folder().Path("zone.db"), true));
+        ASSERT_TRUE(store->Open(s_engine->Folder().Path("zone.db"), true));
         const auto source = SkNew<CSkOptimalTerrain_DataSource_DS>();
         ASSERT_TRUE(source->Open(*store));
         terrain->AttachDataSource(*source);
         camera.SetPerspectiveFov(1.0f, 400.0f, 1.0f, 1.0f);
         container->InsertEntity(terrain.Get(), {{}, 1e6f}, false);
 
-        sample::PackageWriter package;
-        sample::humanoid::AddAnimations(package);
-        const std::string path = sample::humanoid::AddCharacter(package, "hero");
-        engine.AddPackage("fdb\\model.fdb", package);
-        hero = engine.Resources().InstantiateEntity(path);
+        hero = s_engine->Resources().InstantiateEntity(*s_heroPath);
         ASSERT_NE(hero, nullptr);
         mime->SetMimeTemplate(SkNew<CSkFusion_Mime_Template>().Get());
         mime->SetTarget(hero.Get());
@@ -64,7 +78,7 @@ protected:
     {
         camera.SetPosition(point + CSkVector3(0, 150, 0));
         camera.SetTarget(point + CSkVector3(1, 0, 1));
-        EXPECT_TRUE(engine.PumpUntil([&] {
+        EXPECT_TRUE(s_engine->PumpUntil([&] {
             terrain->UpdateStreaming(camera);
             terrain->Update(kFrame);
             return terrain->GetLoadingProgress() >= 1.0f;
@@ -86,8 +100,10 @@ protected:
         return s_zone->GroundHeight(feet.x, feet.z);
     }
 
+    static inline RunningEngine* s_engine = nullptr;
     static inline sample::SampleZone* s_zone = nullptr;
-    RunningEngine engine;
+    static inline sample::SampleObjects* s_objects = nullptr;
+    static inline std::string* s_heroPath = nullptr;
     SkRef<CSkDataStore_Disk> store = SkNew<CSkDataStore_Disk>();
     SkRef<CSkOptimalTerrain> terrain = SkNew<CSkOptimalTerrain>();
     SkRef<CSkContainer_Collision> container = SkNew<CSkContainer_Collision>();
@@ -153,7 +169,7 @@ class TrekkerTest : public WorldWalkTest {};
 
 TEST_F(TrekkerTest, AnswersAboutTheGroundAndThePaths)
 {
-    const auto trekker = SkNew<CSkFusion_Trekker>(engine.Folder().Path("zone.db"));
+    const auto trekker = SkNew<CSkFusion_Trekker>(s_engine->Folder().Path("zone.db"));
     ASSERT_NE(trekker->GetTerrain(), nullptr);
     CSkAABB bounds;
     ASSERT_TRUE(trekker->GetWorldBounds(bounds));
@@ -181,6 +197,27 @@ TEST_F(TrekkerTest, AnswersAboutTheGroundAndThePaths)
     SkPathNodeList nodes{nullptr};
     EXPECT_FALSE(trekker->FindPath(nullptr, nullptr, nodes));
     EXPECT_TRUE(nodes.empty());
+
+    // Zones come from the world's triggers: the village lies within the world's zone.
+    const CSkVector3 village = s_objects->GetVillage();
+    trekker->LoadRegion({village - CSkVector3(300, 20000, 300), village + CSkVector3(300, 20000, 300)});
+    EXPECT_EQ(trekker->GetZoneId(village), sample::SampleObjects::kVillageZone);
+    EXPECT_EQ(trekker->GetRootZoneId(village), sample::SampleObjects::kWorldZone);
+    std::vector<std::int32_t> roots;
+    ASSERT_TRUE(trekker->ListRootZones(roots));
+    EXPECT_EQ(roots, std::vector<std::int32_t>{sample::SampleObjects::kWorldZone});
+    std::vector<std::int32_t> tree;
+    ASSERT_TRUE(trekker->ListZoneTree(sample::SampleObjects::kWorldZone, tree));
+    EXPECT_EQ(tree.size(), 2u);
+    CSkAABB villageBox;
+    ASSERT_TRUE(trekker->GetZoneBounds(sample::SampleObjects::kVillageZone, villageBox));
+    EXPECT_LT(villageBox.min.x, village.x);
+    EXPECT_GT(villageBox.max.x, village.x);
+    std::vector<CSkAABB> cells;
+    ASSERT_TRUE(trekker->GetZoneCells(sample::SampleObjects::kVillageZone, 64.0f, cells));
+    EXPECT_FALSE(cells.empty());
+    for (const CSkAABB& cell : cells)
+        EXPECT_FLOAT_EQ(std::fmod(std::abs(cell.min.x), 64.0f), 0.0f);
 
     // Graphs rebuilt round a block go to a store of their own, which goes when the editing ends.
     ASSERT_TRUE(trekker->BeginGraphEditing());

@@ -105,6 +105,8 @@ public:
     CSkWorld_WaterBodyDescriptor* GetWaterBodyAt(const CSkVector3& point);
     /// Null for an id that the world does not have.
     CSkWorld_ZoneDescriptor* GetZoneDescriptor(std::int32_t zoneId) const;
+    /// Every zone of the world; null before a data source is attached.
+    CSkWorld_ZoneDescriptorContainer* GetZoneDescriptorContainer() const { return m_zones.Get(); }
     /// Whether the ancestor is the zone itself or one of its parents.
     bool IsZoneWithin(std::int32_t zoneId, std::int32_t ancestorId) const;
 
