@@ -43,6 +43,7 @@ public:
     void CrossFadeSkyTexture(ISkBaseTexture* texture, float seconds);
     /// The share of the current texture.
     float GetBlend() const { return m_blend; }
+    bool IsCrossFading() const { return m_blendRate > 0.0f; }
 
     void SetCloudCoverTarget(float cover, float seconds);
     /// Takes a rate, in blends a second, where the cover takes a time.

@@ -8,7 +8,9 @@
 #include "engine/animation/EntitySearch.h"
 #include "engine/animation/Frame.h"
 #include "engine/animation/HierarchyGR2.h"
+#include "engine/effects/FX2DModel.h"
 #include "engine/math/Quaternion.h"
+#include "engine/renderer/ui/RendererNodeUI.h"
 #include "engine/resources/Material.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/CompositeModel.h"
@@ -54,7 +56,8 @@ std::vector<ISkMaterial*> MaterialsOf(CSkEntity* entity)
 
 } // namespace
 
-CUiModel::CUiModel(std::string_view name, CUiLayout* parent, CUi* ui) : CUiFrame(name, parent, ui, UiKind::Model)
+CUiModel::CUiModel(std::string_view name, CUiLayout* parent, CUi* ui)
+    : CUiFrame(name, parent, ui, UiKind::Model), m_effect(SkNew<CSkFX2D_Model>())
 {
     SharedTemplates& templates = Templates();
     if (templates.views++ == 0) {
@@ -103,15 +106,22 @@ void CUiModel::OnRender(float alpha)
 {
     if (m_model)
         m_model->GetParameterBlock().SetParameter(skPARAMTYPE_ALPHA, alpha);
-    // PENDING(CSkFX2D_Model::Render): the 2D model effect draws the link holder or the model into GetRect(true) from
-    // the camera position, framed between the alignment frames, with the model offset and clipped by the mask
+    if (CSkRendererNode_UI* renderer = CSkRendererNode_UI::GetInstance(); renderer && m_effect) {
+        const SkRect rect = GetRect(true);
+        m_effect->SetDisplayRect(rect.left, rect.top, rect.right, rect.bottom);
+        m_effect->Draw(*renderer);
+    }
     CUiFrame::OnRender(alpha);
 }
 
 void CUiModel::UpdateEffect()
 {
-    // PENDING(CSkFX2D_Model::SetEntity): the effect shows the link holder, else the model, at model scale 1 with the
-    // model offset, the alignment frames and the mask
+    m_effect->SetEntity(m_linkHolder ? m_linkHolder.Get() : m_model.Get());
+    m_effect->SetZoom(1.0f);
+    m_effect->SetOffset(m_modelOffset);
+    m_effect->SetFocusLinks(m_alignFrom.c_str(), m_alignTo.c_str(), m_alignScale, m_alignValue);
+    m_effect->SetViewDirection(m_cameraPosition);
+    m_effect->SetMaskTexture(m_mask.Get());
     if (CUiLayout* texture = m_defaultTexture)
         texture->SetVisible(!m_model);
 }

@@ -9,6 +9,7 @@
 #include <map>
 
 class CSkEntity;
+class CSkFX2D_Model;
 class CSkFusion_Mime;
 
 /// A live 3D model inside an interface rectangle: loaded by name, animated, shaped by a mime, dressed through its
@@ -75,6 +76,7 @@ private:
     void UpdateEffect();
     void RetryDyeSetup();
 
+    SkRef<CSkFX2D_Model> m_effect; ///< Draws the model into the rectangle.
     SkRef<CSkEntity> m_linkHolder;
     SkRef<CSkEntity> m_model;
     SkRef<CSkFusion_Mime> m_mime;

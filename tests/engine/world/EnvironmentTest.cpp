@@ -1,4 +1,6 @@
 #include "engine/world/zones/Environment.h"
+#include "engine/effects/CloudPlane.h"
+#include "engine/effects/SkyDome.h"
 #include "engine/renderer/Camera.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/LightEntity.h"
@@ -110,7 +112,35 @@ TEST_F(Environment, ShowsAZoneWeatherModel)
     environment->Update(1);
     environment->Update(1);
     EXPECT_FALSE(environment->GetCurrentWeather()) << "the clear zone has none";
-    EXPECT_FALSE(environment->GetFirstChild());
+    EXPECT_EQ(environment->GetFirstChild(), environment->GetSkyDome()) << "so it shows the sky";
+    EXPECT_EQ(environment->GetSkyDome()->GetNextSibling(), nullptr);
+}
+
+TEST_F(Environment, GivesTheSkyDomeEachZonesClouds)
+{
+    CSkSkyDome& sky = *environment->GetSkyDome();
+    EXPECT_EQ(environment->GetFirstChild(), &sky);
+    EXPECT_THAT(sky.GetTranslation(SkSpace::Local), IsNear(camera->GetPosition()));
+
+    const auto calm = Zone(0xFF101010);
+    calm->cloudCover = 0.2f;
+    calm->cloudLayerSpeeds[2] = 0.5f;
+    environment->ApplySettings(calm.Get());
+    environment->Update(0);
+    EXPECT_NEAR(sky.GetCloudPlane()->GetCover(), 0.2f, 1e-6f);
+    EXPECT_NEAR(sky.GetCloudPlane()->GetLayers()[2].speed, 0.5f, 1e-6f);
+
+    // Everything fades over the same seconds, and a request waits while the sky still fades.
+    const auto stormy = Zone(0xFF202020);
+    stormy->cloudCover = 0.8f;
+    stormy->cloudSharpness = 0.5f;
+    environment->BlendToSettings(stormy.Get(), 2);
+    environment->Update(1);
+    EXPECT_NEAR(sky.GetCloudPlane()->GetCover(), 0.5f, 1e-4f);
+    EXPECT_NEAR(sky.GetCloudPlane()->GetSharpness(), (0.96f + 0.5f) / 2, 1e-4f);
+    EXPECT_TRUE(sky.IsCrossFading());
+    environment->RequestSettings(world.Get(), calm.Get());
+    EXPECT_EQ(environment->GetQueuedSettings(), calm.Get());
 }
 
 } // namespace

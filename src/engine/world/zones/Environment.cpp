@@ -3,6 +3,7 @@
 #include "engine/animation/EntityMotion.h"
 #include "engine/animation/Frame.h"
 #include "engine/device/Texture.h"
+#include "engine/effects/SkyDome.h"
 #include "engine/math/Vector3.h"
 #include "engine/renderer/Camera.h"
 #include "engine/renderer/Renderer.h"
@@ -88,7 +89,8 @@ SkRef<ISkObject> CSkEntity_Environment::Clone(ISkObject* target)
     return CSkEntity_Container_Impl::Clone(copy.Get());
 }
 
-bool CSkEntity_Environment::Initialize(std::int32_t, std::int32_t, float, float, float)
+bool CSkEntity_Environment::Initialize(std::int32_t segments, std::int32_t rings, float angle, float radius,
+                                       float verticalScale)
 {
     m_lightFrame = SkNew<CSkFrame>();
     m_ambient = MakeLight(SkLightType::Ambient, CSkVector3::UnitY(), 0.8f);
@@ -97,7 +99,11 @@ bool CSkEntity_Environment::Initialize(std::int32_t, std::int32_t, float, float,
     m_fill2 = MakeLight(SkLightType::Directional, CSkVector3(0.0f, -0.5f, 1.0f).Normalized(), 0.2f);
     for (CSkEntity_Light* light : {m_ambient.Get(), m_sun.Get(), m_fill1.Get(), m_fill2.Get()})
         m_lightFrame->AddChild(*light);
-    // PENDING(CSkSkyDome::CreateDome): a new sky dome of the five values becomes a child in place of any earlier one.
+    if (m_skyDome)
+        RemoveChild(*m_skyDome);
+    m_skyDome = SkNew<CSkSkyDome>();
+    m_skyDome->CreateDome(segments, rings, angle, radius, verticalScale);
+    AddChild(*m_skyDome);
     return true;
 }
 
@@ -106,7 +112,8 @@ void CSkEntity_Environment::SetCamera(CSkCamera* camera)
     m_camera = camera;
     if (!camera)
         return;
-    // PENDING(CSkSkyDome::PlaceAtCamera): the sky dome follows the camera.
+    if (m_skyDome)
+        m_skyDome->PlaceAtCamera(*camera);
     for (CSkEntity* weather : {m_currentWeather.Get(), m_nextWeather.Get()}) {
         if (weather) {
             weather->SetTranslation(camera->GetPosition());
@@ -154,7 +161,36 @@ void CSkEntity_Environment::ShowChildren()
         if (weather)
             AddChild(*weather);
     }
-    // PENDING(CSkSkyDome): without a weather model the sky dome is the child.
+    if (!m_currentWeather && !m_nextWeather && m_skyDome)
+        AddChild(*m_skyDome);
+}
+
+void CSkEntity_Environment::ShowSky(const CSkWorld_ZoneSettings& settings, float seconds)
+{
+    if (!m_skyDome)
+        return;
+    CSkSkyDome& sky = *m_skyDome;
+    const CSkColor4 thin = CSkColor4::FromARGB(settings.cloudColorA);
+    const CSkColor4 dense = CSkColor4::FromARGB(settings.cloudColorB);
+    if (seconds <= 0.0f) {
+        sky.SetSkyTexture(m_skyTexture.Get());
+        sky.GetCloudCover().SetValue(settings.cloudCover);
+        sky.GetCloudSharpness().SetValue(settings.cloudSharpness);
+        sky.SetCloudColor0(thin.r, thin.g, thin.b, thin.a);
+        sky.SetCloudColor1(dense.r, dense.g, dense.b, dense.a);
+        sky.SetOctaveWeights(settings.cloudOctaveWeights);
+        sky.SetLayerSpeeds(settings.cloudLayerSpeeds);
+        return;
+    }
+    // Every value fades over the same time, the sharpness and the colours too, though they take a rate.
+    const float rate = 1.0f / seconds;
+    sky.CrossFadeSkyTexture(m_skyTexture.Get(), seconds);
+    sky.SetCloudCoverTarget(settings.cloudCover, seconds);
+    sky.SetCloudSharpnessTarget(settings.cloudSharpness, rate);
+    sky.GetCloudColor(0).SetTarget(rate, thin);
+    sky.GetCloudColor(1).SetTarget(rate, dense);
+    sky.SetOctaveWeightTargets(settings.cloudOctaveWeights, rate);
+    sky.SetLayerSpeedTargets(settings.cloudLayerSpeeds, rate);
 }
 
 bool CSkEntity_Environment::ApplySettings(CSkWorld_ZoneSettings* settings)
@@ -167,8 +203,7 @@ bool CSkEntity_Environment::ApplySettings(CSkWorld_ZoneSettings* settings)
     m_next = nullptr;
     settings->NormalizeFog();
     LoadSkyTexture(*settings);
-    // PENDING(CSkSkyDome::SetSkyTexture): the dome takes the texture, the cloud cover and sharpness, both cloud
-    // colours, the octave weights and the layer speeds at once.
+    ShowSky(*settings, 0.0f);
     LoadWeather(m_currentWeather, *settings, true);
     m_nextWeather = nullptr;
     ShowChildren();
@@ -189,8 +224,7 @@ bool CSkEntity_Environment::BlendToSettings(CSkWorld_ZoneSettings* settings, flo
     m_next = settings;
     settings->NormalizeFog();
     LoadSkyTexture(*settings);
-    // PENDING(CSkSkyDome::CrossFadeSkyTexture): the dome fades to the texture, and each cloud value to the new one,
-    // over the same seconds.
+    ShowSky(*settings, seconds);
     LoadWeather(m_currentWeather, *m_current, false);
     LoadWeather(m_nextWeather, *settings, false);
     ShowChildren();
@@ -205,8 +239,7 @@ void CSkEntity_Environment::RequestSettings(ISkObject* worldObject, CSkWorld_Zon
         m_worldObject = worldObject;
     if (!settings || settings == m_requested.Get())
         return;
-    // PENDING(CSkSkyDome::GetBlend): a request waits, too, while the dome is still fading its texture.
-    if (m_blendDuration > 0.0f) {
+    if (m_blendDuration > 0.0f || (m_skyDome && m_skyDome->IsCrossFading())) {
         m_queued = settings;
         return;
     }
@@ -216,7 +249,8 @@ void CSkEntity_Environment::RequestSettings(ISkObject* worldObject, CSkWorld_Zon
 
 void CSkEntity_Environment::ResetStates()
 {
-    // PENDING(CSkSkyDome::ResetStates): the dome's states are reset.
+    if (m_skyDome)
+        m_skyDome->ResetStates();
 }
 
 void CSkEntity_Environment::ApplyLightsAndFog(float seconds)
@@ -299,7 +333,9 @@ bool CSkEntity_Environment::Update(float seconds)
         ApplyLightsAndFog(seconds);
 
     const float scale = m_current ? m_current->environmentModelSpeed : 1.0f;
-    // PENDING(CSkSkyDome::Update): the dome is updated with the elapsed time.
+    // A dome that is a child is updated with the children; one that a weather model hides is updated here.
+    if (m_skyDome && m_skyDome->GetParent() != this)
+        m_skyDome->Update(seconds);
     if (m_currentWeather)
         m_currentWeather->Update(seconds * scale);
     if (m_nextWeather)

@@ -6,6 +6,7 @@
 class CSkCamera;
 class CSkEntity_Light;
 class CSkFrame;
+class CSkSkyDome;
 class CSkWorld_ZoneSettings;
 class ISkTexture;
 
@@ -69,6 +70,7 @@ public:
     CSkEntity* GetCurrentWeather() const { return m_currentWeather.Get(); }
     CSkEntity* GetNextWeather() const { return m_nextWeather.Get(); }
     ISkTexture* GetSkyTexture() const { return m_skyTexture.Get(); }
+    CSkSkyDome* GetSkyDome() const { return m_skyDome.Get(); }
 
     void ResetStates() override;
     bool Update(float seconds) override;
@@ -80,6 +82,8 @@ private:
     /// Keeps `weather` when it shows the model already.
     static void LoadWeather(SkRef<CSkEntity>& weather, const CSkWorld_ZoneSettings& settings, bool ignoreCase);
     void ShowChildren();
+    /// Gives the dome the settings' sky: at once, or fading over that many seconds.
+    void ShowSky(const CSkWorld_ZoneSettings& settings, float seconds);
     void ApplyLightsAndFog(float seconds);
 
     std::int32_t m_changes = 1;
@@ -103,7 +107,8 @@ private:
     SkRef<CSkEntity_Light> m_sun;
     SkRef<CSkEntity_Light> m_fill1;
     SkRef<CSkEntity_Light> m_fill2;
-    // PENDING(CSkSkyDome): the environment owns a sky dome, a child while no weather model is shown.
+    /// A child while no weather model is shown.
+    SkRef<CSkSkyDome> m_skyDome;
     SkRef<ISkTexture> m_skyTexture;
     SkRef<CSkEntity> m_currentWeather;
     SkRef<CSkEntity> m_nextWeather;
