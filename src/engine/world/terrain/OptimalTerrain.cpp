@@ -587,9 +587,9 @@ bool CSkOptimalTerrain::QueryCollision(CSkCollisionQuery& query)
             m_chunkTree->EnumerateInOBB(*box, m_scratchKeys, &m_scratchBoxes);
         else if (const CSkSphere* sphere = query.GetSphere())
             m_chunkTree->EnumerateInSphere(*sphere, m_scratchKeys, &m_scratchBoxes);
-        // The chunk's own query may come back here through the objects, so the lists are copied.
-        const std::vector<std::int32_t> keys = m_scratchKeys;
-        const std::vector<CSkAABB> boxes = m_scratchBoxes;
+        // Neither a chunk nor its water asks the terrain again, so the scratch lists stay as they are.
+        const std::vector<std::int32_t>& keys = m_scratchKeys;
+        const std::vector<CSkAABB>& boxes = m_scratchBoxes;
         for (std::size_t i = 0; i < keys.size(); ++i) {
             if (!Overlaps(boxes[i], m_enumerationBounds)) {
                 platform::DebugPrint("[TERRAIN] Warning: collision query is outside of enumeration bounds!\n");
