@@ -2,6 +2,7 @@
 
 #include "engine/animation/EntityAppearance.h"
 #include "engine/collision/CollisionQuery.h"
+#include "engine/controllers/ControllerFixtures.h"
 #include "engine/math/MersenneTwister.h"
 #include "engine/particles/EntityVisualizer.h"
 #include "engine/particles/EnviroEmitter.h"
@@ -10,6 +11,7 @@
 #include "engine/resources/Mesh.h"
 #include "support/AllocationCount.h"
 #include "support/MathMatchers.h"
+#include "support/Streaming.h"
 #include "support/scene/TestScene.h"
 
 namespace {
@@ -266,36 +268,38 @@ TEST(ParticleContactSheetTest, EveryFamilyDraws)
     s.sizeAtDeath = 3;
     puff->SetTranslation({0, 11, 0});
 
-    // Snow in a box.
+    // Snow in a box, as its controller sets it.
     const auto snow = SkNew<CSkEntity_Particle_Emitter_Enviro>();
-    CSkEntity_Particle_Emitter_Enviro::Parameters& p = snow->GetParameters();
-    p.extents = {4, 6, 1};
-    p.activeExtents = {5, 8, 5};
-    p.rate = 120;
-    p.minExtinction = p.maxExtinction = 3;
-    p.force0 = {0, -2, 0};
     snow->SetVisualizer(SkNew<CSkEntity_Particle_Visualizer_Sprite>().Get());
     snow->SetTranslation({24, 11, 0});
+    const auto snowing = SkNew<CSkController_Particle_Emitter_Enviro>();
+    SetKeys<CSkVector3>(*snowing, "Extents", {{0.0f, {4, 6, 1}}});
+    SetKeys<CSkVector3>(*snowing, "Active Extents", {{0.0f, {5, 8, 5}}});
+    SetKeys<float>(*snowing, "Emission Rate", {{0.0f, 120}});
+    SetKeys<CSkVector3>(*snowing, "Force 0", {{0.0f, {0, -2, 0}}});
 
-    // A beam from one post to another.
+    // A beam between two posts that its controller finds by name.
     const auto beam = SkNew<CSkEntity_Particle_Emitter_Line>();
     const auto from = SkNew<CSkEntity>(), to = SkNew<CSkEntity>();
+    from->SetObjectName("post a");
+    to->SetObjectName("post b");
     from->SetTranslation({-28, -16, 0});
     to->SetTranslation({-20, -6, 0});
-    beam->SetLinkEntity0(from.Get());
-    beam->SetLinkEntity1(to.Get());
-    CSkEntity_Particle_Emitter_Line::Parameters& l = beam->GetParameters();
-    l.rate = 100;
-    l.radialDeviation = 0.5f;
-    l.positionWeight = 0.5f;
-    l.positionDeviation = 0.5f;
-    l.minSpeed = l.maxSpeed = 1;
     const auto beamSprites = SkNew<CSkEntity_Particle_Visualizer_Sprite>();
     beamSprites->GetColorTrack().SetKeyValue(0, CSkColor4::FromARGB(0xFF00FFFF));
     beamSprites->GetColorTrack().SetKeyValue(1, CSkColor4::FromARGB(0xFF00FFFF));
     beamSprites->GetScaleTrack().SetKeyValue(0, 0.5f);
     beamSprites->GetScaleTrack().SetKeyValue(1, 0.5f);
     beam->SetVisualizer(beamSprites.Get());
+    const auto beaming = SkNew<CSkController_Particle_Emitter_Line>();
+    SetKeys<std::string>(*beaming, "Emission Link Pt 0", {{0.0f, "post a"}});
+    SetKeys<std::string>(*beaming, "Emission Link Pt 1", {{0.0f, "post b"}});
+    SetKeys<float>(*beaming, "Emission Rate", {{0.0f, 100}});
+    SetKeys<float>(*beaming, "Emission Radial Deviation", {{0.0f, 0.5f}});
+    SetKeys<float>(*beaming, "Emission Pos Weight", {{0.0f, 0.5f}});
+    SetKeys<float>(*beaming, "Emission Pos Deviation", {{0.0f, 0.5f}});
+    SetKeys<float>(*beaming, "Minimum Speed", {{0.0f, 1}});
+    SetKeys<float>(*beaming, "Maximum Speed", {{0.0f, 1}});
 
     // Cubes, tinted yellow by their colour curve.
     const auto rising = StillParticles(12, {3, 6, 0});
@@ -306,9 +310,24 @@ TEST(ParticleContactSheetTest, EveryFamilyDraws)
     cubes->GetColorTrack().SetKeyValue(1, CSkColor4::FromARGB(0xFFFFFF00));
     cubes->SetTranslation({12, -11, 0});
 
-    for (CSkEntity* entity : std::initializer_list<CSkEntity*>{sprites.Get(), puff.Get(), snow.Get(), from.Get(),
-                                                               to.Get(), beam.Get(), cubes.Get()})
-        scene.Root().AddChild(*entity);
+    // Every family is drawn as its stream brings it back, and the controllers bind to the copies.
+    std::vector<SkRef<CSkEntity>> families;
+    for (CSkEntity* entity :
+         std::initializer_list<CSkEntity*>{sprites.Get(), puff.Get(), snow.Get(), beam.Get(), cubes.Get()}) {
+        families.push_back(ObjectFrom<CSkEntity>(BytesOf(*entity)));
+        ASSERT_NE(families.back(), nullptr) << entity->GetClassType().name;
+        scene.Root().AddChild(*families.back());
+    }
+    // A particle sprite's stream holds no transform.
+    families[1]->SetTranslation({0, 11, 0});
+    scene.Root().AddChild(*from);
+    scene.Root().AddChild(*to);
+    const auto snowingCopy = ObjectFrom<CSkController_Particle_Emitter_Enviro>(BytesOf(*snowing));
+    const auto beamingCopy = ObjectFrom<CSkController_Particle_Emitter_Line>(BytesOf(*beaming));
+    ASSERT_TRUE(snowingCopy && beamingCopy);
+    snowingCopy->SetTarget(families[2].Get());
+    beamingCopy->SetTarget(families[3].Get());
+    ASSERT_EQ(beamingCopy->GetTarget(), families[3].Get());
     scene.Engine().FinishLoading();
     for (int frame = 0; frame < 60; ++frame) {
         scene.Update(1 / 30.0f);
