@@ -112,7 +112,7 @@ SkRef<CSkModel> CSkPaperdollCache::GetCachedPaperdoll(std::string_view base, con
         return nullptr;
     const std::string fileName = FileNameOf(*key);
     SkRef<CSkModel> model;
-    if (Entry* const entry = m_memory.Find(fileName)) {
+    if (SkPaperdollCacheEntry* const entry = m_memory.Find(fileName)) {
         entry->age = -m_accumulated;
         model = entry->model;
     } else {
@@ -131,7 +131,7 @@ bool CSkPaperdollCache::GetCachedPaperdollAsync(std::string_view base, const CSk
     if (!key)
         return false;
     const std::string fileName = FileNameOf(*key);
-    if (Entry* const entry = m_memory.Find(fileName)) {
+    if (SkPaperdollCacheEntry* const entry = m_memory.Find(fileName)) {
         entry->age = -m_accumulated;
         if (entry->model)
             model = SkClone(*entry->model);
@@ -161,7 +161,7 @@ void CSkPaperdollCache::Update(float seconds)
     if (m_accumulated <= kSweepSeconds)
         return;
     std::vector<std::string> expired;
-    m_memory.ForAllElements([&](const std::string& name, Entry& entry) {
+    m_memory.ForAllElements([&](const std::string& name, SkPaperdollCacheEntry& entry) {
         entry.age += m_accumulated;
         if (entry.age > kExpirySeconds)
             expired.push_back(name);

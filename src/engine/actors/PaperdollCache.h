@@ -8,6 +8,12 @@
 class CSkModel;
 class CSkPaperdoll;
 
+/// A model in the memory cache, or a file that was missed, and how long ago it was asked for.
+struct SkPaperdollCacheEntry {
+    float age = 0.0f;
+    SkRef<CSkModel> model;
+};
+
 /// Keeps the finished model of each appearance in a file named after it, and hands out copies, so that characters who
 /// look alike are assembled once. Recently used models also stay in memory for half a minute. Main thread only.
 class CSkPaperdollCache : public ISkObject {
@@ -40,15 +46,10 @@ public:
     bool IsInMemory(std::string_view fileName) const { return m_memory.Contains(fileName); }
 
 private:
-    struct Entry {
-        float age = 0.0f;
-        SkRef<CSkModel> model;
-    };
-
     SkRef<CSkModel> ReadModel(ISkStream& stream, std::string_view key) const;
     std::string PathOf(std::string_view fileName) const;
 
     std::string m_folder;
-    CSkTernaryStringTree<Entry> m_memory;
+    CSkTernaryStringTree<SkPaperdollCacheEntry> m_memory;
     float m_accumulated = 0.0f;
 };

@@ -1,9 +1,12 @@
 #include "engine/actors/Mime.h"
+#include "engine/actors/Actor.h"
 #include "engine/actors/MimeTemplate.h"
 #include "engine/animation/EntityAppearance.h"
 #include "engine/animation/EntityMotion.h"
+#include "engine/collision/CollisionContainer.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/Entity.h"
+#include "sample/creature/Creature.h"
 #include "sample/humanoid/Humanoid.h"
 #include "sample/package/PackageWriter.h"
 #include "support/engine/RunningEngine.h"
@@ -197,6 +200,51 @@ TEST_F(MimeTest, ShapesTheBodyOnceBound)
     EXPECT_EQ(y, 0.8f);
     EXPECT_FALSE(SkFusion_SetBodyPartScale(mime.Get(), "tail", 2.0f));
     EXPECT_FALSE(SkFusion_SetBodyPartScale(nullptr, "Arms", 2.0f));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Mime, ABoarWalksOnAllFours)
+{
+    RunningEngine engine;
+    sample::PackageWriter package;
+    const std::string path = sample::creature::AddBoar(package, "boar");
+    engine.AddPackage("fdb\\model.fdb", package);
+    const SkRef<CSkEntity> boar = engine.Resources().InstantiateEntity(path);
+    ASSERT_NE(boar, nullptr);
+    for (const std::string_view motion : sample::creature::MotionNames())
+        EXPECT_TRUE(SkEntity_HasMotion(*boar, motion)) << motion;
+
+    const auto mime = SkNew<CSkFusion_Mime>();
+    mime->SetMimeTemplate(SkNew<CSkFusion_Mime_Template>().Get());
+    ASSERT_TRUE(mime->SetTarget(boar.Get()));
+    const auto actor = SkNew<CSkFusion_Actor>();
+    actor->SetMime(mime.Get());
+    const auto nothing = SkNew<CSkContainer_Collision>();
+    actor->SetCollisionContainer(nothing.Get());
+    actor->EnableCollision(false);
+    actor->SetGravity(0.0f);
+    actor->SetFacing({0, 0, 1}, true);
+    actor->SetMoveVelocity({0, 0, 10});
+    for (int frame = 0; frame < 30; ++frame) {
+        actor->Update(1.0f / 30.0f);
+        boar->Update(1.0f / 30.0f);
+        mime->ApplyBoneRotations(1.0f / 30.0f);
+    }
+    EXPECT_EQ(mime->GetCurrentAction(kSkMimeChannel_Body), kSkMimeAction_WalkForward);
+    EXPECT_FALSE(SkEntity_IsMotionComplete(*boar, 2)); // the walk loops
+    EXPECT_NEAR(boar->GetTranslation(SkSpace::Local).z, 10.0f, 0.5f);
+
+    actor->SetActionState(12, false);
+    mime->ApplyBoneRotations(0.0f);
+    EXPECT_EQ(mime->GetCurrentAction(kSkMimeChannel_Body), 130); // "death"
+    for (int frame = 0; frame < 60 && actor->GetActionState() != 13; ++frame) {
+        boar->Update(0.05f);
+        mime->ApplyBoneRotations(0.05f);
+    }
+    EXPECT_EQ(actor->GetActionState(), 13u);
 }
 
 } // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+// A boar: a second kind of body, on four legs, to ride or to hunt. It stands on the origin, faces -z and is 10 units
+// tall, with the motions that an actor asks a creature for.
+//
+//     sample::PackageWriter package;
+//     const std::string path = sample::creature::AddBoar(package, "boar");
+//     const SkRef<CSkEntity> boar = resources.InstantiateEntity(path);
+
+#include "engine/animation/ACTTemplate.h"
+#include "engine/animation/HierarchyGR2.h"
+
+#include <span>
+#include <string>
+
+namespace sample {
+class PackageWriter;
+}
+
+namespace sample::creature {
+
+/// "stand_idle01", "walk_forward", "run_forward", "death" and "dead".
+std::span<const std::string_view> MotionNames();
+
+/// With its body bound to the bones.
+SkRef<CSkHierarchy_GR2> MakeBoarSkeleton();
+/// Its motions' animations and its template; the template's path is the answer.
+std::string AddBoar(PackageWriter& package, const std::string& name);
+
+} // namespace sample::creature
