@@ -1,6 +1,8 @@
 #include "engine/collision/CollisionQuery.h"
 #include "engine/files/DataStoreDisk.h"
 #include "engine/renderer/Camera.h"
+#include "engine/resources/Material.h"
+#include "engine/shaders/Shader.h"
 #include "engine/world/GridKey.h"
 #include "engine/world/terrain/OptimalTerrain.h"
 #include "engine/world/terrain/StoreDataSource.h"
@@ -208,6 +210,28 @@ TEST_F(TerrainStreamingTest, TheGroundAndTheWaterAnswerAsTheWorldWasMade)
         }
     }
     EXPECT_GT(wet, 10);
+}
+
+TEST_F(TerrainStreamingTest, ShownChunksGetTheirLayersUnlessSplatsAreOff)
+{
+    LookFrom(300.0f, 300.0f);
+    ASSERT_TRUE(StreamUntilLoaded());
+    ASSERT_FALSE(m_terrain->GetVisibleChunks().empty());
+    for (const SkRef<CSkOptimalTerrain_Chunk>& chunk : m_terrain->GetVisibleChunks()) {
+        CSkMaterial& material = chunk->GetMaterial();
+        EXPECT_EQ(material.GetParameterBlock().GetParameter(skPARAMTYPE_SPLAT_LAYER_COUNT)->AsInt(), 1);
+        ASSERT_NE(material.GetTexture(SkTextureChannel::kSplatLayers), nullptr);
+        EXPECT_STREQ(material.GetTexture(SkTextureChannel::kSplatLayers)->GetTextureName(), "texture\\grass");
+        // One layer needs one weight map; the second is black.
+        ASSERT_NE(material.GetTexture(SkTextureChannel::kSplatWeights + 1), nullptr);
+        EXPECT_STREQ(material.GetTexture(SkTextureChannel::kSplatWeights + 1)->GetTextureName(), "SKSYSTEM_BLACK");
+    }
+
+    m_terrain->SetDisplay(SkTerrainDisplay::Splats, false);
+    LookFrom(2200.0f, 2200.0f);
+    ASSERT_TRUE(StreamUntilLoaded());
+    for (const SkRef<CSkOptimalTerrain_Chunk>& chunk : m_terrain->GetVisibleChunks())
+        EXPECT_EQ(chunk->GetMaterial().GetParameterBlock().GetParameter(skPARAMTYPE_SPLAT_LAYER_COUNT)->AsInt(), 0);
 }
 
 class DamagedTerrainTest : public TerrainStreamingTest {
