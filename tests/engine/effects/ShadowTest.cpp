@@ -1,6 +1,7 @@
 #include "engine/effects/DecalShadow.h"
 
 #include "EffectFixtures.h"
+#include "engine/collision/CollisionContainer.h"
 #include "engine/resources/DynamicMesh.h"
 #include "engine/resources/MorphTarget.h"
 #include "engine/resources/ResourceManager.h"
@@ -99,6 +100,30 @@ TEST_F(ShadowTest, GathersAgainOnlyWhenItsCastersLeaveTheRegion)
     m_ground.Reset();
     Frame();
     EXPECT_EQ(m_shadow->GetNumMeshes(), 0u);
+}
+
+TEST_F(ShadowTest, GathersAgainWhenTheGroundChangesUnderIt)
+{
+    const auto moving = SkNew<CSkContainer_Collision>();
+    moving->InsertEntity(m_ground.Get(), {{}, 30}, false);
+    m_shadow->SetCollisionContainer(moving.Get());
+    m_shadow->AddCaster(*m_caster, true);
+    Frame();
+    EXPECT_EQ(Triangles(), 2u);
+    const std::uint32_t revision = m_shadow->GetShadowMesh().GetRevision();
+    Frame();
+    EXPECT_EQ(m_shadow->GetShadowMesh().GetRevision(), revision);
+
+    // Something new near the caster has the ground gathered again; something far away does not.
+    const auto far = SolidModel(sample::Shape::Floor(2, 2), kGround, {300, 0, 300});
+    moving->InsertEntity(far.Get(), {{300, 0, 300}, 2}, false);
+    Frame();
+    EXPECT_EQ(m_shadow->GetShadowMesh().GetRevision(), revision);
+    const auto step = SolidModel(sample::Shape::Floor(2, 2), kGround, {-2, 0.5f, -2});
+    moving->InsertEntity(step.Get(), {{-2, 0.5f, -2}, 2}, false);
+    Frame();
+    EXPECT_NE(m_shadow->GetShadowMesh().GetRevision(), revision);
+    EXPECT_EQ(Triangles(), 4u);
 }
 
 TEST_F(ShadowTest, ProjectsTheSilhouetteFromTheLight)
