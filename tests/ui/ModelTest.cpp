@@ -52,4 +52,22 @@ TEST_F(ModelView, CameraAndAlignment)
     EXPECT_EQ(model.GetAlignmentFrom() + model.GetAlignmentTo(), "p_topp_mouth");
 }
 
+TEST_F(ModelView, DrawsItsModelInItsRectangle)
+{
+    scene.Engine().AddObject("Models/Crate.ros",
+                             *TestScene::Model(sample::Shape::Box({1, 1, 1}), *TestScene::Material(kRed)));
+    Place(model, 0, 0, 64, 64);
+    model.SetModel("Models/Crate.ros");
+    ASSERT_NE(model.GetModelEntity(), nullptr);
+    const Picture picture = Draw();
+    picture.Save();
+    // The view tints the model with its own colour, white unless set.
+    const Picture::Box box = picture.Bounds(IsNearRgb(kWhite, 60));
+    EXPECT_GT(box.right - box.left, 16);
+    EXPECT_LE(box.right, 64);
+    EXPECT_LE(box.bottom, 64);
+    model.ReleaseModel();
+    EXPECT_EQ(Draw().Count(IsNearRgb(kWhite, 60)), 0u);
+}
+
 } // namespace
