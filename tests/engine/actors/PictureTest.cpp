@@ -60,6 +60,16 @@ TEST(ActorPicture, ADyedFigureAndABoarAreDrawn)
     EXPECT_NE(chest, floor);
     EXPECT_NE(boarBody, floor);
     EXPECT_GT(boarBody.Red(), boarBody.Blue()); // brown bristles
+
+    // Green dyes in place of the red and blue ones turn the tunic green.
+    doll->SetComponentColors("torso", {1, 1, 0, 0}, {0xFF20E020, 0xFF20E020, 0xFFFFFFFF, 0xFFFFFFFF});
+    ASSERT_EQ(doll->BuildPaperdoll(), 1);
+    scene.Update(0.03f);
+    const Picture redyed = scene.Render();
+    redyed.Save("redyed");
+    const Pixel green = scene.PixelAt(redyed, {0, 12, -1.5f});
+    EXPECT_GT(green.Green(), chest.Green() + 40);
+    EXPECT_LT(green.Red(), chest.Red());
 }
 
 } // namespace
