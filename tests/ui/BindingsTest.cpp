@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "engine/renderer/ui/TextureBackdrop.h"
 #include "ui/lua/Bindings.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/ScrollFrame.h"
@@ -92,6 +93,12 @@ TEST_F(Bindings, LayoutAndFrameMethods)
     // Without a table the backdrop takes its defaults, whose two files are the other way round.
     Run("Holder:SetBackdrop() Holder:SetBackdropTileAlpha(0.5) Holder:SetBackdropTileColor(0, 0, 0)");
     ASSERT_NE(parent.GetBackdrop(), nullptr);
+    EXPECT_EQ(parent.GetBackdrop()->GetFileName(), "Interface\\Tooltips\\Tooltip-Border");
+    EXPECT_EQ(parent.GetBackdrop()->GetEdgeImage().GetFileName(), "Interface\\Tooltips\\Tooltip-Background");
+    Run("Holder:SetBackdrop({bgFile = 'Art/Paper', edgeFile = 7})");
+    EXPECT_EQ(parent.GetBackdrop()->GetFileName(), "Art/Paper");
+    EXPECT_EQ(parent.GetBackdrop()->GetEdgeImage().GetFileName(), "Interface\\Tooltips\\Tooltip-Background")
+        << "a field of the wrong type counts as missing";
 }
 
 TEST_F(Bindings, TextureAndScrollMethodsKeepTheirOddities)
