@@ -1,0 +1,82 @@
+#include "platform/os/Process.h"
+
+#include "platform/os/Clock.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+
+extern char** environ;
+
+namespace platform {
+
+ProcessId CurrentProcessId()
+{
+    return static_cast<ProcessId>(getpid());
+}
+
+namespace {
+
+std::optional<ProcessId> Spawn(const std::string& program, const std::vector<std::string>& arguments, bool search)
+{
+    std::vector<std::string> copies;
+    copies.reserve(arguments.size() + 1);
+    copies.push_back(program);
+    copies.insert(copies.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : copies)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t process = 0;
+    const int failed = search ? posix_spawnp(&process, program.c_str(), nullptr, nullptr, argv.data(), environ)
+                              : posix_spawn(&process, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (failed != 0)
+        return std::nullopt;
+    return static_cast<ProcessId>(process);
+}
+
+} // namespace
+
+std::optional<ProcessId> StartProcess(const std::string& program, const std::vector<std::string>& arguments)
+{
+    return Spawn(program, arguments, false);
+}
+
+bool IsProcessRunning(ProcessId process)
+{
+    int status = 0;
+    return process > 0 && waitpid(process, &status, WNOHANG) == 0;
+}
+
+void EndProcess(ProcessId process, unsigned graceMs)
+{
+    if (process <= 0)
+        return;
+    kill(process, SIGTERM);
+    int status = 0;
+    for (unsigned waited = 0; waited < graceMs; waited += 10) {
+        if (waitpid(process, &status, WNOHANG) != 0)
+            return;
+        SleepMs(10);
+    }
+    kill(process, SIGKILL);
+    waitpid(process, &status, 0);
+}
+
+bool OpenWithDesktop(std::string_view address)
+{
+    const auto process = Spawn("xdg-open", {std::string(address)}, true);
+    if (!process)
+        return false;
+    // Nobody waits for the handler but this thread, which leaves nothing of it behind.
+    std::thread([pid = *process] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+/// A process that this one started, by its id.
+using ProcessId = int;
+
+/// The id of this process.
+ProcessId CurrentProcessId();
+
+/// Starts a program with the arguments as they are: no shell sees them. Its output goes where ours goes.
+std::optional<ProcessId> StartProcess(const std::string& program, const std::vector<std::string>& arguments);
+
+/// Asks a process that this one started to end, and then ends it when it has not within `graceMs`. It is waited for, so
+/// that nothing of it is left.
+void EndProcess(ProcessId process, unsigned graceMs = 1000);
+
+/// Whether a process that this one started is still running.
+bool IsProcessRunning(ProcessId process);
+
+/// Hands an address to the desktop's own handler for it, such as the user's web browser. False when none could be
+/// started. Never waits for it.
+bool OpenWithDesktop(std::string_view address);
+
+} // namespace platform

@@ -1,0 +1,276 @@
+#include "ui/web/WebBrowser.h"
+
+#include "platform/files/FileSystem.h"
+#include "platform/files/Paths.h"
+#include "platform/os/Clock.h"
+#include "platform/os/DebugOutput.h"
+#include "platform/os/Process.h"
+#include "platform/text/Unicode.h"
+#include "ui/web/WebBrowserNetProc.h"
+#include "util/Format.h"
+
+#include <cctype>
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+constexpr int kConnectAttempts = 500;
+constexpr std::uint32_t kConnectRetryMs = 10;
+constexpr std::uint32_t kPingWaitMs = 5000;
+constexpr std::uint32_t kPingIntervalMs = 1000;
+constexpr std::uint32_t kPingWaitStepMs = 10;
+
+SkOpenUrlHandler& OpenHandler()
+{
+    static SkOpenUrlHandler handler = [](std::string_view url) { return platform::OpenWithDesktop(url); };
+    return handler;
+}
+
+std::string Hex(std::uint64_t value)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+bool StartsWithIgnoreCase(std::string_view text, std::string_view start)
+{
+    if (text.size() < start.size())
+        return false;
+    for (std::size_t i = 0; i < start.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != start[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+SkOpenUrlHandler SetOpenUrlHandler(SkOpenUrlHandler handler)
+{
+    return std::exchange(OpenHandler(), std::move(handler));
+}
+
+bool OpenUrlOutside(std::string_view url)
+{
+    // Pages and renderers can name anything; only web addresses are handed to the desktop.
+    if (!StartsWithIgnoreCase(url, "http://") && !StartsWithIgnoreCase(url, "https://"))
+        return false;
+    if (url.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos)
+        return false;
+    const SkOpenUrlHandler handler = OpenHandler();
+    return handler && handler(url);
+}
+
+ISkWebBrowser::ISkWebBrowser() : m_lastKeepAliveCheck(platform::TickMs()) {}
+
+ISkWebBrowser::~ISkWebBrowser()
+{
+    ISkWebBrowser::Close();
+}
+
+void ISkWebBrowser::ResetState()
+{
+    m_viewScale = 100;
+    m_pingReceived = false;
+    m_closeRequested = false;
+    m_lastKeepAliveCheck = platform::TickMs();
+}
+
+bool ISkWebBrowser::Init(std::uint32_t flags)
+{
+    ResetState();
+    m_processor.reset();
+    if (flags & kInitStart) {
+        if (!StartProcess())
+            return false;
+        if ((flags & kInitWaitForPing) && !WaitForPing())
+            return false;
+    }
+    return true;
+}
+
+void ISkWebBrowser::Close()
+{
+    m_processor.reset();
+    if (m_process) {
+        platform::EndProcess(*m_process);
+        m_process.reset();
+    }
+}
+
+std::string ISkWebBrowser::GetPipeName() const
+{
+    return "ZANT_WEBBROWSER_PIPE_" + std::to_string(platform::CurrentProcessId()) + "_" +
+           Hex(reinterpret_cast<std::uintptr_t>(this)) + "_" + Hex(m_connectionCount);
+}
+
+void ISkWebBrowser::SetPageSize(std::int32_t width, std::int32_t height)
+{
+    m_pageWidth = width;
+    m_pageHeight = height;
+}
+
+std::string ISkWebBrowser::FindRendererProgram()
+{
+    const std::string programFolder(platform::FolderOf(platform::ProgramPath()));
+    for (const std::string& path : {std::string("thirdparty/wbp.exe"), programFolder + "/thirdparty/wbp.exe",
+                                    std::string("wbp.exe"), programFolder + "/wbp.exe"})
+        if (platform::FileExists(path))
+            return platform::ResolvePath(path);
+    return {};
+}
+
+bool ISkWebBrowser::StartProcess()
+{
+    // What is left of the last connection goes first.
+    m_processor.reset();
+    if (m_process) {
+        platform::EndProcess(*m_process);
+        m_process.reset();
+    }
+    ++m_connectionCount;
+    const std::string pipeName = GetPipeName();
+    const std::string program = FindRendererProgram();
+    if (program.empty())
+        return false;
+    m_process =
+        platform::StartProcess(program, {"-pid", std::to_string(platform::CurrentProcessId()), "-cid",
+                                         Hex(reinterpret_cast<std::uintptr_t>(this)) + "_" + Hex(m_connectionCount),
+                                         "-w", std::to_string(m_pageWidth), "-h", std::to_string(m_pageHeight)});
+    if (!m_process)
+        return false;
+    auto processor = std::make_unique<CSkWebBrowserNetProc>();
+    for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
+        if (processor->Connect(pipeName)) {
+            processor->SetListener(this);
+            m_processor = std::move(processor);
+            return true;
+        }
+        platform::SleepMs(kConnectRetryMs);
+    }
+    return false;
+}
+
+bool ISkWebBrowser::WaitForPing()
+{
+    m_pingReceived = false;
+    const std::uint32_t start = platform::TickMs();
+    std::uint32_t lastPing = 0;
+    bool pinged = false;
+    // Counted as well as timed, so that a clock that stands still cannot hold it.
+    for (std::uint32_t step = 0; m_processor && step <= kPingWaitMs / kPingWaitStepMs; ++step) {
+        const std::uint32_t elapsed = platform::TickMs() - start;
+        if (elapsed > kPingWaitMs)
+            break;
+        if (!pinged || elapsed - lastPing >= kPingIntervalMs) {
+            Send(web::Message(web::ToRenderer::Ping));
+            lastPing = elapsed;
+            pinged = true;
+        }
+        if (m_pingReceived)
+            return true;
+        m_processor->Pump();
+        if (m_pingReceived)
+            return true;
+        platform::SleepMs(kPingWaitStepMs);
+    }
+    return false;
+}
+
+void ISkWebBrowser::Update()
+{
+    if (m_processor)
+        m_processor->Pump();
+    const std::uint32_t now = platform::TickMs();
+    if (static_cast<std::int64_t>(now - m_lastKeepAliveCheck) <= m_keepAlivePeriod)
+        return;
+    if (m_pingReceived)
+        Send(web::Message(web::ToRenderer::Ping));
+    else
+        OnDisconnect();
+    m_lastKeepAliveCheck = now;
+    m_pingReceived = false;
+}
+
+void ISkWebBrowser::OnNewWebViewWasCreated(std::int32_t view, std::u16string_view url, bool external)
+{
+    platform::DebugOutput("OnNewWebViewWasCreated\n");
+    if (external) {
+        OpenUrlOutside(platform::Utf16ToUtf8(url));
+        RemoveView(view);
+        return;
+    }
+    FocusView(view);
+    if (m_viewScale != 100)
+        Send(web::Message(web::ToRenderer::ViewScale, {m_viewScale}));
+}
+
+void ISkWebBrowser::Send(ByteView message)
+{
+    if (m_processor)
+        m_processor->Send(message);
+}
+
+void ISkWebBrowser::LoadURL(std::string_view url)
+{
+    m_currentUrl = url;
+    Send(web::LoadUrlMessage(url));
+}
+
+void ISkWebBrowser::SendText(std::string_view text)
+{
+    Send(web::TextMessage(text));
+}
+
+void ISkWebBrowser::SendKey(bool down, std::uint32_t virtualKey, std::uint32_t scanCode)
+{
+    Send(web::Message(web::ToRenderer::Key,
+                      {down ? 1 : 0, static_cast<std::int32_t>(virtualKey), static_cast<std::int32_t>(scanCode)}));
+}
+
+void ISkWebBrowser::SendMouse(web::MouseKind kind, std::int32_t x, std::int32_t y)
+{
+    Send(web::Message(web::ToRenderer::Mouse, {static_cast<std::int32_t>(kind), x, y}));
+}
+
+void ISkWebBrowser::FocusView(std::int32_t view)
+{
+    Send(web::Message(web::ToRenderer::FocusView, {view}));
+}
+
+void ISkWebBrowser::SendObjectMethod(std::int32_t view, std::string_view object, std::string_view method)
+{
+    Send(web::ObjectMethodMessage(view, object, method));
+}
+
+void ISkWebBrowser::ResizePage(std::int32_t width, std::int32_t height)
+{
+    Send(web::Message(web::ToRenderer::Resize, {width, height}));
+}
+
+void ISkWebBrowser::RemoveView(std::int32_t view)
+{
+    Send(web::Message(web::ToRenderer::RemoveView, {view}));
+}
+
+void ISkWebBrowser::ClearCookie(std::int32_t value)
+{
+    Send(web::Message(web::ToRenderer::ClearCookie, {value}));
+}
+
+void ISkWebBrowser::SelectMenuItem(std::int32_t first, std::int32_t second)
+{
+    Send(web::Message(web::ToRenderer::SelectMenuItem, {first, second}));
+}
+
+void ISkWebBrowser::Refresh()
+{
+    Send(web::Message(web::ToRenderer::Refresh));
+}
+
+void ISkWebBrowser::ResetPage()
+{
+    Send(web::Message(web::ToRenderer::Reset, {0, 0}));
+    Send(web::Message(web::ToRenderer::Ping));
+}
