@@ -91,8 +91,7 @@ void UiLuaRegisterTooltip(lua_State* lua)
 }
 void UiLuaRegisterWebbrowser(lua_State* lua)
 {
-    // PENDING(CUiWebbrowser::SetHomeURL): the web page's one method joins this table
-    Register(lua, "_uiLua.Webbrowser", "_uiLua.Frame", kNoMethods);
+    Register(lua, "_uiLua.Webbrowser", "_uiLua.Frame", kUiLuaWebbrowserMethods);
 }
 
 void UiLuaRegisterWidgetTypes(lua_State* lua)

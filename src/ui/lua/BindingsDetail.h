@@ -58,6 +58,7 @@ extern const luaL_Reg kUiLuaRadioButtonMethods[];
 extern const luaL_Reg kUiLuaEditBoxMethods[];
 extern const luaL_Reg kUiLuaListBoxMethods[];
 extern const luaL_Reg kUiLuaMessageFrameMethods[];
+extern const luaL_Reg kUiLuaWebbrowserMethods[];
 extern const luaL_Reg kUiLuaScrollFrameMethods[];
 extern const luaL_Reg kUiLuaSliderMethods[];
 extern const luaL_Reg kUiLuaStatusBarMethods[];

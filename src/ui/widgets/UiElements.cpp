@@ -1,5 +1,7 @@
 #include "ui/widgets/Ui.h"
 
+#include "ui/web/UiWebbrowser.h"
+
 #include "engine/core/Numeric.h"
 #include "ui/lua/Scripts.h"
 #include "ui/widgets/Button.h"
@@ -400,5 +402,10 @@ void CUi::ApplyWebbrowserElement(CUiLayout& widget, const CXmlLayout& element)
     if (widget.GetKind() != UiKind::Webbrowser || !As<CXmlWebbrowser>(element))
         return;
     ApplyFrameElement(widget, element);
-    // PENDING(CUiWebbrowser::Init): the page size from "width" and "height", then SetHomeURL with "url"
+    auto& browser = static_cast<CUiWebbrowser&>(widget);
+    const auto& source = *As<CXmlWebbrowser>(element);
+    const UiWeak<CUiFrame> alive(&browser);
+    browser.Init(source.width, source.height);
+    if (alive)
+        browser.SetHomeURL(source.url);
 }

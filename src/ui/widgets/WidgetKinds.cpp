@@ -1,5 +1,6 @@
 #include "ui/widgets/WidgetKinds.h"
 
+#include "ui/web/UiWebbrowser.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/EditBox.h"
 #include "ui/widgets/FontString.h"
@@ -39,8 +40,7 @@ constexpr UiKindInfo kKinds[] = {
      &CUi::ApplyMessageFrameElement},
     {UiKind::ScrollFrame, "ScrollFrame", "_uiLua.ScrollFrame", Create<CUiScrollFrame>, &CUi::ApplyScrollFrameElement},
     {UiKind::Tooltip, "GameTooltip", "_uiLua.Tooltip", Create<CUiTooltip>, &CUi::ApplyFrameElement},
-    // PENDING(CUiWebbrowser): its Create<> and its apply step
-    {UiKind::Webbrowser, "Webbrowser", "_uiLua.Webbrowser"},
+    {UiKind::Webbrowser, "Webbrowser", "_uiLua.Webbrowser", Create<CUiWebbrowser>, &CUi::ApplyWebbrowserElement},
 };
 
 } // namespace
