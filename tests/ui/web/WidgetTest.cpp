@@ -172,6 +172,11 @@ TEST_F(Webbrowser, ShowsThePicturesOfTheRenderer)
 TEST_F(Webbrowser, ForwardsOnlyItsKeysAndTheMouseInPagePixels)
 {
     CUiWebbrowser& page = MakePage(16, 8);
+    // The first page is drawn and its picture acknowledged before anything else is sent.
+    ASSERT_TRUE(FrameUntil([&] {
+        const auto lines = Received();
+        return std::find(lines.begin(), lines.end(), "05000000") != lines.end();
+    }));
     const auto before = Received().size();
     page.OnKeyboardMessage(platform::MessageId::KeyDown, 'A', 0x1E0001);
     page.OnKeyboardMessage(platform::MessageId::KeyDown, 8, 0x0E0001);
