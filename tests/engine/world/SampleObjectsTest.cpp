@@ -10,6 +10,7 @@
 #include "engine/world/zones/ZoneDescriptor.h"
 #include "engine/world/zones/ZoneDescriptorContainer.h"
 #include "engine/world/zones/ZoneSettings.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,45 @@ TEST_F(SampleObjectsTest, APathLeadsRoundTheLakeAcrossGraphs)
         }
     }
     EXPECT_GE(graphs, 3u);
+}
+
+} // namespace
+
+namespace {
+
+/// A damaged copy of the sample world: every third object record and every other cell is garbage.
+TEST_F(SampleObjectsTest, ADamagedStoreGivesHolesAndLogLines)
+{
+    TempFolder folder;
+    auto damaged = SkNew<CSkDataStore_Disk>();
+    ASSERT_TRUE(damaged->Create(folder.Path("damaged.wdb")));
+    ASSERT_TRUE(store->CopyTable(*damaged, CSkWorld_ObjectContainer::kObjectTable));
+    ASSERT_TRUE(store->CopyTable(*damaged, CSkWorld_ObjectContainer::kCellTable));
+    const std::vector<std::uint8_t> junk(64, 0xA5);
+    for (const auto& [table, keyLength] : {std::pair{CSkWorld_ObjectContainer::kObjectTable, 16},
+                                           std::pair{CSkWorld_ObjectContainer::kCellTable, 4}}) {
+        const int index = damaged->FindTable(table);
+        const int step = keyLength == 16 ? 3 : 2;
+        for (int position = 0; position < damaged->GetRecordCount(index); position += step) {
+            std::vector<std::uint8_t> key(static_cast<std::size_t>(keyLength));
+            ASSERT_TRUE(damaged->GetKeyByIndex(index, position, key));
+            CSkMemoryStream garbage(junk);
+            ASSERT_TRUE(damaged->Store(index, key, garbage));
+        }
+    }
+
+    const LogCapture log;
+    auto holey = SkNew<CSkWorld_ObjectContainer>(s_zone->GetBounds(), 2 * s_zone->GetChunkGrid().PieceSize());
+    holey->AttachDataStore(*damaged);
+    const auto manager = SkNew<CSkWorld_ObjectManager>();
+    manager->SetContainer(holey.Get());
+    manager->UpdateEnumerationBox(s_zone->GetBounds());
+    manager->Update(0);
+    EXPECT_FLOAT_EQ(manager->GetLoadingProgress(), 1.000015f) << "nothing is waited for";
+    EXPECT_GT(manager->GetMissingCount(), 0);
+    EXPECT_GT(manager->GetObjectCount(), manager->GetMissingCount()) << "the rest is there";
+    EXPECT_TRUE(log.Contains("is damaged"));
+    manager->Reset();
 }
 
 } // namespace
