@@ -65,8 +65,7 @@ CSkDoodad_Template* CSkWorld_DoodadContainer::GetTemplate(const CSkGUID& id, boo
             Cache(id, std::move(doodad));
             return found;
         }
-        // Known to be absent or damaged: a group of it is not asked about again.
-        m_queue.MarkMissing(id);
+        // Not marked missing: the store is asked again at the next call.
     } else {
         m_queue.Request(id);
         pending = true;
