@@ -27,6 +27,10 @@ constexpr const char* kTextureExtensions[] = {".dds", ".tga", ".png", ".bmp"};
 /// Where the four dye layers of a material wait until they are packed.
 constexpr std::int32_t kFirstLayerChannel = 36;
 
+/// Attach points of a part model, such as "p_back_sword", follow the bone that moves the skin around them.
+constexpr std::string_view kAttachPointPrefix = "p_";
+constexpr float kAttachPointReach = 2.0f;
+
 /// The alpha test that lets hair and cloth edges through.
 constexpr std::int32_t kAlphaReference = 170;
 
@@ -193,32 +197,25 @@ void CSkPaperdoll::Compose()
 
 void CSkPaperdoll::BindAttachPoints()
 {
-    // How far from an attach point the skin is weighed for the bone that carries it.
-    constexpr float kAttachRadius = 2.0f;
-    CSkHierarchy_GR2* skeleton = SkCast<CSkHierarchy_GR2>(this);
+    CSkHierarchy_GR2* const skeleton = SkEntity_FindHierarchyGR2Above(*this);
     if (!skeleton)
-        skeleton = SkEntity_FindAbove<CSkHierarchy_GR2>(*this);
+        return;
     for (const SkRef<CSkEntity>& model : m_builtModels) {
         if (!model)
             continue;
         std::vector<ISkMesh*> meshes;
-        SkEntity_ForEach<ISkEntity_Renderable>(*model, [&](ISkEntity_Renderable& renderable) {
-            for (std::size_t index = 0; index < renderable.GetNumMeshes(); ++index) {
-                if (ISkMesh* const mesh = renderable.GetMesh(index).mesh)
-                    meshes.push_back(mesh);
-            }
-        });
+        SkEntity_EnumerateMeshes(*model, meshes);
         std::vector<CSkEntity*> frames;
         SkEntity_EnumerateByType(*model, CSkFrame::kType, true, frames);
         SkEntity_EnumerateByType(*model, CSkLinkFrame::kType, true, frames);
         for (CSkEntity* const frame : frames) {
-            const std::string_view name = frame->GetObjectName() ? frame->GetObjectName() : "";
-            if (name.size() < 2 || !platform::EqualsIgnoreCase(name.substr(0, 2), "p_"))
+            const char* const name = frame->GetObjectName();
+            if (!name || !platform::StartsWithIgnoreCase(name, kAttachPointPrefix))
                 continue;
             const std::int32_t bone =
-                SkSkin_FindDominantBone(meshes, frame->GetTranslation(SkSpace::Local), kAttachRadius);
-            if (bone >= 0 && skeleton)
-                SkNew<CSkHierarchyCoupler>()->Couple(*frame, *skeleton, bone);
+                SkSkin_FindDominantBone(meshes, frame->GetTranslation(SkSpace::Local), kAttachPointReach);
+            if (bone >= 0)
+                SkNew<CSkHierarchyCoupler>()->Couple(*frame, *skeleton, bone); // it keeps itself alive
         }
     }
 }

@@ -3,12 +3,19 @@
 #include "engine/actors/PaperdollCache.h"
 #include "engine/actors/PaperdollTemplate.h"
 #include "engine/animation/EntityAppearance.h"
+#include "engine/animation/EntityMotion.h"
 #include "engine/animation/EntityProxy.h"
+#include "engine/animation/EntitySearch.h"
+#include "engine/animation/Frame.h"
+#include "engine/animation/HierarchyGR2.h"
 #include "engine/core/ChunkWriter.h"
 #include "engine/core/Settings.h"
+#include "engine/resources/Mesh.h"
+#include "engine/resources/MorphTarget.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/CompositeModel.h"
 #include "engine/scene/CompositeModelTemplate.h"
+#include "engine/scene/EntityEnumeration.h"
 #include "engine/scene/Model.h"
 #include "platform/files/FileSystem.h"
 #include "sample/humanoid/Humanoid.h"
@@ -326,6 +333,58 @@ TEST_F(PaperdollTest, AProxyHandsOnWhatItsStandInWasDressedIn)
     ASSERT_TRUE(paperdoll->GetComponentColors("torso", flags, colors));
     EXPECT_EQ(colors[0], 0xFF112233u);
     EXPECT_EQ(paperdoll->GetComponent("leg"), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PaperdollTest, AttachPointsOfThePartsFollowTheirBones)
+{
+    // A torso with two frames on its skin: an attach point, and a frame whose name only looks like one.
+    const auto torso = sample::humanoid::MakePart(sample::humanoid::Part::Torso, "torso");
+    std::vector<ISkMesh*> meshes;
+    SkEntity_EnumerateMeshes(*torso, meshes);
+    ASSERT_FALSE(meshes.empty());
+    const CSkVector3 onSkin = SkCast<CSkMesh>(meshes[0])->GetMorphTarget(0)->GetPositions()[0];
+    for (const char* name : {"P_back_sword", "pback"}) {
+        const auto frame = SkNew<CSkFrame>();
+        frame->SetObjectName(name);
+        frame->SetTranslation(onSkin);
+        torso->AddChild(*frame);
+    }
+    ASSERT_TRUE(engine.Resources().AddEntity("hm_torso_k1_a0.ros", torso.Get()));
+
+    sample::PackageWriter package;
+    sample::humanoid::AddAnimations(package);
+    const std::string heroPath = sample::humanoid::AddCharacter(package, "hero");
+    engine.AddPackage("fdb\\hero.fdb", package);
+    const SkRef<CSkEntity> hero = engine.Resources().InstantiateEntity(heroPath);
+    ASSERT_NE(hero, nullptr);
+    CSkHierarchy_GR2* const skeleton = SkEntity_FindHierarchyGR2(*hero);
+    ASSERT_NE(skeleton, nullptr);
+    skeleton->SetAlwaysUpdate(true);
+    const auto paperdoll = Load();
+    ASSERT_NE(paperdoll, nullptr);
+    Dress(*paperdoll, kCloth);
+    skeleton->AddChild(*paperdoll);
+    ASSERT_EQ(paperdoll->BuildPaperdoll(), 1);
+    CSkEntity* const built = paperdoll->GetBuiltModel(2);
+    ASSERT_NE(built, nullptr);
+    CSkEntity* const point = SkEntity_FindNamedNearest(*built, "P_back_sword");
+    CSkEntity* const other = SkEntity_FindNamedNearest(*built, "pback");
+    ASSERT_TRUE(point && other);
+    SkEntity_PlayMotion(*hero, "stand_idle01", 0, true);
+    hero->Update(0.03f);
+    const CSkVector3 before = point->GetTranslation(SkSpace::World);
+    const CSkVector3 otherBefore = other->GetTranslation(SkSpace::World);
+
+    // Dying bends the spine: the attach point goes with it, the other frame stays.
+    SkEntity_PlayMotion(*hero, "dead", 0, true);
+    for (int frame = 0; frame < 10; ++frame)
+        hero->Update(0.1f);
+    EXPECT_GT((point->GetTranslation(SkSpace::World) - before).Magnitude(), 0.5f);
+    EXPECT_LT((other->GetTranslation(SkSpace::World) - otherBefore).Magnitude(), 0.001f);
 }
 
 } // namespace

@@ -193,8 +193,8 @@ TEST_F(SampleObjectsTest, ADamagedStoreGivesHolesAndLogLines)
     ASSERT_TRUE(store->CopyTable(*damaged, CSkWorld_ObjectContainer::kObjectTable));
     ASSERT_TRUE(store->CopyTable(*damaged, CSkWorld_ObjectContainer::kCellTable));
     const std::vector<std::uint8_t> junk(64, 0xA5);
-    for (const auto& [table, keyLength] : {std::pair{CSkWorld_ObjectContainer::kObjectTable, 16},
-                                           std::pair{CSkWorld_ObjectContainer::kCellTable, 4}}) {
+    for (const auto& [table, keyLength] :
+         {std::pair{CSkWorld_ObjectContainer::kObjectTable, 16}, std::pair{CSkWorld_ObjectContainer::kCellTable, 4}}) {
         const int index = damaged->FindTable(table);
         const int step = keyLength == 16 ? 3 : 2;
         for (int position = 0; position < damaged->GetRecordCount(index); position += step) {
