@@ -9,6 +9,9 @@
 // The plain log of the client: one file that the program opens at its start and that any part appends time-stamped
 // lines to. Lines written while no file is open are dropped. Any thread.
 
+/// The file that the program opens at its start.
+inline constexpr const char* kLogListFile = "LogList.txt";
+
 /// Creates or empties the file. False when it cannot be made; lines are then dropped.
 bool OpenLogFile(std::string_view path);
 void CloseLogFile();

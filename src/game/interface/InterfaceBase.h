@@ -31,6 +31,8 @@ public:
     bool SendLoginEvent(std::string_view event) const;
     bool SendWorldEvent(std::string_view event) const;
 
+    /// A slot that nothing calls.
+    virtual void OnReserved9() {}
     /// Before the saved variables are written: the window writes its own local files.
     virtual void SaveLocalSettings() {}
     /// After the saved variables have run: the window reads its local files back.

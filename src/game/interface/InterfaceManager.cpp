@@ -197,7 +197,7 @@ InterfaceManager::InterfaceManager(std::string_view rootPath, platform::Window* 
 {
     m_lua = luaL_newstate();
     UiLuaRegisterWidgetTypes(m_lua);
-    // Interface scripts get no files, no processes and no modules.
+    // Interface scripts get no files, no processes and no modules. The base library brings "coroutine" along.
     OpenLibrary(m_lua, luaopen_base, "");
     OpenLibrary(m_lua, luaopen_string, LUA_STRLIBNAME);
     OpenLibrary(m_lua, luaopen_table, LUA_TABLIBNAME);

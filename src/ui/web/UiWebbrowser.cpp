@@ -206,6 +206,7 @@ CUiWebbrowser::CUiWebbrowser(std::string_view name, CUiLayout* parent, CUi* ui)
 
 CUiWebbrowser::~CUiWebbrowser()
 {
+    platform::DebugOutput("[INFO] ~CUiWebbrowser\n");
     if (g_current == this)
         g_current = nullptr;
     ISkWebBrowser::Close();
@@ -236,6 +237,7 @@ void CUiWebbrowser::Init(std::int32_t width, std::int32_t height)
 
 void CUiWebbrowser::SetHomeURL(std::string_view url)
 {
+    platform::DebugPrint("[INFO] SetHomeURL (%.*s)\n", static_cast<int>(url.size()), url.data());
     m_homeUrl = url;
     LoadURL(url);
     ISkWebBrowser::Update();
@@ -243,6 +245,7 @@ void CUiWebbrowser::SetHomeURL(std::string_view url)
 
 void CUiWebbrowser::InitTexture(std::int32_t width, std::int32_t height)
 {
+    platform::DebugOutput("[INFO] CUiWebbrowser::InitUITexture\n");
     width = std::clamp(width, 1, web::kLargestPageSide);
     height = std::clamp(height, 1, web::kLargestPageSide);
     CUi* ui = GetUi();
@@ -338,9 +341,11 @@ void CUiWebbrowser::Update(float seconds)
 
 bool CUiWebbrowser::OnKeyboardMessage(platform::MessageId message, std::uintptr_t code, std::intptr_t details)
 {
-    if (m_keyForwarding && code < 256 && IsForwardedKey(static_cast<std::uint32_t>(code)))
+    if (m_keyForwarding && code < 256 && IsForwardedKey(static_cast<std::uint32_t>(code))) {
+        platform::DebugPrint("iVCode: %d KeyCode : %d\n", static_cast<int>(message), static_cast<int>(code));
         SendKey(message == platform::MessageId::KeyDown, static_cast<std::uint32_t>(code),
                 static_cast<std::uint32_t>((details >> 16) & 0xFF));
+    }
     return CUiFrame::OnKeyboardMessage(message, code, details);
 }
 
@@ -387,6 +392,7 @@ void CUiWebbrowser::OnMouseMove(float x, float y)
 
 int CUiWebbrowser::OnMouseWheel(float x, float y, int delta)
 {
+    platform::DebugPrint("[INFO] OnMouseWheel (%d)\n", delta);
     SendMouse(web::MouseKind::Wheel, delta, 0);
     const UiWeak<CUiFrame> self(this);
     const int result = CUiFrame::OnMouseWheel(x, y, delta);
@@ -404,6 +410,7 @@ void CUiWebbrowser::OnMouseDown(float, float, UiMouseButton)
 void CUiWebbrowser::OnMouseUp(float x, float y, UiMouseButton)
 {
     m_lastRelease = PagePosition(x, y);
+    platform::DebugPrint("[INFO] OnMouseUp (%0.1f, %0.1f)\n", m_lastRelease.x, m_lastRelease.y);
     SendMouse(web::MouseKind::Released, 0, 0);
 }
 
@@ -480,6 +487,7 @@ void CUiWebbrowser::OnNewWebViewWasCreated(std::int32_t view, std::u16string_vie
 
 void CUiWebbrowser::OnCursorChanged(std::int32_t status)
 {
+    platform::DebugPrint("Cursor Status: %d\n", status);
     if (status == kCursorPoint) {
         // PENDING(CGameMain::SetCursor): the game's cursor becomes kind 2, "Interface\\Cursor\\Point"
     } else if (status == kCursorHyperlink) {
@@ -489,6 +497,7 @@ void CUiWebbrowser::OnCursorChanged(std::int32_t status)
 
 void CUiWebbrowser::OnDisconnect()
 {
+    platform::DebugPrint("CInGameBrowser OnDisconnect: %d\n", static_cast<int>(GetConnectionCount()));
     CloseStep();
 }
 

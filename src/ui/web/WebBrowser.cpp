@@ -27,13 +27,6 @@ SkOpenUrlHandler& OpenHandler()
     return handler;
 }
 
-std::string Hex(std::uint64_t value)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(value));
-    return text;
-}
-
 bool StartsWithIgnoreCase(std::string_view text, std::string_view start)
 {
     if (text.size() < start.size())
@@ -101,8 +94,10 @@ void ISkWebBrowser::Close()
 
 std::string ISkWebBrowser::GetPipeName() const
 {
-    return "ZANT_WEBBROWSER_PIPE_" + std::to_string(platform::CurrentProcessId()) + "_" +
-           Hex(reinterpret_cast<std::uintptr_t>(this)) + "_" + Hex(m_connectionCount);
+    char name[96];
+    std::snprintf(name, sizeof name, "ZANT_WEBBROWSER_PIPE_%d_%lx_%x", platform::CurrentProcessId(),
+                  static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(this)), m_connectionCount);
+    return name;
 }
 
 void ISkWebBrowser::SetPageSize(std::int32_t width, std::int32_t height)
@@ -134,10 +129,13 @@ bool ISkWebBrowser::StartProcess()
     const std::string program = FindRendererProgram();
     if (program.empty())
         return false;
+    char cid[48];
+    std::snprintf(cid, sizeof cid, "%lx_%x", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(this)),
+                  m_connectionCount);
+    // "-pid %d -cid %x_%x -w %d -h %d", each value an argument of its own.
     m_process =
-        platform::StartProcess(program, {"-pid", std::to_string(platform::CurrentProcessId()), "-cid",
-                                         Hex(reinterpret_cast<std::uintptr_t>(this)) + "_" + Hex(m_connectionCount),
-                                         "-w", std::to_string(m_pageWidth), "-h", std::to_string(m_pageHeight)});
+        platform::StartProcess(program, {"-pid", std::to_string(platform::CurrentProcessId()), "-cid", cid, "-w",
+                                         std::to_string(m_pageWidth), "-h", std::to_string(m_pageHeight)});
     if (!m_process)
         return false;
     auto processor = std::make_unique<CSkWebBrowserNetProc>();
