@@ -2,6 +2,7 @@
 #include "platform/files/Paths.h"
 #include "platform/os/Clock.h"
 #include "platform/window/Message.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "support/scene/TestScene.h"
 #include "ui/lua/Bindings.h"
@@ -214,9 +215,11 @@ TEST_F(WebbrowserWithoutRenderer, StaysBlankAndTheRestRuns)
     EXPECT_FALSE(page.HasProcessor());
     EXPECT_EQ(page.GetCurrentURL(), "https://example.test/start");
     Frame();
+    const LogCapture output;
     EXPECT_EQ(Run("LuaFunc_WebBrowserFrame_LoadUrl('https://example.test/next') "
-                  "LuaFunc_WebBrowserFrame_OnRecvString('typed') LuaFunc_WebBrowserFrame_Refresh()"),
+                  "LuaFunc_WebBrowserFrame_OnRecvString('hunter2') LuaFunc_WebBrowserFrame_Refresh()"),
               "");
+    EXPECT_FALSE(output.Contains("hunter2")) << "what the player types is not traced";
     EXPECT_EQ(page.GetCurrentURL(), "https://example.test/next");
     EXPECT_EQ(Run("w, h = LuaFunc_WebBrowserFrame_GetResolution()"), "");
     lua_getglobal(lua, "w");
