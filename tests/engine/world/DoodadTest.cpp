@@ -10,6 +10,7 @@
 #include "support/Hex.h"
 #include "support/Mutation.h"
 #include "support/Streaming.h"
+#include "support/TempFolder.h"
 #include "support/engine/RunningEngine.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,43 @@ TEST_F(Doodads, AreManagedByRegion)
     EXPECT_EQ(manager->GetWaitingGroupCount(), 0u) << "nothing points into chunks that may go";
     manager->Update(0);
     EXPECT_EQ(manager->GetNumEntities(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DoodadManager, DropsTheClusterUsedLeastRecentlyWhenItsCacheIsFull)
+{
+    TempFolder folder;
+    auto store = SkNew<CSkDataStore_Disk>();
+    ASSERT_TRUE(store->Create(folder.Path("world.wdb")));
+    std::vector<CSkWorld_DoodadCluster> groups;
+    for (std::size_t index = 0; index <= CSkWorld_DoodadManager::kMaxCachedClusters; ++index) {
+        auto doodad = SkNew<CSkDoodad_Template>();
+        doodad->SetGUID(CSkGUID());
+        CSkMemoryStream record;
+        ASSERT_TRUE(doodad->SerializeTo(record));
+        ASSERT_TRUE(store->Store(store->CreateTable(SkTerrainTable::kDoodadTemplates, 16), doodad->GetGUID().GetBytes(),
+                                 record));
+        groups.push_back({doodad->GetGUID(), {}});
+    }
+    auto container = SkNew<CSkWorld_DoodadContainer>();
+    container->Attach(*store);
+    auto manager = SkNew<CSkWorld_DoodadManager>();
+    manager->SetContainer(container.Get());
+
+    bool pending = false;
+    std::vector<CSkDoodad_Cluster*> clusters;
+    for (std::size_t index = 0; index < CSkWorld_DoodadManager::kMaxCachedClusters; ++index)
+        clusters.push_back(manager->GetCluster(groups[index], pending));
+    EXPECT_EQ(manager->GetCluster(groups[0], pending), clusters[0]) << "the first is now the newest";
+    const SkRef<CSkDoodad_Cluster> first = clusters[0];
+    const SkRef<CSkDoodad_Cluster> second = clusters[1];
+    ASSERT_TRUE(manager->GetCluster(groups.back(), pending));
+    EXPECT_EQ(manager->GetCachedClusterCount(), CSkWorld_DoodadManager::kMaxCachedClusters);
+    EXPECT_EQ(second->GetRefCount(), 1) << "the cache let the second go";
+    EXPECT_EQ(first->GetRefCount(), 2) << "and kept the first";
 }
 
 } // namespace
