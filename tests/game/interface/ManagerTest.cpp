@@ -117,6 +117,16 @@ TEST_F(Manager, AReloadWaitsHalfASecondAndItsUpdateDoesNothingElse)
     EXPECT_THAT(RecordingWindow::log, ElementsAre("1 reloaded", "2 reloaded", "1 load settings", "2 load settings"));
 }
 
+TEST_F(Manager, VariablesLoadOnlyAtTheEndOfAWorldLoad)
+{
+    EXPECT_FALSE(manager->LoadVariables()) << "no world interface";
+    EnterWorld();
+    EXPECT_TRUE(manager->AreVariablesLoaded());
+    EXPECT_FALSE(manager->LoadVariables()) << "its loader is gone";
+    manager->LeaveWorld();
+    EXPECT_FALSE(manager->AreVariablesLoaded());
+}
+
 TEST_F(Manager, WindowsSaveTheirClientDataWhenTheirDelayRunsOut)
 {
     EnterWorld();
