@@ -103,9 +103,14 @@ bool SkGR2_WriteSkeleton(bool legacy, const Gr2Skeleton& skeleton, ISkStream& st
 
 Gr2Transform SkGR2_GetBoneRestTransform(const Gr2Skeleton& skeleton, int bone)
 {
+    // The skeleton is as it was stored: a parent that is not there ends the chain, and so does a circle of parents
+    // once every bone has been passed.
     Gr2Transform product;
-    for (; bone >= 0; bone = skeleton.bones[bone].parent)
+    const auto count = std::ssize(skeleton.bones);
+    for (std::ptrdiff_t steps = 0; bone >= 0 && bone < count && steps < count; ++steps) {
         product = Gr2Tidy(skeleton.bones[bone].localTransform) * product;
+        bone = skeleton.bones[bone].parent;
+    }
     return product;
 }
 

@@ -21,7 +21,8 @@ CSkThread_CriticalSection& SkGR2_GetLock();
 std::optional<Gr2Skeleton> SkGR2_ReadSkeleton(ISkStream& stream, bool* legacy = nullptr);
 bool SkGR2_WriteSkeleton(bool legacy, const Gr2Skeleton& skeleton, ISkStream& stream);
 
-/// The bone's transform in the model's space; the identity for a negative index. The bones must form a forest.
+/// The bone's transform in the model's space; the identity for an index that names no bone. A chain of parents ends at
+/// a parent that is not there, or, in a circle, once it has passed every bone.
 Gr2Transform SkGR2_GetBoneRestTransform(const Gr2Skeleton& skeleton, int bone);
 
 /// A whole GR2 file with this root; an empty stream when the tree cannot be written.

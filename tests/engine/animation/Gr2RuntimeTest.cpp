@@ -113,4 +113,19 @@ TEST(SkeletonBlock, BothLayoutsAreReadAndWrittenByteForByte)
     EXPECT_EQ(later.GetPosition(), 8u);
 }
 
+TEST(SkeletonBlock, RestTransformsOfAStoredSkeletonEndWhereItsParentsDo)
+{
+    // A block is read as it was stored: here bones 0 and 1 are each other's parents, and bone 2's is not there.
+    Gr2Skeleton skeleton;
+    for (const std::int32_t parent : {1, 0, 9})
+        skeleton.bones.push_back({"bone", parent, Gr2MakeTransform({1, 0, 0})});
+    const auto reach = [&](int bone) {
+        return Gr2CompositeMatrix(SkGR2_GetBoneRestTransform(skeleton, bone)).TransformPoint({}).x;
+    };
+    EXPECT_EQ(reach(2), 1);
+    EXPECT_EQ(reach(3), 0);
+    EXPECT_EQ(reach(-1), 0);
+    EXPECT_LE(reach(0), 3) << "a circle of parents is passed round once at most";
+}
+
 } // namespace
