@@ -2,6 +2,8 @@
 
 #include "platform/sockets/Hosts.h"
 
+#include <atomic>
+
 using platform::Socket;
 using platform::SocketError;
 
@@ -150,10 +152,11 @@ Socket NonBlock_TCPConnect(platform::SocketAddress address)
 
 platform::Ipv4Address GetHostIDByName(std::string_view name)
 {
-    static std::size_t calls = 0;
-    ++calls;
+    // Callers on several threads each get a number of their own.
+    static std::atomic<std::size_t> calls = 0;
+    const std::size_t call = ++calls;
     const std::vector<platform::Ipv4Address> addresses = platform::LookUpHost(name);
-    return addresses.empty() ? platform::kAnyAddress : addresses[calls % addresses.size()];
+    return addresses.empty() ? platform::kAnyAddress : addresses[call % addresses.size()];
 }
 
 platform::Ipv4Address GetHostID()
