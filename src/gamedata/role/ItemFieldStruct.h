@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gamedata/schema/ObjectKinds.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,10 +23,29 @@ struct ItemFieldStruct {
         return amount;
     }
 
+    /// The object of an inherent ability (slot 0..5) or of a rune (slot 0..3), or 0 for an empty slot or one outside.
+    std::int32_t GetInherentId(int slot) const { return IdOf(Inherent, slot); }
+    std::int32_t GetRuneId(int slot) const { return IdOf(Rune, slot); }
+
+    /// Whether another item stands in the slot, or the same one changed in count or flags.
+    bool DiffersFrom(const ItemFieldStruct& other) const
+    {
+        return ObjID != other.ObjID || Serial1 != other.Serial1 || Serial2 != other.Serial2 || Count != other.Count ||
+               GetFlagWord() != other.GetFlagWord();
+    }
+
     /// The four flag bytes as one word.
     std::uint32_t GetFlagWord() const
     {
         return ItemFlags | ItemFlags2 << 8 | ItemState << 16 | std::uint32_t{reserved2} << 24;
+    }
+
+    template <std::size_t N>
+    static std::int32_t IdOf(const std::int16_t (&slots)[N], int slot)
+    {
+        if (slot < 0 || slot >= static_cast<int>(N) || slots[slot] == 0)
+            return 0;
+        return kAbilityIdBase + slots[slot];
     }
 
     std::int32_t ObjID;      ///< 0 in an empty slot.

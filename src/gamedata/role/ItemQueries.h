@@ -1,0 +1,34 @@
+#pragma once
+
+#include "gamedata/role/ItemFieldStruct.h"
+
+#include <array>
+#include <cstddef>
+
+struct GameObjDbStructEx;
+
+// Questions about one item that need only its object record. A missing record answers no, zero or false.
+
+/// Copies the item's display name, cut to `size` - 1 characters. False for a null item or buffer, or a missing record.
+bool GetItemName(const ItemFieldStruct* item, char* buffer, std::size_t size);
+
+/// The rune holes of the item and the volume of the runes in them, against which the tooltip shows its capacity.
+int GetRuneVolumeUsed(const ItemFieldStruct* item);
+
+/// Whether the item may be worn in equipment slot 0..21.
+bool CanEquipAtSlot(int slot, const ItemFieldStruct* item);
+
+/// The money that a full repair changes by, which is negative, or 0 when there is nothing to repair. `repaired`, when
+/// given and there is something to repair, receives the item at its full durability.
+std::int32_t GetRepairResult(const ItemFieldStruct* item, ItemFieldStruct* repaired = nullptr);
+
+/// True when the item can not be dissolved ("SYS_DISSOLUTION_ERROR"). The tool is not looked at.
+bool CheckItemDissolve(const ItemFieldStruct* tool, const ItemFieldStruct* item);
+
+/// How the item's worn abilities are scaled by its wear: 1.2 while it is new, 1.0 above half its durability, 0.8 down
+/// to a fifth and 0.2 below. The tooltip colours the durability green, white, yellow and red in the same four steps.
+float GetDurabilityFactor(const ItemFieldStruct& item, const GameObjDbStructEx& record);
+
+/// The ability values that power quality `quality` adds to equipment: for weapons the first two, for armor the last
+/// two, each to the record's first and second ability value. Zeros for anything else.
+void GetPowerQualityGrowth(const GameObjDbStructEx* record, int quality, std::array<float, 4>& growth);

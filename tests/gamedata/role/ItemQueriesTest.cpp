@@ -1,0 +1,209 @@
+#include "gamedata/role/ItemQueries.h"
+
+#include "gamedata/database/ObjectDataClass.h"
+#include "support/gamedata/GameDataFolder.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+constexpr std::int32_t kSword = 210101;
+constexpr std::int32_t kDagger = 210102;
+constexpr std::int32_t kCap = 220101;
+constexpr std::int32_t kBoots = 220102;
+constexpr std::int32_t kRing = 220103;
+constexpr std::int32_t kTalisman = 220104;
+constexpr std::int32_t kArrows = 210103;
+constexpr std::int32_t kOddArmor = 220105;
+constexpr std::int32_t kHerb = 200101;
+constexpr std::int16_t kRuneSlot = 7;
+
+ItemFieldStruct Held(std::int32_t id, std::int32_t durability = 0)
+{
+    ItemFieldStruct item{};
+    item.ObjID = id;
+    item.Count = 1;
+    item.DurableRate = 100;
+    item.Durability = durability;
+    return item;
+}
+
+class ItemQueries : public testing::Test {
+protected:
+    ItemQueries()
+    {
+        GameObjDbStructEx& sword = Equipment(ItemCategory::Weapon, kSword, "Short Sword");
+        sword.Item.weaponPos = WeaponPosition::EitherHand;
+        sword.Item.WeaponType = WeaponKind::Blade;
+        sword.Item.AttackSpeed = 20;
+        sword.Item.Ability.EqTypeValue[0] = 100;
+        sword.Item.Ability.EqTypeValue[1] = 40;
+        Equipment(ItemCategory::Weapon, kDagger).Item.weaponPos = WeaponPosition::OffHand;
+        Equipment(ItemCategory::Weapon, kArrows).Item.weaponPos = WeaponPosition::Ammunition;
+
+        GameObjDbStructEx& cap = Equipment(ItemCategory::Armor, kCap);
+        cap.Item.ArmorPos = ArmorPosition::Head;
+        cap.Item.ArmorType = ArmorKind::Leather;
+        cap.Rare = 8;
+        Equipment(ItemCategory::Armor, kBoots).Item.ArmorPos = ArmorPosition::Shoes;
+        Equipment(ItemCategory::Armor, kRing).Item.ArmorPos = ArmorPosition::Ring;
+        Equipment(ItemCategory::Armor, kTalisman).Item.ArmorPos = ArmorPosition::MagicTool;
+        Equipment(ItemCategory::Armor, kOddArmor).Item.ArmorPos = static_cast<ArmorPosition>(14);
+
+        data.AddItem(ItemCategory::Item, kHerb).Item.Volume = 5;
+        data.AddItem(ItemCategory::Rune, kAbilityIdBase + kRuneSlot).Item.Volume = 2;
+        data.AddItem(ItemCategory::Item, kAbilityIdBase + kRuneSlot + 1).Item.Volume = 5;
+
+        data.SetConstant("FixArmorRate_Leather", 50);
+        WeaponGrowthRow weapons{};
+        weapons.Damage[1] = 10;
+        weapons.MagicDamage[1] = 0.5f;
+        data.SetRow(TableId::WeaponGrowth, 0, weapons);
+    }
+
+    GameObjDbStructEx& Equipment(ItemCategory itemClass, std::int32_t id, std::string_view name = {})
+    {
+        GameObjDbStructEx& record = data.AddItem(itemClass, id, name);
+        record.Item.Durable = 50;
+        record.Cost = 1000;
+        return record;
+    }
+
+    void Install() { ASSERT_TRUE(folder.Install(data)); }
+
+    GameDataFolder folder;
+    sample::GameDataSet data = sample::MakeSampleGameData();
+};
+
+TEST(ItemField, NamesItsRunesAndInherentsAndSeesChanges)
+{
+    ItemFieldStruct item{};
+    item.Rune[1] = 12;
+    item.Inherent[5] = -3;
+    EXPECT_EQ(item.GetRuneId(1), 500012);
+    EXPECT_EQ(item.GetRuneId(2), 0);
+    EXPECT_EQ(item.GetRuneId(4), 0);
+    EXPECT_EQ(item.GetInherentId(5), 499997);
+    EXPECT_EQ(item.GetInherentId(-1), 0);
+
+    ItemFieldStruct other = item;
+    other.Durability = 7; // not part of what a slot shows
+    EXPECT_FALSE(item.DiffersFrom(other));
+    other.ItemState = 1;
+    EXPECT_TRUE(item.DiffersFrom(other));
+    other = item;
+    other.Serial2 = 1;
+    EXPECT_TRUE(item.DiffersFrom(other));
+}
+
+TEST_F(ItemQueries, FitEquipmentSlotsByPosition)
+{
+    Install();
+    const std::pair<std::int32_t, std::vector<int>> cases[] = {
+        {kSword, {15, 16}}, {kDagger, {16}},           {kArrows, {9}},  {kCap, {0}}, {kBoots, {2}},
+        {kRing, {11, 12}},  {kTalisman, {18, 19, 20}}, {kOddArmor, {}}, {kHerb, {}}, {12345, {}},
+    };
+    for (const auto& [id, slots] : cases) {
+        const ItemFieldStruct item = Held(id);
+        std::vector<int> fits;
+        for (int slot = -1; slot <= 22; ++slot) {
+            if (CanEquipAtSlot(slot, &item))
+                fits.push_back(slot);
+        }
+        EXPECT_EQ(fits, slots) << id;
+    }
+    EXPECT_FALSE(CanEquipAtSlot(15, nullptr));
+}
+
+TEST_F(ItemQueries, PriceARepairFromTheMissingWholePoints)
+{
+    Install();
+    struct Case {
+        std::int32_t id;
+        std::int32_t durability;
+        std::int32_t cost;
+    };
+    // 50 points cost 1000: (5000 - 3000) * 1000 * 0.75 / 5000 = 300, and leather costs half of that.
+    const Case cases[] = {
+        {kSword, 3000, -300}, {kSword, 3050, -300}, {kCap, 3000, -150}, {kSword, 5000, 0},
+        {kSword, 5100, 0},    {kTalisman, 0, 0},    {kHerb, 0, 0},      {12345, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const ItemFieldStruct item = Held(c.id, c.durability);
+        ItemFieldStruct repaired{};
+        EXPECT_EQ(GetRepairResult(&item, &repaired), c.cost) << c.id << " " << c.durability;
+        EXPECT_EQ(repaired.Durability, c.cost != 0 ? 5000 : 0);
+    }
+
+    data.Object(kSword).Cost = 1;
+    Install();
+    const ItemFieldStruct worn = Held(kSword, 4900);
+    EXPECT_EQ(GetRepairResult(&worn), -1) << "a repair always costs something";
+    EXPECT_EQ(GetRepairResult(nullptr), 0);
+}
+
+TEST_F(ItemQueries, RefuseToDissolveWhatIsNotSingleUnlockedEquipment)
+{
+    data.Object(kDagger).MaxHeap = 2;
+    Install();
+    ItemFieldStruct sword = Held(kSword);
+    EXPECT_FALSE(CheckItemDissolve(nullptr, &sword));
+    sword.ItemFlags |= ItemFieldStruct::kLocked;
+    EXPECT_TRUE(CheckItemDissolve(nullptr, &sword));
+    for (const std::int32_t id : {kDagger, kArrows, kHerb, 12345}) {
+        const ItemFieldStruct item = Held(id);
+        EXPECT_TRUE(CheckItemDissolve(nullptr, &item)) << id;
+    }
+    EXPECT_TRUE(CheckItemDissolve(nullptr, nullptr));
+}
+
+TEST_F(ItemQueries, NameAndRuneVolume)
+{
+    Install();
+    ItemFieldStruct sword = Held(kSword);
+    char name[6];
+    ASSERT_TRUE(GetItemName(&sword, name, sizeof name));
+    EXPECT_STREQ(name, "Short");
+    EXPECT_FALSE(GetItemName(&sword, nullptr, 6));
+    const ItemFieldStruct missing = Held(12345);
+    EXPECT_FALSE(GetItemName(&missing, name, sizeof name));
+
+    sword.RefineHole = 3 << 5 | 4;
+    sword.Rune[0] = kRuneSlot;
+    sword.Rune[2] = kRuneSlot + 1; // not a rune, so it takes no room
+    EXPECT_EQ(GetRuneVolumeUsed(&sword), 3 + 2);
+    EXPECT_EQ(GetRuneVolumeUsed(nullptr), 0);
+}
+
+TEST_F(ItemQueries, ScaleByWear)
+{
+    Install();
+    const GameObjDbStructEx& sword = *GameData().GetObj(kSword);
+    const std::pair<std::int32_t, float> cases[] = {{5100, 1.2f}, {5000, 1.0f}, {2600, 1.0f},
+                                                    {2500, 0.8f}, {1100, 0.8f}, {1000, 0.2f}};
+    for (const auto& [durability, factor] : cases)
+        EXPECT_EQ(GetDurabilityFactor(Held(kSword, durability), sword), factor) << durability;
+}
+
+TEST_F(ItemQueries, GrowWithPowerQuality)
+{
+    Install();
+    std::array<float, 4> growth{};
+    // Two steps: a = 0.95838 * 20 + a * 1.02 from 100, and b = 5 + b * 1.02 from 40.
+    GetPowerQualityGrowth(GameData().GetObj(kSword), 1, growth);
+    EXPECT_NEAR(growth[0], 42.758552f, 1e-3f);
+    EXPECT_NEAR(growth[1], 11.716f, 1e-3f);
+    EXPECT_EQ(growth[2], 0);
+    EXPECT_EQ(growth[3], 0);
+
+    growth.fill(9);
+    GetPowerQualityGrowth(GameData().GetObj(kSword), 0, growth);
+    EXPECT_THAT(growth, testing::Each(0.0f));
+    growth.fill(9);
+    GetPowerQualityGrowth(GameData().GetObj(kCap), 2, growth); // past the steps' table: no growth
+    EXPECT_THAT(growth, testing::Each(0.0f));
+    GetPowerQualityGrowth(nullptr, 3, growth);
+    EXPECT_THAT(growth, testing::Each(0.0f));
+}
+
+} // namespace
