@@ -95,7 +95,8 @@ bool SkFusion_SetBodyPartScale(CSkFusion_Mime* mime, std::string_view part, floa
             continue;
         for (const char* const parameter : entry.parameters)
             mime->SetParameter(parameter, entry.scalesAll ? value : 1.0f, value, value);
-        return true;
+        break;
     }
+    // Callers look at the mime's parameters, never at this answer, which is 0 in every case.
     return false;
 }

@@ -40,6 +40,6 @@ bool SkEntity_BuildPaperdolls(CSkEntity& root, bool deferred);
 bool SkEntity_IsPaperdollBuildPending(CSkEntity& root);
 /// The parent's renderables join the alpha-Z plug-in, and the skeleton above binds the new meshes.
 bool SkEntity_OnPaperdollBuilt(CSkEntity& paperdoll);
-/// A body part by name in any letter case ("Arms", "Legs" ...), set on one or both of its sliders. False for a missing
-/// mime or an unknown part.
+/// A body part by name in any letter case ("Arms", "Legs" ...), set on one or both of its sliders; an unknown part
+/// or a missing mime changes nothing. Always false: the answer carries no meaning.
 bool SkFusion_SetBodyPartScale(CSkFusion_Mime* mime, std::string_view part, float value);

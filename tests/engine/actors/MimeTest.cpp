@@ -195,10 +195,12 @@ TEST_F(MimeTest, ShapesTheBodyOnceBound)
     // No skeleton is bound, so no slider takes a value.
     mime->SetParameter("Head Scale", 2, 2, 2);
     EXPECT_FALSE(mime->GetBoneScale(1, x, y, z));
-    EXPECT_TRUE(SkFusion_SetBodyPartScale(mime.Get(), "BODY", 0.8f));
+    EXPECT_FALSE(SkFusion_SetBodyPartScale(mime.Get(), "BODY", 0.8f));
     mime->GetBoneScale(0, x, y, z);
     EXPECT_EQ(y, 0.8f);
     EXPECT_FALSE(SkFusion_SetBodyPartScale(mime.Get(), "tail", 2.0f));
+    mime->GetBoneScale(0, x, y, z);
+    EXPECT_EQ(y, 0.8f);
     EXPECT_FALSE(SkFusion_SetBodyPartScale(nullptr, "Arms", 2.0f));
 }
 
