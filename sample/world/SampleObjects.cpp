@@ -1,7 +1,9 @@
 #include "sample/world/SampleObjects.h"
 
+#include "engine/collision/MeshStructures.h"
 #include "engine/math/AABB.h"
 #include "engine/math/Scalar.h"
+#include "engine/resources/Mesh.h"
 #include "engine/scene/Model.h"
 #include "engine/world/GridKey.h"
 #include "engine/world/objects/EntityDescriptor.h"
@@ -51,6 +53,19 @@ SkRef<CSkEntity> ModelOf(const Shape& shape, const std::string& texture = "")
 {
     auto model = SkNew<CSkModel>();
     model->AddMesh(*shape.ToMesh(), *MakeMaterial(texture));
+    return model;
+}
+
+/// A model that walkers and the camera bump into: its mesh carries a triangle tree, stored with it, which answers the
+/// sphere and box sweeps as well as rays. A mesh without one answers only rays and segments.
+SkRef<CSkEntity> SolidModelOf(const Shape& shape)
+{
+    const SkRef<CSkMesh> mesh = shape.ToMesh();
+    const auto structure = SkNew<CSkCollisionStructure_kdTree>();
+    if (structure->BuildFromMesh(mesh.Get()))
+        mesh->SetCollisionStructure(structure.Get());
+    auto model = SkNew<CSkModel>();
+    model->AddMesh(*mesh, *MakeMaterial(""));
     return model;
 }
 
@@ -326,7 +341,7 @@ std::vector<SampleModel> SampleObjects::MakeModels() const
 {
     return {{kPine, ModelOf(Pine())},
             {kOak, ModelOf(Oak())},
-            {kHouse, ModelOf(House())},
+            {kHouse, SolidModelOf(House())},
             // The doodads copy the texture coordinates of the channels that the tuft's material has.
             {kGrass, ModelOf(Tuft(), kGrassAtlas)},
             {std::string(CSkWorld_ObjectContainer::kMissingModel),

@@ -3,7 +3,9 @@
 #include "engine/actors/Mime.h"
 #include "engine/actors/Trekker.h"
 #include "engine/collision/CollisionContainer.h"
+#include "engine/collision/CollisionQuery.h"
 #include "engine/files/DataStoreDisk.h"
+#include "engine/math/Scalar.h"
 #include "engine/pathfinding/PathHierarchy.h"
 #include "engine/renderer/Camera.h"
 #include "engine/resources/ResourceManager.h"
@@ -19,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 namespace {
@@ -246,6 +250,59 @@ TEST(Trekker, WithoutAWorldEverythingAnswersNothing)
     EXPECT_EQ(trekker->GetWaterAt({}, height), 0);
     std::vector<CSkVector3> ring;
     EXPECT_TRUE(trekker->FindReachableRing({}, 10.0f, 10.0f, 5.0f, 0, ring));
+}
+
+} // namespace
+
+namespace {
+
+class VillageTest : public WorldWalkTest {};
+
+TEST_F(VillageTest, TheTerrainListsAHousesWallsToASweep)
+{
+    const CSkAABB house = s_objects->GetHouses().front();
+    const CSkVector3 middle = (house.min + house.max) * 0.5f;
+    StreamAround(middle);
+    // A body standing against the wall, at half its height: the wall's triangles stand well above the ground.
+    CSkCollisionQuery_Sphere_TriEnum sweep;
+    sweep.sphere = {CSkVector3(middle.x, house.min.y + 6.0f, middle.z), 12.0f};
+    terrain->QueryCollision(sweep);
+    const float ground = s_zone->GroundHeight(middle.x, middle.z);
+    EXPECT_TRUE(std::ranges::any_of(sweep.vertices, [&](const CSkVector3& v) { return v.y > ground + 4.0f; }));
+    EXPECT_EQ(sweep.normals.size() * 3, sweep.vertices.size());
+}
+
+TEST_F(VillageTest, AFigureWalkingIntoAHouseStopsAtItsWall)
+{
+    // The walls are 20 by 16 about the house's middle, so nothing nearer than 8 is outside them.
+    constexpr float kInsideWalls = 8.0f;
+    constexpr float kStartDistance = 40.0f;
+    for (std::size_t index = 0; index < s_objects->GetHouses().size(); ++index) {
+        const CSkAABB& house = s_objects->GetHouses()[index];
+        const CSkVector3 middle = (house.min + house.max) * 0.5f;
+        for (int side = 0; side < 4; ++side) {
+            const float angle = static_cast<float>(side) * kHalfPi + 0.4f;
+            const float x = middle.x + kStartDistance * std::cos(angle);
+            const float z = middle.z + kStartDistance * std::sin(angle);
+            const CSkVector3 start{x, s_zone->GroundHeight(x, z) + 1.0f, z};
+            hero->SetTranslation(start);
+            StreamAround(start);
+            actor->SetFacing(CSkVector3(middle.x - x, 0.0f, middle.z - z).Normalized(), true);
+            actor->SetMoveVelocity({0, 0, 15});
+            float nearest = kStartDistance;
+            // Five seconds at 15 a second would carry it right through and out of the far side.
+            for (int frame = 0; frame < 150; ++frame) {
+                Frame(frame);
+                const CSkVector3 feet = hero->GetTranslation(SkSpace::Local);
+                nearest = std::min(nearest, std::hypot(feet.x - middle.x, feet.z - middle.z));
+            }
+            EXPECT_GT(nearest, kInsideWalls) << "house " << index << " side " << side;
+            const CSkVector3 feet = hero->GetTranslation(SkSpace::Local);
+            EXPECT_LT(std::hypot(feet.x - middle.x, feet.z - middle.z), 22.0f)
+                << "house " << index << " side " << side << ": it stopped short of the house";
+            actor->SetMoveVelocity({});
+        }
+    }
 }
 
 } // namespace
