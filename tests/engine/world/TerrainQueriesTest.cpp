@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 /// The sample world, streamed round its village.
@@ -93,6 +96,75 @@ TEST_F(TerrainQueriesTest, ZonesAndAreasAreThoseThatTheWorldWasMadeWith)
     std::vector<CSkWorld_Trigger*> atVillage;
     m_terrain->GetTriggersAt(village, atVillage);
     EXPECT_GE(atVillage.size(), 2u);
+}
+
+TEST_F(TerrainQueriesTest, EveryTriggerQueryAgreesWithTheGeneratorsTriggers)
+{
+    const sample::SampleObjects objects(*s_zone);
+    const CSkVector3 village = objects.GetVillage();
+    const CSkVector3 lake = s_zone->GetLakeCenter();
+    StreamAround(village);
+    const auto covers = [](const sample::SampleObjects::Trigger& trigger, const CSkVector3& point) {
+        return std::abs(point.x - trigger.box.center.x) <= trigger.box.halfExtents.x &&
+               std::abs(point.z - trigger.box.center.z) <= trigger.box.halfExtents.z;
+    };
+    const CSkVector3 points[] = {village,
+                                 village + CSkVector3(100, 0, -90),
+                                 village + CSkVector3(200, 0, 10),
+                                 {lake.x, s_zone->GetLakeLevel(), lake.z},
+                                 s_zone->GetBounds().Center()};
+    for (const CSkVector3& at : points) {
+        const CSkVector3 point{at.x, s_zone->GroundHeight(at.x, at.z) + 1.0f, at.z};
+        std::vector<CSkGUID> expected;
+        for (const auto& trigger : objects.GetTriggers()) {
+            if (covers(trigger, point))
+                expected.push_back(trigger.id);
+        }
+        std::vector<CSkWorld_Trigger*> found;
+        m_terrain->GetTriggersAt(point, found);
+        std::vector<CSkGUID> ids;
+        for (const CSkWorld_Trigger* trigger : found)
+            ids.push_back(trigger->GetGUID());
+        EXPECT_EQ(ids.size(), expected.size()) << point.x << ", " << point.z;
+        for (const CSkGUID& id : expected)
+            EXPECT_NE(std::ranges::find(ids, id), ids.end()) << point.x << ", " << point.z;
+
+        const CSkWorld_ZoneDescriptor* zone = m_terrain->GetZoneAt(point);
+        ASSERT_NE(zone, nullptr);
+        EXPECT_EQ(zone->GetZoneID(), objects.ZoneAt(point.x, point.z)) << point.x << ", " << point.z;
+        EXPECT_EQ(m_terrain->GetTriggerValueAt(point), objects.MinimapLayerAt(point.x, point.z));
+        const bool music = std::ranges::any_of(objects.GetTriggers(), [&](const auto& trigger) {
+            return trigger.type == skTRIGGER_MUSIC && covers(trigger, point);
+        });
+        EXPECT_EQ(m_terrain->GetTriggerAt(skTRIGGER_MUSIC, point, false) != nullptr, music);
+    }
+
+    // The inn's link reaches 30 above and below the village's middle: a near look finds it only from within 5.
+    const CSkVector3 above = village + CSkVector3(0, 38, 0);
+    EXPECT_EQ(m_terrain->GetTriggerAt(skTRIGGER_PATH_LINK, above, true), nullptr);
+    ASSERT_NE(m_terrain->GetTriggerAt(skTRIGGER_PATH_LINK, above, false), nullptr);
+    EXPECT_NE(m_terrain->GetTriggerAt(skTRIGGER_PATH_LINK, village + CSkVector3(0, 33, 0), true), nullptr);
+    // Out of the inn's reach only the village's area is left of the two types; the music listed after the end is not.
+    const std::int32_t types[] = {skTRIGGER_PATH_LINK, skTRIGGER_AREA_VALUE, CSkOptimalTerrain::kEndOfTypes,
+                                  skTRIGGER_MUSIC};
+    const CSkWorld_Trigger* atInn = m_terrain->GetTriggerAtOfTypes(types, village);
+    ASSERT_NE(atInn, nullptr);
+    EXPECT_NE(atInn->GetTriggerType(), skTRIGGER_MUSIC);
+    const CSkVector3 street = village + CSkVector3(100, 0, -90);
+    const CSkWorld_Trigger* area = m_terrain->GetTriggerAtOfTypes(types, street);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->GetTriggerType(), skTRIGGER_AREA_VALUE);
+    const std::int32_t zonesPastTheEnd[] = {CSkOptimalTerrain::kEndOfTypes, skTRIGGER_ZONE};
+    EXPECT_EQ(m_terrain->GetTriggerAtOfTypes(zonesPastTheEnd, village), nullptr);
+
+    // Those round the village are loaded, and only those of the type asked for are listed.
+    std::vector<CSkWorld_Trigger*> zones;
+    m_terrain->GetTriggersOfType(skTRIGGER_ZONE, zones);
+    EXPECT_TRUE(std::ranges::any_of(zones, [](const CSkWorld_Trigger* trigger) {
+        return trigger->GetZoneID() == sample::SampleObjects::kVillageZone;
+    }));
+    EXPECT_TRUE(std::ranges::all_of(
+        zones, [](const CSkWorld_Trigger* trigger) { return trigger->GetTriggerType() == skTRIGGER_ZONE; }));
 }
 
 TEST_F(TerrainQueriesTest, ACircleOfParentZonesEnds)
