@@ -59,6 +59,10 @@ bool CSkEntity_Decal::SerializeTo(ISkStream& stream) const
 
 std::size_t CSkEntity_Decal::GetNumMeshes() const
 {
+    // At no size the projection squeezes the whole texture into its middle texel, which would cover every
+    // gathered triangle: such a decal (its controller's way of hiding it) is not drawn.
+    if (m_size * GetScale(SkSpace::World) == 0.0f)
+        return 0;
     return m_material->BindTextures(true) ? 1 : 0;
 }
 
@@ -147,7 +151,7 @@ CSkMatrix4x4 SkDecal_BuildProjectionMatrix(const CSkEntity_Decal::ProjectionFram
     toDecal.SetTranslation(-p);
     const CSkMatrix4x4 projection = SkMath_MatrixFromRows(
         {frame[0], frame[1], frame[2]}, {frame[3], frame[4], frame[5]}, {frame[6], frame[7], frame[8]});
-    // A decal of no size maps the world to infinity, which the shader's clamping turns into nothing drawn.
+    // A decal of no size is not drawn; its matrix is kept finite.
     const float inverseSize = size != 0.0f ? 1.0f / size : 0.0f;
     CSkMatrix4x4 matrix = toDecal * orientation * projection;
     matrix.PostScale({inverseSize, inverseSize, 1.0f});

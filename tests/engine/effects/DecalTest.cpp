@@ -66,6 +66,12 @@ TEST_F(DecalTest, LiesOnTheGroundUnderItAndNowhereElse)
     const Picture::Box box = picture.Bounds(IsNearRgb(kRed, 40));
     EXPECT_NEAR(box.right - box.left, 28, 3);
     EXPECT_NEAR(box.bottom - box.top, 28, 3);
+
+    // Hidden again by its controller, the decal keeps its triangles but must not paint them with one texel.
+    m_controller->SetStartTime(5);
+    EXPECT_EQ(Frame().Count(IsNearRgb(kRed, 40)), 0u);
+    EXPECT_EQ(Triangles(), 2u);
+    EXPECT_EQ(m_decal->GetNumMeshes(), 0u);
 }
 
 TEST_F(DecalTest, GathersAgainOnlyOnceItLeavesItsMargin)
