@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 SK_OBJECT_MODULE(CSkObjectModule_Entity_GhostTrail, CSkEntity_GhostTrail);
 
@@ -85,11 +86,15 @@ bool CSkEntity_GhostTrail::Update(float seconds)
     m_elapsed += seconds;
     m_sinceSample += seconds;
     m_frameTimer += seconds;
-    if (m_frameRate > 0.0f) {
-        const float frameTime = 1.0f / m_frameRate;
-        while (m_frameTimer >= frameTime) {
-            m_frameTimer -= frameTime;
-            m_frameIndex = (m_frameIndex + 1) % m_textureFrames;
+    if (m_frameRate > 0.0f && std::isfinite(m_frameRate)) {
+        // Whole frames are counted at once: at a rate from a file, taking them one by one could take for ever,
+        // or never end where one frame is too short to change the timer.
+        const double frameTime = 1.0 / static_cast<double>(m_frameRate);
+        if (m_frameTimer >= frameTime) {
+            const double frames = std::floor(static_cast<double>(m_frameTimer) / frameTime);
+            m_frameTimer = static_cast<float>(std::fmod(static_cast<double>(m_frameTimer), frameTime));
+            const auto advance = static_cast<std::int32_t>(std::fmod(frames, static_cast<double>(m_textureFrames)));
+            m_frameIndex = (m_frameIndex + advance) % m_textureFrames;
         }
     }
     if (m_sinceSample < m_sampleInterval)

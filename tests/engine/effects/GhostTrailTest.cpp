@@ -137,6 +137,12 @@ TEST_F(GhostTrailTest, AStillBladeOrAStepOfNothingStaysFinite)
     EXPECT_NEAR(texCoords[CSkEntity_GhostTrail::kColumns - 1].y, 0.5f, 1e-5f);
     m_trail->SetTextureFrames(4, -1);
     m_trail->Update(1);
+    // A rate so high that one frame is lost in the timer's rounding counts its frames and returns.
+    m_trail->SetTextureFrames(4, 1e30f);
+    m_trail->Update(0.05f);
+    m_trail->Update(0.025f);
+    const float v = Mesh().GetMorphTarget(0)->GetTexCoords()[0].y;
+    EXPECT_TRUE(v >= 0 && v <= 0.75f) << v;
 }
 
 class GhostTrailControllerTest : public GhostTrailTest {
