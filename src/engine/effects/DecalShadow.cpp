@@ -169,8 +169,11 @@ void CSkEntity_DecalShadow::RemoveCaster(CSkEntity& entity)
     const auto found = std::ranges::find(m_casters, &entity);
     if (found == m_casters.end())
         return;
-    if (found - m_casters.begin() == m_primary)
+    const std::ptrdiff_t index = found - m_casters.begin();
+    if (index == m_primary)
         m_primary = 0;
+    else if (index < m_primary)
+        --m_primary; // It moves down with the entries after the one removed, and stays the same caster.
     m_casters.erase(found);
 }
 

@@ -91,6 +91,14 @@ TEST_F(ShadowTest, GathersAgainOnlyWhenItsCastersLeaveTheRegion)
     EXPECT_EQ(m_shadow->GetPrimaryCaster(), 1);
     m_shadow->RemoveCaster(*other);
     EXPECT_EQ(m_shadow->GetPrimaryCaster(), 0);
+    // Removing a caster before the primary one keeps the primary caster, now one place lower.
+    const auto third = SkNew<CSkEntity>();
+    m_shadow->AddCaster(*other, false);
+    EXPECT_EQ(m_shadow->AddCaster(*third, true), 2);
+    m_shadow->RemoveCaster(*m_caster);
+    EXPECT_EQ(m_shadow->GetPrimaryCaster(), 1);
+    m_shadow->RemoveCaster(*other);
+    EXPECT_EQ(m_shadow->GetPrimaryCaster(), 0);
     m_shadow->ClearCasters();
     EXPECT_EQ(m_shadow->GetNumMeshes(), 0u);
 
