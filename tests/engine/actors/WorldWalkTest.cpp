@@ -305,4 +305,35 @@ TEST_F(VillageTest, AFigureWalkingIntoAHouseStopsAtItsWall)
     }
 }
 
+TEST_F(VillageTest, SeededWalksThroughTheVillageNeverEndInsideAHouse)
+{
+    // Inside this distance of a house's middle a point is within its walls, whichever way the house is turned.
+    constexpr float kInsideWalls = 8.0f;
+    const CSkVector3 village = s_objects->GetVillage();
+    const CSkVector3 start{village.x, s_zone->GroundHeight(village.x, village.z) + 1.0f, village.z};
+    int nearWalls = 0;
+    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        hero->SetTranslation(start);
+        StreamAround(start);
+        for (int leg = 0; leg < 8; ++leg) {
+            actor->SetFacing({unit(random), 0, unit(random)}, false);
+            actor->SetMoveVelocity({unit(random) * 10, 0, 20 + 10 * unit(random)});
+            for (int frame = 0; frame < 45; ++frame) {
+                Frame(frame);
+                const CSkVector3 feet = hero->GetTranslation(SkSpace::Local);
+                for (const CSkAABB& house : s_objects->GetHouses()) {
+                    const CSkVector3 middle = (house.min + house.max) * 0.5f;
+                    const float distance = std::hypot(feet.x - middle.x, feet.z - middle.z);
+                    ASSERT_GT(distance, kInsideWalls) << seed << " " << leg << " " << frame;
+                    nearWalls += distance < 20.0f ? 1 : 0;
+                }
+            }
+        }
+    }
+    // The walks must actually have come up against the houses for this to say anything.
+    EXPECT_GT(nearWalls, 30);
+}
+
 } // namespace
