@@ -73,6 +73,11 @@ TEST_F(WaterBodyDescriptorTest, NamesTheSubmergedBumpFrames)
     EXPECT_FLOAT_EQ(*track.GetKeyTime(2), 2.0f / 30.0f) << "a rate of another kind counts as the default";
     EXPECT_EQ(*track.GetKeyValue(0), "ripple_0");
     EXPECT_EQ(*track.GetKeyValue(2), "ripple_2");
+
+    // A count from a damaged record names a bounded number of frames instead of running the frame for ever.
+    body->SetProperty(SkWaterProperty::kSubmergedBumpFrameCount, std::int32_t{0x7FFFFFFF});
+    body->BuildMaterial();
+    EXPECT_EQ(body->GetSubmergedBumpTrack().GetNumKeys(), 1024);
 }
 
 TEST_F(WaterBodyDescriptorTest, ReadsEveryVersion)

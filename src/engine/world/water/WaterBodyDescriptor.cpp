@@ -9,6 +9,8 @@
 #include "engine/device/ShaderManager.h"
 #include "engine/resources/Material.h"
 
+#include <algorithm>
+
 SK_OBJECT_MODULE(CSkObjectModule_World_WaterBodyDescriptor, CSkWorld_WaterBodyDescriptor);
 
 namespace {
@@ -21,6 +23,8 @@ constexpr std::uint32_t kWaterGlow = 0xFFFFFF;
 constexpr std::uint32_t kPlainGlow = 0x808040;
 constexpr float kDefaultSubmergedStrength = 0.05f;
 constexpr std::int32_t kDefaultFrameRate = 30;
+/// Each frame is a texture of its own; a count beyond this comes from a damaged record.
+constexpr std::int32_t kMaxBumpFrames = 1024;
 
 constexpr std::array kDefaultScales = {0.005f, 0.01f, 0.02f, 0.04f};
 constexpr std::array kDefaultWeights = {0.5f, 0.25f, 0.15f, 0.1f};
@@ -34,7 +38,7 @@ void FillBumpTrack(CSkAnimTrack_String& track, const ISkObject& body, std::strin
     if (!name || !*name)
         return;
     const std::int32_t rate = body.FindProperty<std::int32_t>(rateProperty).value_or(kDefaultFrameRate);
-    const std::int32_t count = body.FindProperty<std::int32_t>(countProperty).value_or(1);
+    const std::int32_t count = std::min(body.FindProperty<std::int32_t>(countProperty).value_or(1), kMaxBumpFrames);
     const float interval = rate > 0 ? 1.0f / static_cast<float>(rate) : 0.0f;
     for (std::int32_t frame = 0; frame < count; ++frame)
         track.InsertKeyWithValue(static_cast<float>(frame) * interval,
