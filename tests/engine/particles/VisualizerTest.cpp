@@ -226,6 +226,29 @@ TEST_F(VisualizerTest, AnEntityVisualizerPlacesACopyAtEachParticle)
     EXPECT_GT(Drawn(m_scene, picture, emitter->GetParticles()[1].position, 0.4f), 20u);
 }
 
+TEST_F(VisualizerTest, AnEntityVisualizerTurnsItsCopiesUpAlongTheFlight)
+{
+    m_scene.Engine().AddObject("cube.ros", *TestScene::Model(sample::Shape::Box({1, 1, 1}), *TestScene::Material()));
+    const auto emitter = StillParticles(1, {});
+    emitter->GetEmission().minSpeed = emitter->GetEmission().maxSpeed = 1;
+    emitter->SetEmissionDirection({1, 0, 0});
+    const auto copies = SkNew<CSkEntity_Particle_Visualizer_Entity>();
+    copies->SetEmitter(emitter.Get());
+    copies->SetEntityName("cube.ros");
+    copies->SetOrientToDirection(true);
+    m_scene.Root().AddChild(*copies);
+    m_scene.Update(kStep);
+    m_scene.Engine().FinishLoading();
+    m_scene.Render();
+    m_scene.Update(kStep);
+
+    CSkEntity* copy = copies->GetParticleEntity(0);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_THAT(emitter->GetParticles()[0].direction, IsNear(CSkVector3::UnitX()));
+    // The copy's up axis points where its particle flies.
+    EXPECT_THAT(copy->GetLocalTransformMatrix().TransformVector(CSkVector3::UnitY()), IsNear(CSkVector3::UnitX()));
+}
+
 TEST(ParticleContactSheetTest, EveryFamilyDraws)
 {
     SkRandom_GetGlobalGenerator().Seed(21);
