@@ -68,6 +68,13 @@ function(corthwyne_tests)
     file(GLOB sources CONFIGURE_DEPENDS "*.cpp")
     add_executable(${arg_NAME}_tests ${sources})
     target_link_libraries(${arg_NAME}_tests PRIVATE test_support ${arg_USES})
+    # With this compiler and C library the leak checker can crash at exit while it reads the thread-local storage of
+    # the GL driver's libraries, depending on nothing but the memory layout. Programs that open the graphics device
+    # keep the address and undefined-behaviour checks and leave leak finding to the live-object counts.
+    set(environment "")
+    if(CORTHWYNE_SANITIZERS MATCHES "address" AND arg_USES MATCHES "test_(device|engine|scene|window)")
+        set(environment ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+    endif()
     gtest_discover_tests(${arg_NAME}_tests TEST_PREFIX "${arg_NAME}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                         NO_PRETTY_VALUES PROPERTIES LABELS ${arg_NAME} TIMEOUT 300)
+                         NO_PRETTY_VALUES PROPERTIES LABELS ${arg_NAME} TIMEOUT 300 ${environment})
 endfunction()
