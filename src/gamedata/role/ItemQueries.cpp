@@ -56,6 +56,65 @@ int GrowthSteps(int rare, int quality)
     return step(std::int64_t{quality} + rare) - step(rare);
 }
 
+bool HasBit(std::int32_t bits, std::int64_t bit)
+{
+    return bit >= 0 && bit < 32 && (static_cast<std::uint32_t>(bits) >> bit & 1) != 0;
+}
+
+bool RuneFitsWeapon(const EqTargetLimit& fits, const GameObjDbStructEx& weapon)
+{
+    switch (weapon.Item.weaponPos) {
+    case WeaponPosition::MainHand:
+        if (fits.WeaponPos == EqTargetLimit::kOffHandOnly)
+            return false;
+        break;
+    case WeaponPosition::OffHand:
+    case WeaponPosition::EitherHand:
+        if (fits.WeaponPos == EqTargetLimit::kMainHandOnly)
+            return false;
+        break;
+    case WeaponPosition::TwoHanded:
+    case WeaponPosition::Ranged: break;
+    default: return false;
+    }
+    const auto type = static_cast<std::int32_t>(weapon.Item.WeaponType);
+    return type <= static_cast<std::int32_t>(WeaponKind::Gun) && HasBit(fits.WeaponType, type);
+}
+
+bool RuneFitsArmor(const EqTargetLimit& fits, const GameObjDbStructEx& armor)
+{
+    const auto position = static_cast<std::int32_t>(armor.Item.ArmorPos);
+    switch (position) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4: return HasBit(fits.ArmorPos, position);
+    case 5: return HasBit(fits.Other, 0);
+    case 6:
+    case 7: return HasBit(fits.ArmorPos, position - 1);
+    case 8:
+    case 9:
+    case 10: return HasBit(fits.Other, position - 7);
+    case 11:
+        return (armor.Item.ArmorType == ArmorKind::Shield && HasBit(fits.Other, 4)) ||
+               (armor.Item.ArmorType == ArmorKind::Talisman && HasBit(fits.Other, 5));
+    case 13: return HasBit(fits.Other, 6);
+    default: return false;
+    }
+}
+
+/// The holes of an item and the room that its runes take.
+int HolesAndRunes(const ItemFieldStruct& item)
+{
+    return GetRuneVolumeUsed(&item);
+}
+
+bool IsJewellery(ArmorPosition position)
+{
+    return position == ArmorPosition::Necklace || position == ArmorPosition::Ring || position == ArmorPosition::Earring;
+}
+
 } // namespace
 
 bool GetItemName(const ItemFieldStruct* item, char* buffer, std::size_t size)
@@ -175,4 +234,75 @@ void GetPowerQualityGrowth(const GameObjDbStructEx* record, int quality, std::ar
     const float magic = ValueOr(EntryAt(std::span(rules.weaponGrowth.MagicDamage), type)) * 10;
     grow(static_cast<float>(ability.EqTypeValue[0]), high * static_cast<float>(record->Item.AttackSpeed), growth[0]);
     grow(static_cast<float>(ability.EqTypeValue[1]), magic, growth[1]);
+}
+
+int CheckAddRune(const ItemFieldStruct* rune, const ItemFieldStruct* target)
+{
+    const GameObjDbStructEx* runeRecord = RecordOf(rune);
+    const GameObjDbStructEx* targetRecord = RecordOf(target);
+    if (!IsItem(targetRecord))
+        return 1;
+    if (!IsRune(runeRecord))
+        return 2;
+    if (targetRecord->MaxHeap > 1)
+        return 6;
+    const EqTargetLimit& fits = runeRecord->Item.AddOnPos;
+    if (IsWeapon(targetRecord)) {
+        if (!RuneFitsWeapon(fits, *targetRecord))
+            return 4;
+    } else if (!IsArmor(targetRecord)) {
+        return 6;
+    } else if (!RuneFitsArmor(fits, *targetRecord)) {
+        return 5;
+    }
+    if ((target->RefineHole >> 5) < runeRecord->Item.Volume)
+        return 3;
+    bool hasRoom = false;
+    for (int slot = 0; slot < 4; ++slot) {
+        const GameObjDbStructEx* setRune = GameData().GetObj(target->GetRuneId(slot));
+        if (IsRune(setRune) && setRune->Item.RuneGroup == runeRecord->Item.RuneGroup)
+            return 7;
+        hasRoom |= target->Rune[slot] == 0;
+    }
+    return hasRoom ? 0 : 8;
+}
+
+int CheckDigHole(const ItemFieldStruct* drill, const ItemFieldStruct* target)
+{
+    const GameObjDbStructEx* drillRecord = RecordOf(drill);
+    const GameObjDbStructEx* targetRecord = RecordOf(target);
+    if (!IsItem(targetRecord))
+        return 1;
+    if (!IsItem(drillRecord) || !CanWearAt(targetRecord, drillRecord->Item.TargetLimit, true) ||
+        drillRecord->Item.UseType != ItemUse::DigHole)
+        return 2;
+    if ((targetRecord->Mode & GameObjDbStructEx::kModeNoHoleDigging) != 0 || !IsEquipment(targetRecord) ||
+        (IsArmor(targetRecord) && targetRecord->Item.ArmorPos == ArmorPosition::MagicTool) ||
+        (IsWeapon(targetRecord) && (targetRecord->Item.weaponPos == WeaponPosition::Ammunition ||
+                                    static_cast<std::int32_t>(targetRecord->Item.weaponPos) == 6)) ||
+        targetRecord->MaxHeap > 1)
+        return 1;
+
+    const ArmorPosition position = targetRecord->Item.ArmorPos;
+    switch (drillRecord->Item.DigHoleType) {
+    case 1:
+        if (!IsWeapon(targetRecord))
+            return 3;
+        break;
+    case 2:
+        if (!IsArmor(targetRecord) || IsJewellery(position) || position == ArmorPosition::Ornament)
+            return 4;
+        break;
+    case 3:
+        if (!IsArmor(targetRecord) || !IsJewellery(position))
+            return 7;
+        break;
+    case 4:
+        if (!IsArmor(targetRecord) || position != ArmorPosition::Ornament)
+            return 5;
+        break;
+    default: break;
+    }
+    const int used = HolesAndRunes(*target);
+    return used < drillRecord->Item.DigHoleMaxHoleCount && used < 4 ? 0 : 6;
 }

@@ -32,3 +32,14 @@ float GetDurabilityFactor(const ItemFieldStruct& item, const GameObjDbStructEx& 
 /// The ability values that power quality `quality` adds to equipment: for weapons the first two, for armor the last
 /// two, each to the record's first and second ability value. Zeros for anything else.
 void GetPowerQualityGrowth(const GameObjDbStructEx* record, int quality, std::array<float, 4>& growth);
+
+// Checks of a tool used on an item, before the request goes to the server. 0 allows it; the other codes name the
+// message that the bag window shows.
+
+/// 1 target not an item, 2 the tool not a rune, 3 too few holes for it, 4 a weapon or 5 an armor that it does not fit,
+/// 6 neither or stackable, 7 a rune of its group already in, 8 no empty rune slot.
+int CheckAddRune(const ItemFieldStruct* rune, const ItemFieldStruct* target);
+
+/// 1 a target that takes no holes, 2 not a drill for it, 3 not a weapon, 4 not body armor, 5 not an ornament, 6 no room
+/// for another hole, 7 not jewellery, as the drill's kind asks.
+int CheckDigHole(const ItemFieldStruct* drill, const ItemFieldStruct* target);

@@ -30,6 +30,7 @@ struct GameObjDbStructEx {
     static constexpr std::int32_t kModeUnique = 1 << 18;
     static constexpr std::int32_t kModeNoPowerQuality = 1 << 24;
     static constexpr std::int32_t kModeNoCombining = 1 << 25;
+    static constexpr std::int32_t kModeNoHoleDigging = 1 << 26;
 
     std::int32_t GUID; ///< The object id.
     ObjectKind Kind;

@@ -206,4 +206,76 @@ TEST_F(ItemQueries, GrowWithPowerQuality)
     EXPECT_THAT(growth, testing::Each(0.0f));
 }
 
+TEST_F(ItemQueries, SetRunesOnlyWhereTheyFit)
+{
+    constexpr std::int16_t kArmorRune = 20;
+    constexpr std::int16_t kWeaponRune = 21;
+    constexpr std::int16_t kSameGroup = 22;
+    ItemBody& forArmor = data.AddItem(ItemCategory::Rune, kAbilityIdBase + kArmorRune).Item;
+    forArmor.AddOnPos.ArmorPos = 1 << 2; // shoes only
+    forArmor.Volume = 1;
+    forArmor.RuneGroup = 3;
+    ItemBody& forWeapons = data.AddItem(ItemCategory::Rune, kAbilityIdBase + kWeaponRune).Item;
+    forWeapons.AddOnPos.WeaponType = 1 << static_cast<int>(WeaponKind::Blade);
+    forWeapons.AddOnPos.WeaponPos = EqTargetLimit::kMainHandOnly;
+    forWeapons.Volume = 2;
+    forWeapons.RuneGroup = 4;
+    data.AddItem(ItemCategory::Rune, kAbilityIdBase + kSameGroup).Item.RuneGroup = 4;
+    data.Object(kAbilityIdBase + kRuneSlot).Item.RuneGroup = 5;
+    Install();
+
+    const auto check = [](std::int16_t rune, std::int32_t target, int holes, std::array<std::int16_t, 4> set = {}) {
+        ItemFieldStruct tool = Held(kAbilityIdBase + rune);
+        ItemFieldStruct item = Held(target);
+        item.RefineHole = static_cast<std::uint8_t>(holes << 5);
+        std::copy(set.begin(), set.end(), item.Rune);
+        return CheckAddRune(&tool, &item);
+    };
+    EXPECT_EQ(check(kArmorRune, kBoots, 1), 0);
+    EXPECT_EQ(check(kArmorRune, kCap, 1), 5);
+    EXPECT_EQ(check(kArmorRune, kSword, 1), 4) << "a blade rune that names no weapon type";
+    EXPECT_EQ(check(kWeaponRune, kSword, 2), 4) << "main hand only, and the sword goes in either";
+    EXPECT_EQ(check(kArmorRune, kBoots, 0), 3);
+    EXPECT_EQ(check(kArmorRune, kHerb, 1), 6);
+    EXPECT_EQ(check(kArmorRune, 12345, 1), 1);
+    EXPECT_EQ(check(kRuneSlot + 1, kBoots, 1), 2) << "not a rune";
+    EXPECT_EQ(check(kArmorRune, kBoots, 7, {kArmorRune, 0, 0, 0}), 7);
+    EXPECT_EQ(check(kArmorRune, kBoots, 7, {kRuneSlot, kRuneSlot, kRuneSlot, kRuneSlot}), 8);
+    EXPECT_EQ(check(kArmorRune, kBoots, 7, {kRuneSlot, 0, kSameGroup, 0}), 0);
+}
+
+TEST_F(ItemQueries, DigHolesUpToTheDrillsLimit)
+{
+    constexpr std::int32_t kDrill = 200102;
+    GameObjDbStructEx& drill = data.AddItem(ItemCategory::Item, kDrill);
+    drill.Item.UseType = ItemUse::DigHole;
+    drill.Item.DigHoleType = 1;
+    drill.Item.DigHoleMaxHoleCount = 3;
+    drill.Item.TargetLimit = {-1, -1, -1, 0, 100, -1};
+    data.Object(kDagger).Mode = GameObjDbStructEx::kModeNoHoleDigging;
+    Install();
+
+    const auto check = [](std::int32_t target, int holes, std::int16_t rune = 0) {
+        ItemFieldStruct tool = Held(kDrill);
+        ItemFieldStruct item = Held(target);
+        item.RefineHole = static_cast<std::uint8_t>(holes << 5);
+        item.Rune[0] = rune;
+        return CheckDigHole(&tool, &item);
+    };
+    EXPECT_EQ(check(kSword, 0), 0);
+    EXPECT_EQ(check(kSword, 2), 0);
+    EXPECT_EQ(check(kSword, 3), 6);
+    EXPECT_EQ(check(kSword, 1, kRuneSlot), 6) << "the rune takes two of the three";
+    EXPECT_EQ(check(kDagger, 0), 1);
+    EXPECT_EQ(check(kArrows, 0), 1);
+    EXPECT_EQ(check(kHerb, 0), 1);
+    EXPECT_EQ(check(kBoots, 0), 3);
+
+    ItemFieldStruct sword = Held(kSword);
+    ItemFieldStruct notADrill = Held(kHerb);
+    EXPECT_EQ(CheckDigHole(&notADrill, &sword), 2);
+    EXPECT_EQ(CheckDigHole(nullptr, &sword), 2);
+    EXPECT_EQ(CheckDigHole(&notADrill, nullptr), 1);
+}
+
 } // namespace
