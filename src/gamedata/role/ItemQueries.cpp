@@ -115,6 +115,28 @@ bool IsJewellery(ArmorPosition position)
     return position == ArmorPosition::Necklace || position == ArmorPosition::Ring || position == ArmorPosition::Earring;
 }
 
+/// What the simpler checks share: the two records, and whether the target is equipment that the tool's limits fit.
+struct ToolUse {
+    ToolUse(const ItemFieldStruct* toolItem, const ItemFieldStruct* targetItem)
+        : tool(RecordOf(toolItem)), target(RecordOf(targetItem)),
+          fits(IsEquipment(target) && IsItem(tool) && CanWearAt(target, tool->Item.TargetLimit, true))
+    {}
+
+    /// 0 for a tool of this use, else 2.
+    int ToolRule(ItemUse use) const { return IsItem(tool) && tool->Item.UseType == use ? 0 : 2; }
+
+    const GameObjDbStructEx* tool;
+    const GameObjDbStructEx* target;
+    bool fits;
+};
+
+constexpr std::uint8_t kBound = 1 << 0;
+constexpr std::uint8_t kBoundOnEquip = 1 << 1;
+constexpr std::uint8_t kProtected = 1 << 4;
+constexpr std::uint8_t kStacksLocked = 1 << 7;
+constexpr std::uint8_t kPkProtected = 1 << 0;
+constexpr std::int32_t kModeNeverDropped = 1 << 1;
+
 } // namespace
 
 bool GetItemName(const ItemFieldStruct* item, char* buffer, std::size_t size)
@@ -305,4 +327,97 @@ int CheckDigHole(const ItemFieldStruct* drill, const ItemFieldStruct* target)
     }
     const int used = HolesAndRunes(*target);
     return used < drillRecord->Item.DigHoleMaxHoleCount && used < 4 ? 0 : 6;
+}
+
+int CheckClearBinding(const ItemFieldStruct* tool, const ItemFieldStruct* target)
+{
+    const GameObjDbStructEx* toolRecord = RecordOf(tool);
+    const GameObjDbStructEx* targetRecord = RecordOf(target);
+    if (!toolRecord || !targetRecord || !CanWearAt(targetRecord, toolRecord->Item.TargetLimit, true))
+        return 1;
+    if ((target->ItemFlags & kBound) != 0)
+        return 2;
+    return IsEquipment(targetRecord) ? 0 : 1;
+}
+
+int CheckClearBindingEquip(const ItemFieldStruct* tool, const ItemFieldStruct* target)
+{
+    if (!ToolUse(tool, target).fits)
+        return 1;
+    if ((target->ItemFlags & kBound) != 0)
+        return 2;
+    return (target->ItemFlags & kBoundOnEquip) != 0 ? 0 : 3;
+}
+
+int CheckClearRune(const ItemFieldStruct* tool, const ItemFieldStruct* target)
+{
+    const ToolUse use(tool, target);
+    if (!IsEquipment(use.target))
+        return 1;
+    if (!use.fits || use.ToolRule(ItemUse::ClearRune) != 0)
+        return 2;
+    return target->Rune[0] != 0 ? 0 : 1;
+}
+
+int CheckLockItem(const ItemFieldStruct* tool, const ItemFieldStruct* target)
+{
+    const ToolUse use(tool, target);
+    if (!use.fits || (use.target->MaxHeap > 1 && (target->ItemFlags & kStacksLocked) == 0) ||
+        (target->ItemFlags & ItemFieldStruct::kLocked) != 0)
+        return 1;
+    return use.ToolRule(ItemUse::Lock);
+}
+
+int CheckUnlockItem(const ItemFieldStruct* tool, const ItemFieldStruct* target)
+{
+    if (!target || (target->ItemFlags & ItemFieldStruct::kLocked) == 0)
+        return 1;
+    return ToolUse(tool, target).ToolRule(ItemUse::Unlock);
+}
+
+int CheckProtectItem(const ItemFieldStruct* tool, const ItemFieldStruct* target)
+{
+    const ToolUse use(tool, target);
+    if (!use.fits || (target->ItemFlags & kProtected) != 0)
+        return 1;
+    return use.ToolRule(ItemUse::Protect);
+}
+
+int CheckRaiseDurableRate(const ItemFieldStruct* tool, const ItemFieldStruct* target)
+{
+    const ToolUse use(tool, target);
+    if (!use.fits || target->DurableRate >= target->DurableLimit)
+        return 1;
+    return use.ToolRule(ItemUse::RaiseDurableRate);
+}
+
+int CheckSingleItemTool(const ItemFieldStruct* tool, const ItemFieldStruct* target)
+{
+    const ToolUse use(tool, target);
+    if (!IsItem(use.target))
+        return 1;
+    if (use.ToolRule(ItemUse::SingleItemTool) != 0)
+        return 2;
+    return use.fits && use.target->MaxHeap == 1 ? 0 : 1;
+}
+
+int CheckPkProtect(const ItemFieldStruct* tool, const ItemFieldStruct* target)
+{
+    const ToolUse use(tool, target);
+    if (!use.fits || (target->ItemFlags2 & kPkProtected) != 0 || (use.target->Mode & kModeNeverDropped) != 0)
+        return 1;
+    return 0;
+}
+
+int RemovePkProtect(const ItemFieldStruct* tool, ItemFieldStruct* target)
+{
+    if (!ToolUse(tool, target).fits || (target->ItemFlags2 & kPkProtected) == 0)
+        return 1;
+    target->ItemFlags2 &= static_cast<std::uint8_t>(~kPkProtected);
+    return 0;
+}
+
+int CheckClearInherent(const ItemFieldStruct* tool, const ItemFieldStruct* target)
+{
+    return ToolUse(tool, target).fits && target->Inherent[0] != 0 ? 0 : 1;
 }

@@ -43,3 +43,29 @@ int CheckAddRune(const ItemFieldStruct* rune, const ItemFieldStruct* target);
 /// 1 a target that takes no holes, 2 not a drill for it, 3 not a weapon, 4 not body armor, 5 not an ornament, 6 no room
 /// for another hole, 7 not jewellery, as the drill's kind asks.
 int CheckDigHole(const ItemFieldStruct* drill, const ItemFieldStruct* target);
+
+// The simpler tools. Most answer 1 for a target that is not equipment or that the tool's limits do not fit, and 2 for a
+// tool that is not an item of their own use.
+
+/// 2 a bound item, 1 anything else that is not equipment.
+int CheckClearBinding(const ItemFieldStruct* tool, const ItemFieldStruct* target);
+/// 2 bound, 0 bound on equipping, 3 neither.
+int CheckClearBindingEquip(const ItemFieldStruct* tool, const ItemFieldStruct* target);
+/// 1 no rune in the first slot.
+int CheckClearRune(const ItemFieldStruct* tool, const ItemFieldStruct* target);
+/// 1 also for a locked item, or a stackable one that may not be.
+int CheckLockItem(const ItemFieldStruct* tool, const ItemFieldStruct* target);
+/// 1 for an item that is not locked, which may be anything.
+int CheckUnlockItem(const ItemFieldStruct* tool, const ItemFieldStruct* target);
+int CheckProtectItem(const ItemFieldStruct* tool, const ItemFieldStruct* target);
+/// 1 also when its durability may be raised no further.
+int CheckRaiseDurableRate(const ItemFieldStruct* tool, const ItemFieldStruct* target);
+/// 1 for a target of more than one in a stack.
+int CheckSingleItemTool(const ItemFieldStruct* tool, const ItemFieldStruct* target);
+/// 1 also for an item that is protected already or never dropped. The tool is not looked at.
+int CheckPkProtect(const ItemFieldStruct* tool, const ItemFieldStruct* target);
+/// Takes the protection off a protected item that the tool fits, and answers 0; else 1. The one check that changes
+/// the item.
+int RemovePkProtect(const ItemFieldStruct* tool, ItemFieldStruct* target);
+/// 1 also for an item without an inherent ability. The tool is not looked at.
+int CheckClearInherent(const ItemFieldStruct* tool, const ItemFieldStruct* target);

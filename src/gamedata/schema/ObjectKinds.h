@@ -62,7 +62,14 @@ enum class ItemUse : std::int32_t {
     ClearRune = 12,
     Lock = 13,
     Unlock = 14,
+    Protect = 15,
+    RaiseDurableRate = 16,
+    SingleItemTool = 17,
+    PkProtect = 18,
+    RemovePkProtect = 19,
     Bundle = 20,
+    ClearBindingEquip = 23,
+    ClearInherent = 24,
 };
 
 /// A weapon's WeaponType.

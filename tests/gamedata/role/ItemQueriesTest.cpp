@@ -278,4 +278,89 @@ TEST_F(ItemQueries, DigHolesUpToTheDrillsLimit)
     EXPECT_EQ(CheckDigHole(&notADrill, nullptr), 1);
 }
 
+TEST_F(ItemQueries, AnswerTheSimplerToolsByFlagsAndUse)
+{
+    constexpr std::int32_t kFirstTool = 200200;
+    const auto addTool = [&](ItemUse use) {
+        GameObjDbStructEx& tool = data.AddItem(ItemCategory::Item, kFirstTool + static_cast<int>(use));
+        tool.Item.UseType = use;
+        tool.Item.TargetLimit = {-1, -1, -1, 0, 100, -1};
+    };
+    for (const ItemUse use : {ItemUse::ClearBinding, ItemUse::ClearBindingEquip, ItemUse::ClearRune, ItemUse::Lock,
+                              ItemUse::Unlock, ItemUse::Protect, ItemUse::RaiseDurableRate, ItemUse::SingleItemTool,
+                              ItemUse::PkProtect, ItemUse::ClearInherent})
+        addTool(use);
+    data.Object(kDagger).MaxHeap = 5;
+    data.Object(kCap).Mode = 1 << 1; // never dropped
+    Install();
+
+    using Check = int (*)(const ItemFieldStruct*, const ItemFieldStruct*);
+    struct Case {
+        Check check;
+        ItemUse toolUse;
+        std::int32_t target;
+        void (*prepare)(ItemFieldStruct&);
+        int result;
+        const char* what;
+    };
+    const auto none = [](ItemFieldStruct&) {};
+    const auto bound = [](ItemFieldStruct& item) { item.ItemFlags = 1; };
+    const auto boundOnEquip = [](ItemFieldStruct& item) { item.ItemFlags = 2; };
+    const auto locked = [](ItemFieldStruct& item) { item.ItemFlags = ItemFieldStruct::kLocked; };
+    const auto stacksLocked = [](ItemFieldStruct& item) { item.ItemFlags = 1 << 7; };
+    const auto protectedItem = [](ItemFieldStruct& item) { item.ItemFlags = 1 << 4; };
+    const auto pkProtected = [](ItemFieldStruct& item) { item.ItemFlags2 = 1; };
+    const auto withRune = [](ItemFieldStruct& item) { item.Rune[0] = 1; };
+    const auto withInherent = [](ItemFieldStruct& item) { item.Inherent[0] = 1; };
+    const auto raisable = [](ItemFieldStruct& item) { item.DurableLimit = 120; };
+    const Case cases[] = {
+        {CheckClearBinding, ItemUse::ClearBinding, kSword, none, 0, "equipment"},
+        {CheckClearBinding, ItemUse::ClearBinding, kSword, bound, 2, "bound"},
+        {CheckClearBinding, ItemUse::ClearBinding, kHerb, none, 1, "not equipment"},
+        {CheckClearBindingEquip, ItemUse::ClearBindingEquip, kSword, boundOnEquip, 0, "bound on equipping"},
+        {CheckClearBindingEquip, ItemUse::ClearBindingEquip, kSword, none, 3, "not bound"},
+        {CheckClearBindingEquip, ItemUse::ClearBindingEquip, kSword, bound, 2, "bound"},
+        {CheckClearRune, ItemUse::ClearRune, kSword, withRune, 0, "a rune"},
+        {CheckClearRune, ItemUse::ClearRune, kSword, none, 1, "no rune"},
+        {CheckClearRune, ItemUse::Lock, kSword, withRune, 2, "another tool"},
+        {CheckClearRune, ItemUse::ClearRune, kHerb, withRune, 1, "not equipment"},
+        {CheckLockItem, ItemUse::Lock, kSword, none, 0, "free"},
+        {CheckLockItem, ItemUse::Lock, kSword, locked, 1, "locked already"},
+        {CheckLockItem, ItemUse::Unlock, kSword, none, 2, "another tool"},
+        {CheckLockItem, ItemUse::Lock, kDagger, none, 1, "a stack"},
+        {CheckLockItem, ItemUse::Lock, kDagger, stacksLocked, 0, "a stack that may be locked"},
+        {CheckUnlockItem, ItemUse::Unlock, kHerb, locked, 0, "locked, of any kind"},
+        {CheckUnlockItem, ItemUse::Unlock, kSword, none, 1, "not locked"},
+        {CheckUnlockItem, ItemUse::Lock, kSword, locked, 2, "another tool"},
+        {CheckProtectItem, ItemUse::Protect, kSword, none, 0, "free"},
+        {CheckProtectItem, ItemUse::Protect, kSword, protectedItem, 1, "protected already"},
+        {CheckRaiseDurableRate, ItemUse::RaiseDurableRate, kSword, raisable, 0, "below its limit"},
+        {CheckRaiseDurableRate, ItemUse::RaiseDurableRate, kSword, none, 1, "at its limit"},
+        {CheckSingleItemTool, ItemUse::SingleItemTool, kSword, none, 0, "single"},
+        {CheckSingleItemTool, ItemUse::SingleItemTool, kDagger, none, 1, "a stack"},
+        {CheckSingleItemTool, ItemUse::Protect, kSword, none, 2, "another tool"},
+        {CheckSingleItemTool, ItemUse::SingleItemTool, 12345, none, 1, "no record"},
+        {CheckPkProtect, ItemUse::PkProtect, kSword, none, 0, "free"},
+        {CheckPkProtect, ItemUse::PkProtect, kSword, pkProtected, 1, "protected already"},
+        {CheckPkProtect, ItemUse::PkProtect, kCap, none, 1, "never dropped"},
+        {CheckClearInherent, ItemUse::ClearInherent, kSword, withInherent, 0, "an inherent ability"},
+        {CheckClearInherent, ItemUse::ClearInherent, kSword, none, 1, "none"},
+    };
+    for (const Case& c : cases) {
+        const ItemFieldStruct tool = Held(kFirstTool + static_cast<int>(c.toolUse));
+        ItemFieldStruct target = Held(c.target);
+        c.prepare(target);
+        EXPECT_EQ(c.check(&tool, &target), c.result) << c.what;
+        EXPECT_EQ(c.check(&tool, nullptr), 1) << c.what;
+    }
+
+    const ItemFieldStruct tool = Held(kFirstTool + static_cast<int>(ItemUse::PkProtect));
+    ItemFieldStruct sword = Held(kSword);
+    EXPECT_EQ(RemovePkProtect(&tool, &sword), 1);
+    sword.ItemFlags2 = 1 | 4;
+    EXPECT_EQ(RemovePkProtect(&tool, &sword), 0);
+    EXPECT_EQ(sword.ItemFlags2, 4);
+    EXPECT_EQ(RemovePkProtect(&tool, nullptr), 1);
+}
+
 } // namespace
