@@ -1,6 +1,7 @@
 #include "engine/particles/ParticleSimulation.h"
 
 #include "engine/core/Numeric.h"
+#include "engine/resources/Mesh.h"
 #include "engine/scene/Entity.h"
 
 #include <algorithm>
@@ -80,4 +81,27 @@ void SkParticleSimulation::Kill(std::size_t index)
 {
     m_particles[index].alive = 0;
     m_free.push_back(static_cast<std::uint32_t>(index));
+}
+
+SkRef<CSkMesh> SkParticle_MakeQuadMesh(std::uint32_t quads, std::span<const CSkVector3, 4> corners)
+{
+    constexpr std::uint32_t kCornerCodes[] = {0x000000, 0x00FF00, 0xFFFF00, 0xFF0000};
+
+    const auto mesh = SkNew<CSkMesh>();
+    mesh->Initialize(SkPrimitiveKind::TriangleList, 4 * quads, 2 * quads,
+                     SkVertexFlags::kPositions | SkVertexFlags::kDiffuse);
+    CSkMorphTarget& vertices = *mesh->GetMorphTarget(0);
+    const std::span<std::uint16_t> indices = mesh->GetTopology()->GetIndices();
+    for (std::uint32_t quad = 0; quad < quads; ++quad) {
+        for (std::uint32_t corner = 0; corner < 4; ++corner) {
+            vertices.GetPositions()[4 * quad + corner] = corners[corner];
+            vertices.GetDiffuse()[4 * quad + corner] = quad << 24 | kCornerCodes[corner];
+        }
+        const std::uint32_t first = 4 * quad;
+        const std::uint32_t triangles[] = {first, first + 2, first + 1, first, first + 3, first + 2};
+        for (std::size_t index = 0; index < std::size(triangles); ++index)
+            indices[6 * quad + index] = static_cast<std::uint16_t>(triangles[index]);
+    }
+    mesh->UpdateBounds();
+    return mesh;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <vector>
 
 class CSkEntity;
+class CSkMesh;
 
 /// One particle, as an emitter keeps it and a visualizer reads it in place. Files never hold it.
 struct SkParticle {
@@ -89,3 +91,7 @@ private:
     float m_accumulated = 0.0f;
     float m_owed = 0.0f;
 };
+
+/// The quads that a sprite shader places: each vertex stands at its corner, and its colour names the corner in red and
+/// green (the texture coordinates) and the quad's number in alpha.
+SkRef<CSkMesh> SkParticle_MakeQuadMesh(std::uint32_t quads, std::span<const CSkVector3, 4> corners);

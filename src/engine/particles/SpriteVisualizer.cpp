@@ -8,6 +8,7 @@
 #include "engine/device/ShaderManager.h"
 #include "engine/device/Texture.h"
 #include "engine/math/MersenneTwister.h"
+#include "engine/particles/ParticleSimulation.h"
 #include "engine/resources/Material.h"
 #include "engine/resources/ProxyMesh.h"
 #include "engine/resources/ResourceManager.h"
@@ -35,28 +36,8 @@ constexpr std::uint32_t kTextureWidthWithout = 16;
 
 SkRef<CSkMesh> MakeQuadMesh()
 {
-    constexpr std::uint32_t kQuads = CSkEntity_Particle_Visualizer_Sprite::kBatchSize;
-    // The shader reads the corner's texture coordinates from red and green, and the quad's number from alpha.
-    constexpr CSkVector3 kCorners[] = {{0, 1, -1}, {0, 1, 1}, {0, -1, 1}, {0, -1, -1}};
-    constexpr std::uint32_t kCornerCodes[] = {0x000000, 0x00FF00, 0xFFFF00, 0xFF0000};
-
-    const auto mesh = SkNew<CSkMesh>();
-    mesh->Initialize(SkPrimitiveKind::TriangleList, 4 * kQuads, 2 * kQuads,
-                     SkVertexFlags::kPositions | SkVertexFlags::kDiffuse);
-    CSkMorphTarget& vertices = *mesh->GetMorphTarget(0);
-    const std::span<std::uint16_t> indices = mesh->GetTopology()->GetIndices();
-    for (std::uint32_t quad = 0; quad < kQuads; ++quad) {
-        for (std::uint32_t corner = 0; corner < 4; ++corner) {
-            vertices.GetPositions()[4 * quad + corner] = kCorners[corner];
-            vertices.GetDiffuse()[4 * quad + corner] = quad << 24 | kCornerCodes[corner];
-        }
-        const std::uint32_t first = 4 * quad;
-        const std::uint32_t triangles[] = {first, first + 2, first + 1, first, first + 3, first + 2};
-        for (std::size_t index = 0; index < std::size(triangles); ++index)
-            indices[6 * quad + index] = static_cast<std::uint16_t>(triangles[index]);
-    }
-    mesh->UpdateBounds();
-    return mesh;
+    static constexpr CSkVector3 kCorners[] = {{0, 1, -1}, {0, 1, 1}, {0, -1, 1}, {0, -1, -1}};
+    return SkParticle_MakeQuadMesh(CSkEntity_Particle_Visualizer_Sprite::kBatchSize, kCorners);
 }
 
 void ResetKeys(CSkAnimTrack<float>& track, float value)

@@ -1,6 +1,7 @@
 #include "game/interface/InterfaceManager.h"
 
 #include "game/interface/ErrorList.h"
+#include "gamedata/database/ObjectDataClass.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/Paths.h"
 #include "platform/os/DebugOutput.h"
@@ -245,7 +246,8 @@ bool InterfaceManager::LoadVariables()
     }
     lua_getglobal(m_lua, "COMMA");
     if (lua_isstring(m_lua, -1)) {
-        // PENDING(ObjectDataClass::SetCommaText): the game database takes lua_tostring(m_lua, -1) as its comma text
+        if (ObjectDataClass* const database = ObjectDataClass::GetInstance())
+            database->SetThousandsSeparator(lua_tostring(m_lua, -1));
     }
     lua_pop(m_lua, 1);
     ReadSaveVariables(kSaveVariablesFile);

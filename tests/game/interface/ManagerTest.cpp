@@ -1,7 +1,9 @@
 #include "InterfaceFixture.h"
 
 #include "game/interface/ErrorList.h"
+#include "gamedata/database/ObjectDataClass.h"
 #include "platform/window/Message.h"
+#include "support/gamedata/GameDataFolder.h"
 #include "ui/widgets/Frame.h"
 #include "ui/widgets/Ui.h"
 
@@ -125,6 +127,17 @@ TEST_F(Manager, VariablesLoadOnlyAtTheEndOfAWorldLoad)
     EXPECT_FALSE(manager->LoadVariables()) << "its loader is gone";
     manager->LeaveWorld();
     EXPECT_FALSE(manager->AreVariablesLoaded());
+}
+
+TEST_F(Manager, TheCommaOfTheScriptsGroupsTheDatabasesDigitsOnceTheVariablesLoad)
+{
+    const GameDataFolder data(sample::MakeSampleGameData());
+    ObjectDataClass& database = *ObjectDataClass::GetInstance();
+    database.SetThousandsSeparator(",");
+    Run("COMMA = '.'");
+    EXPECT_EQ(database.FormatThousands(1234567), "1,234,567");
+    EnterWorld();
+    EXPECT_EQ(database.FormatThousands(1234567), "1.234.567");
 }
 
 TEST_F(Manager, WindowsSaveTheirClientDataWhenTheirDelayRunsOut)
