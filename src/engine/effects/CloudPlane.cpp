@@ -206,8 +206,13 @@ void CSkWorld_CloudPlane::BuildNoiseTextures(CSkNoise_Base& noise)
 void CSkWorld_CloudPlane::BakeLayer(CSkNoise_Base& noise, std::size_t index)
 {
     const Layer& layer = m_layers[index];
-    if (noise.GetClassType() == CSkNoise_Perlin::kType)
-        static_cast<CSkNoise_Perlin&>(noise).Reseed(kFirstSeed + static_cast<std::int32_t>(index));
+    if (noise.GetClassType() == CSkNoise_Perlin::kType) {
+        // Kept as the noise's own seed too, so that a written noise says which octave it last made.
+        auto& perlin = static_cast<CSkNoise_Perlin&>(noise);
+        const std::int32_t seed = kFirstSeed + static_cast<std::int32_t>(index);
+        perlin.SetSeed(seed);
+        perlin.Reseed(seed);
+    }
 
     const auto texture = SkNew<CSkTexture_Proxy>();
     const auto size = static_cast<std::uint32_t>(std::max(layer.size, 1));

@@ -89,6 +89,43 @@ TEST_F(BoxGizmoTest, AnswersRaysAndStreamsItsBox)
     });
 }
 
+TEST_F(BoxGizmoTest, HighlightsTheNearestEdgeAndDragsOnlyItsSide)
+{
+    // From above the middle of the -z top edge (edge 2): the bottom edge below it is further along the ray.
+    m_box->Hover(Down(5, -3));
+    EXPECT_EQ(m_box->GetHighlightedEdge(), 2);
+    const ISkMorphTarget& edges = *m_box->GetMesh(0).mesh->GetMorphTarget(0);
+    EXPECT_EQ(edges.GetDiffuse()[4], 0xFFFFFFFF);
+    EXPECT_EQ(edges.GetDiffuse()[0], 0xFF808080);
+    EXPECT_THAT(edges.GetPositions()[5], IsNear(CSkVector3(1, 2, -3)));
+    m_box->EndHover();
+    EXPECT_EQ(m_box->GetHighlightedEdge(), CSkGizmo_Box::kNoEdge);
+    EXPECT_EQ(edges.GetDiffuse()[4], 0xFF808080);
+
+    // Across the ground: the -z face follows the ray a unit further out, the +z face stays.
+    ASSERT_TRUE(m_box->BeginDrag(Down(5, -3)));
+    EXPECT_FALSE(m_box->Drag({{5, 10, -4}, CSkVector3(1, 0.04f, 0).Normalized()})); // too flat to meet the ground
+    ASSERT_TRUE(m_box->Drag(Down(5, -4)));
+    EXPECT_THAT(m_box->GetBox().halfExtents, IsNear(CSkVector3(1, 2, 3.5f)));
+    EXPECT_THAT(m_box->GetBox().center, IsNear(CSkVector3()));
+    EXPECT_THAT(m_box->GetBox().axes[2], IsNear(CSkVector3::UnitZ()));
+    EXPECT_THAT(m_box->GetTranslation(SkSpace::Local), IsNear(CSkVector3(5, 0, -0.5f)));
+
+    // Upwards, on the upright plane through the box's centre: a top edge lifts the top, a vertical edge changes
+    // nothing.
+    m_box->SetMode(CSkGizmo_Box::kVerticalDrag);
+    const CSkVector3 rising = CSkVector3(0, 0.6f, 0.8f);
+    ASSERT_TRUE(m_box->BeginDrag({{6, 0, -20}, CSkVector3::UnitZ()}));
+    EXPECT_EQ(m_box->GetPickedEdge(), 1);
+    m_box->Drag({{6, 0, -20}, rising});
+    EXPECT_THAT(m_box->GetBox().halfExtents, IsNear(CSkVector3(1, 2, 3.5f)));
+    ASSERT_TRUE(m_box->BeginDrag({{5, 2, -20}, CSkVector3::UnitZ()}));
+    EXPECT_EQ(m_box->GetPickedEdge(), 2);
+    ASSERT_TRUE(m_box->Drag({{5, 2, -20}, rising}));
+    EXPECT_THAT(m_box->GetBox().halfExtents, IsNear(CSkVector3(1, 9.3125f, 3.5f), 1e-3f));
+    EXPECT_THAT(m_box->GetTranslation(SkSpace::Local), IsNear(CSkVector3(5, 7.3125f, -0.5f), 1e-3f));
+}
+
 class MoverTest : public testing::Test {
 protected:
     MoverTest()

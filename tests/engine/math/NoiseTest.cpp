@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <numeric>
+#include <random>
+
 namespace {
 
 /// A texture noise of one row: 1 below x = 1, then -1, then 0.6, which repeats after 3.
@@ -138,4 +143,51 @@ TEST(Noise, WorleyIsZeroOnItsPointsAndNeverAboveOne)
         ASSERT_GE(value, 0);
         ASSERT_LE(value, 1);
     }
+}
+
+TEST(Noise, TablesFollowTheGeneratorsDrawsInOrder)
+{
+    // The standard generator stands in for the engine's: the same seeding and the same tempered output.
+    const auto draw = [](std::mt19937& random) { return random() >> 1; };
+
+    // Value noise: 256 values of 1 - 2u from seed 762541, then a shuffle by r mod (i + 1).
+    std::mt19937 valueRandom(762541);
+    std::array<float, 256> values;
+    for (float& value : values)
+        value = 1.0f - 2.0f * (static_cast<float>(valueRandom()) * 0x1p-32f);
+    std::array<int, 256> valuePerm;
+    std::iota(valuePerm.begin(), valuePerm.end(), 0);
+    for (int i = 255; i > 0; --i)
+        std::swap(valuePerm[i], valuePerm[draw(valueRandom) % (i + 1)]);
+    const auto perm = [&](int v) { return valuePerm[v & 255]; };
+    const auto value = SkNew<CSkNoise_Value>();
+    for (const auto& [x, y, z] : {std::array{0, 0, 0}, {3, -2, 7}, {-300, 41, -1}, {255, 256, 1000}}) {
+        SCOPED_TRACE(testing::Message() << x << ", " << y << ", " << z);
+        EXPECT_EQ(value->Evaluate(x, y, z), values[perm(x + perm(y + perm(z)))]);
+    }
+
+    // Perlin noise: six draws per index (one-, two- and three-dimensional gradients), then a shuffle by r mod 256.
+    std::mt19937 perlinRandom(9);
+    std::array<std::array<float, 3>, 256> gradients;
+    for (auto& gradient : gradients) {
+        const auto component = [&] { return (static_cast<int>(draw(perlinRandom) % 512) - 256) / 256.0f; };
+        for (int unused = 0; unused < 3; ++unused)
+            component();
+        for (float& axis : gradient)
+            axis = component();
+        const float length = std::hypot(gradient[0], gradient[1], gradient[2]);
+        for (float& axis : gradient)
+            axis /= length;
+    }
+    std::array<int, 256> perlinPerm;
+    std::iota(perlinPerm.begin(), perlinPerm.end(), 0);
+    for (int i = 255; i > 0; --i)
+        std::swap(perlinPerm[i], perlinPerm[draw(perlinRandom) % 256]);
+    const auto perlin = SkNew<CSkNoise_Perlin>();
+    perlin->Reseed(9);
+    // Half-way along x from the lattice point at the origin, y and z on it: the two corners' x gradients, halved
+    // and blended half and half.
+    const float nearCorner = gradients[perlinPerm[perlinPerm[0]]][0] * 0.5f;
+    const float farCorner = gradients[perlinPerm[perlinPerm[1]]][0] * -0.5f;
+    EXPECT_NEAR(perlin->Evaluate(0.5f, 0, 0), nearCorner + 0.5f * (farCorner - nearCorner), 1e-6f);
 }
