@@ -12,6 +12,7 @@
 #include "platform/text/Ascii.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -29,6 +30,9 @@ constexpr std::int32_t kHeadBits = 8;
 constexpr std::int32_t kBaseBits = 1;
 
 const CSkVector3 kForward{0, 0, 1};
+
+/// What the entity's motions over a frame hierarchy are tuned with, by setting id.
+constexpr std::pair<std::int32_t, float> kFrameHierarchySettings[] = {{2002, 0.4f}, {2003, 0.3f}};
 
 } // namespace
 
@@ -70,7 +74,8 @@ bool CSkFusion_Mime::SetTarget(CSkEntity* target, bool keepTurnWeights)
     }
 
     if (frames) {
-        // PENDING(CSkACTEntity::SetFloatSetting): settings 2002 = 0.4 and 2003 = 0.3 for a frame hierarchy
+        for (const auto& [id, value] : kFrameHierarchySettings)
+            m_actEntity->SetFloatSetting(id, value);
         m_frames = frames;
     } else if (bones) {
         m_bones = bones;

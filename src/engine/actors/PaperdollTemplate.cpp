@@ -13,7 +13,7 @@ namespace {
 // The fewest bytes that a record can take, for checking counts against what is left.
 constexpr std::size_t kSmallestString = 5;
 constexpr std::size_t kSmallestPart = 8;
-constexpr std::size_t kSmallestModel = 4 * kSmallestString + 8;
+constexpr std::size_t kSmallestModel = 3 * kSmallestString + 8; // key, model name and aux code, and two counts
 constexpr std::size_t kSmallestTextureSet = 2 * kSmallestString + 4;
 constexpr std::size_t kPairSize = 8;
 

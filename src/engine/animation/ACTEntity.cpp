@@ -176,6 +176,14 @@ void CSkACTEntity::AddCompensatorRequest(std::int32_t frameKey, float factor)
     m_compensatorRequests.push_back({frameKey, factor});
 }
 
+std::optional<float> CSkACTEntity::GetFloatSetting(std::int32_t id) const
+{
+    const auto found = m_floatSettings.find(id);
+    if (found == m_floatSettings.end())
+        return std::nullopt;
+    return found->second;
+}
+
 bool CSkACTEntity::ResolveCompensatorRequest(const CompensatorRequest& request)
 {
     const CSkACTMotionChannel* source = FindChannel(kCompensatorSourceChannel);

@@ -3,6 +3,8 @@
 #include "engine/animation/MotionSettings.h"
 #include "engine/scene/EntityContainer.h"
 
+#include <map>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -57,6 +59,11 @@ public:
     /// what its parents differ by between the two.
     void AddCompensatorRequest(std::int32_t frameKey, float factor);
 
+    /// Tuning values by id that the layers above hand down; setting one again replaces it.
+    void SetFloatSetting(std::int32_t id, float value) { m_floatSettings[id] = value; }
+    /// Empty for an id that was never set.
+    std::optional<float> GetFloatSetting(std::int32_t id) const;
+
 private:
     friend class CSkACTTemplate;
 
@@ -76,4 +83,5 @@ private:
     std::unique_ptr<CSkACTMotionChannel> m_baseChannel;
     std::vector<std::unique_ptr<CSkACTMotionChannel>> m_channels; ///< By rising key, taken as unsigned.
     std::vector<CompensatorRequest> m_compensatorRequests;
+    std::map<std::int32_t, float> m_floatSettings;
 };

@@ -1,8 +1,10 @@
 #include "engine/actors/Mime.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/MimeTemplate.h"
+#include "engine/animation/ACTEntity.h"
 #include "engine/animation/EntityAppearance.h"
 #include "engine/animation/EntityMotion.h"
+#include "engine/animation/FrameHierarchy.h"
 #include "engine/collision/CollisionContainer.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/Entity.h"
@@ -13,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -202,6 +206,24 @@ TEST_F(MimeTest, ShapesTheBodyOnceBound)
     mime->GetBoneScale(0, x, y, z);
     EXPECT_EQ(y, 0.8f);
     EXPECT_FALSE(SkFusion_SetBodyPartScale(nullptr, "Arms", 2.0f));
+}
+
+TEST(Mime, TunesTheMotionsOfAFrameHierarchyOnly)
+{
+    const auto bind = [](bool withFrames) {
+        const auto body = SkNew<CSkEntity_Container_Impl>();
+        const auto act = SkNew<CSkACTEntity>();
+        body->AddChild(*act);
+        if (withFrames)
+            act->AddChild(*SkNew<CSkFrameHierarchy>());
+        const auto mime = SkNew<CSkFusion_Mime>();
+        mime->SetMimeTemplate(SkNew<CSkFusion_Mime_Template>().Get());
+        EXPECT_TRUE(mime->SetTarget(body.Get()));
+        EXPECT_EQ(mime->GetACTEntity(), act.Get());
+        return std::pair(act->GetFloatSetting(2002), act->GetFloatSetting(2003));
+    };
+    EXPECT_EQ(bind(true), std::pair(std::optional(0.4f), std::optional(0.3f)));
+    EXPECT_EQ(bind(false), std::pair(std::optional<float>(), std::optional<float>()));
 }
 
 } // namespace

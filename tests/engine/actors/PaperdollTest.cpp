@@ -98,6 +98,24 @@ TEST(PaperdollTemplate, RefusesAnotherObjectForItsBody)
     EXPECT_FALSE(ReadInto(*SkNew<CSkPaperdollTemplate>(), stream.View()));
 }
 
+TEST(PaperdollTemplate, TakesTheSmallestModelEntriesAtItsEnd)
+{
+    // Two models that have nothing but a key, 6 bytes of key and 17 of empty names and counts each.
+    CSkMemoryStream stream;
+    SkChunkWriter out(stream);
+    out.Guid(CSkPaperdollTemplate::kClassGuid).String("a").String("b").Object(*SkNew<CSkCompositeModelTemplate>());
+    out.Write(std::int32_t{1}).Write(std::int32_t{7}).Write(std::int32_t{2});
+    for (const char* key : {"k", "j"})
+        out.String(key).String("").Write(std::int32_t{0}).String("").Write(std::int32_t{0});
+    CSkObjectFactory::GetInstance().RegisterLinkedModules();
+    const auto body = SkNew<CSkPaperdollTemplate>();
+    ASSERT_TRUE(ReadInto(*body, stream.View()));
+    ASSERT_EQ(body->GetNumParts(), 1u);
+    EXPECT_EQ(body->Parts()[0].number, 7);
+    EXPECT_EQ(body->Parts()[0].models.Count(), 2u);
+    EXPECT_EQ(body->Parts()[0].models.EntryAt(0).first, "j");
+}
+
 /// An installation with the sample figure as a paperdoll.
 class PaperdollTest : public testing::Test {
 protected:
