@@ -7,6 +7,7 @@
 #include "engine/animation/FrameHierarchy.h"
 #include "engine/animation/HierarchyGR2.h"
 #include "engine/animation/controllers/BoneController.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "platform/os/Clock.h"
 #include "platform/text/Ascii.h"
@@ -106,8 +107,19 @@ bool CSkFusion_Mime::SetMimeTemplate(CSkFusion_Mime_Template* mimeTemplate)
 {
     if (!mimeTemplate)
         return false;
+    // The shaping values point at the old template's sliders, which may go with it: they move to the new
+    // template's sliders of the same names, and are dropped where it has none.
+    std::vector<SkMimeBoneScale> scales;
+    for (const SkMimeBoneScale& entry : m_boneScales) {
+        for (const std::unique_ptr<SkMimeBoneScaler>& scaler : mimeTemplate->GetBoneScalers()) {
+            if (platform::EqualsIgnoreCase(scaler->displayName, entry.scaler->displayName))
+                scales.push_back({scaler.get(), entry.scale});
+        }
+    }
+    m_boneScales = std::move(scales);
     m_template = mimeTemplate;
     BuildBoneControllers();
+    ApplyBoneScales();
     return true;
 }
 
@@ -398,7 +410,10 @@ void CSkFusion_Mime::ApplyBoneRotations(float)
     EndActions();
 
     if (m_template && m_bodyController) {
-        const CSkVector3 body = CSkQuaternion().SetFromEulerAngles(bodyPitch, bodyYaw, 0.0f).TransformVector(kForward);
+        // Turned by the yaw about y first, and then by the pitch about x.
+        const CSkVector3 body = (SkMath_AxisAngleToMatrix(CSkVector3::UnitY(), bodyYaw) *
+                                 SkMath_AxisAngleToMatrix(CSkVector3::UnitX(), bodyPitch))
+                                    .TransformVector(kForward);
         for (const SkMimeBoneWeight& entry : m_template->GetBodyOrientationBones())
             m_bodyController->SetBoneTargetByName(entry.bone,
                                                   {CSkVector3::All(1.0f), kForward, body, {}, entry.weight});

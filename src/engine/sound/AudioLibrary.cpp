@@ -16,7 +16,9 @@ bool CSkFusion_AudioRegistry::AddEntry(std::string_view key, std::string_view fi
 const char* CSkFusion_AudioRegistry::GetRandomEntry(std::string_view key) const
 {
     const std::vector<std::string>* const files = m_entries.Find(key);
-    return files ? (*files)[SkRandom_GetGlobalGenerator().GenerateUInt32() % files->size()].c_str() : nullptr;
+    if (!files || files->empty())
+        return nullptr;
+    return (*files)[SkRandom_GetGlobalGenerator().GenerateUInt32() % files->size()].c_str();
 }
 
 bool CSkFusion_AudioLibrary::AssociateAudio(std::string_view category, std::string_view key, std::string_view fileName)

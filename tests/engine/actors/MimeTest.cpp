@@ -17,6 +17,7 @@
 
 #include <optional>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -224,6 +225,27 @@ TEST(Mime, TunesTheMotionsOfAFrameHierarchyOnly)
     };
     EXPECT_EQ(bind(true), std::pair(std::optional(0.4f), std::optional(0.3f)));
     EXPECT_EQ(bind(false), std::pair(std::optional<float>(), std::optional<float>()));
+}
+
+TEST(Mime, ShapingOutlivesTheTemplateThatItWasSetWith)
+{
+    const auto body = SkNew<CSkEntity_Container_Impl>();
+    const auto act = SkNew<CSkACTEntity>();
+    body->AddChild(*act);
+    act->AddChild(*SkNew<CSkFrameHierarchy>());
+    const auto mime = SkNew<CSkFusion_Mime>();
+    mime->SetMimeTemplate(SkNew<CSkFusion_Mime_Template>().Get());
+    mime->SetTarget(body.Get());
+    mime->SetParameter("Head Scale", 1.5f, 1.25f, 1.0f);
+
+    // The first template goes when the second takes its place; the head keeps its size.
+    mime->SetMimeTemplate(SkNew<CSkFusion_Mime_Template>().Get());
+    float x = 0, y = 0, z = 0;
+    ASSERT_TRUE(mime->GetBoneScale(1, x, y, z));
+    EXPECT_EQ(std::tuple(x, y, z), std::tuple(1.5f, 1.25f, 1.0f));
+    mime->SetParameter("head scale", 2, 2, 2);
+    ASSERT_TRUE(mime->GetBoneScale(1, x, y, z));
+    EXPECT_EQ(x, 2.0f);
 }
 
 } // namespace
