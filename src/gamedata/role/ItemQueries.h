@@ -44,6 +44,24 @@ int CheckAddRune(const ItemFieldStruct* rune, const ItemFieldStruct* target);
 /// for another hole, 7 not jewellery, as the drill's kind asks.
 int CheckDigHole(const ItemFieldStruct* drill, const ItemFieldStruct* target);
 
+/// 1 data error or a tool that is not a refine stone, 2 at the highest level, 3 not a weapon, 4 not body armor, 5 not
+/// jewellery, 6 below or 7 above the stone's levels, 8 not an ornament, 9 an item that may not be refined.
+int CheckRefine(const ItemFieldStruct* stone, const ItemFieldStruct* target);
+
+/// 1 when the dye may not colour the item.
+int CheckColoring(const ItemFieldStruct* dye, const ItemFieldStruct* target);
+
+/// What the bag window shows of a tool used on an item: the check that the tool chooses, and its message.
+struct ItemUseCheck {
+    bool checked = false;          ///< False for a tool of no check.
+    int code = 0;                  ///< 0 allows the use.
+    const char* message = nullptr; ///< Null for code 0.
+};
+
+/// Runs the check of the tool: CheckAddRune for a rune, otherwise the one its use type names. `targetWorn` says that
+/// the target is in an equipment slot.
+ItemUseCheck CheckItemUse(const ItemFieldStruct* tool, ItemFieldStruct* target, bool targetWorn = false);
+
 // The simpler tools. Most answer 1 for a target that is not equipment or that the tool's limits do not fit, and 2 for a
 // tool that is not an item of their own use.
 
