@@ -133,7 +133,7 @@ bool CSkPaperdoll::LoadPart(SkPaperdollPartQuery& query, bool queued)
             }
             material.BindTextures(false);
         }
-        if (!SkMaterial_SetupDyeLayers(material)) {
+        if (!SkMaterial_SetupDyeLayers(material, SkDyeMaskSizing::FirstLayer)) {
             query.loaded = false;
             return false;
         }

@@ -46,39 +46,57 @@ ISkTexture* UsableLayer(ISkMaterial& material, int layer)
     return usable ? texture : nullptr;
 }
 
-void PackLayer(ISkTexture& mask, ISkTexture& texture, int layer)
+/// With `lineUp`, a layer of another width starts where its levels and the mask's are equally wide: the wider of the
+/// two skips its top levels.
+void PackLayer(ISkTexture& mask, ISkTexture& texture, int layer, bool lineUp)
 {
-    for (std::uint32_t level = 0; level < std::min(mask.GetLevelCount(), texture.GetLevelCount()); ++level) {
-        const SkLockedLevel source = texture.Lock(level);
+    std::uint32_t maskLevel = 0;
+    std::uint32_t layerLevel = 0;
+    if (lineUp) {
+        while (layerLevel < texture.GetLevelCount() && texture.GetLevelWidth(layerLevel) > mask.GetLevelWidth(0))
+            ++layerLevel;
+        while (maskLevel < mask.GetLevelCount() && mask.GetLevelWidth(maskLevel) > texture.GetLevelWidth(0))
+            ++maskLevel;
+    }
+    for (; maskLevel < mask.GetLevelCount() && layerLevel < texture.GetLevelCount(); ++maskLevel, ++layerLevel) {
+        const SkLockedLevel source = texture.Lock(layerLevel);
         if (!source)
             continue;
-        if (const SkLockedLevel destination = mask.Lock(level)) {
+        if (const SkLockedLevel destination = mask.Lock(maskLevel)) {
             SkImage_PackNibbleChannel(layer - 1, destination, source,
-                                      std::min(mask.GetLevelWidth(level), texture.GetLevelWidth(level)),
-                                      std::min(mask.GetLevelHeight(level), texture.GetLevelHeight(level)));
-            mask.Unlock(level);
+                                      std::min(mask.GetLevelWidth(maskLevel), texture.GetLevelWidth(layerLevel)),
+                                      std::min(mask.GetLevelHeight(maskLevel), texture.GetLevelHeight(layerLevel)));
+            mask.Unlock(maskLevel);
         }
-        texture.Unlock(level);
+        texture.Unlock(layerLevel);
     }
 }
 
-/// Without any layer the mask is one blank texel, which is not worth sharing.
-SkRef<ISkTexture> BuildMask(ISkMaterial& material, const std::string& name, ISkEngine_ResourceManager& resources)
+/// Without any layer the mask is one blank texel, which is shared only when it takes the first layer's size.
+SkRef<ISkTexture> BuildMask(ISkMaterial& material, const std::string& name, ISkEngine_ResourceManager& resources,
+                            SkDyeMaskSizing sizing)
 {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::uint32_t levels = 0;
     for (const int layer : kLayers) {
-        if (const ISkTexture* texture = UsableLayer(material, layer)) {
-            width = std::max(width, texture->GetLevelWidth(0));
-            height = std::max(height, texture->GetLevelHeight(0));
-            levels = std::max(levels, texture->GetLevelCount());
-        }
+        const ISkTexture* texture = UsableLayer(material, layer);
+        if (!texture)
+            continue;
+        width = std::max(width, texture->GetLevelWidth(0));
+        height = std::max(height, texture->GetLevelHeight(0));
+        levels = std::max(levels, texture->GetLevelCount());
+        if (sizing == SkDyeMaskSizing::FirstLayer)
+            break;
     }
 
     const auto mask = SkNew<CSkTexture_Proxy>();
     if (width == 0 || height == 0) {
         mask->Allocate(1, 1, 1, SkSurfaceFormat::A4R4G4B4);
+        if (sizing == SkDyeMaskSizing::FirstLayer) {
+            mask->SetTextureName(name);
+            resources.AddTexture(mask.Get());
+        }
         return mask;
     }
     mask->Allocate(width, height, levels, SkSurfaceFormat::A4R4G4B4);
@@ -88,7 +106,7 @@ SkRef<ISkTexture> BuildMask(ISkMaterial& material, const std::string& name, ISkE
     for (const int layer : kLayers) {
         ISkTexture* texture = UsableLayer(material, layer);
         if (texture)
-            PackLayer(*mask, *texture, layer);
+            PackLayer(*mask, *texture, layer, sizing == SkDyeMaskSizing::FirstLayer);
         mask->SetProperty(PropertyName(layer, "exists"), std::int32_t{texture != nullptr});
         if (ISkBaseTexture* spent = material.GetTexture(ChannelOf(layer))) {
             resources.ExpireTexture(spent);
@@ -126,7 +144,7 @@ ISkVolumeTexture& ColorVolumeOf(ISkMaterial& material)
 
 } // namespace
 
-bool SkMaterial_SetupDyeLayers(ISkMaterial& material)
+bool SkMaterial_SetupDyeLayers(ISkMaterial& material, SkDyeMaskSizing sizing)
 {
     if (material.HasTextureChannel(SkTextureChannel::kDyeMask))
         return true;
@@ -142,7 +160,7 @@ bool SkMaterial_SetupDyeLayers(ISkMaterial& material)
     const std::string maskName = baseName + "_compmask";
     SkRef<ISkTexture> mask = resources->LoadTexture(maskName);
     if (!mask)
-        mask = BuildMask(material, maskName, *resources);
+        mask = BuildMask(material, maskName, *resources, sizing);
     material.SetTexture(SkTextureChannel::kDyeMask, mask.Get());
     return true;
 }

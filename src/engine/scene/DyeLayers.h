@@ -12,8 +12,14 @@ class ISkMaterial;
 /// Layers are numbered from 1.
 inline constexpr int kSkDyeLayerCount = 4;
 
+/// How a mask that has to be made takes its size from the layers.
+enum class SkDyeMaskSizing {
+    Largest,    ///< The largest layer; each layer is packed level by level from the top.
+    FirstLayer, ///< The first layer that exists; the others join it at their levels of the same width.
+};
+
 /// Gives the material its mask. False without a base texture, and while a layer is still loading: ask again later.
-bool SkMaterial_SetupDyeLayers(ISkMaterial& material);
+bool SkMaterial_SetupDyeLayers(ISkMaterial& material, SkDyeMaskSizing sizing = SkDyeMaskSizing::Largest);
 
 /// Fills the material's volume of colours, which it gets if need be. Colours are 0xAARRGGBB; the alpha does not show.
 void SkMaterial_PaintDyeColors(ISkMaterial& material, const std::array<bool, kSkDyeLayerCount>& active,

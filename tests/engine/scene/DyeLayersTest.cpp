@@ -64,6 +64,33 @@ TEST_F(DyeLayers, PacksTheLayersThatExistIntoOneSharedMask)
     EXPECT_EQ(SetUpMask(*MakeMaterial()), mask);
 }
 
+TEST_F(DyeLayers, AMaskSizedByTheFirstLayerLinesTheOthersUpByTheirLevels)
+{
+    // Layer 2 is the first and sets 8 by 8; layer 4, twice as wide, joins at its second level. Red and blue stay 0.
+    engine.AddTexture("arms.v2/weapon_layer2.dds", gfx::Image(8, 8, 0xFF2FEEEE));
+    engine.AddTexture("arms.v2/weapon_layer4.dds", gfx::Image(16, 16, 0xFF4FEEEE));
+    const auto narrow = MakeMaterial();
+    EXPECT_TRUE(engine.PumpUntil([&] { return SkMaterial_SetupDyeLayers(*narrow, SkDyeMaskSizing::FirstLayer); }));
+    auto* mask = SkCast<ISkTexture>(narrow->GetTexture(SkTextureChannel::kDyeMask));
+    ASSERT_TRUE(mask);
+    ASSERT_EQ(mask->GetLevelWidth(0), 8u);
+    EXPECT_EQ(TexelAt<std::uint16_t>(mask->Lock(0), 7, 7), 0x4020);
+    EXPECT_EQ(TexelAt<std::uint16_t>(mask->Lock(1), 3, 3), 0x4020);
+}
+
+TEST_F(DyeLayers, AFirstLayerWiderThanTheOthersLeavesThemItsLowerLevels)
+{
+    engine.AddTexture("arms.v2/weapon_layer1.dds", gfx::Image(16, 16, 0xFF1FEEEE));
+    engine.AddTexture("arms.v2/weapon_layer3.dds", gfx::Image(8, 8, 0xFF3FEEEE));
+    const auto wide = MakeMaterial();
+    EXPECT_TRUE(engine.PumpUntil([&] { return SkMaterial_SetupDyeLayers(*wide, SkDyeMaskSizing::FirstLayer); }));
+    auto* mask = SkCast<ISkTexture>(wide->GetTexture(SkTextureChannel::kDyeMask));
+    ASSERT_TRUE(mask);
+    ASSERT_EQ(mask->GetLevelWidth(0), 16u);
+    EXPECT_EQ(TexelAt<std::uint16_t>(mask->Lock(0), 7, 7), 0x0100) << "layer 3 has no level as wide";
+    EXPECT_EQ(TexelAt<std::uint16_t>(mask->Lock(1), 7, 7), 0x0103);
+}
+
 TEST_F(DyeLayers, WithoutLayersTheMaskIsOneBlankTexel)
 {
     EXPECT_FALSE(SkMaterial_SetupDyeLayers(*SkNew<CSkMaterial>()));
