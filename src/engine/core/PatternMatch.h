@@ -14,6 +14,7 @@ public:
     /// False for an empty pattern, which changes nothing.
     bool SetPattern(std::string_view pattern);
     std::size_t GetPatternLength() const { return m_pattern.size(); }
+    const std::string& GetPattern() const { return m_pattern; }
 
     /// Replaces the matches with those in this text.
     void Search(std::string_view text);

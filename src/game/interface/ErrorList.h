@@ -40,6 +40,13 @@ public:
     }
     int GetX() const { return m_x; }
     int GetY() const { return m_y; }
+    void Resize(int width, int height)
+    {
+        m_width = width;
+        m_height = height;
+    }
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
 
     /// Newest first. Lines are never removed.
     const std::deque<std::string>& GetLines() const { return m_lines; }
@@ -51,6 +58,8 @@ private:
     bool m_visible = false;
     int m_x = 0;
     int m_y = 0;
+    int m_width = 500;
+    int m_height = 500;
     std::deque<std::string> m_lines;
 };
 

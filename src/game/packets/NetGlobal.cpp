@@ -1,0 +1,232 @@
+#include "game/packets/NetGlobal.h"
+
+#include "gamedata/database/ObjDbFile.h"
+#include "gamedata/database/ObjectDataClass.h"
+#include "net/session/CliNetTavik.h"
+#include "net/session/SessionLog.h"
+#include "net/transport/NetBridge.h"
+#include "platform/os/Clock.h"
+#include "util/TextLog.h"
+
+#include <cassert>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr double kTenthSecond = static_cast<double>(0.1f); ///< the step was counted in single precision
+constexpr double kSecond = 1.0;
+
+struct DeferredPacket {
+    void* context = nullptr;
+    ByteBuffer data;
+    CNetGlobal::DeferredHandler handler = nullptr;
+};
+
+std::vector<DeferredPacket>& DeferredQueue()
+{
+    static std::vector<DeferredPacket> queue;
+    return queue;
+}
+
+} // namespace
+
+CliNetTavik& CNetGlobal::GetBattleManager()
+{
+    static CliNetTavik manager;
+    return manager;
+}
+
+CliNetTavik& CNetGlobal::GetMainManager()
+{
+    static CliNetTavik manager;
+    return manager;
+}
+
+bool CNetGlobal::SendToLocal(ByteView packet)
+{
+    if (s_battleServerId != kNotConnected) {
+        GetBattleManager().SendToSrv(s_battleServerId, packet);
+        return true;
+    }
+    return SendToZone(packet);
+}
+
+bool CNetGlobal::SendToBattle(ByteView packet)
+{
+    if (s_battleServerId == kNotConnected)
+        return false;
+    GetBattleManager().SendToSrv(s_battleServerId, packet);
+    return true;
+}
+
+bool CNetGlobal::SendToZone(ByteView packet)
+{
+    if (s_zoneServerId == kNotConnected)
+        return false;
+    GetMainManager().SendToSrv(s_zoneServerId, packet);
+    return true;
+}
+
+bool CNetGlobal::SendToMaster(ByteView packet)
+{
+    return s_masterServerId != kNotConnected && GetMainManager().SendToSrv(s_masterServerId, packet);
+}
+
+bool CNetGlobal::SendToChat(ByteView packet)
+{
+    return s_chatServerId != kNotConnected && GetMainManager().SendToSrv(s_chatServerId, packet);
+}
+
+bool CNetGlobal::SendToServer(std::int32_t serverId, ByteView packet)
+{
+    return GetMainManager().SendToSrv(serverId, packet);
+}
+
+void CNetGlobal::SetZoneServerId(std::int32_t id)
+{
+    s_logoutCountdown = 0.0f;
+    s_zoneServerId = id;
+    s_zoneServers.insert(id);
+}
+
+bool CNetGlobal::Connect(std::string_view host, int port, std::string_view account, std::string_view credential,
+                         std::string_view identification, bool credentialIsMd5)
+{
+    GetMainManager().Connect(host, port, account, credential, identification, credentialIsMd5);
+    return true;
+}
+
+bool CNetGlobal::Logout(int reason)
+{
+    GetMainManager().Logout(reason);
+    GetBattleManager().Logout(reason);
+    return true;
+}
+
+std::int32_t CNetGlobal::GetProxyLatency()
+{
+    if (!s_started)
+        return 0;
+    CliNetTavikClass& client = GetMainManager().GetClient();
+    return static_cast<std::int32_t>(client.GetProxyBridge().GetLatency(client.GetProxyNetId()));
+}
+
+Schedular& CNetGlobal::GetSchedular()
+{
+    return GetMainManager().GetClient().GetSchedular();
+}
+
+const GameObjDbStructEx* CNetGlobal::GetObj(std::int32_t objectId)
+{
+    const ObjectDataClass* database = ObjectDataClass::GetInstance();
+    return database != nullptr ? database->GetObj(objectId) : nullptr;
+}
+
+void CNetGlobal::Tick(double now, float frameSeconds)
+{
+    if (s_tenthSecondStamp == 0.0)
+        s_tenthSecondStamp = now;
+    if (s_secondStamp == 0.0)
+        s_secondStamp = now;
+    if (s_started)
+        NetBridge_Process(0);
+    while (now - s_tenthSecondStamp > kTenthSecond) {
+        TenthSecondStep();
+        s_tenthSecondStamp += kTenthSecond;
+    }
+    while (now - s_secondStamp > kSecond) {
+        SecondStep();
+        s_secondStamp += kSecond;
+    }
+    // PENDING(CNetCli_Gather_Child::OnFrame): the gathering module's step with `frameSeconds`.
+    (void)frameSeconds;
+    if (ObjectDataClass* database = ObjectDataClass::GetInstance())
+        database->GetObjDB().ReleaseUnused(5000);
+}
+
+void CNetGlobal::TenthSecondStep()
+{
+    GetMainManager().Process();
+    s_tickTimeStamp = platform::TickMs();
+    GetBattleManager().Process();
+    // PENDING(RoleDataEx::TickCooldowns): the player's cooldowns run down.
+    // PENDING(CNetCli_Login_Child::OnTimeProc): then the movement module's tenth-second step.
+}
+
+void CNetGlobal::SecondStep()
+{
+    // PENDING(RoleDataEx::TickUpdate): the player's role data without flags only, then RoleDataEx::ClockTick.
+}
+
+bool CNetGlobal::Init(std::string_view path, std::string_view countryCode, std::string_view languageCode)
+{
+    s_started = true;
+    // The transport's own diagnostics are not wanted; the session's connect and logout lines go to the log.
+    SetSessionLog([](std::string_view line) { LogFilePrintf("%s", line); });
+    const bool databaseLoaded = ObjectDataClass::Init(path, countryCode, languageCode, false);
+    GetMainManager().Init();
+    GetBattleManager().Init();
+    // PENDING(Net_GSrvConnectChild::Init): the start-up of every packet module, in the order of the module table.
+    // PENDING(RoleDataEx::SetHooks): the object lookup (CNetGlobal::GetObj), the change hook and the database's
+    // key-item spell, rune pair, next rune and constant lookups.
+    return databaseLoaded;
+}
+
+void CNetGlobal::Release()
+{
+    if (!s_started)
+        return;
+    ObjectDataClass::Release();
+    // PENDING(Net_GSrvConnectChild::Release): every packet module's child object is deleted.
+    s_started = false;
+}
+
+void CNetGlobal::OnRoleDataLoaded()
+{
+    s_enteredWorld = true;
+    // PENDING(NetCli_Guild::SL_GuildInfoRequest): with a guild, its information and member list are asked for and
+    // the treasure module's loot list is emptied.
+}
+
+void CNetGlobal::DeferUntilUIReady(void* context, ByteView packet, DeferredHandler handler)
+{
+    assert(!s_uiReady);
+    if (handler == nullptr || packet.data() == nullptr)
+        return;
+    DeferredQueue().push_back({context, ByteBuffer(packet.begin(), packet.end()), handler});
+}
+
+void CNetGlobal::SetUIReady(bool ready)
+{
+    if (ready == s_uiReady)
+        return;
+    s_uiReady = ready;
+    if (!ready)
+        return;
+    // A handler may defer nothing more now, but it may clear the queue: replay a queue of our own.
+    std::vector<DeferredPacket> queue;
+    queue.swap(DeferredQueue());
+    for (const DeferredPacket& entry : queue)
+        entry.handler(entry.context, entry.data);
+}
+
+void CNetGlobal::ClearDeferred()
+{
+    DeferredQueue().clear();
+}
+
+std::size_t CNetGlobal::GetDeferredCount()
+{
+    return DeferredQueue().size();
+}
+
+void CopyNameField64(char (&field)[64], const char* text)
+{
+    std::memset(field, 0, sizeof(field));
+    if (text == nullptr) {
+        std::memcpy(field, "null", 5);
+        return;
+    }
+    std::memcpy(field, text, std::min<std::size_t>(std::strlen(text), sizeof(field) - 1));
+}

@@ -1,0 +1,870 @@
+#pragma once
+
+#include "engine/core/ByteReader.h"
+#include "engine/math/Vector3.h"
+#include "game/shell/BootConfig.h"
+#include "game/shell/SkalDev.h"
+#include "platform/os/MemoryStatus.h"
+#include "util/CpuUsageMeter.h"
+#include "util/Format.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CRoleSprite;
+class CSkAlgorithm_PatternMatch_FJS;
+class CIni;
+class CSkEntity;
+class CSkRendererPlugin_SubmergeFX;
+struct ZoneDescriptor;
+
+/// The game's option bits, as kept in "GameSettings.ini" and on the server as client data of type 1.
+struct GameSettingsRecord {
+    std::array<std::uint8_t, 4> flags{0xD6, 0x7C, 0x55, 0x04};
+    std::array<std::int32_t, 3> words{}; ///< carried to and from the server untouched
+
+    bool operator==(const GameSettingsRecord&) const = default;
+};
+static_assert(sizeof(GameSettingsRecord) == 16);
+
+/// Where a setting bit lives in the record: byte and bit.
+struct GameSettingBit {
+    std::uint8_t byte;
+    std::uint8_t bit;
+};
+
+/// A link between two sprites that waits until both exist.
+struct DeferredSpriteLink {
+    std::int32_t firstId = -1;
+    std::int32_t secondId = -1;
+    std::int32_t kind = 0;
+    std::string textA;
+    std::string textB;
+};
+
+/// What the client reports of itself to the local server every ten minutes.
+struct ClientStatusReport {
+    struct Figures {
+        float maximum = 0.0f;
+        float average = 0.0f;
+        float minimum = 0.0f;
+    };
+    std::string macAddress;
+    Figures cpu;    ///< percent
+    Figures memory; ///< GB, as sampled
+    Figures fps;
+    float ping = 0.0f;
+    CSkVector3 position;
+
+    /// Packet 949, 72 bytes.
+    ByteBuffer ToPacket() const;
+};
+
+/// An item request that waits for the server's answer.
+struct ItemRequest {
+    std::array<std::uint8_t, 40> record{};
+    double requestTime = 0.0;
+};
+
+/// The client itself: who the player is, where, in which state, with which options, and the hooks through which the
+/// device's start-up and frame reach the game. One instance, reached through `g_pGameMain`. Main thread only.
+class CGameMain : public CSkalDev {
+public:
+    CGameMain();
+    ~CGameMain() override;
+    CGameMain(const CGameMain&) = delete;
+    CGameMain& operator=(const CGameMain&) = delete;
+
+    // ---- the device's hooks ---------------------------------------------------------------------------------------
+    void OnInitialized() override;
+    void ReleaseNetwork() override;
+    void InitNetwork() override;
+    void Update() override;
+    std::intptr_t WndProc(const platform::Message& message) override;
+    std::string GetFontName() override;
+    // PENDING(CGameMain::OnSpriteEvent): overrides the device's sprite-event hook once unit events are built.
+    // PENDING(CGameMain::OnSpriteCreated): overrides the device's sprite hooks (also OnSpriteRemoved and
+    // OnSpriteIdChanged) once world entry is built.
+
+    // ---- core: identity, start-up texts and state accessors ------------------------------------------------------
+    std::int32_t GetPlayerGItemID() const { return m_identity.objectId; }
+    void SetLoginServerAddress(std::string_view address) { m_identity.loginServerAddress = address; }
+    const std::string& GetLoginServerAddress() const { return m_identity.loginServerAddress; }
+    void SetMacAddress(std::string_view text) { m_identity.macAddress = text; }
+    const std::string& GetMacAddress() const { return m_identity.macAddress; }
+    void SetLoginServerPort(std::int32_t port) { m_identity.loginServerPort = port; }
+    std::int32_t GetLoginServerPort() const { return m_identity.loginServerPort; }
+    /// At most 255 bytes are kept.
+    void SetClientVersion(std::string_view text);
+    const std::string& GetClientVersion() const { return m_identity.clientVersion; }
+    /// At most 255 bytes are kept.
+    void SetServerVersion(std::string_view text);
+    const std::string& GetServerVersion() const { return m_identity.serverVersion; }
+    void SetVersionUrl(std::string_view url) { m_identity.versionUrl = url; }
+    const std::string& GetVersionUrl() const { return m_identity.versionUrl; }
+    void SetNoticeUrl(std::string_view url) { m_identity.noticeUrl = url; }
+    const std::string& GetNoticeUrl() const { return m_identity.noticeUrl; }
+    void SetActivateUrl(std::string_view url) { m_identity.activateUrl = url; }
+    const std::string& GetActivateUrl() const { return m_identity.activateUrl; }
+    void SetActivateUrlArg(std::string_view text) { m_identity.activateUrlArg = text; }
+    const std::string& GetActivateUrlArg() const { return m_identity.activateUrlArg; }
+    BootConfig* GetBootConfig() { return &m_identity.bootConfig; }
+    /// Percent; -1 before the first measurement.
+    std::int32_t GetCpuUsage();
+    void SetDownloadPort(std::int32_t port) { m_identity.downloadPort = port; }
+    std::int32_t GetDownloadPort() const { return m_identity.downloadPort; }
+    std::int32_t GetPlayerDBID() const { return m_identity.databaseId; }
+    void SetPlayerMemberId(std::int32_t id) { m_identity.memberId = id; }
+    std::int32_t GetPlayerMemberId() const { return m_identity.memberId; }
+    std::int32_t GetPlayerWorldGUID() const { return m_identity.worldId; }
+    std::int32_t GetZoneID() const { return m_zone.zoneId; }
+    std::int32_t GetPartitionID(std::int32_t ignored = 0) const;
+    const std::string& GetWorldFileName() const { return m_zone.worldFileName; }
+    /// False, and nothing stored, unless the spawns of a world load are being collected.
+    bool AddLoadingSpawn(std::int32_t objectId);
+    CRoleSprite* GetMouseOverSprite() const { return m_units.mouseOverSprite; }
+    bool IsInWorld() const { return m_zone.inWorld; }
+    const std::string& GetPlayerName() const { return m_identity.playerName; }
+    const std::string& GetPresetCode() const { return m_identity.presetCode; }
+    const std::string& GetZoneName() const { return m_zone.zoneName; }
+    const std::string& GetMapName() const { return m_zone.mapName; }
+    std::int32_t GetMapId() const { return m_zone.mapId; }
+    /// 100000 when the sprite or the player is missing.
+    float GetDistanceToSprite(std::int32_t objectId);
+    bool IsInCombat() const { return m_combat.inCombat; }
+    std::int32_t GetPing() const { return m_inWorld.ping; }
+    bool IsPlayerDead() const { return m_combat.dead; }
+    float GetDeathTimer() const { return m_combat.deathTimer; }
+    bool IsResurrectRequested() const { return m_combat.resurrectRequested; }
+    std::int32_t GetDayCycleMinute() const { return m_clock.dayCycleMinute; }
+    /// Unix seconds now, by the server's clock.
+    std::int64_t GetServerTime() const;
+    std::int64_t GetServerTimeZone() const { return m_clock.serverTimeZone; }
+    std::int32_t GetPendingActionKind() const { return m_cursorActions.pendingActionKind; }
+    void ResetCastState() { m_combat.castingState = 0; }
+    void ResetCastEndTime() { m_combat.castEndTime = 0.0; }
+    void ResetCastFlag() { m_combat.casting = false; }
+    void ResetCastTarget();
+    bool IsChatLogEnabled() const { return m_locale.chatLogging; }
+    bool HasPendingItemUse() const { return m_cursorActions.itemUse[0] != 0; }
+    CRoleSprite* GetFollowTarget() const { return m_movement.followedSprite; }
+    bool IsMovingToPoint() const { return m_clickMove.movingToPoint; }
+    void ClearPendingActionData() { m_cursorActions.pendingActionData = 0; }
+    std::int32_t GetPendingActionData() const { return m_cursorActions.pendingActionData; }
+    void RequestClientScriptsLoad() { m_inWorld.pendingClientScriptLoad = true; }
+    bool IsDebugMsgEnabled() const { return m_locale.debugMessages; }
+    void RefreshGuildRelations();
+    bool IsLogoutRequested() const { return m_session.logoutRequested; }
+    std::int32_t GetRequestedParallelID() const { return m_session.requestedParallelId; }
+    void ClearRequestedParallelID() { m_session.requestedParallelId = -1; }
+    float GetFpsSum() const { return m_inWorld.fpsSum; }
+    float GetPingSum() const { return m_inWorld.pingSum; }
+    std::int32_t GetSampleCount() const { return m_inWorld.sampleCount; }
+    const std::string& GetSecondPassword() const { return m_session.secondPassword; }
+    const std::string& GetLanguage() const { return m_locale.interfaceLanguage; }
+    const std::string& GetCountry() const { return m_locale.country; }
+    const std::string& GetRegion() const { return m_locale.regionCode; }
+    void SetHyperlinkCursor(bool on) { m_cursorActions.hyperlinkCursor = on; }
+    bool GetZonePKFlag() const { return m_text.zonePKFlag; }
+    const std::string& GetDataLanguage() const { return m_locale.dataLanguage; }
+    const std::string& GetSaveFolderName() const { return m_locale.saveFolderName; }
+    /// The command line's account and password, for the login window.
+    void SetCommandLineLogin(std::string_view account, std::string_view password);
+    const std::string& GetCommandLineAccount() const { return m_identity.commandLineAccount; }
+    const std::string& GetCommandLinePassword() const { return m_identity.commandLinePassword; }
+    std::uint8_t GetLoginFlags() const { return m_locale.loginFlags; }
+    void SetLoginFlags(std::uint8_t flags) { m_locale.loginFlags = flags; }
+    std::int32_t GetLoginMode() const { return m_locale.loginMode; }
+    void SetLoginMode(std::int32_t mode) { m_locale.loginMode = mode; }
+    bool IsMaintenanceDisplay() const { return m_locale.maintenanceDisplay; }
+    const std::string& GetPassGameServerAddress() const { return m_identity.passGameServerAddress; }
+    std::int32_t GetPassGameServerPort() const { return m_identity.passGameServerPort; }
+    bool IsVoiceDisabled() const { return m_identity.voiceDisabled; }
+    void SetVoiceDisabled(bool disabled) { m_identity.voiceDisabled = disabled; }
+    bool IsItemMallEnabled() const { return m_identity.itemMallEnabled; }
+    void SetItemMallEnabled(bool enabled) { m_identity.itemMallEnabled = enabled; }
+
+    /// Deferred links between two objects, worked off by the in-world update.
+    void QueueSpriteLink(std::int32_t firstId, std::int32_t secondId, std::int32_t kind, std::string_view textA,
+                         std::string_view textB);
+    void ClearSpriteLinks() { m_zone.spriteLinks.clear(); }
+    using ZoneListener = std::function<void(const ZoneDescriptor& zone)>;
+    void AddZoneListener(ZoneListener listener) { m_zone.zoneListeners.push_back(std::move(listener)); }
+
+    // ---- start-up: the client's ini files, region rules and the network ------------------------------------------
+    void LoadClientIni(std::string_view fileName);
+    void SaveWindowPos(std::string_view fileName);
+    void LoadLocalization();
+    /// Ignores letter case; "JP" also answers for "HG".
+    bool IsCountry(std::string_view code) const;
+    bool IsWesternRegion() const;
+    bool IsSteamLogin() const;
+    bool IsPlatformLogin() const;
+    /// The region's folder for a kind of image; good until the next call.
+    const std::string& GetImageLocation(const char* category);
+
+    // ---- update: the frame, the in-world update and the memory guard ---------------------------------------------
+    /// What the memory guard reads its figures from; tests put their own. Null restores the system's.
+    using MemoryProbe = std::function<platform::MemoryStatus()>;
+    static void SetMemoryProbe(MemoryProbe probe);
+    void InWorldUpdate();
+    ClientStatusReport MakeStatusReport() const;
+    std::int32_t GetNetworkQuality() const { return m_inWorld.networkQuality; }
+    std::int32_t GetSmoothedPing() const { return m_inWorld.smoothedPing; }
+    /// True when no sprite waits to be put on the ground.
+    bool PlacePendingSprites();
+    void UpdateMemoryGuard(bool force);
+    std::int32_t GetPaperdollMipLevel() const;
+    std::int32_t GetTextureDetailLevel() const;
+    void SetPaperdollMipLevel(std::int32_t level);
+    void SetTextureDetailLevel(std::int32_t level);
+    void UpdateDeferredModels();
+    std::uint32_t GetProcessMemoryMB() const { return m_memory.processMemoryMB; }
+    std::uint32_t GetMemoryLoad() const { return m_memory.memoryLoad; }
+    bool IsLowMemoryMode() const { return m_memory.lowMemoryMode; }
+    void SetForcedDayPhase(std::int32_t phase) { m_clock.forcedDayPhase = phase; }
+
+    // ---- world: arrival, the login scene, zone change and spawns -------------------------------------------------
+    void ArriveAtPosition(const CSkVector3& position);
+    void LoadLoginScene();
+    void SetPlayerGItemID(std::int32_t id);
+    void SetServerTime(std::int32_t seconds, std::int32_t timeZoneHours);
+    void SetPlayerPosition(const CSkVector3& position);
+    using CSkalDev::SetPlayerSprite;
+    void SetPlayerSprite(CRoleSprite* sprite, const CSkVector3& position, const CSkVector3& facing);
+    void SetPlayerWorldGUID(std::int32_t id);
+    CRoleSprite* GetPlayerTarget() const;
+    CRoleSprite* GetPlayerPet() const;
+    void OnRoleSelected(std::int32_t databaseId, std::string_view roleName);
+    float GetDistanceToPlayer(CRoleSprite* sprite) const;
+    void ReturnToWaitingQueue();
+    bool IsCrowdedZone() const;
+    void SetZoneID(std::int32_t zoneId);
+    void SetPartitionID(std::int32_t partitionId);
+    void SetWorldName(std::string_view name);
+    bool AreLoadingSpawnsReady();
+    void LeaveWorld();
+    void ApplyZoneEffect(std::int32_t kind, std::int32_t value);
+    void RemoveZoneEffect(std::int32_t kind);
+    void ClearZoneEffects();
+    void SetSpawnPosition(CRoleSprite* sprite, const CSkVector3& position);
+    const CSkVector3* GetSpawnPosition(CRoleSprite* sprite) const;
+    std::int32_t CountLoadedCharacters() const;
+    std::int32_t CountPlayerSprites() const;
+    void RelinkFollowers(CRoleSprite* sprite);
+    void RingBossBell(std::int32_t objectId);
+    void UpdateBossBellTimers();
+    bool AddPendingPlacement(std::int32_t objectId, const CSkVector3& position);
+    void ProcessSpriteLinks();
+    void RemoveSpriteLinks(std::int32_t objectId);
+
+    // ---- settings: the game options, client data and the settings file -------------------------------------------
+    // Setters keep the lowest bit of their argument; the title setters also refresh what is shown over characters.
+    void SetPlayerTitleVisible(bool on);
+    void SetNPCTitleVisible(bool on);
+    void SetSelfTitleVisible(bool on);
+    void SetTitleVisible(bool on);
+    void SetGuildVisible(bool on);
+    void SetTitleIconVisible(bool on);
+    void SetMouseMoveEnable(bool on);
+    void SetDisableTitleHide(bool on);
+    void SetAllSCTVisible(bool on);
+    void SetSelfCastEnable(bool on);
+    void SetSelectedRealmState(bool on);
+    void SetLastAccountState(bool on);
+    void SetShowGemePromrt(bool on);
+    void SetReservedSetting(bool on);
+    void SetCameraReverseEnable(bool on);
+    void SetLButtonCancelTarget(bool on);
+    void SetRButtonCancelTarget(bool on);
+    void SetLButtonCameraRotateEnable(bool on);
+    void SetCameraFollowEnable(bool on);
+    void SetDisableDisplayNPCTalk(bool on);
+    void SetCameraSelectTarget(bool on);
+    void SetPlayLootMotion(bool on);
+    void SetChatDisplayClassColor(bool on);
+    void SetAutoTakeLoot(bool on);
+    void SetAggroPrompt(bool on);
+    void SetAutoOpenGoodsPack(bool on);
+    void SetHideOtherPlayerEffect(bool on);
+    bool GetPlayerTitleVisible() const;
+    bool GetNPCTitleVisible() const;
+    bool GetSelfTitleVisible() const;
+    bool GetMouseMoveEnable() const;
+    bool GetDisableTitleHide() const;
+    bool GetAllSCTVisible() const;
+    bool GetSelfCastEnable() const;
+    bool GetSelectedRealmState() const;
+    bool GetLastAccountState() const;
+    bool GetShowGemePromrt() const;
+    bool GetReservedSetting() const;
+    bool GetTitleVisible() const;
+    bool GetGuildVisible() const;
+    bool GetTitleIconVisible() const;
+    bool GetCameraReverseEnable() const;
+    bool GetLButtonCancelTarget() const;
+    bool GetRButtonCancelTarget() const;
+    bool GetLButtonCameraRotateEnable() const;
+    bool GetCameraFollowEnable() const;
+    bool GetDisableDisplayNPCTalk() const;
+    bool GetCameraSelectTarget() const;
+    bool GetPlayLootMotion() const;
+    bool IsChatDisplayClassColor() const;
+    bool IsAutoTakeLoot() const;
+    bool IsAggroPrompt() const;
+    bool IsAutoOpenGoodsPack() const;
+    bool IsHideOtherPlayerEffect() const;
+    void ResetGameSettings();
+    void SetServerSaveClientData(bool on);
+    bool GetServerSaveClientData() const;
+    void SaveGameSettings();
+    void LoadGameSettings();
+    const GameSettingsRecord& GetGameSettings() const { return m_settings.record; }
+    const GameSettingsRecord& GetSentGameSettings() const { return m_settings.sent; }
+    /// Uploads the options when they changed: at once with force, else at most every ten seconds.
+    void SyncGameSettingsToServer(bool force);
+    void RequestClientData();
+    void ReceiveClientData(std::int32_t typeKey, ByteView data);
+    void SetZoneChannelOnline(std::int32_t channel, bool online);
+    std::int32_t GetSessionKeyValue() const;
+    std::int32_t GetServerKeyValue(std::int32_t key) const;
+    std::int32_t AddItemRequest(const std::array<std::uint8_t, 40>& request);
+    void RetryItemRequest(std::int32_t serial);
+    void DropItemRequest(std::int32_t serial);
+    void OnPetSummoned(std::int32_t slot, std::int32_t petId, std::int32_t petValue, std::int32_t petTemplate);
+    void OnPetDismissed(std::int32_t slot, std::int32_t petId);
+
+    // ---- text: messages to the player and the special-word filter ------------------------------------------------
+    void SendWarningMessage(const char* text);
+    void SendSystemMessage(const char* text);
+    void SendChatSystemMessage(const char* text);
+    void SendScrollBanner(const char* text);
+    void ShowMessageDialog(const char* text);
+    void SendPlaytimeQuotaNotify(const char* text);
+    // The format forms take formats that a server may have replaced: they go through the checked formatter.
+    template <class... Values>
+    void SendWarningMessageF(std::string_view format, const Values&... values);
+    template <class... Values>
+    void SendSystemMessageF(std::string_view format, const Values&... values);
+    template <class... Values>
+    void SendChatSystemMessageF(std::string_view format, const Values&... values);
+    template <class... Values>
+    void SendScrollBannerF(std::string_view format, const Values&... values);
+    template <class... Values>
+    void ShowMessageDialogF(std::string_view format, const Values&... values);
+    void SetZonePKFlag(bool flag);
+    /// `word` is lower case already; an empty one and a repeated one are not added.
+    void AddSpecialWord(std::string_view word);
+    std::size_t GetSpecialWordCount() const { return m_text.specialWords.size(); }
+    void RemoveSpecialWord(std::string_view word, std::int32_t mode);
+    bool IsSpecialWordAbsent(std::string_view word) const;
+    void FilterSpecialWords(std::string& text);
+    bool IsTextClean(std::string_view text);
+
+    // ---- session: logout, parallel zones, passwords, screenshots and scripts -------------------------------------
+    float GetTerrainProgress();
+    void SetLogoutRequested(bool requested);
+    void ChangeParallelID(std::int32_t parallelId);
+    void ResetFrameStatistics();
+    bool CheckPasswordState() const;
+    void SetPassword(std::string_view text);
+    void PasswordConfirm(std::string_view text);
+    void ClearPassword();
+    void SetNetworkQuality(std::int32_t level);
+    void RunScriptFolder(std::string_view folder);
+    void TakeScreenshot();
+    void LoadClientScripts();
+    bool GetOSDescription(std::string& text);
+    void SetTutorialFlag(std::int32_t index, bool on);
+    bool CheckTutorialFlag(std::int32_t index) const;
+    void ResetTutorialTrigger();
+    bool IsValidRoleName(std::string_view name) const;
+
+    // ---- movement: keys, following, stance, reports and sync -----------------------------------------------------
+    void Jump();
+    void FollowUnit(CRoleSprite* sprite);
+    void SetMoveForward(bool on);
+    void SetMoveBackward(bool on);
+    void SetTurnRight(bool on);
+    void SetTurnLeft(bool on);
+    void SetStrafeRight(bool on);
+    void SetStrafeLeft(bool on);
+    /// 0 toggles, 1 switches on, 2 off.
+    void SetAutoRun(std::int32_t kind);
+    void ToggleRun();
+    void ToggleSheath();
+    void SitOrStand();
+    bool IsMovementLocked() const;
+    void SendPositionReport();
+    void SendActionState();
+    void SyncPlayerMovement(bool force, bool stop);
+    void UpdatePlayerControl();
+
+    // ---- click-to-move: interaction, path movement, seats and walkable objects -----------------------------------
+    /// 0 done, -1 nothing to do, -2 too far or not allowed, -3 refused.
+    std::int32_t Interact(CRoleSprite* sprite);
+    void ClickMoveTo(const CSkVector3& point, CRoleSprite* sprite, bool interact);
+    void StopClickMove();
+    bool AutoMoveTo(const CSkVector3& point);
+    void ClearPathMove();
+    void UpdateClickMove();
+    void UpdatePathMove();
+    bool SitOnFurniture(CSkEntity* furniture);
+    bool FindFurnitureSeat(CSkEntity* furniture, float* distance);
+    void SitAt(const CSkVector3& position, const CSkVector3& facing, std::int32_t actionId);
+    void AddWalkableObject(std::int32_t objectId);
+    void RemoveWalkableObject(std::int32_t objectId);
+    void ClearWalkableObjects();
+    void PickWalkableObjects(std::int32_t screenX, std::int32_t screenY);
+
+    // ---- camera: projection, camera control and the aim line -----------------------------------------------------
+    CSkVector3& ProjectToInterface(const CSkVector3& world, CSkVector3& out);
+    CSkVector3& ProjectToScreen(const CSkVector3& world, CSkVector3& out);
+    void RotateCamera(float yaw, float pitch, bool turnPlayer);
+    void TurnCameraBehind(const CSkVector3& facing, bool turn);
+    void FollowCamera();
+    void ResetCameraAt(const CSkVector3& position);
+    void BeginAimLine(std::int32_t mode, CRoleSprite* sprite);
+    bool UpdateAimLine();
+    bool AdjustAimDirection(float yaw, float pitch);
+    void SetAimLineState(std::int32_t mode, std::int32_t arcHeight);
+    void ReleaseAimLine();
+    float GetProjectileFlightTime(const CSkVector3& from, const CSkVector3& to, std::int32_t spellId,
+                                  std::int32_t arcHeight);
+
+    // ---- cursor: the cursor, cursor actions and item use ---------------------------------------------------------
+    void SetCursor(std::uint32_t kind, const char* icon = nullptr);
+    void SetCursorAction(std::int32_t kind, bool force);
+    bool CancelCursorAction();
+    void CancelMovingCast();
+    void UpdateCursor();
+    bool BeginItemUse(std::int32_t kind, std::int32_t first, std::int32_t second, std::int32_t third);
+    void CancelItemUse();
+    void CompleteItemUse();
+    std::int32_t ClearItemUse();
+    bool UseItem(std::int32_t bagSlot, float x, float y, float z);
+
+    // ---- units: target, focus, unit events, unit tokens and target cycling ---------------------------------------
+    void SetMouseOverUnit(CRoleSprite* sprite);
+    void SetPlayerTarget(CRoleSprite* sprite);
+    void SetFocus(std::uint32_t slot, CRoleSprite* sprite);
+    CRoleSprite* GetFocus(std::uint32_t slot) const;
+    void RemoveFocus(CRoleSprite* sprite);
+    bool ShouldShowEffect(CRoleSprite* caster, CRoleSprite* target) const;
+    bool ShouldShowEffectById(std::int32_t casterId, std::int32_t targetId) const;
+    void ApplyNameTitleVisibility(CRoleSprite* sprite);
+    void SetSpriteGuild(CRoleSprite* sprite, std::int32_t guildId);
+    void SetCampRelationTable(std::int32_t objectId);
+    void SendUnitEvent(const char* token, std::int32_t code, CRoleSprite* sprite, std::intptr_t a, std::intptr_t b);
+    CRoleSprite* GetUnitSprite(const char* token, CRoleSprite* context = nullptr);
+    CRoleSprite* FindPartyMemberSprite(std::int32_t objectId) const;
+    CRoleSprite* FindPartyMemberSpriteByDBID(std::int32_t databaseId) const;
+    CRoleSprite* FindPartyMemberSpriteByRealm(std::int32_t realmId, const char* name) const;
+    CRoleSprite* FindPartyMemberSpriteByName(const char* text) const;
+    bool AddPartyMemberSprite(std::int32_t objectId, std::unique_ptr<CRoleSprite> sprite);
+    bool RemovePartyMemberSprite(std::int32_t objectId);
+    void ClearPartyMemberSprites();
+    CRoleSprite* GetNextTarget(bool enemies, bool backwards);
+
+    // ---- relations: PvP, camps, guild names and display flags ----------------------------------------------------
+    void RefreshGuildNames(std::int32_t guildId);
+    bool IsPvPTarget(CRoleSprite* sprite) const;
+    void SetPKMode(std::int32_t mode);
+    void RefreshPvPFlags();
+    void SetCampID(CRoleSprite* sprite, std::int32_t campId, bool force);
+    void RefreshGuildFlags(std::int32_t guildId, std::int32_t flag1, std::int32_t flag2, std::int32_t flag3,
+                           std::int32_t flag4, std::int32_t flag5, std::int32_t flag6);
+    void UpdateStealthVisibility();
+    void UpdateProximityPickup();
+
+    // ---- combat: combat state, death, attacks and spells ---------------------------------------------------------
+    void SetInCombat(bool state);
+    void StartAttack(CRoleSprite* sprite);
+    void StopAttack();
+    void PlayPlayerAction(std::int32_t actionId);
+    void GetPowerBarValues(CRoleSprite* sprite, std::int32_t mana, std::int32_t special1, std::int32_t special2,
+                           std::int32_t* out);
+    void ClearActionMark(std::int32_t ignored);
+    void OnPlayerDead(bool dead, std::int32_t seconds);
+    void ResurrectRequest(std::int32_t objectId, std::int32_t ignored);
+    void OnPlayerAlive();
+    bool CastSpellByName(const char* name, std::int32_t rank, CRoleSprite* target);
+    void DismountForAction();
+    /// 0 when usable, else a negative code; the outputs may be null.
+    std::int32_t CheckSpellUsable(std::int32_t spellId, std::int32_t* needType, std::int32_t* needValue);
+    bool CastSpell(std::int32_t spellId, CRoleSprite* target);
+    bool CastSpellAt(CRoleSprite* target);
+    bool TestSegmentCollision(const CSkVector3& from, const CSkVector3& to, CSkVector3& hit, bool enabled);
+
+private:
+    struct Identity {
+        std::string loginServerAddress;
+        std::string macAddress;
+        std::int32_t loginServerPort = 0;
+        std::string passGameServerAddress;
+        std::int32_t passGameServerPort = 0;
+        std::string playerName;
+        std::int32_t worldId = -1;
+        std::int32_t objectId = -1;
+        std::int32_t databaseId = -1;
+        std::int32_t memberId = 0;
+        std::string clientVersion;
+        std::string serverVersion;
+        std::string versionUrl;
+        std::string noticeUrl;
+        std::string activateUrl;
+        std::string activateUrlArg;
+        std::int32_t downloadPort = 0;
+        std::string presetCode = "000000000000";
+        std::string commandLineAccount;
+        std::string commandLinePassword;
+        bool voiceDisabled = false;
+        bool itemMallEnabled = true;
+        bool secondShopEnabled = false;
+        std::string secondShopAddress;
+        std::string loadingPageAddress;
+        std::int32_t webPageWidth = 0;
+        std::int32_t webPageHeight = 0;
+        BootConfig bootConfig; ///< copied in by the entry point
+    };
+
+    struct Clock {
+        std::int32_t dayCycleMinute = 0;
+        std::int32_t serverTime = 0;
+        std::int32_t serverTimeZone = 0;
+        double serverTimeReceipt = 0.0;
+        std::int32_t forcedDayPhase = 0; ///< 0 none; 1 to 4 set by the zone
+    };
+
+    struct Locale {
+        std::string networkLanguage;
+        std::string dataLanguage;
+        std::string regionCode;
+        std::string country = "TW";
+        std::string interfaceLanguage = "TW";
+        std::string saveFolderName;
+        std::string imageLocation; ///< what GetImageLocation answered last
+        bool chatLogging = false;
+        bool debugMessages = false;
+        bool maintenanceDisplay = false;
+        bool passwordIsDigest = false;
+        bool hashPassword = false;
+        std::int32_t passwordHashType = 0;
+        /// bit 0 guild battleground allowed, bit 1 third login channel allowed, bit 2 voice agreement required,
+        /// bits 3 to 7 the login episode
+        std::uint8_t loginFlags = 3;
+        std::int32_t loginMode = 0; ///< 0 account and password, 1 Steam, 2 the publisher's platform
+    };
+
+    struct Zone {
+        std::string zoneName;
+        std::string mapName;
+        std::int32_t mapId = -1;
+        std::int32_t zoneId = -1;
+        std::int32_t partitionId = -1;
+        std::string worldFileName;
+        bool arrivalPending = false;
+        CSkVector3 arrivalPosition;
+        float arrivalWait = 0.0f;
+        bool worldSwitchPending = false;
+        float worldLoadDelay = 0.0f;
+        bool awaitingWorldLoad = false;
+        bool inWorld = false;
+        std::int32_t spawnCounter = 0;
+        std::vector<std::int32_t> touchedObjects;
+        std::vector<std::int32_t> lastTouchedObjects;
+        std::map<CRoleSprite*, CSkVector3> spawnPositions;
+        bool collectingLoadingSpawns = false;
+        std::vector<std::int32_t> loadingSpawnIds;
+        std::map<std::int32_t, CSkVector3> pendingPlacements;
+        std::map<std::int32_t, std::int32_t> zoneEffects; ///< kind 0 to 2 to value
+        std::vector<ZoneListener> zoneListeners;
+        std::vector<DeferredSpriteLink> spriteLinks;
+        bool bossBell = false;
+        std::map<std::int32_t, float> bossBellTimers; ///< object id to seconds left
+        std::set<std::int32_t> onlineZoneChannels;
+        std::int32_t pendingMountAttachment = -1;
+        SkRef<CSkRendererPlugin_SubmergeFX> submergeEffect;
+    };
+
+    struct InWorld {
+        double lastPing = 0.0;
+        std::int32_t ping = 0;
+        std::int32_t smoothedPing = 0;
+        std::int32_t networkQuality = 0;
+        double lastNetworkQualityCheck = 0.0;
+        std::vector<float> fpsSamples;
+        std::vector<float> cpuSamples;
+        std::vector<float> memorySamples;
+        CpuUsageMeter cpuMeter;
+        float fpsSum = 0.0f;
+        float pingSum = 0.0f;
+        double lastSampleTime = 0.0;
+        std::int32_t sampleCount = 0;
+        bool vipActive = false;
+        bool vipAnnounced = false;
+        double memoryWarningTimer = 0.0;
+        std::int32_t playTimeMark = 0;
+        float quotaRepeatTimer = 0.0f;
+        bool instanceConfirmPending = false;
+        float instanceConfirmTimer = 0.0f;
+        std::int32_t resizeCountdown = 0;
+        bool pendingClientScriptLoad = false;
+        std::map<std::int32_t, float> requestedClientData; ///< key to seconds left
+        bool clientDataRequested = false;
+        std::map<std::int32_t, ItemRequest> itemRequests;
+        std::int32_t itemRequestSerial = 0;
+    };
+
+    struct Memory {
+        std::uint32_t processMemoryMB = 0;
+        std::uint32_t memoryLoad = 0;
+        double lastMemoryCheck = 0.0;
+        bool lowMemoryMode = false;
+        std::optional<std::int32_t> savedPaperdollMipLevel;
+        std::optional<std::int32_t> savedTextureDetailLevel;
+        double lastDeferredModelCheck = 0.0;
+    };
+
+    struct Settings {
+        GameSettingsRecord record;
+        GameSettingsRecord sent;
+        double lastUpload = 0.0;
+    };
+
+    struct Text {
+        std::vector<std::unique_ptr<CSkAlgorithm_PatternMatch_FJS>> specialWords;
+        bool zonePKFlag = false;
+    };
+
+    struct Session {
+        bool logoutRequested = false;
+        float logoutWait = 0.0f;
+        std::int32_t requestedParallelId = -1;
+        std::string secondPassword;
+        bool passwordAwaitingAnswer = false;
+        std::int32_t tutorialFlags = 0;
+    };
+
+    struct Movement {
+        std::array<float, 9> stateFloats{};
+        std::array<std::int32_t, 2> stateValues{};
+        float stateFloat = 0.0f;
+        std::array<std::uint8_t, 3> stateBytes{};
+        std::array<std::int32_t, 3> stateWords{};
+        std::int32_t actionStateA = 0;
+        std::int32_t actionStateB = 0;
+        std::int16_t actionStateC = 0;
+        std::uint8_t movementFlags = 0;
+        std::int32_t randomWalkChoice = 0;
+        float randomWalkTimer = 0.0f;
+        CRoleSprite* followedSprite = nullptr;
+        float followTimer = 0.0f;
+        CSkVector3 placement;
+        std::vector<std::array<float, 3>> placementSteps;
+        std::array<std::int32_t, 2> lastPlacement{};
+        bool mounted = false;
+        bool implementControlled = false;
+        float implementActionBarDelay = 0.0f;
+        bool lockPartition = false;
+        CSkVector3 lastReportedPosition;
+        float movementReportTimer = 0.1f;
+        std::uint8_t stepByte = 0;
+        std::int32_t stepValue = 0;
+        std::array<std::uint8_t, 8> battlegroundBytes{}; ///< [1] in a battleground, [6] the player in water
+        std::int32_t battlegroundValue = 0;
+        bool inputSwitch = false;
+    };
+
+    struct ClickMove {
+        std::int32_t interactionObject = -1;
+        CSkVector3 targetPoint;
+        CRoleSprite* sprite = nullptr;
+        bool movingToPoint = false;
+        float timerA = 0.0f;
+        float timerB = 0.0f;
+        float interactionDistance = 0.0f;
+        std::set<std::int32_t> walkableObjects;
+    };
+
+    struct CameraControl {
+        std::array<float, 6> values{};
+        bool freeCamera = false;
+        CRoleSprite* followSprite = nullptr;
+        std::uint8_t controlMode = 0;
+        std::int32_t followMode = 0;
+        float followValue = 0.0f;
+        std::int32_t aimMode = 0;
+        CRoleSprite* aimTarget = nullptr;
+        CSkVector3 aimDirection{0.0f, 0.0f, -1.0f};
+        float arcHeight = 50.0f;
+        float implementRange = 250.0f;
+        float implementElevation = 0.0f;
+    };
+
+    struct CursorActions {
+        std::int32_t kind = 0;
+        bool hyperlinkCursor = false;
+        std::string data;
+        std::int32_t pendingActionKind = 0;
+        void* pendingActionObject = nullptr;
+        std::int32_t pendingActionIndex = -1;
+        std::int32_t pendingActionData = 0;
+        std::array<std::int32_t, 6> itemUse{0, -1, -1, -1, 0, 0};
+    };
+
+    struct Units {
+        CRoleSprite* mouseOverSprite = nullptr;
+        std::array<CRoleSprite*, 12> focus{};
+        std::int32_t campRelationTable = 0;
+        std::map<std::int32_t, std::unique_ptr<CRoleSprite>> partyMembers;
+        std::int32_t petId = 0;
+        std::int32_t petSprite = 0;
+        std::int32_t petValue = 0;
+        std::int32_t petBarModes = 0;
+        std::map<std::int32_t, std::array<std::int32_t, 3>> pets;
+    };
+
+    struct Relations {
+        std::int32_t pkMode = 0;
+    };
+
+    struct Combat {
+        bool inCombat = false;
+        bool dead = false;
+        bool resurrectRequested = false;
+        float deathTimer = 0.0f;
+        std::int32_t castingState = 0;
+        bool casting = false;
+        double castEndTime = 0.0;
+        CRoleSprite* castTarget = nullptr;
+        std::int32_t castSpellId = 0;
+        std::array<std::int32_t, 2> targetedCast{};
+        std::array<float, 4> tombMark{};
+        std::array<std::int32_t, 4> tombMarkValues{};
+    };
+
+    static constexpr std::size_t kPerformanceSamples = 10;
+    static constexpr double kFirstReportHeadStart = 120.0; ///< seconds: the first status report comes after 480
+    static constexpr std::uint8_t kLoginSwitchBits = 0x07; ///< the boot configuration's switches; the episode above
+
+    // start-up
+    void RunSoundConfiguration();
+    void LoadSpecialWords();
+    void ApplyLoginEpisode(std::string_view text);
+    void ReadLoginServer(const CIni& ini, bool internalTestServer);
+    /// The language, or what the installation offers in its place.
+    std::string MatchOfferedLanguage(const std::string& language) const;
+    void OnWindowSize(platform::SizeKind kind);
+    // update
+    void UpdateGameClock();
+    void UpdateWorldLoading(float elapsed);
+    bool IsLoadingScreenShown() const;
+    void UpdateSurroundings();
+    void ReleaseSubmergeEffect();
+    static void AddPerformanceSample(std::vector<float>& samples, float value);
+    void SendStatusReport();
+    void UpdateMemoryWarning(float elapsed);
+    void UpdateNetworkQuality(double now);
+    /// True when the request was answered here and must go no further.
+    bool OnWindowClose();
+    // world
+    void StepTerrain(CSkOptimalTerrain& terrain);
+    /// False when the terrain did not finish within the wait's limits.
+    bool WaitForTerrain(CSkOptimalTerrain& terrain, std::uint32_t sleepMs);
+
+    template <class... Values>
+    static std::string FormatMessage(std::string_view format, const Values&... values);
+    bool GetSetting(GameSettingBit bit) const;
+    void SetSetting(GameSettingBit bit, bool on);
+
+    Identity m_identity;
+    Clock m_clock;
+    Locale m_locale;
+    Zone m_zone;
+    InWorld m_inWorld;
+    Memory m_memory;
+    Settings m_settings;
+    Text m_text;
+    Session m_session;
+    Movement m_movement;
+    ClickMove m_clickMove;
+    CameraControl m_cameraControl;
+    CursorActions m_cursorActions;
+    Units m_units;
+    Relations m_relations;
+    Combat m_combat;
+    // PENDING(CombatFxManager::CombatFxManager): the attack and spell presentation manager is embedded here and
+    // registers itself as the program-wide one.
+};
+
+/// The one game main object; null before the entry point makes it and after it is deleted.
+extern CGameMain* g_pGameMain;
+
+/// 0 dawn, 1 day, 2 dusk, 3 night, for a minute of the four-hour cycle.
+std::int32_t DayPhaseOf(std::int32_t minuteOfCycle);
+/// The network quality level that follows a level for a smoothed ping.
+std::int32_t NextNetworkQuality(std::int32_t level, std::int32_t smoothedPing);
+/// How many deferred character models a budget run may load, with `loaded` characters loaded already.
+std::int32_t DeferredModelBudget(bool crowded, std::int32_t loaded);
+
+/// The words of a special-word file, lower case, one a line; empty lines stay empty.
+std::vector<std::string> SplitSpecialWords(std::string_view text);
+
+/// The dragged rectangle with its width changed so that the height is 16:9 to 5:4 of it.
+platform::Rect HoldWindowAspect(platform::Rect rect);
+
+/// Stores a window's data on the server as a packed blob of client data. Nothing is sent for empty data, a block that
+/// does not pack, or a blob of more than 64 KB.
+void SaveClientDataToServer(std::int32_t typeKey, ByteView data);
+/// The packed data followed by its unpacked size and the tag 0x1011; empty when there is nothing to pack.
+ByteBuffer PackClientDataBlob(ByteView data);
+/// The data of a blob, or nothing when it is too short for its trailer, has another tag, an unpacked size of 0 or
+/// above 1 MB, or does not unpack.
+std::optional<ByteBuffer> UnpackClientDataBlob(ByteView blob);
+/// The upload packets of a blob: 1,040 bytes each, with 1,024 bytes of it at most. None above 64 KB.
+std::vector<ByteBuffer> MakeClientDataPackets(std::int32_t typeKey, ByteView blob);
+
+template <class... Values>
+std::string CGameMain::FormatMessage(std::string_view format, const Values&... values)
+{
+    return SimpleFormat(format, values...);
+}
+
+template <class... Values>
+void CGameMain::SendWarningMessageF(std::string_view format, const Values&... values)
+{
+    SendWarningMessage(FormatMessage(format, values...).c_str());
+}
+
+template <class... Values>
+void CGameMain::SendSystemMessageF(std::string_view format, const Values&... values)
+{
+    SendSystemMessage(FormatMessage(format, values...).c_str());
+}
+
+template <class... Values>
+void CGameMain::SendChatSystemMessageF(std::string_view format, const Values&... values)
+{
+    SendChatSystemMessage(FormatMessage(format, values...).c_str());
+}
+
+template <class... Values>
+void CGameMain::SendScrollBannerF(std::string_view format, const Values&... values)
+{
+    SendScrollBanner(FormatMessage(format, values...).c_str());
+}
+
+template <class... Values>
+void CGameMain::ShowMessageDialogF(std::string_view format, const Values&... values)
+{
+    ShowMessageDialog(FormatMessage(format, values...).c_str());
+}
