@@ -118,6 +118,41 @@ TEST_F(VisualizerTest, WritesTheHeaderAndAnimatesTheCells)
                 testing::Pointwise(testing::FloatNear(1e-6f), {0, -1, 0, 0, 0, 0, -1, 0, 1, 0, 0, 0}));
 }
 
+TEST_F(VisualizerTest, EachOrientationModeTurnsTheQuadsItsOwnWay)
+{
+    // The first three columns of the turn, worked out from the rotations of each mode; modes 3 and 6 also flip the
+    // offset's y.
+    const struct {
+        std::int32_t mode;
+        std::array<float, 12> columns;
+        float offsetY;
+    } cases[] = {
+        {1, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}, 1},    {2, {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0}, 1},
+        {3, {0, -1, 0, 0, 0, 0, -1, 0, 1, 0, 0, 0}, -1}, {4, {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0}, 1},
+        {5, {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0}, 1},   {6, {0, 1, 0, 0, 0, 0, -1, 0, -1, 0, 0, 0}, -1},
+    };
+    for (const auto& [mode, columns, offsetY] : cases) {
+        SCOPED_TRACE(mode);
+        const auto emitter = StillParticles(1, {});
+        const auto sprites = SpritesOf(*emitter, 0xFFFFFFFF);
+        CSkEntity_Particle_Visualizer_Sprite::Look look;
+        look.orientationMode = mode;
+        look.quadOffset = {0, 1, 0};
+        sprites->SetLook(look);
+        m_scene.Root().AddChild(*sprites);
+        for (int frame = 0; frame < 3; ++frame) {
+            m_scene.Update(kStep);
+            sprites->SetRendered(true);
+        }
+        const std::span<const float> header = sprites->GetBatchConstants(0);
+        ASSERT_GE(header.size(), kHeader);
+        EXPECT_EQ(header[7], offsetY);
+        EXPECT_THAT(std::vector(header.begin() + 8, header.begin() + 20),
+                    testing::Pointwise(testing::FloatNear(1e-6f), columns));
+        sprites->DetachFromParent();
+    }
+}
+
 TEST_F(VisualizerTest, RestsWhileItIsNotDrawn)
 {
     const auto emitter = StillParticles(1, {});
