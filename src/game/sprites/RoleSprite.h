@@ -1,0 +1,812 @@
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "game/sprites/BaseSprite.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class CEffectSprite;
+class CSkACT_ActionEvents;
+class CSkController_GlobalAlpha;
+class CSkEntity;
+class CSkEntity_CollectorFX;
+class CSkEntity_PolyLine;
+class CSkEntity_Widget_Label;
+class CSkFusion_Actor;
+class CSkFusion_Mime;
+
+/// The actor's ground stepper keeps a body on the ground; without it the body slides, falls and jumps.
+void SetActorGroundFollowing(CSkFusion_Actor& actor, bool on);
+struct GameObjDbStructEx;
+struct SkMimeActionEventArgs;
+
+/// A role sprite's 32-byte appearance record, as the server sends it for a player character.
+struct RoleLook {
+    std::int32_t headItem = 0;
+    std::int32_t hairItem = 0;
+    std::uint32_t hairColor = 0;
+    std::uint32_t skinColor = 0;
+    std::array<std::uint8_t, 11> bodyScales{}; ///< Percent, in the order of CRoleSprite::kBodyParts.
+    std::array<std::uint8_t, 5> unused{};
+};
+static_assert(sizeof(RoleLook) == 32);
+
+/// One buff as the sprite mirrors it.
+struct RoleBuff {
+    std::string name;
+    std::int32_t casterId = 0;
+    std::int32_t buffId = 0;
+    CEffectSprite* effect = nullptr; ///< Not owned; cleared when that sprite goes.
+    SkRef<CSkEntity> wornModel;
+    float removalTimer = 0.0f; ///< Counts down while above 0; the record goes when it falls below 0.
+    float durationLeft = 0.0f;
+    float tickInterval = 0.0f;
+    float tickTimer = 0.0f;
+    std::int32_t ticksLeft = 0;
+    std::uint8_t transformationApplied = 0;
+    std::uint8_t mountApplied = 0;
+    std::int32_t power = 0;
+    float multiplier = 1.0f;
+    std::uint8_t effectsWaiting = 0;
+    std::int32_t key = 0;
+};
+
+/// What sprite event 15 points at, for the duration of the call.
+struct BuffTickEvent {
+    std::string buffName;
+    std::int32_t casterId = 0;
+    std::int32_t buffId = 0;
+    std::int32_t valueKind = 0; ///< 0 health, 1 to 4 a class's power kind.
+    std::int32_t amount = 0;
+    std::uint8_t immune = 0;
+};
+
+/// The body in the scene of a game object that the server shows: players, NPCs and monsters, mounts, ground items and
+/// placed objects. Besides the base's model it has a walking actor with its mime, a paperdoll, weapons and carried
+/// models, a head label, the unit's values and relations, buffs with their effects, and what it rides or carries.
+///
+/// The device base creates, hands out and releases role sprites; the sprite system updates them once per frame,
+/// parents first, and deletes them when their delete time runs out. Nothing deletes one directly. Main thread only.
+class CRoleSprite : public IBaseSprite {
+public:
+    // Action channels
+    static constexpr std::int32_t kChannelAuto = 0;
+    static constexpr std::int32_t kChannelMain = 1;
+    static constexpr std::int32_t kChannelUpper = 2;
+    static constexpr std::int32_t kChannelOneShot = 3;
+    static constexpr std::int32_t kChannelFourth = 4;
+
+    // Sprite event codes
+    static constexpr std::int32_t kEventClassChanged = 4;
+    static constexpr std::int32_t kEventHealth = 5;
+    static constexpr std::int32_t kEventMaxHealth = 6;
+    static constexpr std::int32_t kEventMana = 7;
+    static constexpr std::int32_t kEventMaxMana = 8;
+    static constexpr std::int32_t kEventSkill = 9;
+    static constexpr std::int32_t kEventMaxSkill = 10;
+    static constexpr std::int32_t kEventLevel = 11;
+    static constexpr std::int32_t kEventTargetChanged = 12;
+    static constexpr std::int32_t kEventPetChanged = 13;
+    static constexpr std::int32_t kEventBuffChanged = 14;
+    static constexpr std::int32_t kEventBuffTick = 15;
+    static constexpr std::int32_t kEventPortrait = 16;
+    static constexpr std::int32_t kEventRelation = 18;
+    static constexpr std::int32_t kEventCastingTime = 19;
+    static constexpr std::int32_t kEventNameColor = 20;
+    static constexpr std::int32_t kEventStealthStarted = 21;
+    static constexpr std::int32_t kEventMarkFStarted = 22;
+    static constexpr std::int32_t kEventLeftParent = 23;
+
+    // Weapon slots
+    static constexpr std::int32_t kMainHand = 0;
+    static constexpr std::int32_t kOffHand = 1;
+    static constexpr std::int32_t kRanged = 2;
+    static constexpr std::int32_t kHeldItem = 3;
+    static constexpr std::int32_t kAmmunition = 4;
+    static constexpr std::int32_t kWeaponSlotCount = 5;
+
+    /// The ten paperdoll parts, in the order of the image record.
+    static constexpr std::array<std::string_view, 10> kPaperdollParts = {"head", "hair", "helmet", "shoulder", "torso",
+                                                                         "hand", "belt", "leg",    "foot",     "back"};
+    /// The eleven body parts that scale, in the order of the appearance record.
+    static constexpr std::array<std::string_view, 11> kBodyParts = {
+        "Head", "Breasts", "Body", "Chest", "Pelvis", "Arms", "Forearm", "Hand", "Legs", "Calf", "Foot"};
+
+    /// The kind of a timed property change that drives the base's scale factor.
+    static constexpr std::int32_t kPropertyScale = 2;
+
+    /// The state counters that buffs raise, each on while above 0.
+    enum Counter : std::int32_t {
+        kStealth,
+        kMarkA,
+        kWalkOverride,
+        kMarkB,
+        kRooted,
+        kMarkC,
+        kStance183,
+        kBlocking,
+        kStunned,
+        kStance141,
+        kStance138,
+        kLabelMarkA,
+        kProtected,
+        kTimeFrozen,
+        kLabelMarkB,
+        kMarkE,
+        kMarkF,
+        kCounterCount
+    };
+
+    // Display bits
+    static constexpr std::uint8_t kDisplayFacingLocked = 0x01;
+    static constexpr std::uint8_t kDisplayPlacedObject = 0x02;
+    static constexpr std::uint8_t kDisplaySelectable = 0x08;
+    static constexpr std::uint8_t kDisplayObjectMark = 0x10;
+    static constexpr std::uint8_t kDisplayNameTitleEnabled = 0x20;
+    static constexpr std::uint8_t kDisplayNameTitleVisible = 0x40;
+    static constexpr std::uint8_t kDisplayTitleVisible = 0x80;
+    // Relation bits A
+    static constexpr std::uint8_t kRelGuildVisible = 0x01;
+    static constexpr std::uint8_t kRelAttackable = 0x10;
+    static constexpr std::uint8_t kRelPkHostile = 0x20;
+    static constexpr std::uint8_t kRelPkMark40 = 0x40;
+    static constexpr std::uint8_t kRelPkMark80 = 0x80;
+    // Relation bits B
+    static constexpr std::uint8_t kRelDuelOpponent = 0x01;
+    static constexpr std::uint8_t kRelHostileToAttack = 0x02;
+    static constexpr std::uint8_t kRelHostile = 0x04;
+    static constexpr std::uint8_t kRelFlag08 = 0x08;
+    static constexpr std::uint8_t kRelFlag10 = 0x10;
+    static constexpr std::uint8_t kRelNameTitleFlag = 0x20;
+    // State bits C
+    static constexpr std::uint8_t kStateMountMark = 0x01;
+    static constexpr std::uint8_t kStateHalfAlpha = 0x02;
+    static constexpr std::uint8_t kStateInvisible = 0x04;
+    static constexpr std::uint8_t kStateStanceOverride = 0x08;
+    static constexpr std::uint8_t kStateMounted = 0x10;
+    static constexpr std::uint8_t kStateBuffMark20 = 0x20;
+    static constexpr std::uint8_t kStateBuffMark40 = 0x40;
+    static constexpr std::uint8_t kStatePartyMember = 0x80;
+    // State bits D
+    static constexpr std::uint8_t kStateAllyMark = 0x01;
+    static constexpr std::uint8_t kStateSnapHeight = 0x02;
+    static constexpr std::uint8_t kStateShortRange = 0x04;
+    static constexpr std::uint8_t kStateTargetable = 0x08;
+    static constexpr std::uint8_t kStateTitleIcon = 0x10;
+    static constexpr std::uint8_t kStateGravity = 0x20;
+    static constexpr std::uint8_t kStateGravitySaved = 0x40;
+    static constexpr std::uint8_t kStateAlwaysArmed = 0x80;
+    // State bits E
+    static constexpr std::uint8_t kStateNoUpperIdle = 0x01;
+    static constexpr std::uint8_t kStateRecordObjectMark = 0x02;
+    static constexpr std::uint8_t kStateNoFaceTarget = 0x04;
+    static constexpr std::uint8_t kStateTransformed = 0x08;
+    static constexpr std::uint8_t kStateShownWhenPeaceful = 0x10;
+    static constexpr std::uint8_t kStatePrimaryPet = 0x20;
+    static constexpr std::uint8_t kStateBattleZone = 0x80;
+    // State bits F
+    static constexpr std::uint8_t kStateKnockedUp = 0x01;
+    static constexpr std::uint8_t kStateRecordNpcMark = 0x02;
+    static constexpr std::uint8_t kStateActionsLocked = 0x04;
+    static constexpr std::uint8_t kStateHidden = 0x08;
+
+    /// Registered sprites enter the sprite registry and raise sprite event 1.
+    explicit CRoleSprite(bool registered = true);
+    ~CRoleSprite() override;
+    CRoleSprite(const CRoleSprite&) = delete;
+    CRoleSprite& operator=(const CRoleSprite&) = delete;
+
+    // ---- Overrides of the sprite base --------------------------------------------------------------------------
+
+    int OnModelLoaded() override;
+    void Update(float seconds) override;
+    void Render() override;
+    void OnSpriteRemoved(IBaseSprite* sprite) override;
+    bool IsRenderable() const override;
+    void SetObjectClass(std::int32_t objectClass) override;
+    bool SetObject(std::int32_t objectId, bool asynchronous) override;
+    bool LoadOverrideModel(const char* name) override;
+    void SetPosition(const CSkVector3& position) override;
+    /// Ignored without `force` while the facing is locked, and during a charge or a slide.
+    void SetFacing(const CSkVector3& facing, bool force, bool immediate = false) override;
+    /// While it sits on a carrier, the carrier's.
+    void SetSpeedFactor(float factor) override;
+    float GetSpeedFactor() const override;
+    void SyncOrientation() override;
+    void SetActorOption(std::int32_t value) override;
+    /// 4 sheathes the weapons, 5 draws them.
+    void SetCombatStance(std::int32_t request) override;
+    void OnDetachedFromParent() override;
+    void DetachAll() override;
+    /// While riding its own mount, effects at "p_down" go to the mount.
+    bool RegisterEffect(IBaseSprite* effect, std::int32_t attachPoint) override;
+    void SetPassThrough(bool on) override;
+    void ReleaseModel() override;
+    void ReleaseOverrideModel() override;
+
+    // ---- Core ---------------------------------------------------------------------------------------------------
+
+    /// The device base adds one for each appearance of its object that it hands out.
+    void AddReference() { ++m_referenceCount; }
+    std::int32_t GetReferenceCount() const { return m_referenceCount; }
+    /// At 0 the sprite fades out for 2 seconds and is then deleted; at once when `immediate` is set, or for an NPC
+    /// whose record vanishes at once.
+    void DropReference(bool immediate);
+    void StartFade(bool fadeOut, float seconds);
+    bool IsFadingOut() const { return m_fadeOut != 0; }
+    /// A private copy; nothing is kept for null or an empty blob.
+    void SetClientData(const void* bytes, std::size_t length);
+    void ClearClientData();
+    const std::vector<std::uint8_t>& GetClientData() const { return m_clientData; }
+
+    void CreateActor();
+    void ReleaseActor();
+    void CreateMime();
+    void ReleaseMime();
+    CSkFusion_Actor* GetActor() const { return m_actor.Get(); }
+    CSkFusion_Actor* GetOverrideActor() const { return m_overrideActor.Get(); }
+    /// The override actor while transformed, else the main actor.
+    CSkFusion_Actor* GetActiveActor() const;
+    CSkFusion_Mime* GetMime() const { return m_mime.Get(); }
+    bool IsActorBusy() const;
+    /// The nearest hit of the segment in the sprite collision container, this sprite's own entity left out.
+    std::optional<CSkVector3> ProbeSegment(const CSkVector3& from, const CSkVector3& to);
+
+    std::int8_t GetCounter(Counter counter) const { return m_counters[counter]; }
+    bool IsCounterOn(Counter counter) const { return m_counters[counter] > 0; }
+    std::uint8_t GetDisplayBits() const { return m_display; }
+    std::uint8_t GetRelationBitsA() const { return m_relationA; }
+    std::uint8_t GetRelationBitsB() const { return m_relationB; }
+    std::uint8_t GetStateBitsC() const { return m_stateC; }
+    std::uint8_t GetStateBitsD() const { return m_stateD; }
+    std::uint8_t GetStateBitsE() const { return m_stateE; }
+    std::uint8_t GetStateBitsF() const { return m_stateF; }
+    void SetHidden(bool on);
+    void SetInvisible(bool on);
+    void SetActionsLocked(bool on);
+    void SetSelectable(bool on);
+    void SetTargetable(bool on);
+    void SetFacingLocked(bool on);
+    void SetFaceTargetDisabled(bool on);
+    void SetShownOnlyWhenPeaceful(bool on);
+    void SetHalfAlpha(bool on);
+    void SetSnapHeight(bool on);
+    void SetShortInteractRange(bool on);
+    void SetBattleZone(bool on);
+
+    // ---- Appearance ---------------------------------------------------------------------------------------------
+
+    /// The transformation model of another object.
+    bool LoadObjectModel(std::int32_t objectId, bool flag);
+    bool SetPaperdollPart(std::string_view part, std::string_view component);
+    bool SetPaperdollItem(std::string_view part, std::int32_t itemId);
+    std::string GetPaperdollPart(std::string_view part) const;
+    bool SetPaperdollColors(std::string_view part, std::uint32_t first, std::uint32_t second, bool applyToAll);
+    bool GetPaperdollColors(std::string_view part, std::uint32_t colors[2]) const;
+    void BuildPaperdoll(bool deferred);
+    void FinishPaperdollBuild(bool flag);
+    bool IsPaperdollDirty() const { return m_paperdollDirty != 0; }
+    bool IsPaperdollBuildPending() const { return m_paperdollPending != 0; }
+    void SetDyeColors(const std::array<std::uint32_t, 4>& colors);
+    const std::array<std::uint32_t, 4>& GetDyeColors() const { return m_dyeColors; }
+    void ApplyDyeColors();
+    bool SetBoneScale(std::string_view part, float scale);
+    std::map<std::string, float, std::less<>> GetBoneScales() const { return m_boneScales; }
+    std::size_t GetBoneScalerCount() const;
+    float GetBoneScalerValue(std::size_t index) const;
+    std::string GetBoneScalerName(std::size_t index) const;
+    void ReapplyBoneScales();
+    void ApplyLook(const RoleLook& look);
+    const RoleLook& GetLook() const { return m_look; }
+    /// The engine's part setter, with the part's default component for an empty name.
+    static bool SetPartComponentOrDefault(CSkEntity& entity, std::string_view part, std::string_view component);
+    void SetNpcMark(std::int32_t mark) { m_npcMark = mark; }
+    std::int32_t GetNpcMark() const { return m_npcMark; }
+
+    // ---- Motions and actions ------------------------------------------------------------------------------------
+
+    /// The action id of a motion name, 0 for a name that has none.
+    static std::int32_t GetMotionIdByName(std::string_view name);
+    void PlayAction(std::int32_t action, std::int32_t channel = kChannelAuto, bool flag = false,
+                    CSkACT_ActionEvents* events = nullptr);
+    std::int32_t GetActionState(std::int32_t channel) const;
+    std::int32_t GetCurrentAction() const;
+    void QueueAction(std::int32_t action, float seconds);
+    void UpdateQueuedActions(float seconds);
+    const std::map<std::int32_t, float>& GetQueuedActions() const { return m_delayedActions; }
+    std::size_t GetPendingActionCount() const { return m_pendingActions.size(); }
+    void SetStance(std::int32_t action);
+    void SetWalkMotion(std::int32_t action);
+    void SetRunMotion(std::int32_t action);
+    void SetFallMotion(std::int32_t action);
+    std::int32_t GetFallMotion() const { return m_fallMotion; }
+    void UpdateStanceMotions();
+    void EndLoopingAction();
+    void SetSitting(bool on);
+    void SetFloating(bool on);
+    void SetWalking(bool on);
+    void SetAttacking(bool on);
+    void SetNoUpperIdle(bool on);
+    bool IsSitting() const { return (m_state & kSitting) != 0; }
+    bool IsFloating() const { return (m_state2 & kFloating) != 0; }
+    bool IsWalking() const { return (m_state & kWalking) != 0; }
+    bool IsAttacking() const { return (m_state & kAttacking) != 0; }
+    bool AreWeaponsDrawn() const { return (m_state & kWeaponsDrawn) != 0; }
+    void PlayCombatIdle();
+    void PlayDrawSheatheMotion(bool draw);
+    void PlayAttackMotion(bool offHand, CSkACT_ActionEvents* events, bool special);
+    std::int32_t GetCombatReadyAction() const;
+    void PlayMotionByName(std::string_view name);
+    bool PlayCastMotion(CSkACT_ActionEvents* events);
+    void PlayWeaponMotion(std::string_view name);
+    void KnockUp();
+    bool IsKnockedUp() const { return (m_stateF & kStateKnockedUp) != 0; }
+    void SetDead(bool on);
+    bool IsDead() const { return (m_state & kDead) != 0; }
+    void EndCasting();
+    /// The mime's action events; always consumed.
+    bool OnMotionEvent(std::int32_t eventId, bool handled);
+
+    // ---- Movement -----------------------------------------------------------------------------------------------
+
+    void MoveTo(const CSkVector3& point, bool turn = true);
+    void SetMoveVector(const CSkVector3& vector, float seconds, bool flag = false);
+    CSkVector3 ComputeMoveVector(std::int32_t forward, std::int32_t strafe) const;
+    bool Jump();
+    void JumpTo(const CSkVector3& point);
+    void ChargeTo(const CSkVector3& point);
+    void SlideTo(const CSkVector3& point);
+    void SetMoveMode(std::int32_t mode);
+    std::int32_t GetMoveMode() const { return m_moveMode; }
+    void SetTargetFacing(float x, float y, float z);
+    const CSkVector3& GetTargetFacing() const { return m_facingTarget; }
+    void SetActorFacing(const CSkVector3& facing);
+    void SetHorizontal(bool on);
+    bool GetHorizontal() const { return m_horizontal != 0; }
+    void SetGravity(bool on);
+    bool HasGravity() const { return (m_stateD & kStateGravity) != 0; }
+    void SetJumpStrength(float value);
+    float GetJumpStrength() const { return m_jumpStrength; }
+    void SetGravityDivisor(float value);
+    float GetGravityDivisor() const { return m_gravityDivisor; }
+    void SetSmoothTurning(bool on);
+    void SetActorMoveMode(std::int32_t value);
+    void SetFollowTarget(CRoleSprite* target, float distance);
+    void SetFollowTargetByPoints(CRoleSprite* target, std::string_view targetPoint, std::string_view ownPoint);
+    void UpdateFollow(float seconds);
+    CRoleSprite* GetFollowTarget() const { return m_followTarget; }
+    void SetAttachParent(IBaseSprite* parent, std::int32_t attachPoint, bool followRotation);
+    IBaseSprite* GetAttachParent() const { return m_attachParent; }
+    void SetBodySize(float size);
+    float GetBodySize() const { return m_bodySize; }
+    /// A timed change of a property; kind 2 is the base's scale factor.
+    void StartPropertyAnimation(std::int32_t kind, float seconds, float from, float to);
+    void UpdatePropertyAnimations(float seconds);
+    void EndPropertyAnimation(std::int32_t kind);
+    bool IsInWater() const;
+    CSkVector3 GetActorVelocity() const;
+    const CSkVector3& GetMoveVector() const { return m_moveVector; }
+    bool GetMoveVectorFlag() const { return m_moveVectorFlag != 0; }
+    /// Seconds; 1000 stands for one frame.
+    float GetMoveTimeLeft() const { return m_moveTimeLeft; }
+    const CSkVector3& GetDestination() const { return m_destination; }
+    const CSkVector3& GetQueuedDestination() const { return m_queuedDestination; }
+    void CreateDebugLines();
+    void ReleaseDebugLines();
+
+    // ---- Name label and markers ---------------------------------------------------------------------------------
+
+    void SetName(const char* name, bool markDirty = true);
+    /// The override display name when set, else the base name, else "".
+    std::string GetName() const;
+    void SetDisplayName(const char* name);
+    void SetTitleText(const char* text);
+    std::string GetTitleText() const { return m_titleText; }
+    void SetGuildText(const char* text);
+    std::string GetGuildText() const { return m_guildText; }
+    void SetTitleVisible(bool on);
+    void SetGuildVisible(bool on);
+    void SetTitleIconVisible(bool on);
+    void SetNameTitleEnabled(bool on);
+    void SetNameTitleVisible(bool on);
+    void SetNameTitleFlag(bool on);
+    void AttachNameLabel();
+    void ReleaseNameLabel();
+    void SetGoodEvil(std::int32_t value, float companion);
+    std::int32_t GetGoodEvil() const { return m_goodEvil; }
+    void SetRaidTarget(std::int32_t index);
+    std::int32_t GetRaidTarget() const { return m_raidTarget; }
+    void MarkLabelDirty() { m_labelDirty = 1; }
+    bool IsLabelDirty() const { return m_labelDirty != 0; }
+    void RebuildNameLabel();
+    float DrawLabelText(std::u16string_view text, float height, std::uint32_t color);
+    void DrawClassIcon(std::int32_t line, float offset);
+    void DrawGoodEvilIcon(std::int32_t line, float offset);
+    float DrawRaidTargetIcon(std::int32_t line);
+    CSkEntity_Widget_Label* GetNameLabel() const { return m_pSkWidget.Get(); }
+    /// -1 before the first label build.
+    std::uint32_t GetNameColor() const { return m_nameColor; }
+    void SetQuestMarker(std::int32_t kind);
+    void ReleaseQuestMarker();
+    std::int32_t GetQuestMarker() const { return m_questMarkerKind; }
+
+    // ---- Values, relations and sprite events --------------------------------------------------------------------
+
+    void SetClass(std::int32_t mainClass, std::int32_t subClass);
+    void SetLevel(std::int32_t mainLevel, std::int32_t subLevel);
+    std::int32_t GetClass() const { return m_mainClass; }
+    std::int32_t GetSubClass() const { return m_subClass; }
+    std::int32_t GetLevel() const { return m_mainLevel; }
+    std::int32_t GetSubLevel() const { return m_subLevel; }
+    void SetSex(std::int32_t sex) { m_sex = sex; }
+    std::int32_t GetSex() const { return m_sex; }
+    void SetRace(std::int32_t race) { m_race = race; }
+    std::int32_t GetRace() const { return m_race; }
+    void SetHP(std::int32_t value);
+    void SetMaxHP(std::int32_t value);
+    void SetMP(std::int32_t value);
+    void SetMaxMP(std::int32_t value);
+    void SetSP(std::int32_t value);
+    void SetMaxSP(std::int32_t value);
+    std::int32_t GetHP() const { return m_hp; }
+    std::int32_t GetPreviousHP() const { return m_previousHp; }
+    std::int32_t GetMaxHP() const { return m_maxHp; }
+    std::int32_t GetMP() const { return m_mp; }
+    std::int32_t GetMaxMP() const { return m_maxMp; }
+    std::int32_t GetSP() const { return m_sp; }
+    std::int32_t GetMaxSP() const { return m_maxSp; }
+    std::int32_t ChangeHP(std::int32_t delta, bool apply);
+    std::int32_t ChangeMP(std::int32_t delta, bool apply);
+    std::int32_t ChangeSP(std::int32_t delta, bool apply);
+    void SetCastingTime(float castTime, float elapsed);
+    float GetCastingTime() const { return m_castTime; }
+    float GetCastingElapsed() const { return m_castElapsed; }
+    std::int32_t GetCurrentSpell() const { return m_currentSpell; }
+    /// The power kind of a class: 2, 3 or 4 for the classes that have one, else 1.
+    static std::int32_t PowerTypeOf(std::int32_t classId);
+    std::int32_t GetPowerType() const { return PowerTypeOf(m_mainClass); }
+    std::int32_t GetSubPowerType() const { return PowerTypeOf(m_subClass); }
+    void SetInteraction(std::int32_t first, std::int32_t touchRange, std::int32_t replyRange);
+    void SetInteractionKind(std::int32_t kind) { m_interactionKind = kind; }
+    std::int32_t GetInteractionKind() const { return m_interactionKind; }
+    std::int32_t GetTouchRange() const;
+    std::int32_t GetReplyRange() const;
+    bool IsInteractive() const;
+    float GetInteractDistance() const;
+    bool IsInInteractRange(float distance) const;
+    void SetSpawnValues(std::int32_t first, std::int32_t second);
+    std::int32_t GetSpawnValue() const;
+    void SetTarget(CRoleSprite* target);
+    CRoleSprite* GetTarget() const { return m_target; }
+    void SetMaster(CRoleSprite* master, bool primary);
+    CRoleSprite* GetMaster() const { return m_master; }
+    CRoleSprite* GetPrimaryFollower() const { return m_primaryFollower; }
+    const std::set<CRoleSprite*>& GetFollowers() const { return m_followers; }
+    CRoleSprite* GetPet() const;
+    void RemoveFollower(CRoleSprite* follower);
+    /// The top of the chain of masters. A chain that comes back on itself ends before it repeats.
+    const CRoleSprite& GetOwner() const;
+    void SetAttackable(bool on);
+    void SetPkHostile(bool on);
+    void SetPkMark40(bool on);
+    void SetPkMark80(bool on);
+    void SetDuelOpponent(bool on);
+    void SetHostileToAttack(bool on);
+    void SetHostile(bool on);
+    void SetRelationFlag08(bool on);
+    void SetRelationFlag10(bool on);
+    void SetAllyMark(bool on);
+    void SetPartyMember(bool on);
+    bool CanAttack() const;
+    bool IsEnemy() const;
+    bool IsTargetable() const;
+    bool IsProtected() const { return IsCounterOn(kProtected); }
+    bool HasLabelMarkA() const { return IsCounterOn(kLabelMarkA); }
+    bool HasLabelMarkB() const { return IsCounterOn(kLabelMarkB); }
+
+    // ---- Buffs and attached effects -----------------------------------------------------------------------------
+
+    void AddBuff(std::int32_t casterId, std::int32_t buffId, float duration, std::int32_t power, const char* name,
+                 std::int32_t key, float multiplier);
+    void AddSimpleBuff(std::int32_t casterId, std::int32_t buffId, float duration);
+    void RemoveBuff(std::int32_t buffId, std::int32_t key);
+    void EndBuff(std::int32_t buffId, std::int32_t key, bool atOnce);
+    void RemoveAllBuffs();
+    void ClearBuffs();
+    void UpdateBuffs(float seconds);
+    void BuildBuffEffects(const GameObjDbStructEx& magic, RoleBuff& buff);
+    void RebuildBuffEffects();
+    const RoleBuff* GetBuff(std::size_t index) const;
+    std::size_t GetBuffCount() const { return m_buffs.size(); }
+    std::int32_t FindBuffIndex(std::int32_t n, bool includeHidden) const;
+    std::int32_t FindDebuffIndex(std::int32_t n, bool includeHidden) const;
+    bool HasBlockingBuff() const;
+    std::int32_t GetMountBuffObject() const;
+    void AttachEffect(std::string_view model, std::string_view point, std::int32_t option, float scale);
+    void ClearAttachedEffects();
+    void EndAttachedEffects();
+    void RemoveFinishedEffects();
+    const std::vector<CEffectSprite*>& GetAttachedEffects() const { return m_attachedEffects; }
+    void BeginCastEffects(std::int32_t spellId, bool playMotion);
+    void ShowPickupEffect();
+    void HidePickupEffect();
+    void ShowActiveItemEffect(const CSkVector3& target);
+    void ReleaseActiveItemEffect();
+
+    // ---- Riding, mounts and carriers ----------------------------------------------------------------------------
+
+    bool RideOn(CRoleSprite* sprite, std::string_view point);
+    void GetOffMount();
+    /// The outermost sprite that carries this one, or this one.
+    CRoleSprite* GetRootMount();
+    std::int32_t GetMountId() const { return m_mountId; }
+    void Mount(std::int32_t mountObjectId);
+    void Dismount();
+    void SetRideStance();
+    CRoleSprite* GetOwnMount() const { return m_ownMount; }
+    bool IsMounted() const { return (m_stateC & kStateMounted) != 0; }
+    void BoardCarrier(CRoleSprite* carrier, std::int32_t attachPoint, std::int32_t stance, std::int32_t seatKind);
+    void LeaveCarrier();
+    void SetVehicle(CRoleSprite* carrier);
+    CRoleSprite* GetVehicle() const { return m_carrier; }
+    void SetDrivable(bool on) { m_drivable = on ? 1 : 0; }
+    bool IsDrivable() const { return m_drivable != 0; }
+    void SetIsDriver(bool on) { m_isDriver = on ? 1 : 0; }
+    bool IsDriver() const { return m_isDriver != 0; }
+    void SetSeatCapacity(std::int32_t seats) { m_seatCapacity = seats; }
+    std::int32_t GetSeatCapacity() const { return m_seatCapacity; }
+    void SetPassengerCount(std::int32_t count) { m_passengerCount = count < 0 ? 0 : count; }
+    std::int32_t GetPassengerCount() const { return m_passengerCount; }
+    std::int32_t GetSeatKind() const { return m_seatKind; }
+    bool SteersCarrier() const { return m_steersCarrier != 0; }
+    void SetVehicleVector(std::int32_t value, float x, float y, float z);
+    const CSkVector3& GetVehicleVector() const { return m_vehicleVector; }
+    std::int32_t GetVehicleValue() const { return m_vehicleValue; }
+    bool CanMove() const;
+
+    // ---- Weapons and carried models -----------------------------------------------------------------------------
+
+    void SetWeapon(std::int32_t slot, std::int32_t itemId, std::int32_t enchantment, std::string_view point);
+    void RemoveWeapon(std::int32_t slot);
+    void SetWeaponAttachPoint(std::int32_t slot, std::int32_t attachPoint);
+    void SetWeaponsDrawn(bool drawn, bool force);
+    bool GetShootPoint(CSkVector3& point) const;
+    void SetEquipmentModel(std::int32_t slot, std::int32_t first, std::int32_t second, bool show);
+    std::pair<std::int32_t, std::int32_t> GetEquipmentModel(std::int32_t slot) const;
+    void SetArmorItem(std::int32_t itemId) { m_armorItem = itemId; }
+    std::int32_t GetArmorItem() const { return m_armorItem; }
+    std::string_view GetArmorMaterial() const;
+    static std::int32_t GetWeaponKind(std::int32_t itemId);
+    std::string_view GetWeaponSoundName(bool offHand) const;
+    void ShowHeldItem(std::string_view point);
+    void HideHeldItem();
+    void SetAlwaysArmed(bool on);
+    std::int32_t GetWeaponItem(std::int32_t slot) const;
+    std::int32_t GetWeaponPoint(std::int32_t slot) const;
+    CSkEntity* GetWeaponModel(std::int32_t slot) const;
+    SkRef<CSkEntity> CreateFlagEntity(std::int32_t itemId, const char* insignia, const std::uint32_t* insigniaColors,
+                                      const char* banner, const std::uint32_t* bannerColors);
+    void SetGuildFlag(std::int32_t itemId, const char* insignia, const std::uint32_t* insigniaColors,
+                      const char* banner, const std::uint32_t* bannerColors, bool showAtOnce);
+    void ReleaseCarriedEntity();
+    void SetCarriedFlag(std::int32_t itemId);
+    void ReleaseCarriedFlag();
+    void ShowCarriedEntity(bool atOnce);
+    void HideCarriedEntity(bool atOnce);
+    bool PlayCarriedMotion(std::string_view name);
+    void UpdateCarriedMotion();
+    CSkEntity* GetCarriedEntity() const { return m_carried.Get(); }
+    std::int32_t GetCarriedItem() const { return m_carriedItem; }
+    const std::string& GetCarriedMotion() const { return m_carriedMotion; }
+    CSkEntity* GetCarriedFlag() const { return m_carriedFlag.Get(); }
+
+private:
+    // State bits
+    static constexpr std::uint8_t kWeaponsDrawn = 0x01;
+    static constexpr std::uint8_t kWalking = 0x02;
+    static constexpr std::uint8_t kAttacking = 0x04;
+    static constexpr std::uint8_t kDead = 0x08;
+    static constexpr std::uint8_t kSitting = 0x20;
+    static constexpr std::uint8_t kFloating = 0x02; ///< Of the second state bits.
+
+    struct WeaponSlot {
+        std::int32_t index = -1;
+        SkRef<CSkEntity> model;
+        SkRef<CSkEntity> enchantment;
+        std::int32_t attachPoint = 0;
+        std::int32_t itemId = 0;
+    };
+
+    struct PropertyAnimation {
+        std::int32_t kind = 0;
+        float duration = 0.0f;
+        float elapsed = 0.0f;
+        float from = 0.0f;
+        float to = 0.0f;
+    };
+
+    // Core
+    void ApplyAlpha();
+    void RemoveReferencesTo(IBaseSprite* sprite);
+    const GameObjDbStructEx* ObjectRecord() const;
+    const GameObjDbStructEx* ImageRecord() const;
+    static bool IsPlayerObject(std::int32_t objectId);
+    // Appearance
+    void SwapInCachedPaperdoll(CSkEntity& entity);
+    // Motions
+    void PlayOnActors(std::int32_t channel, std::int32_t action, bool hold, bool flag, CSkACT_ActionEvents* events);
+    std::int32_t MainAction() const;
+    std::int32_t MainWeaponKind() const;
+    std::int32_t OffWeaponKind() const;
+    std::int32_t RangedWeaponKind() const;
+    // Movement
+    void MovementStep(float seconds);
+    void UpdateActorWithGravity(CSkFusion_Actor& actor, float seconds);
+    bool IsMoving() const { return m_moveTimeLeft > 0.1f && m_moveTimeLeft < 1000.0f; }
+    void TurnToward(const CSkVector3& delta, bool force, bool immediate);
+    CSkVector3 ToOwnFrame(const CSkVector3& world) const;
+    void DrawDebugLine(std::size_t index, const CSkVector3& from, const CSkVector3& to, std::uint32_t color);
+    // Label
+    void ChooseNameColor();
+    // Values
+    void SetFlag(std::uint8_t& bits, std::uint8_t mask, bool on) { bits = on ? bits | mask : bits & ~mask; }
+    void SetRelationBit(std::uint8_t& bits, std::uint8_t mask, bool on);
+    // Buffs
+    RoleBuff* FindBuff(const GameObjDbStructEx& magic, std::int32_t buffId, std::int32_t key);
+    void RaiseCounters(const GameObjDbStructEx& magic, std::int32_t casterId);
+    void LowerCounters(const GameObjDbStructEx& magic);
+    bool IsShielded(const GameObjDbStructEx* tickingMagic) const;
+    void MoveEffectsAtFoot(IBaseSprite& from, CSkEntity* to);
+    // Riding
+    /// Back on its own feet: gravity, turning, standing stance, upright, on the ground within the range.
+    void BecomeFree(float snapRange);
+    /// Carried: no gravity or turning of its own, the given stance.
+    void StopOwnMovement(std::int32_t stance);
+    // Weapons
+    void AttachWeapon(std::int32_t slot, std::int32_t attachPoint);
+    void AttachCarriedFlag();
+
+    // Owned engine objects
+    SkRef<CSkEntity> m_questMarker;
+    SkRef<CSkController_GlobalAlpha> m_fade;
+    SkRef<CSkEntity_Widget_Label> m_pSkWidget;
+    SkRef<CSkFusion_Mime> m_mime;
+    SkRef<CSkFusion_Actor> m_actor;
+    SkRef<CSkFusion_Mime> m_overrideMime;
+    SkRef<CSkFusion_Actor> m_overrideActor;
+    std::array<SkRef<CSkEntity_PolyLine>, 3> m_debugLines;
+    std::array<SkRef<CSkEntity>, 3> m_debugEnds; ///< What each line reaches for.
+    SkRef<CSkEntity_CollectorFX> m_activeItemEffect;
+    SkRef<CSkEntity> m_activeItemModel;
+    SkRef<CSkEntity> m_carried;
+    SkRef<CSkEntity> m_carriedFlag;
+
+    // Weapons and equipment
+    std::array<WeaponSlot, kWeaponSlotCount> m_weapons;
+    std::array<std::int32_t, 5> m_equipFirst{};
+    std::array<std::int32_t, 5> m_equipSecond{};
+    std::int32_t m_carriedItem = 0;
+    std::int32_t m_carriedFlagItem = 0;
+    std::string m_carriedMotion;
+
+    std::int32_t m_referenceCount = 0;
+
+    // Movement
+    float m_moveTimeLeft = 0.0f;
+    float m_interactRadius = 0.0f;
+    CSkVector3 m_moveVector;
+    CSkVector3 m_moveStart;
+    CSkVector3 m_destination;
+    CSkVector3 m_queuedDestination;
+    CSkVector3 m_facingTarget;
+    std::int32_t m_moveMode = 0;
+
+    std::uint8_t m_fadeOut = 1;
+    std::uint8_t m_paperdollDirty = 0;
+    std::uint8_t m_paperdollPending = 1;
+    std::uint8_t m_labelDirty = 0;
+    std::uint8_t m_state = 0;
+    std::uint8_t m_state2 = 0;
+
+    std::map<std::int32_t, float> m_delayedActions;
+    std::vector<std::pair<std::int16_t, std::int16_t>> m_pendingActions;
+    std::vector<CEffectSprite*> m_attachedEffects;
+    std::vector<RoleBuff> m_buffs;
+
+    CRoleSprite* m_target = nullptr;
+    CRoleSprite* m_master = nullptr;
+    CRoleSprite* m_primaryFollower = nullptr;
+    CRoleSprite* m_ownMount = nullptr; ///< Made and deleted by this sprite.
+    std::set<CRoleSprite*> m_followers;
+
+    std::string m_baseName;
+    std::string m_titleText;
+    std::string m_guildText;
+    std::string m_displayName;
+    std::uint32_t m_nameColor = 0xFFFFFFFF;
+
+    // Values
+    std::int32_t m_hp = 0;
+    std::int32_t m_previousHp = 0;
+    std::int32_t m_maxHp = 0;
+    std::int32_t m_mp = 0;
+    std::int32_t m_maxMp = 0;
+    std::int32_t m_sp = 0;
+    std::int32_t m_maxSp = 0;
+    std::array<std::int32_t, 3> m_interaction{};
+    std::int32_t m_interactionKind = 0;
+    std::int32_t m_questMarkerKind = 0;
+    std::int32_t m_mainClass = -1;
+    std::int32_t m_mainLevel = 0;
+    std::int32_t m_subClass = -1;
+    std::int32_t m_subLevel = 0;
+    std::int32_t m_sex = 2;
+    std::int32_t m_race = -1;
+    std::int32_t m_armorItem = 0;
+    std::array<std::int32_t, 2> m_spawnValues{};
+    std::int32_t m_goodEvil = 0;
+    float m_goodEvilFloat = 0.0f;
+    std::int32_t m_currentSpell = 0;
+    float m_castTime = 0.0f;
+    float m_castElapsed = 0.0f;
+    std::int32_t m_npcMark = 0;
+
+    std::array<std::int8_t, kCounterCount> m_counters{};
+
+    std::uint8_t m_display = 0xF8;
+    std::uint8_t m_relationA = kRelGuildVisible;
+    std::uint8_t m_relationB = 0;
+    std::uint8_t m_stateC = 0;
+    std::uint8_t m_stateD = kStateTargetable;
+    std::uint8_t m_stateE = 0;
+    std::uint8_t m_stateF = 0;
+
+    CRoleSprite* m_followTarget = nullptr;
+    float m_followDistance = 0.0f;
+    CEffectSprite* m_pickupEffect = nullptr;
+    float m_jumpStrength = 1.0f;
+    float m_gravityDivisor = 1.0f;
+    std::int32_t m_raidTarget = -1;
+    std::int32_t m_mountObjectId = 0;
+    std::int32_t m_mountId = 0;
+    std::array<std::uint32_t, 4> m_dyeColors{};
+    std::uint8_t m_dyePending = 0;
+    RoleLook m_look;
+    std::map<std::string, float, std::less<>> m_boneScales;
+    std::vector<PropertyAnimation> m_propertyAnimations;
+    std::map<std::string, std::pair<std::uint32_t, std::uint32_t>, std::less<>> m_paperdollColors;
+    std::vector<std::uint8_t> m_clientData;
+    std::int32_t m_seatCapacity = 0;
+    std::int32_t m_passengerCount = 0;
+    CRoleSprite* m_carrier = nullptr;
+    std::int32_t m_seatKind = 0;
+    std::uint8_t m_steersCarrier = 0;
+    std::uint8_t m_isDriver = 0;
+    std::uint8_t m_drivable = 0;
+    CSkVector3 m_vehicleVector;
+    std::int32_t m_vehicleValue = 0;
+    float m_bodySize = 1.0f;
+    IBaseSprite* m_attachParent = nullptr;
+    std::int32_t m_attachParentPoint = 0;
+    std::uint8_t m_followParentRotation = 0;
+    std::uint8_t m_horizontal = 1;
+    std::string m_ridePoint; ///< At most 63 characters.
+    CSkVector3 m_previousPosition;
+    float m_knockUpTimer = 0.0f;
+    std::uint8_t m_moveVectorFlag = 0;
+    float m_sizeMultiplier = 0.0f;
+    std::int32_t m_fallMotion = 103;
+    SkSubscription m_motionEvents;
+};
