@@ -208,6 +208,29 @@ TEST_F(Controls, ScrollFrameMovesItsChildAndAnnouncesChanges)
     EXPECT_EQ(old.Get(), nullptr);
 }
 
+TEST_F(Controls, AScrollFrameIsNeverMovedIntoWhatItScrolls)
+{
+    auto& outer = Make<CUiScrollFrame>(UiKind::ScrollFrame, "Outer");
+    auto& scroll = Make<CUiScrollFrame>(UiKind::ScrollFrame, "Scroll", &outer);
+    CUiFrame& content = MakeFrame("Content", &scroll);
+    CUiFrame& inner = MakeFrame("Inner", &content);
+    scroll.SetScrollChild(&content);
+
+    // Either would leave the scroll frame and its content holding each other, out of the interface's reach.
+    scroll.SetParent(&inner);
+    scroll.SetScrollChild(&outer);
+    EXPECT_THAT(outer.GetChildren(), testing::ElementsAre(&scroll));
+    EXPECT_TRUE(inner.GetChildren().empty());
+
+    // The content may still go elsewhere.
+    content.SetParent(&outer);
+    EXPECT_THAT(outer.GetChildren(), testing::ElementsAre(&scroll, &content));
+    delete &scroll;
+    EXPECT_EQ(ui->FindObject("Inner"), &inner);
+    delete &outer;
+    EXPECT_EQ(ui->FindObject("Inner"), nullptr);
+}
+
 TEST_F(Controls, EditBoxText)
 {
     auto& box = Make<CUiEditBox>(UiKind::EditBox, "Edit");

@@ -82,10 +82,8 @@ void CUiFrame::AddChild(CUiFrame* child)
     if (!child || child == this)
         return;
     // A frame cannot hold one of its own containers: that would own itself.
-    for (const CUiFrame* container = this; container; container = container->m_listedIn) {
-        if (container == child)
-            return;
-    }
+    if (IsInside(*child))
+        return;
     if (child->GetHolder() == static_cast<IUiHolder*>(this))
         LetGo(*child);
     else
@@ -109,12 +107,8 @@ void CUiFrame::RemoveChild(CUiFrame* child)
 
 void CUiFrame::SetParent(CUiFrame* parent)
 {
-    if (!GetUi() || !parent || parent == this || parent->GetKind() == UiKind::Webbrowser)
+    if (!GetUi() || !parent || parent->GetKind() == UiKind::Webbrowser || parent->IsInside(*this))
         return;
-    for (const CUiFrame* container = parent; container; container = container->m_listedIn) {
-        if (container == this)
-            return;
-    }
     parent->AddChild(this);
 }
 
@@ -150,7 +144,18 @@ void CUiFrame::Keep(CUiLayout& widget)
         LetGo(widget);
     else
         widget.HandTo(this);
+    if (CUiFrame* frame = From(&widget))
+        frame->m_listedIn = nullptr;
     m_kept.push_back(&widget);
+}
+
+bool CUiFrame::IsInside(const CUiFrame& frame) const
+{
+    for (const CUiFrame* container = this; container; container = container->m_listedIn) {
+        if (container == &frame)
+            return true;
+    }
+    return false;
 }
 
 CUiFrame* CUiFrame::GetContainer() const

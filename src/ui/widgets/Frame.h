@@ -281,6 +281,11 @@ public:
 protected:
     /// ApplyPendingScripts without OnLoad. For frames that hold others outside their children.
     virtual void CompilePendingScripts();
+    /// Whether this frame is `frame` or lies inside it, through child lists and what frames hold besides.
+    bool IsInside(const CUiFrame& frame) const;
+    /// For a frame that this one holds outside its children, as a scroll frame holds what it scrolls, so that
+    /// neither is ever moved into the other.
+    void HoldOutsideChildren(CUiFrame& frame) { frame.m_listedIn = this; }
 
 private:
     static constexpr std::size_t kScriptCount = static_cast<std::size_t>(UiScript::Count);
@@ -315,7 +320,7 @@ private:
     std::vector<CUiFrame*> m_children;
     std::vector<Region> m_regions; ///< By layer.
     std::vector<CUiLayout*> m_kept;
-    CUiFrame* m_listedIn = nullptr; ///< The frame among whose children this one is.
+    CUiFrame* m_listedIn = nullptr; ///< The frame among whose children this one is, or that holds it besides.
 
     std::unique_ptr<CTextureBackdrop> m_backdrop;
     std::uint32_t m_tileColor = 0xFFFFFFFF;

@@ -112,13 +112,13 @@ void CUiScrollFrame::AddChild(CUiFrame* child)
 
 void CUiScrollFrame::SetScrollChild(CUiFrame* child)
 {
-    if (child == m_scrollChild)
+    if (child == m_scrollChild || (child && IsInside(*child)))
         return;
-    m_scrollChild.Reset();
-    if (!child || child == this)
-        return;
-    RemoveChild(child);
+    // The new one leaves its place before the old one goes, in case it was inside that.
     m_scrollChild.Reset(child);
+    if (!child)
+        return;
+    HoldOutsideChildren(*child);
     child->SetScrollParent(child);
 }
 

@@ -18,7 +18,7 @@ public:
     void OnLoad() override;
     void AddChild(CUiFrame* child) override;
 
-    /// Takes the frame over, and destroys the one before.
+    /// Takes the frame over, and destroys the one before. A frame that holds this one is refused.
     void SetScrollChild(CUiFrame* child);
     CUiFrame* GetScrollChild() const { return m_scrollChild; }
     /// A change runs OnVerticalScroll. The ranges do not limit the offsets.
