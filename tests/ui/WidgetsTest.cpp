@@ -1,5 +1,6 @@
 #include "RenderedUiFixture.h"
 
+#include "platform/text/Unicode.h"
 #include "ui/widgets/FontString.h"
 #include "ui/widgets/Texture.h"
 
@@ -155,6 +156,38 @@ TEST_F(Texts, RightToLeftTextIsDrawnFromTheRight)
     EXPECT_LT(bet.right, alef.left + 2);
     EXPECT_LT(digits.right, bet.left);
     EXPECT_GT(digits.right - digits.left, advance) << "both digits, side by side";
+}
+
+TEST_F(Texts, BracketsThatReadFromTheRightAreMirrored)
+{
+    // Where the ink of the green bracket's middle row lies: left of its box's middle for "(", right for ")".
+    CSkFontType* large = CSkFontType::Create(kFace, 64);
+    ASSERT_NE(large, nullptr);
+    const auto inkSide = [this, large](std::u16string_view text) {
+        CUiFontString& widget = MakeText(200, 100);
+        widget.SetFontObject(large);
+        widget.SetJustifyH(UiJustifyH::Left);
+        widget.SetTextW(text);
+        const Picture picture = Draw();
+        delete &widget;
+        const Picture::Box box = picture.Bounds(IsNearRgb(kGreen, 100));
+        float sum = 0;
+        int count = 0;
+        for (int x = box.left; x < box.right; ++x) {
+            if (IsNearRgb(kGreen, 100).Matches(picture.At(x, (box.top + box.bottom) / 2))) {
+                sum += float(x) - float(box.left + box.right) / 2;
+                ++count;
+            }
+        }
+        EXPECT_GT(count, 0) << "ink in the middle row";
+        return count > 0 ? sum / float(count) : 0.0f;
+    };
+    for (const char16_t* bracket : {u"(", u"<", u"{", u"["}) {
+        const std::u16string green = u"|cFF00FF00" + std::u16string(bracket) + u"|r";
+        EXPECT_LT(inkSide(u"a" + green), 0) << "as written: " << platform::Utf16ToUtf8(bracket);
+        EXPECT_GT(inkSide(u"\u05D0" + green), 0)
+            << "turned round after a Hebrew letter: " << platform::Utf16ToUtf8(bracket);
+    }
 }
 
 TEST_F(Texts, SurviveNumbersThatMeanNothing)

@@ -71,11 +71,6 @@ int HexValue(char16_t c)
     return 0;
 }
 
-char16_t MirroredBracket(char16_t c)
-{
-    return c == u'[' ? u']' : (c == u']' ? u'[' : c);
-}
-
 } // namespace
 
 CUiFontString::CUiFontString(std::string_view name, CUiLayout* parent, CUi* ui)
@@ -757,8 +752,8 @@ void CUiFontString::DrawGlyphs(float x, float y, int first, int end, float alpha
 
     for (const int i : order) {
         const UiGlyph& glyph = m_glyphs[static_cast<std::size_t>(first + i)];
-        const bool mirror =
-            mirrored[static_cast<std::size_t>(i)] && MirroredBracket(CharacterOf(first + i)) != CharacterOf(first + i);
+        // The font flips the brackets among the marked glyphs, and draws the others as they are.
+        const bool mirror = mirrored[static_cast<std::size_t>(i)];
         const SkFontStyle style{.scale = scale, .shadow = GetShadow(), .inset = glyph.outline, .mirror = mirror};
         glyph.fontString->Draw(x, y, FadeColor(glyph.color, alpha), style);
         x += (glyph.fontString->GetWidth() + m_spacing) * scale;
