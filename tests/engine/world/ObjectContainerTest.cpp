@@ -293,8 +293,10 @@ TEST_F(PlacedObjects, TheManagerPlacesTheObjectsAroundTheCamera)
     // The detailed rock is not shown, but it is in the partition for collision queries.
     CSkPartition_QuadTree::Objects listed;
     manager->GetPartition()->QuerySphere({{60, 0, 40}, 1}, listed);
-    EXPECT_TRUE(
-        std::ranges::count_if(listed, [&](ISkObject* object) { return object->GetGUID() == detailed->GetGUID(); }));
+    const auto listedDetailed =
+        std::ranges::find_if(listed, [&](ISkObject* object) { return object->GetGUID() == detailed->GetGUID(); });
+    ASSERT_NE(listedDetailed, listed.end());
+    EXPECT_EQ((*listedDetailed)->GetRefCount(), 2) << "the partition holds it, and not only the record cache";
 
     manager->UpdateEnumerationBox({{45, 0, 45}, {65, 10, 65}});
     EXPECT_EQ(manager->GetPlacedCount(), 1u) << "a box inside the area starts nothing new";
@@ -305,6 +307,28 @@ TEST_F(PlacedObjects, TheManagerPlacesTheObjectsAroundTheCamera)
     EXPECT_EQ(manager->GetObjectCount(), 1);
     EXPECT_EQ(manager->GetMissingCount(), 0);
     EXPECT_EQ(manager->GetPlacedCount(), 1u);
+    manager->Reset();
+}
+
+TEST_F(PlacedObjects, TheManagerListsAnObjectOnceWhileItsModelLoads)
+{
+    const auto rock = store.AddObject("rock.ros", {50, 0, 50});
+    store.AddCell(0, 0, {rock->GetGUID()});
+    const auto container = ContainerOver(store);
+    container->SetAsyncLoading(true);
+    const auto manager = SkNew<CSkWorld_ObjectManager>();
+    manager->SetContainer(container.Get());
+    manager->UpdateEnumerationBox({{40, 0, 40}, {60, 10, 60}});
+    int deferred = 0;
+    ASSERT_TRUE(engine.PumpUntil([&] {
+        manager->Update(0.1f);
+        deferred += manager->GetDeferredCount();
+        return manager->GetPlacedCount() == 1;
+    }));
+    EXPECT_GT(deferred, 1) << "the record and then the model kept it waiting";
+    const CSkPartition_QuadTree::Node& root = *manager->GetPartition()->GetRoot();
+    ASSERT_TRUE(root.GetChildren().empty()) << "the area is small enough for one leaf";
+    EXPECT_EQ(root.GetObjects().size(), 1u);
     manager->Reset();
 }
 

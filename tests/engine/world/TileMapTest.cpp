@@ -1,4 +1,5 @@
 #include "engine/world/maps/TileMap.h"
+#include "engine/renderer/QuadTreePartition.h"
 #include "support/Hex.h"
 #include "support/Mutation.h"
 #include "support/Streaming.h"
@@ -95,6 +96,43 @@ TEST(TileMap, PlacesAndCyclesTilesInQueuedCells)
     map->Update(0);
     EXPECT_FALSE(map->FindTile(key)) << "an excluded cell loses its tile";
     EXPECT_FALSE(map->GetFirstChild());
+}
+
+TEST(TileMap, ItsPartitionFollowsTheTiles)
+{
+    const auto map = Map();
+    auto stone = Piece("stone");
+    stone->SetLocalBounds({{}, 1});
+    map->AddPieceTemplate(0, *stone);
+    const auto fill = [&](int x, int z, bool filled) {
+        map->SetFilled(0, x, z, filled);
+        map->QueueKey(CSkEntity_TileMap::MakeKey(0, x, z));
+    };
+    const auto listed = [&](int x, int z) {
+        const CSkEntity_TileMap::Tile* tile = map->FindTile(CSkEntity_TileMap::MakeKey(0, x, z));
+        CSkPartition_QuadTree::Objects found;
+        map->GetPartition()->QuerySphere({{100 + 4.0f * x + 2, 0, 200 + 4.0f * z + 2}, 0.5f}, found);
+        return tile && std::ranges::count(found, tile->entity.Get()) == 1;
+    };
+    fill(0, 0, true);
+    fill(4, 4, true);
+    map->Update(0);
+    map->RebuildPartition();
+    ASSERT_TRUE(map->GetPartition());
+    EXPECT_TRUE(listed(0, 0)) << "the grid lies off the map's own position";
+    EXPECT_TRUE(listed(4, 4));
+
+    fill(4, 4, false);
+    fill(2, 0, true);
+    map->Update(0);
+    EXPECT_TRUE(listed(2, 0)) << "a new tile";
+    EXPECT_FALSE(map->FindTile(CSkEntity_TileMap::MakeKey(0, 4, 4)));
+    CSkPartition_QuadTree::Objects found;
+    map->GetPartition()->QuerySphere({{100 + 18, 0, 200 + 18}, 0.5f}, found);
+    EXPECT_TRUE(found.empty()) << "the partition lets a removed tile go";
+
+    map->Initialize(5, 10.0f, 1);
+    EXPECT_FALSE(map->GetPartition()) << "nor does it outlive the children";
 }
 
 TEST(TileMap, StreamsAndClonesItsTilesAndGrids)

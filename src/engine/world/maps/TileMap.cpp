@@ -62,6 +62,8 @@ void CSkEntity_TileMap::Initialize(std::int32_t gridSize, float layerHeight, std
     m_gridSize = std::clamp(gridSize, 0, kMaxGridSize);
     m_layerCount = std::clamp(layerCount, 0, kMaxLayers);
     m_layerHeight = layerHeight;
+    // The partition points at the children that go now; RebuildPartition makes a new one.
+    m_partition = nullptr;
     for (Layer& layer : m_layers) {
         for (auto& [key, tile] : layer.tiles) {
             if (tile.entity)
@@ -243,11 +245,15 @@ void CSkEntity_TileMap::ReTile(std::int32_t key)
 bool CSkEntity_TileMap::Update(float seconds)
 {
     CSkEntity::Update(seconds);
+    const bool retiled = !m_pendingKeys.empty();
     while (!m_pendingKeys.empty()) {
         const std::int32_t key = m_pendingKeys.back();
         m_pendingKeys.pop_back();
         ReTile(key);
     }
+    // The partition must neither keep the tiles that went nor miss those that came.
+    if (retiled && m_partition)
+        RebuildPartition();
     return true;
 }
 
@@ -398,10 +404,13 @@ SkRef<ISkObject> CSkEntity_TileMap::Clone(ISkObject* target)
 void CSkEntity_TileMap::RebuildPartition()
 {
     UpdateWorldTransform();
-    const float radius = GetWorldBounds().radius;
+    const CSkSphere& extent = GetWorldBounds();
     const CSkVector3 position = GetTranslation(SkSpace::World);
+    // Round the middle of the tiles, which lies off the map's own position when the grid's origin does.
+    const CSkVector3 middle = extent.center - position;
+    const CSkVector3 reach(extent.radius, extent.radius, extent.radius);
     m_partition = SkNew<CSkPartition_QuadTree>();
-    m_partition->Build({{-radius, -radius, -radius}, {radius, radius, radius}});
+    m_partition->Build({middle - reach, middle + reach});
     for (CSkEntity& child : Children()) {
         CSkEntity* owner = &child;
         while (owner->HasOption(SkEntityOption::BoundsFromParent) && owner->GetParent())

@@ -85,8 +85,10 @@ public:
 
     /// The piece that a cell needs: 0 when filled, an edge or corner for its filled neighbours, -1 for none.
     std::int32_t ChoosePiece(std::int32_t layer, std::int32_t x, std::int32_t z) const;
-    /// Rebuilt after reading and cloning.
+    /// Rebuilt after reading and cloning, and after re-tiling a map that has one.
     void RebuildPartition();
+    /// Null until the first RebuildPartition.
+    CSkPartition_QuadTree* GetPartition() const { return m_partition.Get(); }
 
 private:
     struct Layer {

@@ -128,9 +128,9 @@ void CSkWorld_ObjectManager::Settle(const CSkGUID& id)
     auto& descriptor = static_cast<CSkWorld_EntityDescriptor&>(*object);
 
     const CSkSphere& bounds = descriptor.GetWorldBounds();
-    if (m_partition && SkIntersect_SphereAABB(bounds, m_partition->GetRoot()->GetBox())) {
+    if (m_partition && SkIntersect_SphereAABB(bounds, m_partition->GetRoot()->GetBox()) &&
+        m_partitioned.try_emplace(id, &descriptor).second) {
         m_partition->GetRoot()->Insert(descriptor, bounds);
-        m_partitioned.emplace_back(&descriptor);
     }
     if (!SkIntersect_SphereAABB(bounds, m_enumerationBox) || descriptor.GetDetailClass() > m_detailLimit)
         return;

@@ -86,8 +86,9 @@ private:
     bool m_exteriorHidden = false;
 
     SkRef<CSkPartition_QuadTree> m_partition;
-    /// What the partition points at: the record cache may let a descriptor go while the partition still lists it.
-    std::vector<SkRef<CSkWorld_EntityDescriptor>> m_partitioned;
+    /// What the partition points at: the record cache may let a descriptor go while the partition still lists it. Each
+    /// goes in once, also when its model keeps it waiting for several updates.
+    std::unordered_map<CSkGUID, SkRef<CSkWorld_EntityDescriptor>> m_partitioned;
     std::vector<ISkObject*> m_hits;
 
     std::int32_t m_objectCount = 0;
