@@ -129,6 +129,31 @@ TEST_F(Doodads, DrawSeventyInstancesInABatch)
     EXPECT_EQ(cluster->GetBatchCount(), 2u) << "batches never mix lists";
 }
 
+TEST_F(Doodads, TakeFewerInABatchThanSixteenBitIndicesCannotReach)
+{
+    auto model = SkNew<CSkModel>();
+    model->AddMesh(*sample::Shape::Sphere(1, 48).ToMesh(), *sample::MakeMaterial("grass.dds"));
+    engine.AddObject("bush.ros", *model);
+    auto doodad = SkNew<CSkDoodad_Template>();
+    doodad->SetModelName("bush.ros");
+    ASSERT_TRUE(doodad->GetMesh());
+    const std::uint32_t vertices = doodad->GetMesh()->GetNumVertices();
+    ASSERT_GT(vertices * CSkDoodad_Cluster::kInstancesPerBatch, 65536u);
+
+    auto cluster = SkNew<CSkDoodad_Cluster>();
+    cluster->SetTemplate(*doodad);
+    EXPECT_EQ(cluster->GetInstancesPerBatch(), 65536u / vertices);
+    cluster->AddInstances(1, Row(100));
+    cluster->Update(0);
+    ASSERT_EQ(cluster->GetBatchCount(), 2u);
+    EXPECT_EQ(cluster->GetBatchInstanceCount(0), cluster->GetInstancesPerBatch());
+    const ISkMesh& mesh = cluster->GetBatchMesh(0);
+    const std::span<const std::uint16_t> indices = mesh.GetIndices().first(mesh.GetNumIndices());
+    const std::uint16_t lastCopy = static_cast<std::uint16_t>((cluster->GetInstancesPerBatch() - 1) * vertices);
+    EXPECT_GE(*std::ranges::max_element(indices), lastCopy) << "the last copy is reached, not wrapped round";
+    EXPECT_LT(*std::ranges::max_element(indices), mesh.GetNumVertices());
+}
+
 TEST_F(Doodads, TakeTheirCellOfTheAtlasAndSway)
 {
     auto cluster = SkNew<CSkDoodad_Cluster>();

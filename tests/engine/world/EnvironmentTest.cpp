@@ -107,6 +107,13 @@ TEST_F(Environment, ShowsAZoneWeatherModel)
     ASSERT_TRUE(environment->GetCurrentWeather());
     EXPECT_EQ(environment->GetFirstChild(), environment->GetCurrentWeather());
 
+    float played = 0.0f;
+    const SkSubscription counting = environment->GetCurrentWeather()->GetUpdateEvent().Subscribe(
+        [&](const SkEntityTimeEventArgs& update) { played += update.seconds; });
+    stormy->environmentModelSpeed = 0.5f;
+    environment->Update(1);
+    EXPECT_FLOAT_EQ(played, 0.5f) << "once, at the zone's pace";
+
     const auto clear = Zone(0xFF202020);
     environment->BlendToSettings(clear.Get(), 2);
     environment->Update(1);

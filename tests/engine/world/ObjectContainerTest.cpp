@@ -210,16 +210,22 @@ TEST_F(PlacedObjects, LoadsWithoutWaitingWhenAsked)
 {
     const auto rock = store.AddObject("rock.ros", {50, 0, 50});
     const auto lost = store.AddObject("nowhere.ros", {60, 0, 50});
-    store.AddCell(0, 0, {rock->GetGUID(), lost->GetGUID()});
+    const CSkGUID damaged;
+    store.PutRaw(CSkWorld_ObjectContainer::kObjectTable, damaged.GetBytes(), std::vector<std::uint8_t>(40, 0x33));
+    store.AddCell(0, 0, {rock->GetGUID(), lost->GetGUID(), damaged});
     const auto container = ContainerOver(store);
     container->SetAsyncLoading(true);
 
-    container->BeginEnumeration({{10, 0, 10}, {90, 1, 90}});
+    container->BeginEnumeration({{10, 0, 10}, {190, 1, 90}});
     container->ProcessCellQueue();
-    EXPECT_EQ(container->GetQueuedCellCount(), 1u) << "the cell is loading";
-    engine.Pump();
-    container->ProcessCellQueue();
-    EXPECT_EQ(Collect(*container).size(), 2u);
+    EXPECT_EQ(container->GetQueuedCellCount(), 2u) << "the cells are loading";
+    ASSERT_TRUE(engine.PumpUntil([&] {
+        container->ProcessCellQueue();
+        return container->GetQueuedCellCount() == 0;
+    })) << "a cell that the store lacks is not waited for";
+    EXPECT_EQ(Collect(*container).size(), 3u);
+    ASSERT_TRUE(container->GetCell(SkGrid_MakeKey(1, 0)));
+    EXPECT_TRUE(container->GetCell(SkGrid_MakeKey(1, 0))->IsEmptyCell());
 
     bool pending = false;
     EXPECT_FALSE(container->GetDescriptor(rock->GetGUID(), pending));
@@ -229,6 +235,12 @@ TEST_F(PlacedObjects, LoadsWithoutWaitingWhenAsked)
     EXPECT_TRUE(pending);
     EXPECT_TRUE(container->GetDescriptor(rock->GetGUID(), pending));
     EXPECT_FALSE(pending);
+
+    {
+        const LogCapture log;
+        ASSERT_TRUE(engine.PumpUntil([&] { return !container->GetDescriptor(damaged, pending) && !pending; }))
+            << "an unreadable record is not waited for";
+    }
 
     CSkEntity* entity = nullptr;
     ASSERT_TRUE(engine.PumpUntil([&] { return (entity = container->InstantiateObject(rock->GetGUID(), pending)); }));

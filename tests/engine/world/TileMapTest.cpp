@@ -176,6 +176,12 @@ TEST(TileMap, StreamsAndClonesItsTilesAndGrids)
     EXPECT_EQ(copy->ChoosePiece(0, 1, 0), -1) << "the excluded grid came along";
     EXPECT_EQ(copy->ChoosePiece(1, 4, 4), 0);
 
+    // A grid that says it is larger than the map's is refused, not read past the map's end.
+    std::vector<std::uint8_t> larger = bytes;
+    larger[larger.size() - 36] = 0x40;
+    larger[larger.size() - 32] = 0x02;
+    EXPECT_FALSE(ObjectFrom<CSkEntity_TileMap>(larger));
+
     ForEachDamagedCopy(
         bytes, [](ByteView damaged) { ObjectFrom(damaged); }, 150);
 }

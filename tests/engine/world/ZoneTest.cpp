@@ -210,6 +210,11 @@ TEST_F(ZoneStore, ConvertsTheOlderTableOnceItCanBeWritten)
     reread->Attach(*store);
     ASSERT_EQ(reread->GetZoneCount(), 2u);
     EXPECT_EQ(reread->FindZoneByID(7)->GetSettingsCount(), 2u);
+
+    ForEachDamagedCopy(LegacyRecord(7, 0), [](ByteView damaged) {
+        CSkMemoryStream stream(damaged);
+        SkNew<CSkWorld_ZoneDescriptor>()->ReadLegacyRecord(stream);
+    });
 }
 
 TEST_F(ZoneStore, EditsZonesAndFollowsParents)

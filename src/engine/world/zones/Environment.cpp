@@ -333,12 +333,10 @@ bool CSkEntity_Environment::Update(float seconds)
         ApplyLightsAndFog(seconds);
 
     const float scale = m_current ? m_current->environmentModelSpeed : 1.0f;
-    // A dome that is a child is updated with the children; one that a weather model hides is updated here.
+    // The children are the weather models, or the dome when there is none: each is updated once, with the children, the
+    // weather at its own pace. A dome that a weather model hides is updated here.
     if (m_skyDome && m_skyDome->GetParent() != this)
         m_skyDome->Update(seconds);
-    if (m_currentWeather)
-        m_currentWeather->Update(seconds * scale);
-    if (m_nextWeather)
-        m_nextWeather->Update(seconds * scale);
-    return CSkEntity::Update(seconds);
+    const bool weather = m_currentWeather || m_nextWeather;
+    return CSkEntity::Update(weather ? seconds * scale : seconds);
 }
