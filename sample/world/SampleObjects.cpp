@@ -128,11 +128,33 @@ bool Contains2D(const CSkOBB& box, float x, float z)
     return std::abs(x - box.center.x) <= box.halfExtents.x && std::abs(z - box.center.z) <= box.halfExtents.z;
 }
 
+constexpr const char* kPeriodNames[] = {"dawn", "day", "dusk", "night"};
+constexpr const char* kSkyFolder = "texture\\sample\\sky\\";
+
+/// The sky dome maps a texture's rows from the zenith, at the top, down to the horizon: a gradient between the two.
+platform::gfx::Image SkyGradient(std::uint32_t zenith, std::uint32_t horizon)
+{
+    constexpr std::uint32_t kWidth = 4, kHeight = 64;
+    platform::gfx::Image sky(kWidth, kHeight);
+    for (std::uint32_t y = 0; y < kHeight; ++y) {
+        // Most of the change lies near the horizon, as in a clear sky.
+        const float t = std::pow(static_cast<float>(y) / (kHeight - 1), 2.2f);
+        std::uint32_t color = 0xFF000000u;
+        for (const int shift : {16, 8, 0}) {
+            const float from = static_cast<float>(zenith >> shift & 0xFF);
+            const float to = static_cast<float>(horizon >> shift & 0xFF);
+            color |= static_cast<std::uint32_t>(from + (to - from) * t) << shift;
+        }
+        for (std::uint32_t x = 0; x < kWidth; ++x)
+            sky.At(x, y) = color;
+    }
+    return sky;
+}
+
 SkRef<CSkWorld_ZoneSettings> Period(std::int32_t period, std::uint32_t primary, std::uint32_t secondary,
                                     std::uint32_t ambient, std::uint32_t global, std::uint32_t fog, float fogStart,
                                     float fogEnd, float azimuth, float elevation)
 {
-    static constexpr const char* kNames[] = {"dawn", "day", "dusk", "night"};
     auto settings = SkNew<CSkWorld_ZoneSettings>();
     settings->timeKey = period;
     settings->variantKey = 0;
@@ -147,10 +169,13 @@ SkRef<CSkWorld_ZoneSettings> Period(std::int32_t period, std::uint32_t primary, 
     settings->primaryLightElevation = elevation;
     settings->globalLightAzimuth = azimuth;
     settings->globalLightElevation = elevation;
-    settings->name = kNames[period];
-    settings->skyTexture = std::string("texture\\sample\\sky\\") + kNames[period];
+    settings->name = kPeriodNames[period];
+    settings->skyTexture = std::string(kSkyFolder) + kPeriodNames[period];
+    // The clouds take the light of the hour: white by day, warm at dawn and dusk, grey blue at night.
+    static constexpr std::uint32_t kClouds[] = {0xFFF6D4BC, 0xFFFFFFFF, 0xFFE8B49C, 0xFF3C4660};
+    settings->cloudColorB = kClouds[period];
     settings->ambience = "sound\\sample\\wind.ogg";
-    settings->music = std::string("music\\sample\\greenvale_") + kNames[period] + ".ogg";
+    settings->music = std::string("music\\sample\\greenvale_") + kPeriodNames[period] + ".ogg";
     return settings;
 }
 
@@ -351,6 +376,12 @@ std::vector<SampleModel> SampleObjects::MakeModels() const
 std::vector<SampleTexture> SampleObjects::MakeTextures(std::string_view worldName) const
 {
     std::vector<SampleTexture> textures{{kGrassAtlas, GrassAtlas()}};
+    // Zenith and horizon of dawn, day, dusk and night.
+    static constexpr std::uint32_t kSkies[][2] = {
+        {0x4A5E8E, 0xF2BE92}, {0x2F64B8, 0xB9D5EE}, {0x34346E, 0xE28C62}, {0x03081A, 0x18243E}};
+    for (std::size_t period = 0; period < std::size(kSkies); ++period)
+        textures.push_back(
+            {std::string(kSkyFolder) + kPeriodNames[period], SkyGradient(kSkies[period][0], kSkies[period][1])});
     const CSkAABB bounds = m_zone.GetBounds();
     const int tiles = static_cast<int>(std::ceil(bounds.Size().x / kMinimapTile));
     const float texel = kMinimapTile / static_cast<float>(kTileSide);

@@ -60,6 +60,8 @@ protected:
     {
         m_environment->ApplySettings(m_zones->FindZoneSettings(sample::SampleObjects::kWorldZone, period));
         m_scene.LookAt(eye, target);
+        // As the game does every frame: the sky stands round the camera.
+        m_environment->SetCamera(&m_scene.Camera());
         EXPECT_TRUE(m_scene.Engine().PumpUntil([&] {
             m_terrain->UpdateStreaming(m_scene.Camera());
             m_scene.Update(0.03f);
@@ -97,11 +99,12 @@ protected:
         return static_cast<float>(warmth);
     }
 
-    static float Brightness(const Picture& picture)
+    /// Of the rows from the top down to `rows`, or of the whole picture.
+    static float Brightness(const Picture& picture, int rows = 0)
     {
         double sum = 0;
         int count = 0;
-        for (int y = 0; y < picture.Height(); y += 8) {
+        for (int y = 0; y < (rows > 0 ? rows : picture.Height()); y += 8) {
             for (int x = 0; x < picture.Width(); x += 8) {
                 const Pixel pixel = picture.At(x, y);
                 sum += pixel.Red() + pixel.Green() + pixel.Blue();
@@ -132,8 +135,9 @@ TEST_F(WorldPictureTest, TheVillageByTheLakeAtDawnDayAndNight)
     day.Save("village_day");
     EXPECT_GT(m_terrain->GetObjectManager()->GetPlacedCount(), 5u);
 
-    // The houses' red roofs are in view.
+    // The houses' red roofs are in view, under a bright sky rather than the empty background.
     EXPECT_GT(RoofPixels(day), 2000);
+    EXPECT_GT(Brightness(day, 48), 150.0f);
 
     const Picture dawn = View(skZONE_DAWN, eye, target);
     dawn.Save("village_dawn");
