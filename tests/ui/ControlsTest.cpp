@@ -10,6 +10,8 @@
 #include "ui/widgets/Slider.h"
 #include "ui/widgets/StatusBar.h"
 
+#include <limits>
+
 namespace {
 
 class Controls : public UiFixture {
@@ -275,6 +277,23 @@ TEST_F(Controls, EditBoxText)
     box.HighlightText(0, -1);
     box.Copy();
     EXPECT_EQ(platform::ClipboardText(), u"12");
+}
+
+TEST_F(Controls, LimitsFromALayoutFileTakeNoMemoryAhead)
+{
+    // A damaged add-on may allow two thousand million letters or lines; only what is used is kept.
+    constexpr std::int32_t kHuge = std::numeric_limits<std::int32_t>::max();
+    auto& box = Make<CUiEditBox>(UiKind::EditBox, "Box");
+    box.SetMaxLetters(kHuge);
+    box.SetText("abc");
+    EXPECT_EQ(box.GetTextW(), u"abc");
+    EXPECT_GT(box.GetMemorySize(), static_cast<std::size_t>(kHuge));
+
+    auto& messages = Make<CUiMessageFrame>(UiKind::MessageFrame, "Messages");
+    messages.SetFontString(&Make<CUiFontString>(UiKind::FontString, {}, &messages));
+    messages.SetMaxLines(kHuge);
+    EXPECT_TRUE(messages.AddMessage("one", 0xFFFFFFFF));
+    EXPECT_EQ(messages.GetLines(), 1);
 }
 
 TEST(UiText, StripMarkup)

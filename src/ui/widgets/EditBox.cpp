@@ -63,7 +63,7 @@ CUiEditBox::~CUiEditBox()
 std::size_t CUiEditBox::GetMemorySize() const
 {
     std::size_t size = CUiFrame::GetMemorySize() + sizeof(CUiEditBox) - sizeof(CUiFrame) +
-                       2 * static_cast<std::size_t>(m_maxLetters + 1) + sizeof(Line) * m_lines.size();
+                       2 * (static_cast<std::size_t>(m_maxLetters) + 1) + sizeof(Line) * m_lines.size();
     for (const std::u16string& line : m_history)
         size += 2 * (line.size() + 1);
     if (m_fontString)
@@ -125,9 +125,9 @@ void CUiEditBox::SetMaxLetters(int count)
     if (count <= 0 || count == m_maxLetters)
         return;
     m_maxLetters = count;
+    // The text grows as it is typed: a layout file may ask for far more letters than anyone types.
     if (Length() > count)
         m_text.resize(static_cast<std::size_t>(count));
-    m_text.reserve(static_cast<std::size_t>(count));
     m_caret = std::min(m_caret, Length());
     m_anchor = std::min(m_anchor, Length());
     m_firstVisible = std::min(m_firstVisible, Length());

@@ -72,8 +72,8 @@ void CUiMessageFrame::SetMaxLines(std::int32_t count)
     if (count == m_maxLines)
         return;
     ClearAll();
+    // The lines are kept as they come: a layout file may allow far more than ever arrive.
     m_maxLines = std::max(count, 0);
-    m_lines.reserve(static_cast<std::size_t>(m_maxLines));
 }
 
 void CUiMessageFrame::RemoveOldest()
