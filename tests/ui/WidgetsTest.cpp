@@ -83,6 +83,26 @@ TEST_F(Texts, KeepsAtMostItsLettersAndIgnoresTheSameText)
     EXPECT_EQ(text.GetGlyphs().size(), huge.size()) << "no fixed buffer to overflow";
 }
 
+TEST_F(Texts, DrawsArabicWordsThaiLettersWithTheirMarksAndSurrogatePairsAsOnePiece)
+{
+    CUiFontString& text = MakeText(500, 20);
+    const struct {
+        std::u16string_view text;
+        std::size_t glyphs;
+    } cases[] = {
+        {u"\u0645\u0631\u062D\u0628\u0627 1", 3}, // one word, a blank and a digit
+        {u"\u0E01\u0E33\u0E01\u0E34\u0E48", 2},   // each letter with the marks on it
+        {u"\u0E34a", 2},                          // a mark without its letter stands alone
+        {u"a\U0001F600b", 3},
+        {u"\xD83Dz", 2}, // half a pair is a character of its own
+    };
+    for (const auto& [shown, glyphs] : cases) {
+        text.SetTextW(shown);
+        EXPECT_EQ(text.GetGlyphs().size(), glyphs) << platform::Utf16ToUtf8(shown);
+    }
+    EXPECT_EQ(text.CharIndexOfGlyph(1), 1);
+}
+
 TEST_F(Texts, BreaksLinesAtWordsAndLongWordsAtGlyphs)
 {
     CUiFontString& text = MakeText(10 * advance, 100, u"aaaa bbbb cccc");

@@ -30,16 +30,6 @@ std::size_t TerminatedLength(const char16_t* text)
     return std::u16string_view(text).size();
 }
 
-/// A surrogate pair goes with its partner.
-int ClusterLength(std::u16string_view text, std::size_t index)
-{
-    const char16_t first = text[index];
-    if (first >= 0xD800 && first < 0xDC00 && index + 1 < text.size() && text[index + 1] >= 0xDC00 &&
-        text[index + 1] < 0xE000)
-        return 2;
-    return 1;
-}
-
 bool KeyHeld(platform::VirtualKey key)
 {
     return platform::IsKeyDown(key);
@@ -645,7 +635,7 @@ int CUiEditBox::GetVisibleLineCount() const
 
 float CUiEditBox::ClusterWidth(int index, int& length) const
 {
-    length = ClusterLength(m_text, static_cast<std::size_t>(index));
+    length = static_cast<int>(UiText_ClusterLength(m_text, static_cast<std::size_t>(index)));
     CSkFontType* font = m_fontString ? m_fontString->GetFont() : nullptr;
     if (!font)
         return 0.0f;

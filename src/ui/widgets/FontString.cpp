@@ -2,6 +2,7 @@
 
 #include "engine/core/Numeric.h"
 #include "engine/renderer/text/Fonts.h"
+#include "engine/resources/TextPieces.h"
 #include "platform/text/Characters.h"
 #include "platform/text/Unicode.h"
 #include "ui/widgets/Ui.h"
@@ -25,36 +26,6 @@ bool IsWordCharacter(char16_t c)
     return c < 0x800 && c != kNewline && c != kBlank;
 }
 
-bool IsArabicLetter(char16_t c)
-{
-    return ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0xFB50 && c <= 0xFDFF) ||
-            (c >= 0xFE70 && c <= 0xFEFF)) &&
-           platform::DirectionClassOf(c) == DirectionClass::RightToLeft;
-}
-
-bool IsThaiMark(char16_t c)
-{
-    return c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E);
-}
-
-/// The length of the piece that is drawn as one: a run of Arabic letters, which the font shapes together; a Thai
-/// letter with its marks; a surrogate pair; otherwise one character.
-std::size_t ClusterLength(std::u16string_view text, std::size_t at)
-{
-    const char16_t first = text[at];
-    std::size_t end = at + 1;
-    if (IsArabicLetter(first)) {
-        while (end < text.size() && IsArabicLetter(text[end]))
-            ++end;
-        return end - at;
-    }
-    if (first >= 0xD800 && first <= 0xDBFF && end < text.size() && text[end] >= 0xDC00 && text[end] <= 0xDFFF)
-        ++end;
-    while (end < text.size() && IsThaiMark(text[end]))
-        ++end;
-    return end - at;
-}
-
 bool IsColorLetter(char16_t c)
 {
     return c == u'c' || c == u'O' || c == u'o';
@@ -72,6 +43,16 @@ int HexValue(char16_t c)
 }
 
 } // namespace
+
+std::size_t UiText_ClusterLength(std::u16string_view text, std::size_t at)
+{
+    if (at >= text.size())
+        return 0;
+    const char16_t first = text[at];
+    if (first >= 0xD800 && first <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF)
+        return 2;
+    return std::max<std::size_t>(SkText_NextToken(text.substr(at)).size(), 1);
+}
 
 CUiFontString::CUiFontString(std::string_view name, CUiLayout* parent, CUi* ui)
     : CUiLayout(name, parent, ui, UiKind::FontString)
@@ -165,7 +146,7 @@ void CUiFontString::ParseText(bool markup, std::u16string_view text, int link, s
                 continue;
             }
         }
-        const std::size_t length = ClusterLength(text, i);
+        const std::size_t length = UiText_ClusterLength(text, i);
         CSkFontString* piece = m_font->GetFontString(text.substr(i, length));
         if (piece) {
             m_charIndex.push_back(static_cast<int>(offset + i));

@@ -21,6 +21,10 @@ struct UiTextLine {
     float width = 0.0f; ///< Unscaled.
 };
 
+/// How many characters from `at` on are drawn as one piece: a run of Arabic letters, a character with the Thai marks
+/// that follow it, or a surrogate pair. 0 only past the end.
+std::size_t UiText_ClusterLength(std::u16string_view text, std::size_t at);
+
 /// From its "|H" to the end of its second "|h", within the text of the font string.
 using UiTextLink = std::u16string_view;
 using UiTextShadow = SkFontShadow;
