@@ -119,4 +119,32 @@ TEST_F(ControlDrawing, AnEditBoxDrawsItsSelectionAndCaret)
     EXPECT_EQ(caret.right - caret.left, 2);
 }
 
+TEST_F(ControlDrawing, AMultiLineBoxDrawsItsLettersAndOfAPasswordOnlyStars)
+{
+    auto& box = Make<CUiEditBox>(UiKind::EditBox, "Notes");
+    Place(box, 0, 0, 200, 60);
+    auto& text = *static_cast<CUiFontString*>(ui->CreateObject(UiKind::FontString, {}, &box));
+    text.SetFontObject(CSkFontType::Create(kFace, 16));
+    box.SetFontString(&text);
+    box.SetMultiLine(true);
+    ui->GetRootFrame()->UpdateLayout();
+    const auto ink = [&](const char* written) {
+        box.SetText(written);
+        const Picture picture = Draw();
+        picture.Save(box.IsPassword() ? "password" : "notes");
+        return picture.Count(IsNearRgb(kWhite, 120));
+    };
+    EXPECT_GT(ink("WWW\nMM"), ink("iii\nll") + 20) << "letters, not the boxes of their glyphs";
+
+    // What is drawn of two passwords of different letters is the same, in either direction.
+    box.SetPassword(true);
+    for (const bool rightToLeft : {false, true}) {
+        box.SetRTL(rightToLeft);
+        const std::size_t wide = ink("WWW\nMM");
+        EXPECT_GT(wide, 0u);
+        EXPECT_EQ(ink("iii\nll"), wide) << (rightToLeft ? "right to left" : "left to right");
+        EXPECT_EQ(std::u16string(text.GetText()), u"***\n**");
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/widgets/EditBox.h"
 
 #include "engine/core/Numeric.h"
+#include "engine/renderer/text/Fonts.h"
 #include "engine/renderer/ui/RendererNodeUI.h"
 #include "platform/text/Unicode.h"
 #include "platform/window/Clipboard.h"
@@ -156,7 +157,23 @@ void CUiEditBox::OnTextChanged()
         return;
     LayoutLines();
     if (m_fontString)
-        m_fontString->SetTextW(m_password ? std::u16string(m_text.size(), u'*') : m_text);
+        m_fontString->SetTextW(ShownText());
+}
+
+std::u16string CUiEditBox::ShownText(std::size_t first, std::size_t count) const
+{
+    std::u16string shown = m_text.substr(std::min(first, m_text.size()), count);
+    if (m_password)
+        std::replace_if(
+            shown.begin(), shown.end(), [](char16_t c) { return !IsControl(c); }, u'*');
+    return shown;
+}
+
+std::u16string_view CUiEditBox::ShownPiece(int index, int length) const
+{
+    if (m_password)
+        return u"*";
+    return std::u16string_view(m_text).substr(static_cast<std::size_t>(index), static_cast<std::size_t>(length));
 }
 
 void CUiEditBox::SetTextColor(float red, float green, float blue)
@@ -635,12 +652,12 @@ int CUiEditBox::GetVisibleLineCount() const
 
 float CUiEditBox::ClusterWidth(int index, int& length) const
 {
-    length = static_cast<int>(UiText_ClusterLength(m_text, static_cast<std::size_t>(index)));
+    // A password is shown as a star for each character.
+    length = m_password ? 1 : static_cast<int>(UiText_ClusterLength(m_text, static_cast<std::size_t>(index)));
     CSkFontType* font = m_fontString ? m_fontString->GetFont() : nullptr;
     if (!font)
         return 0.0f;
-    CSkFontString* run = font->GetFontString(
-        std::u16string_view(m_text).substr(static_cast<std::size_t>(index), static_cast<std::size_t>(length)));
+    CSkFontString* run = font->GetFontString(ShownPiece(index, length));
     return run ? run->GetWidth() * Scale() : 0.0f;
 }
 
@@ -829,14 +846,14 @@ void CUiEditBox::OnRender(float alpha)
                 break;
             if (m_rightToLeft) {
                 const std::size_t count = std::min(static_cast<std::size_t>(line.length), kRightToLeftLineLimit);
-                const std::u16string shown = m_text.substr(static_cast<std::size_t>(line.first), count);
+                const std::u16string shown = ShownText(static_cast<std::size_t>(line.first), count);
                 m_fontString->SetSpacing(0.0f);
                 m_fontString->SetJustifyH(UiJustifyH::Left);
                 m_fontString->SetBaseSize(area.Width() / scale, 0.0f);
                 m_fontString->SetRTL(true);
                 m_fontString->SetTextW(shown);
                 m_fontString->Draw(alpha, area.left, y);
-                m_fontString->SetTextW(m_text);
+                m_fontString->SetTextW(ShownText());
                 continue;
             }
             float x = area.left;
@@ -849,9 +866,11 @@ void CUiEditBox::OnRender(float alpha)
                 const float width = ClusterWidth(c, length);
                 if (c >= low && c < high)
                     FillRect({x, y, x + width, y + lineHeight}, FadeColor(m_highlightColor, alpha));
-                if (CSkFontString* run = font->GetFontString(std::u16string_view(m_text).substr(
-                        static_cast<std::size_t>(c), static_cast<std::size_t>(length))))
+                if (CSkFontString* run = font->GetFontString(ShownPiece(c, length))) {
+                    // The selection before it was filled with another effect.
+                    SkFont_SelectTextEffect();
                     run->Draw(x, y, FadeColor(0xFFFFFFFF, alpha));
+                }
                 x += width;
                 c += length;
             }

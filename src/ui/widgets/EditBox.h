@@ -96,6 +96,10 @@ private:
     float Scale() const { return GetRealScale(); }
     float LineHeight() const;
     SkRect TextRect() const;
+    /// The text, or a star for each character of a password but its line breaks.
+    std::u16string ShownText(std::size_t first = 0, std::size_t count = std::u16string::npos) const;
+    /// What is drawn for the characters from `index` on.
+    std::u16string_view ShownPiece(int index, int length) const;
     float ClusterWidth(int index, int& length) const;
     void ResetCaretBlink();
     void TrimHistory();
