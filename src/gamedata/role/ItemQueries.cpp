@@ -2,18 +2,19 @@
 
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/database/RuleTables.h"
+#include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
 
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <vector>
 
 namespace {
 
 const GameObjDbStructEx* RecordOf(const ItemFieldStruct* item)
 {
-    // PENDING(RoleDataEx::GetObj): ask the role data's object-lookup hook, which the client sets to this same lookup.
-    return item ? GameData().GetObj(item->ObjID) : nullptr;
+    return item ? RoleDataEx::GetObj(item->ObjID) : nullptr;
 }
 
 bool IsEquipment(const GameObjDbStructEx* record)
@@ -157,7 +158,7 @@ int GetRuneVolumeUsed(const ItemFieldStruct* item)
         return 0;
     int volume = item->RefineHole >> 5;
     for (int slot = 0; slot < 4; ++slot) {
-        if (const GameObjDbStructEx* rune = GameData().GetObj(item->GetRuneId(slot)); IsRune(rune))
+        if (const GameObjDbStructEx* rune = RoleDataEx::GetObj(item->GetRuneId(slot)); IsRune(rune))
             volume += rune->Item.Volume;
     }
     return volume;
@@ -420,4 +421,186 @@ int RemovePkProtect(const ItemFieldStruct* tool, ItemFieldStruct* target)
 int CheckClearInherent(const ItemFieldStruct* tool, const ItemFieldStruct* target)
 {
     return ToolUse(tool, target).fits && target->Inherent[0] != 0 ? 0 : 1;
+}
+
+int RoleDataEx::CheckItemRepair(const ItemFieldStruct* tool, const ItemFieldStruct* item, std::int32_t money)
+{
+    constexpr int kDataError = 1;
+    const GameObjDbStructEx* record = RecordOf(item);
+    if (!record)
+        return kDataError;
+    const GameObjDbStructEx* toolRecord = RecordOf(tool);
+    if (tool && (!toolRecord || !CanWearAt(record, toolRecord->Item.TargetLimit, true)))
+        return kDataError;
+    if (!IsItem(record))
+        return kDataError;
+    if (!IsEquipment(record))
+        return 3;
+    if ((IsWeapon(record) && record->Item.weaponPos == WeaponPosition::Ammunition) ||
+        (IsArmor(record) && record->Item.ArmorPos == ArmorPosition::MagicTool))
+        return 2;
+    if (tool && !IsItem(toolRecord))
+        return kDataError;
+    const std::int64_t most =
+        tool ? std::int64_t{item->DurableRate} * toolRecord->Item.FixQuality * record->Item.Durable / 100
+             : std::int64_t{item->DurableRate} * record->Item.Durable;
+    if (item->Durability == most)
+        return 2;
+    if (item->Durability > most)
+        return 4;
+    // Compared unsigned, so that -1, no limit, always has enough.
+    const auto cost = static_cast<std::uint32_t>(-static_cast<std::int64_t>(GetRepairResult(item)));
+    if (static_cast<std::uint32_t>(money) < cost)
+        return 5;
+    return 0;
+}
+
+int CheckRefine(const ItemFieldStruct* stone, const ItemFieldStruct* target)
+{
+    const GameObjDbStructEx* stoneRecord = RecordOf(stone);
+    const GameObjDbStructEx* record = RecordOf(target);
+    if (!stoneRecord || !record)
+        return 1;
+    constexpr std::int32_t kModeNoRefining = 1 << 23;
+    if ((record->Mode & kModeNoRefining) != 0)
+        return 9;
+    if (!CanWearAt(record, stoneRecord->Item.TargetLimit, true) || !IsItem(stoneRecord) ||
+        stoneRecord->Item.UseType != ItemUse::Refine)
+        return 1;
+    const int level = target->RefineHole & 0x1F;
+    if (level >= (record->Item.RefineTableID1 != 0 ? 40 : 20))
+        return 2;
+
+    const auto position = static_cast<std::int32_t>(record->Item.ArmorPos);
+    const ItemBody& rules = stoneRecord->Item;
+    switch (rules.EqRefineType) {
+    case 0:
+        if (!IsWeapon(record) || record->Item.weaponPos == WeaponPosition::Ammunition ||
+            static_cast<std::int32_t>(record->Item.weaponPos) == 6)
+            return 3;
+        break;
+    case 1:
+        if (!IsArmor(record) || !((position >= 0 && position <= 7) || position == 11))
+            return 4;
+        break;
+    case 2:
+        if (!IsArmor(record) || position < 8 || position > 10)
+            return 5;
+        break;
+    case 3:
+        if (!IsArmor(record) || position != 13)
+            return 8;
+        break;
+    default: break;
+    }
+    if (record->LimitLv > rules.EqRefineEqMaxLv || level > rules.EqRefineMaxLv)
+        return 7;
+    if (record->LimitLv < rules.EqRefineEqMinLv || level < rules.EqRefineMinLv)
+        return 6;
+    return 0;
+}
+
+int CheckColoring(const ItemFieldStruct* dye, const ItemFieldStruct* target)
+{
+    const GameObjDbStructEx* dyeRecord = RecordOf(dye);
+    const GameObjDbStructEx* record = RecordOf(target);
+    if (!dyeRecord || !IsItem(record) || !CanWearAt(record, dyeRecord->Item.TargetLimit, true))
+        return 1;
+    if (record->Item.ItemType == ItemKind::DyeableMount) {
+        // Such an item keeps its colours where others keep their abilities.
+        std::uint8_t colours[16];
+        std::memcpy(colours, target->Inherent, sizeof colours);
+        if (std::any_of(std::begin(colours), std::end(colours), [](std::uint8_t b) { return b != 0; }))
+            return 0;
+    }
+    return (record->Mode & GameObjDbStructEx::kModeDyeable) == 0 ? 1 : 0;
+}
+
+namespace {
+
+/// The messages of a check by its code; the last one stands for any code beyond the list.
+struct CheckMessages {
+    std::vector<const char*> byCode; ///< From code 1.
+    const char* other = nullptr;
+};
+
+ItemUseCheck Result(int code, const CheckMessages& messages)
+{
+    ItemUseCheck result;
+    result.checked = true;
+    result.code = code;
+    if (code != 0) {
+        const auto index = static_cast<std::size_t>(code - 1);
+        result.message = code > 0 && index < messages.byCode.size() && messages.byCode[index] ? messages.byCode[index]
+                                                                                              : messages.other;
+    }
+    return result;
+}
+
+const CheckMessages kUseItemMessages{{"SYS_USEITEM_ERROR_TARGET", "SYS_USEITEM_ERROR_SOURCE"}};
+const CheckMessages kBindingMessages{
+    {"SYS_CLSSOULDBOUND_ITEM_ERR4", "SYS_CLSSOULDBOUND_ITEM_ERR1", "SYS_CLSSOULDBOUND_ITEM_ERR2"},
+    "SYS_CLSSOULDBOUND_ITEM_ERR0"};
+
+} // namespace
+
+ItemUseCheck CheckItemUse(const ItemFieldStruct* tool, ItemFieldStruct* target, bool targetWorn)
+{
+    const GameObjDbStructEx* toolRecord = RecordOf(tool);
+    if (IsRune(toolRecord))
+        return Result(CheckAddRune(tool, target),
+                      {{"SYS_ADDRUNE_TARGET_ERROR", "SYS_ADDRUNE_NOTRUNE", "SYS_ADDRUNE_VOLUME_NOT_ENOUGH",
+                        "SYS_ADDRUNE_WEAPON_ERROR", "SYS_ADDRUNE_ARMOR_ERROR", nullptr, "SYS_ADDRUNE_RUNEDUPLICATE",
+                        "SYS_ADDRUNE_RUNEFULL", "SYS_ADDRUNE_LEVELERROR"},
+                       "SYS_ADDRUNE_UNKNOW"});
+    if (!IsItem(toolRecord))
+        return {};
+
+    switch (toolRecord->Item.UseType) {
+    case ItemUse::Refine:
+        return Result(CheckRefine(tool, target),
+                      {{"SYS_REFINE_DATA_ERROR", "SYS_REFINE_MAXLEVEL", "SYS_REFINE_NOTWEAPON", "SYS_REFINE_NOTARMOR",
+                        "SYS_REFINE_NOTJEWELS", "SYS_REFINE_EXCEED_LEVEL", "SYS_REFINE_MAX_LEVEL",
+                        "SYS_REFINE_NOTORNAMENT", "SYS_REFINE_DISABLE"},
+                       "SYS_REFINE_UNKNOW"});
+    case ItemUse::Repair:
+        return Result(RoleDataEx::CheckItemRepair(tool, target, -1),
+                      {{"SYS_FIXEQ_DATA_ERROR", "SYS_FIXEQ_NOT_FIX", "SYS_FIXEQ_NOT_EQ", "SYS_FIXEQ_NOT_BREAK"}});
+    case ItemUse::Dissolve: return Result(CheckItemDissolve(tool, target) ? 1 : 0, {{}, "SYS_DISSOLUTION_ERROR"});
+    case ItemUse::Dye: return Result(CheckColoring(tool, target), {{"SYS_COLORING_ITEM_ERROR"}});
+    case ItemUse::ClearBinding:
+    case ItemUse::ClearBindingEquip: {
+        if (targetWorn) {
+            ItemUseCheck worn = Result(-1, {{}, "SYS_CLSSOULDBOUND_ITEM_ERR3"});
+            return worn;
+        }
+        const bool equip = toolRecord->Item.UseType == ItemUse::ClearBindingEquip;
+        return Result(equip ? CheckClearBindingEquip(tool, target) : CheckClearBinding(tool, target), kBindingMessages);
+    }
+    case ItemUse::DigHole: {
+        ItemUseCheck result =
+            Result(CheckDigHole(tool, target), {{"SYS_HOLE_ERR01", "SYS_HOLE_ERR02", "SYS_HOLE_ERR03", "SYS_HOLE_ERR04",
+                                                 "SYS_HOLE_ERR07", "SYS_HOLE_ERR06", "SYS_HOLE_ERR05"}});
+        if (result.code == 5)
+            result.secondMessage = "SYS_HOLE_ERR05";
+        return result;
+    }
+    case ItemUse::ClearRune:
+        return Result(CheckClearRune(tool, target), {{"SYS_CLEAR_RUNE_ERR01", "SYS_CLEAR_RUNE_ERR02"}});
+    case ItemUse::Lock:
+        return Result(CheckLockItem(tool, target), {{"SYS_LOCKITEM_ERROR_TARGET", "SYS_LOCKITEM_ERROR_SOURCE"}});
+    case ItemUse::Unlock: {
+        ItemUseCheck result = Result(CheckUnlockItem(tool, target), kUseItemMessages);
+        if (result.code == 0)
+            result.confirm = "UNLOCKED_ITEM_CONFIRM";
+        return result;
+    }
+    case ItemUse::Protect: return Result(CheckProtectItem(tool, target), kUseItemMessages);
+    case ItemUse::RaiseDurableRate: return Result(CheckRaiseDurableRate(tool, target), kUseItemMessages);
+    case ItemUse::SingleItemTool: return Result(CheckSingleItemTool(tool, target), kUseItemMessages);
+    case ItemUse::PkProtect: return Result(CheckPkProtect(tool, target), kUseItemMessages);
+    case ItemUse::RemovePkProtect: return Result(RemovePkProtect(tool, target), kUseItemMessages);
+    case ItemUse::ClearInherent: return Result(CheckClearInherent(tool, target), kUseItemMessages);
+    default: return {};
+    }
 }

@@ -53,9 +53,11 @@ int CheckColoring(const ItemFieldStruct* dye, const ItemFieldStruct* target);
 
 /// What the bag window shows of a tool used on an item: the check that the tool chooses, and its message.
 struct ItemUseCheck {
-    bool checked = false;          ///< False for a tool of no check.
-    int code = 0;                  ///< 0 allows the use.
-    const char* message = nullptr; ///< Null for code 0.
+    bool checked = false;                ///< False for a tool of no check.
+    int code = 0;                        ///< 0 allows the use; -1 refuses a target that is worn.
+    const char* message = nullptr;       ///< Null for code 0.
+    const char* secondMessage = nullptr; ///< Shown after the first.
+    const char* confirm = nullptr;       ///< What the player is asked before a use that is allowed.
 };
 
 /// Runs the check of the tool: CheckAddRune for a rune, otherwise the one its use type names. `targetWorn` says that

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gamedata/role/ItemFieldStruct.h"
+#include "gamedata/schema/FieldTypes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -390,7 +391,7 @@ struct RoleHead {
     std::uint8_t reserved4[24];
     std::int32_t Deadline; ///< On the role clock, in milliseconds; -1 for none.
     std::int32_t Value7004;
-    char DeadlineText[64];
+    CharArray<64> DeadlineText;
     std::uint8_t reserved5[24];
 };
 static_assert(sizeof(RoleHead) == 356 && offsetof(RoleHead, Deadline) == 260 && offsetof(RoleHead, Value7004) == 264);

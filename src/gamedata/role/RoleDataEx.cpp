@@ -1,5 +1,7 @@
 #include "gamedata/role/RoleDataEx.h"
 
+#include "gamedata/role/RoleGlobals.h"
+
 #include "gamedata/schema/GameObjDbStructEx.h"
 #include "platform/os/Clock.h"
 
@@ -8,24 +10,6 @@
 #include <memory>
 
 namespace {
-
-struct RoleGlobals {
-    RoleDataHooks hooks;
-    std::uint32_t clock = 0;
-    std::uint32_t clockBase = 0; ///< Nothing moves it: the role clock is the system's.
-    std::uint32_t ticks = 0;
-    std::int32_t zoneId = 0;
-    std::int64_t moneyGained = 0;
-    std::int64_t moneySpent = 0;
-    std::int64_t accountGained = 0;
-    std::int64_t accountSpent = 0;
-};
-
-RoleGlobals& Globals()
-{
-    static RoleGlobals globals;
-    return globals;
-}
 
 /// The blocks that every role but the player's shares.
 struct SharedBlocks {
@@ -43,6 +27,12 @@ SharedBlocks& Shared()
 constexpr int kTicksPerPlayTimeStep = 600;
 
 } // namespace
+
+RoleGlobals& GetRoleGlobals()
+{
+    static RoleGlobals globals;
+    return globals;
+}
 
 /// A block that a host may hang on a role; the client hangs none.
 struct RoleDataEx::OwnedBlock {};
@@ -101,59 +91,59 @@ PlayerRoleData::PlayerRoleData()
 
 RoleDataHooks& RoleDataEx::Hooks()
 {
-    return Globals().hooks;
+    return GetRoleGlobals().hooks;
 }
 
 const GameObjDbStructEx* RoleDataEx::GetObj(std::int32_t id)
 {
-    return Globals().hooks.getObj(id);
+    return GetRoleGlobals().hooks.getObj(id);
 }
 
 std::uint32_t RoleDataEx::GetClock()
 {
-    return Globals().clock;
+    return GetRoleGlobals().clock;
 }
 
 std::uint32_t RoleDataEx::GetTickCount()
 {
-    return Globals().ticks;
+    return GetRoleGlobals().ticks;
 }
 
 void RoleDataEx::ClockTick()
 {
-    RoleGlobals& globals = Globals();
+    RoleGlobals& globals = GetRoleGlobals();
     globals.clock = platform::TickMs() - globals.clockBase;
     ++globals.ticks;
 }
 
 void RoleDataEx::SetZoneID(std::int32_t zoneId)
 {
-    Globals().zoneId = zoneId;
+    GetRoleGlobals().zoneId = zoneId;
 }
 
 std::int32_t RoleDataEx::GetZoneID()
 {
-    return Globals().zoneId;
+    return GetRoleGlobals().zoneId;
 }
 
 std::int64_t RoleDataEx::GetMoneyGained()
 {
-    return Globals().moneyGained;
+    return GetRoleGlobals().moneyGained;
 }
 
 std::int64_t RoleDataEx::GetMoneySpent()
 {
-    return Globals().moneySpent;
+    return GetRoleGlobals().moneySpent;
 }
 
 std::int64_t RoleDataEx::GetAccountMoneyGained()
 {
-    return Globals().accountGained;
+    return GetRoleGlobals().accountGained;
 }
 
 std::int64_t RoleDataEx::GetAccountMoneySpent()
 {
-    return Globals().accountSpent;
+    return GetRoleGlobals().accountSpent;
 }
 
 void RoleDataEx::Reset()
@@ -201,4 +191,193 @@ const float* RoleDataEx::SkillValues() const
 std::int32_t RoleDataEx::GetAttackTargetID() const
 {
     return (m_attr.Status & AttributeBlock::kAttacking) != 0 ? m_attr.TargetID : -1;
+}
+
+void RoleDataEx::SetLearnMagicBase(std::int32_t base)
+{
+    GetRoleGlobals().learnMagicBase = base;
+}
+
+void RoleDataEx::SetPkRuleMode(int mode)
+{
+    GetRoleGlobals().pkRuleMode = mode;
+}
+
+namespace {
+
+template <class Count>
+void ClampCount(Count& count, std::size_t capacity)
+{
+    count = std::clamp<Count>(count, 0, static_cast<Count>(capacity));
+}
+
+/// Keeps the running cooldowns that name a counter, in their order.
+void CheckRunningCooldowns(RoleBaseBlock& base)
+{
+    ClampCount(base.RunningCooldownCount, RoleBaseBlock::kCooldownCount);
+    const std::span running(base.RunningCooldown, static_cast<std::size_t>(base.RunningCooldownCount));
+    const auto kept = std::remove_if(running.begin(), running.end(), [](std::int16_t index) {
+        return index < 0 || index >= static_cast<int>(RoleBaseBlock::kCooldownCount);
+    });
+    base.RunningCooldownCount = static_cast<std::int32_t>(kept - running.begin());
+}
+
+/// The bag order must show each body slot of the pages once.
+void CheckBagOrder(PlayerStoreBlock& store)
+{
+    constexpr int kFirstPageSlot = 60;
+    std::array<bool, PlayerStoreBlock::kBodyCount> seen{};
+    bool valid = true;
+    for (std::size_t p = 0; p < PlayerStoreBlock::kBagPositions && valid; ++p) {
+        const int slot = store.ClientData[p];
+        valid = slot >= kFirstPageSlot && slot < static_cast<int>(PlayerStoreBlock::kBodyCount) && !seen[slot];
+        if (valid)
+            seen[slot] = true;
+    }
+    if (!valid)
+        for (std::size_t p = 0; p < PlayerStoreBlock::kBagPositions; ++p)
+            store.ClientData[p] = static_cast<std::uint8_t>(kFirstPageSlot + p);
+}
+
+} // namespace
+
+void RoleDataEx::ApplyBlock(const RoleBaseBlock& base, const PlayerStoreBlock& store, const void* head,
+                            std::size_t headSize)
+{
+    m_base = base;
+    *m_store = store;
+    std::memcpy(&m_head, head, std::min(headSize, RoleHead::kWireSize));
+    m_head.Kind = kKindPlayer;
+
+    // The server's counts index arrays of ours, so they are held to their capacities before anything reads them.
+    ClampCount(m_base.BuffCount, RoleBaseBlock::kBuffCapacity);
+    CheckRunningCooldowns(m_base);
+    ClampCount(m_store->QueueCount, PlayerStoreBlock::kQueueCount);
+    ClampCount(m_store->CountdownCount, PlayerStoreBlock::kCountdownCount);
+    ClampCount(m_store->IdListCount, std::size(m_store->IdList));
+    CheckBagOrder(*m_store);
+
+    RecalculateAll();
+    m_attr.Changes.Flags = RoleUpdateEvent::kAll;
+    for (std::int32_t& counter : m_base.Cooldown) // seconds on the wire, tenths here
+        counter = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{counter} * 10, INT32_MIN, INT32_MAX));
+
+    std::int64_t figure = m_store->LedgerCurrent;
+    for (const std::int32_t day : m_store->Ledger)
+        figure += day;
+    m_scratch->AccountMoneyFigure = static_cast<std::int32_t>(std::clamp<std::int64_t>(figure, INT32_MIN, INT32_MAX));
+}
+
+void RoleDataEx::SetDeadline(std::int32_t milliseconds, std::string_view text)
+{
+    auto& field = m_head.DeadlineText;
+    if (milliseconds == -1) {
+        m_head.Deadline = -1;
+        field.Assign({});
+        return;
+    }
+    if (milliseconds == 0)
+        GetRoleGlobals().hooks.deadlineReached(GetRoleID());
+    m_head.Deadline = static_cast<std::int32_t>(GetClock() + static_cast<std::uint32_t>(milliseconds));
+    field.Assign(text);
+}
+
+bool RoleDataEx::IsDeadlinePassed() const
+{
+    if (m_head.Deadline == -1)
+        return false;
+    // The role clock wraps, so the deadline has passed when the clock is not behind it.
+    return static_cast<std::int32_t>(GetClock() - static_cast<std::uint32_t>(m_head.Deadline)) >= 0;
+}
+
+void RoleDataEx::AddRunningCooldown(int index)
+{
+    const std::span running(m_base.RunningCooldown,
+                            static_cast<std::size_t>(std::clamp<std::int32_t>(m_base.RunningCooldownCount, 0,
+                                                                              RoleBaseBlock::kCooldownCount)));
+    if (std::find(running.begin(), running.end(), index) != running.end() ||
+        running.size() >= RoleBaseBlock::kCooldownCount)
+        return;
+    m_base.RunningCooldown[running.size()] = static_cast<std::int16_t>(index);
+    m_base.RunningCooldownCount = static_cast<std::int32_t>(running.size() + 1);
+}
+
+void RoleDataEx::TickCooldowns()
+{
+    CheckRunningCooldowns(m_base);
+    int count = m_base.RunningCooldownCount;
+    for (int i = 0; i < count;) {
+        std::int32_t& counter = m_base.Cooldown[m_base.RunningCooldown[i]];
+        if (--counter > 0) {
+            ++i;
+            continue;
+        }
+        std::copy(m_base.RunningCooldown + i + 1, m_base.RunningCooldown + count, m_base.RunningCooldown + i);
+        --count;
+    }
+    m_base.RunningCooldownCount = count;
+}
+
+void RoleDataEx::TickCountdowns()
+{
+    PlayerStoreBlock& store = *m_store;
+    ClampCount(store.CountdownCount, PlayerStoreBlock::kCountdownCount);
+    const std::span entries(store.Countdown, static_cast<std::size_t>(store.CountdownCount));
+    for (CountdownEntry& entry : entries)
+        --entry.Time;
+    const auto kept =
+        std::remove_if(entries.begin(), entries.end(), [](const CountdownEntry& e) { return e.Time <= 0; });
+    std::fill(kept, entries.end(), CountdownEntry{});
+    store.CountdownCount = static_cast<std::int32_t>(kept - entries.begin());
+}
+
+void RoleDataEx::CountPlayTime()
+{
+    const auto offset = static_cast<std::int16_t>(GetRoleID() & 0xFFFF);
+    if ((static_cast<std::int64_t>(GetTickCount()) - offset) % kTicksPerPlayTimeStep == 0) {
+        ++m_base.PlayTime;
+        ++ActiveClass().PlayTime;
+        for (std::int32_t& counter : m_store->TimedCounter)
+            if (counter >= 0)
+                --counter;
+    }
+    --m_store->PlayTimeQuota;
+}
+
+void RoleDataEx::TickUpdate(bool flagsOnly)
+{
+    if (IsDeadlinePassed())
+        return;
+    if (!flagsOnly) {
+        ProcessPendingBuffRemoval();
+        TickCountdowns();
+        TickBuffTimes();
+        CountPlayTime();
+    }
+
+    RoleUpdateEvent event = m_attr.Changes;
+    if (event.Flags == 0)
+        return;
+    if (event.Has(RoleUpdateEvent::kEquipment))
+        event.Flags |= RoleUpdateEvent::kAbility;
+    if (event.Has(RoleUpdateEvent::kLevel | RoleUpdateEvent::kJob))
+        event.Flags |= RoleUpdateEvent::kRecalculate | RoleUpdateEvent::kLevelOrJob12 | RoleUpdateEvent::kLevelOrJob13;
+
+    if (event.Has(RoleUpdateEvent::kRecalculate | RoleUpdateEvent::kSkillKeyItem)) {
+        RecalculateAll();
+    } else if (event.Has(RoleUpdateEvent::kAbility)) {
+        ApplyEquipmentStage();
+        ApplyBuffStage();
+        ComputeFinals();
+    } else if (event.Has(RoleUpdateEvent::kBuff)) {
+        ApplyBuffStage();
+        ComputeFinals();
+    }
+    if (event.Has(RoleUpdateEvent::kJob))
+        m_scratch->Flags |= ScratchBlock::kClassChanged;
+    if (event.Has(RoleUpdateEvent::kLevel))
+        RebuildLevelTitles();
+
+    GetRoleGlobals().hooks.onChange(this, event);
+    m_attr.Changes.Flags = 0;
 }

@@ -70,6 +70,9 @@ struct RoleDataHooks {
     std::function<std::int32_t(std::int32_t index)> keyItemSpell = [](std::int32_t) { return 0; };
     std::function<bool(std::int32_t roleId)> deadlineReached = [](std::int32_t) { return false; };
     std::function<void(std::int32_t roleId)> roleIdEvent = [](std::int32_t) {};
+    /// The level of the player's guild, 0 without one.
+    // PENDING(CGuildFrame::CGuildFrame): the guild window sets this to answer the guild level that it holds.
+    std::function<std::int32_t()> guildLevel = [] { return 0; };
     std::function<bool(RoleDataEx*, MagicProcInfo*, int)> buffCast = [](RoleDataEx*, MagicProcInfo*, int) {
         return false;
     };
@@ -193,8 +196,11 @@ struct AttributeValues {
     RangedAccumulators A9;
     OnAttackSpell EquipmentOnAttack[2]; ///< Main hand, off hand.
     OnAttackSpell OnAttack[2];
-    std::uint32_t Effect; ///< What buffs forbid or grant: bits of their records' Effect, and of Effect1.
+    std::uint32_t Effect; ///< What spells forbid or grant: bits of their records' Effect, and of Effect1.
     std::uint32_t Effect1;
+    std::uint32_t EquipmentEffect; ///< The same without the buffs.
+    std::uint32_t EquipmentEffect1;
+    std::array<float, 6> ResistanceBase;
     std::uint32_t EquipmentSkill; ///< The weapon and armor types that may be used.
     std::array<float, kLastFinal - kFirstFinal + 1> Final;
 };
@@ -428,9 +434,9 @@ public:
     std::int32_t GetMoney() const { return m_store->Money; }
     std::int32_t GetAccountMoney() const { return m_store->AccountMoney; }
     /// False, changing nothing, for a result outside 0..999999999.
-    bool AddMoney(std::int32_t delta, bool count = true);
-    bool AddAccountMoney(std::int32_t delta, bool count = true, bool consumeLedger = false);
-    void AddPoints(std::int32_t delta);
+    bool AddMoney(std::int64_t delta, bool count = true);
+    bool AddAccountMoney(std::int64_t delta, bool count = true, bool consumeLedger = false);
+    void AddPoints(std::int64_t delta);
     /// Takes an amount from the account-money ledger, newest days first.
     void ConsumeLedger(std::int32_t amount);
     /// Moves the ledger on to the current day and fits it to the account money.
@@ -553,8 +559,9 @@ private:
     void CountPlayTime();
     void TickCountdowns();
     std::int32_t CountSlots(std::span<ItemFieldStruct> slots, std::int32_t id, bool includePending);
-    int FindSlot(std::span<ItemFieldStruct> slots, const ItemFieldStruct* item, bool allowStacking, int count,
-                 const std::function<bool(int)>& open);
+    /// `slotAt` answers null for a place that is closed.
+    int FindSlot(int places, const std::function<ItemFieldStruct*(int)>& slotAt, const ItemFieldStruct* item,
+                 bool allowStacking, int count);
     void ResetEquipmentStage();
     void ApplyEquipmentPass();
     void ApplySuits(std::span<const std::pair<std::int32_t, int>> suits);

@@ -2,6 +2,7 @@
 
 #include "engine/resources/EngineResourceManager.h"
 #include "gamedata/database/ServerTables.h"
+#include "gamedata/role/RoleDataEx.h"
 
 #include <stdexcept>
 
@@ -10,6 +11,8 @@ GameDataFolder::GameDataFolder()
     if (!ISkEngine_ResourceManager::GetInstance())
         m_ownResources = SkNew<CSkEngine_ResourceManager>();
     ISkEngine_ResourceManager::GetInstance()->SetRootPath(Path());
+    // As the client does at start-up, the role data finds its records in the database.
+    RoleDataEx::Hooks().getObj = [](std::int32_t id) { return GameData().GetObj(id); };
 }
 
 GameDataFolder::GameDataFolder(const sample::GameDataSet& data) : GameDataFolder()
@@ -23,6 +26,7 @@ GameDataFolder::~GameDataFolder()
     ObjectDataClass::Release();
     ClearServerTables();
     GetRuleTables() = {};
+    RoleDataEx::Hooks() = {};
 }
 
 bool GameDataFolder::Install(const sample::GameDataSet& data, std::string_view country)

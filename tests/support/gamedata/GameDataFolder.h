@@ -7,8 +7,9 @@
 
 class ISkEngine_ResourceManager;
 
-/// An empty client folder, with a resource manager that reads from it unless an engine has one already. When it goes,
-/// so does everything that the database keeps for the process.
+/// An empty client folder, with a resource manager that reads from it unless an engine has one already, and the role
+/// data's object lookup pointed at the database. When it goes, so does everything that the database keeps for the
+/// process, and the role data's hooks.
 class GameDataFolder : public TempFolder {
 public:
     GameDataFolder();
