@@ -330,7 +330,7 @@ protected:
 
     struct WindowState {
         std::unique_ptr<platform::Window> window;
-        bool windowed = true;
+        bool windowed = false;
         platform::Size windowedSize{1024, 768};
         platform::Size fullScreenSize{1024, 768};
         bool quitRequested = false;
@@ -504,11 +504,13 @@ protected:
     Editor m_editor;
     Options m_options;
 
+    /// The frame's step that follows the setting "world:view distance" into the far plane and the terrain.
+    void ApplyViewDistance();
+
 private:
     bool CreateMainWindow(std::int32_t clientWidth, std::int32_t clientHeight);
     void SetStreamingRates(bool loading);
     void ApplyProjection();
     void ComposeCursorLayer(std::size_t layer);
     void RenderStatistics();
-    void ApplyViewDistance();
 };

@@ -1,5 +1,7 @@
 #include "game/shell/SkalDev.h"
 
+#include "engine/core/Settings.h"
+
 bool CSkalDev::ReleaseSpriteByWorldGUID(std::int32_t worldId)
 {
     const auto world = m_sprites.byWorldId.find(worldId);
@@ -85,4 +87,11 @@ CRoleSprite* CSkalDev::FindSpriteByWorldGUID(std::int32_t worldId) const
 {
     const auto found = m_sprites.byWorldId.find(worldId);
     return found == m_sprites.byWorldId.end() ? nullptr : FindSpriteByGItemID(found->second);
+}
+
+void CSkalDev::SetPaperdollCacheWrites(bool on)
+{
+    m_sprites.cacheWrites = on;
+    if (CSkEngine_Settings* settings = SkEngine_GetSettings())
+        settings->SetSetting("composite model:enable part compositing", std::int32_t{on});
 }

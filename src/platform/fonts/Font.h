@@ -3,6 +3,7 @@
 #include "platform/gfx/Image.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -10,6 +11,10 @@ namespace platform {
 /// Lets this program use a font file that is not installed, under its family name and its full name. Such fonts go
 /// before the system's. False when the file is missing or holds no scalable font. Takes a game path.
 bool AddPrivateFontFile(std::string_view path);
+
+/// The family name that a font file gives itself, or an empty text when it is missing or holds no font. Takes a game
+/// path.
+std::string FontFamilyName(std::string_view path);
 
 struct TextExtent {
     int width = 0;

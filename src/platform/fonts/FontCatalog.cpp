@@ -132,4 +132,19 @@ bool AddPrivateFontFile(std::string_view path)
     return FontCatalog::Get().AddPrivateFile(ResolvePath(path));
 }
 
+std::string FontFamilyName(std::string_view path)
+{
+    const std::string file = ResolvePath(path);
+    int count = 0;
+    FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()), 0, nullptr, &count);
+    if (!pattern)
+        return {};
+    FcChar8* family = nullptr;
+    std::string name;
+    if (FcPatternGetString(pattern, FC_FAMILY, 0, &family) == FcResultMatch && family)
+        name = reinterpret_cast<const char*>(family);
+    FcPatternDestroy(pattern);
+    return name;
+}
+
 } // namespace platform

@@ -39,6 +39,8 @@ MemoryStatus ReadMemoryStatus()
     const std::string text((std::istreambuf_iterator<char>(meminfo)), std::istreambuf_iterator<char>());
     const auto total = MemInfoValue(text, "MemTotal");
     const auto available = MemInfoValue(text, "MemAvailable");
+    if (total)
+        status.physicalBytes = *total * 1024;
     if (total && available && *total > 0 && *available <= *total)
         status.memoryLoad = static_cast<std::uint32_t>((*total - *available) * 100 / *total);
     return status;

@@ -66,6 +66,26 @@ void EndProcess(ProcessId process, unsigned graceMs)
     waitpid(process, &status, 0);
 }
 
+bool AskProcessToEnd(ProcessId process)
+{
+    return process > 0 && kill(process, SIGTERM) == 0;
+}
+
+std::optional<int> WaitForProcess(ProcessId process, unsigned timeoutMs)
+{
+    if (process <= 0)
+        return std::nullopt;
+    for (unsigned waited = 0;; waited += 10) {
+        int status = 0;
+        const pid_t ended = waitpid(process, &status, WNOHANG);
+        if (ended == process)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (ended < 0 || waited >= timeoutMs)
+            return std::nullopt;
+        SleepMs(10);
+    }
+}
+
 bool OpenWithDesktop(std::string_view address)
 {
     const auto process = Spawn("xdg-open", {std::string(address)}, true);

@@ -20,6 +20,13 @@ std::optional<ProcessId> StartProcess(const std::string& program, const std::vec
 /// that nothing of it is left.
 void EndProcess(ProcessId process, unsigned graceMs = 1000);
 
+/// Asks a process that this one started to end, as closing its window would. False when it is not there.
+bool AskProcessToEnd(ProcessId process);
+
+/// The exit code of a process that this one started, once it has ended; -1 when a signal ended it. Nothing when it
+/// is still running after `timeoutMs`, or is not one of ours.
+std::optional<int> WaitForProcess(ProcessId process, unsigned timeoutMs);
+
 /// Whether a process that this one started is still running.
 bool IsProcessRunning(ProcessId process);
 

@@ -1,0 +1,190 @@
+#include "game/shell/ClientEntry.h"
+
+#include "engine/core/Settings.h"
+#include "game/interface/InterfaceManager.h"
+#include "game/packets/NetGlobal.h"
+#include "game/shell/LauncherOpera.h"
+#include "game/shell/SkalDev.h"
+#include "game/shell/UpdateArchive.h"
+#include "game/voice/VivoxClient.h"
+#include "platform/files/Paths.h"
+#include "platform/os/Termination.h"
+#include "platform/services/CrashReport.h"
+#include "platform/services/TicketPlatform.h"
+#include "platform/sockets/Adapters.h"
+#include "platform/text/Ascii.h"
+#include "util/FileVersionInfo.h"
+#include "util/Format.h"
+#include "util/IniFile.h"
+#include "util/TextLog.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+constexpr std::string_view kLauncherUpdate = "UpdateLauncher";
+constexpr std::string_view kNoCheckVersion = "NoCheckVersion";
+constexpr std::int32_t kClientWidth = 1024;
+constexpr std::int32_t kClientHeight = 768;
+constexpr int kLogoutAtExit = 2;
+
+bool StartsWithKeyword(std::string_view commandLine, std::string_view keyword)
+{
+    return commandLine.size() >= keyword.size() && platform::StartsWithIgnoreCase(commandLine, keyword);
+}
+
+/// The crash reporter's window texts from the region's crash ini.
+struct CrashTexts {
+    std::string title;
+    std::string context;
+    std::string ok;
+    std::string cancel;
+};
+
+CrashTexts ReadCrashTexts()
+{
+    IniFile& ini = CrashTextIni();
+    ini.SetSection("CrashString");
+    return {ini.GetStr("title", "report"), ini.GetStr("context", "report"), ini.GetStr("ok", "ok"),
+            ini.GetStr("cancel", "cancel")};
+}
+
+/// A crash report goes to "CrashRpt" below the working folder, with the engine settings file attached. The report
+/// holds no password: neither the command line nor any ini file is written into it.
+void InstallCrashReporter(const BootConfig&)
+{
+    const CrashTexts texts = ReadCrashTexts();
+    platform::CrashReportSettings settings;
+    settings.folder = platform::CurrentFolder() + "/CrashRpt";
+    settings.appName = "Corth: " + texts.title;
+    settings.collectFiles = [] { platform::AddCrashReportFile(platform::ResolvePath("client.config.ini"), "NULL"); };
+    // Reports stay on this machine: no server or account of the boot settings receives them.
+    platform::InstallCrashReport(settings);
+}
+
+} // namespace
+
+bool IsLauncherUpdate(std::string_view commandLine)
+{
+    return StartsWithKeyword(commandLine, kLauncherUpdate);
+}
+
+bool SkipsVersionCheck(std::string_view commandLine, int showCommand)
+{
+    return showCommand == kShowNormal && StartsWithKeyword(commandLine, kNoCheckVersion);
+}
+
+std::vector<std::string> SplitCommandLine(std::string_view commandLine)
+{
+    std::vector<std::string> words;
+    if (commandLine.empty())
+        return words;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t space = commandLine.find(' ', start);
+        words.emplace_back(commandLine.substr(start, space == std::string_view::npos ? space : space - start));
+        if (space == std::string_view::npos)
+            break;
+        start = commandLine.find_first_not_of(' ', space);
+        if (start == std::string_view::npos)
+            break;
+    }
+    return words;
+}
+
+CommandLineWords CommandLineArguments(std::string_view commandLine)
+{
+    const std::vector<std::string> words = SplitCommandLine(commandLine);
+    const std::size_t first = !words.empty() && platform::EqualsIgnoreCase(words[0], kNoCheckVersion) ? 1 : 0;
+    const auto word = [&](std::size_t index) { return index < words.size() ? words[index] : std::string(); };
+    return {word(first), word(first + 1)};
+}
+
+std::uint8_t BootSwitches(const BootConfig& config)
+{
+    std::uint8_t switches = 0;
+    if (config.disableGuildBattleGround != 1)
+        switches |= 0x01;
+    if (config.disableCh3Login != 1)
+        switches |= 0x02;
+    if (config.enableVoiceUserAgreement != 0)
+        switches |= 0x04;
+    switches |= static_cast<std::uint8_t>((config.loginEpisode & 0x1F) << 3);
+    return switches;
+}
+
+std::string ProgramVersionText()
+{
+    CFileVersionInfo version;
+    version.Create();
+    const std::uint32_t high = version.GetFileVersionHigh();
+    const std::uint32_t low = version.GetFileVersionLow();
+    return FormatText("%d.%d.%d.%d", static_cast<std::int32_t>(high >> 16), static_cast<std::int32_t>(high & 0xFFFF),
+                      static_cast<std::int32_t>(low >> 16), static_cast<std::int32_t>(low & 0xFFFF));
+}
+
+int RunClient(std::string_view commandLine, int showCommand)
+{
+    OpenLogFile(kLogListFile);
+    const std::string versionText = ProgramVersionText();
+    const platform::AdapterAddress adapter = platform::FirstAdapterAddress().value_or(platform::AdapterAddress{});
+
+    BootConfig boot;
+    ReadBootConfig(boot);
+    InstallCrashReporter(boot);
+
+    if (IsLauncherUpdate(commandLine)) {
+        LauncherOpera launcher;
+        launcher.ReplaceLauncher();
+        launcher.StartLauncher();
+        return 0;
+    }
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    // PENDING(CGameMain::CGameMain): the game main object takes the device base's place here
+    auto game = std::make_unique<CSkalDev>();
+    // PENDING(CGameMain::GetBootConfig): the boot record is copied whole into the game main object
+    // PENDING(CGameMain::SetMacAddress): the start-up values go to the game main object in their order: the MAC text,
+    // the adapter's IP as the login server address, the notice and activation addresses, the region from
+    // LoadLocalization, the client and server versions, the version address and the download port
+    static_cast<void>(adapter);
+    static_cast<void>(versionText);
+    // PENDING(CGameMain::SetItemMallEnabled): the item mall and second shop switches, addresses and page size
+    // PENDING(CGameMain::IsCountry): one copy only in region "KR"; the version gate of "JP" and "TW"
+
+    if (!SkipsVersionCheck(commandLine, showCommand)) {
+        LauncherOpera launcher;
+        launcher.StartLauncher();
+        game.reset();
+        return 0;
+    }
+
+    // PENDING(CGameMain::IsWesternRegion): the account and password words of the command line, or the ticket
+    // platforms' login, by region
+    const CommandLineWords words = CommandLineArguments(commandLine);
+    static_cast<void>(words);
+    const bool voiceDisabled = boot.disableVoice == 1;
+    static_cast<void>(voiceDisabled);
+    // PENDING(CGameMain::SetLoginFlags): the boot switches and the voice switch
+    // PENDING(CGameMain::LoadClientIni): reads "SkalDev.ini"
+
+    platform::WatchTermination();
+    int exitCode = 0;
+    if (game->Initialize(kClientWidth, kClientHeight)) {
+        exitCode = game->RunMessageLoop();
+        if (VivoxClient::HasInstance())
+            VivoxClient::GetInstance().StoreSettings();
+        // PENDING(CGameMain::SaveGameSettings): the game settings file
+        game->WriteClientConfig();
+    }
+    // PENDING(CGameMain::GetLoginMode): the store platform or the publisher platform is shut down after its login
+    // PENDING(CNetCli_Login::Logout): the login module hears of the end of the session
+    CNetGlobal::Logout(kLogoutAtExit);
+    // PENDING(CombatFxManager::Clear): the combat presentation manager lets go of every entry
+    game.reset();
+    CloseLogFile();
+    platform::UninstallCrashReport();
+    return exitCode;
+}

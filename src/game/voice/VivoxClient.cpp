@@ -1,0 +1,277 @@
+#include "game/voice/VivoxClient.h"
+
+#include "engine/core/Settings.h"
+#include "platform/services/VoiceService.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<VivoxClient>& Instance()
+{
+    static std::unique_ptr<VivoxClient> instance;
+    return instance;
+}
+
+std::int32_t ReadInteger(const CSkEngine_Settings& settings, std::string_view name, std::int32_t fallback)
+{
+    SkPropertyValue value;
+    if (!settings.GetSetting(name, value))
+        return fallback;
+    if (const auto integer = value.TryGet<std::int32_t>())
+        return *integer;
+    if (const auto real = value.TryGet<float>())
+        return static_cast<std::int32_t>(*real);
+    return fallback;
+}
+
+} // namespace
+
+VivoxClient& VivoxClient::GetInstance()
+{
+    std::unique_ptr<VivoxClient>& instance = Instance();
+    if (!instance)
+        instance.reset(new VivoxClient);
+    return *instance;
+}
+
+bool VivoxClient::HasInstance()
+{
+    return Instance() != nullptr;
+}
+
+void VivoxClient::DeleteInstance()
+{
+    Instance().reset();
+}
+
+void VivoxClient::Initialize()
+{
+    LoadSettings();
+    m_inputMode = m_options.micMode;
+    m_state = platform::GetVoiceService().IsAvailable() ? State::Disconnected : State::Unavailable;
+    m_case = Case::Idle;
+}
+
+void VivoxClient::Update(float)
+{
+    // Without a service there is nothing to advance; the state machine waits in its first case.
+    if (m_state == State::Unavailable && platform::GetVoiceService().IsAvailable())
+        m_state = State::Disconnected;
+}
+
+void VivoxClient::LoadSettings()
+{
+    const CSkEngine_Settings* settings = SkEngine_GetSettings();
+    if (!settings)
+        return;
+    m_options.enabled = ReadInteger(*settings, "vivox:enable", m_options.enabled) != 0;
+    m_options.micMuted = ReadInteger(*settings, "vivox:mic mute", m_options.micMuted) != 0;
+    m_options.micMode = ReadInteger(*settings, "vivox:mic mode", m_options.micMode);
+    m_options.captureDevice = ReadInteger(*settings, "vivox:capture device index", m_options.captureDevice);
+    m_options.micVolume = ReadInteger(*settings, "vivox:mic vol", m_options.micVolume);
+    m_options.micSensitivity = ReadInteger(*settings, "vivox:mic sen", m_options.micSensitivity);
+    m_options.renderDevice = ReadInteger(*settings, "vivox:render device index", m_options.renderDevice);
+    m_options.speakerVolume = ReadInteger(*settings, "vivox:speaker vol", m_options.speakerVolume);
+}
+
+void VivoxClient::SaveSettings() const
+{
+    CSkEngine_Settings* settings = SkEngine_GetSettings();
+    if (!settings)
+        return;
+    settings->SetSetting("vivox:enable", std::int32_t{m_options.enabled});
+    settings->SetSetting("vivox:mic mute", std::int32_t{m_options.micMuted});
+    settings->SetSetting("vivox:mic mode", m_options.micMode);
+    settings->SetSetting("vivox:capture device index", m_options.captureDevice);
+    settings->SetSetting("vivox:mic vol", m_options.micVolume);
+    settings->SetSetting("vivox:mic sen", m_options.micSensitivity);
+    settings->SetSetting("vivox:render device index", m_options.renderDevice);
+    settings->SetSetting("vivox:speaker vol", m_options.speakerVolume);
+}
+
+void VivoxClient::Enable(std::int32_t, bool)
+{
+    m_options.enabled = true;
+    m_enableStage = 2;
+    if (m_state != State::Unavailable)
+        StartAccountCheck();
+}
+
+void VivoxClient::Disable(bool)
+{
+    m_options.enabled = false;
+    m_enableStage = 1;
+    m_linkStage = 0;
+    m_channel.clear();
+    m_case = Case::Idle;
+    if (m_state != State::Unavailable)
+        m_state = State::Disconnected;
+}
+
+void VivoxClient::ResetToDisabled(bool)
+{
+    m_enableStage = 1;
+    m_linkStage = 0;
+    m_options.enabled = false;
+    SaveSettings();
+}
+
+bool VivoxClient::Send(std::string_view command, std::int32_t value) const
+{
+    return platform::GetVoiceService().Send(std::string(command) + std::to_string(value));
+}
+
+void VivoxClient::SetMicMute(bool mute)
+{
+    m_options.micMuted = mute;
+    Send("micmute ", mute ? 1 : 0);
+}
+
+void VivoxClient::SetInputMode(std::int32_t mode)
+{
+    m_inputMode = mode;
+    // Push-to-talk keeps the microphone closed until the key is held; voice detection opens it as the player chose.
+    Send("micmute ", mode == kPushToTalk || m_options.micMuted ? 1 : 0);
+}
+
+std::int32_t VivoxClient::VolumeLevel(std::int32_t volume)
+{
+    return static_cast<std::int32_t>(static_cast<float>(std::clamp(volume, 0, 100)) * 0.35f + 40.0f);
+}
+
+void VivoxClient::SetMicVolume(std::int32_t volume)
+{
+    m_options.micVolume = std::clamp(volume, 0, 100);
+    Send("settuningmicvol ", VolumeLevel(m_options.micVolume));
+}
+
+void VivoxClient::SetSpeakerVolume(std::int32_t volume)
+{
+    m_options.speakerVolume = std::clamp(volume, 0, 100);
+    Send("settuningspeakervol ", VolumeLevel(m_options.speakerVolume));
+}
+
+void VivoxClient::SetMicSensitivity(std::int32_t sensitivity)
+{
+    m_options.micSensitivity = std::clamp(sensitivity, 0, 100);
+    Send("setvadproperties 2 ", 100 - m_options.micSensitivity);
+}
+
+std::int32_t VivoxClient::GetCaptureDevice()
+{
+    platform::GetVoiceService().Send("listcapturedevs");
+    return m_options.captureDevice;
+}
+
+void VivoxClient::SelectCaptureDevice(std::int32_t index)
+{
+    m_options.captureDevice = index;
+}
+
+std::int32_t VivoxClient::GetRenderDevice()
+{
+    platform::GetVoiceService().Send("listrenderdevs");
+    return m_options.renderDevice;
+}
+
+void VivoxClient::SelectRenderDevice(std::int32_t index)
+{
+    m_options.renderDevice = index;
+}
+
+std::int32_t VivoxClient::GetCaptureDeviceCount() const
+{
+    return static_cast<std::int32_t>(platform::GetVoiceService().CaptureDevices().size());
+}
+
+std::int32_t VivoxClient::GetRenderDeviceCount() const
+{
+    return static_cast<std::int32_t>(platform::GetVoiceService().RenderDevices().size());
+}
+
+std::string VivoxClient::GetCaptureDeviceName(std::int32_t index) const
+{
+    const auto devices = platform::GetVoiceService().CaptureDevices();
+    return index >= 0 && static_cast<std::size_t>(index) < devices.size() ? devices[index] : std::string();
+}
+
+std::string VivoxClient::GetRenderDeviceName(std::int32_t index) const
+{
+    const auto devices = platform::GetVoiceService().RenderDevices();
+    return index >= 0 && static_cast<std::size_t>(index) < devices.size() ? devices[index] : std::string();
+}
+
+void VivoxClient::StartTest()
+{
+    if (m_state != State::LoggedIn)
+        return;
+    if (platform::GetVoiceService().Send("join " + std::string(kTestChannel)))
+        m_channel = kTestChannel;
+}
+
+void VivoxClient::StopTest()
+{
+    if (!IsInTestChannel())
+        return;
+    platform::GetVoiceService().Send("leave " + std::string(kTestChannel));
+    m_channel.clear();
+}
+
+float VivoxClient::GetMicEnergy() const
+{
+    return std::clamp(platform::GetVoiceService().MicrophoneEnergy(), 0.0f, 1.0f);
+}
+
+void VivoxClient::ResetAccount()
+{
+    m_account = kAccountPlaceholder;
+    m_password = kPasswordPlaceholder;
+    m_state = platform::GetVoiceService().IsAvailable() ? State::Disconnected : State::Unavailable;
+}
+
+void VivoxClient::StartAccountCheck()
+{
+    if (m_state == State::Unavailable)
+        return;
+    m_case = Case::AccountCheck;
+    m_state = State::Connecting;
+    // The password goes to the service alone, never into a log.
+    if (platform::GetVoiceService().Send("login " + m_account + " " + m_password)) {
+        m_case = Case::Login;
+        m_state = State::LoggedIn;
+        m_linkStage = kLinked;
+    } else {
+        m_state = State::Failed;
+    }
+}
+
+const char* VivoxClient::GetInputModeName(std::int32_t mode)
+{
+    return mode == kPushToTalk ? "push to talk" : "voice detection";
+}
+
+const char* VivoxClient::GetCaseName(Case value)
+{
+    switch (value) {
+    case Case::Idle: return "idle";
+    case Case::AccountCheck: return "account check";
+    case Case::Login: return "login";
+    case Case::JoinChannel: return "join channel";
+    case Case::InChannel: return "in channel";
+    }
+    return "unknown";
+}
+
+const char* VivoxClient::GetStateName(State value)
+{
+    switch (value) {
+    case State::Unavailable: return "not available";
+    case State::Disconnected: return "disconnected";
+    case State::Connecting: return "connecting";
+    case State::LoggedIn: return "logged in";
+    case State::Failed: return "failed";
+    }
+    return "unknown";
+}

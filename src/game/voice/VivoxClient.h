@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// The client of the voice chat service: the player's voice options, which it keeps in step with the "vivox:" engine
+/// settings, and the state of its link to the service. Without a service it stays linked to nothing, and the commands
+/// it would send go nowhere. One instance. Main thread only.
+class VivoxClient {
+public:
+    /// The options that the audio settings window shows and changes.
+    struct Options {
+        bool enabled = false;
+        bool micMuted = false;
+        std::int32_t micMode = 1; ///< 2 is push-to-talk, anything else voice detection
+        std::int32_t captureDevice = 1;
+        std::int32_t micVolume = 30; ///< 0 to 100
+        std::int32_t micSensitivity = 25;
+        std::int32_t renderDevice = 1;
+        std::int32_t speakerVolume = 30;
+    };
+
+    enum class InputMode : std::int32_t { VoiceDetection = 1, PushToTalk = 2 };
+    /// The steps of the state machine.
+    enum class Case : std::int32_t { Idle = 0, AccountCheck = 1, Login = 2, JoinChannel = 3, InChannel = 4 };
+    enum class State : std::int32_t { Unavailable = 0, Disconnected = 1, Connecting = 2, LoggedIn = 3, Failed = 4 };
+
+    static constexpr std::int32_t kPushToTalk = 2;
+    /// The link stage once the service is linked and logged in.
+    static constexpr std::int32_t kLinked = 4;
+
+    /// Made on first use.
+    static VivoxClient& GetInstance();
+    static bool HasInstance();
+    static void DeleteInstance();
+
+    /// Takes the options from the engine settings and looks for the service.
+    void Initialize();
+    /// Once a frame.
+    void Update(float seconds);
+
+    void LoadSettings();
+    void SaveSettings() const;
+    /// What the program does before it writes its settings file: the same as SaveSettings.
+    void StoreSettings() const { SaveSettings(); }
+
+    Options& GetOptions() { return m_options; }
+    const Options& GetOptions() const { return m_options; }
+
+    void Enable(std::int32_t request, bool byUser);
+    void Disable(bool byUser);
+    void ResetToDisabled(bool raiseEvent);
+    std::int32_t GetEnableStage() const { return m_enableStage; }
+    void SetEnableStage(std::int32_t stage) { m_enableStage = stage; }
+    std::int32_t GetLinkStage() const { return m_linkStage; }
+
+    void SetMicMute(bool mute);
+    void SetInputMode(std::int32_t mode);
+    std::int32_t GetInputMode() const { return m_inputMode; }
+    /// Each clamped to 0 to 100.
+    void SetMicVolume(std::int32_t volume);
+    void SetSpeakerVolume(std::int32_t volume);
+    void SetMicSensitivity(std::int32_t sensitivity);
+    /// The level that the service takes for a volume of 0 to 100.
+    static std::int32_t VolumeLevel(std::int32_t volume);
+
+    /// Asks the service for its devices and answers the selected index.
+    std::int32_t GetCaptureDevice();
+    void SelectCaptureDevice(std::int32_t index);
+    std::int32_t GetRenderDevice();
+    void SelectRenderDevice(std::int32_t index);
+    std::int32_t GetCaptureDeviceCount() const;
+    std::int32_t GetRenderDeviceCount() const;
+    /// Empty for an index that names no device.
+    std::string GetCaptureDeviceName(std::int32_t index) const;
+    std::string GetRenderDeviceName(std::int32_t index) const;
+
+    /// Joins the echo test while logged in.
+    void StartTest();
+    void StopTest();
+    bool HasChannel() const { return !m_channel.empty(); }
+    bool IsInTestChannel() const { return HasChannel() && m_channel == kTestChannel; }
+    float GetMicEnergy() const;
+
+    std::string GetAccountName() const { return m_account; }
+    /// Back to the placeholders of a client that has no account yet.
+    void ResetAccount();
+    /// Starts the account check with the stored account.
+    void StartAccountCheck();
+    std::int32_t GetLastTalker() const { return m_lastTalker; }
+    void SetLastTalker(std::int32_t databaseId) { m_lastTalker = databaseId; }
+
+    Case GetCase() const { return m_case; }
+    State GetState() const { return m_state; }
+    static const char* GetInputModeName(std::int32_t mode);
+    static const char* GetCaseName(Case value);
+    static const char* GetStateName(State value);
+
+private:
+    static constexpr std::string_view kTestChannel = "echo";
+    static constexpr std::string_view kAccountPlaceholder = "account";
+    static constexpr std::string_view kPasswordPlaceholder = "password";
+
+    VivoxClient() = default;
+    bool Send(std::string_view command, std::int32_t value) const;
+
+    Options m_options;
+    std::int32_t m_inputMode = 1;
+    std::int32_t m_enableStage = 0;
+    std::int32_t m_linkStage = 0;
+    Case m_case = Case::Idle;
+    State m_state = State::Unavailable;
+    std::string m_channel;
+    std::string m_account{kAccountPlaceholder};
+    std::string m_password{kPasswordPlaceholder};
+    std::int32_t m_lastTalker = 0;
+};
