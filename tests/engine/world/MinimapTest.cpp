@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TEST(Minimap, NamesItsWorldByTheFile)
@@ -37,6 +39,10 @@ TEST(Minimap, ShowsTheTilesAroundThePosition)
 
     minimap->SetPosition({100, 0, 100});
     EXPECT_EQ(minimap->GetVisibleTiles().front().column, -1) << "past the world's edge the tiles have no file";
+    for (const float zoom : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        minimap->SetZoom(zoom);
+        EXPECT_TRUE(minimap->GetVisibleTiles().empty()) << zoom;
+    }
 }
 
 TEST(Minimap, ConvertsBetweenTheWorldAndItsPixels)

@@ -62,6 +62,10 @@ std::string CSkFusion_Minimap::GetTileName(std::int32_t column, std::int32_t row
 
 std::vector<CSkFusion_Minimap::Tile> CSkFusion_Minimap::GetVisibleTiles() const
 {
+    std::vector<Tile> tiles;
+    // A zoom of nothing would stretch the window over endless tiles.
+    if (!(m_zoom > 0.0f) || !std::isfinite(m_zoom))
+        return tiles;
     const float onScreen = m_tilePixels * m_zoom;
     const auto units = [&](float pixels) { return pixels / m_zoom / m_tilePixels * m_tileUnits; };
     const float left = m_centre.x - units(m_centreOffset.x);
@@ -75,7 +79,6 @@ std::vector<CSkFusion_Minimap::Tile> CSkFusion_Minimap::GetVisibleTiles() const
     const auto last = [&](float edge, float minimum) {
         return static_cast<std::int32_t>(std::ceil((edge - minimum) / m_tileUnits));
     };
-    std::vector<Tile> tiles;
     for (std::int32_t row = first(lower, m_worldBox.min.z); row <= last(upper, m_worldBox.min.z); ++row) {
         for (std::int32_t column = first(left, m_worldBox.min.x); column <= last(right, m_worldBox.min.x); ++column) {
             const float tileX = m_worldBox.min.x + m_tileUnits * static_cast<float>(column);

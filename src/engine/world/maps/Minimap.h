@@ -38,6 +38,7 @@ public:
     /// The pixel of the window at which the position is drawn.
     void SetCentreOffset(float x, float y) { m_centreOffset = {x, y}; }
     void SetPosition(const CSkVector3& point) { m_centre = point; }
+    /// At a zoom that is not above 0 no tile is drawn.
     void SetZoom(float zoom) { m_zoom = zoom; }
     /// Null is ignored.
     void SetMaskTexture(ISkTexture* texture);
