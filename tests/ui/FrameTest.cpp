@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "engine/renderer/ui/TextureBackdrop.h"
+#include "ui/widgets/Button.h"
 #include "ui/widgets/Texture.h"
 
 namespace {
@@ -77,6 +78,30 @@ TEST_F(Frames, SetParentMovesOwnershipAndLeavesNoDeadChild)
     delete &third;
     EXPECT_EQ(ui->FindObject("Moved"), nullptr);
     EXPECT_EQ(ui->FindObject("Inner"), nullptr);
+}
+
+TEST_F(Frames, WidgetsOfAnotherInterfaceStayOutOfThisOnesTree)
+{
+    auto other = std::make_unique<CUi>(lua, nullptr);
+    CUiFrame& mine = MakeFrame("Mine");
+    CUiFrame& theirs = *CUiFrame::From(other->CreateObject(UiKind::Frame, "Theirs"));
+    theirs.SetParent(&mine);
+    mine.SetParent(&theirs);
+    mine.SetLayers(UiLayer::Artwork, other->CreateObject(UiKind::Texture, "TheirTexture"));
+    EXPECT_TRUE(mine.GetChildren().empty());
+    EXPECT_TRUE(theirs.GetChildren().empty());
+    EXPECT_NE(CUiFrame::From(ui->CreateObject(UiKind::Frame, "Under", &theirs)), nullptr);
+    EXPECT_TRUE(theirs.GetChildren().empty()) << "made under this interface's root instead";
+
+    // A part handed over all the same outlives its interface, and no longer reaches back to it.
+    auto& button = *static_cast<CUiButton*>(ui->CreateObject(UiKind::Button, "Button"));
+    button.SetNormalTexture(static_cast<CUiTexture*>(other->CreateObject(UiKind::Texture, "Face")));
+    other.reset();
+    ASSERT_NE(button.GetNormalTexture(), nullptr);
+    EXPECT_EQ(button.GetNormalTexture()->GetUi(), nullptr);
+    Run("faceAnswers = tostring(pcall(Face.GetName, Face))");
+    EXPECT_EQ(Text("faceAnswers"), "false") << "its table knows it no more";
+    delete &button;
 }
 
 TEST_F(Frames, RegionsDrawOnTheirLastLayerOnce)

@@ -79,10 +79,8 @@ void CUiFrame::LetGo(CUiLayout& widget)
 
 void CUiFrame::AddChild(CUiFrame* child)
 {
-    if (!child || child == this)
-        return;
-    // A frame cannot hold one of its own containers: that would own itself.
-    if (IsInside(*child))
+    // A frame cannot hold one of its own containers, which would own itself, nor a frame of another interface.
+    if (!child || child->GetUi() != GetUi() || IsInside(*child))
         return;
     if (child->GetHolder() == static_cast<IUiHolder*>(this))
         LetGo(*child);
@@ -114,7 +112,7 @@ void CUiFrame::SetParent(CUiFrame* parent)
 
 void CUiFrame::SetLayers(UiLayer layer, CUiLayout* region)
 {
-    if (!region || region == this || region->IsFrame())
+    if (!region || region == this || region->IsFrame() || region->GetUi() != GetUi())
         return;
     if (region->GetHolder() == static_cast<IUiHolder*>(this))
         LetGo(*region);

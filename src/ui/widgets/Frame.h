@@ -139,9 +139,9 @@ public:
     /// The frame is no longer drawn, but is still this one's to delete.
     void RemoveChild(CUiFrame* child);
     /// Moves the frame into another's children. Layout, scale and GetParent stay with the parent it was made under.
-    /// Nothing happens for null, for a web page, and for a frame inside this one.
+    /// Nothing happens for null, for a web page, for a frame inside this one and for one of another interface.
     void SetParent(CUiFrame* parent);
-    /// Takes a text or a texture over, and puts it on top of that layer.
+    /// Takes a text or a texture of the same interface over, and puts it on top of that layer.
     void SetLayers(UiLayer layer, CUiLayout* region);
     /// The region is no longer drawn, but is still this frame's to delete.
     void RemoveRegion(CUiLayout* region);

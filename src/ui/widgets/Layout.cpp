@@ -91,6 +91,16 @@ CUiLayout* CUiLayout::FromAddress(const void* address)
     return found == widgets.end() ? nullptr : const_cast<CUiLayout*>(*found);
 }
 
+std::vector<CUiLayout*> CUiLayout::LiveWidgetsOf(const CUi& ui)
+{
+    std::vector<CUiLayout*> found;
+    for (const CUiLayout* widget : LiveWidgets()) {
+        if (widget->m_ui == &ui)
+            found.push_back(const_cast<CUiLayout*>(widget));
+    }
+    return found;
+}
+
 lua_State* CUiLayout::GetLuaState() const
 {
     return m_ui ? m_ui->GetLuaState() : nullptr;

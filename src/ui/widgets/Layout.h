@@ -157,6 +157,9 @@ private:
     template <class>
     friend class UiWeak;
 
+    /// Those of the interface that still live, wherever they are held.
+    static std::vector<CUiLayout*> LiveWidgetsOf(const CUi& ui);
+
     void SizeBetween(const UiAnchor& first, const UiAnchor& second);
     CSkVector2 PositionByAnchors() const;
     CUiLayout* TargetOf(const UiAnchor& anchor) const;

@@ -24,6 +24,11 @@ CUi::CUi(lua_State* lua, platform::Window* window) : m_lua(lua), m_window(window
 CUi::~CUi()
 {
     m_root.Reset();
+    // What another interface holds of this one outlives it, and must not reach back.
+    for (CUiLayout* widget : CUiLayout::LiveWidgetsOf(*this)) {
+        OnObjectDestroyed(*widget);
+        widget->m_ui = nullptr;
+    }
     m_xmlUi.reset();
     m_lockedFrames.clear();
     m_events.clear();
