@@ -1,5 +1,6 @@
 #include "game/packets/NetGlobal.h"
 
+#include "game/packets/PacketModule.h"
 #include "gamedata/database/ObjDbFile.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "net/session/CliNetTavik.h"
@@ -167,7 +168,7 @@ bool CNetGlobal::Init(std::string_view path, std::string_view countryCode, std::
     const bool databaseLoaded = ObjectDataClass::Init(path, countryCode, languageCode, false);
     GetMainManager().Init();
     GetBattleManager().Init();
-    // PENDING(Net_GSrvConnectChild::Init): the start-up of every packet module, in the order of the module table.
+    InitPacketModules();
     // PENDING(RoleDataEx::SetHooks): the object lookup (CNetGlobal::GetObj), the change hook and the database's
     // key-item spell, rune pair, next rune and constant lookups.
     return databaseLoaded;
@@ -178,7 +179,7 @@ void CNetGlobal::Release()
     if (!s_started)
         return;
     ObjectDataClass::Release();
-    // PENDING(Net_GSrvConnectChild::Release): every packet module's child object is deleted.
+    ReleasePacketModules();
     s_started = false;
 }
 
