@@ -22,11 +22,12 @@ constexpr SkQueryType kAnsweredByQuadtrees[] = {
     Ray,        Segment,       RayNearest,    SegmentHitTest, SegmentNearest, OBBHitTest,
     OBBTriEnum, SphereHitTest, SphereTriEnum, TriEnum,        UserFlagSet,    SegmentFlagNearest};
 
-void Search(const Node& node, SkTriangleSearch& search)
+template <class Number>
+void Search(const SkQuadtreeNode<Number>& node, SkTriangleSearch& search)
 {
     if (search.IsDone() || !search.Meets(node.bounds))
         return;
-    for (const Node& child : node.children)
+    for (const SkQuadtreeNode<Number>& child : node.children)
         Search(child, search);
     for (auto number = node.triangles.begin(); node.IsLeaf() && number != node.triangles.end() && !search.IsDone();
          ++number)
@@ -54,6 +55,8 @@ void WriteNode(SkChunkWriter& out, const Node& node)
 
 /// Fills a packed grid's tree from its dimensions.
 struct GridSplitter {
+    using Node = CSkCollisionStructure_PackedGrid::Node;
+
     /// Columns or rows from `first` up to `end`.
     struct Range {
         Range Half(bool high) const { return high ? Range{(first + end) / 2, end} : Range{first, (first + end) / 2}; }
@@ -78,7 +81,7 @@ struct GridSplitter {
         }
         for (std::int32_t row = z.first; row < z.end; ++row) {
             for (std::int32_t number = 2 * (row * columns + x.first); number < 2 * (row * columns + x.end); ++number)
-                node.triangles.push_back(static_cast<std::uint16_t>(number));
+                node.triangles.push_back(static_cast<std::uint32_t>(number));
         }
         return node;
     }
@@ -252,7 +255,7 @@ bool CSkCollisionStructure_Quadtree::SerializeTo(ISkStream& stream) const
 bool CSkCollisionStructure_PackedGrid::BuildGrid(const CSkAABB& bounds, std::int32_t columns, std::int32_t rows)
 {
     const std::int64_t triangles = std::int64_t{2} * columns * rows;
-    if (columns <= 0 || rows <= 0 || triangles > UINT16_MAX + 1)
+    if (columns <= 0 || rows <= 0 || triangles > kMaxTriangles)
         return false;
     m_flags.assign(triangles, 0);
     m_root = GridSplitter{bounds, columns, rows, m_leafSize}.Build({0, columns}, {0, rows});

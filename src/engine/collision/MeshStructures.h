@@ -55,16 +55,20 @@ private:
     Node m_root;
 };
 
-/// For a terrain chunk: a regular grid of two triangles a cell, over packed vertices. It is never stored.
+/// For a terrain chunk: a regular grid of two triangles a cell, over packed vertices. It is never stored, so its
+/// triangles are numbered in 32 bits: a chunk of the widest kind has more than 65,536 of them.
 class CSkCollisionStructure_PackedGrid : public ISkCollisionStructure {
 public:
     SK_CLASS(CSkCollisionStructure_PackedGrid, ISkCollisionStructure);
     SK_CLASS_GUID(0x401C7C90, 0xA0784E9F, 0x819F5D8F, 0xDBAF0AB4);
-    using Node = SkQuadtreeNode<std::uint16_t>;
+    using Node = SkQuadtreeNode<std::uint32_t>;
+
+    /// Far more than the widest chunk's grid, whose vertices still take 16-bit indices.
+    static constexpr std::int64_t kMaxTriangles = std::int64_t{1} << 24;
 
     explicit CSkCollisionStructure_PackedGrid(std::int32_t leafSize = 32) : m_leafSize(leafSize) {}
 
-    /// Needs no mesh. False for more than 32,768 cells.
+    /// Needs no mesh. False for an empty grid, or one of more than kMaxTriangles / 2 cells.
     bool BuildGrid(const CSkAABB& bounds, std::int32_t columns, std::int32_t rows);
     void SetPacking(const SkGridPacking& packing) { m_packing = packing; }
     const Node& GetRoot() const { return m_root; }

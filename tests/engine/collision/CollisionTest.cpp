@@ -224,6 +224,27 @@ TEST(Collision, EveryAnswererAgreesWithBruteForceAlsoAfterAStream)
     }
 }
 
+TEST(Collision, APackedGridReachesEveryCellOfTheWidestChunks)
+{
+    // 200 x 200 cells are 80,000 triangles, more than 16 bits can number.
+    constexpr int kCells = 200;
+    const SkRef<CSkMesh> mesh = Ground(kCells);
+    const auto grid = SkNew<CSkCollisionStructure_PackedGrid>();
+    ASSERT_TRUE(grid->BuildGrid({{0, -100000, 0}, {2.0f * kCells, 100000, 2.0f * kCells}}, kCells, kCells));
+    grid->SetPacking(kPacking);
+    grid->SetMesh(mesh.Get());
+    const SkRef<ISkObject> simple = Built<CSkCollisionStructure_Simple>(*mesh);
+    for (const CSkVector3& at :
+         {CSkVector3(3.5f, 0, 5.5f), CSkVector3(301.5f, 0, 397.1f), CSkVector3(399.2f, 0, 1.3f)}) {
+        const CSkSegment3 down{at + CSkVector3(0, 20, 0), {0, -40, 0}};
+        const auto fromGrid = Ask(*grid, CSkCollisionQuery_Segment_Nearest(down));
+        const auto fromMesh = Ask(*simple, CSkCollisionQuery_Segment_Nearest(down));
+        ASSERT_TRUE(fromGrid.hit) << at.x << ", " << at.z;
+        EXPECT_NEAR(fromGrid.point.y, fromMesh.point.y, 1e-3f) << at.x << ", " << at.z;
+    }
+    EXPECT_FALSE(grid->BuildGrid({{}, {1, 1, 1}}, 4096, 4096 + 1));
+}
+
 TEST(Collision, FlagsAreSetByShapeAndFilterLaterQueries)
 {
     const SkRef<CSkMesh> mesh = Ground(16);

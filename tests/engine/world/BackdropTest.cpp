@@ -6,6 +6,9 @@
 #include "support/Mutation.h"
 #include "support/Streaming.h"
 
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,8 +94,17 @@ TEST(Backdrop, SurvivesDamagedStreams)
         if (backdrop->SerializeFrom(stream)) {
             EXPECT_GT(backdrop->GetLevelCount(), 0);
             EXPECT_TRUE(backdrop->GetMesh(0));
+            EXPECT_TRUE(std::isfinite(backdrop->GetExtent().min.y) && std::isfinite(backdrop->GetExtent().max.y));
+            EXPECT_TRUE(std::isfinite(backdrop->GetLocalBounds().radius));
         }
     });
+
+    // A height that is no number is damage, not a backdrop of no size.
+    std::vector<float> heights(9, 1.0f);
+    heights[4] = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(SkNew<CSkWorld_Backdrop>()->Build({}, 1, 8.0f, 2, heights));
+    heights[4] = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE(SkNew<CSkWorld_Backdrop>()->Build({}, 1, 8.0f, 2, heights));
 }
 
 } // namespace

@@ -59,6 +59,13 @@ TEST(Trigger, HoldsItsVolumeInAGizmo)
     CSkCollisionQuery_Segment_Nearest beside(CSkSegment3::Between({120, 1000, -52}, {120, -1000, -52}));
     trigger->QueryCollision(beside);
     EXPECT_FALSE(beside.hit);
+
+    // A priority that a file stores as text counts as none, and does not stop the frame that asks for it.
+    EXPECT_EQ(trigger->GetPriority(), 0);
+    trigger->SetProperty(CSkWorld_Trigger::kPriority, "high");
+    EXPECT_EQ(trigger->GetPriority(), 0);
+    trigger->SetProperty(CSkWorld_Trigger::kPriority, std::int32_t{7});
+    EXPECT_EQ(trigger->GetPriority(), 7);
 }
 
 TEST(Trigger, StreamsEveryVersion)

@@ -5,6 +5,9 @@
 #include "support/Mutation.h"
 #include "support/Streaming.h"
 
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,6 +59,9 @@ TEST(Water, RefusesGridsThatDoNotCoverTheSurface)
     EXPECT_FALSE(water->SetGrids({Grid(5, 0.0f), Grid<std::uint32_t>(5, 0), nullptr}));
     EXPECT_FALSE(water->SetGrids({Grid(300, 0.0f), Grid<std::uint32_t>(300, 0), Grid<std::uint8_t>(300, 0)}))
         << "more points than 16-bit indices reach";
+    EXPECT_FALSE(water->SetGrids(
+        {Grid(5, std::numeric_limits<float>::quiet_NaN()), Grid<std::uint32_t>(5, 0), Grid<std::uint8_t>(5, 0)}))
+        << "heights that are no numbers";
     EXPECT_FALSE(water->GetMesh(0));
 }
 
@@ -121,6 +127,7 @@ TEST(Water, SurvivesDamagedStreams)
         auto copy = SkNew<CSkWorld_Water>();
         if (ReadInto(*copy, bytes)) {
             EXPECT_TRUE(copy->GetMesh(0));
+            EXPECT_TRUE(std::isfinite(copy->GetLocalBounds().radius));
         }
     });
 }

@@ -11,6 +11,7 @@
 #include "engine/world/terrain/TerrainPacking.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 SK_OBJECT_MODULE(CSkObjectModule_World_Backdrop, CSkWorld_Backdrop);
@@ -52,6 +53,11 @@ bool CSkWorld_Backdrop::Build(const CSkVector3& origin, std::int32_t levelCount,
         return false;
     const auto side = static_cast<std::uint32_t>(cells + 1);
     if (heights.size() != std::size_t{side} * side)
+        return false;
+    // A height that is no number would give the backdrop bounds that no view can test against.
+    const auto finite = [](float value) { return std::isfinite(value); };
+    if (!std::isfinite(spacing) || !finite(origin.x) || !finite(origin.y) || !finite(origin.z) ||
+        !std::ranges::all_of(heights, finite))
         return false;
     // A level needs pairs of cells along each side.
     std::int32_t levels = 0;
@@ -105,12 +111,15 @@ bool CSkWorld_Backdrop::Build(const CSkVector3& origin, std::int32_t levelCount,
     if (sharedTopology && sharedTopology->GetNumIndices() == topology.GetNumIndices() &&
         sharedTopology->GetBatch(static_cast<std::uint32_t>(levels - 1)) == topology.GetBatch(levels - 1))
         mesh->SetTopology(SkRef<ISkMeshTopology>(sharedTopology));
+    mesh->UpdateBounds();
+    // Heights or a spacing so large that the size of the backdrop overflows.
+    if (!std::isfinite(mesh->GetBounds().radius) || !std::isfinite(step))
+        return false;
     for (std::int32_t level = 0; level < levels; ++level) {
         auto proxy = static_cast<std::size_t>(level) < m_levels.size() ? m_levels[level] : SkNew<CSkProxyMesh>();
         proxy->SetProxiedMesh(static_cast<std::uint32_t>(level), *mesh);
         proxies.push_back(std::move(proxy));
     }
-    mesh->UpdateBounds();
 
     m_origin = origin;
     m_spacing = spacing;

@@ -11,6 +11,7 @@
 #include "engine/resources/Mesh.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 SK_OBJECT_MODULE(CSkObjectModule_World_Water, CSkWorld_Water);
@@ -224,6 +225,17 @@ bool CSkWorld_Water::SetGrids(SkWaterGrids grids)
         return false;
     if (!grids.heights->Covers(columns, rows) || !grids.colors->Covers(columns, rows) ||
         !grids.flags->Covers(columns, rows))
+        return false;
+    // Heights that are no numbers would give bounds and a water plane that nothing can test against.
+    const auto finite = [](float value) { return std::isfinite(value); };
+    const CSkVector3& origin = grids.heights->GetOrigin();
+    const float spacing = grids.heights->GetSpacing();
+    const auto [lowest, highest] = std::ranges::minmax(grids.heights->GetData());
+    if (!std::ranges::all_of(grids.heights->GetData(), finite) || !finite(highest - lowest) ||
+        !finite(origin.x + static_cast<float>(grids.heights->GetWidth()) * spacing) ||
+        !finite(origin.z + static_cast<float>(grids.heights->GetRows()) * spacing) ||
+        !finite(static_cast<float>(grids.heights->GetWidth()) * spacing) ||
+        !finite(static_cast<float>(grids.heights->GetRows()) * spacing))
         return false;
     m_grids = std::move(grids);
     return BuildMesh();
