@@ -220,8 +220,16 @@ TEST_F(TrekkerTest, AnswersAboutTheGroundAndThePaths)
     std::vector<CSkAABB> cells;
     ASSERT_TRUE(trekker->GetZoneCells(sample::SampleObjects::kVillageZone, 64.0f, cells));
     EXPECT_FALSE(cells.empty());
-    for (const CSkAABB& cell : cells)
+    CSkAABB covered = cells.front();
+    for (const CSkAABB& cell : cells) {
         EXPECT_FLOAT_EQ(std::fmod(std::abs(cell.min.x), 64.0f), 0.0f);
+        covered.Merge(cell);
+    }
+    // Whole cells reach past the zone on every side.
+    EXPECT_LE(covered.min.x, villageBox.min.x);
+    EXPECT_LE(covered.min.z, villageBox.min.z);
+    EXPECT_GE(covered.max.x, villageBox.max.x);
+    EXPECT_GE(covered.max.z, villageBox.max.z);
 
     // Graphs rebuilt round a block go to a store of their own, which goes when the editing ends.
     ASSERT_TRUE(trekker->BeginGraphEditing());

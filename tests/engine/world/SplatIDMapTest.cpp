@@ -76,6 +76,11 @@ TEST(SplatIDMap, KeepsTheEditingFormAndClonesItsLayers)
     const auto clone = SkClone(*map);
     EXPECT_EQ(clone->GetLayerCount(), 1u);
     EXPECT_EQ(BytesOf(*clone).size(), bytes.size() + 12);
+    // A base resolution far past any weight grid is damage: the clone gets no grid rather than a huge one.
+    auto huge = SkNew<CSkSplatIDMap>();
+    ASSERT_TRUE(ReadInto(*huge, Hex(kMapGuid + "02000000 00000040 02000000 0000803F 00000000 00000000 00000000 "
+                                               "01000000 05000100 01020304")));
+    EXPECT_EQ(SkClone(*huge)->GetLayerCount(), 0u);
 
     auto other = SkNew<CSkSplatIDMap>();
     ASSERT_TRUE(ReadInto(*other, Hex(kMapGuid + "07000000")));

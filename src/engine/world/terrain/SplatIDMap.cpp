@@ -64,7 +64,8 @@ CSkSplatIDMap::~CSkSplatIDMap() = default;
 void CSkSplatIDMap::CopyTo(CSkSplatIDMap& copy)
 {
     Content content;
-    if (m_content.baseResolution > 0) {
+    // The clone's grid is twice the base resolution a side; one past the largest grid comes from damage.
+    if (m_content.baseResolution > 0 && m_content.baseResolution <= kMaxTextureSide / 2) {
         content.baseResolution = m_content.baseResolution;
         content.gridSide = 2 * m_content.baseResolution;
         content.editorValues = m_content.editorValues;
