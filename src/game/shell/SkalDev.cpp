@@ -132,7 +132,7 @@ bool CSkalDev::Initialize(std::int32_t clientWidth, std::int32_t clientHeight)
     m_camera.camera->SetPosition(kCameraStart);
     m_camera.camera->SetTarget(kCameraAim);
     m_camera.camera->SetUp(CSkVector3::UnitY());
-    // PENDING(CSkTextureAtlas_Paged::Initialize): four paged atlases of 512 x 512 in pages of 256 x 256
+    // The interface renderer makes the paged atlases of its pictures itself.
     m_camera.controller = SkNew<CSkController_Camera>();
     m_camera.controller->SetTarget(m_camera.camera.Get());
 

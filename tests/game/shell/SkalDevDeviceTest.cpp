@@ -1,0 +1,89 @@
+#include "game/shell/SkalDev.h"
+
+#include "engine/device/EngineD3D.h"
+#include "engine/device/SwapChain.h"
+#include "engine/renderer/Camera.h"
+#include "engine/renderer/text/FontType.h"
+#include "game/interface/InterfaceManager.h"
+#include "platform/files/FileSystem.h"
+#include "platform/gfx/Device.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+/// The device base started for real in an installation of its own, unseen.
+class SkalDevDeviceTest : public testing::Test {
+protected:
+    SkalDevDeviceTest()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
+        const auto font = platform::ReadWholeFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        if (font)
+            folder.Write("fonts/GAMEFONT.TTF", *font);
+        folder.Write("client.config.ini", "[display]\r\nwindowed mode=1\r\nwindowed width=640\r\n"
+                                          "windowed height=480\r\n");
+        device.SetResourceRoot(folder.Path());
+    }
+    ~SkalDevDeviceTest() override { unsetenv("XDG_DATA_HOME"); }
+
+    static gfx::Device& Driver() { return *SkCast<CSkEngineD3D>(ISkEngine::GetInstance())->GetDevice(); }
+
+    TempFolder folder;
+    CSkalDev device;
+};
+
+TEST_F(SkalDevDeviceTest, StartsOnceAtTheConfiguredSizeWithTheInterfaceOfThatAspect)
+{
+    ASSERT_TRUE(device.Initialize(1024, 768));
+    EXPECT_TRUE(device.IsInitialized());
+    EXPECT_FALSE(device.Initialize(1024, 768)) << "a second start changes nothing";
+    EXPECT_EQ(device.GetClientWidth(), 640u);
+    EXPECT_EQ(device.GetClientHeight(), 480u);
+    EXPECT_EQ(device.GetInterfaceHeight(), 768.0f);
+    EXPECT_EQ(device.GetInterfaceWidth(), 1024.0f);
+    ASSERT_NE(device.GetInterfaceManager(), nullptr);
+    ASSERT_NE(device.GetLargeFont(), nullptr);
+    EXPECT_EQ(device.GetLargeFont()->GetHeight(), 18);
+    ASSERT_NE(device.GetCamera(), nullptr);
+    EXPECT_TRUE(device.RunFrame());
+}
+
+TEST_F(SkalDevDeviceTest, SurvivesAResizeAndALostDevice)
+{
+    ASSERT_TRUE(device.Initialize(1024, 768));
+    EXPECT_TRUE(device.ResizeDevice(800, 400, true, true));
+    EXPECT_EQ(device.GetMainSwapChain()->GetWidth(), 800u);
+    EXPECT_EQ(device.GetInterfaceWidth(), 1536.0f);
+    EXPECT_FALSE(device.ResizeDevice(800, 400, true, true)) << "the same size is no change";
+    device.RunFrame();
+
+    // The driver refuses the first two resets; the frame tries again while the window is active.
+    Driver().ProvokeLoss(2);
+    for (int frame = 0; frame < 10 && Driver().IsLost(); ++frame) {
+        device.WndProc({device.GetWindow(), platform::MessageId::Activate, 1, 0});
+        device.RunFrame();
+    }
+    EXPECT_FALSE(Driver().IsLost());
+    EXPECT_TRUE(device.RunFrame());
+}
+
+TEST_F(SkalDevDeviceTest, WritesTheSettingsFileThatItReads)
+{
+    ASSERT_TRUE(device.Initialize(1024, 768));
+    device.SetCameraDistance(55.0f);
+    device.WriteClientConfig();
+    const auto bytes = platform::ReadWholeFile(folder.Path("client.config.ini"));
+    ASSERT_TRUE(bytes);
+    const std::string text(bytes->begin(), bytes->end());
+    EXPECT_NE(text.find("windowed width=640"), std::string::npos) << text;
+    EXPECT_NE(text.find("camera distance=55.000000"), std::string::npos);
+    // A file with a display section leaves the card's preset out, so no quality was set.
+    EXPECT_NE(text.find("quality=0"), std::string::npos);
+}
+
+} // namespace
