@@ -6,6 +6,7 @@
 #include "gamedata/schema/GameObjDbStructEx.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <span>
 #include <vector>

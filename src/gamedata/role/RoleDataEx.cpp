@@ -308,7 +308,8 @@ void RoleDataEx::TickCooldowns()
     int count = m_base.RunningCooldownCount;
     for (int i = 0; i < count;) {
         std::int32_t& counter = m_base.Cooldown[m_base.RunningCooldown[i]];
-        if (--counter > 0) {
+        CountDown(counter);
+        if (counter > 0) {
             ++i;
             continue;
         }
@@ -324,7 +325,7 @@ void RoleDataEx::TickCountdowns()
     ClampCount(store.CountdownCount, PlayerStoreBlock::kCountdownCount);
     const std::span entries(store.Countdown, static_cast<std::size_t>(store.CountdownCount));
     for (CountdownEntry& entry : entries)
-        --entry.Time;
+        CountDown(entry.Time);
     const auto kept =
         std::remove_if(entries.begin(), entries.end(), [](const CountdownEntry& e) { return e.Time <= 0; });
     std::fill(kept, entries.end(), CountdownEntry{});
@@ -335,13 +336,13 @@ void RoleDataEx::CountPlayTime()
 {
     const auto offset = static_cast<std::int16_t>(GetRoleID() & 0xFFFF);
     if ((static_cast<std::int64_t>(GetTickCount()) - offset) % kTicksPerPlayTimeStep == 0) {
-        ++m_base.PlayTime;
-        ++ActiveClass().PlayTime;
+        CountUp(m_base.PlayTime);
+        CountUp(ActiveClass().PlayTime);
         for (std::int32_t& counter : m_store->TimedCounter)
             if (counter >= 0)
                 --counter;
     }
-    --m_store->PlayTimeQuota;
+    CountDown(m_store->PlayTimeQuota);
 }
 
 void RoleDataEx::TickUpdate(bool flagsOnly)

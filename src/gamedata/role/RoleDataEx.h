@@ -184,7 +184,7 @@ struct AttributeValues {
     float MoveBase;
     float MaxMoveSpeed;
     float TitleBonus;
-    bool NoPowerMaxima;
+    ByteBool NoPowerMaxima; ///< Zeroes the three power maxima.
     std::array<float, kAbilityCount> R;
     std::array<float, kAbilityCount> Q;
     std::array<float, kAbilityCount> S;

@@ -163,8 +163,7 @@ void RoleDataEx::ProcessPendingBuffRemoval()
 void RoleDataEx::TickBuffTimes()
 {
     for (int i = 0; i < ClampedBuffCount(m_base); ++i)
-        if (m_base.Buff[i].Time > INT32_MIN)
-            --m_base.Buff[i].Time;
+        CountDown(m_base.Buff[i].Time);
 }
 
 std::int32_t RoleDataEx::GetBuffLevel(std::int32_t magicId) const

@@ -1,5 +1,7 @@
 #include "gamedata/role/RoleDataEx.h"
 
+#include "engine/core/Numeric.h"
+
 #include "gamedata/role/RoleGlobals.h"
 #include "gamedata/schema/CampRelationTable.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
@@ -150,7 +152,7 @@ HateEntry* RoleDataEx::GetOrAddHateEntry(std::int32_t roleId, std::int32_t dbId)
     }
     HateEntry* lowest = &list.Entries[0];
     for (HateEntry& entry : list.Entries)
-        if (static_cast<std::int64_t>(entry.Total()) < static_cast<std::int64_t>(lowest->Total()))
+        if (FloatToInt<std::int64_t>(entry.Total()) < FloatToInt<std::int64_t>(lowest->Total()))
             lowest = &entry;
     *lowest = {dbId, roleId, 0, 0, 0, -1};
     return lowest;

@@ -244,7 +244,8 @@ std::int32_t RoleDataEx::CountSlots(std::span<ItemFieldStruct> slots, std::int32
 {
     std::int64_t total = 0;
     for (const ItemFieldStruct& item : slots)
-        if (item.ObjID == id && (includePending || item.PendingMark <= 0) &&
+        // A mark of -1, like any other, means that a request about the stack is open.
+        if (item.ObjID == id && (includePending || item.PendingMark == 0) &&
             (item.ItemFlags & ItemFieldStruct::kLocked) == 0)
             total += item.Count;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(total, INT32_MIN, INT32_MAX));
@@ -361,7 +362,7 @@ bool RoleDataEx::AddTitle(std::int32_t id)
     if (!IsTitle(GetObj(id)) || !BitFlags2048::Valid(bit) || m_store->Titles.GetFlag(bit))
         return false;
     m_store->Titles.SetFlag(bit);
-    ++m_store->TitleCount;
+    CountUp(m_store->TitleCount);
     SetChanged(RoleUpdateEvent::kAbility);
     return true;
 }
@@ -372,7 +373,7 @@ bool RoleDataEx::RemoveTitle(std::int32_t id)
     if (!IsTitle(GetObj(id)) || !m_store->Titles.GetFlag(bit))
         return false;
     m_store->Titles.ClearFlag(bit);
-    --m_store->TitleCount;
+    CountDown(m_store->TitleCount);
     if (m_base.TitleID == id)
         m_base.TitleID = 0;
     SetChanged(RoleUpdateEvent::kAbility);

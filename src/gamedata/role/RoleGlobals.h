@@ -2,6 +2,8 @@
 
 #include "gamedata/role/RoleDataEx.h"
 
+#include <climits>
+
 /// The globals that the role data's topics share. Main thread only.
 struct RoleGlobals {
     RoleDataHooks hooks;
@@ -26,3 +28,16 @@ struct RoleGlobals {
 };
 
 RoleGlobals& GetRoleGlobals();
+
+/// Counters from the server may hold any value; these stop at the ends of the range.
+inline void CountUp(std::int32_t& counter)
+{
+    if (counter < INT32_MAX)
+        ++counter;
+}
+
+inline void CountDown(std::int32_t& counter)
+{
+    if (counter > INT32_MIN)
+        --counter;
+}

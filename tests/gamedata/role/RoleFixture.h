@@ -25,6 +25,7 @@ protected:
         for (std::size_t p = 0; p < PlayerStoreBlock::kBagPositions; ++p)
             role->Store().ClientData[p] = static_cast<std::uint8_t>(60 + p);
         role->Base().Job = 1;
+        role->Base().SubJob = -1;
         role->Store().Classes[1].Header.Level = 10;
         role->Attr().Values.Level = 10;
     }
