@@ -11,7 +11,6 @@
 #include "platform/os/Termination.h"
 #include "platform/services/CrashReport.h"
 #include "platform/services/TicketPlatform.h"
-#include "platform/sockets/Adapters.h"
 #include "platform/text/Ascii.h"
 #include "util/FileVersionInfo.h"
 #include "util/Format.h"
@@ -129,7 +128,9 @@ int RunClient(std::string_view commandLine, int showCommand)
 {
     OpenLogFile(kLogListFile);
     const std::string versionText = ProgramVersionText();
-    const platform::AdapterAddress adapter = platform::FirstAdapterAddress().value_or(platform::AdapterAddress{});
+    AdapterRecord adapter;
+    std::string macText;
+    ReadAdapterAddresses(&adapter, &macText);
 
     BootConfig boot;
     ReadBootConfig(boot);
@@ -150,6 +151,7 @@ int RunClient(std::string_view commandLine, int showCommand)
     // the adapter's IP as the login server address, the notice and activation addresses, the region from
     // LoadLocalization, the client and server versions, the version address and the download port
     static_cast<void>(adapter);
+    static_cast<void>(macText);
     static_cast<void>(versionText);
     // PENDING(CGameMain::SetItemMallEnabled): the item mall and second shop switches, addresses and page size
     // PENDING(CGameMain::IsCountry): one copy only in region "KR"; the version gate of "JP" and "TW"

@@ -4,13 +4,14 @@
 #include "platform/files/Paths.h"
 #include "platform/os/Clock.h"
 #include "platform/services/Programs.h"
+#include "util/Format.h"
 
 void LauncherOpera::ReplaceLauncher()
 {
     const std::string folder = std::string(platform::FolderOf(platform::ProgramPath())) + "/";
     platform::SleepMs(m_pauseBeforeMs);
-    StopProcessByPath(folder + kLauncher);
-    StopProcessByPath(folder + kNewLauncher);
+    StopProcessByPath(FormatText("%slauncher.exe", folder));
+    StopProcessByPath(FormatText("%s_launcher.exe", folder));
     platform::SleepMs(m_pauseAfterMs);
 
     if (!platform::FileExists(kLauncher) || !platform::FileExists(kNewLauncher))

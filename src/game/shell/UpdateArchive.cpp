@@ -2,6 +2,8 @@
 
 #include "engine/core/ByteReader.h"
 #include "platform/files/Paths.h"
+#include "platform/os/DebugOutput.h"
+#include "platform/sockets/Adapters.h"
 #include "util/Format.h"
 #include "util/IniFile.h"
 
@@ -108,7 +110,7 @@ UpdateArchive::~UpdateArchive()
         unzClose(m_archive);
 }
 
-bool UpdateArchive::ReadIni(IniFile& ini, std::string_view entry)
+bool UpdateArchive::ReadArchiveIni(IniFile& ini, std::string_view entry)
 {
     if (!m_archive)
         return false;
@@ -150,6 +152,17 @@ bool UpdateArchive::ReadIni(IniFile& ini, std::string_view entry)
     return ini.LoadData(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
 }
 
+void ReadAdapterAddresses(AdapterRecord* adapter, std::string* mac)
+{
+    const std::optional<platform::AdapterAddress> found = platform::FirstAdapterAddress();
+    if (!found)
+        platform::DebugOutput("dwStatus == ERROR_SUCCESS");
+    if (adapter)
+        *adapter = {found ? found->ip.substr(0, 15) : std::string(), 0};
+    if (mac)
+        *mac = found ? found->mac : std::string();
+}
+
 std::string UpdateArchivePassword()
 {
     const char* password = std::getenv(UpdateArchive::kPasswordVariable);
@@ -159,7 +172,7 @@ std::string UpdateArchivePassword()
 bool ReadArchiveEntry(IniFile& ini, std::string_view entry, std::string_view archivePath)
 {
     UpdateArchive archive(archivePath, UpdateArchivePassword());
-    return archive.ReadIni(ini, entry);
+    return archive.ReadArchiveIni(ini, entry);
 }
 
 IniFile& ServerListIni()
@@ -192,8 +205,8 @@ void ReadBootConfig(BootConfig& config, std::string_view archivePath)
     UpdateArchive archive(archivePath, UpdateArchivePassword());
     IniFile install;
     IniFile localization;
-    archive.ReadIni(install, "install.ini");
-    archive.ReadIni(localization, "localization.ini");
+    archive.ReadArchiveIni(install, "install.ini");
+    archive.ReadArchiveIni(localization, "localization.ini");
 
     install.SetSection("BOOT");
     const std::string region = install.GetStr("select", kDefaultRegion);
@@ -203,11 +216,11 @@ void ReadBootConfig(BootConfig& config, std::string_view archivePath)
 
     IniFile update;
     IniFile version;
-    archive.ReadIni(update, FormatText("update_%s.ini", country));
-    archive.ReadIni(ServerListIni(), FormatText("serverlist_%s.ini", country));
-    archive.ReadIni(CrashTextIni(), FormatText("crash_%s.ini", language));
-    archive.ReadIni(version, "version.ini");
-    archive.ReadIni(ImageSwitchIni(), "imageswitch.ini");
+    archive.ReadArchiveIni(update, FormatText("update_%s.ini", country));
+    archive.ReadArchiveIni(ServerListIni(), FormatText("serverlist_%s.ini", country));
+    archive.ReadArchiveIni(CrashTextIni(), FormatText("crash_%s.ini", language));
+    archive.ReadArchiveIni(version, "version.ini");
+    archive.ReadArchiveIni(ImageSwitchIni(), "imageswitch.ini");
 
     update.SetSection("CrashRpt");
     if (std::string savePath = update.GetStr("SavePath"); savePath.size() >= kMinSavePathLength)

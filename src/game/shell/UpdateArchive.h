@@ -29,12 +29,21 @@ public:
     bool IsOpen() const { return m_archive != nullptr; }
     /// Adds the entry's ini text to the ini. False, with the ini as it was, when the entry is missing, empty, too
     /// large or cannot be read with the password.
-    bool ReadIni(IniFile& ini, std::string_view entry);
+    bool ReadArchiveIni(IniFile& ini, std::string_view entry);
 
 private:
     void* m_archive = nullptr;
     std::string m_password;
 };
+
+/// The first network adapter's address texts, as the start-up hands them to the game.
+struct AdapterRecord {
+    std::string ip; ///< at most 15 characters
+    std::int32_t reserved = 0;
+};
+
+/// Fills what is asked for; both stay empty, with a line in the debug output, when the system names no adapter.
+void ReadAdapterAddresses(AdapterRecord* adapter, std::string* mac);
 
 /// The password of the update archive, from its setting.
 std::string UpdateArchivePassword();
