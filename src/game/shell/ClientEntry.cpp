@@ -134,7 +134,8 @@ int RunClient(std::string_view commandLine, int showCommand)
 
     BootConfig boot;
     ReadBootConfig(boot);
-    InstallCrashReporter(boot);
+    if (!platform::IsDebuggerAttached())
+        InstallCrashReporter(boot);
 
     if (IsLauncherUpdate(commandLine)) {
         LauncherOpera launcher;

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -210,6 +212,16 @@ void UninstallCrashReport()
 bool IsCrashReportInstalled()
 {
     return installed != nullptr;
+}
+
+bool IsDebuggerAttached()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("TracerPid:"))
+            return line.find_first_of("123456789") != std::string::npos;
+    return false;
 }
 
 void AddCrashReportFile(std::string_view path, std::string_view description)

@@ -20,6 +20,9 @@ bool InstallCrashReport(const CrashReportSettings& settings);
 void UninstallCrashReport();
 bool IsCrashReportInstalled();
 
+/// Whether a debugger follows this process, which then sees a crash itself.
+bool IsDebuggerAttached();
+
 /// Attaches a file to every report from now on. Its path must be one of this system.
 void AddCrashReportFile(std::string_view path, std::string_view description);
 

@@ -87,3 +87,19 @@ TEST_F(SkalDevDeviceTest, WritesTheSettingsFileThatItReads)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SkalDevDeviceTest, AWorldThatCannotBeOpenedLeavesNoTerrainButAnEnvironment)
+{
+    ASSERT_TRUE(device.Initialize(1024, 768));
+    EXPECT_FALSE(device.LoadWorld("worlds\\missing.wdb"));
+    EXPECT_EQ(device.GetTerrain(), nullptr);
+    EXPECT_NE(device.GetEnvironment(), nullptr);
+    EXPECT_TRUE(device.GetWorldFile().empty());
+    EXPECT_EQ(device.FindPath({}, {100.0f, 0.0f, 0.0f}), CSkalDev::PathResult::NotFound);
+    EXPECT_FALSE(device.LoadWorld(nullptr));
+    EXPECT_TRUE(device.RunFrame());
+}
+
+} // namespace

@@ -101,6 +101,11 @@ TEST(ServicesTest, ACrashLeavesAReportWithTheSignalAndTheAttachedFiles)
     EXPECT_TRUE(std::filesystem::exists(written[0] / "client.config.ini"));
 }
 
+TEST(ServicesTest, NoDebuggerFollowsATestRun)
+{
+    EXPECT_FALSE(platform::IsDebuggerAttached());
+}
+
 TEST(ServicesTest, AnErrorCaughtByTheProgramLeavesAReportAndTheProgramGoesOn)
 {
     EXPECT_EQ(platform::GenerateErrorReport("nothing installed"), "");
