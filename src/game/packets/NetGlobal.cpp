@@ -3,6 +3,7 @@
 #include "game/packets/PacketModule.h"
 #include "gamedata/database/ObjDbFile.h"
 #include "gamedata/database/ObjectDataClass.h"
+#include "gamedata/role/RoleDataEx.h"
 #include "net/session/CliNetTavik.h"
 #include "net/session/SessionLog.h"
 #include "net/transport/NetBridge.h"
@@ -151,13 +152,14 @@ void CNetGlobal::TenthSecondStep()
     GetMainManager().Process();
     s_tickTimeStamp = platform::TickMs();
     GetBattleManager().Process();
-    // PENDING(RoleDataEx::TickCooldowns): the player's cooldowns run down.
+    GetPlayerRole().TickCooldowns();
     // PENDING(CNetCli_Login_Child::OnTimeProc): then the movement module's tenth-second step.
 }
 
 void CNetGlobal::SecondStep()
 {
-    // PENDING(RoleDataEx::TickUpdate): the player's role data without flags only, then RoleDataEx::ClockTick.
+    GetPlayerRole().TickUpdate();
+    RoleDataEx::ClockTick();
 }
 
 bool CNetGlobal::Init(std::string_view path, std::string_view countryCode, std::string_view languageCode)
@@ -169,8 +171,7 @@ bool CNetGlobal::Init(std::string_view path, std::string_view countryCode, std::
     GetMainManager().Init();
     GetBattleManager().Init();
     InitPacketModules();
-    // PENDING(RoleDataEx::SetHooks): the object lookup (CNetGlobal::GetObj), the change hook and the database's
-    // key-item spell, rune pair, next rune and constant lookups.
+    SetRoleDataHooks();
     return databaseLoaded;
 }
 
@@ -181,6 +182,33 @@ void CNetGlobal::Release()
     ObjectDataClass::Release();
     ReleasePacketModules();
     s_started = false;
+}
+
+PlayerRoleObject& CNetGlobal::GetPlayerRole()
+{
+    static PlayerRoleObject role;
+    return role;
+}
+
+void CNetGlobal::SetRoleDataHooks()
+{
+    RoleDataHooks& hooks = RoleDataEx::Hooks();
+    hooks.getObj = &CNetGlobal::GetObj;
+    // PENDING(CNetGlobal::OnRoleChanged): the change hook, which turns the player's change flags into recomputes and
+    // interface events.
+    hooks.runePair = [](const GameObjDbStructEx* a, const GameObjDbStructEx* b) -> const GameObjDbStructEx* {
+        const ObjectDataClass* database = ObjectDataClass::GetInstance();
+        return database ? database->GetRuneFusionResult(a, b) : nullptr;
+    };
+    hooks.nextRune = [](const GameObjDbStructEx* rune) -> const GameObjDbStructEx* {
+        const ObjectDataClass* database = ObjectDataClass::GetInstance();
+        return database ? database->GetNextLevelRune(rune) : nullptr;
+    };
+    hooks.constants = []() -> const SysKeyValueStruct* {
+        const ObjectDataClass* database = ObjectDataClass::GetInstance();
+        return database ? &database->GetSysKeyValueStruct() : nullptr;
+    };
+    // The database names no spell for the special key items, so that lookup keeps its default.
 }
 
 void CNetGlobal::OnRoleDataLoaded()

@@ -8,6 +8,7 @@
 
 class CliNetTavik;
 class GameObjDbStructEx;
+class PlayerRoleObject;
 class Schedular;
 
 /// The game's one point of contact with the network: the two connection managers, the game servers that the player
@@ -70,6 +71,8 @@ public:
     static void Release();
     static bool IsStarted() { return s_started; }
 
+    /// The player's role data, which windows, packet modules and scripts read.
+    static PlayerRoleObject& GetPlayerRole();
     /// The player's role data has been filled.
     static void OnRoleDataLoaded();
     static bool IsEnteredWorld() { return s_enteredWorld; }
@@ -89,6 +92,8 @@ protected:
 private:
     static void TenthSecondStep();
     static void SecondStep();
+    /// Where the role data finds records, runes and constants, and reports its changes.
+    static void SetRoleDataHooks();
 
     static inline std::int32_t s_masterServerId = kNotConnected;
     static inline std::int32_t s_battleServerId = kNotConnected;

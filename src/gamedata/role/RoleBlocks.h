@@ -174,7 +174,7 @@ struct CountdownEntry {
 
 /// What the server sends of the player alone: classes, bag, bank, equipment sets, money, quests, titles, cards and
 /// the value arrays that role values reach.
-struct PlayerStoreBlock {
+struct PlayerStore {
     static constexpr std::size_t kClassCount = 16;
     static constexpr std::size_t kBodyCount = 240;
     static constexpr std::size_t kBankCount = 300;
@@ -185,12 +185,17 @@ struct PlayerStoreBlock {
     static constexpr std::size_t kLedgerDays = 30;
     static constexpr std::size_t kCountdownCount = 20;
     static constexpr std::size_t kPetSlotSize = 840;
+    static constexpr std::size_t kPetValuesAt = 32;
     /// Body slots 50..54 are the combination box.
     static constexpr std::size_t kMagicBoxFirst = 50;
     static constexpr std::size_t kMagicBoxCount = 5;
     // Places in ClientData
     static constexpr std::size_t kPetBarFlags = 254;
     static constexpr std::size_t kWornSetNumber = 255;
+
+    /// Clears what a new store must not carry over: the title, card and quest bits, the queue's count, the pets'
+    /// states and a few words that only the server reads.
+    void Reset();
 
     std::int32_t reserved1;
     ClassBlock Classes[kClassCount];
@@ -224,8 +229,10 @@ struct PlayerStoreBlock {
     std::int32_t TitleCount;
     std::int32_t Value7012;
     std::uint8_t reserved8[40];
-    std::int32_t PlayTimeQuota; ///< Seconds; role value 39.
-    std::uint8_t reserved9[4404];
+    std::int32_t PlayTimeQuota;                ///< Seconds; role value 39.
+    CountdownEntry Countdown[kCountdownCount]; ///< Recipes that may not be made again yet.
+    std::int32_t CountdownCount;
+    std::uint8_t reserved9[4240];
     float GoodEvil; ///< Role value 40.
     std::uint8_t reserved10[4];
     std::int32_t Value41;
@@ -238,10 +245,8 @@ struct PlayerStoreBlock {
     std::int32_t LedgerDay;
     std::int32_t Ledger[kLedgerDays]; ///< Account money gained on each of the last days, oldest first.
     std::int32_t LedgerCurrent;
-    std::uint8_t reserved12[32];
-    /// Role values 3000..3599: six pets of 840 bytes. The sixth one's last 32 bytes are where the values that follow
-    /// are kept, which no role value reaches.
-    std::uint8_t Pets[5008];
+    /// Six pets of 840 bytes. Role values 3000..3599 reach their fields from the 32nd byte on.
+    std::uint8_t Pets[6 * kPetSlotSize];
     std::int32_t Value2998;
     std::int32_t Value2999;
     float Value53; ///< 0..25000.
@@ -258,9 +263,7 @@ struct PlayerStoreBlock {
     float ValueGate; ///< Role values 60 and 61 read 0 while it is negative.
     std::int32_t Value61;
     std::int32_t Value62;
-    CountdownEntry Countdown[kCountdownCount]; ///< Recipes that may not be made again yet.
-    std::int32_t CountdownCount;
-    std::uint8_t reserved15[956];
+    std::uint8_t reserved15[1120];
     std::int32_t Values10000[500];
     std::uint8_t reserved16[2416];
     std::int32_t Value7054;
@@ -286,30 +289,30 @@ struct PlayerStoreBlock {
     std::int32_t Value85;
     std::uint8_t reserved20[1216];
 };
-static_assert(sizeof(PlayerStoreBlock) == 90192);
-static_assert(offsetof(PlayerStoreBlock, Classes) == 4 && offsetof(PlayerStoreBlock, Value45) == 16964 &&
-              offsetof(PlayerStoreBlock, Body) == 17008 && offsetof(PlayerStoreBlock, BodyCount) == 33328 &&
-              offsetof(PlayerStoreBlock, Money) == 33332 && offsetof(PlayerStoreBlock, Bank) == 33340 &&
-              offsetof(PlayerStoreBlock, BankCount) == 53740 && offsetof(PlayerStoreBlock, EQSets) == 53752 &&
-              offsetof(PlayerStoreBlock, Titles) == 61264 && offsetof(PlayerStoreBlock, Cards) == 61520 &&
-              offsetof(PlayerStoreBlock, ClientData) == 61808 && offsetof(PlayerStoreBlock, QuestLog) == 62064 &&
-              offsetof(PlayerStoreBlock, QuestDone) == 62424 && offsetof(PlayerStoreBlock, DailyQuestGroup) == 63456 &&
-              offsetof(PlayerStoreBlock, QuestDoneToday) == 63536 && offsetof(PlayerStoreBlock, TimedCounter) == 64732);
-static_assert(offsetof(PlayerStoreBlock, Values4000) == 65532 && offsetof(PlayerStoreBlock, TitleCount) == 69536 &&
-              offsetof(PlayerStoreBlock, Value7012) == 69540 && offsetof(PlayerStoreBlock, PlayTimeQuota) == 69584 &&
-              offsetof(PlayerStoreBlock, GoodEvil) == 73992 && offsetof(PlayerStoreBlock, Points) == 74012 &&
-              offsetof(PlayerStoreBlock, Queue) == 74016 && offsetof(PlayerStoreBlock, LedgerDay) == 75416 &&
-              offsetof(PlayerStoreBlock, LedgerCurrent) == 75540 && offsetof(PlayerStoreBlock, Pets) == 75576 &&
-              offsetof(PlayerStoreBlock, Value2998) == 80584 && offsetof(PlayerStoreBlock, Value53) == 80592 &&
-              offsetof(PlayerStoreBlock, Value54) == 80604 && offsetof(PlayerStoreBlock, CraftSpeed) == 80608 &&
-              offsetof(PlayerStoreBlock, Value8000) == 81832 && offsetof(PlayerStoreBlock, IdListCount) == 82636 &&
-              offsetof(PlayerStoreBlock, Values950) == 82680 && offsetof(PlayerStoreBlock, Value60) == 82760 &&
-              offsetof(PlayerStoreBlock, Value62) == 82772 && offsetof(PlayerStoreBlock, Values10000) == 83896);
-static_assert(offsetof(PlayerStoreBlock, Value7054) == 88312 && offsetof(PlayerStoreBlock, AbilityTitles) == 88328 &&
-              offsetof(PlayerStoreBlock, Value75) == 88488 && offsetof(PlayerStoreBlock, Currency76) == 88500 &&
-              offsetof(PlayerStoreBlock, Flags256) == 88504 && offsetof(PlayerStoreBlock, Currency77) == 88536 &&
-              offsetof(PlayerStoreBlock, Currency87) == 88564 && offsetof(PlayerStoreBlock, Values1500) == 88568 &&
-              offsetof(PlayerStoreBlock, Value85) == 88972);
+static_assert(sizeof(PlayerStore) == 90192);
+static_assert(offsetof(PlayerStore, Classes) == 4 && offsetof(PlayerStore, Value45) == 16964 &&
+              offsetof(PlayerStore, Body) == 17008 && offsetof(PlayerStore, BodyCount) == 33328 &&
+              offsetof(PlayerStore, Money) == 33332 && offsetof(PlayerStore, Bank) == 33340 &&
+              offsetof(PlayerStore, BankCount) == 53740 && offsetof(PlayerStore, EQSets) == 53752 &&
+              offsetof(PlayerStore, Titles) == 61264 && offsetof(PlayerStore, Cards) == 61520 &&
+              offsetof(PlayerStore, ClientData) == 61808 && offsetof(PlayerStore, QuestLog) == 62064 &&
+              offsetof(PlayerStore, QuestDone) == 62424 && offsetof(PlayerStore, DailyQuestGroup) == 63456 &&
+              offsetof(PlayerStore, QuestDoneToday) == 63536 && offsetof(PlayerStore, TimedCounter) == 64732);
+static_assert(offsetof(PlayerStore, Values4000) == 65532 && offsetof(PlayerStore, TitleCount) == 69536 &&
+              offsetof(PlayerStore, Value7012) == 69540 && offsetof(PlayerStore, PlayTimeQuota) == 69584 &&
+              offsetof(PlayerStore, GoodEvil) == 73992 && offsetof(PlayerStore, Points) == 74012 &&
+              offsetof(PlayerStore, Queue) == 74016 && offsetof(PlayerStore, LedgerDay) == 75416 &&
+              offsetof(PlayerStore, LedgerCurrent) == 75540 && offsetof(PlayerStore, Pets) == 75544 &&
+              offsetof(PlayerStore, Value2998) == 80584 && offsetof(PlayerStore, Value53) == 80592 &&
+              offsetof(PlayerStore, Value54) == 80604 && offsetof(PlayerStore, CraftSpeed) == 80608 &&
+              offsetof(PlayerStore, Value8000) == 81832 && offsetof(PlayerStore, IdListCount) == 82636 &&
+              offsetof(PlayerStore, Values950) == 82680 && offsetof(PlayerStore, Value60) == 82760 &&
+              offsetof(PlayerStore, Value62) == 82772 && offsetof(PlayerStore, Values10000) == 83896);
+static_assert(offsetof(PlayerStore, Value7054) == 88312 && offsetof(PlayerStore, AbilityTitles) == 88328 &&
+              offsetof(PlayerStore, Value75) == 88488 && offsetof(PlayerStore, Currency76) == 88500 &&
+              offsetof(PlayerStore, Flags256) == 88504 && offsetof(PlayerStore, Currency77) == 88536 &&
+              offsetof(PlayerStore, Currency87) == 88564 && offsetof(PlayerStore, Values1500) == 88568 &&
+              offsetof(PlayerStore, Value85) == 88972);
 
 /// The client's own record of the player's relations: role values 1000..1019 and the names that the player lists.
 struct RelationBlock {
@@ -364,15 +367,20 @@ struct ScratchBlock {
     std::int32_t SkillList[kSkillListCount];
     std::uint8_t reserved3[80];
     std::int32_t Values1100[20];
+    std::int32_t Word1392; ///< -1 in a new block.
+    std::uint8_t reserved4[57];
+    char Text1453[64]; ///< Empty in a new block.
+    std::uint8_t reserved5[3];
     SpecialListEntry SpecialList[11];
     std::int32_t PassiveCount;
     std::int32_t PassiveSkill[kPassiveCapacity]; ///< The passive skills that the attribute pass applies.
     float PassiveLevel[kPassiveCapacity];
-    std::uint8_t reserved4[7336];
+    std::uint8_t reserved6[7208];
     float Values8500[10];
-    std::uint8_t reserved5[36];
+    std::uint8_t reserved7[36];
 };
 static_assert(sizeof(ScratchBlock) == 9840 && offsetof(ScratchBlock, SkillList) == 32 &&
+              offsetof(ScratchBlock, Word1392) == 1392 && offsetof(ScratchBlock, Text1453) == 1453 &&
               offsetof(ScratchBlock, Values1100) == 1312 && offsetof(ScratchBlock, Values8500) == 9764);
 
 /// The head of a role: its kind and ids. The server sends the first 236 bytes.

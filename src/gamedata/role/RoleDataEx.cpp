@@ -14,17 +14,30 @@ namespace {
 /// The blocks that every role but the player's shares.
 struct SharedBlocks {
     RelationBlock relation{};
-    PlayerStoreBlock store{};
+    PlayerStore store{};
     ScratchBlock scratch{};
 };
 
 SharedBlocks& Shared()
 {
-    static const auto blocks = std::make_unique<SharedBlocks>();
+    static const auto blocks = [] {
+        auto made = std::make_unique<SharedBlocks>();
+        made->store.Reset();
+        return made;
+    }();
     return *blocks;
 }
 
 constexpr int kTicksPerPlayTimeStep = 600;
+constexpr std::int32_t kFullPlayTimeQuota = 2592000; ///< Thirty days in seconds.
+constexpr std::int32_t kBlockMark = 1234567890;
+
+/// A word at a place of a block that no field names.
+template <class Block>
+void StoreWordAt(Block* block, std::size_t offset, std::int32_t value)
+{
+    std::memcpy(reinterpret_cast<std::uint8_t*>(block) + offset, &value, sizeof value);
+}
 
 } // namespace
 
@@ -77,16 +90,57 @@ RoleDataEx::~RoleDataEx()
     ReleaseOwned();
 }
 
-void RoleDataEx::UseOwnBlocks(RelationBlock& relation, PlayerStoreBlock& store, ScratchBlock& scratch)
+void RoleDataEx::UseOwnBlocks(RelationBlock& relation, PlayerStore& store, ScratchBlock& scratch)
 {
     m_relation = &relation;
     m_store = &store;
     m_scratch = &scratch;
 }
 
-PlayerRoleData::PlayerRoleData()
+PlayerRoleObject::PlayerRoleObject()
 {
+    m_ownStore.Reset();
     UseOwnBlocks(m_ownRelation, m_ownStore, m_ownScratch);
+    Reset();
+}
+
+void PlayerRoleObject::Reset()
+{
+    RoleDataEx::Reset();
+    std::memset(&m_ownRelation, 0, sizeof m_ownRelation);
+    std::memset(&m_ownStore, 0, sizeof m_ownStore);
+    constexpr std::size_t kMarkedRecords = 82884;
+    constexpr std::size_t kMarkedRecordSize = 112;
+    for (std::size_t i = 0; i < 10; ++i)
+        StoreWordAt(&m_ownStore, kMarkedRecords + kMarkedRecordSize * i, -1);
+    std::memset(&m_ownScratch, 0, sizeof m_ownScratch);
+    m_ownScratch.Word1392 = -1;
+    m_ownStore.PlayTimeQuota = kFullPlayTimeQuota;
+
+    // The server recognises the blocks of a client by this word at their start.
+    StoreWordAt(&Head(), RoleHead::kWireSize, kBlockMark);
+    StoreWordAt(&Base(), 0, kBlockMark);
+    StoreWordAt(&m_ownStore, 0, kBlockMark);
+    StoreWordAt(&m_ownRelation, 0, kBlockMark);
+}
+
+void PlayerStore::Reset()
+{
+    struct Span {
+        std::size_t offset;
+        std::size_t size;
+    };
+    static constexpr Span kCleared[] = {
+        {61232, 1}, {61264, 256}, {61520, 256}, {61776, 32}, {62424, 1024}, {63536, 1024}, {64724, 4},
+        {69548, 1}, {75376, 4},   {86304, 4},   {88308, 4},  {88464, 4},    {88504, 32},
+    };
+    auto* bytes = reinterpret_cast<std::uint8_t*>(this);
+    for (const Span& span : kCleared)
+        std::memset(bytes + span.offset, 0, span.size);
+    for (std::size_t pet = 0; pet < 6; ++pet) {
+        bytes[75544 + kPetSlotSize * pet] = 0;
+        std::memset(bytes + 75748 + kPetSlotSize * pet, 0, 4);
+    }
 }
 
 RoleDataHooks& RoleDataEx::Hooks()
@@ -223,26 +277,25 @@ void CheckRunningCooldowns(RoleBaseBlock& base)
 }
 
 /// The bag order must show each body slot of the pages once.
-void CheckBagOrder(PlayerStoreBlock& store)
+void CheckBagOrder(PlayerStore& store)
 {
     constexpr int kFirstPageSlot = 60;
-    std::array<bool, PlayerStoreBlock::kBodyCount> seen{};
+    std::array<bool, PlayerStore::kBodyCount> seen{};
     bool valid = true;
-    for (std::size_t p = 0; p < PlayerStoreBlock::kBagPositions && valid; ++p) {
+    for (std::size_t p = 0; p < PlayerStore::kBagPositions && valid; ++p) {
         const int slot = store.ClientData[p];
-        valid = slot >= kFirstPageSlot && slot < static_cast<int>(PlayerStoreBlock::kBodyCount) && !seen[slot];
+        valid = slot >= kFirstPageSlot && slot < static_cast<int>(PlayerStore::kBodyCount) && !seen[slot];
         if (valid)
             seen[slot] = true;
     }
     if (!valid)
-        for (std::size_t p = 0; p < PlayerStoreBlock::kBagPositions; ++p)
+        for (std::size_t p = 0; p < PlayerStore::kBagPositions; ++p)
             store.ClientData[p] = static_cast<std::uint8_t>(kFirstPageSlot + p);
 }
 
 } // namespace
 
-void RoleDataEx::ApplyBlock(const RoleBaseBlock& base, const PlayerStoreBlock& store, const void* head,
-                            std::size_t headSize)
+void RoleDataEx::ApplyBlock(const RoleBaseBlock& base, const PlayerStore& store, const void* head, std::size_t headSize)
 {
     m_base = base;
     *m_store = store;
@@ -252,8 +305,8 @@ void RoleDataEx::ApplyBlock(const RoleBaseBlock& base, const PlayerStoreBlock& s
     // The server's counts index arrays of ours, so they are held to their capacities before anything reads them.
     ClampCount(m_base.BuffCount, RoleBaseBlock::kBuffCapacity);
     CheckRunningCooldowns(m_base);
-    ClampCount(m_store->QueueCount, PlayerStoreBlock::kQueueCount);
-    ClampCount(m_store->CountdownCount, PlayerStoreBlock::kCountdownCount);
+    ClampCount(m_store->QueueCount, PlayerStore::kQueueCount);
+    ClampCount(m_store->CountdownCount, PlayerStore::kCountdownCount);
     ClampCount(m_store->IdListCount, std::size(m_store->IdList));
     CheckBagOrder(*m_store);
 
@@ -321,8 +374,8 @@ void RoleDataEx::TickCooldowns()
 
 void RoleDataEx::TickCountdowns()
 {
-    PlayerStoreBlock& store = *m_store;
-    ClampCount(store.CountdownCount, PlayerStoreBlock::kCountdownCount);
+    PlayerStore& store = *m_store;
+    ClampCount(store.CountdownCount, PlayerStore::kCountdownCount);
     const std::span entries(store.Countdown, static_cast<std::size_t>(store.CountdownCount));
     for (CountdownEntry& entry : entries)
         CountDown(entry.Time);

@@ -315,7 +315,7 @@ public:
     /// Takes a snapshot from the server: the base block, the player block and the head's first bytes. The role becomes
     /// the player, everything is recomputed and flagged, cooldowns go from seconds to tenths, and the account-money
     /// ledger is added up.
-    void ApplyBlock(const RoleBaseBlock& base, const PlayerStoreBlock& store, const void* head, std::size_t headSize);
+    void ApplyBlock(const RoleBaseBlock& base, const PlayerStore& store, const void* head, std::size_t headSize);
     /// -1 clears the deadline; 0 tells the deadline hook at once.
     void SetDeadline(std::int32_t milliseconds, std::string_view text);
     bool IsDeadlinePassed() const;
@@ -331,8 +331,8 @@ public:
     const RoleBaseBlock& Base() const { return m_base; }
     AttributeBlock& Attr() { return m_attr; }
     const AttributeBlock& Attr() const { return m_attr; }
-    PlayerStoreBlock& Store() { return *m_store; }
-    const PlayerStoreBlock& Store() const { return *m_store; }
+    PlayerStore& Store() { return *m_store; }
+    const PlayerStore& Store() const { return *m_store; }
     RelationBlock& Relation() { return *m_relation; }
     ScratchBlock& Scratch() { return *m_scratch; }
     const ScratchBlock& Scratch() const { return *m_scratch; }
@@ -551,7 +551,7 @@ public:
 
 protected:
     /// Points the role at blocks of its own instead of the shared ones.
-    void UseOwnBlocks(RelationBlock& relation, PlayerStoreBlock& store, ScratchBlock& scratch);
+    void UseOwnBlocks(RelationBlock& relation, PlayerStore& store, ScratchBlock& scratch);
 
 private:
     struct OwnedBlock;
@@ -575,17 +575,21 @@ private:
     AttributeBlock m_attr;
     OwnedBlock* m_owned = nullptr;
     RelationBlock* m_relation;
-    PlayerStoreBlock* m_store;
+    PlayerStore* m_store;
     ScratchBlock* m_scratch;
 };
 
-/// The player's role, which holds its relation, store and scratch blocks itself.
-class PlayerRoleData : public RoleDataEx {
+/// The player's role, which holds its relation, store and scratch blocks itself. The network layer keeps the one of
+/// the process. Main thread only.
+class PlayerRoleObject : public RoleDataEx {
 public:
-    PlayerRoleData();
+    PlayerRoleObject();
+
+    /// A role of no one: its own blocks cleared, the play-time quota full and the blocks marked.
+    void Reset();
 
 private:
     RelationBlock m_ownRelation{};
-    PlayerStoreBlock m_ownStore{};
+    PlayerStore m_ownStore{};
     ScratchBlock m_ownScratch{};
 };

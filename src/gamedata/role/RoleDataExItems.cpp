@@ -54,12 +54,12 @@ std::int32_t MinutesUntilMorning()
 
 ItemFieldStruct* RoleDataEx::GetBodyItem(int slot)
 {
-    return slot >= 0 && slot < static_cast<int>(PlayerStoreBlock::kBodyCount) ? &m_store->Body[slot] : nullptr;
+    return slot >= 0 && slot < static_cast<int>(PlayerStore::kBodyCount) ? &m_store->Body[slot] : nullptr;
 }
 
 ItemFieldStruct* RoleDataEx::GetBankItem(int slot)
 {
-    return slot >= 0 && slot < static_cast<int>(PlayerStoreBlock::kBankCount) ? &m_store->Bank[slot] : nullptr;
+    return slot >= 0 && slot < static_cast<int>(PlayerStore::kBankCount) ? &m_store->Bank[slot] : nullptr;
 }
 
 ItemFieldStruct* RoleDataEx::GetEqItem(int position)
@@ -68,14 +68,14 @@ ItemFieldStruct* RoleDataEx::GetEqItem(int position)
         return nullptr;
     const int set = position / 100;
     const int slot = position % 100;
-    if (set > static_cast<int>(PlayerStoreBlock::kEqSetCount) || slot >= static_cast<int>(RoleBaseBlock::kEqSlotCount))
+    if (set > static_cast<int>(PlayerStore::kEqSetCount) || slot >= static_cast<int>(RoleBaseBlock::kEqSlotCount))
         return nullptr;
     return set == 0 ? &m_base.EQ[slot] : &m_store->EQSets[set - 1][slot];
 }
 
 int RoleDataEx::SetBodyItem(const ItemFieldStruct& item, int slot)
 {
-    if (slot < 0 || slot >= static_cast<int>(SizeOf(m_store->BodyCount, PlayerStoreBlock::kBodyCount)))
+    if (slot < 0 || slot >= static_cast<int>(SizeOf(m_store->BodyCount, PlayerStore::kBodyCount)))
         return 1;
     m_store->Body[slot] = item;
     SetChanged(RoleUpdateEvent::kBag);
@@ -84,7 +84,7 @@ int RoleDataEx::SetBodyItem(const ItemFieldStruct& item, int slot)
 
 int RoleDataEx::SetBankItem(const ItemFieldStruct& item, int slot)
 {
-    if (slot < 0 || slot >= static_cast<int>(SizeOf(m_store->BankCount, PlayerStoreBlock::kBankCount)))
+    if (slot < 0 || slot >= static_cast<int>(SizeOf(m_store->BankCount, PlayerStore::kBankCount)))
         return 1;
     m_store->Bank[slot] = item;
     SetChanged(RoleUpdateEvent::kBank);
@@ -106,7 +106,7 @@ int RoleDataEx::SetEqItem(const ItemFieldStruct& item, int position)
 
 void RoleDataEx::SwapEquipmentSet(int set)
 {
-    if (set < 0 || set >= static_cast<int>(PlayerStoreBlock::kEqSetCount))
+    if (set < 0 || set >= static_cast<int>(PlayerStore::kEqSetCount))
         return;
     for (std::size_t slot = 0; slot < RoleBaseBlock::kEqSlotCount; ++slot)
         if (!IsKeptBySetSwap(slot))
@@ -116,14 +116,14 @@ void RoleDataEx::SwapEquipmentSet(int set)
 
 int RoleDataEx::GetBagOrder(int position) const
 {
-    if (position < 0 || position >= static_cast<int>(PlayerStoreBlock::kBagPositions))
+    if (position < 0 || position >= static_cast<int>(PlayerStore::kBagPositions))
         return -1;
     return m_store->ClientData[position];
 }
 
 bool RoleDataEx::IsBodySlotOpen(int slot) const
 {
-    if (slot < 0 || slot >= static_cast<int>(PlayerStoreBlock::kBodyCount))
+    if (slot < 0 || slot >= static_cast<int>(PlayerStore::kBodyCount))
         return false;
     if (slot < kFirstRentedBodySlot)
         return true;
@@ -133,7 +133,7 @@ bool RoleDataEx::IsBodySlotOpen(int slot) const
 
 bool RoleDataEx::IsBagSlotUsable(int slot) const
 {
-    if (slot < 0 || slot >= static_cast<int>(PlayerStoreBlock::kBodyCount))
+    if (slot < 0 || slot >= static_cast<int>(PlayerStore::kBodyCount))
         return false;
     if (slot < kFirstRentedBodySlot)
         return true;
@@ -143,7 +143,7 @@ bool RoleDataEx::IsBagSlotUsable(int slot) const
 
 bool RoleDataEx::IsBankSlotOpen(int slot) const
 {
-    if (slot < 0 || slot >= static_cast<int>(PlayerStoreBlock::kBankCount))
+    if (slot < 0 || slot >= static_cast<int>(PlayerStore::kBankCount))
         return false;
     const int page = slot / kBankPageSize;
     if (page < 1 || page > 4)
@@ -182,7 +182,7 @@ int RoleDataEx::FindBodyBagSlot(const ItemFieldStruct* item, bool allowStacking,
         const bool open = page < 2 || m_store->TimedCounter[kBagRentCounter + static_cast<std::size_t>(page) - 2] != -1;
         return open ? GetBodyItem(m_store->ClientData[position]) : nullptr;
     };
-    const int position = FindSlot(PlayerStoreBlock::kBagPositions, slotAt, item, allowStacking, count);
+    const int position = FindSlot(PlayerStore::kBagPositions, slotAt, item, allowStacking, count);
     return position < 0 ? -1 : m_store->ClientData[position];
 }
 
@@ -194,7 +194,7 @@ int RoleDataEx::FindBankSlot(const ItemFieldStruct* item, bool allowStacking, in
             page < 1 || m_store->TimedCounter[kBankRentCounter + static_cast<std::size_t>(page) - 1] != -1;
         return open ? &m_store->Bank[slot] : nullptr;
     };
-    return FindSlot(PlayerStoreBlock::kBankCount, slotAt, item, allowStacking, count);
+    return FindSlot(PlayerStore::kBankCount, slotAt, item, allowStacking, count);
 }
 
 bool RoleDataEx::HoldsObject(std::int32_t id, bool searchBank, bool searchEquipment)
@@ -202,9 +202,9 @@ bool RoleDataEx::HoldsObject(std::int32_t id, bool searchBank, bool searchEquipm
     const auto holds = [id](std::span<const ItemFieldStruct> slots) {
         return std::any_of(slots.begin(), slots.end(), [id](const ItemFieldStruct& item) { return item.ObjID == id; });
     };
-    if (holds({m_store->Body, SizeOf(m_store->BodyCount, PlayerStoreBlock::kBodyCount)}))
+    if (holds({m_store->Body, SizeOf(m_store->BodyCount, PlayerStore::kBodyCount)}))
         return true;
-    if (searchBank && holds({m_store->Bank, SizeOf(m_store->BankCount, PlayerStoreBlock::kBankCount)}))
+    if (searchBank && holds({m_store->Bank, SizeOf(m_store->BankCount, PlayerStore::kBankCount)}))
         return true;
     if (searchEquipment) {
         if (holds(m_base.EQ))
@@ -232,12 +232,12 @@ std::int32_t FindByName(std::span<ItemFieldStruct> slots, std::string_view name)
 
 std::int32_t RoleDataEx::FindBodyItemByName(std::string_view name)
 {
-    return FindByName({m_store->Body, SizeOf(m_store->BodyCount, PlayerStoreBlock::kBodyCount)}, name);
+    return FindByName({m_store->Body, SizeOf(m_store->BodyCount, PlayerStore::kBodyCount)}, name);
 }
 
 std::int32_t RoleDataEx::FindBankItemByName(std::string_view name)
 {
-    return FindByName({m_store->Bank, SizeOf(m_store->BankCount, PlayerStoreBlock::kBankCount)}, name);
+    return FindByName({m_store->Bank, SizeOf(m_store->BankCount, PlayerStore::kBankCount)}, name);
 }
 
 std::int32_t RoleDataEx::CountSlots(std::span<ItemFieldStruct> slots, std::int32_t id, bool includePending)
@@ -255,12 +255,12 @@ std::int32_t RoleDataEx::CountBodyItem(std::int32_t id, bool includePending)
 {
     if (IsTitle(GetObj(id)))
         return m_store->Titles.GetFlag(std::int64_t{id} - kTitleIdBase) ? 1 : 0;
-    return CountSlots({m_store->Body, SizeOf(m_store->BodyCount, PlayerStoreBlock::kBodyCount)}, id, includePending);
+    return CountSlots({m_store->Body, SizeOf(m_store->BodyCount, PlayerStore::kBodyCount)}, id, includePending);
 }
 
 std::int32_t RoleDataEx::CountBankItem(std::int32_t id)
 {
-    return CountSlots({m_store->Bank, SizeOf(m_store->BankCount, PlayerStoreBlock::kBankCount)}, id, false);
+    return CountSlots({m_store->Bank, SizeOf(m_store->BankCount, PlayerStore::kBankCount)}, id, false);
 }
 
 std::int32_t RoleDataEx::CountEquippedItem(std::int32_t id)
@@ -308,7 +308,7 @@ bool RoleDataEx::HasItemTotal(std::int32_t id, std::int32_t count)
 
 std::int32_t RoleDataEx::CountQueuedItem(std::int32_t id) const
 {
-    const std::span queue(m_store->Queue, SizeOf(m_store->QueueCount, PlayerStoreBlock::kQueueCount));
+    const std::span queue(m_store->Queue, SizeOf(m_store->QueueCount, PlayerStore::kQueueCount));
     return static_cast<std::int32_t>(
         std::count_if(queue.begin(), queue.end(), [id](const ItemFieldStruct& item) { return item.ObjID == id; }));
 }
@@ -477,8 +477,8 @@ bool RoleDataEx::GiveItem(const ItemFieldStruct& item)
     }
     if (record && (record->Mode & GameObjDbStructEx::kModeUnique) != 0 && HoldsObject(item.ObjID, true, true))
         return false;
-    const std::size_t count = SizeOf(m_store->QueueCount, PlayerStoreBlock::kQueueCount);
-    if (count >= PlayerStoreBlock::kQueueCount)
+    const std::size_t count = SizeOf(m_store->QueueCount, PlayerStore::kQueueCount);
+    if (count >= PlayerStore::kQueueCount)
         return false;
     m_store->Queue[count] = item;
     m_store->QueueCount = static_cast<std::int32_t>(count + 1);
@@ -523,7 +523,7 @@ void RoleDataEx::ConsumeLedger(std::int32_t amount)
 {
     if (amount <= 0)
         return;
-    PlayerStoreBlock& store = *m_store;
+    PlayerStore& store = *m_store;
     std::int64_t rest = amount;
     const auto take = [&rest](std::int32_t& from) {
         const std::int64_t taken = std::clamp<std::int64_t>(from, 0, rest);
@@ -531,7 +531,7 @@ void RoleDataEx::ConsumeLedger(std::int32_t amount)
         rest -= taken;
     };
     take(store.LedgerCurrent);
-    for (std::size_t day = PlayerStoreBlock::kLedgerDays; day-- > 0 && rest > 0;)
+    for (std::size_t day = PlayerStore::kLedgerDays; day-- > 0 && rest > 0;)
         take(store.Ledger[day]);
     RoleGlobals& globals = GetRoleGlobals();
     globals.ledgerTaken = static_cast<std::int32_t>(amount - rest);
@@ -542,12 +542,12 @@ void RoleDataEx::ConsumeLedger(std::int32_t amount)
 
 void RoleDataEx::RollLedger()
 {
-    PlayerStoreBlock& store = *m_store;
+    PlayerStore& store = *m_store;
     const RoleGlobals& globals = GetRoleGlobals();
     constexpr std::int64_t kDaySeconds = 86400;
     const auto day = static_cast<std::int32_t>((globals.ledgerHourOffset * 3600 + globals.ledgerSeconds) / kDaySeconds);
     const std::int64_t advanced = std::int64_t{day} - store.LedgerDay;
-    const auto days = static_cast<std::int64_t>(PlayerStoreBlock::kLedgerDays);
+    const auto days = static_cast<std::int64_t>(PlayerStore::kLedgerDays);
     if (advanced >= days) {
         std::fill(std::begin(store.Ledger), std::end(store.Ledger), 0);
         m_scratch->AccountMoneyFigure = 0;

@@ -120,8 +120,8 @@ bool RoleDataEx::PredictBoxResult(ItemFieldStruct& result)
 {
     result = {};
     std::vector<BoxItem> used;
-    for (std::size_t slot = 0; slot < PlayerStoreBlock::kMagicBoxCount; ++slot) {
-        const ItemFieldStruct& item = m_store->Body[PlayerStoreBlock::kMagicBoxFirst + slot];
+    for (std::size_t slot = 0; slot < PlayerStore::kMagicBoxCount; ++slot) {
+        const ItemFieldStruct& item = m_store->Body[PlayerStore::kMagicBoxFirst + slot];
         if (item.Count == 0)
             continue;
         const GameObjDbStructEx* record = GetObj(item.ObjID);

@@ -24,7 +24,7 @@ std::int64_t QuestBit(std::int32_t questId)
 
 int RoleDataEx::AddQuest(std::int32_t questId)
 {
-    for (std::size_t i = 0; i < PlayerStoreBlock::kQuestLogCount; ++i) {
+    for (std::size_t i = 0; i < PlayerStore::kQuestLogCount; ++i) {
         QuestLogEntry& entry = m_store->QuestLog[i];
         if (entry.QuestID != 0)
             continue;
@@ -69,7 +69,7 @@ int RoleDataEx::CheckQuestCondition(std::int32_t questId, const GameObjDbStructE
     if (!quest)
         return kFail;
     const QuestDetailBody& q = quest->QuestDetail;
-    const PlayerStoreBlock& store = *m_store;
+    const PlayerStore& store = *m_store;
 
     if (q.iCheck_Sex != 0 && m_base.Sex != (q.iCheck_Sex == 1 ? 0 : 1))
         return kFail;
@@ -156,7 +156,7 @@ int RoleDataEx::CheckQuestItems(int logIndex, std::int32_t questId, const GameOb
     for (std::size_t i = 0; i < std::size(q.iRequest_KillID); ++i) {
         if (q.iRequest_KillID[i] == 0)
             continue;
-        if (logIndex < 0 || logIndex >= static_cast<int>(PlayerStoreBlock::kQuestLogCount) ||
+        if (logIndex < 0 || logIndex >= static_cast<int>(PlayerStore::kQuestLogCount) ||
             m_store->QuestLog[logIndex].KillCount[i] != q.iRequest_KillVal[i])
             return kFail;
     }
@@ -165,7 +165,7 @@ int RoleDataEx::CheckQuestItems(int logIndex, std::int32_t questId, const GameOb
         return kFail;
 
     if (q.iRequest_SpecialCoin != 0) {
-        const PlayerStoreBlock& store = *m_store;
+        const PlayerStore& store = *m_store;
         double held = 0;
         switch (q.iRequest_CoinType) {
         case 0: held = store.Money; break;

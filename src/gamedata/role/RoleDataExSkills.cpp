@@ -39,7 +39,7 @@ bool HasBit(std::int64_t bits, std::int64_t bit)
 
 bool IsValidJob(std::int32_t job)
 {
-    return job >= 0 && job < static_cast<std::int32_t>(PlayerStoreBlock::kClassCount);
+    return job >= 0 && job < static_cast<std::int32_t>(PlayerStore::kClassCount);
 }
 
 /// The counter of a cooldown class and type, -1 for none.
@@ -80,7 +80,7 @@ const GameObjDbStructEx* CooldownSkill(std::int32_t id)
 float RoleDataEx::GetSkillLevel(std::int32_t magicId) const
 {
     const ScratchBlock& scratch = *m_scratch;
-    const PlayerStoreBlock& store = *m_store;
+    const PlayerStore& store = *m_store;
     const auto level = static_cast<float>(GetLevel());
     const auto subLevel = static_cast<float>(GetSubLevel());
     const ClassBlock& main = store.Classes[std::clamp(m_base.Job, 0, 15)];
@@ -104,7 +104,7 @@ float RoleDataEx::GetSkillLevel(std::int32_t magicId) const
 
 float RoleDataEx::GetSkillSlotLevel(int index) const
 {
-    const PlayerStoreBlock& store = *m_store;
+    const PlayerStore& store = *m_store;
     if (index >= 0 && index < static_cast<int>(ClassBlock::kSkillCount))
         return std::min(store.Classes[std::clamp(m_base.Job, 0, 15)].SkillLevel[index], static_cast<float>(GetLevel()));
     if (index >= 250 && index < 300 && IsValidJob(m_base.SubJob))

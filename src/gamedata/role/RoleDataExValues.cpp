@@ -71,7 +71,7 @@ bool StoreIfWholeChanged(float& field, double value)
 double RoleDataEx::GetValue(int id) const
 {
     auto& self = const_cast<RoleDataEx&>(*this);
-    const PlayerStoreBlock& store = *m_store;
+    const PlayerStore& store = *m_store;
     const ClassHeader& active = ActiveClass();
     const AttributeValues& values = m_attr.Values;
     const auto bit = [](std::uint32_t word, std::uint32_t mask) { return (word & mask) != 0 ? 1.0 : 0.0; };
@@ -249,7 +249,7 @@ double RoleDataEx::GetValue(int id) const
     if (id >= 3000 && id <= 3599) {
         const int slot = (id - 3000) / 100;
         const int field = id % 100;
-        const std::uint8_t* at = store.Pets + PlayerStoreBlock::kPetSlotSize * slot + 4 * field;
+        const std::uint8_t* at = store.Pets + PlayerStore::kPetSlotSize * slot + PlayerStore::kPetValuesAt + 4 * field;
         switch (PetFieldKind(field)) {
         case PetField::Float: {
             float value;
@@ -299,7 +299,7 @@ float RoleDataEx::GetValueFloat(int id) const
 
 void RoleDataEx::SetValue(int id, double value)
 {
-    PlayerStoreBlock& store = *m_store;
+    PlayerStore& store = *m_store;
     ClassHeader& active = ActiveClass();
     const std::int32_t v = FloatToInt(value);
     const auto flagIf = [this](bool changed, std::uint32_t bits) {
@@ -355,11 +355,11 @@ void RoleDataEx::SetValue(int id, double value)
         return;
     case 27: SetDeadline(FloatToInt(value * 1000), "SYS SetValue"); return;
     case 28:
-        store.BodyCount = clampTo(0, PlayerStoreBlock::kBodyCount);
+        store.BodyCount = clampTo(0, PlayerStore::kBodyCount);
         SetChanged(RoleUpdateEvent::kBag);
         return;
     case 29:
-        store.BankCount = clampTo(0, PlayerStoreBlock::kBankCount);
+        store.BankCount = clampTo(0, PlayerStore::kBankCount);
         SetChanged(RoleUpdateEvent::kBank);
         return;
     case 31: {
@@ -479,7 +479,7 @@ void RoleDataEx::SetValue(int id, double value)
     if (id >= 3000 && id <= 3599) {
         const int slot = (id - 3000) / 100;
         const int field = id % 100;
-        std::uint8_t* at = store.Pets + PlayerStoreBlock::kPetSlotSize * slot + 4 * field;
+        std::uint8_t* at = store.Pets + PlayerStore::kPetSlotSize * slot + PlayerStore::kPetValuesAt + 4 * field;
         if (PetFieldKind(field) == PetField::Float) {
             float old;
             std::memcpy(&old, at, sizeof old);
@@ -537,7 +537,7 @@ int RoleDataEx::GetValueTier() const
 
 std::int32_t RoleDataEx::GetClassExperience(int job) const
 {
-    if (job < 0 || job >= static_cast<int>(PlayerStoreBlock::kClassCount))
+    if (job < 0 || job >= static_cast<int>(PlayerStore::kClassCount))
         return 0;
     return m_store->Classes[job].Header.Exp;
 }

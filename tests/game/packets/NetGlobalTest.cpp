@@ -1,5 +1,7 @@
 #include "game/packets/NetGlobal.h"
 
+#include "gamedata/role/RoleDataEx.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -96,4 +98,18 @@ TEST_F(NetGlobalTest, NameFields)
 TEST_F(NetGlobalTest, WithoutADatabaseThereAreNoObjects)
 {
     EXPECT_EQ(CNetGlobal::GetObj(100001), nullptr);
+}
+
+TEST_F(NetGlobalTest, TheTickRunsThePlayersCooldownsAndItsSeconds)
+{
+    PlayerRoleObject& role = CNetGlobal::GetPlayerRole();
+    ASSERT_TRUE(role.SetCooldown(1, 0, 10, 0));
+    const std::int32_t quota = role.Store().PlayTimeQuota;
+    CNetGlobal::Tick(1000.0, 0);
+    CNetGlobal::Tick(1000.35, 0.35f);
+    EXPECT_EQ(role.Base().Cooldown[1], 7) << "three tenths";
+    EXPECT_EQ(role.Store().PlayTimeQuota, quota);
+    CNetGlobal::Tick(1001.05, 0.7f);
+    EXPECT_EQ(role.Store().PlayTimeQuota, quota - 1) << "one second";
+    role.Reset();
 }

@@ -55,7 +55,7 @@ TEST(RoleBlocks, ReadTheServersFieldsAtTheirOffsets)
     EXPECT_EQ(role.Cooldown[516], 45);
     EXPECT_EQ(role.RunningCooldownCount, 1);
 
-    std::vector<std::uint8_t> store(sizeof(PlayerStoreBlock));
+    std::vector<std::uint8_t> store(sizeof(PlayerStore));
     Put(store, 4 + 1060 * 2 + 28, std::int32_t{42});   // the level of class 2
     Put(store, 4 + 1060 * 2 + 60 + 4 * 201, 7.0f);     // its special skill 1
     Put(store, 17008 + 68 * 61 + 16, std::int32_t{9}); // the count in body slot 61
@@ -66,8 +66,8 @@ TEST(RoleBlocks, ReadTheServersFieldsAtTheirOffsets)
     Put(store, 62064 + 12 * 4 + 5 + 2, std::uint8_t{6});
     Put(store, 64732 + 4 * 10, std::int32_t{-1}); // bank page 1
     Put(store, 88500, std::int32_t{99});
-    const auto ownedStore = FromBytes<PlayerStoreBlock>(store);
-    const PlayerStoreBlock& player = *ownedStore;
+    const auto ownedStore = FromBytes<PlayerStore>(store);
+    const PlayerStore& player = *ownedStore;
     EXPECT_EQ(player.Classes[2].Header.Level, 42);
     EXPECT_EQ(player.Classes[2].SkillLevel[201], 7.0f);
     EXPECT_EQ(player.Body[61].Count, 9);
@@ -183,6 +183,40 @@ TEST_F(RoleData, WritesRoleValuesByTheirRules)
     EXPECT_EQ(role->GetValue(7000), 0);
 }
 
+TEST_F(RoleData, ReachesThePetsAndTheTimedCountersAtTheirOffsets)
+{
+    role->SetValue(3113, 2.5); // pet 1, field 13, a float
+    role->SetValue(3507, 41);  // pet 5, field 7
+    role->SetValue(1210, 6);   // the rent of bank page 1
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&role->Store());
+    float pet = 0;
+    std::memcpy(&pet, bytes + 75576 + 840 + 4 * 13, sizeof pet);
+    EXPECT_EQ(pet, 2.5f);
+    std::int32_t word = 0;
+    std::memcpy(&word, bytes + 75576 + 840 * 5 + 4 * 7, sizeof word);
+    EXPECT_EQ(word, 41);
+    std::memcpy(&word, bytes + 64772, sizeof word);
+    EXPECT_EQ(word, 6);
+}
+
+TEST(PlayerRole, StartsMarkedWithAFullQuotaAndOwnBlocks)
+{
+    auto player = std::make_unique<PlayerRoleObject>();
+    PlayerRoleObject other;
+    EXPECT_NE(&player->Store(), &other.Store());
+    EXPECT_EQ(player->Head().Kind, -1);
+    EXPECT_EQ(player->GetValueInt(39), 2592000);
+    EXPECT_EQ(player->Scratch().Word1392, -1);
+    std::int32_t word = 0;
+    std::memcpy(&word, reinterpret_cast<const std::uint8_t*>(&player->Store()) + 82884 + 112 * 9, sizeof word);
+    EXPECT_EQ(word, -1);
+    std::memcpy(&word, reinterpret_cast<const std::uint8_t*>(&player->Base()), sizeof word);
+    EXPECT_EQ(word, 1234567890);
+    RoleDataEx npc;
+    RoleDataEx another;
+    EXPECT_EQ(&npc.Store(), &another.Store()) << "other roles share one store";
+}
+
 TEST_F(RoleData, ASkillValueFlagsOnlyAChangeOfItsWholePartAndCountsTheGain)
 {
     role->SetValue(700, 10.9);
@@ -231,7 +265,7 @@ TEST_F(RoleData, TiersTheGoodEvilValue)
 TEST_F(RoleData, TakesASnapshotAsThePlayerAndHoldsItsCountsToTheirArrays)
 {
     auto base = std::make_unique<RoleBaseBlock>();
-    auto store = std::make_unique<PlayerStoreBlock>();
+    auto store = std::make_unique<PlayerStore>();
     base->Clear();
     base->Job = 20;
     base->SubJob = 20;

@@ -22,7 +22,7 @@ protected:
         role->Head().Kind = RoleDataEx::kKindPlayer;
         role->Store().BodyCount = 240;
         role->Store().BankCount = 300;
-        for (std::size_t p = 0; p < PlayerStoreBlock::kBagPositions; ++p)
+        for (std::size_t p = 0; p < PlayerStore::kBagPositions; ++p)
             role->Store().ClientData[p] = static_cast<std::uint8_t>(60 + p);
         role->Base().Job = 1;
         role->Base().SubJob = -1;
@@ -65,5 +65,5 @@ protected:
     }
 
     std::map<std::int32_t, std::unique_ptr<GameObjDbStructEx>> records;
-    std::unique_ptr<PlayerRoleData> role = std::make_unique<PlayerRoleData>();
+    std::unique_ptr<PlayerRoleObject> role = std::make_unique<PlayerRoleObject>();
 };

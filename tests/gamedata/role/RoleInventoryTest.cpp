@@ -181,7 +181,7 @@ TEST_F(RoleInventory, RefusesMoneyOutsideItsRange)
 
 TEST_F(RoleInventory, ConsumesTheLedgerFromTheNewestDay)
 {
-    PlayerStoreBlock& store = role->Store();
+    PlayerStore& store = role->Store();
     store.AccountMoney = 100;
     store.LedgerCurrent = 5;
     store.Ledger[0] = 20;

@@ -48,7 +48,7 @@ protected:
     {
         int slot = 0;
         for (const ItemFieldStruct& item : items)
-            role->Store().Body[PlayerStoreBlock::kMagicBoxFirst + slot++] = item;
+            role->Store().Body[PlayerStore::kMagicBoxFirst + slot++] = item;
     }
 
     /// The product, or an id of 0 when there is none.

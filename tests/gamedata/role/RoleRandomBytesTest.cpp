@@ -137,7 +137,7 @@ TEST_F(RoleRandomBytes, ASnapshotOfRandomBytesLeavesCountsThatFitTheirArrays)
 {
     std::mt19937 random(99);
     auto base = std::make_unique<RoleBaseBlock>();
-    auto store = std::make_unique<PlayerStoreBlock>();
+    auto store = std::make_unique<PlayerStore>();
     Scramble(*base, random);
     Scramble(*store, random);
     std::array<std::uint8_t, RoleHead::kWireSize> head{};
