@@ -49,7 +49,7 @@ public:
     }
 
     /// Frees every object, also those that are still out.
-    void Clear()
+    void FreeAll()
     {
         m_unused.clear();
         m_blocks.clear();

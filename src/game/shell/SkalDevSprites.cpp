@@ -1,6 +1,7 @@
 #include "game/shell/SkalDev.h"
 
 #include "engine/core/Settings.h"
+#include "game/sprites/SpriteSystem.h"
 
 bool CSkalDev::ReleaseSpriteByWorldGUID(std::int32_t worldId)
 {
@@ -22,7 +23,7 @@ void CSkalDev::SweepSprites()
 
 void CSkalDev::RenderSprites()
 {
-    // PENDING(SpriteLayer_RenderAll): the sprite layer's render pass
+    SpriteSystem_RenderAll();
 }
 
 void CSkalDev::ReleaseSprite(CRoleSprite* sprite)

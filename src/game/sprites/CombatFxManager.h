@@ -133,6 +133,8 @@ public:
     CombatFxBinding* CreateBinding();
     /// Bound to the hit trigger of a binding's motion.
     void OnMotionHitEvent(CombatFxBinding* binding);
+    /// Has the binding's sink call OnMotionHitEvent at the motion's trigger of that id.
+    void BindHitEvent(CombatFxBinding* binding, std::int32_t triggerId);
     bool IsActiveBinding(const CombatFxBinding* binding) const { return m_bindings.count(binding) != 0; }
 
     std::size_t GetEntryCount() const { return m_entries.size(); }
@@ -150,6 +152,11 @@ private:
     void SendCombatText(const CombatTextEntry& entry);
     void PresentMelee(CombatFxBinding& binding);
     void ReleaseBinding(CombatFxBinding* binding);
+    void ApplyAttackPart(const CombatFxEntry& entry, const CombatFxHit& hit, bool visible);
+    void ApplyAssistPart(const CombatFxEntry& entry, const CombatFxHit& hit, bool visible);
+    /// Launches what flies to one target of a group; null when nothing flies.
+    CEffectSprite* LaunchProjectile(CombatFxEntry& entry, std::int32_t group, const CombatFxTarget& target,
+                                    std::size_t groupSize);
 
     RecycleBin<CombatFxBinding> m_bindingPool; ///< Grows by 100 records.
     std::set<CombatFxBinding*, std::less<>> m_bindings;

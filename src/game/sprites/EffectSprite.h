@@ -69,6 +69,8 @@ public:
     std::int32_t GetOwnerPoint() const { return m_ownerPoint; }
     std::int32_t GetTargetPoint() const { return m_targetPoint; }
     bool IsPlaced() const { return m_placed != 0; }
+    std::int32_t GetUserA() const { return m_userA; }
+    std::int32_t GetUserB() const { return m_userB; }
     float GetPhaseTime() const { return m_phaseTime; }
     float GetExplodeDuration() const { return m_explodeDuration; }
 

@@ -102,6 +102,8 @@ public:
     void AddSpriteSound(IBaseSprite* sprite, SkSampleDescriptor* sample);
     /// Fades out the looping sounds the sprite's motions started.
     void StopSpriteSounds(IBaseSprite* sprite);
+    /// The sprite is going: its models are no longer heard, and its sounds fade out.
+    void ForgetSprite(IBaseSprite* sprite);
 
     void ReloadAudioSettings();
     const AudioSettings& GetAudioSettings() const { return m_settings; }

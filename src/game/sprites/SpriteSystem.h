@@ -88,6 +88,8 @@ std::vector<IBaseSprite*> SpriteSystem_GetSprites();
 std::int32_t SpriteSystem_GetSpriteCount();
 /// The touch-trigger sprites of the last update pass.
 const std::vector<IBaseSprite*>& SpriteSystem_GetTouchTriggerSprites();
+/// The collidable sprites of the last update pass.
+const std::vector<IBaseSprite*>& SpriteSystem_GetCollidableSprites();
 /// The order of the last update pass; a sprite comes after the one it stands on.
 const std::vector<IBaseSprite*>& SpriteSystem_GetUpdateOrder();
 

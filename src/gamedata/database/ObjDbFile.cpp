@@ -249,7 +249,7 @@ void ObjDbFile::Release()
 {
     m_index.clear();
     m_ordered.clear();
-    m_entryPool.Clear();
+    m_entryPool.FreeAll();
     m_files.clear();
     m_cursor = 0;
     m_ownedCount = 0;

@@ -1,0 +1,169 @@
+#include "SpriteFixture.h"
+
+#include "game/sprites/AttachPoints.h"
+#include "game/sprites/EffectSprite.h"
+
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <new>
+
+namespace {
+
+using testing::ElementsAre;
+
+TEST_F(SpriteTest, RegistersInOrderAndReportsComingAndGoing)
+{
+    auto* first = new IBaseSprite(true);
+    auto* second = new IBaseSprite(true);
+    auto* third = new IBaseSprite(true);
+    IBaseSprite unregistered(false);
+
+    EXPECT_THAT(SpriteSystem_GetSprites(), ElementsAre(first, second, third));
+    EXPECT_EQ(SpriteSystem_GetSpriteCount(), 3);
+    EXPECT_FALSE(IsValidSprite(&unregistered));
+
+    delete second;
+    EXPECT_FALSE(IsValidSprite(second));
+    EXPECT_THAT(SpriteSystem_GetSprites(), ElementsAre(first, third));
+    ASSERT_EQ(s_events.size(), 4u);
+    EXPECT_EQ(s_events[0].code, kSpriteEvent_Registered);
+    EXPECT_EQ(s_events[0].sprite, first);
+    EXPECT_EQ(s_events[3].code, kSpriteEvent_Unregistered);
+    EXPECT_EQ(s_events[3].sprite, second);
+
+    SpriteSystem_DeleteAll();
+    EXPECT_EQ(SpriteSystem_GetSpriteCount(), 0);
+}
+
+TEST_F(SpriteTest, EventArgumentsCarryWholeAddresses)
+{
+    IBaseSprite sprite(true);
+    const auto far = std::make_unique<std::int64_t>(0x1234567890LL);
+    RaiseSpriteEvent(&sprite, 12, reinterpret_cast<std::intptr_t>(far.get()), -1);
+    ASSERT_EQ(s_events.back().code, 12);
+    EXPECT_EQ(*reinterpret_cast<const std::int64_t*>(s_events.back().a), 0x1234567890LL);
+    EXPECT_EQ(s_events.back().b, -1);
+}
+
+TEST_F(SpriteTest, AHandleKnowsItsSpriteFromALaterOneAtTheSameAddress)
+{
+    alignas(IBaseSprite) unsigned char storage[sizeof(IBaseSprite)];
+    auto* old = new (storage) IBaseSprite(true);
+    const SpriteHandle oldHandle(old);
+    EXPECT_EQ(oldHandle.Get(), old);
+    old->~IBaseSprite();
+    EXPECT_FALSE(IsValidSprite(oldHandle));
+
+    auto* later = new (storage) IBaseSprite(true);
+    ASSERT_EQ(static_cast<void*>(later), static_cast<void*>(old));
+    EXPECT_TRUE(IsValidSprite(later));
+    EXPECT_FALSE(IsValidSprite(oldHandle));
+    EXPECT_EQ(oldHandle.Get(), nullptr);
+    EXPECT_EQ(SpriteHandle(later).Get(), later);
+    later->~IBaseSprite();
+}
+
+TEST_F(SpriteTest, ADeleteTimeRunsOutOverTheFramesOfItsLength)
+{
+    auto* timed = new IBaseSprite(true);
+    timed->SetDeleteTime(2.0f);
+    for (const float left : {1.5f, 1.0f, 0.5f, 0.0f}) {
+        Pass(0.5f);
+        ASSERT_TRUE(IsValidSprite(timed));
+        EXPECT_FLOAT_EQ(timed->GetDeleteTime(), left);
+    }
+    Pass(0.5f);
+    EXPECT_FALSE(IsValidSprite(timed));
+
+    auto* now = new IBaseSprite(true);
+    now->SetDeleteTime(0.0f);
+    Pass(0.0f);
+    EXPECT_TRUE(IsValidSprite(now));
+    Pass(0.016f);
+    EXPECT_FALSE(IsValidSprite(now));
+}
+
+TEST_F(SpriteTest, ASuspendedSpriteWaitsWithItsDeleteTime)
+{
+    auto* sprite = new IBaseSprite(true);
+    sprite->SetSuspendTime(1.0f);
+    sprite->SetDeleteTime(5.0f);
+    Pass(0.5f);
+    EXPECT_FLOAT_EQ(sprite->GetSuspendTime(), 0.5f);
+    EXPECT_FLOAT_EQ(sprite->GetDeleteTime(), 5.0f);
+    Pass(0.5f);
+    Pass(0.5f);
+    EXPECT_FLOAT_EQ(sprite->GetDeleteTime(), 4.5f);
+    delete sprite;
+}
+
+TEST_F(SpriteTest, DeletingASpriteThatOthersHoldLeavesNoPointerToIt)
+{
+    IBaseSprite* owner = MakeDummy();
+    auto* effect = new CEffectSprite(true);
+    ASSERT_TRUE(effect->LoadModel(m_effect.c_str(), false, 1.0f));
+    effect->AttachTo(owner, kPoint_HitPoint01);
+    auto* aimed = new CEffectSprite(true);
+    ASSERT_TRUE(aimed->LoadModel(m_effect.c_str(), false, 1.0f));
+    aimed->SetTarget(owner, kPoint_Top);
+    IBaseSprite* child = MakeDummy();
+    owner->AttachChild(child, "p_top", true, true);
+    IBaseSprite* rider = MakeDummy();
+    rider->SetSupport(owner);
+    Pass(0.016f);
+    ASSERT_EQ(owner->GetRegisteredEffects().count(effect), 1u);
+    ASSERT_NE(effect->GetEntity()->GetParent(), nullptr);
+
+    delete owner;
+
+    EXPECT_EQ(effect->GetOwner(), nullptr);
+    EXPECT_EQ(effect->GetEntity()->GetParent(), nullptr);
+    EXPECT_TRUE(effect->HasDeleteTime());
+    EXPECT_FLOAT_EQ(effect->GetDeleteTime(), 0.5f);
+    EXPECT_EQ(aimed->GetTarget(), nullptr);
+    EXPECT_FLOAT_EQ(aimed->GetDeleteTime(), 0.5f);
+    EXPECT_EQ(child->GetParent(), nullptr);
+    EXPECT_FALSE(child->IsAttached());
+    EXPECT_EQ(rider->GetSupport(), nullptr);
+    for (int frame = 0; frame < 40; ++frame)
+        Pass(0.05f);
+    EXPECT_FALSE(IsValidSprite(effect));
+    EXPECT_FALSE(IsValidSprite(aimed));
+    EXPECT_TRUE(IsValidSprite(child));
+}
+
+TEST_F(SpriteTest, AChildFollowsItsParentsPointAndFacing)
+{
+    IBaseSprite* parent = MakeDummy({10.0f, 0.0f, 0.0f});
+    IBaseSprite* child = new IBaseSprite(true);
+    child->SetPosition({12.0f, 0.0f, 0.0f});
+    parent->AttachChild(child, nullptr, true, false);
+    parent->SetPosition({20.0f, 0.0f, 5.0f});
+    parent->SetFacing({1.0f, 0.0f, 0.0f});
+    Pass(0.016f);
+    // It keeps its offset from the parent.
+    EXPECT_EQ(child->GetPosition(), (CSkVector3{22.0f, 0.0f, 5.0f}));
+    EXPECT_EQ(child->GetFacing(), (CSkVector3{1.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(child->GetUpVector(), (CSkVector3{0.0f, 1.0f, 0.0f}));
+
+    IBaseSprite* hung = MakeDummy();
+    parent->AttachChild(hung, "p_top", true, false);
+    EXPECT_NEAR(hung->GetPosition().y, 30.0f, 0.001f);
+    EXPECT_EQ(parent->GetChildCount(), 2);
+}
+
+TEST(AttachPoints, NamesAndIdsConvertExactly)
+{
+    EXPECT_EQ(AttachPointIdFromName("P_TOP"), 0);
+    EXPECT_EQ(AttachPointIdFromName("p_top"), kPoint_Top);
+    EXPECT_EQ(AttachPointIdFromName("effect03"), 22);
+    EXPECT_EQ(AttachPointIdFromName("p_hit_point_01"), 0);
+    EXPECT_EQ(AttachPointIdFromName(nullptr), 0);
+    EXPECT_STREQ(AttachPointNameFromId(23), "");
+    EXPECT_STREQ(AttachPointNameFromId(-1), "");
+    EXPECT_STREQ(AttachPointNameFromId(0), "");
+    EXPECT_STREQ(AttachPointNameFromId(19), "freeze_hit");
+}
+
+} // namespace
