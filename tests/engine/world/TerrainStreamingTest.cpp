@@ -49,8 +49,17 @@ protected:
             world.AddWaterBody(*body);
             world.WriteChunks(land, {.countX = kSide, .countZ = kSide, .dimension = kCells, .spacing = kSpacing}, 16);
             world.WriteBackdrops(land, {.countX = 2, .countZ = 2, .dimension = 16, .spacing = 80});
-            if (m_damage)
+            if (m_damage) {
                 world.Put(SkTerrainTable::kChunks, BytesOf(SkGrid_MakeKey(2, 2)), NotDeflate());
+                // A sound chunk of half the world's dimension, from a world of its own.
+                sample::WorldWriter other(m_engine.Folder().Path("other.db"));
+                other.WriteChunks(land, {.countX = kSide, .countZ = kSide, .dimension = kCells / 2, .spacing = 20}, 16);
+                const std::int32_t key = SkGrid_MakeKey(3, 3);
+                const auto record =
+                    other.Store().Retrieve(other.Store().FindTable(SkTerrainTable::kChunks), BytesOf(key));
+                ASSERT_TRUE(record);
+                world.Put(SkTerrainTable::kChunks, BytesOf(key), record->View());
+            }
         }
         m_store = SkNew<CSkDataStore_Disk>();
         ASSERT_TRUE(m_store->Open(m_engine.Folder().Path("world.db"), true));
@@ -250,6 +259,9 @@ TEST_F(DamagedTerrainTest, ADamagedChunkIsAHoleAndALogLine)
     ASSERT_TRUE(StreamUntilLoaded());
     EXPECT_TRUE(m_terrain->GetDataSource()->IsChunkMissing(SkGrid_MakeKey(2, 2)));
     EXPECT_TRUE(log.Contains("Chunk 2, 2 is damaged"));
+    EXPECT_TRUE(m_terrain->GetDataSource()->IsChunkMissing(SkGrid_MakeKey(3, 3)))
+        << "a chunk of another dimension than the world's";
+    EXPECT_TRUE(log.Contains("Chunk 3, 3 is damaged"));
     EXPECT_FALSE(VisibleKeys().contains(SkGrid_MakeKey(2, 2)));
     EXPECT_TRUE(VisibleKeys().contains(SkGrid_MakeKey(2, 3)));
     EXPECT_FALSE(GroundBelow(2.5f * kChunkSize, 2.5f * kChunkSize));

@@ -250,8 +250,10 @@ void CSkOptimalTerrain_DataSource_DS::LoadJob()
         Loader& loader = *m_loader;
         auto chunk = SkNew<CSkOptimalTerrain_Chunk>();
         const SkChunkReadMode mode = m_geometryOnly ? SkChunkReadMode::GeometryOnly : SkChunkReadMode::Full;
+        // A chunk of another dimension than the world's would not fill its square, nor fit the shared collision grid.
         if (!loader.decompressor.DecompressRecord(*record, record->GetRemaining(), loader.inflated) ||
-            !chunk->ReadStream(loader.inflated, mode, loader.chunkTopology.Get())) {
+            !chunk->ReadStream(loader.inflated, mode, loader.chunkTopology.Get()) ||
+            chunk->GetDimension() != m_chunkGrid.dimension) {
             platform::DebugPrint("[TERRAIN] Chunk %d, %d is damaged", SkGrid_KeyX(key), SkGrid_KeyZ(key));
             return nullptr;
         }
