@@ -65,8 +65,7 @@ constexpr std::array<const char*, 15> kProbeNames{"Update Terrain",
                                                   "C3"};
 
 /// Hands every sprite event to the device base; events of sprites that are not role sprites go nowhere.
-[[maybe_unused]] void ForwardSpriteEvent(IBaseSprite* sprite, std::int32_t code, std::intptr_t first,
-                                         std::intptr_t second)
+void ForwardSpriteEvent(IBaseSprite* sprite, std::int32_t code, std::intptr_t first, std::intptr_t second)
 {
     if (!g_pSkalDev)
         return;
@@ -161,10 +160,12 @@ bool CSkalDev::Initialize(std::int32_t clientWidth, std::int32_t clientHeight)
     m_interface.largeFont = CSkFontType::Create(family, kLargeFontHeight, SkFontWeight::Heavy, SkFontOutline::Thin);
     m_interface.smallFont = CSkFontType::Create(family, kSmallFontHeight, SkFontWeight::Heavy, SkFontOutline::Thin);
 
-    // PENDING(SpriteSystem_Init): the sprite layer starts, with the large font for its titles
+    SpriteSystem_Init();
+    SpriteSystem_SetTitleFont(m_interface.largeFont);
     // PENDING(CSkalDev::Initialize): the sprite layer takes the paperdoll cache as its cache
     CreateEnvironment();
-    // PENDING(CSkGlobalEventManager::SetAudioLibrary): the global event manager takes the audio library
+    if (CSkGlobalEventManager* events = GetGlobalEventManager())
+        events->SetAudioLibrary(m_engine.audioLibrary);
 
     m_world.pathFinder = SkNew<CSkPathFinder_AStar>();
     m_world.pathFinder->SetMaxIterations(kPathSearchLimit);
@@ -188,7 +189,7 @@ bool CSkalDev::Initialize(std::int32_t clientWidth, std::int32_t clientHeight)
     const platform::Size size = m_window.windowed ? m_window.windowedSize : m_window.fullScreenSize;
     ResizeDevice(size.width, size.height, m_window.windowed, true);
 
-    // PENDING(SpriteEventCallback): every sprite event goes to ForwardSpriteEvent
+    SpriteEventCallback = &ForwardSpriteEvent;
 
     m_engine.voice = &VivoxClient::GetInstance();
     m_engine.voice->Initialize();
@@ -234,7 +235,8 @@ void CSkalDev::ReleaseDevice()
     m_sprites.byWorldId.clear();
     m_sprites.awaitingCacheWrite.clear();
     m_sprites.player = nullptr;
-    // PENDING(SpriteSystem_Shutdown): the sprite event callback is taken out and the sprite layer shut down
+    SpriteEventCallback = nullptr;
+    SpriteSystem_Shutdown();
 
     m_world.file.clear();
     m_world.terrain.Reset();

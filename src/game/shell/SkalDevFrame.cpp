@@ -258,7 +258,8 @@ bool CSkalDev::RunFrame()
         m_frame.lastFrameMs = now;
         m_frame.elapsed = elapsed;
 
-        // PENDING(CSkGlobalEventManager::SetCamera): the global event manager takes the camera
+        if (CSkGlobalEventManager* events = GetGlobalEventManager())
+            events->SetCamera(m_camera.controller.Get());
         Update();
         if (m_camera.controller && m_camera.controllerEnabled)
             m_camera.controller->Update(m_frame.elapsed);

@@ -63,8 +63,7 @@ std::optional<std::uint32_t> CursorLevel(const ISkTexture& texture)
 /// The nearest hit of a segment against what the sprite system collides with.
 std::optional<CSkVector3> NearestHit(const CSkVector3& from, const CSkVector3& direction)
 {
-    // PENDING(GetSpriteCollisionContainer): the query runs against the sprite layer's collision container
-    CSkContainer_Collision* container = nullptr;
+    CSkContainer_Collision* container = GetSpriteCollisionContainer();
     if (!container)
         return std::nullopt;
     CSkCollisionQuery_Segment_Nearest query(CSkSegment3{from, direction});

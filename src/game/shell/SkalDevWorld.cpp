@@ -49,7 +49,7 @@ bool CSkalDev::LoadWorld(const char* worldFile)
         return false;
     const std::string name = worldFile;
 
-    // PENDING(SpriteSystem_DeleteAll): every sprite of the layer goes
+    SpriteSystem_DeleteAll();
     m_sprites.byObjectId.clear();
     m_sprites.byDatabaseId.clear();
     m_sprites.byWorldId.clear();
@@ -105,7 +105,8 @@ bool CSkalDev::LoadWorld(const char* worldFile)
     }
 
     if (m_world.terrain) {
-        // PENDING(GetSpriteCollisionContainer): the camera controller collides with the sprite layer's container
+        if (m_camera.controller)
+            m_camera.controller->SetCollisionObject(GetSpriteCollisionContainer());
         ApplyActiveWorldEvents();
         m_world.minimap = SkNew<CSkFusion_Minimap>();
         m_world.minimap->SetWorld(name, m_world.terrain->GetTerrainBounds());
@@ -118,7 +119,7 @@ bool CSkalDev::LoadWorld(const char* worldFile)
     }
 
     CreateEnvironment();
-    // PENDING(SpriteSystem_SetTerrain): the terrain, or none, becomes the sprite layer's world
+    SpriteSystem_SetTerrain(m_world.terrain.Get());
     m_world.justLoaded = true;
     return m_world.terrain != nullptr;
 }
@@ -163,9 +164,23 @@ void CSkalDev::UpdateEnvironment(const CSkVector3& position, bool force)
         }
         m_world.environment->RequestSettings(zone, shown);
         m_world.zoneAtPlayer = zone ? zone->GetZoneID() : 0;
-        // PENDING(CSkGlobalEventManager::SetZoneSettings): the global event manager takes the settings without the
-        // colour, the time of day, the music, ambience, supplement and random ambience triggers at the position
-        // (types 6, 8, 9 and 7) and the world's list of 3D ambience triggers (type 10)
+        if (CSkGlobalEventManager* events = GetGlobalEventManager()) {
+            if (settings)
+                events->SetZoneSettings(settings);
+            events->SetTimeOfDay(m_world.timeOfDayPhase);
+            CSkOptimalTerrain* terrain = m_world.terrain.Get();
+            const auto triggerAt = [&](std::int32_t type) {
+                return terrain ? terrain->GetTriggerAt(type, position, false) : nullptr;
+            };
+            events->SetMusicTrigger(triggerAt(skTRIGGER_MUSIC));
+            events->SetAmbienceTrigger(triggerAt(skTRIGGER_AMBIENCE));
+            events->SetSupplementAmbienceTrigger(triggerAt(skTRIGGER_SUPPLEMENT_AMBIENCE));
+            events->SetRandomAmbienceTrigger(triggerAt(skTRIGGER_RANDOM_AMBIENCE));
+            events->ReleaseTriggerList();
+            if (terrain)
+                terrain->GetTriggersOfType(skTRIGGER_POSITIONAL_AMBIENCE, events->GetTriggerList());
+            events->AddRefTriggerList();
+        }
     }
     m_world.environment->SetCamera(m_camera.camera.Get());
     m_world.environment->Update(m_frame.elapsed);
