@@ -4,9 +4,14 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <thread>
 
 extern char** environ;
@@ -84,6 +89,25 @@ std::optional<int> WaitForProcess(ProcessId process, unsigned timeoutMs)
             return std::nullopt;
         SleepMs(10);
     }
+}
+
+bool ClaimSingleInstance(std::string_view name)
+{
+    // A name in the abstract socket space of this machine: taken while the socket is open, gone with the process.
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string text = "corthwyne-" + std::to_string(getuid()) + "-" + std::string(name);
+    const std::size_t length = std::min(text.size(), sizeof(address.sun_path) - 1);
+    std::memcpy(address.sun_path + 1, text.data(), length);
+    const int handle = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (handle < 0)
+        return false;
+    const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+    if (bind(handle, reinterpret_cast<const sockaddr*>(&address), size) != 0) {
+        close(handle);
+        return false;
+    }
+    return true;
 }
 
 bool OpenWithDesktop(std::string_view address)

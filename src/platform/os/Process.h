@@ -30,6 +30,10 @@ std::optional<int> WaitForProcess(ProcessId process, unsigned timeoutMs);
 /// Whether a process that this one started is still running.
 bool IsProcessRunning(ProcessId process);
 
+/// Takes the program-wide claim of that name for as long as this process lives. False when another process of this
+/// user holds it.
+bool ClaimSingleInstance(std::string_view name);
+
 /// Hands an address to the desktop's own handler for it, such as the user's web browser. False when none could be
 /// started. Never waits for it.
 bool OpenWithDesktop(std::string_view address);

@@ -101,6 +101,14 @@ TEST(ServicesTest, ACrashLeavesAReportWithTheSignalAndTheAttachedFiles)
     EXPECT_TRUE(std::filesystem::exists(written[0] / "client.config.ini"));
 }
 
+TEST(ServicesTest, ASecondClaimOfOneNameIsRefused)
+{
+    const std::string name = "test-" + std::to_string(platform::CurrentProcessId());
+    EXPECT_TRUE(platform::ClaimSingleInstance(name));
+    EXPECT_FALSE(platform::ClaimSingleInstance(name));
+    EXPECT_TRUE(platform::ClaimSingleInstance(name + "-other"));
+}
+
 TEST(ServicesTest, NoDebuggerFollowsATestRun)
 {
     EXPECT_FALSE(platform::IsDebuggerAttached());
