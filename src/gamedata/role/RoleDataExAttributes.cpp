@@ -192,6 +192,13 @@ void RoleDataEx::CalcBaseAttributes()
 {
     const RuleTables& rules = Rules();
     AttributeValues& v = m_attr.Values;
+    // The levels as the full recompute takes them, so that a role of which only the classes and levels were set
+    // gets the same values.
+    v.Level = std::clamp(ActiveClass().Level, 1, kMaxLevel);
+    if (m_base.SubJob < 0 || m_base.SubJob >= kJobCount)
+        v.SubLevel = 0;
+    else
+        v.SubLevel = IsPlayer() ? std::clamp(m_store->Classes[m_base.SubJob].Header.Level, 0, v.Level) : v.Level;
     const auto row = static_cast<std::size_t>(IsPlayer() ? 1 : 0);
     const auto& race = rules.races[static_cast<std::size_t>(std::clamp(m_base.Race, 0, kRaceCount - 1))];
     const auto& sex = rules.sexes[static_cast<std::size_t>(std::clamp(m_base.Sex, 0, kSexCount - 1))];

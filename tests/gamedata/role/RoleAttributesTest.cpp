@@ -103,6 +103,18 @@ TEST_F(RoleAttributes, GrowsTheBaseAttributesLevelByLevel)
     EXPECT_FLOAT_EQ(Values().BaseAttribute[0], 11.46f + 2.1f) << "a tenth of the secondary class's";
 }
 
+TEST_F(RoleAttributes, ComputesTheBaseOfAScratchRoleFromItsClassAndLevel)
+{
+    GetRuleTables().classes[1][0] = GetRuleTables().classes[1][1];
+    RoleDataEx scratch;
+    scratch.Head().Kind = RoleDataEx::kKindNPC;
+    scratch.Base().Job = 1;
+    scratch.Base().SubJob = -1;
+    scratch.SetValue(6, 3);
+    scratch.CalcBaseAttributes();
+    EXPECT_FLOAT_EQ(scratch.Attr().Values.BaseAttribute[0], 11.46f);
+}
+
 TEST_F(RoleAttributes, AWornItemOfNoDurabilityAddsNothingButAmmunition)
 {
     Wear(0, kCap, 0);
