@@ -148,6 +148,53 @@ TEST(XmlLoader, TemplatesAreCopiedIntoWhatInheritsThem)
     EXPECT_TRUE(loader.CreateLayerNode("Texture", nullptr, {}, "T"));
 }
 
+TEST(XmlLoader, AnElementThatAnotherReplacesCanStillBeFoundByItsName)
+{
+    // A second texture, text, title or scroll child of one kind takes the place of the first. The first one's name
+    // was registered, and stays its own: later elements that name it find it whole.
+    CXmlUi loader;
+    ASSERT_TRUE(loader.LoadXmlBuffer(Bytes(R"(<Ui>
+  <Button name="Holder" virtual="true">
+    <NormalTexture name="FirstTexture" virtual="true" file="first.tga"/>
+    <NormalTexture name="SecondTexture" file="second.tga"/>
+    <NormalText name="FirstLabel" virtual="true" text="one"/>
+    <NormalText text="two"/>
+    <TitleRegion name="FirstTitle"/>
+    <TitleRegion/>
+  </Button>
+  <ScrollFrame name="Scroller">
+    <ScrollChild><Frame name="FirstChild" virtual="true" alpha="0.5"/></ScrollChild>
+    <ScrollChild><Frame name="SecondChild"/></ScrollChild>
+  </ScrollFrame>
+  <Texture name="CopiedTexture" inherits="FirstTexture"/>
+  <FontString name="CopiedLabel" inherits="FirstLabel"/>
+  <Frame name="CopiedChild" inherits="FirstChild"/>
+  <Frame name="Titled" parent="FirstTitle"/>
+</Ui>)"),
+                                     "Replaced.xml"));
+    const auto* holder = dynamic_cast<const CXmlButton*>(loader.FindNode("Holder"));
+    ASSERT_NE(holder, nullptr);
+    ASSERT_TRUE(holder->normalTexture && holder->normalText);
+    EXPECT_EQ(holder->normalTexture->file, "second.tga");
+    EXPECT_EQ(holder->normalText->text, "two");
+    const auto* texture = dynamic_cast<const CXmlTexture*>(loader.FindNode("CopiedTexture"));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->file, "first.tga");
+    const auto* label = dynamic_cast<const CXmlFontString*>(loader.FindNode("CopiedLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "one");
+    const auto* child = dynamic_cast<const CXmlFrame*>(loader.FindNode("CopiedChild"));
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->alpha, 0.5f);
+    const auto* scroller = dynamic_cast<const CXmlScrollFrame*>(loader.FindNode("Scroller"));
+    ASSERT_TRUE(scroller && scroller->scrollChild);
+    EXPECT_EQ(scroller->scrollChild->name, "SecondChild");
+    const auto* titled = loader.FindNode("Titled");
+    ASSERT_NE(titled, nullptr);
+    ASSERT_NE(titled->parent, nullptr);
+    EXPECT_EQ(titled->parent->name, "FirstTitle");
+}
+
 TEST(XmlLoader, RefusesWhatIsNotWellFormedAndKeepsNothingOfIt)
 {
     CXmlUi loader;

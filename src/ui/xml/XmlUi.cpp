@@ -345,6 +345,16 @@ public:
     }
 
 private:
+    /// A later element takes the place of an earlier one. The earlier may have been registered by its name, so the
+    /// loader keeps it for as long as names can be looked up.
+    template <class Element>
+    void Replace(std::unique_ptr<Element>& slot, std::unique_ptr<Element> element)
+    {
+        if (slot)
+            m_loader.m_replacedNodes.push_back(std::move(slot));
+        slot = std::move(element);
+    }
+
     void ReadLayoutAttributes(CXmlLayout& node, const DOMElement* element)
     {
         ReadBool(element, u"virtual", node.isVirtual);
@@ -538,7 +548,7 @@ private:
     bool ReadFrameChild(CXmlFrame& frame, std::u16string_view tag, const DOMElement* element)
     {
         if (tag == u"TitleRegion") {
-            frame.titleRegion = ReadUnder(std::make_unique<CXmlLayout>(), frame, element);
+            Replace(frame.titleRegion, ReadUnder(std::make_unique<CXmlLayout>(), frame, element));
         } else if (tag == u"ResizeBounds") {
             ForEachChild(element, [&frame](const DOMElement* child) {
                 if (Tag(child) == u"minResize")
@@ -621,31 +631,31 @@ private:
     {
         if (auto* button = dynamic_cast<CXmlButton*>(&frame)) {
             if (tag == u"NormalTexture")
-                button->normalTexture = ReadTexture(frame, element);
+                Replace(button->normalTexture, ReadTexture(frame, element));
             else if (tag == u"PushedTexture")
-                button->pushedTexture = ReadTexture(frame, element);
+                Replace(button->pushedTexture, ReadTexture(frame, element));
             else if (tag == u"DisabledTexture")
-                button->disabledTexture = ReadTexture(frame, element);
+                Replace(button->disabledTexture, ReadTexture(frame, element));
             else if (tag == u"HighlightTexture")
-                button->highlightTexture = ReadTexture(frame, element);
+                Replace(button->highlightTexture, ReadTexture(frame, element));
             else if (tag == u"NormalText")
-                button->normalText = ReadButtonText(frame, element);
+                Replace(button->normalText, ReadButtonText(frame, element));
             else if (tag == u"DisabledText")
-                button->disabledText = ReadButtonText(frame, element);
+                Replace(button->disabledText, ReadButtonText(frame, element));
             else if (tag == u"HighlightText")
-                button->highlightText = ReadButtonText(frame, element);
+                Replace(button->highlightText, ReadButtonText(frame, element));
             else if (tag == u"PushedTextOffset")
                 button->pushedTextOffset = ReadDimension(element);
         }
         if (auto* check = dynamic_cast<CXmlCheckButton*>(&frame)) {
             if (tag == u"CheckedTexture")
-                check->checkedTexture = ReadTexture(frame, element);
+                Replace(check->checkedTexture, ReadTexture(frame, element));
             else if (tag == u"DisabledCheckedTexture")
-                check->disabledCheckedTexture = ReadTexture(frame, element);
+                Replace(check->disabledCheckedTexture, ReadTexture(frame, element));
         }
         if (auto* edit = dynamic_cast<CXmlEditBox*>(&frame)) {
             if (tag == u"FontString")
-                edit->fontString = ReadFontString(frame, element);
+                Replace(edit->fontString, ReadFontString(frame, element));
             else if (tag == u"HighlightColor")
                 edit->highlightColor = ReadColor(element);
             else if (tag == u"TextInsets")
@@ -653,13 +663,13 @@ private:
         }
         if (auto* list = dynamic_cast<CXmlListBox*>(&frame)) {
             if (tag == u"FontString")
-                list->fontString = ReadFontString(frame, element);
+                Replace(list->fontString, ReadFontString(frame, element));
             else if (tag == u"TextInsets")
                 list->textInsets = ReadInset(element);
         }
         if (auto* messages = dynamic_cast<CXmlMessageFrame*>(&frame)) {
             if (tag == u"FontString")
-                messages->fontString = ReadFontString(frame, element);
+                Replace(messages->fontString, ReadFontString(frame, element));
             else if (tag == u"TextInsets")
                 messages->textInsets = ReadInset(element);
         }
@@ -671,16 +681,16 @@ private:
                 if (found)
                     return;
                 if (auto node = NewFrame(Tag(child))) {
-                    scroll->scrollChild = ReadUnder(std::move(node), frame, child);
+                    Replace(scroll->scrollChild, ReadUnder(std::move(node), frame, child));
                     found = true;
                 }
             });
         }
         if (auto* slider = dynamic_cast<CXmlSlider*>(&frame); slider && tag == u"ThumbTexture")
-            slider->thumbTexture = ReadTexture(frame, element);
+            Replace(slider->thumbTexture, ReadTexture(frame, element));
         if (auto* bar = dynamic_cast<CXmlStatusBar*>(&frame)) {
             if (tag == u"BarTexture")
-                bar->barTexture = ReadTexture(frame, element);
+                Replace(bar->barTexture, ReadTexture(frame, element));
             else if (tag == u"BarColor")
                 bar->barColor = ReadColor(element);
         }

@@ -79,6 +79,8 @@ private:
     bool m_parserStarted = false;
     std::map<std::string, const CXmlLayout*, std::less<>> m_namedNodes;
     std::vector<std::unique_ptr<CXmlNode>> m_topLevelNodes;
+    /// Elements that a later one of their kind replaced, which names may still lead to.
+    std::vector<std::unique_ptr<CXmlNode>> m_replacedNodes;
     std::size_t m_readPosition = 0;
     std::vector<CXmlBinding> m_bindings;
     std::vector<std::unique_ptr<CXmlFile>> m_files;
