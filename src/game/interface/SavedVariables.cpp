@@ -302,6 +302,8 @@ void InterfaceManager::BroadcastLeaveWorld()
 void InterfaceManager::LeaveWorld()
 {
     m_reloadPending = false;
+    // A reload that was under way would otherwise build a world interface after the world is gone.
+    m_reloadCountdown = 0.0f;
     FreeClientData();
     // The windows drop what they hold of this world:
     // PENDING(CPartyFrame::ClearInstanceKeys): the party window's instance keys and the battleground raid list

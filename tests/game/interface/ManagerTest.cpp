@@ -119,6 +119,20 @@ TEST_F(Manager, AReloadWaitsHalfASecondAndItsUpdateDoesNothingElse)
     EXPECT_THAT(RecordingWindow::log, ElementsAre("1 reloaded", "2 reloaded", "1 load settings", "2 load settings"));
 }
 
+TEST_F(Manager, LeavingTheWorldDuringAReloadBuildsNoWorldInterfaceAfterwards)
+{
+    EnterWorld();
+    manager->ReloadUi();
+    Update(0.2f);
+    manager->LeaveWorld();
+    manager->SetMode(InterfaceManager::Mode::Login);
+    RecordingWindow::log.clear();
+    Update(0.4f);
+    EXPECT_EQ(manager->GetWorldUi(), nullptr);
+    EXPECT_FLOAT_EQ(manager->GetReloadCountdown(), 0.0f);
+    EXPECT_THAT(RecordingWindow::log, testing::IsEmpty()) << "login mode updates no world window";
+}
+
 TEST_F(Manager, VariablesLoadOnlyAtTheEndOfAWorldLoad)
 {
     EXPECT_FALSE(manager->LoadVariables()) << "no world interface";
