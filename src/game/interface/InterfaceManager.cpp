@@ -64,6 +64,7 @@ bool IsKeyRelease(platform::MessageId message)
 const InterfaceWindowTable& DefaultInterfaceWindows()
 {
     // One row a window, in the order in which the windows are made and called.
+    // clang-format off
     static const InterfaceWindowTable table{
         {
             // PENDING(CLoginParent::CLoginParent): MakeInterfaceWindow<CLoginParent>,
@@ -100,9 +101,9 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             // PENDING(CUI_TeachingFrame::CUI_TeachingFrame): MakeInterfaceWindow<CUI_TeachingFrame>,
             // PENDING(ObjectBloodBar::ObjectBloodBar): MakeInterfaceWindow<ObjectBloodBar>,
             // PENDING(CUI_DrawRuneFrame::CUI_DrawRuneFrame): MakeInterfaceWindow<CUI_DrawRuneFrame>,
-            // PENDING(CUI_ClearAttribStoneFrame::CUI_ClearAttribStoneFrame):
-            // MakeInterfaceWindow<CUI_ClearAttribStoneFrame>, PENDING(CUI_PartnerFrame::CUI_PartnerFrame):
-            // MakeInterfaceWindow<CUI_PartnerFrame>, PENDING(CGM_Config::CGM_Config): MakeInterfaceWindow<CGM_Config>,
+            // PENDING(CUI_ClearAttribStoneFrame::CUI_ClearAttribStoneFrame): MakeInterfaceWindow<CUI_ClearAttribStoneFrame>,
+            // PENDING(CUI_PartnerFrame::CUI_PartnerFrame): MakeInterfaceWindow<CUI_PartnerFrame>,
+            // PENDING(CGM_Config::CGM_Config): MakeInterfaceWindow<CGM_Config>,
             // PENDING(CGM_ObjEdit::CGM_ObjEdit): MakeInterfaceWindow<CGM_ObjEdit>,
             // PENDING(CSYS_AudioSettings::CSYS_AudioSettings): MakeInterfaceWindow<CSYS_AudioSettings>,
             // PENDING(CSYS_DisplaySettings::CSYS_DisplaySettings): MakeInterfaceWindow<CSYS_DisplaySettings>,
@@ -140,38 +141,32 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             // PENDING(CRecipeStore::CRecipeStore): MakeInterfaceWindow<CRecipeStore>,
             // PENDING(CGmNotificationFrame::CGmNotificationFrame): MakeInterfaceWindow<CGmNotificationFrame>,
             // PENDING(CBattleGroundScoreFrame::CBattleGroundScoreFrame): MakeInterfaceWindow<CBattleGroundScoreFrame>,
-            // PENDING(CBattleGroundStatusFrame::CBattleGroundStatusFrame):
-            // MakeInterfaceWindow<CBattleGroundStatusFrame>,
-            // PENDING(CBattleGroundOptionButtonFrame::CBattleGroundOptionButtonFrame):
-            // MakeInterfaceWindow<CBattleGroundOptionButtonFrame>,
-            // PENDING(CBattleGroundRoomListFrame::CBattleGroundRoomListFrame):
-            // MakeInterfaceWindow<CBattleGroundRoomListFrame>,
-            // PENDING(CBattleGroundArenaScoreFrame::CBattleGroundArenaScoreFrame):
-            // MakeInterfaceWindow<CBattleGroundArenaScoreFrame>,
-            // PENDING(CClientCountDownBarFrame::CClientCountDownBarFrame):
-            // MakeInterfaceWindow<CClientCountDownBarFrame>,
-            // PENDING(CHorseRacingRankingFrame::CHorseRacingRankingFrame):
-            // MakeInterfaceWindow<CHorseRacingRankingFrame>, PENDING(CBattleGroundQueueFrame::CBattleGroundQueueFrame):
-            // MakeInterfaceWindow<CBattleGroundQueueFrame>,
-            // PENDING(CBattleGroundBloodStatusFrame::CBattleGroundBloodStatusFrame):
-            // MakeInterfaceWindow<CBattleGroundBloodStatusFrame>, PENDING(CUI_scoreBoard::CUI_scoreBoard):
-            // MakeInterfaceWindow<CUI_scoreBoard>, PENDING(CPartyBoardFrame::CPartyBoardFrame):
-            // MakeInterfaceWindow<CPartyBoardFrame>, PENDING(CFusionStoneTradeFrame::CFusionStoneTradeFrame):
-            // MakeInterfaceWindow<CFusionStoneTradeFrame>, PENDING(CGuildWarScore::CGuildWarScore):
-            // MakeInterfaceWindow<CGuildWarScore>, PENDING(CUISortScoreBoard::CUISortScoreBoard):
-            // MakeInterfaceWindow<CUISortScoreBoard>, PENDING(CPublicEncounterFrame::CPublicEncounterFrame):
-            // MakeInterfaceWindow<CPublicEncounterFrame>, PENDING(CSuitSkillFrame::CSuitSkillFrame):
-            // MakeInterfaceWindow<CSuitSkillFrame>, PENDING(CCoverStringFrame::CCoverStringFrame):
-            // MakeInterfaceWindow<CCoverStringFrame>, PENDING(CRuneExchangeFrame::CRuneExchangeFrame):
-            // MakeInterfaceWindow<CRuneExchangeFrame>, PENDING(CWorldBattleGround::CWorldBattleGround):
-            // MakeInterfaceWindow<CWorldBattleGround>, PENDING(CAncillaryTitleFrame::CAncillaryTitleFrame):
-            // MakeInterfaceWindow<CAncillaryTitleFrame>, PENDING(CMouseLight::CMouseLight):
-            // MakeInterfaceWindow<CMouseLight>, PENDING(CWeekInstanceFrame::CWeekInstanceFrame):
-            // MakeInterfaceWindow<CWeekInstanceFrame>, PENDING(CPhantomFrame::CPhantomFrame):
-            // MakeInterfaceWindow<CPhantomFrame>, PENDING(CLoginBonusFrame::CLoginBonusFrame):
-            // MakeInterfaceWindow<CLoginBonusFrame>,
+            // PENDING(CBattleGroundStatusFrame::CBattleGroundStatusFrame): MakeInterfaceWindow<CBattleGroundStatusFrame>,
+            // PENDING(CBattleGroundOptionButtonFrame::CBattleGroundOptionButtonFrame): MakeInterfaceWindow<CBattleGroundOptionButtonFrame>,
+            // PENDING(CBattleGroundRoomListFrame::CBattleGroundRoomListFrame): MakeInterfaceWindow<CBattleGroundRoomListFrame>,
+            // PENDING(CBattleGroundArenaScoreFrame::CBattleGroundArenaScoreFrame): MakeInterfaceWindow<CBattleGroundArenaScoreFrame>,
+            // PENDING(CClientCountDownBarFrame::CClientCountDownBarFrame): MakeInterfaceWindow<CClientCountDownBarFrame>,
+            // PENDING(CHorseRacingRankingFrame::CHorseRacingRankingFrame): MakeInterfaceWindow<CHorseRacingRankingFrame>,
+            // PENDING(CBattleGroundQueueFrame::CBattleGroundQueueFrame): MakeInterfaceWindow<CBattleGroundQueueFrame>,
+            // PENDING(CBattleGroundBloodStatusFrame::CBattleGroundBloodStatusFrame): MakeInterfaceWindow<CBattleGroundBloodStatusFrame>,
+            // PENDING(CUI_scoreBoard::CUI_scoreBoard): MakeInterfaceWindow<CUI_scoreBoard>,
+            // PENDING(CPartyBoardFrame::CPartyBoardFrame): MakeInterfaceWindow<CPartyBoardFrame>,
+            // PENDING(CFusionStoneTradeFrame::CFusionStoneTradeFrame): MakeInterfaceWindow<CFusionStoneTradeFrame>,
+            // PENDING(CGuildWarScore::CGuildWarScore): MakeInterfaceWindow<CGuildWarScore>,
+            // PENDING(CUISortScoreBoard::CUISortScoreBoard): MakeInterfaceWindow<CUISortScoreBoard>,
+            // PENDING(CPublicEncounterFrame::CPublicEncounterFrame): MakeInterfaceWindow<CPublicEncounterFrame>,
+            // PENDING(CSuitSkillFrame::CSuitSkillFrame): MakeInterfaceWindow<CSuitSkillFrame>,
+            // PENDING(CCoverStringFrame::CCoverStringFrame): MakeInterfaceWindow<CCoverStringFrame>,
+            // PENDING(CRuneExchangeFrame::CRuneExchangeFrame): MakeInterfaceWindow<CRuneExchangeFrame>,
+            // PENDING(CWorldBattleGround::CWorldBattleGround): MakeInterfaceWindow<CWorldBattleGround>,
+            // PENDING(CAncillaryTitleFrame::CAncillaryTitleFrame): MakeInterfaceWindow<CAncillaryTitleFrame>,
+            // PENDING(CMouseLight::CMouseLight): MakeInterfaceWindow<CMouseLight>,
+            // PENDING(CWeekInstanceFrame::CWeekInstanceFrame): MakeInterfaceWindow<CWeekInstanceFrame>,
+            // PENDING(CPhantomFrame::CPhantomFrame): MakeInterfaceWindow<CPhantomFrame>,
+            // PENDING(CLoginBonusFrame::CLoginBonusFrame): MakeInterfaceWindow<CLoginBonusFrame>,
         },
     };
+    // clang-format on
     return table;
 }
 
