@@ -309,6 +309,9 @@ void InterfaceManager::Render()
     }
     if (CUi* ui = GetActiveUi())
         ui->Render();
+    // The error list stands over everything, as a window of its own would.
+    if (const CErrorList* list = CErrorList::GetInstance())
+        list->Render();
 }
 
 bool InterfaceManager::HandleWindowMessage(platform::MessageId message, std::uintptr_t first, std::intptr_t second)
@@ -316,6 +319,8 @@ bool InterfaceManager::HandleWindowMessage(platform::MessageId message, std::uin
     using platform::MessageId;
     if (IsKeyRelease(message) && second == kIgnoredKeyRelease)
         return false;
+    if (CErrorList* list = CErrorList::GetInstance(); list && list->HandleMessage(message, first, second))
+        return true;
     if (m_mode == Mode::Login)
         return m_loginUi && m_loginUi->HandleMessage(message, first, second);
     if (m_mode != Mode::World)

@@ -1,6 +1,10 @@
 #include "game/interface/ErrorList.h"
+#include "engine/renderer/text/Fonts.h"
+#include "platform/window/Message.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
+#include "support/picture/Picture.h"
+#include "support/scene/TestScene.h"
 #include "util/TextLog.h"
 
 #include <gmock/gmock.h>
@@ -75,6 +79,110 @@ TEST(ErrorList, ListsNewestFirstOnlyWithDebugMessagesButAlwaysLogs)
     EXPECT_FALSE(list.IsVisible());
     CErrorList::Destroy();
     EXPECT_EQ(CErrorList::GetInstance(), nullptr);
+}
+
+/// Pixels of the box near the colour.
+int CountIn(const Picture& picture, const SkRect& box, platform::gfx::Color color, int tolerance = 6)
+{
+    int count = 0;
+    const testing::Matcher<Pixel> near = IsNearRgb(color, tolerance);
+    for (int y = int(box.top); y < int(box.bottom); ++y)
+        for (int x = int(box.left); x < int(box.right); ++x)
+            count += near.Matches(picture.At(x, y)) ? 1 : 0;
+    return count;
+}
+
+int Rows(const Picture& picture, const SkRect& box, platform::gfx::Color color)
+{
+    int rows = 0;
+    for (int y = int(box.top); y < int(box.bottom); ++y) {
+        bool dark = false;
+        for (int x = int(box.left) + 2; x < int(box.right) - 2 && !dark; ++x)
+            dark = IsNearRgb(color, 60).Matches(picture.At(x, y));
+        rows += dark ? 1 : 0;
+    }
+    return rows;
+}
+
+TEST(ErrorList, DrawsItsWindowOnlyWhileShownWithDebugMessages)
+{
+    TestScene scene(320, 240);
+    SkFont_Initialize();
+    CErrorList& list = CErrorList::Create();
+    list.MoveTo(20, 10);
+    list.Resize(280, 220);
+    const auto draw = [&] { return scene.Render([&] { list.Render(); }); };
+    const platform::gfx::Color empty = draw().At(160, 120).argb;
+
+    list.Show();
+    EXPECT_EQ(draw().At(160, 200).argb, empty) << "debug messages are off";
+    list.SetDebugMessages(true);
+    list.Print("first line");
+    list.Print("second, and newer");
+    const Picture picture = draw();
+    picture.Save();
+
+    const CErrorList::Layout layout = list.GetLayout();
+    EXPECT_EQ(layout.frame.left, 20.0f);
+    EXPECT_EQ(layout.frame.bottom, 230.0f);
+    EXPECT_EQ(layout.treeView.right, layout.listView.left);
+    EXPECT_EQ(layout.treeView.bottom, layout.listBox.top);
+    EXPECT_EQ(layout.listBox.top, 30.0f + 100.0f) << "the lower half of what lies below the title";
+    EXPECT_GT(CountIn(picture, layout.title, 0xFFFFFFFF, 60), 15) << "its title";
+    EXPECT_GT(CountIn(picture, layout.closeBox, 0xFFC0392B), 100);
+    for (const SkRect& view : {layout.treeView, layout.listView}) {
+        const SkRect inside{view.left + 2, view.top + 2, view.right - 2, view.bottom - 2};
+        EXPECT_EQ(CountIn(picture, inside, 0xFFFFFFFF), int(inside.Width() * inside.Height())) << "empty";
+    }
+    // Two lines of black letters at the top of the list, and white below them.
+    const int lineRows = Rows(picture, layout.listBox, 0xFF000000);
+    EXPECT_GT(lineRows, 12);
+    EXPECT_LT(lineRows, 2 * 20);
+    const SkRect below{layout.listBox.left + 2, layout.listBox.top + 50, layout.listBox.right - 2,
+                       layout.listBox.bottom - 2};
+    EXPECT_EQ(CountIn(picture, below, 0xFFFFFFFF), int(below.Width() * below.Height()));
+
+    // A line as long as the list keeps to it.
+    list.Print("%s", std::string(400, 'W'));
+    const Picture full = draw();
+    EXPECT_THAT(full.At(310, int(layout.listBox.top) + 8), IsNearRgb(empty, 6)) << "nothing beyond the window";
+
+    list.Hide();
+    EXPECT_EQ(draw().At(160, 200).argb, empty);
+    CErrorList::Destroy();
+    SkFont_Shutdown();
+}
+
+TEST(ErrorList, TheMouseMovesItByItsTitleAndItsCloseBoxHidesIt)
+{
+    using platform::MessageId;
+    using platform::PackPoint;
+    CErrorList& list = CErrorList::Create();
+    list.MoveTo(100, 100);
+    list.Resize(200, 150);
+    const auto send = [&](MessageId id, int x, int y) { return list.HandleMessage(id, 0, PackPoint({x, y})); };
+    list.Show();
+    EXPECT_FALSE(send(MessageId::LeftButtonDown, 150, 110)) << "not drawn without debug messages";
+
+    list.SetDebugMessages(true);
+    EXPECT_FALSE(send(MessageId::LeftButtonDown, 50, 50)) << "outside the window";
+    EXPECT_TRUE(send(MessageId::RightButtonDown, 150, 200)) << "inside it";
+    EXPECT_TRUE(send(MessageId::LeftButtonDown, 150, 110));
+    EXPECT_TRUE(send(MessageId::MouseMove, 20, 15));
+    EXPECT_TRUE(send(MessageId::LeftButtonUp, 20, 15));
+    EXPECT_EQ(list.GetX(), -30);
+    EXPECT_EQ(list.GetY(), 5);
+    EXPECT_EQ(list.GetWidth(), 200) << "moving keeps the size";
+    EXPECT_FALSE(send(MessageId::MouseMove, 400, 400));
+
+    const SkRect close = list.GetLayout().closeBox;
+    EXPECT_TRUE(send(MessageId::LeftButtonDown, int(close.left) + 2, int(close.top) + 2));
+    EXPECT_FALSE(list.IsVisible());
+    EXPECT_FALSE(send(MessageId::LeftButtonDown, 0, 10)) << "hidden";
+    list.Show();
+    list.MoveTo(0, 0);
+    EXPECT_TRUE(list.IsDrawn());
+    CErrorList::Destroy();
 }
 
 } // namespace
