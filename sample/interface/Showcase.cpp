@@ -101,7 +101,7 @@ const std::string_view kContents[] = {
             <Anchors><Anchor point="CENTER"/></Anchors>
             <Color r="1" g="1" b="1"/>
           </NormalText>
-          <Scripts><OnClick>Showcase_Say("The button was pressed.")</OnClick></Scripts>
+          <Scripts><OnClick>Showcase_Press()</OnClick></Scripts>
         </Button>
       </Frames>)",
     // CheckButton
@@ -322,6 +322,21 @@ function Showcase_OnCellLoad(cell)
   label:SetText(Showcase_Labels[cell:GetName()] or cell:GetName())
 end
 
+-- How often the button was pressed, by anyone, and how often this character has opened the showcase.
+SaveVariables("Showcase_Presses")
+SaveVariablesPerCharacter("Showcase_Visits")
+
+function Showcase_Press()
+  Showcase_Presses = (Showcase_Presses or 0) + 1
+  Showcase_Say("The button was pressed " .. Showcase_Presses .. " times.")
+end
+
+function Showcase_OnEvent(event)
+  if event == "VARIABLES_LOADED" then
+    Showcase_Visits = (Showcase_Visits or 0) + 1
+  end
+end
+
 function Showcase_Say(text, r, g, b)
   ShowcaseMessageFrame:AddMessage(text, r or 0.9, g or 0.92, b or 0.95)
 end
@@ -401,7 +416,10 @@ std::string Layout()
         xml += "\n      </Frame>\n";
     }
     xml += R"(    </Frames>
-    <Scripts><OnLoad>Showcase_OnLoad()</OnLoad></Scripts>
+    <Scripts>
+      <OnLoad>this:RegisterEvent("VARIABLES_LOADED") Showcase_OnLoad()</OnLoad>
+      <OnEvent>Showcase_OnEvent(event)</OnEvent>
+    </Scripts>
   </Frame>
 </Ui>
 )";
