@@ -651,6 +651,8 @@ private:
     std::int32_t MainWeaponKind() const;
     std::int32_t OffWeaponKind() const;
     std::int32_t RangedWeaponKind() const;
+    /// The ready and release actions of a firearm in place of a bow's.
+    std::int32_t WithRangedMotions(std::int32_t action) const;
     // Movement
     void MovementStep(float seconds);
     void UpdateActorWithGravity(CSkFusion_Actor& actor, float seconds);
