@@ -1,0 +1,165 @@
+#include "RoleSpriteWorld.h"
+
+#include "engine/actors/Actor.h"
+#include "support/engine/RunningEngine.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<std::pair<std::int32_t, std::intptr_t>> g_petEvents;
+
+void RecordPets(IBaseSprite*, std::int32_t code, std::intptr_t first, std::intptr_t)
+{
+    if (code == CRoleSprite::kEventPetChanged)
+        g_petEvents.emplace_back(code, first);
+}
+
+class RoleSpriteBody : public testing::Test {
+protected:
+    RunningEngine m_engine;
+    SpriteWorld m_world{m_engine};
+};
+
+TEST_F(RoleSpriteBody, BodyScalesStayInTheirPartsRanges)
+{
+    CRoleSprite* sprite = MakeVillager(sample::id::kVillager, "Scaled", {});
+    ASSERT_NE(sprite->GetMime(), nullptr);
+    EXPECT_TRUE(sprite->SetBoneScale("Arms", 5.0f));
+    EXPECT_EQ(sprite->GetBoneScales().at("Arms"), 1.0f); // outside 0.25 to 3
+    sprite->SetBoneScale("Arms", 1.8f);
+    EXPECT_EQ(sprite->GetBoneScales().at("Arms"), 1.5f);
+    sprite->SetBoneScale("Tail", 0.3f);
+    EXPECT_EQ(sprite->GetBoneScales().at("Tail"), 0.8f);
+
+    CRoleSprite bare(true);
+    EXPECT_FALSE(bare.SetBoneScale("Arms", 1.0f)); // neither entity nor mime
+}
+
+TEST_F(RoleSpriteBody, WeaponsMoveBetweenHandsAndSheaths)
+{
+    CRoleSprite* sprite = MakeVillager(sample::id::kVillager, "Armed", {});
+    sprite->SetWeaponsDrawn(false, true);
+    sprite->SetWeapon(CRoleSprite::kMainHand, sample::id::kShortSword, 0, {});
+    EXPECT_EQ(sprite->GetWeaponPoint(CRoleSprite::kMainHand), kPoint_LeftWeapon); // a blade, sheathed
+    sprite->SetWeapon(CRoleSprite::kHeldItem, sample::id::kShortSword, 0, "p_mouth");
+    EXPECT_EQ(sprite->GetWeaponPoint(CRoleSprite::kHeldItem), kPoint_RightHand); // the sword has no such frame
+
+    sprite->SetEquipmentModel(CRoleSprite::kRanged, kBow, 0, true);
+    EXPECT_EQ(sprite->GetWeaponModel(CRoleSprite::kHeldItem), nullptr); // the bow puts the held item away
+    EXPECT_EQ(sprite->GetWeaponPoint(CRoleSprite::kRanged), kPoint_LeftHand);
+    sprite->SetWeapon(CRoleSprite::kAmmunition, kBow, 0, {});
+    EXPECT_NE(sprite->GetWeaponModel(CRoleSprite::kAmmunition), nullptr);
+    CSkVector3 shoot;
+    EXPECT_FALSE(sprite->GetShootPoint(shoot)); // the sample bow has no "p_shoot"
+
+    sprite->SetWeaponsDrawn(true, false);
+    EXPECT_EQ(sprite->GetWeaponModel(CRoleSprite::kRanged), nullptr);
+    EXPECT_EQ(sprite->GetWeaponModel(CRoleSprite::kAmmunition), nullptr);
+    EXPECT_EQ(sprite->GetWeaponPoint(CRoleSprite::kMainHand), kPoint_RightHand);
+    EXPECT_EQ(sprite->GetWeaponSoundName(false), "blade");
+    EXPECT_EQ(sprite->GetArmorMaterial(), "plate"); // the sample NPC's armour type 0
+}
+
+TEST_F(RoleSpriteBody, ARiderStaysRootedUntilItGetsOff)
+{
+    CRoleSprite* horse = MakeVillager(sample::id::kWolf, "Horse", {10.0f, 0.0f, 0.0f});
+    CRoleSprite* rider = MakeVillager(sample::id::kVillager, "Rider", {});
+    horse->SetId(77);
+    ASSERT_TRUE(rider->RideOn(horse, "p_top"));
+    EXPECT_TRUE(rider->RideOn(horse, "p_top")); // already there
+    EXPECT_EQ(rider->GetCounter(CRoleSprite::kRooted), 1);
+    EXPECT_EQ(rider->GetMountId(), 77);
+    EXPECT_EQ(rider->GetRootMount(), horse);
+    EXPECT_FALSE(rider->HasGravity());
+    EXPECT_EQ(rider->GetParent(), horse);
+    EXPECT_FALSE(rider->RideOn(rider, "p_top"));
+
+    rider->GetOffMount();
+    EXPECT_EQ(rider->GetCounter(CRoleSprite::kRooted), 0);
+    EXPECT_EQ(rider->GetMountId(), 0);
+    EXPECT_EQ(rider->GetParent(), nullptr);
+    EXPECT_TRUE(rider->HasGravity());
+    EXPECT_EQ(rider->GetRootMount(), rider);
+}
+
+TEST_F(RoleSpriteBody, BoardingAndLeavingACarrierCountsItsPassengers)
+{
+    CRoleSprite* cart = MakeVillager(sample::id::kWolf, "Cart", {});
+    CRoleSprite* rider = MakeVillager(sample::id::kVillager, "Rider", {});
+    cart->SetSeatCapacity(2);
+    g_petEvents.clear();
+    SpriteEventCallback = &RecordPets;
+
+    rider->BoardCarrier(cart, kPoint_Top, 117, 1);
+    EXPECT_EQ(cart->GetPassengerCount(), 1);
+    EXPECT_EQ(rider->GetVehicle(), cart);
+    EXPECT_EQ(rider->GetPet(), cart);
+    EXPECT_EQ(rider->GetSpeedFactor(), cart->GetSpeedFactor());
+    rider->MoveTo({50.0f, 0.0f, 0.0f}, true); // a passenger does not walk
+    EXPECT_EQ(rider->GetMoveTimeLeft(), 0.0f);
+    EXPECT_FALSE(rider->IsTargetable());
+
+    rider->LeaveCarrier();
+    rider->LeaveCarrier();
+    SpriteEventCallback = nullptr;
+    EXPECT_EQ(cart->GetPassengerCount(), 0);
+    EXPECT_EQ(rider->GetVehicle(), nullptr);
+    EXPECT_EQ(g_petEvents, (std::vector<std::pair<std::int32_t, std::intptr_t>>{
+                               {13, reinterpret_cast<std::intptr_t>(cart)}, {13, 0}}));
+}
+
+TEST_F(RoleSpriteBody, HangersAndTheDeadRefuseWhatTheyCannotDo)
+{
+    CRoleSprite* sprite = MakeVillager(sample::id::kVillager, "Actor", {});
+    ASSERT_TRUE(sprite->IsModelLoaded());
+    sprite->PlayAction(7, CRoleSprite::kChannelAuto);
+    EXPECT_EQ(sprite->GetActionState(CRoleSprite::kChannelMain), 7);
+    sprite->PlayAction(8, CRoleSprite::kChannelAuto);
+
+    CRoleSprite* horse = MakeVillager(sample::id::kWolf, "Horse", {10.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(sprite->RideOn(horse, "p_top"));
+    sprite->SetAttachParent(horse, kPoint_Top, false);
+    const std::int32_t before = sprite->GetActionState(CRoleSprite::kChannelMain);
+    sprite->PlayAction(7, CRoleSprite::kChannelAuto);
+    EXPECT_EQ(sprite->GetActionState(CRoleSprite::kChannelMain), before);
+
+    sprite->SetDead(true);
+    sprite->PlayAction(31, CRoleSprite::kChannelAuto);
+    EXPECT_NE(sprite->GetActionState(CRoleSprite::kChannelOneShot), 31);
+}
+
+TEST_F(RoleSpriteBody, AWalkOverrideGivesItsMotionsBackWhenItEnds)
+{
+    CRoleSprite* sprite = MakeVillager(sample::id::kVillager, "Slowed", {});
+    CSkFusion_Actor* actor = sprite->GetActor();
+    ASSERT_NE(actor, nullptr);
+    sprite->SetWalking(true);
+    EXPECT_EQ(actor->GetRunMotion(), 104);
+    sprite->AddBuff(1, kSlowness, 10.0f, 0, nullptr, 0, 1.0f);
+    EXPECT_EQ(actor->GetWalkMotion(), 118);
+    EXPECT_EQ(actor->GetRunMotion(), 118);
+    EXPECT_EQ(sprite->GetFallMotion(), 119);
+    sprite->RemoveBuff(kSlowness, 0);
+    EXPECT_EQ(actor->GetWalkMotion(), 104);
+    EXPECT_EQ(actor->GetRunMotion(), 104); // still walking
+    EXPECT_EQ(sprite->GetFallMotion(), 103);
+}
+
+TEST_F(RoleSpriteBody, ABowReleaseCastPutsAnArrowInTheHand)
+{
+    CRoleSprite* sprite = MakeVillager(sample::id::kVillager, "Archer", {});
+    sprite->SetEquipmentModel(CRoleSprite::kRanged, kBow, 0, true);
+    SpriteFilterHook = &SpriteFilterByGameMain;
+    sprite->BeginCastEffects(kVolley, false);
+    SpriteFilterHook = nullptr;
+    EXPECT_EQ(sprite->GetCurrentSpell(), kVolley);
+    EXPECT_EQ(sprite->GetWeaponModel(CRoleSprite::kAmmunition), nullptr);
+    EXPECT_TRUE(sprite->PlayCastMotion(nullptr));
+    EXPECT_NE(sprite->GetWeaponModel(CRoleSprite::kAmmunition), nullptr);
+    EXPECT_EQ(sprite->GetWeaponPoint(CRoleSprite::kAmmunition), kPoint_RightHand);
+    sprite->EndCasting();
+    EXPECT_EQ(sprite->GetCurrentSpell(), 0);
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+#include "RoleSpriteWorld.h"
+
+#include "engine/effects/WidgetLabel.h"
+#include "game/sprites/SpriteSystem.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "support/scene/TestScene.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RoleSpritePicture, VillagersFromTheDatabaseStandArmedUnderTheirNames)
+{
+    TestScene scene{480, 360};
+    SpriteWorld world(scene.Engine());
+
+    CRoleSprite* guard = MakeVillager(sample::id::kVillager, "Guard", {-12.0f, 0.0f, 0.0f});
+    guard->SetEquipmentModel(CRoleSprite::kMainHand, sample::id::kShortSword, 0, true);
+    guard->SetAttacking(true);
+    CRoleSprite* wolf = MakeVillager(sample::id::kWolf, "Raider", {12.0f, 0.0f, 0.0f});
+    wolf->SetAttackable(true);
+    wolf->SetHostile(true);
+    ASSERT_NE(guard->GetEntity(), nullptr);
+    ASSERT_NE(guard->GetActor(), nullptr);
+
+    scene.SetAmbient(0xFF9098A8);
+    scene.SetSun({0.5f, -0.7f, 0.6f}, 0xFF908470);
+    scene.Add(sample::Shape::Floor(80, 80), 0xFF587848);
+    scene.Camera().SetPerspectiveFov(1, 300, 0.6f, 480.0f / 360.0f);
+    scene.LookAt({0, 16, -50}, {0, 11, 0});
+    for (int frame = 0; frame < 4; ++frame) {
+        SpriteSystem_UpdateAll(0.03f);
+        scene.Engine().FinishLoading();
+    }
+    const auto draw = [&] {
+        scene.Context().SubmitEntity(scene.Root());
+        SpriteSystem_RenderAll();
+    };
+    scene.Render(draw);
+    const Picture picture = scene.Render(draw);
+    picture.Save("villagers");
+
+    // The sword hangs in the guard's right hand, the names float over the heads in their relation colours.
+    EXPECT_NE(guard->GetWeaponModel(CRoleSprite::kMainHand), nullptr);
+    EXPECT_EQ(guard->GetWeaponPoint(CRoleSprite::kMainHand), 11);
+    EXPECT_EQ(guard->GetNameColor(), 0xFF00FF00u);
+    EXPECT_EQ(wolf->GetNameColor(), 0xFFED1C24u);
+    ASSERT_NE(guard->GetNameLabel(), nullptr);
+    EXPECT_GT(guard->GetNameLabel()->GetLineCount(), 0);
+
+    const Pixel floor = scene.PixelAt(picture, {0, 0, -5});
+    const Pixel body = scene.PixelAt(picture, {-12, 10, -1.5f});
+    EXPECT_GT(floor.Green(), floor.Red());
+    EXPECT_NE(body, floor);
+    // The upper half of the picture above each figure holds its name.
+    int green = 0;
+    int red = 0;
+    const int guardX = scene.Project({-12, 0, 0}).x;
+    const int wolfX = scene.Project({12, 0, 0}).x;
+    for (int y = 0; y < picture.Height() / 2; ++y) {
+        for (int dx = -40; dx <= 40; ++dx) {
+            const Pixel a = picture.At(guardX + dx, y);
+            const Pixel b = picture.At(wolfX + dx, y);
+            green += a.Green() > 180 && a.Red() < 90 ? 1 : 0;
+            red += b.Red() > 180 && b.Green() < 90 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(green, 10);
+    EXPECT_GT(red, 10);
+}
+
+} // namespace
