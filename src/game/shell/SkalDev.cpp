@@ -26,6 +26,7 @@
 #include "game/interface/ErrorList.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/sprites/GlobalEventManager.h"
+#include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
 #include "game/voice/VivoxClient.h"
 #include "platform/fonts/Font.h"
@@ -69,9 +70,9 @@ void ForwardSpriteEvent(IBaseSprite* sprite, std::int32_t code, std::intptr_t fi
 {
     if (!g_pSkalDev)
         return;
-    // PENDING(CRoleSprite::GetSpriteType): the sprite goes on as a role sprite when its type is 1
-    static_cast<void>(sprite);
-    g_pSkalDev->OnSpriteEvent(nullptr, code, first, second);
+    CRoleSprite* role =
+        sprite && sprite->GetSpriteType() == kSpriteType_Role ? static_cast<CRoleSprite*>(sprite) : nullptr;
+    g_pSkalDev->OnSpriteEvent(role, code, first, second);
 }
 
 /// Ends a failed start-up with a message that says what is missing.

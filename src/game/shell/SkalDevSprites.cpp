@@ -1,6 +1,7 @@
 #include "game/shell/SkalDev.h"
 
 #include "engine/core/Settings.h"
+#include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
 
 bool CSkalDev::ReleaseSpriteByWorldGUID(std::int32_t worldId)
@@ -30,12 +31,13 @@ void CSkalDev::ReleaseSprite(CRoleSprite* sprite)
 {
     if (!sprite)
         return;
-    // PENDING(CRoleSprite::Release): drops one reference; at 0 the sprite fades out and goes
+    sprite->DropReference(false);
 }
 
 CRoleSprite* CSkalDev::AddRefSprite(CRoleSprite* sprite)
 {
-    // PENDING(CRoleSprite::AddRef): adds one reference
+    if (sprite)
+        sprite->AddReference();
     return sprite;
 }
 
@@ -60,7 +62,10 @@ void CSkalDev::SetHighlightTarget(CRoleSprite*)
 
 void CSkalDev::RebuildSpriteTitles()
 {
-    // PENDING(CRoleSprite::RebuildHeadLabels): every registered sprite rebuilds its labels
+    for (IBaseSprite* sprite : SpriteSystem_GetSprites()) {
+        if (sprite->GetSpriteType() == kSpriteType_Role)
+            static_cast<CRoleSprite*>(sprite)->RebuildNameLabel();
+    }
 }
 
 void CSkalDev::OnSpriteCreated(CRoleSprite*) {}
