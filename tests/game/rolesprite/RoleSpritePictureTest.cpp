@@ -1,5 +1,11 @@
 #include "RoleSpriteWorld.h"
 
+#include "engine/files/DataStoreDisk.h"
+#include "engine/world/SampleInstallation.h"
+#include "engine/world/terrain/OptimalTerrain.h"
+#include "engine/world/terrain/StoreDataSource.h"
+#include "sample/world/SampleZone.h"
+
 #include "engine/effects/WidgetLabel.h"
 #include "game/sprites/SpriteSystem.h"
 #include "sample/gamedata/SampleGameData.h"
@@ -67,6 +73,66 @@ TEST(RoleSpritePicture, VillagersFromTheDatabaseStandArmedUnderTheirNames)
     }
     EXPECT_GT(green, 10);
     EXPECT_GT(red, 10);
+}
+
+/// The villagers on the sample zone's meadow, with the ground streamed round them.
+TEST(RoleSpritePicture, VillagersStandOnTheSampleMeadow)
+{
+    TestScene scene{480, 360};
+    const sample::SampleZone zone;
+    const std::string store = InstallSampleWorld(scene.Engine(), zone, "zone");
+    SpriteWorld world(scene.Engine());
+    const auto data = SkNew<CSkDataStore_Disk>();
+    ASSERT_TRUE(data->Open(store, true));
+    const auto source = SkNew<CSkOptimalTerrain_DataSource_DS>();
+    ASSERT_TRUE(source->Open(*data));
+    const auto terrain = SkNew<CSkOptimalTerrain>();
+    terrain->AttachDataSource(*source);
+    scene.Root().AddChild(*terrain);
+
+    const CSkAABB bounds = zone.GetBounds();
+    const float x = bounds.min.x + 0.3f * (bounds.max.x - bounds.min.x);
+    const float z = bounds.min.z + 0.5f * (bounds.max.z - bounds.min.z);
+    const auto ground = [&](float dx) { return CSkVector3{x + dx, zone.GroundHeight(x + dx, z), z}; };
+    scene.Camera().SetPerspectiveFov(1, 2000, 0.6f, 480.0f / 360.0f);
+    scene.LookAt(ground(0) + CSkVector3{0, 30, -55}, ground(0) + CSkVector3{0, 9, 0});
+    scene.SetAmbient(0xFF606878);
+    scene.SetSun(CSkVector3(-0.4f, -0.8f, 0.45f).Normalized(), 0xFFFFF0D8);
+    ASSERT_TRUE(scene.Engine().PumpUntil([&] {
+        terrain->UpdateStreaming(scene.Camera());
+        scene.Update(0.03f);
+        return terrain->GetLoadingProgress() >= 1.0f;
+    }));
+    SpriteSystem_SetTerrain(terrain.Get());
+
+    CRoleSprite* guard = MakeVillager(sample::id::kVillager, "Guard", ground(-12));
+    guard->SetEquipmentModel(CRoleSprite::kMainHand, sample::id::kShortSword, 0, true);
+    guard->SetAttacking(true);
+    CRoleSprite* raider = MakeVillager(sample::id::kWolf, "Raider", ground(12));
+    raider->SetAttackable(true);
+    raider->SetHostile(true);
+    for (int frame = 0; frame < 4; ++frame) {
+        SpriteSystem_UpdateAll(0.03f);
+        scene.Update(0.03f);
+        scene.Engine().FinishLoading();
+    }
+    const auto draw = [&] {
+        scene.Context().SubmitEntity(scene.Root());
+        SpriteSystem_RenderAll();
+    };
+    scene.Render(draw);
+    const Picture picture = scene.Render(draw);
+    picture.Save("meadow");
+
+    // Both stand where they were put, on the ground, and cover it where their bodies are.
+    EXPECT_NEAR(guard->GetPosition().y, ground(-12).y, 0.5f);
+    EXPECT_NEAR(raider->GetPosition().y, ground(12).y, 0.5f);
+    const Pixel body = scene.PixelAt(picture, ground(12) + CSkVector3{0, 10, -1.5f});
+    const Pixel meadow = scene.PixelAt(picture, ground(0) + CSkVector3{0, 0.2f, -12});
+    EXPECT_GT(meadow.Green(), meadow.Blue());
+    EXPECT_GT(body.Blue(), body.Green()); // the blue tunic
+    EXPECT_EQ(raider->GetNameColor(), 0xFFED1C24u);
+    SpriteSystem_SetTerrain(nullptr);
 }
 
 } // namespace
