@@ -1,6 +1,7 @@
 #include "RoleSpriteWorld.h"
 
 #include "engine/actors/Actor.h"
+#include "engine/effects/WidgetLabel.h"
 #include "support/engine/RunningEngine.h"
 
 #include <vector>
@@ -160,6 +161,41 @@ TEST_F(RoleSpriteBody, ABowReleaseCastPutsAnArrowInTheHand)
     EXPECT_EQ(sprite->GetWeaponPoint(CRoleSprite::kAmmunition), kPoint_RightHand);
     sprite->EndCasting();
     EXPECT_EQ(sprite->GetCurrentSpell(), 0);
+}
+
+TEST_F(RoleSpriteBody, TheLabelStacksTitleNameAndGuild)
+{
+    CRoleSprite* sprite = MakeVillager(sample::id::kVillager, "Maren", {});
+    sprite->RebuildNameLabel();
+    CSkEntity_Widget_Label* label = sprite->GetNameLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetLineCount(), 1);
+    sprite->SetTitleText("Elder");
+    sprite->SetGuildText("Wolves");
+    EXPECT_TRUE(sprite->IsLabelDirty());
+    sprite->RebuildNameLabel();
+    EXPECT_EQ(label->GetLineCount(), 4); // title, spacer, name, guild
+    sprite->SetGuildVisible(false);
+    sprite->SetTitleVisible(false);
+    sprite->RebuildNameLabel();
+    EXPECT_EQ(label->GetLineCount(), 1);
+    EXPECT_NE(label->GetParent(), nullptr);
+
+    // Hiding the name title takes the label off without deleting it, and showing it hangs the same one back.
+    sprite->SetNameTitleVisible(false);
+    EXPECT_EQ(label->GetParent(), nullptr);
+    sprite->SetNameTitleVisible(true);
+    EXPECT_EQ(sprite->GetNameLabel(), label);
+    EXPECT_NE(label->GetParent(), nullptr);
+
+    sprite->SetPartyMember(true);
+    sprite->RebuildNameLabel();
+    EXPECT_EQ(sprite->GetNameColor(), 0xFF46B4FFu);
+    sprite->SetAttackable(true);
+    sprite->SetHostile(true);
+    sprite->SetDuelOpponent(true); // an enemy in the party shows as an enemy
+    sprite->RebuildNameLabel();
+    EXPECT_EQ(sprite->GetNameColor(), 0xFFED1C24u);
 }
 
 } // namespace
