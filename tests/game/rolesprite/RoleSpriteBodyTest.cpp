@@ -163,6 +163,25 @@ TEST_F(RoleSpriteBody, ABowReleaseCastPutsAnArrowInTheHand)
     EXPECT_EQ(sprite->GetCurrentSpell(), 0);
 }
 
+TEST_F(RoleSpriteBody, ActionsAndDyesWaitForTheModel)
+{
+    auto* sprite = new CRoleSprite(true);
+    ASSERT_TRUE(sprite->SetObject(sample::id::kVillager, true));
+    ASSERT_FALSE(sprite->IsModelLoaded());
+    sprite->PlayAction(7, CRoleSprite::kChannelAuto);
+    sprite->PlayAction(31, CRoleSprite::kChannelOneShot);
+    sprite->SetDyeColors({0xFFFF0000, 0, 0, 0});
+    EXPECT_EQ(sprite->GetPendingActionCount(), 3u); // the template's own action 0 came first
+    ASSERT_TRUE(m_engine.PumpUntil([&] {
+        SpriteSystem_UpdateAll(0.03f);
+        return sprite->IsModelLoaded();
+    }));
+    EXPECT_EQ(sprite->GetPendingActionCount(), 0u);
+    // In the order asked: the sitting (7), which the one-shot after it ended by standing up (8).
+    EXPECT_EQ(sprite->GetActionState(CRoleSprite::kChannelMain), 8);
+    EXPECT_EQ(sprite->GetDyeColors()[0], 0xFFFF0000u);
+}
+
 TEST_F(RoleSpriteBody, TheLabelStacksTitleNameAndGuild)
 {
     CRoleSprite* sprite = MakeVillager(sample::id::kVillager, "Maren", {});
