@@ -1,6 +1,7 @@
 #include "engine/collision/CollisionShapes.h"
 #include "engine/core/ByteWriter.h"
 #include "engine/core/Exception.h"
+#include "engine/files/Compression.h"
 #include "engine/files/DataStoreDisk.h"
 #include "engine/pathfinding/NodeBuilder.h"
 #include "engine/pathfinding/PathHierarchy.h"
@@ -201,6 +202,33 @@ TEST(PathNodeBuilder, CoversFloorsWhereAWalkerFits)
     }
     EXPECT_LT(graph->GetNodeCount(), 40u);
     EXPECT_THROW(builder->GetSample(3, 3, 1), CSkArgumentOutOfRangeException);
+}
+
+TEST(PathHierarchy, SurvivesADamagedHeader)
+{
+    TempFolder folder;
+    const auto store = SkNew<CSkDataStore_Disk>();
+    store->Create(folder.Path("paths.db"));
+    const CSkAABB area = Box(0, 0, 80, 80);
+    ASSERT_TRUE(sample::WritePathTables(
+        *store, sample::GridPathGraphs(area, 10, 4, [](float, float) { return std::optional(0.0f); })));
+    const int table = store->FindTable(SkPathTables::kHeader);
+    const auto packed = store->Retrieve(table, BytesOf(0));
+    ASSERT_TRUE(packed);
+    const RawBuffer header = SkCompression_Unpack(SkCompression::Zlib, packed->View(), 1 << 20);
+    ASSERT_FALSE(header.IsEmpty());
+
+    ForEachDamagedCopy(
+        header.View(),
+        [&](ByteView damaged) {
+            CSkMemoryStream record(SkCompression_Pack(SkCompression::Zlib, damaged).View());
+            ASSERT_TRUE(store->Store(table, BytesOf(0), record));
+            const auto paths = SkNew<CSkPathHierarchy_DS>();
+            paths->Open(*store, area);
+            // The graphs are found by the key table, whatever the header says.
+            EXPECT_NE(paths->FindNode({45, 0, 45}, 0), nullptr);
+        },
+        60);
 }
 
 TEST_F(PathWorld, APathLeadsRoundTheLakeAcrossGraphs)
