@@ -17,6 +17,7 @@
 #include "engine/world/zones/ZoneSettings.h"
 #include "game/sprites/BaseSprite.h"
 #include "game/sprites/EffectSprite.h"
+#include "game/sprites/RoleSprite.h"
 #include "game/sprites/SettingValues.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/text/Ascii.h"
@@ -320,9 +321,9 @@ bool CSkGlobalEventManager::OnMotionEvent(IBaseSprite* sprite, SkTriggerEventArg
     case kEvent_Draw: sprite->SetCombatStance(kStance_Draw); return kHandled;
     case kEvent_BowDraw:
     case kEvent_BowShoot:
-        if (sprite->GetSpriteType() == kSpriteType_Role) {
-            // PENDING(CRoleSprite::PlayWeaponMotion): the role sprite's weapon plays "bow_draw" or "bow_shoot".
-        }
+        if (sprite->GetSpriteType() == kSpriteType_Role)
+            static_cast<CRoleSprite*>(sprite)->PlayWeaponMotion(event.eventId == kEvent_BowDraw ? "bow_draw"
+                                                                                                : "bow_shoot");
         return kHandled;
     case kEvent_Sound2D:
         if (symphony && !text.empty()) {

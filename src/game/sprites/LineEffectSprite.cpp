@@ -3,6 +3,7 @@
 #include "engine/core/Numeric.h"
 #include "engine/math/Quaternion.h"
 #include "engine/scene/Entity.h"
+#include "game/sprites/RoleSprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,10 +37,10 @@ CSkVector3 CLineEffectSprite::SourcePoint() const
     CSkVector3 point = m_position;
     if (!m_source)
         return point;
-    if (m_source->GetSpriteType() == kSpriteType_Role) {
-        // PENDING(CRoleSprite::GetShootPoint): a role sprite gives the point its weapon shoots from, when it has one;
-        // until then its attach point serves.
-    }
+    // A role sprite shoots from its ranged weapon when it holds one.
+    if (m_source->GetSpriteType() == kSpriteType_Role &&
+        static_cast<const CRoleSprite*>(m_source)->GetShootPoint(point))
+        return point;
     m_source->GetAttachPointPosition(m_sourcePoint, point);
     return point;
 }
