@@ -189,10 +189,21 @@ bool InstallCrashReport(const CrashReportSettings& settings)
     if (settings.collectFiles)
         settings.collectFiles();
 
+    // The first backtrace loads the unwinder, which a signal handler must not have to do.
+    void* frame = nullptr;
+    backtrace(&frame, 1);
+
+    // A stack of its own, so that a thread that overflowed its stack can still report it.
+    static std::array<char, 64 * 1024> alternateStack;
+    stack_t stack{};
+    stack.ss_sp = alternateStack.data();
+    stack.ss_size = alternateStack.size();
+    sigaltstack(&stack, nullptr);
+
     struct sigaction handler {};
     handler.sa_handler = OnCrash;
     sigemptyset(&handler.sa_mask);
-    handler.sa_flags = SA_RESETHAND;
+    handler.sa_flags = SA_RESETHAND | SA_ONSTACK;
     for (std::size_t index = 0; index < kCrashSignals.size(); ++index)
         sigaction(kCrashSignals[index], &handler, &next->previous[index]);
     return true;
