@@ -1,5 +1,6 @@
 #include "game/packets/NetGlobal.h"
 
+#include "game/interface/InterfaceManager.h"
 #include "game/packets/PacketModule.h"
 #include "gamedata/database/ObjDbFile.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -9,6 +10,8 @@
 #include "net/transport/NetBridge.h"
 #include "platform/os/Clock.h"
 #include "util/TextLog.h"
+
+#include <lua.hpp>
 
 #include <cassert>
 #include <cstring>
@@ -24,6 +27,14 @@ struct DeferredPacket {
     ByteBuffer data;
     CNetGlobal::DeferredHandler handler = nullptr;
 };
+
+constexpr int kInventorySlots = 22;
+
+void RaiseWorldEvent(std::string_view event)
+{
+    if (const InterfaceManager* manager = InterfaceManager::GetInstance())
+        manager->SendWorldEvent(event);
+}
 
 std::vector<DeferredPacket>& DeferredQueue()
 {
@@ -153,7 +164,7 @@ void CNetGlobal::TenthSecondStep()
     s_tickTimeStamp = platform::TickMs();
     GetBattleManager().Process();
     GetPlayerRole().TickCooldowns();
-    // PENDING(CNetCli_Login_Child::OnTimeProc): then the movement module's tenth-second step.
+    // PENDING(CNetCli_Login_Child::OnTimeProc): the login module's tenth-second step, then the movement module's.
 }
 
 void CNetGlobal::SecondStep()
@@ -162,14 +173,82 @@ void CNetGlobal::SecondStep()
     RoleDataEx::ClockTick();
 }
 
+namespace {
+
+AttributeValues& UnbuffedAttributes()
+{
+    static AttributeValues values{};
+    return values;
+}
+
+} // namespace
+
+const AttributeValues& CNetGlobal::GetUnbuffedAttributes()
+{
+    return UnbuffedAttributes();
+}
+
+void CNetGlobal::OnRoleChanged(RoleDataEx*, RoleUpdateEvent event)
+{
+    // The role that the hook names is not used: the change is always the player's.
+    RoleDataEx& player = GetPlayerRole();
+    std::uint32_t low = event.Flags & 0xFF;
+    std::uint32_t high = event.Flags >> 8 & 0xFF;
+    if ((low & 0x58) != 0) {
+        player.ApplyEquipmentStage();
+        UnbuffedAttributes() = player.Attr().Values;
+        player.ComputeFinals(UnbuffedAttributes());
+        player.ApplyBuffStage();
+        player.ComputeFinals();
+    }
+    if ((low & 0x02) != 0) {
+        RaiseWorldEvent("PLAYER_BAG_CHANGED");
+        RaiseWorldEvent("RESET_QUESTTRACK");
+        RaiseWorldEvent("RESET_QUESTBOOK");
+        // PENDING(CBagFrame::UpdateCurrencyCount): then CTradeFrame::UnlockTradeItems, for the windows that exist.
+    }
+    // A change of job or level changes the experience and the abilities too.
+    if ((low & 0xC0) != 0) {
+        low |= 0x30;
+        high |= 0x80;
+    }
+    if ((low & 0x20) != 0)
+        RaiseWorldEvent("PLAYER_EXP_CHANGED");
+    if ((high & 0x01) != 0) {
+        RaiseWorldEvent("PLAYER_ABILITY_CHANGED");
+        // PENDING(CSkillBookFrame::UpdateSkillBookPages): every page (-1) is built again.
+    }
+    if ((low & 0x18) != 0) {
+        RaiseWorldEvent("PLAYER_ABILITY_CHANGED");
+        const InterfaceManager* manager = InterfaceManager::GetInstance();
+        if (lua_State* lua = manager != nullptr ? manager->GetLuaState() : nullptr) {
+            for (int slot = 0; slot < kInventorySlots; ++slot) {
+                lua_pushnumber(lua, slot);
+                lua_setglobal(lua, "arg1");
+                RaiseWorldEvent("PLAYER_INVENTORY_CHANGED");
+            }
+        }
+    }
+    if ((high & 0x80) != 0)
+        RaiseWorldEvent("PLAYER_SKILLED_CHANGED");
+    if ((low & 0xC0) != 0 || (high & 0x40) != 0) {
+        // PENDING(CSkillBookFrame::UpdateSkillBookPages): every page (-1) is built again.
+    }
+}
+
 bool CNetGlobal::Init(std::string_view path, std::string_view countryCode, std::string_view languageCode)
 {
     s_started = true;
-    // The transport's own diagnostics are not wanted; the session's connect and logout lines go to the log.
+    // The session's connect and logout lines go to the log.
     SetSessionLog([](std::string_view line) { LogFilePrintf("%s", line); });
     const bool databaseLoaded = ObjectDataClass::Init(path, countryCode, languageCode, false);
     GetMainManager().Init();
     GetBattleManager().Init();
+    // The transport's own diagnostics are not wanted here.
+    for (CliNetTavik* manager : {&GetMainManager(), &GetBattleManager()}) {
+        manager->GetClient().GetSwitchBridge().SetLogCallback([](NetLogLevel, std::string_view) {});
+        manager->GetClient().GetProxyBridge().SetLogCallback([](NetLogLevel, std::string_view) {});
+    }
     InitPacketModules();
     SetRoleDataHooks();
     return databaseLoaded;
@@ -194,8 +273,7 @@ void CNetGlobal::SetRoleDataHooks()
 {
     RoleDataHooks& hooks = RoleDataEx::Hooks();
     hooks.getObj = &CNetGlobal::GetObj;
-    // PENDING(CNetGlobal::OnRoleChanged): the change hook, which turns the player's change flags into recomputes and
-    // interface events.
+    hooks.onChange = [](RoleDataEx* role, RoleUpdateEvent flags) { OnRoleChanged(role, flags); };
     hooks.runePair = [](const GameObjDbStructEx* a, const GameObjDbStructEx* b) -> const GameObjDbStructEx* {
         const ObjectDataClass* database = ObjectDataClass::GetInstance();
         return database ? database->GetRuneFusionResult(a, b) : nullptr;

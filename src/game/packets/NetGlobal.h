@@ -9,7 +9,10 @@
 class CliNetTavik;
 class GameObjDbStructEx;
 class PlayerRoleObject;
+class RoleDataEx;
 class Schedular;
+struct AttributeValues;
+struct RoleUpdateEvent;
 
 /// The game's one point of contact with the network: the two connection managers, the game servers that the player
 /// is connected to, the sends that pick a manager and a server for each packet, the network's tick, its start-up and
@@ -73,6 +76,10 @@ public:
 
     /// The player's role data, which windows, packet modules and scripts read.
     static PlayerRoleObject& GetPlayerRole();
+    /// The player's attributes as they are without buffs, from the last change of equipment, buffs or level.
+    static const AttributeValues& GetUnbuffedAttributes();
+    /// What the player's role data tells of its changes: recomputes and interface events.
+    static void OnRoleChanged(RoleDataEx* role, RoleUpdateEvent flags);
     /// The player's role data has been filled.
     static void OnRoleDataLoaded();
     static bool IsEnteredWorld() { return s_enteredWorld; }
