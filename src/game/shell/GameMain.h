@@ -22,9 +22,10 @@
 class CRoleSprite;
 class CSkAlgorithm_PatternMatch_FJS;
 class CIni;
+class IniFile;
 class CSkEntity;
 class CSkRendererPlugin_SubmergeFX;
-struct ZoneDescriptor;
+class CSkWorld_ZoneDescriptor;
 
 /// The game's option bits, as kept in "GameSettings.ini" and on the server as client data of type 1.
 struct GameSettingsRecord {
@@ -196,10 +197,19 @@ public:
     void QueueSpriteLink(std::int32_t firstId, std::int32_t secondId, std::int32_t kind, std::string_view textA,
                          std::string_view textB);
     void ClearSpriteLinks() { m_zone.spriteLinks.clear(); }
-    using ZoneListener = std::function<void(const ZoneDescriptor& zone)>;
+    using ZoneListener = std::function<void(const CSkWorld_ZoneDescriptor& zone)>;
     void AddZoneListener(ZoneListener listener) { m_zone.zoneListeners.push_back(std::move(listener)); }
 
     // ---- start-up: the client's ini files, region rules and the network ------------------------------------------
+    /// Where the region's files come from: ini entries of the update archive, its image-switch table and its server
+    /// list. Tests put their own, where an empty function finds nothing; no files restore the archive's.
+    struct RegionFiles {
+        std::function<bool(IniFile& ini, std::string_view entry)> readArchiveIni;
+        std::function<std::string(std::string_view section, std::string_view key, std::string_view fallback)>
+            imageSwitch;
+        std::function<std::string(std::string_view section, std::string_view key)> serverList;
+    };
+    static void SetRegionFiles(std::optional<RegionFiles> files);
     void LoadClientIni(std::string_view fileName);
     void SaveWindowPos(std::string_view fileName);
     void LoadLocalization();
@@ -774,6 +784,8 @@ private:
     void SendStatusReport();
     void UpdateMemoryWarning(float elapsed);
     void UpdateNetworkQuality(double now);
+    void UpdateZoneTracking();
+    void UpdatePlayTimeQuota(std::int32_t seconds, float elapsed);
     /// True when the request was answered here and must go no further.
     bool OnWindowClose();
     // world
@@ -815,6 +827,9 @@ std::int32_t DayPhaseOf(std::int32_t minuteOfCycle);
 std::int32_t NextNetworkQuality(std::int32_t level, std::int32_t smoothedPing);
 /// How many deferred character models a budget run may load, with `loaded` characters loaded already.
 std::int32_t DeferredModelBudget(bool crowded, std::int32_t loaded);
+
+/// Whole minutes of a play-time quota in seconds, rounded up.
+std::int32_t QuotaMinutes(std::int32_t seconds);
 
 /// The words of a special-word file, lower case, one a line; empty lines stay empty.
 std::vector<std::string> SplitSpecialWords(std::string_view text);

@@ -1,0 +1,564 @@
+#include "game/shell/GameMain.h"
+
+#include "engine/core/Settings.h"
+#include "engine/renderer/plugins/SubmergeFX.h"
+#include "engine/world/terrain/OptimalTerrain.h"
+#include "engine/world/zones/ZoneDescriptor.h"
+#include "engine/world/zones/ZoneDescriptorContainer.h"
+#include "game/interface/InterfaceManager.h"
+#include "game/packets/NetGlobal.h"
+#include "game/sprites/RoleSprite.h"
+#include "gamedata/database/ObjectDataClass.h"
+#include "gamedata/role/RoleDataEx.h"
+#include "platform/os/Clock.h"
+#include "platform/text/Ascii.h"
+
+#include <lua.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// One day of the world lasts four real hours: 30 minutes of dawn, 90 of day, 30 of dusk and 90 of night.
+constexpr std::int32_t kDayCycleMinutes = 240;
+constexpr std::int32_t kDawnEnd = 30;
+constexpr std::int32_t kDayEnd = 120;
+constexpr std::int32_t kDuskEnd = 150;
+
+constexpr double kPreviousWorldKeep = 180.0; ///< seconds that the world shown before stays loaded
+constexpr float kWorldLoadDue = 0.001f;
+
+// The memory guard.
+constexpr double kMemoryCheckInterval = 10.0;
+constexpr double kDeferredModelInterval = 20.0;
+constexpr float kLowMemoryMB = 921.6f;
+constexpr float kModelLoadMemoryLimitMB = 1382.4f;
+constexpr std::uint32_t kModelLoadMemoryLoadLimit = 96;
+constexpr std::int32_t kHeldDetailLevel = 2;
+constexpr std::int32_t kCrowdedCharacterBudget = 50;
+constexpr std::int32_t kCharacterBudget = 250;
+constexpr const char* kPaperdollMipSetting = "paperdoll:max mip level";
+constexpr const char* kTextureDetailSetting = "texture:max detail level";
+
+// The in-world update.
+constexpr double kPingInterval = 10.0;
+constexpr double kPerformanceSampleInterval = 30.0;
+constexpr double kStatusReportInterval = 600.0;
+constexpr double kSecondSampleInterval = 1.0;
+constexpr float kLogoutTimeout = 20.0f;
+constexpr double kItemRequestTimeout = 30.0;
+constexpr float kInstanceConfirmSeconds = 60.0f;
+constexpr double kMemoryWarningOnce = 31536000000.0; ///< seconds: never again in this run
+constexpr float kQuotaRepeat = 900.0f;
+constexpr std::int32_t kMapLessZone = 400; ///< zone ids that end in 400 have no world map
+
+CGameMain::MemoryProbe& MemoryProbeSlot()
+{
+    static CGameMain::MemoryProbe probe = platform::ReadMemoryStatus;
+    return probe;
+}
+
+std::int32_t ReadIntSetting(const char* name)
+{
+    const CSkEngine_Settings* settings = SkEngine_GetSettings();
+    SkPropertyValue value;
+    if (settings == nullptr || !settings->GetSetting(name, value))
+        return 0;
+    return value.TryGet<std::int32_t>().value_or(0);
+}
+
+void WriteIntSetting(const char* name, std::int32_t level)
+{
+    if (CSkEngine_Settings* settings = SkEngine_GetSettings())
+        settings->SetSetting(name, SkPropertyValue(level));
+}
+
+} // namespace
+
+std::int32_t DayPhaseOf(std::int32_t minuteOfCycle)
+{
+    if (minuteOfCycle < kDawnEnd)
+        return 0;
+    if (minuteOfCycle < kDayEnd)
+        return 1;
+    if (minuteOfCycle < kDuskEnd)
+        return 2;
+    return 3;
+}
+
+void CGameMain::SetMemoryProbe(MemoryProbe probe)
+{
+    MemoryProbeSlot() = probe ? std::move(probe) : MemoryProbe(platform::ReadMemoryStatus);
+}
+
+void CGameMain::Update()
+{
+    UpdateGameClock();
+    const float elapsed = GetElapsed();
+
+    if (m_world.previousTerrain && GetClock() - m_world.switchTime > kPreviousWorldKeep)
+        ReleasePreviousWorld();
+    if (m_inWorld.resizeCountdown > 0 && --m_inWorld.resizeCountdown == 0) {
+        // PENDING(CSkEngine_InstanceManager::Purge): the graphics layer drops the cached objects that the old size left
+        // behind.
+    }
+    if (m_inWorld.pendingClientScriptLoad) {
+        m_inWorld.pendingClientScriptLoad = false;
+        // PENDING(CGameMain::LoadClientScripts): the interface runs the client script files.
+    }
+    if (m_combat.deathTimer > 0.0f)
+        m_combat.deathTimer -= elapsed;
+    for (auto it = m_inWorld.requestedClientData.begin(); it != m_inWorld.requestedClientData.end();) {
+        it->second -= elapsed;
+        it = it->second < 0.0f ? m_inWorld.requestedClientData.erase(it) : std::next(it);
+    }
+    UpdateWorldLoading(elapsed);
+
+    // PENDING(CombatFxManager::Update): the presentation manager ages its entries by the elapsed time.
+    // PENDING(SpriteSystem::ForEachSprite): while the terrain alignment countdown runs, the actors of the sprites of
+    // class 1, 2 and 4 empty their collision caches, so that they settle on the fresh terrain.
+    if (m_sprites.terrainAlignmentFrames > 0)
+        --m_sprites.terrainAlignmentFrames;
+
+    CNetGlobal::Tick(GetClock(), elapsed);
+    // PENDING(VivoxClient::Update): the voice client's step of this frame.
+    CSkalDev::Update();
+
+    if (IsInWorld() && CNetGlobal::IsUIReady() && !IsLoadingScreenShown())
+        InWorldUpdate();
+    UpdateSurroundings();
+    // PENDING(platform::TicketPlatform::RunCallbacks): in login mode 1 or 2, the running ticket platform's callbacks.
+}
+
+void CGameMain::UpdateGameClock()
+{
+    const auto now = static_cast<std::int64_t>(m_clock.serverTime) +
+                     static_cast<std::int64_t>(std::trunc(GetClock() - m_clock.serverTimeReceipt));
+    if (m_clock.forcedDayPhase >= 1 && m_clock.forcedDayPhase <= 4) {
+        SetTimeOfDayPhase(m_clock.forcedDayPhase - 1);
+        return;
+    }
+    const platform::LocalTime local = platform::ToLocalTime(now);
+    m_clock.dayCycleMinute = (local.hour * 60 + local.minute) % kDayCycleMinutes;
+    SetTimeOfDayPhase(DayPhaseOf(m_clock.dayCycleMinute));
+}
+
+void CGameMain::UpdateWorldLoading(float elapsed)
+{
+    if (m_zone.worldLoadDelay > 0.0f) {
+        m_zone.worldLoadDelay -= elapsed;
+        if (m_zone.worldLoadDelay < kWorldLoadDue) {
+            EnableCameraController(true);
+            // PENDING(CSkGlobalEventManager::StopMusic): the music fades out over 2000 ms.
+            LoadWorld(m_zone.worldFileName.c_str());
+            // PENDING(CGameMain::ResetCameraAt): the camera is placed at the arrival
+            // position.
+            m_zone.awaitingWorldLoad = false;
+        }
+        return;
+    }
+    InterfaceManager* manager = GetInterfaceManager();
+    if (manager == nullptr || manager->GetWorldUi() == nullptr || !IsLoadingScreenShown() || m_zone.awaitingWorldLoad)
+        return;
+
+    // PENDING(CGameMain::GetTerrainProgress): p starts as half the terrain's loading progress, at most 1.
+    float progress = 0.0f;
+    float interfaceProgress = manager->IsLoadingFiles() ? 0.0f : 1.0f;
+    // PENDING(InterfaceManager::GetLoadingProgress): the interface's own fraction of its files that are loaded.
+    if (CNetGlobal::IsEnteredWorld()) {
+        if (interfaceProgress == 1.0f) {
+            if (!m_inWorld.requestedClientData.empty()) {
+                interfaceProgress = 0.99f;
+            } else {
+                manager->LoadVariables();
+                CNetGlobal::SetUIReady(true);
+            }
+        }
+        progress += interfaceProgress * 0.5f;
+    }
+    if (progress < 0.99999f) {
+        // PENDING(CLoadingFrame::SetProgress): the loading screen shows `progress`.
+        return;
+    }
+
+    m_sprites.terrainAlignmentFrames = 3;
+    bool done = true;
+    if (m_zone.arrivalPending) {
+        UpdateEnvironment(m_zone.arrivalPosition, true);
+        if (m_zone.arrivalWait > 0.0001f) {
+            m_zone.arrivalWait -= elapsed;
+            done = false;
+        } else {
+            m_zone.arrivalPending = false;
+            // PENDING(NetCli_Move::SL_ArriveAtPosition): packet 45, the id alone, to
+            // the local server.
+        }
+    }
+    // PENDING(CHousesFrame::CanLeave): neither house window refuses; then the pending sprites are placed and, when the
+    // spawns of the load are ready (CGameMain::AreLoadingSpawnsReady), CLoadingFrame::EndLoading fades the loading
+    // screen out over the house windows' show results plus 0.3 seconds.
+    if (done && PlacePendingSprites()) {
+        // PENDING(CLoadingFrame::EndLoading): the loading screen ends.
+    }
+}
+
+bool CGameMain::IsLoadingScreenShown() const
+{
+    // PENDING(CLoadingFrame::IsLoading): whether the loading screen shows.
+    return false;
+}
+
+bool CGameMain::PlacePendingSprites()
+{
+    if (m_zone.pendingPlacements.empty())
+        return true;
+    // PENDING(CRoleSprite::GetRootMount): every sprite that waits is put on what lies 20 above to 25 below its stored
+    // position, through the dynamic collision container, once its model is ready or it is outside the terrain's box;
+    // entries whose sprite is gone or has moved more than 10 away are dropped.
+    return false;
+}
+
+void CGameMain::UpdateSurroundings()
+{
+    CRoleSprite* player = GetPlayerSprite();
+    if (player == nullptr) {
+        ReleaseSubmergeEffect();
+        return;
+    }
+    // PENDING(CRoleSprite::IsUnderWater): the under-water view, the player's visibility while the camera is close and
+    // the objects that the player stands in, which the script module hears of when they are entered and left.
+}
+
+void CGameMain::ReleaseSubmergeEffect()
+{
+    m_zone.submergeEffect.Reset();
+}
+
+// ---- in the world ----------------------------------------------------------------------------------------------
+
+void CGameMain::InWorldUpdate()
+{
+    const double now = GetClock();
+    const float elapsed = GetElapsed();
+
+    if (now - m_inWorld.lastPing > kPingInterval) {
+        m_inWorld.lastPing = now;
+        // PENDING(NetCli_Move::SL_Ping): packet 42 with the tick count; the ping becomes the module's last round trip.
+    }
+    if (now - m_world.reportTimes[0] > kPerformanceSampleInterval) {
+        m_world.reportTimes[0] = now;
+        AddPerformanceSample(m_inWorld.fpsSamples, GetFramesPerSecond());
+        AddPerformanceSample(m_inWorld.cpuSamples, static_cast<float>(GetCpuUsage()));
+        AddPerformanceSample(m_inWorld.memorySamples, static_cast<float>(m_memory.processMemoryMB) / 1024.0f);
+    }
+    if (now - m_world.reportTimes[1] > kStatusReportInterval) {
+        m_world.reportTimes[1] = now;
+        SendStatusReport();
+    }
+    // PENDING(RoleDataEx::GetVipEndDate): VIP begins and ends by the role's VIP end date against the server time,
+    // with "SYS_VIP" and "SYS_VIP_INVALID" in the chat.
+    UpdateMemoryWarning(elapsed);
+    if (now - m_inWorld.lastSampleTime > kSecondSampleInterval) {
+        m_inWorld.lastSampleTime = now;
+        ++m_inWorld.sampleCount;
+        m_inWorld.fpsSum += GetFramesPerSecond();
+        m_inWorld.pingSum += static_cast<float>(m_inWorld.ping);
+    }
+    UpdatePlayTimeQuota(CNetGlobal::GetPlayerRole().Store().PlayTimeQuota, elapsed);
+    // PENDING(NetCli_Party::KickMemberRequest): below two hours of quota, a player in a party (state 2 or 3) leaves
+    // it at most every 30 seconds, with "SYS_PLAYTIME_QOUTA_LEAVE_PARTY" in the chat.
+    if (m_inWorld.instanceConfirmPending && GetInterfaceManager() != nullptr &&
+        !GetInterfaceManager()->IsLoadingFiles()) {
+        m_inWorld.instanceConfirmTimer = kInstanceConfirmSeconds;
+        GetInterfaceManager()->SendWorldEvent("INSTANCE_CONFIRM_SHOW");
+        m_inWorld.instanceConfirmPending = false;
+    }
+    UpdateNetworkQuality(now);
+    // PENDING(CGameMain::UpdatePlayerControl): the player's control in the world.
+    UpdateZoneTracking();
+
+    if (m_session.logoutRequested) {
+        m_session.logoutWait += elapsed;
+        if (m_session.logoutWait > kLogoutTimeout) {
+            // PENDING(CGameMain::SetLogoutRequested): the request is withdrawn and the logout dialog closes.
+        }
+    }
+    std::erase_if(m_inWorld.itemRequests,
+                  [now](const auto& entry) { return now - entry.second.requestTime > kItemRequestTimeout; });
+    if (m_inWorld.instanceConfirmTimer > 0.0f) {
+        m_inWorld.instanceConfirmTimer -= elapsed;
+        if (m_inWorld.instanceConfirmTimer < 0.01f) {
+            m_inWorld.instanceConfirmTimer = 0.0f;
+            // PENDING(Net_Instance::SL_InstanceAnswer): answer 0, the entry is declined.
+        }
+    }
+    // PENDING(CGameMain::SetPlayerTarget): a target that is no longer targetable, selectable or shown is cleared.
+    SetHighlightTarget(GetMouseOverSprite());
+    // PENDING(CGameMain::UpdateStealthVisibility): then UpdateProximityPickup, UpdateCursor, UpdatePathMove,
+    // SendPositionReport, SyncPlayerMovement (0, 0), SendActionState, FollowCamera, RefreshPvPFlags, SetPKMode (-1),
+    // UpdateBossBellTimers and ProcessSpriteLinks, in this order.
+    UpdateDeferredModels();
+    SyncGameSettingsToServer(false);
+    // PENDING(CGameMain::UpdateAimLine): the aim line follows the implement.
+}
+
+void CGameMain::UpdateZoneTracking()
+{
+    CSkOptimalTerrain* terrain = GetTerrain();
+    const CSkWorld_ZoneDescriptorContainer* zones = terrain != nullptr ? terrain->GetZoneContainer() : nullptr;
+    const CSkWorld_ZoneDescriptor* zone = zones != nullptr ? zones->FindZoneByID(GetZoneAtPlayer()) : nullptr;
+    if (zone == nullptr || zone->GetName() == m_zone.zoneName)
+        return;
+    for (const ZoneListener& listener : m_zone.zoneListeners)
+        listener(*zone);
+    m_zone.zoneName = zone->GetName();
+
+    InterfaceManager* manager = GetInterfaceManager();
+    const auto raise = [manager](std::string_view event) {
+        if (manager != nullptr)
+            manager->SendWorldEvent(event);
+    };
+    if (GetZoneID() % 1000 == kMapLessZone) {
+        m_zone.mapId = kMapLessZone;
+        raise("MAP_DISABLE");
+        return;
+    }
+    const std::string key = platform::AsciiUpper("ZONE_" + m_zone.zoneName);
+    const std::string text = GameData().GetString(key);
+    if (lua_State* lua = manager != nullptr ? manager->GetLuaState() : nullptr) {
+        lua_pushstring(lua, text.empty() ? key.c_str() : text.c_str());
+        lua_setglobal(lua, "arg1");
+        lua_pushnumber(lua, GetZoneID());
+        lua_setglobal(lua, "arg2");
+    }
+    raise("ZONE_CHANGED");
+
+    // The map of the zone, or of the nearest parent zone that has one. Parents that lead round in a circle end it.
+    const WorldMapInfoStruct* map = GameData().GetWorldMapRowByName(m_zone.zoneName);
+    m_zone.mapName.clear();
+    std::set<std::int32_t> visited{zone->GetZoneID()};
+    while (map == nullptr) {
+        zone = zones->FindZoneByID(zone->GetParentZoneID());
+        if (zone == nullptr || !visited.insert(zone->GetZoneID()).second) {
+            m_zone.mapId = -1;
+            raise("MAP_DISABLE");
+            return;
+        }
+        m_zone.mapName = zone->GetName();
+        map = GameData().GetWorldMapRowByName(m_zone.mapName);
+    }
+    raise("MAP_ENABLE");
+    m_zone.mapId = map->MapID;
+    raise("MAP_CHANGED");
+}
+
+std::int32_t QuotaMinutes(std::int32_t seconds)
+{
+    return (seconds + 59) / 60;
+}
+
+void CGameMain::UpdatePlayTimeQuota(std::int32_t seconds, float elapsed)
+{
+    const auto tell = [this](const char* key) {
+        const char* text = GameData().GetString(key);
+        SendChatSystemMessage(text);
+        SendPlaytimeQuotaNotify(text);
+    };
+    const std::int32_t minutes = QuotaMinutes(seconds);
+    if (minutes != m_inWorld.playTimeMark) {
+        switch (minutes) {
+        case 240: tell("SYS_PLAYTIME_QOUTA_MSG1"); break;
+        case 180: tell("SYS_PLAYTIME_QOUTA_MSG2"); break;
+        case 120:
+            tell("SYS_PLAYTIME_QOUTA_MSG3");
+            SendChatSystemMessage(GameData().GetString("SYS_PLAYTIME_QOUTA_HALF"));
+            break;
+        case 60:
+        case 30: tell("SYS_PLAYTIME_QOUTA_MSG4"); break;
+        case 0:
+            tell("SYS_PLAYTIME_QOUTA_MSG5");
+            m_inWorld.quotaRepeatTimer = kQuotaRepeat;
+            break;
+        default: break;
+        }
+        m_inWorld.playTimeMark = minutes;
+    } else if (seconds <= 0) {
+        m_inWorld.quotaRepeatTimer -= elapsed;
+        if (m_inWorld.quotaRepeatTimer < 0.0f) {
+            m_inWorld.quotaRepeatTimer = kQuotaRepeat;
+            tell("SYS_PLAYTIME_QOUTA_MSG5");
+        }
+    }
+}
+
+void CGameMain::AddPerformanceSample(std::vector<float>& samples, float value)
+{
+    samples.push_back(value);
+    if (samples.size() > kPerformanceSamples)
+        samples.erase(samples.begin());
+}
+
+ClientStatusReport CGameMain::MakeStatusReport() const
+{
+    const auto summarise = [](const std::vector<float>& samples) {
+        ClientStatusReport::Figures figures;
+        if (samples.empty())
+            return figures;
+        figures.minimum = samples.front();
+        float sum = 0.0f;
+        for (const float sample : samples) {
+            figures.maximum = std::max(figures.maximum, sample);
+            figures.minimum = std::min(figures.minimum, sample);
+            sum += sample;
+        }
+        figures.average = sum / static_cast<float>(samples.size());
+        return figures;
+    };
+    ClientStatusReport report;
+    report.cpu = summarise(m_inWorld.cpuSamples);
+    report.memory = summarise(m_inWorld.memorySamples);
+    report.fps = summarise(m_inWorld.fpsSamples);
+    report.ping = static_cast<float>(m_inWorld.ping);
+    report.macAddress = m_identity.macAddress;
+    return report;
+}
+
+void CGameMain::SendStatusReport()
+{
+    if (GetPlayerSprite() == nullptr)
+        return;
+    ClientStatusReport report = MakeStatusReport();
+    // PENDING(IBaseSprite::GetPosition): the report carries the player sprite's position.
+    CNetGlobal::SendToLocal(report.ToPacket());
+}
+
+void CGameMain::UpdateMemoryWarning(float elapsed)
+{
+    const std::int32_t limit = m_identity.bootConfig.checkMemory;
+    if (limit <= 0 || static_cast<std::uint32_t>(limit) >= m_memory.processMemoryMB || GetDisableMemoryWarning() != 0)
+        return;
+    m_inWorld.memoryWarningTimer -= elapsed;
+    if (m_inWorld.memoryWarningTimer < 0.0 && GetInterfaceManager() != nullptr) {
+        GetInterfaceManager()->SendWorldEvent("WARNING_MEMORY");
+        m_inWorld.memoryWarningTimer = kMemoryWarningOnce;
+    }
+}
+
+std::int32_t NextNetworkQuality(std::int32_t level, std::int32_t smoothedPing)
+{
+    const std::int32_t s = smoothedPing;
+    switch (level) {
+    case 0: return s > 10000 ? 3 : s > 5000 ? 2 : s > 1500 ? 1 : 0;
+    case 1: return s > 5000 ? 3 : s > 1500 ? 2 : s < 500 ? 0 : 1;
+    case 2: return s > 5000 ? 3 : s < 500 ? 1 : 2;
+    case 3: return s < 500 ? 2 : 3;
+    default: return level;
+    }
+}
+
+void CGameMain::UpdateNetworkQuality(double now)
+{
+    if (now - m_inWorld.lastNetworkQualityCheck > 6.0 * (m_inWorld.networkQuality + 1)) {
+        m_inWorld.lastNetworkQualityCheck = now;
+        const std::int32_t level = NextNetworkQuality(m_inWorld.networkQuality, m_inWorld.smoothedPing);
+        if (level != m_inWorld.networkQuality) {
+            // PENDING(CGameMain::SetNetworkQuality): the new level is reported, and stored there.
+        }
+    } else {
+        m_inWorld.smoothedPing = (m_inWorld.ping + m_inWorld.smoothedPing) / 2;
+    }
+}
+
+// ---- the memory guard ------------------------------------------------------------------------------------------
+
+void CGameMain::UpdateMemoryGuard(bool force)
+{
+    if (force || GetClock() - m_memory.lastMemoryCheck > kMemoryCheckInterval) {
+        m_memory.lastMemoryCheck = GetClock();
+        const platform::MemoryStatus status = MemoryProbeSlot()();
+        if (status.workingSetBytes)
+            m_memory.processMemoryMB = static_cast<std::uint32_t>(*status.workingSetBytes >> 20);
+        m_memory.memoryLoad = status.memoryLoad;
+    }
+    if (static_cast<float>(m_memory.processMemoryMB) > kLowMemoryMB) {
+        if (!m_memory.lowMemoryMode) {
+            m_memory.savedPaperdollMipLevel = ReadIntSetting(kPaperdollMipSetting);
+            m_memory.savedTextureDetailLevel = ReadIntSetting(kTextureDetailSetting);
+            // Each setting only ever moves towards the cheaper side.
+            if (*m_memory.savedPaperdollMipLevel > kHeldDetailLevel)
+                WriteIntSetting(kPaperdollMipSetting, kHeldDetailLevel);
+            if (*m_memory.savedTextureDetailLevel < kHeldDetailLevel)
+                WriteIntSetting(kTextureDetailSetting, kHeldDetailLevel);
+        }
+        m_memory.lowMemoryMode = true;
+    } else if (m_memory.lowMemoryMode) {
+        WriteIntSetting(kPaperdollMipSetting, m_memory.savedPaperdollMipLevel.value_or(0));
+        WriteIntSetting(kTextureDetailSetting, m_memory.savedTextureDetailLevel.value_or(0));
+        m_memory.lowMemoryMode = false;
+    }
+}
+
+std::int32_t CGameMain::GetPaperdollMipLevel() const
+{
+    return m_memory.lowMemoryMode ? m_memory.savedPaperdollMipLevel.value_or(0) : ReadIntSetting(kPaperdollMipSetting);
+}
+
+std::int32_t CGameMain::GetTextureDetailLevel() const
+{
+    return m_memory.lowMemoryMode ? m_memory.savedTextureDetailLevel.value_or(0)
+                                  : ReadIntSetting(kTextureDetailSetting);
+}
+
+void CGameMain::SetPaperdollMipLevel(std::int32_t level)
+{
+    if (m_memory.lowMemoryMode)
+        m_memory.savedPaperdollMipLevel = level;
+    else
+        WriteIntSetting(kPaperdollMipSetting, level);
+}
+
+void CGameMain::SetTextureDetailLevel(std::int32_t level)
+{
+    if (m_memory.lowMemoryMode)
+        m_memory.savedTextureDetailLevel = level;
+    else
+        WriteIntSetting(kTextureDetailSetting, level);
+}
+
+std::int32_t DeferredModelBudget(bool crowded, std::int32_t loaded)
+{
+    if (loaded >= kCrowdedCharacterBudget && (crowded || loaded >= kCharacterBudget))
+        return 0;
+    return (crowded ? kCrowdedCharacterBudget : kCharacterBudget) - loaded;
+}
+
+void CGameMain::UpdateDeferredModels()
+{
+    if (GetPlayerSprite() == nullptr || GetClock() - m_memory.lastDeferredModelCheck <= kDeferredModelInterval)
+        return;
+    m_memory.lastDeferredModelCheck = GetClock();
+    UpdateMemoryGuard(true);
+    if (m_memory.memoryLoad > kModelLoadMemoryLoadLimit ||
+        static_cast<float>(m_memory.processMemoryMB) > kModelLoadMemoryLimitMB)
+        return;
+    // PENDING(CGameMain::CountLoadedCharacters): with IsCrowdedZone, DeferredModelBudget gives how many of the nearest
+    // deferred characters get their real model, template, look, gravity and equipment this run; the memory figures are
+    // checked again before each one.
+}
+
+ByteBuffer ClientStatusReport::ToPacket() const
+{
+    constexpr std::int32_t kPacketId = 949;
+    constexpr std::size_t kMacField = 16;
+    ByteBuffer packet(72, 0);
+    std::memcpy(packet.data(), &kPacketId, 4);
+    std::memcpy(packet.data() + 4, macAddress.data(), std::min(macAddress.size(), kMacField - 1));
+    const float values[] = {cpu.maximum, memory.maximum, fps.maximum,    cpu.average, memory.average,
+                            fps.average, cpu.minimum,    memory.minimum, fps.minimum, ping,
+                            position.x,  position.y,     position.z};
+    static_assert(4 + kMacField + sizeof(values) == 72);
+    std::memcpy(packet.data() + 4 + kMacField, values, sizeof(values));
+    return packet;
+}
