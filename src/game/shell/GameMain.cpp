@@ -28,6 +28,12 @@ CGameMain::~CGameMain()
         g_pGameMain = nullptr;
 }
 
+void CGameMain::SpriteDeleter::operator()(CRoleSprite* sprite) const
+{
+    IBaseSprite* base = sprite;
+    delete base;
+}
+
 void CGameMain::SetClientVersion(std::string_view text)
 {
     m_identity.clientVersion = text.substr(0, kVersionTextLimit);

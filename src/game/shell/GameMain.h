@@ -515,6 +515,11 @@ public:
     bool TestSegmentCollision(const CSkVector3& from, const CSkVector3& to, CSkVector3& hit, bool enabled);
 
 private:
+    /// Deletes a sprite through its base, whose destructor is virtual.
+    struct SpriteDeleter {
+        void operator()(CRoleSprite* sprite) const;
+    };
+
     struct Identity {
         std::string loginServerAddress;
         std::string macAddress;
@@ -735,7 +740,7 @@ private:
         CRoleSprite* mouseOverSprite = nullptr;
         std::array<CRoleSprite*, 12> focus{};
         std::int32_t campRelationTable = 0;
-        std::map<std::int32_t, std::unique_ptr<CRoleSprite>> partyMembers;
+        std::map<std::int32_t, std::unique_ptr<CRoleSprite, SpriteDeleter>> partyMembers;
         std::int32_t petId = 0;
         std::int32_t petSprite = 0;
         std::int32_t petValue = 0;

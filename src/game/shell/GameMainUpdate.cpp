@@ -12,6 +12,7 @@
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/os/Clock.h"
 #include "platform/text/Ascii.h"
+#include "util/TextLog.h"
 
 #include <lua.hpp>
 
@@ -427,10 +428,19 @@ ClientStatusReport CGameMain::MakeStatusReport() const
 
 void CGameMain::SendStatusReport()
 {
-    if (GetPlayerSprite() == nullptr)
+    const CRoleSprite* player = GetPlayerSprite();
+    if (player == nullptr)
         return;
     ClientStatusReport report = MakeStatusReport();
-    // PENDING(IBaseSprite::GetPosition): the report carries the player sprite's position.
+    report.position = player->GetPosition();
+    constexpr float kToMB = 1.0f / 1048576.0f;
+    LogFilePrintf("Send to Server MAC Address: %s,/r/nMaxCpu : (%.0f%%), MaxMem : (%.0fMB), MaxFPS : (%.2f),/r/n"
+                  "AverageCpu : (%.0f%%), AverageMem : (%.0fMB), AverageFPS : (%.2f),/r/nMinCpu : (%.0f%%), "
+                  "MinMem : (%.0fMB), MinFPS : (%.2f), Ping : (%d), Postion : (%.2f,%.2f,%.2f) ",
+                  report.macAddress, report.cpu.maximum, report.memory.maximum * kToMB, report.fps.maximum,
+                  report.cpu.average, report.memory.average * kToMB, report.fps.average, report.cpu.minimum,
+                  report.memory.minimum * kToMB, report.fps.minimum, m_inWorld.ping, report.position.x,
+                  report.position.y, report.position.z);
     CNetGlobal::SendToLocal(report.ToPacket());
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Worker.h"
 #include "engine/renderer/Camera.h"
 #include "engine/world/terrain/OptimalTerrain.h"
+#include "game/sprites/RoleSprite.h"
 #include "platform/os/Clock.h"
 
 #include <chrono>
@@ -98,8 +99,8 @@ void CGameMain::ArriveAtPosition(const CSkVector3& position)
     // PENDING(CGameMain::ResetCameraAt): the camera is placed at the position first.
     StepTerrain(*terrain);
 
-    // PENDING(IBaseSprite::GetPosition): with a player sprite, the distance is from its position to the arrival.
-    const float distance = 0.0f;
+    const CRoleSprite* player = GetPlayerSprite();
+    const float distance = player != nullptr ? (player->GetPosition() - position).Magnitude() : 0.0f;
     if (terrain->GetLoadingProgress() < kQuickLoadProgress || distance > 2.0f * ViewDistanceSetting()) {
         // PENDING(CLoadingFrame::BeginLoading): the loading screen shows image 0 until the game update completes the
         // arrival.
