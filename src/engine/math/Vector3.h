@@ -39,6 +39,8 @@ struct CSkVector3 {
     constexpr CSkVector3& operator/=(float s) { return *this = *this / s; }
 
     constexpr bool operator==(const CSkVector3&) const = default;
+    /// Whether any component differs from the value.
+    constexpr bool NotEqualScalar(float value) const { return x != value || y != value || z != value; }
 
     constexpr float Dot(const CSkVector3& v) const { return x * v.x + y * v.y + z * v.z; }
     constexpr float SquaredMagnitude() const { return Dot(*this); }

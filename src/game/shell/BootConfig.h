@@ -19,8 +19,8 @@ struct BootConfig {
     std::string gmNotificationUrl;
     std::string zShopUrl;
     std::string zShopLoadingUrl;
-    std::int32_t downloadPort = 0;
-    std::int32_t disableVoice = 0;
+    std::int32_t downloadPort = 80;
+    std::int32_t disableVoice = 1;
     std::int32_t enableVoiceUserAgreement = 0;
     std::int32_t disableGuildBattleGround = 0;
     std::int32_t disableCh3Login = 0;

@@ -120,7 +120,8 @@ TEST_F(UpdateArchiveTest, DecryptsWithThePasswordOfItsSettingAndAWrongOneLeavesE
         BootConfig wrong;
         ReadBootConfig(wrong, path);
         EXPECT_EQ(wrong.noticeUrl, "") << password;
-        EXPECT_EQ(wrong.downloadPort, 0);
+        EXPECT_EQ(wrong.downloadPort, 80);
+        EXPECT_EQ(wrong.disableVoice, 1);
     }
 
     BootConfig missing;
@@ -146,7 +147,8 @@ TEST_F(UpdateArchiveTest, SurvivesDamagedArchives)
         BootConfig config;
         ReadBootConfig(config, path);
         // A damaged entry is refused whole: its check sum does not match.
-        EXPECT_TRUE(config.downloadPort == 8080 || config.downloadPort == 0) << config.downloadPort;
+        EXPECT_TRUE(config.downloadPort == 8080 || config.downloadPort == BootConfig().downloadPort)
+            << config.downloadPort;
     });
 }
 
