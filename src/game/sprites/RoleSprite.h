@@ -246,6 +246,19 @@ public:
     void DropReference(bool immediate);
     void StartFade(bool fadeOut, float seconds);
     bool IsFadingOut() const { return m_fadeOut != 0; }
+    /// A sprite handed out again while it fades out stays: its delete time goes and it fades back in.
+    void CancelPendingDeletion();
+    bool IsDeletionPending() const { return HasDeleteTime(); }
+    /// What the device base keeps on the sprites it hands out: that it made them, and the ids it finds them by.
+    void SetRegisteredByDevice(bool on) { m_registeredByDevice = on ? 1 : 0; }
+    bool IsRegisteredByDevice() const { return m_registeredByDevice != 0; }
+    void SetDatabaseId(std::int32_t id) { m_databaseId = id; }
+    std::int32_t GetDatabaseId() const { return m_databaseId; }
+    void SetWorldId(std::int32_t id) { m_worldId = id; }
+    std::int32_t GetWorldId() const { return m_worldId; }
+    /// How the movement module's spawn handler made the sprite.
+    void SetSpawnCategory(std::int32_t category) { m_spawnCategory = category; }
+    std::int32_t GetSpawnCategory() const { return m_spawnCategory; }
     /// A private copy; nothing is kept for null or an empty blob.
     void SetClientData(const void* bytes, std::size_t length);
     void ClearClientData();
@@ -704,6 +717,10 @@ private:
     std::string m_carriedMotion;
 
     std::int32_t m_referenceCount = 0;
+    std::uint8_t m_registeredByDevice = 0;
+    std::int32_t m_databaseId = 0;
+    std::int32_t m_worldId = 0;
+    std::int32_t m_spawnCategory = 0;
 
     // Movement
     float m_moveTimeLeft = 0.0f;

@@ -375,6 +375,14 @@ void CRoleSprite::DropReference(bool immediate)
         SetDeleteTime(2.0f);
 }
 
+void CRoleSprite::CancelPendingDeletion()
+{
+    if (m_referenceCount <= 0 || !HasDeleteTime())
+        return;
+    ClearDeleteTime();
+    StartFade(false, 2.0f);
+}
+
 void CRoleSprite::StartFade(bool fadeOut, float seconds)
 {
     CSkEntity* entity = GetEntity();

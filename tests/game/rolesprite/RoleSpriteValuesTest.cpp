@@ -461,7 +461,12 @@ TEST_F(RoleSpriteTest, TheLastReferenceFadesOrGoesAtOnce)
     EXPECT_TRUE(slow.HasDeleteTime());
     EXPECT_EQ(slow.GetDeleteTime(), 2.0f);
 
+    slow.AddReference(); // handed out again while it fades
+    slow.CancelPendingDeletion();
+    EXPECT_FALSE(slow.IsDeletionPending());
+
     CRoleSprite fast(true);
+    fast.CancelPendingDeletion(); // no reference: nothing to keep
     fast.AddReference();
     fast.DropReference(true);
     EXPECT_TRUE(fast.HasDeleteTime());
