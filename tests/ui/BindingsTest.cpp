@@ -2,6 +2,7 @@
 
 #include "engine/renderer/ui/TextureBackdrop.h"
 #include "ui/lua/Bindings.h"
+#include "ui/lua/Objects.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/ScrollFrame.h"
 #include "ui/widgets/Texture.h"
@@ -116,6 +117,11 @@ TEST_F(Bindings, TextureAndScrollMethodsKeepTheirOddities)
     EXPECT_EQ(texture.GetTexCoord(1), (SkRect{0.5f, 0.25f, 0.75f, 0.5f}));
     EXPECT_EQ(Number("offset"), 1) << "the offset is not reported";
     EXPECT_EQ(scroll.GetScrollChild()->GetScrollOffset().y, 40);
+    // A count past the cells of the sheet, or past any sheet's, makes no more frames than there are.
+    Run("Sheet:SetAnimation('x', 2, 4, 0, 1e9)");
+    EXPECT_EQ(texture.GetTexCoordCount(), 16u);
+    Run("Sheet:SetAnimation('x', 2, 1e6, 3, 2 ^ 31 - 1)");
+    EXPECT_EQ(texture.GetTexCoordCount(), 256u * 256u);
     Run("Sheet:SetTexCoord(0.5, 0.75)");
     EXPECT_EQ(texture.GetTexCoord(0), (SkRect{0.5f, 0.0f, 0.75f, 1.0f}));
 }
@@ -128,6 +134,14 @@ TEST_F(Bindings, EveryMethodSurvivesBadArguments)
     for (const auto& [kind, name] : kKinds)
         ui->CreateObject(kind, name);
     ui->CreateObject(UiKind::Frame, "Doomed");
+    // A living widget of another interface, whose address a script here has no business holding.
+    lua_State* otherLua = luaL_newstate();
+    UiLuaRegisterWidgetTypes(otherLua);
+    auto otherUi = std::make_unique<CUi>(otherLua, nullptr);
+    lua_newtable(lua);
+    lua_pushlightuserdata(lua, otherUi->CreateObject(UiKind::Frame, "Stranger"));
+    lua_setfield(lua, -2, kUiLuaAddressField);
+    lua_setglobal(lua, "foreign");
     Run(R"(
         kept = Doomed
         address = rawget(Doomed, '_uilua.lightuserdate')
@@ -149,13 +163,23 @@ TEST_F(Bindings, EveryMethodSurvivesBadArguments)
     Run(R"(
         forged = {['_uilua.lightuserdate'] = address}
         calls, failures = 0, 0
-        local junk = {nil, 'text', {}, -1e9, 1e9, true, AText, ATexture, AButton, kept, forged}
+        local function pack(...) return {n = select('#', ...), ...} end
+        local junk = pack(nil, 'text', {}, -1e9, 1e9, 0 / 0, math.huge, -math.huge, 1e300, 2 ^ 31, -2 ^ 31, 2 ^ 53,
+                          true, string.rep('\255', 70000), AText, ATexture, AButton, kept, forged, foreign)
         for _, name in ipairs(names) do
             local widget = _G[name]
             for method, call in pairs(methods(widget)) do
-                for _, self in ipairs({widget, {}, kept, forged, 5}) do
+                for _, self in ipairs({widget, {}, kept, forged, foreign, 5}) do
                     local attempts = {{}, {'LEFT'}}
-                    for i = 1, #junk + 1 do attempts[#attempts + 1] = {junk[i], junk[i], junk[i], junk[i]} end
+                    for i = 1, junk.n + 1 do
+                        attempts[#attempts + 1] = {junk[i], junk[i], junk[i], junk[i]}
+                        -- One bad value among sound ones reaches the checks that come after the first.
+                        for at = 1, self == widget and 4 or 0 do
+                            local arguments = {'CENTER', 2, 3, 1}
+                            arguments[at] = junk[i]
+                            attempts[#attempts + 1] = arguments
+                        end
+                    end
                     for _, arguments in ipairs(attempts) do
                         calls = calls + 1
                         local ok = pcall(call, self, arguments[1], arguments[2], arguments[3], arguments[4], 1, 1)
@@ -168,6 +192,8 @@ TEST_F(Bindings, EveryMethodSurvivesBadArguments)
     )");
     EXPECT_GT(Number("calls"), 5000);
     EXPECT_GT(Number("failures"), 0);
+    otherUi.reset();
+    lua_close(otherLua);
 }
 
 } // namespace

@@ -119,9 +119,15 @@ CUiLayout* UiLuaCheckObject(lua_State* lua, int index)
     lua_rawget(lua, index);
     if (lua_isnil(lua, -1))
         lua_error(lua);
-    // Scripts can write the field, so the address counts only when it is a widget's that lives.
+    // Scripts can write the field, so the address counts only when it is a widget's that lives and that has its
+    // table in this state: the widgets of another interface are not this script's to touch.
     CUiLayout* widget =
         lua_type(lua, -1) == LUA_TLIGHTUSERDATA ? CUiLayout::FromAddress(lua_touserdata(lua, -1)) : nullptr;
+    if (widget) {
+        lua_rawget(lua, LUA_REGISTRYINDEX);
+        if (!lua_istable(lua, -1))
+            widget = nullptr;
+    }
     if (!widget)
         luaL_argerror(lua, 1, "expected");
     lua_pop(lua, 1);

@@ -1,3 +1,4 @@
+#include "engine/core/Numeric.h"
 #include "ui/lua/BindingsDetail.h"
 #include "ui/lua/LuaTable.h"
 #include "ui/lua/Objects.h"
@@ -31,8 +32,8 @@ std::size_t AnchorIndex(lua_State* lua)
 {
     if (!lua_isnumber(lua, 2))
         return 0;
-    const double index = lua_tonumber(lua, 2);
-    return index > 0.0 ? static_cast<std::size_t>(index) : 0;
+    // Negative counts as 0, and what is no number or too large for an index finds no anchor.
+    return FloatToInt<std::size_t>(lua_tonumber(lua, 2));
 }
 
 // Layout

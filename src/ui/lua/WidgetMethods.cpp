@@ -13,7 +13,9 @@
 #include "ui/widgets/Slider.h"
 #include "ui/widgets/StatusBar.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -451,6 +453,8 @@ int SetCooldown(lua_State* lua)
     return 0;
 }
 
+constexpr long long kMaxAnimationFrames = 256 * 256;
+
 int SetAnimation(lua_State* lua)
 {
     // Keeps the outer edge of each cell out, against bleeding from its neighbours.
@@ -465,11 +469,15 @@ int SetAnimation(lua_State* lua)
     const float inset = lua_isboolean(lua, 7) && lua_toboolean(lua, 7) ? kInset : 0.0f;
     texture.SetFile({file, length});
     texture.ClearTexCoords();
-    // A sheet without columns has no cells.
+    // A sheet without columns has no cells. An animation has no more frames than its sheet has cells, and no sheet
+    // more than kMaxAnimationFrames, so that a huge count cannot take all memory.
     std::vector<UiTexCoords> cells;
     if (columns > 0 && count > 0) {
+        const long long frames =
+            std::min({static_cast<long long>(count), static_cast<long long>(columns) * columns, kMaxAnimationFrames});
         const float cell = 1.0f / static_cast<float>(columns);
-        for (long long n = first; n < static_cast<long long>(first) + count; ++n) {
+        cells.reserve(static_cast<std::size_t>(frames));
+        for (long long n = first; n < static_cast<long long>(first) + frames; ++n) {
             const auto row = static_cast<float>(n / columns);
             const auto column = static_cast<float>(n % columns);
             cells.push_back(
@@ -609,9 +617,11 @@ int GetMaterialCount(lua_State* lua)
 int CanDyeFXColors(lua_State* lua)
 {
     CUiModel& model = Model(lua);
-    const int material = Integer(lua, 2) - 1;
+    // Counted from 1 here and from 0 by the model; a number out of the range of either has no material.
+    const lua_Integer number = luaL_checkinteger(lua, 2);
     std::array<bool, 4> layers{};
-    if (!model.CanDyeFXColors(material, layers))
+    if (number < 1 || number > std::numeric_limits<int>::max() ||
+        !model.CanDyeFXColors(static_cast<int>(number - 1), layers))
         return 0;
     lua_pushboolean(lua, 1);
     for (const bool layer : layers)

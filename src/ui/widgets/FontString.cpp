@@ -292,7 +292,7 @@ void CUiFontString::AutoSize()
 
 void CUiFontString::SetSize(float width, float height, bool)
 {
-    if (width == m_size.x && height == m_size.y)
+    if (UiSameValue(width, m_size.x) && UiSameValue(height, m_size.y))
         return;
     CUiLayout::SetSize(width, height, true);
     BuildLines();
@@ -300,7 +300,7 @@ void CUiFontString::SetSize(float width, float height, bool)
 
 void CUiFontString::SetBaseSize(float width, float height)
 {
-    if (width == m_baseSize.x && height == m_baseSize.y)
+    if (UiSameValue(width, m_baseSize.x) && UiSameValue(height, m_baseSize.y))
         return;
     m_baseSize = {width, height};
     if (width == 0.0f || height == 0.0f)

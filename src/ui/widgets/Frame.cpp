@@ -248,7 +248,7 @@ void CUiFrame::SetSize(float width, float height, bool updateLayout)
 {
     width = width > m_maxResize.x ? m_maxResize.x : (width < m_minResize.x ? m_minResize.x : width);
     height = height > m_maxResize.y ? m_maxResize.y : (height < m_minResize.y ? m_minResize.y : height);
-    if (width == m_size.x && height == m_size.y)
+    if (UiSameValue(width, m_size.x) && UiSameValue(height, m_size.y))
         return;
     m_size = {width, height};
     const UiWeak<CUiFrame> self(this);

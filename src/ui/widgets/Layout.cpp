@@ -133,7 +133,7 @@ void CUiLayout::HandTo(IUiHolder* holder)
 
 void CUiLayout::SetScale(float scale)
 {
-    if (scale == m_scale)
+    if (UiSameValue(scale, m_scale))
         return;
     m_scale = scale > 0.0f ? scale : 0.0f;
     UpdateLayout();
@@ -149,7 +149,7 @@ float CUiLayout::GetRealScale() const
 
 void CUiLayout::SetSize(float width, float height, bool updateLayout)
 {
-    if (width == m_size.x && height == m_size.y)
+    if (UiSameValue(width, m_size.x) && UiSameValue(height, m_size.y))
         return;
     m_size = {width, height};
     if (updateLayout)
@@ -158,7 +158,7 @@ void CUiLayout::SetSize(float width, float height, bool updateLayout)
 
 void CUiLayout::SetBaseSize(float width, float height)
 {
-    if (width == m_baseSize.x && height == m_baseSize.y)
+    if (UiSameValue(width, m_baseSize.x) && UiSameValue(height, m_baseSize.y))
         return;
     m_baseSize = {width, height};
     const CUiLayout* parent = GetParent();
@@ -207,7 +207,7 @@ void CUiLayout::SizeByPoint(UiPoint point, float dx, float dy)
 
 void CUiLayout::SetPos(float x, float y)
 {
-    if (x == m_position.x && y == m_position.y)
+    if (UiSameValue(x, m_position.x) && UiSameValue(y, m_position.y))
         return;
     m_position = {x, y};
     UpdateDependents();

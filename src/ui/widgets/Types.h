@@ -73,6 +73,12 @@ UiColor UnpackColor(std::uint32_t color);
 std::uint32_t FadeColor(std::uint32_t color, float alpha);
 /// Into 0 to 1. What is not a number gives 0.
 float ClampToUnit(float value);
+/// Equal, or both not a number: what a change test needs, since a size or position that is not a number would
+/// otherwise never compare equal to itself and its layout would be redone for ever.
+inline bool UiSameValue(float a, float b)
+{
+    return a == b || (a != a && b != b);
+}
 
 /// Where something stands in a layout file, for error messages.
 struct UiSourcePosition {

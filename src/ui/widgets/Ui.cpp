@@ -43,7 +43,7 @@ void CUi::Render()
 
 void CUi::SetScale(float scale)
 {
-    if (scale == m_scale)
+    if (UiSameValue(scale, m_scale))
         return;
     m_scale = scale;
     if (m_root)
