@@ -284,6 +284,39 @@ TEST_F(WebbrowserWithoutRenderer, HidesItsItemMenuOnce)
     EXPECT_FALSE(page.HasNewFrame());
 }
 
+/// The page's method and every global of the page, with nothing, with values of every type and with numbers no
+/// integer holds, while a page lives and once it is gone: each raises a Lua error or works.
+TEST_F(WebbrowserWithoutRenderer, ItsFunctionsSurviveBadArguments)
+{
+    MakePage(16, 8);
+    const char* calls = R"(
+        local function pack(...) return {n = select('#', ...), ...} end
+        local junk = pack(nil, 'Backspace', '', {}, 0 / 0, math.huge, -math.huge, 1e300, -2 ^ 31, 2 ^ 53, true,
+                          string.rep('\0', 70000), Page, {['_uilua.lightuserdate'] = true})
+        local functions = {}
+        for name, value in pairs(_G) do
+            if type(value) == 'function' and name:find('^LuaFunc_WebBrowserFrame_') then functions[name] = value end
+        end
+        if Page then functions.SetHomeURL = getmetatable(Page).__index.SetHomeURL end
+        count = 0
+        for name, call in pairs(functions) do
+            count = count + 1
+            for i = 1, junk.n + 1 do
+                for _, arguments in ipairs({{junk[i], junk[i], junk[i]}, {0, junk[i]}, {junk[i], 'Tab'}}) do
+                    pcall(call, arguments[1], arguments[2], arguments[3])
+                    pcall(call, Page, arguments[1], arguments[2])
+                end
+            end
+        end
+    )";
+    EXPECT_EQ(Run(calls), "");
+    lua_getglobal(lua, "count");
+    EXPECT_EQ(lua_tonumber(lua, -1), 13);
+    lua_pop(lua, 1);
+    delete ui->FindObject("Page");
+    EXPECT_EQ(Run(calls), "");
+}
+
 TEST_F(WebbrowserWithoutRenderer, GlobalsActOnNothingOnceThePageIsGone)
 {
     MakePage(16, 8);
