@@ -14,6 +14,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -248,6 +249,7 @@ void CUiWebbrowser::InitTexture(std::int32_t width, std::int32_t height)
     platform::DebugOutput("[INFO] CUiWebbrowser::InitUITexture\n");
     width = std::clamp(width, 1, web::kLargestPageSide);
     height = std::clamp(height, 1, web::kLargestPageSide);
+    m_textureSize = {width, height};
     CUi* ui = GetUi();
     if (!ui)
         return;
@@ -315,11 +317,11 @@ void CUiWebbrowser::Update(float seconds)
     CUiFrame::Update(seconds);
     if (!m_pageTexture || !m_texture)
         return;
-    const std::int32_t width = ToInteger(GetWidth());
-    const std::int32_t height = ToInteger(GetHeight());
-    if (width > 0 && height > 0 &&
-        (static_cast<std::int32_t>(m_texture->GetLevelWidth(0)) != width ||
-         static_cast<std::int32_t>(m_texture->GetLevelHeight(0)) != height)) {
+    // A page is never larger than a picture may be, and the texture is compared by the size it was made for, so
+    // that a frame sized past either keeps the texture it has rather than making a new one every frame.
+    const std::int32_t width = std::min(ToInteger(GetWidth()), web::kLargestPageSide);
+    const std::int32_t height = std::min(ToInteger(GetHeight()), web::kLargestPageSide);
+    if (width > 0 && height > 0 && m_textureSize != std::pair(width, height)) {
         InitTexture(width, height);
         ResizePage(width, height);
     }

@@ -92,4 +92,6 @@ private:
     CSkVector2 m_lastRelease;
     bool m_itemsMenuShown = false;
     std::pair<std::int32_t, std::int32_t> m_lastScreenSize{0, 0};
+    /// The size the page texture was made for, which a device may have made smaller.
+    std::pair<std::int32_t, std::int32_t> m_textureSize{0, 0};
 };

@@ -245,6 +245,18 @@ TEST_F(WebbrowserWithoutRenderer, StaysBlankAndTheRestRuns)
     EXPECT_NE(Run("Listener.SetHomeURL = getmetatable(Page).__index.SetHomeURL Listener:SetHomeURL('x')"), "");
 }
 
+TEST_F(WebbrowserWithoutRenderer, AFrameLargerThanAnyPageKeepsOneTexture)
+{
+    CUiWebbrowser& page = MakePage(16, 8);
+    page.SetBaseSize(9000, 8);
+    Frame();
+    const UiWeak<CUiTexture> first = page.GetPageTexture();
+    ASSERT_NE(first.Get(), nullptr);
+    ASSERT_NE(page.GetTexture(), nullptr);
+    Frame();
+    EXPECT_EQ(page.GetPageTexture(), first.Get()) << "the texture is not made again every frame";
+}
+
 TEST_F(WebbrowserWithoutRenderer, HidesItsItemMenuOnce)
 {
     CUiWebbrowser& page = MakePage(16, 8);
