@@ -4,7 +4,12 @@
 #include "ui/lua/Bindings.h"
 #include "ui/lua/Objects.h"
 #include "ui/widgets/Button.h"
+#include "ui/widgets/EditBox.h"
+#include "ui/widgets/ListBox.h"
+#include "ui/widgets/Model.h"
 #include "ui/widgets/ScrollFrame.h"
+#include "ui/widgets/Slider.h"
+#include "ui/widgets/StatusBar.h"
 #include "ui/widgets/Texture.h"
 
 #include <lua.hpp>
@@ -124,6 +129,73 @@ TEST_F(Bindings, TextureAndScrollMethodsKeepTheirOddities)
     EXPECT_EQ(texture.GetTexCoordCount(), 256u * 256u);
     Run("Sheet:SetTexCoord(0.5, 0.75)");
     EXPECT_EQ(texture.GetTexCoord(0), (SkRect{0.5f, 0.0f, 0.75f, 1.0f}));
+}
+
+TEST_F(Bindings, TextMethodsConvertTheirArguments)
+{
+    auto& box = *static_cast<CUiEditBox*>(ui->CreateObject(UiKind::EditBox, "Box"));
+    auto& label = *static_cast<CUiFontString*>(ui->CreateObject(UiKind::FontString, "Label"));
+    ui->CreateObject(UiKind::Button, "Push");
+    Run("Box:SetText('3.5 apples') half = Box:GetNumber() Box:SetText('apples') none = Box:GetNumber()\n"
+        "Box:SetText(12) twelve = Box:GetText() Box:SetNumber(nil) kept = Box:GetText()\n"
+        "Box:SetText(nil) empty = '[' .. Box:GetText() .. ']'\n"
+        "Label:SetText(12) label = Label:GetText() Label:SetText({}) blank = '[' .. Label:GetText() .. ']'\n"
+        "Push:SetText(nil) results = select('#', Push:GetText())\n"
+        "Label:SetJustifyHType('RIGHT') Label:SetJustifyHType('middle')\n"
+        "pushed = tostring(pcall(Push.IsButtonPushed, Push, 'Thumb'))");
+    EXPECT_EQ(Number("half"), 3.5);
+    EXPECT_EQ(Number("none"), 0);
+    EXPECT_EQ(Text("twelve") + "," + Text("kept") + "," + Text("empty"), "12,12,[]");
+    EXPECT_EQ(Text("label") + Text("blank"), "12[]");
+    EXPECT_EQ(Number("results"), 0) << "a button without its normal text answers no value";
+    EXPECT_EQ(label.GetJustifyH(), UiJustifyH::Right) << "an unknown word changes nothing";
+    EXPECT_EQ(Text("pushed"), "false");
+
+    // The caret goes to the end for 0 and is capped there; a selection needs both ends or neither.
+    Run("Box:SetText('abcd') Box:SetPlaceCaret(0)");
+    EXPECT_EQ(box.GetCaret(), 4);
+    Run("Box:SetPlaceCaret(99) far = Box:GetText() Box:HighlightText()\n"
+        "half = tostring(pcall(Box.HighlightText, Box, 1))");
+    EXPECT_EQ(box.GetCaret(), 4);
+    EXPECT_EQ(std::min(box.GetCaret(), box.GetSelectionAnchor()), 0);
+    EXPECT_EQ(std::max(box.GetCaret(), box.GetSelectionAnchor()), 4) << "everything is selected";
+    EXPECT_EQ(Text("half"), "false");
+}
+
+TEST_F(Bindings, ControlMethodsConvertTheirArguments)
+{
+    auto& list = *static_cast<CUiListBox*>(ui->CreateObject(UiKind::ListBox, "Items"));
+    auto& slider = *static_cast<CUiSlider*>(ui->CreateObject(UiKind::Slider, "Knob"));
+    auto& bar = *static_cast<CUiStatusBar*>(ui->CreateObject(UiKind::StatusBar, "Health"));
+    auto& model = *static_cast<CUiModel*>(ui->CreateObject(UiKind::Model, "Doll"));
+    auto& texture = *static_cast<CUiTexture*>(ui->CreateObject(UiKind::Texture, "Art"));
+    Run("Items:InsertItem('a') Items:InsertItem('b') Items:InsertItem('c')\n"
+        "Items:InsertItem('last', 100) Items:InsertItem('first', 0)\n"
+        "notBoolean = tostring(pcall(Items.SetItemChecked, Items, 1, 1))\n"
+        "Items:SetItemChecked(1, true) checked = tostring(Items:IsItemChecked(1)) .. "
+        "tostring(Items:IsItemChecked(99))\n"
+        "Knob:SetValueStepMode('INT') Knob:SetValueStepMode('int') mode = Knob:GetValueStepMode()\n"
+        "Knob:SetMaxValue(9.5) nine = Knob:GetMaxValue() Knob:SetMinMaxValues(nil, 9.6)\n"
+        "Health:SetBarColor(0.5)\n"
+        "Doll:SetCameraPosition(0, 10, 50) dyes = select('#', Doll:CanDyeFXColors(0))\n"
+        "Art:SetAlphaMode('ADD') Art:SetAlphaMode('add') Art:SetTexCoord(nil, nil, 0.25)");
+    ASSERT_EQ(list.GetItemSize(), 5);
+    EXPECT_EQ(list.GetItemText(0), u"first");
+    EXPECT_EQ(list.GetItemText(4), u"last");
+    EXPECT_EQ(Text("notBoolean"), "false");
+    EXPECT_FALSE(list.IsItemChecked(2)) << "the refused call changed nothing";
+    EXPECT_EQ(Text("checked"), "truefalse");
+    EXPECT_EQ(Text("mode"), "INT");
+    EXPECT_EQ(Number("nine"), 9);
+    EXPECT_EQ(slider.GetMaxValue(), 10) << "a missing minimum is left alone and the maximum still set";
+    EXPECT_EQ(bar.GetBarColor(), (UiColor{0.5f, 1, 1, 1}));
+    EXPECT_EQ(model.GetCameraPosition(), (CSkVector3{0, -10, -50}));
+    EXPECT_EQ(Number("dyes"), 0) << "materials are counted from 1";
+    EXPECT_EQ(texture.GetAlphaMode(), UiAlphaMode::Add);
+    EXPECT_EQ(texture.GetTexCoord(0), (SkRect{0.0f, 0.25f, 1.0f, 1.0f}));
+
+    Run("Items:Clear() Items:InsertItem('only') Items:SetTopItem(0) Items:RemoveItem(0)");
+    EXPECT_EQ(list.GetTopItem(), -1);
 }
 
 /// Every method of every kind, called with nothing, with arguments of the wrong types, on a plain table, on the
