@@ -382,8 +382,12 @@ bool ProbeGroundHeight(const CSkVector3& point, float& height, float range)
 
 void OrientEntityToFacing(CSkEntity* entity, const CSkVector3& facing, float scale)
 {
-    if (entity)
-        SkEntity_OrientEntity(*entity, {0.0f, 0.0f, -1.0f}, facing, scale);
+    if (!entity)
+        return;
+    // Turning must not move the entity: it keeps its place.
+    const CSkVector3 place = entity->GetTranslation(SkSpace::Local);
+    SkEntity_OrientEntity(*entity, {0.0f, 0.0f, -1.0f}, facing, scale);
+    entity->SetTranslation(place);
 }
 
 void SpriteSystem_UpdateAll(float seconds)

@@ -98,7 +98,7 @@ CSkGlobalEventManager* GetGlobalEventManager();
 
 /// The height of the ground within `range` below a start 5 above the point; false on a miss, leaving `height`.
 bool ProbeGroundHeight(const CSkVector3& point, float& height, float range);
-/// Turns the model's forward axis (0, 0, -1) onto the facing, world up, uniformly scaled.
+/// Turns the model's forward axis (0, 0, -1) onto the facing, world up, uniformly scaled; its place stays.
 void OrientEntityToFacing(CSkEntity* entity, const CSkVector3& facing, float scale);
 
 void SpriteSystem_UpdateAll(float seconds);

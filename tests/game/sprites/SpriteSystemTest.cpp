@@ -167,3 +167,17 @@ TEST(AttachPoints, NamesAndIdsConvertExactly)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SpriteTest, TurningASpriteLeavesItsModelInPlace)
+{
+    IBaseSprite* sprite = MakeDummy({5.0f, 1.0f, -7.0f});
+    sprite->SetFacing({1.0f, 0.0f, 0.0f});
+    EXPECT_EQ(sprite->GetEntity()->GetTranslation(SkSpace::World), (CSkVector3{5.0f, 1.0f, -7.0f}));
+    const CSkVector3 front = sprite->GetEntity()->GetWorldTransformMatrix().TransformVector({0.0f, 0.0f, -1.0f});
+    EXPECT_NEAR(front.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(front.z, 0.0f, 1e-5f);
+}
+
+} // namespace
