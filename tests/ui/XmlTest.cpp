@@ -295,4 +295,18 @@ TEST(XmlLoader, SurvivesDamagedDocuments)
     });
 }
 
+TEST(XmlLoader, SurvivesDamagedBindings)
+{
+    const std::string valid = R"(<Bindings><Binding name="JUMP" header="MOVE" runOnUp="true">Jump()</Binding>
+<Binding name="SIT"/><Other/></Bindings>)";
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(valid.data()), valid.size());
+    ForEachDamagedCopy(bytes, [&valid](std::span<const std::uint8_t> damaged) {
+        CXmlUi loader;
+        if (!loader.LoadBindingsBuffer({damaged.data(), damaged.size()}))
+            return;
+        for (const CXmlBinding& binding : loader.GetBindings())
+            EXPECT_LE(binding.name.size(), valid.size());
+    });
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "InterfaceFixture.h"
 
+#include "support/Mutation.h"
 #include "ui/widgets/Ui.h"
 
 namespace {
@@ -32,6 +33,19 @@ TEST_F(Toc, ALongLineIsCutAndItsRestSkipped)
     const std::string line = std::string(1500, 'a') + ".lua\nNext.lua\n";
     manager->SplitTocLines(line.data(), line.size(), "");
     EXPECT_THAT(manager->GetFileList(), ElementsAre(std::string(1023, 'a'), "Next.lua"));
+}
+
+TEST_F(Toc, DamagedListsGiveOnlyWholeLines)
+{
+    const std::string valid = "## Title: A\r\n  Main.xml\r\n$root\\Interface\\Common.lua\r\nLocale\\$language.lua\r\n";
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(valid.data()), valid.size());
+    ForEachDamagedCopy(bytes, [this](std::span<const std::uint8_t> damaged) {
+        manager->SplitTocLines(reinterpret_cast<const char*>(damaged.data()), damaged.size(), "Add\\");
+        for (const std::string& entry : manager->GetFileList()) {
+            EXPECT_GT(entry.size(), 4u);
+            EXPECT_EQ(entry.find_first_of("\r\n"), std::string::npos);
+        }
+    });
 }
 
 TEST_F(Toc, QueuedFilesLoadInGrowingBatches)
