@@ -195,6 +195,38 @@ TEST(XmlLoader, AnElementThatAnotherReplacesCanStillBeFoundByItsName)
     EXPECT_EQ(titled->parent->name, "FirstTitle");
 }
 
+TEST(XmlLoader, TemplatesOfTemplatesCannotFillTheMemory)
+{
+    // Each level holds two copies of the one before: a few thousand bytes would ask for tens of millions of elements.
+    std::string xml = "<Ui>\n<Frame name=\"T0\" virtual=\"true\"><Layers><Layer><Texture/></Layer></Layers></Frame>\n";
+    constexpr int kLevels = 24;
+    for (int level = 1; level <= kLevels; ++level) {
+        const std::string below = "T" + std::to_string(level - 1);
+        xml += "<Frame name=\"T" + std::to_string(level) + "\" virtual=\"true\"><Frames><Frame inherits=\"" + below +
+               "\"/><Button inherits=\"" + below + "\"/></Frames></Frame>\n";
+    }
+    xml += "<Frame name=\"Top\" inherits=\"T" + std::to_string(kLevels) +
+           "\"/>\n<Frame name=\"Small\" inherits=\"T1\"/>\n</Ui>";
+    CXmlUi loader;
+    ASSERT_TRUE(loader.LoadXmlBuffer(Bytes(xml), "Levels.xml"));
+    EXPECT_LE(loader.GetCopiedElements(), CXmlUi::kMostCopiedElements);
+    EXPECT_GT(loader.GetCopiedElements(), CXmlUi::kMostCopiedElements / 2) << "the levels below the limit were copied";
+    EXPECT_THAT(loader.GetMessages().back(), HasSubstr("too many copies of templates [T"));
+    const CXmlLayout* large = loader.FindNode("T17");
+    ASSERT_NE(large, nullptr);
+    ASSERT_GT(large->CountElements(), CXmlUi::kMostCopiedElements - loader.GetCopiedElements());
+    EXPECT_TRUE(loader.CreateFrameNode("Frame", nullptr, "T17", "Made")->frames.empty())
+        << "what would pass the limit is not copied at all";
+
+    CXmlUi fresh;
+    ASSERT_TRUE(
+        fresh.LoadXmlBuffer(Bytes("<Ui><Frame name=\"T\" virtual=\"true\"><Frames><Frame/><Frame/></Frames></Frame>"
+                                  "<Frame name=\"A\" inherits=\"T\"/></Ui>"),
+                            "Small.xml"));
+    EXPECT_EQ(fresh.GetCopiedElements(), 3u) << "a frame and its two children";
+    EXPECT_EQ(dynamic_cast<const CXmlFrame*>(fresh.FindNode("A"))->frames.size(), 2u);
+}
+
 TEST(XmlLoader, RefusesWhatIsNotWellFormedAndKeepsNothingOfIt)
 {
     CXmlUi loader;

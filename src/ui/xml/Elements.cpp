@@ -12,6 +12,12 @@ void TakeCopy(std::unique_ptr<Element>& target, const std::unique_ptr<Element>& 
         target = CloneXmlElement(*source, parent);
 }
 
+template <class Element>
+std::size_t CountOf(const std::unique_ptr<Element>& element)
+{
+    return element ? element->CountElements() : 0;
+}
+
 } // namespace
 
 std::string CXmlLayout::ResolveParentName(std::string_view text) const
@@ -240,4 +246,57 @@ void CXmlWebbrowser::CopyFrom(const CXmlLayout& source)
     width = other->width;
     height = other->height;
     mode = other->mode;
+}
+
+// Counting what a copy makes
+
+std::size_t CXmlFrame::CountElements() const
+{
+    std::size_t count = 1 + CountOf(titleRegion);
+    for (const auto& child : frames)
+        count += child->CountElements();
+    for (const auto& entry : layers)
+        count += entry.second->CountElements();
+    return count;
+}
+
+std::size_t CXmlButton::CountElements() const
+{
+    return CXmlFrame::CountElements() + CountOf(normalTexture) + CountOf(pushedTexture) + CountOf(disabledTexture) +
+           CountOf(highlightTexture) + CountOf(normalText) + CountOf(disabledText) + CountOf(highlightText);
+}
+
+std::size_t CXmlCheckButton::CountElements() const
+{
+    return CXmlButton::CountElements() + CountOf(checkedTexture) + CountOf(disabledCheckedTexture);
+}
+
+std::size_t CXmlStatusBar::CountElements() const
+{
+    return CXmlFrame::CountElements() + CountOf(barTexture);
+}
+
+std::size_t CXmlSlider::CountElements() const
+{
+    return CXmlFrame::CountElements() + CountOf(thumbTexture);
+}
+
+std::size_t CXmlEditBox::CountElements() const
+{
+    return CXmlFrame::CountElements() + CountOf(fontString);
+}
+
+std::size_t CXmlListBox::CountElements() const
+{
+    return CXmlFrame::CountElements() + CountOf(fontString);
+}
+
+std::size_t CXmlMessageFrame::CountElements() const
+{
+    return CXmlFrame::CountElements() + CountOf(fontString);
+}
+
+std::size_t CXmlScrollFrame::CountElements() const
+{
+    return CXmlFrame::CountElements() + CountOf(scrollChild);
 }

@@ -75,6 +75,8 @@ public:
     virtual std::unique_ptr<CXmlLayout> CreateEmptyLike() const { return std::make_unique<CXmlLayout>(); }
     /// Takes over what a template says, with copies of its elements. What the template's class does not have stays.
     virtual void CopyFrom(const CXmlLayout& source);
+    /// This element and all that it holds: what a copy of it makes.
+    virtual std::size_t CountElements() const { return 1; }
     /// Puts the parent element's name in place of a leading "$parent", or drops the token without a parent.
     std::string ResolveParentName(std::string_view text) const;
 
@@ -123,6 +125,7 @@ public:
     UiKind GetKind() const override { return UiKind::Frame; }
     std::unique_ptr<CXmlLayout> CreateEmptyLike() const override { return std::make_unique<CXmlFrame>(); }
     void CopyFrom(const CXmlLayout& source) override;
+    std::size_t CountElements() const override;
 
     std::multimap<UiLayer, std::unique_ptr<CXmlLayout>> layers;
     std::vector<std::unique_ptr<CXmlFrame>> frames;
@@ -162,6 +165,7 @@ public:
     UiKind GetKind() const override { return UiKind::Button; }
     std::unique_ptr<CXmlLayout> CreateEmptyLike() const override { return std::make_unique<CXmlButton>(); }
     void CopyFrom(const CXmlLayout& source) override;
+    std::size_t CountElements() const override;
 
     std::string text; ///< Or the name of a Lua global that holds it.
     std::unique_ptr<CXmlTexture> normalTexture;
@@ -179,6 +183,7 @@ public:
     UiKind GetKind() const override { return UiKind::CheckButton; }
     std::unique_ptr<CXmlLayout> CreateEmptyLike() const override { return std::make_unique<CXmlCheckButton>(); }
     void CopyFrom(const CXmlLayout& source) override;
+    std::size_t CountElements() const override;
 
     bool checked = false;
     bool autoChecked = true;
@@ -200,6 +205,7 @@ public:
     UiKind GetKind() const override { return UiKind::StatusBar; }
     std::unique_ptr<CXmlLayout> CreateEmptyLike() const override { return std::make_unique<CXmlStatusBar>(); }
     void CopyFrom(const CXmlLayout& source) override;
+    std::size_t CountElements() const override;
 
     float minValue = 0.0f;
     float maxValue = 0.0f;
@@ -214,6 +220,7 @@ public:
     UiKind GetKind() const override { return UiKind::Slider; }
     std::unique_ptr<CXmlLayout> CreateEmptyLike() const override { return std::make_unique<CXmlSlider>(); }
     void CopyFrom(const CXmlLayout& source) override;
+    std::size_t CountElements() const override;
 
     bool horizontal = false;
     float minValue = 0.0f;
@@ -229,6 +236,7 @@ public:
     UiKind GetKind() const override { return UiKind::EditBox; }
     std::unique_ptr<CXmlLayout> CreateEmptyLike() const override { return std::make_unique<CXmlEditBox>(); }
     void CopyFrom(const CXmlLayout& source) override;
+    std::size_t CountElements() const override;
 
     std::int32_t letters = 255;
     std::int32_t historyLines = 0;
@@ -246,6 +254,7 @@ public:
     UiKind GetKind() const override { return UiKind::ListBox; }
     std::unique_ptr<CXmlLayout> CreateEmptyLike() const override { return std::make_unique<CXmlListBox>(); }
     void CopyFrom(const CXmlLayout& source) override;
+    std::size_t CountElements() const override;
 
     float fadeDuration = 3.0f;
     bool insertAtTop = false;
@@ -258,6 +267,7 @@ public:
     UiKind GetKind() const override { return UiKind::MessageFrame; }
     std::unique_ptr<CXmlLayout> CreateEmptyLike() const override { return std::make_unique<CXmlMessageFrame>(); }
     void CopyFrom(const CXmlLayout& source) override;
+    std::size_t CountElements() const override;
 
     bool fade = true;
     float fadeDuration = 3.0f;
@@ -272,6 +282,7 @@ public:
     UiKind GetKind() const override { return UiKind::ScrollFrame; }
     std::unique_ptr<CXmlLayout> CreateEmptyLike() const override { return std::make_unique<CXmlScrollFrame>(); }
     void CopyFrom(const CXmlLayout& source) override;
+    std::size_t CountElements() const override;
 
     std::unique_ptr<CXmlFrame> scrollChild;
 };

@@ -5,6 +5,7 @@
 #include "platform/text/Numbers.h"
 #include "platform/text/Unicode.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -371,7 +372,7 @@ private:
                 m_loader.AddMessage("繼承物件不存在[" + *templateName + "]");
             else if (!source->isVirtual)
                 m_loader.AddMessage("不能繼承非虛擬物件[" + *templateName + "]");
-            else
+            else if (m_loader.MayCopy(*source))
                 node.CopyFrom(*source);
         }
         if (auto hidden = Attribute(element, u"hidden"))
@@ -903,6 +904,17 @@ void CXmlUi::RegisterNode(const CXmlLayout& node)
         AddMessage(" " + node.name + "名稱重複");
 }
 
+bool CXmlUi::MayCopy(const CXmlLayout& source)
+{
+    const std::size_t count = source.CountElements();
+    if (count > kMostCopiedElements - std::min(m_copiedElements, kMostCopiedElements)) {
+        AddMessage("too many copies of templates [" + source.name + "]");
+        return false;
+    }
+    m_copiedElements += count;
+    return true;
+}
+
 void CXmlUi::AddMessage(std::string message)
 {
     m_messages.push_back(m_currentFile.empty() ? std::move(message) : m_currentFile + message);
@@ -911,7 +923,7 @@ void CXmlUi::AddMessage(std::string message)
 namespace {
 
 template <class Element>
-std::unique_ptr<Element> Prepare(std::unique_ptr<Element> node, const CXmlUi& loader, const CXmlLayout* parent,
+std::unique_ptr<Element> Prepare(std::unique_ptr<Element> node, CXmlUi& loader, const CXmlLayout* parent,
                                  std::string_view templateName, std::string_view name)
 {
     if (!node)
@@ -921,7 +933,8 @@ std::unique_ptr<Element> Prepare(std::unique_ptr<Element> node, const CXmlUi& lo
         node->isVirtual = parent->isVirtual;
     if (!name.empty())
         node->name = std::string(name);
-    if (const CXmlLayout* source = templateName.empty() ? nullptr : loader.FindNode(templateName))
+    const CXmlLayout* source = templateName.empty() ? nullptr : loader.FindNode(templateName);
+    if (source && loader.MayCopy(*source))
         node->CopyFrom(*source);
     return node;
 }

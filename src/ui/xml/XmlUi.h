@@ -53,6 +53,14 @@ public:
     /// Starts handing them out again from the first.
     const CXmlNode* FirstTopLevelNode();
     const CXmlLayout* FindNode(std::string_view name) const;
+    /// The elements that templates have been copied into so far.
+    std::size_t GetCopiedElements() const { return m_copiedElements; }
+    /// Templates that hold copies of templates grow with each level. A loader copies at most this many elements in
+    /// all, so that a short document cannot fill the memory.
+    static constexpr std::size_t kMostCopiedElements = 1'000'000;
+
+    /// False, with a message, once the template would take the copies past kMostCopiedElements.
+    bool MayCopy(const CXmlLayout& source);
 
     /// A "Texture" or "FontString" element that copies a template. Null for another tag.
     std::unique_ptr<CXmlLayout> CreateLayerNode(std::string_view tag, const CXmlLayout* parent,
@@ -82,6 +90,7 @@ private:
     /// Elements that a later one of their kind replaced, which names may still lead to.
     std::vector<std::unique_ptr<CXmlNode>> m_replacedNodes;
     std::size_t m_readPosition = 0;
+    std::size_t m_copiedElements = 0;
     std::vector<CXmlBinding> m_bindings;
     std::vector<std::unique_ptr<CXmlFile>> m_files;
     std::vector<std::string> m_messages;
