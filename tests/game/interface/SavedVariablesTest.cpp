@@ -56,6 +56,24 @@ TEST_F(SavedVariables, SkipWhatCannotBeReadBack)
     CErrorList::Destroy();
 }
 
+TEST_F(SavedVariables, AVariableWhoseWriterFailsIsLeftOutWholeAndTheRestAreWritten)
+{
+    CErrorList::Create();
+    // The writer fails half way through the variable: a script has made 13 impossible to write.
+    Run(R"(SaveVariables('Before') SaveVariables('Deep') SaveVariables('Later')
+           Before = 1 Later = 'yes' Deep = { first = { 13 } }
+           local plain = tostring
+           tostring = function(value) if value == 13 then error('thirteen') end return plain(value) end)");
+    manager->WriteSaveVariables("SaveVariables.lua");
+    const std::string text = ReadText(UserFolder() + "/SaveVariables.lua");
+    EXPECT_EQ(text, "Before = 1\nLater = \"yes\"\n");
+    EXPECT_TRUE(output.Contains("Deep cannot be saved"));
+    Run("SaveVariables('Other') Other = 2");
+    manager->WriteSaveVariables("SaveVariables.lua");
+    EXPECT_THAT(ReadText(UserFolder() + "/SaveVariables.lua"), HasSubstr("Other = 2\n")) << "no file is left open";
+    CErrorList::Destroy();
+}
+
 TEST_F(SavedVariables, ABrokenFileLeavesTheDefaults)
 {
     platform::CreateFolders(UserFolder());
