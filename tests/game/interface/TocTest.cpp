@@ -41,9 +41,13 @@ TEST_F(Toc, DamagedListsGiveOnlyWholeLines)
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(valid.data()), valid.size());
     ForEachDamagedCopy(bytes, [this](std::span<const std::uint8_t> damaged) {
         manager->SplitTocLines(reinterpret_cast<const char*>(damaged.data()), damaged.size(), "Add\\");
+        // A line ends at its first control byte or byte of 128 and above, and a short one may remain of a "$root\\"
+        // line: loading skips those.
         for (const std::string& entry : manager->GetFileList()) {
-            EXPECT_GT(entry.size(), 4u);
-            EXPECT_EQ(entry.find_first_of("\r\n"), std::string::npos);
+            EXPECT_LE(entry.size(), 1023u + 4u);
+            EXPECT_TRUE(std::none_of(entry.begin(), entry.end(), [](char c) {
+                return static_cast<signed char>(c) < 32;
+            })) << entry;
         }
     });
 }
