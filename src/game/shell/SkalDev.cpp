@@ -65,14 +65,11 @@ constexpr std::array<const char*, 15> kProbeNames{"Update Terrain",
                                                   "C2",
                                                   "C3"};
 
-/// Hands every sprite event to the device base; events of sprites that are not role sprites go nowhere.
+/// Hands every event of a role sprite to the device base.
 void ForwardSpriteEvent(IBaseSprite* sprite, std::int32_t code, std::intptr_t first, std::intptr_t second)
 {
-    if (!g_pSkalDev)
-        return;
-    CRoleSprite* role =
-        sprite && sprite->GetSpriteType() == kSpriteType_Role ? static_cast<CRoleSprite*>(sprite) : nullptr;
-    g_pSkalDev->OnSpriteEvent(role, code, first, second);
+    if (g_pSkalDev && sprite && sprite->GetSpriteType() == kSpriteType_Role)
+        g_pSkalDev->OnSpriteEvent(static_cast<CRoleSprite*>(sprite), code, first, second);
 }
 
 /// Ends a failed start-up with a message that says what is missing.

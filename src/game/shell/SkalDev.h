@@ -451,15 +451,8 @@ protected:
         bool renderEnvironment = true;
     };
 
-    /// What the registry stored of a sprite that it made; every sprite listed here is registered.
-    struct SpriteIdentity {
-        std::int32_t databaseId = 0;
-        std::int32_t worldId = 0;
-    };
-
     struct SpriteRegistry {
         SkalDevSpriteMap byObjectId;
-        std::map<const CRoleSprite*, SpriteIdentity> identities;
         std::map<std::int32_t, std::int32_t> byDatabaseId; ///< to the object id; only ids above 0
         std::map<std::int32_t, std::int32_t> byWorldId;    ///< to the object id
         CRoleSprite* player = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/renderer/Camera.h"
 #include "engine/renderer/text/FontType.h"
 #include "game/interface/InterfaceManager.h"
+#include "game/sprites/RoleSprite.h"
 #include "platform/files/FileSystem.h"
 #include "platform/gfx/Device.h"
 #include "support/TempFolder.h"
@@ -100,6 +101,79 @@ TEST_F(SkalDevDeviceTest, AWorldThatCannotBeOpenedLeavesNoTerrainButAnEnvironmen
     EXPECT_EQ(device.FindPath({}, {100.0f, 0.0f, 0.0f}), CSkalDev::PathResult::NotFound);
     EXPECT_FALSE(device.LoadWorld(nullptr));
     EXPECT_TRUE(device.RunFrame());
+}
+
+} // namespace
+
+namespace {
+
+/// Counts the hooks that the game main object overrides.
+class CountingDevice : public CSkalDev {
+public:
+    void OnSpriteCreated(CRoleSprite*) override { ++created; }
+    void OnSpriteRemoved(CRoleSprite*) override { ++removed; }
+    void OnSpriteIdChanged(CRoleSprite*, std::int32_t objectId) override { changedTo.push_back(objectId); }
+
+    int created = 0;
+    int removed = 0;
+    std::vector<std::int32_t> changedTo;
+};
+
+class SpriteRegistryTest : public SkalDevDeviceTest {
+protected:
+    SpriteRegistryTest() { counting.SetResourceRoot(folder.Path()); }
+
+    CountingDevice counting;
+};
+
+TEST_F(SpriteRegistryTest, FindsASpriteByEachOfItsIdsAndCountsItsReferences)
+{
+    ASSERT_TRUE(counting.Initialize(1024, 768));
+    bool created = false;
+    CRoleSprite* sprite = counting.AcquireSprite(100, 7, 900, &created);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(counting.AcquireSprite(100, 7, 900, &created), sprite);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(sprite->GetReferenceCount(), 2);
+    EXPECT_EQ(counting.created, 1);
+    EXPECT_EQ(counting.FindSpriteByGItemID(100), sprite);
+    EXPECT_EQ(counting.FindSpriteByDBID(7), sprite);
+    EXPECT_EQ(counting.FindSpriteByWorldGUID(900), sprite);
+
+    // A new object id for the same world id re-keys the sprite once.
+    EXPECT_EQ(counting.AcquireSprite(101, 7, 900, nullptr), sprite);
+    EXPECT_EQ(counting.changedTo, std::vector<std::int32_t>{101});
+    EXPECT_EQ(counting.FindSpriteByGItemID(100), nullptr);
+    EXPECT_EQ(counting.FindSpriteByDBID(7), sprite);
+
+    // A database id of 0 or below is never entered.
+    CRoleSprite* other = counting.AcquireSprite(200, 0, 901, nullptr);
+    counting.AcquireSprite(201, -3, 902, nullptr);
+    EXPECT_EQ(counting.FindSpriteByDBID(0), nullptr);
+    EXPECT_EQ(counting.FindSpriteByDBID(-3), nullptr);
+
+    EXPECT_FALSE(counting.ReleaseSpriteByWorldGUID(12345));
+    EXPECT_TRUE(counting.ReleaseSpriteByWorldGUID(900));
+    EXPECT_EQ(sprite->GetReferenceCount(), 2);
+
+    // The layer's destruction of a sprite takes it out of every map.
+    counting.OnSpriteEvent(other, 2, 0, 0);
+    EXPECT_EQ(counting.removed, 1);
+    EXPECT_EQ(counting.FindSpriteByWorldGUID(901), nullptr);
+    EXPECT_EQ(counting.GetSpriteMap().size(), 2u);
+}
+
+TEST_F(SpriteRegistryTest, ADestroyedSpriteNoLongerWaitsForACacheWrite)
+{
+    ASSERT_TRUE(counting.Initialize(1024, 768));
+    counting.SetPaperdollCacheWrites(true);
+    CRoleSprite* sprite = counting.AcquireSprite(100, 0, 900, nullptr);
+    counting.OnSpriteEvent(sprite, 2, 0, 0);
+    // The sweep would reach a deleted sprite otherwise.
+    delete sprite;
+    counting.SweepSprites();
+    EXPECT_TRUE(counting.GetSpriteMap().empty());
 }
 
 } // namespace
