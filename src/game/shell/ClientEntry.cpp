@@ -3,13 +3,15 @@
 #include "engine/core/Settings.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
+#include "game/shell/GameMain.h"
 #include "game/shell/LauncherOpera.h"
-#include "game/shell/SkalDev.h"
 #include "game/shell/UpdateArchive.h"
 #include "game/voice/VivoxClient.h"
 #include "platform/files/Paths.h"
+#include "platform/os/Process.h"
 #include "platform/os/Termination.h"
 #include "platform/services/CrashReport.h"
+#include "platform/services/Programs.h"
 #include "platform/services/TicketPlatform.h"
 #include "platform/text/Ascii.h"
 #include "util/FileVersionInfo.h"
@@ -28,6 +30,8 @@ constexpr std::string_view kNoCheckVersion = "NoCheckVersion";
 constexpr std::int32_t kClientWidth = 1024;
 constexpr std::int32_t kClientHeight = 768;
 constexpr int kLogoutAtExit = 2;
+/// One copy at a time in region "KR".
+constexpr const char* kSingleInstanceName = "D8669A29-6883-2156-52CF-174C5E59FBE7";
 
 bool StartsWithKeyword(std::string_view commandLine, std::string_view keyword)
 {
@@ -145,33 +149,70 @@ int RunClient(std::string_view commandLine, int showCommand)
     }
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
-    // PENDING(CGameMain::CGameMain): the game main object takes the device base's place here
-    auto game = std::make_unique<CSkalDev>();
-    // PENDING(CGameMain::GetBootConfig): the boot record is copied whole into the game main object
-    // PENDING(CGameMain::SetMacAddress): the start-up values go to the game main object in their order: the MAC text,
-    // the adapter's IP as the login server address, the notice and activation addresses, the region from
-    // LoadLocalization, the client and server versions, the version address and the download port
-    static_cast<void>(adapter);
-    static_cast<void>(macText);
-    static_cast<void>(versionText);
-    // PENDING(CGameMain::SetItemMallEnabled): the item mall and second shop switches, addresses and page size
-    // PENDING(CGameMain::IsCountry): one copy only in region "KR"; the version gate of "JP" and "TW"
+    auto game = std::make_unique<CGameMain>();
+    g_pGameMain = game.get();
+    *game->GetBootConfig() = boot;
+    game->SetMacAddress(macText);
+    // The adapter's address stands in for the login server until the client ini names one.
+    game->SetLoginServerAddress(adapter.ip);
+    game->SetNoticeUrl(boot.noticeUrl);
+    game->SetActivateUrl(boot.activateUrl);
+    game->SetActivateUrlArg(boot.activateUrlArg);
+    game->LoadLocalization();
+    game->SetClientVersion(versionText);
+    game->SetServerVersion(boot.currentVersion);
+    game->SetVersionUrl(boot.versionUrl);
+    game->SetDownloadPort(boot.downloadPort);
+    game->SetItemMallEnabled(boot.disableItemMall == 0);
+    game->SetSecondShop(boot.enableZShop != 0, boot.zShopUrl, boot.zShopLoadingUrl);
+    game->SetWebPageSize(boot.webBrowserWidth, boot.webBrowserHeight);
 
-    if (!SkipsVersionCheck(commandLine, showCommand)) {
-        LauncherOpera launcher;
-        launcher.StartLauncher();
+    if (game->IsCountry("KR") && !platform::ClaimSingleInstance(kSingleInstanceName)) {
         game.reset();
-        return 0;
+        return -1;
+    }
+    if (!SkipsVersionCheck(commandLine, showCommand)) {
+        if (game->IsCountry("JP")) {
+            if (commandLine.empty()) {
+                platform::OpenWebAddress(boot.activateUrl);
+                game.reset();
+                return 0;
+            }
+        } else if (game->IsCountry("TW")) {
+            // The publisher's start tool of this region has no place on this system, so the game goes on.
+        } else {
+            LauncherOpera launcher;
+            launcher.StartLauncher();
+            game.reset();
+            return 0;
+        }
     }
 
-    // PENDING(CGameMain::IsWesternRegion): the account and password words of the command line, or the ticket
-    // platforms' login, by region
-    const CommandLineWords words = CommandLineArguments(commandLine);
-    static_cast<void>(words);
-    const bool voiceDisabled = boot.disableVoice == 1;
-    static_cast<void>(voiceDisabled);
-    // PENDING(CGameMain::SetLoginFlags): the boot switches and the voice switch
-    // PENDING(CGameMain::LoadClientIni): reads "SkalDev.ini"
+    const bool western = game->IsWesternRegion();
+    if (western || game->IsCountry("TW") || game->IsCountry("JP") || game->IsCountry("VN") || game->IsCountry("SG")) {
+        const CommandLineWords words = CommandLineArguments(commandLine);
+        if (western) {
+            const bool enabled = platform::EqualsIgnoreCase(words.second, "1");
+            if (platform::EqualsIgnoreCase(words.first, "-steam_enabled") && enabled) {
+                if (platform::GetTicketPlatform(platform::TicketPlatformKind::Store).Init()) {
+                    game->SetLoginMode(1);
+                    game->SetCommandLineLogin("SteamLogin", "");
+                    game->ClearPasswordHashing();
+                }
+            } else if (platform::EqualsIgnoreCase(words.first, "-platform_enabled") && enabled) {
+                if (platform::GetTicketPlatform(platform::TicketPlatformKind::Publisher).Init()) {
+                    game->SetLoginMode(2);
+                    game->SetCommandLineLogin("ZeltLogin", "");
+                    game->ClearPasswordHashing();
+                }
+            }
+        } else {
+            game->SetCommandLineLogin(words.first, words.second);
+        }
+    }
+    game->SetVoiceDisabled(boot.disableVoice == 1);
+    game->SetLoginFlags(BootSwitches(boot));
+    game->LoadClientIni("SkalDev.ini");
 
     platform::WatchTermination();
     int exitCode = 0;
@@ -179,14 +220,18 @@ int RunClient(std::string_view commandLine, int showCommand)
         exitCode = game->RunMessageLoop();
         if (VivoxClient::HasInstance())
             VivoxClient::GetInstance().StoreSettings();
-        // PENDING(CGameMain::SaveGameSettings): the game settings file
+        game->SaveGameSettings();
         game->WriteClientConfig();
     }
-    // PENDING(CGameMain::GetLoginMode): the store platform or the publisher platform is shut down after its login
+    if (game->GetLoginMode() == 1)
+        platform::GetTicketPlatform(platform::TicketPlatformKind::Store).Shutdown();
+    else if (game->GetLoginMode() == 2)
+        platform::GetTicketPlatform(platform::TicketPlatformKind::Publisher).Shutdown();
     // PENDING(CNetCli_Login::Logout): the login module hears of the end of the session
     CNetGlobal::Logout(kLogoutAtExit);
     // PENDING(CombatFxManager::Clear): the combat presentation manager lets go of every entry
     game.reset();
+    g_pGameMain = nullptr;
     CloseLogFile();
     platform::UninstallCrashReport();
     return exitCode;

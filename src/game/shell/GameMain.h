@@ -118,6 +118,23 @@ public:
     void SetActivateUrlArg(std::string_view text) { m_identity.activateUrlArg = text; }
     const std::string& GetActivateUrlArg() const { return m_identity.activateUrlArg; }
     BootConfig* GetBootConfig() { return &m_identity.bootConfig; }
+    void SetSecondShop(bool enabled, std::string_view address, std::string_view loadingAddress)
+    {
+        m_identity.secondShopEnabled = enabled;
+        m_identity.secondShopAddress = address;
+        m_identity.loadingPageAddress = loadingAddress;
+    }
+    void SetWebPageSize(std::int32_t width, std::int32_t height)
+    {
+        m_identity.webPageWidth = width;
+        m_identity.webPageHeight = height;
+    }
+    /// A ticket platform vouches for the player, so the password is neither hashed nor a digest.
+    void ClearPasswordHashing()
+    {
+        m_locale.hashPassword = false;
+        m_locale.passwordIsDigest = false;
+    }
     /// Percent; -1 before the first measurement.
     std::int32_t GetCpuUsage();
     void SetDownloadPort(std::int32_t port) { m_identity.downloadPort = port; }
