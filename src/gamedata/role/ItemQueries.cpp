@@ -283,7 +283,7 @@ int CheckAddRune(const ItemFieldStruct* rune, const ItemFieldStruct* target)
         return 3;
     bool hasRoom = false;
     for (int slot = 0; slot < 4; ++slot) {
-        const GameObjDbStructEx* setRune = GameData().GetObj(target->GetRuneId(slot));
+        const GameObjDbStructEx* setRune = RoleDataEx::GetObj(target->GetRuneId(slot));
         if (IsRune(setRune) && setRune->Item.RuneGroup == runeRecord->Item.RuneGroup)
             return 7;
         hasRoom |= target->Rune[slot] == 0;
@@ -508,9 +508,10 @@ int CheckColoring(const ItemFieldStruct* dye, const ItemFieldStruct* target)
     if (!dyeRecord || !IsItem(record) || !CanWearAt(record, dyeRecord->Item.TargetLimit, true))
         return 1;
     if (record->Item.ItemType == ItemKind::DyeableMount) {
-        // Such an item keeps its colours where others keep their abilities.
+        // Such an item keeps its colours in the four words from byte 32, where others keep their abilities and runes.
+        constexpr std::size_t kColoursAt = 32;
         std::uint8_t colours[16];
-        std::memcpy(colours, target->Inherent, sizeof colours);
+        std::memcpy(colours, reinterpret_cast<const std::uint8_t*>(target) + kColoursAt, sizeof colours);
         if (std::any_of(std::begin(colours), std::end(colours), [](std::uint8_t b) { return b != 0; }))
             return 0;
     }

@@ -172,6 +172,21 @@ struct CountdownEntry {
     std::int32_t Time;
 };
 
+/// A page of looks that the player may show instead of the real equipment: for each visible part a wardrobe piece
+/// and its two colours, then which parts the page shows. Sent to the server as it stands.
+struct CoolSuitRecord {
+    static constexpr std::size_t kPartCount = 9;
+    struct Part {
+        std::int32_t ObjID;     ///< 0 for none.
+        std::uint32_t Color[2]; ///< ARGB; 0 keeps the piece's own colour.
+    };
+
+    Part Parts[kPartCount]; ///< Parts 0..7 are the armour pieces, 8 the adornment.
+    /// Byte 0: bit k shows part k (0..7); byte 2, bit 5: the adornment. A new store shows everything.
+    std::uint8_t ShowFlags[4];
+};
+static_assert(sizeof(CoolSuitRecord) == 112 && offsetof(CoolSuitRecord, ShowFlags) == 108);
+
 /// What the server sends of the player alone: classes, bag, bank, equipment sets, money, quests, titles, cards and
 /// the value arrays that role values reach.
 struct PlayerStore {
@@ -263,7 +278,7 @@ struct PlayerStore {
     float ValueGate; ///< Role values 60 and 61 read 0 while it is negative.
     std::int32_t Value61;
     std::int32_t Value62;
-    std::uint8_t reserved15[1120];
+    CoolSuitRecord CoolSuits[10]; ///< The ten pages of looks, page 0 first.
     std::int32_t Values10000[500];
     std::uint8_t reserved16[2416];
     std::int32_t Value7054;
@@ -307,7 +322,8 @@ static_assert(offsetof(PlayerStore, Values4000) == 65532 && offsetof(PlayerStore
               offsetof(PlayerStore, Value54) == 80604 && offsetof(PlayerStore, CraftSpeed) == 80608 &&
               offsetof(PlayerStore, Value8000) == 81832 && offsetof(PlayerStore, IdListCount) == 82636 &&
               offsetof(PlayerStore, Values950) == 82680 && offsetof(PlayerStore, Value60) == 82760 &&
-              offsetof(PlayerStore, Value62) == 82772 && offsetof(PlayerStore, Values10000) == 83896);
+              offsetof(PlayerStore, Value62) == 82772 && offsetof(PlayerStore, CoolSuits) == 82776 &&
+              offsetof(PlayerStore, Values10000) == 83896);
 static_assert(offsetof(PlayerStore, Value7054) == 88312 && offsetof(PlayerStore, AbilityTitles) == 88328 &&
               offsetof(PlayerStore, Value75) == 88488 && offsetof(PlayerStore, Currency76) == 88500 &&
               offsetof(PlayerStore, Flags256) == 88504 && offsetof(PlayerStore, Currency77) == 88536 &&

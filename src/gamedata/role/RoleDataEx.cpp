@@ -109,10 +109,8 @@ void PlayerRoleObject::Reset()
     RoleDataEx::Reset();
     std::memset(&m_ownRelation, 0, sizeof m_ownRelation);
     std::memset(&m_ownStore, 0, sizeof m_ownStore);
-    constexpr std::size_t kMarkedRecords = 82884;
-    constexpr std::size_t kMarkedRecordSize = 112;
-    for (std::size_t i = 0; i < 10; ++i)
-        StoreWordAt(&m_ownStore, kMarkedRecords + kMarkedRecordSize * i, -1);
+    for (CoolSuitRecord& page : m_ownStore.CoolSuits)
+        std::memset(page.ShowFlags, 0xFF, sizeof page.ShowFlags);
     std::memset(&m_ownScratch, 0, sizeof m_ownScratch);
     m_ownScratch.Word1392 = -1;
     m_ownStore.PlayTimeQuota = kFullPlayTimeQuota;

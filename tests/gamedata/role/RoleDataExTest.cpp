@@ -209,7 +209,9 @@ TEST(PlayerRole, StartsMarkedWithAFullQuotaAndOwnBlocks)
     EXPECT_EQ(player->Scratch().Word1392, -1);
     std::int32_t word = 0;
     std::memcpy(&word, reinterpret_cast<const std::uint8_t*>(&player->Store()) + 82884 + 112 * 9, sizeof word);
-    EXPECT_EQ(word, -1);
+    EXPECT_EQ(word, -1) << "the last page of looks shows every part";
+    EXPECT_EQ(player->Store().CoolSuits[0].ShowFlags[0], 0xFF);
+    EXPECT_EQ(player->Store().CoolSuits[9].Parts[8].ObjID, 0);
     std::memcpy(&word, reinterpret_cast<const std::uint8_t*>(&player->Base()), sizeof word);
     EXPECT_EQ(word, 1234567890);
     RoleDataEx npc;

@@ -227,6 +227,11 @@ TEST_F(ItemOnItem, ChoosesTheCheckByTheToolAndNamesItsMessage)
     records[kSword]->Mode = GameObjDbStructEx::kModeDyeable;
     EXPECT_EQ(CheckItemUse(&dye, &sword).code, 0);
     EXPECT_EQ(CheckItemUse(&dye, &sword).message, nullptr);
+    records[kSword]->Mode = 0;
+    records[kSword]->Item.ItemType = ItemKind::DyeableMount;
+    EXPECT_EQ(CheckColoring(&dye, &sword), 1) << "no colours of its own yet";
+    sword.Rune[0] = 7; // the last of the four words that hold its colours
+    EXPECT_EQ(CheckColoring(&dye, &sword), 0);
 
     const ItemFieldStruct plain = Item(kSword);
     EXPECT_FALSE(CheckItemUse(&plain, &sword).checked) << "a sword is no tool";
