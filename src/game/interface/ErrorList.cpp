@@ -2,6 +2,7 @@
 
 #include "engine/renderer/text/Fonts.h"
 #include "engine/renderer/ui/RendererNodeUI.h"
+#include "game/shell/GameMain.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/text/Unicode.h"
 #include "platform/window/Message.h"
@@ -91,17 +92,21 @@ void CErrorList::Destroy()
     Instance().reset();
 }
 
+bool CErrorList::IsDebugMessages() const
+{
+    return g_pGameMain ? g_pGameMain->IsDebugMsgEnabled() : m_debugMessages;
+}
+
 bool CErrorList::PrintList(std::string_view format, FormatArguments arguments)
 {
+    const bool debugMessages = IsDebugMessages();
     if (format.data() == nullptr)
-        return m_debugMessages;
+        return debugMessages;
     const std::string message = FormatMessage(format, arguments);
     WriteOut(message);
-    // PENDING(CGameMain::IsDebugMsgEnabled): the switch is read from the game main object at each line; until that
-    // exists, the shell hands it over with SetDebugMessages
-    if (m_debugMessages)
+    if (debugMessages)
         m_lines.push_front(LogTimeStamp(std::time(nullptr)) + message);
-    return m_debugMessages;
+    return debugMessages;
 }
 
 CErrorList::Layout CErrorList::GetLayout() const

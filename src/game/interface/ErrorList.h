@@ -40,9 +40,9 @@ public:
     static CErrorList* GetInstance();
     static void Destroy();
 
-    /// The shell's "DebugMsg" switch.
+    /// The "DebugMsg" switch is the game main object's while one exists; this is the switch without one.
     void SetDebugMessages(bool enabled) { m_debugMessages = enabled; }
-    bool IsDebugMessages() const { return m_debugMessages; }
+    bool IsDebugMessages() const;
 
     /// One time-stamped line, formatted as FormatText does, on top of the list. Answers the switch.
     bool PrintList(std::string_view format, FormatArguments arguments);
@@ -73,7 +73,7 @@ public:
     int GetHeight() const { return m_height; }
 
     /// Shown, and debug messages are on.
-    bool IsDrawn() const { return m_visible && m_debugMessages; }
+    bool IsDrawn() const { return m_visible && IsDebugMessages(); }
     /// Laid out again from the window's size whenever that changes: the views share the upper half of what lies
     /// below the title, and the list takes the lower half.
     Layout GetLayout() const;

@@ -1,5 +1,6 @@
 #include "game/interface/ErrorList.h"
 #include "engine/renderer/text/Fonts.h"
+#include "game/shell/GameMain.h"
 #include "platform/window/Message.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -102,6 +103,27 @@ int Rows(const Picture& picture, const SkRect& box, platform::gfx::Color color)
         rows += dark ? 1 : 0;
     }
     return rows;
+}
+
+TEST(ErrorList, TakesItsSwitchFromTheGameMainObjectWhileThereIsOne)
+{
+    TempFolder folder;
+    CErrorList& list = CErrorList::Create();
+    list.SetDebugMessages(true);
+    {
+        // As the program keeps it.
+        CGameMain game;
+        g_pGameMain = &game;
+        EXPECT_FALSE(list.IsDebugMessages()) << "the game's switch is off";
+        EXPECT_FALSE(list.Print("dropped"));
+        folder.Write("SkalDev.ini", "[Server]\nDebugMsg=1\n");
+        game.LoadClientIni(folder.Path("SkalDev.ini"));
+        EXPECT_TRUE(list.Print("kept"));
+    }
+    EXPECT_TRUE(list.IsDebugMessages()) << "its own again";
+    ASSERT_EQ(list.GetLines().size(), 1u);
+    EXPECT_THAT(list.GetLines()[0], EndsWith("] kept"));
+    CErrorList::Destroy();
 }
 
 TEST(ErrorList, DrawsItsWindowOnlyWhileShownWithDebugMessages)
