@@ -108,21 +108,23 @@ int Rows(const Picture& picture, const SkRect& box, platform::gfx::Color color)
 TEST(ErrorList, TakesItsSwitchFromTheGameMainObjectWhileThereIsOne)
 {
     TempFolder folder;
-    CErrorList& list = CErrorList::Create();
-    list.SetDebugMessages(true);
     {
-        // As the program keeps it.
+        // As the program keeps it. Its device's end takes the error list along.
         CGameMain game;
         g_pGameMain = &game;
+        CErrorList& list = CErrorList::Create();
+        list.SetDebugMessages(true);
         EXPECT_FALSE(list.IsDebugMessages()) << "the game's switch is off";
         EXPECT_FALSE(list.Print("dropped"));
         folder.Write("SkalDev.ini", "[Server]\nDebugMsg=1\n");
         game.LoadClientIni(folder.Path("SkalDev.ini"));
         EXPECT_TRUE(list.Print("kept"));
+        ASSERT_EQ(list.GetLines().size(), 1u);
+        EXPECT_THAT(list.GetLines()[0], EndsWith("] kept"));
     }
-    EXPECT_TRUE(list.IsDebugMessages()) << "its own again";
-    ASSERT_EQ(list.GetLines().size(), 1u);
-    EXPECT_THAT(list.GetLines()[0], EndsWith("] kept"));
+    CErrorList& own = CErrorList::Create();
+    own.SetDebugMessages(true);
+    EXPECT_TRUE(own.IsDebugMessages()) << "its own switch without a game main object";
     CErrorList::Destroy();
 }
 
