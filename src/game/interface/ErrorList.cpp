@@ -131,6 +131,11 @@ CErrorList::Layout CErrorList::GetLayout() const
     return layout;
 }
 
+bool CErrorList::Covers(int x, int y) const
+{
+    return Contains(GetLayout().frame, static_cast<float>(x), static_cast<float>(y));
+}
+
 void CErrorList::Render() const
 {
     CSkRendererNode_UI* renderer = CSkRendererNode_UI::GetInstance();

@@ -77,6 +77,8 @@ public:
     /// Laid out again from the window's size whenever that changes: the views share the upper half of what lies
     /// below the title, and the list takes the lower half.
     Layout GetLayout() const;
+    /// The point of the main window lies on the window.
+    bool Covers(int x, int y) const;
     /// Over whatever has been drawn so far, when it is drawn at all.
     void Render() const;
     /// The mouse over the drawn window is its own: the close box hides it and the title bar moves it. True when the

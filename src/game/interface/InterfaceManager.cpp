@@ -8,6 +8,7 @@
 #include "ui/lua/Bindings.h"
 #include "ui/lua/Objects.h"
 #include "ui/widgets/Frame.h"
+#include "ui/widgets/Input.h"
 #include "ui/widgets/Ui.h"
 
 #include <lua.hpp>
@@ -264,8 +265,19 @@ void InterfaceManager::Update(float seconds, const UiInputSnapshot& snapshot)
         }
     }
     FinishCreatedFrames();
-    if (CUi* ui = GetActiveUi())
-        ui->Update(seconds, snapshot);
+    if (CUi* ui = GetActiveUi()) {
+        // The error list stands over the interface: what the mouse does there does not reach the widgets below.
+        const CErrorList* list = CErrorList::GetInstance();
+        if (list && list->IsDrawn() && list->Covers(snapshot.position.x, snapshot.position.y)) {
+            UiInputSnapshot covered = snapshot;
+            covered.buttons = {};
+            covered.wheel = 0.0f;
+            covered.position = {-1, -1};
+            ui->Update(seconds, covered);
+        } else {
+            ui->Update(seconds, snapshot);
+        }
+    }
     if (m_mode == Mode::Login) {
         for (const auto& window : m_loginWindows)
             window->Update(seconds);

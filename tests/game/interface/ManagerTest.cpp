@@ -205,6 +205,36 @@ TEST_F(Manager, RoutesWindowMessagesByMode)
     EXPECT_NE(manager->GetActiveInputState(), nullptr);
 }
 
+TEST_F(Manager, TheMouseOverTheErrorListDoesNotReachTheWidgetsBelow)
+{
+    AddFile("Interface/WorldXml/worldxml.toc", "Under.xml\n");
+    AddFile("Interface/WorldXml/Under.xml", R"(<Ui><Frame name="Under" enableMouse="true">
+  <Size><AbsDimension x="200" y="200"/></Size><Anchors><Anchor point="TOPLEFT"/></Anchors>
+  <Scripts><OnMouseDown>downs = (downs or 0) + 1</OnMouseDown></Scripts></Frame></Ui>)");
+    EnterWorld();
+    CErrorList& list = CErrorList::Create();
+    list.SetDebugMessages(true);
+    list.MoveTo(0, 0);
+    list.Resize(100, 100);
+    const auto click = [this](int x, int y) {
+        UiInputSnapshot snapshot;
+        snapshot.position = {x, y};
+        for (const bool down : {false, true, false}) {
+            snapshot.buttons[0] = down;
+            manager->Update(0.05f, snapshot);
+        }
+    };
+    list.Show();
+    click(50, 50);
+    EXPECT_EQ(Number("downs"), 0) << "under the list";
+    click(150, 150);
+    EXPECT_EQ(Number("downs"), 1) << "beside it";
+    list.Hide();
+    click(50, 50);
+    EXPECT_EQ(Number("downs"), 2) << "once it is hidden";
+    CErrorList::Destroy();
+}
+
 TEST_F(Manager, KeyReleasesForTheKeyBindings)
 {
     struct Case {
