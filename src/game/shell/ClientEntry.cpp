@@ -6,6 +6,7 @@
 #include "game/shell/GameMain.h"
 #include "game/shell/LauncherOpera.h"
 #include "game/shell/UpdateArchive.h"
+#include "game/sprites/CombatFxManager.h"
 #include "game/voice/VivoxClient.h"
 #include "platform/files/Paths.h"
 #include "platform/os/Process.h"
@@ -229,7 +230,8 @@ int RunClient(std::string_view commandLine, int showCommand)
         platform::GetTicketPlatform(platform::TicketPlatformKind::Publisher).Shutdown();
     // PENDING(CNetCli_Login::Logout): the login module hears of the end of the session
     CNetGlobal::Logout(kLogoutAtExit);
-    // PENDING(CombatFxManager::Clear): the combat presentation manager lets go of every entry
+    if (CombatFxManager* combat = CombatFxManager::GetInstance())
+        combat->Clear();
     game.reset();
     g_pGameMain = nullptr;
     CloseLogFile();

@@ -2,6 +2,7 @@
 
 #include "engine/core/PatternMatch.h"
 #include "engine/renderer/plugins/SubmergeFX.h"
+#include "game/sprites/CombatFxManager.h"
 #include "game/sprites/RoleSprite.h"
 
 #include <cmath>
@@ -15,7 +16,7 @@ constexpr std::size_t kVersionTextLimit = 255; ///< the texts were 256-byte buff
 
 } // namespace
 
-CGameMain::CGameMain() = default;
+CGameMain::CGameMain() : m_combatFx(std::make_unique<CombatFxManager>()) {}
 
 CGameMain::~CGameMain()
 {

@@ -20,6 +20,7 @@
 #include <vector>
 
 class CRoleSprite;
+class CombatFxManager;
 class CSkAlgorithm_PatternMatch_FJS;
 class CIni;
 class IniFile;
@@ -836,8 +837,8 @@ private:
     Units m_units;
     Relations m_relations;
     Combat m_combat;
-    // PENDING(CombatFxManager::CombatFxManager): the attack and spell presentation manager is embedded here and
-    // registers itself as the program-wide one.
+    /// The attack and spell presentation; it registers itself as the program-wide one.
+    std::unique_ptr<CombatFxManager> m_combatFx;
 };
 
 /// The one game main object; null before the entry point makes it and after it is deleted.

@@ -7,7 +7,9 @@
 #include "engine/world/zones/ZoneDescriptorContainer.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
+#include "game/sprites/CombatFxManager.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/sprites/SpriteSystem.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/os/Clock.h"
@@ -117,11 +119,13 @@ void CGameMain::Update()
     }
     UpdateWorldLoading(elapsed);
 
-    // PENDING(CombatFxManager::Update): the presentation manager ages its entries by the elapsed time.
-    // PENDING(SpriteSystem::ForEachSprite): while the terrain alignment countdown runs, the actors of the sprites of
-    // class 1, 2 and 4 empty their collision caches, so that they settle on the fresh terrain.
-    if (m_sprites.terrainAlignmentFrames > 0)
+    if (m_combatFx)
+        m_combatFx->Update(elapsed);
+    // While the countdown runs the actors settle on the fresh terrain.
+    if (m_sprites.terrainAlignmentFrames > 0) {
+        SpriteSystem_ResetActorMotion();
         --m_sprites.terrainAlignmentFrames;
+    }
 
     CNetGlobal::Tick(GetClock(), elapsed);
     // PENDING(VivoxClient::Update): the voice client's step of this frame.

@@ -1,6 +1,8 @@
 #include "game/sprites/SpriteSystem.h"
 
+#include "engine/actors/Actor.h"
 #include "engine/actors/MimeTemplate.h"
+#include "engine/actors/Sojourner.h"
 #include "engine/animation/EntityOrientation.h"
 #include "engine/animation/EntityProbes.h"
 #include "engine/collision/CollisionContainer.h"
@@ -11,6 +13,7 @@
 #include "engine/world/terrain/OptimalTerrain.h"
 #include "game/sprites/BaseSprite.h"
 #include "game/sprites/GlobalEventManager.h"
+#include "game/sprites/RoleSprite.h"
 #include "game/sprites/SettingValues.h"
 #include "gamedata/database/ObjectDataClass.h"
 
@@ -482,8 +485,14 @@ void SpriteSystem_ResetActorMotion()
         if (objectClass != kObjectClass_Player && objectClass != kObjectClass_Npc &&
             objectClass != kObjectClass_Gatherable)
             continue;
-        // PENDING(CRoleSprite::GetActor): the sprite's character actor, when it has one, has its movement solver drop
-        // its current velocities.
+        if (sprite->GetSpriteType() != kSpriteType_Role)
+            continue;
+        CSkFusion_Actor* actor = static_cast<CRoleSprite*>(sprite)->GetActor();
+        if (!actor)
+            continue;
+        actor->SetMoveVelocity({});
+        if (CSkFusion_Sojourner* solver = actor->GetSojourner())
+            solver->InvalidateCaches();
     }
 }
 
@@ -497,9 +506,9 @@ void SpriteSystem_MoveStandingSprites(IBaseSprite* sprite)
 
 bool SpriteFilterByGameMain(std::int32_t objectA, std::int32_t objectB)
 {
-    (void)objectA;
-    (void)objectB;
-    // PENDING(CGameMain::ShowEffectsForIds): the game main object's answer for the two ids; yes without a game main
-    // object.
+    static_cast<void>(objectA);
+    static_cast<void>(objectB);
+    // PENDING(CGameMain::ShouldShowEffectById): the game main object's answer for the two ids; yes without a game
+    // main object.
     return true;
 }
