@@ -27,7 +27,7 @@ protected:
         fx.SetCombatTextSink([](const CombatTextEntry& entry) { texts.push_back(entry); });
     }
 
-    void Install(const std::string& flyModel, bool thrown = false)
+    void Install(const std::string& flyModel, bool thrown = false, std::int32_t showType = 0)
     {
         sample::GameDataSet data = sample::MakeSampleGameData();
         GameObjDbStructEx& image = data.Object(sample::ImageIdOf(sample::id::kFireball));
@@ -35,7 +35,7 @@ protected:
         image.Image.FlyACT.Assign(flyModel);
         image.Image.FlyPoint.Assign("p_right_hand");
         image.Image.TargetPoint.Assign("p_hit_point01");
-        image.Image.MagicShowType = 0;
+        image.Image.MagicShowType = showType;
         image.Image.ShootMotionScale = 100;
         image.Image.IsThrowType.value = thrown ? 1 : 0;
         for (std::int32_t& rate : image.Image.ActRate)
@@ -144,6 +144,46 @@ TEST_F(CombatFxTest, AThrownModelsPatternFromTheDataIsFilledSafely)
     Install(pattern, true);
     Cast();
     EXPECT_TRUE(fx.PlaySpellEffects(kSerial, 0));
+}
+
+TEST_F(CombatFxTest, AChainBeamLeapsFromTargetToTargetOneAfterAnother)
+{
+    Install(m_effect, false, 2);
+    std::vector<std::int32_t> ids = {kTargetId};
+    std::vector<CRoleSprite*> units = {target};
+    for (std::int32_t id = kTargetId + 1; id < kTargetId + 4; ++id) {
+        ids.push_back(id);
+        units.push_back(Unit(id, {10.0f * static_cast<float>(id - kTargetId), 0.0f, -90.0f}));
+    }
+    CombatFxEntry* entry = fx.CreateEntry(kSerial);
+    entry->spellId = sample::id::kFireball;
+    entry->casterId = kCasterId;
+    entry->targetId = kTargetId;
+    entry->activeCount = 1;
+    entry->AddHitGroup(static_cast<std::int32_t>(ids.size()), ids.data(), {});
+    ASSERT_TRUE(fx.PlaySpellEffects(kSerial, 0));
+    entry->RecordAttackResult(ids[2], 1, sample::id::kFireballEffect, 0, -5);
+
+    const std::vector<CombatFxTarget>& targets = entry->groups[0].targets;
+    ASSERT_EQ(targets.size(), 4u);
+    IBaseSprite* link = caster;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        auto* beam = static_cast<CEffectSprite*>(targets[i].effect.Get());
+        ASSERT_NE(beam, nullptr) << i;
+        EXPECT_NEAR(beam->GetSuspendTime(), 0.07f * static_cast<float>(i), 1e-6f) << i;
+        EXPECT_EQ(beam->GetOwner(), link) << i;
+        EXPECT_EQ(beam->GetTarget(), units[i]) << i;
+        link = units[i];
+    }
+    // The third target's result shows when its beam starts.
+    float time = 0.0f;
+    while (texts.empty() && time < 1.0f) {
+        Pass(0.01f);
+        time += 0.01f;
+    }
+    EXPECT_NEAR(time, 0.15f, 0.025f);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].targetId, ids[2]);
 }
 
 TEST_F(CombatFxTest, AMeleeBindingFiresOnceAndIsFreedLater)
