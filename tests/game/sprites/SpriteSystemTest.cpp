@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -178,6 +179,32 @@ TEST_F(SpriteTest, TurningASpriteLeavesItsModelInPlace)
     const CSkVector3 front = sprite->GetEntity()->GetWorldTransformMatrix().TransformVector({0.0f, 0.0f, -1.0f});
     EXPECT_NEAR(front.x, 1.0f, 1e-5f);
     EXPECT_NEAR(front.z, 0.0f, 1e-5f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SpriteTest, ARiderMovesWithThePlatformItStandsOn)
+{
+    IBaseSprite* platform = MakeDummy({0.0f, 0.0f, 0.0f});
+    platform->SetCollidable(true);
+    IBaseSprite* rider = MakeDummy({1.0f, 30.0f, 0.0f});
+    rider->SetCollidable(true);
+    Pass(0.02f);
+    Pass(0.02f);
+    ASSERT_EQ(rider->GetSupport(), platform);
+    EXPECT_EQ(platform->GetSupport(), nullptr);
+    const auto& order = SpriteSystem_GetUpdateOrder();
+    EXPECT_LT(std::find(order.begin(), order.end(), platform), std::find(order.begin(), order.end(), rider));
+
+    for (int frame = 0; frame < 5; ++frame) {
+        platform->Move({2.0f, 0.0f, -1.0f});
+        Pass(0.02f);
+    }
+    EXPECT_NEAR(rider->GetPosition().x, 11.0f, 1e-4f);
+    EXPECT_NEAR(rider->GetPosition().z, -5.0f, 1e-4f);
+    EXPECT_NEAR(rider->GetPosition().y, 30.0f, 1e-4f);
 }
 
 } // namespace
