@@ -206,6 +206,12 @@ TEST_F(Bindings, EveryMethodSurvivesBadArguments)
     for (const auto& [kind, name] : kKinds)
         ui->CreateObject(kind, name);
     ui->CreateObject(UiKind::Frame, "Doomed");
+    // The tooltip has lines to fill, so that its methods reach its layout.
+    CUiLayout* tooltip = ui->FindObject("ATip");
+    for (const char* line : {"ATipTextLeft1", "ATipTextRight1", "ATipTextLeft2", "ATipTextRight2", "ATipTextLeft3"})
+        ui->CreateObject(UiKind::FontString, line, tooltip);
+    for (const char* part : {"ATipSeparator1", "ATipTierBackground", "ATipTierBarFill"})
+        ui->CreateObject(UiKind::Texture, part, tooltip);
     // A living widget of another interface, whose address a script here has no business holding.
     lua_State* otherLua = luaL_newstate();
     UiLuaRegisterWidgetTypes(otherLua);
