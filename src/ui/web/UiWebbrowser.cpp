@@ -435,9 +435,9 @@ void CUiWebbrowser::CloseStep()
 
 void CUiWebbrowser::OnTitleChanged(std::int32_t view, std::u16string_view title)
 {
-    std::string text = platform::Utf16ToUtf8(title);
-    if (text.size() > kLongestTitle)
-        text.resize(kLongestTitle);
+    // A long title is cut after its last whole character that fits.
+    const std::string whole = platform::Utf16ToUtf8(title);
+    const std::string_view text = platform::Utf8Prefix(whole, kLongestTitle);
     if (lua_State* lua = GetLuaState()) {
         SetNumber(lua, "id", view);
         SetText(lua, "title", text);

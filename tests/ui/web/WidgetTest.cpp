@@ -257,6 +257,20 @@ TEST_F(WebbrowserWithoutRenderer, AFrameLargerThanAnyPageKeepsOneTexture)
     EXPECT_EQ(page.GetPageTexture(), first.Get()) << "the texture is not made again every frame";
 }
 
+TEST_F(WebbrowserWithoutRenderer, ALongTitleIsCutAfterAWholeCharacter)
+{
+    CUiWebbrowser& page = MakePage(16, 8);
+    // 1,022 letters and one of two bytes: 1,024 bytes, one more than a title holds.
+    page.OnTitleChanged(3, std::u16string(1022, u'a') + u"\u00e9");
+    lua_getglobal(lua, "title");
+    EXPECT_EQ(std::string(lua_tostring(lua, -1)), std::string(1022, 'a'));
+    lua_pop(lua, 1);
+    page.OnTitleChanged(3, u"Caf\u00e9");
+    lua_getglobal(lua, "title");
+    EXPECT_STREQ(lua_tostring(lua, -1), "Caf\xc3\xa9");
+    lua_pop(lua, 1);
+}
+
 TEST_F(WebbrowserWithoutRenderer, HidesItsItemMenuOnce)
 {
     CUiWebbrowser& page = MakePage(16, 8);
