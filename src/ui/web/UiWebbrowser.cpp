@@ -165,6 +165,7 @@ int LoadUrl(lua_State* lua)
     std::size_t length = 0;
     const char* url = luaL_checklstring(lua, 1, &length);
     if (CUiWebbrowser* browser = CUiWebbrowser::GetCurrent()) {
+        platform::DebugPrint("[INFO] LoadURL (%.*s)\n", static_cast<int>(length), url);
         browser->LoadURL(std::string_view(url, length));
         browser->ISkWebBrowser::Update();
     }
@@ -388,6 +389,8 @@ void CUiWebbrowser::OnUpdate(float seconds)
 void CUiWebbrowser::OnMouseMove(float x, float y)
 {
     const CSkVector2 page = PagePosition(x, y);
+    platform::DebugPrint("[INFO] OnMouseMove (%0.1f, %0.1f)...(%0.1f, %0.1f)\n", x - GetPos().x, y - GetPos().y, page.x,
+                         page.y);
     SendMouse(web::MouseKind::Move, ToInteger(page.x), ToInteger(page.y));
     CUiFrame::OnMouseMove(x, y);
 }
