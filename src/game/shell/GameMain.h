@@ -802,6 +802,7 @@ private:
     void UpdateWorldLoading(float elapsed);
     bool IsLoadingScreenShown() const;
     void UpdateSurroundings();
+    void UpdateTouchedObjects(CRoleSprite& player);
     void ReleaseSubmergeEffect();
     static void AddPerformanceSample(std::vector<float>& samples, float value);
     void SendStatusReport();

@@ -7,6 +7,7 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
 #include "game/shell/UpdateArchive.h"
+#include "game/sprites/SpriteSystem.h"
 #include "net/session/PasswordDigests.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/Paths.h"
@@ -83,6 +84,7 @@ constexpr std::string_view kWesternCountries[] = {"DE", "ENEU", "ENUS", "ESUS", 
 /// Data languages that have a font of their own.
 constexpr std::string_view kOwnFontLanguages[] = {"VN", "KR", "JP", "ID", "RU", "PL", "TH"};
 
+constexpr float kLargeTitleScale = 1.5f; ///< head labels in a region whose script needs the room
 constexpr std::size_t kSpecialWordLimit = 4095;
 constexpr std::size_t kLoginTextLimit = 31; ///< the automatic-login account and password were 32-byte fields
 constexpr std::size_t kResourcePathLimit = 259;
@@ -161,9 +163,7 @@ void CGameMain::OnInitialized()
                                m_locale.country.c_str(), m_locale.saveFolderName.c_str());
     LoadGameSettings();
     RunSoundConfiguration();
-    // PENDING(SpriteSystem::SetPairCallback): role sprites ask the game main object about a pair of objects through the
-    // program-wide sprite callback, which answers true while there is no game main object.
-    // PENDING(CGameMain::SetCursor): the cursor becomes kind 2, with no extra data.
+    SpriteFilterHook = SpriteFilterByGameMain;
     if (manager != nullptr) {
         manager->SetMode(InterfaceManager::Mode::Login);
         manager->LoadLoginUi(GetInterfaceWidth(), GetInterfaceHeight());
@@ -171,7 +171,7 @@ void CGameMain::OnInitialized()
     LoadLoginScene();
     // PENDING(CLoginParent::ShowScreen): the login screen switcher shows "login".
     // PENDING(CGameMain::LoadClientScripts): the interface runs the client script files.
-    // PENDING(SpriteSystem::SetHeadLabelScale): head labels are drawn at 1.5 in country "ID", else at 1.0.
+    SpriteSystem_SetTitleScale(IsCountry("ID") ? kLargeTitleScale : 1.0f);
     LoadSpecialWords();
 
     m_inWorld.fpsSamples.assign(kPerformanceSamples, 0.0f);
@@ -248,8 +248,7 @@ void CGameMain::LoadLocalization()
     if (const std::string filter = localization.GetStr("specialEventFilter"); !filter.empty())
         SetBaseWorldEventSet(filter);
     const bool noBlood = localization.GetStr("noblood").starts_with('1');
-    // PENDING(SpriteSystem::SetNoBlood): the sprite layer shows no blood when `noBlood` is set.
-    (void)noBlood;
+    SpriteSystem_SetNoBloodModels(noBlood);
 
     m_locale.passwordIsDigest = localization.GetInt("IsMD5Password") == 1;
     m_locale.hashPassword = localization.GetInt("IsAutoHashPassword") == 1;

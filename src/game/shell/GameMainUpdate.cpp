@@ -1,7 +1,9 @@
 #include "game/shell/GameMain.h"
 
+#include "engine/collision/CollisionQuery.h"
 #include "engine/core/Settings.h"
 #include "engine/renderer/plugins/SubmergeFX.h"
+#include "engine/scene/Entity.h"
 #include "engine/world/terrain/OptimalTerrain.h"
 #include "engine/world/zones/ZoneDescriptor.h"
 #include "engine/world/zones/ZoneDescriptorContainer.h"
@@ -32,6 +34,12 @@ constexpr std::int32_t kDuskEnd = 150;
 
 constexpr double kPreviousWorldKeep = 180.0; ///< seconds that the world shown before stays loaded
 constexpr float kWorldLoadDue = 0.001f;
+
+// Sprites that were spawned during a world load are put on the ground from above.
+constexpr float kNoTerrainExtent = 10000.0f;
+constexpr float kPlacementDrift = 10.0f; ///< a sprite that has moved further has been placed by its own movement
+constexpr float kPlacementAbove = 20.0f;
+constexpr float kPlacementBelow = 25.0f;
 
 // The memory guard.
 constexpr double kMemoryCheckInterval = 10.0;
@@ -219,10 +227,36 @@ bool CGameMain::PlacePendingSprites()
 {
     if (m_zone.pendingPlacements.empty())
         return true;
-    // PENDING(CRoleSprite::GetRootMount): every sprite that waits is put on what lies 20 above to 25 below its stored
-    // position, through the dynamic collision container, once its model is ready or it is outside the terrain's box;
-    // entries whose sprite is gone or has moved more than 10 away are dropped.
-    return false;
+    const CSkOptimalTerrain* terrain = GetTerrain();
+    const CSkAABB box = terrain != nullptr
+                            ? terrain->GetTerrainBounds()
+                            : CSkAABB{CSkVector3::All(-kNoTerrainExtent), CSkVector3::All(kNoTerrainExtent)};
+    std::vector<std::pair<CRoleSprite*, CSkVector3>> ready;
+    for (auto it = m_zone.pendingPlacements.begin(); it != m_zone.pendingPlacements.end();) {
+        CRoleSprite* sprite = FindSpriteByGItemID(it->first);
+        const CSkVector3& stored = it->second;
+        if (sprite == nullptr || sprite->GetEntity() == nullptr ||
+            std::abs(sprite->GetPosition().x - stored.x) > kPlacementDrift ||
+            std::abs(sprite->GetPosition().z - stored.z) > kPlacementDrift) {
+            it = m_zone.pendingPlacements.erase(it);
+            continue;
+        }
+        // A sprite on the terrain waits for its model, so that it is put on the ground by its own shape.
+        if (!sprite->IsModelLoaded() && box.ContainsPoint(sprite->GetPosition()))
+            return false;
+        ready.emplace_back(sprite, stored);
+        ++it;
+    }
+    for (const auto& [sprite, stored] : ready) {
+        CRoleSprite* carrier = sprite->GetRootMount();
+        if (carrier == nullptr)
+            carrier = sprite;
+        const std::optional<CSkVector3> ground = sprite->ProbeSegment(stored + CSkVector3{0.0f, kPlacementAbove, 0.0f},
+                                                                      stored - CSkVector3{0.0f, kPlacementBelow, 0.0f});
+        carrier->SetPosition(ground.value_or(stored));
+    }
+    m_zone.pendingPlacements.clear();
+    return true;
 }
 
 void CGameMain::UpdateSurroundings()
@@ -232,8 +266,39 @@ void CGameMain::UpdateSurroundings()
         ReleaseSubmergeEffect();
         return;
     }
-    // PENDING(CRoleSprite::IsUnderWater): the under-water view, the player's visibility while the camera is close and
-    // the objects that the player stands in, which the script module hears of when they are entered and left.
+    // PENDING(CRoleSprite::IsUnderWater): under water, the environment takes the water body's fog and the submerge
+    // effect its colour and density; above it, the effect is released.
+    if (!IsCameraClose())
+        player->SetVisible(true);
+    UpdateTouchedObjects(*player);
+}
+
+void CGameMain::UpdateTouchedObjects(CRoleSprite& player)
+{
+    const CSkVector3 position = player.GetPosition();
+    m_zone.touchedObjects.clear();
+    for (const auto& [objectId, sprite] : GetSpriteMap()) {
+        CSkEntity* entity = sprite != nullptr && sprite != &player ? sprite->GetEntity() : nullptr;
+        if (entity == nullptr)
+            continue;
+        const CSkSphere bounds = entity->GetWorldBounds();
+        if (!bounds.ContainsPoint(position))
+            continue;
+        // Straight down through the object at the player's place: standing in or on it.
+        CSkCollisionQuery_Segment_HitTest query(CSkSegment3::Between(position + CSkVector3{0.0f, bounds.radius, 0.0f},
+                                                                     position - CSkVector3{0.0f, bounds.radius, 0.0f}));
+        entity->QueryCollision(query);
+        if (!query.hit)
+            continue;
+        m_zone.touchedObjects.push_back(objectId);
+        // PENDING(CNetCli_Script_Child::OnEnterObject): the script module hears that the player entered the object.
+    }
+    for (const std::int32_t objectId : m_zone.lastTouchedObjects) {
+        if (std::ranges::find(m_zone.touchedObjects, objectId) == m_zone.touchedObjects.end()) {
+            // PENDING(CNetCli_Script_Child::OnLeaveObject): the script module hears that the player left the object.
+        }
+    }
+    m_zone.lastTouchedObjects = m_zone.touchedObjects;
 }
 
 void CGameMain::ReleaseSubmergeEffect()
