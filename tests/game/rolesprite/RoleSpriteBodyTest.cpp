@@ -1,6 +1,7 @@
 #include "RoleSpriteWorld.h"
 
 #include "engine/actors/Actor.h"
+#include "engine/core/ParameterBlock.h"
 #include "engine/effects/WidgetLabel.h"
 #include "support/engine/RunningEngine.h"
 
@@ -180,6 +181,23 @@ TEST_F(RoleSpriteBody, ActionsAndDyesWaitForTheModel)
     // In the order asked: the sitting (7), which the one-shot after it ended by standing up (8).
     EXPECT_EQ(sprite->GetActionState(CRoleSprite::kChannelMain), 8);
     EXPECT_EQ(sprite->GetDyeColors()[0], 0xFFFF0000u);
+}
+
+TEST_F(RoleSpriteBody, ASpriteOutOfViewFadesAndGoes)
+{
+    CRoleSprite* sprite = MakeVillager(sample::id::kVillager, "Leaving", {});
+    sprite->AddReference();
+    sprite->DropReference(false);
+    ASSERT_TRUE(sprite->IsFadingOut());
+    SpriteSystem_UpdateAll(1.0f);
+    ASSERT_TRUE(IsValidSprite(sprite));
+    const auto alpha = sprite->GetEntity()->GetParameterBlock().GetParameter(skPARAMTYPE_ALPHA);
+    ASSERT_TRUE(alpha.has_value());
+    EXPECT_LT(alpha->AsFloat(), 0.75f); // half way out
+    SpriteSystem_UpdateAll(0.9f);
+    EXPECT_TRUE(IsValidSprite(sprite));
+    SpriteSystem_UpdateAll(0.2f);
+    EXPECT_FALSE(IsValidSprite(sprite));
 }
 
 TEST_F(RoleSpriteBody, TheLabelStacksTitleNameAndGuild)
