@@ -160,7 +160,6 @@ bool CSkalDev::Initialize(std::int32_t clientWidth, std::int32_t clientHeight)
 
     SpriteSystem_Init();
     SpriteSystem_SetTitleFont(m_interface.largeFont);
-    // PENDING(CRoleSprite::BuildPaperdoll): the sprites take finished models from the device's GetPaperdollCache
     CreateEnvironment();
     if (CSkGlobalEventManager* events = GetGlobalEventManager())
         events->SetAudioLibrary(m_engine.audioLibrary);

@@ -657,7 +657,8 @@ private:
     const GameObjDbStructEx* ImageRecord() const;
     static bool IsPlayerObject(std::int32_t objectId);
     // Appearance
-    void SwapInCachedPaperdoll(CSkEntity& entity);
+    /// For an NPC look that the device's cache has built before: its model takes the place of the paperdoll's parts.
+    bool TakeCachedPaperdoll(CSkEntity& entity);
     // Motions
     void PlayOnActors(std::int32_t channel, std::int32_t action, bool hold, bool flag, CSkACT_ActionEvents* events);
     std::int32_t MainAction() const;

@@ -3,14 +3,17 @@
 #include "engine/actors/Actor.h"
 #include "engine/actors/Mime.h"
 #include "engine/actors/Paperdoll.h"
+#include "engine/actors/PaperdollCache.h"
 #include "engine/animation/EntityAppearance.h"
 #include "engine/animation/EntityMotion.h"
 #include "engine/animation/EntitySearch.h"
 #include "engine/effects/WidgetLabel.h"
 #include "engine/resources/Material.h"
+#include "engine/scene/CompositeModel.h"
 #include "engine/scene/DyeLayers.h"
 #include "engine/scene/EntityEnumeration.h"
 #include "engine/scene/Model.h"
+#include "game/shell/SkalDev.h"
 #include "game/sprites/SpriteSystem.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
@@ -375,13 +378,39 @@ bool CRoleSprite::GetPaperdollColors(std::string_view part, std::uint32_t colors
     return true;
 }
 
+bool CRoleSprite::TakeCachedPaperdoll(CSkEntity& entity)
+{
+    const std::int32_t objectClass = GetObjectClass();
+    CSkPaperdollCache* cache = g_pSkalDev ? g_pSkalDev->GetPaperdollCache() : nullptr;
+    auto* paperdoll = SkCast<CSkPaperdoll>(SkEntity_FindBreadthFirst<ISkPaperdoll>(entity));
+    if ((objectClass != 2 && objectClass != 4) || !cache || !paperdoll)
+        return false;
+    const char* name = entity.GetObjectName();
+    SkRef<CSkModel> cached = cache->GetCachedPaperdoll(name ? name : "", *paperdoll);
+    if (!cached)
+        return false;
+    std::vector<CSkEntity*> parts;
+    for (CSkEntity& child : paperdoll->Children()) {
+        if (SkIsKindOf<ISkEntity_Renderable>(&child) && !SkIsKindOf<CSkCompositeModel>(&child))
+            parts.push_back(&child);
+    }
+    for (CSkEntity* part : parts)
+        paperdoll->RemoveChild(*part);
+    paperdoll->AddChild(*cached);
+    SkEntity_OnPaperdollBuilt(*paperdoll);
+    SkEntity_ResetMotions(entity, true);
+    return true;
+}
+
 void CRoleSprite::BuildPaperdoll(bool deferred)
 {
     CSkEntity* entity = GetEntity();
     if (!entity || !m_paperdollDirty)
         return;
     m_paperdollDirty = 0;
-    SkEntity_BuildPaperdolls(*entity, deferred);
+    // A look that the cache holds is taken from it; any other is built, queued when deferred.
+    if (!TakeCachedPaperdoll(*entity))
+        SkEntity_BuildPaperdolls(*entity, deferred);
     m_paperdollPending = SkEntity_IsPaperdollBuildPending(*entity) ? 1 : 0;
     if (m_questMarker)
         SkEntity_SetOptionByType(*m_questMarker, SkEntityOption::CastsShadow, 0, CSkModel::kType);
