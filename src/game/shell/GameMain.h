@@ -432,9 +432,13 @@ public:
     void SitOrStand();
     bool IsMovementLocked() const;
     void SendPositionReport();
-    void SendActionState();
-    void SyncPlayerMovement(bool force, bool stop);
+    /// True when the report went out.
+    bool SendActionState();
+    /// Tells the server of the player's movement when it must hear of it. True when the movement report went out.
+    bool SyncPlayerMovement(bool force, bool stop);
     void UpdatePlayerControl();
+    std::uint8_t GetMovementFlags() const { return m_movement.movementFlags; }
+    const CSkVector3& GetLastReportedPosition() const { return m_movement.lastReportedPosition; }
 
     // ---- click-to-move: interaction, path movement, seats and walkable objects -----------------------------------
     /// 0 done, -1 nothing to do, -2 too far or not allowed, -3 refused.
@@ -452,6 +456,7 @@ public:
     void RemoveWalkableObject(std::int32_t objectId);
     void ClearWalkableObjects();
     void PickWalkableObjects(std::int32_t screenX, std::int32_t screenY);
+    const std::set<std::int32_t>& GetWalkableObjects() const { return m_clickMove.walkableObjects; }
 
     // ---- camera: projection, camera control and the aim line -----------------------------------------------------
     CSkVector3& ProjectToInterface(const CSkVector3& world, CSkVector3& out);
@@ -467,6 +472,11 @@ public:
     void ReleaseAimLine();
     float GetProjectileFlightTime(const CSkVector3& from, const CSkVector3& to, std::int32_t spellId,
                                   std::int32_t arcHeight);
+    /// While set, the camera follows this sprite and the player cannot be moved.
+    void SetCameraFollowTarget(CRoleSprite* sprite);
+    std::int32_t GetAimMode() const { return m_cameraControl.aimMode; }
+    float GetArcHeight() const { return m_cameraControl.arcHeight; }
+    const CSkVector3& GetAimDirection() const { return m_cameraControl.aimDirection; }
 
     // ---- cursor: the cursor, cursor actions and item use ---------------------------------------------------------
     void SetCursor(std::uint32_t kind, const char* icon = nullptr);
@@ -479,6 +489,8 @@ public:
     void CompleteItemUse();
     std::int32_t ClearItemUse();
     bool UseItem(std::int32_t bagSlot, float x, float y, float z);
+    std::uint32_t GetCursorKind() const { return static_cast<std::uint32_t>(m_cursorActions.kind); }
+    const std::array<std::int32_t, 6>& GetItemUse() const { return m_cursorActions.itemUse; }
 
     // ---- units: target, focus, unit events, unit tokens and target cycling ---------------------------------------
     void SetMouseOverUnit(CRoleSprite* sprite);
@@ -526,11 +538,19 @@ public:
     void OnPlayerAlive();
     bool CastSpellByName(const char* name, std::int32_t rank, CRoleSprite* target);
     void DismountForAction();
+    /// Marks the skill cast on the target with a mode that keeps it marked; an equal id changes nothing.
+    void SetTargetedCast(std::int32_t skillId, std::int32_t index);
+    /// The skill id that was marked, 0 when none was.
+    std::int32_t ClearTargetedCast();
+    std::int32_t GetTargetedCastSkill() const { return m_combat.targetedCast[0]; }
+    bool IsAttacking() const { return m_combat.attackMark != 0 || m_combat.attackSpriteId != 0; }
     /// 0 when usable, else a negative code; the outputs may be null.
     std::int32_t CheckSpellUsable(std::int32_t spellId, std::int32_t* needType, std::int32_t* needValue);
     bool CastSpell(std::int32_t spellId, CRoleSprite* target);
     bool CastSpellAt(CRoleSprite* target);
-    bool TestSegmentCollision(const CSkVector3& from, const CSkVector3& to, CSkVector3& hit, bool enabled);
+    /// Whether the segment meets a collidable sprite other than the left-out entity; the hit point is written then.
+    bool TestSegmentCollision(const CSkVector3& from, const CSkVector3& to, CSkVector3& hit, bool enabled,
+                              std::int32_t ignored = 0, CSkEntity* leftOut = nullptr);
 
 private:
     /// Deletes a sprite through its base, whose destructor is virtual.
@@ -688,14 +708,20 @@ private:
     };
 
     struct Movement {
-        std::array<float, 9> stateFloats{};
-        std::array<std::int32_t, 2> stateValues{};
-        float stateFloat = 0.0f;
-        std::array<std::uint8_t, 3> stateBytes{};
-        std::array<std::int32_t, 3> stateWords{};
-        std::int32_t actionStateA = 0;
-        std::int32_t actionStateB = 0;
-        std::int16_t actionStateC = 0;
+        // what the server was last told of the player's movement
+        CSkVector3 sentMoveVector;
+        CSkVector3 sentFacing;
+        CSkVector3 sentPosition;
+        std::int32_t sentActionState = 0;
+        std::int32_t sentSupportId = 0;
+        float travelTime = 0.0f; ///< seconds since the last movement report
+        bool jumpMark = false;
+        bool airborneMark = false;
+        std::int32_t earlySends = 0; ///< reports sent before their interval, 0 to 5
+        // what the action-state report said last
+        std::int32_t reportedMainAction = 0;
+        std::int32_t reportedThirdAction = 0;
+        std::int32_t reportedStance = 0;
         std::uint8_t movementFlags = 0;
         std::int32_t randomWalkChoice = 0;
         float randomWalkTimer = 0.0f;
@@ -718,23 +744,25 @@ private:
     };
 
     struct ClickMove {
-        std::int32_t interactionObject = -1;
-        CSkVector3 targetPoint;
-        CRoleSprite* sprite = nullptr;
-        bool movingToPoint = false;
-        float timerA = 0.0f;
-        float timerB = 0.0f;
-        float interactionDistance = 0.0f;
+        /// The destination, or while moving to a sprite the root's position at the last progress check.
+        CSkVector3 point;
+        CRoleSprite* sprite = nullptr; ///< the clicked object; null when moving to a point
+        bool movingToPoint = false;    ///< click-to-move runs
+        float checkTimer = 0.0f;       ///< seconds to the next progress check
+        float lastDistance = 0.0f;     ///< to the point at the last progress check
+        float arriveDistance = 0.0f;   ///< when not 0, the pending spell is cast once within 95 % of it
+        std::vector<CSkVector3> pathPoints;
         std::set<std::int32_t> walkableObjects;
     };
 
     struct CameraControl {
-        std::array<float, 6> values{};
+        CSkVector3 lastFacing;     ///< what TurnCameraBehind was last given, normalised
+        CSkVector3 lastFlatFacing; ///< its horizontal part, normalised
         bool freeCamera = false;
         CRoleSprite* followSprite = nullptr;
         std::uint8_t controlMode = 0;
-        std::int32_t followMode = 0;
-        float followValue = 0.0f;
+        std::int32_t liftedImplementId = 0; ///< the implement whose target height is cached
+        float liftedTargetHeight = 0.0f;
         std::int32_t aimMode = 0;
         CRoleSprite* aimTarget = nullptr;
         CSkVector3 aimDirection{0.0f, 0.0f, -1.0f};
@@ -748,8 +776,8 @@ private:
         bool hyperlinkCursor = false;
         std::string data;
         std::int32_t pendingActionKind = 0;
-        void* pendingActionObject = nullptr;
-        std::int32_t pendingActionIndex = -1;
+        std::int32_t pendingActionId = 0;     ///< the spell or item of the cursor action
+        std::int32_t pendingActionIndex = -1; ///< its second value
         std::int32_t pendingActionData = 0;
         std::array<std::int32_t, 6> itemUse{0, -1, -1, -1, 0, 0};
     };
@@ -780,7 +808,10 @@ private:
         double castEndTime = 0.0;
         CRoleSprite* castTarget = nullptr;
         std::int32_t castSpellId = 0;
-        std::array<std::int32_t, 2> targetedCast{};
+        std::array<std::int32_t, 2> targetedCast{}; ///< skill id, skill-list index
+        std::int32_t attackMark = 0;                ///< world id of the sprite attacked; 0 while auto-attack is off
+        std::int32_t attackSpriteId = 0;            ///< its object id
+        std::set<std::int32_t> cancelledMountBuffs; ///< mount buffs whose end was asked for
         std::array<float, 4> tombMark{};
         std::array<std::int32_t, 4> tombMarkValues{};
     };
@@ -812,6 +843,19 @@ private:
     void UpdatePlayTimeQuota(std::int32_t seconds, float elapsed);
     /// True when the request was answered here and must go no further.
     bool OnWindowClose();
+    // camera
+    CSkVector3& ProjectToArea(const CSkVector3& world, CSkVector3& out, float width, float height);
+    // click-to-move
+    /// Where the ray under the screen point first meets a walkable object or a collidable sprite.
+    std::optional<CSkVector3> PickWalkablePoint(const CSkCamera& camera, std::int32_t screenX, std::int32_t screenY);
+    // combat
+    /// The world id under which the device keeps the sprite; 0 when it keeps none.
+    std::int32_t WorldIdOf(const CRoleSprite* sprite) const;
+    // movement
+    /// Following, path movement and click-to-move end, in this order.
+    void EndOtherMovement();
+    /// The stance bits of the action-state report.
+    static std::int32_t PlayerStanceBits(const CRoleSprite& player);
     // world
     void StepTerrain(CSkOptimalTerrain& terrain);
     /// False when the terrain did not finish within the wait's limits.
@@ -851,6 +895,15 @@ std::int32_t DayPhaseOf(std::int32_t minuteOfCycle);
 std::int32_t NextNetworkQuality(std::int32_t level, std::int32_t smoothedPing);
 /// How many deferred character models a budget run may load, with `loaded` characters loaded already.
 std::int32_t DeferredModelBudget(bool crowded, std::int32_t loaded);
+
+/// The image file of a cursor kind; empty for kind 0 and for kinds past the table.
+std::string_view CursorFileOf(std::uint32_t kind);
+/// The direction of a facing in degrees, as the movement packets carry it.
+float FacingDegrees(const CSkVector3& facing);
+/// The length of a shot's arc from one point to another, `arcHeight` above the straight line at its middle.
+float ParabolaPathLength(const CSkVector3& from, const CSkVector3& to, float arcHeight);
+/// Seconds between movement reports with this many players in view.
+float MovementSendInterval(std::int32_t playersInView);
 
 /// Whole minutes of a play-time quota in seconds, rounded up.
 std::int32_t QuotaMinutes(std::int32_t seconds);

@@ -1,0 +1,188 @@
+#include "game/shell/GameMain.h"
+
+#include "game/interface/InterfaceManager.h"
+#include "game/sprites/CombatTextEntry.h"
+#include "game/sprites/RoleSprite.h"
+#include "ui/widgets/Ui.h"
+
+#include <lua.hpp>
+
+namespace {
+
+constexpr std::int32_t kPetAttackCommand = 3;
+constexpr std::int32_t kHighestClassId = 12;
+
+/// The power kind of a class: 1 mana, 2 to 4 the special resources, 0 none.
+std::int32_t PowerKindOfClass(std::int32_t classId)
+{
+    return classId >= 0 && classId <= kHighestClassId ? CRoleSprite::PowerTypeOf(classId) : 0;
+}
+
+} // namespace
+
+std::int32_t CGameMain::WorldIdOf(const CRoleSprite* sprite) const
+{
+    if (sprite == nullptr)
+        return 0;
+    const std::int32_t objectId = sprite->GetId();
+    for (const auto& [worldId, id] : m_sprites.byWorldId)
+        if (id == objectId)
+            return worldId;
+    return 0;
+}
+
+void CGameMain::SetInCombat(bool state)
+{
+    if (state == m_combat.inCombat)
+        return;
+    m_combat.inCombat = state;
+    if (CRoleSprite* player = GetPlayerSprite()) {
+        CombatTextEntry entry;
+        entry.kind = state ? 1 : 2;
+        entry.sourceId = player->GetId();
+        entry.targetId = player->GetId();
+        // PENDING(CScrollCombatTextFrame::AddCombatText): the combat text shows `entry`, entering or leaving combat.
+    }
+    if (state)
+        return;
+    StopAttack();
+    if (m_units.petId != 0) {
+        // PENDING(NetCli_Magic::SL_PetCommand): (m_units.petId, kPetAttackCommand, target -1, no skill) to the local
+        // server.
+        static_cast<void>(kPetAttackCommand);
+    }
+}
+
+void CGameMain::StartAttack(CRoleSprite* sprite)
+{
+    CRoleSprite* player = GetPlayerSprite();
+    if (sprite == nullptr && player != nullptr)
+        sprite = player->GetTarget();
+    if (sprite == nullptr || player == nullptr)
+        return;
+    m_combat.attackMark = WorldIdOf(sprite);
+    m_combat.attackSpriteId = sprite->GetId();
+    // PENDING(NetCli_Attack::SL_AttackRequest): packet 420 with sprite->GetId() to the local server.
+    player->SetAttacking(true);
+}
+
+void CGameMain::StopAttack()
+{
+    if (!IsAttacking())
+        return;
+    m_combat.attackMark = 0;
+    m_combat.attackSpriteId = 0;
+    // PENDING(NetCli_Attack::SL_AttackEnd): packet 427, with no data, to the local server.
+    if (CRoleSprite* player = GetPlayerSprite())
+        player->SetAttacking(false);
+}
+
+void CGameMain::PlayPlayerAction(std::int32_t actionId)
+{
+    if (CRoleSprite* player = GetPlayerSprite())
+        player->PlayAction(actionId, 0, false, nullptr);
+}
+
+void CGameMain::GetPowerBarValues(CRoleSprite* sprite, std::int32_t mana, std::int32_t special1, std::int32_t special2,
+                                  std::int32_t* out)
+{
+    if (sprite == nullptr || out == nullptr)
+        return;
+    const std::array<std::int32_t, 2> classes{sprite->GetClass(), sprite->GetSubClass()};
+    std::array<std::int32_t, 2> kinds{};
+    for (std::size_t index = 0; index < 2; ++index) {
+        out[index] = 0;
+        kinds[index] = PowerKindOfClass(classes[index]);
+        if (kinds[index] == 1)
+            out[index] = mana;
+        else if (kinds[index] >= 2)
+            out[index] = index == 0 ? special1 : special2;
+    }
+    if (kinds[0] == kinds[1])
+        out[1] = 0;
+}
+
+void CGameMain::ClearActionMark(std::int32_t) {}
+
+void CGameMain::OnPlayerDead(bool dead, std::int32_t seconds)
+{
+    // PENDING(CGameControl::LeaveRideMount): the world input control leaves a ridden mount, asking the server to
+    // detach the player from it.
+    SetAutoRun(2);
+    SetInCombat(false);
+    // PENDING(CGameMain::SetPlayerTarget): SetPlayerTarget(nullptr), the player's target is cleared.
+    ClearPathMove();
+    StopClickMove();
+    m_combat.dead = dead;
+    m_combat.deathTimer = static_cast<float>(seconds);
+    if (InterfaceManager* manager = GetInterfaceManager()) {
+        manager->SendWorldEvent("WARNING_STOP");
+        manager->SendWorldEvent("PLAYER_DEAD");
+    }
+}
+
+void CGameMain::ResurrectRequest(std::int32_t objectId, std::int32_t)
+{
+    m_combat.resurrectRequested = true;
+    InterfaceManager* manager = GetInterfaceManager();
+    if (manager == nullptr)
+        return;
+    const CRoleSprite* sprite = FindSpriteByGItemID(objectId);
+    const std::string name = sprite != nullptr ? sprite->GetName() : std::string();
+    lua_State* lua = manager->GetLuaState();
+    if (lua == nullptr)
+        return;
+    lua_pushstring(lua, name.c_str());
+    lua_setglobal(lua, "arg1");
+    manager->SendWorldEvent("RESURRECT_REQUEST");
+}
+
+void CGameMain::OnPlayerAlive()
+{
+    m_combat.dead = false;
+    m_combat.resurrectRequested = false;
+    m_combat.deathTimer = 0.0f;
+    if (InterfaceManager* manager = GetInterfaceManager())
+        manager->SendWorldEvent("PLAYER_ALIVE");
+}
+
+void CGameMain::DismountForAction()
+{
+    CRoleSprite* player = GetPlayerSprite();
+    if (player == nullptr || !player->IsMounted())
+        return;
+    // A buff is asked to end once; the marks of buffs that have gone are let go.
+    std::set<std::int32_t> present;
+    for (std::size_t index = 0; const RoleBuff* buff = player->GetBuff(index); ++index) {
+        if (buff->mountApplied == 0)
+            continue;
+        present.insert(buff->buffId);
+        if (m_combat.cancelledMountBuffs.contains(buff->buffId))
+            continue;
+        m_combat.cancelledMountBuffs.insert(buff->buffId);
+        // PENDING(NetCli_Magic::SL_CancelBuff): packet 615 with buff->buffId to the local server.
+    }
+    std::erase_if(m_combat.cancelledMountBuffs, [&present](std::int32_t id) { return !present.contains(id); });
+}
+
+void CGameMain::SetTargetedCast(std::int32_t skillId, std::int32_t index)
+{
+    if (skillId == m_combat.targetedCast[0])
+        return;
+    const std::int32_t previous = m_combat.targetedCast[0];
+    m_combat.targetedCast = {skillId, index};
+    // PENDING(NetCli_Other::SL_TargetedCast): packet 906 with skillId and index to the local server.
+    // PENDING(CActionFrame::RefreshSkillButtons): the action bar refreshes its buttons that hold `previous`.
+    static_cast<void>(previous);
+}
+
+std::int32_t CGameMain::ClearTargetedCast()
+{
+    if (m_combat.targetedCast[0] == 0)
+        return 0;
+    const std::int32_t previous = m_combat.targetedCast[0];
+    m_combat.targetedCast = {0, 0};
+    // PENDING(NetCli_Other::SL_TargetedCast): packet 906 with (0, 0) to the local server.
+    // PENDING(CActionFrame::RefreshSkillButtons): the action bar refreshes its buttons that hold `previous`.
+    return previous;
+}

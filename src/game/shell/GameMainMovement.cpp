@@ -1,0 +1,456 @@
+#include "game/shell/GameMain.h"
+
+#include "engine/actors/Actor.h"
+#include "engine/collision/CollisionContainer.h"
+#include "engine/collision/CollisionQuery.h"
+#include "engine/math/Quaternion.h"
+#include "game/sprites/RoleSprite.h"
+#include "game/sprites/SpriteSystem.h"
+#include "gamedata/database/ObjectDataClass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr std::uint8_t kMoveForward = 0x01;
+constexpr std::uint8_t kMoveBackward = 0x02;
+constexpr std::uint8_t kStrafeRight = 0x04;
+constexpr std::uint8_t kStrafeLeft = 0x08;
+constexpr std::uint8_t kTurnRight = 0x10;
+constexpr std::uint8_t kTurnLeft = 0x20;
+constexpr std::uint8_t kAutoRun = 0x40;
+constexpr std::uint8_t kWalk = 0x80;
+
+constexpr float kJumpGroundReach = 100.0f;   ///< how far below the ground is looked for
+constexpr float kJumpGroundGap = 5.0f;       ///< more ground than this below the feet means no jump
+constexpr float kPositionReportStep = 2.0f;  ///< units moved before the next periodic report
+constexpr float kPositionReportPause = 0.1f; ///< seconds between periodic reports at least
+constexpr float kDriftLimit = 40.0f;         ///< a stand-still that drifted this far is reported
+constexpr float kStillReportAge = 0.5f;      ///< seconds after which a drift or a running move is reported
+constexpr std::int32_t kEarlySendLimit = 5;
+constexpr std::uint32_t kSpriteCollisionMask = 0x00A00000;
+constexpr float kCollisionLift = 12.0f;
+constexpr std::int32_t kMaxCatchUpSteps = 10000;
+
+bool InRange(std::int32_t value, std::int32_t low, std::int32_t high)
+{
+    return value >= low && value <= high;
+}
+
+/// Main-channel actions that the action-state report carries.
+bool IsReportedMainAction(std::int32_t action)
+{
+    return InRange(action, 6, 16) || InRange(action, 131, 136) || InRange(action, 138, 143) ||
+           InRange(action, 145, 150) || InRange(action, 155, 160) || InRange(action, 185, 189);
+}
+
+/// Third-channel actions that the action-state report carries.
+bool IsReportedThirdAction(std::int32_t action)
+{
+    return action == 75 || InRange(action, 101, 130) || InRange(action, 151, 154) || InRange(action, 250, 255);
+}
+
+CSkVector3 Flattened(const CSkVector3& v)
+{
+    CSkVector3 flat{v.x, 0.0f, v.z};
+    return flat.NormalizedOr(CSkVector3{});
+}
+
+} // namespace
+
+float FacingDegrees(const CSkVector3& facing)
+{
+    float angle = std::acos(std::clamp(facing.x, -1.0f, 1.0f));
+    if (facing.z > 0.0f)
+        angle = 2.0f * std::numbers::pi_v<float> - angle;
+    return angle * 180.0f / std::numbers::pi_v<float>;
+}
+
+float MovementSendInterval(std::int32_t playersInView)
+{
+    const float interval = static_cast<float>(std::max(playersInView - 12, 0)) * 0.03f + 0.3f;
+    return std::min(interval, 2.0f);
+}
+
+// ---- keys ----------------------------------------------------------------------------------------------------------
+
+void CGameMain::SetMoveForward(bool on)
+{
+    m_movement.movementFlags =
+        static_cast<std::uint8_t>((m_movement.movementFlags & ~(kMoveForward | kAutoRun)) | (on ? kMoveForward : 0));
+    EndOtherMovement();
+}
+
+void CGameMain::SetMoveBackward(bool on)
+{
+    m_movement.movementFlags =
+        static_cast<std::uint8_t>((m_movement.movementFlags & ~(kMoveBackward | kAutoRun)) | (on ? kMoveBackward : 0));
+    EndOtherMovement();
+}
+
+void CGameMain::SetStrafeRight(bool on)
+{
+    m_movement.movementFlags =
+        static_cast<std::uint8_t>((m_movement.movementFlags & ~(kStrafeRight | kAutoRun)) | (on ? kStrafeRight : 0));
+    EndOtherMovement();
+}
+
+void CGameMain::SetStrafeLeft(bool on)
+{
+    m_movement.movementFlags =
+        static_cast<std::uint8_t>((m_movement.movementFlags & ~(kStrafeLeft | kAutoRun)) | (on ? kStrafeLeft : 0));
+    EndOtherMovement();
+}
+
+void CGameMain::SetTurnRight(bool on)
+{
+    m_movement.movementFlags =
+        static_cast<std::uint8_t>((m_movement.movementFlags & ~kTurnRight) | (on ? kTurnRight : 0));
+    EndOtherMovement();
+}
+
+void CGameMain::SetTurnLeft(bool on)
+{
+    m_movement.movementFlags =
+        static_cast<std::uint8_t>((m_movement.movementFlags & ~kTurnLeft) | (on ? kTurnLeft : 0));
+    EndOtherMovement();
+}
+
+void CGameMain::SetAutoRun(std::int32_t kind)
+{
+    switch (kind) {
+    case 0: m_movement.movementFlags ^= kAutoRun; break;
+    case 1: m_movement.movementFlags |= kAutoRun; break;
+    case 2: m_movement.movementFlags &= static_cast<std::uint8_t>(~kAutoRun); break;
+    default: break;
+    }
+    EndOtherMovement();
+}
+
+void CGameMain::EndOtherMovement()
+{
+    FollowUnit(nullptr);
+    ClearPathMove();
+    StopClickMove();
+}
+
+void CGameMain::ToggleRun()
+{
+    m_movement.movementFlags ^= kWalk;
+    if (CRoleSprite* player = GetPlayerSprite())
+        player->SetWalking((m_movement.movementFlags & kWalk) != 0);
+}
+
+void CGameMain::ToggleSheath()
+{
+    if (CRoleSprite* player = GetPlayerSprite())
+        player->PlayDrawSheatheMotion(!player->AreWeaponsDrawn());
+}
+
+void CGameMain::SitOrStand()
+{
+    CRoleSprite* player = GetPlayerSprite();
+    if (player == nullptr)
+        return;
+    const bool sitting = player->IsSitting();
+    if (!sitting) {
+        ClearPathMove();
+        StopClickMove();
+    }
+    player->SetSitting(!sitting);
+}
+
+// ---- following -----------------------------------------------------------------------------------------------------
+
+void CGameMain::FollowUnit(CRoleSprite* sprite)
+{
+    CRoleSprite* player = GetPlayerSprite();
+    if (sprite != nullptr && sprite == player) {
+        SendWarningMessage(GameData().GetString("SYS_FOLLOW_SELF"));
+        return;
+    }
+    CRoleSprite* previous = m_movement.followedSprite;
+    if (sprite == previous)
+        return;
+    std::string name;
+    if (sprite != nullptr)
+        name = sprite->GetName();
+    else if (previous != nullptr)
+        name = previous->GetName();
+    m_movement.followedSprite = sprite;
+    m_movement.followTimer = 0.0f;
+    if (sprite == nullptr) {
+        SendSystemMessageF(GameData().GetString("SYS_FOLLOW_END"), name);
+        return;
+    }
+    StopClickMove();
+    SendSystemMessageF(GameData().GetString("SYS_FOLLOW_BEGIN"), name);
+}
+
+// ---- jumping and locks ---------------------------------------------------------------------------------------------
+
+void CGameMain::Jump()
+{
+    CRoleSprite* player = GetPlayerSprite();
+    if (player == nullptr || m_cameraControl.freeCamera || player->IsCounterOn(CRoleSprite::kRooted) ||
+        player->IsCounterOn(CRoleSprite::kStunned))
+        return;
+    CRoleSprite* root = player->GetRootMount();
+    const CSkVector3 position = root->GetPosition();
+    if (!player->IsFloating()) {
+        const std::optional<CSkVector3> ground =
+            root->ProbeSegment(position, position - CSkVector3{0.0f, kJumpGroundReach, 0.0f});
+        if (!ground || position.y - ground->y > kJumpGroundGap)
+            return;
+    }
+    if (!root->Jump())
+        return;
+    const CSkVector3 velocity = root->GetActorVelocity();
+    m_movement.sentMoveVector = velocity;
+    m_movement.sentFacing = root->GetFacing();
+    m_movement.sentPosition = root->GetPosition();
+    m_movement.jumpMark = true;
+    m_movement.travelTime = 0.0f;
+    const float direction = FacingDegrees(root->GetFacing());
+    // PENDING(NetCli_Move::SL_JumpRequest): packet 34 to the local server with GetPlayerGItemID(), sentPosition,
+    // direction and velocity.
+    static_cast<void>(direction);
+    if (velocity.x != 0.0f || velocity.z != 0.0f)
+        SyncPlayerMovement(true, false);
+    if (HasPendingItemUse())
+        CancelItemUse();
+    else {
+        // PENDING(CTeleportBook::OnPlayerMoved): a teleport being cast is interrupted.
+    }
+}
+
+bool CGameMain::IsMovementLocked() const
+{
+    CRoleSprite* player = GetPlayerSprite();
+    if (player == nullptr || m_cameraControl.freeCamera || m_cameraControl.controlMode != 0 ||
+        m_cameraControl.followSprite != nullptr)
+        return true;
+    return !player->CanMove() || !player->IsModelLoaded();
+}
+
+// ---- reports -------------------------------------------------------------------------------------------------------
+
+void CGameMain::SendPositionReport()
+{
+    CRoleSprite* player = GetPlayerSprite();
+    if (player == nullptr)
+        return;
+    m_movement.movementReportTimer -= GetElapsed();
+    CRoleSprite* root = player->GetRootMount();
+    const CSkVector3 position = root->GetPosition();
+    if ((position - m_movement.lastReportedPosition).Magnitude() <= kPositionReportStep ||
+        m_movement.movementReportTimer >= 0.0f)
+        return;
+    const float direction = FacingDegrees(root->GetFacing());
+    const IBaseSprite* support = root->GetSupport();
+    const std::int32_t supportId = support != nullptr ? support->GetId() : 0;
+    // PENDING(NetCli_Move::SL_MoveRequest): packet 24 to the local server with GetPlayerGItemID(), position,
+    // direction, supportId, root->GetMoveVector() and the movement kind 6.
+    static_cast<void>(direction);
+    static_cast<void>(supportId);
+    m_movement.movementReportTimer = kPositionReportPause;
+    m_movement.lastReportedPosition = position;
+}
+
+std::int32_t CGameMain::PlayerStanceBits(const CRoleSprite& player)
+{
+    std::int32_t stance = 0;
+    if (player.AreWeaponsDrawn())
+        stance |= 0x01;
+    if (player.IsWalking())
+        stance |= 0x02;
+    if (player.IsAttacking())
+        stance |= 0x04;
+    if (player.IsSitting())
+        stance |= 0x20;
+    if (player.IsFloating())
+        stance |= 0x200;
+    return stance;
+}
+
+bool CGameMain::SendActionState()
+{
+    CRoleSprite* player = GetPlayerSprite();
+    if (player == nullptr)
+        return false;
+    const std::int32_t mainAction = player->GetActionState(CRoleSprite::kChannelMain);
+    const std::int32_t thirdAction = player->GetActionState(CRoleSprite::kChannelOneShot);
+    const std::int32_t stance = PlayerStanceBits(*player);
+    bool changed = false;
+    if (mainAction == 0)
+        m_movement.reportedMainAction = 0;
+    else if (IsReportedMainAction(mainAction)) {
+        changed = mainAction != m_movement.reportedMainAction;
+        m_movement.reportedMainAction = mainAction;
+    }
+    if (thirdAction == 0)
+        m_movement.reportedThirdAction = 0;
+    else if (IsReportedThirdAction(thirdAction)) {
+        changed = changed || thirdAction != m_movement.reportedThirdAction;
+        m_movement.reportedThirdAction = thirdAction;
+    }
+    if (stance != m_movement.reportedStance) {
+        m_movement.reportedStance = stance;
+        changed = true;
+    }
+    if (!changed)
+        return false;
+    const std::uint32_t actionWord = static_cast<std::uint32_t>(m_movement.reportedMainAction & 0xFF) |
+                                     (static_cast<std::uint32_t>(m_movement.reportedThirdAction & 0xFF) << 16);
+    // PENDING(NetCli_Move::SL_ActionState): packet 31 to the local server with GetPlayerGItemID(), the stance and
+    // actionWord.
+    static_cast<void>(actionWord);
+    return true;
+}
+
+// ---- the movement sender -------------------------------------------------------------------------------------------
+
+bool CGameMain::SyncPlayerMovement(bool force, bool stop)
+{
+    CRoleSprite* player = GetPlayerSprite();
+    if (player == nullptr)
+        return false;
+    CRoleSprite* root = player->GetRootMount();
+    IBaseSprite* support = root->GetSupport();
+    const std::int32_t rideId = player->GetMountId();
+    const float remainingMoveTime = root->GetMoveTimeLeft();
+    const float speed = root->GetSpeedFactor();
+    CSkVector3 moveVector = root->GetMoveVector();
+    const CSkVector3 facing = root->GetFacing();
+    const CSkVector3 position = root->GetPosition();
+    const std::int32_t actionState = root->GetActionState(CRoleSprite::kChannelMain);
+    m_movement.travelTime += GetElapsed();
+    std::int32_t kind = 0;
+    Movement& sent = m_movement;
+
+    // Catch-up points while standing on something that moves. A speed of 0 or less has no step: nothing is sent.
+    if (support != nullptr && speed > 0.0f) {
+        const float step = 2.0f * speed;
+        for (std::int32_t count = 0; count < kMaxCatchUpSteps && (position - sent.sentPosition).Magnitude() > step;
+             ++count) {
+            const CSkVector3 point = sent.sentPosition + (position - sent.sentPosition).NormalizedOr({}) * step;
+            // PENDING(NetCli_Move::SL_MoveRequest): packet 24 with GetPlayerGItemID(), point, FacingDegrees(facing),
+            // support->GetId(), moveVector and the kind 3.
+            sent.sentPosition = point;
+        }
+    }
+
+    std::int32_t playersInView = 0;
+    for (const auto& [id, sprite] : GetSpriteMap())
+        if (sprite != nullptr && sprite->GetObjectClass() == 1)
+            ++playersInView;
+    const float interval = MovementSendInterval(playersInView);
+    const CSkVector3 flatFacing = Flattened(facing);
+
+    if (root->IsDead())
+        return false;
+    if (rideId != 0) {
+        sent.sentPosition = position;
+        return false;
+    }
+    if (stop) {
+        kind = 2;
+        moveVector = {};
+    }
+    if (root->GetMoveMode() == 1 || root->GetMoveMode() == 2)
+        return false;
+
+    // Whether the change calls for the rate check, or only a forced send may go.
+    bool rateCheck = false;
+    if (actionState == 1 || actionState == 2) {
+        if (actionState == 2) {
+            sent.airborneMark = true;
+            if (sent.sentActionState == 1)
+                force = true;
+        }
+        kind = 1;
+        CSkFusion_Actor* actor = root->GetActiveActor();
+        moveVector = actor != nullptr ? actor->GetJumpVelocity() : CSkVector3{};
+        moveVector.y = 0.0f;
+        if (sent.jumpMark) {
+            sent.jumpMark = false;
+            rateCheck = true;
+        } else if (sent.travelTime > kStillReportAge)
+            rateCheck = true;
+    } else if (actionState >= 12 && actionState <= 14) {
+        return false;
+    } else if (sent.airborneMark) {
+        sent.airborneMark = false;
+        rateCheck = true;
+    } else {
+        rateCheck = (flatFacing != sent.sentFacing && sent.travelTime > interval) ||
+                    moveVector != sent.sentMoveVector ||
+                    (sent.travelTime > kStillReportAge &&
+                     (remainingMoveTime > 0.0f || (position - sent.sentPosition).Magnitude() > kDriftLimit));
+    }
+    if (!rateCheck && !force)
+        return false;
+    if (rateCheck && !force) {
+        if (sent.travelTime > interval) {
+            if (sent.earlySends > 0)
+                --sent.earlySends;
+        } else {
+            if (sent.earlySends >= kEarlySendLimit)
+                return false;
+            ++sent.earlySends;
+        }
+    }
+
+    std::int32_t supportId = 0;
+    if (support != nullptr)
+        supportId = support->GetId();
+    else if (CSkContainer_Collision* container = GetSpriteCollisionContainer()) {
+        const CSkVector3 lift{0.0f, kCollisionLift, 0.0f};
+        CSkCollisionQuery_Segment_Nearest query(CSkSegment3::Between(sent.sentPosition + lift, position + lift));
+        query.excludeMask = kSpriteCollisionMask;
+        container->QueryCollision(query);
+        if (query.hit) {
+            root->SetPosition(sent.sentPosition);
+            return false;
+        }
+    }
+
+    sent.sentMoveVector = moveVector;
+    sent.sentFacing = flatFacing;
+    sent.sentPosition = position;
+    sent.travelTime = 0.0f;
+    sent.sentActionState = actionState;
+
+    if (supportId != 0 || supportId != sent.sentSupportId) {
+        const CSkVector3 offset = support != nullptr ? support->GetPosition() - position : CSkVector3{};
+        // PENDING(NetCli_Other::SL_SupportOffset): packet 986 with supportId and offset.
+        static_cast<void>(offset);
+        sent.sentSupportId = supportId;
+    }
+
+    CSkVector3 reported = moveVector;
+    if (kind == 0) {
+        if (support != nullptr)
+            kind = 3;
+        CSkQuaternion toForward;
+        toForward.SetRotationArc(CSkVector3::UnitZ(), flatFacing);
+        reported = toForward.TransformVector(moveVector);
+    } else if (kind == 1) {
+        CSkQuaternion toFacing;
+        toFacing.SetRotationArc(flatFacing, CSkVector3::UnitZ());
+        sent.sentMoveVector = toFacing.TransformVector(moveVector);
+    }
+    // PENDING(NetCli_Move::SL_MoveRequest): packet 24 to the local server with GetPlayerGItemID(), position,
+    // FacingDegrees(flatFacing), supportId, reported and kind.
+
+    if (std::abs(reported.x) > 0.01f || std::abs(reported.y) > 0.01f || std::abs(reported.z) > 0.01f) {
+        if (HasPendingItemUse())
+            CancelItemUse();
+        else {
+            // PENDING(CTeleportBook::OnPlayerMoved): a teleport being cast is interrupted.
+        }
+    }
+    return true;
+}

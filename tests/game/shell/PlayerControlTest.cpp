@@ -1,0 +1,489 @@
+#include "GameMainFixture.h"
+
+#include "engine/renderer/Camera.h"
+#include "game/sprites/RoleSprite.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+namespace {
+
+/// A game main object with a camera of its own and a player sprite whose model counts as loaded.
+class ControlGameMain : public TestGameMain {
+public:
+    void InstallCamera() { m_camera.camera = SkNew<CSkCamera>(); }
+    void MapWorldId(std::int32_t worldId, std::int32_t objectId) { m_sprites.byWorldId[worldId] = objectId; }
+};
+
+class PlayerControlTest : public testing::Test {
+protected:
+    PlayerControlTest()
+    {
+        player.SetId(100);
+        player.SetSpeedFactor(100.0f);
+        player.OnModelLoaded();
+        game.SetPlayerSprite(&player);
+        game.SetElapsed(0.01f);
+    }
+    ~PlayerControlTest() override { game.SetPlayerSprite(nullptr); }
+
+    /// A moved sprite that the device knows under its ids.
+    std::unique_ptr<CRoleSprite> MakeSprite(std::int32_t objectId, const CSkVector3& position)
+    {
+        auto sprite = std::make_unique<CRoleSprite>(true);
+        sprite->SetId(objectId);
+        sprite->SetPosition(position);
+        game.MapWorldId(objectId + 1000, objectId);
+        return sprite;
+    }
+
+    static void MakeHostile(CRoleSprite& sprite)
+    {
+        sprite.SetAttackable(true);
+        sprite.SetHostileToAttack(true);
+    }
+
+    ControlGameMain game;
+    CRoleSprite player{true};
+};
+
+TEST(PlayerMovementFigures, DirectionsAndSendIntervals)
+{
+    EXPECT_FLOAT_EQ(FacingDegrees({1.0f, 0.0f, 0.0f}), 0.0f);
+    EXPECT_FLOAT_EQ(FacingDegrees({0.0f, 0.0f, -1.0f}), 90.0f);
+    EXPECT_FLOAT_EQ(FacingDegrees({-1.0f, 0.0f, 0.0f}), 180.0f);
+    EXPECT_FLOAT_EQ(FacingDegrees({0.0f, 0.0f, 1.0f}), 270.0f);
+
+    const struct {
+        std::int32_t players;
+        float interval;
+    } cases[] = {{0, 0.3f}, {12, 0.3f}, {13, 0.33f}, {40, 1.14f}, {68, 1.98f}, {69, 2.0f}, {500, 2.0f}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(MovementSendInterval(c.players), c.interval, 1e-5f) << c.players << " players";
+}
+
+TEST(PlayerMovementFigures, ArcLengths)
+{
+    const CSkVector3 from{0.0f, 0.0f, 0.0f};
+    // No arc: the straight distance; under one step of 15 units an arc has no length.
+    EXPECT_FLOAT_EQ(ParabolaPathLength(from, {300.0f, 0.0f, 0.0f}, 0.0f), 300.0f);
+    EXPECT_FLOAT_EQ(ParabolaPathLength(from, {14.0f, 0.0f, 0.0f}, 50.0f), 0.0f);
+    // Two steps over 30 units, 10 high: up to (15, 10), then down to (30, 0), each sqrt(15² + 10²).
+    EXPECT_NEAR(ParabolaPathLength(from, {30.0f, 0.0f, 0.0f}, 10.0f), 2.0f * std::sqrt(325.0f), 1e-4f);
+}
+
+TEST_F(PlayerControlTest, MovementKeysAndAutoRun)
+{
+    game.SetAutoRun(0);
+    EXPECT_EQ(game.GetMovementFlags(), 0x40);
+    game.SetTurnLeft(true);
+    EXPECT_EQ(game.GetMovementFlags(), 0x60) << "turning keeps auto-run";
+    game.SetMoveForward(true);
+    EXPECT_EQ(game.GetMovementFlags(), 0x21) << "a move key ends auto-run";
+    game.SetAutoRun(3);
+    EXPECT_EQ(game.GetMovementFlags(), 0x21);
+    game.SetMoveForward(false);
+    game.SetTurnLeft(false);
+    game.SetStrafeLeft(true);
+    game.SetStrafeRight(true);
+    game.SetMoveBackward(true);
+    EXPECT_EQ(game.GetMovementFlags(), 0x0E);
+    game.SetAutoRun(1);
+    game.SetAutoRun(1);
+    EXPECT_EQ(game.GetMovementFlags(), 0x4E);
+    game.SetAutoRun(2);
+    EXPECT_EQ(game.GetMovementFlags(), 0x0E);
+
+    game.ToggleRun();
+    EXPECT_EQ(game.GetMovementFlags(), 0x8E);
+    EXPECT_TRUE(player.IsWalking());
+    game.ToggleRun();
+    EXPECT_FALSE(player.IsWalking());
+}
+
+TEST_F(PlayerControlTest, FollowingEndsWithKeysAndNeverTakesThePlayer)
+{
+    auto friendSprite = MakeSprite(7, {10.0f, 0.0f, 0.0f});
+    game.FollowUnit(friendSprite.get());
+    EXPECT_EQ(game.GetFollowTarget(), friendSprite.get());
+    game.FollowUnit(&player);
+    EXPECT_EQ(game.GetFollowTarget(), friendSprite.get()) << "following oneself keeps the unit followed";
+    game.SetAutoRun(3);
+    EXPECT_EQ(game.GetFollowTarget(), nullptr) << "any movement key stops following, even one that changes nothing";
+}
+
+TEST_F(PlayerControlTest, MovementLocks)
+{
+    EXPECT_FALSE(game.IsMovementLocked());
+    auto other = MakeSprite(8, {});
+    game.SetCameraFollowTarget(other.get());
+    EXPECT_TRUE(game.IsMovementLocked());
+    game.SetCameraFollowTarget(nullptr);
+    CRoleSprite unloaded(true);
+    game.SetPlayerSprite(&unloaded);
+    EXPECT_TRUE(game.IsMovementLocked()) << "a player whose model has not arrived";
+    game.SetPlayerSprite(nullptr);
+    EXPECT_TRUE(game.IsMovementLocked());
+}
+
+TEST_F(PlayerControlTest, StandingStillSendsNothingAndAChangedMoveDoes)
+{
+    EXPECT_TRUE(game.SyncPlayerMovement(true, false)) << "a forced report goes out";
+    for (int frame = 0; frame < 200; ++frame)
+        EXPECT_FALSE(game.SyncPlayerMovement(false, false)) << "frame " << frame;
+
+    player.SetMoveVector({0.0f, 0.0f, 50.0f}, 2.0f);
+    game.SetElapsed(0.4f);
+    EXPECT_TRUE(game.SyncPlayerMovement(false, false));
+    EXPECT_FALSE(game.SyncPlayerMovement(false, false)) << "the same move again is no news";
+}
+
+TEST_F(PlayerControlTest, EarlySendsAreAllowedFiveTimesInARow)
+{
+    // Each call changes the move vector before the 0.3 seconds of the interval have passed.
+    for (int send = 1; send <= 6; ++send) {
+        player.SetMoveVector({0.0f, 0.0f, 10.0f * static_cast<float>(send)}, 2.0f);
+        EXPECT_EQ(game.SyncPlayerMovement(false, false), send <= 5) << "send " << send;
+    }
+    player.SetMoveVector({0.0f, 0.0f, 70.0f}, 2.0f);
+    EXPECT_TRUE(game.SyncPlayerMovement(true, false)) << "a forced report ignores the allowance";
+
+    // After the interval a report goes and gives one early send back.
+    game.SetElapsed(0.5f);
+    player.SetMoveVector({0.0f, 0.0f, 80.0f}, 2.0f);
+    EXPECT_TRUE(game.SyncPlayerMovement(false, false));
+    game.SetElapsed(0.01f);
+    player.SetMoveVector({0.0f, 0.0f, 90.0f}, 2.0f);
+    EXPECT_TRUE(game.SyncPlayerMovement(false, false));
+    player.SetMoveVector({0.0f, 0.0f, 95.0f}, 2.0f);
+    EXPECT_FALSE(game.SyncPlayerMovement(false, false));
+}
+
+TEST_F(PlayerControlTest, DeadOrRidingPlayersAreNotReported)
+{
+    player.SetDead(true);
+    EXPECT_FALSE(game.SyncPlayerMovement(true, true));
+    player.SetDead(false);
+    EXPECT_TRUE(game.SyncPlayerMovement(true, true));
+}
+
+TEST_F(PlayerControlTest, CatchUpOnASupportEndsAtASpeedOfZero)
+{
+    auto raft = MakeSprite(9, {});
+    player.SetSupport(raft.get());
+    player.SetSpeedFactor(0.0f);
+    player.SetPosition({500.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(game.SyncPlayerMovement(true, false));
+    player.SetSupport(nullptr);
+}
+
+TEST_F(PlayerControlTest, ActionStateIsReportedOnChangeOnly)
+{
+    EXPECT_FALSE(game.SendActionState()) << "nothing differs from the start";
+    player.SetSitting(true);
+    EXPECT_TRUE(game.SendActionState());
+    EXPECT_FALSE(game.SendActionState());
+    player.SetSitting(false);
+    EXPECT_TRUE(game.SendActionState());
+}
+
+TEST_F(PlayerControlTest, PositionReportNeedsTwoUnitsAndATenthOfASecond)
+{
+    game.SetElapsed(0.2f);
+    game.SendPositionReport();
+    EXPECT_EQ(game.GetLastReportedPosition(), CSkVector3{}) << "the player has not moved";
+    for (int step = 1; step <= 3; ++step) {
+        player.SetPosition({static_cast<float>(step), 0.0f, 0.0f});
+        game.SendPositionReport();
+        EXPECT_EQ(game.GetLastReportedPosition(), step <= 2 ? CSkVector3{} : CSkVector3(3.0f, 0.0f, 0.0f));
+    }
+    game.SetElapsed(0.05f);
+    player.SetPosition({10.0f, 0.0f, 0.0f});
+    game.SendPositionReport();
+    EXPECT_EQ(game.GetLastReportedPosition(), CSkVector3(3.0f, 0.0f, 0.0f)) << "within a tenth of a second";
+    game.SendPositionReport();
+    game.SendPositionReport();
+    EXPECT_EQ(game.GetLastReportedPosition(), CSkVector3(10.0f, 0.0f, 0.0f));
+}
+
+// ---- combat --------------------------------------------------------------------------------------------------------
+
+TEST(PowerBarValues, ByTheClassesPowerKinds)
+{
+    const struct {
+        std::int32_t mainClass, subClass;
+        std::int32_t first, second;
+    } cases[] = {
+        {1, 10, 20, 0}, // both kind 2: the first special value
+        {4, 5, 10, 0},  // both mana
+        {1, 2, 20, 30}, // kinds 2 and 3
+        {13, 4, 0, 10}, // no power kind above 12
+        {-1, -1, 0, 0}, {3, 0, 20, 10},
+    };
+    ControlGameMain game;
+    for (const auto& c : cases) {
+        CRoleSprite sprite(true);
+        sprite.SetClass(c.mainClass, c.subClass);
+        std::int32_t out[2] = {-7, -7};
+        game.GetPowerBarValues(&sprite, 10, 20, 30, out);
+        EXPECT_EQ(out[0], c.first) << c.mainClass << "/" << c.subClass;
+        EXPECT_EQ(out[1], c.second) << c.mainClass << "/" << c.subClass;
+    }
+    std::int32_t untouched[2] = {5, 6};
+    game.GetPowerBarValues(nullptr, 1, 2, 3, untouched);
+    EXPECT_EQ(untouched[0], 5);
+}
+
+TEST_F(PlayerControlTest, AutoAttackFollowsCombat)
+{
+    game.StartAttack(nullptr);
+    EXPECT_FALSE(game.IsAttacking()) << "no target";
+    auto enemy = MakeSprite(20, {5.0f, 0.0f, 0.0f});
+    player.SetTarget(enemy.get());
+    game.StartAttack(nullptr);
+    EXPECT_TRUE(game.IsAttacking());
+    EXPECT_TRUE(player.IsAttacking());
+
+    game.SetInCombat(true);
+    EXPECT_TRUE(game.IsInCombat());
+    game.SetInCombat(true);
+    EXPECT_TRUE(game.IsAttacking()) << "the same state changes nothing";
+    game.SetInCombat(false);
+    EXPECT_FALSE(game.IsAttacking());
+    EXPECT_FALSE(player.IsAttacking());
+    player.SetTarget(nullptr);
+}
+
+TEST_F(PlayerControlTest, DeathAndResurrection)
+{
+    game.SetAutoRun(1);
+    game.SetInCombat(true);
+    game.OnPlayerDead(false, 30);
+    EXPECT_FALSE(game.IsPlayerDead()) << "the flag is stored as given";
+    EXPECT_FLOAT_EQ(game.GetDeathTimer(), 30.0f);
+    EXPECT_FALSE(game.IsInCombat());
+    EXPECT_EQ(game.GetMovementFlags() & 0x40, 0);
+    game.OnPlayerDead(true, 5);
+    game.ResurrectRequest(12345, 0);
+    EXPECT_TRUE(game.IsPlayerDead());
+    EXPECT_TRUE(game.IsResurrectRequested());
+    game.OnPlayerAlive();
+    EXPECT_FALSE(game.IsPlayerDead());
+    EXPECT_FALSE(game.IsResurrectRequested());
+    EXPECT_FLOAT_EQ(game.GetDeathTimer(), 0.0f);
+}
+
+TEST_F(PlayerControlTest, TargetedCastMarksOneSkill)
+{
+    EXPECT_EQ(game.ClearTargetedCast(), 0);
+    game.SetTargetedCast(490001, 3);
+    game.SetTargetedCast(490001, 7);
+    EXPECT_EQ(game.GetTargetedCastSkill(), 490001);
+    EXPECT_EQ(game.ClearTargetedCast(), 490001);
+    EXPECT_EQ(game.GetTargetedCastSkill(), 0);
+}
+
+// ---- interaction and click-to-move ---------------------------------------------------------------------------------
+
+TEST_F(PlayerControlTest, InteractionResults)
+{
+    EXPECT_EQ(game.Interact(nullptr), -1) << "no target";
+
+    auto npc = MakeSprite(30, {30.0f, 0.0f, 0.0f});
+    npc->SetInteractionKind(4);
+    EXPECT_EQ(game.Interact(npc.get()), 0) << "within the reach of 40";
+    npc->SetPosition({41.0f, 0.0f, 0.0f});
+    EXPECT_EQ(game.Interact(npc.get()), -2);
+
+    auto switchSprite = MakeSprite(31, {25.0f, 0.0f, 0.0f});
+    switchSprite->SetInteraction(0, 20, 0);
+    EXPECT_EQ(game.Interact(switchSprite.get()), -2) << "beyond its touch range";
+    switchSprite->SetPosition({20.0f, 0.0f, 0.0f});
+    EXPECT_EQ(game.Interact(switchSprite.get()), 0);
+
+    auto enemy = MakeSprite(32, {100.0f, 0.0f, 0.0f});
+    MakeHostile(*enemy);
+    enemy->SetDead(true);
+    EXPECT_EQ(game.Interact(enemy.get()), -3);
+    enemy->SetDead(false);
+    EXPECT_EQ(game.Interact(enemy.get()), 0);
+    EXPECT_TRUE(game.IsAttacking());
+
+    auto siege = MakeSprite(33, {45.0f, 0.0f, 0.0f});
+    siege->SetSeatCapacity(2);
+    EXPECT_EQ(game.Interact(siege.get()), 0) << "a free seat within 50";
+    siege->SetPassengerCount(2);
+    EXPECT_EQ(game.Interact(siege.get()), 0) << "no seat left: an object of no kind";
+
+    player.SetDead(true);
+    EXPECT_EQ(game.Interact(npc.get()), -1);
+    player.SetDead(false);
+}
+
+TEST_F(PlayerControlTest, ClickOnTheGroundEndsFollowingAndStopsWhenBlocked)
+{
+    auto friendSprite = MakeSprite(40, {300.0f, 0.0f, 0.0f});
+    game.FollowUnit(friendSprite.get());
+    game.ClickMoveTo({100.0f, 0.0f, 0.0f}, nullptr, true);
+    EXPECT_EQ(game.GetFollowTarget(), nullptr);
+    EXPECT_TRUE(game.IsMovingToPoint());
+
+    // The sprite is never stepped here, so it stays where it is: blocked. The first check comes after 0.5 seconds.
+    game.SetElapsed(0.25f);
+    game.UpdateClickMove();
+    game.UpdateClickMove();
+    EXPECT_TRUE(game.IsMovingToPoint());
+    game.UpdateClickMove();
+    EXPECT_FALSE(game.IsMovingToPoint()) << "no distance gained at the check";
+}
+
+TEST_F(PlayerControlTest, ClickMoveProgressKeepsGoing)
+{
+    game.ClickMoveTo({100.0f, 0.0f, 0.0f}, nullptr, false);
+    game.SetElapsed(0.5f);
+    game.UpdateClickMove();
+    player.SetPosition({50.0f, 0.0f, 0.0f});
+    player.MoveTo({100.0f, 0.0f, 0.0f}); // halfway there and still walking
+    game.UpdateClickMove();
+    EXPECT_TRUE(game.IsMovingToPoint()) << "50 units gained, more than a quarter of the speed";
+    game.StopClickMove();
+    EXPECT_FALSE(game.IsMovingToPoint());
+}
+
+TEST_F(PlayerControlTest, ClickOnAnObjectInReachInteractsAtOnce)
+{
+    auto enemy = MakeSprite(41, {5.0f, 0.0f, 0.0f});
+    MakeHostile(*enemy);
+    game.ClickMoveTo(enemy->GetPosition(), enemy.get(), true);
+    EXPECT_FALSE(game.IsMovingToPoint());
+    EXPECT_TRUE(game.IsAttacking());
+    game.StopAttack();
+
+    enemy->SetPosition({200.0f, 0.0f, 0.0f});
+    game.ClickMoveTo(enemy->GetPosition(), enemy.get(), true);
+    EXPECT_TRUE(game.IsMovingToPoint());
+    player.SetPosition({190.0f, 0.0f, 0.0f});
+    game.UpdateClickMove();
+    EXPECT_FALSE(game.IsMovingToPoint());
+    EXPECT_TRUE(game.IsAttacking()) << "reaching the object interacts with it";
+}
+
+TEST_F(PlayerControlTest, PathMovementWithoutAWorldFails)
+{
+    EXPECT_FALSE(game.AutoMoveTo({1000.0f, 0.0f, 1000.0f}));
+    game.UpdatePathMove();
+    EXPECT_EQ(player.GetMoveVector(), CSkVector3{});
+}
+
+TEST_F(PlayerControlTest, WalkableObjectsAreASet)
+{
+    game.AddWalkableObject(5);
+    game.AddWalkableObject(5);
+    game.AddWalkableObject(9);
+    game.RemoveWalkableObject(7);
+    game.RemoveWalkableObject(9);
+    EXPECT_EQ(game.GetWalkableObjects(), std::set<std::int32_t>{5});
+    game.ClearWalkableObjects();
+    EXPECT_TRUE(game.GetWalkableObjects().empty());
+}
+
+// ---- camera --------------------------------------------------------------------------------------------------------
+
+TEST_F(PlayerControlTest, CameraPitchStopsShortOfVertical)
+{
+    game.InstallCamera();
+    CSkCamera& camera = *game.GetCamera();
+    camera.SetTarget({0.0f, 0.0f, 0.0f});
+    camera.SetPosition({0.0f, 0.0f, -100.0f});
+
+    game.RotateCamera(0.0f, 0.0f, true);
+    EXPECT_EQ(camera.GetPosition(), CSkVector3(0.0f, 0.0f, -100.0f));
+
+    game.RotateCamera(0.0f, 0.99f, false);
+    const CSkVector3 view = (camera.GetTarget() - camera.GetPosition()).Normalized();
+    EXPECT_NEAR(std::abs(view.y), std::sin(0.95f), 1e-3f) << "the pitch is held at 0.95 from level";
+}
+
+TEST_F(PlayerControlTest, CameraResetWithoutAPlayer)
+{
+    game.InstallCamera();
+    game.SetCameraDistance(80.0f);
+    game.SetPlayerSprite(nullptr);
+    game.ResetCameraAt({10.0f, 0.0f, 10.0f});
+    const CSkCamera& camera = *game.GetCamera();
+    EXPECT_EQ(camera.GetTarget(), CSkVector3(10.0f, 16.0f, 10.0f));
+    // The eye starts 48 behind and 64 above and is then put at the camera distance along that line.
+    const CSkVector3 eye = camera.GetPosition() - camera.GetTarget();
+    EXPECT_NEAR(eye.Magnitude(), 80.0f, 1e-3f);
+    EXPECT_NEAR(eye.y / -eye.z, 48.0f / 48.0f, 1e-4f);
+}
+
+TEST_F(PlayerControlTest, CameraTargetFollowsThePlayer)
+{
+    game.InstallCamera();
+    CSkCamera& camera = *game.GetCamera();
+    camera.SetTarget({0.0f, 0.0f, 0.0f});
+    camera.SetPosition({0.0f, 30.0f, -40.0f});
+    player.SetPosition({100.0f, 5.0f, 0.0f});
+    game.FollowCamera();
+    EXPECT_EQ(camera.GetTarget(), CSkVector3(100.0f, 21.0f, 0.0f));
+    EXPECT_EQ(camera.GetPosition(), CSkVector3(100.0f, 51.0f, -40.0f));
+
+    auto siege = MakeSprite(50, {});
+    player.SetVehicle(siege.get());
+    game.FollowCamera();
+    EXPECT_EQ(camera.GetTarget(), CSkVector3(100.0f, 41.0f, 0.0f)) << "36 above on a vehicle";
+    player.SetVehicle(nullptr);
+}
+
+TEST_F(PlayerControlTest, CameraSwingsBehindOnlyWithTheOptionAndTime)
+{
+    game.InstallCamera();
+    CSkCamera& camera = *game.GetCamera();
+    camera.SetTarget({0.0f, 0.0f, 0.0f});
+    camera.SetPosition({0.0f, 0.0f, -100.0f});
+    const CSkVector3 start = camera.GetPosition();
+
+    game.SetCameraFollowEnable(false);
+    game.TurnCameraBehind({1.0f, 0.0f, 0.0f}, true);
+    EXPECT_EQ(camera.GetPosition(), start);
+    game.SetCameraFollowEnable(true);
+    game.SetElapsed(0.0f);
+    game.TurnCameraBehind({1.0f, 0.0f, 0.0f}, true);
+    EXPECT_EQ(camera.GetPosition(), start) << "no time, no turn";
+    game.SetElapsed(1.0f);
+    game.TurnCameraBehind({1.0f, 0.0f, 0.0f}, true);
+    const CSkVector3 view = (camera.GetTarget() - camera.GetPosition()).Normalized();
+    // About 76 % of the 90 degrees are closed in a second.
+    const float left = std::acos(std::clamp(view.Dot({1.0f, 0.0f, 0.0f}), -1.0f, 1.0f));
+    EXPECT_NEAR(left, std::numbers::pi_v<float> / 2.0f * std::pow(0.7f, 4.0f), 1e-3f);
+}
+
+TEST_F(PlayerControlTest, AimDirectionAndState)
+{
+    game.AdjustAimDirection(0.0f, 2.0f);
+    EXPECT_NEAR(std::abs(game.GetAimDirection().y), std::sin(0.9f), 1e-4f)
+        << "the pitch is held at 0.9 of vertical climb";
+    EXPECT_NEAR(game.GetAimDirection().Magnitude(), 1.0f, 1e-5f);
+
+    game.SetAimLineState(3, 50);
+    EXPECT_EQ(game.GetAimMode(), 3);
+    game.SetAimLineState(2, 70);
+    EXPECT_EQ(game.GetAimMode(), 2);
+    EXPECT_FLOAT_EQ(game.GetArcHeight(), 70.0f);
+    game.ReleaseAimLine();
+    EXPECT_EQ(game.GetAimMode(), 0);
+}
+
+TEST_F(PlayerControlTest, DisabledSegmentTestHitsNothing)
+{
+    CSkVector3 hit{1.0f, 2.0f, 3.0f};
+    EXPECT_FALSE(game.TestSegmentCollision({0.0f, 0.0f, 0.0f}, {100.0f, 0.0f, 0.0f}, hit, false));
+    EXPECT_EQ(hit, CSkVector3(1.0f, 2.0f, 3.0f));
+}
+
+} // namespace
