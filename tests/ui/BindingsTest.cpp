@@ -151,6 +151,16 @@ TEST_F(Bindings, TextMethodsConvertTheirArguments)
     EXPECT_EQ(label.GetJustifyH(), UiJustifyH::Right) << "an unknown word changes nothing";
     EXPECT_EQ(Text("pushed"), "false");
 
+    constexpr std::pair<const char*, double> kNumbers[] = {
+        {"3.5 apples", 3.5}, {"apples", 0}, {"  -2.5", -2.5}, {"+4", 4},  {".5", 0.5},
+        {"1e3 gold", 1000},  {"0x1A", 0},   {"inf", 0},       {"nan", 0}, {"", 0},
+    };
+    for (const auto& [text, number] : kNumbers) {
+        box.SetText(text);
+        Run("number = Box:GetNumber()");
+        EXPECT_EQ(Number("number"), number) << text;
+    }
+
     // The caret goes to the end for 0 and is capped there; a selection needs both ends or neither.
     Run("Box:SetText('abcd') Box:SetPlaceCaret(0)");
     EXPECT_EQ(box.GetCaret(), 4);

@@ -6,7 +6,8 @@
 #include "ui/widgets/Ui.h"
 
 #include <array>
-#include <cstdlib>
+#include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -202,13 +203,29 @@ int SetNumber(lua_State* lua)
     return 0;
 }
 
+/// The decimal number that the text starts with, after blanks: digits with a point and an exponent, whatever the
+/// user's locale. A text that starts otherwise, also with "inf", "nan" or a hexadecimal "0x", reads as 0.
+double LeadingDecimal(std::string_view text)
+{
+    const auto digit = [&text](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    while (!text.empty() && (text.front() == ' ' || (text.front() >= '\t' && text.front() <= '\r')))
+        text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    const std::size_t start = !text.empty() && text.front() == '-' ? 1 : 0;
+    if (!digit(start) && !(start < text.size() && text[start] == '.' && digit(start + 1)))
+        return 0.0;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range)
+        return start ? -HUGE_VAL : HUGE_VAL;
+    return error == std::errc{} ? value : 0.0;
+}
+
 int GetNumber(lua_State* lua)
 {
-    // Read with the C locale's rules: a decimal point, whatever the user's locale.
     const std::string text = platform::Utf16ToUtf8(EditBox(lua).GetTextW());
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    return UiLuaPushNumbers(lua, {end == text.c_str() ? 0.0 : value});
+    return UiLuaPushNumbers(lua, {LeadingDecimal(text)});
 }
 
 int EditSetTextColor(lua_State* lua)
