@@ -356,10 +356,13 @@ struct RelationBlock {
 };
 static_assert(sizeof(RelationBlock) == 22128);
 
-/// An entry of the scratch block's table of eleven that packet modules fill.
+/// An entry of the scratch block's table of eleven that the shop's packets fill: an item that the player sold and
+/// may buy back, and its price. The table's count is the block's SpecialValue.
 struct SpecialListEntry {
-    std::uint8_t bytes[72];
+    ItemFieldStruct Item;
+    std::int32_t Price;
 };
+static_assert(sizeof(SpecialListEntry) == 72);
 
 /// The client's working record of the player: the skill lists that the attribute pass builds, the account-money
 /// figure, and role values 1100..1119 and 8500..8509.
@@ -377,7 +380,7 @@ struct ScratchBlock {
     std::int32_t Value7060;
     std::int32_t Value7059;
     std::int32_t AccountMoneyFigure; ///< Role value 63.
-    std::int32_t SpecialValue;
+    std::int32_t SpecialValue;       ///< How many entries SpecialList holds.
     std::int32_t reserved2;
     /// 0..199 the main class's normal skills, 200..249 its special ones, 250..299 the secondary class's special ones.
     std::int32_t SkillList[kSkillListCount];
@@ -397,7 +400,8 @@ struct ScratchBlock {
 };
 static_assert(sizeof(ScratchBlock) == 9840 && offsetof(ScratchBlock, SkillList) == 32 &&
               offsetof(ScratchBlock, Word1392) == 1392 && offsetof(ScratchBlock, Text1453) == 1453 &&
-              offsetof(ScratchBlock, Values1100) == 1312 && offsetof(ScratchBlock, Values8500) == 9764);
+              offsetof(ScratchBlock, SpecialList) == 1520 && offsetof(ScratchBlock, Values1100) == 1312 &&
+              offsetof(ScratchBlock, Values8500) == 9764);
 
 /// The head of a role: its kind and ids. The server sends the first 236 bytes.
 struct RoleHead {
