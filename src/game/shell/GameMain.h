@@ -438,6 +438,9 @@ public:
     bool SyncPlayerMovement(bool force, bool stop);
     void UpdatePlayerControl();
     std::uint8_t GetMovementFlags() const { return m_movement.movementFlags; }
+    bool IsPlayerInWater() const { return m_movement.battlegroundBytes[6] != 0; }
+    bool IsImplementControlled() const { return m_movement.implementControlled; }
+    void SetFreeCamera(bool on) { m_cameraControl.freeCamera = on; }
     const CSkVector3& GetLastReportedPosition() const { return m_movement.lastReportedPosition; }
 
     // ---- click-to-move: interaction, path movement, seats and walkable objects -----------------------------------
@@ -475,6 +478,7 @@ public:
     /// While set, the camera follows this sprite and the player cannot be moved.
     void SetCameraFollowTarget(CRoleSprite* sprite);
     std::int32_t GetAimMode() const { return m_cameraControl.aimMode; }
+    void SetImplementRange(float range) { m_cameraControl.implementRange = range; }
     float GetArcHeight() const { return m_cameraControl.arcHeight; }
     const CSkVector3& GetAimDirection() const { return m_cameraControl.aimDirection; }
 
@@ -854,6 +858,10 @@ private:
     // movement
     /// Following, path movement and click-to-move end, in this order.
     void EndOtherMovement();
+    /// The free camera flies by the movement keys.
+    void MoveFreeCamera(CSkCamera& camera, float elapsed, bool strafeReversed);
+    /// Boarding and leaving an implement: camera distance, action bar and aim.
+    void UpdateImplementControl(CRoleSprite& player);
     /// The stance bits of the action-state report.
     static std::int32_t PlayerStanceBits(const CRoleSprite& player);
     // world

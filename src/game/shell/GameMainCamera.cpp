@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -304,5 +305,98 @@ bool CGameMain::TestSegmentCollision(const CSkVector3& from, const CSkVector3& t
     if (!query.hit || query.parameter >= FLT_MAX)
         return false;
     hit = query.point;
+    return true;
+}
+
+// ---- the aim line --------------------------------------------------------------------------------------------------
+
+void CGameMain::BeginAimLine(std::int32_t mode, CRoleSprite* sprite)
+{
+    if (sprite == nullptr || m_cameraControl.implementRange == 0.0f)
+        return;
+    m_cameraControl.aimTarget = nullptr;
+    m_cameraControl.aimMode = 0;
+    ReleaseTargetModels();
+    m_cameraControl.aimDirection = sprite->GetFacing().NormalizedOr(m_cameraControl.aimDirection);
+    CreateTargetModels();
+    AttachTargetLine(sprite->GetEntity(), "p_shoot");
+    SetAimLineState(mode, 50);
+    UpdateAimLine();
+}
+
+bool CGameMain::UpdateAimLine()
+{
+    CSkEntity* line = GetTargetLine();
+    CSkEntity* circle = GetTargetCircle();
+    if (line == nullptr || circle == nullptr)
+        return false;
+    CRoleSprite* player = GetPlayerSprite();
+    CRoleSprite* vehicle = player != nullptr ? player->GetVehicle() : nullptr;
+    CSkVector3& aim = m_cameraControl.aimDirection;
+    const float elevation = m_cameraControl.implementElevation;
+    if (vehicle != nullptr && elevation > 0.0f && elevation < 180.0f) {
+        const float limit = elevation <= 90.0f ? std::cos((90.0f - elevation) * std::numbers::pi_v<float> / 180.0f)
+                                               : std::cos((180.0f - elevation) * std::numbers::pi_v<float> / 180.0f) +
+                                                     std::numbers::pi_v<float> / 2.0f;
+        const CSkVector3 front = Flat(vehicle->GetFacing());
+        const CSkVector3 flatAim = Flat(aim);
+        const float angle = std::acos(std::clamp(front.Dot(flatAim), -1.0f, 1.0f));
+        if (angle > limit) {
+            const CSkVector3 axis = SkMath_CrossProduct(front, flatAim).NormalizedOr(CSkVector3::UnitY());
+            const float tilt = std::acos(std::clamp(axis.y, -1.0f, 1.0f));
+            const float back = tilt < 0.1f ? angle - limit : limit - angle;
+            aim = CSkQuaternion::FromAngleAxis(CSkVector3::UnitY(), back).TransformVector(aim);
+        }
+    }
+    if (vehicle != nullptr && player->SteersCarrier())
+        vehicle->SetFacing(aim, true);
+    const CSkVector3 start = line->GetTranslation(SkSpace::World);
+    const float range = m_cameraControl.implementRange;
+    CSkVector3 landing = start + aim * range;
+    CSkContainer_Collision* container = GetSpriteCollisionContainer();
+    const auto query = [container](const CSkVector3& from, const CSkVector3& to) -> std::optional<CSkVector3> {
+        if (container == nullptr)
+            return std::nullopt;
+        CSkCollisionQuery_Segment_Nearest segment(CSkSegment3::Between(from, to));
+        segment.excludeMask = 0xA00000;
+        segment.force = true;
+        segment.cullBackFaces = false;
+        container->QueryCollision(segment);
+        return segment.hit ? std::optional<CSkVector3>(segment.point) : std::nullopt;
+    };
+    if (m_cameraControl.aimMode == 1) {
+        if (const auto hit = query(start, landing))
+            landing = *hit;
+    } else if (m_cameraControl.aimMode == 2) {
+        CSkVector3 direction = aim;
+        if (const float rise = direction.Dot(CSkVector3::UnitY()); rise > 0.15f) {
+            const CSkVector3 axis =
+                SkMath_CrossProduct(CSkVector3::UnitY(), direction).NormalizedOr(CSkVector3::UnitX());
+            direction = CSkQuaternion::FromAngleAxis(axis, 0.15f - rise).TransformVector(direction);
+        }
+        landing = start + direction * range;
+        const float height = m_cameraControl.arcHeight;
+        if (height == 0.0f) {
+            if (const auto hit = query(start, landing))
+                landing = *hit;
+        } else {
+            const CSkVector3 unit = (landing - start).NormalizedOr(direction);
+            const float length = (landing - start).Magnitude();
+            CSkVector3 previous = start;
+            for (std::int32_t k = 1; k <= 25 && length > 0.0f; ++k) {
+                const CSkVector3 point = start + unit * (40.0f * static_cast<float>(k));
+                const float s = 2.0f * (point - start).Magnitude() / length - 1.0f;
+                const CSkVector3 arc = point + CSkVector3{0.0f, height - height * s * s, 0.0f};
+                if (const auto hit = query(previous, arc)) {
+                    landing = *hit;
+                    break;
+                }
+                previous = arc;
+            }
+        }
+    }
+    if (circle->GetTranslation(SkSpace::Local) != landing)
+        circle->SetTranslation(landing);
+    ShowTargetLine(true);
     return true;
 }

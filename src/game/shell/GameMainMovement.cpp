@@ -4,12 +4,15 @@
 #include "engine/collision/CollisionContainer.h"
 #include "engine/collision/CollisionQuery.h"
 #include "engine/math/Quaternion.h"
+#include "engine/renderer/Camera.h"
+#include "game/interface/InterfaceManager.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
 #include "gamedata/database/ObjectDataClass.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace {
@@ -453,4 +456,259 @@ bool CGameMain::SyncPlayerMovement(bool force, bool stop)
         }
     }
     return true;
+}
+
+// ---- the player's control, once a frame ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::int32_t kCounterRooted = 4;
+constexpr std::int32_t kCounterBlinded = 5;
+constexpr std::int32_t kCounterWander = 8;
+constexpr std::int32_t kCounterHeld = 9;
+constexpr std::int32_t kCounterStopped = 10;
+constexpr std::int32_t kCounterStrafeReversed = 13;
+constexpr float kImplementCameraFactor = 1.5f;
+constexpr float kImplementBarDelay = 10.0f;
+constexpr float kFreeCameraSpeed = 50.0f;
+constexpr float kKeyTurnSpeed = 1.5f;
+constexpr float kKeyMoveTime = 1000.0f;
+constexpr float kWanderSpeed = 40.0f;
+constexpr float kFollowMoveTime = 0.5f;
+
+std::int32_t Counter(const CRoleSprite& sprite, std::int32_t index)
+{
+    return sprite.GetCounter(static_cast<CRoleSprite::Counter>(index));
+}
+
+/// Forward and sideways key input of a frame: +e or -e each, the sideways one turned round while strafing is reversed.
+std::pair<float, float> KeyInput(std::uint8_t flags, float elapsed, bool strafeReversed)
+{
+    float forward = 0.0f;
+    if ((flags & (kMoveForward | kAutoRun)) != 0)
+        forward += elapsed;
+    if ((flags & kMoveBackward) != 0)
+        forward -= elapsed;
+    float side = 0.0f;
+    if ((flags & kStrafeRight) != 0)
+        side += elapsed;
+    if ((flags & kStrafeLeft) != 0)
+        side -= elapsed;
+    if (strafeReversed)
+        side = -side;
+    return {forward, side};
+}
+
+std::int32_t Sign(float value)
+{
+    return value > 0.0f ? 1 : value < 0.0f ? -1 : 0;
+}
+
+} // namespace
+
+void CGameMain::UpdatePlayerControl()
+{
+    if (GetPlayerSprite() == nullptr) {
+        if (CRoleSprite* found = FindSpriteByWorldGUID(GetPlayerWorldGUID())) {
+            // PENDING(CGameMain::SetPlayerSprite): SetPlayerSprite(found, its position, its facing) adopts it.
+            static_cast<void>(found);
+        }
+    }
+    CRoleSprite* player = GetPlayerSprite();
+    if (player == nullptr)
+        return;
+    CRoleSprite* root = player->GetRootMount();
+    const float elapsed = GetElapsed();
+    const bool mayMove = !IsMovementLocked();
+    std::array<std::int32_t, 16> counters{};
+    for (std::size_t index = 0; index < counters.size() && index < CRoleSprite::kCounterCount; ++index)
+        counters[index] = Counter(*player, static_cast<std::int32_t>(index));
+    InterfaceManager* manager = GetInterfaceManager();
+    const auto raise = [manager](std::string_view event) {
+        if (manager != nullptr)
+            manager->SendWorldEvent(event);
+    };
+
+    if (player->GetMountId() != 0) {
+        const bool follow = GetCameraFollowEnable();
+        TurnCameraBehind(root->GetFacing(), true);
+        SetCameraFollowEnable(follow);
+    }
+    // PENDING(CGameControl::GetBlockFill): while counter 5 (blinded) is on, the black overlay
+    // "interface\Common\Block-Fill" is shown and its alpha rises by 2 a second from 0; once it is off the alpha falls
+    // by 1 a second and the overlay is hidden at 0.
+    static_cast<void>(kCounterBlinded);
+
+    const bool strafeReversed = counters[kCounterStrafeReversed] != 0;
+    if (m_cameraControl.freeCamera) {
+        if (CSkCamera* camera = GetCamera())
+            MoveFreeCamera(*camera, elapsed, strafeReversed);
+    }
+
+    if (player->GetMountId() != 0) {
+        if (!m_movement.mounted) {
+            m_movement.mounted = true;
+            raise("ENTER_MOUNT");
+        }
+        if (player->GetOverrideEntity() != nullptr) {
+            // PENDING(NetCli_Move::SL_DetachObjRequest): player->GetId() and player->GetMountId() to the server.
+            StopAttack();
+        }
+    } else if (m_movement.mounted) {
+        m_movement.mounted = false;
+        raise("LEAVE_MOUNT");
+    }
+
+    UpdateImplementControl(*player);
+
+    const bool inWater = root->IsInWater();
+    if (inWater != (m_movement.battlegroundBytes[6] != 0)) {
+        m_movement.battlegroundBytes[6] = inWater ? 1 : 0;
+        const std::uint32_t stateWord = inWater ? 1u : 0u;
+        // PENDING(NetCli_RoleValue::SL_ClientState): packet 481 with stateWord to the local server.
+        static_cast<void>(stateWord);
+        DismountForAction();
+    }
+    CSkalDev::SetPlayerPosition(root->GetPosition());
+
+    if (HasPendingItemUse()) {
+        const std::int32_t action = player->GetActionState(CRoleSprite::kChannelMain);
+        if (action != 131 && action != 132 && action != 133 && !player->IsMounted())
+            CancelItemUse();
+    }
+    const CRoleSprite* target = player->GetTarget();
+    if (target == nullptr || target->IsDead()) {
+        ClearTargetedCast();
+        StopAttack();
+    } else if ((target->GetStateBitsF() & CRoleSprite::kStateHidden) != 0 &&
+               (target->GetStateBitsC() & CRoleSprite::kStatePartyMember) == 0) {
+        // PENDING(CGameMain::SetPlayerTarget): SetPlayerTarget(nullptr), a hidden target is let go.
+    }
+    // PENDING(CGameMain::SetFocus): each of the 12 focus sprites that is hidden and not a party member is cleared.
+
+    const bool held = counters[kCounterRooted] > 0 || counters[kCounterWander] > 0 || counters[kCounterHeld] > 0 ||
+                      counters[kCounterStopped] > 0;
+    if (!mayMove || held) {
+        ClearPathMove();
+        StopClickMove();
+    }
+    if (!player->IsModelLoaded())
+        return;
+
+    if (counters[kCounterWander] > 0 && counters[kCounterRooted] <= 0 && counters[kCounterHeld] <= 0 &&
+        counters[kCounterStopped] <= 0) {
+        float timer = m_movement.randomWalkTimer - elapsed;
+        if (timer < 0.0f) {
+            m_movement.randomWalkChoice = std::rand() % 12;
+            timer = static_cast<float>(std::rand() % 5) * 0.3f;
+            const std::int32_t choice = m_movement.randomWalkChoice;
+            if (choice <= 9 && choice != 4) {
+                const CSkVector3 direction{static_cast<float>(1 - choice % 3), 0.0f,
+                                           static_cast<float>(1 - choice / 3)};
+                root->SetFacing(direction.NormalizedOr(root->GetFacing()), true);
+            }
+        }
+        m_movement.randomWalkTimer = timer;
+        if (m_movement.randomWalkChoice == 4)
+            return;
+        root->SetMoveVector({0.0f, 0.0f, std::max(root->GetSpeedFactor(), kWanderSpeed)}, kKeyMoveTime);
+        return;
+    }
+    if (!mayMove)
+        return;
+
+    float speed = root->GetSpeedFactor();
+    if ((m_movement.movementFlags & kWalk) != 0)
+        speed /= 3.0f;
+    if (CRoleSprite* followed = m_movement.followedSprite) {
+        const CSkVector3 gap = followed->GetPosition() - root->GetPosition();
+        const bool there = std::abs(gap.x) < 0.1f && std::abs(gap.y) < 0.1f && std::abs(gap.z) < 0.1f;
+        if (!there && speed > 0.0f) {
+            const float seconds = gap.Magnitude() / speed;
+            if (seconds > 5.0f)
+                FollowUnit(nullptr);
+            else if (seconds > 1.0f) {
+                root->SetFacing(gap.NormalizedOr(root->GetFacing()), true);
+                root->SetMoveVector({0.0f, 0.0f, speed}, kFollowMoveTime);
+            }
+        }
+    } else if (m_clickMove.movingToPoint) {
+        UpdateClickMove();
+    } else {
+        const auto [forward, side] = KeyInput(m_movement.movementFlags, elapsed, strafeReversed);
+        if (forward != 0.0f || side != 0.0f)
+            root->SetMoveVector(root->ComputeMoveVector(Sign(forward), Sign(side)), kKeyMoveTime);
+    }
+    float yaw = 0.0f;
+    if ((m_movement.movementFlags & kTurnLeft) != 0)
+        yaw += kKeyTurnSpeed * elapsed;
+    if ((m_movement.movementFlags & kTurnRight) != 0)
+        yaw -= kKeyTurnSpeed * elapsed;
+    RotateCamera(yaw, 0.0f, true);
+}
+
+void CGameMain::MoveFreeCamera(CSkCamera& camera, float elapsed, bool strafeReversed)
+{
+    const auto [forward, side] = KeyInput(m_movement.movementFlags, elapsed, strafeReversed);
+    float up = 0.0f;
+    if ((m_movement.movementFlags & kTurnLeft) != 0)
+        up += kFreeCameraSpeed * elapsed;
+    if ((m_movement.movementFlags & kTurnRight) != 0)
+        up -= kFreeCameraSpeed * elapsed;
+    if (forward == 0.0f && side == 0.0f && up == 0.0f)
+        return;
+    CSkVector3 ahead = camera.GetTarget() - camera.GetPosition();
+    ahead.y = 0.0f;
+    CSkQuaternion turn;
+    turn.SetRotationArc(ahead, CSkVector3::UnitZ());
+    CSkVector3 step = turn.TransformVector({kFreeCameraSpeed * side, 0.0f, kFreeCameraSpeed * forward});
+    step.y = up;
+    camera.SetPosition(camera.GetPosition() + step);
+    camera.SetTarget(camera.GetTarget() + step);
+    if (m_movement.lockPartition) {
+        // PENDING(NetCli_Move::SL_CameraPosition): packet 75 with the camera's new position.
+    }
+}
+
+void CGameMain::UpdateImplementControl(CRoleSprite& player)
+{
+    InterfaceManager* manager = GetInterfaceManager();
+    CRoleSprite* vehicle = player.GetVehicle();
+    if (vehicle != nullptr) {
+        if (!m_movement.implementControlled) {
+            SetCameraDistance(GetCameraDistance() * kImplementCameraFactor);
+            m_movement.implementControlled = true;
+            m_movement.implementActionBarDelay = kImplementBarDelay;
+            if (const GameObjDbStructEx* record = GameData().GetObj(vehicle->GetObject()); IsNPC(record)) {
+                // PENDING(NpcBody::AimRange): the implement range and elevation become the record's two aiming
+                // integers.
+                static_cast<void>(record);
+            }
+            if (manager != nullptr)
+                manager->SendWorldEvent("IMPLEMENT_ACTIONBAR_SHOW");
+        }
+        if (m_movement.implementActionBarDelay > 0.0f) {
+            m_movement.implementActionBarDelay -= GetElapsed();
+            if (m_cameraControl.aimMode != 0) {
+                m_movement.implementActionBarDelay = 0.0f;
+            } else {
+                // PENDING(CActionFrame::GetImplementAction): the first of the ten entries whose spell has
+                // "EffectType" 16 and an image decides the line: "MagicShowType" 0 to 2 BeginAimLine(1, vehicle), 3 or
+                // 4 BeginAimLine(2, vehicle), any other none; once one is found the delay becomes 0.
+            }
+        }
+        return;
+    }
+    if (!m_movement.implementControlled)
+        return;
+    SetCameraDistance(GetCameraDistance() / kImplementCameraFactor);
+    m_movement.implementControlled = false;
+    m_movement.implementActionBarDelay = 0.0f;
+    SyncPlayerMovement(true, false);
+    m_cameraControl.aimMode = 0;
+    m_cameraControl.aimTarget = nullptr;
+    ReleaseTargetModels();
+    if (manager != nullptr)
+        manager->SendWorldEvent("IMPLEMENT_ACTIONBAR_HIDE");
+    HideAreaMarker();
 }

@@ -166,8 +166,7 @@ void CGameMain::UpdateWorldLoading(float elapsed)
             EnableCameraController(true);
             // PENDING(CSkGlobalEventManager::StopMusic): the music fades out over 2000 ms.
             LoadWorld(m_zone.worldFileName.c_str());
-            // PENDING(CGameMain::ResetCameraAt): the camera is placed at the arrival
-            // position.
+            ResetCameraAt(m_zone.arrivalPosition);
             m_zone.awaitingWorldLoad = false;
         }
         return;
@@ -346,7 +345,7 @@ void CGameMain::InWorldUpdate()
         m_inWorld.instanceConfirmPending = false;
     }
     UpdateNetworkQuality(now);
-    // PENDING(CGameMain::UpdatePlayerControl): the player's control in the world.
+    UpdatePlayerControl();
     UpdateZoneTracking();
 
     if (m_session.logoutRequested) {
@@ -366,12 +365,19 @@ void CGameMain::InWorldUpdate()
     }
     // PENDING(CGameMain::SetPlayerTarget): a target that is no longer targetable, selectable or shown is cleared.
     SetHighlightTarget(GetMouseOverSprite());
-    // PENDING(CGameMain::UpdateStealthVisibility): then UpdateProximityPickup, UpdateCursor, UpdatePathMove,
-    // SendPositionReport, SyncPlayerMovement (0, 0), SendActionState, FollowCamera, RefreshPvPFlags, SetPKMode (-1),
-    // UpdateBossBellTimers and ProcessSpriteLinks, in this order.
+    // PENDING(CGameMain::UpdateStealthVisibility): then UpdateProximityPickup, in this order.
+    // PENDING(CGameMain::UpdateCursor): the cursor follows what the mouse points at.
+    UpdatePathMove();
+    SendPositionReport();
+    SyncPlayerMovement(false, false);
+    SendActionState();
+    FollowCamera();
+    // PENDING(CGameMain::RefreshPvPFlags): then SetPKMode (-1), UpdateBossBellTimers and ProcessSpriteLinks, in this
+    // order.
     UpdateDeferredModels();
     SyncGameSettingsToServer(false);
-    // PENDING(CGameMain::UpdateAimLine): the aim line follows the implement.
+    if (m_cameraControl.aimMode != 0)
+        UpdateAimLine();
 }
 
 void CGameMain::UpdateZoneTracking()

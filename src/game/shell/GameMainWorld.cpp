@@ -85,7 +85,9 @@ void CGameMain::ArriveAtPosition(const CSkVector3& position)
     m_zone.arrivalPosition = position;
     m_zone.arrivalPending = true;
     m_zone.arrivalWait = kArrivalWait;
-    // PENDING(CGameMain::SetCursor): the cursor becomes kind 2; then StopClickMove and ClearPathMove.
+    SetCursor(2);
+    StopClickMove();
+    ClearPathMove();
 
     if (m_zone.worldSwitchPending) {
         m_zone.worldSwitchPending = false;
@@ -96,7 +98,7 @@ void CGameMain::ArriveAtPosition(const CSkVector3& position)
     CSkOptimalTerrain* terrain = GetTerrain();
     if (terrain == nullptr)
         return; // the arrival stays pending until a world is shown
-    // PENDING(CGameMain::ResetCameraAt): the camera is placed at the position first.
+    ResetCameraAt(position);
     StepTerrain(*terrain);
 
     const CRoleSprite* player = GetPlayerSprite();

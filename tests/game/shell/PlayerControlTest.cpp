@@ -1,6 +1,7 @@
 #include "GameMainFixture.h"
 
 #include "engine/renderer/Camera.h"
+#include "engine/scene/Entity.h"
 #include "game/sprites/RoleSprite.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,16 @@ class ControlGameMain : public TestGameMain {
 public:
     void InstallCamera() { m_camera.camera = SkNew<CSkCamera>(); }
     void MapWorldId(std::int32_t worldId, std::int32_t objectId) { m_sprites.byWorldId[worldId] = objectId; }
+};
+
+/// A role sprite with a bare entity of its own, so that it can be targeted.
+class EntitySprite : public CRoleSprite {
+public:
+    EntitySprite() : CRoleSprite(true)
+    {
+        m_entity = SkNew<CSkEntity>();
+        FinishPaperdollBuild(false);
+    }
 };
 
 class PlayerControlTest : public testing::Test {
@@ -484,6 +495,128 @@ TEST_F(PlayerControlTest, DisabledSegmentTestHitsNothing)
     CSkVector3 hit{1.0f, 2.0f, 3.0f};
     EXPECT_FALSE(game.TestSegmentCollision({0.0f, 0.0f, 0.0f}, {100.0f, 0.0f, 0.0f}, hit, false));
     EXPECT_EQ(hit, CSkVector3(1.0f, 2.0f, 3.0f));
+}
+
+// ---- target cycling ------------------------------------------------------------------------------------------------
+
+class TargetCyclingTest : public PlayerControlTest {
+protected:
+    TargetCyclingTest()
+    {
+        game.InstallCamera();
+        game.GetCamera()->SetTarget({0.0f, 0.0f, 0.0f});
+        game.GetCamera()->SetPosition({-100.0f, 0.0f, 0.0f});
+        game.SetCameraSelectTarget(false);
+    }
+    ~TargetCyclingTest() override
+    {
+        player.SetTarget(nullptr);
+        game.GetSpriteMap().clear();
+    }
+
+    EntitySprite& AddEnemy(std::int32_t id, const CSkVector3& position)
+    {
+        auto& sprite = *sprites.emplace_back(std::make_unique<EntitySprite>());
+        sprite.SetId(id);
+        sprite.SetPosition(position);
+        sprite.SetSelectable(true);
+        MakeHostile(sprite);
+        game.GetSpriteMap()[id] = &sprite;
+        return sprite;
+    }
+
+    std::vector<std::unique_ptr<EntitySprite>> sprites;
+};
+
+TEST_F(TargetCyclingTest, StepsThroughTheEnemiesByDistance)
+{
+    EXPECT_EQ(game.GetNextTarget(true, false), nullptr) << "no candidate: the current target, none";
+    EntitySprite& far = AddEnemy(3, {30.0f, 0.0f, 0.0f});
+    player.SetTarget(&far);
+    EXPECT_EQ(game.GetNextTarget(true, false), &far) << "the one candidate, already targeted";
+    EntitySprite& near = AddEnemy(1, {10.0f, 0.0f, 0.0f});
+    EntitySprite& middle = AddEnemy(2, {20.0f, 0.0f, 0.0f});
+    EXPECT_EQ(game.GetNextTarget(true, false), &near) << "forwards from the farthest wraps to the nearest";
+    EXPECT_EQ(game.GetNextTarget(true, true), &middle);
+    player.SetTarget(&near);
+    EXPECT_EQ(game.GetNextTarget(true, true), &far) << "backwards from the nearest wraps to the farthest";
+    player.SetTarget(nullptr);
+    EXPECT_EQ(game.GetNextTarget(true, false), &near);
+    EXPECT_EQ(game.GetNextTarget(false, false), nullptr) << "enemies are never friends";
+}
+
+TEST_F(TargetCyclingTest, OnlyAheadWithinReachAndHeight)
+{
+    AddEnemy(1, {-20.0f, 0.0f, 0.0f});   // behind
+    AddEnemy(2, {205.0f, 0.0f, 0.0f});   // beyond 200
+    AddEnemy(3, {150.0f, 100.0f, 0.0f}); // 180 away and 100 above: the limit is 90
+    EXPECT_EQ(game.GetNextTarget(true, false), nullptr);
+    EntitySprite& low = AddEnemy(4, {150.0f, -90.0f, 0.0f});
+    EXPECT_EQ(game.GetNextTarget(true, false), &low) << "far below is never too high";
+    game.GetSpriteMap().erase(4);
+    EntitySprite& close = AddEnemy(5, {std::sqrt(30.0f * 30.0f - 19.0f * 19.0f), 19.0f, 0.0f});
+    EXPECT_EQ(game.GetNextTarget(true, false), &close) << "30 away and 19 above is under the limit of 20";
+}
+
+// ---- the player's control once a frame -----------------------------------------------------------------------------
+
+TEST_F(PlayerControlTest, FollowingRunsTowardTheUnitInItsRange)
+{
+    auto leader = MakeSprite(60, {80.0f, 0.0f, 0.0f});
+    game.FollowUnit(leader.get());
+    game.UpdatePlayerControl();
+    EXPECT_EQ(player.GetMoveVector(), CSkVector3{}) << "80 units is under a second away";
+    leader->SetPosition({300.0f, 0.0f, 0.0f});
+    game.UpdatePlayerControl();
+    EXPECT_NE(player.GetMoveVector(), CSkVector3{}) << "3 seconds away: run toward it";
+    EXPECT_EQ(game.GetFollowTarget(), leader.get());
+    leader->SetPosition({600.0f, 0.0f, 0.0f});
+    game.UpdatePlayerControl();
+    EXPECT_EQ(game.GetFollowTarget(), nullptr) << "6 seconds away ends following";
+}
+
+TEST_F(PlayerControlTest, KeysMoveThePlayerAndTheFreeCameraTakesThemOver)
+{
+    game.SetMoveForward(true);
+    game.UpdatePlayerControl();
+    EXPECT_GT(player.GetMoveVector().Magnitude(), 0.0f);
+
+    game.InstallCamera();
+    CSkCamera& camera = *game.GetCamera();
+    camera.SetTarget({0.0f, 0.0f, 10.0f});
+    camera.SetPosition({0.0f, 0.0f, 0.0f});
+    game.SetFreeCamera(true);
+    game.SetElapsed(1.0f);
+    game.UpdatePlayerControl();
+    EXPECT_NEAR(camera.GetPosition().z, 50.0f, 1e-3f) << "50 units a second along the view";
+    EXPECT_NEAR(camera.GetTarget().z, 60.0f, 1e-3f);
+    game.SetFreeCamera(false);
+}
+
+TEST_F(PlayerControlTest, BoardingAnImplementWidensTheCameraOnce)
+{
+    game.SetCameraDistance(70.0f);
+    auto siege = MakeSprite(70, {});
+    player.SetVehicle(siege.get());
+    game.UpdatePlayerControl();
+    game.UpdatePlayerControl();
+    EXPECT_TRUE(game.IsImplementControlled());
+    EXPECT_FLOAT_EQ(game.GetCameraDistance(), 105.0f);
+    player.SetVehicle(nullptr);
+    game.UpdatePlayerControl();
+    game.UpdatePlayerControl();
+    EXPECT_FALSE(game.IsImplementControlled());
+    EXPECT_FLOAT_EQ(game.GetCameraDistance(), 70.0f);
+}
+
+TEST_F(PlayerControlTest, AnAimLineNeedsARangeAndItsModels)
+{
+    auto siege = MakeSprite(71, {});
+    game.SetAimLineState(2, 50);
+    game.SetImplementRange(0.0f);
+    game.BeginAimLine(1, siege.get());
+    EXPECT_EQ(game.GetAimMode(), 2) << "no range: nothing changes";
+    EXPECT_FALSE(game.UpdateAimLine()) << "no target models";
 }
 
 } // namespace
