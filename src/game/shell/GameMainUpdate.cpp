@@ -10,6 +10,7 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
 #include "game/sprites/CombatFxManager.h"
+#include "game/sprites/GlobalEventManager.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -164,7 +165,8 @@ void CGameMain::UpdateWorldLoading(float elapsed)
         m_zone.worldLoadDelay -= elapsed;
         if (m_zone.worldLoadDelay < kWorldLoadDue) {
             EnableCameraController(true);
-            // PENDING(CSkGlobalEventManager::StopMusic): the music fades out over 2000 ms.
+            if (CSkGlobalEventManager* events = GetGlobalEventManager())
+                events->StopMusic();
             LoadWorld(m_zone.worldFileName.c_str());
             ResetCameraAt(m_zone.arrivalPosition);
             m_zone.awaitingWorldLoad = false;
