@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr const char* kLoginToc = "interface\\LoginXML\\LoginXML.toc";
 constexpr const char* kLoginPrefix = "interface\\loginXml\\";
 constexpr const char* kWorldToc = "interface\\worldxml\\worldxml.toc";
 constexpr const char* kWorldPrefix = "interface\\worldxml\\";
@@ -49,16 +48,17 @@ void InterfaceManager::SetRootPath(const char* path)
     }
 }
 
-void InterfaceManager::ReadResourceFile(std::string_view tocName, std::string_view prefix)
+bool InterfaceManager::ReadResourceFile(std::string_view tocName, std::string_view prefix)
 {
     if (!m_rootPath.empty() && tocName.substr(0, m_rootPath.size()) == m_rootPath)
         tocName.remove_prefix(m_rootPath.size());
     ISkEngine_ResourceManager* resources = ISkEngine_ResourceManager::GetInstance();
     const std::unique_ptr<cFileObj> file = resources ? resources->LoadStream(tocName) : nullptr;
     if (!file)
-        return;
+        return false;
     const ByteView bytes = file->View();
     SplitTocLines(reinterpret_cast<const char*>(bytes.data()), bytes.size(), prefix);
+    return true;
 }
 
 void InterfaceManager::SplitTocLines(const char* buffer, std::size_t size, std::string_view prefix)
@@ -128,16 +128,17 @@ void InterfaceManager::FindAddOnTocs(std::string_view folder)
     FindAddOnTocsIn(*this, folder, 0);
 }
 
-void InterfaceManager::LoadLoginUi(float width, float height)
+bool InterfaceManager::LoadLoginUi(float width, float height)
 {
     CreateLoginUi(width, height);
     m_loginUi->CreateXmlLoader(m_rootPath);
-    ReadResourceFile(kLoginToc, kLoginPrefix);
+    const bool listed = ReadResourceFile(kLoginListFile, kLoginPrefix);
     for (const std::string& file : m_files)
         if (m_loginUi)
             m_loginUi->LoadFile(file);
     if (m_loginUi)
         m_loginUi->DestroyXmlLoader();
+    return listed;
 }
 
 bool InterfaceManager::LoadWorldUi()

@@ -95,13 +95,18 @@ public:
     /// Empties the root path for null; a path that is given gets a final '\'.
     void SetRootPath(const char* path);
     const std::string& GetRootPath() const { return m_rootPath; }
-    void LoadLoginUi(float width, float height);
+    /// The list of the login interface's files, below the root.
+    static constexpr std::string_view kLoginListFile = "interface\\LoginXML\\LoginXML.toc";
+    /// Makes the login interface and loads the files of its list. False when the list cannot be read: the login
+    /// interface then stays empty.
+    bool LoadLoginUi(float width, float height);
     /// Makes the world interface, reads its key bindings and lists its files and those of the add-ons.
     bool LoadWorldUi();
     /// Loads the next few listed files; the fraction that is loaded.
     float LoadNextFiles();
     bool IsLoadingFiles() const { return m_filesLoaded < m_files.size(); }
-    void ReadResourceFile(std::string_view tocName, std::string_view prefix);
+    /// False when the list cannot be read.
+    bool ReadResourceFile(std::string_view tocName, std::string_view prefix);
     void SplitTocLines(const char* buffer, std::size_t size, std::string_view prefix);
     void AddTocLine(std::string_view line, std::string_view prefix);
     /// Reads every ".toc" below the folder, on disk.

@@ -825,6 +825,8 @@ private:
     static constexpr std::uint8_t kLoginSwitchBits = 0x07; ///< the boot configuration's switches; the episode above
 
     // start-up
+    /// Tells the user what the installation lacks and ends the program.
+    void EndStartup(std::string_view what);
     void RunSoundConfiguration();
     void LoadSpecialWords();
     void ApplyLoginEpisode(std::string_view text);

@@ -8,15 +8,19 @@
 #include "game/packets/NetGlobal.h"
 #include "game/shell/UpdateArchive.h"
 #include "game/sprites/SpriteSystem.h"
+#include "gamedata/database/ObjectDataClass.h"
 #include "net/session/PasswordDigests.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/Paths.h"
 #include "platform/text/Ascii.h"
 #include "platform/text/Numbers.h"
 #include "platform/window/Keys.h"
+#include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
+#include "util/Format.h"
 #include "util/Ini.h"
 #include "util/IniFile.h"
+#include "util/TextLog.h"
 
 #include <lua.hpp>
 
@@ -112,6 +116,15 @@ std::string AbsoluteIniPath(std::string_view fileName)
 
 } // namespace
 
+void CGameMain::EndStartup(std::string_view what)
+{
+    // The installation lacks something that the game cannot run without: the user is told what, and the loop ends
+    // before a frame is drawn.
+    LogFilePrintf("%s", std::string(what).c_str());
+    platform::ShowMessageBox(what, "Corthwyne", platform::MessageBoxIcon::Error);
+    RequestQuit();
+}
+
 std::vector<std::string> SplitSpecialWords(std::string_view text)
 {
     if (text.starts_with("\xEF\xBB\xBF"))
@@ -155,7 +168,10 @@ void CGameMain::OnInitialized()
 {
     if (ISkEngine_ResourceManager* resources = ISkEngine_ResourceManager::GetInstance())
         for (const char* package : kPackages)
-            resources->LoadPackage(package, true);
+            if (!resources->LoadPackage(package, true)) {
+                EndStartup(FormatText("The package \"%s\" is missing or damaged.", package));
+                return;
+            }
 
     InterfaceManager* manager = GetInterfaceManager();
     if (manager != nullptr)
@@ -166,7 +182,11 @@ void CGameMain::OnInitialized()
     SpriteFilterHook = SpriteFilterByGameMain;
     if (manager != nullptr) {
         manager->SetMode(InterfaceManager::Mode::Login);
-        manager->LoadLoginUi(GetInterfaceWidth(), GetInterfaceHeight());
+        if (!manager->LoadLoginUi(GetInterfaceWidth(), GetInterfaceHeight())) {
+            EndStartup(FormatText("The interface list \"%s\" is missing.",
+                                  std::string(InterfaceManager::kLoginListFile).c_str()));
+            return;
+        }
     }
     LoadLoginScene();
     // PENDING(CLoginParent::ShowScreen): the login screen switcher shows "login".
@@ -215,8 +235,11 @@ void CGameMain::InitNetwork()
 {
     // Without its database the game cannot run. The user has been told why, and the loop ends before a frame is
     // drawn with nothing to look things up in.
-    if (!CNetGlobal::Init(GetResourcePath(""), m_locale.country, m_locale.dataLanguage))
+    if (!CNetGlobal::Init(GetResourcePath(""), m_locale.country, m_locale.dataLanguage)) {
+        // The log keeps what the message said, such as the name of the missing table.
+        LogFilePrintf("%s", ObjectDataClass::GetStartUpError().c_str());
         RequestQuit();
+    }
 }
 
 void CGameMain::ReleaseNetwork()

@@ -356,6 +356,7 @@ protected:
         double countedFrames = 0.0;
         double lastMeasurement = 0.0;
         float framesOfLastMeasurement = 0.0f;
+        bool firstFrameShown = false; ///< the log says when the first frame went to the screen
     };
 
     struct InputState {

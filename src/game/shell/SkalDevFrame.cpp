@@ -34,6 +34,7 @@
 #include "platform/window/Window.h"
 #include "ui/widgets/Input.h"
 #include "util/Format.h"
+#include "util/TextLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -371,6 +372,10 @@ bool CSkalDev::RunFrame()
             StageTimer stage(kPresent);
             if (!m_engine.swapChain || !m_engine.swapChain->Present())
                 ++m_frame.presentFailures;
+            else if (!m_frame.firstFrameShown) {
+                m_frame.firstFrameShown = true;
+                LogFilePrintf("The first frame has been shown.");
+            }
         }
     }
 
