@@ -1,0 +1,248 @@
+#include "sample/install/Installation.h"
+
+#include "engine/core/ObjectFactory.h"
+#include "platform/files/FileSystem.h"
+#include "platform/fonts/FontCatalog.h"
+#include "platform/gfx/Image.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "sample/package/MipChain.h"
+#include "sample/package/PackageWriter.h"
+#include "sample/sounds/Sounds.h"
+#include "sample/world/SampleObjects.h"
+#include "sample/world/SampleZone.h"
+#include "util/Format.h"
+
+#include <map>
+#include <stdexcept>
+
+#include <zip.h>
+#include <zlib.h>
+
+namespace sample::install {
+
+namespace {
+
+constexpr std::string_view kRegion = "enus";
+constexpr std::string_view kFontFile = "fonts/GAMEFONT.TTF";
+/// The table whose absence a test provokes: the database reads it first.
+constexpr std::string_view kOmittedTable = "data\\ImageObject.DB";
+constexpr std::string_view kOmittedPackage = "fdb/interface.fdb";
+constexpr std::string_view kLoginList = "interface/LoginXML/LoginXML.toc";
+constexpr std::string_view kLoginScene = "wdb/login/login.wdb";
+
+std::string Join(std::string_view root, std::string_view name)
+{
+    std::string path(root);
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    for (const char c : name)
+        path += c == '\\' ? '/' : c;
+    return path;
+}
+
+void Save(std::string_view root, std::string_view name, std::string_view text)
+{
+    const std::string path = Join(root, name);
+    const std::string folder = path.substr(0, path.rfind('/'));
+    if (!platform::CreateFolders(folder) || !platform::ReplaceFile(path, text))
+        throw std::runtime_error("cannot write " + path);
+}
+
+void SaveBytes(std::string_view root, std::string_view name, ByteView bytes)
+{
+    const std::string path = Join(root, name);
+    const std::string folder = path.substr(0, path.rfind('/'));
+    if (!platform::CreateFolders(folder) || !platform::ReplaceFile(path, bytes))
+        throw std::runtime_error("cannot write " + path);
+}
+
+/// The client's own ini: its resources lie in its folder, and it speaks English.
+constexpr std::string_view kClientIni = "[Path]\n"
+                                        "Resource=\n"
+                                        "[Locale]\n"
+                                        "Language=ENUS\n"
+                                        "[Zone]\n"
+                                        "Select=1\n";
+
+/// The settings file of a first run that asks for a window.
+std::string SettingsText()
+{
+    return FormatText("[display]\n"
+                      "windowed mode=1\n"
+                      "windowed width=%d\n"
+                      "windowed height=%d\n",
+                      kWindowWidth, kWindowHeight);
+}
+
+std::map<std::string, std::string> RegionFiles(int serverPort)
+{
+    std::map<std::string, std::string> files;
+    files["install.ini"] = FormatText("[BOOT]\nselect=%s\n", std::string(kRegion).c_str());
+    files["localization.ini"] = FormatText("[%s]\n"
+                                           "datalanguage=enus\n"
+                                           "country=ENUS\n"
+                                           "language=ENUS\n"
+                                           "langselect=ENUS:English\n"
+                                           "savefoldername=%s\n"
+                                           "windowname=Corthwyne\n",
+                                           std::string(kRegion).c_str(), std::string(kSaveFolderName).c_str());
+    files["serverlist_ENUS.ini"] =
+        FormatText("[Server1]\nIP=%s\nPort=%d\n", std::string(kServerAddress).c_str(), serverPort);
+    files["crash_ENUS.ini"] = "[CrashString]\n"
+                              "title=Corthwyne has stopped\n"
+                              "context=A report of what happened has been kept on this machine.\n"
+                              "ok=OK\n"
+                              "cancel=Cancel\n";
+    files["version.ini"] = "[BOOT]\nCurrent_Version=0.0.0.0\n";
+    return files;
+}
+
+/// The login interface: a backdrop over the whole screen with the game's name and the server's address.
+std::string LoginLayout()
+{
+    return R"(<Ui>
+  <Frame name="LoginBackdropFrame" setAllPoints="true">
+    <Layers>
+      <Layer level="BACKGROUND">
+        <Texture name="$parentBack" file="Interface\Login\Backdrop">
+          <Size><AbsDimension x="520" y="180"/></Size>
+          <Anchors><Anchor point="CENTER"/></Anchors>
+        </Texture>
+      </Layer>
+      <Layer level="ARTWORK">
+        <FontString name="$parentTitle" font="Fonts\GAMEFONT.TTF" text="Corthwyne">
+          <FontHeight><AbsValue val="40"/></FontHeight>
+          <Anchors><Anchor point="CENTER"><Offset><AbsDimension x="0" y="-30"/></Offset></Anchor></Anchors>
+          <Color r="1" g="0.85" b="0.3"/>
+        </FontString>
+        <FontString name="$parentHint" font="Fonts\GAMEFONT.TTF" text="Sample installation">
+          <FontHeight><AbsValue val="16"/></FontHeight>
+          <Anchors><Anchor point="CENTER"><Offset><AbsDimension x="0" y="30"/></Offset></Anchor></Anchors>
+          <Color r="0.85" g="0.9" b="1"/>
+        </FontString>
+      </Layer>
+    </Layers>
+  </Frame>
+</Ui>
+)";
+}
+
+sample::PackageWriter InterfacePackage()
+{
+    sample::PackageWriter package;
+    package.AddImage("interface\\login\\backdrop.dds", MakeMipChain(platform::gfx::Image(16, 16, kLoginBackdrop)));
+    return package;
+}
+
+/// The login scene: the sample zone, its ground's textures and its objects.
+void WriteLoginScene(std::string_view root)
+{
+    CSkObjectFactory::GetInstance().RegisterLinkedModules();
+    const SampleZone zone;
+    const SampleObjects objects(zone);
+    sample::PackageWriter textures;
+    for (const SampleTexture& texture : zone.MakeGroundTextures())
+        textures.AddImage(texture.name + ".dds", MakeMipChain(texture.picture, SkPixelKind::Dxt5));
+    for (const SampleTexture& texture : objects.MakeTextures("login"))
+        textures.AddImage(texture.name + ".dds", MakeMipChain(texture.picture));
+    textures.Save(Join(root, "fdb/texture.fdb"));
+    sample::PackageWriter models;
+    for (const SampleModel& model : objects.MakeModels())
+        models.AddObject(model.name, *model.entity);
+    models.Save(Join(root, "fdb/model.fdb"));
+    const std::string world = Join(root, kLoginScene);
+    platform::CreateFolders(world.substr(0, world.rfind('/')));
+    WriteSampleWorld(world, zone);
+}
+
+/// The packages that the program opens at start, besides the textures and models of the login scene. The sample has
+/// nothing for some of them; those hold a note, since the client refuses a package without entries.
+void WritePackages(std::string_view root, Omit omit)
+{
+    if (omit != Omit::Package)
+        InterfacePackage().Save(Join(root, kOmittedPackage));
+
+    // The region's words that the chat filter marks.
+    sample::PackageWriter other;
+    other.AddFile("Other\\ENUS\\specialwords.txt", "gm\nadmin\n");
+    other.Save(Join(root, "fdb/other.fdb"));
+
+    sample::PackageWriter sounds;
+    sounds.AddFile("sound\\footstep.wav", SoundFile(Footstep(), SoundFormat::Wav));
+    sounds.AddFile("sound\\wind.wav", SoundFile(Wind(), SoundFormat::Wav));
+    sounds.Save(Join(root, "fdb/sound.fdb"));
+    sample::PackageWriter music;
+    music.AddFile("music\\login.ogg", SoundFile(Melody(), SoundFormat::Ogg));
+    music.Save(Join(root, "fdb/music.fdb"));
+
+    std::vector<std::string> unused = {"cache", "motion"};
+    for (int set = 0; set <= 6; ++set)
+        unused.push_back(FormatText("texture%d", set));
+    for (const std::string& name : unused) {
+        sample::PackageWriter package;
+        package.AddFile(name + "\\readme.txt", "The sample installation has nothing of this kind.\n");
+        package.Save(Join(root, "fdb/" + name + ".fdb"));
+    }
+}
+
+} // namespace
+
+std::string FindSystemFont()
+{
+    for (const platform::FontFile& font : platform::FontCatalog::Get().Candidates("sans-serif", 400)) {
+        const std::string_view path = font.Path() ? font.Path() : "";
+        if (font.IsScalable() && font.Index() == 0 && path.ends_with(".ttf"))
+            return std::string(path);
+    }
+    return {};
+}
+
+void WriteRegionArchive(std::string_view root, int serverPort)
+{
+    const std::string path = Join(root, "update.inf");
+    platform::CreateFolders(std::string(root));
+    zipFile archive = zipOpen64(path.c_str(), 0);
+    if (archive == nullptr)
+        throw std::runtime_error("cannot write " + path);
+    bool written = true;
+    for (const auto& [name, text] : RegionFiles(serverPort)) {
+        const auto crc = crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
+        zip_fileinfo info{};
+        written = written &&
+                  zipOpenNewFileInZip3_64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                          Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                          nullptr, crc, 0) == ZIP_OK &&
+                  zipWriteInFileInZip(archive, text.data(), static_cast<unsigned>(text.size())) == ZIP_OK &&
+                  zipCloseFileInZip(archive) == ZIP_OK;
+    }
+    if (zipClose(archive, nullptr) != ZIP_OK || !written)
+        throw std::runtime_error("cannot write " + path);
+}
+
+void WriteInstallation(std::string_view root, int serverPort, Omit omit)
+{
+    Save(root, "SkalDev.ini", kClientIni);
+    Save(root, "client.config.ini", SettingsText());
+    WriteRegionArchive(root, serverPort);
+    platform::CreateFolders(Join(root, kUserFolder));
+
+    if (omit != Omit::Font) {
+        const std::string font = FindSystemFont();
+        const auto bytes = font.empty() ? std::nullopt : platform::ReadWholeFile(font);
+        if (!bytes)
+            throw std::runtime_error("the system has no TrueType font (fontconfig found none for sans-serif)");
+        SaveBytes(root, kFontFile, *bytes);
+    }
+
+    for (const auto& [name, bytes] : MakeSampleGameData().Build())
+        if (omit != Omit::Table || name != kOmittedTable)
+            SaveBytes(root, name, bytes);
+
+    if (omit != Omit::LoginList)
+        Save(root, kLoginList, "## Title: Login\nLogin.xml\n");
+    Save(root, "interface/LoginXML/Login.xml", LoginLayout());
+    WriteLoginScene(root);
+    WritePackages(root, omit);
+}
+
+} // namespace sample::install

@@ -1,0 +1,37 @@
+#pragma once
+
+// A complete installation of the client in a folder of its own: the client and region ini files, the settings file,
+// a font, the data tables, the packages, the login interface and the login scene's world. It runs windowed, in
+// English, and keeps the player's files in a user folder inside the installation.
+
+#include <string>
+#include <string_view>
+
+namespace sample::install {
+
+/// The user folder below the installation's root; the program finds it through XDG_DATA_HOME.
+inline constexpr std::string_view kUserFolder = "UserData";
+/// The name of the per-user folder that the region's localisation gives.
+inline constexpr std::string_view kSaveFolderName = "Corthwyne Sample";
+/// The login server's address. Its port is the scripted server's.
+inline constexpr std::string_view kServerAddress = "127.0.0.1";
+/// A colour of the login interface's backdrop, which a picture of the first frame shows.
+inline constexpr std::uint32_t kLoginBackdrop = 0xFF203858;
+/// The program's window.
+inline constexpr int kWindowWidth = 1024;
+inline constexpr int kWindowHeight = 768;
+
+/// What can be left out, so that a test can see what the program says without it.
+enum class Omit { Nothing, Font, Table, Package, LoginList };
+
+/// Writes the installation into `root`, making it when needed. Throws std::runtime_error when it cannot write, or
+/// when the system has no TrueType font.
+void WriteInstallation(std::string_view root, int serverPort = 0, Omit omit = Omit::Nothing);
+
+/// Writes the region's archive again with the login server on `serverPort`.
+void WriteRegionArchive(std::string_view root, int serverPort);
+
+/// The path of a sans-serif TrueType font of the system, or empty.
+std::string FindSystemFont();
+
+} // namespace sample::install
