@@ -173,6 +173,8 @@ TEST_F(ProgramRun, DrawsTheLoginInterfaceInARealWindow)
         platform::StartProcess("/usr/bin/Xvfb", {display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
     ASSERT_TRUE(server) << "the test needs Xvfb";
     setenv("DISPLAY", display.c_str(), 1);
+    // A checked build reports the leaks of the program's own code, not those of the display's system libraries.
+    setenv("LSAN_OPTIONS", "suppressions=" SYSTEM_LEAKS_FILE, 1);
     Install();
     platform::SleepMs(500);
     Start();
@@ -187,6 +189,7 @@ TEST_F(ProgramRun, DrawsTheLoginInterfaceInARealWindow)
     EXPECT_EQ(platform::WaitForProcess(*process, kLimitMs), 0) << Log();
     platform::EndProcess(*server);
     unsetenv("DISPLAY");
+    unsetenv("LSAN_OPTIONS");
 
     const auto dump = ReadScreenDump(folder.Read("screen.xwd"));
     ASSERT_TRUE(dump) << folder.Read("screen.xwd").size() << " bytes of screen dump";
