@@ -816,6 +816,10 @@ private:
         std::int32_t attackMark = 0;                ///< world id of the sprite attacked; 0 while auto-attack is off
         std::int32_t attackSpriteId = 0;            ///< its object id
         std::set<std::int32_t> cancelledMountBuffs; ///< mount buffs whose end was asked for
+        std::int32_t castSkillIndex = -1;           ///< of the pending spell in the role's skill list
+        std::int32_t queuedSpecialId = 0;
+        std::int32_t requestCount = 0; ///< cast requests within the hold time
+        double requestHoldUntil = 0.0;
         std::array<float, 4> tombMark{};
         std::array<std::int32_t, 4> tombMarkValues{};
     };
@@ -851,6 +855,9 @@ private:
     bool OnWindowClose();
     // camera
     CSkVector3& ProjectToArea(const CSkVector3& world, CSkVector3& out, float width, float height);
+    // seats
+    /// The sit place of the furniture nearest to where the mouse points on it, or to the player; null for none.
+    CSkEntity* ChooseFurnitureSeat(CSkEntity* furniture);
     // click-to-move
     /// Where the ray under the screen point first meets a walkable object or a collidable sprite.
     std::optional<CSkVector3> PickWalkablePoint(const CSkCamera& camera, std::int32_t screenX, std::int32_t screenY);
@@ -906,6 +913,8 @@ std::int32_t NextNetworkQuality(std::int32_t level, std::int32_t smoothedPing);
 /// How many deferred character models a budget run may load, with `loaded` characters loaded already.
 std::int32_t DeferredModelBudget(bool crowded, std::int32_t loaded);
 
+/// Whether an entity node is a place to sit: named for one and tilted by about 10 degrees at most.
+bool IsSeatNode(const CSkEntity& node);
 /// The image file of a cursor kind; empty for kind 0 and for kinds past the table.
 std::string_view CursorFileOf(std::uint32_t kind);
 /// The direction of a facing in degrees, as the movement packets carry it.

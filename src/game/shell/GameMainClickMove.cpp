@@ -190,7 +190,7 @@ void CGameMain::UpdateClickMove()
         if (m_clickMove.arriveDistance != 0.0f && distance < kArriveShare * m_clickMove.arriveDistance) {
             StopClickMove();
             SyncPlayerMovement(false, false);
-            // PENDING(CGameMain::CastSpellAt): the pending spell is cast on `target`.
+            CastSpellAt(target);
             return;
         }
         if (target->IsInInteractRange(distance)) {
@@ -213,7 +213,7 @@ void CGameMain::UpdateClickMove()
         const float distance = Distance(root->GetPosition(), m_clickMove.point);
         if (m_clickMove.arriveDistance != 0.0f && distance < kArriveShare * m_clickMove.arriveDistance) {
             StopClickMove();
-            // PENDING(CGameMain::CastSpellAt): the pending spell is cast without a target.
+            CastSpellAt(nullptr);
             return;
         }
         if (root->GetMoveTimeLeft() < kTravelLeftEnd) {

@@ -1,5 +1,6 @@
 #include "GameMainFixture.h"
 
+#include "engine/math/Quaternion.h"
 #include "engine/renderer/Camera.h"
 #include "engine/scene/Entity.h"
 #include "game/sprites/RoleSprite.h"
@@ -617,6 +618,65 @@ TEST_F(PlayerControlTest, AnAimLineNeedsARangeAndItsModels)
     game.BeginAimLine(1, siege.get());
     EXPECT_EQ(game.GetAimMode(), 2) << "no range: nothing changes";
     EXPECT_FALSE(game.UpdateAimLine()) << "no target models";
+}
+
+// ---- seats ---------------------------------------------------------------------------------------------------------
+
+/// A chair: a root with a sit place child, turned and placed as given.
+SkRef<CSkEntity> AddSeat(CSkEntity& chair, const char* name, const CSkVector3& position, float tiltDegrees)
+{
+    SkRef<CSkEntity> seat = SkNew<CSkEntity>();
+    seat->SetObjectName(name);
+    seat->SetLocalTransform(
+        1.0f, CSkQuaternion::FromAngleAxis(CSkVector3::UnitX(), tiltDegrees * std::numbers::pi_v<float> / 180.0f),
+        position);
+    chair.AddChild(*seat);
+    return seat;
+}
+
+TEST(FurnitureSeats, NamedAndUprightPlacesOnly)
+{
+    SkRef<CSkEntity> chair = SkNew<CSkEntity>();
+    const struct {
+        const char* name;
+        float tilt;
+        bool seat;
+    } cases[] = {{"p_sit_chair", 0.0f, true},
+                 {"p_sit_chai", 0.0f, false},
+                 {"p_sit_chair02", 9.0f, true},
+                 {"p_sit_chair03", 15.0f, false},
+                 {"p_stand", 0.0f, false}};
+    for (const auto& c : cases) {
+        SkRef<CSkEntity> node = AddSeat(*chair, c.name, {}, c.tilt);
+        EXPECT_EQ(IsSeatNode(*node), c.seat) << c.name << " tilted " << c.tilt;
+    }
+}
+
+TEST_F(PlayerControlTest, SittingNeedsASeatWithinTwentyUnits)
+{
+    SkRef<CSkEntity> chair = SkNew<CSkEntity>();
+    AddSeat(*chair, "p_sit_chair01", {21.0f, 0.0f, 0.0f}, 0.0f);
+    float distance = 0.0f;
+    EXPECT_TRUE(game.FindFurnitureSeat(chair.Get(), &distance));
+    EXPECT_NEAR(distance, 21.0f, 1e-4f);
+    EXPECT_FALSE(game.SitOnFurniture(chair.Get()));
+    EXPECT_EQ(player.GetPosition(), CSkVector3{});
+
+    AddSeat(*chair, "p_sit_chair02", {0.0f, 0.0f, 12.0f}, 0.0f);
+    EXPECT_TRUE(game.SitOnFurniture(chair.Get())) << "the nearer place, 12 away";
+    EXPECT_EQ(player.GetPosition(), CSkVector3(0.0f, 0.0f, 12.0f));
+    EXPECT_FALSE(game.FindFurnitureSeat(nullptr, &distance));
+}
+
+// ---- casting -------------------------------------------------------------------------------------------------------
+
+TEST_F(PlayerControlTest, CastsThatHaveNothingToCast)
+{
+    EXPECT_FALSE(game.CastSpellByName(nullptr, 100, nullptr));
+    EXPECT_FALSE(game.CastSpellByName("", 100, nullptr));
+    EXPECT_FALSE(game.CastSpellByName("No Such Skill", 100, nullptr)) << "reaches the cast with no id";
+    EXPECT_FALSE(game.CastSpell(-1, nullptr));
+    EXPECT_FALSE(game.CastSpellAt(&player)) << "no pending spell";
 }
 
 } // namespace
