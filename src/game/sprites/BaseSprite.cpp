@@ -103,6 +103,9 @@ IBaseSprite::~IBaseSprite()
             sprite->m_previousSupport = nullptr;
     }
     SpriteSystem_Unregister(this);
+    // An effect without a model is not let go by its owner, yet its entry must not outlive it.
+    for (IBaseSprite* sprite : SpriteSystem_GetSprites())
+        sprite->m_effects.erase(this);
     // An unregistered sprite still lets go of its family.
     if (!m_registered)
         DetachAll();

@@ -134,6 +134,24 @@ TEST_F(SpriteTest, DeletingASpriteThatOthersHoldLeavesNoPointerToIt)
     EXPECT_TRUE(IsValidSprite(child));
 }
 
+TEST_F(SpriteTest, AnEffectThatLostItsModelLeavesNoEntryWhenItGoes)
+{
+    IBaseSprite* owner = MakeDummy();
+    auto* effect = new CEffectSprite(true);
+    ASSERT_TRUE(effect->LoadModel(m_effect.c_str(), false, 1.0f));
+    ASSERT_TRUE(owner->RegisterEffect(effect, kPoint_HitPoint01));
+    // A model that cannot be found takes the old one away first.
+    EXPECT_FALSE(effect->LoadModel("model\\missing.ros", false, 1.0f));
+    ASSERT_EQ(effect->GetEntity(), nullptr);
+    EXPECT_FALSE(owner->UnregisterEffect(effect));
+    EXPECT_EQ(owner->GetRegisteredEffects().count(effect), 1u);
+
+    delete effect;
+
+    EXPECT_TRUE(owner->GetRegisteredEffects().empty());
+    owner->ReattachEffects(owner->GetEntity());
+}
+
 TEST_F(SpriteTest, AChildFollowsItsParentsPointAndFacing)
 {
     IBaseSprite* parent = MakeDummy({10.0f, 0.0f, 0.0f});
