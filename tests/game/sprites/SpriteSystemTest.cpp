@@ -1,5 +1,6 @@
 #include "SpriteFixture.h"
 
+#include "engine/core/Settings.h"
 #include "game/sprites/AttachPoints.h"
 #include "game/sprites/EffectSprite.h"
 
@@ -223,6 +224,63 @@ TEST_F(SpriteTest, ARiderMovesWithThePlatformItStandsOn)
     EXPECT_NEAR(rider->GetPosition().x, 11.0f, 1e-4f);
     EXPECT_NEAR(rider->GetPosition().z, -5.0f, 1e-4f);
     EXPECT_NEAR(rider->GetPosition().y, 30.0f, 1e-4f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SpriteTest, TheDetailLevelChoosesShadowsByKindAndHiddenSpritesShowOnRequest)
+{
+    IBaseSprite* player = MakeDummy();
+    player->SetObjectClass(kObjectClass_Player);
+    IBaseSprite* npc = MakeDummy();
+    npc->SetObjectClass(kObjectClass_Npc);
+    npc->SetShadowMode(kShadowMode_Blob);
+    IBaseSprite* other = MakeDummy();
+
+    struct Case {
+        float level;
+        std::int32_t player;
+        std::int32_t other;
+    };
+    for (const Case& c : {Case{1, kShadowMode_Blob, kShadowMode_None}, Case{2, kShadowMode_Projected, kShadowMode_None},
+                          Case{3, kShadowMode_Projected, kShadowMode_None}, Case{0, kShadowMode_None, kShadowMode_None},
+                          Case{7, kShadowMode_None, kShadowMode_None}}) {
+        other->SetShadowMode(kShadowMode_Projected);
+        SkEngine_GetSettings()->SetSetting("shadow:detail level", c.level);
+        Pass(0.02f);
+        EXPECT_EQ(player->GetShadowMode(), c.player) << "level " << c.level;
+        EXPECT_EQ(other->GetShadowMode(), c.other) << "level " << c.level;
+        // An NPC without an object record is left as it is.
+        EXPECT_EQ(npc->GetShadowMode(), kShadowMode_Blob) << "level " << c.level;
+    }
+
+    other->Hide();
+    EXPECT_FALSE(other->IsRenderable());
+    SkEngine_GetSettings()->SetSetting("gm:show hidden", 1.0f);
+    Pass(0.02f);
+    EXPECT_TRUE(other->IsRenderable());
+    SkEngine_GetSettings()->SetSetting("gm:show hidden", 0.0f);
+    Pass(0.02f);
+    EXPECT_FALSE(other->IsRenderable());
+}
+
+TEST_F(SpriteTest, TheGroundProbeReachesFiveBelowThePointAtRangeTen)
+{
+    // The segment runs from 5 above the point down by the range.
+    IBaseSprite* ground = MakeDummy();
+    ground->SetCollidable(true);
+    Pass(0.02f);
+    struct Case {
+        float above;
+        bool hits;
+    };
+    for (const Case& c : {Case{-3.0f, true}, Case{4.0f, true}, Case{6.0f, false}}) {
+        float height = -100.0f;
+        EXPECT_EQ(ProbeGroundHeight({0.0f, 30.0f + c.above, 0.0f}, height, 10.0f), c.hits) << c.above;
+        EXPECT_NEAR(height, c.hits ? 30.0f : -100.0f, 0.01f) << c.above;
+    }
 }
 
 } // namespace
