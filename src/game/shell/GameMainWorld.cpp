@@ -119,8 +119,8 @@ void CGameMain::ArriveAtPosition(const CSkVector3& position)
 
 void CGameMain::LoadLoginScene()
 {
-    // PENDING(CAccountLogin::PrepareCameraPoints): the login window prepares the scene's camera points for the current
-    // login episode.
+    // PENDING(CAccountLogin::ChooseLoginScene): the login window chooses the scene for the current login episode,
+    // prepares its camera points and hands its world file to SetLoginSceneFile; until then no world is loaded here.
     LoadWorld(GetLoginSceneFile().c_str());
     EnableCameraController(false);
     SetMinimumViewDistance(kLoginSceneViewDistance);
