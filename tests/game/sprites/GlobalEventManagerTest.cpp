@@ -2,10 +2,12 @@
 #include "engine/core/Settings.h"
 #include "engine/math/AABB.h"
 #include "engine/math/OBB.h"
+#include "engine/scene/Entity.h"
 #include "engine/sound/Audio.h"
 #include "engine/sound/Symphony.h"
 #include "engine/world/objects/Trigger.h"
 #include "engine/world/zones/ZoneSettings.h"
+#include "game/sprites/BaseSprite.h"
 #include "game/sprites/SpriteSystem.h"
 #include "sample/sounds/Sounds.h"
 #include "support/engine/RunningEngine.h"
@@ -96,6 +98,60 @@ TEST_F(EventManagerTest, MusicStartsOnceAndThenByItsChance)
     events->PlayMusic("two.wav", 2.0f, true);
     EXPECT_TRUE(events->IsMusicPlaying());
     EXPECT_EQ(events->GetMusicName(), "two.wav");
+}
+
+TEST_F(EventManagerTest, ZoneMusicWaitsForTheAmbientMusicSwitch)
+{
+    const auto zone = SkNew<CSkWorld_ZoneSettings>();
+    zone->music = "one.wav";
+    events->SetZoneSettings(zone.Get());
+    events->SetAmbientMusicEnabled(false);
+    After(1.5f);
+    EXPECT_FALSE(events->IsMusicPlaying());
+
+    events->SetAmbientMusicEnabled(true);
+    events->Update(0.02f);
+    EXPECT_TRUE(events->IsMusicPlaying());
+    EXPECT_EQ(events->GetMusicName(), "one.wav");
+
+    // The server's command to stop stops it, and with the switch off it does not come back.
+    events->StopMusic();
+    events->SetAmbientMusicEnabled(false);
+    EXPECT_NEAR(After(3.0f), 0.0f, 0.01f);
+    EXPECT_FALSE(events->IsMusicPlaying());
+}
+
+TEST_F(EventManagerTest, ASpritesLoopingMotionSoundEndsWithItsModelOrOnRequest)
+{
+    IBaseSprite sprite(true);
+    sprite.Show();
+    const auto entity = SkNew<CSkEntity>();
+    entity->SetTranslation(symphony->GetListenerPosition());
+    events->RegisterSpriteEntity(entity.Get(), &sprite);
+    const auto motionEvent = [&](std::int32_t kind) {
+        SkTriggerEventArgs args;
+        args.entity = entity.Get();
+        args.eventId = kind;
+        args.parameter1 = 1;
+        args.text = "one.wav";
+        entity->GetTriggerEvent().Trigger(args);
+    };
+
+    sprite.Hide();
+    motionEvent(CSkGlobalEventManager::kEvent_Sound3D);
+    EXPECT_NEAR(After(0.4f), 0.0f, 0.01f);
+
+    sprite.Show();
+    motionEvent(CSkGlobalEventManager::kEvent_Sound3D);
+    EXPECT_GT(After(0.4f), 0.3f);
+    motionEvent(CSkGlobalEventManager::kEvent_StopSounds);
+    EXPECT_NEAR(After(0.4f), 0.0f, 0.01f);
+
+    // A looping sound of a model that goes fades out with it.
+    motionEvent(CSkGlobalEventManager::kEvent_Sound2D);
+    EXPECT_GT(After(0.4f), 0.3f);
+    entity->GetDisposeEvent().Trigger();
+    EXPECT_NEAR(After(0.4f), 0.0f, 0.01f);
 }
 
 TEST_F(EventManagerTest, AmbienceFollowsTheZoneAndTheTimeOfDay)
