@@ -97,7 +97,8 @@ CSkEntity_DecalShadow::CSkEntity_DecalShadow()
     if (ISkEngine* engine = ISkEngine::GetInstance()) {
         m_view = engine->CreateTextureView();
         if (m_view) {
-            m_view->SetSurfaceFormat(SkSurfaceFormat::A8R8G8B8);
+            // A page of the atlas holds only views of its own format, and the game makes its pages in 16 bits.
+            m_view->SetSurfaceFormat(SkSurfaceFormat::X1R5G5B5);
             m_view->SetSize(kSilhouetteSize, kSilhouetteSize);
         }
     }

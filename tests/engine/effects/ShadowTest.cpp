@@ -141,7 +141,8 @@ TEST_F(ShadowTest, ProjectsTheSilhouetteFromTheLight)
     Frame();
     EXPECT_FALSE(m_shadow->IsDrawable()) << "without room in an atlas";
 
-    ASSERT_TRUE(ISkEngine_ResourceManager::GetInstance()->CreateTextureAtlas(512, 256, SkSurfaceFormat::A8R8G8B8));
+    // The pages that the game makes at start-up, in 16 bits.
+    ASSERT_TRUE(ISkEngine_ResourceManager::GetInstance()->CreateTextureAtlas(512, 256, SkSurfaceFormat::X1R5G5B5));
     const Picture picture = Frame();
     picture.Save();
     ASSERT_TRUE(m_shadow->IsDrawable());

@@ -1,6 +1,7 @@
 #include "RoleSpriteWorld.h"
 
 #include "engine/files/DataStoreDisk.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/world/SampleInstallation.h"
 #include "engine/world/terrain/OptimalTerrain.h"
 #include "engine/world/terrain/StoreDataSource.h"
@@ -104,6 +105,9 @@ TEST(RoleSpritePicture, VillagersStandOnTheSampleMeadow)
         return terrain->GetLoadingProgress() >= 1.0f;
     }));
     SpriteSystem_SetTerrain(terrain.Get());
+    // The atlas pages that the game makes at start-up, where the projected shadows are drawn.
+    for (int page = 0; page < 4; ++page)
+        ASSERT_TRUE(ISkEngine_ResourceManager::GetInstance()->CreateTextureAtlas(512, 256, SkSurfaceFormat::X1R5G5B5));
 
     CRoleSprite* guard = MakeVillager(sample::id::kVillager, "Guard", ground(-12));
     guard->SetEquipmentModel(CRoleSprite::kMainHand, sample::id::kShortSword, 0, true);
@@ -132,6 +136,33 @@ TEST(RoleSpritePicture, VillagersStandOnTheSampleMeadow)
     EXPECT_GT(meadow.Green(), meadow.Blue());
     EXPECT_GT(body.Blue(), body.Green()); // the blue tunic
     EXPECT_EQ(raider->GetNameColor(), 0xFFED1C24u);
+
+    // The light falls to -x and -z: the raider's shadow lies on the ground towards the camera and to the left.
+    const CSkVector3 feet = raider->GetPosition();
+    const auto onGround = [&](float dx, float dz) {
+        return CSkVector3{feet.x + dx, zone.GroundHeight(feet.x + dx, feet.z + dz), feet.z + dz};
+    };
+    raider->SetShadowMode(1);
+    SpriteSystem_UpdateAll(0.0f);
+    scene.Render(draw);
+    const Picture blob = scene.Render(draw);
+    raider->SetShadowMode(0);
+    SpriteSystem_UpdateAll(0.0f);
+    scene.Render(draw);
+    const Picture none = scene.Render(draw);
+    const auto brightness = [&](const Picture& frame, const CSkVector3& point) {
+        const Pixel pixel = scene.PixelAt(frame, point);
+        return pixel.Red() + pixel.Green() + pixel.Blue();
+    };
+    const CSkVector3 shaded = onGround(-4, -4);
+    const CSkVector3 underFeet = onGround(0, -2);
+    const CSkVector3 beside = onGround(4, -4);
+    EXPECT_LT(brightness(picture, shaded) * 10, brightness(none, shaded) * 8) << "the projected shadow";
+    EXPECT_LT(brightness(picture, shaded) * 10, brightness(picture, beside) * 8);
+    EXPECT_LT(brightness(blob, underFeet) * 10, brightness(none, underFeet) * 8) << "the blob";
+    EXPECT_EQ(brightness(blob, shaded), brightness(none, shaded)) << "the blob lies under the feet only";
+    for (const Picture* frame : {&picture, &blob})
+        EXPECT_NEAR(brightness(*frame, beside), brightness(none, beside), 6) << "the ground beside takes no shadow";
     SpriteSystem_SetTerrain(nullptr);
 }
 
