@@ -4,6 +4,7 @@
 #include "engine/controllers/EventTriggerController.h"
 #include "engine/math/MersenneTwister.h"
 #include "engine/scene/Entity.h"
+#include "game/packets/NetGlobal.h"
 #include "game/shell/GameMain.h"
 #include "game/shell/SkalDev.h"
 #include "game/sprites/AttachPoints.h"
@@ -14,6 +15,7 @@
 #include "game/sprites/ParabolaEffectSprite.h"
 #include "game/sprites/RoleSprite.h"
 #include "gamedata/database/ObjectDataClass.h"
+#include "gamedata/role/RoleDataEx.h"
 #include "util/Format.h"
 
 #include <algorithm>
@@ -37,6 +39,7 @@ constexpr std::int32_t kNoCriticalFlash = 0x40000000;
 constexpr std::int32_t kNoCombatText = 0x80000;
 constexpr std::int32_t kNoCriticalText = 0x10000000;
 constexpr std::int32_t kDelayTrigger = 33;
+constexpr int kThrownItemSlot = 9;
 /// The action state of a unit that takes no more hits.
 constexpr std::int32_t kActionStateGone = 13;
 constexpr std::int32_t kActionHurt = 18;
@@ -119,6 +122,15 @@ Effect* MakeEffect(std::string_view model, float scale, Life life = Life::Own)
     if (life == Life::Timed)
         effect->SetDeleteTime(kTimedEffectLife);
     return effect;
+}
+
+/// The model of what the player throws: the item in the player's ammunition slot, or nothing.
+std::string ThrownItemModel()
+{
+    const ItemFieldStruct* item = CNetGlobal::GetPlayerRole().GetEqItem(kThrownItemSlot);
+    const GameObjDbStructEx* object = item && item->ObjID != 0 ? GameData().GetObj(item->ObjID) : nullptr;
+    const GameObjDbStructEx* image = object ? GameData().GetObj(object->ImageID) : nullptr;
+    return image ? std::string(image->Image.ActWorld.View()) : std::string();
 }
 
 bool IsGone(const CRoleSprite* unit)
@@ -440,10 +452,7 @@ CEffectSprite* CombatFxManager::LaunchProjectile(CombatFxEntry& entry, std::int3
     if (model.IsThrowType) {
         // The model names its thrown item with "%s"; the name comes from the data, so it goes through the checked
         // formatter.
-        std::string itemModel;
-        // PENDING(RoleDataEx::EQ): the model text of the local player's item in equipment position 9 fills the
-        // pattern.
-        name = FormatText(name, itemModel);
+        name = FormatText(name, ThrownItemModel());
     }
     const bool arcs = model.MagicShowType == kShowArc || model.MagicShowType == kShowArcToEach;
     CLineEffectSprite* projectile = arcs ? MakeEffect<CParabolaEffectSprite>(name, records.Scale(kFlyScale))

@@ -1,9 +1,11 @@
 #include "SpriteFixture.h"
 
+#include "game/packets/NetGlobal.h"
 #include "game/sprites/CombatFxManager.h"
 #include "game/sprites/CombatTextEntry.h"
 #include "game/sprites/EffectSprite.h"
 #include "game/sprites/RoleSprite.h"
+#include "gamedata/role/RoleDataEx.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "support/gamedata/GameDataFolder.h"
 
@@ -27,9 +29,13 @@ protected:
         fx.SetCombatTextSink([](const CombatTextEntry& entry) { texts.push_back(entry); });
     }
 
-    void Install(const std::string& flyModel, bool thrown = false, std::int32_t showType = 0)
+    /// A sword's model can be given for a thrown spell to take.
+    void Install(const std::string& flyModel, bool thrown = false, std::int32_t showType = 0,
+                 const std::string& swordModel = {})
     {
         sample::GameDataSet data = sample::MakeSampleGameData();
+        if (!swordModel.empty())
+            data.Object(sample::ImageIdOf(sample::id::kShortSword)).Image.ActWorld.Assign(swordModel);
         GameObjDbStructEx& image = data.Object(sample::ImageIdOf(sample::id::kFireball));
         image.ImageID = 0;
         image.Image.FlyACT.Assign(flyModel);
@@ -144,6 +150,22 @@ TEST_F(CombatFxTest, AThrownModelsPatternFromTheDataIsFilledSafely)
     Install(pattern, true);
     Cast();
     EXPECT_TRUE(fx.PlaySpellEffects(kSerial, 0));
+    fx.ReleaseEntry(kSerial);
+
+    // The pattern takes the model of what the player has in the ammunition slot.
+    Install("%s", true);
+    Cast();
+    EXPECT_FALSE(fx.PlaySpellEffects(kSerial, 0));
+    fx.ReleaseEntry(kSerial);
+    Install("%s", true, 0, m_effect);
+    ItemFieldStruct* slot = CNetGlobal::GetPlayerRole().GetEqItem(9);
+    ASSERT_NE(slot, nullptr);
+    const ItemFieldStruct before = *slot;
+    slot->ObjID = sample::id::kShortSword;
+    slot->Count = 1;
+    Cast();
+    EXPECT_TRUE(fx.PlaySpellEffects(kSerial, 0));
+    *slot = before;
 }
 
 TEST_F(CombatFxTest, AChainBeamLeapsFromTargetToTargetOneAfterAnother)
