@@ -168,6 +168,10 @@ public:
     std::int64_t GetServerTime() const;
     std::int64_t GetServerTimeZone() const { return m_clock.serverTimeZone; }
     std::int32_t GetPendingActionKind() const { return m_cursorActions.pendingActionKind; }
+    /// The spell or item that the cursor action waits with; 0 when none.
+    std::int32_t GetPendingActionId() const { return m_cursorActions.pendingActionId; }
+    /// The spell of the last cast request; 0 after ResetCastTarget.
+    std::int32_t GetLastRequestedSpell() const { return m_combat.castSpellId; }
     void ResetCastState() { m_combat.castingState = 0; }
     void ResetCastEndTime() { m_combat.castEndTime = 0.0; }
     void ResetCastFlag() { m_combat.casting = false; }

@@ -3,12 +3,17 @@
 #include "engine/math/Quaternion.h"
 #include "engine/renderer/Camera.h"
 #include "engine/scene/Entity.h"
+#include "game/packets/NetGlobal.h"
 #include "game/sprites/RoleSprite.h"
+#include "gamedata/role/RoleBlocks.h"
+#include "gamedata/role/RoleDataEx.h"
+#include "support/gamedata/GameDataFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <numbers>
 
@@ -677,6 +682,95 @@ TEST_F(PlayerControlTest, CastsThatHaveNothingToCast)
     EXPECT_FALSE(game.CastSpellByName("No Such Skill", 100, nullptr)) << "reaches the cast with no id";
     EXPECT_FALSE(game.CastSpell(-1, nullptr));
     EXPECT_FALSE(game.CastSpellAt(&player)) << "no pending spell";
+}
+
+constexpr std::int32_t kSelfSpell = 490101;
+constexpr std::int32_t kPassiveSpell = 490102;
+constexpr std::int32_t kHostileSpell = 490103;
+constexpr std::int32_t kUnlearnedSpell = 490104;
+
+/// Four skills, three of them learned: one on oneself, a passive one, and one for enemies only.
+class CastingTest : public PlayerControlTest {
+protected:
+    static sample::GameDataSet Data()
+    {
+        sample::GameDataSet data = sample::MakeSampleGameData();
+        data.Add(ObjectKind::MagicCollect, kSelfSpell, "Calm").MagicCollect.TargetType = 0;
+        data.Add(ObjectKind::MagicCollect, kPassiveSpell, "Toughness").MagicCollect.EffectType = 2;
+        MagicCollectBody& strike = data.Add(ObjectKind::MagicCollect, kHostileSpell, "Strike").MagicCollect;
+        strike.TargetType = 6;
+        strike.AttackDistance = 100;
+        data.Add(ObjectKind::MagicCollect, kUnlearnedSpell, "Secret").MagicCollect.TargetType = 0;
+        return data;
+    }
+
+    CastingTest()
+    {
+        auto& list = CNetGlobal::GetPlayerRole().Scratch().SkillList;
+        list[0] = kSelfSpell;
+        list[1] = kPassiveSpell;
+        list[2] = kHostileSpell;
+        game.SetMouseMoveEnable(false);
+        game.SetClock(10.0);
+    }
+    ~CastingTest() override { CNetGlobal::GetPlayerRole().Scratch() = {}; }
+
+    GameDataFolder m_folder{Data()};
+};
+
+TEST_F(CastingTest, ChecksBeforeTheCast)
+{
+    EXPECT_FALSE(game.CastSpell(kPassiveSpell, nullptr));
+    EXPECT_FALSE(game.CastSpell(kUnlearnedSpell, nullptr));
+    EXPECT_TRUE(game.CastSpellByName("Calm", 100, nullptr));
+    EXPECT_EQ(game.GetLastRequestedSpell(), kSelfSpell) << "cast on the player at once";
+
+    game.ResetCastTarget();
+    auto friendSprite = MakeSprite(80, {10.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(game.CastSpell(kHostileSpell, friendSprite.get()));
+    EXPECT_EQ(game.GetLastRequestedSpell(), 0) << "a hostile spell on a friend is refused at the target check";
+    auto enemy = MakeSprite(81, {10.0f, 0.0f, 0.0f});
+    MakeHostile(*enemy);
+    EXPECT_TRUE(game.CastSpell(kHostileSpell, enemy.get()));
+    EXPECT_EQ(game.GetLastRequestedSpell(), kHostileSpell);
+
+    EXPECT_TRUE(game.CastSpell(kHostileSpell, nullptr));
+    EXPECT_EQ(game.GetPendingActionKind(), 2) << "without a target one is awaited";
+    EXPECT_EQ(game.GetPendingActionId(), kHostileSpell);
+}
+
+TEST_F(CastingTest, RequestsAreHeldAfterABurst)
+{
+    for (int request = 1; request <= 7; ++request) {
+        game.ResetCastTarget();
+        game.CastSpell(kSelfSpell, nullptr);
+        EXPECT_EQ(game.GetLastRequestedSpell() != 0, request <= 5) << "request " << request;
+    }
+    game.SetClock(11.5);
+    game.CastSpell(kSelfSpell, nullptr);
+    EXPECT_EQ(game.GetLastRequestedSpell(), kSelfSpell) << "once the hold time has passed";
+}
+
+TEST_F(CastingTest, TheRankAskedForOrTheHighest)
+{
+    // Two listed skills of one name, ranks 3 and 5: the rank is the first value of the skill's record body.
+    sample::GameDataSet data = Data();
+    for (const auto& [id, rank] : {std::pair{490201, 3}, std::pair{490202, 5}}) {
+        MagicCollectBody& bolt = data.Add(ObjectKind::MagicCollect, id, "Bolt").MagicCollect;
+        std::memcpy(&bolt, &rank, sizeof rank);
+        bolt.TargetType = 0;
+    }
+    ASSERT_TRUE(m_folder.Install(data));
+    auto& list = CNetGlobal::GetPlayerRole().Scratch().SkillList;
+    list[3] = 490201;
+    list[4] = 490202;
+
+    EXPECT_TRUE(game.CastSpellByName("Bolt", 100, nullptr));
+    EXPECT_EQ(game.GetLastRequestedSpell(), 490202);
+    game.SetClock(20.0);
+    EXPECT_TRUE(game.CastSpellByName("Bolt", 3, nullptr));
+    EXPECT_EQ(game.GetLastRequestedSpell(), 490201);
+    EXPECT_FALSE(game.CastSpellByName("Toughness", 100, nullptr)) << "a passive skill is not cast";
 }
 
 } // namespace
