@@ -174,6 +174,52 @@ TEST_F(Doodads, TakeTheirCellOfTheAtlasAndSway)
     EXPECT_FLOAT_EQ(cluster->GetBatchConstants(0)[2], cluster->GetPhase());
 }
 
+TEST_F(Doodads, DrawTheSameBatchesWhenTheirListsComeBack)
+{
+    using Round = std::vector<std::pair<std::int32_t, std::vector<SkDoodadInstance>>>;
+    const auto moved = [](std::vector<SkDoodadInstance> row, float z) {
+        for (SkDoodadInstance& instance : row)
+            instance.translation.z += z * instance.translation.x;
+        return row;
+    };
+    auto bent = Row(30);
+    bent[12].translation.y = 40.0f;
+    // A cluster kept from round to round must draw what a new one given the same lists draws.
+    const std::vector<Round> rounds = {
+        {{1, Row(150)}, {2, Row(30)}},
+        {{3, moved(Row(40), 2)}, {1, Row(150)}, {2, Row(30)}},
+        {{2, bent}, {1, Row(150)}},
+        {},
+        {{1, Row(150)}, {3, moved(Row(40), 2)}, {3, moved(Row(40), -1)}},
+        {{1, Row(10)}, {2, Row(30)}, {4, Row(150)}},
+    };
+    const auto doodad = Template();
+    auto kept = SkNew<CSkDoodad_Cluster>();
+    kept->SetTemplate(*doodad);
+    for (std::size_t round = 0; round < rounds.size(); ++round) {
+        SCOPED_TRACE(round);
+        kept->ClearInstances();
+        kept->ClearInstances();
+        auto fresh = SkNew<CSkDoodad_Cluster>();
+        fresh->SetTemplate(*doodad);
+        for (const auto& [key, instances] : rounds[round]) {
+            kept->AddInstances(key, instances);
+            fresh->AddInstances(key, instances);
+        }
+        kept->Update(0);
+        fresh->Update(0);
+        ASSERT_EQ(kept->GetBatchCount(), fresh->GetBatchCount());
+        for (std::size_t batch = 0; batch < fresh->GetBatchCount(); ++batch) {
+            const CSkSphere& want = fresh->GetBatchMesh(batch).GetBounds();
+            const CSkSphere& got = kept->GetBatchMesh(batch).GetBounds();
+            EXPECT_EQ(got.center, want.center) << "batch " << batch;
+            EXPECT_EQ(got.radius, want.radius) << "batch " << batch;
+            EXPECT_EQ(kept->GetBatchMesh(batch).GetBatch(0)->count, fresh->GetBatchMesh(batch).GetBatch(0)->count);
+            EXPECT_TRUE(std::ranges::equal(kept->GetBatchConstants(batch), fresh->GetBatchConstants(batch)));
+        }
+    }
+}
+
 TEST_F(Doodads, AreManagedByRegion)
 {
     TempFolder folder;

@@ -14,6 +14,7 @@
 #include "engine/world/doodads/DoodadTemplate.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numbers>
 
 namespace {
@@ -81,6 +82,9 @@ void CSkDoodad_Cluster::SetTemplate(CSkDoodad_Template& doodad)
         doodad.LoadMesh();
     if (doodad.GetMesh() && doodad.GetMaterial())
         BuildInstancedMesh(*doodad.GetMesh(), *doodad.GetMaterial());
+    // Another count of copies splits the lists differently.
+    for (InstanceList& list : m_lists)
+        list.bounds.clear();
     m_dirty = true;
 }
 
@@ -147,16 +151,56 @@ void CSkDoodad_Cluster::BuildInstancedMesh(ISkMesh& source, ISkMaterial& materia
 
 void CSkDoodad_Cluster::AddInstances(std::int32_t key, std::span<const SkDoodadInstance> instances)
 {
-    if (m_listCount == m_lists.size())
-        m_lists.emplace_back();
-    InstanceList& list = m_lists[m_listCount++];
-    list.key = key;
-    list.instances.assign(instances.begin(), instances.end());
+    TakeHolder(key, instances);
     m_dirty = true;
+}
+
+CSkDoodad_Cluster::InstanceList& CSkDoodad_Cluster::TakeHolder(std::int32_t key,
+                                                               std::span<const SkDoodadInstance> instances)
+{
+    const auto holds = [&](const InstanceList& list) {
+        return list.key == key && list.instances.size() == instances.size() &&
+               (instances.empty() || std::memcmp(list.instances.data(), instances.data(), instances.size_bytes()) == 0);
+    };
+    // The region starts afresh whenever a chunk arrives, and then the same lists come back, mostly in the same order:
+    // a spare holder that still has the list keeps the bounds of its batches.
+    const std::size_t slot = m_listCount;
+    std::size_t found = m_lists.size();
+    for (std::size_t index = slot; index < m_lists.size(); ++index) {
+        if (holds(m_lists[index])) {
+            found = index;
+            break;
+        }
+    }
+    if (found == m_lists.size()) {
+        // Else one that was not given since the clear before last, as its chunk has left; failing that, a new one.
+        for (std::size_t index = m_lists.size(); index-- > slot;) {
+            if (m_lists[index].given + 1 < m_clears) {
+                found = index;
+                break;
+            }
+        }
+        if (found == m_lists.size())
+            m_lists.emplace_back();
+        InstanceList& fresh = m_lists[found];
+        fresh.key = key;
+        fresh.instances.assign(instances.begin(), instances.end());
+        fresh.bounds.clear();
+    }
+    if (found != slot)
+        std::swap(m_lists[slot], m_lists[found]);
+    InstanceList& list = m_lists[slot];
+    list.given = m_clears;
+    ++m_listCount;
+    return list;
 }
 
 void CSkDoodad_Cluster::ClearInstances()
 {
+    // Only a clear after lists were given starts another round, as the manager and the terrain may clear twice in a
+    // row.
+    if (m_listCount > 0)
+        ++m_clears;
     m_listCount = 0;
     m_dirty = true;
 }
@@ -206,10 +250,12 @@ CSkDoodad_Cluster::Batch& CSkDoodad_Cluster::OpenBatch()
     return batch;
 }
 
-void CSkDoodad_Cluster::CloseBatch(Batch& batch)
+void CSkDoodad_Cluster::CloseBatch(Batch& batch, InstanceList& list, std::size_t index)
 {
     batch.proxy->SetProxiedRange(*m_mesh, batch.count * m_primitivesPerCopy);
-    batch.proxy->SetBounds(SkMath_ComputeBoundingSphere(batch.points));
+    if (index == list.bounds.size())
+        list.bounds.push_back(SkMath_ComputeBoundingSphere(batch.points));
+    batch.proxy->SetBounds(list.bounds[index]);
     batch.material->GetParameterBlock().SetParameter(skPARAMTYPE_INSTANCE_COUNT,
                                                      static_cast<std::int32_t>(batch.count));
 }
@@ -224,13 +270,16 @@ void CSkDoodad_Cluster::Rebuild()
         return;
 
     const std::int32_t columns = m_template->GetAtlasColumns();
-    for (std::size_t list = 0; list < m_listCount; ++list) {
+    for (std::size_t which = 0; which < m_listCount; ++which) {
+        InstanceList& list = m_lists[which];
+        // The positions are only needed for bounds not yet known.
+        const bool bounded = !list.bounds.empty();
         const std::size_t firstBatch = m_batchCount;
         Batch* open = nullptr;
-        for (const SkDoodadInstance& instance : m_lists[list].instances) {
+        for (const SkDoodadInstance& instance : list.instances) {
             if (!open || open->count == m_copyCount) {
                 if (open)
-                    CloseBatch(*open);
+                    CloseBatch(*open, list, m_batchCount - 1 - firstBatch);
                 open = &OpenBatch();
             }
             float* slot = open->constants.data() + kHeaderFloats + kFloatsPerInstance * open->count++;
@@ -251,10 +300,11 @@ void CSkDoodad_Cluster::Rebuild()
                                        jitterA,
                                        jitterB};
             std::ranges::copy(values, slot);
-            open->points.push_back(at);
+            if (!bounded)
+                open->points.push_back(at);
         }
         if (open)
-            CloseBatch(*open);
+            CloseBatch(*open, list, m_batchCount - 1 - firstBatch);
 
         if (m_modelCount == m_models.size())
             m_models.push_back(SkNew<CSkModel>());

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/math/Sphere.h"
 #include "engine/scene/EntityContainer.h"
 #include "engine/world/doodads/DoodadGroup.h"
 
+#include <optional>
 #include <span>
 
 class CSkDoodad_Template;
@@ -55,15 +57,21 @@ private:
     struct InstanceList {
         std::int32_t key = 0;
         std::vector<SkDoodadInstance> instances;
+        /// The bounds of the list's batches, from the last rebuild that drew it; empty until then. They follow from the
+        /// positions alone, so they hold for as long as the list stays as it is.
+        std::vector<std::optional<CSkSphere>> bounds;
+        /// The count of clears when the list was last given.
+        std::uint64_t given = 0;
     };
 
     ~CSkDoodad_Cluster() override;
 
     void BuildInstancedMesh(ISkMesh& source, ISkMaterial& material);
+    InstanceList& TakeHolder(std::int32_t key, std::span<const SkDoodadInstance> instances);
     void Rebuild();
     void ReleaseBatches();
     Batch& OpenBatch();
-    void CloseBatch(Batch& batch);
+    void CloseBatch(Batch& batch, InstanceList& list, std::size_t index);
     void WriteHeader(Batch& batch) const;
 
     SkRef<CSkDoodad_Template> m_template;
@@ -76,6 +84,7 @@ private:
     // Pools: the first so many are in use, and the rest wait for the next rebuild.
     std::vector<InstanceList> m_lists;
     std::size_t m_listCount = 0;
+    std::uint64_t m_clears = 0;
     std::vector<std::unique_ptr<Batch>> m_batches;
     std::size_t m_batchCount = 0;
     std::vector<SkRef<CSkModel>> m_models;
