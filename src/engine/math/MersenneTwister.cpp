@@ -25,10 +25,17 @@ void CSkMersenneTwister::Reload()
     constexpr std::size_t kDistance = 397;
     constexpr std::uint32_t kTopBit = 0x80000000;
     constexpr std::uint32_t kTwist = 0x9908B0DF;
-    for (std::size_t i = 0; i < kStateWords; ++i) {
-        const std::uint32_t joined = (m_state[i] & kTopBit) | (m_state[(i + 1) % kStateWords] & ~kTopBit);
-        m_state[i] = m_state[(i + kDistance) % kStateWords] ^ (joined >> 1) ^ (joined & 1 ? kTwist : 0);
-    }
+    const auto twist = [this](std::size_t at, std::size_t next, std::size_t far) {
+        const std::uint32_t joined = (m_state[at] & kTopBit) | (m_state[next] & ~kTopBit);
+        m_state[at] = m_state[far] ^ (joined >> 1) ^ ((0u - (joined & 1)) & kTwist);
+    };
+    // In three runs, so that no index has to wrap round inside a loop.
+    std::size_t at = 0;
+    for (; at < kStateWords - kDistance; ++at)
+        twist(at, at + 1, at + kDistance);
+    for (; at < kStateWords - 1; ++at)
+        twist(at, at + 1, at + kDistance - kStateWords);
+    twist(kStateWords - 1, 0, kDistance - 1);
     m_next = 0;
 }
 

@@ -212,8 +212,12 @@ bool CSkDoodad_Cluster::Update(float seconds)
     m_phase += seconds / kPhasePeriod * std::numbers::pi_v<float>;
     if (m_phase > kTwoPi)
         m_phase = std::fmod(m_phase, kTwoPi);
-    for (std::size_t index = 0; index < m_batchCount; ++index)
-        m_batches[index]->constants[2] = m_phase;
+    // The manager updates its clusters more than once a frame, mostly with no time gone by.
+    if (m_phase != m_batchPhase) {
+        for (std::size_t index = 0; index < m_batchCount; ++index)
+            m_batches[index]->constants[2] = m_phase;
+        m_batchPhase = m_phase;
+    }
     return CSkEntity::Update(seconds);
 }
 
@@ -263,6 +267,8 @@ void CSkDoodad_Cluster::CloseBatch(Batch& batch, InstanceList& list, std::size_t
 void CSkDoodad_Cluster::Rebuild()
 {
     ReleaseBatches();
+    // Every batch opened here has the phase in its header.
+    m_batchPhase = m_phase;
     if (!m_template)
         return;
     m_template->LoadTexture();

@@ -79,6 +79,7 @@ private:
     std::uint32_t m_copyCount = 0;
     std::uint32_t m_primitivesPerCopy = 0;
     float m_phase = 0.0f;
+    float m_batchPhase = 0.0f; ///< The phase that the batches' headers hold.
     bool m_dirty = true;
 
     // Pools: the first so many are in use, and the rest wait for the next rebuild.
