@@ -186,6 +186,9 @@ void CSkEntity_DecalShadow::ClearCasters()
 
 void CSkEntity_DecalShadow::SetCollisionContainer(ISkObject* container)
 {
+    // The sprites hand over their ground every frame; subscribing again to the same one would change nothing.
+    if (container == m_container)
+        return;
     m_onContainerChanged = {};
     m_onContainerDisposed = {};
     m_container = container;
