@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -406,7 +407,7 @@ public:
     void SetLogoutRequested(bool requested);
     void ChangeParallelID(std::int32_t parallelId);
     void ResetFrameStatistics();
-    bool CheckPasswordState() const;
+    bool CheckPasswordState();
     void SetPassword(std::string_view text);
     void PasswordConfirm(std::string_view text);
     void ClearPassword();
@@ -419,6 +420,24 @@ public:
     bool CheckTutorialFlag(std::int32_t index) const;
     void ResetTutorialTrigger();
     bool IsValidRoleName(std::string_view name) const;
+    void ShowInstanceConfirm();
+    void AcceptInstanceRecord();
+    void DeclineInstanceRecord();
+    bool IsInstanceConfirmPending() const { return m_inWorld.instanceConfirmPending; }
+    float GetInstanceConfirmTimer() const { return m_inWorld.instanceConfirmTimer; }
+    bool IsPasswordAwaitingAnswer() const { return m_session.passwordAwaitingAnswer; }
+    /// A role file lies in the client's folder under the role's name; a name that could reach another folder fails.
+    bool SaveRoleData(std::string_view name);
+    /// Nothing in memory changes unless the whole file has the expected sizes.
+    bool LoadRoleData(std::string_view name);
+    void MovePartition(bool on);
+    bool IsPartitionLocked() const { return m_movement.lockPartition; }
+    void SetPetFollowing(bool following);
+    void SetPetProtecting(bool protecting);
+    /// Bit 0 set: the pet stays; bit 1 set: it does not protect.
+    std::int32_t GetPetBarModes() const { return m_units.petBarModes; }
+    void SetTombMark(std::int32_t zoneId, float x, float y, float z, const std::array<std::int32_t, 4>& values);
+    void ClearTombMark();
 
     // ---- movement: keys, following, stance, reports and sync -----------------------------------------------------
     void Jump();
@@ -877,6 +896,10 @@ private:
     void UpdateImplementControl(CRoleSprite& player);
     /// The stance bits of the action-state report.
     static std::int32_t PlayerStanceBits(const CRoleSprite& player);
+    // session
+    std::string RoleDataPath(std::string_view name) const;
+    void SendTutorialFlags();
+    void StorePetBarModes();
     // world
     void StepTerrain(CSkOptimalTerrain& terrain);
     /// False when the terrain did not finish within the wait's limits.
@@ -927,6 +950,8 @@ float FacingDegrees(const CSkVector3& facing);
 float ParabolaPathLength(const CSkVector3& from, const CSkVector3& to, float arcHeight);
 /// Seconds between movement reports with this many players in view.
 float MovementSendInterval(std::int32_t playersInView);
+/// "CorthScrnShot_" with the date and time, as a BMP file in the folder.
+std::string ScreenshotFileName(std::string_view folder, const std::tm& local);
 
 /// Whole minutes of a play-time quota in seconds, rounded up.
 std::int32_t QuotaMinutes(std::int32_t seconds);
