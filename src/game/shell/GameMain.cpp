@@ -68,8 +68,7 @@ float CGameMain::GetDistanceToSprite(std::int32_t objectId)
     CRoleSprite* sprite = FindSpriteByGItemID(objectId);
     if (sprite == nullptr || GetPlayerSprite() == nullptr)
         return kFarAway;
-    // PENDING(CGameMain::GetDistanceToPlayer): return GetDistanceToPlayer(sprite);
-    return kFarAway;
+    return GetDistanceToPlayer(sprite);
 }
 
 std::int64_t CGameMain::GetServerTime() const

@@ -93,9 +93,10 @@ public:
     void Update() override;
     std::intptr_t WndProc(const platform::Message& message) override;
     std::string GetFontName() override;
-    // PENDING(CGameMain::OnSpriteEvent): overrides the device's sprite-event hook once unit events are built.
-    // PENDING(CGameMain::OnSpriteCreated): overrides the device's sprite hooks (also OnSpriteRemoved and
-    // OnSpriteIdChanged) once world entry is built.
+    std::intptr_t OnSpriteEvent(CRoleSprite* sprite, std::int32_t code, std::intptr_t a, std::intptr_t b) override;
+    void OnSpriteCreated(CRoleSprite* sprite) override;
+    void OnSpriteRemoved(CRoleSprite* sprite) override;
+    void OnSpriteIdChanged(CRoleSprite* sprite, std::int32_t objectId) override;
 
     // ---- core: identity, start-up texts and state accessors ------------------------------------------------------
     std::int32_t GetPlayerGItemID() const { return m_identity.objectId; }
@@ -280,6 +281,14 @@ public:
     float GetDistanceToPlayer(CRoleSprite* sprite) const;
     void ReturnToWaitingQueue();
     bool IsCrowdedZone() const;
+    std::int32_t GetPetGItemID() const;
+    std::int32_t GetBattleGroundZoneID() const;
+    bool IsPlayerInWater() const;
+    bool IsInputTakenByUI() const;
+    void SetInputBlocked(bool blocked) { m_identity.inputBlocked = blocked; }
+    void SetAccountInfo(std::string_view name, std::int32_t value);
+    const std::string& GetAccountName() const { return m_identity.accountName; }
+    std::int32_t GetAccountValue() const { return m_identity.accountValue; }
     void SetZoneID(std::int32_t zoneId);
     void SetPartitionID(std::int32_t partitionId);
     void SetWorldName(std::string_view name);
@@ -298,6 +307,8 @@ public:
     bool AddPendingPlacement(std::int32_t objectId, const CSkVector3& position);
     void ProcessSpriteLinks();
     void RemoveSpriteLinks(std::int32_t objectId);
+    std::size_t GetSpriteLinkCount() const { return m_zone.spriteLinks.size(); }
+    const std::map<std::int32_t, std::int32_t>& GetZoneEffects() const { return m_zone.zoneEffects; }
 
     // ---- settings: the game options, client data and the settings file -------------------------------------------
     // Setters keep the lowest bit of their argument; the title setters also refresh what is shown over characters.
@@ -614,6 +625,13 @@ private:
         std::int32_t webPageWidth = 0;
         std::int32_t webPageHeight = 0;
         BootConfig bootConfig; ///< copied in by the entry point
+        std::string accountName;
+        std::int32_t accountValue = 0;
+        bool inputBlocked = false;
+        float lastGroundHeight = 0.0f;
+        std::int32_t lastGroundLevel = 0;
+        CSkVector3 cameraAnchor; ///< where the camera operations start from
+        float cameraAnchorExtra = 0.0f;
     };
 
     struct Clock {
@@ -651,6 +669,7 @@ private:
         std::int32_t zoneId = -1;
         std::int32_t partitionId = -1;
         std::string worldFileName;
+        std::string worldName; ///< as the server names it
         bool arrivalPending = false;
         CSkVector3 arrivalPosition;
         float arrivalWait = 0.0f;
@@ -896,6 +915,13 @@ private:
     void UpdateImplementControl(CRoleSprite& player);
     /// The stance bits of the action-state report.
     static std::int32_t PlayerStanceBits(const CRoleSprite& player);
+    // world
+    void UndoZoneEffect(std::int32_t kind, std::int32_t value);
+    // units
+    bool HasHealthBar(const CRoleSprite* sprite) const;
+    /// The name title that a sprite shows when it is not the target.
+    bool OrdinaryTitleVisible(const CRoleSprite& sprite) const;
+    void DispatchUnitEvent(CRoleSprite* sprite, std::int32_t code, std::intptr_t a, std::intptr_t b);
     // session
     std::string RoleDataPath(std::string_view name) const;
     void SendTutorialFlags();

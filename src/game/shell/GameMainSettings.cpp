@@ -2,6 +2,7 @@
 
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
+#include "game/sprites/RoleSprite.h"
 #include "util/BlockPacking.h"
 #include "util/Ini.h"
 
@@ -169,8 +170,11 @@ void CGameMain::SetNPCTitleVisible(bool on)
 
 void CGameMain::SetSelfTitleVisible(bool on)
 {
+    if (GetSetting(kSelfTitle) == on)
+        return;
     SetSetting(kSelfTitle, on);
-    // PENDING(CGameMain::SetSelfTitleVisible): the player's own sprite shows or hides its name title.
+    if (CRoleSprite* player = GetPlayerSprite())
+        player->SetNameTitleVisible(on);
 }
 
 void CGameMain::SetTitleVisible(bool on)

@@ -190,7 +190,7 @@ void CGameMain::OnInitialized()
     }
     LoadLoginScene();
     // PENDING(CLoginParent::ShowScreen): the login screen switcher shows "login".
-    // PENDING(CGameMain::LoadClientScripts): the interface runs the client script files.
+    LoadClientScripts();
     SpriteSystem_SetTitleScale(IsCountry("ID") ? kLargeTitleScale : 1.0f);
     LoadSpecialWords();
 

@@ -118,7 +118,7 @@ void CGameMain::Update()
     }
     if (m_inWorld.pendingClientScriptLoad) {
         m_inWorld.pendingClientScriptLoad = false;
-        // PENDING(CGameMain::LoadClientScripts): the interface runs the client script files.
+        LoadClientScripts();
     }
     if (m_combat.deathTimer > 0.0f)
         m_combat.deathTimer -= elapsed;
@@ -177,8 +177,7 @@ void CGameMain::UpdateWorldLoading(float elapsed)
     if (manager == nullptr || manager->GetWorldUi() == nullptr || !IsLoadingScreenShown() || m_zone.awaitingWorldLoad)
         return;
 
-    // PENDING(CGameMain::GetTerrainProgress): p starts as half the terrain's loading progress, at most 1.
-    float progress = 0.0f;
+    float progress = std::min(GetTerrainProgress() * 0.5f, 1.0f);
     float interfaceProgress = manager->IsLoadingFiles() ? 0.0f : 1.0f;
     // PENDING(InterfaceManager::GetLoadingProgress): the interface's own fraction of its files that are loaded.
     if (CNetGlobal::IsEnteredWorld()) {
@@ -353,7 +352,7 @@ void CGameMain::InWorldUpdate()
     if (m_session.logoutRequested) {
         m_session.logoutWait += elapsed;
         if (m_session.logoutWait > kLogoutTimeout) {
-            // PENDING(CGameMain::SetLogoutRequested): the request is withdrawn and the logout dialog closes.
+            SetLogoutRequested(false);
         }
     }
     std::erase_if(m_inWorld.itemRequests,
@@ -551,7 +550,7 @@ void CGameMain::UpdateNetworkQuality(double now)
         m_inWorld.lastNetworkQualityCheck = now;
         const std::int32_t level = NextNetworkQuality(m_inWorld.networkQuality, m_inWorld.smoothedPing);
         if (level != m_inWorld.networkQuality) {
-            // PENDING(CGameMain::SetNetworkQuality): the new level is reported, and stored there.
+            SetNetworkQuality(level);
         }
     } else {
         m_inWorld.smoothedPing = (m_inWorld.ping + m_inWorld.smoothedPing) / 2;

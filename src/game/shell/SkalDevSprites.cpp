@@ -151,11 +151,14 @@ std::intptr_t CSkalDev::OnSpriteEvent(CRoleSprite* sprite, std::int32_t code, st
         return 0;
     // A destroyed sprite must not wait for a cache write either, whether or not the maps still know it.
     std::erase(m_sprites.awaitingCacheWrite, sprite);
+    // The game hears of the removal while the sprite is still its player, so that it can let go of all it holds.
+    const auto byObject = m_sprites.byObjectId.find(sprite->GetId());
+    const bool registered = byObject != m_sprites.byObjectId.end() && byObject->second == sprite;
+    if (registered)
+        OnSpriteRemoved(sprite);
     if (m_sprites.player == sprite)
         m_sprites.player = nullptr;
-    const auto byObject = m_sprites.byObjectId.find(sprite->GetId());
-    if (byObject != m_sprites.byObjectId.end() && byObject->second == sprite) {
-        OnSpriteRemoved(sprite);
+    if (registered) {
         m_sprites.byObjectId.erase(byObject);
         m_sprites.byWorldId.erase(sprite->GetWorldId());
         m_sprites.byDatabaseId.erase(sprite->GetDatabaseId());

@@ -254,6 +254,9 @@ public:
     bool IsRegisteredByDevice() const { return m_registeredByDevice != 0; }
     void SetDatabaseId(std::int32_t id) { m_databaseId = id; }
     std::int32_t GetDatabaseId() const { return m_databaseId; }
+    /// The realm of a party member's character, as the party-member packets give it.
+    void SetRealmId(std::int32_t id) { m_realmId = id; }
+    std::int32_t GetRealmId() const { return m_realmId; }
     void SetWorldId(std::int32_t id) { m_worldId = id; }
     std::int32_t GetWorldId() const { return m_worldId; }
     /// How the movement module's spawn handler made the sprite.
@@ -290,6 +293,7 @@ public:
     void SetInvisible(bool on);
     void SetActionsLocked(bool on);
     void SetSelectable(bool on);
+    bool IsSelectable() const { return (m_display & kDisplaySelectable) != 0; }
     void SetTargetable(bool on);
     void SetFacingLocked(bool on);
     void SetFaceTargetDisabled(bool on);
@@ -720,6 +724,7 @@ private:
     std::int32_t m_referenceCount = 0;
     std::uint8_t m_registeredByDevice = 0;
     std::int32_t m_databaseId = 0;
+    std::int32_t m_realmId = 0;
     std::int32_t m_worldId = 0;
     std::int32_t m_spawnCategory = 0;
 

@@ -1,0 +1,415 @@
+#include "game/shell/GameMain.h"
+
+#include "game/interface/InterfaceManager.h"
+#include "game/sprites/RoleSprite.h"
+#include "gamedata/database/ObjectDataClass.h"
+#include "ui/widgets/Ui.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <lua.hpp>
+
+namespace {
+
+constexpr std::uint32_t kFocusSlots = 12;
+constexpr const char* kTargetMarkerModel = "model\\item\\ui_object\\target\\target.ros";
+
+lua_State* LuaOf(const InterfaceManager* manager)
+{
+    return manager != nullptr ? manager->GetLuaState() : nullptr;
+}
+
+void SetLuaText(lua_State* lua, const char* name, const char* text)
+{
+    if (text != nullptr)
+        lua_pushstring(lua, text);
+    else
+        lua_pushnil(lua);
+    lua_setglobal(lua, name);
+}
+
+void SetLuaNumber(lua_State* lua, const char* name, std::int32_t value)
+{
+    lua_pushnumber(lua, static_cast<lua_Number>(value));
+    lua_setglobal(lua, name);
+}
+
+bool IsNpcClass(std::int32_t objectClass)
+{
+    return objectClass == 2 || objectClass == 4;
+}
+
+} // namespace
+
+// ---- target, focus, mouse-over and name titles
+// -----------------------------------------------------------------------
+
+void CGameMain::SetMouseOverUnit(CRoleSprite* sprite)
+{
+    if (sprite == m_units.mouseOverSprite)
+        return;
+    m_units.mouseOverSprite = sprite;
+    const InterfaceManager* manager = GetInterfaceManager();
+    if (lua_State* lua = LuaOf(manager)) {
+        const std::string name = sprite != nullptr ? sprite->GetName() : std::string();
+        SetLuaText(lua, "arg1", sprite != nullptr ? name.c_str() : nullptr);
+        SetLuaNumber(lua, "arg2", sprite != nullptr ? sprite->GetId() : 0);
+    }
+    if (manager != nullptr)
+        manager->SendWorldEvent("UPDATE_MOUSEOVER_UNIT");
+}
+
+bool CGameMain::HasHealthBar(const CRoleSprite*) const
+{
+    // PENDING(ObjectBloodBar::GetSlot): an object whose bar slot lies between 0 and 39 has a bar over it, and then
+    // shows no name title of its own.
+    return false;
+}
+
+bool CGameMain::OrdinaryTitleVisible(const CRoleSprite& sprite) const
+{
+    const std::int32_t objectClass = sprite.GetObjectClass();
+    bool option = true;
+    if (objectClass == 1)
+        option = &sprite == GetPlayerSprite() ? GetSelfTitleVisible() : GetPlayerTitleVisible();
+    else if (IsNpcClass(objectClass))
+        option = GetNPCTitleVisible();
+    return option && !HasHealthBar(&sprite);
+}
+
+void CGameMain::SetPlayerTarget(CRoleSprite* sprite)
+{
+    CRoleSprite* player = GetPlayerSprite();
+    if (player == nullptr || sprite == player->GetTarget() || (sprite != nullptr && !sprite->IsSelectable()))
+        return;
+    if (CRoleSprite* previous = player->GetTarget()) {
+        previous->SetNameTitleVisible(OrdinaryTitleVisible(*previous));
+        // PENDING(IBaseSprite::RemoveMarkerModel): the previous target's marker model goes.
+    }
+    player->SetTarget(sprite);
+    StopAttack();
+    if (sprite != nullptr) {
+        const bool visible = (sprite == player && !GetSelfTitleVisible()) ? false : !HasHealthBar(sprite);
+        // PENDING(IBaseSprite::SetMarkerModel): kTargetMarkerModel is loaded onto the target and plays "idle".
+        (void)kTargetMarkerModel;
+        sprite->SetNameTitleVisible(visible);
+        // PENDING(CUI_Tutorial::OnTargetChanged): the tutorial window is told sprite->GetObject().
+    }
+    if (m_combat.targetedCast[0] != 0)
+        ClearTargetedCast();
+    // PENDING(NetCli_Other::SL_TargetNotice): packet 905 with the new target's id (0 for none), to the local server.
+    // PENDING(NetCli_Other::SL_TargetEvent): packet 864 with the player's id and the target's id, to the local server.
+}
+
+void CGameMain::SetFocus(std::uint32_t slot, CRoleSprite* sprite)
+{
+    if (slot >= kFocusSlots || m_units.focus[slot] == sprite || (sprite != nullptr && !sprite->IsSelectable()))
+        return;
+    m_units.focus[slot] = sprite;
+    const InterfaceManager* manager = GetInterfaceManager();
+    if (manager == nullptr)
+        return;
+    if (lua_State* lua = LuaOf(manager)) {
+        SetLuaText(lua, "arg1", FormatText("focus%d", slot + 1).c_str());
+        SetLuaNumber(lua, "arg2", static_cast<std::int32_t>(slot + 1));
+    }
+    manager->SendWorldEvent("FOCUS_CHANGED");
+}
+
+CRoleSprite* CGameMain::GetFocus(std::uint32_t slot) const
+{
+    return slot < kFocusSlots ? m_units.focus[slot] : nullptr;
+}
+
+void CGameMain::RemoveFocus(CRoleSprite* sprite)
+{
+    if (sprite == nullptr)
+        return;
+    for (std::uint32_t slot = 0; slot < kFocusSlots; ++slot) {
+        if (m_units.focus[slot] != sprite)
+            continue;
+        sprite->SetTarget(nullptr);
+        SetFocus(slot, nullptr);
+    }
+}
+
+bool CGameMain::ShouldShowEffect(CRoleSprite* caster, CRoleSprite* target) const
+{
+    if (!IsHideOtherPlayerEffect())
+        return true;
+    const CRoleSprite* player = GetPlayerSprite();
+    if (caster != nullptr && (caster->GetObjectClass() != 1 || caster == player))
+        return true;
+    return target != nullptr && target == player;
+}
+
+bool CGameMain::ShouldShowEffectById(std::int32_t casterId, std::int32_t targetId) const
+{
+    return ShouldShowEffect(FindSpriteByGItemID(casterId), FindSpriteByGItemID(targetId));
+}
+
+void CGameMain::ApplyNameTitleVisibility(CRoleSprite* sprite)
+{
+    if (sprite == nullptr)
+        return;
+    if (sprite == GetPlayerTarget()) {
+        sprite->SetNameTitleVisible(true);
+        return;
+    }
+    if (sprite == GetPlayerSprite())
+        sprite->SetNameTitleVisible(GetSelfTitleVisible());
+    else if (sprite->GetObjectClass() == 1)
+        sprite->SetNameTitleVisible(GetPlayerTitleVisible());
+    else
+        sprite->SetNameTitleVisible(GetNPCTitleVisible());
+}
+
+// ---- sprite events and unit events
+// -----------------------------------------------------------------------------------
+
+std::intptr_t CGameMain::OnSpriteEvent(CRoleSprite* sprite, std::int32_t code, std::intptr_t a, std::intptr_t b)
+{
+    if (sprite == nullptr || sprite->GetSpriteType() != kSpriteType_Role)
+        return 0;
+    CSkalDev::OnSpriteEvent(sprite, code, a, b);
+    if (GetInterfaceManager() == nullptr || code < 2 || code > 23)
+        return 0;
+    switch (code) {
+    case 3:
+    case 17: return 0;
+    case CRoleSprite::kEventBuffTick:
+        // PENDING(CScrollCombatTextFrame::AddCombatText): the tick of the BuffTickEvent at `a` becomes combat text, a
+        // combat-log line (AddCombatLogLine) and a combat-meter entry (CCombatMeter), as the player's own or a party
+        // member's.
+        return 0;
+    case CRoleSprite::kEventNameColor:
+        // PENDING(ObjectBloodBar::RefreshObject): the bar over the sprite is drawn again.
+        return 0;
+    case CRoleSprite::kEventStealthStarted:
+        // PENDING(NetCli_Magic::SL_CancelCasting): when the sprite is m_combat.castTarget and the requested spell's
+        // record has TargetType 6, packet 627 goes to the local server.
+        return 0;
+    case CRoleSprite::kEventMarkFStarted:
+        if (CRoleSprite* player = GetPlayerSprite();
+            player != nullptr && sprite == player &&
+            FindSpriteByGItemID(static_cast<std::int32_t>(a)) == GetPlayerTarget() && GetPlayerTarget() != nullptr)
+            SetPlayerTarget(nullptr);
+        return 0;
+    case CRoleSprite::kEventLeftParent:
+        if (sprite == GetPlayerSprite() && sprite->GetMountId() != 0) {
+            // PENDING(NetCli_Move::SL_DetachObjRequest): the player's id and sprite->GetMountId(), to the local server.
+        }
+        return 0;
+    default: DispatchUnitEvent(sprite, code, a, b); return 0;
+    }
+}
+
+void CGameMain::DispatchUnitEvent(CRoleSprite* sprite, std::int32_t code, std::intptr_t a, std::intptr_t b)
+{
+    CRoleSprite* player = GetPlayerSprite();
+    CRoleSprite* target = player != nullptr ? player->GetTarget() : nullptr;
+    CRoleSprite* targetTarget = target != nullptr ? target->GetTarget() : nullptr;
+    CRoleSprite* pet = player != nullptr ? player->GetPet() : nullptr;
+
+    if (code == CRoleSprite::kEventHealth || code == CRoleSprite::kEventMaxHealth) {
+        // PENDING(ObjectBloodBar::UpdateHealth): the bar over the sprite shows its health.
+    } else if (code == CRoleSprite::kEventTargetChanged) {
+        // PENDING(ObjectBloodBar::OnTargetChanged): the bars follow the change from `b` to the sprite's new target.
+    }
+
+    if (sprite == player)
+        SendUnitEvent("player", code, sprite, a, b);
+    if (sprite == target)
+        SendUnitEvent("target", code, sprite, a, b);
+    if (sprite == targetTarget)
+        SendUnitEvent("targettarget", code, sprite, a, b);
+    if (sprite == pet)
+        SendUnitEvent("pet", code, sprite, a, b);
+    for (std::uint32_t slot = 0; slot < kFocusSlots; ++slot) {
+        CRoleSprite* focus = m_units.focus[slot];
+        if (focus == nullptr)
+            continue;
+        const auto n = static_cast<std::int32_t>(slot + 1);
+        if (sprite == focus)
+            SendUnitEvent(FormatText("focus%d", n).c_str(), code, sprite, a, b);
+        CRoleSprite* focusTarget = focus->GetTarget();
+        if (focusTarget != nullptr && sprite == focusTarget)
+            SendUnitEvent(FormatText("focus%dtarget", n).c_str(), code, sprite, a, b);
+        CRoleSprite* focusTargetTarget = focusTarget != nullptr ? focusTarget->GetTarget() : nullptr;
+        if (focusTargetTarget != nullptr && sprite == focusTargetTarget)
+            SendUnitEvent(FormatText("focus%dtargettarget", n).c_str(), code, sprite, a, b);
+    }
+    // PENDING(NetCli_PartyChild::GetPartyMember): "party%d" and "party%dtarget" for the members of the party list (in
+    // a battleground, of its battleground list) whose database id is the sprite's, or whose sprite targets it; then
+    // "raid%d" and "raid%dtarget" by raid position plus one, for the raid list (outside a battleground only in group
+    // mode 1).
+}
+
+void CGameMain::SendUnitEvent(const char* token, std::int32_t code, CRoleSprite*, std::intptr_t a, std::intptr_t b)
+{
+    const InterfaceManager* manager = GetInterfaceManager();
+    lua_State* lua = LuaOf(manager);
+    if (token == nullptr || manager == nullptr || manager->GetWorldUi() == nullptr || lua == nullptr)
+        return;
+    if (code == 2)
+        code = CRoleSprite::kEventBuffChanged;
+    SetLuaText(lua, "arg1", token);
+    const auto valueA = static_cast<std::int32_t>(a);
+    const auto valueB = static_cast<std::int32_t>(b);
+    const char* event = nullptr;
+    switch (code) {
+    case 4: event = "UNIT_CLASS_CHANGED"; break;
+    case 5:
+        event = "UNIT_HEALTH";
+        SetLuaNumber(lua, "arg2", valueA);
+        break;
+    case 6:
+        event = "UNIT_MAXHEALTH";
+        SetLuaNumber(lua, "arg2", valueA);
+        break;
+    case 7:
+        event = "UNIT_MANA";
+        SetLuaNumber(lua, "arg2", valueA);
+        break;
+    case 8:
+        event = "UNIT_MAXMANA";
+        SetLuaNumber(lua, "arg2", valueA);
+        break;
+    case 9:
+        event = "UNIT_SKILL";
+        SetLuaNumber(lua, "arg2", valueA);
+        break;
+    case 10:
+        event = "UNIT_MAXSKILL";
+        SetLuaNumber(lua, "arg2", valueA);
+        break;
+    case 11:
+        event = "UNIT_LEVEL";
+        SetLuaNumber(lua, "arg2", valueA);
+        SetLuaNumber(lua, "arg3", valueB);
+        break;
+    case 12: event = "UNIT_TARGET_CHANGED"; break;
+    case 13: event = "UNIT_PET_CHANGED"; break;
+    case 14: event = "UNIT_BUFF_CHANGED"; break;
+    case 16: event = std::strncmp(token, "raid", 4) == 0 ? nullptr : "UNIT_PORTRAIT_UPDATE"; break;
+    case 18: event = "UNIT_RELATION"; break;
+    case 19: event = "UNIT_CASTINGTIME"; break;
+    default: break;
+    }
+    if (event == nullptr)
+        return;
+    manager->SendWorldEvent(event);
+    if (code == 14 && std::strcmp(token, "player") == 0) {
+        // PENDING(CActionFrame::UpdateBuffActions): the action bar rebuilds the actions that the player's buffs grant.
+    }
+}
+
+// ---- unit tokens and party-member sprites
+// ----------------------------------------------------------------------------
+
+CRoleSprite* CGameMain::GetUnitSprite(const char* token, CRoleSprite* context)
+{
+    if (token == nullptr)
+        return nullptr;
+    const std::string_view text(token);
+    const std::size_t length = text.size();
+    const auto resolveRest = [&](CRoleSprite* unit, std::size_t prefix) -> CRoleSprite* {
+        return length <= prefix ? unit : GetUnitSprite(token + prefix, unit);
+    };
+
+    if (text.starts_with("player")) {
+        if (length == 6)
+            return GetPlayerSprite();
+        return GetUnitSprite(token + 6, GetPlayerSprite());
+    }
+    if (text.starts_with("target")) {
+        if (CRoleSprite* unit = context != nullptr ? context->GetTarget() : GetPlayerTarget())
+            return resolveRest(unit, 6);
+    }
+    if (text.starts_with("pet")) {
+        if (CRoleSprite* unit = context != nullptr ? context->GetPet() : GetPlayerPet())
+            return resolveRest(unit, 3);
+    }
+    if (text.starts_with("party") && length > 5 && token[5] >= '1' && token[5] <= '5') {
+        // PENDING(NetCli_PartyChild::GetPartyMember): the member at index token[5] - '1' (in a battleground, of the
+        // battleground list): the registered sprite of its database id, else its kept sprite (in a battleground,
+        // FindPartyMemberSpriteByDBID); a found unit resolves the rest after six characters.
+    }
+    if (text.starts_with("raid")) {
+        const long number = std::strtol(token + 4, nullptr, 10);
+        if (number >= 1 && number <= 36) {
+            // PENDING(NetCli_PartyChild::GetRaidMemberByPos): the raid member at position number - 1, found as a party
+            // member is; a found unit resolves the rest after number / 10 + 5 characters.
+        }
+    }
+    if (text.starts_with("focus")) {
+        const long number = std::strtol(token + 5, nullptr, 10);
+        if (number >= 1 && number <= static_cast<long>(kFocusSlots))
+            if (CRoleSprite* unit = m_units.focus[static_cast<std::size_t>(number - 1)])
+                return resolveRest(unit, static_cast<std::size_t>(number / 10 + 6));
+    }
+    if (text.starts_with("mouseover")) {
+        if (CRoleSprite* unit = m_units.mouseOverSprite)
+            return resolveRest(unit, 9);
+    }
+    return nullptr;
+}
+
+CRoleSprite* CGameMain::FindPartyMemberSprite(std::int32_t objectId) const
+{
+    const auto found = m_units.partyMembers.find(objectId);
+    return found != m_units.partyMembers.end() ? found->second.get() : nullptr;
+}
+
+CRoleSprite* CGameMain::FindPartyMemberSpriteByDBID(std::int32_t databaseId) const
+{
+    for (const auto& [id, sprite] : m_units.partyMembers)
+        if (sprite->GetDatabaseId() == databaseId)
+            return sprite.get();
+    return nullptr;
+}
+
+CRoleSprite* CGameMain::FindPartyMemberSpriteByRealm(std::int32_t realmId, const char* name) const
+{
+    if (name == nullptr)
+        return nullptr;
+    for (const auto& [id, sprite] : m_units.partyMembers)
+        if (sprite->GetRealmId() == realmId && sprite->GetName() == name)
+            return sprite.get();
+    return nullptr;
+}
+
+CRoleSprite* CGameMain::FindPartyMemberSpriteByName(const char* text) const
+{
+    if (text == nullptr)
+        return nullptr;
+    const std::string_view whole(text);
+    std::int32_t realmId = 0;
+    // PENDING(CAccountLogin::GetSelectedRealmId): the realm id starts as the login screen's selected realm.
+    const std::size_t dash = whole.find('-');
+    if (dash == std::string_view::npos)
+        return FindPartyMemberSpriteByRealm(realmId, text);
+    // The realm's name is whatever precedes the dash, however long; no fixed buffer holds it.
+    const std::string realmName(whole.substr(0, dash));
+    // PENDING(CAccountLogin::FindRealmByName): a realm of that exact name gives its id in place of the default.
+    (void)realmName;
+    return FindPartyMemberSpriteByRealm(realmId, text + dash + 1);
+}
+
+bool CGameMain::AddPartyMemberSprite(std::int32_t objectId, std::unique_ptr<CRoleSprite> sprite)
+{
+    if (sprite == nullptr || m_units.partyMembers.contains(objectId))
+        return false;
+    m_units.partyMembers.emplace(objectId, std::unique_ptr<CRoleSprite, SpriteDeleter>(sprite.release()));
+    return true;
+}
+
+bool CGameMain::RemovePartyMemberSprite(std::int32_t objectId)
+{
+    return m_units.partyMembers.erase(objectId) > 0;
+}
+
+void CGameMain::ClearPartyMemberSprites()
+{
+    m_units.partyMembers.clear();
+}

@@ -1,0 +1,557 @@
+#include "game/shell/GameMain.h"
+
+#include "engine/world/terrain/OptimalTerrain.h"
+#include "game/interface/InterfaceManager.h"
+#include "game/packets/NetGlobal.h"
+#include "game/sprites/EffectSprite.h"
+#include "game/sprites/GlobalEventManager.h"
+#include "game/sprites/RoleSprite.h"
+#include "gamedata/database/ObjectDataClass.h"
+#include "gamedata/schema/GameObjDbStructEx.h"
+#include "platform/files/Paths.h"
+#include "platform/text/Ascii.h"
+#include "ui/widgets/Ui.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <lua.hpp>
+
+namespace {
+
+constexpr float kFarAway = 100000.0f; ///< the distance to what is not there
+constexpr float kTeleportStep = 0.01f;
+constexpr std::uint32_t kFocusSlots = 12;
+constexpr std::int32_t kDeferredCharacterTemplate = 1008; ///< what a character shows while its model waits
+constexpr float kBossBellSeconds = 10.0f;
+constexpr const char* kBossBellModel = "model\\item\\ui_object\\boss_warning\\act_boss_warning_c_top.ros";
+constexpr std::int32_t kTopPoint = 1;
+constexpr std::int32_t kExplodePhase = 4;
+
+std::string Localised(std::string_view key)
+{
+    const ObjectDataClass* data = ObjectDataClass::GetInstance();
+    const char* text = data != nullptr ? data->GetString(key) : nullptr;
+    return text != nullptr ? text : "";
+}
+
+bool SameServer(std::int32_t first, std::int32_t second)
+{
+    return (static_cast<std::uint32_t>(first) >> 16) == (static_cast<std::uint32_t>(second) >> 16);
+}
+
+} // namespace
+
+void CGameMain::OnRoleSelected(std::int32_t databaseId, std::string_view roleName)
+{
+    m_identity.databaseId = databaseId;
+    m_zone.inWorld = true;
+    m_identity.playerName = roleName;
+    SetMinimumViewDistance(0.0f);
+    m_zone.awaitingWorldLoad = true;
+    // PENDING(CLoadingFrame::BeginLoading): the loading screen, when it exists, begins loading with the value 0.
+    CNetGlobal::ClearDeferred();
+    CNetGlobal::SetUIReady(false);
+    if (InterfaceManager* manager = GetInterfaceManager()) {
+        // The interface refuses a name that could lead out of the user folder; that character keeps no files.
+        manager->SetCharacterFolder(m_identity.playerName.c_str());
+        manager->LoadWorldUi();
+        manager->SetMode(InterfaceManager::Mode::World);
+    }
+}
+
+void CGameMain::SetPlayerSprite(CRoleSprite* sprite, const CSkVector3& position, const CSkVector3& facing)
+{
+    m_zone.collectingLoadingSpawns = false;
+    m_movement.sentPosition = position;
+    m_movement.sentFacing = facing;
+    m_movement.travelTime = 0.0f;
+    m_identity.lastGroundHeight = position.y;
+    m_identity.lastGroundLevel = static_cast<std::int32_t>(position.y);
+
+    CRoleSprite* current = GetPlayerSprite();
+    if (sprite != current) {
+        // PENDING(ObjectBloodBar::RemoveObject): the old player sprite's bar goes; ObjectBloodBar::AddObject adds the
+        // new one's.
+        CSkalDev::SetPlayerSprite(sprite);
+        if (sprite == nullptr)
+            return;
+        sprite->SetFacing(facing, true, true);
+        SetPlayerPosition(position);
+        ResetCameraAt(position);
+        SendUnitEvent("player", CRoleSprite::kEventPortrait, sprite, 0, 0);
+        if (const InterfaceManager* manager = GetInterfaceManager())
+            manager->SendWorldEvent("CREATE_PLAYER_SPRITE");
+        return;
+    }
+    if (sprite != nullptr && (sprite->GetPosition() - position).Magnitude() > kTeleportStep) {
+        // PENDING(CTeleportBook::OnPlayerMoved): the teleport book hears that the player moved.
+    }
+}
+
+void CGameMain::SetPlayerPosition(const CSkVector3& position)
+{
+    CRoleSprite* player = GetPlayerSprite();
+    if (player == nullptr)
+        return;
+    CRoleSprite* mover = player->GetRootMount();
+    if (mover == nullptr)
+        mover = player;
+    mover->SetPosition(position);
+    m_movement.sentMoveVector = mover->GetMoveVector();
+    m_movement.sentFacing = mover->GetFacing();
+    m_movement.sentPosition = mover->GetPosition();
+    m_movement.travelTime = 0.0f;
+    m_identity.lastGroundHeight = position.y;
+    m_identity.lastGroundLevel = static_cast<std::int32_t>(position.y);
+    StopClickMove();
+    ClearPathMove();
+    m_identity.cameraAnchor = position;
+    m_identity.cameraAnchorExtra = 0.0f;
+}
+
+void CGameMain::SetPlayerGItemID(std::int32_t id)
+{
+    m_identity.objectId = id;
+    // PENDING(NetCli_Move::SetPlayerObjectId): the program-wide copy that the packet modules compare against.
+    if (m_zone.pendingMountAttachment != -1) {
+        // PENDING(NetCli_Move::SL_AttachObjRequest): the player (id) to m_zone.pendingMountAttachment at "p_mount01"
+        // and "p_mount02", mode 2.
+        m_zone.pendingMountAttachment = -1;
+    }
+}
+
+void CGameMain::SetPlayerWorldGUID(std::int32_t id)
+{
+    m_identity.worldId = id;
+}
+
+void CGameMain::SetServerTime(std::int32_t seconds, std::int32_t timeZoneHours)
+{
+    m_clock.serverTimeReceipt = GetClock();
+    m_clock.serverTime = seconds;
+    m_clock.serverTimeZone = timeZoneHours;
+    SetTimeOfDayPhase(0);
+}
+
+void CGameMain::OnSpriteCreated(CRoleSprite* sprite)
+{
+    // PENDING(NetCli_NPCScript::OnObjectInView): the NPC-script module's child, when it exists, hears sprite->GetId().
+    (void)sprite;
+}
+
+void CGameMain::OnSpriteIdChanged(CRoleSprite* sprite, std::int32_t objectId)
+{
+    if (sprite == nullptr)
+        return;
+    if (sprite->GetId() != objectId) {
+        // PENDING(ObjectBloodBar::ChangeObjectId): the bar moves from the sprite's old id to `objectId`.
+    }
+    const CRoleSprite* player = GetPlayerSprite();
+    if (player == nullptr || player->GetMountId() == 0 || player->GetMountId() != sprite->GetId())
+        return;
+    if (SameServer(objectId, m_identity.objectId)) {
+        // PENDING(NetCli_Move::SL_AttachObjRequest): the player to `objectId` at "p_mount01" and "p_mount02", mode 2.
+        m_zone.pendingMountAttachment = -1;
+    } else {
+        m_zone.pendingMountAttachment = objectId; // attached once the player's own id from that server is known
+    }
+}
+
+void CGameMain::OnSpriteRemoved(CRoleSprite* sprite)
+{
+    if (sprite == nullptr)
+        return;
+    if (sprite == GetPlayerSprite()) {
+        SetPlayerTarget(nullptr);
+        SetMouseOverUnit(nullptr);
+        FollowUnit(nullptr);
+        m_combat.castTarget = nullptr;
+        CSkalDev::SetPlayerSprite(nullptr);
+    }
+    if (sprite == m_combat.castTarget)
+        m_combat.castTarget = nullptr;
+    if (sprite == m_units.mouseOverSprite)
+        SetMouseOverUnit(nullptr);
+    if (sprite == m_movement.followedSprite)
+        FollowUnit(nullptr);
+    if (GetPlayerSprite() != nullptr && sprite == GetPlayerTarget())
+        SetPlayerTarget(nullptr);
+    if (sprite == m_clickMove.sprite)
+        StopClickMove();
+    if (sprite == m_cameraControl.followSprite)
+        m_cameraControl.followSprite = nullptr;
+    if (sprite == m_cameraControl.aimTarget) {
+        m_cameraControl.aimTarget = nullptr;
+        m_cameraControl.aimMode = 0;
+        ReleaseTargetModels();
+    }
+    for (std::uint32_t slot = 0; slot < kFocusSlots; ++slot)
+        if (m_units.focus[slot] == sprite)
+            SetFocus(slot, nullptr);
+    // PENDING(NetCli_NPCScript::OnObjectOutOfView): when the sprite is in the device's maps, the NPC-script module's
+    // child hears its id.
+}
+
+CRoleSprite* CGameMain::GetPlayerTarget() const
+{
+    const CRoleSprite* player = GetPlayerSprite();
+    return player != nullptr ? player->GetTarget() : nullptr;
+}
+
+CRoleSprite* CGameMain::GetPlayerPet() const
+{
+    const CRoleSprite* player = GetPlayerSprite();
+    return player != nullptr ? player->GetPet() : nullptr;
+}
+
+std::int32_t CGameMain::GetPetGItemID() const
+{
+    const CRoleSprite* pet = GetPlayerPet();
+    return pet != nullptr ? pet->GetId() : m_units.petId;
+}
+
+float CGameMain::GetDistanceToPlayer(CRoleSprite* sprite) const
+{
+    CRoleSprite* player = GetPlayerSprite();
+    if (sprite == nullptr || player == nullptr)
+        return kFarAway;
+    const CRoleSprite* mover = player->GetRootMount();
+    if (mover == nullptr)
+        mover = player;
+    return (sprite->GetPosition() - mover->GetPosition()).Magnitude();
+}
+
+std::int32_t CGameMain::GetBattleGroundZoneID() const
+{
+    return m_movement.battlegroundBytes[1] != 0 ? m_zone.zoneId : 0;
+}
+
+bool CGameMain::IsPlayerInWater() const
+{
+    if (const CRoleSprite* player = GetPlayerSprite())
+        return player->IsInWater();
+    return m_movement.battlegroundBytes[6] != 0;
+}
+
+bool CGameMain::IsInputTakenByUI() const
+{
+    const InterfaceManager* manager = GetInterfaceManager();
+    const CUi* ui = manager != nullptr ? manager->GetWorldUi() : nullptr;
+    if (m_identity.inputBlocked || ui == nullptr)
+        return false;
+    return ui->GetKeyboardFocus() != nullptr || ui->GetMouseTarget() != nullptr;
+}
+
+void CGameMain::SetAccountInfo(std::string_view name, std::int32_t value)
+{
+    m_identity.accountName = name;
+    m_identity.accountValue = value;
+}
+
+void CGameMain::ReturnToWaitingQueue()
+{
+    LeaveWorld();
+    // PENDING(CAccountLogin::SetWaitingQueue): the login window's waiting queue takes the value 3.0.
+}
+
+bool CGameMain::IsCrowdedZone() const
+{
+    // The name of the zone the player stands in, as the in-world update follows it; empty outside any zone.
+    return m_zone.zoneName == "Rezavuvevi" || m_zone.zoneName == "Frontier Barracks";
+}
+
+// ---- zone change and leaving the world
+// -------------------------------------------------------------------------------
+
+void CGameMain::SetZoneID(std::int32_t zoneId)
+{
+    if (m_zone.zoneId == zoneId)
+        return;
+    // PENDING(CUI_HUD::CheckZoneLeaveParty): with the old zone id; leaving a zone whose id modulo 1000 is 190 asks the
+    // party module to remove the player, by name, from the party.
+    m_zone.zoneId = zoneId;
+    if (CSkGlobalEventManager* events = CSkGlobalEventManager::GetInstance()) {
+        events->SetAmbientMusicEnabled(true);
+        // PENDING(CSkGlobalEventManager::StopEventSounds): every playing event sound fades out over 250 ms.
+    }
+    InterfaceManager* manager = GetInterfaceManager();
+    if (lua_State* lua = manager != nullptr ? manager->GetLuaState() : nullptr;
+        lua != nullptr && !m_zone.zoneName.empty()) {
+        const std::string key = platform::AsciiUpper("ZONE_" + m_zone.zoneName);
+        const std::string text = Localised(key);
+        lua_pushstring(lua, text.empty() ? key.c_str() : text.c_str());
+        lua_setglobal(lua, "arg1");
+        lua_pushnumber(lua, zoneId);
+        lua_setglobal(lua, "arg2");
+        manager->SendWorldEvent("ZONE_CHANGED");
+    }
+    if (manager != nullptr)
+        manager->SendWorldEvent("WARNING_STOP");
+    // PENDING(CActionFrame::ClearImplementActions): the action bar's implement actions are cleared.
+    ClearZoneEffects();
+    m_inWorld.instanceConfirmTimer = 0.0f;
+    if (const InterfaceManager* global = InterfaceManager::GetInstance())
+        global->SendWorldEvent("INSTANCE_CONFIRM_HIDE");
+    m_zone.spawnPositions.clear();
+    const ObjectDataClass* data = ObjectDataClass::GetInstance();
+    const GameObjDbStructEx* zone = data != nullptr ? data->GetObj(zoneId % 1000 + 750000) : nullptr;
+    if (IsZone(zone) && manager != nullptr) {
+        if (lua_State* lua = manager->GetLuaState()) {
+            lua_pushnumber(lua, zone->Zone.MirrorInstanceType);
+            lua_setglobal(lua, "arg1");
+        }
+        manager->SendWorldEvent("QUIT_INSTANCE_VISIBLE");
+    }
+    // PENDING(NetCli_Move::IsServerSpawn): every sprite of the device's map with the server-spawn mark is released
+    // through ReleaseSpriteByWorldGUID with its world GUID.
+    // PENDING(CGameControl::GetPendingConfirm): a duel in progress (state neither 0 nor 5) ends with
+    // CGameControl::HandleDuel (8, no object).
+}
+
+void CGameMain::SetPartitionID(std::int32_t partitionId)
+{
+    if (m_zone.partitionId == partitionId)
+        return;
+    m_zone.partitionId = partitionId;
+    // PENDING(NetCli_Move::IsServerSpawn): every sprite with the server-spawn mark and an acquire count above 0 is
+    // released by its world GUID.
+    // PENDING(CGameControl::GetPendingConfirm): a duel in progress ends with CGameControl::HandleDuel (8, no object).
+}
+
+void CGameMain::SetWorldName(std::string_view name)
+{
+    if (name == m_zone.worldName)
+        return;
+    m_zone.worldName = name;
+    // The server names the world to load; a name that would climb out of the installation loads nothing.
+    const std::optional<std::string> file = platform::PathInside("", name);
+    m_zone.worldFileName = file ? std::string(name) : std::string();
+    m_zone.worldSwitchPending = true;
+    m_zone.collectingLoadingSpawns = true;
+    m_zone.loadingSpawnIds.clear();
+    m_zone.pendingPlacements.clear();
+    // PENDING(ObjectBloodBar::RemoveAll): every tracked bar over an object goes.
+}
+
+bool CGameMain::AreLoadingSpawnsReady()
+{
+    if (m_zone.collectingLoadingSpawns)
+        return false;
+    const CSkOptimalTerrain* terrain = GetTerrain();
+    auto& ids = m_zone.loadingSpawnIds;
+    for (auto at = ids.begin(); at != ids.end();) {
+        const CRoleSprite* sprite = FindSpriteByGItemID(*at);
+        if (sprite == nullptr || terrain == nullptr ||
+            !terrain->GetTerrainBounds().ContainsPoint(sprite->GetPosition())) {
+            at = ids.erase(at);
+            continue;
+        }
+        if (!sprite->IsModelLoaded())
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+void CGameMain::UndoZoneEffect(std::int32_t kind, std::int32_t value)
+{
+    switch (kind) {
+    case 0: RemoveActiveWorldEvent(FormatText("Type%d", value).c_str()); break;
+    case 1:
+        if (CSkGlobalEventManager* events = CSkGlobalEventManager::GetInstance()) {
+            events->StopMusic();
+            events->SetAmbientMusicEnabled(true);
+        }
+        break;
+    case 2: SetZoneColorOverride(0); break;
+    default: break;
+    }
+}
+
+void CGameMain::ApplyZoneEffect(std::int32_t kind, std::int32_t value)
+{
+    RemoveZoneEffect(kind);
+    switch (kind) {
+    case 0: AddActiveWorldEvent(FormatText("Type%d", value).c_str()); break;
+    case 1:
+        if (CSkGlobalEventManager* events = CSkGlobalEventManager::GetInstance()) {
+            const std::string track = Localised(FormatText("SYS_PATH_MUSIC_%d", value));
+            events->PlayMusic(track.c_str(), 1.0f, true);
+            if (events->GetAmbientMusicEnabled())
+                events->SetAmbientMusicEnabled(false);
+        }
+        break;
+    case 2: SetZoneColorOverride(static_cast<std::uint32_t>(value) | 0xFF000000u); break;
+    default: break;
+    }
+    m_zone.zoneEffects[kind] = value;
+}
+
+void CGameMain::RemoveZoneEffect(std::int32_t kind)
+{
+    const auto found = m_zone.zoneEffects.find(kind);
+    if (found == m_zone.zoneEffects.end())
+        return;
+    UndoZoneEffect(found->first, found->second);
+    m_zone.zoneEffects.erase(found);
+}
+
+void CGameMain::ClearZoneEffects()
+{
+    for (const auto& [kind, value] : m_zone.zoneEffects)
+        UndoZoneEffect(kind, value);
+    m_zone.zoneEffects.clear();
+}
+
+void CGameMain::SetSpawnPosition(CRoleSprite* sprite, const CSkVector3& position)
+{
+    m_zone.spawnPositions[sprite] = position;
+}
+
+const CSkVector3* CGameMain::GetSpawnPosition(CRoleSprite* sprite) const
+{
+    const auto found = m_zone.spawnPositions.find(sprite);
+    return found != m_zone.spawnPositions.end() ? &found->second : nullptr;
+}
+
+void CGameMain::LeaveWorld()
+{
+    m_identity.databaseId = -1;
+    m_identity.worldId = -1;
+    m_zone.zoneId = -1;
+    m_zone.inWorld = false;
+    m_combat.inCombat = false;
+    CSkalDev::SetPlayerSprite(nullptr);
+    m_units.mouseOverSprite = nullptr;
+    m_inWorld.requestedClientData.clear();
+    m_inWorld.clientDataRequested = false;
+    // PENDING(CGameMain::InWorldUpdate): its twenty-second timer flag, the value after it (-1), a further flag and a
+    // float timer start over.
+    m_zone.awaitingWorldLoad = false;
+    m_movement.mounted = false;
+    m_movement.implementControlled = false;
+    m_movement.implementActionBarDelay = 0.0f;
+    m_inWorld.vipActive = false;
+    m_inWorld.vipAnnounced = false;
+    m_zone.worldFileName.clear();
+    m_zone.worldName.clear();
+    m_session.logoutRequested = false;
+    m_session.requestedParallelId = -1;
+    m_session.secondPassword.clear();
+    m_session.passwordAwaitingAnswer = false;
+
+    SetAutoRun(2);
+    StopClickMove();
+    ClearPathMove();
+    SetCursor(2);
+
+    SetTimeOfDayPhase(0);
+    // PENDING(CSkalDev::SetMouseDragState): the mouse-drag state becomes 0 and the cursor-shown byte 1; then the login
+    // scene is set up (LoadLoginScene).
+    // PENDING(CAccountLogin::SetScenePosition): the login scene's stored camera position becomes
+    // (1560.0, 50.0, 3022.0).
+    if (InterfaceManager* manager = GetInterfaceManager()) {
+        manager->LeaveWorld();
+        manager->SetMode(InterfaceManager::Mode::Login);
+    }
+}
+
+// ---- spawn bookkeeping and deferred sprite links
+// ---------------------------------------------------------------------
+
+std::int32_t CGameMain::CountLoadedCharacters() const
+{
+    std::int32_t count = 0;
+    for (const auto& [id, sprite] : m_sprites.byObjectId)
+        if (sprite->GetObjectClass() == 1 && sprite->GetObject() != kDeferredCharacterTemplate)
+            ++count;
+    return count;
+}
+
+std::int32_t CGameMain::CountPlayerSprites() const
+{
+    std::int32_t count = 0;
+    for (const auto& [id, sprite] : m_sprites.byObjectId)
+        if (sprite->GetObjectClass() == 1)
+            ++count;
+    return count;
+}
+
+void CGameMain::RingBossBell(std::int32_t objectId)
+{
+    if (m_zone.bossBellTimers.contains(objectId))
+        return;
+    if (CRoleSprite* sprite = FindSpriteByGItemID(objectId)) {
+        auto* bell = new CEffectSprite(true);
+        if (bell->LoadModel(kBossBellModel, false, 1.0f)) {
+            bell->AttachTo(GetPlayerSprite(), kTopPoint);
+            bell->PlayPhase(kExplodePhase); // the effect removes itself once it has played
+        } else {
+            delete bell;
+        }
+        const std::string name = sprite->GetName();
+        // The bell's text may come from the server: it goes through the checked formatter.
+        SendSystemMessageF(Localised("SYS_ELITE_BELL"), name);
+        if (const InterfaceManager* manager = GetInterfaceManager())
+            manager->SendWorldEvent("ELITE_BOSS_BELL");
+    }
+    m_zone.bossBellTimers[objectId] = kBossBellSeconds;
+}
+
+void CGameMain::UpdateBossBellTimers()
+{
+    const float elapsed = GetElapsed();
+    for (auto at = m_zone.bossBellTimers.begin(); at != m_zone.bossBellTimers.end();) {
+        at->second -= elapsed;
+        at = at->second < 0.0f ? m_zone.bossBellTimers.erase(at) : std::next(at);
+    }
+}
+
+bool CGameMain::AddPendingPlacement(std::int32_t objectId, const CSkVector3& position)
+{
+    if (!m_zone.collectingLoadingSpawns)
+        return false;
+    m_zone.pendingPlacements[objectId] = position;
+    return true;
+}
+
+void CGameMain::ProcessSpriteLinks()
+{
+    auto& links = m_zone.spriteLinks;
+    for (auto at = links.begin(); at != links.end();) {
+        CRoleSprite* first = FindSpriteByGItemID(at->firstId);
+        CRoleSprite* second = FindSpriteByGItemID(at->secondId);
+        bool remove = false;
+        if (first != nullptr && second != nullptr) {
+            switch (at->kind) {
+            case 1:
+            case 4:
+                // PENDING(CRoleSprite::SetHoldLink): `first` holds `second` at AttachPointIdFromName(textB), mode 0
+                // for kind 1 and 1 for kind 4; the record stays so that the link is set again for new sprites.
+                break;
+            case 2:
+                if (second->GetOwnMount() != nullptr) {
+                    first->RideOn(second, at->textB);
+                    remove = true;
+                }
+                break;
+            case 3:
+                first->BoardCarrier(second, 2, 117, std::atoi(at->textB.c_str()));
+                remove = true;
+                break;
+            default:
+                if (first->IsModelLoaded() && second->IsModelLoaded()) {
+                    first->SetFollowTargetByPoints(second, at->textB, at->textA);
+                    remove = true;
+                }
+                break;
+            }
+        }
+        at = remove ? links.erase(at) : at + 1;
+    }
+}
+
+void CGameMain::RemoveSpriteLinks(std::int32_t objectId)
+{
+    std::erase_if(m_zone.spriteLinks, [objectId](const DeferredSpriteLink& link) { return link.firstId == objectId; });
+}
