@@ -472,7 +472,6 @@ public:
     bool SyncPlayerMovement(bool force, bool stop);
     void UpdatePlayerControl();
     std::uint8_t GetMovementFlags() const { return m_movement.movementFlags; }
-    bool IsPlayerInWater() const { return m_movement.battlegroundBytes[6] != 0; }
     bool IsImplementControlled() const { return m_movement.implementControlled; }
     void SetFreeCamera(bool on) { m_cameraControl.freeCamera = on; }
     const CSkVector3& GetLastReportedPosition() const { return m_movement.lastReportedPosition; }
