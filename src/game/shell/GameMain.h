@@ -385,6 +385,9 @@ public:
     void DropItemRequest(std::int32_t serial);
     void OnPetSummoned(std::int32_t slot, std::int32_t petId, std::int32_t petValue, std::int32_t petTemplate);
     void OnPetDismissed(std::int32_t slot, std::int32_t petId);
+    const std::set<std::int32_t>& GetOnlineZoneChannels() const { return m_zone.onlineZoneChannels; }
+    bool IsClientDataRequested(std::int32_t typeKey) const { return m_inWorld.requestedClientData.contains(typeKey); }
+    bool HasItemRequest(std::int32_t serial) const { return m_inWorld.itemRequests.contains(serial); }
 
     // ---- text: messages to the player and the special-word filter ------------------------------------------------
     void SendWarningMessage(const char* text);
@@ -833,10 +836,10 @@ private:
         std::int32_t campRelationTable = 0;
         std::map<std::int32_t, std::unique_ptr<CRoleSprite, SpriteDeleter>> partyMembers;
         std::int32_t petId = 0;
-        std::int32_t petSprite = 0;
+        std::int32_t petTemplate = 0;
         std::int32_t petValue = 0;
         std::int32_t petBarModes = 0;
-        std::map<std::int32_t, std::array<std::int32_t, 3>> pets;
+        std::map<std::int32_t, std::array<std::int32_t, 4>> pets; ///< slot to pet id, value, template and mode byte
     };
 
     struct Relations {
@@ -986,6 +989,9 @@ std::vector<std::string> SplitSpecialWords(std::string_view text);
 
 /// The dragged rectangle with its width changed so that the height is 16:9 to 5:4 of it.
 platform::Rect HoldWindowAspect(platform::Rect rect);
+
+/// The key/value pairs that the server sends for the client's web addresses.
+std::map<std::int32_t, std::int32_t>& ServerKeyValues();
 
 /// Stores a window's data on the server as a packed blob of client data. Nothing is sent for empty data, a block that
 /// does not pack, or a blob of more than 64 KB.

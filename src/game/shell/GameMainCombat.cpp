@@ -110,7 +110,7 @@ void CGameMain::OnPlayerDead(bool dead, std::int32_t seconds)
     // detach the player from it.
     SetAutoRun(2);
     SetInCombat(false);
-    // PENDING(CGameMain::SetPlayerTarget): SetPlayerTarget(nullptr), the player's target is cleared.
+    SetPlayerTarget(nullptr);
     ClearPathMove();
     StopClickMove();
     m_combat.dead = dead;

@@ -510,8 +510,7 @@ void CGameMain::UpdatePlayerControl()
 {
     if (GetPlayerSprite() == nullptr) {
         if (CRoleSprite* found = FindSpriteByWorldGUID(GetPlayerWorldGUID())) {
-            // PENDING(CGameMain::SetPlayerSprite): SetPlayerSprite(found, its position, its facing) adopts it.
-            static_cast<void>(found);
+            SetPlayerSprite(found, found->GetPosition(), found->GetFacing());
         }
     }
     CRoleSprite* player = GetPlayerSprite();
@@ -582,9 +581,14 @@ void CGameMain::UpdatePlayerControl()
         StopAttack();
     } else if ((target->GetStateBitsF() & CRoleSprite::kStateHidden) != 0 &&
                (target->GetStateBitsC() & CRoleSprite::kStatePartyMember) == 0) {
-        // PENDING(CGameMain::SetPlayerTarget): SetPlayerTarget(nullptr), a hidden target is let go.
+        SetPlayerTarget(nullptr);
     }
-    // PENDING(CGameMain::SetFocus): each of the 12 focus sprites that is hidden and not a party member is cleared.
+    for (std::uint32_t slot = 0; slot < m_units.focus.size(); ++slot) {
+        const CRoleSprite* focus = m_units.focus[slot];
+        if (focus != nullptr && (focus->GetStateBitsF() & CRoleSprite::kStateHidden) != 0 &&
+            (focus->GetStateBitsC() & CRoleSprite::kStatePartyMember) == 0)
+            SetFocus(slot, nullptr);
+    }
 
     const bool held = counters[kCounterRooted] > 0 || counters[kCounterWander] > 0 || counters[kCounterHeld] > 0 ||
                       counters[kCounterStopped] > 0;

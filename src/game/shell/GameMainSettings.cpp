@@ -158,14 +158,24 @@ void CGameMain::SetSetting(GameSettingBit bit, bool on)
 // The title setters also make the sprites show what they now ask for.
 void CGameMain::SetPlayerTitleVisible(bool on)
 {
+    if (GetSetting(kPlayerTitle) == on)
+        return;
     SetSetting(kPlayerTitle, on);
-    // PENDING(CGameMain::SetPlayerTitleVisible): every player sprite shows or hides its name title.
+    const CRoleSprite* target = GetPlayerTarget();
+    for (const auto& [id, sprite] : GetSpriteMap())
+        if (sprite->GetObjectClass() == 1 && sprite != GetPlayerSprite())
+            sprite->SetNameTitleVisible(on || sprite == target);
 }
 
 void CGameMain::SetNPCTitleVisible(bool on)
 {
+    if (GetSetting(kNpcTitle) == on)
+        return;
     SetSetting(kNpcTitle, on);
-    // PENDING(CGameMain::SetNPCTitleVisible): every NPC sprite shows or hides its name title.
+    const CRoleSprite* target = GetPlayerTarget();
+    for (const auto& [id, sprite] : GetSpriteMap())
+        if (sprite->GetObjectClass() == 2 || sprite->GetObjectClass() == 4)
+            sprite->SetNameTitleVisible(on || sprite == target);
 }
 
 void CGameMain::SetSelfTitleVisible(bool on)
@@ -179,20 +189,29 @@ void CGameMain::SetSelfTitleVisible(bool on)
 
 void CGameMain::SetTitleVisible(bool on)
 {
+    if (GetSetting(kTitle) == on)
+        return;
     SetSetting(kTitle, on);
-    // PENDING(CGameMain::SetTitleVisible): every sprite shows or hides its title text.
+    for (const auto& [id, sprite] : GetSpriteMap())
+        sprite->SetTitleVisible(on);
 }
 
 void CGameMain::SetGuildVisible(bool on)
 {
+    if (GetSetting(kGuild) == on)
+        return;
     SetSetting(kGuild, on);
-    // PENDING(CGameMain::SetGuildVisible): every sprite shows or hides its guild name.
+    for (const auto& [id, sprite] : GetSpriteMap())
+        sprite->SetGuildVisible(on);
 }
 
 void CGameMain::SetTitleIconVisible(bool on)
 {
+    if (GetSetting(kTitleIcon) == on)
+        return;
     SetSetting(kTitleIcon, on);
-    // PENDING(CGameMain::SetTitleIconVisible): every sprite shows or hides its title icon.
+    for (const auto& [id, sprite] : GetSpriteMap())
+        sprite->SetTitleIconVisible(on);
 }
 
 void CGameMain::SetMouseMoveEnable(bool on)

@@ -364,7 +364,9 @@ void CGameMain::InWorldUpdate()
             // PENDING(Net_Instance::SL_InstanceAnswer): answer 0, the entry is declined.
         }
     }
-    // PENDING(CGameMain::SetPlayerTarget): a target that is no longer targetable, selectable or shown is cleared.
+    if (const CRoleSprite* target = GetPlayerTarget();
+        target != nullptr && (!target->IsTargetable() || !target->IsSelectable() || !target->IsRenderable()))
+        SetPlayerTarget(nullptr);
     SetHighlightTarget(GetMouseOverSprite());
     // PENDING(CGameMain::UpdateStealthVisibility): then UpdateProximityPickup, in this order.
     // PENDING(CGameMain::UpdateCursor): the cursor follows what the mouse points at.
@@ -373,8 +375,9 @@ void CGameMain::InWorldUpdate()
     SyncPlayerMovement(false, false);
     SendActionState();
     FollowCamera();
-    // PENDING(CGameMain::RefreshPvPFlags): then SetPKMode (-1), UpdateBossBellTimers and ProcessSpriteLinks, in this
-    // order.
+    // PENDING(CGameMain::RefreshPvPFlags): then SetPKMode (-1).
+    UpdateBossBellTimers();
+    ProcessSpriteLinks();
     UpdateDeferredModels();
     SyncGameSettingsToServer(false);
     if (m_cameraControl.aimMode != 0)

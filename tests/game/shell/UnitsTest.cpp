@@ -80,6 +80,11 @@ protected:
     CRoleSprite third{true};
 };
 
+bool TitleShown(const CRoleSprite& sprite)
+{
+    return (sprite.GetDisplayBits() & CRoleSprite::kDisplayNameTitleVisible) != 0;
+}
+
 } // namespace
 
 TEST_F(UnitsTest, MouseOverIsRaisedOnChangeOnly)
@@ -252,4 +257,15 @@ TEST_F(UnitsTest, PartyMemberSpritesAreKeptByObjectId)
     EXPECT_TRUE(game.RemovePartyMemberSprite(500));
     EXPECT_FALSE(game.RemovePartyMemberSprite(500));
     EXPECT_EQ(game.FindPartyMemberSprite(500), nullptr);
+}
+
+TEST_F(UnitsTest, TitleOptionsKeepTheTargetsTitle)
+{
+    game.SetPlayerTarget(&other);
+    game.SetPlayerTitleVisible(true);
+    game.SetPlayerTitleVisible(false);
+    EXPECT_TRUE(TitleShown(other)) << "the target keeps its title";
+    EXPECT_FALSE(TitleShown(third));
+    game.SetPlayerTitleVisible(true);
+    EXPECT_TRUE(TitleShown(third));
 }
