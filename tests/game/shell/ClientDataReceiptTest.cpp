@@ -1,5 +1,7 @@
 #include "GameMainFixture.h"
 
+#include "support/Mutation.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -69,6 +71,11 @@ TEST(ClientDataReceiptTest, DamagedBlobsChangeNothing)
         EXPECT_FALSE(game.IsClientDataRequested(1));
         EXPECT_EQ(game.GetGameSettings(), before);
     }
+    game.SetServerSaveClientData(true);
+    ForEachDamagedCopy(Blob(offered), [&](ByteView copy) {
+        game.ReceiveClientData(1, copy);
+        game.ReceiveClientData(4, copy);
+    });
 }
 
 TEST(ClientDataReceiptTest, ItemRequestSerialsStayPositive)

@@ -3,6 +3,7 @@
 #include "game/packets/NetGlobal.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/files/FileSystem.h"
+#include "support/Mutation.h"
 #include "support/engine/RunningEngine.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,16 @@ TEST_F(SessionTest, RoleDataFileOfOtherSizesChangesNothing)
     ASSERT_TRUE(platform::ReplaceFile(path, cutOff));
     EXPECT_FALSE(game.LoadRoleData("Tester"));
     EXPECT_EQ(role.Store().ClientData[7], 0x33);
+
+    // Only a whole file of the right sizes is taken; a damaged one of the right length is the role's own business.
+    ForEachDamagedCopy(
+        bytes,
+        [&](ByteView copy) {
+            ASSERT_TRUE(platform::ReplaceFile(path, copy));
+            const bool whole = copy.size() == bytes.size() && std::equal(copy.begin(), copy.begin() + 8, bytes.begin());
+            EXPECT_EQ(game.LoadRoleData("Tester"), whole);
+        },
+        50);
 
     EXPECT_FALSE(game.LoadRoleData("Missing"));
     for (const char* name : {"", "..", "a/b", "a\\b", "c:d"}) {
