@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 TEST(GameMainTest, NewObjectKnowsNoPlayerYet)
 {
@@ -168,5 +169,12 @@ TEST(GameMainTest, NoDatabaseMeansNoGame)
     EXPECT_TRUE(game.IsQuitRequested());
     game.ReleaseNetwork();
     game.ReleaseNetwork();
+    EXPECT_FALSE(CNetGlobal::IsStarted());
+
+    // Deleting the game object releases the network that it started, through its own hook.
+    auto owned = std::make_unique<TestGameMain>();
+    owned->InitNetwork();
+    ASSERT_TRUE(CNetGlobal::IsStarted());
+    owned.reset();
     EXPECT_FALSE(CNetGlobal::IsStarted());
 }

@@ -73,6 +73,34 @@ TEST_F(SkalDevDeviceTest, SurvivesAResizeAndALostDevice)
     EXPECT_TRUE(device.RunFrame());
 }
 
+TEST_F(SkalDevDeviceTest, TheSixthFailedResetForcesAWindowedResizeAtTheFullScreenSize)
+{
+    folder.Write("client.config.ini", "[display]\r\nwindowed mode=1\r\nwindowed width=640\r\n"
+                                      "windowed height=480\r\nfullscreen width=800\r\nfullscreen height=600\r\n");
+    ASSERT_TRUE(device.Initialize(1024, 768));
+    ASSERT_EQ(device.GetClientWidth(), 640u);
+    device.WndProc({device.GetWindow(), platform::MessageId::Activate, 1, 0});
+
+    Driver().ProvokeLoss(100);
+    for (int frame = 0; frame < 5; ++frame)
+        device.RunFrame();
+    EXPECT_EQ(device.GetClientWidth(), 640u) << "five failures leave the size alone";
+    device.RunFrame();
+    EXPECT_EQ(device.GetClientWidth(), 800u);
+    EXPECT_EQ(device.GetClientHeight(), 600u);
+    EXPECT_TRUE(device.IsWindowed());
+
+    // The count starts again: five more failures change nothing.
+    for (int frame = 0; frame < 5; ++frame)
+        device.RunFrame();
+    EXPECT_EQ(device.GetClientWidth(), 800u);
+
+    Driver().ProvokeLoss(0);
+    device.RunFrame();
+    EXPECT_FALSE(Driver().IsLost());
+    EXPECT_TRUE(device.RunFrame());
+}
+
 TEST_F(SkalDevDeviceTest, WritesTheSettingsFileThatItReads)
 {
     ASSERT_TRUE(device.Initialize(1024, 768));
