@@ -1,3 +1,5 @@
+#include "ArchiveFixture.h"
+
 #include "platform/files/FileSystem.h"
 #include "platform/files/Paths.h"
 #include "platform/os/Clock.h"
@@ -37,11 +39,11 @@ protected:
     }
 
     /// Starts the program in the installation's folder.
-    void Start()
+    void Start(std::vector<std::string> arguments = {"NoCheckVersion"})
     {
         const std::string previous = platform::CurrentFolder();
         ASSERT_TRUE(platform::SetCurrentFolder(folder.Path()));
-        process = platform::StartProcess(CORTHWYNE_EXECUTABLE, {"NoCheckVersion"});
+        process = platform::StartProcess(CORTHWYNE_EXECUTABLE, arguments);
         platform::SetCurrentFolder(previous);
         ASSERT_TRUE(process);
     }
@@ -91,6 +93,23 @@ TEST_F(ProgramTest, AMissingFontEndsInAMessageThatNamesIt)
     EXPECT_EQ(platform::WaitForProcess(*process, kStartLimitMs), 0);
     EXPECT_NE(Log().find("GAMEFONT.TTF"), std::string::npos) << Log();
     EXPECT_FALSE(folder.Exists("client.config.ini"));
+}
+
+TEST_F(ProgramTest, OutsideTheRegionsOfTheirOwnTheLauncherChecksTheVersionFirst)
+{
+    InstallFont();
+    WriteArchive(folder.Path("update.inf"),
+                 {{"install.ini", "[BOOT]\nselect=eu\n"}, {"Localization.INI", "[eu]\ncountry=DE\nlanguage=ENEU\n"}});
+    // Without the keyword the launcher is asked to start, and the game does not.
+    Start({"-steam_enabled", "1"});
+    EXPECT_EQ(platform::WaitForProcess(*process, kStartLimitMs), 0);
+    EXPECT_EQ(Log().find("The device has started"), std::string::npos) << Log();
+    EXPECT_FALSE(folder.Exists("client.config.ini"));
+
+    Start({"NoCheckVersion", "-steam_enabled", "1"});
+    ASSERT_TRUE(WaitForLog("The device has started")) << Log();
+    ASSERT_TRUE(platform::AskProcessToEnd(*process));
+    EXPECT_EQ(platform::WaitForProcess(*process, kStartLimitMs), 0);
 }
 
 } // namespace
