@@ -44,6 +44,9 @@ namespace {
 constexpr CSkVector3 kCameraStart{0.0f, 20.0f, -30.0f};
 constexpr CSkVector3 kCameraAim{0.0f, 10.0f, 0.0f};
 constexpr std::uint32_t kCursorSize = 32;
+constexpr int kShadowAtlasPages = 4;
+constexpr std::uint32_t kShadowAtlasPageSize = 512;
+constexpr std::uint32_t kShadowAtlasBlockSize = 256;
 constexpr std::int32_t kPathSearchLimit = 1024;
 constexpr std::int32_t kLargeFontHeight = 18;
 constexpr std::int32_t kSmallFontHeight = 12;
@@ -129,7 +132,11 @@ bool CSkalDev::Initialize(std::int32_t clientWidth, std::int32_t clientHeight)
     m_camera.camera->SetPosition(kCameraStart);
     m_camera.camera->SetTarget(kCameraAim);
     m_camera.camera->SetUp(CSkVector3::UnitY());
-    // The interface renderer makes the paged atlases of its pictures itself.
+    // Projected sprite shadows draw into these pages; a shadow that finds no room simply casts none.
+    for (int page = 0; page < kShadowAtlasPages; ++page)
+        if (!ISkEngine_ResourceManager::GetInstance()->CreateTextureAtlas(kShadowAtlasPageSize, kShadowAtlasBlockSize,
+                                                                          SkSurfaceFormat::X1R5G5B5))
+            LogFilePrintf("Texture atlas page %d could not be made.\n", page);
     m_camera.controller = SkNew<CSkController_Camera>();
     m_camera.controller->SetTarget(m_camera.camera.Get());
 

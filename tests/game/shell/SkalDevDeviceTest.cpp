@@ -2,8 +2,10 @@
 
 #include "engine/device/EngineD3D.h"
 #include "engine/device/SwapChain.h"
+#include "engine/device/TextureView.h"
 #include "engine/renderer/Camera.h"
 #include "engine/renderer/text/FontType.h"
+#include "engine/resources/ResourceManager.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/sprites/RoleSprite.h"
 #include "platform/files/FileSystem.h"
@@ -52,6 +54,21 @@ TEST_F(SkalDevDeviceTest, StartsOnceAtTheConfiguredSizeWithTheInterfaceOfThatAsp
     EXPECT_EQ(device.GetLargeFont()->GetHeight(), 18);
     ASSERT_NE(device.GetCamera(), nullptr);
     EXPECT_TRUE(device.RunFrame());
+}
+
+TEST_F(SkalDevDeviceTest, MakesTheAtlasPagesThatSpriteShadowsDrawInto)
+{
+    ASSERT_TRUE(device.Initialize(1024, 768));
+    // Four pages of 512 hold sixteen blocks of 256; the shadows ask for 128 x 128 in 16 bits.
+    std::vector<SkRef<ISkTextureView>> views;
+    for (int shadow = 0; shadow < 16; ++shadow) {
+        SkRef<ISkTextureView> view = ISkEngine::GetInstance()->CreateTextureView();
+        ASSERT_TRUE(view);
+        view->SetSurfaceFormat(SkSurfaceFormat::X1R5G5B5);
+        view->SetSize(128, 128);
+        EXPECT_TRUE(ISkEngine_ResourceManager::GetInstance()->BindToAtlas(view.Get())) << "shadow " << shadow;
+        views.push_back(view);
+    }
 }
 
 TEST_F(SkalDevDeviceTest, SurvivesAResizeAndALostDevice)
