@@ -299,7 +299,8 @@ void CRoleSprite::Update(float seconds)
             line->Update(seconds);
     }
 
-    IBaseSprite::Update(seconds);
+    // A frozen sprite's own state stands still, but its model and shadow keep the frame's real time.
+    IBaseSprite::Update(realSeconds);
     if (!m_followParentRotation)
         SyncOrientation();
 }

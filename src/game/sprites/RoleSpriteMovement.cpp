@@ -45,16 +45,23 @@ std::optional<float> GroundAt(const CSkVector3& point, float range)
     return height;
 }
 
+/// Where the sprite's own +x lies in the world for a facing: the turn that takes +z onto the facing takes +x here.
+CSkVector3 SideOf(const CSkVector3& forward)
+{
+    return {forward.z, 0.0f, -forward.x};
+}
+
 } // namespace
 
 // ---- Moves ---------------------------------------------------------------------------------------------------------
 
 CSkVector3 CRoleSprite::ToOwnFrame(const CSkVector3& world) const
 {
-    // The sprite's frame turns +z onto the facing; +x is its right.
+    // The sprite's frame is the turn about the vertical that takes +z onto the facing, which is also how the actor
+    // reads the vector it is given.
     const CSkVector3 forward = GetFacing();
-    const CSkVector3 right{-forward.z, 0.0f, forward.x};
-    return {world.Dot(right), world.y, world.Dot(forward)};
+    const CSkVector3 side = SideOf(forward);
+    return {world.Dot(side), world.y, world.Dot(forward)};
 }
 
 void CRoleSprite::TurnToward(const CSkVector3& delta, bool force, bool immediate)
@@ -105,10 +112,11 @@ void CRoleSprite::MoveTo(const CSkVector3& point, bool turn)
             return;
         }
         time = delta.Magnitude() / speed;
-        vector = CSkVector3(delta).Normalize() * speed;
         if (!GetHorizontal())
             SetUpVector(UpAcross(delta), true);
         TurnToward(delta, true, true);
+        // Along the path at full speed, told in the frame of the facing just taken, as every move vector is.
+        vector = ToOwnFrame(CSkVector3(delta).Normalize() * speed);
     }
     SetMoveVector(vector, time, false);
 
@@ -623,8 +631,7 @@ void CRoleSprite::MovementStep(float seconds)
         m_actor->SetMoveVelocity({});
         m_actor->Update(seconds);
         const CSkVector3 forward = GetFacing();
-        const CSkVector3 right{-forward.z, 0.0f, forward.x};
-        const CSkVector3 world = right * v.x + CSkVector3::UnitY() * v.y + forward * v.z;
+        const CSkVector3 world = SideOf(forward) * v.x + CSkVector3::UnitY() * v.y + forward * v.z;
         IBaseSprite::Move(world * seconds);
     }
 

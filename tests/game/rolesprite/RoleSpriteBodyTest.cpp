@@ -200,6 +200,27 @@ TEST_F(RoleSpriteBody, ASpriteOutOfViewFadesAndGoes)
     EXPECT_FALSE(IsValidSprite(sprite));
 }
 
+TEST_F(RoleSpriteBody, AMoveWithoutTurningGoesWhereItWasSent)
+{
+    // Facing -z and sent toward +x without turning: the step is sideways in the sprite's own frame, and the actor
+    // must carry it to +x, not to its mirror.
+    for (const bool gravity : {true, false}) {
+        CRoleSprite* sprite = MakeVillager(sample::id::kVillager, "Sidestep", {});
+        sprite->SetGravity(gravity);
+        sprite->SetSpeedFactor(20.0f);
+        sprite->MoveTo({10.0f, 0.0f, 0.0f}, false);
+        if (gravity) {
+            EXPECT_FLOAT_EQ(sprite->GetFacing().z, -1.0f); // without gravity a move always turns
+        }
+        for (int i = 0; i < 10; ++i)
+            SpriteSystem_UpdateAll(0.05f);
+        EXPECT_GT(sprite->GetPosition().x, 5.0f) << "gravity " << gravity;
+        EXPECT_NEAR(sprite->GetPosition().z, 0.0f, 1.0f) << "gravity " << gravity;
+        sprite->SetDeleteTime(0.0f);
+        SpriteSystem_UpdateAll(0.0f);
+    }
+}
+
 TEST_F(RoleSpriteBody, TheLabelStacksTitleNameAndGuild)
 {
     CRoleSprite* sprite = MakeVillager(sample::id::kVillager, "Maren", {});

@@ -280,6 +280,7 @@ constexpr std::int32_t kStun = 500103;
 constexpr std::int32_t kHaste = 500104;
 constexpr std::int32_t kEndless = 500105;
 constexpr std::int32_t kGuard = 110101;
+constexpr std::int32_t kFreeze = 500106;
 
 class RoleSpriteBuffTest : public RoleSpriteTest {
 protected:
@@ -302,6 +303,10 @@ protected:
         MagicBody& endless = data.Add(ObjectKind::Magic, kEndless, "Endless").Magic;
         endless.SettingFlagEx = static_cast<std::int32_t>(kMagicPeriodic); // and an interval of 0
         endless.DotBase = 5;
+        MagicBody& freeze = data.Add(ObjectKind::Magic, kFreeze, "Freeze").Magic;
+        const BuffCounterFlag& frozen = CounterFlagOf(CRoleSprite::kTimeFrozen);
+        (frozen.word == 0 ? freeze.Effect : freeze.Effect1) = static_cast<std::int32_t>(frozen.mask);
+        freeze.SettingFlag = static_cast<std::int32_t>(kMagicListed);
         NpcBody& guard = data.Add(ObjectKind::NPC, kGuard, "Guard").NPC;
         guard.Effect = 0; // allows no state
         return data;
@@ -415,6 +420,20 @@ TEST_F(RoleSpriteBuffTest, DeathKeepsOnlyTheBuffsThatOutlastIt)
     sprite.QueueAction(13, 0.5f);
     EXPECT_EQ(sprite.GetQueuedActions().size(), 1u);
     EXPECT_EQ(sprite.GetQueuedActions().count(13), 1u);
+}
+
+TEST_F(RoleSpriteBuffTest, FrozenTimeStopsTheSpriteButNotItsBase)
+{
+    CRoleSprite sprite(true);
+    sprite.AddBuff(1, kFreeze, 5.0f, 0, nullptr, 0, 1.0f);
+    ASSERT_EQ(sprite.GetCounter(CRoleSprite::kTimeFrozen), 1);
+    sprite.QueueAction(31, 0.5f);
+    sprite.SetUpVector({1.0f, 0.0f, 0.0f}, false);
+    sprite.Update(0.1f);
+    EXPECT_EQ(sprite.GetBuff(0)->durationLeft, 5.0f); // the buff stands still
+    EXPECT_EQ(sprite.GetQueuedActions().at(31), 0.5f);
+    // The base still blends its up vector with the real time: a tenth of a second is enough to get there.
+    EXPECT_NEAR(sprite.GetUpVector().x, 1.0f, 1e-5f);
 }
 
 // ---- Going away ----------------------------------------------------------------------------------------------------
