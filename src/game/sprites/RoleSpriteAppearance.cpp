@@ -216,9 +216,18 @@ bool CRoleSprite::LoadObjectModel(std::int32_t objectId, bool flag)
     else if (objectClass == 2 || objectClass == 4)
         SetActorGroundFollowing(*m_overrideActor, true);
 
-    // The override keeps the face and hair of the main paperdoll unless its own record names others.
-    for (std::string_view part : {"head", "hair"})
+    // The override keeps the face and hair of the main paperdoll, colours and all, unless its own record names others.
+    CSkEntity* own = GetEntity();
+    ISkPaperdoll* main = own ? SkEntity_FindBreadthFirst<ISkPaperdoll>(*own) : nullptr;
+    for (std::string_view part : {"head", "hair"}) {
         SetPartComponentOrDefault(*entity, part, GetPaperdollPart(part));
+        ISkPaperdoll::Flags flags{};
+        ISkPaperdoll::Colors colors{};
+        if (main && main->GetComponentColors(part, flags, colors)) {
+            SkEntity_ForEach<ISkPaperdoll>(
+                *entity, [&](ISkPaperdoll& paperdoll) { paperdoll.SetComponentColors(part, flags, colors); });
+        }
+    }
     for (std::string_view part : kPaperdollParts) {
         const PaperdollLook* look = LookOf(image, part);
         if (look && !look->Name.IsEmpty())

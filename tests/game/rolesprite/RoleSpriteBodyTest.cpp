@@ -221,6 +221,20 @@ TEST_F(RoleSpriteBody, AMoveWithoutTurningGoesWhereItWasSent)
     }
 }
 
+TEST_F(RoleSpriteBody, ATransformationGivesTheSizeBackWhenItEnds)
+{
+    CRoleSprite* sprite = MakeVillager(sample::id::kVillager, "Changed", {});
+    const float scale = sprite->GetScaleFactor();
+    ASSERT_TRUE(sprite->LoadObjectModel(kGiant, true));
+    ASSERT_NE(sprite->GetOverrideEntity(), nullptr);
+    EXPECT_NE(sprite->GetOverrideActor(), nullptr);
+    EXPECT_FLOAT_EQ(sprite->GetScaleFactor(), scale * 1.5f); // the record's size
+    sprite->ReleaseOverrideModel();
+    EXPECT_EQ(sprite->GetOverrideEntity(), nullptr);
+    EXPECT_EQ(sprite->GetOverrideActor(), nullptr);
+    EXPECT_FLOAT_EQ(sprite->GetScaleFactor(), scale);
+}
+
 TEST_F(RoleSpriteBody, TheLabelStacksTitleNameAndGuild)
 {
     CRoleSprite* sprite = MakeVillager(sample::id::kVillager, "Maren", {});

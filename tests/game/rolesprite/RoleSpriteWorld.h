@@ -20,6 +20,7 @@
 inline constexpr std::int32_t kBow = 210101;
 inline constexpr std::int32_t kSlowness = 500201;
 inline constexpr std::int32_t kVolley = 490101;
+inline constexpr std::int32_t kGiant = 110901; ///< What a transformation turns into: the villager at 150 percent.
 
 inline constexpr const char* kSwordPath = "model\\sample\\sword.ros";
 
@@ -49,6 +50,11 @@ public:
         GameObjDbStructEx& volley = data.Add(ObjectKind::MagicCollect, kVolley, "Volley");
         volley.ImageID = sample::ImageIdOf(kVolley);
         data.Add(ObjectKind::Image, volley.ImageID).Image.ShootMotion.Assign("bow_release");
+        GameObjDbStructEx& giant = data.Add(ObjectKind::NPC, kGiant, "Giant");
+        giant.ImageID = sample::ImageIdOf(kGiant);
+        ImageBody& giantImage = data.Add(ObjectKind::Image, giant.ImageID).Image;
+        giantImage.ActWorld.Assign(villager);
+        giantImage.ModelSize = 150;
         sample::SaveLooseFiles(data.Build(), engine.Folder().Path());
         EXPECT_TRUE(ObjectDataClass::Init(engine.Folder().Path(), "ENUS", sample::GameDataSet::kLanguage, false));
         SpriteSystem_Init();
