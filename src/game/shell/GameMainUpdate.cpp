@@ -13,6 +13,7 @@
 #include "game/sprites/GlobalEventManager.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
+#include "game/voice/VivoxClient.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/os/Clock.h"
@@ -137,7 +138,8 @@ void CGameMain::Update()
     }
 
     CNetGlobal::Tick(GetClock(), elapsed);
-    // PENDING(VivoxClient::Update): the voice client's step of this frame.
+    if (VivoxClient::HasInstance())
+        VivoxClient::GetInstance().Update(elapsed);
     CSkalDev::Update();
 
     if (IsInWorld() && CNetGlobal::IsUIReady() && !IsLoadingScreenShown())

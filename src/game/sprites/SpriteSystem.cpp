@@ -11,6 +11,7 @@
 #include "engine/resources/InstanceManager.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/world/terrain/OptimalTerrain.h"
+#include "game/shell/GameMain.h"
 #include "game/sprites/BaseSprite.h"
 #include "game/sprites/GlobalEventManager.h"
 #include "game/sprites/RoleSprite.h"
@@ -506,9 +507,5 @@ void SpriteSystem_MoveStandingSprites(IBaseSprite* sprite)
 
 bool SpriteFilterByGameMain(std::int32_t objectA, std::int32_t objectB)
 {
-    static_cast<void>(objectA);
-    static_cast<void>(objectB);
-    // PENDING(CGameMain::ShouldShowEffectById): the game main object's answer for the two ids; yes without a game
-    // main object.
-    return true;
+    return g_pGameMain == nullptr || g_pGameMain->ShouldShowEffectById(objectA, objectB);
 }

@@ -1,6 +1,7 @@
 #include "GameMainFixture.h"
 
 #include "game/sprites/RoleSprite.h"
+#include "game/sprites/SpriteSystem.h"
 #include "support/engine/RunningEngine.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,13 @@ TEST_F(UnitsTest, EffectsOfOtherPlayersCanBeHidden)
         EXPECT_EQ(game.ShouldShowEffect(c.caster, c.target), c.shown);
     EXPECT_TRUE(game.ShouldShowEffectById(player.GetId(), 0));
     EXPECT_FALSE(game.ShouldShowEffectById(other.GetId(), 12345));
+
+    // The role sprites ask through the filter that the game installs; without a game every effect shows.
+    g_pGameMain = &game;
+    EXPECT_TRUE(SpriteFilterByGameMain(player.GetId(), 0));
+    EXPECT_FALSE(SpriteFilterByGameMain(other.GetId(), 12345));
+    g_pGameMain = nullptr;
+    EXPECT_TRUE(SpriteFilterByGameMain(other.GetId(), 12345));
 }
 
 TEST_F(UnitsTest, RemovedPlayerSpriteLeavesNothingBehind)
