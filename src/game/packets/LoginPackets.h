@@ -1,0 +1,181 @@
+#pragma once
+
+// Records of the master server's login and character traffic. Little-endian, fixed layout, the packet id first.
+
+#include "game/packets/PacketModule.h"
+
+#include <cstddef>
+#include <cstdint>
+
+/// One character of the account as the master server lists it. The login module reads only the fields named here;
+/// the character windows read the rest.
+struct LoginCharacterRecord {
+    std::int32_t value;
+    char name[32];
+    std::uint8_t data[1588];
+    std::uint32_t deleteCountdown; ///< seconds until the character is gone; 0 when it is not being deleted
+    std::uint8_t flags;            ///< bit 2: the character must take a new name
+    std::uint8_t rest[7];
+};
+static_assert(sizeof(LoginCharacterRecord) == 1636 && offsetof(LoginCharacterRecord, name) == 4 &&
+              offsetof(LoginCharacterRecord, deleteCountdown) == 1624 && offsetof(LoginCharacterRecord, flags) == 1628);
+
+inline constexpr std::uint8_t kCharacterMustRename = 0x04;
+
+struct PG_Login_LtoC_MasterHello {
+    GAME_PACKET_ID(200);
+};
+
+struct PG_Login_LtoC_CharacterData {
+    GAME_PACKET_ID(205);
+    std::int32_t key;
+    LoginCharacterRecord record;
+};
+static_assert(sizeof(PG_Login_LtoC_CharacterData) == 1644);
+
+struct PG_Login_LtoC_CharacterListEnd {
+    GAME_PACKET_ID(206);
+    std::int32_t value;
+};
+static_assert(sizeof(PG_Login_LtoC_CharacterListEnd) == 8);
+
+struct PG_Login_CtoL_CreateCharacter {
+    GAME_PACKET_ID(207);
+    std::int32_t characterCount;
+    LoginCharacterRecord record;
+    char account[64];
+};
+static_assert(sizeof(PG_Login_CtoL_CreateCharacter) == 1708);
+
+struct PG_Login_LtoC_CreateCharacterResult {
+    GAME_PACKET_ID(208);
+    std::int32_t key;
+    std::int32_t result;
+    LoginCharacterRecord record;
+    std::uint8_t detail[20];
+    std::int32_t value;
+};
+static_assert(sizeof(PG_Login_LtoC_CreateCharacterResult) == 1672);
+
+struct PG_Login_CtoL_DeleteCharacter {
+    GAME_PACKET_ID(211);
+    std::int32_t key;
+    char account[64];
+    std::int32_t zero;
+    char confirmName[32];
+};
+static_assert(sizeof(PG_Login_CtoL_DeleteCharacter) == 108);
+
+struct PG_Login_LtoC_DeleteCharacterResult {
+    GAME_PACKET_ID(212);
+    std::int32_t result;
+    std::int32_t key;
+};
+static_assert(sizeof(PG_Login_LtoC_DeleteCharacterResult) == 12);
+
+/// 215 selects a character; 244 selects it again after the server found no zone for it.
+template <std::int32_t Id>
+struct PG_Login_CtoL_SelectCharacterT {
+    GAME_PACKET_ID(Id);
+    std::int32_t key;
+    std::int32_t value;
+    char account[64];
+};
+using PG_Login_CtoL_SelectCharacter = PG_Login_CtoL_SelectCharacterT<215>;
+using PG_Login_CtoL_SelectCharacterRetry = PG_Login_CtoL_SelectCharacterT<244>;
+static_assert(sizeof(PG_Login_CtoL_SelectCharacter) == 76 && sizeof(PG_Login_CtoL_SelectCharacterRetry) == 76);
+
+struct PG_Login_LtoC_SelectCharacterResult {
+    GAME_PACKET_ID(218);
+    std::int32_t result;
+    std::int32_t key;
+};
+static_assert(sizeof(PG_Login_LtoC_SelectCharacterResult) == 12);
+
+struct PG_Login_LtoC_Ignored219 {
+    GAME_PACKET_ID(219);
+};
+
+struct PG_Login_LtoC_ReturnToCharacterSelect {
+    GAME_PACKET_ID(220);
+    std::int32_t value;
+};
+static_assert(sizeof(PG_Login_LtoC_ReturnToCharacterSelect) == 8);
+
+enum : std::int32_t { kLoginAccepted = 0, kLoginRefused = -1 };
+
+struct PG_Login_LtoC_LoginResult {
+    GAME_PACKET_ID(222);
+    std::int32_t result;
+};
+static_assert(sizeof(PG_Login_LtoC_LoginResult) == 8);
+
+struct PG_Login_CtoL_CharacterListRequest {
+    GAME_PACKET_ID(223);
+    char account[64];
+    std::int32_t sessionLoginId;
+};
+static_assert(sizeof(PG_Login_CtoL_CharacterListRequest) == 72);
+
+struct PG_Login_LtoC_EnterWorldQueue {
+    GAME_PACKET_ID(224);
+    std::int32_t kind;
+    std::int32_t value;
+};
+static_assert(sizeof(PG_Login_LtoC_EnterWorldQueue) == 12);
+
+struct PG_Login_CtoL_RecoverCharacter {
+    GAME_PACKET_ID(225);
+    std::int32_t key;
+};
+static_assert(sizeof(PG_Login_CtoL_RecoverCharacter) == 8);
+
+/// Nine bytes on the wire suffice: the reserved tail need not be sent.
+struct PG_Login_LtoC_RecoverCharacterResult {
+    GAME_PACKET_ID(227);
+    std::int32_t key;
+    std::uint8_t restored;
+    std::uint8_t reserved[3];
+};
+inline constexpr std::size_t kRecoverCharacterResultMinSize = 9;
+static_assert(sizeof(PG_Login_LtoC_RecoverCharacterResult) == 12);
+
+struct PG_Login_LtoC_Ignored232 {
+    GAME_PACKET_ID(232);
+    std::int32_t values[3];
+    std::int32_t data; ///< the start of data the client does not read
+};
+static_assert(sizeof(PG_Login_LtoC_Ignored232) == 20);
+
+struct PG_Login_LtoC_Ignored234 {
+    GAME_PACKET_ID(234);
+    std::int32_t value;
+};
+static_assert(sizeof(PG_Login_LtoC_Ignored234) == 8);
+
+struct PG_Login_CtoL_ChangeCharacterName {
+    GAME_PACKET_ID(240);
+    std::int32_t key;
+    char name[32]; ///< all 32 bytes may be the name
+};
+static_assert(sizeof(PG_Login_CtoL_ChangeCharacterName) == 40);
+
+struct PG_Login_LtoC_NameChangeResult {
+    GAME_PACKET_ID(243);
+    std::int32_t key;
+    char name[32];
+    std::int32_t result;
+};
+static_assert(sizeof(PG_Login_LtoC_NameChangeResult) == 44);
+
+struct PG_Login_LtoC_CreateValue {
+    GAME_PACKET_ID(247);
+    std::int32_t value;
+};
+static_assert(sizeof(PG_Login_LtoC_CreateValue) == 8);
+
+struct PG_Login_LtoC_CreateEntry {
+    GAME_PACKET_ID(249);
+    std::uint8_t entry[80];
+};
+static_assert(sizeof(PG_Login_LtoC_CreateEntry) == 84);
