@@ -1,0 +1,122 @@
+#include "game/packets/AttackPackets.h"
+#include "game/packets/MovePackets.h"
+#include "game/packets/RoleValuePackets.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+/// Little-endian bytes of a 32-bit value.
+void Put32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+template <class Record>
+Record Read(const std::vector<std::uint8_t>& bytes)
+{
+    const std::optional<Record> record = ReadPacket<Record>(bytes);
+    EXPECT_TRUE(record);
+    return record.value_or(Record{});
+}
+
+} // namespace
+
+TEST(WorldPacketRecordsTest, ASpawnReadsItsFieldsAtTheirWireOffsets)
+{
+    std::vector<std::uint8_t> bytes(224, 0);
+    Put32(bytes, 0, 20);
+    Put32(bytes, 4, 1234);    // GItemID
+    Put32(bytes, 8, 77);      // WorldGUID
+    Put32(bytes, 12, 100001); // object id
+    std::memcpy(&bytes[16], "Orc", 4);
+    Put32(bytes, 48, 0x80000009); // mode bits
+    Put32(bytes, 84, 0x41200000); // move speed 10.0
+    bytes[96] = 0x05;             // touch range 5
+    bytes[98] = 0xFF;             // touch plot range -1
+    bytes[99] = 0xFF;
+    Put32(bytes, 148, 23);         // idle action
+    bytes[156] = 0x07;             // relation bits
+    bytes[160] = 1;                // title shown
+    Put32(bytes, 172, 1);          // female
+    bytes[189] = 1;                // summon link
+    Put32(bytes, 192, 0x42C80000); // x 100.0
+    Put32(bytes, 204, 0x43870000); // direction 270.0
+    Put32(bytes, 208, 0xFFFFFFFF); // DBID -1
+    Put32(bytes, 220, 3);          // realm
+
+    const auto spawn = Read<PG_Move_LtoC_AddToPartition>(bytes);
+    EXPECT_EQ(spawn.GItemID, 1234);
+    EXPECT_EQ(spawn.WorldGUID, 77);
+    EXPECT_EQ(spawn.spawn.objectId, 100001);
+    EXPECT_STREQ(spawn.spawn.name, "Orc");
+    EXPECT_EQ(spawn.spawn.modeBits, 0x80000009u);
+    EXPECT_FLOAT_EQ(spawn.spawn.moveSpeed, 10.0f);
+    EXPECT_EQ(spawn.spawn.touchRange, 5);
+    EXPECT_EQ(spawn.spawn.touchPlotRange, -1);
+    EXPECT_EQ(spawn.spawn.idleAction, 23);
+    EXPECT_EQ(spawn.spawn.relationBits, 7);
+    EXPECT_EQ(spawn.spawn.titleShown, 1);
+    EXPECT_EQ(spawn.spawn.sex, 1);
+    EXPECT_EQ(spawn.spawn.masterLinkBits, 1);
+    EXPECT_FLOAT_EQ(spawn.position.x, 100.0f);
+    EXPECT_FLOAT_EQ(spawn.position.direction, 270.0f);
+    EXPECT_EQ(spawn.DBID, -1);
+    EXPECT_EQ(spawn.realmId, 3);
+}
+
+TEST(WorldPacketRecordsTest, AMoveReportPutsTheSupportObjectBeforeTheVelocityAndTheKindLast)
+{
+    auto report = NewPacket<PG_Move_CtoL_MoveReport>();
+    report.GItemID = 9;
+    report.x = 1.0f;
+    report.direction = 90.0f;
+    report.moveFlags = 55;
+    report.vz = -2.0f;
+    report.moveKind = 6;
+    const std::uint8_t expected[44] = {
+        24,   0,    0,  0, 9, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0, 0,    0, 0, 0, 0,
+        0xB4, 0x42, 55, 0, 0, 0, 0, 0, 0, 0, 0,    0,    0, 0, 0, 0, 0, 0xC0, 6, 0, 0, 0,
+    };
+    EXPECT_EQ(std::memcmp(&report, expected, sizeof(expected)), 0);
+}
+
+TEST(WorldPacketRecordsTest, CombatAndRoleValueRecordsReadTheirFields)
+{
+    std::vector<std::uint8_t> hit(28, 0);
+    Put32(hit, 0, 421);
+    Put32(hit, 4, 5);
+    Put32(hit, 8, 6);
+    Put32(hit, 12, 40);
+    Put32(hit, 16, 90);
+    Put32(hit, 20, 8);
+    Put32(hit, 24, 2);
+    const auto result = Read<PG_Attack_LtoC_AttackResult>(hit);
+    EXPECT_EQ(result.attackerGItemID, 5);
+    EXPECT_EQ(result.targetGItemID, 6);
+    EXPECT_EQ(result.damage, 40);
+    EXPECT_EQ(result.damageBeforeAbsorb, 90);
+    EXPECT_EQ(result.hitType, 8);
+    EXPECT_EQ(result.handType, kSecondHandAttack);
+
+    std::vector<std::uint8_t> dead(44, 0);
+    Put32(dead, 0, 422);
+    Put32(dead, 4, 11);
+    Put32(dead, 28, 0xDEADBEEF); // not read
+    Put32(dead, 32, 12);
+    Put32(dead, 40, 2);
+    const auto death = Read<PG_Attack_LtoC_Dead>(dead);
+    EXPECT_EQ(death.deadGItemID, 11);
+    EXPECT_EQ(death.killerOwnerGItemID, 12);
+    EXPECT_EQ(death.flags & kDeadSelfReviveAllowed, kDeadSelfReviveAllowed);
+
+    // id 6000, 1.5 as a double: 3F F8 00 .. 00
+    std::vector<std::uint8_t> value{0xC4, 0x01, 0, 0, 0x70, 0x17, 0, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F};
+    const auto set = Read<PG_RoleValue_LtoC_SetRoleValue>(value);
+    EXPECT_EQ(set.valueId, 6000);
+    EXPECT_EQ(set.value, 1.5);
+}
