@@ -1,13 +1,23 @@
-// Writes the sample installation into a folder, and serves it a login server:
+// Writes the sample installation into a folder, and serves it a login server and its zone:
 //   corthwyne-sample install DIR
-//   corthwyne-sample serve DIR      (until it is ended)
+//   corthwyne-sample serve DIR [OPTION...]     (until it is ended)
+// Options of serve, to see how the client meets trouble:
+//   --password TEXT                  refuse every other password
+//   --down                           refuse every connection, as a server that is down
+//   --cut login|loading|play         break the connection once, at that point
+//   --character NAME                 a character that the account has from the start (may be repeated)
 
+#include "platform/os/Clock.h"
 #include "sample/install/Installation.h"
 #include "sample/server/ScriptedServer.h"
+#include "sample/server/ZoneScript.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <span>
 #include <string_view>
 
 namespace {
@@ -19,17 +29,65 @@ void Stop(int)
     g_stop = 1;
 }
 
-int Serve(std::string_view root)
+constexpr const char* kUsage = "usage: corthwyne-sample install DIR\n"
+                               "       corthwyne-sample serve DIR [--password TEXT] [--down] "
+                               "[--cut login|loading|play] [--character NAME]...\n";
+
+struct ServeOptions {
+    sample::ZoneOptions zone;
+    bool down = false;
+};
+
+std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
+{
+    ServeOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view option = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (option == "--down") {
+            options.down = true;
+        } else if (option == "--password" && hasValue) {
+            options.zone.password = arguments[++i];
+        } else if (option == "--character" && hasValue) {
+            options.zone.characters.emplace_back(arguments[++i]);
+        } else if (option == "--cut" && hasValue) {
+            const std::string_view point = arguments[++i];
+            if (point == "login")
+                options.zone.cut = sample::ZoneCut::Login;
+            else if (point == "loading")
+                options.zone.cut = sample::ZoneCut::Loading;
+            else if (point == "play")
+                options.zone.cut = sample::ZoneCut::Play;
+            else
+                return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+int Serve(std::string_view root, const ServeOptions& options)
 {
     sample::ScriptedServer server;
+    sample::ZoneScript zone(server, options.zone);
     sample::install::WriteRegionArchive(root, server.Port(sample::Service::ServerList));
-    std::printf("The scripted login server listens on %s:%d.\n", sample::ScriptedServer::kHost.data(),
-                server.Port(sample::Service::ServerList));
+    if (options.down) {
+        for (const auto service : {sample::Service::ServerList, sample::Service::Switch, sample::Service::Proxy})
+            server.Refuse(service);
+        std::printf("The scripted login server refuses every connection on %s:%d.\n",
+                    sample::ScriptedServer::kHost.data(), server.Port(sample::Service::ServerList));
+    } else {
+        std::printf("The scripted login server listens on %s:%d.\n", sample::ScriptedServer::kHost.data(),
+                    server.Port(sample::Service::ServerList));
+    }
     std::fflush(stdout);
     std::signal(SIGTERM, Stop);
     std::signal(SIGINT, Stop);
-    while (!g_stop)
-        server.Poll(100);
+    while (!g_stop) {
+        server.Poll(50);
+        zone.Step(platform::TickMs());
+    }
     return 0;
 }
 
@@ -37,14 +95,16 @@ int Serve(std::string_view root)
 
 int main(int argumentCount, char** arguments)
 {
-    const std::string_view command = argumentCount == 3 ? arguments[1] : "";
-    if (command != "install" && command != "serve") {
-        std::fprintf(stderr, "usage: corthwyne-sample install|serve DIR\n");
+    const std::string_view command = argumentCount >= 3 ? arguments[1] : "";
+    const std::span<char*> rest(arguments + std::min(argumentCount, 3), arguments + argumentCount);
+    const auto options = ReadServeOptions(rest);
+    if ((command != "install" || argumentCount != 3) && (command != "serve" || !options)) {
+        std::fprintf(stderr, "%s", kUsage);
         return 2;
     }
     try {
         if (command == "serve")
-            return Serve(arguments[2]);
+            return Serve(arguments[2], *options);
         sample::install::WriteInstallation(arguments[2]);
         return 0;
     } catch (const std::exception& error) {

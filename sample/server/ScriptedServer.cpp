@@ -249,6 +249,8 @@ void ScriptedServer::OnProxyEnter(Client& client, ByteReader& in)
     client.peer.Send(BytesOf(SessionMessage::ProxyLoginDone));
     for (const auto& [serverId, name] : m_script.gameServers)
         client.peer.Send(ServerConnectedMessage(serverId, name));
+    if (m_entered)
+        m_entered();
 }
 
 void ScriptedServer::OnClientData(Client& client, ByteView message)

@@ -82,6 +82,8 @@ public:
     /// Answers one game packet of an id, ahead of what On says. Those of one id are met in order.
     void Expect(int packetId, std::vector<ByteBuffer> replies = {});
     std::vector<int> UnmetExpectations() const;
+    /// Called when a client has entered the proxy and its game servers have been announced.
+    void OnEntered(std::function<void()> entered) { m_entered = std::move(entered); }
 
     /// Every game packet that has arrived, and those of them for which there was no On or Expect.
     const std::vector<GamePacket>& GamePackets() const { return m_gamePackets; }
@@ -145,6 +147,7 @@ private:
     std::deque<Expectation> m_expectations;
     std::vector<GamePacket> m_gamePackets;
     std::vector<GamePacket> m_unexpectedPackets;
+    std::function<void()> m_entered;
 };
 
 } // namespace sample

@@ -1,0 +1,289 @@
+#include "sample/server/ZoneScript.h"
+
+#include "engine/core/ByteWriter.h"
+#include "net/session/CliNetTavik.h"
+#include "support/session/LoopbackTest.h"
+#include "util/Format.h"
+
+#include <cstring>
+#include <map>
+
+using sample::ZoneCut;
+using sample::ZoneScript;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+/// Every id that the zone's servers send in the tests, and that the client is made to listen for.
+constexpr int kHeard[] = {10,  11,  12,  14,  20,  21,  23,  44,  151, 200, 205, 206,
+                          208, 212, 218, 220, 222, 421, 422, 425, 428, 431, 432, 935};
+
+ByteBuffer Request(std::int32_t id, std::size_t size,
+                   std::initializer_list<std::pair<std::size_t, std::int32_t>> words = {})
+{
+    ByteBuffer packet(size);
+    std::memcpy(packet.data(), &id, 4);
+    for (const auto& [offset, value] : words)
+        std::memcpy(packet.data() + offset, &value, 4);
+    return packet;
+}
+
+std::int32_t WordAt(const ByteBuffer& bytes, std::size_t offset)
+{
+    std::int32_t value = 0;
+    std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
+}
+
+float FloatAt(const ByteBuffer& bytes, std::size_t offset)
+{
+    float value = 0;
+    std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
+}
+
+class ZoneScriptTest : public LoopbackTest {
+protected:
+    void Start(sample::ZoneOptions options = {})
+    {
+        if (options.characters.empty())
+            options.characters = {"Aria"};
+        zone.emplace(server, std::move(options));
+        manager.RegOnLoginFunction([this](std::string_view) { events.push_back("login"); });
+        manager.RegOnLogoutFunction([this] { events.push_back("logout"); });
+        manager.RegOnLoginFailedFunction(
+            [this](SYSLogFailedENUM reason) { events.push_back(FormatText("failed %d", reason)); });
+        manager.RegOnServerConnectFunction(
+            [this](int id, std::string_view name) { events.push_back(FormatText("up %d %s", id, name)); });
+        manager.RegOnServerDisconnectFunction([this](int id) { events.push_back(FormatText("down %d", id)); });
+        for (const int id : kHeard)
+            manager.RegOnSrvPacketFunction(id, [this, id](int serverId, ByteView packet) {
+                events.push_back(FormatText("%d from %d", id, serverId));
+                received[id].emplace_back(packet.begin(), packet.end());
+            });
+        manager.Init();
+    }
+
+    void Step(std::uint32_t milliseconds = 1)
+    {
+        TakeTurn(milliseconds);
+        zone->Step(platform::TickMs());
+    }
+
+    std::vector<std::string> Await(std::size_t count, std::uint32_t turnMs = 1)
+    {
+        TakeTurnsUntil([&] { Step(turnMs); }, [&] { return events.size() >= count; });
+        return std::exchange(events, {});
+    }
+
+    void LogIn(std::string_view password = "pw")
+    {
+        manager.Connect(server.kHost, server.Port(sample::Service::Switch), "sample", password, "MAC", false);
+        ASSERT_THAT(Await(4), ElementsAre("login", "up 1 Master", "200 from 1", "222 from 1"));
+    }
+
+    void ListCharacters()
+    {
+        manager.SendToSrv(ZoneScript::kMasterServerId, Request(223, 72));
+        ASSERT_THAT(Await(2), ElementsAre("205 from 1", "206 from 1"));
+    }
+
+    void EnterWorld()
+    {
+        manager.SendToSrv(ZoneScript::kMasterServerId, Request(215, 76, {{4, 101}}));
+        ASSERT_THAT(Await(3), ElementsAre("218 from 1", "up 2 Zone", "10 from 2"));
+        for (std::int32_t type = 0; type < 14; ++type)
+            manager.SendToSrv(ZoneScript::kZoneServerId, Request(933, 8, {{4, type}}));
+        std::vector<std::string> expected(14, "935 from 2");
+        for (const char* entry : {"12 from 2", "11 from 2", "14 from 2", "44 from 2", "20 from 2"})
+            expected.emplace_back(entry);
+        ASSERT_EQ(Await(expected.size()), expected);
+        manager.SendToSrv(ZoneScript::kZoneServerId, Request(45, 4));
+        ASSERT_THAT(Await(4), ElementsAre("20 from 2", "20 from 2", "20 from 2", "20 from 2"));
+    }
+
+    CliNetTavik manager;
+    std::optional<ZoneScript> zone;
+    std::map<int, std::vector<ByteBuffer>> received;
+};
+
+TEST_F(ZoneScriptTest, LogsInListsTheCharactersAndBringsOneIntoTheZone)
+{
+    Start();
+    LogIn();
+    EXPECT_EQ(received[222].back(), Hex("DE000000 00000000"));
+    ListCharacters();
+    const ByteBuffer& character = received[205].back();
+    ASSERT_EQ(character.size(), 1644u);
+    EXPECT_EQ(WordAt(character, 4), 101);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(character.data() + 8 + 4)), "Aria");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(character.data() + 8 + 36)), "1");
+    EXPECT_EQ(WordAt(character, 8 + 68), 1000); // the model of the first race's men
+
+    EnterWorld();
+    EXPECT_EQ(received[218].back(), Hex("DA000000 00000000 65000000"));
+    // The player's GItemID, WorldGUID and member id.
+    EXPECT_EQ(received[10].back(), Hex("0A000000 89130000 591B0000 65000000"));
+    EXPECT_EQ(received[935].front(), Hex("A7030000 00000000 00000000"));
+    // The snapshot: the base block, four bytes, the player block and the client block.
+    const ByteBuffer& role = received[12].back();
+    ASSERT_EQ(role.size(), 4u + 9920 + 4 + 90192 + 240);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(role.data() + 4 + 1072)), "Aria");
+    const std::size_t store = 4 + 9920 + 4;
+    EXPECT_GE(WordAt(role, store + 69584), 7200); // the play time that is left
+    EXPECT_EQ(role[store + 61808], 60);           // the bag's order table starts at body slot 60
+    EXPECT_EQ(role[store + 61808 + 179], 239);
+    EXPECT_EQ(received[11].back(), Hex("0B000000 0100 0000 00000000 00000000 00000000 00000000 00000000"));
+    // Loading starts where the player will stand, and its own spawn ends it.
+    const ByteBuffer& spawn = received[20].front();
+    ASSERT_EQ(spawn.size(), 224u);
+    EXPECT_EQ(WordAt(spawn, 4), ZoneScript::kPlayerGItemId);
+    EXPECT_EQ(WordAt(spawn, 8), ZoneScript::kPlayerWorldGuid);
+    EXPECT_EQ(WordAt(spawn, 12), 1000);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(spawn.data() + 16)), "Aria");
+    EXPECT_EQ(WordAt(spawn, 208), 101);
+    const ByteBuffer& mark = received[44].back();
+    EXPECT_EQ(FloatAt(mark, 4), FloatAt(spawn, 192));
+    EXPECT_EQ(FloatAt(mark, 12), FloatAt(spawn, 200));
+    // The NPCs go by the names of their records, and have no DBID.
+    const ByteBuffer& wolf = received[20][1];
+    EXPECT_EQ(WordAt(wolf, 4), ZoneScript::kFighterGItemId);
+    EXPECT_EQ(wolf[16], 0);
+    EXPECT_EQ(WordAt(wolf, 208), -1);
+    EXPECT_TRUE(zone->IsInWorld());
+    EXPECT_THAT(server.UnexpectedPackets(), IsEmpty());
+}
+
+TEST_F(ZoneScriptTest, NpcsWanderAndTheWolfFightsBackAndDies)
+{
+    Start();
+    LogIn();
+    ListCharacters();
+    EnterWorld();
+    received.clear();
+
+    // Attacking the villager is refused; the wolf takes up the fight.
+    manager.SendToSrv(ZoneScript::kZoneServerId, Request(420, 8, {{4, ZoneScript::kFighterGItemId + 2}}));
+    EXPECT_THAT(Await(1), ElementsAre("428 from 2"));
+    EXPECT_EQ(WordAt(received[428].back(), 8), 1);
+    manager.SendToSrv(ZoneScript::kZoneServerId, Request(420, 8, {{4, ZoneScript::kFighterGItemId}}));
+    EXPECT_THAT(Await(3), ElementsAre("428 from 2", "431 from 2", "432 from 2"));
+
+    TakeTurnsUntil([&] { Step(100); }, [&] { return !received[422].empty(); });
+    ASSERT_GE(received[421].size(), 4u);
+    // Swing and answer: the player hits the wolf, the wolf bites the player.
+    EXPECT_EQ(WordAt(received[421][0], 4), ZoneScript::kPlayerGItemId);
+    EXPECT_EQ(WordAt(received[421][0], 8), ZoneScript::kFighterGItemId);
+    EXPECT_EQ(WordAt(received[421][1], 4), ZoneScript::kFighterGItemId);
+    EXPECT_EQ(WordAt(received[421][1], 8), ZoneScript::kPlayerGItemId);
+    const ByteBuffer& death = received[422].back();
+    EXPECT_EQ(WordAt(death, 4), ZoneScript::kFighterGItemId);
+    EXPECT_EQ(WordAt(death, 8), ZoneScript::kPlayerGItemId);
+    // The last HP of the wolf is 0; the player is hurt but alive.
+    const auto lastOf = [&](std::int32_t unit) {
+        std::int32_t hp = -1;
+        for (const ByteBuffer& vitals : received[425])
+            if (WordAt(vitals, 4) == unit)
+                hp = WordAt(vitals, 8);
+        return hp;
+    };
+    EXPECT_EQ(lastOf(ZoneScript::kFighterGItemId), 0);
+    EXPECT_GT(lastOf(ZoneScript::kPlayerGItemId), 0);
+    EXPECT_LT(lastOf(ZoneScript::kPlayerGItemId), 200);
+
+    // The others walk about, and the corpse goes in the end.
+    TakeTurnsUntil([&] { Step(100); }, [&] { return !received[21].empty(); });
+    EXPECT_GE(received[23].size(), 2u);
+    EXPECT_EQ(WordAt(received[21].back(), 8), 8001);
+}
+
+TEST_F(ZoneScriptTest, EchoesWhatThePlayerSaysAndCreatesCharacters)
+{
+    Start();
+    LogIn();
+    ListCharacters();
+
+    ByteBuffer create = Request(207, 1708, {{4, 1}});
+    std::memcpy(create.data() + 8 + 4, "Brannoc", 7);
+    manager.SendToSrv(ZoneScript::kMasterServerId, create);
+    EXPECT_THAT(Await(1), ElementsAre("208 from 1"));
+    const ByteBuffer& created = received[208].back();
+    ASSERT_EQ(created.size(), 1672u);
+    EXPECT_EQ(WordAt(created, 4), 102);
+    EXPECT_EQ(WordAt(created, 8), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(created.data() + 12 + 4)), "Brannoc");
+    ASSERT_EQ(zone->Characters().size(), 2u);
+
+    EnterWorld();
+    ByteBuffer say = Request(151, 604, {{88, 6}});
+    std::memcpy(say.data() + 92, "hello", 5);
+    manager.SendToSrv(ZoneScript::kZoneServerId, say);
+    EXPECT_THAT(Await(1), ElementsAre("151 from 2"));
+    const ByteBuffer& echo = received[151].back();
+    ASSERT_EQ(echo.size(), 604u);
+    EXPECT_EQ(WordAt(echo, 4), ZoneScript::kPlayerGItemId);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(echo.data() + 12)), "Aria");
+    EXPECT_EQ(WordAt(echo, 88), 6);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(echo.data() + 92)), "hello");
+    EXPECT_THAT(zone->SaidLines(), ElementsAre("hello"));
+
+    // Logging out of the world goes back to the character list.
+    manager.SendToSrv(ZoneScript::kZoneServerId, Request(15, 4));
+    EXPECT_THAT(Await(2), ElementsAre("220 from 1", "down 2"));
+    EXPECT_FALSE(zone->IsInWorld());
+}
+
+TEST_F(ZoneScriptTest, RefusesAnotherPassword)
+{
+    Start({.password = "secret", .characters = {}});
+    manager.Connect(server.kHost, server.Port(sample::Service::Switch), "sample", "wrong", "MAC", false);
+    const std::vector<std::string> seen = Await(1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].rfind("failed", 0), 0u) << seen[0];
+}
+
+/// The session ends, and the next login goes through to the world.
+class ZoneCutTest : public ZoneScriptTest, public testing::WithParamInterface<ZoneCut> {
+protected:
+    void AwaitLogout()
+    {
+        TakeTurnsUntil([&] { Step(100); }, [&] { return std::ranges::count(events, "logout") > 0; });
+        events.clear();
+    }
+};
+
+TEST_P(ZoneCutTest, CutsTheConnectionOnceWhereItIsAskedTo)
+{
+    Start({.password = {}, .cut = GetParam(), .playCutMs = 5000, .characters = {}});
+    LogIn();
+    if (GetParam() == ZoneCut::Login) {
+        manager.SendToSrv(ZoneScript::kMasterServerId, Request(223, 72));
+    } else {
+        ListCharacters();
+        manager.SendToSrv(ZoneScript::kMasterServerId, Request(215, 76, {{4, 101}}));
+        ASSERT_THAT(Await(3), ElementsAre("218 from 1", "up 2 Zone", "10 from 2"));
+        for (std::int32_t type = 0; type < 14; ++type)
+            manager.SendToSrv(ZoneScript::kZoneServerId, Request(933, 8, {{4, type}}));
+        if (GetParam() == ZoneCut::Play) {
+            Await(19);
+            manager.SendToSrv(ZoneScript::kZoneServerId, Request(45, 4));
+        }
+    }
+    AwaitLogout();
+    EXPECT_TRUE(received[12].empty() == (GetParam() != ZoneCut::Play));
+    EXPECT_FALSE(zone->IsInWorld());
+
+    received.clear();
+    LogIn();
+    ListCharacters();
+    EnterWorld();
+    for (int i = 0; i < 80; ++i)
+        Step(100);
+    EXPECT_TRUE(zone->IsInWorld());
+    EXPECT_EQ(std::ranges::count(events, "logout"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEachPoint, ZoneCutTest, testing::Values(ZoneCut::Login, ZoneCut::Loading, ZoneCut::Play));
+
+} // namespace
