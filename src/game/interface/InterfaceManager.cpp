@@ -1,6 +1,8 @@
 #include "game/interface/InterfaceManager.h"
 
 #include "game/interface/ErrorList.h"
+#include "game/windows/social/ChatEdit.h"
+#include "game/windows/social/ChatFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "platform/files/FileSystem.h"
 #include "platform/text/Ascii.h"
@@ -81,8 +83,8 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             // PENDING(CUnitFrame::CUnitFrame): MakeInterfaceWindow<CUnitFrame>,
             // PENDING(CItemClipboard::CItemClipboard): MakeInterfaceWindow<CItemClipboard>,
             // PENDING(CGameTooltip::CGameTooltip): MakeInterfaceWindow<CGameTooltip>,
-            // PENDING(CChatFrame::CChatFrame): MakeInterfaceWindow<CChatFrame>,
-            // PENDING(CChatEdit::CChatEdit): MakeInterfaceWindow<CChatEdit>,
+            MakeInterfaceWindow<CChatFrame>,
+            MakeInterfaceWindow<CChatEdit>,
             // PENDING(CBagFrame::CBagFrame): MakeInterfaceWindow<CBagFrame>,
             // PENDING(CBankFrame::CBankFrame): MakeInterfaceWindow<CBankFrame>,
             // PENDING(CStoreFrame::CStoreFrame): MakeInterfaceWindow<CStoreFrame>,
@@ -437,8 +439,10 @@ bool InterfaceManager::SendWorldEvent(std::string_view event) const
 
 void InterfaceManager::UpdateChatFrames()
 {
-    // PENDING(CChatFrame::UpdateChannels): when the chat window exists, it rebuilds its channel tables and then
-    // "UPDATE_CHAT_FRAMES" is raised in the world interface
+    if (CChatFrame* chat = CChatFrame::GetInstance()) {
+        chat->RebuildChannelTables();
+        SendWorldEvent("UPDATE_CHAT_FRAMES");
+    }
 }
 
 void InterfaceManager::BroadcastServerConnected()

@@ -1,6 +1,7 @@
 #include "game/interface/InterfaceManager.h"
 
 #include "game/interface/ErrorList.h"
+#include "game/windows/social/ChatFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/Paths.h"
@@ -256,7 +257,8 @@ bool InterfaceManager::LoadVariables()
     SendWorldEvent("UPDATE_CHAT_FRAMES");
     SendWorldEvent("VARIABLES_LOADED");
     // PENDING(CPartyFrame::BuildInstanceKeys): the party window rebuilds its instance keys
-    // PENDING(CChatFrame::RaiseQueuedWhispers): the chat window raises the whispers that it queued while offline
+    if (CChatFrame* chat = CChatFrame::GetInstance())
+        chat->ReplayOfflineWhispers();
     // PENDING(CTutorialFrame::RaiseTrigger): the tutorial window raises tutorial trigger 199
     // PENDING(CBagFrame::CountCurrency): the bag window counts its currency item again
     m_variablesLoaded = true;
@@ -310,7 +312,8 @@ void InterfaceManager::LeaveWorld()
     // PENDING(CHousesFrame::Hide): the house window hides
     // PENDING(CGuildHousesFrame::Hide): the guild house window hides
     // PENDING(CGuildFrame::ClearGuildData): the guild window's data
-    // PENDING(CChatFrame::LeaveVoiceChannel): the chat window's voice channel
+    if (CChatFrame* chat = CChatFrame::GetInstance())
+        chat->ClearVoiceChannel();
     // PENDING(CUI_Socal::ClearState): a state flag of the social window
     // PENDING(CActionFrame::ClearImplementActions): the action window's implement actions
     // PENDING(CPetFrame::ClearPetSlots): the pet window's six slots

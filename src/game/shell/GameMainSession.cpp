@@ -6,6 +6,8 @@
 #include "engine/world/terrain/OptimalTerrain.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
+#include "game/windows/social/ChatEdit.h"
+#include "game/windows/social/ChatFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/files/FileSystem.h"
@@ -215,7 +217,8 @@ void CGameMain::TakeScreenshot()
         platform::DebugOutput(FormatText("The screenshot %s could not be written\n", fileName));
         return;
     }
-    // PENDING(CChatFrame::SendChatText): `fileName` goes to the chat window on "CHAT_MSG_SYSTEM" with no sender.
+    if (CChatFrame* chat = CChatFrame::GetInstance())
+        chat->SendChatText("CHAT_MSG_SYSTEM", fileName.c_str(), "");
     SendSystemMessage(Localised("TAKE_SCREEN_SHOT").c_str());
 }
 
@@ -259,8 +262,8 @@ void CGameMain::MovePartition(bool on)
     if (m_movement.lockPartition == on)
         return;
     m_movement.lockPartition = on;
-    // PENDING(CChatEdit::ParseCommand): "? setvalue lockpartition 1" (on) or "? setvalue lockpartition 0" (off) goes
-    // to the chat input's command parser as if the player had typed it.
+    if (CChatEdit* edit = CChatEdit::GetInstance())
+        edit->ParseCommand(on ? "? setvalue lockpartition 1" : "? setvalue lockpartition 0");
 }
 
 std::string CGameMain::RoleDataPath(std::string_view name) const

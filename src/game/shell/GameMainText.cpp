@@ -1,6 +1,7 @@
 #include "game/shell/GameMain.h"
 
 #include "game/interface/InterfaceManager.h"
+#include "game/windows/social/ChatFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "ui/widgets/Ui.h"
 
@@ -50,8 +51,8 @@ void CGameMain::SendChatSystemMessage(const char* text)
 {
     if (text == nullptr)
         return;
-    // PENDING(CChatFrame::AddChatEvent): the chat window adds the text to the channel "CHAT_MSG_SYSTEM" with an empty
-    // sender and no class index (-1).
+    if (CChatFrame* chat = CChatFrame::GetInstance())
+        chat->SendChatEvent("CHAT_MSG_SYSTEM", "", text, -1);
 }
 
 void CGameMain::SendScrollBanner(const char* text)

@@ -1,0 +1,316 @@
+#include "game/windows/social/ChatEdit.h"
+
+#include "game/interface/ErrorList.h"
+#include "game/interface/InterfaceManager.h"
+#include "game/shell/GameMain.h"
+#include "game/sprites/RoleSprite.h"
+#include "game/windows/social/ChatFrame.h"
+#include "platform/text/Ascii.h"
+
+#include <lua.hpp>
+
+#include <algorithm>
+
+namespace {
+
+CChatEdit* g_chatEdit = nullptr;
+
+/// Channel of the flood control that numbered chat channels count against.
+constexpr std::size_t kChannelFlood = 2;
+constexpr std::int32_t kFloodLimitValue = 50;
+constexpr float kFloodPenaltySeconds = 3600.0f;
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return lower;
+}
+
+std::string_view TrimLeft(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    return text;
+}
+
+std::string_view TrimRight(std::string_view text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.remove_suffix(1);
+    return text;
+}
+
+void ReplaceAll(std::string& text, std::string_view code, std::string_view value)
+{
+    std::size_t position = 0;
+    while ((position = text.find(code, position)) != std::string::npos) {
+        text.replace(position, code.size(), value);
+        position += value.size();
+    }
+}
+
+/// The chat commands that the device base answers itself.
+constexpr const char* kDeviceCommands[] = {
+    "grid",
+    "terrain_detail_level",
+    "SetFog",
+    "fps",
+    "blind",
+    "paperdollcache_activatewrites",
+    "AddSpecialEventFilter",
+    "RemoveSpecialEventFilter",
+    "ClearSpecialEventFilter",
+};
+
+/// Where the Lua kinds of "SendChatMessage" send.
+struct TalkKindName {
+    const char* name;
+    CChatEdit::TalkKind kind;
+};
+constexpr TalkKindName kTalkKindNames[] = {
+    {"SAY", CChatEdit::TalkKind::Say},         {"YELL", CChatEdit::TalkKind::Yell},
+    {"ZONE", CChatEdit::TalkKind::Zone},       {"CHANNEL", CChatEdit::TalkKind::Channel},
+    {"PARTY", CChatEdit::TalkKind::Party},     {"GUILD", CChatEdit::TalkKind::Guild},
+    {"WHISPER", CChatEdit::TalkKind::Whisper},
+};
+
+} // namespace
+
+CChatEdit::CChatEdit(InterfaceManager* manager) : CInterfaceBase(manager)
+{
+    g_chatEdit = this;
+    AddStandardCommands();
+}
+
+CChatEdit::~CChatEdit()
+{
+    if (g_chatEdit == this)
+        g_chatEdit = nullptr;
+}
+
+CChatEdit* CChatEdit::GetInstance()
+{
+    return g_chatEdit;
+}
+
+void CChatEdit::Update(float seconds)
+{
+    for (float& penalty : m_flood)
+        penalty = std::max(0.0f, penalty - seconds);
+}
+
+void CChatEdit::RegisterFunctions()
+{
+    lua_State* lua = GetLuaState();
+    if (lua == nullptr)
+        return;
+    lua_register(lua, "SendChatMessage", &CChatEdit::LuaSendChatMessage);
+    lua_register(lua, "InsertUndesirable", &CChatEdit::LuaInsertUndesirable);
+    lua_register(lua, "RemoveUndesirable", &CChatEdit::LuaRemoveUndesirable);
+    lua_register(lua, "IsUndesirable", &CChatEdit::LuaIsUndesirable);
+}
+
+// Commands
+
+void CChatEdit::AddCommand(std::string_view name, std::string_view help, CommandHandler handler, std::int32_t level)
+{
+    if (name.empty() || !handler)
+        return;
+    m_commands[Lower(name)] = Command{std::string(help), std::move(handler), level};
+}
+
+void CChatEdit::AddStandardCommands()
+{
+    for (const char* name : kDeviceCommands) {
+        const std::string command = name;
+        AddCommand(name, "", [command](CChatEdit&, std::string_view arguments) {
+            if (g_pGameMain != nullptr)
+                g_pGameMain->RunDeviceCommand(command, arguments);
+        });
+    }
+    AddCommand("SetFreeCamera", "", [](CChatEdit&, std::string_view arguments) {
+        if (g_pGameMain != nullptr)
+            g_pGameMain->SetFreeCamera(TrimRight(arguments) == "on");
+    });
+    AddCommand("CreateTargetEffect", "", [](CChatEdit&, std::string_view arguments) {
+        // PENDING(CGameMain::CreateTargetEffect): the game main object shows the effect named by `arguments` on the
+        // player's target.
+        (void)arguments;
+    });
+    AddCommand("MovePartition", "", [](CChatEdit&, std::string_view arguments) {
+        if (g_pGameMain != nullptr)
+            g_pGameMain->MovePartition(platform::EqualsIgnoreCase(TrimRight(arguments), "on"));
+    });
+    AddCommand("ReloadUI", "", [](CChatEdit& edit, std::string_view) {
+        if (InterfaceManager* manager = edit.GetManager())
+            manager->ReloadUi();
+    });
+    AddCommand("ShowError", "", [](CChatEdit&, std::string_view) {
+        if (CErrorList* errors = CErrorList::GetInstance()) {
+            errors->Show();
+            errors->MoveTo(0, 0);
+        }
+    });
+    AddCommand(
+        "wdbjournal_begin", "",
+        [](CChatEdit&, std::string_view arguments) {
+            // PENDING(CInspectFrame::BeginWorldJournal): the world journal command starts with the path in
+            // `arguments`.
+            (void)arguments;
+        },
+        1);
+    AddCommand("gm", "talk to gm", [](CChatEdit& edit, std::string_view arguments) {
+        if (CChatFrame* chat = CChatFrame::GetInstance())
+            chat->SendChatText("CHAT_MSG_SYSTEM", std::string(arguments).c_str(), "");
+        // PENDING(NetCli_Talk::SL_TalkToGM): `arguments` goes to the game masters.
+        (void)edit;
+    });
+    AddCommand("?", "GM command", [](CChatEdit& edit, std::string_view arguments) {
+        edit.SendChannelText(TalkKind::GmCommand, std::string(arguments).c_str(), "", "");
+    });
+}
+
+std::int32_t CChatEdit::ManagementLevel() const
+{
+    // PENDING(RoleDataEx::GetManageLevel): the player's management level from the role data; every player has
+    // level 0 until the role data keeps it.
+    return 0;
+}
+
+void CChatEdit::ParseCommand(const char* line)
+{
+    if (line == nullptr)
+        return;
+    std::string_view text = TrimLeft(line);
+    if (text.starts_with('/'))
+        text = TrimLeft(text.substr(1));
+    const std::size_t end = text.find_first_of(" \t");
+    const std::string_view word = text.substr(0, end);
+    const std::string_view arguments = end == std::string_view::npos ? std::string_view() : TrimLeft(text.substr(end));
+
+    const auto found = m_commands.find(Lower(word));
+    if (found == m_commands.end() || found->second.level > ManagementLevel()) {
+        if (CChatFrame* chat = CChatFrame::GetInstance())
+            chat->SendChatFormat("CHAT_MSG_SYSTEM", "", "%s command failed", word);
+        return;
+    }
+    // The handler may replace the table's entry: it runs from a copy.
+    const CommandHandler handler = found->second.handler;
+    handler(*this, arguments);
+}
+
+std::string CChatEdit::ExpandCodes(std::string_view text) const
+{
+    std::string line(text);
+    CRoleSprite* player = g_pGameMain != nullptr ? g_pGameMain->GetPlayerSprite() : nullptr;
+    CRoleSprite* target = g_pGameMain != nullptr ? g_pGameMain->GetPlayerTarget() : nullptr;
+    // The longer codes first, or "%t" would take the front of "%t_id".
+    ReplaceAll(line, "%t_id", target != nullptr ? std::to_string(target->GetId()) : std::string());
+    ReplaceAll(line, "%s_id", player != nullptr ? std::to_string(player->GetId()) : std::string());
+    ReplaceAll(line, "%t", target != nullptr ? target->GetName() : std::string());
+    ReplaceAll(line, "%s", player != nullptr ? player->GetName() : std::string());
+    return line;
+}
+
+void CChatEdit::ExecuteLine(const char* text, std::int32_t /*flags*/)
+{
+    if (text == nullptr || *text == '\0')
+        return;
+    const std::string line = ExpandCodes(text);
+    if (line.starts_with('/')) {
+        ParseCommand(line.c_str());
+        return;
+    }
+    SendChannelText(TalkKind::Say, line.c_str(), "", "");
+}
+
+bool CChatEdit::SendChannelText(TalkKind kind, const char* text, const char* target, const char* sender)
+{
+    if (text == nullptr || *text == '\0')
+        return false;
+    if (kind == TalkKind::Channel && m_flood[kChannelFlood] > 0.0f)
+        return false;
+    // PENDING(NetCli_Talk::SL_RangeTalk): Say goes out with the player's TalkSenderInfo; Whisper to `target` through
+    // NetCli_Talk::SL_Whisper; Yell, Zone (with the zone id), Channel (with the id of the channel numbered `target`),
+    // Party and Guild through NetCli_Talk::SL_ChannelTalk under `sender`; GmCommand through NetCli_Talk::SL_GmCommand.
+    (void)target;
+    (void)sender;
+    return false;
+}
+
+// Flood control
+
+void CChatEdit::SetFloodLimit(std::int32_t value)
+{
+    m_flood[kChannelFlood] = value >= kFloodLimitValue ? kFloodPenaltySeconds : 0.0f;
+}
+
+// Undesirable names
+
+void CChatEdit::InsertUndesirable(std::string_view name)
+{
+    if (!name.empty())
+        m_undesirable.emplace(name);
+}
+
+void CChatEdit::RemoveUndesirable(std::string_view name)
+{
+    if (const auto found = m_undesirable.find(name); found != m_undesirable.end())
+        m_undesirable.erase(found);
+}
+
+bool CChatEdit::IsUndesirable(std::string_view name) const
+{
+    return m_undesirable.find(name) != m_undesirable.end();
+}
+
+// Lua
+
+int CChatEdit::LuaSendChatMessage(lua_State* lua)
+{
+    const char* text = luaL_checkstring(lua, 1);
+    CChatEdit* edit = GetInstance();
+    if (edit == nullptr)
+        return 0;
+    if (lua_isnoneornil(lua, 2)) {
+        edit->ExecuteLine(text, 0);
+        return 0;
+    }
+    std::string kind = luaL_checkstring(lua, 2);
+    std::transform(kind.begin(), kind.end(), kind.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    const char* target = luaL_optstring(lua, 3, "");
+    for (const TalkKindName& entry : kTalkKindNames) {
+        if (kind == entry.name) {
+            edit->SendChannelText(entry.kind, text, target, "");
+            break;
+        }
+    }
+    return 0;
+}
+
+int CChatEdit::LuaInsertUndesirable(lua_State* lua)
+{
+    const char* name = luaL_checkstring(lua, 1);
+    if (CChatEdit* edit = GetInstance())
+        edit->InsertUndesirable(name);
+    return 0;
+}
+
+int CChatEdit::LuaRemoveUndesirable(lua_State* lua)
+{
+    const char* name = luaL_checkstring(lua, 1);
+    if (CChatEdit* edit = GetInstance())
+        edit->RemoveUndesirable(name);
+    return 0;
+}
+
+int CChatEdit::LuaIsUndesirable(lua_State* lua)
+{
+    const char* name = luaL_checkstring(lua, 1);
+    CChatEdit* edit = GetInstance();
+    lua_pushboolean(lua, edit != nullptr && edit->IsUndesirable(name));
+    return 1;
+}

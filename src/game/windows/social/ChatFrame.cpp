@@ -1,0 +1,368 @@
+#include "game/windows/social/ChatFrame.h"
+
+#include "game/windows/social/Hyperlink.h"
+#include "gamedata/database/DisplayTexts.h"
+
+#include <lua.hpp>
+
+#include <algorithm>
+
+namespace {
+
+CChatFrame* g_chatFrame = nullptr;
+
+constexpr std::string_view kMuteMark = "[$MUTE]";
+constexpr std::string_view kChannelEventPrefix = "CHAT_MSG_CHANNEL";
+constexpr char kNotAPlayer = '\x01';
+constexpr int kClearedArguments = 10;
+
+void SetText(lua_State* lua, const char* name, std::string_view text)
+{
+    lua_pushlstring(lua, text.data(), text.size());
+    lua_setglobal(lua, name);
+}
+
+void SetNumber(lua_State* lua, const char* name, double value)
+{
+    lua_pushnumber(lua, value);
+    lua_setglobal(lua, name);
+}
+
+void ClearArguments(lua_State* lua)
+{
+    for (int i = 0; i < kClearedArguments; ++i) {
+        const std::string name = "arg" + std::to_string(i);
+        lua_pushnil(lua);
+        lua_setglobal(lua, name.c_str());
+    }
+}
+
+std::string_view OrEmpty(const char* text)
+{
+    return text != nullptr ? std::string_view(text) : std::string_view();
+}
+
+} // namespace
+
+CChatFrame::CChatFrame(InterfaceManager* manager) : CInterfaceBase(manager)
+{
+    g_chatFrame = this;
+}
+
+CChatFrame::~CChatFrame()
+{
+    if (g_chatFrame == this)
+        g_chatFrame = nullptr;
+}
+
+CChatFrame* CChatFrame::GetInstance()
+{
+    return g_chatFrame;
+}
+
+void CChatFrame::RegisterFunctions()
+{
+    if (lua_State* lua = GetLuaState())
+        lua_register(lua, "ParseHyperlink", &CChatFrame::LuaParseHyperlink);
+}
+
+void CChatFrame::OnLeaveWorld()
+{
+    ClearVoiceChannel();
+}
+
+// Chat lines
+
+void CChatFrame::SendChatEvent(const char* event, const char* sender, const char* text, std::int32_t classIndex)
+{
+    lua_State* lua = GetLuaState();
+    if (lua == nullptr || event == nullptr)
+        return;
+
+    std::string_view line = OrEmpty(text);
+    if (line.starts_with(kMuteMark))
+        line.remove_prefix(kMuteMark.size());
+    SetText(lua, "arg1", line);
+
+    std::string_view name = OrEmpty(sender);
+    std::string link;
+    BuildPlayerLink(sender, link);
+    SetText(lua, "arg2", link);
+    if (!name.empty() && name.front() == kNotAPlayer)
+        name.remove_prefix(1);
+    SetText(lua, "arg4", name);
+
+    if (classIndex >= 0) {
+        if (const char* token = GetClassToken(classIndex); token != nullptr && *token != '\0')
+            SetText(lua, "arg5", token);
+    }
+
+    std::string_view raised = event;
+    if (raised.starts_with(kChannelEventPrefix)) {
+        SetNumber(lua, "arg3", GetChannelNumber(raised.substr(kChannelEventPrefix.size())));
+        raised = kChannelEventPrefix;
+    }
+    SendWorldEvent(raised);
+    ClearArguments(lua);
+}
+
+void CChatFrame::SendChatText(const char* event, const char* text, const char* sender)
+{
+    SendChatEvent(event, sender, text, -1);
+}
+
+void CChatFrame::SendSystemMessage(const char* text)
+{
+    SendChatEvent("CHAT_MSG_SYSTEM", "", text, -1);
+}
+
+// Channels
+
+std::int32_t CChatFrame::GetChannelNumber(std::string_view name) const
+{
+    const Channel* channel = FindChannel(name);
+    return channel != nullptr ? channel->number : 0;
+}
+
+const CChatFrame::Channel* CChatFrame::FindChannel(std::string_view name) const
+{
+    const auto found = std::find_if(m_channels.begin(), m_channels.end(),
+                                    [name](const Channel& channel) { return channel.name == name; });
+    return found != m_channels.end() ? &*found : nullptr;
+}
+
+const CChatFrame::Channel* CChatFrame::FindChannelById(std::int32_t id) const
+{
+    const auto found =
+        std::find_if(m_channels.begin(), m_channels.end(), [id](const Channel& channel) { return channel.id == id; });
+    return found != m_channels.end() ? &*found : nullptr;
+}
+
+CChatFrame::Channel* CChatFrame::FindChannelMutable(std::string_view name)
+{
+    return const_cast<Channel*>(FindChannel(name));
+}
+
+CChatFrame::Channel* CChatFrame::FindChannelByIdMutable(std::int32_t id)
+{
+    return const_cast<Channel*>(FindChannelById(id));
+}
+
+std::int32_t CChatFrame::FreeChannelNumber() const
+{
+    std::int32_t number = 1;
+    while (std::any_of(m_channels.begin(), m_channels.end(),
+                       [number](const Channel& channel) { return channel.number == number; }))
+        ++number;
+    return number;
+}
+
+CChatFrame::Channel& CChatFrame::AddChannel(std::string_view name, std::int32_t id)
+{
+    if (Channel* existing = FindChannelMutable(name)) {
+        existing->id = id;
+        return *existing;
+    }
+    Channel channel;
+    channel.number = FreeChannelNumber();
+    channel.id = id;
+    channel.name = name;
+    m_channels.push_back(std::move(channel));
+    return m_channels.back();
+}
+
+void CChatFrame::OnChannelCreated(const char* name, std::int32_t id)
+{
+    if (name == nullptr)
+        return;
+    const Channel& channel = AddChannel(name, id);
+    if (lua_State* lua = GetLuaState())
+        SetNumber(lua, "arg1", channel.number);
+    SendWorldEvent("CHAT_MSG_CHANNEL_CREATE");
+}
+
+void CChatFrame::OnChannelJoined(const char* name)
+{
+    if (name == nullptr)
+        return;
+    // PENDING(NetCli_Channel::GetChannelID): the channel's id comes from the channel module's joined channels, and
+    // its owner from NetCli_Channel::GetChannelOwner with that id; until then the id is 0 and the owner unknown.
+    Channel& channel = AddChannel(name, FindChannel(name) != nullptr ? FindChannel(name)->id : 0);
+    if (lua_State* lua = GetLuaState()) {
+        SetNumber(lua, "arg1", channel.number);
+        SetText(lua, "arg2", channel.name);
+    }
+    SendWorldEvent("CHAT_MSG_CHANNEL_JOIN");
+}
+
+void CChatFrame::RemoveChannel(const char* name, bool /*flag*/)
+{
+    if (name == nullptr)
+        return;
+    const auto found = std::find_if(m_channels.begin(), m_channels.end(),
+                                    [name](const Channel& channel) { return channel.name == name; });
+    if (found == m_channels.end())
+        return;
+    if (m_voice.id != 0 && m_voice.id == found->id)
+        ClearVoiceChannel();
+    m_channels.erase(found);
+}
+
+void CChatFrame::RefreshVoiceMembers(const Channel& channel)
+{
+    if (m_voice.id == 0 || m_voice.id != channel.id)
+        return;
+    m_voice.members = channel.members;
+    if (lua_State* lua = GetLuaState()) {
+        SetText(lua, "arg1", "user");
+        SetText(lua, "arg2", channel.name);
+    }
+    SendWorldEvent("VOICE_CHANNEL_MEMBER_UPDATE");
+}
+
+void CChatFrame::SetChannelMembers(std::int32_t id, const std::vector<std::string>& names)
+{
+    Channel* channel = FindChannelByIdMutable(id);
+    if (channel == nullptr)
+        return;
+    channel->members = names;
+    RefreshVoiceMembers(*channel);
+}
+
+void CChatFrame::OnChannelMemberJoined(const char* name, std::int32_t id, const char* player)
+{
+    Channel* channel = FindChannelByIdMutable(id);
+    if (channel == nullptr && name != nullptr)
+        channel = FindChannelMutable(name);
+    if (channel == nullptr || player == nullptr)
+        return;
+    if (std::find(channel->members.begin(), channel->members.end(), player) == channel->members.end())
+        channel->members.emplace_back(player);
+    RefreshVoiceMembers(*channel);
+}
+
+void CChatFrame::OnChannelMemberLeft(const char* name, std::int32_t id, const char* player)
+{
+    Channel* channel = FindChannelByIdMutable(id);
+    if (channel == nullptr && name != nullptr)
+        channel = FindChannelMutable(name);
+    if (channel == nullptr || player == nullptr)
+        return;
+    std::erase(channel->members, std::string(player));
+    RefreshVoiceMembers(*channel);
+}
+
+void CChatFrame::OnChannelOwnerChanged(const char* name, std::int32_t id, const char* owner)
+{
+    Channel* channel = FindChannelByIdMutable(id);
+    if (channel == nullptr && name != nullptr)
+        channel = FindChannelMutable(name);
+    if (channel != nullptr)
+        channel->owner = OrEmpty(owner);
+}
+
+void CChatFrame::OnChannelInvite(const char* inviter, const char* channel, const char* password)
+{
+    if (lua_State* lua = GetLuaState()) {
+        SetText(lua, "arg1", OrEmpty(channel));
+        SetText(lua, "arg2", OrEmpty(password));
+        SetText(lua, "arg3", OrEmpty(inviter));
+    }
+    SendWorldEvent("INVITE_TO_CHANNEL");
+}
+
+void CChatFrame::RebuildChannelTables()
+{
+    std::int32_t number = 1;
+    for (Channel& channel : m_channels)
+        channel.number = number++;
+}
+
+// Voice
+
+void CChatFrame::JoinVoiceChannel(std::int32_t type, const char* name)
+{
+    m_voice.type = type;
+    m_voice.name = OrEmpty(name);
+    const Channel* channel = type == kPartyVoiceChannel ? nullptr : FindChannel(m_voice.name);
+    m_voice.id = channel != nullptr ? channel->id : type;
+    m_voice.members = channel != nullptr ? channel->members : std::vector<std::string>();
+    // PENDING(VivoxClient::JoinChannel): the voice client joins the channel of that type and name.
+    SendWorldEvent("VOICE_CHANNEL_UPDATE");
+}
+
+void CChatFrame::ClearVoiceChannel()
+{
+    const bool wasIn = m_voice.id != 0 || m_voice.type != 0;
+    m_voice = Voice{};
+    if (wasIn) {
+        // PENDING(VivoxClient::LeaveChannel): the voice client leaves its channel.
+    }
+    SendWorldEvent("VOICE_CHANNEL_UPDATE");
+}
+
+// Whispers and talk windows
+
+void CChatFrame::AddOfflineWhisper(const char* sender, const char* text)
+{
+    m_offlineWhispers.emplace_back(OrEmpty(sender), OrEmpty(text));
+}
+
+void CChatFrame::ReplayOfflineWhispers()
+{
+    // Taken out first: a handler of the event may queue another whisper.
+    auto whispers = std::move(m_offlineWhispers);
+    m_offlineWhispers.clear();
+    for (const auto& [sender, text] : whispers)
+        SendChatEvent("CHAT_MSG_WHISPER_OFFLINE", sender.c_str(), text.c_str(), -1);
+}
+
+std::int32_t CChatFrame::TalkWindowKind(std::int32_t talkKind)
+{
+    static constexpr std::int32_t kKinds[] = {1, 2, 5, 3, 4};
+    return talkKind >= 0 && talkKind < 5 ? kKinds[talkKind] : 0;
+}
+
+void CChatFrame::AddTalkWindowLine(std::int32_t talkKind, std::int32_t channelId, const char* sender, const char* text,
+                                   bool own)
+{
+    const std::int32_t kind = TalkWindowKind(talkKind);
+    std::int32_t number = 0;
+    if (talkKind == 2) {
+        if (const Channel* channel = FindChannelById(channelId))
+            number = channel->number;
+    }
+    // PENDING(CTalkFrame::AddLine): the private talk windows of that kind (and, for a channel, that number) show the
+    // line of `sender` with `own` telling whether the player said it.
+    (void)kind;
+    (void)number;
+    (void)sender;
+    (void)text;
+    (void)own;
+}
+
+void CChatFrame::AddWhisperTalkLine(const char* name, const char* text, bool outgoing)
+{
+    // PENDING(CTalkFrame::AddWhisperLine): the private talk window of `name` shows the whisper, as the player's own
+    // when `outgoing`.
+    (void)name;
+    (void)text;
+    (void)outgoing;
+}
+
+// Lua
+
+int CChatFrame::LuaParseHyperlink(lua_State* lua)
+{
+    std::size_t length = 0;
+    const char* link = luaL_checklstring(lua, 1, &length);
+    std::string type;
+    std::string data;
+    std::string display;
+    if (!ParseHyperlink(std::string_view(link, length), type, data, display))
+        return 0;
+    lua_pushlstring(lua, type.data(), type.size());
+    lua_pushlstring(lua, data.data(), data.size());
+    lua_pushlstring(lua, display.data(), display.size());
+    return 3;
+}
