@@ -1,6 +1,7 @@
 #include "game/interface/InterfaceManager.h"
 
 #include "game/interface/ErrorList.h"
+#include "game/windows/hud/UnitFrame.h"
 #include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -80,7 +81,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             // PENDING(CGameControl::CGameControl): MakeInterfaceWindow<CGameControl>,
             // PENDING(CGuildHousesFrame::CGuildHousesFrame): MakeInterfaceWindow<CGuildHousesFrame>,
             // PENDING(CGuildHouseWarStatus::CGuildHouseWarStatus): MakeInterfaceWindow<CGuildHouseWarStatus>,
-            // PENDING(CUnitFrame::CUnitFrame): MakeInterfaceWindow<CUnitFrame>,
+            MakeInterfaceWindow<CUnitFrame>,
             // PENDING(CItemClipboard::CItemClipboard): MakeInterfaceWindow<CItemClipboard>,
             // PENDING(CGameTooltip::CGameTooltip): MakeInterfaceWindow<CGameTooltip>,
             MakeInterfaceWindow<CChatFrame>,

@@ -1,0 +1,912 @@
+#include "game/windows/hud/UnitFrame.h"
+
+#include "game/packets/NetGlobal.h"
+#include "game/shell/GameMain.h"
+#include "game/sprites/RoleSprite.h"
+#include "gamedata/database/DisplayTexts.h"
+#include "gamedata/database/ObjectDataClass.h"
+#include "gamedata/role/RoleDataEx.h"
+#include "gamedata/schema/GameObjDbStructEx.h"
+#include "platform/os/Clock.h"
+#include "platform/text/Ascii.h"
+#include "util/Format.h"
+
+#include <lua.hpp>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+CUnitFrame* g_unitFrame = nullptr;
+
+std::vector<std::int32_t>& ClassIds()
+{
+    static std::vector<std::int32_t> ids;
+    return ids;
+}
+
+/// When the hate list was last asked for, by the system's millisecond clock.
+std::optional<std::uint32_t> g_lastHateListRequest;
+
+constexpr std::int32_t kClassObjectBase = 590000;
+constexpr std::int32_t kLastClassId = 99;
+constexpr std::uint32_t kHateListInterval = 2000;
+constexpr const char* kUnlearnedIcon = "interface\\Icons\\skill_unlearn.dds";
+constexpr const char* kEmptySlotTexture = "interface\\CharacterFrame\\Equipment-EmptySlot";
+constexpr std::int32_t kTitleNone = 0;
+constexpr std::int32_t kTitleCustom = 1;
+constexpr std::int32_t kWornSlots = 22;
+constexpr std::int32_t kEqSetSlots = 23;
+constexpr std::int32_t kEqSets = 6;
+
+// Bits of a magic record's SettingFlag
+constexpr std::int32_t kShowsTimeLeft = 1 << 6;
+constexpr std::int32_t kCountsByLevel = 1 << 15;
+
+// Bits of an item's first flags byte
+constexpr std::uint8_t kIgnoresLevel = 1 << 6;
+constexpr std::uint8_t kCountsAsOne = 1 << 7;
+
+struct EquipmentSlot {
+    const char* name;
+    const char* texture;
+};
+
+/// The worn slots in their order: the index is the slot id.
+constexpr EquipmentSlot kEquipmentSlots[kWornSlots] = {
+    {"HeadSlot", "Equipment-HeadSlot"},
+    {"HandsSlot", "Equipment-HandsSlot"},
+    {"FeetSlot", "Equipment-FeetSlot"},
+    {"ChestSlot", "Equipment-ChestSlot"},
+    {"LegsSlot", "Equipment-LegsSlot"},
+    {"BackSlot", "Equipment-BackSlot"},
+    {"WaistSlot", "Equipment-WaistSlot"},
+    {"ShoulderSlot", "Equipment-ShoulderSlot"},
+    {"NecklaceSlot", "Equipment-NecklaceSlot"},
+    {"AmmoSlot", "Equipment-AmmoSlot"},
+    {"RangedSlot", "Equipment-RangedSlot"},
+    {"Ring0Slot", "Equipment-RingsSlot"},
+    {"Ring1Slot", "Equipment-RingsSlot"},
+    {"Earring0Slot", "Equipment-EarringsSlot"},
+    {"Earring1Slot", "Equipment-EarringsSlot"},
+    {"MainHandSlot", "Equipment-MainHandSlot"},
+    {"SecondaryHandSlot", "Equipment-SecondaryHandSlot"},
+    {"UtensilSlot", "Equipment-UtensilSlot"},
+    {"Talisman0Slot", "Equipment-TalismanSlot"},
+    {"Talisman1Slot", "Equipment-TalismanSlot"},
+    {"Talisman2Slot", "Equipment-TalismanSlot"},
+    {"AdornmentSlot", "Equipment-AdornmentSlot"},
+};
+
+// How the first argument is taken.
+
+bool IsText(lua_State* lua, int index)
+{
+    const int type = lua_type(lua, index);
+    return type == LUA_TSTRING || type == LUA_TNUMBER;
+}
+
+CRoleSprite* Resolve(const char* token)
+{
+    return g_pGameMain != nullptr && token != nullptr ? g_pGameMain->GetUnitSprite(token) : nullptr;
+}
+
+/// A unit argument that must be there.
+CRoleSprite* StrictUnit(lua_State* lua, int index)
+{
+    return Resolve(luaL_checkstring(lua, index));
+}
+
+CRoleSprite* PlayerSprite()
+{
+    return g_pGameMain != nullptr ? g_pGameMain->GetPlayerSprite() : nullptr;
+}
+
+CRoleSprite* PlayerTarget()
+{
+    return g_pGameMain != nullptr ? g_pGameMain->GetPlayerTarget() : nullptr;
+}
+
+int PushText(lua_State* lua, std::string_view text)
+{
+    lua_pushlstring(lua, text.data(), text.size());
+    return 1;
+}
+
+int PushNil(lua_State* lua)
+{
+    lua_pushnil(lua);
+    return 1;
+}
+
+int PushNumber(lua_State* lua, double value)
+{
+    lua_pushnumber(lua, value);
+    return 1;
+}
+
+int PushBoolean(lua_State* lua, bool value)
+{
+    lua_pushboolean(lua, value ? 1 : 0);
+    return 1;
+}
+
+int PushTrueOrNil(lua_State* lua, bool value)
+{
+    return value ? PushBoolean(lua, true) : PushNil(lua);
+}
+
+/// Players, and pets and summons with a master, show their values as they are; others in percent.
+bool UsesPercent(const CRoleSprite& sprite)
+{
+    return sprite.GetObjectClass() != 1 && sprite.GetMaster() == nullptr;
+}
+
+std::int32_t Percent(std::int64_t value, std::int64_t maximum)
+{
+    return static_cast<std::int32_t>(value * 100 / maximum);
+}
+
+std::int32_t HealthShown(const CRoleSprite& sprite)
+{
+    const std::int32_t hp = sprite.GetHP();
+    const std::int32_t maximum = sprite.GetMaxHP();
+    if (!UsesPercent(sprite) || maximum == 0)
+        return hp;
+    const std::int32_t percent = Percent(hp, maximum);
+    return hp > 0 && percent < 1 ? 1 : percent;
+}
+
+std::int32_t PowerShown(const CRoleSprite& sprite, std::int32_t value, std::int32_t maximum)
+{
+    if (!UsesPercent(sprite))
+        return value;
+    return maximum < 1 ? 0 : Percent(value, maximum);
+}
+
+std::int32_t MaxPowerShown(const CRoleSprite& sprite, std::int32_t maximum)
+{
+    if (!UsesPercent(sprite))
+        return maximum;
+    return maximum < 1 ? 0 : 100;
+}
+
+/// The player's management level, which some answers are kept for.
+std::int32_t ManagementLevel()
+{
+    // PENDING(RoleDataEx::GetManageLevel): the player's management level from the role data; every player has
+    // level 0 until the role data keeps it.
+    return 0;
+}
+
+std::optional<std::string> IconOfImage(std::int32_t imageId)
+{
+    const GameObjDbStructEx* image = GameData().GetObj(imageId);
+    if (!IsImage(image))
+        return std::nullopt;
+    return std::string(image->Image.ActField.View());
+}
+
+std::string MagicIcon(const GameObjDbStructEx& magic)
+{
+    return IconOfImage(magic.ImageID).value_or(kUnlearnedIcon);
+}
+
+/// The five values of a buff; nothing without a buff or its magic record.
+int PushBuff(lua_State* lua, const RoleBuff* buff)
+{
+    const GameObjDbStructEx* magic = buff != nullptr ? GameData().GetObj(buff->buffId) : nullptr;
+    if (magic == nullptr)
+        return 0;
+    PushText(lua, GetDisplayName(magic));
+    PushText(lua, MagicIcon(*magic));
+    const bool byLevel = (magic->Magic.SettingFlag & kCountsByLevel) != 0;
+    lua_pushnumber(lua, byLevel ? buff->power + 1 : magic->Magic.BuffCount);
+    lua_pushnumber(lua, buff->buffId);
+    const std::uint32_t groups = static_cast<std::uint32_t>(magic->Magic.MagicGroupSet);
+    if (magic->Magic.MagicFunc == 1 && groups != 0 && (groups & 1u) == 0) {
+        int bit = 0;
+        while ((groups & (1u << bit)) == 0)
+            ++bit;
+        lua_pushnumber(lua, bit);
+    } else {
+        lua_pushnil(lua);
+    }
+    return 5;
+}
+
+int PushTimeLeft(lua_State* lua, const RoleBuff* buff)
+{
+    if (buff == nullptr)
+        return PushNil(lua);
+    const float left = buff->durationLeft;
+    const GameObjDbStructEx* magic = GameData().GetObj(buff->buffId);
+    if (left > 0.0f && magic != nullptr && (magic->Magic.SettingFlag & kShowsTimeLeft) == 0)
+        return PushNil(lua);
+    return left >= 0.0f ? PushNumber(lua, left) : PushNil(lua);
+}
+
+const RoleBuff* BuffAt(const CRoleSprite& sprite, std::int32_t index)
+{
+    return index >= 0 ? sprite.GetBuff(static_cast<std::size_t>(index)) : nullptr;
+}
+
+std::int32_t ClassIdAt(const CRoleSprite& sprite, bool sub)
+{
+    return sub ? sprite.GetSubClass() : sprite.GetClass();
+}
+
+/// The item at a unit's equipment position, cleared when it counts 0; null for no item or a unit that has none.
+ItemFieldStruct* EquipmentItem(const char* unit, std::int32_t position)
+{
+    if (unit == nullptr)
+        return nullptr;
+    ItemFieldStruct* item = nullptr;
+    if (std::string_view(unit) == "player") {
+        const std::int32_t set = position / 100;
+        const std::int32_t slot = position % 100;
+        if (position >= 0 && set < kEqSets && slot < kEqSetSlots)
+            item = CNetGlobal::GetPlayerRole().GetEqItem(position);
+    } else {
+        // PENDING(CInspectFrame::GetUnit): when `unit` is the unit text that the inspect window holds, the item is
+        // NetCli_OtherChild::GetInspectEqItem(position) for a position of 0 to 21.
+    }
+    if (item == nullptr || ItemFieldIsEmpty(*item))
+        return nullptr;
+    return item;
+}
+
+std::optional<std::string> ItemIconFile(const ItemFieldStruct& item, const GameObjDbStructEx& record)
+{
+    // The item shows the looks it has taken, else those of its own image.
+    if (item.ImageObjID != 0) {
+        if (const GameObjDbStructEx* looks = GameData().GetObj(item.ImageObjID)) {
+            if (auto icon = IconOfImage(looks->ImageID))
+                return icon;
+        }
+    }
+    return IconOfImage(record.ImageID);
+}
+
+std::int32_t IntegerArgument(lua_State* lua, int index)
+{
+    return static_cast<std::int32_t>(luaL_checkinteger(lua, index));
+}
+
+// ---- unit values ------------------------------------------------------------------------------------------------
+
+int LuaUnitName(lua_State* lua)
+{
+    if (!IsText(lua, 1))
+        return PushNil(lua);
+    CRoleSprite* sprite = Resolve(lua_tostring(lua, 1));
+    return sprite != nullptr ? PushText(lua, sprite->GetName()) : PushNil(lua);
+}
+
+int LuaUnitGUID(lua_State* lua)
+{
+    if (!IsText(lua, 1))
+        return 0;
+    CRoleSprite* sprite = Resolve(lua_tostring(lua, 1));
+    return sprite != nullptr ? PushNumber(lua, sprite->GetId() & 0xFFFF) : 0;
+}
+
+int LuaUnitSex(lua_State* lua)
+{
+    CRoleSprite* sprite = IsText(lua, 1) ? Resolve(lua_tostring(lua, 1)) : nullptr;
+    return PushNumber(lua, sprite != nullptr ? sprite->GetSex() : 0);
+}
+
+int LuaUnitRace(lua_State* lua)
+{
+    CRoleSprite* sprite = IsText(lua, 1) ? Resolve(lua_tostring(lua, 1)) : nullptr;
+    if (sprite == nullptr || sprite->GetRace() == -1)
+        return 0;
+    return PushText(lua, GameData().GetString(FormatText("SYS_RACE_%d", sprite->GetRace())));
+}
+
+template <std::int32_t (*Shown)(const CRoleSprite&)>
+int SoftNumber(lua_State* lua)
+{
+    CRoleSprite* sprite = IsText(lua, 1) ? Resolve(lua_tostring(lua, 1)) : nullptr;
+    return PushNumber(lua, sprite != nullptr ? Shown(*sprite) : 0);
+}
+
+std::int32_t MaxHealthShown(const CRoleSprite& sprite)
+{
+    return UsesPercent(sprite) ? 100 : sprite.GetMaxHP();
+}
+
+std::int32_t HealthChange(const CRoleSprite& sprite)
+{
+    return sprite.GetHP() - sprite.GetPreviousHP();
+}
+
+std::int32_t ManaShown(const CRoleSprite& sprite)
+{
+    return PowerShown(sprite, sprite.GetMP(), sprite.GetMaxMP());
+}
+
+std::int32_t MaxManaShown(const CRoleSprite& sprite)
+{
+    return MaxPowerShown(sprite, sprite.GetMaxMP());
+}
+
+std::int32_t SkillShown(const CRoleSprite& sprite)
+{
+    return PowerShown(sprite, sprite.GetSP(), sprite.GetMaxSP());
+}
+
+std::int32_t MaxSkillShown(const CRoleSprite& sprite)
+{
+    return MaxPowerShown(sprite, sprite.GetMaxSP());
+}
+
+int LuaUnitLevel(lua_State* lua)
+{
+    CRoleSprite* sprite = StrictUnit(lua, 1);
+    if (sprite == nullptr)
+        return 0;
+    lua_pushnumber(lua, sprite->GetLevel());
+    lua_pushnumber(lua, sprite->GetSubLevel());
+    return 2;
+}
+
+int LuaUnitClass(lua_State* lua)
+{
+    CRoleSprite* sprite = StrictUnit(lua, 1);
+    if (sprite == nullptr)
+        return 0;
+    lua_pushstring(lua, GameData().GetClassName(ClassIdAt(*sprite, false)));
+    lua_pushstring(lua, GameData().GetClassName(ClassIdAt(*sprite, true)));
+    return 2;
+}
+
+int LuaUnitClassToken(lua_State* lua)
+{
+    CRoleSprite* sprite = StrictUnit(lua, 1);
+    if (sprite == nullptr)
+        return 0;
+    lua_pushstring(lua, GetClassToken(ClassIdAt(*sprite, false)));
+    lua_pushstring(lua, GetClassToken(ClassIdAt(*sprite, true)));
+    return 2;
+}
+
+int LuaUnitManaType(lua_State* lua)
+{
+    CRoleSprite* sprite = StrictUnit(lua, 1);
+    return PushNumber(lua, sprite != nullptr ? sprite->GetPowerType() : 1);
+}
+
+int LuaUnitSkillType(lua_State* lua)
+{
+    CRoleSprite* sprite = StrictUnit(lua, 1);
+    return PushNumber(lua, sprite != nullptr ? sprite->GetSubPowerType() : 1);
+}
+
+int LuaUnitExists(lua_State* lua)
+{
+    return PushTrueOrNil(lua, StrictUnit(lua, 1) != nullptr);
+}
+
+int LuaUnitIsUnit(lua_State* lua)
+{
+    CRoleSprite* first = StrictUnit(lua, 1);
+    CRoleSprite* second = StrictUnit(lua, 2);
+    if (first == nullptr || second == nullptr)
+        return PushNil(lua);
+    return PushBoolean(lua, first == second);
+}
+
+int LuaUnitIsPlayer(lua_State* lua)
+{
+    CRoleSprite* sprite = StrictUnit(lua, 1);
+    return PushTrueOrNil(lua, sprite != nullptr && sprite->GetObjectClass() == 1);
+}
+
+int LuaUnitIsNPC(lua_State* lua)
+{
+    CRoleSprite* sprite = StrictUnit(lua, 1);
+    const std::int32_t objectClass = sprite != nullptr ? sprite->GetObjectClass() : 0;
+    return PushTrueOrNil(lua, (objectClass == 2 || objectClass == 4) && sprite->GetMaster() == nullptr);
+}
+
+int LuaUnitIsImplement(lua_State* lua)
+{
+    CRoleSprite* sprite = StrictUnit(lua, 1);
+    if (sprite == nullptr || !sprite->IsDrivable()) {
+        lua_pushnil(lua);
+        lua_pushnumber(lua, 0);
+        lua_pushnumber(lua, 0);
+        return 3;
+    }
+    lua_pushboolean(lua, 1);
+    lua_pushnumber(lua, sprite->GetPassengerCount());
+    lua_pushnumber(lua, sprite->GetSeatCapacity());
+    return 3;
+}
+
+int LuaUnitIsDeadOrGhost(lua_State* lua)
+{
+    if (lua_isnoneornil(lua, 1))
+        return 0;
+    CRoleSprite* sprite = StrictUnit(lua, 1);
+    return sprite != nullptr ? PushBoolean(lua, sprite->IsDead()) : PushNil(lua);
+}
+
+int LuaUnitDistance(lua_State* lua)
+{
+    CRoleSprite* sprite = StrictUnit(lua, 1);
+    CRoleSprite* player = PlayerSprite();
+    if (sprite == nullptr || player == nullptr || sprite == player || ManagementLevel() <= 0)
+        return PushNumber(lua, 0);
+    const CSkVector3 delta = sprite->GetPosition() - player->GetPosition();
+    return PushNumber(lua, std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z));
+}
+
+int LuaUnitCanAttack(lua_State* lua)
+{
+    CRoleSprite* first = StrictUnit(lua, 1);
+    CRoleSprite* second = StrictUnit(lua, 2);
+    CRoleSprite* player = PlayerSprite();
+    if (player != nullptr && first == player)
+        return PushBoolean(lua, second != nullptr && second->CanAttack());
+    if (player != nullptr && second == player)
+        return PushBoolean(lua, first != nullptr && first->IsEnemy());
+    return PushNil(lua);
+}
+
+int LuaUnitMaster(lua_State* lua)
+{
+    CRoleSprite* sprite = StrictUnit(lua, 1);
+    if (sprite == nullptr || (sprite->GetStateBitsE() & CRoleSprite::kStateRecordObjectMark) != 0 ||
+        g_pGameMain == nullptr)
+        return 0;
+    CRoleSprite* master = g_pGameMain->FindSpriteByGItemID(sprite->GetSpawnValue());
+    return master != nullptr ? PushText(lua, master->GetName()) : 0;
+}
+
+int LuaUnitPKState(lua_State* lua)
+{
+    CRoleSprite* sprite = StrictUnit(lua, 1);
+    if (sprite == nullptr)
+        return 0;
+    // PENDING(CGameMain::IsUnitInPKState): the answer is whether the game main object counts the unit as in PK.
+    return 0;
+}
+
+int LuaUnitCastingTime(lua_State* lua)
+{
+    CRoleSprite* sprite = StrictUnit(lua, 1);
+    if (sprite == nullptr)
+        return 0;
+    const GameObjDbStructEx* spell =
+        sprite->GetCurrentSpell() != 0 ? GameData().GetObj(sprite->GetCurrentSpell()) : nullptr;
+    if (spell != nullptr)
+        PushText(lua, GetDisplayName(spell));
+    else
+        lua_pushnil(lua);
+    lua_pushnumber(lua, sprite->GetCastingTime());
+    lua_pushnumber(lua, sprite->GetCastingElapsed());
+    return 3;
+}
+
+const GameObjDbStructEx* UnitRecord(lua_State* lua)
+{
+    CRoleSprite* sprite = StrictUnit(lua, 1);
+    return sprite != nullptr ? GameData().GetObj(sprite->GetObject()) : nullptr;
+}
+
+int LuaUnitIsMine(lua_State* lua)
+{
+    const GameObjDbStructEx* record = UnitRecord(lua);
+    return record != nullptr ? PushBoolean(lua, record->Kind == ObjectKind::Mine) : PushNil(lua);
+}
+
+int LuaUnitMineMsg(lua_State* lua)
+{
+    const GameObjDbStructEx* record = UnitRecord(lua);
+    if (record == nullptr)
+        return 0;
+    // PENDING(CNetCli_Gather::GetGatherTips): the gathering module gives the tip text ("SYS_GATHER_TIPS_MINE",
+    // "SYS_GATHER_TIPS_WOOD" or "SYS_GATHER_TIPS_HERB" by kind), the kind (0 mine, 1 wood, 2 herb), the player's
+    // skill value for it truncated and the value the object requires; these four are returned.
+    return 0;
+}
+
+int LuaUnitQuestMsg(lua_State* lua)
+{
+    const GameObjDbStructEx* record = UnitRecord(lua);
+    if (record == nullptr)
+        return 0;
+    // PENDING(CUI_QuestBook::GetQuestHint): one line per quest of the player that the object serves, joined by
+    // "\n", is returned unless it is empty.
+    return 0;
+}
+
+// ---- buffs ------------------------------------------------------------------------------------------------------
+
+int LuaUnitBuff(lua_State* lua)
+{
+    CRoleSprite* sprite = StrictUnit(lua, 1);
+    const std::int32_t n = IntegerArgument(lua, 2);
+    if (sprite == nullptr)
+        return 0;
+    return PushBuff(lua, BuffAt(*sprite, sprite->FindBuffIndex(n - 1, false)));
+}
+
+int LuaUnitDebuff(lua_State* lua)
+{
+    CRoleSprite* sprite = StrictUnit(lua, 1);
+    const std::int32_t n = IntegerArgument(lua, 2);
+    if (sprite == nullptr)
+        return 0;
+    return PushBuff(lua, BuffAt(*sprite, sprite->FindDebuffIndex(n - 1, false)));
+}
+
+int LuaUnitBuffInfo(lua_State* lua)
+{
+    CRoleSprite* sprite = StrictUnit(lua, 1);
+    const std::int32_t i = IntegerArgument(lua, 2);
+    if (sprite == nullptr)
+        return 0;
+    return PushBuff(lua, BuffAt(*sprite, i - 1));
+}
+
+int LuaUnitBuffLeftTime(lua_State* lua)
+{
+    CRoleSprite* sprite = StrictUnit(lua, 1);
+    const std::int32_t n = IntegerArgument(lua, 2);
+    if (sprite == nullptr)
+        return PushNil(lua);
+    return PushTimeLeft(lua, BuffAt(*sprite, sprite->FindBuffIndex(n - 1, false)));
+}
+
+int LuaUnitDebuffLeftTime(lua_State* lua)
+{
+    CRoleSprite* sprite = StrictUnit(lua, 1);
+    const std::int32_t n = IntegerArgument(lua, 2);
+    const bool includeHidden = lua_toboolean(lua, 3) != 0;
+    if (sprite == nullptr)
+        return PushNil(lua);
+    return PushTimeLeft(lua, BuffAt(*sprite, sprite->FindDebuffIndex(n - 1, includeHidden)));
+}
+
+// ---- party and raid ---------------------------------------------------------------------------------------------
+
+/// The nil-ok unit of the party and raid questions: null for nil and for an absent unit.
+CRoleSprite* OptionalUnit(lua_State* lua)
+{
+    if (lua_isnoneornil(lua, 1))
+        return nullptr;
+    return StrictUnit(lua, 1);
+}
+
+int LuaUnitInParty(lua_State* lua)
+{
+    if (lua_isnoneornil(lua, 1))
+        return 0;
+    CRoleSprite* sprite = StrictUnit(lua, 1);
+    if (sprite == nullptr)
+        return PushNil(lua);
+    // PENDING(NetCli_PartyChild::GetPartyMemberByName): in a battleground, whether the battleground party holds the
+    // unit's database id; otherwise whether a party member has its name.
+    return PushNil(lua);
+}
+
+int LuaUnitInRaid(lua_State* lua)
+{
+    if (lua_isnoneornil(lua, 1))
+        return 0;
+    CRoleSprite* sprite = StrictUnit(lua, 1);
+    if (sprite == nullptr)
+        return PushNil(lua);
+    // PENDING(NetCli_PartyChild::GetRaidMemberByName): in a battleground, whether the battleground raid holds the
+    // unit's database id; otherwise whether a raid member has its name.
+    return PushNil(lua);
+}
+
+int LuaRaidQuestion(lua_State* lua)
+{
+    if (OptionalUnit(lua) == nullptr)
+        return 0;
+    // PENDING(NetCli_PartyChild::GetRaidMemberByDBID): the raid member record with the unit's database id answers
+    // the assistant (bit 0), main tank (bit 1) and main attacker (bit 2) flags, the leader by name or, in a
+    // battleground, by database id, the raid index (its position + 1, or in a battleground the stored position),
+    // the master looter (loot mode 1 and the looter's name) and the five raid states.
+    return 0;
+}
+
+// ---- player and target ------------------------------------------------------------------------------------------
+
+int LuaUnitTitle(lua_State* lua)
+{
+    const std::int32_t title = CNetGlobal::GetPlayerRole().Base().TitleID;
+    if (title == kTitleNone)
+        return PushText(lua, "");
+    if (title == kTitleCustom) {
+        // PENDING(RoleDataEx::GetCustomTitle): the player's own title text from the role data.
+        return PushText(lua, "");
+    }
+    const GameObjDbStructEx* record = GameData().GetObj(title);
+    return PushText(lua, record != nullptr ? GetDisplayName(record) : std::string("Unknow"));
+}
+
+int LuaUnitWorld(lua_State* lua)
+{
+    const std::int32_t world = g_pGameMain != nullptr ? g_pGameMain->GetPlayerWorldGUID() : 0;
+    // The text comes from data: its format is checked, and it is cut as a buffer of 256 bytes would be.
+    std::string text = FormatText(GameData().GetString("SOCIAL_S_WORLD"), world / 1000 + 1);
+    if (text.size() > 255)
+        text.resize(255);
+    return PushText(lua, text);
+}
+
+template <std::int32_t... Ids>
+int TargetIs(lua_State* lua)
+{
+    CRoleSprite* target = PlayerTarget();
+    const std::int32_t id = target != nullptr ? target->GetId() : 0;
+    return PushBoolean(lua, target != nullptr && ((id == Ids) || ...));
+}
+
+int LuaTargetHateListRequest(lua_State* lua)
+{
+    (void)lua;
+    CRoleSprite* target = PlayerTarget();
+    if (target == nullptr || !target->CanAttack() || target->GetHP() <= 0) {
+        // PENDING(NetCli_OtherChild::ClearHateList): the hate list's owner becomes -1, so that GetTargetHateList
+        // answers nothing until the next list arrives.
+        return 0;
+    }
+    const std::uint32_t now = platform::TickMs();
+    if (g_lastHateListRequest && now - *g_lastHateListRequest < kHateListInterval)
+        return 0;
+    g_lastHateListRequest = now;
+    // PENDING(NetCli_Other::SL_HateListRequest): the request for target->GetId() goes to the local server.
+    return 0;
+}
+
+int LuaGetTargetHateList(lua_State* lua)
+{
+    const std::int32_t n = IntegerArgument(lua, 1);
+    (void)n;
+    // PENDING(NetCli_OtherChild::GetHateList): below 1 the entry count and the owner's name; 1 to count the name of
+    // the player with the entry's database id, its second plus third hate value and its first; nothing when the
+    // owner or that player has no sprite or n is beyond the count.
+    return 0;
+}
+
+// ---- equipment --------------------------------------------------------------------------------------------------
+
+int LuaGetInventorySlotInfo(lua_State* lua)
+{
+    if (!IsText(lua, 1))
+        return 0;
+    const std::string_view name = lua_tostring(lua, 1);
+    for (std::size_t slot = 0; slot < std::size(kEquipmentSlots); ++slot) {
+        if (platform::EqualsIgnoreCase(name, kEquipmentSlots[slot].name)) {
+            lua_pushnumber(lua, static_cast<double>(slot));
+            PushText(lua, std::string("interface\\CharacterFrame\\") + kEquipmentSlots[slot].texture);
+            return 2;
+        }
+    }
+    lua_pushnil(lua);
+    lua_pushstring(lua, kEmptySlotTexture);
+    return 2;
+}
+
+ItemFieldStruct* InventoryItem(lua_State* lua)
+{
+    const char* unit = luaL_checkstring(lua, 1);
+    const std::int32_t position = IntegerArgument(lua, 2);
+    return EquipmentItem(unit, position);
+}
+
+int LuaGetInventoryItemCount(lua_State* lua)
+{
+    const ItemFieldStruct* item = InventoryItem(lua);
+    if (item == nullptr)
+        return 0;
+    return PushNumber(lua, (item->ItemFlags & kCountsAsOne) != 0 ? 1 : item->Count);
+}
+
+int LuaGetInventoryItemInvalid(lua_State* lua)
+{
+    const ItemFieldStruct* item = InventoryItem(lua);
+    const std::int32_t position = IntegerArgument(lua, 2);
+    const GameObjDbStructEx* record = item != nullptr ? GameData().GetObj(item->ObjID) : nullptr;
+    if (record == nullptr)
+        return 0;
+    const bool ignoreLevel = (item->ItemFlags & kIgnoresLevel) != 0;
+    return PushBoolean(lua, !CNetGlobal::GetPlayerRole().CanUseItem(record, position % 100, ignoreLevel, item->ObjID));
+}
+
+int LuaGetInventoryItemTexture(lua_State* lua)
+{
+    const ItemFieldStruct* item = InventoryItem(lua);
+    const GameObjDbStructEx* record = item != nullptr ? GameData().GetObj(item->ObjID) : nullptr;
+    if (record == nullptr)
+        return 0;
+    const std::optional<std::string> icon = ItemIconFile(*item, *record);
+    return icon ? PushText(lua, *icon) : 0;
+}
+
+int LuaGetInventoryItemQuality(lua_State* lua)
+{
+    const ItemFieldStruct* item = InventoryItem(lua);
+    return PushNumber(lua, item != nullptr ? GameData().GetItemQuality(nullptr, item) : 0);
+}
+
+int LuaGetInventoryItemDurable(lua_State* lua)
+{
+    const ItemFieldStruct* item = InventoryItem(lua);
+    const GameObjDbStructEx* record = item != nullptr ? GameData().GetObj(item->ObjID) : nullptr;
+    if (item == nullptr) {
+        lua_pushnumber(lua, 0);
+        lua_pushnumber(lua, 0);
+        lua_pushnil(lua);
+        lua_pushnumber(lua, 0);
+        lua_pushnumber(lua, 0);
+        return 5;
+    }
+    const std::int64_t current = item->Durability;
+    const std::int64_t maximum =
+        record != nullptr ? std::int64_t{item->DurableRate} * record->Item.Durable : std::int64_t{0};
+    lua_pushnumber(lua, static_cast<double>(current / 100));
+    lua_pushnumber(lua, static_cast<double>(maximum / 100));
+    if (record != nullptr)
+        PushText(lua, GetDisplayName(record));
+    else
+        lua_pushnil(lua);
+    lua_pushnumber(lua, static_cast<double>(current));
+    lua_pushnumber(lua, static_cast<double>(maximum));
+    return 5;
+}
+
+int LuaGetInventoryItemType(lua_State* lua)
+{
+    const ItemFieldStruct* item = InventoryItem(lua);
+    const GameObjDbStructEx* record = item != nullptr ? GameData().GetObj(item->ObjID) : nullptr;
+    if (IsWeapon(record))
+        return PushNumber(lua, 1);
+    if (IsArmor(record))
+        return PushNumber(lua, 0);
+    return PushNumber(lua, -1);
+}
+
+// ---- classes ----------------------------------------------------------------------------------------------------
+
+int LuaGetClassCount(lua_State* lua)
+{
+    std::vector<std::int32_t>& ids = ClassIds();
+    if (ids.empty()) {
+        for (std::int32_t id = 1; id <= kLastClassId; ++id) {
+            if (GameData().GetObj(kClassObjectBase + id) != nullptr)
+                ids.push_back(id);
+        }
+    }
+    return PushNumber(lua, static_cast<double>(ids.size()));
+}
+
+int LuaGetClassID(lua_State* lua)
+{
+    const std::int32_t index = IntegerArgument(lua, 1);
+    const std::vector<std::int32_t>& ids = ClassIds();
+    if (index < 1 || static_cast<std::size_t>(index) > ids.size())
+        return 0;
+    return PushNumber(lua, ids[static_cast<std::size_t>(index - 1)]);
+}
+
+int LuaGetClassInfoByID(lua_State* lua)
+{
+    const std::int32_t id = IntegerArgument(lua, 1);
+    lua_pushstring(lua, GameData().GetClassName(id));
+    lua_pushstring(lua, GetClassToken(id));
+    return 2;
+}
+
+/// In the order in which the scripts see them registered.
+const luaL_Reg kFunctions[] = {
+    {"UnitName", &LuaUnitName},
+    {"UnitGUID", &LuaUnitGUID},
+    {"UnitSex", &LuaUnitSex},
+    {"UnitRace", &LuaUnitRace},
+    {"UnitHealth", &SoftNumber<HealthShown>},
+    {"UnitMaxHealth", &SoftNumber<MaxHealthShown>},
+    {"UnitChangeHealth", &SoftNumber<HealthChange>},
+    {"UnitMana", &SoftNumber<ManaShown>},
+    {"UnitMaxMana", &SoftNumber<MaxManaShown>},
+    {"UnitSkill", &SoftNumber<SkillShown>},
+    {"UnitMaxSkill", &SoftNumber<MaxSkillShown>},
+    {"UnitLevel", &LuaUnitLevel},
+    {"UnitIsUnit", &LuaUnitIsUnit},
+    {"UnitIsPlayer", &LuaUnitIsPlayer},
+    {"UnitIsImplement", &LuaUnitIsImplement},
+    {"UnitIsNPC", &LuaUnitIsNPC},
+    {"UnitInParty", &LuaUnitInParty},
+    {"UnitInRaid", &LuaUnitInRaid},
+    {"UnitIsRaidAssistant", &LuaRaidQuestion},
+    {"UnitIsRaidLeader", &LuaRaidQuestion},
+    {"UnitIsRaidMainTank", &LuaRaidQuestion},
+    {"UnitIsRaidMainAttacker", &LuaRaidQuestion},
+    {"UnitRaidState", &LuaRaidQuestion},
+    {"UnitRaidIndex", &LuaRaidQuestion},
+    {"UnitIsMasterLooter", &LuaRaidQuestion},
+    {"UnitIsDeadOrGhost", &LuaUnitIsDeadOrGhost},
+    {"UnitManaType", &LuaUnitManaType},
+    {"UnitSkillType", &LuaUnitSkillType},
+    {"UnitBuff", &LuaUnitBuff},
+    {"UnitBuffLeftTime", &LuaUnitBuffLeftTime},
+    {"UnitDebuff", &LuaUnitDebuff},
+    {"UnitDebuffLeftTime", &LuaUnitDebuffLeftTime},
+    {"UnitBuffInfo", &LuaUnitBuffInfo},
+    {"UnitExists", &LuaUnitExists},
+    {"UnitClass", &LuaUnitClass},
+    {"UnitClassToken", &LuaUnitClassToken},
+    {"UnitDistance", &LuaUnitDistance},
+    {"UnitCanAttack", &LuaUnitCanAttack},
+    {"UnitTitle", &LuaUnitTitle},
+    {"UnitWorld", &LuaUnitWorld},
+    {"UnitMaster", &LuaUnitMaster},
+    {"UnitQuestMsg", &LuaUnitQuestMsg},
+    {"UnitPKState", &LuaUnitPKState},
+    {"UnitCastingTime", &LuaUnitCastingTime},
+    {"UnitIsMine", &LuaUnitIsMine},
+    {"UnitMineMsg", &LuaUnitMineMsg},
+    {"TargetIsTransmits", &TargetIs<110726, 110727, 110728, 110755>},
+    {"TargetIsDecomposes", &TargetIs<110536>},
+    {"TargetIsLottery", &TargetIs<110700, 110701>},
+    {"TargetIsAH", &TargetIs<110580, 110754>},
+    {"GetInventorySlotInfo", &LuaGetInventorySlotInfo},
+    {"GetInventoryItemCount", &LuaGetInventoryItemCount},
+    {"GetInventoryItemInvalid", &LuaGetInventoryItemInvalid},
+    {"GetInventoryItemTexture", &LuaGetInventoryItemTexture},
+    {"GetInventoryItemQuality", &LuaGetInventoryItemQuality},
+    {"GetInventoryItemDurable", &LuaGetInventoryItemDurable},
+    {"GetInventoryItemType", &LuaGetInventoryItemType},
+    {"TargetHateListRequest", &LuaTargetHateListRequest},
+    {"GetTargetHateList", &LuaGetTargetHateList},
+    {"GetClassCount", &LuaGetClassCount},
+    {"GetClassID", &LuaGetClassID},
+    {"GetClassInfoByID", &LuaGetClassInfoByID},
+};
+
+} // namespace
+
+CUnitFrame::CUnitFrame(InterfaceManager* manager) : CInterfaceBase(manager)
+{
+    g_unitFrame = this;
+}
+
+CUnitFrame::~CUnitFrame()
+{
+    if (g_unitFrame == this)
+        g_unitFrame = nullptr;
+}
+
+CUnitFrame* CUnitFrame::GetInstance()
+{
+    return g_unitFrame;
+}
+
+void CUnitFrame::RegisterFunctions()
+{
+    lua_State* lua = GetLuaState();
+    if (lua == nullptr)
+        return;
+    for (const luaL_Reg& function : kFunctions)
+        lua_register(lua, function.name, function.func);
+}
+
+const std::vector<std::int32_t>& CUnitFrame::GetClassIds()
+{
+    return ClassIds();
+}
+
+void CUnitFrame::ResetStatics()
+{
+    ClassIds().clear();
+    g_lastHateListRequest.reset();
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "game/interface/InterfaceManager.h"
+#include "game/shell/GameMain.h"
+#include "game/sprites/RoleSprite.h"
+#include "platform/files/Paths.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "support/TempFolder.h"
+#include "support/engine/RunningEngine.h"
+#include "support/gamedata/GameDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <memory>
+#include <string>
+
+/// A game main object whose sprite map the test fills, reached as the client reaches it.
+class HudGameMain : public CGameMain {
+public:
+    void Register(CRoleSprite& sprite)
+    {
+        sprite.SetRegisteredByDevice(true);
+        m_sprites.byObjectId[sprite.GetId()] = &sprite;
+    }
+    void Unregister(CRoleSprite& sprite) { m_sprites.byObjectId.erase(sprite.GetId()); }
+    void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
+};
+
+/// Runs in a folder of its own, with an engine, the sample's game data with what the test adds, a game main object
+/// and the sprites of the player, a monster and another player.
+class HudFixture : public ::testing::Test {
+protected:
+    explicit HudFixture(const sample::GameDataSet& data = sample::MakeSampleGameData()) : folder(data)
+    {
+        g_pGameMain = &game;
+        int id = 0x10001;
+        for (CRoleSprite* sprite : {&player, &monster, &other}) {
+            sprite->SetId(id++);
+            game.Register(*sprite);
+        }
+        player.SetObjectClass(1);
+        player.SetName("Hero");
+        other.SetObjectClass(1);
+        other.SetName("Other");
+        monster.SetObjectClass(2);
+        monster.SetName("Wolf");
+        game.SetPlayerSprite(&player);
+    }
+
+    ~HudFixture() override
+    {
+        for (CRoleSprite* sprite : {&player, &monster, &other}) {
+            sprite->SetTarget(nullptr);
+            sprite->SetMaster(nullptr, false);
+            game.Unregister(*sprite);
+        }
+        game.SetPlayerSprite(nullptr);
+        g_pGameMain = nullptr;
+        platform::SetCurrentFolder(previousFolder);
+    }
+
+    /// Runs the text and gives what it returns, each value through tostring and joined by blanks.
+    std::string Call(lua_State* lua, const std::string& text)
+    {
+        const std::string chunk = "return (function(...) local s = {} for i = 1, select('#', ...) do "
+                                  "s[i] = tostring((select(i, ...))) end return table.concat(s, ' ') end)(" +
+                                  text + ")";
+        if (luaL_dostring(lua, chunk.c_str()) != 0) {
+            std::string error = lua_tostring(lua, -1);
+            lua_pop(lua, 1);
+            return "error: " + error;
+        }
+        std::string result = lua_tostring(lua, -1);
+        lua_pop(lua, 1);
+        return result;
+    }
+
+    void Target(CRoleSprite* sprite) { player.SetTarget(sprite); }
+
+    TempFolder here;
+    std::string previousFolder = [this] {
+        std::string previous = platform::CurrentFolder();
+        platform::SetCurrentFolder(here.Path());
+        return previous;
+    }();
+    RunningEngine engine;
+    GameDataFolder folder;
+    HudGameMain game;
+    CRoleSprite player{true};
+    CRoleSprite monster{true};
+    CRoleSprite other{true};
+};
