@@ -4,7 +4,9 @@
 #include "platform/files/FileSystem.h"
 #include "platform/fonts/FontCatalog.h"
 #include "platform/gfx/Image.h"
+#include "platform/text/Ascii.h"
 #include "sample/gamedata/SampleGameData.h"
+#include "sample/interface/SampleUi.h"
 #include "sample/package/MipChain.h"
 #include "sample/package/PackageWriter.h"
 #include "sample/sounds/Sounds.h"
@@ -97,40 +99,11 @@ std::map<std::string, std::string> RegionFiles(int serverPort)
     return files;
 }
 
-/// The login interface: a backdrop over the whole screen with the game's name and the server's address.
-std::string LoginLayout()
-{
-    return R"(<Ui>
-  <Frame name="LoginBackdropFrame" setAllPoints="true">
-    <Layers>
-      <Layer level="BACKGROUND">
-        <Texture name="$parentBack" file="Interface\Login\Backdrop">
-          <Size><AbsDimension x="520" y="180"/></Size>
-          <Anchors><Anchor point="CENTER"/></Anchors>
-        </Texture>
-      </Layer>
-      <Layer level="ARTWORK">
-        <FontString name="$parentTitle" font="Fonts\GAMEFONT.TTF" text="Corthwyne">
-          <FontHeight><AbsValue val="40"/></FontHeight>
-          <Anchors><Anchor point="CENTER"><Offset><AbsDimension x="0" y="-30"/></Offset></Anchor></Anchors>
-          <Color r="1" g="0.85" b="0.3"/>
-        </FontString>
-        <FontString name="$parentHint" font="Fonts\GAMEFONT.TTF" text="Sample installation">
-          <FontHeight><AbsValue val="16"/></FontHeight>
-          <Anchors><Anchor point="CENTER"><Offset><AbsDimension x="0" y="30"/></Offset></Anchor></Anchors>
-          <Color r="0.85" g="0.9" b="1"/>
-        </FontString>
-      </Layer>
-    </Layers>
-  </Frame>
-</Ui>
-)";
-}
-
 sample::PackageWriter InterfacePackage()
 {
     sample::PackageWriter package;
     package.AddImage("interface\\login\\backdrop.dds", MakeMipChain(platform::gfx::Image(16, 16, kLoginBackdrop)));
+    interface::AddSampleUiArt(package);
     return package;
 }
 
@@ -238,9 +211,9 @@ void WriteInstallation(std::string_view root, int serverPort, Omit omit)
         if (omit != Omit::Table || name != kOmittedTable)
             SaveBytes(root, name, bytes);
 
-    if (omit != Omit::LoginList)
-        Save(root, kLoginList, "## Title: Login\nLogin.xml\n");
-    Save(root, "interface/LoginXML/Login.xml", LoginLayout());
+    for (const interface::TextFile& file : interface::SampleUiFiles())
+        if (omit != Omit::LoginList || !platform::EqualsIgnoreCase(file.name, kLoginList))
+            Save(root, file.name, file.text);
     WriteLoginScene(root);
     WritePackages(root, omit);
 }

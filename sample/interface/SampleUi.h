@@ -1,0 +1,39 @@
+#pragma once
+
+// The sample interface, written as a game's own would be: the login screens (login, realm list, character select
+// and create) and the world's player and target frames, chat log and game menu, with its key bindings.
+//
+//     for (const auto& file : sample::interface::SampleUiFiles())
+//         Save(root, file.name, file.text);       // below the installation's root
+//     sample::interface::AddSampleUiArt(package);  // its textures, into the interface package
+
+#include "platform/gfx/Image.h"
+#include "sample/interface/Showcase.h"
+
+#include <vector>
+
+namespace sample::interface {
+
+/// The lists, layouts, scripts and bindings, by their paths below the installation's root.
+std::vector<TextFile> SampleUiFiles();
+/// The textures that the layouts name, and those of the loading screen.
+void AddSampleUiArt(PackageWriter& package);
+
+/// Colours of the art, which a picture of a screen shows.
+namespace ui_colors {
+inline constexpr platform::gfx::Color kPanel = 0xF8141C2A;
+inline constexpr platform::gfx::Color kEdge = 0xFFC09A48;
+inline constexpr platform::gfx::Color kButton = 0xFF3A5680;
+inline constexpr platform::gfx::Color kButtonLit = 0xFF4E72A8;
+inline constexpr platform::gfx::Color kButtonPushed = 0xFF2A3E5E;
+inline constexpr platform::gfx::Color kField = 0xFF0A0E16;
+inline constexpr platform::gfx::Color kRow = 0xC0202A3A;
+inline constexpr platform::gfx::Color kRowLit = 0xD0304058;
+inline constexpr platform::gfx::Color kRowSelected = 0xFF34486C;
+inline constexpr platform::gfx::Color kBarWell = 0xFF080808;
+inline constexpr platform::gfx::Color kHealth = 0xFFC02828;
+inline constexpr platform::gfx::Color kMana = 0xFF2850C8;
+inline constexpr platform::gfx::Color kLoadingBar = 0xFFD8A030;
+} // namespace ui_colors
+
+} // namespace sample::interface

@@ -1,0 +1,73 @@
+-- The login screens: which one is shown, and the account box of the first.
+
+-- Each screen's frame, by the name that the client and the scripts give the screen.
+LOGIN_SCREENS = {
+  login = "AccountLoginFrame",
+  charselect = "CharacterSelectFrame",
+  charcreate = "CharacterCreateFrame",
+}
+
+-- The screen is "login" until the client says otherwise: its first word may come before these scripts run.
+LoginUI_CurrentScreen = nil
+
+function LoginUI_ShowScreen(screen)
+  if not LOGIN_SCREENS[screen] then
+    return
+  end
+  -- The first call comes while the screens' frames are still being made.
+  for name, frame in pairs(LOGIN_SCREENS) do
+    if name ~= screen and getglobal(frame) then
+      getglobal(frame):Hide()
+    end
+  end
+  if RealmListFrame then
+    RealmListFrame:Hide()
+  end
+  LoginUI_CurrentScreen = screen
+  getglobal(LOGIN_SCREENS[screen]):Show()
+  if SetCurrentScreen then
+    SetCurrentScreen(screen)
+  end
+end
+
+function AccountLogin_OnLoad(this)
+  this:RegisterEvent("SET_LOGIN_SCREEN")
+  this:RegisterEvent("VARIABLES_LOADED")
+  if GetVersion and GetVersion() then
+    AccountLoginVersion:SetText("Version " .. GetVersion())
+  end
+  LoginUI_ShowScreen("login")
+end
+
+function AccountLogin_OnEvent(this, event)
+  if event == "SET_LOGIN_SCREEN" then
+    LoginUI_ShowScreen(arg1)
+  elseif event == "VARIABLES_LOADED" and LoginUI_CurrentScreen == nil then
+    LoginUI_ShowScreen("login")
+  end
+end
+
+function AccountLogin_OnShow()
+  AccountLoginPassword:SetText("")
+  if AccountLoginAccount:GetText() == "" then
+    AccountLoginAccount:SetFocus()
+  else
+    AccountLoginPassword:SetFocus()
+  end
+end
+
+function AccountLogin_Login()
+  local account = AccountLoginAccount:GetText()
+  local password = AccountLoginPassword:GetText()
+  if account == "" then
+    AccountLoginAccount:SetFocus()
+    return
+  end
+  -- The password leaves the box as soon as it is handed over.
+  AccountLoginPassword:SetText("")
+  DefaultServerLogin(account, password)
+end
+
+function AccountLogin_Quit()
+  QuitGame()
+end

@@ -1,0 +1,67 @@
+-- The chat log and its input line.
+
+-- The colour of each kind of line, and how a line of that kind starts.
+CHAT_KINDS = {
+  CHAT_MSG_SAY = { 1, 1, 1, "%s: " },
+  CHAT_MSG_YELL = { 1, 0.25, 0.25, "%s yells: " },
+  CHAT_MSG_WHISPER = { 1, 0.5, 1, "%s whispers: " },
+  CHAT_MSG_WHISPER_INFORM = { 1, 0.5, 1, "To %s: " },
+  CHAT_MSG_ZONE = { 1, 0.75, 0.5, "[Zone] %s: " },
+  CHAT_MSG_CHANNEL = { 1, 0.75, 0.75, "%s: " },
+  CHAT_MSG_PARTY = { 0.67, 0.67, 1, "[Party] %s: " },
+  CHAT_MSG_GUILD = { 0.25, 1, 0.25, "[Guild] %s: " },
+  CHAT_MSG_SYSTEM = { 1, 1, 0, "" },
+  CHAT_MSG_COMBAT = { 0.95, 0.85, 0.7, "" },
+  CHAT_MSG_GM_TALK = { 0.3, 0.9, 1, "" },
+}
+
+function ChatFrame_OnLoad(this)
+  for event in pairs(CHAT_KINDS) do
+    this:RegisterEvent(event)
+  end
+end
+
+function ChatFrame_OnEvent(event)
+  local kind = CHAT_KINDS[event]
+  if not kind then
+    return
+  end
+  local sender = arg2 or ""
+  local prefix = ""
+  if kind[4] ~= "" and sender ~= "" then
+    prefix = string.format(kind[4], sender)
+  end
+  ChatFrame1:AddMessage(prefix .. (arg1 or ""), kind[1], kind[2], kind[3])
+end
+
+function ChatInput_Open()
+  ChatInputFrame:Show()
+  ChatInput:SetText("")
+  ChatInput:SetFocus()
+end
+
+function ChatInput_Close()
+  ChatInput:SetText("")
+  ChatInput:ClearFocus()
+  ChatInputFrame:Hide()
+end
+
+-- A few commands of the line itself; the client's input line takes the rest, its own commands and the talk.
+CHAT_COMMANDS = {
+  logout = function() Logout() end,
+  quit = function() QuitGame() end,
+}
+
+function ChatInput_Send()
+  local text = ChatInput:GetText()
+  ChatInput_Close()
+  if text == "" then
+    return
+  end
+  local command = string.match(text, "^/(%a+)%s*$")
+  if command and CHAT_COMMANDS[string.lower(command)] then
+    CHAT_COMMANDS[string.lower(command)]()
+    return
+  end
+  SendChatMessage(text)
+end

@@ -1,0 +1,393 @@
+#include "sample/interface/SampleUi.h"
+
+#include "engine/renderer/text/Fonts.h"
+#include "game/interface/InterfaceManager.h"
+#include "sample/package/MipChain.h"
+#include "sample/package/PackageWriter.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+#include "support/picture/Picture.h"
+#include "support/scene/TestScene.h"
+#include "ui/widgets/Input.h"
+#include "ui/widgets/Layout.h"
+#include "ui/widgets/Ui.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+namespace colors = sample::interface::ui_colors;
+using testing::HasSubstr;
+using testing::Not;
+
+/// What the client's windows give the login scripts, as a test sets it: two realms, two characters, and a log of
+/// what the scripts asked for.
+constexpr const char* kLoginFunctions = R"(
+Asked = {}
+local function Note(text) table.insert(Asked, text) end
+function SetCurrentScreen(screen) Screen = screen end
+function GetVersion() return "0.1.2.3" end
+function QuitGame() Note("quit") end
+function DefaultServerLogin(account, password) Note("login " .. account .. " " .. password) end
+function DisconnectFromServer() Note("disconnect") end
+Realms = {
+  { "Sample", "Meadowlands", false, 2, 0.2, false, true },
+  { "Sample", "Far Hills", true, 0, 100, false, false },
+}
+function GetNumServerList() return #Realms end
+function GetServerListInfo(index) if Realms[index] then return unpack(Realms[index]) end end
+function ChangeServerList(name) Note("realm " .. name) end
+function GetCurrentRealm() return "Meadowlands" end
+Characters = {
+  { "Aria", 0, 3, "Warrior", 0, "", "Quiet Meadow" },
+  { "Brannoc", 0, 1, "Mage", 0, "", "Quiet Meadow" },
+}
+Selected = 1
+function GetNumCharacters() return #Characters end
+function GetCharacterInfo(index) if Characters[index] then return unpack(Characters[index]) end end
+function GetSelectedItem() return Selected end
+function SelectCharacter(index) Selected = index Note("select " .. index) end
+function EnterWorld(zone) Note("enter " .. Selected .. " " .. zone) end
+function DeleteCharacter(index, name) Note("delete " .. index .. " " .. name) end
+function OpenCharacterSelect() Note("open select") end
+function CloseCharacterSelect() Note("close select") end
+function RotateCharacterSelectModel(way) Note("rotate " .. way) end
+function OpenCharacterCreateModel() Note("open create") end
+function CloseCharacterCreateModel() Note("close create") end
+function UpdateCharacterCreateModel(...) Look = table.concat({ ... }, " ") end
+function GetCharacterCreateClassInfo() return 1, "Warrior", 4, "Mage" end
+function CreateCharacter(name) Note("create " .. name) end
+function RotateCharacterCreateModel(way) Note("rotate " .. way) end
+)";
+
+/// And what the world's windows give: a player and a wounded wolf.
+constexpr const char* kWorldFunctions = R"(
+Asked = {}
+local function Note(text) table.insert(Asked, text) end
+Units = {
+  player = { "Aria", 3, 170, 200, 80, 100 },
+  target = { "Grey Wolf", 2, 30, 120, 0, 0 },
+}
+function UnitExists(unit) return Units[unit] ~= nil end
+function UnitName(unit) return Units[unit] and Units[unit][1] end
+function UnitLevel(unit) return Units[unit] and Units[unit][2] end
+function UnitHealth(unit) return Units[unit] and Units[unit][3] end
+function UnitMaxHealth(unit) return Units[unit] and Units[unit][4] end
+function UnitMana(unit) return Units[unit] and Units[unit][5] end
+function UnitMaxMana(unit) return Units[unit] and Units[unit][6] end
+function UnitIsDeadOrGhost(unit) return Units[unit] and Units[unit][3] == 0 end
+function TargetUnit(unit) Note("target " .. tostring(unit)) end
+function SendChatMessage(text, kind) Note("chat " .. text .. (kind and (" " .. kind) or "")) end
+function Logout() Note("logout") end
+function QuitGame() Note("quit") end
+)";
+
+/// The sample interface in an interface manager of its own, over an empty scene of the client's window size.
+class SampleUi : public testing::Test {
+protected:
+    static constexpr std::uint32_t kWidth = 1024;
+    static constexpr std::uint32_t kHeight = 768;
+
+    SampleUi()
+    {
+        if (const char* home = std::getenv("XDG_DATA_HOME"))
+            previousDataHome = home;
+        setenv("XDG_DATA_HOME", documents.Path().c_str(), 1);
+        SkFont_Initialize();
+        std::ifstream font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(font), std::istreambuf_iterator<char>()};
+        EXPECT_FALSE(bytes.empty());
+        scene.Engine().AddFile("Fonts/GAMEFONT.TTF", bytes);
+        for (const auto& file : sample::interface::SampleUiFiles())
+            scene.Engine().AddFile(file.name, file.text);
+        sample::PackageWriter package;
+        package.AddImage("interface\\login\\backdrop.dds",
+                         sample::MakeMipChain(platform::gfx::Image(16, 16, kBackdrop)));
+        sample::interface::AddSampleUiArt(package);
+        scene.Engine().AddPackage("fdb\\interface.fdb", package);
+
+        manager = std::make_unique<InterfaceManager>(scene.Engine().Resources().GetRootPath(), nullptr,
+                                                     InterfaceWindowTable{});
+        manager->SetUserFolder("ENUS", "ENUS", "US", "");
+        manager->OnScreenResize(kWidth, kHeight);
+    }
+
+    ~SampleUi() override
+    {
+        manager.reset();
+        SkFont_Shutdown();
+        if (previousDataHome.empty())
+            unsetenv("XDG_DATA_HOME");
+        else
+            setenv("XDG_DATA_HOME", previousDataHome.c_str(), 1);
+    }
+
+    void LoadLogin()
+    {
+        Run(kLoginFunctions);
+        ASSERT_TRUE(manager->LoadLoginUi(kWidth, kHeight));
+        manager->SetMode(InterfaceManager::Mode::Login);
+        ui = manager->GetLoginUi();
+        ASSERT_NE(ui, nullptr);
+    }
+
+    void LoadWorld()
+    {
+        Run(kWorldFunctions);
+        manager->SetCharacterFolder("Aria");
+        ASSERT_TRUE(manager->LoadWorldUi());
+        manager->SetMode(InterfaceManager::Mode::World);
+        for (int step = 0; step < 100 && manager->LoadNextFiles() < 1.0f; ++step) {
+        }
+        ui = manager->GetWorldUi();
+        ASSERT_NE(ui, nullptr);
+    }
+
+    void Run(std::string_view text)
+    {
+        lua_State* lua = manager->GetLuaState();
+        ASSERT_EQ(luaL_loadbuffer(lua, text.data(), text.size(), "test") || lua_pcall(lua, 0, 0, 0), 0)
+            << lua_tostring(lua, -1);
+    }
+
+    /// The value of a Lua expression as text.
+    std::string Eval(std::string_view expression)
+    {
+        Run("TestResult = tostring(" + std::string(expression) + ")");
+        lua_State* lua = manager->GetLuaState();
+        lua_getglobal(lua, "TestResult");
+        std::string text = lua_tostring(lua, -1) ? lua_tostring(lua, -1) : "";
+        lua_pop(lua, 1);
+        return text;
+    }
+
+    /// The scripts' requests, in order, and forgets them.
+    std::string Asked()
+    {
+        const std::string asked = Eval("table.concat(Asked, ', ')");
+        Run("Asked = {}");
+        return asked;
+    }
+
+    void Event(std::string_view event, std::string_view arg1 = {})
+    {
+        if (!arg1.empty())
+            Run("arg1 = '" + std::string(arg1) + "'");
+        ui->SendEvent(event);
+    }
+
+    Picture Draw()
+    {
+        manager->Update(0.016f, UiInputSnapshot{});
+        scene.Render([this] { manager->Render(); });
+        scene.Engine().FinishLoading();
+        manager->Update(0.2f, UiInputSnapshot{});
+        return scene.Render([this] { manager->Render(); });
+    }
+
+    Picture::Box BoxOf(std::string_view name) const
+    {
+        const CUiLayout* widget = ui->FindObject(name);
+        EXPECT_NE(widget, nullptr) << name;
+        if (!widget)
+            return {};
+        const CSkVector2 at = widget->GetPos();
+        const CSkVector2 size = widget->GetRealSize();
+        return {int(at.x + 0.5f), int(at.y + 0.5f), int(at.x + size.x + 0.5f), int(at.y + size.y + 0.5f)};
+    }
+
+    static int CountIn(const Picture& picture, const Picture::Box& box, platform::gfx::Color color, int tolerance = 8)
+    {
+        int count = 0;
+        const testing::Matcher<Pixel> near = IsNearRgb(color, tolerance);
+        for (int y = std::max(box.top, 0); y < std::min(box.bottom, int(kHeight)); ++y)
+            for (int x = std::max(box.left, 0); x < std::min(box.right, int(kWidth)); ++x)
+                count += near.Matches(picture.At(x, y)) ? 1 : 0;
+        return count;
+    }
+
+    bool Shown(std::string_view name) { return Eval(std::string(name) + ":IsVisible()") == "true"; }
+
+    void ExpectNoComplaint()
+    {
+        for (const std::string& line : output.Lines())
+            EXPECT_THAT(line, Not(HasSubstr("interface\\"))) << "a complaint about the interface's files";
+    }
+
+    static constexpr platform::gfx::Color kBackdrop = 0xFF203858;
+
+    TestScene scene{kWidth, kHeight};
+    TempFolder documents;
+    LogCapture output;
+    std::unique_ptr<InterfaceManager> manager;
+    CUi* ui = nullptr;
+    std::string previousDataHome;
+};
+
+TEST_F(SampleUi, TheLoginScreenTakesTheAccountAndLetsThePasswordGo)
+{
+    LoadLogin();
+    ExpectNoComplaint();
+    EXPECT_EQ(Eval("Screen"), "login");
+    EXPECT_TRUE(Shown("AccountLoginFrame"));
+    EXPECT_FALSE(Shown("CharacterSelectFrame"));
+    EXPECT_EQ(Eval("AccountLoginVersion:GetText()"), "Version 0.1.2.3");
+
+    const Picture picture = Draw();
+    picture.Save();
+    const Picture::Box panel = BoxOf("AccountLoginPanel");
+    EXPECT_EQ(panel.right - panel.left, 520);
+    EXPECT_THAT(picture.At(panel.left + 60, panel.top + 80), IsNearRgb(kBackdrop, 6));
+    EXPECT_GT(CountIn(picture, BoxOf("AccountLoginTitle"), 0xFFFFD84C, 40), 100) << "the gold title";
+    EXPECT_GT(CountIn(picture, BoxOf("AccountLoginAccount"), colors::kField), 2000);
+    EXPECT_GT(CountIn(picture, BoxOf("AccountLoginButton"), colors::kButton, 40), 1500);
+
+    // Without an account nothing goes out; with one, the password is handed over and leaves its box.
+    Run("AccountLogin_Login()");
+    EXPECT_EQ(Asked(), "");
+    Run("AccountLoginAccount:SetText('sample') AccountLoginPassword:SetText('secret') AccountLogin_Login()");
+    EXPECT_EQ(Asked(), "login sample secret");
+    EXPECT_EQ(Eval("AccountLoginPassword:GetText()"), "");
+}
+
+TEST_F(SampleUi, TheRealmListShowsLoadsAndSendsTheChoice)
+{
+    LoadLogin();
+    Event("OPEN_SERVER_LIST");
+    EXPECT_TRUE(Shown("RealmListFrame"));
+    EXPECT_TRUE(Shown("RealmListRow2"));
+    EXPECT_FALSE(Shown("RealmListRow3"));
+    EXPECT_EQ(Eval("RealmListRow1Name:GetText()"), "Meadowlands");
+    EXPECT_THAT(Eval("RealmListRow1Note:GetText()"), HasSubstr("Low"));
+    EXPECT_THAT(Eval("RealmListRow1Note:GetText()"), HasSubstr("2 characters"));
+    EXPECT_THAT(Eval("RealmListRow2Note:GetText()"), HasSubstr("Offline"));
+    EXPECT_TRUE(Shown("RealmListRow1Mark")) << "the first realm that is up is chosen";
+    Draw().Save();
+
+    // An offline realm may be marked, but the first up stays until another is clicked.
+    Run("RealmList_Choose(RealmListRow2) RealmList_Choose(RealmListRow1) RealmList_Accept()");
+    EXPECT_EQ(Asked(), "realm Meadowlands");
+    EXPECT_FALSE(Shown("RealmListFrame"));
+    Event("OPEN_SERVER_LIST");
+    Run("RealmList_Cancel()");
+    EXPECT_EQ(Asked(), "disconnect");
+}
+
+TEST_F(SampleUi, TheCharacterScreenListsSelectsAndEnters)
+{
+    LoadLogin();
+    Event("SET_LOGIN_SCREEN", "charselect");
+    EXPECT_EQ(Eval("Screen"), "charselect");
+    EXPECT_FALSE(Shown("AccountLoginFrame"));
+    EXPECT_TRUE(Shown("CharacterSelectFrame"));
+    EXPECT_EQ(Asked(), "open select");
+    EXPECT_EQ(Eval("CharacterSelectRow1Name:GetText()"), "Aria");
+    EXPECT_EQ(Eval("CharacterSelectRow2Note:GetText()"), "Level 1 Mage  -  Quiet Meadow");
+    EXPECT_FALSE(Shown("CharacterSelectRow3"));
+    EXPECT_TRUE(Shown("CharacterSelectRow1Mark"));
+    EXPECT_EQ(Eval("CharacterSelectRealm:GetText()"), "Meadowlands");
+
+    const Picture picture = Draw();
+    picture.Save();
+    EXPECT_GT(CountIn(picture, BoxOf("CharacterSelectEnterButton"), colors::kButton, 40), 4000);
+
+    Run("CharacterSelect_Choose(CharacterSelectRow2)");
+    Event("UPDATE_SELECTED_CHARACTER", "2");
+    EXPECT_TRUE(Shown("CharacterSelectRow2Mark"));
+    EXPECT_FALSE(Shown("CharacterSelectRow1Mark"));
+    Run("CharacterSelect_EnterWorld()");
+    EXPECT_EQ(Asked(), "select 2, enter 2 1");
+
+    // With no character only a new one can be made.
+    Run("Characters = {}");
+    Event("UPDATE_CHARACTER_SELECT_LIST");
+    EXPECT_FALSE(Shown("CharacterSelectRow1"));
+    EXPECT_EQ(Eval("CharacterSelectEnterButton:IsEnable()"), "false");
+    Run("CharacterSelect_EnterWorld()");
+    EXPECT_EQ(Asked(), "");
+}
+
+TEST_F(SampleUi, TheCreationScreenOffersTheClassesAndSendsTheName)
+{
+    LoadLogin();
+    Event("SET_LOGIN_SCREEN", "charselect");
+    Asked();
+    Run("CharacterSelect_Create()");
+    EXPECT_EQ(Eval("Screen"), "charcreate");
+    EXPECT_TRUE(Shown("CharacterCreateFrame"));
+    EXPECT_FALSE(Shown("CharacterSelectFrame"));
+    EXPECT_EQ(Asked(), "close select, open create");
+    EXPECT_EQ(Eval("CharacterCreateClass2:GetText()"), "Mage");
+    EXPECT_FALSE(Shown("CharacterCreateClass3"));
+    EXPECT_EQ(Eval("Look"), "1 1 1 1 1 1 0.31 0.19 0.06");
+    Run("CharacterCreate_ChooseClass(CharacterCreateClass2) CharacterCreate_ChooseSex(2)");
+    EXPECT_EQ(Eval("Look"), "1 2 4 1 1 1 0.31 0.19 0.06");
+    EXPECT_TRUE(Shown("CharacterCreateClass2Mark"));
+    EXPECT_TRUE(Shown("CharacterCreateFemaleMark"));
+    Draw().Save();
+
+    Run("CharacterCreate_Create()");
+    EXPECT_EQ(Asked(), "") << "no name, no request";
+    Run("CharacterCreateName:SetText('Brannoc') CharacterCreate_Create()");
+    EXPECT_EQ(Asked(), "create Brannoc");
+    // The new character is shown on the character screen.
+    Event("CHARACTER_CREATE_SUCCESS");
+    EXPECT_TRUE(Shown("CharacterSelectFrame"));
+    EXPECT_EQ(Asked(), "close create, open select");
+}
+
+TEST_F(SampleUi, TheWorldShowsThePlayerTheTargetAndTheChat)
+{
+    LoadWorld();
+    ExpectNoComplaint();
+    Event("PLAYER_ENTERING_WORLD");
+    EXPECT_TRUE(Shown("PlayerFrame"));
+    EXPECT_EQ(Eval("PlayerFrameName:GetText()"), "Aria");
+    EXPECT_EQ(Eval("PlayerFrameHealthText:GetText()"), "170 / 200");
+    EXPECT_TRUE(Shown("TargetFrame"));
+    EXPECT_EQ(Eval("TargetFrameName:GetText()"), "Grey Wolf");
+
+    Run("arg1 = 'Well met!' arg2 = '|Hplayer:Aria|h[Aria]|h'");
+    Event("CHAT_MSG_SAY");
+    Run("arg1 = 'You hit Grey Wolf for 35.' arg2 = ''");
+    Event("CHAT_MSG_COMBAT");
+    const Picture picture = Draw();
+    picture.Save();
+    // The health bars are filled in proportion: the player's 85 percent, the wolf's a quarter.
+    const auto filled = [&](std::string_view bar) {
+        const Picture::Box box = BoxOf(bar);
+        return double(CountIn(picture, {box.left, box.top + 1, box.right, box.top + 2}, colors::kHealth, 70)) /
+               (box.right - box.left);
+    };
+    EXPECT_NEAR(filled("PlayerFrameHealth"), 0.85, 0.05);
+    EXPECT_NEAR(filled("TargetFrameHealth"), 0.25, 0.05);
+    EXPECT_GT(CountIn(picture, BoxOf("PlayerFrameName"), 0xFFFFD84C, 40), 30);
+    EXPECT_GT(CountIn(picture, BoxOf("ChatFrame1"), 0xFFFFFFFF, 40), 30) << "the said line";
+
+    // The target goes away with the wolf; Escape first clears a target, then opens the menu.
+    Run("Units.target = nil");
+    Event("PLAYER_TARGET_CHANGED");
+    EXPECT_FALSE(Shown("TargetFrame"));
+    Run("GameMenu_Toggle()");
+    EXPECT_TRUE(Shown("GameMenuFrame"));
+    Run("GameMenu_Logout()");
+    EXPECT_EQ(Asked(), "logout");
+
+    // The input line says what is typed, and knows a few commands of its own.
+    Run("ChatInput_Open()");
+    EXPECT_TRUE(Shown("ChatInputFrame"));
+    Run("ChatInput:SetText('hello there') ChatInput_Send()");
+    EXPECT_FALSE(Shown("ChatInputFrame"));
+    Run("ChatInput_Open() ChatInput:SetText('/quit') ChatInput_Send() ChatInput_Open() ChatInput_Send()");
+    Run("ChatInput_Open() ChatInput:SetText('/who') ChatInput_Send()");
+    EXPECT_EQ(Asked(), "chat hello there, quit, chat /who");
+}
+
+} // namespace
