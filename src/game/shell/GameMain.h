@@ -28,6 +28,7 @@ class IniFile;
 class CSkEntity;
 class CSkRendererPlugin_SubmergeFX;
 class CSkWorld_ZoneDescriptor;
+struct MagicCollectBody;
 
 /// The game's option bits, as kept in "GameSettings.ini" and on the server as client data of type 1.
 struct GameSettingsRecord {
@@ -905,6 +906,14 @@ private:
     // click-to-move
     /// Where the ray under the screen point first meets a walkable object or a collidable sprite.
     std::optional<CSkVector3> PickWalkablePoint(const CSkCamera& camera, std::int32_t screenX, std::int32_t screenY);
+    // casting
+    std::int32_t CheckSpellCosts(const MagicCollectBody& magic) const;
+    std::int32_t CheckSpellNeed(std::int32_t type, std::int32_t value, CRoleSprite* target) const;
+    std::int32_t CheckSpellRange(const MagicCollectBody& magic, CRoleSprite* target) const;
+    /// Counts the request toward the hold, refreshes after the cast and ends the cursor action.
+    void FinishCastRequest(const MagicCollectBody& magic, double now);
+    void TurnPlayerToward(const CSkVector3& point);
+    float GetDistanceToPlayerPoint(const CSkVector3& point) const;
     // combat
     /// The world id under which the device keeps the sprite; 0 when it keeps none.
     std::int32_t WorldIdOf(const CRoleSprite* sprite) const;
@@ -919,6 +928,10 @@ private:
     static std::int32_t PlayerStanceBits(const CRoleSprite& player);
     // world
     void UndoZoneEffect(std::int32_t kind, std::int32_t value);
+    // relations
+    /// The caption under a sprite's name: its guild's name, when it has a guild and guild names are shown.
+    void ShowGuildName(CRoleSprite& sprite);
+    void RefreshHealthBar(CRoleSprite* sprite);
     // units
     bool HasHealthBar(const CRoleSprite* sprite) const;
     /// The name title that a sprite shows when it is not the target.

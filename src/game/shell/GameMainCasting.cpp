@@ -7,6 +7,7 @@
 #include "gamedata/role/RoleDataEx.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 
@@ -23,6 +24,8 @@ constexpr float kLeastApproach = 20.0f;
 constexpr float kSteepestLine = 1.2f;
 constexpr std::int32_t kRequestBurst = 4;
 constexpr double kRequestHold = 1.0;
+constexpr std::int32_t kMainHandSlot = 15;
+constexpr std::int32_t kOffHandSlot = 16;
 
 bool InRange(std::int32_t value, std::int32_t low, std::int32_t high)
 {
@@ -81,10 +84,202 @@ bool CGameMain::CastSpellByName(const char* name, std::int32_t rank, CRoleSprite
         }
     }
     if (choice == 0) {
-        // PENDING(RoleDataEx::GetTitleSkill): the skill that the role's current title grants, when its name is the
-        // name; otherwise the first of the role's extra skills whose name it is.
+        const GameObjDbStructEx* title = CNetGlobal::GetObj(CNetGlobal::GetPlayerRole().Base().TitleID);
+        if (IsTitle(title)) {
+            const std::int32_t skill = title->Title.SkillID;
+            if (const GameObjDbStructEx* record = CNetGlobal::GetObj(skill);
+                record != nullptr && GetDisplayName(record) == wanted)
+                choice = skill;
+        }
+        // PENDING(RoleDataEx::IsExtraSkill): otherwise the first of the role's extra skills whose name it is.
     }
     return CastSpell(choice != 0 ? choice : -1, target);
+}
+
+std::int32_t CGameMain::CheckSpellUsable(std::int32_t spellId, std::int32_t* needType, std::int32_t* needValue)
+{
+    const GameObjDbStructEx* record = CNetGlobal::GetObj(spellId);
+    if (spellId == kBasicAttack || record == nullptr)
+        return 0;
+    if (IsKeyItem(record)) {
+        if (spellId == 540001 || InRange(spellId, 540190, 540199)) {
+            // PENDING(CActionFrame::GetImplementAction): the action that the implement gives for spellId - 540000 is
+            // tested in place of the key item, when there is one.
+            return 0;
+        }
+        if (spellId == kQueuedSpecial || spellId == 540003 || InRange(spellId, 540015, 540023))
+            return 0;
+    }
+    if (!IsMagicCollect(record))
+        return -1;
+    const MagicCollectBody& magic = record->MagicCollect;
+    if (magic.EffectType == 2)
+        return -2;
+    CRoleSprite* player = GetPlayerSprite();
+    if (player != nullptr && player->GetCounter(CRoleSprite::kMarkF) > 0)
+        return -18;
+    RoleDataEx& role = CNetGlobal::GetPlayerRole();
+    // PENDING(RoleDataEx::IsExtraSkill): the role's other grants (a role-data object's skill, the extra skills, the
+    // dual-class skill) also count as learned.
+    if (SkillListIndex(role, spellId) < 0)
+        return -3;
+    if (magic.LimitLv > role.GetLevel())
+        return -19;
+    if (const std::int32_t code = CheckSpellCosts(magic); code != 0)
+        return code;
+    CRoleSprite* target = player != nullptr ? player->GetTarget() : nullptr;
+    const std::array<std::array<std::int32_t, 2>, 2> needs = {
+        {{magic.NeedType1, magic.NeedValue1}, {magic.NeedType2, magic.NeedValue2}}};
+    for (const auto& [type, value] : needs) {
+        if (needType != nullptr)
+            *needType = type;
+        if (needValue != nullptr)
+            *needValue = value;
+        if (const std::int32_t code = CheckSpellNeed(type, value, target); code != 0)
+            return code;
+    }
+    if (float total = 0.0f, remaining = 0.0f; role.GetCooldown(spellId, total, remaining) && remaining > 0.0f)
+        return -14;
+    return CheckSpellRange(magic, target);
+}
+
+std::int32_t CGameMain::CheckSpellCosts(const MagicCollectBody& magic) const
+{
+    RoleDataEx& role = CNetGlobal::GetPlayerRole();
+    const RoleBaseBlock& base = role.Base();
+    const auto reduced = [](std::int32_t value, float percent) {
+        return static_cast<float>(value) * (100.0f - percent) / 100.0f;
+    };
+    // The special power that a cost type spends, by the power kind of the class that has it.
+    const auto special = [&base](std::int32_t powerKind) -> const float* {
+        if (CRoleSprite::PowerTypeOf(base.Job) == powerKind)
+            return &base.SP;
+        if (base.SubJob >= 0 && CRoleSprite::PowerTypeOf(base.SubJob) == powerKind)
+            return &base.SubSP;
+        return nullptr;
+    };
+    const std::array<std::array<std::int32_t, 2>, 2> costs = {
+        {{magic.CostType, magic.CostValue}, {magic.CostType1, magic.CostValue1}}};
+    for (const auto& [type, value] : costs) {
+        if (value < 1)
+            continue;
+        switch (type) {
+        case 1:
+            if (static_cast<float>(value) >= base.HP)
+                return -4;
+            break;
+        case 2:
+            // PENDING(RoleDataEx::GetCostScale): the mana cost is scaled by the role's cost table for the skill's
+            // class before the reduction.
+            if (reduced(value, role.GetMPCostReduce()) > base.MP)
+                return -5;
+            break;
+        case 5:
+            if (const float* power = special(2); power != nullptr && reduced(value, role.GetFuryCostReduce()) > *power)
+                return -6;
+            break;
+        case 6:
+            if (const float* power = special(3); power != nullptr && reduced(value, role.GetVigorCostReduce()) > *power)
+                return -7;
+            break;
+        case 7:
+            if (const float* power = special(4);
+                power != nullptr && reduced(value, role.GetConcentrationCostReduce()) > *power)
+                return -8;
+            break;
+        case 9:
+            if (role.CountBodyItem(value) < 1)
+                return -13;
+            break;
+        default:
+            // PENDING(RoleDataEx::CheckEquipmentCost): types 10, 11, 13 and 14 ask for equipment and ammunition
+            // (-9, -11, -12, -10).
+            break;
+        }
+    }
+    return 0;
+}
+
+std::int32_t CGameMain::CheckSpellNeed(std::int32_t type, std::int32_t value, CRoleSprite* target) const
+{
+    RoleDataEx& role = CNetGlobal::GetPlayerRole();
+    CRoleSprite* player = GetPlayerSprite();
+    const auto hasBuff = [value](const CRoleSprite* sprite) {
+        if (sprite == nullptr)
+            return false;
+        for (std::size_t index = 0; index < sprite->GetBuffCount(); ++index)
+            if (sprite->GetBuff(index)->buffId == value)
+                return true;
+        return false;
+    };
+    const auto equipped = [&role](std::int32_t slot) {
+        const ItemFieldStruct* item = role.GetEqItem(slot);
+        return item != nullptr ? item->ObjID : 0;
+    };
+    switch (type) {
+    case 1: return equipped(kMainHandSlot) == value || equipped(kOffHandSlot) == value ? 0 : -100;
+    case 2: return role.CountBodyItem(value) > 0 ? 0 : -101;
+    case 3:
+        for (std::int32_t slot = 0; slot < static_cast<std::int32_t>(RoleBaseBlock::kEqSlotCount); ++slot)
+            if (equipped(slot) == value)
+                return 0;
+        return -102;
+    case 4: return hasBuff(player) ? 0 : -103;
+    case 5: return hasBuff(target) ? 0 : -136;
+    case 6: return !hasBuff(player) ? 0 : -104;
+    case 7: return !hasBuff(target) ? 0 : -137;
+    case 22: return target == nullptr || GetDistanceToPlayer(target) >= static_cast<float>(value) ? 0 : -135;
+    case 23: return !IsInCombat() ? 0 : -134;
+    case 24: return IsInCombat() ? 0 : -133;
+    case 32: return target == nullptr || !target->IsAttacking() ? 0 : -138;
+    case 33: return target != nullptr && target->IsAttacking() ? 0 : -139;
+    case 34:
+    case 35: {
+        const std::int32_t most = player != nullptr ? player->GetMaxHP() : 0;
+        const float percent = most > 0 ? role.Base().HP * 100.0f / static_cast<float>(most) : 0.0f;
+        if (type == 34)
+            return percent >= static_cast<float>(value) ? 0 : -119;
+        return percent <= static_cast<float>(value) ? 0 : -120;
+    }
+    default:
+        // PENDING(RoleDataEx::GetModeValue): the needs of the role's mode value (8 to 21, 38, 39), its weapon kinds
+        // (21, 36), its time stamps of recent combat events (25 to 31), its companion (37) and its bound objects (40).
+        return 0;
+    }
+}
+
+std::int32_t CGameMain::CheckSpellRange(const MagicCollectBody& magic, CRoleSprite* target) const
+{
+    // PENDING(RoleDataEx::GetSkillRangeBonus): the role's range bonuses for `Flag` bits 0x20 and 0x40 add to the reach.
+    auto range = static_cast<float>(magic.AttackDistance);
+    bool tested = false;
+    switch (const std::int32_t type = magic.TargetType) {
+    case 6:
+    case 10:
+    case 12:
+        if (target != nullptr && target->IsDead())
+            return -15;
+        tested = target != nullptr;
+        break;
+    case 8: return target != nullptr && target->IsDead() ? -15 : 0;
+    case 13:
+    case 14:
+    case 15:
+        if (target == nullptr)
+            return 0;
+        if (!target->IsDead())
+            return -15;
+        tested = !target->CanAttack();
+        break;
+    default:
+        if (InRange(type, 1, 5) || type == 7 || type == 9 || type == 11)
+            tested = target != nullptr && !target->CanAttack();
+        break;
+    }
+    if (!tested)
+        return 0;
+    range += target->GetModelRadius();
+    return GetDistanceToPlayer(target) > range ? -16 : 0;
 }
 
 bool CGameMain::CastSpell(std::int32_t spellId, CRoleSprite* target)
@@ -187,20 +382,30 @@ bool CGameMain::CastSpellAt(CRoleSprite* target)
     const MagicCollectBody& magic = record->MagicCollect;
     // PENDING(RoleDataEx::GetSkillRangeBonus): the role's range bonuses for `Flag` bits 0x20 and 0x40 add to the reach.
     const auto reach = static_cast<float>(magic.AttackDistance);
+    CSkVector3 marker;
+    const bool hasMarker = GetTargetMarkerPosition(marker);
     if (GetMouseMoveEnable()) {
-        if (target != nullptr && target != player && magic.TargetType != kGroundTarget) {
-            // PENDING(CRoleSprite::GetModelRadius): the target's model radius adds to the range.
-            const float range = reach;
-            if (GetDistanceToSprite(target->GetId()) > range) {
-                ClickMoveTo(target->GetPosition(), target, false);
-                m_clickMove.arriveDistance =
-                    range >= kShortRange ? range : std::max(target->GetInteractDistance(), kLeastApproach);
-                return true;
+        // Out of reach the player walks there first; the pending spell is cast on arrival.
+        const auto approach = [this](const CSkVector3& point, float distance, float range, CRoleSprite* sprite) {
+            if (distance <= range) {
+                StopClickMove();
+                SyncPlayerMovement(false, false);
+                return false;
             }
-            StopClickMove();
-            SyncPlayerMovement(false, false);
+            const float radius = sprite != nullptr ? sprite->GetInteractRadius() : 0.0f;
+            const float arrive = range >= kShortRange ? range : std::max(radius, kLeastApproach);
+            ClickMoveTo(point, sprite, false);
+            m_clickMove.arriveDistance = arrive;
+            return true;
+        };
+        if (target != nullptr && target != player && magic.TargetType != kGroundTarget) {
+            if (approach(target->GetPosition(), GetDistanceToSprite(target->GetId()), reach + target->GetModelRadius(),
+                         target))
+                return true;
+        } else if (hasMarker) {
+            if (approach(marker, GetDistanceToPlayerPoint(marker), reach, nullptr))
+                return true;
         }
-        // PENDING(CSkalDev::GetTargetMarkerPosition): without a target, the same walk toward the ground marker.
     }
     const double now = GetClock();
     if (now >= m_combat.requestHoldUntil)
@@ -208,10 +413,19 @@ bool CGameMain::CastSpellAt(CRoleSprite* target)
     if (m_combat.requestCount > kRequestBurst && m_combat.requestHoldUntil > now + 0.01)
         return false;
     if (magic.TargetType == kGroundTarget) {
-        // PENDING(CSkalDev::GetTargetMarkerPosition): without the ground marker the cast fails; with click-to-move on
-        // the player turns toward it, SyncPlayerMovement (1, 0) runs and packet 611 (or 3206 for an extra skill, or
-        // the action bar's point use for kind 4) goes with the marker's point.
-        return false;
+        if (!hasMarker)
+            return false;
+        if (GetMouseMoveEnable())
+            TurnPlayerToward(marker);
+        SyncPlayerMovement(true, false);
+        if (m_cursorActions.pendingActionKind == 1) {
+            // PENDING(NetCli_Magic::SL_BeginSpellAtPoint): packet 611 with the player's id, marker, spellId and the
+            // skill index (packet 3206 with the point for a skill of the role's extra-skill list).
+        } else if (m_cursorActions.pendingActionKind == 4) {
+            // PENDING(CActionFrame::UseAtPoint): the action bar's entry is used at marker.
+        }
+        FinishCastRequest(magic, now);
+        return true;
     }
     if (target == nullptr)
         return false;
@@ -252,7 +466,7 @@ bool CGameMain::CastSpellAt(CRoleSprite* target)
         }
     }
     if (GetMouseMoveEnable() && target != player)
-        player->GetRootMount()->SetFacing((to - from).NormalizedOr(player->GetFacing()), true);
+        TurnPlayerToward(to);
     SyncPlayerMovement(true, false);
     if ((magic.Mode & 0x40) != 0 && player->GetTarget() != nullptr)
         SetTargetedCast(spellId, m_combat.castSkillIndex);
@@ -260,11 +474,30 @@ bool CGameMain::CastSpellAt(CRoleSprite* target)
     m_combat.castSpellId = spellId;
     // PENDING(NetCli_Magic::SL_BeginSpell): packet 600 with the player's id, target->GetId(), spellId and the skill
     // index (packet 3206 with the spell and target ids for a skill of the role's extra-skill list).
+    FinishCastRequest(magic, now);
+    return true;
+}
+
+void CGameMain::FinishCastRequest(const MagicCollectBody& magic, double now)
+{
     ++m_combat.requestCount;
     m_combat.requestHoldUntil = now + kRequestHold;
     if ((magic.Mode & 0x04) == 0) {
         // PENDING(CGameMain::RefreshAfterCast): the post-cast refresh.
     }
     SetCursorAction(0, false);
-    return true;
+}
+
+void CGameMain::TurnPlayerToward(const CSkVector3& point)
+{
+    CRoleSprite* root = GetPlayerSprite()->GetRootMount();
+    CSkVector3 toward = point - root->GetPosition();
+    toward.y = 0.0f;
+    root->SetFacing(toward.NormalizedOr(root->GetFacing()), true);
+}
+
+float CGameMain::GetDistanceToPlayerPoint(const CSkVector3& point) const
+{
+    CRoleSprite* player = GetPlayerSprite();
+    return player != nullptr ? (point - player->GetRootMount()->GetPosition()).Magnitude() : 0.0f;
 }

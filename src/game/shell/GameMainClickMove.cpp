@@ -4,9 +4,12 @@
 #include "engine/collision/CollisionQuery.h"
 #include "engine/renderer/Camera.h"
 #include "engine/scene/Entity.h"
+#include "game/packets/NetGlobal.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
 #include "gamedata/database/ObjectDataClass.h"
+#include "gamedata/role/RoleBlocks.h"
+#include "gamedata/role/RoleDataEx.h"
 
 #include <cfloat>
 
@@ -16,6 +19,7 @@ constexpr float kCheckInterval = 0.5f;  ///< seconds between progress checks of 
 constexpr float kArriveShare = 0.95f;   ///< of the arrive distance, at which the pending spell is cast
 constexpr float kTravelLeftEnd = 0.05f; ///< seconds of travel left at which a point move ends
 constexpr float kLootReach = 40.0f;
+constexpr std::int32_t kHealthyPlayTime = 7200; ///< seconds of the play-time quota below which nothing is looted
 constexpr float kBoardReach = 50.0f;
 constexpr float kPathPointReach = 0.5f; ///< seconds of movement from a way point at which it counts as reached
 constexpr float kPathTravelTime = 1000.0f;
@@ -49,26 +53,36 @@ std::int32_t CGameMain::Interact(CRoleSprite* sprite)
         return -2;
     };
 
-    // PENDING(CRoleSprite::IsLootable): a lootable object gives "SYS_TOUCH_TARGET_TOFAR" and -2 beyond kLootReach;
-    // below 7200 seconds of healthy play time "BTI_MSG_NOTHEALTH" as a system message and a "CHAT_MSG_SYSTEM" line and
-    // -2; otherwise CLootFrame::OpenLoot on the object and 0.
-    static_cast<void>(kLootReach);
-    // PENDING(CRoleSprite::IsAttackFirst): an attack-first object that can be attacked goes to the attack at once.
-
-    if (const std::int32_t touchRange = object->GetTouchRange(); touchRange != 0) {
-        if (distance > static_cast<float>(touchRange))
+    if (object->IsLootable()) {
+        if (distance > kLootReach)
             return tooFar();
-        // PENDING(NetCli_Other::SL_TouchRequest): packet 553 with object->GetId() to the local server.
+        if (CNetGlobal::GetPlayerRole().Store().PlayTimeQuota < kHealthyPlayTime) {
+            const char* text = GameData().GetString("BTI_MSG_NOTHEALTH");
+            SendSystemMessage(text);
+            SendChatSystemMessage(text);
+            return -2;
+        }
+        // PENDING(CLootFrame::OpenLoot): the loot window opens the loot of object->GetId().
         return 0;
     }
-    if (object->CanAttack()) {
+    const auto attack = [this, object] {
         if (object->IsDead()) {
             SendWarningMessage(GameData().GetString("SYS_TOUCH_TARGET_DEAD"));
             return -3;
         }
         StartAttack(object);
         return 0;
+    };
+    if (object->IsAttackFirst() && object->CanAttack())
+        return attack();
+    if (const std::int32_t touchRange = object->GetTouchRange(); touchRange != 0) {
+        if (distance > static_cast<float>(touchRange))
+            return tooFar();
+        // PENDING(NetCli_Other::SL_TouchRequest): packet 553 with object->GetId() to the local server.
+        return 0;
     }
+    if (object->CanAttack())
+        return attack();
     if (object->GetSeatCapacity() > object->GetPassengerCount()) {
         if (distance > kBoardReach)
             return tooFar();

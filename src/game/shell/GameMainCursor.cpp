@@ -3,10 +3,12 @@
 #include "game/packets/NetGlobal.h"
 #include "game/sprites/RoleSprite.h"
 #include "gamedata/database/ObjectDataClass.h"
+#include "gamedata/role/ItemQueries.h"
 #include "gamedata/role/RoleDataEx.h"
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -14,6 +16,92 @@ constexpr std::int32_t kUseCastAction = 131;
 constexpr std::int32_t kUseCastLoop = 132;
 constexpr std::int32_t kUseCastEnd = 133;
 constexpr std::int32_t kItemUseLock = 4096;
+constexpr float kAreaMarkerUnit = 25.0f; ///< the area radius at which the area marker has its own size
+constexpr float kLeastMovingCast = 0.1f; ///< seconds of casting that moving interrupts
+constexpr float kSeatReach = 50.0f;
+constexpr float kFurnitureSeatReach = 20.0f;
+
+// Cursor kinds
+constexpr std::uint32_t kCursorItem = 1;
+constexpr std::uint32_t kCursorPoint = 2;
+constexpr std::uint32_t kCursorRune = 4;
+constexpr std::uint32_t kCursorDissolve = 5;
+constexpr std::uint32_t kCursorEnhance = 6;
+constexpr std::uint32_t kCursorRepair = 8;
+constexpr std::uint32_t kCursorCastPhysical = 9;
+constexpr std::uint32_t kCursorCastMagic = 10;
+constexpr std::uint32_t kCursorAttack = 12;
+constexpr std::uint32_t kCursorInteract = 13;
+constexpr std::uint32_t kCursorSpeak = 15;
+constexpr std::uint32_t kCursorMine = 17;
+constexpr std::uint32_t kCursorHerb = 19;
+constexpr std::uint32_t kCursorFell = 21;
+constexpr std::uint32_t kCursorShop = 25;
+constexpr std::uint32_t kCursorPickup = 34;
+constexpr std::uint32_t kCursorHyperlink = 35;
+constexpr std::uint32_t kCursorCannotInspect = 38;
+constexpr std::uint32_t kCursorSit = 40;
+constexpr std::uint32_t kCursorCannotSit = 41;
+constexpr std::uint32_t kCursorSoundOn = 42;
+constexpr std::uint32_t kCursorSoundOff = 43;
+constexpr std::uint32_t kCursorImplement = 44;
+constexpr std::uint32_t kCursorCannotImplement = 45;
+
+/// The cursors that show whether an object is in reach: the kind in reach, and the one out of it.
+constexpr std::array<std::pair<std::uint32_t, std::uint32_t>, 13> kReachPairs = {{
+    {8, 47},
+    {11, 36},
+    {12, 46},
+    {13, 14},
+    {15, 16},
+    {17, 18},
+    {19, 20},
+    {25, 26},
+    {27, 28},
+    {37, 38},
+    {40, 41},
+    {42, 43},
+    {44, 45},
+}};
+
+/// The kind that an object's own cursor shows at this reach, or nothing when it is shown as it is.
+std::uint32_t ByReach(std::uint32_t kind, bool inReach)
+{
+    for (const auto& [near, far] : kReachPairs)
+        if (kind == near || kind == far)
+            return inReach ? near : far;
+    return inReach ? kCursorInteract : kCursorInteract + 1;
+}
+
+bool IsShownAsItIs(std::uint32_t kind)
+{
+    switch (kind) {
+    case 6:
+    case 7:
+    case 9:
+    case 10:
+    case 30:
+    case 32:
+    case 34:
+    case 35: return true;
+    default: return false;
+    }
+}
+
+/// The cursor of a spell that waits for its target: magic for the kinds of target that magic has.
+std::uint32_t SpellCursor(const GameObjDbStructEx* record)
+{
+    if (!IsMagicCollect(record))
+        return kCursorCastPhysical;
+    switch (record->MagicCollect.TargetType) {
+    case 4:
+    case 5:
+    case 7:
+    case 8:
+    case 9: return kCursorCastMagic;
+    default: return kCursorCastPhysical;
+    }
+}
 
 /// The cursor images by kind; kinds past the end have none.
 constexpr std::array<std::string_view, 48> kCursorFiles = {
@@ -140,12 +228,9 @@ void CGameMain::SetCursorAction(std::int32_t kind, bool force)
         // nothing more happens without one; then as kind 1.
         [[fallthrough]];
     case 1:
-        if (const GameObjDbStructEx* magic = GameData().GetObj(m_cursorActions.pendingActionId);
-            IsMagicCollect(magic)) {
-            // PENDING(MagicCollectBody::AreaMarker): the area-target markers show the record's area marker value
-            // with its area radius divided by 25 as the scale.
-            static_cast<void>(magic);
-        }
+        if (const GameObjDbStructEx* magic = GameData().GetObj(m_cursorActions.pendingActionId); IsMagicCollect(magic))
+            ShowAreaMarker(static_cast<float>(magic->MagicCollect.AttackDistance),
+                           static_cast<float>(magic->MagicCollect.EffectRange) / kAreaMarkerUnit);
         break;
     case 5:
         // PENDING(CActionFrame::GetSelectedEntry): the object id comes from the action bar's selected entry.
@@ -183,6 +268,117 @@ bool CGameMain::CancelCursorAction()
     return false;
 }
 
+void CGameMain::CancelMovingCast()
+{
+    if (m_cursorActions.pendingActionKind != 3)
+        return;
+    const GameObjDbStructEx* record = GameData().GetObj(m_cursorActions.pendingActionId);
+    if (!IsMagicCollect(record) || (record->MagicCollect.Flag & 0x01) == 0)
+        return;
+    const float castTime = record->MagicCollect.SpellTime * (CNetGlobal::GetPlayerRole().GetCastTimeRate() + 1.0f);
+    if (castTime > kLeastMovingCast) {
+        // PENDING(NetCli_Magic::SL_CancelSpell): packet 627 to the local server.
+    }
+}
+
+void CGameMain::UpdateCursor()
+{
+    // PENDING(CItemClipboard::GetItem): nothing happens unless the item clipboard, the bag, shop, house and
+    // guild-house windows exist. Something on the mouse shows kind 1 with its icon and clears the cursor action (0,
+    // force); a bag item that waits for a target item shows the cursor of its use (rune 4, pet egg 39, by its use kind
+    // 6, 8, 5, 7, 27, 28, 31, 32, 33 or 3); one that waits for a ground target kind 2; the shop's repair mode kind 8.
+    if (m_cursorActions.pendingActionData != 0) {
+        SetCursor(kCursorDissolve);
+        return;
+    }
+    const std::int32_t action = m_cursorActions.pendingActionKind;
+    if (action == 4 || action == 5) {
+        SetCursor(kCursorCastMagic);
+        return;
+    }
+    if (action == 1 || action == 2) {
+        SetCursor(SpellCursor(GameData().GetObj(m_cursorActions.pendingActionId)));
+        return;
+    }
+    // PENDING(CHousesFrame::GetEditCursor): the house window or the guild-house window in its edit mode shows the
+    // cursor of its own.
+    CRoleSprite* sprite = GetMouseOverSprite();
+    if (sprite == nullptr) {
+        SetCursor(m_cursorActions.hyperlinkCursor ? kCursorHyperlink : kCursorPoint);
+        return;
+    }
+    CRoleSprite* player = GetPlayerSprite();
+    if (player != nullptr && player->GetVehicle() != nullptr) {
+        SetCursor(kCursorPoint);
+        return;
+    }
+    if (sprite->IsLootable()) {
+        SetCursor(kCursorPickup);
+        return;
+    }
+    if (sprite->IsAttackFirst() && sprite->CanAttack()) {
+        SetCursor(kCursorAttack);
+        return;
+    }
+    if (sprite->IsNoInspect()) {
+        SetCursor(kCursorCannotInspect);
+        return;
+    }
+    const float distance = GetDistanceToPlayer(sprite);
+    const auto touchRange = static_cast<float>(sprite->GetTouchRange());
+    if (const auto own = static_cast<std::uint32_t>(sprite->GetCursorKind());
+        own != 0 && sprite->GetObjectClass() != kObjectClass_Player) {
+        SetCursor(IsShownAsItIs(own) ? own : ByReach(own, distance <= touchRange));
+        return;
+    }
+    const std::int32_t kind = sprite->GetInteractionKind();
+    if (touchRange != 0.0f) {
+        const bool talks = !(kind == 2 || kind == 4 || kind == 5 || kind == 18);
+        SetCursor(ByReach(talks ? kCursorSpeak : kCursorInteract, distance <= touchRange));
+        return;
+    }
+    if (sprite->CanAttack()) {
+        SetCursor(kCursorAttack);
+        return;
+    }
+    if (sprite->GetSeatCapacity() > sprite->GetPassengerCount()) {
+        SetCursor(distance <= kSeatReach ? kCursorImplement : kCursorCannotImplement);
+        return;
+    }
+    const bool inReach = distance <= sprite->GetInteractDistance();
+    switch (kind) {
+    case 2:
+    case 4: SetCursor(ByReach(kCursorSpeak, inReach)); break;
+    case 5:
+        // PENDING(CNetCli_Script::IsQuestObject): the point cursor unless one of the player's active quests needs the
+        // object, which then shows the interact cursor by reach.
+        SetCursor(kCursorPoint);
+        break;
+    case 6: SetCursor(ByReach(kCursorMine, inReach)); break;
+    case 7: SetCursor(ByReach(kCursorHerb, inReach)); break;
+    case 8: SetCursor(ByReach(kCursorFell, inReach)); break;
+    case 10: SetCursor(ByReach(kCursorShop, inReach)); break;
+    case 13: SetCursor(ByReach(kCursorInteract, inReach)); break;
+    case 14: {
+        const std::int32_t main = sprite->GetActionState(CRoleSprite::kChannelMain);
+        SetCursor(main == 145 || main == 146 ? kCursorSoundOff : kCursorSoundOn);
+        break;
+    }
+    case 15:
+    case 16: SetCursor(kCursorSpeak); break;
+    case 17: SetCursor(kCursorInteract); break;
+    case 18: break;
+    default: {
+        float seatDistance = 0.0f;
+        if (player != nullptr && FindFurnitureSeat(sprite->GetEntity(), &seatDistance))
+            SetCursor(seatDistance <= kFurnitureSeatReach ? kCursorSit : kCursorCannotSit);
+        else
+            SetCursor(kCursorPoint);
+        break;
+    }
+    }
+}
+
 // ---- item use with a target ----------------------------------------------------------------------------------------
 
 bool CGameMain::BeginItemUse(std::int32_t kind, std::int32_t first, std::int32_t second, std::int32_t third)
@@ -209,8 +405,7 @@ bool CGameMain::BeginItemUse(std::int32_t kind, std::int32_t first, std::int32_t
     case 2: {
         ClearPendingActionData();
         ItemFieldStruct* item = role.GetBodyItem(third);
-        // PENDING(RoleDataEx::IsItemNotRefinable): an item that may not be refined fails here too.
-        if (item == nullptr || item->ObjID == 0) {
+        if (item == nullptr || item->ObjID == 0 || CheckItemDissolve(nullptr, item)) {
             SendWarningMessage(GameData().GetString("SYS_DISSOLUTION_ERROR"));
             return false;
         }
@@ -300,4 +495,37 @@ std::int32_t CGameMain::ClearItemUse()
     }
     use = {0, -1, -1, -1, 0, 0};
     return -1;
+}
+
+bool CGameMain::UseItem(std::int32_t bagSlot, float x, float y, float z)
+{
+    RoleDataEx& role = CNetGlobal::GetPlayerRole();
+    ItemFieldStruct* item = role.GetBodyItem(bagSlot);
+    const GameObjDbStructEx* record = item != nullptr && item->ObjID != 0 ? GameData().GetObj(item->ObjID) : nullptr;
+    if (record == nullptr)
+        return false;
+    if (IsRecipe(record)) {
+        const std::int32_t keyItem = record->Recipe.RequestKeyItemID;
+        if (keyItem == 0 || role.HasKeyItem(keyItem)) {
+            SendChatSystemMessage(GameData().GetString("WARRING_FORMULA_ALREADY_LEARN"));
+            return false;
+        }
+    } else if (!IsItem(record)) {
+        return false;
+    } else if (record->Item.CastingTime < 1) {
+        const CSkVector3 point{x, y, z};
+        // PENDING(CBagFrame::CancelUseOnGround): while the bag window has an item waiting for a ground target, the
+        // point is the area marker's position when the device shows it, and that wait ends.
+        const CRoleSprite* target = GetPlayerTarget();
+        const std::int32_t targetId = target != nullptr ? target->GetId() : -1;
+        // PENDING(NetCli_Item::SL_UseItemOnSprite): packet 375 with the item record, bagSlot, targetId and point.
+        static_cast<void>(targetId);
+        static_cast<void>(point);
+        item->PendingMark = kItemUseLock;
+        return true;
+    }
+    if (!BeginItemUse(1, bagSlot, 3, -1))
+        return false;
+    item->PendingMark = kItemUseLock;
+    return true;
 }

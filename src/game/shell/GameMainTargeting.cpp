@@ -33,9 +33,9 @@ CRoleSprite* CGameMain::GetNextTarget(bool enemies, bool backwards)
     };
     std::vector<Candidate> candidates;
     for (const auto& [id, sprite] : GetSpriteMap()) {
-        if (sprite == nullptr || sprite == player || !sprite->IsTargetable() || sprite->IsDead())
+        if (sprite == nullptr || sprite == player || !sprite->IsTargetable() || !sprite->IsTabTarget() ||
+            sprite->IsDead())
             continue;
-        // PENDING(CRoleSprite::IsTabTarget): only sprites with the tab-target mark of their object flags count.
         if (enemies ? !(sprite->CanAttack() && sprite->IsRenderable()) : (sprite->CanAttack() || sprite->IsEnemy()))
             continue;
         const CSkVector3 offset = sprite->GetPosition() - origin;

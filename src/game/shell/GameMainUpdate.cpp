@@ -367,17 +367,20 @@ void CGameMain::InWorldUpdate()
         }
     }
     if (const CRoleSprite* target = GetPlayerTarget();
-        target != nullptr && (!target->IsTargetable() || !target->IsSelectable() || !target->IsRenderable()))
+        target != nullptr && target != GetPlayerSprite() &&
+        (!target->IsTargetable() || !target->IsSelectable() || target->IsHidden()))
         SetPlayerTarget(nullptr);
     SetHighlightTarget(GetMouseOverSprite());
-    // PENDING(CGameMain::UpdateStealthVisibility): then UpdateProximityPickup, in this order.
-    // PENDING(CGameMain::UpdateCursor): the cursor follows what the mouse points at.
+    UpdateStealthVisibility();
+    UpdateProximityPickup();
+    UpdateCursor();
     UpdatePathMove();
     SendPositionReport();
     SyncPlayerMovement(false, false);
     SendActionState();
     FollowCamera();
-    // PENDING(CGameMain::RefreshPvPFlags): then SetPKMode (-1).
+    RefreshPvPFlags();
+    SetPKMode(-1);
     UpdateBossBellTimers();
     ProcessSpriteLinks();
     UpdateDeferredModels();

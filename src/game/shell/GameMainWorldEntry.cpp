@@ -3,6 +3,7 @@
 #include "engine/world/terrain/OptimalTerrain.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
+#include "game/sprites/AttachPoints.h"
 #include "game/sprites/EffectSprite.h"
 #include "game/sprites/GlobalEventManager.h"
 #include "game/sprites/RoleSprite.h"
@@ -477,6 +478,16 @@ std::int32_t CGameMain::CountPlayerSprites() const
     return count;
 }
 
+void CGameMain::RelinkFollowers(CRoleSprite* sprite)
+{
+    if (sprite == nullptr)
+        return;
+    for (const auto& [id, follower] : m_sprites.byObjectId)
+        if (follower != nullptr && follower != sprite && follower->GetOwnerId() == sprite->GetId() &&
+            follower->GetMaster() == nullptr)
+            follower->SetMaster(sprite, follower->IsPrimaryPet());
+}
+
 void CGameMain::RingBossBell(std::int32_t objectId)
 {
     if (m_zone.bossBellTimers.contains(objectId))
@@ -526,8 +537,8 @@ void CGameMain::ProcessSpriteLinks()
             switch (at->kind) {
             case 1:
             case 4:
-                // PENDING(CRoleSprite::SetHoldLink): `first` holds `second` at AttachPointIdFromName(textB), mode 0
-                // for kind 1 and 1 for kind 4; the record stays so that the link is set again for new sprites.
+                // Hold links stay queued, so that a sprite made again is linked again.
+                first->SetAttachParent(second, AttachPointIdFromName(at->textB.c_str()), at->kind == 4);
                 break;
             case 2:
                 if (second->GetOwnMount() != nullptr) {

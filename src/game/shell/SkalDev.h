@@ -250,6 +250,8 @@ public:
     void HideAreaMarker();
     void ShowTargetMarker(const CSkVector3& point);
     void HideTargetMarker();
+    /// Where the ground marker stands; false while it is not shown.
+    bool GetTargetMarkerPosition(CSkVector3& point) const;
     /// Puts the entity on what lies under the client point; false when nothing does.
     bool PlaceEntityAtCursor(CSkEntity& entity, std::int32_t x, std::int32_t y, CSkVector3* point);
     /// The object editor's placement: the point under the cursor with the value 1.

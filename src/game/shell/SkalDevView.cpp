@@ -268,6 +268,14 @@ void CSkalDev::HideTargetMarker()
     m_markers.target.Reset();
 }
 
+bool CSkalDev::GetTargetMarkerPosition(CSkVector3& point) const
+{
+    if (!m_markers.target)
+        return false;
+    point = m_markers.target->GetTranslation(SkSpace::Local);
+    return true;
+}
+
 bool CSkalDev::PlaceEntityAtCursor(CSkEntity& entity, std::int32_t x, std::int32_t y, CSkVector3* point)
 {
     if (!m_camera.camera || m_window.clientWidth == 0 || m_window.clientHeight == 0)

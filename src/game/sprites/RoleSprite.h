@@ -502,6 +502,10 @@ public:
     std::int32_t GetReplyRange() const;
     bool IsInteractive() const;
     float GetInteractDistance() const;
+    /// The radius of the object's model, as its image record gives it; never negative.
+    float GetModelRadius() const;
+    /// The interaction radius from the object's model record, as it is.
+    float GetInteractRadius() const { return m_interactRadius; }
     bool IsInInteractRange(float distance) const;
     void SetSpawnValues(std::int32_t first, std::int32_t second);
     std::int32_t GetSpawnValue() const;
@@ -509,6 +513,12 @@ public:
     CRoleSprite* GetTarget() const { return m_target; }
     void SetMaster(CRoleSprite* master, bool primary);
     CRoleSprite* GetMaster() const { return m_master; }
+    /// The owner the sprite was spawned with, whose sprite may arrive later; 0 for none.
+    void SetOwnerId(std::int32_t id) { m_ownerId = id; }
+    std::int32_t GetOwnerId() const { return m_ownerId; }
+    /// Whether the sprite becomes its master's primary follower.
+    void SetPrimaryPet(bool on) { SetFlag(m_stateE, kStatePrimaryPet, on); }
+    bool IsPrimaryPet() const { return (m_stateE & kStatePrimaryPet) != 0; }
     CRoleSprite* GetPrimaryFollower() const { return m_primaryFollower; }
     const std::set<CRoleSprite*>& GetFollowers() const { return m_followers; }
     CRoleSprite* GetPet() const;
@@ -530,6 +540,42 @@ public:
     bool IsEnemy() const;
     bool IsTargetable() const;
     bool IsProtected() const { return IsCounterOn(kProtected); }
+    /// The guild of a player character; 0 for none.
+    void SetGuildId(std::int32_t id) { m_guildId = id; }
+    std::int32_t GetGuildId() const { return m_guildId; }
+    /// The camp (faction) whose row or column of the zone's camp-relation table applies to the sprite.
+    void SetCampId(std::int32_t id) { m_campId = id; }
+    std::int32_t GetCampId() const { return m_campId; }
+    bool IsPkHostile() const { return (m_relationA & kRelPkHostile) != 0; }
+    /// PvP hostility is the first of the two further PK marks.
+    bool IsPvPHostile() const { return (m_relationA & kRelPkMark40) != 0; }
+    bool IsAttackable() const { return (m_relationA & kRelAttackable) != 0; }
+    bool IsHostile() const { return (m_relationB & kRelHostile) != 0; }
+    bool IsPartyMember() const { return (m_stateC & kStatePartyMember) != 0; }
+    /// Under a stealth effect, whether or not the player sees through it.
+    void SetStealthed(bool on) { m_stealthed = on ? 1 : 0; }
+    bool IsStealthed() const { return m_stealthed != 0; }
+    bool IsHidden() const { return (m_stateF & kStateHidden) != 0; }
+    /// A corpse or treasure that holds loot.
+    void SetLootable(bool on) { SetFlag(m_state2, kLootable, on); }
+    bool IsLootable() const { return (m_state2 & kLootable) != 0; }
+    /// An object that a click attacks before anything else.
+    void SetAttackFirst(bool on) { m_attackFirst = on ? 1 : 0; }
+    bool IsAttackFirst() const { return m_attackFirst != 0; }
+    /// A character whose equipment can not be inspected.
+    void SetNoInspect(bool on) { m_noInspect = on ? 1 : 0; }
+    bool IsNoInspect() const { return m_noInspect != 0; }
+    /// The mouse cursor kind that an object asks for while the mouse is over it; 0 for none.
+    void SetCursorKind(std::int32_t kind) { m_cursorKind = kind; }
+    std::int32_t GetCursorKind() const { return m_cursorKind; }
+    /// Target cycling steps only through sprites with the object mark.
+    bool IsTabTarget() const { return (m_display & kDisplayObjectMark) != 0; }
+    /// A ground object that is picked up by walking over it.
+    void SetPickupMark(bool on) { m_pickupMark = on ? 1 : 0; }
+    bool HasPickupMark() const { return m_pickupMark != 0; }
+    /// Set while the player stands close enough to it; the pick-up is asked for once per approach.
+    void SetInPickupRange(bool on) { m_inPickupRange = on ? 1 : 0; }
+    bool IsInPickupRange() const { return m_inPickupRange != 0; }
     bool HasLabelMarkA() const { return IsCounterOn(kLabelMarkA); }
     bool HasLabelMarkB() const { return IsCounterOn(kLabelMarkB); }
 
@@ -637,6 +683,7 @@ private:
     static constexpr std::uint8_t kDead = 0x08;
     static constexpr std::uint8_t kSitting = 0x20;
     static constexpr std::uint8_t kFloating = 0x02; ///< Of the second state bits.
+    static constexpr std::uint8_t kLootable = 0x04; ///< Of the second state bits.
 
     struct WeaponSlot {
         std::int32_t index = -1;
@@ -787,6 +834,15 @@ private:
     float m_castTime = 0.0f;
     float m_castElapsed = 0.0f;
     std::int32_t m_npcMark = 0;
+    std::int32_t m_guildId = 0;
+    std::int32_t m_ownerId = 0;
+    std::int32_t m_campId = 0;
+    std::uint8_t m_stealthed = 0;
+    std::uint8_t m_pickupMark = 0;
+    std::uint8_t m_inPickupRange = 0;
+    std::uint8_t m_attackFirst = 0;
+    std::uint8_t m_noInspect = 0;
+    std::int32_t m_cursorKind = 0;
 
     std::array<std::int8_t, kCounterCount> m_counters{};
 

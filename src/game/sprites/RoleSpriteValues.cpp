@@ -1,6 +1,7 @@
 #include "game/sprites/RoleSprite.h"
 
 #include "game/sprites/SpriteSystem.h"
+#include "gamedata/schema/GameObjDbStructEx.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -262,6 +263,12 @@ const CRoleSprite& CRoleSprite::GetOwner() const
 }
 
 // ---- Relations -----------------------------------------------------------------------------------------------------
+
+float CRoleSprite::GetModelRadius() const
+{
+    const GameObjDbStructEx* image = ImageRecord();
+    return image != nullptr && image->Image.BoundRadiusY > 0 ? static_cast<float>(image->Image.BoundRadiusY) : 0.0f;
+}
 
 void CRoleSprite::SetRelationBit(std::uint8_t& bits, std::uint8_t mask, bool on)
 {
