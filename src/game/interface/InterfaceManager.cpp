@@ -1,7 +1,11 @@
 #include "game/interface/InterfaceManager.h"
 
 #include "game/interface/ErrorList.h"
+#include "game/windows/character/CharacterCreate.h"
+#include "game/windows/character/CharacterSelect.h"
 #include "game/windows/hud/UnitFrame.h"
+#include "game/windows/login/AccountLogin.h"
+#include "game/windows/login/LoginParent.h"
 #include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -71,10 +75,10 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
     // clang-format off
     static const InterfaceWindowTable table{
         {
-            // PENDING(CLoginParent::CLoginParent): MakeInterfaceWindow<CLoginParent>,
-            // PENDING(CAccountLogin::CAccountLogin): MakeInterfaceWindow<CAccountLogin>,
-            // PENDING(CCharacterSelect::CCharacterSelect): MakeInterfaceWindow<CCharacterSelect>,
-            // PENDING(CCharacterCreate::CCharacterCreate): MakeInterfaceWindow<CCharacterCreate>,
+            MakeInterfaceWindow<CLoginParent>,
+            MakeInterfaceWindow<CAccountLogin>,
+            MakeInterfaceWindow<CCharacterSelect>,
+            MakeInterfaceWindow<CCharacterCreate>,
         },
         {
             // PENDING(CLoadingFrame::CLoadingFrame): MakeInterfaceWindow<CLoadingFrame>,
@@ -371,8 +375,10 @@ void InterfaceManager::SetMode(Mode mode)
         if (m_loginUi)
             m_loginUi->SendEvent("SHOW_LOGIN");
     } else if (mode == Mode::World) {
-        // PENDING(CCharacterCreate::CloseModel): the character-create window lets its preview model go
-        // PENDING(CCharacterSelect::ReleaseModel): so does the character-select window
+        if (g_pCharacterCreate != nullptr)
+            g_pCharacterCreate->CloseModel();
+        if (g_pCharacterSelect != nullptr)
+            g_pCharacterSelect->ReleaseModel();
         SendWorldEvent("PLAYER_ENTERING_WORLD");
     }
 }

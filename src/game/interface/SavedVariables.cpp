@@ -1,6 +1,7 @@
 #include "game/interface/InterfaceManager.h"
 
 #include "game/interface/ErrorList.h"
+#include "game/windows/login/AccountLogin.h"
 #include "game/windows/social/ChatFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "platform/files/FileSystem.h"
@@ -147,7 +148,11 @@ void InterfaceManager::SetUserFolder(const char* interfaceLanguage, const char* 
     m_country = country ? country : "";
     // PENDING(CMacroFrame::BuildSkillIcons): the macro window builds its list of skill icons
     // PENDING(CEmoteFrame::BuildEmoteTable): the emote window builds its emote table
-    // PENDING(CAccountLogin::LoadBoardText): the account-login window starts loading the login-screen board text
+    if (g_pAccountLogin != nullptr)
+        g_pAccountLogin->DownloadBoardText([](const std::string& text) {
+            if (!text.empty() && g_pAccountLogin != nullptr)
+                g_pAccountLogin->SendLoginEvent("SERVER_BOARD_UPDATE");
+        });
 }
 
 void InterfaceManager::SetCharacterFolder(const char* characterName)

@@ -4,6 +4,7 @@
 #include "engine/math/Vector3.h"
 #include "game/shell/BootConfig.h"
 #include "game/shell/SkalDev.h"
+#include "net/session/PasswordDigests.h"
 #include "platform/os/MemoryStatus.h"
 #include "util/CpuUsageMeter.h"
 #include "util/Format.h"
@@ -213,6 +214,15 @@ public:
     bool IsMaintenanceDisplay() const { return m_locale.maintenanceDisplay; }
     const std::string& GetPassGameServerAddress() const { return m_identity.passGameServerAddress; }
     std::int32_t GetPassGameServerPort() const { return m_identity.passGameServerPort; }
+    /// How the login turns a typed password into what the servers expect ("localization.ini").
+    PasswordSettings GetPasswordSettings() const
+    {
+        return {m_locale.passwordIsDigest, m_locale.hashPassword,
+                static_cast<PasswordHashType>(m_locale.passwordHashType)};
+    }
+    /// Game masters and testers see the servers that are hidden from players.
+    void SetShowHiddenServers(bool show) { m_identity.showHiddenServers = show; }
+    bool IsShowHiddenServers() const { return m_identity.showHiddenServers; }
     bool IsVoiceDisabled() const { return m_identity.voiceDisabled; }
     void SetVoiceDisabled(bool disabled) { m_identity.voiceDisabled = disabled; }
     bool IsItemMallEnabled() const { return m_identity.itemMallEnabled; }
@@ -621,6 +631,7 @@ private:
         std::string commandLineAccount;
         std::string commandLinePassword;
         bool voiceDisabled = false;
+        bool showHiddenServers = false;
         bool itemMallEnabled = true;
         bool secondShopEnabled = false;
         std::string secondShopAddress;

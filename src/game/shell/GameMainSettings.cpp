@@ -3,6 +3,7 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/login/AccountLogin.h"
 #include "util/BlockPacking.h"
 #include "util/Ini.h"
 
@@ -442,9 +443,10 @@ void CGameMain::LoadGameSettings()
     const std::string account =
         GetLastAccountState() ? file.GetString(kGame, "AccountName").substr(0, kNameLimit) : std::string();
     const std::string lastPlayer = file.GetString(kGame, "LastPlayerName").substr(0, kNameLimit);
-    // PENDING(CAccountLogin::SetRememberedAccount): the login window remembers `account` and `lastPlayer`.
-    (void)account;
-    (void)lastPlayer;
+    if (g_pAccountLogin != nullptr) {
+        g_pAccountLogin->SetAccountName(account.c_str());
+        g_pAccountLogin->SetLastRoleName(lastPlayer.c_str());
+    }
 }
 
 void CGameMain::SaveGameSettings()
@@ -457,8 +459,11 @@ void CGameMain::SaveGameSettings()
     // "PLAYER_BloodBar", "MOB_BloodBar", "SELF_BloodBar", "Distance" and "Title" in "BloodBar", then "AllSCTVisible",
     // "LastSecletedRealm" and "LastAccountName" in "Game".
 
-    // PENDING(CAccountLogin::GetAccountName): "AccountName" gets the login window's account name, and "LastPlayerName"
-    // its last character's name when that is not empty.
+    if (g_pAccountLogin != nullptr) {
+        file.WriteString(kGame, "AccountName", g_pAccountLogin->GetAccountName());
+        if (const std::string lastRole = g_pAccountLogin->GetLastRoleName(); !lastRole.empty())
+            file.WriteString(kGame, "LastPlayerName", lastRole);
+    }
 
     SyncGameSettingsToServer(true);
     if (InterfaceManager* manager = InterfaceManager::GetInstance())

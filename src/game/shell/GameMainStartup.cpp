@@ -8,6 +8,8 @@
 #include "game/packets/NetGlobal.h"
 #include "game/shell/UpdateArchive.h"
 #include "game/sprites/SpriteSystem.h"
+#include "game/windows/character/CharacterCreate.h"
+#include "game/windows/login/LoginParent.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "net/session/PasswordDigests.h"
 #include "platform/files/FileSystem.h"
@@ -189,7 +191,8 @@ void CGameMain::OnInitialized()
         }
     }
     LoadLoginScene();
-    // PENDING(CLoginParent::ShowScreen): the login screen switcher shows "login".
+    if (g_pLoginParent != nullptr)
+        g_pLoginParent->ShowScreen("login");
     LoadClientScripts();
     SpriteSystem_SetTitleScale(IsCountry("ID") ? kLargeTitleScale : 1.0f);
     LoadSpecialWords();
@@ -538,8 +541,8 @@ bool CGameMain::OnWindowClose()
     if (m_window.quitRequested || manager == nullptr)
         return false;
     if (manager->GetMode() == InterfaceManager::Mode::Login) {
-        // PENDING(CCharacterCreate::EndCreation): while the character-creation window holds its preview character, the
-        // creation ends.
+        if (g_pCharacterCreate != nullptr)
+            g_pCharacterCreate->EndCreation();
         return false;
     }
     if (manager->GetMode() == InterfaceManager::Mode::World) {

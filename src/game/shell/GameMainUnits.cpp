@@ -2,6 +2,7 @@
 
 #include "game/interface/InterfaceManager.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/login/AccountLogin.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "ui/widgets/Ui.h"
 
@@ -384,15 +385,15 @@ CRoleSprite* CGameMain::FindPartyMemberSpriteByName(const char* text) const
     if (text == nullptr)
         return nullptr;
     const std::string_view whole(text);
-    std::int32_t realmId = 0;
-    // PENDING(CAccountLogin::GetSelectedRealmId): the realm id starts as the login screen's selected realm.
+    std::int32_t realmId = g_pAccountLogin != nullptr ? g_pAccountLogin->GetCurrentWorldId() : 0;
     const std::size_t dash = whole.find('-');
     if (dash == std::string_view::npos)
         return FindPartyMemberSpriteByRealm(realmId, text);
     // The realm's name is whatever precedes the dash, however long; no fixed buffer holds it.
     const std::string realmName(whole.substr(0, dash));
-    // PENDING(CAccountLogin::FindRealmByName): a realm of that exact name gives its id in place of the default.
-    (void)realmName;
+    if (g_pAccountLogin != nullptr)
+        if (const std::int32_t named = g_pAccountLogin->GetWorldIdByName(realmName.c_str()); named != -1)
+            realmId = named;
     return FindPartyMemberSpriteByRealm(realmId, text + dash + 1);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/renderer/Camera.h"
 #include "engine/world/terrain/OptimalTerrain.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/login/AccountLogin.h"
 #include "platform/os/Clock.h"
 
 #include <chrono>
@@ -119,17 +120,20 @@ void CGameMain::ArriveAtPosition(const CSkVector3& position)
 
 void CGameMain::LoadLoginScene()
 {
-    // PENDING(CAccountLogin::ChooseLoginScene): the login window chooses the scene for the current login episode,
-    // prepares its camera points and hands its world file to SetLoginSceneFile; until then no world is loaded here.
+    if (g_pAccountLogin != nullptr)
+        g_pAccountLogin->ChooseLoginScene();
     LoadWorld(GetLoginSceneFile().c_str());
     EnableCameraController(false);
     SetMinimumViewDistance(kLoginSceneViewDistance);
     const bool firstTime = !g_loginSceneShown;
     g_loginSceneShown = true;
-    // PENDING(CAccountLogin::SetCurrentCameraPoint): the first camera point when `firstTime`, else the last, becomes
-    // the current one and places the camera; its first three values are the scene's position.
-    (void)firstTime;
     CSkVector3 scenePosition;
+    if (g_pAccountLogin != nullptr) {
+        const LoginCameraLayout& layout =
+            firstTime ? g_pAccountLogin->GetFirstSceneLayout() : g_pAccountLogin->GetLastSceneLayout();
+        g_pAccountLogin->SetCamera(layout);
+        scenePosition = {layout.x, layout.y, layout.z};
+    }
     // PENDING(CSkController_Camera::TakeCamera): the camera controller takes over the camera's position and distance.
     if (CSkOptimalTerrain* terrain = GetTerrain()) {
         StepTerrain(*terrain);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace platform {
@@ -13,6 +16,15 @@ public:
     /// False when the platform is not there or refuses this program.
     virtual bool Init() = 0;
     virtual void Shutdown() = 0;
+    /// Writes a session ticket into the buffer and its length into `length`. Answers the ticket's handle, 0 when
+    /// there is none.
+    virtual std::uint32_t RequestTicket(std::span<std::uint8_t> /*buffer*/, std::size_t& length)
+    {
+        length = 0;
+        return 0;
+    }
+    /// The ticket of that handle is no longer good.
+    virtual void CancelTicket(std::uint32_t /*handle*/) {}
 };
 
 enum class TicketPlatformKind { Store, Publisher };

@@ -1,0 +1,463 @@
+#include "game/windows/character/CharacterSelect.h"
+
+#include "game/shell/GameMain.h"
+#include "game/sprites/RoleSprite.h"
+#include "game/sprites/SpriteSystem.h"
+#include "game/windows/character/RoleRecord.h"
+#include "game/windows/login/AccountLogin.h"
+#include "gamedata/database/ObjectDataClass.h"
+#include "platform/text/Numbers.h"
+#include "util/Format.h"
+
+#include <lua.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+CCharacterSelect* g_pCharacterSelect = nullptr;
+
+namespace {
+
+constexpr float kRadiansPerDegree = 0.017453292f;
+constexpr float kTurnStep = 5.0f;
+constexpr float kReturnGlideSeconds = 0.2f;
+constexpr std::size_t kMessageLimit = 511;
+constexpr std::size_t kLabelLimit = 255;
+constexpr std::size_t kMostZoneLoads = 256;
+
+/// An armour part of the paperdoll, the equipment slot that dresses it, and the position that its image must have.
+struct ArmourPart {
+    const char* part;
+    RoleEquipSlot slot;
+    std::int32_t imagePosition;
+};
+
+constexpr ArmourPart kArmourParts[] = {
+    {"helmet", RoleEquipSlot::Helmet, 7}, {"shoulder", RoleEquipSlot::Shoulder, 2}, {"torso", RoleEquipSlot::Torso, 0},
+    {"hand", RoleEquipSlot::Hand, 1},     {"belt", RoleEquipSlot::Belt, 4},         {"leg", RoleEquipSlot::Leg, 6},
+    {"foot", RoleEquipSlot::Foot, 5},     {"back", RoleEquipSlot::Back, 3},
+};
+
+constexpr const char* kBoneParts[RoleRecord::kBodyScaleCount] = {
+    "Head", "Breasts", "Body", "Chest", "Pelvis", "Arms", "Forearm", "Hand", "Legs", "Calf", "Foot"};
+
+/// The opening flight is flown once a run; later visits of the character screen only glide.
+bool g_openingFlown = false;
+
+void SetArgument(lua_State* lua, const char* name, const char* text)
+{
+    lua_pushstring(lua, text);
+    lua_setglobal(lua, name);
+}
+
+CSkVector3 FacingOf(float degrees)
+{
+    const float angle = degrees * kRadiansPerDegree;
+    return {std::cos(angle), 0.0f, -std::sin(angle)};
+}
+
+} // namespace
+
+CCharacterSelect::CCharacterSelect(InterfaceManager* manager) : CInterfaceBase(manager)
+{
+    g_pCharacterSelect = this;
+}
+
+CCharacterSelect::~CCharacterSelect()
+{
+    ReleaseModel();
+    if (g_pCharacterSelect == this)
+        g_pCharacterSelect = nullptr;
+}
+
+const RoleRecord* CCharacterSelect::GetRole(std::int32_t index)
+{
+    // PENDING(CNetCli_Login::GetRole): the login module's character at the 1-based index, or null.
+    (void)index;
+    return nullptr;
+}
+
+std::int32_t CCharacterSelect::GetRoleCount()
+{
+    // PENDING(CNetCli_Login::GetRoleCount): the number of characters in the login module's list.
+    return 0;
+}
+
+float CCharacterSelect::FacingAngle(float x, float z)
+{
+    float angle = std::acos(std::clamp(x, -1.0f, 1.0f));
+    if (z > 0.0f)
+        angle = kTwoPi - angle;
+    return angle / kRadiansPerDegree;
+}
+
+std::int32_t CCharacterSelect::LoadLevel(float load)
+{
+    if (load < 0.4f)
+        return 1;
+    return load < 0.85f ? 2 : 3;
+}
+
+void RotateLoginModel(CRoleSprite* model, const char* direction)
+{
+    if (model == nullptr)
+        return;
+    const CSkVector3& facing = model->GetFacing();
+    float angle = CCharacterSelect::FacingAngle(facing.x, facing.z);
+    const std::string_view turn = direction ? direction : "";
+    if (turn == "LEFT")
+        angle += kTurnStep;
+    else if (turn == "RIGHT")
+        angle -= kTurnStep;
+    model->SetFacing(FacingOf(angle), true, true);
+}
+
+void CCharacterSelect::OpenModel()
+{
+    if (m_model == nullptr)
+        m_model = new CRoleSprite(true);
+    SetCharacterModel();
+}
+
+void CCharacterSelect::ReleaseModel()
+{
+    // The sprite system may have deleted every sprite meanwhile, with the world.
+    if (m_model != nullptr && IsValidSprite(m_model))
+        delete m_model;
+    m_model = nullptr;
+    m_selected = 0;
+    m_enterPrompted = false;
+}
+
+void CCharacterSelect::OnLoadCharacters()
+{
+    if (lua_State* lua = GetLuaState()) {
+        SetArgument(lua, "arg1", "WAITING_QUEUE");
+        SetArgument(lua, "arg2", GameData().GetString("SYS_LOAD_CHARACTER_DATA"));
+        SendLoginEvent("OPEN_LOGIN_DIALOG");
+    }
+}
+
+void CCharacterSelect::CloseDialog()
+{
+    if (GetLuaState() != nullptr)
+        SendLoginEvent("CLOSE_LOGIN_DIALOG");
+    UpdateList();
+    if (GetRoleCount() == 0)
+        MoveCamera();
+}
+
+void CCharacterSelect::OnEnterWorldResult(std::int32_t kind, std::int32_t value)
+{
+    lua_State* lua = GetLuaState();
+    switch (static_cast<EnterResult>(kind)) {
+    case EnterResult::Done:
+        if (m_waiting) {
+            m_waiting = false;
+            SendLoginEvent("CLOSE_LOGIN_DIALOG");
+        }
+        break;
+    case EnterResult::Queued: {
+        m_waiting = true;
+        std::string text = FormatText(GameData().GetString("SYS_LOGIN_WAITINGQUEUE"), value);
+        text.resize(std::min(text.size(), kMessageLimit));
+        if (lua != nullptr) {
+            SetArgument(lua, "arg1", "WAITING_QUEUE");
+            SetArgument(lua, "arg2", text.c_str());
+            SendLoginEvent("OPEN_LOGIN_DIALOG");
+        }
+        break;
+    }
+    case EnterResult::RoleInWorld:
+        if (g_pAccountLogin != nullptr)
+            g_pAccountLogin->Disconnect(CAccountLogin::kLogoutByPlayer, false);
+        if (lua != nullptr) {
+            SetArgument(lua, "arg1", "OKAY");
+            SetArgument(lua, "arg2", GameData().GetString("SYS_LOGIN_ROLEEXIST"));
+            SendLoginEvent("OPEN_LOGIN_DIALOG");
+        }
+        break;
+    case EnterResult::Locked:
+        if (lua != nullptr) {
+            lua_pushnumber(lua, value);
+            lua_setglobal(lua, "arg1");
+            SendLoginEvent("LOGIN_LOCK_CHARACTER");
+        }
+        break;
+    case EnterResult::PasswordErrors:
+        if (g_pAccountLogin != nullptr)
+            g_pAccountLogin->SetPasswordErrorCount(value);
+        break;
+    default: break;
+    }
+}
+
+void CCharacterSelect::SetSelected(std::int32_t index)
+{
+    index = std::min(std::max(index, 1), GetRoleCount());
+    if (index == m_selected)
+        return;
+    m_selected = index;
+    if (lua_State* lua = GetLuaState()) {
+        lua_pushnumber(lua, index);
+        lua_setglobal(lua, "arg1");
+        SendLoginEvent("UPDATE_SELECTED_CHARACTER");
+    }
+    SetCharacterModel();
+}
+
+void CCharacterSelect::UpdateList()
+{
+    if (GetLuaState() == nullptr)
+        return;
+    SendLoginEvent("UPDATE_CHARACTER_SELECT_LIST");
+    const std::int32_t selected = m_selected;
+    m_selected = -1;
+    SetSelected(selected);
+}
+
+void CCharacterSelect::SetCharacterModel()
+{
+    const RoleRecord* role = GetRole(m_selected);
+    if (role == nullptr || m_model == nullptr)
+        return;
+    CRoleSprite& model = *m_model;
+    model.SetObject(role->ModelObjID, false);
+    model.SetSmoothTurning(false);
+    model.SetPaperdollColors("head", role->SkinColor, 0, true);
+    model.SetPaperdollColors("hair", role->HairColor, 0, true);
+    model.SetPaperdollItem("head", role->FaceItem);
+    model.SetPaperdollItem("hair", role->HairItem);
+
+    for (const ArmourPart& armour : kArmourParts) {
+        const ItemFieldStruct& item = role->GetEquipment(armour.slot);
+        std::array<std::int32_t, 2> colors{static_cast<std::int32_t>(item.MainColor),
+                                           static_cast<std::int32_t>(item.OffColor)};
+        GetImageArmorColor(GameData().GetObj(item.ObjID), static_cast<ArmorPosition>(armour.imagePosition), colors);
+        model.SetPaperdollItem(armour.part, item.ObjID);
+        model.SetPaperdollColors(armour.part, static_cast<std::uint32_t>(colors[0]),
+                                 static_cast<std::uint32_t>(colors[1]), true);
+    }
+
+    model.SetEquipmentModel(0, role->GetEquipment(RoleEquipSlot::MainHand).ObjID, 0, true);
+    model.SetEquipmentModel(1, role->GetEquipment(RoleEquipSlot::OffHand).ObjID, 0, true);
+    model.SetWeaponsDrawn(true, true);
+    model.SetGuildFlag(role->GetGuildFlagItem(), nullptr, nullptr, nullptr, nullptr, true);
+    model.BuildPaperdoll(false);
+    for (std::size_t part = 0; part < RoleRecord::kBodyScaleCount; ++part)
+        model.SetBoneScale(kBoneParts[part], role->BodyScales[part] / 100.0f);
+
+    if (g_pGameMain != nullptr && g_pGameMain->GetCamera() != nullptr && g_pAccountLogin != nullptr) {
+        const LoginCameraLayout& last = g_pAccountLogin->GetLastSceneLayout();
+        model.SetPosition({last.x, g_pAccountLogin->GetStandHeight(), last.z});
+        const std::array<float, 3>& stand = g_pAccountLogin->GetStandDirection();
+        model.SetFacing({stand[0], stand[1], stand[2]}, true, true);
+        MoveCamera();
+    }
+    model.Update(1.0f);
+}
+
+void CCharacterSelect::UpdateParallelZones()
+{
+    lua_State* lua = GetLuaState();
+    if (lua == nullptr || g_pAccountLogin == nullptr)
+        return;
+    lua_pushnumber(lua, g_pAccountLogin->GetSuggestedParallelZone() + 1);
+    lua_setglobal(lua, "arg1");
+    SendLoginEvent("UPDATE_CHARACTER_PARALLEZONE");
+}
+
+void CCharacterSelect::MoveCamera()
+{
+    if (g_pGameMain == nullptr || g_pGameMain->GetCamera() == nullptr || g_pAccountLogin == nullptr)
+        return;
+    if (!g_openingFlown) {
+        g_openingFlown = true;
+        for (const LoginCameraLayout& layout : g_pAccountLogin->GetSceneLayouts())
+            g_pAccountLogin->QueueCameraMove(layout);
+        return;
+    }
+    LoginCameraLayout glide = g_pAccountLogin->GetLastSceneLayout();
+    glide.duration = kReturnGlideSeconds;
+    g_pAccountLogin->QueueCameraMove(glide);
+}
+
+void CCharacterSelect::EnterWorld(std::int32_t zone)
+{
+    const bool confirm = g_pGameMain != nullptr && g_pGameMain->GetBootConfig()->enterWorldSupplement != 0;
+    if (confirm && !m_enterPrompted) {
+        m_enterPrompted = true;
+        if (lua_State* lua = GetLuaState()) {
+            SetArgument(lua, "arg1", "CONFIRM_ENTER_WORLD");
+            SetArgument(lua, "arg2", GameData().GetString("ENTER_WORLD_PROMPT"));
+            SendLoginEvent("OPEN_LOGIN_DIALOG");
+        }
+        return;
+    }
+    // PENDING(CNetCli_Login::GetParallelZoneCount): the number of parallel zones that the login module reports.
+    const std::int32_t zones = 1;
+    // A zone the scripts count from 0, or past the last, is held to the zones there are.
+    const std::int32_t index = std::clamp(zone - 1, 0, std::max(zones - 1, 0));
+    if (g_pAccountLogin != nullptr)
+        g_pAccountLogin->SetCurrentParallelZone(index);
+    // PENDING(CNetCli_Login::SL_SelectRole): the login module asks to enter the world with m_selected and `index`.
+    m_enterPrompted = false;
+}
+
+// ---- Lua ---------------------------------------------------------------------------------------------------------
+
+void CCharacterSelect::RegisterFunctions()
+{
+    lua_State* lua = GetLuaState();
+    if (lua == nullptr)
+        return;
+    static constexpr luaL_Reg kFunctions[] = {
+        {"GetNumCharacters", LuaGetNumCharacters},
+        {"GetCharacterInfo", LuaGetCharacterInfo},
+        {"GetSelectedItem", LuaGetSelectedItem},
+        {"SelectCharacter", LuaSelectCharacter},
+        {"DeleteCharacter", LuaDeleteCharacter},
+        {"RecoverDeleteCharacter", LuaRecoverDeleteCharacter},
+        {"EnterWorld", LuaEnterWorld},
+        {"CancelEnterWorld", LuaCancelEnterWorld},
+        {"OpenCharacterSelect", LuaOpenCharacterSelect},
+        {"CloseCharacterSelect", LuaCloseCharacterSelect},
+        {"RotateCharacterSelectModel", LuaRotateCharacterSelectModel},
+        {"SetCharacterSelectFacing", LuaSetCharacterSelectFacing},
+        {"GetCharacterSelectFacing", LuaGetCharacterSelectFacing},
+        {"GetNumParalleZones", LuaGetNumParalleZones},
+        {"GetParalleZonesInfo", LuaGetParalleZonesInfo},
+    };
+    for (const luaL_Reg& function : kFunctions)
+        lua_register(lua, function.name, function.func);
+}
+
+int CCharacterSelect::LuaGetNumCharacters(lua_State* lua)
+{
+    lua_pushnumber(lua, GetRoleCount());
+    return 1;
+}
+
+int CCharacterSelect::LuaGetCharacterInfo(lua_State* lua)
+{
+    const RoleRecord* role = GetRole(static_cast<std::int32_t>(luaL_optinteger(lua, 1, 0)));
+    if (role == nullptr)
+        return 0;
+    const std::string name(role->GetName());
+    lua_pushstring(lua, name.c_str());
+    lua_pushnumber(lua, role->Sex);
+    lua_pushnumber(lua, role->Level);
+    lua_pushstring(lua, GameData().GetClassName(role->Job));
+    lua_pushnumber(lua, role->SecondLevel);
+    lua_pushstring(lua, GameData().GetClassName(role->SecondJob));
+    // PENDING(Func_GetLocalMapName): the localised name of the map of the zone id in role->Zone; empty until then.
+    lua_pushstring(lua, "");
+    if (role->DeleteCountdown > 0)
+        lua_pushnumber(lua, role->DeleteCountdown);
+    else
+        lua_pushnil(lua);
+    return 8;
+}
+
+int CCharacterSelect::LuaGetSelectedItem(lua_State* lua)
+{
+    lua_pushnumber(lua, g_pCharacterSelect ? g_pCharacterSelect->GetSelected() : 0);
+    return 1;
+}
+
+int CCharacterSelect::LuaSelectCharacter(lua_State* lua)
+{
+    if (g_pCharacterSelect != nullptr)
+        g_pCharacterSelect->SetSelected(static_cast<std::int32_t>(luaL_optinteger(lua, 1, 0)));
+    return 0;
+}
+
+int CCharacterSelect::LuaDeleteCharacter(lua_State* lua)
+{
+    // PENDING(CNetCli_Login::SL_DeleteRole): the login module asks to delete the character at argument 1 with the
+    // password of argument 2.
+    (void)luaL_optinteger(lua, 1, 0);
+    (void)luaL_optstring(lua, 2, "");
+    return 0;
+}
+
+int CCharacterSelect::LuaRecoverDeleteCharacter(lua_State* lua)
+{
+    // PENDING(CNetCli_Login::SL_RecoverDeleteRole): the login module asks to keep the character at argument 1.
+    (void)luaL_optinteger(lua, 1, 0);
+    return 0;
+}
+
+int CCharacterSelect::LuaEnterWorld(lua_State* lua)
+{
+    if (g_pCharacterSelect != nullptr)
+        g_pCharacterSelect->EnterWorld(static_cast<std::int32_t>(luaL_optinteger(lua, 1, 0)));
+    return 0;
+}
+
+int CCharacterSelect::LuaCancelEnterWorld(lua_State* /*lua*/)
+{
+    // PENDING(CNetCli_Login::ClearMissingZone): the login module's missing-zone flag is cleared.
+    return 0;
+}
+
+int CCharacterSelect::LuaOpenCharacterSelect(lua_State* /*lua*/)
+{
+    if (g_pCharacterSelect != nullptr)
+        g_pCharacterSelect->OpenModel();
+    return 0;
+}
+
+int CCharacterSelect::LuaCloseCharacterSelect(lua_State* /*lua*/)
+{
+    if (g_pCharacterSelect != nullptr)
+        g_pCharacterSelect->ReleaseModel();
+    return 0;
+}
+
+int CCharacterSelect::LuaRotateCharacterSelectModel(lua_State* lua)
+{
+    if (g_pCharacterSelect != nullptr)
+        RotateLoginModel(g_pCharacterSelect->GetModel(), luaL_optstring(lua, 1, ""));
+    return 0;
+}
+
+int CCharacterSelect::LuaSetCharacterSelectFacing(lua_State* lua)
+{
+    CRoleSprite* model = g_pCharacterSelect ? g_pCharacterSelect->GetModel() : nullptr;
+    if (model != nullptr && lua_isnumber(lua, 1))
+        model->SetFacing(FacingOf(static_cast<float>(lua_tonumber(lua, 1))), true, true);
+    return 0;
+}
+
+int CCharacterSelect::LuaGetCharacterSelectFacing(lua_State* lua)
+{
+    const CRoleSprite* model = g_pCharacterSelect ? g_pCharacterSelect->GetModel() : nullptr;
+    lua_pushnumber(lua, model ? FacingAngle(model->GetFacing().x, model->GetFacing().z) : 0.0f);
+    return 1;
+}
+
+int CCharacterSelect::LuaGetNumParalleZones(lua_State* lua)
+{
+    // PENDING(CNetCli_Login::GetParallelZoneCount): the number of parallel zones that the login module reports.
+    lua_pushnumber(lua, 0);
+    return 1;
+}
+
+int CCharacterSelect::LuaGetParalleZonesInfo(lua_State* lua)
+{
+    const std::int32_t index = static_cast<std::int32_t>(luaL_optinteger(lua, 1, 0));
+    // PENDING(CNetCli_Login::GetZoneChannelLoads): the loads of the selected server's realm, at most kMostZoneLoads.
+    const std::vector<float> loads;
+    (void)kMostZoneLoads;
+    if (index >= 1 && index <= static_cast<std::int32_t>(loads.size()) && g_pAccountLogin != nullptr) {
+        std::string label = FormatText("%s %d", g_pAccountLogin->GetSelectedServerName(), index);
+        label.resize(std::min(label.size(), kLabelLimit));
+        lua_pushstring(lua, label.c_str());
+        lua_pushnumber(lua, LoadLevel(loads[static_cast<std::size_t>(index - 1)]));
+    } else {
+        lua_pushstring(lua, "");
+        lua_pushnumber(lua, 1);
+    }
+    return 2;
+}
