@@ -1,9 +1,12 @@
 #include "game/interface/InterfaceManager.h"
 
 #include "engine/resources/ResourceManager.h"
+#include "game/windows/hud/KeyBinding.h"
 #include "platform/files/FileSystem.h"
 #include "platform/text/Ascii.h"
 #include "ui/widgets/Ui.h"
+#include "ui/xml/Elements.h"
+#include "ui/xml/XmlUi.h"
 
 namespace {
 
@@ -151,11 +154,14 @@ bool InterfaceManager::LoadWorldUi()
     m_filesLoaded = 0;
     m_files.clear();
     m_worldUi->CreateXmlLoader(m_rootPath);
-    // PENDING(CKeyBinding::AddBinding): when the key-binding window exists, it clears its bindings; the world
-    // interface reads kBindingsFile (after the root path) with LoadBindingsFile; every binding that the loader
-    // collected goes to the window in document order with its name, script, key-up flag and header; and then the
-    // window reads the player's key assignments
-    static_cast<void>(kBindingsFile);
+    if (CKeyBinding* bindings = CKeyBinding::GetInstance()) {
+        bindings->ClearActions();
+        m_worldUi->LoadBindingsFile(m_rootPath + std::string(kBindingsFile));
+        if (const CXmlUi* loader = m_worldUi->GetXmlLoader())
+            for (const CXmlBinding& binding : loader->GetBindings())
+                bindings->AddAction(binding.name, binding.script, binding.runOnKeyUp, binding.header);
+        bindings->LoadLocalSettings();
+    }
     ReadResourceFile(kWorldToc, kWorldPrefix);
     FindAddOnTocs(m_rootPath + kAddOnFolder);
     return true;

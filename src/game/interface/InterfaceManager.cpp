@@ -3,7 +3,12 @@
 #include "game/interface/ErrorList.h"
 #include "game/windows/character/CharacterCreate.h"
 #include "game/windows/character/CharacterSelect.h"
+#include "game/windows/hud/GameControl.h"
+#include "game/windows/hud/KeyBinding.h"
+#include "game/windows/hud/LoadingFrame.h"
+#include "game/windows/hud/ScrollCombatTextFrame.h"
 #include "game/windows/hud/UnitFrame.h"
+#include "game/windows/items/ItemClipboard.h"
 #include "game/windows/login/AccountLogin.h"
 #include "game/windows/login/LoginParent.h"
 #include "game/windows/social/ChatEdit.h"
@@ -81,12 +86,12 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<CCharacterCreate>,
         },
         {
-            // PENDING(CLoadingFrame::CLoadingFrame): MakeInterfaceWindow<CLoadingFrame>,
-            // PENDING(CGameControl::CGameControl): MakeInterfaceWindow<CGameControl>,
+            MakeInterfaceWindow<CLoadingFrame>,
+            MakeInterfaceWindow<CGameControl>,
             // PENDING(CGuildHousesFrame::CGuildHousesFrame): MakeInterfaceWindow<CGuildHousesFrame>,
             // PENDING(CGuildHouseWarStatus::CGuildHouseWarStatus): MakeInterfaceWindow<CGuildHouseWarStatus>,
             MakeInterfaceWindow<CUnitFrame>,
-            // PENDING(CItemClipboard::CItemClipboard): MakeInterfaceWindow<CItemClipboard>,
+            MakeInterfaceWindow<CItemClipboard>,
             // PENDING(CGameTooltip::CGameTooltip): MakeInterfaceWindow<CGameTooltip>,
             MakeInterfaceWindow<CChatFrame>,
             MakeInterfaceWindow<CChatEdit>,
@@ -123,7 +128,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             // PENDING(CMailFrame::CMailFrame): MakeInterfaceWindow<CMailFrame>,
             // PENDING(CAuctionFrame::CAuctionFrame): MakeInterfaceWindow<CAuctionFrame>,
             // PENDING(CCastingBarFrame::CCastingBarFrame): MakeInterfaceWindow<CCastingBarFrame>,
-            // PENDING(CScrollCombatTextFrame::CScrollCombatTextFrame): MakeInterfaceWindow<CScrollCombatTextFrame>,
+            MakeInterfaceWindow<CScrollCombatTextFrame>,
             // PENDING(CExchangeClassFrame::CExchangeClassFrame): MakeInterfaceWindow<CExchangeClassFrame>,
             // PENDING(CWorldMapFrame::CWorldMapFrame): MakeInterfaceWindow<CWorldMapFrame>,
             // PENDING(CMinimapFrame::CMinimapFrame): MakeInterfaceWindow<CMinimapFrame>,
@@ -133,7 +138,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             // PENDING(CGuildFrame::CGuildFrame): MakeInterfaceWindow<CGuildFrame>,
             // PENDING(CUI_Socal::CUI_Socal): MakeInterfaceWindow<CUI_Socal>,
             // PENDING(CSpeakFrame::CSpeakFrame): MakeInterfaceWindow<CSpeakFrame>,
-            // PENDING(CKeyBinding::CKeyBinding): MakeInterfaceWindow<CKeyBinding>,
+            MakeInterfaceWindow<CKeyBinding>,
             // PENDING(CTutorialFrame::CTutorialFrame): MakeInterfaceWindow<CTutorialFrame>,
             // PENDING(CInspectFrame::CInspectFrame): MakeInterfaceWindow<CInspectFrame>,
             // PENDING(CLotteryFrame::CLotteryFrame): MakeInterfaceWindow<CLotteryFrame>,
@@ -289,8 +294,12 @@ void InterfaceManager::Update(float seconds, const UiInputSnapshot& snapshot)
         for (const auto& window : m_loginWindows)
             window->Update(seconds);
     } else if (m_mode == Mode::World) {
-        // PENDING(CLoadingFrame::IsLoading): while the loading window is loading, only it is updated this frame,
-        // and no save delay counts down
+        // While the world loads, only the loading screen moves, and no save delay counts down.
+        if (CLoadingFrame* loading = CLoadingFrame::GetInstance(); loading && loading->IsLoading()) {
+            loading->Update(seconds);
+            m_updating = false;
+            return;
+        }
         for (const auto& window : m_worldWindows) {
             window->Update(seconds);
             const float delay = window->GetClientDataSaveDelay();
@@ -349,21 +358,23 @@ bool InterfaceManager::HandleWindowMessage(platform::MessageId message, std::uin
         using platform::VirtualKey;
         if (const auto code = InterfaceKeyReleaseCode(first, IsKeyDown(VirtualKey::Shift),
                                                       IsKeyDown(VirtualKey::Control), IsKeyDown(VirtualKey::Alt))) {
-            // PENDING(CKeyBinding::OnKeyState): *code reaches the key bindings as a key going down
+            if (CKeyBinding* bindings = CKeyBinding::GetInstance())
+                bindings->OnKeyState(*code, false);
         }
     }
     const bool deactivated = message == MessageId::Activate && (first & 0xFFFF) == 0;
     if (deactivated || message == MessageId::KillFocus || message == MessageId::ExitSizeMove) {
-        // PENDING(CGameControl::ReleaseHeldKeys): with true, every held key is let go
+        if (CGameControl* control = CGameControl::GetInstance())
+            control->ReleaseAllKeys(true);
         return false;
     }
     if (m_worldUi && m_worldUi->HandleMessage(message, first, second)) {
-        // PENDING(CGameControl::ReleaseHeldKeys): with false
+        if (CGameControl* control = CGameControl::GetInstance())
+            control->ReleaseAllKeys(false);
         return true;
     }
-    // PENDING(CGameControl::OnKeyMessage): the world input control gets the message, with the world interface's
-    // input-dispatch flag cleared around the call, and its answer is returned
-    return false;
+    CGameControl* control = CGameControl::GetInstance();
+    return control && control->OnKeyMessage(message, first, second);
 }
 
 // Modes and sizes

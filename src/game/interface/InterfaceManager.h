@@ -105,6 +105,11 @@ public:
     /// Loads the next few listed files; the fraction that is loaded.
     float LoadNextFiles();
     bool IsLoadingFiles() const { return m_filesLoaded < m_files.size(); }
+    /// The fraction of the listed files that are loaded; 1 without a list.
+    float GetLoadingProgress() const
+    {
+        return m_files.empty() ? 1.0f : static_cast<float>(m_filesLoaded) / static_cast<float>(m_files.size());
+    }
     /// False when the list cannot be read.
     bool ReadResourceFile(std::string_view tocName, std::string_view prefix);
     void SplitTocLines(const char* buffer, std::size_t size, std::string_view prefix);

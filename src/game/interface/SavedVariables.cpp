@@ -1,4 +1,5 @@
 #include "game/interface/InterfaceManager.h"
+#include "game/windows/hud/LoadingFrame.h"
 
 #include "game/interface/ErrorList.h"
 #include "game/windows/login/AccountLogin.h"
@@ -278,7 +279,8 @@ void InterfaceManager::ReloadUi()
     m_variablesLoaded = false;
     m_reloadPending = true;
     m_reloadCountdown = kReloadDelay;
-    // PENDING(CLoadingFrame::BeginLoading): the loading window shows the loading screen, with 1
+    if (CLoadingFrame* loading = CLoadingFrame::GetInstance())
+        loading->BeginLoading(true);
 }
 
 void InterfaceManager::BroadcastSaveLocalSettings()

@@ -3,6 +3,7 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/sprites/CombatTextEntry.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/hud/ScrollCombatTextFrame.h"
 #include "ui/widgets/Ui.h"
 
 #include <lua.hpp>
@@ -41,7 +42,8 @@ void CGameMain::SetInCombat(bool state)
         entry.kind = state ? 1 : 2;
         entry.sourceId = player->GetId();
         entry.targetId = player->GetId();
-        // PENDING(CScrollCombatTextFrame::AddCombatText): the combat text shows `entry`, entering or leaving combat.
+        if (CScrollCombatTextFrame* text = CScrollCombatTextFrame::GetInstance())
+            text->AddCombatText(entry);
     }
     if (state)
         return;

@@ -9,6 +9,7 @@
 #include "game/shell/UpdateArchive.h"
 #include "game/sprites/SpriteSystem.h"
 #include "game/windows/character/CharacterCreate.h"
+#include "game/windows/hud/LoadingFrame.h"
 #include "game/windows/login/LoginParent.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "net/session/PasswordDigests.h"
@@ -537,8 +538,9 @@ bool CGameMain::OnWindowClose()
 {
     SaveWindowPos("SkalDev.ini");
     InterfaceManager* manager = GetInterfaceManager();
-    // PENDING(CLoadingFrame::IsLoading): nothing more while the loading screen is loading.
-    if (m_window.quitRequested || manager == nullptr)
+    // Nothing more while the loading screen is loading.
+    const CLoadingFrame* loading = CLoadingFrame::GetInstance();
+    if (m_window.quitRequested || manager == nullptr || (loading && loading->IsLoading()))
         return false;
     if (manager->GetMode() == InterfaceManager::Mode::Login) {
         if (g_pCharacterCreate != nullptr)

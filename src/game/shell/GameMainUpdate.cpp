@@ -14,6 +14,7 @@
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
 #include "game/voice/VivoxClient.h"
+#include "game/windows/hud/LoadingFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/os/Clock.h"
@@ -36,6 +37,7 @@ constexpr std::int32_t kDuskEnd = 150;
 
 constexpr double kPreviousWorldKeep = 180.0; ///< seconds that the world shown before stays loaded
 constexpr float kWorldLoadDue = 0.001f;
+constexpr float kLoadingFadeSeconds = 0.3f; ///< the loading screen stays this long after the world is ready
 
 // Sprites that were spawned during a world load are put on the ground from above.
 constexpr float kNoTerrainExtent = 10000.0f;
@@ -180,8 +182,7 @@ void CGameMain::UpdateWorldLoading(float elapsed)
         return;
 
     float progress = std::min(GetTerrainProgress() * 0.5f, 1.0f);
-    float interfaceProgress = manager->IsLoadingFiles() ? 0.0f : 1.0f;
-    // PENDING(InterfaceManager::GetLoadingProgress): the interface's own fraction of its files that are loaded.
+    float interfaceProgress = manager->IsLoadingFiles() ? manager->GetLoadingProgress() : 1.0f;
     if (CNetGlobal::IsEnteredWorld()) {
         if (interfaceProgress == 1.0f) {
             if (!m_inWorld.requestedClientData.empty()) {
@@ -194,7 +195,8 @@ void CGameMain::UpdateWorldLoading(float elapsed)
         progress += interfaceProgress * 0.5f;
     }
     if (progress < 0.99999f) {
-        // PENDING(CLoadingFrame::SetProgress): the loading screen shows `progress`.
+        if (CLoadingFrame* loading = CLoadingFrame::GetInstance())
+            loading->SetProgress(progress);
         return;
     }
 
@@ -211,18 +213,17 @@ void CGameMain::UpdateWorldLoading(float elapsed)
             // the local server.
         }
     }
-    // PENDING(CHousesFrame::CanLeave): neither house window refuses; then the pending sprites are placed and, when the
-    // spawns of the load are ready (CGameMain::AreLoadingSpawnsReady), CLoadingFrame::EndLoading fades the loading
-    // screen out over the house windows' show results plus 0.3 seconds.
-    if (done && PlacePendingSprites()) {
-        // PENDING(CLoadingFrame::EndLoading): the loading screen ends.
+    // PENDING(CHousesFrame::CanLeave): neither house window refuses, and their show results add to the fade.
+    if (done && PlacePendingSprites() && AreLoadingSpawnsReady()) {
+        if (CLoadingFrame* loading = CLoadingFrame::GetInstance())
+            loading->EndLoading(kLoadingFadeSeconds);
     }
 }
 
 bool CGameMain::IsLoadingScreenShown() const
 {
-    // PENDING(CLoadingFrame::IsLoading): whether the loading screen shows.
-    return false;
+    const CLoadingFrame* loading = CLoadingFrame::GetInstance();
+    return loading && loading->IsLoading();
 }
 
 bool CGameMain::PlacePendingSprites()

@@ -6,6 +6,7 @@
 #include "engine/renderer/Camera.h"
 #include "engine/world/terrain/OptimalTerrain.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/hud/LoadingFrame.h"
 #include "game/windows/login/AccountLogin.h"
 #include "platform/os/Clock.h"
 
@@ -93,7 +94,9 @@ void CGameMain::ArriveAtPosition(const CSkVector3& position)
     if (m_zone.worldSwitchPending) {
         m_zone.worldSwitchPending = false;
         m_zone.worldLoadDelay = kWorldSwitchDelay;
-        // PENDING(CHousesFrame::Hide): both house windows hide, and CLoadingFrame::BeginLoading shows image 0.
+        // PENDING(CHousesFrame::Hide): both house windows hide.
+        if (CLoadingFrame* loading = CLoadingFrame::GetInstance())
+            loading->BeginLoading(false);
         return;
     }
     CSkOptimalTerrain* terrain = GetTerrain();
@@ -105,8 +108,9 @@ void CGameMain::ArriveAtPosition(const CSkVector3& position)
     const CRoleSprite* player = GetPlayerSprite();
     const float distance = player != nullptr ? (player->GetPosition() - position).Magnitude() : 0.0f;
     if (terrain->GetLoadingProgress() < kQuickLoadProgress || distance > 2.0f * ViewDistanceSetting()) {
-        // PENDING(CLoadingFrame::BeginLoading): the loading screen shows image 0 until the game update completes the
-        // arrival.
+        // The loading screen stays until the game update completes the arrival.
+        if (CLoadingFrame* loading = CLoadingFrame::GetInstance())
+            loading->BeginLoading(false);
         m_world.justLoaded = true;
         return;
     }

@@ -7,6 +7,7 @@
 #include "game/sprites/EffectSprite.h"
 #include "game/sprites/GlobalEventManager.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/hud/LoadingFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
 #include "platform/files/Paths.h"
@@ -49,7 +50,8 @@ void CGameMain::OnRoleSelected(std::int32_t databaseId, std::string_view roleNam
     m_identity.playerName = roleName;
     SetMinimumViewDistance(0.0f);
     m_zone.awaitingWorldLoad = true;
-    // PENDING(CLoadingFrame::BeginLoading): the loading screen, when it exists, begins loading with the value 0.
+    if (CLoadingFrame* loading = CLoadingFrame::GetInstance())
+        loading->BeginLoading(false);
     CNetGlobal::ClearDeferred();
     CNetGlobal::SetUIReady(false);
     if (InterfaceManager* manager = GetInterfaceManager()) {

@@ -12,7 +12,7 @@ struct CombatTextEntry {
     std::int32_t value = kNone;
     std::int32_t secondValue = kNone;
     std::int32_t thirdValue = kNone;
-    std::int32_t reserved = 0;
+    std::int32_t amount = 0; ///< The change that kinds 3 to 8 show: experience, technique points or honour.
     std::int32_t sourceId = 0;
     std::int32_t targetId = 0;
     std::int32_t extra = 0;
