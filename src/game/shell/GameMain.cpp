@@ -4,6 +4,7 @@
 #include "engine/renderer/plugins/SubmergeFX.h"
 #include "game/sprites/CombatFxManager.h"
 #include "game/sprites/RoleSprite.h"
+#include "ui/web/UiWebbrowser.h"
 
 #include <cmath>
 
@@ -16,13 +17,24 @@ constexpr std::size_t kVersionTextLimit = 255; ///< the texts were 256-byte buff
 
 } // namespace
 
-CGameMain::CGameMain() : m_combatFx(std::make_unique<CombatFxManager>()) {}
+CGameMain::CGameMain() : m_combatFx(std::make_unique<CombatFxManager>())
+{
+    // The interface cannot see the game: its web frame reaches the boot configuration and the cursor through these.
+    CUiWebbrowser::SetGameHooks({
+        .initialSize =
+            [this] {
+                return std::pair{m_identity.bootConfig.webBrowserWidth, m_identity.bootConfig.webBrowserHeight};
+            },
+        .setCursor = [this](std::uint32_t kind) { SetCursor(kind); },
+    });
+}
 
 CGameMain::~CGameMain()
 {
     // The device's teardown releases the network through our own hook, which the base's destructor could no longer
     // reach.
     ReleaseDevice();
+    CUiWebbrowser::SetGameHooks({});
     m_text.specialWords.clear();
     m_units.partyMembers.clear();
     if (g_pGameMain == this)

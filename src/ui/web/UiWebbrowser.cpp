@@ -17,16 +17,25 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 CUiWebbrowser* g_current = nullptr;
+
+CUiWebbrowser::GameHooks& GameHooksOfWeb()
+{
+    static CUiWebbrowser::GameHooks hooks;
+    return hooks;
+}
 
 constexpr std::int32_t kDefaultInitWidth = 808;
 constexpr std::int32_t kDefaultInitHeight = 660;
 constexpr std::size_t kLongestTitle = 1023;
 constexpr std::int32_t kCursorPoint = 0;
 constexpr std::int32_t kCursorHyperlink = 5;
+constexpr std::uint32_t kGamePointCursor = 2;
+constexpr std::uint32_t kGameHyperlinkCursor = 35;
 
 std::int32_t ToInteger(double value)
 {
@@ -126,9 +135,11 @@ int GetInitSize(lua_State* lua)
 {
     if (!CUiWebbrowser::GetCurrent())
         return 0;
-    // PENDING(CGameMain::GetBootConfig): "WebBrowserWidth" and "WebBrowserHeight" of the boot configuration
-    lua_pushnumber(lua, kDefaultInitWidth);
-    lua_pushnumber(lua, kDefaultInitHeight);
+    std::pair<std::int32_t, std::int32_t> size{kDefaultInitWidth, kDefaultInitHeight};
+    if (GameHooksOfWeb().initialSize)
+        size = GameHooksOfWeb().initialSize();
+    lua_pushnumber(lua, size.first);
+    lua_pushnumber(lua, size.second);
     return 2;
 }
 
@@ -212,6 +223,11 @@ CUiWebbrowser::~CUiWebbrowser()
     if (g_current == this)
         g_current = nullptr;
     ISkWebBrowser::Close();
+}
+
+CUiWebbrowser::GameHooks CUiWebbrowser::SetGameHooks(GameHooks hooks)
+{
+    return std::exchange(GameHooksOfWeb(), std::move(hooks));
 }
 
 CUiWebbrowser* CUiWebbrowser::GetCurrent()
@@ -493,11 +509,12 @@ void CUiWebbrowser::OnNewWebViewWasCreated(std::int32_t view, std::u16string_vie
 void CUiWebbrowser::OnCursorChanged(std::int32_t status)
 {
     platform::DebugPrint("Cursor Status: %d\n", status);
-    if (status == kCursorPoint) {
-        // PENDING(CGameMain::SetCursor): the game's cursor becomes kind 2, "Interface\\Cursor\\Point"
-    } else if (status == kCursorHyperlink) {
-        // PENDING(CGameMain::SetCursor): the game's cursor becomes kind 35, "Interface\\Cursor\\Hyperlink"
-    }
+    if (!GameHooksOfWeb().setCursor)
+        return;
+    if (status == kCursorPoint)
+        GameHooksOfWeb().setCursor(kGamePointCursor); // "Interface\\Cursor\\Point"
+    else if (status == kCursorHyperlink)
+        GameHooksOfWeb().setCursor(kGameHyperlinkCursor); // "Interface\\Cursor\\Hyperlink"
 }
 
 void CUiWebbrowser::OnDisconnect()

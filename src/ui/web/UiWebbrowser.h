@@ -5,7 +5,9 @@
 #include "ui/widgets/Frame.h"
 #include "ui/widgets/Texture.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ISkTexture;
@@ -15,6 +17,16 @@ class ISkTexture;
 /// last is the current one, which the global Lua functions act on. Main thread only.
 class CUiWebbrowser : public CUiFrame, public ISkWebBrowser {
 public:
+    /// What the game above the interface lends the web frame; unset parts keep their defaults.
+    struct GameHooks {
+        /// The page size that the scripts ask for first (808 x 660 without the game).
+        std::function<std::pair<std::int32_t, std::int32_t>()> initialSize;
+        /// Shows the game's mouse cursor of that kind.
+        std::function<void(std::uint32_t kind)> setCursor;
+    };
+    /// Answers the hooks that were set before.
+    static GameHooks SetGameHooks(GameHooks hooks);
+
     /// The keys that reach the page as keys rather than as text.
     static bool IsForwardedKey(std::uint32_t virtualKey);
 

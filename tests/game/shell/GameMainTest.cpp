@@ -1,6 +1,7 @@
 #include "GameMainFixture.h"
 
 #include "game/packets/NetGlobal.h"
+#include "ui/web/UiWebbrowser.h"
 
 #include <gtest/gtest.h>
 
@@ -177,4 +178,21 @@ TEST(GameMainTest, NoDatabaseMeansNoGame)
     ASSERT_TRUE(CNetGlobal::IsStarted());
     owned.reset();
     EXPECT_FALSE(CNetGlobal::IsStarted());
+}
+
+TEST(GameMainTest, LendsTheWebFrameItsBootConfigurationAndCursor)
+{
+    {
+        TestGameMain game;
+        game.GetBootConfig()->webBrowserWidth = 1000;
+        game.GetBootConfig()->webBrowserHeight = 500;
+        const CUiWebbrowser::GameHooks hooks = CUiWebbrowser::SetGameHooks({});
+        ASSERT_TRUE(hooks.initialSize && hooks.setCursor);
+        EXPECT_EQ(hooks.initialSize(), std::pair(1000, 500));
+        hooks.setCursor(35);
+        EXPECT_EQ(game.GetCursorKind(), 35u);
+        CUiWebbrowser::SetGameHooks(hooks);
+    }
+    const CUiWebbrowser::GameHooks left = CUiWebbrowser::SetGameHooks({});
+    EXPECT_FALSE(left.initialSize || left.setCursor) << "a game that has gone is not called";
 }

@@ -353,4 +353,28 @@ TEST_F(WebbrowserWithoutRenderer, GlobalsActOnNothingOnceThePageIsGone)
               "");
 }
 
+TEST_F(WebbrowserWithoutRenderer, AsksTheGameForItsFirstSizeAndSetsTheGamesCursor)
+{
+    MakePage(16, 8);
+    EXPECT_EQ(Run("w, h = LuaFunc_WebBrowserFrame_GetInitSize()"), "");
+    EXPECT_EQ(Run("assert(w == 808 and h == 660, w .. 'x' .. h)"), "") << "without a game, the default size";
+    CUiWebbrowser& page = *CUiWebbrowser::GetCurrent();
+    page.OnCursorChanged(0); // nobody to tell
+
+    std::vector<std::uint32_t> cursors;
+    const auto previous = CUiWebbrowser::SetGameHooks({
+        .initialSize =
+            [] {
+                return std::pair{1200, 700};
+            },
+        .setCursor = [&](std::uint32_t kind) { cursors.push_back(kind); },
+    });
+    EXPECT_EQ(Run("w, h = LuaFunc_WebBrowserFrame_GetInitSize()"), "");
+    EXPECT_EQ(Run("assert(w == 1200 and h == 700, w .. 'x' .. h)"), "");
+    for (const std::int32_t status : {0, 5, 1, 3})
+        page.OnCursorChanged(status);
+    EXPECT_THAT(cursors, ElementsAre(2u, 35u)) << "the arrow and the hand; other states leave the cursor";
+    CUiWebbrowser::SetGameHooks(previous);
+}
+
 } // namespace
