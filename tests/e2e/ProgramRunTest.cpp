@@ -164,35 +164,78 @@ bool Near(std::uint32_t rgb, std::uint32_t expected, int tolerance)
     return true;
 }
 
+/// Xvfb with a display number that no other run of this test takes, for as long as the object lives.
+class VirtualDisplay {
+public:
+    VirtualDisplay() : m_name(":" + std::to_string(300 + platform::CurrentProcessId() % 600))
+    {
+        m_server =
+            platform::StartProcess("/usr/bin/Xvfb", {m_name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        setenv("DISPLAY", m_name.c_str(), 1);
+        // A checked build reports the leaks of the program's own code, not those of the display's system libraries.
+        setenv("LSAN_OPTIONS", "suppressions=" SYSTEM_LEAKS_FILE, 1);
+        platform::SleepMs(500);
+    }
+    ~VirtualDisplay()
+    {
+        if (m_server)
+            platform::EndProcess(*m_server);
+        unsetenv("DISPLAY");
+        unsetenv("LSAN_OPTIONS");
+    }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    bool IsRunning() const { return m_server.has_value(); }
+    const std::string& Name() const { return m_name; }
+
+    /// The output of an X tool, empty when it failed.
+    std::string Run(const std::string& program, const std::vector<std::string>& arguments,
+                    const TempFolder& folder) const
+    {
+        const std::string output = folder.Path("tool-output.txt");
+        std::vector<std::string> shell{"-c", "exec \"$0\" \"$@\" > '" + output + "'", program};
+        shell.insert(shell.end(), arguments.begin(), arguments.end());
+        const auto tool = platform::StartProcess("/bin/sh", shell);
+        if (!tool || platform::WaitForProcess(*tool, kLimitMs) != 0)
+            return {};
+        return folder.ReadText("tool-output.txt");
+    }
+
+    /// A dump of the screen, or of one window when an id is given.
+    std::optional<ScreenDump> Dump(const TempFolder& folder, const std::string& window = {}) const
+    {
+        const std::string path = folder.Path("screen.xwd");
+        std::vector<std::string> arguments{"-silent", "-display", m_name, "-out", path};
+        if (window.empty())
+            arguments.insert(arguments.begin(), "-root");
+        else
+            arguments.insert(arguments.begin(), {"-id", window});
+        const auto dumper = platform::StartProcess("/usr/bin/xwd", arguments);
+        if (!dumper || platform::WaitForProcess(*dumper, kLimitMs) != 0)
+            return std::nullopt;
+        return ReadScreenDump(folder.Read("screen.xwd"));
+    }
+
+private:
+    std::string m_name;
+    std::optional<platform::ProcessId> m_server;
+};
+
 TEST_F(ProgramRun, DrawsTheLoginInterfaceInARealWindow)
 {
     unsetenv("SDL_VIDEODRIVER");
-    // A display of our own, with a number that no other run of this test takes.
-    const std::string display = ":" + std::to_string(300 + platform::CurrentProcessId() % 600);
-    const auto server =
-        platform::StartProcess("/usr/bin/Xvfb", {display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(server) << "the test needs Xvfb";
-    setenv("DISPLAY", display.c_str(), 1);
-    // A checked build reports the leaks of the program's own code, not those of the display's system libraries.
-    setenv("LSAN_OPTIONS", "suppressions=" SYSTEM_LEAKS_FILE, 1);
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.IsRunning()) << "the test needs Xvfb";
     Install();
-    platform::SleepMs(500);
     Start();
     ASSERT_TRUE(WaitForLog(kFirstFrame)) << Log();
     platform::SleepMs(500);
-    const std::string dumpPath = folder.Path("screen.xwd");
-    const auto dumper =
-        platform::StartProcess("/usr/bin/xwd", {"-root", "-silent", "-display", display, "-out", dumpPath});
-    ASSERT_TRUE(dumper) << "the test needs xwd";
-    EXPECT_EQ(platform::WaitForProcess(*dumper, kLimitMs), 0);
+    const auto dump = display.Dump(folder);
     ASSERT_TRUE(platform::AskProcessToEnd(*process));
     EXPECT_EQ(platform::WaitForProcess(*process, kLimitMs), 0) << Log();
-    platform::EndProcess(*server);
-    unsetenv("DISPLAY");
-    unsetenv("LSAN_OPTIONS");
 
-    const auto dump = ReadScreenDump(folder.Read("screen.xwd"));
-    ASSERT_TRUE(dump) << folder.Read("screen.xwd").size() << " bytes of screen dump";
+    ASSERT_TRUE(dump) << "the test needs xwd";
     // The window is centred on the screen, and the login panel on the window: its backdrop fills the middle, with
     // the title's gold letters above its centre.
     const std::uint32_t centerX = dump->width / 2;
@@ -204,6 +247,45 @@ TEST_F(ProgramRun, DrawsTheLoginInterfaceInARealWindow)
         for (std::uint32_t x = centerX - 120; x < centerX + 120; ++x)
             gold += Near(dump->At(x, y), 0xFFD84C, 40);
     EXPECT_GT(gold, 100);
+}
+
+TEST_F(ProgramRun, SurvivesALostDeviceAndAResizedWindow)
+{
+    unsetenv("SDL_VIDEODRIVER");
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.IsRunning()) << "the test needs Xvfb";
+    // Lost soon after the first frame, and with more refused resets than the frame accepts before it resizes.
+    setenv("CORTHWYNE_LOSE_DEVICE", "20:7", 1);
+    Install();
+    Start();
+    unsetenv("CORTHWYNE_LOSE_DEVICE");
+    ASSERT_TRUE(WaitForLog("The device has been reset at")) << Log();
+
+    std::string window = display.Run("/usr/bin/xdotool", {"search", "--pid", std::to_string(*process)}, folder);
+    window = window.substr(0, window.find('\n'));
+    ASSERT_FALSE(window.empty()) << "the test needs xdotool";
+    platform::SleepMs(300);
+    const auto before = display.Dump(folder, window);
+    display.Run("/usr/bin/xdotool", {"windowsize", window, "800", "600"}, folder);
+    ASSERT_TRUE(WaitForLog("The device is now 800 x 600.")) << Log();
+    platform::SleepMs(500);
+    const auto after = display.Dump(folder, window);
+    ASSERT_TRUE(platform::AskProcessToEnd(*process));
+    EXPECT_EQ(platform::WaitForProcess(*process, kLimitMs), 0) << Log();
+
+    ASSERT_TRUE(before && after) << "the test needs xwd";
+    // After the loss the login panel is drawn again, and after the resize the picture fills the smaller window: the
+    // panel in its middle and what surrounds it in its corners, as before.
+    const std::uint32_t backdrop = sample::install::kLoginBackdrop & 0xFFFFFF;
+    EXPECT_TRUE(Near(before->At(before->width / 2 - 150, before->height / 2), backdrop, 8));
+    ASSERT_EQ(after->width, 800u);
+    ASSERT_EQ(after->height, 600u);
+    for (const auto& [x, y] : {std::pair{250u, 300u}, {550u, 340u}})
+        EXPECT_TRUE(Near(after->At(x, y), backdrop, 8)) << x << ", " << y << ": " << std::hex << after->At(x, y);
+    const std::uint32_t surround = before->At(8, 8);
+    for (const auto& [x, y] : {std::pair{8u, 8u}, {791u, 8u}, {8u, 591u}, {791u, 591u}})
+        EXPECT_TRUE(Near(after->At(x, y), surround, 8)) << x << ", " << y << ": " << std::hex << after->At(x, y);
+    EXPECT_FALSE(Near(surround, backdrop, 8));
 }
 
 } // namespace

@@ -275,6 +275,8 @@ bool CSkalDev::RunFrame()
         if (engine && m_window.active && IsDeviceLost()) {
             if (!engine->ReleaseDeviceObjects() || !engine->ResetDevice())
                 ++m_frame.resetFailures;
+            else
+                LogFilePrintf("The device has been reset at %u x %u.", m_window.clientWidth, m_window.clientHeight);
             if (m_frame.resetFailures > kMaxResetFailures) {
                 m_frame.resetFailures = 0;
                 // One pixel more, so that the resize cannot be skipped as no change.
@@ -602,5 +604,7 @@ bool CSkalDev::ResizeDevice(std::int32_t width, std::int32_t height, bool window
     if (m_interface.manager)
         m_interface.manager->OnScreenResize(m_interface.width, m_interface.height);
     m_frame.resizing = false;
+    if (result)
+        LogFilePrintf("The device is now %u x %u.", m_window.clientWidth, m_window.clientHeight);
     return result;
 }

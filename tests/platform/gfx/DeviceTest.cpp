@@ -1,5 +1,6 @@
 #include "DeviceFixture.h"
 
+#include "platform/gfx/gl/Context.h"
 #include "platform/window/Window.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -180,6 +181,48 @@ TEST_F(DeviceTest, ResourcesMayBeDroppedOnAnyThreadAndOutliveTheDevice)
     EXPECT_FALSE(chain->Present());
     EXPECT_FALSE(m_device->SetTexture(0, managed.get()));
     EXPECT_FALSE(m_device->SetRenderTarget(0, target->LevelSurface(0).get()));
+}
+
+TEST_F(DeviceTest, TheEnvironmentCanPlanALossAfterSomePictures)
+{
+    m_device.reset();
+    setenv("CORTHWYNE_LOSE_DEVICE", "2:1", 1);
+    SetUp();
+    unsetenv("CORTHWYNE_LOSE_DEVICE");
+    EXPECT_TRUE(m_device->PrimarySwapChain()->Present());
+    EXPECT_FALSE(m_device->IsLost());
+    EXPECT_TRUE(m_device->PrimarySwapChain()->Present()) << "the picture that brings the loss is still shown";
+    EXPECT_TRUE(m_device->IsLost());
+    EXPECT_FALSE(m_device->PrimarySwapChain()->Present());
+    const SwapChainDesc same{.width = kSize, .height = kSize};
+    EXPECT_FALSE(m_device->Reset(same));
+    ASSERT_TRUE(m_device->Reset(same));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(m_device->PrimarySwapChain()->Present()) << "the loss comes once";
+    EXPECT_FALSE(m_device->IsLost());
+}
+
+TEST(PlannedLossTest, ReadsPicturesAndRefusedResets)
+{
+    using Plan = std::optional<std::pair<std::uint32_t, std::uint32_t>>;
+    const struct {
+        const char* text;
+        Plan plan;
+    } cases[] = {
+        {"120:7", std::pair{120u, 7u}},
+        {"1:0", std::pair{1u, 0u}},
+        {nullptr, std::nullopt},
+        {"", std::nullopt},
+        {"0:3", std::nullopt},
+        {"5", std::nullopt},
+        {"5:", std::nullopt},
+        {"x:1", std::nullopt},
+        {"5:1 ", std::nullopt},
+        {"-1:2", std::nullopt},
+        {"99999999999:1", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParsePlannedLoss(c.text), c.plan) << (c.text ? c.text : "null");
 }
 
 TEST(DeviceStartTest, AnOldDriverIsTurnedDownInPlainWords)

@@ -8,6 +8,10 @@
 #include <SDL_video.h>
 #include <malloc.h>
 
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
 namespace platform::gfx {
 
 namespace {
@@ -16,6 +20,9 @@ constexpr int kMajorVersion = 4;
 constexpr int kMinorVersion = 5;
 
 bool g_contextOpen = false;
+
+/// "pictures:refused", both whole numbers.
+constexpr const char* kPlannedLossVariable = "CORTHWYNE_LOSE_DEVICE";
 bool g_validating = false;
 void (*g_onDriverError)(const char*) = nullptr;
 
@@ -76,6 +83,25 @@ void DeleteNow(ObjectKind kind, std::uintptr_t wideName)
 
 } // namespace
 
+std::optional<std::pair<std::uint32_t, std::uint32_t>> ParsePlannedLoss(const char* text)
+{
+    if (text == nullptr)
+        return std::nullopt;
+    const std::string_view all(text);
+    const std::size_t colon = all.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    std::uint32_t presents = 0;
+    std::uint32_t refused = 0;
+    const auto number = [](std::string_view part, std::uint32_t& value) {
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        return error == std::errc{} && end == part.data() + part.size() && !part.empty();
+    };
+    if (!number(all.substr(0, colon), presents) || !number(all.substr(colon + 1), refused) || presents == 0)
+        return std::nullopt;
+    return std::pair{presents, refused};
+}
+
 void EnableValidation(void (*onError)(const char* message))
 {
     g_validating = true;
@@ -93,7 +119,31 @@ std::shared_ptr<Context> Context::Open(Window* window, std::string& error)
         error = std::string("Corthwyne needs a graphics driver with OpenGL 4.5 (") + SDL_GetError() + ").";
         return nullptr;
     }
+    if (const auto planned = ParsePlannedLoss(std::getenv(kPlannedLossVariable))) {
+        context->m_presentsBeforeLoss = planned->first;
+        context->m_refusedResetsOfLoss = planned->second;
+    }
     return context;
+}
+
+void Context::Lose(std::uint32_t refusedResets)
+{
+    m_lost = true;
+    m_refusedResets = refusedResets;
+}
+
+bool Context::RefuseReset()
+{
+    if (m_refusedResets == 0)
+        return false;
+    --m_refusedResets;
+    return true;
+}
+
+void Context::CountPresent()
+{
+    if (m_presentsBeforeLoss != 0 && --m_presentsBeforeLoss == 0)
+        Lose(m_refusedResetsOfLoss);
 }
 
 Context::~Context()

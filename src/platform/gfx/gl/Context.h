@@ -8,11 +8,17 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace platform::gfx {
+
+/// The loss that CORTHWYNE_LOSE_DEVICE plans, "pictures:refused": after that many shown pictures (at least 1)
+/// the device is lost, and that many resets fail. Null for anything else.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> ParsePlannedLoss(const char* text);
 
 enum class ObjectKind { Buffer, Fence, Framebuffer, Program, Query, Sampler, Shader, Texture, VertexArray };
 
@@ -40,6 +46,12 @@ public:
 
     bool IsLost() const { return m_lost; }
     void SetLost(bool lost) { m_lost = lost; }
+    /// Loses the device, and refuses that many resets after it.
+    void Lose(std::uint32_t refusedResets);
+    /// Whether this reset is one of those refused.
+    bool RefuseReset();
+    /// Counts a shown picture; the device is lost when a loss was planned for it.
+    void CountPresent();
 
     Serial NextSerial() { return ++m_lastSerial; }
 
@@ -69,6 +81,11 @@ private:
     DriverState m_driver{m_counters};
     bool m_keepsBlocksCompressed = false;
     bool m_lost = false;
+    std::uint32_t m_refusedResets = 0;
+    /// A loss that the environment asks for, to try the recovery of a whole program: the pictures shown until it
+    /// comes (0 for none) and the resets refused after it.
+    std::uint32_t m_presentsBeforeLoss = 0;
+    std::uint32_t m_refusedResetsOfLoss = 0;
     Serial m_lastSerial = 0;
 
     std::mutex m_garbageLock;

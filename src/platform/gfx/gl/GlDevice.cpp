@@ -29,10 +29,8 @@ GlDevice::~GlDevice()
 
 bool GlDevice::Reset(const SwapChainDesc& desc)
 {
-    if (m_refusedResets != 0) {
-        --m_refusedResets;
+    if (m_context->RefuseReset())
         return false;
-    }
     std::shared_ptr<GlSwapChain> swapChain = GlSwapChain::Create(m_context, desc);
     if (!swapChain)
         return false;
@@ -51,8 +49,7 @@ bool GlDevice::Reset(const SwapChainDesc& desc)
 
 void GlDevice::ProvokeLoss(std::uint32_t refusedResets)
 {
-    m_context->SetLost(true);
-    m_refusedResets = refusedResets;
+    m_context->Lose(refusedResets);
 }
 
 std::shared_ptr<SwapChain> GlDevice::CreateSwapChain(const SwapChainDesc& desc)

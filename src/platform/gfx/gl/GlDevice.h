@@ -113,7 +113,6 @@ private:
     std::shared_ptr<GlSwapChain> m_primarySwapChain;
     std::shared_ptr<GlSurface> m_defaultDepthStencil;
     std::shared_ptr<GlSurface> m_spareDepthStencil;
-    std::uint32_t m_refusedResets = 0;
 
     State m_state;
     RegisterFile m_vertexConstants{kVertexRegisters};

@@ -41,6 +41,7 @@ bool GlSwapChain::Present()
     Window& home = m_context->HomeWindow();
     if (m_desc.window == &home) {
         ShowInCurrentWindow();
+        m_context->CountPresent();
         return true;
     }
     const bool reached = m_context->MakeCurrent(*m_desc.window);
