@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -32,12 +34,12 @@ protected:
         setenv("XDG_DATA_HOME", folder.Path(std::string(sample::install::kUserFolder)).c_str(), 1);
     }
 
-    void Start()
+    void Start(const std::vector<std::string>& arguments = {"NoCheckVersion"})
     {
         const std::string previous = platform::CurrentFolder();
         ASSERT_TRUE(platform::SetCurrentFolder(folder.Path()));
         started = platform::TickMs();
-        process = platform::StartProcess(CORTHWYNE_EXECUTABLE, {"NoCheckVersion"});
+        process = platform::StartProcess(CORTHWYNE_EXECUTABLE, arguments);
         platform::SetCurrentFolder(previous);
         ASSERT_TRUE(process);
     }
@@ -105,6 +107,32 @@ TEST_F(ProgramRun, EndsWithAMessageThatNamesWhatIsMissing)
         EXPECT_NE(Log().find(missing.named), std::string::npos) << Log();
         EXPECT_EQ(Log().find(kFirstFrame), std::string::npos) << Log();
     }
+}
+
+TEST_F(ProgramRun, ACrashLeavesAReportThatHoldsNoPassword)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Install();
+    constexpr std::string_view kPassword = "Unguessable-7731";
+    Start({"NoCheckVersion", "someone", std::string(kPassword)});
+    ASSERT_TRUE(WaitForLog(kFirstFrame)) << Log();
+    ASSERT_EQ(kill(*process, SIGSEGV), 0);
+    EXPECT_EQ(platform::WaitForProcess(*process, kLimitMs), -1) << "it ends as the crash would have ended it";
+
+    std::vector<std::filesystem::path> reports;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path("CrashRpt")))
+        reports.push_back(entry.path());
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string report =
+        folder.ReadText(std::filesystem::relative(reports[0] / "report.txt", folder.Path()).string());
+    EXPECT_NE(report.find("SIGSEGV"), std::string::npos) << report;
+    EXPECT_NE(report.find("Backtrace:"), std::string::npos) << report;
+    EXPECT_TRUE(std::filesystem::exists(reports[0] / "client.config.ini")) << "the engine settings are attached";
+    for (const auto& file : std::filesystem::recursive_directory_iterator(reports[0])) {
+        const std::string text = folder.ReadText(std::filesystem::relative(file.path(), folder.Path()).string());
+        EXPECT_EQ(text.find(kPassword), std::string::npos) << file.path();
+    }
+    EXPECT_EQ(Log().find(kPassword), std::string::npos) << "nor is it logged";
 }
 
 // ---- a real window under a virtual display --------------------------------------------------------------------
