@@ -272,6 +272,8 @@ public:
     void SetPaperdollMipLevel(std::int32_t level);
     void SetTextureDetailLevel(std::int32_t level);
     void UpdateDeferredModels();
+    /// Gives a character its real model in place of the placeholder, where it stands.
+    void LoadDeferredModel(CRoleSprite& sprite);
     std::uint32_t GetProcessMemoryMB() const { return m_memory.processMemoryMB; }
     std::uint32_t GetMemoryLoad() const { return m_memory.memoryLoad; }
     bool IsLowMemoryMode() const { return m_memory.lowMemoryMode; }
@@ -991,6 +993,10 @@ std::int32_t DayPhaseOf(std::int32_t minuteOfCycle);
 std::int32_t NextNetworkQuality(std::int32_t level, std::int32_t smoothedPing);
 /// How many deferred character models a budget run may load, with `loaded` characters loaded already.
 std::int32_t DeferredModelBudget(bool crowded, std::int32_t loaded);
+/// The characters of the map that show the placeholder model, nearest to `from` first and by object id between
+/// equals, at most `budget` of them.
+std::vector<CRoleSprite*> NearestDeferredCharacters(const std::map<std::int32_t, CRoleSprite*>& sprites,
+                                                    const CSkVector3& from, std::int32_t budget);
 
 /// Whether an entity node is a place to sit: named for one and tilted by about 10 degrees at most.
 bool IsSeatNode(const CSkEntity& node);

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -54,6 +55,7 @@ constexpr std::uint32_t kModelLoadMemoryLoadLimit = 96;
 constexpr std::int32_t kHeldDetailLevel = 2;
 constexpr std::int32_t kCrowdedCharacterBudget = 50;
 constexpr std::int32_t kCharacterBudget = 250;
+constexpr std::int32_t kDeferredCharacterTemplate = 1008; ///< what a character shows while its model waits
 constexpr const char* kPaperdollMipSetting = "paperdoll:max mip level";
 constexpr const char* kTextureDetailSetting = "texture:max detail level";
 
@@ -181,8 +183,8 @@ void CGameMain::UpdateWorldLoading(float elapsed)
     if (manager == nullptr || manager->GetWorldUi() == nullptr || !IsLoadingScreenShown() || m_zone.awaitingWorldLoad)
         return;
 
-    float progress = std::min(GetTerrainProgress() * 0.5f, 1.0f);
-    float interfaceProgress = manager->IsLoadingFiles() ? manager->GetLoadingProgress() : 1.0f;
+    float progress = std::min(GetTerrainProgress(), 1.0f) * 0.5f;
+    float interfaceProgress = manager->GetLoadingProgress();
     if (CNetGlobal::IsEnteredWorld()) {
         if (interfaceProgress == 1.0f) {
             if (!m_inWorld.requestedClientData.empty()) {
@@ -629,18 +631,53 @@ std::int32_t DeferredModelBudget(bool crowded, std::int32_t loaded)
     return (crowded ? kCrowdedCharacterBudget : kCharacterBudget) - loaded;
 }
 
+std::vector<CRoleSprite*> NearestDeferredCharacters(const std::map<std::int32_t, CRoleSprite*>& sprites,
+                                                    const CSkVector3& from, std::int32_t budget)
+{
+    std::vector<std::pair<float, CRoleSprite*>> deferred;
+    for (const auto& [id, sprite] : sprites)
+        if (sprite != nullptr && sprite->GetObjectClass() == 1 && sprite->GetObject() == kDeferredCharacterTemplate)
+            deferred.emplace_back((sprite->GetPosition() - from).Magnitude(), sprite);
+    // The map is in object-id order, which a stable sort keeps between equal distances.
+    std::ranges::stable_sort(deferred, {}, &std::pair<float, CRoleSprite*>::first);
+    std::vector<CRoleSprite*> nearest;
+    for (const auto& [distance, sprite] : deferred) {
+        if (std::cmp_greater_equal(nearest.size(), std::max(budget, 0)))
+            break;
+        nearest.push_back(sprite);
+    }
+    return nearest;
+}
+
 void CGameMain::UpdateDeferredModels()
 {
-    if (GetPlayerSprite() == nullptr || GetClock() - m_memory.lastDeferredModelCheck <= kDeferredModelInterval)
+    const CRoleSprite* player = GetPlayerSprite();
+    if (player == nullptr || GetClock() - m_memory.lastDeferredModelCheck <= kDeferredModelInterval)
         return;
     m_memory.lastDeferredModelCheck = GetClock();
     UpdateMemoryGuard(true);
-    if (m_memory.memoryLoad > kModelLoadMemoryLoadLimit ||
-        static_cast<float>(m_memory.processMemoryMB) > kModelLoadMemoryLimitMB)
-        return;
-    // PENDING(CGameMain::CountLoadedCharacters): with IsCrowdedZone, DeferredModelBudget gives how many of the nearest
-    // deferred characters get their real model, template, look, gravity and equipment this run; the memory figures are
-    // checked again before each one.
+    const std::int32_t budget = DeferredModelBudget(IsCrowdedZone(), CountLoadedCharacters());
+    for (CRoleSprite* sprite : NearestDeferredCharacters(m_sprites.byObjectId, player->GetPosition(), budget)) {
+        if (m_memory.memoryLoad > kModelLoadMemoryLoadLimit ||
+            static_cast<float>(m_memory.processMemoryMB) > kModelLoadMemoryLimitMB)
+            break;
+        LoadDeferredModel(*sprite);
+    }
+}
+
+void CGameMain::LoadDeferredModel(CRoleSprite& sprite)
+{
+    const CSkVector3 position = sprite.GetPosition();
+    // PENDING(CRoleSprite::SetDeferredObject): the sprite's object template becomes the real template id that the
+    // movement module kept on it, with the model rebuilt (SetObject with it, not asynchronous).
+    const RoleLook look = sprite.GetLook();
+    sprite.ApplyLook(look);
+    sprite.SetGravity(true);
+    sprite.SetPosition(position);
+    sprite.MarkLabelDirty();
+    // PENDING(CRoleSprite::ResetMotionState): the sprite takes the stand motion that its new template chooses.
+    // PENDING(CRoleSprite::SetDeferredLook): a kept equipment look is applied with its part bits
+    // (NetCli_MoveChild::ApplyEquipmentLook), and the sprite's copy is deleted.
 }
 
 ByteBuffer ClientStatusReport::ToPacket() const

@@ -13,6 +13,30 @@ public:
     void UnregisterAll() { m_sprites.byObjectId.clear(); }
 };
 
+/// A character sprite that shows the placeholder or a model of its own, without a database.
+class Character : public CRoleSprite {
+public:
+    Character(std::int32_t id, float distance, bool deferred, std::int32_t objectClass = 1)
+        : CRoleSprite(false), m_template(deferred ? 1008 : 100001)
+    {
+        SetId(id);
+        SetObjectClass(objectClass);
+        SetPosition({distance, 0.0f, 0.0f});
+    }
+    std::int32_t GetObject() const override { return m_template; }
+
+private:
+    std::int32_t m_template;
+};
+
+std::vector<std::int32_t> IdsOf(const std::vector<CRoleSprite*>& sprites)
+{
+    std::vector<std::int32_t> ids;
+    for (const CRoleSprite* sprite : sprites)
+        ids.push_back(sprite->GetId());
+    return ids;
+}
+
 class ZoneTest : public ::testing::Test {
 protected:
     ~ZoneTest() override { game.UnregisterAll(); }
@@ -103,4 +127,73 @@ TEST_F(ZoneTest, CharactersAreCountedByClassAndTemplate)
         game.Register(*sprite);
     EXPECT_EQ(game.CountPlayerSprites(), 2);
     EXPECT_EQ(game.CountLoadedCharacters(), 2);
+}
+
+TEST_F(ZoneTest, TheNearestDeferredCharactersComeFirstAndEqualsByObjectId)
+{
+    Character far{1, 30.0f, true};
+    Character near{2, -10.0f, true};
+    Character nearToo{4, 10.0f, true};
+    Character middle{5, 20.0f, true};
+    Character monster{6, 1.0f, true, 2};
+    Character loaded{7, 0.0f, false};
+    std::map<std::int32_t, CRoleSprite*> sprites;
+    for (CRoleSprite* sprite : std::initializer_list<CRoleSprite*>{&far, &near, &nearToo, &middle, &monster, &loaded})
+        sprites[sprite->GetId()] = sprite;
+    const CSkVector3 player{};
+    EXPECT_EQ(IdsOf(NearestDeferredCharacters(sprites, player, 2)), (std::vector<std::int32_t>{2, 4}));
+    EXPECT_EQ(IdsOf(NearestDeferredCharacters(sprites, player, 250)), (std::vector<std::int32_t>{2, 4, 5, 1}));
+    EXPECT_TRUE(NearestDeferredCharacters(sprites, player, 0).empty());
+    EXPECT_TRUE(NearestDeferredCharacters(sprites, player, -3).empty());
+}
+
+TEST_F(ZoneTest, ABudgetRunLoadsTheNearestDeferredCharactersWhileMemoryAllows)
+{
+    std::uint32_t load = 40;
+    CGameMain::SetMemoryProbe([&] { return platform::MemoryStatus{std::uint64_t{500} << 20, load}; });
+    Character player{100, 0.0f, false};
+    game.SetPlayerSprite(&player);
+    std::vector<std::unique_ptr<Character>> characters;
+    for (std::int32_t i = 0; i < 248; ++i)
+        characters.push_back(std::make_unique<Character>(1000 + i, 500.0f, false));
+    for (const auto& [id, distance] : {std::pair{1, 30.0f}, {2, 10.0f}, {3, 20.0f}})
+        characters.push_back(std::make_unique<Character>(id, distance, true));
+    game.Register(player);
+    for (const auto& character : characters)
+        game.Register(*character);
+    const auto loadedIds = [&] {
+        std::vector<std::int32_t> ids;
+        for (const auto& character : characters)
+            if (character->IsLabelDirty())
+                ids.push_back(character->GetId());
+        return ids;
+    };
+
+    // 249 characters loaded, the player among them: one more.
+    game.SetClock(21.0);
+    game.UpdateDeferredModels();
+    EXPECT_EQ(loadedIds(), std::vector<std::int32_t>{2});
+    EXPECT_TRUE(characters[249]->HasGravity());
+
+    characters.erase(characters.begin() + 200, characters.begin() + 248);
+    game.UnregisterAll();
+    game.Register(player);
+    for (const auto& character : characters)
+        game.Register(*character);
+    game.SetClock(30.0);
+    game.UpdateDeferredModels();
+    EXPECT_EQ(loadedIds(), std::vector<std::int32_t>{2}) << "at most every 20 seconds";
+
+    load = 97;
+    game.SetClock(42.0);
+    game.UpdateDeferredModels();
+    EXPECT_EQ(loadedIds(), std::vector<std::int32_t>{2}) << "nothing while the system's memory is nearly full";
+
+    load = 96;
+    game.SetClock(63.0);
+    game.UpdateDeferredModels();
+    EXPECT_EQ(loadedIds(), (std::vector<std::int32_t>{1, 2, 3}));
+
+    game.SetPlayerSprite(nullptr);
+    CGameMain::SetMemoryProbe(nullptr);
 }
