@@ -103,6 +103,7 @@ constexpr std::string_view kBcryptSetting = "$2a$08$Wm3cVbN8eLpZ2tKdXy5fGs";
 constexpr float kMinAspect = 0.5625f;
 constexpr float kMaxAspect = 0.8f;
 constexpr std::int32_t kResizeFrames = 2;
+constexpr std::uint32_t kPointCursor = 2;
 
 /// Only A to Z: the file is UTF-8, whose lead bytes a Latin-1 rule would change.
 char LowerSpecialWordByte(char c)
@@ -183,6 +184,7 @@ void CGameMain::OnInitialized()
     LoadGameSettings();
     RunSoundConfiguration();
     SpriteFilterHook = SpriteFilterByGameMain;
+    SetCursor(kPointCursor);
     if (manager != nullptr) {
         manager->SetMode(InterfaceManager::Mode::Login);
         if (!manager->LoadLoginUi(GetInterfaceWidth(), GetInterfaceHeight())) {

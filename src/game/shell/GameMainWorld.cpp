@@ -4,6 +4,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Worker.h"
 #include "engine/renderer/Camera.h"
+#include "engine/renderer/CameraController.h"
 #include "engine/world/terrain/OptimalTerrain.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/hud/LoadingFrame.h"
@@ -138,7 +139,8 @@ void CGameMain::LoadLoginScene()
         g_pAccountLogin->SetCamera(layout);
         scenePosition = {layout.x, layout.y, layout.z};
     }
-    // PENDING(CSkController_Camera::TakeCamera): the camera controller takes over the camera's position and distance.
+    if (CSkController_Camera* controller = GetCameraController())
+        controller->SyncDistance();
     if (CSkOptimalTerrain* terrain = GetTerrain()) {
         StepTerrain(*terrain);
         ApplyStreamingRates(kLoginSceneRates);
