@@ -15,6 +15,7 @@
 #include "net/session/PasswordDigests.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/Paths.h"
+#include "platform/services/TicketPlatform.h"
 #include "platform/text/Ascii.h"
 #include "platform/text/Numbers.h"
 #include "platform/window/Keys.h"
@@ -104,6 +105,8 @@ constexpr float kMinAspect = 0.5625f;
 constexpr float kMaxAspect = 0.8f;
 constexpr std::int32_t kResizeFrames = 2;
 constexpr std::uint32_t kPointCursor = 2;
+constexpr std::int32_t kSteamLoginMode = 1;
+constexpr std::int32_t kPublisherLoginMode = 2;
 
 /// Only A to Z: the file is UTF-8, whose lead bytes a Latin-1 rule would change.
 char LowerSpecialWordByte(char c)
@@ -417,14 +420,14 @@ bool CGameMain::IsWesternRegion() const
 
 bool CGameMain::IsSteamLogin() const
 {
-    // PENDING(platform::TicketPlatform::IsSteamRunning): true in login mode 1 while Steam runs.
-    return false;
+    return m_locale.loginMode == kSteamLoginMode &&
+           platform::GetTicketPlatform(platform::TicketPlatformKind::Store).IsRunning();
 }
 
 bool CGameMain::IsPlatformLogin() const
 {
-    // PENDING(platform::TicketPlatform::IsPublisherRunning): true in login mode 2 while the publisher's platform runs.
-    return false;
+    return m_locale.loginMode == kPublisherLoginMode &&
+           platform::GetTicketPlatform(platform::TicketPlatformKind::Publisher).IsRunning();
 }
 
 std::string CGameMain::GetFontName()

@@ -18,6 +18,7 @@
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/os/Clock.h"
+#include "platform/services/TicketPlatform.h"
 #include "platform/text/Ascii.h"
 #include "util/TextLog.h"
 
@@ -149,7 +150,12 @@ void CGameMain::Update()
     if (IsInWorld() && CNetGlobal::IsUIReady() && !IsLoadingScreenShown())
         InWorldUpdate();
     UpdateSurroundings();
-    // PENDING(platform::TicketPlatform::RunCallbacks): in login mode 1 or 2, the running ticket platform's callbacks.
+    if (GetLoginMode() == 1 || GetLoginMode() == 2) {
+        platform::TicketPlatform& ticketPlatform = platform::GetTicketPlatform(
+            GetLoginMode() == 1 ? platform::TicketPlatformKind::Store : platform::TicketPlatformKind::Publisher);
+        if (ticketPlatform.IsRunning())
+            ticketPlatform.RunCallbacks();
+    }
 }
 
 void CGameMain::UpdateGameClock()

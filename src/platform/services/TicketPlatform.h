@@ -25,6 +25,10 @@ public:
     }
     /// The ticket of that handle is no longer good.
     virtual void CancelTicket(std::uint32_t /*handle*/) {}
+    /// Whether the platform runs beside this program now.
+    virtual bool IsRunning() const { return false; }
+    /// Hands the platform's waiting answers to their listeners; once a frame.
+    virtual void RunCallbacks() {}
 };
 
 enum class TicketPlatformKind { Store, Publisher };

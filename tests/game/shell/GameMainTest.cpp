@@ -1,6 +1,7 @@
 #include "GameMainFixture.h"
 
 #include "game/packets/NetGlobal.h"
+#include "platform/services/TicketPlatform.h"
 #include "ui/web/UiWebbrowser.h"
 
 #include <gtest/gtest.h>
@@ -195,4 +196,51 @@ TEST(GameMainTest, LendsTheWebFrameItsBootConfigurationAndCursor)
     }
     const CUiWebbrowser::GameHooks left = CUiWebbrowser::SetGameHooks({});
     EXPECT_FALSE(left.initialSize || left.setCursor) << "a game that has gone is not called";
+}
+
+namespace {
+
+/// A ticket platform that runs while the test says so, and counts the questions.
+class FakeTicketPlatform : public platform::TicketPlatform {
+public:
+    bool Init() override { return true; }
+    void Shutdown() override {}
+    bool IsRunning() const override
+    {
+        ++asked;
+        return running;
+    }
+    void RunCallbacks() override {}
+
+    bool running = false;
+    mutable int asked = 0;
+};
+
+} // namespace
+
+TEST(GameMainTest, TicketLoginNeedsItsModeAndItsRunningPlatform)
+{
+    FakeTicketPlatform store;
+    FakeTicketPlatform publisher;
+    platform::SetTicketPlatform(platform::TicketPlatformKind::Store, &store);
+    platform::SetTicketPlatform(platform::TicketPlatformKind::Publisher, &publisher);
+    TestGameMain game;
+    store.running = publisher.running = true;
+    EXPECT_FALSE(game.IsSteamLogin());
+    EXPECT_FALSE(game.IsPlatformLogin());
+    EXPECT_EQ(store.asked + publisher.asked, 0) << "in login mode 0 no platform is asked";
+
+    game.SetLoginMode(1);
+    EXPECT_TRUE(game.IsSteamLogin());
+    EXPECT_FALSE(game.IsPlatformLogin());
+    store.running = false;
+    EXPECT_FALSE(game.IsSteamLogin());
+
+    game.SetLoginMode(2);
+    store.asked = 0;
+    EXPECT_TRUE(game.IsPlatformLogin());
+    EXPECT_FALSE(game.IsSteamLogin());
+    EXPECT_EQ(store.asked, 0);
+    platform::SetTicketPlatform(platform::TicketPlatformKind::Store, nullptr);
+    platform::SetTicketPlatform(platform::TicketPlatformKind::Publisher, nullptr);
 }
