@@ -30,6 +30,9 @@ class CSkEntity;
 class CSkRendererPlugin_SubmergeFX;
 class CSkWorld_ZoneDescriptor;
 struct MagicCollectBody;
+namespace platform {
+struct LocalTime;
+}
 
 /// The game's option bits, as kept in "GameSettings.ini" and on the server as client data of type 1.
 struct GameSettingsRecord {
@@ -1009,7 +1012,7 @@ float ParabolaPathLength(const CSkVector3& from, const CSkVector3& to, float arc
 /// Seconds between movement reports with this many players in view.
 float MovementSendInterval(std::int32_t playersInView);
 /// "CorthScrnShot_" with the date and time, as a BMP file in the folder.
-std::string ScreenshotFileName(std::string_view folder, const std::tm& local);
+std::string ScreenshotFileName(std::string_view folder, const platform::LocalTime& local);
 
 /// Whole minutes of a play-time quota in seconds, rounded up.
 std::int32_t QuotaMinutes(std::int32_t seconds);

@@ -11,11 +11,11 @@
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/files/FileSystem.h"
+#include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
+#include "platform/os/SystemInfo.h"
 #include "ui/widgets/Ui.h"
 #include "util/TextLog.h"
-
-#include <sys/utsname.h>
 
 #include <cstring>
 #include <ctime>
@@ -192,10 +192,10 @@ void CGameMain::DeclineInstanceRecord()
 
 // ---- screenshots, client scripts, role data files and the system's description --------------------------------------
 
-std::string ScreenshotFileName(std::string_view folder, const std::tm& local)
+std::string ScreenshotFileName(std::string_view folder, const platform::LocalTime& local)
 {
-    return FormatText("%s\\CorthScrnShot_%02d%02d%02d_%02d%02d%02d.bmp", folder, local.tm_year + 1900, local.tm_mon + 1,
-                      local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return FormatText("%s\\CorthScrnShot_%02d%02d%02d_%02d%02d%02d.bmp", folder, local.year, local.month, local.day,
+                      local.hour, local.minute, local.second);
 }
 
 void CGameMain::TakeScreenshot()
@@ -207,10 +207,7 @@ void CGameMain::TakeScreenshot()
     const std::string folder = (resources != nullptr ? resources->GetRootPath() : std::string()) + "screenshots";
     platform::CreateFolders(folder);
 
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const std::string fileName = ScreenshotFileName(folder, local);
+    const std::string fileName = ScreenshotFileName(folder, platform::ToLocalTime(platform::UnixTime()));
 
     // A picture that could not be written is not announced as saved.
     if (!swapChain->SaveToFile(fileName, platform::gfx::ImageFileFormat::Bmp)) {
@@ -308,10 +305,10 @@ bool CGameMain::LoadRoleData(std::string_view name)
 
 bool CGameMain::GetOSDescription(std::string& text)
 {
-    utsname system{};
-    if (uname(&system) != 0)
+    std::optional<std::string> description = platform::DescribeOperatingSystem();
+    if (!description)
         return false;
-    text = FormatText("%s %s, %s (build %s)", system.sysname, system.release, system.machine, system.version);
+    text = std::move(*description);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/collision/CollisionQuery.h"
 #include "engine/core/Settings.h"
 #include "engine/renderer/plugins/SubmergeFX.h"
+#include "engine/resources/InstanceManager.h"
 #include "engine/scene/Entity.h"
 #include "engine/world/terrain/OptimalTerrain.h"
 #include "engine/world/zones/ZoneDescriptor.h"
@@ -118,10 +119,11 @@ void CGameMain::Update()
 
     if (m_world.previousTerrain && GetClock() - m_world.switchTime > kPreviousWorldKeep)
         ReleasePreviousWorld();
-    if (m_inWorld.resizeCountdown > 0 && --m_inWorld.resizeCountdown == 0) {
-        // PENDING(CSkEngine_InstanceManager::Purge): the graphics layer drops the cached objects that the old size left
-        // behind.
-    }
+    // Two frames after a resize the device objects that the old size left behind go; what is still used comes back
+    // on its next draw.
+    if (m_inWorld.resizeCountdown > 0 && --m_inWorld.resizeCountdown == 0)
+        if (ISkEngine_InstanceManager* instances = ISkEngine_InstanceManager::GetInstance())
+            instances->FlushAll();
     if (m_inWorld.pendingClientScriptLoad) {
         m_inWorld.pendingClientScriptLoad = false;
         LoadClientScripts();

@@ -3,6 +3,7 @@
 #include "game/packets/NetGlobal.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/files/FileSystem.h"
+#include "platform/os/Clock.h"
 #include "support/Mutation.h"
 #include "support/engine/RunningEngine.h"
 
@@ -224,13 +225,7 @@ TEST_F(SessionTest, ScriptFolderRunsItsFilesButNotItsSubfolders)
 
 TEST_F(SessionTest, ScreenshotNameCarriesTheDateAndTime)
 {
-    std::tm local{};
-    local.tm_year = 2026 - 1900;
-    local.tm_mon = 2;
-    local.tm_mday = 7;
-    local.tm_hour = 9;
-    local.tm_min = 5;
-    local.tm_sec = 3;
+    const platform::LocalTime local{.year = 2026, .month = 3, .day = 7, .hour = 9, .minute = 5, .second = 3};
     EXPECT_EQ(ScreenshotFileName("root\\screenshots", local), "root\\screenshots\\CorthScrnShot_20260307_090503.bmp");
 }
 
