@@ -6,6 +6,7 @@
 #include "game/windows/hud/GameControl.h"
 #include "game/windows/hud/KeyBinding.h"
 #include "game/windows/hud/LoadingFrame.h"
+#include "game/windows/hud/ObjectBloodBar.h"
 #include "game/windows/hud/ScrollCombatTextFrame.h"
 #include "game/windows/hud/UnitFrame.h"
 #include "game/windows/items/ItemClipboard.h"
@@ -112,7 +113,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             // PENDING(CUI_QuestDetail::CUI_QuestDetail): MakeInterfaceWindow<CUI_QuestDetail>,
             // PENDING(CQuestTrackFrame::CQuestTrackFrame): MakeInterfaceWindow<CQuestTrackFrame>,
             // PENDING(CUI_TeachingFrame::CUI_TeachingFrame): MakeInterfaceWindow<CUI_TeachingFrame>,
-            // PENDING(ObjectBloodBar::ObjectBloodBar): MakeInterfaceWindow<ObjectBloodBar>,
+            MakeInterfaceWindow<ObjectBloodBar>,
             // PENDING(CUI_DrawRuneFrame::CUI_DrawRuneFrame): MakeInterfaceWindow<CUI_DrawRuneFrame>,
             // PENDING(CUI_ClearAttribStoneFrame::CUI_ClearAttribStoneFrame): MakeInterfaceWindow<CUI_ClearAttribStoneFrame>,
             // PENDING(CUI_PartnerFrame::CUI_PartnerFrame): MakeInterfaceWindow<CUI_PartnerFrame>,

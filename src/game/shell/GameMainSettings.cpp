@@ -3,6 +3,7 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/hud/ObjectBloodBar.h"
 #include "game/windows/login/AccountLogin.h"
 #include "util/BlockPacking.h"
 #include "util/Ini.h"
@@ -94,6 +95,15 @@ constexpr SettingKey kLoadedKeys[] = {
     {"AggroPrompt", kAggroPrompt, &CGameMain::SetAggroPrompt},
     {"AutoOpenGoodsPack", kAutoOpenGoodsPack, &CGameMain::SetAutoOpenGoodsPack},
     {"HideOtherPlayerEffect", kHideOtherPlayerEffect, &CGameMain::SetHideOtherPlayerEffect},
+};
+
+/// The health bars' filter bits, in the order in which they are read and written.
+constexpr std::pair<std::string_view, std::int32_t> kBloodBarBits[] = {
+    {"NPC_BloodBar", ObjectBloodBar::kFilterFriendlyNpcs},
+    {"PLAYER_BloodBar", ObjectBloodBar::kFilterPlayers},
+    {"MOB_BloodBar", ObjectBloodBar::kFilterHostileNpcs},
+    {"SELF_BloodBar", ObjectBloodBar::kFilterSelf},
+    {"Title", ObjectBloodBar::kFilterTitles},
 };
 
 // Keys in the order of saving. Three more are written only with the health-bar window (below).
@@ -435,10 +445,16 @@ void CGameMain::LoadGameSettings()
     for (const SettingKey& entry : kLoadedKeys)
         (this->*entry.set)(file.GetBool(kGame, entry.key, GetSetting(entry.bit)));
 
-    // PENDING(ObjectBloodBar::SetState): with the health-bar window, read "BloodBar", "NPC_BloodBar" (mask 2),
-    // "PLAYER_BloodBar" (1), "MOB_BloodBar" (4), "SELF_BloodBar" (8), "Title" (16) and "Distance" from the "BloodBar"
-    // section, each defaulting to the window's own value, and give the window its state, mask and distance.
-    (void)kBloodBar;
+    if (ObjectBloodBar* bars = ObjectBloodBar::GetInstance()) {
+        std::int32_t filter = bars->GetFilter();
+        for (const auto& [key, bit] : kBloodBarBits) {
+            const bool on = file.GetBool(kBloodBar, key, (filter & bit) != 0);
+            filter = on ? filter | bit : filter & ~bit;
+        }
+        bars->SetEnabled(file.GetBool(kBloodBar, "BloodBar", bars->IsEnabled()));
+        bars->SetFilter(filter);
+        bars->SetMaxDistance(file.GetInt(kBloodBar, "Distance", bars->GetMaxDistance()));
+    }
 
     const std::string account =
         GetLastAccountState() ? file.GetString(kGame, "AccountName").substr(0, kNameLimit) : std::string();
@@ -455,9 +471,17 @@ void CGameMain::SaveGameSettings()
     for (const auto& [key, bit] : kSavedKeys)
         file.WriteBool(kGame, key, GetSetting(bit));
 
-    // PENDING(ObjectBloodBar::GetState): only with the health-bar window: write "BloodBar", "NPC_BloodBar",
-    // "PLAYER_BloodBar", "MOB_BloodBar", "SELF_BloodBar", "Distance" and "Title" in "BloodBar", then "AllSCTVisible",
-    // "LastSecletedRealm" and "LastAccountName" in "Game".
+    if (const ObjectBloodBar* bars = ObjectBloodBar::GetInstance()) {
+        file.WriteBool(kBloodBar, "BloodBar", bars->IsEnabled());
+        for (const auto& [key, bit] : kBloodBarBits) {
+            if (key == "Title")
+                file.WriteUInt(kBloodBar, "Distance", static_cast<std::uint32_t>(bars->GetMaxDistance()));
+            file.WriteBool(kBloodBar, key, (bars->GetFilter() & bit) != 0);
+        }
+        file.WriteBool(kGame, "AllSCTVisible", GetAllSCTVisible());
+        file.WriteBool(kGame, "LastSecletedRealm", GetSelectedRealmState());
+        file.WriteBool(kGame, "LastAccountName", GetLastAccountState());
+    }
 
     if (g_pAccountLogin != nullptr) {
         file.WriteString(kGame, "AccountName", g_pAccountLogin->GetAccountName());

@@ -2,6 +2,7 @@
 
 #include "game/interface/InterfaceManager.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/hud/ObjectBloodBar.h"
 #include "game/windows/login/AccountLogin.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "ui/widgets/Ui.h"
@@ -60,11 +61,10 @@ void CGameMain::SetMouseOverUnit(CRoleSprite* sprite)
         manager->SendWorldEvent("UPDATE_MOUSEOVER_UNIT");
 }
 
-bool CGameMain::HasHealthBar(const CRoleSprite*) const
+bool CGameMain::HasHealthBar(const CRoleSprite* sprite) const
 {
-    // PENDING(ObjectBloodBar::GetSlot): an object whose bar slot lies between 0 and 39 has a bar over it, and then
-    // shows no name title of its own.
-    return false;
+    const ObjectBloodBar* bars = ObjectBloodBar::GetInstance();
+    return sprite != nullptr && bars != nullptr && bars->HasBar(sprite->GetId());
 }
 
 bool CGameMain::OrdinaryTitleVisible(const CRoleSprite& sprite) const
@@ -184,7 +184,8 @@ std::intptr_t CGameMain::OnSpriteEvent(CRoleSprite* sprite, std::int32_t code, s
         // member's.
         return 0;
     case CRoleSprite::kEventNameColor:
-        // PENDING(ObjectBloodBar::RefreshObject): the bar over the sprite is drawn again.
+        if (ObjectBloodBar* bars = ObjectBloodBar::GetInstance())
+            bars->UpdateColors(sprite->GetId());
         return 0;
     case CRoleSprite::kEventStealthStarted:
         // PENDING(NetCli_Magic::SL_CancelCasting): when the sprite is m_combat.castTarget and the requested spell's
@@ -212,10 +213,14 @@ void CGameMain::DispatchUnitEvent(CRoleSprite* sprite, std::int32_t code, std::i
     CRoleSprite* targetTarget = target != nullptr ? target->GetTarget() : nullptr;
     CRoleSprite* pet = player != nullptr ? player->GetPet() : nullptr;
 
-    if (code == CRoleSprite::kEventHealth || code == CRoleSprite::kEventMaxHealth) {
-        // PENDING(ObjectBloodBar::UpdateHealth): the bar over the sprite shows its health.
-    } else if (code == CRoleSprite::kEventTargetChanged) {
-        // PENDING(ObjectBloodBar::OnTargetChanged): the bars follow the change from `b` to the sprite's new target.
+    if (ObjectBloodBar* bars = ObjectBloodBar::GetInstance()) {
+        if (code == CRoleSprite::kEventHealth || code == CRoleSprite::kEventMaxHealth) {
+            bars->UpdateHealth(sprite->GetId());
+        } else if (code == CRoleSprite::kEventTargetChanged) {
+            // `b` is the target before the change, still alive while the event is raised.
+            const CRoleSprite* previous = reinterpret_cast<const CRoleSprite*>(b);
+            bars->OnTargetChanged(sprite->GetId(), previous != nullptr ? previous->GetId() : -1);
+        }
     }
 
     if (sprite == player)

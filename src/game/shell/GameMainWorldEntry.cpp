@@ -8,6 +8,7 @@
 #include "game/sprites/GlobalEventManager.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/hud/LoadingFrame.h"
+#include "game/windows/hud/ObjectBloodBar.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
 #include "platform/files/Paths.h"
@@ -73,8 +74,12 @@ void CGameMain::SetPlayerSprite(CRoleSprite* sprite, const CSkVector3& position,
 
     CRoleSprite* current = GetPlayerSprite();
     if (sprite != current) {
-        // PENDING(ObjectBloodBar::RemoveObject): the old player sprite's bar goes; ObjectBloodBar::AddObject adds the
-        // new one's.
+        if (ObjectBloodBar* bars = ObjectBloodBar::GetInstance()) {
+            if (current != nullptr)
+                bars->RemoveObject(current->GetId());
+            if (sprite != nullptr)
+                bars->AddObject(sprite->GetId());
+        }
         CSkalDev::SetPlayerSprite(sprite);
         if (sprite == nullptr)
             return;
@@ -147,7 +152,8 @@ void CGameMain::OnSpriteIdChanged(CRoleSprite* sprite, std::int32_t objectId)
     if (sprite == nullptr)
         return;
     if (sprite->GetId() != objectId) {
-        // PENDING(ObjectBloodBar::ChangeObjectId): the bar moves from the sprite's old id to `objectId`.
+        if (ObjectBloodBar* bars = ObjectBloodBar::GetInstance())
+            bars->ReplaceObjectId(sprite->GetId(), objectId);
     }
     const CRoleSprite* player = GetPlayerSprite();
     if (player == nullptr || player->GetMountId() == 0 || player->GetMountId() != sprite->GetId())
@@ -333,7 +339,8 @@ void CGameMain::SetWorldName(std::string_view name)
     m_zone.collectingLoadingSpawns = true;
     m_zone.loadingSpawnIds.clear();
     m_zone.pendingPlacements.clear();
-    // PENDING(ObjectBloodBar::RemoveAll): every tracked bar over an object goes.
+    if (ObjectBloodBar* bars = ObjectBloodBar::GetInstance())
+        bars->Clear();
 }
 
 bool CGameMain::AreLoadingSpawnsReady()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/interface/InterfaceBase.h"
+#include "ui/widgets/Layout.h"
 
 #include <array>
 #include <cstdint>
@@ -9,7 +10,6 @@
 
 class CRoleSprite;
 class CUiFrame;
-class CUiLayout;
 class CUiStatusBar;
 class CUiFontString;
 
@@ -103,15 +103,16 @@ public:
     static float ScaleForDepth(float depth);
 
 private:
+    /// The widgets of one bar. They are the world interface's, which may destroy them.
     struct Slot {
         bool present = false;
-        CUiFrame* frame = nullptr;
-        CUiStatusBar* bar = nullptr;
-        CUiFontString* title = nullptr;
-        CUiFontString* level = nullptr;
-        CUiFontString* value = nullptr;
-        CUiLayout* targetsYou = nullptr;
-        CUiLayout* yourTarget = nullptr;
+        UiWeak<CUiFrame> frame;
+        UiWeak<CUiStatusBar> bar;
+        UiWeak<CUiFontString> title;
+        UiWeak<CUiFontString> level;
+        UiWeak<CUiFontString> value;
+        UiWeak<CUiLayout> targetsYou;
+        UiWeak<CUiLayout> yourTarget;
     };
 
     struct Tracked {
@@ -126,15 +127,20 @@ private:
     /// The sprite's depth in front of the camera, when it is to be seen.
     bool IsVisibleForBar(CRoleSprite& sprite, float& depth) const;
     bool FilterAllows(const Candidate& candidate, bool isPlayer, bool acquiring) const;
+    /// Where the sprite's name point is on the interface; false when it lies more than `margin` off the screen.
+    bool ProjectNamePoint(CRoleSprite& sprite, float margin, std::int32_t& x, std::int32_t& y) const;
     bool AcquireBar(Candidate& candidate, CRoleSprite& sprite);
     void ReleaseBar(Candidate& candidate, bool restoreLabel);
     void Unlink(Tracked& tracked, bool restoreLabel);
     void FillBar(const Candidate& candidate, CRoleSprite& sprite);
     void ScaleBar(const Candidate& candidate);
+    void ShowMarks(const Candidate& candidate, CRoleSprite& sprite);
     void LayOut();
     void PlaceBars();
     Tracked* FindTracked(std::int32_t objectId);
     const Tracked* FindTracked(std::int32_t objectId) const;
+    /// The candidate with a bar whose slot has its frame, or null.
+    Candidate* FindShownCandidate(std::int32_t objectId);
 
     static int LuaChangeTarget(lua_State* lua);
 

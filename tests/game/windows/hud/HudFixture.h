@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/renderer/Camera.h"
+#include "engine/scene/Entity.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
@@ -26,6 +28,25 @@ public:
     }
     void Unregister(CRoleSprite& sprite) { m_sprites.byObjectId.erase(sprite.GetId()); }
     void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
+    /// A camera at `eye` that looks at `target`, as the device would have made it.
+    void InstallCamera(const CSkVector3& eye, const CSkVector3& target)
+    {
+        m_camera.camera = SkNew<CSkCamera>();
+        m_camera.camera->SetUp(CSkVector3::UnitY());
+        m_camera.camera->SetPosition(eye);
+        m_camera.camera->SetTarget(target);
+    }
+};
+
+/// A role sprite that can be given a plain body, which is all that makes it a target.
+class TestSprite : public CRoleSprite {
+public:
+    TestSprite() : CRoleSprite(true) {}
+    void GiveBody()
+    {
+        m_entity = SkNew<CSkEntity>();
+        m_entity->SetTranslation(GetPosition());
+    }
 };
 
 /// Runs in a folder of its own, with an engine, the sample's game data with what the test adds, a game main object
@@ -88,7 +109,7 @@ protected:
     RunningEngine engine;
     GameDataFolder folder;
     HudGameMain game;
-    CRoleSprite player{true};
-    CRoleSprite monster{true};
-    CRoleSprite other{true};
+    TestSprite player;
+    TestSprite monster;
+    TestSprite other;
 };
