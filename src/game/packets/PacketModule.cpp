@@ -1,5 +1,8 @@
 #include "game/packets/PacketModule.h"
 
+#include "game/packets/Attack.h"
+#include "game/packets/Move.h"
+#include "game/packets/RoleValue.h"
 #include "net/session/CliNetTavik.h"
 #include "platform/os/DebugOutput.h"
 #include "util/Format.h"
@@ -80,8 +83,7 @@ const std::vector<PacketModuleEntry>& PacketModules()
         // PENDING(CNetCli_Login_Child::Init): CNetCli_Login registers its packets; CNetCli_Login_Child::Release deletes
         // its child
         {"CNetCli_Login", nullptr, nullptr},
-        // PENDING(NetCli_AttackChild::Init): NetCli_Attack registers its packets; its child is never deleted
-        {"NetCli_Attack", nullptr, nullptr},
+        {"NetCli_Attack", &NetCli_AttackChild::Init, nullptr},
         // PENDING(NetCli_EQChild::Init): NetCli_EQ registers its packets; NetCli_EQChild::Release deletes its child
         {"NetCli_EQ", nullptr, nullptr},
         // PENDING(NetCli_ItemChild::Init): NetCli_Item registers its packets; NetCli_ItemChild::Release deletes its
@@ -90,11 +92,8 @@ const std::vector<PacketModuleEntry>& PacketModules()
         // PENDING(NetCli_MagicChild::Init): NetCli_Magic registers its packets; NetCli_MagicChild::Release deletes its
         // child
         {"NetCli_Magic", nullptr, nullptr},
-        // PENDING(NetCli_MoveChild::Init): Net_Move registers its packets; NetCli_MoveChild::Release deletes its child
-        {"Net_Move", nullptr, nullptr},
-        // PENDING(NetCli_RoleValueChild::Init): NetCli_RoleValue registers its packets; NetCli_RoleValueChild::Release
-        // deletes its child
-        {"NetCli_RoleValue", nullptr, nullptr},
+        {"Net_Move", &NetCli_MoveChild::Init, &Net_Move::_Release},
+        {"NetCli_RoleValue", &NetCli_RoleValueChild::Init, &NetCli_RoleValue::_Release},
         // PENDING(NetCli_ShopChild::Init): NetCli_Shop registers its packets; NetCli_ShopChild::Release deletes its
         // child
         {"NetCli_Shop", nullptr, nullptr},

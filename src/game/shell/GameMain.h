@@ -313,6 +313,8 @@ public:
     void ApplyZoneEffect(std::int32_t kind, std::int32_t value);
     void RemoveZoneEffect(std::int32_t kind);
     void ClearZoneEffects();
+    /// How often the player's own character has entered view and not yet left it, as the movement module counts.
+    std::int32_t& OwnSpawnCount() { return m_zone.spawnCounter; }
     void SetSpawnPosition(CRoleSprite* sprite, const CSkVector3& position);
     const CSkVector3* GetSpawnPosition(CRoleSprite* sprite) const;
     std::int32_t CountLoadedCharacters() const;

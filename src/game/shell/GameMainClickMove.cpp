@@ -10,6 +10,7 @@
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleBlocks.h"
 #include "gamedata/role/RoleDataEx.h"
+#include "game/packets/Move.h"
 
 #include <cfloat>
 
@@ -21,6 +22,7 @@ constexpr float kTravelLeftEnd = 0.05f; ///< seconds of travel left at which a p
 constexpr float kLootReach = 40.0f;
 constexpr std::int32_t kHealthyPlayTime = 7200; ///< seconds of the play-time quota below which nothing is looted
 constexpr float kBoardReach = 50.0f;
+constexpr std::int32_t kBoardImplementMode = 3; ///< the value of an attach request that boards an implement
 constexpr float kPathPointReach = 0.5f; ///< seconds of movement from a way point at which it counts as reached
 constexpr float kPathTravelTime = 1000.0f;
 constexpr float kPickReach = 1200.0f;
@@ -90,7 +92,7 @@ std::int32_t CGameMain::Interact(CRoleSprite* sprite)
         // "SYS_IMPELMENT_LIFTING_MOUNT" and -2.
         // PENDING(CRoleSprite::HasBoardingBlockBuff): while the player carries a buff whose magic record has bit 0 of
         // its boarding flags, the warning "SYS_IMPELMENT_HAS_BUFF" and -3.
-        // PENDING(NetCli_Move::SL_AttachObjRequest): the player to object->GetId(), empty attach points, mode 3.
+        Net_Move::SL_AttachObjRequest(GetPlayerGItemID(), object->GetId(), "", "", kBoardImplementMode);
         return 0;
     }
     const float reach = object->GetInteractDistance();

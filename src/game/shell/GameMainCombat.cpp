@@ -5,6 +5,7 @@
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/hud/ScrollCombatTextFrame.h"
 #include "ui/widgets/Ui.h"
+#include "game/packets/Attack.h"
 
 #include <lua.hpp>
 
@@ -64,7 +65,7 @@ void CGameMain::StartAttack(CRoleSprite* sprite)
         return;
     m_combat.attackMark = WorldIdOf(sprite);
     m_combat.attackSpriteId = sprite->GetId();
-    // PENDING(NetCli_Attack::SL_AttackRequest): packet 420 with sprite->GetId() to the local server.
+    NetCli_Attack::SL_StartAttack(sprite->GetId());
     player->SetAttacking(true);
 }
 
@@ -74,7 +75,7 @@ void CGameMain::StopAttack()
         return;
     m_combat.attackMark = 0;
     m_combat.attackSpriteId = 0;
-    // PENDING(NetCli_Attack::SL_AttackEnd): packet 427, with no data, to the local server.
+    NetCli_Attack::SL_EndAttack();
     if (CRoleSprite* player = GetPlayerSprite())
         player->SetAttacking(false);
 }

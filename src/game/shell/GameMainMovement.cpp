@@ -6,6 +6,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/renderer/Camera.h"
 #include "game/interface/InterfaceManager.h"
+#include "game/packets/Move.h"
+#include "game/packets/RoleValue.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -36,6 +38,8 @@ constexpr std::int32_t kEarlySendLimit = 5;
 constexpr std::uint32_t kSpriteCollisionMask = 0x00A00000;
 constexpr float kCollisionLift = 12.0f;
 constexpr std::int32_t kMaxCatchUpSteps = 10000;
+constexpr std::int32_t kStepMoveKind = 6;    ///< an ordinary step
+constexpr std::int32_t kCatchUpMoveKind = 3; ///< a catch-up point while standing on something that moves
 
 bool InRange(std::int32_t value, std::int32_t low, std::int32_t high)
 {
@@ -217,9 +221,8 @@ void CGameMain::Jump()
     m_movement.jumpMark = true;
     m_movement.travelTime = 0.0f;
     const float direction = FacingDegrees(root->GetFacing());
-    // PENDING(NetCli_Move::SL_JumpRequest): packet 34 to the local server with GetPlayerGItemID(), sentPosition,
-    // direction and velocity.
-    static_cast<void>(direction);
+    const CSkVector3& from = m_movement.sentPosition;
+    Net_Move::SL_JumpReport(GetPlayerGItemID(), {from.x, from.y, from.z, direction, velocity.x, velocity.y, velocity.z});
     if (velocity.x != 0.0f || velocity.z != 0.0f)
         SyncPlayerMovement(true, false);
     if (HasPendingItemUse())
@@ -254,10 +257,9 @@ void CGameMain::SendPositionReport()
     const float direction = FacingDegrees(root->GetFacing());
     const IBaseSprite* support = root->GetSupport();
     const std::int32_t supportId = support != nullptr ? support->GetId() : 0;
-    // PENDING(NetCli_Move::SL_MoveRequest): packet 24 to the local server with GetPlayerGItemID(), position,
-    // direction, supportId, root->GetMoveVector() and the movement kind 6.
-    static_cast<void>(direction);
-    static_cast<void>(supportId);
+    const CSkVector3& moveVector = root->GetMoveVector();
+    Net_Move::SL_MoveReport(GetPlayerGItemID(), position.x, position.y, position.z, direction, supportId, moveVector.x,
+                            moveVector.y, moveVector.z, kStepMoveKind);
     m_movement.movementReportTimer = kPositionReportPause;
     m_movement.lastReportedPosition = position;
 }
@@ -307,9 +309,7 @@ bool CGameMain::SendActionState()
         return false;
     const std::uint32_t actionWord = static_cast<std::uint32_t>(m_movement.reportedMainAction & 0xFF) |
                                      (static_cast<std::uint32_t>(m_movement.reportedThirdAction & 0xFF) << 16);
-    // PENDING(NetCli_Move::SL_ActionState): packet 31 to the local server with GetPlayerGItemID(), the stance and
-    // actionWord.
-    static_cast<void>(actionWord);
+    Net_Move::SL_DoAction(GetPlayerGItemID(), static_cast<std::uint32_t>(stance), actionWord);
     return true;
 }
 
@@ -339,8 +339,8 @@ bool CGameMain::SyncPlayerMovement(bool force, bool stop)
         for (std::int32_t count = 0; count < kMaxCatchUpSteps && (position - sent.sentPosition).Magnitude() > step;
              ++count) {
             const CSkVector3 point = sent.sentPosition + (position - sent.sentPosition).NormalizedOr({}) * step;
-            // PENDING(NetCli_Move::SL_MoveRequest): packet 24 with GetPlayerGItemID(), point, FacingDegrees(facing),
-            // support->GetId(), moveVector and the kind 3.
+            Net_Move::SL_MoveReport(GetPlayerGItemID(), point.x, point.y, point.z, FacingDegrees(facing), support->GetId(),
+                                    moveVector.x, moveVector.y, moveVector.z, kCatchUpMoveKind);
             sent.sentPosition = point;
         }
     }
@@ -445,8 +445,8 @@ bool CGameMain::SyncPlayerMovement(bool force, bool stop)
         toFacing.SetRotationArc(flatFacing, CSkVector3::UnitZ());
         sent.sentMoveVector = toFacing.TransformVector(moveVector);
     }
-    // PENDING(NetCli_Move::SL_MoveRequest): packet 24 to the local server with GetPlayerGItemID(), position,
-    // FacingDegrees(flatFacing), supportId, reported and kind.
+    Net_Move::SL_MoveReport(GetPlayerGItemID(), position.x, position.y, position.z, FacingDegrees(flatFacing), supportId,
+                            reported.x, reported.y, reported.z, kind);
 
     if (std::abs(reported.x) > 0.01f || std::abs(reported.y) > 0.01f || std::abs(reported.z) > 0.01f) {
         if (HasPendingItemUse())
@@ -550,7 +550,7 @@ void CGameMain::UpdatePlayerControl()
             raise("ENTER_MOUNT");
         }
         if (player->GetOverrideEntity() != nullptr) {
-            // PENDING(NetCli_Move::SL_DetachObjRequest): player->GetId() and player->GetMountId() to the server.
+            Net_Move::SL_DetachObjRequest(player->GetId(), player->GetMountId());
             StopAttack();
         }
     } else if (m_movement.mounted) {
@@ -563,9 +563,7 @@ void CGameMain::UpdatePlayerControl()
     const bool inWater = root->IsInWater();
     if (inWater != (m_movement.battlegroundBytes[6] != 0)) {
         m_movement.battlegroundBytes[6] = inWater ? 1 : 0;
-        const std::uint32_t stateWord = inWater ? 1u : 0u;
-        // PENDING(NetCli_RoleValue::SL_ClientState): packet 481 with stateWord to the local server.
-        static_cast<void>(stateWord);
+        NetCli_RoleValue::SL_StatusValue(inWater ? 1 : 0);
         DismountForAction();
     }
     CSkalDev::SetPlayerPosition(root->GetPosition());
@@ -670,7 +668,8 @@ void CGameMain::MoveFreeCamera(CSkCamera& camera, float elapsed, bool strafeReve
     camera.SetPosition(camera.GetPosition() + step);
     camera.SetTarget(camera.GetTarget() + step);
     if (m_movement.lockPartition) {
-        // PENDING(NetCli_Move::SL_CameraPosition): packet 75 with the camera's new position.
+        const CSkVector3& at = camera.GetPosition();
+        Net_Move::SL_ClientPosReport(at.x, at.y, at.z);
     }
 }
 

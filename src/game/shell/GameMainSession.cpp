@@ -16,6 +16,7 @@
 #include "platform/os/SystemInfo.h"
 #include "ui/widgets/Ui.h"
 #include "util/TextLog.h"
+#include "game/packets/RoleValue.h"
 
 #include <cstring>
 #include <ctime>
@@ -79,10 +80,10 @@ void CGameMain::SetLogoutRequested(bool requested)
     m_session.logoutRequested = requested;
     m_session.logoutWait = 0.0f;
     if (requested) {
-        // PENDING(NetCli_RoleValue::SL_LogoutRequest): packet 466, no data, to the local server.
+        NetCli_RoleValue::SL_CampStart();
         return;
     }
-    // PENDING(NetCli_RoleValue::SL_CancelLogout): packet 473, no data, to the local server.
+    NetCli_RoleValue::SL_CampEnd();
     RaiseWorldEvent(GetInterfaceManager(), "FORCE_DIALOG_HIDE");
 }
 
@@ -92,10 +93,10 @@ void CGameMain::ChangeParallelID(std::int32_t parallelId)
         return;
     m_session.requestedParallelId = parallelId;
     if (parallelId >= 0) {
-        // PENDING(NetCli_RoleValue::SL_ChangeParallelRequest): packet 474 with `parallelId`, to the local server.
+        NetCli_RoleValue::SL_ParallelZoneRequest(parallelId);
         return;
     }
-    // PENDING(NetCli_RoleValue::SL_CancelChangeParallel): packet 475, no data, to the local server.
+    NetCli_RoleValue::SL_ParallelZoneCancel();
     RaiseWorldEvent(GetInterfaceManager(), "FORCE_DIALOG_HIDE");
 }
 
@@ -317,8 +318,9 @@ bool CGameMain::GetOSDescription(std::string& text)
 
 void CGameMain::SendTutorialFlags()
 {
-    // PENDING(NetCli_RoleValue::SL_TutorialFlags): packet 469 with the 32 bytes of the tutorial flags as they are, to
-    // the local server.
+    const auto& flags = CNetGlobal::GetPlayerRole().Store().Flags256;
+    static_assert(sizeof(flags.bytes) == 32);
+    NetCli_RoleValue::SL_SaveClientRecord(flags.bytes);
 }
 
 void CGameMain::SetTutorialFlag(std::int32_t index, bool on)

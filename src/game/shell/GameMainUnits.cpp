@@ -6,6 +6,7 @@
 #include "game/windows/login/AccountLogin.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "ui/widgets/Ui.h"
+#include "game/packets/Move.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -199,7 +200,7 @@ std::intptr_t CGameMain::OnSpriteEvent(CRoleSprite* sprite, std::int32_t code, s
         return 0;
     case CRoleSprite::kEventLeftParent:
         if (sprite == GetPlayerSprite() && sprite->GetMountId() != 0) {
-            // PENDING(NetCli_Move::SL_DetachObjRequest): the player's id and sprite->GetMountId(), to the local server.
+            Net_Move::SL_DetachObjRequest(sprite->GetId(), sprite->GetMountId());
         }
         return 0;
     default: DispatchUnitEvent(sprite, code, a, b); return 0;

@@ -22,6 +22,7 @@
 #include "platform/services/TicketPlatform.h"
 #include "platform/text/Ascii.h"
 #include "util/TextLog.h"
+#include "game/packets/Move.h"
 
 #include <lua.hpp>
 
@@ -219,8 +220,7 @@ void CGameMain::UpdateWorldLoading(float elapsed)
             done = false;
         } else {
             m_zone.arrivalPending = false;
-            // PENDING(NetCli_Move::SL_ArriveAtPosition): packet 45, the id alone, to
-            // the local server.
+            Net_Move::SL_LoadingDone();
         }
     }
     // PENDING(CHousesFrame::CanLeave): neither house window refuses, and their show results add to the fade.
@@ -328,7 +328,7 @@ void CGameMain::InWorldUpdate()
 
     if (now - m_inWorld.lastPing > kPingInterval) {
         m_inWorld.lastPing = now;
-        // PENDING(NetCli_Move::SL_Ping): packet 42 with the tick count; the ping becomes the module's last round trip.
+        Net_Move::SL_Ping(static_cast<std::int32_t>(platform::TickMs()));
     }
     if (now - m_world.reportTimes[0] > kPerformanceSampleInterval) {
         m_world.reportTimes[0] = now;

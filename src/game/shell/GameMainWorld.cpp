@@ -10,6 +10,7 @@
 #include "game/windows/hud/LoadingFrame.h"
 #include "game/windows/login/AccountLogin.h"
 #include "platform/os/Clock.h"
+#include "game/packets/Move.h"
 
 #include <chrono>
 
@@ -119,7 +120,7 @@ void CGameMain::ArriveAtPosition(const CSkVector3& position)
     WaitForTerrain(*terrain, 10);
     m_zone.arrivalPending = false;
     m_zone.arrivalWait = 0.0f;
-    // PENDING(NetCli_Move::SL_ArriveAtPosition): packet 45, the id alone, to the local server.
+    Net_Move::SL_LoadingDone();
     ApplyStreamingRates(kNormalRates);
 }
 

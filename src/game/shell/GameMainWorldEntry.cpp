@@ -2,6 +2,7 @@
 
 #include "engine/world/terrain/OptimalTerrain.h"
 #include "game/interface/InterfaceManager.h"
+#include "game/packets/Move.h"
 #include "game/packets/NetGlobal.h"
 #include "game/sprites/AttachPoints.h"
 #include "game/sprites/EffectSprite.h"
@@ -29,6 +30,7 @@ constexpr float kBossBellSeconds = 10.0f;
 constexpr const char* kBossBellModel = "model\\item\\ui_object\\boss_warning\\act_boss_warning_c_top.ros";
 constexpr std::int32_t kTopPoint = 1;
 constexpr std::int32_t kExplodePhase = 4;
+constexpr std::int32_t kRideMode = 2; ///< the value of an attach request that mounts a ride
 
 std::string Localised(std::string_view key)
 {
@@ -120,10 +122,8 @@ void CGameMain::SetPlayerPosition(const CSkVector3& position)
 void CGameMain::SetPlayerGItemID(std::int32_t id)
 {
     m_identity.objectId = id;
-    // PENDING(NetCli_Move::SetPlayerObjectId): the program-wide copy that the packet modules compare against.
     if (m_zone.pendingMountAttachment != -1) {
-        // PENDING(NetCli_Move::SL_AttachObjRequest): the player (id) to m_zone.pendingMountAttachment at "p_mount01"
-        // and "p_mount02", mode 2.
+        Net_Move::SL_AttachObjRequest(id, m_zone.pendingMountAttachment, "p_mount01", "p_mount02", kRideMode);
         m_zone.pendingMountAttachment = -1;
     }
 }
@@ -159,7 +159,7 @@ void CGameMain::OnSpriteIdChanged(CRoleSprite* sprite, std::int32_t objectId)
     if (player == nullptr || player->GetMountId() == 0 || player->GetMountId() != sprite->GetId())
         return;
     if (SameServer(objectId, m_identity.objectId)) {
-        // PENDING(NetCli_Move::SL_AttachObjRequest): the player to `objectId` at "p_mount01" and "p_mount02", mode 2.
+        Net_Move::SL_AttachObjRequest(m_identity.objectId, objectId, "p_mount01", "p_mount02", kRideMode);
         m_zone.pendingMountAttachment = -1;
     } else {
         m_zone.pendingMountAttachment = objectId; // attached once the player's own id from that server is known
