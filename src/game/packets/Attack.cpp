@@ -179,7 +179,6 @@ std::string SendCombatMessage(std::string_view templateText, std::string_view so
     ReplaceToken(line, "[$VA]", first);
     ReplaceToken(line, "[$AT]", resource);
     ReplaceToken(line, "[$AB]", second);
-    // PENDING(CChatFrame::SendChatEvent): the line on "CHAT_MSG_COMBAT" with an empty sender and channel number -1.
     ChatLine("CHAT_MSG_COMBAT", line);
     return line;
 }

@@ -3,6 +3,7 @@
 #include "game/interface/ErrorList.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/shell/GameMain.h"
+#include "game/windows/social/ChatFrame.h"
 #include "game/sprites/RoleSprite.h"
 #include "gamedata/database/ObjectDataClass.h"
 
@@ -46,9 +47,8 @@ void DebugLineList(int level, std::string_view format, FormatArguments arguments
 
 void ChatLine(std::string_view channel, std::string_view text)
 {
-    // PENDING(CChatFrame::SendChatText): the chat window adds `text` on `channel` with an empty sender.
-    (void)channel;
-    (void)text;
+    if (CChatFrame* chat = CChatFrame::GetInstance())
+        chat->SendChatEvent(std::string(channel).c_str(), "", std::string(text).c_str(), -1);
 }
 
 bool HasLua()
