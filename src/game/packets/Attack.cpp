@@ -159,9 +159,9 @@ void ReplaceToken(std::string& text, std::string_view token, std::string_view va
         text.replace(at, token.size(), value);
 }
 
-std::string SendCombatMessage(std::string_view templateText, std::string_view sourceName,
-                              std::string_view targetName, std::string_view skillName, std::int32_t resourceKind,
-                              std::int32_t value, std::int32_t secondValue)
+std::string SendCombatMessage(std::string_view templateText, std::string_view sourceName, std::string_view targetName,
+                              std::string_view skillName, std::int32_t resourceKind, std::int32_t value,
+                              std::int32_t secondValue)
 {
     if (templateText.empty())
         return {};
@@ -351,8 +351,8 @@ void NetCli_Attack::R_Dead(const PG_Attack_LtoC_Dead& packet)
     (void)kDeathTimerKey;
     (void)kDeathTimerSeconds;
     sprite->SetDead(true);
-    const bool byPlayer = packet.killerOwnerGItemID == game->GetPlayerGItemID() ||
-                          packet.killerGItemID == game->GetPlayerGItemID();
+    const bool byPlayer =
+        packet.killerOwnerGItemID == game->GetPlayerGItemID() || packet.killerGItemID == game->GetPlayerGItemID();
     if (byPlayer && sprite->GetObjectClass() == kObjectClass_Player) {
         // PENDING(CUI_Socal::RecordRevenge): the dead player's database role id and name.
     }

@@ -28,8 +28,8 @@ public:
                                 std::int32_t maxSPSub);
     virtual void R_PartyMemberHPMPSP(std::int32_t DBID, std::int32_t hp, std::int32_t mp, std::int32_t sp,
                                      std::int32_t spSub);
-    virtual void R_PartyMemberMaxHPMPSP(std::int32_t DBID, std::int32_t maxHP, std::int32_t maxMP,
-                                        std::int32_t maxSP, std::int32_t maxSPSub);
+    virtual void R_PartyMemberMaxHPMPSP(std::int32_t DBID, std::int32_t maxHP, std::int32_t maxMP, std::int32_t maxSP,
+                                        std::int32_t maxSPSub);
     virtual void R_SetTarget(std::int32_t GItemID, std::int32_t targetGItemID);
     virtual void R_AttackMode(std::int32_t GItemID, bool on);
     virtual void R_SetPKType(std::int32_t type);
@@ -50,6 +50,6 @@ void ReplaceToken(std::string& text, std::string_view token, std::string_view va
 /// A combat line on "CHAT_MSG_COMBAT": the template's tokens "[$SN]", "[$TN]", "[$MN]", "[$VA]", "[$AT]" and "[$AB]"
 /// become the source, target and skill names, the value, the resource kind's text and the second value. Nothing for
 /// an empty template. Answers the line, which is empty then.
-std::string SendCombatMessage(std::string_view templateText, std::string_view sourceName,
-                              std::string_view targetName, std::string_view skillName, std::int32_t resourceKind,
-                              std::int32_t value, std::int32_t secondValue);
+std::string SendCombatMessage(std::string_view templateText, std::string_view sourceName, std::string_view targetName,
+                              std::string_view skillName, std::int32_t resourceKind, std::int32_t value,
+                              std::int32_t secondValue);

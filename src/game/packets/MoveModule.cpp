@@ -69,8 +69,7 @@ void Net_Move::_Init()
     On<PG_Move_LtoC_SetStateFlags>([](C& c, const auto& p) { c.R_SetStateFlags(p.GItemID, p.stateBits); });
     On<PG_Move_LtoC_JumpTo>([](C& c, const auto& p) { c.R_JumpTo(p.GItemID, p.position, p.vx, p.vy, p.vz); });
     On<PG_Move_LtoC_SetRelationFlags>([](C& c, const auto& p) { c.R_SetRelationFlags(p.GItemID, p.relationBits); });
-    On<PG_Move_LtoC_SetRaidMemberPos>(
-        [](C& c, const auto& p) { c.R_SetRaidMemberPos(p.DBID, p.id, p.x, p.y, p.z); });
+    On<PG_Move_LtoC_SetRaidMemberPos>([](C& c, const auto& p) { c.R_SetRaidMemberPos(p.DBID, p.id, p.x, p.y, p.z); });
     On<PG_Move_LtoC_PlayAction>([](C& c, const auto& p) { c.R_PlayAction(p.GItemID, p.actionId); });
     On<PG_Move_LtoC_SpecialMove>([](C& c, const auto& p) { c.R_SpecialMove(p); });
     On<PG_Move_LtoC_ZoneNotify>([](C& c, const auto& p) { c.R_ZoneNotify(p.value); });

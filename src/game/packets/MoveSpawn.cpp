@@ -31,7 +31,7 @@ constexpr float kTravellingSeconds = 0.01f;
 constexpr std::int32_t kPickupAction = 15;
 constexpr std::int32_t kCrowdedZoneModels = 50;
 constexpr std::int32_t kModelLimit = 250;
-constexpr std::uint32_t kMemoryLoadLimit = 96;     ///< percent
+constexpr std::uint32_t kMemoryLoadLimit = 96; ///< percent
 constexpr float kWorkingSetLimitMB = 1382.4f;
 constexpr std::int32_t kQuestObjectFirst = 110000; ///< quest objects have ids from here ...
 constexpr std::int32_t kQuestObjectEnd = 130000;   ///< ... up to here
@@ -81,8 +81,9 @@ std::string DisplayNameOf(const PG_Move_LtoC_AddToPartition& packet, const GameO
 bool CrowdDefersModel(CGameMain& game)
 {
     game.UpdateMemoryGuard(true);
-    const bool memoryShort = game.IsLowMemoryMode() && (game.GetMemoryLoad() > kMemoryLoadLimit ||
-                                                        static_cast<float>(game.GetProcessMemoryMB()) > kWorkingSetLimitMB);
+    const bool memoryShort =
+        game.IsLowMemoryMode() &&
+        (game.GetMemoryLoad() > kMemoryLoadLimit || static_cast<float>(game.GetProcessMemoryMB()) > kWorkingSetLimitMB);
     const std::int32_t shown = game.CountLoadedCharacters();
     return memoryShort || (game.IsCrowdedZone() && shown >= kCrowdedZoneModels) || shown >= kModelLimit;
 }
@@ -127,8 +128,8 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
     bool created = false;
     CRoleSprite* sprite = game->AcquireSprite(packet.GItemID, dbid, packet.WorldGUID, &created);
     if (sprite == nullptr) {
-        ChatLine("CHAT_MSG_SYSTEM", FormatText("AddToPartition GItemID(%d) WorldGUID(%d) 編號錯誤!!", packet.GItemID,
-                                               packet.WorldGUID));
+        ChatLine("CHAT_MSG_SYSTEM",
+                 FormatText("AddToPartition GItemID(%d) WorldGUID(%d) 編號錯誤!!", packet.GItemID, packet.WorldGUID));
         return;
     }
 
@@ -137,8 +138,8 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
     CSkVector3 ground = packetPosition;
     const bool hasContainer = GetSpriteCollisionContainer() != nullptr;
     if (hasContainer)
-        ground.y = SkEntity_FindGroundHeight(packetPosition, reinterpret_cast<ISkObject*>(GetSpriteCollisionContainer()),
-                                             kGroundProbe, 0.0f);
+        ground.y = SkEntity_FindGroundHeight(
+            packetPosition, reinterpret_cast<ISkObject*>(GetSpriteCollisionContainer()), kGroundProbe, 0.0f);
     CSkVector3 spawnPosition = hasContainer ? ground : packetPosition;
 
     std::string displayName = DisplayNameOf(packet, *record);

@@ -72,8 +72,8 @@ constexpr const char* kLifeSkillNames[] = {
 void AnnounceLifeSkill(std::int32_t id, double value, double old)
 {
     DebugLine(2, "ID(%d)  Value=%f", id, value);
-    const std::string name = id >= 715 && id <= 725 ? Text(kLifeSkillNames[id - 715])
-                                                    : Text(FormatText("SYS_SKILLNAME_%d", id));
+    const std::string name =
+        id >= 715 && id <= 725 ? Text(kLifeSkillNames[id - 715]) : Text(FormatText("SYS_SKILLNAME_%d", id));
     SystemChat(FormatText(Text("SYS_SKILLLIFE_TEXT"), name, value - old));
     if (std::floor(value) > std::floor(old))
         SystemChat(FormatText(Text("SYS_SKILLLIFE_UP_TEXT"), name, static_cast<std::int32_t>(value)));
@@ -529,8 +529,8 @@ void NetCli_RoleValueChild::R_ParallelZoneResult(std::int32_t value, bool succes
     if (!game->IsPlayerDead())
         if (CRoleSprite* player = PlayerSprite())
             player->PlayAction(kStandAction, CRoleSprite::kChannelAuto, false, nullptr);
-    WorldEvent("FORCE_DIALOG_SHOW", {std::string_view("PARALLEL"), std::int64_t{value} + 5,
-                                     std::int64_t{game->GetPartitionID()} + 1});
+    WorldEvent("FORCE_DIALOG_SHOW",
+               {std::string_view("PARALLEL"), std::int64_t{value} + 5, std::int64_t{game->GetPartitionID()} + 1});
 }
 
 void NetCli_RoleValueChild::R_ClientMemoryRequest()
@@ -538,7 +538,8 @@ void NetCli_RoleValueChild::R_ClientMemoryRequest()
     ClientMemoryRecord record{};
     CGameMain* game = Game();
     const platform::MemoryStatus memory = platform::ReadMemoryStatus();
-    const std::uint64_t available = memory.physicalBytes / 100 * (100 - std::min<std::uint32_t>(memory.memoryLoad, 100));
+    const std::uint64_t available =
+        memory.physicalBytes / 100 * (100 - std::min<std::uint32_t>(memory.memoryLoad, 100));
     record.frameRate = game != nullptr ? static_cast<std::int32_t>(game->GetFramesPerSecond()) : 0;
     record.totalPhysicalMB = static_cast<std::uint32_t>(memory.physicalBytes >> 20);
     record.availablePhysicalMB = static_cast<std::uint32_t>(available >> 20);

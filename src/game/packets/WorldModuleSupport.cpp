@@ -3,8 +3,8 @@
 #include "game/interface/ErrorList.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/shell/GameMain.h"
-#include "game/windows/social/ChatFrame.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/social/ChatFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 
 #include <lua.hpp>

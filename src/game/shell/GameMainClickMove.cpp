@@ -4,13 +4,13 @@
 #include "engine/collision/CollisionQuery.h"
 #include "engine/renderer/Camera.h"
 #include "engine/scene/Entity.h"
+#include "game/packets/Move.h"
 #include "game/packets/NetGlobal.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleBlocks.h"
 #include "gamedata/role/RoleDataEx.h"
-#include "game/packets/Move.h"
 
 #include <cfloat>
 
@@ -23,7 +23,7 @@ constexpr float kLootReach = 40.0f;
 constexpr std::int32_t kHealthyPlayTime = 7200; ///< seconds of the play-time quota below which nothing is looted
 constexpr float kBoardReach = 50.0f;
 constexpr std::int32_t kBoardImplementMode = 3; ///< the value of an attach request that boards an implement
-constexpr float kPathPointReach = 0.5f; ///< seconds of movement from a way point at which it counts as reached
+constexpr float kPathPointReach = 0.5f;         ///< seconds of movement from a way point at which it counts as reached
 constexpr float kPathTravelTime = 1000.0f;
 constexpr float kPickReach = 1200.0f;
 constexpr std::uint32_t kWalkableMask = 0x00A00000;

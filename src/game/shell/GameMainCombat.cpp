@@ -1,11 +1,11 @@
 #include "game/shell/GameMain.h"
 
 #include "game/interface/InterfaceManager.h"
+#include "game/packets/Attack.h"
 #include "game/sprites/CombatTextEntry.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/hud/ScrollCombatTextFrame.h"
 #include "ui/widgets/Ui.h"
-#include "game/packets/Attack.h"
 
 #include <lua.hpp>
 

@@ -222,7 +222,8 @@ void CGameMain::Jump()
     m_movement.travelTime = 0.0f;
     const float direction = FacingDegrees(root->GetFacing());
     const CSkVector3& from = m_movement.sentPosition;
-    Net_Move::SL_JumpReport(GetPlayerGItemID(), {from.x, from.y, from.z, direction, velocity.x, velocity.y, velocity.z});
+    Net_Move::SL_JumpReport(GetPlayerGItemID(),
+                            {from.x, from.y, from.z, direction, velocity.x, velocity.y, velocity.z});
     if (velocity.x != 0.0f || velocity.z != 0.0f)
         SyncPlayerMovement(true, false);
     if (HasPendingItemUse())
@@ -339,8 +340,8 @@ bool CGameMain::SyncPlayerMovement(bool force, bool stop)
         for (std::int32_t count = 0; count < kMaxCatchUpSteps && (position - sent.sentPosition).Magnitude() > step;
              ++count) {
             const CSkVector3 point = sent.sentPosition + (position - sent.sentPosition).NormalizedOr({}) * step;
-            Net_Move::SL_MoveReport(GetPlayerGItemID(), point.x, point.y, point.z, FacingDegrees(facing), support->GetId(),
-                                    moveVector.x, moveVector.y, moveVector.z, kCatchUpMoveKind);
+            Net_Move::SL_MoveReport(GetPlayerGItemID(), point.x, point.y, point.z, FacingDegrees(facing),
+                                    support->GetId(), moveVector.x, moveVector.y, moveVector.z, kCatchUpMoveKind);
             sent.sentPosition = point;
         }
     }
@@ -445,8 +446,8 @@ bool CGameMain::SyncPlayerMovement(bool force, bool stop)
         toFacing.SetRotationArc(flatFacing, CSkVector3::UnitZ());
         sent.sentMoveVector = toFacing.TransformVector(moveVector);
     }
-    Net_Move::SL_MoveReport(GetPlayerGItemID(), position.x, position.y, position.z, FacingDegrees(flatFacing), supportId,
-                            reported.x, reported.y, reported.z, kind);
+    Net_Move::SL_MoveReport(GetPlayerGItemID(), position.x, position.y, position.z, FacingDegrees(flatFacing),
+                            supportId, reported.x, reported.y, reported.z, kind);
 
     if (std::abs(reported.x) > 0.01f || std::abs(reported.y) > 0.01f || std::abs(reported.z) > 0.01f) {
         if (HasPendingItemUse())

@@ -6,6 +6,7 @@
 #include "engine/world/terrain/OptimalTerrain.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
+#include "game/packets/RoleValue.h"
 #include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -16,7 +17,6 @@
 #include "platform/os/SystemInfo.h"
 #include "ui/widgets/Ui.h"
 #include "util/TextLog.h"
-#include "game/packets/RoleValue.h"
 
 #include <cstring>
 #include <ctime>

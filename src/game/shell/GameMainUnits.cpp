@@ -1,12 +1,12 @@
 #include "game/shell/GameMain.h"
 
 #include "game/interface/InterfaceManager.h"
+#include "game/packets/Move.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/hud/ObjectBloodBar.h"
 #include "game/windows/login/AccountLogin.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "ui/widgets/Ui.h"
-#include "game/packets/Move.h"
 
 #include <cstdlib>
 #include <cstring>

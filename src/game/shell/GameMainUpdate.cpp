@@ -9,6 +9,7 @@
 #include "engine/world/zones/ZoneDescriptor.h"
 #include "engine/world/zones/ZoneDescriptorContainer.h"
 #include "game/interface/InterfaceManager.h"
+#include "game/packets/Move.h"
 #include "game/packets/NetGlobal.h"
 #include "game/sprites/CombatFxManager.h"
 #include "game/sprites/GlobalEventManager.h"
@@ -22,7 +23,6 @@
 #include "platform/services/TicketPlatform.h"
 #include "platform/text/Ascii.h"
 #include "util/TextLog.h"
-#include "game/packets/Move.h"
 
 #include <lua.hpp>
 

@@ -6,11 +6,11 @@
 #include "engine/renderer/Camera.h"
 #include "engine/renderer/CameraController.h"
 #include "engine/world/terrain/OptimalTerrain.h"
+#include "game/packets/Move.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/hud/LoadingFrame.h"
 #include "game/windows/login/AccountLogin.h"
 #include "platform/os/Clock.h"
-#include "game/packets/Move.h"
 
 #include <chrono>
 
