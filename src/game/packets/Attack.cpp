@@ -434,9 +434,9 @@ void NetCli_Attack::R_AttackMode(std::int32_t GItemID, bool on)
 
 void NetCli_Attack::R_SetPKType(std::int32_t type)
 {
-    // PENDING(CGameMain::SetPKMode): types 0 to 3 show their "SYS_PK_TYPE%d" line and every type but -1 is kept;
-    // then the hostile marks of the other players' health bars are worked out again.
-    (void)type;
+    // The game main object shows and keeps the type and marks the other players' hostility again.
+    if (CGameMain* game = Game())
+        game->SetPKMode(type);
 }
 
 void NetCli_Attack::R_AttackNotify(std::int32_t kind)

@@ -320,9 +320,9 @@ void NetCli_MoveChild::R_SetSpriteValue(std::int32_t GItemID, std::int32_t value
 
 void NetCli_MoveChild::R_SetGuild(std::int32_t GItemID, std::int32_t guildId)
 {
-    // PENDING(CGameMain::SetSpriteGuild): the sprite of GItemID takes the guild id.
-    (void)GItemID;
-    (void)guildId;
+    CGameMain* game = Game();
+    if (CRoleSprite* sprite = FindSprite(GItemID); sprite != nullptr && game != nullptr)
+        game->SetSpriteGuild(sprite, guildId);
 }
 
 void NetCli_MoveChild::R_CombatTextNotify(std::int32_t value)

@@ -277,7 +277,8 @@ void NetCli_MoveChild::R_SpecialMove(const PG_Move_LtoC_SpecialMove& packet)
         switch (static_cast<SpecialMoveKind>(packet.kind)) {
         case SpecialMoveKind::DashToObject:
             if (const CRoleSprite* other = FindSprite(packet.otherGItemID)) {
-                const float stop = std::max(sprite->GetBodySize() + other->GetBodySize() + kDashGap, kDashMinimum);
+                const float stop =
+                    std::max(sprite->GetModelRadius() + other->GetModelRadius() + kDashGap, kDashMinimum);
                 CSkVector3 away = carrier->GetPosition() - other->GetPosition();
                 away.y = 0.0f;
                 if (away.Magnitude() > stop)

@@ -187,10 +187,10 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
         }
         // PENDING(CGameMain::IsCrossRealmZone): the sprite's cross-realm display flag follows the zone's.
         // PENDING(NetCli_PartyChild::IsPartyMemberName): SetPartyMember and the raid mark from the party module.
-        // PENDING(CGameMain::SetSpriteGuild): the sprite takes the guild id of the spawn.
+        game->SetSpriteGuild(sprite, spawn.guildId);
         ApplyTitle(packet.GItemID, spawn.titleShown != 0, spawn.titleId, {});
         // PENDING(NetCli_Other::LearnRoleName): in a cross-realm zone, (DBID, name) enter the role-name cache.
-        // PENDING(CGameMain::RelinkFollowers): followers that waited for this player link to the new sprite.
+        game->RelinkFollowers(sprite);
         break;
     case ObjectKind::NPC:
     case ObjectKind::QuestNPC:
@@ -290,7 +290,7 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
     sprite->SetMP(bars[0]);
     sprite->SetSP(bars[1]);
 
-    // PENDING(CRoleSprite::SetOwnerId): the owner's GItemID is kept on the sprite.
+    sprite->SetOwnerId(packet.ownerGItemID);
     if (CRoleSprite* owner = FindSprite(packet.ownerGItemID); owner != nullptr && owner != sprite)
         sprite->SetMaster(owner, (spawn.masterLinkBits & 1) != 0);
     sprite->SetGravity(gravity);
@@ -365,7 +365,7 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
                   packet.WorldGUID);
 
     R_SetStateFlags(packet.GItemID, spawn.stateBits);
-    // PENDING(CGameMain::SetCampID): the sprite takes the camp id of the spawn, (sprite, campId, false).
+    game->SetCampID(sprite, packet.campId, false);
     game->OnSpriteEvent(sprite, CRoleSprite::kEventBuffChanged, 0, 0);
 
     if (spawn.carriedFlagId != 0)
