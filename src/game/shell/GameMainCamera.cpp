@@ -8,6 +8,7 @@
 #include "engine/renderer/Camera.h"
 #include "engine/renderer/CameraController.h"
 #include "engine/scene/Entity.h"
+#include "game/sprites/ClientRoutines.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -248,8 +249,8 @@ void CGameMain::SetAimLineState(std::int32_t mode, std::int32_t arcHeight)
     CSkEntity* line = GetTargetLine();
     if (line == nullptr)
         return;
-    // PENDING(CRoleSprite::SetPolyLineValues): every poly-line entity in `line`'s tree, depth first, takes
-    // (0.0, -1.0, 0.0, 2.0) in mode 1 and (0.0, -1.0, arcHeight, 2.0) in mode 2 as its four line parameters.
+    // A straight dotted line for mode 1, an arc for mode 2.
+    SetPolyLineParameters(line, 0.0f, -1.0f, mode == 2 ? height : 0.0f, 2.0f);
 }
 
 void CGameMain::ReleaseAimLine()

@@ -131,12 +131,14 @@ std::int32_t CGameMain::CheckSpellUsable(std::int32_t spellId, std::int32_t* nee
     const std::array<std::array<std::int32_t, 2>, 2> needs = {
         {{magic.NeedType1, magic.NeedValue1}, {magic.NeedType2, magic.NeedValue2}}};
     for (const auto& [type, value] : needs) {
+        const std::int32_t code = CheckSpellNeed(type, value, target);
+        if (code == 0)
+            continue;
         if (needType != nullptr)
             *needType = type;
         if (needValue != nullptr)
             *needValue = value;
-        if (const std::int32_t code = CheckSpellNeed(type, value, target); code != 0)
-            return code;
+        return code;
     }
     if (float total = 0.0f, remaining = 0.0f; role.GetCooldown(spellId, total, remaining) && remaining > 0.0f)
         return -14;

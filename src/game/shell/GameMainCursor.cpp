@@ -73,6 +73,12 @@ std::uint32_t ByReach(std::uint32_t kind, bool inReach)
     return inReach ? kCursorInteract : kCursorInteract + 1;
 }
 
+/// The kind of a pair that follows each other: the first in reach, the second out of it.
+std::uint32_t Reach(std::uint32_t near, bool inReach)
+{
+    return inReach ? near : near + 1;
+}
+
 bool IsShownAsItIs(std::uint32_t kind)
 {
     switch (kind) {
@@ -334,7 +340,7 @@ void CGameMain::UpdateCursor()
     const std::int32_t kind = sprite->GetInteractionKind();
     if (touchRange != 0.0f) {
         const bool talks = !(kind == 2 || kind == 4 || kind == 5 || kind == 18);
-        SetCursor(ByReach(talks ? kCursorSpeak : kCursorInteract, distance <= touchRange));
+        SetCursor(Reach(talks ? kCursorSpeak : kCursorInteract, distance <= touchRange));
         return;
     }
     if (sprite->CanAttack()) {
@@ -348,17 +354,17 @@ void CGameMain::UpdateCursor()
     const bool inReach = distance <= sprite->GetInteractDistance();
     switch (kind) {
     case 2:
-    case 4: SetCursor(ByReach(kCursorSpeak, inReach)); break;
+    case 4: SetCursor(Reach(kCursorSpeak, inReach)); break;
     case 5:
         // PENDING(CNetCli_Script::IsQuestObject): the point cursor unless one of the player's active quests needs the
         // object, which then shows the interact cursor by reach.
         SetCursor(kCursorPoint);
         break;
-    case 6: SetCursor(ByReach(kCursorMine, inReach)); break;
-    case 7: SetCursor(ByReach(kCursorHerb, inReach)); break;
-    case 8: SetCursor(ByReach(kCursorFell, inReach)); break;
-    case 10: SetCursor(ByReach(kCursorShop, inReach)); break;
-    case 13: SetCursor(ByReach(kCursorInteract, inReach)); break;
+    case 6: SetCursor(Reach(kCursorMine, inReach)); break;
+    case 7: SetCursor(Reach(kCursorHerb, inReach)); break;
+    case 8: SetCursor(Reach(kCursorFell, inReach)); break;
+    case 10: SetCursor(Reach(kCursorShop, inReach)); break;
+    case 13: SetCursor(Reach(kCursorInteract, inReach)); break;
     case 14: {
         const std::int32_t main = sprite->GetActionState(CRoleSprite::kChannelMain);
         SetCursor(main == 145 || main == 146 ? kCursorSoundOff : kCursorSoundOn);

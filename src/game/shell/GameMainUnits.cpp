@@ -86,14 +86,13 @@ void CGameMain::SetPlayerTarget(CRoleSprite* sprite)
         return;
     if (CRoleSprite* previous = player->GetTarget()) {
         previous->SetNameTitleVisible(OrdinaryTitleVisible(*previous));
-        // PENDING(IBaseSprite::RemoveMarkerModel): the previous target's marker model goes.
+        previous->ReleaseFootModel(); // the target marker
     }
     player->SetTarget(sprite);
     StopAttack();
     if (sprite != nullptr) {
         const bool visible = (sprite == player && !GetSelfTitleVisible()) ? false : !HasHealthBar(sprite);
-        // PENDING(IBaseSprite::SetMarkerModel): kTargetMarkerModel is loaded onto the target and plays "idle".
-        (void)kTargetMarkerModel;
+        sprite->LoadFootModel(kTargetMarkerModel);
         sprite->SetNameTitleVisible(visible);
         // PENDING(CUI_Tutorial::OnTargetChanged): the tutorial window is told sprite->GetObject().
     }

@@ -281,7 +281,7 @@ void CGameMain::SetZoneID(std::int32_t zoneId)
     m_zone.zoneId = zoneId;
     if (CSkGlobalEventManager* events = CSkGlobalEventManager::GetInstance()) {
         events->SetAmbientMusicEnabled(true);
-        // PENDING(CSkGlobalEventManager::StopEventSounds): every playing event sound fades out over 250 ms.
+        events->StopAllKeyedSounds();
     }
     InterfaceManager* manager = GetInterfaceManager();
     if (lua_State* lua = manager != nullptr ? manager->GetLuaState() : nullptr;
@@ -456,8 +456,9 @@ void CGameMain::LeaveWorld()
     SetCursor(2);
 
     SetTimeOfDayPhase(0);
-    // PENDING(CSkalDev::SetMouseDragState): the mouse-drag state becomes 0 and the cursor-shown byte 1; then the login
-    // scene is set up (LoadLoginScene).
+    SetCursorLock(false); // no mouse drag holds the cursor any more
+    ShowCursor(true);
+    LoadLoginScene();
     // PENDING(CAccountLogin::SetScenePosition): the login scene's stored camera position becomes
     // (1560.0, 50.0, 3022.0).
     if (InterfaceManager* manager = GetInterfaceManager()) {

@@ -774,3 +774,60 @@ TEST_F(CastingTest, TheRankAskedForOrTheHighest)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CastingTest, UsabilityCodesInTheOrderOfTheChecks)
+{
+    sample::GameDataSet data = Data();
+    data.Add(ObjectKind::MagicCollect, 490401, "Mastery").MagicCollect.LimitLv = 50;
+    MagicCollectBody& costly = data.Add(ObjectKind::MagicCollect, 490402, "Costly").MagicCollect;
+    costly.CostType = 2;
+    costly.CostValue = 30;
+    MagicCollectBody& reagent = data.Add(ObjectKind::MagicCollect, 490403, "Reagent").MagicCollect;
+    reagent.CostType1 = 9;
+    reagent.CostValue1 = 210001;
+    MagicCollectBody& fury = data.Add(ObjectKind::MagicCollect, 490404, "Fury").MagicCollect;
+    fury.NeedType1 = 23; // out of combat: passes
+    fury.NeedType2 = 24; // in combat
+    fury.NeedValue2 = 7;
+    data.AddItem(ItemCategory::Item, 210001, "Reagent");
+    ASSERT_TRUE(m_folder.Install(data));
+    RoleDataEx& role = CNetGlobal::GetPlayerRole();
+    auto& list = role.Scratch().SkillList;
+    for (std::size_t index = 0; index < 4; ++index)
+        list[3 + index] = 490401 + static_cast<std::int32_t>(index);
+    role.Base().MP = 20.0f;
+
+    std::int32_t needType = -1;
+    std::int32_t needValue = -1;
+    const struct {
+        std::int32_t spell;
+        std::int32_t code;
+    } cases[] = {{540000, 0},   {999999, 0},  {210001, -1},  {kPassiveSpell, -2}, {kUnlearnedSpell, -3},
+                 {490401, -19}, {490402, -5}, {490403, -13}, {490404, -133},      {kSelfSpell, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(game.CheckSpellUsable(c.spell, &needType, &needValue), c.code) << c.spell;
+    EXPECT_EQ(needType, 24) << "the outputs hold the requirement that failed";
+    EXPECT_EQ(needValue, 7);
+
+    role.Base().MP = 30.0f;
+    EXPECT_EQ(game.CheckSpellUsable(490402, nullptr, nullptr), 0) << "a cost of all the mana is affordable";
+}
+
+TEST_F(CastingTest, UsabilityAsksForTheTargetInRange)
+{
+    auto enemy = MakeSprite(81, {150.0f, 0.0f, 0.0f});
+    MakeHostile(*enemy);
+    EXPECT_EQ(game.CheckSpellUsable(kHostileSpell, nullptr, nullptr), 0) << "without a target nothing is measured";
+    game.SetPlayerTarget(enemy.get());
+    ASSERT_EQ(game.GetPlayerTarget(), enemy.get());
+    EXPECT_EQ(game.CheckSpellUsable(kHostileSpell, nullptr, nullptr), -16);
+    enemy->SetPosition({100.0f, 0.0f, 0.0f});
+    EXPECT_EQ(game.CheckSpellUsable(kHostileSpell, nullptr, nullptr), 0);
+    enemy->SetDead(true);
+    EXPECT_EQ(game.CheckSpellUsable(kHostileSpell, nullptr, nullptr), -15);
+    game.SetPlayerTarget(nullptr);
+}
+
+} // namespace
