@@ -30,6 +30,7 @@ class CSkEntity;
 class CSkRendererPlugin_SubmergeFX;
 class CSkWorld_ZoneDescriptor;
 struct MagicCollectBody;
+struct BuffTickEvent;
 namespace platform {
 struct LocalTime;
 }
@@ -940,6 +941,8 @@ private:
     void EndOtherMovement();
     /// The free camera flies by the movement keys.
     void MoveFreeCamera(CSkCamera& camera, float elapsed, bool strafeReversed);
+    /// The black overlay of a blinded player fades in and out.
+    void UpdateBlindness(bool blinded, float elapsed);
     /// Boarding and leaving an implement: camera distance, action bar and aim.
     void UpdateImplementControl(CRoleSprite& player);
     /// The stance bits of the action-state report.
@@ -955,6 +958,8 @@ private:
     /// The name title that a sprite shows when it is not the target.
     bool OrdinaryTitleVisible(const CRoleSprite& sprite) const;
     void DispatchUnitEvent(CRoleSprite* sprite, std::int32_t code, std::intptr_t a, std::intptr_t b);
+    /// A periodic buff effect's tick as combat text.
+    void ShowBuffTick(CRoleSprite& sprite, const BuffTickEvent& tick);
     // session
     std::string RoleDataPath(std::string_view name) const;
     void SendTutorialFlags();

@@ -2,6 +2,7 @@
 
 #include "game/packets/NetGlobal.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/items/ItemClipboard.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/ItemQueries.h"
 #include "gamedata/role/RoleDataEx.h"
@@ -289,10 +290,15 @@ void CGameMain::CancelMovingCast()
 
 void CGameMain::UpdateCursor()
 {
-    // PENDING(CItemClipboard::GetItem): nothing happens unless the item clipboard, the bag, shop, house and
-    // guild-house windows exist. Something on the mouse shows kind 1 with its icon and clears the cursor action (0,
-    // force); a bag item that waits for a target item shows the cursor of its use (rune 4, pet egg 39, by its use kind
-    // 6, 8, 5, 7, 27, 28, 31, 32, 33 or 3); one that waits for a ground target kind 2; the shop's repair mode kind 8.
+    if (const CItemClipboard* clipboard = CItemClipboard::GetInstance();
+        clipboard != nullptr && !clipboard->IsEmpty()) {
+        SetCursor(kCursorItem, clipboard->GetIconFile().c_str());
+        SetCursorAction(0, true);
+        return;
+    }
+    // PENDING(CBagFrame::GetUseOnItemPosition): a bag item that waits for a target item shows the cursor of its use
+    // (rune 4, pet egg 39, by its use kind 6, 8, 5, 7, 27, 28, 31, 32, 33 or 3); one that waits for a ground target
+    // kind 2; the shop's repair mode kind 8 (CShopFrame). Without these windows the rules below decide.
     if (m_cursorActions.pendingActionData != 0) {
         SetCursor(kCursorDissolve);
         return;

@@ -10,7 +10,9 @@
 #include "game/packets/RoleValue.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
+#include "game/windows/hud/GameControl.h"
 #include "gamedata/database/ObjectDataClass.h"
+#include "ui/widgets/Texture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -476,6 +478,7 @@ constexpr float kKeyTurnSpeed = 1.5f;
 constexpr float kKeyMoveTime = 1000.0f;
 constexpr float kWanderSpeed = 40.0f;
 constexpr float kFollowMoveTime = 0.5f;
+constexpr float kBlindFadeIn = 2.0f; ///< alpha a second; it fades out at 1 a second
 
 std::int32_t Counter(const CRoleSprite& sprite, std::int32_t index)
 {
@@ -507,6 +510,27 @@ std::int32_t Sign(float value)
 
 } // namespace
 
+void CGameMain::UpdateBlindness(bool blinded, float elapsed)
+{
+    const CGameControl* control = CGameControl::GetInstance();
+    CUiTexture* overlay = control != nullptr ? control->GetFillTexture() : nullptr;
+    if (overlay == nullptr)
+        return;
+    if (blinded) {
+        if (overlay->IsVisible()) {
+            overlay->SetAlpha(overlay->GetAlpha() + kBlindFadeIn * elapsed);
+        } else {
+            overlay->SetAlpha(0.0f);
+            overlay->SetVisible(true);
+        }
+    } else if (overlay->IsVisible()) {
+        if (overlay->GetAlpha() > 0.0f)
+            overlay->SetAlpha(overlay->GetAlpha() - elapsed);
+        else
+            overlay->SetVisible(false);
+    }
+}
+
 void CGameMain::UpdatePlayerControl()
 {
     if (GetPlayerSprite() == nullptr) {
@@ -534,10 +558,7 @@ void CGameMain::UpdatePlayerControl()
         TurnCameraBehind(root->GetFacing(), true);
         SetCameraFollowEnable(follow);
     }
-    // PENDING(CGameControl::GetBlockFill): while counter 5 (blinded) is on, the black overlay
-    // "interface\Common\Block-Fill" is shown and its alpha rises by 2 a second from 0; once it is off the alpha falls
-    // by 1 a second and the overlay is hidden at 0.
-    static_cast<void>(kCounterBlinded);
+    UpdateBlindness(counters[kCounterBlinded] != 0, elapsed);
 
     const bool strafeReversed = counters[kCounterStrafeReversed] != 0;
     if (m_cameraControl.freeCamera) {

@@ -2,6 +2,7 @@
 
 #include "game/packets/NetGlobal.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/hud/ObjectBloodBar.h"
 #include "gamedata/database/ObjectDataClass.h"
 
 #include <algorithm>
@@ -228,8 +229,8 @@ void CGameMain::ShowGuildName(CRoleSprite& sprite)
 
 void CGameMain::RefreshHealthBar(CRoleSprite* sprite)
 {
-    // PENDING(ObjectBloodBar::RefreshObject): the bar over the object sprite->GetId() is drawn again.
-    static_cast<void>(sprite);
+    if (ObjectBloodBar* bars = ObjectBloodBar::GetInstance())
+        bars->UpdateColors(sprite->GetId());
 }
 
 // ---- stealth detection and proximity pick-up

@@ -2,8 +2,10 @@
 
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/Move.h"
+#include "game/sprites/CombatTextEntry.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/hud/ObjectBloodBar.h"
+#include "game/windows/hud/ScrollCombatTextFrame.h"
 #include "game/windows/login/AccountLogin.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "ui/widgets/Ui.h"
@@ -15,6 +17,8 @@
 namespace {
 
 constexpr std::uint32_t kFocusSlots = 12;
+constexpr std::int32_t kCombatTextAbsorbed = 14;
+constexpr std::int32_t kCombatTextTick = 17;
 constexpr const char* kTargetMarkerModel = "model\\item\\ui_object\\target\\target.ros";
 
 lua_State* LuaOf(const InterfaceManager* manager)
@@ -168,6 +172,31 @@ void CGameMain::ApplyNameTitleVisibility(CRoleSprite* sprite)
 // ---- sprite events and unit events
 // -----------------------------------------------------------------------------------
 
+void CGameMain::ShowBuffTick(CRoleSprite& sprite, const BuffTickEvent& tick)
+{
+    CombatTextEntry entry;
+    entry.sourceId = tick.casterId;
+    entry.targetId = sprite.GetId();
+    if (tick.immune != 0) {
+        entry.kind = kCombatTextAbsorbed;
+    } else {
+        entry.kind = kCombatTextTick;
+        if (tick.valueKind == 0)
+            entry.value = tick.amount;
+        else if (tick.valueKind == 1)
+            entry.secondValue = tick.amount;
+        else if (tick.valueKind >= 2 && tick.valueKind <= 4)
+            entry.thirdValue = tick.amount;
+    }
+    if (CScrollCombatTextFrame* text = CScrollCombatTextFrame::GetInstance())
+        text->AddCombatText(entry);
+    // PENDING(AddCombatLogLine): when the player is the ticking sprite or its source, the combat log gets the line of
+    // "SYS_COMBAT_MAGIC_ABSORB", "SYS_COMBAT_MAGIC_HEAL_SELF", "SYS_COMBAT_MAGIC_HEAL" or "SYS_COMBAT_MAGIC_NORMAL"
+    // with the names, the skill's display name and the amount.
+    // PENDING(CCombatMeter::AddDamage): a health tick whose source sprite exists counts for the player or a party
+    // member as damage ("ABSORB" or "NORMAL") or as a heal (AddHeal, "NORMAL").
+}
+
 std::intptr_t CGameMain::OnSpriteEvent(CRoleSprite* sprite, std::int32_t code, std::intptr_t a, std::intptr_t b)
 {
     if (sprite == nullptr || sprite->GetSpriteType() != kSpriteType_Role)
@@ -179,9 +208,8 @@ std::intptr_t CGameMain::OnSpriteEvent(CRoleSprite* sprite, std::int32_t code, s
     case 3:
     case 17: return 0;
     case CRoleSprite::kEventBuffTick:
-        // PENDING(CScrollCombatTextFrame::AddCombatText): the tick of the BuffTickEvent at `a` becomes combat text, a
-        // combat-log line (AddCombatLogLine) and a combat-meter entry (CCombatMeter), as the player's own or a party
-        // member's.
+        if (const auto* tick = reinterpret_cast<const BuffTickEvent*>(a))
+            ShowBuffTick(*sprite, *tick);
         return 0;
     case CRoleSprite::kEventNameColor:
         if (ObjectBloodBar* bars = ObjectBloodBar::GetInstance())
