@@ -4,8 +4,10 @@
 #include "game/packets/WorldModuleSupport.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/AttachPoints.h"
+#include "game/sprites/CombatTextEntry.h"
 #include "game/sprites/EffectSprite.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/hud/ScrollCombatTextFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
@@ -27,6 +29,7 @@ constexpr const char* kTransferDown = "model\\fx\\transfer\\act_transfer_t_down.
 constexpr const char* kTransferTop = "model\\fx\\transfer\\act_transfer_t_top.ros";
 constexpr std::int32_t kPointTop = 1;
 constexpr std::int32_t kPointDown = 2;
+constexpr std::int32_t kCombatTextNotice = 12; ///< the combat text kind of a zone's number for the player
 
 // Interaction kinds of the touch state in the state bits.
 constexpr std::int32_t kTouchInteraction = 10;
@@ -252,14 +255,14 @@ void NetCli_MoveChild::R_AttachObj(const PG_Move_LtoC_AttachObj& packet)
         // with the flag for kind 4; until then the game main object keeps the link and sets it once it can.
         break;
     case AttachKind::Ride:
-        second = FormatText("p_mount%02d", packet.value + 2);
+        second = FormatText("p_mount%02d", std::int64_t{packet.value} + 2);
         if (sprite != nullptr && other != nullptr && other->GetOwnMount() != nullptr)
             done = sprite->RideOn(other, second);
         break;
     case AttachKind::Implement:
-        second = FormatText("%d", packet.value + 1);
+        second = FormatText("%d", std::int64_t{packet.value} + 1);
         if (sprite != nullptr && other != nullptr) {
-            sprite->BoardCarrier(other, kPointDown, 117, packet.value + 1);
+            sprite->BoardCarrier(other, kPointDown, 117, packet.value == INT32_MAX ? packet.value : packet.value + 1);
             done = true;
         }
         break;
@@ -327,8 +330,15 @@ void NetCli_MoveChild::R_SetGuild(std::int32_t GItemID, std::int32_t guildId)
 
 void NetCli_MoveChild::R_CombatTextNotify(std::int32_t value)
 {
-    // PENDING(CScrollCombatTextFrame::AddCombatText): a line of kind 12 with the value for the player.
-    (void)value;
+    CScrollCombatTextFrame* frame = CScrollCombatTextFrame::GetInstance();
+    CGameMain* game = Game();
+    if (frame == nullptr || game == nullptr)
+        return;
+    CombatTextEntry entry;
+    entry.kind = kCombatTextNotice;
+    entry.value = value;
+    entry.sourceId = entry.targetId = game->GetPlayerGItemID();
+    frame->AddCombatText(entry);
 }
 
 void NetCli_MoveChild::R_GuildHouseValue(std::int32_t key, std::int32_t value)

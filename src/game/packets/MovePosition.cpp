@@ -1,6 +1,7 @@
 #include "game/packets/Move.h"
 
 #include "engine/animation/EntityProbes.h"
+#include "engine/core/Numeric.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "game/packets/WorldModuleSupport.h"
@@ -327,7 +328,8 @@ void NetCli_MoveChild::R_PingRequest(std::int32_t a, std::int32_t b)
 {
     CGameMain* game = Game();
     // The clock base is the game's own clock in seconds since its start.
-    const std::uint32_t base = game != nullptr ? static_cast<std::uint32_t>(game->GetClock() * 1000.0) : 0;
+    const std::uint32_t base =
+        game != nullptr ? static_cast<std::uint32_t>(FloatToInt<std::int64_t>(game->GetClock() * 1000.0)) : 0;
     SL_PingAnswer(a, b, platform::TickMs() - base);
 }
 

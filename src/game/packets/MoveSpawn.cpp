@@ -1,6 +1,7 @@
 #include "game/packets/Move.h"
 
 #include "engine/animation/EntityProbes.h"
+#include "engine/core/Numeric.h"
 #include "engine/math/Vector3.h"
 #include "game/packets/WorldModuleSupport.h"
 #include "game/shell/GameMain.h"
@@ -161,7 +162,7 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
     case ObjectKind::Player:
         game->SetSpawnPosition(sprite, packetPosition);
         if (isOwn) {
-            if (static_cast<std::int32_t>(packet.position.direction) == 270)
+            if (FloatToInt(packet.position.direction) == 270)
                 direction = kOwnSpawn270;
             const bool travelling = carrier->GetMoveTimeLeft() > 0.0f;
             if (!created && travelling && (carrier->GetPosition() - packetPosition).Magnitude() < kCarrierNear)
@@ -403,13 +404,12 @@ void ApplyMemberValues(CGameMain& game, CRoleSprite& sprite, std::int32_t maxHP,
 {
     std::int32_t maxBars[2] = {};
     std::int32_t bars[2] = {};
-    game.GetPowerBarValues(&sprite, static_cast<std::int32_t>(maxMP), 100, 100, maxBars);
+    game.GetPowerBarValues(&sprite, FloatToInt(maxMP), 100, 100, maxBars);
     sprite.SetMaxHP(maxHP);
     sprite.SetMaxMP(maxBars[0]);
     sprite.SetMaxSP(maxBars[1]);
-    game.GetPowerBarValues(&sprite, static_cast<std::int32_t>(mp), static_cast<std::int32_t>(sp),
-                           static_cast<std::int32_t>(spSub), bars);
-    sprite.SetHP(static_cast<std::int32_t>(hp));
+    game.GetPowerBarValues(&sprite, FloatToInt(mp), FloatToInt(sp), FloatToInt(spSub), bars);
+    sprite.SetHP(FloatToInt(hp));
     sprite.SetMP(bars[0]);
     sprite.SetSP(bars[1]);
 }
@@ -455,6 +455,6 @@ void NetCli_MoveChild::R_PartyMemberValues(const PG_Move_LtoC_PartyMemberValues&
 {
     CGameMain* game = Game();
     if (CRoleSprite* sprite = game != nullptr ? game->FindPartyMemberSprite(packet.GItemID) : nullptr)
-        ApplyMemberValues(*game, *sprite, static_cast<std::int32_t>(packet.maxHP), packet.maxMP, packet.hp, packet.mp,
-                          packet.sp, packet.spSub);
+        ApplyMemberValues(*game, *sprite, FloatToInt(packet.maxHP), packet.maxMP, packet.hp, packet.mp, packet.sp,
+                          packet.spSub);
 }

@@ -1,11 +1,14 @@
 #include "game/packets/RoleValue.h"
 
+#include "engine/core/Numeric.h"
 #include "game/packets/Move.h"
 #include "game/packets/MovePackets.h"
 #include "game/packets/WorldModuleSupport.h"
 #include "game/shell/GameMain.h"
+#include "game/sprites/CombatTextEntry.h"
 #include "game/sprites/EffectSprite.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/hud/ScrollCombatTextFrame.h"
 #include "gamedata/role/RoleBlocks.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
@@ -76,7 +79,7 @@ void AnnounceLifeSkill(std::int32_t id, double value, double old)
         id >= 715 && id <= 725 ? Text(kLifeSkillNames[id - 715]) : Text(FormatText("SYS_SKILLNAME_%d", id));
     SystemChat(FormatText(Text("SYS_SKILLLIFE_TEXT"), name, value - old));
     if (std::floor(value) > std::floor(old))
-        SystemChat(FormatText(Text("SYS_SKILLLIFE_UP_TEXT"), name, static_cast<std::int32_t>(value)));
+        SystemChat(FormatText(Text("SYS_SKILLLIFE_UP_TEXT"), name, FloatToInt(value)));
     WorldEvent("PLAYER_SKILLED_CHANGED", {std::int64_t{id}, value});
     WorldEvent("PLAYER_LIFESKILL_CHANGED", {std::int64_t{id}, value});
 }
@@ -190,13 +193,53 @@ void AnnounceValue(std::int32_t id, double value, double old)
         AnnounceSmallId(id, value, change);
 }
 
+/// The five lines of what a new level adds to the base attributes, by a calculation of its own for the player's race,
+/// sex and main class alone, at the level before and at the new one. Every line is shown, also for a gain of 0.
+void AnnounceAttributeGains(std::int32_t level)
+{
+    const RoleBaseBlock& player = CNetGlobal::GetPlayerRole().Base();
+    auto scratch = std::make_unique<PlayerRoleObject>();
+    RoleBaseBlock& base = scratch->Base();
+    base.Race = player.Race;
+    base.Sex = player.Sex;
+    base.Job = player.Job;
+    base.SubJob = -1;
+    const auto job =
+        static_cast<std::size_t>(std::clamp(player.Job, 0, static_cast<std::int32_t>(PlayerStore::kClassCount) - 1));
+    const auto attributesAt = [&](std::int32_t at) {
+        scratch->Store().Classes[job].Header.Level = at;
+        scratch->CalcBaseAttributes();
+        return scratch->Attr().Values.BaseAttribute;
+    };
+    const auto before = attributesAt(level - 1);
+    const auto after = attributesAt(level);
+    // The base attributes stand in the order STR, STA, INT, MND, AGI; the lines come in another.
+    static constexpr struct {
+        const char* key;
+        std::size_t attribute;
+    } kLines[] = {{"LEVELUP_MESSAGE_STR", 0},
+                  {"LEVELUP_MESSAGE_AGI", 4},
+                  {"LEVELUP_MESSAGE_STA", 1},
+                  {"LEVELUP_MESSAGE_INT", 2},
+                  {"LEVELUP_MESSAGE_MND", 3}};
+    for (const auto& line : kLines) {
+        const auto gain = FloatToInt(after[line.attribute]) - FloatToInt(before[line.attribute]);
+        ChatLine("CHAT_MSG_SYSTEM_VALUE", FormatText(Text(line.key), gain));
+    }
+}
+
 /// Hands a gain to the combat text after its chat line.
 void GainCombatText(std::int32_t kind, std::int32_t amount)
 {
-    // PENDING(CScrollCombatTextFrame::AddCombatText): kind, amount, the player's GItemID as source and target, the
-    // three values before the amount at the largest i32, the value after the target 0 and an empty text.
-    (void)kind;
-    (void)amount;
+    CScrollCombatTextFrame* frame = CScrollCombatTextFrame::GetInstance();
+    CGameMain* game = Game();
+    if (frame == nullptr || game == nullptr)
+        return;
+    CombatTextEntry entry; // the three values before the amount stay at their "none"
+    entry.kind = kind;
+    entry.amount = amount;
+    entry.sourceId = entry.targetId = game->GetPlayerGItemID();
+    frame->AddCombatText(entry);
 }
 
 } // namespace
@@ -349,8 +392,8 @@ void NetCli_RoleValueChild::R_ValueGainMessage(std::int32_t valueId, float chang
 {
     if (PlayerSprite() == nullptr)
         return;
-    const auto up = static_cast<std::int32_t>(change);
-    const auto down = static_cast<std::int32_t>(-change);
+    const std::int32_t up = FloatToInt(change);
+    const std::int32_t down = FloatToInt(-change);
     const auto line = [](const char* key, std::int32_t amount) {
         ChatLine("CHAT_MSG_SYSTEM_VALUE", FormatText(Text(key), amount));
     };
@@ -417,9 +460,10 @@ void NetCli_RoleValueChild::R_LevelUp(std::int32_t GItemID, std::int32_t level)
     if (sprite != PlayerSprite())
         return;
     ChatLine("CHAT_MSG_SYSTEM_VALUE", FormatText(Text("LEVELUP_MESSAGE"), level));
-    // PENDING(RoleDataEx::CalcBaseAttributes): a scratch calculation for the player's race, sex and main class at
-    // levels L - 1 and L gives the gains for "LEVELUP_MESSAGE_STR", "_AGI", "_STA", "_INT" and "_MND", and the class
-    // record's skills learnt at L give "LEVELUP_MESSAGE_SKILL" lines with their hyperlinks (BuildSkillLink).
+    AnnounceAttributeGains(level);
+    // PENDING(Net_GSrvConnect::GetClassRecordBase): the class record (that base + the main class) names the skills
+    // learnt at this level; each whose key item is held gives "LEVELUP_MESSAGE_SKILL" with its link (BuildSkillLink)
+    // or its display name.
     if (CGameMain* game = Game())
         game->SendSystemMessageF(Text("LEVELUP_MESSAGE_POINT"), level);
     WorldEvent("PLAYER_LEVEL_UP");
@@ -540,7 +584,7 @@ void NetCli_RoleValueChild::R_ClientMemoryRequest()
     const platform::MemoryStatus memory = platform::ReadMemoryStatus();
     const std::uint64_t available =
         memory.physicalBytes / 100 * (100 - std::min<std::uint32_t>(memory.memoryLoad, 100));
-    record.frameRate = game != nullptr ? static_cast<std::int32_t>(game->GetFramesPerSecond()) : 0;
+    record.frameRate = game != nullptr ? FloatToInt(game->GetFramesPerSecond()) : 0;
     record.totalPhysicalMB = static_cast<std::uint32_t>(memory.physicalBytes >> 20);
     record.availablePhysicalMB = static_cast<std::uint32_t>(available >> 20);
     record.workingSetMB = static_cast<std::uint32_t>(memory.workingSetBytes.value_or(0) >> 20);

@@ -6,6 +6,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/renderer/Camera.h"
 #include "game/interface/InterfaceManager.h"
+#include "game/packets/Attack.h"
 #include "game/packets/NetGlobal.h"
 #include "game/shell/BootConfig.h"
 #include "game/shell/GameMain.h"
@@ -597,13 +598,15 @@ int TargetNearestFriend(lua_State* lua)
 
 int BrithRevive(lua_State* /*lua*/)
 {
-    // PENDING(NetCli_Attack::SL_ResurrectRequest): a revival at the respawn point (0) goes to the server.
+    NetCli_Attack::SL_Resurrect(static_cast<std::int32_t>(ResurrectKind::AtRespawnPoint));
     return 0;
 }
 
 int AcceptResurrect(lua_State* /*lua*/)
 {
-    // PENDING(NetCli_Attack::SL_ResurrectRequest): while another player offers resurrection, (1) goes to the server.
+    CGameMain* game = g_pGameMain;
+    if (game != nullptr && game->IsResurrectRequested())
+        NetCli_Attack::SL_Resurrect(static_cast<std::int32_t>(ResurrectKind::InPlace));
     return 0;
 }
 
