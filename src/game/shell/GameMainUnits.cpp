@@ -190,9 +190,27 @@ void CGameMain::ShowBuffTick(CRoleSprite& sprite, const BuffTickEvent& tick)
     }
     if (CScrollCombatTextFrame* text = CScrollCombatTextFrame::GetInstance())
         text->AddCombatText(entry);
-    // PENDING(AddCombatLogLine): when the player is the ticking sprite or its source, the combat log gets the line of
-    // "SYS_COMBAT_MAGIC_ABSORB", "SYS_COMBAT_MAGIC_HEAL_SELF", "SYS_COMBAT_MAGIC_HEAL" or "SYS_COMBAT_MAGIC_NORMAL"
-    // with the names, the skill's display name and the amount.
+
+    const GameObjDbStructEx* magic = GameData().GetObj(tick.buffId);
+    const std::string skillName = magic != nullptr ? GetDisplayName(magic) : std::string();
+    CRoleSprite* source = FindSpriteByGItemID(tick.casterId);
+    CRoleSprite* player = GetPlayerSprite();
+    if (player != nullptr && (&sprite == player || source == player)) {
+        const std::string sourceName = source != nullptr ? source->GetName() : tick.buffName;
+        const std::string targetName = sprite.GetName();
+        const bool heals =
+            tick.immune == 0 && (tick.amount > 0 || (tick.amount == 0 && IsMagic(magic) && magic->Magic.DotBase > 0));
+        const char* key = tick.immune != 0 ? "SYS_COMBAT_MAGIC_ABSORB"
+                          : heals ? (source == &sprite ? "SYS_COMBAT_MAGIC_HEAL_SELF" : "SYS_COMBAT_MAGIC_HEAL")
+                                  : "SYS_COMBAT_MAGIC_NORMAL";
+        const std::string line = FormatText(heals ? "|cFF05FF0F%s|r" : "|cFFF4F021%s|r", GameData().GetString(key));
+        const std::int32_t amount = tick.immune != 0 ? 0 : tick.amount < 0 ? -tick.amount : tick.amount;
+        // PENDING(AddCombatLogLine): the combat log fills `line` with sourceName, targetName, skillName, the
+        // attribute of tick.valueKind (0 to 4; none when absorbed) and `amount`, and adds it to the combat channel.
+        static_cast<void>(line);
+        static_cast<void>(amount);
+        static_cast<void>(skillName);
+    }
     // PENDING(CCombatMeter::AddDamage): a health tick whose source sprite exists counts for the player or a party
     // member as damage ("ABSORB" or "NORMAL") or as a heal (AddHeal, "NORMAL").
 }
