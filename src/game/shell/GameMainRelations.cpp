@@ -229,7 +229,8 @@ void CGameMain::ShowGuildName(CRoleSprite& sprite)
 
 void CGameMain::RefreshHealthBar(CRoleSprite* sprite)
 {
-    if (ObjectBloodBar* bars = ObjectBloodBar::GetInstance())
+    ObjectBloodBar* bars = ObjectBloodBar::GetInstance();
+    if (sprite != nullptr && bars != nullptr)
         bars->UpdateColors(sprite->GetId());
 }
 

@@ -8,6 +8,7 @@
 #include "game/windows/character/CharacterSelect.h"
 #include "game/windows/login/AccountLogin.h"
 #include "game/windows/login/LoginParent.h"
+#include "game/windows/social/Hyperlink.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "platform/text/Ascii.h"
 #include "util/Format.h"
@@ -410,7 +411,9 @@ void CCharacterCreate::OnCreateResult(std::int32_t code, const std::int32_t* gif
                 continue;
             if (gifts.empty())
                 gifts = FormatText("%s ", GameData().GetString("SYS_GIVE_TEXT"));
-            // PENDING(BuildItemIdLink): the item link of giftItems[i] is appended to `gifts`.
+            std::string link;
+            if (BuildItemIdLink(giftItems[i], link))
+                gifts += link;
         }
         gifts.resize(std::min(gifts.size(), kGiftTextLimit));
         if (lua != nullptr) {

@@ -8,10 +8,11 @@
 #include <string>
 
 /// The layout of `count` bars named as the health bars find them, below a "UIParent" as large as the interface.
-inline std::string BloodBarLayout(int count)
+inline std::string BloodBarLayout(int count, int width = 1024, int height = 768)
 {
-    std::string xml = R"(<Ui>
-  <Frame name="UIParent"><Size><AbsDimension x="1024" y="768"/></Size></Frame>
+    std::string xml = "<Ui>\n  <Frame name=\"UIParent\"><Size><AbsDimension x=\"" + std::to_string(width) + "\" y=\"" +
+                      std::to_string(height) + "\"/></Size></Frame>";
+    xml += R"(
   <Frame name="BloodBarTemplate" virtual="true" hidden="true">
     <Size><AbsDimension x="120" y="30"/></Size>
     <Layers><Layer level="BACKGROUND">

@@ -28,6 +28,15 @@ public:
     }
     void Unregister(CRoleSprite& sprite) { m_sprites.byObjectId.erase(sprite.GetId()); }
     void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
+    /// Into the sprite map only: the sprite system keeps and deletes the sprite.
+    void Map(CRoleSprite& sprite) { m_sprites.byObjectId[sprite.GetId()] = &sprite; }
+    void Unmap(CRoleSprite& sprite) { m_sprites.byObjectId.erase(sprite.GetId()); }
+    void UseCamera(CSkCamera& camera) { m_camera.camera = &camera; }
+    void SetInterfaceSize(float width, float height)
+    {
+        m_interface.width = width;
+        m_interface.height = height;
+    }
     /// A camera at `eye` that looks at `target`, as the device would have made it.
     void InstallCamera(const CSkVector3& eye, const CSkVector3& target)
     {
