@@ -339,7 +339,7 @@ bool CGameMain::CastSpell(std::int32_t spellId, CRoleSprite* target)
         return false;
     }
     const std::int32_t index = SkillListIndex(CNetGlobal::GetPlayerRole(), spellId);
-    // PENDING(RoleDataEx::HasSkillGrant): the role's other grants (a role-data object's skill, the extra skills, the
+    // PENDING(RoleDataEx::IsExtraSkill): the role's other grants (a role-data object's skill, the extra skills, the
     // dual-class skill) also count as learned.
     if (index < 0 && !InRange(spellId, 540015, 540023)) {
         SendWarningMessage(GameData().GetString("WARRING_SKILL_CLASS_WRONG"));

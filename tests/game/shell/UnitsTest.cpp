@@ -41,7 +41,8 @@ protected:
   <Scripts>
     <OnLoad>
       for _, name in ipairs({"UPDATE_MOUSEOVER_UNIT", "FOCUS_CHANGED", "UNIT_HEALTH", "UNIT_PORTRAIT_UPDATE",
-                             "UNIT_BUFF_CHANGED", "UNIT_LEVEL", "CREATE_PLAYER_SPRITE"}) do this:RegisterEvent(name) end
+                             "UNIT_BUFF_CHANGED", "UNIT_LEVEL", "CREATE_PLAYER_SPRITE",
+                             "SYSTEM_MESSAGE"}) do this:RegisterEvent(name) end
     </OnLoad>
     <OnEvent>heard = (heard or "") .. event .. "=" .. tostring(arg1) .. "," .. tostring(arg2) .. ";"</OnEvent>
   </Scripts></Frame></Ui>)");
@@ -276,4 +277,19 @@ TEST_F(UnitsTest, TitleOptionsKeepTheTargetsTitle)
     EXPECT_FALSE(TitleShown(third));
     game.SetPlayerTitleVisible(true);
     EXPECT_TRUE(TitleShown(third));
+}
+
+TEST_F(UnitsTest, PkModeChangesAreAnnouncedOnce)
+{
+    // Without a string table the texts are empty; the colours tell the messages apart.
+    const struct {
+        std::int32_t mode;
+        const char* heard;
+    } steps[] = {{0, ""},  {1, "SYSTEM_MESSAGE=|cffff0000|r,nil;"},
+                 {-1, ""}, {0, "SYSTEM_MESSAGE=|cff00ff00|r,nil;"},
+                 {0, ""},  {9, ""}};
+    for (const auto& step : steps) {
+        game.SetPKMode(step.mode);
+        EXPECT_EQ(Heard(), step.heard) << "mode " << step.mode;
+    }
 }
