@@ -306,6 +306,31 @@ TEST_F(PlayerControlTest, TargetedCastMarksOneSkill)
 
 // ---- interaction and click-to-move ---------------------------------------------------------------------------------
 
+TEST_F(PlayerControlTest, LootComesFirstAndAttackFirstBeatsTheTouchRange)
+{
+    PlayerStore& store = CNetGlobal::GetPlayerRole().Store();
+    auto chest = MakeSprite(40, {41.0f, 0.0f, 0.0f});
+    chest->SetLootable(true);
+    MakeHostile(*chest);
+    EXPECT_EQ(game.Interact(chest.get()), -2) << "beyond the loot reach of 40";
+    chest->SetPosition({40.0f, 0.0f, 0.0f});
+    store.PlayTimeQuota = 7199;
+    EXPECT_EQ(game.Interact(chest.get()), -2) << "too little healthy play time";
+    store.PlayTimeQuota = 7200;
+    EXPECT_EQ(game.Interact(chest.get()), 0);
+    EXPECT_FALSE(game.IsAttacking()) << "looting is not attacking";
+
+    auto guard = MakeSprite(41, {100.0f, 0.0f, 0.0f});
+    MakeHostile(*guard);
+    guard->SetInteraction(0, 20, 0);
+    EXPECT_EQ(game.Interact(guard.get()), -2) << "without attack-first the touch range decides";
+    guard->SetAttackFirst(true);
+    EXPECT_EQ(game.Interact(guard.get()), 0);
+    EXPECT_TRUE(game.IsAttacking());
+    game.StopAttack();
+    store.PlayTimeQuota = 0;
+}
+
 TEST_F(PlayerControlTest, InteractionResults)
 {
     EXPECT_EQ(game.Interact(nullptr), -1) << "no target";
