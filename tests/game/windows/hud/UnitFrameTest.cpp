@@ -23,6 +23,7 @@ sample::GameDataSet UnitData()
     hidden.Magic.BuffCount = 4;
     hidden.Magic.MagicFunc = 1;
     hidden.Magic.MagicGroupSet = 1;
+    data.SetString("SOCIAL_S_WORLD", "Realm %d of %s%s%n");
     for (std::int32_t id : {5, 40})
         data.Add(ObjectKind::Phantom, kClassObject + id);
     return data;
@@ -201,6 +202,8 @@ TEST_F(UnitFunctions, TitlesAndWorld)
     role.Base().TitleID = 0x7ffffff0;
     EXPECT_EQ(Call("UnitTitle()"), "Unknow");
     role.Base().TitleID = 0;
+    // The server's text is a format: what it asks for beyond the one number is shown as it stands.
+    EXPECT_EQ(Call("UnitWorld()"), "Realm 1 of %s%s%n") << "a world id of -1 is world 1";
 }
 
 } // namespace
