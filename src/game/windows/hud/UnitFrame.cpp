@@ -720,7 +720,8 @@ int LuaGetInventoryItemInvalid(lua_State* lua)
     if (record == nullptr)
         return 0;
     const bool ignoreLevel = (item->ItemFlags & kIgnoresLevel) != 0;
-    return PushBoolean(lua, !CNetGlobal::GetPlayerRole().CanUseItem(record, position % 100, ignoreLevel, item->ObjID));
+    return PushBoolean(lua,
+                       !CNetGlobal::GetPlayerRole().CanUseItem(record, position % 100, ignoreLevel, item->ImageObjID));
 }
 
 int LuaGetInventoryItemTexture(lua_State* lua)
