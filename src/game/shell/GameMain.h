@@ -300,6 +300,9 @@ public:
     bool IsCrowdedZone() const;
     std::int32_t GetPetGItemID() const;
     std::int32_t GetBattleGroundZoneID() const;
+    /// The zone packet says whether the zone is a battleground.
+    void SetInBattleground(bool on) { m_movement.battlegroundBytes[1] = on ? 1 : 0; }
+    bool IsInBattleground() const { return m_movement.battlegroundBytes[1] != 0; }
     bool IsPlayerInWater() const;
     bool IsInputTakenByUI() const;
     void SetInputBlocked(bool blocked) { m_identity.inputBlocked = blocked; }

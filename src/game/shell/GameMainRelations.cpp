@@ -242,7 +242,7 @@ void CGameMain::UpdateStealthVisibility()
     CRoleSprite* player = GetPlayerSprite();
     if (player == nullptr)
         return;
-    const bool inBattleground = m_movement.battlegroundBytes[1] != 0;
+    const bool inBattleground = IsInBattleground();
     const float listening =
         player->GetCounter(kDetecting) >= 1
             ? static_cast<float>(std::clamp(GameData().GetSysKeyValue("Listening"), 0, kMostListening))

@@ -289,6 +289,12 @@ TEST_F(RelationsTest, SameCampIsSeenOnlyInABattleground)
     Raise(ally, CRoleSprite::kWalkOverride);
     game.UpdateStealthVisibility();
     EXPECT_TRUE(ally.IsHidden()) << "outside a battleground the camp does not matter";
+    game.SetInBattleground(true);
+    game.UpdateStealthVisibility();
+    EXPECT_FALSE(ally.IsHidden()) << "in a battleground the own camp is always seen";
+    ally.SetCampId(4);
+    game.UpdateStealthVisibility();
+    EXPECT_TRUE(ally.IsHidden()) << "another camp is not";
 
     Raise(player, CRoleSprite::kWalkOverride);
     game.UpdateStealthVisibility();
