@@ -3,6 +3,7 @@
 #include "game/packets/RoleValue.h"
 
 #include "engine/math/Vector3.h"
+#include "game/interface/InterfaceManager.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
+
 #include <cmath>
 #include <cstring>
 
@@ -20,6 +23,15 @@ namespace {
 
 constexpr std::int32_t kPlayerId = 0x10001;
 constexpr std::int32_t kPlayerWorld = 501;
+constexpr std::int32_t kPlayerObject = 1000;
+
+/// The sample's data with a player character's record.
+sample::GameDataSet GameData()
+{
+    sample::GameDataSet data = sample::MakeSampleGameData();
+    data.Add(ObjectKind::Player, kPlayerObject, "Human");
+    return data;
+}
 
 /// A game main object whose sprite maps the test can fill and empty.
 class WorldGameMain : public CGameMain {
@@ -29,6 +41,7 @@ public:
         sprite.SetRegisteredByDevice(true);
         m_sprites.byObjectId[sprite.GetId()] = &sprite;
     }
+    void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
     void ForgetSprites()
     {
         m_sprites.byObjectId.clear();
@@ -41,7 +54,7 @@ public:
 /// The sample's game data, a game main object reached as the client reaches it, and the module children.
 class WorldHandlersTest : public ::testing::Test {
 protected:
-    WorldHandlersTest() : folder(sample::MakeSampleGameData())
+    WorldHandlersTest() : folder(GameData())
     {
         g_pGameMain = &game;
         game.SetPlayerGItemID(kPlayerId);
@@ -127,6 +140,27 @@ TEST_F(WorldHandlersTest, ASpawnClampsAndTruncatesItsDirectionAndShowsTheDatabas
 
     move.AddToPartition(Spawn(0x40000, 0x40000, 123456789, 0.0f));
     EXPECT_EQ(game.FindSpriteByGItemID(0x40000), nullptr) << "an unknown object is ignored";
+}
+
+TEST_F(WorldHandlersTest, ThePlayersOwnSpawnBecomesThePlayerFacingItsOwnRightAngleAndIsReported)
+{
+    auto own = Spawn(kPlayerId, kPlayerWorld, kPlayerObject, 270.0f);
+    std::strcpy(own.spawn.name, "Hero");
+    own.DBID = 77;
+    move.AddToPartition(own);
+    CRoleSprite* player = game.GetPlayerSprite();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player, game.FindSpriteByGItemID(kPlayerId));
+    EXPECT_EQ(player->GetName(), "Hero");
+    EXPECT_EQ(game.OwnSpawnCount(), 1);
+    EXPECT_NEAR(player->GetFacing().x, std::cos(4.7473f), 1e-4f);
+    EXPECT_NEAR(player->GetFacing().z, -std::sin(4.7473f), 1e-4f) << "not 4.7124";
+    EXPECT_FALSE(player->IsTargetable());
+    EXPECT_FLOAT_EQ(CNetGlobal::GetPlayerRole().Base().HP, 120.0f);
+
+    move.R_DelFromPartition(kPlayerWorld);
+    EXPECT_EQ(game.OwnSpawnCount(), 0);
+    EXPECT_EQ(player->GetReferenceCount(), 0) << "a leave in its turn releases the sprite";
 }
 
 TEST_F(WorldHandlersTest, ALeaveOfThePlayerThatOvertookItsNextSpawnKeepsTheSprite)
@@ -232,4 +266,64 @@ TEST_F(WorldHandlersTest, HealthAndPowerGoToTheSpriteAndThePlayersRoleData)
     EXPECT_FLOAT_EQ(player.GetPosition().x, 40.0f) << "a corpse far from the sprite is moved there";
     attack.R_Resurrection(kPlayerId);
     EXPECT_FALSE(player.IsDead());
+}
+
+namespace {
+
+/// With a world interface whose listener writes down the events it hears and their first three arguments.
+class WorldEventsTest : public WorldHandlersTest {
+protected:
+    // The database's folder is the resource manager's root: the interface lies there too.
+    WorldEventsTest()
+    {
+        game.InstallInterface(std::make_unique<InterfaceManager>(folder.Path(), nullptr, InterfaceWindowTable{}));
+        folder.Write("Interface/WorldXml/worldxml.toc", "Listener.xml\n");
+        folder.Write("Interface/WorldXml/Listener.xml", R"(<Ui><Frame name="Listener">
+  <Scripts>
+    <OnLoad>
+      for _, name in ipairs({"BANK_CAPACITY_CHANGED", "WARNING_START", "WARNING_STOP", "FORCE_DIALOG_SHOW",
+                             "PLAYER_EXP_CHANGED", "PLAYER_BAG_CHANGED"}) do this:RegisterEvent(name) end
+    </OnLoad>
+    <OnEvent>heard = (heard or "") .. event .. "=" .. tostring(arg1) .. "," .. tostring(arg2) .. "," ..
+      tostring(arg3) .. ";" arg1 = nil arg2 = nil arg3 = nil</OnEvent>
+  </Scripts></Frame></Ui>)");
+        InterfaceManager& manager = *game.GetInterfaceManager();
+        EXPECT_TRUE(manager.LoadWorldUi());
+        manager.SetMode(InterfaceManager::Mode::World);
+        for (int step = 0; step < 1000 && manager.LoadNextFiles() < 1.0f; ++step) {
+        }
+        EXPECT_TRUE(manager.LoadVariables());
+    }
+
+    std::string Heard()
+    {
+        lua_State* lua = game.GetInterfaceManager()->GetLuaState();
+        lua_getglobal(lua, "heard");
+        const char* value = lua_tostring(lua, -1);
+        std::string text = value != nullptr ? value : "";
+        lua_pop(lua, 1);
+        lua_pushnil(lua);
+        lua_setglobal(lua, "heard");
+        return text;
+    }
+};
+
+} // namespace
+
+TEST_F(WorldEventsTest, RoleValuesAndWarningsRaiseTheirEventsWithTheirArguments)
+{
+    values.R_SetRoleValue(3, 2.0);
+    values.R_SetRoleValue(37, 100.0);
+    values.R_SetRoleValue(1201, 1.0);
+    EXPECT_EQ(Heard(), "BANK_CAPACITY_CHANGED=nil,nil,nil;PLAYER_EXP_CHANGED=nil,nil,nil;"
+                       "PLAYER_BAG_CHANGED=nil,nil,nil;");
+    values.R_SetRoleValue(4500, CNetGlobal::GetPlayerRole().GetValue(4500));
+    EXPECT_EQ(Heard(), "") << "a value that did not change is not announced";
+
+    move.R_DeadZoneWarning(1, 30);
+    move.R_DeadZoneWarning(0, 0);
+    move.R_WedgeDialog(4);
+    values.R_CampDialog(9);
+    EXPECT_EQ(Heard(), "WARNING_START=,30,nil;WARNING_STOP=nil,nil,nil;FORCE_DIALOG_SHOW=WEDGE,4,;"
+                       "FORCE_DIALOG_SHOW=CAMP,9,;");
 }
