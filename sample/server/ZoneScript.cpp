@@ -479,7 +479,8 @@ std::vector<ByteBuffer> ZoneScript::OnLoadingDone(const GamePacket&)
 void ZoneScript::SpawnUnits()
 {
     m_units.clear();
-    ZoneUnit fighter = MakeNpc(0, id::kWolf, "Grey Wolf", -60.0f, 90.0f);
+    // Straight ahead of where the player arrives, so that it is in view at once.
+    ZoneUnit fighter = MakeNpc(0, id::kWolf, "Grey Wolf", -45.0f, 0.0f);
     fighter.fights = true;
     m_units.push_back(fighter);
     ZoneUnit wolf = MakeNpc(1, id::kWolf, "Grey Wolf", 40.0f, 220.0f);

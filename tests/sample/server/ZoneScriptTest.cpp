@@ -1,6 +1,11 @@
 #include "sample/server/ZoneScript.h"
 
 #include "engine/core/ByteWriter.h"
+#include "game/packets/AttackPackets.h"
+#include "game/packets/GSrvConnectPackets.h"
+#include "game/packets/LoginPackets.h"
+#include "game/packets/MovePackets.h"
+#include "game/packets/TalkPackets.h"
 #include "net/session/CliNetTavik.h"
 #include "support/session/LoopbackTest.h"
 #include "util/Format.h"
@@ -232,6 +237,50 @@ TEST_F(ZoneScriptTest, EchoesWhatThePlayerSaysAndCreatesCharacters)
     manager.SendToSrv(ZoneScript::kZoneServerId, Request(15, 4));
     EXPECT_THAT(Await(2), ElementsAre("220 from 1", "down 2"));
     EXPECT_FALSE(zone->IsInWorld());
+}
+
+TEST_F(ZoneScriptTest, SendsNoPacketShorterThanTheClientsRecordOfIt)
+{
+    // The client drops a packet that is shorter than its record; the server writes its bytes on its own.
+    Start();
+    LogIn();
+    ListCharacters();
+    EnterWorld();
+    manager.SendToSrv(ZoneScript::kZoneServerId, Request(420, 8, {{4, ZoneScript::kFighterGItemId}}));
+    TakeTurnsUntil([&] { Step(100); }, [&] { return !received[21].empty(); });
+    events.clear();
+    manager.SendToSrv(ZoneScript::kZoneServerId, Request(151, 604, {{88, 1}}));
+    manager.SendToSrv(ZoneScript::kZoneServerId, Request(15, 4));
+    Await(3);
+
+    const std::map<int, std::size_t> records = {
+        {10, sizeof(PG_GSrvConnect_LtoC_ZoneConnected)},
+        {11, sizeof(PG_GSrvConnect_LtoC_ZoneInfo)},
+        {12, sizeof(PG_GSrvConnect_LtoC_RoleData)},
+        {14, sizeof(PG_GSrvConnect_LtoC_ZoneReady)},
+        {20, sizeof(PG_Move_LtoC_AddToPartition)},
+        {21, sizeof(PG_Move_LtoC_DelFromPartition)},
+        {23, sizeof(PG_Move_LtoC_ObjectMove)},
+        {44, sizeof(PG_Move_LtoC_SetClientPosMark)},
+        {151, sizeof(PG_Talk_RangeTalk)},
+        {200, sizeof(PG_Login_LtoC_MasterHello)},
+        {205, sizeof(PG_Login_LtoC_CharacterData)},
+        {206, sizeof(PG_Login_LtoC_CharacterListEnd)},
+        {218, sizeof(PG_Login_LtoC_SelectCharacterResult)},
+        {220, sizeof(PG_Login_LtoC_ReturnToCharacterSelect)},
+        {222, sizeof(PG_Login_LtoC_LoginResult)},
+        {421, sizeof(PG_Attack_LtoC_AttackResult)},
+        {422, sizeof(PG_Attack_LtoC_Dead)},
+        {425, sizeof(PG_Attack_LtoC_SetHPMPSP)},
+        {428, sizeof(PG_Attack_LtoC_AttackNotify)},
+        {431, sizeof(PG_Attack_LtoC_SetTarget)},
+        {432, sizeof(PG_Attack_LtoC_AttackMode)},
+    };
+    for (const auto& [id, size] : records) {
+        ASSERT_FALSE(received[id].empty()) << "nothing of packet " << id;
+        for (const ByteBuffer& packet : received[id])
+            EXPECT_GE(packet.size(), size) << "packet " << id;
+    }
 }
 
 TEST_F(ZoneScriptTest, RefusesAnotherPassword)

@@ -24,7 +24,12 @@ function LoginUI_ShowScreen(screen)
     RealmListFrame:Hide()
   end
   LoginUI_CurrentScreen = screen
-  getglobal(LOGIN_SCREENS[screen]):Show()
+  local frame = getglobal(LOGIN_SCREENS[screen])
+  if frame:IsVisible() and screen == "login" then
+    -- Shown already, from the start: no OnShow comes to put the keys into the account box.
+    AccountLogin_OnShow()
+  end
+  frame:Show()
   if SetCurrentScreen then
     SetCurrentScreen(screen)
   end

@@ -1,0 +1,137 @@
+#include "VirtualDisplay.h"
+
+#include "platform/files/FileSystem.h"
+#include "platform/os/Clock.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr unsigned kToolLimitMs = 20000;
+
+std::uint32_t BigEndian32(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8 |
+           bytes[at + 3];
+}
+
+} // namespace
+
+std::uint32_t ScreenDump::At(std::uint32_t x, std::uint32_t y) const
+{
+    const std::uint8_t* p = pixels.data() + std::size_t(y) * bytesPerLine + std::size_t(x) * bytesPerPixel;
+    if (bigEndian)
+        p += bytesPerPixel - 3;
+    return bigEndian ? std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2]
+                     : std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
+}
+
+int ScreenDump::Count(int left, int top, int right, int bottom, std::uint32_t rgb, int tolerance) const
+{
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, int(height)); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, int(width)); ++x)
+            count += Near(At(std::uint32_t(x), std::uint32_t(y)), rgb, tolerance) ? 1 : 0;
+    return count;
+}
+
+std::optional<ScreenDump> ReadScreenDump(const std::vector<std::uint8_t>& bytes)
+{
+    if (bytes.size() < 100)
+        return std::nullopt;
+    const std::uint32_t headerSize = BigEndian32(bytes, 0);
+    ScreenDump dump;
+    dump.width = BigEndian32(bytes, 16);
+    dump.height = BigEndian32(bytes, 20);
+    dump.bigEndian = BigEndian32(bytes, 28) != 0;
+    const std::uint32_t bitsPerPixel = BigEndian32(bytes, 44);
+    dump.bytesPerLine = BigEndian32(bytes, 48);
+    const std::uint32_t colours = BigEndian32(bytes, 76);
+    const std::size_t start = std::size_t(headerSize) + std::size_t(colours) * 12;
+    dump.bytesPerPixel = bitsPerPixel / 8;
+    if ((bitsPerPixel != 32 && bitsPerPixel != 24) || dump.bytesPerLine < dump.width * dump.bytesPerPixel ||
+        bytes.size() < start + std::size_t(dump.bytesPerLine) * dump.height)
+        return std::nullopt;
+    dump.pixels.assign(bytes.begin() + std::ptrdiff_t(start), bytes.end());
+    return dump;
+}
+
+bool Near(std::uint32_t rgb, std::uint32_t expected, int tolerance)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int(rgb >> shift & 0xFF) - int(expected >> shift & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+VirtualDisplay::VirtualDisplay(int number) : m_name(":" + std::to_string(number))
+{
+    m_server = platform::StartProcess(
+        "/usr/bin/Xvfb",
+        {m_name, "-screen", "0", std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24", "-nolisten", "tcp"});
+    if (m_server) {
+        setenv("DISPLAY", m_name.c_str(), 1);
+        platform::SleepMs(500);
+    }
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    if (m_server)
+        platform::EndProcess(*m_server);
+    unsetenv("DISPLAY");
+}
+
+bool VirtualDisplay::Run(const std::string& program, const std::vector<std::string>& arguments) const
+{
+    const auto tool = platform::StartProcess(program, arguments);
+    return tool && platform::WaitForProcess(*tool, kToolLimitMs) == 0;
+}
+
+std::optional<ScreenDump> VirtualDisplay::Dump(const std::string& path) const
+{
+    if (!Run("/usr/bin/xwd", {"-root", "-silent", "-display", m_name, "-out", path}))
+        return std::nullopt;
+    const auto bytes = platform::ReadWholeFile(path);
+    return bytes ? ReadScreenDump(*bytes) : std::nullopt;
+}
+
+bool VirtualDisplay::Type(const std::string& text) const
+{
+    return Run("/usr/bin/xdotool", {"type", "--delay", "40", text});
+}
+
+bool VirtualDisplay::Key(const std::string& key) const
+{
+    return Run("/usr/bin/xdotool", {"key", key});
+}
+
+bool VirtualDisplay::KeyDown(const std::string& key) const
+{
+    return Run("/usr/bin/xdotool", {"keydown", key});
+}
+
+bool VirtualDisplay::KeyUp(const std::string& key) const
+{
+    return Run("/usr/bin/xdotool", {"keyup", key});
+}
+
+bool VirtualDisplay::MoveMouse(int x, int y) const
+{
+    return Run("/usr/bin/xdotool", {"mousemove", std::to_string(x), std::to_string(y)});
+}
+
+bool VirtualDisplay::Click(int x, int y, int button) const
+{
+    return MoveMouse(x, y) && Run("/usr/bin/xdotool", {"click", std::to_string(button)});
+}
+
+bool VirtualDisplay::ButtonDown(int button) const
+{
+    return Run("/usr/bin/xdotool", {"mousedown", std::to_string(button)});
+}
+
+bool VirtualDisplay::ButtonUp(int button) const
+{
+    return Run("/usr/bin/xdotool", {"mouseup", std::to_string(button)});
+}

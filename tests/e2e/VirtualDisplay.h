@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/os/Process.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// The pixels of an X window dump of depth 24, in pixels of 3 or 4 bytes, as the X server gives them.
+struct ScreenDump {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t bytesPerLine = 0;
+    std::uint32_t bytesPerPixel = 4;
+    bool bigEndian = false;
+    std::vector<std::uint8_t> pixels;
+
+    /// 0xRRGGBB.
+    std::uint32_t At(std::uint32_t x, std::uint32_t y) const;
+    /// How many pixels of the box are near the colour.
+    int Count(int left, int top, int right, int bottom, std::uint32_t rgb, int tolerance) const;
+};
+
+std::optional<ScreenDump> ReadScreenDump(const std::vector<std::uint8_t>& bytes);
+bool Near(std::uint32_t rgb, std::uint32_t expected, int tolerance);
+
+/// An X server of our own, with a number that no other run takes, and real input through it. Its screen is
+/// 1280 x 1024; a window of the client's size is centred on it.
+class VirtualDisplay {
+public:
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 1024;
+
+    /// Starts the server and points DISPLAY at it. Ok is false when the machine has no Xvfb.
+    explicit VirtualDisplay(int number);
+    ~VirtualDisplay();
+
+    bool Ok() const { return m_server.has_value(); }
+    const std::string& Name() const { return m_name; }
+
+    /// The whole screen, written to the path and read back.
+    std::optional<ScreenDump> Dump(const std::string& path) const;
+
+    // Input as the user gives it, in the coordinates of the screen.
+    bool Type(const std::string& text) const;
+    bool Key(const std::string& key) const;
+    bool KeyDown(const std::string& key) const;
+    bool KeyUp(const std::string& key) const;
+    bool MoveMouse(int x, int y) const;
+    bool Click(int x, int y, int button = 1) const;
+    bool ButtonDown(int button) const;
+    bool ButtonUp(int button) const;
+
+private:
+    bool Run(const std::string& program, const std::vector<std::string>& arguments) const;
+
+    std::string m_name;
+    std::optional<platform::ProcessId> m_server;
+};
