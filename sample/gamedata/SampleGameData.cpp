@@ -111,6 +111,9 @@ void AddCharacterCreation(GameDataSet& data)
     addTemplate(kWarriorClass, id::kShortSword, id::kLeatherVest);
     addTemplate(kMageClass, id::kOakStaff, id::kLinenRobe);
 
+    AddModel(data, data.Add(ObjectKind::Player, id::kManModel, "Human"), "man");
+    AddModel(data, data.Add(ObjectKind::Player, id::kWomanModel, "Human"), "woman");
+
     constexpr std::int32_t kEverywhere = BodyPartBody::kOfferedAtCreation | BodyPartBody::kOfferedInShop;
     data.Add(ObjectKind::Body, id::kShortHair, "Short Hair").Body = {BodyPartBody::kHair, kEverywhere, kEveryRaceOrSex,
                                                                      kEveryRaceOrSex, 0};
@@ -308,6 +311,39 @@ void AddConstantsAndTexts(GameDataSet& data)
         {"SYS_WEAREQTYPE_14", "Magic Defence"},
         {"SYS_WEAREQTYPE_25", "Damage"},
         {"SYS_WEAREQTYPE_191", "Magic Damage"},
+        // The login's words.
+        {"SYS_LOGIN_GET_SERVER_LIST", "Fetching the realms..."},
+        {"SYS_LOGIN_WAIT_DISCONNECT", "Closing the last connection. Please log in again."},
+        {"SYS_LOGIN_VERSION_INCORRECT", "This client's version does not match the server's."},
+        {"SYS_CONNECT_GAMESERVER", "Connecting to the realm..."},
+        {"SYS_LOAD_CHARACTER_DATA", "Loading your characters..."},
+        {"SYS_LOGIN_PASSWORLD_FAIL", "The account name or the password is wrong."},
+        {"SYS_LOGIN_CONNECT_FAIL", "The realm cannot be reached."},
+        {"SYS_LOGIN_ACCOUNT_FAIL", "The account is not known."},
+        {"SYS_LOGIN_PROXY_FAIL", "The connection to the realm failed."},
+        {"SYS_LOGIN_SWITCH_DISCONNECT", "The login server closed the connection."},
+        {"SYS_LOGIN_PROXY_LOGIN_FAILED", "Entering the realm failed."},
+        {"SYS_LOGIN_ACCOUNT_EXIST", "This account is logged in already."},
+        {"SYS_LOGIN_UNKNOW_ERROR", "The login failed."},
+        {"SYS_LOGIN_ROLEEXIST", "This character is in the world already."},
+        {"SYS_SERVERLIST_FAIL_ACCOUNT", "The account name or the password is wrong."},
+        {"SYS_SERVERLIST_FAIL_NOWORLD", "No realm is open."},
+        {"SYS_SERVERLIST_FAIL_CONNECTFAILED", "The login server cannot be reached."},
+        {"SYS_SERVERLIST_FAIL_UNKNOW", "The login failed."},
+        {"SYS_SELECTROLE_SERVERSHUTDOWN", "The realm is shutting down."},
+        {"SYS_CREATEROLE_ROLE_EXIST", "That name is taken."},
+        {"SYS_CREATEROLE_UNKNOW", "The character could not be made."},
+        {"ENTER_WORLD_PROMPT", "Enter the world?"},
+        // The fight's words.
+        {"SYS_COMBAT_ATTACK_MISS", "[$SN] misses [$TN]."},
+        {"SYS_COMBAT_ATTACK_DODGE", "[$TN] dodges the attack of [$SN]."},
+        {"SYS_COMBAT_ATTACK_HALF", "[$SN] grazes [$TN] for [$VA]."},
+        {"SYS_COMBAT_ATTACK_NORMAL", "[$SN] hits [$TN] for [$VA]."},
+        {"SYS_COMBAT_ATTACK_DOUBLE", "[$SN] hits [$TN] hard for [$VA]."},
+        {"SYS_COMBAT_DEATH", "You have died."},
+        {"SYS_COMBAT_RESURRECTION", "You live again."},
+        {"SYS_HEALTH", "health"},
+        {"SYS_MANA", "mana"},
         {"TIPS_TEXT01", "Wolves hunt at the edge of the meadow."},
         {"TIPS_TEXT02", "Elder Maren sells potions."},
     };

@@ -15,6 +15,9 @@ inline constexpr int kLevelCount = 20;
 /// The ids of its objects. The image of each is ImageIdOf it.
 namespace id {
 enum : std::int32_t {
+    /// The player's figures of the one race: the man's, the woman's.
+    kManModel = 1000,
+    kWomanModel,
     kShortHair = kBodyPartIdBase,
     kCalmFace,
     kWolf = 100001,

@@ -5,7 +5,9 @@
 #include "platform/fonts/FontCatalog.h"
 #include "platform/gfx/Image.h"
 #include "platform/text/Ascii.h"
+#include "sample/creature/Creature.h"
 #include "sample/gamedata/SampleGameData.h"
+#include "sample/humanoid/Humanoid.h"
 #include "sample/interface/SampleUi.h"
 #include "sample/package/MipChain.h"
 #include "sample/package/PackageWriter.h"
@@ -25,6 +27,7 @@ namespace sample::install {
 namespace {
 
 constexpr std::string_view kRegion = "enus";
+constexpr std::string_view kCountry = "ENUS";
 constexpr std::string_view kFontFile = "fonts/GAMEFONT.TTF";
 /// The table whose absence a test provokes: the database reads it first.
 constexpr std::string_view kOmittedTable = "data\\ImageObject.DB";
@@ -96,6 +99,8 @@ std::map<std::string, std::string> RegionFiles(int serverPort)
                               "ok=OK\n"
                               "cancel=Cancel\n";
     files["version.ini"] = "[BOOT]\nCurrent_Version=0.0.0.0\n";
+    // The login scene is the sample zone, which the client shows when the third episode's scene is off.
+    files[FormatText("update_%s.ini", std::string(kCountry).c_str())] = "[BOOT]\nDisableCh3Login=1\n";
     return files;
 }
 
@@ -107,8 +112,25 @@ sample::PackageWriter InterfacePackage()
     return package;
 }
 
-/// The login scene: the sample zone, its ground's textures and its objects.
-void WriteLoginScene(std::string_view root)
+/// The figures of the units and of the player, with their motions: the records' images are pointed at them.
+void AddFigures(GameDataSet& data, sample::PackageWriter& models)
+{
+    humanoid::AddAnimations(models);
+    const std::string villager = humanoid::AddCharacter(models, "villager");
+    const std::string man = humanoid::AddCharacter(models, "man", {.tunic = 0xFF7A2E2E, .scarf = 0xFFE0B040});
+    const std::string woman = humanoid::AddCharacter(models, "woman", {.hair = 0xFF3A2412, .tunic = 0xFF2E6A3A});
+    const std::string wolf = creature::AddBoar(models, "wolf");
+    const auto show = [&](std::int32_t objectId, const std::string& figure) {
+        data.Object(ImageIdOf(objectId)).Image.ActWorld.Assign(figure);
+    };
+    show(id::kVillager, villager);
+    show(id::kManModel, man);
+    show(id::kWomanModel, woman);
+    show(id::kWolf, wolf);
+}
+
+/// The login scene: the sample zone, its ground's textures and its objects, and the figures that walk on it.
+void WriteLoginScene(std::string_view root, GameDataSet& data)
 {
     CSkObjectFactory::GetInstance().RegisterLinkedModules();
     const SampleZone zone;
@@ -122,6 +144,7 @@ void WriteLoginScene(std::string_view root)
     sample::PackageWriter models;
     for (const SampleModel& model : objects.MakeModels())
         models.AddObject(model.name, *model.entity);
+    AddFigures(data, models);
     models.Save(Join(root, "fdb/model.fdb"));
     const std::string world = Join(root, kLoginScene);
     platform::CreateFolders(world.substr(0, world.rfind('/')));
@@ -207,14 +230,15 @@ void WriteInstallation(std::string_view root, int serverPort, Omit omit)
         SaveBytes(root, kFontFile, *bytes);
     }
 
-    for (const auto& [name, bytes] : MakeSampleGameData().Build())
+    GameDataSet data = MakeSampleGameData();
+    WriteLoginScene(root, data);
+    for (const auto& [name, bytes] : data.Build())
         if (omit != Omit::Table || name != kOmittedTable)
             SaveBytes(root, name, bytes);
 
     for (const interface::TextFile& file : interface::SampleUiFiles())
         if (omit != Omit::LoginList || !platform::EqualsIgnoreCase(file.name, kLoginList))
             Save(root, file.name, file.text);
-    WriteLoginScene(root);
     WritePackages(root, omit);
 }
 

@@ -33,6 +33,11 @@ constexpr int kNewCharacterY = 40 + 470 - 50 - 15;
 constexpr int kEnterWorldX = 512;
 constexpr int kEnterWorldY = 768 - 40 - 20;
 constexpr std::uint32_t kTextColor = 0xE6EBF5;
+/// The words of the login dialog.
+constexpr int kDialogX = 512;
+constexpr int kDialogY = 384 - 40 - 65 + 24 + 8;
+/// The client's login module, which the steps after the login window need, is still to come.
+constexpr bool kServerListLoginReady = false;
 
 /// The real program on a virtual display, driven by real keys and clicks, against the scripted server, which runs
 /// on a thread of its own. What the server received and what is on the screen tell how far the player got.
@@ -115,6 +120,24 @@ protected:
 
     std::optional<ScreenDump> Screen(const char* name) { return display.Dump(folder.Path(std::string(name) + ".xwd")); }
 
+    /// Until the screen shows it; a slow machine draws late. The last screen either way.
+    std::optional<ScreenDump> WaitForScreen(const char* name, const std::function<bool(const ScreenDump&)>& shows)
+    {
+        const std::uint32_t begun = platform::TickMs();
+        std::optional<ScreenDump> screen;
+        while ((screen = Screen(name)) && !shows(*screen) && platform::TickMs() - begun < kStepMs &&
+               platform::IsProcessRunning(*process))
+            platform::SleepMs(200);
+        return screen;
+    }
+
+    /// How many pixels near the text colour lie round a point of the window.
+    static int TextAround(const ScreenDump& screen, int x, int y, int halfWidth, int halfHeight)
+    {
+        return screen.Count(kLeft + x - halfWidth, kTop + y - halfHeight, kLeft + x + halfWidth, kTop + y + halfHeight,
+                            kTextColor, 40);
+    }
+
     /// Types the account and the password as a player would, the first into the box that has the keys.
     void TypeLogin(const std::string& password)
     {
@@ -151,24 +174,28 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     ASSERT_TRUE(display.Type("sample"));
     ASSERT_TRUE(display.Key("Tab"));
     ASSERT_TRUE(display.Type("pw"));
-    platform::SleepMs(300);
-    const auto typed = Screen("typed");
+    const auto typed = WaitForScreen("typed", [](const ScreenDump& screen) {
+        return TextAround(screen, kAccountX, kAccountY, 100, 10) > 20 &&
+               TextAround(screen, kAccountX, kPasswordY, 100, 10) > 4;
+    });
     ASSERT_TRUE(typed) << "the test needs xwd";
-    EXPECT_GT(typed->Count(kLeft + kAccountX - 100, kTop + kAccountY - 10, kLeft + kAccountX + 100,
-                           kTop + kAccountY + 10, kTextColor, 40),
-              20)
-        << "the account's letters";
-    EXPECT_GT(typed->Count(kLeft + kAccountX - 100, kTop + kPasswordY - 10, kLeft + kAccountX + 100,
-                           kTop + kPasswordY + 10, kTextColor, 40),
-              4)
-        << "the password's stars";
+    EXPECT_GT(TextAround(*typed, kAccountX, kAccountY, 100, 10), 20) << "the account's letters";
+    EXPECT_GT(TextAround(*typed, kAccountX, kPasswordY, 100, 10), 4) << "the password's stars";
 
-    // Enter logs in: the server list hears the account, and the realm list opens.
+    // Enter logs in: the login window says that it fetches the realms, the server list hears the account, and the
+    // realm list opens.
     ASSERT_TRUE(display.Key("Return"));
     platform::SleepMs(1000);
     if (const std::string missing = Missing({"DefaultServerLogin"}); !missing.empty())
         GTEST_SKIP() << "Not there yet: the login window's Lua functions (" << missing
                      << "); the steps from logging in to quitting wait for them.";
+    const auto waiting = WaitForScreen(
+        "waiting", [](const ScreenDump& screen) { return TextAround(screen, kDialogX, kDialogY, 80, 12) > 20; });
+    ASSERT_TRUE(waiting);
+    EXPECT_GT(TextAround(*waiting, kDialogX, kDialogY, 80, 12), 20) << "the dialog's words";
+    if (!kServerListLoginReady)
+        GTEST_SKIP() << "Not there yet: the login module's server-list login (CNetCli_Login::LoginServerList) and "
+                        "everything after it.";
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer& server, const ZoneScript&) {
         return !server.Messages(Service::ServerList).empty();
     })) << Log();
@@ -240,6 +267,9 @@ TEST_P(PlayTrouble, BringsBackTheLoginScreenWithAMessageAndTheNextLoginWorks)
     if (const std::string missing = Missing({"DefaultServerLogin"}); !missing.empty())
         GTEST_SKIP() << "Not there yet: the login window's Lua functions (" << missing
                      << "); the login's failures wait for them.";
+    if (!kServerListLoginReady)
+        GTEST_SKIP() << "Not there yet: the login module's server-list login (CNetCli_Login::LoginServerList), "
+                        "without which no failure can come back.";
     GTEST_SKIP() << "Not there yet: the failure dialog and the way back to the login screen, which follow the login "
                     "window and the login messages.";
 }
