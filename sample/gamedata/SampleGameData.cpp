@@ -124,7 +124,7 @@ void AddCharacterCreation(GameDataSet& data)
 void AddWorld(GameDataSet& data)
 {
     ZoneBody& zone = data.Add(ObjectKind::Zone, id::kMeadow, "Quiet Meadow").Zone;
-    zone.MapFile.Assign("meadow");
+    zone.MapFile.Assign("wdb\\meadow.wdb");
     zone.MapID = zone.RevZoneID = kMeadowZone;
 
     const auto addMap = [&](std::string_view name, std::int32_t mapId, WorldMapType type) {

@@ -34,6 +34,9 @@ constexpr std::string_view kOmittedTable = "data\\ImageObject.DB";
 constexpr std::string_view kOmittedPackage = "fdb/interface.fdb";
 constexpr std::string_view kLoginList = "interface/LoginXML/LoginXML.toc";
 constexpr std::string_view kLoginScene = "wdb/login/login.wdb";
+constexpr std::string_view kZoneWorld = "wdb/meadow.wdb";
+/// The login scene's cameras look at a figure that stands here: level ground at its feet.
+constexpr SampleZone::Clearing kLoginClearing{.x = 1560.0f, .z = 3022.0f, .height = 13.0f, .radius = 420.0f};
 
 std::string Join(std::string_view root, std::string_view name)
 {
@@ -133,7 +136,7 @@ void AddFigures(GameDataSet& data, sample::PackageWriter& models)
 void WriteLoginScene(std::string_view root, GameDataSet& data)
 {
     CSkObjectFactory::GetInstance().RegisterLinkedModules();
-    const SampleZone zone;
+    const SampleZone zone(1, kLoginClearing);
     const SampleObjects objects(zone);
     sample::PackageWriter textures;
     for (const SampleTexture& texture : zone.MakeGroundTextures())
@@ -149,6 +152,11 @@ void WriteLoginScene(std::string_view root, GameDataSet& data)
     const std::string world = Join(root, kLoginScene);
     platform::CreateFolders(world.substr(0, world.rfind('/')));
     WriteSampleWorld(world, zone);
+    // The zone that the scripted server plays, as the sample's zone record names it: the same ground, whose
+    // clearing lies far from the lake where the player arrives.
+    const auto bytes = platform::ReadWholeFile(world);
+    if (!bytes || !platform::ReplaceFile(Join(root, kZoneWorld), *bytes))
+        throw std::runtime_error("cannot write " + Join(root, kZoneWorld));
 }
 
 /// The packages that the program opens at start, besides the textures and models of the login scene. The sample has

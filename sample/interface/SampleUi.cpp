@@ -68,6 +68,24 @@ Image LoadingPicture()
     return picture;
 }
 
+/// An arrow that points to the top left, filled with the colour and edged in black.
+Image Arrow(Color fill)
+{
+    constexpr std::uint32_t kSide = 32;
+    Image picture(kSide, kSide, 0x00000000);
+    const auto inside = [](int x, int y) {
+        return x >= 0 && y >= 0 && x <= y && y < 22 && x < 16 - (y > 15 ? y - 15 : 0);
+    };
+    for (int y = 0; y < int(kSide); ++y)
+        for (int x = 0; x < int(kSide); ++x) {
+            if (!inside(x, y))
+                continue;
+            const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+            picture.At(std::uint32_t(x), std::uint32_t(y)) = edge ? 0xFF000000u : fill;
+        }
+    return picture;
+}
+
 } // namespace
 
 std::vector<TextFile> SampleUiFiles()
@@ -96,6 +114,12 @@ void AddSampleUiArt(PackageWriter& package)
     add("barwell", Solid(c::kBarWell));
     add("barhealth", Shaded(c::kHealth, 8, 16));
     add("barmana", Shaded(c::kMana, 8, 16));
+
+    // The mouse pointer as the world's cursors change it.
+    for (const auto& [name, color] :
+         {std::pair{"point", 0xFFF4F0E8u}, std::pair{"attack", 0xFFE04030u}, std::pair{"interact", 0xFFF0D060u},
+          std::pair{"pickup", 0xFF70D070u}, std::pair{"hyperlink", 0xFF80C0FFu}})
+        package.AddImage("interface\\cursor\\" + std::string(name) + ".dds", MakeMipChain(Arrow(color)));
 
     // The loading screen's pieces, where it looks for them.
     package.AddImage("interface\\common\\block-fill.dds", MakeMipChain(Solid(0xFFFFFFFF)));

@@ -78,8 +78,8 @@ SkRef<CSkWorld_WaterBodyDescriptor> MakeLakeBody(const CSkGUID& id)
 
 } // namespace
 
-SampleZone::SampleZone(std::uint32_t seed)
-    : m_seed(seed), m_hills(seed * 3 + 1), m_detail(seed * 5 + 2), m_patches(seed * 7 + 3)
+SampleZone::SampleZone(std::uint32_t seed, std::optional<Clearing> clearing)
+    : m_seed(seed), m_clearing(clearing), m_hills(seed * 3 + 1), m_detail(seed * 5 + 2), m_patches(seed * 7 + 3)
 {
     m_chunks = {.countX = kChunksPerSide, .countZ = kChunksPerSide, .dimension = kChunkCells, .spacing = kSpacing};
     const float worldSide = m_chunks.PieceSize() * kChunksPerSide;
@@ -136,7 +136,14 @@ float SampleZone::GroundHeight(float x, float z) const
     const float fromLake = Length2D(x - m_lakeCenter.x, z - m_lakeCenter.z);
     const float basin = SmoothStep(kLakeRadius * 1.5f, kLakeRadius * 0.4f, fromLake);
     const float bottom = kLakeLevel - 28.0f + 6.0f * m_detail.At(x / 150.0f, z / 150.0f);
-    return height + (bottom - height) * basin;
+    height += (bottom - height) * basin;
+
+    if (m_clearing) {
+        const float fromClearing = Length2D(x - m_clearing->x, z - m_clearing->z);
+        const float level = SmoothStep(m_clearing->radius * 2.0f, m_clearing->radius, fromClearing);
+        height += (m_clearing->height - height) * level;
+    }
+    return height;
 }
 
 float SampleZone::Slope(float x, float z) const

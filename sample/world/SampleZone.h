@@ -6,6 +6,7 @@
 #include "sample/world/Noise.h"
 #include "sample/world/WorldWriter.h"
 
+#include <optional>
 #include <string>
 
 namespace sample {
@@ -26,7 +27,14 @@ public:
     /// The ground's textures, in the order of their ids in the texture list.
     enum GroundLayer : std::uint16_t { kGrass, kMeadow, kDirt, kRock, kSand, kLayerCount };
 
-    explicit SampleZone(std::uint32_t seed = 1);
+    /// A round, level piece of ground, where a scene needs one at a height that the hills would not give it.
+    struct Clearing {
+        float x = 0, z = 0;
+        float height = 0;
+        float radius = 0; ///< Level inside; the hills come back within as much again.
+    };
+
+    explicit SampleZone(std::uint32_t seed = 1, std::optional<Clearing> clearing = std::nullopt);
     // The landscape's functions point back at the zone.
     SampleZone(const SampleZone&) = delete;
     SampleZone& operator=(const SampleZone&) = delete;
@@ -61,6 +69,7 @@ private:
     float Hills(float x, float z) const;
 
     std::uint32_t m_seed;
+    std::optional<Clearing> m_clearing;
     ValueNoise m_hills;
     ValueNoise m_detail;
     ValueNoise m_patches;
