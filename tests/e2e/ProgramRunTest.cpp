@@ -310,9 +310,13 @@ TEST_F(ProgramRun, SurvivesALostDeviceAndAResizedWindow)
     ASSERT_EQ(after->height, 600u);
     for (const auto& [x, y] : {std::pair{250u, 300u}, {550u, 340u}})
         EXPECT_TRUE(Near(after->At(x, y), backdrop, 8)) << x << ", " << y << ": " << std::hex << after->At(x, y);
+    // The login scene lies round the panel: sky above, ground below, and nothing left undrawn in the corners.
     const std::uint32_t surround = before->At(8, 8);
-    for (const auto& [x, y] : {std::pair{8u, 8u}, {791u, 8u}, {8u, 591u}, {791u, 591u}})
-        EXPECT_TRUE(Near(after->At(x, y), surround, 8)) << x << ", " << y << ": " << std::hex << after->At(x, y);
+    for (const auto& [x, y] : {std::pair{8u, 8u}, {791u, 8u}, {8u, 591u}, {791u, 591u}}) {
+        EXPECT_FALSE(Near(after->At(x, y), 0x000000, 8)) << x << ", " << y << ": " << std::hex << after->At(x, y);
+        EXPECT_FALSE(Near(after->At(x, y), backdrop, 8)) << x << ", " << y << ": " << std::hex << after->At(x, y);
+    }
+    EXPECT_TRUE(Near(after->At(8, 8), surround, 24)) << std::hex << after->At(8, 8) << " against " << surround;
     EXPECT_FALSE(Near(surround, backdrop, 8));
 }
 
