@@ -54,16 +54,16 @@ constexpr const char* kBoneParts[RoleRecord::kBodyScaleCount] = {
 
 struct FigureLimits {
     const char* name;
-    float low;
-    float high;
+    double low;
+    double high;
 };
 
 constexpr FigureLimits kFigureLimits[] = {
-    {"Head", 0.85f, 1.2f},  {"Breasts", 0.8f, 1.2f}, {"Stature", 0.75f, 1.3f}, {"Chest", 0.85f, 1.1f},
-    {"Figure", 0.8f, 1.2f}, {"Arm", 0.8f, 1.5f},     {"Forearm", 0.8f, 1.3f},  {"Hand", 0.7f, 1.3f},
-    {"Leg", 0.7f, 1.2f},    {"Calf", 0.8f, 1.4f},    {"Foot", 0.7f, 1.3f},
+    {"Head", 0.85, 1.2},  {"Breasts", 0.8, 1.2}, {"Stature", 0.75, 1.3}, {"Chest", 0.85, 1.1},
+    {"Figure", 0.8, 1.2}, {"Arm", 0.8, 1.5},     {"Forearm", 0.8, 1.3},  {"Hand", 0.7, 1.3},
+    {"Leg", 0.7, 1.2},    {"Calf", 0.8, 1.4},    {"Foot", 0.7, 1.3},
 };
-constexpr FigureLimits kOtherFigure{"", 0.8f, 1.2f};
+constexpr FigureLimits kOtherFigure{"", 0.8, 1.2};
 
 /// Scripts count races and sexes from 1.
 std::int32_t RaceFromScript(lua_Integer race)

@@ -211,9 +211,7 @@ void CCharacterSelect::UpdateList()
     if (GetLuaState() == nullptr)
         return;
     SendLoginEvent("UPDATE_CHARACTER_SELECT_LIST");
-    const std::int32_t selected = m_selected;
-    m_selected = -1;
-    SetSelected(selected);
+    SetSelected(m_selected);
 }
 
 void CCharacterSelect::SetCharacterModel()

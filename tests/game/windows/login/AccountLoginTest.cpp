@@ -1,0 +1,445 @@
+#include "game/windows/login/AccountLogin.h"
+#include "game/windows/login/LoginParent.h"
+
+#include "LoginFixture.h"
+#include "platform/files/FileSystem.h"
+#include "ui/web/WebBrowser.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+namespace {
+
+using testing::HasSubstr;
+
+using AccountLoginTest = LoginFixture;
+
+TEST_F(AccountLoginTest, LogsInToTheServerListWithTheAccountCutAtItsFirstBlank)
+{
+    ASSERT_NE(g_pAccountLogin, nullptr);
+    Call("DefaultServerLogin('abc def', 'secret word')");
+    EXPECT_EQ(Heard(), "OPEN_LOGIN_DIALOG|CANCEL|SYS_LOGIN_GET_SERVER_LIST;");
+    EXPECT_EQ(g_pAccountLogin->GetAccountName(), "abc");
+    EXPECT_EQ(g_pAccountLogin->GetRememberedAccount(), "abc");
+    EXPECT_EQ(g_pAccountLogin->GetPassword(), "secret") << "kept packed, and given back whole";
+    EXPECT_EQ(g_pAccountLogin->GetServerListState(), CAccountLogin::ServerListState::LoginSent);
+
+    // A second login while the first is under way asks to wait and starts over.
+    Call("DefaultServerLogin('abc', 'secret')");
+    EXPECT_EQ(Heard(), "OPEN_LOGIN_DIALOG|CANCEL|SYS_LOGIN_WAIT_DISCONNECT;");
+    EXPECT_EQ(g_pAccountLogin->GetServerListState(), CAccountLogin::ServerListState::Closed);
+
+    const std::string longName(70, 'a');
+    g_pAccountLogin->Login(longName.c_str(), "x");
+    EXPECT_EQ(g_pAccountLogin->GetAccountName(), std::string(63, 'a'));
+}
+
+TEST_F(AccountLoginTest, ComparesVersionsByTheirFirstFourParts)
+{
+    struct Case {
+        const char* client;
+        const char* server;
+        bool match;
+    };
+    for (const Case& c :
+         {Case{"7.2.1", "7.2.1.0", false}, Case{"7.2.1.5.9", "7.2.1.5", true}, Case{"7.2.1.5", "7.2.1.5", true},
+          Case{"7.2.1.5", "7.2.10.5", false}, Case{"1.0.0.3", "1.0.0.3.beta", true}})
+        EXPECT_EQ(CAccountLogin::VersionsMatch(c.client, c.server), c.match) << c.client << " " << c.server;
+}
+
+TEST_F(AccountLoginTest, ShowsEachLoginResultAsItsMessage)
+{
+    g_pAccountLogin->ShowLoginResult(9);
+    EXPECT_EQ(Heard(), "OPEN_LOGIN_DIALOG|OKAY|SYS_LOGIN_UNKNOW_ERROR;");
+    g_pAccountLogin->ShowLoginResult(3);
+    EXPECT_EQ(Heard(), "OPEN_LOGIN_DIALOG|OKAY|SYS_LOGIN_CONNECT_FAIL;");
+    g_pAccountLogin->ShowLoginResult(22);
+    EXPECT_EQ(Heard(), "OPEN_LOGIN_DIALOG|OKAY|SYS_LOGFAILED_BANNED;");
+
+    const std::int32_t freeze[] = {61};
+    g_pAccountLogin->SetLoginFailureData(19, freeze);
+    g_pAccountLogin->ShowLoginResult(19);
+    EXPECT_EQ(Heard(), "OPEN_LOGIN_DIALOG|OKAY|locked for 2 minutes;") << "minutes are rounded up";
+
+    g_pAccountLogin->ShowLoginResult(1);
+    EXPECT_EQ(Heard(), "OPEN_LOGIN_DIALOG|OKAY|SYS_LOGIN_PASSWORLD_FAIL;") << "no error counts yet";
+    const std::int32_t counts[] = {2, 5, 600};
+    g_pAccountLogin->SetLoginFailureData(1, counts);
+    g_pAccountLogin->ShowLoginResult(1);
+    EXPECT_EQ(Heard(), "OPEN_LOGIN_DIALOG|OKAY|2 of 5, 10 minutes;");
+
+    g_pAccountLogin->ShowLoginResult(0);
+    EXPECT_EQ(Heard(), "CLOSE_LOGIN_DIALOG|nil|nil;SET_LOGIN_SCREEN|charselect|nil;");
+    EXPECT_EQ(g_pAccountLogin->GetLoginState(), CAccountLogin::LoginState::LoggedIn);
+}
+
+TEST_F(AccountLoginTest, ATextFromDataCannotMisreadTheValuesOfItsFormat)
+{
+    folder.Install([] {
+        sample::GameDataSet data = LoginGameData();
+        data.SetString("SYS_LOGFAILED_FREEZE_SELF_WITH_TIME", "%s%s%s%n minutes");
+        return data;
+    }());
+    const std::int32_t freeze[] = {120};
+    g_pAccountLogin->SetLoginFailureData(19, freeze);
+    g_pAccountLogin->ShowLoginResult(19);
+    EXPECT_EQ(Heard(), "OPEN_LOGIN_DIALOG|OKAY|2%s%s%n minutes;");
+}
+
+TEST_F(AccountLoginTest, ShowsServerListResultsAndTheEventsThatStandForSome)
+{
+    g_pAccountLogin->ShowServerListResult(102);
+    EXPECT_EQ(Heard(), "OPEN_LOGIN_DIALOG|OKAY|SYS_SERVERLIST_FAIL_FREEZE_OTHER3;");
+    g_pAccountLogin->ShowServerListResult(CAccountLogin::kServerListConnectFailed);
+    EXPECT_EQ(Heard(), "OPEN_LOGIN_DIALOG|OKAY|SYS_SERVERLIST_FAIL_CONNECTFAILED;");
+    g_pAccountLogin->ShowServerListResult(77);
+    EXPECT_EQ(Heard(), "OPEN_LOGIN_DIALOG|OKAY|SYS_SERVERLIST_FAIL_UNKNOW;");
+    g_pAccountLogin->ShowServerListResult(200);
+    EXPECT_EQ(Heard(), "LINK_ACTIVATE_WEB|nil|nil;");
+    g_pAccountLogin->ShowLoginResult(0);
+    Heard();
+    g_pAccountLogin->ShowServerListResult(5);
+    EXPECT_EQ(Heard(), "") << "a communication lock says nothing once logged in to a server";
+}
+
+TEST_F(AccountLoginTest, AResetFromTheCharacterScreenKeepsTheNextLoginScreenAway)
+{
+    g_pAccountLogin->ShowLoginResult(0);
+    Heard();
+    Call("DisconnectFromServer()");
+    g_pAccountLogin->ShowLoginScreen();
+    EXPECT_EQ(Heard(), "");
+    g_pAccountLogin->ShowLoginScreen();
+    EXPECT_EQ(Heard(), "SET_LOGIN_SCREEN|login|nil;");
+
+    // From the server list the reset shows the login screen of the logout that follows.
+    Call("DisconnectFromServer()");
+    g_pAccountLogin->ShowLoginScreen();
+    EXPECT_EQ(Heard(), "SET_LOGIN_SCREEN|login|nil;");
+}
+
+constexpr char kServerList[] = R"([Server1]
+WorldID=4
+Name=Ember
+Location=West
+PVP=False
+Age=15
+New=true
+[Server3]
+WorldID=2
+Name=Aster
+Location=East
+PVP=no
+Age=16
+AlwaysTop=TRUE
+[Server5]
+Name=NoWorld
+[Server6]
+WorldID=9
+Name=Hidden
+ServerStatus=2
+[Server7]
+WorldID=12
+Name=Foreign
+HideCountry=DE, FR
+[Server32]
+WorldID=31
+Name=Last
+LimitNewAccount=true
+[Server33]
+WorldID=7
+Name=TooFar
+)";
+
+TEST_F(AccountLoginTest, ReadsTheServerListSectionsThatItKnows)
+{
+    g_pAccountLogin->SetAccountCountry("fr");
+    std::uint8_t counts[30]{};
+    counts[1] = 2; // world 2
+    g_pAccountLogin->OnServerList(kServerList, static_cast<std::int32_t>(sizeof kServerList - 1), counts);
+    const std::vector<LoginServerRecord>& servers = g_pAccountLogin->GetServers();
+    ASSERT_EQ(servers.size(), 3u);
+    // Always on top first; then by characters, most first; then by load.
+    EXPECT_EQ(servers[0].name, "Aster");
+    EXPECT_TRUE(servers[0].pvp) << "only \"false\" switches PvP off";
+    EXPECT_EQ(servers[0].minimumAge, 16);
+    EXPECT_EQ(servers[0].characters, 2);
+    EXPECT_EQ(servers[1].name, "Ember");
+    EXPECT_FALSE(servers[1].pvp);
+    EXPECT_EQ(servers[1].minimumAge, 0);
+    EXPECT_TRUE(servers[1].isNew);
+    EXPECT_EQ(servers[2].name, "Last");
+    EXPECT_TRUE(servers[2].closedToNewCharacters);
+    EXPECT_EQ(servers[2].characters, 0) << "world 31 has no count";
+    for (const LoginServerRecord& server : servers) {
+        EXPECT_FALSE(server.online) << "no realm tells of " << server.name;
+        EXPECT_EQ(server.load, LoginServerRecord::kUnknownLoad);
+    }
+    EXPECT_THAT(Heard(), HasSubstr("CLOSE_LOGIN_DIALOG|nil|nil;OPEN_SERVER_LIST|nil|nil;"));
+    EXPECT_EQ(Call("GetNumServerList()"), "3");
+    EXPECT_EQ(Call("GetServerListInfo(2)"), "West Ember false 0 0 false false  false true false false");
+    EXPECT_EQ(Call("GetServerListInfo(4)"), "");
+    EXPECT_EQ(g_pAccountLogin->GetWorldIdByName("Last"), 31);
+    EXPECT_EQ(g_pAccountLogin->GetWorldIdByName("Nowhere"), -1);
+    EXPECT_STREQ(g_pAccountLogin->GetRealmName(4), "Ember");
+
+    // A list that comes again is only sorted again.
+    g_pAccountLogin->OnServerList(kServerList, static_cast<std::int32_t>(sizeof kServerList - 1), counts);
+    EXPECT_EQ(Heard(), "SERVER_LIST_UPDATE|nil|nil;");
+
+    g_pGameMain->SetShowHiddenServers(true);
+    g_pAccountLogin->OnServerList(kServerList, static_cast<std::int32_t>(sizeof kServerList - 1), counts);
+    EXPECT_EQ(g_pAccountLogin->GetServers().size(), 4u) << "testers see the hidden server";
+}
+
+TEST_F(AccountLoginTest, SortsByAKeyAndTurnsTheOrderOnTheSameKey)
+{
+    const char list[] = "[Server1]\nWorldID=1\nName=b\n[Server2]\nWorldID=2\nName=c\nAlwaysTop=true\n"
+                        "[Server3]\nWorldID=3\nName=a\n";
+    g_pAccountLogin->OnServerList(list, static_cast<std::int32_t>(sizeof list - 1), nullptr);
+    const auto names = [] {
+        std::string text;
+        for (const LoginServerRecord& server : g_pAccountLogin->GetServers())
+            text += server.name;
+        return text;
+    };
+    Heard();
+    Call("SortServerList('name')");
+    EXPECT_EQ(names(), "cab");
+    EXPECT_EQ(Heard(), "SERVER_LIST_UPDATE|nil|nil;");
+    Call("SortServerList('name')");
+    EXPECT_EQ(names(), "cba") << "the second time descending, the server on top staying first";
+    Call("SortServerList('id')");
+    EXPECT_EQ(names(), "cba") << "a new key sorts ascending";
+    Call("SortServerList('id')");
+    EXPECT_EQ(names(), "cab");
+    Call("SortServerList('colour')");
+    EXPECT_EQ(Heard(), "SERVER_LIST_UPDATE|nil|nil;SERVER_LIST_UPDATE|nil|nil;SERVER_LIST_UPDATE|nil|nil;")
+        << "an unknown key does nothing";
+}
+
+TEST_F(AccountLoginTest, RefusesAServerThatIsNotOnlineAndChoosesTheSameOneOnce)
+{
+    const char list[] = "[Server1]\nWorldID=1\nName=Ember\n";
+    g_pAccountLogin->OnServerList(list, static_cast<std::int32_t>(sizeof list - 1), nullptr);
+    Heard();
+    Call("ChangeServerList('Ember')");
+    EXPECT_EQ(Call("GetCurrentRealm()"), "nil") << "no realm says that it is online";
+    Call("ChangeServerList('Elsewhere')");
+    EXPECT_EQ(Call("GetCurrentRealm()"), "Elsewhere") << "a name that the list lacks has nothing against it";
+    EXPECT_EQ(Heard(), "") << "and without a realm there is nothing to connect to";
+    Call("ChangeServerList('Elsewhere')");
+    EXPECT_EQ(Heard(), "");
+}
+
+TEST_F(AccountLoginTest, ChoosesTheLoginSceneByEpisode)
+{
+    struct Case {
+        std::uint8_t flags;
+        const char* scene;
+    };
+    // The sample has the second race's models, so episode 0 without the third-scene bit shows the second scene.
+    for (const Case& c : {Case{0x10, "wdb\\login\\login_ch2.wdb"}, Case{0x02, "wdb\\login\\login_ch3.wdb"},
+                          Case{0x08, "wdb\\login\\login.wdb"}, Case{0x48, "wdb\\login\\login_ch7.wdb"},
+                          Case{0x30, "wdb\\login\\login_ch6.wdb"}}) {
+        game.SetLoginFlags(c.flags);
+        g_pAccountLogin->ChooseLoginScene();
+        EXPECT_EQ(game.GetLoginSceneFile(), c.scene) << int{c.flags};
+    }
+    EXPECT_EQ(g_pAccountLogin->GetSceneLayouts().size(), 3u) << "the layouts of the last scene only";
+    EXPECT_FLOAT_EQ(g_pAccountLogin->GetStandHeight(), 1614.1f);
+    const float angle = 52.11f * 0.017453292f;
+    EXPECT_NEAR(g_pAccountLogin->GetStandDirection()[0], -std::sin(angle), 1e-6);
+    EXPECT_NEAR(g_pAccountLogin->GetStandDirection()[2], -std::cos(angle), 1e-6);
+}
+
+TEST_F(AccountLoginTest, PlacesTheCameraOfALayoutBehindItsTarget)
+{
+    std::array<float, 3> target{}, position{}, up{};
+    CAccountLogin::ComputePose({0, 0, 0, 0, 0, 0, 10, 0}, target, position, up);
+    EXPECT_EQ(position, (std::array<float, 3>{0, 0, -10}));
+    EXPECT_EQ(up, (std::array<float, 3>{0, 1, 0}));
+    // Turned a quarter about the vertical axis, the camera looks along x from its negative side.
+    CAccountLogin::ComputePose({1, 2, 3, 90, 0, 0, 10, 0}, target, position, up);
+    EXPECT_NEAR(position[0], -9.0f, 1e-4);
+    EXPECT_NEAR(position[2], 3.0f, 1e-4);
+    // Pitched down, it rises above the target.
+    CAccountLogin::ComputePose({0, 0, 0, 0, 30, 0, 10, 0}, target, position, up);
+    EXPECT_NEAR(position[1], 5.0f, 1e-4);
+}
+
+TEST_F(AccountLoginTest, SmoothsTheCameraTowardsItsGoalAndPlaysItsMoves)
+{
+    g_pAccountLogin->SetCamera({0, 0, 0, 0, 0, 0, 10, 0});
+    g_pAccountLogin->QueueCameraMove({100, 0, 0, 0, 0, 0, 10, 0});
+    g_pAccountLogin->UpdateCamera(1.0f / 60.0f);
+    EXPECT_EQ(g_pAccountLogin->GetQueuedMoves(), 0u) << "a move of no duration is reached in the next frame";
+    EXPECT_NEAR(g_pAccountLogin->GetCameraTarget()[0], 100.0f * (1.0f - std::pow(0.7f, 5.0f / 60.0f)), 1e-3)
+        << "about 2.9 percent a frame at 60 frames a second";
+    g_pAccountLogin->UpdateCamera(1.0f);
+    const float afterLongFrame = g_pAccountLogin->GetCameraTarget()[0];
+    EXPECT_LT(afterLongFrame, 100.0f * 0.2f) << "a long frame counts as a 24th of a second";
+
+    g_pAccountLogin->QueueCameraMove({100, 0, 50, 0, 0, 0, 10, 2.0f});
+    g_pAccountLogin->UpdateCamera(1.0f / 24.0f);
+    g_pAccountLogin->CutCameraMove();
+    EXPECT_EQ(g_pAccountLogin->GetQueuedMoves(), 0u);
+    EXPECT_EQ(g_pAccountLogin->GetCurrentLayout().duration, 0.0f);
+    EXPECT_FLOAT_EQ(g_pAccountLogin->GetCurrentLayout().x, g_pAccountLogin->GetCameraTarget()[0])
+        << "a cut move stays where the camera shows it";
+
+    Call("SetCameraLayout(1, 2, 3, 4, 5, 6, 7, 8)");
+    EXPECT_EQ(Call("GetCameraLayout()"), "1 2 3 4 5 6 7");
+    EXPECT_EQ(g_pAccountLogin->GetLastSceneLayout().yaw, 5.0f) << "the scripts give the pitch first";
+    Call("AddControlCamera(9, 2, 3, 4, 5, 6, 7, 'x')");
+    EXPECT_EQ(g_pAccountLogin->GetQueuedMoves(), 1u);
+    EXPECT_EQ(g_pAccountLogin->GetLastSceneLayout().duration, 0.0f) << "what is not a number counts as 0";
+}
+
+TEST_F(AccountLoginTest, ChecksASecondPasswordBeforeItIsSent)
+{
+    struct Case {
+        const char* password;
+        const char* confirmation;
+        int code;
+    };
+    for (const Case& c :
+         {Case{"abcd1234", "abcd1234", 0}, Case{"abcdefgh", "abcdefgh", -4}, Case{"abcd 1234", "abcd 1234", -1},
+          Case{"ab1", "ab1", -2}, Case{"", "", -2}, Case{"abcd1234", "abcD1234", -3}, Case{"12345678", "12345678", -4},
+          Case{"Ab{}|1234", "Ab{}|1234", 0},
+          Case{"abc\xC3\xA9"
+               "1234",
+               "abc\xC3\xA9"
+               "1234",
+               -1}})
+        EXPECT_EQ(Call(std::string("SetSecondPassword('") + c.password + "', '" + c.confirmation + "')"),
+                  std::to_string(c.code))
+            << c.password;
+    EXPECT_EQ(Heard(), "PASSWORD_HIDE|nil|nil;ADJUST_DISPLAY|nil|nil;PASSWORD_HIDE|nil|nil;ADJUST_DISPLAY|nil|nil;")
+        << "without display settings the first run offers them";
+}
+
+TEST_F(AccountLoginTest, ConfirmationFailuresAreToldUntilTheFifthWrongPassword)
+{
+    g_pAccountLogin->SetCamping(true);
+    g_pAccountLogin->OnConfirmPasswordResult(false);
+    EXPECT_EQ(Heard(), "CONFIRM_PASSWORD_FAILED|nil|nil;");
+    EXPECT_FALSE(g_pAccountLogin->IsCamping());
+    EXPECT_EQ(g_pAccountLogin->GetConfirmFailures(), 1);
+    g_pAccountLogin->SetPasswordErrorCount(5);
+    g_pAccountLogin->OnConfirmPasswordResult(false);
+    EXPECT_EQ(Heard(), "");
+    EXPECT_EQ(g_pAccountLogin->GetConfirmFailures(), 2);
+    g_pAccountLogin->OnConfirmPasswordResult(true);
+    EXPECT_EQ(g_pAccountLogin->GetConfirmFailures(), 0);
+}
+
+/// A 16-bit captcha as the server sends it: 5-6-5 masks and the pixels from byte 66.
+std::vector<std::uint8_t> Captcha(std::int32_t width, std::int32_t height, std::size_t pixelBytes)
+{
+    std::vector<std::uint8_t> bytes(66 + pixelBytes, 0);
+    const auto put = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    put(18, static_cast<std::uint32_t>(width));
+    put(22, static_cast<std::uint32_t>(height));
+    put(54, 0xF800);
+    put(58, 0x07E0);
+    put(62, 0x001F);
+    for (std::size_t i = 0; i + 1 < pixelBytes; i += 2) {
+        // 0xF81F: full red and blue, no green
+        bytes[66 + i] = 0x1F;
+        bytes[66 + i + 1] = 0xF8;
+    }
+    return bytes;
+}
+
+TEST_F(AccountLoginTest, TurnsTheCaptchaIntoAPaddedBitmapFile)
+{
+    const std::optional<std::vector<std::uint8_t>> small = CAccountLogin::ConvertCaptcha(Captcha(4, 2, 16).data(), 82);
+    ASSERT_TRUE(small);
+    ASSERT_EQ(small->size(), 78u);
+    const std::vector<std::uint8_t> header{'B', 'M', 78, 0, 0, 0, 0,    0,    0, 0, 54,   0,    0,  0, 40, 0,
+                                           0,   0,   4,  0, 0, 0, 2,    0,    0, 0, 1,    0,    24, 0, 0,  0,
+                                           0,   0,   0,  0, 0, 0, 0x12, 0x0B, 0, 0, 0x12, 0x0B, 0,  0};
+    EXPECT_EQ(std::vector<std::uint8_t>(small->begin(), small->begin() + 46), header);
+    // Blue, green, red of 0xF81F.
+    EXPECT_EQ((*small)[54], 0xF8);
+    EXPECT_EQ((*small)[55], 0x00);
+    EXPECT_EQ((*small)[56], 0xF8);
+
+    // Three pixels make nine bytes, and the row is padded to twelve.
+    const std::optional<std::vector<std::uint8_t>> odd = CAccountLogin::ConvertCaptcha(Captcha(3, 2, 12).data(), 78);
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->size(), 54u + 24u);
+    EXPECT_EQ((*odd)[54 + 9], 0) << "padding";
+    EXPECT_EQ((*odd)[54 + 12], 0xF8) << "the second row starts on a word";
+
+    EXPECT_FALSE(CAccountLogin::ConvertCaptcha(Captcha(4, 2, 14).data(), 80)) << "a pixel short";
+    EXPECT_FALSE(CAccountLogin::ConvertCaptcha(Captcha(-4, 2, 16).data(), 82));
+    EXPECT_FALSE(CAccountLogin::ConvertCaptcha(Captcha(100000, 100000, 16).data(), 82));
+    EXPECT_FALSE(CAccountLogin::ConvertCaptcha(Captcha(4, 2, 16).data(), 40));
+}
+
+TEST_F(AccountLoginTest, WritesTheCaptchaForTheScriptsAndDeletesItWhenItWasRight)
+{
+    const std::vector<std::uint8_t> captcha = Captcha(4, 2, 16);
+    ASSERT_TRUE(g_pAccountLogin->OnCaptchaImage(captcha.data(), captcha.size()));
+    EXPECT_EQ(Heard(), "CONFIRM_CAPTCHA|nil|nil;");
+    const std::string path = g_pAccountLogin->GetCaptchaPath();
+    EXPECT_THAT(path, HasSubstr("Interface/Login/Captcha/Captcha.bmp"));
+    ASSERT_TRUE(platform::FileExists(path));
+    EXPECT_EQ(platform::ReadWholeFile(path)->size(), 78u);
+    g_pAccountLogin->OnCaptchaResult(0);
+    EXPECT_EQ(Heard(), "CONFIRM_CAPTCHA_OK|nil|nil;");
+    EXPECT_FALSE(platform::FileExists(path));
+    EXPECT_FALSE(g_pAccountLogin->OnCaptchaImage(captcha.data(), 70));
+    EXPECT_EQ(Heard(), "");
+}
+
+TEST_F(AccountLoginTest, GivesTheAgreementTextWithoutItsMark)
+{
+    AddFile("Other/US/UserAgreement.txt", "\xEF\xBB\xBFHello");
+    AddFile("Other/DE/UserAgreement.txt", "\xEF\xBB\xBF");
+    EXPECT_EQ(CAccountLogin::LoadAgreementText("Other\\%s\\UserAgreement.txt", "US"), "Hello");
+    EXPECT_EQ(CAccountLogin::LoadAgreementText("Other\\%s\\UserAgreement.txt", "DE"), "\xEF\xBB\xBF")
+        << "only a file of four bytes or more loses its mark";
+    EXPECT_EQ(CAccountLogin::LoadAgreementText("Other\\%s\\UserAgreement.txt", "FR"), std::nullopt);
+    EXPECT_EQ(Call("GetVivoxUserAgreementText()"), "nil");
+}
+
+TEST_F(AccountLoginTest, OpensOnlyWebAddressesAndEscapesTheAccountInThem)
+{
+    std::vector<std::string> opened;
+    SkOpenUrlHandler previous = SetOpenUrlHandler([&](std::string_view url) {
+        opened.emplace_back(url);
+        return true;
+    });
+    g_pAccountLogin->SetServerAccountName("ann&b=1");
+    game.GetBootConfig()->resetPasswordUrl = "https://example.test/reset?user=[$Account]";
+    Call("OpenResetPasswordURL()");
+    game.GetBootConfig()->resetPasswordUrl = "file:///etc/passwd";
+    Call("OpenResetPasswordURL()");
+    game.SetActivateUrl("calc.exe");
+    Call("LinkActivateWeb()");
+    Call("OpenActivateExecute()");
+    SetOpenUrlHandler(std::move(previous));
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.test/reset?user=ann%26b%3D1"});
+}
+
+TEST_F(AccountLoginTest, ReturningToTheLoginScreenLogsInAgainOnlyAfterTheFirstScreen)
+{
+    game.SetCommandLineLogin("launched", "pw");
+    ASSERT_NE(g_pLoginParent, nullptr);
+    // "TW" is the country of a game main object that read no localisation.
+    Call("SetCurrentScreen('login')");
+    EXPECT_EQ(Heard(), "");
+    EXPECT_EQ(g_pLoginParent->GetScreenName(), "login");
+    Call("SetCurrentScreen('charselect')");
+    Call("SetCurrentScreen('login')");
+    EXPECT_EQ(g_pAccountLogin->GetAccountName(), "launched");
+}
+
+} // namespace
