@@ -6,6 +6,7 @@
 #include "LoginFixture.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
+#include "game/windows/social/Hyperlink.h"
 
 #include <gmock/gmock.h>
 
@@ -149,6 +150,15 @@ TEST_F(CharacterWindows, ShowsTheCreateResults)
     g_pCharacterCreate->OnCreateResult(-99, nullptr);
     EXPECT_EQ(Heard(), "CHARACTER_CREATE_FAILED|nil|nil;OPEN_LOGIN_DIALOG|OKAY|Create role failed! reult_code(-99);");
     EXPECT_EQ(Call("SetCharacterName('Newname')"), "-10") << "no character is selected";
+
+    std::string link;
+    ASSERT_TRUE(BuildItemIdLink(1002, link));
+    const std::int32_t gifts[5] = {7, 1002, 8, 1003, 9};
+    g_pCharacterCreate->OnCreateResult(0, gifts);
+    std::string expected = "Gifts: " + link;
+    ASSERT_TRUE(BuildItemIdLink(1003, link));
+    expected += link;
+    EXPECT_EQ(Heard(), "CHARACTER_CREATE_SUCCESS|" + expected + "|nil;") << "the links of the gifts that exist";
 }
 
 TEST_F(CharacterWindows, ThePreviewGoesOnceHoweverItIsClosed)
