@@ -1,6 +1,7 @@
 #include "game/packets/NetGlobal.h"
 
 #include "game/interface/InterfaceManager.h"
+#include "game/packets/Login.h"
 #include "game/packets/PacketModule.h"
 #include "gamedata/database/ObjDbFile.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -164,7 +165,8 @@ void CNetGlobal::TenthSecondStep()
     s_tickTimeStamp = platform::TickMs();
     GetBattleManager().Process();
     GetPlayerRole().TickCooldowns();
-    // PENDING(CNetCli_Login_Child::OnTimeProc): the login module's tenth-second step, then the movement module's.
+    CNetCli_Login::Tick();
+    // PENDING(NetCli_MoveChild::OnTimeProc): the movement module's tenth-second step.
 }
 
 void CNetGlobal::SecondStep()

@@ -1,8 +1,12 @@
 #include "game/packets/PacketModule.h"
 
 #include "game/packets/Attack.h"
+#include "game/packets/Channel.h"
+#include "game/packets/GSrvConnect.h"
+#include "game/packets/Login.h"
 #include "game/packets/Move.h"
 #include "game/packets/RoleValue.h"
+#include "game/packets/Talk.h"
 #include "net/session/CliNetTavik.h"
 #include "platform/os/DebugOutput.h"
 #include "util/Format.h"
@@ -77,12 +81,8 @@ bool RegisterRawPacket(std::int32_t packetId, RawPacketHandler handler, const Pa
 const std::vector<PacketModuleEntry>& PacketModules()
 {
     static const std::vector<PacketModuleEntry> modules{
-        // PENDING(Net_GSrvConnectChild::Init): Net_GSrvConnect registers its packets; Net_GSrvConnectChild::Release
-        // deletes its child
-        {"Net_GSrvConnect", nullptr, nullptr},
-        // PENDING(CNetCli_Login_Child::Init): CNetCli_Login registers its packets; CNetCli_Login_Child::Release deletes
-        // its child
-        {"CNetCli_Login", nullptr, nullptr},
+        {"Net_GSrvConnect", &Net_GSrvConnectChild::Init, &Net_GSrvConnect::_Release},
+        {"CNetCli_Login", &CNetCli_Login_Child::Init, &CNetCli_Login::_Release},
         {"NetCli_Attack", &NetCli_AttackChild::Init, nullptr},
         // PENDING(NetCli_EQChild::Init): NetCli_EQ registers its packets; NetCli_EQChild::Release deletes its child
         {"NetCli_EQ", nullptr, nullptr},
@@ -97,9 +97,7 @@ const std::vector<PacketModuleEntry>& PacketModules()
         // PENDING(NetCli_ShopChild::Init): NetCli_Shop registers its packets; NetCli_ShopChild::Release deletes its
         // child
         {"NetCli_Shop", nullptr, nullptr},
-        // PENDING(NetCli_TalkChild::Init): NetCli_Talk registers its packets; NetCli_TalkChild::Release deletes its
-        // child
-        {"NetCli_Talk", nullptr, nullptr},
+        {"NetCli_Talk", &NetCli_TalkChild::Init, &NetCli_Talk::_Release},
         // PENDING(NetCli_TradeChild::Init): NetCli_Trade registers its packets; NetCli_TradeChild::Release deletes its
         // child
         {"NetCli_Trade", nullptr, nullptr},
@@ -109,9 +107,7 @@ const std::vector<PacketModuleEntry>& PacketModules()
         // PENDING(NetCli_PartyChild::Init): NetCli_Party registers its packets; NetCli_PartyChild::Release deletes its
         // child
         {"NetCli_Party", nullptr, nullptr},
-        // PENDING(NetCli_ChannelChild::Init): NetCli_Channel registers its packets; NetCli_ChannelChild::Release
-        // deletes its child
-        {"NetCli_Channel", nullptr, nullptr},
+        {"NetCli_Channel", &NetCli_ChannelChild::Init, &NetCli_Channel::_Release},
         // PENDING(NetCli_FriendListChild::Init): NetCli_FriendList registers its packets;
         // NetCli_FriendListChild::Release deletes its child
         {"NetCli_FriendList", nullptr, nullptr},

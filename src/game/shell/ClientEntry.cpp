@@ -2,6 +2,7 @@
 
 #include "engine/core/Settings.h"
 #include "game/interface/InterfaceManager.h"
+#include "game/packets/Login.h"
 #include "game/packets/NetGlobal.h"
 #include "game/shell/GameMain.h"
 #include "game/shell/LauncherOpera.h"
@@ -228,8 +229,7 @@ int RunClient(std::string_view commandLine, int showCommand)
         platform::GetTicketPlatform(platform::TicketPlatformKind::Store).Shutdown();
     else if (game->GetLoginMode() == 2)
         platform::GetTicketPlatform(platform::TicketPlatformKind::Publisher).Shutdown();
-    // PENDING(CNetCli_Login::Logout): the login module hears of the end of the session
-    CNetGlobal::Logout(kLogoutAtExit);
+    CNetCli_Login::Logout(kLogoutAtExit);
     if (CombatFxManager* combat = CombatFxManager::GetInstance())
         combat->Clear();
     game.reset();

@@ -5,6 +5,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "game/interface/ErrorList.h"
 #include "game/interface/InterfaceManager.h"
+#include "game/packets/Login.h"
 #include "game/packets/NetGlobal.h"
 #include "game/shell/UpdateArchive.h"
 #include "game/sprites/SpriteSystem.h"
@@ -329,11 +330,12 @@ void CGameMain::LoadClientIni(std::string_view fileName)
                                             static_cast<PasswordHashType>(m_locale.passwordHashType)};
     // A password that should be hashed and cannot be is never sent as it was typed.
     const std::optional<LoginCredential> credential = MakeLoginCredential(password, passwordSettings);
-    // PENDING(CNetCli_Login::Login): the login module keeps the automatic-login switch, account, character id and the
-    // credential with the login server's address and port, the MAC text and the digest flag, until the network has
-    // started; it connects only when automatic login is on.
-    (void)autoLogin;
-    (void)roleId;
+    // The end of the character list enters the world with that character by itself.
+    CNetCli_Login::SetAutoEnter(autoLogin, roleId);
+    // PENDING(CAccountLogin::AutoLogin): with automatic login on, the login window connects once the network has
+    // started (CNetCli_Login::Login), with the account, the credential, the login server's address and port, the MAC
+    // text and the digest flag.
+    (void)account;
     (void)credential;
 }
 

@@ -1,0 +1,700 @@
+#include "game/packets/Login.h"
+
+#include "game/packets/GSrvConnect.h"
+#include "game/packets/PacketDebug.h"
+#include "game/shell/GameMain.h"
+#include "game/voice/VivoxClient.h"
+#include "gamedata/database/ObjectDataClass.h"
+#include "net/session/CliNetTavik.h"
+#include "net/session/ServerListCliClass.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr float kLogoutCountdownSeconds = 10.0f;
+constexpr float kTickSeconds = 0.1f;
+constexpr float kCountdownEnd = 0.001f;
+constexpr int kLogoutBattleGround = 8;
+constexpr int kLogoutLostServer = 6;
+constexpr int kRefusedReason = 8;
+constexpr std::uint32_t kDeleteCountdownSeconds = 86400;
+
+enum SelectResult : std::int32_t {
+    kSelectOk = 0,
+    kSelectNoSuchCharacter = -1,
+    kSelectZoneNotFound = -2,
+    kSelectZoneFull = -3,
+    kSelectPassword = -4,
+    kSelectShutdown = -5,
+    kSelectMustRename = -6,
+    kSelectPasswordFailed = -7,
+};
+
+CNetCli_Login_Child* Child()
+{
+    return CNetCli_Login_Child::GetInstance();
+}
+
+template <class Record>
+void RegisterChild(void (*handle)(CNetCli_Login_Child&, const Record&))
+{
+    RegisterPacket<Record>([handle](int, const Record& packet) {
+        if (CNetCli_Login_Child* child = Child())
+            handle(*child, packet);
+    });
+}
+
+/// The record as it comes; its name field is given its zero so that nothing reads past it.
+std::unique_ptr<LoginCharacterRecord> CopyRecord(const LoginCharacterRecord& record)
+{
+    auto copy = std::make_unique<LoginCharacterRecord>(record);
+    copy->name[sizeof(copy->name) - 1] = '\0';
+    return copy;
+}
+
+} // namespace
+
+// ---- module state
+
+CNetCli_Login::CharacterMap& CNetCli_Login::Characters()
+{
+    static CharacterMap none;
+    CNetCli_Login_Child* child = Child();
+    if (!child) {
+        none.clear();
+        return none;
+    }
+    return child->m_characters;
+}
+
+LoginCharacterRecord* CNetCli_Login::FindMutable(std::int32_t key)
+{
+    CharacterMap& characters = Characters();
+    const auto found = characters.find(key);
+    return found != characters.end() ? found->second.get() : nullptr;
+}
+
+const LoginCharacterRecord* CNetCli_Login::GetCharacter(int n)
+{
+    CharacterMap& characters = Characters();
+    if (n < 1 || static_cast<std::size_t>(n) > characters.size())
+        return nullptr;
+    return std::next(characters.begin(), n - 1)->second.get();
+}
+
+const LoginCharacterRecord* CNetCli_Login::FindCharacter(std::int32_t key)
+{
+    return FindMutable(key);
+}
+
+std::int32_t CNetCli_Login::GetCharacterCount()
+{
+    return static_cast<std::int32_t>(Characters().size());
+}
+
+void CNetCli_Login::ClearCharacters()
+{
+    CNetCli_Login_Child* child = Child();
+    if (!child)
+        return;
+    child->m_names.clear();
+    for (const auto& [key, record] : child->m_characters)
+        child->m_names.emplace_back(record->name);
+    child->m_characters.clear();
+}
+
+const std::vector<std::string>& CNetCli_Login::GetCharacterNames()
+{
+    static const std::vector<std::string> none;
+    CNetCli_Login_Child* child = Child();
+    return child ? child->m_names : none;
+}
+
+int CNetCli_Login::SetZoneChannelLoad(std::string_view realm, int channel, float load)
+{
+    for (RealmEntry& entry : s_realms) {
+        if (entry.name != realm)
+            continue;
+        if (channel >= 0 && static_cast<std::size_t>(channel) < entry.zoneLoads.size()) {
+            entry.zoneLoads[static_cast<std::size_t>(channel)] = load;
+            // PENDING(CCharacterSelect::UpdateParallelZones): the character window shows the loads again.
+        }
+        return static_cast<int>(entry.zoneLoads.size());
+    }
+    return 0;
+}
+
+int CNetCli_Login::GetZoneChannelLoads(std::string_view realm, float* loads, int capacity)
+{
+    for (const RealmEntry& entry : s_realms) {
+        if (entry.name != realm)
+            continue;
+        const int count = std::min(static_cast<int>(entry.zoneLoads.size()), std::max(capacity, 0));
+        std::copy_n(entry.zoneLoads.begin(), count, loads);
+        return count;
+    }
+    return 0;
+}
+
+void CNetCli_Login::SetAutoEnter(bool on, std::int32_t characterKey)
+{
+    s_autoEnter = on;
+    s_autoEnterKey = characterKey;
+}
+
+void CNetCli_Login::OpenLoginDialog(const char* key)
+{
+    SendLoginDialogEvent("OPEN_LOGIN_DIALOG", "OKAY", GameData().GetString(key));
+}
+
+// ---- start-up and release
+
+bool CNetCli_Login_Child::Init()
+{
+    if (!PacketModuleChild::Init())
+        return false;
+    CNetCli_Login_Child* child = GetInstance();
+    child->m_serverList = std::make_unique<ServerListCliClass>();
+    child->m_serverList->Init([] {
+        ClientMachine machine;
+        if (g_pGameMain) {
+            machine.identification = g_pGameMain->GetMacAddress();
+            g_pGameMain->GetOSDescription(machine.operatingSystem);
+        }
+        return machine;
+    });
+    return true;
+}
+
+ServerListCliClass* CNetCli_Login_Child::GetServerList()
+{
+    CNetCli_Login_Child* child = GetInstance();
+    return child ? child->m_serverList.get() : nullptr;
+}
+
+bool CNetCli_Login::_Init()
+{
+    CliNetTavik& main = GetMainManager();
+    main.RegOnLogoutFunction([] {
+        if (CNetCli_Login_Child* child = Child())
+            child->R_Logout();
+        else
+            PacketDebugLine(0, "CNetCli_Login::OnEvent_Logout() Error : m_pThis == NULL !\n");
+    });
+    main.RegOnLoginFailedFunction([](SYSLogFailedENUM reason) {
+        if (CNetCli_Login_Child* child = Child())
+            child->R_LoginFailed(static_cast<int>(reason));
+    });
+    main.RegOnLoginFailedDataFunction([](SYSLogFailedENUM reason, ByteView data) {
+        if (CNetCli_Login_Child* child = Child())
+            child->R_LoginFailedData(static_cast<int>(reason), data);
+    });
+    main.RegOnServerConnectFunction([](int, std::string_view) {
+        if (s_serverState == 0)
+            s_serverState = 1;
+        if (CNetCli_Login_Child* child = Child())
+            child->R_ServerConnected();
+    });
+    main.RegOnServerDisconnectFunction([](int serverId) {
+        if (s_serverState == 1)
+            s_serverState = 2;
+        if (CNetCli_Login_Child* child = Child())
+            child->R_ServerDisconnected(serverId);
+        else
+            PacketDebugLine(0, "CNetCli_Login::OnEvent_ServerDisConnect(%d) Error : m_pThis == NULL !\n", serverId);
+    });
+    GetBattleManager().RegOnServerDisconnectFunction([](int serverId) {
+        if (CNetCli_Login_Child* child = Child())
+            child->R_BattleServerDisconnected(serverId);
+    });
+
+    RegisterPacket<PG_Login_LtoC_MasterHello>([](int serverId, const auto&) { SetMasterServerId(serverId); });
+    RegisterChild<PG_Login_LtoC_CharacterData>([](CNetCli_Login_Child& child, const auto& packet) {
+        child.m_characters[packet.key] = CopyRecord(packet.record);
+        child.R_CharacterData(static_cast<std::int32_t>(child.m_characters.size()), *child.m_characters[packet.key]);
+    });
+    RegisterChild<PG_Login_LtoC_CharacterListEnd>([](CNetCli_Login_Child& child, const auto& packet) {
+        s_characterValue = packet.value;
+        child.R_ZoneChannelsChanged();
+        child.R_CharacterListEnd();
+    });
+    RegisterChild<PG_Login_LtoC_CreateCharacterResult>([](CNetCli_Login_Child& child, const auto& packet) {
+        if (packet.result == 0)
+            child.m_characters[packet.key] = CopyRecord(packet.record);
+        child.R_CreateCharacterResult(packet.result, packet.detail, packet.value);
+    });
+    RegisterChild<PG_Login_LtoC_DeleteCharacterResult>([](CNetCli_Login_Child& child, const auto& packet) {
+        if (packet.result == 0)
+            if (LoginCharacterRecord* record = FindMutable(packet.key))
+                record->deleteCountdown = kDeleteCountdownSeconds;
+        child.R_DeleteCharacterResult(packet.result);
+    });
+    RegisterChild<PG_Login_LtoC_SelectCharacterResult>([](CNetCli_Login_Child& child, const auto& packet) {
+        s_enterWorldPending = false;
+        child.R_SelectCharacterResult(packet.result, packet.key);
+        if (packet.result != kSelectOk)
+            return;
+        if (const LoginCharacterRecord* record = FindMutable(packet.key)) {
+            // The record goes with the list below, so the world is entered with a copy of it.
+            const LoginCharacterRecord chosen = *record;
+            child.R_EnterWorld(packet.key, chosen);
+        }
+        ClearCharacters();
+    });
+    RegisterPacket<PG_Login_LtoC_Ignored219>([](int, const auto&) {});
+    RegisterChild<PG_Login_LtoC_ReturnToCharacterSelect>(
+        [](CNetCli_Login_Child& child, const auto&) { child.R_ReturnToCharacterSelect(); });
+    RegisterChild<PG_Login_LtoC_LoginResult>([](CNetCli_Login_Child& child, const auto& packet) {
+        if (packet.result == kLoginAccepted)
+            child.R_LoginOK();
+        else if (packet.result == kLoginRefused)
+            child.R_LoginFailed(kRefusedReason);
+    });
+    RegisterChild<PG_Login_LtoC_EnterWorldQueue>(
+        [](CNetCli_Login_Child& child, const auto& packet) { child.R_EnterWorldQueue(packet.kind, packet.value); });
+    // The restored flag is the ninth byte: a packet that ends there is whole.
+    RegisterRawPacket(PG_Login_LtoC_RecoverCharacterResult::kPGId, [](int, ByteView bytes) {
+        if (bytes.size() < kRecoverCharacterResultMinSize) {
+            ReportDroppedPacket(bytes, "shorter than its record");
+            return;
+        }
+        PG_Login_LtoC_RecoverCharacterResult packet{};
+        std::memcpy(&packet, bytes.data(), std::min(bytes.size(), sizeof(packet)));
+        s_recoverPending = false;
+        if (packet.restored != 0)
+            if (LoginCharacterRecord* record = FindMutable(packet.key))
+                record->deleteCountdown = 0;
+        if (CNetCli_Login_Child* child = Child())
+            child->R_RecoverCharacterResult();
+    });
+    RegisterChild<PG_Login_LtoC_Ignored232>([](CNetCli_Login_Child& child, const auto&) { child.R_Ignored232(); });
+    RegisterChild<PG_Login_LtoC_Ignored234>([](CNetCli_Login_Child& child, const auto&) { child.R_Ignored234(); });
+    RegisterChild<PG_Login_LtoC_NameChangeResult>([](CNetCli_Login_Child& child, const auto& packet) {
+        char name[sizeof(packet.name) + 1] = {};
+        std::memcpy(name, packet.name, sizeof(packet.name));
+        child.R_NameChangeResult(packet.key, name, packet.result);
+    });
+    RegisterChild<PG_Login_LtoC_CreateValue>(
+        [](CNetCli_Login_Child& child, const auto& packet) { child.R_CreateValue(packet.value); });
+    RegisterChild<PG_Login_LtoC_CreateEntry>(
+        [](CNetCli_Login_Child& child, const auto& packet) { child.R_CreateEntry(packet.entry); });
+    // PENDING(CNetCli_Login_Child::R_ShowPassword): the account confirmation, voice account and login bonus ids of
+    // this module (228, 250, 252, 257, 259, 3300, 3302, 4160 to 4162) are registered with their handlers.
+    return true;
+}
+
+bool CNetCli_Login::_Release()
+{
+    return CNetCli_Login_Child::Release();
+}
+
+// ---- operations
+
+bool CNetCli_Login::Login(const LoginRequest& request)
+{
+    std::memset(s_accountName, 0, sizeof(s_accountName));
+    std::memcpy(s_accountName, request.account.data(), std::min(request.account.size(), sizeof(s_accountName) - 1));
+    CNetGlobal::Connect(request.host, request.port, request.account, request.credential, request.device,
+                        request.credentialIsMd5);
+    return true;
+}
+
+bool CNetCli_Login::Logout(int reason)
+{
+    CloseServerList();
+    ClearCharacters();
+    CNetGlobal::Logout(reason);
+    return true;
+}
+
+void CNetCli_Login::ConnectServerList(std::string_view host, int port, std::string_view account,
+                                      std::string_view password, bool passwordIsMd5)
+{
+    if (ServerListCliClass* list = CNetCli_Login_Child::GetServerList())
+        list->Connect(host, port, account, password, passwordIsMd5, Child());
+}
+
+void CNetCli_Login::RefreshServerList()
+{
+    if (ServerListCliClass* list = CNetCli_Login_Child::GetServerList())
+        list->RequestList();
+}
+
+void CNetCli_Login::CloseServerList()
+{
+    if (ServerListCliClass* list = CNetCli_Login_Child::GetServerList())
+        list->Close();
+}
+
+void CNetCli_Login::Tick()
+{
+    float& countdown = LogoutCountdown();
+    if (countdown <= kCountdownEnd)
+        return;
+    countdown -= kTickSeconds;
+    if (countdown >= kCountdownEnd)
+        return;
+    if (Net_GSrvConnect::IsInBattleGround()) {
+        Net_GSrvConnect::SetInBattleGround(false);
+        GetBattleManager().Logout(kLogoutBattleGround);
+    }
+    GetMainManager().Logout(kLogoutLostServer);
+    PacketDebugLine(0, "Client logout!!");
+    countdown = 0.0f;
+    if (CNetCli_Login_Child* child = Child())
+        child->R_Logout();
+}
+
+// ---- senders
+
+bool CNetCli_Login::SL_CharacterListRequest(const char* account)
+{
+    auto packet = NewPacket<PG_Login_CtoL_CharacterListRequest>();
+    CopyNameField64(packet.account, account);
+    packet.sessionLoginId = static_cast<std::int32_t>(GetMainManager().GetClient().GetSessionKey());
+    return SendPacket(packet, PacketTarget::Master);
+}
+
+bool CNetCli_Login::SL_EnterWorld(int n, std::int32_t value)
+{
+    if (s_enterWorldPending)
+        return false;
+    const auto found = Characters().begin();
+    if (n < 1 || static_cast<std::size_t>(n) > Characters().size())
+        return false;
+    const std::int32_t key = std::next(found, n - 1)->first;
+    const bool retry = s_retrySelect;
+    s_retrySelect = false;
+    s_enterWorldPending = true;
+    const bool sent = retry ? SL_EnterWorldRetry(key, value) : SL_EnterWorldByKey(key, value);
+    // A request that never left waits for no answer: the next one may go.
+    if (!sent)
+        s_enterWorldPending = false;
+    return sent;
+}
+
+bool CNetCli_Login::SL_EnterWorldByKey(std::int32_t key, std::int32_t value)
+{
+    auto packet = NewPacket<PG_Login_CtoL_SelectCharacter>();
+    packet.key = key;
+    packet.value = value;
+    CopyNameField64(packet.account, s_accountName);
+    return SendPacket(packet, PacketTarget::Master);
+}
+
+bool CNetCli_Login::SL_EnterWorldRetry(std::int32_t key, std::int32_t value)
+{
+    auto packet = NewPacket<PG_Login_CtoL_SelectCharacterRetry>();
+    packet.key = key;
+    packet.value = value;
+    CopyNameField64(packet.account, s_accountName);
+    return SendPacket(packet, PacketTarget::Master);
+}
+
+bool CNetCli_Login::SL_DeleteCharacter(int n, const char* confirmName)
+{
+    if (n < 1 || static_cast<std::size_t>(n) > Characters().size())
+        return false;
+    return SL_DeleteCharacterByKey(std::next(Characters().begin(), n - 1)->first, confirmName);
+}
+
+bool CNetCli_Login::SL_DeleteCharacterByKey(std::int32_t key, const char* confirmName)
+{
+    auto packet = NewPacket<PG_Login_CtoL_DeleteCharacter>();
+    packet.key = key;
+    CopyNameField64(packet.account, s_accountName);
+    CopyNameField32(packet.confirmName, confirmName);
+    return SendPacket(packet, PacketTarget::Master);
+}
+
+bool CNetCli_Login::SL_RecoverCharacter(int n)
+{
+    if (s_recoverPending || n < 1 || static_cast<std::size_t>(n) > Characters().size())
+        return false;
+    auto packet = NewPacket<PG_Login_CtoL_RecoverCharacter>();
+    packet.key = std::next(Characters().begin(), n - 1)->first;
+    s_recoverPending = true;
+    // A request that never left waits for no answer.
+    const bool sent = SendPacket(packet, PacketTarget::Master);
+    if (!sent)
+        s_recoverPending = false;
+    return sent;
+}
+
+bool CNetCli_Login::SL_ChangeCharacterName(std::int32_t key, const char* name)
+{
+    auto packet = NewPacket<PG_Login_CtoL_ChangeCharacterName>();
+    packet.key = key;
+    if (name)
+        std::memcpy(packet.name, name, std::min(std::strlen(name), sizeof(packet.name)));
+    return SendPacket(packet, PacketTarget::Master);
+}
+
+bool CNetCli_Login::SL_CreateCharacter(const LoginCharacterRecord& record)
+{
+    auto packet = NewPacket<PG_Login_CtoL_CreateCharacter>();
+    packet.characterCount = GetCharacterCount();
+    packet.record = record;
+    CopyNameField64(packet.account, s_accountName);
+    return SendPacket(packet, PacketTarget::Master);
+}
+
+// ---- the child: login and logout
+
+void CNetCli_Login_Child::R_LoginOK()
+{
+    s_loggedIn = true;
+    s_retrySelect = false;
+    // PENDING(CAccountLogin::ShowLoginResult): the login window shows result 0.
+    SL_CharacterListRequest(s_accountName);
+    R_CharacterListRequested();
+    ++s_loginCount;
+}
+
+void CNetCli_Login_Child::R_LoginFailed(int reason)
+{
+    // PENDING(CAccountLogin::ShowLoginResult): the login window shows `reason`.
+    (void)reason;
+}
+
+void CNetCli_Login_Child::R_LoginFailedData(int reason, ByteView data)
+{
+    // PENDING(CAccountLogin::SetLoginFailData): the login window takes the reason and its data.
+    (void)reason;
+    (void)data;
+}
+
+void CNetCli_Login_Child::R_Logout()
+{
+    --s_loginCount;
+    if (s_loginCount < 0) {
+        s_loginCount = 0;
+        return;
+    }
+    s_loggedIn = false;
+    // Requests of the old session get no answer now.
+    s_enterWorldPending = false;
+    s_recoverPending = false;
+    ClearCharacters();
+    GetZoneServers().clear();
+    LogoutCountdown() = 0.0f;
+    PacketDebugLine(0, "logout!");
+    if (g_pGameMain && g_pGameMain->IsInWorld())
+        g_pGameMain->LeaveWorld();
+    // PENDING(CAccountLogin::ShowLoginScreen): the login window shows its login screen.
+    // PENDING(CNetCli_BattleGround::ClearList): the battleground queue list is emptied.
+}
+
+void CNetCli_Login_Child::R_ServerDisconnected(std::int32_t serverId)
+{
+    std::set<std::int32_t>& known = GetZoneServers();
+    const bool wasKnown = known.erase(serverId) > 0;
+    if (serverId == GetChatServerId()) {
+        PacketDebugLine(0, "Chat Server is DisConnect!");
+    } else if (serverId == GetZoneServerId()) {
+        PacketDebugLine(0, "Local Server is DisConnect!");
+        SetZoneServerId(kNotConnected);
+        known.erase(kNotConnected);
+    } else if (serverId == GetMasterServerId()) {
+        if (g_pGameMain && !g_pGameMain->IsInWorld() && s_loggedIn)
+            R_Logout();
+        PacketDebugLine(0, "Master Server is DisConnect!");
+    }
+    if (wasKnown && (known.empty() || Net_GSrvConnect::IsInBattleGround()))
+        LogoutCountdown() = kLogoutCountdownSeconds;
+}
+
+void CNetCli_Login_Child::R_BattleServerDisconnected(std::int32_t serverId)
+{
+    if (serverId != GetBattleServerId())
+        return;
+    PacketDebugLine(0, "Local BattleServer is DisConnect!");
+    SetBattleServerId(kNotConnected);
+    if (Net_GSrvConnect::IsInBattleGround())
+        LogoutCountdown() = kLogoutCountdownSeconds;
+}
+
+// ---- the child: characters
+
+void CNetCli_Login_Child::R_CharacterListRequested()
+{
+    // PENDING(CCharacterSelect::OnLoadCharacters): the character window waits for the list.
+}
+
+void CNetCli_Login_Child::R_ZoneChannelsChanged()
+{
+    // PENDING(CCharacterSelect::UpdateParallelZones): the character window shows the zone channels again.
+}
+
+void CNetCli_Login_Child::R_CharacterListEnd()
+{
+    // PENDING(CAccountLogin::GetLastCharacterName): the character of that name, first in key order, is selected
+    // (CCharacterSelect::SetSelected with its position from 1), and CCharacterSelect::CloseDialog follows.
+    if (s_autoEnter)
+        SL_EnterWorldByKey(s_autoEnterKey, 0);
+}
+
+void CNetCli_Login_Child::R_EnterWorldQueue(std::int32_t kind, std::int32_t value)
+{
+    // PENDING(CCharacterSelect::OnEnterWorldResult): the character window acts on the queue's kind and value.
+    (void)kind;
+    (void)value;
+}
+
+void CNetCli_Login_Child::R_SelectCharacterResult(std::int32_t result, std::int32_t key)
+{
+    switch (result) {
+    case kSelectOk: PacketDebugLine(0, "EM_SelectRole_OK!"); break;
+    case kSelectNoSuchCharacter: PacketDebugLine(0, "EM_SelectRole_No_This!"); break;
+    case kSelectZoneNotFound:
+        s_retrySelect = true;
+        PacketDebugLine(0, "EM_SelectRole_ZoneNotExist!");
+        SendLoginDialogEvent("OPEN_LOGIN_DIALOG", "SELECT_CHARACTER_ZONENOTEXIST", nullptr);
+        break;
+    case kSelectZoneFull:
+        PacketDebugLine(0, "EM_SelectRole_ZoneNotExist!");
+        // PENDING(CAccountLogin::GetSelectedRealm): the zone channel the player picked of the selected realm gets
+        // the load 1.0 through SetZoneChannelLoad.
+        OpenLoginDialog("SYS_PARALLE_ZONE_LOAD_FULL");
+        break;
+    case kSelectPassword:
+        // PENDING(CAccountLogin::ShowPassword): the login window asks for the character password.
+        break;
+    case kSelectShutdown:
+        PacketDebugLine(0, "EM_SelectRole_ServerShutdown_!");
+        OpenLoginDialog("SYS_SELECTROLE_SERVERSHUTDOWN");
+        break;
+    case kSelectMustRename:
+        if (const LoginCharacterRecord* record = FindCharacter(key); record && (record->flags & kCharacterMustRename))
+            SendLoginEvent("LOGINRENAME_SHOW");
+        break;
+    case kSelectPasswordFailed: OpenLoginDialog("SYS_SELECTROLE_PASSWORD_FAILED"); break;
+    default: PacketDebugLine(0, "Select role failed! reult_code(%d)", result); break;
+    }
+}
+
+void CNetCli_Login_Child::R_EnterWorld(std::int32_t key, const LoginCharacterRecord& record)
+{
+    // PENDING(CCharacterSelect::ReleaseModel): the character window lets its preview go; then
+    // CAccountLogin::SetLastCharacterName takes the record's name and CAccountLogin::CloseServerList follows.
+    if (g_pGameMain)
+        g_pGameMain->OnRoleSelected(key, record.name);
+}
+
+void CNetCli_Login_Child::R_ReturnToCharacterSelect()
+{
+    if (g_pGameMain)
+        g_pGameMain->LeaveWorld();
+}
+
+void CNetCli_Login_Child::R_DeleteCharacterResult(std::int32_t result)
+{
+    switch (result) {
+    case 0:
+        PacketDebugLine(0, "delete role is succeed!");
+        // PENDING(CCharacterSelect::UpdateList): then CCharacterSelect::SetCharacterModel.
+        break;
+    case -1: OpenLoginDialog("SYS_DELETE_ROLE_NOT_EXIST"); break;
+    case -2: OpenLoginDialog("SYS_DELETE_ROLE_ERROR"); break;
+    case -3: OpenLoginDialog("SYS_DELETE_ROLE_PASSWORD_ERROR"); break;
+    default: PacketDebugLine(0, "Delete role failed! reult_code(%d)", result); break;
+    }
+}
+
+void CNetCli_Login_Child::R_CreateCharacterResult(std::int32_t result, const std::uint8_t (&detail)[20],
+                                                  std::int32_t value)
+{
+    // PENDING(CCharacterCreate::OnCreateResult): the character-create window takes the result, detail and value.
+    (void)result;
+    (void)detail;
+    (void)value;
+}
+
+void CNetCli_Login_Child::R_RecoverCharacterResult()
+{
+    // PENDING(CCharacterSelect::UpdateList): the character window shows the list again.
+}
+
+void CNetCli_Login_Child::R_NameChangeResult(std::int32_t key, const char* name, std::int32_t result)
+{
+    if (result > 3 || result < 0)
+        return;
+    if (result == 0) {
+        if (LoginCharacterRecord* record = FindMutable(key)) {
+            record->flags = static_cast<std::uint8_t>(record->flags & ~kCharacterMustRename);
+            CopyNameField32(record->name, name);
+        }
+    }
+    // PENDING(CCharacterCreate::ShowCreateResult): 0 for result 0, -2 for 1, -1 for 2 and 3.
+}
+
+void CNetCli_Login_Child::R_CreateValue(std::int32_t value)
+{
+    // PENDING(CCharacterCreate::SetCreateValue): the character-create window keeps the value.
+    (void)value;
+}
+
+void CNetCli_Login_Child::R_CreateEntry(const std::uint8_t (&entry)[80])
+{
+    // PENDING(CCharacterCreate::AddEntry): the character-create window appends the entry.
+    (void)entry;
+}
+
+// ---- the child: the server list service
+
+void CNetCli_Login_Child::OnServerList(const ServerListAccount& account, const std::vector<RealmEntry>& realms)
+{
+    if (VivoxClient::HasInstance())
+        VivoxClient::GetInstance().ResetAccount();
+    s_realms.clear();
+    s_realmId = account.lastWorldId;
+    // PENDING(CAccountLogin::SetServerText): the login window takes the realm id, the account's texts and values,
+    // and CAccountLogin::SetVoiceAgreement its voice agreement.
+    if (g_pGameMain)
+        g_pGameMain->SetAccountInfo(account.name, account.value);
+    s_realms = realms;
+}
+
+void CNetCli_Login_Child::OnConnectFailed()
+{
+    // PENDING(CAccountLogin::ShowServerListResult): the login window shows the result 300.
+}
+
+void CNetCli_Login_Child::OnConnected()
+{
+    // PENDING(CAccountLogin::SetServerListState): the login window's server list state becomes 2.
+}
+
+void CNetCli_Login_Child::OnDisconnected()
+{
+    // PENDING(CAccountLogin::SetServerListState): the login window's server list state becomes 0.
+}
+
+void CNetCli_Login_Child::OnLoginFailed(int reason)
+{
+    // PENDING(CAccountLogin::ShowServerListResult): the login window shows `reason`.
+    (void)reason;
+}
+
+void CNetCli_Login_Child::OnFailureDetail(int reason, ByteView detail)
+{
+    // PENDING(CAccountLogin::SetServerListFailData): the login window takes the reason and its data.
+    (void)reason;
+    (void)detail;
+}
+
+void CNetCli_Login_Child::OnRealmValues(ByteView characterCounts, int textLength, std::string_view text)
+{
+    // PENDING(CAccountLogin::ShowServerList): each count becomes a 32-bit value, and the login window builds its
+    // realm list from them, the value and the text.
+    (void)characterCounts;
+    (void)textLength;
+    (void)text;
+}
+
+void CNetCli_Login_Child::OnResetPassword()
+{
+    SendLoginEvent("RESET_PASSWORD");
+}
