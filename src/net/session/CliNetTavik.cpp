@@ -75,6 +75,15 @@ bool CliNetTavik::RegOnSrvPacketFunction(int packetId, PacketHandler handler, in
     return true;
 }
 
+std::vector<int> CliNetTavik::GetRegisteredIds() const
+{
+    std::vector<int> ids;
+    for (std::size_t id = 0; id < m_registry.size(); ++id)
+        if (m_registry[id].handler)
+            ids.push_back(static_cast<int>(id));
+    return ids;
+}
+
 bool CliNetTavik::OnServerPacket(int serverId, ByteView packet)
 {
     const auto [handler, delayMs] = FindRegistration(packet);

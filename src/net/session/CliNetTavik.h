@@ -45,6 +45,9 @@ public:
     /// each packet is handled that much later, by Process, and sees no request data.
     bool RegOnSrvPacketFunction(int packetId, PacketHandler handler, int delayMs = 0);
 
+    /// The ids that have a handler, in ascending order.
+    std::vector<int> GetRegisteredIds() const;
+
     /// Hands a game packet to its handler. False when it has none.
     bool OnServerPacket(int serverId, ByteView packet) override;
 

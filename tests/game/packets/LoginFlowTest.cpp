@@ -1,0 +1,307 @@
+#include "game/packets/Channel.h"
+#include "game/packets/GSrvConnect.h"
+#include "game/packets/Login.h"
+#include "game/packets/Talk.h"
+#include "net/session/CliNetTavik.h"
+#include "StartManagers.h"
+#include "support/session/LoopbackTest.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+namespace {
+
+using sample::Service;
+
+constexpr int kMaster = 2;
+constexpr int kZone = 9;
+constexpr int kChat = 5;
+
+template <class Record>
+ByteBuffer Bytes(const Record& record)
+{
+    const ByteView view = PacketBytes(record);
+    return {view.begin(), view.end()};
+}
+
+ByteBuffer CharacterData(std::int32_t key, const char* name)
+{
+    auto packet = NewPacket<PG_Login_LtoC_CharacterData>();
+    packet.key = key;
+    std::strcpy(packet.record.name, name);
+    return Bytes(packet);
+}
+
+ByteBuffer SelectResult(std::int32_t result, std::int32_t key)
+{
+    auto packet = NewPacket<PG_Login_LtoC_SelectCharacterResult>();
+    packet.result = result;
+    packet.key = key;
+    return Bytes(packet);
+}
+
+/// The client's packet modules against the scripted server, through the real session.
+class LoginFlowTest : public LoopbackTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        StartManagersOnce();
+        static const bool counting = [] {
+            CNetGlobal::GetMainManager().RegOnServerConnectFunction([](int, std::string_view) { ++s_serversUp; });
+            return true;
+        }();
+        (void)counting;
+        Net_GSrvConnectChild::Init();
+        CNetCli_Login_Child::Init();
+        NetCli_TalkChild::Init();
+        NetCli_ChannelChild::Init();
+    }
+
+    static void TearDownTestSuite()
+    {
+        NetCli_Channel::_Release();
+        NetCli_Talk::_Release();
+        CNetCli_Login::_Release();
+        Net_GSrvConnect::_Release();
+    }
+
+    LoginFlowTest() { server.Script().gameServers = {{kMaster, "Master"}, {kZone, "Zone"}, {kChat, "Chat"}}; }
+
+    ~LoginFlowTest() override
+    {
+        CNetCli_Login::Logout(4);
+        Settle();
+        CNetGlobal::SetMasterServerId(CNetGlobal::kNotConnected);
+        CNetGlobal::SetZoneServerId(CNetGlobal::kNotConnected);
+        CNetGlobal::SetChatServerId(CNetGlobal::kNotConnected);
+        CNetGlobal::GetZoneServers().clear();
+        CNetGlobal::LogoutCountdown() = 0.0f;
+        CNetCli_Login::SetRetrySelect(false);
+        CNetCli_Login::SetAutoEnter(false, 0);
+    }
+
+    /// The game packets of that id that the server has had, in order.
+    std::vector<ByteBuffer> Received(int packetId) const
+    {
+        std::vector<ByteBuffer> packets;
+        for (const sample::GamePacket& packet : server.GamePackets())
+            if (packet.Id() == packetId)
+                packets.push_back(packet.bytes);
+        return packets;
+    }
+
+    void AwaitPackets(int packetId, std::size_t count)
+    {
+        RunUntil([&] { return Received(packetId).size() >= count; });
+    }
+
+    void Send(int serverId, const ByteBuffer& packet)
+    {
+        server.SendGamePacket(serverId, packet);
+    }
+
+    /// Logs in and lists two characters: key 3 "Bee" and key 7 "Ann".
+    void LogInWithCharacters()
+    {
+        CNetCli_Login::Login({server.kHost, server.Port(Service::Switch), "player", "", "MAC", true});
+        const int up = s_serversUp;
+        RunUntil([up] { return s_serversUp == up + 3; });
+        Send(kMaster, Bytes(NewPacket<PG_Login_LtoC_MasterHello>()));
+        auto accepted = NewPacket<PG_Login_LtoC_LoginResult>();
+        accepted.result = kLoginAccepted;
+        Send(kMaster, Bytes(accepted));
+        AwaitPackets(PG_Login_CtoL_CharacterListRequest::kPGId, 1);
+        Send(kMaster, CharacterData(7, "Ann"));
+        Send(kMaster, CharacterData(3, "Bee"));
+        auto end = NewPacket<PG_Login_LtoC_CharacterListEnd>();
+        end.value = 1;
+        Send(kMaster, Bytes(end));
+        RunUntil([] { return CNetCli_Login::GetCharacterCount() == 2 && CNetCli_Login::GetCharacterValue() == 1; });
+    }
+
+    static inline int s_serversUp = 0;
+};
+
+TEST_F(LoginFlowTest, LogsInListsCharactersAndEntersTheWorldOnce)
+{
+    LogInWithCharacters();
+    EXPECT_EQ(CNetGlobal::GetMasterServerId(), kMaster);
+    EXPECT_TRUE(CNetCli_Login::IsLoggedIn());
+    EXPECT_EQ(CNetCli_Login::GetLoginCount(), 1);
+
+    // The request names the account, and then the session's login id.
+    const ByteBuffer request = Received(PG_Login_CtoL_CharacterListRequest::kPGId).front();
+    ASSERT_EQ(request.size(), 72u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(request.data()) + 4), "player");
+    std::uint32_t loginId = 0;
+    std::memcpy(&loginId, request.data() + 68, 4);
+    EXPECT_EQ(loginId, CNetGlobal::GetMainManager().GetClient().GetSessionKey());
+
+    ASSERT_EQ(CNetCli_Login::GetCharacterCount(), 2);
+    EXPECT_STREQ(CNetCli_Login::GetCharacter(1)->name, "Bee") << "in key order";
+    EXPECT_STREQ(CNetCli_Login::GetCharacter(2)->name, "Ann");
+    EXPECT_EQ(CNetCli_Login::GetCharacter(3), nullptr);
+
+    EXPECT_TRUE(CNetCli_Login::SL_EnterWorld(2, 0));
+    EXPECT_FALSE(CNetCli_Login::SL_EnterWorld(2, 0)) << "one request waits for its answer";
+    AwaitPackets(PG_Login_CtoL_SelectCharacter::kPGId, 1);
+    auto expected = NewPacket<PG_Login_CtoL_SelectCharacter>();
+    expected.key = 7;
+    CopyNameField64(expected.account, "player");
+    EXPECT_EQ(Received(PG_Login_CtoL_SelectCharacter::kPGId), std::vector<ByteBuffer>{Bytes(expected)});
+
+    Send(kMaster, SelectResult(0, 7));
+    RunUntil([] { return CNetCli_Login::GetCharacterCount() == 0; });
+    EXPECT_FALSE(CNetCli_Login::IsEnterWorldPending());
+    EXPECT_THAT(CNetCli_Login::GetCharacterNames(), testing::ElementsAre("Bee", "Ann"));
+
+    // The zone server announces itself and becomes the local server.
+    auto connected = NewPacket<PG_GSrvConnect_LtoC_ZoneConnected>();
+    connected.GItemID = 55;
+    Send(kZone, Bytes(connected));
+    RunUntil([] { return CNetGlobal::GetZoneServerId() == kZone; });
+    EXPECT_TRUE(CNetGlobal::GetZoneServers().contains(kZone));
+}
+
+TEST_F(LoginFlowTest, AZoneNotFoundRetriesOnceWithTheOtherId)
+{
+    LogInWithCharacters();
+    CNetCli_Login::SL_EnterWorld(1, 0);
+    Send(kMaster, SelectResult(-2, 3));
+    RunUntil([] { return CNetCli_Login::IsRetrySelect(); });
+    CNetCli_Login::SL_EnterWorld(1, 0);
+    AwaitPackets(PG_Login_CtoL_SelectCharacterRetry::kPGId, 1);
+    Send(kMaster, SelectResult(-1, 3));
+    RunUntil([] { return !CNetCli_Login::IsEnterWorldPending(); });
+    CNetCli_Login::SL_EnterWorld(1, 0);
+    AwaitPackets(PG_Login_CtoL_SelectCharacter::kPGId, 2);
+    EXPECT_EQ(Received(PG_Login_CtoL_SelectCharacterRetry::kPGId).size(), 1u);
+}
+
+TEST_F(LoginFlowTest, DeletionAndRecoveryMoveTheCountdown)
+{
+    LogInWithCharacters();
+    auto deleted = NewPacket<PG_Login_LtoC_DeleteCharacterResult>();
+    deleted.key = 3;
+    Send(kMaster, Bytes(deleted));
+    RunUntil([] { return CNetCli_Login::FindCharacter(3)->deleteCountdown != 0; });
+    EXPECT_EQ(CNetCli_Login::FindCharacter(3)->deleteCountdown, 86400u);
+
+    EXPECT_TRUE(CNetCli_Login::SL_RecoverCharacter(1));
+    EXPECT_FALSE(CNetCli_Login::SL_RecoverCharacter(1)) << "while the first waits for its answer";
+    AwaitPackets(PG_Login_CtoL_RecoverCharacter::kPGId, 1);
+    // Nine bytes are a whole answer.
+    ByteBuffer restored = Bytes(NewPacket<PG_Login_LtoC_RecoverCharacterResult>());
+    restored.resize(9);
+    restored[4] = 3;
+    restored[8] = 1;
+    Send(kMaster, restored);
+    RunUntil([] { return !CNetCli_Login::IsRecoverPending(); });
+    EXPECT_EQ(CNetCli_Login::FindCharacter(3)->deleteCountdown, 0u);
+}
+
+TEST_F(LoginFlowTest, TheEndOfTheListEntersTheWorldByItselfWithAutomaticLogin)
+{
+    CNetCli_Login::SetAutoEnter(true, 3);
+    LogInWithCharacters();
+    AwaitPackets(PG_Login_CtoL_SelectCharacter::kPGId, 1);
+    const ByteBuffer select = Received(PG_Login_CtoL_SelectCharacter::kPGId).front();
+    EXPECT_EQ(select[4], 3);
+}
+
+TEST_F(LoginFlowTest, LosingTheOnlyZoneServerLogsOutTenSecondsLater)
+{
+    LogInWithCharacters();
+    Send(kZone, Bytes(NewPacket<PG_GSrvConnect_LtoC_ZoneConnected>()));
+    RunUntil([] { return CNetGlobal::GetZoneServerId() == kZone; });
+
+    server.DisconnectGameServer(kZone);
+    RunUntil([] { return CNetGlobal::LogoutCountdown() > 0.0f; });
+    EXPECT_EQ(CNetGlobal::GetZoneServerId(), CNetGlobal::kNotConnected);
+    EXPECT_FLOAT_EQ(CNetGlobal::LogoutCountdown(), 10.0f);
+    for (int tick = 0; tick < 99; ++tick)
+        CNetCli_Login::Tick();
+    EXPECT_TRUE(CNetCli_Login::IsLoggedIn());
+    CNetCli_Login::Tick();
+    CNetCli_Login::Tick();
+    EXPECT_FALSE(CNetCli_Login::IsLoggedIn());
+    EXPECT_EQ(CNetGlobal::LogoutCountdown(), 0.0f);
+}
+
+TEST_F(LoginFlowTest, TheChatServerJoinsChannelsAndNamesTheirOwners)
+{
+    LogInWithCharacters();
+    Send(kChat, Bytes(NewPacket<PG_Channel_LtoC_ChatServerID>()));
+    RunUntil([] { return CNetGlobal::GetChatServerId() == kChat; });
+
+    auto joined = NewPacket<PG_Channel_LtoC_JoinChannelResult>();
+    joined.result = 1;
+    joined.channelId = 40;
+    std::strcpy(joined.name, "traders");
+    ByteBuffer join = Bytes(joined);
+    for (const char c : std::string_view("Cy\0", 3))
+        join.push_back(static_cast<std::uint8_t>(c));
+    Send(kChat, join);
+    RunUntil([] { return NetCli_Channel::GetChannelID("traders") == 40; });
+    EXPECT_STREQ(NetCli_ChannelChild::GetChannelName(40), "traders");
+    EXPECT_EQ(NetCli_ChannelChild::GetChannelName(41), nullptr);
+    EXPECT_STREQ(NetCli_Channel::GetChannelOwner(40), "Cy");
+    EXPECT_EQ(NetCli_Channel::KickChannelPlayer("traders", "Dee"), -2) << "only the owner kicks";
+    EXPECT_EQ(NetCli_Channel::SetChannelManager("elsewhere", "Dee"), -1);
+
+    auto left = NewPacket<PG_Channel_LtoC_LeaveChannelResult>();
+    left.result = 1;
+    left.channelId = 40;
+    Send(kChat, Bytes(left));
+    RunUntil([] { return NetCli_Channel::GetChannelID("traders") == -1; });
+    EXPECT_EQ(NetCli_Channel::GetChannelOwner(40), nullptr);
+
+    // A zone channel keeps the first id it was given.
+    for (const std::int32_t id : {70, 71}) {
+        auto info = NewPacket<PG_Channel_LtoC_ChannelInfo>();
+        info.channelId = id;
+        info.kind = kZoneChannel;
+        ByteBuffer bytes = Bytes(info);
+        for (const char c : std::string_view("Zone1\0", 6))
+            bytes.push_back(static_cast<std::uint8_t>(c));
+        Send(kChat, bytes);
+    }
+    RunUntil([] { return NetCli_Channel::GetZoneChannels().contains("Zone1"); });
+    Settle();
+    EXPECT_EQ(NetCli_Channel::GetZoneChannels().at("Zone1"), 70);
+}
+
+TEST_F(LoginFlowTest, TalkSendersFillTheirFieldsAndPickTheirServers)
+{
+    LogInWithCharacters();
+    Send(kZone, Bytes(NewPacket<PG_GSrvConnect_LtoC_ZoneConnected>()));
+    RunUntil([] { return CNetGlobal::GetZoneServerId() == kZone; });
+
+    const TalkSenderInfo sender{3, 1, 20, 5, {}};
+    EXPECT_TRUE(NetCli_Talk::SL_Whisper("Cy", "hi", sender));
+    EXPECT_TRUE(NetCli_Talk::SL_ChannelTalk(kTalkZone, 12, "Ann", std::string(600, 'a').c_str(), sender));
+    EXPECT_FALSE(NetCli_Talk::SL_ChannelTalk(kTalkParty, 0, "Ann", "x", sender)) << "no chat server yet";
+    EXPECT_FALSE(NetCli_Talk::SL_ChannelTalk(5, 0, "Ann", "x", sender));
+    AwaitPackets(PG_Talk_ChannelTalk::kPGId, 1);
+
+    const ByteBuffer whisper = Received(PG_Talk_Whisper::kPGId).front();
+    ASSERT_EQ(whisper.size(), 664u);
+    EXPECT_EQ(whisper[4], 0) << "the sender's name is the server's to fill";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(whisper.data()) + 68), "Cy");
+    EXPECT_EQ(whisper[132], 3);
+    EXPECT_EQ(whisper[148], 3) << "two bytes and the zero";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(whisper.data()) + 152), "hi");
+
+    const ByteBuffer zone = Received(PG_Talk_ChannelTalk::kPGId).front();
+    ASSERT_EQ(zone.size(), 608u);
+    EXPECT_EQ(zone[4], 1);
+    EXPECT_EQ(zone[8], 12);
+    std::int32_t length = 0;
+    std::memcpy(&length, zone.data() + 92, 4);
+    EXPECT_EQ(length, 512) << "a long line keeps 511 bytes and its zero";
+    EXPECT_EQ(zone[96 + 510], 'a');
+    EXPECT_EQ(zone[96 + 511], 0);
+}
+
+} // namespace
