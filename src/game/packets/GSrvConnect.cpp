@@ -114,7 +114,8 @@ bool Net_GSrvConnect::_Init()
         [](Net_GSrvConnectChild& child, const auto& packet) { child.R_LeaveAndReconnect(packet.flag); });
     RegisterChild<PG_GSrvConnect_LtoC_ZoneChannelID>(
         [](Net_GSrvConnectChild& child, const auto& packet) { child.R_ZoneChannelID(packet.channelIndex); });
-    RegisterRawPacket(PG_GSrvConnect_LtoC_PackedRoleData::kPGId, [](int, ByteView packet) { OnPackedRoleData(packet); });
+    RegisterRawPacket(PG_GSrvConnect_LtoC_PackedRoleData::kPGId,
+                      [](int, ByteView packet) { OnPackedRoleData(packet); });
     RegisterChild<PG_GSrvConnect_LtoC_ClassConstants>([](Net_GSrvConnectChild& child, const auto& packet) {
         child.R_ClassConstants(packet.classBaseId, packet.secondValue, packet.buffTimeFactor);
     });
@@ -140,7 +141,8 @@ bool Net_GSrvConnect::_Release()
 
 void Net_GSrvConnect::OnPackedRoleData(ByteView packet)
 {
-    const std::optional<PG_GSrvConnect_LtoC_PackedRoleData> header = ReadPacket<PG_GSrvConnect_LtoC_PackedRoleData>(packet);
+    const std::optional<PG_GSrvConnect_LtoC_PackedRoleData> header =
+        ReadPacket<PG_GSrvConnect_LtoC_PackedRoleData>(packet);
     if (!header)
         return;
     const ByteView rest = packet.subspan(sizeof(*header));
@@ -151,8 +153,8 @@ void Net_GSrvConnect::OnPackedRoleData(ByteView packet)
     // A snapshot that does not unpack whole would put blank blocks over the role and upload them: it changes nothing.
     auto snapshot = std::make_unique<std::uint8_t[]>(kPackedRoleSnapshotSize);
     std::fill_n(snapshot.get(), kPackedRoleSnapshotSize, 0);
-    const std::optional<std::size_t> size =
-        UnpackBuffer(rest.first(static_cast<std::size_t>(header->packedSize)), {snapshot.get(), kPackedRoleSnapshotSize});
+    const std::optional<std::size_t> size = UnpackBuffer(rest.first(static_cast<std::size_t>(header->packedSize)),
+                                                         {snapshot.get(), kPackedRoleSnapshotSize});
     constexpr std::size_t kNeeded = kRoleBaseBlockSize + kRolePlayerBlockSize + kRoleClientBlockUsed;
     if (!size || *size < kNeeded) {
         ReportDroppedPacket(packet, "whose role data does not unpack whole");
@@ -200,7 +202,8 @@ void Net_GSrvConnect::OnFlagList(ByteView packet)
         }
         std::memcpy(&count, packet.data() + at, sizeof(count));
         at += sizeof(count);
-        std::optional<std::vector<MapMarkerFlag>> flags = ReadPacketTail<MapMarkerFlag>(packet, at, count, kMaxMarkerFlags);
+        std::optional<std::vector<MapMarkerFlag>> flags =
+            ReadPacketTail<MapMarkerFlag>(packet, at, count, kMaxMarkerFlags);
         if (!flags)
             return;
         at += flags->size() * sizeof(MapMarkerFlag);
@@ -418,8 +421,9 @@ void Net_GSrvConnectChild::R_ObjPath(std::int32_t objectId, const std::vector<Ob
     (void)objectId;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const ObjPathPoint& point = points[i];
-        const std::string command = FormatText("createobj %d P-%d %f %f %f %f", kPathMarkerObject,
-                                               static_cast<std::int32_t>(i), point.x, point.y, point.z, point.direction);
+        const std::string command =
+            FormatText("createobj %d P-%d %f %f %f %f", kPathMarkerObject, static_cast<std::int32_t>(i), point.x,
+                       point.y, point.z, point.direction);
         NetCli_Talk::SL_GmCommand(command.c_str());
     }
 }

@@ -123,4 +123,3 @@ public:
     void R_BattleGroundLeave(std::int32_t zoneId) override;
     void R_ZoneChannelState(std::int32_t key, bool online) override;
 };
-

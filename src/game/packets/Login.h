@@ -35,8 +35,8 @@ public:
     static bool Login(const LoginRequest& request);
     /// Closes the server list, forgets the characters and logs both managers out.
     static bool Logout(int reason);
-    static void ConnectServerList(std::string_view host, int port, std::string_view account,
-                                  std::string_view password, bool passwordIsMd5);
+    static void ConnectServerList(std::string_view host, int port, std::string_view account, std::string_view password,
+                                  bool passwordIsMd5);
     static void RefreshServerList();
     static void CloseServerList();
     static std::int32_t GetLoginCount() { return s_loginCount; }

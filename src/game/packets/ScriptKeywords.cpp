@@ -132,7 +132,8 @@ bool DefineVariables(std::string& text, Variables& variables)
         }
         const std::size_t defined = content.find('=', 7);
         if (content.size() >= 8 && StartsWithNoCase(content, "$SETVAR") && defined != std::string_view::npos) {
-            const std::int64_t number = LeadingNumber(content.substr(7, std::min<std::size_t>(defined - 7, kVariableLimit)));
+            const std::int64_t number =
+                LeadingNumber(content.substr(7, std::min<std::size_t>(defined - 7, kVariableLimit)));
             variables[number] = Limited(std::string(content.substr(defined + 1)), kVariableLimit);
             text.erase(token->open, token->close - token->open + 1);
             from = token->open;

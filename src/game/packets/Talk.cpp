@@ -157,14 +157,13 @@ bool NetCli_Talk::_Init()
             if (NetCli_TalkChild* child = Child())
                 child->R_DebugMessage(TailText(packet, sizeof(PG_Talk_LtoC_DebugMessage)));
     });
-    RegisterRawPacket(
-        PG_Talk_LtoC_GMTalk::kPGId,
-        [](int, ByteView packet) {
-            if (ReadPacket<PG_Talk_LtoC_GMTalk>(packet))
-                if (NetCli_TalkChild* child = Child())
-                    child->R_GMTalk(TailText(packet, sizeof(PG_Talk_LtoC_GMTalk)));
-        },
-        {.untilUiReady = true});
+    RegisterRawPacket(PG_Talk_LtoC_GMTalk::kPGId,
+                      [](int, ByteView packet) {
+                          if (ReadPacket<PG_Talk_LtoC_GMTalk>(packet))
+                              if (NetCli_TalkChild* child = Child())
+                                  child->R_GMTalk(TailText(packet, sizeof(PG_Talk_LtoC_GMTalk)));
+                      },
+                      {.untilUiReady = true});
     RegisterPacket<PG_Talk_ChannelTalk>(handle(&NetCli_Talk::R_ChannelTalk));
     RegisterPacket<PG_Talk_LtoC_GameMessageEvent>([](int, const auto& packet) {
         if (NetCli_TalkChild* child = Child())
@@ -276,9 +275,8 @@ bool NetCli_Talk::SL_TalkToGM(const char* text)
 bool NetCli_Talk::SL_PartyBoardPost(std::int32_t length, const void* post)
 {
     auto packet = NewPacket<PG_Talk_CtoL_PartyBoardPost>();
-    const std::size_t size = post ? std::clamp<std::size_t>(static_cast<std::size_t>(std::max(length, 0)), 0,
-                                                            kPartyBoardPostCapacity)
-                                  : 0;
+    const std::size_t size =
+        post ? std::clamp<std::size_t>(static_cast<std::size_t>(std::max(length, 0)), 0, kPartyBoardPostCapacity) : 0;
     packet.postLength = static_cast<std::int32_t>(size);
     if (size > 0)
         std::memcpy(packet.post, post, size);
@@ -357,7 +355,8 @@ void NetCli_TalkChild::R_Whisper(const PG_Talk_Whisper& packet)
 void NetCli_TalkChild::R_RangeTalk(const PG_Talk_RangeTalk& packet)
 {
     if (g_pGameMain)
-        if (CRoleSprite* speaker = g_pGameMain->FindSpriteByGItemID(packet.speakerGItemID); speaker && !speaker->IsVisible())
+        if (CRoleSprite* speaker = g_pGameMain->FindSpriteByGItemID(packet.speakerGItemID);
+            speaker && !speaker->IsVisible())
             return;
     const std::string_view speakerName = FieldText(packet.speakerName);
     const std::string_view received = FieldText(packet.text);
@@ -470,7 +469,8 @@ void NetCli_TalkChild::R_GameMessageEventData(const PG_Talk_LtoC_GameMessageEven
 void NetCli_TalkChild::R_SystemMessage(const PG_Talk_LtoC_SystemMessage& packet, std::string_view received)
 {
     if (g_pGameMain)
-        if (CRoleSprite* source = g_pGameMain->FindSpriteByGItemID(packet.sourceGItemID); source && !source->IsVisible())
+        if (CRoleSprite* source = g_pGameMain->FindSpriteByGItemID(packet.sourceGItemID);
+            source && !source->IsVisible())
             return;
     std::string text = Expand(received);
     const bool muted = text.starts_with(kMute);

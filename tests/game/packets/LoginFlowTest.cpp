@@ -1,9 +1,9 @@
+#include "StartManagers.h"
 #include "game/packets/Channel.h"
 #include "game/packets/GSrvConnect.h"
 #include "game/packets/Login.h"
 #include "game/packets/Talk.h"
 #include "net/session/CliNetTavik.h"
-#include "StartManagers.h"
 #include "support/session/LoopbackTest.h"
 
 #include <gmock/gmock.h>
@@ -96,10 +96,7 @@ protected:
         RunUntil([&] { return Received(packetId).size() >= count; });
     }
 
-    void Send(int serverId, const ByteBuffer& packet)
-    {
-        server.SendGamePacket(serverId, packet);
-    }
+    void Send(int serverId, const ByteBuffer& packet) { server.SendGamePacket(serverId, packet); }
 
     /// Logs in and lists two characters: key 3 "Bee" and key 7 "Ann".
     void LogInWithCharacters()

@@ -1,7 +1,7 @@
 #include "game/packets/PacketModule.h"
 
-#include "net/session/CliNetTavik.h"
 #include "StartManagers.h"
+#include "net/session/CliNetTavik.h"
 #include "support/LogCapture.h"
 #include "support/gamedata/GameDataFolder.h"
 
@@ -24,8 +24,8 @@ TEST(PacketFuzzTest, EveryRegisteredIdSurvivesCutAndRandomPackets)
     const std::vector<int> ids = CNetGlobal::GetMainManager().GetRegisteredIds();
     ASSERT_FALSE(ids.empty());
     std::mt19937 random(20261228);
-    const std::size_t lengths[] = {4, 5, 7, 8, 9, 12, 13, 16, 20, 28, 36, 52, 72, 84, 124, 141, 244, 524, 604, 608,
-                                   664, 1032, 1644, 1672, 4100, 100356, 100360};
+    const std::size_t lengths[] = {4,   5,   7,   8,   9,   12,  13,  16,   20,   28,   36,   52,     72,    84,
+                                   124, 141, 244, 524, 604, 608, 664, 1032, 1644, 1672, 4100, 100356, 100360};
     for (const int id : ids) {
         for (const std::size_t length : lengths) {
             for (int round = 0; round < 3; ++round) {
