@@ -9,6 +9,7 @@
 #include "game/sprites/SpriteSystem.h"
 #include "gamedata/role/RoleDataEx.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace world_packets;
@@ -231,7 +232,9 @@ void NetCli_Attack::R_AttackResult(const PG_Attack_LtoC_AttackResult& packet)
     CRoleSprite* attacker = FindSprite(packet.attackerGItemID);
     CRoleSprite* target = FindSprite(packet.targetGItemID);
     const CRoleSprite* pet = player != nullptr ? player->GetPet() : nullptr;
-    const std::int32_t absorbed = packet.damageBeforeAbsorb - packet.damage;
+    // Both come from the server: the difference is worked out wide, so that no pair of them overflows.
+    const auto absorbed = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(std::int64_t{packet.damageBeforeAbsorb} - packet.damage, INT32_MIN, INT32_MAX));
     if (attacker == nullptr || target == nullptr || game == nullptr)
         return;
 
