@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -245,6 +246,22 @@ public:
         return ReadScreenDump(folder.Read("screen.xwd"));
     }
 
+    /// Dumps again until a dump passes the test, for at most the time limit; the last dump. A slow build may take a
+    /// while before the picture of a new size reaches the screen.
+    std::optional<ScreenDump> DumpUntil(const TempFolder& folder, const std::string& window,
+                                        const std::function<bool(const ScreenDump&)>& done) const
+    {
+        const std::uint32_t start = platform::TickMs();
+        std::optional<ScreenDump> dump;
+        do {
+            dump = Dump(folder, window);
+            if (dump && done(*dump))
+                break;
+            platform::SleepMs(100);
+        } while (platform::TickMs() - start < kLimitMs);
+        return dump;
+    }
+
 private:
     std::string m_name;
     std::optional<platform::ProcessId> m_server;
@@ -258,8 +275,10 @@ TEST_F(ProgramRun, DrawsTheLoginInterfaceInARealWindow)
     Install();
     Start();
     ASSERT_TRUE(WaitForLog(kFirstFrame)) << Log();
-    platform::SleepMs(500);
-    const auto dump = display.Dump(folder);
+    const std::uint32_t backdrop = sample::install::kLoginBackdrop & 0xFFFFFF;
+    const auto dump = display.DumpUntil(folder, {}, [&](const ScreenDump& shown) {
+        return Near(shown.At(shown.width / 2 - 200, shown.height / 2), backdrop, 8);
+    });
     ASSERT_TRUE(platform::AskProcessToEnd(*process));
     EXPECT_EQ(platform::WaitForProcess(*process, kLimitMs), 0) << Log();
 
@@ -268,8 +287,7 @@ TEST_F(ProgramRun, DrawsTheLoginInterfaceInARealWindow)
     // the title's gold letters above its centre.
     const std::uint32_t centerX = dump->width / 2;
     const std::uint32_t centerY = dump->height / 2;
-    EXPECT_TRUE(Near(dump->At(centerX - 200, centerY), sample::install::kLoginBackdrop & 0xFFFFFF, 8))
-        << std::hex << dump->At(centerX - 200, centerY);
+    EXPECT_TRUE(Near(dump->At(centerX - 200, centerY), backdrop, 8)) << std::hex << dump->At(centerX - 200, centerY);
     int gold = 0;
     for (std::uint32_t y = centerY - 60; y < centerY; ++y)
         for (std::uint32_t x = centerX - 120; x < centerX + 120; ++x)
@@ -292,19 +310,21 @@ TEST_F(ProgramRun, SurvivesALostDeviceAndAResizedWindow)
     std::string window = display.Run("/usr/bin/xdotool", {"search", "--pid", std::to_string(*process)}, folder);
     window = window.substr(0, window.find('\n'));
     ASSERT_FALSE(window.empty()) << "the test needs xdotool";
-    platform::SleepMs(300);
-    const auto before = display.Dump(folder, window);
+    const std::uint32_t backdrop = sample::install::kLoginBackdrop & 0xFFFFFF;
+    const auto before = display.DumpUntil(folder, window, [&](const ScreenDump& shown) {
+        return Near(shown.At(shown.width / 2 - 150, shown.height / 2), backdrop, 8);
+    });
     display.Run("/usr/bin/xdotool", {"windowsize", window, "800", "600"}, folder);
     ASSERT_TRUE(WaitForLog("The device is now 800 x 600.")) << Log();
-    platform::SleepMs(500);
-    const auto after = display.Dump(folder, window);
+    const auto after = display.DumpUntil(folder, window, [&](const ScreenDump& shown) {
+        return shown.width == 800 && Near(shown.At(250, 300), backdrop, 8);
+    });
     ASSERT_TRUE(platform::AskProcessToEnd(*process));
     EXPECT_EQ(platform::WaitForProcess(*process, kLimitMs), 0) << Log();
 
     ASSERT_TRUE(before && after) << "the test needs xwd";
     // After the loss the login panel is drawn again, and after the resize the picture fills the smaller window: the
     // panel in its middle and what surrounds it in its corners, as before.
-    const std::uint32_t backdrop = sample::install::kLoginBackdrop & 0xFFFFFF;
     EXPECT_TRUE(Near(before->At(before->width / 2 - 150, before->height / 2), backdrop, 8));
     ASSERT_EQ(after->width, 800u);
     ASSERT_EQ(after->height, 600u);
