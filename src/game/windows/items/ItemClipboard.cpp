@@ -467,11 +467,11 @@ const char* Utf8ToUtf16(const char* source, int* count, char16_t* destination, s
             more = 4;
             value = lead - 0xF8u;
         }
-        ++at;
+        const std::size_t leadAt = at++;
         for (; more > 0; --more) {
             if (at >= length || bytes[at] == 0) {
-                // The text ends inside the character: the copy is cut there, and the piece is not shown.
-                copy[at] = '\0';
+                // The text ends inside the character: the copy is cut before it, and the piece is not shown.
+                copy[leadAt] = '\0';
                 if (count)
                     *count = units;
                 return copy.data();

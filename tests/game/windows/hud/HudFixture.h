@@ -45,6 +45,13 @@ public:
         m_camera.camera->SetPosition(eye);
         m_camera.camera->SetTarget(target);
     }
+    void SetClock(double seconds) { m_frame.clock = seconds; }
+    void SetMouse(std::int32_t x, std::int32_t y)
+    {
+        m_input.mouseX = x;
+        m_input.mouseY = y;
+    }
+    bool IsCursorLocked() const { return m_input.cursorLock; }
 };
 
 /// A role sprite that can be given a plain body, which is all that makes it a target.

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "HudFixture.h"
+
+#include "platform/files/FileSystem.h"
+
+#include <string_view>
+#include <vector>
+
+/// The fixture's game with a world interface over the given windows, and a listener that writes down each event of
+/// `events` with its arg1.
+class WorldFixture : public HudFixture {
+protected:
+    WorldFixture(std::vector<InterfaceWindowMaker> windows, std::string_view events,
+                 const sample::GameDataSet& data = sample::MakeSampleGameData(), std::string_view bindings = {})
+        : HudFixture(data)
+    {
+        AddInterfaceFile("worldxml.toc", "Listener.xml\n");
+        AddInterfaceFile("Listener.xml", std::string(R"(<Ui><Frame name="Listener"><Scripts>
+  <OnLoad>for name in string.gmatch(")") + std::string(events) + R"(", "%S+") do this:RegisterEvent(name) end</OnLoad>
+  <OnEvent>heard = (heard or "") .. event .. "|" .. tostring(arg1) .. ";"</OnEvent>
+</Scripts></Frame></Ui>)");
+        if (!bindings.empty())
+            AddInterfaceFile("Bindings.xml", bindings);
+        auto made = std::make_unique<InterfaceManager>(engine.Resources().GetRootPath(), nullptr,
+                                                       InterfaceWindowTable{{}, std::move(windows)});
+        manager = made.get();
+        lua = manager->GetLuaState();
+        game.InstallInterface(std::move(made));
+        EXPECT_TRUE(manager->LoadWorldUi());
+        manager->SetMode(InterfaceManager::Mode::World);
+        for (int step = 0; step < 1000 && manager->LoadNextFiles() < 1.0f; ++step) {
+        }
+        EXPECT_TRUE(manager->LoadVariables());
+        Heard();
+    }
+
+    /// A file of the world interface, in the folder that the resources are read from.
+    void AddInterfaceFile(std::string_view name, std::string_view text)
+    {
+        const std::string folder = engine.Resources().GetRootPath() + "Interface/WorldXml";
+        platform::CreateFolders(folder);
+        platform::ReplaceFile(folder + "/" + std::string(name), text);
+    }
+
+    /// What the listener heard since the last call.
+    std::string Heard()
+    {
+        lua_getglobal(lua, "heard");
+        const char* value = lua_tostring(lua, -1);
+        std::string text = value != nullptr ? value : "";
+        lua_pop(lua, 1);
+        lua_pushnil(lua);
+        lua_setglobal(lua, "heard");
+        return text;
+    }
+
+    std::string Call(const std::string& text) { return HudFixture::Call(lua, text); }
+
+    InterfaceManager* manager = nullptr;
+    lua_State* lua = nullptr;
+};
