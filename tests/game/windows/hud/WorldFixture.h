@@ -17,7 +17,8 @@ protected:
     {
         AddInterfaceFile("worldxml.toc", "Listener.xml\n");
         AddInterfaceFile("Listener.xml", std::string(R"(<Ui><Frame name="Listener"><Scripts>
-  <OnLoad>for name in string.gmatch(")") + std::string(events) + R"(", "%S+") do this:RegisterEvent(name) end</OnLoad>
+  <OnLoad>for name in string.gmatch(")") + std::string(events) +
+                                             R"(", "%S+") do this:RegisterEvent(name) end</OnLoad>
   <OnEvent>heard = (heard or "") .. event .. "|" .. tostring(arg1) .. ";"</OnEvent>
 </Scripts></Frame></Ui>)");
         if (!bindings.empty())

@@ -1,0 +1,188 @@
+#include "HudFixture.h"
+
+#include "engine/renderer/text/Fonts.h"
+#include "game/windows/hud/LoadingFrame.h"
+#include "sample/interface/SampleUi.h"
+#include "sample/package/MipChain.h"
+#include "sample/package/PackageWriter.h"
+#include "support/picture/Picture.h"
+#include "support/scene/TestScene.h"
+#include "ui/widgets/FontString.h"
+#include "ui/widgets/Frame.h"
+#include "ui/widgets/Input.h"
+#include "ui/widgets/StatusBar.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+sample::GameDataSet TipData()
+{
+    sample::GameDataSet data = sample::MakeSampleGameData();
+    data.SetString("TIPS_TEXT01", "Wolves hunt in packs at dusk: keep to the road.");
+    return data;
+}
+
+/// The loading screen over an empty scene of the client's size, with the sample's art, a font, two numbered world
+/// pictures and a listener for its event.
+class LoadingScreenTest : public testing::Test {
+protected:
+    static constexpr std::uint32_t kWidth = 1024;
+    static constexpr std::uint32_t kHeight = 768;
+
+    LoadingScreenTest()
+    {
+        platform::SetCurrentFolder(here.Path());
+        g_pGameMain = &game;
+        game.LoadLocalization();
+        folder = game.GetImageLocation("LoadingScreen");
+
+        SkFont_Initialize();
+        std::ifstream font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(font), std::istreambuf_iterator<char>()};
+        EXPECT_FALSE(bytes.empty());
+        scene.Engine().AddFile("fonts/GAMEFONT.TTF", bytes);
+        sample::PackageWriter package;
+        sample::interface::AddSampleUiArt(package);
+        for (const char* name : {"loading_world01", "loading_world03"})
+            package.AddImage("interface\\login\\loginscreens\\" + folder + "\\" + name + ".dds",
+                             sample::MakeMipChain(platform::gfx::Image(8, 8, 0xFF204060)));
+        package.AddImage("interface\\login\\loginscreens\\" + folder + "\\loading_meadow.dds",
+                         sample::MakeMipChain(platform::gfx::Image(8, 8, 0xFF306020)));
+        scene.Engine().AddPackage("fdb\\interface.fdb", package);
+        scene.Engine().AddFile("Interface/WorldXml/worldxml.toc", "Listener.xml\n");
+        scene.Engine().AddFile("Interface/WorldXml/Listener.xml", R"(<Ui><Frame name="Listener"><Scripts>
+  <OnLoad>this:RegisterEvent("LOADING_END")</OnLoad><OnEvent>ended = (ended or 0) + 1</OnEvent>
+</Scripts></Frame></Ui>)");
+
+        manager = std::make_unique<InterfaceManager>(scene.Engine().Resources().GetRootPath(), nullptr,
+                                                     InterfaceWindowTable{{}, {&MakeInterfaceWindow<CLoadingFrame>}});
+        manager->OnScreenResize(kWidth, kHeight);
+        EXPECT_TRUE(manager->LoadWorldUi());
+        manager->SetMode(InterfaceManager::Mode::World);
+        for (int step = 0; step < 100 && manager->LoadNextFiles() < 1.0f; ++step) {
+        }
+        loading = CLoadingFrame::GetInstance();
+    }
+
+    ~LoadingScreenTest() override
+    {
+        manager.reset();
+        SkFont_Shutdown();
+        g_pGameMain = nullptr;
+        platform::SetCurrentFolder(previousFolder);
+    }
+
+    void Update(float seconds) { manager->Update(seconds, UiInputSnapshot{}); }
+
+    int Ended()
+    {
+        lua_State* lua = manager->GetLuaState();
+        lua_getglobal(lua, "ended");
+        const int count = static_cast<int>(lua_tonumber(lua, -1));
+        lua_pop(lua, 1);
+        return count;
+    }
+
+    std::string Picture(std::string_view name) const
+    {
+        return "Interface\\Login\\LoginScreens\\" + folder + "\\" + std::string(name);
+    }
+
+    TempFolder here;
+    std::string previousFolder = platform::CurrentFolder();
+    GameDataFolder data{TipData()}; // before the scene, so that the scene's resources are the ones in use
+    TestScene scene{kWidth, kHeight};
+    HudGameMain game;
+    std::string folder;
+    std::unique_ptr<InterfaceManager> manager;
+    CLoadingFrame* loading = nullptr;
+};
+
+TEST_F(LoadingScreenTest, TheWorldChoosesThePicture)
+{
+    ASSERT_NE(loading, nullptr);
+    ASSERT_NE(loading->GetFrame(), nullptr);
+    EXPECT_FALSE(loading->GetFrame()->IsVisible());
+
+    game.SetWorldName("zone\\meadow.wdb");
+    loading->BeginLoading(false);
+    EXPECT_TRUE(loading->IsLoading());
+    EXPECT_TRUE(loading->GetFrame()->IsVisible());
+    EXPECT_EQ(loading->GetPicture(), Picture("loading_meadow"));
+    EXPECT_THAT(loading->GetWorldPictures(),
+                testing::ElementsAre(Picture("loading_world01.dds"), Picture("loading_world03.dds")));
+
+    game.SetWorldName("maps/world.wdb");
+    loading->BeginLoading(false);
+    EXPECT_EQ(loading->GetPicture(), Picture("loading_meadow")) << "a load in progress keeps its picture";
+    loading->BeginLoading(true);
+    EXPECT_EQ(loading->GetPicture(), Picture("loading_meadow")) << "so does a forced one";
+
+    loading->EndLoading(0.0f);
+    Update(0.2f);
+    loading->BeginLoading(false);
+    EXPECT_THAT(loading->GetPicture(), testing::AnyOf(Picture("loading_world01.dds"), Picture("loading_world03.dds")))
+        << "the world itself shows a numbered picture";
+
+    loading->EndLoading(0.0f);
+    Update(0.2f);
+    game.SetWorldName("zone\\cave.wdb");
+    loading->BeginLoading(false);
+    EXPECT_THAT(loading->GetPicture(), testing::AnyOf(Picture("loading_world01.dds"), Picture("loading_world03.dds")))
+        << "a world without a picture of its own borrows one";
+}
+
+TEST_F(LoadingScreenTest, EndingHidesTheScreenAfterItsDelay)
+{
+    loading->BeginLoading(false);
+    loading->SetProgress(0.5f);
+    EXPECT_FLOAT_EQ(loading->GetProgressBar()->GetValue(), 0.5f);
+    loading->EndLoading(0.0f);
+    EXPECT_FALSE(loading->IsLoading());
+    EXPECT_FLOAT_EQ(loading->GetProgressBar()->GetValue(), 1.0f) << "the bar fills at the end";
+    Update(0.05f);
+    EXPECT_TRUE(loading->GetFrame()->IsVisible()) << "at least 0.1 seconds";
+    Update(0.06f);
+    EXPECT_FALSE(loading->GetFrame()->IsVisible());
+    EXPECT_EQ(Ended(), 1);
+    Update(1.0f);
+    EXPECT_EQ(Ended(), 1) << "raised once";
+
+    loading->BeginLoading(false);
+    loading->EndLoading(2.0f);
+    Update(1.9f);
+    EXPECT_TRUE(loading->GetFrame()->IsVisible());
+    Update(0.2f);
+    EXPECT_FALSE(loading->GetFrame()->IsVisible());
+    const float delay = loading->GetHideDelay();
+    loading->EndLoading(1.0f);
+    EXPECT_EQ(loading->GetHideDelay(), delay) << "ending without a load changes nothing";
+}
+
+TEST_F(LoadingScreenTest, TheScreenShowsThePictureTheBarAndAHint)
+{
+    game.SetWorldName("zone\\meadow.wdb");
+    loading->BeginLoading(false);
+    loading->SetProgress(0.6f);
+    Update(0.016f);
+    scene.Render([this] { manager->Render(); });
+    scene.Engine().FinishLoading();
+    Update(0.016f);
+    const ::Picture picture = scene.Render([this] { manager->Render(); });
+    picture.Save();
+
+    const auto bar = picture.Bounds(IsNearRgb(sample::interface::ui_colors::kLoadingBar, 40));
+    EXPECT_GT(bar.right - bar.left, 452 * 0.5) << "about 60% of the bar is filled";
+    EXPECT_LT(bar.right - bar.left, 452 * 0.7);
+    EXPECT_GT(bar.top, static_cast<int>(kHeight) - 140) << "near the bottom";
+    EXPECT_THAT(picture.At(kWidth / 2, kHeight / 3), IsNearRgb(0xFF306020, 8)) << "the world's picture, 4:3";
+    const std::u16string hint = loading->GetHintText()->GetText();
+    EXPECT_EQ(hint, u"Wolves hunt in packs at dusk: keep to the road.");
+    EXPECT_EQ(loading->GetHintText()->GetWidth(), CLoadingFrame::kHintWidth) << "one line keeps the width";
+}
+
+} // namespace
