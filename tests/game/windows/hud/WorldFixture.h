@@ -11,6 +11,9 @@
 /// `events` with its arg1.
 class WorldFixture : public HudFixture {
 protected:
+    static constexpr float kScreenWidth = 1024.0f;
+    static constexpr float kScreenHeight = 768.0f;
+
     WorldFixture(std::vector<InterfaceWindowMaker> windows, std::string_view events,
                  const sample::GameDataSet& data = sample::MakeSampleGameData(), std::string_view bindings = {})
         : HudFixture(data)
@@ -28,6 +31,7 @@ protected:
         manager = made.get();
         lua = manager->GetLuaState();
         game.InstallInterface(std::move(made));
+        manager->OnScreenResize(kScreenWidth, kScreenHeight);
         EXPECT_TRUE(manager->LoadWorldUi());
         manager->SetMode(InterfaceManager::Mode::World);
         for (int step = 0; step < 1000 && manager->LoadNextFiles() < 1.0f; ++step) {

@@ -1,0 +1,252 @@
+#include "WorldFixture.h"
+
+#include "game/packets/NetGlobal.h"
+#include "game/windows/hud/GameControl.h"
+#include "game/windows/hud/KeyBinding.h"
+#include "game/windows/items/ItemClipboard.h"
+#include "gamedata/role/RoleDataEx.h"
+#include "platform/window/Message.h"
+#include "ui/widgets/Input.h"
+#include "ui/widgets/Ui.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using platform::MessageId;
+
+constexpr std::int32_t kQuestItem = 200099;
+constexpr std::int32_t kBagSlot = 2;
+
+constexpr std::string_view kBindings = R"(<Bindings>
+  <Binding name="MOVEFORWARD" runOnUp="true">ran = (ran or "") .. "forward:" .. keystate .. ";"</Binding>
+  <Binding name="JUMP">ran = (ran or "") .. "jump;"</Binding>
+  <Binding name="OPENCHAT">ran = (ran or "") .. "chat;"</Binding>
+</Bindings>)";
+
+sample::GameDataSet ControlData()
+{
+    sample::GameDataSet data = sample::MakeSampleGameData();
+    data.AddItem(ItemCategory::Item, kQuestItem, "Elder's Letter").Item.ItemType = ItemKind::QuestItem;
+    return data;
+}
+
+std::intptr_t Details(bool repeat)
+{
+    platform::KeyDetails details;
+    details.wasDown = repeat;
+    return details.Pack();
+}
+
+class GameControlTest : public WorldFixture {
+protected:
+    GameControlTest()
+        : WorldFixture({&MakeInterfaceWindow<CGameControl>, &MakeInterfaceWindow<CItemClipboard>,
+                        &MakeInterfaceWindow<CKeyBinding>},
+                       "DELETE_ITEM_CONFIRM DELETE_QUESETITEM_CONFIRM UPDATE_MOUSE_LEAVE", ControlData(), kBindings)
+    {
+        control = CGameControl::GetInstance();
+        cursor = CItemClipboard::GetInstance();
+        root = manager->GetWorldUi()->GetRootFrame();
+        monster.SetSelectable(true);
+        other.SetSelectable(true);
+        monster.SetPosition({30.0f, 0.0f, 0.0f});
+        CNetGlobal::GetPlayerRole().Reset();
+        Ran();
+    }
+    ~GameControlTest() override { CNetGlobal::GetPlayerRole().Reset(); }
+
+    std::string Ran()
+    {
+        const std::string text = Call("ran");
+        Call("(function() ran = nil end)()");
+        return text == "nil" ? "" : text;
+    }
+
+    bool Key(MessageId message, std::uintptr_t key, bool repeat = false)
+    {
+        return control->OnKeyMessage(message, key, Details(repeat));
+    }
+
+    /// A press and release of the button, `seconds` apart on the engine clock.
+    void Click(int button, double seconds)
+    {
+        game.SetClock(clock);
+        control->OnMouseDown(root, button, 0);
+        clock += seconds;
+        game.SetClock(clock);
+        control->OnMouseUp(root, button, 0);
+        control->OnClick(root, button, 0);
+        clock += 1.0;
+    }
+
+    /// One frame of the interface with these buttons held over the middle of the screen.
+    void Frame(bool left, bool right)
+    {
+        UiInputSnapshot snapshot;
+        snapshot.position = {512, 384};
+        snapshot.buttons[static_cast<std::size_t>(UiMouseButton::Left)] = left;
+        snapshot.buttons[static_cast<std::size_t>(UiMouseButton::Right)] = right;
+        manager->Update(0.016f, snapshot);
+    }
+
+    ItemFieldStruct* BagItem(std::int32_t objectId)
+    {
+        ItemFieldStruct* item = CNetGlobal::GetPlayerRole().GetBodyItem(kBagSlot);
+        *item = {};
+        item->ObjID = objectId;
+        item->Count = 1;
+        return item;
+    }
+
+    CGameControl* control = nullptr;
+    CItemClipboard* cursor = nullptr;
+    CUiFrame* root = nullptr;
+    double clock = 100.0;
+};
+
+TEST_F(GameControlTest, KeysReachTheBindingsOnceAndTheCharacterKeysByTheirCharacter)
+{
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(Key(MessageId::KeyDown, 'W'));
+    EXPECT_TRUE(Key(MessageId::KeyDown, 'W', true));
+    EXPECT_TRUE(Key(MessageId::KeyUp, 'W'));
+    EXPECT_EQ(Ran(), "forward:down;forward:up;") << "the repeat is not passed on";
+
+    EXPECT_TRUE(Key(MessageId::KeyDown, ' '));
+    EXPECT_TRUE(Key(MessageId::KeyDown, 16));
+    EXPECT_EQ(Ran(), "") << "Space acts through its character, Shift never";
+    EXPECT_TRUE(Key(MessageId::Char, ' '));
+    EXPECT_TRUE(Key(MessageId::Char, ' ', true));
+    EXPECT_TRUE(Key(MessageId::Char, 13));
+    EXPECT_TRUE(Key(MessageId::Char, 'a'));
+    EXPECT_EQ(Ran(), "jump;chat;") << "a repeated character and other characters do nothing";
+    EXPECT_FALSE(Key(MessageId::MouseMove, 0));
+}
+
+TEST_F(GameControlTest, LosingTheFocusReleasesHeldKeysOnceAndSkipsTheNextPress)
+{
+    Key(MessageId::KeyDown, 'W');
+    Ran();
+    manager->HandleWindowMessage(MessageId::KillFocus, 0, 0);
+    EXPECT_EQ(Ran(), "forward:up;");
+    Key(MessageId::KeyUp, 'W');
+    EXPECT_EQ(Ran(), "") << "the key was already let go";
+    EXPECT_TRUE(control->GetPressedKeys().empty());
+
+    control->OnMouseDown(root, 1, 0);
+    EXPECT_EQ(control->GetInputFlags() & CGameControl::kLooking, 0) << "the press that brings the window back";
+    control->OnMouseDown(root, 1, 0);
+    EXPECT_NE(control->GetInputFlags() & CGameControl::kLooking, 0);
+    EXPECT_TRUE(game.IsCursorLocked());
+    control->OnMouseUp(root, 1, 0);
+    EXPECT_FALSE(game.IsCursorLocked());
+}
+
+TEST_F(GameControlTest, ALongOrMovedRightPressIsACameraDragAndAShortOneTargets)
+{
+    game.SetMouseOverUnit(&monster);
+    Click(1, 0.7);
+    EXPECT_EQ(player.GetTarget(), nullptr);
+    Click(1, 0.2);
+    EXPECT_EQ(player.GetTarget(), &monster);
+
+    cursor->PickupSkill(490001);
+    game.SetMouseOverUnit(&other);
+    Click(1, 0.1);
+    EXPECT_TRUE(cursor->IsEmpty()) << "a right click first drops what the cursor holds";
+    EXPECT_EQ(player.GetTarget(), &monster);
+}
+
+TEST_F(GameControlTest, AFirstLeftClickOnACreatureOnlyTargetsIt)
+{
+    game.SetMouseMoveEnable(false);
+    game.SetLButtonCameraRotateEnable(false);
+    monster.SetAttackable(true);
+    monster.SetHostileToAttack(true);
+    game.SetMouseOverUnit(&monster);
+    Click(0, 3.0);
+    EXPECT_EQ(player.GetTarget(), &monster) << "without camera rotation every left click counts";
+    EXPECT_FALSE(game.IsAttacking());
+    Click(0, 0.1);
+    EXPECT_TRUE(game.IsAttacking()) << "the second click acts";
+    game.StopAttack();
+
+    game.SetLButtonCameraRotateEnable(true);
+    game.SetMouseOverUnit(&other);
+    Click(0, 0.7);
+    EXPECT_EQ(player.GetTarget(), &monster) << "with rotation a long press is a drag";
+}
+
+TEST_F(GameControlTest, ItemsDroppedOnTheWorldAreOfferedForDeletion)
+{
+    ItemFieldStruct* item = BagItem(sample::id::kHealingPotion);
+    cursor->PickupBagItem(item->ObjID, kBagSlot);
+    game.SetMouseOverUnit(&other);
+    control->OnReceiveDrag(root, 0, 0);
+    EXPECT_EQ(Heard(), "") << "not on another player";
+
+    game.SetMouseOverUnit(nullptr);
+    control->OnReceiveDrag(root, 0, 0);
+    EXPECT_THAT(Heard(), testing::MatchesRegex("DELETE_ITEM_CONFIRM\\|.+;"));
+
+    item->ItemFlags |= ItemFieldStruct::kLocked;
+    control->OnReceiveDrag(root, 0, 0);
+    EXPECT_EQ(Heard(), "") << "a locked item is only warned about";
+
+    item = BagItem(kQuestItem);
+    control->OnReceiveDrag(root, 0, 0);
+    EXPECT_EQ(Heard(), "DELETE_QUESETITEM_CONFIRM|Elder's Letter;");
+
+    cursor->PickupSkill(490001);
+    control->OnReceiveDrag(root, 0, 0);
+    EXPECT_TRUE(cursor->IsEmpty()) << "a skill is only let go";
+    EXPECT_EQ(Heard(), "");
+}
+
+TEST_F(GameControlTest, BothButtonsRunAndOneButtonKeepsTheCameraTurning)
+{
+    game.OnRoleSelected(1, "Hero");
+    const std::uint8_t still = game.GetMovementFlags();
+    Frame(false, true);
+    Frame(true, true);
+    control->Update(0.016f);
+    EXPECT_NE(game.GetMovementFlags(), still) << "running while both are held";
+    EXPECT_NE(control->GetInputFlags() & CGameControl::kLooking, 0);
+
+    Frame(true, false);
+    EXPECT_NE(control->GetInputFlags() & CGameControl::kLooking, 0) << "the left button still holds the world";
+    control->Update(0.016f);
+    EXPECT_EQ(game.GetMovementFlags(), still) << "releasing one stops the run";
+    Frame(false, false);
+    EXPECT_EQ(control->GetInputFlags() & CGameControl::kLooking, 0);
+
+    player.SetVehicle(&monster);
+    Frame(true, true);
+    control->Update(0.016f);
+    EXPECT_EQ(game.GetMovementFlags(), still) << "no run in a vehicle";
+    Frame(false, false);
+    player.SetVehicle(nullptr);
+}
+
+TEST_F(GameControlTest, TheCommandsForwardToTheGame)
+{
+    game.SetMouseOverUnit(nullptr);
+    EXPECT_EQ(Call("TargetUnit('player')"), "");
+    EXPECT_EQ(player.GetTarget(), &player);
+    CNetGlobal::GetPlayerRole().Store().PlayTimeQuota = 600;
+    EXPECT_EQ(Call("IsMouseEnter(), GetPlayTimeQuota()"), "false 600 18000");
+    CNetGlobal::GetPlayerRole().Store().PlayTimeQuota = 18000;
+    EXPECT_EQ(Call("GetPlayTimeQuota()"), "") << "nothing from the limit on";
+    EXPECT_EQ(Call("GetPlayerMoney('copper'), GetPlayerMoney('gold')"), "0 0");
+    EXPECT_EQ(Call("GetPlayerMoney()"), "");
+    EXPECT_THAT(Call("FollowUnit()"), testing::StartsWith("error: ")) << "a required argument";
+    EXPECT_EQ(Call("GetInstanceRecordInfo(101)"), " -1 0 0");
+    EXPECT_EQ(Call("SpellIsTargeting(), CheckMultiMount()"), "false false false");
+    game.SetMoveForward(false);
+    Call("MoveForwardStart()");
+    EXPECT_NE(game.GetMovementFlags(), 0);
+    Call("MoveForwardStop()");
+}
+
+} // namespace
