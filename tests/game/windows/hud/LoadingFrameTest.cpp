@@ -19,13 +19,6 @@
 
 namespace {
 
-sample::GameDataSet TipData()
-{
-    sample::GameDataSet data = sample::MakeSampleGameData();
-    data.SetString("TIPS_TEXT01", "Wolves hunt in packs at dusk: keep to the road.");
-    return data;
-}
-
 /// The loading screen over an empty scene of the client's size, with the sample's art, a font, two numbered world
 /// pictures and a listener for its event.
 class LoadingScreenTest : public testing::Test {
@@ -94,7 +87,8 @@ protected:
 
     TempFolder here;
     std::string previousFolder = platform::CurrentFolder();
-    GameDataFolder data{TipData()}; // before the scene, so that the scene's resources are the ones in use
+    GameDataFolder data{
+        sample::MakeSampleGameData()}; // before the scene, so that the scene's resources are the ones in use
     TestScene scene{kWidth, kHeight};
     HudGameMain game;
     std::string folder;
@@ -180,9 +174,12 @@ TEST_F(LoadingScreenTest, TheScreenShowsThePictureTheBarAndAHint)
     EXPECT_LT(bar.right - bar.left, 452 * 0.7);
     EXPECT_GT(bar.top, static_cast<int>(kHeight) - 140) << "near the bottom";
     EXPECT_THAT(picture.At(kWidth / 2, kHeight / 3), IsNearRgb(0xFF306020, 8)) << "the world's picture, 4:3";
-    const std::u16string hint = loading->GetHintText()->GetText();
-    EXPECT_EQ(hint, u"Wolves hunt in packs at dusk: keep to the road.");
-    EXPECT_EQ(loading->GetHintText()->GetWidth(), CLoadingFrame::kHintWidth) << "one line keeps the width";
+    const CUiFontString& hint = *loading->GetHintText();
+    ASSERT_NE(hint.GetText(), nullptr);
+    EXPECT_NE(hint.GetText()[0], u'\0') << "a random hint of the game's";
+    if (hint.GetLines().size() == 1) {
+        EXPECT_EQ(hint.GetWidth(), CLoadingFrame::kHintWidth) << "one line keeps the width";
+    }
 }
 
 } // namespace
