@@ -2,6 +2,7 @@
 
 #include "game/packets/PacketDebug.h"
 #include "game/shell/GameMain.h"
+#include "game/windows/social/ChatFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "platform/text/Unicode.h"
 
@@ -57,20 +58,20 @@ const std::string* JoinedName(std::int32_t channelId)
 
 void ChannelChatEvent(const std::string& channel, const std::string& text)
 {
-    // PENDING(CChatFrame::SendChatEvent): "CHAT_MSG_CHANNEL" + `channel`, empty sender, `text`, class -1.
-    (void)channel;
-    (void)text;
+    if (CChatFrame* chat = CChatFrame::GetInstance())
+        chat->SendChatEvent(("CHAT_MSG_CHANNEL" + channel).c_str(), "", text.c_str(), -1);
 }
 
 /// Shows the failure text on the system channel and drops the channel from the chat windows.
 void ReportChannelFailure(const char* key, const char* line, std::string_view name)
 {
     const std::string format = GameData().GetString(key);
-    if (!format.empty()) {
-        // PENDING(CChatFrame::SendChatFormat): "CHAT_MSG_SYSTEM", empty sender, `format` with the channel name.
-    }
+    CChatFrame* chat = CChatFrame::GetInstance();
+    if (!format.empty() && chat != nullptr)
+        chat->SendChatFormat("CHAT_MSG_SYSTEM", "", format, name);
     PacketDebugLine(0, line, name);
-    // PENDING(CChatFrame::RemoveChannel): (channel name, 1).
+    if (chat != nullptr)
+        chat->RemoveChannel(std::string(name).c_str(), true);
 }
 
 } // namespace
@@ -335,7 +336,8 @@ void NetCli_ChannelChild::LeaveChannelLocal(std::int32_t channelId)
     }
     const std::string channel = *name;
     PacketDebugLine(0, "Leave Channel %d.%s", channelId, channel);
-    // PENDING(CChatFrame::RemoveChannel): (channel name, 1).
+    if (CChatFrame* chat = CChatFrame::GetInstance())
+        chat->RemoveChannel(channel.c_str(), true);
     State().joined.erase(channel);
     State().owners.erase(channelId);
 }
@@ -349,7 +351,8 @@ void NetCli_Channel::RChat_AddUserNotify(std::int32_t type, std::int32_t channel
     if (type != kPlayerChannelType || !channel)
         return;
     ChannelChatEvent(*channel, FormatText("%s %s", player, GameData().GetString("SYS_JOIN_CHANNEL")));
-    // PENDING(CChatFrame::OnChannelMemberJoined): (channel name, channel id, player name).
+    if (CChatFrame* chat = CChatFrame::GetInstance())
+        chat->OnChannelMemberJoined(channel->c_str(), channelId, std::string(player).c_str());
 }
 
 void NetCli_Channel::RChat_DelUserNotify(std::int32_t type, std::int32_t channelId, std::string_view player)
@@ -359,7 +362,8 @@ void NetCli_Channel::RChat_DelUserNotify(std::int32_t type, std::int32_t channel
     if (type != kPlayerChannelType || !channel)
         return;
     ChannelChatEvent(*channel, FormatText("%s %s", player, GameData().GetString("SYS_LEAVE_CHANNEL")));
-    // PENDING(CChatFrame::OnChannelMemberLeft): (channel name, channel id, player name).
+    if (CChatFrame* chat = CChatFrame::GetInstance())
+        chat->OnChannelMemberLeft(channel->c_str(), channelId, std::string(player).c_str());
 }
 
 void NetCli_Channel::RChat_ChannelOwner(std::int32_t type, std::int32_t channelId, std::int32_t value,
@@ -374,7 +378,8 @@ void NetCli_Channel::RChat_ChannelOwner(std::int32_t type, std::int32_t channelI
         const std::string line(
             platform::Utf8Prefix(FormatText(GameData().GetString("SYS_CHANNEL_LEADER"), owner), kOwnerLineLimit));
         ChannelChatEvent(*channel, line);
-        // PENDING(CChatFrame::OnChannelOwnerChanged): (channel name, channel id, owner name).
+        if (CChatFrame* chat = CChatFrame::GetInstance())
+            chat->OnChannelOwnerChanged(channel->c_str(), channelId, std::string(owner).c_str());
     }
     State().owners[channelId] = owner;
 }
@@ -388,7 +393,8 @@ void NetCli_ChannelChild::RChat_ChatServerID(std::int32_t serverId)
 
 void NetCli_ChannelChild::RChat_CreateChannelOK(std::string_view name, std::int32_t channelId)
 {
-    // PENDING(CChatFrame::OnChannelCreated): (channel name, channel id).
+    if (CChatFrame* chat = CChatFrame::GetInstance())
+        chat->OnChannelCreated(std::string(name).c_str(), channelId);
     PacketDebugLine(0, "Create Channel %s(%d)", name, channelId);
 }
 
@@ -403,7 +409,8 @@ void NetCli_ChannelChild::RChat_JoinChannelOK(std::string_view name, std::int32_
     PacketDebugLine(0, "Join Channel %s(%d)", name, channelId);
     State().joined[std::string(name)] = channelId;
     State().owners[channelId] = owner;
-    // PENDING(CChatFrame::OnChannelJoined): (channel name).
+    if (CChatFrame* chat = CChatFrame::GetInstance())
+        chat->OnChannelJoined(std::string(name).c_str());
     RChat_AddUserNotify(kPlayerChannelType, channelId, PlayerName());
     RChat_ChannelOwner(kPlayerChannelType, channelId, value, owner);
 }
@@ -426,16 +433,15 @@ void NetCli_ChannelChild::RChat_LeaveChannelFailed(std::int32_t channelId)
 
 void NetCli_ChannelChild::RChat_ChannelPlayerList(std::int32_t channelId, const std::vector<std::string>& names)
 {
-    // PENDING(CChatFrame::SetChannelMembers): (channel id, names).
-    (void)channelId;
-    (void)names;
+    if (CChatFrame* chat = CChatFrame::GetInstance())
+        chat->SetChannelMembers(channelId, names);
 }
 
 void NetCli_ChannelChild::RChat_ChannelJoinDisabled(std::int32_t value, bool isPublic)
 {
     const std::string line = FormatText(isPublic ? "Public'sChannel %d" : "Private's Channel %d", value);
-    // PENDING(CChatFrame::SendSystemMessage): `line` as a system chat line.
-    (void)line;
+    if (CChatFrame* chat = CChatFrame::GetInstance())
+        chat->SendSystemMessage(line.c_str());
 }
 
 void NetCli_ChannelChild::RChat_ChannelInfo(std::int32_t channelId, std::int32_t kind, std::string_view name)

@@ -8,6 +8,9 @@
 #include "game/shell/GameMain.h"
 #include "game/sprites/EffectSprite.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/social/ChatEdit.h"
+#include "game/windows/social/ChatFrame.h"
+#include "game/windows/social/Hyperlink.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
@@ -25,6 +28,10 @@ namespace {
 constexpr std::int32_t kZoneRecordBase = 750000;
 constexpr std::size_t kOrderTableSize = 180;
 constexpr std::uint8_t kFirstBagSlot = 60;
+/// The role's items that are entered as known when the role data arrives.
+constexpr int kKnownBodySlots = 240;
+constexpr int kKnownEqSlots = 22;
+constexpr int kKnownBankSlots = 300;
 constexpr int kLogoutToBattleGround = 8;
 constexpr const char* kTombTouchModel = "model\\fx\\pickbody\\act_pickbody_t_hit_point_e.ros";
 constexpr std::int32_t kTombTouchPoint = 4;
@@ -375,13 +382,17 @@ void Net_GSrvConnectChild::R_RoleData(const std::uint8_t* base, const std::uint8
     // PENDING(CPetFrame::OnPetData): the pet window builds pets 0 to 5 from the role data.
     CNetGlobal::OnRoleDataLoaded();
     // PENDING(NetCli_ItemChild::ClearAccountBagList): the account bag list is emptied.
-    // PENDING(RegisterKnownItem): each item of the 240 body slots, the 22 equipment slots and the 300 bank slots is
-    // entered as known.
+    for (int slot = 0; slot < kKnownBodySlots; ++slot)
+        RegisterKnownItem(role.GetBodyItem(slot));
+    for (int slot = 0; slot < kKnownEqSlots; ++slot)
+        RegisterKnownItem(role.GetEqItem(slot));
+    for (int slot = 0; slot < kKnownBankSlots; ++slot)
+        RegisterKnownItem(role.GetBankItem(slot));
     if (player) {
         const float craft = role.Store().CraftSpeed;
         const auto n = static_cast<std::int32_t>(std::clamp(craft - 0.01f + 1.0f, -1.0e9f, 1.0e9f));
-        // PENDING(CChatEdit::SetFloodLimit): the chat input's flood limit becomes 0 below 50, else 3600.0.
-        (void)n;
+        if (CChatEdit* edit = CChatEdit::GetInstance())
+            edit->SetFloodLimit(n);
     }
     RaisePacketWorldEvent("PLAYER_MONEY");
 }
@@ -446,9 +457,8 @@ void Net_GSrvConnectChild::R_ZoneChannelID(std::int32_t index)
 {
     // PENDING(CGameMain::ClearForcedDialog): the forced dialog closes.
     // PENDING(CAccountLogin::SetZoneChannel): the login window keeps `index` as the current zone channel.
-    // PENDING(CChatFrame::SendChatFormat): "CHAT_MSG_SYSTEM", empty sender, the text of "SYS_PARALLEL_ID" as the
-    // format with index + 1.
-    (void)index;
+    if (CChatFrame* chat = CChatFrame::GetInstance())
+        chat->SendChatFormat("CHAT_MSG_SYSTEM", "", GameData().GetString("SYS_PARALLEL_ID"), index + 1);
     RaisePacketWorldEvent("UPDATE_PARALLEL");
 }
 

@@ -8,6 +8,8 @@
 #include "game/packets/ScriptChild.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/social/ChatEdit.h"
+#include "game/windows/social/ChatFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
 #include "platform/text/Unicode.h"
@@ -90,10 +92,9 @@ std::string Filter(std::string_view text)
 
 bool IsBlocked(std::string_view name)
 {
-    // PENDING(RoleDataEx::IsBadFriend): a name on the player's blocked list is blocked; so is one in the chat input's
-    // undesirable set (CChatEdit::IsUndesirable).
-    (void)name;
-    return false;
+    // PENDING(RoleDataEx::IsBadFriend): a name on the player's blocked list is blocked as well.
+    const CChatEdit* edit = CChatEdit::GetInstance();
+    return edit != nullptr && edit->IsUndesirable(name);
 }
 
 bool IsPlayerName(std::string_view name)
@@ -108,18 +109,15 @@ std::string NotAPlayer(std::string_view name)
 
 void ChatEvent(std::string_view event, std::string_view sender, std::string_view text, int classIndex)
 {
-    // PENDING(CChatFrame::SendChatEvent): the chat frame raises `event` with the sender, the text and the class.
-    (void)event;
-    (void)sender;
-    (void)text;
-    (void)classIndex;
+    if (CChatFrame* chat = CChatFrame::GetInstance())
+        chat->SendChatEvent(std::string(event).c_str(), std::string(sender).c_str(), std::string(text).c_str(),
+                            classIndex);
 }
 
 void ChatText(std::string_view event, std::string_view text)
 {
-    // PENDING(CChatFrame::SendChatText): the chat frame adds the text to `event`'s channel with an empty sender.
-    (void)event;
-    (void)text;
+    if (CChatFrame* chat = CChatFrame::GetInstance())
+        chat->SendChatText(std::string(event).c_str(), std::string(text).c_str(), "");
 }
 
 void WarningMessage(const std::string& text)
@@ -341,12 +339,14 @@ void NetCli_TalkChild::R_Whisper(const PG_Talk_Whisper& packet)
         text = Filter(received);
         if (IsPlayerName(senderName)) {
             ChatEvent("CHAT_MSG_WHISPER_INFORM", targetName, text, -1);
-            // PENDING(CChatFrame::AddWhisperTalkLine): (target name, text, outgoing).
+            if (CChatFrame* chat = CChatFrame::GetInstance())
+                chat->AddWhisperTalkLine(std::string(targetName).c_str(), text.c_str(), true);
         } else if (!IsBlocked(senderName)) {
             if (CSkSymphony* symphony = SkFusion_GetSymphony())
                 symphony->PlaySound(kWhisperSound, false, kWhisperVolume, 0);
             ChatEvent("CHAT_MSG_WHISPER", senderName, text, static_cast<std::int8_t>(packet.classIndex & 0xFF));
-            // PENDING(CChatFrame::AddWhisperTalkLine): (sender name, text, incoming).
+            if (CChatFrame* chat = CChatFrame::GetInstance())
+                chat->AddWhisperTalkLine(std::string(senderName).c_str(), text.c_str(), false);
         }
     }
     LogChatLine(FormatText("[Tell]%s->%s:%s", shownName, targetName, text));
@@ -389,8 +389,9 @@ void NetCli_TalkChild::R_DebugMessage(std::string_view text)
 
 void NetCli_TalkChild::R_GMTalk(std::string_view text)
 {
-    // PENDING(CChatFrame::SendChatFormat): "CHAT_MSG_GM_TALK", empty sender, "[GM]%s" with the expanded text.
-    (void)Expand(text);
+    const std::string expanded = Expand(text);
+    if (CChatFrame* chat = CChatFrame::GetInstance())
+        chat->SendChatFormat("CHAT_MSG_GM_TALK", "", "[GM]%s", expanded);
 }
 
 void NetCli_TalkChild::R_ChannelTalk(const PG_Talk_ChannelTalk& packet)
@@ -413,7 +414,9 @@ void NetCli_TalkChild::R_ChannelTalk(const PG_Talk_ChannelTalk& packet)
     }
     if (!event.empty())
         ChatEvent(event, senderName, text, static_cast<std::int8_t>(packet.classIndex & 0xFF));
-    // PENDING(CChatFrame::AddTalkWindowLine): (talk kind, channel id, sender name, text, own = the player's name).
+    if (CChatFrame* chat = CChatFrame::GetInstance())
+        chat->AddTalkWindowLine(packet.talkKind, packet.channelId, std::string(senderName).c_str(), text.c_str(),
+                                IsPlayerName(senderName));
     // The log names the event the line went to, or the talk kind when it went to none.
     const std::string where = event.empty() ? FormatText("Talk%d", packet.talkKind) : event;
     LogChatLine(FormatText("[%s]%s:%s", where, senderName, text));
@@ -532,8 +535,8 @@ void NetCli_TalkChild::R_OfflineWhisper(const char* sender, std::string_view rec
     const std::string text = Filter(received);
     if (IsBlocked(sender))
         return;
-    // PENDING(CChatFrame::AddOfflineWhisper): the chat frame queues (sender, text).
-    (void)text;
+    if (CChatFrame* chat = CChatFrame::GetInstance())
+        chat->AddOfflineWhisper(sender, text.c_str());
 }
 
 void NetCli_TalkChild::R_PartyBoardPost(std::int32_t posterKey, std::int32_t value, ByteView post)

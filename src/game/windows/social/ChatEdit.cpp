@@ -2,10 +2,12 @@
 
 #include "game/interface/ErrorList.h"
 #include "game/interface/InterfaceManager.h"
+#include "game/packets/Talk.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/social/ChatFrame.h"
 #include "platform/text/Ascii.h"
+#include "platform/text/Numbers.h"
 
 #include <lua.hpp>
 
@@ -75,6 +77,19 @@ constexpr TalkKindName kTalkKindNames[] = {
     {"PARTY", CChatEdit::TalkKind::Party},     {"GUILD", CChatEdit::TalkKind::Guild},
     {"WHISPER", CChatEdit::TalkKind::Whisper},
 };
+
+/// Who speaks, as every line of talk carries it: the player's classes and levels.
+TalkSenderInfo PlayerSenderInfo()
+{
+    TalkSenderInfo info{};
+    if (const CRoleSprite* player = g_pGameMain != nullptr ? g_pGameMain->GetPlayerSprite() : nullptr) {
+        info.mainClass = static_cast<std::uint8_t>(player->GetClass());
+        info.subClass = static_cast<std::uint8_t>(player->GetSubClass());
+        info.mainLevel = static_cast<std::uint8_t>(player->GetLevel());
+        info.subLevel = static_cast<std::uint8_t>(player->GetSubLevel());
+    }
+    return info;
+}
 
 } // namespace
 
@@ -164,8 +179,8 @@ void CChatEdit::AddStandardCommands()
     AddCommand("gm", "talk to gm", [](CChatEdit& edit, std::string_view arguments) {
         if (CChatFrame* chat = CChatFrame::GetInstance())
             chat->SendChatText("CHAT_MSG_SYSTEM", std::string(arguments).c_str(), "");
-        // PENDING(NetCli_Talk::SL_TalkToGM): `arguments` goes to the game masters.
         (void)edit;
+        NetCli_Talk::SL_TalkToGM(std::string(arguments).c_str());
     });
     AddCommand("?", "GM command", [](CChatEdit& edit, std::string_view arguments) {
         edit.SendChannelText(TalkKind::GmCommand, std::string(arguments).c_str(), "", "");
@@ -232,11 +247,30 @@ bool CChatEdit::SendChannelText(TalkKind kind, const char* text, const char* tar
         return false;
     if (kind == TalkKind::Channel && m_flood[kChannelFlood] > 0.0f)
         return false;
-    // PENDING(NetCli_Talk::SL_RangeTalk): Say goes out with the player's TalkSenderInfo; Whisper to `target` through
-    // NetCli_Talk::SL_Whisper; Yell, Zone (with the zone id), Channel (with the id of the channel numbered `target`),
-    // Party and Guild through NetCli_Talk::SL_ChannelTalk under `sender`; GmCommand through NetCli_Talk::SL_GmCommand.
-    (void)target;
-    (void)sender;
+    const TalkSenderInfo info = PlayerSenderInfo();
+    const char* name = sender != nullptr ? sender : "";
+    switch (kind) {
+    case TalkKind::Say: return NetCli_Talk::SL_RangeTalk(text, info);
+    case TalkKind::Whisper: return target != nullptr && *target != '\0' && NetCli_Talk::SL_Whisper(target, text, info);
+    case TalkKind::Yell: return NetCli_Talk::SL_ChannelTalk(kTalkYell, 0, name, text, info);
+    case TalkKind::Zone:
+        return NetCli_Talk::SL_ChannelTalk(kTalkZone, g_pGameMain != nullptr ? g_pGameMain->GetZoneID() : 0, name, text,
+                                           info);
+    case TalkKind::Channel: {
+        const CChatFrame* chat = CChatFrame::GetInstance();
+        if (chat == nullptr || target == nullptr)
+            return false;
+        const std::int32_t number = platform::ParseInt(target);
+        for (const CChatFrame::Channel& channel : chat->GetChannels()) {
+            if (channel.number == number)
+                return NetCli_Talk::SL_ChannelTalk(kTalkChannel, channel.id, name, text, info);
+        }
+        return false;
+    }
+    case TalkKind::Party: return NetCli_Talk::SL_ChannelTalk(kTalkParty, 0, name, text, info);
+    case TalkKind::Guild: return NetCli_Talk::SL_ChannelTalk(kTalkGuild, 0, name, text, info);
+    case TalkKind::GmCommand: return NetCli_Talk::SL_GmCommand(text);
+    }
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "game/windows/social/ChatFrame.h"
 
+#include "game/packets/Channel.h"
 #include "game/windows/social/Hyperlink.h"
 #include "gamedata/database/DisplayTexts.h"
 
@@ -185,9 +186,9 @@ void CChatFrame::OnChannelJoined(const char* name)
 {
     if (name == nullptr)
         return;
-    // PENDING(NetCli_Channel::GetChannelID): the channel's id comes from the channel module's joined channels, and
-    // its owner from NetCli_Channel::GetChannelOwner with that id; until then the id is 0 and the owner unknown.
-    Channel& channel = AddChannel(name, FindChannel(name) != nullptr ? FindChannel(name)->id : 0);
+    Channel& channel = AddChannel(name, NetCli_Channel::GetChannelID(name));
+    const char* owner = NetCli_Channel::GetChannelOwner(channel.id);
+    channel.owner = OrEmpty(owner);
     if (lua_State* lua = GetLuaState()) {
         SetNumber(lua, "arg1", channel.number);
         SetText(lua, "arg2", channel.name);
