@@ -82,6 +82,12 @@ protected:
         return std::exchange(events, {});
     }
 
+    /// Until that many packets of the id have come; the NPCs' walks may come between them.
+    void AwaitPackets(int id, std::size_t count = 1)
+    {
+        TakeTurnsUntil([&] { Step(); }, [&] { return received[id].size() >= count; });
+    }
+
     void LogIn(std::string_view password = "pw")
     {
         manager.Connect(server.kHost, server.Port(sample::Service::Switch), "sample", password, "MAC", false);
@@ -170,10 +176,12 @@ TEST_F(ZoneScriptTest, NpcsWanderAndTheWolfFightsBackAndDies)
 
     // Attacking the villager is refused; the wolf takes up the fight.
     manager.SendToSrv(ZoneScript::kZoneServerId, Request(420, 8, {{4, ZoneScript::kFighterGItemId + 2}}));
-    EXPECT_THAT(Await(1), ElementsAre("428 from 2"));
+    AwaitPackets(428);
     EXPECT_EQ(WordAt(received[428].back(), 8), 1);
     manager.SendToSrv(ZoneScript::kZoneServerId, Request(420, 8, {{4, ZoneScript::kFighterGItemId}}));
-    EXPECT_THAT(Await(3), ElementsAre("428 from 2", "431 from 2", "432 from 2"));
+    AwaitPackets(432);
+    EXPECT_EQ(WordAt(received[428].back(), 8), 0);
+    EXPECT_EQ(WordAt(received[431].back(), 8), ZoneScript::kPlayerGItemId);
 
     TakeTurnsUntil([&] { Step(100); }, [&] { return !received[422].empty(); });
     ASSERT_GE(received[421].size(), 4u);
@@ -224,7 +232,7 @@ TEST_F(ZoneScriptTest, EchoesWhatThePlayerSaysAndCreatesCharacters)
     ByteBuffer say = Request(151, 604, {{88, 6}});
     std::memcpy(say.data() + 92, "hello", 5);
     manager.SendToSrv(ZoneScript::kZoneServerId, say);
-    EXPECT_THAT(Await(1), ElementsAre("151 from 2"));
+    AwaitPackets(151);
     const ByteBuffer& echo = received[151].back();
     ASSERT_EQ(echo.size(), 604u);
     EXPECT_EQ(WordAt(echo, 4), ZoneScript::kPlayerGItemId);
@@ -234,8 +242,10 @@ TEST_F(ZoneScriptTest, EchoesWhatThePlayerSaysAndCreatesCharacters)
     EXPECT_THAT(zone->SaidLines(), ElementsAre("hello"));
 
     // Logging out of the world goes back to the character list.
+    events.clear();
     manager.SendToSrv(ZoneScript::kZoneServerId, Request(15, 4));
-    EXPECT_THAT(Await(2), ElementsAre("220 from 1", "down 2"));
+    AwaitPackets(220);
+    TakeTurnsUntil([&] { Step(); }, [&] { return std::ranges::count(events, "down 2") > 0; });
     EXPECT_FALSE(zone->IsInWorld());
 }
 
@@ -248,10 +258,10 @@ TEST_F(ZoneScriptTest, SendsNoPacketShorterThanTheClientsRecordOfIt)
     EnterWorld();
     manager.SendToSrv(ZoneScript::kZoneServerId, Request(420, 8, {{4, ZoneScript::kFighterGItemId}}));
     TakeTurnsUntil([&] { Step(100); }, [&] { return !received[21].empty(); });
-    events.clear();
     manager.SendToSrv(ZoneScript::kZoneServerId, Request(151, 604, {{88, 1}}));
     manager.SendToSrv(ZoneScript::kZoneServerId, Request(15, 4));
-    Await(3);
+    AwaitPackets(151);
+    AwaitPackets(220);
 
     const std::map<int, std::size_t> records = {
         {10, sizeof(PG_GSrvConnect_LtoC_ZoneConnected)},
