@@ -3,6 +3,8 @@
 #include "game/windows/social/Tokens.h"
 
 #include "game/interface/InterfaceManager.h"
+#include "game/packets/Talk.h"
+#include "net/session/CliNetTavik.h"
 #include "platform/files/Paths.h"
 #include "support/TempFolder.h"
 #include "support/engine/RunningEngine.h"
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
+
+#include <cstring>
 
 namespace {
 
@@ -216,6 +220,24 @@ TEST_F(ChatTest, FloodLimitAndUndesirableNames)
     EXPECT_FALSE(edit->IsUndesirable("spammer"));
     Run("a = tostring(IsUndesirable('Spammer')); RemoveUndesirable('Spammer'); b = tostring(IsUndesirable('Spammer'))");
     EXPECT_EQ(Global("a") + Global("b"), "truefalse");
+}
+
+TEST_F(ChatTest, TalkFromTheServerReachesTheChatLogUnlessItsSpeakerIsUndesirable)
+{
+    NetCli_TalkChild::Init();
+    auto say = NewPacket<PG_Talk_RangeTalk>();
+    say.classIndex = 0x104; // only the low byte counts: class 4
+    std::strcpy(say.speakerName, "Dee");
+    std::strcpy(say.text, "hello");
+    const ByteView bytes = PacketBytes(say);
+    const ByteBuffer packet(bytes.begin(), bytes.end());
+    CNetGlobal::GetMainManager().OnServerPacket(3, packet);
+    EXPECT_EQ(Heard(), "CHAT_MSG_SAY|hello||Hplayer:Dee|h[Dee]|h|nil|Dee|MAGE;");
+
+    edit->InsertUndesirable("Dee");
+    CNetGlobal::GetMainManager().OnServerPacket(3, packet);
+    EXPECT_EQ(Heard(), "");
+    NetCli_Talk::_Release();
 }
 
 TEST(ChatTokens, SplitAtBlanksAndGiveRunsBack)
