@@ -217,6 +217,8 @@ public:
     void SetCameraUpVector(const CSkVector3& up);
     /// At once below a microsecond, else glides there in that time.
     void MoveCameraTo(const CSkVector3& point, float seconds);
+    /// Seconds left of a glide that MoveCameraTo began.
+    float GetCameraMoveTime() const { return m_camera.moveTimeLeft; }
     void MoveCameraBy(const CSkVector3& offset);
     /// A positive step moves towards the target; with the zoom limits the distance stays within 1 to 150.
     void ZoomCamera(float step);

@@ -700,6 +700,11 @@ int SetCameraUpVector(lua_State* lua)
     return 0;
 }
 
+int GetCameraMoveTime(lua_State* lua)
+{
+    return PushNumber(lua, Game() ? Game()->GetCameraMoveTime() : 0.0f);
+}
+
 int GetCameraPosition(lua_State* lua)
 {
     const CSkCamera* camera = SceneCamera();
@@ -901,7 +906,7 @@ constexpr Command kCommands[] = {
 
     {"SetCameraMoveTo", SetCameraMoveTo}, {"SetCameraPosition", SetCameraPosition},
     {"SetTargetCamera", SetTargetCamera}, {"SetCameraUpVector", SetCameraUpVector},
-    {"GetCameraPosition", GetCameraPosition}, {"GetTargetCamera", GetTargetCamera},
+    {"GetCameraMoveTime", GetCameraMoveTime}, {"GetCameraPosition", GetCameraPosition}, {"GetTargetCamera", GetTargetCamera},
     {"GetCameraUpVector", GetCameraUpVector},
 
     {"StartDuelUnit", StartDuelUnit}, {"AcceptDuel", AcceptDuel}, {"CancelDuel", CancelDuel},

@@ -68,15 +68,16 @@ protected:
         return control->OnKeyMessage(message, key, Details(repeat));
     }
 
-    /// A press and release of the button, `seconds` apart on the engine clock.
+    /// A press and release of the button, `seconds` apart on the engine clock. The interface raises the click
+    /// before the release.
     void Click(int button, double seconds)
     {
         game.SetClock(clock);
         control->OnMouseDown(root, button, 0);
         clock += seconds;
         game.SetClock(clock);
-        control->OnMouseUp(root, button, 0);
         control->OnClick(root, button, 0);
+        control->OnMouseUp(root, button, 0);
         clock += 1.0;
     }
 
