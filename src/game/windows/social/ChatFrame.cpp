@@ -67,11 +67,6 @@ void CChatFrame::RegisterFunctions()
         lua_register(lua, "ParseHyperlink", &CChatFrame::LuaParseHyperlink);
 }
 
-void CChatFrame::OnLeaveWorld()
-{
-    ClearVoiceChannel();
-}
-
 // Chat lines
 
 void CChatFrame::SendChatEvent(const char* event, const char* sender, const char* text, std::int32_t classIndex)

@@ -34,7 +34,6 @@ public:
     static CChatFrame* GetInstance();
 
     void RegisterFunctions() override;
-    void OnLeaveWorld() override;
 
     // ---- chat lines ----------------------------------------------------------------------------------------------
     /// Raises `event` with `arg1` the text (a leading "[$MUTE]" left out), `arg2` the sender as a player link, `arg4`
