@@ -11,6 +11,7 @@
 #include "ui/widgets/Input.h"
 #include "ui/widgets/Layout.h"
 #include "ui/widgets/Ui.h"
+#include "ui/xml/XmlUi.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -87,6 +88,9 @@ function TargetUnit(unit) Note("target " .. tostring(unit)) end
 function SendChatMessage(text, kind) Note("chat " .. text .. (kind and (" " .. kind) or "")) end
 function Logout() Note("logout") end
 function QuitGame() Note("quit") end
+function MoveForwardStart() Note("forward on") end
+function MoveForwardStop() Note("forward off") end
+function Jump() Note("jump") end
 )";
 
 /// The sample interface in an interface manager of its own, over an empty scene of the client's window size.
@@ -388,6 +392,41 @@ TEST_F(SampleUi, TheWorldShowsThePlayerTheTargetAndTheChat)
     Run("ChatInput_Open() ChatInput:SetText('/quit') ChatInput_Send() ChatInput_Open() ChatInput_Send()");
     Run("ChatInput_Open() ChatInput:SetText('/who') ChatInput_Send()");
     EXPECT_EQ(Asked(), "chat hello there, quit, chat /who");
+}
+
+TEST_F(SampleUi, TheKeyBindingsNameTheirActionsAndRunOnTheirKeys)
+{
+    LoadWorld();
+    const std::string root = scene.Engine().Resources().GetRootPath();
+    ui->CreateXmlLoader(root);
+    ASSERT_TRUE(ui->LoadBindingsFile(root + "Interface\\WorldXml\\Bindings.xml"));
+    const std::vector<CXmlBinding> bindings = ui->GetXmlLoader()->GetBindings();
+    ui->DestroyXmlLoader();
+
+    std::vector<std::string> names;
+    lua_State* lua = manager->GetLuaState();
+    for (const CXmlBinding& binding : bindings) {
+        names.push_back(binding.name);
+        EXPECT_EQ(luaL_loadbuffer(lua, binding.script.data(), binding.script.size(), binding.name.c_str()), 0)
+            << binding.name << ": " << lua_tostring(lua, -1);
+        lua_pop(lua, 1);
+    }
+    EXPECT_THAT(names, testing::IsSupersetOf({"MOVEFORWARD", "MOVEBACKWARD", "TURNLEFT", "TURNRIGHT", "STRAFELEFT",
+                                              "STRAFERIGHT", "JUMP", "TOGGLEAUTORUN", "TARGETNEARESTENEMY", "OPENCHAT",
+                                              "TOGGLEGAMEMENU"}));
+
+    // A held key runs its action on the way down and up, as the key state says; a pressed one on the way down.
+    const auto run = [&](std::string_view name, std::string_view state) {
+        const auto found = std::ranges::find(bindings, name, &CXmlBinding::name);
+        ASSERT_NE(found, bindings.end()) << name;
+        Run("keystate = '" + std::string(state) + "' " + found->script);
+    };
+    run("MOVEFORWARD", "down");
+    run("MOVEFORWARD", "up");
+    run("JUMP", "down");
+    EXPECT_EQ(Asked(), "forward on, forward off, jump");
+    EXPECT_TRUE(std::ranges::find(bindings, "MOVEFORWARD", &CXmlBinding::name)->runOnKeyUp);
+    EXPECT_FALSE(std::ranges::find(bindings, "JUMP", &CXmlBinding::name)->runOnKeyUp);
 }
 
 } // namespace
