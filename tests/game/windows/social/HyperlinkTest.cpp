@@ -38,11 +38,6 @@ protected:
     GameDataFolder folder{LinkData()};
 };
 
-std::string FormatCheck(const std::uint32_t (&words)[11])
-{
-    return FormatText("%x", HyperlinkCheckWord(words));
-}
-
 void SetWord(ItemFieldStruct& item, std::size_t offset, std::uint32_t word)
 {
     std::memcpy(reinterpret_cast<std::uint8_t*>(&item) + offset, &word, sizeof word);
@@ -147,10 +142,8 @@ TEST_F(Hyperlinks, AWeaponLinkCarriesItsAbilitiesRunesAndCheckWord)
 
     std::string text;
     ASSERT_TRUE(BuildItemLink(&sword, text, false));
-    const std::uint32_t words[11] = {0x1a2b, 0x81, 0x234021, 0xa11da127, 0, 0xa1220000, 0x7a184, 0, 0, 0, 0x1234};
-    const std::string expected =
-        "|Hitem:1a2b 81 234021 a11da127 0 a1220000 7a184 0 0 0 1234 " + FormatCheck(words) + "|h|cff0072bc[Sword]|r|h";
-    EXPECT_EQ(text, expected);
+    // Other clients read these links: the check word stays FNV-1a of the first eleven words folded to 16 bits.
+    EXPECT_EQ(text, "|Hitem:1a2b 81 234021 a11da127 0 a1220000 7a184 0 0 0 1234 fb1|h|cff0072bc[Sword]|r|h");
 
     const ItemFieldStruct* parsed = nullptr;
     const GameObjDbStructEx* record = nullptr;
