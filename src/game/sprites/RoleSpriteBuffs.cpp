@@ -65,6 +65,21 @@ void StartTicks(RoleBuff& buff, float duration, float interval)
     buff.tickTimer = remainder > 0.0f ? remainder : interval;
 }
 
+/// A refreshed buff ticks again at once, and as often as its new duration holds its interval. A buff without an
+/// interval never ticks: its count is that of an endless new one rather than a division by zero.
+void RefreshTicks(RoleBuff& buff, float duration, float interval)
+{
+    buff.tickInterval = interval;
+    buff.tickTimer = 0.0f;
+    if (duration <= 0.0f)
+        buff.ticksLeft = std::numeric_limits<std::int32_t>::max();
+    else if (interval <= 0.0f)
+        buff.ticksLeft = 100000;
+    else
+        buff.ticksLeft = static_cast<std::int32_t>(
+            std::min(static_cast<double>(duration) / interval, double{std::numeric_limits<std::int32_t>::max()}));
+}
+
 void EndEffect(CEffectSprite* effect)
 {
     if (effect && IsValidSprite(effect) && (effect->GetPhase() == kPhaseStart || effect->GetPhase() == kPhaseLoop))
@@ -157,11 +172,7 @@ void CRoleSprite::AddBuff(std::int32_t casterId, std::int32_t buffId, float dura
         existing->durationLeft = duration;
         existing->power = power;
         existing->removalTimer = 0.0f;
-        // A refresh counts its ticks as a new buff would, so an interval of 0 divides nothing.
-        StartTicks(*existing, duration, MagicTickInterval(*magic));
-        existing->tickTimer = 0.0f;
-        if (duration <= 0.0f)
-            existing->ticksLeft = std::numeric_limits<std::int32_t>::max();
+        RefreshTicks(*existing, duration, MagicTickInterval(*magic));
         RaiseSpriteEvent(this, kEventBuffChanged);
         return;
     }
@@ -276,8 +287,10 @@ void CRoleSprite::RemoveBuff(std::int32_t buffId, std::int32_t key)
         Dismount();
     if (MagicPassesThrough(*magic))
         SetPassThrough(false);
-    if (m_carrier)
-        m_stateC &= ~(kStateBuffMark20 | kStateBuffMark40);
+    if (MagicStateMark20(*magic))
+        m_stateC &= ~kStateBuffMark20;
+    if (MagicStateMark40(*magic))
+        m_stateC &= ~kStateBuffMark40;
     if (const float factor = MagicSizeFactor(*magic); factor != 1.0f) {
         const float clamped = std::clamp(factor, 0.1f, 10.0f);
         EndPropertyAnimation(kPropertyScale);
@@ -365,18 +378,27 @@ bool CRoleSprite::IsShielded(const GameObjDbStructEx* tickingMagic) const
 
 void CRoleSprite::UpdateBuffs(float seconds)
 {
-    // Removal timers: the first that runs out goes, and the scan begins again.
-    for (bool again = true; again;) {
-        again = false;
-        for (RoleBuff& buff : m_buffs) {
-            if (buff.removalTimer <= 0.0f)
-                continue;
+    // Removal timers: each runs down once a frame, and those that run out go in list order. A timer that lands on 0
+    // exactly has run out too, or it would never move again. A record that its removal cannot find (a simple buff, or
+    // a magic record gone from the data) goes all the same.
+    for (RoleBuff& buff : m_buffs) {
+        if (buff.removalTimer > 0.0f) {
             buff.removalTimer -= seconds;
-            if (buff.removalTimer < 0.0f) {
-                RemoveBuff(buff.buffId, buff.key);
-                again = true;
-                break;
-            }
+            if (buff.removalTimer <= 0.0f)
+                buff.removalTimer = -1.0f;
+        }
+    }
+    for (;;) {
+        const auto expired =
+            std::ranges::find_if(m_buffs, [](const RoleBuff& buff) { return buff.removalTimer < 0.0f; });
+        if (expired == m_buffs.end())
+            break;
+        const std::size_t index = static_cast<std::size_t>(expired - m_buffs.begin());
+        const std::size_t before = m_buffs.size();
+        RemoveBuff(expired->buffId, expired->key);
+        if (m_buffs.size() == before) {
+            m_buffs.erase(m_buffs.begin() + static_cast<std::ptrdiff_t>(index));
+            RaiseSpriteEvent(this, kEventBuffChanged);
         }
     }
 
@@ -384,7 +406,7 @@ void CRoleSprite::UpdateBuffs(float seconds)
         RoleBuff& buff = m_buffs[i];
         if (buff.durationLeft > 0.0f) {
             buff.durationLeft -= seconds;
-            if (buff.durationLeft < 0.0f) {
+            if (buff.durationLeft <= 0.0f) {
                 buff.durationLeft = 0.0f;
                 buff.removalTimer = 1.0f;
             }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -281,6 +282,7 @@ constexpr std::int32_t kHaste = 500104;
 constexpr std::int32_t kEndless = 500105;
 constexpr std::int32_t kGuard = 110101;
 constexpr std::int32_t kFreeze = 500106;
+constexpr std::int32_t kMarked = 500107;
 
 class RoleSpriteBuffTest : public RoleSpriteTest {
 protected:
@@ -307,6 +309,9 @@ protected:
         const BuffCounterFlag& frozen = CounterFlagOf(CRoleSprite::kTimeFrozen);
         (frozen.word == 0 ? freeze.Effect : freeze.Effect1) = static_cast<std::int32_t>(frozen.mask);
         freeze.SettingFlag = static_cast<std::int32_t>(kMagicListed);
+        MagicBody& marked = data.Add(ObjectKind::Magic, kMarked, "Marked").Magic;
+        marked.SettingFlagEx = static_cast<std::int32_t>(kMagicStateMark20);
+        marked.SettingFlag = static_cast<std::int32_t>(kMagicListed);
         NpcBody& guard = data.Add(ObjectKind::NPC, kGuard, "Guard").NPC;
         guard.Effect = 0; // allows no state
         return data;
@@ -356,6 +361,60 @@ TEST_F(RoleSpriteBuffTest, ABuffWithoutIntervalRefreshesWithoutDividingByZero)
     EXPECT_EQ(Take(CRoleSprite::kEventBuffChanged).size(), 2u);
     sprite.UpdateBuffs(0.5f); // an interval of 0 never ticks
     EXPECT_TRUE(g_ticks.empty());
+}
+
+TEST_F(RoleSpriteBuffTest, ARefreshCountsTheTicksOfItsNewDuration)
+{
+    CRoleSprite sprite(true);
+    sprite.AddBuff(1, kPoison, 10.0f, 0, nullptr, 0, 1.0f);
+    sprite.UpdateBuffs(0.5f);
+    sprite.AddBuff(1, kPoison, 7.0f, 0, nullptr, 0, 1.0f);
+    ASSERT_EQ(sprite.GetBuffCount(), 1u);
+    EXPECT_EQ(sprite.GetBuff(0)->ticksLeft, 2); // 7 / 3, truncated
+    EXPECT_EQ(sprite.GetBuff(0)->tickTimer, 0.0f);
+    sprite.AddBuff(1, kPoison, 0.5f, 0, nullptr, 0, 1.0f);
+    EXPECT_EQ(sprite.GetBuff(0)->ticksLeft, 0); // too short for a tick
+    sprite.AddBuff(1, kPoison, 0.0f, 0, nullptr, 0, 1.0f);
+    EXPECT_EQ(sprite.GetBuff(0)->ticksLeft, std::numeric_limits<std::int32_t>::max());
+}
+
+TEST_F(RoleSpriteBuffTest, TimersThatLandOnZeroStillRunOut)
+{
+    CRoleSprite sprite(true);
+    sprite.AddBuff(1, kHaste, 1.0f, 0, nullptr, 0, 1.0f);
+    sprite.UpdateBuffs(0.5f);
+    sprite.UpdateBuffs(0.5f); // the duration lands on 0 exactly
+    ASSERT_EQ(sprite.GetBuffCount(), 1u);
+    EXPECT_EQ(sprite.GetBuff(0)->removalTimer, 1.0f);
+    sprite.UpdateBuffs(0.5f);
+    sprite.UpdateBuffs(0.5f); // and so does the removal timer
+    EXPECT_EQ(sprite.GetBuffCount(), 0u);
+}
+
+TEST_F(RoleSpriteBuffTest, ARemovalElsewhereInTheListDoesNotSpeedUpTheOthers)
+{
+    CRoleSprite sprite(true);
+    sprite.AddBuff(1, kHaste, 1.05f, 0, nullptr, 0, 1.0f);
+    sprite.AddBuff(1, kStun, 0.01f, 0, nullptr, 0, 1.0f);
+    sprite.EndBuff(kHaste, 0, false); // runs out by itself in 1.05 s
+    sprite.UpdateBuffs(0.02f);
+    sprite.UpdateBuffs(0.99f);
+    sprite.UpdateBuffs(0.02f); // the stun goes
+    ASSERT_EQ(sprite.GetBuffCount(), 1u);
+    EXPECT_EQ(sprite.GetBuff(0)->buffId, kHaste);
+    EXPECT_NEAR(sprite.GetBuff(0)->removalTimer, 0.02f, 1e-4f);
+}
+
+TEST_F(RoleSpriteBuffTest, StateMarksGoWithTheBuffThatSetThem)
+{
+    CRoleSprite sprite(true);
+    sprite.AddBuff(1, kMarked, 5.0f, 0, nullptr, 0, 1.0f);
+    sprite.AddBuff(1, kHaste, 5.0f, 0, nullptr, 0, 1.0f);
+    EXPECT_TRUE(sprite.GetStateBitsC() & CRoleSprite::kStateBuffMark20);
+    sprite.RemoveBuff(kHaste, 0);
+    EXPECT_TRUE(sprite.GetStateBitsC() & CRoleSprite::kStateBuffMark20);
+    sprite.RemoveBuff(kMarked, 0);
+    EXPECT_FALSE(sprite.GetStateBitsC() & CRoleSprite::kStateBuffMark20);
 }
 
 TEST_F(RoleSpriteBuffTest, PerCasterBuffsAreKeptApart)
