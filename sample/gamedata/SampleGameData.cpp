@@ -24,7 +24,8 @@ ImageBody& AddImage(GameDataSet& data, GameObjDbStructEx& record, std::string_vi
     record.ImageID = ImageIdOf(record.GUID);
     ImageBody& image = data.Add(ObjectKind::Image, record.ImageID).Image;
     image.ActField.Assign(FormatText("interface\\icons\\%s", name));
-    image.ModelSize = image.Alpha = 100;
+    image.ModelSize = 100;
+    image.Alpha = 255; // a byte: 255 is opaque
     image.LimitSex = kEveryRaceOrSex;
     return image;
 }
