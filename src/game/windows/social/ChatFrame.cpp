@@ -75,6 +75,8 @@ void CChatFrame::SendChatEvent(const char* event, const char* sender, const char
     if (lua == nullptr || event == nullptr)
         return;
 
+    // What another event left in the arguments must not pass for this line's channel or class.
+    ClearArguments(lua);
     std::string_view line = OrEmpty(text);
     if (line.starts_with(kMuteMark))
         line.remove_prefix(kMuteMark.size());

@@ -104,6 +104,7 @@ TEST_F(ChatTest, AChatLineCarriesTextSenderLinkAndClass)
                         "Elder",
                         "welcome", -1);
     EXPECT_EQ(Heard(), "CHAT_MSG_SAY|welcome|[Elder]|nil|Elder|nil;");
+    Run("arg3 = 'stale' arg5 = 'stale'");
     chat->SendSystemMessage("saved");
     EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|saved||nil||nil;");
     EXPECT_EQ(Global("arg1"), "nil") << "the arguments are cleared afterwards";
