@@ -4,6 +4,9 @@
 #include "game/packets/PacketDebug.h"
 #include "game/shell/GameMain.h"
 #include "game/voice/VivoxClient.h"
+#include "game/windows/character/CharacterCreate.h"
+#include "game/windows/character/CharacterSelect.h"
+#include "game/windows/login/AccountLogin.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "net/session/CliNetTavik.h"
 #include "net/session/ServerListCliClass.h"
@@ -19,7 +22,7 @@ constexpr float kCountdownEnd = 0.001f;
 constexpr int kLogoutBattleGround = 8;
 constexpr int kLogoutLostServer = 6;
 constexpr int kRefusedReason = 8;
-constexpr std::uint32_t kDeleteCountdownSeconds = 86400;
+constexpr std::int32_t kDeleteCountdownSeconds = 86400;
 
 enum SelectResult : std::int32_t {
     kSelectOk = 0,
@@ -47,10 +50,10 @@ void RegisterChild(void (*handle)(CNetCli_Login_Child&, const Record&))
 }
 
 /// The record as it comes; its name field is given its zero so that nothing reads past it.
-std::unique_ptr<LoginCharacterRecord> CopyRecord(const LoginCharacterRecord& record)
+std::unique_ptr<RoleRecord> CopyRecord(const RoleRecord& record)
 {
-    auto copy = std::make_unique<LoginCharacterRecord>(record);
-    copy->name[sizeof(copy->name) - 1] = '\0';
+    auto copy = std::make_unique<RoleRecord>(record);
+    copy->Name[sizeof(copy->Name) - 1] = '\0';
     return copy;
 }
 
@@ -69,14 +72,14 @@ CNetCli_Login::CharacterMap& CNetCli_Login::Characters()
     return child->m_characters;
 }
 
-LoginCharacterRecord* CNetCli_Login::FindMutable(std::int32_t key)
+RoleRecord* CNetCli_Login::FindMutable(std::int32_t key)
 {
     CharacterMap& characters = Characters();
     const auto found = characters.find(key);
     return found != characters.end() ? found->second.get() : nullptr;
 }
 
-const LoginCharacterRecord* CNetCli_Login::GetCharacter(int n)
+const RoleRecord* CNetCli_Login::GetCharacter(int n)
 {
     CharacterMap& characters = Characters();
     if (n < 1 || static_cast<std::size_t>(n) > characters.size())
@@ -84,7 +87,7 @@ const LoginCharacterRecord* CNetCli_Login::GetCharacter(int n)
     return std::next(characters.begin(), n - 1)->second.get();
 }
 
-const LoginCharacterRecord* CNetCli_Login::FindCharacter(std::int32_t key)
+const RoleRecord* CNetCli_Login::FindCharacter(std::int32_t key)
 {
     return FindMutable(key);
 }
@@ -101,7 +104,7 @@ void CNetCli_Login::ClearCharacters()
         return;
     child->m_names.clear();
     for (const auto& [key, record] : child->m_characters)
-        child->m_names.emplace_back(record->name);
+        child->m_names.emplace_back(record->Name);
     child->m_characters.clear();
 }
 
@@ -119,7 +122,8 @@ int CNetCli_Login::SetZoneChannelLoad(std::string_view realm, int channel, float
             continue;
         if (channel >= 0 && static_cast<std::size_t>(channel) < entry.zoneLoads.size()) {
             entry.zoneLoads[static_cast<std::size_t>(channel)] = load;
-            // PENDING(CCharacterSelect::UpdateParallelZones): the character window shows the loads again.
+            if (g_pCharacterSelect)
+                g_pCharacterSelect->UpdateParallelZones();
         }
         return static_cast<int>(entry.zoneLoads.size());
     }
@@ -227,8 +231,8 @@ bool CNetCli_Login::_Init()
     });
     RegisterChild<PG_Login_LtoC_DeleteCharacterResult>([](CNetCli_Login_Child& child, const auto& packet) {
         if (packet.result == 0)
-            if (LoginCharacterRecord* record = FindMutable(packet.key))
-                record->deleteCountdown = kDeleteCountdownSeconds;
+            if (RoleRecord* record = FindMutable(packet.key))
+                record->DeleteCountdown = kDeleteCountdownSeconds;
         child.R_DeleteCharacterResult(packet.result);
     });
     RegisterChild<PG_Login_LtoC_SelectCharacterResult>([](CNetCli_Login_Child& child, const auto& packet) {
@@ -236,9 +240,9 @@ bool CNetCli_Login::_Init()
         child.R_SelectCharacterResult(packet.result, packet.key);
         if (packet.result != kSelectOk)
             return;
-        if (const LoginCharacterRecord* record = FindMutable(packet.key)) {
+        if (const RoleRecord* record = FindMutable(packet.key)) {
             // The record goes with the list below, so the world is entered with a copy of it.
-            const LoginCharacterRecord chosen = *record;
+            const RoleRecord chosen = *record;
             child.R_EnterWorld(packet.key, chosen);
         }
         ClearCharacters();
@@ -264,8 +268,8 @@ bool CNetCli_Login::_Init()
         std::memcpy(&packet, bytes.data(), std::min(bytes.size(), sizeof(packet)));
         s_recoverPending = false;
         if (packet.restored != 0)
-            if (LoginCharacterRecord* record = FindMutable(packet.key))
-                record->deleteCountdown = 0;
+            if (RoleRecord* record = FindMutable(packet.key))
+                record->DeleteCountdown = 0;
         if (CNetCli_Login_Child* child = Child())
             child->R_RecoverCharacterResult();
     });
@@ -432,7 +436,7 @@ bool CNetCli_Login::SL_ChangeCharacterName(std::int32_t key, const char* name)
     return SendPacket(packet, PacketTarget::Master);
 }
 
-bool CNetCli_Login::SL_CreateCharacter(const LoginCharacterRecord& record)
+bool CNetCli_Login::SL_CreateCharacter(const RoleRecord& record)
 {
     auto packet = NewPacket<PG_Login_CtoL_CreateCharacter>();
     packet.characterCount = GetCharacterCount();
@@ -447,7 +451,8 @@ void CNetCli_Login_Child::R_LoginOK()
 {
     s_loggedIn = true;
     s_retrySelect = false;
-    // PENDING(CAccountLogin::ShowLoginResult): the login window shows result 0.
+    if (g_pAccountLogin)
+        g_pAccountLogin->ShowLoginResult(0);
     SL_CharacterListRequest(s_accountName);
     R_CharacterListRequested();
     ++s_loginCount;
@@ -455,8 +460,8 @@ void CNetCli_Login_Child::R_LoginOK()
 
 void CNetCli_Login_Child::R_LoginFailed(int reason)
 {
-    // PENDING(CAccountLogin::ShowLoginResult): the login window shows `reason`.
-    (void)reason;
+    if (g_pAccountLogin)
+        g_pAccountLogin->ShowLoginResult(reason);
 }
 
 void CNetCli_Login_Child::R_LoginFailedData(int reason, ByteView data)
@@ -483,7 +488,8 @@ void CNetCli_Login_Child::R_Logout()
     PacketDebugLine(0, "logout!");
     if (g_pGameMain && g_pGameMain->IsInWorld())
         g_pGameMain->LeaveWorld();
-    // PENDING(CAccountLogin::ShowLoginScreen): the login window shows its login screen.
+    if (g_pAccountLogin)
+        g_pAccountLogin->ShowLoginScreen();
     // PENDING(CNetCli_BattleGround::ClearList): the battleground queue list is emptied.
 }
 
@@ -520,27 +526,30 @@ void CNetCli_Login_Child::R_BattleServerDisconnected(std::int32_t serverId)
 
 void CNetCli_Login_Child::R_CharacterListRequested()
 {
-    // PENDING(CCharacterSelect::OnLoadCharacters): the character window waits for the list.
+    if (g_pCharacterSelect)
+        g_pCharacterSelect->OnLoadCharacters();
 }
 
 void CNetCli_Login_Child::R_ZoneChannelsChanged()
 {
-    // PENDING(CCharacterSelect::UpdateParallelZones): the character window shows the zone channels again.
+    if (g_pCharacterSelect)
+        g_pCharacterSelect->UpdateParallelZones();
 }
 
 void CNetCli_Login_Child::R_CharacterListEnd()
 {
     // PENDING(CAccountLogin::GetLastCharacterName): the character of that name, first in key order, is selected
-    // (CCharacterSelect::SetSelected with its position from 1), and CCharacterSelect::CloseDialog follows.
+    // with CCharacterSelect::SetSelected and its position from 1.
+    if (g_pCharacterSelect)
+        g_pCharacterSelect->CloseDialog();
     if (s_autoEnter)
         SL_EnterWorldByKey(s_autoEnterKey, 0);
 }
 
 void CNetCli_Login_Child::R_EnterWorldQueue(std::int32_t kind, std::int32_t value)
 {
-    // PENDING(CCharacterSelect::OnEnterWorldResult): the character window acts on the queue's kind and value.
-    (void)kind;
-    (void)value;
+    if (g_pCharacterSelect)
+        g_pCharacterSelect->OnEnterWorldResult(kind, value);
 }
 
 void CNetCli_Login_Child::R_SelectCharacterResult(std::int32_t result, std::int32_t key)
@@ -560,14 +569,15 @@ void CNetCli_Login_Child::R_SelectCharacterResult(std::int32_t result, std::int3
         OpenLoginDialog("SYS_PARALLE_ZONE_LOAD_FULL");
         break;
     case kSelectPassword:
-        // PENDING(CAccountLogin::ShowPassword): the login window asks for the character password.
+        if (g_pAccountLogin)
+            g_pAccountLogin->ShowPassword();
         break;
     case kSelectShutdown:
         PacketDebugLine(0, "EM_SelectRole_ServerShutdown_!");
         OpenLoginDialog("SYS_SELECTROLE_SERVERSHUTDOWN");
         break;
     case kSelectMustRename:
-        if (const LoginCharacterRecord* record = FindCharacter(key); record && (record->flags & kCharacterMustRename))
+        if (const RoleRecord* record = FindCharacter(key); record && (record->Flags & RoleRecord::kFlagRenameAllowed))
             SendLoginEvent("LOGINRENAME_SHOW");
         break;
     case kSelectPasswordFailed: OpenLoginDialog("SYS_SELECTROLE_PASSWORD_FAILED"); break;
@@ -575,12 +585,17 @@ void CNetCli_Login_Child::R_SelectCharacterResult(std::int32_t result, std::int3
     }
 }
 
-void CNetCli_Login_Child::R_EnterWorld(std::int32_t key, const LoginCharacterRecord& record)
+void CNetCli_Login_Child::R_EnterWorld(std::int32_t key, const RoleRecord& record)
 {
-    // PENDING(CCharacterSelect::ReleaseModel): the character window lets its preview go; then
-    // CAccountLogin::SetLastCharacterName takes the record's name and CAccountLogin::CloseServerList follows.
+    if (g_pCharacterSelect)
+        g_pCharacterSelect->ReleaseModel();
+    if (g_pAccountLogin) {
+        const std::string name(record.GetName());
+        g_pAccountLogin->SetLastRoleName(name.c_str());
+        g_pAccountLogin->CloseServerList();
+    }
     if (g_pGameMain)
-        g_pGameMain->OnRoleSelected(key, record.name);
+        g_pGameMain->OnRoleSelected(key, record.Name);
 }
 
 void CNetCli_Login_Child::R_ReturnToCharacterSelect()
@@ -594,7 +609,10 @@ void CNetCli_Login_Child::R_DeleteCharacterResult(std::int32_t result)
     switch (result) {
     case 0:
         PacketDebugLine(0, "delete role is succeed!");
-        // PENDING(CCharacterSelect::UpdateList): then CCharacterSelect::SetCharacterModel.
+        if (g_pCharacterSelect) {
+            g_pCharacterSelect->UpdateList();
+            g_pCharacterSelect->SetCharacterModel();
+        }
         break;
     case -1: OpenLoginDialog("SYS_DELETE_ROLE_NOT_EXIST"); break;
     case -2: OpenLoginDialog("SYS_DELETE_ROLE_ERROR"); break;
@@ -606,15 +624,18 @@ void CNetCli_Login_Child::R_DeleteCharacterResult(std::int32_t result)
 void CNetCli_Login_Child::R_CreateCharacterResult(std::int32_t result, const std::uint8_t (&detail)[20],
                                                   std::int32_t value)
 {
-    // PENDING(CCharacterCreate::OnCreateResult): the character-create window takes the result, detail and value.
-    (void)result;
-    (void)detail;
+    // The detail is the new character's five gift items.
+    std::int32_t gifts[sizeof(detail) / sizeof(std::int32_t)];
+    std::memcpy(gifts, detail, sizeof(gifts));
     (void)value;
+    if (g_pCharacterCreate)
+        g_pCharacterCreate->OnCreateResult(result, gifts);
 }
 
 void CNetCli_Login_Child::R_RecoverCharacterResult()
 {
-    // PENDING(CCharacterSelect::UpdateList): the character window shows the list again.
+    if (g_pCharacterSelect)
+        g_pCharacterSelect->UpdateList();
 }
 
 void CNetCli_Login_Child::R_NameChangeResult(std::int32_t key, const char* name, std::int32_t result)
@@ -622,12 +643,13 @@ void CNetCli_Login_Child::R_NameChangeResult(std::int32_t key, const char* name,
     if (result > 3 || result < 0)
         return;
     if (result == 0) {
-        if (LoginCharacterRecord* record = FindMutable(key)) {
-            record->flags = static_cast<std::uint8_t>(record->flags & ~kCharacterMustRename);
-            CopyNameField32(record->name, name);
+        if (RoleRecord* record = FindMutable(key)) {
+            record->Flags &= ~RoleRecord::kFlagRenameAllowed;
+            CopyNameField32(record->Name, name);
         }
     }
-    // PENDING(CCharacterCreate::ShowCreateResult): 0 for result 0, -2 for 1, -1 for 2 and 3.
+    if (g_pCharacterCreate)
+        g_pCharacterCreate->OnNameChangeResult(result == 0 ? 0 : result == 1 ? -2 : -1);
 }
 
 void CNetCli_Login_Child::R_CreateValue(std::int32_t value)
@@ -659,23 +681,26 @@ void CNetCli_Login_Child::OnServerList(const ServerListAccount& account, const s
 
 void CNetCli_Login_Child::OnConnectFailed()
 {
-    // PENDING(CAccountLogin::ShowServerListResult): the login window shows the result 300.
+    if (g_pAccountLogin)
+        g_pAccountLogin->ShowServerListResult(300);
 }
 
 void CNetCli_Login_Child::OnConnected()
 {
-    // PENDING(CAccountLogin::SetServerListState): the login window's server list state becomes 2.
+    if (g_pAccountLogin)
+        g_pAccountLogin->OnServerListConnected();
 }
 
 void CNetCli_Login_Child::OnDisconnected()
 {
-    // PENDING(CAccountLogin::SetServerListState): the login window's server list state becomes 0.
+    if (g_pAccountLogin)
+        g_pAccountLogin->OnServerListClosed();
 }
 
 void CNetCli_Login_Child::OnLoginFailed(int reason)
 {
-    // PENDING(CAccountLogin::ShowServerListResult): the login window shows `reason`.
-    (void)reason;
+    if (g_pAccountLogin)
+        g_pAccountLogin->ShowServerListResult(reason);
 }
 
 void CNetCli_Login_Child::OnFailureDetail(int reason, ByteView detail)
@@ -687,11 +712,12 @@ void CNetCli_Login_Child::OnFailureDetail(int reason, ByteView detail)
 
 void CNetCli_Login_Child::OnRealmValues(ByteView characterCounts, int textLength, std::string_view text)
 {
-    // PENDING(CAccountLogin::ShowServerList): each count becomes a 32-bit value, and the login window builds its
-    // realm list from them, the value and the text.
-    (void)characterCounts;
-    (void)textLength;
-    (void)text;
+    // The text is handed on as it came, with its zero, and with the length that the service claimed.
+    const std::string copy(text);
+    if (g_pAccountLogin)
+        g_pAccountLogin->OnServerList(copy.c_str(),
+                                      std::min<std::int32_t>(textLength, static_cast<std::int32_t>(copy.size())),
+                                      characterCounts.data());
 }
 
 void CNetCli_Login_Child::OnResetPassword()

@@ -41,8 +41,8 @@ public:
     static void CloseServerList();
     static std::int32_t GetLoginCount() { return s_loginCount; }
     /// The n-th character in key order, from 1; null when there is none.
-    static const LoginCharacterRecord* GetCharacter(int n);
-    static const LoginCharacterRecord* FindCharacter(std::int32_t key);
+    static const RoleRecord* GetCharacter(int n);
+    static const RoleRecord* FindCharacter(std::int32_t key);
     static std::int32_t GetCharacterCount();
     static void ClearCharacters();
     /// The names of the characters as they were when the list was last cleared.
@@ -65,7 +65,7 @@ public:
     static bool SL_DeleteCharacterByKey(std::int32_t key, const char* confirmName);
     static bool SL_RecoverCharacter(int n);
     static bool SL_ChangeCharacterName(std::int32_t key, const char* name);
-    static bool SL_CreateCharacter(const LoginCharacterRecord& record);
+    static bool SL_CreateCharacter(const RoleRecord& record);
 
     /// Every tenth of a second: the logout countdown.
     static void Tick();
@@ -90,12 +90,12 @@ public:
     virtual void R_BattleServerDisconnected(std::int32_t serverId) = 0;
     virtual void R_CharacterListRequested() = 0;
     virtual void R_EnterWorldQueue(std::int32_t kind, std::int32_t value) = 0;
-    virtual void R_CharacterData(std::int32_t /*count*/, const LoginCharacterRecord& /*record*/) {}
+    virtual void R_CharacterData(std::int32_t /*count*/, const RoleRecord& /*record*/) {}
     virtual void R_CharacterListEnd() = 0;
     virtual void R_DeleteCharacterResult(std::int32_t result) = 0;
     virtual void R_CreateCharacterResult(std::int32_t result, const std::uint8_t (&detail)[20], std::int32_t value) = 0;
     virtual void R_SelectCharacterResult(std::int32_t result, std::int32_t key) = 0;
-    virtual void R_EnterWorld(std::int32_t key, const LoginCharacterRecord& record) = 0;
+    virtual void R_EnterWorld(std::int32_t key, const RoleRecord& record) = 0;
     virtual void R_ReturnToCharacterSelect() = 0;
     virtual void R_ZoneChannelsChanged() = 0;
     virtual void R_RecoverCharacterResult() = 0;
@@ -107,9 +107,9 @@ public:
     virtual void R_CreateEntry(const std::uint8_t (&entry)[80]) = 0;
 
 protected:
-    using CharacterMap = std::map<std::int32_t, std::unique_ptr<LoginCharacterRecord>>;
+    using CharacterMap = std::map<std::int32_t, std::unique_ptr<RoleRecord>>;
     static CharacterMap& Characters();
-    static LoginCharacterRecord* FindMutable(std::int32_t key);
+    static RoleRecord* FindMutable(std::int32_t key);
     /// Raises "OPEN_LOGIN_DIALOG" with "OKAY" and the text of the key.
     static void OpenLoginDialog(const char* key);
 
@@ -150,7 +150,7 @@ public:
     void R_DeleteCharacterResult(std::int32_t result) override;
     void R_CreateCharacterResult(std::int32_t result, const std::uint8_t (&detail)[20], std::int32_t value) override;
     void R_SelectCharacterResult(std::int32_t result, std::int32_t key) override;
-    void R_EnterWorld(std::int32_t key, const LoginCharacterRecord& record) override;
+    void R_EnterWorld(std::int32_t key, const RoleRecord& record) override;
     void R_ReturnToCharacterSelect() override;
     void R_ZoneChannelsChanged() override;
     void R_RecoverCharacterResult() override;

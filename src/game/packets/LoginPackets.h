@@ -3,24 +3,10 @@
 // Records of the master server's login and character traffic. Little-endian, fixed layout, the packet id first.
 
 #include "game/packets/PacketModule.h"
+#include "game/windows/character/RoleRecord.h"
 
 #include <cstddef>
 #include <cstdint>
-
-/// One character of the account as the master server lists it. The login module reads only the fields named here;
-/// the character windows read the rest.
-struct LoginCharacterRecord {
-    std::int32_t value;
-    char name[32];
-    std::uint8_t data[1588];
-    std::uint32_t deleteCountdown; ///< seconds until the character is gone; 0 when it is not being deleted
-    std::uint8_t flags;            ///< bit 2: the character must take a new name
-    std::uint8_t rest[7];
-};
-static_assert(sizeof(LoginCharacterRecord) == 1636 && offsetof(LoginCharacterRecord, name) == 4 &&
-              offsetof(LoginCharacterRecord, deleteCountdown) == 1624 && offsetof(LoginCharacterRecord, flags) == 1628);
-
-inline constexpr std::uint8_t kCharacterMustRename = 0x04;
 
 struct PG_Login_LtoC_MasterHello {
     GAME_PACKET_ID(200);
@@ -29,7 +15,7 @@ struct PG_Login_LtoC_MasterHello {
 struct PG_Login_LtoC_CharacterData {
     GAME_PACKET_ID(205);
     std::int32_t key;
-    LoginCharacterRecord record;
+    RoleRecord record;
 };
 static_assert(sizeof(PG_Login_LtoC_CharacterData) == 1644);
 
@@ -42,7 +28,7 @@ static_assert(sizeof(PG_Login_LtoC_CharacterListEnd) == 8);
 struct PG_Login_CtoL_CreateCharacter {
     GAME_PACKET_ID(207);
     std::int32_t characterCount;
-    LoginCharacterRecord record;
+    RoleRecord record;
     char account[64];
 };
 static_assert(sizeof(PG_Login_CtoL_CreateCharacter) == 1708);
@@ -51,7 +37,7 @@ struct PG_Login_LtoC_CreateCharacterResult {
     GAME_PACKET_ID(208);
     std::int32_t key;
     std::int32_t result;
-    LoginCharacterRecord record;
+    RoleRecord record;
     std::uint8_t detail[20];
     std::int32_t value;
 };

@@ -3,6 +3,7 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/Login.h"
 #include "game/packets/PacketModule.h"
+#include "game/packets/ScriptChild.h"
 #include "gamedata/database/ObjDbFile.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
@@ -252,6 +253,9 @@ bool CNetGlobal::Init(std::string_view path, std::string_view countryCode, std::
         manager->GetClient().GetProxyBridge().SetLogCallback([](NetLogLevel, std::string_view) {});
     }
     InitPacketModules();
+    // PENDING(CNetCli_Script_Child::Init): the script module's start-up reads the keyword colours; until it exists
+    // they are read here, once the string table has loaded.
+    CNetCli_Script_Child::LoadKeywordColours();
     SetRoleDataHooks();
     return databaseLoaded;
 }

@@ -29,7 +29,7 @@ ByteBuffer CharacterData(std::int32_t key, const char* name)
 {
     auto packet = NewPacket<PG_Login_LtoC_CharacterData>();
     packet.key = key;
-    std::strcpy(packet.record.name, name);
+    std::strcpy(packet.record.Name, name);
     return Bytes(packet);
 }
 
@@ -136,8 +136,8 @@ TEST_F(LoginFlowTest, LogsInListsCharactersAndEntersTheWorldOnce)
     EXPECT_EQ(loginId, CNetGlobal::GetMainManager().GetClient().GetSessionKey());
 
     ASSERT_EQ(CNetCli_Login::GetCharacterCount(), 2);
-    EXPECT_STREQ(CNetCli_Login::GetCharacter(1)->name, "Bee") << "in key order";
-    EXPECT_STREQ(CNetCli_Login::GetCharacter(2)->name, "Ann");
+    EXPECT_STREQ(CNetCli_Login::GetCharacter(1)->Name, "Bee") << "in key order";
+    EXPECT_STREQ(CNetCli_Login::GetCharacter(2)->Name, "Ann");
     EXPECT_EQ(CNetCli_Login::GetCharacter(3), nullptr);
 
     EXPECT_TRUE(CNetCli_Login::SL_EnterWorld(2, 0));
@@ -182,8 +182,8 @@ TEST_F(LoginFlowTest, DeletionAndRecoveryMoveTheCountdown)
     auto deleted = NewPacket<PG_Login_LtoC_DeleteCharacterResult>();
     deleted.key = 3;
     Send(kMaster, Bytes(deleted));
-    RunUntil([] { return CNetCli_Login::FindCharacter(3)->deleteCountdown != 0; });
-    EXPECT_EQ(CNetCli_Login::FindCharacter(3)->deleteCountdown, 86400u);
+    RunUntil([] { return CNetCli_Login::FindCharacter(3)->DeleteCountdown != 0; });
+    EXPECT_EQ(CNetCli_Login::FindCharacter(3)->DeleteCountdown, 86400);
 
     EXPECT_TRUE(CNetCli_Login::SL_RecoverCharacter(1));
     EXPECT_FALSE(CNetCli_Login::SL_RecoverCharacter(1)) << "while the first waits for its answer";
@@ -195,7 +195,7 @@ TEST_F(LoginFlowTest, DeletionAndRecoveryMoveTheCountdown)
     restored[8] = 1;
     Send(kMaster, restored);
     RunUntil([] { return !CNetCli_Login::IsRecoverPending(); });
-    EXPECT_EQ(CNetCli_Login::FindCharacter(3)->deleteCountdown, 0u);
+    EXPECT_EQ(CNetCli_Login::FindCharacter(3)->DeleteCountdown, 0);
 }
 
 TEST_F(LoginFlowTest, TheEndOfTheListEntersTheWorldByItselfWithAutomaticLogin)

@@ -1,6 +1,7 @@
 #include "game/windows/character/CharacterCreate.h"
 
 #include "engine/core/Numeric.h"
+#include "game/packets/Login.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/AttachPoints.h"
 #include "game/sprites/RoleSprite.h"
@@ -389,8 +390,8 @@ RoleRecord CCharacterCreate::MakeRoleRecord(const char* name) const
 std::int32_t CCharacterCreate::CreateRole(const char* name)
 {
     const RoleRecord record = MakeRoleRecord(name);
-    // PENDING(CNetCli_Login::SL_CreateRole): the login module sends `record`; the result comes to OnCreateResult.
-    (void)record;
+    // The result comes back to OnCreateResult.
+    CNetCli_Login::SL_CreateCharacter(record);
     return 0;
 }
 
@@ -466,7 +467,7 @@ std::int32_t CCharacterCreate::ChangeSelectedName(const char* name)
         return kRenameRefused;
     const std::int32_t result = CheckName(name);
     if (result == 0) {
-        // PENDING(CNetCli_Login::SL_ChangeRoleName): the login module sends role->RoleID with the new name.
+        CNetCli_Login::SL_ChangeCharacterName(role->RoleID, name);
     }
     return result;
 }

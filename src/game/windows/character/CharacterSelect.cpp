@@ -1,5 +1,6 @@
 #include "game/windows/character/CharacterSelect.h"
 
+#include "game/packets/Login.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
@@ -70,17 +71,28 @@ CCharacterSelect::~CCharacterSelect()
         g_pCharacterSelect = nullptr;
 }
 
+namespace {
+
+/// The parallel zones of the realm that the login window has selected.
+std::int32_t ParallelZoneCount()
+{
+    if (g_pAccountLogin == nullptr)
+        return 0;
+    float loads[64];
+    return CNetCli_Login::GetZoneChannelLoads(g_pAccountLogin->GetSelectedServerName(), loads,
+                                              static_cast<int>(std::size(loads)));
+}
+
+} // namespace
+
 const RoleRecord* CCharacterSelect::GetRole(std::int32_t index)
 {
-    // PENDING(CNetCli_Login::GetRole): the login module's character at the 1-based index, or null.
-    (void)index;
-    return nullptr;
+    return CNetCli_Login::GetCharacter(index);
 }
 
 std::int32_t CCharacterSelect::GetRoleCount()
 {
-    // PENDING(CNetCli_Login::GetRoleCount): the number of characters in the login module's list.
-    return 0;
+    return CNetCli_Login::GetCharacterCount();
 }
 
 float CCharacterSelect::FacingAngle(float x, float z)
@@ -292,13 +304,12 @@ void CCharacterSelect::EnterWorld(std::int32_t zone)
         }
         return;
     }
-    // PENDING(CNetCli_Login::GetParallelZoneCount): the number of parallel zones that the login module reports.
-    const std::int32_t zones = 1;
+    const std::int32_t zones = ParallelZoneCount();
     // A zone the scripts count from 0, or past the last, is held to the zones there are.
     const std::int32_t index = std::clamp(zone - 1, 0, std::max(zones - 1, 0));
     if (g_pAccountLogin != nullptr)
         g_pAccountLogin->SetCurrentParallelZone(index);
-    // PENDING(CNetCli_Login::SL_SelectRole): the login module asks to enter the world with m_selected and `index`.
+    CNetCli_Login::SL_EnterWorld(m_selected, index);
     m_enterPrompted = false;
 }
 
@@ -372,17 +383,13 @@ int CCharacterSelect::LuaSelectCharacter(lua_State* lua)
 
 int CCharacterSelect::LuaDeleteCharacter(lua_State* lua)
 {
-    // PENDING(CNetCli_Login::SL_DeleteRole): the login module asks to delete the character at argument 1 with the
-    // password of argument 2.
-    (void)luaL_optinteger(lua, 1, 0);
-    (void)luaL_optstring(lua, 2, "");
+    CNetCli_Login::SL_DeleteCharacter(static_cast<int>(luaL_optinteger(lua, 1, 0)), luaL_optstring(lua, 2, ""));
     return 0;
 }
 
 int CCharacterSelect::LuaRecoverDeleteCharacter(lua_State* lua)
 {
-    // PENDING(CNetCli_Login::SL_RecoverDeleteRole): the login module asks to keep the character at argument 1.
-    (void)luaL_optinteger(lua, 1, 0);
+    CNetCli_Login::SL_RecoverCharacter(static_cast<int>(luaL_optinteger(lua, 1, 0)));
     return 0;
 }
 
@@ -395,7 +402,7 @@ int CCharacterSelect::LuaEnterWorld(lua_State* lua)
 
 int CCharacterSelect::LuaCancelEnterWorld(lua_State* /*lua*/)
 {
-    // PENDING(CNetCli_Login::ClearMissingZone): the login module's missing-zone flag is cleared.
+    CNetCli_Login::SetRetrySelect(false);
     return 0;
 }
 
@@ -437,17 +444,17 @@ int CCharacterSelect::LuaGetCharacterSelectFacing(lua_State* lua)
 
 int CCharacterSelect::LuaGetNumParalleZones(lua_State* lua)
 {
-    // PENDING(CNetCli_Login::GetParallelZoneCount): the number of parallel zones that the login module reports.
-    lua_pushnumber(lua, 0);
+    lua_pushnumber(lua, ParallelZoneCount());
     return 1;
 }
 
 int CCharacterSelect::LuaGetParalleZonesInfo(lua_State* lua)
 {
     const std::int32_t index = static_cast<std::int32_t>(luaL_optinteger(lua, 1, 0));
-    // PENDING(CNetCli_Login::GetZoneChannelLoads): the loads of the selected server's realm, at most kMostZoneLoads.
-    const std::vector<float> loads;
-    (void)kMostZoneLoads;
+    std::vector<float> loads(kMostZoneLoads);
+    const std::string realm = g_pAccountLogin != nullptr ? g_pAccountLogin->GetSelectedServerName() : std::string();
+    loads.resize(static_cast<std::size_t>(
+        CNetCli_Login::GetZoneChannelLoads(realm, loads.data(), static_cast<int>(loads.size()))));
     if (index >= 1 && index <= static_cast<std::int32_t>(loads.size()) && g_pAccountLogin != nullptr) {
         std::string label = FormatText("%s %d", g_pAccountLogin->GetSelectedServerName(), index);
         label.resize(std::min(label.size(), kLabelLimit));

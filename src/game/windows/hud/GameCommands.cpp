@@ -8,6 +8,7 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/Attack.h"
 #include "game/packets/NetGlobal.h"
+#include "game/packets/ScriptChild.h"
 #include "game/shell/BootConfig.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/GlobalEventManager.h"
@@ -292,8 +293,7 @@ int GetTipText(lua_State* lua)
 int GetReplaceSystemKeyword(lua_State* lua)
 {
     const char* text = luaL_checkstring(lua, 1);
-    // PENDING(CNetCli_Script_Child::ReplaceSystemKeyword): the text comes back with its keyword tokens expanded.
-    return PushText(lua, text);
+    return PushText(lua, CNetCli_Script_Child::ReplaceSystemKeyword(text).c_str());
 }
 
 int SetHyperlinkCursor(lua_State* lua)

@@ -1,5 +1,6 @@
 #include "game/windows/login/AccountLogin.h"
 
+#include "game/packets/Login.h"
 #include "game/shell/GameMain.h"
 #include "game/windows/character/CharacterCreate.h"
 #include "game/windows/login/LoginSecrets.h"
@@ -194,8 +195,8 @@ void CAccountLogin::Login(const char* account, const char* password)
         WipeText(cleanPassword);
         if (!credential)
             return;
-        // PENDING(CNetCli_Login::Login): the login module logs in to the direct switch (the game main object's
-        // address and port) with the account, the credential's text, the MAC address text and its digest flag.
+        CNetCli_Login::Login({g_pGameMain->GetPassGameServerAddress(), g_pGameMain->GetPassGameServerPort(),
+                              m_accountName, credential->text, g_pGameMain->GetMacAddress(), credential->isMd5});
         WipeText(credential->text);
         return;
     }
@@ -226,9 +227,9 @@ void CAccountLogin::StartServerListLogin(const std::string& account, const std::
     // A hash that cannot be made sends nothing: the password never goes out as it was typed.
     if (!credential)
         return;
-    // PENDING(CNetCli_Login::LoginServerList): the login module connects to the server-list server (the game main
-    // object's server-list host and port) and logs in with the account, the credential's text and its digest flag.
-    (void)account;
+    if (g_pGameMain != nullptr)
+        CNetCli_Login::ConnectServerList(g_pGameMain->GetLoginServerAddress(), g_pGameMain->GetLoginServerPort(),
+                                         account, credential->text, credential->isMd5);
     WipeText(credential->text);
     m_serverListState = ServerListState::LoginSent;
 }
@@ -387,14 +388,13 @@ void CAccountLogin::OnServerListClosed()
 
 void CAccountLogin::Disconnect(std::int32_t code, bool reset)
 {
-    // PENDING(CNetCli_Login::Logout): the login module logs out with the code.
-    (void)code;
     m_suppressLoginScreen = reset;
+    CNetCli_Login::Logout(code);
     if (reset) {
         // Only a reset from the character screen keeps the login screen of the logout that follows away.
         if (m_loginState != LoginState::LoggedIn)
             m_suppressLoginScreen = false;
-        // PENDING(CNetCli_Login::ClearEnteringWorld): the login module's entering-the-world latch is cleared.
+        CNetCli_Login::ClearEnterWorldPending();
         m_loginState = LoginState::Idle;
         m_serverListState = ServerListState::Closed;
         m_gameServerAddress.clear();
@@ -414,7 +414,7 @@ void CAccountLogin::ShowLoginScreen()
     }
     m_loginState = LoginState::Idle;
     m_serverListState = ServerListState::Closed;
-    // PENDING(CNetCli_Login::ClearEnteringWorld): the login module's entering-the-world latch is cleared.
+    CNetCli_Login::ClearEnterWorldPending();
     const bool switchLoginPending = !m_gameServerAddress.empty() && m_gameServerPort != 0;
     if (switchLoginPending)
         return;
@@ -427,7 +427,7 @@ void CAccountLogin::ShowLoginScreen()
 
 void CAccountLogin::CloseServerList()
 {
-    // PENDING(CNetCli_Login::CloseServerList): the login module closes the server-list connection.
+    CNetCli_Login::CloseServerList();
     m_serverListShown = false;
     m_serverListState = ServerListState::Closed;
 }
@@ -477,7 +477,7 @@ void CAccountLogin::ConnectSelectedServer(float delaySeconds)
         return;
 
     // Already on a game server: leave it and go through the server list again; the switch login waits for Update.
-    // PENDING(CNetCli_Login::Logout): the login module logs out with kLogoutSwitchServer.
+    CNetCli_Login::Logout(kLogoutSwitchServer);
     std::string password = GetPassword();
     StartServerListLogin(m_rememberedAccount, password);
     WipeText(password);
@@ -494,9 +494,9 @@ void CAccountLogin::SendSwitchLogin()
     std::optional<LoginCredential> credential = MakeCredential(password);
     WipeText(password);
     if (credential) {
-        // PENDING(CNetCli_Login::Login): the login module logs in to m_gameServerAddress and m_gameServerPort with
-        // `account`, the credential's text, the MAC address text and its digest flag.
-        (void)account;
+        const std::string mac = g_pGameMain != nullptr ? g_pGameMain->GetMacAddress() : std::string();
+        CNetCli_Login::Login(
+            {m_gameServerAddress, m_gameServerPort, account, credential->text, mac, credential->isMd5});
         WipeText(credential->text);
     }
     m_gameServerAddress.clear();
@@ -506,8 +506,7 @@ void CAccountLogin::SendSwitchLogin()
 
 void CAccountLogin::Update(float seconds)
 {
-    // PENDING(CNetCli_Login::GetActiveLoginCount): a switch login waits while the login module counts an active one.
-    const bool activeLogin = false;
+    const bool activeLogin = CNetCli_Login::GetLoginCount() > 0;
     if (m_gameServerPort != 0 && !m_gameServerAddress.empty() && m_loginState == LoginState::Idle && !activeLogin) {
         if (m_connectDelay > 0.0f)
             m_connectDelay -= seconds;

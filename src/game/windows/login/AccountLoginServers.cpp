@@ -1,5 +1,6 @@
 #include "game/windows/login/AccountLogin.h"
 
+#include "game/packets/Login.h"
 #include "game/shell/GameMain.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "platform/text/Ascii.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr std::int32_t kSectionCount = 32;
-constexpr std::int32_t kCountedWorlds = 30;
 constexpr std::int32_t kStatusBusy = 1;
 constexpr std::int32_t kStatusHidden = 2;
 constexpr std::int32_t kRealmHidden = 2;
@@ -106,9 +106,11 @@ std::string ValidTimeText(std::int32_t seconds)
 
 std::vector<LoginRealmView> CAccountLogin::Realms() const
 {
-    // PENDING(CNetCli_Login::GetRealmList): the login module's realm list, in its order: name, switch address and
-    // port, world id, busy flag, state, load and the loads of its parallel zones.
-    return {};
+    std::vector<LoginRealmView> realms;
+    for (const RealmEntry& realm : CNetCli_Login::GetRealms())
+        realms.push_back({realm.name, realm.switchHost, realm.switchPort, realm.worldId, realm.busy, realm.state,
+                          realm.load, realm.zoneLoads});
+    return realms;
 }
 
 void CAccountLogin::RenameRealm(std::int32_t index, const std::string& name)
@@ -156,7 +158,7 @@ void CAccountLogin::OnServerList(const char* text, std::int32_t length, const st
     const std::string defaultServer = ApplyRealms();
     if (counts != nullptr) {
         for (LoginServerRecord& server : m_servers) {
-            if (server.worldId < 1 || server.worldId > kCountedWorlds)
+            if (server.worldId < 1 || server.worldId > static_cast<std::int32_t>(kCountedWorlds))
                 continue;
             server.characters = counts[server.worldId - 1];
             if (server.characters > 0)
@@ -260,7 +262,7 @@ bool CAccountLogin::RefreshServerList()
     if (m_lastRefreshTime != 0.0 && now - m_lastRefreshTime < kRefreshSeconds)
         return false;
     m_lastRefreshTime = now;
-    // PENDING(CNetCli_Login::RequestServerList): the login module asks the server-list server for its list again.
+    CNetCli_Login::RefreshServerList();
     return true;
 }
 
