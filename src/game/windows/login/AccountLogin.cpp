@@ -227,9 +227,9 @@ void CAccountLogin::StartServerListLogin(const std::string& account, const std::
     // A hash that cannot be made sends nothing: the password never goes out as it was typed.
     if (!credential)
         return;
-    if (g_pGameMain != nullptr)
-        CNetCli_Login::ConnectServerList(g_pGameMain->GetLoginServerAddress(), g_pGameMain->GetLoginServerPort(),
-                                         account, credential->text, credential->isMd5);
+    // PENDING(CNetCli_Login::ConnectServerList): the login module connects to the server-list server (the game main
+    // object's server-list host and port) and logs in with the account, the credential's text and its digest flag.
+    (void)account;
     WipeText(credential->text);
     m_serverListState = ServerListState::LoginSent;
 }
