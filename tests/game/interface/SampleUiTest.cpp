@@ -398,10 +398,14 @@ TEST_F(SampleUi, TheKeyBindingsNameTheirActionsAndRunOnTheirKeys)
 {
     LoadWorld();
     const std::string root = scene.Engine().Resources().GetRootPath();
-    ui->CreateXmlLoader(root);
+    // The world interface may still hold its loader while it loads.
+    const bool ownLoader = ui->GetXmlLoader() == nullptr;
+    if (ownLoader)
+        ui->CreateXmlLoader(root);
     ASSERT_TRUE(ui->LoadBindingsFile(root + "Interface\\WorldXml\\Bindings.xml"));
     const std::vector<CXmlBinding> bindings = ui->GetXmlLoader()->GetBindings();
-    ui->DestroyXmlLoader();
+    if (ownLoader)
+        ui->DestroyXmlLoader();
 
     std::vector<std::string> names;
     lua_State* lua = manager->GetLuaState();
