@@ -79,7 +79,13 @@ protected:
         Serve(std::move(options));
         Start();
         ASSERT_TRUE(WaitForLog(kFirstFrame)) << Log();
-        // Keys go to the window under the pointer: there is no window manager to give it the focus.
+        // On a busy machine the window reaches the screen some time after its first frame; keys sent before that
+        // are lost. Keys go to the window under the pointer: there is no window manager to give it the focus.
+        const auto shown = WaitForScreen("shown", [](const ScreenDump& screen) {
+            return Near(screen.At(kLeft + 300, kTop + 384), sample::install::kLoginBackdrop & 0xFFFFFF, 8);
+        });
+        ASSERT_TRUE(shown && Near(shown->At(kLeft + 300, kTop + 384), sample::install::kLoginBackdrop & 0xFFFFFF, 8))
+            << "the login panel on the screen";
         display.MoveMouse(kLeft + 20, kTop + 20);
         platform::SleepMs(300);
     }
