@@ -2,6 +2,7 @@
 
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/Login.h"
+#include "game/packets/Move.h"
 #include "game/packets/PacketModule.h"
 #include "game/packets/ScriptChild.h"
 #include "gamedata/database/ObjDbFile.h"
@@ -167,7 +168,7 @@ void CNetGlobal::TenthSecondStep()
     GetBattleManager().Process();
     GetPlayerRole().TickCooldowns();
     CNetCli_Login::Tick();
-    // PENDING(NetCli_MoveChild::OnTimeProc): the movement module's tenth-second step.
+    NetCli_MoveChild::TickImplementCooldowns();
 }
 
 void CNetGlobal::SecondStep()

@@ -7,6 +7,7 @@
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
+#include "game/windows/social/ChatFrame.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "support/engine/RunningEngine.h"
@@ -30,6 +31,9 @@ sample::GameDataSet GameData()
 {
     sample::GameDataSet data = sample::MakeSampleGameData();
     data.Add(ObjectKind::Player, kPlayerObject, "Human");
+    data.SetString("SYS_COMBAT_ATTACK_ABSORB", "[$TN] absorbs [$AB]");
+    data.SetString("SYS_COMBAT_ATTACK_NORMAL", "[$SN] hits [$TN] for [$VA]");
+    data.SetString("SYS_COMBAT_ATTACK_MISS", "[$SN] misses [$TN]: [$VA] [$AB]");
     return data;
 }
 
@@ -85,10 +89,10 @@ protected:
     }
 
     /// A player character of another client, registered by hand.
-    CRoleSprite& OtherPlayer(const CSkVector3& at)
+    CRoleSprite& OtherPlayer(const CSkVector3& at, std::int32_t id = 0x20002)
     {
         auto* sprite = new CRoleSprite(true);
-        sprite->SetId(0x20002);
+        sprite->SetId(id);
         sprite->SetObjectClass(kObjectClass_Player);
         sprite->SetSpeedFactor(10.0f);
         sprite->SetPosition(at);
@@ -281,7 +285,7 @@ protected:
         folder.Write("Interface/WorldXml/Listener.xml", R"(<Ui><Frame name="Listener">
   <Scripts>
     <OnLoad>
-      for _, name in ipairs({"BANK_CAPACITY_CHANGED", "WARNING_START", "WARNING_STOP", "FORCE_DIALOG_SHOW",
+      for _, name in ipairs({"CHAT_MSG_COMBAT", "BANK_CAPACITY_CHANGED", "WARNING_START", "WARNING_STOP", "FORCE_DIALOG_SHOW",
                              "PLAYER_EXP_CHANGED", "PLAYER_BAG_CHANGED"}) do this:RegisterEvent(name) end
     </OnLoad>
     <OnEvent>heard = (heard or "") .. event .. "=" .. tostring(arg1) .. "," .. tostring(arg2) .. "," ..
@@ -326,4 +330,49 @@ TEST_F(WorldEventsTest, RoleValuesAndWarningsRaiseTheirEventsWithTheirArguments)
     values.R_CampDialog(9);
     EXPECT_EQ(Heard(), "WARNING_START=,30,nil;WARNING_STOP=nil,nil,nil;FORCE_DIALOG_SHOW=WEDGE,4,;"
                        "FORCE_DIALOG_SHOW=CAMP,9,;");
+}
+
+TEST_F(WorldEventsTest, CombatLinesConcernThePlayerAndSplitAnAbsorbedHit)
+{
+    CChatFrame chat(game.GetInterfaceManager());
+    CRoleSprite& player = *new CRoleSprite(true);
+    player.SetId(kPlayerId);
+    player.SetObjectClass(kObjectClass_Player);
+    player.SetName("Hero");
+    game.Register(player);
+    CSkalDev& device = game;
+    device.SetPlayerSprite(&player);
+    CRoleSprite& wolf = OtherPlayer({5.0f, 0.0f, 0.0f});
+    wolf.SetObjectClass(kObjectClass_Npc);
+    wolf.SetName("Wolf");
+
+    auto hit = NewPacket<PG_Attack_LtoC_AttackResult>();
+    hit.attackerGItemID = wolf.GetId();
+    hit.targetGItemID = kPlayerId;
+    hit.hitType = static_cast<std::int32_t>(AttackHitType::Absorb);
+    hit.damage = 0;
+    hit.damageBeforeAbsorb = 50;
+    attack.R_AttackResult(hit);
+    // Red for the damage the player takes would only be the normal line's: with no damage there is none.
+    EXPECT_EQ(Heard(), "CHAT_MSG_COMBAT=|cFFF4F021Hero absorbs |cFFFF660050|r|r,,nil;");
+
+    hit.damage = 30;
+    attack.R_AttackResult(hit);
+    EXPECT_EQ(Heard(), "CHAT_MSG_COMBAT=|cFFF4F021Hero absorbs |cFFFF660020|r|r,,nil;"
+                       "CHAT_MSG_COMBAT=|cFFF40F11Wolf hits Hero for |cFFFF660030|r|r,,nil;");
+
+    hit.attackerGItemID = kPlayerId;
+    hit.targetGItemID = wolf.GetId();
+    hit.hitType = static_cast<std::int32_t>(AttackHitType::Miss);
+    attack.R_AttackResult(hit);
+    EXPECT_EQ(Heard(), "CHAT_MSG_COMBAT=|cFFF4F021Hero misses Wolf: |cFFFF66000|r |cFFFF66000|r|r,,nil;")
+        << "a miss shows no numbers";
+
+    hit.hitType = 10;
+    attack.R_AttackResult(hit);
+    CRoleSprite& third = OtherPlayer({9.0f, 0.0f, 0.0f}, 0x20003);
+    hit.attackerGItemID = third.GetId();
+    hit.hitType = static_cast<std::int32_t>(AttackHitType::Normal);
+    attack.R_AttackResult(hit);
+    EXPECT_EQ(Heard(), "") << "an unknown verdict and a fight between others write no line";
 }
