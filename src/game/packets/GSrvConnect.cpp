@@ -4,6 +4,7 @@
 #include "game/packets/Channel.h"
 #include "game/packets/Login.h"
 #include "game/packets/PacketDebug.h"
+#include "game/packets/RoleValue.h"
 #include "game/packets/Talk.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/EffectSprite.h"
@@ -376,7 +377,7 @@ void Net_GSrvConnectChild::R_RoleData(const std::uint8_t* base, const std::uint8
     if (!IsOrderTableSound(order)) {
         for (std::size_t i = 0; i < kOrderTableSize; ++i)
             order[i] = static_cast<std::uint8_t>(kFirstBagSlot + i);
-        // PENDING(NetCli_RoleValue::SL_SetClientData): the whole 256-byte client data block goes to the server.
+        NetCli_RoleValue::SL_SetClientData(role.Store().ClientData);
     }
 
     // PENDING(CPetFrame::OnPetData): the pet window builds pets 0 to 5 from the role data.
