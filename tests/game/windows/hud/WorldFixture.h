@@ -40,6 +40,10 @@ protected:
         Heard();
     }
 
+    /// The interface goes first, while the test's own folder is still the working folder: leaving the world writes
+    /// the key bindings there.
+    ~WorldFixture() override { game.InstallInterface(nullptr); }
+
     /// A file of the world interface, in the folder that the resources are read from.
     void AddInterfaceFile(std::string_view name, std::string_view text)
     {
