@@ -36,7 +36,7 @@ constexpr std::uint32_t kTextColor = 0xE6EBF5;
 /// The words of the login dialog.
 constexpr int kDialogX = 512;
 constexpr int kDialogY = 384 - 40 - 65 + 24 + 8;
-/// The client's login module, which the steps after the login window need, is still to come.
+/// The login window does not yet hand its server-list login to the login module; the steps after it wait for that.
 constexpr bool kServerListLoginReady = false;
 
 /// The real program on a virtual display, driven by real keys and clicks, against the scripted server, which runs
@@ -200,8 +200,9 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     ASSERT_TRUE(waiting);
     EXPECT_GT(TextAround(*waiting, kDialogX, kDialogY, 80, 12), 20) << "the dialog's words";
     if (!kServerListLoginReady)
-        GTEST_SKIP() << "Not there yet: the login module's server-list login (CNetCli_Login::LoginServerList) and "
-                        "everything after it.";
+        GTEST_SKIP()
+            << "Not there yet: the login window's server-list login (PENDING(CNetCli_Login::ConnectServerList) in "
+               "CAccountLogin::StartServerListLogin) and everything after it.";
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer& server, const ZoneScript&) {
         return !server.Messages(Service::ServerList).empty();
     })) << Log();
@@ -274,8 +275,9 @@ TEST_P(PlayTrouble, BringsBackTheLoginScreenWithAMessageAndTheNextLoginWorks)
         GTEST_SKIP() << "Not there yet: the login window's Lua functions (" << missing
                      << "); the login's failures wait for them.";
     if (!kServerListLoginReady)
-        GTEST_SKIP() << "Not there yet: the login module's server-list login (CNetCli_Login::LoginServerList), "
-                        "without which no failure can come back.";
+        GTEST_SKIP()
+            << "Not there yet: the login window's server-list login (PENDING(CNetCli_Login::ConnectServerList) in "
+               "CAccountLogin::StartServerListLogin), without which no failure can come back.";
     GTEST_SKIP() << "Not there yet: the failure dialog and the way back to the login screen, which follow the login "
                     "window and the login messages.";
 }
