@@ -1,7 +1,7 @@
 #include "game/packets/WorldModuleSupport.h"
 
-#include "game/interface/ErrorList.h"
 #include "game/interface/InterfaceManager.h"
+#include "game/packets/PacketDebug.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/social/ChatFrame.h"
@@ -40,9 +40,7 @@ std::string Text(std::string_view key)
 
 void DebugLineList(int level, std::string_view format, FormatArguments arguments)
 {
-    // PENDING(CDebugMessage::Print): the debug message window takes the line at `level` as well.
-    (void)level;
-    ErrorListPrintList(format, arguments);
+    PacketDebugLineList(level, format, arguments);
 }
 
 void ChatLine(std::string_view channel, std::string_view text)

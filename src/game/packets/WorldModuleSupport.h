@@ -26,7 +26,7 @@ bool IsPlayer(std::int32_t GItemID);
 /// The text of a string key in the current language; empty without the database or the key.
 std::string Text(std::string_view key);
 
-/// A debug line of a level (0 errors, 2 traces), through the checked formatter.
+/// A debug line of a level (0 errors, 2 traces), through the checked formatter, as every packet module writes one.
 void DebugLineList(int level, std::string_view format, FormatArguments arguments);
 template <class... Values>
 void DebugLine(int level, std::string_view format, const Values&... values)
