@@ -422,10 +422,9 @@ void CSkFusion_Mime::ApplyBoneRotations(float)
             m_headController->SetBoneTargetByName(entry.bone,
                                                   {CSkVector3::All(1.0f), kForward, head, {}, entry.weight});
     }
-    if (CSkEntity* const hierarchy = m_bones ? static_cast<CSkEntity*>(m_bones) : static_cast<CSkEntity*>(m_frames)) {
+    // Scaling marks the figure's transforms out of date as well: one walk of its tree a frame is enough.
+    if (CSkEntity* const hierarchy = m_bones ? static_cast<CSkEntity*>(m_bones) : static_cast<CSkEntity*>(m_frames))
         hierarchy->Scale(m_bodyScale, SkTransformMode::Replace);
-        hierarchy->InvalidateTransform(true);
-    }
 }
 
 std::size_t CSkFusion_Mime::GetNumBoneScalers() const
