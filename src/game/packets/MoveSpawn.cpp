@@ -58,7 +58,7 @@ bool Bit(std::uint32_t bits, std::uint32_t mask)
 /// The packet's direction as whole degrees within 0..359, in radians.
 float SpawnDirection(float degrees)
 {
-    const float clamped = std::clamp(degrees, 0.0f, 359.0f);
+    const float clamped = std::isnan(degrees) ? 0.0f : std::clamp(degrees, 0.0f, 359.0f);
     return std::trunc(clamped) * kPi / 180.0f;
 }
 

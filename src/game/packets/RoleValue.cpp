@@ -472,8 +472,9 @@ void NetCli_RoleValueChild::R_LevelUp(std::int32_t GItemID, std::int32_t level)
 void NetCli_RoleValueChild::R_TitleFlag(std::int32_t title, bool gained)
 {
     PlayerStore& store = CNetGlobal::GetPlayerRole().Store();
-    store.Titles.SetFlag(title, gained);
-    if (gained) {
+    // A title outside the set changes nothing and is not announced.
+    const bool known = store.Titles.SetFlag(title, gained);
+    if (gained && known) {
         CNetGlobal::GetPlayerRole().SetChanged(kTitleChanged);
         // PENDING(CUI_TitleFrame::SetLastChangedTitle): the title is remembered as the last changed one, and
         // forgotten when it is lost.
