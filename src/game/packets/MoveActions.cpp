@@ -14,7 +14,9 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <tuple>
 
 using namespace world_packets;
 
@@ -140,7 +142,12 @@ void NetCli_MoveChild::EQInfo(std::int32_t GItemID, const EquipmentLook& look, s
         return;
     }
     if (sprite->GetObject() == kPlaceholderObject) {
-        // PENDING(CRoleSprite::SetDeferredLook): the 212 bytes of the look and the part bits wait for the real model.
+        // The look and its part bits wait for the real model.
+        auto kept = std::make_unique<CRoleSprite::DeferredLook>();
+        static_assert(sizeof(look) + sizeof(partBits) == std::tuple_size_v<CRoleSprite::DeferredLook>);
+        std::memcpy(kept->data(), &look, sizeof(look));
+        std::memcpy(kept->data() + sizeof(look), &partBits, sizeof(partBits));
+        sprite->SetDeferredLook(std::move(kept));
         return;
     }
     ApplyEquipmentLook(*sprite, look, partBits);

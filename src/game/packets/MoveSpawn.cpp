@@ -151,8 +151,8 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
     std::int32_t shownObject = spawn.objectId;
     if (isPlayerKind && created && !isOwn && CrowdDefersModel(*game))
         shownObject = kPlaceholderObject;
-    // PENDING(CRoleSprite::SetDeferredObject): the real object id (or 0) is kept on the sprite for when the crowd
-    // thins.
+    // The real object id is kept for when the crowd thins.
+    sprite->SetDeferredObject(shownObject == kPlaceholderObject ? spawn.objectId : 0);
     sprite->SetObject(shownObject, true);
     sprite->SetStandsOnSprites(Bit(spawn.modeBits, SpawnMode::kClientFlag17));
     CRoleSprite* carrier = sprite->GetRootMount();

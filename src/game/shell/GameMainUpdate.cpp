@@ -676,16 +676,25 @@ void CGameMain::UpdateDeferredModels()
 void CGameMain::LoadDeferredModel(CRoleSprite& sprite)
 {
     const CSkVector3 position = sprite.GetPosition();
-    // PENDING(CRoleSprite::SetDeferredObject): the sprite's object template becomes the real template id that the
-    // movement module kept on it, with the model rebuilt (SetObject with it, not asynchronous).
+    if (const std::int32_t real = sprite.GetDeferredObject(); real != 0) {
+        sprite.SetDeferredObject(0);
+        sprite.SetObject(real, false);
+    }
     const RoleLook look = sprite.GetLook();
     sprite.ApplyLook(look);
     sprite.SetGravity(true);
     sprite.SetPosition(position);
     sprite.MarkLabelDirty();
     // PENDING(CRoleSprite::ResetMotionState): the sprite takes the stand motion that its new template chooses.
-    // PENDING(CRoleSprite::SetDeferredLook): a kept equipment look is applied with its part bits
-    // (NetCli_MoveChild::ApplyEquipmentLook), and the sprite's copy is deleted.
+    if (const std::unique_ptr<CRoleSprite::DeferredLook> kept = sprite.TakeDeferredLook()) {
+        if (NetCli_MoveChild* movement = NetCli_MoveChild::GetInstance()) {
+            EquipmentLook equipment;
+            std::uint32_t partBits = 0;
+            std::memcpy(&equipment, kept->data(), sizeof(equipment));
+            std::memcpy(&partBits, kept->data() + sizeof(equipment), sizeof(partBits));
+            movement->ApplyEquipmentLook(sprite, equipment, partBits);
+        }
+    }
 }
 
 ByteBuffer ClientStatusReport::ToPacket() const

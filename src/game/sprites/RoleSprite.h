@@ -305,6 +305,16 @@ public:
 
     // ---- Appearance ---------------------------------------------------------------------------------------------
 
+    /// The equipment look (208 bytes) and its part bits as the server sent them, kept while the placeholder shows.
+    using DeferredLook = std::array<std::uint8_t, 212>;
+    /// The real object id of a character shown with the placeholder model while the crowd is large; 0 for none.
+    void SetDeferredObject(std::int32_t objectId) { m_deferredObject = objectId; }
+    std::int32_t GetDeferredObject() const { return m_deferredObject; }
+    /// Null clears it.
+    void SetDeferredLook(std::unique_ptr<DeferredLook> look) { m_deferredLook = std::move(look); }
+    /// The kept look, which the sprite keeps no longer; null when none waits.
+    std::unique_ptr<DeferredLook> TakeDeferredLook() { return std::move(m_deferredLook); }
+
     /// The transformation model of another object.
     bool LoadObjectModel(std::int32_t objectId, bool flag);
     bool SetPaperdollPart(std::string_view part, std::string_view component);
@@ -789,6 +799,8 @@ private:
     std::uint8_t m_paperdollDirty = 0;
     std::uint8_t m_paperdollPending = 1;
     std::uint8_t m_labelDirty = 0;
+    std::int32_t m_deferredObject = 0;
+    std::unique_ptr<DeferredLook> m_deferredLook;
     std::uint8_t m_state = 0;
     std::uint8_t m_state2 = 0;
 

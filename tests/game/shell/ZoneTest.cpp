@@ -169,11 +169,18 @@ TEST_F(ZoneTest, ABudgetRunLoadsTheNearestDeferredCharactersWhileMemoryAllows)
         return ids;
     };
 
+    characters[249]->SetDeferredObject(100001);
+    characters[249]->SetDeferredLook(std::make_unique<CRoleSprite::DeferredLook>());
+    characters[250]->SetDeferredObject(100002);
+
     // 249 characters loaded, the player among them: one more.
     game.SetClock(21.0);
     game.UpdateDeferredModels();
     EXPECT_EQ(loadedIds(), std::vector<std::int32_t>{2});
     EXPECT_TRUE(characters[249]->HasGravity());
+    EXPECT_EQ(characters[249]->GetDeferredObject(), 0) << "the real model has been asked for";
+    EXPECT_EQ(characters[249]->TakeDeferredLook(), nullptr) << "the kept look has been used";
+    EXPECT_EQ(characters[250]->GetDeferredObject(), 100002) << "beyond the budget, it waits";
 
     characters.erase(characters.begin() + 200, characters.begin() + 248);
     game.UnregisterAll();
