@@ -7,6 +7,7 @@
 #include "engine/renderer/Camera.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/Attack.h"
+#include "game/packets/GSrvConnect.h"
 #include "game/packets/NetGlobal.h"
 #include "game/packets/ScriptChild.h"
 #include "game/shell/BootConfig.h"
@@ -441,9 +442,15 @@ int GetPlayerExpDebt(lua_State* lua)
         lua_pushnumber(lua, 0);
         lua_pushnumber(lua, 0);
     }
-    // PENDING(RoleDataEx::GetClassHeader): the secondary class's two debt values, or nil and nil without one.
-    lua_pushnil(lua);
-    lua_pushnil(lua);
+    const std::int32_t secondary = role.Base().SubJob;
+    if (secondary > 0 && secondary < static_cast<std::int32_t>(PlayerStore::kClassCount)) {
+        const ClassHeader& header = role.Store().Classes[secondary].Header;
+        lua_pushnumber(lua, header.ExpDebt);
+        lua_pushnumber(lua, header.TpDebt);
+    } else {
+        lua_pushnil(lua);
+        lua_pushnil(lua);
+    }
     return 4;
 }
 
@@ -486,6 +493,16 @@ int IsInImplement(lua_State* lua)
 {
     const CRoleSprite* player = Player();
     return PushBool(lua, player && player->GetVehicle());
+}
+
+int IsBattleGroundZone(lua_State* lua)
+{
+    return PushBool(lua, Net_GSrvConnect::GetZoneSwitches().battleGroundZone);
+}
+
+int IsPartyEnable(lua_State* lua)
+{
+    return PushBool(lua, !Net_GSrvConnect::GetZoneSwitches().noParty);
 }
 
 int GetNumZoneChannels(lua_State* lua)
@@ -594,6 +611,25 @@ int TargetNearestEnemy(lua_State* lua)
 int TargetNearestFriend(lua_State* lua)
 {
     return TargetNearest(lua, false);
+}
+
+// The game main object keeps, from the player's death, whether a revival in place is allowed and the seconds left
+// before the forced revival.
+int HasSelfRevive(lua_State* lua)
+{
+    return PushBool(lua, Game() && Game()->IsPlayerDead());
+}
+
+int UseSelfRevive(lua_State* /*lua*/)
+{
+    if (Game() && Game()->IsPlayerDead())
+        NetCli_Attack::SL_Resurrect(static_cast<std::int32_t>(ResurrectKind::InPlace));
+    return 0;
+}
+
+int GetResurrectTimeRemaining(lua_State* lua)
+{
+    return PushNumber(lua, Game() ? static_cast<std::int32_t>(Game()->GetDeathTimer()) : 0);
 }
 
 int BrithRevive(lua_State* /*lua*/)
@@ -881,13 +917,15 @@ constexpr Command kCommands[] = {
     {"GetPlayerExtraPoint", GetPlayerExtraPoint}, {"GetPlayerExpDebt", GetPlayerExpDebt},
     {"GetPlayerMoney", GetPlayerMoney}, {"GetZoneID", GetZoneID}, {"GetPlayerCombatState", GetPlayerCombatState},
     {"GetPlayTimeQuota", GetPlayTimeQuota}, {"IsInImplement", IsInImplement},
+    {"IsBattleGroundZone", IsBattleGroundZone}, {"IsPartyEnable", IsPartyEnable},
     {"GetNumZoneChannels", GetNumZoneChannels}, {"IsZoneChannelOnLine", IsZoneChannelOnLine},
 
     {"SpellIsTargeting", SpellIsTargeting}, {"SpellTargetUnit", SpellTargetUnit},
     {"SpellStopCasting", SpellStopCasting}, {"DropItemOnUnit", DoNothing}, {"UninviteRideMount", DoNothing},
     {"TargetUnit", TargetUnit}, {"FocusUnit", FocusUnit}, {"AssistUnit", AssistUnit}, {"FollowUnit", FollowUnit},
     {"TargetNearestEnemy", TargetNearestEnemy}, {"TargetNearestFriend", TargetNearestFriend},
-    {"BrithRevive", BrithRevive}, {"AcceptResurrect", AcceptResurrect},
+    {"HasSelfRevive", HasSelfRevive}, {"UseSelfRevive", UseSelfRevive},
+    {"GetResurrectTimeRemaining", GetResurrectTimeRemaining}, {"BrithRevive", BrithRevive}, {"AcceptResurrect", AcceptResurrect},
 
     {"MoveForwardStart", Move<&CGameMain::SetMoveForward, true>},
     {"MoveForwardStop", Move<&CGameMain::SetMoveForward, false>},

@@ -63,7 +63,8 @@ bool ActsOnFirstClick(const CRoleSprite& sprite)
     // PENDING(CRoleSprite::IsUnit): an interaction object acts at once only while its unit flag (0x10) is clear.
     if (sprite.IsInteractive())
         return true;
-    // PENDING(CRoleSprite::IsLootable): an object that the treasure module marked as holding loot acts at once.
+    if (sprite.IsLootable())
+        return true;
     const std::int32_t kind = sprite.GetInteractionKind();
     return kind == 12 || kind == 13 || kind == 14 || kind == 17;
 }

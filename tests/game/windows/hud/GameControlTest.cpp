@@ -43,7 +43,8 @@ protected:
     GameControlTest()
         : WorldFixture({&MakeInterfaceWindow<CGameControl>, &MakeInterfaceWindow<CItemClipboard>,
                         &MakeInterfaceWindow<CKeyBinding>},
-                       "DELETE_ITEM_CONFIRM DELETE_QUESETITEM_CONFIRM UPDATE_MOUSE_LEAVE", ControlData(), kBindings)
+                       "DELETE_ITEM_CONFIRM DELETE_QUESETITEM_CONFIRM UPDATE_MOUSE_LEAVE WARNING_MESSAGE",
+                       ControlData(), kBindings)
     {
         control = CGameControl::GetInstance();
         cursor = CItemClipboard::GetInstance();
@@ -179,6 +180,24 @@ TEST_F(GameControlTest, AFirstLeftClickOnACreatureOnlyTargetsIt)
     EXPECT_EQ(player.GetTarget(), &monster) << "with rotation a long press is a drag";
 }
 
+TEST_F(GameControlTest, ALootableObjectActsOnTheFirstClick)
+{
+    game.SetMouseMoveEnable(false);
+    game.SetLButtonCameraRotateEnable(false);
+    monster.SetPosition({400.0f, 0.0f, 0.0f});
+    game.SetMouseOverUnit(&monster);
+    Heard();
+    Click(0, 0.1);
+    EXPECT_EQ(player.GetTarget(), &monster);
+    EXPECT_EQ(Heard(), "") << "the first click on a creature only targets it";
+
+    game.SetPlayerTarget(nullptr);
+    monster.SetLootable(true);
+    Click(0, 0.1);
+    EXPECT_EQ(player.GetTarget(), &monster);
+    EXPECT_THAT(Heard(), testing::StartsWith("WARNING_MESSAGE|")) << "the loot is reached for at once, and is too far";
+}
+
 TEST_F(GameControlTest, ItemsDroppedOnTheWorldAreOfferedForDeletion)
 {
     ItemFieldStruct* item = BagItem(sample::id::kHealingPotion);
@@ -193,7 +212,7 @@ TEST_F(GameControlTest, ItemsDroppedOnTheWorldAreOfferedForDeletion)
 
     item->ItemFlags |= ItemFieldStruct::kLocked;
     control->OnReceiveDrag(root, 0, 0);
-    EXPECT_EQ(Heard(), "") << "a locked item is only warned about";
+    EXPECT_THAT(Heard(), testing::MatchesRegex("WARNING_MESSAGE\\|[^;]*;")) << "a locked item is only warned about";
 
     item = BagItem(kQuestItem);
     control->OnReceiveDrag(root, 0, 0);
@@ -244,6 +263,18 @@ TEST_F(GameControlTest, TheCommandsForwardToTheGame)
     EXPECT_THAT(Call("FollowUnit()"), testing::StartsWith("error: ")) << "a required argument";
     EXPECT_EQ(Call("GetInstanceRecordInfo(101)"), " -1 0 0");
     EXPECT_EQ(Call("SpellIsTargeting(), CheckMultiMount()"), "false false false");
+    RoleDataEx& role = CNetGlobal::GetPlayerRole();
+    role.Base().SubJob = 2;
+    role.Store().Classes[2].Header.ExpDebt = -50;
+    role.Store().Classes[2].Header.TpDebt = -7;
+    EXPECT_THAT(Call("GetPlayerExpDebt()"), testing::EndsWith(" -50 -7")) << "the secondary class's debts";
+    role.Base().SubJob = -1;
+    EXPECT_THAT(Call("GetPlayerExpDebt()"), testing::EndsWith(" nil nil")) << "no secondary class";
+    EXPECT_EQ(Call("HasSelfRevive()"), "false");
+    game.OnPlayerDead(true, 30);
+    EXPECT_EQ(Call("HasSelfRevive(), GetResurrectTimeRemaining()"), "true 30");
+    game.OnPlayerAlive();
+    EXPECT_EQ(Call("HasSelfRevive(), GetResurrectTimeRemaining()"), "false 0");
     game.SetMoveForward(false);
     Call("MoveForwardStart()");
     EXPECT_NE(game.GetMovementFlags(), 0);
