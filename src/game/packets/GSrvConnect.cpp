@@ -9,6 +9,7 @@
 #include "game/shell/GameMain.h"
 #include "game/sprites/EffectSprite.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/login/AccountLogin.h"
 #include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/Hyperlink.h"
@@ -457,7 +458,8 @@ void Net_GSrvConnectChild::R_LeaveAndReconnect(std::uint8_t flag)
 void Net_GSrvConnectChild::R_ZoneChannelID(std::int32_t index)
 {
     // PENDING(CGameMain::ClearForcedDialog): the forced dialog closes.
-    // PENDING(CAccountLogin::SetZoneChannel): the login window keeps `index` as the current zone channel.
+    if (g_pAccountLogin)
+        g_pAccountLogin->SetCurrentParallelZone(index);
     if (CChatFrame* chat = CChatFrame::GetInstance())
         chat->SendChatFormat("CHAT_MSG_SYSTEM", "", GameData().GetString("SYS_PARALLEL_ID"), index + 1);
     RaisePacketWorldEvent("UPDATE_PARALLEL");

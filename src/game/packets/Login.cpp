@@ -538,10 +538,16 @@ void CNetCli_Login_Child::R_ZoneChannelsChanged()
 
 void CNetCli_Login_Child::R_CharacterListEnd()
 {
-    // PENDING(CAccountLogin::GetLastCharacterName): the character of that name, first in key order, is selected
-    // with CCharacterSelect::SetSelected and its position from 1.
-    if (g_pCharacterSelect)
+    if (g_pCharacterSelect) {
+        const std::string last = g_pAccountLogin ? g_pAccountLogin->GetLastRoleName() : std::string();
+        for (int n = 1; n <= GetCharacterCount(); ++n) {
+            if (GetCharacter(n)->GetName() == last) {
+                g_pCharacterSelect->SetSelected(n);
+                break;
+            }
+        }
         g_pCharacterSelect->CloseDialog();
+    }
     if (s_autoEnter)
         SL_EnterWorldByKey(s_autoEnterKey, 0);
 }
@@ -564,8 +570,9 @@ void CNetCli_Login_Child::R_SelectCharacterResult(std::int32_t result, std::int3
         break;
     case kSelectZoneFull:
         PacketDebugLine(0, "EM_SelectRole_ZoneNotExist!");
-        // PENDING(CAccountLogin::GetSelectedRealm): the zone channel the player picked of the selected realm gets
-        // the load 1.0 through SetZoneChannelLoad.
+        if (g_pAccountLogin)
+            SetZoneChannelLoad(g_pAccountLogin->GetSelectedServerName(), g_pAccountLogin->GetCurrentParallelZone(),
+                               1.0f);
         OpenLoginDialog("SYS_PARALLE_ZONE_LOAD_FULL");
         break;
     case kSelectPassword:
@@ -660,8 +667,12 @@ void CNetCli_Login_Child::R_CreateValue(std::int32_t value)
 
 void CNetCli_Login_Child::R_CreateEntry(const std::uint8_t (&entry)[80])
 {
-    // PENDING(CCharacterCreate::AddEntry): the character-create window appends the entry.
-    (void)entry;
+    // The entry is a name that the server keeps for the account.
+    ReservedRoleRecord reserved;
+    static_assert(sizeof(reserved) == sizeof(entry));
+    std::memcpy(&reserved, entry, sizeof(reserved));
+    if (g_pCharacterCreate)
+        g_pCharacterCreate->AddReserved(reserved);
 }
 
 // ---- the child: the server list service
