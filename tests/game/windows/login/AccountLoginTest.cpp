@@ -35,6 +35,25 @@ TEST_F(AccountLoginTest, LogsInToTheServerListWithTheAccountCutAtItsFirstBlank)
     EXPECT_EQ(g_pAccountLogin->GetAccountName(), std::string(63, 'a'));
 }
 
+TEST_F(AccountLoginTest, GoesStraightToAConfiguredSwitchOnlyWithItsPort)
+{
+    const auto configure = [&](const char* port) {
+        platform::ReplaceFile(here.Path() + "/SkalDev.ini",
+                              std::string("[Server]\nPassGameServerIP=127.0.0.1\nPassGameServerPort=") + port + "\n");
+        game.LoadClientIni("SkalDev.ini");
+    };
+    configure("0");
+    g_pAccountLogin->Login("ann", "pw");
+    EXPECT_EQ(Heard(), "OPEN_LOGIN_DIALOG|CANCEL|SYS_LOGIN_GET_SERVER_LIST;") << "no port: through the server list";
+    Call("DisconnectFromServer()");
+
+    configure("7000");
+    g_pAccountLogin->Login("bob", "pw");
+    EXPECT_EQ(Heard(), "") << "no server list, no version check";
+    EXPECT_EQ(g_pAccountLogin->GetAccountName(), "bob");
+    EXPECT_EQ(g_pAccountLogin->GetServerListState(), CAccountLogin::ServerListState::Closed);
+}
+
 TEST_F(AccountLoginTest, ComparesVersionsByTheirFirstFourParts)
 {
     struct Case {
