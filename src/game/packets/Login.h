@@ -51,6 +51,12 @@ public:
     static int SetZoneChannelLoad(std::string_view realm, int channel, float load);
     static int GetZoneChannelLoads(std::string_view realm, float* loads, int capacity);
     static const std::vector<RealmEntry>& GetRealms() { return s_realms; }
+    /// The login window names the realms as its server list does.
+    static void RenameRealm(std::size_t index, std::string_view name)
+    {
+        if (index < s_realms.size())
+            s_realms[index].name = name;
+    }
     static std::int32_t GetRealmId() { return s_realmId; }
     static const char* GetAccountName() { return s_accountName; }
     /// Whether the end of the character list enters the world with that character by itself.

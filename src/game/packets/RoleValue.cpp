@@ -9,6 +9,7 @@
 #include "game/sprites/EffectSprite.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/hud/ScrollCombatTextFrame.h"
+#include "game/windows/login/AccountLogin.h"
 #include "gamedata/role/RoleBlocks.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
@@ -549,13 +550,17 @@ void NetCli_RoleValueChild::R_CampDialog(std::int32_t value)
         if (CRoleSprite* player = PlayerSprite())
             player->PlayAction(kStandAction, CRoleSprite::kChannelAuto, false, nullptr);
     WorldEvent("FORCE_DIALOG_SHOW", {std::string_view("CAMP"), std::int64_t{value}, std::string_view()});
-    // PENDING(CAccountLogin::SetCamping): the login window's camping flag is set, the game settings are saved
-    // (CGameMain::SaveGameSettings) and the interface manager is told.
+    if (g_pAccountLogin != nullptr)
+        g_pAccountLogin->SetCamping(true);
+    // Saving the settings also sends the windows' pending client data.
+    if (game != nullptr)
+        game->SaveGameSettings();
 }
 
 void NetCli_RoleValueChild::R_CampEnd()
 {
-    // PENDING(CAccountLogin::SetCamping): the login window's camping flag is cleared.
+    if (g_pAccountLogin != nullptr)
+        g_pAccountLogin->SetCamping(false);
     if (CGameMain* game = Game())
         game->SetLogoutRequested(false);
 }

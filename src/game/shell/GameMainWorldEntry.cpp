@@ -10,6 +10,7 @@
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/hud/LoadingFrame.h"
 #include "game/windows/hud/ObjectBloodBar.h"
+#include "game/windows/login/AccountLogin.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
 #include "platform/files/Paths.h"
@@ -260,7 +261,9 @@ void CGameMain::SetAccountInfo(std::string_view name, std::int32_t value)
 void CGameMain::ReturnToWaitingQueue()
 {
     LeaveWorld();
-    // PENDING(CAccountLogin::SetWaitingQueue): the login window's waiting queue takes the value 3.0.
+    // Back in the queue: the login window connects to the realm again after three seconds.
+    if (g_pAccountLogin != nullptr)
+        g_pAccountLogin->ConnectSelectedServer(3.0f);
 }
 
 bool CGameMain::IsCrowdedZone() const

@@ -115,9 +115,7 @@ std::vector<LoginRealmView> CAccountLogin::Realms() const
 
 void CAccountLogin::RenameRealm(std::int32_t index, const std::string& name)
 {
-    // PENDING(CNetCli_Login::GetRealmList): the realm at `index` of the login module's list takes the list's name.
-    (void)index;
-    (void)name;
+    CNetCli_Login::RenameRealm(static_cast<std::size_t>(index), name);
 }
 
 void CAccountLogin::OnServerList(const char* text, std::int32_t length, const std::uint8_t* counts)
