@@ -2,6 +2,8 @@
 #include "game/windows/login/LoginParent.h"
 
 #include "LoginFixture.h"
+#include "game/packets/NetGlobal.h"
+#include "net/session/CliNetTavik.h"
 #include "platform/files/FileSystem.h"
 #include "ui/web/WebBrowser.h"
 
@@ -48,6 +50,12 @@ TEST_F(AccountLoginTest, GoesStraightToAConfiguredSwitchOnlyWithItsPort)
     Call("DisconnectFromServer()");
 
     configure("7000");
+    // The switch login goes through the connection manager, as the network start-up makes it.
+    static const bool started = [] {
+        CNetGlobal::GetMainManager().Init();
+        return true;
+    }();
+    (void)started;
     g_pAccountLogin->Login("bob", "pw");
     EXPECT_EQ(Heard(), "") << "no server list, no version check";
     EXPECT_EQ(g_pAccountLogin->GetAccountName(), "bob");
