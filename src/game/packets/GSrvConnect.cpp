@@ -452,7 +452,8 @@ void Net_GSrvConnectChild::R_LeaveAndReconnect(std::uint8_t flag)
     if (flag == 0 || !g_pGameMain)
         return;
     g_pGameMain->LeaveWorld();
-    // PENDING(CAccountLogin::OnWaitingQueue): the login window reconnects to the realm after 3.0 seconds.
+    if (g_pAccountLogin != nullptr)
+        g_pAccountLogin->ConnectSelectedServer(3.0f);
 }
 
 void Net_GSrvConnectChild::R_ZoneChannelID(std::int32_t index)

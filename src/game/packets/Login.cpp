@@ -12,6 +12,7 @@
 #include "net/session/ServerListCliClass.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -34,6 +35,14 @@ enum SelectResult : std::int32_t {
     kSelectMustRename = -6,
     kSelectPasswordFailed = -7,
 };
+
+/// The three values of a failure's data; those that it lacks are 0.
+std::array<std::int32_t, 3> FailureValues(ByteView data)
+{
+    std::array<std::int32_t, 3> values{};
+    std::memcpy(values.data(), data.data(), std::min(data.size(), sizeof values));
+    return values;
+}
 
 CNetCli_Login_Child* Child()
 {
@@ -466,9 +475,10 @@ void CNetCli_Login_Child::R_LoginFailed(int reason)
 
 void CNetCli_Login_Child::R_LoginFailedData(int reason, ByteView data)
 {
-    // PENDING(CAccountLogin::SetLoginFailData): the login window takes the reason and its data.
-    (void)reason;
-    (void)data;
+    if (g_pAccountLogin != nullptr) {
+        const std::array<std::int32_t, 3> values = FailureValues(data);
+        g_pAccountLogin->SetLoginFailureData(reason, values.data());
+    }
 }
 
 void CNetCli_Login_Child::R_Logout()
@@ -661,8 +671,8 @@ void CNetCli_Login_Child::R_NameChangeResult(std::int32_t key, const char* name,
 
 void CNetCli_Login_Child::R_CreateValue(std::int32_t value)
 {
-    // PENDING(CCharacterCreate::SetCreateValue): the character-create window keeps the value.
-    (void)value;
+    if (g_pCharacterCreate != nullptr)
+        g_pCharacterCreate->SetMaxCharacters(value);
 }
 
 void CNetCli_Login_Child::R_CreateEntry(const std::uint8_t (&entry)[80])
@@ -683,8 +693,15 @@ void CNetCli_Login_Child::OnServerList(const ServerListAccount& account, const s
         VivoxClient::GetInstance().ResetAccount();
     s_realms.clear();
     s_realmId = account.lastWorldId;
-    // PENDING(CAccountLogin::SetServerText): the login window takes the realm id, the account's texts and values,
-    // and CAccountLogin::SetVoiceAgreement its voice agreement.
+    if (g_pAccountLogin != nullptr) {
+        g_pAccountLogin->SetPreselectedWorldId(account.lastWorldId);
+        g_pAccountLogin->SetLastWorldId(account.lastWorldId);
+        g_pAccountLogin->SetServerAccountName(account.name.c_str());
+        g_pAccountLogin->SetAccountCountry(account.country);
+        g_pAccountLogin->SetAccountAge(account.age);
+        g_pAccountLogin->SetAccountValidSeconds(account.validSeconds);
+        g_pAccountLogin->SetVoiceAgreementState(account.voiceAgreement);
+    }
     if (g_pGameMain)
         g_pGameMain->SetAccountInfo(account.name, account.value);
     s_realms = realms;
@@ -716,9 +733,10 @@ void CNetCli_Login_Child::OnLoginFailed(int reason)
 
 void CNetCli_Login_Child::OnFailureDetail(int reason, ByteView detail)
 {
-    // PENDING(CAccountLogin::SetServerListFailData): the login window takes the reason and its data.
-    (void)reason;
-    (void)detail;
+    if (g_pAccountLogin != nullptr) {
+        const std::array<std::int32_t, 3> values = FailureValues(detail);
+        g_pAccountLogin->SetServerListFailureData(reason, values.data());
+    }
 }
 
 void CNetCli_Login_Child::OnRealmValues(ByteView characterCounts, int textLength, std::string_view text)
