@@ -1,6 +1,7 @@
 #include "BloodBarFixture.h"
 
 #include "game/rolesprite/RoleSpriteWorld.h"
+#include "sample/interface/SampleUi.h"
 #include "sample/models/Shape.h"
 #include "support/picture/Picture.h"
 #include "support/scene/TestScene.h"
@@ -17,7 +18,33 @@ constexpr std::uint32_t kHeight = 480;
 /// What the bar of a hostile monster is filled with: its red name colour.
 constexpr platform::gfx::Color kHostileRed = 0xFFED1C24;
 
-TEST(BloodBarPicture, BarsStandOverTheFiguresAndKeepApart)
+/// Puts the interface's files of the bars into the scene's installation.
+using InstallBars = void (*)(TestScene& scene, const std::string& font);
+
+void InstallTestBars(TestScene& scene, const std::string& font)
+{
+    scene.Engine().AddFile("Fonts/Bars.ttf", font);
+    scene.Engine().AddTexture("Interface/Bars/Fill.dds", platform::gfx::Image(8, 8, 0xFFFFFFFF));
+    scene.Engine().AddFile("Interface/WorldXml/worldxml.toc", "Bars.xml\n");
+    scene.Engine().AddFile("Interface/WorldXml/Bars.xml", BloodBarLayout(8, kWidth, kHeight));
+}
+
+/// The sample installation's own bars, with its templates and the art they name.
+void InstallSampleBars(TestScene& scene, const std::string& font)
+{
+    scene.Engine().AddFile("Fonts/GAMEFONT.TTF", font);
+    // All below one folder "interface", as the sample's files are.
+    scene.Engine().AddTexture("interface/Common/Block-Fill.dds", platform::gfx::Image(8, 8, 0xFFFFFFFF));
+    scene.Engine().AddTexture("interface/Sample/BarWell.dds",
+                              platform::gfx::Image(8, 8, sample::interface::ui_colors::kBarWell));
+    for (const sample::interface::TextFile& file : sample::interface::SampleUiFiles()) {
+        if (file.name.ends_with("WorldTemplates.xml") || file.name.ends_with("BloodBars.xml"))
+            scene.Engine().AddFile(file.name, file.text);
+    }
+    scene.Engine().AddFile("interface/WorldXml/worldxml.toc", "WorldTemplates.xml\nBloodBars.xml\n");
+}
+
+void DrawBarsOverFigures(InstallBars install, const char* pictureName)
 {
     // The interface writes its saved variables into the current folder.
     TempFolder here;
@@ -28,10 +55,7 @@ TEST(BloodBarPicture, BarsStandOverTheFiguresAndKeepApart)
     std::ifstream font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(font), std::istreambuf_iterator<char>()};
     ASSERT_FALSE(bytes.empty());
-    scene.Engine().AddFile("Fonts/Bars.ttf", bytes);
-    scene.Engine().AddTexture("Interface/Bars/Fill.dds", platform::gfx::Image(8, 8, 0xFFFFFFFF));
-    scene.Engine().AddFile("Interface/WorldXml/worldxml.toc", "Bars.xml\n");
-    scene.Engine().AddFile("Interface/WorldXml/Bars.xml", BloodBarLayout(8, kWidth, kHeight));
+    install(scene, bytes);
 
     HudGameMain game;
     g_pGameMain = &game;
@@ -103,7 +127,7 @@ TEST(BloodBarPicture, BarsStandOverTheFiguresAndKeepApart)
     }
     manager.Update(0.016f, UiInputSnapshot{});
     const Picture picture = scene.Render(draw);
-    picture.Save("bloodbars");
+    picture.Save(pictureName);
 
     // The four wolves and the player have bars; the friendly elder keeps his name instead.
     for (std::size_t i = 0; i < 5; ++i)
@@ -132,6 +156,16 @@ TEST(BloodBarPicture, BarsStandOverTheFiguresAndKeepApart)
     game.InstallInterface(nullptr);
     g_pGameMain = nullptr;
     platform::SetCurrentFolder(previousFolder);
+}
+
+TEST(BloodBarPicture, BarsStandOverTheFiguresAndKeepApart)
+{
+    DrawBarsOverFigures(&InstallTestBars, "bloodbars");
+}
+
+TEST(BloodBarPicture, TheSampleInterfaceHasItsBarsOverTheFigures)
+{
+    DrawBarsOverFigures(&InstallSampleBars, "bloodbars-sample");
 }
 
 } // namespace
