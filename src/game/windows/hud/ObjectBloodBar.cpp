@@ -132,7 +132,7 @@ void ObjectBloodBar::OnLeaveWorld()
 {
     for (Slot& slot : m_slots)
         slot = Slot{};
-    m_parent = nullptr;
+    m_parent = {};
 }
 
 void ObjectBloodBar::LoadClientData(std::uint32_t /*type*/, std::uint32_t /*size*/, const std::uint8_t* /*data*/)
@@ -461,7 +461,7 @@ float ObjectBloodBar::ScaleForDepth(float depth)
     return 1.0f - beyond / kShrinkDivisor;
 }
 
-void ObjectBloodBar::FillBar(const Candidate& candidate, CRoleSprite& sprite)
+void ObjectBloodBar::UpdateBar(const Candidate& candidate, CRoleSprite& sprite)
 {
     if (sprite.GetDisplayBits() & CRoleSprite::kDisplayNameTitleVisible)
         sprite.SetNameTitleVisible(false);
@@ -589,7 +589,7 @@ void ObjectBloodBar::Render()
         if (!acquired)
             continue;
         m_layout[static_cast<std::size_t>(candidate.bar)].rank = static_cast<std::int32_t>(rank);
-        FillBar(candidate, *sprite);
+        UpdateBar(candidate, *sprite);
     }
 
     for (const Candidate& candidate : m_candidates) {
@@ -680,7 +680,7 @@ void ObjectBloodBar::PlaceBars()
         if (frame == nullptr)
             continue;
         frame->ClearAllAnchors();
-        frame->SetAnchor(UiAnchor{m_parent, entry->placedX, entry->placedY, UiPoint::Center, UiPoint::TopLeft});
+        frame->SetAnchor(UiAnchor{m_parent.Get(), entry->placedX, entry->placedY, UiPoint::Center, UiPoint::TopLeft});
         // PENDING(CRaidTargetFrame::GetTargetIcon): when the raid-target window has an icon for frame->GetID(), its
         // anchors are cleared, its centre goes to the bar's left side at (kRaidIconX, kRaidIconY) divided by the real
         // scale, and it is shown at kRaidIconSize by kRaidIconSize with the bar's scale.

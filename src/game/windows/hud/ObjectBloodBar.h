@@ -132,7 +132,7 @@ private:
     bool AcquireBar(Candidate& candidate, CRoleSprite& sprite);
     void ReleaseBar(Candidate& candidate, bool restoreLabel);
     void Unlink(Tracked& tracked, bool restoreLabel);
-    void FillBar(const Candidate& candidate, CRoleSprite& sprite);
+    void UpdateBar(const Candidate& candidate, CRoleSprite& sprite);
     void ScaleBar(const Candidate& candidate);
     void ShowMarks(const Candidate& candidate, CRoleSprite& sprite);
     void LayOut();
@@ -156,5 +156,6 @@ private:
     std::vector<LayoutEntry*> m_order;
     std::int32_t m_screenWidth = 0;
     std::int32_t m_screenHeight = 0;
-    CUiFrame* m_parent = nullptr;
+    /// The screen frame that the bars are placed on; the world interface's, like the bars.
+    UiWeak<CUiFrame> m_parent;
 };

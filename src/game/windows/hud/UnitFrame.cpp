@@ -39,6 +39,7 @@ constexpr std::int32_t kTitleCustom = 1;
 constexpr std::int32_t kWornSlots = 22;
 constexpr std::int32_t kEqSetSlots = 23;
 constexpr std::int32_t kEqSets = 6;
+constexpr std::int32_t kUnclassedUnitNameClass = 6;
 
 // Bits of a magic record's SettingFlag
 constexpr std::int32_t kShowsTimeLeft = 1 << 6;
@@ -353,13 +354,21 @@ int LuaUnitLevel(lua_State* lua)
     return 2;
 }
 
+/// The class whose name a unit shows. Class 0 is the game masters' for players; monsters and NPCs, which the server
+/// gives no class, are named as class 6.
+std::int32_t NamedClassId(const CRoleSprite& sprite, bool sub)
+{
+    const std::int32_t id = ClassIdAt(sprite, sub);
+    return id == 0 && sprite.GetObjectClass() != 1 ? kUnclassedUnitNameClass : id;
+}
+
 int LuaUnitClass(lua_State* lua)
 {
     CRoleSprite* sprite = StrictUnit(lua, 1);
     if (sprite == nullptr)
         return 0;
-    lua_pushstring(lua, GameData().GetClassName(ClassIdAt(*sprite, false)));
-    lua_pushstring(lua, GameData().GetClassName(ClassIdAt(*sprite, true)));
+    lua_pushstring(lua, GameData().GetClassName(NamedClassId(*sprite, false)));
+    lua_pushstring(lua, GameData().GetClassName(NamedClassId(*sprite, true)));
     return 2;
 }
 
@@ -472,8 +481,7 @@ int LuaUnitPKState(lua_State* lua)
     CRoleSprite* sprite = StrictUnit(lua, 1);
     if (sprite == nullptr)
         return 0;
-    // PENDING(CGameMain::IsUnitInPKState): the answer is whether the game main object counts the unit as in PK.
-    return 0;
+    return PushBoolean(lua, g_pGameMain->IsPvPTarget(sprite));
 }
 
 int LuaUnitCastingTime(lua_State* lua)

@@ -24,6 +24,9 @@ sample::GameDataSet UnitData()
     hidden.Magic.MagicFunc = 1;
     hidden.Magic.MagicGroupSet = 1;
     data.SetString("SOCIAL_S_WORLD", "Realm %d of %s%s%n");
+    for (const auto& [token, name] : {std::pair{"GM", "Game Master"}, std::pair{"WARRIOR", "Warrior"},
+                                      std::pair{"MAGE", "Mage"}, std::pair{"KNIGHT", "Knight"}})
+        data.SetString(std::string("SYS_CLASSNAME_") + token, name);
     for (std::int32_t id : {5, 40})
         data.Add(ObjectKind::Phantom, kClassObject + id);
     return data;
@@ -115,6 +118,29 @@ TEST_F(UnitFunctions, NamesClassesAndKinds)
     EXPECT_EQ(Call("UnitIsNPC('target')"), "true");
     monster.SetDead(true);
     EXPECT_EQ(Call("UnitIsDeadOrGhost('target')"), "true");
+}
+
+TEST_F(UnitFunctions, MonstersWithoutAClassAreNamedAsClassSix)
+{
+    Target(&monster);
+    monster.SetClass(0, 0);
+    EXPECT_EQ(Call("UnitClass('target')"), "Knight Knight");
+    EXPECT_EQ(Call("UnitClassToken('target')"), "GM GM") << "only the name is another class's";
+    monster.SetClass(1, 4);
+    EXPECT_EQ(Call("UnitClass('target')"), "Warrior Mage");
+    // A player of class 0 is a game master.
+    player.SetClass(0, 4);
+    EXPECT_EQ(Call("UnitClass('player')"), "Game Master Mage");
+}
+
+TEST_F(UnitFunctions, PKStateFollowsTheGameMainObject)
+{
+    EXPECT_EQ(Call("UnitPKState('target')"), "");
+    Target(&other);
+    EXPECT_EQ(Call("UnitPKState('target')"), "false");
+    game.SetPKMode(1);
+    EXPECT_EQ(Call("UnitPKState('target')"), "true");
+    game.SetPKMode(0);
 }
 
 TEST_F(UnitFunctions, DistanceIsKeptForManagers)
