@@ -499,6 +499,8 @@ public:
     std::uint8_t GetMovementFlags() const { return m_movement.movementFlags; }
     bool IsImplementControlled() const { return m_movement.implementControlled; }
     void SetFreeCamera(bool on) { m_cameraControl.freeCamera = on; }
+    /// While on, the camera does not turn and the player cannot be moved.
+    void SetCameraControlMode(bool on) { m_cameraControl.controlMode = on ? 1 : 0; }
     const CSkVector3& GetLastReportedPosition() const { return m_movement.lastReportedPosition; }
 
     // ---- click-to-move: interaction, path movement, seats and walkable objects -----------------------------------

@@ -6,8 +6,10 @@
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/social/ChatFrame.h"
+#include "game/windows/social/Tokens.h"
 #include "platform/text/Ascii.h"
 #include "platform/text/Numbers.h"
+#include "ui/lua/Scripts.h"
 
 #include <lua.hpp>
 
@@ -21,6 +23,8 @@ CChatEdit* g_chatEdit = nullptr;
 constexpr std::size_t kChannelFlood = 2;
 constexpr std::int32_t kFloodLimitValue = 50;
 constexpr float kFloodPenaltySeconds = 3600.0f;
+/// The aim line's mode that draws it straight.
+constexpr std::int32_t kStraightAim = 1;
 
 std::string Lower(std::string_view text)
 {
@@ -149,11 +153,31 @@ void CChatEdit::AddStandardCommands()
         if (g_pGameMain != nullptr)
             g_pGameMain->SetFreeCamera(TrimRight(arguments) == "on");
     });
-    AddCommand("CreateTargetEffect", "", [](CChatEdit&, std::string_view arguments) {
-        // PENDING(CGameMain::CreateTargetEffect): the game main object shows the effect named by `arguments` on the
-        // player's target.
-        (void)arguments;
+    AddCommand("SetCameraControlMode", "", [](CChatEdit&, std::string_view arguments) {
+        if (g_pGameMain != nullptr)
+            g_pGameMain->SetCameraControlMode(TrimRight(arguments) == "on");
     });
+    AddCommand("CreateTargetEffect", "", [](CChatEdit&, std::string_view) {
+        // A straight aim line from the player's vehicle, or from the player without one.
+        CRoleSprite* player = g_pGameMain != nullptr ? g_pGameMain->GetPlayerSprite() : nullptr;
+        if (player == nullptr)
+            return;
+        CRoleSprite* vehicle = player->GetVehicle();
+        g_pGameMain->BeginAimLine(kStraightAim, vehicle != nullptr ? vehicle : player);
+    });
+    AddCommand("SetTargetEffectType", "", [](CChatEdit&, std::string_view arguments) {
+        if (g_pGameMain == nullptr)
+            return;
+        const Tokens tokens(arguments);
+        g_pGameMain->SetAimLineState(platform::ParseInt(tokens[0]), platform::ParseInt(tokens[1]));
+    });
+    // The game masters' windows.
+    AddCommand("new", "", [](CChatEdit&, std::string_view) {
+        // PENDING(CMaintain::OpenForNewObject): the object maintenance window opens for a new object.
+    });
+    for (const char* name : {"objedit", "gm_objedit"})
+        AddCommand(name, "", [](CChatEdit& edit, std::string_view) { edit.RunLua("GM_ObjEdit_Frame:Show()"); });
+    AddCommand("gm_config", "", [](CChatEdit& edit, std::string_view) { edit.RunLua("GM_Config_Frame:Show()"); });
     AddCommand("MovePartition", "", [](CChatEdit&, std::string_view arguments) {
         if (g_pGameMain != nullptr)
             g_pGameMain->MovePartition(platform::EqualsIgnoreCase(TrimRight(arguments), "on"));
@@ -185,6 +209,14 @@ void CChatEdit::AddStandardCommands()
     AddCommand("?", "GM command", [](CChatEdit& edit, std::string_view arguments) {
         edit.SendChannelText(TalkKind::GmCommand, std::string(arguments).c_str(), "", "");
     });
+}
+
+void CChatEdit::RunLua(std::string_view text)
+{
+    if (lua_State* lua = GetLuaState()) {
+        if (auto error = UiLuaRun(lua, text))
+            UiReportScriptError(*error);
+    }
 }
 
 std::int32_t CChatEdit::ManagementLevel() const

@@ -77,6 +77,8 @@ private:
     /// The line with the %-codes replaced.
     std::string ExpandCodes(std::string_view text) const;
     std::int32_t ManagementLevel() const;
+    /// Runs a line of Lua in the interface; an error goes to the error list.
+    void RunLua(std::string_view text);
 
     static int LuaSendChatMessage(lua_State* lua);
     static int LuaInsertUndesirable(lua_State* lua);

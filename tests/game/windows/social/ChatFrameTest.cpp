@@ -4,6 +4,7 @@
 
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/Talk.h"
+#include "game/shell/GameMain.h"
 #include "net/session/CliNetTavik.h"
 #include "platform/files/Paths.h"
 #include "support/TempFolder.h"
@@ -204,6 +205,27 @@ TEST_F(ChatTest, CommandsRunByNameAndUnknownOnesFail)
         << "a command above the role's management level";
     edit->ExecuteLine("");
     EXPECT_EQ(Heard(), "");
+}
+
+TEST_F(ChatTest, CommandsOpenTheGameMastersWindowsAndSetTheAimLine)
+{
+    Run("shown = ''; GM_ObjEdit_Frame = {Show = function() shown = shown .. 'objedit ' end}"
+        "GM_Config_Frame = {Show = function() shown = shown .. 'config ' end}");
+    for (const char* line : {"/objedit", "/GM_OBJEDIT", "/gm_config"})
+        edit->ExecuteLine(line);
+    EXPECT_EQ(Global("shown"), "objedit objedit config ");
+
+    CGameMain game;
+    g_pGameMain = &game;
+    edit->ExecuteLine("/SetTargetEffectType 2  80");
+    EXPECT_EQ(game.GetAimMode(), 2);
+    EXPECT_EQ(game.GetArcHeight(), 80.0f);
+    edit->ExecuteLine("/SetTargetEffectType 1");
+    EXPECT_EQ(game.GetAimMode(), 1);
+    EXPECT_EQ(game.GetArcHeight(), 0.0f) << "a missing number is 0";
+    edit->ExecuteLine("/CreateTargetEffect");
+    EXPECT_EQ(game.GetAimMode(), 1) << "no aim line without a player";
+    g_pGameMain = nullptr;
 }
 
 TEST_F(ChatTest, FloodLimitAndUndesirableNames)
