@@ -44,7 +44,8 @@ void InstallSampleBars(TestScene& scene, const std::string& font)
     scene.Engine().AddFile("interface/WorldXml/worldxml.toc", "WorldTemplates.xml\nBloodBars.xml\n");
 }
 
-void DrawBarsOverFigures(InstallBars install, const char* pictureName)
+/// With `clickable`, a click on a bar must target the one it stands over.
+void DrawBarsOverFigures(InstallBars install, const char* pictureName, bool clickable)
 {
     // The interface writes its saved variables into the current folder.
     TempFolder here;
@@ -150,6 +151,19 @@ void DrawBarsOverFigures(InstallBars install, const char* pictureName)
         EXPECT_GT(red, 40) << figures[i].name;
     }
 
+    if (clickable) {
+        const ObjectBloodBar::LayoutEntry& entry = bars.GetLayoutEntry(bars.FindCandidate(sprites[2]->GetId())->bar);
+        UiInputSnapshot click;
+        click.position = {static_cast<int>(entry.placedX * entry.realScale),
+                          static_cast<int>(entry.placedY * entry.realScale)};
+        manager.Update(0.016f, click);
+        click.buttons[static_cast<std::size_t>(UiMouseButton::Left)] = true;
+        manager.Update(0.016f, click);
+        click.buttons[static_cast<std::size_t>(UiMouseButton::Left)] = false;
+        manager.Update(0.016f, click);
+        EXPECT_EQ(game.GetPlayerTarget(), sprites[2]) << "a click on the old wolf's bar";
+    }
+
     for (CRoleSprite* sprite : sprites)
         game.Unmap(*sprite);
     game.SetPlayerSprite(nullptr);
@@ -160,12 +174,12 @@ void DrawBarsOverFigures(InstallBars install, const char* pictureName)
 
 TEST(BloodBarPicture, BarsStandOverTheFiguresAndKeepApart)
 {
-    DrawBarsOverFigures(&InstallTestBars, "bloodbars");
+    DrawBarsOverFigures(&InstallTestBars, "bloodbars", false);
 }
 
 TEST(BloodBarPicture, TheSampleInterfaceHasItsBarsOverTheFigures)
 {
-    DrawBarsOverFigures(&InstallSampleBars, "bloodbars-sample");
+    DrawBarsOverFigures(&InstallSampleBars, "bloodbars-sample", true);
 }
 
 } // namespace
