@@ -75,7 +75,21 @@ TEST(WorldModulesTest, AnImplementTableHoldsTheNewestRecordAndItsCountersStopAtZ
     NetCli_MoveChild::ClearImplementCooldowns();
 }
 
-TEST(WorldModulesTest, TheModulesRegisterTheirIdsOnBothManagersAndTheirReleaseDeletesTheChild)
+// Other tests in this program may have started the modules already (and the melee module's release keeps its
+// child), so each registration test starts and ends with no child.
+class WorldModuleRegistrationTest : public ::testing::Test {
+protected:
+    void SetUp() override { ReleaseAll(); }
+    void TearDown() override { ReleaseAll(); }
+    static void ReleaseAll()
+    {
+        Net_Move::_Release();
+        NetCli_RoleValue::_Release();
+        PacketModuleChild<NetCli_AttackChild>::Release();
+    }
+};
+
+TEST_F(WorldModuleRegistrationTest, TheModulesRegisterTheirIdsOnBothManagersAndTheirReleaseDeletesTheChild)
 {
     ASSERT_TRUE(NetCli_MoveChild::Init());
     EXPECT_FALSE(NetCli_MoveChild::Init()) << "one child";
