@@ -6,6 +6,7 @@
 //   --down                           refuse every connection, as a server that is down
 //   --cut login|loading|play         break the connection once, at that point
 //   --character NAME                 a character that the account has from the start (may be repeated)
+//   --crowd COUNT                    that many more villagers, in view of the place where the player arrives
 
 #include "platform/os/Clock.h"
 #include "sample/install/Installation.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <span>
@@ -31,7 +33,7 @@ void Stop(int)
 
 constexpr const char* kUsage = "usage: corthwyne-sample install DIR\n"
                                "       corthwyne-sample serve DIR [--password TEXT] [--down] "
-                               "[--cut login|loading|play] [--character NAME]...\n";
+                               "[--cut login|loading|play] [--character NAME]... [--crowd COUNT]\n";
 
 struct ServeOptions {
     sample::ZoneOptions zone;
@@ -50,6 +52,12 @@ std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
             options.zone.password = arguments[++i];
         } else if (option == "--character" && hasValue) {
             options.zone.characters.emplace_back(arguments[++i]);
+        } else if (option == "--crowd" && hasValue) {
+            char* end = nullptr;
+            const long count = std::strtol(arguments[++i], &end, 10);
+            if (end == arguments[i] || *end != '\0' || count < 0 || count > 1000)
+                return std::nullopt;
+            options.zone.crowd = static_cast<int>(count);
         } else if (option == "--cut" && hasValue) {
             const std::string_view point = arguments[++i];
             if (point == "login")

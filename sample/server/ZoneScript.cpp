@@ -490,6 +490,16 @@ void ZoneScript::SpawnUnits()
     villager.wanders = true;
     m_units.push_back(villager);
     m_units.push_back(MakeNpc(3, id::kElder, "Elder Maren", 200.0f, 40.0f));
+    // The crowd stands in rows of ten across the view, which looks down the negative x axis, from 70 units out.
+    constexpr int kRow = 10;
+    for (int i = 0; i < std::max(m_options.crowd, 0); ++i) {
+        const float angle = (static_cast<float>(i % kRow) / (kRow - 1) - 0.5f) * 1.4f;
+        const float radius = 70.0f + 30.0f * static_cast<float>(i / kRow);
+        ZoneUnit villager =
+            MakeNpc(4 + i, id::kVillager, "Villager", -radius * std::cos(angle), radius * std::sin(angle));
+        villager.wanders = true;
+        m_units.push_back(villager);
+    }
     for (ZoneUnit& unit : m_units)
         unit.nextMoveMs = m_nowMs + 2000 + static_cast<std::uint32_t>(unit.gItemId % 7) * 500;
 }

@@ -26,6 +26,9 @@ struct ZoneOptions {
     std::uint32_t playCutMs = 8000;
     /// The characters that the account has at the start, by name.
     std::vector<std::string> characters;
+    /// Villagers added to the zone's own NPCs, wandering in an arc before the player's place of arrival, so that
+    /// a crowd is in view from the start.
+    int crowd = 0;
 };
 
 /// One unit of the zone as the server keeps it.

@@ -10,8 +10,12 @@
 #include "support/session/LoopbackTest.h"
 #include "util/Format.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
+#include <ranges>
+#include <set>
 
 using sample::ZoneCut;
 using sample::ZoneScript;
@@ -100,7 +104,8 @@ protected:
         ASSERT_THAT(Await(2), ElementsAre("205 from 1", "206 from 1"));
     }
 
-    void EnterWorld()
+    /// Into the zone, where `units` NPCs are spawned once the client has arrived.
+    void EnterWorld(std::size_t units = 4)
     {
         manager.SendToSrv(ZoneScript::kMasterServerId, Request(215, 76, {{4, 101}}));
         ASSERT_THAT(Await(3), ElementsAre("218 from 1", "up 2 Zone", "10 from 2"));
@@ -111,7 +116,7 @@ protected:
             expected.emplace_back(entry);
         ASSERT_EQ(Await(expected.size()), expected);
         manager.SendToSrv(ZoneScript::kZoneServerId, Request(45, 4));
-        ASSERT_THAT(Await(4), ElementsAre("20 from 2", "20 from 2", "20 from 2", "20 from 2"));
+        ASSERT_EQ(Await(units), std::vector<std::string>(units, "20 from 2"));
     }
 
     CliNetTavik manager;
@@ -209,6 +214,34 @@ TEST_F(ZoneScriptTest, NpcsWanderAndTheWolfFightsBackAndDies)
     TakeTurnsUntil([&] { Step(100); }, [&] { return !received[21].empty(); });
     EXPECT_GE(received[23].size(), 2u);
     EXPECT_EQ(WordAt(received[21].back(), 8), 8001);
+}
+
+TEST_F(ZoneScriptTest, ACrowdStandsInViewBeforeThePlayer)
+{
+    Start({.password = {}, .cut = ZoneCut::None, .playCutMs = 0, .characters = {"Aria"}, .crowd = 30});
+    LogIn();
+    ListCharacters();
+    EnterWorld(34);
+    ASSERT_EQ(received[20].size(), 35u);
+    const ByteBuffer& player = received[20].front();
+    const float px = FloatAt(player, 192);
+    const float pz = FloatAt(player, 200);
+    std::set<std::int32_t> ids;
+    for (std::size_t i = 5; i < received[20].size(); ++i) {
+        const ByteBuffer& villager = received[20][i];
+        ids.insert(WordAt(villager, 4));
+        ids.insert(WordAt(villager, 8));
+        // Ahead of the player, who looks down the negative x axis, and no further than the fourth row.
+        const float dx = FloatAt(villager, 192) - px;
+        const float dz = FloatAt(villager, 200) - pz;
+        EXPECT_LT(dx, -20.0f) << i;
+        EXPECT_LT(std::abs(dz), -dx) << i;
+        EXPECT_LE(std::hypot(dx, dz), 161.0f) << i;
+    }
+    // Every one is a unit of its own, apart from the zone's own NPCs.
+    EXPECT_EQ(ids.size(), 60u);
+    EXPECT_EQ(zone->Units().size(), 34u);
+    EXPECT_TRUE(std::ranges::all_of(zone->Units() | std::views::drop(4), &sample::ZoneUnit::wanders));
 }
 
 TEST_F(ZoneScriptTest, EchoesWhatThePlayerSaysAndCreatesCharacters)
