@@ -1,0 +1,365 @@
+// The program played as a user plays it: started in a sample installation on a virtual display at 1024 x 768 with
+// its default settings, driven with real keys and clicks against the scripted server, which runs on a thread of its
+// own. The frame rate is the driver's own figure (the software rasteriser's heads-up display, written to files and
+// not shown); memory is the resident set that the system reports for the program.
+//
+// Each figure goes only as far as the program lets the player go; a benchmark that cannot reach its place ends with
+// an error that names the step.
+
+#include "VirtualDisplay.h"
+
+#include "platform/files/FileSystem.h"
+#include "platform/files/Paths.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Process.h"
+#include "sample/install/Installation.h"
+#include "sample/server/ScriptedServer.h"
+#include "sample/server/ZoneScript.h"
+#include "support/TempFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using sample::Service;
+
+constexpr std::uint32_t kStepMs = 30000;
+constexpr int kLeft = (VirtualDisplay::kWidth - sample::install::kWindowWidth) / 2;
+constexpr int kTop = (VirtualDisplay::kHeight - sample::install::kWindowHeight) / 2;
+// Where the sample interface lays out the buttons that the player presses, in the window.
+constexpr int kAccountX = 252 + 200 + 110;
+constexpr int kAccountY = 304 + 98 + 13;
+constexpr int kRealmPlayX = 322 + 30 + 70;
+constexpr int kRealmPlayY = 194 + 380 - 16 - 15;
+constexpr int kEnterWorldX = 512;
+constexpr int kEnterWorldY = 768 - 40 - 20;
+
+/// The wait before the client reports its arrival, which the world's loading prescribes after the ground is in.
+constexpr double kArrivalWaitSeconds = 1.0;
+/// How long the frame rate is taken for, once the loading screen has gone.
+constexpr std::uint32_t kFramesMs = 15000;
+constexpr int kLoginCycles = 20;
+
+/// Kilobytes of a line of the program's status in the system's process table: VmRSS or VmHWM.
+double StatusMegabytes(platform::ProcessId process, std::string_view field)
+{
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':')
+            return std::strtod(line.c_str() + field.size() + 1, nullptr) / 1024.0;
+    return 0.0;
+}
+
+/// The frame rates that the driver wrote, one a line, each over half a second.
+std::vector<double> ReadRates(const std::string& path)
+{
+    std::vector<double> rates;
+    std::ifstream file(path);
+    for (double rate = 0; file >> rate;)
+        rates.push_back(rate);
+    return rates;
+}
+
+class PlayRun {
+public:
+    explicit PlayRun(sample::ZoneOptions options) : m_display(300 + int(platform::CurrentProcessId() % 600))
+    {
+        m_ok = m_display.Ok();
+        if (!m_ok)
+            return;
+        sample::install::WriteInstallation(m_folder.Path(), 0);
+        platform::CreateFolders(m_folder.Path("hud"));
+        setenv("XDG_DATA_HOME", m_folder.Path(std::string(sample::install::kUserFolder)).c_str(), 1);
+        unsetenv("SDL_VIDEODRIVER");
+        setenv("GALLIUM_HUD", "fps", 1);
+        setenv("GALLIUM_HUD_VISIBLE", "false", 1);
+        setenv("GALLIUM_HUD_DUMP_DIR", m_folder.Path("hud").c_str(), 1);
+
+        m_server.emplace();
+        m_zone.emplace(*m_server, std::move(options));
+        sample::install::WriteRegionArchive(m_folder.Path(), m_server->Port(Service::ServerList));
+        m_serverThread = std::thread([this] {
+            while (!m_stop) {
+                {
+                    const std::lock_guard lock(m_serverLock);
+                    m_server->Poll();
+                    m_zone->Step(platform::TickMs());
+                }
+                platform::SleepMs(5);
+            }
+        });
+    }
+
+    ~PlayRun()
+    {
+        if (m_process && platform::IsProcessRunning(*m_process))
+            platform::EndProcess(*m_process);
+        m_stop = true;
+        if (m_serverThread.joinable())
+            m_serverThread.join();
+        for (const char* name : {"XDG_DATA_HOME", "GALLIUM_HUD", "GALLIUM_HUD_VISIBLE", "GALLIUM_HUD_DUMP_DIR"})
+            unsetenv(name);
+    }
+
+    PlayRun(const PlayRun&) = delete;
+    PlayRun& operator=(const PlayRun&) = delete;
+
+    /// What failed, when a step did not go through.
+    const std::string& Failure() const { return m_failure; }
+    bool Running() const { return m_process && platform::IsProcessRunning(*m_process); }
+    double ResidentMegabytes() const { return StatusMegabytes(*m_process, "VmRSS"); }
+    double PeakMegabytes() const { return StatusMegabytes(*m_process, "VmHWM"); }
+
+    /// Starts the program and waits for the login panel on the screen. The seconds to its first frame.
+    std::optional<double> Start()
+    {
+        if (!m_ok)
+            return Fail("the benchmark needs Xvfb, xdotool and xwd");
+        const std::string previous = platform::CurrentFolder();
+        platform::SetCurrentFolder(m_folder.Path());
+        const std::uint32_t started = platform::TickMs();
+        m_process = platform::StartProcess(CORTHWYNE_EXECUTABLE, {"NoCheckVersion"});
+        platform::SetCurrentFolder(previous);
+        if (!m_process)
+            return Fail("the program did not start");
+        if (!WaitFor([this] { return Log().find("The first frame has been shown.") != std::string::npos; }))
+            return Fail("the program showed no first frame");
+        const double firstFrame = (platform::TickMs() - started) / 1000.0;
+        // Keys reach the window only once it is on the screen and under the pointer.
+        if (!WaitFor([this] {
+                const auto screen = m_display.Dump(m_folder.Path("screen.xwd"));
+                return screen &&
+                       Near(screen->At(kLeft + 300, kTop + 384), sample::install::kLoginBackdrop & 0xFFFFFF, 8);
+            }))
+            return Fail("the login panel did not come on the screen");
+        m_display.MoveMouse(kLeft + 20, kTop + 20);
+        platform::SleepMs(300);
+        return firstFrame;
+    }
+
+    /// From the login panel to the character list of the realm.
+    bool LogIn()
+    {
+        m_display.Click(kLeft + kAccountX, kTop + kAccountY);
+        m_display.Key("ctrl+a");
+        m_display.Key("BackSpace");
+        m_display.Type("sample");
+        m_display.Key("Tab");
+        m_display.Type("pw");
+        const std::size_t before = Count(223);
+        m_display.Key("Return");
+        if (!WaitFor([this] {
+                return Locked(
+                    [](const auto& server, const auto&) { return !server.Messages(Service::ServerList).empty(); });
+            }))
+            return Fail("the login did not reach the server list");
+        platform::SleepMs(1000);
+        m_display.Click(kLeft + kRealmPlayX, kTop + kRealmPlayY);
+        if (!WaitFor([&] { return Count(223) > before; }))
+            return Fail("picking the realm did not ask for the characters");
+        platform::SleepMs(1000);
+        return true;
+    }
+
+    /// Enters the world with the account's character; the seconds from the request to the arrival, less the
+    /// prescribed wait.
+    std::optional<double> EnterWorld()
+    {
+        const std::size_t requests = Count(215);
+        const std::size_t arrivals = Count(45);
+        m_display.Click(kLeft + kEnterWorldX, kTop + kEnterWorldY);
+        if (!WaitFor([&] { return Count(215) > requests; }))
+            return Fail("the character select did not enter the world");
+        const std::uint32_t asked = platform::TickMs();
+        if (!WaitFor([&] { return Count(45) > arrivals; }))
+            return Fail("the loading did not end in the arrival");
+        const double seconds = (platform::TickMs() - asked) / 1000.0 - kArrivalWaitSeconds;
+        platform::SleepMs(2000); // the loading screen's fade
+        return seconds;
+    }
+
+    /// The frame rates that the driver measured from now on for the time given.
+    std::vector<double> Frames(std::uint32_t milliseconds)
+    {
+        const std::size_t before = ReadRates(m_folder.Path("hud/fps")).size();
+        platform::SleepMs(milliseconds);
+        std::vector<double> rates = ReadRates(m_folder.Path("hud/fps"));
+        rates.erase(rates.begin(), rates.begin() + std::ptrdiff_t(std::min(before, rates.size())));
+        return rates;
+    }
+
+    /// Logs out with the chat line's command and waits for the login panel.
+    bool LogOut()
+    {
+        m_display.Key("Return");
+        platform::SleepMs(300);
+        m_display.Type("/logout");
+        m_display.Key("Return");
+        if (!WaitFor([this] { return Locked([](const auto&, const auto& zone) { return !zone.IsInWorld(); }); }))
+            return Fail("the log-out did not leave the world");
+        if (!WaitFor([this] {
+                const auto screen = m_display.Dump(m_folder.Path("screen.xwd"));
+                return screen &&
+                       Near(screen->At(kLeft + 300, kTop + 384), sample::install::kLoginBackdrop & 0xFFFFFF, 8);
+            }))
+            return Fail("the log-out did not bring back the login panel");
+        platform::SleepMs(500);
+        return true;
+    }
+
+private:
+    std::string Log() const { return m_folder.ReadText("LogList.txt"); }
+
+    /// Keeps the first failure; converts to an empty figure and to false.
+    struct Failed {
+        operator bool() const { return false; }
+        template <typename T>
+        operator std::optional<T>() const
+        {
+            return std::nullopt;
+        }
+    };
+    Failed Fail(std::string what)
+    {
+        if (m_failure.empty())
+            m_failure = std::move(what);
+        return {};
+    }
+
+    bool Locked(const std::function<bool(const sample::ScriptedServer&, const sample::ZoneScript&)>& seen)
+    {
+        const std::lock_guard lock(m_serverLock);
+        return seen(*m_server, *m_zone);
+    }
+
+    std::size_t Count(int id)
+    {
+        const std::lock_guard lock(m_serverLock);
+        return static_cast<std::size_t>(std::ranges::count_if(
+            m_server->GamePackets(), [id](const sample::GamePacket& packet) { return packet.Id() == id; }));
+    }
+
+    bool WaitFor(const std::function<bool()>& done)
+    {
+        const std::uint32_t begun = platform::TickMs();
+        while (!done()) {
+            if (!Running() || platform::TickMs() - begun > kStepMs)
+                return false;
+            platform::SleepMs(50);
+        }
+        return true;
+    }
+
+    VirtualDisplay m_display;
+    TempFolder m_folder;
+    bool m_ok = false;
+    std::string m_failure;
+    std::optional<platform::ProcessId> m_process;
+    std::optional<sample::ScriptedServer> m_server;
+    std::optional<sample::ZoneScript> m_zone;
+    std::mutex m_serverLock;
+    std::thread m_serverThread;
+    std::atomic<bool> m_stop = false;
+};
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
+/// The login screen as it is first shown: start-up, its frame rate and the memory it takes.
+void LoginScreen(benchmark::State& state)
+{
+    for (auto _ : state) {
+        PlayRun run({});
+        const auto firstFrame = run.Start();
+        if (!firstFrame) {
+            state.SkipWithError(run.Failure().c_str());
+            return;
+        }
+        const std::vector<double> rates = run.Frames(kFramesMs);
+        state.SetIterationTime(*firstFrame);
+        state.counters["first_frame_s"] = *firstFrame;
+        state.counters["fps_median"] = Median(rates);
+        state.counters["fps_lowest"] = rates.empty() ? 0.0 : std::ranges::min(rates);
+        state.counters["peak_MB"] = run.PeakMegabytes();
+    }
+}
+
+/// In the world with the crowd round the player: the loading beyond its prescribed wait, the frame rate and the peak
+/// memory.
+void WorldWithCrowd(benchmark::State& state)
+{
+    for (auto _ : state) {
+        sample::ZoneOptions options;
+        options.characters = {"Aria"};
+        options.crowd = static_cast<int>(state.range(0));
+        PlayRun run(std::move(options));
+        std::optional<double> loading;
+        if (run.Start() && run.LogIn())
+            loading = run.EnterWorld();
+        if (!loading) {
+            state.SkipWithError(run.Failure().c_str());
+            return;
+        }
+        const std::vector<double> rates = run.Frames(kFramesMs);
+        state.SetIterationTime(*loading);
+        state.counters["loading_s"] = *loading;
+        state.counters["fps_median"] = Median(rates);
+        state.counters["fps_lowest"] = rates.empty() ? 0.0 : std::ranges::min(rates);
+        state.counters["peak_MB"] = run.PeakMegabytes();
+    }
+}
+
+/// Twenty logins into the world and logouts in one run of the program: the resident set after the second and after
+/// the last.
+void LoginCycles(benchmark::State& state)
+{
+    for (auto _ : state) {
+        PlayRun run({.password = {}, .cut = sample::ZoneCut::None, .playCutMs = 0, .characters = {"Aria"}});
+        if (!run.Start()) {
+            state.SkipWithError(run.Failure().c_str());
+            return;
+        }
+        double second = 0.0;
+        double last = 0.0;
+        for (int cycle = 1; cycle <= kLoginCycles; ++cycle) {
+            if (!run.LogIn() || !run.EnterWorld() || !run.LogOut()) {
+                const std::string failure = "cycle " + std::to_string(cycle) + ": " + run.Failure();
+                state.SkipWithError(failure.c_str());
+                return;
+            }
+            last = run.ResidentMegabytes();
+            if (cycle == 2)
+                second = last;
+        }
+        state.SetIterationTime(1.0);
+        state.counters["second_MB"] = second;
+        state.counters["last_MB"] = last;
+        state.counters["growth_pct"] = second > 0.0 ? (last / second - 1.0) * 100.0 : 0.0;
+        state.counters["peak_MB"] = run.PeakMegabytes();
+    }
+}
+
+BENCHMARK(LoginScreen)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(WorldWithCrowd)->Arg(30)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(LoginCycles)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
