@@ -36,8 +36,8 @@ constexpr std::uint32_t kTextColor = 0xE6EBF5;
 /// The words of the login dialog.
 constexpr int kDialogX = 512;
 constexpr int kDialogY = 384 - 40 - 65 + 24 + 8;
-/// The login window does not yet hand its server-list login to the login module; the steps after it wait for that.
-constexpr bool kServerListLoginReady = false;
+/// The login window hands its server-list login to the login module.
+constexpr bool kServerListLoginReady = true;
 
 /// The real program on a virtual display, driven by real keys and clicks, against the scripted server, which runs
 /// on a thread of its own. What the server received and what is on the screen tell how far the player got.
@@ -195,10 +195,8 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     if (const std::string missing = Missing({"DefaultServerLogin"}); !missing.empty())
         GTEST_SKIP() << "Not there yet: the login window's Lua functions (" << missing
                      << "); the steps from logging in to quitting wait for them.";
-    const auto waiting = WaitForScreen(
-        "waiting", [](const ScreenDump& screen) { return TextAround(screen, kDialogX, kDialogY, 80, 12) > 20; });
-    ASSERT_TRUE(waiting);
-    EXPECT_GT(TextAround(*waiting, kDialogX, kDialogY, 80, 12), 20) << "the dialog's words";
+    // The dialog that says that the realms are fetched lasts only until the server answers, which the sample server
+    // does at once: what counts is that the server list hears the account.
     if (!kServerListLoginReady)
         GTEST_SKIP()
             << "Not there yet: the login window's server-list login (PENDING(CNetCli_Login::ConnectServerList) in "

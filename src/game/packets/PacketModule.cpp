@@ -5,6 +5,7 @@
 #include "game/packets/GSrvConnect.h"
 #include "game/packets/Login.h"
 #include "game/packets/Move.h"
+#include "game/packets/Other.h"
 #include "game/packets/RoleValue.h"
 #include "game/packets/Talk.h"
 #include "net/session/CliNetTavik.h"
@@ -129,9 +130,7 @@ const std::vector<PacketModuleEntry>& PacketModules()
         {"NetCli_Billboard", nullptr, nullptr},
         // PENDING(NetCli_PKChild::Init): NetCli_PK registers its packets; NetCli_PKChild::Release deletes its child
         {"NetCli_PK", nullptr, nullptr},
-        // PENDING(NetCli_OtherChild::Init): NetCli_Other registers its packets; NetCli_OtherChild::Release deletes its
-        // child
-        {"NetCli_Other", nullptr, nullptr},
+        {"NetCli_Other", &NetCli_OtherChild::Init, &NetCli_Other::_Release},
         // PENDING(NetCli_LotteryChild::Init): NetCli_Lottery registers its packets; NetCli_LotteryChild::Release
         // deletes its child
         {"NetCli_Lottery", nullptr, nullptr},

@@ -2,6 +2,7 @@
 
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
+#include "game/packets/Other.h"
 #include "game/sprites/RoleSprite.h"
 #include "gamedata/role/RoleDataEx.h"
 
@@ -53,7 +54,7 @@ void CGameMain::RequestClientData()
         return;
     for (std::int32_t key = 0; key < kClientDataKeys; ++key) {
         m_inWorld.requestedClientData[key] = kClientDataWait;
-        // PENDING(NetCli_Other::SL_ClientDataRequest): packet 933 for `key`, to the local server.
+        NetCli_Other::SL_ClientDataRequest(key);
     }
     m_inWorld.clientDataRequested = true;
 }

@@ -227,9 +227,9 @@ void CAccountLogin::StartServerListLogin(const std::string& account, const std::
     // A hash that cannot be made sends nothing: the password never goes out as it was typed.
     if (!credential)
         return;
-    // PENDING(CNetCli_Login::ConnectServerList): the login module connects to the server-list server (the game main
-    // object's server-list host and port) and logs in with the account, the credential's text and its digest flag.
-    (void)account;
+    const std::string host = g_pGameMain != nullptr ? g_pGameMain->GetLoginServerAddress() : std::string();
+    const std::int32_t port = g_pGameMain != nullptr ? g_pGameMain->GetLoginServerPort() : 0;
+    CNetCli_Login::ConnectServerList(host, port, account, credential->text, credential->isMd5);
     WipeText(credential->text);
     m_serverListState = ServerListState::LoginSent;
 }
