@@ -238,9 +238,7 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
         return std::ranges::count_if(server.GamePackets(),
                                      [](const sample::GamePacket& packet) { return packet.Id() == 933; }) == 14;
     })) << "the client asks for its fourteen kinds of stored data";
-    if (!Received(45))
-        GTEST_SKIP() << "Not there yet: the end of the world's loading (the loading screen, the arrival in the "
-                        "zone and the packet that says so).";
+    ASSERT_TRUE(Received(45)) << "the client says that it has arrived in the zone";
 
     GTEST_SKIP() << "Not there yet: walking, the camera, jumping, swimming, the fight, the chat line and leaving, "
                     "which follow the world's input control and the packet modules of the world.";

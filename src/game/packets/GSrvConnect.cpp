@@ -321,9 +321,8 @@ void Net_GSrvConnectChild::R_ZoneInfo(std::int32_t zoneId, std::int32_t relation
     const GameObjDbStructEx* zone = GetObj(kZoneRecordBase + zoneId % 1000);
     if (zone && !IsZone(zone))
         zone = nullptr;
-    if (zone) {
-        // PENDING(CGameMain::SetWorldMapName): the world map takes the zone record's MapFile text.
-    }
+    if (zone && g_pGameMain)
+        g_pGameMain->SetWorldName(zone->Zone.MapFile.View());
     if (g_pGameMain) {
         g_pGameMain->SetPlayerTarget(nullptr);
         g_pGameMain->SetForcedDayPhase(0);

@@ -193,7 +193,8 @@ void CGameMain::UpdateWorldLoading(float elapsed)
         return;
 
     float progress = std::min(GetTerrainProgress(), 1.0f) * 0.5f;
-    float interfaceProgress = manager->GetLoadingProgress();
+    // The world interface's files load a batch at a time while the loading screen shows.
+    float interfaceProgress = manager->LoadNextFiles();
     if (CNetGlobal::IsEnteredWorld()) {
         if (interfaceProgress == 1.0f) {
             if (!m_inWorld.requestedClientData.empty()) {
