@@ -490,7 +490,8 @@ void ZoneScript::SpawnUnits()
     villager.wanders = true;
     m_units.push_back(villager);
     m_units.push_back(MakeNpc(3, id::kElder, "Elder Maren", 200.0f, 40.0f));
-    // The crowd stands in rows of ten across the view, which looks down the negative x axis, from 70 units out.
+    // The crowd stands in rows of ten across the view, which looks down the negative x axis towards the lake, from
+    // 70 units out, on the shore between the player and the water.
     constexpr int kRow = 10;
     for (int i = 0; i < std::max(m_options.crowd, 0); ++i) {
         const float angle = (static_cast<float>(i % kRow) / (kRow - 1) - 0.5f) * 1.4f;

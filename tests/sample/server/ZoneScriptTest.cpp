@@ -7,6 +7,7 @@
 #include "game/packets/MovePackets.h"
 #include "game/packets/TalkPackets.h"
 #include "net/session/CliNetTavik.h"
+#include "sample/world/SampleZone.h"
 #include "support/session/LoopbackTest.h"
 #include "util/Format.h"
 
@@ -226,17 +227,19 @@ TEST_F(ZoneScriptTest, ACrowdStandsInViewBeforeThePlayer)
     const ByteBuffer& player = received[20].front();
     const float px = FloatAt(player, 192);
     const float pz = FloatAt(player, 200);
+    const sample::SampleZone shore;
     std::set<std::int32_t> ids;
     for (std::size_t i = 5; i < received[20].size(); ++i) {
         const ByteBuffer& villager = received[20][i];
         ids.insert(WordAt(villager, 4));
         ids.insert(WordAt(villager, 8));
-        // Ahead of the player, who looks down the negative x axis, and no further than the fourth row.
+        // Ahead of the player, who looks down the negative x axis, no further than the third row, and on dry land.
         const float dx = FloatAt(villager, 192) - px;
         const float dz = FloatAt(villager, 200) - pz;
         EXPECT_LT(dx, -20.0f) << i;
         EXPECT_LT(std::abs(dz), -dx) << i;
-        EXPECT_LE(std::hypot(dx, dz), 161.0f) << i;
+        EXPECT_LE(std::hypot(dx, dz), 131.0f) << i;
+        EXPECT_FALSE(shore.IsUnderWater(FloatAt(villager, 192), FloatAt(villager, 200))) << i;
     }
     // Every one is a unit of its own, apart from the zone's own NPCs.
     EXPECT_EQ(ids.size(), 60u);
