@@ -1,6 +1,7 @@
 #include "game/packets/RoleValue.h"
 
 #include "engine/core/Numeric.h"
+#include "game/packets/GSrvConnect.h"
 #include "game/packets/Move.h"
 #include "game/packets/MovePackets.h"
 #include "game/packets/WorldModuleSupport.h"
@@ -10,6 +11,7 @@
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/hud/ScrollCombatTextFrame.h"
 #include "game/windows/login/AccountLogin.h"
+#include "game/windows/social/Hyperlink.h"
 #include "gamedata/role/RoleBlocks.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
@@ -192,6 +194,29 @@ void AnnounceValue(std::int32_t id, double value, double old)
     }
     if (id >= 3 && id <= 82)
         AnnounceSmallId(id, value, change);
+}
+
+/// A line for each skill of the player's main class that is learnt at this level and whose key item, when it needs
+/// one, the player holds: its link, or its name when no link can be made.
+void AnnounceLearnableSkills(std::int32_t level)
+{
+    const PlayerRoleObject& role = CNetGlobal::GetPlayerRole();
+    const GameObjDbStructEx* record = CNetGlobal::GetObj(
+        static_cast<std::int32_t>(std::int64_t{Net_GSrvConnect::GetClassBaseId()} + role.Base().Job));
+    if (!IsLearnMagic(record))
+        return;
+    const auto announce = [&](std::span<const LearnMagicEntry> skills) {
+        for (const LearnMagicEntry& skill : skills) {
+            if (skill.Level != level || (skill.KeyItemID != 0 && !role.HasKeyItem(skill.KeyItemID)))
+                continue;
+            std::string shown;
+            if (!BuildSkillLink(skill.MagicID, FloatToInt(role.GetSkillLevel(skill.MagicID)), shown))
+                shown = GetDisplayName(CNetGlobal::GetObj(skill.MagicID));
+            ChatLine("CHAT_MSG_SYSTEM_VALUE", FormatText(Text("LEVELUP_MESSAGE_SKILL"), shown));
+        }
+    };
+    announce(record->LearnMagic.SpecialSkills());
+    announce(record->LearnMagic.NormalSkills());
 }
 
 /// The five lines of what a new level adds to the base attributes, by a calculation of its own for the player's race,
@@ -462,9 +487,7 @@ void NetCli_RoleValueChild::R_LevelUp(std::int32_t GItemID, std::int32_t level)
         return;
     ChatLine("CHAT_MSG_SYSTEM_VALUE", FormatText(Text("LEVELUP_MESSAGE"), level));
     AnnounceAttributeGains(level);
-    // PENDING(Net_GSrvConnect::GetClassRecordBase): the class record (that base + the main class) names the skills
-    // learnt at this level; each whose key item is held gives "LEVELUP_MESSAGE_SKILL" with its link (BuildSkillLink)
-    // or its display name.
+    AnnounceLearnableSkills(level);
     if (CGameMain* game = Game())
         game->SendSystemMessageF(Text("LEVELUP_MESSAGE_POINT"), level);
     WorldEvent("PLAYER_LEVEL_UP");

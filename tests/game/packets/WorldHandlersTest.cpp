@@ -1,4 +1,5 @@
 #include "game/packets/Attack.h"
+#include "game/packets/GSrvConnect.h"
 #include "game/packets/Move.h"
 #include "game/packets/RoleValue.h"
 
@@ -25,6 +26,9 @@ namespace {
 constexpr std::int32_t kPlayerId = 0x10001;
 constexpr std::int32_t kPlayerWorld = 501;
 constexpr std::int32_t kPlayerObject = 1000;
+constexpr std::int32_t kClassRecordBase = 490000;
+constexpr std::int32_t kPlayerClass = 1;
+constexpr std::int32_t kSlash = 490100;
 
 /// The sample's data with a player character's record.
 sample::GameDataSet GameData()
@@ -34,6 +38,17 @@ sample::GameDataSet GameData()
     data.SetString("SYS_COMBAT_ATTACK_ABSORB", "[$TN] absorbs [$AB]");
     data.SetString("SYS_COMBAT_ATTACK_NORMAL", "[$SN] hits [$TN] for [$VA]");
     data.SetString("SYS_COMBAT_ATTACK_MISS", "[$SN] misses [$TN]: [$VA] [$AB]");
+    data.SetString("LEVELUP_MESSAGE_SKILL", "Learnt %s");
+    // A class whose skill record names three skills: one learnt at level 5, one at 5 that needs a key item, one at 4.
+    GameObjDbStructEx& skills = data.Add(ObjectKind::LearnMagic, kClassRecordBase + kPlayerClass);
+    skills.LearnMagic.SPMagicCount = 1;
+    skills.LearnMagic.SPMagicInfo[0] = {kSlash, 5, 0, {}, {}, 0, 0};
+    skills.LearnMagic.NormalMagicCount = 2;
+    skills.LearnMagic.NormalMagicInfo[0] = {kSlash + 1, 5, 540007, {}, {}, 1, 0};
+    skills.LearnMagic.NormalMagicInfo[1] = {kSlash + 2, 4, 0, {}, {}, 2, 0};
+    data.Add(ObjectKind::MagicCollect, kSlash, "Slash");
+    data.Add(ObjectKind::MagicCollect, kSlash + 1, "Parry");
+    data.Add(ObjectKind::MagicCollect, kSlash + 2, "Guard");
     return data;
 }
 
@@ -286,7 +301,7 @@ protected:
   <Scripts>
     <OnLoad>
       for _, name in ipairs({"CHAT_MSG_COMBAT", "BANK_CAPACITY_CHANGED", "WARNING_START", "WARNING_STOP", "FORCE_DIALOG_SHOW",
-                             "PLAYER_EXP_CHANGED", "PLAYER_BAG_CHANGED"}) do this:RegisterEvent(name) end
+                             "PLAYER_EXP_CHANGED", "PLAYER_BAG_CHANGED", "CHAT_MSG_SYSTEM_VALUE"}) do this:RegisterEvent(name) end
     </OnLoad>
     <OnEvent>heard = (heard or "") .. event .. "=" .. tostring(arg1) .. "," .. tostring(arg2) .. "," ..
       tostring(arg3) .. ";" arg1 = nil arg2 = nil arg3 = nil</OnEvent>
@@ -375,4 +390,26 @@ TEST_F(WorldEventsTest, CombatLinesConcernThePlayerAndSplitAnAbsorbedHit)
     hit.hitType = static_cast<std::int32_t>(AttackHitType::Normal);
     attack.R_AttackResult(hit);
     EXPECT_EQ(Heard(), "") << "an unknown verdict and a fight between others write no line";
+}
+
+TEST_F(WorldEventsTest, ALevelUpNamesTheSkillsOfThatLevelWhoseKeyItemIsHeld)
+{
+    CChatFrame chat(game.GetInterfaceManager());
+    Net_GSrvConnectChild connection;
+    connection.R_ClassConstants(kClassRecordBase, 0, 1.0f);
+    CNetGlobal::GetPlayerRole().Base().Job = kPlayerClass;
+    CRoleSprite& player = *new CRoleSprite(true);
+    player.SetId(kPlayerId);
+    player.SetObjectClass(kObjectClass_Player);
+    game.Register(player);
+    CSkalDev& device = game;
+    device.SetPlayerSprite(&player);
+
+    values.R_LevelUp(kPlayerId, 5);
+    const std::string heard = Heard();
+    connection.R_ClassConstants(0, 0, 1.0f);
+    EXPECT_NE(heard.find("Learnt |Hskill:490100 "), std::string::npos) << heard;
+    EXPECT_NE(heard.find("[Slash]"), std::string::npos) << heard;
+    EXPECT_EQ(heard.find("Parry"), std::string::npos) << "its key item is not held";
+    EXPECT_EQ(heard.find("Guard"), std::string::npos) << "it is learnt at another level";
 }
