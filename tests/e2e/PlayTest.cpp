@@ -240,8 +240,19 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     })) << "the client asks for its fourteen kinds of stored data";
     ASSERT_TRUE(Received(45)) << "the client says that it has arrived in the zone";
 
-    GTEST_SKIP() << "Not there yet: walking, the camera, jumping, swimming, the fight, the chat line and leaving, "
-                    "which follow the world's input control and the packet modules of the world.";
+    // A line said in the chat: the zone hears it.
+    platform::SleepMs(3000);
+    display.MoveMouse(kLeft + 512, kTop + 300);
+    ASSERT_TRUE(display.Key("Return"));
+    platform::SleepMs(300);
+    ASSERT_TRUE(display.Type("hello meadow"));
+    ASSERT_TRUE(display.Key("Return"));
+    EXPECT_TRUE(Received(151)) << "the chat line";
+
+    GTEST_SKIP() << "Not there yet: walking with the keys (holding W sends the zone no move report), the jump (the "
+                    "space bar sends no jump report), the chat echo on screen (the sample chat frame's AddMessage "
+                    "fails on its self), clicking to move, the camera, swimming, the fight with the wolf, logging out "
+                    "and quitting.";
 }
 
 /// Trouble on the way, and where it comes.
