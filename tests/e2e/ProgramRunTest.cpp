@@ -1,3 +1,5 @@
+#include "VirtualDisplay.h"
+
 #include "platform/files/FileSystem.h"
 #include "platform/files/Paths.h"
 #include "platform/os/Clock.h"
@@ -138,65 +140,10 @@ TEST_F(ProgramRun, ACrashLeavesAReportThatHoldsNoPassword)
 
 // ---- a real window under a virtual display --------------------------------------------------------------------
 
-/// The pixels of an X window dump of depth 24, in pixels of 3 or 4 bytes, as the X server gives them.
-struct ScreenDump {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::uint32_t bytesPerLine = 0;
-    std::uint32_t bytesPerPixel = 4;
-    bool bigEndian = false;
-    std::vector<std::uint8_t> pixels;
-
-    /// 0xRRGGBB.
-    std::uint32_t At(std::uint32_t x, std::uint32_t y) const
-    {
-        const std::uint8_t* p = pixels.data() + std::size_t(y) * bytesPerLine + std::size_t(x) * bytesPerPixel;
-        if (bigEndian)
-            p += bytesPerPixel - 3;
-        return bigEndian ? std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2]
-                         : std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
-    }
-};
-
-std::uint32_t BigEndian32(const std::vector<std::uint8_t>& bytes, std::size_t at)
-{
-    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8 |
-           bytes[at + 3];
-}
-
-std::optional<ScreenDump> ReadScreenDump(const std::vector<std::uint8_t>& bytes)
-{
-    if (bytes.size() < 100)
-        return std::nullopt;
-    const std::uint32_t headerSize = BigEndian32(bytes, 0);
-    ScreenDump dump;
-    dump.width = BigEndian32(bytes, 16);
-    dump.height = BigEndian32(bytes, 20);
-    dump.bigEndian = BigEndian32(bytes, 28) != 0;
-    const std::uint32_t bitsPerPixel = BigEndian32(bytes, 44);
-    dump.bytesPerLine = BigEndian32(bytes, 48);
-    const std::uint32_t colours = BigEndian32(bytes, 76);
-    const std::size_t start = std::size_t(headerSize) + std::size_t(colours) * 12;
-    dump.bytesPerPixel = bitsPerPixel / 8;
-    if ((bitsPerPixel != 32 && bitsPerPixel != 24) || dump.bytesPerLine < dump.width * dump.bytesPerPixel ||
-        bytes.size() < start + std::size_t(dump.bytesPerLine) * dump.height)
-        return std::nullopt;
-    dump.pixels.assign(bytes.begin() + std::ptrdiff_t(start), bytes.end());
-    return dump;
-}
-
-bool Near(std::uint32_t rgb, std::uint32_t expected, int tolerance)
-{
-    for (int shift = 0; shift < 24; shift += 8)
-        if (std::abs(int(rgb >> shift & 0xFF) - int(expected >> shift & 0xFF)) > tolerance)
-            return false;
-    return true;
-}
-
 /// Xvfb with a display number that no other run of this test takes, for as long as the object lives.
-class VirtualDisplay {
+class WindowDisplay {
 public:
-    VirtualDisplay() : m_name(":" + std::to_string(300 + platform::CurrentProcessId() % 600))
+    WindowDisplay() : m_name(":" + std::to_string(300 + platform::CurrentProcessId() % 600))
     {
         m_server =
             platform::StartProcess("/usr/bin/Xvfb", {m_name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
@@ -205,15 +152,15 @@ public:
         setenv("LSAN_OPTIONS", "suppressions=" SYSTEM_LEAKS_FILE, 1);
         platform::SleepMs(500);
     }
-    ~VirtualDisplay()
+    ~WindowDisplay()
     {
         if (m_server)
             platform::EndProcess(*m_server);
         unsetenv("DISPLAY");
         unsetenv("LSAN_OPTIONS");
     }
-    VirtualDisplay(const VirtualDisplay&) = delete;
-    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+    WindowDisplay(const WindowDisplay&) = delete;
+    WindowDisplay& operator=(const WindowDisplay&) = delete;
 
     bool IsRunning() const { return m_server.has_value(); }
     const std::string& Name() const { return m_name; }
@@ -270,7 +217,7 @@ private:
 TEST_F(ProgramRun, DrawsTheLoginInterfaceInARealWindow)
 {
     unsetenv("SDL_VIDEODRIVER");
-    const VirtualDisplay display;
+    const WindowDisplay display;
     ASSERT_TRUE(display.IsRunning()) << "the test needs Xvfb";
     Install();
     Start();
@@ -298,7 +245,7 @@ TEST_F(ProgramRun, DrawsTheLoginInterfaceInARealWindow)
 TEST_F(ProgramRun, SurvivesALostDeviceAndAResizedWindow)
 {
     unsetenv("SDL_VIDEODRIVER");
-    const VirtualDisplay display;
+    const WindowDisplay display;
     ASSERT_TRUE(display.IsRunning()) << "the test needs Xvfb";
     // Lost soon after the first frame, and with more refused resets than the frame accepts before it resizes.
     setenv("CORTHWYNE_LOSE_DEVICE", "20:7", 1);
