@@ -45,8 +45,6 @@ constexpr bool kServerListLoginReady = true;
 /// on a thread of its own. What the server received and what is on the screen tell how far the player got.
 class PlayThrough : public SampleProgram {
 protected:
-    PlayThrough() : display(300 + int(platform::CurrentProcessId() % 600)) {}
-
     ~PlayThrough() override
     {
         stop = true;

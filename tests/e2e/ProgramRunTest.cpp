@@ -1,3 +1,4 @@
+#include "SampleProgram.h"
 #include "VirtualDisplay.h"
 
 #include "platform/files/FileSystem.h"
@@ -18,52 +19,8 @@ namespace {
 
 using sample::install::Omit;
 
-constexpr unsigned kLimitMs = 60000;
-constexpr std::string_view kFirstFrame = "The first frame has been shown.";
-
 /// The real program in a sample installation of its own.
-class ProgramRun : public testing::Test {
-protected:
-    ~ProgramRun() override
-    {
-        if (process && platform::IsProcessRunning(*process))
-            platform::EndProcess(*process);
-        unsetenv("XDG_DATA_HOME");
-    }
-
-    void Install(Omit omit = Omit::Nothing)
-    {
-        ASSERT_NO_THROW(sample::install::WriteInstallation(folder.Path(), 0, omit));
-        setenv("XDG_DATA_HOME", folder.Path(std::string(sample::install::kUserFolder)).c_str(), 1);
-    }
-
-    void Start(const std::vector<std::string>& arguments = {"NoCheckVersion"})
-    {
-        const std::string previous = platform::CurrentFolder();
-        ASSERT_TRUE(platform::SetCurrentFolder(folder.Path()));
-        started = platform::TickMs();
-        process = platform::StartProcess(CORTHWYNE_EXECUTABLE, arguments);
-        platform::SetCurrentFolder(previous);
-        ASSERT_TRUE(process);
-    }
-
-    std::string Log() const { return folder.ReadText("LogList.txt"); }
-
-    /// Until the log holds the text or the program has ended.
-    bool WaitForLog(std::string_view text)
-    {
-        while (Log().find(text) == std::string::npos) {
-            if (!platform::IsProcessRunning(*process) || platform::TickMs() - started > kLimitMs)
-                return false;
-            platform::SleepMs(10);
-        }
-        return true;
-    }
-
-    TempFolder folder;
-    std::optional<platform::ProcessId> process;
-    std::uint32_t started = 0;
-};
+class ProgramRun : public SampleProgram {};
 
 TEST_F(ProgramRun, ReachesTheLoginFrameAndClosesWithExitCodeZeroAfterWritingItsSettings)
 {
@@ -140,58 +97,14 @@ TEST_F(ProgramRun, ACrashLeavesAReportThatHoldsNoPassword)
 
 // ---- a real window under a virtual display --------------------------------------------------------------------
 
-/// Xvfb with a display number that no other run of this test takes, for as long as the object lives.
-class WindowDisplay {
+/// A display of the test's own; a checked build reports the leaks of the program's own code, not those of the
+/// display's system libraries.
+class WindowDisplay : public VirtualDisplay {
 public:
-    WindowDisplay() : m_name(":" + std::to_string(300 + platform::CurrentProcessId() % 600))
-    {
-        m_server =
-            platform::StartProcess("/usr/bin/Xvfb", {m_name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        setenv("DISPLAY", m_name.c_str(), 1);
-        // A checked build reports the leaks of the program's own code, not those of the display's system libraries.
-        setenv("LSAN_OPTIONS", "suppressions=" SYSTEM_LEAKS_FILE, 1);
-        platform::SleepMs(500);
-    }
-    ~WindowDisplay()
-    {
-        if (m_server)
-            platform::EndProcess(*m_server);
-        unsetenv("DISPLAY");
-        unsetenv("LSAN_OPTIONS");
-    }
+    WindowDisplay() { setenv("LSAN_OPTIONS", "suppressions=" SYSTEM_LEAKS_FILE, 1); }
+    ~WindowDisplay() { unsetenv("LSAN_OPTIONS"); }
     WindowDisplay(const WindowDisplay&) = delete;
     WindowDisplay& operator=(const WindowDisplay&) = delete;
-
-    bool IsRunning() const { return m_server.has_value(); }
-    const std::string& Name() const { return m_name; }
-
-    /// The output of an X tool, empty when it failed.
-    std::string Run(const std::string& program, const std::vector<std::string>& arguments,
-                    const TempFolder& folder) const
-    {
-        const std::string output = folder.Path("tool-output.txt");
-        std::vector<std::string> shell{"-c", "exec \"$0\" \"$@\" > '" + output + "'", program};
-        shell.insert(shell.end(), arguments.begin(), arguments.end());
-        const auto tool = platform::StartProcess("/bin/sh", shell);
-        if (!tool || platform::WaitForProcess(*tool, kLimitMs) != 0)
-            return {};
-        return folder.ReadText("tool-output.txt");
-    }
-
-    /// A dump of the screen, or of one window when an id is given.
-    std::optional<ScreenDump> Dump(const TempFolder& folder, const std::string& window = {}) const
-    {
-        const std::string path = folder.Path("screen.xwd");
-        std::vector<std::string> arguments{"-silent", "-display", m_name, "-out", path};
-        if (window.empty())
-            arguments.insert(arguments.begin(), "-root");
-        else
-            arguments.insert(arguments.begin(), {"-id", window});
-        const auto dumper = platform::StartProcess("/usr/bin/xwd", arguments);
-        if (!dumper || platform::WaitForProcess(*dumper, kLimitMs) != 0)
-            return std::nullopt;
-        return ReadScreenDump(folder.Read("screen.xwd"));
-    }
 
     /// Dumps again until a dump passes the test, for at most the time limit; the last dump. A slow build may take a
     /// while before the picture of a new size reaches the screen.
@@ -201,24 +114,20 @@ public:
         const std::uint32_t start = platform::TickMs();
         std::optional<ScreenDump> dump;
         do {
-            dump = Dump(folder, window);
+            dump = Dump(folder.Path("screen.xwd"), window);
             if (dump && done(*dump))
                 break;
             platform::SleepMs(100);
         } while (platform::TickMs() - start < kLimitMs);
         return dump;
     }
-
-private:
-    std::string m_name;
-    std::optional<platform::ProcessId> m_server;
 };
 
 TEST_F(ProgramRun, DrawsTheLoginInterfaceInARealWindow)
 {
     unsetenv("SDL_VIDEODRIVER");
     const WindowDisplay display;
-    ASSERT_TRUE(display.IsRunning()) << "the test needs Xvfb";
+    ASSERT_TRUE(display.Ok()) << "the test needs Xvfb";
     Install();
     Start();
     ASSERT_TRUE(WaitForLog(kFirstFrame)) << Log();
@@ -246,7 +155,7 @@ TEST_F(ProgramRun, SurvivesALostDeviceAndAResizedWindow)
 {
     unsetenv("SDL_VIDEODRIVER");
     const WindowDisplay display;
-    ASSERT_TRUE(display.IsRunning()) << "the test needs Xvfb";
+    ASSERT_TRUE(display.Ok()) << "the test needs Xvfb";
     // Lost soon after the first frame, and with more refused resets than the frame accepts before it resizes.
     setenv("CORTHWYNE_LOSE_DEVICE", "20:7", 1);
     Install();
@@ -254,14 +163,13 @@ TEST_F(ProgramRun, SurvivesALostDeviceAndAResizedWindow)
     unsetenv("CORTHWYNE_LOSE_DEVICE");
     ASSERT_TRUE(WaitForLog("The device has been reset at")) << Log();
 
-    std::string window = display.Run("/usr/bin/xdotool", {"search", "--pid", std::to_string(*process)}, folder);
-    window = window.substr(0, window.find('\n'));
+    const std::string window = display.WindowOf(*process, folder.Path("windows.txt"));
     ASSERT_FALSE(window.empty()) << "the test needs xdotool";
     const std::uint32_t backdrop = sample::install::kLoginBackdrop & 0xFFFFFF;
     const auto before = display.DumpUntil(folder, window, [&](const ScreenDump& shown) {
         return Near(shown.At(shown.width / 2 - 150, shown.height / 2), backdrop, 8);
     });
-    display.Run("/usr/bin/xdotool", {"windowsize", window, "800", "600"}, folder);
+    display.ResizeWindow(window, 800, 600);
     ASSERT_TRUE(WaitForLog("The device is now 800 x 600.")) << Log();
     const auto after = display.DumpUntil(folder, window, [&](const ScreenDump& shown) {
         return shown.width == 800 && Near(shown.At(250, 300), backdrop, 8);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 inline constexpr unsigned kLimitMs = 60000;
 inline constexpr std::string_view kFirstFrame = "The first frame has been shown.";
@@ -32,12 +33,12 @@ protected:
         setenv("XDG_DATA_HOME", folder.Path(std::string(sample::install::kUserFolder)).c_str(), 1);
     }
 
-    void Start()
+    void Start(const std::vector<std::string>& arguments = {"NoCheckVersion"})
     {
         const std::string previous = platform::CurrentFolder();
         ASSERT_TRUE(platform::SetCurrentFolder(folder.Path()));
         started = platform::TickMs();
-        process = platform::StartProcess(CORTHWYNE_EXECUTABLE, {"NoCheckVersion"});
+        process = platform::StartProcess(CORTHWYNE_EXECUTABLE, arguments);
         platform::SetCurrentFolder(previous);
         ASSERT_TRUE(process);
     }

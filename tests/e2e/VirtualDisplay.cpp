@@ -75,6 +75,8 @@ VirtualDisplay::VirtualDisplay(int number) : m_name(":" + std::to_string(number)
     }
 }
 
+VirtualDisplay::VirtualDisplay() : VirtualDisplay(300 + int(platform::CurrentProcessId() % 600)) {}
+
 VirtualDisplay::~VirtualDisplay()
 {
     if (m_server)
@@ -88,12 +90,35 @@ bool VirtualDisplay::Run(const std::string& program, const std::vector<std::stri
     return tool && platform::WaitForProcess(*tool, kToolLimitMs) == 0;
 }
 
-std::optional<ScreenDump> VirtualDisplay::Dump(const std::string& path) const
+std::optional<ScreenDump> VirtualDisplay::Dump(const std::string& path, const std::string& window) const
 {
-    if (!Run("/usr/bin/xwd", {"-root", "-silent", "-display", m_name, "-out", path}))
+    std::vector<std::string> arguments{"-silent", "-display", m_name, "-out", path};
+    if (window.empty())
+        arguments.insert(arguments.begin(), "-root");
+    else
+        arguments.insert(arguments.begin(), {"-id", window});
+    if (!Run("/usr/bin/xwd", arguments))
         return std::nullopt;
     const auto bytes = platform::ReadWholeFile(path);
     return bytes ? ReadScreenDump(*bytes) : std::nullopt;
+}
+
+std::string VirtualDisplay::WindowOf(platform::ProcessId process, const std::string& path) const
+{
+    // The tool writes the ids to its standard output; a shell sends that to the file.
+    if (!Run("/bin/sh", {"-c", "exec \"$0\" \"$@\" > '" + path + "'", "/usr/bin/xdotool", "search", "--pid",
+                         std::to_string(process)}))
+        return {};
+    const auto bytes = platform::ReadWholeFile(path);
+    if (!bytes)
+        return {};
+    const std::string ids(bytes->begin(), bytes->end());
+    return ids.substr(0, ids.find('\n'));
+}
+
+bool VirtualDisplay::ResizeWindow(const std::string& window, int width, int height) const
+{
+    return Run("/usr/bin/xdotool", {"windowsize", window, std::to_string(width), std::to_string(height)});
 }
 
 bool VirtualDisplay::Type(const std::string& text) const

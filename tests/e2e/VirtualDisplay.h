@@ -34,13 +34,21 @@ public:
 
     /// Starts the server and points DISPLAY at it. Ok is false when the machine has no Xvfb.
     explicit VirtualDisplay(int number);
+    /// The same with a number drawn from this process's id, so that runs side by side do not meet.
+    VirtualDisplay();
     ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
     bool Ok() const { return m_server.has_value(); }
     const std::string& Name() const { return m_name; }
 
-    /// The whole screen, written to the path and read back.
-    std::optional<ScreenDump> Dump(const std::string& path) const;
+    /// The whole screen, or the one window when its id is given, written to the path and read back.
+    std::optional<ScreenDump> Dump(const std::string& path, const std::string& window = {}) const;
+
+    /// The first window of the process, empty when it has none yet; the tool's output goes through the path.
+    std::string WindowOf(platform::ProcessId process, const std::string& path) const;
+    bool ResizeWindow(const std::string& window, int width, int height) const;
 
     // Input as the user gives it, in the coordinates of the screen.
     bool Type(const std::string& text) const;
