@@ -470,7 +470,9 @@ std::vector<ByteBuffer> ZoneScript::OnLoadingDone(const GamePacket&)
         return {};
     m_arrivedMs = m_nowMs;
     SpawnUnits();
-    std::vector<ByteBuffer> replies;
+    // The client loads the zone's world after it has been told where it arrives, and that load lets go of every
+    // unit that it knew, the player's own among them: the player is shown to it again, with the zone's units.
+    std::vector<ByteBuffer> replies{zone_packets::Spawn(m_player, true, m_currentKey)};
     for (const ZoneUnit& unit : m_units)
         replies.push_back(zone_packets::Spawn(unit, false, -1));
     return replies;

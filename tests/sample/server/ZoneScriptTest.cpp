@@ -105,7 +105,7 @@ protected:
         ASSERT_THAT(Await(2), ElementsAre("205 from 1", "206 from 1"));
     }
 
-    /// Into the zone, where `units` NPCs are spawned once the client has arrived.
+    /// Into the zone, where the player is shown again and `units` NPCs are spawned once the client has arrived.
     void EnterWorld(std::size_t units = 4)
     {
         manager.SendToSrv(ZoneScript::kMasterServerId, Request(215, 76, {{4, 101}}));
@@ -117,7 +117,7 @@ protected:
             expected.emplace_back(entry);
         ASSERT_EQ(Await(expected.size()), expected);
         manager.SendToSrv(ZoneScript::kZoneServerId, Request(45, 4));
-        ASSERT_EQ(Await(units), std::vector<std::string>(units, "20 from 2"));
+        ASSERT_EQ(Await(units + 1), std::vector<std::string>(units + 1, "20 from 2"));
     }
 
     CliNetTavik manager;
@@ -163,8 +163,11 @@ TEST_F(ZoneScriptTest, LogsInListsTheCharactersAndBringsOneIntoTheZone)
     const ByteBuffer& mark = received[44].back();
     EXPECT_EQ(FloatAt(mark, 4), FloatAt(spawn, 192));
     EXPECT_EQ(FloatAt(mark, 12), FloatAt(spawn, 200));
+    // Loading the world let go of the player's unit: once arrived, the player is shown again, as before.
+    ASSERT_EQ(received[20].size(), 6u);
+    EXPECT_EQ(received[20][1], spawn);
     // The NPCs go by the names of their records, and have no DBID.
-    const ByteBuffer& wolf = received[20][1];
+    const ByteBuffer& wolf = received[20][2];
     EXPECT_EQ(WordAt(wolf, 4), ZoneScript::kFighterGItemId);
     EXPECT_EQ(wolf[16], 0);
     EXPECT_EQ(WordAt(wolf, 208), -1);
@@ -223,13 +226,13 @@ TEST_F(ZoneScriptTest, ACrowdStandsInViewBeforeThePlayer)
     LogIn();
     ListCharacters();
     EnterWorld(34);
-    ASSERT_EQ(received[20].size(), 35u);
+    ASSERT_EQ(received[20].size(), 36u);
     const ByteBuffer& player = received[20].front();
     const float px = FloatAt(player, 192);
     const float pz = FloatAt(player, 200);
     const sample::SampleZone shore;
     std::set<std::int32_t> ids;
-    for (std::size_t i = 5; i < received[20].size(); ++i) {
+    for (std::size_t i = 6; i < received[20].size(); ++i) {
         const ByteBuffer& villager = received[20][i];
         ids.insert(WordAt(villager, 4));
         ids.insert(WordAt(villager, 8));
