@@ -122,7 +122,12 @@ private:
     std::int32_t m_hair = 0;
     std::uint32_t m_skinColor = 0;
     std::uint32_t m_hairColor = 0;
-    std::array<float, kBodyScaleCount> m_bodyScales{};
+    /// Until the scripts set them, a body of the model's own proportions.
+    std::array<float, kBodyScaleCount> m_bodyScales = [] {
+        std::array<float, kBodyScaleCount> scales{};
+        scales.fill(1.0f);
+        return scales;
+    }();
     bool m_lookAtFace = false;
     std::int32_t m_maxCharacters = kDefaultMaxCharacters;
     std::vector<ReservedRoleRecord> m_reserved;

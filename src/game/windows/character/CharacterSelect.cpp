@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 CCharacterSelect* g_pCharacterSelect = nullptr;
 
@@ -78,9 +79,10 @@ std::int32_t ParallelZoneCount()
 {
     if (g_pAccountLogin == nullptr)
         return 0;
-    float loads[64];
-    return CNetCli_Login::GetZoneChannelLoads(g_pAccountLogin->GetSelectedServerName(), loads,
-                                              static_cast<int>(std::size(loads)));
+    // As many as GetParalleZonesInfo reads, so that both tell of the same zones.
+    std::vector<float> loads(kMostZoneLoads);
+    return CNetCli_Login::GetZoneChannelLoads(g_pAccountLogin->GetSelectedServerName(), loads.data(),
+                                              static_cast<int>(loads.size()));
 }
 
 } // namespace

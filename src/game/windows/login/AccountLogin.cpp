@@ -302,6 +302,7 @@ void CAccountLogin::ShowLoginResult(std::int32_t code)
     case 21: message = FreezeMessage("SYS_LOGFAILED_FREEZE_OTHER", "SYS_LOGFAILED_FREEZE_OTHER_WITH_TIME"); break;
     default: message = GameData().GetString(LoginResultKey(code)); break;
     }
+    ForgetFailureData();
     m_selectedServer.clear();
     m_loginState = LoginState::Idle;
     ShowDialog(kDialogOkay, message.c_str());
@@ -327,9 +328,21 @@ void CAccountLogin::SetServerListFailureData(std::int32_t code, const std::int32
         m_freezeSeconds = values[0];
 }
 
+void CAccountLogin::ForgetFailureData()
+{
+    // What came with one failure says nothing of the next, which may come without data of its own.
+    m_loginFailureData = {};
+    m_freezeSeconds = 0;
+}
+
 void CAccountLogin::ShowServerListResult(std::int32_t code)
 {
     m_serverListState = ServerListState::Closed;
+    // Also where only an event stands for the result.
+    struct SpendFailureData {
+        CAccountLogin& window;
+        ~SpendFailureData() { window.ForgetFailureData(); }
+    } spend{*this};
     const bool japan = g_pGameMain != nullptr && g_pGameMain->IsCountry("JP");
     std::string message;
     switch (code) {

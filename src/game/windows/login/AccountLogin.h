@@ -216,6 +216,8 @@ private:
     /// The message of a failure: the with-time form when there are freeze seconds and its text is not empty.
     std::string FreezeMessage(const char* key, const char* withTimeKey) const;
     std::string ErrorCountMessage(const char* key) const;
+    /// Once a failure has been shown, its data is spent.
+    void ForgetFailureData();
     std::optional<LoginCredential> MakeCredential(const std::string& password) const;
     void SendSwitchLogin();
     void StartServerListLogin(const std::string& account, const std::string& password);

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -52,6 +53,10 @@ TEST(RoleRecord, KeepsTheFieldsWhereTheServersPutThem)
 TEST_F(CharacterWindows, BuildsTheNewCharacterRecordFromTheLook)
 {
     ASSERT_NE(g_pCharacterCreate, nullptr);
+    const RoleRecord unscaled = g_pCharacterCreate->MakeRoleRecord("Plain");
+    EXPECT_EQ(std::vector<std::uint8_t>(std::begin(unscaled.BodyScales), std::end(unscaled.BodyScales)),
+              std::vector<std::uint8_t>(11, 100))
+        << "a body that the scripts never shaped goes out whole";
     Call("UpdateCharacterCreateModel(2, 2, 1, 1, 1, 1, 0.5, 0.5, 0.5)");
     Call("UpdateCharacterCreateModelBoneScale(1.237, 0.8, 'x')");
     const RoleRecord record = g_pCharacterCreate->MakeRoleRecord("Heroine");
@@ -244,6 +249,108 @@ TEST_F(CharacterWindows, HandlesTheEnterWorldResults)
     Call("EnterWorld(1)");
     EXPECT_EQ(Heard(), "");
     EXPECT_FALSE(g_pCharacterSelect->IsEnterPrompted());
+}
+
+/// The character screen over a list of three characters in the login module, and a realm of three zones.
+class CharacterList : public CharacterWindows {
+protected:
+    CharacterList()
+    {
+        StartMainManagerOnce();
+        // The module registers its handlers once for the test program, as the network start-up does.
+        static const bool started = CNetCli_Login_Child::Init();
+        (void)started;
+        const char* names[] = {"Ann", "Bea", "Cid"};
+        for (std::int32_t key = 1; key <= 3; ++key) {
+            auto role = std::make_unique<RoleRecord>();
+            std::memset(role.get(), 0, sizeof *role);
+            role->RoleID = 100 + key;
+            std::strcpy(role->Name, names[key - 1]);
+            role->ModelObjID = 1000;
+            role->Level = 10 * key;
+            role->Equipment[static_cast<int>(RoleEquipSlot::MainHand)].ObjID = 2000 + key;
+            role->Equipment[static_cast<int>(RoleEquipSlot::OffHand)].ObjID = 3000 + key;
+            LoginModuleState::Characters()[key] = std::move(role);
+        }
+        LoginModuleState::Characters()[2]->Flags = RoleRecord::kFlagRenameAllowed;
+        LoginModuleState::Characters()[3]->DeleteCountdown = 600;
+        RealmEntry realm;
+        realm.name = "Ember";
+        realm.zoneLoads = {0.2f, 0.5f, 0.9f};
+        LoginModuleState::Realms() = {realm};
+        g_pAccountLogin->SelectServer("Ember", false);
+        Heard();
+    }
+
+    ~CharacterList() override { CNetCli_Login::ClearCharacters(); }
+};
+
+TEST_F(CharacterList, KeepsTheSelectionWithinTheList)
+{
+    Call("SelectCharacter(0)");
+    EXPECT_EQ(Heard(), "UPDATE_SELECTED_CHARACTER|1|nil;");
+    Call("SelectCharacter(9)");
+    EXPECT_EQ(Heard(), "UPDATE_SELECTED_CHARACTER|3|nil;");
+    Call("SelectCharacter(3)");
+    EXPECT_EQ(Heard(), "") << "the selected one again";
+    EXPECT_EQ(Call("GetNumCharacters()"), "3");
+    EXPECT_EQ(Call("(GetCharacterInfo(2))"), "Bea");
+    EXPECT_EQ(Call("(select(3, GetCharacterInfo(3))), (select(8, GetCharacterInfo(3)))"), "30 600");
+    EXPECT_EQ(Call("(select(8, GetCharacterInfo(1)))"), "nil") << "no deletion under way";
+    EXPECT_EQ(Call("GetCharacterInfo(4)"), "");
+}
+
+TEST_F(CharacterList, DressesThePreviewFromTheSelectedRecord)
+{
+    Call("SelectCharacter(2)");
+    Call("OpenCharacterSelect()");
+    const CRoleSprite* model = g_pCharacterSelect->GetModel();
+    ASSERT_NE(model, nullptr);
+    // The weapons stand at slots 15 and 16 of the items that begin at byte 128.
+    EXPECT_EQ(model->GetEquipmentModel(0).first, 2002);
+    EXPECT_EQ(model->GetEquipmentModel(1).first, 3002);
+    Call("SelectCharacter(3)");
+    EXPECT_EQ(model->GetEquipmentModel(0).first, 2003);
+}
+
+TEST_F(CharacterList, EntersTheWorldInAZoneThatTheRealmHas)
+{
+    EXPECT_EQ(Call("GetNumParalleZones()"), "3");
+    EXPECT_EQ(Call("GetParalleZonesInfo(2)"), "Ember 2 2");
+    EXPECT_EQ(Call("GetParalleZonesInfo(3)"), "Ember 3 3");
+    EXPECT_EQ(Call("GetParalleZonesInfo(4)"), " 1");
+    Call("SelectCharacter(1)");
+    struct Case {
+        int zone;
+        int index;
+    };
+    for (const Case& c : {Case{7, 2}, Case{0, 0}, Case{-3, 0}, Case{2, 1}}) {
+        Call("EnterWorld(" + std::to_string(c.zone) + ")");
+        EXPECT_EQ(g_pAccountLogin->GetCurrentParallelZone(), c.index) << c.zone;
+    }
+}
+
+TEST_F(CharacterList, RenamesOnlyACharacterThatMayTakeANewName)
+{
+    Call("SelectCharacter(1)");
+    EXPECT_EQ(Call("SetCharacterName('Newname')"), "-11");
+    Call("SelectCharacter(2)");
+    EXPECT_EQ(Call("SetCharacterName('Newname')"), "0");
+}
+
+TEST_F(CharacterList, ACreatedCharacterTakesItsReservedNameAndIsSelected)
+{
+    const auto reserve = [](const char* name) {
+        ReservedRoleRecord record{};
+        std::strcpy(record.Name, name);
+        g_pCharacterCreate->AddReserved(record);
+    };
+    reserve("cid");
+    reserve("Dora");
+    g_pCharacterCreate->OnCreateResult(0, nullptr);
+    EXPECT_EQ(Call("GetReserveNumCharacters()"), "1");
+    EXPECT_EQ(Call("(GetReserveCharacterInfo(1))"), "Dora") << "a name now in the list is no longer reserved";
+    EXPECT_EQ(Call("GetSelectedItem()"), "3") << "the new character is the last of the list";
 }
 
 TEST_F(CharacterWindows, SelectsNothingInAnEmptyList)

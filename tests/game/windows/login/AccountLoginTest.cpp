@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -50,12 +51,7 @@ TEST_F(AccountLoginTest, GoesStraightToAConfiguredSwitchOnlyWithItsPort)
     Call("DisconnectFromServer()");
 
     configure("7000");
-    // The switch login goes through the connection manager, as the network start-up makes it.
-    static const bool started = [] {
-        CNetGlobal::GetMainManager().Init();
-        return true;
-    }();
-    (void)started;
+    StartMainManagerOnce();
     g_pAccountLogin->Login("bob", "pw");
     EXPECT_EQ(Heard(), "") << "no server list, no version check";
     EXPECT_EQ(g_pAccountLogin->GetAccountName(), "bob");
@@ -88,6 +84,9 @@ TEST_F(AccountLoginTest, ShowsEachLoginResultAsItsMessage)
     g_pAccountLogin->SetLoginFailureData(19, freeze);
     g_pAccountLogin->ShowLoginResult(19);
     EXPECT_EQ(Heard(), "OPEN_LOGIN_DIALOG|OKAY|locked for 2 minutes;") << "minutes are rounded up";
+    g_pAccountLogin->ShowLoginResult(19);
+    EXPECT_EQ(Heard(), "OPEN_LOGIN_DIALOG|OKAY|SYS_LOGFAILED_FREEZE_SELF;")
+        << "a failure without data of its own shows no time of an earlier one";
 
     g_pAccountLogin->ShowLoginResult(1);
     EXPECT_EQ(Heard(), "OPEN_LOGIN_DIALOG|OKAY|SYS_LOGIN_PASSWORLD_FAIL;") << "no error counts yet";
@@ -124,6 +123,12 @@ TEST_F(AccountLoginTest, ShowsServerListResultsAndTheEventsThatStandForSome)
     EXPECT_EQ(Heard(), "OPEN_LOGIN_DIALOG|OKAY|SYS_SERVERLIST_FAIL_UNKNOW;");
     g_pAccountLogin->ShowServerListResult(200);
     EXPECT_EQ(Heard(), "LINK_ACTIVATE_WEB|nil|nil;");
+    const std::int32_t counts[] = {3, 5, 120};
+    g_pAccountLogin->SetServerListFailureData(1, counts);
+    g_pAccountLogin->ShowServerListResult(1);
+    EXPECT_EQ(Heard(), "OPEN_LOGIN_DIALOG|OKAY|3 of 5, 2 minutes;");
+    g_pAccountLogin->ShowServerListResult(1);
+    EXPECT_EQ(Heard(), "OPEN_LOGIN_DIALOG|OKAY|SYS_SERVERLIST_FAIL_ACCOUNT;") << "the counts were spent";
     g_pAccountLogin->ShowLoginResult(0);
     Heard();
     g_pAccountLogin->ShowServerListResult(5);
@@ -258,6 +263,44 @@ TEST_F(AccountLoginTest, RefusesAServerThatIsNotOnlineAndChoosesTheSameOneOnce)
     EXPECT_EQ(Heard(), "") << "and without a realm there is nothing to connect to";
     Call("ChangeServerList('Elsewhere')");
     EXPECT_EQ(Heard(), "");
+}
+
+TEST_F(AccountLoginTest, ConnectsToTheQuietestZoneOfTheChosenRealmOnceTheDelayIsOver)
+{
+    RealmEntry realm;
+    realm.name = "Ember";
+    realm.switchHost = "127.0.0.1";
+    realm.switchPort = 7001;
+    realm.worldId = 4;
+    realm.zoneLoads = {0.3f, 0.1f, 0.1f};
+    realm.load = 0.2f;
+    LoginModuleState::Realms() = {realm};
+    const char list[] = "[Server1]\nWorldID=4\nName=Ember\n";
+    g_pAccountLogin->OnServerList(list, static_cast<std::int32_t>(sizeof list - 1), nullptr);
+    ASSERT_TRUE(g_pAccountLogin->GetServers().at(0).online);
+    Heard();
+
+    Call("ChangeServerList('Ember')");
+    EXPECT_EQ(Heard(), "OPEN_LOGIN_DIALOG|WAITING_QUEUE|SYS_CONNECT_GAMESERVER;");
+    EXPECT_EQ(g_pAccountLogin->GetCurrentWorldId(), 4);
+    EXPECT_EQ(Call("GetServerName()"), "Ember");
+    // Both quietest zones are drawn, and never the busy one.
+    std::set<std::int32_t> drawn;
+    for (int i = 0; i < 200; ++i) {
+        g_pAccountLogin->ConnectSelectedServer(2.0f);
+        drawn.insert(g_pAccountLogin->GetSuggestedParallelZone());
+    }
+    EXPECT_EQ(drawn, (std::set<std::int32_t>{1, 2}));
+    Heard();
+
+    StartMainManagerOnce();
+    g_pAccountLogin->Update(1.5f);
+    EXPECT_EQ(g_pAccountLogin->GetLoginState(), CAccountLogin::LoginState::Idle) << "half a second is still to wait";
+    g_pAccountLogin->Update(0.5f);
+    EXPECT_EQ(g_pAccountLogin->GetLoginState(), CAccountLogin::LoginState::SwitchLoginSent);
+    g_pAccountLogin->Update(5.0f);
+    EXPECT_EQ(g_pAccountLogin->GetLoginState(), CAccountLogin::LoginState::SwitchLoginSent) << "sent once";
+    Call("DisconnectFromServer()");
 }
 
 TEST_F(AccountLoginTest, ChoosesTheLoginSceneByEpisode)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "game/interface/InterfaceManager.h"
+#include "game/packets/Login.h"
+#include "game/packets/NetGlobal.h"
 #include "game/shell/GameMain.h"
+#include "net/session/CliNetTavik.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/Paths.h"
 #include "sample/gamedata/SampleGameData.h"
@@ -22,6 +25,23 @@ public:
     void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
 };
 
+/// Lets a test put realms and characters into the login module, as its servers would.
+struct LoginModuleState : CNetCli_Login {
+    using CNetCli_Login::Characters;
+    static std::vector<RealmEntry>& Realms() { return s_realms; }
+};
+
+/// The connection manager that a switch login goes through, made once for the test program as the network start-up
+/// makes it.
+inline void StartMainManagerOnce()
+{
+    static const bool started = [] {
+        CNetGlobal::GetMainManager().Init();
+        return true;
+    }();
+    (void)started;
+}
+
 /// The sample's game data with the texts that the login screens show, each text its own key.
 inline sample::GameDataSet LoginGameData()
 {
@@ -31,7 +51,8 @@ inline sample::GameDataSet LoginGameData()
           "SYS_LOGIN_UNKNOW_ERROR", "SYS_LOGIN_CONNECT_FAIL", "SYS_LOGFAILED_BANNED", "SYS_LOGFAILED_FREEZE_SELF",
           "SYS_LOGIN_PASSWORLD_FAIL", "SYS_SERVERLIST_FAIL_FREEZE_OTHER3", "SYS_SERVERLIST_FAIL_CONNECTFAILED",
           "SYS_SERVERLIST_FAIL_UNKNOW", "SYS_SERVERLIST_FAIL_COMMLOCK", "SYS_CONNECT_GAMESERVER",
-          "SYS_CREATEROLE_ROLE_EXIST", "SYS_LOGIN_ROLEEXIST", "SYS_LOAD_CHARACTER_DATA", "ENTER_WORLD_PROMPT"})
+          "SYS_CREATEROLE_ROLE_EXIST", "SYS_LOGIN_ROLEEXIST", "SYS_LOAD_CHARACTER_DATA", "ENTER_WORLD_PROMPT",
+          "SYS_SERVERLIST_FAIL_ACCOUNT"})
         data.SetString(key, key);
     data.SetString("SYS_LOGFAILED_FREEZE_SELF_WITH_TIME", "locked for %d minutes");
     data.SetString("SYS_LOGIN_PASSWORLD_FAIL_WITH_ERROR_COUNT", "%d of %d, %d minutes");
@@ -79,6 +100,7 @@ protected:
 
     ~LoginFixture() override
     {
+        LoginModuleState::Realms().clear();
         game.InstallInterface(nullptr);
         g_pGameMain = nullptr;
         platform::SetCurrentFolder(previousFolder);
