@@ -2,14 +2,19 @@
 #include "game/windows/login/LoginParent.h"
 
 #include "LoginFixture.h"
+#include "engine/core/ByteReader.h"
 #include "game/packets/NetGlobal.h"
+#include "net/http/MyHttpFile.h"
 #include "net/session/CliNetTavik.h"
 #include "platform/files/FileSystem.h"
+#include "platform/os/Clock.h"
+#include "support/sockets/PlainPeer.h"
 #include "ui/web/WebBrowser.h"
 
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -467,6 +472,37 @@ TEST_F(AccountLoginTest, WritesTheCaptchaForTheScriptsAndDeletesItWhenItWasRight
     EXPECT_FALSE(platform::FileExists(path));
     EXPECT_FALSE(g_pAccountLogin->OnCaptchaImage(captcha.data(), 70));
     EXPECT_EQ(Heard(), "");
+}
+
+TEST_F(AccountLoginTest, DownloadsTheBoardTextAndHandsItOn)
+{
+    setenv("no_proxy", "*", 1);
+    HttpGlobalInit();
+    {
+        PlainListener server;
+        game.SetNoticeUrl("http://127.0.0.1/board/notice.txt");
+        game.SetDownloadPort(server.Address().port);
+        std::string told;
+        g_pAccountLogin->DownloadBoardText([&](const std::string& text) { told = text; });
+        EXPECT_EQ(g_pAccountLogin->GetBoardState(), CAccountLogin::BoardState::Downloading);
+        g_pAccountLogin->DownloadBoardText(nullptr);
+        const Turn turn = [] {
+            g_pAccountLogin->Update(0.0f);
+            platform::SleepMs(1);
+        };
+        PlainPeer peer = server.Accept(turn);
+        std::string request;
+        while (!request.ends_with("\r\n\r\n"))
+            request += AsText(peer.Read(1));
+        EXPECT_THAT(request, testing::StartsWith("GET /board/notice.txt ")) << "the address split at its last slash";
+        peer.Write(AsBytes("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 9\r\n\r\nOpen now!"));
+        TakeTurnsUntil(turn, [] { return g_pAccountLogin->GetBoardState() != CAccountLogin::BoardState::Downloading; });
+        EXPECT_EQ(g_pAccountLogin->GetBoardState(), CAccountLogin::BoardState::Downloaded);
+        EXPECT_EQ(told, "Open now!") << "the callback kept from the first call, the second being refused";
+        EXPECT_EQ(Call("GetServerBoardText()"), "Open now!");
+        EXPECT_FALSE(platform::FileExists(here.Path() + "/boardstring.tmp"));
+    }
+    HttpGlobalCleanup();
 }
 
 TEST_F(AccountLoginTest, GivesTheAgreementTextWithoutItsMark)
