@@ -1,6 +1,8 @@
 #include "game/packets/Move.h"
 
 #include "engine/math/Vector3.h"
+#include "game/packets/WorldModuleSupport.h"
+#include "game/shell/GameMain.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
 
 #include <cmath>
@@ -8,9 +10,20 @@
 
 namespace {
 
+using world_packets::Game;
+
 NetCli_MoveChild* Child()
 {
     return NetCli_MoveChild::GetInstance();
+}
+
+/// Whether a packet waits for the world that is about to load. Loading a world removes every sprite, so a sprite
+/// that came before it would be lost with all that follows on it. The arrival itself, which starts the load, goes at
+/// once.
+bool WaitsForWorld(std::int32_t packetId)
+{
+    CGameMain* game = Game();
+    return packetId != PG_Move_LtoC_SetClientPosMark::kPGId && game != nullptr && game->IsWorldLoadWaiting();
 }
 
 /// Registers a record whose handler calls the child, once the child exists.
@@ -18,8 +31,25 @@ template <GamePacket Record, class Handler>
 void On(Handler handler)
 {
     RegisterPacket<Record>([handler](int, const Record& packet) {
-        if (NetCli_MoveChild* child = Child())
-            handler(*child, packet);
+        const auto run = [handler, packet] {
+            if (NetCli_MoveChild* child = Child())
+                handler(*child, packet);
+        };
+        if (WaitsForWorld(Record::kPGId))
+            Game()->HoldUntilWorldLoaded(run);
+        else
+            run();
+    });
+}
+
+/// Registers a packet that its handler reads itself.
+void OnRaw(std::int32_t packetId, std::function<void(ByteView)> handler)
+{
+    RegisterRawPacket(packetId, [packetId, handler = std::move(handler)](int, ByteView packet) {
+        if (!WaitsForWorld(packetId))
+            return handler(packet);
+        Game()->HoldUntilWorldLoaded(
+            [handler, copy = ByteBuffer(packet.begin(), packet.end())] { handler(ByteView(copy)); });
     });
 }
 
@@ -80,7 +110,7 @@ void Net_Move::_Init()
     On<PG_Move_LtoC_SetSpriteValue>([](C& c, const auto& p) { c.R_SetSpriteValue(p.GItemID, p.value); });
     On<PG_Move_LtoC_SetGuild>([](C& c, const auto& p) { c.R_SetGuild(p.GItemID, p.guildId); });
     // The custom title runs to the end of the packet: at least its terminating zero must be there.
-    RegisterRawPacket(PG_Move_LtoC_SetTitle::kPGId, [](int, ByteView packet) {
+    OnRaw(PG_Move_LtoC_SetTitle::kPGId, [](ByteView packet) {
         NetCli_MoveChild* child = Child();
         if (packet.size() < kTitleOffset + 1) {
             ReportDroppedPacket(packet, "shorter than its record");
@@ -116,7 +146,7 @@ void Net_Move::_Init()
     On<PG_Move_LtoC_GuildHouseFrameNotify>([](C& c, const auto& p) { c.R_GuildHouseFrameNotify(p.key, p.item); });
     On<PG_Move_LtoC_WedgeDialog>([](C& c, const auto& p) { c.R_WedgeDialog(p.value); });
     On<PG_Move_LtoC_ImplementCooldown>([](C& c, const auto& p) { c.R_ImplementCooldown(p.GItemID, p.cooldowns); });
-    RegisterRawPacket(PG_Move_LtoC_GuildWarMapIcons::kPGId, [](int, ByteView packet) {
+    OnRaw(PG_Move_LtoC_GuildWarMapIcons::kPGId, [](ByteView packet) {
         const auto head = ReadPacket<PG_Move_LtoC_GuildWarMapIcons>(packet);
         if (!head)
             return;
@@ -129,7 +159,7 @@ void Net_Move::_Init()
         const UnpackedMove move = UnpackMoveWord(p.packed);
         c.ObjectMove(p.GItemID, PositionBlock{p.x, p.y, p.z, move.direction}, move.vx, 0.0f, move.vz, move.moveType);
     });
-    RegisterRawPacket(PG_Move_LtoC_FixPositions::kPGId, [](int, ByteView packet) {
+    OnRaw(PG_Move_LtoC_FixPositions::kPGId, [](ByteView packet) {
         const auto head = ReadPacket<PG_Move_LtoC_FixPositions>(packet);
         if (!head)
             return;

@@ -312,6 +312,11 @@ public:
     void SetZoneID(std::int32_t zoneId);
     void SetPartitionID(std::int32_t partitionId);
     void SetWorldName(std::string_view name);
+    /// From a change of world until that world is loaded. The load removes every sprite, so what the movement module
+    /// hears meanwhile waits for it.
+    bool IsWorldLoadWaiting() const { return m_zone.worldSwitchPending || m_zone.worldLoadDelay > 0.0f; }
+    /// Runs once the awaited world is loaded, in the order held; forgotten on leaving the world.
+    void HoldUntilWorldLoaded(std::function<void()> work) { m_zone.heldForWorld.push_back(std::move(work)); }
     bool AreLoadingSpawnsReady();
     void LeaveWorld();
     void ApplyZoneEffect(std::int32_t kind, std::int32_t value);
@@ -702,6 +707,7 @@ private:
         float arrivalWait = 0.0f;
         bool worldSwitchPending = false;
         float worldLoadDelay = 0.0f;
+        std::vector<std::function<void()>> heldForWorld;
         bool awaitingWorldLoad = false;
         bool inWorld = false;
         std::int32_t spawnCounter = 0;

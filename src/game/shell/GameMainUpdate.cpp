@@ -185,6 +185,10 @@ void CGameMain::UpdateWorldLoading(float elapsed)
             LoadWorld(m_zone.worldFileName.c_str());
             ResetCameraAt(m_zone.arrivalPosition);
             m_zone.awaitingWorldLoad = false;
+            std::vector<std::function<void()>> held;
+            held.swap(m_zone.heldForWorld);
+            for (const auto& work : held)
+                work();
         }
         return;
     }

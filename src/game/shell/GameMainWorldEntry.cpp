@@ -441,6 +441,7 @@ void CGameMain::LeaveWorld()
     // PENDING(CGameMain::InWorldUpdate): its twenty-second timer flag, the value after it (-1), a further flag and a
     // float timer start over.
     m_zone.awaitingWorldLoad = false;
+    m_zone.heldForWorld.clear();
     m_movement.mounted = false;
     m_movement.implementControlled = false;
     m_movement.implementActionBarDelay = 0.0f;

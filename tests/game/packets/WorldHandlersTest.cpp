@@ -3,6 +3,7 @@
 #include "game/packets/Move.h"
 #include "game/packets/RoleValue.h"
 
+#include "StartManagers.h"
 #include "engine/math/Vector3.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/shell/GameMain.h"
@@ -61,6 +62,7 @@ public:
         m_sprites.byObjectId[sprite.GetId()] = &sprite;
     }
     void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
+    void SetElapsed(float seconds) { m_frame.elapsed = seconds; }
     void ForgetSprites()
     {
         m_sprites.byObjectId.clear();
@@ -180,6 +182,42 @@ TEST_F(WorldHandlersTest, ThePlayersOwnSpawnBecomesThePlayerFacingItsOwnRightAng
     move.R_DelFromPartition(kPlayerWorld);
     EXPECT_EQ(game.OwnSpawnCount(), 0);
     EXPECT_EQ(player->GetReferenceCount(), 0) << "a leave in its turn releases the sprite";
+}
+
+TEST_F(WorldHandlersTest, WhatComesBetweenAChangeOfWorldAndItsLoadWaitsForTheLoad)
+{
+    // The zone names the new world, puts the player there and sends the player's own spawn at once; loading the
+    // world a second later removes every sprite, and would take the player with it.
+    StartManagersOnce();
+    Net_Move::_Release();
+    ASSERT_TRUE(NetCli_MoveChild::Init());
+    const auto send = [](const auto& record) {
+        return CNetGlobal::GetMainManager().OnServerPacket(
+            1, ByteView(reinterpret_cast<const std::uint8_t*>(&record), sizeof(record)));
+    };
+    game.SetWorldName("world\\meadow");
+    EXPECT_TRUE(game.IsWorldLoadWaiting());
+    auto arrival = NewPacket<PG_Move_LtoC_SetClientPosMark>();
+    arrival.x = 10.0f;
+    arrival.z = 20.0f;
+    ASSERT_TRUE(send(arrival));
+    ASSERT_TRUE(send(Spawn(kPlayerId, kPlayerWorld, kPlayerObject, 90.0f)));
+    EXPECT_EQ(game.GetPlayerSprite(), nullptr) << "the spawn waits for its world";
+
+    game.SetElapsed(0.5f);
+    game.Update();
+    EXPECT_TRUE(game.IsWorldLoadWaiting());
+    EXPECT_EQ(game.GetPlayerSprite(), nullptr);
+    game.Update();
+    EXPECT_FALSE(game.IsWorldLoadWaiting());
+    CRoleSprite* player = game.GetPlayerSprite();
+    ASSERT_NE(player, nullptr) << "the world is loaded and the spawn handled";
+    EXPECT_EQ(player, game.FindSpriteByGItemID(kPlayerId));
+
+    // Once the world is there, spawns are handled as they come.
+    ASSERT_TRUE(send(Spawn(0x30001, 0x30001, sample::id::kWolf, 0.0f)));
+    EXPECT_NE(game.FindSpriteByGItemID(0x30001), nullptr);
+    Net_Move::_Release();
 }
 
 TEST_F(WorldHandlersTest, ALeaveOfThePlayerThatOvertookItsNextSpawnKeepsTheSprite)
