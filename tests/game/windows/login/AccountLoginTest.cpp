@@ -8,6 +8,7 @@
 #include "net/session/CliNetTavik.h"
 #include "platform/files/FileSystem.h"
 #include "platform/os/Clock.h"
+#include "platform/services/TicketPlatform.h"
 #include "support/sockets/PlainPeer.h"
 #include "ui/web/WebBrowser.h"
 
@@ -305,6 +306,24 @@ TEST_F(AccountLoginTest, ConnectsToTheQuietestZoneOfTheChosenRealmOnceTheDelayIs
     EXPECT_EQ(g_pAccountLogin->GetLoginState(), CAccountLogin::LoginState::SwitchLoginSent);
     g_pAccountLogin->Update(5.0f);
     EXPECT_EQ(g_pAccountLogin->GetLoginState(), CAccountLogin::LoginState::SwitchLoginSent) << "sent once";
+
+    // Another realm chosen from a server: out of this one, and through the server list again to the other.
+    g_pAccountLogin->ShowLoginResult(0);
+    realm.name = "Aster";
+    realm.worldId = 5;
+    LoginModuleState::Realms().push_back(realm);
+    const char both[] = "[Server1]\nWorldID=4\nName=Ember\n[Server2]\nWorldID=5\nName=Aster\n";
+    g_pAccountLogin->OnServerList(both, static_cast<std::int32_t>(sizeof both - 1), nullptr);
+    Heard();
+    Call("ChangeServerList('Aster')");
+    EXPECT_EQ(Heard(), "OPEN_LOGIN_DIALOG|WAITING_QUEUE|SYS_CONNECT_GAMESERVER;");
+    EXPECT_EQ(g_pAccountLogin->GetCurrentWorldId(), 5);
+    EXPECT_EQ(g_pAccountLogin->GetServerListState(), CAccountLogin::ServerListState::LoginSent);
+    g_pAccountLogin->ShowLoginScreen();
+    EXPECT_EQ(Heard(), "") << "the logout shows no login screen while the switch login waits";
+    EXPECT_EQ(g_pAccountLogin->GetLoginState(), CAccountLogin::LoginState::Idle);
+    g_pAccountLogin->Update(2.0f);
+    EXPECT_EQ(g_pAccountLogin->GetLoginState(), CAccountLogin::LoginState::SwitchLoginSent);
     Call("DisconnectFromServer()");
 }
 
@@ -533,6 +552,49 @@ TEST_F(AccountLoginTest, OpensOnlyWebAddressesAndEscapesTheAccountInThem)
     Call("OpenActivateExecute()");
     SetOpenUrlHandler(std::move(previous));
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.test/reset?user=ann%26b%3D1"});
+}
+
+/// A platform that hands out the same ticket bytes under numbered handles and remembers what was given back.
+class FakeTicketPlatform : public platform::TicketPlatform {
+public:
+    bool Init() override { return true; }
+    void Shutdown() override {}
+    std::uint32_t RequestTicket(std::span<std::uint8_t> buffer, std::size_t& length) override
+    {
+        std::ranges::copy(ticket, buffer.begin());
+        length = ticket.size();
+        return ticket.empty() ? 0 : ++handles;
+    }
+    void CancelTicket(std::uint32_t handle) override { cancelled.push_back(handle); }
+    bool IsRunning() const override { return true; }
+
+    std::vector<std::uint8_t> ticket{0x0A, 0xFF, 0x00, 0x5C};
+    std::uint32_t handles = 0;
+    std::vector<std::uint32_t> cancelled;
+};
+
+TEST_F(AccountLoginTest, TurnsAPlatformTicketIntoThePasswordText)
+{
+    FakeTicketPlatform store, publisher;
+    platform::SetTicketPlatform(platform::TicketPlatformKind::Store, &store);
+    platform::SetTicketPlatform(platform::TicketPlatformKind::Publisher, &publisher);
+    game.SetLoginMode(1);
+    EXPECT_EQ(g_pAccountLogin->GetTicket(), "$Steam_Ticket_0AFF005C");
+    EXPECT_EQ(g_pAccountLogin->GetTicket(), "$Steam_Ticket_0AFF005C");
+    EXPECT_EQ(store.cancelled, (std::vector<std::uint32_t>{1})) << "the ticket before is given back first";
+    g_pAccountLogin->CancelTicket();
+    g_pAccountLogin->CancelTicket();
+    EXPECT_EQ(store.cancelled, (std::vector<std::uint32_t>{1, 2})) << "once";
+
+    game.SetLoginMode(2);
+    EXPECT_EQ(g_pAccountLogin->GetTicket(), "$Nimo_Ticket_0AFF005C");
+    publisher.ticket.clear();
+    EXPECT_EQ(g_pAccountLogin->GetTicket(), "") << "no ticket, no text";
+    EXPECT_EQ(publisher.cancelled, (std::vector<std::uint32_t>{1}));
+
+    game.SetLoginMode(0);
+    platform::SetTicketPlatform(platform::TicketPlatformKind::Store, nullptr);
+    platform::SetTicketPlatform(platform::TicketPlatformKind::Publisher, nullptr);
 }
 
 TEST_F(AccountLoginTest, ReturningToTheLoginScreenLogsInAgainOnlyAfterTheFirstScreen)
