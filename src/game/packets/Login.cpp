@@ -454,6 +454,75 @@ bool CNetCli_Login::SL_CreateCharacter(const RoleRecord& record)
     return SendPacket(packet, PacketTarget::Master);
 }
 
+namespace {
+
+/// A password field takes a text of up to all its 33 bytes, with zeros after a shorter one.
+template <std::int32_t Id>
+bool SendPasswordField(const char* text)
+{
+    auto packet = NewPacket<PG_Login_CtoL_PasswordT<Id>>();
+    if (text)
+        std::memcpy(packet.password, text, std::min(std::strlen(text), sizeof(packet.password)));
+    return SendPacket(packet, PacketTarget::Master);
+}
+
+} // namespace
+
+bool CNetCli_Login::SL_SetPassword(const char* password)
+{
+    return SendPasswordField<PG_Login_CtoL_SetPassword::kPGId>(password);
+}
+
+bool CNetCli_Login::SL_SecondPassword(const char* digest)
+{
+    return SendPasswordField<PG_Login_CtoL_SecondPassword::kPGId>(digest);
+}
+
+bool CNetCli_Login::SL_Password2(const char* digest)
+{
+    return SendPasswordField<PG_Login_CtoL_Password2::kPGId>(digest);
+}
+
+bool CNetCli_Login::SL_RefreshCaptcha()
+{
+    return SendPacket(NewPacket<PG_Login_CtoL_RefreshCaptcha>(), PacketTarget::Master);
+}
+
+bool CNetCli_Login::SL_ConfirmCaptcha(const char* text)
+{
+    auto packet = NewPacket<PG_Login_CtoL_ConfirmCaptcha>();
+    if (text)
+        std::memcpy(packet.text, text, std::min(std::strlen(text), sizeof(packet.text) - 1));
+    return SendPacket(packet, PacketTarget::Master);
+}
+
+bool CNetCli_Login::SL_VoiceAccountRequest(const char* name)
+{
+    auto packet = NewPacket<PG_Login_CtoL_VoiceAccountRequest>();
+    CopyNameField64(packet.name, name);
+    return SendPacket(packet, PacketTarget::Master);
+}
+
+bool CNetCli_Login::SL_LoginBonusPageRequest(std::int32_t page)
+{
+    auto packet = NewPacket<PG_Login_CtoL_LoginBonusPageRequest>();
+    packet.page = page;
+    return SendPacket(packet, PacketTarget::Local);
+}
+
+bool CNetCli_Login::SL_LoginBonusRequest(std::int32_t itemId)
+{
+    auto packet = NewPacket<PG_Login_CtoL_LoginBonusRequest>();
+    packet.itemId = itemId;
+    return SendPacket(packet, PacketTarget::Local);
+}
+
+void CNetCli_Login::AcceptVoiceAgreement()
+{
+    if (ServerListCliClass* list = CNetCli_Login_Child::GetServerList())
+        list->AcceptVoiceAgreement();
+}
+
 // ---- the child: login and logout
 
 void CNetCli_Login_Child::R_LoginOK()

@@ -73,6 +73,21 @@ public:
     static bool SL_ChangeCharacterName(std::int32_t key, const char* name);
     static bool SL_CreateCharacter(const RoleRecord& record);
 
+    // The account's confirmations. Each text takes at most its field's 33 bytes, the captcha at most 8 characters.
+    /// The new password as the player typed it.
+    static bool SL_SetPassword(const char* password);
+    /// The digest of the second password.
+    static bool SL_SecondPassword(const char* digest);
+    static bool SL_Password2(const char* digest);
+    static bool SL_RefreshCaptcha();
+    static bool SL_ConfirmCaptcha(const char* text);
+    static bool SL_VoiceAccountRequest(const char* name);
+    /// To the local server.
+    static bool SL_LoginBonusPageRequest(std::int32_t page);
+    static bool SL_LoginBonusRequest(std::int32_t itemId);
+    /// Tells the server list service that the account accepted the voice agreement.
+    static void AcceptVoiceAgreement();
+
     /// Every tenth of a second: the logout countdown.
     static void Tick();
 

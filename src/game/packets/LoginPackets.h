@@ -165,3 +165,47 @@ struct PG_Login_LtoC_CreateEntry {
     std::uint8_t entry[80];
 };
 static_assert(sizeof(PG_Login_LtoC_CreateEntry) == 84);
+
+// ---- the account's confirmations, the voice account and the login bonus
+
+/// 229 sets a new password as typed; 251 and 3301 confirm one. The text fills all 33 bytes when it is that long.
+template <std::int32_t Id>
+struct PG_Login_CtoL_PasswordT {
+    GAME_PACKET_ID(Id);
+    char password[33];
+    std::uint8_t reserved[3];
+};
+using PG_Login_CtoL_SetPassword = PG_Login_CtoL_PasswordT<229>;
+using PG_Login_CtoL_SecondPassword = PG_Login_CtoL_PasswordT<251>;
+using PG_Login_CtoL_Password2 = PG_Login_CtoL_PasswordT<3301>;
+static_assert(sizeof(PG_Login_CtoL_SetPassword) == 40 && offsetof(PG_Login_CtoL_SetPassword, reserved) == 37);
+
+struct PG_Login_CtoL_VoiceAccountRequest {
+    GAME_PACKET_ID(258);
+    char name[64];
+};
+static_assert(sizeof(PG_Login_CtoL_VoiceAccountRequest) == 68);
+
+struct PG_Login_CtoL_RefreshCaptcha {
+    GAME_PACKET_ID(3304);
+};
+static_assert(sizeof(PG_Login_CtoL_RefreshCaptcha) == 4);
+
+struct PG_Login_CtoL_ConfirmCaptcha {
+    GAME_PACKET_ID(3305);
+    char text[9];
+    std::uint8_t reserved[3];
+};
+static_assert(sizeof(PG_Login_CtoL_ConfirmCaptcha) == 16);
+
+struct PG_Login_CtoL_LoginBonusPageRequest {
+    GAME_PACKET_ID(4400);
+    std::int32_t page;
+};
+static_assert(sizeof(PG_Login_CtoL_LoginBonusPageRequest) == 8);
+
+struct PG_Login_CtoL_LoginBonusRequest {
+    GAME_PACKET_ID(4401);
+    std::int32_t itemId;
+};
+static_assert(sizeof(PG_Login_CtoL_LoginBonusRequest) == 8);

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -205,6 +206,57 @@ TEST_F(LoginFlowTest, TheEndOfTheListEntersTheWorldByItselfWithAutomaticLogin)
     AwaitPackets(PG_Login_CtoL_SelectCharacter::kPGId, 1);
     const ByteBuffer select = Received(PG_Login_CtoL_SelectCharacter::kPGId).front();
     EXPECT_EQ(select[4], 3);
+}
+
+/// The bytes given, then zeros up to the packet's size.
+ByteBuffer Padded(std::initializer_list<std::uint8_t> head, std::size_t size)
+{
+    ByteBuffer bytes(head);
+    bytes.resize(size, 0);
+    return bytes;
+}
+
+ByteBuffer WithText(ByteBuffer bytes, std::size_t at, std::string_view text)
+{
+    std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    return bytes;
+}
+
+TEST_F(LoginFlowTest, TheAccountsConfirmationsGoToTheMasterAndTheLoginBonusToTheZone)
+{
+    LogInWithCharacters();
+    Send(kZone, Bytes(NewPacket<PG_GSrvConnect_LtoC_ZoneConnected>()));
+    RunUntil([] { return CNetGlobal::GetZoneServerId() == kZone; });
+
+    const std::string digest = "0123456789ABCDEF0123456789ABCDEF";
+    EXPECT_TRUE(CNetCli_Login::SL_SetPassword("Secret12"));
+    EXPECT_TRUE(CNetCli_Login::SL_SecondPassword((digest + "XY").c_str()));
+    EXPECT_TRUE(CNetCli_Login::SL_Password2(digest.c_str()));
+    EXPECT_TRUE(CNetCli_Login::SL_RefreshCaptcha());
+    EXPECT_TRUE(CNetCli_Login::SL_ConfirmCaptcha("ABCDEFGHIJ"));
+    EXPECT_TRUE(CNetCli_Login::SL_VoiceAccountRequest("Ann"));
+    EXPECT_TRUE(CNetCli_Login::SL_LoginBonusPageRequest(2));
+    EXPECT_TRUE(CNetCli_Login::SL_LoginBonusRequest(123457));
+    AwaitPackets(4401, 1);
+
+    // 229 = 0xE5, 251 = 0xFB, 3301 = 0x0CE5: the text, cut at 33 bytes, then zeros to 40.
+    EXPECT_EQ(Received(229).front(), WithText(Padded({0xE5, 0x00, 0x00, 0x00}, 40), 4, "Secret12"));
+    EXPECT_EQ(Received(251).front(), WithText(Padded({0xFB, 0x00, 0x00, 0x00}, 40), 4, digest + "X"));
+    EXPECT_EQ(Received(3301).front(), WithText(Padded({0xE5, 0x0C, 0x00, 0x00}, 40), 4, digest));
+    // 3304 = 0x0CE8 is the id alone; 3305 = 0x0CE9 keeps eight characters of the captcha and a zero.
+    EXPECT_EQ(Received(3304).front(), (ByteBuffer{0xE8, 0x0C, 0x00, 0x00}));
+    EXPECT_EQ(Received(3305).front(), WithText(Padded({0xE9, 0x0C, 0x00, 0x00}, 16), 4, "ABCDEFGH"));
+    // 258 = 0x0102 with a 64-byte name.
+    EXPECT_EQ(Received(258).front(), WithText(Padded({0x02, 0x01, 0x00, 0x00}, 68), 4, "Ann"));
+    // 4400 = 0x1130 page 2; 4401 = 0x1131 item 123457 = 0x0001E241; both to the zone server.
+    EXPECT_EQ(Received(4400).front(), (ByteBuffer{0x30, 0x11, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(Received(4401).front(), (ByteBuffer{0x31, 0x11, 0x00, 0x00, 0x41, 0xE2, 0x01, 0x00}));
+    const std::set<int> sent{229, 251, 3301, 3304, 3305, 258, 4400, 4401};
+    for (const sample::GamePacket& packet : server.GamePackets()) {
+        if (sent.contains(packet.Id())) {
+            EXPECT_EQ(packet.serverId, packet.Id() >= 4400 ? kZone : kMaster) << packet.Id();
+        }
+    }
 }
 
 TEST_F(LoginFlowTest, LosingTheOnlyZoneServerLogsOutTenSecondsLater)

@@ -1,5 +1,6 @@
 #include "game/windows/login/AccountLogin.h"
 
+#include "game/packets/Login.h"
 #include "game/shell/GameMain.h"
 #include "game/windows/login/LoginSecrets.h"
 #include "platform/services/Programs.h"
@@ -441,13 +442,12 @@ int CAccountLogin::LuaConfirmPassword2(lua_State* lua)
 
 int CAccountLogin::LuaConfirmCaptcha(lua_State* lua)
 {
-    // PENDING(CNetCli_Login::SL_ConfirmCaptcha): the text goes to the master server.
-    (void)luaL_optstring(lua, 1, "");
+    CNetCli_Login::SL_ConfirmCaptcha(luaL_optstring(lua, 1, ""));
     return 0;
 }
 
 int CAccountLogin::LuaRefreshCaptcha(lua_State* /*lua*/)
 {
-    // PENDING(CNetCli_Login::SL_RefreshCaptcha): the master server is asked for a new captcha.
+    CNetCli_Login::SL_RefreshCaptcha();
     return 0;
 }

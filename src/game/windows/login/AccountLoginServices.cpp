@@ -5,6 +5,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "game/interface/ErrorList.h"
 #include "game/interface/InterfaceManager.h"
+#include "game/packets/Login.h"
 #include "game/shell/GameMain.h"
 #include "game/windows/login/LoginSecrets.h"
 #include "net/http/MyHttpFile.h"
@@ -154,7 +155,7 @@ void CAccountLogin::SetVoiceAgreementState(std::int32_t value)
 
 void CAccountLogin::AcceptVoiceAgreement()
 {
-    // PENDING(CNetCli_Login::AcceptVoiceAgreement): the 4-byte server-list message holding 8.
+    CNetCli_Login::AcceptVoiceAgreement();
     if (IsVoiceChatEnabled() && m_voiceAgreementState >= 0)
         m_voiceAgreementState = -1;
     if (g_pGameMain != nullptr)
@@ -190,7 +191,7 @@ std::int32_t CAccountLogin::SetSecondPassword(const char* password, const char* 
     if (std::ranges::none_of(text, platform::IsAsciiLetter) || std::ranges::none_of(text, platform::IsAsciiDigit))
         return -4;
 
-    // PENDING(CNetCli_Login::SL_SetSecondPassword): the second password goes to the master server.
+    CNetCli_Login::SL_SetPassword(password);
     SendLoginEvent("PASSWORD_HIDE");
     ISkEngine_ResourceManager* resources = ISkEngine_ResourceManager::GetInstance();
     const std::string root = resources ? resources->GetRootPath() : std::string();
@@ -204,9 +205,9 @@ void CAccountLogin::ConfirmPassword(const char* text, bool second)
 {
     std::string scratch = platform::AsciiUpper(text ? text : "");
     if (second) {
-        // PENDING(CNetCli_Login::SL_ConfirmPassword2): the upper-cased text goes to the master server.
+        CNetCli_Login::SL_Password2(scratch.c_str());
     } else {
-        // PENDING(CNetCli_Login::SL_ConfirmPassword): the upper-cased text goes to the master server.
+        CNetCli_Login::SL_SecondPassword(scratch.c_str());
     }
     WipeText(scratch);
 }
