@@ -22,14 +22,13 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
+#include <cstddef>
 #include <memory>
 
 namespace {
 
 constexpr std::int32_t kZoneRecordBase = 750000;
 constexpr std::size_t kOrderTableSize = 180;
-constexpr std::uint8_t kFirstBagSlot = 60;
 /// The role's items that are entered as known when the role data arrives.
 constexpr int kKnownBodySlots = 240;
 constexpr int kKnownEqSlots = 22;
@@ -51,18 +50,6 @@ std::vector<ObjPathPoint>& PathCollector()
 {
     static std::vector<ObjPathPoint> points;
     return points;
-}
-
-/// Whether the bag order table holds each body slot from 60 on at most once.
-bool IsOrderTableSound(const std::uint8_t* table)
-{
-    std::bitset<256> seen;
-    for (std::size_t i = 0; i < kOrderTableSize; ++i) {
-        if (table[i] < kFirstBagSlot || seen.test(table[i]))
-            return false;
-        seen.set(table[i]);
-    }
-    return true;
 }
 
 template <class Record>
@@ -347,7 +334,10 @@ void Net_GSrvConnectChild::R_ZoneInfo(std::int32_t zoneId, std::int32_t relation
     s_switches.positionCheck = (c & 0x04) != 0;
     s_switches.friendsZone = (d & 0x04) != 0;
     s_switches.itemMallZone = (d & 0x20) != 0;
-    // PENDING(CGameMain::SetPKZone): the game main object takes the switches above, the PK zone among them.
+    if (g_pGameMain) {
+        g_pGameMain->SetInBattleground(s_switches.battleGroundZone);
+        g_pGameMain->SetZonePKFlag(s_switches.pkZone);
+    }
     RoleDataEx::SetZoneID(zoneId);
     if (g_pGameMain)
         g_pGameMain->SetZoneID(zoneId);
@@ -364,21 +354,20 @@ void Net_GSrvConnectChild::R_RoleData(const std::uint8_t* base, const std::uint8
     PlayerRoleObject& role = GetPlayerRole();
     auto baseBlock = std::make_unique<RoleBaseBlock>();
     std::memcpy(baseBlock.get(), base, sizeof(RoleBaseBlock));
+    // The bag order as it came: the role puts a damaged one back in order (each body slot from 60 on once), and the
+    // server is then given the repaired one to store.
+    std::array<std::uint8_t, kOrderTableSize> order{};
     if (player) {
+        std::memcpy(order.data(), player + offsetof(PlayerStore, ClientData), order.size());
         auto store = std::make_unique<PlayerStore>();
         std::memcpy(store.get(), player, sizeof(PlayerStore));
         role.ApplyBlock(*baseBlock, *store, client, kRoleClientBlockUsed);
     } else {
+        std::memcpy(order.data(), role.Store().ClientData, order.size());
         role.ApplyBlock(*baseBlock, role.Store(), client, kRoleClientBlockUsed);
     }
-
-    // The bag order must name each body slot once; a damaged one is put back in order and stored again.
-    std::uint8_t* order = role.Store().ClientData;
-    if (!IsOrderTableSound(order)) {
-        for (std::size_t i = 0; i < kOrderTableSize; ++i)
-            order[i] = static_cast<std::uint8_t>(kFirstBagSlot + i);
+    if (!std::equal(order.begin(), order.end(), role.Store().ClientData))
         NetCli_RoleValue::SL_SetClientData(role.Store().ClientData);
-    }
 
     // PENDING(CPetFrame::OnPetData): the pet window builds pets 0 to 5 from the role data.
     CNetGlobal::OnRoleDataLoaded();

@@ -2,7 +2,9 @@
 #include "game/packets/Channel.h"
 #include "game/packets/GSrvConnect.h"
 #include "game/packets/Login.h"
+#include "game/packets/RoleValuePackets.h"
 #include "game/packets/Talk.h"
+#include "gamedata/role/RoleBlocks.h"
 #include "net/session/CliNetTavik.h"
 #include "support/session/LoopbackTest.h"
 
@@ -257,6 +259,36 @@ TEST_F(LoginFlowTest, TheAccountsConfirmationsGoToTheMasterAndTheLoginBonusToThe
             EXPECT_EQ(packet.serverId, packet.Id() >= 4400 ? kZone : kMaster) << packet.Id();
         }
     }
+}
+
+TEST_F(LoginFlowTest, ARoleWhoseBagOrderIsDamagedIsStoredBackInOrderOnce)
+{
+    LogInWithCharacters();
+    Send(kZone, Bytes(NewPacket<PG_GSrvConnect_LtoC_ZoneConnected>()));
+    RunUntil([] { return CNetGlobal::GetZoneServerId() == kZone; });
+
+    // A sound order first, then one whose first position names slot 59.
+    for (const std::uint8_t first : {std::uint8_t{60}, std::uint8_t{59}}) {
+        auto role = std::make_unique<PG_GSrvConnect_LtoC_RoleData>(NewPacket<PG_GSrvConnect_LtoC_RoleData>());
+        std::uint8_t* order = role->playerBlock + offsetof(PlayerStore, ClientData);
+        for (std::size_t i = 0; i < 180; ++i)
+            order[i] = static_cast<std::uint8_t>(60 + i);
+        order[0] = first;
+        order[200] = 0x5A; // beyond the order: stored back as it came
+        Send(kZone, Bytes(*role));
+    }
+    AwaitPackets(PG_RoleValue_CtoL_SetClientData::kPGId, 1);
+    Settle();
+    const std::vector<ByteBuffer> uploads = Received(PG_RoleValue_CtoL_SetClientData::kPGId);
+    ASSERT_EQ(uploads.size(), 1u) << "the sound order is not sent";
+    // 479 = 0x01DF, then the 256-byte block: 60, 61, ..., 239, and the rest of the block.
+    ByteBuffer expected{0xDF, 0x01, 0x00, 0x00};
+    for (int slot = 60; slot < 240; ++slot)
+        expected.push_back(static_cast<std::uint8_t>(slot));
+    expected.resize(260, 0);
+    expected[4 + 200] = 0x5A;
+    EXPECT_EQ(uploads[0], expected);
+    EXPECT_EQ(uploads[0].size(), 260u);
 }
 
 TEST_F(LoginFlowTest, LosingTheOnlyZoneServerLogsOutTenSecondsLater)

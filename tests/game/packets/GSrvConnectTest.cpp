@@ -1,0 +1,85 @@
+#include "game/packets/GSrvConnect.h"
+
+#include "game/shell/GameMain.h"
+#include "net/session/CliNetTavik.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class Record>
+ByteBuffer Bytes(const Record& record)
+{
+    const ByteView view = PacketBytes(record);
+    return {view.begin(), view.end()};
+}
+
+class GSrvConnectTest : public testing::Test {
+protected:
+    GSrvConnectTest()
+    {
+        Net_GSrvConnectChild::Init();
+        g_pGameMain = &game;
+    }
+    ~GSrvConnectTest() override
+    {
+        g_pGameMain = nullptr;
+        Net_GSrvConnect::_Release();
+    }
+
+    static void Deliver(const ByteBuffer& packet) { CNetGlobal::GetMainManager().OnServerPacket(3, packet); }
+
+    static void ZoneInfo(std::int16_t zoneId, std::int32_t flags)
+    {
+        auto packet = NewPacket<PG_GSrvConnect_LtoC_ZoneInfo>();
+        packet.zoneId = zoneId;
+        packet.flags = flags;
+        Deliver(Bytes(packet));
+    }
+
+    CGameMain game;
+};
+
+TEST_F(GSrvConnectTest, TheZoneFlagsSetTheZoneSwitchesAndTheGameMainObjectsBattlegroundAndPKZone)
+{
+    struct Case {
+        std::int32_t flags;
+        bool pkZone, battleGroundZone, noParty, noTrade, noDuel;
+    };
+    const Case cases[] = {
+        {0x0000, false, false, false, false, false},
+        // Bit 8 forces the battleground zone on and the no-party switch off, although bit 9 asks for it.
+        {0x0301, true, true, false, false, false},
+        {0x0200, false, false, true, false, false},
+        {0x0018, false, false, false, true, true},
+        {0x0002, false, true, false, false, false},
+    };
+    for (const Case& test : cases) {
+        ZoneInfo(1003, test.flags);
+        const ZoneSwitchFlags& switches = Net_GSrvConnect::GetZoneSwitches();
+        EXPECT_EQ(switches.pkZone, test.pkZone) << test.flags;
+        EXPECT_EQ(switches.battleGroundZone, test.battleGroundZone) << test.flags;
+        EXPECT_EQ(switches.noParty, test.noParty) << test.flags;
+        EXPECT_EQ(switches.noTrade, test.noTrade) << test.flags;
+        EXPECT_EQ(switches.noDuel, test.noDuel) << test.flags;
+        EXPECT_EQ(game.GetZonePKFlag(), test.pkZone) << test.flags;
+        EXPECT_EQ(game.IsInBattleground(), test.battleGroundZone) << test.flags;
+        EXPECT_EQ(game.GetBattleGroundZoneID(), test.battleGroundZone ? 1003 : 0) << test.flags;
+        EXPECT_EQ(Net_GSrvConnect::GetZoneFlags(), test.flags);
+        EXPECT_EQ(Net_GSrvConnect::GetLastZoneId(), 1003);
+    }
+    ZoneInfo(1003, 0);
+}
+
+TEST_F(GSrvConnectTest, TheTimeOfDayKindPicksTheDayPhaseModeAndOtherKindsFollowTheClock)
+{
+    const std::pair<std::int32_t, std::int32_t> cases[] = {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {0, 0}, {7, 0}, {-1, 0}};
+    for (const auto& [kind, mode] : cases) {
+        auto packet = NewPacket<PG_GSrvConnect_LtoC_TimeOfDay>();
+        packet.kind = kind;
+        Deliver(Bytes(packet));
+        EXPECT_EQ(Net_GSrvConnect::GetTimeOfDayMode(), mode) << kind;
+    }
+}
+
+} // namespace
