@@ -383,8 +383,9 @@ void NetCli_TalkChild::R_RangeTalk(const PG_Talk_RangeTalk& packet)
 
 void NetCli_TalkChild::R_DebugMessage(std::string_view text)
 {
-    // PENDING(CGameMain::IsServerDebugMsgEnabled): while it is on, the text goes to "CHAT_MSG_SYSTEM".
-    (void)text;
+    // The server's debug lines show only while the client's debug switch is on.
+    if (g_pGameMain && g_pGameMain->IsDebugMsgEnabled())
+        ChatText("CHAT_MSG_SYSTEM", text);
 }
 
 void NetCli_TalkChild::R_GMTalk(std::string_view text)
@@ -472,8 +473,7 @@ void NetCli_TalkChild::R_GameMessageEventData(const PG_Talk_LtoC_GameMessageEven
 void NetCli_TalkChild::R_SystemMessage(const PG_Talk_LtoC_SystemMessage& packet, std::string_view received)
 {
     if (g_pGameMain)
-        if (CRoleSprite* source = g_pGameMain->FindSpriteByGItemID(packet.sourceGItemID);
-            source && !source->IsVisible())
+        if (CRoleSprite* source = g_pGameMain->FindSpriteByGItemID(packet.sourceGItemID); source && source->IsHidden())
             return;
     std::string text = Expand(received);
     const bool muted = text.starts_with(kMute);
