@@ -34,12 +34,14 @@ sample::GameDataSet Data()
 
 class KeywordExpansionTest : public testing::Test {
 protected:
+    // Owned titles and done quests change colours: whatever ran before, the role starts empty.
     KeywordExpansionTest()
     {
+        CNetGlobal::GetPlayerRole().Reset();
         std::strcpy(CNetGlobal::GetPlayerRole().Base().RoleName, "Ann");
         CNetCli_Script_Child::LoadKeywordColours();
     }
-    ~KeywordExpansionTest() override { std::memset(CNetGlobal::GetPlayerRole().Base().RoleName, 0, 32); }
+    ~KeywordExpansionTest() override { CNetGlobal::GetPlayerRole().Reset(); }
 
     static std::string Expand(std::string_view text, int colour = 0, int link = 0, int single = 0)
     {

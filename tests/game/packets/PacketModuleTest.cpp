@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
 
 namespace {
 
@@ -41,10 +42,45 @@ std::vector<std::uint8_t> NoteBytes()
     return bytes;
 }
 
+/// What the test ids are handed to while a test runs. The ids stay registered for the rest of the program, and other
+/// tests deliver packets to every registered id: between the tests these are empty, so that no handler of a finished
+/// test is called.
+std::function<void(int, const PG_Test_LtoC_Note&)> g_onNote;
+std::function<void(int, const PG_Test_LtoC_List&)> g_onList;
+
+/// Registers the test ids once, whatever order the tests run in: registering an id again would replace its handler.
+bool RegisterTestIds()
+{
+    static const bool registered = [] {
+        const bool note = RegisterPacket<PG_Test_LtoC_Note>([](int serverId, const PG_Test_LtoC_Note& packet) {
+            if (g_onNote)
+                g_onNote(serverId, packet);
+        });
+        PacketRegistration heldBack;
+        heldBack.untilUiReady = true;
+        const bool list = RegisterPacket<PG_Test_LtoC_List>(
+            [](int serverId, const PG_Test_LtoC_List& packet) {
+                if (g_onList)
+                    g_onList(serverId, packet);
+            },
+            heldBack);
+        return note && list;
+    }();
+    return registered;
+}
+
 class PacketModuleTest : public testing::Test {
 protected:
+    PacketModuleTest()
+    {
+        RegisterTestIds();
+        CNetGlobal::SetUIReady(false);
+    }
+
     ~PacketModuleTest() override
     {
+        g_onNote = nullptr;
+        g_onList = nullptr;
         CNetGlobal::SetUIReady(false);
         CNetGlobal::ClearDeferred();
     }
@@ -60,8 +96,8 @@ protected:
 TEST_F(PacketModuleTest, HandsAWholeRecordToItsHandlerOnBothManagers)
 {
     std::vector<std::pair<int, PG_Test_LtoC_Note>> received;
-    ASSERT_TRUE(RegisterPacket<PG_Test_LtoC_Note>(
-        [&](int serverId, const PG_Test_LtoC_Note& note) { received.emplace_back(serverId, note); }));
+    ASSERT_TRUE(RegisterTestIds());
+    g_onNote = [&](int serverId, const PG_Test_LtoC_Note& note) { received.emplace_back(serverId, note); };
 
     EXPECT_TRUE(Deliver(NoteBytes()));
     ASSERT_EQ(received.size(), 1u);
@@ -78,7 +114,7 @@ TEST_F(PacketModuleTest, HandsAWholeRecordToItsHandlerOnBothManagers)
 TEST_F(PacketModuleTest, DropsShortPacketsAndTextsWithoutTheirEnd)
 {
     int handled = 0;
-    RegisterPacket<PG_Test_LtoC_Note>([&](int, const PG_Test_LtoC_Note&) { ++handled; });
+    g_onNote = [&](int, const PG_Test_LtoC_Note&) { ++handled; };
 
     auto shortPacket = NoteBytes();
     shortPacket.resize(55);
@@ -116,10 +152,7 @@ TEST_F(PacketModuleTest, ReadsATailOnlyWhenItsCountFits)
 TEST_F(PacketModuleTest, HoldsBackPacketsUntilTheInterfaceIsReady)
 {
     std::vector<std::int32_t> order;
-    PacketRegistration registration;
-    registration.untilUiReady = true;
-    RegisterPacket<PG_Test_LtoC_List>([&](int, const PG_Test_LtoC_List& list) { order.push_back(list.count); },
-                                      registration);
+    g_onList = [&](int, const PG_Test_LtoC_List& list) { order.push_back(list.count); };
     const auto list = [](std::uint8_t count) { return std::vector<std::uint8_t>{0x5F, 0x10, 0, 0, count, 0, 0, 0}; };
 
     Deliver(list(1));

@@ -36,7 +36,11 @@ ByteBuffer Snapshot(const char* roleName, std::uint8_t firstBagSlot)
 class RoleSnapshotTest : public testing::Test {
 protected:
     RoleSnapshotTest() { Net_GSrvConnectChild::Init(); }
-    ~RoleSnapshotTest() override { Net_GSrvConnect::_Release(); }
+    ~RoleSnapshotTest() override
+    {
+        Net_GSrvConnect::_Release();
+        CNetGlobal::GetPlayerRole().Reset();
+    }
 
     static void Deliver(const ByteBuffer& packet) { CNetGlobal::GetMainManager().OnServerPacket(1, packet); }
     static RoleDataEx& Role() { return CNetGlobal::GetPlayerRole(); }
