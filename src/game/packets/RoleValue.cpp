@@ -254,6 +254,15 @@ void AnnounceAttributeGains(std::int32_t level)
     }
 }
 
+/// The player's sprite stands up for a dialog that the server forces open, unless it lies dead. The game main
+/// object's own dead flag is not asked: it holds whether the player may revive itself.
+void StandUnlessDead()
+{
+    CRoleSprite* player = PlayerSprite();
+    if (player != nullptr && !player->IsDead())
+        player->PlayAction(kStandAction, CRoleSprite::kChannelAuto, false, nullptr);
+}
+
 /// Hands a gain to the combat text after its chat line.
 void GainCombatText(std::int32_t kind, std::int32_t amount)
 {
@@ -569,9 +578,7 @@ void NetCli_RoleValueChild::R_ExchangeClassClose()
 void NetCli_RoleValueChild::R_CampDialog(std::int32_t value)
 {
     CGameMain* game = Game();
-    if (game != nullptr && !game->IsPlayerDead())
-        if (CRoleSprite* player = PlayerSprite())
-            player->PlayAction(kStandAction, CRoleSprite::kChannelAuto, false, nullptr);
+    StandUnlessDead();
     WorldEvent("FORCE_DIALOG_SHOW", {std::string_view("CAMP"), std::int64_t{value}, std::string_view()});
     if (g_pAccountLogin != nullptr)
         g_pAccountLogin->SetCamping(true);
@@ -599,9 +606,7 @@ void NetCli_RoleValueChild::R_ParallelZoneResult(std::int32_t value, bool succes
         return;
     }
     // PENDING(CGameMain::SetWaitState): the game main object waits in state 2.
-    if (!game->IsPlayerDead())
-        if (CRoleSprite* player = PlayerSprite())
-            player->PlayAction(kStandAction, CRoleSprite::kChannelAuto, false, nullptr);
+    StandUnlessDead();
     WorldEvent("FORCE_DIALOG_SHOW",
                {std::string_view("PARALLEL"), std::int64_t{value} + 5, std::int64_t{game->GetPartitionID()} + 1});
 }

@@ -168,6 +168,7 @@ public:
     float GetDistanceToSprite(std::int32_t objectId);
     bool IsInCombat() const { return m_combat.inCombat; }
     std::int32_t GetPing() const { return m_inWorld.ping; }
+    /// Whether the player, dead, may revive where it fell; the sprite says whether it is dead.
     bool IsPlayerDead() const { return m_combat.dead; }
     float GetDeathTimer() const { return m_combat.deathTimer; }
     bool IsResurrectRequested() const { return m_combat.resurrectRequested; }

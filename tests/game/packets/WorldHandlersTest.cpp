@@ -30,6 +30,8 @@ constexpr std::int32_t kPlayerObject = 1000;
 constexpr std::int32_t kClassRecordBase = 490000;
 constexpr std::int32_t kPlayerClass = 1;
 constexpr std::int32_t kSlash = 490100;
+constexpr std::int32_t kLastClass3Spell = 490200;
+constexpr std::int32_t kQuestObject = 110010;
 
 /// The sample's data with a player character's record.
 sample::GameDataSet GameData()
@@ -50,6 +52,17 @@ sample::GameDataSet GameData()
     data.Add(ObjectKind::MagicCollect, kSlash, "Slash");
     data.Add(ObjectKind::MagicCollect, kSlash + 1, "Parry");
     data.Add(ObjectKind::MagicCollect, kSlash + 2, "Guard");
+    // Spells cast through an implement: the last cooldown index of class 3, and one past the table.
+    for (const auto& [id, index] : {std::pair{kLastClass3Spell, 79}, std::pair{kLastClass3Spell + 1, 80}}) {
+        MagicCollectBody& magic = data.Add(ObjectKind::MagicCollect, id).MagicCollect;
+        magic.ColdownClass = 3;
+        magic.ColdownType = index;
+        magic.ColdownTime = 4;
+        magic.ColdownTimeAllMagic = 1;
+    }
+    // Quest objects, one of each gather type.
+    for (std::int32_t type = 0; type < 3; ++type)
+        data.Add(ObjectKind::QuestNPC, kQuestObject + type, "Crate").NPC.iQuestObjType = type;
     return data;
 }
 
@@ -77,6 +90,7 @@ class WorldHandlersTest : public ::testing::Test {
 protected:
     WorldHandlersTest() : folder(GameData())
     {
+        CNetGlobal::GetPlayerRole().Reset(); // the key items and titles of whatever ran before go
         g_pGameMain = &game;
         game.SetPlayerGItemID(kPlayerId);
         game.SetPlayerWorldGUID(kPlayerWorld);
@@ -161,6 +175,22 @@ TEST_F(WorldHandlersTest, ASpawnClampsAndTruncatesItsDirectionAndShowsTheDatabas
 
     move.AddToPartition(Spawn(0x40000, 0x40000, 123456789, 0.0f));
     EXPECT_EQ(game.FindSpriteByGItemID(0x40000), nullptr) << "an unknown object is ignored";
+}
+
+TEST_F(WorldHandlersTest, AQuestObjectIsUsedAsItsGatherTypeSays)
+{
+    const struct {
+        std::int32_t interaction;
+        bool pickupClass;
+    } expected[] = {{4, false}, {5, false}, {5, true}};
+    for (std::int32_t type = 0; type < 3; ++type) {
+        const std::int32_t id = 0x50000 + type;
+        move.AddToPartition(Spawn(id, id, kQuestObject + type, 0.0f));
+        const CRoleSprite* crate = game.FindSpriteByGItemID(id);
+        ASSERT_NE(crate, nullptr);
+        EXPECT_EQ(crate->GetInteractionKind(), expected[type].interaction) << type;
+        EXPECT_EQ(crate->GetObjectClass() == 5, expected[type].pickupClass) << type;
+    }
 }
 
 TEST_F(WorldHandlersTest, ThePlayersOwnSpawnBecomesThePlayerFacingItsOwnRightAngleAndIsReported)
@@ -323,6 +353,43 @@ TEST_F(WorldHandlersTest, HealthAndPowerGoToTheSpriteAndThePlayersRoleData)
     EXPECT_FLOAT_EQ(player.GetPosition().x, 40.0f) << "a corpse far from the sprite is moved there";
     attack.R_Resurrection(kPlayerId);
     EXPECT_FALSE(player.IsDead());
+}
+
+TEST_F(WorldHandlersTest, AForcedDialogStandsThePlayerUpUnlessItsSpriteLiesDead)
+{
+    CRoleSprite& player = *new CRoleSprite(true);
+    player.SetId(kPlayerId);
+    player.SetObjectClass(kObjectClass_Player);
+    game.Register(player);
+    CSkalDev& device = game;
+    device.SetPlayerSprite(&player);
+
+    // The game main object's dead flag says only that the player may revive itself: a living player still stands.
+    game.OnPlayerDead(true, 30);
+    values.R_CampDialog(1);
+    EXPECT_EQ(player.GetPendingActionCount(), 1u) << "the stand-up waits for the model";
+    game.OnPlayerAlive();
+
+    player.SetDead(true);
+    values.R_CampDialog(1);
+    values.R_ParallelZoneResult(2, true);
+    EXPECT_EQ(player.GetPendingActionCount(), 1u) << "a dead player does not stand up";
+}
+
+TEST_F(WorldHandlersTest, AnImplementsSpellStartsTheLastCounterOfItsClassAndNoneBeyondTheTable)
+{
+    move.R_ImplementCooldown(9, ImplementCooldownRecord{});
+    NetCli_MoveChild::StartImplementCooldown(9, kLastClass3Spell);
+    const ImplementCooldownRecord* record = NetCli_MoveChild::GetImplementCooldowns(9);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->counters[ImplementCooldownRecord::kSharedIndex], 10);
+    EXPECT_EQ(record->counters[595], 40) << "516 + 79, in tenths";
+
+    const ImplementCooldownRecord before = *record;
+    NetCli_MoveChild::StartImplementCooldown(9, kLastClass3Spell + 1);
+    EXPECT_EQ(std::memcmp(record->reserved, before.reserved, sizeof(before.reserved)), 0)
+        << "an index past the table writes nothing";
+    NetCli_MoveChild::ClearImplementCooldowns();
 }
 
 namespace {
