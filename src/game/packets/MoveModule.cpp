@@ -292,7 +292,7 @@ void NetCli_MoveChild::StartImplementCooldown(std::int32_t implementGItemID, std
     const MagicCollectBody& magic = spell->MagicCollect;
     record.counters[ImplementCooldownRecord::kSharedIndex] = magic.ColdownTimeAllMagic * 10;
     if (magic.ColdownClass >= 1 && magic.ColdownClass <= 3) {
-        // The table has no counter at index 595, which the last cooldown index of class 3 would name.
+        // An index past the table comes from a bad record and is not written.
         const std::int64_t index =
             std::int64_t{ImplementCooldownRecord::kClassBase[magic.ColdownClass]} + magic.ColdownType;
         if (index >= 0 && index < ImplementCooldownRecord::kCounters)

@@ -617,13 +617,15 @@ static_assert(sizeof(PG_Move_LtoC_WedgeDialog) == 8);
 
 /// The cooldowns of one implement's actions, in tenths of a second.
 struct ImplementCooldownRecord {
-    static constexpr int kCounters = 595;
+    /// Indexes 0 to 595: the last cooldown index of class 3 names 595, so the counters take the first four of the
+    /// reserved bytes that follow 595 of them, and the record keeps its size.
+    static constexpr int kCounters = 596;
     static constexpr int kSharedIndex = 0;
     /// Where each cooldown class begins; a spell's counter is its class's base plus its cooldown index.
     static constexpr int kClassBase[4] = {0, 1, 501, 516};
 
     std::int32_t counters[kCounters];
-    std::uint8_t reserved[1200];
+    std::uint8_t reserved[1196];
 };
 static_assert(sizeof(ImplementCooldownRecord) == 3580);
 

@@ -40,7 +40,9 @@ constexpr std::int32_t kItemClassFlag = 22;
 
 // Interaction kinds that the spawn gives.
 constexpr std::int32_t kInteractTomb = 18;
+constexpr std::int32_t kInteractQuestTalk = 4;
 constexpr std::int32_t kInteractPickup = 5;
+constexpr std::int32_t kObjectClassQuestPickup = 5;
 constexpr std::int32_t kInteractFlag = 9;
 
 /// Touch action and interaction kind by the mine kind of the record.
@@ -87,6 +89,21 @@ bool CrowdDefersModel(CGameMain& game)
         (game.GetMemoryLoad() > kMemoryLoadLimit || static_cast<float>(game.GetProcessMemoryMB()) > kWorkingSetLimitMB);
     const std::int32_t shown = game.CountLoadedCharacters();
     return memoryShort || (game.IsCrowdedZone() && shown >= kCrowdedZoneModels) || shown >= kModelLimit;
+}
+
+/// A quest object is used as its record's gather type says: talked to, or picked up (type 2 also as a pick-up
+/// object's class).
+void ApplyQuestObjectType(CRoleSprite& sprite, std::int32_t gatherType)
+{
+    switch (gatherType) {
+    case 0: sprite.SetInteractionKind(kInteractQuestTalk); break;
+    case 1: sprite.SetInteractionKind(kInteractPickup); break;
+    case 2:
+        sprite.SetInteractionKind(kInteractPickup);
+        sprite.SetObjectClass(kObjectClassQuestPickup);
+        break;
+    default: break;
+    }
 }
 
 void LogTombSpawn(const PG_Move_LtoC_AddToPartition& packet, const std::string& name)
@@ -252,7 +269,6 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
     // PENDING(SysKeyValueStruct::PickupObjID): a new pick-up object plays action kPickupAction, takes interaction kind
     // kInteractPickup and does not fade in.
     (void)kPickupAction;
-    (void)kInteractPickup;
 
     // PENDING(CRoleSprite::SetMarkFlag04): from mode bit 30.
     sprite->SetSmoothTurning(!Bit(spawn.modeBits, SpawnMode::kInstantTurn));
@@ -340,7 +356,8 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
 
     if (spawn.objectId >= kQuestObjectFirst && spawn.objectId < kQuestObjectEnd) {
         ++behaviours;
-        // PENDING(NpcBody::iQuestObjType): the gather type gives interaction kind 4, 5, or 5 with object class 5.
+        if (IsNPC(record))
+            ApplyQuestObjectType(*sprite, record->NPC.iQuestObjType);
     }
 
     const bool sameTouch =

@@ -120,3 +120,22 @@ TEST(WorldPacketRecordsTest, CombatAndRoleValueRecordsReadTheirFields)
     EXPECT_EQ(set.valueId, 6000);
     EXPECT_EQ(set.value, 1.5);
 }
+
+TEST(WorldPacketRecordsTest, AnImplementsCooldownsRunToIndex595WithinTheRecordsSize)
+{
+    std::vector<std::uint8_t> bytes(3588, 0);
+    Put32(bytes, 0, 73);
+    Put32(bytes, 4, 4242);               // implement GItemID
+    Put32(bytes, 8, 30);                 // the shared counter
+    Put32(bytes, 8 + 4 * 516, 12);       // the first counter of cooldown class 3
+    Put32(bytes, 8 + 4 * 595, 7);        // the last counter that class 3 can name
+    Put32(bytes, 8 + 4 * 596, 0xEEEEEE); // reserved from here on
+
+    const auto packet = Read<PG_Move_LtoC_ImplementCooldown>(bytes);
+    EXPECT_EQ(packet.GItemID, 4242);
+    EXPECT_EQ(packet.cooldowns.counters[0], 30);
+    EXPECT_EQ(packet.cooldowns.counters[516], 12);
+    EXPECT_EQ(packet.cooldowns.counters[595], 7);
+    bytes.resize(3587);
+    EXPECT_FALSE(ReadPacket<PG_Move_LtoC_ImplementCooldown>(bytes)) << "a record cut short is dropped";
+}
