@@ -326,7 +326,7 @@ void NetCli_Attack::R_Dead(const PG_Attack_LtoC_Dead& packet)
     if (packet.deadGItemID == game->GetPlayerGItemID()) {
         ChatLine("CHAT_MSG_COMBAT", Text("SYS_COMBAT_DEATH"));
         // PENDING(CCastingBarFrame::FailCasting): the casting bar fails with kind 7, whatever is cast.
-        // PENDING(CGameMain::CancelCurrentAction): the player's current action ends.
+        game->CancelCursorAction();
         game->OnPlayerDead((packet.flags & kDeadSelfReviveAllowed) != 0, packet.resurrectTime);
         CNetGlobal::GetPlayerRole().Base().BuffCount = 0;
         const CRoleSprite* killer = FindSprite(packet.killerOwnerGItemID);

@@ -42,24 +42,25 @@ bool IsMover(const CRoleSprite& sprite)
     return sprite.GetObjectClass() == kObjectClass_Npc || sprite.GetObjectClass() == kObjectClass_Gatherable;
 }
 
-/// One paperdoll part of the look: its name, its item and colours in the look, its part bit and its armor position.
+/// One paperdoll part of the look: its name, its item and colours in the look, its part bit and the part index that
+/// an armor image names it by.
 struct LookPart {
     const char* name;
     std::int32_t EquipmentLook::*item;
     int colorIndex; ///< within the look's colour lists
     std::uint32_t bit;
-    ArmorPosition position;
+    std::int32_t imagePart; ///< the images count the parts in an order of their own
 };
 
 constexpr std::array<LookPart, 8> kLookParts = {{
-    {"helmet", &EquipmentLook::helmet, 0, LookParts::kHelmet, ArmorPosition::Head},
-    {"hand", &EquipmentLook::hand, 1, LookParts::kHand, ArmorPosition::Gloves},
-    {"shoulder", &EquipmentLook::shoulder, 7, LookParts::kShoulder, ArmorPosition::Shoulder},
-    {"torso", &EquipmentLook::torso, 3, LookParts::kTorso, ArmorPosition::Clothes},
-    {"leg", &EquipmentLook::leg, 4, LookParts::kLeg, ArmorPosition::Pants},
-    {"belt", &EquipmentLook::belt, 6, LookParts::kBelt, ArmorPosition::Belt},
-    {"foot", &EquipmentLook::foot, 2, LookParts::kFoot, ArmorPosition::Shoes},
-    {"back", &EquipmentLook::back, 5, LookParts::kBack, ArmorPosition::Back},
+    {"helmet", &EquipmentLook::helmet, 0, LookParts::kHelmet, 7},
+    {"hand", &EquipmentLook::hand, 1, LookParts::kHand, 1},
+    {"shoulder", &EquipmentLook::shoulder, 7, LookParts::kShoulder, 2},
+    {"torso", &EquipmentLook::torso, 3, LookParts::kTorso, 0},
+    {"leg", &EquipmentLook::leg, 4, LookParts::kLeg, 6},
+    {"belt", &EquipmentLook::belt, 6, LookParts::kBelt, 4},
+    {"foot", &EquipmentLook::foot, 2, LookParts::kFoot, 5},
+    {"back", &EquipmentLook::back, 5, LookParts::kBack, 3},
 }};
 
 /// Makes an effect at an attach point of the sprite that plays its phase and removes itself; one that does not load
@@ -160,7 +161,7 @@ void NetCli_MoveChild::ApplyEquipmentLook(CRoleSprite& sprite, const EquipmentLo
     for (const LookPart& part : kLookParts) {
         const std::int32_t item = look.*part.item;
         std::array<std::int32_t, 2> colors = {look.mainColors[part.colorIndex], look.secondColors[part.colorIndex]};
-        GetImageArmorColor(CNetGlobal::GetObj(item), part.position, colors);
+        GetImageArmorColor(CNetGlobal::GetObj(item), static_cast<ArmorPosition>(part.imagePart), colors);
         sprite.SetPaperdollItem(part.name, (partBits & part.bit) != 0 ? item : 0);
         sprite.SetPaperdollColors(part.name, static_cast<std::uint32_t>(colors[0]),
                                   static_cast<std::uint32_t>(colors[1]), false);
@@ -258,8 +259,11 @@ void NetCli_MoveChild::R_AttachObj(const PG_Move_LtoC_AttachObj& packet)
     switch (static_cast<AttachKind>(packet.kind)) {
     case AttachKind::AttachPoint:
     case AttachKind::AttachPointFlagged:
-        // PENDING(CRoleSprite::AttachToSprite): the sprite hangs at AttachPointIdFromName (first) of the other one,
-        // with the flag for kind 4; until then the game main object keeps the link and sets it once it can.
+        if (sprite != nullptr && other != nullptr) {
+            sprite->SetAttachParent(other, AttachPointIdFromName(first.c_str()),
+                                    packet.kind == static_cast<std::int32_t>(AttachKind::AttachPointFlagged));
+            done = true;
+        }
         break;
     case AttachKind::Ride:
         second = FormatText("p_mount%02d", std::int64_t{packet.value} + 2);
@@ -392,9 +396,10 @@ void NetCli_MoveChild::R_ResetSprite(std::int32_t GItemID)
     CRoleSprite* sprite = FindSprite(GItemID);
     if (sprite == nullptr)
         return;
-    // PENDING(CRoleSprite::SetEffectTarget): the effect target goes (none, 0.0); with RefreshGroundShadow and the
-    // release of an attach (AttachToSprite (none, 0, 0)).
+    // PENDING(CRoleSprite::SetEffectTarget): the effect target goes (none, 0.0), and the ground shadow is found again
+    // (IBaseSprite::RefreshGroundShadow).
     sprite->GetOffMount();
+    sprite->SetAttachParent(nullptr, 0, false);
 }
 
 void NetCli_MoveChild::R_GameControlNotify(std::uint8_t value)

@@ -344,10 +344,12 @@ TEST_F(WorldHandlersTest, HealthAndPowerGoToTheSpriteAndThePlayersRoleData)
     EXPECT_FLOAT_EQ(CNetGlobal::GetPlayerRole().Base().HP, 450.0f);
     EXPECT_FLOAT_EQ(CNetGlobal::GetPlayerRole().Base().SubSP, 20.0f);
 
+    game.SetCursorAction(2, true); // a spell waiting for its target
     auto dead = NewPacket<PG_Attack_LtoC_Dead>();
     dead.deadGItemID = kPlayerId;
     dead.x = 40.0f;
     attack.R_Dead(dead);
+    EXPECT_EQ(game.GetPendingActionKind(), 0) << "death cancels what the player was about to do";
     EXPECT_TRUE(player.IsDead());
     EXPECT_EQ(player.GetHP(), 0);
     EXPECT_FLOAT_EQ(player.GetPosition().x, 40.0f) << "a corpse far from the sprite is moved there";
@@ -390,6 +392,29 @@ TEST_F(WorldHandlersTest, AnImplementsSpellStartsTheLastCounterOfItsClassAndNone
     EXPECT_EQ(std::memcmp(record->reserved, before.reserved, sizeof(before.reserved)), 0)
         << "an index past the table writes nothing";
     NetCli_MoveChild::ClearImplementCooldowns();
+}
+
+TEST_F(WorldHandlersTest, AnAttachToAPointHangsTheSpriteThereOrWaitsForItsPartnerAndAResetLetsGo)
+{
+    CRoleSprite& rider = OtherPlayer({0.0f, 0.0f, 0.0f});
+    CRoleSprite& cart = OtherPlayer({3.0f, 0.0f, 0.0f}, 0x20009);
+    auto attach = NewPacket<PG_Move_LtoC_AttachObj>();
+    attach.GItemID = rider.GetId();
+    attach.otherGItemID = 0x2FFFF; // not in view yet
+    attach.kind = static_cast<std::int32_t>(AttachKind::AttachPointFlagged);
+    std::strcpy(attach.pointName, "p_top");
+    move.R_AttachObj(attach);
+    EXPECT_EQ(rider.GetAttachParent(), nullptr);
+    EXPECT_EQ(game.GetSpriteLinkCount(), 1u) << "kept until the partner comes";
+
+    attach.otherGItemID = cart.GetId();
+    move.R_AttachObj(attach);
+    EXPECT_EQ(rider.GetAttachParent(), &cart);
+    EXPECT_EQ(game.GetSpriteLinkCount(), 1u) << "done at once, nothing more is kept";
+
+    move.R_ResetSprite(rider.GetId());
+    EXPECT_EQ(rider.GetAttachParent(), nullptr);
+    EXPECT_EQ(game.GetSpriteLinkCount(), 0u) << "the kept link of the reset sprite is forgotten";
 }
 
 namespace {
