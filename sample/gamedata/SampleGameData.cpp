@@ -326,6 +326,7 @@ void AddConstantsAndTexts(GameDataSet& data)
         {"SYS_LOGIN_PROXY_LOGIN_FAILED", "Entering the realm failed."},
         {"SYS_LOGIN_ACCOUNT_EXIST", "This account is logged in already."},
         {"SYS_LOGIN_UNKNOW_ERROR", "The login failed."},
+        {"NetLogFailed_SrvDisconnect", "The connection to the realm was lost."},
         {"SYS_LOGIN_ROLEEXIST", "This character is in the world already."},
         {"SYS_SERVERLIST_FAIL_ACCOUNT", "The account name or the password is wrong."},
         {"SYS_SERVERLIST_FAIL_NOWORLD", "No realm is open."},

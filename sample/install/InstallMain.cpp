@@ -3,7 +3,8 @@
 //   corthwyne-sample serve DIR [OPTION...]     (until it is ended)
 // Options of serve, to see how the client meets trouble:
 //   --password TEXT                  refuse every other password
-//   --down                           refuse every connection, as a server that is down
+//   --down                           refuse every connection for the first half minute, as a server that is down
+//                                    and comes back
 //   --cut login|loading|play         break the connection once, at that point
 //   --character NAME                 a character that the account has from the start (may be repeated)
 //   --crowd COUNT                    that many more villagers, in view of the place where the player arrives
@@ -75,24 +76,38 @@ std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
     return options;
 }
 
+constexpr sample::Service kServices[] = {sample::Service::ServerList, sample::Service::Switch, sample::Service::Proxy};
+/// How long a server that is down stays down.
+constexpr std::uint32_t kDownMs = 30000;
+
 int Serve(std::string_view root, const ServeOptions& options)
 {
     sample::ScriptedServer server;
     sample::ZoneScript zone(server, options.zone);
     sample::install::WriteRegionArchive(root, server.Port(sample::Service::ServerList));
+    const int port = server.Port(sample::Service::ServerList);
     if (options.down) {
-        for (const auto service : {sample::Service::ServerList, sample::Service::Switch, sample::Service::Proxy})
+        for (const auto service : kServices)
             server.Refuse(service);
-        std::printf("The scripted login server refuses every connection on %s:%d.\n",
-                    sample::ScriptedServer::kHost.data(), server.Port(sample::Service::ServerList));
+        std::printf("The scripted login server refuses every connection on %s:%d for %u seconds.\n",
+                    sample::ScriptedServer::kHost.data(), port, kDownMs / 1000);
     } else {
-        std::printf("The scripted login server listens on %s:%d.\n", sample::ScriptedServer::kHost.data(),
-                    server.Port(sample::Service::ServerList));
+        std::printf("The scripted login server listens on %s:%d.\n", sample::ScriptedServer::kHost.data(), port);
     }
     std::fflush(stdout);
     std::signal(SIGTERM, Stop);
     std::signal(SIGINT, Stop);
+    const std::uint32_t started = platform::TickMs();
+    bool down = options.down;
     while (!g_stop) {
+        if (down && platform::TickMs() - started >= kDownMs) {
+            down = false;
+            for (const auto service : kServices)
+                server.Reopen(service);
+            std::printf("The scripted login server is up again on %s:%d.\n", sample::ScriptedServer::kHost.data(),
+                        port);
+            std::fflush(stdout);
+        }
         server.Poll(50);
         zone.Step(platform::TickMs());
     }

@@ -42,12 +42,17 @@ int GamePacket::Id() const
 
 ScriptedServer::ScriptedServer(ServerScript script) : m_script(std::move(script))
 {
-    for (ServiceState& state : m_services) {
-        state.listener = platform::Socket::OpenTcp();
-        if (!state.listener.Listen({platform::kLoopbackAddress, 0}, kBacklog) || !state.listener.SetNonBlocking(true))
-            throw std::runtime_error("The scripted server cannot listen on the loopback address");
-        state.port = state.listener.LocalAddress().value().port;
-    }
+    for (ServiceState& state : m_services)
+        Listen(state);
+}
+
+void ScriptedServer::Listen(ServiceState& state)
+{
+    state.listener = platform::Socket::OpenTcp();
+    if (!state.listener.Listen({platform::kLoopbackAddress, static_cast<std::uint16_t>(state.port)}, kBacklog) ||
+        !state.listener.SetNonBlocking(true))
+        throw std::runtime_error("The scripted server cannot listen on the loopback address");
+    state.port = state.listener.LocalAddress().value().port;
 }
 
 ScriptedServer::~ScriptedServer() = default;
@@ -123,6 +128,12 @@ void ScriptedServer::Silence(Service service)
 void ScriptedServer::Refuse(Service service)
 {
     StateOf(service).listener.Close();
+}
+
+void ScriptedServer::Reopen(Service service)
+{
+    if (!StateOf(service).listener.IsOpen())
+        Listen(StateOf(service));
 }
 
 std::size_t ScriptedServer::ClientCount(Service service) const

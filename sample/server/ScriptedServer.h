@@ -103,6 +103,9 @@ public:
     void Silence(Service service);
     /// From now on the service's port refuses connections.
     void Refuse(Service service);
+    /// The service listens on its port again, as a server that is up once more. Throws std::runtime_error when it
+    /// cannot.
+    void Reopen(Service service);
 
     std::size_t ClientCount(Service service) const;
     std::size_t QueuedBytes(Service service) const;
@@ -125,6 +128,8 @@ private:
     ServiceState& StateOf(Service service) { return m_services[static_cast<std::size_t>(service)]; }
     const ServiceState& StateOf(Service service) const { return m_services[static_cast<std::size_t>(service)]; }
 
+    /// On the service's port, or on one that the system picks while it has none.
+    static void Listen(ServiceState& state);
     void WaitForWork(std::uint32_t timeoutMs) const;
     void Greet(Service service, Client& client);
     /// False when the script has a fault for the stage, which then happens.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -23,6 +24,8 @@ constexpr float kCountdownEnd = 0.001f;
 constexpr int kLogoutBattleGround = 8;
 constexpr int kLogoutLostServer = 6;
 constexpr int kRefusedReason = 8;
+/// The login window's result for a session that the servers ended.
+constexpr int kServerLostResult = 12;
 constexpr std::int32_t kDeleteCountdownSeconds = 86400;
 
 enum SelectResult : std::int32_t {
@@ -309,13 +312,19 @@ bool CNetCli_Login::Login(const LoginRequest& request)
 {
     std::memset(s_accountName, 0, sizeof(s_accountName));
     std::memcpy(s_accountName, request.account.data(), std::min(request.account.size(), sizeof(s_accountName) - 1));
+    // A new login first ends the session before it, and reports that end before it returns.
+    s_logoutAsked = true;
     CNetGlobal::Connect(request.host, request.port, request.account, request.credential, request.device,
                         request.credentialIsMd5);
+    s_logoutAsked = false;
     return true;
 }
 
 bool CNetCli_Login::Logout(int reason)
 {
+    // Only a session that has logged in reports its end.
+    if (s_loginCount > 0)
+        s_logoutAsked = true;
     CloseServerList();
     ClearCharacters();
     CNetGlobal::Logout(reason);
@@ -356,6 +365,8 @@ void CNetCli_Login::Tick()
     GetMainManager().Logout(kLogoutLostServer);
     PacketDebugLine(0, "Client logout!!");
     countdown = 0.0f;
+    // The servers were lost: the player is told so.
+    s_logoutAsked = false;
     if (CNetCli_Login_Child* child = Child())
         child->R_Logout();
 }
@@ -557,6 +568,7 @@ void CNetCli_Login_Child::R_Logout()
         s_loginCount = 0;
         return;
     }
+    const bool lost = !std::exchange(s_logoutAsked, false);
     s_loggedIn = false;
     // Requests of the old session get no answer now.
     s_enterWorldPending = false;
@@ -567,8 +579,12 @@ void CNetCli_Login_Child::R_Logout()
     PacketDebugLine(0, "logout!");
     if (g_pGameMain && g_pGameMain->IsInWorld())
         g_pGameMain->LeaveWorld();
-    if (g_pAccountLogin)
+    if (g_pAccountLogin) {
         g_pAccountLogin->ShowLoginScreen();
+        // Nobody asked for this end: the login screen says that the connection was lost.
+        if (lost)
+            g_pAccountLogin->ShowLoginResult(kServerLostResult);
+    }
     // PENDING(CNetCli_BattleGround::ClearList): the battleground queue list is emptied.
 }
 

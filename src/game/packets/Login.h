@@ -141,6 +141,8 @@ protected:
     static inline bool s_enterWorldPending = false;
     static inline bool s_recoverPending = false;
     static inline bool s_retrySelect = false;
+    /// Set while the end of the session is one that this client asked for; a logout without it is a lost connection.
+    static inline bool s_logoutAsked = false;
     static inline std::vector<RealmEntry> s_realms;
     static inline std::int32_t s_realmId = 0;
     static inline std::int32_t s_characterValue = 0;

@@ -431,6 +431,9 @@ void CAccountLogin::ShowLoginScreen()
     const bool switchLoginPending = !m_gameServerAddress.empty() && m_gameServerPort != 0;
     if (switchLoginPending)
         return;
+    // The next login starts at the server list again: a list connection that outlived the session is closed, and
+    // the list that comes then is shown as new.
+    CloseServerList();
     if (lua_State* lua = GetLuaState()) {
         SetArgument(lua, "arg1", "login");
         SendLoginEvent("SET_LOGIN_SCREEN");

@@ -3,6 +3,7 @@
 
 #include "LoginFixture.h"
 #include "engine/core/ByteReader.h"
+#include "game/packets/Login.h"
 #include "game/packets/NetGlobal.h"
 #include "net/http/MyHttpFile.h"
 #include "net/session/CliNetTavik.h"
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 namespace {
@@ -157,6 +159,42 @@ TEST_F(AccountLoginTest, AResetFromTheCharacterScreenKeepsTheNextLoginScreenAway
     EXPECT_EQ(Heard(), "SET_LOGIN_SCREEN|login|nil;");
 }
 
+TEST_F(AccountLoginTest, ALogoutThatNobodyAskedForSaysThatTheConnectionWasLost)
+{
+    ASSERT_TRUE(CNetCli_Login_Child::Init());
+    CNetCli_Login_Child& child = *CNetCli_Login_Child::GetInstance();
+    constexpr char kLost[] = "SET_LOGIN_SCREEN|login|nil;OPEN_LOGIN_DIALOG|OKAY|NetLogFailed_SrvDisconnect;";
+    const struct {
+        const char* name;
+        std::function<void()> end;
+        const char* heard;
+    } ends[] = {
+        {"the session ends by itself", [&child] { child.R_Logout(); }, kLost},
+        {"the zone server is gone and its countdown runs out",
+         [] {
+             CNetGlobal::LogoutCountdown() = 0.05f;
+             CNetCli_Login::Tick();
+         },
+         kLost},
+        {"the player logs out",
+         [&child] {
+             CNetCli_Login::Logout(CAccountLogin::kLogoutByPlayer);
+             child.R_Logout();
+         },
+         "SET_LOGIN_SCREEN|login|nil;"},
+    };
+    for (const auto& end : ends) {
+        // On the character screen; no session is up, so the list request goes nowhere.
+        child.R_LoginOK();
+        Heard();
+        end.end();
+        EXPECT_EQ(Heard(), end.heard) << end.name;
+        EXPECT_EQ(CNetCli_Login::GetLoginCount(), 0) << end.name;
+        EXPECT_EQ(g_pAccountLogin->GetLoginState(), CAccountLogin::LoginState::Idle) << end.name;
+    }
+    CNetCli_Login::_Release();
+}
+
 constexpr char kServerList[] = R"([Server1]
 WorldID=4
 Name=Ember
@@ -225,6 +263,12 @@ TEST_F(AccountLoginTest, ReadsTheServerListSectionsThatItKnows)
     // A list that comes again is only sorted again.
     g_pAccountLogin->OnServerList(kServerList, static_cast<std::int32_t>(sizeof kServerList - 1), counts);
     EXPECT_EQ(Heard(), "SERVER_LIST_UPDATE|nil|nil;");
+
+    // Back at the login screen after a logout, the next login's list opens again.
+    g_pAccountLogin->ShowLoginScreen();
+    Heard();
+    g_pAccountLogin->OnServerList(kServerList, static_cast<std::int32_t>(sizeof kServerList - 1), counts);
+    EXPECT_THAT(Heard(), HasSubstr("OPEN_SERVER_LIST|nil|nil;"));
 
     g_pGameMain->SetShowHiddenServers(true);
     g_pAccountLogin->OnServerList(kServerList, static_cast<std::int32_t>(sizeof kServerList - 1), counts);
