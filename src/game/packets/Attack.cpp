@@ -190,23 +190,22 @@ void NetCli_Attack::_Init()
     On<PG_Attack_LtoC_AttackResult>([](C& c, const auto& p) { c.R_AttackResult(p); });
     On<PG_Attack_LtoC_Dead>([](C& c, const auto& p) { c.R_Dead(p); });
     On<PG_Attack_LtoC_Resurrection>([](C& c, const auto& p) { c.R_Resurrection(p.GItemID); });
-    On<PG_Attack_LtoC_SetHPMPSP>([](C& c, const auto& p) { c.R_SetHPMPSP(p.GItemID, p.hp, p.mp, p.sp, p.spSub); });
-    On<PG_Attack_LtoC_SetMaxHPMPSP>(
-        [](C& c, const auto& p) { c.R_SetMaxHPMPSP(p.GItemID, p.maxHP, p.maxMP, p.maxSP, p.maxSPSub); });
+    On<PG_Attack_LtoC_SetHPMPSP>([](C& c, const auto& p) { c.R_SetHPMPSP(p.unitId, p.hp, p.mp, p.sp, p.spSub); });
+    On<PG_Attack_LtoC_SetMaxHPMPSP>([](C& c, const auto& p) { c.R_SetMaxHPMPSP(p.unitId, p.hp, p.mp, p.sp, p.spSub); });
     On<PG_Attack_LtoC_AttackNotify>([](C& c, const auto& p) { c.R_AttackNotify(p.kind); });
     On<PG_Attack_LtoC_PartyMemberHPMPSP>(
-        [](C& c, const auto& p) { c.R_PartyMemberHPMPSP(p.DBID, p.hp, p.mp, p.sp, p.spSub); });
+        [](C& c, const auto& p) { c.R_PartyMemberHPMPSP(p.unitId, p.hp, p.mp, p.sp, p.spSub); });
     On<PG_Attack_LtoC_PartyMemberMaxHPMPSP>(
-        [](C& c, const auto& p) { c.R_PartyMemberMaxHPMPSP(p.DBID, p.maxHP, p.maxMP, p.maxSP, p.maxSPSub); });
-    On<PG_Attack_LtoC_SetTarget>([](C& c, const auto& p) { c.R_SetTarget(p.GItemID, p.targetGItemID); });
-    On<PG_Attack_LtoC_AttackMode>([](C& c, const auto& p) { c.R_AttackMode(p.GItemID, p.on != 0); });
-    On<PG_Attack_LtoC_SetPKType>([](C& c, const auto& p) { c.R_SetPKType(p.type); });
+        [](C& c, const auto& p) { c.R_PartyMemberMaxHPMPSP(p.unitId, p.hp, p.mp, p.sp, p.spSub); });
+    On<PG_Attack_LtoC_SetTarget>([](C& c, const auto& p) { c.R_SetTarget(p.GItemID, p.value); });
+    On<PG_Attack_LtoC_AttackMode>([](C& c, const auto& p) { c.R_AttackMode(p.GItemID, p.bits != 0); });
+    On<PG_Attack_LtoC_SetPKType>([](C& c, const auto& p) { c.R_SetPKType(p.value); });
 }
 
 bool NetCli_Attack::SL_StartAttack(std::int32_t targetGItemID)
 {
     auto packet = NewPacket<PG_Attack_CtoL_StartAttack>();
-    packet.targetGItemID = targetGItemID;
+    packet.GItemID = targetGItemID;
     return SendPacket(packet, PacketTarget::Local);
 }
 
@@ -218,7 +217,7 @@ bool NetCli_Attack::SL_EndAttack()
 bool NetCli_Attack::SL_Resurrect(std::int32_t kind)
 {
     auto packet = NewPacket<PG_Attack_CtoL_Resurrect>();
-    packet.kind = kind;
+    packet.value = kind;
     return SendPacket(packet, PacketTarget::Local);
 }
 

@@ -4,7 +4,7 @@
 // of units and party members, targets, attack modes and the PK type. LtoC records come from the local server, CtoL
 // records go to it.
 
-#include "game/packets/PacketModule.h"
+#include "game/packets/PacketShapes.h"
 
 #include <cstdint>
 
@@ -25,11 +25,7 @@ enum class AttackHitType : std::int32_t {
 /// The hand type of a swing with the second hand.
 constexpr std::int32_t kSecondHandAttack = 2;
 
-struct PG_Attack_CtoL_StartAttack {
-    GAME_PACKET_ID(420);
-    std::int32_t targetGItemID;
-};
-static_assert(sizeof(PG_Attack_CtoL_StartAttack) == 8);
+using PG_Attack_CtoL_StartAttack = PG_Object<420>; ///< the target
 
 struct PG_Attack_LtoC_AttackResult {
     GAME_PACKET_ID(421);
@@ -60,45 +56,18 @@ struct PG_Attack_LtoC_Dead {
 };
 static_assert(sizeof(PG_Attack_LtoC_Dead) == 44);
 
-struct PG_Attack_LtoC_Resurrection {
-    GAME_PACKET_ID(423);
-    std::int32_t GItemID;
-};
-static_assert(sizeof(PG_Attack_LtoC_Resurrection) == 8);
+using PG_Attack_LtoC_Resurrection = PG_Object<423>;
 
 /// Kinds of packet 424.
 enum class ResurrectKind : std::int32_t { AtRespawnPoint = 0, InPlace = 1 };
 
-struct PG_Attack_CtoL_Resurrect {
-    GAME_PACKET_ID(424);
-    std::int32_t kind;
-};
-static_assert(sizeof(PG_Attack_CtoL_Resurrect) == 8);
+using PG_Attack_CtoL_Resurrect = PG_Value<424>; ///< the ResurrectKind
 
-struct PG_Attack_LtoC_SetHPMPSP {
-    GAME_PACKET_ID(425);
-    std::int32_t GItemID;
-    std::int32_t hp;
-    std::int32_t mp;
-    std::int32_t sp;    ///< of the main class
-    std::int32_t spSub; ///< of the sub class
-};
-static_assert(sizeof(PG_Attack_LtoC_SetHPMPSP) == 24);
+using PG_Attack_LtoC_SetHPMPSP = PG_UnitVitals<425>;
 
-struct PG_Attack_LtoC_SetMaxHPMPSP {
-    GAME_PACKET_ID(426);
-    std::int32_t GItemID;
-    std::int32_t maxHP;
-    std::int32_t maxMP;
-    std::int32_t maxSP;
-    std::int32_t maxSPSub;
-};
-static_assert(sizeof(PG_Attack_LtoC_SetMaxHPMPSP) == 24);
+using PG_Attack_LtoC_SetMaxHPMPSP = PG_UnitVitals<426>; ///< the maxima
 
-struct PG_Attack_CtoL_EndAttack {
-    GAME_PACKET_ID(427);
-};
-static_assert(sizeof(PG_Attack_CtoL_EndAttack) == 4);
+using PG_Attack_CtoL_EndAttack = PG_Notice<427>;
 
 struct PG_Attack_LtoC_AttackNotify {
     GAME_PACKET_ID(428);
@@ -107,43 +76,13 @@ struct PG_Attack_LtoC_AttackNotify {
 };
 static_assert(sizeof(PG_Attack_LtoC_AttackNotify) == 12);
 
-struct PG_Attack_LtoC_PartyMemberHPMPSP {
-    GAME_PACKET_ID(429);
-    std::int32_t DBID;
-    std::int32_t hp;
-    std::int32_t mp;
-    std::int32_t sp;
-    std::int32_t spSub;
-};
-static_assert(sizeof(PG_Attack_LtoC_PartyMemberHPMPSP) == 24);
+using PG_Attack_LtoC_PartyMemberHPMPSP = PG_UnitVitals<429>; ///< of a raid member, by DBID
 
-struct PG_Attack_LtoC_PartyMemberMaxHPMPSP {
-    GAME_PACKET_ID(430);
-    std::int32_t DBID;
-    std::int32_t maxHP;
-    std::int32_t maxMP;
-    std::int32_t maxSP;
-    std::int32_t maxSPSub;
-};
-static_assert(sizeof(PG_Attack_LtoC_PartyMemberMaxHPMPSP) == 24);
+using PG_Attack_LtoC_PartyMemberMaxHPMPSP = PG_UnitVitals<430>; ///< the maxima, by DBID
 
-struct PG_Attack_LtoC_SetTarget {
-    GAME_PACKET_ID(431);
-    std::int32_t GItemID;
-    std::int32_t targetGItemID; ///< 0 or an id without a sprite: no target
-};
-static_assert(sizeof(PG_Attack_LtoC_SetTarget) == 12);
+/// The unit and its new target (0 or an id without a sprite: no target).
+using PG_Attack_LtoC_SetTarget = PG_ObjectValue<431>;
 
-struct PG_Attack_LtoC_AttackMode {
-    GAME_PACKET_ID(432);
-    std::int32_t GItemID;
-    std::uint8_t on;
-    std::uint8_t reserved[3];
-};
-static_assert(sizeof(PG_Attack_LtoC_AttackMode) == 12);
+using PG_Attack_LtoC_AttackMode = PG_ObjectBits<432>; ///< 1 auto-attack on, 0 off
 
-struct PG_Attack_LtoC_SetPKType {
-    GAME_PACKET_ID(433);
-    std::int32_t type; ///< -1, 0, 1, 2 or 3
-};
-static_assert(sizeof(PG_Attack_LtoC_SetPKType) == 8);
+using PG_Attack_LtoC_SetPKType = PG_Value<433>; ///< -1, 0, 1, 2 or 3

@@ -88,27 +88,27 @@ void Net_Move::_Init()
     On<PG_Move_LtoC_ObjectMove>(
         [](C& c, const auto& p) { c.ObjectMove(p.GItemID, p.position, p.vx, p.vy, p.vz, p.moveType); });
     On<PG_Move_LtoC_DoAction>([](C& c, const auto& p) { c.DoAction(p.GItemID, p.actionBits, p.actionIds); });
-    On<PG_Move_LtoC_MoveSpeed>([](C& c, const auto& p) { c.MoveSpeed(p.GItemID, p.speed); });
+    On<PG_Move_LtoC_MoveSpeed>([](C& c, const auto& p) { c.MoveSpeed(p.GItemID, p.value); });
     On<PG_Move_LtoC_SetJumpFactors>(
         [](C& c, const auto& p) { c.R_SetJumpFactors(p.GItemID, p.gravityFactor, p.jumpFactor); });
-    On<PG_Move_LtoC_SetScaleFactor>([](C& c, const auto& p) { c.R_SetScaleFactor(p.GItemID, p.factor); });
+    On<PG_Move_LtoC_SetScaleFactor>([](C& c, const auto& p) { c.R_SetScaleFactor(p.GItemID, p.value); });
     On<PG_Move_LtoC_EQInfo>([](C& c, const auto& p) { c.EQInfo(p.GItemID, p.look, p.partBits); });
     On<PG_Move_LtoC_Unused29>([](C&, const auto&) {});
     On<PG_Move_LtoC_LookFace>([](C& c, const auto& p) { c.LookFace(p.GItemID, p); });
     On<PG_Move_LtoC_Unused32>([](C&, const auto&) {});
-    On<PG_Move_LtoC_SetStateFlags>([](C& c, const auto& p) { c.R_SetStateFlags(p.GItemID, p.stateBits); });
+    On<PG_Move_LtoC_SetStateFlags>([](C& c, const auto& p) { c.R_SetStateFlags(p.GItemID, p.value); });
     On<PG_Move_LtoC_JumpTo>([](C& c, const auto& p) { c.R_JumpTo(p.GItemID, p.position, p.vx, p.vy, p.vz); });
-    On<PG_Move_LtoC_SetRelationFlags>([](C& c, const auto& p) { c.R_SetRelationFlags(p.GItemID, p.relationBits); });
+    On<PG_Move_LtoC_SetRelationFlags>([](C& c, const auto& p) { c.R_SetRelationFlags(p.GItemID, p.bits); });
     On<PG_Move_LtoC_SetRaidMemberPos>([](C& c, const auto& p) { c.R_SetRaidMemberPos(p.DBID, p.id, p.x, p.y, p.z); });
-    On<PG_Move_LtoC_PlayAction>([](C& c, const auto& p) { c.R_PlayAction(p.GItemID, p.actionId); });
+    On<PG_Move_LtoC_PlayAction>([](C& c, const auto& p) { c.R_PlayAction(p.GItemID, p.value); });
     On<PG_Move_LtoC_SpecialMove>([](C& c, const auto& p) { c.R_SpecialMove(p); });
     On<PG_Move_LtoC_ZoneNotify>([](C& c, const auto& p) { c.R_ZoneNotify(p.value); });
     On<PG_Move_LtoC_SetClientPosMark>([](C& c, const auto& p) { c.R_SetClientPosMark(p.x, p.y, p.z); });
-    On<PG_Move_LtoC_SetTouchAction>([](C& c, const auto& p) { c.R_SetTouchAction(p.GItemID, p.touchAction); });
-    On<PG_Move_LtoC_TransferEffect>([](C& c, const auto& p) { c.R_TransferEffect(p.GItemID, p.flag); });
-    On<PG_Move_LtoC_SetDir>([](C& c, const auto& p) { c.R_SetDir(p.GItemID, p.direction); });
+    On<PG_Move_LtoC_SetTouchAction>([](C& c, const auto& p) { c.R_SetTouchAction(p.GItemID, p.value); });
+    On<PG_Move_LtoC_TransferEffect>([](C& c, const auto& p) { c.R_TransferEffect(p.GItemID, p.value); });
+    On<PG_Move_LtoC_SetDir>([](C& c, const auto& p) { c.R_SetDir(p.GItemID, p.value); });
     On<PG_Move_LtoC_SetSpriteValue>([](C& c, const auto& p) { c.R_SetSpriteValue(p.GItemID, p.value); });
-    On<PG_Move_LtoC_SetGuild>([](C& c, const auto& p) { c.R_SetGuild(p.GItemID, p.guildId); });
+    On<PG_Move_LtoC_SetGuild>([](C& c, const auto& p) { c.R_SetGuild(p.GItemID, p.value); });
     // The custom title runs to the end of the packet: at least its terminating zero must be there.
     OnRaw(PG_Move_LtoC_SetTitle::kPGId, [](ByteView packet) {
         NetCli_MoveChild* child = Child();

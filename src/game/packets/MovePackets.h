@@ -5,6 +5,7 @@
 // to it. Sizes and offsets are the wire's.
 
 #include "game/packets/PacketModule.h"
+#include "game/packets/PacketShapes.h"
 #include "gamedata/role/ItemFieldStruct.h"
 
 #include <cstddef>
@@ -195,19 +196,9 @@ struct PG_Move_LtoC_DoAction {
 };
 static_assert(sizeof(PG_Move_LtoC_DoAction) == 16);
 
-struct PG_Move_LtoC_MoveSpeed {
-    GAME_PACKET_ID(26);
-    std::int32_t GItemID;
-    float speed;
-};
-static_assert(sizeof(PG_Move_LtoC_MoveSpeed) == 12);
+using PG_Move_LtoC_MoveSpeed = PG_ObjectValue<26, float>; ///< the move speed
 
-struct PG_Move_LtoC_SetScaleFactor {
-    GAME_PACKET_ID(27);
-    std::int32_t GItemID;
-    float factor;
-};
-static_assert(sizeof(PG_Move_LtoC_SetScaleFactor) == 12);
+using PG_Move_LtoC_SetScaleFactor = PG_ObjectValue<27, float>; ///< the scale factor
 
 /// How a character is dressed, as other clients see it. Offsets within this record; it begins at byte 8 of packet 28.
 struct EquipmentLook {
@@ -282,18 +273,9 @@ struct PG_Move_CtoL_DoAction {
 };
 static_assert(sizeof(PG_Move_CtoL_DoAction) == 16);
 
-struct PG_Move_LtoC_Unused32 {
-    GAME_PACKET_ID(32);
-    std::int32_t value;
-};
-static_assert(sizeof(PG_Move_LtoC_Unused32) == 8);
+using PG_Move_LtoC_Unused32 = PG_Value<32>;
 
-struct PG_Move_LtoC_SetStateFlags {
-    GAME_PACKET_ID(33);
-    std::int32_t GItemID;
-    std::uint32_t stateBits;
-};
-static_assert(sizeof(PG_Move_LtoC_SetStateFlags) == 12);
+using PG_Move_LtoC_SetStateFlags = PG_ObjectValue<33, std::uint32_t>; ///< the StateBits
 
 struct PG_Move_CtoL_JumpReport {
     GAME_PACKET_ID(34);
@@ -312,13 +294,7 @@ struct PG_Move_LtoC_JumpTo {
 };
 static_assert(sizeof(PG_Move_LtoC_JumpTo) == 36);
 
-struct PG_Move_LtoC_SetRelationFlags {
-    GAME_PACKET_ID(38);
-    std::int32_t GItemID;
-    std::uint8_t relationBits;
-    std::uint8_t reserved[3];
-};
-static_assert(sizeof(PG_Move_LtoC_SetRelationFlags) == 12);
+using PG_Move_LtoC_SetRelationFlags = PG_ObjectBits<38>;
 
 struct PG_Move_LtoC_SetRaidMemberPos {
     GAME_PACKET_ID(39);
@@ -330,12 +306,7 @@ struct PG_Move_LtoC_SetRaidMemberPos {
 };
 static_assert(sizeof(PG_Move_LtoC_SetRaidMemberPos) == 24);
 
-struct PG_Move_LtoC_PlayAction {
-    GAME_PACKET_ID(40);
-    std::int32_t GItemID;
-    std::int32_t actionId;
-};
-static_assert(sizeof(PG_Move_LtoC_PlayAction) == 12);
+using PG_Move_LtoC_PlayAction = PG_ObjectValue<40>; ///< the action id
 
 /// Kinds of packet 41.
 enum class SpecialMoveKind : std::int32_t { DashToObject = 0, KnockBack = 1, DieInPlace = 3 };
@@ -350,65 +321,23 @@ struct PG_Move_LtoC_SpecialMove {
 };
 static_assert(sizeof(PG_Move_LtoC_SpecialMove) == 36);
 
-struct PG_Move_CtoL_Ping {
-    GAME_PACKET_ID(42);
-    std::int32_t value;
-};
-static_assert(sizeof(PG_Move_CtoL_Ping) == 8);
+using PG_Move_CtoL_Ping = PG_Value<42>;
 
-struct PG_Move_LtoC_ZoneNotify {
-    GAME_PACKET_ID(43);
-    std::int32_t value;
-};
-static_assert(sizeof(PG_Move_LtoC_ZoneNotify) == 8);
+using PG_Move_LtoC_ZoneNotify = PG_Value<43>;
 
-struct PG_Move_LtoC_SetClientPosMark {
-    GAME_PACKET_ID(44);
-    float x;
-    float y;
-    float z;
-};
-static_assert(sizeof(PG_Move_LtoC_SetClientPosMark) == 16);
+using PG_Move_LtoC_SetClientPosMark = PG_Point<44>;
 
-struct PG_Move_CtoL_LoadingDone {
-    GAME_PACKET_ID(45);
-};
-static_assert(sizeof(PG_Move_CtoL_LoadingDone) == 4);
+using PG_Move_CtoL_LoadingDone = PG_Notice<45>;
 
-struct PG_Move_LtoC_SetTouchAction {
-    GAME_PACKET_ID(46);
-    std::int32_t GItemID;
-    std::int32_t touchAction;
-};
-static_assert(sizeof(PG_Move_LtoC_SetTouchAction) == 12);
+using PG_Move_LtoC_SetTouchAction = PG_ObjectValue<46>; ///< the touch action
 
-struct PG_Move_LtoC_TransferEffect {
-    GAME_PACKET_ID(47);
-    std::int32_t GItemID;
-    std::int32_t flag;
-};
-static_assert(sizeof(PG_Move_LtoC_TransferEffect) == 12);
+using PG_Move_LtoC_TransferEffect = PG_ObjectValue<47>; ///< 0 shows the effect
 
-struct PG_Move_LtoC_SetDir {
-    GAME_PACKET_ID(48);
-    std::int32_t GItemID;
-    float direction;
-};
-static_assert(sizeof(PG_Move_LtoC_SetDir) == 12);
+using PG_Move_LtoC_SetDir = PG_ObjectValue<48, float>; ///< the direction in degrees
 
-struct PG_Move_LtoC_SetSpriteValue {
-    GAME_PACKET_ID(49);
-    std::int32_t GItemID;
-    std::int32_t value;
-};
-static_assert(sizeof(PG_Move_LtoC_SetSpriteValue) == 12);
+using PG_Move_LtoC_SetSpriteValue = PG_ObjectValue<49>; ///< the display value
 
-struct PG_Move_LtoC_SetGuild {
-    GAME_PACKET_ID(50);
-    std::int32_t GItemID;
-    std::int32_t guildId;
-};
-static_assert(sizeof(PG_Move_LtoC_SetGuild) == 12);
+using PG_Move_LtoC_SetGuild = PG_ObjectValue<50>; ///< the guild id
 
 /// Packet 51 is read by hand: its custom title runs to the end of the packet.
 struct PG_Move_LtoC_SetTitle {
@@ -461,11 +390,7 @@ struct PG_Move_LtoC_SetJumpFactors {
 };
 static_assert(sizeof(PG_Move_LtoC_SetJumpFactors) == 16);
 
-struct PG_Move_LtoC_ZoneValue {
-    GAME_PACKET_ID(57);
-    std::int32_t value;
-};
-static_assert(sizeof(PG_Move_LtoC_ZoneValue) == 8);
+using PG_Move_LtoC_ZoneValue = PG_Value<57>;
 
 struct PG_Move_LtoC_PingRequest {
     GAME_PACKET_ID(58);
@@ -503,11 +428,7 @@ struct PG_Move_LtoC_AttachObj {
 };
 static_assert(sizeof(PG_Move_LtoC_AttachObj) == 84);
 
-struct PG_Move_LtoC_ResetSprite {
-    GAME_PACKET_ID(62);
-    std::int32_t GItemID;
-};
-static_assert(sizeof(PG_Move_LtoC_ResetSprite) == 8);
+using PG_Move_LtoC_ResetSprite = PG_Object<62>;
 
 /// A party member out of view. Offsets from the start of packet 63.
 struct PG_Move_LtoC_AddPartyMemberSprite {
@@ -535,11 +456,7 @@ static_assert(offsetof(PG_Move_LtoC_AddPartyMemberSprite, x) == 48);
 static_assert(offsetof(PG_Move_LtoC_AddPartyMemberSprite, maxHP) == 76);
 static_assert(offsetof(PG_Move_LtoC_AddPartyMemberSprite, race) == 92);
 
-struct PG_Move_LtoC_DelPartyMemberSprite {
-    GAME_PACKET_ID(64);
-    std::int32_t GItemID;
-};
-static_assert(sizeof(PG_Move_LtoC_DelPartyMemberSprite) == 8);
+using PG_Move_LtoC_DelPartyMemberSprite = PG_Object<64>;
 
 struct PG_Move_LtoC_PartyMemberPos {
     GAME_PACKET_ID(65);
@@ -609,11 +526,7 @@ struct PG_Move_LtoC_GuildHouseFrameNotify {
 };
 static_assert(sizeof(PG_Move_LtoC_GuildHouseFrameNotify) == 76);
 
-struct PG_Move_LtoC_WedgeDialog {
-    GAME_PACKET_ID(72);
-    std::int32_t value;
-};
-static_assert(sizeof(PG_Move_LtoC_WedgeDialog) == 8);
+using PG_Move_LtoC_WedgeDialog = PG_Value<72>;
 
 /// The cooldowns of one implement's actions, in tenths of a second.
 struct ImplementCooldownRecord {
@@ -648,19 +561,9 @@ struct GuildWarMapIconRecord {
 static_assert(sizeof(GuildWarMapIconRecord) == 20);
 
 /// Followed by `count` GuildWarMapIconRecord.
-struct PG_Move_LtoC_GuildWarMapIcons {
-    GAME_PACKET_ID(74);
-    std::int32_t count;
-};
-static_assert(sizeof(PG_Move_LtoC_GuildWarMapIcons) == 8);
+using PG_Move_LtoC_GuildWarMapIcons = PG_ListHead<74>;
 
-struct PG_Move_CtoL_ClientPosReport {
-    GAME_PACKET_ID(75);
-    float x;
-    float y;
-    float z;
-};
-static_assert(sizeof(PG_Move_CtoL_ClientPosReport) == 16);
+using PG_Move_CtoL_ClientPosReport = PG_Point<75>;
 
 /// One corrected position of packet 78; 20 bytes, all whole numbers.
 struct FixPositionRecord {
@@ -673,8 +576,4 @@ struct FixPositionRecord {
 static_assert(sizeof(FixPositionRecord) == 20);
 
 /// Followed by `count` FixPositionRecord.
-struct PG_Move_LtoC_FixPositions {
-    GAME_PACKET_ID(78);
-    std::int32_t count;
-};
-static_assert(sizeof(PG_Move_LtoC_FixPositions) == 8);
+using PG_Move_LtoC_FixPositions = PG_ListHead<78>;

@@ -144,7 +144,9 @@ void AnnounceValue(std::int32_t id, double value, double old)
             CNetGlobal::GetPlayerRole().SetChanged(kTitleChanged);
         return;
     }
-    if (id >= 4000 && change == 0.0f)
+    // An unchanged value from 4000 up to 8999 is not announced, unless it is one of those named below.
+    const bool namedBelow = (id >= 6000 && id <= 6595) || id == 7054 || id == 8001;
+    if (id >= 4000 && id < 9000 && !namedBelow && change == 0.0f)
         return;
     if (id >= 9000 && id <= 9249) {
         CNetGlobal::GetPlayerRole().SetChanged(kSkillBookChanged);
@@ -285,29 +287,27 @@ void NetCli_RoleValue::_Init()
     On<PG_RoleValue_LtoC_Unused451>([](C&, const auto&) {});
     On<PG_RoleValue_LtoC_SetRoleValue>([](C& c, const auto& p) { c.R_SetRoleValue(p.valueId, p.value); });
     On<PG_RoleValue_LtoC_Unused454>([](C&, const auto&) {});
-    On<PG_RoleValue_LtoC_LevelUp>([](C& c, const auto& p) { c.R_LevelUp(p.GItemID, p.level); });
-    On<PG_RoleValue_LtoC_TitleFlag>([](C& c, const auto& p) { c.R_TitleFlag(p.title, p.gained != 0); });
+    On<PG_RoleValue_LtoC_LevelUp>([](C& c, const auto& p) { c.R_LevelUp(p.GItemID, p.value); });
+    On<PG_RoleValue_LtoC_TitleFlag>([](C& c, const auto& p) { c.R_TitleFlag(p.value, p.flag != 0); });
     On<PG_RoleValue_LtoC_Unused457>([](C&, const auto&) {});
     On<PG_RoleValue_LtoC_TitleChanged>([](C& c, const auto& p) {
         if (p.flag == 1)
-            c.R_TitleIdChanged(p.titleId);
+            c.R_TitleIdChanged(p.value);
         else
             c.R_TitleListChanged();
     });
     On<PG_RoleValue_LtoC_SetSpriteLevelClass>([](C& c, const auto& p) { c.R_SetSpriteLevelClass(p); });
     On<PG_RoleValue_LtoC_ExchangeClassOpen>([](C& c, const auto& p) { c.R_ExchangeClassOpen(p.value); });
     On<PG_RoleValue_LtoC_ExchangeClassClose>([](C& c, const auto&) { c.R_ExchangeClassClose(); });
-    On<PG_RoleValue_LtoC_ExchangeClassResult>([](C& c, const auto& p) { c.R_ExchangeClassResult(p.result); });
-    On<PG_RoleValue_LtoC_SetRelationDisplay>(
-        [](C& c, const auto& p) { c.R_SetRelationDisplay(p.GItemID, p.relationBits); });
+    On<PG_RoleValue_LtoC_ExchangeClassResult>([](C& c, const auto& p) { c.R_ExchangeClassResult(p.value); });
+    On<PG_RoleValue_LtoC_SetRelationDisplay>([](C& c, const auto& p) { c.R_SetRelationDisplay(p.GItemID, p.bits); });
     On<PG_RoleValue_LtoC_ValueGain>(
-        [](C& c, const auto& p) { c.R_ValueGainMessage(p.valueId, static_cast<float>(p.change)); });
+        [](C& c, const auto& p) { c.R_ValueGainMessage(p.valueId, static_cast<float>(p.value)); });
     On<PG_RoleValue_LtoC_CampDialog>([](C& c, const auto& p) { c.R_CampDialog(p.value); });
     On<PG_RoleValue_LtoC_CampEnd>([](C& c, const auto&) { c.R_CampEnd(); });
-    On<PG_RoleValue_LtoC_ParallelZoneResult>(
-        [](C& c, const auto& p) { c.R_ParallelZoneResult(p.value, p.success != 0); });
+    On<PG_RoleValue_LtoC_ParallelZoneResult>([](C& c, const auto& p) { c.R_ParallelZoneResult(p.value, p.flag != 0); });
     On<PG_RoleValue_LtoC_ClientMemoryRequest>([](C& c, const auto&) { c.R_ClientMemoryRequest(); });
-    On<PG_RoleValue_LtoC_SetSpriteMode>([](C& c, const auto& p) { c.R_SetSpriteMode(p.GItemID, p.modeBits); });
+    On<PG_RoleValue_LtoC_SetSpriteMode>([](C& c, const auto& p) { c.R_SetSpriteMode(p.GItemID, p.value); });
     RegisterRawPacket(482, [](int, ByteView packet) {
         if (packet.size() < kBlockSize) {
             ReportDroppedPacket(packet, "shorter than its record");
@@ -360,14 +360,14 @@ bool NetCli_RoleValue::SL_CampEnd()
 bool NetCli_RoleValue::SL_FindPartyRequest(std::int32_t state)
 {
     auto packet = NewPacket<PG_RoleValue_CtoL_FindPartyRequest>();
-    packet.state = state;
+    packet.value = state;
     return SendPacket(packet, PacketTarget::Local);
 }
 
 bool NetCli_RoleValue::SL_ParallelZoneRequest(std::int32_t zoneChoice)
 {
     auto packet = NewPacket<PG_RoleValue_CtoL_ParallelZoneRequest>();
-    packet.zoneChoice = zoneChoice;
+    packet.value = zoneChoice;
     return SendPacket(packet, PacketTarget::Local);
 }
 

@@ -4,23 +4,14 @@
 // camping, parallel zones, sprite modes and the client's status reports. LtoC records come from the local server,
 // CtoL records go to it.
 
-#include "game/packets/PacketModule.h"
+#include "game/packets/PacketShapes.h"
 
 #include <cstddef>
 #include <cstdint>
 
-struct PG_RoleValue_LtoC_Unused451 {
-    GAME_PACKET_ID(451);
-};
-static_assert(sizeof(PG_RoleValue_LtoC_Unused451) == 4);
+using PG_RoleValue_LtoC_Unused451 = PG_Notice<451>;
 
-struct PG_RoleValue_LtoC_SetRoleValue {
-    GAME_PACKET_ID(452);
-    std::int32_t valueId;
-    double value;
-};
-static_assert(sizeof(PG_RoleValue_LtoC_SetRoleValue) == 16);
-static_assert(offsetof(PG_RoleValue_LtoC_SetRoleValue, value) == 8);
+using PG_RoleValue_LtoC_SetRoleValue = PG_RoleNumber<452>;
 
 struct PG_RoleValue_LtoC_Unused454 {
     GAME_PACKET_ID(454);
@@ -29,28 +20,12 @@ struct PG_RoleValue_LtoC_Unused454 {
 };
 static_assert(sizeof(PG_RoleValue_LtoC_Unused454) == 8);
 
-struct PG_RoleValue_LtoC_LevelUp {
-    GAME_PACKET_ID(455);
-    std::int32_t GItemID;
-    std::int32_t level;
-};
-static_assert(sizeof(PG_RoleValue_LtoC_LevelUp) == 12);
+using PG_RoleValue_LtoC_LevelUp = PG_ObjectValue<455>; ///< the new level
 
-struct PG_RoleValue_LtoC_TitleFlag {
-    GAME_PACKET_ID(456);
-    std::int32_t title;  ///< offset from the first title object
-    std::uint8_t gained; ///< 1 gained, 0 lost
-    std::uint8_t reserved[3];
-};
-static_assert(sizeof(PG_RoleValue_LtoC_TitleFlag) == 12);
+/// The title (an offset from the first title object), gained (1) or lost (0).
+using PG_RoleValue_LtoC_TitleFlag = PG_ValueFlag<456>;
 
-struct PG_RoleValue_LtoC_Unused457 {
-    GAME_PACKET_ID(457);
-    std::int32_t value;
-    std::uint8_t flag;
-    std::uint8_t reserved[3];
-};
-static_assert(sizeof(PG_RoleValue_LtoC_Unused457) == 12);
+using PG_RoleValue_LtoC_Unused457 = PG_ValueFlag<457>;
 
 struct PG_RoleValue_CtoL_SetTitleRequest {
     GAME_PACKET_ID(458);
@@ -59,13 +34,8 @@ struct PG_RoleValue_CtoL_SetTitleRequest {
 };
 static_assert(sizeof(PG_RoleValue_CtoL_SetTitleRequest) == 12);
 
-struct PG_RoleValue_LtoC_TitleChanged {
-    GAME_PACKET_ID(459);
-    std::int32_t titleId;
-    std::uint8_t flag; ///< 1 the current title changed, else the list
-    std::uint8_t reserved[3];
-};
-static_assert(sizeof(PG_RoleValue_LtoC_TitleChanged) == 12);
+/// The title id; a flag of 1: the current title changed, else the list.
+using PG_RoleValue_LtoC_TitleChanged = PG_ValueFlag<459>;
 
 struct PG_RoleValue_LtoC_SetSpriteLevelClass {
     GAME_PACKET_ID(460);
@@ -77,16 +47,9 @@ struct PG_RoleValue_LtoC_SetSpriteLevelClass {
 };
 static_assert(sizeof(PG_RoleValue_LtoC_SetSpriteLevelClass) == 24);
 
-struct PG_RoleValue_LtoC_ExchangeClassOpen {
-    GAME_PACKET_ID(461);
-    std::int32_t value;
-};
-static_assert(sizeof(PG_RoleValue_LtoC_ExchangeClassOpen) == 8);
+using PG_RoleValue_LtoC_ExchangeClassOpen = PG_Value<461>;
 
-struct PG_RoleValue_CtoL_CloseExchangeClass {
-    GAME_PACKET_ID(462);
-};
-static_assert(sizeof(PG_RoleValue_CtoL_CloseExchangeClass) == 4);
+using PG_RoleValue_CtoL_CloseExchangeClass = PG_Notice<462>;
 
 struct PG_RoleValue_CtoL_ExchangeClassRequest {
     GAME_PACKET_ID(463);
@@ -95,35 +58,15 @@ struct PG_RoleValue_CtoL_ExchangeClassRequest {
 };
 static_assert(sizeof(PG_RoleValue_CtoL_ExchangeClassRequest) == 12);
 
-struct PG_RoleValue_LtoC_ExchangeClassResult {
-    GAME_PACKET_ID(464);
-    std::int32_t result; ///< 0 success
-};
-static_assert(sizeof(PG_RoleValue_LtoC_ExchangeClassResult) == 8);
+using PG_RoleValue_LtoC_ExchangeClassResult = PG_Value<464>; ///< 0 success
 
-struct PG_RoleValue_LtoC_ExchangeClassClose {
-    GAME_PACKET_ID(465);
-};
-static_assert(sizeof(PG_RoleValue_LtoC_ExchangeClassClose) == 4);
+using PG_RoleValue_LtoC_ExchangeClassClose = PG_Notice<465>;
 
-struct PG_RoleValue_CtoL_CampStart {
-    GAME_PACKET_ID(466);
-};
-static_assert(sizeof(PG_RoleValue_CtoL_CampStart) == 4);
+using PG_RoleValue_CtoL_CampStart = PG_Notice<466>;
 
-struct PG_RoleValue_CtoL_FindPartyRequest {
-    GAME_PACKET_ID(467);
-    std::int32_t state;
-};
-static_assert(sizeof(PG_RoleValue_CtoL_FindPartyRequest) == 8);
+using PG_RoleValue_CtoL_FindPartyRequest = PG_Value<467>; ///< the state
 
-struct PG_RoleValue_LtoC_SetRelationDisplay {
-    GAME_PACKET_ID(468);
-    std::int32_t GItemID;
-    std::uint8_t relationBits;
-    std::uint8_t reserved[3];
-};
-static_assert(sizeof(PG_RoleValue_LtoC_SetRelationDisplay) == 12);
+using PG_RoleValue_LtoC_SetRelationDisplay = PG_ObjectBits<468>;
 
 struct PG_RoleValue_CtoL_SaveClientRecord {
     GAME_PACKET_ID(469);
@@ -131,52 +74,21 @@ struct PG_RoleValue_CtoL_SaveClientRecord {
 };
 static_assert(sizeof(PG_RoleValue_CtoL_SaveClientRecord) == 36);
 
-struct PG_RoleValue_LtoC_ValueGain {
-    GAME_PACKET_ID(470);
-    std::int32_t valueId;
-    double change;
-};
-static_assert(sizeof(PG_RoleValue_LtoC_ValueGain) == 16);
+using PG_RoleValue_LtoC_ValueGain = PG_RoleNumber<470>; ///< the value is the change
 
-struct PG_RoleValue_LtoC_CampDialog {
-    GAME_PACKET_ID(471);
-    std::int32_t value;
-};
-static_assert(sizeof(PG_RoleValue_LtoC_CampDialog) == 8);
+using PG_RoleValue_LtoC_CampDialog = PG_Value<471>;
 
-struct PG_RoleValue_LtoC_CampEnd {
-    GAME_PACKET_ID(472);
-};
-static_assert(sizeof(PG_RoleValue_LtoC_CampEnd) == 4);
+using PG_RoleValue_LtoC_CampEnd = PG_Notice<472>;
 
-struct PG_RoleValue_CtoL_CampEnd {
-    GAME_PACKET_ID(473);
-};
-static_assert(sizeof(PG_RoleValue_CtoL_CampEnd) == 4);
+using PG_RoleValue_CtoL_CampEnd = PG_Notice<473>;
 
-struct PG_RoleValue_CtoL_ParallelZoneRequest {
-    GAME_PACKET_ID(474);
-    std::int32_t zoneChoice;
-};
-static_assert(sizeof(PG_RoleValue_CtoL_ParallelZoneRequest) == 8);
+using PG_RoleValue_CtoL_ParallelZoneRequest = PG_Value<474>; ///< the zone choice
 
-struct PG_RoleValue_CtoL_ParallelZoneCancel {
-    GAME_PACKET_ID(475);
-};
-static_assert(sizeof(PG_RoleValue_CtoL_ParallelZoneCancel) == 4);
+using PG_RoleValue_CtoL_ParallelZoneCancel = PG_Notice<475>;
 
-struct PG_RoleValue_LtoC_ParallelZoneResult {
-    GAME_PACKET_ID(476);
-    std::int32_t value;
-    std::uint8_t success;
-    std::uint8_t reserved[3];
-};
-static_assert(sizeof(PG_RoleValue_LtoC_ParallelZoneResult) == 12);
+using PG_RoleValue_LtoC_ParallelZoneResult = PG_ValueFlag<476>; ///< the flag: success
 
-struct PG_RoleValue_LtoC_ClientMemoryRequest {
-    GAME_PACKET_ID(477);
-};
-static_assert(sizeof(PG_RoleValue_LtoC_ClientMemoryRequest) == 4);
+using PG_RoleValue_LtoC_ClientMemoryRequest = PG_Notice<477>;
 
 /// How the client is doing, in megabytes where it is memory.
 struct ClientMemoryRecord {
@@ -203,18 +115,9 @@ struct PG_RoleValue_CtoL_SetClientData {
 };
 static_assert(sizeof(PG_RoleValue_CtoL_SetClientData) == 260);
 
-struct PG_RoleValue_LtoC_SetSpriteMode {
-    GAME_PACKET_ID(480);
-    std::int32_t GItemID;
-    std::uint32_t modeBits; ///< the SpawnMode bits of the spawn record
-};
-static_assert(sizeof(PG_RoleValue_LtoC_SetSpriteMode) == 12);
+using PG_RoleValue_LtoC_SetSpriteMode = PG_ObjectValue<480, std::uint32_t>; ///< the SpawnMode bits
 
-struct PG_RoleValue_CtoL_StatusValue {
-    GAME_PACKET_ID(481);
-    std::int32_t value;
-};
-static_assert(sizeof(PG_RoleValue_CtoL_StatusValue) == 8);
+using PG_RoleValue_CtoL_StatusValue = PG_Value<481>;
 
 struct PG_RoleValue_LtoC_Unused483 {
     GAME_PACKET_ID(483);

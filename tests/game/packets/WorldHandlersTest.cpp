@@ -431,7 +431,8 @@ protected:
   <Scripts>
     <OnLoad>
       for _, name in ipairs({"CHAT_MSG_COMBAT", "BANK_CAPACITY_CHANGED", "WARNING_START", "WARNING_STOP", "FORCE_DIALOG_SHOW",
-                             "PLAYER_EXP_CHANGED", "PLAYER_BAG_CHANGED", "CHAT_MSG_SYSTEM_VALUE"}) do this:RegisterEvent(name) end
+                             "PLAYER_EXP_CHANGED", "PLAYER_BAG_CHANGED", "CHAT_MSG_SYSTEM_VALUE", "WBG_SCORE_UPDATE",
+                             "PETBOOKFRAME_UPDATE"}) do this:RegisterEvent(name) end
     </OnLoad>
     <OnEvent>heard = (heard or "") .. event .. "=" .. tostring(arg1) .. "," .. tostring(arg2) .. "," ..
       tostring(arg3) .. ";" arg1 = nil arg2 = nil arg3 = nil</OnEvent>
@@ -468,6 +469,10 @@ TEST_F(WorldEventsTest, RoleValuesAndWarningsRaiseTheirEventsWithTheirArguments)
                        "PLAYER_BAG_CHANGED=nil,nil,nil;");
     values.R_SetRoleValue(4500, CNetGlobal::GetPlayerRole().GetValue(4500));
     EXPECT_EQ(Heard(), "") << "a value that did not change is not announced";
+    // ... but those named on their own are, and the ids from 9000 on are not held back at all.
+    values.R_SetRoleValue(7054, CNetGlobal::GetPlayerRole().GetValue(7054));
+    values.R_SetRoleValue(11000, CNetGlobal::GetPlayerRole().GetValue(11000));
+    EXPECT_EQ(Heard(), "WBG_SCORE_UPDATE=nil,nil,nil;PETBOOKFRAME_UPDATE=nil,nil,nil;");
 
     move.R_DeadZoneWarning(1, 30);
     move.R_DeadZoneWarning(0, 0);

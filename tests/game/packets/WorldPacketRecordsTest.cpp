@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -138,4 +140,45 @@ TEST(WorldPacketRecordsTest, AnImplementsCooldownsRunToIndex595WithinTheRecordsS
     EXPECT_EQ(packet.cooldowns.counters[595], 7);
     bytes.resize(3587);
     EXPECT_FALSE(ReadPacket<PG_Move_LtoC_ImplementCooldown>(bytes)) << "a record cut short is dropped";
+}
+
+TEST(WorldPacketRecordsTest, PacketsOfASharedShapeReadTheirFieldsWhereTheirPartsPutThem)
+{
+    // 425: GItemID 7, HP 300, MP 120, the two powers 10 and 20.
+    std::vector<std::uint8_t> vitals(24, 0);
+    for (const auto& [offset, value] : {std::pair{0, 425}, {4, 7}, {8, 300}, {12, 120}, {16, 10}, {20, 20}})
+        Put32(vitals, offset, static_cast<std::uint32_t>(value));
+    const auto unit = Read<PG_Attack_LtoC_SetHPMPSP>(vitals);
+    EXPECT_EQ(std::tuple(unit.unitId, unit.hp, unit.mp, unit.sp, unit.spSub), std::tuple(7, 300, 120, 10, 20));
+    Put32(vitals, 0, 430);
+    EXPECT_EQ(Read<PG_Attack_LtoC_PartyMemberMaxHPMPSP>(vitals).unitId, 7) << "a raid member's DBID";
+
+    // 432 and 468: a GItemID and one byte after it; 456 and 476: a number and one byte.
+    std::vector<std::uint8_t> bits(12, 0);
+    Put32(bits, 4, 0x11223344);
+    bits[8] = 1;
+    Put32(bits, 0, 432);
+    EXPECT_EQ(Read<PG_Attack_LtoC_AttackMode>(bits).GItemID, 0x11223344);
+    EXPECT_EQ(Read<PG_Attack_LtoC_AttackMode>(bits).bits, 1);
+    Put32(bits, 0, 456);
+    EXPECT_EQ(Read<PG_RoleValue_LtoC_TitleFlag>(bits).value, 0x11223344);
+    EXPECT_EQ(Read<PG_RoleValue_LtoC_TitleFlag>(bits).flag, 1);
+
+    // 26 and 480: a GItemID and a float or a bit set.
+    std::vector<std::uint8_t> value(12, 0);
+    Put32(value, 0, 26);
+    Put32(value, 4, 9);
+    Put32(value, 8, 0x42480000); // 50.0
+    EXPECT_FLOAT_EQ(Read<PG_Move_LtoC_MoveSpeed>(value).value, 50.0f);
+    Put32(value, 0, 480);
+    EXPECT_EQ(Read<PG_RoleValue_LtoC_SetSpriteMode>(value).value, 0x42480000u);
+
+    // 470: the change of a value as a double at byte 8, -25.0: C0 39 00 .. 00.
+    std::vector<std::uint8_t> gain{0xD6, 0x01, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x39, 0xC0};
+    EXPECT_EQ(Read<PG_RoleValue_LtoC_ValueGain>(gain).value, -25.0);
+
+    // Each alias keeps its own id.
+    EXPECT_EQ(NewPacket<PG_RoleValue_CtoL_CampEnd>().PGId, 473);
+    EXPECT_EQ(NewPacket<PG_Move_LtoC_FixPositions>().PGId, 78);
+    EXPECT_EQ(sizeof(PG_Move_CtoL_LoadingDone), 4u);
 }
