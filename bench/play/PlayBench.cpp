@@ -1,7 +1,8 @@
 // The program played as a user plays it: started in a sample installation on a virtual display at 1024 x 768 with
-// its default settings, driven with real keys and clicks against the scripted server, which runs on a thread of its
-// own. The frame rate is the driver's own figure (the software rasteriser's heads-up display, written to files and
-// not shown); memory is the resident set that the system reports for the program.
+// the middle one of the graphics presets (or the installation's own settings, where a case says so), driven with real
+// keys and clicks against the scripted server, which runs on a thread of its own. The frame rate is the driver's own
+// figure (the software rasteriser's heads-up display, written to files and not shown); memory is the resident set that
+// the system reports for the program.
 //
 // Each figure goes only as far as the program lets the player go; a benchmark that cannot reach its place ends with
 // an error that names the step.
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -52,6 +54,37 @@ constexpr double kArrivalWaitSeconds = 1.0;
 /// How long the frame rate is taken for, once the loading screen has gone.
 constexpr std::uint32_t kFramesMs = 15000;
 constexpr int kLoginCycles = 20;
+/// The span of each frame rate that the driver writes.
+constexpr double kRateSeconds = 0.5;
+
+/// Which detail the program is started with.
+enum class Detail {
+    Installation, ///< The sample installation's settings file: the window's size alone, every detail at its fallback.
+    Middle,       ///< The third of the six graphics presets that the program picks by the graphics card.
+};
+
+/// The settings file of the middle preset, in the keys and units the program reads: the view distance is stored
+/// less 500, and what the preset leaves alone keeps its fallback.
+std::string MiddleSettingsText()
+{
+    std::string text = "[display]\nwindowed mode=1\n";
+    text += "windowed width=" + std::to_string(sample::install::kWindowWidth) + "\n";
+    text += "windowed height=" + std::to_string(sample::install::kWindowHeight) + "\n";
+    return text + "[visual detail]\n"
+                  "view distance=1000.000000\n"
+                  "terrain detail class=2\n"
+                  "sky detail=1\n"
+                  "splat detail=1\n"
+                  "terrain shader detail=0\n"
+                  "shadow detail=1\n"
+                  "[character detail]\n"
+                  "paperdoll detail=1\n"
+                  "[visual effects]\n"
+                  "bloom=0\n"
+                  "water reflection=0\n"
+                  "water refraction=0\n"
+                  "distort fx=1\n";
+}
 
 /// Kilobytes of a line of the program's status in the system's process table: VmRSS or VmHWM.
 double StatusMegabytes(platform::ProcessId process, std::string_view field)
@@ -62,6 +95,27 @@ double StatusMegabytes(platform::ProcessId process, std::string_view field)
         if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':')
             return std::strtod(line.c_str() + field.size() + 1, nullptr) / 1024.0;
     return 0.0;
+}
+
+/// The unit of the process table's times: the kernel's user tick, a hundred a second on Linux.
+constexpr double kTicksPerSecond = 100.0;
+
+/// The processor time that the program has used so far, in all its threads, the rasteriser's among them.
+double ProcessorSeconds(platform::ProcessId process)
+{
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the name, which is in brackets and may hold spaces: state is the third, utime the 14th.
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return 0.0;
+    std::istringstream fields(text.substr(close + 1));
+    std::string field;
+    double ticks = 0.0;
+    for (int index = 3; index <= 15 && fields >> field; ++index)
+        if (index >= 14)
+            ticks += std::strtod(field.c_str(), nullptr);
+    return ticks / kTicksPerSecond;
 }
 
 /// The frame rates that the driver wrote, one a line, each over half a second.
@@ -76,12 +130,15 @@ std::vector<double> ReadRates(const std::string& path)
 
 class PlayRun {
 public:
-    explicit PlayRun(sample::ZoneOptions options) : m_display(300 + int(platform::CurrentProcessId() % 600))
+    explicit PlayRun(sample::ZoneOptions options, Detail detail = Detail::Middle)
+        : m_display(300 + int(platform::CurrentProcessId() % 600))
     {
         m_ok = m_display.Ok();
         if (!m_ok)
             return;
         sample::install::WriteInstallation(m_folder.Path(), 0);
+        if (detail == Detail::Middle)
+            m_folder.Write("client.config.ini", MiddleSettingsText());
         platform::CreateFolders(m_folder.Path("hud"));
         setenv("XDG_DATA_HOME", m_folder.Path(std::string(sample::install::kUserFolder)).c_str(), 1);
         unsetenv("SDL_VIDEODRIVER");
@@ -196,10 +253,22 @@ public:
     std::vector<double> Frames(std::uint32_t milliseconds)
     {
         const std::size_t before = ReadRates(m_folder.Path("hud/fps")).size();
+        const double processorBefore = ProcessorSeconds(*m_process);
         platform::SleepMs(milliseconds);
         std::vector<double> rates = ReadRates(m_folder.Path("hud/fps"));
+        m_framesProcessorSeconds = ProcessorSeconds(*m_process) - processorBefore;
         rates.erase(rates.begin(), rates.begin() + std::ptrdiff_t(std::min(before, rates.size())));
         return rates;
+    }
+
+    /// The processor time of a frame over the last call of Frames: the work of a frame, which depends much less on
+    /// what else the machine is doing than the frame rate does.
+    double ProcessorMsPerFrame(const std::vector<double>& rates) const
+    {
+        double frames = 0.0;
+        for (const double rate : rates)
+            frames += rate * kRateSeconds;
+        return frames > 0.0 ? m_framesProcessorSeconds * 1000.0 / frames : 0.0;
     }
 
     /// Logs out with the chat line's command and waits for the login panel.
@@ -274,6 +343,7 @@ private:
     std::mutex m_serverLock;
     std::thread m_serverThread;
     std::atomic<bool> m_stop = false;
+    double m_framesProcessorSeconds = 0.0;
 };
 
 double Median(std::vector<double> values)
@@ -298,20 +368,21 @@ void LoginScreen(benchmark::State& state)
         state.SetIterationTime(*firstFrame);
         state.counters["first_frame_s"] = *firstFrame;
         state.counters["fps_median"] = Median(rates);
+        state.counters["cpu_ms_per_frame"] = run.ProcessorMsPerFrame(rates);
         state.counters["fps_lowest"] = rates.empty() ? 0.0 : std::ranges::min(rates);
         state.counters["peak_MB"] = run.PeakMegabytes();
     }
 }
 
 /// In the world with the crowd round the player: the loading beyond its prescribed wait, the frame rate and the peak
-/// memory.
+/// memory. The second argument is 1 for the middle preset and 0 for the installation's own settings.
 void WorldWithCrowd(benchmark::State& state)
 {
     for (auto _ : state) {
         sample::ZoneOptions options;
         options.characters = {"Aria"};
         options.crowd = static_cast<int>(state.range(0));
-        PlayRun run(std::move(options));
+        PlayRun run(std::move(options), state.range(1) != 0 ? Detail::Middle : Detail::Installation);
         std::optional<double> loading;
         if (run.Start() && run.LogIn())
             loading = run.EnterWorld();
@@ -323,6 +394,7 @@ void WorldWithCrowd(benchmark::State& state)
         state.SetIterationTime(*loading);
         state.counters["loading_s"] = *loading;
         state.counters["fps_median"] = Median(rates);
+        state.counters["cpu_ms_per_frame"] = run.ProcessorMsPerFrame(rates);
         state.counters["fps_lowest"] = rates.empty() ? 0.0 : std::ranges::min(rates);
         state.counters["peak_MB"] = run.PeakMegabytes();
     }
@@ -359,7 +431,7 @@ void LoginCycles(benchmark::State& state)
 }
 
 BENCHMARK(LoginScreen)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(WorldWithCrowd)->Arg(30)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(WorldWithCrowd)->Args({30, 1})->Args({30, 0})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(LoginCycles)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
