@@ -130,6 +130,7 @@ private:
     void SetupTextures(const SkRenderBatch& batch, std::int32_t pass);
     void SelectRenderTarget();
     std::span<const std::uint32_t> ComputeSortOrder();
+    std::span<const std::uint32_t> MoveBackgroundBack(std::span<const std::uint32_t> order);
     void DrawBatches();
     void DrawBatch(const SkRenderBatch& batch);
     void DrawPass(const SkRenderBatch& batch, ISkVertexAssembly& vertices, std::int32_t pass);

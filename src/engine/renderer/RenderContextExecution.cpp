@@ -1,10 +1,12 @@
 // From batches to draw calls.
 
 #include "engine/device/Engine.h"
+#include "engine/device/EngineD3D.h"
 #include "engine/device/SwapChain.h"
 #include "engine/device/Texture.h"
 #include "engine/device/TextureView.h"
 #include "engine/device/VertexAssembly.h"
+#include "engine/device/Viewport.h"
 #include "engine/renderer/EntityLighting.h"
 #include "engine/renderer/RenderContextState.h"
 #include "engine/renderer/RenderTarget.h"
@@ -46,6 +48,20 @@ CSkMatrix4x4 BillboardWorld(std::int32_t mode, const CSkMatrix4x4& world, const 
     if (mode == skBILLBOARD_FULL_ADDED || mode == skBILLBOARD_ABOUT_UP_ADDED)
         turned = world * CSkMatrix4x4::Translation(-world.GetTranslation()) * turned;
     return turned.Translate(world.GetTranslation());
+}
+
+/// The sky, the clouds, and the silhouette of the distant land that the camera's extended range draws: what lies
+/// behind everything else.
+bool IsBackground(const SkRenderBatch& batch)
+{
+    return batch.shader->GetShaderLayer() < SkShaderLayer::kOrdinary || (batch.extendedRange && batch.opaque);
+}
+
+/// Whether the background can wait for the opaque batches: only when the depth buffer starts at the far plane, so
+/// that a pixel that is still there after them is one that nothing covers.
+bool StartsAtTheFarPlane(const ISkViewport* viewport)
+{
+    return viewport && (viewport->GetClearFlags() & gfx::kClearDepth) != 0 && viewport->GetClearDepth() == 1.0f;
 }
 
 std::uint32_t TextureKey(const SkRenderBatch& batch, std::int32_t sampler)
@@ -209,21 +225,76 @@ std::span<const std::uint32_t> CSkRendererNode_RenderContext::ComputeSortOrder()
     return m_state->sorter.GetRanks();
 }
 
+// Drawn first, the background would be shaded all over and then mostly covered. Drawn after the opaque batches with
+// its depth pinned to the far plane, where the depth buffer started, it reaches only the pixels that nothing opaque
+// covers. It still comes before the first batch of the ordinary layer that is not opaque, so that everything that
+// does not hide it lies over it as before: the same picture for less work.
+std::span<const std::uint32_t> CSkRendererNode_RenderContext::MoveBackgroundBack(std::span<const std::uint32_t> order)
+{
+    const std::vector<SkRenderBatch>& batches = m_state->batches;
+    std::vector<std::uint32_t>& moved = m_state->drawOrder;
+    std::vector<std::uint32_t>& background = m_state->background;
+    moved.clear();
+    background.clear();
+    bool placed = false;
+    const auto place = [&] {
+        m_state->backgroundSpan = {moved.size(), moved.size() + background.size()};
+        moved.insert(moved.end(), background.begin(), background.end());
+        placed = true;
+    };
+    for (std::size_t index = 0; index < batches.size(); ++index) {
+        const std::uint32_t rank = order.empty() ? static_cast<std::uint32_t>(index) : order[index];
+        const SkRenderBatch& batch = batches[rank];
+        if (!placed && IsBackground(batch)) {
+            background.push_back(rank);
+            continue;
+        }
+        const std::int32_t layer = batch.shader->GetShaderLayer();
+        if (!placed && (layer > SkShaderLayer::kOrdinary || (layer == SkShaderLayer::kOrdinary && !batch.opaque)))
+            place();
+        moved.push_back(rank);
+    }
+    if (!placed)
+        place();
+    return moved;
+}
+
 void CSkRendererNode_RenderContext::DrawBatches()
 {
     const std::vector<SkRenderBatch>& batches = m_state->batches;
-    const std::span<const std::uint32_t> order = sortingEnabled ? ComputeSortOrder() : CSkRadixSort::Ranks();
+    auto* engine = SkCast<CSkEngineD3D>(ISkEngine::GetInstance());
+    const bool backgroundLast = sortingEnabled && engine && engine->GetDevice() && StartsAtTheFarPlane(GetViewport());
+    std::span<const std::uint32_t> order = sortingEnabled ? ComputeSortOrder() : CSkRadixSort::Ranks();
+    m_state->backgroundSpan = {};
+    if (backgroundLast)
+        order = MoveBackgroundBack(order);
+    const auto [backgroundBegin, backgroundEnd] = m_state->backgroundSpan;
 
     const CSkClipPlaneSet* clipPlanes = nullptr;
+    std::optional<gfx::Viewport> scene;
     for (std::size_t index = 0; index < batches.size(); ++index) {
         const SkRenderBatch& batch = batches[order.empty() ? index : order[index]];
         if (index == 0 || batch.clipPlanes != clipPlanes) {
             clipPlanes = batch.clipPlanes.Get();
             SelectClipPlanes(*ISkEngine::GetInstance(), clipPlanes);
         }
+        const bool background = index >= backgroundBegin && index < backgroundEnd;
+        if (background && !scene) {
+            scene = engine->GetDevice()->CurrentViewport();
+            gfx::Viewport farPlane = *scene;
+            farPlane.minZ = farPlane.maxZ = 1.0f;
+            engine->SetViewport(farPlane);
+        } else if (!background && scene) {
+            engine->SetViewport(*scene);
+            scene.reset();
+        }
+        m_state->drawingBackground = background;
         if (batch.vertices && batch.indices)
             DrawBatch(batch);
     }
+    if (scene)
+        engine->SetViewport(*scene);
+    m_state->drawingBackground = false;
 }
 
 void CSkRendererNode_RenderContext::DrawBatch(const SkRenderBatch& batch)
@@ -262,6 +333,8 @@ void CSkRendererNode_RenderContext::DrawPass(const SkRenderBatch& batch, ISkVert
         batch.shader->SetParameters(m_state->subsetParameters);
 
         batch.shader->BeginPass(pass);
+        if (auto* engine = SkCast<CSkEngineD3D>(ISkEngine::GetInstance()); engine && m_state->drawingBackground)
+            engine->SetRenderState(gfx::RenderState::DepthFunc, gfx::Compare::LessEqual);
         if (!skipDraw && vertices.Select() && batch.indices->Select()) {
             const SkScopedSample deviceSample(m_state->probes.device);
             m_faceCount += ISkEngine::GetInstance()->DrawIndexed(mesh.GetNumVertices(), range->count, range->start,

@@ -35,6 +35,7 @@ struct SkRenderBatch {
     LightingRoot lighting;
     std::int32_t billboardMode = skBILLBOARD_NONE;
     float depthKey = 0.0f;
+    bool opaque = true; ///< Neither translucent nor faded, or forced to be opaque.
     bool extendedRange = false;
     bool firstOfEntity = false;
 
@@ -109,6 +110,10 @@ struct CSkRendererNode_RenderContext::State {
     std::array<std::vector<std::uint32_t>, kSortKeyCount> sortKeys; ///< The most significant first.
     CSkRadixSort sorter;
     CSkParameterCache subsetParameters;
+    std::vector<std::uint32_t> drawOrder;
+    std::vector<std::uint32_t> background;
+    std::pair<std::size_t, std::size_t> backgroundSpan; ///< Where the background was moved to in the draw order.
+    bool drawingBackground = false;                     ///< Its passes test the depth against the far plane.
 
     Probes probes;
 };

@@ -50,24 +50,31 @@ void MergeLineage(CSkParameterCache& cache, const CSkEntity* entity)
 }
 
 /// Sorted by its bits, the key puts opaque batches first, then translucent ones from far to near, and last those that
-/// asked for a negative key, from near to far.
-float DepthKeyOf(const SkRenderBatch& batch)
+/// asked for a negative key, from near to far. Also tells whether the batch counts as opaque.
+void SetDepthKey(SkRenderBatch& batch)
 {
     const CSkParameterCache& cache = *batch.parameters;
     const auto isOn = [&](SkParameterType type) { return cache.Get(type).value_or(0).AsBool(); };
     const auto factor = [&](SkParameterType type) { return cache.Get(type).value_or(1.0f).AsFloat(); };
 
-    if (isOn(skPARAMTYPE_FORCE_OPAQUE))
-        return kLeastDepthKey;
+    batch.opaque = true;
+    batch.depthKey = 0.0f;
+    if (isOn(skPARAMTYPE_FORCE_OPAQUE)) {
+        batch.depthKey = kLeastDepthKey;
+        return;
+    }
     const bool translucent =
         factor(skPARAMTYPE_ALPHA) * factor(skPARAMTYPE_ALPHA_MODIFIER) < 1.0f || isOn(skPARAMTYPE_TRANSLUCENT);
-    if (!translucent || !batch.entity || isOn(skPARAMTYPE_NO_DEPTH_SORT))
-        return 0.0f;
+    if (!translucent)
+        return;
+    batch.opaque = false;
+    if (!batch.entity || isOn(skPARAMTYPE_NO_DEPTH_SORT))
+        return;
 
     const float depth =
         batch.camera->GetViewProjection().TransformPointProjective(batch.entity->GetWorldBounds().center).z;
-    return isOn(skPARAMTYPE_SORT_BEFORE_OPAQUE) ? std::min(0.0f, -depth) - kLeastDepthKey
-                                                : std::max(0.0f, 1.0f - depth) + kLeastDepthKey;
+    batch.depthKey = isOn(skPARAMTYPE_SORT_BEFORE_OPAQUE) ? std::min(0.0f, -depth) - kLeastDepthKey
+                                                          : std::max(0.0f, 1.0f - depth) + kLeastDepthKey;
 }
 
 /// The matrices that deform the entity's meshes. A frame hierarchy wins over a GR2 skeleton, even a nearer one.
@@ -201,7 +208,7 @@ void CSkRendererNode_RenderContext::AddBatch(CSkEntity* entity, ISkMesh& mesh, I
     }
     batch.world = entity ? &entity->GetWorldTransformMatrix() : &kIdentity;
     MergeParameters(batch);
-    batch.depthKey = DepthKeyOf(batch);
+    SetDepthKey(batch);
 
     const auto bones = FindSkinningMatrices(entity);
     if (bones) {

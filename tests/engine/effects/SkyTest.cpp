@@ -66,6 +66,24 @@ TEST_F(SkyTest, BuildsAHemisphereThatFollowsTheCamera)
     EXPECT_LT(m_scene.Render().Count(IsNearRgb(kDay, 6)), 128u * 100);
 }
 
+TEST_F(SkyTest, IsShadedOnlyWhereNothingOpaqueCoversIt)
+{
+    m_sky->SetSkyTexture(TestScene::Texture(gfx::Image(8, 8, kDay)).Get());
+    m_scene.LookAt({0, 2, 0}, {0, 60, 100});
+    m_scene.Update(0);
+    const std::uint32_t open = m_scene.ShadedPixels();
+
+    // A wall that fills the lower half of the view, with a pane of glass in front of the sky.
+    m_scene.Add(sample::Shape::Quad(400, 100), 0xFFFF0000, {0, 0, 60});
+    m_scene.Add(sample::Shape::Quad(4, 4), 0x800000FF, {0, 62, 100});
+    m_scene.Update(0);
+    const Picture picture = m_scene.Render();
+    EXPECT_THAT(m_scene.PixelAt(picture, {0, 0, 60}), IsNearRgb(0xFFFF0000));
+    EXPECT_THAT(m_scene.PixelAt(picture, {0, 62, 100}), testing::Not(IsNearRgb(0xFF0000FF, 16)))
+        << "the sky shows through the glass";
+    EXPECT_LT(m_scene.ShadedPixels(), open) << "the sky and its clouds skip the wall's pixels";
+}
+
 TEST_F(SkyTest, CrossFadesItsTexture)
 {
     m_sky->SetSkyTexture(TestScene::Texture(gfx::Image(8, 8, kDay)).Get());

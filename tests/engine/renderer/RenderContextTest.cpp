@@ -106,6 +106,35 @@ TEST_F(RenderContext, DrawsTheBackdropInTheExtendedRangeWhenThereIsOne)
     EXPECT_THAT(Centre(), IsNearRgb(kRed));
 }
 
+TEST_F(RenderContext, DrawsTheBackgroundAfterTheOpaqueOnlyWhereNothingCoversIt)
+{
+    constexpr std::uint32_t kPixels = 128 * 128;
+    scene.Camera().SetExtendedRange(900, 5000);
+    // As the land's silhouette is: in the extended range, and leaving the depth alone.
+    CSkModel& backdrop = AddQuad(kGreen, {0, 0, 2000}, 5000);
+    backdrop.SetOption(SkEntityOption::AlternateProjection, 1);
+    Set(backdrop, skPARAMTYPE_DEPTH_WRITE_MODE, skDEPTHWRITE_OFF);
+    EXPECT_EQ(scene.ShadedPixels(), kPixels);
+
+    CSkModel& front = AddQuad(kRed, {0, 0, 0}, 10);
+    AddQuad(kBlue & 0x80FFFFFF, {6, 6, -1}, 4);
+    const Picture picture = scene.Render();
+    EXPECT_THAT(picture.Centre(), IsNearRgb(kRed)) << "the opaque in front of the background";
+    EXPECT_THAT(scene.PixelAt(picture, {-8, -8, 0}), IsNearRgb(kGreen));
+    EXPECT_THAT(scene.PixelAt(picture, {6, 6, -1}), IsNearRgb(0xFF008080, 12)) << "the translucent over it";
+
+    // The translucent quad is drawn on the background as well; the opaque one is not.
+    const std::uint32_t withBoth = scene.ShadedPixels();
+    front.SetOption(SkEntityOption::Hidden, 1);
+    EXPECT_EQ(scene.ShadedPixels(), withBoth);
+
+    // A depth buffer that does not start at the far plane keeps the layers' order.
+    front.SetOption(SkEntityOption::Hidden, 0);
+    context.SetClear(gfx::kClearTarget | gfx::kClearDepth, TestScene::kBackground, 0.9999f);
+    EXPECT_GT(scene.ShadedPixels(), withBoth);
+    EXPECT_THAT(scene.Render().Centre(), IsNearRgb(kRed));
+}
+
 TEST_F(RenderContext, RaisesItsEventsInOrderAndHeedsVetoes)
 {
     CSkModel& model = AddQuad(kRed);

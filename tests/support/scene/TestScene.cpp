@@ -149,6 +149,17 @@ void TestScene::DrawFrame(const std::function<void()>& submit)
     EXPECT_TRUE(m_engine->EndScene());
 }
 
+std::uint32_t TestScene::ShadedPixels()
+{
+    const auto query = m_engine->CreateQuery(gfx::QueryKind::Occlusion);
+    EXPECT_TRUE(query && query->Begin());
+    if (!query)
+        return 0;
+    DrawFrame([this] { Context().SubmitEntity(*m_root); });
+    EXPECT_TRUE(query->End());
+    return query->Result(true).value_or(0);
+}
+
 TestScene::Point TestScene::Project(const CSkVector3& point) const
 {
     const CSkVector3 clip = m_camera->GetViewProjection().TransformPointProjective(point);

@@ -74,6 +74,8 @@ public:
     Picture Render(const std::function<void()>& submit);
     /// That frame without the reading.
     void DrawFrame(const std::function<void()>& submit);
+    /// Draws one frame of the root and counts the pixels that passed the depth test, each as often as it was drawn.
+    std::uint32_t ShadedPixels();
 
     /// The pixel of the back buffer at which the camera shows a point of the world.
     Point Project(const CSkVector3& point) const;
