@@ -119,6 +119,17 @@ protected:
         return packet;
     }
 
+    /// The player's own character, registered by hand as the player's sprite.
+    CRoleSprite& ThePlayer()
+    {
+        auto* sprite = new CRoleSprite(true);
+        sprite->SetId(kPlayerId);
+        sprite->SetObjectClass(kObjectClass_Player);
+        game.Register(*sprite);
+        static_cast<CSkalDev&>(game).SetPlayerSprite(sprite);
+        return *sprite;
+    }
+
     /// A player character of another client, registered by hand.
     CRoleSprite& OtherPlayer(const CSkVector3& at, std::int32_t id = 0x20002)
     {
@@ -304,12 +315,7 @@ TEST_F(WorldHandlersTest, CooldownValuesAreKeptInTenthsAndHitsOnThePlayerStampIt
     values.R_SetRoleValue(6000, 1.5);
     EXPECT_DOUBLE_EQ(CNetGlobal::GetPlayerRole().GetValue(6000), 15.0);
 
-    CRoleSprite& player = *new CRoleSprite(true);
-    player.SetId(kPlayerId);
-    player.SetObjectClass(kObjectClass_Player);
-    game.Register(player);
-    CSkalDev& device = game;
-    device.SetPlayerSprite(&player);
+    ThePlayer();
     CRoleSprite& wolf = OtherPlayer({5.0f, 0.0f, 0.0f});
     wolf.SetObjectClass(kObjectClass_Npc);
 
@@ -359,12 +365,7 @@ TEST_F(WorldHandlersTest, HealthAndPowerGoToTheSpriteAndThePlayersRoleData)
 
 TEST_F(WorldHandlersTest, AForcedDialogStandsThePlayerUpUnlessItsSpriteLiesDead)
 {
-    CRoleSprite& player = *new CRoleSprite(true);
-    player.SetId(kPlayerId);
-    player.SetObjectClass(kObjectClass_Player);
-    game.Register(player);
-    CSkalDev& device = game;
-    device.SetPlayerSprite(&player);
+    CRoleSprite& player = ThePlayer();
 
     // The game main object's dead flag says only that the player may revive itself: a living player still stands.
     game.OnPlayerDead(true, 30);
@@ -485,13 +486,8 @@ TEST_F(WorldEventsTest, RoleValuesAndWarningsRaiseTheirEventsWithTheirArguments)
 TEST_F(WorldEventsTest, CombatLinesConcernThePlayerAndSplitAnAbsorbedHit)
 {
     CChatFrame chat(game.GetInterfaceManager());
-    CRoleSprite& player = *new CRoleSprite(true);
-    player.SetId(kPlayerId);
-    player.SetObjectClass(kObjectClass_Player);
+    CRoleSprite& player = ThePlayer();
     player.SetName("Hero");
-    game.Register(player);
-    CSkalDev& device = game;
-    device.SetPlayerSprite(&player);
     CRoleSprite& wolf = OtherPlayer({5.0f, 0.0f, 0.0f});
     wolf.SetObjectClass(kObjectClass_Npc);
     wolf.SetName("Wolf");
@@ -533,12 +529,7 @@ TEST_F(WorldEventsTest, ALevelUpNamesTheSkillsOfThatLevelWhoseKeyItemIsHeld)
     Net_GSrvConnectChild connection;
     connection.R_ClassConstants(kClassRecordBase, 0, 1.0f);
     CNetGlobal::GetPlayerRole().Base().Job = kPlayerClass;
-    CRoleSprite& player = *new CRoleSprite(true);
-    player.SetId(kPlayerId);
-    player.SetObjectClass(kObjectClass_Player);
-    game.Register(player);
-    CSkalDev& device = game;
-    device.SetPlayerSprite(&player);
+    ThePlayer();
 
     values.R_LevelUp(kPlayerId, 5);
     const std::string heard = Heard();
