@@ -5,6 +5,7 @@
 
 #include "game/packets/PacketModule.h"
 
+#include <cstddef>
 #include <cstdint>
 
 /// Asks the zone server for one type of the client data that it keeps for the character.
@@ -21,3 +22,108 @@ struct PG_Other_LtoC_ClientData {
     std::int32_t size;
 };
 static_assert(sizeof(PG_Other_LtoC_ClientData) == 12);
+
+/// Carries a message for the players near the sender; the zone passes its payload on as it is.
+struct PG_Other_CtoL_ZoneRelay {
+    GAME_PACKET_ID(864);
+    std::int32_t scope;       ///< kRelayScopeEmote or kRelayScopeTarget
+    std::int32_t payloadSize; ///< the bytes of `payload` in use
+    std::uint8_t payload[128];
+};
+static_assert(sizeof(PG_Other_CtoL_ZoneRelay) == 140);
+
+inline constexpr std::int32_t kRelayScopeEmote = 200;
+inline constexpr std::int32_t kRelayScopeTarget = 600;
+
+/// The relayed record that tells nearby players whom a player now targets.
+struct RelayTargetRecord {
+    static constexpr std::int32_t kKind = 351;
+    std::int32_t kind;
+    std::int32_t GItemID;
+    std::int32_t targetGItemID;
+};
+static_assert(sizeof(RelayTargetRecord) == 12);
+
+struct PG_Other_CtoL_HateListRequest {
+    GAME_PACKET_ID(878);
+    std::int32_t targetGItemID;
+};
+static_assert(sizeof(PG_Other_CtoL_HateListRequest) == 8);
+
+/// One attacker of a target, and how much the target hates it.
+struct HateListEntry {
+    std::int32_t DBID;
+    std::int32_t reserved;
+    float value;
+    float hatePart1;
+    float hatePart2;
+    std::int32_t reserved2;
+};
+static_assert(sizeof(HateListEntry) == 24);
+
+struct HateListData {
+    static constexpr std::int32_t kMaxEntries = 50;
+    HateListEntry entries[kMaxEntries];
+    std::int32_t count;
+    std::uint8_t reserved[16];
+};
+static_assert(sizeof(HateListData) == 1220 && offsetof(HateListData, count) == 1200);
+
+struct PG_Other_LtoC_TargetHateList {
+    GAME_PACKET_ID(879);
+    std::int32_t targetGItemID;
+    HateListData list;
+    /// A count beyond the table would read past it.
+    bool Check() const { return list.count >= 0 && list.count <= HateListData::kMaxEntries; }
+};
+static_assert(sizeof(PG_Other_LtoC_TargetHateList) == 1228);
+
+struct PG_Other_CtoL_PasswordCheck {
+    GAME_PACKET_ID(884);
+    char password[32];
+};
+static_assert(sizeof(PG_Other_CtoL_PasswordCheck) == 36);
+
+/// The answer to the password check: at least 37 bytes, so it is read field by field.
+struct PG_Other_LtoC_PasswordResult {
+    static constexpr std::int32_t kPGId = 885;
+    static constexpr std::size_t kPasswordAt = 4;
+    static constexpr std::size_t kResultAt = 36;
+    static constexpr std::size_t kSize = 37;
+};
+
+struct PG_Other_CtoL_TargetChanged {
+    GAME_PACKET_ID(905);
+    std::int32_t targetGItemID; ///< 0 for none
+};
+static_assert(sizeof(PG_Other_CtoL_TargetChanged) == 8);
+
+struct PG_Other_CtoL_ClientMode {
+    GAME_PACKET_ID(906);
+    std::int32_t a;
+    std::int32_t b;
+};
+static_assert(sizeof(PG_Other_CtoL_ClientMode) == 12);
+
+struct PG_Other_CtoL_ClientFlags {
+    GAME_PACKET_ID(915);
+    std::int32_t modeBits;
+};
+static_assert(sizeof(PG_Other_CtoL_ClientFlags) == 8);
+
+/// The two blocks of the player's role data, as a saved role file holds them; 100128 bytes, built on the heap.
+struct PG_Other_CtoL_UploadRoleSnapshot {
+    static constexpr std::int32_t kPGId = 920;
+    static constexpr std::int32_t kBaseSize = 9920;
+    static constexpr std::int32_t kDataSize = 90192;
+    static constexpr std::size_t kBaseAt = 12;
+    static constexpr std::size_t kDataAt = kBaseAt + kBaseSize + 4;
+    static constexpr std::size_t kSize = kDataAt + kDataSize;
+};
+static_assert(PG_Other_CtoL_UploadRoleSnapshot::kSize == 100128);
+
+struct PG_Other_CtoL_Roll {
+    GAME_PACKET_ID(921);
+    std::int32_t value;
+};
+static_assert(sizeof(PG_Other_CtoL_Roll) == 8);

@@ -2,6 +2,7 @@
 
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/Attack.h"
+#include "game/packets/Other.h"
 #include "game/sprites/CombatTextEntry.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/hud/ScrollCombatTextFrame.h"
@@ -174,7 +175,7 @@ void CGameMain::SetTargetedCast(std::int32_t skillId, std::int32_t index)
         return;
     const std::int32_t previous = m_combat.targetedCast[0];
     m_combat.targetedCast = {skillId, index};
-    // PENDING(NetCli_Other::SL_TargetedCast): packet 906 with skillId and index to the local server.
+    NetCli_Other::SL_ClientMode(skillId, index);
     // PENDING(CActionFrame::RefreshSkillButtons): the action bar refreshes its buttons that hold `previous`.
     static_cast<void>(previous);
 }
@@ -185,7 +186,7 @@ std::int32_t CGameMain::ClearTargetedCast()
         return 0;
     const std::int32_t previous = m_combat.targetedCast[0];
     m_combat.targetedCast = {0, 0};
-    // PENDING(NetCli_Other::SL_TargetedCast): packet 906 with (0, 0) to the local server.
+    NetCli_Other::SL_ClientMode(0, 0);
     // PENDING(CActionFrame::RefreshSkillButtons): the action bar refreshes its buttons that hold `previous`.
     return previous;
 }

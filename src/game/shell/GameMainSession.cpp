@@ -6,6 +6,7 @@
 #include "engine/world/terrain/OptimalTerrain.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
+#include "game/packets/Other.h"
 #include "game/packets/RoleValue.h"
 #include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
@@ -18,6 +19,7 @@
 #include "ui/widgets/Ui.h"
 #include "util/TextLog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <lua.hpp>
@@ -121,9 +123,10 @@ bool CGameMain::CheckPasswordState()
 void CGameMain::PasswordConfirm(std::string_view text)
 {
     m_session.passwordAwaitingAnswer = true;
-    // PENDING(NetCli_Other::SL_PasswordConfirm): packet 884 with at most 31 bytes of `text` in a zero-filled 32-byte
-    // field (CopyNameField32), to the local server.
-    (void)text;
+    char field[32] = {};
+    std::memcpy(field, text.data(), std::min(text.size(), sizeof(field) - 1));
+    NetCli_Other::SL_PasswordCheck(field);
+    std::fill(std::begin(field), std::end(field), '\0');
 }
 
 void CGameMain::SetPassword(std::string_view text)
@@ -160,8 +163,7 @@ void CGameMain::SetNetworkQuality(std::int32_t level)
     if (level < 0 || level > 3)
         return;
     static constexpr std::int32_t kReported[] = {0, 1, 3, 7};
-    // PENDING(NetCli_Other::SL_NetworkQuality): packet 915 with kReported[level], to the local server.
-    (void)kReported[level];
+    NetCli_Other::SL_ClientFlags(kReported[level]);
 }
 
 void CGameMain::ShowInstanceConfirm()
@@ -299,8 +301,9 @@ bool CGameMain::LoadRoleData(std::string_view name)
     RoleDataEx& role = CNetGlobal::GetPlayerRole();
     std::memcpy(&role.Base(), bytes->data() + 8, kRoleBaseSize);
     std::memcpy(&role.Store(), bytes->data() + 8 + kRoleBaseSize, kRoleDataSize);
-    // PENDING(NetCli_Other::SL_RoleDataUpload): packet 920 (the two sizes, the base block, four bytes of padding and
-    // the role data, 100128 bytes) to the local server.
+    // The server takes the loaded role as the character's; whether the send went through does not change the result.
+    NetCli_Other::SL_UploadRoleSnapshot(ByteView(bytes->data() + 8, kRoleBaseSize),
+                                        ByteView(bytes->data() + 8 + kRoleBaseSize, kRoleDataSize));
     return true;
 }
 

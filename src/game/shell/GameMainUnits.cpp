@@ -2,6 +2,7 @@
 
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/Move.h"
+#include "game/packets/Other.h"
 #include "game/sprites/CombatTextEntry.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/hud/ObjectBloodBar.h"
@@ -102,8 +103,9 @@ void CGameMain::SetPlayerTarget(CRoleSprite* sprite)
     }
     if (m_combat.targetedCast[0] != 0)
         ClearTargetedCast();
-    // PENDING(NetCli_Other::SL_TargetNotice): packet 905 with the new target's id (0 for none), to the local server.
-    // PENDING(NetCli_Other::SL_TargetEvent): packet 864 with the player's id and the target's id, to the local server.
+    const std::int32_t targetId = sprite != nullptr ? sprite->GetId() : 0;
+    NetCli_Other::SL_TargetChanged(targetId);
+    NetCli_Other::SL_RelayTarget(player->GetId(), targetId);
 }
 
 void CGameMain::SetFocus(std::uint32_t slot, CRoleSprite* sprite)

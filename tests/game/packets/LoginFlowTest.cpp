@@ -2,6 +2,7 @@
 #include "game/packets/Channel.h"
 #include "game/packets/GSrvConnect.h"
 #include "game/packets/Login.h"
+#include "game/packets/Other.h"
 #include "game/packets/RoleValuePackets.h"
 #include "game/packets/Talk.h"
 #include "gamedata/role/RoleBlocks.h"
@@ -59,10 +60,12 @@ protected:
         CNetCli_Login_Child::Init();
         NetCli_TalkChild::Init();
         NetCli_ChannelChild::Init();
+        NetCli_OtherChild::Init();
     }
 
     static void TearDownTestSuite()
     {
+        NetCli_Other::_Release();
         NetCli_Channel::_Release();
         NetCli_Talk::_Release();
         CNetCli_Login::_Release();
@@ -383,6 +386,53 @@ TEST_F(LoginFlowTest, TalkSendersFillTheirFieldsAndPickTheirServers)
     EXPECT_EQ(length, 512) << "a long line keeps 511 bytes and its zero";
     EXPECT_EQ(zone[96 + 510], 'a');
     EXPECT_EQ(zone[96 + 511], 0);
+}
+
+TEST_F(LoginFlowTest, MiscellaneousSendersGoToTheZoneWithTheirFieldsInPlace)
+{
+    LogInWithCharacters();
+    EXPECT_FALSE(NetCli_Other::SL_TargetChanged(7)) << "no zone server yet";
+    Send(kZone, Bytes(NewPacket<PG_GSrvConnect_LtoC_ZoneConnected>()));
+    RunUntil([] { return CNetGlobal::GetZoneServerId() == kZone; });
+
+    EXPECT_TRUE(NetCli_Other::SL_PasswordCheck("a-second-password-of-forty-letters!!"));
+    EXPECT_TRUE(NetCli_Other::SL_RelayTarget(0x10001, 0x20002));
+    EXPECT_TRUE(NetCli_Other::SL_TargetChanged(0x20002));
+    EXPECT_TRUE(NetCli_Other::SL_HateListRequest(0x20002));
+    EXPECT_TRUE(NetCli_Other::SL_ClientMode(490100, 3));
+    EXPECT_TRUE(NetCli_Other::SL_ClientFlags(7));
+    EXPECT_TRUE(NetCli_Other::SL_Roll(0));
+    const ByteBuffer base(9920, 0xB1);
+    const ByteBuffer data(90192, 0xD2);
+    EXPECT_FALSE(NetCli_Other::SL_UploadRoleSnapshot(ByteView(base).first(9919), data));
+    EXPECT_FALSE(NetCli_Other::SL_UploadRoleSnapshot(base, ByteBuffer(90193)));
+    EXPECT_TRUE(NetCli_Other::SL_UploadRoleSnapshot(base, data));
+    AwaitPackets(920, 1);
+
+    ByteBuffer password = Layout(36, {{0, "74030000"}});
+    const std::string_view kept = "a-second-password-of-forty-lett";
+    std::ranges::copy(kept, password.begin() + 4);
+    EXPECT_EQ(Received(884), std::vector<ByteBuffer>{password}) << "31 letters and a zero";
+    // 864 = 0x360, scope 600 = 0x258, 12 bytes of payload: kind 351 = 0x15F, the player, its target.
+    EXPECT_EQ(Received(864),
+              std::vector<ByteBuffer>{Layout(140, {{0, "60030000 58020000 0C000000 5F010000 01000100 02000200"}})});
+    EXPECT_EQ(Received(905), std::vector<ByteBuffer>{Layout(8, {{0, "89030000 02000200"}})});
+    EXPECT_EQ(Received(878), std::vector<ByteBuffer>{Layout(8, {{0, "6E030000 02000200"}})});
+    EXPECT_EQ(Received(906), std::vector<ByteBuffer>{Layout(12, {{0, "8A030000 747A0700 03000000"}})});
+    EXPECT_EQ(Received(915), std::vector<ByteBuffer>{Layout(8, {{0, "93030000 07000000"}})});
+    EXPECT_EQ(Received(921), std::vector<ByteBuffer>{Layout(8, {{0, "99030000"}})});
+
+    const std::vector<ByteBuffer> uploads = Received(920);
+    ASSERT_EQ(uploads.size(), 1u) << "the refused sizes send nothing";
+    const ByteBuffer& upload = uploads.front();
+    ASSERT_EQ(upload.size(), 100128u);
+    // 920 = 0x398, then 9920 = 0x26C0 and 90192 = 0x16050; the role block follows four bytes of nothing.
+    EXPECT_EQ(ByteBuffer(upload.begin(), upload.begin() + 12), Hex("98030000 C0260000 50600100"));
+    EXPECT_EQ(upload[12], 0xB1);
+    EXPECT_EQ(upload[12 + 9919], 0xB1);
+    EXPECT_EQ(ByteBuffer(upload.begin() + 9932, upload.begin() + 9936), ByteBuffer(4, 0));
+    EXPECT_EQ(upload[9936], 0xD2);
+    EXPECT_EQ(upload.back(), 0xD2);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "game/packets/ChannelPackets.h"
 #include "game/packets/GSrvConnectPackets.h"
 #include "game/packets/LoginPackets.h"
+#include "game/packets/OtherPackets.h"
 #include "game/packets/TalkPackets.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,21 @@ TEST(RecordLayoutTest, RoleDataPutsThePlayerBlockOnAMultipleOfEight)
 {
     EXPECT_EQ(offsetof(PG_GSrvConnect_LtoC_RoleData, baseBlock), 4u);
     EXPECT_EQ(offsetof(PG_GSrvConnect_LtoC_RoleData, clientBlock), 100120u);
+}
+
+TEST(RecordLayoutTest, AHateListIsReadOnlyWithACountThatItsTableHolds)
+{
+    auto packet = NewPacket<PG_Other_LtoC_TargetHateList>();
+    packet.targetGItemID = 9;
+    for (const auto& [count, read] : {std::pair{0, true}, {50, true}, {51, false}, {-1, false}}) {
+        packet.list.count = count;
+        std::vector<std::uint8_t> bytes = Bytes(packet);
+        // 879 = 0x36F; the count follows fifty entries of 24 bytes.
+        EXPECT_EQ(bytes[0], 0x6F);
+        EXPECT_EQ(bytes[1], 0x03);
+        EXPECT_EQ(bytes[8 + 1200], static_cast<std::uint8_t>(count));
+        EXPECT_EQ(ReadPacket<PG_Other_LtoC_TargetHateList>(bytes).has_value(), read) << count;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "GameMainFixture.h"
 
 #include "game/packets/NetGlobal.h"
+#include "game/packets/Other.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/files/FileSystem.h"
 #include "platform/os/Clock.h"
@@ -26,7 +27,7 @@ protected:
   <Scripts>
     <OnLoad>
       for _, name in ipairs({"FORCE_DIALOG_HIDE", "PASSWORD_CONFIRM", "WARNING_MESSAGE", "INSTANCE_CONFIRM_SHOW",
-                             "PET_ACTIONBAR_UPDATE", "SYSTEM_MESSAGE"}) do this:RegisterEvent(name) end
+                             "PET_ACTIONBAR_UPDATE", "SYSTEM_MESSAGE", "PASSWORD_FAILED"}) do this:RegisterEvent(name) end
     </OnLoad>
     <OnEvent>heard = (heard or "") .. event .. ";"</OnEvent>
   </Scripts></Frame></Ui>)");
@@ -106,6 +107,27 @@ TEST_F(SessionTest, PasswordIsAskedForThenAwaitedThenConfirmed)
 
     game.ClearPassword();
     EXPECT_FALSE(game.CheckPasswordState());
+}
+
+TEST_F(SessionTest, TheServersAnswerToThePasswordKeepsOrDropsIt)
+{
+    EnterWorld();
+    g_pGameMain = &game; // where the packet module finds it
+    NetCli_OtherChild::Init();
+    NetCli_OtherChild& other = *NetCli_OtherChild::GetInstance();
+    game.PasswordConfirm("secret");
+    other.R_PasswordResult("secret", true);
+    EXPECT_FALSE(game.IsPasswordAwaitingAnswer());
+    EXPECT_TRUE(game.CheckPasswordState());
+    EXPECT_EQ(Heard(), "");
+
+    game.PasswordConfirm("wrong");
+    other.R_PasswordResult("wrong", false);
+    EXPECT_FALSE(game.IsPasswordAwaitingAnswer());
+    EXPECT_TRUE(game.GetSecondPassword().empty());
+    EXPECT_EQ(Heard(), "PASSWORD_FAILED;");
+    NetCli_Other::_Release();
+    g_pGameMain = nullptr;
 }
 
 TEST_F(SessionTest, NetworkQualityIsStoredForAnyLevel)

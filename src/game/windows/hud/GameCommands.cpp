@@ -9,6 +9,7 @@
 #include "game/packets/Attack.h"
 #include "game/packets/GSrvConnect.h"
 #include "game/packets/NetGlobal.h"
+#include "game/packets/Other.h"
 #include "game/packets/ScriptChild.h"
 #include "game/shell/BootConfig.h"
 #include "game/shell/GameMain.h"
@@ -827,7 +828,7 @@ int GetFindPartyState(lua_State* /*lua*/)
 
 int Roll(lua_State* /*lua*/)
 {
-    // PENDING(NetCli_Other::SL_RollRequest): (0) asks the server for a roll.
+    NetCli_Other::SL_Roll(0);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "game/windows/hud/UnitFrame.h"
 
 #include "game/packets/NetGlobal.h"
+#include "game/packets/Other.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "gamedata/database/DisplayTexts.h"
@@ -664,26 +665,42 @@ int LuaTargetHateListRequest(lua_State* lua)
     (void)lua;
     CRoleSprite* target = PlayerTarget();
     if (target == nullptr || !target->CanAttack() || target->GetHP() <= 0) {
-        // PENDING(NetCli_OtherChild::ClearHateList): the hate list's owner becomes -1, so that GetTargetHateList
-        // answers nothing until the next list arrives.
+        // GetTargetHateList answers nothing until the next list arrives.
+        if (NetCli_OtherChild* other = NetCli_OtherChild::GetInstance())
+            other->SetHateListTarget(-1);
         return 0;
     }
     const std::uint32_t now = platform::TickMs();
     if (g_lastHateListRequest && now - *g_lastHateListRequest < kHateListInterval)
         return 0;
     g_lastHateListRequest = now;
-    // PENDING(NetCli_Other::SL_HateListRequest): the request for target->GetId() goes to the local server.
+    NetCli_Other::SL_HateListRequest(target->GetId());
     return 0;
 }
 
 int LuaGetTargetHateList(lua_State* lua)
 {
     const std::int32_t n = IntegerArgument(lua, 1);
-    (void)n;
-    // PENDING(NetCli_OtherChild::GetHateList): below 1 the entry count and the owner's name; 1 to count the name of
-    // the player with the entry's database id, its second plus third hate value and its first; nothing when the
-    // owner or that player has no sprite or n is beyond the count.
-    return 0;
+    const NetCli_OtherChild* other = NetCli_OtherChild::GetInstance();
+    if (other == nullptr || g_pGameMain == nullptr)
+        return 0;
+    const CRoleSprite* owner = g_pGameMain->FindSpriteByGItemID(other->GetHateListTarget());
+    if (owner == nullptr)
+        return 0;
+    const HateListData& list = other->GetHateList();
+    if (n < 1) {
+        PushNumber(lua, list.count);
+        return 1 + PushText(lua, owner->GetName());
+    }
+    if (n > list.count)
+        return 0;
+    const HateListEntry& entry = list.entries[n - 1];
+    const CRoleSprite* attacker = g_pGameMain->FindSpriteByDBID(entry.DBID);
+    if (attacker == nullptr)
+        return 0;
+    PushText(lua, attacker->GetName());
+    PushNumber(lua, static_cast<double>(entry.hatePart1) + static_cast<double>(entry.hatePart2));
+    return 2 + PushNumber(lua, entry.value);
 }
 
 // ---- equipment --------------------------------------------------------------------------------------------------

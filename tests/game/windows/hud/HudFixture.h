@@ -26,7 +26,13 @@ public:
         sprite.SetRegisteredByDevice(true);
         m_sprites.byObjectId[sprite.GetId()] = &sprite;
     }
-    void Unregister(CRoleSprite& sprite) { m_sprites.byObjectId.erase(sprite.GetId()); }
+    void Unregister(CRoleSprite& sprite)
+    {
+        m_sprites.byObjectId.erase(sprite.GetId());
+        m_sprites.byDatabaseId.erase(sprite.GetDatabaseId());
+    }
+    /// Also by its database id, as a player's sprite is.
+    void RegisterDatabaseId(CRoleSprite& sprite) { m_sprites.byDatabaseId[sprite.GetDatabaseId()] = sprite.GetId(); }
     void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
     /// Into the sprite map only: the sprite system keeps and deletes the sprite.
     void Map(CRoleSprite& sprite) { m_sprites.byObjectId[sprite.GetId()] = &sprite; }

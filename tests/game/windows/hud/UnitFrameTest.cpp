@@ -1,6 +1,7 @@
 #include "HudFixture.h"
 
 #include "game/packets/NetGlobal.h"
+#include "game/packets/Other.h"
 #include "game/windows/hud/UnitFrame.h"
 #include "gamedata/role/RoleDataEx.h"
 
@@ -230,6 +231,33 @@ TEST_F(UnitFunctions, TitlesAndWorld)
     role.Base().TitleID = 0;
     // The server's text is a format: what it asks for beyond the one number is shown as it stands.
     EXPECT_EQ(Call("UnitWorld()"), "Realm 1 of %s%s%n") << "a world id of -1 is world 1";
+}
+
+TEST_F(UnitFunctions, TheHateListNamesTheAttackersOfItsOwnerUntilThereIsNoLivingTarget)
+{
+    NetCli_OtherChild::Init();
+    NetCli_OtherChild& hate = *NetCli_OtherChild::GetInstance();
+    EXPECT_EQ(Call("GetTargetHateList(0)"), "") << "no list yet";
+    other.SetDatabaseId(77);
+    game.RegisterDatabaseId(other);
+    HateListData list{};
+    list.count = 2;
+    list.entries[0] = {77, 0, 5.0f, 10.0f, 2.5f, 0};
+    list.entries[1] = {99, 0, 1.0f, 1.0f, 1.0f, 0}; // nobody in view has that id
+    hate.R_TargetHateList(monster.GetId(), list);
+    EXPECT_EQ(Call("GetTargetHateList(0)"), "2 Wolf");
+    EXPECT_EQ(Call("GetTargetHateList(1)"), "Other 12.5 5");
+    EXPECT_EQ(Call("GetTargetHateList(2)"), "");
+    EXPECT_EQ(Call("GetTargetHateList(3)"), "");
+
+    hate.R_TargetHateList(monster.GetId(), HateListData{});
+    EXPECT_EQ(Call("GetTargetHateList(1)"), "Other 12.5 5") << "an empty list of the same owner keeps the last";
+    Target(nullptr);
+    EXPECT_EQ(Call("TargetHateListRequest()"), "");
+    EXPECT_EQ(Call("GetTargetHateList(0)"), "") << "without a living target the list has no owner";
+    hate.R_TargetHateList(monster.GetId(), HateListData{});
+    EXPECT_EQ(Call("GetTargetHateList(0)"), "0 Wolf") << "a new owner takes even an empty list";
+    NetCli_Other::_Release();
 }
 
 } // namespace
