@@ -1,5 +1,7 @@
 #include "support/TempFolder.h"
 
+#include "platform/files/Paths.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,4 +55,14 @@ std::string TempFolder::ReadText(std::string_view name) const
 {
     std::ifstream file(Path(name), std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
+}
+
+InTempFolder::InTempFolder() : m_previous(platform::CurrentFolder())
+{
+    platform::SetCurrentFolder(Path());
+}
+
+InTempFolder::~InTempFolder()
+{
+    platform::SetCurrentFolder(m_previous);
 }

@@ -30,3 +30,16 @@ public:
 private:
     std::string m_path;
 };
+
+/// A private folder that is also the current folder while it lives, so that files written by their bare name land
+/// in it.
+class InTempFolder : public TempFolder {
+public:
+    InTempFolder();
+    ~InTempFolder();
+
+    const TempFolder& Folder() const { return *this; }
+
+private:
+    std::string m_previous;
+};

@@ -1,3 +1,5 @@
+#include "SampleScene.h"
+
 #include "sample/interface/SampleUi.h"
 
 #include "engine/renderer/text/Fonts.h"
@@ -94,21 +96,14 @@ function Jump() Note("jump") end
 )";
 
 /// The sample interface in an interface manager of its own, over an empty scene of the client's window size.
-class SampleUi : public testing::Test {
+class SampleUi : public SampleScene {
 protected:
     static constexpr std::uint32_t kWidth = 1024;
     static constexpr std::uint32_t kHeight = 768;
 
-    SampleUi()
+    SampleUi() : SampleScene(kWidth, kHeight)
     {
-        if (const char* home = std::getenv("XDG_DATA_HOME"))
-            previousDataHome = home;
-        setenv("XDG_DATA_HOME", documents.Path().c_str(), 1);
-        SkFont_Initialize();
-        std::ifstream font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(font), std::istreambuf_iterator<char>()};
-        EXPECT_FALSE(bytes.empty());
-        scene.Engine().AddFile("Fonts/GAMEFONT.TTF", bytes);
+        AddFont("Fonts/GAMEFONT.TTF");
         for (const auto& file : sample::interface::SampleUiFiles())
             scene.Engine().AddFile(file.name, file.text);
         sample::PackageWriter package;
@@ -116,21 +111,7 @@ protected:
                          sample::MakeMipChain(platform::gfx::Image(16, 16, kBackdrop)));
         sample::interface::AddSampleUiArt(package);
         scene.Engine().AddPackage("fdb\\interface.fdb", package);
-
-        manager = std::make_unique<InterfaceManager>(scene.Engine().Resources().GetRootPath(), nullptr,
-                                                     InterfaceWindowTable{});
-        manager->SetUserFolder("ENUS", "ENUS", "US", "");
-        manager->OnScreenResize(kWidth, kHeight);
-    }
-
-    ~SampleUi() override
-    {
-        manager.reset();
-        SkFont_Shutdown();
-        if (previousDataHome.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", previousDataHome.c_str(), 1);
+        StartManager();
     }
 
     void LoadLogin()
@@ -187,34 +168,13 @@ protected:
         ui->SendEvent(event);
     }
 
-    Picture Draw()
-    {
-        manager->Update(0.016f, UiInputSnapshot{});
-        scene.Render([this] { manager->Render(); });
-        scene.Engine().FinishLoading();
-        manager->Update(0.2f, UiInputSnapshot{});
-        return scene.Render([this] { manager->Render(); });
-    }
+    Picture Draw() { return SampleScene::Draw(0.2f); }
 
-    Picture::Box BoxOf(std::string_view name) const
-    {
-        const CUiLayout* widget = ui->FindObject(name);
-        EXPECT_NE(widget, nullptr) << name;
-        if (!widget)
-            return {};
-        const CSkVector2 at = widget->GetPos();
-        const CSkVector2 size = widget->GetRealSize();
-        return {int(at.x + 0.5f), int(at.y + 0.5f), int(at.x + size.x + 0.5f), int(at.y + size.y + 0.5f)};
-    }
+    Picture::Box BoxOf(std::string_view name) const { return SampleScene::BoxOf(*ui, name); }
 
     static int CountIn(const Picture& picture, const Picture::Box& box, platform::gfx::Color color, int tolerance = 8)
     {
-        int count = 0;
-        const testing::Matcher<Pixel> near = IsNearRgb(color, tolerance);
-        for (int y = std::max(box.top, 0); y < std::min(box.bottom, int(kHeight)); ++y)
-            for (int x = std::max(box.left, 0); x < std::min(box.right, int(kWidth)); ++x)
-                count += near.Matches(picture.At(x, y)) ? 1 : 0;
-        return count;
+        return SampleScene::CountIn(picture, box, color, tolerance);
     }
 
     bool Shown(std::string_view name) { return Eval(std::string(name) + ":IsVisible()") == "true"; }
@@ -227,12 +187,7 @@ protected:
 
     static constexpr platform::gfx::Color kBackdrop = 0xFF203858;
 
-    TestScene scene{kWidth, kHeight};
-    TempFolder documents;
-    LogCapture output;
-    std::unique_ptr<InterfaceManager> manager;
     CUi* ui = nullptr;
-    std::string previousDataHome;
 };
 
 TEST_F(SampleUi, TheLoginScreenTakesTheAccountAndLetsThePasswordGo)

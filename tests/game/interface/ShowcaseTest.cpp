@@ -1,6 +1,8 @@
-#include "sample/interface/Showcase.h"
+#include "SampleScene.h"
+
 #include "engine/renderer/text/Fonts.h"
 #include "game/interface/InterfaceManager.h"
+#include "sample/interface/Showcase.h"
 #include "sample/package/PackageWriter.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -23,31 +25,21 @@ namespace show = sample::interface;
 namespace colors = sample::interface::colors;
 
 /// The showcase add-on in a world interface of its own, over an empty scene the size of its window and a margin.
-class Showcase : public testing::Test {
+class Showcase : public SampleScene {
 protected:
     static constexpr std::uint32_t kWidth = 640;
     static constexpr std::uint32_t kHeight = 480;
 
-    Showcase()
+    Showcase() : SampleScene(kWidth, kHeight)
     {
-        if (const char* home = std::getenv("XDG_DATA_HOME"))
-            previousDataHome = home;
-        setenv("XDG_DATA_HOME", documents.Path().c_str(), 1);
-        SkFont_Initialize();
-        std::ifstream font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(font), std::istreambuf_iterator<char>()};
-        EXPECT_FALSE(bytes.empty());
-        scene.Engine().AddFile(show::kFontFile, bytes);
+        AddFont(std::string(show::kFontFile));
         for (const auto& file : show::ShowcaseFiles())
             scene.Engine().AddFile(file.name, file.text);
         sample::PackageWriter package;
         show::AddShowcaseArt(package);
         scene.Engine().AddPackage("fdb\\showcase.fdb", package);
 
-        manager = std::make_unique<InterfaceManager>(scene.Engine().Resources().GetRootPath(), nullptr,
-                                                     InterfaceWindowTable{});
-        manager->SetUserFolder("ENUS", "ENUS", "US", "");
-        manager->OnScreenResize(kWidth, kHeight);
+        StartManager();
         manager->SetCharacterFolder("Ann");
         EXPECT_TRUE(manager->LoadWorldUi());
         manager->SetMode(InterfaceManager::Mode::World);
@@ -55,49 +47,16 @@ protected:
         }
     }
 
-    ~Showcase() override
-    {
-        manager.reset();
-        SkFont_Shutdown();
-        if (previousDataHome.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", previousDataHome.c_str(), 1);
-    }
-
     CUi& Ui() const { return *manager->GetWorldUi(); }
 
     /// A frame or two of updates, so that the figure's files are in and its motion has started.
-    Picture Draw()
-    {
-        manager->Update(0.016f, UiInputSnapshot{});
-        scene.Render([this] { manager->Render(); });
-        scene.Engine().FinishLoading();
-        manager->Update(0.016f, UiInputSnapshot{});
-        return scene.Render([this] { manager->Render(); });
-    }
+    Picture Draw() { return SampleScene::Draw(0.016f); }
 
-    /// Of a widget, in pixels: the interface is as large as the picture.
-    Picture::Box BoxOf(std::string_view name) const
-    {
-        const CUiLayout* widget = Ui().FindObject(name);
-        EXPECT_NE(widget, nullptr) << name;
-        if (!widget)
-            return {};
-        const CSkVector2 at = widget->GetPos();
-        const CSkVector2 size = widget->GetRealSize();
-        return {int(at.x + 0.5f), int(at.y + 0.5f), int(at.x + size.x + 0.5f), int(at.y + size.y + 0.5f)};
-    }
+    Picture::Box BoxOf(std::string_view name) const { return SampleScene::BoxOf(Ui(), name); }
 
-    /// How many pixels of the box are near the colour.
     static int CountIn(const Picture& picture, const Picture::Box& box, platform::gfx::Color color, int tolerance = 6)
     {
-        int count = 0;
-        const testing::Matcher<Pixel> near = IsNearRgb(color, tolerance);
-        for (int y = box.top; y < box.bottom; ++y)
-            for (int x = box.left; x < box.right; ++x)
-                count += near.Matches(picture.At(x, y)) ? 1 : 0;
-        return count;
+        return SampleScene::CountIn(picture, box, color, tolerance);
     }
 
     /// Around the pixels of the box near the colour.
@@ -114,12 +73,6 @@ protected:
     }
 
     static int Area(const Picture::Box& box) { return (box.right - box.left) * (box.bottom - box.top); }
-
-    TestScene scene{kWidth, kHeight};
-    TempFolder documents;
-    LogCapture output;
-    std::unique_ptr<InterfaceManager> manager;
-    std::string previousDataHome;
 };
 
 TEST_F(Showcase, LoadsFromItsListWithoutAnError)

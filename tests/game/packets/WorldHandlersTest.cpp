@@ -14,6 +14,7 @@
 #include "sample/gamedata/SampleGameData.h"
 #include "support/engine/RunningEngine.h"
 #include "support/gamedata/GameDataFolder.h"
+#include "support/interface/ScriptProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -438,25 +439,10 @@ protected:
     <OnEvent>heard = (heard or "") .. event .. "=" .. tostring(arg1) .. "," .. tostring(arg2) .. "," ..
       tostring(arg3) .. ";" arg1 = nil arg2 = nil arg3 = nil</OnEvent>
   </Scripts></Frame></Ui>)");
-        InterfaceManager& manager = *game.GetInterfaceManager();
-        EXPECT_TRUE(manager.LoadWorldUi());
-        manager.SetMode(InterfaceManager::Mode::World);
-        for (int step = 0; step < 1000 && manager.LoadNextFiles() < 1.0f; ++step) {
-        }
-        EXPECT_TRUE(manager.LoadVariables());
+        LoadWorldInterface(*game.GetInterfaceManager());
     }
 
-    std::string Heard()
-    {
-        lua_State* lua = game.GetInterfaceManager()->GetLuaState();
-        lua_getglobal(lua, "heard");
-        const char* value = lua_tostring(lua, -1);
-        std::string text = value != nullptr ? value : "";
-        lua_pop(lua, 1);
-        lua_pushnil(lua);
-        lua_setglobal(lua, "heard");
-        return text;
-    }
+    std::string Heard() { return TakeGlobalText(game.GetInterfaceManager()->GetLuaState()); }
 };
 
 } // namespace

@@ -15,16 +15,3 @@ public:
     bool IsQuitRequested() const { return m_window.quitRequested; }
     void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
 };
-
-/// Runs in a private current folder, so that files that the game main object writes by their bare name land there.
-class InTempFolder {
-public:
-    InTempFolder();
-    ~InTempFolder();
-
-    const TempFolder& Folder() const { return m_folder; }
-
-private:
-    TempFolder m_folder;
-    std::string m_previous;
-};

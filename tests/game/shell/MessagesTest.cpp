@@ -4,6 +4,7 @@
 #include "game/packets/NetGlobal.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "support/engine/RunningEngine.h"
+#include "support/interface/ScriptProbe.h"
 #include "ui/lua/Scripts.h"
 
 #include <gtest/gtest.h>
@@ -34,14 +35,7 @@ protected:
 
     InterfaceManager& Manager() { return *game.GetInterfaceManager(); }
 
-    void EnterWorld()
-    {
-        ASSERT_TRUE(Manager().LoadWorldUi());
-        Manager().SetMode(InterfaceManager::Mode::World);
-        for (int step = 0; step < 1000 && Manager().LoadNextFiles() < 1.0f; ++step) {
-        }
-        ASSERT_TRUE(Manager().LoadVariables());
-    }
+    void EnterWorld() { LoadWorldInterface(Manager()); }
 
     std::string Global(const char* name)
     {

@@ -7,6 +7,7 @@
 #include "platform/os/Clock.h"
 #include "support/Mutation.h"
 #include "support/engine/RunningEngine.h"
+#include "support/interface/ScriptProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -37,26 +38,9 @@ protected:
 
     InterfaceManager& Manager() { return *game.GetInterfaceManager(); }
 
-    void EnterWorld()
-    {
-        ASSERT_TRUE(Manager().LoadWorldUi());
-        Manager().SetMode(InterfaceManager::Mode::World);
-        for (int step = 0; step < 1000 && Manager().LoadNextFiles() < 1.0f; ++step) {
-        }
-        ASSERT_TRUE(Manager().LoadVariables());
-    }
+    void EnterWorld() { LoadWorldInterface(Manager()); }
 
-    std::string Heard()
-    {
-        lua_State* lua = Manager().GetLuaState();
-        lua_getglobal(lua, "heard");
-        const char* value = lua_tostring(lua, -1);
-        std::string text = value != nullptr ? value : "";
-        lua_pop(lua, 1);
-        lua_pushnil(lua);
-        lua_setglobal(lua, "heard");
-        return text;
-    }
+    std::string Heard() { return TakeGlobalText(Manager().GetLuaState()); }
 
     void Run(const char* chunk) { ASSERT_EQ(luaL_dostring(Manager().GetLuaState(), chunk), 0); }
 

@@ -3,6 +3,7 @@
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
 #include "support/engine/RunningEngine.h"
+#include "support/interface/ScriptProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -46,12 +47,7 @@ protected:
     </OnLoad>
     <OnEvent>heard = (heard or "") .. event .. "=" .. tostring(arg1) .. "," .. tostring(arg2) .. ";"</OnEvent>
   </Scripts></Frame></Ui>)");
-        InterfaceManager& manager = *game.GetInterfaceManager();
-        EXPECT_TRUE(manager.LoadWorldUi());
-        manager.SetMode(InterfaceManager::Mode::World);
-        for (int step = 0; step < 1000 && manager.LoadNextFiles() < 1.0f; ++step) {
-        }
-        EXPECT_TRUE(manager.LoadVariables());
+        LoadWorldInterface(*game.GetInterfaceManager());
     }
     ~UnitsTest() override
     {
@@ -62,17 +58,7 @@ protected:
         game.SetPlayerSprite(nullptr);
     }
 
-    std::string Heard()
-    {
-        lua_State* lua = game.GetInterfaceManager()->GetLuaState();
-        lua_getglobal(lua, "heard");
-        const char* value = lua_tostring(lua, -1);
-        std::string text = value != nullptr ? value : "";
-        lua_pop(lua, 1);
-        lua_pushnil(lua);
-        lua_setglobal(lua, "heard");
-        return text;
-    }
+    std::string Heard() { return TakeGlobalText(game.GetInterfaceManager()->GetLuaState()); }
 
     InTempFolder here;
     RunningEngine engine;

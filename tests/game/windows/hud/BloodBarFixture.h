@@ -71,11 +71,7 @@ protected:
         manager = owned.get();
         game.InstallInterface(std::move(owned));
         manager->OnScreenResize(1024.0f, 768.0f);
-        EXPECT_TRUE(manager->LoadWorldUi());
-        manager->SetMode(InterfaceManager::Mode::World);
-        for (int step = 0; step < 1000 && manager->LoadNextFiles() < 1.0f; ++step) {
-        }
-        EXPECT_TRUE(manager->LoadVariables());
+        LoadWorldInterface(*manager);
         bars = ObjectBloodBar::GetInstance();
         for (CRoleSprite* sprite : {&player, &monster, &other}) {
             sprite->SetMaxHP(500);

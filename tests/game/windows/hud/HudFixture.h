@@ -10,6 +10,7 @@
 #include "support/TempFolder.h"
 #include "support/engine/RunningEngine.h"
 #include "support/gamedata/GameDataFolder.h"
+#include "support/interface/ScriptProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -101,33 +102,14 @@ protected:
         }
         game.SetPlayerSprite(nullptr);
         g_pGameMain = nullptr;
-        platform::SetCurrentFolder(previousFolder);
     }
 
     /// Runs the text and gives what it returns, each value through tostring and joined by blanks.
-    std::string Call(lua_State* lua, const std::string& text)
-    {
-        const std::string chunk = "return (function(...) local s = {} for i = 1, select('#', ...) do "
-                                  "s[i] = tostring((select(i, ...))) end return table.concat(s, ' ') end)(" +
-                                  text + ")";
-        if (luaL_dostring(lua, chunk.c_str()) != 0) {
-            std::string error = lua_tostring(lua, -1);
-            lua_pop(lua, 1);
-            return "error: " + error;
-        }
-        std::string result = lua_tostring(lua, -1);
-        lua_pop(lua, 1);
-        return result;
-    }
+    static std::string Call(lua_State* lua, const std::string& text) { return CallLua(lua, text); }
 
     void Target(CRoleSprite* sprite) { player.SetTarget(sprite); }
 
-    TempFolder here;
-    std::string previousFolder = [this] {
-        std::string previous = platform::CurrentFolder();
-        platform::SetCurrentFolder(here.Path());
-        return previous;
-    }();
+    InTempFolder here;
     RunningEngine engine;
     GameDataFolder folder;
     HudGameMain game;

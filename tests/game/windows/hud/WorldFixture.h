@@ -32,11 +32,7 @@ protected:
         lua = manager->GetLuaState();
         game.InstallInterface(std::move(made));
         manager->OnScreenResize(kScreenWidth, kScreenHeight);
-        EXPECT_TRUE(manager->LoadWorldUi());
-        manager->SetMode(InterfaceManager::Mode::World);
-        for (int step = 0; step < 1000 && manager->LoadNextFiles() < 1.0f; ++step) {
-        }
-        EXPECT_TRUE(manager->LoadVariables());
+        LoadWorldInterface(*manager);
         Heard();
     }
 
@@ -53,16 +49,7 @@ protected:
     }
 
     /// What the listener heard since the last call.
-    std::string Heard()
-    {
-        lua_getglobal(lua, "heard");
-        const char* value = lua_tostring(lua, -1);
-        std::string text = value != nullptr ? value : "";
-        lua_pop(lua, 1);
-        lua_pushnil(lua);
-        lua_setglobal(lua, "heard");
-        return text;
-    }
+    std::string Heard() { return TakeGlobalText(lua); }
 
     std::string Call(const std::string& text) { return HudFixture::Call(lua, text); }
 

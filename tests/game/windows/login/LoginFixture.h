@@ -11,6 +11,7 @@
 #include "support/TempFolder.h"
 #include "support/engine/RunningEngine.h"
 #include "support/gamedata/GameDataFolder.h"
+#include "support/interface/ScriptProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,6 @@ protected:
         LoginModuleState::Realms().clear();
         game.InstallInterface(nullptr);
         g_pGameMain = nullptr;
-        platform::SetCurrentFolder(previousFolder);
     }
 
     /// A loose file of the installation, which is the game data's folder.
@@ -115,41 +115,12 @@ protected:
     }
 
     /// What the listener heard since the last call.
-    std::string Heard()
-    {
-        lua_State* lua = manager->GetLuaState();
-        lua_getglobal(lua, "heard");
-        const char* value = lua_tostring(lua, -1);
-        std::string text = value != nullptr ? value : "";
-        lua_pop(lua, 1);
-        lua_pushnil(lua);
-        lua_setglobal(lua, "heard");
-        return text;
-    }
+    std::string Heard() { return TakeGlobalText(manager->GetLuaState()); }
 
     /// Runs the text and gives what it returns, each value through tostring and joined by blanks.
-    std::string Call(const std::string& text)
-    {
-        lua_State* lua = manager->GetLuaState();
-        const std::string chunk = "return (function(...) local s = {} for i = 1, select('#', ...) do "
-                                  "s[i] = tostring((select(i, ...))) end return table.concat(s, ' ') end)(" +
-                                  text + ")";
-        if (luaL_dostring(lua, chunk.c_str()) != 0) {
-            std::string error = lua_tostring(lua, -1);
-            lua_pop(lua, 1);
-            return "error: " + error;
-        }
-        std::string result = lua_tostring(lua, -1);
-        lua_pop(lua, 1);
-        return result;
-    }
+    std::string Call(const std::string& text) { return CallLua(manager->GetLuaState(), text); }
 
-    TempFolder here;
-    std::string previousFolder = [this] {
-        std::string previous = platform::CurrentFolder();
-        platform::SetCurrentFolder(here.Path());
-        return previous;
-    }();
+    InTempFolder here;
     RunningEngine engine;
     GameDataFolder folder{LoginGameData()};
     LoginGameMain game;

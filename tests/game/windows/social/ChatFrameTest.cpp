@@ -9,6 +9,7 @@
 #include "platform/files/Paths.h"
 #include "support/TempFolder.h"
 #include "support/engine/RunningEngine.h"
+#include "support/interface/ScriptProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,6 @@ class ChatTest : public ::testing::Test {
 protected:
     ChatTest()
     {
-        platform::SetCurrentFolder(here.Path());
         const InterfaceWindowTable windows{{}, {&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CChatEdit>}};
         manager = std::make_unique<InterfaceManager>(engine.Resources().GetRootPath(), nullptr, windows);
         engine.AddFile("Interface/WorldXml/worldxml.toc", "Listener.xml\n");
@@ -43,27 +43,13 @@ protected:
       heard = heard .. ";"
     </OnEvent>
   </Scripts></Frame></Ui>)");
-        EXPECT_TRUE(manager->LoadWorldUi());
-        manager->SetMode(InterfaceManager::Mode::World);
-        for (int step = 0; step < 1000 && manager->LoadNextFiles() < 1.0f; ++step) {
-        }
-        EXPECT_TRUE(manager->LoadVariables());
+        LoadWorldInterface(*manager);
         Heard();
         chat = CChatFrame::GetInstance();
         edit = CChatEdit::GetInstance();
     }
 
-    std::string Heard()
-    {
-        lua_State* lua = manager->GetLuaState();
-        lua_getglobal(lua, "heard");
-        const char* value = lua_tostring(lua, -1);
-        std::string text = value != nullptr ? value : "";
-        lua_pop(lua, 1);
-        lua_pushnil(lua);
-        lua_setglobal(lua, "heard");
-        return text;
-    }
+    std::string Heard() { return TakeGlobalText(manager->GetLuaState()); }
 
     std::string Global(const char* name)
     {
@@ -81,14 +67,9 @@ protected:
         ASSERT_EQ(luaL_dostring(lua, code), 0) << lua_tostring(lua, -1);
     }
 
-    ~ChatTest() override
-    {
-        manager.reset();
-        platform::SetCurrentFolder(previousFolder);
-    }
+    ~ChatTest() override { manager.reset(); }
 
-    TempFolder here;
-    std::string previousFolder = platform::CurrentFolder();
+    InTempFolder here;
     RunningEngine engine;
     std::unique_ptr<InterfaceManager> manager;
     CChatFrame* chat = nullptr;
