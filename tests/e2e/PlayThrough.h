@@ -47,6 +47,10 @@ class PlayThrough : public SampleProgram {
 protected:
     ~PlayThrough() override
     {
+        // The program ends before its display: one whose display goes first ends from inside the window system, in
+        // the middle of a frame.
+        if (process && platform::IsProcessRunning(*process))
+            platform::EndProcess(*process);
         stop = true;
         if (serverThread.joinable())
             serverThread.join();
