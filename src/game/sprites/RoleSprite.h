@@ -686,6 +686,9 @@ public:
     CSkEntity* GetCarriedFlag() const { return m_carriedFlag.Get(); }
 
 private:
+    /// Whether the actor's body passes through water surfaces (it swims) or stands on them.
+    static void ApplyPassThrough(CSkFusion_Actor& actor, bool on);
+
     // State bits
     static constexpr std::uint8_t kWeaponsDrawn = 0x01;
     static constexpr std::uint8_t kWalking = 0x02;

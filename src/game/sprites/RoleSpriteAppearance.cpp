@@ -198,6 +198,7 @@ bool CRoleSprite::LoadOverrideModel(const char* name)
     m_overrideActor = SkNew<CSkFusion_Actor>();
     m_overrideActor->SetMime(m_overrideMime.Get());
     m_overrideActor->SetCollisionContainer(GetSpriteCollisionContainer());
+    ApplyPassThrough(*m_overrideActor, IsPassThrough());
     return true;
 }
 

@@ -109,6 +109,7 @@ void CRoleSprite::CreateActor()
         return;
     m_actor = SkNew<CSkFusion_Actor>();
     m_actor->SetCollisionContainer(GetSpriteCollisionContainer());
+    ApplyPassThrough(*m_actor, IsPassThrough());
     SetActorGroundFollowing(*m_actor, GetObjectClass() != 1);
     m_actor->SetGravity(HasGravity() ? -150.0f / m_gravityDivisor : 0.0f);
 }
@@ -353,9 +354,17 @@ void CRoleSprite::SetActorOption(std::int32_t value)
 
 void CRoleSprite::SetPassThrough(bool on)
 {
-    if (m_actor && m_actor->GetSojourner())
-        m_actor->GetSojourner()->SetExclusionMask(on ? 0x800000u : 0xA00000u);
+    if (m_actor)
+        ApplyPassThrough(*m_actor, on);
     IBaseSprite::SetPassThrough(on);
+}
+
+void CRoleSprite::ApplyPassThrough(CSkFusion_Actor& actor, bool on)
+{
+    // The solver's own default lets water surfaces carry the body; a character swims unless it passes through.
+    if (CSkFusion_Sojourner* sojourner = actor.GetSojourner())
+        sojourner->SetExclusionMask(on ? SkCollisionFlags::kPassable
+                                       : SkCollisionFlags::kPassable | SkCollisionFlags::kWater);
 }
 
 // ---- References and fading -----------------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "RoleSpriteWorld.h"
 
 #include "engine/actors/Actor.h"
+#include "engine/actors/Sojourner.h"
+#include "engine/collision/CollisionQuery.h"
 #include "engine/core/ParameterBlock.h"
 #include "engine/effects/WidgetLabel.h"
 #include "support/engine/RunningEngine.h"
@@ -146,6 +148,21 @@ TEST_F(RoleSpriteBody, AWalkOverrideGivesItsMotionsBackWhenItEnds)
     EXPECT_EQ(actor->GetWalkMotion(), 104);
     EXPECT_EQ(actor->GetRunMotion(), 104); // still walking
     EXPECT_EQ(sprite->GetFallMotion(), 103);
+}
+
+TEST_F(RoleSpriteBody, WaterCarriesACharacterOnlyWhileItPassesThrough)
+{
+    // Without this a character walks on the surface of every lake and never swims.
+    CRoleSprite* sprite = MakeVillager(sample::id::kVillager, "Swimmer", {});
+    ASSERT_NE(sprite->GetActor(), nullptr);
+    const CSkFusion_Sojourner* sojourner = sprite->GetActor()->GetSojourner();
+    ASSERT_NE(sojourner, nullptr);
+    constexpr std::uint32_t kSwims = SkCollisionFlags::kPassable | SkCollisionFlags::kWater;
+    EXPECT_EQ(sojourner->GetExclusionMask(), kSwims);
+    sprite->SetPassThrough(true);
+    EXPECT_EQ(sojourner->GetExclusionMask(), SkCollisionFlags::kPassable);
+    sprite->SetPassThrough(false);
+    EXPECT_EQ(sojourner->GetExclusionMask(), kSwims);
 }
 
 TEST_F(RoleSpriteBody, ABowReleaseCastPutsAnArrowInTheHand)
