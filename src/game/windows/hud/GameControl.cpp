@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -220,6 +221,7 @@ void CGameControl::OnMouseDown(CUiFrame* /*frame*/, int button, int /*ignored*/)
     m_lookDeltaX = 0.0f;
     m_lookDeltaY = 0.0f;
     m_flags |= kLooking;
+    m_lookJustBegun = true;
     if (g_pSkalDev) {
         m_downTime = static_cast<float>(g_pSkalDev->GetClock());
         g_pSkalDev->SetCursorLock(true);
@@ -230,6 +232,7 @@ void CGameControl::OnMouseDown(CUiFrame* /*frame*/, int button, int /*ignored*/)
 void CGameControl::StopLooking()
 {
     m_flags &= static_cast<std::uint8_t>(~kLooking);
+    m_lookJustBegun = false;
     m_lookDeltaX = 0.0f;
     m_lookDeltaY = 0.0f;
     if (g_pSkalDev) {
@@ -460,7 +463,9 @@ void CGameControl::Update(float /*seconds*/)
         game.SetAutoRun(2);
     }
 
-    if ((m_flags & kLooking) != 0) {
+    if ((m_flags & kLooking) != 0 && std::exchange(m_lookJustBegun, false)) {
+        // The way to the press neither turns the camera nor makes the press a drag.
+    } else if ((m_flags & kLooking) != 0) {
         const CUi* ui = WorldUi(*this);
         const CSkVector2 movement = ui ? ui->GetInputState().movement : CSkVector2{};
         m_lookDeltaX += movement.x;

@@ -88,6 +88,8 @@ private:
     float m_lookDeltaX = 0.0f;
     float m_lookDeltaY = 0.0f;
     float m_downTime = 0.0f;
+    /// The frame's pointer movement came before the press that started the look, on the way to where it pressed.
+    bool m_lookJustBegun = false;
     std::map<std::uint32_t, std::uint32_t> m_pressedKeys;
     UiWeak<CUiTexture> m_fillTexture;
 };

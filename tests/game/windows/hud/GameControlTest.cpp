@@ -82,11 +82,13 @@ protected:
         clock += 1.0;
     }
 
-    /// One frame of the interface with these buttons held over the middle of the screen.
-    void Frame(bool left, bool right)
+    /// One frame of the interface with these buttons held over the middle of the screen, and the pointer moved by
+    /// `movement` since the last.
+    void Frame(bool left, bool right, CSkVector2 movement = {})
     {
         UiInputSnapshot snapshot;
         snapshot.position = {512, 384};
+        snapshot.movement = movement;
         snapshot.buttons[static_cast<std::size_t>(UiMouseButton::Left)] = left;
         snapshot.buttons[static_cast<std::size_t>(UiMouseButton::Right)] = right;
         manager->Update(0.016f, snapshot);
@@ -247,6 +249,33 @@ TEST_F(GameControlTest, BothButtonsRunAndOneButtonKeepsTheCameraTurning)
     EXPECT_EQ(game.GetMovementFlags(), still) << "no run in a vehicle";
     Frame(false, false);
     player.SetVehicle(nullptr);
+}
+
+TEST_F(GameControlTest, TheMoveThatBringsThePointerToAPressIsNoDrag)
+{
+    // On a slow frame the pointer's way to the button and the press arrive together; only what moves after the
+    // press turns the camera or makes it a drag. Each frame of the interface updates the control too.
+    game.OnRoleSelected(1, "Hero");
+    game.SetMouseMoveEnable(false);
+    game.SetLButtonCameraRotateEnable(true);
+    game.SetClock(clock);
+    Frame(true, false, {300.0f, 40.0f});
+    EXPECT_EQ(control->GetLookDeltaX(), 0.0f);
+    EXPECT_EQ(control->GetLookDeltaY(), 0.0f);
+    Frame(true, false, {2.0f, 0.0f});
+    EXPECT_EQ(control->GetLookDeltaX(), 2.0f) << "what moves while the button is held counts";
+    game.SetMouseOverUnit(&monster); // the frames picked what lies under the pointer
+    control->OnClick(root, 0, 0);
+    EXPECT_EQ(player.GetTarget(), &monster) << "a click, not a drag";
+    Frame(false, false);
+
+    player.SetTarget(nullptr);
+    Frame(true, false);
+    Frame(true, false, {20.0f, 0.0f});
+    game.SetMouseOverUnit(&monster);
+    control->OnClick(root, 0, 0);
+    EXPECT_EQ(player.GetTarget(), nullptr) << "moved while held: a camera drag";
+    Frame(false, false);
 }
 
 TEST_F(GameControlTest, TheCommandsForwardToTheGame)
