@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -114,6 +115,38 @@ protected:
         return WaitForServer([packetId](const sample::ScriptedServer& server, const ZoneScript&) {
             return std::ranges::any_of(
                 server.GamePackets(), [packetId](const sample::GamePacket& packet) { return packet.Id() == packetId; });
+        });
+    }
+
+    /// How many packets of the id the server has received; the caller holds the server's lock.
+    std::ptrdiff_t CountLocked(int packetId) const
+    {
+        return std::ranges::count_if(server->GamePackets(),
+                                     [packetId](const sample::GamePacket& packet) { return packet.Id() == packetId; });
+    }
+
+    std::ptrdiff_t Count(int packetId)
+    {
+        const std::lock_guard lock(serverLock);
+        return CountLocked(packetId);
+    }
+
+    /// The player as its last move report placed it.
+    sample::ZoneUnit PlayerAsReported()
+    {
+        const std::lock_guard lock(serverLock);
+        return zone->Player();
+    }
+
+    /// Whether the client has said that the player is in the water (481 with 1); the caller holds the lock.
+    bool SwimReported() const
+    {
+        return std::ranges::any_of(server->GamePackets(), [](const sample::GamePacket& packet) {
+            std::int32_t value = 0;
+            if (packet.Id() != 481 || packet.bytes.size() < 8)
+                return false;
+            std::memcpy(&value, packet.bytes.data() + 4, sizeof(value));
+            return value == 1;
         });
     }
 
