@@ -1,10 +1,79 @@
 #include "PlayThrough.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace {
 
 using namespace e2e;
+
+// Where the sample's world interface lays out its parts, in the window.
+constexpr int kPlayerFrameX = 16;
+constexpr int kTargetFrameX = 268;
+constexpr int kUnitFrameY = 16;
+constexpr int kUnitFrameWidth = 236;
+constexpr std::uint32_t kUnitNameColor = 0xFFD94D;
+constexpr std::uint32_t kHealthColor = 0xC52929;
+constexpr int kChatLeft = 24;
+constexpr int kChatTop = 544;
+constexpr int kChatRight = 448;
+constexpr int kChatBottom = 712;
+constexpr int kEchoPixels = 30;
+/// A point on the grass before and to the right of the character as it arrives.
+constexpr int kGroundX = 800;
+constexpr int kGroundY = 660;
+constexpr std::uint32_t kTunicColor = 0x9C2A26;
+constexpr int kViewPixels = 1024 * 768;
+
+constexpr int kMoveReport = 24;
+constexpr int kJumpReport = 34;
+
+int CountIn(const ScreenDump& screen, int left, int top, int right, int bottom, std::uint32_t rgb, int tolerance)
+{
+    return screen.Count(kLeft + left, kTop + top, kLeft + right, kTop + bottom, rgb, tolerance);
+}
+
+/// A unit frame shows a name over a filled health bar.
+bool UnitFrameShown(const ScreenDump& screen, int x)
+{
+    return CountIn(screen, x, kUnitFrameY, x + kUnitFrameWidth, kUnitFrameY + 24, kUnitNameColor, 40) > 15 &&
+           CountIn(screen, x, kUnitFrameY + 28, x + kUnitFrameWidth, kUnitFrameY + 42, kHealthColor, 30) > 500;
+}
+
+/// The light letters of the chat log's lines.
+int ChatTextPixels(const ScreenDump& screen)
+{
+    return CountIn(screen, kChatLeft, kChatTop, kChatRight, kChatBottom, 0xF0F0F0, 40);
+}
+
+/// The character's red tunic in the middle of the view.
+int CharacterPixels(const ScreenDump& screen)
+{
+    return CountIn(screen, 300, 300, 724, 768, kTunicColor, 40);
+}
+
+int ChangedPixels(const ScreenDump& before, const ScreenDump& after)
+{
+    int changed = 0;
+    for (int y = 0; y < 768; y += 4)
+        for (int x = 0; x < 1024; x += 4)
+            if (!Near(before.At(kLeft + x, kTop + y), after.At(kLeft + x, kTop + y), 24))
+                changed += 16;
+    return changed;
+}
+
+float Distance(const sample::ZoneUnit& a, const sample::ZoneUnit& b)
+{
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+/// In degrees, 0 to 180.
+float AngleBetween(float a, float b)
+{
+    const float turn = std::fmod(std::fabs(a - b), 360.0f);
+    return std::min(turn, 360.0f - turn);
+}
 
 TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
 {
@@ -74,19 +143,101 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     })) << "the client asks for its fourteen kinds of stored data";
     ASSERT_TRUE(Received(45)) << "the client says that it has arrived in the zone";
 
-    // A line said in the chat: the zone hears it.
-    platform::SleepMs(3000);
+    // In the world: the player frame shows the character's name over its health.
+    const auto arrived =
+        WaitForScreen("arrived", [](const ScreenDump& screen) { return UnitFrameShown(screen, kPlayerFrameX); });
+    ASSERT_TRUE(arrived && UnitFrameShown(*arrived, kPlayerFrameX)) << "the player frame: name and health\n" << Log();
+
+    // A line said in the chat: the zone hears it and says it back, and the chat log shows it.
     display.MoveMouse(kLeft + 512, kTop + 300);
+    const int chatBefore = ChatTextPixels(*arrived);
     ASSERT_TRUE(display.Key("Return"));
     platform::SleepMs(300);
     ASSERT_TRUE(display.Type("hello meadow"));
     ASSERT_TRUE(display.Key("Return"));
     EXPECT_TRUE(Received(151)) << "the chat line";
+    const auto echoed = WaitForScreen(
+        "echoed", [chatBefore](const ScreenDump& screen) { return ChatTextPixels(screen) > chatBefore + kEchoPixels; });
+    ASSERT_TRUE(echoed);
+    EXPECT_GT(ChatTextPixels(*echoed), chatBefore + kEchoPixels) << "the echoed line in the chat log";
+    EXPECT_EQ(Log().find("bad self"), std::string::npos) << Log();
 
-    GTEST_SKIP() << "Not there yet: walking with the keys (holding W sends the zone no move report), the jump (the "
-                    "space bar sends no jump report), the chat echo on screen (the sample chat frame's AddMessage "
-                    "fails on its self), clicking to move, the camera, swimming, the fight with the wolf, logging out "
-                    "and quitting.";
+    // The target frame: F1 targets the player, a right click on the frame lets go of the target.
+    display.MoveMouse(kLeft + 512, kTop + 300);
+    ASSERT_TRUE(display.Key("F1"));
+    const auto targeted =
+        WaitForScreen("targeted", [](const ScreenDump& screen) { return UnitFrameShown(screen, kTargetFrameX); });
+    ASSERT_TRUE(targeted);
+    EXPECT_TRUE(UnitFrameShown(*targeted, kTargetFrameX)) << "the target frame";
+    display.Click(kLeft + kTargetFrameX + 100, kTop + kUnitFrameY + 30, 3);
+    const auto untargeted =
+        WaitForScreen("untargeted", [](const ScreenDump& screen) { return !UnitFrameShown(screen, kTargetFrameX); });
+    ASSERT_TRUE(untargeted);
+    EXPECT_FALSE(UnitFrameShown(*untargeted, kTargetFrameX)) << "the target frame hides with no target";
+
+    // The wheel zooms the camera in: the character fills more of the view.
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    const int characterBefore = CharacterPixels(*untargeted);
+    for (int notch = 0; notch < 5; ++notch) {
+        ASSERT_TRUE(display.Click(kLeft + 512, kTop + 200, 4));
+        platform::SleepMs(100);
+    }
+    const auto zoomed = WaitForScreen("zoomed", [characterBefore](const ScreenDump& screen) {
+        return CharacterPixels(screen) > characterBefore * 3 / 2;
+    });
+    ASSERT_TRUE(zoomed);
+    EXPECT_GT(CharacterPixels(*zoomed), characterBefore * 3 / 2) << "zoomed in from " << characterBefore;
+
+    // The space bar jumps, and the zone hears the jump.
+    const auto jumpsBefore = Count(kJumpReport);
+    ASSERT_TRUE(display.Key("space"));
+    EXPECT_TRUE(WaitForServer([this, jumpsBefore](const sample::ScriptedServer&, const ZoneScript&) {
+        return CountLocked(kJumpReport) > jumpsBefore;
+    })) << "the jump report";
+
+    // A click on the ground walks the player there, with no key held.
+    platform::SleepMs(1500);
+    const sample::ZoneUnit beforeClick = PlayerAsReported();
+    display.Click(kLeft + kGroundX, kTop + kGroundY);
+    EXPECT_TRUE(WaitForServer([&beforeClick](const sample::ScriptedServer&, const ZoneScript& zone) {
+        return Distance(zone.Player(), beforeClick) > 10.0f;
+    })) << "click-to-move: the reported position changes";
+
+    // Holding W walks the player into the lake before it: the reported position changes as it goes, and the zone
+    // hears that it swims.
+    platform::SleepMs(1500);
+    const sample::ZoneUnit beforeWalk = PlayerAsReported();
+    const auto movesBefore = Count(kMoveReport);
+    ASSERT_TRUE(display.KeyDown("w"));
+    const bool walked = WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zone) {
+        return CountLocked(kMoveReport) >= movesBefore + 3 && Distance(zone.Player(), beforeWalk) > 30.0f;
+    });
+    bool swims = false;
+    for (int wait = 0; wait < 3 && !swims; ++wait)
+        swims = WaitForServer([this](const sample::ScriptedServer&, const ZoneScript&) { return SwimReported(); });
+    ASSERT_TRUE(display.KeyUp("w"));
+    EXPECT_TRUE(walked) << "move reports with changing positions while W is held";
+    EXPECT_TRUE(swims) << "the swim state (481 with 1) once the player is in the water";
+
+    // Dragging with the right button held turns the camera and the player with it.
+    platform::SleepMs(1000);
+    const sample::ZoneUnit beforeTurn = PlayerAsReported();
+    const auto turnView = Screen("before-turn");
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(display.ButtonDown(3));
+    for (int step = 0; step < 10; ++step) {
+        display.MoveMouse(kLeft + 512 + 20 * (step + 1), kTop + 200);
+        platform::SleepMs(100);
+    }
+    ASSERT_TRUE(display.ButtonUp(3));
+    EXPECT_TRUE(WaitForServer([&beforeTurn](const sample::ScriptedServer&, const ZoneScript& zone) {
+        return AngleBetween(zone.Player().direction, beforeTurn.direction) > 10.0f;
+    })) << "the player turned with the camera";
+    const auto turned = Screen("turned");
+    ASSERT_TRUE(turnView && turned);
+    EXPECT_GT(ChangedPixels(*turnView, *turned), kViewPixels / 4) << "the view turned";
+
+    GTEST_SKIP() << "Not there yet: the fight with the wolf, logging out and quitting.";
 }
 
 } // namespace
