@@ -20,25 +20,15 @@ class ControlInput : public RenderedUi {
 protected:
     ControlInput()
     {
-        window->SetProcedure([this](const platform::Message& message) -> std::intptr_t {
-            return ui->HandleMessage(message.id, message.first, message.second) ? 1 : 0;
-        });
-        Run("log = '' function Log(...) for i = 1, select('#', ...) do log = log .. tostring(select(i, ...)) .. ' ' end"
-            " log = log .. ';' end");
+        RouteMessages(*window);
+        DefineLog();
     }
 
     /// Delivers what the user did, runs one frame of the interface and draws it.
     void Frame(float seconds = 0.1f)
     {
         FakeUser::Deliver();
-        UiInputSnapshot snapshot;
-        if (const auto mouse = window->ReadMouse()) {
-            snapshot.buttons = mouse->buttons;
-            snapshot.movement = {static_cast<float>(mouse->motion.x), static_cast<float>(mouse->motion.y)};
-            snapshot.wheel = static_cast<float>(mouse->wheel);
-        }
-        snapshot.position = window->CursorPosition();
-        ui->Update(seconds, snapshot);
+        ui->Update(seconds, MouseSnapshot(*window));
         Draw();
     }
 
@@ -62,13 +52,6 @@ protected:
     {
         auto& text = Make<CUiFontString>(UiKind::FontString, {}, &frame);
         text.SetFontObject(font);
-        return text;
-    }
-
-    std::string TakeLog()
-    {
-        std::string text = UiFixture::Text("log");
-        Run("log = ''");
         return text;
     }
 

@@ -18,21 +18,13 @@ class Controls : public UiFixture {
 protected:
     Controls()
     {
-        Run("log = '' function Log(...) for i = 1, select('#', ...) do log = log .. tostring(select(i, ...)) .. ' ' end"
-            " log = log .. ';' end");
+        DefineLog();
     }
 
     template <class Widget>
     Widget& Make(UiKind kind, std::string_view name, CUiLayout* parent = nullptr)
     {
         return *static_cast<Widget*>(ui->CreateObject(kind, name, parent));
-    }
-
-    std::string TakeLog()
-    {
-        std::string text = Text("log");
-        Run("log = ''");
-        return text;
     }
 };
 

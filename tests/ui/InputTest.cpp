@@ -19,25 +19,15 @@ protected:
     {
         ui = std::make_unique<CUi>(lua, window.get());
         ui->GetRootFrame()->SetSize(800, 600);
-        window->SetProcedure([this](const platform::Message& message) -> std::intptr_t {
-            return ui->HandleMessage(message.id, message.first, message.second) ? 1 : 0;
-        });
-        Run("log = '' function Log(...) for i = 1, select('#', ...) do log = log .. tostring(select(i, ...)) .. ' ' end"
-            " log = log .. ';' end");
+        RouteMessages(*window);
+        DefineLog();
     }
 
     /// Delivers what the user did and runs one frame of the interface.
     void Frame(float seconds = 0.1f)
     {
         FakeUser::Deliver();
-        UiInputSnapshot snapshot;
-        if (const auto mouse = window->ReadMouse()) {
-            snapshot.buttons = mouse->buttons;
-            snapshot.movement = {static_cast<float>(mouse->motion.x), static_cast<float>(mouse->motion.y)};
-            snapshot.wheel = static_cast<float>(mouse->wheel);
-        }
-        snapshot.position = window->CursorPosition();
-        ui->Update(seconds, snapshot);
+        ui->Update(seconds, MouseSnapshot(*window));
     }
 
     /// A mouse-enabled frame that logs what happens to it.
@@ -56,13 +46,6 @@ protected:
         frame.SetScript(UiScript::OnReceiveDrag, "Log('" + tag + "', 'receive')");
         frame.SetScript(UiScript::OnMouseWheel, "Log('" + tag + "', 'wheel', delta)");
         return frame;
-    }
-
-    std::string TakeLog()
-    {
-        std::string text = Text("log");
-        Run("log = ''");
-        return text;
     }
 
     std::unique_ptr<platform::Window> window = platform::Window::Create();

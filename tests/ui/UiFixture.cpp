@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "platform/window/Window.h"
 #include "ui/lua/Bindings.h"
 
 #include <lua.hpp>
@@ -64,4 +65,36 @@ void Place(CUiLayout& widget, float x, float y, float width, float height)
     widget.SetBaseSize(width, height);
     widget.ClearAllAnchors();
     widget.SetAnchor({nullptr, x, y, UiPoint::TopLeft, UiPoint::TopLeft});
+}
+
+void UiFixture::DefineLog()
+{
+    Run("log = '' function Log(...) for i = 1, select('#', ...) do log = log .. tostring(select(i, ...)) .. ' ' end"
+        " log = log .. ';' end");
+}
+
+std::string UiFixture::TakeLog()
+{
+    std::string text = Text("log");
+    Run("log = ''");
+    return text;
+}
+
+void UiFixture::RouteMessages(platform::Window& window)
+{
+    window.SetProcedure([this](const platform::Message& message) -> std::intptr_t {
+        return ui->HandleMessage(message.id, message.first, message.second) ? 1 : 0;
+    });
+}
+
+UiInputSnapshot UiFixture::MouseSnapshot(platform::Window& window)
+{
+    UiInputSnapshot snapshot;
+    if (const auto mouse = window.ReadMouse()) {
+        snapshot.buttons = mouse->buttons;
+        snapshot.movement = {static_cast<float>(mouse->motion.x), static_cast<float>(mouse->motion.y)};
+        snapshot.wheel = static_cast<float>(mouse->wheel);
+    }
+    snapshot.position = window.CursorPosition();
+    return snapshot;
 }

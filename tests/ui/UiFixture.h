@@ -12,6 +12,10 @@
 
 struct lua_State;
 
+namespace platform {
+class Window;
+}
+
 /// An interface with a Lua state of its own, whose script errors are collected rather than printed.
 class UiFixture : public testing::Test {
 protected:
@@ -25,6 +29,15 @@ protected:
     double Number(const char* global);
     std::string Text(const char* global);
     bool IsNil(const char* global);
+
+    /// Defines the Lua function Log, which appends its arguments, each followed by a blank, and a ';' to "log".
+    void DefineLog();
+    /// What Log wrote since the last call.
+    std::string TakeLog();
+    /// The window's messages go to the interface.
+    void RouteMessages(platform::Window& window);
+    /// Of the window's mouse state and cursor, as the program gives it to the interface every frame.
+    static UiInputSnapshot MouseSnapshot(platform::Window& window);
 
     lua_State* lua;
     std::unique_ptr<CUi> ui;
