@@ -16,10 +16,7 @@ namespace {
 
 class Controls : public UiFixture {
 protected:
-    Controls()
-    {
-        DefineLog();
-    }
+    Controls() { DefineLog(); }
 
     template <class Widget>
     Widget& Make(UiKind kind, std::string_view name, CUiLayout* parent = nullptr)

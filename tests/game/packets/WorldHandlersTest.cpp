@@ -429,16 +429,13 @@ protected:
     {
         game.InstallInterface(std::make_unique<InterfaceManager>(folder.Path(), nullptr, InterfaceWindowTable{}));
         folder.Write("Interface/WorldXml/worldxml.toc", "Listener.xml\n");
-        folder.Write("Interface/WorldXml/Listener.xml", R"(<Ui><Frame name="Listener">
-  <Scripts>
-    <OnLoad>
-      for _, name in ipairs({"CHAT_MSG_COMBAT", "BANK_CAPACITY_CHANGED", "WARNING_START", "WARNING_STOP", "FORCE_DIALOG_SHOW",
-                             "PLAYER_EXP_CHANGED", "PLAYER_BAG_CHANGED", "CHAT_MSG_SYSTEM_VALUE", "WBG_SCORE_UPDATE",
-                             "PETBOOKFRAME_UPDATE"}) do this:RegisterEvent(name) end
-    </OnLoad>
-    <OnEvent>heard = (heard or "") .. event .. "=" .. tostring(arg1) .. "," .. tostring(arg2) .. "," ..
-      tostring(arg3) .. ";" arg1 = nil arg2 = nil arg3 = nil</OnEvent>
-  </Scripts></Frame></Ui>)");
+        folder.Write(
+            "Interface/WorldXml/Listener.xml",
+            ListenerLayout(
+                "CHAT_MSG_COMBAT BANK_CAPACITY_CHANGED WARNING_START WARNING_STOP FORCE_DIALOG_SHOW PLAYER_EXP_CHANGED "
+                "PLAYER_BAG_CHANGED CHAT_MSG_SYSTEM_VALUE WBG_SCORE_UPDATE PETBOOKFRAME_UPDATE",
+                R"(heard = (heard or "") .. event .. "=" .. tostring(arg1) .. "," .. tostring(arg2) .. "," ..
+      tostring(arg3) .. ";" arg1 = nil arg2 = nil arg3 = nil)"));
         LoadWorldInterface(*game.GetInterfaceManager());
     }
 

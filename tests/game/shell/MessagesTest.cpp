@@ -21,16 +21,12 @@ protected:
         game.InstallInterface(
             std::make_unique<InterfaceManager>(engine.Resources().GetRootPath(), nullptr, InterfaceWindowTable{}));
         engine.AddFile("Interface/WorldXml/worldxml.toc", "Listener.xml\n");
-        engine.AddFile("Interface/WorldXml/Listener.xml", R"(<Ui><Frame name="Listener">
-  <Scripts>
-    <OnLoad>
-      for _, name in ipairs({"WARNING_MESSAGE", "SYSTEM_MESSAGE", "ScrollBannerMessage", "ShowMessageDialog",
-                             "PLAYTIME_QOUTA_NOTIFY", "CLOSE_WINDOW", "SYS_WINDOWS_RESIZE", "PLAYER_EXP_CHANGED",
-                             "PLAYER_ABILITY_CHANGED", "PLAYER_INVENTORY_CHANGED", "PLAYER_SKILLED_CHANGED",
-                             "PLAYER_BAG_CHANGED"}) do this:RegisterEvent(name) end
-    </OnLoad>
-    <OnEvent>heard = (heard or "") .. event .. "=" .. tostring(arg1) .. ";"</OnEvent>
-  </Scripts></Frame></Ui>)");
+        engine.AddFile(
+            "Interface/WorldXml/Listener.xml",
+            ListenerLayout("WARNING_MESSAGE SYSTEM_MESSAGE ScrollBannerMessage ShowMessageDialog PLAYTIME_QOUTA_NOTIFY "
+                           "CLOSE_WINDOW SYS_WINDOWS_RESIZE PLAYER_EXP_CHANGED PLAYER_ABILITY_CHANGED "
+                           "PLAYER_INVENTORY_CHANGED PLAYER_SKILLED_CHANGED PLAYER_BAG_CHANGED",
+                           R"(heard = (heard or "") .. event .. "=" .. tostring(arg1) .. ";")"));
     }
 
     InterfaceManager& Manager() { return *game.GetInterfaceManager(); }

@@ -24,14 +24,10 @@ protected:
         game.InstallInterface(
             std::make_unique<InterfaceManager>(engine.Resources().GetRootPath(), nullptr, InterfaceWindowTable{}));
         engine.AddFile("Interface/WorldXml/worldxml.toc", "Listener.xml\n");
-        engine.AddFile("Interface/WorldXml/Listener.xml", R"(<Ui><Frame name="Listener">
-  <Scripts>
-    <OnLoad>
-      for _, name in ipairs({"FORCE_DIALOG_HIDE", "PASSWORD_CONFIRM", "WARNING_MESSAGE", "INSTANCE_CONFIRM_SHOW",
-                             "PET_ACTIONBAR_UPDATE", "SYSTEM_MESSAGE", "PASSWORD_FAILED"}) do this:RegisterEvent(name) end
-    </OnLoad>
-    <OnEvent>heard = (heard or "") .. event .. ";"</OnEvent>
-  </Scripts></Frame></Ui>)");
+        engine.AddFile("Interface/WorldXml/Listener.xml",
+                       ListenerLayout("FORCE_DIALOG_HIDE PASSWORD_CONFIRM WARNING_MESSAGE INSTANCE_CONFIRM_SHOW "
+                                      "PET_ACTIONBAR_UPDATE SYSTEM_MESSAGE PASSWORD_FAILED",
+                                      R"(heard = (heard or "") .. event .. ";")"));
         CNetGlobal::GetPlayerRole().Reset();
     }
     ~SessionTest() override { CNetGlobal::GetPlayerRole().Reset(); }

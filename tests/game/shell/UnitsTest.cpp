@@ -38,15 +38,13 @@ protected:
         game.InstallInterface(
             std::make_unique<InterfaceManager>(engine.Resources().GetRootPath(), nullptr, InterfaceWindowTable{}));
         engine.AddFile("Interface/WorldXml/worldxml.toc", "Listener.xml\n");
-        engine.AddFile("Interface/WorldXml/Listener.xml", R"(<Ui><Frame name="Listener">
-  <Scripts>
-    <OnLoad>
-      for _, name in ipairs({"UPDATE_MOUSEOVER_UNIT", "FOCUS_CHANGED", "UNIT_HEALTH", "UNIT_PORTRAIT_UPDATE",
-                             "UNIT_BUFF_CHANGED", "UNIT_LEVEL", "CREATE_PLAYER_SPRITE",
-                             "SYSTEM_MESSAGE"}) do this:RegisterEvent(name) end
-    </OnLoad>
-    <OnEvent>heard = (heard or "") .. event .. "=" .. tostring(arg1) .. "," .. tostring(arg2) .. ";"</OnEvent>
-  </Scripts></Frame></Ui>)");
+        engine.AddFile(
+            "Interface/WorldXml/Listener.xml",
+            ListenerLayout(
+                "UPDATE_MOUSEOVER_UNIT FOCUS_CHANGED UNIT_HEALTH UNIT_PORTRAIT_UPDATE UNIT_BUFF_CHANGED UNIT_LEVEL "
+                "CREATE_PLAYER_SPRITE SYSTEM_MESSAGE",
+                R"(heard = (heard or "") .. event .. "=" .. tostring(arg1) .. "," ..
+      tostring(arg2) .. ";")"));
         LoadWorldInterface(*game.GetInterfaceManager());
     }
     ~UnitsTest() override

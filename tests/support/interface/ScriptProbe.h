@@ -10,6 +10,7 @@
 #include <lua.hpp>
 
 #include <string>
+#include <string_view>
 
 /// The text of the global, which then becomes nil; empty when it held none. A listener frame's handler appends to
 /// "heard" what it hears, so each look gives what was heard since the last.
@@ -39,6 +40,19 @@ inline std::string CallLua(lua_State* lua, const std::string& text)
     std::string result = lua_tostring(lua, -1);
     lua_pop(lua, 1);
     return result;
+}
+
+/// The layout of a frame "Listener" that registers for the events, named in one text and parted by blanks, and
+/// runs the handler for each, with `event` and the `arg` globals set.
+inline std::string ListenerLayout(std::string_view events, std::string_view onEvent)
+{
+    return R"(<Ui><Frame name="Listener"><Scripts>
+  <OnLoad>for name in string.gmatch(")" +
+           std::string(events) + R"(", "%S+") do this:RegisterEvent(name) end</OnLoad>
+  <OnEvent>)" +
+           std::string(onEvent) +
+           R"(</OnEvent>
+</Scripts></Frame></Ui>)";
 }
 
 /// The world interface with all its files and the saved variables, in world mode.

@@ -19,11 +19,8 @@ protected:
         : HudFixture(data)
     {
         AddInterfaceFile("worldxml.toc", "Listener.xml\n");
-        AddInterfaceFile("Listener.xml", std::string(R"(<Ui><Frame name="Listener"><Scripts>
-  <OnLoad>for name in string.gmatch(")") + std::string(events) +
-                                             R"(", "%S+") do this:RegisterEvent(name) end</OnLoad>
-  <OnEvent>heard = (heard or "") .. event .. "|" .. tostring(arg1) .. ";"</OnEvent>
-</Scripts></Frame></Ui>)");
+        AddInterfaceFile("Listener.xml",
+                         ListenerLayout(events, R"(heard = (heard or "") .. event .. "|" .. tostring(arg1) .. ";")"));
         if (!bindings.empty())
             AddInterfaceFile("Bindings.xml", bindings);
         auto made = std::make_unique<InterfaceManager>(engine.Resources().GetRootPath(), nullptr,

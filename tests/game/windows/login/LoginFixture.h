@@ -73,24 +73,16 @@ protected:
     {
         g_pGameMain = &game;
         AddFile("interface/LoginXML/LoginXML.toc", "Listener.xml\n");
-        AddFile("interface/LoginXML/Listener.xml", R"(<Ui><Frame name="Listener">
-  <Scripts>
-    <OnLoad>
-      for _, name in ipairs({"OPEN_LOGIN_DIALOG", "CLOSE_LOGIN_DIALOG", "SET_LOGIN_SCREEN", "SERVER_LIST_UPDATE",
-                             "OPEN_SERVER_LIST", "LOGIN_PASSWORD_FAILED", "PASSWORD_HIDE", "ADJUST_DISPLAY",
-                             "CONFIRM_PASSWORD_FAILED", "CONFIRM_CAPTCHA", "CONFIRM_CAPTCHA_OK",
-                             "CHARACTER_CREATE_SUCCESS", "CHARACTER_CREATE_FAILED", "LOGIN_LOCK_CHARACTER",
-                             "UPDATE_SELECTED_CHARACTER", "VALID_TIME_ERROR", "LINK_ACTIVATE_WEB"}) do
-        this:RegisterEvent(name)
-      end
-    </OnLoad>
-    <OnEvent>
-      heard = (heard or "") .. event
+        AddFile(
+            "interface/LoginXML/Listener.xml",
+            ListenerLayout("OPEN_LOGIN_DIALOG CLOSE_LOGIN_DIALOG SET_LOGIN_SCREEN SERVER_LIST_UPDATE OPEN_SERVER_LIST "
+                           "LOGIN_PASSWORD_FAILED PASSWORD_HIDE ADJUST_DISPLAY CONFIRM_PASSWORD_FAILED CONFIRM_CAPTCHA "
+                           "CONFIRM_CAPTCHA_OK CHARACTER_CREATE_SUCCESS CHARACTER_CREATE_FAILED LOGIN_LOCK_CHARACTER "
+                           "UPDATE_SELECTED_CHARACTER VALID_TIME_ERROR LINK_ACTIVATE_WEB",
+                           R"(heard = (heard or "") .. event
       for i = 1, 2 do heard = heard .. "|" .. tostring(_G["arg" .. i]) end
       heard = heard .. ";"
-      arg1 = nil arg2 = nil
-    </OnEvent>
-  </Scripts></Frame></Ui>)");
+      arg1 = nil arg2 = nil)"));
         auto made = std::make_unique<InterfaceManager>(folder.Path(), nullptr);
         manager = made.get();
         game.InstallInterface(std::move(made));

@@ -28,21 +28,14 @@ protected:
         const InterfaceWindowTable windows{{}, {&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CChatEdit>}};
         manager = std::make_unique<InterfaceManager>(engine.Resources().GetRootPath(), nullptr, windows);
         engine.AddFile("Interface/WorldXml/worldxml.toc", "Listener.xml\n");
-        engine.AddFile("Interface/WorldXml/Listener.xml", R"(<Ui><Frame name="Listener">
-  <Scripts>
-    <OnLoad>
-      for _, name in ipairs({"CHAT_MSG_SYSTEM", "CHAT_MSG_SAY", "CHAT_MSG_CHANNEL", "CHAT_MSG_WHISPER_OFFLINE",
-                             "CHAT_MSG_CHANNEL_CREATE", "CHAT_MSG_CHANNEL_JOIN", "INVITE_TO_CHANNEL",
-                             "VOICE_CHANNEL_UPDATE", "VOICE_CHANNEL_MEMBER_UPDATE"}) do
-        this:RegisterEvent(name)
-      end
-    </OnLoad>
-    <OnEvent>
-      heard = (heard or "") .. event
+        engine.AddFile(
+            "Interface/WorldXml/Listener.xml",
+            ListenerLayout(
+                "CHAT_MSG_SYSTEM CHAT_MSG_SAY CHAT_MSG_CHANNEL CHAT_MSG_WHISPER_OFFLINE CHAT_MSG_CHANNEL_CREATE "
+                "CHAT_MSG_CHANNEL_JOIN INVITE_TO_CHANNEL VOICE_CHANNEL_UPDATE VOICE_CHANNEL_MEMBER_UPDATE",
+                R"(heard = (heard or "") .. event
       for i = 1, 5 do heard = heard .. "|" .. tostring(_G["arg" .. i]) end
-      heard = heard .. ";"
-    </OnEvent>
-  </Scripts></Frame></Ui>)");
+      heard = heard .. ";")"));
         LoadWorldInterface(*manager);
         Heard();
         chat = CChatFrame::GetInstance();
