@@ -237,6 +237,25 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     ASSERT_TRUE(turnView && turned);
     EXPECT_GT(ChangedPixels(*turnView, *turned), kViewPixels / 4) << "the view turned";
 
+    // Dragging with the left button held turns the camera alone; the drag is no click, so the player stays.
+    platform::SleepMs(1000);
+    const auto lookView = Screen("before-look");
+    const sample::ZoneUnit beforeLook = PlayerAsReported();
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(display.ButtonDown(1));
+    for (int step = 0; step < 10; ++step) {
+        display.MoveMouse(kLeft + 512 - 20 * (step + 1), kTop + 200);
+        platform::SleepMs(100);
+    }
+    ASSERT_TRUE(display.ButtonUp(1));
+    const auto looked = WaitForScreen("looked", [&lookView](const ScreenDump& screen) {
+        return lookView && ChangedPixels(*lookView, screen) > kViewPixels / 4;
+    });
+    ASSERT_TRUE(lookView && looked);
+    EXPECT_GT(ChangedPixels(*lookView, *looked), kViewPixels / 4) << "the view turned";
+    platform::SleepMs(1500);
+    EXPECT_LT(Distance(PlayerAsReported(), beforeLook), 5.0f) << "a drag does not walk the player";
+
     GTEST_SKIP() << "Not there yet: the fight with the wolf, logging out and quitting.";
 }
 
