@@ -57,11 +57,14 @@ function(corthwyne_embed library function)
     target_sources(${library} PRIVATE "${output}")
 endfunction()
 
-# corthwyne_tests([NAME <area>] [USES <library>...])
+# corthwyne_tests([NAME <area>] [USES <library>...] [PROCESSORS <count>])
 # The GoogleTest program <area>_tests from this folder's sources, with the ctest label <area>: the folder's name
-# unless another is given.
+# unless another is given. PROCESSORS tells a parallel ctest how many cores each of its tests keeps busy.
 function(corthwyne_tests)
-    cmake_parse_arguments(arg "" "NAME" "USES" ${ARGN})
+    cmake_parse_arguments(arg "" "NAME;PROCESSORS" "USES" ${ARGN})
+    if(NOT arg_PROCESSORS)
+        set(arg_PROCESSORS 1)
+    endif()
     if(NOT arg_NAME)
         cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME arg_NAME)
     endif()
@@ -76,5 +79,5 @@ function(corthwyne_tests)
         set(environment ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
     endif()
     gtest_discover_tests(${arg_NAME}_tests TEST_PREFIX "${arg_NAME}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                         NO_PRETTY_VALUES PROPERTIES LABELS ${arg_NAME} TIMEOUT 300 ${environment})
+                         NO_PRETTY_VALUES PROPERTIES LABELS ${arg_NAME} TIMEOUT 300 PROCESSORS ${arg_PROCESSORS} ${environment})
 endfunction()
