@@ -33,16 +33,6 @@ NetCli_ChannelChild* Child()
     return NetCli_ChannelChild::GetInstance();
 }
 
-/// The zero-terminated text that follows a record's fixed part; one without a zero ends with the packet.
-std::string_view TailText(ByteView packet, std::size_t offset)
-{
-    if (offset >= packet.size())
-        return {};
-    const auto* begin = reinterpret_cast<const char*>(packet.data() + offset);
-    const std::size_t size = packet.size() - offset;
-    return {begin, static_cast<std::size_t>(std::find(begin, begin + size, '\0') - begin)};
-}
-
 std::string PlayerName()
 {
     return g_pGameMain ? g_pGameMain->GetPlayerName() : std::string();

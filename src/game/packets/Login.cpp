@@ -296,8 +296,41 @@ bool CNetCli_Login::_Init()
         [](CNetCli_Login_Child& child, const auto& packet) { child.R_CreateValue(packet.value); });
     RegisterChild<PG_Login_LtoC_CreateEntry>(
         [](CNetCli_Login_Child& child, const auto& packet) { child.R_CreateEntry(packet.entry); });
-    // PENDING(CNetCli_Login_Child::R_ShowPassword): the account confirmation, voice account and login bonus ids of
-    // this module (228, 250, 252, 257, 259, 3300, 3302, 4160 to 4162) are registered with their handlers.
+    RegisterChild<PG_Login_LtoC_ShowPassword>([](CNetCli_Login_Child& child, const auto&) { child.R_ShowPassword(); });
+    RegisterChild<PG_Login_LtoC_SecondPasswordRequest>(
+        [](CNetCli_Login_Child& child, const auto&) { child.R_SecondPasswordRequest(); });
+    RegisterChild<PG_Login_LtoC_SecondPasswordResult>(
+        [](CNetCli_Login_Child& child, const auto& packet) { child.R_SecondPasswordResult(packet.accepted != 0); });
+    RegisterRawPacket(PG_Login_LtoC_VoiceAccount::kPGId, [](int, ByteView bytes) {
+        if (bytes.size() < kVoiceAccountMinSize) {
+            ReportDroppedPacket(bytes, "shorter than its record");
+            return;
+        }
+        PG_Login_LtoC_VoiceAccount packet{};
+        std::memcpy(&packet, bytes.data(), std::min(bytes.size(), sizeof(packet)));
+        if (CNetCli_Login_Child* child = Child())
+            child->R_VoiceAccount(FieldText(packet.account), FieldText(packet.password), packet.keep != 0);
+    });
+    RegisterRawPacket(PG_Login_LtoC_VoiceTexts::kPGId, [](int, ByteView bytes) {
+        const auto packet = ReadPacket<PG_Login_LtoC_VoiceTexts>(bytes);
+        if (CNetCli_Login_Child* child = Child(); packet && child)
+            child->R_VoiceTexts(FieldText(packet->first), TailText(bytes, sizeof(*packet)));
+    });
+    RegisterChild<PG_Login_LtoC_Password2Request>(
+        [](CNetCli_Login_Child& child, const auto&) { child.R_Password2Request(); });
+    RegisterChild<PG_Login_LtoC_Password2Result>(
+        [](CNetCli_Login_Child& child, const auto& packet) { child.R_Password2Result(packet.accepted != 0); });
+    RegisterRawPacket(PG_Login_LtoC_LoginBonusList::kPGId, [](int, ByteView bytes) {
+        const std::optional<LoginBonusPage> page = ReadLoginBonusList(bytes);
+        if (CNetCli_Login_Child* child = Child(); page && child)
+            child->R_LoginBonusList(*page);
+    });
+    RegisterChild<PG_Login_LtoC_LoginBonusResult>([](CNetCli_Login_Child& child, const auto& packet) {
+        child.R_LoginBonusResult(packet.values[0], packet.values[1]);
+    });
+    RegisterChild<PG_Login_LtoC_LoginBonusValue>([](CNetCli_Login_Child& child, const auto& packet) {
+        child.R_LoginBonusValue(std::uint64_t{packet.high} << 32 | packet.low);
+    });
     return true;
 }
 
@@ -534,6 +567,57 @@ void CNetCli_Login::AcceptVoiceAgreement()
         list->AcceptVoiceAgreement();
 }
 
+std::optional<LoginBonusPage> CNetCli_Login::ReadLoginBonusList(ByteView packet)
+{
+    const auto head = ReadPacket<PG_Login_LtoC_LoginBonusList>(packet);
+    if (!head)
+        return std::nullopt;
+    std::size_t at = sizeof(*head);
+    if (head->textBytes < 0 || static_cast<std::size_t>(head->textBytes) > packet.size() - at) {
+        ReportDroppedPacket(packet, "with a text beyond what it holds");
+        return std::nullopt;
+    }
+    LoginBonusPage page;
+    std::copy(std::begin(head->values), std::end(head->values), page.values);
+    // The text is UTF-16 and ends at its zero or with its length, whichever comes first.
+    for (std::size_t unit = 0; unit + 1 < static_cast<std::size_t>(head->textBytes); unit += 2) {
+        char16_t c = 0;
+        std::memcpy(&c, packet.data() + at + unit, sizeof(c));
+        if (c == 0)
+            break;
+        page.text.push_back(c);
+    }
+    at += static_cast<std::size_t>(head->textBytes);
+    // Each entry is at least its head, so a count the packet cannot hold is refused before anything is made.
+    if (head->entryCount < 0 ||
+        static_cast<std::size_t>(head->entryCount) > (packet.size() - at) / sizeof(LoginBonusEntryHead)) {
+        ReportDroppedPacket(packet, "with a count beyond what it holds");
+        return std::nullopt;
+    }
+    for (std::int32_t n = 0; n < head->entryCount; ++n) {
+        const auto entryHead = ReadPacketTail<LoginBonusEntryHead>(packet, at, 1, 1);
+        if (!entryHead)
+            return std::nullopt;
+        const LoginBonusEntryHead& fields = entryHead->front();
+        at += sizeof(LoginBonusEntryHead);
+        auto first = ReadPacketTail<LoginBonusFirstItem>(packet, at, fields.firstCount, INT32_MAX);
+        if (!first)
+            return std::nullopt;
+        at += first->size() * sizeof(LoginBonusFirstItem);
+        auto second = ReadPacketTail<LoginBonusSecondItem>(packet, at, fields.secondCount, INT32_MAX);
+        if (!second)
+            return std::nullopt;
+        at += second->size() * sizeof(LoginBonusSecondItem);
+        LoginBonusEntry& entry = page.entries.emplace_back();
+        std::copy(std::begin(fields.values), std::end(fields.values), entry.values);
+        entry.amount = static_cast<float>(fields.amount);
+        entry.firstItems = std::move(*first);
+        entry.secondItems = std::move(*second);
+        std::copy(std::begin(fields.lastValues), std::end(fields.lastValues), entry.lastValues);
+    }
+    return page;
+}
+
 // ---- the child: login and logout
 
 void CNetCli_Login_Child::R_LoginOK()
@@ -768,6 +852,80 @@ void CNetCli_Login_Child::R_CreateEntry(const std::uint8_t (&entry)[80])
     std::memcpy(&reserved, entry, sizeof(reserved));
     if (g_pCharacterCreate)
         g_pCharacterCreate->AddReserved(reserved);
+}
+
+// ---- the child: the account's confirmations, the voice account and the login bonus
+
+void CNetCli_Login_Child::R_ShowPassword()
+{
+    if (g_pAccountLogin)
+        g_pAccountLogin->ShowPassword();
+}
+
+void CNetCli_Login_Child::R_SecondPasswordRequest()
+{
+    if (g_pAccountLogin)
+        g_pAccountLogin->OnConfirmPasswordRequest();
+}
+
+void CNetCli_Login_Child::R_SecondPasswordResult(bool accepted)
+{
+    if (g_pAccountLogin)
+        g_pAccountLogin->OnConfirmPasswordResult(accepted);
+}
+
+void CNetCli_Login_Child::R_Password2Request()
+{
+    if (g_pAccountLogin)
+        g_pAccountLogin->RequestConfirmPassword2();
+}
+
+void CNetCli_Login_Child::R_Password2Result(bool accepted)
+{
+    if (g_pAccountLogin)
+        g_pAccountLogin->OnConfirmPassword2Result(accepted);
+}
+
+void CNetCli_Login_Child::R_VoiceAccount(std::string_view account, std::string_view password, bool keep)
+{
+    if (!VivoxClient::HasInstance())
+        return;
+    VivoxClient& voice = VivoxClient::GetInstance();
+    const bool same = voice.GetAccountName() == account;
+    // Another account that the server asks to keep leaves the voice client as it is; the same one, logged in and not
+    // kept, is already checked.
+    if ((!same && keep) || (same && !keep && voice.GetState() == VivoxClient::State::LoggedIn))
+        return;
+    // PENDING(VivoxClient::SetAccountCheck): the account-check flag is cleared for the same account kept, set
+    // otherwise; then the voice client takes `account` and `password` before the check starts.
+    (void)password;
+    voice.StartAccountCheck();
+}
+
+void CNetCli_Login_Child::R_VoiceTexts(std::string_view first, std::string_view second)
+{
+    // PENDING(VivoxClient::SetVoiceTexts): the voice client keeps `first` and `second` as its two voice texts.
+    (void)first;
+    (void)second;
+}
+
+void CNetCli_Login_Child::R_LoginBonusList(const LoginBonusPage& page)
+{
+    // PENDING(CLoginBonusFrame::Update): the login bonus window takes the page and raises "UPDATE_LOGIN_BONUS_FRAME".
+    (void)page;
+}
+
+void CNetCli_Login_Child::R_LoginBonusResult(std::int32_t first, std::int32_t second)
+{
+    // PENDING(CLoginBonusFrame::OnRequestResult): the login bonus window shows the request's result.
+    (void)first;
+    (void)second;
+}
+
+void CNetCli_Login_Child::R_LoginBonusValue(std::uint64_t value)
+{
+    // PENDING(CLoginBonusFrame::SetValue): the login bonus window keeps the value.
+    (void)value;
 }
 
 // ---- the child: the server list service

@@ -6,11 +6,28 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class ServerListCliClass;
+
+/// One entry of a login bonus page as the client keeps it.
+struct LoginBonusEntry {
+    std::int32_t values[3] = {};
+    float amount = 0.0f;
+    std::vector<LoginBonusFirstItem> firstItems;
+    std::vector<LoginBonusSecondItem> secondItems;
+    std::int32_t lastValues[2] = {};
+};
+
+/// A login bonus page: its four values, its text and its entries.
+struct LoginBonusPage {
+    std::int32_t values[4] = {};
+    std::u16string text;
+    std::vector<LoginBonusEntry> entries;
+};
 
 /// Carries the player from the login screen into the world: the realm list, the switch login, the master server,
 /// the account's characters and what is done with them, entering the world, and what follows a logout or a lost
@@ -88,6 +105,10 @@ public:
     /// Tells the server list service that the account accepted the voice agreement.
     static void AcceptVoiceAgreement();
 
+    /// The page that a login bonus list packet carries; nothing, after the drop's line, when a length or a count
+    /// reaches beyond the packet.
+    static std::optional<LoginBonusPage> ReadLoginBonusList(ByteView packet);
+
     /// Every tenth of a second: the logout countdown.
     static void Tick();
 
@@ -126,6 +147,16 @@ public:
     virtual void R_Ignored234() {}
     virtual void R_CreateValue(std::int32_t value) = 0;
     virtual void R_CreateEntry(const std::uint8_t (&entry)[80]) = 0;
+    virtual void R_ShowPassword() = 0;
+    virtual void R_SecondPasswordRequest() = 0;
+    virtual void R_SecondPasswordResult(bool accepted) = 0;
+    virtual void R_Password2Request() = 0;
+    virtual void R_Password2Result(bool accepted) = 0;
+    virtual void R_VoiceAccount(std::string_view account, std::string_view password, bool keep) = 0;
+    virtual void R_VoiceTexts(std::string_view first, std::string_view second) = 0;
+    virtual void R_LoginBonusList(const LoginBonusPage& page) = 0;
+    virtual void R_LoginBonusResult(std::int32_t first, std::int32_t second) = 0;
+    virtual void R_LoginBonusValue(std::uint64_t value) = 0;
 
 protected:
     using CharacterMap = std::map<std::int32_t, std::unique_ptr<RoleRecord>>;
@@ -180,6 +211,16 @@ public:
     void R_NameChangeResult(std::int32_t key, const char* name, std::int32_t result) override;
     void R_CreateValue(std::int32_t value) override;
     void R_CreateEntry(const std::uint8_t (&entry)[80]) override;
+    void R_ShowPassword() override;
+    void R_SecondPasswordRequest() override;
+    void R_SecondPasswordResult(bool accepted) override;
+    void R_Password2Request() override;
+    void R_Password2Result(bool accepted) override;
+    void R_VoiceAccount(std::string_view account, std::string_view password, bool keep) override;
+    void R_VoiceTexts(std::string_view first, std::string_view second) override;
+    void R_LoginBonusList(const LoginBonusPage& page) override;
+    void R_LoginBonusResult(std::int32_t first, std::int32_t second) override;
+    void R_LoginBonusValue(std::uint64_t value) override;
 
     // The server list service.
     void OnServerList(const ServerListAccount& account, const std::vector<RealmEntry>& realms) override;

@@ -209,3 +209,83 @@ struct PG_Login_CtoL_LoginBonusRequest {
     std::int32_t itemId;
 };
 static_assert(sizeof(PG_Login_CtoL_LoginBonusRequest) == 8);
+
+struct PG_Login_LtoC_ShowPassword {
+    GAME_PACKET_ID(228);
+};
+
+struct PG_Login_LtoC_SecondPasswordRequest {
+    GAME_PACKET_ID(250);
+};
+
+struct PG_Login_LtoC_Password2Request {
+    GAME_PACKET_ID(3300);
+};
+
+/// 252 answers the second password, 3302 the further one.
+template <std::int32_t Id>
+struct PG_Login_LtoC_PasswordResultT {
+    GAME_PACKET_ID(Id);
+    std::uint8_t accepted;
+    std::uint8_t reserved[3];
+};
+using PG_Login_LtoC_SecondPasswordResult = PG_Login_LtoC_PasswordResultT<252>;
+using PG_Login_LtoC_Password2Result = PG_Login_LtoC_PasswordResultT<3302>;
+static_assert(sizeof(PG_Login_LtoC_SecondPasswordResult) == 8);
+
+/// The fields may fill their bytes: they are read up to their zero or their end. 102 bytes on the wire suffice.
+struct PG_Login_LtoC_VoiceAccount {
+    GAME_PACKET_ID(257);
+    char account[64];
+    char password[33];
+    std::uint8_t keep;
+    std::uint8_t reserved[2];
+};
+inline constexpr std::size_t kVoiceAccountMinSize = 102;
+static_assert(sizeof(PG_Login_LtoC_VoiceAccount) == 104 && offsetof(PG_Login_LtoC_VoiceAccount, keep) == 101);
+
+/// Followed by the second text, zero-terminated.
+struct PG_Login_LtoC_VoiceTexts {
+    GAME_PACKET_ID(259);
+    char first[256];
+};
+static_assert(sizeof(PG_Login_LtoC_VoiceTexts) == 260);
+
+/// Followed by `textBytes` bytes of UTF-16 text, then `entryCount` page entries, each a LoginBonusEntryHead and its
+/// items.
+struct PG_Login_LtoC_LoginBonusList {
+    GAME_PACKET_ID(4160);
+    std::int32_t values[4];
+    std::int32_t textBytes;
+    std::int32_t entryCount;
+};
+static_assert(sizeof(PG_Login_LtoC_LoginBonusList) == 28);
+
+struct LoginBonusEntryHead {
+    std::int32_t values[3];
+    std::int32_t amount; ///< kept as a float
+    std::int32_t firstCount;
+    std::int32_t secondCount;
+    std::int32_t lastValues[2];
+};
+static_assert(sizeof(LoginBonusEntryHead) == 32);
+
+struct LoginBonusFirstItem {
+    std::uint8_t bytes[20];
+};
+struct LoginBonusSecondItem {
+    std::uint8_t bytes[24];
+};
+
+struct PG_Login_LtoC_LoginBonusResult {
+    GAME_PACKET_ID(4161);
+    std::int32_t values[2];
+};
+static_assert(sizeof(PG_Login_LtoC_LoginBonusResult) == 12);
+
+struct PG_Login_LtoC_LoginBonusValue {
+    GAME_PACKET_ID(4162);
+    std::uint32_t low;
+    std::uint32_t high;
+};
+static_assert(sizeof(PG_Login_LtoC_LoginBonusValue) == 12);

@@ -12,6 +12,8 @@
 #include "platform/os/DebugOutput.h"
 #include "util/Format.h"
 
+#include <algorithm>
+#include <cstring>
 #include <deque>
 #include <memory>
 
@@ -47,6 +49,16 @@ bool SendPacketBytes(ByteView packet, PacketTarget target)
     case PacketTarget::Chat: return CNetGlobal::SendToChat(packet);
     }
     return false;
+}
+
+std::string_view TailText(ByteView packet, std::size_t offset, std::size_t limit)
+{
+    if (offset >= packet.size())
+        return {};
+    const auto* begin = reinterpret_cast<const char*>(packet.data() + offset);
+    const std::size_t size = std::min(packet.size() - offset, limit);
+    const void* zero = std::memchr(begin, 0, size);
+    return {begin, zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - begin) : size};
 }
 
 void ReportDroppedPacket(ByteView packet, std::string_view reason)

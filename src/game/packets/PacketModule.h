@@ -21,6 +21,7 @@
 #include "engine/core/ByteReader.h"
 #include "game/packets/NetGlobal.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -72,6 +73,18 @@ void CopyTextField(char (&field)[N], const char* text)
 
 /// A 32-byte name field, as CopyNameField64 fills one of 64.
 void CopyNameField32(char (&field)[32], const char* text);
+
+/// A received text field read up to its zero, or to its end when it has none.
+template <std::size_t N>
+std::string_view FieldText(const char (&field)[N])
+{
+    const void* zero = std::memchr(field, 0, N);
+    return {field, zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - field) : N};
+}
+
+/// The zero-terminated text that follows a record's fixed part at `offset`, of at most `limit` bytes; one without a
+/// zero ends with the packet.
+std::string_view TailText(ByteView packet, std::size_t offset, std::size_t limit = SIZE_MAX);
 
 /// A record with every byte zero but its id.
 template <GamePacket Record>

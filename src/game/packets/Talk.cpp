@@ -51,23 +51,6 @@ double& LastWarningTime()
     return time;
 }
 
-/// A fixed text field read up to its zero, or to its end when it has none.
-template <std::size_t N>
-std::string_view FieldText(const char (&field)[N])
-{
-    return {field, static_cast<std::size_t>(std::find(field, field + N, '\0') - field)};
-}
-
-/// The zero-terminated text that follows a record's fixed part; one without a zero ends with the packet.
-std::string_view TailText(ByteView packet, std::size_t offset, std::size_t limit = SIZE_MAX)
-{
-    if (offset >= packet.size())
-        return {};
-    const auto* begin = reinterpret_cast<const char*>(packet.data() + offset);
-    const std::size_t size = std::min(packet.size() - offset, limit);
-    return {begin, static_cast<std::size_t>(std::find(begin, begin + size, '\0') - begin)};
-}
-
 template <std::size_t N>
 void CopyTalkText(char (&field)[N], std::int32_t& length, const char* text)
 {
