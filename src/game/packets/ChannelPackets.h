@@ -70,12 +70,18 @@ struct PG_Channel_LtoC_ChatServerID {
     GAME_PACKET_ID(119);
 };
 
-struct PG_Channel_CtoL_ChannelPlayerList {
-    GAME_PACKET_ID(123);
+/// A channel named by its type and id: 123 asks for its members; 133 and 134 say that a member came or went, and are
+/// followed by the member's name, zero-terminated.
+template <std::int32_t Id>
+struct PG_Channel_ChannelRefT {
+    GAME_PACKET_ID(Id);
     std::int32_t channelType;
     std::int32_t channelId;
 };
-static_assert(sizeof(PG_Channel_CtoL_ChannelPlayerList) == 12);
+using PG_Channel_CtoL_ChannelPlayerList = PG_Channel_ChannelRefT<123>;
+using PG_Channel_LtoC_AddUserNotify = PG_Channel_ChannelRefT<133>;
+using PG_Channel_LtoC_DelUserNotify = PG_Channel_ChannelRefT<134>;
+static_assert(sizeof(PG_Channel_CtoL_ChannelPlayerList) == 12 && sizeof(PG_Channel_LtoC_AddUserNotify) == 12);
 
 /// Followed by `nameCount` names of 64 bytes.
 struct PG_Channel_LtoC_ChannelPlayerList {
@@ -140,17 +146,6 @@ struct PG_Channel_LtoC_ServerTime {
     std::int32_t value;
 };
 static_assert(sizeof(PG_Channel_LtoC_ServerTime) == 12);
-
-/// 133 and 134: a member came or went. Followed by the player's name, zero-terminated.
-template <std::int32_t Id>
-struct PG_Channel_LtoC_UserNotifyT {
-    GAME_PACKET_ID(Id);
-    std::int32_t channelType;
-    std::int32_t channelId;
-};
-using PG_Channel_LtoC_AddUserNotify = PG_Channel_LtoC_UserNotifyT<133>;
-using PG_Channel_LtoC_DelUserNotify = PG_Channel_LtoC_UserNotifyT<134>;
-static_assert(sizeof(PG_Channel_LtoC_AddUserNotify) == 12);
 
 struct PG_Channel_LtoC_Ignored135 {
     GAME_PACKET_ID(135);

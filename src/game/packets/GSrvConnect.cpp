@@ -1,5 +1,6 @@
 #include "game/packets/GSrvConnect.h"
 
+#include "engine/core/Numeric.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/Channel.h"
 #include "game/packets/Login.h"
@@ -380,7 +381,8 @@ void Net_GSrvConnectChild::R_RoleData(const std::uint8_t* base, const std::uint8
         RegisterKnownItem(role.GetBankItem(slot));
     if (player) {
         const float craft = role.Store().CraftSpeed;
-        const auto n = static_cast<std::int32_t>(std::clamp(craft - 0.01f + 1.0f, -1.0e9f, 1.0e9f));
+        // A damaged value may be no number at all; the one conversion gives it 0.
+        const std::int32_t n = FloatToInt(craft - 0.01f + 1.0f);
         if (CChatEdit* edit = CChatEdit::GetInstance())
             edit->SetFloodLimit(n);
     }
