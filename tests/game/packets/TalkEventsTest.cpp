@@ -1,0 +1,163 @@
+#include "game/packets/Talk.h"
+
+#include "game/interface/InterfaceManager.h"
+#include "game/shell/GameMain.h"
+#include "game/sprites/RoleSprite.h"
+#include "game/sprites/SpriteSystem.h"
+#include "game/windows/social/ChatFrame.h"
+#include "net/session/CliNetTavik.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "support/engine/RunningEngine.h"
+#include "support/gamedata/GameDataFolder.h"
+#include "support/interface/ScriptProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr std::int32_t kSource = 0x30001;
+
+sample::GameDataSet TalkData()
+{
+    sample::GameDataSet data;
+    data.SetString("SYS_GAMEMSGEVENT_050", "Too far");
+    data.SetString("SYS_GAMEMSGEVENT_700", "Event seven hundred");
+    return data;
+}
+
+class TalkGameMain : public CGameMain {
+public:
+    void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
+    void Register(CRoleSprite& sprite)
+    {
+        sprite.SetRegisteredByDevice(true);
+        m_sprites.byObjectId[sprite.GetId()] = &sprite;
+    }
+    void ForgetSprites() { m_sprites.byObjectId.clear(); }
+    void SetClock(double seconds) { m_frame.clock = seconds; }
+};
+
+/// The talk module with a world interface whose listener writes down the chat and message events it hears.
+class TalkEventsTest : public testing::Test {
+protected:
+    TalkEventsTest()
+    {
+        g_pGameMain = &game;
+        NetCli_TalkChild::Init();
+        game.InstallInterface(std::make_unique<InterfaceManager>(folder.Path(), nullptr, InterfaceWindowTable{}));
+        folder.Write("Interface/WorldXml/worldxml.toc", "Listener.xml\n");
+        folder.Write("Interface/WorldXml/Listener.xml", R"(<Ui><Frame name="Listener">
+  <Scripts>
+    <OnLoad>
+      for _, name in ipairs({"CHAT_MSG_SYSTEM", "WARNING_MESSAGE", "SYSTEM_MESSAGE"}) do this:RegisterEvent(name) end
+    </OnLoad>
+    <OnEvent>heard = (heard or "") .. event .. "=" .. tostring(arg1) .. ";" arg1 = nil</OnEvent>
+  </Scripts></Frame></Ui>)");
+        LoadWorldInterface(*game.GetInterfaceManager());
+        chat = std::make_unique<CChatFrame>(game.GetInterfaceManager());
+    }
+    ~TalkEventsTest() override
+    {
+        chat.reset();
+        game.ForgetSprites();
+        SpriteSystem_DeleteAll();
+        game.InstallInterface(nullptr);
+        NetCli_Talk::_Release();
+        g_pGameMain = nullptr;
+    }
+
+    static void Deliver(const ByteBuffer& packet) { CNetGlobal::GetMainManager().OnServerPacket(3, packet); }
+
+    static ByteBuffer SystemMessage(std::int32_t outputKind, std::uint32_t colour, std::string_view text,
+                                    std::int32_t source = 0)
+    {
+        auto packet = NewPacket<PG_Talk_LtoC_SystemMessage>();
+        packet.sourceGItemID = source;
+        packet.outputKind = outputKind;
+        packet.colour = colour;
+        packet.textLength = static_cast<std::int32_t>(text.size() + 1);
+        const ByteView head = PacketBytes(packet);
+        ByteBuffer bytes(head.begin(), head.end());
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        bytes.push_back(0);
+        return bytes;
+    }
+
+    static ByteBuffer TextPacket(std::int32_t id, std::string_view text)
+    {
+        ByteBuffer bytes(8, 0);
+        std::memcpy(bytes.data(), &id, sizeof(id));
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        bytes.push_back(0);
+        return bytes;
+    }
+
+    std::string Heard() { return TakeGlobalText(game.GetInterfaceManager()->GetLuaState()); }
+
+    RunningEngine engine;
+    GameDataFolder folder{TalkData()};
+    TalkGameMain game;
+    std::unique_ptr<CChatFrame> chat;
+};
+
+TEST_F(TalkEventsTest, SystemMessagesKeepTheMuteMarkInFrontOfTheirColourAndGoWhereTheirKindSays)
+{
+    // The chat frame shows a muted line without its mark; the mark stands in front of the colour.
+    Deliver(SystemMessage(0, 0xff00ff00, "[$MUTE]quiet [$MUTE]now"));
+    Deliver(SystemMessage(0, 0, "plain"));
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM=|cff00ff00quiet now|r;CHAT_MSG_SYSTEM=plain;");
+    Deliver(SystemMessage(1, 0, "careful"));
+    Deliver(SystemMessage(2, 0xabc, "note"));
+    Deliver(SystemMessage(4, 0, "nowhere"));
+    EXPECT_EQ(Heard(), "WARNING_MESSAGE=careful;SYSTEM_MESSAGE=|cabcnote|r;");
+}
+
+TEST_F(TalkEventsTest, AHiddenSourceSaysNothingButAnInvisibleOneDoes)
+{
+    auto* source = new CRoleSprite(true);
+    source->SetId(kSource);
+    game.Register(*source);
+    source->SetHidden(true);
+    Deliver(SystemMessage(0, 0, "from hiding", kSource));
+    EXPECT_EQ(Heard(), "");
+    source->SetHidden(false);
+    source->SetInvisible(true);
+    Deliver(SystemMessage(0, 0, "from the shadows", kSource));
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM=from the shadows;");
+}
+
+TEST_F(TalkEventsTest, TheServersDebugLinesShowOnlyWhileTheDebugSwitchIsOn)
+{
+    Deliver(TextPacket(PG_Talk_LtoC_DebugMessage::kPGId, "tick 1"));
+    EXPECT_EQ(Heard(), "");
+    game.LoadClientIni(folder.Write("SkalDev.ini", "[Server]\nDebugMsg=1\n"));
+    ASSERT_TRUE(game.IsDebugMsgEnabled());
+    Deliver(TextPacket(PG_Talk_LtoC_DebugMessage::kPGId, "tick 2"));
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM=tick 2;");
+}
+
+TEST_F(TalkEventsTest, GameMessageEventsGoToTheChatOrWarnAtMostOnceInFiveSeconds)
+{
+    auto event = [](std::int32_t id) {
+        auto packet = NewPacket<PG_Talk_LtoC_GameMessageEvent>();
+        packet.eventId = id;
+        const ByteView bytes = PacketBytes(packet);
+        Deliver(ByteBuffer(bytes.begin(), bytes.end()));
+    };
+    event(700);
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM=Event seven hundred;");
+    // The time of the last warning is the program's: the clock starts far beyond any that an earlier test left.
+    game.SetClock(1.0e6);
+    event(50);
+    game.SetClock(1.0e6 + 3.0);
+    event(50);
+    event(51);
+    EXPECT_EQ(Heard(), "WARNING_MESSAGE=Too far;") << "within five seconds of a warning, 50 and 51 show nothing";
+    game.SetClock(1.0e6 + 5.5);
+    event(50);
+    EXPECT_EQ(Heard(), "WARNING_MESSAGE=Too far;");
+}
+
+} // namespace
