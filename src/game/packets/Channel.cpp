@@ -244,7 +244,7 @@ bool NetCli_Channel::SL_SetChannelManager(std::int32_t channelType, std::int32_t
 bool NetCli_Channel::SL_ZoneChannelJoin(std::int32_t zoneId)
 {
     auto packet = NewPacket<PG_Channel_CtoL_ZoneChannelJoin>();
-    packet.zoneId = zoneId;
+    packet.value = zoneId;
     return SendPacket(packet, PacketTarget::Chat);
 }
 

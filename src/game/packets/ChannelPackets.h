@@ -3,6 +3,7 @@
 // Records of the chat server's channel traffic. Little-endian, fixed layout, the packet id first.
 
 #include "game/packets/PacketModule.h"
+#include "game/packets/PacketShapes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -66,9 +67,7 @@ struct PG_Channel_LtoC_LeaveChannelResult {
 };
 static_assert(sizeof(PG_Channel_LtoC_LeaveChannelResult) == 12);
 
-struct PG_Channel_LtoC_ChatServerID {
-    GAME_PACKET_ID(119);
-};
+using PG_Channel_LtoC_ChatServerID = PG_Notice<119>;
 
 /// A channel named by its type and id: 123 asks for its members; 133 and 134 say that a member came or went, and are
 /// followed by the member's name, zero-terminated.
@@ -134,11 +133,8 @@ struct PG_Channel_LtoC_ChannelInfo {
 };
 static_assert(sizeof(PG_Channel_LtoC_ChannelInfo) == 12);
 
-struct PG_Channel_CtoL_ZoneChannelJoin {
-    GAME_PACKET_ID(130);
-    std::int32_t zoneId;
-};
-static_assert(sizeof(PG_Channel_CtoL_ZoneChannelJoin) == 8);
+/// The zone id.
+using PG_Channel_CtoL_ZoneChannelJoin = PG_Value<130>;
 
 struct PG_Channel_LtoC_ServerTime {
     GAME_PACKET_ID(131);
@@ -165,6 +161,4 @@ struct PG_Channel_LtoC_ChannelOwner {
 static_assert(sizeof(PG_Channel_LtoC_ChannelOwner) == 80);
 
 /// Followed by the player's name, zero-terminated.
-struct PG_Channel_LtoC_PlayerNotFound {
-    GAME_PACKET_ID(137);
-};
+using PG_Channel_LtoC_PlayerNotFound = PG_Notice<137>;

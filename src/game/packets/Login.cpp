@@ -550,14 +550,14 @@ bool CNetCli_Login::SL_VoiceAccountRequest(const char* name)
 bool CNetCli_Login::SL_LoginBonusPageRequest(std::int32_t page)
 {
     auto packet = NewPacket<PG_Login_CtoL_LoginBonusPageRequest>();
-    packet.page = page;
+    packet.value = page;
     return SendPacket(packet, PacketTarget::Local);
 }
 
 bool CNetCli_Login::SL_LoginBonusRequest(std::int32_t itemId)
 {
     auto packet = NewPacket<PG_Login_CtoL_LoginBonusRequest>();
-    packet.itemId = itemId;
+    packet.value = itemId;
     return SendPacket(packet, PacketTarget::Local);
 }
 

@@ -3,6 +3,7 @@
 // Records of the master server's login and character traffic. Little-endian, fixed layout, the packet id first.
 
 #include "game/packets/PacketModule.h"
+#include "game/packets/PacketShapes.h"
 #include "game/windows/character/RoleRecord.h"
 
 #include <cstddef>
@@ -186,10 +187,7 @@ struct PG_Login_CtoL_VoiceAccountRequest {
 };
 static_assert(sizeof(PG_Login_CtoL_VoiceAccountRequest) == 68);
 
-struct PG_Login_CtoL_RefreshCaptcha {
-    GAME_PACKET_ID(3304);
-};
-static_assert(sizeof(PG_Login_CtoL_RefreshCaptcha) == 4);
+using PG_Login_CtoL_RefreshCaptcha = PG_Notice<3304>;
 
 struct PG_Login_CtoL_ConfirmCaptcha {
     GAME_PACKET_ID(3305);
@@ -198,29 +196,14 @@ struct PG_Login_CtoL_ConfirmCaptcha {
 };
 static_assert(sizeof(PG_Login_CtoL_ConfirmCaptcha) == 16);
 
-struct PG_Login_CtoL_LoginBonusPageRequest {
-    GAME_PACKET_ID(4400);
-    std::int32_t page;
-};
-static_assert(sizeof(PG_Login_CtoL_LoginBonusPageRequest) == 8);
+/// The page.
+using PG_Login_CtoL_LoginBonusPageRequest = PG_Value<4400>;
+/// The item id.
+using PG_Login_CtoL_LoginBonusRequest = PG_Value<4401>;
 
-struct PG_Login_CtoL_LoginBonusRequest {
-    GAME_PACKET_ID(4401);
-    std::int32_t itemId;
-};
-static_assert(sizeof(PG_Login_CtoL_LoginBonusRequest) == 8);
-
-struct PG_Login_LtoC_ShowPassword {
-    GAME_PACKET_ID(228);
-};
-
-struct PG_Login_LtoC_SecondPasswordRequest {
-    GAME_PACKET_ID(250);
-};
-
-struct PG_Login_LtoC_Password2Request {
-    GAME_PACKET_ID(3300);
-};
+using PG_Login_LtoC_ShowPassword = PG_Notice<228>;
+using PG_Login_LtoC_SecondPasswordRequest = PG_Notice<250>;
+using PG_Login_LtoC_Password2Request = PG_Notice<3300>;
 
 /// 252 answers the second password, 3302 the further one.
 template <std::int32_t Id>
