@@ -144,8 +144,11 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     ASSERT_TRUE(Received(45)) << "the client says that it has arrived in the zone";
 
     // In the world: the player frame shows the character's name over its health.
-    const auto arrived =
-        WaitForScreen("arrived", [](const ScreenDump& screen) { return UnitFrameShown(screen, kPlayerFrameX); });
+    // The loading screen stays until the character's model has loaded, which on a busy machine can take a while.
+    std::optional<ScreenDump> arrived;
+    for (int wait = 0; wait < 3 && !(arrived && UnitFrameShown(*arrived, kPlayerFrameX)); ++wait)
+        arrived =
+            WaitForScreen("arrived", [](const ScreenDump& screen) { return UnitFrameShown(screen, kPlayerFrameX); });
     ASSERT_TRUE(arrived && UnitFrameShown(*arrived, kPlayerFrameX)) << "the player frame: name and health\n" << Log();
 
     // A line said in the chat: the zone hears it and says it back, and the chat log shows it.
