@@ -84,14 +84,14 @@ bool NetCli_Other::SL_RelayTarget(std::int32_t GItemID, std::int32_t targetGItem
 bool NetCli_Other::SL_TargetChanged(std::int32_t targetGItemID)
 {
     auto packet = NewPacket<PG_Other_CtoL_TargetChanged>();
-    packet.targetGItemID = targetGItemID;
+    packet.GItemID = targetGItemID;
     return SendPacket(packet, PacketTarget::Local);
 }
 
 bool NetCli_Other::SL_HateListRequest(std::int32_t targetGItemID)
 {
     auto packet = NewPacket<PG_Other_CtoL_HateListRequest>();
-    packet.targetGItemID = targetGItemID;
+    packet.GItemID = targetGItemID;
     return SendPacket(packet, PacketTarget::Local);
 }
 
@@ -106,7 +106,7 @@ bool NetCli_Other::SL_ClientMode(std::int32_t a, std::int32_t b)
 bool NetCli_Other::SL_ClientFlags(std::int32_t modeBits)
 {
     auto packet = NewPacket<PG_Other_CtoL_ClientFlags>();
-    packet.modeBits = modeBits;
+    packet.value = modeBits;
     return SendPacket(packet, PacketTarget::Local);
 }
 

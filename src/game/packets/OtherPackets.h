@@ -4,6 +4,7 @@
 // first.
 
 #include "game/packets/PacketModule.h"
+#include "game/packets/PacketShapes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,10 +45,8 @@ struct RelayTargetRecord {
 };
 static_assert(sizeof(RelayTargetRecord) == 12);
 
-struct PG_Other_CtoL_HateListRequest {
-    GAME_PACKET_ID(878);
-    std::int32_t targetGItemID;
-};
+/// The target whose hate list is asked for.
+using PG_Other_CtoL_HateListRequest = PG_Object<878>;
 static_assert(sizeof(PG_Other_CtoL_HateListRequest) == 8);
 
 /// One attacker of a target, and how much the target hates it.
@@ -92,10 +91,8 @@ struct PG_Other_LtoC_PasswordResult {
     static constexpr std::size_t kSize = 37;
 };
 
-struct PG_Other_CtoL_TargetChanged {
-    GAME_PACKET_ID(905);
-    std::int32_t targetGItemID; ///< 0 for none
-};
+/// The player's new target; 0 for none.
+using PG_Other_CtoL_TargetChanged = PG_Object<905>;
 static_assert(sizeof(PG_Other_CtoL_TargetChanged) == 8);
 
 struct PG_Other_CtoL_ClientMode {
@@ -105,10 +102,8 @@ struct PG_Other_CtoL_ClientMode {
 };
 static_assert(sizeof(PG_Other_CtoL_ClientMode) == 12);
 
-struct PG_Other_CtoL_ClientFlags {
-    GAME_PACKET_ID(915);
-    std::int32_t modeBits;
-};
+/// The client's mode bits.
+using PG_Other_CtoL_ClientFlags = PG_Value<915>;
 static_assert(sizeof(PG_Other_CtoL_ClientFlags) == 8);
 
 /// The two blocks of the player's role data, as a saved role file holds them; 100128 bytes, built on the heap.
@@ -122,8 +117,5 @@ struct PG_Other_CtoL_UploadRoleSnapshot {
 };
 static_assert(PG_Other_CtoL_UploadRoleSnapshot::kSize == 100128);
 
-struct PG_Other_CtoL_Roll {
-    GAME_PACKET_ID(921);
-    std::int32_t value;
-};
+using PG_Other_CtoL_Roll = PG_Value<921>;
 static_assert(sizeof(PG_Other_CtoL_Roll) == 8);
