@@ -2,6 +2,7 @@
 
 #include "game/interface/InterfaceManager.h"
 #include "game/shell/GameMain.h"
+#include "game/windows/login/LoginSecrets.h"
 
 #include <cstring>
 #include <vector>
@@ -25,6 +26,7 @@ void OnPasswordResult(ByteView bytes)
     std::memcpy(password, bytes.data() + Result::kPasswordAt, 32);
     if (NetCli_OtherChild* child = Child())
         child->R_PasswordResult(password, bytes[Result::kResultAt] != 0);
+    WipeBytes({reinterpret_cast<std::uint8_t*>(password), sizeof(password)});
 }
 
 } // namespace
@@ -67,7 +69,7 @@ bool NetCli_Other::SL_PasswordCheck(const char* text)
     auto packet = NewPacket<PG_Other_CtoL_PasswordCheck>();
     CopyNameField32(packet.password, text);
     const bool sent = SendPacket(packet, PacketTarget::Local);
-    std::memset(&packet, 0, sizeof(packet)); // the copy of the password does not outlive the send
+    WipeBytes({reinterpret_cast<std::uint8_t*>(packet.password), sizeof(packet.password)});
     return sent;
 }
 

@@ -8,6 +8,7 @@
 #include "game/packets/NetGlobal.h"
 #include "game/packets/Other.h"
 #include "game/packets/RoleValue.h"
+#include "game/windows/login/LoginSecrets.h"
 #include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -126,7 +127,7 @@ void CGameMain::PasswordConfirm(std::string_view text)
     char field[32] = {};
     std::memcpy(field, text.data(), std::min(text.size(), sizeof(field) - 1));
     NetCli_Other::SL_PasswordCheck(field);
-    std::fill(std::begin(field), std::end(field), '\0');
+    WipeBytes({reinterpret_cast<std::uint8_t*>(field), sizeof(field)});
 }
 
 void CGameMain::SetPassword(std::string_view text)
