@@ -133,6 +133,8 @@ bool Net_GSrvConnect::_Init()
 
 bool Net_GSrvConnect::_Release()
 {
+    // A path that was never finished has no one to go to after the release.
+    PathCollector().clear();
     return Net_GSrvConnectChild::Release();
 }
 

@@ -109,7 +109,8 @@ protected:
     {
         CNetCli_Login::Login({server.kHost, server.Port(Service::Switch), "player", "", "MAC", true});
         const int up = s_serversUp;
-        RunUntil([up] { return s_serversUp == up + 3; });
+        const int servers = static_cast<int>(server.Script().gameServers.size());
+        RunUntil([up, servers] { return s_serversUp == up + servers; });
         Send(kMaster, Bytes(NewPacket<PG_Login_LtoC_MasterHello>()));
         auto accepted = NewPacket<PG_Login_LtoC_LoginResult>();
         accepted.result = kLoginAccepted;
@@ -311,6 +312,68 @@ TEST_F(LoginFlowTest, LosingTheOnlyZoneServerLogsOutTenSecondsLater)
     CNetCli_Login::Tick();
     EXPECT_FALSE(CNetCli_Login::IsLoggedIn());
     EXPECT_EQ(CNetGlobal::LogoutCountdown(), 0.0f);
+}
+
+TEST_F(LoginFlowTest, LosingOneOfTwoKnownZoneServersStartsNoCountdown)
+{
+    constexpr int kOtherZone = 11;
+    server.Script().gameServers[kOtherZone] = "Other zone";
+    LogInWithCharacters();
+    Send(kZone, Bytes(NewPacket<PG_GSrvConnect_LtoC_ZoneConnected>()));
+    RunUntil([] { return CNetGlobal::GetZoneServerId() == kZone; });
+    Send(kOtherZone, Bytes(NewPacket<PG_GSrvConnect_LtoC_ZoneConnected>()));
+    RunUntil([] { return CNetGlobal::GetZoneServerId() == kOtherZone; });
+
+    server.DisconnectGameServer(kZone);
+    RunUntil([] { return !CNetGlobal::GetZoneServers().contains(kZone); });
+    EXPECT_EQ(CNetGlobal::LogoutCountdown(), 0.0f) << "the other zone server is still there";
+    EXPECT_EQ(CNetGlobal::GetZoneServerId(), kOtherZone);
+    server.DisconnectGameServer(kOtherZone);
+    RunUntil([] { return CNetGlobal::LogoutCountdown() > 0.0f; });
+    EXPECT_FLOAT_EQ(CNetGlobal::LogoutCountdown(), 10.0f);
+}
+
+TEST_F(LoginFlowTest, ObjectPathPointsAreCollectedToTheirCountAndAnEmptyPathIsSavedAsOnePacket)
+{
+    LogInWithCharacters();
+    Send(kZone, Bytes(NewPacket<PG_GSrvConnect_LtoC_ZoneConnected>()));
+    RunUntil([] { return CNetGlobal::GetZoneServerId() == kZone; });
+
+    // Without the GM object editor, a path comes back as a GM command per point that places a marker there.
+    auto point = [](std::int32_t count, std::int32_t index) {
+        auto packet = NewPacket<PG_GSrvConnect_LtoC_ObjPath>();
+        packet.pointCount = count;
+        packet.objectId = 100123;
+        packet.pointIndex = index;
+        packet.point = ObjPathPoint::Default();
+        packet.point.x = static_cast<float>(index);
+        packet.point.z = 2.5f;
+        return Bytes(packet);
+    };
+    Send(kZone, point(3, 0));
+    Send(kZone, point(3, 1));
+    Send(kZone, point(0, 0)); // now, with the two collected so far, which stay
+    Send(kZone, point(3, 2));
+    AwaitPackets(PG_Talk_CtoL_GmCommand::kPGId, 5);
+    Settle();
+    std::vector<std::string> commands;
+    for (const ByteBuffer& command : Received(PG_Talk_CtoL_GmCommand::kPGId))
+        commands.emplace_back(reinterpret_cast<const char*>(command.data()) + 12);
+    EXPECT_THAT(commands, testing::ElementsAre("createobj 580000 P-0 0.000000 0.000000 2.500000 0.000000",
+                                               "createobj 580000 P-1 1.000000 0.000000 2.500000 0.000000",
+                                               "createobj 580000 P-0 0.000000 0.000000 2.500000 0.000000",
+                                               "createobj 580000 P-1 1.000000 0.000000 2.500000 0.000000",
+                                               "createobj 580000 P-2 2.000000 0.000000 2.500000 0.000000"));
+
+    // 1252 = 0x04E4: count 0, the object 100123 = 0x0001871B, index -1, and a default point (-1 at its byte 32, 1 at
+    // its byte 104).
+    EXPECT_TRUE(Net_GSrvConnect::SL_SaveObjPath(100123, {}));
+    AwaitPackets(1252, 1);
+    ByteBuffer expected =
+        Padded({0xE4, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x1B, 0x87, 0x01, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}, 124);
+    std::fill_n(expected.begin() + 16 + 32, 4, 0xFF);
+    expected[16 + 104] = 1;
+    EXPECT_EQ(Received(1252), std::vector<ByteBuffer>{expected});
 }
 
 TEST_F(LoginFlowTest, TheChatServerJoinsChannelsAndNamesTheirOwners)

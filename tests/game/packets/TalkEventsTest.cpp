@@ -1,5 +1,7 @@
 #include "game/packets/Talk.h"
 
+#include "game/packets/Channel.h"
+
 #include "game/interface/InterfaceManager.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
@@ -24,6 +26,9 @@ sample::GameDataSet TalkData()
     sample::GameDataSet data;
     data.SetString("SYS_GAMEMSGEVENT_050", "Too far");
     data.SetString("SYS_GAMEMSGEVENT_700", "Event seven hundred");
+    data.SetString("SYS_JOIN_CHANNEL", "joins");
+    data.SetString("SYS_LEAVE_CHANNEL", "leaves");
+    data.SetString("SYS_CHANNEL_LEADER", "Leader: %s");
     return data;
 }
 
@@ -39,13 +44,15 @@ public:
     void SetClock(double seconds) { m_frame.clock = seconds; }
 };
 
-/// The talk module with a world interface whose listener writes down the chat and message events it hears.
+/// The talk module, for a player named Ann, with a world interface whose listener writes down the chat and message
+/// events it hears.
 class TalkEventsTest : public testing::Test {
 protected:
     TalkEventsTest()
     {
         g_pGameMain = &game;
         NetCli_TalkChild::Init();
+        game.OnRoleSelected(1, "Ann");
         game.InstallInterface(std::make_unique<InterfaceManager>(folder.Path(), nullptr, InterfaceWindowTable{}));
         folder.Write("Interface/WorldXml/worldxml.toc", "Listener.xml\n");
         folder.Write("Interface/WorldXml/Listener.xml", R"(<Ui><Frame name="Listener">
@@ -158,6 +165,59 @@ TEST_F(TalkEventsTest, GameMessageEventsGoToTheChatOrWarnAtMostOnceInFiveSeconds
     game.SetClock(1.0e6 + 5.5);
     event(50);
     EXPECT_EQ(Heard(), "WARNING_MESSAGE=Too far;");
+}
+
+/// The chat channel module beside the talk module.
+class ChannelEventsTest : public TalkEventsTest {
+protected:
+    ChannelEventsTest()
+    {
+        NetCli_ChannelChild::Init();
+        EXPECT_EQ(CallLua(game.GetInterfaceManager()->GetLuaState(), "Listener:RegisterEvent('CHAT_MSG_CHANNEL')"), "");
+    }
+    ~ChannelEventsTest() override { NetCli_Channel::_Release(); }
+
+    static ByteBuffer Joined(std::int32_t channelId, const char* name, std::string_view owner)
+    {
+        auto packet = NewPacket<PG_Channel_LtoC_JoinChannelResult>();
+        packet.result = 1;
+        packet.channelId = channelId;
+        std::strcpy(packet.name, name);
+        const ByteView head = PacketBytes(packet);
+        ByteBuffer bytes(head.begin(), head.end());
+        bytes.insert(bytes.end(), owner.begin(), owner.end());
+        bytes.push_back(0);
+        return bytes;
+    }
+
+    static ByteBuffer Left(std::int32_t channelId)
+    {
+        auto packet = NewPacket<PG_Channel_LtoC_LeaveChannelResult>();
+        packet.result = 1;
+        packet.channelId = channelId;
+        const ByteView bytes = PacketBytes(packet);
+        return {bytes.begin(), bytes.end()};
+    }
+};
+
+TEST_F(ChannelEventsTest, JoiningAnnouncesThePlayerThenTheOwnerAndLeavingAnnouncesThePlayerGoing)
+{
+    ASSERT_EQ(game.GetPlayerName(), "Ann");
+    Deliver(Joined(40, "traders", "Ann"));
+    EXPECT_EQ(Heard(), "CHAT_MSG_CHANNEL=Ann joins;CHAT_MSG_CHANNEL=Leader: Ann;");
+    EXPECT_EQ(NetCli_Channel::GetChannelID("traders"), 40);
+
+    // The owner may hand the channel to anyone but the owner.
+    EXPECT_EQ(NetCli_Channel::SetChannelManager("traders", "Ann"), -3);
+    EXPECT_EQ(NetCli_Channel::SetChannelManager("traders", "Cy"), 0);
+    EXPECT_EQ(NetCli_Channel::KickChannelPlayer("traders", "Cy"), 0);
+
+    Deliver(Left(40));
+    EXPECT_EQ(Heard(), "CHAT_MSG_CHANNEL=Ann leaves;");
+    EXPECT_EQ(NetCli_Channel::GetChannelID("traders"), -1);
+    EXPECT_EQ(NetCli_Channel::GetChannelOwner(40), nullptr);
+    Deliver(Left(40));
+    EXPECT_EQ(Heard(), "") << "a channel left already is only a debug line";
 }
 
 } // namespace
