@@ -198,6 +198,28 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
         return CountLocked(kJumpReport) > jumpsBefore;
     })) << "the jump report";
 
+    // Holding W walks the player into the lake before it: the reported position changes as it goes, and the zone
+    // hears that it swims. Holding S brings it back out.
+    platform::SleepMs(1500);
+    const sample::ZoneUnit beforeWalk = PlayerAsReported();
+    const auto movesBefore = Count(kMoveReport);
+    const auto holdUntilWater = [this](const char* key, std::int32_t state) {
+        EXPECT_TRUE(display.KeyDown(key));
+        bool reached = false;
+        for (int wait = 0; wait < 3 && !reached; ++wait)
+            reached = WaitForServer([this, state](const sample::ScriptedServer&, const ZoneScript&) {
+                return LastWaterStateLocked() == state;
+            });
+        EXPECT_TRUE(display.KeyUp(key));
+        return reached;
+    };
+    EXPECT_TRUE(holdUntilWater("w", 1)) << "the swim state (481 with 1) once the player is in the water";
+    EXPECT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zone) {
+        return CountLocked(kMoveReport) >= movesBefore + 3 && Distance(zone.Player(), beforeWalk) > 30.0f;
+    })) << "move reports with changing positions while W was held";
+    platform::SleepMs(500);
+    EXPECT_TRUE(holdUntilWater("s", 0)) << "out of the water again (481 with 0)";
+
     // A click on the ground walks the player there, with no key held.
     platform::SleepMs(1500);
     const sample::ZoneUnit beforeClick = PlayerAsReported();
@@ -205,22 +227,6 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     EXPECT_TRUE(WaitForServer([&beforeClick](const sample::ScriptedServer&, const ZoneScript& zone) {
         return Distance(zone.Player(), beforeClick) > 10.0f;
     })) << "click-to-move: the reported position changes";
-
-    // Holding W walks the player into the lake before it: the reported position changes as it goes, and the zone
-    // hears that it swims.
-    platform::SleepMs(1500);
-    const sample::ZoneUnit beforeWalk = PlayerAsReported();
-    const auto movesBefore = Count(kMoveReport);
-    ASSERT_TRUE(display.KeyDown("w"));
-    const bool walked = WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zone) {
-        return CountLocked(kMoveReport) >= movesBefore + 3 && Distance(zone.Player(), beforeWalk) > 30.0f;
-    });
-    bool swims = false;
-    for (int wait = 0; wait < 3 && !swims; ++wait)
-        swims = WaitForServer([this](const sample::ScriptedServer&, const ZoneScript&) { return SwimReported(); });
-    ASSERT_TRUE(display.KeyUp("w"));
-    EXPECT_TRUE(walked) << "move reports with changing positions while W is held";
-    EXPECT_TRUE(swims) << "the swim state (481 with 1) once the player is in the water";
 
     // Dragging with the right button held turns the camera and the player with it.
     platform::SleepMs(1000);

@@ -138,16 +138,15 @@ protected:
         return zone->Player();
     }
 
-    /// Whether the client has said that the player is in the water (481 with 1); the caller holds the lock.
-    bool SwimReported() const
+    /// Whether the client said last that the player is in the water (481 with 1) or out of it (481 with 0), or
+    /// -1 before it said either; the caller holds the lock.
+    std::int32_t LastWaterStateLocked() const
     {
-        return std::ranges::any_of(server->GamePackets(), [](const sample::GamePacket& packet) {
-            std::int32_t value = 0;
-            if (packet.Id() != 481 || packet.bytes.size() < 8)
-                return false;
-            std::memcpy(&value, packet.bytes.data() + 4, sizeof(value));
-            return value == 1;
-        });
+        std::int32_t state = -1;
+        for (const sample::GamePacket& packet : server->GamePackets())
+            if (packet.Id() == 481 && packet.bytes.size() >= 8)
+                std::memcpy(&state, packet.bytes.data() + 4, sizeof(state));
+        return state;
     }
 
     /// The functions that a step's scripts call and that the client does not offer yet, as its log reports them.
