@@ -203,22 +203,28 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     platform::SleepMs(1500);
     const sample::ZoneUnit beforeWalk = PlayerAsReported();
     const auto movesBefore = Count(kMoveReport);
-    const auto holdUntilWater = [this](const char* key, std::int32_t state) {
+    const auto holdUntilWater = [this](const char* key, std::int32_t state, float beyond) {
         EXPECT_TRUE(display.KeyDown(key));
         bool reached = false;
         for (int wait = 0; wait < 3 && !reached; ++wait)
             reached = WaitForServer([this, state](const sample::ScriptedServer&, const ZoneScript&) {
                 return LastWaterStateLocked() == state;
             });
+        // Then on a little, so that the next step starts clear of the shore.
+        const sample::ZoneUnit there = PlayerAsReported();
+        if (reached && beyond > 0.0f)
+            WaitForServer([&there, beyond](const sample::ScriptedServer&, const ZoneScript& zone) {
+                return Distance(zone.Player(), there) > beyond;
+            });
         EXPECT_TRUE(display.KeyUp(key));
         return reached;
     };
-    EXPECT_TRUE(holdUntilWater("w", 1)) << "the swim state (481 with 1) once the player is in the water";
+    EXPECT_TRUE(holdUntilWater("w", 1, 0.0f)) << "the swim state (481 with 1) once the player is in the water";
     EXPECT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zone) {
         return CountLocked(kMoveReport) >= movesBefore + 3 && Distance(zone.Player(), beforeWalk) > 30.0f;
     })) << "move reports with changing positions while W was held";
     platform::SleepMs(500);
-    EXPECT_TRUE(holdUntilWater("s", 0)) << "out of the water again (481 with 0)";
+    EXPECT_TRUE(holdUntilWater("s", 0, 40.0f)) << "out of the water again (481 with 0)";
 
     // A click on the ground walks the player there, with no key held.
     platform::SleepMs(1500);
