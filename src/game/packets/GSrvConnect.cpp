@@ -4,6 +4,7 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/Channel.h"
 #include "game/packets/Login.h"
+#include "game/packets/Other.h"
 #include "game/packets/PacketDebug.h"
 #include "game/packets/RoleValue.h"
 #include "game/packets/Talk.h"
@@ -401,7 +402,8 @@ void Net_GSrvConnectChild::R_ZoneReady()
     if (s_switches.battleGroundZone) {
         // PENDING(CWorldMapFrame::SetBattleGroundZone): the world map is told CGameMain::GetBattleGroundZoneID.
     }
-    // PENDING(NetCli_Other::SL_SetLanguage): the language id of the client's language code goes to the server.
+    if (g_pGameMain)
+        NetCli_Other::SL_SetLanguage(ObjectDataClass::GetLanguageId(g_pGameMain->GetLanguage()));
 }
 
 void Net_GSrvConnectChild::R_GmObjectData(const GmObjectRecord& record)

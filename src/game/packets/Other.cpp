@@ -119,6 +119,13 @@ bool NetCli_Other::SL_Roll(std::int32_t value)
     return SendPacket(packet, PacketTarget::Local);
 }
 
+bool NetCli_Other::SL_SetLanguage(std::int32_t languageId)
+{
+    auto packet = NewPacket<PG_Other_CtoL_SetLanguage>();
+    packet.value = languageId;
+    return SendPacket(packet, PacketTarget::Local);
+}
+
 bool NetCli_Other::SL_UploadRoleSnapshot(ByteView base, ByteView data)
 {
     using Upload = PG_Other_CtoL_UploadRoleSnapshot;

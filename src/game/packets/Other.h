@@ -22,6 +22,7 @@ public:
     static bool SL_ClientMode(std::int32_t a, std::int32_t b);
     static bool SL_ClientFlags(std::int32_t modeBits);
     static bool SL_Roll(std::int32_t value);
+    static bool SL_SetLanguage(std::int32_t languageId);
     /// Only blocks of exactly the role file's two sizes; anything else is refused and nothing is sent.
     static bool SL_UploadRoleSnapshot(ByteView base, ByteView data);
 

@@ -119,3 +119,7 @@ static_assert(PG_Other_CtoL_UploadRoleSnapshot::kSize == 100128);
 
 using PG_Other_CtoL_Roll = PG_Value<921>;
 static_assert(sizeof(PG_Other_CtoL_Roll) == 8);
+
+/// The language id of the client's language.
+using PG_Other_CtoL_SetLanguage = PG_Value<992>;
+static_assert(sizeof(PG_Other_CtoL_SetLanguage) == 8);

@@ -5,8 +5,10 @@
 #include "game/packets/Other.h"
 #include "game/packets/RoleValuePackets.h"
 #include "game/packets/Talk.h"
+#include "game/shell/GameMain.h"
 #include "gamedata/role/RoleBlocks.h"
 #include "net/session/CliNetTavik.h"
+#include "support/TempFolder.h"
 #include "support/session/LoopbackTest.h"
 
 #include <gmock/gmock.h>
@@ -374,6 +376,24 @@ TEST_F(LoginFlowTest, ObjectPathPointsAreCollectedToTheirCountAndAnEmptyPathIsSa
     std::fill_n(expected.begin() + 16 + 32, 4, 0xFF);
     expected[16 + 104] = 1;
     EXPECT_EQ(Received(1252), std::vector<ByteBuffer>{expected});
+}
+
+TEST_F(LoginFlowTest, TheZoneBeingReadyIsAnsweredWithTheClientsLanguage)
+{
+    TempFolder folder;
+    CGameMain game;
+    game.LoadClientIni(folder.Write("SkalDev.ini", "[Locale]\nLanguage=ENUS\nIgonerLocalization=1\n"));
+    ASSERT_EQ(game.GetLanguage(), "ENUS");
+    // The game main object is the test's, and goes with it whatever happens.
+    const std::unique_ptr<CGameMain*, void (*)(CGameMain**)> installed(&(g_pGameMain = &game),
+                                                                       [](CGameMain** at) { *at = nullptr; });
+    LogInWithCharacters();
+    Send(kZone, Bytes(NewPacket<PG_GSrvConnect_LtoC_ZoneConnected>()));
+    RunUntil([] { return CNetGlobal::GetZoneServerId() == kZone; });
+    Send(kZone, Bytes(NewPacket<PG_GSrvConnect_LtoC_ZoneReady>()));
+    AwaitPackets(992, 1);
+    // 992 = 0x03E0 with the language id of "ENUS", 2.
+    EXPECT_EQ(Received(992).front(), (ByteBuffer{0xE0, 0x03, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00}));
 }
 
 TEST_F(LoginFlowTest, TheChatServerJoinsChannelsAndNamesTheirOwners)
