@@ -248,7 +248,9 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     EXPECT_TRUE(WaitForServer([&beforeTurn](const sample::ScriptedServer&, const ZoneScript& zone) {
         return AngleBetween(zone.Player().direction, beforeTurn.direction) > 10.0f;
     })) << "the player turned with the camera";
-    const auto turned = Screen("turned");
+    const auto turned = WaitForScreen("turned", [&turnView](const ScreenDump& screen) {
+        return turnView && ChangedPixels(*turnView, screen) > kViewPixels / 4;
+    });
     ASSERT_TRUE(turnView && turned);
     EXPECT_GT(ChangedPixels(*turnView, *turned), kViewPixels / 4) << "the view turned";
 
