@@ -380,7 +380,7 @@ TEST_F(LoginFlowTest, ObjectPathPointsAreCollectedToTheirCountAndAnEmptyPathIsSa
 
 TEST_F(LoginFlowTest, TheZoneBeingReadyIsAnsweredWithTheClientsLanguage)
 {
-    TempFolder folder;
+    InTempFolder folder;
     CGameMain game;
     game.LoadClientIni(folder.Write("SkalDev.ini", "[Locale]\nLanguage=ENUS\nIgonerLocalization=1\n"));
     ASSERT_EQ(game.GetLanguage(), "ENUS");

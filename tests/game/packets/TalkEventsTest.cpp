@@ -9,6 +9,7 @@
 #include "game/windows/social/ChatFrame.h"
 #include "net/session/CliNetTavik.h"
 #include "sample/gamedata/SampleGameData.h"
+#include "support/TempFolder.h"
 #include "support/engine/RunningEngine.h"
 #include "support/gamedata/GameDataFolder.h"
 #include "support/interface/ScriptProbe.h"
@@ -103,6 +104,8 @@ protected:
 
     std::string Heard() { return TakeGlobalText(game.GetInterfaceManager()->GetLuaState()); }
 
+    // The interface saves its variables by their bare name when it goes: into a folder of the test's own.
+    InTempFolder here;
     RunningEngine engine;
     GameDataFolder folder{TalkData()};
     TalkGameMain game;
