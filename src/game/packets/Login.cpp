@@ -7,6 +7,7 @@
 #include "game/windows/character/CharacterCreate.h"
 #include "game/windows/character/CharacterSelect.h"
 #include "game/windows/login/AccountLogin.h"
+#include "game/windows/login/LoginSecrets.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "net/session/CliNetTavik.h"
 #include "net/session/ServerListCliClass.h"
@@ -310,8 +311,14 @@ bool CNetCli_Login::_Init()
         std::memcpy(&packet, bytes.data(), std::min(bytes.size(), sizeof(packet)));
         if (CNetCli_Login_Child* child = Child())
             child->R_VoiceAccount(FieldText(packet.account), FieldText(packet.password), packet.keep != 0);
+        WipeBytes({reinterpret_cast<std::uint8_t*>(packet.password), sizeof(packet.password)});
     });
     RegisterRawPacket(PG_Login_LtoC_VoiceTexts::kPGId, [](int, ByteView bytes) {
+        // The second text needs at least its zero.
+        if (bytes.size() < kVoiceTextsMinSize) {
+            ReportDroppedPacket(bytes, "shorter than its record");
+            return;
+        }
         const auto packet = ReadPacket<PG_Login_LtoC_VoiceTexts>(bytes);
         if (CNetCli_Login_Child* child = Child(); packet && child)
             child->R_VoiceTexts(FieldText(packet->first), TailText(bytes, sizeof(*packet)));
@@ -507,7 +514,9 @@ bool SendPasswordField(const char* text)
     auto packet = NewPacket<PG_Login_CtoL_PasswordT<Id>>();
     if (text)
         std::memcpy(packet.password, text, std::min(std::strlen(text), sizeof(packet.password)));
-    return SendPacket(packet, PacketTarget::Master);
+    const bool sent = SendPacket(packet, PacketTarget::Master);
+    WipeBytes({reinterpret_cast<std::uint8_t*>(packet.password), sizeof(packet.password)});
+    return sent;
 }
 
 } // namespace
@@ -891,22 +900,27 @@ void CNetCli_Login_Child::R_VoiceAccount(std::string_view account, std::string_v
     if (!VivoxClient::HasInstance())
         return;
     VivoxClient& voice = VivoxClient::GetInstance();
-    const bool same = voice.GetAccountName() == account;
-    // Another account that the server asks to keep leaves the voice client as it is; the same one, logged in and not
-    // kept, is already checked.
-    if ((!same && keep) || (same && !keep && voice.GetState() == VivoxClient::State::LoggedIn))
-        return;
-    // PENDING(VivoxClient::SetAccountCheck): the account-check flag is cleared for the same account kept, set
-    // otherwise; then the voice client takes `account` and `password` before the check starts.
-    (void)password;
+    if (voice.GetAccountName() != account) {
+        // Another account that the server asks to keep leaves the voice client as it is.
+        if (keep)
+            return;
+        voice.SetAccountCheck(true);
+    } else if (!keep) {
+        // The same account, already logged in, needs no new check.
+        if (voice.GetState() == VivoxClient::State::LoggedIn)
+            return;
+        voice.SetAccountCheck(true);
+    } else {
+        voice.SetAccountCheck(false);
+    }
+    voice.SetAccount(account, password);
     voice.StartAccountCheck();
 }
 
 void CNetCli_Login_Child::R_VoiceTexts(std::string_view first, std::string_view second)
 {
-    // PENDING(VivoxClient::SetVoiceTexts): the voice client keeps `first` and `second` as its two voice texts.
-    (void)first;
-    (void)second;
+    if (VivoxClient::HasInstance())
+        VivoxClient::GetInstance().SetVoiceTexts(first, second);
 }
 
 void CNetCli_Login_Child::R_LoginBonusList(const LoginBonusPage& page)

@@ -232,6 +232,7 @@ struct PG_Login_LtoC_VoiceTexts {
     GAME_PACKET_ID(259);
     char first[256];
 };
+inline constexpr std::size_t kVoiceTextsMinSize = 261;
 static_assert(sizeof(PG_Login_LtoC_VoiceTexts) == 260);
 
 /// Followed by `textBytes` bytes of UTF-16 text, then `entryCount` page entries, each a LoginBonusEntryHead and its

@@ -1,6 +1,7 @@
 #include "game/voice/VivoxClient.h"
 
 #include "engine/core/Settings.h"
+#include "game/windows/login/LoginSecrets.h"
 #include "platform/services/VoiceService.h"
 
 #include <algorithm>
@@ -227,8 +228,27 @@ float VivoxClient::GetMicEnergy() const
 void VivoxClient::ResetAccount()
 {
     m_account = kAccountPlaceholder;
+    WipeText(m_password);
     m_password = kPasswordPlaceholder;
     m_state = platform::GetVoiceService().IsAvailable() ? State::Disconnected : State::Unavailable;
+}
+
+VivoxClient::~VivoxClient()
+{
+    WipeText(m_password);
+}
+
+void VivoxClient::SetAccount(std::string_view account, std::string_view password)
+{
+    m_account = account;
+    WipeText(m_password);
+    m_password = password;
+}
+
+void VivoxClient::SetVoiceTexts(std::string_view first, std::string_view second)
+{
+    m_voiceTexts[0] = first;
+    m_voiceTexts[1] = second;
 }
 
 void VivoxClient::StartAccountCheck()
@@ -237,8 +257,11 @@ void VivoxClient::StartAccountCheck()
         return;
     m_case = Case::AccountCheck;
     m_state = State::Connecting;
-    // The password goes to the service alone, never into a log.
-    if (platform::GetVoiceService().Send("login " + m_account + " " + m_password)) {
+    // The password goes to the service alone, never into a log, and the command that carries it is wiped.
+    std::string command = "login " + m_account + " " + m_password;
+    const bool sent = platform::GetVoiceService().Send(command);
+    WipeText(command);
+    if (sent) {
         m_case = Case::Login;
         m_state = State::LoggedIn;
         m_linkStage = kLinked;

@@ -34,6 +34,8 @@ public:
     static VivoxClient& GetInstance();
     static bool HasInstance();
     static void DeleteInstance();
+    /// Wipes the password.
+    ~VivoxClient();
 
     /// Takes the options from the engine settings and looks for the service.
     void Initialize();
@@ -88,6 +90,15 @@ public:
     void ResetAccount();
     /// Starts the account check with the stored account.
     void StartAccountCheck();
+    /// The account and password that the master server hands out; the old password is wiped first.
+    void SetAccount(std::string_view account, std::string_view password);
+    /// Whether the next account check is one that the server asked for.
+    void SetAccountCheck(bool on) { m_accountCheck = on; }
+    bool IsAccountCheck() const { return m_accountCheck; }
+    /// The two texts that the master server sends for the voice windows.
+    void SetVoiceTexts(std::string_view first, std::string_view second);
+    const std::string& GetFirstVoiceText() const { return m_voiceTexts[0]; }
+    const std::string& GetSecondVoiceText() const { return m_voiceTexts[1]; }
     std::int32_t GetLastTalker() const { return m_lastTalker; }
     void SetLastTalker(std::int32_t databaseId) { m_lastTalker = databaseId; }
 
@@ -114,5 +125,7 @@ private:
     std::string m_channel;
     std::string m_account{kAccountPlaceholder};
     std::string m_password{kPasswordPlaceholder};
+    bool m_accountCheck = false;
+    std::string m_voiceTexts[2];
     std::int32_t m_lastTalker = 0;
 };

@@ -51,10 +51,16 @@ TEST_F(AccountConfirmationPacketsTest, RequestsAndFailuresReachTheLoginWindowUnt
     DeliverResult<PG_Login_LtoC_Password2Result>(1);
     EXPECT_EQ(Heard(), "") << "an accepted password raises nothing";
 
-    g_pAccountLogin->SetPasswordErrorCount(5);
-    DeliverResult<PG_Login_LtoC_SecondPasswordResult>(0);
-    DeliverResult<PG_Login_LtoC_Password2Result>(0);
-    EXPECT_EQ(Heard(), "") << "from the fifth wrong password on the server decides";
+    // The master server reports the error count with 224 (0xE0) kind 5: four still lets the events through, five
+    // stops them.
+    for (const std::uint8_t count : {4, 5}) {
+        Deliver(ByteBuffer{0xE0, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, count, 0x00, 0x00, 0x00});
+        EXPECT_EQ(Call("GetPasswordErrorCount()"), std::to_string(count));
+        DeliverResult<PG_Login_LtoC_SecondPasswordResult>(0);
+        DeliverResult<PG_Login_LtoC_Password2Result>(0);
+        EXPECT_EQ(Heard(), count < 5 ? "CONFIRM_PASSWORD_FAILED|nil|nil;CONFIRM_PASSWORD_FAILED2|nil|nil;" : "")
+            << "from the fifth wrong password on the server decides";
+    }
 }
 
 } // namespace
