@@ -5,6 +5,7 @@
 #include "engine/animation/MotionSettings.h"
 #include "engine/animation/controllers/HierarchyController.h"
 #include "engine/animation/runtime/Gr2TransformMath.h"
+#include "engine/controllers/EventTriggerController.h"
 #include "engine/scene/Model.h"
 #include "sample/models/Materials.h"
 #include "sample/models/Rig.h"
@@ -13,6 +14,8 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace sample::creature {
 
@@ -106,16 +109,25 @@ struct Motion {
     std::string_view name;
     bool loops;
     Gr2Animation animation;
+    /// When its bite lands, in seconds.
+    std::optional<float> hit;
 };
+
+/// The game asks for one of several swings at random: the boar answers each with its bite.
+constexpr std::string_view kBiteNames[] = {"unarmed_attack01", "unarmed_attack02", "unarmed_attack03",
+                                           "unarmed_attack04", "unarmed_attack05", "unarmed_slow_attack01"};
+constexpr std::int32_t kHitEvent = 1;
 
 std::vector<Motion> Motions()
 {
     return {
-        {"stand_idle01", true, Gait("stand_idle01", 2.0f, 0, 0.2f, 1)},
-        {"walk_forward", true, Gait("walk_forward", 1.0f, 25, 0.3f, 1)},
-        {"run_forward", true, Gait("run_forward", 0.6f, 40, 0.8f, 1)},
-        {"death", false, Gait("death", 1.0f, 10, 0, 1, 90)},
-        {"dead", true, Gait("dead", 1.0f, 0, 0, 1, 90)},
+        {"stand_idle01", true, Gait("stand_idle01", 2.0f, 0, 0.2f, 1), {}},
+        {"walk_forward", true, Gait("walk_forward", 1.0f, 25, 0.3f, 1), {}},
+        {"run_forward", true, Gait("run_forward", 0.6f, 40, 0.8f, 1), {}},
+        {"death", false, Gait("death", 1.0f, 10, 0, 1, 90), {}},
+        {"dead", true, Gait("dead", 1.0f, 0, 0, 1, 90), {}},
+        // A lunge: the legs brace and the body springs up once.
+        {"unarmed_attack01", false, Gait("unarmed_attack01", 0.6f, 12, 1.2f, 1), 0.3f},
     };
 }
 
@@ -128,7 +140,8 @@ std::string AnimationPath(std::string_view motion)
 
 std::span<const std::string_view> MotionNames()
 {
-    static constexpr std::string_view kNames[] = {"stand_idle01", "walk_forward", "run_forward", "death", "dead"};
+    static constexpr std::string_view kNames[] = {"stand_idle01", "walk_forward", "run_forward",
+                                                  "death",        "dead",         "unarmed_attack01"};
     return kNames;
 }
 
@@ -160,13 +173,26 @@ std::string AddBoar(PackageWriter& package, const std::string& name)
     std::int32_t id = kSkDefaultMotion;
     for (const Motion& motion : Motions()) {
         package.AddObject(AnimationPath(motion.name), *MakeAnimation(motion.animation));
-        const auto act = SkNew<CSkACTMotion>(++id, motion.name, 1.0f);
-        const auto controller = SkNew<CSkController_Hierarchy>();
-        controller->SetAnimationName(AnimationPath(motion.name));
-        controller->SetDuration(motion.animation.duration);
-        controller->SetLoopTime(motion.loops ? 0.0f : -1.0f);
-        act->AddNode("skeleton", *controller);
-        actTemplate->AddMotion(*act);
+        std::vector<std::string_view> names{motion.name};
+        if (motion.hit)
+            names.assign(std::begin(kBiteNames), std::end(kBiteNames));
+        for (const std::string_view name : names) {
+            const auto act = SkNew<CSkACTMotion>(++id, name, 1.0f);
+            const auto controller = SkNew<CSkController_Hierarchy>();
+            controller->SetAnimationName(AnimationPath(motion.name));
+            controller->SetDuration(motion.animation.duration);
+            controller->SetLoopTime(motion.loops ? 0.0f : -1.0f);
+            act->AddNode("skeleton", *controller);
+            if (motion.hit) {
+                const auto trigger = SkNew<CSkController_EventTrigger>();
+                trigger->SetEventId(kHitEvent);
+                trigger->SetStartTime(*motion.hit);
+                trigger->SetDuration(0.0f);
+                trigger->SetLoopTime(-1.0f);
+                act->AddNode("skeleton", *trigger);
+            }
+            actTemplate->AddMotion(*act);
+        }
     }
     package.AddObject(stem + ".ros", *actTemplate);
     return stem + ".ros";

@@ -19,7 +19,7 @@ class PackageWriter;
 
 namespace sample::creature {
 
-/// "stand_idle01", "walk_forward", "run_forward", "death" and "dead".
+/// "stand_idle01", "walk_forward", "run_forward", "death", "dead" and its bite, "unarmed_attack01".
 std::span<const std::string_view> MotionNames();
 
 /// With its body bound to the bones.

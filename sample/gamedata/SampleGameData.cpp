@@ -138,6 +138,14 @@ void AddWorld(GameDataSet& data)
     addMap("meadow", kMeadowZone, WorldMapType::Zone);
 }
 
+void AddCamps(GameDataSet& data)
+{
+    // Folk and beasts are foes that may attack each other; everyone else keeps the peace.
+    CampBody& camps = data.Add(ObjectKind::Camp, id::kMeadowCamps, "Meadow camps").Camp;
+    camps.CampRelation[camp::kFolk][camp::kBeasts] = 3;
+    camps.CampRelation[camp::kBeasts][camp::kFolk] = 3;
+}
+
 void AddNpcs(GameDataSet& data)
 {
     GameObjDbStructEx& wolf = data.Add(ObjectKind::NPC, id::kWolf, "Grey Wolf");
@@ -148,6 +156,8 @@ void AddNpcs(GameDataSet& data)
     wolf.NPC.KillGroupID = 1;
     wolf.NPC.ZoneID = kMeadowZone;
     wolf.NPC.Drops[0] = {id::kWolfPelt, 50000};
+    // Wolves look for prey, and so can be fought.
+    wolf.NPC.SearchRange = 80;
 
     GameObjDbStructEx& villager = data.Add(ObjectKind::NPC, id::kVillager, "Villager");
     AddModel(data, villager, "villager");
@@ -361,6 +371,7 @@ GameDataSet MakeSampleGameData()
     AddRoleTables(data);
     AddCharacterCreation(data);
     AddWorld(data);
+    AddCamps(data);
     AddNpcs(data);
     AddItems(data);
     AddSkills(data);

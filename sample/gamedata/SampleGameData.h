@@ -42,8 +42,21 @@ enum : std::int32_t {
     kWolfHunterTitle = kTitleIdBase + 1,
     kElderShop = 600001,
     kMeadow = kZoneIdBase + kMeadowZone,
+    /// How the meadow's camps stand to each other.
+    kMeadowCamps = 770001,
 };
 } // namespace id
+
+/// The camps of the meadow's people and beasts.
+namespace camp {
+enum : std::int32_t {
+    kNone = 0,
+    kFolk = 1,
+    kBeasts = 2,
+};
+} // namespace camp
+
+namespace id {} // namespace id
 
 constexpr std::int32_t ImageIdOf(std::int32_t objectId)
 {

@@ -20,10 +20,21 @@ std::string AnimationPath(const Motion& motion)
     return "motion\\humanoid\\" + std::string(motion.name) + ".ra";
 }
 
-SkRef<CSkACTMotion> MakeMotion(std::int32_t id, const Motion& motion)
+/// The game asks for one of a kind's several swings at random: the figure answers each name with its one swing.
+std::vector<std::string_view> OtherNamesOf(std::string_view motion)
+{
+    if (motion == "1h_attack01")
+        return {"1h_attack02", "1h_attack03", "1h_attack04", "1h_attack05"};
+    if (motion == "unarmed_attack01")
+        return {"unarmed_attack02", "unarmed_attack03", "unarmed_attack04", "unarmed_attack05",
+                "unarmed_slow_attack01"};
+    return {};
+}
+
+SkRef<CSkACTMotion> MakeMotion(std::int32_t id, const Motion& motion, std::string_view name)
 {
     const float loopTime = motion.loops ? 0.0f : -1.0f;
-    const auto result = SkNew<CSkACTMotion>(id, motion.name, 1.0f);
+    const auto result = SkNew<CSkACTMotion>(id, name, 1.0f);
 
     const auto animation = SkNew<CSkController_Hierarchy>();
     animation->SetAnimationName(AnimationPath(motion));
@@ -98,8 +109,11 @@ SkRef<CSkACTTemplate> MakeTemplate(std::string_view skeletonPath)
     result->AddNode(*node);
 
     std::int32_t id = kSkDefaultMotion;
-    for (const Motion& motion : Motions())
-        result->AddMotion(*MakeMotion(++id, motion));
+    for (const Motion& motion : Motions()) {
+        result->AddMotion(*MakeMotion(++id, motion, motion.name));
+        for (const std::string_view name : OtherNamesOf(motion.name))
+            result->AddMotion(*MakeMotion(++id, motion, name));
+    }
     return result;
 }
 

@@ -40,6 +40,8 @@ enum ToClient : std::int32_t {
     kAttackNotify = 428,
     kSetTarget = 431,
     kAttackMode = 432,
+    kCampDialog = 471,
+    kCampEnd = 472,
     kClientData = 935,
 };
 enum FromClient : std::int32_t {
@@ -55,6 +57,8 @@ enum FromClient : std::int32_t {
     kEnterWorldRetry = 244,
     kStartAttack = 420,
     kEndAttack = 427,
+    kCampStart = 466,
+    kCampCancel = 473,
     kClientDataRequest = 933,
     kSetLanguage = 992,
 };
@@ -85,6 +89,9 @@ constexpr std::uint32_t kCorpseMs = 15000;
 constexpr std::int32_t kPlayTimeSeconds = 36000;
 /// Visible, targetable and on the ground.
 constexpr std::uint32_t kUnitMode = 1u << 0 | 1u << 1 | 1u << 3;
+// How a unit stands to the player, as its spawn shows it.
+constexpr std::uint8_t kHostileToAttack = 0x02;
+constexpr std::uint8_t kHostile = 0x04;
 
 template <class T>
 T ReadAt(ByteView bytes, std::size_t offset)
@@ -219,7 +226,11 @@ ByteBuffer Spawn(const ZoneUnit& unit, bool isPlayer, std::int32_t dbid)
     WriteAt(packet, 196, unit.y);
     WriteAt(packet, 200, unit.z);
     WriteAt(packet, 204, unit.direction);
+    // A unit that fights back shows itself as a foe that may be attacked.
+    if (unit.fights)
+        packet[156] = kHostileToAttack | kHostile;
     WriteAt(packet, 208, isPlayer ? dbid : -1);
+    WriteAt(packet, 216, unit.camp);
     return packet;
 }
 
@@ -330,6 +341,8 @@ ZoneScript::ZoneScript(ScriptedServer& server, ZoneOptions options) : m_server(s
     m_server.On(kEndAttack, answer(&ZoneScript::OnEndAttack));
     m_server.On(kRangeTalk, answer(&ZoneScript::OnSay));
     m_server.On(kLogout, answer(&ZoneScript::OnLogout));
+    m_server.On(kCampStart, answer(&ZoneScript::OnCampStart));
+    m_server.On(kCampCancel, answer(&ZoneScript::OnCampCancel));
     // Heard and not answered.
     for (const int quiet : {kJumpReport, kClickPosition, kSetLanguage})
         m_server.On(quiet, [](const GamePacket&) { return std::vector<ByteBuffer>{}; });
@@ -347,6 +360,14 @@ void ZoneScript::Step(std::uint32_t nowMs)
         return;
     if (m_options.cut == ZoneCut::Play && nowMs - *m_arrivedMs >= m_options.playCutMs && CutAt(ZoneCut::Play))
         return;
+    if (m_campEndsMs && static_cast<std::int32_t>(nowMs - *m_campEndsMs) >= 0) {
+        m_campEndsMs.reset();
+        SendZone(Only(kCampEnd));
+        // The zone's server stays connected: the client counts a lost zone as a lost game and would log out of the
+        // character screen a little later.
+        LeaveZone(false);
+        return;
+    }
     for (ZoneUnit& unit : m_units)
         Wander(unit, nowMs);
     Fight(nowMs);
@@ -364,6 +385,11 @@ std::vector<ByteBuffer> ZoneScript::OnCharacterList(const GamePacket&)
 {
     if (CutAt(ZoneCut::Login))
         return {};
+    return CharacterList();
+}
+
+std::vector<ByteBuffer> ZoneScript::CharacterList() const
+{
     std::vector<ByteBuffer> replies;
     for (const Character& character : m_characters)
         replies.push_back(
@@ -421,6 +447,7 @@ void ZoneScript::EnterZone(const Character& character)
     m_player.name = TextAt(character.record, kRecordName, 32);
     m_player.level = std::max(1, ReadAt<std::int32_t>(character.record, kRecordLevel));
     m_player.maxHp = m_player.hp = 200;
+    m_player.camp = camp::kFolk;
     PlaceAtShore(m_player);
     m_clientDataRequests = 0;
     m_inWorld = true;
@@ -456,6 +483,7 @@ std::vector<ByteBuffer> ZoneScript::OnClientDataRequest(const GamePacket& reques
     ByteBuffer zoneInfo(28);
     WriteAt(zoneInfo, 0, std::int32_t{kZoneInfo});
     WriteAt(zoneInfo, 4, static_cast<std::int16_t>(kMeadowZone));
+    WriteAt(zoneInfo, 8, std::int32_t{id::kMeadowCamps});
     replies.push_back(zoneInfo);
     replies.push_back(Only(kZoneReady));
     replies.push_back(
@@ -482,8 +510,11 @@ void ZoneScript::SpawnUnits()
 {
     m_units.clear();
     // Straight ahead of where the player arrives, so that it is in view at once.
-    ZoneUnit fighter = MakeNpc(0, id::kWolf, "Grey Wolf", -45.0f, 0.0f);
+    ZoneUnit fighter = MakeNpc(0, id::kWolf, "Grey Wolf", -50.0f, 35.0f);
     fighter.fights = true;
+    fighter.camp = camp::kBeasts;
+    // Tougher than the others, so that a fight lasts a few swings.
+    fighter.maxHp = fighter.hp = 200;
     m_units.push_back(fighter);
     ZoneUnit wolf = MakeNpc(1, id::kWolf, "Grey Wolf", 40.0f, 220.0f);
     wolf.wanders = true;
@@ -605,19 +636,40 @@ std::vector<ByteBuffer> ZoneScript::OnSay(const GamePacket& request)
 
 std::vector<ByteBuffer> ZoneScript::OnLogout(const GamePacket&)
 {
-    m_deferred.push_back([this] { LeaveZone(); });
+    m_deferred.push_back([this] { LeaveZone(true); });
     return {};
 }
 
-void ZoneScript::LeaveZone()
+std::vector<ByteBuffer> ZoneScript::OnCampStart(const GamePacket&)
 {
+    if (!m_inWorld || !m_arrivedMs || m_campEndsMs)
+        return {};
+    // The player sits down to camp, and leaves the zone for the character screen once the time has passed.
+    m_campEndsMs = m_nowMs + static_cast<std::uint32_t>(m_options.campSeconds) * 1000;
+    return {ByteWriter().Write(std::int32_t{kCampDialog}).Write(m_options.campSeconds).Take()};
+}
+
+std::vector<ByteBuffer> ZoneScript::OnCampCancel(const GamePacket&)
+{
+    // The client also sends it when the camp has ended, which changes nothing then.
+    m_campEndsMs.reset();
+    return {};
+}
+
+void ZoneScript::LeaveZone(bool disconnect)
+{
+    m_campEndsMs.reset();
     m_inWorld = false;
     m_arrivedMs.reset();
     m_units.clear();
     m_attackTarget = 0;
     m_server.SendGamePacket(kMasterServerId,
                             ByteWriter().Write(std::int32_t{kReturnToCharacterSelect}).Write(0).Take());
-    m_server.DisconnectGameServer(kZoneServerId);
+    // The client forgot the account's characters on entering the world: the character screen lists them again.
+    for (const ByteBuffer& entry : CharacterList())
+        m_server.SendGamePacket(kMasterServerId, entry);
+    if (disconnect)
+        m_server.DisconnectGameServer(kZoneServerId);
 }
 
 void ZoneScript::SendZone(ByteView packet)

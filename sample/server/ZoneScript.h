@@ -29,6 +29,8 @@ struct ZoneOptions {
     /// Villagers added to the zone's own NPCs, wandering in an arc before the player's place of arrival, so that
     /// a crowd is in view from the start.
     int crowd = 0;
+    /// How long the player camps after asking to log out, before the zone lets it go to the character screen.
+    std::int32_t campSeconds = 5;
 };
 
 /// One unit of the zone as the server keeps it.
@@ -47,6 +49,8 @@ struct ZoneUnit {
     /// Can be attacked, and then strikes back.
     bool fights = false;
     bool dead = false;
+    /// Its side in the zone's table of camps.
+    std::int32_t camp = 0;
     float homeX = 0, homeZ = 0;
     std::uint32_t nextMoveMs = 0;
 };
@@ -88,6 +92,8 @@ public:
 private:
     void OnEntered();
     std::vector<ByteBuffer> OnCharacterList(const GamePacket& request);
+    /// The account's characters, one packet each, and the end of the list.
+    std::vector<ByteBuffer> CharacterList() const;
     std::vector<ByteBuffer> OnCreate(const GamePacket& request);
     std::vector<ByteBuffer> OnDelete(const GamePacket& request);
     std::vector<ByteBuffer> OnSelect(const GamePacket& request);
@@ -98,9 +104,12 @@ private:
     std::vector<ByteBuffer> OnEndAttack(const GamePacket& request);
     std::vector<ByteBuffer> OnSay(const GamePacket& request);
     std::vector<ByteBuffer> OnLogout(const GamePacket& request);
+    std::vector<ByteBuffer> OnCampStart(const GamePacket& request);
+    std::vector<ByteBuffer> OnCampCancel(const GamePacket& request);
 
     void EnterZone(const Character& character);
-    void LeaveZone();
+    /// Back to the character screen, with or without letting go of the zone's server.
+    void LeaveZone(bool disconnect);
     void SpawnUnits();
     void Wander(ZoneUnit& unit, std::uint32_t nowMs);
     void Fight(std::uint32_t nowMs);
@@ -131,6 +140,8 @@ private:
     std::int32_t m_attackTarget = 0;
     std::uint32_t m_nextSwingMs = 0;
     std::uint32_t m_removeCorpseMs = 0;
+    /// When a camp that the player asked for ends.
+    std::optional<std::uint32_t> m_campEndsMs;
 };
 
 /// The packets of the zone's entry and play, as the zone server writes them, so that tests can name their bytes.

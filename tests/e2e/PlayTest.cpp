@@ -273,7 +273,15 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     platform::SleepMs(1500);
     EXPECT_LT(Distance(PlayerAsReported(), beforeLook), 5.0f) << "a drag does not walk the player";
 
-    GTEST_SKIP() << "Not there yet: the fight with the wolf, logging out and quitting.";
+    // Logging out to the character screen and back into the world, which brings the player to the shore again.
+    ASSERT_NO_FATAL_FAILURE(CampToTheCharacterScreen());
+
+    // The fight with the wolf by the shore, to its death, and the quit.
+    ASSERT_NO_FATAL_FAILURE(TargetTheWolf());
+    ASSERT_NO_FATAL_FAILURE(AttackTheWolf());
+    ASSERT_NO_FATAL_FAILURE(WatchTheFight());
+    ASSERT_NO_FATAL_FAILURE(SeeTheWolfDie());
+    ASSERT_NO_FATAL_FAILURE(QuitFromTheWorld());
 }
 
 } // namespace

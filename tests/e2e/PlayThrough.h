@@ -42,6 +42,24 @@ constexpr int kDialogY = 384 - 40 - 65 + 24 + 8;
 /// The login window hands its server-list login to the login module.
 constexpr bool kServerListLoginReady = true;
 
+// The target frame's health bar, in the window, and the chat log, which the world's own pixels are not looked for in.
+constexpr int kTargetHealthLeft = 268 + 10;
+constexpr int kTargetHealthRight = kTargetHealthLeft + 216;
+constexpr int kTargetHealthY = 16 + 28 + 3;
+constexpr int kChatLeft = 16;
+constexpr int kChatRight = 456;
+constexpr int kChatTop = 536;
+
+/// Where the camp's dialog stands, in the window: over the sky when it is not shown.
+constexpr int kCampX = 512;
+constexpr int kCampY = 384 - 120 - 30;
+
+/// A part of the window.
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int CentreX() const { return (left + right) / 2; }
+};
+
 /// The real program on a virtual display, driven by real keys and clicks, against the scripted server, which runs
 /// on a thread of its own. What the server received and what is on the screen tell how far the player got.
 class PlayThrough : public SampleProgram {
@@ -193,6 +211,200 @@ protected:
         platform::SleepMs(1000);
     }
 
+    /// The red of a health bar's fill, in the frames and over the units.
+    static bool IsHealthRed(std::uint32_t rgb)
+    {
+        const std::uint32_t r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+        return r > 180 && g < 80 && b < 80;
+    }
+
+    /// How much of the target frame's health bar is filled, in pixels.
+    static int TargetHealth(const ScreenDump& screen)
+    {
+        int filled = 0;
+        for (int x = kTargetHealthLeft; x < kTargetHealthRight; ++x)
+            filled += IsHealthRed(screen.At(kLeft + x, kTop + kTargetHealthY)) ? 1 : 0;
+        return filled;
+    }
+
+    /// Where a health bar stands over a unit in the world, below the frames and outside the chat log; none when no
+    /// bar is shown there.
+    static std::optional<Box> UnitHealthBar(const ScreenDump& screen)
+    {
+        std::optional<Box> box;
+        for (int y = 100; y < sample::install::kWindowHeight; ++y)
+            for (int x = 0; x < sample::install::kWindowWidth; ++x) {
+                if ((x >= kChatLeft && x < kChatRight && y >= kChatTop) || !IsHealthRed(screen.At(kLeft + x, kTop + y)))
+                    continue;
+                if (!box)
+                    box = Box{x, y, x, y};
+                box->left = std::min(box->left, x);
+                box->right = std::max(box->right, x);
+                box->top = std::min(box->top, y);
+                box->bottom = std::max(box->bottom, y);
+            }
+        return box;
+    }
+
+    /// How many pixels of a box of the window are red fill.
+    static int HealthRedIn(const ScreenDump& screen, const Box& box)
+    {
+        int count = 0;
+        for (int y = box.top; y <= box.bottom; ++y)
+            for (int x = box.left; x <= box.right; ++x)
+                count += IsHealthRed(screen.At(kLeft + x, kTop + y)) ? 1 : 0;
+        return count;
+    }
+
+    /// How many pixels of a box of the window are nearly white, as the numbers of combat text are.
+    static int WhiteIn(const ScreenDump& screen, const Box& box)
+    {
+        return screen.Count(kLeft + box.left, kTop + box.top, kLeft + box.right, kTop + box.bottom, 0xFFFFFF, 30);
+    }
+
+    std::size_t CountOf(int packetId)
+    {
+        const std::lock_guard lock(serverLock);
+        return static_cast<std::size_t>(std::ranges::count_if(
+            server->GamePackets(), [packetId](const sample::GamePacket& packet) { return packet.Id() == packetId; }));
+    }
+
+    const sample::ZoneUnit* Fighter(const ZoneScript& zoneScript)
+    {
+        const auto& units = zoneScript.Units();
+        const auto found = std::ranges::find(units, ZoneScript::kFighterGItemId, &sample::ZoneUnit::gItemId);
+        return found != units.end() ? &*found : nullptr;
+    }
+
+    /// The wolf by the shore shows its health bar; Tab picks the nearest foe in front, the wolf, and the target frame
+    /// shows it whole. Whether Tab took it is kept: the right click that attacks targets it as well.
+    void TargetTheWolf()
+    {
+        display.MoveMouse(kLeft + 512, kTop + 200);
+        const auto shown =
+            WaitForScreen("wolf", [](const ScreenDump& screen) { return UnitHealthBar(screen).has_value(); });
+        ASSERT_TRUE(shown && UnitHealthBar(*shown)) << "the health bar over the wolf";
+        wolfBar = *UnitHealthBar(*shown);
+        wolfBarFill = HealthRedIn(*shown, wolfBar);
+        ASSERT_TRUE(display.Key("Tab"));
+        const std::uint32_t pressed = platform::TickMs();
+        std::optional<ScreenDump> targeted;
+        while ((targeted = Screen("targeted")) && TargetHealth(*targeted) <= 150 && platform::TickMs() - pressed < 5000)
+            platform::SleepMs(200);
+        tabTargeted = targeted && TargetHealth(*targeted) > 150;
+        RecordProperty("tab_targeted_the_wolf", tabTargeted ? "yes" : "no");
+    }
+
+    /// A right click on the wolf, just over its health bar or under it, starts the attack: the zone hears it.
+    void AttackTheWolf()
+    {
+        const std::size_t before = CountOf(420);
+        for (const int y : {wolfBar.top - 30, wolfBar.bottom + 20, wolfBar.top - 55}) {
+            display.MoveMouse(kLeft + wolfBar.CentreX(), kTop + y);
+            platform::SleepMs(400);
+            display.Click(kLeft + wolfBar.CentreX(), kTop + y, 3);
+            if (WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+                    return static_cast<std::size_t>(std::ranges::count_if(
+                               server->GamePackets(), [](const auto& p) { return p.Id() == 420; })) > before;
+                }))
+                break;
+        }
+        ASSERT_GT(CountOf(420), before) << "the attack on the wolf";
+        const auto targeted =
+            WaitForScreen("attacking", [](const ScreenDump& screen) { return TargetHealth(screen) > 0; });
+        ASSERT_TRUE(targeted);
+        EXPECT_GT(TargetHealth(*targeted), 0) << "the wolf in the target frame";
+        EXPECT_TRUE(WaitForServer([this](const sample::ScriptedServer& received, const ZoneScript&) {
+            const auto attack =
+                std::ranges::find_if(received.GamePackets(), [](const auto& p) { return p.Id() == 420; });
+            std::int32_t target = 0;
+            if (attack != received.GamePackets().end() && attack->bytes.size() >= 8)
+                std::memcpy(&target, attack->bytes.data() + 4, 4);
+            return target == ZoneScript::kFighterGItemId;
+        })) << "the attack names the wolf";
+    }
+
+    /// While the blows go both ways, the numbers float up by the wolf and both of its health bars fall.
+    void WatchTheFight()
+    {
+        const Box around{wolfBar.left - 60, wolfBar.top - 140, wolfBar.right + 60, wolfBar.bottom + 40};
+        const auto fighting = WaitForScreen("fighting", [&](const ScreenDump& screen) {
+            const int health = TargetHealth(screen);
+            return health > 0 && health < 200 && WhiteIn(screen, around) > 20 &&
+                   HealthRedIn(screen, wolfBar) < wolfBarFill * 9 / 10;
+        });
+        ASSERT_TRUE(fighting);
+        const int health = TargetHealth(*fighting);
+        EXPECT_TRUE(health > 0 && health < 200) << "the target frame's health bar falls: " << health;
+        EXPECT_GT(WhiteIn(*fighting, around), 20) << "the combat text by the wolf";
+        EXPECT_LT(HealthRedIn(*fighting, wolfBar), wolfBarFill * 9 / 10) << "the health bar over the wolf falls";
+        EXPECT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+            return zoneScript.Player().hp < zoneScript.Player().maxHp;
+        })) << "the wolf bites back";
+    }
+
+    /// The wolf falls: the zone has it dead, and the target frame's bar is empty.
+    void SeeTheWolfDie()
+    {
+        ASSERT_TRUE(WaitForServer([this](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+            const sample::ZoneUnit* wolf = Fighter(zoneScript);
+            return wolf != nullptr && wolf->dead;
+        })) << "the wolf dies";
+        const auto dead = WaitForScreen("dead", [](const ScreenDump& screen) { return TargetHealth(screen) == 0; });
+        ASSERT_TRUE(dead);
+        EXPECT_EQ(TargetHealth(*dead), 0) << "the dead wolf's health bar in the target frame";
+    }
+
+    /// A line typed into the chat in the world, as the player types it.
+    void Say(const std::string& line)
+    {
+        display.MoveMouse(kLeft + 512, kTop + 200);
+        display.Key("Return");
+        platform::SleepMs(300);
+        display.Type(line);
+        display.Key("Return");
+    }
+
+    /// "/logout" asks the zone for the camp; its dialog counts down, and when the camp is over the character screen
+    /// is back, from which the character enters the world again.
+    void CampToTheCharacterScreen()
+    {
+        const std::size_t entries = CountOf(215);
+        const std::size_t arrivals = CountOf(45);
+        Say("/logout");
+        ASSERT_TRUE(Received(466)) << "the camp asked for";
+        const auto isPanel = [](std::uint32_t rgb) {
+            return (rgb >> 16 & 0xFF) < 60 && (rgb >> 8 & 0xFF) < 60 && (rgb & 0xFF) < 80;
+        };
+        const auto camping = WaitForScreen(
+            "camping", [&](const ScreenDump& screen) { return isPanel(screen.At(kLeft + kCampX, kTop + kCampY)); });
+        ASSERT_TRUE(camping);
+        EXPECT_TRUE(isPanel(camping->At(kLeft + kCampX, kTop + kCampY))) << "the camp's dialog";
+        ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+            return !zoneScript.IsInWorld();
+        })) << "the camp ends and the player leaves the zone";
+        platform::SleepMs(2000);
+        Press(kEnterWorldX, kEnterWorldY);
+        ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+            return static_cast<std::size_t>(std::ranges::count_if(
+                       server->GamePackets(), [](const auto& p) { return p.Id() == 215; })) > entries;
+        })) << "the character screen enters the world again";
+        ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+            return static_cast<std::size_t>(std::ranges::count_if(
+                       server->GamePackets(), [](const auto& p) { return p.Id() == 45; })) > arrivals;
+        })) << "and arrives";
+    }
+
+    /// "/quit" in the world ends the program, with the code of a good end.
+    void QuitFromTheWorld()
+    {
+        platform::SleepMs(3000);
+        Say("/quit");
+        const std::optional<int> code = platform::WaitForProcess(*process, kStepMs);
+        ASSERT_TRUE(code) << "the program ends";
+        EXPECT_EQ(*code, 0);
+    }
+
     /// Presses a button of the interface at its place in the window.
     void Press(int x, int y)
     {
@@ -206,6 +418,11 @@ protected:
     std::mutex serverLock;
     std::thread serverThread;
     std::atomic<bool> stop = false;
+    /// Where the health bar over the wolf stood before the fight, and how much of it was filled.
+    Box wolfBar;
+    int wolfBarFill = 0;
+    /// Whether Tab targeted the wolf.
+    bool tabTargeted = false;
 };
 
 } // namespace e2e

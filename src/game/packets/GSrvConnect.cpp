@@ -345,8 +345,9 @@ void Net_GSrvConnectChild::R_ZoneInfo(std::int32_t zoneId, std::int32_t relation
     RoleDataEx::SetZoneID(zoneId);
     if (g_pGameMain)
         g_pGameMain->SetZoneID(zoneId);
-    // PENDING(CGameMain::SetZoneRelationMode): the game main object takes `relationMode`.
-    (void)relationMode;
+    // The zone's relation mode names the table of how its camps stand to each other.
+    if (g_pGameMain)
+        g_pGameMain->SetCampRelationTable(relationMode);
     NetCli_Channel::SL_ZoneChannelJoin(zoneId);
     // PENDING(CUI_Socal::SetZoneFlag): the friends window takes the friends-zone switch, and
     // CMerchantFrame::SetZoneEnabled the item-mall switch.

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 
 /// The quest and NPC script module's child. What it offers every other module is the expansion of the bracketed
-/// keywords in texts that come from the servers. Main thread only.
+/// keywords in texts that come from the servers, and the watch over the objects that come into view. Main thread
+/// only.
 class CNetCli_Script_Child {
 public:
     /// Stops an expansion whose texts keep bringing back tokens: so many sweeps at most.
@@ -23,4 +25,10 @@ public:
     /// Replaces every occurrence of each key by its text, keys in ascending order. A replaced text is not searched
     /// again, so a text that holds its own key ends; an empty key is skipped.
     static void ApplyKeywordColourTable(std::string& text, const std::map<std::string, std::string>& table);
+
+    /// An object came into view: when its sprite exists, it gets a health bar over it, as far as the bars' settings
+    /// show one.
+    static void OnObjectAdded(std::int32_t gItemId);
+    /// An object is leaving view: when its sprite still exists, it loses its health bar.
+    static void OnObjectRemoved(std::int32_t gItemId);
 };

@@ -4,6 +4,7 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/Move.h"
 #include "game/packets/NetGlobal.h"
+#include "game/packets/ScriptChild.h"
 #include "game/sprites/AttachPoints.h"
 #include "game/sprites/EffectSprite.h"
 #include "game/sprites/GlobalEventManager.h"
@@ -144,8 +145,8 @@ void CGameMain::SetServerTime(std::int32_t seconds, std::int32_t timeZoneHours)
 
 void CGameMain::OnSpriteCreated(CRoleSprite* sprite)
 {
-    // PENDING(NetCli_NPCScript::OnObjectInView): the NPC-script module's child, when it exists, hears sprite->GetId().
-    (void)sprite;
+    if (sprite != nullptr)
+        CNetCli_Script_Child::OnObjectAdded(sprite->GetId());
 }
 
 void CGameMain::OnSpriteIdChanged(CRoleSprite* sprite, std::int32_t objectId)
@@ -198,8 +199,8 @@ void CGameMain::OnSpriteRemoved(CRoleSprite* sprite)
     for (std::uint32_t slot = 0; slot < kFocusSlots; ++slot)
         if (m_units.focus[slot] == sprite)
             SetFocus(slot, nullptr);
-    // PENDING(NetCli_NPCScript::OnObjectOutOfView): when the sprite is in the device's maps, the NPC-script module's
-    // child hears its id.
+    if (FindSpriteByGItemID(sprite->GetId()) == sprite)
+        CNetCli_Script_Child::OnObjectRemoved(sprite->GetId());
 }
 
 CRoleSprite* CGameMain::GetPlayerTarget() const

@@ -171,7 +171,8 @@ int CSkalDev::RunMessageLoop()
                 return static_cast<int>(message->first);
             platform::Dispatch(*message);
         } else if ((m_window.quitRequested || platform::TerminationRequested()) && m_window.window) {
-            m_window.quitRequested = false;
+            // The request stays set, so that the close goes through even where the world's interface would answer a
+            // close of the window with its own exit dialog.
             m_window.window->Send(platform::MessageId::Close);
             if (platform::TerminationRequested())
                 platform::PostQuit(0);

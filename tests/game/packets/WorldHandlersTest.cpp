@@ -522,3 +522,34 @@ TEST_F(WorldEventsTest, ALevelUpNamesTheSkillsOfThatLevelWhoseKeyItemIsHeld)
     EXPECT_EQ(heard.find("Parry"), std::string::npos) << "its key item is not held";
     EXPECT_EQ(heard.find("Guard"), std::string::npos) << "it is learnt at another level";
 }
+
+TEST_F(WorldHandlersTest, TheZonesRelationModeNamesTheCampTableThatMakesAFoeOfAnotherCampAttackable)
+{
+    Net_GSrvConnectChild zone;
+    const auto camped = [&](std::int32_t id, std::int32_t world, std::int32_t objectId, std::int32_t camp,
+                            std::uint8_t relation) {
+        auto packet = Spawn(id, world, objectId, 0.0f);
+        packet.campId = camp;
+        packet.spawn.relationBits = relation;
+        move.AddToPartition(packet);
+        return game.FindSpriteByGItemID(id);
+    };
+    constexpr std::uint8_t kFoe = 0x02 | 0x04; // hostile to attack, hostile
+    const struct {
+        std::int32_t relationMode;
+        bool attackable;
+    } cases[] = {{sample::id::kMeadowCamps, true}, {0, false}};
+    for (const auto& c : cases) {
+        zone.R_ZoneInfo(sample::kMeadowZone, c.relationMode, 0);
+        // A figure with a model of its own, which a character of the sample has.
+        ASSERT_NE(camped(kPlayerId, kPlayerWorld, sample::id::kWomanModel, sample::camp::kFolk, 0), nullptr);
+        const CRoleSprite* wolf = camped(0x30001, 0x30001, sample::id::kWolf, sample::camp::kBeasts, kFoe);
+        const CRoleSprite* villager = camped(0x30002, 0x30002, sample::id::kVillager, sample::camp::kNone, 0);
+        ASSERT_NE(wolf, nullptr);
+        ASSERT_NE(villager, nullptr);
+        EXPECT_EQ(wolf->CanAttack(), c.attackable) << c.relationMode;
+        EXPECT_FALSE(villager->CanAttack()) << c.relationMode;
+        game.ForgetSprites();
+        SpriteSystem_DeleteAll();
+    }
+}

@@ -7,6 +7,7 @@
 #include "game/packets/MovePackets.h"
 #include "game/packets/TalkPackets.h"
 #include "net/session/CliNetTavik.h"
+#include "sample/gamedata/SampleGameData.h"
 #include "sample/world/SampleZone.h"
 #include "support/session/LoopbackTest.h"
 #include "util/Format.h"
@@ -26,8 +27,8 @@ using testing::IsEmpty;
 namespace {
 
 /// Every id that the zone's servers send in the tests, and that the client is made to listen for.
-constexpr int kHeard[] = {10,  11,  12,  14,  20,  21,  23,  44,  151, 200, 205, 206,
-                          208, 212, 218, 220, 222, 421, 422, 425, 428, 431, 432, 935};
+constexpr int kHeard[] = {10,  11,  12,  14,  20,  21,  23,  44,  151, 200, 205, 206, 208,
+                          212, 218, 220, 222, 421, 422, 425, 428, 431, 432, 471, 472, 935};
 
 ByteBuffer Request(std::int32_t id, std::size_t size,
                    std::initializer_list<std::pair<std::size_t, std::int32_t>> words = {})
@@ -151,7 +152,8 @@ TEST_F(ZoneScriptTest, LogsInListsTheCharactersAndBringsOneIntoTheZone)
     EXPECT_GE(WordAt(role, store + 69584), 7200); // the play time that is left
     EXPECT_EQ(role[store + 61808], 60);           // the bag's order table starts at body slot 60
     EXPECT_EQ(role[store + 61808 + 179], 239);
-    EXPECT_EQ(received[11].back(), Hex("0B000000 0100 0000 00000000 00000000 00000000 00000000 00000000"));
+    // The zone's relation mode names its table of camps.
+    EXPECT_EQ(received[11].back(), Hex("0B000000 0100 0000 D1BF0B00 00000000 00000000 00000000 00000000"));
     // Loading starts where the player will stand, and its own spawn ends it.
     const ByteBuffer& spawn = received[20].front();
     ASSERT_EQ(spawn.size(), 224u);
@@ -160,6 +162,8 @@ TEST_F(ZoneScriptTest, LogsInListsTheCharactersAndBringsOneIntoTheZone)
     EXPECT_EQ(WordAt(spawn, 12), 1000);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(spawn.data() + 16)), "Aria");
     EXPECT_EQ(WordAt(spawn, 208), 101);
+    EXPECT_EQ(WordAt(spawn, 216), sample::camp::kFolk);
+    EXPECT_EQ(spawn[156], 0) << "no foe";
     const ByteBuffer& mark = received[44].back();
     EXPECT_EQ(FloatAt(mark, 4), FloatAt(spawn, 192));
     EXPECT_EQ(FloatAt(mark, 12), FloatAt(spawn, 200));
@@ -171,6 +175,11 @@ TEST_F(ZoneScriptTest, LogsInListsTheCharactersAndBringsOneIntoTheZone)
     EXPECT_EQ(WordAt(wolf, 4), ZoneScript::kFighterGItemId);
     EXPECT_EQ(wolf[16], 0);
     EXPECT_EQ(WordAt(wolf, 208), -1);
+    // The wolf that fights back is of the beasts' camp, and shows itself hostile and open to attack.
+    EXPECT_EQ(WordAt(wolf, 216), sample::camp::kBeasts);
+    EXPECT_EQ(wolf[156], 0x06);
+    EXPECT_EQ(WordAt(received[20][3], 216), sample::camp::kNone);
+    EXPECT_EQ(received[20][3][156], 0);
     EXPECT_TRUE(zone->IsInWorld());
     EXPECT_THAT(server.UnexpectedPackets(), IsEmpty());
 }
@@ -248,6 +257,42 @@ TEST_F(ZoneScriptTest, ACrowdStandsInViewBeforeThePlayer)
     EXPECT_EQ(ids.size(), 60u);
     EXPECT_EQ(zone->Units().size(), 34u);
     EXPECT_TRUE(std::ranges::all_of(zone->Units() | std::views::drop(4), &sample::ZoneUnit::wanders));
+}
+
+TEST_F(ZoneScriptTest, ACampThatIsNotCalledOffEndsInTheCharacterScreen)
+{
+    Start({.password = {}, .cut = ZoneCut::None, .playCutMs = 0, .characters = {"Aria"}, .crowd = 0, .campSeconds = 3});
+    LogIn();
+    ListCharacters();
+    EnterWorld();
+    received.clear();
+    events.clear();
+
+    // The camp's seconds come at once; called off, it ends nothing, however long one waits.
+    manager.SendToSrv(ZoneScript::kZoneServerId, Request(466, 4));
+    AwaitPackets(471);
+    EXPECT_EQ(received[471].back(), Hex("D7010000 03000000"));
+    manager.SendToSrv(ZoneScript::kZoneServerId, Request(473, 4));
+    for (int turn = 0; turn < 50; ++turn)
+        Step(100);
+    EXPECT_TRUE(received[472].empty());
+    EXPECT_TRUE(zone->IsInWorld());
+
+    // Asked again and left alone, it ends after its seconds: the camp's end and the way back to the characters. The
+    // zone's server stays, as a lost one would end the game.
+    events.clear();
+    manager.SendToSrv(ZoneScript::kZoneServerId, Request(466, 4));
+    AwaitPackets(471);
+    const std::uint32_t asked = platform::TickMs();
+    TakeTurnsUntil([&] { Step(100); }, [&] { return !received[220].empty(); });
+    EXPECT_GE(platform::TickMs() - asked, 3000u);
+    EXPECT_EQ(received[472].back(), Hex("D8010000"));
+    Settle();
+    EXPECT_EQ(std::ranges::count(events, std::string("down 2")), 0);
+    EXPECT_FALSE(zone->IsInWorld());
+    // The client's own word that the camp is over comes after it, and is no new camp.
+    manager.SendToSrv(ZoneScript::kZoneServerId, Request(473, 4));
+    EXPECT_THAT(server.UnexpectedPackets(), IsEmpty());
 }
 
 TEST_F(ZoneScriptTest, EchoesWhatThePlayerSaysAndCreatesCharacters)

@@ -21,3 +21,25 @@ function GameMenu_Quit()
   GameMenuFrame:Hide()
   QuitGame()
 end
+
+-- The camp before a logout: the zone says how long it lasts, and closes the dialog when it is over.
+CampFrame_Left = 0
+
+local function CampFrame_Show()
+  CampFrameText:SetText(string.format("Logging out in %d seconds", math.ceil(CampFrame_Left)))
+end
+
+function CampFrame_OnEvent(event)
+  if event == "FORCE_DIALOG_SHOW" and arg1 == "CAMP" then
+    CampFrame_Left = tonumber(arg2) or 0
+    CampFrame_Show()
+    CampFrame:Show()
+  elseif event == "FORCE_DIALOG_HIDE" then
+    CampFrame:Hide()
+  end
+end
+
+function CampFrame_OnUpdate(elapsed)
+  CampFrame_Left = math.max(CampFrame_Left - (elapsed or 0), 0)
+  CampFrame_Show()
+end
