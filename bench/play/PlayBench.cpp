@@ -48,6 +48,8 @@ constexpr int kRealmPlayX = 322 + 30 + 70;
 constexpr int kRealmPlayY = 194 + 380 - 16 - 15;
 constexpr int kEnterWorldX = 512;
 constexpr int kEnterWorldY = 768 - 40 - 20;
+constexpr int kCharacterBackX = 1024 - 24 - 15 - 63;
+constexpr int kCharacterBackY = 40 + 470 - 12 - 14;
 
 /// The wait before the client reports its arrival, which the world's loading prescribes after the ground is in.
 constexpr double kArrivalWaitSeconds = 1.0;
@@ -271,7 +273,8 @@ public:
         return frames > 0.0 ? m_framesProcessorSeconds * 1000.0 / frames : 0.0;
     }
 
-    /// Logs out with the chat line's command and waits for the login panel.
+    /// Logs out with the chat line's command, which camps to the character screen, goes back from there and waits for
+    /// the login panel.
     bool LogOut()
     {
         m_display.Key("Return");
@@ -280,6 +283,8 @@ public:
         m_display.Key("Return");
         if (!WaitFor([this] { return Locked([](const auto&, const auto& zone) { return !zone.IsInWorld(); }); }))
             return Fail("the log-out did not leave the world");
+        platform::SleepMs(2000);
+        m_display.Click(kLeft + kCharacterBackX, kTop + kCharacterBackY);
         if (!WaitFor([this] {
                 const auto screen = m_display.Dump(m_folder.Path("screen.xwd"));
                 return screen &&
@@ -405,7 +410,12 @@ void WorldWithCrowd(benchmark::State& state)
 void LoginCycles(benchmark::State& state)
 {
     for (auto _ : state) {
-        PlayRun run({.password = {}, .cut = sample::ZoneCut::None, .playCutMs = 0, .characters = {"Aria"}});
+        PlayRun run({.password = {},
+                     .cut = sample::ZoneCut::None,
+                     .playCutMs = 0,
+                     .characters = {"Aria"},
+                     .crowd = 0,
+                     .campSeconds = 1});
         if (!run.Start()) {
             state.SkipWithError(run.Failure().c_str());
             return;

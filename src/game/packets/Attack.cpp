@@ -349,9 +349,8 @@ void NetCli_Attack::R_Dead(const PG_Attack_LtoC_Dead& packet)
     const CSkVector3& at = carrier->GetPosition();
     if ((corpse - at).Magnitude() > kCorpseDistance || std::fabs(corpse.y - at.y) > kCorpseHeight)
         carrier->SetPosition(corpse);
-    // PENDING(CRoleSprite::SetStateTimer): state timer kDeathTimerKey for kDeathTimerSeconds before the death.
-    (void)kDeathTimerKey;
-    (void)kDeathTimerSeconds;
+    // The fall comes half a second after the death; a dead sprite still takes this one action.
+    sprite->QueueAction(kDeathTimerKey, kDeathTimerSeconds);
     sprite->SetDead(true);
     const bool byPlayer =
         packet.killerOwnerGItemID == game->GetPlayerGItemID() || packet.killerGItemID == game->GetPlayerGItemID();
