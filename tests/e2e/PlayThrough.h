@@ -313,7 +313,8 @@ protected:
         const auto targeted =
             WaitForScreen("attacking", [](const ScreenDump& screen) { return TargetHealth(screen) > 0; });
         ASSERT_TRUE(targeted);
-        EXPECT_GT(TargetHealth(*targeted), 0) << "the wolf in the target frame";
+        targetFull = TargetHealth(*targeted);
+        EXPECT_GT(targetFull, 150) << "the wolf in the target frame";
         EXPECT_TRUE(WaitForServer([this](const sample::ScriptedServer& received, const ZoneScript&) {
             const auto attack =
                 std::ranges::find_if(received.GamePackets(), [](const auto& p) { return p.Id() == 420; });
@@ -324,20 +325,30 @@ protected:
         })) << "the attack names the wolf";
     }
 
-    /// While the blows go both ways, the numbers float up by the wolf and both of its health bars fall.
+    /// While the blows go both ways, the numbers float up by the wolf and both of its health bars fall. Each is looked
+    /// for on the screens of the fight as they come, since a slow machine takes few of them.
     void WatchTheFight()
     {
         const Box around{wolfBar.left - 60, wolfBar.top - 140, wolfBar.right + 60, wolfBar.bottom + 40};
-        const auto fighting = WaitForScreen("fighting", [&](const ScreenDump& screen) {
-            const int health = TargetHealth(screen);
-            return health > 0 && health < 200 && WhiteIn(screen, around) > 20 &&
-                   HealthRedIn(screen, wolfBar) < wolfBarFill * 9 / 10;
-        });
-        ASSERT_TRUE(fighting);
-        const int health = TargetHealth(*fighting);
-        EXPECT_TRUE(health > 0 && health < 200) << "the target frame's health bar falls: " << health;
-        EXPECT_GT(WhiteIn(*fighting, around), 20) << "the combat text by the wolf";
-        EXPECT_LT(HealthRedIn(*fighting, wolfBar), wolfBarFill * 9 / 10) << "the health bar over the wolf falls";
+        bool targetFell = false, barFell = false, text = false;
+        int lowestTarget = targetFull;
+        const std::uint32_t begun = platform::TickMs();
+        while (!(targetFell && barFell && text) && platform::TickMs() - begun < 2 * kStepMs &&
+               platform::IsProcessRunning(*process)) {
+            const auto screen = Screen("fighting");
+            if (!screen)
+                break;
+            const int health = TargetHealth(*screen);
+            const int bar = HealthRedIn(*screen, wolfBar);
+            if (health > 0)
+                lowestTarget = std::min(lowestTarget, health);
+            targetFell = targetFell || (health > 0 && health < targetFull - 15);
+            barFell = barFell || (bar > wolfBarFill / 10 && bar < wolfBarFill * 9 / 10);
+            text = text || WhiteIn(*screen, around) > 20;
+        }
+        EXPECT_TRUE(targetFell) << "the target frame's health bar falls: from " << targetFull << " to " << lowestTarget;
+        EXPECT_TRUE(barFell) << "the health bar over the wolf falls";
+        EXPECT_TRUE(text) << "the combat text by the wolf";
         EXPECT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
             return zoneScript.Player().hp < zoneScript.Player().maxHp;
         })) << "the wolf bites back";
@@ -421,6 +432,8 @@ protected:
     /// Where the health bar over the wolf stood before the fight, and how much of it was filled.
     Box wolfBar;
     int wolfBarFill = 0;
+    /// How much of the target frame's bar the wolf filled when the fight began.
+    int targetFull = 0;
     /// Whether Tab targeted the wolf.
     bool tabTargeted = false;
 };

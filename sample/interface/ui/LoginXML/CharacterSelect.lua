@@ -87,4 +87,6 @@ end
 function CharacterSelect_Back()
   CloseCharacterSelect()
   DisconnectFromServer()
+  -- The client leaves the way back from the character screen to the scripts.
+  LoginUI_ShowScreen("login")
 end
