@@ -309,7 +309,15 @@ void AddConstantsAndTexts(GameDataSet& data)
 
     constexpr std::pair<const char*, const char*> kTexts[] = {
         {"SYS_CLASSNAME_WARRIOR", "Warrior"},
+        {"SYS_CLASSNAME_RANGER", "Ranger"},
+        {"SYS_CLASSNAME_THIEF", "Thief"},
         {"SYS_CLASSNAME_MAGE", "Mage"},
+        {"SYS_CLASSNAME_AUGUR", "Augur"},
+        {"SYS_CLASSNAME_KNIGHT", "Knight"},
+        {"SYS_CLASSNAME_WARDEN", "Warden"},
+        {"SYS_CLASSNAME_DRUID", "Druid"},
+        {"SYS_CLASSNAME_HEXBANE", "Hexbane"},
+        {"SYS_CLASSNAME_REAVER", "Reaver"},
         {"SYS_GOLD", "Gold"},
         {"SYS_MONEY_RUNE", "Runestones"},
         {"SYS_DAY", "days"},

@@ -50,6 +50,9 @@ protected:
                   "The wolves grow bold.\nWill you help us?");
         EXPECT_EQ(GameData().GetZoneName(sample::kMeadowZone), "Quiet Meadow");
         EXPECT_STREQ(GameData().GetClassName(sample::kMageClass), "Mage");
+        // The creation screen offers every class of some race: each one needs its name, or its button is blank.
+        for (int classId = 1; classId <= 10; ++classId)
+            EXPECT_STRNE(GameData().GetClassName(classId), "") << "class " << classId;
         EXPECT_EQ(GameData().GetMoneyObjID(MoneyKind::Account), id::kRunestones);
         EXPECT_EQ(GetRuleTables().classes[sample::kWarriorClass][1][0], 20);
         EXPECT_EQ(GameData().GetObjDB().OpenedFiles().size(), 28u);
