@@ -60,7 +60,7 @@ function SelectCharacter(index) Selected = index Note("select " .. index) end
 function EnterWorld(zone) Note("enter " .. Selected .. " " .. zone) end
 function DeleteCharacter(index, name) Note("delete " .. index .. " " .. name) end
 function OpenCharacterSelect() Note("open select") end
-function CloseCharacterSelect() Note("close select") end
+function CloseCharacterSelect() Selected = 0 Note("close select") end
 function RotateCharacterSelectModel(way) Note("rotate " .. way) end
 function OpenCharacterCreateModel() Note("open create") end
 function CloseCharacterCreateModel() Note("close create") end
@@ -299,7 +299,27 @@ TEST_F(SampleUi, TheCreationScreenOffersTheClassesAndSendsTheName)
     // The new character is shown on the character screen.
     Event("CHARACTER_CREATE_SUCCESS");
     EXPECT_TRUE(Shown("CharacterSelectFrame"));
-    EXPECT_EQ(Asked(), "close create, open select");
+    EXPECT_EQ(Asked(), "close create, open select, select 1");
+}
+
+TEST_F(SampleUi, BackFromTheCreationScreenLeavesACharacterToEnterWith)
+{
+    LoadLogin();
+    Event("SET_LOGIN_SCREEN", "charselect");
+    Run("CharacterSelect_Choose(CharacterSelectRow2)");
+    Run("CharacterSelect_Create()");
+    Asked();
+    // The client forgets the choice when the character screen closes.
+    Run("CharacterCreate_Back()");
+    EXPECT_TRUE(Shown("CharacterSelectFrame"));
+    EXPECT_EQ(Asked(), "close create, open select, select 1");
+    EXPECT_TRUE(Shown("CharacterSelectRow1Mark"));
+    Run("CharacterSelect_EnterWorld()");
+    EXPECT_EQ(Asked(), "enter 1 1");
+
+    // Nothing chosen, nothing sent.
+    Run("Selected = 0 CharacterSelect_EnterWorld()");
+    EXPECT_EQ(Asked(), "");
 }
 
 TEST_F(SampleUi, TheWorldShowsThePlayerTheTargetAndTheChat)

@@ -18,6 +18,10 @@ end
 
 function CharacterSelect_OnShow()
   OpenCharacterSelect()
+  -- Coming back from the creation screen leaves nothing chosen: choose the first, so that Enter World has one.
+  if GetNumCharacters() > 0 and GetSelectedItem() < 1 then
+    SelectCharacter(1)
+  end
   CharacterSelect_Update()
 end
 
@@ -66,7 +70,7 @@ function CharacterSelect_Choose(button)
 end
 
 function CharacterSelect_EnterWorld()
-  if GetNumCharacters() > 0 then
+  if GetNumCharacters() > 0 and GetSelectedItem() > 0 then
     EnterWorld(1)
   end
 end
