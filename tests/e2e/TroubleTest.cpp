@@ -67,19 +67,31 @@ protected:
         });
     }
 
-    /// From the realm list to the character screen: the `n`-th character list asked for.
-    void PickRealm(int n)
+    /// Presses a button of the interface until the server has had `count` packets of the id. A busy machine may
+    /// show the button late, and a press on the place where it is not yet does nothing.
+    bool PressUntilReceived(int x, int y, int packetId, int count)
     {
-        Press(kRealmPlayX, kRealmPlayY);
-        ASSERT_TRUE(ReceivedCount(223, n)) << Log();
-        platform::SleepMs(1000);
+        constexpr std::uint32_t kTryMs = 5000;
+        const std::uint32_t begun = platform::TickMs();
+        while (platform::TickMs() - begun < kStepMs && platform::IsProcessRunning(*process)) {
+            Press(x, y);
+            const std::uint32_t pressed = platform::TickMs();
+            while (platform::TickMs() - pressed < kTryMs) {
+                if (Count(packetId) >= count)
+                    return true;
+                platform::SleepMs(50);
+            }
+        }
+        return Count(packetId) >= count;
     }
+
+    /// From the realm list to the character screen: the `n`-th character list asked for.
+    void PickRealm(int n) { ASSERT_TRUE(PressUntilReceived(kRealmPlayX, kRealmPlayY, 223, n)) << Log(); }
 
     /// From the character screen into the world: the `n`-th arrival.
     void EnterWorld(int n)
     {
-        Press(kEnterWorldX, kEnterWorldY);
-        ASSERT_TRUE(ReceivedCount(215, n)) << Log();
+        ASSERT_TRUE(PressUntilReceived(kEnterWorldX, kEnterWorldY, 215, n)) << Log();
         ASSERT_TRUE(ReceivedCount(45, n)) << "the client says that it has arrived in the zone\n" << Log();
     }
 };
@@ -98,23 +110,13 @@ TEST_P(PlayTrouble, BringsBackTheLoginScreenWithAMessageAndTheNextLoginWorks)
     // The first try, as far as the trouble lets it go.
     TypeLogin(trouble.options.password ? "wrong" : "pw");
     if (cut != sample::ZoneCut::None) {
-        ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer& server, const ZoneScript&) {
-            return !server.Messages(Service::ServerList).empty();
-        })) << Log();
-        platform::SleepMs(1000);
-        Press(kRealmPlayX, kRealmPlayY);
-        ASSERT_TRUE(Received(223)) << Log();
+        ASSERT_NO_FATAL_FAILURE(PickRealm(1));
     }
-    if (cut == sample::ZoneCut::Loading || cut == sample::ZoneCut::Play) {
-        platform::SleepMs(1000);
-        Press(kEnterWorldX, kEnterWorldY);
-        ASSERT_TRUE(Received(215)) << Log();
+    if (cut == sample::ZoneCut::Loading) {
+        ASSERT_TRUE(PressUntilReceived(kEnterWorldX, kEnterWorldY, 215, 1)) << Log();
     }
     if (cut == sample::ZoneCut::Play) {
-        ASSERT_TRUE(Received(45)) << "the client says that it has arrived in the zone\n" << Log();
-    }
-    if (cut == sample::ZoneCut::None) {
-        EXPECT_EQ(Count(223), 0) << "the first login went no further than the login server";
+        ASSERT_NO_FATAL_FAILURE(EnterWorld(1));
     }
 
     // The login screen comes back, and its dialog says what went wrong.
@@ -130,6 +132,9 @@ TEST_P(PlayTrouble, BringsBackTheLoginScreenWithAMessageAndTheNextLoginWorks)
                            kTop + kDialogButtonY + 10, kButtonTextColor, 40),
               10)
         << "the word on the dialog's button";
+    if (cut == sample::ZoneCut::None) {
+        EXPECT_EQ(Count(223), 0) << "the first login went no further than the login server";
+    }
 
     // The server is back; the dialog is closed and the next login goes through.
     if (trouble.down) {
@@ -143,15 +148,14 @@ TEST_P(PlayTrouble, BringsBackTheLoginScreenWithAMessageAndTheNextLoginWorks)
     Press(kAccountX, kPasswordY);
     ASSERT_TRUE(display.Type("pw"));
     ASSERT_TRUE(display.Key("Return"));
-    platform::SleepMs(1000);
-    PickRealm(listsBefore + 1);
+    ASSERT_NO_FATAL_FAILURE(PickRealm(listsBefore + 1));
     const auto characters =
         WaitForScreen("characters", [](const ScreenDump& screen) { return !ShowsLoginPanel(screen); });
     ASSERT_TRUE(characters);
     EXPECT_FALSE(ShowsLoginPanel(*characters)) << "the character screen in place of the login panel";
     if (cut == sample::ZoneCut::None)
         return;
-    EnterWorld(Count(45) + 1);
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(Count(45) + 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
