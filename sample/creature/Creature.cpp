@@ -55,6 +55,8 @@ Rig MakeRig()
     rig.skeleton.name = "boar";
     for (std::size_t bone = 0; bone < kBoneCount; ++bone)
         rig.AddBone(kJoints[bone].name, kJoints[bone].parent, Gr2MakeTransform(LocalPosition(Bone(bone))));
+    // Where its name and its health bar stand: over its back.
+    rig.links.push_back({"p_name_title", rig.AddBone("p_name_title", kRoot, Gr2MakeTransform({0, 13, 0}))});
     return rig;
 }
 

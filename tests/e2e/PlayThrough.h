@@ -284,8 +284,12 @@ protected:
         const auto shown =
             WaitForScreen("wolf", [](const ScreenDump& screen) { return UnitHealthBar(screen).has_value(); });
         ASSERT_TRUE(shown && UnitHealthBar(*shown)) << "the health bar over the wolf";
-        wolfBar = *UnitHealthBar(*shown);
+        // With room round it, as the bar moves a little with the wolf.
+        const Box bar = *UnitHealthBar(*shown);
+        wolfBar = {bar.left - 30, bar.top - 30, bar.right + 30, bar.bottom + 30};
         wolfBarFill = HealthRedIn(*shown, wolfBar);
+        wolfBarTop = bar.top;
+        wolfBarBottom = bar.bottom;
         ASSERT_TRUE(display.Key("Tab"));
         const std::uint32_t pressed = platform::TickMs();
         std::optional<ScreenDump> targeted;
@@ -295,11 +299,11 @@ protected:
         RecordProperty("tab_targeted_the_wolf", tabTargeted ? "yes" : "no");
     }
 
-    /// A right click on the wolf, just over its health bar or under it, starts the attack: the zone hears it.
+    /// A right click on the wolf, under its health bar, starts the attack: the zone hears it.
     void AttackTheWolf()
     {
         const std::size_t before = CountOf(420);
-        for (const int y : {wolfBar.top - 30, wolfBar.bottom + 20, wolfBar.top - 55}) {
+        for (const int y : {wolfBarBottom + 40, wolfBarBottom + 20, wolfBarBottom + 60, wolfBarTop - 30}) {
             display.MoveMouse(kLeft + wolfBar.CentreX(), kTop + y);
             platform::SleepMs(400);
             display.Click(kLeft + wolfBar.CentreX(), kTop + y, 3);
@@ -429,9 +433,12 @@ protected:
     std::mutex serverLock;
     std::thread serverThread;
     std::atomic<bool> stop = false;
-    /// Where the health bar over the wolf stood before the fight, and how much of it was filled.
+    /// Round the health bar over the wolf before the fight, how much of that was filled, and the bar's own top and
+    /// bottom.
     Box wolfBar;
     int wolfBarFill = 0;
+    int wolfBarTop = 0;
+    int wolfBarBottom = 0;
     /// How much of the target frame's bar the wolf filled when the fight began.
     int targetFull = 0;
     /// Whether Tab targeted the wolf.
