@@ -320,6 +320,14 @@ TEST_F(SampleUi, BackFromTheCreationScreenLeavesACharacterToEnterWith)
     // Nothing chosen, nothing sent.
     Run("Selected = 0 CharacterSelect_EnterWorld()");
     EXPECT_EQ(Asked(), "");
+
+    // Back from the world the list comes after the screen shows, with nothing chosen.
+    Run("Characters = {}");
+    Event("UPDATE_CHARACTER_SELECT_LIST");
+    Run("Characters = { { 'Aria', 0, 3, 'Warrior', 0, '', 'Quiet Meadow' } }");
+    Event("UPDATE_CHARACTER_SELECT_LIST");
+    EXPECT_EQ(Asked(), "select 1");
+    EXPECT_TRUE(Shown("CharacterSelectRow1Mark"));
 }
 
 TEST_F(SampleUi, TheWorldShowsThePlayerTheTargetAndTheChat)

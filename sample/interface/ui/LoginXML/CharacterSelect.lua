@@ -18,15 +18,17 @@ end
 
 function CharacterSelect_OnShow()
   OpenCharacterSelect()
-  -- Coming back from the creation screen leaves nothing chosen: choose the first, so that Enter World has one.
-  if GetNumCharacters() > 0 and GetSelectedItem() < 1 then
-    SelectCharacter(1)
-  end
   CharacterSelect_Update()
 end
 
 function CharacterSelect_Update()
   local count = GetNumCharacters()
+  -- The client forgets the chosen character when its screen closes, on the way to the creation screen or into the
+  -- world, and the list may come after the screen shows: choose the first, so that one is dressed in the scene and
+  -- Enter World has one.
+  if count > 0 and GetSelectedItem() < 1 then
+    SelectCharacter(1)
+  end
   local selected = GetSelectedItem()
   for row = 1, CHARACTER_ROWS do
     local button = getglobal("CharacterSelectRow" .. row)
