@@ -384,6 +384,13 @@ void InterfaceManager::SetMode(Mode mode)
 {
     m_mode = mode;
     if (mode == Mode::Login) {
+        // Back from the world the scripts find the character screen still shown and do not open it again: the
+        // figure that entering the world let go is made again here, in the login scene that is loaded by now, and
+        // the list is told again so that a character is chosen and dressed.
+        if (g_pCharacterSelect != nullptr && g_pCharacterSelect->IsOpen()) {
+            g_pCharacterSelect->OpenModel();
+            g_pCharacterSelect->UpdateList();
+        }
         if (m_loginUi)
             m_loginUi->SendEvent("SHOW_LOGIN");
     } else if (mode == Mode::World) {

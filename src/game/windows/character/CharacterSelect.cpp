@@ -128,6 +128,7 @@ void RotateLoginModel(CRoleSprite* model, const char* direction)
 
 void CCharacterSelect::OpenModel()
 {
+    m_open = true;
     if (m_model == nullptr)
         m_model = new CRoleSprite(true);
     SetCharacterModel();
@@ -417,8 +418,10 @@ int CCharacterSelect::LuaOpenCharacterSelect(lua_State* /*lua*/)
 
 int CCharacterSelect::LuaCloseCharacterSelect(lua_State* /*lua*/)
 {
-    if (g_pCharacterSelect != nullptr)
+    if (g_pCharacterSelect != nullptr) {
         g_pCharacterSelect->ReleaseModel();
+        g_pCharacterSelect->m_open = false;
+    }
     return 0;
 }
 

@@ -22,6 +22,9 @@ public:
 
     virtual void OpenModel();
     virtual void ReleaseModel();
+    /// Whether the scripts opened the screen and have not closed it; entering the world lets the figure go but
+    /// leaves the screen open, so that it stands there again on the way back.
+    virtual bool IsOpen() const { return m_open; }
     /// The list is being loaded.
     virtual void OnLoadCharacters();
     /// The list is complete.
@@ -72,6 +75,7 @@ private:
     std::int32_t m_selected = 0;
     bool m_waiting = false;
     bool m_enterPrompted = false;
+    bool m_open = false;
 };
 
 /// The one character-select window; null while there is none.

@@ -363,3 +363,31 @@ TEST_F(CharacterWindows, SelectsNothingInAnEmptyList)
 }
 
 } // namespace
+
+TEST_F(CharacterList, TheFigureStandsThereAgainBackFromTheWorld)
+{
+    Call("OpenCharacterSelect()");
+    Call("SelectCharacter(2)");
+    // Entering the world lets the figure go, and the world's load deletes every sprite.
+    manager->SetMode(InterfaceManager::Mode::World);
+    SpriteSystem_DeleteAll();
+    ASSERT_EQ(g_pCharacterSelect->GetModel(), nullptr);
+    manager->SetMode(InterfaceManager::Mode::World);
+    Heard();
+
+    // Back on the login scene the screen is still shown, so the scripts open nothing: the client makes the figure.
+    manager->SetMode(InterfaceManager::Mode::Login);
+    const CRoleSprite* model = g_pCharacterSelect->GetModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(IsValidSprite(model));
+    EXPECT_EQ(g_pCharacterSelect->GetSelected(), 1);
+    EXPECT_EQ(model->GetEquipmentModel(0).first, 2001) << "dressed as the chosen character";
+    Call("SelectCharacter(3)");
+    EXPECT_EQ(g_pCharacterSelect->GetModel()->GetEquipmentModel(0).first, 2003);
+
+    // A screen that the scripts closed gets no figure on the way back.
+    Call("CloseCharacterSelect()");
+    manager->SetMode(InterfaceManager::Mode::World);
+    manager->SetMode(InterfaceManager::Mode::Login);
+    EXPECT_EQ(g_pCharacterSelect->GetModel(), nullptr);
+}
