@@ -59,6 +59,14 @@ CliNetTavik& CNetGlobal::GetMainManager()
     return manager;
 }
 
+namespace {
+
+// The managers are made while the program starts, before anything that their packet handlers use, so that they are
+// destroyed after all of it when the program ends.
+[[maybe_unused]] const bool managersMade = (CNetGlobal::GetBattleManager(), CNetGlobal::GetMainManager(), true);
+
+} // namespace
+
 bool CNetGlobal::SendToLocal(ByteView packet)
 {
     if (s_battleServerId != kNotConnected) {

@@ -61,7 +61,7 @@ CliNetTavikClass::CliNetTavikClass(NetListener& listener) : m_listener(listener)
 
 CliNetTavikClass::~CliNetTavikClass()
 {
-    // Deleting one bridge pumps the other too.
+    // Both sessions end here before either bridge goes, so that nothing that is left reaches the handlers.
     if (m_switch) {
         m_switch->Abandon();
         m_proxy->Abandon();

@@ -16,7 +16,7 @@ ServiceConnection::ServiceConnection() : m_bridge(NetBridge_Create())
 
 ServiceConnection::~ServiceConnection()
 {
-    // Deleting a bridge runs the pump once more.
+    // Dropped without a word: whatever the bridge still holds for this connection is never handed on.
     Abandon();
     m_bridge.reset();
 }

@@ -9,7 +9,6 @@ namespace {
 
 constexpr std::uint32_t kPumpIdleFlushMs = 20;
 constexpr std::uint32_t kOwnIdleFlushMs = 300;
-constexpr std::uint32_t kLastPumpMs = 10;
 
 struct Pump {
     WakeEvent wake;
@@ -62,7 +61,9 @@ void NetBridge_Delete(CNetBridge* bridge)
 {
     if (!bridge)
         return;
-    NetBridge_Process(kLastPumpMs);
+    // What was sent goes out, but no listener hears from this or any other bridge: a bridge is deleted by its owner's
+    // destructor, also while the program ends, when the packet handlers behind the listeners may be gone.
+    bridge->PostPendingSends();
     std::erase(ThePump().bridges, bridge);
     bridge->Shutdown();
     delete bridge;

@@ -135,8 +135,8 @@ private:
     std::uint32_t m_lastFlushMs;
 };
 
-/// Runs the pump once, so that what was sent goes out and the listeners of every bridge may be called; then stops
-/// and destroys the bridge. Connections that are still open are closed without a word to their listeners.
+/// Starts the writes of what was sent, then stops and destroys the bridge. No listener is called, of this bridge or
+/// any other. Connections that are still open are closed without a word to their listeners.
 void NetBridge_Delete(CNetBridge* bridge);
 
 struct NetBridgeDeleter {

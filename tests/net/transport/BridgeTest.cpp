@@ -293,6 +293,22 @@ TEST_F(Bridge, DeletingABridgeWithOperationsPendingEndsItsConnections)
     EXPECT_THAT(m_heard.events, IsEmpty());
 }
 
+TEST_F(Bridge, DeletingABridgeCallsNoListenerOfItsOwnOrOfAnother)
+{
+    PlainPeer peer = Open();
+    peer.Write(TwoPackets());
+    TakeTurnsUntil(std::this_thread::yield, [&] { return m_bridge->GetPostQueueCount() == 2; });
+
+    // Deleting a bridge happens in destructors, also while the program ends: the packets wait for the next pump.
+    NetBridgePtr other = NetBridge_Create();
+    other.reset();
+    EXPECT_THAT(m_heard.events, IsEmpty());
+    EXPECT_EQ(m_bridge->GetPostQueueCount(), 2u);
+
+    m_bridge.reset();
+    EXPECT_THAT(m_heard.events, IsEmpty());
+}
+
 TEST(BridgeAddresses, HostNamesAndDottedForms)
 {
     EXPECT_EQ(NetBridge_ResolveHost("10.1.2.200"), 0xC802010Au);
