@@ -24,6 +24,7 @@ corthwyne_dependency(openal openal)
 corthwyne_dependency(png libpng)
 corthwyne_dependency(sdl sdl2)
 corthwyne_dependency(sndfile sndfile)
+corthwyne_dependency(x11 x11)
 corthwyne_dependency(xerces xerces-c)
 corthwyne_dependency(zlib zlib)
 

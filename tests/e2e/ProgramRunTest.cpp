@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -149,6 +150,24 @@ TEST_F(ProgramRun, DrawsTheLoginInterfaceInARealWindow)
         for (std::uint32_t x = centerX - 120; x < centerX + 120; ++x)
             gold += Near(dump->At(x, y), 0xFFD84C, 40);
     EXPECT_GT(gold, 100);
+}
+
+TEST_F(ProgramRun, ALostDisplayClosesTheProgramInItsOrderWithANonZeroCode)
+{
+    unsetenv("SDL_VIDEODRIVER");
+    std::optional<WindowDisplay> display(std::in_place);
+    ASSERT_TRUE(display->Ok()) << "the test needs Xvfb";
+    Install();
+    Start();
+    ASSERT_TRUE(WaitForLog(kFirstFrame)) << Log();
+    std::filesystem::remove(folder.Path("client.config.ini"));
+
+    // The display's server goes away under the running program.
+    display.reset();
+    EXPECT_EQ(platform::WaitForProcess(*process, kLimitMs), 1) << Log();
+    EXPECT_NE(Log().find("The display was lost"), std::string::npos) << Log();
+    // It left its loop as a closed window does, so the end wrote the settings again.
+    EXPECT_TRUE(folder.Exists("client.config.ini")) << Log();
 }
 
 TEST_F(ProgramRun, SurvivesALostDeviceAndAResizedWindow)

@@ -31,6 +31,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Termination.h"
 #include "platform/text/Unicode.h"
+#include "platform/window/Display.h"
 #include "platform/window/Window.h"
 #include "ui/widgets/Input.h"
 #include "util/Format.h"
@@ -46,6 +47,8 @@ constexpr float kMaxViewDistance = 3000.0f;
 constexpr std::int32_t kMaxPresentFailures = 10;
 constexpr std::int32_t kMaxResetFailures = 5;
 constexpr std::uint32_t kInactiveSleepMs = 33;
+/// The program closed because its display went away, not because it was asked to.
+constexpr int kDisplayLostExitCode = 1;
 constexpr std::uint32_t kRefillSleepMs = 5;
 /// A refill that has not finished by then is given up: the terrain streams in as it is drawn.
 constexpr std::uint32_t kRefillLimitMs = 10000;
@@ -170,9 +173,15 @@ int CSkalDev::RunMessageLoop()
             if (message->id == platform::MessageId::Quit)
                 return static_cast<int>(message->first);
             platform::Dispatch(*message);
-        } else if ((m_window.quitRequested || platform::TerminationRequested()) && m_window.window) {
+        } else if ((m_window.quitRequested || platform::TerminationRequested() || platform::DisplayLost()) &&
+                   m_window.window) {
             // The request stays set, so that the close goes through even where the world's interface would answer a
             // close of the window with its own exit dialog.
+            // A lost display ends the program with its own code, ahead of the one that the close may post.
+            if (platform::DisplayLost()) {
+                LogFilePrintf("The display was lost: the program closes.");
+                platform::PostQuit(kDisplayLostExitCode);
+            }
             m_window.window->Send(platform::MessageId::Close);
             if (platform::TerminationRequested())
                 platform::PostQuit(0);

@@ -12,6 +12,10 @@ namespace platform {
 /// False, with a line in the debug output, when there is none.
 bool StartVideo();
 
+/// Whether the connection to the window system has broken since a window was made, as when the display's server
+/// ends. The program is to close then as if its window were closed; nothing it draws is seen any more.
+bool DisplayLost();
+
 /// Every mode has eight bits to a colour channel.
 struct DisplayMode {
     std::int32_t width = 0;

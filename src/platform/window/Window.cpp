@@ -1,6 +1,8 @@
 #include "platform/window/Window.h"
 
 #include "platform/os/DebugOutput.h"
+#include "platform/window/Display.h"
+#include "platform/window/DisplayLoss.h"
 #include "platform/window/EventTranslator.h"
 #include "platform/window/MessageQueue.h"
 
@@ -28,6 +30,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings)
         return nullptr;
     }
 
+    WatchDisplayLoss(native);
     std::unique_ptr<Window> window(new Window(native));
     // Where there is no window manager, nobody would say so.
     EventTranslator(*window).SetActive(settings.visible);
@@ -42,7 +45,9 @@ Window::Window(SDL_Window* native) : m_native(native), m_knownSize(ClientSize())
 
 Window::~Window()
 {
-    SDL_DestroyWindow(m_native);
+    // A window of a lost display has gone with its server; destroying it would wait for an answer for ever.
+    if (!DisplayLost())
+        SDL_DestroyWindow(m_native);
     MessageQueue::Get().Forget(*this);
 }
 

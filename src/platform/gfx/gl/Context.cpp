@@ -2,6 +2,7 @@
 
 #include "platform/gfx/gl/Adapter.h"
 #include "platform/os/DebugOutput.h"
+#include "platform/window/Display.h"
 #include "platform/window/Window.h"
 
 #include <SDL_error.h>
@@ -190,7 +191,9 @@ void Context::ListenToDriver()
 void Context::Close()
 {
     if (m_open.exchange(false)) {
-        SDL_GL_DeleteContext(m_native);
+        // Without its display the context went with the server, and the driver would wait for an answer for ever.
+        if (!DisplayLost())
+            SDL_GL_DeleteContext(m_native);
         g_contextOpen = false;
     }
     m_hiddenWindow.reset();
