@@ -24,6 +24,8 @@ constexpr unsigned kStepMs = 20000;
 /// Where the client's window lies on the display: centred.
 constexpr int kLeft = (VirtualDisplay::kWidth - sample::install::kWindowWidth) / 2;
 constexpr int kTop = (VirtualDisplay::kHeight - sample::install::kWindowHeight) / 2;
+/// The red of the sample character's tunic.
+constexpr std::uint32_t kFigureTunicColor = 0x9C2A26;
 
 // Where the login screen's parts are, in the window: as the sample interface lays them out.
 constexpr int kAccountX = 252 + 200 + 110;
@@ -399,6 +401,16 @@ protected:
             return !zoneScript.IsInWorld();
         })) << "the camp ends and the player leaves the zone";
         platform::SleepMs(2000);
+        // The character screen again, with the character standing in its scene: the red of the tunic.
+        const auto figure = [&](const ScreenDump& screen) {
+            return isPanel(screen.At(kLeft + kCampX, kTop + kCampY))
+                       ? 0
+                       : screen.Count(kLeft, kTop, kLeft + sample::install::kWindowWidth,
+                                      kTop + sample::install::kWindowHeight, kFigureTunicColor, 40);
+        };
+        const auto back = WaitForScreen("back", [&](const ScreenDump& screen) { return figure(screen) > 100; });
+        ASSERT_TRUE(back);
+        EXPECT_GT(figure(*back), 100) << "the figure stands on the character screen again";
         Press(kEnterWorldX, kEnterWorldY);
         ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
             return static_cast<std::size_t>(std::ranges::count_if(
