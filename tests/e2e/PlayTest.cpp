@@ -94,7 +94,9 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     // Enter logs in: the login window says that it fetches the realms, the server list hears the account, and the
     // realm list opens.
     ASSERT_TRUE(display.Key("Return"));
-    platform::SleepMs(1000);
+    const bool listHeard = WaitForServer([](const sample::ScriptedServer& server, const ZoneScript&) {
+        return !server.Messages(Service::ServerList).empty();
+    });
     if (const std::string missing = Missing({"DefaultServerLogin"}); !missing.empty())
         GTEST_SKIP() << "Not there yet: the login window's Lua functions (" << missing
                      << "); the steps from logging in to quitting wait for them.";
@@ -104,39 +106,46 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
         GTEST_SKIP()
             << "Not there yet: the login window's server-list login (PENDING(CNetCli_Login::ConnectServerList) in "
                "CAccountLogin::StartServerListLogin) and everything after it.";
-    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer& server, const ZoneScript&) {
-        return !server.Messages(Service::ServerList).empty();
-    })) << Log();
-    platform::SleepMs(1000);
+    ASSERT_TRUE(listHeard) << Log();
+
+    // The realm is picked with the mouse, pressed again until the zone hears it, as the realm list may be drawn late;
+    // the switch login brings the character screen and its empty list.
+    const bool realmHeard = PressUntilHeard(kRealmPlayX, kRealmPlayY, 223, 0);
     if (const std::string missing = Missing({"GetNumServerList", "GetServerListInfo", "ChangeServerList"});
         !missing.empty())
         GTEST_SKIP() << "Not there yet: the realm list's Lua functions (" << missing << ").";
-
-    // The realm is picked with the mouse; the switch login brings the character screen and its empty list.
-    Press(kRealmPlayX, kRealmPlayY);
-    ASSERT_TRUE(Received(223)) << Log();
-    platform::SleepMs(1000);
+    ASSERT_TRUE(realmHeard) << Log();
+    // The character screen has taken the login panel's place once its backdrop is gone.
+    const auto characters = WaitForScreen("characters", [](const ScreenDump& screen) {
+        return !Near(screen.At(kLeft + 300, kTop + 384), sample::install::kLoginBackdrop & 0xFFFFFF, 8);
+    });
+    ASSERT_TRUE(characters);
     if (const std::string missing = Missing({"GetNumCharacters", "OpenCharacterSelect", "GetSelectedItem"});
         !missing.empty())
         GTEST_SKIP() << "Not there yet: the character screen's Lua functions (" << missing << ").";
 
-    // A new character: its name typed, Enter creates it, and it comes back in the list.
+    // A new character: its name typed, Enter creates it, and it comes back in the list. The creation screen has
+    // opened once the view has changed.
     Press(kNewCharacterX, kNewCharacterY);
+    const auto creating = WaitForScreen("creating", [&characters](const ScreenDump& screen) {
+        return ChangedPixels(*characters, screen) > kViewPixels / 10;
+    });
+    ASSERT_TRUE(creating);
+    EXPECT_GT(ChangedPixels(*characters, *creating), kViewPixels / 10) << "the creation screen";
     ASSERT_TRUE(display.Type("Aria"));
     ASSERT_TRUE(display.Key("Return"));
-    platform::SleepMs(500);
+    const bool created = Received(207);
     if (const std::string missing = Missing({"OpenCharacterCreateModel", "GetCharacterCreateClassInfo",
                                              "UpdateCharacterCreateModel", "CreateCharacter"});
         !missing.empty())
         GTEST_SKIP() << "Not there yet: the creation screen's Lua functions (" << missing << ").";
-    ASSERT_TRUE(Received(207)) << Log();
+    ASSERT_TRUE(created) << Log();
     ASSERT_TRUE(WaitForServer(
         [](const sample::ScriptedServer&, const ZoneScript& zone) { return zone.Characters().size() == 1; }));
 
-    // Entering the world: the loading screen, the zone's packets, and the client's word that it has arrived.
-    platform::SleepMs(1000);
-    Press(kEnterWorldX, kEnterWorldY);
-    ASSERT_TRUE(Received(215)) << Log();
+    // Entering the world, pressed until the zone hears it as the character screen comes back: the loading screen,
+    // the zone's packets, and the client's word that it has arrived.
+    ASSERT_TRUE(PressUntilHeard(kEnterWorldX, kEnterWorldY, 215, 0)) << Log();
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer& server, const ZoneScript&) {
         return std::ranges::count_if(server.GamePackets(),
                                      [](const sample::GamePacket& packet) { return packet.Id() == 933; }) == 14;
@@ -199,8 +208,8 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     })) << "the jump report";
 
     // Holding W walks the player into the lake before it: the reported position changes as it goes, and the zone
-    // hears that it swims. Holding S brings it back out.
-    platform::SleepMs(1500);
+    // hears that it swims. Holding S brings it back out. Each step starts once the player stands still again.
+    EXPECT_TRUE(WaitForQuiet()) << "the player lands";
     const sample::ZoneUnit beforeWalk = PlayerAsReported();
     const auto movesBefore = Count(kMoveReport);
     const auto holdUntilWater = [this](const char* key, std::int32_t state, float beyond) {
@@ -223,11 +232,11 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     EXPECT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zone) {
         return CountLocked(kMoveReport) >= movesBefore + 3 && Distance(zone.Player(), beforeWalk) > 30.0f;
     })) << "move reports with changing positions while W was held";
-    platform::SleepMs(500);
+    EXPECT_TRUE(WaitForQuiet()) << "the player stops in the water";
     EXPECT_TRUE(holdUntilWater("s", 0, 40.0f)) << "out of the water again (481 with 0)";
 
     // A click on the ground walks the player there, with no key held.
-    platform::SleepMs(1500);
+    EXPECT_TRUE(WaitForQuiet()) << "the player stops on the shore";
     const sample::ZoneUnit beforeClick = PlayerAsReported();
     display.Click(kLeft + kGroundX, kTop + kGroundY);
     EXPECT_TRUE(WaitForServer([&beforeClick](const sample::ScriptedServer&, const ZoneScript& zone) {
@@ -235,7 +244,7 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     })) << "click-to-move: the reported position changes";
 
     // Dragging with the right button held turns the camera and the player with it.
-    platform::SleepMs(1000);
+    EXPECT_TRUE(WaitForQuiet()) << "the player stops where it was sent";
     const sample::ZoneUnit beforeTurn = PlayerAsReported();
     const auto turnView = Screen("before-turn");
     display.MoveMouse(kLeft + 512, kTop + 200);
@@ -255,7 +264,7 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     EXPECT_GT(ChangedPixels(*turnView, *turned), kViewPixels / 4) << "the view turned";
 
     // Dragging with the left button held turns the camera alone; the drag is no click, so the player stays.
-    platform::SleepMs(1000);
+    EXPECT_TRUE(WaitForQuiet()) << "the player stops turning";
     const auto lookView = Screen("before-look");
     const sample::ZoneUnit beforeLook = PlayerAsReported();
     display.MoveMouse(kLeft + 512, kTop + 200);
@@ -270,7 +279,8 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     });
     ASSERT_TRUE(lookView && looked);
     EXPECT_GT(ChangedPixels(*lookView, *looked), kViewPixels / 4) << "the view turned";
-    platform::SleepMs(1500);
+    // A walk, had the drag started one, would be reported within the quiet second.
+    EXPECT_TRUE(WaitForQuiet());
     EXPECT_LT(Distance(PlayerAsReported(), beforeLook), 5.0f) << "a drag does not walk the player";
 
     // Logging out to the character screen and back into the world, which brings the player to the shore again.

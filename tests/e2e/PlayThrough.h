@@ -400,7 +400,6 @@ protected:
         ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
             return !zoneScript.IsInWorld();
         })) << "the camp ends and the player leaves the zone";
-        platform::SleepMs(2000);
         // The character screen again, with the character standing in its scene: the red of the tunic.
         const auto figure = [&](const ScreenDump& screen) {
             return isPanel(screen.At(kLeft + kCampX, kTop + kCampY))
@@ -411,11 +410,8 @@ protected:
         const auto back = WaitForScreen("back", [&](const ScreenDump& screen) { return figure(screen) > 100; });
         ASSERT_TRUE(back);
         EXPECT_GT(figure(*back), 100) << "the figure stands on the character screen again";
-        Press(kEnterWorldX, kEnterWorldY);
-        ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
-            return static_cast<std::size_t>(std::ranges::count_if(
-                       server->GamePackets(), [](const auto& p) { return p.Id() == 215; })) > entries;
-        })) << "the character screen enters the world again";
+        ASSERT_TRUE(PressUntilHeard(kEnterWorldX, kEnterWorldY, 215, entries))
+            << "the character screen enters the world again";
         ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
             return static_cast<std::size_t>(std::ranges::count_if(
                        server->GamePackets(), [](const auto& p) { return p.Id() == 45; })) > arrivals;
@@ -425,9 +421,13 @@ protected:
     /// "/quit" in the world ends the program, with the code of a good end.
     void QuitFromTheWorld()
     {
-        platform::SleepMs(3000);
-        Say("/quit");
-        const std::optional<int> code = platform::WaitForProcess(*process, kStepMs);
+        // Said again while the program runs on: a line typed before the chat box has opened is lost.
+        std::optional<int> code;
+        const std::uint32_t begun = platform::TickMs();
+        while (!code && platform::TickMs() - begun < kStepMs) {
+            Say("/quit");
+            code = platform::WaitForProcess(*process, 5000);
+        }
         ASSERT_TRUE(code) << "the program ends";
         EXPECT_EQ(*code, 0);
     }
@@ -437,6 +437,45 @@ protected:
     {
         display.Click(kLeft + x, kTop + y);
         platform::SleepMs(300);
+    }
+
+    /// Presses a button of the interface until the server has had more than `before` packets of the id. A busy
+    /// machine may show the button late, and a press on the place where it is not yet does nothing.
+    bool PressUntilHeard(int x, int y, int packetId, std::size_t before)
+    {
+        constexpr std::uint32_t kTryMs = 5000;
+        const std::uint32_t begun = platform::TickMs();
+        while (platform::TickMs() - begun < kStepMs && platform::IsProcessRunning(*process)) {
+            Press(x, y);
+            const std::uint32_t pressed = platform::TickMs();
+            while (platform::TickMs() - pressed < kTryMs) {
+                if (CountOf(packetId) > before)
+                    return true;
+                platform::SleepMs(50);
+            }
+        }
+        return CountOf(packetId) > before;
+    }
+
+    /// Until the player has stood still for a moment: no move or jump report has come for a second. A moving player
+    /// is reported at least every half second or so, so a quiet second means that it has stopped.
+    bool WaitForQuiet()
+    {
+        constexpr std::uint32_t kQuietMs = 1000;
+        const std::uint32_t begun = platform::TickMs();
+        std::size_t reports = CountOf(24) + CountOf(34);
+        std::uint32_t since = platform::TickMs();
+        while (platform::TickMs() - begun < kStepMs && platform::IsProcessRunning(*process)) {
+            platform::SleepMs(50);
+            const std::size_t now = CountOf(24) + CountOf(34);
+            if (now != reports) {
+                reports = now;
+                since = platform::TickMs();
+            } else if (platform::TickMs() - since >= kQuietMs) {
+                return true;
+            }
+        }
+        return false;
     }
 
     VirtualDisplay display;
