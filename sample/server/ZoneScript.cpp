@@ -498,9 +498,8 @@ std::vector<ByteBuffer> ZoneScript::OnLoadingDone(const GamePacket&)
         return {};
     m_arrivedMs = m_nowMs;
     SpawnUnits();
-    // The client loads the zone's world after it has been told where it arrives, and that load lets go of every
-    // unit that it knew, the player's own among them: the player is shown to it again, with the zone's units.
-    std::vector<ByteBuffer> replies{zone_packets::Spawn(m_player, true, m_currentKey)};
+    // The player was shown on entering; once the client has arrived, the zone's units come into its view.
+    std::vector<ByteBuffer> replies;
     for (const ZoneUnit& unit : m_units)
         replies.push_back(zone_packets::Spawn(unit, false, -1));
     return replies;

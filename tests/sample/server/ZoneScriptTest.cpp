@@ -106,7 +106,7 @@ protected:
         ASSERT_THAT(Await(2), ElementsAre("205 from 1", "206 from 1"));
     }
 
-    /// Into the zone, where the player is shown again and `units` NPCs are spawned once the client has arrived.
+    /// Into the zone, where the player is shown before the client's arrival and `units` NPCs after it.
     void EnterWorld(std::size_t units = 4)
     {
         manager.SendToSrv(ZoneScript::kMasterServerId, Request(215, 76, {{4, 101}}));
@@ -118,7 +118,7 @@ protected:
             expected.emplace_back(entry);
         ASSERT_EQ(Await(expected.size()), expected);
         manager.SendToSrv(ZoneScript::kZoneServerId, Request(45, 4));
-        ASSERT_EQ(Await(units + 1), std::vector<std::string>(units + 1, "20 from 2"));
+        ASSERT_EQ(Await(units), std::vector<std::string>(units, "20 from 2"));
     }
 
     CliNetTavik manager;
@@ -167,19 +167,20 @@ TEST_F(ZoneScriptTest, LogsInListsTheCharactersAndBringsOneIntoTheZone)
     const ByteBuffer& mark = received[44].back();
     EXPECT_EQ(FloatAt(mark, 4), FloatAt(spawn, 192));
     EXPECT_EQ(FloatAt(mark, 12), FloatAt(spawn, 200));
-    // Loading the world let go of the player's unit: once arrived, the player is shown again, as before.
-    ASSERT_EQ(received[20].size(), 6u);
-    EXPECT_EQ(received[20][1], spawn);
+    // The client keeps the player's unit across its world load: once arrived, only the zone's four units follow.
+    ASSERT_EQ(received[20].size(), 5u);
+    for (std::size_t i = 1; i < received[20].size(); ++i)
+        EXPECT_NE(WordAt(received[20][i], 4), WordAt(spawn, 4)) << "the player is not shown twice";
     // The NPCs go by the names of their records, and have no DBID.
-    const ByteBuffer& wolf = received[20][2];
+    const ByteBuffer& wolf = received[20][1];
     EXPECT_EQ(WordAt(wolf, 4), ZoneScript::kFighterGItemId);
     EXPECT_EQ(wolf[16], 0);
     EXPECT_EQ(WordAt(wolf, 208), -1);
     // The wolf that fights back is of the beasts' camp, and shows itself hostile and open to attack.
     EXPECT_EQ(WordAt(wolf, 216), sample::camp::kBeasts);
     EXPECT_EQ(wolf[156], 0x06);
-    EXPECT_EQ(WordAt(received[20][3], 216), sample::camp::kNone);
-    EXPECT_EQ(received[20][3][156], 0);
+    EXPECT_EQ(WordAt(received[20][2], 216), sample::camp::kNone);
+    EXPECT_EQ(received[20][2][156], 0);
     EXPECT_TRUE(zone->IsInWorld());
     EXPECT_THAT(server.UnexpectedPackets(), IsEmpty());
 }
@@ -235,13 +236,13 @@ TEST_F(ZoneScriptTest, ACrowdStandsInViewBeforeThePlayer)
     LogIn();
     ListCharacters();
     EnterWorld(34);
-    ASSERT_EQ(received[20].size(), 36u);
+    ASSERT_EQ(received[20].size(), 35u);
     const ByteBuffer& player = received[20].front();
     const float px = FloatAt(player, 192);
     const float pz = FloatAt(player, 200);
     const sample::SampleZone shore;
     std::set<std::int32_t> ids;
-    for (std::size_t i = 6; i < received[20].size(); ++i) {
+    for (std::size_t i = 5; i < received[20].size(); ++i) {
         const ByteBuffer& villager = received[20][i];
         ids.insert(WordAt(villager, 4));
         ids.insert(WordAt(villager, 8));
