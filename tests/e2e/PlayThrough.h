@@ -248,14 +248,21 @@ protected:
         return box;
     }
 
-    /// How many pixels of a box of the window are red fill.
-    static int HealthRedIn(const ScreenDump& screen, const Box& box)
+    /// The width of the longest unbroken row of red fill in a box of the window, below the frames and outside the
+    /// chat log: the filled part of the health bar over a unit in it. Letters make only short rows.
+    static int UnitHealthWidth(const ScreenDump& screen, const Box& box)
     {
-        int count = 0;
-        for (int y = box.top; y <= box.bottom; ++y)
-            for (int x = box.left; x <= box.right; ++x)
-                count += IsHealthRed(screen.At(kLeft + x, kTop + y)) ? 1 : 0;
-        return count;
+        int longest = 0;
+        for (int y = std::max(box.top, 100); y <= std::min(box.bottom, sample::install::kWindowHeight - 1); ++y) {
+            int run = 0;
+            for (int x = std::max(box.left, 0); x <= std::min(box.right, sample::install::kWindowWidth - 1); ++x) {
+                const bool red =
+                    !(x >= kChatLeft && x < kChatRight && y >= kChatTop) && IsHealthRed(screen.At(kLeft + x, kTop + y));
+                run = red ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        return longest;
     }
 
     /// How many pixels of a box of the window are nearly white, as the numbers of combat text are.
@@ -289,7 +296,7 @@ protected:
         // With room round it, as the bar moves a little with the wolf.
         const Box bar = *UnitHealthBar(*shown);
         wolfBar = {bar.left - 30, bar.top - 30, bar.right + 30, bar.bottom + 30};
-        wolfBarFill = HealthRedIn(*shown, wolfBar);
+        wolfBarWidth = UnitHealthWidth(*shown, wolfBar);
         wolfBarTop = bar.top;
         wolfBarBottom = bar.bottom;
         ASSERT_TRUE(display.Key("Tab"));
@@ -332,10 +339,13 @@ protected:
     }
 
     /// While the blows go both ways, the numbers float up by the wolf and both of its health bars fall. Each is looked
-    /// for on the screens of the fight as they come, since a slow machine takes few of them.
+    /// for on the screens of the fight as they come, since a slow machine takes few of them. The bar over the wolf is
+    /// measured wherever it stands, as the player closes in and the view moves with it.
     void WatchTheFight()
     {
         const Box around{wolfBar.left - 60, wolfBar.top - 140, wolfBar.right + 60, wolfBar.bottom + 40};
+        // Wide round the bar, as it moves on the screen with the player's steps towards the wolf.
+        const Box moved{wolfBar.left - 150, wolfBar.top - 100, wolfBar.right + 150, wolfBar.bottom + 100};
         bool targetFell = false, barFell = false, text = false;
         int lowestTarget = targetFull;
         const std::uint32_t begun = platform::TickMs();
@@ -345,15 +355,15 @@ protected:
             if (!screen)
                 break;
             const int health = TargetHealth(*screen);
-            const int bar = HealthRedIn(*screen, wolfBar);
+            const int bar = UnitHealthWidth(*screen, moved);
             if (health > 0)
                 lowestTarget = std::min(lowestTarget, health);
             targetFell = targetFell || (health > 0 && health < targetFull - 15);
-            barFell = barFell || (bar > wolfBarFill / 10 && bar < wolfBarFill * 9 / 10);
+            barFell = barFell || (bar > wolfBarWidth / 10 && bar < wolfBarWidth * 9 / 10);
             text = text || WhiteIn(*screen, around) > 20;
         }
         EXPECT_TRUE(targetFell) << "the target frame's health bar falls: from " << targetFull << " to " << lowestTarget;
-        EXPECT_TRUE(barFell) << "the health bar over the wolf falls";
+        EXPECT_TRUE(barFell) << "the health bar over the wolf falls from " << wolfBarWidth;
         EXPECT_TRUE(text) << "the combat text by the wolf";
         EXPECT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
             return zoneScript.Player().hp < zoneScript.Player().maxHp;
@@ -484,10 +494,9 @@ protected:
     std::mutex serverLock;
     std::thread serverThread;
     std::atomic<bool> stop = false;
-    /// Round the health bar over the wolf before the fight, how much of that was filled, and the bar's own top and
-    /// bottom.
+    /// Round the health bar over the wolf before the fight, how wide its fill was, and the bar's own top and bottom.
     Box wolfBar;
-    int wolfBarFill = 0;
+    int wolfBarWidth = 0;
     int wolfBarTop = 0;
     int wolfBarBottom = 0;
     /// How much of the target frame's bar the wolf filled when the fight began.
