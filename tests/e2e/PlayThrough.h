@@ -286,7 +286,8 @@ protected:
     }
 
     /// The wolf by the shore shows its health bar; Tab picks the nearest foe in front, the wolf, and the target frame
-    /// shows it whole. Whether Tab took it is kept: the right click that attacks targets it as well.
+    /// shows it whole. Back from the character screen the view looks the way the player faces, and the wolf stands
+    /// well within the reach and the cone ahead of the view in which Tab looks for foes.
     void TargetTheWolf()
     {
         display.MoveMouse(kLeft + 512, kTop + 200);
@@ -302,10 +303,10 @@ protected:
         ASSERT_TRUE(display.Key("Tab"));
         const std::uint32_t pressed = platform::TickMs();
         std::optional<ScreenDump> targeted;
-        while ((targeted = Screen("targeted")) && TargetHealth(*targeted) <= 150 && platform::TickMs() - pressed < 5000)
+        while ((targeted = Screen("targeted")) && TargetHealth(*targeted) <= 150 &&
+               platform::TickMs() - pressed < kStepMs && platform::IsProcessRunning(*process))
             platform::SleepMs(200);
-        tabTargeted = targeted && TargetHealth(*targeted) > 150;
-        RecordProperty("tab_targeted_the_wolf", tabTargeted ? "yes" : "no");
+        EXPECT_TRUE(targeted && TargetHealth(*targeted) > 150) << "Tab targets the wolf";
     }
 
     /// A right click on the wolf, under its health bar, starts the attack: the zone hears it.
@@ -501,8 +502,6 @@ protected:
     int wolfBarBottom = 0;
     /// How much of the target frame's bar the wolf filled when the fight began.
     int targetFull = 0;
-    /// Whether Tab targeted the wolf.
-    bool tabTargeted = false;
 };
 
 } // namespace e2e
