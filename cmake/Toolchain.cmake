@@ -9,16 +9,18 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -g1 -DNDEBUG")
 set(CMAKE_CXX_FLAGS_SANITIZE "-Og -g1 -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS")
 
-# Results must not depend on the machine: no fused multiply-add, and char is signed everywhere.
-add_compile_options(-Wall -Wextra -Werror -ffp-contract=off -fsigned-char)
+# Results must not depend on the machine: no fused multiply-add, and char is signed everywhere. g++ holds the code to
+# no warnings; clang, which builds only the fuzz targets, warns of other things and stops at none of them.
+set(gcc "$<CXX_COMPILER_ID:GNU>")
+add_compile_options(-Wall -Wextra "$<${gcc}:-Werror>" -ffp-contract=off -fsigned-char)
 # With g++ 12 this one fires inside std::string on correct code.
-add_compile_options(-Wno-restrict)
+add_compile_options("$<${gcc}:-Wno-restrict>")
 
 set(CORTHWYNE_SANITIZERS "" CACHE STRING "What to pass to -fsanitize=, or nothing")
 if(CORTHWYNE_SANITIZERS)
     add_compile_options(-fsanitize=${CORTHWYNE_SANITIZERS} -fno-sanitize-recover=all)
     # The flow analysis behind these is confused by the instrumentation; the release build still has them.
-    add_compile_options(-Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow -Wno-format-truncation)
+    add_compile_options("$<${gcc}:-Wno-maybe-uninitialized;-Wno-array-bounds;-Wno-stringop-overflow;-Wno-format-truncation>")
     add_link_options(-fsanitize=${CORTHWYNE_SANITIZERS})
     add_compile_definitions(CORTHWYNE_SANITIZED)
 endif()

@@ -1,9 +1,31 @@
 #include "game/shell/ClientEntry.h"
+#include "platform/files/Paths.h"
+#include "platform/os/DebugOutput.h"
 
+#include <cstdlib>
 #include <string>
+#include <string_view>
+
+namespace {
+
+/// The lines meant for a debugger go here, in the installation (the folder that the program starts in), so that the
+/// terminal keeps what the player needs.
+constexpr const char* kDebugLogFile = "DebugLog.txt";
+/// Set to anything but "0" or nothing, it has the debug lines shown on stderr as well.
+constexpr const char* kDebugVariable = "CORTHWYNE_DEBUG";
+
+bool DebugEchoAsked()
+{
+    const char* value = std::getenv(kDebugVariable);
+    return value && *value && std::string_view(value) != "0";
+}
+
+} // namespace
 
 int main(int argumentCount, char** arguments)
 {
+    platform::OpenDebugLog(platform::CurrentFolder() + "/" + kDebugLogFile, DebugEchoAsked());
+
     // The words after the program's name, as one line.
     std::string commandLine;
     for (int index = 1; index < argumentCount; ++index) {

@@ -1,8 +1,8 @@
 // The program played as a user plays it: started in a sample installation on a virtual display at 1024 x 768 with
-// the middle one of the graphics presets (or the installation's own settings, where a case says so), driven with real
-// keys and clicks against the scripted server, which runs on a thread of its own. The frame rate is the driver's own
-// figure (the software rasteriser's heads-up display, written to files and not shown); memory is the resident set that
-// the system reports for the program.
+// its own settings, the second of the graphics presets (or every detail at its highest, where a case says so),
+// driven with real keys and clicks against the scripted server, which runs on a thread of its own. The frame rate is
+// the driver's own figure (the software rasteriser's heads-up display, written to files and not shown); memory is the
+// resident set that the system reports for the program.
 //
 // Each figure goes only as far as the program lets the player go; a benchmark that cannot reach its place ends with
 // an error that names the step.
@@ -61,32 +61,9 @@ constexpr double kRateSeconds = 0.5;
 
 /// Which detail the program is started with.
 enum class Detail {
-    Installation, ///< The sample installation's settings file: the window's size alone, every detail at its fallback.
-    Middle,       ///< The third of the six graphics presets that the program picks by the graphics card.
+    Installation, ///< The sample installation's settings file: the window and the second graphics preset.
+    Highest,      ///< The window alone, with every detail at its fallback, which is its highest.
 };
-
-/// The settings file of the middle preset, in the keys and units the program reads: the view distance is stored
-/// less 500, and what the preset leaves alone keeps its fallback.
-std::string MiddleSettingsText()
-{
-    std::string text = "[display]\nwindowed mode=1\n";
-    text += "windowed width=" + std::to_string(sample::install::kWindowWidth) + "\n";
-    text += "windowed height=" + std::to_string(sample::install::kWindowHeight) + "\n";
-    return text + "[visual detail]\n"
-                  "view distance=1000.000000\n"
-                  "terrain detail class=2\n"
-                  "sky detail=1\n"
-                  "splat detail=1\n"
-                  "terrain shader detail=0\n"
-                  "shadow detail=1\n"
-                  "[character detail]\n"
-                  "paperdoll detail=1\n"
-                  "[visual effects]\n"
-                  "bloom=0\n"
-                  "water reflection=0\n"
-                  "water refraction=0\n"
-                  "distort fx=1\n";
-}
 
 /// Kilobytes of a line of the program's status in the system's process table: VmRSS or VmHWM.
 double StatusMegabytes(platform::ProcessId process, std::string_view field)
@@ -132,15 +109,15 @@ std::vector<double> ReadRates(const std::string& path)
 
 class PlayRun {
 public:
-    explicit PlayRun(sample::ZoneOptions options, Detail detail = Detail::Middle)
+    explicit PlayRun(sample::ZoneOptions options, Detail detail = Detail::Installation)
         : m_display(300 + int(platform::CurrentProcessId() % 600))
     {
         m_ok = m_display.Ok();
         if (!m_ok)
             return;
         sample::install::WriteInstallation(m_folder.Path(), 0);
-        if (detail == Detail::Middle)
-            m_folder.Write("client.config.ini", MiddleSettingsText());
+        if (detail == Detail::Highest)
+            m_folder.Write("client.config.ini", sample::install::WindowSettingsText());
         platform::CreateFolders(m_folder.Path("hud"));
         setenv("XDG_DATA_HOME", m_folder.Path(std::string(sample::install::kUserFolder)).c_str(), 1);
         unsetenv("SDL_VIDEODRIVER");
@@ -380,14 +357,14 @@ void LoginScreen(benchmark::State& state)
 }
 
 /// In the world with the crowd round the player: the loading beyond its prescribed wait, the frame rate and the peak
-/// memory. The second argument is 1 for the middle preset and 0 for the installation's own settings.
+/// memory. The second argument is 1 for the installation's settings (the second preset) and 0 for the highest details.
 void WorldWithCrowd(benchmark::State& state)
 {
     for (auto _ : state) {
         sample::ZoneOptions options;
         options.characters = {"Aria"};
         options.crowd = static_cast<int>(state.range(0));
-        PlayRun run(std::move(options), state.range(1) != 0 ? Detail::Middle : Detail::Installation);
+        PlayRun run(std::move(options), state.range(1) != 0 ? Detail::Installation : Detail::Highest);
         std::optional<double> loading;
         if (run.Start() && run.LogIn())
             loading = run.EnterWorld();

@@ -34,7 +34,7 @@ void UpdateEntities(benchmark::State& state)
         root->Update(kFrameSeconds);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(UpdateEntities)->Arg(1'000)->Arg(10'000);
+BENCHMARK(UpdateEntities)->Arg(100)->Arg(1'000)->Arg(10'000)->Arg(100'000);
 
 /// As a renderer's culling does.
 void VisitBounds(CSkEntity& entity)
@@ -56,6 +56,6 @@ void MoveUpdateAndCull(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(MoveUpdateAndCull)->Arg(1'000)->Arg(10'000);
+BENCHMARK(MoveUpdateAndCull)->Arg(100)->Arg(1'000)->Arg(10'000)->Arg(100'000);
 
 } // namespace

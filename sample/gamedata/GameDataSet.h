@@ -38,6 +38,9 @@ public:
         SetRow(table, m_rows[table].empty() ? 0 : m_rows[table].rbegin()->first + 1, row);
     }
 
+    /// Takes every row out of the table.
+    void ClearRows(TableId table) { m_rows.erase(table); }
+
     void SetConstant(std::string_view name, std::int32_t value);
     void SetString(std::string_view key, std::string_view text) { m_strings[std::string(key)] = text; }
     /// A localised field of an object, by its name in lower case.

@@ -10,6 +10,9 @@ constexpr std::int32_t kDefence = 13;
 constexpr std::int32_t kMagicDefence = 14;
 constexpr std::int32_t kDamage = 25;
 constexpr std::int32_t kMagicDamage = 191;
+constexpr std::int32_t kStrength = 2;
+constexpr std::int32_t kStamina = 3;
+constexpr std::int32_t kWisdom = 6;
 
 // Equipment slots
 constexpr int kClothesSlot = 3;
@@ -111,6 +114,15 @@ void AddCharacterCreation(GameDataSet& data)
     };
     addTemplate(kWarriorClass, id::kShortSword, id::kLeatherVest);
     addTemplate(kMageClass, id::kOakStaff, id::kLinenRobe);
+    // The action bar's defaults are read from these records in order, up to the first gap, so the classes that
+    // cannot be chosen have empty ones that no race may take. A class's first starting item goes on its bar.
+    for (const int job : {0, 2, 3})
+        data.Add(ObjectKind::CreateRole, kCreateRoleIdBase + job).CreateRole.Job = job;
+    for (const int job : {kWarriorClass, kMageClass}) {
+        CreateRoleBody& role = data.Object(kCreateRoleIdBase + job).CreateRole;
+        role.Item_ID[0] = id::kHealingPotion;
+        role.Item_Count[0] = 5;
+    }
 
     AddModel(data, data.Add(ObjectKind::Player, id::kManModel, "Human"), "man");
     AddModel(data, data.Add(ObjectKind::Player, id::kWomanModel, "Human"), "woman");
@@ -144,6 +156,10 @@ void AddCamps(GameDataSet& data)
     CampBody& camps = data.Add(ObjectKind::Camp, id::kMeadowCamps, "Meadow camps").Camp;
     camps.CampRelation[camp::kFolk][camp::kBeasts] = 3;
     camps.CampRelation[camp::kBeasts][camp::kFolk] = 3;
+    // Sparring partners stand apart from the folk, so that a duel may be fought with them; only a duel lets a blow
+    // land, as they do not seek a fight.
+    camps.CampRelation[camp::kFolk][camp::kSparring] = 3;
+    camps.CampRelation[camp::kSparring][camp::kFolk] = 3;
 }
 
 void AddNpcs(GameDataSet& data)
@@ -172,6 +188,15 @@ void AddNpcs(GameDataSet& data)
     elder.NPC.ZoneID = kMeadowZone;
     elder.NPC.X = 100;
     elder.NPC.Z = 50;
+
+    // The merchant keeps the meadow's shop, the banker its bank and the account bag.
+    for (const auto& [npcId, name] :
+         {std::pair(id::kTrader, "Tobin the Trader"), std::pair(id::kBanker, "Banker Ilse")}) {
+        GameObjDbStructEx& keeper = data.Add(ObjectKind::NPC, npcId, name);
+        keeper.ImageID = villager.ImageID;
+        keeper.NPC.Level = 10;
+        keeper.NPC.ZoneID = kMeadowZone;
+    }
 }
 
 GameObjDbStructEx& AddEquipment(GameDataSet& data, ItemCategory itemClass, std::int32_t id, std::string_view name)
@@ -183,8 +208,8 @@ GameObjDbStructEx& AddEquipment(GameDataSet& data, ItemCategory itemClass, std::
     return record;
 }
 
-void AddWeapon(GameDataSet& data, std::int32_t id, std::string_view name, std::string_view model, WeaponKind type,
-               WeaponPosition position, std::int32_t damage, std::int32_t magicDamage)
+GameObjDbStructEx& AddWeapon(GameDataSet& data, std::int32_t id, std::string_view name, std::string_view model,
+                             WeaponKind type, WeaponPosition position, std::int32_t damage, std::int32_t magicDamage)
 {
     GameObjDbStructEx& weapon = AddEquipment(data, ItemCategory::Weapon, id, name);
     AddModel(data, weapon, model);
@@ -192,10 +217,11 @@ void AddWeapon(GameDataSet& data, std::int32_t id, std::string_view name, std::s
     weapon.Item.weaponPos = position;
     weapon.Item.AttackSpeed = weapon.Item.AttackRange = 20;
     weapon.Item.Ability = {{kDamage, kMagicDamage}, {damage, magicDamage}, 0, 0, 0};
+    return weapon;
 }
 
-void AddClothes(GameDataSet& data, std::int32_t id, std::string_view name, std::string_view icon, ArmorKind type,
-                std::int32_t defence, std::int32_t magicDefence)
+GameObjDbStructEx& AddClothes(GameDataSet& data, std::int32_t id, std::string_view name, std::string_view icon,
+                              ArmorKind type, std::int32_t defence, std::int32_t magicDefence)
 {
     GameObjDbStructEx& armor = AddEquipment(data, ItemCategory::Armor, id, name);
     armor.Item.ArmorType = type;
@@ -205,11 +231,13 @@ void AddClothes(GameDataSet& data, std::int32_t id, std::string_view name, std::
     image.ArmorPos = ArmorPosition::Clothes;
     image.ArmorMainColor = 0x806040;
     image.ArmorOffColor = 0xD0C0A0;
+    return armor;
 }
 
 void AddItems(GameDataSet& data)
 {
-    data.AddItem(ItemCategory::Item, id::kGold, "Gold");
+    // Gold lying on a corpse shows as coins.
+    AddImage(data, data.AddItem(ItemCategory::Item, id::kGold, "Gold"), "coins");
     data.AddItem(ItemCategory::Item, id::kRunestones, "Runestones");
     data.AddItem(ItemCategory::Item, id::kTokens, "Tokens");
 
@@ -227,28 +255,105 @@ void AddItems(GameDataSet& data)
     pelt.MaxHeap = 20;
     pelt.Item.ItemType = ItemKind::QuestItem;
 
-    AddWeapon(data, id::kShortSword, "Short Sword", "sword", WeaponKind::Blade, WeaponPosition::MainHand, 12, 0);
+    AddWeapon(data, id::kShortSword, "Short Sword", "sword", WeaponKind::Blade, WeaponPosition::MainHand, 12, 0)
+        .Item.HoleBase = 1;
     AddWeapon(data, id::kOakStaff, "Oak Staff", "staff", WeaponKind::Staff, WeaponPosition::TwoHanded, 6, 14);
-    AddClothes(data, id::kLeatherVest, "Leather Vest", "vest", ArmorKind::Leather, 20, 5);
-    AddClothes(data, id::kLinenRobe, "Linen Robe", "robe", ArmorKind::Robe, 8, 18);
+    // The vest and the robe make a suit.
+    AddClothes(data, id::kLeatherVest, "Leather Vest", "vest", ArmorKind::Leather, 20, 5).Item.SuitID =
+        id::kTravellerSuit;
+    AddClothes(data, id::kLinenRobe, "Linen Robe", "robe", ArmorKind::Robe, 8, 18).Item.SuitID = id::kTravellerSuit;
+
+    GameObjDbStructEx& shield = AddEquipment(data, ItemCategory::Armor, id::kRoundShield, "Round Shield");
+    AddImage(data, shield, "shield");
+    shield.Item.ArmorType = ArmorKind::Shield;
+    shield.Item.ArmorPos = ArmorPosition::OffHand;
+    shield.Item.Ability = {{kDefence}, {12}, 0, 0, 0};
+    const auto addTrinket = [&](std::int32_t itemId, std::string_view name, std::string_view icon,
+                                ArmorPosition position, std::int32_t type, std::int32_t value) -> GameObjDbStructEx& {
+        GameObjDbStructEx& trinket = AddEquipment(data, ItemCategory::Armor, itemId, name);
+        AddImage(data, trinket, icon);
+        trinket.Item.ArmorType = ArmorKind::Talisman;
+        trinket.Item.ArmorPos = position;
+        trinket.Item.Ability = {{type}, {value}, 0, 0, 0};
+        trinket.Cost = 60;
+        return trinket;
+    };
+    addTrinket(id::kCopperRing, "Copper Ring", "ring", ArmorPosition::Ring, kStrength, 2);
+    // Bound to its wearer once worn; the unique kind may be worn only once.
+    addTrinket(id::kOathRing, "Oath Ring", "oathring", ArmorPosition::Ring, kWisdom, 3).Mode =
+        GameObjDbStructEx::kModeUnique;
+    addTrinket(id::kTalisman, "Talisman", "talisman", ArmorPosition::MagicTool, kWisdom, 4).Mode =
+        GameObjDbStructEx::kModeAccountShareable;
+
+    GameObjDbStructEx& stone = data.AddItem(ItemCategory::Item, id::kRefineStone, "Refine Stone");
+    data.SetText(id::kRefineStone, "note", "Raises the refine level of a weapon or a piece of armour.");
+    AddImage(data, stone, "stone");
+    stone.MaxHeap = 20;
+    stone.Cost = 40;
+    stone.Item.UseType = ItemUse::Refine;
+    stone.Item.RefineTableID = id::kRefineLevels;
+    for (std::int32_t level = 0; level < 5; ++level) {
+        EqRefineAbilityBody& refine = data.Add(ObjectKind::EqRefineAbility, id::kRefineLevels + level).EqRefineAbility;
+        refine.ExEqPowerRate = 4 * (level + 1);
+    }
+
+    GameObjDbStructEx& rune = data.AddItem(ItemCategory::Rune, id::kPowerRune, "Rune of Might");
+    AddImage(data, rune, "rune");
+    rune.Cost = 80;
+    rune.Item.Volume = 1;
+    rune.Item.Level = 1;
+    rune.Item.Ability = {{kStrength}, {3}, 0, 0, 0};
+
+    constexpr std::tuple<std::int32_t, const char*, std::int32_t, std::int32_t> kAbilities[] = {
+        {id::kStrengthAbility, "of Strength", kStrength, 3},
+        {id::kStaminaAbility, "of Stamina", kStamina, 4},
+        {id::kWisdomAbility, "of Wisdom", kWisdom, 2},
+    };
+    for (const auto& [abilityId, name, type, value] : kAbilities) {
+        AddPowerBody& ability = data.Add(ObjectKind::AddPower, abilityId, name).AddPower;
+        ability.Ability = {{type}, {value}, 0, 0, 0};
+    }
+
+    SuitBody& suit = data.Add(ObjectKind::Suit, id::kTravellerSuit, "Traveller's Garb").Suit;
+    suit.TotalCount = 2;
+    suit.SuitList[0] = id::kLeatherVest;
+    suit.SuitList[1] = id::kLinenRobe;
+    suit.Bonuses[0] = {{kStamina}, {5}};
+
+    // What a merchant buys from the player.
+    constexpr std::int32_t kModeSellable = 0x200;
+    for (const std::int32_t goods :
+         {+id::kHealingPotion, +id::kWolfPelt, +id::kRefineStone, +id::kPowerRune, +id::kShortSword, +id::kOakStaff,
+          +id::kLeatherVest, +id::kLinenRobe, +id::kRoundShield, +id::kCopperRing})
+        data.Object(goods).Mode |= kModeSellable;
 
     ShopBody& shop = data.Add(ObjectKind::Shop, id::kElderShop).Shop;
-    shop.BuyRate = shop.SellRate = 100;
+    shop.BuyRate = 150;
+    shop.SellRate = 100;
+    shop.WeaponRepair = 1;
     shop.SellItemID[0] = id::kHealingPotion;
     shop.SellItemID[1] = id::kShortSword;
+    // How many the merchant has of each when the player first comes.
+    shop.SellItemMax[0] = 50;
+    shop.SellItemMax[1] = 3;
 }
 
 MagicCollectBody& AddSkill(GameDataSet& data, std::int32_t id, std::int32_t effectId, std::string_view name,
-                           std::string_view icon, float power)
+                           std::string_view icon, float power, std::string_view note)
 {
     GameObjDbStructEx& skill = data.Add(ObjectKind::MagicCollect, id, name);
     AddImage(data, skill, icon);
+    data.SetText(id, "shortnote", note);
     GameObjDbStructEx& effect = data.Add(ObjectKind::Magic, effectId, name);
     effect.ImageID = skill.ImageID;
     effect.Magic.Atk_DmgPower = power;
+    // Its amount is a number of points, not a share.
+    effect.Magic.AtkCalType = 1;
 
     MagicCollectBody& body = skill.MagicCollect;
     body.Spells[0].MagicBaseID = effectId;
+    // A skill of the player's own, not one that a pet casts.
+    body.PetSkillType = -1;
     body.MaxSkillLv = kLevelCount;
     body.ExpTableRate = 1;
     body.ColdownClass = 1;
@@ -260,14 +365,55 @@ MagicCollectBody& AddSkill(GameDataSet& data, std::int32_t id, std::int32_t effe
 
 void AddSkills(GameDataSet& data)
 {
-    AddSkill(data, id::kSlash, id::kSlashEffect, "Slash", "slash", -15).AttackDistance = 50;
-    MagicCollectBody& fireball = AddSkill(data, id::kFireball, id::kFireballEffect, "Fireball", "fireball", -25);
+    // Slash and Fireball strike a foe; Mend is cast on oneself.
+    constexpr std::int32_t kAtAFoe = 6;
+    MagicCollectBody& slash =
+        AddSkill(data, id::kSlash, id::kSlashEffect, "Slash", "slash", -15, "Deals (DMG0) damage.");
+    slash.AttackDistance = 50;
+    slash.TargetType = kAtAFoe;
+    MagicCollectBody& fireball =
+        AddSkill(data, id::kFireball, id::kFireballEffect, "Fireball", "fireball", -25, "Deals (DMG0) fire damage.");
     fireball.AttackDistance = 200;
+    fireball.TargetType = kAtAFoe;
     fireball.SpellTime = 2;
-    AddSkill(data, id::kMend, id::kMendEffect, "Mend", "mend", 30);
+    MagicCollectBody& mend = AddSkill(data, id::kMend, id::kMendEffect, "Mend", "mend", 30,
+                                      "Heals (DMG0) health at once, and mends for (Buff0-Time) more.");
+    mend.Spells[1].MagicBaseID = id::kMendingBuff;
 
-    // Each class has a skill of its own, and both learn to mend at level 2.
-    constexpr std::uint8_t kFirstSpecialPosition = 200;
+    // The plain attack, which the skill book and the action bar offer first.
+    AddImage(data, data.Add(ObjectKind::KeyItem, kKeyItemIdBase, "Attack"), "sword");
+
+    // The buffs, both shown in the buff lists: Mend's, which does good and may be given up, and the wolf's bleeding
+    // bite, which harms.
+    constexpr std::int32_t kBeneficial = 1 << 0;
+    constexpr std::int32_t kShown = 1 << 1; // listed among the unit's buffs
+    const auto addBuff = [&](std::int32_t buffId, std::string_view name, std::string_view icon, float seconds,
+                             std::int32_t flags, std::string_view note) {
+        GameObjDbStructEx& buff = data.Add(ObjectKind::Magic, buffId, name);
+        AddImage(data, buff, icon);
+        data.SetText(buffId, "shortnote", note);
+        buff.Magic.EffectTime = seconds;
+        buff.Magic.SettingFlag = flags;
+        buff.Magic.AtkCalType = 1;
+    };
+    addBuff(id::kMendingBuff, "Mending", "mending", 30, kBeneficial | kShown, "Wounds close slowly.");
+    addBuff(id::kBleedBuff, "Bleed", "bleed", 10, kShown, "Bleeding from a wolf's bite.");
+
+    // The emotes, with the motions that play them and their icons; their names and lines are among the texts.
+    constexpr std::tuple<std::int32_t, std::int32_t, const char*> kEmotes[] = {
+        {1, 84, "emote_wave"},
+        {2, 148, "emote_bow"},
+        {3, 162, "emote_cheer"},
+    };
+    for (const auto& [emote, motion, icon] : kEmotes) {
+        MotionRow row{emote, motion, {}};
+        row.Icon.Assign(icon);
+        data.AddRow(TableId::Motion, row);
+    }
+
+    // Each class has a skill of its own, and both learn to mend at level 2. A position counts within its own list:
+    // the first special skill takes the role's place 200, the first normal one place 0.
+    constexpr std::uint8_t kFirstSpecialPosition = 0;
     for (const auto& [job, skill] : {std::pair(kWarriorClass, id::kSlash), std::pair(kMageClass, id::kFireball)}) {
         LearnMagicBody& list = data.Add(ObjectKind::LearnMagic, kLearnMagicIdBase + job).LearnMagic;
         list.SPMagicInfo[list.SPMagicCount++] = {skill, 1, 0, {}, {}, kFirstSpecialPosition, 0};
@@ -364,6 +510,154 @@ void AddConstantsAndTexts(GameDataSet& data)
         {"SYS_COMBAT_RESURRECTION", "You live again."},
         {"SYS_HEALTH", "health"},
         {"SYS_MANA", "mana"},
+        // The items' words: the bag, the tooltips, loot, the store and the bank.
+        {"SYS_GIVE_ITEM", "You receive <ITEM>."},
+        {"SYS_GIVE_ITEMS", "You receive <ITEM> x<ITEMCOUNT>."},
+        {"SYS_GIVE_MONEY_1", "You receive <MONEY>."},
+        {"SYS_PAY_MONEY_1", "You pay <MONEY>."},
+        {"SYS_DESTROY_ITEM", "%s is destroyed."},
+        {"SYS_USE_ITEM", "You use %s."},
+        {"SYS_ITEM_BROKEN", "%s is broken."},
+        {"SYS_ITEM_BROKEN_WARNING", "%s is nearly broken."},
+        {"SYS_WEAR_EQ_ERR1", "Your bag has no room for what you hold."},
+        {"SYS_BAG_ENOUGH_CAPACITY", "Your bag is full."},
+        {"SYS_INACTIVE_BAG_FIELD", "That bag page is not rented."},
+        {"SYS_BOOTY_OPEN_FAILED", "There is nothing to loot."},
+        {"SYS_BOOTY_PICKUP_FAILED", "You cannot take that."},
+        {"SYS_SPLITBAG_DATA_ERROR", "That stack cannot be split so."},
+        {"SYS_STORE_ITEMSTOCKS_EMPTY", "The merchant has no more of that."},
+        {"SYS_STORE_ITEM_NOT_EXIST", "The merchant does not sell that."},
+        {"SYS_REPAIR_EQ_SUCCESS", "Repaired."},
+        {"SYS_REPAIR_EQ_FAILED", "That cannot be repaired."},
+        {"SYS_REPAIR_ALLEQ_OK", "Everything you wear is repaired."},
+        {"SYS_REPAIR_ALLEQ_FAILED", "Nothing was repaired."},
+        {"SYS_REPAIR_COST", "Repair cost:\\32"},
+        {"SYS_REPAIR_ALERT_MONEY", "You have not enough gold for the repair."},
+        {"SYS_FIXEQ_NOT_BREAK", "That is not damaged."},
+        {"SYS_FIXEQ_NOT_EQ", "Only equipment can be repaired."},
+        {"SYS_FIXEQ_NOT_FIX", "That cannot be repaired."},
+        {"SYS_FIXEQ_DATA_ERROR", "The repair failed."},
+        {"SYS_CANNOT_MOVE_TO_ACCOUNTBAG", "That cannot go into the account bag."},
+        {"SYS_CANNOT_MOVE_TO_ACCOUNTBAGK", "That cannot go into the account bag."},
+        {"SYS_BAG_RENT_ERROR", "That bag page cannot be rented."},
+        {"SYS_BANK_RENT_ERROR", "That bank page cannot be rented."},
+        {"SYS_HAS_UNIQUE_ITEM", "You have one of those already."},
+        {"SYS_EQUIPMENT_SWAP_LOCKED", "Your equipment cannot be swapped now."},
+        {"SYS_SWAP_EQUIPMENT_ERROR", "The equipment swap failed."},
+        {"SYS_SWAPEQ_ERROR_DEAD", "The dead cannot change their gear."},
+        {"SYS_SHOP_SHIFT_TIP", "Shift-click to buy more than one."},
+        {"EQUIP_BIND_CONFIRM", "Equipping this binds it to you. Go on?"},
+        {"SYS_ITEM_COST", "Sell price:\\32"},
+        {"SYS_CANT_SELL", "Cannot be sold"},
+        {"SYS_STACK", "Stack:\\32"},
+        {"SYS_ITEM_DURABLE", "Durability"},
+        {"SYS_POWER_MODIFY", "Power"},
+        {"SYS_WEAPON_DMG", "Damage"},
+        {"SYS_WEAPON_DPS", "DPS"},
+        {"SYS_WEAPON_ATKSPEED", "Speed"},
+        {"SYS_WEAPON_MDMG", "Magic Damage"},
+        {"SYS_ARMOR_DEF", "Defence"},
+        {"SYS_ARMOR_MDEF", "Magic Defence"},
+        {"SYS_WEAPON_TYPE01", "Sword"},
+        {"SYS_WEAPON_TYPE07", "Staff"},
+        {"SYS_WEAPON_POS00", "Main Hand"},
+        {"SYS_WEAPON_POS03", "Two-Handed"},
+        {"SYS_ARMORTYPE_02", "Leather"},
+        {"SYS_ARMORTYPE_04", "Robe"},
+        {"SYS_ARMORTYPE_05", "Shield"},
+        {"SYS_ARMORPOS_03", "Chest"},
+        {"SYS_ARMORPOS_09", "Ring"},
+        {"SYS_ARMORPOS_11", "Off Hand"},
+        {"SYS_ARMORPOS_12", "Talisman"},
+        {"SYS_TOOLTIP_RUNE_LEVEL", "Level %d"},
+        {"TOOLTIP_LIMIT_TEXT", "Requires"},
+        {"SYS_LEVEL", "Level"},
+        {"NOW_EQUIP_MSG", "Currently equipped"},
+        {"SYS_WEAREQTYPE_2", "Strength"},
+        {"SYS_WEAREQTYPE_3", "Stamina"},
+        {"SYS_WEAREQTYPE_6", "Wisdom"},
+        {"SYS_ITEM_RUNE", "Rune slots"},
+        {"SYS_PIECE", "pieces:"},
+        {"SYS_ITEM_UNIQUE", "Unique"},
+        {"SYS_UNIQUE", "Unique"},
+        {"TOOLTIP_SOULBOUND_ALREADY", "Soulbound"},
+        {"TOOLTIP_SOULBOUND_EQ", "Binds when equipped"},
+        {"TOOLTIP_LOCKED_ITEM", "Locked"},
+        {"SYS_ITEMTYPE_01", "Quest Item"},
+        {"SYS_PRICETYPE_ICONID_03", "Tokens"},
+        // The spells' words: the combat lines, the duel, the emotes and the skill tooltips.
+        {"SYS_COMBAT_MAGIC_MISS", "[$SN]'s [$MN] misses [$TN]."},
+        {"SYS_COMBAT_MAGIC_NORMAL", "[$SN]'s [$MN] hits [$TN] for [$VA] damage."},
+        {"SYS_COMBAT_MAGIC_NORMAL_SELF", "[$SN]'s [$MN] hits [$SN] for [$VA] damage."},
+        {"SYS_COMBAT_MAGIC_CRITIAL", "[$SN]'s [$MN] critically hits [$TN] for [$VA] damage."},
+        {"SYS_COMBAT_MAGIC_CRITIAL_SELF", "[$SN]'s [$MN] critically hits [$SN] for [$VA] damage."},
+        {"SYS_COMBAT_MAGIC_HEAL", "[$SN]'s [$MN] heals [$TN] for [$VA] [$AT]."},
+        {"SYS_COMBAT_MAGIC_HEAL_SELF", "[$SN] is healed by [$MN] for [$VA] [$AT]."},
+        {"SYS_COMBAT_MAGIC_HEAL_CRITIAL", "[$SN]'s [$MN] heals [$TN] greatly for [$VA] [$AT]."},
+        {"SYS_COMBAT_MAGIC_HEAL_CRITIAL_SELF", "[$SN] is healed greatly by [$MN] for [$VA] [$AT]."},
+        {"SYS_COMBAT_MAGIC_ABSORB", "[$TN] absorbs [$AB] of [$SN]'s [$MN]."},
+        {"SYS_COMBAT_MAGIC_ABSORB_SELF", "[$SN] absorbs [$AB] of [$MN]."},
+        {"SYS_COMBAT_MAGIC_ASSIST_HELP", "[$SN]'s [$MN] aids [$TN]."},
+        {"SYS_COMBAT_MAGIC_ASSIST_HELP_SELF", "[$SN] gains [$MN]."},
+        {"SYS_COMBAT_MAGIC_ASSIST_HARM", "[$TN] suffers [$SN]'s [$MN]."},
+        {"SYS_COMBAT_MAGIC_ASSIST_HARM_SELF", "[$SN] suffers [$MN]."},
+        {"SYS_COMBAT_MAGIC_NOEFFECT", "[$SN]'s [$MN] has no effect on [$TN]."},
+        {"SYS_COMBAT_MAGIC_PARRY", "[$TN] parries [$SN]'s [$MN]."},
+        {"SYS_COMBAT_MAGIC_SHIELD_BLOCK", "[$TN] blocks [$SN]'s [$MN] with a shield."},
+        {"SYS_COMBAT_MAGIC_RESIST", "[$TN] resists [$SN]'s [$MN]."},
+        {"SYS_COMBAT_MAGIC_DODGE", "[$TN] dodges [$SN]'s [$MN]."},
+        {"SYS_YOU", "You"},
+        {"SYS_DUEL_REQUEST", "%s challenges you to a duel."},
+        {"SYS_DUEL_SEND_REQUEST", "You challenge %s to a duel."},
+        {"SYS_DUEL_AGREE", "%s accepts the duel. It begins in three seconds."},
+        {"SYS_DUEL_DISAGREE", "%s declines the duel."},
+        {"SYS_DUEL_START", "The duel begins!"},
+        {"SYS_DUEL_CANCEL", "gave up the duel."},
+        {"SYS_DUEL_RESULT_WIN", "%s has defeated %s in a duel."},
+        {"SYS_DUEL_RESULT_DRAW", "The duel between %s and %s ends in a draw."},
+        {"SYS_DUEL_ERROR_1", "You are already in a duel."},
+        {"SYS_DUEL_ERROR_NOTEXIST", "There is nobody to duel."},
+        {"SYS_DUEL_ERROR_DISTANCE", "%s is too far away to duel."},
+        {"SYS_DUEL_ERROR_LEVEL", "%s is too far below your level to duel."},
+        {"SYS_DUEL_ERR_INBATTLEGROUND", "No duels here."},
+        {"SYS_DUEL_WARNING_1", "You are leaving the duel's area!"},
+        {"SYS_EMOTE_COLDOWN", "Not so fast."},
+        {"SYS_USE_NOT_EXIST", "That is no longer there."},
+        {"WARRING_SKILL_LIST_WRONG", "Your skill list is out of date."},
+        {"SYS_MAGIC_LEVEL", "Level"},
+        {"SYS_SKILL_NEED", "Requires"},
+        {"SYS_TOOLTIP_MAGIC_NORMAL", "Skill"},
+        {"SYS_TOOLTIP_MAGIC_CLASSONLY", "Class skill"},
+        {"SYS_TOOLTIP_MAGIC_LIMITLV", "Requires level"},
+        {"SYS_TOOLTIP_MAGIC_DISTANCE", "Range"},
+        {"SYS_TOOLTIP_MAGIC_SPELL_TIME", "%.1f sec cast"},
+        {"SYS_TOOLTIP_MAGIC_BLINK", "Instant"},
+        {"SYS_TOOLTIP_MAGIC_COLDOWN_TIME", "Cooldown"},
+        {"SYS_TOOLTIP_MAGIC_NEXT_POWER", "Next level:"},
+        {"SYS_TOOLTIPS_BURN", "Costs"},
+        {"SYS_TOOLTIPS_BURN_NONE", "No cost"},
+        {"SYS_TOOLTIPS_BURN_HP", "%d health"},
+        {"SYS_TOOLTIPS_BURN_MP", "%d mana"},
+        {"SYS_TOOLTIPS_BURN_HP_PER", "%d%% of health"},
+        {"SYS_TOOLTIPS_BURN_MP_PER", "%d%% of mana"},
+        {"SYS_TOOLTIPS_BURN_FURY", "%d rage"},
+        {"SYS_TOOLTIPS_BURN_FURY_ALL", "all rage"},
+        {"SYS_TOOLTIPS_BURN_CONCENTRATION", "%d focus"},
+        {"SYS_TOOLTIPS_BURN_CONCENTRATION_ALL", "all focus"},
+        {"SYS_TOOLTIPS_BURN_VIGOR", "%d energy"},
+        {"SYS_TOOLTIPS_BURN_VIGOR_ALL", "all energy"},
+        {"EMOTE_1_NAME", "Wave"},
+        {"EMOTE_1_TOKEN", "wave"},
+        {"EMOTE_1_MSG1", "%s waves at %s."},
+        {"EMOTE_1_MSG2", "%s waves."},
+        {"EMOTE_2_NAME", "Bow"},
+        {"EMOTE_2_TOKEN", "bow"},
+        {"EMOTE_2_MSG1", "%s bows to %s."},
+        {"EMOTE_2_MSG2", "%s bows."},
+        {"EMOTE_3_NAME", "Cheer"},
+        {"EMOTE_3_TOKEN", "cheer"},
+        {"EMOTE_3_MSG1", "%s cheers at %s."},
+        {"EMOTE_3_MSG2", "%s cheers."},
         {"TIPS_TEXT01", "Wolves hunt at the edge of the meadow."},
         {"TIPS_TEXT02", "Elder Maren sells potions."},
     };

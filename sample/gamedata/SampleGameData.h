@@ -23,15 +23,30 @@ enum : std::int32_t {
     kWolf = 100001,
     kVillager,
     kElder = 110001,
+    kTrader,
+    kBanker,
     kGold = 200001,
     kRunestones,
     kTokens,
     kHealingPotion,
     kWolfPelt,
+    kRefineStone,
+    kPowerRune,
     kShortSword = 210001,
     kOakStaff,
     kLeatherVest = 220001,
     kLinenRobe,
+    kRoundShield,
+    kCopperRing,
+    kOathRing,
+    kTalisman,
+    /// The inherent abilities that gear can carry, counted from kAbilityIdBase.
+    kStrengthAbility = kAbilityIdBase + 101,
+    kStaminaAbility,
+    kWisdomAbility,
+    /// What each refine level of gear adds.
+    kRefineLevels = 680001,
+    kTravellerSuit = 690001,
     kWolfQuest = kQuestIdBase + 1,
     kSlash = 490001,
     kFireball,
@@ -39,6 +54,9 @@ enum : std::int32_t {
     kSlashEffect = 500001,
     kFireballEffect,
     kMendEffect,
+    /// The buff that Mend leaves, and the one that the wolf's bite leaves.
+    kMendingBuff,
+    kBleedBuff,
     kWolfHunterTitle = kTitleIdBase + 1,
     kElderShop = 600001,
     kMeadow = kZoneIdBase + kMeadowZone,
@@ -53,6 +71,8 @@ enum : std::int32_t {
     kNone = 0,
     kFolk = 1,
     kBeasts = 2,
+    /// Those whom the folk may fight only in a duel.
+    kSparring = 3,
 };
 } // namespace camp
 

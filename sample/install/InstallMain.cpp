@@ -44,6 +44,8 @@ struct ServeOptions {
 std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
 {
     ServeOptions options;
+    // The sample's zone has its sparring partner, whom a player may duel.
+    options.zone.sparring = true;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view option = arguments[i];
         const bool hasValue = i + 1 < arguments.size();

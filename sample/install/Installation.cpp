@@ -72,14 +72,26 @@ constexpr std::string_view kClientIni = "[Path]\n"
                                         "[Zone]\n"
                                         "Select=1\n";
 
-/// The settings file of a first run that asks for a window.
+/// The settings file of a first run that asks for a window, with the graphics at the second of the six presets, the
+/// highest that holds the world with a crowd at 20 frames a second on a machine without a graphics card; without the
+/// "visual detail" keys every detail would be at its highest. The keys and units are those the program reads: the
+/// view distance is stored less 500, and what the preset leaves alone keeps its fallback.
 std::string SettingsText()
 {
-    return FormatText("[display]\n"
-                      "windowed mode=1\n"
-                      "windowed width=%d\n"
-                      "windowed height=%d\n",
-                      kWindowWidth, kWindowHeight);
+    return WindowSettingsText() + "[visual detail]\n"
+                                  "view distance=750.000000\n"
+                                  "terrain detail class=0\n"
+                                  "sky detail=0\n"
+                                  "splat detail=0\n"
+                                  "terrain shader detail=0\n"
+                                  "shadow detail=0\n"
+                                  "[character detail]\n"
+                                  "paperdoll detail=1\n"
+                                  "[visual effects]\n"
+                                  "bloom=0\n"
+                                  "water reflection=0\n"
+                                  "water refraction=0\n"
+                                  "distort fx=1\n";
 }
 
 std::map<std::string, std::string> RegionFiles(int serverPort)
@@ -221,6 +233,15 @@ void WriteRegionArchive(std::string_view root, int serverPort)
     }
     if (zipClose(archive, nullptr) != ZIP_OK || !written)
         throw std::runtime_error("cannot write " + path);
+}
+
+std::string WindowSettingsText()
+{
+    return FormatText("[display]\n"
+                      "windowed mode=1\n"
+                      "windowed width=%d\n"
+                      "windowed height=%d\n",
+                      kWindowWidth, kWindowHeight);
 }
 
 void WriteInstallation(std::string_view root, int serverPort, Omit omit)

@@ -28,6 +28,9 @@ enum class Omit { Nothing, Font, Table, Package, LoginList };
 /// when the system has no TrueType font.
 void WriteInstallation(std::string_view root, int serverPort = 0, Omit omit = Omit::Nothing);
 
+/// The settings file's window alone, which leaves every graphics detail at its highest.
+std::string WindowSettingsText();
+
 /// Writes the region's archive again with the login server on `serverPort`.
 void WriteRegionArchive(std::string_view root, int serverPort);
 

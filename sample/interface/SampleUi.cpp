@@ -3,8 +3,11 @@
 #include "sample/package/MipChain.h"
 #include "sample/package/PackageWriter.h"
 
+#include "platform/fonts/Font.h"
+
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace sample::interface {
 
@@ -41,11 +44,12 @@ Image Shaded(Color color, std::uint32_t width, std::uint32_t height)
     return picture;
 }
 
-/// The picture behind the loading bar: a dusk over hills.
+/// The picture behind the loading bar: a dusk over hills. Square, as a packaged picture's sides are powers of two; the
+/// screen shows it at 4:3.
 Image LoadingPicture()
 {
     constexpr std::uint32_t kWidth = 256;
-    constexpr std::uint32_t kHeight = 192;
+    constexpr std::uint32_t kHeight = 256;
     Image picture(kWidth, kHeight);
     for (std::uint32_t y = 0; y < kHeight; ++y) {
         for (std::uint32_t x = 0; x < kWidth; ++x) {
@@ -68,6 +72,46 @@ Image LoadingPicture()
     return picture;
 }
 
+/// A word in the colour with a dark edge on a clear ground of the size, centred across and with its middle at the
+/// fraction of the height: a logo, whose sides are powers of two as a packaged picture's are. The ground stays clear
+/// on a machine without fonts.
+Image Wordmark(std::u16string_view word, int lineHeight, Color color, std::uint32_t width, std::uint32_t height,
+               float middle = 0.5f)
+{
+    Image picture(width, height, 0x00000000);
+    const auto font = platform::Font::Open("Sans", lineHeight, platform::Font::kBold);
+    if (!font)
+        return picture;
+    const Image ink = font->Render(word);
+    const int left = (int(width) - int(ink.width)) / 2;
+    const int top = int(static_cast<float>(height) * middle) - int(ink.height) / 2;
+    const auto coverage = [&](int x, int y) {
+        const int inkX = x - left, inkY = y - top;
+        if (inkX < 0 || inkY < 0 || inkX >= int(ink.width) || inkY >= int(ink.height))
+            return 0.0f;
+        return static_cast<float>(ink.At(std::uint32_t(inkX), std::uint32_t(inkY)) >> 16 & 0xFF) / 255.0f;
+    };
+    constexpr int kEdge = 2;
+    for (int y = 0; y < int(height); ++y)
+        for (int x = 0; x < int(width); ++x) {
+            float edge = 0.0f;
+            for (int dy = -kEdge; dy <= kEdge; ++dy)
+                for (int dx = -kEdge; dx <= kEdge; ++dx)
+                    edge = std::max(edge, coverage(x + dx, y + dy));
+            if (edge <= 0.0f)
+                continue;
+            // The word over its edge, which is nearly black.
+            const float letter = coverage(x, y) / edge;
+            const auto channel = [&](int shift) {
+                const float value = static_cast<float>(color >> shift & 0xFF) * letter + 12.0f * (1.0f - letter);
+                return static_cast<std::uint32_t>(std::clamp(value, 0.0f, 255.0f)) << shift;
+            };
+            const auto alpha = static_cast<std::uint32_t>(std::clamp(edge * 255.0f, 0.0f, 255.0f));
+            picture.At(std::uint32_t(x), std::uint32_t(y)) = alpha << 24 | channel(16) | channel(8) | channel(0);
+        }
+    return picture;
+}
+
 /// An arrow that points to the top left, filled with the colour and edged in black.
 Image Arrow(Color fill)
 {
@@ -82,6 +126,56 @@ Image Arrow(Color fill)
                 continue;
             const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
             picture.At(std::uint32_t(x), std::uint32_t(y)) = edge ? 0xFF000000u : fill;
+        }
+    return picture;
+}
+
+enum class IconShape { Flask, Blade, Rod, Disc, Ring, Stone, Diamond, Fur, Coat };
+
+/// An item's icon: its shape in its colour over a dark well, lit from the top left and edged in black.
+Image ItemIcon(IconShape shape, Color color)
+{
+    constexpr int kSide = 32;
+    const auto inside = [shape](int x, int y) {
+        const float cx = static_cast<float>(x) - 15.5f;
+        const float cy = static_cast<float>(y) - 15.5f;
+        const float radius = std::sqrt(cx * cx + cy * cy);
+        switch (shape) {
+        case IconShape::Flask:
+            return (radius < 10.0f && cy > -4.0f) || (std::fabs(cx) < 3.5f && cy > -13.0f && cy <= -4.0f);
+        // A blade from the bottom left to the top right, with its guard across it.
+        case IconShape::Blade:
+            return (std::fabs(cx + cy) < 3.0f && cx > -11.0f && cx < 12.0f) ||
+                   (std::fabs(cx - cy + 12.0f) < 2.5f && std::fabs(cx + 8.0f) < 5.0f);
+        // A rod with a knob at its top.
+        case IconShape::Rod:
+            return (std::fabs(cx + cy) < 2.5f && std::fabs(cx) < 13.0f) ||
+                   (cx - 9.0f) * (cx - 9.0f) + (cy + 9.0f) * (cy + 9.0f) < 16.0f;
+        case IconShape::Disc: return radius < 13.0f;
+        case IconShape::Ring: return radius < 11.0f && radius > 6.5f;
+        case IconShape::Stone: return (cx * cx) / 144.0f + (cy * cy) / 81.0f < 1.0f;
+        case IconShape::Diamond: return std::fabs(cx) + std::fabs(cy) < 13.0f;
+        case IconShape::Fur:
+            return (cx * cx) / 169.0f + (cy * cy) / 100.0f < 1.0f && !(std::fabs(cx) > 8.0f && cy < -5.0f);
+        case IconShape::Coat:
+            return (std::fabs(cx) < 9.0f && std::fabs(cy) < 13.0f) ||
+                   (std::fabs(cx) < 14.0f && cy > -13.0f && cy < -5.0f);
+        }
+        return false;
+    };
+    Image picture(kSide, kSide, 0xFF10141C);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            if (!inside(x, y))
+                continue;
+            const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+            const float light = 1.3f - 0.6f * static_cast<float>(x + y) / (2.0f * kSide);
+            const auto channel = [&](int bitShift) {
+                const float value = static_cast<float>(color >> bitShift & 0xFF) * light;
+                return static_cast<std::uint32_t>(std::clamp(value, 0.0f, 255.0f)) << bitShift;
+            };
+            picture.At(std::uint32_t(x), std::uint32_t(y)) =
+                edge ? 0xFF000000u : 0xFF000000u | channel(16) | channel(8) | channel(0);
         }
     return picture;
 }
@@ -114,6 +208,7 @@ void AddSampleUiArt(PackageWriter& package)
     add("barwell", Solid(c::kBarWell));
     add("barhealth", Shaded(c::kHealth, 8, 16));
     add("barmana", Shaded(c::kMana, 8, 16));
+    add("barcast", Shaded(c::kCast, 8, 16));
 
     // The mouse pointer as the world's cursors change it.
     for (const auto& [name, color] :
@@ -121,11 +216,56 @@ void AddSampleUiArt(PackageWriter& package)
           std::pair{"pickup", 0xFF70D070u}, std::pair{"hyperlink", 0xFF80C0FFu}})
         package.AddImage("interface\\cursor\\" + std::string(name) + ".dds", MakeMipChain(Arrow(color)));
 
+    // The items' icons, where their images name them.
+    constexpr std::tuple<const char*, IconShape, Color> kIcons[] = {
+        {"potion", IconShape::Flask, 0xFFD03030},
+        {"pelt", IconShape::Fur, 0xFF8A6038},
+        {"sword", IconShape::Blade, 0xFFC8D0DC},
+        {"staff", IconShape::Rod, 0xFFA07040},
+        {"vest", IconShape::Coat, 0xFF906040},
+        {"robe", IconShape::Coat, 0xFF4060B0},
+        {"shield", IconShape::Disc, 0xFF5070A0},
+        {"ring", IconShape::Ring, 0xFFE0B040},
+        {"oathring", IconShape::Ring, 0xFFD0D8E8},
+        {"talisman", IconShape::Diamond, 0xFF40B070},
+        {"stone", IconShape::Stone, 0xFF9098A8},
+        {"rune", IconShape::Diamond, 0xFFA050D0},
+        {"coins", IconShape::Disc, 0xFFE8C040},
+        // The skills' and the buffs' icons.
+        {"slash", IconShape::Blade, 0xFFF0E0C0},
+        {"fireball", IconShape::Disc, 0xFFF07020},
+        {"mend", IconShape::Diamond, 0xFF50D070},
+        {"mending", IconShape::Ring, 0xFF60E080},
+        {"bleed", IconShape::Flask, 0xFF901018},
+        {"emote_wave", IconShape::Disc, 0xFFE0C070},
+        {"emote_bow", IconShape::Stone, 0xFFC09060},
+        {"emote_cheer", IconShape::Diamond, 0xFFF0D040},
+        // What a macro may show: the default and the skill pictures that the macro window lists.
+        {"icon-default", IconShape::Stone, 0xFF8090C0},
+        {"skill_war1-1", IconShape::Blade, 0xFFD04030},
+        {"skill_war1-2", IconShape::Disc, 0xFFB0B8C8},
+        {"skill_mag1-1", IconShape::Disc, 0xFFF07020},
+        {"skill_mag1-2", IconShape::Diamond, 0xFF4090F0},
+        {"skill_mag1-3", IconShape::Ring, 0xFFB060F0},
+    };
+    for (const auto& [name, shape, color] : kIcons)
+        package.AddImage("interface\\icons\\" + std::string(name) + ".dds", MakeMipChain(ItemIcon(shape, color)));
+
     // The loading screen's pieces, where it looks for them.
     package.AddImage("interface\\common\\block-fill.dds", MakeMipChain(Solid(0xFFFFFFFF)));
     package.AddImage("interface\\login\\loadingbar\\loading-barfill.dds", MakeMipChain(Shaded(c::kLoadingBar, 8, 16)));
     package.AddImage("interface\\login\\loadingbar\\loading-barborder.dds", MakeMipChain(Solid(0x00000000)));
     package.AddImage("interface\\login\\loginscreens\\enus\\loading_meadow.dds", MakeMipChain(LoadingPicture()));
+    // The game's name at the picture's top left, and its maker's and publishers' at its bottom left.
+    const auto logo = [&](std::string_view name, const Image& picture) {
+        package.AddImage("interface\\login\\logo\\enus\\" + std::string(name) + ".dds", MakeMipChain(picture));
+    };
+    // The screen shows them at 320 x 160, 176 x 88 and 256 x 64; the lower three reach below the picture's bottom
+    // edge, and their words stand in the part above it.
+    logo("corth_logo", Wordmark(u"Corthwyne", 80, c::kLogoGold, 512, 256));
+    logo("quorvane_logo", Wordmark(u"Quorvane", 44, c::kLogoSilver, 256, 128, 0.35f));
+    logo("pellwyn_logo", Wordmark(u"Pellwyn", 36, c::kLogoSilver, 256, 64, 0.4f));
+    logo("pellwyn_logo2", Wordmark(u"Online", 36, c::kLogoSilver, 256, 64, 0.4f));
 }
 
 } // namespace sample::interface

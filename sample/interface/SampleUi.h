@@ -33,7 +33,10 @@ inline constexpr platform::gfx::Color kRowSelected = 0xFF34486C;
 inline constexpr platform::gfx::Color kBarWell = 0xFF080808;
 inline constexpr platform::gfx::Color kHealth = 0xFFC02828;
 inline constexpr platform::gfx::Color kMana = 0xFF2850C8;
+inline constexpr platform::gfx::Color kCast = 0xFFFFFFFF; ///< Tinted by the bar's colour.
 inline constexpr platform::gfx::Color kLoadingBar = 0xFFD8A030;
+inline constexpr platform::gfx::Color kLogoGold = 0xFFE8C060;
+inline constexpr platform::gfx::Color kLogoSilver = 0xFFD0D6E0;
 } // namespace ui_colors
 
 } // namespace sample::interface

@@ -1,13 +1,20 @@
 #pragma once
 
 #include "engine/core/ByteReader.h"
+#include "gamedata/role/ItemFieldStruct.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+struct PlayerStore;
+struct RoleBaseBlock;
 
 namespace sample {
 
@@ -31,6 +38,10 @@ struct ZoneOptions {
     int crowd = 0;
     /// How long the player camps after asking to log out, before the zone lets it go to the character screen.
     std::int32_t campSeconds = 5;
+    /// The class of the characters that the account has at the start: a warrior unless asked for.
+    std::int32_t characterClass = 1;
+    /// A sparring partner stands by the shore, who duels and, a while after the player's arrival, challenges it.
+    bool sparring = false;
 };
 
 /// One unit of the zone as the server keeps it.
@@ -44,6 +55,8 @@ struct ZoneUnit {
     std::int32_t hp = 0;
     std::int32_t maxHp = 0;
     std::int32_t level = 1;
+    /// The class of a player.
+    std::int32_t job = 0;
     /// Wanders round its home.
     bool wanders = false;
     /// Can be attacked, and then strikes back.
@@ -51,14 +64,150 @@ struct ZoneUnit {
     bool dead = false;
     /// Its side in the zone's table of camps.
     std::int32_t camp = 0;
+    /// Another player, shown by the name it has here, with its character's key; -1 for the zone's NPCs.
+    std::int32_t dbid = -1;
+    /// The health at which a hit stops short: a unit that only spars never falls.
+    std::int32_t yieldHp = 0;
     float homeX = 0, homeZ = 0;
     std::uint32_t nextMoveMs = 0;
+};
+
+class ZoneFeature;
+
+/// A character of the account: its key and its 1636-byte record.
+struct ZoneCharacter {
+    std::int32_t key = 0;
+    ByteBuffer record;
+};
+
+/// The player's things as the zone keeps them: the bag's body slots, the bank, what is worn and the stored sets.
+struct ZoneItems {
+    static constexpr std::size_t kBodyCount = 240;
+    static constexpr std::size_t kBankCount = 300;
+    static constexpr std::size_t kWornCount = 22;
+    static constexpr std::size_t kSetCount = 5;
+    /// The first body slot that the bag shows.
+    static constexpr std::size_t kBagFirst = 60;
+
+    std::array<ItemFieldStruct, kBodyCount> body{};
+    std::array<ItemFieldStruct, kBankCount> bank{};
+    std::array<ItemFieldStruct, kWornCount> worn{};
+    std::array<std::array<ItemFieldStruct, kWornCount>, kSetCount> sets{};
+    std::int32_t money = 0;
+    std::int32_t accountMoney = 0;
+    std::int32_t nextSerial = 1;
+    /// Whether the player's things were given; they are given once, at the first entry.
+    bool given = false;
+};
+
+/// A spell that the player is casting until its time is up.
+struct ZoneCast {
+    std::int32_t magicId = 0;
+    std::int32_t target = 0;
+    std::int32_t serial = 0;
+    std::uint32_t endsMs = 0;
+};
+
+/// A buff on a unit, until the time it runs out.
+struct ZoneBuff {
+    std::int32_t unit = 0;
+    std::int32_t magicId = 0;
+    std::uint32_t endsMs = 0;
+};
+
+/// The player's spells as the zone keeps them: the cast under way, the cooldowns, the buffs, and the skill levels
+/// and training points of its classes.
+struct ZoneSkills {
+    std::int32_t nextSerial = 1;
+    std::optional<ZoneCast> cast;
+    /// When each skill may be cast again.
+    std::map<std::int32_t, std::uint32_t> readyMs;
+    std::vector<ZoneBuff> buffs;
+    /// The skill levels of each class, by the skill's place in the class's list.
+    std::map<std::int32_t, std::map<std::int32_t, float>> levels;
+    std::uint32_t tp = 0;
+    std::int32_t totalTp = 0;
+    /// Whether the player's skills were given; they are given once, at the first entry.
+    bool given = false;
+};
+
+/// The duel with the sparring partner.
+struct ZoneDuel {
+    enum class Phase { None, Counting, Fighting };
+    Phase phase = Phase::None;
+    std::uint32_t startsMs = 0;
+    std::uint32_t nextBlowMs = 0;
+    /// When the partner challenges the player, once after each arrival.
+    std::optional<std::uint32_t> challengeMs;
+    /// The partner has challenged the player and waits for the answer.
+    bool challenged = false;
+};
+
+/// An item sold to the merchant, which the player may buy back for what it fetched.
+struct ZoneBuyback {
+    ItemFieldStruct item{};
+    std::int32_t price = 0;
+};
+
+/// What the merchant and the banker keep for the player, and which of their windows the client has open.
+struct ZoneTrade {
+    static constexpr std::size_t kShopSlots = 30;
+    static constexpr std::size_t kMaxBuyback = 10;
+
+    /// How many of each shop slot's goods the merchant has left; filled when the player first enters.
+    std::array<std::int32_t, kShopSlots> stock{};
+    bool stocked = false;
+    /// Oldest first.
+    std::vector<ZoneBuyback> buyback;
+    bool shopOpen = false;
+    bool bankOpen = false;
+    /// The account bag's entries by their ids; filled when the player first enters.
+    std::vector<std::pair<std::int32_t, ItemFieldStruct>> accountBag;
+    bool accountBagGiven = false;
+    bool accountBagOpen = false;
+    /// Items on their way into the bag, the front first.
+    std::deque<ItemFieldStruct> queue;
+    /// What the script that asks for items was given: the bag positions of the last answer, in order.
+    std::optional<std::array<std::int32_t, 4>> given;
+    bool giveOpen = false;
+};
+
+/// Everything the zone knows, in one place: its features keep nothing of their own.
+struct ZoneState {
+    ZoneOptions options;
+    std::vector<ZoneCharacter> characters;
+    std::int32_t nextKey = 101;
+
+    bool inWorld = false;
+    std::int32_t currentKey = 0;
+    int clientDataRequests = 0;
+    std::optional<std::uint32_t> arrivedMs;
+    std::uint32_t nowMs = 0;
+    ZoneUnit player;
+    std::vector<ZoneUnit> units;
+    std::vector<std::string> said;
+
+    std::int32_t attackTarget = 0;
+    std::uint32_t nextSwingMs = 0;
+    std::uint32_t removeCorpseMs = 0;
+    /// When a camp that the player asked for ends.
+    std::optional<std::uint32_t> campEndsMs;
+    ZoneItems items;
+    ZoneTrade trade;
+    /// What the fallen wolf's corpse still holds, and whether the client was told that it can be looted.
+    std::vector<ItemFieldStruct> loot;
+    bool lootShown = false;
+    ZoneSkills skills;
+    ZoneDuel duel;
+    /// The interface data that the client stored, by character key and type: the blob as its pieces came.
+    std::map<std::int32_t, std::map<std::int32_t, ByteBuffer>> clientData;
 };
 
 /// The game servers behind the scripted proxy playing one small zone for the sample account: the master server
 /// logs it in, lists, creates, deletes and selects its characters, and the zone server brings the chosen one into
 /// a meadow with a few wandering NPCs, one wolf that fights back and dies, and a say channel that echoes every
-/// line. It answers through a ScriptedServer, and needs Step once in a while for what it does by itself.
+/// line. It answers through a ScriptedServer, and needs Step once in a while for what it does by itself. Each part
+/// of the game is a ZoneFeature of its own; this class holds their state and what they share.
 class ZoneScript {
 public:
     static constexpr int kMasterServerId = 1;
@@ -67,86 +216,75 @@ public:
     static constexpr std::int32_t kPlayerWorldGuid = 7001;
     /// The wolf that fights back.
     static constexpr std::int32_t kFighterGItemId = 6001;
+    /// Another player near the shore, who duels.
+    static constexpr std::int32_t kPartnerGItemId = 5002;
+    /// The merchant and the banker, who stand by the place where the player arrives.
+    static constexpr std::int32_t kTraderGItemId = kFighterGItemId + 4;
+    static constexpr std::int32_t kBankerGItemId = kFighterGItemId + 5;
 
-    /// A character of the account: its key and its 1636-byte record.
-    struct Character {
-        std::int32_t key = 0;
-        ByteBuffer record;
-    };
+    using Character = ZoneCharacter;
+    using Answer = std::function<std::vector<ByteBuffer>(const GamePacket& request)>;
+    /// What a feature says back to a word that the player says, as its first word.
+    using WordAnswer = std::function<std::vector<ByteBuffer>(std::string_view rest)>;
 
     ZoneScript(ScriptedServer& server, ZoneOptions options = {});
+    ~ZoneScript();
     ZoneScript(const ZoneScript&) = delete;
     ZoneScript& operator=(const ZoneScript&) = delete;
 
     /// Does what is due at `nowMs`, a wrapping millisecond clock: the zone's entry, the NPCs' walks and the fight.
     void Step(std::uint32_t nowMs);
 
-    const std::vector<Character>& Characters() const { return m_characters; }
-    const std::vector<ZoneUnit>& Units() const { return m_units; }
-    bool IsInWorld() const { return m_inWorld; }
+    const std::vector<Character>& Characters() const { return m_state.characters; }
+    const std::vector<ZoneUnit>& Units() const { return m_state.units; }
+    bool IsInWorld() const { return m_state.inWorld; }
     /// The player as it last reported itself.
-    const ZoneUnit& Player() const { return m_player; }
+    const ZoneUnit& Player() const { return m_state.player; }
     /// The lines that the player said, in their order.
-    const std::vector<std::string>& SaidLines() const { return m_said; }
+    const std::vector<std::string>& SaidLines() const { return m_state.said; }
+    const ZoneState& State() const { return m_state; }
 
-private:
-    void OnEntered();
-    std::vector<ByteBuffer> OnCharacterList(const GamePacket& request);
-    /// The account's characters, one packet each, and the end of the list.
-    std::vector<ByteBuffer> CharacterList() const;
-    std::vector<ByteBuffer> OnCreate(const GamePacket& request);
-    std::vector<ByteBuffer> OnDelete(const GamePacket& request);
-    std::vector<ByteBuffer> OnSelect(const GamePacket& request);
-    std::vector<ByteBuffer> OnClientDataRequest(const GamePacket& request);
-    std::vector<ByteBuffer> OnLoadingDone(const GamePacket& request);
-    std::vector<ByteBuffer> OnMoveReport(const GamePacket& request);
-    std::vector<ByteBuffer> OnStartAttack(const GamePacket& request);
-    std::vector<ByteBuffer> OnEndAttack(const GamePacket& request);
-    std::vector<ByteBuffer> OnSay(const GamePacket& request);
-    std::vector<ByteBuffer> OnLogout(const GamePacket& request);
-    std::vector<ByteBuffer> OnCampStart(const GamePacket& request);
-    std::vector<ByteBuffer> OnCampCancel(const GamePacket& request);
-
-    void EnterZone(const Character& character);
-    /// Back to the character screen, with or without letting go of the zone's server.
-    void LeaveZone(bool disconnect);
-    void SpawnUnits();
-    void Wander(ZoneUnit& unit, std::uint32_t nowMs);
-    void Fight(std::uint32_t nowMs);
+    // What the features share.
+    ZoneState& State() { return m_state; }
+    ScriptedServer& Server() { return m_server; }
+    /// Answers every game packet of an id.
+    void On(std::int32_t packetId, Answer answer);
+    /// Answers a line that the player says whose first word is `word`, after its echo.
+    void OnWord(std::string word, WordAnswer answer);
+    /// Answers a said line, when one of the features knows its first word.
+    std::vector<ByteBuffer> AnswerWord(std::string_view line);
+    /// Runs after the replies of the request that is being answered have gone.
+    void Defer(std::function<void()> work);
     void SendZone(ByteView packet);
+    void SendMaster(ByteView packet);
     /// Breaks the proxy connection when the options ask for a cut at this point, once.
     bool CutAt(ZoneCut point);
     Character* FindCharacter(std::int32_t key);
     ZoneUnit* FindUnit(std::int32_t gItemId);
-    void AddCharacter(std::string_view name, std::int32_t job, std::int32_t sex);
-    void UpdateCharacterCounts();
+    /// The account's characters, one packet each, and the end of the list.
+    std::vector<ByteBuffer> CharacterList() const;
+    /// The role data packet of the player's entry, with what each feature puts into it.
+    ByteBuffer RoleSnapshot();
+    /// The player's zone is connected: the features say what comes before the client's stored data.
+    void Entering();
+    /// The client has arrived: the features put their units into view.
+    void Arrived();
+    /// Back to the character screen, with or without letting go of the zone's server.
+    void LeaveZone(bool disconnect);
 
+private:
     ScriptedServer& m_server;
-    ZoneOptions m_options;
-    std::vector<Character> m_characters;
-    std::int32_t m_nextKey = 101;
+    ZoneState m_state;
+    std::vector<std::pair<std::string, WordAnswer>> m_words;
     /// Work that must follow the replies of the request that asked for it.
     std::deque<std::function<void()>> m_deferred;
-
-    bool m_inWorld = false;
-    std::int32_t m_currentKey = 0;
-    int m_clientDataRequests = 0;
-    std::optional<std::uint32_t> m_arrivedMs;
-    std::uint32_t m_nowMs = 0;
-    ZoneUnit m_player;
-    std::vector<ZoneUnit> m_units;
-    std::vector<std::string> m_said;
-
-    std::int32_t m_attackTarget = 0;
-    std::uint32_t m_nextSwingMs = 0;
-    std::uint32_t m_removeCorpseMs = 0;
-    /// When a camp that the player asked for ends.
-    std::optional<std::uint32_t> m_campEndsMs;
+    std::vector<std::unique_ptr<ZoneFeature>> m_features;
 };
 
 /// The packets of the zone's entry and play, as the zone server writes them, so that tests can name their bytes.
 namespace zone_packets {
-ByteBuffer RoleSnapshot(const ZoneUnit& player, ByteView characterRecord);
+/// The role data packet with the given blocks, as the zone sends it on entry.
+ByteBuffer RoleData(const RoleBaseBlock& base, const PlayerStore& store);
 ByteBuffer Spawn(const ZoneUnit& unit, bool isPlayer, std::int32_t dbid);
 ByteBuffer Move(const ZoneUnit& unit, float toX, float toY, float toZ);
 ByteBuffer AttackResult(std::int32_t attacker, std::int32_t target, std::int32_t damage);

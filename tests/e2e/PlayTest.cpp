@@ -1,5 +1,7 @@
 #include "PlayThrough.h"
 
+#include "sample/interface/SampleUi.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -61,6 +63,18 @@ int ChangedPixels(const ScreenDump& before, const ScreenDump& after)
             if (!Near(before.At(kLeft + x, kTop + y), after.At(kLeft + x, kTop + y), 24))
                 changed += 16;
     return changed;
+}
+
+/// The loading screen, known by the yellow of the hint over its bar, shows the world's picture, with the game's name
+/// in gold at its top left: the picture fills the window's height at 4:3, as wide as the window. Without its picture
+/// the screen is black round the hint.
+bool LoadingPictureShown(const ScreenDump& screen)
+{
+    constexpr std::uint32_t kHintColor = 0xFFCC00;
+    const std::uint32_t sky = screen.At(kLeft + 512, kTop + 100);
+    return CountIn(screen, 280, 628, 744, 660, kHintColor, 40) > 30 &&
+           CountIn(screen, 0, 0, 320, 160, sample::interface::ui_colors::kLogoGold & 0xFFFFFF, 40) > 300 &&
+           (sky >> 16 & 0xFF) + (sky >> 8 & 0xFF) + (sky & 0xFF) > 120;
 }
 
 float Distance(const sample::ZoneUnit& a, const sample::ZoneUnit& b)
@@ -146,6 +160,9 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     // Entering the world, pressed until the zone hears it as the character screen comes back: the loading screen,
     // the zone's packets, and the client's word that it has arrived.
     ASSERT_TRUE(PressUntilHeard(kEnterWorldX, kEnterWorldY, 215, 0)) << Log();
+    const auto loading = WaitForScreen("loading", LoadingPictureShown);
+    ASSERT_TRUE(loading);
+    EXPECT_TRUE(LoadingPictureShown(*loading)) << "the world's picture and the game's name while it loads";
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer& server, const ZoneScript&) {
         return std::ranges::count_if(server.GamePackets(),
                                      [](const sample::GamePacket& packet) { return packet.Id() == 933; }) == 14;

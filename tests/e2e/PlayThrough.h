@@ -51,6 +51,9 @@ constexpr int kTargetHealthY = 16 + 28 + 3;
 constexpr int kChatLeft = 16;
 constexpr int kChatRight = 456;
 constexpr int kChatTop = 536;
+/// The action bar at the bottom right, whose icons are not looked in either.
+constexpr int kActionBarLeft = 1024 - 20 - 532;
+constexpr int kActionBarTop = 768 - 14 - 52;
 
 /// Where the camp's dialog stands, in the window: over the sky when it is not shown.
 constexpr int kCampX = 512;
@@ -229,14 +232,20 @@ protected:
         return filled;
     }
 
-    /// Where a health bar stands over a unit in the world, below the frames and outside the chat log; none when no
-    /// bar is shown there.
+    /// Whether a point of the window lies in the chat log or the action bar, where the world does not show.
+    static bool OutsideTheWorld(int x, int y)
+    {
+        return (x >= kChatLeft && x < kChatRight && y >= kChatTop) || (x >= kActionBarLeft && y >= kActionBarTop);
+    }
+
+    /// Where a health bar stands over a unit in the world, below the frames and outside the chat log and the action
+    /// bar; none when no bar is shown there.
     static std::optional<Box> UnitHealthBar(const ScreenDump& screen)
     {
         std::optional<Box> box;
         for (int y = 100; y < sample::install::kWindowHeight; ++y)
             for (int x = 0; x < sample::install::kWindowWidth; ++x) {
-                if ((x >= kChatLeft && x < kChatRight && y >= kChatTop) || !IsHealthRed(screen.At(kLeft + x, kTop + y)))
+                if (OutsideTheWorld(x, y) || !IsHealthRed(screen.At(kLeft + x, kTop + y)))
                     continue;
                 if (!box)
                     box = Box{x, y, x, y};
@@ -256,8 +265,7 @@ protected:
         for (int y = std::max(box.top, 100); y <= std::min(box.bottom, sample::install::kWindowHeight - 1); ++y) {
             int run = 0;
             for (int x = std::max(box.left, 0); x <= std::min(box.right, sample::install::kWindowWidth - 1); ++x) {
-                const bool red =
-                    !(x >= kChatLeft && x < kChatRight && y >= kChatTop) && IsHealthRed(screen.At(kLeft + x, kTop + y));
+                const bool red = !OutsideTheWorld(x, y) && IsHealthRed(screen.At(kLeft + x, kTop + y));
                 run = red ? run + 1 : 0;
                 longest = std::max(longest, run);
             }

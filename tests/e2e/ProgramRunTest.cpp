@@ -39,10 +39,14 @@ TEST_F(ProgramRun, ReachesTheLoginFrameAndClosesWithExitCodeZeroAfterWritingItsS
     EXPECT_LT(log.find("The device has started at 1024 x 768."), log.find(kFirstFrame)) << log;
     const std::string settings = folder.ReadText("client.config.ini");
     EXPECT_NE(settings.find("windowed mode=1"), std::string::npos) << settings;
-    EXPECT_NE(settings.find("[visual detail]"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("camera distance"), std::string::npos) << settings;
+    // It starts at the installation's preset, and keeps it.
+    EXPECT_NE(settings.find("terrain detail class=0"), std::string::npos) << settings;
     const std::string user =
         std::string(sample::install::kUserFolder) + "/" + std::string(sample::install::kSaveFolderName);
     EXPECT_TRUE(folder.Exists(user + "/GameSettings.ini"));
+    // The lines meant for a debugger are kept in the installation's debug log.
+    EXPECT_NE(folder.ReadText("DebugLog.txt").find("got null string"), std::string::npos);
 }
 
 TEST_F(ProgramRun, EndsWithAMessageThatNamesWhatIsMissing)

@@ -14,6 +14,8 @@
 
 #include <lua.hpp>
 
+#include <limits>
+
 namespace {
 
 using Bindings = UiFixture;
@@ -62,6 +64,21 @@ TEST_F(Bindings, ArgumentReaders)
     lua_pushnumber(lua, 0.25);
     lua_pushnumber(lua, 0.5);
     EXPECT_EQ(UiLuaReadColor(lua, 1), (UiColor{0.25f, 0.5f, 1, 1}));
+    lua_settop(lua, 0);
+
+    // A number reads as Lua writes it, whole numbers too, which are written apart from Lua; the slot holds the text.
+    for (const double number : {0.0, -0.0, 7.0, -12.0, 2.5, 99999999999999.0, -99999999999999.0, 1e14, 1e300,
+                                std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        lua_pushnumber(lua, number);
+        lua_pushvalue(lua, 1);
+        const std::string luaText = lua_tostring(lua, 2);
+        lua_pushnil(lua);
+        EXPECT_EQ(UiLuaOptText(lua, -3), luaText) << number;
+        EXPECT_EQ(lua_type(lua, 1), LUA_TSTRING) << number;
+        lua_settop(lua, 0);
+    }
+    lua_pushboolean(lua, 1);
+    EXPECT_EQ(UiLuaOptText(lua, 1, "none"), "none");
     lua_settop(lua, 0);
 }
 
@@ -122,9 +139,14 @@ TEST_F(Bindings, TextureAndScrollMethodsKeepTheirOddities)
     EXPECT_EQ(texture.GetTexCoord(1), (SkRect{0.5f, 0.25f, 0.75f, 0.5f}));
     EXPECT_EQ(Number("offset"), 1) << "the offset is not reported";
     EXPECT_EQ(scroll.GetScrollChild()->GetScrollOffset().y, 40);
-    // A count past the cells of the sheet, or past any sheet's, makes no more frames than there are.
+    // Frames past the cells of the sheet go on below it, numbered as the others; a huge count stops at the most
+    // frames that any animation has.
+    Run("Sheet:SetAnimation('x', 2, 2, 0, 6)");
+    ASSERT_EQ(texture.GetTexCoordCount(), 6u);
+    EXPECT_EQ(texture.GetTexCoord(4), (SkRect{0.0f, 1.0f, 0.5f, 1.5f}));
+    EXPECT_EQ(texture.GetTexCoord(5), (SkRect{0.5f, 1.0f, 1.0f, 1.5f}));
     Run("Sheet:SetAnimation('x', 2, 4, 0, 1e9)");
-    EXPECT_EQ(texture.GetTexCoordCount(), 16u);
+    EXPECT_EQ(texture.GetTexCoordCount(), 256u * 256u);
     Run("Sheet:SetAnimation('x', 2, 1e6, 3, 2 ^ 31 - 1)");
     EXPECT_EQ(texture.GetTexCoordCount(), 256u * 256u);
     Run("Sheet:SetTexCoord(0.5, 0.75)");
@@ -206,6 +228,37 @@ TEST_F(Bindings, ControlMethodsConvertTheirArguments)
 
     Run("Items:Clear() Items:InsertItem('only') Items:SetTopItem(0) Items:RemoveItem(0)");
     EXPECT_EQ(list.GetTopItem(), -1);
+
+    // A script's number past the int range is past every item: it does not wrap onto one.
+    Run("Items:Clear() Items:InsertItem('a') Items:InsertItem('b') Items:InsertItem('c', 2 ^ 32 + 1)\n"
+        "Items:SetItemChecked(1, true) Items:RemoveItem(2 ^ 32) far = tostring(Items:IsItemChecked(2 ^ 32 + 1))");
+    ASSERT_EQ(list.GetItemSize(), 3);
+    EXPECT_EQ(list.GetItemText(0), u"a");
+    EXPECT_EQ(list.GetItemText(2), u"c") << "appended";
+    EXPECT_EQ(Text("far"), "false");
+}
+
+TEST_F(Bindings, ATableThatIsNoTextureCountsAsNoFile)
+{
+    auto& art = *static_cast<CUiTexture*>(ui->CreateObject(UiKind::Texture, "Art"));
+    auto& other = *static_cast<CUiTexture*>(ui->CreateObject(UiKind::Texture, "Other"));
+    auto& model = *static_cast<CUiModel*>(ui->CreateObject(UiKind::Model, "Doll"));
+    other.SetFile("Interface\\Other");
+    Run("Art:SetTexture('Interface/Art') plain = tostring(pcall(Art.SetTexture, Art, {}))");
+    EXPECT_EQ(Text("plain"), "true");
+    EXPECT_EQ(art.GetImage().GetFileName(), "");
+    Run("Art:SetTexture(Other)");
+    EXPECT_EQ(art.GetImage().GetFileName(), "Interface\\Other");
+    Run("Art:SetTexture(Doll)");
+    EXPECT_EQ(art.GetImage().GetFileName(), "") << "a widget of another kind is no texture either";
+
+    Run("Doll:SetDefaultTexture(Other) plain = tostring(pcall(Doll.SetDefaultTexture, Doll, {}))");
+    EXPECT_EQ(Text("plain"), "true");
+    EXPECT_EQ(model.GetDefaultTexture(), nullptr);
+    Run("Doll:SetDefaultTexture(Other)");
+    EXPECT_EQ(model.GetDefaultTexture(), &other);
+    Run("Doll:SetDefaultTexture(Doll)");
+    EXPECT_EQ(model.GetDefaultTexture(), nullptr);
 }
 
 /// Every method of every kind, called with nothing, with arguments of the wrong types, on a plain table, on the

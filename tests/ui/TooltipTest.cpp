@@ -59,6 +59,26 @@ TEST_F(Tooltips, LinesWrapAndSizeTheTooltip)
     EXPECT_FALSE(Object("TipSeparator1").IsVisible());
 }
 
+TEST_F(Tooltips, UnderASizingHoldTheTooltipTakesTheSizeOfItsLinesOnceAtTheEnd)
+{
+    Run("Tip:AddLine('first')  Tip:AddDoubleLine('left', 'right')");
+    const CSkVector2 unheld = tip.GetSize();
+    tip.ClearLines();
+    tip.SetSize(1.0f, 1.0f, true);
+
+    tip.BeginSizing();
+    tip.BeginSizing();
+    tip.AddLine("first", {}, false, 0);
+    tip.AddDoubleLine("left", "right", {}, {});
+    tip.EndSizing();
+    EXPECT_FLOAT_EQ(tip.GetSize().x, 1.0f) << "held while any hold lasts";
+    tip.EndSizing();
+    EXPECT_FLOAT_EQ(tip.GetSize().x, unheld.x);
+    EXPECT_FLOAT_EQ(tip.GetSize().y, unheld.y);
+    tip.EndSizing();
+    EXPECT_FLOAT_EQ(tip.GetSize().y, unheld.y) << "an end without a hold changes nothing";
+}
+
 TEST_F(Tooltips, TheTierBarOfTheFirstLine)
 {
     tip.AddLine("Sword", {}, false, 15);

@@ -301,6 +301,19 @@ TEST(XmlLoader, ReadsListsOfFilesFromTheDisk)
     EXPECT_TRUE(files[1]->script);
     EXPECT_EQ(loader.NextTopLevelNode(), nullptr) << "a list keeps its files' elements apart";
 
+    // Lines that climb out of the list's folder are refused; the lines around them still load.
+    folder.Write("Outside.xml", "<Ui><Frame name=\"Outside\"/></Ui>");
+    folder.Write("Addon/Sub/Inner.xml", "<Ui><Frame name=\"Inner\"/></Ui>");
+    const std::string climbing = folder.Write(
+        "Addon/Climb.toc", "Sub\\Inner.xml\n..\\Outside.xml\n../Outside.xml\nSub/../../Outside.xml\n..\\..\\x.lua\n");
+    CXmlUi guarded;
+    ASSERT_TRUE(guarded.LoadTocFile(climbing));
+    ASSERT_EQ(guarded.GetFiles().size(), 1u);
+    EXPECT_EQ(guarded.GetFiles()[0]->fileName, folder.Path("Addon/") + "Sub/Inner.xml");
+    EXPECT_EQ(guarded.FindNode("Outside"), nullptr);
+    EXPECT_NE(guarded.FindNode("Inner"), nullptr);
+    EXPECT_NE(guarded.GetLastError().find("outside"), std::string::npos);
+
     struct Case {
         std::string_view path, extension, folder;
     };

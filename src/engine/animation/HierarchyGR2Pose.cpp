@@ -225,6 +225,10 @@ bool CSkHierarchy_GR2::Update(float seconds)
 void CSkHierarchy_GR2::UpdatePose(float seconds)
 {
     State& state = *m_state;
+    // The link frames are moved after the pose is built, and updated after that as children: in a crowd they have
+    // left the cache since the last frame, and the mixing leaves time to fetch them.
+    for (const State::Link& link : state.links)
+        link.frame->PrefetchForUpdate();
     const int channelCount = state.mixer.Advance(seconds, state.usedBones);
     if (channelCount == 0)
         return;

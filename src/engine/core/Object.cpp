@@ -93,8 +93,10 @@ void WriteValue(SkChunkWriter& out, const SkPropertyValue& value)
 
 } // namespace
 
-struct ISkObject::Properties {
+struct ISkObject::Extras {
     CSkTernaryStringTree<OwnedValue> tree;
+    CSkEvent<SkObjectEventArgs> cloneEvent;
+    CSkEvent<SkObjectEventArgs> disposeEvent;
 };
 
 ISkObject::ISkObject() = default;
@@ -103,7 +105,18 @@ ISkObject::~ISkObject() = default;
 
 void ISkObject::Dispose()
 {
-    m_disposeEvent.Trigger({{}, this});
+    if (m_extras)
+        m_extras->disposeEvent.Trigger({{}, this});
+}
+
+CSkEvent<SkObjectEventArgs>& ISkObject::GetCloneEvent()
+{
+    return OwnExtras().cloneEvent;
+}
+
+CSkEvent<SkObjectEventArgs>& ISkObject::GetDisposeEvent()
+{
+    return OwnExtras().disposeEvent;
 }
 
 void ISkObject::SetResourceName(const char* name)
@@ -126,16 +139,16 @@ void ISkObject::SetObjectName(std::string_view name)
     m_objectName = CopyText(name);
 }
 
-ISkObject::Properties& ISkObject::OwnProperties()
+ISkObject::Extras& ISkObject::OwnExtras()
 {
-    if (!m_properties)
-        m_properties = std::make_unique<Properties>();
-    return *m_properties;
+    if (!m_extras)
+        m_extras = std::make_unique<Extras>();
+    return *m_extras;
 }
 
 bool ISkObject::GetProperty(std::string_view name, SkPropertyValue& value) const
 {
-    const OwnedValue* found = m_properties ? m_properties->tree.Find(name) : nullptr;
+    const OwnedValue* found = m_extras ? m_extras->tree.Find(name) : nullptr;
     if (found)
         value = found->Get();
     return found != nullptr;
@@ -143,16 +156,16 @@ bool ISkObject::GetProperty(std::string_view name, SkPropertyValue& value) const
 
 bool ISkObject::SetProperty(std::string_view name, const SkPropertyValue& value)
 {
-    OwnProperties().tree.Set(name, OwnedValue(value));
+    OwnExtras().tree.Set(name, OwnedValue(value));
     return true;
 }
 
 bool ISkObject::CopyProperties(const ISkObject& source)
 {
-    if (!source.m_properties)
+    if (!source.m_extras)
         return true;
-    for (const std::string& name : source.m_properties->tree.GetKeys()) {
-        const SkPropertyValue value = source.m_properties->tree.Find(name)->Get();
+    for (const std::string& name : source.m_extras->tree.GetKeys()) {
+        const SkPropertyValue value = source.m_extras->tree.Find(name)->Get();
         ISkObject* object = value.TryGet<ISkObject*>().value_or(nullptr);
         if (!object)
             SetProperty(name, value);
@@ -170,7 +183,8 @@ SkRef<ISkObject> ISkObject::Clone(ISkObject* target)
     if (m_objectName)
         copy->SetObjectName(m_objectName.get());
     copy->CopyProperties(*this);
-    m_cloneEvent.Trigger({{}, this});
+    if (m_extras)
+        m_extras->cloneEvent.Trigger({{}, this});
     return copy;
 }
 
@@ -193,7 +207,7 @@ bool ISkObject::SerializeFrom(ISkStream& stream)
 
     SetObjectName(name);
     for (auto& [key, value] : properties)
-        OwnProperties().tree.Set(key, std::move(value));
+        OwnExtras().tree.Set(key, std::move(value));
     return true;
 }
 
@@ -201,9 +215,9 @@ bool ISkObject::SerializeTo(ISkStream& stream) const
 {
     SkChunkWriter out(stream);
     out.Header(kClassGuid, kVersionWithProperties).String(m_objectName ? m_objectName.get() : "");
-    out.Count(m_properties ? m_properties->tree.GetCount() : 0);
-    if (m_properties) {
-        m_properties->tree.ForAllElements([&](const std::string& name, const OwnedValue& value) {
+    out.Count(m_extras ? m_extras->tree.GetCount() : 0);
+    if (m_extras) {
+        m_extras->tree.ForAllElements([&](const std::string& name, const OwnedValue& value) {
             out.String(name);
             WriteValue(out, value.Get());
         });

@@ -94,25 +94,26 @@ public:
     virtual std::int64_t GetMemoryFootprint(SkVisitedSet* visited = nullptr) const;
 
     /// Raised with the source, once its names and properties have been copied.
-    CSkEvent<SkObjectEventArgs>& GetCloneEvent() { return m_cloneEvent; }
+    CSkEvent<SkObjectEventArgs>& GetCloneEvent();
     /// Raised just before deletion, so that listeners can drop their pointers to the object.
-    CSkEvent<SkObjectEventArgs>& GetDisposeEvent() { return m_disposeEvent; }
+    CSkEvent<SkObjectEventArgs>& GetDisposeEvent();
 
 protected:
     ~ISkObject() override;
     void Dispose() override;
 
 private:
-    struct Properties;
+    struct Extras;
 
-    Properties& OwnProperties();
+    Extras& OwnExtras();
 
+    // Few objects have properties or listeners, and what derives from this class is walked in large numbers (scene
+    // trees), so those live apart and the object's own part stays within a cache line. The GUID comes last: its 20
+    // bytes leave 4 that a derived class can fill.
     std::unique_ptr<char[]> m_resourceName;
     std::unique_ptr<char[]> m_objectName;
+    std::unique_ptr<Extras> m_extras; ///< The properties and the two events; null until the first is wanted.
     CSkGUID m_guid;
-    CSkEvent<SkObjectEventArgs> m_cloneEvent;
-    CSkEvent<SkObjectEventArgs> m_disposeEvent;
-    std::unique_ptr<Properties> m_properties; ///< Null until the first one.
 };
 
 /// Whether the object is a T or derives from it. False for null.

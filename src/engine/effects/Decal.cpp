@@ -118,7 +118,9 @@ std::uint32_t CSkEntity_Decal::Gather(CSkEntity& receiver, std::uint32_t vertexC
     const std::size_t triangles = std::min((room + 2) / 3, query.normals.size());
     for (std::size_t triangle = 0; triangle < triangles && vertexCount + 3 <= kVertexCapacity; ++triangle) {
         const CSkVector3* corners = &query.vertices[3 * triangle];
-        if (3 * triangle + 3 > query.vertices.size() || query.normals[triangle].y <= kMinimumNormalY)
+        // A scaled receiver's normals are as long as its scale: the steepness is that of their direction.
+        if (3 * triangle + 3 > query.vertices.size() ||
+            query.normals[triangle].NormalizedOr(CSkVector3::UnitY()).y <= kMinimumNormalY)
             continue;
         const float middleY = (corners[0].y + corners[1].y + corners[2].y) / 3.0f;
         if (std::fabs(middleY - m_cached.center.y) > kVerticalTolerance)

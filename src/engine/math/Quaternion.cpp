@@ -29,7 +29,8 @@ CSkQuaternion& CSkQuaternion::SetRotationArc(const CSkVector3& to, const CSkVect
     if (cosine > 0.0f)
         return *this = {};
 
-    // Opposite directions: half a turn about any axis at right angles to them.
+    // Opposite directions: half a turn about any axis at right angles to them. The axis is made unit length, as a
+    // half turn about a shorter one would shrink what it carries instead of turning it.
     CSkVector3 axis = SkMath_CrossProduct(start, CSkVector3::UnitY());
     if (axis.Magnitude() < kMathEpsilon)
         axis = SkMath_CrossProduct(start, CSkVector3::UnitX());

@@ -4,11 +4,18 @@
 
 namespace {
 
+constexpr float kGreed = 1.25f;
+
 float Estimate(const SkPathNode& from, const SkPathNode& goal)
 {
-    constexpr float kGreed = 1.25f;
     constexpr CSkVector3 kAxisWeights{1.0f, 4.0f, 1.0f};
     return kGreed * ((goal.box.Center() - from.box.Center()) * kAxisWeights).SquaredMagnitude();
+}
+
+/// The start's own estimate weighs a height difference as any other: it is popped first whatever it holds.
+float StartEstimate(const SkPathNode& start, const SkPathNode& goal)
+{
+    return kGreed * (goal.box.Center() - start.box.Center()).SquaredMagnitude();
 }
 
 } // namespace
@@ -19,7 +26,7 @@ bool CSkPathFinder_AStar::FindPath(SkPathNode& start, SkPathNode& goal, SkPathNo
     m_heap.clear();
     m_reached.clear();
 
-    Open({&start, 0, 0.0f});
+    Open({&start, 0, StartEstimate(start, goal)});
     for (std::int32_t iteration = 0; iteration < m_maxIterations && !m_heap.empty(); ++iteration) {
         const std::size_t best = PopBest();
         if (m_records[best].node == &goal) {

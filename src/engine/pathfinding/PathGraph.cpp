@@ -153,7 +153,8 @@ std::vector<CSkAABB> CSkPathGraph_AStar::FindBlockedColumns(const CSkAABB& regio
     const auto touchesSteepGeometry = [&](const CSkAABB& column) {
         for (std::size_t i = 0; i < triangles.normals.size(); ++i) {
             const CSkVector3* const corners = &triangles.vertices[3 * i];
-            if (triangles.normals[i].y < kGentleSlope &&
+            // The query leaves a scaled entity's normals as long as its scale: the slope is that of the direction.
+            if (triangles.normals[i].NormalizedOr(CSkVector3::UnitY()).y < kGentleSlope &&
                 SkIntersect_TriangleAABB(corners[0], corners[1], corners[2], column))
                 return true;
         }

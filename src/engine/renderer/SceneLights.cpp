@@ -8,6 +8,14 @@ namespace {
 
 constexpr CSkColor4 kDefaultAmbient{0.1f, 0.1f, 0.1f, 1.0f};
 
+/// The colour at eight bits a channel. A channel outside 0..1 stops at its end, where its byte would wrap: an
+/// ambient light brighter than white would otherwise come out nearly black.
+CSkColor4 Quantised(const CSkColor4& color)
+{
+    const auto unit = [](float channel) { return std::clamp(channel, 0.0f, 1.0f); };
+    return CSkColor4::FromARGB(CSkColor4(unit(color.r), unit(color.g), unit(color.b), unit(color.a)).GetARGB());
+}
+
 } // namespace
 
 SkSceneLights::SkSceneLights() : m_partition(SkNew<CSkAABBTree>()), m_lastEvictionTick(platform::TickMs()) {}
@@ -70,7 +78,7 @@ void SkSceneLights::Compute(SkEntityLighting& lighting, const CSkMatrix4x4& worl
     FindLightsAt(position);
     for (const auto& [light, distance] : m_nearby) {
         switch (light->type) {
-        case SkLightType::Ambient: lighting.ambient = CSkColor4::FromARGB(light->diffuse.GetARGB()); break;
+        case SkLightType::Ambient: lighting.ambient = Quantised(light->diffuse); break;
         case SkLightType::Directional:
             lighting.directionalLights.push_back(*light);
             lighting.Accumulate(light->diffuse, -worldToEntity.TransformVector(light->direction));

@@ -35,6 +35,7 @@ public:
     void SetRootPath(std::string_view path) override;
     bool LoadPackage(std::string_view name, bool keepOpen) override;
     bool FileExists(std::string_view name) const override;
+    bool IsPackageEntry(std::string_view name) const override;
     void SetPrimaryLoadPace(float) override {}
     void SetSecondaryLoadPace(float) override {}
     bool OpenFile(std::string_view name, CSkFileStream& stream) override;

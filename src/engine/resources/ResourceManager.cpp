@@ -115,6 +115,13 @@ bool CSkEngine_ResourceManager::FileExists(std::string_view name) const
     return m_package->FindEntry(name) || platform::FileExists(m_package->FullPath(name));
 }
 
+bool CSkEngine_ResourceManager::IsPackageEntry(std::string_view name) const
+{
+    name = platform::TrimLeft(name, "\\/");
+    const std::scoped_lock lock(m_fileLock);
+    return m_package->FindEntry(name) != nullptr;
+}
+
 bool CSkEngine_ResourceManager::OpenFile(std::string_view name, CSkFileStream& stream)
 {
     const std::scoped_lock lock(m_fileLock);

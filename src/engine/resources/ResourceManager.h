@@ -46,6 +46,8 @@ public:
     virtual bool LoadPackage(std::string_view name, bool keepOpen) = 0;
     /// As a loose file or in a package.
     virtual bool FileExists(std::string_view name) const = 0;
+    /// In a package only: asks nothing of the disk, for those that list a folder's loose files themselves.
+    virtual bool IsPackageEntry(std::string_view name) const = 0;
 
     /// Loading runs at the worker's own pace: these two are hints that it does not act on.
     virtual void SetPrimaryLoadPace(float pace) = 0;

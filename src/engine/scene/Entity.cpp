@@ -5,6 +5,8 @@
 #include "engine/core/ChunkWriter.h"
 #include "engine/core/ObjectFactory.h"
 
+#include <vector>
+
 SK_OBJECT_MODULE(CSkObjectModule_Entity, CSkEntity);
 
 namespace {
@@ -16,7 +18,117 @@ constexpr std::int32_t kForwardingPriority = -1;
 
 std::uint32_t g_updateCount = 0;
 
+/// How many entities ahead of itself an update asks for. Memory that is not in the cache takes as long to answer as
+/// the update of a few dozen entities that are: 100,000 entities took 8.3 ms with no requests, 5.5 ms asking 6
+/// ahead, 3.9 ms asking 24 and 3.6 ms asking 48.
+constexpr std::size_t kWalkLookahead = 32;
+/// Up to about ten thousand entities (6 MB) stay in the shared cache from one update to the next, and the requests
+/// only cost there.
+constexpr std::size_t kWalkRecordedFrom = 16384;
+
 } // namespace
+
+/// The entities that the last update from one root reached, in the order it reached them. The next update from there
+/// asks for the entity that stood a few places further on while it updates the one in hand, so that the memory of an
+/// entity is on its way before the links of the tree name it; a tree that changed since makes only a wasted request.
+/// The addresses are never read, as their entities may have gone. A root gets one only once a walk from it has
+/// reached more entities than the cache keeps; a smaller tree is only counted, and its update allocates nothing.
+class CSkEntity::WalkOrder {
+public:
+    void Reach(const CSkEntity& entity)
+    {
+        const std::size_t position = m_position++;
+        if (!m_recording)
+            return;
+        if (position + kWalkLookahead < m_entities.size())
+            PrefetchForUpdate(m_entities[position + kWalkLookahead]);
+        if (position < m_entities.size())
+            m_entities[position] = &entity;
+        else
+            m_entities.push_back(&entity);
+    }
+
+    void StartRecording() { m_recording = true; }
+
+    /// Forgets what lay beyond this walk's end, and decides whether the next is recorded.
+    void Finish()
+    {
+        m_recording = m_position >= kWalkRecordedFrom;
+        m_entities.resize(m_recording ? m_position : 0);
+        m_position = 0;
+    }
+
+private:
+    std::vector<const void*> m_entities;
+    std::size_t m_position = 0;
+    bool m_recording = false;
+};
+
+class CSkEntity::WalkStep {
+public:
+    explicit WalkStep(CSkEntity& entity)
+    {
+        if (s_inWalk) {
+            if (s_walk)
+                s_walk->Reach(entity);
+            else
+                ++s_counted;
+            return;
+        }
+        m_isRoot = true;
+        s_inWalk = true;
+        s_root = &entity;
+        // Held here while it runs, since game code in the update may let the root go.
+        m_order = std::move(entity.m_walkOrder);
+        s_walk = m_order.get();
+        if (s_walk)
+            s_walk->Reach(entity);
+        else
+            s_counted = 1;
+    }
+
+    ~WalkStep()
+    {
+        if (!m_isRoot)
+            return;
+        if (m_order) {
+            m_order->Finish();
+            if (s_root)
+                s_root->m_walkOrder = std::move(m_order);
+        } else if (s_counted >= kWalkRecordedFrom && s_root) {
+            s_root->m_walkOrder = std::make_unique<WalkOrder>();
+            s_root->m_walkOrder->StartRecording();
+        }
+        s_walk = nullptr;
+        s_root = nullptr;
+        s_counted = 0;
+        s_inWalk = false;
+    }
+
+    WalkStep(const WalkStep&) = delete;
+    WalkStep& operator=(const WalkStep&) = delete;
+
+    /// For an entity that goes: the walk that started from it keeps its order to itself.
+    static void Forget(const CSkEntity& entity)
+    {
+        if (s_root == &entity)
+            s_root = nullptr;
+    }
+
+private:
+    static constinit thread_local bool s_inWalk;
+    static constinit thread_local WalkOrder* s_walk;
+    static constinit thread_local CSkEntity* s_root;
+    /// The entities that a walk from a root without an order has reached.
+    static constinit thread_local std::size_t s_counted;
+    std::unique_ptr<WalkOrder> m_order;
+    bool m_isRoot = false;
+};
+
+constinit thread_local bool CSkEntity::WalkStep::s_inWalk = false;
+constinit thread_local CSkEntity::WalkOrder* CSkEntity::WalkStep::s_walk = nullptr;
+constinit thread_local CSkEntity* CSkEntity::WalkStep::s_root = nullptr;
+constinit thread_local std::size_t CSkEntity::WalkStep::s_counted = 0;
 
 std::uint32_t SkEntity_GetUpdateCount()
 {
@@ -32,6 +144,7 @@ CSkEntity::CSkEntity() = default;
 
 CSkEntity::~CSkEntity()
 {
+    WalkStep::Forget(*this);
     while (m_firstChild) {
         const SkRef<CSkEntity> child = Unlink(*m_firstChild);
         if (child->GetRefCount() > 1)
@@ -168,6 +281,7 @@ void CSkEntity::ResetStates()
 
 bool CSkEntity::Update(float seconds)
 {
+    const WalkStep step(*this);
     ++g_updateCount;
     m_accumulatedTime += seconds;
     m_boundsCountdown -= seconds;

@@ -8,6 +8,8 @@
 #include "engine/scene/EntityEvents.h"
 #include "engine/scene/EntityOptions.h"
 
+#include <memory>
+
 class CSkCollisionQuery;
 class ISkCollisionObject;
 
@@ -64,6 +66,12 @@ public:
     CSkEntity* GetPreviousSibling() const { return m_previousSibling; }
     /// `for (CSkEntity& child : entity.Children())`. The body may remove the child in hand, but no other.
     ChildRange Children() const;
+
+    /// Has the processor fetch what an update of this entity reads, ahead of the update. For the owner of an array of
+    /// entities, which knows where they are before the links are walked to them.
+    void PrefetchForUpdate() const;
+    /// The same for the entity that may stand at `address`, which is never read: it may be gone.
+    static void PrefetchForUpdate(const void* address);
 
     /// Rewinds whatever moves with time in the subtree.
     virtual void ResetStates();
@@ -200,16 +208,21 @@ private:
     void GatherSubtreeBounds();
     CSkSphere BoundsOfChild(CSkEntity& child) const;
     void UpdateChildren(float seconds);
+
+    class WalkOrder;
+    /// Enters this entity in the walk of the update under way, or starts one from it.
+    class WalkStep;
     /// Hands over the reference that this entity held.
     SkRef<CSkEntity> Unlink(CSkEntity& child);
 
-    // What every update and traversal touches comes first.
+    // What every update and traversal touches comes first, so that with the object's own part it fills the first two
+    // cache lines, which the processor fetches together.
+    float m_accumulatedTime = 0.0f; ///< In the base's last four bytes.
     CSkEntity* m_parent = nullptr;
     CSkEntity* m_firstChild = nullptr; ///< Each entity of this list has one reference from its parent.
     CSkEntity* m_nextSibling = nullptr;
     CSkEntity* m_previousSibling = nullptr;
     CSkEvent<SkEntityTimeEventArgs> m_updateEvent;
-    float m_accumulatedTime = 0.0f;
     float m_updateInterval = 0.0f;
     float m_boundsCountdown = 0.0f;
     std::array<std::uint32_t, 2> m_optionWords = {SkOptionField::Of(SkEntityOption::Collision).Mask(), 0};
@@ -241,6 +254,9 @@ private:
     CSkEvent<SkDecalEventArgs> m_decalEvent;
     CSkEvent<SkTriggerEventArgs> m_triggerEvent;
     CSkEvent<SkEntityEventArgs> m_optionChangedEvent;
+
+    /// Made when an update starts here rather than from a parent.
+    std::unique_ptr<WalkOrder> m_walkOrder;
 };
 
 /// The calls of CSkEntity::Update since the last reset, for the frame statistics.
@@ -266,6 +282,19 @@ private:
     CSkEntity* m_current;
     CSkEntity* m_next;
 };
+
+inline void CSkEntity::PrefetchForUpdate() const
+{
+    PrefetchForUpdate(this);
+}
+
+inline void CSkEntity::PrefetchForUpdate(const void* address)
+{
+    // What an update reads lies in the first two lines (see the members).
+    constexpr std::size_t kLine = 64;
+    __builtin_prefetch(address);
+    __builtin_prefetch(static_cast<const char*>(address) + kLine);
+}
 
 inline CSkEntity::ChildRange CSkEntity::Children() const
 {

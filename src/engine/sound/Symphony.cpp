@@ -46,6 +46,7 @@ SkSampleDescriptor* CSkSymphony::PlaySample2D(std::string_view name, std::int32_
     SkSampleDescriptor sample;
     sample.m_tag = tag;
     sample.m_volume = volume;
+    sample.m_voiceVolume = volume;
     return Play(name, sample, loop);
 }
 
@@ -145,7 +146,7 @@ bool CSkSymphony::SetTagVolume(std::int32_t tag, float volume)
 {
     for (SkSampleDescriptor& sample : m_descriptors) {
         if (sample.m_tag == tag && IsPlaying(sample)) {
-            sample.m_volume = volume;
+            sample.m_voiceVolume = volume;
             m_mixer->SetLevels(VoiceOf(sample), LevelsOf(sample));
         }
     }
@@ -224,14 +225,16 @@ Stereo CSkSymphony::LevelsOf(const SkSampleDescriptor& sample) const
 {
     const CSkVector3 offset = sample.m_position - m_listenerPosition;
     const float distance = offset.Magnitude();
-    if (!sample.m_is3D || distance <= kAtListener)
-        return {sample.m_volume, sample.m_volume};
+    if (!sample.m_is3D)
+        return {sample.m_voiceVolume, sample.m_voiceVolume};
+    const float volume = sample.m_volume * sample.m_voiceVolume;
+    if (distance <= kAtListener)
+        return {volume, volume};
     if (distance > kMaxDistance)
         return {};
 
     // The inverse-distance law, shared between the speakers at constant power.
-    const float level =
-        sample.m_volume * kMinDistance / (kMinDistance + kFalloff * std::max(distance - kMinDistance, 0.0f));
+    const float level = volume * kMinDistance / (kMinDistance + kFalloff * std::max(distance - kMinDistance, 0.0f));
     const float pan = (offset.Dot(m_listenerRight) / distance + 1.0f) * std::numbers::pi_v<float> / 4.0f;
     return {level * std::cos(pan), level * std::sin(pan)};
 }

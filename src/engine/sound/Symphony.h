@@ -20,6 +20,9 @@ private:
     platform::audio::FileImage m_image; ///< Null while the voice is free.
     std::int32_t m_tag = 0;
     float m_volume = 0.0f;
+    /// The voice's own level: a flat sound's volume, and for either kind what a tag's volume sets. It scales a placed
+    /// sound's levels on top of the volume it was played with.
+    float m_voiceVolume = 1.0f;
     bool m_stopping = false;
     bool m_is3D = false;
     bool m_followsListener = false;

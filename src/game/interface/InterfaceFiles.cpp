@@ -69,12 +69,13 @@ void InterfaceManager::SplitTocLines(const char* buffer, std::size_t size, std::
     std::size_t position = 0;
     while (position < size) {
         std::size_t end = position;
-        // A line ends at its first control byte or byte of 128 and above, which goes with it.
+        // A line ends at its first control byte or byte of 128 and above, which goes with it: it counts toward the
+        // line's length, and only tabs, line feeds, carriage returns and blanks are trimmed off again.
         while (end < size && static_cast<signed char>(buffer[end]) >= 32)
             ++end;
-        const std::size_t length = std::min(end - position, kLongestTocLine);
-        AddTocLine(std::string_view(buffer + position, length), prefix);
-        position = end < size ? end + 1 : end;
+        const std::size_t whole = end < size ? end + 1 - position : end - position;
+        AddTocLine(std::string_view(buffer + position, std::min(whole, kLongestTocLine)), prefix);
+        position += whole;
     }
 }
 

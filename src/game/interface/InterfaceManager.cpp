@@ -2,16 +2,48 @@
 
 #include "game/interface/ErrorList.h"
 #include "game/windows/character/CharacterCreate.h"
+#include "game/windows/character/CharacterFrame.h"
 #include "game/windows/character/CharacterSelect.h"
+#include "game/windows/character/InspectFrame.h"
+#include "game/windows/commerce/MailFrame.h"
+#include "game/windows/commerce/RecipeStore.h"
+#include "game/windows/commerce/StoreFrame.h"
+#include "game/windows/commerce/TradeFrame.h"
 #include "game/windows/hud/GameControl.h"
 #include "game/windows/hud/KeyBinding.h"
 #include "game/windows/hud/LoadingFrame.h"
 #include "game/windows/hud/ObjectBloodBar.h"
 #include "game/windows/hud/ScrollCombatTextFrame.h"
 #include "game/windows/hud/UnitFrame.h"
+#include "game/windows/items/AccountBagFrame.h"
+#include "game/windows/items/BagFrame.h"
+#include "game/windows/items/BankFrame.h"
+#include "game/windows/items/GameTooltip.h"
+#include "game/windows/items/GiveItemFrame.h"
 #include "game/windows/items/ItemClipboard.h"
+#include "game/windows/items/LootFrame.h"
 #include "game/windows/login/AccountLogin.h"
 #include "game/windows/login/LoginParent.h"
+#include "game/windows/map/MinimapFrame.h"
+#include "game/windows/map/TeleportBook.h"
+#include "game/windows/quests/BulletinBoard.h"
+#include "game/windows/quests/NpcTrackFrame.h"
+#include "game/windows/quests/QuestBook.h"
+#include "game/windows/quests/QuestDetail.h"
+#include "game/windows/quests/QuestList.h"
+#include "game/windows/quests/QuestTrackFrame.h"
+#include "game/windows/quests/ScriptBorder.h"
+#include "game/windows/quests/TutorialFrame.h"
+#include "game/windows/quests/WeekInstanceFrame.h"
+#include "game/windows/skills/ActionFrame.h"
+#include "game/windows/skills/BuffFrame.h"
+#include "game/windows/skills/CastingBarFrame.h"
+#include "game/windows/skills/CombatMeter.h"
+#include "game/windows/skills/EmoteFrame.h"
+#include "game/windows/skills/ExchangeClassFrame.h"
+#include "game/windows/skills/MacroFrame.h"
+#include "game/windows/skills/SkillBook.h"
+#include "game/windows/skills/SuitSkillFrame.h"
 #include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -93,25 +125,25 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             // PENDING(CGuildHouseWarStatus::CGuildHouseWarStatus): MakeInterfaceWindow<CGuildHouseWarStatus>,
             MakeInterfaceWindow<CUnitFrame>,
             MakeInterfaceWindow<CItemClipboard>,
-            // PENDING(CGameTooltip::CGameTooltip): MakeInterfaceWindow<CGameTooltip>,
+            MakeInterfaceWindow<CGameTooltip>,
             MakeInterfaceWindow<CChatFrame>,
             MakeInterfaceWindow<CChatEdit>,
-            // PENDING(CBagFrame::CBagFrame): MakeInterfaceWindow<CBagFrame>,
-            // PENDING(CBankFrame::CBankFrame): MakeInterfaceWindow<CBankFrame>,
-            // PENDING(CStoreFrame::CStoreFrame): MakeInterfaceWindow<CStoreFrame>,
+            MakeInterfaceWindow<CBagFrame>,
+            MakeInterfaceWindow<CBankFrame>,
+            MakeInterfaceWindow<CStoreFrame>,
             // PENDING(CDebugMessage::CDebugMessage): MakeInterfaceWindow<CDebugMessage>,
-            // PENDING(CMacroFrame::CMacroFrame): MakeInterfaceWindow<CMacroFrame>,
-            // PENDING(CActionFrame::CActionFrame): MakeInterfaceWindow<CActionFrame>,
-            // PENDING(CCharacterFrame::CCharacterFrame): MakeInterfaceWindow<CCharacterFrame>,
-            // PENDING(CEmoteFrame::CEmoteFrame): MakeInterfaceWindow<CEmoteFrame>,
-            // PENDING(CTradeFrame::CTradeFrame): MakeInterfaceWindow<CTradeFrame>,
+            MakeInterfaceWindow<CMacroFrame>,
+            MakeInterfaceWindow<CActionFrame>,
+            MakeInterfaceWindow<CCharacterFrame>,
+            MakeInterfaceWindow<CEmoteFrame>,
+            MakeInterfaceWindow<CTradeFrame>,
             // PENDING(CBillboardFrame::CBillboardFrame): MakeInterfaceWindow<CBillboardFrame>,
             // PENDING(CUI_CardBook::CUI_CardBook): MakeInterfaceWindow<CUI_CardBook>,
             // PENDING(CUI_PetBook::CUI_PetBook): MakeInterfaceWindow<CUI_PetBook>,
-            // PENDING(CUI_QuestList::CUI_QuestList): MakeInterfaceWindow<CUI_QuestList>,
-            // PENDING(CUI_QuestBook::CUI_QuestBook): MakeInterfaceWindow<CUI_QuestBook>,
-            // PENDING(CUI_QuestDetail::CUI_QuestDetail): MakeInterfaceWindow<CUI_QuestDetail>,
-            // PENDING(CQuestTrackFrame::CQuestTrackFrame): MakeInterfaceWindow<CQuestTrackFrame>,
+            MakeInterfaceWindow<CUI_QuestList>,
+            MakeInterfaceWindow<CUI_QuestBook>,
+            MakeInterfaceWindow<CUI_QuestDetail>,
+            MakeInterfaceWindow<CQuestTrackFrame>,
             // PENDING(CUI_TeachingFrame::CUI_TeachingFrame): MakeInterfaceWindow<CUI_TeachingFrame>,
             MakeInterfaceWindow<ObjectBloodBar>,
             // PENDING(CUI_DrawRuneFrame::CUI_DrawRuneFrame): MakeInterfaceWindow<CUI_DrawRuneFrame>,
@@ -122,44 +154,44 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             // PENDING(CSYS_AudioSettings::CSYS_AudioSettings): MakeInterfaceWindow<CSYS_AudioSettings>,
             // PENDING(CSYS_DisplaySettings::CSYS_DisplaySettings): MakeInterfaceWindow<CSYS_DisplaySettings>,
             // PENDING(CMaintain::CMaintain): MakeInterfaceWindow<CMaintain>,
-            // PENDING(CUI_SkillBook::CUI_SkillBook): MakeInterfaceWindow<CUI_SkillBook>,
-            // PENDING(CBuffFrame::CBuffFrame): MakeInterfaceWindow<CBuffFrame>,
+            MakeInterfaceWindow<CUI_SkillBook>,
+            MakeInterfaceWindow<CBuffFrame>,
             // PENDING(CPartyFrame::CPartyFrame): MakeInterfaceWindow<CPartyFrame>,
-            // PENDING(CLootFrame::CLootFrame): MakeInterfaceWindow<CLootFrame>,
-            // PENDING(CMailFrame::CMailFrame): MakeInterfaceWindow<CMailFrame>,
+            MakeInterfaceWindow<CLootFrame>,
+            MakeInterfaceWindow<CMailFrame>,
             // PENDING(CAuctionFrame::CAuctionFrame): MakeInterfaceWindow<CAuctionFrame>,
-            // PENDING(CCastingBarFrame::CCastingBarFrame): MakeInterfaceWindow<CCastingBarFrame>,
+            MakeInterfaceWindow<CCastingBarFrame>,
             MakeInterfaceWindow<CScrollCombatTextFrame>,
-            // PENDING(CExchangeClassFrame::CExchangeClassFrame): MakeInterfaceWindow<CExchangeClassFrame>,
+            MakeInterfaceWindow<CExchangeClassFrame>,
             // PENDING(CWorldMapFrame::CWorldMapFrame): MakeInterfaceWindow<CWorldMapFrame>,
-            // PENDING(CMinimapFrame::CMinimapFrame): MakeInterfaceWindow<CMinimapFrame>,
+            MakeInterfaceWindow<CMinimapFrame>,
             // PENDING(CUI_CraftFrame::CUI_CraftFrame): MakeInterfaceWindow<CUI_CraftFrame>,
             // PENDING(CMerchantFrame::CMerchantFrame): MakeInterfaceWindow<CMerchantFrame>,
-            // PENDING(CUI_ScriptBorder::CUI_ScriptBorder): MakeInterfaceWindow<CUI_ScriptBorder>,
+            MakeInterfaceWindow<CUI_ScriptBorder>,
             // PENDING(CGuildFrame::CGuildFrame): MakeInterfaceWindow<CGuildFrame>,
             // PENDING(CUI_Socal::CUI_Socal): MakeInterfaceWindow<CUI_Socal>,
             // PENDING(CSpeakFrame::CSpeakFrame): MakeInterfaceWindow<CSpeakFrame>,
             MakeInterfaceWindow<CKeyBinding>,
-            // PENDING(CTutorialFrame::CTutorialFrame): MakeInterfaceWindow<CTutorialFrame>,
-            // PENDING(CInspectFrame::CInspectFrame): MakeInterfaceWindow<CInspectFrame>,
+            MakeInterfaceWindow<CTutorialFrame>,
+            MakeInterfaceWindow<CInspectFrame>,
             // PENDING(CLotteryFrame::CLotteryFrame): MakeInterfaceWindow<CLotteryFrame>,
             // PENDING(CHousesFrame::CHousesFrame): MakeInterfaceWindow<CHousesFrame>,
-            // PENDING(CNpcTrackFrame::CNpcTrackFrame): MakeInterfaceWindow<CNpcTrackFrame>,
+            MakeInterfaceWindow<CNpcTrackFrame>,
             // PENDING(CRaidTargetFrame::CRaidTargetFrame): MakeInterfaceWindow<CRaidTargetFrame>,
-            // PENDING(CCombatMeter::CCombatMeter): MakeInterfaceWindow<CCombatMeter>,
-            // PENDING(CBulletinBoard::CBulletinBoard): MakeInterfaceWindow<CBulletinBoard>,
-            // PENDING(CGiveItemFrame::CGiveItemFrame): MakeInterfaceWindow<CGiveItemFrame>,
-            // PENDING(CAccountBagFrame::CAccountBagFrame): MakeInterfaceWindow<CAccountBagFrame>,
+            MakeInterfaceWindow<CCombatMeter>,
+            MakeInterfaceWindow<CBulletinBoard>,
+            MakeInterfaceWindow<CGiveItemFrame>,
+            MakeInterfaceWindow<CAccountBagFrame>,
             // PENDING(CPetFrame::CPetFrame): MakeInterfaceWindow<CPetFrame>,
-            // PENDING(CUI_TeleportBook::CUI_TeleportBook): MakeInterfaceWindow<CUI_TeleportBook>,
-            // PENDING(CRecipeStore::CRecipeStore): MakeInterfaceWindow<CRecipeStore>,
+            MakeInterfaceWindow<CUI_TeleportBook>,
+            MakeInterfaceWindow<CRecipeStore>,
             // PENDING(CGmNotificationFrame::CGmNotificationFrame): MakeInterfaceWindow<CGmNotificationFrame>,
             // PENDING(CBattleGroundScoreFrame::CBattleGroundScoreFrame): MakeInterfaceWindow<CBattleGroundScoreFrame>,
             // PENDING(CBattleGroundStatusFrame::CBattleGroundStatusFrame): MakeInterfaceWindow<CBattleGroundStatusFrame>,
             // PENDING(CBattleGroundOptionButtonFrame::CBattleGroundOptionButtonFrame): MakeInterfaceWindow<CBattleGroundOptionButtonFrame>,
             // PENDING(CBattleGroundRoomListFrame::CBattleGroundRoomListFrame): MakeInterfaceWindow<CBattleGroundRoomListFrame>,
             // PENDING(CBattleGroundArenaScoreFrame::CBattleGroundArenaScoreFrame): MakeInterfaceWindow<CBattleGroundArenaScoreFrame>,
-            // PENDING(CClientCountDownBarFrame::CClientCountDownBarFrame): MakeInterfaceWindow<CClientCountDownBarFrame>,
+            MakeInterfaceWindow<CClientCountDownBarFrame>,
             // PENDING(CHorseRacingRankingFrame::CHorseRacingRankingFrame): MakeInterfaceWindow<CHorseRacingRankingFrame>,
             // PENDING(CBattleGroundQueueFrame::CBattleGroundQueueFrame): MakeInterfaceWindow<CBattleGroundQueueFrame>,
             // PENDING(CBattleGroundBloodStatusFrame::CBattleGroundBloodStatusFrame): MakeInterfaceWindow<CBattleGroundBloodStatusFrame>,
@@ -169,13 +201,13 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             // PENDING(CGuildWarScore::CGuildWarScore): MakeInterfaceWindow<CGuildWarScore>,
             // PENDING(CUISortScoreBoard::CUISortScoreBoard): MakeInterfaceWindow<CUISortScoreBoard>,
             // PENDING(CPublicEncounterFrame::CPublicEncounterFrame): MakeInterfaceWindow<CPublicEncounterFrame>,
-            // PENDING(CSuitSkillFrame::CSuitSkillFrame): MakeInterfaceWindow<CSuitSkillFrame>,
+            MakeInterfaceWindow<CSuitSkillFrame>,
             // PENDING(CCoverStringFrame::CCoverStringFrame): MakeInterfaceWindow<CCoverStringFrame>,
             // PENDING(CRuneExchangeFrame::CRuneExchangeFrame): MakeInterfaceWindow<CRuneExchangeFrame>,
             // PENDING(CWorldBattleGround::CWorldBattleGround): MakeInterfaceWindow<CWorldBattleGround>,
             // PENDING(CAncillaryTitleFrame::CAncillaryTitleFrame): MakeInterfaceWindow<CAncillaryTitleFrame>,
             // PENDING(CMouseLight::CMouseLight): MakeInterfaceWindow<CMouseLight>,
-            // PENDING(CWeekInstanceFrame::CWeekInstanceFrame): MakeInterfaceWindow<CWeekInstanceFrame>,
+            MakeInterfaceWindow<CWeekInstanceFrame>,
             // PENDING(CPhantomFrame::CPhantomFrame): MakeInterfaceWindow<CPhantomFrame>,
             // PENDING(CLoginBonusFrame::CLoginBonusFrame): MakeInterfaceWindow<CLoginBonusFrame>,
         },

@@ -1,8 +1,13 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/windows/hud/LoadingFrame.h"
+#include "game/windows/items/BagFrame.h"
 
 #include "game/interface/ErrorList.h"
 #include "game/windows/login/AccountLogin.h"
+#include "game/windows/quests/TutorialFrame.h"
+#include "game/windows/skills/ActionFrame.h"
+#include "game/windows/skills/EmoteFrame.h"
+#include "game/windows/skills/MacroFrame.h"
 #include "game/windows/social/ChatFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "platform/files/FileSystem.h"
@@ -111,6 +116,20 @@ std::string Join(std::string_view folder, std::string_view name)
     return folder.empty() ? std::string(name) : std::string(folder) + "\\" + std::string(name);
 }
 
+/// The file is text in the form other clients write and read it: each line ends in a carriage return and a line
+/// feed. A line feed inside a quoted string, written after its backslash, reads back as the one line feed.
+std::string WithCarriageReturns(std::string_view text)
+{
+    std::string lines;
+    lines.reserve(text.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+    for (const char c : text) {
+        if (c == '\n')
+            lines += '\r';
+        lines += c;
+    }
+    return lines;
+}
+
 void RunFile(lua_State* lua, const std::string& path)
 {
     const auto bytes = platform::ReadWholeFile(path);
@@ -147,8 +166,10 @@ void InterfaceManager::SetUserFolder(const char* interfaceLanguage, const char* 
     m_interfaceLanguage = interfaceLanguage ? interfaceLanguage : "";
     m_dataLanguage = dataLanguage ? dataLanguage : "";
     m_country = country ? country : "";
-    // PENDING(CMacroFrame::BuildSkillIcons): the macro window builds its list of skill icons
-    // PENDING(CEmoteFrame::BuildEmoteTable): the emote window builds its emote table
+    if (CMacroFrame* macros = CMacroFrame::GetInstance())
+        macros->BuildSkillIcons();
+    if (CEmoteFrame* emotes = CEmoteFrame::GetInstance())
+        emotes->BuildEmoteTable();
     if (g_pAccountLogin != nullptr)
         g_pAccountLogin->DownloadBoardText([](const std::string& text) {
             if (!text.empty() && g_pAccountLogin != nullptr)
@@ -219,7 +240,7 @@ void InterfaceManager::WriteSavedSet(const std::set<std::string>& names, const s
     }
     m_saveFile = nullptr;
     platform::CreateFolders(platform::FolderOf(path));
-    platform::ReplaceFile(path, text);
+    platform::ReplaceFile(path, WithCarriageReturns(text));
 }
 
 void InterfaceManager::WriteSaveVariables(std::string_view fileName)
@@ -265,8 +286,10 @@ bool InterfaceManager::LoadVariables()
     // PENDING(CPartyFrame::BuildInstanceKeys): the party window rebuilds its instance keys
     if (CChatFrame* chat = CChatFrame::GetInstance())
         chat->ReplayOfflineWhispers();
-    // PENDING(CTutorialFrame::RaiseTrigger): the tutorial window raises tutorial trigger 199
-    // PENDING(CBagFrame::CountCurrency): the bag window counts its currency item again
+    if (CTutorialFrame* tutorial = CTutorialFrame::GetInstance())
+        tutorial->TriggerTutorial(CTutorialFrame::kWelcomeTutorial);
+    if (CBagFrame* bag = CBagFrame::GetInstance())
+        bag->UpdateCurrencyCount();
     m_variablesLoaded = true;
     return true;
 }
@@ -322,7 +345,8 @@ void InterfaceManager::LeaveWorld()
     if (CChatFrame* chat = CChatFrame::GetInstance())
         chat->ClearVoiceChannel();
     // PENDING(CUI_Socal::ClearState): a state flag of the social window
-    // PENDING(CActionFrame::ClearImplementActions): the action window's implement actions
+    if (CActionFrame* actions = CActionFrame::GetInstance())
+        actions->ClearImplementActions();
     // PENDING(CPetFrame::ClearPetSlots): the pet window's six slots
     // PENDING(CMerchantFrame::ClearList): the merchant's list
     if (m_variablesLoaded) {

@@ -1,10 +1,14 @@
 #include "game/packets/NetGlobal.h"
 
 #include "game/interface/InterfaceManager.h"
-#include "game/packets/Login.h"
-#include "game/packets/Move.h"
 #include "game/packets/PacketModule.h"
-#include "game/packets/ScriptChild.h"
+#include "game/packets/commerce/Gather.h"
+#include "game/packets/items/Treasure.h"
+#include "game/packets/login/Login.h"
+#include "game/packets/world/Move.h"
+#include "game/windows/commerce/TradeFrame.h"
+#include "game/windows/items/BagFrame.h"
+#include "game/windows/skills/SkillBook.h"
 #include "gamedata/database/ObjDbFile.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
@@ -163,8 +167,8 @@ void CNetGlobal::Tick(double now, float frameSeconds)
         SecondStep();
         s_secondStamp += kSecond;
     }
-    // PENDING(CNetCli_Gather_Child::OnFrame): the gathering module's step with `frameSeconds`.
-    (void)frameSeconds;
+    if (CNetCli_Gather_Child* gather = CNetCli_Gather_Child::GetInstance())
+        gather->OnFrame(frameSeconds);
     if (ObjectDataClass* database = ObjectDataClass::GetInstance())
         database->GetObjDB().ReleaseUnused(5000);
 }
@@ -217,7 +221,10 @@ void CNetGlobal::OnRoleChanged(RoleDataEx*, RoleUpdateEvent event)
         RaiseWorldEvent("PLAYER_BAG_CHANGED");
         RaiseWorldEvent("RESET_QUESTTRACK");
         RaiseWorldEvent("RESET_QUESTBOOK");
-        // PENDING(CBagFrame::UpdateCurrencyCount): then CTradeFrame::UnlockTradeItems, for the windows that exist.
+        if (CBagFrame* bag = CBagFrame::GetInstance())
+            bag->UpdateCurrencyCount();
+        if (CTradeFrame* trade = CTradeFrame::GetInstance())
+            trade->UnlockTradeItems();
     }
     // A change of job or level changes the experience and the abilities too.
     if ((low & 0xC0) != 0) {
@@ -228,7 +235,7 @@ void CNetGlobal::OnRoleChanged(RoleDataEx*, RoleUpdateEvent event)
         RaiseWorldEvent("PLAYER_EXP_CHANGED");
     if ((high & 0x01) != 0) {
         RaiseWorldEvent("PLAYER_ABILITY_CHANGED");
-        // PENDING(CSkillBookFrame::UpdateSkillBookPages): every page (-1) is built again.
+        UpdateSkillBookPages(-1);
     }
     if ((low & 0x18) != 0) {
         RaiseWorldEvent("PLAYER_ABILITY_CHANGED");
@@ -243,9 +250,8 @@ void CNetGlobal::OnRoleChanged(RoleDataEx*, RoleUpdateEvent event)
     }
     if ((high & 0x80) != 0)
         RaiseWorldEvent("PLAYER_SKILLED_CHANGED");
-    if ((low & 0xC0) != 0 || (high & 0x40) != 0) {
-        // PENDING(CSkillBookFrame::UpdateSkillBookPages): every page (-1) is built again.
-    }
+    if ((low & 0xC0) != 0 || (high & 0x40) != 0)
+        UpdateSkillBookPages(-1);
 }
 
 bool CNetGlobal::Init(std::string_view path, std::string_view countryCode, std::string_view languageCode)
@@ -262,9 +268,6 @@ bool CNetGlobal::Init(std::string_view path, std::string_view countryCode, std::
         manager->GetClient().GetProxyBridge().SetLogCallback([](NetLogLevel, std::string_view) {});
     }
     InitPacketModules();
-    // PENDING(CNetCli_Script_Child::Init): the script module's start-up reads the keyword colours; until it exists
-    // they are read here, once the string table has loaded.
-    CNetCli_Script_Child::LoadKeywordColours();
     SetRoleDataHooks();
     return databaseLoaded;
 }
@@ -307,8 +310,9 @@ void CNetGlobal::SetRoleDataHooks()
 void CNetGlobal::OnRoleDataLoaded()
 {
     s_enteredWorld = true;
-    // PENDING(NetCli_Guild::SL_GuildInfoRequest): with a guild, its information and member list are asked for and
-    // the treasure module's loot list is emptied.
+    // PENDING(NetCli_Guild::SL_GuildInfoRequest): with a guild, its information and member list are asked for.
+    if (GetPlayerRole().GetGuildID() != 0)
+        NetCli_Treasure::ClearTreasureItems();
 }
 
 void CNetGlobal::DeferUntilUIReady(void* context, ByteView packet, DeferredHandler handler)

@@ -1,13 +1,30 @@
 #include "game/packets/PacketModule.h"
 
-#include "game/packets/Attack.h"
-#include "game/packets/Channel.h"
-#include "game/packets/GSrvConnect.h"
-#include "game/packets/Login.h"
-#include "game/packets/Move.h"
-#include "game/packets/Other.h"
-#include "game/packets/RoleValue.h"
-#include "game/packets/Talk.h"
+#include "game/packets/character/RoleValue.h"
+#include "game/packets/combat/Attack.h"
+#include "game/packets/combat/PK.h"
+#include "game/packets/commerce/Gather.h"
+#include "game/packets/commerce/Mail.h"
+#include "game/packets/commerce/Recipe.h"
+#include "game/packets/commerce/Shop.h"
+#include "game/packets/commerce/Trade.h"
+#include "game/packets/items/EQ.h"
+#include "game/packets/items/Item.h"
+#include "game/packets/items/Treasure.h"
+#include "game/packets/login/GSrvConnect.h"
+#include "game/packets/login/Login.h"
+#include "game/packets/quests/Festival.h"
+#include "game/packets/quests/ImportBoard.h"
+#include "game/packets/quests/Instance.h"
+#include "game/packets/quests/PublicEncounter.h"
+#include "game/packets/quests/Script.h"
+#include "game/packets/quests/Teleport.h"
+#include "game/packets/skills/Magic.h"
+#include "game/packets/social/Channel.h"
+#include "game/packets/social/Party.h"
+#include "game/packets/social/Talk.h"
+#include "game/packets/world/Move.h"
+#include "game/packets/world/Other.h"
 #include "net/session/CliNetTavik.h"
 #include "platform/os/DebugOutput.h"
 #include "util/Format.h"
@@ -97,51 +114,33 @@ const std::vector<PacketModuleEntry>& PacketModules()
         {"Net_GSrvConnect", &Net_GSrvConnectChild::Init, &Net_GSrvConnect::_Release},
         {"CNetCli_Login", &CNetCli_Login_Child::Init, &CNetCli_Login::_Release},
         {"NetCli_Attack", &NetCli_AttackChild::Init, nullptr},
-        // PENDING(NetCli_EQChild::Init): NetCli_EQ registers its packets; NetCli_EQChild::Release deletes its child
-        {"NetCli_EQ", nullptr, nullptr},
-        // PENDING(NetCli_ItemChild::Init): NetCli_Item registers its packets; NetCli_ItemChild::Release deletes its
-        // child
-        {"NetCli_Item", nullptr, nullptr},
-        // PENDING(NetCli_MagicChild::Init): NetCli_Magic registers its packets; NetCli_MagicChild::Release deletes its
-        // child
-        {"NetCli_Magic", nullptr, nullptr},
+        {"NetCli_EQ", &NetCli_EQChild::Init, &NetCli_EQ::_Release},
+        {"NetCli_Item", &NetCli_ItemChild::Init, &NetCli_Item::_Release},
+        {"NetCli_Magic", &NetCli_MagicChild::Init, &NetCli_Magic::_Release},
         {"Net_Move", &NetCli_MoveChild::Init, &Net_Move::_Release},
         {"NetCli_RoleValue", &NetCli_RoleValueChild::Init, &NetCli_RoleValue::_Release},
-        // PENDING(NetCli_ShopChild::Init): NetCli_Shop registers its packets; NetCli_ShopChild::Release deletes its
-        // child
-        {"NetCli_Shop", nullptr, nullptr},
+        {"NetCli_Shop", &NetCli_ShopChild::Init, &NetCli_Shop::_Release},
         {"NetCli_Talk", &NetCli_TalkChild::Init, &NetCli_Talk::_Release},
-        // PENDING(NetCli_TradeChild::Init): NetCli_Trade registers its packets; NetCli_TradeChild::Release deletes its
-        // child
-        {"NetCli_Trade", nullptr, nullptr},
-        // PENDING(CNetCli_Script_Child::Init): CNetCli_Script registers its packets; CNetCli_Script_Child::Release
-        // deletes its child
-        {"CNetCli_Script", nullptr, nullptr},
-        // PENDING(NetCli_PartyChild::Init): NetCli_Party registers its packets; NetCli_PartyChild::Release deletes its
-        // child
-        {"NetCli_Party", nullptr, nullptr},
+        {"NetCli_Trade", &NetCli_TradeChild::Init, &NetCli_Trade::_Release},
+        {"CNetCli_Script", &CNetCli_Script_Child::Init, &CNetCli_Script::_Release},
+        // So far the party module registers its loot packets alone (see NetCli_Party::_Init).
+        {"NetCli_Party", &NetCli_PartyChild::Init, &NetCli_Party::_Release},
         {"NetCli_Channel", &NetCli_ChannelChild::Init, &NetCli_Channel::_Release},
         // PENDING(NetCli_FriendListChild::Init): NetCli_FriendList registers its packets;
         // NetCli_FriendListChild::Release deletes its child
         {"NetCli_FriendList", nullptr, nullptr},
-        // PENDING(NetCli_MailChild::Init): NetCli_Mail registers its packets; NetCli_MailChild::Release deletes its
-        // child
-        {"NetCli_Mail", nullptr, nullptr},
+        {"NetCli_Mail", &NetCli_MailChild::Init, &NetCli_Mail::_Release},
         // PENDING(NetCli_ACChild::Init): NetCli_AC registers its packets; NetCli_ACChild::Release deletes its child
         {"NetCli_AC", nullptr, nullptr},
-        // PENDING(NetCli_RecipeChild::Init): NetCli_Recipe registers its packets; NetCli_RecipeChild::Release deletes
-        // its child
-        {"NetCli_Recipe", nullptr, nullptr},
+        {"NetCli_Recipe", &NetCli_RecipeChild::Init, &NetCli_Recipe::_Release},
         // PENDING(NetCli_GuildChild::Init): NetCli_Guild registers its packets; NetCli_GuildChild::Release deletes its
         // child
         {"NetCli_Guild", nullptr, nullptr},
-        // PENDING(CNetCli_Gather_Child::Init): CNetCli_Gather registers its packets; its child is never deleted
-        {"CNetCli_Gather", nullptr, nullptr},
+        {"CNetCli_Gather", &CNetCli_Gather_Child::Init, nullptr},
         // PENDING(NetCli_BillboardChild::Init): NetCli_Billboard registers its packets; NetCli_BillboardChild::Release
         // deletes its child
         {"NetCli_Billboard", nullptr, nullptr},
-        // PENDING(NetCli_PKChild::Init): NetCli_PK registers its packets; NetCli_PKChild::Release deletes its child
-        {"NetCli_PK", nullptr, nullptr},
+        {"NetCli_PK", &NetCli_PKChild::Init, &NetCli_PK::_Release},
         {"NetCli_Other", &NetCli_OtherChild::Init, &NetCli_Other::_Release},
         // PENDING(NetCli_LotteryChild::Init): NetCli_Lottery registers its packets; NetCli_LotteryChild::Release
         // deletes its child
@@ -152,18 +151,12 @@ const std::vector<PacketModuleEntry>& PacketModules()
         // PENDING(NetCli_DepartmentStoreChild::Init): NetCli_DepartmentStore registers its packets;
         // NetCli_DepartmentStoreChild::Release deletes its child
         {"NetCli_DepartmentStore", nullptr, nullptr},
-        // PENDING(NetCli_ImportBoardChild::Init): NetCli_ImportBoard registers its packets;
-        // NetCli_ImportBoardChild::Release deletes its child
-        {"NetCli_ImportBoard", nullptr, nullptr},
+        {"NetCli_ImportBoard", &NetCli_ImportBoardChild::Init, &NetCli_ImportBoard::_Release},
         // PENDING(CNetCli_BattleGround_Child::Init): CNetCli_BattleGround registers its packets;
         // CNetCli_BattleGround_Child::Release deletes its child
         {"CNetCli_BattleGround", nullptr, nullptr},
-        // PENDING(NetCli_TeleportChild::Init): NetCli_Teleport registers its packets; NetCli_TeleportChild::Release
-        // deletes its child
-        {"NetCli_Teleport", nullptr, nullptr},
-        // PENDING(NetCli_TreasureChild::Init): NetCli_Treasure registers its packets; NetCli_TreasureChild::Release
-        // deletes its child
-        {"NetCli_Treasure", nullptr, nullptr},
+        {"NetCli_Teleport", &NetCli_TeleportChild::Init, &NetCli_Teleport::_Release},
+        {"NetCli_Treasure", &NetCli_TreasureChild::Init, &NetCli_Treasure::_Release},
         // PENDING(NetCli_GuildHousesChild::Init): NetCli_GuildHouses registers its packets;
         // NetCli_GuildHousesChild::Release deletes its child
         {"NetCli_GuildHouses", nullptr, nullptr},
@@ -173,14 +166,9 @@ const std::vector<PacketModuleEntry>& PacketModules()
         // PENDING(NetCli_BG_GuildWarChild::Init): NetCli_BG_GuildWar registers its packets;
         // NetCli_BG_GuildWarChild::Release deletes its child
         {"NetCli_BG_GuildWar", nullptr, nullptr},
-        // PENDING(CNetCli_FestivalChild::Init): CNetCli_Festival registers its packets; its child is never deleted
-        {"CNetCli_Festival", nullptr, nullptr},
-        // PENDING(NetCli_InstanceChild::Init): Net_Instance registers its packets; NetCli_InstanceChild::Release
-        // deletes its child
-        {"Net_Instance", nullptr, nullptr},
-        // PENDING(CNetCli_PublicEncounterChild::Init): CNetCli_PublicEncounter registers its packets; its child is
-        // never deleted
-        {"CNetCli_PublicEncounter", nullptr, nullptr},
+        {"CNetCli_Festival", &CNetCli_FestivalChild::Init, nullptr},
+        {"Net_Instance", &NetCli_InstanceChild::Init, &Net_Instance::_Release},
+        {"CNetCli_PublicEncounter", &CNetCli_PublicEncounterChild::Init, nullptr},
     };
     return modules;
 }

@@ -2,8 +2,8 @@
 
 #include "engine/core/Settings.h"
 #include "game/interface/InterfaceManager.h"
-#include "game/packets/Login.h"
 #include "game/packets/NetGlobal.h"
+#include "game/packets/login/Login.h"
 #include "game/shell/GameMain.h"
 #include "game/shell/LauncherOpera.h"
 #include "game/shell/UpdateArchive.h"

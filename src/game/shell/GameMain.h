@@ -184,6 +184,12 @@ public:
     void ResetCastState() { m_combat.castingState = 0; }
     void ResetCastEndTime() { m_combat.castEndTime = 0.0; }
     void ResetCastFlag() { m_combat.casting = false; }
+    /// The player's timed cast has begun and ends at `endTime` on the game clock: until then Escape can cancel it.
+    void BeginCastCountdown(double endTime)
+    {
+        m_combat.casting = true;
+        m_combat.castEndTime = endTime;
+    }
     void ResetCastTarget();
     bool IsChatLogEnabled() const { return m_locale.chatLogging; }
     bool HasPendingItemUse() const { return m_cursorActions.itemUse[0] != 0; }
@@ -305,6 +311,7 @@ public:
     void SetInBattleground(bool on) { m_movement.battlegroundBytes[1] = on ? 1 : 0; }
     bool IsInBattleground() const { return m_movement.battlegroundBytes[1] != 0; }
     bool IsPlayerInWater() const;
+    /// Whether the world interface holds the keyboard or the mouse; never while it hands an input to its frames.
     bool IsInputTakenByUI() const;
     void SetInputBlocked(bool blocked) { m_identity.inputBlocked = blocked; }
     void SetAccountInfo(std::string_view name, std::int32_t value);

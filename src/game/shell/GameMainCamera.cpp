@@ -11,6 +11,7 @@
 #include "game/sprites/ClientRoutines.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
+#include "game/windows/map/TeleportBook.h"
 #include "gamedata/database/ObjectDataClass.h"
 
 #include <algorithm>
@@ -203,7 +204,8 @@ void CGameMain::ResetCameraAt(const CSkVector3& position)
         const float reach = (camera->GetTarget() - camera->GetPosition()).Magnitude();
         camera->SetPosition(camera->GetTarget() - eyeDirection * reach);
         if (shift.Magnitude() > 0.01f) {
-            // PENDING(CTeleportBook::OnPlayerMoved): a teleport being cast is interrupted.
+            if (CUI_TeleportBook* book = CUI_TeleportBook::GetInstance())
+                book->CancelCast();
         }
     } else {
         camera->SetTarget(position + CSkVector3{0.0f, 16.0f, 0.0f});

@@ -1,7 +1,11 @@
+#include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
+#include "game/windows/skills/ActionFrame.h"
 
 #include "game/packets/NetGlobal.h"
+#include "game/packets/skills/Magic.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/map/TeleportBook.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleBlocks.h"
 #include "gamedata/role/RoleDataEx.h"
@@ -103,9 +107,13 @@ std::int32_t CGameMain::CheckSpellUsable(std::int32_t spellId, std::int32_t* nee
         return 0;
     if (IsKeyItem(record)) {
         if (spellId == 540001 || InRange(spellId, 540190, 540199)) {
-            // PENDING(CActionFrame::GetImplementAction): the action that the implement gives for spellId - 540000 is
-            // tested in place of the key item, when there is one.
-            return 0;
+            // The action that the implement gives for spellId - 540000 is tested in place of the key item.
+            const CActionFrame* actions = CActionFrame::GetInstance();
+            const ImplementAction* action = actions ? actions->GetImplementAction(spellId - 540000) : nullptr;
+            // A key item in its place is not looked into again, so that no two of them test each other for ever.
+            if (action == nullptr || IsKeyItem(CNetGlobal::GetObj(action->actionId)))
+                return 0;
+            return CheckSpellUsable(action->actionId, needType, needValue);
         }
         if (spellId == kQueuedSpecial || spellId == 540003 || InRange(spellId, 540015, 540023))
             return 0;
@@ -286,7 +294,8 @@ std::int32_t CGameMain::CheckSpellRange(const MagicCollectBody& magic, CRoleSpri
 
 bool CGameMain::CastSpell(std::int32_t spellId, CRoleSprite* target)
 {
-    // PENDING(CTeleportBook::CancelCasting): a teleport being cast is cancelled.
+    if (CUI_TeleportBook* book = CUI_TeleportBook::GetInstance())
+        book->CancelCast();
     // PENDING(CGameControl::IsInputCaptured): unless the override byte is set, a world interface that captures the
     // input, or a locked control, refuses the cast.
     CRoleSprite* player = GetPlayerSprite();
@@ -306,9 +315,11 @@ bool CGameMain::CastSpell(std::int32_t spellId, CRoleSprite* target)
         return false;
     }
     if (spellId == 540001 || spellId == 540003 || InRange(spellId, 540190, 540199)) {
-        // PENDING(NetCli_Other::SL_ImplementAction): with the key item of the id, the implement action
-        // spellId - 540000 goes to the server and the result is true.
-        return false;
+        // With the key item of the id, its implement action goes to the server.
+        if (!CNetGlobal::GetPlayerRole().HasKeyItem(spellId))
+            return false;
+        NetCli_Other::SL_ImplementAction(spellId - 540000, 0);
+        return true;
     }
     if (spellId == kBasicAttack) {
         if (!GetMouseMoveEnable())
@@ -421,10 +432,13 @@ bool CGameMain::CastSpellAt(CRoleSprite* target)
             TurnPlayerToward(marker);
         SyncPlayerMovement(true, false);
         if (m_cursorActions.pendingActionKind == 1) {
-            // PENDING(NetCli_Magic::SL_BeginSpellAtPoint): packet 611 with the player's id, marker, spellId and the
-            // skill index (packet 3206 with the point for a skill of the role's extra-skill list).
-        } else if (m_cursorActions.pendingActionKind == 4) {
-            // PENDING(CActionFrame::UseAtPoint): the action bar's entry is used at marker.
+            // PENDING(RoleDataEx::IsExtraSkill): a skill of the role's extra-skill list goes as packet 3206 with the
+            // point instead.
+            NetCli_Magic::SL_BeginSpellAtPos(GetPlayerGItemID(), marker.x, marker.y, marker.z, spellId,
+                                             m_combat.castSkillIndex);
+        } else if (CActionFrame* actions = CActionFrame::GetInstance();
+                   actions != nullptr && m_cursorActions.pendingActionKind == 4) {
+            actions->ApplyPendingAction(0, marker.x, marker.y, marker.z);
         }
         FinishCastRequest(magic, now);
         return true;
@@ -432,8 +446,8 @@ bool CGameMain::CastSpellAt(CRoleSprite* target)
     if (target == nullptr)
         return false;
     if (m_cursorActions.pendingActionKind == 5) {
-        // PENDING(CActionFrame::UseItemOnTarget): the action bar's item use on target->GetId().
-        return false;
+        CActionFrame* actions = CActionFrame::GetInstance();
+        return actions != nullptr && actions->ApplyPendingAction(target->GetId(), 0.0f, 0.0f, 0.0f);
     }
     const bool hostile = target->CanAttack();
     const std::int32_t type = magic.TargetType;
@@ -474,8 +488,9 @@ bool CGameMain::CastSpellAt(CRoleSprite* target)
         SetTargetedCast(spellId, m_combat.castSkillIndex);
     m_combat.castTarget = target;
     m_combat.castSpellId = spellId;
-    // PENDING(NetCli_Magic::SL_BeginSpell): packet 600 with the player's id, target->GetId(), spellId and the skill
-    // index (packet 3206 with the spell and target ids for a skill of the role's extra-skill list).
+    // PENDING(RoleDataEx::IsExtraSkill): a skill of the role's extra-skill list goes as packet 3206 with the spell
+    // and target ids instead.
+    NetCli_Magic::SL_BeginSpell(GetPlayerGItemID(), target->GetId(), spellId, m_combat.castSkillIndex);
     FinishCastRequest(magic, now);
     return true;
 }

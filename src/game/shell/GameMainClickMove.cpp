@@ -4,10 +4,13 @@
 #include "engine/collision/CollisionQuery.h"
 #include "engine/renderer/Camera.h"
 #include "engine/scene/Entity.h"
-#include "game/packets/Move.h"
 #include "game/packets/NetGlobal.h"
+#include "game/packets/commerce/Gather.h"
+#include "game/packets/quests/Script.h"
+#include "game/packets/world/Move.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
+#include "game/windows/items/LootFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleBlocks.h"
 #include "gamedata/role/RoleDataEx.h"
@@ -64,7 +67,8 @@ std::int32_t CGameMain::Interact(CRoleSprite* sprite)
             SendChatSystemMessage(text);
             return -2;
         }
-        // PENDING(CLootFrame::OpenLoot): the loot window opens the loot of object->GetId().
+        if (CLootFrame* loot = CLootFrame::GetInstance())
+            loot->RequestOpenBooty(object->GetId());
         return 0;
     }
     const auto attack = [this, object] {
@@ -80,7 +84,7 @@ std::int32_t CGameMain::Interact(CRoleSprite* sprite)
     if (const std::int32_t touchRange = object->GetTouchRange(); touchRange != 0) {
         if (distance > static_cast<float>(touchRange))
             return tooFar();
-        // PENDING(NetCli_Other::SL_TouchRequest): packet 553 with object->GetId() to the local server.
+        CNetCli_Script::SL_TouchPlot(object->GetId());
         return 0;
     }
     if (object->CanAttack())
@@ -100,19 +104,22 @@ std::int32_t CGameMain::Interact(CRoleSprite* sprite)
     case 4:
         if (distance > reach)
             return tooFar();
-        // PENDING(NetCli_Script::SL_TalkTo): the NPC-script module talks to the object.
+        if (CNetCli_Script_Child* script = CNetCli_Script_Child::GetInstance())
+            script->SpeakToNpc(object->GetId());
         return 0;
     case 5:
         if (distance > reach)
             return tooFar();
-        // PENDING(NetCli_Script::SL_TouchObject): the NPC-script module's touch of the object.
+        if (CNetCli_Script_Child* script = CNetCli_Script_Child::GetInstance())
+            script->UseQuestObject(object->GetId());
         return 0;
     case 6:
     case 7:
     case 8:
         if (distance > reach)
             return tooFar();
-        // PENDING(NetCli_Gather::SL_BeginGather): gathering starts on the object.
+        if (CNetCli_Gather_Child* gather = CNetCli_Gather_Child::GetInstance())
+            gather->GatherRequest(object->GetId());
         return 0;
     case 12:
     case 14:
@@ -176,10 +183,12 @@ void CGameMain::StopClickMove()
     if (m_clickMove.movingToPoint) {
         m_clickMove.movingToPoint = false;
         m_clickMove.sprite = nullptr;
+        // Each is set where it stands, which ends its travel: a move to its own place would leave the rest of the
+        // walk running.
         if (CRoleSprite* player = GetPlayerSprite()) {
-            player->MoveTo(player->GetPosition(), false);
+            player->SetPosition(player->GetPosition());
             if (CRoleSprite* carried = player->GetVehicle())
-                carried->MoveTo(carried->GetPosition(), false);
+                carried->SetPosition(carried->GetPosition());
         }
     }
     HideTargetMarker();

@@ -1,9 +1,12 @@
 #include "game/shell/GameMain.h"
+#include "game/windows/skills/ActionFrame.h"
 
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
-#include "game/packets/Other.h"
+#include "game/packets/skills/Magic.h"
+#include "game/packets/world/Other.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/items/BagFrame.h"
 #include "gamedata/role/RoleDataEx.h"
 
 #include <cstring>
@@ -133,8 +136,8 @@ void CGameMain::RetryItemRequest(std::int32_t serial)
             const auto* words = reinterpret_cast<const std::uint8_t*>(item);
             if (Word(words, 0) == Word(record, kRequestItemAt) && Word(words, 12) == Word(record, kRequestFourthAt) &&
                 Word(words, 8) == Word(record, kRequestThirdAt)) {
-                // PENDING(CBagFrame::UseItem): the bag window uses the item at Word(record, kRequestBagAt) again with
-                // the use flag Word(record, kRequestUseAt).
+                if (CBagFrame* bag = CBagFrame::GetInstance())
+                    bag->UseItem(Word(record, kRequestBagAt), Word(record, kRequestUseAt) != 0);
             }
         }
     }
@@ -163,13 +166,11 @@ void CGameMain::OnPetSummoned(std::int32_t slot, std::int32_t petId, std::int32_
     const std::uint8_t mode = CNetGlobal::GetPlayerRole().Store().ClientData[PlayerStore::kPetBarFlags];
     const std::int32_t stayCommand = (mode & 1) != 0 ? 1 : 2;
     const std::int32_t protectCommand = (mode & 2) != 0 ? 6 : 5;
-    // PENDING(NetCli_Magic::SL_PetCommand): (petId, stayCommand, targetId, no skill), then (petId, protectCommand,
-    // targetId, no skill), to the local server.
-    (void)targetId;
-    (void)stayCommand;
-    (void)protectCommand;
+    NetCli_Magic::SL_PetCommand(petId, stayCommand, targetId, 0);
+    NetCli_Magic::SL_PetCommand(petId, protectCommand, targetId, 0);
     entry[3] = mode;
-    // PENDING(CActionFrame::UpdatePetActions): the action bar builds its pet bar for `petTemplate`.
+    if (CActionFrame* actions = CActionFrame::GetInstance())
+        actions->SetPetActions(petTemplate);
     RaiseWorldEvent(manager, "PET_ACTIONBAR_SHOW");
 }
 

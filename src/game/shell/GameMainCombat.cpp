@@ -1,8 +1,11 @@
 #include "game/shell/GameMain.h"
+#include "game/windows/hud/GameControl.h"
+#include "game/windows/skills/ActionFrame.h"
 
 #include "game/interface/InterfaceManager.h"
-#include "game/packets/Attack.h"
-#include "game/packets/Other.h"
+#include "game/packets/combat/Attack.h"
+#include "game/packets/skills/Magic.h"
+#include "game/packets/world/Other.h"
 #include "game/sprites/CombatTextEntry.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/hud/ScrollCombatTextFrame.h"
@@ -51,9 +54,7 @@ void CGameMain::SetInCombat(bool state)
         return;
     StopAttack();
     if (m_units.petId != 0) {
-        // PENDING(NetCli_Magic::SL_PetCommand): (m_units.petId, kPetAttackCommand, target -1, no skill) to the local
-        // server.
-        static_cast<void>(kPetAttackCommand);
+        NetCli_Magic::SL_PetCommand(m_units.petId, kPetAttackCommand, -1, 0);
     }
 }
 
@@ -110,8 +111,8 @@ void CGameMain::ClearActionMark(std::int32_t) {}
 
 void CGameMain::OnPlayerDead(bool dead, std::int32_t seconds)
 {
-    // PENDING(CGameControl::LeaveRideMount): the world input control leaves a ridden mount, asking the server to
-    // detach the player from it.
+    if (CGameControl* control = CGameControl::GetInstance())
+        control->LeaveRideMount();
     SetAutoRun(2);
     SetInCombat(false);
     SetPlayerTarget(nullptr);
@@ -164,7 +165,7 @@ void CGameMain::DismountForAction()
         if (m_combat.cancelledMountBuffs.contains(buff->buffId))
             continue;
         m_combat.cancelledMountBuffs.insert(buff->buffId);
-        // PENDING(NetCli_Magic::SL_CancelBuff): packet 615 with buff->buffId to the local server.
+        NetCli_Magic::SL_CancelBuff(buff->buffId);
     }
     std::erase_if(m_combat.cancelledMountBuffs, [&present](std::int32_t id) { return !present.contains(id); });
 }
@@ -176,8 +177,8 @@ void CGameMain::SetTargetedCast(std::int32_t skillId, std::int32_t index)
     const std::int32_t previous = m_combat.targetedCast[0];
     m_combat.targetedCast = {skillId, index};
     NetCli_Other::SL_ClientMode(skillId, index);
-    // PENDING(CActionFrame::RefreshSkillButtons): the action bar refreshes its buttons that hold `previous`.
-    static_cast<void>(previous);
+    if (CActionFrame* actions = CActionFrame::GetInstance())
+        actions->RefreshSkillSlot(previous);
 }
 
 std::int32_t CGameMain::ClearTargetedCast()
@@ -187,6 +188,7 @@ std::int32_t CGameMain::ClearTargetedCast()
     const std::int32_t previous = m_combat.targetedCast[0];
     m_combat.targetedCast = {0, 0};
     NetCli_Other::SL_ClientMode(0, 0);
-    // PENDING(CActionFrame::RefreshSkillButtons): the action bar refreshes its buttons that hold `previous`.
+    if (CActionFrame* actions = CActionFrame::GetInstance())
+        actions->RefreshSkillSlot(previous);
     return previous;
 }

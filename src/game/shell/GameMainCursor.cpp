@@ -1,8 +1,16 @@
+#include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
+#include "game/windows/skills/ActionFrame.h"
 
 #include "game/packets/NetGlobal.h"
+#include "game/packets/items/Item.h"
+#include "game/packets/quests/Script.h"
+#include "game/packets/skills/Magic.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/commerce/StoreFrame.h"
+#include "game/windows/items/BagFrame.h"
 #include "game/windows/items/ItemClipboard.h"
+#include "game/windows/map/TeleportBook.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/ItemQueries.h"
 #include "gamedata/role/RoleDataEx.h"
@@ -190,6 +198,39 @@ ItemFieldStruct* TargetItem(RoleDataEx& role, std::int32_t place, std::int32_t p
     }
 }
 
+constexpr std::uint32_t kCursorPetEgg = 39;
+
+/// The cursor of a bag item that waits for a target item: by its class, its type or its use; 0 for none.
+std::uint32_t TargetItemCursor(const GameObjDbStructEx* record)
+{
+    if (IsRune(record))
+        return kCursorRune;
+    if (!IsItem(record))
+        return 0;
+    if (record->Item.ItemType == ItemKind::PetEgg)
+        return kCursorPetEgg;
+    switch (static_cast<std::int32_t>(record->Item.UseType)) {
+    case 4:
+    case 8:
+    case 11:
+    case 12:
+    case 23:
+    case 25: return kCursorEnhance;
+    case 5: return kCursorRepair;
+    case 6: return kCursorDissolve;
+    case 7: return 7;
+    case 13: return 27;
+    case 14: return 28;
+    case 15: return 31;
+    case 16: return 32;
+    case 17: return 33;
+    case 18:
+    case 19:
+    case 24: return 3;
+    default: return 0;
+    }
+}
+
 } // namespace
 
 std::string_view CursorFileOf(std::uint32_t kind)
@@ -230,17 +271,23 @@ void CGameMain::SetCursorAction(std::int32_t kind, bool force)
         m_cursorActions.pendingActionIndex = -1;
         m_cursorActions.pendingActionData = 0;
         break;
-    case 4:
-        // PENDING(CActionFrame::GetSelectedEntry): the object id comes from the action bar's selected entry, and
-        // nothing more happens without one; then as kind 1.
+    case 4: {
+        const CActionFrame* actions = CActionFrame::GetInstance();
+        const ExtraAction* selected = actions ? actions->GetPendingExtraAction() : nullptr;
+        if (selected == nullptr)
+            break;
+        m_cursorActions.pendingActionId = selected->actionId;
         [[fallthrough]];
+    }
     case 1:
         if (const GameObjDbStructEx* magic = GameData().GetObj(m_cursorActions.pendingActionId); IsMagicCollect(magic))
             ShowAreaMarker(static_cast<float>(magic->MagicCollect.AttackDistance),
                            static_cast<float>(magic->MagicCollect.EffectRange) / kAreaMarkerUnit);
         break;
     case 5:
-        // PENDING(CActionFrame::GetSelectedEntry): the object id comes from the action bar's selected entry.
+        if (const CActionFrame* actions = CActionFrame::GetInstance())
+            if (const ExtraAction* selected = actions->GetPendingExtraAction())
+                m_cursorActions.pendingActionId = selected->actionId;
         break;
     default: break;
     }
@@ -250,28 +297,39 @@ bool CGameMain::CancelCursorAction()
 {
     const std::int32_t kind = m_cursorActions.pendingActionKind;
     if (kind >= 1 && kind <= 5) {
-        if (kind == 3) {
-            // PENDING(NetCli_Magic::SL_CancelSpell): packet 627 to the local server.
-        }
-        if (kind >= 3) {
-            // PENDING(CActionFrame::ClearPendingSelection): the action bar forgets its pending selection.
-        }
+        if (kind == 3)
+            NetCli_Magic::SL_CancelSpell();
+        if (CActionFrame* actions = CActionFrame::GetInstance(); actions && kind >= 3)
+            actions->ClearPendingAction();
         SetCursorAction(0, true);
         return true;
     }
     if (m_combat.casting && m_combat.castEndTime != 0.0) {
         m_combat.casting = false;
         m_combat.castEndTime = 0.0;
-        // PENDING(NetCli_Magic::SL_CancelSpell): packet 627 to the local server.
+        NetCli_Magic::SL_CancelSpell();
         return true;
     }
     if (HasPendingItemUse()) {
         CancelItemUse();
         return true;
     }
-    // PENDING(CTeleportBook::IsCasting): a teleport being cast is interrupted, and the result is true.
-    // PENDING(CBagFrame::CancelUseOnItem): a bag item waiting for a target item, or (CancelUseOnGround) for a ground
-    // target, is cancelled, and the result is true; else the shop window leaves its mode when it is in one (true).
+    if (CUI_TeleportBook* book = CUI_TeleportBook::GetInstance(); book && book->CancelCast())
+        return true;
+    if (CBagFrame* bag = CBagFrame::GetInstance()) {
+        if (bag->GetUseItemPosition() >= 0) {
+            bag->CancelUseOnItem();
+            return true;
+        }
+        if (bag->GetGroundTargetPosition() >= 0) {
+            bag->CancelUseOnGround();
+            return true;
+        }
+    }
+    if (CStoreFrame* store = CStoreFrame::GetInstance(); store != nullptr && store->IsRepairMode()) {
+        store->SetRepairMode(false);
+        return true;
+    }
     return false;
 }
 
@@ -283,9 +341,8 @@ void CGameMain::CancelMovingCast()
     if (!IsMagicCollect(record) || (record->MagicCollect.Flag & 0x01) == 0)
         return;
     const float castTime = record->MagicCollect.SpellTime * (CNetGlobal::GetPlayerRole().GetCastTimeRate() + 1.0f);
-    if (castTime > kLeastMovingCast) {
-        // PENDING(NetCli_Magic::SL_CancelSpell): packet 627 to the local server.
-    }
+    if (castTime > kLeastMovingCast)
+        NetCli_Magic::SL_CancelSpell();
 }
 
 void CGameMain::UpdateCursor()
@@ -296,9 +353,28 @@ void CGameMain::UpdateCursor()
         SetCursorAction(0, true);
         return;
     }
-    // PENDING(CBagFrame::GetUseOnItemPosition): a bag item that waits for a target item shows the cursor of its use
-    // (rune 4, pet egg 39, by its use kind 6, 8, 5, 7, 27, 28, 31, 32, 33 or 3); one that waits for a ground target
-    // kind 2; the shop's repair mode kind 8 (CShopFrame). Without these windows the rules below decide.
+    if (const CBagFrame* bag = CBagFrame::GetInstance()) {
+        if (const std::int32_t waiting = bag->GetUseItemPosition(); waiting >= 0) {
+            const ItemFieldStruct* item = CNetGlobal::GetPlayerRole().GetBodyItem(waiting);
+            if (item == nullptr || item->ObjID == 0)
+                return;
+            const GameObjDbStructEx* record = GameData().GetObj(item->ObjID);
+            const std::uint32_t cursor = TargetItemCursor(record);
+            if (cursor != 0)
+                SetCursor(cursor);
+            if (cursor == 0 || cursor == kCursorPetEgg)
+                SetCursorAction(0, true);
+            return;
+        }
+        if (bag->GetGroundTargetPosition() >= 0) {
+            SetCursor(kCursorPoint);
+            return;
+        }
+    }
+    if (const CStoreFrame* store = CStoreFrame::GetInstance(); store != nullptr && store->IsRepairMode()) {
+        SetCursor(kCursorRepair);
+        return;
+    }
     if (m_cursorActions.pendingActionData != 0) {
         SetCursor(kCursorDissolve);
         return;
@@ -362,9 +438,11 @@ void CGameMain::UpdateCursor()
     case 2:
     case 4: SetCursor(Reach(kCursorSpeak, inReach)); break;
     case 5:
-        // PENDING(CNetCli_Script::IsQuestObject): the point cursor unless one of the player's active quests needs the
-        // object, which then shows the interact cursor by reach.
-        SetCursor(kCursorPoint);
+        // The point cursor, unless one of the player's quests needs the object.
+        if (CNetCli_Script_Child::FindQuestObjectSlot(sprite->GetObject()) >= 0)
+            SetCursor(Reach(kCursorInteract, inReach));
+        else
+            SetCursor(kCursorPoint);
         break;
     case 6: SetCursor(Reach(kCursorMine, inReach)); break;
     case 7: SetCursor(Reach(kCursorHerb, inReach)); break;
@@ -411,7 +489,7 @@ bool CGameMain::BeginItemUse(std::int32_t kind, std::int32_t first, std::int32_t
         if (const GameObjDbStructEx* record = GameData().GetObj(item->ObjID))
             if (const char* key = HandEffectKey(*record))
                 effect = GameData().GetString(key);
-        // PENDING(NetCli_Item::SL_UseItemNotice): packet 859 with dissolve flag 0, item->ObjID and targetId.
+        NetCli_Other::SL_ItemCastingRequest(false, item->ObjID, targetId);
         break;
     }
     case 2: {
@@ -423,7 +501,7 @@ bool CGameMain::BeginItemUse(std::int32_t kind, std::int32_t first, std::int32_t
         }
         item->PendingMark = kItemUseLock;
         effect = GameData().GetString("FX_NAME_DISSOLUTION_HAND");
-        // PENDING(NetCli_Item::SL_UseItemNotice): packet 859 with dissolve flag 1, object id 0 and targetId.
+        NetCli_Other::SL_ItemCastingRequest(true, 0, targetId);
         break;
     }
     case 3:
@@ -432,7 +510,6 @@ bool CGameMain::BeginItemUse(std::int32_t kind, std::int32_t first, std::int32_t
         break;
     default: break;
     }
-    static_cast<void>(targetId);
     bool handEffects = false;
     if (player != nullptr) {
         player->PlayAction(kUseCastAction, CRoleSprite::kChannelAuto, true);
@@ -457,7 +534,11 @@ void CGameMain::CancelItemUse()
     if (kind == 1) {
         if (ItemFieldStruct* item = role.GetBodyItem(use[1])) {
             item->PendingMark = 0;
-            // PENDING(CBagFrame::SendBagItemUpdate): the bag window refreshes the slot use[1].
+            if (CBagFrame* bag = CBagFrame::GetInstance()) {
+                bag->SendBagItemUpdate(use[1]);
+                // A password waiting for this use is not needed any more.
+                bag->ClearPendingText();
+            }
         }
         if (ItemFieldStruct* target = TargetItem(role, use[2], use[3]))
             target->PendingMark = 0;
@@ -466,7 +547,7 @@ void CGameMain::CancelItemUse()
             item->PendingMark = 0;
     }
     ClearItemUse();
-    // PENDING(NetCli_Item::SL_CancelItemUse): packet 861 to the local server.
+    NetCli_Other::SL_ItemCastingCancel();
 }
 
 void CGameMain::CompleteItemUse()
@@ -477,19 +558,30 @@ void CGameMain::CompleteItemUse()
         return;
     RoleDataEx& role = CNetGlobal::GetPlayerRole();
     if (kind == 1) {
-        const ItemFieldStruct* item = role.GetBodyItem(use[1]);
+        ItemFieldStruct* item = role.GetBodyItem(use[1]);
         if (item != nullptr && item->ObjID != 0) {
             if (use[2] == 3) {
-                // PENDING(NetCli_Item::SL_UseItemOnSprite): packet 375 with the item record, use[1], the target's
-                // object id (-1 without one) and a zero point.
+                const CRoleSprite* target = GetPlayerTarget();
+                if (NetCli_Item::SL_UseItem(*item, use[1], target != nullptr ? target->GetId() : -1))
+                    item->PendingMark = kItemUseLock;
             } else if (const ItemFieldStruct* target = TargetItem(role, use[2], use[3]);
                        target != nullptr && target->ObjID != 0) {
-                // PENDING(NetCli_Item::SL_UseItemOnItem): packet 381 with both item records, their positions and the
-                // bag window's pending text.
+                CBagFrame* bag = CBagFrame::GetInstance();
+                const char* text = bag != nullptr ? bag->GetPendingText().c_str() : "";
+                // The place of the target item chooses the request: the bag, the equipment or the bank.
+                switch (use[2]) {
+                case 0: NetCli_Item::SL_UseItemToItem(*item, use[1], *target, use[3], text); break;
+                case 1: NetCli_Item::SL_UseItemToItemMode2(*item, use[1], *target, use[3], text); break;
+                default: NetCli_Item::SL_UseItemToItemMode1(*item, use[1], *target, use[3], text); break;
+                }
+                // The password goes with this one request only.
+                if (bag != nullptr)
+                    bag->ClearPendingText();
             }
         }
     } else if (kind == 2) {
-        // PENDING(NetCli_Item::SL_DissolveItem): packet 386 with the record of the item in bag slot use[3].
+        if (const ItemFieldStruct* item = role.GetBodyItem(use[3]); item != nullptr && item->ObjID != 0)
+            NetCli_Item::SL_DissolveItem(*item, use[3]);
     } else {
         // PENDING(CUI_PartnerFrame::CallPartner): the partner window calls the partner of (use[1], use[2]).
     }
@@ -525,14 +617,22 @@ bool CGameMain::UseItem(std::int32_t bagSlot, float x, float y, float z)
     } else if (!IsItem(record)) {
         return false;
     } else if (record->Item.CastingTime < 1) {
-        const CSkVector3 point{x, y, z};
-        // PENDING(CBagFrame::CancelUseOnGround): while the bag window has an item waiting for a ground target, the
-        // point is the area marker's position when the device shows it, and that wait ends.
+        CSkVector3 point{x, y, z};
+        bool groundUse = false;
+        if (CBagFrame* bag = CBagFrame::GetInstance(); bag != nullptr && bag->GetGroundTargetPosition() == bagSlot) {
+            GetAreaMarkerPosition(point);
+            bag->EndGroundTarget();
+            HideAreaMarker();
+            groundUse = true;
+        }
         const CRoleSprite* target = GetPlayerTarget();
         const std::int32_t targetId = target != nullptr ? target->GetId() : -1;
-        // PENDING(NetCli_Item::SL_UseItemOnSprite): packet 375 with the item record, bagSlot, targetId and point.
-        static_cast<void>(targetId);
-        static_cast<void>(point);
+        if (!NetCli_Item::SL_UseItem(*item, bagSlot, targetId, point.x, point.y, point.z)) {
+            // The item held for its ground point is free again: no answer will come.
+            if (groundUse)
+                item->PendingMark = 0;
+            return false;
+        }
         item->PendingMark = kItemUseLock;
         return true;
     }

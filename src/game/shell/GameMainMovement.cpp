@@ -1,4 +1,5 @@
 #include "game/shell/GameMain.h"
+#include "game/windows/skills/ActionFrame.h"
 
 #include "engine/actors/Actor.h"
 #include "engine/collision/CollisionContainer.h"
@@ -6,11 +7,12 @@
 #include "engine/math/Quaternion.h"
 #include "engine/renderer/Camera.h"
 #include "game/interface/InterfaceManager.h"
-#include "game/packets/Move.h"
-#include "game/packets/RoleValue.h"
+#include "game/packets/character/RoleValue.h"
+#include "game/packets/world/Move.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
 #include "game/windows/hud/GameControl.h"
+#include "game/windows/map/TeleportBook.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "ui/widgets/Texture.h"
 
@@ -230,9 +232,8 @@ void CGameMain::Jump()
         SyncPlayerMovement(true, false);
     if (HasPendingItemUse())
         CancelItemUse();
-    else {
-        // PENDING(CTeleportBook::OnPlayerMoved): a teleport being cast is interrupted.
-    }
+    else if (CUI_TeleportBook* book = CUI_TeleportBook::GetInstance())
+        book->CancelCast();
 }
 
 bool CGameMain::IsMovementLocked() const
@@ -454,9 +455,8 @@ bool CGameMain::SyncPlayerMovement(bool force, bool stop)
     if (std::abs(reported.x) > 0.01f || std::abs(reported.y) > 0.01f || std::abs(reported.z) > 0.01f) {
         if (HasPendingItemUse())
             CancelItemUse();
-        else {
-            // PENDING(CTeleportBook::OnPlayerMoved): a teleport being cast is interrupted.
-        }
+        else if (CUI_TeleportBook* book = CUI_TeleportBook::GetInstance())
+            book->CancelCast();
     }
     return true;
 }
@@ -717,9 +717,24 @@ void CGameMain::UpdateImplementControl(CRoleSprite& player)
             if (m_cameraControl.aimMode != 0) {
                 m_movement.implementActionBarDelay = 0.0f;
             } else {
-                // PENDING(CActionFrame::GetImplementAction): the first of the ten entries whose spell has
-                // "EffectType" 16 and an image decides the line: "MagicShowType" 0 to 2 BeginAimLine(1, vehicle), 3 or
-                // 4 BeginAimLine(2, vehicle), any other none; once one is found the delay becomes 0.
+                // The first of the ten entries whose spell has "EffectType" 16 and an image decides the line.
+                const CActionFrame* actions = CActionFrame::GetInstance();
+                for (std::int32_t i = 0; actions != nullptr && i < 10; ++i) {
+                    const ImplementAction* action = actions->GetImplementAction(i);
+                    const GameObjDbStructEx* spell = action ? GameData().GetObj(action->actionId) : nullptr;
+                    const GameObjDbStructEx* image = IsMagicCollect(spell) && spell->MagicCollect.EffectType == 16
+                                                         ? GameData().GetObj(spell->ImageID)
+                                                         : nullptr;
+                    if (!IsImage(image))
+                        continue;
+                    const std::int32_t show = image->Image.MagicShowType;
+                    if (show >= 0 && show <= 2)
+                        BeginAimLine(1, vehicle);
+                    else if (show == 3 || show == 4)
+                        BeginAimLine(2, vehicle);
+                    m_movement.implementActionBarDelay = 0.0f;
+                    break;
+                }
             }
         }
         return;

@@ -1,6 +1,7 @@
 #include "game/shell/GameMain.h"
 
 #include "game/packets/NetGlobal.h"
+#include "game/packets/items/Item.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/hud/ObjectBloodBar.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -290,7 +291,7 @@ void CGameMain::UpdateProximityPickup()
             sprite->SetInPickupRange(false);
         } else if (!sprite->IsInPickupRange() && distance < kPickupEnter) {
             sprite->SetInPickupRange(true);
-            // PENDING(NetCli_Item::SL_GetGroundItem): the ground item sprite->GetId() is asked for, with -1.
+            NetCli_Item::SL_GetGroundItem(sprite->GetId(), -1);
         }
     }
 }

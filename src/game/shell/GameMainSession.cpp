@@ -6,9 +6,11 @@
 #include "engine/world/terrain/OptimalTerrain.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
-#include "game/packets/Other.h"
-#include "game/packets/RoleValue.h"
+#include "game/packets/character/RoleValue.h"
+#include "game/packets/quests/Instance.h"
+#include "game/packets/world/Other.h"
 #include "game/windows/login/LoginSecrets.h"
+#include "game/windows/quests/QuestDetail.h"
 #include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -183,7 +185,7 @@ void CGameMain::AcceptInstanceRecord()
     if (m_inWorld.instanceConfirmTimer <= 0.0f)
         return;
     m_inWorld.instanceConfirmTimer = 0.0f;
-    // PENDING(Net_Instance::SL_InstanceAnswer): packet 3004 with the answer 1, to the local server.
+    Net_Instance::SL_InstanceConfirm(true);
 }
 
 void CGameMain::DeclineInstanceRecord()
@@ -191,7 +193,7 @@ void CGameMain::DeclineInstanceRecord()
     if (m_inWorld.instanceConfirmTimer <= 0.0f)
         return;
     m_inWorld.instanceConfirmTimer = 0.0f;
-    // PENDING(Net_Instance::SL_InstanceAnswer): packet 3004 with the answer 0, to the local server.
+    Net_Instance::SL_InstanceConfirm(false);
 }
 
 // ---- screenshots, client scripts, role data files and the system's description --------------------------------------
@@ -239,8 +241,8 @@ void CGameMain::LoadClientScripts()
         // An error is reported with the chunk's name, and the next number still runs.
         ui->ExecuteLua(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name);
     }
-    // PENDING(CUI_QuestDetail::LuaInit_RegColor): the quest dialogue window calls its Lua global "LuaInit_RegColor"
-    // when it is defined.
+    if (CUI_QuestDetail* detail = CUI_QuestDetail::GetInstance())
+        detail->RunColorInitScript();
 }
 
 void CGameMain::RunScriptFolder(std::string_view folder)

@@ -1,13 +1,17 @@
 #include "game/shell/GameMain.h"
+#include "game/windows/skills/ActionFrame.h"
 
 #include "game/interface/InterfaceManager.h"
-#include "game/packets/Move.h"
-#include "game/packets/Other.h"
+#include "game/packets/skills/Magic.h"
+#include "game/packets/world/Move.h"
+#include "game/packets/world/Other.h"
 #include "game/sprites/CombatTextEntry.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/hud/ObjectBloodBar.h"
 #include "game/windows/hud/ScrollCombatTextFrame.h"
 #include "game/windows/login/AccountLogin.h"
+#include "game/windows/quests/TutorialFrame.h"
+#include "game/windows/skills/CombatMeter.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "ui/widgets/Ui.h"
 
@@ -99,7 +103,8 @@ void CGameMain::SetPlayerTarget(CRoleSprite* sprite)
         const bool visible = (sprite == player && !GetSelfTitleVisible()) ? false : !HasHealthBar(sprite);
         sprite->LoadFootModel(kTargetMarkerModel);
         sprite->SetNameTitleVisible(visible);
-        // PENDING(CUI_Tutorial::OnTargetChanged): the tutorial window is told sprite->GetObject().
+        if (CTutorialFrame* tutorial = CTutorialFrame::GetInstance())
+            tutorial->SetTouchedNpc(sprite->GetObject());
     }
     if (m_combat.targetedCast[0] != 0)
         ClearTargetedCast();
@@ -213,8 +218,18 @@ void CGameMain::ShowBuffTick(CRoleSprite& sprite, const BuffTickEvent& tick)
         static_cast<void>(amount);
         static_cast<void>(skillName);
     }
-    // PENDING(CCombatMeter::AddDamage): a health tick whose source sprite exists counts for the player or a party
-    // member as damage ("ABSORB" or "NORMAL") or as a heal (AddHeal, "NORMAL").
+    // PENDING(NetCli_PartyChild::IsPartyMemberName): a party member's ticks count for the meter too.
+    CCombatMeter* meter = CCombatMeter::GetInstance();
+    if (meter == nullptr || source == nullptr || player == nullptr || (&sprite != player && source != player))
+        return;
+    const bool heals =
+        tick.immune == 0 && (tick.amount > 0 || (tick.amount == 0 && IsMagic(magic) && magic->Magic.DotBase > 0));
+    const std::int32_t amount = tick.amount == INT_MIN ? INT_MAX : tick.amount < 0 ? -tick.amount : tick.amount;
+    if (heals)
+        meter->AddHeal(source->GetName(), sprite.GetName(), skillName, "NORMAL", amount);
+    else
+        meter->AddDamage(source->GetName(), sprite.GetName(), skillName, tick.immune != 0 ? "ABSORB" : "NORMAL",
+                         amount);
 }
 
 std::intptr_t CGameMain::OnSpriteEvent(CRoleSprite* sprite, std::int32_t code, std::intptr_t a, std::intptr_t b)
@@ -236,8 +251,9 @@ std::intptr_t CGameMain::OnSpriteEvent(CRoleSprite* sprite, std::int32_t code, s
             bars->UpdateColors(sprite->GetId());
         return 0;
     case CRoleSprite::kEventStealthStarted:
-        // PENDING(NetCli_Magic::SL_CancelCasting): when the sprite is m_combat.castTarget and the requested spell's
-        // record has TargetType 6, packet 627 goes to the local server.
+        if (const GameObjDbStructEx* spell = GameData().GetObj(m_combat.castSpellId);
+            sprite == m_combat.castTarget && IsMagicCollect(spell) && spell->MagicCollect.TargetType == 6)
+            NetCli_Magic::SL_CancelSpell();
         return 0;
     case CRoleSprite::kEventMarkFStarted:
         if (CRoleSprite* player = GetPlayerSprite();
@@ -353,9 +369,8 @@ void CGameMain::SendUnitEvent(const char* token, std::int32_t code, CRoleSprite*
     if (event == nullptr)
         return;
     manager->SendWorldEvent(event);
-    if (code == 14 && std::strcmp(token, "player") == 0) {
-        // PENDING(CActionFrame::UpdateBuffActions): the action bar rebuilds the actions that the player's buffs grant.
-    }
+    if (CActionFrame* actions = CActionFrame::GetInstance(); actions && code == 14 && std::strcmp(token, "player") == 0)
+        actions->RebuildExtraActions();
 }
 
 // ---- unit tokens and party-member sprites

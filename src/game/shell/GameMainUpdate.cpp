@@ -9,8 +9,10 @@
 #include "engine/world/zones/ZoneDescriptor.h"
 #include "engine/world/zones/ZoneDescriptorContainer.h"
 #include "game/interface/InterfaceManager.h"
-#include "game/packets/Move.h"
 #include "game/packets/NetGlobal.h"
+#include "game/packets/quests/Instance.h"
+#include "game/packets/quests/Script.h"
+#include "game/packets/world/Move.h"
 #include "game/sprites/CombatFxManager.h"
 #include "game/sprites/GlobalEventManager.h"
 #include "game/sprites/RoleSprite.h"
@@ -309,12 +311,13 @@ void CGameMain::UpdateTouchedObjects(CRoleSprite& player)
         if (!query.hit)
             continue;
         m_zone.touchedObjects.push_back(objectId);
-        // PENDING(CNetCli_Script_Child::OnEnterObject): the script module hears that the player entered the object.
+        if (CNetCli_Script_Child* script = CNetCli_Script_Child::GetInstance())
+            script->OnContactBegin(objectId);
     }
     for (const std::int32_t objectId : m_zone.lastTouchedObjects) {
-        if (std::ranges::find(m_zone.touchedObjects, objectId) == m_zone.touchedObjects.end()) {
-            // PENDING(CNetCli_Script_Child::OnLeaveObject): the script module hears that the player left the object.
-        }
+        if (std::ranges::find(m_zone.touchedObjects, objectId) == m_zone.touchedObjects.end())
+            if (CNetCli_Script_Child* script = CNetCli_Script_Child::GetInstance())
+                script->OnContactEnd(objectId);
     }
     m_zone.lastTouchedObjects = m_zone.touchedObjects;
 }
@@ -379,7 +382,7 @@ void CGameMain::InWorldUpdate()
         m_inWorld.instanceConfirmTimer -= elapsed;
         if (m_inWorld.instanceConfirmTimer < 0.01f) {
             m_inWorld.instanceConfirmTimer = 0.0f;
-            // PENDING(Net_Instance::SL_InstanceAnswer): answer 0, the entry is declined.
+            Net_Instance::SL_InstanceConfirm(false);
         }
     }
     if (const CRoleSprite* target = GetPlayerTarget();

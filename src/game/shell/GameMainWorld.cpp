@@ -6,7 +6,7 @@
 #include "engine/renderer/Camera.h"
 #include "engine/renderer/CameraController.h"
 #include "engine/world/terrain/OptimalTerrain.h"
-#include "game/packets/Move.h"
+#include "game/packets/world/Move.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/hud/LoadingFrame.h"
 #include "game/windows/login/AccountLogin.h"

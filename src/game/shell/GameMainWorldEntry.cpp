@@ -1,17 +1,20 @@
 #include "game/shell/GameMain.h"
+#include "game/windows/skills/ActionFrame.h"
 
 #include "engine/world/terrain/OptimalTerrain.h"
 #include "game/interface/InterfaceManager.h"
-#include "game/packets/Move.h"
 #include "game/packets/NetGlobal.h"
-#include "game/packets/ScriptChild.h"
+#include "game/packets/quests/Script.h"
+#include "game/packets/world/Move.h"
 #include "game/sprites/AttachPoints.h"
 #include "game/sprites/EffectSprite.h"
 #include "game/sprites/GlobalEventManager.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/hud/GameControl.h"
 #include "game/windows/hud/LoadingFrame.h"
 #include "game/windows/hud/ObjectBloodBar.h"
 #include "game/windows/login/AccountLogin.h"
+#include "game/windows/map/TeleportBook.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
 #include "platform/files/Paths.h"
@@ -23,6 +26,17 @@
 #include <lua.hpp>
 
 namespace {
+
+/// A duel under way ends when the player changes zone or partition.
+void EndRunningDuel()
+{
+    CGameControl* control = CGameControl::GetInstance();
+    if (!control)
+        return;
+    const std::int32_t state = control->GetDuelInfo().state;
+    if (state != CGameControl::kDuelNone && state != CGameControl::kDuelCancel)
+        control->HandleDuel(CGameControl::kDuelEnded, 0);
+}
 
 constexpr float kFarAway = 100000.0f; ///< the distance to what is not there
 constexpr float kTeleportStep = 0.01f;
@@ -96,7 +110,8 @@ void CGameMain::SetPlayerSprite(CRoleSprite* sprite, const CSkVector3& position,
         return;
     }
     if (sprite != nullptr && (sprite->GetPosition() - position).Magnitude() > kTeleportStep) {
-        // PENDING(CTeleportBook::OnPlayerMoved): the teleport book hears that the player moved.
+        if (CUI_TeleportBook* book = CUI_TeleportBook::GetInstance())
+            book->CancelCast();
     }
 }
 
@@ -146,7 +161,8 @@ void CGameMain::SetServerTime(std::int32_t seconds, std::int32_t timeZoneHours)
 void CGameMain::OnSpriteCreated(CRoleSprite* sprite)
 {
     if (sprite != nullptr)
-        CNetCli_Script_Child::OnObjectAdded(sprite->GetId());
+        if (CNetCli_Script_Child* script = CNetCli_Script_Child::GetInstance())
+            script->OnObjectAdded(sprite->GetId());
 }
 
 void CGameMain::OnSpriteIdChanged(CRoleSprite* sprite, std::int32_t objectId)
@@ -200,7 +216,8 @@ void CGameMain::OnSpriteRemoved(CRoleSprite* sprite)
         if (m_units.focus[slot] == sprite)
             SetFocus(slot, nullptr);
     if (FindSpriteByGItemID(sprite->GetId()) == sprite)
-        CNetCli_Script_Child::OnObjectRemoved(sprite->GetId());
+        if (CNetCli_Script_Child* script = CNetCli_Script_Child::GetInstance())
+            script->OnObjectRemoved(sprite->GetId());
 }
 
 CRoleSprite* CGameMain::GetPlayerTarget() const
@@ -249,6 +266,10 @@ bool CGameMain::IsInputTakenByUI() const
     const InterfaceManager* manager = GetInterfaceManager();
     const CUi* ui = manager != nullptr ? manager->GetWorldUi() : nullptr;
     if (m_identity.inputBlocked || ui == nullptr)
+        return false;
+    // While the interface is handing an input to its frames, whoever asks is one of their scripts acting on that
+    // very input (a click on a bag slot or an action button), not the world taking it from them.
+    if (!ui->IsInputIdle())
         return false;
     return ui->GetKeyboardFocus() != nullptr || ui->GetMouseTarget() != nullptr;
 }
@@ -300,7 +321,8 @@ void CGameMain::SetZoneID(std::int32_t zoneId)
     }
     if (manager != nullptr)
         manager->SendWorldEvent("WARNING_STOP");
-    // PENDING(CActionFrame::ClearImplementActions): the action bar's implement actions are cleared.
+    if (CActionFrame* actions = CActionFrame::GetInstance())
+        actions->ClearImplementActions();
     ClearZoneEffects();
     m_inWorld.instanceConfirmTimer = 0.0f;
     if (const InterfaceManager* global = InterfaceManager::GetInstance())
@@ -317,8 +339,7 @@ void CGameMain::SetZoneID(std::int32_t zoneId)
     }
     // PENDING(NetCli_Move::IsServerSpawn): every sprite of the device's map with the server-spawn mark is released
     // through ReleaseSpriteByWorldGUID with its world GUID.
-    // PENDING(CGameControl::GetPendingConfirm): a duel in progress (state neither 0 nor 5) ends with
-    // CGameControl::HandleDuel (8, no object).
+    EndRunningDuel();
 }
 
 void CGameMain::SetPartitionID(std::int32_t partitionId)
@@ -328,7 +349,7 @@ void CGameMain::SetPartitionID(std::int32_t partitionId)
     m_zone.partitionId = partitionId;
     // PENDING(NetCli_Move::IsServerSpawn): every sprite with the server-spawn mark and an acquire count above 0 is
     // released by its world GUID.
-    // PENDING(CGameControl::GetPendingConfirm): a duel in progress ends with CGameControl::HandleDuel (8, no object).
+    EndRunningDuel();
 }
 
 void CGameMain::SetWorldName(std::string_view name)
@@ -439,6 +460,8 @@ void CGameMain::LeaveWorld()
     m_units.mouseOverSprite = nullptr;
     m_inWorld.requestedClientData.clear();
     m_inWorld.clientDataRequested = false;
+    if (CNetCli_Script_Child* script = CNetCli_Script_Child::GetInstance())
+        script->OnLeaveWorld();
     // PENDING(CGameMain::InWorldUpdate): its twenty-second timer flag, the value after it (-1), a further flag and a
     // float timer start over.
     m_zone.awaitingWorldLoad = false;

@@ -250,6 +250,8 @@ public:
 
     void ShowAreaMarker(float radius, float scale);
     void HideAreaMarker();
+    /// Where the area marker stands under the cursor; false, and the point unchanged, while it is not shown.
+    bool GetAreaMarkerPosition(CSkVector3& point) const;
     void ShowTargetMarker(const CSkVector3& point);
     void HideTargetMarker();
     /// Where the ground marker stands; false while it is not shown.

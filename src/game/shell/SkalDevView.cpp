@@ -249,6 +249,14 @@ void CSkalDev::ShowAreaMarker(float radius, float scale)
     m_markers.areaRadius = radius;
 }
 
+bool CSkalDev::GetAreaMarkerPosition(CSkVector3& point) const
+{
+    if (!m_markers.area)
+        return false;
+    point = m_markers.area->GetTranslation(SkSpace::World);
+    return true;
+}
+
 void CSkalDev::HideAreaMarker()
 {
     m_markers.area.Reset();

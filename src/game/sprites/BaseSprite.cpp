@@ -531,6 +531,8 @@ void IBaseSprite::SetFacing(const CSkVector3& facing, bool forced, bool)
 {
     if (std::fabs(facing.x) < kEpsilon && std::fabs(facing.z) < kEpsilon)
         return;
+    if (!std::isfinite(facing.x) || !std::isfinite(facing.z))
+        return;
     const CSkVector3 level = CSkVector3{facing.x, 0.0f, facing.z}.Normalized();
     if (level == m_facing && !forced)
         return;

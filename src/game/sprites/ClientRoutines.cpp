@@ -2,6 +2,8 @@
 
 #include "engine/effects/PolyLine.h"
 #include "engine/scene/Entity.h"
+#include "game/packets/commerce/Gather.h"
+#include "game/packets/quests/Script.h"
 
 namespace {
 
@@ -29,21 +31,18 @@ bool SetPolyLineParameters(CSkEntity* entity, float deviation, float scrollSpeed
 
 void ForwardNpcTalk(std::int32_t objectId)
 {
-    static_cast<void>(objectId);
-    // PENDING(CNetCli_Script_Child::RequestNpcTalk): the quest-script module, when there is one, asks to talk to the
-    // object.
+    if (CNetCli_Script_Child* script = CNetCli_Script_Child::GetInstance())
+        script->SpeakToNpc(objectId);
 }
 
 void ForwardObjectTouch(std::int32_t objectId)
 {
-    static_cast<void>(objectId);
-    // PENDING(CNetCli_Script_Child::RequestObjectTouch): the quest-script module, when there is one, asks to touch the
-    // object.
+    if (CNetCli_Script_Child* script = CNetCli_Script_Child::GetInstance())
+        script->UseQuestObject(objectId);
 }
 
 void ForwardGather(std::int32_t objectId)
 {
-    static_cast<void>(objectId);
-    // PENDING(CNetCli_Gather_Child::RequestGather): the gathering module, when there is one, asks to gather the
-    // object.
+    if (CNetCli_Gather_Child* gather = CNetCli_Gather_Child::GetInstance())
+        gather->GatherRequest(objectId);
 }

@@ -76,11 +76,12 @@ void CLineEffectSprite::Arrive()
 
 void CLineEffectSprite::Update(float seconds)
 {
-    if (m_source) {
-        const CSkVector3 start = SourcePoint();
+    if (m_launchPending) {
+        const CSkVector3 start = m_source ? SourcePoint() : m_position;
         SetPosition(start);
         m_source = nullptr;
         m_sourcePoint = 0;
+        m_launchPending = false;
         CSkVector3 target;
         if (FlightTarget(target))
             SetDirection(target - start);
@@ -122,8 +123,10 @@ void CLineEffectSprite::Update(float seconds)
 
 void CLineEffectSprite::OnSpriteRemoved(IBaseSprite* sprite)
 {
-    if (sprite && sprite == m_source)
+    if (sprite && sprite == m_source) {
+        SetPosition(LaunchPoint());
         m_source = nullptr;
+    }
     CEffectSprite::OnSpriteRemoved(sprite);
 }
 
@@ -137,6 +140,7 @@ void CLineEffectSprite::SetSource(IBaseSprite* source, std::int32_t pointId)
 {
     m_source = source;
     m_sourcePoint = pointId;
+    m_launchPending = source != nullptr;
 }
 
 void CLineEffectSprite::SetTargetSprite(IBaseSprite* target, std::int32_t pointId)

@@ -41,6 +41,8 @@ public:
 protected:
     /// Where the flight starts: the source's shoot point, or its attach point.
     CSkVector3 SourcePoint() const;
+    /// Where the flight of this kind starts while the source is there.
+    virtual CSkVector3 LaunchPoint() const { return SourcePoint(); }
     /// The point flown to, when there is one.
     bool FlightTarget(CSkVector3& target) const;
     /// The linger after arrival; true while it runs.
@@ -52,6 +54,9 @@ protected:
     std::int32_t m_targetKind = kTarget_SpritePoint;
     IBaseSprite* m_source = nullptr;
     std::int32_t m_sourcePoint = 0;
+    /// A source was set and the first update has not yet started the flight. A source that goes before it leaves the
+    /// projectile at its launch point.
+    bool m_launchPending = false;
     float m_linger = 0.0f;
     float m_speed = 0.0f;
     float m_startDelay = 0.0f;

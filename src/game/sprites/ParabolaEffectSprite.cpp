@@ -13,14 +13,13 @@ CParabolaEffectSprite::CParabolaEffectSprite(bool registered) : CLineEffectSprit
 
 void CParabolaEffectSprite::Update(float seconds)
 {
-    if (m_source) {
-        CSkVector3 start = m_position;
-        m_source->GetAttachPointPosition(m_sourcePoint, start);
-        SetPosition(start);
+    if (m_launchPending) {
+        SetPosition(m_source ? LaunchPoint() : m_position);
         if (m_owner)
             m_owner->GetAttachPointPosition(m_ownerPoint, m_fixedTarget);
         m_source = nullptr;
         m_sourcePoint = 0;
+        m_launchPending = false;
         m_start = m_position;
         m_flightTime = GetArcFlightTime();
     } else if (m_phase == kPhase_Appear || m_phase == kPhase_Loop || m_phase == kPhase_Explode) {
@@ -44,6 +43,14 @@ void CParabolaEffectSprite::Update(float seconds)
     }
     UpdatePhase(seconds);
     IBaseSprite::Update(seconds);
+}
+
+CSkVector3 CParabolaEffectSprite::LaunchPoint() const
+{
+    CSkVector3 start = m_position;
+    if (m_source)
+        m_source->GetAttachPointPosition(m_sourcePoint, start);
+    return start;
 }
 
 void CParabolaEffectSprite::SetArcHeight(float height)

@@ -14,6 +14,9 @@ public:
 
     float GetFlightDuration() const { return m_flightTime; }
 
+protected:
+    CSkVector3 LaunchPoint() const override;
+
 private:
     float m_flightTime = 0.0f;
     float m_elapsed = 0.0f;

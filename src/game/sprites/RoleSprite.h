@@ -393,6 +393,8 @@ public:
     CSkVector3 ComputeMoveVector(std::int32_t forward, std::int32_t strafe) const;
     bool Jump();
     void JumpTo(const CSkVector3& point);
+    /// A jump with a world velocity: its y is the speed upward, x and z the speed across.
+    void JumpWithVelocity(const CSkVector3& velocity);
     void ChargeTo(const CSkVector3& point);
     void SlideTo(const CSkVector3& point);
     void SetMoveMode(std::int32_t mode);
@@ -586,6 +588,19 @@ public:
     /// Set while the player stands close enough to it; the pick-up is asked for once per approach.
     void SetInPickupRange(bool on) { m_inPickupRange = on ? 1 : 0; }
     bool IsInPickupRange() const { return m_inPickupRange != 0; }
+    /// How the quest module highlights the object: 0 none, 1..3 and 53..55, 70, 71 with its head mark, 49 and 50 as a
+    /// target of the player's quests.
+    void SetHighlightKind(std::int32_t kind) { m_highlightKind = kind; }
+    std::int32_t GetHighlightKind() const { return m_highlightKind; }
+    /// The map icon kind 0..71 that the minimap shows for the object when it has no highlight; 0 shows none.
+    void SetMinimapKind(std::int32_t kind) { m_minimapKind = kind; }
+    std::int32_t GetMinimapKind() const { return m_minimapKind; }
+    /// Set from state bit 27: the object offers no quests and cannot be talked to.
+    void SetStateFlag20(bool on) { m_stateFlag20 = on ? 1 : 0; }
+    bool GetStateFlag20() const { return m_stateFlag20 != 0; }
+    /// A quest NPC that its display condition hides.
+    void SetHiddenByCondition(bool on) { m_hiddenByCondition = on ? 1 : 0; }
+    bool IsHiddenByCondition() const { return m_hiddenByCondition != 0; }
     bool HasLabelMarkA() const { return IsCounterOn(kLabelMarkA); }
     bool HasLabelMarkB() const { return IsCounterOn(kLabelMarkB); }
 
@@ -855,6 +870,10 @@ private:
     std::uint8_t m_stealthed = 0;
     std::uint8_t m_pickupMark = 0;
     std::uint8_t m_inPickupRange = 0;
+    std::uint8_t m_stateFlag20 = 0;
+    std::uint8_t m_hiddenByCondition = 0;
+    std::int32_t m_highlightKind = 0;
+    std::int32_t m_minimapKind = 0;
     std::uint8_t m_attackFirst = 0;
     std::uint8_t m_noInspect = 0;
     std::int32_t m_cursorKind = 0;

@@ -3,6 +3,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/animation/EntityMotion.h"
 #include "engine/animation/EntitySearch.h"
+#include "engine/core/Numeric.h"
 #include "engine/effects/CollectorFX.h"
 #include "engine/resources/ResourceManager.h"
 #include "game/sprites/AttachPoints.h"
@@ -60,7 +61,7 @@ void StartTicks(RoleBuff& buff, float duration, float interval)
         buff.tickTimer = interval;
         return;
     }
-    buff.ticksLeft = static_cast<std::int32_t>(duration / interval);
+    buff.ticksLeft = FloatToInt(duration / interval);
     const float remainder = std::fmod(duration, interval);
     buff.tickTimer = remainder > 0.0f ? remainder : interval;
 }
@@ -76,14 +77,20 @@ void RefreshTicks(RoleBuff& buff, float duration, float interval)
     else if (interval <= 0.0f)
         buff.ticksLeft = 100000;
     else
-        buff.ticksLeft = static_cast<std::int32_t>(
-            std::min(static_cast<double>(duration) / interval, double{std::numeric_limits<std::int32_t>::max()}));
+        buff.ticksLeft = FloatToInt(static_cast<double>(duration) / interval);
 }
 
 void EndEffect(CEffectSprite* effect)
 {
     if (effect && IsValidSprite(effect) && (effect->GetPhase() == kPhaseStart || effect->GetPhase() == kPhaseLoop))
         effect->PlayPhase(kPhase_Disappear);
+}
+
+/// A share of a maximum in percent, held within the 32-bit range.
+std::int32_t PercentOf(std::int32_t maximum, std::int32_t percent)
+{
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(std::int64_t{maximum} * percent / 100, INT32_MIN, INT32_MAX));
 }
 
 /// Looping body actions that a stun breaks off.
@@ -446,9 +453,10 @@ void CRoleSprite::UpdateBuffs(float seconds)
         tick.buffId = buff.buffId;
         double amount =
             (static_cast<double>(buff.power) * MagicTickPowerPercent(*magic) / 100.0 + 1.0) * MagicTickBase(*magic);
-        std::int32_t value = static_cast<std::int32_t>(amount);
+        // A strong caster's power can carry the amount past the 32-bit range: it stops at the end of it.
+        std::int32_t value = FloatToInt(amount);
         if (value < 0)
-            value = static_cast<std::int32_t>(static_cast<double>(value) * buff.multiplier);
+            value = FloatToInt(static_cast<double>(value) * buff.multiplier);
         const std::int32_t tickKind = MagicTickKind(*magic);
         if (tickKind == 0 && value < 0)
             tick.immune = IsShielded(magic) ? 1 : 0;
@@ -469,13 +477,13 @@ void CRoleSprite::UpdateBuffs(float seconds)
             break;
         case 5:
             tick.valueKind = 0;
-            tick.amount = static_cast<std::int32_t>(std::int64_t{m_maxHp} * value / 100);
+            tick.amount = PercentOf(m_maxHp, value);
             break;
         case 6: {
             tick.valueKind = 1;
             const bool subMana = m_subClass >= 4 && m_subClass <= 8 && m_maxSp > 0;
             const std::int32_t maximum = subMana ? m_maxSp : m_maxMp;
-            const std::int32_t change = static_cast<std::int32_t>(std::int64_t{maximum} * value / 100);
+            const std::int32_t change = PercentOf(maximum, value);
             if (GetPowerType() == 1)
                 tick.amount = ChangeMP(change, false);
             else if (GetSubPowerType() == 1)

@@ -321,6 +321,8 @@ void CRoleSprite::SetQuestMarker(std::int32_t kind)
     ReleaseQuestMarker();
     if (kind < 1 || kind > 8)
         return;
+    // The mark counts as shown even when its model cannot be made, so that it is not asked for again and again.
+    m_questMarkerKind = kind;
     ISkEngine_ResourceManager* resources = ISkEngine_ResourceManager::GetInstance();
     SkRef<CSkEntity> marker = resources ? resources->InstantiateEntity(kQuestMarkers[kind - 1]) : nullptr;
     if (!marker)
@@ -331,7 +333,6 @@ void CRoleSprite::SetQuestMarker(std::int32_t kind)
     AttachEntityAtPoint(true, marker.Get(), kPoint_NameTitle);
     SkEntity_SetOptionByType(*marker, SkEntityOption::CastsShadow, 0, CSkModel::kType);
     m_questMarker = std::move(marker);
-    m_questMarkerKind = kind;
 }
 
 void CRoleSprite::ReleaseQuestMarker()

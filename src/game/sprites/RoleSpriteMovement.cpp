@@ -205,6 +205,17 @@ void CRoleSprite::JumpTo(const CSkVector3& point)
     }
 }
 
+void CRoleSprite::JumpWithVelocity(const CSkVector3& velocity)
+{
+    if (IsDead() || m_carrier || IsDrivable() || (GetStateBitsF() & kStateActionsLocked) != 0)
+        return;
+    const CSkVector3 across(velocity.x, 0.0f, velocity.z);
+    for (CSkFusion_Actor* actor : {m_actor.Get(), m_overrideActor.Get()}) {
+        if (actor)
+            actor->JumpWithVelocity(velocity.y, across);
+    }
+}
+
 void CRoleSprite::ChargeTo(const CSkVector3& point)
 {
     if (IsDead())
@@ -287,6 +298,9 @@ void CRoleSprite::SetFacing(const CSkVector3& facing, bool force, bool immediate
     if (!force && (m_display & kDisplayFacingLocked))
         return;
     if (Within(facing.x, 0.00001f) && Within(facing.y, 0.00001f) && Within(facing.z, 0.00001f))
+        return;
+    // A direction from a damaged packet would leave the sprite facing nowhere, and every later move with it.
+    if (!std::isfinite(facing.x) || !std::isfinite(facing.z))
         return;
     if (m_moveMode == 1 || m_moveMode == 2)
         return;

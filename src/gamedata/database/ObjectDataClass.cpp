@@ -172,6 +172,8 @@ const std::string& ObjectDataClass::GetStartUpError()
 
 ObjectDataClass::ObjectDataClass() : m_objects(std::make_unique<ObjDbFile>())
 {
+    static std::uint64_t s_lastSerial = 0;
+    m_serial = ++s_lastSerial;
     m_objects->SetPostLoadHook(OnObjectLoaded, this);
 }
 

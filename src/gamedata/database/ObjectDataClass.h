@@ -39,6 +39,8 @@ public:
     static ObjectDataClass* GetInstance();
     /// Why a load last failed.
     static const std::string& GetStartUpError();
+    /// Differs between any two databases made in one run, so that an index built over one is rebuilt for the next.
+    std::uint64_t GetSerial() const { return m_serial; }
 
     /// An empty database.
     ObjectDataClass();
@@ -224,6 +226,7 @@ private:
     void BuildCreateRoleTable();
     WorldMapIndex& GetWorldMapIndex();
 
+    std::uint64_t m_serial = 0;
     std::string m_countryCode;
     std::string m_languageCode;
     std::int32_t m_countryId = 0;

@@ -63,7 +63,7 @@ struct ItemFieldStruct {
     std::int16_t Rune[4];
     std::uint32_t MainColor;
     std::uint32_t OffColor;
-    std::int32_t reserved1;
+    std::int32_t TimeStamp; ///< Server seconds at which a timed item began its life; 0 or 1 for none.
     std::uint8_t ItemFlags;
     std::uint8_t ItemFlags2;
     std::uint8_t ItemState;

@@ -189,6 +189,17 @@ static_assert(sizeof(CoolSuitRecord) == 112 && offsetof(CoolSuitRecord, ShowFlag
 
 /// What the server sends of the player alone: classes, bag, bank, equipment sets, money, quests, titles, cards and
 /// the value arrays that role values reach.
+/// A place of the teleport book: flags 0 for an empty slot, low byte 1 for a city entry, bits 8..31 the zone id.
+struct TeleportRecord {
+    std::int32_t Flags;
+    char Note[64]; ///< At most 63 bytes and a zero.
+    std::int32_t ZoneID;
+    float X;
+    float Y;
+    float Z;
+};
+static_assert(sizeof(TeleportRecord) == 84);
+
 struct PlayerStore {
     static constexpr std::size_t kClassCount = 16;
     static constexpr std::size_t kBodyCount = 240;
@@ -201,6 +212,7 @@ struct PlayerStore {
     static constexpr std::size_t kCountdownCount = 20;
     static constexpr std::size_t kPetSlotSize = 840;
     static constexpr std::size_t kPetValuesAt = 32;
+    static constexpr std::size_t kInstanceCount = 100;
     /// Body slots 50..54 are the combination box.
     static constexpr std::size_t kMagicBoxFirst = 50;
     static constexpr std::size_t kMagicBoxCount = 5;
@@ -247,7 +259,12 @@ struct PlayerStore {
     std::int32_t PlayTimeQuota;                ///< Seconds; role value 39.
     CountdownEntry Countdown[kCountdownCount]; ///< Recipes that may not be made again yet.
     std::int32_t CountdownCount;
-    std::uint8_t reserved9[4240];
+    static constexpr std::size_t kTeleportCount = 50;
+    TeleportRecord TeleportBook[kTeleportCount];
+    std::uint8_t VipBenefits; ///< Bit 0 records without the save item, bit 1 travels without use items.
+    std::uint8_t reserved9a[7];
+    double VipEndDate; ///< Days since 1899-12-30; the benefits count until then.
+    std::uint8_t reserved9b[24];
     float GoodEvil; ///< Role value 40.
     std::uint8_t reserved10[4];
     std::int32_t Value41;
@@ -268,7 +285,10 @@ struct PlayerStore {
     std::uint8_t reserved13[8];
     std::int32_t Value54;
     float CraftSpeed; ///< Role value 83.
-    std::uint8_t reserved14[1220];
+    std::uint8_t reserved14[16];
+    std::int32_t InstanceSaveValue[kInstanceCount];  ///< The saved value of instance 0..99.
+    std::int32_t InstanceSaveExpiry[kInstanceCount]; ///< Server seconds at which each save ends.
+    std::uint8_t reserved14b[404];
     std::int32_t Value8000;
     std::int32_t Values8200[200];
     std::int32_t IdListCount; ///< Role value 8001.
@@ -320,10 +340,12 @@ static_assert(offsetof(PlayerStore, Values4000) == 65532 && offsetof(PlayerStore
               offsetof(PlayerStore, LedgerCurrent) == 75540 && offsetof(PlayerStore, Pets) == 75544 &&
               offsetof(PlayerStore, Value2998) == 80584 && offsetof(PlayerStore, Value53) == 80592 &&
               offsetof(PlayerStore, Value54) == 80604 && offsetof(PlayerStore, CraftSpeed) == 80608 &&
-              offsetof(PlayerStore, Value8000) == 81832 && offsetof(PlayerStore, IdListCount) == 82636 &&
-              offsetof(PlayerStore, Values950) == 82680 && offsetof(PlayerStore, Value60) == 82760 &&
-              offsetof(PlayerStore, Value62) == 82772 && offsetof(PlayerStore, CoolSuits) == 82776 &&
-              offsetof(PlayerStore, Values10000) == 83896);
+              offsetof(PlayerStore, InstanceSaveValue) == 80628 && offsetof(PlayerStore, TeleportBook) == 69752 &&
+              offsetof(PlayerStore, VipBenefits) == 73952 && offsetof(PlayerStore, VipEndDate) == 73960 &&
+              offsetof(PlayerStore, InstanceSaveExpiry) == 81028 && offsetof(PlayerStore, Value8000) == 81832 &&
+              offsetof(PlayerStore, IdListCount) == 82636 && offsetof(PlayerStore, Values950) == 82680 &&
+              offsetof(PlayerStore, Value60) == 82760 && offsetof(PlayerStore, Value62) == 82772 &&
+              offsetof(PlayerStore, CoolSuits) == 82776 && offsetof(PlayerStore, Values10000) == 83896);
 static_assert(offsetof(PlayerStore, Value7054) == 88312 && offsetof(PlayerStore, AbilityTitles) == 88328 &&
               offsetof(PlayerStore, Value75) == 88488 && offsetof(PlayerStore, Currency76) == 88500 &&
               offsetof(PlayerStore, Flags256) == 88504 && offsetof(PlayerStore, Currency77) == 88536 &&

@@ -16,18 +16,19 @@ constexpr std::int32_t kMoneyLimit = 999999999;
 constexpr std::uint32_t kRecentMs = 3000;
 
 /// A value in an id range of consecutive fields.
+/// The index is worked out wide: an id from the server may lie anywhere in the 32-bit range.
 template <class Field, std::size_t N>
 Field* InRange(Field (&fields)[N], int id, int first)
 {
-    const int index = id - first;
-    return index >= 0 && index < static_cast<int>(N) ? &fields[index] : nullptr;
+    const std::int64_t index = std::int64_t{id} - first;
+    return index >= 0 && index < static_cast<std::int64_t>(N) ? &fields[static_cast<std::size_t>(index)] : nullptr;
 }
 
 template <class Field, std::size_t N>
 Field* InRange(std::array<Field, N>& fields, int id, int first)
 {
-    const int index = id - first;
-    return index >= 0 && index < static_cast<int>(N) ? &fields[static_cast<std::size_t>(index)] : nullptr;
+    const std::int64_t index = std::int64_t{id} - first;
+    return index >= 0 && index < static_cast<std::int64_t>(N) ? &fields[static_cast<std::size_t>(index)] : nullptr;
 }
 
 enum class PetField { None, Int, Float };

@@ -13,6 +13,15 @@
 struct SchemaRow {
     static constexpr unsigned kEveryFile = ~0u;
 
+    // Comes before its callers: clang evaluates a constant table's rows without a template that is defined later.
+    template <class Value>
+    constexpr SchemaRow With(Value SchemaRow::*member, Value value) const
+    {
+        SchemaRow row = *this;
+        row.*member = value;
+        return row;
+    }
+
     /// For a field that the tools call something else. In a run, "%d" stands for the number, which otherwise comes
     /// last.
     constexpr SchemaRow Named(std::string_view text) const { return With(&SchemaRow::name, text); }
@@ -24,14 +33,6 @@ struct SchemaRow {
     constexpr SchemaRow Count(int fields) const { return With(&SchemaRow::runLength, fields); }
     /// Leaves out the fields with lower numbers.
     constexpr SchemaRow From(int number) const { return With(&SchemaRow::skipped, number - firstNumber); }
-
-    template <class Value>
-    constexpr SchemaRow With(Value SchemaRow::*member, Value value) const
-    {
-        SchemaRow row = *this;
-        row.*member = value;
-        return row;
-    }
 
     std::string_view name;
     int offset = 0;

@@ -1,10 +1,14 @@
 #include "platform/audio/Mixer.h"
 
 #include "platform/os/Clock.h"
+#include "platform/os/DebugOutput.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -12,6 +16,8 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+
+#include <dlfcn.h>
 
 namespace platform::audio {
 namespace {
@@ -265,9 +271,60 @@ private:
 
 } // namespace
 
+namespace {
+
+/// The ALSA library's handler of its own errors, which it prints to stderr by default, as in "ALSA lib pcm.c:2666:
+/// (snd_pcm_open_noupdate) Unknown PCM default" on a machine without a sound card.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
+
+[[gnu::format(printf, 5, 6)]] void ReportAlsaError(const char* file, int line, const char* function, int error,
+                                                   const char* format, ...)
+{
+    char text[1024];
+    std::va_list arguments;
+    va_start(arguments, format);
+    const int length = std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    std::string message = "ALSA lib ";
+    message += file ? file : "";
+    message += ":" + std::to_string(line) + ":(" + (function ? function : "") + ") ";
+    message.append(text, length < 0 ? 0 : std::min<std::size_t>(length, sizeof text - 1));
+    if (error != 0)
+        message += std::string(": ") + std::strerror(error < 0 ? -error : error);
+    DebugOutput(message);
+}
+
+/// The sound library and the ALSA library below it complain on stderr when there is no sound card, which is silence
+/// and no error here. Once a debug log is open, ALSA's lines go into it, and the sound library's into a log of its own
+/// beside it (it empties the file that it is given, so it cannot share the debug log), unless the debug log echoes to
+/// stderr or the user has set the sound library's log in the environment.
+void QuietenSoundLibraries()
+{
+    const std::string debugLog = DebugLogPath();
+    if (debugLog.empty())
+        return;
+    if (!DebugLogEchoes() && !std::getenv("ALSOFT_LOGFILE") && !std::getenv("ALSOFT_LOGLEVEL")) {
+        const std::size_t slash = debugLog.rfind('/');
+        const std::string soundLog =
+            (slash == std::string::npos ? std::string() : debugLog.substr(0, slash + 1)) + "SoundLog.txt";
+        setenv("ALSOFT_LOGFILE", soundLog.c_str(), 0);
+    }
+    // The sound library loads the ALSA library itself; loading it first gives both the same handler. Without it there
+    // is nothing to quieten.
+    if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL)) {
+        using SetHandler = int (*)(AlsaErrorHandler);
+        if (const auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(ReportAlsaError);
+    }
+}
+
+} // namespace
+
 std::unique_ptr<Mixer> Mixer::Open(Output output, std::size_t voiceCount)
 {
     const bool loopback = output == Output::Loopback;
+    static std::once_flag quietened;
+    std::call_once(quietened, QuietenSoundLibraries);
     OpenAlMixer::Device device(loopback ? alcLoopbackOpenDeviceSOFT(nullptr) : alcOpenDevice(nullptr));
     if (!device)
         return nullptr;

@@ -60,6 +60,7 @@ struct DeviceCounters {
     std::uint64_t textureUploads = 0;  ///< Levels copied to the device.
     std::uint64_t programLinks = 0;
     std::uint64_t draws = 0;
+    std::uint64_t handOvers = 0;    ///< Times a software rasteriser was told to start on the draws before a present.
     std::uint64_t driverErrors = 0; ///< Counted only under validation.
 };
 

@@ -1,20 +1,38 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace platform {
 
-/// Writes one diagnostic line, to stderr unless it has been redirected. A final newline is optional. Any thread.
+/// Writes one diagnostic line, which the player never needs: to the debug log once one is open, and to stderr when
+/// none is or when the log was opened to echo. A final newline is optional. Any thread.
 void DebugOutput(std::string_view line);
 
 /// DebugOutput with a printf format, which must be a literal of the program and never a text from data.
 [[gnu::format(printf, 1, 2)]] void DebugPrint(const char* format, ...);
 
+/// Writes a line that the player must see, such as a failure that ends the program: to stderr always, and to the
+/// debug log too.
+void ErrorOutput(std::string_view line);
+[[gnu::format(printf, 1, 2)]] void ErrorPrint(const char* format, ...);
+
+/// Writes the diagnostic lines from now on into the file at `path`, which it empties first, and to stderr as well when
+/// `echo`. False when the file cannot be written, and the lines go on as before.
+bool OpenDebugLog(const std::string& path, bool echo);
+/// Back to stderr alone.
+void CloseDebugLog();
+/// The file that OpenDebugLog opened, or empty.
+std::string DebugLogPath();
+/// Whether the debug lines reach stderr as well as the log.
+bool DebugLogEchoes();
+
 /// Gets each line without its newline, one call at a time.
 using DebugSink = std::function<void(std::string_view)>;
 
-/// Sends the lines to `sink`, or to stderr again when it is empty. Answers the sink that it replaces.
+/// Sends the lines of both kinds to `sink` alone, or as before again when it is empty. Answers the sink that it
+/// replaces.
 DebugSink RedirectDebugOutput(DebugSink sink);
 
 } // namespace platform

@@ -20,7 +20,7 @@ bool StartVideo()
     SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        DebugPrint("Cannot connect to the window system: %s", SDL_GetError());
+        ErrorPrint("Cannot connect to the window system: %s", SDL_GetError());
         return false;
     }
     // Held for good, or the driver would be unloaded with every last window.

@@ -19,7 +19,7 @@ Display* watchedDisplay = nullptr;
 void NoteLoss()
 {
     if (!displayLost.exchange(true))
-        DebugPrint("The display was lost: the program closes.");
+        ErrorPrint("The display was lost: the program closes.");
 }
 
 // Called first for a broken connection. The library's own would print and then end the process from inside

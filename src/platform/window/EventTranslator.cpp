@@ -70,6 +70,8 @@ void EventTranslator::Pump()
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        if (event.type == SDL_KEYMAPCHANGED)
+            ForgetKeyPlaces();
         if (Window* window = FindWindow(WindowIdOf(event)))
             EventTranslator(*window).Translate(event);
         if (event.type == SDL_TEXTEDITING_EXT)

@@ -3,6 +3,7 @@
 #include <SDL_keyboard.h>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace platform {
@@ -198,7 +199,9 @@ VirtualKey EitherSide(VirtualKey key)
     return key;
 }
 
-ScanCode ScanCodeOf(VirtualKey key)
+namespace {
+
+ScanCode FindScanCode(VirtualKey key)
 {
     ScanCode inUsLayout = 0;
     for (const KeyRow& row : kKeys) {
@@ -209,6 +212,35 @@ ScanCode ScanCodeOf(VirtualKey key)
             inUsLayout = row.scanCode;
     }
     return inUsLayout;
+}
+
+/// The place of every key in the layout, found when first asked: the game asks for all of them every frame, and each
+/// takes a search of the whole keyboard. Main thread only.
+struct KeyPlaces {
+    std::array<ScanCode, 256> codes{};
+    bool known = false;
+};
+
+KeyPlaces g_keyPlaces;
+
+} // namespace
+
+ScanCode ScanCodeOf(VirtualKey key)
+{
+    const auto code = static_cast<std::size_t>(key);
+    if (code >= g_keyPlaces.codes.size())
+        return FindScanCode(key);
+    if (!g_keyPlaces.known) {
+        for (std::size_t each = 0; each < g_keyPlaces.codes.size(); ++each)
+            g_keyPlaces.codes[each] = FindScanCode(static_cast<VirtualKey>(each));
+        g_keyPlaces.known = true;
+    }
+    return g_keyPlaces.codes[code];
+}
+
+void ForgetKeyPlaces()
+{
+    g_keyPlaces.known = false;
 }
 
 char16_t ControlCharacter(VirtualKey key, const SDL_Keysym& symbol)

@@ -134,6 +134,8 @@ inline constexpr ScanCode kExtendedScanCode = 0x80;
 
 /// The place of a key in the current layout, or 0.
 ScanCode ScanCodeOf(VirtualKey key);
+/// For a change of the keyboard layout, after which ScanCodeOf looks again.
+void ForgetKeyPlaces();
 
 /// Whether a key or mouse button was down when the message that was taken last came about.
 bool IsKeyDown(VirtualKey key);

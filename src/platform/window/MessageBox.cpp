@@ -33,7 +33,7 @@ void ShowMessageBox(std::string_view text, std::string_view caption, MessageBoxI
 {
     const std::string body(text);
     const std::string title(caption);
-    DebugOutput(title.empty() ? body : title + ": " + body);
+    ErrorOutput(title.empty() ? body : title + ": " + body);
     if (IsAnyoneWatching())
         SDL_ShowSimpleMessageBox(FlagsOf(icon), title.c_str(), body.c_str(), nullptr);
 }

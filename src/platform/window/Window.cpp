@@ -26,7 +26,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings)
     if (!native)
         native = create(0);
     if (!native) {
-        DebugPrint("Cannot create a window: %s", SDL_GetError());
+        ErrorPrint("Cannot create a window: %s", SDL_GetError());
         return nullptr;
     }
 
@@ -125,7 +125,7 @@ bool Window::EnterFullScreen(const DisplayMode& mode)
         return true;
     if (SDL_SetWindowFullscreen(m_native, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
         return true;
-    DebugPrint("Cannot take the full screen: %s", SDL_GetError());
+    ErrorPrint("Cannot take the full screen: %s", SDL_GetError());
     return false;
 }
 

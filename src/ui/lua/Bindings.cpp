@@ -5,6 +5,8 @@
 #include "ui/lua/Objects.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -141,6 +143,25 @@ void UiLuaRaiseWrongKind(lua_State* lua)
     std::abort();
 }
 
+CUiLayout* UiLuaToObject(lua_State* lua, int index)
+{
+    if (!lua_istable(lua, index))
+        return nullptr;
+    if (index < 0 && index > LUA_REGISTRYINDEX)
+        index = lua_gettop(lua) + index + 1;
+    lua_pushstring(lua, kUiLuaAddressField);
+    lua_rawget(lua, index);
+    CUiLayout* widget =
+        lua_type(lua, -1) == LUA_TLIGHTUSERDATA ? CUiLayout::FromAddress(lua_touserdata(lua, -1)) : nullptr;
+    if (widget) {
+        lua_rawget(lua, LUA_REGISTRYINDEX);
+        if (!lua_istable(lua, -1))
+            widget = nullptr;
+    }
+    lua_pop(lua, 1);
+    return widget;
+}
+
 CUiLayout* UiLuaOptObject(lua_State* lua, int index, bool (*accepts)(UiKind))
 {
     if (lua_isnoneornil(lua, index))
@@ -222,6 +243,21 @@ std::string_view UiLuaOptText(lua_State* lua, int index, std::string_view fallba
 {
     if (!lua_isstring(lua, index))
         return fallback;
+    // Lua writes a number with the C library's "%.14g", which takes a microsecond even for a count. A whole number of
+    // up to fourteen digits reads the same written as an integer, so it is written here and stands in the number's
+    // place, as Lua's own conversion leaves the string there.
+    constexpr double kLargestPlain = 1e14;
+    if (lua_type(lua, index) == LUA_TNUMBER) {
+        const double number = lua_tonumber(lua, index);
+        if (number == std::trunc(number) && std::abs(number) < kLargestPlain &&
+            (number != 0 || !std::signbit(number))) {
+            std::array<char, 24> digits{};
+            const auto written =
+                std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<std::int64_t>(number));
+            lua_pushlstring(lua, digits.data(), static_cast<std::size_t>(written.ptr - digits.data()));
+            lua_replace(lua, index < 0 && index > LUA_REGISTRYINDEX ? index - 1 : index);
+        }
+    }
     std::size_t length = 0;
     const char* text = lua_tolstring(lua, index, &length);
     return {text, length};

@@ -2,6 +2,7 @@
 
 // For the files that hold the method tables.
 
+#include "engine/core/Numeric.h"
 #include "ui/lua/Bindings.h"
 
 #include <lua.hpp>
@@ -21,6 +22,22 @@ Widget& UiLuaSelf(lua_State* lua, bool (*accepts)(UiKind))
 
 /// A widget argument of a given kind, or null when the argument is nil or missing.
 CUiLayout* UiLuaOptObject(lua_State* lua, int index, bool (*accepts)(UiKind));
+
+/// The living widget of this state whose table the argument is, or null for anything else; raises nothing.
+CUiLayout* UiLuaToObject(lua_State* lua, int index);
+
+/// A number argument cut to an int toward zero. A script's numbers are doubles: one beyond the int range stops at
+/// its end rather than wrapping onto a valid index.
+inline int UiLuaCheckInt(lua_State* lua, int index)
+{
+    return FloatToInt(luaL_checknumber(lua, index));
+}
+
+/// The same for an argument that may be missing, or be no number.
+inline int UiLuaOptInt(lua_State* lua, int index, int fallback)
+{
+    return lua_isnumber(lua, index) ? FloatToInt(lua_tonumber(lua, index)) : fallback;
+}
 
 inline bool UiIsAnyKind(UiKind)
 {

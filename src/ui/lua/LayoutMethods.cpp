@@ -287,7 +287,7 @@ int IsEnable(lua_State* lua)
 int SetID(lua_State* lua)
 {
     CUiFrame& frame = Frame(lua);
-    frame.SetID(static_cast<std::int32_t>(luaL_checkinteger(lua, 2)));
+    frame.SetID(UiLuaCheckInt(lua, 2));
     return 0;
 }
 
@@ -299,7 +299,7 @@ int GetID(lua_State* lua)
 int SetLayers(lua_State* lua)
 {
     CUiFrame& frame = Frame(lua);
-    const auto layer = static_cast<UiLayer>(luaL_checkinteger(lua, 2));
+    const auto layer = static_cast<UiLayer>(UiLuaCheckInt(lua, 2));
     luaL_checktype(lua, 3, LUA_TTABLE);
     CUiLayout* region = UiLuaOptObject(lua, 3, UiIsRegionKind);
     frame.SetLayers(layer, region);
@@ -446,7 +446,7 @@ int SetFrameStrata(lua_State* lua)
 int SetFrameLevel(lua_State* lua)
 {
     CUiFrame& frame = Frame(lua);
-    frame.SetFrameLevel(static_cast<std::int32_t>(luaL_checkinteger(lua, 2)));
+    frame.SetFrameLevel(UiLuaCheckInt(lua, 2));
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/lua/LuaTable.h"
 
+#include "engine/core/Numeric.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -104,7 +106,7 @@ int CLuaTable::GetInt(const char* key, int defaultValue) const
 {
     if (!GetField(key))
         return defaultValue;
-    const int value = lua_type(m_lua, -1) == LUA_TNUMBER ? static_cast<int>(lua_tointeger(m_lua, -1)) : defaultValue;
+    const int value = lua_type(m_lua, -1) == LUA_TNUMBER ? FloatToInt(lua_tonumber(m_lua, -1)) : defaultValue;
     lua_pop(m_lua, 1);
     return value;
 }
@@ -178,7 +180,7 @@ bool CLuaTable::GetIntKeys(std::vector<int>& keys) const
     while (lua_next(m_lua, -2) != 0) {
         lua_pop(m_lua, 1);
         if (lua_type(m_lua, -1) == LUA_TNUMBER)
-            keys.push_back(static_cast<int>(lua_tointeger(m_lua, -1)));
+            keys.push_back(FloatToInt(lua_tonumber(m_lua, -1)));
     }
     std::sort(keys.begin(), keys.end());
     return true;

@@ -272,8 +272,8 @@ int HighlightText(lua_State* lua)
         box.HighlightText(0, -1);
         return 0;
     }
-    const auto start = static_cast<int>(luaL_checkinteger(lua, 2));
-    const auto end = static_cast<int>(luaL_checkinteger(lua, 3));
+    const auto start = UiLuaCheckInt(lua, 2);
+    const auto end = UiLuaCheckInt(lua, 3);
     box.HighlightText(start, end);
     return 0;
 }
@@ -304,7 +304,7 @@ int SetPasswordMode(lua_State* lua)
 int SetPlaceCaret(lua_State* lua)
 {
     CUiEditBox& box = EditBox(lua);
-    box.SetPlaceCaret(lua_isnumber(lua, 2) ? static_cast<int>(lua_tointeger(lua, 2)) : 0);
+    box.SetPlaceCaret(UiLuaOptInt(lua, 2, 0));
     return 0;
 }
 
@@ -326,7 +326,7 @@ int GetMultiFirstLine(lua_State* lua)
 int SetMultiFirstLine(lua_State* lua)
 {
     CUiEditBox& box = EditBox(lua);
-    box.SetMultiFirstLine(static_cast<int>(luaL_checkinteger(lua, 2)));
+    box.SetMultiFirstLine(UiLuaCheckInt(lua, 2));
     return 0;
 }
 
@@ -384,7 +384,7 @@ int SetFont(lua_State* lua)
 {
     CUiFontString& text = FontString(lua);
     const char* name = luaL_checkstring(lua, 2);
-    const auto height = static_cast<std::int32_t>(luaL_checkinteger(lua, 3));
+    const auto height = UiLuaCheckInt(lua, 3);
     lua_pushboolean(lua, text.SetFont(name, height, WeightOf(lua), OutlineOf(lua)));
     return 1;
 }
@@ -392,7 +392,7 @@ int SetFont(lua_State* lua)
 int SetFontSize(lua_State* lua)
 {
     CUiFontString& text = FontString(lua);
-    const auto height = static_cast<std::int32_t>(luaL_checkinteger(lua, 2));
+    const auto height = UiLuaCheckInt(lua, 2);
     if (const CSkFontType* font = text.GetFont()) {
         if (CSkFontType* resized =
                 CSkFontType::Create(font->GetFace().name, height, font->GetFace().weight, font->GetFace().outline))

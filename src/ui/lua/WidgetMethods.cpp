@@ -40,7 +40,7 @@ float Number(lua_State* lua, int index)
 
 int Integer(lua_State* lua, int index)
 {
-    return static_cast<int>(luaL_checkinteger(lua, index));
+    return UiLuaCheckInt(lua, index);
 }
 
 // List box
@@ -56,7 +56,7 @@ int InsertItem(lua_State* lua)
     CUiListBox& list = ListBox(lua);
     std::size_t length = 0;
     const char* text = luaL_checklstring(lua, 2, &length);
-    const int index = lua_isnumber(lua, 3) ? static_cast<int>(lua_tointeger(lua, 3)) : -1;
+    const int index = UiLuaOptInt(lua, 3, -1);
     const std::u16string wide = platform::Utf8ToUtf16({text, length});
     list.InsertItem(index, wide.c_str());
     return 0;
@@ -163,7 +163,7 @@ int Call(lua_State* lua)
 int MessageSetFontSize(lua_State* lua)
 {
     CUiMessageFrame& frame = Messages(lua);
-    const auto height = static_cast<std::int32_t>(luaL_checkinteger(lua, 2));
+    const std::int32_t height = UiLuaCheckInt(lua, 2);
     CUiFontString* text = frame.GetFontString();
     const CSkFontType* font = text ? text->GetFont() : nullptr;
     if (!font)
@@ -405,10 +405,11 @@ int SetMaskFile(lua_State* lua)
 int SetTexture(lua_State* lua)
 {
     CUiTexture& texture = Texture(lua);
+    CUiLayout* other = UiLuaToObject(lua, 2);
     if (lua_type(lua, 2) == LUA_TSTRING)
         texture.SetFile(UiLuaOptText(lua, 2));
-    else if (lua_istable(lua, 2))
-        texture.CopyFrom(static_cast<CUiTexture*>(UiLuaOptObject(lua, 2, UiIsKind<UiKind::Texture>)));
+    else if (other != nullptr && other->GetKind() == UiKind::Texture)
+        texture.CopyFrom(static_cast<CUiTexture*>(other));
     else
         texture.SetFile({});
     return 0;
@@ -469,12 +470,11 @@ int SetAnimation(lua_State* lua)
     const float inset = lua_isboolean(lua, 7) && lua_toboolean(lua, 7) ? kInset : 0.0f;
     texture.SetFile({file, length});
     texture.ClearTexCoords();
-    // A sheet without columns has no cells. An animation has no more frames than its sheet has cells, and no sheet
-    // more than kMaxAnimationFrames, so that a huge count cannot take all memory.
+    // A sheet without columns has no cells. Frames past the last row lie below the sheet, as they are numbered; no
+    // animation has more than kMaxAnimationFrames, so that a huge count cannot take all memory.
     std::vector<UiTexCoords> cells;
     if (columns > 0 && count > 0) {
-        const long long frames =
-            std::min({static_cast<long long>(count), static_cast<long long>(columns) * columns, kMaxAnimationFrames});
+        const long long frames = std::min(static_cast<long long>(count), kMaxAnimationFrames);
         const float cell = 1.0f / static_cast<float>(columns);
         cells.reserve(static_cast<std::size_t>(frames));
         for (long long n = first; n < static_cast<long long>(first) + frames; ++n) {
@@ -568,12 +568,8 @@ int SetCameraPosition(lua_State* lua)
 int SetDefaultTexture(lua_State* lua)
 {
     CUiModel& model = Model(lua);
-    CUiLayout* texture = nullptr;
-    if (lua_istable(lua, 2)) {
-        CUiLayout* widget = UiLuaCheckObject(lua, 2);
-        texture = widget->GetKind() == UiKind::Texture ? widget : nullptr;
-    }
-    model.SetDefaultTexture(texture);
+    CUiLayout* texture = UiLuaToObject(lua, 2);
+    model.SetDefaultTexture(texture != nullptr && texture->GetKind() == UiKind::Texture ? texture : nullptr);
     return 0;
 }
 
@@ -618,10 +614,9 @@ int CanDyeFXColors(lua_State* lua)
 {
     CUiModel& model = Model(lua);
     // Counted from 1 here and from 0 by the model; a number out of the range of either has no material.
-    const lua_Integer number = luaL_checkinteger(lua, 2);
+    const int number = UiLuaCheckInt(lua, 2);
     std::array<bool, 4> layers{};
-    if (number < 1 || number > std::numeric_limits<int>::max() ||
-        !model.CanDyeFXColors(static_cast<int>(number - 1), layers))
+    if (number < 1 || !model.CanDyeFXColors(number - 1, layers))
         return 0;
     lua_pushboolean(lua, 1);
     for (const bool layer : layers)

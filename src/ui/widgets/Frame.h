@@ -73,6 +73,8 @@ enum class UiHook {
     DragStart,
     DragStop,
     ReceiveDrag,
+    /// Each frame's update, after its Lua handler: windows that draw into a frame of the interface use it.
+    Update,
     Count,
 };
 

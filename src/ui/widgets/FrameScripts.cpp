@@ -348,7 +348,10 @@ void CUiFrame::OnDisable()
 
 void CUiFrame::OnUpdate(float seconds)
 {
+    const UiWeak<CUiFrame> self(this);
     Raise(UiScript::OnUpdate, {static_cast<double>(seconds)});
+    if (self)
+        RunHook(UiHook::Update);
 }
 
 void CUiFrame::OnRender(float alpha)

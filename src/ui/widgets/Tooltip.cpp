@@ -55,8 +55,20 @@ void CUiTooltip::OnHide()
 
 CUiFontString* CUiTooltip::FindText(const char* side, int line) const
 {
+    // The lookup by name is most of what a line costs, so what it found is kept while it lives.
+    const bool right = std::string_view(side) == "TextRight";
+    UiWeak<CUiFontString>* kept =
+        line >= 1 && line <= kMaxLines ? &m_lineTexts[static_cast<std::size_t>(line - 1)][right ? 1 : 0] : nullptr;
+    if (kept) {
+        if (CUiFontString* text = kept->Get())
+            return text;
+    }
     CUiLayout* found = FindObject(GetName() + side + std::to_string(line));
-    return found && found->GetKind() == UiKind::FontString ? static_cast<CUiFontString*>(found) : nullptr;
+    CUiFontString* text =
+        found && found->GetKind() == UiKind::FontString ? static_cast<CUiFontString*>(found) : nullptr;
+    if (kept && text)
+        *kept = text;
+    return text;
 }
 
 CUiTexture* CUiTooltip::FindTexture(const std::string& suffix) const
@@ -244,15 +256,33 @@ void CUiTooltip::UpdateSize(float width)
     const float scale = GetRealScale();
     const float top = first->GetPos().y;
     const float bottom = last->GetPos().y + last->GetHeight() * scale;
-    SetSize(m_width + kBorder, (bottom - top) / scale + kBorder, true);
+    const CSkVector2 size{m_width + kBorder, (bottom - top) / scale + kBorder};
+    if (m_sizingHolds > 0) {
+        // The lines stand below one another whatever the tooltip's size, so their heights can be read meanwhile.
+        m_heldSize = size;
+        return;
+    }
+    SetSize(size.x, size.y, true);
+}
+
+void CUiTooltip::EndSizing()
+{
+    if (m_sizingHolds == 0 || --m_sizingHolds > 0 || !m_heldSize)
+        return;
+    const CSkVector2 size = *m_heldSize;
+    m_heldSize.reset();
+    SetSize(size.x, size.y, true);
 }
 
 void CUiTooltip::ClearLines()
 {
+    // A hidden line lets go of the line above it, so that the lines added next do not move it about.
     for (int line = 1; line <= m_lineCount; ++line) {
         for (const char* side : {"TextLeft", "TextRight"}) {
-            if (CUiFontString* text = FindText(side, line))
+            if (CUiFontString* text = FindText(side, line)) {
                 text->SetVisible(false);
+                text->ClearAllAnchors();
+            }
         }
     }
     for (int number = 1; number <= kClearedSeparators; ++number) {

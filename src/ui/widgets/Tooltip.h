@@ -3,6 +3,7 @@
 #include "ui/widgets/Frame.h"
 
 #include <array>
+#include <optional>
 
 class CUiFontString;
 class CUiTexture;
@@ -45,6 +46,10 @@ public:
     /// Widens the tooltip to `width` at least, and fits its height to the lines.
     void UpdateSize(float width);
     int GetLineCount() const { return m_lineCount; }
+    /// Until as many EndSizing calls, the tooltip keeps its size and takes the one of its lines at the last: a tooltip
+    /// that is filled line by line is then laid out once, not once a line.
+    void BeginSizing() { ++m_sizingHolds; }
+    void EndSizing();
     float GetContentWidth() const { return m_width; }
 
 private:
@@ -59,4 +64,7 @@ private:
     bool m_rightToLeft = false;
     std::array<bool, kMaxLines> m_wrap{};
     std::map<int, int> m_separators; ///< Line position to separator number.
+    int m_sizingHolds = 0;
+    mutable std::array<std::array<UiWeak<CUiFontString>, 2>, kMaxLines> m_lineTexts; ///< Left and right, once found.
+    std::optional<CSkVector2> m_heldSize; ///< What the tooltip takes when the holds end.
 };

@@ -1,6 +1,7 @@
 #include "ui/xml/XmlUi.h"
 
 #include "platform/files/FileSystem.h"
+#include "platform/files/Paths.h"
 #include "platform/text/Ascii.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/Unicode.h"
@@ -826,8 +827,14 @@ bool CXmlUi::LoadTocFile(std::string_view path)
         text.remove_prefix(end == text.npos ? text.size() : end + 1);
         if (line.empty() || line.starts_with("##"))
             continue;
+        // A line names a file beside the list; one that climbs out of its folder is refused.
+        std::optional<std::string> inside = platform::PathInside(folder, line);
+        if (!inside) {
+            m_lastError = std::string(path) + ": " + std::string(line) + " lies outside the list's folder";
+            continue;
+        }
         auto file = std::make_unique<CXmlFile>();
-        file->fileName = folder + std::string(line);
+        file->fileName = std::move(*inside);
         if (IsLua(line)) {
             file->script = true;
         } else if (IsXml(line)) {

@@ -98,6 +98,17 @@ TEST_F(DecalTest, GathersAgainOnlyOnceItLeavesItsMargin)
     EXPECT_EQ(m_decal->GetDecalMesh().GetNumVertices(), 0u);
 }
 
+TEST_F(DecalTest, AScaledFloorIsLevelForItToo)
+{
+    // Scaled down, the floor's collision normals come back as short as its scale: a tenth is no wall.
+    const SkRef<CSkModel> floor = SolidModel(sample::Shape::Floor(400, 400), kGround);
+    floor->SetOption(SkEntityOption::DecalReceiver, 1);
+    floor->SetLocalTransform(0.1f, {}, {});
+    CSkEntity* const receivers[] = {floor.Get()};
+    m_decal->RebuildMesh(receivers);
+    EXPECT_EQ(Triangles(), 2u);
+}
+
 TEST_F(DecalTest, ProjectsTheTextureSquareFromAbove)
 {
     const CSkEntity_Decal::ProjectionFrame frame = {-1, 0, 0, 0, 0, 1, 0, 1, 0};

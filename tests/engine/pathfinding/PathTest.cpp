@@ -5,6 +5,7 @@
 #include "engine/files/DataStoreDisk.h"
 #include "engine/pathfinding/NodeBuilder.h"
 #include "engine/pathfinding/PathHierarchy.h"
+#include "engine/scene/Entity.h"
 #include "sample/paths/PathWriter.h"
 #include "support/Hex.h"
 #include "support/LogCapture.h"
@@ -176,6 +177,30 @@ TEST(PathGraph, ARegionIsCutAroundAWall)
     EXPECT_EQ(graph->GetNodeCount(), 14u);
     EXPECT_EQ(graph->FindNodeAt({2, 0, 3}), nullptr);
     EXPECT_EQ(graph->FindNodeAt({7, 0, 3})->box.Size(), CSkVector3(5, 25, 5));
+}
+
+/// A walker who can cross nothing: every column that steep geometry touches is blocked.
+class StuckRover : public ISkPathRover_Base {
+public:
+    void SetCollisionContainer(ISkObject&) override {}
+    bool ProbeSegment(CSkVector3&) override { return true; }
+    bool CanTraverse(const CSkVector3&, const CSkVector3&) override { return false; }
+};
+
+TEST(PathGraph, AFloorIsLevelAtAnyScaleOfItsEntity)
+{
+    const auto floor = Quads({{{{-100, 0, -100}, {0, 0, 200}, {200, 0, 0}}}});
+    for (const float scale : {1.0f, 0.5f, 3.0f}) {
+        const auto entity = SkNew<CSkEntity>();
+        entity->SetCollisionObject(floor.Get());
+        entity->SetLocalTransform(scale, {}, {});
+        const auto graph = Linked({});
+        graph->SetCollisionObject(entity.Get());
+        graph->SetPathRover(SkNew<StuckRover>().Get());
+        graph->BuildNodesAround({}, false);
+        ASSERT_EQ(graph->GetNodeCount(), 1u) << scale;
+        EXPECT_EQ(graph->GetNode(0)->box.Size(), CSkVector3(40, 25, 40)) << scale;
+    }
 }
 
 TEST(PathNodeBuilder, CoversFloorsWhereAWalkerFits)

@@ -105,6 +105,12 @@ TEST_F(SceneLighting, ADirectionalLightBecomesHarmonicsInTheEntitysSpace)
     EXPECT_EQ(lighting.sunColor, 0xFF102030);
 }
 
+TEST_F(SceneLighting, AnAmbientColourBeyondWhiteOrBelowBlackStopsAtItsEnd)
+{
+    AddLight(SkLightType::Ambient, {1.5f, -0.25f, 2.0f, 1.0f});
+    EXPECT_EQ(NextFrameAt({}).ambient, CSkColor4(1, 0, 1, 1));
+}
+
 TEST_F(SceneLighting, PointLightsFadeWithDistanceAndTurnWithTheEntity)
 {
     AddLight(SkLightType::Point, {0, 1, 0, 0}, {0, 0, 8}, 8);

@@ -159,6 +159,53 @@ TEST_F(EntityUpdate, SurvivesChildrenThatRemoveThemselvesAndEachOther)
     EXPECT_EQ(Outline(*root), "BDE");
 }
 
+// A tree this large has the order of its last update kept, and asks for the entities further on ahead of time: the
+// entities of that order may have gone or moved since, and nested updates from other roots share the walk.
+TEST_F(EntityUpdate, ALargeTreeThatChangesBetweenAndDuringUpdatesIsUpdatedOnceAnEntity)
+{
+    constexpr int kBranches = 100;
+    constexpr int kLeaves = 200;
+    const auto root = SkNew<CSkEntity>();
+    const auto other = SkNew<CSkEntity>();
+    AddTo(*other);
+    std::vector<CSkEntity*> branches;
+    for (int branch = 0; branch < kBranches; ++branch) {
+        branches.push_back(&AddTo(*root));
+        for (int leaf = 0; leaf < kLeaves; ++leaf)
+            AddTo(*branches.back());
+    }
+    const auto onRoot = root->GetUpdateEvent().Subscribe([&] { other->Update(1); });
+    // Takes the next branch of the walk away, which frees it, each time.
+    branches[10]->GetUpdateEvent().RegisterHandler(
+        {}, [](SkEntityTimeEventArgs& args) { args.entity->GetNextSibling()->DetachFromParent(); });
+
+    const auto updateCount = [&] {
+        SkEntity_ResetUpdateCount();
+        root->Update(1);
+        return SkEntity_GetUpdateCount();
+    };
+    constexpr std::uint32_t kWhole = 1 + kBranches * (1 + kLeaves) + 2;
+    EXPECT_EQ(updateCount(), kWhole - (1 + kLeaves));
+    EXPECT_EQ(updateCount(), kWhole - 2 * (1 + kLeaves));
+
+    for (int branch = 20; branch < 60; ++branch)
+        branches[branch]->DetachFromParent();
+    for (int leaf = 0; leaf < kLeaves; ++leaf)
+        AddTo(*branches[90]);
+    EXPECT_EQ(updateCount(), kWhole - 43 * (1 + kLeaves) + kLeaves);
+    EXPECT_EQ(updateCount(), kWhole - 44 * (1 + kLeaves) + kLeaves);
+}
+
+// A tree that the cache keeps is only counted: not even its first update allocates.
+TEST_F(EntityUpdate, ASmallTreeIsUpdatedWithoutAllocatingFromItsFirstUpdate)
+{
+    const auto root = SkNew<CSkEntity>();
+    for (int child = 0; child < 100; ++child)
+        AddTo(AddTo(*root));
+    EXPECT_EQ(CountAllocations([&] { root->Update(1); }).value_or(0), 0u);
+    EXPECT_EQ(CountAllocations([&] { root->Update(1); }).value_or(0), 0u);
+}
+
 TEST_F(EntityTransform, MatricesCombineAsTheirModeSays)
 {
     const auto tilt = CSkQuaternion::FromAngleAxis(CSkVector3(1, 2, 3).Normalized(), 0.7f);

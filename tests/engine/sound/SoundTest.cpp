@@ -123,6 +123,20 @@ TEST_F(Sound, PlacedSoundsPanAndFallOff)
     EXPECT_THAT(After(0.4f), HasLevels(0, 0.5f));
 }
 
+TEST_F(Sound, ATagsVolumeScalesAPlacedSoundAndReplacesAFlatOnesVolume)
+{
+    SkSampleDescriptor* const placed = symphony->PlaySample3D("tone.wav", 4, 0.8f, true, {-11, 0, 0}, false);
+    EXPECT_THAT(After(0.4f), HasLevels(0.4f, 0));
+    symphony->SetTagVolume(4, 0.5f);
+    EXPECT_THAT(After(0.5f), HasLevels(0.2f, 0)) << "the volume it was played with stays";
+    symphony->StopSample(placed);
+
+    symphony->PlaySound("tone.wav", true, 0.8f, 5);
+    EXPECT_THAT(After(0.4f), HasLevels(0.8f, 0.8f));
+    symphony->SetTagVolume(5, 0.5f);
+    EXPECT_THAT(After(0.5f), HasLevels(0.5f, 0.5f));
+}
+
 TEST_F(Sound, VoicesRunOutAndIdleFilesLeaveTheCache)
 {
     SkSampleDescriptor* const first = symphony->PlaySound("tone.ogg", true, 0, 0);

@@ -4,6 +4,8 @@
 
 #include "engine/renderer/text/Fonts.h"
 #include "game/interface/InterfaceManager.h"
+#include "platform/window/Keys.h"
+#include "platform/window/Message.h"
 #include "sample/package/MipChain.h"
 #include "sample/package/PackageWriter.h"
 #include "support/LogCapture.h"
@@ -93,6 +95,7 @@ function QuitGame() Note("quit") end
 function MoveForwardStart() Note("forward on") end
 function MoveForwardStop() Note("forward off") end
 function Jump() Note("jump") end
+function SpellStopCasting() return false end
 )";
 
 /// The sample interface in an interface manager of its own, over an empty scene of the client's window size.
@@ -179,6 +182,17 @@ protected:
 
     bool Shown(std::string_view name) { return Eval(std::string(name) + ":IsVisible()") == "true"; }
 
+    /// A key pressed and let go as the window gives it: down, its character, up.
+    void Press(platform::VirtualKey key, char16_t character)
+    {
+        const auto code = static_cast<std::uintptr_t>(key);
+        ui->HandleMessage(platform::MessageId::KeyDown, code, 0);
+        ui->HandleMessage(platform::MessageId::Char, character, 0);
+        ui->HandleMessage(platform::MessageId::KeyUp, code, 0);
+    }
+
+    void Type(char letter) { Press(static_cast<platform::VirtualKey>(letter - 'a' + 'A'), char16_t(letter)); }
+
     void ExpectNoComplaint()
     {
         for (const std::string& line : output.Lines())
@@ -214,6 +228,56 @@ TEST_F(SampleUi, TheLoginScreenTakesTheAccountAndLetsThePasswordGo)
     Run("AccountLoginAccount:SetText('sample') AccountLoginPassword:SetText('secret') AccountLogin_Login()");
     EXPECT_EQ(Asked(), "login sample secret");
     EXPECT_EQ(Eval("AccountLoginPassword:GetText()"), "");
+}
+
+TEST_F(SampleUi, ADialogTakesTheKeysFromTheBoxesBehindIt)
+{
+    LoadLogin();
+    Run("AccountLoginAccount:SetText('sample') AccountLogin_OnShow()");
+    Type('p');
+    ASSERT_EQ(Eval("AccountLoginPassword:GetText()"), "p") << "the password box has the keys";
+
+    // A message: letters go nowhere, and Enter closes it without logging in.
+    Run("LoginDialog_Open('OKAY', 'The account name or the password is wrong.')");
+    Type('x');
+    Press(platform::VirtualKey::Enter, u'\r');
+    EXPECT_FALSE(Shown("LoginDialog"));
+    EXPECT_EQ(Eval("AccountLoginPassword:GetText()"), "p");
+    EXPECT_EQ(Asked(), "");
+    // Closed, it gives the keys back.
+    Type('w');
+    EXPECT_EQ(Eval("AccountLoginPassword:GetText()"), "pw");
+    Run("LoginDialog_Open('OKAY', 'Again.')");
+    Press(platform::VirtualKey::Escape, u'\x1b');
+    EXPECT_FALSE(Shown("LoginDialog"));
+
+    // Enter and Escape on a wait call it off.
+    for (const auto& [key, character] :
+         {std::pair{platform::VirtualKey::Enter, u'\r'}, std::pair{platform::VirtualKey::Escape, u'\x1b'}}) {
+        Run("LoginDialog_Open('CANCEL', 'Fetching the realms...')");
+        Press(key, character);
+        EXPECT_FALSE(Shown("LoginDialog"));
+        EXPECT_EQ(Asked(), "disconnect");
+    }
+    // So does the realm list: Enter plays on the chosen realm, Escape goes back.
+    Event("OPEN_SERVER_LIST");
+    Type('q');
+    Press(platform::VirtualKey::Enter, u'\r');
+    EXPECT_EQ(Asked(), "realm Meadowlands");
+    EXPECT_FALSE(Shown("RealmListFrame"));
+    Event("OPEN_SERVER_LIST");
+    Press(platform::VirtualKey::Escape, u'\x1b');
+    EXPECT_EQ(Asked(), "disconnect");
+    EXPECT_EQ(Eval("AccountLoginPassword:GetText()"), "pw");
+
+    // A dialog without a button waits for the client to close it.
+    Run("LoginDialog_Open('WAIT', 'Connecting to the realm...')");
+    Press(platform::VirtualKey::Enter, u'\r');
+    EXPECT_TRUE(Shown("LoginDialog"));
+    Event("CLOSE_LOGIN_DIALOG");
+    EXPECT_EQ(Asked(), "");
+    Type('s');
+    EXPECT_EQ(Eval("AccountLoginPassword:GetText()"), "pws");
 }
 
 TEST_F(SampleUi, TheRealmListShowsLoadsAndSendsTheChoice)
@@ -264,13 +328,17 @@ TEST_F(SampleUi, TheCharacterScreenListsSelectsAndEnters)
     Run("CharacterSelect_EnterWorld()");
     EXPECT_EQ(Asked(), "select 2, enter 2 1");
 
-    // With no character only a new one can be made.
+    // With no character only a new one can be made, and Enter World says so.
     Run("Characters = {}");
     Event("UPDATE_CHARACTER_SELECT_LIST");
     EXPECT_FALSE(Shown("CharacterSelectRow1"));
-    EXPECT_EQ(Eval("CharacterSelectEnterButton:IsEnable()"), "false");
+    EXPECT_EQ(Eval("CharacterSelectDeleteButton:IsEnable()"), "false");
+    EXPECT_FALSE(Shown("LoginDialog"));
     Run("CharacterSelect_EnterWorld()");
     EXPECT_EQ(Asked(), "");
+    EXPECT_TRUE(Shown("LoginDialog"));
+    EXPECT_THAT(Eval("LoginDialogText:GetText()"), HasSubstr("New character"));
+    EXPECT_EQ(Eval("LoginDialogButton:GetText()"), "OK");
 }
 
 TEST_F(SampleUi, TheCreationScreenOffersTheClassesAndSendsTheName)
@@ -417,3 +485,22 @@ TEST_F(SampleUi, TheKeyBindingsNameTheirActionsAndRunOnTheirKeys)
 }
 
 } // namespace
+
+TEST_F(SampleUi, TheUnlockQuestionSendsThePasswordWithTheUnlockAndForgetsIt)
+{
+    LoadWorld();
+    ExpectNoComplaint();
+    Run("function UnlockPendingItem(password) table.insert(Asked, 'unlock ' .. tostring(password)) end "
+        "function CancelUnlockItem() table.insert(Asked, 'cancel') end");
+    Event("UNLOCKED_ITEM_CONFIRM");
+    EXPECT_TRUE(Shown("UnlockItemDialog"));
+    Run("UnlockItemDialogPassword:SetText('4711') UnlockItemDialog_Answer(true)");
+    EXPECT_FALSE(Shown("UnlockItemDialog"));
+    EXPECT_EQ(Eval("UnlockItemDialogPassword:GetText()"), "") << "the box keeps no password";
+    // Asked again, the box is empty; a cancel sends no password.
+    Run("UnlockItemDialogPassword:SetText('4711')");
+    Event("UNLOCKED_ITEM_CONFIRM");
+    EXPECT_EQ(Eval("UnlockItemDialogPassword:GetText()"), "");
+    Run("UnlockItemDialog_Answer(false)");
+    EXPECT_EQ(Asked(), "unlock 4711, cancel");
+}

@@ -24,15 +24,20 @@ TEST_F(SavedVariables, AreWrittenAsLuaSource)
            Nested = { [1] = 2.5, flag = false, deep = { callback = print } })");
     manager->WriteSaveVariables("SaveVariables.lua");
     // The order of a table's pairs is Lua's, so the nested table holds one entry of each kind at each level.
+    // Each line ends in a carriage return and a line feed, also the one inside the quoted string.
     const std::string global = ReadText(UserFolder() + "/SaveVariables.lua");
-    EXPECT_THAT(global, HasSubstr("Plain = \"say \\\"hi\\\"\\\\\\\n\"\n"));
-    EXPECT_THAT(global, HasSubstr("Nested = {\n"));
-    EXPECT_THAT(global, HasSubstr("\t[1] = 2.5,\n"));
-    EXPECT_THAT(global, HasSubstr("\t[\"flag\"] = false,\n"));
-    EXPECT_THAT(global, HasSubstr("\t[\"deep\"] = {\n\t\t\t},\n")) << "a function writes only its tabs";
+    EXPECT_THAT(global, HasSubstr("Plain = \"say \\\"hi\\\"\\\\\\\r\n\"\r\n"));
+    EXPECT_THAT(global, HasSubstr("Nested = {\r\n"));
+    EXPECT_THAT(global, HasSubstr("\t[1] = 2.5,\r\n"));
+    EXPECT_THAT(global, HasSubstr("\t[\"flag\"] = false,\r\n"));
+    EXPECT_THAT(global, HasSubstr("\t[\"deep\"] = {\r\n\t\t\t},\r\n")) << "a function writes only its tabs";
     EXPECT_THAT(global, testing::Not(HasSubstr("Missing")));
     EXPECT_THAT(global, testing::Not(HasSubstr("7 =")));
-    EXPECT_EQ(ReadText(UserFolder() + "/Ann/SaveVariables.lua"), "Plain = \"say \\\"hi\\\"\\\\\\\n\"\n");
+    EXPECT_EQ(ReadText(UserFolder() + "/Ann/SaveVariables.lua"), "Plain = \"say \\\"hi\\\"\\\\\\\r\n\"\r\n");
+    Run("before = Plain Plain = nil");
+    manager->ReadSaveVariables("SaveVariables.lua");
+    Run("same = tostring(Plain == before)");
+    EXPECT_EQ(Text("same"), "true") << "the quote, the backslash and the line feed read back as they were";
 }
 
 TEST_F(SavedVariables, SkipWhatCannotBeReadBack)
@@ -66,11 +71,11 @@ TEST_F(SavedVariables, AVariableWhoseWriterFailsIsLeftOutWholeAndTheRestAreWritt
            tostring = function(value) if value == 13 then error('thirteen') end return plain(value) end)");
     manager->WriteSaveVariables("SaveVariables.lua");
     const std::string text = ReadText(UserFolder() + "/SaveVariables.lua");
-    EXPECT_EQ(text, "Before = 1\nLater = \"yes\"\n");
+    EXPECT_EQ(text, "Before = 1\r\nLater = \"yes\"\r\n");
     EXPECT_TRUE(output.Contains("Deep cannot be saved"));
     Run("SaveVariables('Other') Other = 2");
     manager->WriteSaveVariables("SaveVariables.lua");
-    EXPECT_THAT(ReadText(UserFolder() + "/SaveVariables.lua"), HasSubstr("Other = 2\n")) << "no file is left open";
+    EXPECT_THAT(ReadText(UserFolder() + "/SaveVariables.lua"), HasSubstr("Other = 2\r\n")) << "no file is left open";
     CErrorList::Destroy();
 }
 
@@ -87,7 +92,7 @@ TEST_F(SavedVariables, WithoutACharacterOnlyTheUsersFileIsWritten)
 {
     Run("SaveVariablesPerCharacter('Mine') Mine = 1 SaveVariables('Ours') Ours = 2");
     manager->WriteSaveVariables("SaveVariables.lua");
-    EXPECT_EQ(ReadText(UserFolder() + "/SaveVariables.lua"), "Ours = 2\n");
+    EXPECT_EQ(ReadText(UserFolder() + "/SaveVariables.lua"), "Ours = 2\r\n");
     EXPECT_EQ(platform::ListFolder(UserFolder()).size(), 1u);
 }
 

@@ -23,9 +23,18 @@ TEST_F(Toc, LinesFollowTheirRules)
                          "Interface\xC3\xA9"
                          "Extra.lua\n";
     manager->SplitTocLines(lines, sizeof lines - 1, "Add\\");
+    // A line is counted with its break: "ab.x" and its line feed are five bytes, and the byte of 128 and above that
+    // ends a line stays on it.
     EXPECT_THAT(manager->GetFileList(),
-                ElementsAre("Add\\Foo.xml", "Interface\\Common.lua", "Add\\Locale\\ENUS_$language.lua",
-                            "Add\\Data\\DE.lua", "Add\\Interface", "Add\\Extra.lua"));
+                ElementsAre("Add\\ab.x", "Add\\Foo.xml", "Interface\\Common.lua", "Add\\Locale\\ENUS_$language.lua",
+                            "Add\\Data\\DE.lua", "Add\\Interface\xC3", "Add\\Extra.lua"));
+}
+
+TEST_F(Toc, OnlyALastLineWithoutABreakIsShortAtFourBytes)
+{
+    const char lines[] = "a.lu\nb.lu";
+    manager->SplitTocLines(lines, sizeof lines - 1, "");
+    EXPECT_THAT(manager->GetFileList(), ElementsAre("a.lu"));
 }
 
 TEST_F(Toc, ALongLineIsCutAndItsRestSkipped)
@@ -41,11 +50,11 @@ TEST_F(Toc, DamagedListsGiveOnlyWholeLines)
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(valid.data()), valid.size());
     ForEachDamagedCopy(bytes, [this](std::span<const std::uint8_t> damaged) {
         manager->SplitTocLines(reinterpret_cast<const char*>(damaged.data()), damaged.size(), "Add\\");
-        // A line ends at its first control byte or byte of 128 and above, and a short one may remain of a "$root\\"
-        // line: loading skips those.
+        // A line ends at its first control byte or byte of 128 and above, which may stay as its last, and a short
+        // one may remain of a "$root\\" line: loading skips those.
         for (const std::string& entry : manager->GetFileList()) {
             EXPECT_LE(entry.size(), 1023u + 4u);
-            EXPECT_TRUE(std::none_of(entry.begin(), entry.end(), [](char c) {
+            EXPECT_TRUE(std::none_of(entry.begin(), entry.end() - 1, [](char c) {
                 return static_cast<signed char>(c) < 32;
             })) << entry;
         }

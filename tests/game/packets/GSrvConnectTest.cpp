@@ -1,4 +1,4 @@
-#include "game/packets/GSrvConnect.h"
+#include "game/packets/login/GSrvConnect.h"
 
 #include "game/shell/GameMain.h"
 #include "net/session/CliNetTavik.h"

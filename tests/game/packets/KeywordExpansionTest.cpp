@@ -1,4 +1,4 @@
-#include "game/packets/ScriptChild.h"
+#include "game/packets/quests/Script.h"
 
 #include "game/packets/NetGlobal.h"
 #include "gamedata/role/RoleDataEx.h"

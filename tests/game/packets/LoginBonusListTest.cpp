@@ -1,4 +1,4 @@
-#include "game/packets/Login.h"
+#include "game/packets/login/Login.h"
 
 #include "support/LogCapture.h"
 

@@ -1,10 +1,12 @@
 #include "StartManagers.h"
-#include "game/packets/Channel.h"
-#include "game/packets/GSrvConnect.h"
-#include "game/packets/Login.h"
-#include "game/packets/Other.h"
-#include "game/packets/RoleValuePackets.h"
-#include "game/packets/Talk.h"
+#include "game/packets/character/RoleValuePackets.h"
+#include "game/packets/login/GSrvConnect.h"
+#include "game/packets/login/Login.h"
+#include "game/packets/social/Channel.h"
+#include "game/packets/social/Talk.h"
+#include "game/packets/world/Move.h"
+#include "game/packets/world/MovePackets.h"
+#include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
 #include "gamedata/role/RoleBlocks.h"
 #include "net/session/CliNetTavik.h"
@@ -519,3 +521,44 @@ TEST_F(LoginFlowTest, MiscellaneousSendersGoToTheZoneWithTheirFieldsInPlace)
 }
 
 } // namespace
+
+namespace {
+
+/// A game main object whose frame began at a chosen moment.
+class FrameGameMain : public CGameMain {
+public:
+    void BeginFrameAt(std::uint32_t tickMs) { m_frame.clock = tickMs / 1000.0; }
+};
+
+} // namespace
+
+TEST_F(LoginFlowTest, APingIsAnsweredWithTheClientsClockNotTheTimeIntoTheFrame)
+{
+    LogInWithCharacters();
+    Send(kZone, Bytes(NewPacket<PG_GSrvConnect_LtoC_ZoneConnected>()));
+    RunUntil([] { return CNetGlobal::GetZoneServerId() == kZone; });
+    ASSERT_TRUE(NetCli_MoveChild::Init());
+    FrameGameMain game;
+    g_pGameMain = &game;
+
+    clock.AdvanceMs(100000);
+    const std::uint32_t before = platform::TickMs();
+    game.BeginFrameAt(before);
+    auto ping = NewPacket<PG_Move_LtoC_PingRequest>();
+    ping.a = 7;
+    ping.b = -9;
+    Send(kZone, Bytes(ping));
+    AwaitPackets(PG_Move_CtoL_PingAnswer::kPGId, 1);
+    const std::uint32_t after = platform::TickMs();
+    g_pGameMain = nullptr;
+    Net_Move::_Release();
+
+    const ByteBuffer answer = Received(PG_Move_CtoL_PingAnswer::kPGId).front();
+    ASSERT_EQ(answer.size(), sizeof(PG_Move_CtoL_PingAnswer));
+    PG_Move_CtoL_PingAnswer fields{};
+    std::memcpy(&fields, answer.data(), sizeof(fields));
+    EXPECT_EQ(fields.a, 7);
+    EXPECT_EQ(fields.b, -9);
+    EXPECT_GE(fields.milliseconds, before);
+    EXPECT_LE(fields.milliseconds, after);
+}

@@ -19,6 +19,8 @@ TEST(PacketFuzzTest, EveryRegisteredIdSurvivesCutAndRandomPackets)
     LogCapture log;
     StartManagersOnce();
     InitPacketModules();
+    // Each module registers each of its ids once.
+    EXPECT_FALSE(log.Contains("Register Error"));
     CNetGlobal::SetUIReady(true);
 
     const std::vector<int> ids = CNetGlobal::GetMainManager().GetRegisteredIds();

@@ -1,8 +1,8 @@
-#include "game/packets/ChannelPackets.h"
-#include "game/packets/GSrvConnectPackets.h"
-#include "game/packets/LoginPackets.h"
-#include "game/packets/OtherPackets.h"
-#include "game/packets/TalkPackets.h"
+#include "game/packets/login/GSrvConnectPackets.h"
+#include "game/packets/login/LoginPackets.h"
+#include "game/packets/social/ChannelPackets.h"
+#include "game/packets/social/TalkPackets.h"
+#include "game/packets/world/OtherPackets.h"
 
 #include <gtest/gtest.h>
 

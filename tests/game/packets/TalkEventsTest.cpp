@@ -1,6 +1,6 @@
-#include "game/packets/Talk.h"
+#include "game/packets/social/Talk.h"
 
-#include "game/packets/Channel.h"
+#include "game/packets/social/Channel.h"
 
 #include "game/interface/InterfaceManager.h"
 #include "game/shell/GameMain.h"

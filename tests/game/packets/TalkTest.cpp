@@ -1,4 +1,4 @@
-#include "game/packets/Talk.h"
+#include "game/packets/social/Talk.h"
 
 #include "game/shell/GameMain.h"
 #include "net/session/CliNetTavik.h"

@@ -1,5 +1,5 @@
 #include "StartManagers.h"
-#include "game/packets/Login.h"
+#include "game/packets/login/Login.h"
 #include "game/voice/VivoxClient.h"
 #include "platform/services/VoiceService.h"
 #include "support/LogCapture.h"

@@ -1,9 +1,10 @@
-#include "game/packets/Attack.h"
-#include "game/packets/GSrvConnect.h"
-#include "game/packets/Move.h"
-#include "game/packets/RoleValue.h"
+#include "game/packets/character/RoleValue.h"
+#include "game/packets/combat/Attack.h"
+#include "game/packets/login/GSrvConnect.h"
+#include "game/packets/world/Move.h"
 
 #include "StartManagers.h"
+#include "engine/actors/Actor.h"
 #include "engine/math/Vector3.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/shell/GameMain.h"
@@ -15,6 +16,7 @@
 #include "support/engine/RunningEngine.h"
 #include "support/gamedata/GameDataFolder.h"
 #include "support/interface/ScriptProbe.h"
+#include "util/Format.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -300,15 +303,103 @@ TEST_F(WorldHandlersTest, AStopOfAnotherPlayerLeavesPlacesOrRunsItByDistance)
     }
 }
 
-TEST_F(WorldHandlersTest, JumpFactorsAreClampedAndAMoveNearRightAngleFaces271)
+namespace {
+
+/// Where the sprite stands after that many seconds of frames, across the ground alone.
+CSkVector3 Across(CRoleSprite& sprite, float seconds)
+{
+    for (float run = 0.0f; run < seconds; run += 0.05f)
+        SpriteSystem_UpdateAll(0.05f);
+    const CSkVector3 at = sprite.GetPosition();
+    return {at.x, 0.0f, at.z};
+}
+
+std::string Name(float direction, const CSkVector3& point)
+{
+    return FormatText("facing %.0f to (%.0f, %.0f)", direction, point.x, point.z);
+}
+
+} // namespace
+
+TEST_F(WorldHandlersTest, RunsThatTheServerOrdersEndWhereTheyWereSentWhateverTheFacing)
+{
+    // A stop 20 units away, a batch correction, and a move with a velocity: each hands the sprite a move vector, which
+    // it reads in the frame of its facing. The unit must end up at the point, not at its mirror or beside it. (The
+    // sprite reads its vector alike with gravity, through its actor, which its own tests show.)
+    const float directions[] = {0.0f, 90.0f, 180.0f, 270.0f, 30.0f};
+    const CSkVector3 points[] = {{20.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 20.0f}, {-14.0f, 0.0f, -14.0f}};
+    for (const float direction : directions) {
+        for (const CSkVector3& point : points) {
+            const std::string name = Name(direction, point);
+            const auto other = [&]() -> CRoleSprite& {
+                CRoleSprite& sprite = OtherPlayer({0.0f, 0.0f, 0.0f});
+                sprite.CreateActor();
+                return sprite;
+            };
+
+            CRoleSprite& stopped = other();
+            move.ObjectMove(stopped.GetId(), PositionBlock{point.x, 0.0f, point.z, direction}, 0.0f, 0.0f, 0.0f, 0);
+            EXPECT_LT((Across(stopped, 2.5f) - point).Magnitude(), 1.0f) << "a stop, " << name;
+            game.ForgetSprites();
+            SpriteSystem_DeleteAll();
+
+            CRoleSprite& corrected = other();
+            move.R_FixPositions(
+                {FixPositionRecord{corrected.GetId(), static_cast<std::int32_t>(point.x), 0,
+                                   static_cast<std::int32_t>(point.z), static_cast<std::int32_t>(direction)}});
+            EXPECT_LT((Across(corrected, 2.5f) - point).Magnitude(), 1.0f) << "a correction, " << name;
+            game.ForgetSprites();
+            SpriteSystem_DeleteAll();
+
+            // A move to 5 units out at 30 units a second: the client aims 0.3 seconds further, 14 units out, and
+            // sets off to get there in 0.6 seconds, so that one second of it carries the unit 23 units along.
+            CRoleSprite& moving = other();
+            const CSkVector3 along = point.Normalized();
+            const CSkVector3 start = along * 5.0f;
+            const CSkVector3 velocity = along * 30.0f;
+            move.ObjectMove(moving.GetId(), PositionBlock{start.x, 0.0f, start.z, direction}, velocity.x, 0.0f,
+                            velocity.z, 0);
+            const CSkVector3 reached = Across(moving, 1.0f);
+            EXPECT_GT(reached.Dot(along), 20.0f) << "a move, " << name;
+            EXPECT_LT((reached - along * reached.Dot(along)).Magnitude(), 1.0f) << "a move, " << name;
+            game.ForgetSprites();
+            SpriteSystem_DeleteAll();
+        }
+    }
+}
+
+TEST_F(WorldHandlersTest, JumpFactorsAreClampedAndAMoveNearRightAngleFaces271AndNaNTurnsNothing)
 {
     CRoleSprite& other = OtherPlayer({0.0f, 0.0f, 0.0f});
     move.R_SetJumpFactors(other.GetId(), 0.05f, 5.0f);
     EXPECT_FLOAT_EQ(other.GetJumpStrength(), 3.0f);
     EXPECT_FLOAT_EQ(other.GetGravityDivisor(), 0.1f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    move.R_SetJumpFactors(other.GetId(), nan, nan);
+    EXPECT_FLOAT_EQ(other.GetJumpStrength(), 0.1f) << "NaN is not above 0.1";
+    EXPECT_FLOAT_EQ(other.GetGravityDivisor(), 0.1f);
 
     move.ObjectMove(other.GetId(), PositionBlock{0.0f, 0.0f, 0.0f, 270.3f}, 0.0f, 0.0f, 0.0f, 1);
     EXPECT_NEAR(FacingDegrees(other), 271.0f, 0.01f);
+    move.R_SetDir(other.GetId(), nan);
+    move.ObjectMove(other.GetId(), PositionBlock{0.0f, 0.0f, 0.0f, nan}, 0.0f, 0.0f, 0.0f, 1);
+    EXPECT_NEAR(FacingDegrees(other), 271.0f, 0.01f) << "a NaN direction turns nothing";
+}
+
+TEST_F(WorldHandlersTest, AJumpFromTheServerKeepsItsVelocityUpwardAndAcross)
+{
+    CRoleSprite& other = OtherPlayer({0.0f, 0.0f, 0.0f});
+    other.CreateActor();
+    move.R_JumpTo(other.GetId(), PositionBlock{4.0f, 2.0f, 6.0f, 0.0f}, 5.0f, 90.0f, -3.0f);
+    EXPECT_FLOAT_EQ(other.GetPosition().x, 4.0f);
+    EXPECT_FLOAT_EQ(other.GetPosition().z, 6.0f);
+    const CSkFusion_Actor& actor = *other.GetActor();
+    EXPECT_FLOAT_EQ(actor.GetVerticalVelocity(), 90.0f) << "the server's, not the jump factor's";
+    EXPECT_FLOAT_EQ(actor.GetJumpVelocity().x, 5.0f);
+    EXPECT_FLOAT_EQ(actor.GetJumpVelocity().z, -3.0f);
+
+    move.R_JumpTo(other.GetId(), PositionBlock{4.0f, 2.0f, 6.0f, 0.0f}, 0.0f, 40.0f, 0.0f);
+    EXPECT_FLOAT_EQ(actor.GetVerticalVelocity(), 40.0f) << "straight up, with the server's speed too";
 }
 
 TEST_F(WorldHandlersTest, CooldownValuesAreKeptInTenthsAndHitsOnThePlayerStampItsReactions)
@@ -333,6 +424,24 @@ TEST_F(WorldHandlersTest, CooldownValuesAreKeptInTenthsAndHitsOnThePlayerStampIt
     for (std::size_t other = 1; other < stamps.size(); ++other)
         EXPECT_EQ(stamps[other], 0xDEADu) << other;
     EXPECT_EQ(game.GetPlayerTarget(), &wolf) << "the player without a target takes its attacker";
+}
+
+TEST_F(WorldHandlersTest, ValueIdsAndNumbersAtTheEndsOfTheirRangesChangeNothing)
+{
+    // Run under the undefined-behaviour checker, an id near the lowest 32-bit number would overflow on its way to a
+    // field's index, and a number beyond the 64-bit range would be cast before the instance level's 0..2 check.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double huge = 1e300;
+    for (const std::int32_t id : {INT32_MIN, INT32_MIN + 399, INT32_MIN + 8500, INT32_MAX}) {
+        for (const double value : {1.0, nan, huge, -huge}) {
+            values.R_SetRoleValue(id, value);
+            EXPECT_EQ(CNetGlobal::GetPlayerRole().GetValue(id), 0.0) << id << " " << value;
+        }
+    }
+    for (const double value : {nan, huge, -huge, std::numeric_limits<double>::infinity()}) {
+        values.R_SetRoleValue(950, value);
+        EXPECT_TRUE(std::isfinite(CNetGlobal::GetPlayerRole().GetValue(950))) << value;
+    }
 }
 
 TEST_F(WorldHandlersTest, HealthAndPowerGoToTheSpriteAndThePlayersRoleData)

@@ -1,6 +1,6 @@
-#include "game/packets/Attack.h"
-#include "game/packets/Move.h"
-#include "game/packets/RoleValue.h"
+#include "game/packets/character/RoleValue.h"
+#include "game/packets/combat/Attack.h"
+#include "game/packets/world/Move.h"
 
 #include "net/session/CliNetTavik.h"
 

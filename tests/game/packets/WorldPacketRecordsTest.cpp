@@ -1,6 +1,6 @@
-#include "game/packets/AttackPackets.h"
-#include "game/packets/MovePackets.h"
-#include "game/packets/RoleValuePackets.h"
+#include "game/packets/character/RoleValuePackets.h"
+#include "game/packets/combat/AttackPackets.h"
+#include "game/packets/world/MovePackets.h"
 
 #include <gtest/gtest.h>
 

@@ -281,8 +281,11 @@ constexpr std::int32_t kStun = 500103;
 constexpr std::int32_t kHaste = 500104;
 constexpr std::int32_t kEndless = 500105;
 constexpr std::int32_t kGuard = 110101;
+constexpr std::int32_t kBrute = 110102;
 constexpr std::int32_t kFreeze = 500106;
 constexpr std::int32_t kMarked = 500107;
+constexpr std::int32_t kRenew = 500108;   ///< heals a strong caster's power past the 32-bit range
+constexpr std::int32_t kRestore = 500109; ///< the same, in percent of the maximum health
 
 class RoleSpriteBuffTest : public RoleSpriteTest {
 protected:
@@ -312,8 +315,21 @@ protected:
         MagicBody& marked = data.Add(ObjectKind::Magic, kMarked, "Marked").Magic;
         marked.SettingFlagEx = static_cast<std::int32_t>(kMagicStateMark20);
         marked.SettingFlag = static_cast<std::int32_t>(kMagicListed);
-        NpcBody& guard = data.Add(ObjectKind::NPC, kGuard, "Guard").NPC;
-        guard.Effect = 0; // allows no state
+        for (const auto& [id, kind] : {std::pair{kRenew, 0}, std::pair{kRestore, 5}}) {
+            MagicBody& heal = data.Add(ObjectKind::Magic, id, "Renew").Magic;
+            heal.SettingFlagEx = static_cast<std::int32_t>(kMagicPeriodic);
+            heal.DotTime = 3;
+            heal.DotType = kind;
+            heal.DotBase = 2000000000;
+            heal.DotSkillLVArg = 100.0f;
+        }
+        // Two NPCs whose model never comes: one allows no state, the other every state.
+        for (const auto& [id, states] : {std::pair{kGuard, 0}, std::pair{kBrute, -1}}) {
+            GameObjDbStructEx& npc = data.Add(ObjectKind::NPC, id, "Guard");
+            npc.NPC.Effect = states;
+            npc.ImageID = sample::ImageIdOf(id);
+            data.Add(ObjectKind::Image, npc.ImageID).Image.ActWorld.Assign("model\\sample\\missing.ros");
+        }
         return data;
     }
 
@@ -348,6 +364,29 @@ TEST_F(RoleSpriteBuffTest, APeriodicBuffTicksAtTheRemainderThenEveryInterval)
     for (int i = 0; i < 100; ++i)
         sprite.UpdateBuffs(0.1f);
     EXPECT_EQ(g_ticks.size(), 3u);
+}
+
+TEST_F(RoleSpriteBuffTest, ATickBeyondTheIntegerRangeStopsAtItsEnd)
+{
+    // Twice two thousand million: a heal, not a wound, and the whole of what the sprite can still take.
+    const struct {
+        std::int32_t buff;
+        std::int32_t amount;
+    } cases[] = {{kRenew, 990}, {kRestore, INT32_MAX}};
+    for (const auto& c : cases) {
+        CRoleSprite sprite(true);
+        sprite.SetMaxHP(1000);
+        sprite.SetHP(10);
+        g_ticks.clear();
+        sprite.AddBuff(7, c.buff, 10.0f, 1, "Renew", 0, 1.0f);
+        sprite.UpdateBuffs(0.9f);
+        ASSERT_EQ(g_ticks.size(), 1u) << c.buff;
+        EXPECT_EQ(g_ticks[0].amount, c.amount) << c.buff;
+    }
+
+    CRoleSprite sprite(true);
+    sprite.AddBuff(1, kPoison, 3e38f, 0, nullptr, 0, 1.0f);
+    EXPECT_EQ(sprite.GetBuff(0)->ticksLeft, INT32_MAX) << "a duration past the range ticks as often as can be told";
 }
 
 TEST_F(RoleSpriteBuffTest, ABuffWithoutIntervalRefreshesWithoutDividingByZero)
@@ -457,11 +496,13 @@ TEST_F(RoleSpriteBuffTest, CountersFollowTheBuffsAndTheNpcMask)
     EXPECT_EQ(player.GetCounter(CRoleSprite::kStunned), 0);
     EXPECT_TRUE(player.CanMove());
 
-    CRoleSprite guard(true);
-    ASSERT_TRUE(guard.SetObject(kGuard, false) || guard.GetObject() == 0);
-    guard.AddBuff(1, kStun, 5.0f, 0, nullptr, 0, 1.0f);
-    if (guard.GetObject() == kGuard) {
-        EXPECT_EQ(guard.GetCounter(CRoleSprite::kStunned), 0);
+    // An NPC's own record says which states its buffs may raise.
+    for (const auto& [npc, raised] : {std::pair{kGuard, 0}, std::pair{kBrute, 1}}) {
+        CRoleSprite sprite(true);
+        ASSERT_TRUE(sprite.SetObject(npc, true)) << npc;
+        ASSERT_EQ(sprite.GetObject(), npc);
+        sprite.AddBuff(1, kStun, 5.0f, 0, nullptr, 0, 1.0f);
+        EXPECT_EQ(sprite.GetCounter(CRoleSprite::kStunned), raised) << npc;
     }
 }
 

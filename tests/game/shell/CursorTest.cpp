@@ -154,9 +154,10 @@ TEST_F(CursorTest, WaitingSpellsShowTheirCastCursor)
 
 TEST_F(CursorTest, ItemsWithoutATargetAreUsedAtOnce)
 {
+    // The use goes out at once, without waiting for a target; with no zone server to take it, nothing is held.
     ItemFieldStruct& potion = PutInBag(3, kPotion);
-    EXPECT_TRUE(game.UseItem(3, 0.0f, 0.0f, 0.0f));
-    EXPECT_EQ(potion.PendingMark, 4096);
+    EXPECT_FALSE(game.UseItem(3, 0.0f, 0.0f, 0.0f)) << "no zone server";
+    EXPECT_EQ(potion.PendingMark, 0);
     EXPECT_FALSE(game.HasPendingItemUse());
 
     EXPECT_FALSE(game.UseItem(4, 0.0f, 0.0f, 0.0f)) << "an empty slot";

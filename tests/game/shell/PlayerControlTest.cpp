@@ -392,8 +392,13 @@ TEST_F(PlayerControlTest, ClickMoveProgressKeepsGoing)
     player.MoveTo({100.0f, 0.0f, 0.0f}); // halfway there and still walking
     game.UpdateClickMove();
     EXPECT_TRUE(game.IsMovingToPoint()) << "50 units gained, more than a quarter of the speed";
+    ASSERT_GT(player.GetMoveTimeLeft(), 0.1f);
     game.StopClickMove();
     EXPECT_FALSE(game.IsMovingToPoint());
+    // The player stands where it was stopped, with none of the walk left to run.
+    EXPECT_EQ(player.GetPosition(), (CSkVector3{50.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(player.GetMoveTimeLeft(), 0.0f);
+    EXPECT_EQ(player.GetMoveVector(), CSkVector3{});
 }
 
 TEST_F(PlayerControlTest, ClickOnAnObjectInReachInteractsAtOnce)

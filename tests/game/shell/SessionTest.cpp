@@ -1,7 +1,7 @@
 #include "GameMainFixture.h"
 
 #include "game/packets/NetGlobal.h"
-#include "game/packets/Other.h"
+#include "game/packets/world/Other.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/files/FileSystem.h"
 #include "platform/os/Clock.h"

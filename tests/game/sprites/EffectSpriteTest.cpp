@@ -7,6 +7,7 @@
 #include "game/sprites/ParabolaEffectSprite.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -211,6 +212,45 @@ TEST_F(EffectTest, AnArcLandsWhereItsTargetWasAtLaunch)
     Pass(kFrame);
     EXPECT_EQ(rock->GetPosition(), (CSkVector3{0.0f, 0.0f, -60.0f}));
     EXPECT_EQ(rock->GetPhase(), kPhase_Finished);
+}
+
+TEST_F(EffectTest, AProjectileWhoseCasterGoesBeforeItsFirstUpdateFliesFromWhereTheCasterWas)
+{
+    std::vector<CSkVector3> arrivals;
+    const auto arrive = [](CEffectSprite* effect, std::intptr_t value) {
+        reinterpret_cast<std::vector<CSkVector3>*>(value)->push_back(effect->GetPosition());
+    };
+    IBaseSprite* target = MakeDummy({20.0f, 0.0f, -60.0f});
+    IBaseSprite* caster = MakeDummy({20.0f, 0.0f, 0.0f});
+    auto* rock = new CParabolaEffectSprite(true);
+    ASSERT_TRUE(rock->LoadModel(m_effect.c_str(), false, 1.0f));
+    rock->SetSource(caster, kPoint_Down);
+    rock->SetTargetSprite(target, kPoint_Down);
+    rock->SetSpeedFactor(60.0f);
+    rock->SetArcHeight(20.0f);
+    rock->SetHitCallback(arrive, reinterpret_cast<std::intptr_t>(&arrivals));
+    rock->PlayPhase(kPhase_Loop);
+    IBaseSprite* archer = MakeDummy({-20.0f, 0.0f, 0.0f});
+    auto* arrow = new CLineEffectSprite(true);
+    ASSERT_TRUE(arrow->LoadModel(m_effect.c_str(), false, 1.0f));
+    arrow->SetSource(archer, kPoint_Down);
+    arrow->SetTargetPoint(-20.0f, 0.0f, -60.0f);
+    arrow->SetSpeedFactor(60.0f);
+    arrow->PlayPhase(kPhase_Loop);
+    delete caster;
+    delete archer;
+
+    Pass(kFrame);
+    EXPECT_EQ(rock->GetPosition(), (CSkVector3{20.0f, 0.0f, 0.0f}));
+    EXPECT_GT(rock->GetFlightDuration(), 0.9f) << "the flight is timed from the caster's point to the target's";
+    EXPECT_EQ(arrow->GetPosition(), (CSkVector3{-20.0f, 0.0f, 0.0f}));
+    EXPECT_LT(arrow->GetFacing().z, -0.99f) << "turned toward its target";
+    for (float time = 0.0f; time < 0.5f; time += kFrame)
+        Pass(kFrame);
+    EXPECT_TRUE(arrivals.empty()) << "half way";
+    EXPECT_GT(rock->GetPosition().y, 10.0f) << "high on its arc";
+    RunOut(rock, 3.0f);
+    EXPECT_EQ(arrivals, (std::vector<CSkVector3>{{20.0f, 0.0f, -60.0f}})) << "once, where the target stood";
 }
 
 TEST_F(SpriteTest, FacingScaleAndSectorsFollowTheirRules)

@@ -69,6 +69,33 @@ TEST_F(DeviceTest, DrawsNeverReadPastTheirBuffers)
     EXPECT_FALSE(m_device->Draw(Primitive::Triangles, 0, 1));
 }
 
+// A software rasteriser gets a long frame in parts; each part is drawn over what the earlier ones left.
+TEST_F(DeviceTest, ASoftwareRasteriserStartsOnALongFrameInParts)
+{
+    constexpr std::uint32_t kDraws = 30000;
+    ClearTo(kBlack);
+    SetVertices({{0, 0, 0.5f, kRed},
+                 {16, 0, 0.5f, kRed},
+                 {0, 16, 0.5f, kRed},
+                 {8, 0, 0.5f, kGreen},
+                 {16, 0, 0.5f, kGreen},
+                 {16, 16, 0.5f, kGreen}});
+    const std::uint64_t before = m_device->Counters().handOvers;
+    for (std::uint32_t draw = 0; draw < kDraws; ++draw)
+        ASSERT_TRUE(m_device->Draw(Primitive::Triangles, draw % 2 * 3, 1));
+    EXPECT_EQ(m_device->Counters().handOvers - before, 0u) << "fewer triangles than a part";
+
+    SetVertices({{0, 0, 0.5f, kBlue}, {16, 0, 0.5f, kBlue}, {0, 16, 0.5f, kBlue}});
+    for (std::uint32_t draw = kDraws; draw < 2 * kDraws; ++draw)
+        ASSERT_TRUE(m_device->Draw(Primitive::Triangles, 0, 1));
+    EXPECT_EQ(m_device->Counters().handOvers - before, m_device->Adapter().software ? 1u : 0u);
+
+    const Picture picture = Shown();
+    EXPECT_EQ(picture.At(2, 2), kBlue);
+    EXPECT_EQ(picture.At(14, 4), kGreen);
+    EXPECT_EQ(picture.At(14, 14), kBlack);
+}
+
 TEST_F(DeviceTest, QueriesCountPixelsAndMarkProgress)
 {
     const auto occlusion = m_device->CreateQuery(QueryKind::Occlusion);

@@ -1,11 +1,12 @@
 #include "sample/server/ZoneScript.h"
+#include "sample/server/ZoneTestFixture.h"
 
 #include "engine/core/ByteWriter.h"
-#include "game/packets/AttackPackets.h"
-#include "game/packets/GSrvConnectPackets.h"
-#include "game/packets/LoginPackets.h"
-#include "game/packets/MovePackets.h"
-#include "game/packets/TalkPackets.h"
+#include "game/packets/combat/AttackPackets.h"
+#include "game/packets/login/GSrvConnectPackets.h"
+#include "game/packets/login/LoginPackets.h"
+#include "game/packets/social/TalkPackets.h"
+#include "game/packets/world/MovePackets.h"
 #include "net/session/CliNetTavik.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/world/SampleZone.h"
@@ -24,107 +25,9 @@ using sample::ZoneScript;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
+using namespace zone_test;
+
 namespace {
-
-/// Every id that the zone's servers send in the tests, and that the client is made to listen for.
-constexpr int kHeard[] = {10,  11,  12,  14,  20,  21,  23,  44,  151, 200, 205, 206, 208,
-                          212, 218, 220, 222, 421, 422, 425, 428, 431, 432, 471, 472, 935};
-
-ByteBuffer Request(std::int32_t id, std::size_t size,
-                   std::initializer_list<std::pair<std::size_t, std::int32_t>> words = {})
-{
-    ByteBuffer packet(size);
-    std::memcpy(packet.data(), &id, 4);
-    for (const auto& [offset, value] : words)
-        std::memcpy(packet.data() + offset, &value, 4);
-    return packet;
-}
-
-std::int32_t WordAt(const ByteBuffer& bytes, std::size_t offset)
-{
-    std::int32_t value = 0;
-    std::memcpy(&value, bytes.data() + offset, 4);
-    return value;
-}
-
-float FloatAt(const ByteBuffer& bytes, std::size_t offset)
-{
-    float value = 0;
-    std::memcpy(&value, bytes.data() + offset, 4);
-    return value;
-}
-
-class ZoneScriptTest : public LoopbackTest {
-protected:
-    void Start(sample::ZoneOptions options = {})
-    {
-        if (options.characters.empty())
-            options.characters = {"Aria"};
-        zone.emplace(server, std::move(options));
-        manager.RegOnLoginFunction([this](std::string_view) { events.push_back("login"); });
-        manager.RegOnLogoutFunction([this] { events.push_back("logout"); });
-        manager.RegOnLoginFailedFunction(
-            [this](SYSLogFailedENUM reason) { events.push_back(FormatText("failed %d", reason)); });
-        manager.RegOnServerConnectFunction(
-            [this](int id, std::string_view name) { events.push_back(FormatText("up %d %s", id, name)); });
-        manager.RegOnServerDisconnectFunction([this](int id) { events.push_back(FormatText("down %d", id)); });
-        for (const int id : kHeard)
-            manager.RegOnSrvPacketFunction(id, [this, id](int serverId, ByteView packet) {
-                events.push_back(FormatText("%d from %d", id, serverId));
-                received[id].emplace_back(packet.begin(), packet.end());
-            });
-        manager.Init();
-    }
-
-    void Step(std::uint32_t milliseconds = 1)
-    {
-        TakeTurn(milliseconds);
-        zone->Step(platform::TickMs());
-    }
-
-    std::vector<std::string> Await(std::size_t count, std::uint32_t turnMs = 1)
-    {
-        TakeTurnsUntil([&] { Step(turnMs); }, [&] { return events.size() >= count; });
-        return std::exchange(events, {});
-    }
-
-    /// Until that many packets of the id have come; the NPCs' walks may come between them.
-    void AwaitPackets(int id, std::size_t count = 1)
-    {
-        TakeTurnsUntil([&] { Step(); }, [&] { return received[id].size() >= count; });
-    }
-
-    void LogIn(std::string_view password = "pw")
-    {
-        manager.Connect(server.kHost, server.Port(sample::Service::Switch), "sample", password, "MAC", false);
-        ASSERT_THAT(Await(4), ElementsAre("login", "up 1 Master", "200 from 1", "222 from 1"));
-    }
-
-    void ListCharacters()
-    {
-        manager.SendToSrv(ZoneScript::kMasterServerId, Request(223, 72));
-        ASSERT_THAT(Await(2), ElementsAre("205 from 1", "206 from 1"));
-    }
-
-    /// Into the zone, where the player is shown before the client's arrival and `units` NPCs after it.
-    void EnterWorld(std::size_t units = 4)
-    {
-        manager.SendToSrv(ZoneScript::kMasterServerId, Request(215, 76, {{4, 101}}));
-        ASSERT_THAT(Await(3), ElementsAre("218 from 1", "up 2 Zone", "10 from 2"));
-        for (std::int32_t type = 0; type < 14; ++type)
-            manager.SendToSrv(ZoneScript::kZoneServerId, Request(933, 8, {{4, type}}));
-        std::vector<std::string> expected(14, "935 from 2");
-        for (const char* entry : {"12 from 2", "11 from 2", "14 from 2", "44 from 2", "20 from 2"})
-            expected.emplace_back(entry);
-        ASSERT_EQ(Await(expected.size()), expected);
-        manager.SendToSrv(ZoneScript::kZoneServerId, Request(45, 4));
-        ASSERT_EQ(Await(units), std::vector<std::string>(units, "20 from 2"));
-    }
-
-    CliNetTavik manager;
-    std::optional<ZoneScript> zone;
-    std::map<int, std::vector<ByteBuffer>> received;
-};
 
 TEST_F(ZoneScriptTest, LogsInListsTheCharactersAndBringsOneIntoTheZone)
 {
@@ -167,8 +70,8 @@ TEST_F(ZoneScriptTest, LogsInListsTheCharactersAndBringsOneIntoTheZone)
     const ByteBuffer& mark = received[44].back();
     EXPECT_EQ(FloatAt(mark, 4), FloatAt(spawn, 192));
     EXPECT_EQ(FloatAt(mark, 12), FloatAt(spawn, 200));
-    // The client keeps the player's unit across its world load: once arrived, only the zone's four units follow.
-    ASSERT_EQ(received[20].size(), 5u);
+    // The client keeps the player's unit across its world load: once arrived, only the zone's six units follow.
+    ASSERT_EQ(received[20].size(), 7u);
     for (std::size_t i = 1; i < received[20].size(); ++i)
         EXPECT_NE(WordAt(received[20][i], 4), WordAt(spawn, 4)) << "the player is not shown twice";
     // The NPCs go by the names of their records, and have no DBID.
@@ -235,14 +138,14 @@ TEST_F(ZoneScriptTest, ACrowdStandsInViewBeforeThePlayer)
     Start({.password = {}, .cut = ZoneCut::None, .playCutMs = 0, .characters = {"Aria"}, .crowd = 30});
     LogIn();
     ListCharacters();
-    EnterWorld(34);
-    ASSERT_EQ(received[20].size(), 35u);
+    EnterWorld(36);
+    ASSERT_EQ(received[20].size(), 37u);
     const ByteBuffer& player = received[20].front();
     const float px = FloatAt(player, 192);
     const float pz = FloatAt(player, 200);
     const sample::SampleZone shore;
     std::set<std::int32_t> ids;
-    for (std::size_t i = 5; i < received[20].size(); ++i) {
+    for (std::size_t i = 7; i < received[20].size(); ++i) {
         const ByteBuffer& villager = received[20][i];
         ids.insert(WordAt(villager, 4));
         ids.insert(WordAt(villager, 8));
@@ -256,8 +159,8 @@ TEST_F(ZoneScriptTest, ACrowdStandsInViewBeforeThePlayer)
     }
     // Every one is a unit of its own, apart from the zone's own NPCs.
     EXPECT_EQ(ids.size(), 60u);
-    EXPECT_EQ(zone->Units().size(), 34u);
-    EXPECT_TRUE(std::ranges::all_of(zone->Units() | std::views::drop(4), &sample::ZoneUnit::wanders));
+    EXPECT_EQ(zone->Units().size(), 36u);
+    EXPECT_TRUE(std::ranges::all_of(zone->Units() | std::views::drop(6), &sample::ZoneUnit::wanders));
 }
 
 TEST_F(ZoneScriptTest, ACampThatIsNotCalledOffEndsInTheCharacterScreen)

@@ -1,6 +1,8 @@
 -- The character screen: the account's characters on the chosen realm, one of them dressed in the scene.
 
 CHARACTER_ROWS = 8
+CHARACTER_SELECT_NONE = "This realm has no character of yours yet."
+CHARACTER_SELECT_MAKE_ONE = "Press New character to make one."
 
 function CharacterSelect_OnLoad(this)
   this:RegisterEvent("UPDATE_CHARACTER_SELECT_LIST")
@@ -53,14 +55,13 @@ function CharacterSelect_Update()
       button:Hide()
     end
   end
+  -- Enter World stays pressable with no character, to say why it cannot enter.
   if count > 0 then
-    CharacterSelectEnterButton:Enable()
     CharacterSelectDeleteButton:Enable()
     CharacterSelectHint:SetText("")
   else
-    CharacterSelectEnterButton:Disable()
     CharacterSelectDeleteButton:Disable()
-    CharacterSelectHint:SetText("This realm has no character of yours yet.")
+    CharacterSelectHint:SetText(CHARACTER_SELECT_NONE)
   end
   if GetCurrentRealm and GetCurrentRealm() then
     CharacterSelectRealm:SetText(GetCurrentRealm())
@@ -72,7 +73,9 @@ function CharacterSelect_Choose(button)
 end
 
 function CharacterSelect_EnterWorld()
-  if GetNumCharacters() > 0 and GetSelectedItem() > 0 then
+  if GetNumCharacters() == 0 then
+    LoginDialog_Open("OKAY", CHARACTER_SELECT_NONE .. " " .. CHARACTER_SELECT_MAKE_ONE)
+  elseif GetSelectedItem() > 0 then
     EnterWorld(1)
   end
 end

@@ -11,6 +11,9 @@ CHAT_KINDS = {
   CHAT_MSG_PARTY = { 0.67, 0.67, 1, "[Party] %s: " },
   CHAT_MSG_GUILD = { 0.25, 1, 0.25, "[Guild] %s: " },
   CHAT_MSG_SYSTEM = { 1, 1, 0, "" },
+  CHAT_MSG_SYSTEM_GET = { 0.4, 1, 0.4, "" },
+  CHAT_MSG_SYSTEM_VALUE = { 1, 1, 0.6, "" },
+  CHAT_MSG_EMOTE = { 1, 0.5, 0.25, "" },
   CHAT_MSG_COMBAT = { 0.95, 0.85, 0.7, "" },
   CHAT_MSG_GM_TALK = { 0.3, 0.9, 1, "" },
 }
@@ -46,10 +49,14 @@ function ChatInput_Close()
   ChatInputFrame:Hide()
 end
 
--- A few commands of the line itself; the client's input line takes the rest, its own commands and the talk.
+-- A few commands of the line itself, each given the rest of the line; the client's input line takes the rest, its
+-- own commands and the talk.
 CHAT_COMMANDS = {
   logout = function() Logout() end,
   quit = function() QuitGame() end,
+  duel = function() StartDuelUnit("target") end,
+  macro = function() MacroFrame_Toggle() end,
+  cast = function(rest) CastSpellByName(rest) end,
 }
 
 function ChatInput_Send()
@@ -58,9 +65,9 @@ function ChatInput_Send()
   if text == "" then
     return
   end
-  local command = string.match(text, "^/(%a+)%s*$")
+  local command, rest = string.match(text, "^/(%a+)%s*(.-)%s*$")
   if command and CHAT_COMMANDS[string.lower(command)] then
-    CHAT_COMMANDS[string.lower(command)]()
+    CHAT_COMMANDS[string.lower(command)](rest)
     return
   end
   SendChatMessage(text)

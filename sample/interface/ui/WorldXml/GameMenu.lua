@@ -1,7 +1,10 @@
--- The game menu that Escape opens: back to the characters, or out of the game.
+-- The game menu that Escape opens: back to the characters, or out of the game. Escape first stops a cast, or a
+-- spell that waits for its target.
 
 function GameMenu_Toggle()
-  if ChatInputFrame:IsVisible() then
+  if SpellStopCasting() then
+    return
+  elseif ChatInputFrame:IsVisible() then
     ChatInput_Close()
   elseif GameMenuFrame:IsVisible() then
     GameMenuFrame:Hide()

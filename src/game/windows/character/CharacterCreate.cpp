@@ -1,7 +1,7 @@
 #include "game/windows/character/CharacterCreate.h"
 
 #include "engine/core/Numeric.h"
-#include "game/packets/Login.h"
+#include "game/packets/login/Login.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/AttachPoints.h"
 #include "game/sprites/RoleSprite.h"

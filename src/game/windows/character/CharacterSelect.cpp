@@ -1,11 +1,12 @@
 #include "game/windows/character/CharacterSelect.h"
 
-#include "game/packets/Login.h"
+#include "game/packets/login/Login.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
 #include "game/windows/character/RoleRecord.h"
 #include "game/windows/login/AccountLogin.h"
+#include "game/windows/map/MapCoordinates.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "platform/text/Numbers.h"
 #include "util/Format.h"
@@ -13,6 +14,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -362,8 +364,11 @@ int CCharacterSelect::LuaGetCharacterInfo(lua_State* lua)
     lua_pushstring(lua, GameData().GetClassName(role->Job));
     lua_pushnumber(lua, role->SecondLevel);
     lua_pushstring(lua, GameData().GetClassName(role->SecondJob));
-    // PENDING(Func_GetLocalMapName): the localised name of the map of the zone id in role->Zone; empty until then.
-    lua_pushstring(lua, "");
+    // The zone id is held as decimal text; copies of a zone lie 1000 apart and share its map.
+    std::int32_t zoneId = 0;
+    const std::string_view zoneText = role->GetZone();
+    const auto parsed = std::from_chars(zoneText.data(), zoneText.data() + zoneText.size(), zoneId);
+    lua_pushstring(lua, parsed.ec == std::errc{} ? Func_GetLocalMapName(zoneId % 1000).c_str() : "");
     if (role->DeleteCountdown > 0)
         lua_pushnumber(lua, role->DeleteCountdown);
     else

@@ -3,18 +3,21 @@
 
 #include "game/windows/hud/GameControl.h"
 
+#include "engine/core/Numeric.h"
 #include "engine/math/Vector3.h"
 #include "engine/renderer/Camera.h"
 #include "game/interface/InterfaceManager.h"
-#include "game/packets/Attack.h"
-#include "game/packets/GSrvConnect.h"
 #include "game/packets/NetGlobal.h"
-#include "game/packets/Other.h"
-#include "game/packets/ScriptChild.h"
+#include "game/packets/combat/Attack.h"
+#include "game/packets/login/GSrvConnect.h"
+#include "game/packets/quests/Script.h"
+#include "game/packets/world/Other.h"
 #include "game/shell/BootConfig.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/GlobalEventManager.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/items/BagFrame.h"
+#include "game/windows/quests/TutorialFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/database/TableRows.h"
 #include "gamedata/role/RoleDataEx.h"
@@ -143,7 +146,7 @@ int CancelLogout(lua_State* /*lua*/)
 
 int ChangeParallelID(lua_State* lua)
 {
-    const auto number = static_cast<std::int32_t>(luaL_checknumber(lua, 1));
+    const std::int32_t number = FloatToInt(luaL_checknumber(lua, 1));
     CGameMain* game = Game();
     if (!game)
         return 0;
@@ -283,7 +286,7 @@ int IsEnterWorld(lua_State* lua)
 
 int GetTipText(lua_State* lua)
 {
-    const auto number = static_cast<int>(luaL_checknumber(lua, 1));
+    const int number = FloatToInt(luaL_checknumber(lua, 1));
     const char* tip = GameData().GetRandomTip(number);
     if (!tip) {
         lua_pushnil(lua);
@@ -466,7 +469,9 @@ int GetPlayerMoney(lua_State* lua)
     if (kind == "account")
         return PushNumber(lua, role.GetAccountMoney());
     // PENDING(RoleDataEx::GetBonusMoney): "bonus" is the role's bonus money.
-    // PENDING(CBagFrame::GetBilldinMoney): "billdin" is the bag window's value of that name.
+    // The bag window counts the pieces of the currency item.
+    if (kind == "billdin")
+        return PushNumber(lua, CBagFrame::GetInstance() ? CBagFrame::GetInstance()->GetCurrencyCount() : 0);
     return PushNumber(lua, 0);
 }
 
@@ -515,7 +520,7 @@ int GetNumZoneChannels(lua_State* lua)
 
 int IsZoneChannelOnLine(lua_State* lua)
 {
-    const auto number = static_cast<std::int32_t>(luaL_checknumber(lua, 1));
+    const std::int32_t number = FloatToInt(luaL_checknumber(lua, 1));
     if (!Game())
         return 0;
     const std::int32_t zone = Game()->GetZoneID() % kZoneChannelStride;
@@ -563,7 +568,7 @@ int FocusUnit(lua_State* lua)
     if (!game)
         return 0;
     if (lua_isnumber(lua, 1)) {
-        const auto index = static_cast<std::int32_t>(lua_tonumber(lua, 1));
+        const std::int32_t index = FloatToInt(lua_tonumber(lua, 1));
         if (index >= 1 && index <= static_cast<std::int32_t>(kFocusSlots))
             game->SetFocus(static_cast<std::uint32_t>(index - 1), UnitAt(lua, 2));
         return 0;
@@ -649,13 +654,20 @@ int AcceptResurrect(lua_State* /*lua*/)
 
 // ---- movement --------------------------------------------------------------------------------------------------
 
-// PENDING(CTutorialFrame::MarkAction): starting a movement marks its tutorial action (forward 1, backward 0, turn
-// right 5, turn left 4, strafe right 3, strafe left 2, jump 8) as done.
-template <void (CGameMain::*Set)(bool), bool On>
+void MarkControl(std::int32_t control)
+{
+    if (CTutorialFrame* tutorial = CTutorialFrame::GetInstance())
+        tutorial->SetControlUsed(control);
+}
+
+/// Starting a movement marks its control as used for the novice guide.
+template <void (CGameMain::*Set)(bool), bool On, std::int32_t Control = -1>
 int Move(lua_State* /*lua*/)
 {
     if (CGameMain* game = Game())
         (game->*Set)(On);
+    if (On)
+        MarkControl(Control);
     return 0;
 }
 
@@ -663,6 +675,7 @@ int Jump(lua_State* /*lua*/)
 {
     if (Game())
         Game()->Jump();
+    MarkControl(CTutorialFrame::kJump);
     return 0;
 }
 
@@ -765,51 +778,86 @@ int GetCameraUpVector(lua_State* lua)
 int StartDuelUnit(lua_State* lua)
 {
     luaL_checkstring(lua, 1);
-    // PENDING(CGameControl::HandleDuel): (1, the unit sprite's id) challenges the unit to a duel.
+    CGameControl* control = CGameControl::GetInstance();
+    CRoleSprite* sprite = UnitAt(lua, 1);
+    if (control)
+        control->HandleDuel(CGameControl::kDuelInvite, sprite ? sprite->GetId() : 0);
     return 0;
 }
 
 int AcceptDuel(lua_State* /*lua*/)
 {
-    // PENDING(CGameControl::HandleDuel): (4, 0) accepts the challenge.
+    if (CGameControl* control = CGameControl::GetInstance())
+        control->HandleDuel(CGameControl::kDuelAccept, 0);
     return 0;
 }
 
 int CancelDuel(lua_State* /*lua*/)
 {
-    // PENDING(CGameControl::HandleDuel): (5, 0) unless the duel state is 4, 5 or 6.
-    return 0;
+    CGameControl* control = CGameControl::GetInstance();
+    if (!control)
+        return 0;
+    switch (control->GetDuelInfo().state) {
+    case CGameControl::kDuelAccept:
+    case CGameControl::kDuelCancel:
+    case CGameControl::kDuelReady: return 0; // between the acceptance and the start, and once given up
+    default: control->HandleDuel(CGameControl::kDuelCancel, 0); return 0;
+    }
 }
 
 int PlayerDuelState(lua_State* lua)
 {
-    // PENDING(CGameControl::GetDuelInfo): "fighting" for the duel states 4, 6, 7 and 8.
-    lua_pushnil(lua);
+    const CGameControl* control = CGameControl::GetInstance();
+    switch (control ? control->GetDuelInfo().state : CGameControl::kDuelNone) {
+    case CGameControl::kDuelAccept:
+    case CGameControl::kDuelReady:
+    case CGameControl::kDuelFighting:
+    case CGameControl::kDuelEnded: lua_pushstring(lua, "fighting"); break;
+    default: lua_pushnil(lua); break;
+    }
     return 1;
 }
 
 int InviteRideMount(lua_State* lua)
 {
-    luaL_checkstring(lua, 1);
-    // PENDING(CGameControl::OnRideInvite): the passenger invitation goes to the unit.
+    const char* token = luaL_checkstring(lua, 1);
+    if (CGameControl* control = CGameControl::GetInstance(); control && g_pGameMain)
+        control->InviteRideMount(g_pGameMain->GetUnitSprite(token));
     return 0;
 }
 
 int AcceptRideMount(lua_State* /*lua*/)
 {
-    // PENDING(CGameControl::AnswerRideInvite): (true).
+    if (CGameControl* control = CGameControl::GetInstance())
+        control->AnswerRideInvite(true);
     return 0;
 }
 
 int DeclineRideMount(lua_State* /*lua*/)
 {
-    // PENDING(CGameControl::AnswerRideInvite): (false).
+    if (CGameControl* control = CGameControl::GetInstance())
+        control->AnswerRideInvite(false);
     return 0;
 }
 
 int LeaveRideMount(lua_State* /*lua*/)
 {
-    // PENDING(CGameControl::LeaveRideMount): the player leaves the mount that it rides as a passenger.
+    if (CGameControl* control = CGameControl::GetInstance())
+        control->LeaveRideMount();
+    return 0;
+}
+
+int SendWedgePointReport(lua_State* /*lua*/)
+{
+    if (CGameControl* control = CGameControl::GetInstance())
+        control->SendWedgePointReport();
+    return 0;
+}
+
+int CancelWedgePointReport(lua_State* /*lua*/)
+{
+    if (CGameControl* control = CGameControl::GetInstance())
+        control->CancelWedgePointReport();
     return 0;
 }
 
@@ -834,7 +882,7 @@ int Roll(lua_State* /*lua*/)
 
 int GetInstanceRecordInfo(lua_State* lua)
 {
-    const auto index = static_cast<std::int32_t>(luaL_checknumber(lua, 1));
+    const std::int32_t index = FloatToInt(luaL_checknumber(lua, 1));
     static_cast<void>(index);
     // PENDING(Func_GetLocalMapName): for 1..100 the named constant "InstanceKey%02d" gives the map whose name,
     // with the role's record for the index, is answered; every index answers "", -1, 0, 0 until then.
@@ -928,17 +976,17 @@ constexpr Command kCommands[] = {
     {"HasSelfRevive", HasSelfRevive}, {"UseSelfRevive", UseSelfRevive},
     {"GetResurrectTimeRemaining", GetResurrectTimeRemaining}, {"BrithRevive", BrithRevive}, {"AcceptResurrect", AcceptResurrect},
 
-    {"MoveForwardStart", Move<&CGameMain::SetMoveForward, true>},
+    {"MoveForwardStart", Move<&CGameMain::SetMoveForward, true, CTutorialFrame::kMoveForward>},
     {"MoveForwardStop", Move<&CGameMain::SetMoveForward, false>},
-    {"MoveBackwardStart", Move<&CGameMain::SetMoveBackward, true>},
+    {"MoveBackwardStart", Move<&CGameMain::SetMoveBackward, true, CTutorialFrame::kMoveBackward>},
     {"MoveBackwardStop", Move<&CGameMain::SetMoveBackward, false>},
-    {"TurnRightStart", Move<&CGameMain::SetTurnRight, true>},
+    {"TurnRightStart", Move<&CGameMain::SetTurnRight, true, CTutorialFrame::kTurnRight>},
     {"TurnRightStop", Move<&CGameMain::SetTurnRight, false>},
-    {"TurnLeftStart", Move<&CGameMain::SetTurnLeft, true>},
+    {"TurnLeftStart", Move<&CGameMain::SetTurnLeft, true, CTutorialFrame::kTurnLeft>},
     {"TurnLeftStop", Move<&CGameMain::SetTurnLeft, false>},
-    {"StrafeRightStart", Move<&CGameMain::SetStrafeRight, true>},
+    {"StrafeRightStart", Move<&CGameMain::SetStrafeRight, true, CTutorialFrame::kStrafeRight>},
     {"StrafeRightStop", Move<&CGameMain::SetStrafeRight, false>},
-    {"StrafeLeftStart", Move<&CGameMain::SetStrafeLeft, true>},
+    {"StrafeLeftStart", Move<&CGameMain::SetStrafeLeft, true, CTutorialFrame::kStrafeLeft>},
     {"StrafeLeftStop", Move<&CGameMain::SetStrafeLeft, false>},
     {"Jump", Jump}, {"ToggleAutoRun", ToggleAutoRun}, {"ToggleRun", ToggleRun}, {"ToggleSheath", ToggleSheath},
     {"SitOrStand", SitOrStand}, {"ResetTutorialTrigger", ResetTutorialTrigger},
@@ -952,6 +1000,7 @@ constexpr Command kCommands[] = {
     {"PlayerDuelState", PlayerDuelState}, {"InviteRideMount", InviteRideMount},
     {"AcceptRideMount", AcceptRideMount}, {"DeclineRideMount", DeclineRideMount},
     {"LeaveRideMount", LeaveRideMount}, {"CheckMultiMount", CheckMultiMount},
+    {"SendWedgePointReport", SendWedgePointReport}, {"CancelWedgePointReport", CancelWedgePointReport},
     {"GetFindPartyState", GetFindPartyState}, {"Roll", Roll}, {"GetInstanceRecordInfo", GetInstanceRecordInfo},
     {"AcceptInstanceRecord", AcceptInstanceRecord}, {"DeclineInstanceRecord", DeclineInstanceRecord},
 

@@ -4,8 +4,12 @@
 #include "game/packets/NetGlobal.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/commerce/StoreFrame.h"
 #include "game/windows/hud/KeyBinding.h"
+#include "game/windows/items/BagFrame.h"
 #include "game/windows/items/ItemClipboard.h"
+#include "game/windows/quests/TutorialFrame.h"
+#include "game/windows/skills/SuitSkillFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/ItemQueries.h"
 #include "gamedata/role/RoleDataEx.h"
@@ -110,7 +114,7 @@ void CGameControl::OnLoadWorldUi()
         root->SetLayers(UiLayer::Overlay, fill);
     }
     m_fillTexture = fill;
-    // PENDING(CGameControl::ClearRideInvite): the ride invitation is forgotten.
+    ClearRideInvite();
 }
 
 void CGameControl::OnLeaveWorld()
@@ -296,9 +300,20 @@ void CGameControl::OnRightClick(float seconds, float moved)
         cursor->Clear();
         return;
     }
-    // PENDING(CBagFrame::CancelUseOnItem): a bag item that waits for a target item, or (CancelUseOnGround) for a
-    // ground point, stops waiting, and the click ends here.
-    // PENDING(CStoreFrame::IsRepairMode): the shop window leaves its repair mode, and the click ends here.
+    if (CBagFrame* bag = CBagFrame::GetInstance()) {
+        if (bag->GetUseItemPosition() >= 0) {
+            bag->CancelUseOnItem();
+            return;
+        }
+        if (bag->GetGroundTargetPosition() >= 0) {
+            bag->CancelUseOnGround();
+            return;
+        }
+    }
+    if (CStoreFrame* store = CStoreFrame::GetInstance(); store && store->IsRepairMode()) {
+        store->SetRepairMode(false);
+        return;
+    }
     if (game.GetTargetedCastSkill() != 0) {
         game.ClearTargetedCast();
         return;
@@ -321,8 +336,11 @@ void CGameControl::OnLeftClick(float seconds, float moved)
     CRoleSprite* sprite = game.GetMouseOverSprite();
     if (game.GetPendingActionKind() != 0 && game.CastSpellAt(sprite))
         return;
-    // PENDING(CBagFrame::IsWaitingForGround): a bag item that waits for a ground point is used there
-    // (CGameMain::UseItem with its bag position at the ground cursor), and the click ends here.
+    if (const CBagFrame* bag = CBagFrame::GetInstance(); bag && bag->GetGroundTargetPosition() >= 0) {
+        // The game main object takes the point from the area marker under the cursor.
+        game.UseItem(bag->GetGroundTargetPosition(), 0.0f, 0.0f, 0.0f);
+        return;
+    }
     if (CItemClipboard* cursor = CItemClipboard::GetInstance(); cursor && !cursor->IsEmpty()) {
         OnReceiveDrag(nullptr, 0, 0);
         return;
@@ -345,7 +363,8 @@ void CGameControl::OnLeftClick(float seconds, float moved)
     if (game.GetLButtonCancelTarget())
         game.SetPlayerTarget(nullptr);
     if (clickToMove) {
-        // PENDING(CTutorialFrame::MarkAction): the tutorial marks action 6 as done.
+        if (CTutorialFrame* tutorial = CTutorialFrame::GetInstance())
+            tutorial->SetControlUsed(CTutorialFrame::kClickToMove);
         game.PlaceAtCursor([&game](const CSkVector3& point, std::int32_t) { game.ClickMoveTo(point, nullptr, false); },
                            game.GetMouseX(), game.GetMouseY());
     }
@@ -383,7 +402,8 @@ void CGameControl::OnReceiveDrag(CUiFrame* /*frame*/, int /*ignored*/, int /*ign
         // info.extra1, is offered for deletion.
         break;
     case CursorKind::SkillPlate:
-        // PENDING(CSuitSkillFrame::DropSkillPlate): the suit-skill window takes the plate back.
+        if (CSuitSkillFrame* suits = CSuitSkillFrame::GetInstance())
+            suits->OnPlateSkillDropped();
         break;
     case CursorKind::CoolClothBag:
         if (info.id >= 0 && info.id < CItemClipboard::kWardrobeSize) {
@@ -430,7 +450,7 @@ ItemFieldStruct* CGameControl::GetReferencedItem(std::int32_t position, std::int
 
 // Every frame
 
-void CGameControl::Update(float /*seconds*/)
+void CGameControl::Update(float seconds)
 {
     if (!g_pGameMain || !g_pGameMain->IsInWorld()) {
         m_flags &= static_cast<std::uint8_t>(~kLooking);
@@ -440,7 +460,7 @@ void CGameControl::Update(float /*seconds*/)
         return;
     }
     CGameMain& game = *g_pGameMain;
-    // PENDING(CGameControl::UpdateDuel): the duel's count-down and area checks run here.
+    UpdateDuel(seconds);
     CRoleSprite* player = game.GetPlayerSprite();
     CRoleSprite* vehicle = player ? player->GetVehicle() : nullptr;
     if (IsMouseInside()) {
@@ -472,7 +492,8 @@ void CGameControl::Update(float /*seconds*/)
         m_lookDeltaY += movement.y;
         if (movement.x != 0.0f || movement.y != 0.0f) {
             const float pitchFactor = game.GetCameraReverseEnable() ? -1.0f : 1.0f;
-            // PENDING(CTutorialFrame::MarkAction): the tutorial marks action 7 as done.
+            if (CTutorialFrame* tutorial = CTutorialFrame::GetInstance())
+                tutorial->SetControlUsed(CTutorialFrame::kMouseTurn);
             game.RotateCamera(movement.x * kLookTurn, movement.y * kLookTurn * pitchFactor,
                               (m_flags & kRightDown) != 0);
         }

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
+class CRoleSprite;
 class CUiFrame;
 class CUiTexture;
 struct ItemFieldStruct;
@@ -13,6 +15,18 @@ struct ItemFieldStruct;
 namespace platform {
 enum class MessageId : std::uint32_t;
 } // namespace platform
+
+/// A copy of the duel as the game control keeps it.
+struct DuelInfo {
+    std::int32_t state = 0; ///< CGameControl::DuelStep: the last step, 0 for none
+    std::string opponentName;
+    std::int32_t opponentId = 0; ///< the other duellist's object id
+    float timer = 0.0f;          ///< seconds since the last step
+    float x = 0.0f;              ///< the centre of the duel area
+    float y = 0.0f;
+    float z = 0.0f;
+    float range = 0.0f; ///< the radius of the duel area
+};
 
 /// Turns the keys and the mouse over the 3D view into game actions: keys go to the key bindings, a click targets,
 /// acts or moves, a held button turns the camera and the wheel zooms. It has no frame: it hooks the world interface's
@@ -71,6 +85,60 @@ public:
     virtual bool IsMouseInside() const { return (m_flags & kMouseInside) != 0; }
     virtual CUiTexture* GetFillTexture() const;
 
+    // ---- the duel ----------------------------------------------------------------------------------------------
+    /// The steps of a duel; a step that succeeds becomes the duel state, but a decline, a cancellation and the end
+    /// leave the state at none.
+    enum DuelStep : std::int32_t {
+        kDuelNone = 0,      ///< also the time-out of an unanswered challenge
+        kDuelInvite = 1,    ///< challenge the sprite with the given id
+        kDuelRequested = 2, ///< a challenge came from the given id
+        kDuelDeclined = 3,  ///< the challenged player said no
+        kDuelAccept = 4,    ///< the player accepts the challenge
+        kDuelCancel = 5,    ///< given up, by either side
+        kDuelReady = 6,     ///< both agreed; the area is known
+        kDuelFighting = 7,
+        kDuelEnded = 8,
+    };
+    /// Seconds that a challenge waits for its answer, the farthest a challenge reaches, and how many levels the
+    /// player may be above the challenged player.
+    static constexpr float kDuelAnswerSeconds = 30.0f;
+    static constexpr float kDuelReach = 200.0f;
+    static constexpr std::int32_t kDuelLevelGap = 10;
+    /// The least time between two warnings that the player is outside the duel area.
+    static constexpr float kDuelWarningSeconds = 1.0f;
+
+    /// Takes the duel one step; a step that the state or the sprites refuse shows why and changes nothing.
+    void HandleDuel(std::int32_t step, std::int32_t objectId);
+    void SetDuelArea(float x, float y, float z, float range);
+    DuelInfo GetDuelInfo() const;
+
+    // ---- rides, the stuck report and two prompts -----------------------------------------------------------------
+    /// The farthest that a passenger may stand from the mount's rider.
+    static constexpr float kRideReach = 50.0f;
+    /// What a ride answer tells the inviter.
+    static constexpr std::int32_t kRideDeclined = 1;
+    static constexpr std::int32_t kRideBusy = 2;
+
+    /// Asks the unit to ride as a passenger on the player's mount; a check that fails shows why.
+    void InviteRideMount(CRoleSprite* target);
+    /// Keeps the invitation and asks the scripts, or answers busy while one is pending.
+    void OnRideInvite(const char* inviterName, std::int32_t inviterGItemID);
+    /// Accepting attaches the player to the inviter's mount; in every case the invitation is forgotten.
+    void AnswerRideInvite(bool accept);
+    /// The player leaves the mount that it rides as a passenger.
+    void LeaveRideMount();
+    void ClearRideInvite();
+    const std::string& GetRideInviterName() const { return m_rideInviterName; }
+    std::int32_t GetRideInviterId() const { return m_rideInviterId; }
+    /// Reports the player stuck at its position, unless dead, in a battleground or already waiting for the answer.
+    void SendWedgePointReport();
+    void CancelWedgePointReport();
+    bool IsWedgeReportPending() const { return m_wedgeReportPending; }
+    /// The server closes its dialog: the stuck report is answered, and "FORCE_DIALOG_HIDE".
+    void ForceDialogHide();
+    /// A chat line with the raid member's roll, (|value| mod 100) + 1; nothing for a failed roll.
+    void ShowRollPoint(std::int32_t GItemID, std::int32_t failed, std::int32_t value);
+
     /// A body-bag item (source 0) or an equipped one (source 1); null for any other source.
     ItemFieldStruct* GetReferencedItem(std::int32_t position, std::int32_t source) const;
 
@@ -83,6 +151,8 @@ private:
     void StopLooking();
     void OnRightClick(float seconds, float moved);
     void OnLeftClick(float seconds, float moved);
+    /// The answer time-out and the area warning of the duel, every frame in the world.
+    void UpdateDuel(float seconds);
 
     std::uint8_t m_flags = 0;
     float m_lookDeltaX = 0.0f;
@@ -92,6 +162,12 @@ private:
     bool m_lookJustBegun = false;
     std::map<std::uint32_t, std::uint32_t> m_pressedKeys;
     UiWeak<CUiTexture> m_fillTexture;
+    DuelInfo m_duel;
+    /// Time spent fighting since the last area warning.
+    float m_duelWarningClock = 0.0f;
+    std::string m_rideInviterName;
+    std::int32_t m_rideInviterId = 0; ///< 0 while no invitation waits
+    bool m_wedgeReportPending = false;
 };
 
 /// Registers the scripts' game commands: player values, movement, targeting, camera and settings.

@@ -255,8 +255,15 @@ void CLoadingFrame::BuildWidgets()
 
 void CLoadingFrame::BeginLoading(bool force)
 {
-    if (!force && m_loading)
+    if (!force && m_loading) {
+        // Entering the world begins the load before the zone names the world; the world's own picture comes once
+        // the name does.
+        if (m_pictureUnnamed && g_pGameMain && !g_pGameMain->GetWorldFileName().empty()) {
+            ChoosePicture();
+            ShowPicture();
+        }
         return;
+    }
     m_loading = true;
     m_hideDelay = 1.0f;
     m_alpha = 1.0f;
@@ -271,14 +278,9 @@ void CLoadingFrame::BeginLoading(bool force)
     if (!force)
         ChoosePicture();
 
-    CUiFrame* frame = m_frame.Get();
-    if (CUiTexture* picture = m_pictureTexture.Get()) {
-        const CUiFrame* root = frame && frame->GetUi() ? frame->GetUi()->GetRootFrame() : nullptr;
-        const float height = root ? root->GetHeight() : 0.0f;
-        picture->SetBaseSize(height * 1.3333f, height);
-        picture->SetFile(m_picture);
-    }
+    ShowPicture();
     ShowHint();
+    CUiFrame* frame = m_frame.Get();
     if (frame) {
         frame->SetAlpha(m_alpha);
         frame->SetVisible(true);
@@ -287,16 +289,35 @@ void CLoadingFrame::BeginLoading(bool force)
         bar->SetValue(0.0f);
 }
 
+void CLoadingFrame::ShowPicture()
+{
+    CUiTexture* picture = m_pictureTexture.Get();
+    const CUiFrame* frame = m_frame.Get();
+    if (!picture)
+        return;
+    const CUiFrame* root = frame && frame->GetUi() ? frame->GetUi()->GetRootFrame() : nullptr;
+    const float height = root ? root->GetHeight() : 0.0f;
+    picture->SetBaseSize(height * 1.3333f, height);
+    picture->SetFile(m_picture);
+}
+
 void CLoadingFrame::ChoosePicture()
 {
     std::string name = g_pGameMain ? g_pGameMain->GetWorldFileName() : std::string();
+    m_pictureUnnamed = name.empty();
+    const auto randomWorldPicture = [this] {
+        return m_worldPictures[static_cast<std::size_t>(std::rand()) % m_worldPictures.size()];
+    };
+    if (m_pictureUnnamed) {
+        // No world is named yet: a numbered world picture until it is, as there is no "loading_" picture to look for.
+        if (!m_worldPictures.empty())
+            m_picture = randomWorldPicture();
+        return;
+    }
     if (name.size() > 4)
         name.resize(name.size() - 4);
     if (const std::size_t slash = name.find_last_of("\\/"); slash != std::string::npos)
         name.erase(0, slash + 1);
-    const auto randomWorldPicture = [this] {
-        return m_worldPictures[static_cast<std::size_t>(std::rand()) % m_worldPictures.size()];
-    };
     if (name == "world") {
         if (!m_worldPictures.empty())
             m_picture = randomWorldPicture();

@@ -29,7 +29,8 @@ public:
     void OnLoadWorldUi() override;
     void OnLeaveWorld() override;
 
-    /// Shows the screen. Unless forced, a load in progress keeps its picture and nothing happens.
+    /// Shows the screen. Unless forced, a load in progress keeps its picture and nothing happens, except that a
+    /// picture chosen before the world was named is chosen again for the world.
     virtual void BeginLoading(bool force);
     /// The bar fills and the screen hides after the delay, at least 0.1 seconds. Nothing unless loading.
     virtual void EndLoading(float delaySeconds);
@@ -49,6 +50,7 @@ public:
 private:
     void BuildWidgets();
     void ChoosePicture();
+    void ShowPicture();
     void ShowHint();
     std::string ResourceFolder(const char* kind) const;
 
@@ -70,5 +72,7 @@ private:
     CSkFontType* m_smallFont = nullptr;
     CSkFontType* m_largeFont = nullptr;
     std::string m_picture;
+    /// The picture was chosen while no world was named: the load began before the zone said which world it is.
+    bool m_pictureUnnamed = false;
     std::vector<std::string> m_worldPictures;
 };

@@ -1,5 +1,6 @@
 #include "game/windows/hud/ObjectBloodBar.h"
 
+#include "engine/core/Numeric.h"
 #include "engine/renderer/Camera.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/shell/GameMain.h"
@@ -692,7 +693,7 @@ void ObjectBloodBar::PlaceBars()
 
 int ObjectBloodBar::LuaChangeTarget(lua_State* lua)
 {
-    const std::int32_t objectId = lua_isnumber(lua, 1) ? static_cast<std::int32_t>(lua_tointeger(lua, 1)) : 0;
+    const std::int32_t objectId = lua_isnumber(lua, 1) ? FloatToInt(lua_tonumber(lua, 1)) : 0;
     ObjectBloodBar* bars = GetInstance();
     if (bars == nullptr || bars->FindCandidate(objectId) == nullptr || g_pGameMain == nullptr)
         return 0;

@@ -1,9 +1,13 @@
 #include "game/windows/hud/UnitFrame.h"
 
+#include "engine/core/Numeric.h"
 #include "game/packets/NetGlobal.h"
-#include "game/packets/Other.h"
+#include "game/packets/commerce/Gather.h"
+#include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/character/InspectFrame.h"
+#include "game/windows/map/MinimapFrame.h"
 #include "gamedata/database/DisplayTexts.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
@@ -250,9 +254,10 @@ ItemFieldStruct* EquipmentItem(const char* unit, std::int32_t position)
         const std::int32_t slot = position % 100;
         if (position >= 0 && set < kEqSets && slot < kEqSetSlots)
             item = CNetGlobal::GetPlayerRole().GetEqItem(position);
-    } else {
-        // PENDING(CInspectFrame::GetUnit): when `unit` is the unit text that the inspect window holds, the item is
-        // NetCli_OtherChild::GetInspectEqItem(position) for a position of 0 to 21.
+    } else if (const CInspectFrame* inspect = CInspectFrame::GetInstance();
+               inspect && !inspect->GetUnit().empty() && inspect->GetUnit() == unit && position >= 0 && position < 22) {
+        // PENDING(NetCli_OtherChild::GetInspectEqItem): the inspected unit's item is the packet module's
+        // GetInspectEqItem(position).
     }
     if (item == nullptr || ItemFieldIsEmpty(*item))
         return nullptr;
@@ -273,7 +278,7 @@ std::optional<std::string> ItemIconFile(const ItemFieldStruct& item, const GameO
 
 std::int32_t IntegerArgument(lua_State* lua, int index)
 {
-    return static_cast<std::int32_t>(luaL_checkinteger(lua, index));
+    return FloatToInt(luaL_checknumber(lua, index));
 }
 
 // ---- unit values ------------------------------------------------------------------------------------------------
@@ -518,10 +523,14 @@ int LuaUnitMineMsg(lua_State* lua)
     const GameObjDbStructEx* record = UnitRecord(lua);
     if (record == nullptr)
         return 0;
-    // PENDING(CNetCli_Gather::GetGatherTips): the gathering module gives the tip text ("SYS_GATHER_TIPS_MINE",
-    // "SYS_GATHER_TIPS_WOOD" or "SYS_GATHER_TIPS_HERB" by kind), the kind (0 mine, 1 wood, 2 herb), the player's
-    // skill value for it truncated and the value the object requires; these four are returned.
-    return 0;
+    CNetCli_Gather::GatherTip tip;
+    if (!CNetCli_Gather_Child::GetGatherTip(record->GUID, tip))
+        return 0;
+    lua_pushstring(lua, tip.text.c_str());
+    lua_pushnumber(lua, tip.kind);
+    lua_pushnumber(lua, tip.skill);
+    lua_pushnumber(lua, tip.required);
+    return 4;
 }
 
 int LuaUnitQuestMsg(lua_State* lua)
@@ -529,9 +538,11 @@ int LuaUnitQuestMsg(lua_State* lua)
     const GameObjDbStructEx* record = UnitRecord(lua);
     if (record == nullptr)
         return 0;
-    // PENDING(CUI_QuestBook::GetQuestHint): one line per quest of the player that the object serves, joined by
-    // "\n", is returned unless it is empty.
-    return 0;
+    const std::string hint = Func_GetObjectQuestHint(record);
+    if (hint.empty())
+        return 0;
+    lua_pushstring(lua, hint.c_str());
+    return 1;
 }
 
 // ---- buffs ------------------------------------------------------------------------------------------------------

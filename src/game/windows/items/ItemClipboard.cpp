@@ -1,7 +1,9 @@
 #include "game/windows/items/ItemClipboard.h"
 
 #include "game/packets/NetGlobal.h"
+#include "game/packets/items/Item.h"
 #include "game/sprites/GlobalEventManager.h"
+#include "game/windows/items/BagFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
@@ -291,10 +293,12 @@ void CItemClipboard::DeleteHeldItem()
     case CursorKind::Bank:
     case CursorKind::Equip:
         if (const ItemFieldStruct* item = HeldItem(); item) {
-            // PENDING(NetCli_Item::SL_DeleteItem): the item module asks the server to destroy *item, from the body
-            // bag (source 0), the bank (1) or the equipment (2), at m_info.position; the record goes with a lock
-            // word of 0 in place of -1.
-            static_cast<void>(item);
+            if (m_kind == CursorKind::Bag)
+                NetCli_Item::SL_DestroyBodyItem(*item, m_info.position);
+            else if (m_kind == CursorKind::Bank)
+                NetCli_Item::SL_DestroyBankItem(*item, m_info.position);
+            else
+                NetCli_Item::SL_DestroyEqItem(*item, m_info.position);
         }
         break;
     case CursorKind::House:
@@ -305,9 +309,7 @@ void CItemClipboard::DeleteHeldItem()
         if (m_info.id < 0 || m_info.id >= kWardrobeSize)
             return;
         const std::int32_t objectId = CNetGlobal::GetPlayerRole().Store().Values10000[m_info.id];
-        // PENDING(NetCli_Item::DeleteItemRequest): the item module asks the server to remove wardrobe entry
-        // m_info.id, which holds objectId.
-        static_cast<void>(objectId);
+        NetCli_Item::DeleteItemRequest(m_info.id, objectId);
         break;
     }
     default: break;
@@ -344,8 +346,14 @@ int CItemClipboard::LuaCursorItemType(lua_State* lua)
         lua_pushstring(lua, word);
         return 1;
     }
-    // PENDING(CBagFrame::GetUseItemPosition): when the bag window has an item waiting for a target item and that
-    // item's record has ItemType 38, the word is "petegg".
+    if (const CBagFrame* bag = CBagFrame::GetInstance(); bag && bag->GetUseItemPosition() >= 0) {
+        const ItemFieldStruct* item = CNetGlobal::GetPlayerRole().GetBodyItem(bag->GetUseItemPosition());
+        const GameObjDbStructEx* record = item && item->ObjID != 0 ? GameData().GetObj(item->ObjID) : nullptr;
+        if (IsItem(record) && record->Item.ItemType == ItemKind::PetEgg) {
+            lua_pushstring(lua, "petegg");
+            return 1;
+        }
+    }
     return 0;
 }
 

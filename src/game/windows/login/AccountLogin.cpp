@@ -1,6 +1,6 @@
 #include "game/windows/login/AccountLogin.h"
 
-#include "game/packets/Login.h"
+#include "game/packets/login/Login.h"
 #include "game/shell/GameMain.h"
 #include "game/windows/character/CharacterCreate.h"
 #include "game/windows/login/LoginSecrets.h"

@@ -1,6 +1,6 @@
 #include "game/windows/login/AccountLogin.h"
 
-#include "game/packets/Login.h"
+#include "game/packets/login/Login.h"
 #include "game/shell/GameMain.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "platform/text/Ascii.h"

@@ -5,7 +5,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "game/interface/ErrorList.h"
 #include "game/interface/InterfaceManager.h"
-#include "game/packets/Login.h"
+#include "game/packets/login/Login.h"
 #include "game/shell/GameMain.h"
 #include "game/windows/login/LoginSecrets.h"
 #include "net/http/MyHttpFile.h"

@@ -64,6 +64,10 @@ void CLoginParent::SetCurrentScreen(const char* name)
         g_pAccountLogin != nullptr)
         g_pAccountLogin->Login(g_pGameMain->GetCommandLineAccount().c_str(),
                                g_pGameMain->GetCommandLinePassword().c_str());
+    // The login screen has its own view of the scene, the opening one, also when it comes back from the character
+    // screen or after a lost connection, which leave the camera at the character's view.
+    if (screen == "login" && returning && g_pAccountLogin != nullptr)
+        g_pAccountLogin->SetCamera(g_pAccountLogin->GetFirstSceneLayout());
     SetScreenName(name);
 }
 

@@ -2,11 +2,18 @@
 
 #include "game/interface/ErrorList.h"
 #include "game/interface/InterfaceManager.h"
-#include "game/packets/Talk.h"
+#include "game/packets/combat/PK.h"
+#include "game/packets/commerce/Recipe.h"
+#include "game/packets/items/Item.h"
+#include "game/packets/skills/Magic.h"
+#include "game/packets/social/Party.h"
+#include "game/packets/social/Talk.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/character/InspectFrame.h"
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/Tokens.h"
+#include "gamedata/role/RoleDataEx.h"
 #include "platform/text/Ascii.h"
 #include "platform/text/Numbers.h"
 #include "ui/lua/Scripts.h"
@@ -18,6 +25,22 @@
 namespace {
 
 CChatEdit* g_chatEdit = nullptr;
+
+constexpr std::int32_t kSpellCommandEntries = 300;
+constexpr std::int32_t kSetTPCommandEntries = 250;
+
+/// Where a skill stands among the first `entries` of the player's skill list, or -1.
+std::int32_t SkillListIndex(std::int32_t magicId, std::int32_t entries)
+{
+    if (magicId == 0)
+        return -1;
+    const ScratchBlock& scratch = CNetGlobal::GetPlayerRole().Scratch();
+    const std::int32_t count = std::min<std::int32_t>(entries, ScratchBlock::kSkillListCount);
+    for (std::int32_t index = 0; index < count; ++index)
+        if (scratch.SkillList[index] == magicId)
+            return index;
+    return -1;
+}
 
 /// Channel of the flood control that numbered chat channels count against.
 constexpr std::size_t kChannelFlood = 2;
@@ -171,6 +194,108 @@ void CChatEdit::AddStandardCommands()
         const Tokens tokens(arguments);
         g_pGameMain->SetAimLineState(platform::ParseInt(tokens[0]), platform::ParseInt(tokens[1]));
     });
+    // The party's loot, by its id.
+    AddCommand("partyloot", "", [](CChatEdit&, std::string_view arguments) {
+        NetCli_Party::SL_RollItem(platform::ParseInt(Tokens(arguments)[0]));
+    });
+    AddCommand("partypass", "", [](CChatEdit&, std::string_view arguments) {
+        NetCli_Party::SL_PassItem(platform::ParseInt(Tokens(arguments)[0]));
+    });
+    AddCommand("partyassist", "", [](CChatEdit&, std::string_view arguments) {
+        const Tokens tokens(arguments);
+        NetCli_Party::SL_AssignItem(platform::ParseInt(tokens[0]), platform::ParseInt(tokens[1]));
+    });
+    // A ground item, by its id, into wherever the bag has room.
+    AddCommand("GetGroundItem", "", [](CChatEdit&, std::string_view arguments) {
+        const Tokens tokens(arguments);
+        if (!tokens.Empty())
+            NetCli_Item::SL_GetGroundItem(platform::ParseInt(tokens[0]), -1);
+    });
+    // A craft or the learning of a recipe, by the recipe's id.
+    AddCommand("Craft", "", [](CChatEdit&, std::string_view arguments) {
+        const Tokens tokens(arguments);
+        if (!tokens.Empty())
+            NetCli_Recipe::SL_CraftRequest(platform::ParseInt(tokens[0]));
+    });
+    AddCommand("LearnRecipe", "", [](CChatEdit&, std::string_view arguments) {
+        const Tokens tokens(arguments);
+        if (!tokens.Empty())
+            NetCli_Recipe::SL_LearnRecipe(platform::ParseInt(tokens[0]));
+    });
+    // A bag item by its body slot, used on nobody; one item on another, the target in the bag, the bank or worn
+    // (mode 0, 1 or 2, the bag when left out) with any words after the mode as the use's text; a card out of the
+    // card book by its id. Nothing is sent for an empty place.
+    AddCommand("UseBagItem", "", [](CChatEdit&, std::string_view arguments) {
+        const Tokens tokens(arguments);
+        if (tokens.Empty())
+            return;
+        const std::int32_t slot = platform::ParseInt(tokens[0]);
+        if (const ItemFieldStruct* item = CNetGlobal::GetPlayerRole().GetBodyItem(slot);
+            item != nullptr && item->ObjID != 0)
+            NetCli_Item::SL_UseItem(*item, slot, -1);
+    });
+    AddCommand("UseItemToItem", "", [](CChatEdit&, std::string_view arguments) {
+        const Tokens tokens(arguments);
+        if (tokens.Count() < 2)
+            return;
+        RoleDataEx& role = CNetGlobal::GetPlayerRole();
+        const std::int32_t useSlot = platform::ParseInt(tokens[0]);
+        const std::int32_t targetSlot = platform::ParseInt(tokens[1]);
+        const std::int32_t mode = tokens.Count() > 2 ? platform::ParseInt(tokens[2]) : 0;
+        const std::string text(tokens.Count() > 3 ? tokens.Text(3, static_cast<std::ptrdiff_t>(tokens.Count()) - 1)
+                                                  : std::string_view());
+        const ItemFieldStruct* useItem = role.GetBodyItem(useSlot);
+        const ItemFieldStruct* target = mode == 0   ? role.GetBodyItem(targetSlot)
+                                        : mode == 1 ? role.GetBankItem(targetSlot)
+                                        : mode == 2 ? role.GetEqItem(targetSlot)
+                                                    : nullptr;
+        if (useItem == nullptr || useItem->ObjID == 0 || target == nullptr || target->ObjID == 0)
+            return;
+        if (mode == 0)
+            NetCli_Item::SL_UseItemToItem(*useItem, useSlot, *target, targetSlot, text.c_str());
+        else if (mode == 1)
+            NetCli_Item::SL_UseItemToItemMode1(*useItem, useSlot, *target, targetSlot, text.c_str());
+        else
+            NetCli_Item::SL_UseItemToItemMode2(*useItem, useSlot, *target, targetSlot, text.c_str());
+    });
+    AddCommand("TakeOutCard", "", [](CChatEdit&, std::string_view arguments) {
+        const Tokens tokens(arguments);
+        if (!tokens.Empty())
+            NetCli_Item::SL_TakeOutCard(platform::ParseInt(tokens[0]));
+    });
+    // A spell by its id, at the current target or at the player, and a skill point on a skill by its id: each only
+    // for a skill that the player's list holds, among its first 300 or 250 entries.
+    AddCommand("spell", "", [](CChatEdit&, std::string_view arguments) {
+        if (g_pGameMain == nullptr)
+            return;
+        const std::int32_t magicId = platform::ParseInt(Tokens(arguments)[0]);
+        const std::int32_t index = SkillListIndex(magicId, kSpellCommandEntries);
+        if (index < 0)
+            return;
+        const CRoleSprite* target = g_pGameMain->GetPlayerTarget();
+        const std::int32_t player = g_pGameMain->GetPlayerGItemID();
+        NetCli_Magic::SL_BeginSpell(player, target != nullptr ? target->GetId() : player, magicId, index);
+    });
+    AddCommand("settp", "", [](CChatEdit&, std::string_view arguments) {
+        const std::int32_t magicId = platform::ParseInt(Tokens(arguments)[0]);
+        const std::int32_t index = SkillListIndex(magicId, kSetTPCommandEntries);
+        if (index >= 0)
+            NetCli_Magic::SL_SetTP(magicId, index);
+    });
+    // The duel's requests as they stand: a challenge to an object id, the answer to the challenger's id (1 or no
+    // flag accepts, 0 declines) and giving up.
+    AddCommand("PKInvite", "", [](CChatEdit&, std::string_view arguments) {
+        const Tokens tokens(arguments);
+        if (!tokens.Empty())
+            NetCli_PK::SL_PKInvite(platform::ParseInt(tokens[0]));
+    });
+    AddCommand("PKAccept", "", [](CChatEdit&, std::string_view arguments) {
+        const Tokens tokens(arguments);
+        if (!tokens.Empty())
+            NetCli_PK::SL_PKAccept(platform::ParseInt(tokens[0]),
+                                   tokens[1].empty() || platform::ParseInt(tokens[1]) != 0);
+    });
+    AddCommand("PKCancel", "", [](CChatEdit&, std::string_view) { NetCli_PK::SL_PKCancel(); });
     // The game masters' windows.
     AddCommand("new", "", [](CChatEdit&, std::string_view) {
         // PENDING(CMaintain::OpenForNewObject): the object maintenance window opens for a new object.
@@ -194,12 +319,7 @@ void CChatEdit::AddStandardCommands()
     });
     AddCommand(
         "wdbjournal_begin", "",
-        [](CChatEdit&, std::string_view arguments) {
-            // PENDING(CInspectFrame::BeginWorldJournal): the world journal command starts with the path in
-            // `arguments`.
-            (void)arguments;
-        },
-        1);
+        [](CChatEdit&, std::string_view arguments) { CInspectFrame::BeginWorldJournal(arguments); }, 1);
     AddCommand("gm", "talk to gm", [](CChatEdit& edit, std::string_view arguments) {
         if (CChatFrame* chat = CChatFrame::GetInstance())
             chat->SendChatText("CHAT_MSG_SYSTEM", std::string(arguments).c_str(), "");

@@ -1,6 +1,6 @@
 #include "game/windows/social/ChatFrame.h"
 
-#include "game/packets/Channel.h"
+#include "game/packets/social/Channel.h"
 #include "game/windows/social/Hyperlink.h"
 #include "gamedata/database/DisplayTexts.h"
 

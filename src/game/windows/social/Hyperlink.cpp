@@ -1,5 +1,6 @@
 #include "game/windows/social/Hyperlink.h"
 
+#include "game/windows/map/MapCoordinates.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/ItemFieldStruct.h"
 #include "gamedata/role/ItemQueries.h"
@@ -433,11 +434,18 @@ bool FormatMapPosition(const MapPositionRecord* record, std::string& text)
     const GameObjDbStructEx* zone = GameData().GetObj(kZoneObjectBase + mapId);
     if (zone == nullptr || GameData().GetWorldMapInfo(mapId) == nullptr)
         return false;
-    // PENDING(Func_TransformCoordinate_WorldToZone): the whole-number world x and z become ratios of the zone's map,
-    // and Func_GetLocalMapName(mapId) names it (the zone's display name when it gives none); the text is then
-    // "%s(%3.1f,%3.1f)" with the name and each ratio times 100.
-    (void)text;
-    return false;
+    const WorldMapInfoStruct* row = GameData().GetWorldMapInfo(mapId);
+    // The position is whole world units in the zone's own world.
+    const WorldPoint world{std::string(row->WorldName.View()), static_cast<float>(static_cast<std::int32_t>(record->x)),
+                           static_cast<float>(static_cast<std::int32_t>(record->z))};
+    MapPoint map{mapId};
+    if (!Func_TransformCoordinate_WorldToZone(world, map))
+        return false;
+    std::string name = Func_GetLocalMapName(mapId);
+    if (name.empty())
+        name = GetDisplayName(zone);
+    text = FormatText("%s(%3.1f,%3.1f)", name, map.horizontal * 100.0f, map.vertical * 100.0f);
+    return true;
 }
 
 std::int32_t MatchOstmereZoneName(std::string_view upperCaseName)

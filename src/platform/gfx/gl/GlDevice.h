@@ -99,6 +99,7 @@ private:
     std::shared_ptr<GlSurface> CreateSurface(std::uint32_t width, std::uint32_t height, Format format, Usage usage);
 
     bool PrepareDraw(std::uint64_t vertexCount, const GlBuffer* indices);
+    void HandOver(std::uint64_t primitives);
     void BindTarget();
     GlSurface* FittingDepthStencil();
     Rect ScissorArea() const;
@@ -118,6 +119,7 @@ private:
     RegisterFile m_vertexConstants{kVertexRegisters};
     RegisterFile m_pixelConstants{kPixelRegisters};
     RegisterFile m_enabledClipPlanes{kClipPlanes}; ///< without gaps, so that only their number makes a variant
+    std::uint64_t m_primitivesKept = 0;            ///< Drawn since the driver was last told to start on them.
 };
 
 } // namespace platform::gfx

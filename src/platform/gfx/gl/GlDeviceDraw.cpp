@@ -99,6 +99,7 @@ bool GlDevice::Draw(Primitive primitive, std::uint32_t firstVertex, std::uint32_
     if (firstVertex + count > INT32_MAX || !PrepareDraw(firstVertex + count, nullptr))
         return false;
     glDrawArrays(topology.mode, GLint(firstVertex), GLsizei(count));
+    HandOver(primitiveCount);
     return true;
 }
 
@@ -115,7 +116,25 @@ bool GlDevice::DrawIndexed(Primitive primitive, std::uint32_t firstIndex, std::u
         return false;
     glDrawElements(topology.mode, GLsizei(count), GL_UNSIGNED_SHORT,
                    reinterpret_cast<const void*>(firstIndex * sizeof(std::uint16_t)));
+    HandOver(primitiveCount);
     return true;
+}
+
+void GlDevice::HandOver(std::uint64_t primitives)
+{
+    // A software rasteriser's threads start on the draws only when the driver is flushed, which otherwise happens when
+    // the frame is shown: the main thread would prepare a whole frame's triangles and then wait while they are
+    // filled. Handed over in parts, the first are filled while the rest are prepared. A part costs the rasteriser a
+    // load and a store of the target; a frame of the world with a crowd is about 250,000 triangles.
+    constexpr std::uint64_t kPrimitivesPerPart = 40000;
+    if (!m_context->Adapter().software)
+        return;
+    m_primitivesKept += primitives;
+    if (m_primitivesKept >= kPrimitivesPerPart) {
+        glFlush();
+        ++m_context->Counters().handOvers;
+        m_primitivesKept = 0;
+    }
 }
 
 bool GlDevice::PrepareDraw(std::uint64_t vertexCount, const GlBuffer* indices)

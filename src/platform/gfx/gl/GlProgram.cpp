@@ -151,7 +151,7 @@ LinkedProgram GlVertexProgram::Link(const Variant& variant)
     if (linked.object)
         FindUniforms(linked);
     else
-        DebugPrint("A shader program cannot be linked: %s", errors.c_str());
+        ErrorPrint("A shader program cannot be linked: %s", errors.c_str());
     return linked;
 }
 

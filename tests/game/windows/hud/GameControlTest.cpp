@@ -291,6 +291,11 @@ TEST_F(GameControlTest, TheCommandsForwardToTheGame)
     EXPECT_EQ(Call("GetPlayerMoney()"), "");
     EXPECT_THAT(Call("FollowUnit()"), testing::StartsWith("error: ")) << "a required argument";
     EXPECT_EQ(Call("GetInstanceRecordInfo(101)"), " -1 0 0");
+    // Numbers beyond the int range stop at its ends and NaN is 0, through the one helper that is defined for them:
+    // the undefined-behaviour checker stops a cast of its own.
+    EXPECT_EQ(Call("GetInstanceRecordInfo(2 ^ 40)"), " -1 0 0");
+    EXPECT_EQ(Call("select('#', GetTipText(-2 ^ 63)), IsZoneChannelOnLine(0 / 0) == IsZoneChannelOnLine(0)"), "1 true");
+    EXPECT_EQ(Call("FocusUnit(1e300)"), "");
     EXPECT_EQ(Call("SpellIsTargeting(), CheckMultiMount()"), "false false false");
     RoleDataEx& role = CNetGlobal::GetPlayerRole();
     role.Base().SubJob = 2;

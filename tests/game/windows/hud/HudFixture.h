@@ -2,6 +2,7 @@
 
 #include "engine/renderer/Camera.h"
 #include "engine/scene/Entity.h"
+#include "engine/world/maps/Minimap.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
@@ -39,6 +40,8 @@ public:
     void Map(CRoleSprite& sprite) { m_sprites.byObjectId[sprite.GetId()] = &sprite; }
     void Unmap(CRoleSprite& sprite) { m_sprites.byObjectId.erase(sprite.GetId()); }
     void UseCamera(CSkCamera& camera) { m_camera.camera = &camera; }
+    /// The engine's minimap picture, as entering a world makes it.
+    void InstallMinimap() { m_world.minimap = SkNew<CSkFusion_Minimap>(); }
     void SetInterfaceSize(float width, float height)
     {
         m_interface.width = width;

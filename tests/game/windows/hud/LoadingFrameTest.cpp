@@ -1,6 +1,8 @@
 #include "HudFixture.h"
 
+#include "engine/files/FileObj.h"
 #include "engine/renderer/text/Fonts.h"
+#include "engine/resources/ResourceManager.h"
 #include "game/windows/hud/LoadingFrame.h"
 #include "sample/interface/SampleUi.h"
 #include "sample/package/MipChain.h"
@@ -20,7 +22,7 @@
 namespace {
 
 /// The loading screen over an empty scene of the client's size, with the sample's art, a font, two numbered world
-/// pictures and a listener for its event.
+/// pictures, a picture of a world of its own and a listener for its event.
 class LoadingScreenTest : public testing::Test {
 protected:
     static constexpr std::uint32_t kWidth = 1024;
@@ -43,7 +45,7 @@ protected:
         for (const char* name : {"loading_world01", "loading_world03"})
             package.AddImage("interface\\login\\loginscreens\\" + folder + "\\" + name + ".dds",
                              sample::MakeMipChain(platform::gfx::Image(8, 8, 0xFF204060)));
-        package.AddImage("interface\\login\\loginscreens\\" + folder + "\\loading_meadow.dds",
+        package.AddImage("interface\\login\\loginscreens\\" + folder + "\\loading_lake.dds",
                          sample::MakeMipChain(platform::gfx::Image(8, 8, 0xFF306020)));
         scene.Engine().AddPackage("fdb\\interface.fdb", package);
         scene.Engine().AddFile("Interface/WorldXml/worldxml.toc", "Listener.xml\n");
@@ -102,19 +104,19 @@ TEST_F(LoadingScreenTest, TheWorldChoosesThePicture)
     ASSERT_NE(loading->GetFrame(), nullptr);
     EXPECT_FALSE(loading->GetFrame()->IsVisible());
 
-    game.SetWorldName("zone\\meadow.wdb");
+    game.SetWorldName("zone\\lake.wdb");
     loading->BeginLoading(false);
     EXPECT_TRUE(loading->IsLoading());
     EXPECT_TRUE(loading->GetFrame()->IsVisible());
-    EXPECT_EQ(loading->GetPicture(), Picture("loading_meadow"));
+    EXPECT_EQ(loading->GetPicture(), Picture("loading_lake"));
     EXPECT_THAT(loading->GetWorldPictures(),
                 testing::ElementsAre(Picture("loading_world01.dds"), Picture("loading_world03.dds")));
 
     game.SetWorldName("maps/world.wdb");
     loading->BeginLoading(false);
-    EXPECT_EQ(loading->GetPicture(), Picture("loading_meadow")) << "a load in progress keeps its picture";
+    EXPECT_EQ(loading->GetPicture(), Picture("loading_lake")) << "a load in progress keeps its picture";
     loading->BeginLoading(true);
-    EXPECT_EQ(loading->GetPicture(), Picture("loading_meadow")) << "so does a forced one";
+    EXPECT_EQ(loading->GetPicture(), Picture("loading_lake")) << "so does a forced one";
 
     loading->EndLoading(0.0f);
     Update(0.2f);
@@ -128,6 +130,22 @@ TEST_F(LoadingScreenTest, TheWorldChoosesThePicture)
     loading->BeginLoading(false);
     EXPECT_THAT(loading->GetPicture(), testing::AnyOf(Picture("loading_world01.dds"), Picture("loading_world03.dds")))
         << "a world without a picture of its own borrows one";
+}
+
+TEST_F(LoadingScreenTest, ALoadBegunBeforeTheZoneNamesItsWorldTakesTheWorldsPictureOnceItDoes)
+{
+    // Entering the world shows the screen at once; the zone names the world later, and the arrival there begins the
+    // load again.
+    ASSERT_TRUE(game.GetWorldFileName().empty());
+    loading->BeginLoading(false);
+    EXPECT_THAT(loading->GetPicture(), testing::AnyOf(Picture("loading_world01.dds"), Picture("loading_world03.dds")))
+        << "a numbered picture while the world has no name";
+    game.SetWorldName("zone\\lake.wdb");
+    loading->BeginLoading(false);
+    EXPECT_EQ(loading->GetPicture(), Picture("loading_lake"));
+    game.SetWorldName("zone\\cave.wdb");
+    loading->BeginLoading(false);
+    EXPECT_EQ(loading->GetPicture(), Picture("loading_lake")) << "a picture chosen for a world stays";
 }
 
 TEST_F(LoadingScreenTest, EndingHidesTheScreenAfterItsDelay)
@@ -159,7 +177,7 @@ TEST_F(LoadingScreenTest, EndingHidesTheScreenAfterItsDelay)
 
 TEST_F(LoadingScreenTest, TheScreenShowsThePictureTheBarAndAHint)
 {
-    game.SetWorldName("zone\\meadow.wdb");
+    game.SetWorldName("zone\\lake.wdb");
     loading->BeginLoading(false);
     loading->SetProgress(0.6f);
     Update(0.016f);
@@ -180,6 +198,23 @@ TEST_F(LoadingScreenTest, TheScreenShowsThePictureTheBarAndAHint)
     if (hint.GetLines().size() == 1) {
         EXPECT_EQ(hint.GetWidth(), CLoadingFrame::kHintWidth) << "one line keeps the width";
     }
+}
+
+} // namespace
+
+namespace {
+
+/// The sample's own loading picture and logos, in its own region's folders, as the client reads them from its package:
+/// a packaged picture whose sides are not powers of two is refused.
+TEST_F(LoadingScreenTest, TheSamplesPictureAndLogosAreReadable)
+{
+    ISkEngine_ResourceManager* resources = ISkEngine_ResourceManager::GetInstance();
+    ASSERT_NE(resources, nullptr);
+    for (const char* name :
+         {"Interface\\Login\\LoginScreens\\ENUS\\loading_meadow.dds", "Interface\\Login\\logo\\ENUS\\Corth_LOGO.dds",
+          "Interface\\Login\\logo\\ENUS\\quorvane_logo.dds", "Interface\\Login\\logo\\ENUS\\pellwyn_logo.dds",
+          "Interface\\Login\\logo\\ENUS\\pellwyn_logo2.dds"})
+        EXPECT_NE(resources->LoadStream(name), nullptr) << name;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "HudFixture.h"
 
 #include "game/packets/NetGlobal.h"
-#include "game/packets/Other.h"
+#include "game/packets/world/Other.h"
 #include "game/windows/hud/UnitFrame.h"
 #include "gamedata/role/RoleDataEx.h"
 

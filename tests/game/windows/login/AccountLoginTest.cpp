@@ -3,8 +3,8 @@
 
 #include "LoginFixture.h"
 #include "engine/core/ByteReader.h"
-#include "game/packets/Login.h"
 #include "game/packets/NetGlobal.h"
+#include "game/packets/login/Login.h"
 #include "net/http/MyHttpFile.h"
 #include "net/session/CliNetTavik.h"
 #include "platform/files/FileSystem.h"
@@ -639,6 +639,28 @@ TEST_F(AccountLoginTest, TurnsAPlatformTicketIntoThePasswordText)
     game.SetLoginMode(0);
     platform::SetTicketPlatform(platform::TicketPlatformKind::Store, nullptr);
     platform::SetTicketPlatform(platform::TicketPlatformKind::Publisher, nullptr);
+}
+
+TEST_F(AccountLoginTest, TheLoginScreenTakesBackItsOwnViewWhenItReturns)
+{
+    game.SetLoginFlags(0x08);
+    g_pAccountLogin->ChooseLoginScene();
+    const LoginCameraLayout first = g_pAccountLogin->GetFirstSceneLayout();
+    const LoginCameraLayout last = g_pAccountLogin->GetLastSceneLayout();
+    g_pAccountLogin->SetCamera(first);
+    Call("SetCurrentScreen('login')");
+    // The character screen flies to the character's view; Back, or a lost connection, shows the login screen again.
+    Call("SetCurrentScreen('charselect')");
+    for (const LoginCameraLayout& layout : g_pAccountLogin->GetSceneLayouts())
+        g_pAccountLogin->QueueCameraMove(layout);
+    for (int frame = 0; frame < 24 * 4; ++frame)
+        g_pAccountLogin->UpdateCamera(1.0f / 24.0f);
+    ASSERT_EQ(g_pAccountLogin->GetCurrentLayout().distance, last.distance);
+    Call("SetCurrentScreen('login')");
+    EXPECT_EQ(g_pAccountLogin->GetCurrentLayout().distance, first.distance);
+    EXPECT_EQ(g_pAccountLogin->GetCurrentLayout().y, first.y);
+    EXPECT_EQ(g_pAccountLogin->GetQueuedMoves(), 0u);
+    EXPECT_FLOAT_EQ(g_pAccountLogin->GetCameraTarget()[1], first.y) << "at once";
 }
 
 TEST_F(AccountLoginTest, ReturningToTheLoginScreenLogsInAgainOnlyAfterTheFirstScreen)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/interface/InterfaceManager.h"
-#include "game/packets/Login.h"
 #include "game/packets/NetGlobal.h"
+#include "game/packets/login/Login.h"
 #include "game/shell/GameMain.h"
 #include "net/session/CliNetTavik.h"
 #include "platform/files/FileSystem.h"

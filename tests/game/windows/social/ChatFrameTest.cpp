@@ -3,7 +3,7 @@
 #include "game/windows/social/Tokens.h"
 
 #include "game/interface/InterfaceManager.h"
-#include "game/packets/Talk.h"
+#include "game/packets/social/Talk.h"
 #include "game/shell/GameMain.h"
 #include "net/session/CliNetTavik.h"
 #include "platform/files/Paths.h"

@@ -1,0 +1,169 @@
+#include "game/windows/items/BagFrame.h"
+
+#include "game/interface/InterfaceManager.h"
+#include "game/packets/NetGlobal.h"
+#include "game/shell/GameMain.h"
+#include "game/windows/items/ItemClipboard.h"
+#include "gamedata/database/ObjectDataClass.h"
+#include "gamedata/role/ItemFieldStruct.h"
+#include "gamedata/role/RoleDataEx.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "support/engine/RunningEngine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <lua.hpp>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace {
+
+constexpr int kPositions = CBagFrame::kPositionCount;
+
+class BenchGameMain : public CGameMain {
+public:
+    void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
+};
+
+/// A bag frame of 240 buttons, each with an icon and a count, whose handler reads the item of the slot that changed
+/// and sets both, as a bag's scripts do; and a frame whose handler does nothing, for the same events.
+std::string BagLayout()
+{
+    std::string xml = "<Ui><Frame name=\"BagFrame\"><Frames>";
+    for (int slot = 1; slot <= kPositions; ++slot) {
+        xml += "<Button name=\"BagSlot" + std::to_string(slot) +
+               "\"><Size><AbsDimension x=\"32\" y=\"32\"/></Size><Layers><Layer level=\"ARTWORK\">"
+               "<Texture name=\"$parentIcon\"/><FontString name=\"$parentCount\" font=\"Fonts\\GAMEFONT.TTF\">"
+               "<FontHeight><AbsValue val=\"12\"/></FontHeight></FontString></Layer></Layers></Button>";
+    }
+    xml += R"(</Frames><Scripts><OnEvent>
+    if arg1 == 0 then return end
+    local icon, count, _
+    if arg1 > 60 then
+        _, icon, _, count = GetBagItemInfo(arg1 - 60)
+    else
+        icon, _, count = GetGoodsItemInfo(arg1)
+    end
+    local button = _G["BagSlot" .. arg1]
+    _G[button:GetName() .. "Icon"]:SetTexture(icon)
+    _G[button:GetName() .. "Count"]:SetText(count > 1 and count or "")
+</OnEvent></Scripts></Frame>
+<Frame name="EmptyListener"><Scripts><OnEvent></OnEvent></Scripts></Frame></Ui>)";
+    return xml;
+}
+
+double Microseconds(std::chrono::steady_clock::duration duration)
+{
+    return std::chrono::duration<double, std::micro>(duration).count();
+}
+
+void RunLua(lua_State* lua, const char* text)
+{
+    if (luaL_dostring(lua, text) != 0)
+        lua_pop(lua, 1);
+}
+
+/// Holds a world interface with the bag window over the sample's data while a benchmark runs.
+class BagBench {
+public:
+    BagBench()
+    {
+        sample::SaveLooseFiles(sample::MakeSampleGameData().Build(), engine.Folder().Path());
+        ObjectDataClass::Init(engine.Folder().Path(), "ENUS", sample::GameDataSet::kLanguage, false);
+        RoleDataEx::Hooks().getObj = [](std::int32_t id) { return GameData().GetObj(id); };
+        engine.AddFile("Interface/WorldXml/worldxml.toc", "Bag.xml\n");
+        engine.AddFile("Interface/WorldXml/Bag.xml", BagLayout());
+        g_pGameMain = &game;
+        const InterfaceWindowTable windows{{}, {&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CBagFrame>}};
+        game.InstallInterface(std::make_unique<InterfaceManager>(engine.Resources().GetRootPath(), nullptr, windows));
+        InterfaceManager& manager = *game.GetInterfaceManager();
+        manager.OnScreenResize(1024.0f, 768.0f);
+        manager.LoadWorldUi();
+        manager.SetMode(InterfaceManager::Mode::World);
+        for (int step = 0; step < 1000 && manager.LoadNextFiles() < 1.0f; ++step) {
+        }
+        manager.LoadVariables();
+        lua = manager.GetLuaState();
+
+        RoleDataEx& role = CNetGlobal::GetPlayerRole();
+        role.Reset();
+        role.Store().BodyCount = kPositions;
+        for (std::int32_t& rent : std::span(role.Store().TimedCounter, 4))
+            rent = 100;
+        for (int i = 0; i < 180; ++i)
+            role.Store().ClientData[i] = static_cast<std::uint8_t>(60 + i);
+        constexpr std::array<std::int32_t, 6> kKinds = {sample::id::kHealingPotion, sample::id::kWolfPelt,
+                                                        sample::id::kShortSword,    sample::id::kOakStaff,
+                                                        sample::id::kLeatherVest,   sample::id::kLinenRobe};
+        for (int position = 0; position < kPositions; ++position) {
+            ItemFieldStruct& item = *role.GetBodyItem(position);
+            item = {};
+            item.ObjID = kKinds[static_cast<std::size_t>(position * 7 % 6)];
+            item.Count = 1 + position % 5;
+            item.Serial1 = position + 1;
+        }
+        bag = CBagFrame::GetInstance();
+    }
+    ~BagBench()
+    {
+        CNetGlobal::GetPlayerRole().Reset();
+        game.InstallInterface(nullptr);
+        g_pGameMain = nullptr;
+        ObjectDataClass::Release();
+    }
+
+    RunningEngine engine;
+    BenchGameMain game;
+    lua_State* lua = nullptr;
+    CBagFrame* bag = nullptr;
+};
+
+/// A full refresh of a bag of 240 items through the bag's handler, against the same 241 events to an empty handler.
+/// The two take turns, so that both meet the same load.
+void BM_FullBagRefresh(benchmark::State& state)
+{
+    BagBench bench;
+    if (!bench.bag || !bench.lua)
+        return state.SkipWithError("no bag window");
+    double bagUs = 0;
+    double emptyUs = 0;
+    for (auto _ : state) {
+        RunLua(bench.lua, "EmptyListener:UnregisterEvent('BAG_ITEM_UPDATE') BagFrame:RegisterEvent('BAG_ITEM_UPDATE')");
+        auto start = std::chrono::steady_clock::now();
+        bench.bag->SendBagItemUpdate(-1);
+        bagUs += Microseconds(std::chrono::steady_clock::now() - start);
+
+        RunLua(bench.lua, "BagFrame:UnregisterEvent('BAG_ITEM_UPDATE') EmptyListener:RegisterEvent('BAG_ITEM_UPDATE')");
+        start = std::chrono::steady_clock::now();
+        bench.bag->SendBagItemUpdate(-1);
+        emptyUs += Microseconds(std::chrono::steady_clock::now() - start);
+    }
+    lua_getglobal(bench.lua, "BagSlot240Count");
+    const bool filled = !lua_isnil(bench.lua, -1);
+    lua_pop(bench.lua, 1);
+    if (!filled)
+        return state.SkipWithError("the bag's buttons are missing");
+    state.counters["bag_us"] = {bagUs, benchmark::Counter::kAvgIterations};
+    state.counters["empty_us"] = {emptyUs, benchmark::Counter::kAvgIterations};
+    state.counters["ratio"] = bagUs / emptyUs;
+}
+BENCHMARK(BM_FullBagRefresh)->Unit(benchmark::kMicrosecond)->MinTime(1);
+
+/// Sorting a full page of 30 items of six kinds.
+void BM_SortFullPage(benchmark::State& state)
+{
+    BagBench bench;
+    if (!bench.bag)
+        return state.SkipWithError("no bag window");
+    for (auto _ : state) {
+        bench.bag->SortPage(0);
+        benchmark::DoNotOptimize(CNetGlobal::GetPlayerRole().Store().ClientData[0]);
+    }
+}
+BENCHMARK(BM_SortFullPage)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,84 @@
+-- The loot window: what a fallen foe leaves. Each row shows one thing with its name in the colour of its quality;
+-- a click takes it into the bag, and the window goes when the corpse is empty or the player walks away.
+
+LOOT_ROWS = 6
+LOOT_ROW_HEIGHT = 42
+-- The name's colour for each quality, from plain white up.
+LOOT_QUALITY_COLORS = {
+  [0] = { 1, 1, 1 }, { 0.35, 1, 0.35 }, { 0.4, 0.65, 1 }, { 0.78, 0.45, 1 }, { 1, 0.6, 0.2 }, { 1, 0.85, 0.3 },
+}
+-- The booty index (counted from 1) that each row shows.
+LootFrame_Index = {}
+
+function LootFrame_OnLoad(frame)
+  frame:RegisterEvent("BOOTY_SHOW")
+  frame:RegisterEvent("BOOTY_UPDATE")
+  frame:RegisterEvent("BOOTY_HIDE")
+end
+
+function LootFrame_OnEvent(event)
+  if event == "BOOTY_HIDE" then
+    LootFrame:Hide()
+    return
+  end
+  LootFrame_Update()
+  LootFrame:Show()
+end
+
+function LootFrame_Update()
+  local rows = 0
+  for index = 1, GetBootyNumItems() do
+    local texture, name, count, quality = GetBootyItemInfo(index)
+    if name and rows < LOOT_ROWS then
+      rows = rows + 1
+      LootFrame_Index[rows] = index
+      local button = getglobal("LootFrameItem" .. rows)
+      local icon = getglobal("LootFrameItem" .. rows .. "Icon")
+      local label = getglobal("LootFrameName" .. rows)
+      if texture and texture ~= "" then
+        icon:SetTexture(texture)
+        icon:Show()
+      else
+        icon:Hide()
+      end
+      if count and count > 1 then
+        getglobal("LootFrameItem" .. rows .. "Count"):SetText(count)
+      else
+        getglobal("LootFrameItem" .. rows .. "Count"):SetText("")
+      end
+      local color = LOOT_QUALITY_COLORS[quality or 0] or LOOT_QUALITY_COLORS[0]
+      label:SetText(name)
+      label:SetColor(color[1], color[2], color[3])
+      label:Show()
+      button:Show()
+    end
+  end
+  for row = rows + 1, LOOT_ROWS do
+    LootFrame_Index[row] = nil
+    getglobal("LootFrameItem" .. row):Hide()
+    getglobal("LootFrameName" .. row):Hide()
+  end
+  LootFrame:SetHeight(44 + math.max(rows, 1) * LOOT_ROW_HEIGHT + 36)
+end
+
+-- Closing the window leaves what is left on the corpse.
+function LootFrame_OnHide()
+  GameTooltip:Hide()
+  CloseBooty()
+end
+
+function LootItemButton_OnClick(button)
+  local index = LootFrame_Index[button:GetID()]
+  if index then
+    ClickBootyItem(index)
+  end
+end
+
+function LootItemButton_OnEnter(button)
+  local index = LootFrame_Index[button:GetID()]
+  if not index then
+    return
+  end
+  GameTooltip:SetOwner(button, "ANCHOR_RIGHT", 196, 0)
+  GameTooltip:SetBootyItem(index)
+end

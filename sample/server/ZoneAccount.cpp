@@ -1,0 +1,325 @@
+#include "engine/core/ByteWriter.h"
+#include "gamedata/role/RoleBlocks.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "sample/server/ScriptedServer.h"
+#include "sample/server/ZoneFeature.h"
+#include "sample/server/ZoneGround.h"
+#include "sample/server/ZoneScript.h"
+#include "sample/server/ZoneWire.h"
+#include "util/BlockPacking.h"
+
+#include <algorithm>
+
+namespace sample {
+namespace {
+
+using namespace wire;
+
+enum ToClient : std::int32_t {
+    kZoneConnected = 10,
+    kZoneInfo = 11,
+    kZoneReady = 14,
+    kClientPosMark = 44,
+    kMasterHello = 200,
+    kCreateResult = 208,
+    kDeleteResult = 212,
+    kSelectResult = 218,
+    kLoginResult = 222,
+    kClientData = 935,
+};
+enum FromClient : std::int32_t {
+    kCreateCharacter = 207,
+    kDeleteCharacter = 211,
+    kEnterWorld = 215,
+    kCharacterListRequest = 223,
+    kEnterWorldRetry = 244,
+    kClientDataRequest = 933,
+    kClientDataUpload = 936,
+    kSetLanguage = 992,
+};
+
+constexpr std::size_t kRecordSize = 1636;
+constexpr int kClientDataTypes = 14;
+constexpr std::int32_t kSettingsType = 1;
+/// The most that one upload carries of a blob.
+constexpr std::size_t kClientDataPiece = 1024;
+
+// Fields of the character record that the server fills or reads.
+constexpr std::size_t kRecordName = 4;
+constexpr std::size_t kRecordZone = 36;
+constexpr std::size_t kRecordModel = 68;
+constexpr std::size_t kRecordLevel = 72;
+constexpr std::size_t kRecordSex = 80;
+constexpr std::size_t kRecordRace = 84;
+constexpr std::size_t kRecordClass = 88;
+constexpr std::size_t kRecordScales = 96;
+constexpr std::size_t kRecordScaleCount = 15;
+constexpr std::size_t kRecordHairColor = 112;
+constexpr std::size_t kRecordSkinColor = 116;
+constexpr std::size_t kRecordCountdown = 1624;
+
+constexpr std::int32_t kPlayerModel = 1000;
+/// More than two hours, so that the play-time notices stay quiet.
+constexpr std::int32_t kPlayTimeSeconds = 36000;
+
+/// The master server's account: the login, the characters and their selection, and the zone's entry up to the
+/// role data.
+class AccountFeature final : public ZoneFeature {
+public:
+    explicit AccountFeature(ZoneScript& zone) : ZoneFeature(zone)
+    {
+        ZoneState& state = m_zone.State();
+        ServerScript& script = m_zone.Server().Script();
+        script.credential = state.options.password;
+        script.gameServers = {{ZoneScript::kMasterServerId, "Master"}};
+        RealmEntry realm;
+        realm.name = "Meadowlands";
+        realm.worldId = 1;
+        realm.zoneLoads = {0.2f};
+        realm.load = 0.2f;
+        script.realms = {realm};
+        script.account.lastWorldId = 1;
+        script.account.country = "ENUS";
+        script.realmText = "[Server1]\nWorldID=1\nName=Meadowlands\nLocation=Sample\nPVP=false\nNew=true\n";
+        for (const std::string& name : state.options.characters)
+            AddCharacter(name, state.options.characterClass, 0);
+        UpdateCharacterCounts();
+
+        m_zone.Server().OnEntered([this] { OnEntered(); });
+        m_zone.On(kCharacterListRequest, [this](const GamePacket&) {
+            return m_zone.CutAt(ZoneCut::Login) ? std::vector<ByteBuffer>{} : m_zone.CharacterList();
+        });
+        m_zone.On(kCreateCharacter, [this](const GamePacket& request) { return OnCreate(request); });
+        m_zone.On(kDeleteCharacter, [this](const GamePacket& request) { return OnDelete(request); });
+        m_zone.On(kEnterWorld, [this](const GamePacket& request) { return OnSelect(request); });
+        m_zone.On(kEnterWorldRetry, [this](const GamePacket& request) { return OnSelect(request); });
+        m_zone.On(kClientDataRequest, [this](const GamePacket& request) { return OnClientDataRequest(request); });
+        m_zone.On(kClientDataUpload, [this](const GamePacket& request) { return OnClientDataUpload(request); });
+        m_zone.On(kSetLanguage, [](const GamePacket&) { return std::vector<ByteBuffer>{}; });
+    }
+
+    void FillRole(RoleBaseBlock& base, PlayerStore& store) override
+    {
+        const ZoneState& state = m_zone.State();
+        const ZoneUnit& player = state.player;
+        const ZoneScript::Character* character = m_zone.FindCharacter(state.currentKey);
+        const ByteBuffer record = character ? character->record : ByteBuffer(kRecordSize);
+
+        const auto job = std::clamp(ReadAt<std::int32_t>(record, kRecordClass), 0, 15);
+        const std::string name = TextAt(record, kRecordName, 32);
+        std::memcpy(base.RoleName, name.data(), std::min<std::size_t>(name.size(), sizeof base.RoleName - 1));
+        base.ZoneValue = kMeadowZone;
+        base.X = player.x;
+        base.Y = player.y;
+        base.Z = player.z;
+        base.Dir = player.direction;
+        base.Race = ReadAt<std::int32_t>(record, kRecordRace);
+        base.Job = job;
+        base.SubJob = -1;
+        base.Sex = ReadAt<std::int32_t>(record, kRecordSex);
+        base.HP = static_cast<float>(player.hp);
+        base.MP = 100.0f;
+        base.NpcClass.Header.Level = player.level;
+        base.PvPGroupID = -1;
+
+        store.Classes[job].Header.Level = player.level;
+        store.PlayTimeQuota = kPlayTimeSeconds;
+    }
+
+private:
+    void OnEntered()
+    {
+        ZoneState& state = m_zone.State();
+        state.inWorld = false;
+        state.arrivedMs.reset();
+        m_zone.SendMaster(Only(kMasterHello));
+        m_zone.SendMaster(ByteWriter().Write(std::int32_t{kLoginResult}).Write(0).Take());
+    }
+
+    std::vector<ByteBuffer> OnCreate(const GamePacket& request)
+    {
+        constexpr std::size_t kRecordAt = 8;
+        if (request.bytes.size() < kRecordAt + kRecordSize)
+            return {};
+        ZoneState& state = m_zone.State();
+        ZoneScript::Character character{state.nextKey++, ByteBuffer(request.bytes.begin() + kRecordAt,
+                                                                    request.bytes.begin() + kRecordAt + kRecordSize)};
+        WriteAt(character.record, 0, character.key);
+        WriteTextAt(character.record, kRecordZone, 32, std::to_string(kMeadowZone));
+        WriteAt(character.record, kRecordLevel, std::int32_t{1});
+        state.characters.push_back(character);
+        UpdateCharacterCounts();
+
+        ByteWriter out;
+        out.Write(std::int32_t{kCreateResult}).Write(character.key).Write(0).Bytes(character.record).Zeros(20).Zeros(4);
+        return {out.Take()};
+    }
+
+    std::vector<ByteBuffer> OnDelete(const GamePacket& request)
+    {
+        const auto key = ReadAt<std::int32_t>(request.bytes, 4);
+        ZoneScript::Character* character = m_zone.FindCharacter(key);
+        if (character)
+            WriteAt(character->record, kRecordCountdown, std::int32_t{86400});
+        return {ByteWriter().Write(std::int32_t{kDeleteResult}).Write(character ? 0 : -1).Write(key).Take()};
+    }
+
+    std::vector<ByteBuffer> OnSelect(const GamePacket& request)
+    {
+        constexpr std::int32_t kNoSuchCharacter = -1;
+        const auto key = ReadAt<std::int32_t>(request.bytes, 4);
+        const ZoneScript::Character* character = m_zone.FindCharacter(key);
+        if (!character)
+            return {ByteWriter().Write(std::int32_t{kSelectResult}).Write(kNoSuchCharacter).Write(key).Take()};
+        m_zone.Defer([this, chosen = *character] { EnterZone(chosen); });
+        return {ByteWriter().Write(std::int32_t{kSelectResult}).Write(0).Write(key).Take()};
+    }
+
+    void EnterZone(const ZoneScript::Character& character)
+    {
+        ZoneState& state = m_zone.State();
+        ZoneUnit& player = state.player;
+        player = {};
+        player.gItemId = ZoneScript::kPlayerGItemId;
+        player.worldGuid = ZoneScript::kPlayerWorldGuid;
+        player.objectId = ReadAt<std::int32_t>(character.record, kRecordModel);
+        if (player.objectId == 0)
+            player.objectId = kPlayerModel;
+        player.name = TextAt(character.record, kRecordName, 32);
+        player.level = std::max(1, ReadAt<std::int32_t>(character.record, kRecordLevel));
+        player.job = std::clamp(ReadAt<std::int32_t>(character.record, kRecordClass), 0, 15);
+        player.maxHp = player.hp = 200;
+        player.camp = camp::kFolk;
+        PlaceAtShore(player);
+        state.clientDataRequests = 0;
+        state.inWorld = true;
+        state.arrivedMs.reset();
+        state.attackTarget = 0;
+
+        m_zone.Server().ConnectGameServer(ZoneScript::kZoneServerId, "Zone");
+        m_zone.SendZone(ByteWriter()
+                            .Write(std::int32_t{kZoneConnected})
+                            .Write(player.gItemId)
+                            .Write(player.worldGuid)
+                            .Write(character.key)
+                            .Take());
+        state.units.clear();
+        state.said.clear();
+        state.currentKey = character.key;
+        m_zone.Entering();
+        // The rest follows the client's requests for its stored interface data.
+    }
+
+    std::vector<ByteBuffer> OnClientDataRequest(const GamePacket& request)
+    {
+        ZoneState& state = m_zone.State();
+        // What the character stored of the type, or for the settings the account's own, which keep the interface's
+        // data on the server; nothing for the rest.
+        const auto type = ReadAt<std::int32_t>(request.bytes, 4);
+        const auto& stored = state.clientData[state.currentKey];
+        const auto found = stored.find(type);
+        const ByteBuffer blob = found != stored.end()   ? found->second
+                                : type == kSettingsType ? DefaultSettingsBlob()
+                                                        : ByteBuffer{};
+        std::vector<ByteBuffer> replies{ByteWriter()
+                                            .Write(std::int32_t{kClientData})
+                                            .Write(type)
+                                            .Write(static_cast<std::int32_t>(blob.size()))
+                                            .Bytes(blob)
+                                            .Take()};
+        if (++state.clientDataRequests != kClientDataTypes)
+            return replies;
+        if (m_zone.CutAt(ZoneCut::Loading))
+            return {};
+
+        const ZoneUnit& player = state.player;
+        replies.push_back(m_zone.RoleSnapshot());
+        ByteBuffer zoneInfo(28);
+        WriteAt(zoneInfo, 0, std::int32_t{kZoneInfo});
+        WriteAt(zoneInfo, 4, static_cast<std::int16_t>(kMeadowZone));
+        WriteAt(zoneInfo, 8, std::int32_t{id::kMeadowCamps});
+        replies.push_back(zoneInfo);
+        replies.push_back(Only(kZoneReady));
+        replies.push_back(
+            ByteWriter().Write(std::int32_t{kClientPosMark}).Write(player.x).Write(player.y).Write(player.z).Take());
+        replies.push_back(zone_packets::Spawn(player, true, state.currentKey));
+        return replies;
+    }
+
+    /// A piece of the blob of one type that the client stores: its pieces come in order, the first one starting the
+    /// blob afresh, and a piece out of its place is dropped, as is the blob it belonged to.
+    std::vector<ByteBuffer> OnClientDataUpload(const GamePacket& request)
+    {
+        constexpr std::size_t kHead = 16;
+        ZoneState& state = m_zone.State();
+        const auto type = ReadAt<std::int32_t>(request.bytes, 4);
+        const auto index = ReadAt<std::int32_t>(request.bytes, 8);
+        const auto length = ReadAt<std::int32_t>(request.bytes, 12);
+        if (!state.inWorld || type < 0 || type >= kClientDataTypes || index < 0 || length < 0 ||
+            static_cast<std::size_t>(length) >
+                std::min(kClientDataPiece, request.bytes.size() - std::min(request.bytes.size(), kHead)))
+            return {};
+        auto& stored = state.clientData[state.currentKey];
+        const auto piece = ByteView(request.bytes).subspan(kHead, static_cast<std::size_t>(length));
+        if (index == 0) {
+            stored[type].assign(piece.begin(), piece.end());
+            return {};
+        }
+        const auto found = stored.find(type);
+        if (found == stored.end() || found->second.size() != static_cast<std::size_t>(index) * kClientDataPiece) {
+            stored.erase(type);
+            return {};
+        }
+        found->second.insert(found->second.end(), piece.begin(), piece.end());
+        return {};
+    }
+
+    /// The settings record that a new account starts with: the interface's defaults, with its data kept on the
+    /// server. Packed and tagged as the client packs its own.
+    static ByteBuffer DefaultSettingsBlob()
+    {
+        constexpr std::uint32_t kBlobTag = 0x1011;
+        constexpr std::uint8_t kServerKeepsData = 0x01;
+        ByteBuffer record(16, 0);
+        const std::uint8_t flags[] = {0xD6 | kServerKeepsData, 0x7C, 0x55, 0x04};
+        std::memcpy(record.data(), flags, sizeof flags);
+        ByteBuffer blob = PackBuffer(record);
+        ByteWriter trailer;
+        trailer.Write(static_cast<std::uint32_t>(record.size())).Write(kBlobTag);
+        const ByteBuffer tail = trailer.Take();
+        blob.insert(blob.end(), tail.begin(), tail.end());
+        return blob;
+    }
+
+    void AddCharacter(std::string_view name, std::int32_t job, std::int32_t sex)
+    {
+        ZoneState& state = m_zone.State();
+        ZoneScript::Character character{state.nextKey++, ByteBuffer(kRecordSize)};
+        WriteAt(character.record, 0, character.key);
+        WriteTextAt(character.record, kRecordName, 32, name);
+        WriteTextAt(character.record, kRecordZone, 32, std::to_string(kMeadowZone));
+        WriteAt(character.record, kRecordModel, kPlayerModel + sex);
+        WriteAt(character.record, kRecordLevel, std::int32_t{1});
+        WriteAt(character.record, kRecordSex, sex);
+        WriteAt(character.record, kRecordClass, job);
+        std::memset(character.record.data() + kRecordScales, 100, kRecordScaleCount);
+        WriteAt(character.record, kRecordHairColor, std::uint32_t{0xFF503010});
+        WriteAt(character.record, kRecordSkinColor, std::uint32_t{0xFFE0B090});
+        state.characters.push_back(std::move(character));
+    }
+
+    void UpdateCharacterCounts()
+    {
+        ByteBuffer& counts = m_zone.Server().Script().characterCounts;
+        counts.assign(1, static_cast<std::uint8_t>(std::min<std::size_t>(m_zone.State().characters.size(), 255)));
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ZoneFeature> MakeAccountFeature(ZoneScript& zone)
+{
+    return std::make_unique<AccountFeature>(zone);
+}
+
+} // namespace sample

@@ -1,0 +1,109 @@
+#include "engine/core/ByteWriter.h"
+#include "sample/server/ScriptedServer.h"
+#include "sample/server/ZoneFeature.h"
+#include "sample/server/ZoneScript.h"
+#include "sample/server/ZoneWire.h"
+
+#include <algorithm>
+
+namespace sample {
+namespace {
+
+using namespace wire;
+
+enum ToClient : std::int32_t {
+    kDelFromPartition = 21,
+    kAttackNotify = 428,
+    kSetTarget = 431,
+    kAttackMode = 432,
+};
+enum FromClient : std::int32_t {
+    kStartAttack = 420,
+    kEndAttack = 427,
+};
+
+constexpr std::uint32_t kSwingMs = 1500;
+/// A corpse lies a minute: time enough to walk to it and loot it.
+constexpr std::uint32_t kCorpseMs = 60000;
+
+/// The player's melee with the wolf: its swings, the wolf's bites, its death and its corpse's removal.
+class CombatFeature final : public ZoneFeature {
+public:
+    explicit CombatFeature(ZoneScript& zone) : ZoneFeature(zone)
+    {
+        m_zone.On(kStartAttack, [this](const GamePacket& request) { return OnStartAttack(request); });
+        m_zone.On(kEndAttack, [this](const GamePacket&) {
+            m_zone.State().attackTarget = 0;
+            return std::vector<ByteBuffer>{};
+        });
+    }
+
+    void Step(std::uint32_t nowMs) override
+    {
+        ZoneState& state = m_zone.State();
+        for (ZoneUnit& unit : state.units) {
+            if (unit.dead && state.removeCorpseMs != 0 &&
+                static_cast<std::int32_t>(nowMs - state.removeCorpseMs) >= 0) {
+                m_zone.SendZone(
+                    ByteWriter().Write(std::int32_t{kDelFromPartition}).Write(0).Write(unit.worldGuid).Take());
+                state.removeCorpseMs = 0;
+            }
+        }
+        ZoneUnit* target = m_zone.FindUnit(state.attackTarget);
+        if (!target || target->dead || static_cast<std::int32_t>(nowMs - state.nextSwingMs) < 0)
+            return;
+        state.nextSwingMs = nowMs + kSwingMs;
+
+        // The player's swing, then the wolf's answer while it still stands.
+        ZoneUnit& player = state.player;
+        const std::int32_t damage = 35 + static_cast<std::int32_t>(nowMs / kSwingMs % 3) * 5;
+        target->hp = std::max(target->yieldHp, target->hp - damage);
+        m_zone.SendZone(zone_packets::AttackResult(player.gItemId, target->gItemId, damage));
+        m_zone.SendZone(zone_packets::Vitals(*target));
+        if (target->hp == 0) {
+            target->dead = true;
+            state.attackTarget = 0;
+            state.removeCorpseMs = nowMs + kCorpseMs;
+            m_zone.SendZone(zone_packets::Dead(*target, player.gItemId));
+            m_zone.SendZone(ByteWriter()
+                                .Write(std::int32_t{kAttackMode})
+                                .Write(target->gItemId)
+                                .Write(std::uint8_t{0})
+                                .Zeros(3)
+                                .Take());
+            return;
+        }
+        const std::int32_t bite = 12;
+        player.hp = std::max(1, player.hp - bite);
+        m_zone.SendZone(zone_packets::AttackResult(target->gItemId, player.gItemId, bite));
+        m_zone.SendZone(zone_packets::Vitals(player));
+    }
+
+private:
+    std::vector<ByteBuffer> OnStartAttack(const GamePacket& request)
+    {
+        constexpr std::int32_t kNotAttackable = 1;
+        constexpr std::int32_t kNoTarget = 2;
+        ZoneState& state = m_zone.State();
+        const auto target = ReadAt<std::int32_t>(request.bytes, 4);
+        const ZoneUnit* unit = m_zone.FindUnit(target);
+        if (!unit || unit->dead)
+            return {ByteWriter().Write(std::int32_t{kAttackNotify}).Write(0).Write(kNoTarget).Take()};
+        if (!unit->fights)
+            return {ByteWriter().Write(std::int32_t{kAttackNotify}).Write(0).Write(kNotAttackable).Take()};
+        state.attackTarget = target;
+        state.nextSwingMs = state.nowMs;
+        return {ByteWriter().Write(std::int32_t{kAttackNotify}).Write(0).Write(0).Take(),
+                ByteWriter().Write(std::int32_t{kSetTarget}).Write(target).Write(state.player.gItemId).Take(),
+                ByteWriter().Write(std::int32_t{kAttackMode}).Write(target).Write(std::uint8_t{1}).Zeros(3).Take()};
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ZoneFeature> MakeCombatFeature(ZoneScript& zone)
+{
+    return std::make_unique<CombatFeature>(zone);
+}
+
+} // namespace sample

@@ -1,0 +1,209 @@
+#include "game/packets/combat/PKPackets.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "sample/server/ScriptedServer.h"
+#include "sample/server/ZoneFeature.h"
+#include "sample/server/ZoneGround.h"
+#include "sample/server/ZoneItemWire.h"
+#include "sample/server/ZoneScript.h"
+#include "sample/server/ZoneWire.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sample {
+namespace {
+
+using namespace wire;
+
+constexpr std::int32_t kPartnerWorldGuid = 7002;
+/// The partner's character key, which no character of the account has.
+constexpr std::int32_t kPartnerDbid = 900;
+constexpr std::int32_t kDuelRange = 150;
+constexpr std::uint32_t kCountMs = 3000;
+/// How long after the player's arrival the partner asks for a duel of his own.
+constexpr std::uint32_t kChallengeMs = 20000;
+constexpr std::uint32_t kBlowMs = 2000;
+constexpr std::int32_t kBlowDamage = 10;
+
+bool Due(std::uint32_t nowMs, std::uint32_t atMs)
+{
+    return static_cast<std::int32_t>(nowMs - atMs) >= 0;
+}
+
+/// Health at or below which a duellist has lost: a fifth of the most.
+bool Beaten(const ZoneUnit& unit)
+{
+    return unit.hp * 5 <= unit.maxHp;
+}
+
+/// Duels with the sparring partner, another player who stands by the shore: the player's challenge, which he always
+/// takes, the area and the count to the start, his blows, the result when one of them is down to a fifth of his
+/// health, a duel given up by the player, and his own challenge a while after the player's arrival.
+class DuelFeature final : public ZoneFeature {
+public:
+    explicit DuelFeature(ZoneScript& zone) : ZoneFeature(zone)
+    {
+        m_zone.On(PG_PK_CtoL_Invite::kPGId, [this](const GamePacket& request) { return OnInvite(request); });
+        m_zone.On(PG_PK_CtoL_Accept::kPGId, [this](const GamePacket& request) { return OnAnswer(request); });
+        m_zone.On(PG_PK_CtoL_Cancel::kPGId, [this](const GamePacket&) { return OnCancel(); });
+    }
+
+    void OnArrived() override
+    {
+        ZoneState& state = m_zone.State();
+        state.duel = {};
+        if (!state.options.sparring)
+            return;
+        ZoneUnit partner;
+        PlaceAtShore(partner);
+        partner.gItemId = ZoneScript::kPartnerGItemId;
+        partner.worldGuid = kPartnerWorldGuid;
+        partner.objectId = id::kManModel;
+        partner.name = "Sparring Partner";
+        partner.job = kWarriorClass;
+        partner.level = 2;
+        partner.dbid = kPartnerDbid;
+        partner.camp = camp::kSparring;
+        partner.maxHp = partner.hp = 200;
+        partner.yieldHp = 1;
+        // Ahead of the player on arrival, towards the water, on the other side from the wolf.
+        partner.x -= 60.0f;
+        partner.z -= 30.0f;
+        PlaceOnGround(partner);
+        partner.direction = 90.0f;
+        partner.homeX = partner.x;
+        partner.homeZ = partner.z;
+        state.units.push_back(partner);
+        state.duel.challengeMs = state.nowMs + kChallengeMs;
+    }
+
+    void OnLeft() override { m_zone.State().duel = {}; }
+
+    void Step(std::uint32_t nowMs) override
+    {
+        ZoneState& state = m_zone.State();
+        ZoneDuel& duel = state.duel;
+        ZoneUnit* partner = m_zone.FindUnit(ZoneScript::kPartnerGItemId);
+        if (!partner)
+            return;
+        if (duel.challengeMs && Due(nowMs, *duel.challengeMs)) {
+            duel.challengeMs.reset();
+            if (duel.phase == ZoneDuel::Phase::None) {
+                duel.challenged = true;
+                auto request = NewRecord<PG_PK_LtoC_Request>();
+                request.GItemID = partner->gItemId;
+                m_zone.SendZone(RecordBytes(request));
+            }
+        }
+        if (duel.phase == ZoneDuel::Phase::Counting && Due(nowMs, duel.startsMs)) {
+            duel.phase = ZoneDuel::Phase::Fighting;
+            duel.nextBlowMs = nowMs + kBlowMs;
+            partner->fights = true;
+            m_zone.SendZone(RecordBytes(NewRecord<PG_PK_LtoC_Start>()));
+            return;
+        }
+        if (duel.phase != ZoneDuel::Phase::Fighting)
+            return;
+        ZoneUnit& player = state.player;
+        if (Beaten(*partner) || Beaten(player)) {
+            End(Beaten(*partner) ? player.gItemId : partner->gItemId,
+                Beaten(*partner) ? partner->gItemId : player.gItemId);
+            return;
+        }
+        // He strikes on his own while the player fights from afar; in melee the fight's own swings answer.
+        if (state.attackTarget != partner->gItemId && Due(nowMs, duel.nextBlowMs)) {
+            duel.nextBlowMs = nowMs + kBlowMs;
+            player.hp = std::max(1, player.hp - kBlowDamage);
+            m_zone.SendZone(zone_packets::AttackResult(partner->gItemId, player.gItemId, kBlowDamage));
+            m_zone.SendZone(zone_packets::Vitals(player));
+        }
+    }
+
+private:
+    std::vector<ByteBuffer> Ready()
+    {
+        ZoneState& state = m_zone.State();
+        state.duel.phase = ZoneDuel::Phase::Counting;
+        state.duel.startsMs = state.nowMs + kCountMs;
+        state.duel.challenged = false;
+        auto ready = NewRecord<PG_PK_LtoC_Ready>();
+        ready.x = static_cast<std::int32_t>(std::lround(state.player.x));
+        ready.y = static_cast<std::int32_t>(std::lround(state.player.y));
+        ready.z = static_cast<std::int32_t>(std::lround(state.player.z));
+        ready.range = kDuelRange;
+        return {RecordBytes(ready)};
+    }
+
+    std::vector<ByteBuffer> OnInvite(const GamePacket& request)
+    {
+        ZoneState& state = m_zone.State();
+        const auto invite = RecordOf<PG_PK_CtoL_Invite>(request.bytes);
+        if (invite.GItemID != ZoneScript::kPartnerGItemId || state.duel.phase != ZoneDuel::Phase::None ||
+            !m_zone.FindUnit(invite.GItemID))
+            return {};
+        auto answer = NewRecord<PG_PK_LtoC_Answer>();
+        answer.opponentGItemID = invite.GItemID;
+        answer.accepted = 1;
+        std::vector<ByteBuffer> replies{RecordBytes(answer)};
+        for (ByteBuffer& reply : Ready())
+            replies.push_back(std::move(reply));
+        return replies;
+    }
+
+    std::vector<ByteBuffer> OnAnswer(const GamePacket& request)
+    {
+        ZoneState& state = m_zone.State();
+        const auto answer = RecordOf<PG_PK_CtoL_Accept>(request.bytes);
+        if (!state.duel.challenged || answer.inviterGItemID != ZoneScript::kPartnerGItemId)
+            return {};
+        state.duel.challenged = false;
+        if (answer.accepted == 0)
+            return {};
+        return Ready();
+    }
+
+    std::vector<ByteBuffer> OnCancel()
+    {
+        ZoneState& state = m_zone.State();
+        state.duel.challenged = false;
+        if (state.duel.phase == ZoneDuel::Phase::None)
+            return {};
+        Calm();
+        return {RecordBytes(NewRecord<PG_PK_LtoC_Cancel>())};
+    }
+
+    void End(std::int32_t winner, std::int32_t loser)
+    {
+        auto result = NewRecord<PG_PK_LtoC_Result>();
+        result.winnerGItemID = winner;
+        result.loserGItemID = loser;
+        result.draw = 0;
+        m_zone.SendZone(RecordBytes(result));
+        Calm();
+    }
+
+    /// The duel is over: the partner stops fighting and both are whole again.
+    void Calm()
+    {
+        ZoneState& state = m_zone.State();
+        state.duel.phase = ZoneDuel::Phase::None;
+        if (ZoneUnit* partner = m_zone.FindUnit(ZoneScript::kPartnerGItemId)) {
+            partner->fights = false;
+            partner->hp = partner->maxHp;
+            if (state.attackTarget == partner->gItemId)
+                state.attackTarget = 0;
+            m_zone.SendZone(zone_packets::Vitals(*partner));
+        }
+        state.player.hp = std::max(state.player.hp, state.player.maxHp / 2);
+        m_zone.SendZone(zone_packets::Vitals(state.player));
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ZoneFeature> MakeDuelFeature(ZoneScript& zone)
+{
+    return std::make_unique<DuelFeature>(zone);
+}
+
+} // namespace sample

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+struct PlayerStore;
+struct RoleBaseBlock;
+
+namespace sample {
+
+class ZoneScript;
+
+/// One feature of the scripted zone: the answers to the packets of one part of the game. A feature keeps no state
+/// of its own: what the zone knows lives in its `ZoneState`, so that every feature sees the same player, units and
+/// role. It registers its answers with the zone's server when it is made.
+class ZoneFeature {
+public:
+    explicit ZoneFeature(ZoneScript& zone) : m_zone(zone) {}
+    virtual ~ZoneFeature() = default;
+    ZoneFeature(const ZoneFeature&) = delete;
+    ZoneFeature& operator=(const ZoneFeature&) = delete;
+
+    /// What the feature does by itself at `nowMs`, while the player is in the world and has arrived.
+    virtual void Step(std::uint32_t /*nowMs*/) {}
+    /// The player enters the zone: its server is connected, and the client is about to ask for its stored data.
+    virtual void OnEntering() {}
+    /// The player's role data is being written for its entry into the zone.
+    virtual void FillRole(RoleBaseBlock& /*base*/, PlayerStore& /*store*/) {}
+    /// The client has arrived in the zone, and its units are in view.
+    virtual void OnArrived() {}
+    /// The player has left the zone.
+    virtual void OnLeft() {}
+
+protected:
+    ZoneScript& m_zone;
+};
+
+/// The zone's features, in the order in which they are made and stepped. A new feature is one source file with its
+/// maker, and one line here and in the table of ZoneScript.cpp.
+std::unique_ptr<ZoneFeature> MakeAccountFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeCampFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeWorldFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeCombatFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeTalkFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeItemsFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeLootFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeSkillsFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeDuelFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeShopFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeBankFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeAccountBagFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeItemQueueFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeGiveItemFeature(ZoneScript& zone);
+
+} // namespace sample

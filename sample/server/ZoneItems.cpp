@@ -1,0 +1,268 @@
+#include "game/packets/items/EQPackets.h"
+#include "game/packets/items/ItemPackets.h"
+#include "gamedata/role/RoleBlocks.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "sample/server/ScriptedServer.h"
+#include "sample/server/ZoneFeature.h"
+#include "sample/server/ZoneItemWire.h"
+#include "sample/server/ZoneScript.h"
+#include "sample/server/ZoneWire.h"
+
+#include <algorithm>
+
+namespace sample {
+namespace {
+
+using namespace wire;
+
+constexpr std::size_t kBagFirst = ZoneItems::kBagFirst;
+constexpr std::int32_t kMainHand = 15;
+constexpr std::int32_t kOffHand = 16;
+/// Worn places that a set swap leaves as they are.
+constexpr std::int32_t kKeptBySwap[] = {18, 19, 20};
+constexpr std::int32_t kPotionHeal = 30;
+
+/// The bag, the equipment and item use: moves between bag and bank positions, splits, destruction, drinking a potion,
+/// equipping and swapping equipment sets.
+class ItemsFeature final : public ZoneFeature {
+public:
+    explicit ItemsFeature(ZoneScript& zone) : ZoneFeature(zone)
+    {
+        m_zone.On(PG_Item_CtoL_MoveItem::kPGId, [this](const GamePacket& request) { return OnMove(request); });
+        m_zone.On(PG_Item_CtoL_SplitItem::kPGId, [this](const GamePacket& request) { return OnSplit(request); });
+        m_zone.On(PG_Item_CtoL_DestroyItem::kPGId, [this](const GamePacket& request) { return OnDestroy(request); });
+        // The bag's sorted order, which the zone takes as it comes.
+        m_zone.On(479, [](const GamePacket&) { return std::vector<ByteBuffer>{}; });
+        m_zone.On(PG_Item_CtoL_UseItem::kPGId, [this](const GamePacket& request) { return OnUse(request); });
+        m_zone.On(PG_EQ_CtoL_SetEQ::kPGId, [this](const GamePacket& request) { return OnSetEq(request); });
+        m_zone.On(PG_EQ_CtoL_SwapEquipmentSet::kPGId, [this](const GamePacket& request) { return OnSwapSet(request); });
+    }
+
+    void FillRole(RoleBaseBlock& base, PlayerStore& store) override
+    {
+        ZoneItems& items = m_zone.State().items;
+        if (!items.given)
+            GiveStartingThings(items);
+        std::ranges::copy(items.body, store.Body);
+        std::ranges::copy(items.bank, store.Bank);
+        std::ranges::copy(items.worn, base.EQ);
+        for (std::size_t set = 0; set < ZoneItems::kSetCount; ++set)
+            std::ranges::copy(items.sets[set], store.EQSets[set]);
+        store.BodyCount = static_cast<std::int32_t>(ZoneItems::kBodyCount);
+        store.BankCount = static_cast<std::int32_t>(ZoneItems::kBankCount);
+        store.Money = items.money;
+        store.AccountMoney = items.accountMoney;
+        // A second class with levels, so that equipment sets may be swapped.
+        store.Classes[kMageClass].Header.Level = 3;
+        // The bag shows body slots 60 onwards, in order: a table that the client accepts as it stands.
+        for (std::size_t position = 0; position < PlayerStore::kBagPositions; ++position)
+            store.ClientData[position] = static_cast<std::uint8_t>(kBagFirst + position);
+        store.ClientData[PlayerStore::kWornSetNumber] = 0;
+        // The bag's third page is rented for a while; the later ones are not.
+        store.TimedCounter[0] = 90;
+        store.TimedCounter[1] = store.TimedCounter[2] = store.TimedCounter[3] = -1;
+    }
+
+private:
+    void GiveStartingThings(ZoneItems& items)
+    {
+        items.given = true;
+        items.money = 250;
+        items.accountMoney = 1000;
+        const auto give = [&](std::size_t position, std::int32_t objectId, std::int32_t count = 1) -> ItemFieldStruct& {
+            ItemFieldStruct& item = items.body[kBagFirst + position];
+            item = NewItem(items, objectId, count);
+            return item;
+        };
+        give(0, id::kHealingPotion, 5);
+        give(1, id::kOakStaff);
+        // A sword that can be traded, with two inherent abilities.
+        ItemFieldStruct& sword = give(2, id::kShortSword);
+        sword.ItemFlags = ItemFieldStruct::kTradable;
+        sword.Inherent[0] = static_cast<std::int16_t>(id::kStrengthAbility - kAbilityIdBase);
+        sword.Inherent[1] = static_cast<std::int16_t>(id::kStaminaAbility - kAbilityIdBase);
+        give(3, id::kRoundShield);
+        give(4, id::kCopperRing);
+        give(5, id::kRefineStone, 3);
+        give(6, id::kPowerRune);
+        // Bound to the one who puts it on.
+        give(7, id::kOathRing).ItemFlags = 0x03;
+        items.worn[3] = NewItem(items, id::kLeatherVest, 1);
+        // Worn down to half, so that the merchant has something to mend.
+        items.worn[3].Durability /= 2;
+        items.worn[11] = NewItem(items, id::kCopperRing, 1);
+        // The second set: the robe and the sword.
+        items.sets[0][3] = NewItem(items, id::kLinenRobe, 1);
+        items.sets[0][kMainHand] = NewItem(items, id::kShortSword, 1);
+        items.bank[0] = NewItem(items, id::kWolfPelt, 4);
+    }
+
+    std::vector<ByteBuffer> OnMove(const GamePacket& request)
+    {
+        const auto move = RecordOf<PG_Item_CtoL_MoveItem>(request.bytes);
+        auto result = NewRecord<PG_Item_LtoC_MoveItemResult>();
+        result.sourceInBank = static_cast<std::uint16_t>(move.sourceInBank);
+        result.targetInBank = static_cast<std::uint16_t>(move.targetInBank);
+        result.requestId = move.requestId;
+        result.result = PG_Item_LtoC_MoveItemResult::kRefused;
+        ZoneItems& items = m_zone.State().items;
+        ItemFieldStruct* source = Slot(items, move.sourceInBank != 0, move.sourcePosition);
+        ItemFieldStruct* target = Slot(items, move.targetInBank != 0, move.targetPosition);
+        if (!source || !target || source == target)
+            return {RecordBytes(result)};
+        // A move from an empty place brings the other item over, as taking an item out of the bank does: then it is
+        // that item that must be the one the client saw.
+        if (source->ObjID != 0 ? !SameItem(*source, move.source)
+                               : target->ObjID == 0 || !SameItem(*target, move.target))
+            return {RecordBytes(result)};
+
+        const std::int32_t most = StackOf(source->ObjID);
+        if (target->ObjID == source->ObjID && most > 1 && target->Count < most) {
+            const std::int32_t moved = std::min(source->Count, most - target->Count);
+            target->Count += moved;
+            source->Count -= moved;
+            if (source->Count == 0)
+                *source = {};
+        } else {
+            std::swap(*source, *target);
+        }
+        result.result = PG_Item_LtoC_MoveItemResult::kDone;
+        return {
+            SetItem(*source, move.sourceInBank != 0 ? ItemContainer::Bank : ItemContainer::Body, move.sourcePosition),
+            SetItem(*target, move.targetInBank != 0 ? ItemContainer::Bank : ItemContainer::Body, move.targetPosition),
+            RecordBytes(result)};
+    }
+
+    std::vector<ByteBuffer> OnSplit(const GamePacket& request)
+    {
+        const auto split = RecordOf<PG_Item_CtoL_SplitItem>(request.bytes);
+        ZoneItems& items = m_zone.State().items;
+        ItemFieldStruct* source = Slot(items, false, split.sourcePosition);
+        ItemFieldStruct* target = Slot(items, false, split.targetPosition);
+        if (!source || !target || source == target || target->ObjID != 0 || !SameItem(*source, split.item) ||
+            split.count <= 0 || split.count >= source->Count)
+            return {SetItem(source ? *source : ItemFieldStruct{}, ItemContainer::Body, split.sourcePosition)};
+        *target = NewItem(items, source->ObjID, split.count);
+        source->Count -= split.count;
+        return {SetItem(*source, ItemContainer::Body, split.sourcePosition),
+                SetItem(*target, ItemContainer::Body, split.targetPosition)};
+    }
+
+    std::vector<ByteBuffer> OnDestroy(const GamePacket& request)
+    {
+        const auto destroy = RecordOf<PG_Item_CtoL_DestroyItem>(request.bytes);
+        auto result = NewRecord<PG_Item_LtoC_DestroyItemResult>();
+        result.item = destroy.item;
+        result.container = destroy.container;
+        result.result = 2;
+        ZoneItems& items = m_zone.State().items;
+        ItemFieldStruct* slot =
+            Slot(items, destroy.container == static_cast<std::int16_t>(ItemContainer::Bank), destroy.position);
+        if (destroy.container == static_cast<std::int16_t>(ItemContainer::Equipment) || !slot || slot->ObjID == 0 ||
+            !SameItem(*slot, destroy.item))
+            return {RecordBytes(result)};
+        *slot = {};
+        result.result = 0;
+        return {RecordBytes(result), SetItem(*slot, static_cast<ItemContainer>(destroy.container), destroy.position)};
+    }
+
+    std::vector<ByteBuffer> OnUse(const GamePacket& request)
+    {
+        const auto use = RecordOf<PG_Item_CtoL_UseItem>(request.bytes);
+        auto result = NewRecord<PG_Item_LtoC_UseItemResult>();
+        result.position = static_cast<std::int16_t>(use.position);
+        result.container = use.mode;
+        ZoneState& state = m_zone.State();
+        ItemFieldStruct* item =
+            use.mode == PG_Item_CtoL_UseItem::kModeBody ? Slot(state.items, false, use.position) : nullptr;
+        if (!item || item->ObjID != id::kHealingPotion || !SameItem(*item, use.item))
+            return {RecordBytes(result)};
+        result.result = 1;
+        if (--item->Count == 0)
+            *item = {};
+        ZoneUnit& player = state.player;
+        player.hp = std::min(player.maxHp, player.hp + kPotionHeal);
+        return {RecordBytes(result), SetItem(*item, ItemContainer::Body, use.position), zone_packets::Vitals(player)};
+    }
+
+    std::vector<ByteBuffer> OnSetEq(const GamePacket& request)
+    {
+        const auto setEq = RecordOf<PG_EQ_CtoL_SetEQ>(request.bytes);
+        const auto refused = [] {
+            auto answer = NewRecord<PG_EQ_LtoC_SetEQResult>();
+            answer.value = 1;
+            return std::vector<ByteBuffer>{RecordBytes(answer)};
+        };
+        ZoneItems& items = m_zone.State().items;
+        // Only the worn set is dressed here; the stored ones change by swapping.
+        if (setEq.targetPosition < 0 || setEq.targetPosition >= static_cast<std::int32_t>(ZoneItems::kWornCount))
+            return refused();
+        ItemFieldStruct& worn = items.worn[static_cast<std::size_t>(setEq.targetPosition)];
+        ItemFieldStruct* source = nullptr;
+        ItemContainer from = ItemContainer::Body;
+        switch (setEq.sourceKind) {
+        case PG_EQ_CtoL_SetEQ::kFromBody: source = Slot(items, false, setEq.sourcePosition); break;
+        case PG_EQ_CtoL_SetEQ::kFromBank:
+            source = Slot(items, true, setEq.sourcePosition);
+            from = ItemContainer::Bank;
+            break;
+        case PG_EQ_CtoL_SetEQ::kFromEquipment:
+            if (setEq.sourcePosition >= 0 && setEq.sourcePosition < static_cast<std::int32_t>(ZoneItems::kWornCount))
+                source = &items.worn[static_cast<std::size_t>(setEq.sourcePosition)];
+            from = ItemContainer::Equipment;
+            break;
+        default: break;
+        }
+        if (!source || source == &worn || (source->ObjID != 0 && !SameItem(*source, setEq.item)))
+            return refused();
+        // What comes off must fit where the other goes, and what goes on must fit the worn place.
+        if (!Fits(items, source->ObjID, setEq.targetPosition) ||
+            (from == ItemContainer::Equipment && !Fits(items, worn.ObjID, setEq.sourcePosition)))
+            return refused();
+        std::swap(*source, worn);
+        auto done = NewRecord<PG_EQ_LtoC_SetEQResult>();
+        return {SetItem(worn, ItemContainer::Equipment, setEq.targetPosition),
+                SetItem(*source, from, setEq.sourcePosition), RecordBytes(done)};
+    }
+
+    std::vector<ByteBuffer> OnSwapSet(const GamePacket& request)
+    {
+        const auto swap = RecordOf<PG_EQ_CtoL_SwapEquipmentSet>(request.bytes);
+        auto result = NewRecord<PG_EQ_LtoC_SwapEquipmentResult>();
+        result.setIndex = swap.value;
+        ZoneItems& items = m_zone.State().items;
+        if (swap.value < 0 || swap.value >= static_cast<std::int32_t>(ZoneItems::kSetCount))
+            return {RecordBytes(result)};
+        auto& stored = items.sets[static_cast<std::size_t>(swap.value)];
+        for (std::size_t slot = 0; slot < ZoneItems::kWornCount; ++slot)
+            if (std::ranges::find(kKeptBySwap, static_cast<std::int32_t>(slot)) == std::end(kKeptBySwap))
+                std::swap(items.worn[slot], stored[slot]);
+        result.success = 1;
+        return {RecordBytes(result), AllItems(items)};
+    }
+
+    /// Whether an item may be worn at a place of the worn set; an empty hand fits everywhere.
+    static bool Fits(const ZoneItems& items, std::int32_t objectId, std::int32_t place)
+    {
+        switch (objectId) {
+        case 0: return true;
+        case id::kShortSword: return place == kMainHand;
+        case id::kOakStaff: return place == kMainHand && items.worn[kOffHand].ObjID == 0;
+        case id::kRoundShield: return place == kOffHand && items.worn[kMainHand].ObjID != id::kOakStaff;
+        case id::kLeatherVest:
+        case id::kLinenRobe: return place == 3;
+        case id::kCopperRing:
+        case id::kOathRing: return place == 11 || place == 12;
+        default: return false;
+        }
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ZoneFeature> MakeItemsFeature(ZoneScript& zone)
+{
+    return std::make_unique<ItemsFeature>(zone);
+}
+
+} // namespace sample

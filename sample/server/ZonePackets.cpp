@@ -1,0 +1,147 @@
+#include "sample/server/ZoneScript.h"
+
+#include "engine/core/ByteWriter.h"
+#include "gamedata/role/RoleBlocks.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "sample/server/ZoneGround.h"
+#include "sample/server/ZoneWire.h"
+
+#include <cmath>
+
+namespace sample {
+namespace {
+
+using namespace wire;
+
+enum ToClient : std::int32_t {
+    kRoleData = 12,
+    kAddToPartition = 20,
+    kObjectMove = 23,
+    kRangeTalk = 151,
+    kAttackResult = 421,
+    kDead = 422,
+    kSetVitals = 425,
+};
+
+constexpr float kPlayerSpeed = 50.0f;
+/// Visible, targetable and on the ground.
+constexpr std::uint32_t kUnitMode = 1u << 0 | 1u << 1 | 1u << 3;
+// How a unit stands to the player, as its spawn shows it.
+constexpr std::uint8_t kHostileToAttack = 0x02;
+constexpr std::uint8_t kHostile = 0x04;
+
+} // namespace
+
+namespace zone_packets {
+
+ByteBuffer RoleData(const RoleBaseBlock& base, const PlayerStore& store)
+{
+    ByteWriter out;
+    out.Write(std::int32_t{kRoleData}).Write(base).Zeros(4).Write(store).Zeros(240);
+    return out.Take();
+}
+
+ByteBuffer Spawn(const ZoneUnit& unit, bool isPlayer, std::int32_t dbid)
+{
+    ByteBuffer packet(224);
+    WriteAt(packet, 0, std::int32_t{kAddToPartition});
+    WriteAt(packet, 4, unit.gItemId);
+    WriteAt(packet, 8, unit.worldGuid);
+    WriteAt(packet, 12, unit.objectId);
+    // Players go by the name in the packet; NPCs by the name of their record.
+    if (isPlayer)
+        WriteTextAt(packet, 16, 32, unit.name);
+    WriteAt(packet, 48, kUnitMode);
+    WriteAt(packet, 52, unit.maxHp);
+    WriteAt(packet, 56, std::int32_t{100});
+    WriteAt(packet, 68, unit.dead ? 0 : unit.hp);
+    WriteAt(packet, 72, std::int32_t{100});
+    WriteAt(packet, 84, isPlayer ? kPlayerSpeed : kZoneWalkSpeed);
+    WriteAt(packet, 88, unit.level);
+    WriteAt(packet, 104, std::int32_t{isPlayer ? (unit.job != 0 ? unit.job : kWarriorClass) : 0});
+    WriteAt(packet, 192, unit.x);
+    WriteAt(packet, 196, unit.y);
+    WriteAt(packet, 200, unit.z);
+    WriteAt(packet, 204, unit.direction);
+    // A unit that fights back shows itself as a foe that may be attacked.
+    if (unit.fights)
+        packet[156] = kHostileToAttack | kHostile;
+    WriteAt(packet, 208, isPlayer ? dbid : -1);
+    WriteAt(packet, 216, unit.camp);
+    return packet;
+}
+
+ByteBuffer Move(const ZoneUnit& unit, float toX, float toY, float toZ)
+{
+    const float direction = std::atan2(-(toZ - unit.z), toX - unit.x) * 180.0f / 3.14159265f;
+    return ByteWriter()
+        .Write(std::int32_t{kObjectMove})
+        .Write(unit.gItemId)
+        .Write(toX)
+        .Write(toY)
+        .Write(toZ)
+        .Write(direction < 0 ? direction + 360.0f : direction)
+        .Write(unit.x)
+        .Write(unit.y)
+        .Write(unit.z)
+        .Write(std::int32_t{0})
+        .Take();
+}
+
+ByteBuffer AttackResult(std::int32_t attacker, std::int32_t target, std::int32_t damage)
+{
+    constexpr std::int32_t kNormalHit = 3;
+    return ByteWriter()
+        .Write(std::int32_t{kAttackResult})
+        .Write(attacker)
+        .Write(target)
+        .Write(damage)
+        .Write(damage)
+        .Write(kNormalHit)
+        .Write(std::int32_t{0})
+        .Take();
+}
+
+ByteBuffer Vitals(const ZoneUnit& unit)
+{
+    return ByteWriter()
+        .Write(std::int32_t{kSetVitals})
+        .Write(unit.gItemId)
+        .Write(unit.hp)
+        .Write(std::int32_t{100})
+        .Zeros(8)
+        .Take();
+}
+
+ByteBuffer Dead(const ZoneUnit& unit, std::int32_t killer)
+{
+    return ByteWriter()
+        .Write(std::int32_t{kDead})
+        .Write(unit.gItemId)
+        .Write(killer)
+        .Zeros(4)
+        .Write(unit.x)
+        .Write(unit.y)
+        .Write(unit.z)
+        .Zeros(4)
+        .Write(killer)
+        .Zeros(8)
+        .Take();
+}
+
+ByteBuffer Say(std::int32_t speaker, std::string_view name, std::string_view text)
+{
+    ByteBuffer packet(604);
+    WriteAt(packet, 0, std::int32_t{kRangeTalk});
+    WriteAt(packet, 4, speaker);
+    WriteAt(packet, 8, std::int32_t{kWarriorClass});
+    WriteTextAt(packet, 12, 64, name);
+    const std::string line(text.substr(0, 511));
+    WriteAt(packet, 88, static_cast<std::int32_t>(line.size() + 1));
+    WriteTextAt(packet, 92, 512, line);
+    return packet;
+}
+
+} // namespace zone_packets
+
+} // namespace sample

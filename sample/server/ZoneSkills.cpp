@@ -1,0 +1,405 @@
+#include "engine/core/ByteWriter.h"
+#include "game/packets/character/RoleValuePackets.h"
+#include "game/packets/login/GSrvConnectPackets.h"
+#include "game/packets/skills/MagicPackets.h"
+#include "gamedata/role/RoleBlocks.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "sample/server/ScriptedServer.h"
+#include "sample/server/ZoneFeature.h"
+#include "sample/server/ZoneItemWire.h"
+#include "sample/server/ZoneScript.h"
+#include "sample/server/ZoneWire.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sample {
+namespace {
+
+using namespace wire;
+
+/// The first id of the class records that the client reads its class constants from.
+constexpr std::int32_t kClassBaseId = 590000;
+/// Role values: the training points of the main class, and the level of the skill at a place of its list.
+constexpr std::int32_t kTpValue = 31;
+constexpr std::int32_t kSkillLevelValue = 2000;
+/// The place of a class's own skill in its list, and of the skill that both classes learn.
+constexpr std::int32_t kClassSkillPlace = 200;
+constexpr std::int32_t kMendPlace = 0;
+
+constexpr std::int32_t kFireballDamage = 25;
+constexpr std::int32_t kSlashDamage = 15;
+constexpr std::int32_t kMendHeal = 30;
+constexpr std::int32_t kMendingSeconds = 30;
+constexpr std::int32_t kBleedSeconds = 10;
+constexpr std::int32_t kBiteDamage = 12;
+constexpr std::int32_t kCooldownSeconds = 3;
+constexpr std::int32_t kGlobalCooldownSeconds = 1;
+constexpr std::int32_t kBaseTp = 500;
+constexpr std::int32_t kTotalTp = 2000;
+/// Training points that a skill's level costs: what the experience table gives for that level.
+constexpr std::int32_t kTpPerLevel = 20;
+
+constexpr std::uint32_t Ms(std::int32_t seconds)
+{
+    return static_cast<std::uint32_t>(seconds) * 1000u;
+}
+
+bool Due(std::uint32_t nowMs, std::uint32_t atMs)
+{
+    return static_cast<std::int32_t>(nowMs - atMs) >= 0;
+}
+
+/// One target's result of a spell: its damage or heal.
+ByteBuffer MagicAttack(std::int32_t magicBaseId, std::int32_t serial, std::int32_t target, float value)
+{
+    auto head = NewRecord<PG_Magic_LtoC_MagicAttack>();
+    head.magicBaseId = magicBaseId;
+    head.serial = serial;
+    head.count = 1;
+    const MagicAttackRecord record{target, static_cast<std::int32_t>(MagicResultKind::Normal), value, value};
+    ByteBuffer packet = RecordBytes(head);
+    const ByteBuffer tail = RecordBytes(record);
+    packet.insert(packet.end(), tail.begin(), tail.end());
+    return packet;
+}
+
+ByteBuffer RoleNumber(std::int32_t valueId, double value)
+{
+    auto record = NewRecord<PG_RoleValue_LtoC_SetRoleValue>();
+    record.valueId = valueId;
+    record.value = value;
+    return RecordBytes(record);
+}
+
+/// The player's spells: Fireball cast at a foe over two seconds, Slash struck at once, Mend healing the player with a
+/// buff; cancels of a cast and of a buff, the wolf's bleeding bite, and training points spent on a skill.
+class SkillsFeature final : public ZoneFeature {
+public:
+    explicit SkillsFeature(ZoneScript& zone) : ZoneFeature(zone)
+    {
+        m_zone.On(PG_Magic_CtoL_BeginSpell::kPGId, [this](const GamePacket& request) { return OnBeginSpell(request); });
+        m_zone.On(PG_Magic_CtoL_CancelSpell::kPGId, [this](const GamePacket&) { return OnCancelSpell(); });
+        m_zone.On(PG_Magic_CtoL_CancelBuff::kPGId, [this](const GamePacket& request) { return OnCancelBuff(request); });
+        m_zone.On(PG_Magic_CtoL_SetTP::kPGId, [this](const GamePacket& request) { return OnSetTp(request); });
+    }
+
+    void FillRole(RoleBaseBlock& base, PlayerStore& store) override
+    {
+        ZoneState& state = m_zone.State();
+        ZoneSkills& skills = state.skills;
+        if (!skills.given) {
+            skills.given = true;
+            skills.tp = kBaseTp;
+            skills.totalTp = kTotalTp;
+            // The class's own skill a quarter of the way to its second level; Mend at its first.
+            for (const int job : {kWarriorClass, kMageClass})
+                skills.levels[job] = {{kClassSkillPlace, 1.25f}, {kMendPlace, 1.0f}};
+        }
+        // The second class level, at which Mend is learned.
+        ZoneUnit& player = state.player;
+        player.level = std::max(player.level, 2);
+        const auto job = static_cast<std::size_t>(std::clamp(base.Job, 0, 15));
+        ClassHeader& header = store.Classes[job].Header;
+        header.Level = std::max(header.Level, player.level);
+        base.NpcClass.Header.Level = header.Level;
+        header.Value8 = skills.tp;
+        header.Value4 = skills.totalTp;
+        for (const auto& [place, level] : skills.levels[base.Job])
+            store.Classes[job].SkillLevel[place] = level;
+    }
+
+    /// The class constants, before the client's stored data: with them the action bar fills its class defaults,
+    /// which the bars that the client stored then replace.
+    void OnEntering() override
+    {
+        auto constants = NewRecord<PG_GSrvConnect_LtoC_ClassConstants>();
+        constants.classBaseId = kClassBaseId;
+        constants.buffTimeFactor = 1.0f;
+        m_zone.SendZone(RecordBytes(constants));
+    }
+
+    void OnLeft() override
+    {
+        ZoneSkills& skills = m_zone.State().skills;
+        skills.cast.reset();
+        skills.buffs.clear();
+    }
+
+    void Step(std::uint32_t nowMs) override
+    {
+        ZoneSkills& skills = m_zone.State().skills;
+        if (skills.cast && Due(nowMs, skills.cast->endsMs)) {
+            const ZoneCast cast = *skills.cast;
+            skills.cast.reset();
+            FinishCast(cast);
+        }
+        for (auto buff = skills.buffs.begin(); buff != skills.buffs.end();) {
+            if (!Due(nowMs, buff->endsMs)) {
+                ++buff;
+                continue;
+            }
+            m_zone.SendZone(RemoveBuff(*buff));
+            buff = skills.buffs.erase(buff);
+        }
+    }
+
+private:
+    static ByteBuffer RemoveBuff(const ZoneBuff& buff)
+    {
+        auto record = NewRecord<PG_Magic_LtoC_RemoveBuff>();
+        record.targetGItemID = buff.unit;
+        record.magicId = buff.magicId;
+        record.ownerGItemID = buff.unit == ZoneScript::kPlayerGItemId ? buff.unit : ZoneScript::kFighterGItemId;
+        return RecordBytes(record);
+    }
+
+    static ByteBuffer Accepted(bool accepted)
+    {
+        auto record = NewRecord<PG_Magic_LtoC_BeginSpellResult>();
+        record.result = accepted ? 1 : 0;
+        return RecordBytes(record);
+    }
+
+    static ByteBuffer Cooldown(std::int32_t magicId)
+    {
+        auto record = NewRecord<PG_Magic_LtoC_SetCooldown>();
+        record.magicId = magicId;
+        record.cooldown = kCooldownSeconds;
+        record.globalCooldown = kGlobalCooldownSeconds;
+        return RecordBytes(record);
+    }
+
+    ByteBuffer Instant(std::int32_t magicId, std::int32_t target, std::int32_t serial) const
+    {
+        const ZoneUnit& player = m_zone.State().player;
+        auto record = NewRecord<PG_Magic_LtoC_InstantSpell>();
+        record.casterGItemID = player.gItemId;
+        record.targetGItemID = target;
+        record.magicId = magicId;
+        record.serial = serial;
+        record.x = player.x;
+        record.y = player.y;
+        record.z = player.z;
+        return RecordBytes(record);
+    }
+
+    /// A foe that a spell may strike: a unit in view that fights back and still stands.
+    ZoneUnit* Foe(std::int32_t target)
+    {
+        ZoneUnit* unit = m_zone.FindUnit(target);
+        return unit && unit->fights && !unit->dead ? unit : nullptr;
+    }
+
+    std::vector<ByteBuffer> OnBeginSpell(const GamePacket& request)
+    {
+        ZoneState& state = m_zone.State();
+        ZoneSkills& skills = state.skills;
+        const auto spell = RecordOf<PG_Magic_CtoL_BeginSpell>(request.bytes);
+        const auto ready = skills.readyMs.find(spell.magicId);
+        const bool cooling = ready != skills.readyMs.end() && !Due(state.nowMs, ready->second);
+        if (spell.casterGItemID != state.player.gItemId || skills.cast || cooling)
+            return {Accepted(false)};
+        const std::int32_t serial = skills.nextSerial++;
+        switch (spell.magicId) {
+        case id::kFireball: {
+            const ZoneUnit* foe = Foe(spell.targetGItemID);
+            if (!foe)
+                return {Accepted(false)};
+            const std::int32_t castMs = 2000;
+            skills.cast = ZoneCast{spell.magicId, foe->gItemId, serial, state.nowMs + castMs};
+            auto begin = NewRecord<PG_Magic_LtoC_BeginSpell>();
+            begin.casterGItemID = state.player.gItemId;
+            begin.targetGItemID = foe->gItemId;
+            begin.magicId = spell.magicId;
+            begin.x = foe->x;
+            begin.y = foe->y;
+            begin.z = foe->z;
+            begin.serial = serial;
+            begin.castTimeMs = castMs;
+            skills.readyMs[spell.magicId] = state.nowMs + Ms(kCooldownSeconds);
+            return {Accepted(true), RecordBytes(begin), Cooldown(spell.magicId)};
+        }
+        case id::kSlash: {
+            ZoneUnit* foe = Foe(spell.targetGItemID);
+            if (!foe)
+                return {Accepted(false)};
+            skills.readyMs[spell.magicId] = state.nowMs + Ms(kCooldownSeconds);
+            std::vector<ByteBuffer> replies{Accepted(true), Instant(spell.magicId, foe->gItemId, serial),
+                                            Cooldown(spell.magicId)};
+            Strike(*foe, id::kSlashEffect, serial, kSlashDamage, replies);
+            return replies;
+        }
+        case id::kMend: {
+            // Mend heals the one who casts it, whatever is targeted.
+            ZoneUnit& player = state.player;
+            skills.readyMs[spell.magicId] = state.nowMs + Ms(kCooldownSeconds);
+            player.hp = std::min(player.maxHp, player.hp + kMendHeal);
+            auto assist = NewRecord<PG_Magic_LtoC_MagicAssist>();
+            assist.magicBaseId = id::kMendingBuff;
+            assist.serial = serial;
+            assist.count = 1;
+            const MagicAssistRecord buff{player.gItemId, kMendingSeconds, 0,
+                                         static_cast<std::int32_t>(MagicResultKind::Normal)};
+            ByteBuffer assistPacket = RecordBytes(assist);
+            const ByteBuffer tail = RecordBytes(buff);
+            assistPacket.insert(assistPacket.end(), tail.begin(), tail.end());
+            std::erase_if(skills.buffs, [&](const ZoneBuff& kept) {
+                return kept.unit == player.gItemId && kept.magicId == id::kMendingBuff;
+            });
+            skills.buffs.push_back({player.gItemId, id::kMendingBuff, state.nowMs + Ms(kMendingSeconds)});
+            return {Accepted(true),
+                    Instant(spell.magicId, player.gItemId, serial),
+                    MagicAttack(id::kMendEffect, serial, player.gItemId, static_cast<float>(kMendHeal)),
+                    std::move(assistPacket),
+                    Cooldown(spell.magicId),
+                    zone_packets::Vitals(player)};
+        }
+        default: return {Accepted(false)};
+        }
+    }
+
+    /// A spell's damage on a foe, the foe's health, its death, and the wolf's bite back.
+    void Strike(ZoneUnit& foe, std::int32_t magicBaseId, std::int32_t serial, std::int32_t damage,
+                std::vector<ByteBuffer>& replies)
+    {
+        ZoneState& state = m_zone.State();
+        replies.push_back(MagicAttack(magicBaseId, serial, foe.gItemId, static_cast<float>(-damage)));
+        foe.hp = std::max(foe.yieldHp, foe.hp - damage);
+        replies.push_back(zone_packets::Vitals(foe));
+        if (foe.hp == 0) {
+            constexpr std::int32_t kAttackMode = 432;
+            foe.dead = true;
+            if (state.attackTarget == foe.gItemId)
+                state.attackTarget = 0;
+            state.removeCorpseMs = state.nowMs + 15000;
+            replies.push_back(zone_packets::Dead(foe, state.player.gItemId));
+            replies.push_back(ByteWriter()
+                                  .Write(std::int32_t{kAttackMode})
+                                  .Write(foe.gItemId)
+                                  .Write(std::uint8_t{0})
+                                  .Zeros(3)
+                                  .Take());
+            return;
+        }
+        if (foe.gItemId == ZoneScript::kFighterGItemId)
+            Bite(foe, replies);
+    }
+
+    /// The wolf answers a spell with a bite that bleeds, while its last bleed lasts no longer.
+    void Bite(const ZoneUnit& wolf, std::vector<ByteBuffer>& replies)
+    {
+        ZoneState& state = m_zone.State();
+        ZoneUnit& player = state.player;
+        const bool bleeding = std::ranges::any_of(state.skills.buffs, [&](const ZoneBuff& buff) {
+            return buff.unit == player.gItemId && buff.magicId == id::kBleedBuff;
+        });
+        player.hp = std::max(1, player.hp - kBiteDamage);
+        replies.push_back(zone_packets::AttackResult(wolf.gItemId, player.gItemId, kBiteDamage));
+        replies.push_back(zone_packets::Vitals(player));
+        if (bleeding)
+            return;
+        auto bleed = NewRecord<PG_Magic_LtoC_AddBuff>();
+        bleed.targetGItemID = player.gItemId;
+        bleed.ownerGItemID = wolf.gItemId;
+        bleed.magicId = id::kBleedBuff;
+        bleed.seconds = kBleedSeconds;
+        bleed.power = 1;
+        replies.push_back(RecordBytes(bleed));
+        state.skills.buffs.push_back({player.gItemId, id::kBleedBuff, state.nowMs + Ms(kBleedSeconds)});
+    }
+
+    void FinishCast(const ZoneCast& cast)
+    {
+        auto end = NewRecord<PG_Magic_LtoC_EndSpell>();
+        end.value = cast.serial;
+        m_zone.SendZone(RecordBytes(end));
+        ZoneUnit* foe = Foe(cast.target);
+        auto targets = NewRecord<PG_Magic_LtoC_SpellTargets>();
+        targets.serial = cast.serial;
+        targets.count = foe ? 1 : 0;
+        ByteBuffer targetPacket = RecordBytes(targets);
+        if (foe)
+            targetPacket.insert(targetPacket.end(), {0, 0, 0, 0});
+        if (foe)
+            WriteAt(targetPacket, sizeof targets, foe->gItemId);
+        m_zone.SendZone(targetPacket);
+        if (!foe)
+            return;
+        std::vector<ByteBuffer> replies;
+        Strike(*foe, id::kFireballEffect, cast.serial, kFireballDamage, replies);
+        for (const ByteBuffer& reply : replies)
+            m_zone.SendZone(reply);
+    }
+
+    std::vector<ByteBuffer> OnCancelSpell()
+    {
+        ZoneSkills& skills = m_zone.State().skills;
+        if (!skills.cast)
+            return {};
+        auto record = NewRecord<PG_Magic_LtoC_SpellInterrupted>();
+        record.casterGItemID = m_zone.State().player.gItemId;
+        record.serial = skills.cast->serial;
+        skills.cast.reset();
+        return {RecordBytes(record)};
+    }
+
+    std::vector<ByteBuffer> OnCancelBuff(const GamePacket& request)
+    {
+        ZoneState& state = m_zone.State();
+        const auto magicId = RecordOf<PG_Magic_CtoL_CancelBuff>(request.bytes).value;
+        const auto found = std::ranges::find_if(state.skills.buffs, [&](const ZoneBuff& buff) {
+            return buff.unit == state.player.gItemId && buff.magicId == magicId;
+        });
+        // Only a buff that does good may be given up.
+        if (found == state.skills.buffs.end() || magicId != id::kMendingBuff)
+            return {};
+        const ZoneBuff buff = *found;
+        state.skills.buffs.erase(found);
+        return {RemoveBuff(buff)};
+    }
+
+    std::vector<ByteBuffer> OnSetTp(const GamePacket& request)
+    {
+        ZoneState& state = m_zone.State();
+        ZoneSkills& skills = state.skills;
+        const auto point = RecordOf<PG_Magic_CtoL_SetTP>(request.bytes);
+        const CharacterJob job = CurrentJob();
+        const std::int32_t expected = point.skillIndex == kMendPlace         ? id::kMend
+                                      : point.skillIndex != kClassSkillPlace ? 0
+                                      : job == kMageClass                    ? id::kFireball
+                                                                             : id::kSlash;
+        auto& levels = skills.levels[job];
+        const auto level = levels.find(point.skillIndex);
+        if (expected == 0 || point.magicId != expected || level == levels.end())
+            return {};
+        // A skill grows no higher than the player's level; the points go towards its next level, and what they do
+        // not reach stays as its share of the way.
+        const float current = level->second;
+        const auto whole = static_cast<std::int32_t>(current);
+        if (whole + 1 > state.player.level || skills.tp == 0)
+            return {};
+        const std::int32_t cost = kTpPerLevel * (whole + 1);
+        const auto owed = static_cast<std::uint32_t>(
+            std::ceil(static_cast<float>(cost) * (1.0f - (current - static_cast<float>(whole)))));
+        const std::uint32_t spent = std::min(skills.tp, owed);
+        skills.tp -= spent;
+        level->second = spent == owed ? static_cast<float>(whole + 1)
+                                      : current + static_cast<float>(spent) / static_cast<float>(cost);
+        return {RoleNumber(kSkillLevelValue + point.skillIndex, level->second), RoleNumber(kTpValue, skills.tp),
+                RecordBytes(NewRecord<PG_Magic_LtoC_SkillListChanged>())};
+    }
+
+    using CharacterJob = std::int32_t;
+
+    CharacterJob CurrentJob() const { return m_zone.State().player.job; }
+};
+
+} // namespace
+
+std::unique_ptr<ZoneFeature> MakeSkillsFeature(ZoneScript& zone)
+{
+    return std::make_unique<SkillsFeature>(zone);
+}
+
+} // namespace sample

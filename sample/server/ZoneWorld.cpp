@@ -1,0 +1,151 @@
+#include "engine/core/ByteWriter.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "sample/server/ScriptedServer.h"
+#include "sample/server/ZoneFeature.h"
+#include "sample/server/ZoneGround.h"
+#include "sample/server/ZoneScript.h"
+#include "sample/server/ZoneWire.h"
+#include "sample/world/SampleZone.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sample {
+namespace {
+
+using namespace wire;
+
+enum FromClient : std::int32_t {
+    kMoveReport = 24,
+    kJumpReport = 34,
+    kLoadingDone = 45,
+    kClickPosition = 67,
+};
+
+ZoneUnit MakeNpc(std::int32_t index, std::int32_t objectId, std::string_view name, float dx, float dz)
+{
+    ZoneUnit unit;
+    PlaceAtShore(unit);
+    unit.gItemId = ZoneScript::kFighterGItemId + index;
+    unit.worldGuid = 8001 + index;
+    unit.objectId = objectId;
+    unit.name = name;
+    unit.homeX = unit.x += dx;
+    unit.homeZ = unit.z += dz;
+    PlaceOnGround(unit);
+    unit.maxHp = unit.hp = 120;
+    unit.level = 2;
+    unit.direction = static_cast<float>((index * 97) % 360);
+    return unit;
+}
+
+/// The zone's arrival and its units: who stands where, who wanders, and where the player says it is.
+class WorldFeature final : public ZoneFeature {
+public:
+    explicit WorldFeature(ZoneScript& zone) : ZoneFeature(zone)
+    {
+        m_zone.On(kLoadingDone, [this](const GamePacket&) { return OnLoadingDone(); });
+        m_zone.On(kMoveReport, [this](const GamePacket& request) { return OnMoveReport(request); });
+        // Heard and not answered.
+        for (const int quiet : {kJumpReport, kClickPosition})
+            m_zone.On(quiet, [](const GamePacket&) { return std::vector<ByteBuffer>{}; });
+    }
+
+    void Step(std::uint32_t nowMs) override
+    {
+        for (ZoneUnit& unit : m_zone.State().units)
+            Wander(unit, nowMs);
+    }
+
+private:
+    std::vector<ByteBuffer> OnLoadingDone()
+    {
+        ZoneState& state = m_zone.State();
+        if (!state.inWorld || state.arrivedMs)
+            return {};
+        state.arrivedMs = state.nowMs;
+        SpawnUnits();
+        m_zone.Arrived();
+        // The player was shown on entering; once the client has arrived, the zone's units come into its view.
+        std::vector<ByteBuffer> replies;
+        for (const ZoneUnit& unit : state.units)
+            replies.push_back(zone_packets::Spawn(unit, unit.dbid >= 0, unit.dbid));
+        return replies;
+    }
+
+    void SpawnUnits()
+    {
+        ZoneState& state = m_zone.State();
+        std::vector<ZoneUnit>& units = state.units;
+        units.clear();
+        // Straight ahead of where the player arrives, so that it is in view at once.
+        ZoneUnit fighter = MakeNpc(0, id::kWolf, "Grey Wolf", -50.0f, 35.0f);
+        fighter.fights = true;
+        fighter.camp = camp::kBeasts;
+        // Tougher than the others, so that a fight lasts a few swings.
+        fighter.maxHp = fighter.hp = 200;
+        units.push_back(fighter);
+        ZoneUnit wolf = MakeNpc(1, id::kWolf, "Grey Wolf", 40.0f, 220.0f);
+        wolf.wanders = true;
+        units.push_back(wolf);
+        ZoneUnit villager = MakeNpc(2, id::kVillager, "Villager", 160.0f, -120.0f);
+        villager.wanders = true;
+        units.push_back(villager);
+        units.push_back(MakeNpc(3, id::kElder, "Elder Maren", 200.0f, 40.0f));
+        // Beside the place of arrival, within reach of their windows.
+        units.push_back(MakeNpc(4, id::kTrader, "Tobin the Trader", 15.0f, -40.0f));
+        units.push_back(MakeNpc(5, id::kBanker, "Banker Ilse", 15.0f, 40.0f));
+        // The crowd stands in rows of ten across the view, which looks down the negative x axis towards the lake,
+        // from 70 units out, on the shore between the player and the water.
+        constexpr int kRow = 10;
+        for (int i = 0; i < std::max(state.options.crowd, 0); ++i) {
+            const float angle = (static_cast<float>(i % kRow) / (kRow - 1) - 0.5f) * 1.4f;
+            const float radius = 70.0f + 30.0f * static_cast<float>(i / kRow);
+            ZoneUnit extra =
+                MakeNpc(6 + i, id::kVillager, "Villager", -radius * std::cos(angle), radius * std::sin(angle));
+            extra.wanders = true;
+            units.push_back(extra);
+        }
+        for (ZoneUnit& unit : units)
+            unit.nextMoveMs = state.nowMs + 2000 + static_cast<std::uint32_t>(unit.gItemId % 7) * 500;
+    }
+
+    void Wander(ZoneUnit& unit, std::uint32_t nowMs)
+    {
+        if (!unit.wanders || unit.dead || static_cast<std::int32_t>(nowMs - unit.nextMoveMs) < 0)
+            return;
+        // A walk to one of eight points round its home, chosen by the clock so that a run repeats.
+        const int step = static_cast<int>((nowMs / 1000 + static_cast<std::uint32_t>(unit.gItemId)) % 8);
+        const float angle = static_cast<float>(step) * 3.14159265f / 4.0f;
+        const float toX = unit.homeX + 50.0f * std::cos(angle);
+        const float toZ = unit.homeZ + 50.0f * std::sin(angle);
+        const float toY = ZoneGround().GroundHeight(toX, toZ);
+        m_zone.SendZone(zone_packets::Move(unit, toX, toY, toZ));
+        const float distance = std::hypot(toX - unit.x, toZ - unit.z);
+        unit.x = toX;
+        unit.y = toY;
+        unit.z = toZ;
+        unit.nextMoveMs = nowMs + static_cast<std::uint32_t>(distance / kZoneWalkSpeed * 1000.0f) + 3000;
+    }
+
+    std::vector<ByteBuffer> OnMoveReport(const GamePacket& request)
+    {
+        ZoneState& state = m_zone.State();
+        if (state.inWorld) {
+            state.player.x = ReadAt<float>(request.bytes, 8);
+            state.player.y = ReadAt<float>(request.bytes, 12);
+            state.player.z = ReadAt<float>(request.bytes, 16);
+            state.player.direction = ReadAt<float>(request.bytes, 20);
+        }
+        return {};
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ZoneFeature> MakeWorldFeature(ZoneScript& zone)
+{
+    return std::make_unique<WorldFeature>(zone);
+}
+
+} // namespace sample

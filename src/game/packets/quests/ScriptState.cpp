@@ -1,0 +1,11 @@
+#include "game/packets/quests/ScriptState.h"
+
+namespace script_state {
+
+ScriptState& State()
+{
+    static ScriptState state;
+    return state;
+}
+
+} // namespace script_state

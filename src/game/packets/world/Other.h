@@ -1,0 +1,179 @@
+#pragma once
+
+#include "game/packets/PacketModule.h"
+#include "game/packets/world/OtherPackets.h"
+
+#include <array>
+#include <map>
+#include <span>
+#include <vector>
+
+struct ImplementAction;
+
+/// The miscellaneous traffic with the zone server: the client data that the server keeps for the character, the
+/// second password's check, the player's target and its hate list, the client's modes, rolls and the upload of a
+/// saved role. Main thread only.
+class NetCli_Other : public CNetGlobal {
+public:
+    static bool _Init();
+    static bool _Release();
+
+    // Senders, each to the local server; the result is the send's.
+    static bool SL_ClientDataRequest(std::int32_t type);
+    /// At most 31 bytes of the text; "null" for none.
+    static bool SL_PasswordCheck(const char* text);
+    /// Tells the players near the player whom it now targets.
+    static bool SL_RelayTarget(std::int32_t GItemID, std::int32_t targetGItemID);
+    static bool SL_TargetChanged(std::int32_t targetGItemID);
+    /// Shows the player's emote to the players near it; at most 31 bytes of the target's name, none for null.
+    static bool SL_RelayEmote(std::int32_t GItemID, const char* targetName, std::int32_t emoteId);
+    /// An implement action aimed at a target or a point; the last value is the sender's flight time.
+    static bool SL_ImplementUse(std::int32_t targetGItemID, float x, float y, float z, const ImplementAction& action,
+                                std::int32_t aimValue, std::int32_t flightTimeMs);
+    static bool SL_HateListRequest(std::int32_t targetGItemID);
+    static bool SL_ClientMode(std::int32_t a, std::int32_t b);
+    static bool SL_ClientFlags(std::int32_t modeBits);
+    static bool SL_Roll(std::int32_t value);
+    static bool SL_SetLanguage(std::int32_t languageId);
+    /// Only blocks of exactly the role file's two sizes; anything else is refused and nothing is sent.
+    static bool SL_UploadRoleSnapshot(ByteView base, ByteView data);
+    /// The items that the give-item window hands over, by bag position; -1 for an empty place.
+    static bool SL_GiveItemRunPlot(std::int32_t flag, std::span<const std::int32_t, 4> positions);
+    static bool SL_ClientActionRequest(std::int32_t kind, std::int32_t value);
+    static bool SL_RefreshBankRequest();
+    // The bank, the auction house and the mailbox from afar: each asks only while no such request waits for its
+    // answer, and false when it did not ask.
+    static bool OpenRemoteBank();
+    static bool OpenRemoteAuction();
+    static bool OpenRemoteMail();
+    /// A request for a service from afar was sent and has had no answer; cleared by the answer and by a new
+    /// connection to the game server.
+    static bool& RemoteServicePending();
+
+    // Item-use casting, colouring, titles, week instances, phantoms and implements.
+    static bool SL_ItemCastingRequest(bool dissolution, std::int32_t objectId, std::int32_t targetGItemID);
+    static bool SL_ItemCastingCancel();
+    /// An action of a key item: number = item id - 540000.
+    static bool SL_ImplementAction(std::int32_t number, std::int32_t value);
+    /// The password goes as it was typed, at most 63 bytes, and is wiped from the record once sent.
+    static bool SL_ColoringRequest(const std::int32_t (&colors)[4], const char* password, std::int32_t value);
+    static bool SL_BodyScaleRequest(const std::uint8_t (&scales)[15]);
+    static bool SL_TitleRequest(std::int32_t slot, std::int32_t titleId);
+    static bool SL_TitleItemUse(std::int32_t itemId);
+    static bool SL_WeekInstanceRequest();
+    static bool SL_WeekInstanceTeleport(std::int32_t zoneId);
+    static bool SL_WeekInstanceReset();
+    static bool SL_PhantomRequest(std::uint32_t phantomId, std::int32_t kind);
+    static bool SL_PhantomLevelUp(std::int32_t phantomId);
+    static bool SL_PhantomEquip(const std::int32_t (&phantoms)[2]);
+
+    /// Bit n of a 1024-bit set; false outside 0..1023.
+    static bool TestFlagBit(const std::uint8_t (&flags)[128], std::int32_t bit);
+    /// The materials of a recipe divided by the greatest number that divides all five counts, with no result: what
+    /// the recipes are keyed by, so that a multiple of the materials finds its recipe.
+    static CombineRecipe NormalizeRecipe(const CombineRecipe& recipe);
+    static std::uint32_t RecipeKey(const CombineRecipe& recipe);
+    /// The group that the role data's combination test looks in.
+    static std::int32_t& CombineGroup();
+    using RecipeMap = std::map<std::int32_t, std::map<std::uint32_t, CombineRecipe>>;
+    static RecipeMap& CombineRecipes();
+    /// The most groups, and recipes in a group, that are kept.
+    static constexpr std::size_t kMaxRecipeGroups = 256;
+    static constexpr std::size_t kMaxRecipesPerGroup = 4096;
+    static constexpr std::int32_t kPhantomCount = 50;
+
+    // What the child does with each packet.
+    virtual void R_ClientData(std::int32_t type, ByteView data) = 0;
+    virtual void R_PasswordResult(const char* password, bool accepted) = 0;
+    virtual void R_TargetHateList(std::int32_t targetGItemID, const HateListData& list) = 0;
+    virtual void R_GiveItemOpen(std::uint8_t flag, std::int32_t count, std::int32_t npcId) = 0;
+    virtual void R_ClientActionDone() = 0;
+    virtual void R_BankUnlock() = 0;
+    virtual void R_ItemCastingStart(std::int32_t kind, std::int32_t durationMs, std::int32_t objectId, bool start) = 0;
+    virtual void R_ItemCastingInterrupted() = 0;
+    virtual void R_ItemCastingFinished() = 0;
+    virtual void R_ColoringResult(std::int32_t result) = 0;
+    virtual void R_BodyScaleResult(bool success) = 0;
+    virtual void R_AccountBook(const std::int32_t (&entries)[30], std::int32_t value) = 0;
+    virtual void R_AccountMoneyTransferError() = 0;
+    virtual void R_ClearClassRecord(std::int32_t classNumber) = 0;
+    virtual void R_ImplementAdd(const ImplementActionRecord& action) = 0;
+    virtual void R_ImplementRemove(const ImplementActionRecord& action) = 0;
+    virtual void R_TitleUpdate(bool changed) = 0;
+    virtual void R_TitleItemResult(std::int32_t result) = 0;
+    virtual void R_WardrobeFlags(const std::uint8_t (&flags)[128]) = 0;
+    virtual void R_WeekInstanceList(std::int32_t value, const std::vector<WeekInstanceDay>& entries) = 0;
+    virtual void R_WeekInstanceTeleport(bool success) = 0;
+    virtual void R_WeekInstanceReset(bool success) = 0;
+    virtual void R_WeekInstanceOpen() = 0;
+    virtual void R_PhantomSummonResult(std::int32_t kind, bool success) = 0;
+    virtual void R_PhantomLevelUpResult(bool success) = 0;
+    virtual void R_PhantomEquipResult(bool success) = 0;
+    virtual void R_PhantomSummoned(std::int32_t first, std::int32_t second) = 0;
+    virtual void R_PhantomRecord(std::int32_t phantomId, const PhantomRecord& record) = 0;
+    virtual void R_PhantomRefresh() = 0;
+    virtual void R_CombineGroup(std::int32_t group) = 0;
+    virtual void R_CombineRecipe(std::int32_t group, const CombineRecipe& recipe) = 0;
+
+private:
+    static void RegisterProgressPackets();
+};
+
+class NetCli_OtherChild final : public NetCli_Other, public PacketModuleChild<NetCli_OtherChild> {
+public:
+    using PacketModuleChild::GetInstance;
+    using PacketModuleChild::Init;
+    using PacketModuleChild::Release;
+
+    void R_ClientData(std::int32_t type, ByteView data) override;
+    void R_PasswordResult(const char* password, bool accepted) override;
+    void R_TargetHateList(std::int32_t targetGItemID, const HateListData& list) override;
+    void R_GiveItemOpen(std::uint8_t flag, std::int32_t count, std::int32_t npcId) override;
+    void R_ClientActionDone() override;
+    void R_BankUnlock() override;
+    void R_ItemCastingStart(std::int32_t kind, std::int32_t durationMs, std::int32_t objectId, bool start) override;
+    void R_ItemCastingInterrupted() override;
+    void R_ItemCastingFinished() override;
+    void R_ColoringResult(std::int32_t result) override;
+    void R_BodyScaleResult(bool success) override;
+    void R_AccountBook(const std::int32_t (&entries)[30], std::int32_t value) override;
+    void R_AccountMoneyTransferError() override;
+    void R_ClearClassRecord(std::int32_t classNumber) override;
+    void R_ImplementAdd(const ImplementActionRecord& action) override;
+    void R_ImplementRemove(const ImplementActionRecord& action) override;
+    void R_TitleUpdate(bool changed) override;
+    void R_TitleItemResult(std::int32_t result) override;
+    void R_WardrobeFlags(const std::uint8_t (&flags)[128]) override;
+    void R_WeekInstanceList(std::int32_t value, const std::vector<WeekInstanceDay>& entries) override;
+    void R_WeekInstanceTeleport(bool success) override;
+    void R_WeekInstanceReset(bool success) override;
+    void R_WeekInstanceOpen() override;
+    void R_PhantomSummonResult(std::int32_t kind, bool success) override;
+    void R_PhantomLevelUpResult(bool success) override;
+    void R_PhantomEquipResult(bool success) override;
+    void R_PhantomSummoned(std::int32_t first, std::int32_t second) override;
+    void R_PhantomRecord(std::int32_t phantomId, const PhantomRecord& record) override;
+    void R_PhantomRefresh() override;
+    void R_CombineGroup(std::int32_t group) override;
+    void R_CombineRecipe(std::int32_t group, const CombineRecipe& recipe) override;
+
+    /// The account book's total: its value and the sum of its 30 entries.
+    std::int32_t GetAccountBookTotal() const { return m_accountBookTotal; }
+    /// The account's 1024 flags, as the server last sent them.
+    const std::uint8_t (&GetAccountFlags() const)[128] { return m_accountFlags; }
+    const PhantomRecord& GetPhantomRecord(std::size_t index) const { return m_phantoms.at(index); }
+    const std::int32_t (&GetSummonedPhantoms() const)[2] { return m_summonedPhantoms; }
+
+    /// The target whose hate list is kept; -1 for none, which the target window sets when there is no living target.
+    std::int32_t GetHateListTarget() const { return m_hateListTarget; }
+    void SetHateListTarget(std::int32_t targetGItemID) { m_hateListTarget = targetGItemID; }
+    const HateListData& GetHateList() const { return m_hateList; }
+
+private:
+    std::int32_t m_hateListTarget = -1;
+    HateListData m_hateList{};
+    std::int32_t m_accountBookTotal = 0;
+    std::uint8_t m_accountFlags[128] = {};
+    std::array<PhantomRecord, kPhantomCount> m_phantoms{};
+    std::int32_t m_summonedPhantoms[2] = {};
+};

@@ -1,0 +1,706 @@
+// The game's methods on the tooltip widget: each finds what a script points at and has the tooltip window draw it.
+// Positions and indexes from scripts count from 1.
+
+#include "game/packets/items/Item.h"
+#include "game/packets/items/Treasure.h"
+#include "game/packets/quests/ImportBoard.h"
+#include "game/packets/social/Party.h"
+#include "game/windows/character/InspectFrame.h"
+#include "game/windows/items/GameTooltip.h"
+#include "game/windows/items/GameTooltipBuilder.h"
+#include "game/windows/items/GameTooltipLines.h"
+#include "game/windows/quests/BulletinBoard.h"
+#include "game/windows/quests/QuestDetail.h"
+#include "game/windows/skills/ActionFrame.h"
+#include "game/windows/skills/SkillBook.h"
+#include "game/windows/skills/SuitSkillFrame.h"
+#include "gamedata/database/ObjectDataClass.h"
+#include "gamedata/role/ItemFieldStruct.h"
+#include "gamedata/role/RoleDataEx.h"
+#include "ui/lua/BindingsDetail.h"
+#include "ui/widgets/Tooltip.h"
+#include "util/Format.h"
+
+#include <limits>
+
+namespace {
+
+constexpr std::int32_t kLowestAttributeId = kAbilityIdBase + 1;
+constexpr std::int32_t kHighestAttributeId = kAbilityIdBase + std::numeric_limits<std::int16_t>::max();
+constexpr int kWornSlots = 22;
+constexpr int kExitImplementSlot = 10;
+/// The skill lines that an implement action's tooltip leaves out or shows raw.
+constexpr std::uint32_t kImplementHiddenLines = 0xa8;
+
+/// The tooltip of the first argument; a widget of another kind, or none, counts as no tooltip.
+CUiTooltip* TooltipArgument(lua_State* lua)
+{
+    if (!lua_istable(lua, 1))
+        return nullptr;
+    CUiLayout* widget = UiLuaCheckObject(lua, 1);
+    return widget->GetKind() == UiKind::Tooltip ? static_cast<CUiTooltip*>(widget) : nullptr;
+}
+
+std::int32_t IntArgument(lua_State* lua, int index, std::int32_t fallback = 0)
+{
+    if (!lua_isnumber(lua, index))
+        return fallback;
+    const lua_Number value = lua_tonumber(lua, index);
+    if (!(value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max()))
+        return fallback;
+    return static_cast<std::int32_t>(value);
+}
+
+/// A 1-based script position as the 0-based one of the window, kept from wrapping round.
+std::int32_t ZeroBased(lua_State* lua, int index)
+{
+    const std::int32_t value = IntArgument(lua, index);
+    return value == std::numeric_limits<std::int32_t>::min() ? -1 : value - 1;
+}
+
+void Pass(lua_State* lua, TooltipSource kind, std::int32_t index, std::string_view text = {})
+{
+    CGameTooltip* window = CGameTooltip::GetInstance();
+    if (window)
+        window->SetTooltip(kind, TooltipArgument(lua), index, text);
+}
+
+/// Shows or hides the tooltip by what the build answered, if it is still there.
+void ShowBy(const UiWeak<CUiTooltip>& tooltip, bool drawn)
+{
+    if (CUiTooltip* alive = tooltip.Get())
+        alive->SetVisible(drawn);
+}
+
+/// ClearLines, then the build, then shown by its result.
+template <class Build>
+int ClearAndBuild(lua_State* lua, Build build)
+{
+    CUiTooltip* tooltip = TooltipArgument(lua);
+    if (!tooltip)
+        return 0;
+    const UiWeak<CUiTooltip> alive(tooltip);
+    tooltip->ClearLines();
+    if (alive)
+        ShowBy(alive, build(*tooltip));
+    return 0;
+}
+
+/// What a method does while the window that it asks has nothing to show: the tooltip is cleared and hidden.
+int NothingFound(lua_State* lua)
+{
+    return ClearAndBuild(lua, [](CUiTooltip&) { return false; });
+}
+
+bool Compare(CUiTooltip& tooltip, ItemFieldStruct* item, const GameObjDbStructEx* record)
+{
+    CGameTooltip* window = CGameTooltip::GetInstance();
+    return window && window->ShowItemWithCompare(&tooltip, false, item, record, true);
+}
+
+// Methods that pass a source
+
+int SetBagItem(lua_State* lua)
+{
+    Pass(lua, TooltipSource::Bag, ZeroBased(lua, 2));
+    return 0;
+}
+
+int SetBankItem(lua_State* lua)
+{
+    Pass(lua, TooltipSource::Bank, ZeroBased(lua, 2));
+    return 0;
+}
+
+int SetEquipmentItem(lua_State* lua)
+{
+    Pass(lua, TooltipSource::Equipment, ZeroBased(lua, 2));
+    return 0;
+}
+
+int SetSkillItem_LevelUp(lua_State* lua)
+{
+    TooltipBuildState& state = GetTooltipBuildState();
+    state.SkillLevelOverride = IntArgument(lua, 4, -1);
+    Pass(lua, TooltipSource::Skill, GetSkillBookEntryId(ZeroBased(lua, 2), ZeroBased(lua, 3)));
+    state.SkillLevelOverride = -1;
+    return 0;
+}
+
+int SetSkillItem(lua_State* lua)
+{
+    TooltipBuildState& state = GetTooltipBuildState();
+    state.SkillPlateMode = true;
+    if (const SkillBookEntry* entry = GetSkillBookEntry(ZeroBased(lua, 2), ZeroBased(lua, 3))) {
+        state.SkillPlateEntry = *entry;
+        if (entry->skillId != 0) {
+            state.SkillLevelOverride = entry->level;
+            Pass(lua, TooltipSource::Skill, entry->skillId);
+        }
+    }
+    state.SkillLevelOverride = -1;
+    state.SkillPlateMode = false;
+    state.SkillPlateEntry.learned = false;
+    state.SkillPlateEntry.learnLevel = -1;
+    return 0;
+}
+
+int SetActionItem(lua_State* lua)
+{
+    Pass(lua, TooltipSource::Action, ZeroBased(lua, 2));
+    return 0;
+}
+
+int SetStoreItem(lua_State* lua)
+{
+    Pass(lua, TooltipSource::Store, ZeroBased(lua, 3), UiLuaOptText(lua, 2));
+    return 0;
+}
+
+int SetInboxItem(lua_State* lua)
+{
+    const std::int32_t attachment = lua_isnumber(lua, 3) ? ZeroBased(lua, 3) : 0;
+    Pass(lua, TooltipSource::Inbox, ZeroBased(lua, 2), FormatText("%d", attachment));
+    return 0;
+}
+
+int SetSendMailItem(lua_State* lua)
+{
+    Pass(lua, TooltipSource::SendMail, lua_isnumber(lua, 2) ? ZeroBased(lua, 2) : 0);
+    return 0;
+}
+
+int SetTradePlayerItem(lua_State* lua)
+{
+    Pass(lua, TooltipSource::TradePlayer, ZeroBased(lua, 2));
+    return 0;
+}
+
+int SetTradeTargetItem(lua_State* lua)
+{
+    Pass(lua, TooltipSource::TradeTarget, ZeroBased(lua, 2));
+    return 0;
+}
+
+int SetAuctionItem(lua_State* lua)
+{
+    Pass(lua, TooltipSource::AuctionSell, 0);
+    return 0;
+}
+
+int SetAuctionBrowseItem(lua_State* lua)
+{
+    Pass(lua, TooltipSource::AuctionBrowse, IntArgument(lua, 2));
+    return 0;
+}
+
+int SetAuctionBidItem(lua_State* lua)
+{
+    Pass(lua, TooltipSource::AuctionBid, ZeroBased(lua, 2));
+    return 0;
+}
+
+int SetAuctionSellItem(lua_State* lua)
+{
+    Pass(lua, TooltipSource::AuctionOwnSale, ZeroBased(lua, 2));
+    return 0;
+}
+
+int SetUnitBuff(lua_State* lua)
+{
+    Pass(lua, TooltipSource::UnitBuff, ZeroBased(lua, 3), UiLuaOptText(lua, 2));
+    return 0;
+}
+
+int SetUnitDebuff(lua_State* lua)
+{
+    Pass(lua, TooltipSource::UnitDebuff, ZeroBased(lua, 3), UiLuaOptText(lua, 2));
+    return 0;
+}
+
+int SetCraftItem(lua_State* lua)
+{
+    // PENDING(CUI_CraftFrame::GetProductId): the recipe's product, shown as its quality variant
+    // (ObjectDataClass::GetProductVariant) with kind 17 while the crafting window previews it; the preview is
+    // cleared afterwards.
+    (void)lua;
+    return 0;
+}
+
+int SetCraftRequestItem(lua_State* lua)
+{
+    // PENDING(CUI_CraftFrame::GetMaterialId): kind 17 with material `index` of the recipe, when not 0.
+    (void)lua;
+    return 0;
+}
+
+int SetCraftQueueRequestItem(lua_State* lua)
+{
+    // PENDING(CUI_CraftFrame::IsCraftMaterial): kind 17 with the id when it is a material of the crafting queue.
+    (void)lua;
+    return 0;
+}
+
+int SetQuestItem(lua_State* lua)
+{
+    const CUI_QuestDetail* detail = CUI_QuestDetail::GetInstance();
+    if (const QuestItemEntry* entry = detail ? detail->GetItem(IntArgument(lua, 2), ZeroBased(lua, 3)) : nullptr)
+        Pass(lua, TooltipSource::Object, entry->objectId);
+    return 0;
+}
+
+int SetMerchantItem(lua_State* lua)
+{
+    Pass(lua, TooltipSource::Merchant, ZeroBased(lua, 2));
+    return 0;
+}
+
+int SetItemMall(lua_State* lua)
+{
+    Pass(lua, TooltipSource::ItemMall, IntArgument(lua, 2));
+    return 0;
+}
+
+int SetShoppingCartItem(lua_State* lua)
+{
+    Pass(lua, TooltipSource::ShoppingCart, ZeroBased(lua, 2));
+    return 0;
+}
+
+int SetLootItem(lua_State* lua)
+{
+    Pass(lua, TooltipSource::Loot, IntArgument(lua, 2));
+    return 0;
+}
+
+int SetRecipeStoreItem(lua_State* lua)
+{
+    Pass(lua, TooltipSource::RecipeStore, ZeroBased(lua, 2));
+    return 0;
+}
+
+int SetSuitSkillPlateItem(lua_State* lua)
+{
+    // Plate slots count from 0, as the plate's own functions count them.
+    const CSuitSkillFrame* window = CSuitSkillFrame::GetInstance();
+    const std::int32_t slot = IntArgument(lua, 2, -1);
+    if (const std::int32_t skill =
+            window && slot < CSuitSkillFrame::GetUnlockedSlots() ? window->GetPlateSkill(slot) : 0;
+        skill != 0)
+        Pass(lua, TooltipSource::SuitSkill, skill);
+    return 0;
+}
+
+int SetSuitSkillListItem(lua_State* lua)
+{
+    if (const std::int32_t skill = CSuitSkillFrame::GetLearnedSkill(IntArgument(lua, 2, -1)); skill != 0)
+        Pass(lua, TooltipSource::SuitSkill, skill);
+    return 0;
+}
+
+int SetPartnerItem(lua_State* lua)
+{
+    Pass(lua, TooltipSource::Partner, IntArgument(lua, 2));
+    return 0;
+}
+
+int SetGameBarItem(lua_State* lua)
+{
+    Pass(lua, TooltipSource::GameBar, IntArgument(lua, 2));
+    return 0;
+}
+
+int SetRuneExChangeItem(lua_State* lua)
+{
+    // PENDING(CRuneExchangeFrame::GetPlatePos): kind 1 with the bag position of plate entry index - 1, for 0..5
+    // only: the plate has six places.
+    (void)lua;
+    return 0;
+}
+
+// Methods that build
+
+int SetInventoryItem(lua_State* lua)
+{
+    const std::string unit(UiLuaOptText(lua, 2));
+    const std::int32_t slot = IntArgument(lua, 3, -1);
+    return ClearAndBuild(lua, [&](CUiTooltip& tooltip) {
+        if (unit == "player" && slot >= 0 && slot < kWornSlots) {
+            ItemFieldStruct* item = TooltipPlayer().GetEqItem(slot);
+            const GameObjDbStructEx* record =
+                item && !ItemFieldIsEmpty(*item) ? GameData().GetObj(item->ObjID) : nullptr;
+            CGameTooltip* window = CGameTooltip::GetInstance();
+            if (record && window)
+                return window->ShowItemWithCompare(&tooltip, true, item, record, true);
+        }
+        if (const CInspectFrame* inspect = CInspectFrame::GetInstance();
+            inspect && !inspect->GetUnit().empty() && inspect->GetUnit() == unit) {
+            // PENDING(NetCli_OtherChild::GetInspectEqItem): the inspected unit's worn item in `slot`, compared,
+            // with requirement colouring off.
+        }
+        const UiWeak<CUiTooltip> alive(&tooltip);
+        tooltip.SetText(TooltipText(FormatText("SYS_EQWEARPOS_%02d", slot)), TooltipColor::kWhite, false);
+        return static_cast<bool>(alive);
+    });
+}
+
+int SetPetActionItem(lua_State* lua)
+{
+    const CActionFrame* actions = CActionFrame::GetInstance();
+    const PetAction* action = actions ? actions->GetPetAction(ZeroBased(lua, 2)) : nullptr;
+    return ClearAndBuild(lua, [&](CUiTooltip& tooltip) {
+        if (action == nullptr)
+            return false;
+        static constexpr const char* kCommands[] = {"SYS_PET_COMMAND_STOP", "SYS_PET_COMMAND_FOLLOW",
+                                                    "SYS_PET_COMMAND_ATTACK", "SYS_PET_COMMAND_ATTACKOFF",
+                                                    "SYS_PET_COMMAND_STRIKBACK"};
+        if (action->kind >= 1 && action->kind <= 5) {
+            const UiWeak<CUiTooltip> alive(&tooltip);
+            tooltip.SetText(TooltipText(kCommands[action->kind - 1]), TooltipColor::kWhite, false);
+            return static_cast<bool>(alive);
+        }
+        const GameObjDbStructEx* record = GameData().GetObj(action->kind);
+        return record != nullptr && Compare(tooltip, nullptr, record);
+    });
+}
+
+int SetAssignItem(lua_State* lua)
+{
+    LootAssignEntry* entry = NetCli_PartyChild::FindLootAssign(IntArgument(lua, 2));
+    return ClearAndBuild(lua, [&](CUiTooltip& tooltip) {
+        const GameObjDbStructEx* record = entry ? GameData().GetObj(entry->item.ObjID) : nullptr;
+        return record && BuildObjectTooltip(&tooltip, &entry->item, record, true);
+    });
+}
+
+int SetTitle(lua_State* lua)
+{
+    const GameObjDbStructEx* record = GameData().GetObj(IntArgument(lua, 2));
+    return ClearAndBuild(lua, [&](CUiTooltip& tooltip) {
+        if (!IsTitle(record))
+            return false;
+        TooltipBuildState& state = GetTooltipBuildState();
+        state.TitleOwnershipCheck = true;
+        const bool drawn = BuildObjectTooltip(&tooltip, nullptr, record, true);
+        state.TitleOwnershipCheck = false;
+        return drawn;
+    });
+}
+
+int SetHouseItem(lua_State* lua)
+{
+    // PENDING(CHousesFrame::GetStorageItem): the item at (container, position - 1) of the house, compared.
+    return NothingFound(lua);
+}
+
+int SetBulletinBoardItem(lua_State* lua)
+{
+    const BulletinBoardRecord* entry = NetCli_ImportBoard::GetEntry(std::int64_t{IntArgument(lua, 2)} - 1);
+    const std::int32_t reward = IntArgument(lua, 3);
+    const GameObjDbStructEx* record = entry && reward >= 1 && reward <= CBulletinBoard::kMaxRewards
+                                          ? GameData().GetObj(entry->rewardIds[reward - 1])
+                                          : nullptr;
+    return ClearAndBuild(lua,
+                         [&](CUiTooltip& tooltip) { return record != nullptr && Compare(tooltip, nullptr, record); });
+}
+
+int SetHistoryItem(lua_State* lua)
+{
+    // PENDING(NetCli_AC::GetHistoryItem): the item of auction-history entry index - 1, compared.
+    return NothingFound(lua);
+}
+
+int SetAccountBagItem(lua_State* lua)
+{
+    NetCli_Item::AccountBagEntry* entry = NetCli_ItemChild::GetAccountBagItem(ZeroBased(lua, 2));
+    return ClearAndBuild(lua, [&](CUiTooltip& tooltip) {
+        ItemFieldStruct* item = entry ? &entry->item : nullptr;
+        const GameObjDbStructEx* record = item && !ItemFieldIsEmpty(*item) ? GameData().GetObj(item->ObjID) : nullptr;
+        return record && Compare(tooltip, item, record);
+    });
+}
+
+int SetBootyItem(lua_State* lua)
+{
+    ItemFieldStruct* item = NetCli_Treasure::GetTreasureItem(ZeroBased(lua, 2));
+    return ClearAndBuild(lua, [&](CUiTooltip& tooltip) {
+        const GameObjDbStructEx* record = item && !ItemFieldIsEmpty(*item) ? GameData().GetObj(item->ObjID) : nullptr;
+        return record && BuildObjectTooltip(&tooltip, item, record, true);
+    });
+}
+
+int SetPetSkillItem(lua_State* lua)
+{
+    // PENDING(CPetFrame::GetSkillRow): for pet 1..6 and entry 1.. (both checked at both ends) the row of the pet
+    // window's skill list, the next row of the same skill and the pet's level, points and attributes are handed to
+    // AddPetSkillTooltipLines, and the tooltip is shown.
+    return NothingFound(lua);
+}
+
+int SetPetTalentSkillItem(lua_State* lua)
+{
+    // PENDING(CPetFrame::GetPetRecord): talent 1..8 of the pet's creature record: the skill built at the talent's
+    // level, with the level override reset afterwards.
+    return NothingFound(lua);
+}
+
+int SetPetFeedFoodItem(lua_State* lua)
+{
+    // PENDING(CPetFrame::GetFeedItemPos): the bag item at the feeding position, built.
+    return NothingFound(lua);
+}
+
+int SetPetFeedFoodItemTmp(lua_State* lua)
+{
+    // PENDING(CPetFrame::GetFeedTempPos): the bag item at feeding place index - 1, built.
+    return NothingFound(lua);
+}
+
+int SetPetEquipmentItem(lua_State* lua)
+{
+    // PENDING(CPetFrame::GetPetItem): the pet's item in the named slot ("tools" 0, "stuff" 1,
+    // "product1".."product3" 2..4, "other1".."other4" 5..8), built when not empty; another name adds nothing.
+    return NothingFound(lua);
+}
+
+int SetPetProductItem(lua_State* lua)
+{
+    // PENDING(CPetFrame::GetProductRecord): the product record (index - 1, a - 1 or -1, b - 1 or 0), built.
+    return NothingFound(lua);
+}
+
+int SetImplementActionItem(lua_State* lua)
+{
+    CUiTooltip* tooltip = TooltipArgument(lua);
+    if (!tooltip)
+        return 0;
+    if (IntArgument(lua, 2) == kExitImplementSlot) {
+        const UiWeak<CUiTooltip> alive(tooltip);
+        tooltip->SetText(TooltipText("SYS_EXIT_IMPLEMENT"), TooltipColor::kWhite, false);
+        ShowBy(alive, true);
+        return 0;
+    }
+    const CActionFrame* actions = CActionFrame::GetInstance();
+    const ImplementAction* action = actions ? actions->GetImplementAction(ZeroBased(lua, 2)) : nullptr;
+    return ClearAndBuild(lua, [&](CUiTooltip& built) {
+        const GameObjDbStructEx* record = action ? GameData().GetObj(action->actionId) : nullptr;
+        if (record == nullptr)
+            return false;
+        TooltipBuildState& state = GetTooltipBuildState();
+        state.HiddenLineMask = kImplementHiddenLines;
+        const bool drawn = BuildObjectTooltip(&built, nullptr, record, true);
+        state.HiddenLineMask = 0;
+        return drawn;
+    });
+}
+
+int SetSuitSkillEquipmentItem(lua_State* lua)
+{
+    const CSuitSkillFrame* window = CSuitSkillFrame::GetInstance();
+    ItemFieldStruct* item = window ? window->GetPieceItem(IntArgument(lua, 2, -1)) : nullptr;
+    return ClearAndBuild(lua, [&](CUiTooltip& tooltip) {
+        const GameObjDbStructEx* record = item ? GameData().GetObj(item->ObjID) : nullptr;
+        return record && BuildObjectTooltip(&tooltip, item, record, true);
+    });
+}
+
+int SetSuitSkillSkillItem(lua_State* lua)
+{
+    const CSuitSkillFrame* window = CSuitSkillFrame::GetInstance();
+    const GameObjDbStructEx* suit = window ? GameData().GetObj(window->GetPlacedSuit()) : nullptr;
+    const std::int32_t index = ZeroBased(lua, 2);
+    return ClearAndBuild(lua, [&](CUiTooltip& tooltip) {
+        if (!IsSuit(suit) || index < 0 || index >= CSuitSkillFrame::kSuitSkillCount)
+            return false;
+        const GameObjDbStructEx* skill = GameData().GetObj(suit->Suit.SuitISkillD[index]);
+        return skill && BuildObjectTooltip(&tooltip, nullptr, skill, true);
+    });
+}
+
+int SetExtraActionItem(lua_State* lua)
+{
+    const CActionFrame* actions = CActionFrame::GetInstance();
+    const ExtraAction* action = actions ? actions->GetExtraAction(ZeroBased(lua, 2)) : nullptr;
+    return ClearAndBuild(lua, [&](CUiTooltip& tooltip) {
+        const GameObjDbStructEx* record = action ? GameData().GetObj(action->actionId) : nullptr;
+        if (record == nullptr)
+            return false;
+        TooltipBuildState& state = GetTooltipBuildState();
+        state.SkillPlateMode = true;
+        state.SkillPlateEntry.learned = true;
+        state.SkillLevelOverride = 0;
+        const bool drawn = BuildObjectTooltip(&tooltip, nullptr, record, true);
+        state.SkillLevelOverride = -1;
+        state.SkillPlateMode = false;
+        state.SkillPlateEntry.learned = false;
+        return drawn;
+    });
+}
+
+int SetHyperLink(lua_State* lua)
+{
+    CGameTooltip* window = CGameTooltip::GetInstance();
+    if (window && !lua_isnoneornil(lua, 2))
+        window->ShowHyperlink(TooltipArgument(lua), UiLuaOptText(lua, 2));
+    return 0;
+}
+
+int SetFusionStone(lua_State* lua)
+{
+    // PENDING(CFusionStoneTradeFrame::GetStoneId): with a stone that has a record, the item of MakeFusionStoneItem
+    // (stone, {a, b, c}) built with the stone's record.
+    return NothingFound(lua);
+}
+
+int SetATFUseItem(lua_State* lua)
+{
+    // PENDING(CAncillaryTitleFrame::GetUseItemPos): the bag item at that position, above 59 only, built.
+    return NothingFound(lua);
+}
+
+int SetATFTitleItem(lua_State* lua)
+{
+    // PENDING(CAncillaryTitleFrame::GetTitleId): the title record of entry index - 1, built.
+    return NothingFound(lua);
+}
+
+int SetATFTitleTipItem(lua_State* lua)
+{
+    // PENDING(CAncillaryTitleFrame::GetTitleId): the title's ten ExEqType lines and its TitleSysNote, red or green
+    // by the player's ancillary-title energy, and "ATF_SET_TITLE_REQUEST_II", "ATF_RARE_LV_NOT_ENOUGH" or
+    // "ATF_USE_ITEM_WARNING04" by its rare level and energy.
+    return NothingFound(lua);
+}
+
+int SetItemDB(lua_State* lua)
+{
+    const GameObjDbStructEx* record = GameData().GetObj(IntArgument(lua, 2));
+    return ClearAndBuild(lua, [&](CUiTooltip& tooltip) { return IsItem(record) && Compare(tooltip, nullptr, record); });
+}
+
+int SetMagicBaseDB(lua_State* lua)
+{
+    const GameObjDbStructEx* record = GameData().GetObj(IntArgument(lua, 2));
+    return ClearAndBuild(lua, [&](CUiTooltip& tooltip) {
+        return IsMagic(record) && BuildObjectTooltip(&tooltip, nullptr, record, true);
+    });
+}
+
+int SetMagicCollectDB(lua_State* lua)
+{
+    const GameObjDbStructEx* record = GameData().GetObj(IntArgument(lua, 2));
+    return ClearAndBuild(lua, [&](CUiTooltip& tooltip) {
+        return IsMagicCollect(record) && BuildObjectTooltip(&tooltip, nullptr, record, true);
+    });
+}
+
+int SetAbility(lua_State* lua)
+{
+    const GameObjDbStructEx* record = GameData().GetObj(IntArgument(lua, 2));
+    return ClearAndBuild(lua, [&](CUiTooltip& tooltip) {
+        if (!IsAddPower(record))
+            return false;
+        const UiWeak<CUiTooltip> alive(&tooltip);
+        tooltip.AddLine(GetDisplayName(record), TooltipColor::kWhite, false, 0);
+        if (alive)
+            AddAbilityLines(tooltip, *record, {}, 1.0f);
+        return true;
+    });
+}
+
+int SetCraftItemRuneHole(lua_State* lua)
+{
+    // PENDING(CUI_CraftFrame::IsKnownRecipe): for a known recipe with a rune-hole text (CUI_CraftFrame::
+    // GetRuneHoleText), "CRAFT_DASHES" in white and the text in (0.78125, 0.01953125, 0.96875), below the lines
+    // already there, with no ClearLines and the visibility unchanged.
+    (void)lua;
+    return 0;
+}
+
+const luaL_Reg kGameTooltipMethods[] = {
+    {"SetBagItem", SetBagItem},
+    {"SetBankItem", SetBankItem},
+    {"SetEquipmentItem", SetEquipmentItem},
+    {"SetSkillItem_LevelUp", SetSkillItem_LevelUp},
+    {"SetSkillItem", SetSkillItem},
+    {"SetActionItem", SetActionItem},
+    {"SetStoreItem", SetStoreItem},
+    {"SetInboxItem", SetInboxItem},
+    {"SetSendMailItem", SetSendMailItem},
+    {"SetTradePlayerItem", SetTradePlayerItem},
+    {"SetTradeTargetItem", SetTradeTargetItem},
+    {"SetAuctionItem", SetAuctionItem},
+    {"SetAuctionBrowseItem", SetAuctionBrowseItem},
+    {"SetAuctionBidItem", SetAuctionBidItem},
+    {"SetAuctionSellItem", SetAuctionSellItem},
+    {"SetUnitBuff", SetUnitBuff},
+    {"SetUnitDebuff", SetUnitDebuff},
+    {"SetCraftItem", SetCraftItem},
+    {"SetCraftRequestItem", SetCraftRequestItem},
+    {"SetCraftQueueRequestItem", SetCraftQueueRequestItem},
+    {"SetQuestItem", SetQuestItem},
+    {"SetMerchantItem", SetMerchantItem},
+    {"SetItemMall", SetItemMall},
+    {"SetShoppingCartItem", SetShoppingCartItem},
+    {"SetLootItem", SetLootItem},
+    {"SetRecipeStoreItem", SetRecipeStoreItem},
+    {"SetSuitSkillPlateItem", SetSuitSkillPlateItem},
+    {"SetSuitSkillListItem", SetSuitSkillListItem},
+    {"SetPartnerItem", SetPartnerItem},
+    {"SetGameBarItem", SetGameBarItem},
+    {"SetRuneExChangeItem", SetRuneExChangeItem},
+    {"SetInventoryItem", SetInventoryItem},
+    {"SetPetActionItem", SetPetActionItem},
+    {"SetAssignItem", SetAssignItem},
+    {"SetTitle", SetTitle},
+    {"SetHouseItem", SetHouseItem},
+    {"SetBulletinBoardItem", SetBulletinBoardItem},
+    {"SetHistoryItem", SetHistoryItem},
+    {"SetAccountBagItem", SetAccountBagItem},
+    {"SetBootyItem", SetBootyItem},
+    {"SetPetSkillItem", SetPetSkillItem},
+    {"SetPetTalentSkillItem", SetPetTalentSkillItem},
+    {"SetPetFeedFoodItem", SetPetFeedFoodItem},
+    {"SetPetFeedFoodItemTmp", SetPetFeedFoodItemTmp},
+    {"SetPetEquipmentItem", SetPetEquipmentItem},
+    {"SetPetProductItem", SetPetProductItem},
+    {"SetImplementActionItem", SetImplementActionItem},
+    {"SetSuitSkillEquipmentItem", SetSuitSkillEquipmentItem},
+    {"SetSuitSkillSkillItem", SetSuitSkillSkillItem},
+    {"SetExtraActionItem", SetExtraActionItem},
+    {"SetHyperLink", SetHyperLink},
+    {"SetFusionStone", SetFusionStone},
+    {"SetATFUseItem", SetATFUseItem},
+    {"SetATFTitleItem", SetATFTitleItem},
+    {"SetATFTitleTipItem", SetATFTitleTipItem},
+    {"SetItemDB", SetItemDB},
+    {"SetMagicBaseDB", SetMagicBaseDB},
+    {"SetMagicCollectDB", SetMagicCollectDB},
+    {"SetAbility", SetAbility},
+    {"SetCraftItemRuneHole", SetCraftItemRuneHole},
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+void RegisterGameTooltipMethods(lua_State* lua)
+{
+    UiLuaAddMethods(lua, "_uiLua.Tooltip", kGameTooltipMethods);
+}
+
+bool MakeFusionStoneItem(std::int32_t stoneId, const std::array<std::int32_t, 3>& attributes, ItemFieldStruct& item)
+{
+    item = {};
+    for (std::size_t i = 0; i < attributes.size(); ++i) {
+        const std::int32_t id = attributes[i];
+        if (id == 0)
+            continue;
+        // A slot holds the id as 16 bits above the attribute base; no other id fits in it.
+        if (id < kLowestAttributeId || id > kHighestAttributeId)
+            return false;
+        item.Inherent[i] = static_cast<std::int16_t>(id - kAbilityIdBase);
+    }
+    item.ObjID = stoneId;
+    item.ItemFlags = ItemFieldStruct::kTradable;
+    return true;
+}

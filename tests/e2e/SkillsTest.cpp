@@ -1,0 +1,469 @@
+#include "PlayThrough.h"
+
+#include "game/packets/combat/PKPackets.h"
+#include "game/packets/skills/MagicPackets.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "sample/interface/SampleUi.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+using namespace e2e;
+namespace id = sample::id;
+
+// Where the sample's world interface lays out the spell windows, in the window: the skill book at the top right, its
+// rows 44 apart with the icon at their left; the casting bar above the bottom's middle; the player's buffs below the
+// player frame.
+constexpr int kBookLeft = 1024 - 20 - 342;
+constexpr int kBookTop = 90;
+constexpr int kBookIconX = kBookLeft + 12 + 2 + 18;
+constexpr int kBookIconY = kBookTop + 64 + 2 + 18;
+constexpr int kBookTabY = kBookTop + 32 + 12;
+constexpr int kCastLeft = 512 - 130 + 8;
+constexpr int kCastTop = 768 - 254 - 34 + 8;
+constexpr int kBuffX = 16 + 14;
+constexpr int kBuffY = 86 + 14;
+/// The duel challenge's Decline button.
+constexpr int kDeclineX = 512 - 160 + 320 - 20 - 65;
+constexpr int kDeclineY = 384 - 160 - 54 + 58 + 15;
+/// The main action bar at the bottom right: the middle of slot n, counted from 1.
+constexpr int SlotX(int slot)
+{
+    return 1024 - 20 - 532 + 8 + (slot - 1) * 44 + 18;
+}
+constexpr int kSlotY = 768 - 14 - 52 + 8 + 18;
+/// The macro window: its first macro, its name and lines, its third icon and its Save button.
+constexpr int kMacroLeft = 290;
+constexpr int kMacroTop = 90;
+constexpr int kMacroFirstX = kMacroLeft + 14 + 18;
+constexpr int kMacroFirstY = kMacroTop + 36 + 18;
+constexpr int kMacroNameX = kMacroLeft + 70 + 135;
+constexpr int kMacroNameY = kMacroTop + 84 + 13;
+constexpr int kMacroTextX = kMacroLeft + 70 + 135;
+constexpr int kMacroTextY = kMacroTop + 116 + 20;
+constexpr int kMacroIconX = kMacroLeft + 14 + 2 * 42 + 18;
+constexpr int kMacroIconY = kMacroTop + 212 + 18;
+constexpr int kMacroSaveX = kMacroLeft + 356 - 14 - 50;
+constexpr int kMacroSaveY = kMacroTop + 300 - 14 - 14;
+constexpr int kChatLeft = 24;
+constexpr int kChatTop = 544;
+constexpr int kChatRight = 448;
+constexpr int kChatBottom = 712;
+constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
+constexpr std::uint32_t kFireballColor = 0xF07020;
+constexpr std::uint32_t kMendingColor = 0x60E080;
+constexpr std::uint32_t kCastingColor = 0xFFCC33;
+constexpr std::uint32_t kFailedColor = 0xD92626;
+/// The colour of the chat's combat lines.
+constexpr std::uint32_t kCombatLineColor = 0xF2D9B3;
+
+int CountIn(const ScreenDump& screen, int left, int top, int right, int bottom, std::uint32_t rgb, int tolerance)
+{
+    return screen.Count(kLeft + left, kTop + top, kLeft + right, kTop + bottom, rgb, tolerance);
+}
+
+int ColorAround(const ScreenDump& screen, int x, int y, std::uint32_t rgb)
+{
+    return CountIn(screen, x - 16, y - 16, x + 16, y + 16, rgb, 40);
+}
+
+int CastBar(const ScreenDump& screen, std::uint32_t rgb)
+{
+    return CountIn(screen, kCastLeft, kCastTop, kCastLeft + 244, kCastTop + 18, rgb, 60);
+}
+
+int CombatLines(const ScreenDump& screen)
+{
+    return CountIn(screen, kChatLeft, kChatTop, kChatRight, kChatBottom, kCombatLineColor, 40);
+}
+
+std::int32_t WordOf(const ByteBuffer& bytes, std::size_t offset)
+{
+    std::int32_t word = 0;
+    if (offset + 4 <= bytes.size())
+        std::memcpy(&word, bytes.data() + offset, 4);
+    return word;
+}
+
+class SkillsPlay : public PlayThrough {
+protected:
+    /// With a mage of the account, from the login screen into the world, where the player frame shows; with the
+    /// sparring partner by the shore or without him.
+    void IntoTheWorld(bool sparring)
+    {
+        sample::ZoneOptions options;
+        options.characters = {"Aria"};
+        options.characterClass = sample::kMageClass;
+        options.sparring = sparring;
+        Launch(std::move(options));
+        ASSERT_TRUE(display.Type("sample"));
+        ASSERT_TRUE(display.Key("Tab"));
+        ASSERT_TRUE(display.Type("pw"));
+        ASSERT_TRUE(display.Key("Return"));
+        ASSERT_TRUE(PressUntilHeard(kRealmPlayX, kRealmPlayY, 223, 0)) << Log();
+        ASSERT_TRUE(PressUntilHeard(kEnterWorldX, kEnterWorldY, 215, 0)) << Log();
+        ASSERT_TRUE(Received(45)) << "arrived";
+        const auto arrived = WaitForScreen(
+            "arrived", [](const ScreenDump& screen) { return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15; });
+        ASSERT_TRUE(arrived);
+        display.MoveMouse(kLeft + 512, kTop + 200);
+        platform::SleepMs(500);
+    }
+
+    std::vector<ByteBuffer> Sent(int packetId)
+    {
+        const std::lock_guard lock(serverLock);
+        std::vector<ByteBuffer> found;
+        for (const sample::GamePacket& packet : server->GamePackets())
+            if (packet.Id() == packetId)
+                found.push_back(packet.bytes);
+        return found;
+    }
+
+    /// Keeps a screen in the folder that CORTHWYNE_PICTURES names, when it names one, as the display dumps it.
+    void KeepPicture(const char* name)
+    {
+        if (const char* pictures = std::getenv("CORTHWYNE_PICTURES"))
+            display.Dump(std::string(pictures) + "/" + name + ".xwd");
+    }
+
+    /// Opens the skill book on K at a page, with its first row's icon shown in the colour of the skill.
+    void OpenTheBook(int page, std::uint32_t iconColor)
+    {
+        const auto isOpen = [](const ScreenDump& screen) {
+            return CountIn(screen, kBookLeft, kBookTop, kBookLeft + 342, kBookTop + 448, kPanelColor, 12) > 60000;
+        };
+        display.MoveMouse(kLeft + 512, kTop + 200);
+        if (const auto now = Screen("book?"); !now || !isOpen(*now)) {
+            ASSERT_TRUE(display.Key("k"));
+        }
+        const auto open = WaitForScreen("book", isOpen);
+        ASSERT_TRUE(open) << "the skill book on K";
+        Press(kBookLeft + 12 + (page - 1) * 66 + 31, kBookTabY);
+        const auto shown = WaitForScreen("page", [&](const ScreenDump& screen) {
+            return ColorAround(screen, kBookIconX, kBookIconY, iconColor) > 40;
+        });
+        ASSERT_TRUE(shown);
+        EXPECT_GT(ColorAround(*shown, kBookIconX, kBookIconY, iconColor), 40) << "the skill's icon on page " << page;
+    }
+
+    /// Clicks the icon of the skill book's first row until the zone hears one more cast.
+    void CastFromTheBook(std::size_t before)
+    {
+        ASSERT_TRUE(PressUntilHeard(kBookIconX, kBookIconY, PG_Magic_CtoL_BeginSpell::kPGId, before)) << Log();
+        display.MoveMouse(kLeft + 512, kTop + 200);
+    }
+
+    /// A drag with the left button from one point of the window to another, as the hand makes it.
+    void Drag(int fromX, int fromY, int toX, int toY)
+    {
+        // Slowly, as a slow machine sees the press and each step in frames of its own.
+        display.MoveMouse(kLeft + fromX, kTop + fromY);
+        platform::SleepMs(400);
+        display.ButtonDown(1);
+        platform::SleepMs(600);
+        display.MoveMouse(kLeft + fromX + 12, kTop + fromY + 12);
+        platform::SleepMs(500);
+        for (int step = 1; step <= 8; ++step) {
+            display.MoveMouse(kLeft + fromX + (toX - fromX) * step / 8, kTop + fromY + (toY - fromY) * step / 8);
+            platform::SleepMs(150);
+        }
+        platform::SleepMs(600);
+        display.ButtonUp(1);
+        platform::SleepMs(500);
+    }
+
+    /// The files of the interface's own that the program keeps for its characters, by name, under the user folder.
+    std::vector<std::filesystem::path> StoredFiles(const char* name)
+    {
+        std::vector<std::filesystem::path> found;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path(), error))
+            if (entry.is_regular_file() && entry.path().filename() == name)
+                found.push_back(entry.path());
+        return found;
+    }
+
+    /// From the login screen into the world again, in the program started anew.
+    void LogInAgain(std::size_t entries)
+    {
+        Start();
+        ASSERT_TRUE(WaitForLog(kFirstFrame)) << Log();
+        const auto shown = WaitForScreen("shown", [](const ScreenDump& screen) {
+            return Near(screen.At(kLeft + 300, kTop + 384), sample::install::kLoginBackdrop & 0xFFFFFF, 8);
+        });
+        ASSERT_TRUE(shown);
+        display.MoveMouse(kLeft + 20, kTop + 20);
+        platform::SleepMs(300);
+        ASSERT_TRUE(display.Key("ctrl+a"));
+        ASSERT_TRUE(display.Type("sample"));
+        ASSERT_TRUE(display.Key("Tab"));
+        ASSERT_TRUE(display.Type("pw"));
+        ASSERT_TRUE(display.Key("Return"));
+        ASSERT_TRUE(PressUntilHeard(kRealmPlayX, kRealmPlayY, 223, CountOf(223))) << Log();
+        ASSERT_TRUE(PressUntilHeard(kEnterWorldX, kEnterWorldY, 215, entries)) << Log();
+        const auto arrived = WaitForScreen(
+            "arrived", [](const ScreenDump& screen) { return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15; });
+        ASSERT_TRUE(arrived);
+        display.MoveMouse(kLeft + 512, kTop + 200);
+        platform::SleepMs(500);
+    }
+
+    /// Where the red bar over the partner stands: he is the foe to the left of the player, who faces the water, while
+    /// the wolf stands to the right; the combat meter and the chat are left out. None when it is not seen.
+    static std::optional<Box> PartnerBar(const ScreenDump& screen)
+    {
+        std::optional<Box> box;
+        for (int y = 100; y < kChatTop; ++y)
+            for (int x = 232; x < 500; ++x) {
+                if (!IsHealthRed(screen.At(kLeft + x, kTop + y)))
+                    continue;
+                if (!box)
+                    box = Box{x, y, x, y};
+                box->left = std::min(box->left, x);
+                box->right = std::max(box->right, x);
+                box->top = std::min(box->top, y);
+                box->bottom = std::max(box->bottom, y);
+            }
+        return box;
+    }
+
+    /// A click on the partner, below his bar, until the target frame shows him: the zone hears no request for it, so
+    /// the frame's bar, full and red, tells. The mouse leaves the bar first, as it hides the bar's own red.
+    void TargetThePartner()
+    {
+        display.MoveMouse(kLeft + 512, kTop + 200);
+        ASSERT_TRUE(display.Key("Escape")) << "the wolf is let go";
+        ASSERT_TRUE(WaitForScreen("no-target", [](const ScreenDump& screen) { return TargetHealth(screen) == 0; }));
+        const auto seen =
+            WaitForScreen("partner-bar", [](const ScreenDump& screen) { return PartnerBar(screen).has_value(); });
+        ASSERT_TRUE(seen && PartnerBar(*seen)) << "the partner's bar";
+        const Box bar = *PartnerBar(*seen);
+        for (const int below : {30, 45, 20, 60}) {
+            display.Click(kLeft + bar.CentreX(), kTop + bar.bottom + below);
+            platform::SleepMs(500);
+            if (const auto screen = Screen("partner-target"); screen && TargetHealth(*screen) > 150)
+                return;
+        }
+        FAIL() << "the partner in the target frame";
+    }
+
+    /// Until the zone's cooldowns are over, so that the next cast is accepted.
+    void WaitForCooldowns()
+    {
+        ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+            const auto& state = zoneScript.State();
+            return !state.skills.cast && std::ranges::all_of(state.skills.readyMs, [&](const auto& ready) {
+                return static_cast<std::int32_t>(state.nowMs - ready.second) >= 0;
+            });
+        }));
+    }
+};
+
+TEST_F(SkillsPlay, FireballMendAndADuel)
+{
+    IntoTheWorld(true);
+    if (const std::string missing = Missing({"GetNumSkill", "GetSkillDetail", "UseSkill", "GetPlayerBuff"});
+        !missing.empty())
+        GTEST_SKIP() << "Not there yet: the skill book's and the buffs' Lua functions (" << missing << ").";
+
+    // Tab targets the wolf; the skill book's special page shows Fireball, and a click on it casts it at the wolf.
+    TargetTheWolf();
+    if (const auto targeted = Screen("targeted"))
+        targetFull = TargetHealth(*targeted);
+    OpenTheBook(4, kFireballColor);
+    KeepPicture("skill-book");
+    CastFromTheBook(0);
+    const std::vector<ByteBuffer> casts = Sent(PG_Magic_CtoL_BeginSpell::kPGId);
+    ASSERT_EQ(casts[0].size(), 20u);
+    EXPECT_EQ(WordOf(casts[0], 4), ZoneScript::kPlayerGItemId);
+    EXPECT_EQ(WordOf(casts[0], 8), id::kFireball);
+    EXPECT_EQ(WordOf(casts[0], 12), ZoneScript::kFighterGItemId);
+
+    // The casting bar fills; two seconds later the wolf's health falls and the chat tells of the hit.
+    const auto casting =
+        WaitForScreen("casting", [](const ScreenDump& screen) { return CastBar(screen, kCastingColor) > 200; });
+    ASSERT_TRUE(casting);
+    EXPECT_GT(CastBar(*casting, kCastingColor), 200) << "the casting bar";
+    KeepPicture("casting");
+    const int linesBefore = CombatLines(*casting);
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        const sample::ZoneUnit* wolf = nullptr;
+        for (const auto& unit : zoneScript.Units())
+            if (unit.gItemId == ZoneScript::kFighterGItemId)
+                wolf = &unit;
+        return wolf && wolf->hp < wolf->maxHp;
+    })) << "the Fireball hits the wolf";
+    const auto hit = WaitForScreen("hit", [&](const ScreenDump& screen) {
+        return CombatLines(screen) > linesBefore + 20 && TargetHealth(screen) < targetFull;
+    });
+    ASSERT_TRUE(hit);
+    EXPECT_GT(CombatLines(*hit), linesBefore + 20) << "the combat line in the chat";
+
+    // A second Fireball, and Escape while it is cast: the zone hears the cancel, and the bar ends as failed.
+    WaitForCooldowns();
+    CastFromTheBook(1);
+    ASSERT_TRUE(
+        WaitForScreen("recasting", [](const ScreenDump& screen) { return CastBar(screen, kCastingColor) > 100; }));
+    ASSERT_TRUE(display.Key("Escape"));
+    ASSERT_TRUE(Received(PG_Magic_CtoL_CancelSpell::kPGId)) << Log();
+    EXPECT_EQ(Sent(PG_Magic_CtoL_CancelSpell::kPGId)[0].size(), 4u);
+    const auto failed =
+        WaitForScreen("failed", [](const ScreenDump& screen) { return CastBar(screen, kFailedColor) > 200; });
+    ASSERT_TRUE(failed);
+    EXPECT_GT(CastBar(*failed, kFailedColor), 200) << "the casting bar ends as failed";
+
+    // Mend from the class page heals the player and shows its buff; a right click on the buff gives it up.
+    WaitForCooldowns();
+    OpenTheBook(2, 0x50D070);
+    CastFromTheBook(2);
+    EXPECT_EQ(WordOf(Sent(PG_Magic_CtoL_BeginSpell::kPGId)[2], 8), id::kMend);
+    const auto mending = WaitForScreen(
+        "mending", [](const ScreenDump& screen) { return ColorAround(screen, kBuffX, kBuffY, kMendingColor) > 30; });
+    ASSERT_TRUE(mending);
+    EXPECT_GT(ColorAround(*mending, kBuffX, kBuffY, kMendingColor), 30) << "the Mending buff below the player frame";
+    KeepPicture("mending");
+    ASSERT_TRUE(display.Click(kLeft + kBuffX, kTop + kBuffY, 3));
+    ASSERT_TRUE(Received(PG_Magic_CtoL_CancelBuff::kPGId)) << Log();
+    const ByteBuffer cancel = Sent(PG_Magic_CtoL_CancelBuff::kPGId)[0];
+    ASSERT_EQ(cancel.size(), 8u);
+    EXPECT_EQ(WordOf(cancel, 4), id::kMendingBuff);
+    const auto gone = WaitForScreen(
+        "given-up", [](const ScreenDump& screen) { return ColorAround(screen, kBuffX, kBuffY, kMendingColor) < 5; });
+    ASSERT_TRUE(gone);
+    EXPECT_LT(ColorAround(*gone, kBuffX, kBuffY, kMendingColor), 5) << "the buff is gone";
+
+    // Twenty seconds after the arrival the partner challenges the player, who declines.
+    const auto challenged = WaitForScreen("challenged", [](const ScreenDump& screen) {
+        return CountIn(screen, kDeclineX - 60, kDeclineY - 14, kDeclineX + 60, kDeclineY + 14, 0x3A5680, 20) > 1500;
+    });
+    ASSERT_TRUE(challenged) << "the partner's challenge";
+    KeepPicture("challenge");
+    ASSERT_TRUE(PressUntilHeard(kDeclineX, kDeclineY, PG_PK_CtoL_Accept::kPGId, 0));
+    const ByteBuffer answer = Sent(PG_PK_CtoL_Accept::kPGId)[0];
+    ASSERT_EQ(answer.size(), 12u);
+    EXPECT_EQ(WordOf(answer, 4), ZoneScript::kPartnerGItemId);
+    EXPECT_EQ(answer[8], 0) << "declined";
+
+    // A click on the partner targets him: "/duel" challenges him, he accepts, and the duel is fought with Fireballs
+    // until he yields.
+    ASSERT_TRUE(display.Key("k"));
+    TargetThePartner();
+    KeepPicture("partner");
+    Say("/duel");
+    ASSERT_TRUE(Received(PG_PK_CtoL_Invite::kPGId)) << Log();
+    const ByteBuffer invite = Sent(PG_PK_CtoL_Invite::kPGId)[0];
+    ASSERT_EQ(invite.size(), 8u);
+    EXPECT_EQ(WordOf(invite, 4), ZoneScript::kPartnerGItemId);
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().duel.phase == sample::ZoneDuel::Phase::Fighting;
+    }));
+    OpenTheBook(4, kFireballColor);
+    const std::uint32_t begun = platform::TickMs();
+    while (platform::TickMs() - begun < 3 * kStepMs && platform::IsProcessRunning(*process)) {
+        {
+            const std::lock_guard lock(serverLock);
+            if (zone->State().duel.phase == sample::ZoneDuel::Phase::None)
+                break;
+        }
+        WaitForCooldowns();
+        // The last cast may come after he has yielded, when there is nobody to cast at.
+        PressUntilHeard(kBookIconX, kBookIconY, PG_Magic_CtoL_BeginSpell::kPGId,
+                        Sent(PG_Magic_CtoL_BeginSpell::kPGId).size());
+        display.MoveMouse(kLeft + 512, kTop + 200);
+    }
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().duel.phase == sample::ZoneDuel::Phase::None;
+    })) << "the partner yields";
+    // The chat's last line, in the system's yellow, tells who won.
+    const auto won = WaitForScreen("won", [](const ScreenDump& screen) {
+        return CountIn(screen, kChatLeft, kChatBottom - 20, kChatRight, kChatBottom, 0xFFFF00, 40) > 60;
+    });
+    ASSERT_TRUE(won);
+    EXPECT_GT(CountIn(*won, kChatLeft, kChatBottom - 20, kChatRight, kChatBottom, 0xFFFF00, 40), 60)
+        << "the duel's result in the chat";
+    KeepPicture("duel-won");
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+TEST_F(SkillsPlay, ASkillAndAMacroOnTheBarComeBackFromTheServerAfterANewStart)
+{
+    IntoTheWorld(false);
+    if (const std::string missing =
+            Missing({"GetActionInfo", "PickupAction", "DragSkillButton", "EditMacro", "PickupMacroItem"});
+        !missing.empty())
+        GTEST_SKIP() << "Not there yet: the action bar's and the macros' Lua functions (" << missing << ").";
+
+    // Fireball from the skill book onto slot 5.
+    OpenTheBook(4, kFireballColor);
+    Drag(kBookIconX, kBookIconY, SlotX(5), kSlotY);
+    const auto placed = WaitForScreen(
+        "placed", [](const ScreenDump& screen) { return ColorAround(screen, SlotX(5), kSlotY, kFireballColor) > 40; });
+    ASSERT_TRUE(placed);
+    EXPECT_GT(ColorAround(*placed, SlotX(5), kSlotY, kFireballColor), 40) << "Fireball in slot 5";
+    ASSERT_TRUE(display.Key("k"));
+
+    // "/macro" opens the macro window; the first macro becomes "/cast Fireball" with the third icon, and goes onto
+    // slot 6.
+    Say("/macro");
+    const auto macros = WaitForScreen("macros", [](const ScreenDump& screen) {
+        return CountIn(screen, kMacroLeft, kMacroTop, kMacroLeft + 356, kMacroTop + 300, kPanelColor, 12) > 40000;
+    });
+    ASSERT_TRUE(macros) << "the macro window";
+    Press(kMacroFirstX, kMacroFirstY);
+    Press(kMacroNameX, kMacroNameY);
+    ASSERT_TRUE(display.Type("Fire"));
+    Press(kMacroTextX, kMacroTextY);
+    ASSERT_TRUE(display.Type("/cast Fireball"));
+    Press(kMacroIconX, kMacroIconY);
+    Press(kMacroSaveX, kMacroSaveY);
+    const auto saved = WaitForScreen("saved", [](const ScreenDump& screen) {
+        return ColorAround(screen, kMacroFirstX, kMacroFirstY, kFireballColor) > 40;
+    });
+    ASSERT_TRUE(saved);
+    EXPECT_GT(ColorAround(*saved, kMacroFirstX, kMacroFirstY, kFireballColor), 40) << "the macro's icon";
+    KeepPicture("macro");
+    Drag(kMacroFirstX, kMacroFirstY, SlotX(6), kSlotY);
+    const auto onBar = WaitForScreen("macro-on-bar", [](const ScreenDump& screen) {
+        return ColorAround(screen, SlotX(6), kSlotY, kFireballColor) > 40;
+    });
+    ASSERT_TRUE(onBar);
+    EXPECT_GT(ColorAround(*onBar, SlotX(6), kSlotY, kFireballColor), 40) << "the macro in slot 6";
+    Say("/macro");
+
+    // The bars and the macros reach the server some thirty seconds after the change: up to three steps' time.
+    const auto stored = [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        const auto& data = zoneScript.State().clientData;
+        const auto character = data.find(zoneScript.State().currentKey);
+        return character != data.end() && character->second.contains(2) && character->second.contains(3);
+    };
+    bool uploaded = false;
+    for (int step = 0; step < 3 && !uploaded; ++step)
+        uploaded = WaitForServer(stored);
+    ASSERT_TRUE(uploaded) << "the action bar and the macros stored at the server";
+
+    // Out of the world and out of the program; the program's own copies go, so that only the server's remain.
+    const std::size_t entries = CountOf(215);
+    QuitFromTheWorld();
+    for (const char* name : {"Action.bsd", "Macro.bsd"})
+        for (const std::filesystem::path& file : StoredFiles(name))
+            std::filesystem::remove(file);
+    LogInAgain(entries);
+
+    // Both slots come back.
+    const auto back = WaitForScreen("back", [](const ScreenDump& screen) {
+        return ColorAround(screen, SlotX(5), kSlotY, kFireballColor) > 40 &&
+               ColorAround(screen, SlotX(6), kSlotY, kFireballColor) > 40;
+    });
+    ASSERT_TRUE(back);
+    EXPECT_GT(ColorAround(*back, SlotX(5), kSlotY, kFireballColor), 40) << "Fireball in slot 5 again";
+    EXPECT_GT(ColorAround(*back, SlotX(6), kSlotY, kFireballColor), 40) << "the macro in slot 6 again";
+    KeepPicture("restored");
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+} // namespace

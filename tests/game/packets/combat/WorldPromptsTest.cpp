@@ -1,0 +1,121 @@
+#include "WorldFixture.h"
+
+#include "../StartManagers.h"
+#include "game/packets/world/MovePackets.h"
+#include "game/windows/hud/GameControl.h"
+#include "game/windows/social/ChatFrame.h"
+#include "support/session/LoopbackTest.h"
+#include "support/session/ZoneLink.h"
+
+#include <climits>
+#include <memory>
+
+namespace {
+
+sample::GameDataSet PromptData()
+{
+    sample::GameDataSet data = sample::MakeSampleGameData();
+    data.SetString("SYS_MOUNT_SELF_DECLINE", "You decline %s.");
+    data.SetString("SYS_MOUNT_TARGET_FAR", "too far");
+    data.SetString("SYS_MOUNT_ERROR", "no mount");
+    data.SetString("SYS_ROLL_POINT", "%s rolls %d.");
+    data.SetString("SYS_WEDGE_PLAYER_DEAD_ERROR", "dead");
+    return data;
+}
+
+/// The game control's ride invitations, stuck report and roll lines, with what reaches the zone server.
+class WorldPromptsTest : public WorldFixture {
+protected:
+    WorldPromptsTest()
+        : WorldFixture({&MakeInterfaceWindow<CGameControl>, &MakeInterfaceWindow<CChatFrame>},
+                       "RIDE_INVITE_REQUEST FORCE_DIALOG_HIDE CHAT_MSG_SYSTEM CHAT_MSG_SYSTEM_VALUE WARNING_MESSAGE",
+                       PromptData())
+    {
+        StartManagersOnce();
+        game.OnRoleSelected(1, "Hero");
+        LoadWorldInterface(*manager);
+        lua = manager->GetLuaState();
+        control = CGameControl::GetInstance();
+        game.SetPlayerGItemID(player.GetId());
+        other.SetPosition({10.0f, 0.0f, 0.0f});
+        link = std::make_unique<ZoneLink>();
+        Heard();
+    }
+
+    CGameControl* control = nullptr;
+    std::unique_ptr<ZoneLink> link;
+};
+
+} // namespace
+
+TEST_F(WorldPromptsTest, ARideIsAcceptedOnlyFromThePlayerThatWasNamed)
+{
+    control->OnRideInvite("Other", other.GetId());
+    EXPECT_EQ(Heard(), "RIDE_INVITE_REQUEST|Other;");
+    // A second invitation while one waits is answered busy, and the first stays.
+    control->OnRideInvite("Third", monster.GetId());
+    EXPECT_EQ(control->GetRideInviterName(), "Other");
+    EXPECT_EQ(Heard(), "");
+    control->ClearRideInvite();
+
+    // Invitations whose id names a creature, or a player of another name, attach to nothing.
+    for (const auto& [name, id] :
+         {std::pair<const char*, std::int32_t>{"Other", monster.GetId()}, {"Someone", other.GetId()}}) {
+        control->OnRideInvite(name, id);
+        Heard();
+        Call("AcceptRideMount()");
+        EXPECT_EQ(Heard(), "WARNING_MESSAGE|too far;") << name;
+        EXPECT_EQ(control->GetRideInviterId(), 0) << "answered, it is forgotten";
+    }
+    control->OnRideInvite("Other", other.GetId());
+    Heard();
+    control->AnswerRideInvite(true);
+    EXPECT_EQ(Heard(), "WARNING_MESSAGE|no mount;") << "the named player rides no mount";
+    EXPECT_EQ(link->Received(PG_Move_CtoL_AttachObjRequest::kPGId).size(), 0u);
+}
+
+TEST_F(WorldPromptsTest, ADeclineNamesTheInviterOnlyAsAnArgument)
+{
+    control->OnRideInvite("%d%s", other.GetId());
+    Heard();
+    Call("DeclineRideMount()");
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|You decline %d%s.;");
+    Call("DeclineRideMount()");
+    EXPECT_EQ(Heard(), "") << "nothing waits any more";
+}
+
+TEST_F(WorldPromptsTest, AStuckReportIsSentOnceUntilTheServerClosesItsDialog)
+{
+    player.SetPosition({1.0f, 2.0f, 3.0f});
+    Call("SendWedgePointReport()");
+    Call("SendWedgePointReport()");
+    EXPECT_TRUE(control->IsWedgeReportPending());
+    Call("CancelWedgePointReport()");
+    // 67 = 0x43; 1.0f, 2.0f, 3.0f, then the cancel byte.
+    EXPECT_EQ(link->Received(67),
+              (std::vector<ByteBuffer>{Layout(20, {{0, "43000000 0000803F 00000040 00004040 00"}}),
+                                       Layout(20, {{0, "43000000 00000000 00000000 00000000 01"}})}));
+    EXPECT_TRUE(control->IsWedgeReportPending()) << "a cancellation leaves the report waiting";
+    control->ForceDialogHide();
+    EXPECT_FALSE(control->IsWedgeReportPending());
+    EXPECT_EQ(Heard(), "FORCE_DIALOG_HIDE|nil;");
+}
+
+TEST_F(WorldPromptsTest, ARollShowsItsMagnitudeWithinOneToAHundred)
+{
+    const struct {
+        std::int32_t value;
+        const char* line;
+    } cases[] = {{-37, "Other rolls 38."},
+                 {100, "Other rolls 1."},
+                 {0, "Other rolls 1."},
+                 {INT32_MIN, "Other rolls 49."},
+                 {INT32_MAX, "Other rolls 48."}};
+    for (const auto& c : cases) {
+        control->ShowRollPoint(other.GetId(), 0, c.value);
+        EXPECT_EQ(Heard(), std::string("CHAT_MSG_SYSTEM_VALUE|") + c.line + ";") << c.value;
+    }
+    control->ShowRollPoint(other.GetId(), 1, 5);
+    control->ShowRollPoint(0x7777, 0, 5);
+    EXPECT_EQ(Heard(), "");
+}

@@ -1,0 +1,183 @@
+#include "TradeFixture.h"
+
+#include "game/packets/commerce/Trade.h"
+#include "game/windows/commerce/TradeFrame.h"
+#include "game/windows/items/BagFrame.h"
+#include "game/windows/items/ItemClipboard.h"
+#include "game/windows/social/ChatFrame.h"
+#include "gamedata/role/RoleDataEx.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+namespace {
+
+constexpr std::int32_t kPotion = sample::id::kHealingPotion;
+
+sample::GameDataSet TradeData()
+{
+    sample::GameDataSet data = sample::MakeSampleGameData();
+    data.SetString("SYS_TRADE_INVITE", "%s asks to trade");
+    data.SetString("SYS_TRADE_SUCCESS", "traded");
+    data.SetString("SYS_TRADE_CANCEL", "cancelled");
+    data.SetString("SYS_TRADE_UNINVITE", "withdrawn");
+    data.SetString("SYS_TRADE_INVITE_AGREE", "agreed");
+    return data;
+}
+
+std::int32_t Int(const ByteBuffer& bytes, std::size_t offset)
+{
+    std::int32_t value;
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+class TradeTest : public TradeFixture {
+protected:
+    TradeTest()
+        : TradeFixture({&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CChatFrame>,
+                        &MakeInterfaceWindow<CBagFrame>, &MakeInterfaceWindow<CTradeFrame>},
+                       "TRADE_REQUEST TRADE_SHOW TRADE_MONEY_CHANGED PLAYER_TRADE_MONEY TRADE_ACCEPT_UPDATE "
+                       "TRADE_REQUEST_CANCEL TRADE_CLOSED CHAT_MSG_SYSTEM",
+                       TradeData())
+    {
+        NetCli_TradeChild::Init();
+        trade = CTradeFrame::GetInstance();
+        other.SetPosition({20.0f, 0.0f, 0.0f});
+    }
+    ~TradeTest() override { NetCli_Trade::_Release(); }
+
+    template <class Record>
+    void Object(std::int32_t id)
+    {
+        auto packet = NewPacket<Record>();
+        packet.GItemID = id;
+        DeliverRecord(packet);
+    }
+
+    void AcceptState(std::uint8_t partnerReady, std::uint8_t playerReady, std::uint8_t partnerAccepted,
+                     std::uint8_t playerAccepted)
+    {
+        auto packet = NewPacket<PG_Trade_LtoC_TradeAcceptState>();
+        packet.partnerReady = partnerReady;
+        packet.playerReady = playerReady;
+        packet.partnerAccepted = partnerAccepted;
+        packet.playerAccepted = playerAccepted;
+        DeliverRecord(packet);
+    }
+
+    CTradeFrame* trade = nullptr;
+};
+
+TEST_F(TradeTest, AnAgreedTradeCarriesItemsAndMoneyAndEndsByTheServer)
+{
+    Link();
+    Object<PG_Trade_LtoC_TradeRequest>(other.GetId());
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|Other asks to trade;TRADE_REQUEST|Other;");
+    Object<PG_Trade_LtoC_TradeRequest>(monster.GetId());
+    const std::vector<ByteBuffer> busy = Received(502);
+    ASSERT_THAT(busy, SizeIs(1)) << "a second invitation is answered busy";
+    EXPECT_EQ(Int(busy[0], 4), monster.GetId());
+    EXPECT_EQ(Int(busy[0], 8), 0);
+    EXPECT_EQ(Int(busy[0], 12), 1);
+    EXPECT_EQ(trade->GetPartner(), other.GetId()) << "the first stays";
+
+    Call("AgreeTrade()");
+    EXPECT_EQ(Int(Received(502).back(), 8), 1);
+    EXPECT_EQ(trade->GetState(), CTradeFrame::TradeState::Agreed);
+    Object<PG_Trade_LtoC_TradeOpen>(other.GetId());
+    EXPECT_EQ(trade->GetState(), CTradeFrame::TradeState::Trading);
+    Heard();
+
+    auto offer = NewPacket<PG_Trade_LtoC_TargetItem>();
+    offer.tradePosition = kTradePositionBase + 7;
+    offer.item = MakeItem(kPotion, 2, 9);
+    DeliverRecord(offer);
+    offer.tradePosition = kTradePositionBase + 8;
+    DeliverRecord(offer);
+    EXPECT_EQ(NetCli_Trade::GetTargetItem(7)->Count, 2);
+    EXPECT_EQ(NetCli_Trade::GetTargetItem(8), nullptr);
+    EXPECT_EQ(NetCli_Trade::GetTargetItem(-1), nullptr);
+
+    auto money = NewPacket<PG_Trade_LtoC_TargetMoney>();
+    money.money = 50;
+    money.accountMoney = 7;
+    DeliverRecord(money);
+    EXPECT_EQ(Heard(), "TRADE_MONEY_CHANGED|7;");
+    EXPECT_EQ(Call("arg2"), "account") << "account money shows even beside money";
+
+    BagItem(62) = MakeItem(kPotion, 3, 11);
+    ASSERT_TRUE(CBagFrame::GetInstance()->PickupItem(62));
+    Call("ClickTradeItem(1)");
+    const std::vector<ByteBuffer> items = Received(504);
+    ASSERT_THAT(items, SizeIs(1));
+    EXPECT_EQ(Int(items[0], 4), kTradePositionBase);
+    EXPECT_EQ(Int(items[0], 8), 62);
+    EXPECT_EQ(Int(items[0], 12), kPotion);
+    EXPECT_EQ(BagItem(62).PendingMark, kTradePositionBase);
+    EXPECT_EQ(trade->GetTradeSlot(0)->bagPosition, 62);
+    Call("ClickTradeItem(0)");
+    Call("ClickTradeItem(9)");
+    EXPECT_THAT(Received(504), SizeIs(1));
+
+    Call("SetTradeMoney('copper', 30)");
+    const std::vector<ByteBuffer> offered = Received(506);
+    ASSERT_THAT(offered, SizeIs(1));
+    EXPECT_EQ(Int(offered[0], 4), 30);
+    EXPECT_EQ(Int(offered[0], 8), 0);
+
+    Call("AcceptTrade('x')");
+    EXPECT_THAT(Received(509), SizeIs(1));
+    AcceptState(1, 1, 0, 0);
+    EXPECT_EQ(Heard(), "TRADE_ACCEPT_UPDATE|1;");
+    AcceptState(1, 1, 0, 0);
+    EXPECT_EQ(Heard(), "") << "no change, no event";
+    Call("AcceptTrade('x')");
+    ASSERT_THAT(Received(513), SizeIs(1));
+    AcceptState(0, 0, 1, 1);
+    EXPECT_EQ(trade->GetPlayerAccept(), 2);
+    EXPECT_EQ(trade->GetPartnerAccept(), 2) << "accepted without ready";
+
+    DeliverRecord(NewPacket<PG_Trade_LtoC_TradeItemsGiven>());
+    EXPECT_EQ(BagItem(62).ObjID, 0) << "the offered item is gone";
+    auto done = NewPacket<PG_Trade_LtoC_TradeFinished>();
+    done.result = 1;
+    Heard();
+    DeliverRecord(done);
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|traded;PLAYER_TRADE_MONEY|0;TRADE_CLOSED|0;");
+    EXPECT_EQ(trade->GetState(), CTradeFrame::TradeState::Idle);
+    EXPECT_EQ(NetCli_Trade::GetTargetItem(7)->ObjID, 0);
+}
+
+TEST_F(TradeTest, AWithdrawnRequestCountsOnlyFromThePartnerAndATradeForAnAbsentSpriteDoesNotOpen)
+{
+    Object<PG_Trade_LtoC_TradeRequest>(other.GetId());
+    Heard();
+    Object<PG_Trade_LtoC_CancelTradeRequest>(monster.GetId());
+    EXPECT_EQ(trade->GetState(), CTradeFrame::TradeState::Invited);
+    EXPECT_THAT(Heard(), testing::HasSubstr("[R_CancelTardeRequest]"));
+    Object<PG_Trade_LtoC_CancelTradeRequest>(other.GetId());
+    EXPECT_EQ(trade->GetState(), CTradeFrame::TradeState::Idle);
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|withdrawn;TRADE_REQUEST_CANCEL|nil;");
+
+    Object<PG_Trade_LtoC_TradeOpen>(424242);
+    EXPECT_EQ(trade->GetState(), CTradeFrame::TradeState::Idle);
+    Object<PG_Trade_LtoC_TradeOpen>(other.GetId());
+    EXPECT_EQ(trade->GetState(), CTradeFrame::TradeState::Trading) << "the server's trade opens from any state";
+    Heard();
+    auto own = NewPacket<PG_Trade_LtoC_PlayerMoney>();
+    own.money = 5;
+    DeliverRecord(own);
+    DeliverRecord(own);
+    EXPECT_EQ(Heard(), "PLAYER_TRADE_MONEY|5;") << "raised only when it changed";
+    auto cancel = NewPacket<PG_Trade_LtoC_TradeCancel>();
+    DeliverRecord(cancel);
+    EXPECT_EQ(trade->GetState(), CTradeFrame::TradeState::Idle);
+}
+
+} // namespace

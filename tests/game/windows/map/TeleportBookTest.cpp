@@ -1,0 +1,182 @@
+#include "QuestFixture.h"
+
+#include "game/windows/map/TeleportBook.h"
+#include "gamedata/role/RoleBlocks.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "support/Hex.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr std::int32_t kRune = 0x1b01;
+constexpr std::int32_t kStone = 0x1b02;
+
+sample::GameDataSet BookData()
+{
+    sample::GameDataSet data = sample::MakeSampleGameData();
+    data.AddItem(ItemCategory::Item, kRune, "Recall Rune");
+    data.AddItem(ItemCategory::Item, kStone, "Recall Stone");
+    data.SetConstant("Teleport_SaveItem", kRune);
+    data.SetConstant("Teleport_UseItem1", kStone);
+    data.Object(sample::id::kMeadow).Zone.Maps[0].MapName.Assign("meadow");
+    data.SetString("ZONE_MEADOW", "Meadow");
+    data.SetString("TB_NULLITEM_MSG", "(empty)");
+    data.SetString("TB_ADDTELEPORT_OK", "Recorded.");
+    data.SetString("TB_ADDTELEPORT_FAIL", "Not recorded.");
+    data.SetString("TB_SWAPTELEPORT_FAIL", "Not swapped.");
+    data.SetString("TB_TELEPORT_TYPE1", "Teleport: ");
+    data.SetString("TB_TELEPORT_OK", "done");
+    return data;
+}
+
+class TeleportBookTest : public QuestFixture {
+protected:
+    TeleportBookTest() : QuestFixture(BookData(), {&MakeInterfaceWindow<CUI_TeleportBook>})
+    {
+        book = CUI_TeleportBook::GetInstance();
+        game.SetZoneID(sample::kMeadowZone);
+        player.SetPosition({100.0f, 2.0f, -50.0f});
+    }
+
+    static void Hold(int position, std::int32_t id) { Role().GetBodyItem(position)->ObjID = id; }
+    static TeleportRecord Place(std::string_view note)
+    {
+        TeleportRecord record{};
+        record.Flags = sample::kMeadowZone << 8;
+        std::memcpy(record.Note, note.data(), note.size());
+        record.ZoneID = sample::kMeadowZone;
+        record.X = 1000.0f;
+        record.Z = 1000.0f;
+        return record;
+    }
+
+    CUI_TeleportBook* book = nullptr;
+};
+
+TEST_F(TeleportBookTest, RecordingCastsThenSendsThePlaceIntoTheFirstEmptySlot)
+{
+    ASSERT_NE(book, nullptr);
+    Link();
+    Hold(3, kRune);
+    book->OnAddResult(0, Place("Home"), true);
+    Run("TB_SetBookMark(0)");
+    EXPECT_TRUE(book->IsCasting());
+    book->Update(2.9f);
+    EXPECT_THAT(Received(2300), IsEmpty()) << "the cast lasts three seconds";
+    book->Update(0.2f);
+    EXPECT_FALSE(book->IsCasting());
+    // 2300, the rune's bag position, slot 1, then the place: zone 1 << 8, the note "Meadow-" (the zone's own name
+    // has no text here), zone 1 and x, y, z.
+    const std::string note = "4d6561646f772d00" + std::string(2 * 56, '0');
+    EXPECT_THAT(Received(2300),
+                ElementsAre(Hex("fc080000 03000000 01000000 00010000" + note + "01000000 0000c842 00000040 000048c2")));
+
+    // A cast that the player moves out of sends nothing.
+    Run("TB_SetBookMark(5)");
+    EXPECT_TRUE(book->CancelCast());
+    EXPECT_FALSE(book->CancelCast());
+    book->Update(5.0f);
+    EXPECT_THAT(Received(2300), ElementsAre(testing::_)) << "still only the first";
+}
+
+TEST_F(TeleportBookTest, RecordingNeedsARuneAndAFreeSlot)
+{
+    Link();
+    book->Record(-1);
+    EXPECT_THAT(Received(2300), IsEmpty()) << "no rune";
+    Hold(0, kRune);
+    for (int slot = 0; slot < CUI_TeleportBook::kSlotCount; ++slot)
+        book->OnAddResult(slot, Place("x"), true);
+    book->Record(-1);
+    book->Record(50);
+    EXPECT_THAT(Received(2300), IsEmpty()) << "no free slot, or one past the last";
+}
+
+TEST_F(TeleportBookTest, TravellingSendsTheKindTheStoneAndTheSlotAndThenWaits)
+{
+    Link();
+    Hold(1, kStone);
+    book->OnAddResult(0, Place("Home"), true);
+    Run("TB_Teleport(0, 1)");
+    Run("TB_Teleport(0, 1)");
+    book->Update(3.0f);
+    EXPECT_THAT(Received(2308), ElementsAre(Hex("04090000 00000000 01000000 00000000")));
+    Run("TB_Teleport(0, 1)");
+    book->Update(3.0f);
+    EXPECT_THAT(Received(2308), ElementsAre(testing::_)) << "locked for three seconds after a request";
+
+    // Without a stone only a VIP benefit that still counts travels, and it keeps the stone out of it.
+    Role().GetBodyItem(1)->ObjID = 0;
+    book->Update(1.0f);
+    Run("TB_Teleport(0, 1)");
+    book->Update(3.0f);
+    EXPECT_THAT(Received(2308), ElementsAre(testing::_));
+    Role().Store().VipBenefits = 2;
+    Role().Store().VipEndDate = 25569.0 + static_cast<double>(game.GetServerTime()) / 86400.0 + 30.0;
+    book->Update(3.0f);
+    Run("TB_Teleport(0, 1)");
+    book->Update(3.0f);
+    ASSERT_EQ(Received(2308).size(), 2u);
+    EXPECT_EQ(Received(2308)[1], Hex("04090000 00000000 ffffffff 00000000"));
+
+    // Empty slots, other kinds and slots outside 1..50 start nothing.
+    for (const char* call : {"TB_Teleport(0, 2)", "TB_Teleport(3, 1)", "TB_Teleport(0, 0)", "TB_Teleport(0, 51)"}) {
+        book->Update(3.0f);
+        Run(call);
+        book->Update(3.0f);
+    }
+    EXPECT_EQ(Received(2308).size(), 2u);
+}
+
+TEST_F(TeleportBookTest, ScriptsSeeSlotsOneToFifty)
+{
+    Link();
+    book->OnAddResult(49, Place("Far"), true);
+    EXPECT_EQ(Call("TB_GetTeleportInfo(50)"), "256 Far 1 1000 0 1000 Meadow(75.0,25.0) interface/icons/map_zone1");
+    for (const char* slot : {"0", "51", "1", "-1"})
+        EXPECT_EQ(Call(std::string("TB_GetTeleportInfo(") + slot + ")"), "0 (empty) 0 0 0 0  ") << slot;
+
+    Run("TB_DeleteTeleport(0) TB_DeleteTeleport(51) TB_DeleteTeleport(50)");
+    EXPECT_THAT(Received(2302), ElementsAre(Hex("fe080000 31000000")));
+    Run("TB_ChangeSlot(0, 2) TB_ChangeSlot(1, 51) TB_ChangeSlot(50, 1)");
+    EXPECT_THAT(Received(2304), ElementsAre(Hex("00090000 31000000 00000000")));
+
+    // A note is cut to 63 bytes before a character that would not fit whole.
+    Run("TB_EditNote(50, string.rep('a', 62) .. '\\195\\169')");
+    EXPECT_EQ(std::strlen(CUI_TeleportBook::GetRecord(49)->Note), 62u);
+    EXPECT_EQ(Received(2306).size(), 1u);
+}
+
+TEST_F(TeleportBookTest, TheBookChangesOnlyWhenTheServerAgrees)
+{
+    const TeleportRecord home = Place("Home");
+    book->OnAddResult(0, home, false);
+    EXPECT_EQ(CUI_TeleportBook::GetRecord(0)->Flags, 0);
+    book->OnAddResult(50, home, true);
+    book->OnAddResult(-1, home, true);
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|Not recorded.;CHAT_MSG_SYSTEM|Not recorded.;CHAT_MSG_SYSTEM|Not recorded.;")
+        << "a refused answer and slots 50 and -1 all fail";
+    book->OnAddResult(0, home, true);
+    EXPECT_STREQ(CUI_TeleportBook::GetRecord(0)->Note, "Home");
+
+    book->OnSwapResult(0, 50, true);
+    EXPECT_STREQ(CUI_TeleportBook::GetRecord(0)->Note, "Home");
+    book->OnSwapResult(0, 7, true);
+    EXPECT_EQ(CUI_TeleportBook::GetRecord(0)->Flags, 0);
+    EXPECT_STREQ(CUI_TeleportBook::GetRecord(7)->Note, "Home");
+
+    book->OnDeleteResult(7, false);
+    EXPECT_STREQ(CUI_TeleportBook::GetRecord(7)->Note, "Home");
+    book->OnDeleteResult(7, true);
+    EXPECT_EQ(CUI_TeleportBook::GetRecord(7)->Flags, 0);
+    EXPECT_EQ(CUI_TeleportBook::GetRecord(50), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "sample/server/ZoneScript.h"
+
+#include "net/session/CliNetTavik.h"
+#include "support/session/LoopbackTest.h"
+#include "util/Format.h"
+
+#include <cstring>
+#include <map>
+#include <optional>
+
+/// The zone's servers with a client that logs in and enters the world, for the tests of the zone's features.
+namespace zone_test {
+
+using sample::ZoneScript;
+using testing::ElementsAre;
+
+/// Every id that the zone's servers send in the tests, and that the client is made to listen for.
+inline constexpr int kHeard[] = {10,  11,  12,  14,  20,  21,  23,  44,  151, 200,  205,  206,  208,
+                                 212, 218, 220, 222, 355, 357, 360, 362, 367, 369,  370,  372,  376,
+                                 380, 401, 403, 411, 421, 422, 425, 428, 431, 432,  471,  472,  700,
+                                 704, 706, 708, 709, 710, 712, 882, 932, 935, 2350, 2352, 2353, 2355};
+
+inline ByteBuffer Request(std::int32_t id, std::size_t size,
+                          std::initializer_list<std::pair<std::size_t, std::int32_t>> words = {})
+{
+    ByteBuffer packet(size);
+    std::memcpy(packet.data(), &id, 4);
+    for (const auto& [offset, value] : words)
+        std::memcpy(packet.data() + offset, &value, 4);
+    return packet;
+}
+
+inline std::int32_t WordAt(const ByteBuffer& bytes, std::size_t offset)
+{
+    std::int32_t value = 0;
+    std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
+}
+
+inline float FloatAt(const ByteBuffer& bytes, std::size_t offset)
+{
+    float value = 0;
+    std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
+}
+
+class ZoneScriptTest : public LoopbackTest {
+protected:
+    /// `quiet` are ids that the client hears too, kept only in `received` and `order`, so that the zone's entry
+    /// reads as before.
+    void Start(sample::ZoneOptions options = {}, std::initializer_list<int> quiet = {})
+    {
+        for (const int id : quiet)
+            manager.RegOnSrvPacketFunction(id, [this, id](int, ByteView packet) {
+                order.push_back(id);
+                received[id].emplace_back(packet.begin(), packet.end());
+            });
+        if (options.characters.empty())
+            options.characters = {"Aria"};
+        zone.emplace(server, std::move(options));
+        manager.RegOnLoginFunction([this](std::string_view) { events.push_back("login"); });
+        manager.RegOnLogoutFunction([this] { events.push_back("logout"); });
+        manager.RegOnLoginFailedFunction(
+            [this](SYSLogFailedENUM reason) { events.push_back(FormatText("failed %d", reason)); });
+        manager.RegOnServerConnectFunction(
+            [this](int id, std::string_view name) { events.push_back(FormatText("up %d %s", id, name)); });
+        manager.RegOnServerDisconnectFunction([this](int id) { events.push_back(FormatText("down %d", id)); });
+        for (const int id : kHeard)
+            manager.RegOnSrvPacketFunction(id, [this, id](int serverId, ByteView packet) {
+                events.push_back(FormatText("%d from %d", id, serverId));
+                received[id].emplace_back(packet.begin(), packet.end());
+            });
+        manager.Init();
+    }
+
+    void Step(std::uint32_t milliseconds = 1)
+    {
+        TakeTurn(milliseconds);
+        zone->Step(platform::TickMs());
+    }
+
+    std::vector<std::string> Await(std::size_t count, std::uint32_t turnMs = 1)
+    {
+        TakeTurnsUntil([&] { Step(turnMs); }, [&] { return events.size() >= count; });
+        return std::exchange(events, {});
+    }
+
+    /// Until that many packets of the id have come; the NPCs' walks may come between them.
+    void AwaitPackets(int id, std::size_t count = 1)
+    {
+        TakeTurnsUntil([&] { Step(); }, [&] { return received[id].size() >= count; });
+    }
+
+    void LogIn(std::string_view password = "pw")
+    {
+        manager.Connect(server.kHost, server.Port(sample::Service::Switch), "sample", password, "MAC", false);
+        ASSERT_THAT(Await(4), ElementsAre("login", "up 1 Master", "200 from 1", "222 from 1"));
+    }
+
+    void ListCharacters()
+    {
+        manager.SendToSrv(ZoneScript::kMasterServerId, Request(223, 72));
+        ASSERT_THAT(Await(2), ElementsAre("205 from 1", "206 from 1"));
+    }
+
+    /// Into the zone, where the player is shown before the client's arrival and `units` others after it.
+    void EnterWorld(std::size_t units = 6)
+    {
+        manager.SendToSrv(ZoneScript::kMasterServerId, Request(215, 76, {{4, 101}}));
+        ASSERT_THAT(Await(3), ElementsAre("218 from 1", "up 2 Zone", "10 from 2"));
+        for (std::int32_t type = 0; type < 14; ++type)
+            manager.SendToSrv(ZoneScript::kZoneServerId, Request(933, 8, {{4, type}}));
+        std::vector<std::string> expected(14, "935 from 2");
+        for (const char* entry : {"12 from 2", "11 from 2", "14 from 2", "44 from 2", "20 from 2"})
+            expected.emplace_back(entry);
+        ASSERT_EQ(Await(expected.size()), expected);
+        manager.SendToSrv(ZoneScript::kZoneServerId, Request(45, 4));
+        ASSERT_EQ(Await(units), std::vector<std::string>(units, "20 from 2"));
+    }
+
+    CliNetTavik manager;
+    std::optional<ZoneScript> zone;
+    std::map<int, std::vector<ByteBuffer>> received;
+    /// The quiet ids in the order in which they came.
+    std::vector<int> order;
+};
+
+} // namespace zone_test
