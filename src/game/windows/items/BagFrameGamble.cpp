@@ -32,7 +32,7 @@ constexpr int kMostLocks = 3;
 /// Where the k-th collected ability goes on the wheel, so that neighbours come from far apart in the table.
 constexpr std::array<std::size_t, CBagFrame::kGamblePrizeCount> kWheelOrder = {
     0, 12, 6, 18, 2, 14, 8, 20, 4, 16, 10, 22, 1, 13, 7, 19, 3, 15, 9, 21, 5, 17, 11, 23};
-/// Treasures within treasures are followed this deep; a table that names itself ends there.
+/// Treasures within treasures are followed this deep.
 constexpr int kDeepestTreasure = 8;
 constexpr std::array<const char*, 8> kStepWords = {"NoItem", "Ready",   "Roll",   "Rolling",
                                                    "Stop",   "Stoping", "Result", "Exchange"};
@@ -97,16 +97,23 @@ void DebugChat(const std::string& text)
         g_pGameMain->SendChatSystemMessage(text.c_str());
 }
 
-void CollectAbilities(const GameObjDbStructEx* treasure, int depth, std::vector<std::int32_t>& abilities)
+/// Collects until the wheel is full. Each treasure is opened once: one that holds itself, or many that hold one
+/// another, would otherwise be followed without end.
+void CollectAbilities(const GameObjDbStructEx* treasure, int depth, std::vector<std::int32_t>& opened,
+                      std::vector<std::int32_t>& abilities)
 {
-    if (!IsKind(treasure, ObjectKind::Treasure) || depth > kDeepestTreasure)
+    if (!IsKind(treasure, ObjectKind::Treasure) || depth > kDeepestTreasure ||
+        std::find(opened.begin(), opened.end(), treasure->GUID) != opened.end())
         return;
+    opened.push_back(treasure->GUID);
     for (const TreasureEntry& entry : treasure->Treasure.Entries()) {
+        if (abilities.size() >= CBagFrame::kGamblePrizeCount)
+            return;
         const GameObjDbStructEx* record = GameData().GetObj(entry.TreasureItem);
         if (IsAddPower(record))
             abilities.push_back(record->GUID);
         else
-            CollectAbilities(record, depth + 1, abilities);
+            CollectAbilities(record, depth + 1, opened, abilities);
     }
 }
 
@@ -385,8 +392,9 @@ void CBagFrame::BuildGamblePrizeList(std::int32_t tableId)
     const auto& table = GameData().GetTables().gambles;
     if (tableId < 0 || tableId >= static_cast<std::int32_t>(table.size()))
         return;
+    std::vector<std::int32_t> opened;
     std::vector<std::int32_t> abilities;
-    CollectAbilities(GameData().GetObj(table[static_cast<std::size_t>(tableId)].TreasureID), 0, abilities);
+    CollectAbilities(GameData().GetObj(table[static_cast<std::size_t>(tableId)].TreasureID), 0, opened, abilities);
     // A table of fewer than 24 leaves the rest of the wheel empty; the scripts get nothing for those places.
     m_gamblePrizes.assign(kGamblePrizeCount, 0);
     for (std::size_t k = 0; k < std::min(abilities.size(), kGamblePrizeCount); ++k)
@@ -415,7 +423,7 @@ void CBagFrame::GamblePickupItem()
         cursor->Clear();
         const std::int32_t placed = m_gamblePosition;
         ClearGambleItem();
-        if (placed > 0)
+        if (placed >= 0)
             PickupItem(placed);
         return;
     }
@@ -437,7 +445,7 @@ void CBagFrame::GamblePickupItem()
 
 void CBagFrame::ClearGambleItem()
 {
-    if (m_gamblePosition > 0) {
+    if (m_gamblePosition >= 0) {
         if (ItemFieldStruct* item = Role().GetBodyItem(m_gamblePosition)) {
             if (item->PendingMark == CItemClipboard::kLockHeld)
                 item->PendingMark = 0;
@@ -482,10 +490,12 @@ void CBagFrame::GambleRoll()
     } else if (Role().GetMoney() < price) {
         Warn("SYS_GAMBLE_FAIL5");
     } else {
-        m_gambleStep = GambleStep::Roll;
         const ItemFieldStruct copy = *item;
-        NetCli_Item::SL_GambleItemStateRequest(-1, m_gamblePosition, copy, m_gambleLocks);
-        return;
+        // A roll that did not go out gets no answer: the step stays, as for a refusal.
+        if (NetCli_Item::SL_GambleItemStateRequest(-1, m_gamblePosition, copy, m_gambleLocks)) {
+            m_gambleStep = GambleStep::Roll;
+            return;
+        }
     }
     SendWorldEvent("GAMBLE_ITEM_CHANGED");
 }
@@ -524,9 +534,11 @@ void CBagFrame::GambleExchange()
 {
     if (m_gambleStep != GambleStep::Result)
         return;
+    // Without the request the result stays to be taken or given up.
+    if (!NetCli_Item::SL_GambleExchange(false))
+        return;
     m_gambleStep = GambleStep::Exchange;
     m_gambleIgnoreAnswer = false;
-    NetCli_Item::SL_GambleExchange(false);
 }
 
 void CBagFrame::GambleGiveUp()

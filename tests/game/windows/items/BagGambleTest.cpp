@@ -22,6 +22,8 @@ constexpr std::int32_t kBlade = 240001;
 constexpr std::int32_t kLockStone = 240002;
 constexpr std::int32_t kPrizes = 240003;     // the gamble table's treasure
 constexpr std::int32_t kMorePrizes = 240004; // a treasure inside it
+constexpr std::int32_t kLoop = 240005;       // a treasure that holds itself, and one that holds it back
+constexpr std::int32_t kLoopBack = 240006;
 /// Abilities 510001.. at levels 10, 8, 6, 4, 5, ...; the inherent ids count from 500000.
 constexpr std::int32_t kFirstAbility = 510001;
 constexpr int kAbilityCount = 30;
@@ -60,6 +62,18 @@ sample::GameDataSet GambleData()
         more.Treasure.Items[i].TreasureItem = kFirstAbility + 20 + i;
     more.Treasure.ItemCount = 10;
     data.SetRow(TableId::Gamble, 0, GambleRow{kPrizes, {}});
+    // Table 1: an ability, then itself 98 times, then a treasure that names it again before its own ability.
+    GameObjDbStructEx& loop = data.Add(ObjectKind::Treasure, kLoop);
+    loop.Treasure.Items[0].TreasureItem = kFirstAbility;
+    for (int i = 1; i < 99; ++i)
+        loop.Treasure.Items[i].TreasureItem = kLoop;
+    loop.Treasure.Items[99].TreasureItem = kLoopBack;
+    loop.Treasure.ItemCount = 100;
+    GameObjDbStructEx& back = data.Add(ObjectKind::Treasure, kLoopBack);
+    back.Treasure.Items[0].TreasureItem = kLoop;
+    back.Treasure.Items[1].TreasureItem = kFirstAbility + 1;
+    back.Treasure.ItemCount = 2;
+    data.SetRow(TableId::Gamble, 1, GambleRow{kLoop, {}});
     // cost = (rarity 2 x 300 + level 20 x 50 + attribute level x 100 + 99) / 100 x 100; 80 % with the discount.
     data.SetConstant("GamebleItemState_RareArg", 300);
     data.SetConstant("GamebleItemState_LvArg", 50);
@@ -322,10 +336,71 @@ TEST_F(BagGamble, TheNpcOpensAndClosesTheGambleAndATableOutsideLeavesTheWheelEmp
     bag->CloseGamble();
     EXPECT_EQ(Events(), "GAMBLE_OPEN;GAMBLE_CLOSE;");
 
-    bag->BuildGamblePrizeList(1);
+    bag->BuildGamblePrizeList(2);
     bag->BuildGamblePrizeList(-1);
     EXPECT_TRUE(bag->GetGamblePrizes().empty());
     EXPECT_EQ(Events(), "");
+
+    // Treasures that hold themselves are opened once each: the wheel gets their two abilities, and the rest stays
+    // empty.
+    bag->BuildGamblePrizeList(1);
+    EXPECT_EQ(Events(), "GAMBLE_ITEM_CHANGED;");
+    std::vector<std::int32_t> wheel(CBagFrame::kGamblePrizeCount, 0);
+    wheel[0] = kFirstAbility;
+    wheel[12] = kFirstAbility + 1;
+    EXPECT_EQ(bag->GetGamblePrizes(), wheel);
+}
+
+TEST_F(BagGamble, AnItemAtBagPositionZeroIsPlacedTakenBackAndCleared)
+{
+    Body(0) = Blade({0, 1, 2, 3});
+    ASSERT_TRUE(bag->PickupItem(0));
+    Call("Gamble_PickupItem()");
+    bag->Update(0.1f);
+    EXPECT_EQ(Call("Gamble_GetStep()"), "Ready");
+    EXPECT_EQ(Call("select(3, Gamble_GetItemInfo())"), "1 1800 1440");
+    EXPECT_EQ(Body(0).PendingMark, -1) << "held while placed";
+
+    // An empty cursor takes it back: it leaves the gamble and comes onto the cursor.
+    Call("Gamble_PickupItem()");
+    EXPECT_EQ(Call("Gamble_GetStep()"), "NoItem");
+    CItemClipboard* cursor = CItemClipboard::GetInstance();
+    ASSERT_EQ(cursor->GetKind(), CursorKind::Bag);
+    CursorItemInfo held;
+    cursor->GetItemInfo(held);
+    EXPECT_EQ(held.position, 0);
+
+    Call("Gamble_PickupItem()");
+    bag->Update(0.1f);
+    ASSERT_EQ(Call("Gamble_GetStep()"), "Ready");
+    Call("Gamble_ClearItem()");
+    EXPECT_EQ(Body(0).PendingMark, 0) << "cleared, it is free in the bag again";
+    EXPECT_TRUE(cursor->IsEmpty());
+}
+
+TEST_F(BagGamble, ARollOrAnExchangeThatDoesNotGoOutLeavesTheStep)
+{
+    PlaceBlade({0, 1, 2, 3}, 1800, 0);
+    Heard();
+    CNetGlobal::SetZoneServerId(CNetGlobal::kNotConnected);
+    Call("Gamble_Roll()");
+    EXPECT_EQ(Call("Gamble_GetStep()"), "Ready");
+    EXPECT_EQ(Events(), "GAMBLE_ITEM_CHANGED;");
+
+    CNetGlobal::SetZoneServerId(ZoneLink::kZone);
+    Call("Gamble_Roll()");
+    EXPECT_EQ(Call("Gamble_GetStep()"), "Roll") << "the next try goes out";
+    bag->OnGambleStateResult(0, 0, kFirstAbility, 0);
+    bag->GambleStop();
+    bag->GambleStopped();
+    CNetGlobal::SetZoneServerId(CNetGlobal::kNotConnected);
+    Call("Gamble_Exchange()");
+    EXPECT_EQ(Call("Gamble_GetStep()"), "Result") << "the result is still there to take";
+    CNetGlobal::SetZoneServerId(ZoneLink::kZone);
+    Call("Gamble_Exchange()");
+    EXPECT_EQ(Call("Gamble_GetStep()"), "Exchange");
+    EXPECT_THAT(link->Received(412), testing::SizeIs(1));
+    EXPECT_THAT(link->Received(414), testing::ElementsAre(Hex("9E010000 00000000")));
 }
 
 } // namespace
