@@ -209,10 +209,14 @@ void CNetCli_Gather_Child::GatherRequest(std::int32_t target)
     const std::string skillName = kind >= 0 && kind < kKindCount ? Text(kSkillNames[kind]) : std::string();
     switch (CheckSkill(sprite->GetObject())) {
     case 1:
+        // A request that did not go out leaves no target, or the next click on it would be taken for a repeat.
+        if (!SL_GatherRequest(target)) {
+            m_target = 0;
+            return;
+        }
         if (kind < 3)
             player->SetWeapon(CRoleSprite::kHeldItem, kToolItems[kind], 0, {});
-        if (SL_GatherRequest(target))
-            m_cooldown = 0;
+        m_cooldown = 0;
         return;
     case -1:
         SystemLine(FormatText(Text("GATHER_MSG_SKILLTOOLOW"), skillName));

@@ -260,11 +260,11 @@ bool NetCli_Mail::CanDeleteMail(int index)
 void NetCli_Mail::ReadMail(int index)
 {
     MailEntry* entry = GetMailEntry(index);
-    if (!entry || entry->read)
+    // Unsent, the mail stays unread so that the next look at it tells the server.
+    if (!entry || entry->read || !SL_ReadMail(entry->mailId))
         return;
     entry->read = true;
     entry->minutesLeft = std::min(entry->minutesLeft, kMaxMinutesWhenRead);
-    SL_ReadMail(entry->mailId);
 }
 
 bool NetCli_Mail::DeleteMail(int index)

@@ -57,6 +57,7 @@ public:
     /// Attached items present, after the same clearing.
     static int AttachmentCount(MailEntry& entry);
     static bool CanDeleteMail(int index);
+    /// Marks the mail read once the server has been told.
     static void ReadMail(int index);
     /// The entry leaves the list only once the request went out.
     static bool DeleteMail(int index);

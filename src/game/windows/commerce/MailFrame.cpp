@@ -530,8 +530,10 @@ bool CMailFrame::SendMail(const char* recipient, const char* subject, const char
     }
     std::uint8_t block[kNewMailSize];
     std::memcpy(block, &mail, kNewMailSize);
-    if (!NetCli_Mail::SL_SendMail(block, positions, text, password))
+    if (!NetCli_Mail::SL_SendMail(block, positions, text, password)) {
+        SendWorldEvent("MAIL_FAILED");
         return false;
+    }
     m_sendPending = true;
     return true;
 }
@@ -559,8 +561,10 @@ bool CMailFrame::SendGroupMail(std::int32_t group, const char* subject, const ch
             static_cast<std::int32_t>(std::min<std::size_t>(kMaxGroupMailReceivers, members.size() - first));
         sent = NetCli_Mail::SL_SendGroupMail(count, &members[first], subject, m_paper, text) || sent;
     }
-    if (!sent)
+    if (!sent) {
+        SendWorldEvent("MAIL_FAILED");
         return false;
+    }
     m_groupCountdown = kGroupSendSeconds;
     m_sendPending = true;
     return true;

@@ -51,7 +51,8 @@ public:
     virtual std::int32_t GetPaper() const { return m_paper; }
     virtual void ClickAttachment(std::int32_t index);
     virtual void Reserved() {}
-    /// False when refused or when the request did not go out.
+    /// False when refused, or when the request did not go out, which raises "MAIL_FAILED" as the server's refusals
+    /// do.
     virtual bool SendMail(const char* recipient, const char* subject, const char* text, const char* password);
     virtual bool SendGroupMail(std::int32_t group, const char* subject, const char* text);
     virtual std::int32_t GetSelectedItem() const { return m_selectedItem; }

@@ -311,10 +311,10 @@ bool CTradeFrame::RequestTrade(CRoleSprite* partner)
 
 void CTradeFrame::AgreeTrade()
 {
-    if (m_state != TradeState::Invited)
+    // Unsent, the invitation stays open: agreed, nothing would ever end the wait.
+    if (m_state != TradeState::Invited || !NetCli_Trade::SL_TradeRequestReply(m_partner, true, false))
         return;
     ChatSystemLine(Text("SYS_TRADE_INVITE_AGREE"));
-    NetCli_Trade::SL_TradeRequestReply(m_partner, true, false);
     SetTradeState(TradeState::Agreed, m_partner);
 }
 

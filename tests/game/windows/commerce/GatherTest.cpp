@@ -104,6 +104,44 @@ TEST_F(GatherTest, AGatheringRunsItsBarReportsAnInterruptOnceAndGoesOnAfterASucc
     EXPECT_EQ(gather->GetCooldown(), 5);
 }
 
+TEST_F(GatherTest, TheBarShortensWithTheSpeedBonusAndNeverRunsBackwards)
+{
+    struct Case {
+        double bonus;
+        float seconds;
+    };
+    // 5 s / (1 + bonus / 100); a bonus that leaves no time or a negative one gives the plain 5 s.
+    const Case cases[] = {{0.0, 5.0f}, {100.0, 2.5f}, {300.0, 1.25f}, {-100.0, 5.0f}, {-150.0, 5.0f}};
+    CCastingBarFrame* bar = CCastingBarFrame::GetInstance();
+    for (const Case& c : cases) {
+        CNetGlobal::GetPlayerRole().SetValue(CNetCli_Gather_Child::kSpeedBonusValue, c.bonus);
+        Action(player.GetId(), 131);
+        EXPECT_FLOAT_EQ(bar->GetEndTime() - bar->GetStartTime(), c.seconds) << "bonus " << c.bonus;
+        Result(3);
+    }
+}
+
+TEST_F(GatherTest, ANearTargetIsKeptAFarOneGivesWayAndARequestThatFailedCanBeRepeated)
+{
+    monster.SetObject(kMine, true);
+    monster.SetPosition({30.0f, 0.0f, 0.0f});
+    gather->GatherRequest(other.GetId());
+    EXPECT_EQ(gather->GetTarget(), 0) << "not sent while cut off, so not taken";
+    Link();
+    gather->GatherRequest(other.GetId());
+    EXPECT_THAT(Received(1600), SizeIs(1)) << "the same object, once connected, is asked for";
+
+    gather->GatherRequest(monster.GetId());
+    EXPECT_EQ(gather->GetTarget(), other.GetId()) << "the first is within 40 and stays";
+    other.SetPosition({0.0f, 50.0f, 35.0f});
+    gather->GatherRequest(monster.GetId());
+    EXPECT_EQ(gather->GetTarget(), other.GetId()) << "the height does not count";
+    other.SetPosition({0.0f, 0.0f, 45.0f});
+    gather->GatherRequest(monster.GetId());
+    EXPECT_EQ(gather->GetTarget(), monster.GetId()) << "45 away in x and z: the new one is taken";
+    EXPECT_THAT(Received(1600), SizeIs(2));
+}
+
 TEST_F(GatherTest, TheSkillAndThePlayTimeAreCheckedBeforeAnythingIsSent)
 {
     Link();

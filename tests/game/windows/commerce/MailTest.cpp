@@ -154,6 +154,7 @@ TEST_F(MailTest, SendResultsWarnByTheirKeyAndAFailedSendLeavesNothingPending)
     OpenMailbox();
     Heard();
     EXPECT_FALSE(mail->SendMail("Tam", "s", "t", "")) << "the zone is not linked";
+    EXPECT_EQ(Heard(), "MAIL_FAILED|nil;") << "the window hears that it failed";
     EXPECT_FALSE(mail->IsSendPending());
     Link();
     EXPECT_TRUE(mail->SendMail("Tam", "s", "t", ""));
@@ -240,18 +241,28 @@ TEST_F(MailTest, TheInboxListsReturnedMailsAndRefusesIndexesOutsideIt)
     EXPECT_EQ(Call("InboxItemCanDelete(1)"), "true");
 }
 
-TEST_F(MailTest, DeletingWhileCutOffChangesNothing)
+TEST_F(MailTest, ReadingAndDeletingWhileCutOffChangeNothingAndGoOutOnceReconnected)
 {
     OpenMailbox();
     Count(1);
     MailRecord empty{};
     DeliverMail(7, empty, "hi");
     Heard();
+    EXPECT_EQ(Call("GetInboxText(1)"), "hi");
     Call("DeleteInboxItem(1)");
     Call("ReturnInboxItem(1)");
     EXPECT_EQ(Heard(), "") << "no success line";
     EXPECT_EQ(Call("GetInboxNumItems()"), "1");
     EXPECT_EQ(NetCli_Mail::GetTotalCount(), 1);
+    EXPECT_FALSE(NetCli_Mail::GetMailEntry(0)->read) << "the server never heard of the reading";
+
+    Link();
+    Call("GetInboxText(1)");
+    EXPECT_THAT(Received(1004), SizeIs(1));
+    Call("DeleteInboxItem(1)");
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|deleted;");
+    EXPECT_THAT(Received(1003), SizeIs(1));
+    EXPECT_EQ(Call("GetInboxNumItems()"), "0");
 }
 
 TEST_F(MailTest, GroupMailGoesInBatchesOfTwentyAndExtraAttachmentsNeedTheRental)

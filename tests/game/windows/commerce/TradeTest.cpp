@@ -158,6 +158,9 @@ TEST_F(TradeTest, AWithdrawnRequestCountsOnlyFromThePartnerAndATradeForAnAbsentS
 {
     Object<PG_Trade_LtoC_TradeRequest>(other.GetId());
     Heard();
+    Call("AgreeTrade()");
+    EXPECT_EQ(trade->GetState(), CTradeFrame::TradeState::Invited) << "an answer that did not go out agrees to nothing";
+    EXPECT_EQ(Heard(), "");
     Object<PG_Trade_LtoC_CancelTradeRequest>(monster.GetId());
     EXPECT_EQ(trade->GetState(), CTradeFrame::TradeState::Invited);
     EXPECT_THAT(Heard(), testing::HasSubstr("[R_CancelTardeRequest]"));
