@@ -85,16 +85,6 @@ int LootY(int row)
     return kLootTop + 40 + row * kLootRowHeight + 18;
 }
 
-int CountIn(const ScreenDump& screen, int left, int top, int right, int bottom, std::uint32_t rgb, int tolerance)
-{
-    return screen.Count(kLeft + left, kTop + top, kLeft + right, kTop + bottom, rgb, tolerance);
-}
-
-int ColorAround(const ScreenDump& screen, int x, int y, std::uint32_t rgb)
-{
-    return CountIn(screen, x - 16, y - 16, x + 16, y + 16, rgb, 40);
-}
-
 /// How many pixels of a part of the window differ between two screens.
 int ChangedIn(const ScreenDump& before, const ScreenDump& after, int left, int top, int right, int bottom)
 {
@@ -118,49 +108,13 @@ protected:
     {
         sample::ZoneOptions options;
         options.characters = {"Aria"};
-        Launch(std::move(options));
-        ASSERT_TRUE(display.Type("sample"));
-        ASSERT_TRUE(display.Key("Tab"));
-        ASSERT_TRUE(display.Type("pw"));
-        ASSERT_TRUE(display.Key("Return"));
-        ASSERT_TRUE(PressUntilHeard(kRealmPlayX, kRealmPlayY, 223, 0)) << Log();
-        ASSERT_TRUE(PressUntilHeard(kEnterWorldX, kEnterWorldY, 215, 0)) << Log();
-        ASSERT_TRUE(Received(45)) << "arrived";
-        const auto arrived = WaitForScreen(
-            "arrived", [](const ScreenDump& screen) { return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15; });
-        ASSERT_TRUE(arrived);
-        display.MoveMouse(kLeft + 512, kTop + 200);
-        platform::SleepMs(500);
-    }
-
-    /// The requests of an id that the client sent, in order.
-    std::vector<ByteBuffer> Sent(int packetId)
-    {
-        const std::lock_guard lock(serverLock);
-        std::vector<ByteBuffer> found;
-        for (const sample::GamePacket& packet : server->GamePackets())
-            if (packet.Id() == packetId)
-                found.push_back(packet.bytes);
-        return found;
-    }
-
-    ItemFieldStruct BodyItem(std::size_t slot)
-    {
-        const std::lock_guard lock(serverLock);
-        return zone->State().items.body[slot];
+        EnterWorld(std::move(options));
     }
 
     ItemFieldStruct WornItem(std::size_t slot)
     {
         const std::lock_guard lock(serverLock);
         return zone->State().items.worn[slot];
-    }
-
-    /// Keeps a screen in the folder that CORTHWYNE_PICTURES names, when it names one, as the display dumps it.
-    void KeepPicture(const char* name)
-    {
-        if (const char* pictures = std::getenv("CORTHWYNE_PICTURES"))
-            display.Dump(std::string(pictures) + "/" + name + ".xwd");
     }
 
     /// The fallen wolf's name, red over its corpse, among the world's pixels: outside the frames at the top, the chat

@@ -31,11 +31,6 @@ constexpr int kViewPixels = 1024 * 768;
 constexpr int kMoveReport = 24;
 constexpr int kJumpReport = 34;
 
-int CountIn(const ScreenDump& screen, int left, int top, int right, int bottom, std::uint32_t rgb, int tolerance)
-{
-    return screen.Count(kLeft + left, kTop + top, kLeft + right, kTop + bottom, rgb, tolerance);
-}
-
 /// A unit frame shows a name over a filled health bar.
 bool UnitFrameShown(const ScreenDump& screen, int x)
 {

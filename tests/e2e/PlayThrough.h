@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -64,6 +65,27 @@ struct Box {
     int left = 0, top = 0, right = 0, bottom = 0;
     int CentreX() const { return (left + right) / 2; }
 };
+
+/// How many pixels near a colour lie in a part of the window.
+inline int CountIn(const ScreenDump& screen, int left, int top, int right, int bottom, std::uint32_t rgb, int tolerance)
+{
+    return screen.Count(kLeft + left, kTop + top, kLeft + right, kTop + bottom, rgb, tolerance);
+}
+
+/// How many pixels near a colour lie round a point of the window, as over a button.
+inline int ColorAround(const ScreenDump& screen, int x, int y, std::uint32_t rgb)
+{
+    return CountIn(screen, x - 16, y - 16, x + 16, y + 16, rgb, 40);
+}
+
+/// The little-endian word at a place of a packet, or 0 past its end.
+inline std::int32_t WordOf(const ByteBuffer& bytes, std::size_t offset)
+{
+    std::int32_t word = 0;
+    if (offset + 4 <= bytes.size())
+        std::memcpy(&word, bytes.data() + offset, 4);
+    return word;
+}
 
 /// The real program on a virtual display, driven by real keys and clicks, against the scripted server, which runs
 /// on a thread of its own. What the server received and what is on the screen tell how far the player got.
@@ -495,6 +517,49 @@ protected:
             }
         }
         return false;
+    }
+
+    /// From the login screen into the world with the account's first character, where the player frame shows.
+    void EnterWorld(sample::ZoneOptions options)
+    {
+        Launch(std::move(options));
+        ASSERT_TRUE(display.Type("sample"));
+        ASSERT_TRUE(display.Key("Tab"));
+        ASSERT_TRUE(display.Type("pw"));
+        ASSERT_TRUE(display.Key("Return"));
+        ASSERT_TRUE(PressUntilHeard(kRealmPlayX, kRealmPlayY, 223, 0)) << Log();
+        ASSERT_TRUE(PressUntilHeard(kEnterWorldX, kEnterWorldY, 215, 0)) << Log();
+        ASSERT_TRUE(Received(45)) << "arrived";
+        const auto arrived = WaitForScreen(
+            "arrived", [](const ScreenDump& screen) { return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15; });
+        ASSERT_TRUE(arrived);
+        display.MoveMouse(kLeft + 512, kTop + 200);
+        platform::SleepMs(500);
+    }
+
+    /// The requests of an id that the client sent, in order.
+    std::vector<ByteBuffer> Sent(int packetId)
+    {
+        const std::lock_guard lock(serverLock);
+        std::vector<ByteBuffer> found;
+        for (const sample::GamePacket& packet : server->GamePackets())
+            if (packet.Id() == packetId)
+                found.push_back(packet.bytes);
+        return found;
+    }
+
+    /// What the server holds at a place of the player's bag.
+    ItemFieldStruct BodyItem(std::size_t slot)
+    {
+        const std::lock_guard lock(serverLock);
+        return zone->State().items.body[slot];
+    }
+
+    /// Keeps a screen in the folder that CORTHWYNE_PICTURES names, when it names one, as the display dumps it.
+    void KeepPicture(const char* name)
+    {
+        if (const char* pictures = std::getenv("CORTHWYNE_PICTURES"))
+            display.Dump(std::string(pictures) + "/" + name + ".xwd");
     }
 
     VirtualDisplay display;

@@ -61,16 +61,6 @@ constexpr std::uint32_t kFailedColor = 0xD92626;
 /// The colour of the chat's combat lines.
 constexpr std::uint32_t kCombatLineColor = 0xF2D9B3;
 
-int CountIn(const ScreenDump& screen, int left, int top, int right, int bottom, std::uint32_t rgb, int tolerance)
-{
-    return screen.Count(kLeft + left, kTop + top, kLeft + right, kTop + bottom, rgb, tolerance);
-}
-
-int ColorAround(const ScreenDump& screen, int x, int y, std::uint32_t rgb)
-{
-    return CountIn(screen, x - 16, y - 16, x + 16, y + 16, rgb, 40);
-}
-
 int CastBar(const ScreenDump& screen, std::uint32_t rgb)
 {
     return CountIn(screen, kCastLeft, kCastTop, kCastLeft + 244, kCastTop + 18, rgb, 60);
@@ -79,14 +69,6 @@ int CastBar(const ScreenDump& screen, std::uint32_t rgb)
 int CombatLines(const ScreenDump& screen)
 {
     return CountIn(screen, kChatLeft, kChatTop, kChatRight, kChatBottom, kCombatLineColor, 40);
-}
-
-std::int32_t WordOf(const ByteBuffer& bytes, std::size_t offset)
-{
-    std::int32_t word = 0;
-    if (offset + 4 <= bytes.size())
-        std::memcpy(&word, bytes.data() + offset, 4);
-    return word;
 }
 
 class SkillsPlay : public PlayThrough {
@@ -99,36 +81,7 @@ protected:
         options.characters = {"Aria"};
         options.characterClass = sample::kMageClass;
         options.sparring = sparring;
-        Launch(std::move(options));
-        ASSERT_TRUE(display.Type("sample"));
-        ASSERT_TRUE(display.Key("Tab"));
-        ASSERT_TRUE(display.Type("pw"));
-        ASSERT_TRUE(display.Key("Return"));
-        ASSERT_TRUE(PressUntilHeard(kRealmPlayX, kRealmPlayY, 223, 0)) << Log();
-        ASSERT_TRUE(PressUntilHeard(kEnterWorldX, kEnterWorldY, 215, 0)) << Log();
-        ASSERT_TRUE(Received(45)) << "arrived";
-        const auto arrived = WaitForScreen(
-            "arrived", [](const ScreenDump& screen) { return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15; });
-        ASSERT_TRUE(arrived);
-        display.MoveMouse(kLeft + 512, kTop + 200);
-        platform::SleepMs(500);
-    }
-
-    std::vector<ByteBuffer> Sent(int packetId)
-    {
-        const std::lock_guard lock(serverLock);
-        std::vector<ByteBuffer> found;
-        for (const sample::GamePacket& packet : server->GamePackets())
-            if (packet.Id() == packetId)
-                found.push_back(packet.bytes);
-        return found;
-    }
-
-    /// Keeps a screen in the folder that CORTHWYNE_PICTURES names, when it names one, as the display dumps it.
-    void KeepPicture(const char* name)
-    {
-        if (const char* pictures = std::getenv("CORTHWYNE_PICTURES"))
-            display.Dump(std::string(pictures) + "/" + name + ".xwd");
+        EnterWorld(std::move(options));
     }
 
     /// Opens the skill book on K at a page, with its first row's icon shown in the colour of the skill.

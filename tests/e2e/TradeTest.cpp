@@ -89,16 +89,6 @@ int PlaceY(int place)
     return kBagTop + 64 + place / 6 * 40 + 18;
 }
 
-int CountIn(const ScreenDump& screen, int left, int top, int right, int bottom, std::uint32_t rgb, int tolerance)
-{
-    return screen.Count(kLeft + left, kTop + top, kLeft + right, kTop + bottom, rgb, tolerance);
-}
-
-int ColorAround(const ScreenDump& screen, int x, int y, std::uint32_t rgb)
-{
-    return CountIn(screen, x - 16, y - 16, x + 16, y + 16, rgb, 40);
-}
-
 int StorePanel(const ScreenDump& screen)
 {
     return CountIn(screen, kStoreLeft, kStoreTop, kStoreLeft + kStoreWidth, kStoreTop + kStoreHeight, kPanelColor, 12);
@@ -110,14 +100,6 @@ int SystemTextPixels(const ScreenDump& screen)
     return CountIn(screen, kChatLeft, kChatTop, kChatRight, kChatBottom, kSystemTextColor, 60);
 }
 
-std::int32_t WordOf(const ByteBuffer& bytes, std::size_t offset)
-{
-    std::int32_t word = 0;
-    if (offset + 4 <= bytes.size())
-        std::memcpy(&word, bytes.data() + offset, 4);
-    return word;
-}
-
 /// The merchant and the banker by the place of arrival, played with real keys and clicks.
 class TradePlay : public PlayThrough {
 protected:
@@ -126,43 +108,7 @@ protected:
     {
         sample::ZoneOptions options;
         options.characters = {"Aria"};
-        Launch(std::move(options));
-        ASSERT_TRUE(display.Type("sample"));
-        ASSERT_TRUE(display.Key("Tab"));
-        ASSERT_TRUE(display.Type("pw"));
-        ASSERT_TRUE(display.Key("Return"));
-        ASSERT_TRUE(PressUntilHeard(kRealmPlayX, kRealmPlayY, 223, 0)) << Log();
-        ASSERT_TRUE(PressUntilHeard(kEnterWorldX, kEnterWorldY, 215, 0)) << Log();
-        ASSERT_TRUE(Received(45)) << "arrived";
-        const auto arrived = WaitForScreen(
-            "arrived", [](const ScreenDump& screen) { return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15; });
-        ASSERT_TRUE(arrived);
-        display.MoveMouse(kLeft + 512, kTop + 200);
-        platform::SleepMs(500);
-    }
-
-    /// The requests of an id that the client sent, in order.
-    std::vector<ByteBuffer> Sent(int packetId)
-    {
-        const std::lock_guard lock(serverLock);
-        std::vector<ByteBuffer> found;
-        for (const sample::GamePacket& packet : server->GamePackets())
-            if (packet.Id() == packetId)
-                found.push_back(packet.bytes);
-        return found;
-    }
-
-    ItemFieldStruct BodyItem(std::size_t slot)
-    {
-        const std::lock_guard lock(serverLock);
-        return zone->State().items.body[slot];
-    }
-
-    /// Keeps a screen in the folder that CORTHWYNE_PICTURES names, when it names one, as the display dumps it.
-    void KeepPicture(const char* name)
-    {
-        if (const char* pictures = std::getenv("CORTHWYNE_PICTURES"))
-            display.Dump(std::string(pictures) + "/" + name + ".xwd");
+        EnterWorld(std::move(options));
     }
 
     /// The mouse comes onto a point from the open view, as it would to rest on an item.
