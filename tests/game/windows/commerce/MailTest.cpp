@@ -31,6 +31,7 @@ sample::GameDataSet MailData()
     data.SetString("SYS_UNREAD_MAIL", "%d unread, %s");
     data.SetString("SYS_MAILITEM_DONT_RENT", "not rented");
     data.SetString("SYS_SENDMAIL_NO_GROUP", "no group");
+    data.SetString("SYS_GAMEMSGEVENT_750", "bag full");
     return data;
 }
 
@@ -239,6 +240,48 @@ TEST_F(MailTest, TheInboxListsReturnedMailsAndRefusesIndexesOutsideIt)
     DeliverRecord(taken);
     EXPECT_EQ(Heard(), "MAIL_INBOX_UPDATE|nil;");
     EXPECT_EQ(Call("InboxItemCanDelete(1)"), "true");
+}
+
+TEST_F(MailTest, CashOnDeliveryIsPaidNegatedAndTakingNeedsARoomForEachItem)
+{
+    Link();
+    OpenMailbox();
+    Count(2);
+    MailRecord cod{};
+    cod.money = 300; // asked for on delivery: the money byte is 0
+    cod.items[0] = MakeItem(kPotion, 1, 5);
+    DeliverMail(51, cod, "pay");
+    MailRecord gift{};
+    gift.moneyWithMail = 1;
+    gift.items[2] = MakeItem(kSword, 1, 6);
+    gift.items[4] = MakeItem(kPotion, 2, 7);
+    DeliverMail(52, gift, "take");
+    Heard();
+
+    RoleDataEx& role = CNetGlobal::GetPlayerRole();
+    role.Store().Money = 299;
+    Call("TakeInboxItem(1)");
+    EXPECT_THAT(Received(1005), IsEmpty()) << "too little money to pay";
+    role.Store().Money = 300;
+    Call("TakeInboxItem(1)");
+    std::vector<ByteBuffer> takes = Received(1005);
+    ASSERT_THAT(takes, SizeIs(1));
+    EXPECT_EQ(Int(takes[0], 4), 51);
+    EXPECT_EQ(Int(takes[0], 8), -300) << "the player pays";
+
+    // The first two pages are full but for one place; the rented pages do not count unrented.
+    for (int position = 60; position < 120; ++position)
+        BagItem(position) = MakeItem(kPotion, 1, 100 + position);
+    BagItem(77) = {};
+    Call("TakeInboxItem(2)");
+    EXPECT_EQ(Heard(), "WARNING_MESSAGE|bag full;") << "two items, one place";
+    EXPECT_THAT(Received(1005), SizeIs(1));
+    BagItem(118) = {};
+    Call("TakeInboxItem(2)");
+    takes = Received(1005);
+    ASSERT_THAT(takes, SizeIs(2));
+    EXPECT_EQ(Int(takes[1], 4), 52);
+    EXPECT_EQ(Int(takes[1], 8), 0);
 }
 
 TEST_F(MailTest, ReadingAndDeletingWhileCutOffChangeNothingAndGoOutOnceReconnected)

@@ -125,7 +125,14 @@ TEST_F(RecipeTest, ACraftLocksItsMaterialsUntilTheResultAndAFailedSendFreesThem)
     }
     EXPECT_THAT(Received(1300), SizeIs(2)) << "the chat command crafts by the recipe's id";
     EXPECT_THAT(Received(1304), SizeIs(1));
+    Heard();
     Result(kSmelt, 3);
+    EXPECT_EQ(Heard(), "") << "an error of a known recipe says nothing";
+    Result(kSmelt, 2);
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|missing materials;") << "missing items stop crafting";
+    Result(424242, 2);
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|craft error;") << "an unknown recipe";
+    EXPECT_EQ(LockedStacks(), 0);
 
     for (int n = 0; n < 25; ++n)
         Result(kSmelt, 0);

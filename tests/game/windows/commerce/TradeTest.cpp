@@ -27,6 +27,10 @@ sample::GameDataSet TradeData()
     data.SetString("SYS_TRADE_CANCEL", "cancelled");
     data.SetString("SYS_TRADE_UNINVITE", "withdrawn");
     data.SetString("SYS_TRADE_INVITE_AGREE", "agreed");
+    data.SetString("SYS_TRADE_REQUESR", "asking %s");
+    data.SetString("SYS_TRADE_REQUEST_CANCEL", "no answer");
+    data.SetString("SYS_TRADE_REQUEST_DISAGREE", "refused for you");
+    data.SetString("SYS_TRADE_DISTANCE_ERROR", "too far");
     return data;
 }
 
@@ -43,7 +47,7 @@ protected:
         : TradeFixture({&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CChatFrame>,
                         &MakeInterfaceWindow<CBagFrame>, &MakeInterfaceWindow<CTradeFrame>},
                        "TRADE_REQUEST TRADE_SHOW TRADE_MONEY_CHANGED PLAYER_TRADE_MONEY TRADE_ACCEPT_UPDATE "
-                       "TRADE_REQUEST_CANCEL TRADE_CLOSED CHAT_MSG_SYSTEM",
+                       "TRADE_REQUEST_CANCEL TRADE_CLOSED CHAT_MSG_SYSTEM WARNING_MESSAGE",
                        TradeData())
     {
         NetCli_TradeChild::Init();
@@ -181,6 +185,49 @@ TEST_F(TradeTest, AWithdrawnRequestCountsOnlyFromThePartnerAndATradeForAnAbsentS
     auto cancel = NewPacket<PG_Trade_LtoC_TradeCancel>();
     DeliverRecord(cancel);
     EXPECT_EQ(trade->GetState(), CTradeFrame::TradeState::Idle);
+}
+
+TEST_F(TradeTest, AnUnansweredRequestIsWithdrawnAnInvitationRefusedAndATradeClosedWhenThePartnerGoes)
+{
+    Link();
+    other.SetPosition({70.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(trade->RequestTrade(&other));
+    EXPECT_EQ(Heard(), "WARNING_MESSAGE|too far;");
+    other.SetPosition({20.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(trade->RequestTrade(&other));
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|asking Other;");
+    EXPECT_EQ(Int(Received(500).at(0), 4), other.GetId());
+    trade->Update(119.0f);
+    EXPECT_EQ(trade->GetState(), CTradeFrame::TradeState::Requested);
+    trade->Update(1.5f);
+    EXPECT_EQ(trade->GetState(), CTradeFrame::TradeState::Idle);
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|no answer;");
+    const std::vector<ByteBuffer> withdrawn = Received(524);
+    ASSERT_THAT(withdrawn, SizeIs(1)) << "the player's own request is withdrawn, not refused";
+    EXPECT_EQ(Int(withdrawn[0], 4), other.GetId());
+
+    Object<PG_Trade_LtoC_TradeRequest>(other.GetId());
+    Heard();
+    other.SetPosition({130.0f, 0.0f, 0.0f});
+    trade->Update(0.1f);
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|refused for you;");
+    const std::vector<ByteBuffer> refused = Received(502);
+    ASSERT_THAT(refused, SizeIs(1));
+    EXPECT_EQ(Int(refused[0], 4), other.GetId());
+    EXPECT_EQ(Int(refused[0], 8), 0);
+    EXPECT_EQ(Int(refused[0], 12), 0) << "a refusal, not busy";
+    EXPECT_EQ(trade->GetState(), CTradeFrame::TradeState::Idle);
+
+    other.SetPosition({20.0f, 0.0f, 0.0f});
+    Object<PG_Trade_LtoC_TradeOpen>(other.GetId());
+    trade->Update(0.1f);
+    EXPECT_THAT(Received(517), IsEmpty());
+    other.SetPosition({0.0f, 0.0f, 129.0f});
+    Heard();
+    trade->Update(0.1f);
+    EXPECT_THAT(Received(517), SizeIs(1));
+    EXPECT_EQ(trade->GetState(), CTradeFrame::TradeState::Idle);
+    EXPECT_THAT(Heard(), testing::EndsWith("TRADE_CLOSED|0;"));
 }
 
 } // namespace
