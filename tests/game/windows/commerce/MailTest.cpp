@@ -84,10 +84,11 @@ protected:
         Deliver(bytes);
     }
 
+    /// The second count differs, so that the two cannot be taken for each other.
     static void Count(std::int32_t total)
     {
         auto packet = NewPacket<PG_Mail_LtoC_MailCount>();
-        packet.secondCount = total;
+        packet.secondCount = total + 5;
         packet.totalCount = total;
         DeliverRecord(packet);
     }
@@ -227,6 +228,7 @@ TEST_F(MailTest, TheInboxListsReturnedMailsAndRefusesIndexesOutsideIt)
     EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|deleted;");
     EXPECT_EQ(Call("GetInboxNumItems()"), "2");
     EXPECT_EQ(NetCli_Mail::GetTotalCount(), 2);
+    EXPECT_EQ(NetCli_Mail::GetSecondCount(), 7) << "both counts go down";
 
     auto taken = NewPacket<PG_Mail_LtoC_TakeMailItemsResult>();
     taken.mailId = 41;

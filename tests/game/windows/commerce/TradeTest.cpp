@@ -137,8 +137,14 @@ TEST_F(TradeTest, AnAgreedTradeCarriesItemsAndMoneyAndEndsByTheServer)
 
     Call("AcceptTrade('x')");
     EXPECT_THAT(Received(509), SizeIs(1));
+    AcceptState(0, 1, 0, 0);
+    EXPECT_EQ(Heard(), "TRADE_ACCEPT_UPDATE|1;");
+    EXPECT_EQ(Call("arg2"), "0") << "the second byte is the player's, the first the partner's";
+    Call("AcceptTrade('x')");
+    EXPECT_THAT(Received(513), IsEmpty()) << "the partner is not ready yet";
     AcceptState(1, 1, 0, 0);
     EXPECT_EQ(Heard(), "TRADE_ACCEPT_UPDATE|1;");
+    EXPECT_EQ(Call("arg2"), "1");
     AcceptState(1, 1, 0, 0);
     EXPECT_EQ(Heard(), "") << "no change, no event";
     Call("AcceptTrade('x')");
