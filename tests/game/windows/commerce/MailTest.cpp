@@ -32,6 +32,7 @@ sample::GameDataSet MailData()
     data.SetString("SYS_MAILITEM_DONT_RENT", "not rented");
     data.SetString("SYS_SENDMAIL_NO_GROUP", "no group");
     data.SetString("SYS_GAMEMSGEVENT_750", "bag full");
+    data.SetString("SYS_MAILPAPER_DONT_RENT", "no paper");
     return data;
 }
 
@@ -344,6 +345,39 @@ TEST_F(MailTest, GroupMailGoesInBatchesOfTwentyAndExtraAttachmentsNeedTheRental)
     Call("ClickSendMailItemButton(0)");
     EXPECT_EQ(Call("GetSendMailItem(0)"), "nil  0");
     EXPECT_EQ(Heard(), "");
+}
+
+TEST_F(MailTest, AGroupMailCountsAsSentAfterItsCountdownOfFrameTimesAndAFarMailboxCloses)
+{
+    Link();
+    OpenMailbox();
+    mail->SetGroups({MailGroup{0, "Friends", {"Tam", "Brann"}}});
+    Call("SendGroupMail(1, 'Hi')");
+    ASSERT_TRUE(mail->IsSendPending());
+    Heard();
+    // Each check, 0.2 s apart, takes off one frame's time: at 0.1 s a frame, 0.8 lasts eight checks, 16 frames.
+    for (int frame = 0; frame < 14; ++frame)
+        mail->Update(0.1f);
+    EXPECT_TRUE(mail->IsSendPending());
+    mail->Update(0.1f);
+    mail->Update(0.1f);
+    EXPECT_FALSE(mail->IsSendPending());
+    EXPECT_EQ(Heard(), "MAIL_SEND_SUCCESS|nil;");
+
+    Call("SetSnedMailPrevPaper()");
+    EXPECT_EQ(Heard(), "WARNING_MESSAGE|no paper;") << "style 4 comes before 0, and needs the rental";
+    CNetGlobal::GetPlayerRole().Store().TimedCounter[CMailFrame::kPaperRentalCounter] = 3;
+    Call("SetSnedMailPrevPaper()");
+    EXPECT_EQ(Call("GetSnedMailPaper()"), "4");
+    Call("SetSnedMailNextPaper()");
+    EXPECT_EQ(Call("GetSnedMailPaper()"), "0");
+
+    other.SetPosition({66.0f, 0.0f, 0.0f});
+    mail->Update(0.2f);
+    EXPECT_THAT(Heard(), testing::StartsWith("MAIL_CLOSED|"));
+    Call("CloseMail()");
+    EXPECT_THAT(Received(1020), SizeIs(1));
+    EXPECT_EQ(mail->GetMailbox(), 0);
 }
 
 } // namespace
