@@ -5,8 +5,13 @@
 #include "game/windows/character/CharacterFrame.h"
 #include "game/windows/character/CharacterSelect.h"
 #include "game/windows/character/InspectFrame.h"
+#include "game/windows/commerce/ClearAttribStoneFrame.h"
+#include "game/windows/commerce/CraftFrame.h"
+#include "game/windows/commerce/DrawRuneFrame.h"
+#include "game/windows/commerce/FusionStoneTradeFrame.h"
 #include "game/windows/commerce/MailFrame.h"
 #include "game/windows/commerce/RecipeStore.h"
+#include "game/windows/commerce/RuneExchangeFrame.h"
 #include "game/windows/commerce/StoreFrame.h"
 #include "game/windows/commerce/TradeFrame.h"
 #include "game/windows/hud/GameControl.h"
@@ -146,8 +151,8 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<CQuestTrackFrame>,
             // PENDING(CUI_TeachingFrame::CUI_TeachingFrame): MakeInterfaceWindow<CUI_TeachingFrame>,
             MakeInterfaceWindow<ObjectBloodBar>,
-            // PENDING(CUI_DrawRuneFrame::CUI_DrawRuneFrame): MakeInterfaceWindow<CUI_DrawRuneFrame>,
-            // PENDING(CUI_ClearAttribStoneFrame::CUI_ClearAttribStoneFrame): MakeInterfaceWindow<CUI_ClearAttribStoneFrame>,
+            MakeInterfaceWindow<CUI_DrawRuneFrame>,
+            MakeInterfaceWindow<CUI_ClearAttribStoneFrame>,
             // PENDING(CUI_PartnerFrame::CUI_PartnerFrame): MakeInterfaceWindow<CUI_PartnerFrame>,
             // PENDING(CGM_Config::CGM_Config): MakeInterfaceWindow<CGM_Config>,
             // PENDING(CGM_ObjEdit::CGM_ObjEdit): MakeInterfaceWindow<CGM_ObjEdit>,
@@ -165,7 +170,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<CExchangeClassFrame>,
             // PENDING(CWorldMapFrame::CWorldMapFrame): MakeInterfaceWindow<CWorldMapFrame>,
             MakeInterfaceWindow<CMinimapFrame>,
-            // PENDING(CUI_CraftFrame::CUI_CraftFrame): MakeInterfaceWindow<CUI_CraftFrame>,
+            MakeInterfaceWindow<CUI_CraftFrame>,
             // PENDING(CMerchantFrame::CMerchantFrame): MakeInterfaceWindow<CMerchantFrame>,
             MakeInterfaceWindow<CUI_ScriptBorder>,
             // PENDING(CGuildFrame::CGuildFrame): MakeInterfaceWindow<CGuildFrame>,
@@ -197,13 +202,13 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             // PENDING(CBattleGroundBloodStatusFrame::CBattleGroundBloodStatusFrame): MakeInterfaceWindow<CBattleGroundBloodStatusFrame>,
             // PENDING(CUI_scoreBoard::CUI_scoreBoard): MakeInterfaceWindow<CUI_scoreBoard>,
             // PENDING(CPartyBoardFrame::CPartyBoardFrame): MakeInterfaceWindow<CPartyBoardFrame>,
-            // PENDING(CFusionStoneTradeFrame::CFusionStoneTradeFrame): MakeInterfaceWindow<CFusionStoneTradeFrame>,
+            MakeInterfaceWindow<CFusionStoneTradeFrame>,
             // PENDING(CGuildWarScore::CGuildWarScore): MakeInterfaceWindow<CGuildWarScore>,
             // PENDING(CUISortScoreBoard::CUISortScoreBoard): MakeInterfaceWindow<CUISortScoreBoard>,
             // PENDING(CPublicEncounterFrame::CPublicEncounterFrame): MakeInterfaceWindow<CPublicEncounterFrame>,
             MakeInterfaceWindow<CSuitSkillFrame>,
             // PENDING(CCoverStringFrame::CCoverStringFrame): MakeInterfaceWindow<CCoverStringFrame>,
-            // PENDING(CRuneExchangeFrame::CRuneExchangeFrame): MakeInterfaceWindow<CRuneExchangeFrame>,
+            MakeInterfaceWindow<CRuneExchangeFrame>,
             // PENDING(CWorldBattleGround::CWorldBattleGround): MakeInterfaceWindow<CWorldBattleGround>,
             // PENDING(CAncillaryTitleFrame::CAncillaryTitleFrame): MakeInterfaceWindow<CAncillaryTitleFrame>,
             // PENDING(CMouseLight::CMouseLight): MakeInterfaceWindow<CMouseLight>,

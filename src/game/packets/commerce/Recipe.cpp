@@ -5,6 +5,7 @@
 #include "game/sprites/EffectSprite.h"
 #include "game/sprites/GlobalEventManager.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/commerce/CraftFrame.h"
 #include "game/windows/commerce/RecipeStore.h"
 #include "game/windows/items/BagFrame.h"
 #include "game/windows/skills/CastingBarFrame.h"
@@ -242,9 +243,8 @@ void NetCli_RecipeChild::StopCrafting()
         bar->FailCasting(CCastingBarFrame::kGatherSource);
     if (CRoleSprite* player = g_pGameMain ? g_pGameMain->GetPlayerSprite() : nullptr)
         player->PlayAction(kStopAction);
-    // PENDING(CUI_CraftFrame::StopCreate): the crafting window clears its current craft, the player leaves the
-    // crafting stance, and the window raises "CRAFTQUEUE_NEXT_CREATE" when its queue has a next entry, else
-    // "CRAFT_STOP_CREATE".
+    if (CUI_CraftFrame* craft = CUI_CraftFrame::GetInstance())
+        craft->OnCraftStopped();
 }
 
 void NetCli_RecipeChild::AddRecentRecipe(std::int32_t recipeId, std::int32_t value)

@@ -384,7 +384,7 @@ struct PG_Item_CtoL_ClearAttribStone {
     GAME_PACKET_ID(770);
     std::int32_t value; ///< always 0
     std::int32_t bagPosition;
-    std::int32_t ability; ///< the inherent slot 0..5
+    std::int32_t ability; ///< the object of the attribute to remove
 };
 static_assert(sizeof(PG_Item_CtoL_ClearAttribStone) == 16);
 

@@ -6,6 +6,10 @@
 #include "game/packets/items/ItemModuleSupport.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/commerce/ClearAttribStoneFrame.h"
+#include "game/windows/commerce/DrawRuneFrame.h"
+#include "game/windows/commerce/FusionStoneTradeFrame.h"
+#include "game/windows/commerce/RuneExchangeFrame.h"
 #include "game/windows/items/BagFrame.h"
 #include "game/windows/items/ItemClipboard.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -341,10 +345,11 @@ void NetCli_ItemChild::R_CloseGamble()
 void NetCli_ItemChild::R_OpenFusionStoneTrade(std::int32_t value1, std::int32_t value2,
                                               std::span<const std::int32_t, 2> values)
 {
-    // PENDING(CFusionStoneTradeFrame::Init): the window keeps the four values (OPEN_FUSION_STONE_TRADE_FARME).
-    static_cast<void>(value1);
-    static_cast<void>(value2);
-    static_cast<void>(values);
+    CFusionStoneTradeFrame* window = CFusionStoneTradeFrame::GetInstance();
+    if (!window)
+        return;
+    window->SetOpenInfo(value1, value2, {values[0], values[1]});
+    window->SendWorldEvent("OPEN_FUSION_STONE_TRADE_FARME");
 }
 
 void NetCli_ItemChild::R_FusionStoneTradeResult(std::int32_t result, std::int32_t amount1, std::int32_t amount2)
@@ -373,27 +378,28 @@ void NetCli_ItemChild::R_FusionStoneTradeResult(std::int32_t result, std::int32_
 
 void NetCli_ItemChild::R_DrawRuneResult(std::int32_t result)
 {
-    // PENDING(CUI_DrawRuneFrame::OnDrawRuneResult): the draw-rune window, when it exists, takes the result.
-    static_cast<void>(result);
+    if (CUI_DrawRuneFrame* window = CUI_DrawRuneFrame::GetInstance())
+        window->OnDrawResult(result);
 }
 
 void NetCli_ItemChild::R_ClearAttribStoneResult(std::int32_t result)
 {
-    // PENDING(CUI_ClearAttribStoneFrame::OnClearResult): the clear-attribute window, when it exists, takes it.
-    static_cast<void>(result);
+    if (CUI_ClearAttribStoneFrame* window = CUI_ClearAttribStoneFrame::GetInstance())
+        window->OnClearResult(result != 0);
 }
 
 void NetCli_ItemChild::R_OpenRuneExchange(std::int32_t value)
 {
-    // PENDING(CRuneExchangeFrame::Open): the rune-exchange window opens with the value.
-    static_cast<void>(value);
+    if (CRuneExchangeFrame* window = CRuneExchangeFrame::GetInstance())
+        window->Open(value);
 }
 
 void NetCli_ItemChild::R_RuneExchangeResult(std::int32_t result)
 {
     switch (result) {
     case 0:
-        // PENDING(CRuneExchangeFrame::UpdatePlate): the rune-exchange window refreshes its plate.
+        if (CRuneExchangeFrame* window = CRuneExchangeFrame::GetInstance())
+            window->UpdatePlate();
         Warning(Text("RUNE_EXCHANGE_SUCCES_01"));
         return;
     case 1: Warning(Text("RUNE_EXCHANGE_FAILED_04")); return;

@@ -2,6 +2,7 @@
 
 #include "game/packets/NetGlobal.h"
 #include "game/shell/GameMain.h"
+#include "game/windows/commerce/CraftFrame.h"
 #include "game/windows/items/GameTooltip.h"
 #include "game/windows/items/GameTooltipLines.h"
 #include "game/windows/items/GameTooltipSkills.h"
@@ -574,9 +575,10 @@ bool BuildObjectTooltip(CUiTooltip* tooltip, ItemFieldStruct* item, const GameOb
         UiWeak<CUiTooltip> tooltip;
     } hold(tooltip);
     if (IsItem(record)) {
-        // PENDING(CUI_CraftFrame::SetPreviewItem): while the crafting window shows a preview item, its instance
-        // stands for `item` in the quality and rarity of the lines.
-        ItemTooltipBuild build{*tooltip, item, item, *record, colouring, {}, {}};
+        // While the crafting window previews a product, its instance gives the quality and rarity of the lines.
+        const CUI_CraftFrame* craft = CUI_CraftFrame::GetInstance();
+        const ItemFieldStruct* preview = craft ? craft->GetPreviewItem() : nullptr;
+        ItemTooltipBuild build{*tooltip, item, preview ? preview : item, *record, colouring, {}, {}};
         AddItemLines(build);
     } else {
         AddRecordTooltipLines(*tooltip, *record);

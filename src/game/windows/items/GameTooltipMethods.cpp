@@ -6,6 +6,9 @@
 #include "game/packets/quests/ImportBoard.h"
 #include "game/packets/social/Party.h"
 #include "game/windows/character/InspectFrame.h"
+#include "game/windows/commerce/CraftFrame.h"
+#include "game/windows/commerce/FusionStoneTradeFrame.h"
+#include "game/windows/commerce/RuneExchangeFrame.h"
 #include "game/windows/items/GameTooltip.h"
 #include "game/windows/items/GameTooltipBuilder.h"
 #include "game/windows/items/GameTooltipLines.h"
@@ -28,6 +31,7 @@ namespace {
 constexpr std::int32_t kLowestAttributeId = kAbilityIdBase + 1;
 constexpr std::int32_t kHighestAttributeId = kAbilityIdBase + std::numeric_limits<std::int16_t>::max();
 constexpr int kWornSlots = 22;
+constexpr UiColor kRuneHoleColor{0.78125f, 0.01953125f, 0.96875f, 1.0f};
 constexpr int kExitImplementSlot = 10;
 /// The skill lines that an implement action's tooltip leaves out or shows raw.
 constexpr std::uint32_t kImplementHiddenLines = 0xa8;
@@ -220,24 +224,34 @@ int SetUnitDebuff(lua_State* lua)
 
 int SetCraftItem(lua_State* lua)
 {
-    // PENDING(CUI_CraftFrame::GetProductId): the recipe's product, shown as its quality variant
-    // (ObjectDataClass::GetProductVariant) with kind 17 while the crafting window previews it; the preview is
-    // cleared afterwards.
-    (void)lua;
+    CUI_CraftFrame* craft = CUI_CraftFrame::GetInstance();
+    if (!craft)
+        return 0;
+    std::int32_t object = craft->GetProductId(IntArgument(lua, 2));
+    const std::int32_t quality = IntArgument(lua, 3);
+    craft->SetPreviewItem(true, object, quality);
+    if (object != 0) {
+        if (const std::int32_t variant = quality > 1 ? GameData().GetCraftTableValue(object, quality - 1) : 0)
+            object = variant;
+        Pass(lua, TooltipSource::Object, object);
+    }
+    craft->SetPreviewItem(false, 0, 0);
     return 0;
 }
 
 int SetCraftRequestItem(lua_State* lua)
 {
-    // PENDING(CUI_CraftFrame::GetMaterialId): kind 17 with material `index` of the recipe, when not 0.
-    (void)lua;
+    const CUI_CraftFrame* craft = CUI_CraftFrame::GetInstance();
+    if (const std::int32_t material = craft ? craft->GetMaterialId(IntArgument(lua, 2), IntArgument(lua, 3)) : 0)
+        Pass(lua, TooltipSource::Object, material);
     return 0;
 }
 
 int SetCraftQueueRequestItem(lua_State* lua)
 {
-    // PENDING(CUI_CraftFrame::IsCraftMaterial): kind 17 with the id when it is a material of the crafting queue.
-    (void)lua;
+    const CUI_CraftFrame* craft = CUI_CraftFrame::GetInstance();
+    if (const std::int32_t id = IntArgument(lua, 2); craft && craft->IsCraftMaterial(id))
+        Pass(lua, TooltipSource::Object, id);
     return 0;
 }
 
@@ -312,9 +326,9 @@ int SetGameBarItem(lua_State* lua)
 
 int SetRuneExChangeItem(lua_State* lua)
 {
-    // PENDING(CRuneExchangeFrame::GetPlatePos): kind 1 with the bag position of plate entry index - 1, for 0..5
-    // only: the plate has six places.
-    (void)lua;
+    const CRuneExchangeFrame* plate = CRuneExchangeFrame::GetInstance();
+    if (const std::int32_t position = plate ? plate->GetPlatePos(ZeroBased(lua, 2)) : -1; position != -1)
+        Pass(lua, TooltipSource::Bag, position);
     return 0;
 }
 
@@ -547,9 +561,15 @@ int SetHyperLink(lua_State* lua)
 
 int SetFusionStone(lua_State* lua)
 {
-    // PENDING(CFusionStoneTradeFrame::GetStoneId): with a stone that has a record, the item of MakeFusionStoneItem
-    // (stone, {a, b, c}) built with the stone's record.
-    return NothingFound(lua);
+    const CFusionStoneTradeFrame* trade = CFusionStoneTradeFrame::GetInstance();
+    const std::int32_t stone = trade ? trade->GetStoneId() : 0;
+    const GameObjDbStructEx* record = stone != 0 ? GameData().GetObj(stone) : nullptr;
+    if (!record)
+        return NothingFound(lua);
+    ItemFieldStruct item{};
+    if (!MakeFusionStoneItem(stone, {IntArgument(lua, 2), IntArgument(lua, 3), IntArgument(lua, 4)}, item))
+        return NothingFound(lua);
+    return ClearAndBuild(lua, [&](CUiTooltip& tooltip) { return BuildObjectTooltip(&tooltip, &item, record, true); });
 }
 
 int SetATFUseItem(lua_State* lua)
@@ -610,10 +630,19 @@ int SetAbility(lua_State* lua)
 
 int SetCraftItemRuneHole(lua_State* lua)
 {
-    // PENDING(CUI_CraftFrame::IsKnownRecipe): for a known recipe with a rune-hole text (CUI_CraftFrame::
-    // GetRuneHoleText), "CRAFT_DASHES" in white and the text in (0.78125, 0.01953125, 0.96875), below the lines
-    // already there, with no ClearLines and the visibility unchanged.
-    (void)lua;
+    const CUI_CraftFrame* craft = CUI_CraftFrame::GetInstance();
+    CUiTooltip* tooltip = TooltipArgument(lua);
+    const std::int32_t recipe = IntArgument(lua, 2);
+    if (!craft || !tooltip || !craft->IsKnownRecipe(recipe))
+        return 0;
+    std::string text;
+    craft->GetRuneHoleText(text, recipe);
+    if (text.empty())
+        return 0;
+    const UiWeak<CUiTooltip> alive(tooltip);
+    tooltip->AddLine(TooltipText("CRAFT_DASHES"), TooltipColor::kWhite, false, 0);
+    if (CUiTooltip* still = alive.Get())
+        still->AddLine(text, kRuneHoleColor, false, 0);
     return 0;
 }
 

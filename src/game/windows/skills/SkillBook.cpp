@@ -7,6 +7,7 @@
 #include "game/packets/skills/Magic.h"
 #include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
+#include "game/windows/commerce/CraftFrame.h"
 #include "game/windows/items/ItemClipboard.h"
 #include "game/windows/social/Hyperlink.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -162,8 +163,11 @@ void BuildGeneralPage(PageState& state)
         state.entries.push_back(GeneralEntry(kGeneralKeyItem2));
     if (Record(kGeneralKeyItem3) && role.HasKeyItem(kGeneralKeyItem3))
         state.entries.push_back(GeneralEntry(kGeneralKeyItem3));
-    // PENDING(CUI_CraftFrame::RebuildRecipeLists): the crafting window builds its lists again, and one entry
-    // 540000 + type follows for each craft skill of its list, in its order.
+    if (CUI_CraftFrame* craft = CUI_CraftFrame::GetInstance()) {
+        craft->RebuildRecipeLists();
+        for (const CraftSkillRecord& skill : craft->GetCraftSkills())
+            state.entries.push_back(GeneralEntry(CUI_CraftFrame::kCraftSkillIdBase + skill.type));
+    }
     for (std::int32_t id = kFirstKeyItemSkill; id <= kLastKeyItemSkill; ++id)
         if (role.HasKeyItem(id))
             state.entries.push_back(GeneralEntry(id));
@@ -676,8 +680,16 @@ int UseSkillBookEntry(std::int32_t skillId)
         return 0;
     }
     if (skillId >= kFirstCraftSkill && skillId <= kLastCraftSkill) {
-        // PENDING(CUI_CraftFrame::RebuildRecipeLists): when the crafting window lists the craft skill of type
-        // skillId - 540000, arg1 is its place from 1, "USE_CRAFTFRAME_SKILL" is raised and the result is 0.
+        CUI_CraftFrame* craft = CUI_CraftFrame::GetInstance();
+        const std::int32_t place = craft ? craft->FindCraftSkill(skillId - CUI_CraftFrame::kCraftSkillIdBase) : 0;
+        if (lua_State* lua = craft ? craft->GetLuaState() : nullptr; place != 0) {
+            if (lua) {
+                lua_pushnumber(lua, place);
+                lua_setglobal(lua, "arg1");
+            }
+            craft->SendWorldEvent("USE_CRAFTFRAME_SKILL");
+            return 0;
+        }
     }
     if (!g_pGameMain)
         return 0;
