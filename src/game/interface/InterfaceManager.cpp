@@ -31,8 +31,10 @@
 #include "game/windows/login/LoginParent.h"
 #include "game/windows/map/MinimapFrame.h"
 #include "game/windows/map/TeleportBook.h"
+#include "game/windows/map/WorldMapFrame.h"
 #include "game/windows/quests/BulletinBoard.h"
 #include "game/windows/quests/NpcTrackFrame.h"
+#include "game/windows/quests/PublicEncounterFrame.h"
 #include "game/windows/quests/QuestBook.h"
 #include "game/windows/quests/QuestDetail.h"
 #include "game/windows/quests/QuestList.h"
@@ -168,7 +170,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<CCastingBarFrame>,
             MakeInterfaceWindow<CScrollCombatTextFrame>,
             MakeInterfaceWindow<CExchangeClassFrame>,
-            // PENDING(CWorldMapFrame::CWorldMapFrame): MakeInterfaceWindow<CWorldMapFrame>,
+            MakeInterfaceWindow<CWorldMapFrame>,
             MakeInterfaceWindow<CMinimapFrame>,
             MakeInterfaceWindow<CUI_CraftFrame>,
             // PENDING(CMerchantFrame::CMerchantFrame): MakeInterfaceWindow<CMerchantFrame>,
@@ -205,7 +207,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<CFusionStoneTradeFrame>,
             // PENDING(CGuildWarScore::CGuildWarScore): MakeInterfaceWindow<CGuildWarScore>,
             // PENDING(CUISortScoreBoard::CUISortScoreBoard): MakeInterfaceWindow<CUISortScoreBoard>,
-            // PENDING(CPublicEncounterFrame::CPublicEncounterFrame): MakeInterfaceWindow<CPublicEncounterFrame>,
+            MakeInterfaceWindow<CPublicEncounterFrame>,
             MakeInterfaceWindow<CSuitSkillFrame>,
             // PENDING(CCoverStringFrame::CCoverStringFrame): MakeInterfaceWindow<CCoverStringFrame>,
             MakeInterfaceWindow<CRuneExchangeFrame>,

@@ -10,6 +10,7 @@
 #include "game/packets/quests/Instance.h"
 #include "game/packets/world/Other.h"
 #include "game/windows/login/LoginSecrets.h"
+#include "game/windows/map/WorldMapFrame.h"
 #include "game/windows/quests/QuestDetail.h"
 #include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
@@ -370,8 +371,8 @@ void CGameMain::ClearTombMark()
 {
     LogFilePrintf("[MapIcon TOMB] Clear Tomb");
     m_combat.tombMark = {};
-    // PENDING(CWorldMapFrame::RemoveMapIcon): the world map removes the icon list kTombIconList with icon id -1.
-    (void)kTombIconList;
+    if (CWorldMapFrame* map = CWorldMapFrame::GetInstance())
+        map->RemoveMapIcon(kTombIconList, -1);
 }
 
 void CGameMain::SetTombMark(std::int32_t zoneId, float x, float y, float z, const std::array<std::int32_t, 4>& values)
@@ -380,8 +381,8 @@ void CGameMain::SetTombMark(std::int32_t zoneId, float x, float y, float z, cons
     LogFilePrintf("[MapIcon TOMB] ZoneID:%d Position:(%.2f, %.2f, %.2f)", zoneId, x, y, z);
     m_combat.tombMark = {static_cast<float>(zoneId), x, y, z};
     m_combat.tombMarkValues = values;
-    // PENDING(CWorldMapFrame::SetMapIcon): one icon in list kTombIconList: the zone id, x, z,
-    // Localised("SYS_YOUR_TOMB"), then 60, 1.0, 1.0, 1.0, 0 and icon id -1 (a new icon).
+    if (CWorldMapFrame* map = CWorldMapFrame::GetInstance())
+        map->SetMapIcon(kTombIconList, zoneId, x, z, Localised("SYS_YOUR_TOMB"), 60, 1.0f, 1.0f, 1.0f, false, -1);
 }
 
 bool CGameMain::IsValidRoleName(std::string_view name) const

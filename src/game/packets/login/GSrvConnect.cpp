@@ -17,6 +17,7 @@
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/items/BagFrame.h"
 #include "game/windows/login/AccountLogin.h"
+#include "game/windows/map/WorldMapFrame.h"
 #include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/Hyperlink.h"
@@ -410,9 +411,9 @@ void Net_GSrvConnectChild::R_ZoneReady()
     // PENDING(CGameMain::ReleaseZoneObjects): then CGameMain::SetPetActionBarMode (1) and CGameMain::ClearZoneList.
     if (InterfaceManager* manager = InterfaceManager::GetInstance())
         manager->BroadcastServerConnected();
-    if (s_switches.battleGroundZone) {
-        // PENDING(CWorldMapFrame::SetBattleGroundZone): the world map is told CGameMain::GetBattleGroundZoneID.
-    }
+    if (s_switches.battleGroundZone && g_pGameMain)
+        if (CWorldMapFrame* map = CWorldMapFrame::GetInstance())
+            map->AddVolatileKey(g_pGameMain->GetBattleGroundZoneID());
     if (g_pGameMain)
         NetCli_Other::SL_SetLanguage(ObjectDataClass::GetLanguageId(g_pGameMain->GetLanguage()));
 }

@@ -2,6 +2,7 @@
 
 #include "engine/world/zones/ZoneDescriptor.h"
 #include "game/shell/GameMain.h"
+#include "game/windows/quests/PublicEncounterFrame.h"
 
 namespace {
 
@@ -30,14 +31,14 @@ enum WindowEvent : std::int32_t {
 /// What the encounter window hears of each change.
 void TellWindow(WindowEvent kind, std::int32_t encounterId, std::int32_t phaseId)
 {
-    // PENDING(CPublicEncounterFrame::OnEncounterState): the encounter window, when it exists, updates or removes its
-    // entry of the encounter by the kind and raises "PE_INTO" or "PE_LeaveAndClose".
-    (void)kind, (void)encounterId, (void)phaseId;
+    if (CPublicEncounterFrame* window = CPublicEncounterFrame::GetInstance())
+        window->OnEncounterState(kind, encounterId, phaseId);
 }
 
 void CloseWindow()
 {
-    // PENDING(CPublicEncounterFrame::LeaveAndClose): the encounter window, when it exists, raises "PE_LeaveAndClose".
+    if (CPublicEncounterFrame* window = CPublicEncounterFrame::GetInstance())
+        window->LeaveAndClose();
 }
 
 /// One encounter of a description with its entries and phases, read whole or not at all.

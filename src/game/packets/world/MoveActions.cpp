@@ -9,6 +9,7 @@
 #include "game/sprites/EffectSprite.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/hud/ScrollCombatTextFrame.h"
+#include "game/windows/map/WorldMapFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
@@ -426,8 +427,12 @@ void NetCli_MoveChild::R_GuildHouseFrameNotify(std::int32_t key, const ItemField
 
 void NetCli_MoveChild::R_GuildWarMapIcons(const std::vector<GuildWarMapIconRecord>& icons)
 {
-    // PENDING(CWorldMapFrame::SetMapIcon): list 20100226 is emptied, then each record of a guild house war row of the
-    // player's guild (CGuildHouseWarStatus) that is not the player's own member id gets an icon at (x, z): 69 at 1.0
-    // with flag bit 0, else 44 at 0.2.
+    CWorldMapFrame* map = CWorldMapFrame::GetInstance();
+    if (!map)
+        return;
+    map->RemoveMapIcon(CWorldMapFrame::kGuildWarKey, -1);
+    // PENDING(CGuildHouseWarStatus::FindPlayerGuildRow): each record of a guild house war row of the player's guild
+    // that is not the player's own member id gets an icon of list kGuildWarKey at (x, z), in the current zone:
+    // kind 69 in white with flag bit 0, else kind 44 at 0.2.
     (void)icons;
 }

@@ -8,6 +8,7 @@
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
 #include "game/windows/map/MapCoordinates.h"
+#include "game/windows/map/WorldMapFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
@@ -31,6 +32,13 @@ std::uint32_t g_nextRefresh = 0;
 
 constexpr std::int32_t kTargetMark = 49;
 constexpr std::int32_t kFriendlyTargetMark = 50;
+constexpr std::int32_t kFirstZoneObject = 750000;
+/// How far inside the rim the arrows of far icons stand, in pixels.
+constexpr float kRimInset = 18.0f;
+/// A tracking target's kind, and the arrow that stands for it at the rim; every other far icon gets the plain one.
+constexpr std::int32_t kTrackRimKind = 52;
+constexpr std::int32_t kTrackArrowKind = 51;
+constexpr std::int32_t kRimArrowKind = 45;
 
 RoleDataEx& Role()
 {
@@ -223,17 +231,22 @@ int LuaSetMinimapPingPosition(lua_State* lua)
     const auto top = static_cast<float>(row->Top);
     const float horizontal = (world.x - left) / (static_cast<float>(row->Right) - left);
     const float vertical = (world.z - top) / (static_cast<float>(row->Bottom) - top);
-    // PENDING(CWorldMapFrame::SetPingPosition): the world map takes the ping at (row->MapID, horizontal, vertical).
-    (void)horizontal;
-    (void)vertical;
+    if (CWorldMapFrame* map = CWorldMapFrame::GetInstance())
+        map->SetPingPosition({row->MapID, horizontal, vertical});
     return 0;
 }
 
-int LuaGetMinimapPingPosition(lua_State* /*lua*/)
+int LuaGetMinimapPingPosition(lua_State* lua)
 {
-    // PENDING(CWorldMapFrame::GetPingPosition): when the world map's current ping lies in the world of the current
-    // map row, its place in minimap pixels (CSkFusion_Minimap::WorldToMap) is returned as x, y; nothing until then.
-    return 0;
+    const CWorldMapFrame* map = CWorldMapFrame::GetInstance();
+    CSkFusion_Minimap* minimap = EngineMinimap();
+    const WorldMapInfoStruct* row = g_pGameMain ? GameData().GetWorldMapInfo(g_pGameMain->GetMapId()) : nullptr;
+    if (!map || !minimap || !row || map->GetPing().worldName != row->WorldName.View())
+        return 0;
+    const CSkVector3 pixel = minimap->WorldToMap({map->GetPing().x, 0.0f, map->GetPing().z});
+    lua_pushnumber(lua, pixel.x);
+    lua_pushnumber(lua, pixel.y);
+    return 2;
 }
 
 constexpr luaL_Reg kFunctions[] = {
@@ -433,7 +446,7 @@ void CMinimapFrame::UpdateMinimap()
 }
 
 bool CMinimapFrame::PlaceIcon(std::int32_t kind, float x, float y, float red, float green, float blue, float rotation,
-                              std::string tooltip)
+                              std::string_view tooltip)
 {
     CUiFrame* frame = m_frame.Get();
     if (!frame || m_placed >= m_pool.size())
@@ -451,9 +464,33 @@ bool CMinimapFrame::PlaceIcon(std::int32_t kind, float x, float y, float red, fl
     texture->SetRotate(rotation);
     AnchorAtCentre(*icon, *frame, x, y);
     icon->SetVisible(true);
-    entry.tooltip = std::move(tooltip);
+    // Assigned into the entry's own text, whose room stays from one refresh to the next.
+    entry.tooltip.assign(tooltip);
     ++m_placed;
     return true;
+}
+
+void CMinimapFrame::PlaceStaticIcon(CSkFusion_Minimap& minimap, std::string_view world, const MapIconRecord& icon)
+{
+    if (!icon.valid || icon.worldName != world)
+        return;
+    const CSkVector3 pixel = minimap.WorldToMap({icon.x, 0.0f, icon.z});
+    const float length = std::hypot(pixel.x, pixel.y);
+    const auto rim = static_cast<float>(m_rimRadius);
+    if (length < rim) {
+        PlaceIcon(icon.kind, pixel.x, pixel.y, icon.red, icon.green, icon.blue, 0.0f, icon.name);
+        return;
+    }
+    if (!icon.showAtRim || !(length > 0.0f))
+        return;
+    const float scale = (rim - kRimInset) / length;
+    float turn = std::asin(std::clamp(pixel.x / length, -1.0f, 1.0f));
+    if (pixel.y > 0.0f)
+        turn = std::numbers::pi_v<float> - turn;
+    if (icon.kind == kTrackRimKind)
+        PlaceIcon(kTrackArrowKind, pixel.x * scale, pixel.y * scale, icon.red, icon.green, icon.blue, turn, icon.name);
+    else
+        PlaceIcon(kRimArrowKind, pixel.x * scale, pixel.y * scale, 1.0f, 1.0f, 1.0f, turn, icon.name);
 }
 
 void CMinimapFrame::RefreshIcons(bool visible)
@@ -528,14 +565,23 @@ void CMinimapFrame::RefreshIcons(bool visible)
                 tooltip += "\n" + hint;
         }
         const CSkVector3 pixel = minimap->WorldToMap(sprite.GetPosition());
-        PlaceIcon(kind, pixel.x, pixel.y, 1.0f, 1.0f, 1.0f, 0.0f, std::move(tooltip));
+        PlaceIcon(kind, pixel.x, pixel.y, 1.0f, 1.0f, 1.0f, 0.0f, tooltip);
     }
 
-    // PENDING(CWorldMapFrame::GetPartyIcons): while pool entries remain, the world map's party list, its tracked-NPC
-    // list and then each keyed list in key order give static icons: valid ones whose world name is the MapFile of
-    // zone object 750000 + zone id % 1000, inside the rim radius with their own kind, colour and rotation 0; outside
-    // only when they ask for the rim, at (rim radius - 18) along their direction, turned by asin(x / |p|) (pi minus
-    // that when y > 0), kind 51 with their colour for kind 52, else kind 45 in white; tooltip the icon's name.
+    if (const CWorldMapFrame* map = CWorldMapFrame::GetInstance()) {
+        const GameObjDbStructEx* zone = GameData().GetObj(kFirstZoneObject + g_pGameMain->GetZoneID() % 1000);
+        if (IsZone(zone)) {
+            const std::string_view world = zone->Zone.MapFile.View();
+            const auto place = [&](const MapIconRecord* icons, std::size_t count) {
+                for (std::size_t i = 0; i < count && m_placed < m_pool.size(); ++i)
+                    PlaceStaticIcon(*minimap, world, icons[i]);
+            };
+            place(map->GetPartyIcons().data(), map->GetPartyIcons().size());
+            place(map->GetTrackIcons().data(), map->GetTrackIcons().size());
+            for (const auto& [key, list] : map->GetKeyedIcons())
+                place(list.data(), list.size());
+        }
+    }
 
     if (CUiTexture* circle = m_circle.Get(); circle && circle->IsVisible()) {
         CUiFrame* frame = m_frame.Get();

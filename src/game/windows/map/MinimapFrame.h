@@ -11,6 +11,8 @@
 #include <vector>
 
 class CRoleSprite;
+class CSkFusion_Minimap;
+struct MapIconRecord;
 class CUiFrame;
 class CUiTexture;
 struct GameObjDbStructEx;
@@ -78,7 +80,9 @@ private:
     };
 
     bool PlaceIcon(std::int32_t kind, float x, float y, float red, float green, float blue, float rotation,
-                   std::string tooltip);
+                   std::string_view tooltip);
+    /// One of the world map's icons: where it lies inside the rim, or as an arrow at the rim when it asks for that.
+    void PlaceStaticIcon(CSkFusion_Minimap& minimap, std::string_view world, const MapIconRecord& icon);
 
     bool m_visible = true;
     float m_zoom = 1.0f;

@@ -5,6 +5,7 @@
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/map/MapCoordinates.h"
+#include "game/windows/map/WorldMapFrame.h"
 #include "game/windows/quests/QuestBook.h"
 #include "game/windows/quests/QuestTrackFrame.h"
 #include "game/windows/quests/QuestWindowSupport.h"
@@ -59,6 +60,12 @@ bool StartConditionHolds(const QuestDetailBody& quest)
 {
     CUI_QuestBook* book = CUI_QuestBook::GetInstance();
     return quest.szScript_OnBegin.IsEmpty() || (book && book->CheckScriptCondition(quest.szScript_OnBegin));
+}
+
+void ClearMapIcon(std::int32_t slot)
+{
+    if (CWorldMapFrame* map = CWorldMapFrame::GetInstance())
+        map->ClearTrackNpcIcon(slot);
 }
 
 std::uint32_t PointerColour(float red, float green, float blue)
@@ -343,15 +350,14 @@ void CNpcTrackFrame::SetTrackTarget(std::int32_t slot, std::string_view name, st
     if (!player || !SameWorld(row, CurrentMapRow())) {
         if (player)
             player->HideDirectionMarker(slot);
-        // PENDING(CWorldMapFrame::ClearTrackNpcIcon): world-map icon `slot` is cleared.
+        ClearMapIcon(slot);
         return;
     }
     player->AddDirectionMarker(slot, kPointerModel, PointerColour(red, green, blue));
     player->SetDirectionMarkerTarget(slot, {x, y, z});
     player->ShowDirectionMarker(slot);
-    // PENDING(CWorldMapFrame::SetTrackNpcIcon): world-map icon `slot` becomes (the row's world name, x, z, `name`,
-    // kind kTrackIconKind, red, green, blue).
-    (void)name;
+    if (CWorldMapFrame* map = CWorldMapFrame::GetInstance())
+        map->SetTrackNpcIcon(slot, row->WorldName.View(), x, z, name, kTrackIconKind, red, green, blue);
 }
 
 void CNpcTrackFrame::TrackPlayer(std::string_view name, std::int32_t mapId, float x, float y, float z)
@@ -368,7 +374,7 @@ void CNpcTrackFrame::RebuildTargets()
         const GameObjDbStructEx* npc = NpcRecord(target.npcId);
         if (!npc || !SameWorld(MapRow(npc->NPC.ZoneID), current)) {
             player->HideDirectionMarker(slot);
-            // PENDING(CWorldMapFrame::ClearTrackNpcIcon): world-map icon `slot` is cleared.
+            ClearMapIcon(slot);
             continue;
         }
         const CSkVector3 point{static_cast<float>(npc->NPC.X), static_cast<float>(npc->NPC.Y),
@@ -376,8 +382,9 @@ void CNpcTrackFrame::RebuildTargets()
         player->AddDirectionMarker(slot, kPointerModel, PointerColour(target.red, target.green, target.blue));
         player->SetDirectionMarkerTarget(slot, point);
         player->ShowDirectionMarker(slot);
-        // PENDING(CWorldMapFrame::SetTrackNpcIcon): world-map icon `slot` becomes (the NPC's world name, X, Z, its
-        // display name, kind kTrackIconKind, the slot's colour).
+        if (CWorldMapFrame* map = CWorldMapFrame::GetInstance())
+            map->SetTrackNpcIcon(slot, MapRow(npc->NPC.ZoneID)->WorldName.View(), point.x, point.z,
+                                 GetDisplayName(npc), kTrackIconKind, target.red, target.green, target.blue);
     }
     m_targetsChanged = false;
 }
