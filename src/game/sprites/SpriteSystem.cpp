@@ -339,10 +339,16 @@ bool IsValidSprite(const SpriteHandle& sprite)
 std::vector<IBaseSprite*> SpriteSystem_GetSprites()
 {
     std::vector<IBaseSprite*> sprites;
+    SpriteSystem_GetSprites(sprites);
+    return sprites;
+}
+
+void SpriteSystem_GetSprites(std::vector<IBaseSprite*>& sprites)
+{
+    sprites.clear();
     sprites.reserve(State().registry.size());
     for (const auto& [serial, sprite] : State().registry)
         sprites.push_back(sprite);
-    return sprites;
 }
 
 std::int32_t SpriteSystem_GetSpriteCount()

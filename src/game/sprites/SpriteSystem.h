@@ -85,6 +85,8 @@ bool IsValidSprite(const IBaseSprite* sprite);
 bool IsValidSprite(const SpriteHandle& sprite);
 /// Registered sprites in registration order.
 std::vector<IBaseSprite*> SpriteSystem_GetSprites();
+/// The same into a list that the caller keeps, so that a steady caller allocates nothing.
+void SpriteSystem_GetSprites(std::vector<IBaseSprite*>& sprites);
 std::int32_t SpriteSystem_GetSpriteCount();
 /// The touch-trigger sprites of the last update pass.
 const std::vector<IBaseSprite*>& SpriteSystem_GetTouchTriggerSprites();

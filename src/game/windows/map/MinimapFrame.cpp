@@ -129,14 +129,7 @@ Widget* FindWidget(CUi* ui, std::string_view name, UiKind kind)
 
 void AnchorAtCentre(CUiLayout& widget, CUiFrame& frame, float x, float y)
 {
-    widget.ClearAllAnchors();
-    UiAnchor anchor;
-    anchor.relativeTo = &frame;
-    anchor.point = UiPoint::Center;
-    anchor.relativePoint = UiPoint::Center;
-    anchor.offsetX = x;
-    anchor.offsetY = y;
-    widget.SetAnchor(anchor);
+    AnchorOnMap(widget, frame, UiPoint::Center, UiPoint::Center, x, y);
 }
 
 // Lua
@@ -493,6 +486,13 @@ void CMinimapFrame::PlaceStaticIcon(CSkFusion_Minimap& minimap, std::string_view
         PlaceIcon(kRimArrowKind, pixel.x * scale, pixel.y * scale, 1.0f, 1.0f, 1.0f, turn, icon.name);
 }
 
+void CMinimapFrame::HideUnplaced()
+{
+    for (std::size_t i = m_placed; i < m_pool.size(); ++i)
+        if (CUiFrame* icon = m_pool[i].frame.Get())
+            icon->SetVisible(false);
+}
+
 void CMinimapFrame::RefreshIcons(bool visible)
 {
     CSkFusion_Minimap* minimap = EngineMinimap();
@@ -509,11 +509,10 @@ void CMinimapFrame::RefreshIcons(bool visible)
         arrow->SetRotate(facing.z < 0.0f ? std::numbers::pi_v<float> - turn : turn);
     }
 
+    // Entries that stay in use are not hidden in between: showing and hiding run the icons' handlers.
     m_placed = 0;
-    for (IconEntry& entry : m_pool)
-        if (CUiFrame* icon = entry.frame.Get())
-            icon->SetVisible(false);
     if (!visible) {
+        HideUnplaced();
         if (arrow)
             arrow->SetVisible(false);
         return;
@@ -523,7 +522,8 @@ void CMinimapFrame::RefreshIcons(bool visible)
 
     const CSkVector3& centre = player->GetPosition();
     m_candidates.clear();
-    for (IBaseSprite* base : SpriteSystem_GetSprites()) {
+    SpriteSystem_GetSprites(m_sprites);
+    for (IBaseSprite* base : m_sprites) {
         if (base == player || base->GetSpriteType() != kSpriteType_Role || !base->IsVisible())
             continue;
         auto* sprite = static_cast<CRoleSprite*>(base);
@@ -582,6 +582,8 @@ void CMinimapFrame::RefreshIcons(bool visible)
                 place(list.data(), list.size());
         }
     }
+
+    HideUnplaced();
 
     if (CUiTexture* circle = m_circle.Get(); circle && circle->IsVisible()) {
         CUiFrame* frame = m_frame.Get();

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CRoleSprite;
+class IBaseSprite;
 class CSkFusion_Minimap;
 struct MapIconRecord;
 class CUiFrame;
@@ -81,6 +82,8 @@ private:
 
     bool PlaceIcon(std::int32_t kind, float x, float y, float red, float green, float blue, float rotation,
                    std::string_view tooltip);
+    /// Hides the pool's entries from the first one that this refresh did not use.
+    void HideUnplaced();
     /// One of the world map's icons: where it lies inside the rim, or as an arrow at the rim when it asks for that.
     void PlaceStaticIcon(CSkFusion_Minimap& minimap, std::string_view world, const MapIconRecord& icon);
 
@@ -99,4 +102,5 @@ private:
     std::int32_t m_rimRadius = 0;
     /// Kept between refreshes so that a steady frame allocates nothing.
     std::vector<Candidate> m_candidates;
+    std::vector<IBaseSprite*> m_sprites;
 };

@@ -34,18 +34,6 @@ bool Inside(const WorldMapInfoStruct& row, float x, float z)
            z < static_cast<float>(row.Top);
 }
 
-void AnchorCentreAt(CUiLayout& widget, CUiFrame& frame, float x, float y)
-{
-    widget.ClearAllAnchors();
-    UiAnchor anchor;
-    anchor.relativeTo = &frame;
-    anchor.point = UiPoint::Center;
-    anchor.relativePoint = UiPoint::TopLeft;
-    anchor.offsetX = x;
-    anchor.offsetY = y;
-    widget.SetAnchor(anchor);
-}
-
 int IconHook(CUiFrame& icon, UiHook hook)
 {
     CWorldMapFrame* window = CWorldMapFrame::GetInstance();
@@ -62,6 +50,24 @@ int IconHook(CUiFrame& icon, UiHook hook)
 }
 
 } // namespace
+
+void AnchorOnMap(CUiLayout& widget, CUiFrame& frame, UiPoint point, UiPoint relativePoint, float x, float y)
+{
+    const UiAnchor* kept = widget.GetAnchorCount() == 1 ? widget.GetAnchor(0) : nullptr;
+    if (kept && kept->relativeTo == &frame && kept->point == point && kept->relativePoint == relativePoint) {
+        if (kept->offsetX != x || kept->offsetY != y)
+            widget.Moving(x - kept->offsetX, y - kept->offsetY);
+        return;
+    }
+    widget.ClearAllAnchors();
+    UiAnchor anchor;
+    anchor.relativeTo = &frame;
+    anchor.point = point;
+    anchor.relativePoint = relativePoint;
+    anchor.offsetX = x;
+    anchor.offsetY = y;
+    widget.SetAnchor(anchor);
+}
 
 CWorldMapFrame::CWorldMapFrame(InterfaceManager* manager) : CInterfaceBase(manager)
 {
@@ -422,7 +428,8 @@ void CWorldMapFrame::PlaceIcon(MapView& view, const WorldMapInfoStruct& row, con
     const auto top = static_cast<float>(row.Top);
     const float ratioX = (record.x - left) / (static_cast<float>(row.Right) - left);
     const float ratioZ = (record.z - top) / (static_cast<float>(row.Bottom) - top);
-    AnchorCentreAt(*icon, *frame, ratioX * frame->GetWidth(), ratioZ * frame->GetHeight());
+    AnchorOnMap(*icon, *frame, UiPoint::Center, UiPoint::TopLeft, ratioX * frame->GetWidth(),
+                ratioZ * frame->GetHeight());
     icon->SetVisible(true);
     entry.shown = record;
     view.placed[icon] = view.used;

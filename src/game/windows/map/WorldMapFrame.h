@@ -17,6 +17,10 @@ class CUiFrame;
 class CUiTexture;
 struct WorldMapInfoStruct;
 
+/// Anchors the widget's `point` to the frame's `relativePoint` at that offset. A widget that is anchored so already
+/// only moves, so that the maps can place their icons every frame without making anchors anew.
+void AnchorOnMap(CUiLayout& widget, CUiFrame& frame, UiPoint point, UiPoint relativePoint, float x, float y);
+
 /// One icon that the maps draw.
 struct MapIconRecord {
     bool valid = false;
