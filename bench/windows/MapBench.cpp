@@ -107,10 +107,11 @@ std::string MinimapLayout(int icons)
   <Frames>
 )";
     for (int i = 1; i <= icons; ++i)
-        xml += FormatText(R"(<Frame name="MiniIcon%d"><Layers><Layer level="ARTWORK"><Texture name="MiniIcon%d_Texture"/>
+        xml +=
+            FormatText(R"(<Frame name="MiniIcon%d"><Layers><Layer level="ARTWORK"><Texture name="MiniIcon%d_Texture"/>
 </Layer></Layers></Frame>
 )",
-                          i, i);
+                       i, i);
     return xml + "</Frames></Frame></Ui>\n";
 }
 
@@ -134,8 +135,8 @@ void BM_MinimapRefresh(benchmark::State& state)
         MapGameMain game;
         g_pGameMain = &game;
         game.InstallMinimap();
-        const InterfaceWindowTable windows{
-            {}, {&MakeInterfaceWindow<CMinimapFrame>, &MakeInterfaceWindow<CWorldMapFrame>}};
+        const InterfaceWindowTable windows{{},
+                                           {&MakeInterfaceWindow<CMinimapFrame>, &MakeInterfaceWindow<CWorldMapFrame>}};
         game.InstallInterface(std::make_unique<InterfaceManager>(engine.Resources().GetRootPath(), nullptr, windows));
         InterfaceManager& manager = *game.GetInterfaceManager();
         manager.OnScreenResize(1024.0f, 768.0f);
@@ -153,8 +154,8 @@ void BM_MinimapRefresh(benchmark::State& state)
         // Party and tracking icons of the meadow, as the world map keeps them.
         CWorldMapFrame& map = *CWorldMapFrame::GetInstance();
         for (int i = 0; i < 10; ++i)
-            map.SetTrackNpcIcon(i, "wdb\\meadow.wdb", 100.0f * static_cast<float>(i), 3000.0f, "Target", 52, 1.0f,
-                                0.0f, 0.0f);
+            map.SetTrackNpcIcon(i, "wdb\\meadow.wdb", 100.0f * static_cast<float>(i), 3000.0f, "Target", 52, 1.0f, 0.0f,
+                                0.0f);
 
         std::mt19937 random(11);
         std::uniform_real_distribution<float> around(-500.0f, 500.0f);

@@ -30,8 +30,8 @@ const WorldMapInfoStruct* MapRow(std::int32_t mapId)
 
 bool Inside(const WorldMapInfoStruct& row, float x, float z)
 {
-    return static_cast<float>(row.Left) < x && x < static_cast<float>(row.Right) && static_cast<float>(row.Bottom) < z &&
-           z < static_cast<float>(row.Top);
+    return static_cast<float>(row.Left) < x && x < static_cast<float>(row.Right) &&
+           static_cast<float>(row.Bottom) < z && z < static_cast<float>(row.Top);
 }
 
 int IconHook(CUiFrame& icon, UiHook hook)
@@ -126,7 +126,8 @@ void CWorldMapFrame::RemoveMapIcon(std::int32_t key, std::int32_t id)
         return;
     }
     std::vector<MapIconRecord>& list = m_keyed[key];
-    const auto found = std::find_if(list.begin(), list.end(), [id](const MapIconRecord& icon) { return icon.id == id; });
+    const auto found =
+        std::find_if(list.begin(), list.end(), [id](const MapIconRecord& icon) { return icon.id == id; });
     if (found != list.end())
         list.erase(found);
 }
@@ -467,10 +468,10 @@ void CWorldMapFrame::OnIconEnter(const CUiFrame& icon)
     point.mapId = shown.mapId;
     if (!Func_TransformCoordinate_WorldToZone({entry->shown.worldName, entry->shown.x, entry->shown.z}, point))
         return;
-    const std::string line = entry->shown.name.empty()
-                                 ? FormatText("( %.1f , %.1f )", point.horizontal * 100.0f, point.vertical * 100.0f)
-                                 : FormatText("%s ( %.1f , %.1f )", entry->shown.name, point.horizontal * 100.0f,
-                                              point.vertical * 100.0f);
+    const std::string line =
+        entry->shown.name.empty()
+            ? FormatText("( %.1f , %.1f )", point.horizontal * 100.0f, point.vertical * 100.0f)
+            : FormatText("%s ( %.1f , %.1f )", entry->shown.name, point.horizontal * 100.0f, point.vertical * 100.0f);
     tooltip->AddLine(line, UiColor{1.0f, 1.0f, 1.0f, 1.0f}, false, 0);
     if (CUiFrame* frame = shown.frame.Get()) {
         tooltip->ClearAllAnchors();

@@ -94,8 +94,8 @@ public:
     virtual void AddIconAt(std::int32_t id, float x, float z, std::string_view name, std::int32_t kind);
     virtual void RemoveIcon(std::int32_t id);
     /// Keeps the entry with the lower priority; an equal one keeps the entry already there.
-    virtual void MergeQuestNpcMark(QuestNpcMarks& marks, std::int32_t npcId, std::int32_t priority,
-                                   std::int32_t kind, std::int32_t category);
+    virtual void MergeQuestNpcMark(QuestNpcMarks& marks, std::int32_t npcId, std::int32_t priority, std::int32_t kind,
+                                   std::int32_t category);
 
     void Update(float seconds) override;
     void RegisterFunctions() override;

@@ -60,8 +60,8 @@ const GameObjDbStructEx* ZoneOfObject(std::int32_t objectId)
 /// The world-type names of the map scripts, in the order of their type values.
 std::optional<WorldMapType> TypeFromName(const char* name)
 {
-    static constexpr const char* kNames[] = {"world",        "zone",        "city", "instance", "worldinstance",
-                                             "businessinstance", "battleground", "other"};
+    static constexpr const char* kNames[] = {
+        "world", "zone", "city", "instance", "worldinstance", "businessinstance", "battleground", "other"};
     if (!name)
         return std::nullopt;
     for (std::size_t i = 0; i < std::size(kNames); ++i)
@@ -73,8 +73,8 @@ std::optional<WorldMapType> TypeFromName(const char* name)
 /// The world of a script's index from 1; an index outside the list gives the first.
 const WorldMapWorld& WorldAt(lua_State* lua, int argument)
 {
-    return GameData().GetWorld(static_cast<int>(std::clamp<std::int64_t>(
-                                   questwin::IntArgument(lua, argument, 0), INT32_MIN + 1LL, INT32_MAX)) -
+    return GameData().GetWorld(static_cast<int>(std::clamp<std::int64_t>(questwin::IntArgument(lua, argument, 0),
+                                                                         INT32_MIN + 1LL, INT32_MAX)) -
                                1);
 }
 
@@ -282,8 +282,8 @@ int LuaGetZoneLocalName(lua_State* lua)
 int LuaWorldMapAddIcon(lua_State* lua)
 {
     if (Window())
-        Window()->AddCustomIcon(TextArg(lua, 1), FloatArg(lua, 2), FloatArg(lua, 3), FloatArg(lua, 4),
-                                FloatArg(lua, 5), FloatArg(lua, 6), IntArg(lua, 7), 16.0f, {}, -1);
+        Window()->AddCustomIcon(TextArg(lua, 1), FloatArg(lua, 2), FloatArg(lua, 3), FloatArg(lua, 4), FloatArg(lua, 5),
+                                FloatArg(lua, 6), IntArg(lua, 7), 16.0f, {}, -1);
     return 0;
 }
 

@@ -383,8 +383,8 @@ void CNpcTrackFrame::RebuildTargets()
         player->SetDirectionMarkerTarget(slot, point);
         player->ShowDirectionMarker(slot);
         if (CWorldMapFrame* map = CWorldMapFrame::GetInstance())
-            map->SetTrackNpcIcon(slot, MapRow(npc->NPC.ZoneID)->WorldName.View(), point.x, point.z,
-                                 GetDisplayName(npc), kTrackIconKind, target.red, target.green, target.blue);
+            map->SetTrackNpcIcon(slot, MapRow(npc->NPC.ZoneID)->WorldName.View(), point.x, point.z, GetDisplayName(npc),
+                                 kTrackIconKind, target.red, target.green, target.blue);
     }
     m_targetsChanged = false;
 }

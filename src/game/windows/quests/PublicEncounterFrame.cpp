@@ -121,8 +121,8 @@ const EncounterView* ViewAt(std::int64_t n)
 
 std::int32_t IntArg(lua_State* lua, int argument)
 {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(questwin::IntArgument(lua, argument, 0), INT32_MIN,
-                                                              INT32_MAX));
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(questwin::IntArgument(lua, argument, 0), INT32_MIN, INT32_MAX));
 }
 
 int PushTexts(lua_State* lua, std::initializer_list<std::string_view> texts)
@@ -177,9 +177,8 @@ int LuaEventIntoSendValue(lua_State* lua)
     const std::int32_t encounterId = IntArg(lua, 1);
     const std::int64_t item = questwin::IntArgument(lua, 2, 0);
     const auto& records = g_instance->GetEventValues();
-    const auto record = std::find_if(records.begin(), records.end(), [encounterId](const auto& entry) {
-        return entry.encounterId == encounterId;
-    });
+    const auto record = std::find_if(records.begin(), records.end(),
+                                     [encounterId](const auto& entry) { return entry.encounterId == encounterId; });
     if (record == records.end() || item < 1 || item > static_cast<std::int64_t>(record->items.size()))
         return 0;
     const CPublicEncounterFrame::EventValueItem& entry = record->items[static_cast<std::size_t>(item - 1)];
@@ -332,10 +331,9 @@ void CPublicEncounterFrame::CopyObjectives(EncounterView& view, std::int32_t enc
     if (!phase)
         return;
     for (const auto& objective : phase->GetObjectives())
-        view.objectives.try_emplace(objective->GetId(),
-                                    ObjectiveView{objective->GetId(),
-                                                  static_cast<float>(objective->Record().currentValue),
-                                                  ObjectiveCategory(*objective), ObjectiveType(*objective)});
+        view.objectives.try_emplace(
+            objective->GetId(), ObjectiveView{objective->GetId(), static_cast<float>(objective->Record().currentValue),
+                                              ObjectiveCategory(*objective), ObjectiveType(*objective)});
 }
 
 void CPublicEncounterFrame::UpdateEncounter(std::int32_t encounterId, std::int32_t phaseId, std::int32_t kind)

@@ -104,7 +104,10 @@ protected:
         map->UpdateView(CWorldMapFrame::kWorldView);
     }
 
-    static void Log(int slot, std::int32_t questId) { CNetGlobal::GetPlayerRole().Store().QuestLog[slot].QuestID = questId; }
+    static void Log(int slot, std::int32_t questId)
+    {
+        CNetGlobal::GetPlayerRole().Store().QuestLog[slot].QuestID = questId;
+    }
 
     CUiFrame& Icon(int view, std::size_t entry) const { return *map->GetView(view).pool[entry].frame.Get(); }
 
@@ -164,8 +167,8 @@ TEST_F(WorldMapTest, KeyedIconsAreUpdatedByIdAndVolatileListsGoOnConnecting)
 TEST_F(WorldMapTest, AViewDrawsTheIconsOfItsWorldInsideItsRectangle)
 {
     for (int i = 0; i < 10; ++i)
-        map->AddCustomIcon(kWorld, -900.0f + 100.0f * static_cast<float>(i), 0.0f, 1.0f, 1.0f, 1.0f, 1, 16.0f,
-                           "Icon", i);
+        map->AddCustomIcon(kWorld, -900.0f + 100.0f * static_cast<float>(i), 0.0f, 1.0f, 1.0f, 1.0f, 1, 16.0f, "Icon",
+                           i);
     map->AddCustomIcon(kWorld, -1000.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1, 16.0f, "On the left edge", 20);
     map->AddCustomIcon("wdb\\isle.wdb", 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1, 16.0f, "Another world", 21);
     map->AddCustomIcon(kWorld, 0.0f, 1000.0f, 1.0f, 1.0f, 1.0f, 1, 16.0f, "On the top edge", 22);
