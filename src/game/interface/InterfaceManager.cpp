@@ -5,10 +5,12 @@
 #include "game/windows/character/CharacterFrame.h"
 #include "game/windows/character/CharacterSelect.h"
 #include "game/windows/character/InspectFrame.h"
+#include "game/windows/commerce/AuctionFrame.h"
 #include "game/windows/commerce/ClearAttribStoneFrame.h"
 #include "game/windows/commerce/CraftFrame.h"
 #include "game/windows/commerce/DrawRuneFrame.h"
 #include "game/windows/commerce/FusionStoneTradeFrame.h"
+#include "game/windows/commerce/LotteryFrame.h"
 #include "game/windows/commerce/MailFrame.h"
 #include "game/windows/commerce/RecipeStore.h"
 #include "game/windows/commerce/RuneExchangeFrame.h"
@@ -166,7 +168,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             // PENDING(CPartyFrame::CPartyFrame): MakeInterfaceWindow<CPartyFrame>,
             MakeInterfaceWindow<CLootFrame>,
             MakeInterfaceWindow<CMailFrame>,
-            // PENDING(CAuctionFrame::CAuctionFrame): MakeInterfaceWindow<CAuctionFrame>,
+            MakeInterfaceWindow<CAuctionFrame>,
             MakeInterfaceWindow<CCastingBarFrame>,
             MakeInterfaceWindow<CScrollCombatTextFrame>,
             MakeInterfaceWindow<CExchangeClassFrame>,
@@ -181,7 +183,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<CKeyBinding>,
             MakeInterfaceWindow<CTutorialFrame>,
             MakeInterfaceWindow<CInspectFrame>,
-            // PENDING(CLotteryFrame::CLotteryFrame): MakeInterfaceWindow<CLotteryFrame>,
+            MakeInterfaceWindow<CLotteryFrame>,
             // PENDING(CHousesFrame::CHousesFrame): MakeInterfaceWindow<CHousesFrame>,
             MakeInterfaceWindow<CNpcTrackFrame>,
             // PENDING(CRaidTargetFrame::CRaidTargetFrame): MakeInterfaceWindow<CRaidTargetFrame>,

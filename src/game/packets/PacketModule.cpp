@@ -3,7 +3,9 @@
 #include "game/packets/character/RoleValue.h"
 #include "game/packets/combat/Attack.h"
 #include "game/packets/combat/PK.h"
+#include "game/packets/commerce/Auction.h"
 #include "game/packets/commerce/Gather.h"
+#include "game/packets/commerce/Lottery.h"
 #include "game/packets/commerce/Mail.h"
 #include "game/packets/commerce/Recipe.h"
 #include "game/packets/commerce/Shop.h"
@@ -130,8 +132,7 @@ const std::vector<PacketModuleEntry>& PacketModules()
         // NetCli_FriendListChild::Release deletes its child
         {"NetCli_FriendList", nullptr, nullptr},
         {"NetCli_Mail", &NetCli_MailChild::Init, &NetCli_Mail::_Release},
-        // PENDING(NetCli_ACChild::Init): NetCli_AC registers its packets; NetCli_ACChild::Release deletes its child
-        {"NetCli_AC", nullptr, nullptr},
+        {"NetCli_AC", &NetCli_ACChild::Init, &NetCli_AC::_Release},
         {"NetCli_Recipe", &NetCli_RecipeChild::Init, &NetCli_Recipe::_Release},
         // PENDING(NetCli_GuildChild::Init): NetCli_Guild registers its packets; NetCli_GuildChild::Release deletes its
         // child
@@ -142,9 +143,7 @@ const std::vector<PacketModuleEntry>& PacketModules()
         {"NetCli_Billboard", nullptr, nullptr},
         {"NetCli_PK", &NetCli_PKChild::Init, &NetCli_PK::_Release},
         {"NetCli_Other", &NetCli_OtherChild::Init, &NetCli_Other::_Release},
-        // PENDING(NetCli_LotteryChild::Init): NetCli_Lottery registers its packets; NetCli_LotteryChild::Release
-        // deletes its child
-        {"NetCli_Lottery", nullptr, nullptr},
+        {"NetCli_Lottery", &NetCli_LotteryChild::Init, &NetCli_Lottery::_Release},
         // PENDING(NetCli_HousesChild::Init): NetCli_Houses registers its packets; NetCli_HousesChild::Release deletes
         // its child
         {"NetCli_Houses", nullptr, nullptr},

@@ -2,6 +2,7 @@
 
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
+#include "game/packets/commerce/Auction.h"
 #include "game/packets/commerce/Mail.h"
 #include "game/packets/commerce/Shop.h"
 #include "game/packets/commerce/Trade.h"
@@ -9,6 +10,7 @@
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/character/CharacterFrame.h"
+#include "game/windows/commerce/AuctionFrame.h"
 #include "game/windows/commerce/MailFrame.h"
 #include "game/windows/commerce/RecipeStore.h"
 #include "game/windows/commerce/StoreFrame.h"
@@ -299,15 +301,28 @@ bool CGameTooltip::DrawSource(TooltipSource kind, CUiTooltip& tooltip, std::int3
         const GameObjDbStructEx* record = item && !ItemFieldIsEmpty(*item) ? RecordOf(item) : nullptr;
         return record && ShowItemWithCompare(&tooltip, false, item, record, true);
     }
-    case TooltipSource::AuctionSell:
-        // PENDING(CAuctionFrame::GetSellItem): the bag item in the auction sell slot, compared.
-        return false;
+    case TooltipSource::AuctionSell: {
+        const CAuctionFrame* auction = CAuctionFrame::GetInstance();
+        ItemFieldStruct* item = auction ? player.GetBodyItem(auction->GetSellItem()) : nullptr;
+        const GameObjDbStructEx* record = item && !ItemFieldIsEmpty(*item) ? RecordOf(item) : nullptr;
+        return record && ShowItemWithCompare(&tooltip, false, item, record, true);
+    }
     case TooltipSource::AuctionBrowse:
     case TooltipSource::AuctionBid:
-    case TooltipSource::AuctionOwnSale:
-        // PENDING(NetCli_AC::GetBrowseItem): the browse result with id `index`, the bid entry or the own-sale entry
-        // at `index`, compared.
-        return false;
+    case TooltipSource::AuctionOwnSale: {
+        AuctionRecord* auction = nullptr;
+        if (kind == TooltipSource::AuctionBrowse) {
+            if (AuctionBrowseEntry* entry = NetCli_AC::GetBrowseItem(index))
+                auction = &entry->record;
+        } else if (kind == TooltipSource::AuctionBid) {
+            if (AuctionBidEntry* entry = NetCli_AC::GetBidItem(index))
+                auction = &entry->record;
+        } else if (AuctionSellEntry* entry = NetCli_AC::GetSellItem(index)) {
+            auction = &entry->record;
+        }
+        const GameObjDbStructEx* record = auction ? RecordOf(&auction->item) : nullptr;
+        return record && ShowItemWithCompare(&tooltip, false, &auction->item, record, true);
+    }
     case TooltipSource::UnitBuff:
     case TooltipSource::UnitDebuff: return DrawBuff(kind, tooltip, index, text);
     case TooltipSource::Object:

@@ -1,6 +1,7 @@
 // The game's methods on the tooltip widget: each finds what a script points at and has the tooltip window draw it.
 // Positions and indexes from scripts count from 1.
 
+#include "game/packets/commerce/Auction.h"
 #include "game/packets/items/Item.h"
 #include "game/packets/items/Treasure.h"
 #include "game/packets/quests/ImportBoard.h"
@@ -420,8 +421,12 @@ int SetBulletinBoardItem(lua_State* lua)
 
 int SetHistoryItem(lua_State* lua)
 {
-    // PENDING(NetCli_AC::GetHistoryItem): the item of auction-history entry index - 1, compared.
-    return NothingFound(lua);
+    AuctionHistoryEntry* entry = NetCli_AC::GetHistoryItem(ZeroBased(lua, 2));
+    return ClearAndBuild(lua, [&](CUiTooltip& tooltip) {
+        ItemFieldStruct* item = entry ? &entry->item : nullptr;
+        const GameObjDbStructEx* record = item && !ItemFieldIsEmpty(*item) ? GameData().GetObj(item->ObjID) : nullptr;
+        return record && Compare(tooltip, item, record);
+    });
 }
 
 int SetAccountBagItem(lua_State* lua)

@@ -3,6 +3,8 @@
 #include "game/interface/ErrorList.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/combat/PK.h"
+#include "game/packets/commerce/Auction.h"
+#include "game/packets/commerce/Lottery.h"
 #include "game/packets/commerce/Recipe.h"
 #include "game/packets/items/Item.h"
 #include "game/packets/skills/Magic.h"
@@ -21,6 +23,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -222,6 +225,63 @@ void CChatEdit::AddStandardCommands()
         if (!tokens.Empty())
             NetCli_Recipe::SL_LearnRecipe(platform::ParseInt(tokens[0]));
     });
+    // The auction house's requests with their numbers as typed: a search by name (everything else any), the next
+    // page, a bid (auction id, amount) in copper, a bag item up for sale (position, start price, buyout) for 1000
+    // minutes, a withdrawal, a price history by object id, and the closing.
+    AddCommand("acsearch", "", [](CChatEdit&, std::string_view arguments) {
+        AuctionSearchFilter filter;
+        std::memset(&filter, 0xFF, sizeof filter);
+        CopyNameField32(filter.name, std::string(TrimRight(arguments)).c_str());
+        filter.language = NetCli_AC::LanguageNumber(g_pGameMain ? g_pGameMain->GetLanguage() : std::string());
+        NetCli_AC::SL_SearchItem(filter);
+    });
+    AddCommand("acsearchnext", "", [](CChatEdit&, std::string_view) { NetCli_AC::SL_SearchItemNext(); });
+    AddCommand("acbuy", "", [](CChatEdit&, std::string_view arguments) {
+        const Tokens tokens(arguments);
+        if (tokens.Count() >= 2)
+            NetCli_AC::SL_BuyItem(platform::ParseInt(tokens[0]), platform::ParseInt(tokens[1]), 0, "");
+    });
+    AddCommand("acsell", "", [](CChatEdit&, std::string_view arguments) {
+        const Tokens tokens(arguments);
+        const std::int32_t position = platform::ParseInt(tokens[0]);
+        const ItemFieldStruct* item = CNetGlobal::GetPlayerRole().GetBodyItem(position);
+        if (tokens.Count() >= 3 && item)
+            NetCli_AC::SL_SellItem(position, *item, platform::ParseInt(tokens[1]), platform::ParseInt(tokens[2]),
+                                   1000, 0);
+    });
+    AddCommand("acsellcancel", "", [](CChatEdit&, std::string_view arguments) {
+        const Tokens tokens(arguments);
+        if (!tokens.Empty())
+            NetCli_AC::SL_CancelSellItem(platform::ParseInt(tokens[0]));
+    });
+    AddCommand("acitemhistory", "", [](CChatEdit&, std::string_view arguments) {
+        const Tokens tokens(arguments);
+        if (!tokens.Empty())
+            NetCli_AC::SL_ItemHistoryRequest(platform::ParseInt(tokens[0]));
+    });
+    AddCommand("acclose", "", [](CChatEdit&, std::string_view) { NetCli_AC::SL_CloseAC(); });
+    // The lottery's requests: a ticket by its bag position for its prize, a purchase (cost, count, the numbers),
+    // the current lottery, and the closing of either dialog.
+    AddCommand("LotteryExchangePrize", "", [](CChatEdit&, std::string_view arguments) {
+        const Tokens tokens(arguments);
+        const std::int32_t position = platform::ParseInt(tokens[0]);
+        if (const ItemFieldStruct* ticket = CNetGlobal::GetPlayerRole().GetBodyItem(position); ticket && !tokens.Empty())
+            NetCli_Lottery::SL_ExchangePrize(ticket, position);
+    });
+    AddCommand("LotteryBuy", "", [](CChatEdit&, std::string_view arguments) {
+        const Tokens tokens(arguments);
+        if (tokens.Count() < 2)
+            return;
+        std::int32_t numbers[kLotteryNumberCount] = {};
+        const auto count = std::min<std::size_t>(tokens.Count() - 2, kLotteryNumberCount);
+        for (std::size_t i = 0; i < count; ++i)
+            numbers[i] = platform::ParseInt(tokens[i + 2]);
+        NetCli_Lottery::SL_BuyLottery(platform::ParseInt(tokens[0]), platform::ParseInt(tokens[1]), numbers);
+    });
+    AddCommand("LotteryInfoRequest", "", [](CChatEdit&, std::string_view) { NetCli_Lottery::SL_LotteryInfoRequest(); });
+    AddCommand("LotteryCloseBuy", "", [](CChatEdit&, std::string_view) { NetCli_Lottery::SL_CloseBuyLottery(); });
+    AddCommand("LotteryCloseExchangePrize", "",
+               [](CChatEdit&, std::string_view) { NetCli_Lottery::SL_CloseExchangePrize(); });
     // A bag item by its body slot, used on nobody; one item on another, the target in the bag, the bank or worn
     // (mode 0, 1 or 2, the bag when left out) with any words after the mode as the use's text; a card out of the
     // card book by its id. Nothing is sent for an empty place.
