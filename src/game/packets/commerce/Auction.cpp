@@ -132,9 +132,9 @@ struct LanguageNumberEntry {
     std::int32_t number;
 };
 constexpr LanguageNumberEntry kLanguageNumbers[] = {
-    {"TW", 0},  {"CN", 1},   {"ENEU", 2},  {"DE", 3},  {"ENUS", 4},  {"SG", 4},    {"AE", 4},  {"AUS", 4},
-    {"JP", 5},  {"KR", 6},   {"BR", 7},    {"TR", 8},  {"VN", 9},    {"RU", 10},   {"FR", 12}, {"ID", 13},
-    {"ES", 14}, {"PH", 15},  {"PL", 17},   {"PT", 18}, {"SAES", 19}, {"ENAR", 20}, {"SAPT", 21}, {"IT", 22},
+    {"TW", 0},  {"CN", 1},  {"ENEU", 2}, {"DE", 3},  {"ENUS", 4},  {"SG", 4},    {"AE", 4},    {"AUS", 4},
+    {"JP", 5},  {"KR", 6},  {"BR", 7},   {"TR", 8},  {"VN", 9},    {"RU", 10},   {"FR", 12},   {"ID", 13},
+    {"ES", 14}, {"PH", 15}, {"PL", 17},  {"PT", 18}, {"SAES", 19}, {"ENAR", 20}, {"SAPT", 21}, {"IT", 22},
 };
 
 } // namespace
@@ -296,8 +296,7 @@ bool NetCli_AC::SL_ItemHistoryRequest(std::int32_t objectId)
 }
 
 bool NetCli_AC::SellMoney(std::int32_t moneyKind, std::int32_t amount, std::int32_t startPrice,
-                          std::int32_t buyoutPrice, std::int32_t minutes, std::int32_t priceMoney,
-                          const char* password)
+                          std::int32_t buyoutPrice, std::int32_t minutes, std::int32_t priceMoney, const char* password)
 {
     if (g_house.pendingMoneyAmount > 0)
         return false;
@@ -730,8 +729,7 @@ void NetCli_ACChild::R_ItemHistory(const AuctionHistoryWireEntry* entries, std::
     for (std::size_t i = 0; i < count; ++i) {
         const AuctionHistoryWireEntry& wire = entries[i];
         AuctionHistoryEntry entry;
-        CopyNameField32(entry.firstName,
-                        CNetCli_Script_Child::ReplaceSystemKeyword(FieldText(wire.firstName)).c_str());
+        CopyNameField32(entry.firstName, CNetCli_Script_Child::ReplaceSystemKeyword(FieldText(wire.firstName)).c_str());
         CopyNameField32(entry.secondName,
                         CNetCli_Script_Child::ReplaceSystemKeyword(FieldText(wire.secondName)).c_str());
         entry.moneyKind = wire.moneyKind;

@@ -108,10 +108,10 @@ public:
     virtual void R_CloseAC() = 0;
     virtual void R_OpenAC(std::uint8_t flags, std::int32_t value) = 0;
     virtual void R_ExceedNotice(const ItemFieldStruct& item) = 0;
-    virtual void R_BidItemUpdate(std::int32_t auctionId, std::int32_t kind, std::int32_t price,
-                                 std::int32_t lastValue, std::int32_t bidderDBID) = 0;
-    virtual void R_SellItemUpdate(std::int32_t auctionId, std::int32_t kind, std::int32_t price,
-                                  std::int32_t lastValue, std::string_view name) = 0;
+    virtual void R_BidItemUpdate(std::int32_t auctionId, std::int32_t kind, std::int32_t price, std::int32_t lastValue,
+                                 std::int32_t bidderDBID) = 0;
+    virtual void R_SellItemUpdate(std::int32_t auctionId, std::int32_t kind, std::int32_t price, std::int32_t lastValue,
+                                  std::string_view name) = 0;
     virtual void R_ItemHistory(const AuctionHistoryWireEntry* entries, std::size_t count) = 0;
     virtual void R_BuyItemResult(bool success, std::int32_t auctionId, std::int32_t price, std::int32_t lastValue,
                                  std::int32_t kind) = 0;

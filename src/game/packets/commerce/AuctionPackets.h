@@ -29,10 +29,10 @@ static_assert(sizeof(AuctionRecord) == 88 && offsetof(AuctionRecord, item) == 16
 /// What a search asks for; -1 in a field means any.
 struct AuctionSearchFilter {
     char name[32];
-    std::int32_t type[3];             ///< first, second and third level
-    std::uint32_t equipmentSkill;     ///< the weapon and armour kinds the player may use
-    std::int32_t upperLevel;          ///< the larger of the two level bounds
-    std::int32_t lowerLevel;          ///< the smaller
+    std::int32_t type[3];         ///< first, second and third level
+    std::uint32_t equipmentSkill; ///< the weapon and armour kinds the player may use
+    std::int32_t upperLevel;      ///< the larger of the two level bounds
+    std::int32_t lowerLevel;      ///< the smaller
     std::int32_t choiceA;
     std::int32_t choiceB;
     std::uint32_t sexMask;

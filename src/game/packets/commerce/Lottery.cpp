@@ -125,8 +125,8 @@ void NetCli_LotteryChild::RC_ExchangePrizeResult(std::uint8_t result, std::int32
     if (CLotteryFrame* frame = Frame())
         frame->OnExchangePrizeResult(result, money, prizeCount);
     if (result == 1)
-        PacketDebugLine(kDebugLevel, "RC_ExchangePrizeResultOK Money = %d PrizeCount = %d,%d,%d", money,
-                        prizeCount[0], prizeCount[1], prizeCount[2]);
+        PacketDebugLine(kDebugLevel, "RC_ExchangePrizeResultOK Money = %d PrizeCount = %d,%d,%d", money, prizeCount[0],
+                        prizeCount[1], prizeCount[2]);
     else
         PacketDebugLine(kDebugLevel, "RC_ExchangePrizeResultFailed");
 }

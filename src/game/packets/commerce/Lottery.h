@@ -23,7 +23,8 @@ public:
 
     // What the child does with each packet; each tells the window first and writes its debug line after.
     virtual void RC_OpenExchangePrize(std::int32_t targetNpc) = 0;
-    virtual void RC_ExchangePrizeResult(std::uint8_t result, std::int32_t money, const std::int32_t (&prizeCount)[3]) = 0;
+    virtual void RC_ExchangePrizeResult(std::uint8_t result, std::int32_t money,
+                                        const std::int32_t (&prizeCount)[3]) = 0;
     virtual void RC_CloseExchangePrize() = 0;
     virtual void RC_OpenBuyLottery(std::int32_t targetNpc) = 0;
     virtual void RC_BuyLotteryResult(std::uint8_t result) = 0;

@@ -53,7 +53,7 @@ using PG_Lottery_LtoC_OpenBuyLottery = PG_Object<2007>;
 struct PG_Lottery_CtoL_BuyLottery {
     GAME_PACKET_ID(2008);
     std::int32_t Cost;
-    std::int32_t Count; ///< numbers chosen
+    std::int32_t Count;                       ///< numbers chosen
     std::int32_t Number[kLotteryNumberCount]; ///< ascending, then zeros
 };
 static_assert(sizeof(PG_Lottery_CtoL_BuyLottery) == 92);

@@ -172,8 +172,8 @@ int LuaAuctionBrowseSearchItem(lua_State* lua)
 void TypeArguments(lua_State* lua, std::int32_t& first, std::int32_t& second)
 {
     first = lua_isnumber(lua, 1) ? CAuctionFrame::TypeAtMenuPosition(NumberOr(lua, 1, 0) - 1) : -1;
-    second = first >= 0 && lua_isnumber(lua, 2) ? CAuctionFrame::TypeAtMenuPosition(NumberOr(lua, 2, 0) - 1, first)
-                                                 : -1;
+    second =
+        first >= 0 && lua_isnumber(lua, 2) ? CAuctionFrame::TypeAtMenuPosition(NumberOr(lua, 2, 0) - 1, first) : -1;
 }
 
 int LuaGetAuctionBrowseFilterList(lua_State* lua)
@@ -415,8 +415,8 @@ int LuaClickAuctionItemButton(lua_State*)
 
 int LuaGetAuctionItem(lua_State* lua)
 {
-    const ItemFieldStruct* item = g_instance ? item_window::NonEmpty(Role().GetBodyItem(g_instance->GetSellItem()))
-                                             : nullptr;
+    const ItemFieldStruct* item =
+        g_instance ? item_window::NonEmpty(Role().GetBodyItem(g_instance->GetSellItem())) : nullptr;
     const GameObjDbStructEx* record = item_window::RecordOf(item);
     if (!record)
         return 0;

@@ -4,6 +4,7 @@
 #include "game/packets/commerce/Lottery.h"
 #include "game/packets/items/Item.h"
 #include "game/shell/GameMain.h"
+#include "game/windows/items/BagFrame.h"
 #include "game/windows/items/ItemClipboard.h"
 #include "game/windows/items/ItemWindowSupport.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -358,8 +359,7 @@ std::int32_t CLotteryFrame::TicketVersion(const ItemFieldStruct& ticket)
     return version;
 }
 
-int CLotteryFrame::TicketNumbers(const ItemFieldStruct& ticket,
-                                 std::array<std::int32_t, kLotteryNumberCount>& numbers)
+int CLotteryFrame::TicketNumbers(const ItemFieldStruct& ticket, std::array<std::int32_t, kLotteryNumberCount>& numbers)
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(&ticket);
     // The count is a byte of the item: more than 20 numbers would be read from beyond the ticket.
@@ -377,12 +377,12 @@ void CLotteryFrame::PlaceTicket()
     CursorItemInfo held;
     cursor->GetItemInfo(held);
     cursor->Clear();
+    // The bag held the item for the cursor; the slot only copies a ticket, and refuses anything else.
+    if (CBagFrame* bag = CBagFrame::GetInstance())
+        bag->UnlockItem(held.position);
     ItemFieldStruct* item = CNetGlobal::GetPlayerRole().GetBodyItem(held.position);
     if (!item || !IsTicket(item))
         return;
-    // The bag held the ticket for the cursor; the slot only copies it.
-    if (item->PendingMark == CItemClipboard::kLockHeld)
-        item->PendingMark = 0;
     m_ticket = *item;
     m_ticketPosition = held.position;
     SendSlotChanged();

@@ -246,8 +246,8 @@ void CChatEdit::AddStandardCommands()
         const std::int32_t position = platform::ParseInt(tokens[0]);
         const ItemFieldStruct* item = CNetGlobal::GetPlayerRole().GetBodyItem(position);
         if (tokens.Count() >= 3 && item)
-            NetCli_AC::SL_SellItem(position, *item, platform::ParseInt(tokens[1]), platform::ParseInt(tokens[2]),
-                                   1000, 0);
+            NetCli_AC::SL_SellItem(position, *item, platform::ParseInt(tokens[1]), platform::ParseInt(tokens[2]), 1000,
+                                   0);
     });
     AddCommand("acsellcancel", "", [](CChatEdit&, std::string_view arguments) {
         const Tokens tokens(arguments);
@@ -265,7 +265,8 @@ void CChatEdit::AddStandardCommands()
     AddCommand("LotteryExchangePrize", "", [](CChatEdit&, std::string_view arguments) {
         const Tokens tokens(arguments);
         const std::int32_t position = platform::ParseInt(tokens[0]);
-        if (const ItemFieldStruct* ticket = CNetGlobal::GetPlayerRole().GetBodyItem(position); ticket && !tokens.Empty())
+        if (const ItemFieldStruct* ticket = CNetGlobal::GetPlayerRole().GetBodyItem(position);
+            ticket && !tokens.Empty())
             NetCli_Lottery::SL_ExchangePrize(ticket, position);
     });
     AddCommand("LotteryBuy", "", [](CChatEdit&, std::string_view arguments) {
