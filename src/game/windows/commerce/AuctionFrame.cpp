@@ -661,8 +661,10 @@ bool CAuctionFrame::NextPage()
         SendWorldEvent("AUCTION_BROWSE_UPDATE");
         return true;
     }
-    if (NetCli_AC::SL_SearchItemNext())
-        m_searchDelay = kNextPageSeconds;
+    // A page that was not asked for is no success, and does not hold the next try back.
+    if (!NetCli_AC::SL_SearchItemNext())
+        return false;
+    m_searchDelay = kNextPageSeconds;
     return true;
 }
 
