@@ -28,6 +28,13 @@ ChannelState& State()
     return state;
 }
 
+/// Indexed by kind; it grows by registration only and lasts until the module is released at exit.
+std::vector<CliToCliHandlerEntry>& CliToCliRegistry()
+{
+    static std::vector<CliToCliHandlerEntry> registry;
+    return registry;
+}
+
 NetCli_ChannelChild* Child()
 {
     return NetCli_ChannelChild::GetInstance();
@@ -109,7 +116,24 @@ bool NetCli_Channel::_Init()
         if (NetCli_ChannelChild* child = Child())
             child->RChat_ChatServerID(serverId);
     });
-    // PENDING(NetCli_ChannelChild::OnCliToCliMessage): packet 117 carries the client-to-client relay's messages.
+    RegisterRawPacket(kCliToCliRelayPGId, [](int, ByteView bytes) {
+        // The size comes from the sender: the message must lie whole inside the packet and hold at least its kind.
+        if (bytes.size() < kCliToCliRelayHeaderSize) {
+            ReportDroppedPacket(bytes, "shorter than its record");
+            return;
+        }
+        std::int16_t size = 0;
+        std::memcpy(&size, bytes.data() + 4, sizeof(size));
+        if (size < 4 || kCliToCliRelayHeaderSize + static_cast<std::size_t>(size) > bytes.size()) {
+            ReportDroppedPacket(bytes, "its message does not fit");
+            return;
+        }
+        // The message starts at an odd place; the handlers read an aligned copy.
+        std::vector<std::uint8_t> message(bytes.begin() + kCliToCliRelayHeaderSize,
+                                          bytes.begin() + kCliToCliRelayHeaderSize + size);
+        if (NetCli_ChannelChild* child = Child())
+            child->OnCliToCliMessage(message.data(), size);
+    });
     RegisterRawPacket(PG_Channel_LtoC_ChannelPlayerList::kPGId, [](int, ByteView bytes) {
         const auto packet = ReadPacket<PG_Channel_LtoC_ChannelPlayerList>(bytes);
         if (!packet)
@@ -165,7 +189,7 @@ bool NetCli_Channel::_Init()
             if (NetCli_ChannelChild* child = Child())
                 child->RChat_PlayerNotFound(TailText(bytes, sizeof(PG_Channel_LtoC_PlayerNotFound)));
     });
-    // PENDING(NetCli_ChannelChild::R_CliToCliTest): the module's client-to-client kinds are registered with the relay.
+    RegisterChannelRelayKinds();
     return true;
 }
 
@@ -176,7 +200,60 @@ bool NetCli_Channel::_Release()
     state.joined.clear();
     state.zone.clear();
     state.owners.clear();
+    CliToCliRegistry().clear();
     return released;
+}
+
+// ---- the client-to-client relay
+
+bool NetCli_Channel::RegCliToCliFunction(std::int32_t kind,
+                                         std::function<void(const std::uint8_t*, std::int32_t)> handler,
+                                         std::int32_t minSize, std::int32_t maxSize)
+{
+    if (kind < 0 || kind >= kCliToCliKindLimit)
+        return false;
+    std::vector<CliToCliHandlerEntry>& registry = CliToCliRegistry();
+    if (static_cast<std::size_t>(kind) >= registry.size())
+        registry.resize(static_cast<std::size_t>(kind) + 1);
+    CliToCliHandlerEntry& entry = registry[static_cast<std::size_t>(kind)];
+    if (entry.handler)
+        return false;
+    entry.handler = std::move(handler);
+    entry.maxSize = maxSize;
+    entry.minSize = minSize;
+    return true;
+}
+
+const std::vector<CliToCliHandlerEntry>& NetCli_Channel::GetCliToCliRegistry()
+{
+    return CliToCliRegistry();
+}
+
+void NetCli_ChannelChild::OnCliToCliMessage(const std::uint8_t* message, std::int32_t size)
+{
+    if (message == nullptr || size < static_cast<std::int32_t>(sizeof(std::int32_t)))
+        return;
+    std::int32_t kind = 0;
+    std::memcpy(&kind, message, sizeof(kind));
+    const std::vector<CliToCliHandlerEntry>& registry = CliToCliRegistry();
+    if (kind < 0 || static_cast<std::size_t>(kind) >= registry.size())
+        return;
+    const CliToCliHandlerEntry& entry = registry[static_cast<std::size_t>(kind)];
+    if (!entry.handler || size < entry.minSize || size > entry.maxSize)
+        return;
+    entry.handler(message, size);
+}
+
+bool NetCli_Channel::SL_CliToCliMessage(const char* targetName, const void* message, std::int32_t size)
+{
+    if (message == nullptr || size < 0 || static_cast<std::size_t>(size) > kCliToCliPayloadSize)
+        return false;
+    auto packet = NewPacket<PG_Channel_CtoL_CliToCliMessage>();
+    CopyNameField64(packet.targetName, targetName);
+    packet.messageSize = static_cast<std::uint16_t>(size);
+    std::memcpy(packet.message, message, static_cast<std::size_t>(size));
+    // The send's own result: a relay that could not go out is not reported as sent.
+    return SendPacket(packet, PacketTarget::Chat);
 }
 
 // ---- senders
@@ -315,6 +392,11 @@ void NetCli_Channel::SetAskedPlayer(std::string_view name, std::int64_t timeMs)
 const std::string& NetCli_Channel::GetAskedPlayer()
 {
     return State().askedPlayer;
+}
+
+std::int64_t NetCli_Channel::GetAskedTime()
+{
+    return State().askedAt;
 }
 
 void NetCli_ChannelChild::LeaveChannelLocal(std::int32_t channelId)

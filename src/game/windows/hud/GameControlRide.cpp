@@ -2,6 +2,7 @@
 
 #include "engine/math/Vector3.h"
 #include "game/packets/login/GSrvConnect.h"
+#include "game/packets/social/Channel.h"
 #include "game/packets/world/Move.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
@@ -73,13 +74,15 @@ void CGameControl::InviteRideMount(CRoleSprite* target)
     if (g_pGameMain->GetDistanceToPlayer(target) >= kRideReach)
         return SystemLine("CHAT_MSG_SYSTEM", "SYS_MOUNT_DISTANCE_ERROR");
     SystemLine("CHAT_MSG_SYSTEM", "SYS_MOUNT_INVITE_TO", target->GetName());
-    // PENDING(NetCli_Channel::SL_CliToCliRideInvite): (target name, player name, player id) goes to the target.
+    NetCli_Channel::SL_RideInvite(std::string(target->GetName()).c_str(), g_pGameMain->GetPlayerName().c_str(),
+                                  g_pGameMain->GetPlayerGItemID());
 }
 
 void CGameControl::OnRideInvite(const char* inviterName, std::int32_t inviterGItemID)
 {
     if (m_rideInviterId != 0) {
-        // PENDING(NetCli_Channel::SL_CliToCliRideAnswer): (inviterName, player name, kRideBusy) answers busy.
+        if (g_pGameMain)
+            NetCli_Channel::SL_RideInviteAnswer(inviterName, g_pGameMain->GetPlayerName().c_str(), kRideBusy);
         return;
     }
     m_rideInviterName = inviterName ? inviterName : "";
@@ -107,7 +110,7 @@ void CGameControl::AnswerRideInvite(bool accept)
     ClearRideInvite();
     if (!accept) {
         SystemLine("CHAT_MSG_SYSTEM", "SYS_MOUNT_SELF_DECLINE", name);
-        // PENDING(NetCli_Channel::SL_CliToCliRideAnswer): (name, player name, kRideDeclined) tells the inviter.
+        NetCli_Channel::SL_RideInviteAnswer(name.c_str(), g_pGameMain->GetPlayerName().c_str(), kRideDeclined);
         return;
     }
     // The id came from another player's message, apart from the name the player was asked about: only a player of

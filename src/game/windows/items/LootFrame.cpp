@@ -353,13 +353,11 @@ void CLootFrame::AssignOnLoot(std::int32_t entryId, std::string_view memberName)
     // the member.
 }
 
-void CLootFrame::OnUniqueCheckAnswer(std::string_view senderName, std::int32_t entryId, std::int32_t objectId,
-                                     bool hasItem)
+void CLootFrame::OnUniqueCheckAnswer(std::int32_t entryId, std::int32_t objectId, bool hasItem)
 {
-    // Anyone can send the answer through the chat server: only the member who was asked is heard.
-    const auto check = std::ranges::find_if(m_checks, [&](const AssignmentCheck& c) {
-        return c.entryId == entryId && c.objectId == objectId && c.memberName == senderName;
-    });
+    // The relayed answer names nobody: it settles the check that waits for that entry and item, and no other.
+    const auto check = std::ranges::find_if(
+        m_checks, [&](const AssignmentCheck& c) { return c.entryId == entryId && c.objectId == objectId; });
     if (check == m_checks.end())
         return;
     const AssignmentCheck asked = *check;

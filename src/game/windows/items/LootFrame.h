@@ -63,7 +63,7 @@ public:
     /// The booty's items changed ("BOOTY_UPDATE"), while one is open.
     void RaiseBootyUpdate();
     /// A member's answer to the unique-item question. Taken only from the member that it was asked of.
-    void OnUniqueCheckAnswer(std::string_view senderName, std::int32_t entryId, std::int32_t objectId, bool hasItem);
+    void OnUniqueCheckAnswer(std::int32_t entryId, std::int32_t objectId, bool hasItem);
 
     /// Takes the booty item at `index` (from 0) into the bag, after the unique, limit and room checks.
     void TakeBootyItem(int index);

@@ -8,6 +8,7 @@
 #include "game/packets/commerce/Recipe.h"
 #include "game/packets/items/Item.h"
 #include "game/packets/skills/Magic.h"
+#include "game/packets/social/Channel.h"
 #include "game/packets/social/Party.h"
 #include "game/packets/social/Talk.h"
 #include "game/shell/GameMain.h"
@@ -196,6 +197,25 @@ void CChatEdit::AddStandardCommands()
             return;
         const Tokens tokens(arguments);
         g_pGameMain->SetAimLineState(platform::ParseInt(tokens[0]), platform::ParseInt(tokens[1]));
+    });
+    // Relay checks: a test line to a player, and whether a player owns an item of an object id.
+    AddCommand("ClitoCliNetTest", "", [](CChatEdit&, std::string_view arguments) {
+        const Tokens tokens(arguments);
+        if (tokens.Empty())
+            return;
+        const std::string target(tokens[0]);
+        const std::string text(tokens.Count() > 1 ? tokens.Text(1, static_cast<std::ptrdiff_t>(tokens.Count()) - 1)
+                                                  : std::string_view());
+        NetCli_Channel::SL_CliToCliTest(target.c_str(), text.c_str());
+    });
+    AddCommand("CheckUniqueItem", "", [](CChatEdit&, std::string_view arguments) {
+        const Tokens tokens(arguments);
+        if (tokens.Count() < 2 || g_pGameMain == nullptr)
+            return;
+        const std::string target(tokens[0]);
+        NetCli_Channel::SL_CliToCliCheckUniqueItem(target.c_str(), g_pGameMain->GetPlayerName().c_str(),
+                                                   tokens.Count() > 2 ? platform::ParseInt(tokens[2]) : 0,
+                                                   platform::ParseInt(tokens[1]));
     });
     // The party's loot, by its id.
     AddCommand("partyloot", "", [](CChatEdit&, std::string_view arguments) {

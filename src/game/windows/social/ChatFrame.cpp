@@ -63,8 +63,12 @@ CChatFrame* CChatFrame::GetInstance()
 
 void CChatFrame::RegisterFunctions()
 {
-    if (lua_State* lua = GetLuaState())
-        lua_register(lua, "ParseHyperlink", &CChatFrame::LuaParseHyperlink);
+    lua_State* lua = GetLuaState();
+    if (lua == nullptr)
+        return;
+    lua_register(lua, "ParseHyperlink", &CChatFrame::LuaParseHyperlink);
+    lua_register(lua, "AskPlayerInfo", &CChatFrame::LuaAskPlayerInfo);
+    lua_register(lua, "ChannelInvite", &CChatFrame::LuaChannelInvite);
 }
 
 // Chat lines
@@ -349,6 +353,22 @@ void CChatFrame::AddWhisperTalkLine(const char* name, const char* text, bool out
 }
 
 // Lua
+
+/// AskPlayerInfo(name): asks the named player for his class, level, guild and place; the answer is a chat line.
+int CChatFrame::LuaAskPlayerInfo(lua_State* lua)
+{
+    NetCli_Channel::SL_AskPlayerInfo(luaL_checkstring(lua, 1));
+    return 0;
+}
+
+/// ChannelInvite(name, channel[, password]): invites the named player into a channel.
+int CChatFrame::LuaChannelInvite(lua_State* lua)
+{
+    const char* target = luaL_checkstring(lua, 1);
+    const char* channel = luaL_checkstring(lua, 2);
+    NetCli_Channel::SL_ChannelInvite(target, channel, luaL_optstring(lua, 3, ""));
+    return 0;
+}
 
 int CChatFrame::LuaParseHyperlink(lua_State* lua)
 {

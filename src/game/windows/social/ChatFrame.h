@@ -107,6 +107,8 @@ private:
     void RefreshVoiceMembers(const Channel& channel);
 
     static int LuaParseHyperlink(lua_State* lua);
+    static int LuaAskPlayerInfo(lua_State* lua);
+    static int LuaChannelInvite(lua_State* lua);
 
     struct Voice {
         std::int32_t type = 0;

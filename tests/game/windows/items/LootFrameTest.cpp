@@ -332,7 +332,7 @@ TEST_F(LootFrameTest, AnnouncementsWithACandidateCountOutsideTheTableAreDropped)
     EXPECT_THAT(NetCli_PartyChild::GetLootAssigns()[0].candidates, SizeIs(36));
 }
 
-TEST_F(LootFrameTest, AUniqueItemsAnswerIsTakenOnlyFromTheMemberWhoWasAsked)
+TEST_F(LootFrameTest, AUniqueItemsAnswerSettlesOnlyTheCheckOfItsEntryAndItem)
 {
     Link();
     auto announce = NewPacket<PG_Party_LtoC_LootItem>();
@@ -347,16 +347,16 @@ TEST_F(LootFrameTest, AUniqueItemsAnswerIsTakenOnlyFromTheMemberWhoWasAsked)
     loot->AddAssignmentCheck({"Ann", 0x3039, CLootFrame::kUniqueCheckSeconds, 9, kAmulet});
     loot->AddAssignmentCheck({"Ann", 0x3039, CLootFrame::kUniqueCheckSeconds, 9, kAmulet});
     EXPECT_THAT(loot->GetAssignmentChecks(), SizeIs(1)) << "one question for one item";
-    loot->OnUniqueCheckAnswer("Mallory", 9, kAmulet, false);
-    loot->OnUniqueCheckAnswer("Ann", 9, kAmulet + 1, false);
+    loot->OnUniqueCheckAnswer(8, kAmulet, false);
+    loot->OnUniqueCheckAnswer(9, kAmulet + 1, false);
     EXPECT_THAT(Received(818, ZoneLink::kChat), IsEmpty());
     EXPECT_THAT(loot->GetAssignmentChecks(), SizeIs(1));
-    loot->OnUniqueCheckAnswer("Ann", 9, kAmulet, false);
+    loot->OnUniqueCheckAnswer(9, kAmulet, false);
     EXPECT_THAT(Received(818, ZoneLink::kChat), ElementsAre(Hex("32030000 09000000 02000000 39300000")));
     EXPECT_THAT(loot->GetAssignmentChecks(), IsEmpty());
 
     loot->AddAssignmentCheck({"Ann", 0x3039, CLootFrame::kUniqueCheckSeconds, 9, kAmulet});
-    loot->OnUniqueCheckAnswer("Ann", 9, kAmulet, true);
+    loot->OnUniqueCheckAnswer(9, kAmulet, true);
     EXPECT_EQ(Heard(), "WARNING_MESSAGE|Ann has one;");
     loot->AddAssignmentCheck({"Ann", 0x3039, CLootFrame::kUniqueCheckSeconds, 9, kAmulet});
     loot->Update(CLootFrame::kUniqueCheckSeconds + 0.1f);

@@ -1,0 +1,284 @@
+#include "WorldFixture.h"
+
+#include "../StartManagers.h"
+#include "game/packets/social/Channel.h"
+#include "game/windows/hud/GameControl.h"
+#include "game/windows/items/LootFrame.h"
+#include "game/windows/social/ChatFrame.h"
+#include "gamedata/role/RoleDataEx.h"
+#include "support/Hex.h"
+#include "support/session/ZoneLink.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+constexpr std::int32_t kRing = 720100;
+
+/// The bytes of several parts, one after another.
+ByteBuffer Cat(std::initializer_list<ByteBuffer> parts)
+{
+    ByteBuffer all;
+    for (const ByteBuffer& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+/// A 64-byte name field.
+ByteBuffer Name64(std::string_view name)
+{
+    ByteBuffer field(name.begin(), name.end());
+    field.resize(64, 0);
+    return field;
+}
+
+sample::GameDataSet RelayData()
+{
+    sample::GameDataSet data = sample::MakeSampleGameData();
+    const std::pair<const char*, const char*> texts[] = {
+        {"SYS_MOUNT_TARGET_DECLINE", "%s declines the ride."},
+        {"SYS_MOUNT_TARGET_BUSY", "%s is busy."},
+        {"SYS_PARTY_INVITE_S", "[$VAR1] asks you to join."},
+        {"SYS_ASK_PLAYER_INFO_NOT_FIND", "Nobody of that name."},
+        {"SYS_ASK_PLAYER_INFO_FORMAT", "<player><guild>: <voc><subvoc> in <map>, <race> <sex>"},
+        {"SYS_ASK_PLAYER_INFO_GUILD_FORMAT", " of <guild>"},
+        {"SYS_ASK_PLAYER_INFO_VOC_FORMAT", " <voc> <lv>"},
+        {"SYS_RACE_1", "human"},
+        {"SYS_SEX_BOY", "man"},
+        {"SYS_SEX_GIRL", "woman"},
+    };
+    for (const auto& [key, text] : texts)
+        data.SetString(key, text);
+    return data;
+}
+
+/// The chat channel module's relay with a chat window and a game control, what other clients send delivered as the
+/// chat server delivers it, and what the module sends read back from a scripted server.
+class ChannelRelayTest : public WorldFixture {
+protected:
+    ChannelRelayTest()
+        : WorldFixture(
+              {&MakeInterfaceWindow<CGameControl>, &MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CLootFrame>},
+              "CHAT_MSG_SYSTEM RIDE_INVITE_REQUEST INVITE_TO_CHANNEL", RelayData())
+    {
+        StartManagersOnce();
+        NetCli_ChannelChild::Init();
+        game.OnRoleSelected(1, "Ann");
+        LoadWorldInterface(*manager);
+        lua = manager->GetLuaState();
+        link = std::make_unique<ZoneLink>();
+        Heard();
+    }
+    ~ChannelRelayTest() override
+    {
+        link.reset();
+        NetCli_Channel::_Release();
+        if (CGameControl* control = CGameControl::GetInstance())
+            control->ClearRideInvite();
+    }
+
+    /// Packet 117 around a message, as the chat server relays it.
+    static void RelayBytes(ByteView message)
+    {
+        ByteBuffer packet = Hex("75000000");
+        const auto size = static_cast<std::int16_t>(message.size());
+        packet.push_back(static_cast<std::uint8_t>(size & 0xFF));
+        packet.push_back(static_cast<std::uint8_t>((size >> 8) & 0xFF));
+        packet.insert(packet.end(), message.begin(), message.end());
+        CNetGlobal::GetMainManager().OnServerPacket(ZoneLink::kChat, packet);
+    }
+    template <class Message>
+    static void Relay(const Message& message)
+    {
+        static_assert(std::is_trivially_copyable_v<Message>);
+        RelayBytes(ByteView(reinterpret_cast<const std::uint8_t*>(&message), sizeof(message)));
+    }
+
+    /// The relayed messages the module sent through packet 122, as (target name, message bytes).
+    std::vector<std::pair<std::string, ByteBuffer>> Sent()
+    {
+        std::vector<std::pair<std::string, ByteBuffer>> sent;
+        for (const ByteBuffer& bytes : link->Received(122, ZoneLink::kChat)) {
+            EXPECT_EQ(bytes.size(), 584u);
+            std::uint16_t size = 0;
+            std::memcpy(&size, bytes.data() + 68, 2);
+            sent.emplace_back(reinterpret_cast<const char*>(bytes.data() + 4),
+                              ByteBuffer(bytes.begin() + 70, bytes.begin() + 70 + size));
+        }
+        return sent;
+    }
+
+    std::unique_ptr<ZoneLink> link;
+};
+
+TEST_F(ChannelRelayTest, KindsTakeTheirFirstHandlerAndOnlyTheirOwnSizes)
+{
+    int calls = 0;
+    EXPECT_FALSE(NetCli_Channel::RegCliToCliFunction(
+        803, [&](const std::uint8_t*, std::int32_t) { ++calls; }, 4, 4));
+    EXPECT_FALSE(NetCli_Channel::RegCliToCliFunction(
+        -1, [&](const std::uint8_t*, std::int32_t) { ++calls; }, 4, 4));
+    EXPECT_TRUE(NetCli_Channel::RegCliToCliFunction(
+        802, [&](const std::uint8_t*, std::int32_t) { ++calls; }, 4, 4));
+    EXPECT_FALSE(NetCli_Channel::RegCliToCliFunction(
+        802, [&](const std::uint8_t*, std::int32_t) { calls += 100; }, 4, 4))
+        << "the first registration stays";
+    ASSERT_THAT(NetCli_Channel::GetCliToCliRegistry(), SizeIs(803));
+    EXPECT_FALSE(NetCli_Channel::GetCliToCliRegistry()[450].handler) << "a kind between the registered ones";
+    EXPECT_EQ(NetCli_Channel::GetCliToCliRegistry()[450].maxSize, 0xffff);
+
+    RelayBytes(Hex("22030000"));
+    EXPECT_EQ(calls, 1);
+    RelayBytes(Hex("22030000 00"));
+    RelayBytes(Hex("C2010000")); // 450: an entry without handler
+    RelayBytes(Hex("84030000")); // 900: beyond the registry
+    RelayBytes(Hex("FFFFFFFF")); // negative
+    CNetGlobal::GetMainManager().OnServerPacket(ZoneLink::kChat, Hex("75000000 FEFF 22030000")); // size -2
+    CNetGlobal::GetMainManager().OnServerPacket(ZoneLink::kChat, Hex("75000000 0800 22030000")); // past the end
+    CNetGlobal::GetMainManager().OnServerPacket(ZoneLink::kChat, Hex("75000000 22"));            // no size at all
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ChannelRelayTest, AUniqueItemQuestionIsAnsweredFromTheBagTheBankAndTheEquipmentAtItsExactSize)
+{
+    RoleDataEx& role = CNetGlobal::GetPlayerRole();
+    role.Store().BankCount = 100;
+    role.Store().Bank[40].ObjID = kRing;
+    CliToCli_CheckUniqueItem question{};
+    question.kind = kCliToCliCheckUniqueItem;
+    std::strcpy(question.askerName, "Bo");
+    question.objectId = kRing;
+    question.requestValue = 9;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&question);
+    RelayBytes(ByteView(bytes, 75));
+    ByteBuffer longer(bytes, bytes + sizeof(question));
+    longer.push_back(0);
+    RelayBytes(longer);
+    EXPECT_THAT(Sent(), IsEmpty()) << "a kind-600 message of 75 or 77 bytes is dropped";
+
+    Relay(question);
+    question.objectId = kRing + 1;
+    Relay(question);
+    const auto sent = Sent();
+    ASSERT_THAT(sent, SizeIs(2));
+    EXPECT_EQ(sent[0].first, "Bo");
+    // 601: the request value, the object, found in the bank.
+    EXPECT_EQ(sent[0].second, Hex("59020000 09000000 E4FC0A00 01000000"));
+    EXPECT_EQ(sent[1].second, Hex("59020000 09000000 E5FC0A00 00000000"));
+    role.Store().Bank[40].ObjID = 0;
+}
+
+TEST_F(ChannelRelayTest, AMessageToOnePlayerIsWrappedWholeAndOneOverFiveHundredAndTwelveBytesIsNotSent)
+{
+    const ByteBuffer tooLong(600, 0x11);
+    EXPECT_FALSE(NetCli_Channel::SL_CliToCliMessage("Cy", tooLong.data(), 600));
+    EXPECT_THAT(link->Received(122, ZoneLink::kChat), IsEmpty());
+
+    EXPECT_TRUE(NetCli_Channel::SL_RideInviteAnswer("Cy", "Ann", kRideAnswerBusy));
+    const auto packets = link->Received(122, ZoneLink::kChat);
+    ASSERT_THAT(packets, SizeIs(1));
+    ByteBuffer expected = Hex("7A000000 43790000");
+    expected.resize(4 + 64, 0);
+    const ByteBuffer message = Hex("5B020000 02000000 416E6E00");
+    expected.push_back(72);
+    expected.push_back(0);
+    expected.insert(expected.end(), message.begin(), message.end());
+    expected.resize(584, 0);
+    EXPECT_EQ(packets[0], expected);
+}
+
+TEST_F(ChannelRelayTest, RideAnswersAreShownByTheirKindAndAnInvitationWhileOneWaitsIsAnsweredBusy)
+{
+    RelayBytes(Cat({Hex("5B020000 01000000"), Name64("Bo")}));
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|Bo declines the ride.;");
+    RelayBytes(Cat({Hex("5B020000 03000000"), Name64("Bo")}));
+    EXPECT_EQ(Heard(), "") << "an answer kind other than 1 and 2 shows nothing";
+
+    // 602 from Bo, whose value is his object id.
+    RelayBytes(Cat({Hex("5A020000"), Name64("Bo"), Hex("07000100")}));
+    EXPECT_EQ(Heard(), "RIDE_INVITE_REQUEST|Bo;");
+    RelayBytes(Cat({Hex("5A020000"), Name64("Cy"), Hex("08000100")}));
+    const auto sent = Sent();
+    ASSERT_THAT(sent, SizeIs(1));
+    EXPECT_EQ(sent[0].first, "Cy");
+    EXPECT_EQ(ByteBuffer(sent[0].second.begin(), sent[0].second.begin() + 12), Hex("5B020000 02000000 416E6E00"));
+}
+
+TEST_F(ChannelRelayTest, ASystemTextFromAnotherPlayerIsShownOnlyInTheShapesThePartySends)
+{
+    const auto text = [](std::int32_t value, const char* line) {
+        CliToCli_Text message{};
+        message.kind = kCliToCliText;
+        message.value = value;
+        std::strncpy(message.text, line, sizeof(message.text) - 1);
+        return message;
+    };
+    Relay(text(0, "[SYS_PARTY_INVITE_S][$SETVAR1=Bo]"));
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|Bo asks you to join.;");
+    Relay(text(1, "[SYS_PARTY_INVITE_S]"));
+    EXPECT_EQ(Heard(), "") << "another value shows nothing";
+    for (const char* refused : {"Your account is closed, log in at ...", "[SYS_NO_SUCH_KEY]", "[ITEM_NAME]",
+                                "[SYS_PARTY_INVITE_S] and more", "[SYS_PARTY_INVITE_S][$SETVAR1=[$VAR1]]"}) {
+        Relay(text(0, refused));
+        EXPECT_EQ(Heard(), "") << refused;
+    }
+}
+
+TEST_F(ChannelRelayTest, AQuestionAboutAPlayerGoesOutOnceInThreeSecondsAndItsAnswerBecomesOneLine)
+{
+    link->clock.AdvanceMs(10000);
+    EXPECT_TRUE(NetCli_Channel::SL_AskPlayerInfo("Bo"));
+    EXPECT_FALSE(NetCli_Channel::SL_AskPlayerInfo("Cy"));
+    EXPECT_EQ(NetCli_Channel::GetAskedPlayer(), "Bo") << "the second name is not recorded";
+    auto sent = Sent();
+    ASSERT_THAT(sent, SizeIs(1));
+    EXPECT_EQ(sent[0].first, "Bo");
+    EXPECT_EQ(ByteBuffer(sent[0].second.begin(), sent[0].second.begin() + 8), Hex("08010000 416E6E00"));
+
+    CliToCli_PlayerInfo answer{};
+    answer.kind = kCliToCliPlayerInfo;
+    std::strcpy(answer.name, "Bo");
+    Relay(answer);
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|Nobody of that name.;") << "class 0";
+    EXPECT_EQ(NetCli_Channel::GetAskedPlayer(), "-1");
+
+    answer.job = 1;
+    answer.level = 12;
+    answer.race = 1;
+    answer.sex = 1;
+    answer.worldMapId = -5;
+    const std::string line = NetCli_ChannelChild::FormatPlayerInfoLine(answer);
+    EXPECT_THAT(line, testing::StartsWith("Bo: ")) << "no guild part for a player without a guild";
+    EXPECT_THAT(line, testing::HasSubstr(" 12 in , human woman")) << "no map row: the map is empty";
+    EXPECT_TRUE(NetCli_Channel::SL_AskPlayerInfo("Cy")) << "an answered question no longer holds the next one";
+}
+
+TEST_F(ChannelRelayTest, AChannelInvitationRaisesItsEventAndAnAnswerSettlesOnlyItsOwnUniqueCheck)
+{
+    CliToCli_ChannelInvite invite{};
+    invite.kind = kCliToCliChannelInvite;
+    std::strcpy(invite.inviterName, "Bo");
+    std::strcpy(invite.channelName, "traders");
+    std::strcpy(invite.password, "pw");
+    Relay(invite);
+    EXPECT_EQ(Heard(), "INVITE_TO_CHANNEL|traders;");
+    EXPECT_EQ(Call("arg2, arg3"), "pw Bo");
+
+    CLootFrame* loot = CLootFrame::GetInstance();
+    ASSERT_NE(loot, nullptr);
+    loot->AddAssignmentCheck({"Bo", 0x3039, CLootFrame::kUniqueCheckSeconds, 9, kRing});
+    RelayBytes(Hex("59020000 08000000 E4FC0A00 01000000"));
+    EXPECT_THAT(loot->GetAssignmentChecks(), SizeIs(1)) << "another entry's answer";
+    RelayBytes(Hex("59020000 09000000 E4FC0A00 01000000"));
+    EXPECT_THAT(loot->GetAssignmentChecks(), IsEmpty());
+}
+
+} // namespace
