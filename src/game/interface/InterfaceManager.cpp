@@ -12,6 +12,7 @@
 #include "game/windows/commerce/FusionStoneTradeFrame.h"
 #include "game/windows/commerce/LotteryFrame.h"
 #include "game/windows/commerce/MailFrame.h"
+#include "game/windows/commerce/MerchantFrame.h"
 #include "game/windows/commerce/RecipeStore.h"
 #include "game/windows/commerce/RuneExchangeFrame.h"
 #include "game/windows/commerce/StoreFrame.h"
@@ -175,7 +176,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<CWorldMapFrame>,
             MakeInterfaceWindow<CMinimapFrame>,
             MakeInterfaceWindow<CUI_CraftFrame>,
-            // PENDING(CMerchantFrame::CMerchantFrame): MakeInterfaceWindow<CMerchantFrame>,
+            MakeInterfaceWindow<CMerchantFrame>,
             MakeInterfaceWindow<CUI_ScriptBorder>,
             // PENDING(CGuildFrame::CGuildFrame): MakeInterfaceWindow<CGuildFrame>,
             // PENDING(CUI_Socal::CUI_Socal): MakeInterfaceWindow<CUI_Socal>,

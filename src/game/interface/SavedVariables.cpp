@@ -3,6 +3,7 @@
 #include "game/windows/items/BagFrame.h"
 
 #include "game/interface/ErrorList.h"
+#include "game/windows/commerce/MerchantFrame.h"
 #include "game/windows/login/AccountLogin.h"
 #include "game/windows/quests/TutorialFrame.h"
 #include "game/windows/skills/ActionFrame.h"
@@ -348,7 +349,8 @@ void InterfaceManager::LeaveWorld()
     if (CActionFrame* actions = CActionFrame::GetInstance())
         actions->ClearImplementActions();
     // PENDING(CPetFrame::ClearPetSlots): the pet window's six slots
-    // PENDING(CMerchantFrame::ClearList): the merchant's list
+    if (CMerchantFrame* merchant = CMerchantFrame::GetInstance())
+        merchant->ClearSlotMachineHistory();
     if (m_variablesLoaded) {
         BroadcastSaveLocalSettings();
         SendWorldEvent("SAVE_VARIABLES");

@@ -4,6 +4,7 @@
 #include "game/packets/combat/Attack.h"
 #include "game/packets/combat/PK.h"
 #include "game/packets/commerce/Auction.h"
+#include "game/packets/commerce/DepartmentStore.h"
 #include "game/packets/commerce/Gather.h"
 #include "game/packets/commerce/Lottery.h"
 #include "game/packets/commerce/Mail.h"
@@ -147,9 +148,7 @@ const std::vector<PacketModuleEntry>& PacketModules()
         // PENDING(NetCli_HousesChild::Init): NetCli_Houses registers its packets; NetCli_HousesChild::Release deletes
         // its child
         {"NetCli_Houses", nullptr, nullptr},
-        // PENDING(NetCli_DepartmentStoreChild::Init): NetCli_DepartmentStore registers its packets;
-        // NetCli_DepartmentStoreChild::Release deletes its child
-        {"NetCli_DepartmentStore", nullptr, nullptr},
+        {"NetCli_DepartmentStore", &NetCli_DepartmentStoreChild::Init, &NetCli_DepartmentStore::_Release},
         {"NetCli_ImportBoard", &NetCli_ImportBoardChild::Init, &NetCli_ImportBoard::_Release},
         // PENDING(CNetCli_BattleGround_Child::Init): CNetCli_BattleGround registers its packets;
         // CNetCli_BattleGround_Child::Release deletes its child

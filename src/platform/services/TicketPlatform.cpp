@@ -1,6 +1,7 @@
 #include "platform/services/TicketPlatform.h"
 
 #include <array>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -12,6 +13,7 @@ public:
 };
 
 std::array<TicketPlatform*, 2> installedPlatforms{};
+std::function<void(bool)> overlayListener;
 
 std::size_t IndexOf(TicketPlatformKind kind)
 {
@@ -30,6 +32,17 @@ TicketPlatform& GetTicketPlatform(TicketPlatformKind kind)
 void SetTicketPlatform(TicketPlatformKind kind, TicketPlatform* platform)
 {
     installedPlatforms[IndexOf(kind)] = platform;
+}
+
+void SetOverlayListener(std::function<void(bool shown)> listener)
+{
+    overlayListener = std::move(listener);
+}
+
+void NotifyOverlayShown(bool shown)
+{
+    if (overlayListener)
+        overlayListener(shown);
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -29,6 +30,10 @@ public:
     virtual bool IsRunning() const { return false; }
     /// Hands the platform's waiting answers to their listeners; once a frame.
     virtual void RunCallbacks() {}
+    /// Whether the platform may show its overlay over this program.
+    virtual bool IsOverlayEnabled() const { return false; }
+    /// Shows an http or https page in the overlay; false when it cannot.
+    virtual bool OpenOverlayWebPage(std::string_view /*address*/) { return false; }
 };
 
 enum class TicketPlatformKind { Store, Publisher };
@@ -37,5 +42,10 @@ enum class TicketPlatformKind { Store, Publisher };
 TicketPlatform& GetTicketPlatform(TicketPlatformKind kind);
 /// Installs a platform, which stays the caller's; null removes it.
 void SetTicketPlatform(TicketPlatformKind kind, TicketPlatform* platform);
+
+/// Hears, on the main thread, that the store platform's overlay was shown (true) or hidden (false). Empty removes it.
+void SetOverlayListener(std::function<void(bool shown)> listener);
+/// What a store platform calls from its RunCallbacks when its overlay is shown or hidden.
+void NotifyOverlayShown(bool shown);
 
 } // namespace platform

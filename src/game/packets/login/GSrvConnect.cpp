@@ -15,6 +15,7 @@
 #include "game/shell/GameMain.h"
 #include "game/sprites/EffectSprite.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/commerce/MerchantFrame.h"
 #include "game/windows/items/BagFrame.h"
 #include "game/windows/login/AccountLogin.h"
 #include "game/windows/map/WorldMapFrame.h"
@@ -357,8 +358,9 @@ void Net_GSrvConnectChild::R_ZoneInfo(std::int32_t zoneId, std::int32_t relation
     if (g_pGameMain)
         g_pGameMain->SetCampRelationTable(relationMode);
     NetCli_Channel::SL_ZoneChannelJoin(zoneId);
-    // PENDING(CUI_Socal::SetZoneFlag): the friends window takes the friends-zone switch, and
-    // CMerchantFrame::SetZoneEnabled the item-mall switch.
+    // PENDING(CUI_Socal::SetZoneFlag): the friends window takes the friends-zone switch.
+    if (CMerchantFrame* merchant = CMerchantFrame::GetInstance())
+        merchant->SetMall2Enabled(s_switches.itemMallZone);
     RaisePacketWorldEvent("COUNTDOWN_END");
 }
 

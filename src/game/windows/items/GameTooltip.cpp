@@ -3,6 +3,7 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
 #include "game/packets/commerce/Auction.h"
+#include "game/packets/commerce/DepartmentStorePackets.h"
 #include "game/packets/commerce/Mail.h"
 #include "game/packets/commerce/Shop.h"
 #include "game/packets/commerce/Trade.h"
@@ -12,6 +13,7 @@
 #include "game/windows/character/CharacterFrame.h"
 #include "game/windows/commerce/AuctionFrame.h"
 #include "game/windows/commerce/MailFrame.h"
+#include "game/windows/commerce/MerchantFrame.h"
 #include "game/windows/commerce/RecipeStore.h"
 #include "game/windows/commerce/StoreFrame.h"
 #include "game/windows/commerce/TradeFrame.h"
@@ -330,12 +332,23 @@ bool CGameTooltip::DrawSource(TooltipSource kind, CUiTooltip& tooltip, std::int3
     case TooltipSource::Partner:
     case TooltipSource::SuitSkillList:
     case TooltipSource::GameBar: return BuildObjectTooltip(&tooltip, nullptr, GameData().GetObj(index), true);
-    case TooltipSource::Merchant:
-        // PENDING(CMerchantFrame::GetCurrentShopItems): entry `index` of the shown mall list, its object compared.
-        return false;
-    case TooltipSource::ItemMall:
-        // PENDING(CMerchantFrame::GetMall2Item): the mall item (-1, `index`), its instance compared.
-        return false;
+    case TooltipSource::Merchant: {
+        const CMerchantFrame* mall = CMerchantFrame::GetInstance();
+        const std::vector<ItemMallItem*>* items = mall ? mall->GetCurrentShopItems() : nullptr;
+        if (!items || index < 0 || static_cast<std::size_t>(index) >= items->size())
+            return false;
+        const GameObjDbStructEx* record = GameData().GetObj((*items)[static_cast<std::size_t>(index)]->item.ObjID);
+        return record && ShowItemWithCompare(&tooltip, false, nullptr, record, true);
+    }
+    case TooltipSource::ItemMall: {
+        const CMerchantFrame* mall = CMerchantFrame::GetInstance();
+        const ItemMallItem* entry = mall ? mall->GetMall2Item(-1, index) : nullptr;
+        if (!entry)
+            return false;
+        ItemFieldStruct item = entry->item;
+        const GameObjDbStructEx* record = RecordOf(&item);
+        return record && ShowItemWithCompare(&tooltip, false, &item, record, true);
+    }
     case TooltipSource::Loot: {
         LootRollEntry* roll = NetCli_PartyChild::FindLootRoll(index);
         const GameObjDbStructEx* record = roll ? RecordOf(&roll->item) : nullptr;

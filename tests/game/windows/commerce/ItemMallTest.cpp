@@ -1,0 +1,599 @@
+#include "TradeFixture.h"
+
+#include "game/packets/commerce/DepartmentStore.h"
+#include "game/windows/commerce/ItemMallData.h"
+#include "game/windows/commerce/MerchantFrame.h"
+#include "game/windows/items/BagFrame.h"
+#include "game/windows/items/ItemClipboard.h"
+#include "game/windows/social/ChatFrame.h"
+#include "gamedata/role/RoleDataEx.h"
+#include "platform/services/TicketPlatform.h"
+#include "util/BlockPacking.h"
+#include "util/Schedular.h"
+
+#include <gmock/gmock.h>
+
+#include <cctype>
+#include <cstring>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+namespace {
+
+constexpr std::int32_t kPotion = sample::id::kHealingPotion;
+constexpr std::int32_t kSword = sample::id::kShortSword;
+constexpr std::int32_t kPelt = sample::id::kWolfPelt;
+/// Server time of the tests: the start of day 19676 since 1970, which is day kToday since 1900.
+constexpr std::int32_t kNow = 19676 * 86400;
+constexpr float kToday = 25567.0f + 19676.0f;
+
+sample::GameDataSet MallData()
+{
+    sample::GameDataSet data = sample::MakeSampleGameData();
+    for (const auto& [key, text] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"SYS_ACCOUNT_BUY_SUCCEEDED", "bought"},
+             {"SYS_ACCOUNT_ERR_1", "err1"},
+             {"SYS_ACCOUNT_ERR_5", "sold out"},
+             {"SYS_ACCOUNT_ERR_7", "no such player"},
+             {"SYS_ACCOUNT_ERR1_1", "short of account money"},
+             {"SYS_ACCOUNT_ERR1_2", "short of bonus money"},
+             {"SYS_ACCOUNT_ERR1_3", "short of tokens"},
+             {"SYS_ITEMMALL_BAGFULL", "bag full"},
+             {"IMF_BAGFULL_ITEMFAIL", "%d not bought"},
+             {"ITEMMALL_MAILNAME_ERROR", "not to yourself"},
+             {"SYS_GIVE_ITEM", "got <ITEM>"},
+             {"SYS_GIVE_ITEMS", "got <ITEMCOUNT> <ITEM>"},
+             {"SYS_ITEM_NOT_FIND", "not found"},
+             {"SYS_RUNE_IN_OK", "%d deposited"},
+             {"ITEMEXCHANGE_OK", "exchanged"},
+         })
+        data.SetString(key, text);
+    return data;
+}
+
+std::int32_t Int(const ByteBuffer& bytes, std::size_t offset)
+{
+    std::int32_t value;
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+ItemMallItem Entry(std::int32_t saleId, std::int32_t objectId, std::int32_t main, std::int32_t sub, std::int32_t subsub)
+{
+    ItemMallItem entry;
+    std::memset(&entry, 0, sizeof entry);
+    entry.saleId = saleId;
+    entry.mainType = main;
+    entry.subType = sub;
+    entry.subSubType = subsub;
+    entry.item.ObjID = objectId;
+    entry.item.Count = 1;
+    entry.accountPrice = 10;
+    return entry;
+}
+
+ByteBuffer WithHead(std::int32_t id, std::int32_t count, ByteView body)
+{
+    ByteBuffer bytes(8);
+    std::memcpy(bytes.data(), &id, 4);
+    std::memcpy(bytes.data() + 4, &count, 4);
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    return bytes;
+}
+
+ByteBuffer Packed(std::int32_t id, std::int32_t count, ByteView unpacked)
+{
+    const ByteBuffer packed = PackBuffer(unpacked);
+    ByteBuffer bytes = WithHead(id, count, {});
+    const std::int32_t size = static_cast<std::int32_t>(packed.size());
+    bytes.resize(12);
+    std::memcpy(bytes.data() + 8, &size, 4);
+    bytes.insert(bytes.end(), packed.begin(), packed.end());
+    return bytes;
+}
+
+/// The store platform with an overlay, as a test sees it.
+class OverlayPlatform final : public platform::TicketPlatform {
+public:
+    bool Init() override { return true; }
+    void Shutdown() override {}
+    bool IsRunning() const override { return true; }
+    bool IsOverlayEnabled() const override { return true; }
+    bool OpenOverlayWebPage(std::string_view address) override
+    {
+        opened.emplace_back(address);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+class ItemMallTest : public TradeFixture {
+protected:
+    ItemMallTest()
+        : TradeFixture({&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CChatFrame>,
+                        &MakeInterfaceWindow<CBagFrame>, &MakeInterfaceWindow<CMerchantFrame>},
+                       "ITEMMALL_ITEM_OK ITEMMALL_LOADING ITEMMALL_PLAYER_NOTFAND ITEMMALL_MAILNAME_ERROR "
+                       "ITEMMALL_MESSAGELIST_UPDATE ITEMMALL_INFO_UPDATE IMF_FILTER_UPDATE IMF_ITEM_UPDATE "
+                       "IM_UPDATE_LIST GAMEBAR_ITEM_CHANGED GAMEBAR_RESULT_OK GAMEBAR_RESULT_FAILED WEBFRAM_URL "
+                       "WEBFRAM_SHOW WARNING_MESSAGE CHAT_MSG_SYSTEM CHAT_MSG_SYSTEM_GET",
+                       MallData())
+    {
+        NetCli_DepartmentStoreChild::Init();
+        mall = CMerchantFrame::GetInstance();
+        data = &mall->Data();
+        game.SetServerTime(kNow, 0);
+        game.SetPassword("hunter2");
+        CNetGlobal::GetPlayerRole().Store().AccountMoney = 100;
+    }
+    ~ItemMallTest() override
+    {
+        NetCli_DepartmentStore::SetWebBagPolling(false);
+        NetCli_DepartmentStore::_Release();
+    }
+
+    static void Types(std::vector<std::int32_t> values)
+    {
+        const ByteView body(reinterpret_cast<const std::uint8_t*>(values.data()), values.size() * 4);
+        Deliver(WithHead(2204, static_cast<std::int32_t>(values.size()), body));
+    }
+    static void Items(const std::vector<ItemMallItem>& items)
+    {
+        const ByteView body(reinterpret_cast<const std::uint8_t*>(items.data()), items.size() * sizeof(ItemMallItem));
+        Deliver(WithHead(2207, static_cast<std::int32_t>(items.size()), body));
+    }
+    /// One type, 3, whose entries are the given ones; the full reload of the second mall files them.
+    void Catalogue(const std::vector<ItemMallItem>& items)
+    {
+        Call("CIMF_OpenMall2()");
+        Types({3});
+        Items(items);
+        Heard();
+    }
+    static void Result(std::int32_t id, std::int32_t value)
+    {
+        ByteBuffer bytes(8);
+        std::memcpy(bytes.data(), &id, 4);
+        std::memcpy(bytes.data() + 4, &value, 4);
+        Deliver(bytes);
+    }
+
+    CMerchantFrame* mall = nullptr;
+    ItemMallData* data = nullptr;
+};
+
+TEST_F(ItemMallTest, APurchaseAndAGiftGoOutInTheirRecordsWithThePasswordAsTyped)
+{
+    Link();
+    ItemMallItem sword = Entry(77, kSword, 3, 0, 0);
+    sword.item.Inherent[0] = 5; // a word among the eight: a gift of it is one item
+    ItemMallItem potions = Entry(78, kPotion, 3, 0, 0);
+    potions.item.Count = 5;
+    Catalogue({sword, potions});
+    BagItem(0) = MakeItem(kPelt, 1, 1);
+
+    Call("CIMF_ShoppingBuy(78, 1)");
+    const std::vector<ByteBuffer> buys = Received(2208);
+    ASSERT_THAT(buys, SizeIs(1));
+    // id 2208, sale id 78, count 5, bag position 1, then "hunter2" in 32 bytes.
+    ByteBuffer expected{0xA0, 0x08, 0, 0, 78, 0, 0, 0, 5, 0, 0, 0, 1, 0, 0, 0};
+    for (const char c : std::string_view("hunter2"))
+        expected.push_back(static_cast<std::uint8_t>(c));
+    expected.resize(48, 0);
+    EXPECT_EQ(buys[0], expected);
+    EXPECT_EQ(BagItem(1).PendingMark, CItemClipboard::kLockHeld) << "the place is kept for the item";
+
+    Result(2212, 0);
+    EXPECT_EQ(BagItem(1).PendingMark, 0);
+    EXPECT_EQ(data->FindItem(78)->soldToPlayer, 1);
+    EXPECT_THAT(Heard(), testing::HasSubstr("ITEMMALL_ITEM_OK|true;"));
+    EXPECT_EQ(data->GetPasswordCopy(), "") << "wiped when the series ended";
+    EXPECT_FLOAT_EQ(mall->GetClientDataSaveDelay(), CMerchantFrame::kPurchaseSaveSeconds);
+
+    Call("CIMF_MailGift(77, 'Elder Maren', 'For you', 'Enjoy')");
+    const std::vector<ByteBuffer> gifts = Received(2226);
+    ASSERT_THAT(gifts, SizeIs(1));
+    const ByteBuffer& gift = gifts[0];
+    ASSERT_EQ(gift.size(), 2160u);
+    EXPECT_EQ(ByteBuffer(gift.begin(), gift.begin() + 12), (ByteBuffer{0xB2, 0x08, 0, 0, 77, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&gift[12])), "hunter2");
+    EXPECT_EQ(Int(gift, 44), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&gift[48])), "Elder Maren");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&gift[80])), "For you");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&gift[112])), "Enjoy");
+    EXPECT_EQ(gift[111], 0);
+    EXPECT_EQ(gift[2159], 0);
+}
+
+TEST_F(ItemMallTest, AnExchangeTextFillsItsFieldWithoutAZeroAndTheSecondTextGoesFirst)
+{
+    Link();
+    const std::string sixty(60, 'x');
+    Call("ItemExchangeRequest('" + sixty + "', 'SAMPLE')");
+    const std::vector<ByteBuffer> sent = Received(2218);
+    ASSERT_THAT(sent, SizeIs(1));
+    ASSERT_EQ(sent[0].size(), 104u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&sent[0][4])), "SAMPLE");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&sent[0][54]), 50), std::string(50, 'x'));
+}
+
+TEST_F(ItemMallTest, SaleTypesTakeTheLowByteAndTheFirstIsAskedFor)
+{
+    Link();
+    Call("ItemMallFrame_Open()");
+    Types({0x100, 0x205});
+    ASSERT_THAT(data->GetShopTypes(), SizeIs(1));
+    EXPECT_EQ(data->GetShopTypes()[0].code, 5 << 16);
+    const std::vector<ByteBuffer> asked = Received(2205);
+    ASSERT_THAT(asked, SizeIs(1));
+    EXPECT_EQ(Int(asked[0], 4), 5);
+    EXPECT_THAT(Received(2202), SizeIs(1));
+}
+
+TEST_F(ItemMallTest, CountsAndPackedSizesBeyondThePacketAreDropped)
+{
+    Call("CIMF_OpenMall2()");
+    Types({3});
+    const ItemMallItem entry = Entry(5, kPotion, 3, 0, 0);
+    ByteBuffer claimsFive = WithHead(2207, 5, {reinterpret_cast<const std::uint8_t*>(&entry), 4});
+    Deliver(claimsFive);
+    Deliver(WithHead(2204, 0x7fffffff, {}));
+    // 2230 that claims a million packed bytes in 20.
+    ByteBuffer million = WithHead(2230, 40, {});
+    million.resize(20);
+    const std::int32_t size = 1000000;
+    std::memcpy(million.data() + 8, &size, 4);
+    Deliver(million);
+    const std::int32_t negative = -1;
+    std::memcpy(million.data() + 8, &negative, 4);
+    Deliver(million);
+    EXPECT_EQ(data->FindItem(5), nullptr);
+    EXPECT_THAT(data->GetShopTypes(), SizeIs(1)) << "the damaged list left the types as they were";
+
+    // A sound packed list: two entries and the unused rest; the count is held to the buffer.
+    std::vector<ItemMallItem> entries{Entry(5, kPotion, 3, 0, 0), Entry(6, kSword, 3, 1, 0)};
+    Deliver(Packed(2230, 5000,
+                   {reinterpret_cast<const std::uint8_t*>(entries.data()), entries.size() * sizeof(ItemMallItem)}));
+    ASSERT_NE(data->FindItem(6), nullptr);
+    EXPECT_THAT(*data->GetTypeItems(3 << 16), SizeIs(2));
+
+    const char texts[] = "first\0second\0third";
+    Deliver(Packed(2225, 2, {reinterpret_cast<const std::uint8_t*>(texts), sizeof texts}));
+    EXPECT_THAT(data->GetMessages(), ElementsAre("first", "second"));
+    EXPECT_EQ(Call("CIMF_GetMessage(1), CIMF_GetMessage(2), CIMF_GetMessage(-1)"), "second nil nil");
+    Deliver(Packed(2225, 9, {reinterpret_cast<const std::uint8_t*>(texts), sizeof texts - 1}));
+    EXPECT_THAT(data->GetMessages(), ElementsAre("first", "second", "third")) << "the last ends with the bytes";
+}
+
+TEST_F(ItemMallTest, EntriesAreFiledUnderTheirCodeAndTheCodesAboveIt)
+{
+    Catalogue({Entry(1, kPotion, 3, 2, 1), Entry(2, kSword, 3, -1, -1), Entry(3, kPelt, 3, 0, 1)});
+    const auto ids = [this](std::int32_t code) {
+        std::vector<std::int32_t> result;
+        if (const std::vector<ItemMallItem*>* list = data->GetTypeItems(code))
+            for (const ItemMallItem* item : *list)
+                result.push_back(item->saleId);
+        return result;
+    };
+    EXPECT_THAT(ids(mall_code::Make(3, 2, 1)), ElementsAre(1));
+    EXPECT_THAT(ids(mall_code::Make(3, 2, 0)), ElementsAre(1));
+    EXPECT_THAT(ids(mall_code::Make(3, 0, 0)), testing::UnorderedElementsAre(1, 2, 3));
+    MallItemList& account = *data->GetFilterList(ItemMallData::kAccountList);
+    EXPECT_THAT(account.Node(mall_code::Make(3, 0, 0)).children,
+                testing::UnorderedElementsAre(mall_code::Make(3, 2, 0), mall_code::Make(3, 0, 1)))
+        << "a code with sub 0 makes its main node no child of itself";
+    EXPECT_THAT(account.Node(mall_code::Make(3, 2, 0)).children, ElementsAre(mall_code::Make(3, 2, 1)));
+    EXPECT_THAT(account.Node(mall_code::Make(3, 2, 1)).items, ElementsAre(1));
+
+    Call("CIMF_SelectType(3)");
+    EXPECT_EQ(Call("CIMF_GetFilterNums()"), "1");
+    EXPECT_EQ(Call("CIMF_GetFilterInfo(1)"), "196608 SYS_ACCOUNTSTORE_TYPE_03 3 3 0 0 true");
+    EXPECT_EQ(Call("CIMF_GetFilterInfo(2)"), "-1  0 255 255 255 false");
+    Heard();
+    Call("CIMF_SelectFilterIndex(196608, 1)");
+    EXPECT_EQ(Call("CIMF_GetFilterNums()"), "3") << "expanded, its children show";
+    EXPECT_EQ(Heard(), "IMF_FILTER_UPDATE|nil;IMF_ITEM_UPDATE|nil;");
+    Call("CIMF_SelectFilterIndex(196608, 1)");
+    EXPECT_EQ(Heard(), "IMF_FILTER_UPDATE|nil;") << "the same filter twice changes no items";
+    Call("CIMF_SelectFilterIndex(12345, 1)");
+    EXPECT_EQ(account.Find(12345), nullptr) << "a script's code makes no node";
+    Call("CIMF_SelectType(1)");
+    Call("CIMF_SelectFilterIndex(-1, 0)");
+    EXPECT_EQ(data->GetCurrentFilter(), mall_code::kNewItems);
+    EXPECT_THAT(data->GetVisibleFilters(), testing::Not(testing::Contains(mall_code::kNewItems)));
+}
+
+TEST_F(ItemMallTest, MarksFollowTheSalePeriodAndTheStock)
+{
+    struct Case {
+        const char* what;
+        float start;
+        float end;
+        std::int32_t limit;
+        std::int32_t tokenPrice;
+        ItemMallMark mark;
+    };
+    const Case cases[] = {
+        {"started 14 days ago", kToday - 14, kToday + 1000, 0, 0, ItemMallMark::None},
+        {"started 13 days ago", kToday - 13, kToday + 1000, 0, 0, ItemMallMark::New},
+        {"starts in two days", kToday + 2, kToday + 1000, 0, 0, ItemMallMark::None},
+        {"starts in five hours", kToday + 5.0f / 24, kToday + 1000, 0, 0, ItemMallMark::New},
+        {"token-priced", kToday, kToday + 1000, 0, 5, ItemMallMark::None},
+        {"ends in 400 days", kToday - 100, kToday + 400, 0, 0, ItemMallMark::None},
+        {"limited, ends in 10 days", kToday - 100, kToday + 10, 20, 0, ItemMallMark::TimeLimited},
+        {"limited", 0, 0, 20, 0, ItemMallMark::LimitedStock},
+        {"a start without an end", kToday - 100, 0, 0, 0, ItemMallMark::TimeLimited},
+    };
+    // Ten better sellers take the top sellers' marks.
+    std::vector<ItemMallItem> entries;
+    for (std::int32_t i = 0; i < 10; ++i) {
+        entries.push_back(Entry(100 + i, kPotion, 3, 0, 0));
+        entries.back().soldToPlayer = 50;
+    }
+    for (const Case& c : cases) {
+        ItemMallItem entry = Entry(static_cast<std::int32_t>(entries.size()) - 9, kPotion, 3, 0, 0);
+        entry.saleStart = c.start;
+        entry.saleEnd = c.end;
+        entry.limit = c.limit;
+        entry.tokenPrice = c.tokenPrice;
+        entries.push_back(entry);
+    }
+    Catalogue(entries);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const ItemMallItem* item = data->FindItem(static_cast<std::int32_t>(i) + 1);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->mark, static_cast<std::int32_t>(cases[i].mark)) << cases[i].what;
+    }
+}
+
+TEST_F(ItemMallTest, TopSellersRankBySalesAndKeepTheirArrivalOrderOnTies)
+{
+    std::vector<ItemMallItem> entries;
+    for (const std::int32_t sold : {3, 9, 3, 12, 0}) {
+        entries.push_back(Entry(static_cast<std::int32_t>(entries.size()) + 1, kPotion, 3, 0, 0));
+        entries.back().soldToPlayer = sold;
+    }
+    Catalogue(entries);
+    EXPECT_EQ(Call("CIMF_GetTopItem(1), CIMF_GetTopItem(2), CIMF_GetTopItem(3), CIMF_GetTopItem(4), "
+                   "CIMF_GetTopItem(5), CIMF_GetTopItem(6), CIMF_GetTopItem(0)"),
+              "4 2 1 3 5 0 0");
+}
+
+TEST_F(ItemMallTest, SearchIgnoresLetterCaseAndTellsWhenNothingMatches)
+{
+    Catalogue({Entry(1, kPotion, 3, 0, 0), Entry(2, kSword, 3, 0, 0), Entry(3, 999999, 3, 0, 0)});
+    Call("CIMF_SelectType(6)");
+    Call("CIMF_SearchItem('POTION')");
+    EXPECT_THAT(data->GetFilterList(ItemMallData::kSearchList)->Node(3 << 16).items, ElementsAre(1));
+    Call("CIMF_SearchItem('')");
+    EXPECT_THAT(data->GetFilterList(ItemMallData::kSearchList)->Node(3 << 16).items, ElementsAre(1, 2))
+        << "every entry whose object is known";
+    Heard();
+    Call("CIMF_SearchItem('dragon')");
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|dragon not found;WARNING_MESSAGE|dragon not found;");
+}
+
+TEST_F(ItemMallTest, ASeriesStopsWhenTheMoneyRunsOut)
+{
+    Link();
+    Catalogue({Entry(9, kPotion, 3, 0, 0)});
+    CNetGlobal::GetPlayerRole().Store().AccountMoney = 25; // two at 10
+    Call("CIMF_SelectType(3)");
+    Call("CIMF_ShoppingBuy(9, 4)");
+    EXPECT_EQ(data->GetSeriesTotal(), 4);
+    EXPECT_EQ(data->GetPasswordCopy(), "hunter2");
+    for (int answer = 0; answer < 2; ++answer) {
+        CNetGlobal::GetPlayerRole().Store().AccountMoney -= 10;
+        Result(2212, 0);
+    }
+    const std::string heard = Heard();
+    EXPECT_THAT(heard, testing::HasSubstr("CHAT_MSG_SYSTEM|1: bought (Healing Potion);"));
+    EXPECT_THAT(heard, testing::HasSubstr("CHAT_MSG_SYSTEM|2: bought (Healing Potion);"));
+    EXPECT_THAT(heard, testing::HasSubstr("WARNING_MESSAGE|short of account money;"));
+    EXPECT_THAT(Received(2208), SizeIs(2)) << "no third request";
+    EXPECT_EQ(data->GetPasswordCopy(), "");
+    EXPECT_EQ(data->GetSeriesTotal(), 0);
+
+    Result(2212, 0);
+    EXPECT_EQ(Heard(), "") << "an answer to no request is ignored";
+
+    CNetGlobal::GetPlayerRole().Store().AccountMoney = 1000;
+    Call("CIMF_ShoppingBuy(9, 50)");
+    EXPECT_EQ(data->GetSeriesTotal(), ItemMallData::kMaxSeries);
+}
+
+TEST_F(ItemMallTest, APurchaseStacksOntoAFreeStackAndAFailedSendLocksNothing)
+{
+    ItemMallItem potion = Entry(9, kPotion, 3, 0, 0);
+    potion.item.Count = 3;
+    Catalogue({potion});
+    BagItem(0) = MakeItem(kPotion, 98, 1); // full for three more
+    BagItem(1) = MakeItem(kPotion, 2, 2);
+    BagItem(1).PendingMark = CItemClipboard::kLockHeld;
+    BagItem(2) = MakeItem(kPotion, 5, 3);
+    EXPECT_EQ(ItemMallData::FindMallBagSlot(potion), 2);
+    potion.item.ItemFlags = 0x80;
+    EXPECT_EQ(ItemMallData::FindMallBagSlot(potion), 3) << "an item that never stacks takes an empty place";
+
+    Call("MF_ShoppingBuy(1)"); // no zone link
+    EXPECT_EQ(Heard(), "ITEMMALL_ITEM_OK|false;");
+    EXPECT_EQ(BagItem(2).PendingMark, 0);
+    EXPECT_FALSE(data->IsPurchasePending());
+}
+
+TEST_F(ItemMallTest, AClassicPurchaseIsRefusedOnlyWhenBothCurrenciesAreShort)
+{
+    Link();
+    ItemMallItem both = Entry(9, kPotion, 3, 0, 0);
+    both.accountPrice = 500;
+    both.bonusPrice = 50;
+    Catalogue({both});
+    CNetGlobal::GetPlayerRole().SetValue(44, 0);
+    Call("MF_ShoppingBuy(1)");
+    EXPECT_EQ(Heard(), "WARNING_MESSAGE|err1;");
+    CNetGlobal::GetPlayerRole().SetValue(44, 60);
+    Call("MF_ShoppingBuy(1)");
+    EXPECT_THAT(Received(2208), SizeIs(1));
+    Result(2212, 1);
+    EXPECT_EQ(data->FindItem(9)->sold, 0) << "no limit to be sold out at";
+    EXPECT_THAT(Heard(), testing::HasSubstr("WARNING_MESSAGE|sold out;ITEMMALL_ITEM_OK|false;"));
+}
+
+TEST_F(ItemMallTest, GiftResultsAndTheirRefusals)
+{
+    Link();
+    Catalogue({Entry(9, kPotion, 3, 0, 0)});
+    Call("CIMF_SelectType(3)");
+    Heard();
+    const CRoleSprite* player = game.GetPlayerSprite();
+    std::string own = player ? player->GetName() : "None";
+    for (char& c : own)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    Call("CIMF_MailGift(9, '" + own + "', 't', 'x')");
+    EXPECT_THAT(Received(2226), IsEmpty());
+    EXPECT_THAT(Heard(), testing::StartsWith("ITEMMALL_MAILNAME_ERROR|nil;WARNING_MESSAGE|not to yourself;"));
+
+    Call("CIMF_MailGift(9, 'Tam', 't', 'x')");
+    ASSERT_THAT(Received(2226), SizeIs(1));
+    Result(2229, 1);
+    EXPECT_THAT(Heard(), testing::StartsWith("ITEMMALL_PLAYER_NOTFAND|nil;WARNING_MESSAGE|no such "
+                                             "player;CHAT_MSG_SYSTEM|no such player;ITEMMALL_ITEM_OK|false;"
+                                             "IM_UPDATE_LIST|false;ITEMMALL_LOADING|"));
+    Result(2229, 12);
+    EXPECT_THAT(Heard(), testing::StartsWith("WARNING_MESSAGE|err1;CHAT_MSG_SYSTEM|err1;ITEMMALL_ITEM_OK|false;"));
+    EXPECT_THAT(Received(2223), SizeIs(3)) << "opening and each failure reload the store";
+}
+
+TEST_F(ItemMallTest, WebBagItemsExchangesAndDeposits)
+{
+    Deliver(WithHead(2241, kPotion, {std::array<std::uint8_t, 4>{1, 0, 0, 0}}));
+    Deliver(WithHead(2241, kPotion, {std::array<std::uint8_t, 4>{2, 0, 0, 0}}));
+    Deliver(WithHead(2241, 424242, {std::array<std::uint8_t, 4>{2, 0, 0, 0}}));
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM_GET|got |cFFFFFFFFHealing Potion|r;CHAT_MSG_SYSTEM_GET|got 2 "
+                       "|cFFFFFFFFHealing Potion|r;");
+    PG_DepartmentStore_LtoC_ItemExchangeResult exchange = NewPacket<PG_DepartmentStore_LtoC_ItemExchangeResult>();
+    exchange.result = -4;
+    DeliverRecord(exchange);
+    EXPECT_EQ(Heard(), "");
+    exchange.result = 0;
+    DeliverRecord(exchange);
+    EXPECT_EQ(Heard(), "WARNING_MESSAGE|exchanged;");
+    PG_DepartmentStore_LtoC_DepositResult deposit = NewPacket<PG_DepartmentStore_LtoC_DepositResult>();
+    deposit.amount = 30;
+    DeliverRecord(deposit);
+    EXPECT_EQ(Heard(), "") << "no deposit was pending";
+    data->SetRuneReloadPending(true);
+    DeliverRecord(deposit);
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|30 deposited;WARNING_MESSAGE|30 deposited;");
+}
+
+TEST_F(ItemMallTest, TheSlotMachineKeepsAHundredWinsAndHoldsNewReelsUntilItStops)
+{
+    auto reels = NewPacket<PG_DepartmentStore_LtoC_GameBarInfo>();
+    for (int i = 0; i < kGameBarPrizes; ++i) {
+        reels.itemId[i] = kPotion + i;
+        reels.value[i] = i + 1;
+    }
+    reels.itemId[9] = 999999;
+    DeliverRecord(reels);
+    EXPECT_EQ(Call("select(2, GetGameBarItemInfo(2))"), "200005 2");
+    EXPECT_EQ(Call("GetGameBarItemInfo(10)"), "nil 999999 10") << "an unknown object has no icon";
+    EXPECT_EQ(Call("select(2, GetGameBarItemInfo(0))"), "-1 0");
+
+    CNetGlobal::GetPlayerRole().SetValue(CMerchantFrame::kFreeSpinValue, 1);
+    Call("GetGameBarStart()");
+    Heard();
+    auto win = NewPacket<PG_DepartmentStore_LtoC_GameBarResult>();
+    win.itemId = kPotion + 3;
+    win.value = 4;
+    DeliverRecord(win);
+    EXPECT_EQ(Heard(), "GAMEBAR_RESULT_OK|3;");
+    EXPECT_EQ(data->GetHistory().front().cost, 0) << "a free play";
+    reels.itemId[0] = kSword;
+    DeliverRecord(reels);
+    EXPECT_EQ(data->GetReelIds()[0], kPotion) << "the shown result keeps its reels";
+    Call("GameBar_Stoped()");
+    EXPECT_EQ(data->GetReelIds()[0], kSword);
+
+    win.itemId = 1;
+    for (int i = 0; i < 100; ++i)
+        DeliverRecord(win);
+    EXPECT_THAT(Heard(), testing::EndsWith("GAMEBAR_RESULT_OK|0;")) << "a prize that is not on the reels";
+    EXPECT_EQ(Call("GameBar_GetHistorys()"), "100");
+    EXPECT_EQ(data->GetHistory().back().itemId, 1) << "the oldest dropped";
+    EXPECT_EQ(Call("GameBar_GetHistory(100)"), "");
+    win.failed = 1;
+    DeliverRecord(win);
+    EXPECT_THAT(Heard(), testing::StartsWith("GAMEBAR_RESULT_FAILED|"));
+}
+
+TEST_F(ItemMallTest, TheHistoryBlobReadsWholeEntriesOnly)
+{
+    const std::int32_t record[4] = {kPotion, 2, kNow, 15};
+    ByteBuffer blob(reinterpret_cast<const std::uint8_t*>(record), reinterpret_cast<const std::uint8_t*>(record) + 16);
+    blob.push_back(7);
+    mall->LoadClientData(CMerchantFrame::kSlotMachineData, static_cast<std::uint32_t>(blob.size()), blob.data());
+    ASSERT_THAT(data->GetHistory(), SizeIs(1));
+    EXPECT_EQ(data->GetHistory()[0].itemId, kPotion);
+    EXPECT_EQ(data->GetHistory()[0].cost, 15);
+    ByteBuffer big(1700, 0);
+    mall->LoadClientData(CMerchantFrame::kSlotMachineData, static_cast<std::uint32_t>(big.size()), big.data());
+    EXPECT_THAT(data->GetHistory(), SizeIs(100));
+
+    const std::int32_t counts[4] = {501, 3, 502, 7};
+    mall->LoadClientData(CMerchantFrame::kPurchaseCountsData, 15, reinterpret_cast<const std::uint8_t*>(counts));
+    EXPECT_EQ(Call("g_IM2_History[''][501].count, g_IM2_History[''][502]"), "3 nil");
+}
+
+TEST_F(ItemMallTest, TheWebBagIsAskedForEveryThreeSecondsWhilePollingIsOn)
+{
+    Link();
+    const auto polls = [this](int seconds) {
+        for (int i = 0; i < seconds * 10; ++i) {
+            link->clock.AdvanceMs(100);
+            CNetGlobal::GetSchedular().RunDue();
+        }
+        return Received(2231).size();
+    };
+    EXPECT_EQ(polls(7), 0u);
+    platform::NotifyOverlayShown(true);
+    EXPECT_EQ(polls(9), 3u);
+    platform::NotifyOverlayShown(false);
+    EXPECT_EQ(polls(9), 3u) << "closing the overlay stops them";
+    Call("SetOnTimeWebBagRequest(1)");
+    EXPECT_EQ(polls(6), 5u);
+    Call("SetOnTimeWebBagRequest(0)");
+    EXPECT_EQ(polls(6), 5u);
+}
+
+TEST_F(ItemMallTest, WebAddressesGetEveryPlaceholderAndOpenInTheOverlay)
+{
+    EXPECT_EQ(CMerchantFrame::FillWebAddress("https://shop/[$LANGUAGE]/[$SESSIONTYPE]?l=[$LANGUAGE]", 1),
+              "https://shop/" + game.GetLanguage() + "/1?l=" + game.GetLanguage());
+
+    platform::ManualClock clock;
+    Call("OpenTopupPage('https://top/up')");
+    Call("OpenTopupPage('https://other')");
+    EXPECT_EQ(mall->GetTopupState(), CMerchantFrame::PageState::Waiting);
+    clock.AdvanceMs(CMerchantFrame::kSessionWaitMs);
+    mall->Update(0.0f);
+    EXPECT_EQ(mall->GetTopupState(), CMerchantFrame::PageState::Idle) << "no session answer came";
+
+    OverlayPlatform overlay;
+    platform::SetTicketPlatform(platform::TicketPlatformKind::Store, &overlay);
+    game.SetLoginMode(1);
+    Call("OpenTopupPage('https://top/up?[$SESSIONTYPE]')");
+    mall->OnWebSessionAnswered(CMerchantFrame::kTopupSession);
+    clock.AdvanceMs(CMerchantFrame::kOpenDelayMs - 1);
+    mall->Update(0.0f);
+    EXPECT_THAT(overlay.opened, IsEmpty());
+    clock.AdvanceMs(1);
+    mall->Update(0.0f);
+    EXPECT_THAT(overlay.opened, ElementsAre("https://top/up?1"));
+    EXPECT_FALSE(NetCli_DepartmentStore::IsWebBagPolling()) << "the overlay tells of itself";
+    game.SetLoginMode(0);
+    platform::SetTicketPlatform(platform::TicketPlatformKind::Store, nullptr);
+}
+
+} // namespace
