@@ -34,9 +34,12 @@ bool SortsBefore(const ItemMallItem* a, const ItemMallItem* b)
     return a->accountPrice < b->accountPrice;
 }
 
-std::string LowerCompared(std::string_view text)
+/// The text lower-cased into `out`, cut as the mall's buffers cut it.
+void LowerInto(std::string& out, std::string_view text)
 {
-    return platform::AsciiLower(text.substr(0, std::min(text.size(), kMaxCompared)));
+    out.assign(text.substr(0, std::min(text.size(), kMaxCompared)));
+    for (char& c : out)
+        c = platform::AsciiLower(c);
 }
 
 } // namespace
@@ -274,8 +277,16 @@ ItemMallData::StoredItem* ItemMallData::Store(const ItemMallItem& record)
     return &stored;
 }
 
-void ItemMallData::FileIntoTypeLists(ItemMallItem& item, MallShopType& node,
-                                     std::vector<std::vector<ItemMallItem*>*>& touched)
+void ItemMallData::Append(TypeItems& list, ItemMallItem& item, TouchedLists& touched)
+{
+    list.items.push_back(&item);
+    if (list.answer != m_answer) {
+        list.answer = m_answer;
+        touched.push_back(&list.items);
+    }
+}
+
+void ItemMallData::FileIntoTypeLists(ItemMallItem& item, MallShopType& node, TouchedLists& touched)
 {
     const auto addChild = [&node](std::int32_t code) {
         const bool listed = std::any_of(node.children.begin(), node.children.end(),
@@ -290,8 +301,7 @@ void ItemMallData::FileIntoTypeLists(ItemMallItem& item, MallShopType& node,
     bool inMain = false;
     if (const auto mainList = m_typeItems.find(main); mainList != m_typeItems.end() && main != code) {
         addChild(code);
-        mainList->second.push_back(&item);
-        touched.push_back(&mainList->second);
+        Append(mainList->second, item, touched);
         inMain = true;
     }
     // With sub 0 the middle list is the main one: the entry goes there once.
@@ -301,9 +311,7 @@ void ItemMallData::FileIntoTypeLists(ItemMallItem& item, MallShopType& node,
             addChild(middle);
         TypeList(middle).push_back(&item);
     }
-    std::vector<ItemMallItem*>& own = TypeList(code);
-    own.push_back(&item);
-    touched.push_back(&own);
+    Append(m_typeItems[code], item, touched);
 }
 
 void ItemMallData::AddTopSellers(std::vector<StoredItem*>& batch)
@@ -360,7 +368,8 @@ void ItemMallData::AddShopItems(std::int32_t count, const ItemMallItem* records)
     const std::int64_t zone = (g_pGameMain ? g_pGameMain->GetServerTimeZone() : 0) * 3600;
     std::vector<StoredItem*> batch;
     batch.reserve(static_cast<std::size_t>(std::max(count, 0)));
-    std::vector<std::vector<ItemMallItem*>*> touched;
+    TouchedLists touched;
+    ++m_answer;
     for (std::int32_t i = 0; i < count; ++i) {
         if (skipped(records[i]))
             continue;
@@ -398,8 +407,6 @@ void ItemMallData::AddShopItems(std::int32_t count, const ItemMallItem* records)
     }
     AddTopSellers(batch);
     // Sorting each list once at the end gives the order that sorting after every append gives.
-    std::sort(touched.begin(), touched.end());
-    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
     for (std::vector<ItemMallItem*>* list : touched)
         std::stable_sort(list->begin(), list->end(), SortsBefore);
 
@@ -475,11 +482,20 @@ void ItemMallData::Search(std::string_view text)
         return;
     MallItemList& list = m_filterLists[kSearchList];
     list.ClearItems();
-    const std::string wanted = LowerCompared(text);
+    std::string wanted;
+    LowerInto(wanted, text);
+    std::string name;
     int found = 0;
     for (const auto& [id, stored] : m_store) {
         const GameObjDbStructEx* record = GameData().GetObj(stored.record.item.ObjID);
-        if (!record || LowerCompared(GetDisplayName(record)).find(wanted) == std::string::npos)
+        if (!record)
+            continue;
+        // Only recipes and cards are shown under another name than their own.
+        if (IsRecipe(record) || IsCard(record))
+            LowerInto(name, GetDisplayName(record));
+        else
+            LowerInto(name, GetRawName(record));
+        if (name.find(wanted) == std::string::npos)
             continue;
         list.AddItem(mall_code::Of(stored.record), stored.record);
         ++found;
@@ -540,7 +556,7 @@ const ItemMallItem* ItemMallData::GetListItem(std::int32_t position, std::int32_
 const std::vector<ItemMallItem*>* ItemMallData::GetTypeItems(std::int32_t code) const
 {
     const auto found = m_typeItems.find(code);
-    return found != m_typeItems.end() ? &found->second : nullptr;
+    return found != m_typeItems.end() ? &found->second.items : nullptr;
 }
 
 MallItemList* ItemMallData::GetFilterList(int index)

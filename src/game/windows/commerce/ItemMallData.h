@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 /// What the catalogue marks a sale entry as. The server may send kFeatured; the rest are the client's.
@@ -68,7 +69,7 @@ public:
     std::vector<std::int32_t> children;
 };
 
-/// One of the second mall's six filter lists: its nodes by code, ascending.
+/// One of the second mall's six filter lists: its nodes by code.
 class MallItemList {
 public:
     /// Files the entry under its code (-1 for the new items) and under the codes above it.
@@ -78,10 +79,10 @@ public:
     const SellType2* Find(std::int32_t code) const;
     void ClearItems();
     void UnlinkChildren();
-    const std::map<std::int32_t, SellType2>& Nodes() const { return m_nodes; }
+    const std::unordered_map<std::int32_t, SellType2>& Nodes() const { return m_nodes; }
 
 private:
-    std::map<std::int32_t, SellType2> m_nodes;
+    std::unordered_map<std::int32_t, SellType2> m_nodes;
 };
 
 /// One win of the slot machine.
@@ -213,8 +214,17 @@ private:
     };
 
     StoredItem* Store(const ItemMallItem& record);
-    std::vector<ItemMallItem*>& TypeList(std::int32_t code) { return m_typeItems[code]; }
-    void FileIntoTypeLists(ItemMallItem& item, MallShopType& node, std::vector<std::vector<ItemMallItem*>*>& touched);
+    /// A classic type's entries, and the answer that last appended to it, so that each is sorted once per answer.
+    struct TypeItems {
+        std::vector<ItemMallItem*> items;
+        unsigned answer = 0;
+    };
+    using TouchedLists = std::vector<std::vector<ItemMallItem*>*>;
+
+    std::vector<ItemMallItem*>& TypeList(std::int32_t code) { return m_typeItems[code].items; }
+    /// Appends the entry and remembers the list for this answer's sort.
+    void Append(TypeItems& list, ItemMallItem& item, TouchedLists& touched);
+    void FileIntoTypeLists(ItemMallItem& item, MallShopType& node, TouchedLists& touched);
     void AddTopSellers(std::vector<StoredItem*>& batch);
     void FinishFullReload();
     void EnsureFilterLists();
@@ -228,7 +238,8 @@ private:
     std::optional<std::uint32_t> m_typeListTime;
     std::int32_t m_currentType = -1;
     std::map<std::int32_t, StoredItem> m_store;
-    std::map<std::int32_t, std::vector<ItemMallItem*>> m_typeItems;
+    std::unordered_map<std::int32_t, TypeItems> m_typeItems;
+    unsigned m_answer = 0;
     std::vector<MallItemList> m_filterLists;
     int m_currentList = 0;
     std::int32_t m_currentFilter = 0;

@@ -4,6 +4,7 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/combat/PK.h"
 #include "game/packets/commerce/Auction.h"
+#include "game/packets/commerce/DepartmentStore.h"
 #include "game/packets/commerce/Lottery.h"
 #include "game/packets/commerce/Recipe.h"
 #include "game/packets/items/Item.h"
@@ -298,6 +299,15 @@ void CChatEdit::AddStandardCommands()
         for (std::size_t i = 0; i < count; ++i)
             numbers[i] = platform::ParseInt(tokens[i + 2]);
         NetCli_Lottery::SL_BuyLottery(platform::ParseInt(tokens[0]), platform::ParseInt(tokens[1]), numbers);
+    });
+    // The item mall's requests with their numbers as typed: a function value, the sale types, and the entries of a
+    // sale type.
+    AddCommand("DS_Function", "", [](CChatEdit&, std::string_view arguments) {
+        NetCli_DepartmentStore::SL_FunctionRequest(platform::ParseInt(Tokens(arguments)[0]));
+    });
+    AddCommand("DS_SellType", "", [](CChatEdit&, std::string_view) { NetCli_DepartmentStore::SL_SellTypeRequest(); });
+    AddCommand("DS_ShopInfo", "", [](CChatEdit&, std::string_view arguments) {
+        NetCli_DepartmentStore::SL_ShopInfoRequest(platform::ParseInt(Tokens(arguments)[0]));
     });
     AddCommand("LotteryInfoRequest", "", [](CChatEdit&, std::string_view) { NetCli_Lottery::SL_LotteryInfoRequest(); });
     AddCommand("LotteryCloseBuy", "", [](CChatEdit&, std::string_view) { NetCli_Lottery::SL_CloseBuyLottery(); });
