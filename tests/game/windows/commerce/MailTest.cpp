@@ -33,6 +33,7 @@ sample::GameDataSet MailData()
     data.SetString("SYS_SENDMAIL_NO_GROUP", "no group");
     data.SetString("SYS_GAMEMSGEVENT_750", "bag full");
     data.SetString("SYS_MAILPAPER_DONT_RENT", "no paper");
+    data.SetString("SYS_SENDMAIL_SOULBOUND", "bound");
     return data;
 }
 
@@ -378,6 +379,43 @@ TEST_F(MailTest, AGroupMailCountsAsSentAfterItsCountdownOfFrameTimesAndAFarMailb
     Call("CloseMail()");
     EXPECT_THAT(Received(1020), SizeIs(1));
     EXPECT_EQ(mail->GetMailbox(), 0);
+}
+
+TEST_F(MailTest, ABagItemOnTheCursorIsAttachedSwappedAndTakenBackButABoundOneIsRefused)
+{
+    OpenMailbox();
+    CBagFrame* bag = CBagFrame::GetInstance();
+    CItemClipboard* cursor = CItemClipboard::GetInstance();
+    const auto held = [&] {
+        CursorItemInfo info;
+        cursor->GetItemInfo(info);
+        return cursor->GetKind() == CursorKind::Bag ? info.position : -1;
+    };
+    BagItem(60) = MakeItem(kPotion, 1, 1); // no trade flag: bound
+    BagItem(61) = MakeItem(kPotion, 2, 3);
+    BagItem(62) = MakeItem(kSword, 1, 5);
+    BagItem(61).ItemFlags = BagItem(62).ItemFlags = ItemFieldStruct::kTradable;
+    Heard();
+
+    ASSERT_TRUE(bag->PickupItem(60));
+    Call("ClickSendMailItemButton(1)");
+    EXPECT_EQ(Heard(), "WARNING_MESSAGE|bound;");
+    EXPECT_EQ(mail->GetAttachment(0), -1);
+    EXPECT_EQ(held(), 60) << "the refused item stays on the cursor";
+
+    ASSERT_TRUE(bag->PickupItem(61));
+    Call("ClickSendMailItemButton(1)");
+    EXPECT_EQ(mail->GetAttachment(0), 61);
+    EXPECT_TRUE(cursor->IsEmpty()) << "an empty attachment takes the item off the cursor";
+    ASSERT_TRUE(bag->PickupItem(62));
+    Call("ClickSendMailItemButton()");
+    EXPECT_EQ(mail->GetAttachment(0), 62) << "no argument is the first attachment";
+    EXPECT_EQ(held(), 61) << "the one it replaced comes onto the cursor";
+
+    cursor->Clear();
+    Call("ClickSendMailItemButton(1)");
+    EXPECT_EQ(mail->GetAttachment(0), -1);
+    EXPECT_EQ(held(), 62) << "an empty cursor takes the attachment back";
 }
 
 } // namespace
