@@ -311,7 +311,7 @@ bool CTradeFrame::RequestTrade(CRoleSprite* partner)
 
 void CTradeFrame::AgreeTrade()
 {
-    // Unsent, the invitation stays open: agreed, nothing would ever end the wait.
+    // An answer that did not go out leaves the invitation open; an agreed trade has no time-out to end its wait.
     if (m_state != TradeState::Invited || !NetCli_Trade::SL_TradeRequestReply(m_partner, true, false))
         return;
     ChatSystemLine(Text("SYS_TRADE_INVITE_AGREE"));
