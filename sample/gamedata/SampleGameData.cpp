@@ -1,5 +1,7 @@
 #include "sample/gamedata/SampleGameData.h"
 
+#include "sample/gamedata/CraftingData.h"
+
 #include "util/Format.h"
 
 namespace sample {
@@ -679,6 +681,7 @@ GameDataSet MakeSampleGameData()
     AddSkills(data);
     AddQuest(data);
     AddConstantsAndTexts(data);
+    AddCraftingData(data);
     return data;
 }
 

@@ -46,6 +46,8 @@ std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
     ServeOptions options;
     // The sample's zone has its sparring partner, whom a player may duel.
     options.zone.sparring = true;
+    // And its crafting corner, with the gear that the rune windows work on.
+    options.zone.crafting = true;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view option = arguments[i];
         const bool hasValue = i + 1 < arguments.size();

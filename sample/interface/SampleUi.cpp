@@ -231,6 +231,8 @@ void AddSampleUiArt(PackageWriter& package)
         {"stone", IconShape::Stone, 0xFF9098A8},
         {"rune", IconShape::Diamond, 0xFFA050D0},
         {"coins", IconShape::Disc, 0xFFE8C040},
+        {"ore", IconShape::Stone, 0xFFB07040},
+        {"ingot", IconShape::Stone, 0xFFE08850},
         // The skills' and the buffs' icons.
         {"slash", IconShape::Blade, 0xFFF0E0C0},
         {"fireball", IconShape::Disc, 0xFFF07020},

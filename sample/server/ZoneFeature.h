@@ -51,5 +51,6 @@ std::unique_ptr<ZoneFeature> MakeBankFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeAccountBagFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeItemQueueFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeGiveItemFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeCraftFeature(ZoneScript& zone);
 
 } // namespace sample

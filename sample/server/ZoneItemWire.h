@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/packets/items/ItemPackets.h"
+#include "sample/gamedata/CraftingData.h"
 #include "sample/gamedata/GameDataSet.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ZoneScript.h"
@@ -84,7 +85,10 @@ inline std::int32_t StackOf(std::int32_t objectId)
     switch (objectId) {
     case id::kHealingPotion: return 99;
     case id::kWolfPelt:
-    case id::kRefineStone: return 20;
+    case id::kRefineStone:
+    case craft_id::kCopperOre:
+    case craft_id::kCopperIngot: return 20;
+    case craft_id::kClearingStone: return 5;
     default: return 1;
     }
 }

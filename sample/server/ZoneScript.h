@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct ZoneOptions {
     std::int32_t characterClass = 1;
     /// A sparring partner stands by the shore, who duels and, a while after the player's arrival, challenges it.
     bool sparring = false;
+    /// The crafting corner: a mine, an anvil, a smith who sells recipes and a rune exchanger stand round the place
+    /// of arrival, and the player carries ore and the gear that the rune windows work on.
+    bool crafting = false;
 };
 
 /// One unit of the zone as the server keeps it.
@@ -172,6 +176,21 @@ struct ZoneTrade {
     bool giveOpen = false;
 };
 
+/// The crafting corner: a gathering under way, what was made, and which of the rune windows the client has open.
+struct ZoneCraft {
+    /// The mine being worked and when the ore comes out.
+    std::int32_t gatherTarget = 0;
+    std::optional<std::uint32_t> gatherEndsMs;
+    /// Items made so far; every second one comes out of high quality.
+    int crafted = 0;
+    bool runesOpen = false;
+    bool fusionOpen = false;
+    /// The recipe key items that the player owns.
+    std::set<std::int32_t> knownKeys;
+    /// Whether the player's gear for the corner was given; it is given once, at the first entry.
+    bool given = false;
+};
+
 /// Everything the zone knows, in one place: its features keep nothing of their own.
 struct ZoneState {
     ZoneOptions options;
@@ -199,6 +218,7 @@ struct ZoneState {
     bool lootShown = false;
     ZoneSkills skills;
     ZoneDuel duel;
+    ZoneCraft craft;
     /// The interface data that the client stored, by character key and type: the blob as its pieces came.
     std::map<std::int32_t, std::map<std::int32_t, ByteBuffer>> clientData;
 };

@@ -28,6 +28,8 @@ constexpr const char* kPine = "model\\sample\\tree\\pine.ros";
 constexpr const char* kOak = "model\\sample\\tree\\oak.ros";
 constexpr const char* kHouse = "model\\sample\\house.ros";
 constexpr const char* kGrass = "model\\sample\\grass.ros";
+constexpr const char* kOreVein = "model\\sample\\ore_vein.ros";
+constexpr const char* kAnvil = "model\\sample\\anvil.ros";
 constexpr const char* kGrassAtlas = "texture\\sample\\grass";
 
 constexpr int kTreeTries = 2600;
@@ -103,6 +105,28 @@ Shape House()
     const Shape chimney = Shape::Box({2.4f, 7.0f, 2.4f}).Moved({5.5f, 17.0f, 3.0f}).Colored(0xFF7A6A60);
     return walls + roof + door + window.Moved({-6.0f, 7.0f, -8.05f}) + window.Moved({6.0f, 7.0f, -8.05f}) +
            window.Turned(Up(), kHalfPi).Moved({10.05f, 7.0f, 0.0f}) + chimney;
+}
+
+/// A heap of rocks with copper showing, for the mine.
+Shape OreVein()
+{
+    const Shape rock = Shape::Sphere(1.0f, 8).Colored(0xFF6E6660);
+    const Shape ore = Shape::Sphere(1.0f, 6).Colored(0xFFC07838);
+    return rock.Scaled({8.0f, 5.0f, 7.0f}).Moved({0.0f, 2.0f, 0.0f}) +
+           rock.Scaled({5.0f, 4.0f, 5.0f}).Moved({6.0f, 1.5f, 3.0f}) +
+           ore.Scaled({2.0f, 1.5f, 2.0f}).Moved({-3.0f, 5.5f, -4.0f}) +
+           ore.Scaled({1.5f, 1.2f, 1.5f}).Moved({5.0f, 4.5f, -1.0f});
+}
+
+/// A smith's anvil on its block.
+Shape Anvil()
+{
+    const Shape block = Shape::Box({5.0f, 4.0f, 5.0f}).Moved({0.0f, 2.0f, 0.0f}).Colored(0xFF6A4A30);
+    const Shape waist = Shape::Box({2.0f, 2.0f, 2.5f}).Moved({0.0f, 5.0f, 0.0f}).Colored(0xFF3A3A40);
+    const Shape face = Shape::Box({7.0f, 1.6f, 3.0f}).Moved({0.0f, 6.8f, 0.0f}).Colored(0xFF4A4A52);
+    const Shape horn = Shape::Cone(1.4f, 3.5f, 8).Turned({0.0f, 0.0f, 1.0f}, -kHalfPi).Moved({3.5f, 6.8f, 0.0f})
+                           .Colored(0xFF4A4A52);
+    return block + waist + face + horn;
 }
 
 Shape Tuft()
@@ -367,6 +391,8 @@ std::vector<SampleModel> SampleObjects::MakeModels() const
     return {{kPine, ModelOf(Pine())},
             {kOak, ModelOf(Oak())},
             {kHouse, SolidModelOf(House())},
+            {kOreVein, SolidModelOf(OreVein())},
+            {kAnvil, SolidModelOf(Anvil())},
             // The doodads copy the texture coordinates of the channels that the tuft's material has.
             {kGrass, ModelOf(Tuft(), kGrassAtlas)},
             {std::string(CSkWorld_ObjectContainer::kMissingModel),
