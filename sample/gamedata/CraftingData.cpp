@@ -115,8 +115,10 @@ void AddItems(GameDataSet& data)
         rune.Item.Ability = {{type}, {value}, 0, 0, 0};
     }
 
-    constexpr std::tuple<const char*, std::int32_t, std::int32_t> kAttributes[] = {
-        {"of the Bear", kStamina, 5}, {"of the Owl", kWisdom, 4}, {"of the Ox", kStrength, 5}, {"of Frailty", kStamina, -2}};
+    constexpr std::tuple<const char*, std::int32_t, std::int32_t> kAttributes[] = {{"of the Bear", kStamina, 5},
+                                                                                   {"of the Owl", kWisdom, 4},
+                                                                                   {"of the Ox", kStrength, 5},
+                                                                                   {"of Frailty", kStamina, -2}};
     for (int i = 0; i < kFusionAttributeCount; ++i) {
         const auto& [name, type, value] = kAttributes[i];
         AddPowerBody& attribute = data.Add(ObjectKind::AddPower, kFirstFusionAttribute + i, name).AddPower;
@@ -131,8 +133,8 @@ void AddItems(GameDataSet& data)
 
 void AddRecipes(GameDataSet& data)
 {
-    const auto recipe = [&](std::int32_t id, std::int32_t key, std::string_view name, std::int32_t product)
-        -> RecipeBody& {
+    const auto recipe = [&](std::int32_t id, std::int32_t key, std::string_view name,
+                            std::int32_t product) -> RecipeBody& {
         GameObjDbStructEx& record = data.Add(ObjectKind::Recipe, id, name);
         AddIcon(data, record, "stone");
         RecipeBody& body = record.Recipe;

@@ -247,7 +247,8 @@ private:
         result.recipeId = recipeId;
         result.result = kMissingItems;
         const GameObjDbStructEx* recipe = ObjectRecord(recipeId);
-        if (!recipe || recipe->Kind != ObjectKind::Recipe || !state.craft.knownKeys.contains(recipe->Recipe.RequestKeyItemID))
+        if (!recipe || recipe->Kind != ObjectKind::Recipe ||
+            !state.craft.knownKeys.contains(recipe->Recipe.RequestKeyItemID))
             return {RecordBytes(result)};
         const RecipeBody& body = recipe->Recipe;
         for (const RecipeSource& source : body.Sources)

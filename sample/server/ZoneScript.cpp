@@ -23,8 +23,7 @@ using FeatureMaker = std::unique_ptr<ZoneFeature> (*)(ZoneScript&);
 constexpr FeatureMaker kFeatures[] = {
     &MakeAccountFeature, &MakeCampFeature,       &MakeWorldFeature,     &MakeCombatFeature,   &MakeTalkFeature,
     &MakeItemsFeature,   &MakeLootFeature,       &MakeSkillsFeature,    &MakeDuelFeature,     &MakeShopFeature,
-    &MakeBankFeature,    &MakeAccountBagFeature, &MakeItemQueueFeature, &MakeGiveItemFeature,
-    &MakeCraftFeature,
+    &MakeBankFeature,    &MakeAccountBagFeature, &MakeItemQueueFeature, &MakeGiveItemFeature, &MakeCraftFeature,
 };
 
 } // namespace

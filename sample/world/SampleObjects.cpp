@@ -124,8 +124,8 @@ Shape Anvil()
     const Shape block = Shape::Box({5.0f, 4.0f, 5.0f}).Moved({0.0f, 2.0f, 0.0f}).Colored(0xFF6A4A30);
     const Shape waist = Shape::Box({2.0f, 2.0f, 2.5f}).Moved({0.0f, 5.0f, 0.0f}).Colored(0xFF3A3A40);
     const Shape face = Shape::Box({7.0f, 1.6f, 3.0f}).Moved({0.0f, 6.8f, 0.0f}).Colored(0xFF4A4A52);
-    const Shape horn = Shape::Cone(1.4f, 3.5f, 8).Turned({0.0f, 0.0f, 1.0f}, -kHalfPi).Moved({3.5f, 6.8f, 0.0f})
-                           .Colored(0xFF4A4A52);
+    const Shape horn =
+        Shape::Cone(1.4f, 3.5f, 8).Turned({0.0f, 0.0f, 1.0f}, -kHalfPi).Moved({3.5f, 6.8f, 0.0f}).Colored(0xFF4A4A52);
     return block + waist + face + horn;
 }
 

@@ -1,0 +1,181 @@
+-- The crafting window: the craft skills that the player knows recipes of, the recipes of the one chosen by the level
+-- they need, what the chosen recipe needs, and making one or more of it. The crafting key opens it; the skill book's
+-- craft skills open it at their skill.
+
+CRAFT_SKILL_TABS = 3
+CRAFT_RECIPE_ROWS = 6
+CRAFT_MATERIAL_LINES = 4
+CraftFrame_Skill = 1
+CraftFrame_Recipe = nil
+CraftFrame_Count = 1
+
+function CraftFrame_OnLoad(frame)
+  frame:RegisterEvent("VARIABLES_LOADED")
+  frame:RegisterEvent("USE_CRAFTFRAME_SKILL")
+  frame:RegisterEvent("CRAFT_NUMBER_CHANGED")
+  frame:RegisterEvent("CRAFT_STOP_CREATE")
+  frame:RegisterEvent("BAG_ITEM_UPDATE")
+  frame:RegisterEvent("PLAYER_MONEY")
+end
+
+function CraftFrame_OnEvent(event)
+  if event == "VARIABLES_LOADED" then
+    -- A key of its own, where the defaults leave one free.
+    if not GetBindingKey("TOGGLECRAFTFRAME") then
+      SetBindingKey("TOGGLECRAFTFRAME", "J")
+    end
+  elseif event == "USE_CRAFTFRAME_SKILL" then
+    CraftFrame_Skill = arg1
+    CraftFrame_Recipe = nil
+    CraftFrame:Show()
+    CraftFrame_Update()
+  elseif event == "CRAFT_NUMBER_CHANGED" then
+    CraftFrameStatus:SetText(string.format("Making... %d to go", arg1))
+  elseif event == "CRAFT_STOP_CREATE" then
+    CraftFrameStatus:SetText("")
+    if CraftFrame:IsVisible() then CraftFrame_Update() end
+  elseif CraftFrame:IsVisible() then
+    CraftFrame_Update()
+  end
+end
+
+function CraftFrame_Toggle()
+  if CraftFrame:IsVisible() then
+    CraftFrame:Hide()
+  else
+    CraftFrame:Show()
+  end
+end
+
+function CraftFrame_ChooseSkill(skill)
+  CraftFrame_Skill = skill
+  CraftFrame_Recipe = nil
+  CraftFrame_Update()
+end
+
+function CraftFrame_ChooseRecipe(row)
+  local _, _, _, recipe = GetCraftItem(CraftFrame_Skill, 1, row)
+  CraftFrame_Recipe = recipe
+  CraftFrame_Count = 1
+  CraftFrame_Update()
+end
+
+function CraftFrame_ChangeCount(step)
+  if not CraftFrame_Recipe then return end
+  local _, _, most = GetCraftItemInfo(CraftFrame_Recipe)
+  most = most or 0
+  if step == 0 then
+    CraftFrame_Count = math.max(most, 1)
+  else
+    CraftFrame_Count = math.max(1, math.min(CraftFrame_Count + step, math.max(most, 1)))
+  end
+  CraftFrameCount:SetText(CraftFrame_Count)
+end
+
+function CraftFrame_Create()
+  if not CraftFrame_Recipe then
+    CraftFrameStatus:SetText("Choose a recipe first.")
+    return
+  end
+  if CreateCraftItem(CraftFrame_Recipe, CraftFrame_Count, 0) then
+    CraftFrameStatus:SetText("Making...")
+  else
+    CraftFrameStatus:SetText("You cannot make that now.")
+  end
+end
+
+local function ShowIcon(texture, file)
+  if file and file ~= "" then
+    texture:SetTexture(file)
+    texture:Show()
+  else
+    texture:Hide()
+  end
+end
+
+local function UpdateSkills(skills)
+  for i = 1, CRAFT_SKILL_TABS do
+    local tab = getglobal("CraftFrameSkill" .. i)
+    local _, name = GetCraftItemType(i)
+    if i <= skills and name then
+      tab:SetText(name)
+      tab:Show()
+    else
+      tab:Hide()
+    end
+  end
+end
+
+local function UpdateRecipes()
+  local count = GetCraftItem(CraftFrame_Skill, 1, -1) or 0
+  for i = 1, CRAFT_RECIPE_ROWS do
+    local row = getglobal("CraftFrameRecipe" .. i)
+    local _, name, icon, recipe, _, level, canMake = GetCraftItem(CraftFrame_Skill, 1, i)
+    if i <= count and name then
+      getglobal("CraftFrameRecipe" .. i .. "Name"):SetText(name)
+      local words = "Level " .. level
+      if not canMake then words = words .. " (skill too low)" end
+      getglobal("CraftFrameRecipe" .. i .. "Level"):SetText(words)
+      ShowIcon(getglobal("CraftFrameRecipe" .. i .. "Icon"), icon)
+      if recipe == CraftFrame_Recipe then
+        getglobal("CraftFrameRecipe" .. i .. "Back"):SetTexture("Interface\\Sample\\RowSelected")
+      else
+        getglobal("CraftFrameRecipe" .. i .. "Back"):SetTexture("Interface\\Sample\\Row")
+      end
+      row:Show()
+    else
+      row:Hide()
+    end
+  end
+end
+
+local function UpdateDetail()
+  local name, icon, most = nil, nil, 0
+  if CraftFrame_Recipe then
+    name, icon, most = GetCraftItemInfo(CraftFrame_Recipe)
+  end
+  if not name then
+    CraftFrameProductName:SetText("")
+    CraftFrameProductInfo:SetText("")
+    CraftFrameProductIcon:Hide()
+    CraftFrameNeeds:Hide()
+    for i = 1, CRAFT_MATERIAL_LINES do getglobal("CraftFrameMaterial" .. i):SetText("") end
+    CraftFrameTool:SetText("")
+    CraftFrameFee:SetText("")
+    return
+  end
+  CraftFrameProductName:SetText(name)
+  CraftFrameProductInfo:SetText("You can make " .. most)
+  ShowIcon(CraftFrameProductIcon, icon)
+  CraftFrameNeeds:Show()
+  local count, tool, fee = GetCraftRequestItem(CraftFrame_Recipe, -1)
+  for i = 1, CRAFT_MATERIAL_LINES do
+    local line = getglobal("CraftFrameMaterial" .. i)
+    local _, material, _, have, need = GetCraftRequestItem(CraftFrame_Recipe, i)
+    if i <= (count or 0) and material then
+      line:SetText(string.format("%s  %d / %d", material, have, need))
+    else
+      line:SetText("")
+    end
+  end
+  CraftFrameTool:SetText(tool or "")
+  if fee and fee > 0 then CraftFrameFee:SetText("Fee: " .. fee .. " gold") else CraftFrameFee:SetText("") end
+  CraftFrameCount:SetText(CraftFrame_Count)
+end
+
+function CraftFrame_Update()
+  local skills = GetCraftItemList() or 0
+  if CraftFrame_Skill > skills then CraftFrame_Skill = 1 end
+  UpdateSkills(skills)
+  UpdateRecipes()
+  UpdateDetail()
+end
+
+function CraftRecipeRow_OnEnter(row)
+  local _, _, _, recipe = GetCraftItem(CraftFrame_Skill, 1, row:GetID())
+  if recipe then
+    GameTooltip:SetOwner(CraftFrame, "ANCHOR_RIGHT")
+    GameTooltip:SetCraftItem(recipe, 1)
+    GameTooltip:SetCraftItemRuneHole(recipe)
+  end
+end
