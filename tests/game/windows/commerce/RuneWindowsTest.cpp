@@ -68,6 +68,7 @@ sample::GameDataSet RuneData()
     data.SetConstant("AttributeClearItemID", kClearItem);
     data.SetConstant("MagicStoneExchange_Ability_00", kStrength);
     data.SetConstant("MagicStoneExchange_Ability_01", kStrength + 1);
+    data.SetConstant("MagicStoneExchange_Ability_02", 0); // the list ends here
     data.SetConstant("MagicStoneExchange_MoneyType1", 3);
     data.SetConstant("MagicStoneExchange_MoneyType2", 4);
     for (const auto& [key, text] : std::initializer_list<std::pair<const char*, const char*>>{
