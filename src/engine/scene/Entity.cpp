@@ -22,20 +22,39 @@ std::uint32_t g_updateCount = 0;
 /// the update of a few dozen entities that are: 100,000 entities took 8.3 ms with no requests, 5.5 ms asking 6
 /// ahead, 3.9 ms asking 24 and 3.6 ms asking 48.
 constexpr std::size_t kWalkLookahead = 32;
-/// Up to about ten thousand entities (6 MB) stay in the shared cache from one update to the next, and the requests
-/// only cost there.
-constexpr std::size_t kWalkRecordedFrom = 16384;
+/// The same for the other walks of a frame. Marking a moved entity takes a few nanoseconds, so that walk asks further
+/// ahead; the bounds take longer an entity and ask for more of it.
+constexpr std::size_t kMoveLookahead = 48;
+constexpr std::size_t kBoundsLookahead = 32;
+/// A thousand entities (640 KB) mostly stay in a core's own cache from one frame to the next, and the requests only
+/// cost there. From a few thousand on the tree is read from the shared cache or from memory, which takes long enough
+/// for the requests to pay: a frame of 10,000 entities took 8 to 10% less with them.
+constexpr std::size_t kWalkRecordedFrom = 4096;
+
+constexpr std::size_t kCacheLine = 64;
+
+/// Asks for `count` lines from the `first` of the entity that may stand at `address`, which is never read. Inlined by
+/// force, here and in the walk order: the compiler takes a call of a function that does nothing but prefetch for one
+/// without effect, and drops it.
+[[gnu::always_inline]] inline void PrefetchLines(const void* address, std::size_t first, std::size_t count)
+{
+    const auto* bytes = static_cast<const char*>(address) + first * kCacheLine;
+    for (std::size_t line = 0; line < count; ++line)
+        __builtin_prefetch(bytes + line * kCacheLine);
+}
 
 } // namespace
 
 /// The entities that the last update from one root reached, in the order it reached them. The next update from there
 /// asks for the entity that stood a few places further on while it updates the one in hand, so that the memory of an
 /// entity is on its way before the links of the tree name it; a tree that changed since makes only a wasted request.
-/// The addresses are never read, as their entities may have gone. A root gets one only once a walk from it has
-/// reached more entities than the cache keeps; a smaller tree is only counted, and its update allocates nothing.
+/// Each entity keeps its place, so that the other walks of a frame, which take the tree in the same order (marking a
+/// moved subtree, asking for the bounds), can do the same from wherever they are. The addresses are never read, as
+/// their entities may have gone. A root gets one only once a walk from it has reached more entities than the cache
+/// keeps; a smaller tree is only counted, and its update allocates nothing.
 class CSkEntity::WalkOrder {
 public:
-    void Reach(const CSkEntity& entity)
+    void Reach(CSkEntity& entity)
     {
         const std::size_t position = m_position++;
         if (!m_recording)
@@ -46,6 +65,7 @@ public:
             m_entities[position] = &entity;
         else
             m_entities.push_back(&entity);
+        entity.m_walkPosition = static_cast<std::uint32_t>(position);
     }
 
     void StartRecording() { m_recording = true; }
@@ -53,16 +73,44 @@ public:
     /// Forgets what lay beyond this walk's end, and decides whether the next is recorded.
     void Finish()
     {
-        m_recording = m_position >= kWalkRecordedFrom;
+        m_recording = m_position >= kWalkRecordedFrom && m_position <= UINT32_MAX;
         m_entities.resize(m_recording ? m_position : 0);
         m_position = 0;
     }
+
+    /// Asks for lines of the entity that stood `distance` places after `entity`, if `entity` stood where it says.
+    [[gnu::always_inline]] void PrefetchAfter(const CSkEntity& entity, std::size_t distance, std::size_t firstLine,
+                                              std::size_t lines) const
+    {
+        const std::size_t position = entity.m_walkPosition;
+        if (position + distance < m_entities.size() && m_entities[position] == &entity)
+            PrefetchLines(m_entities[position + distance], firstLine, lines);
+    }
+
+    /// The order whose places the entities keep: the one last recorded on this thread.
+    static constinit thread_local const WalkOrder* s_latest;
 
 private:
     std::vector<const void*> m_entities;
     std::size_t m_position = 0;
     bool m_recording = false;
 };
+
+constinit thread_local const CSkEntity::WalkOrder* CSkEntity::WalkOrder::s_latest = nullptr;
+
+void CSkEntity::PrefetchAheadForMove() const
+{
+    // Marking a subtree reads the links, the options and the dirty flags, all in the second line.
+    if (const WalkOrder* order = WalkOrder::s_latest)
+        order->PrefetchAfter(*this, kMoveLookahead, 1, 1);
+}
+
+void CSkEntity::PrefetchAheadForBounds() const
+{
+    // The second line to the fifth: the flags, the placements, the world matrix and the spheres.
+    if (const WalkOrder* order = WalkOrder::s_latest)
+        order->PrefetchAfter(*this, kBoundsLookahead, 1, 4);
+}
 
 class CSkEntity::WalkStep {
 public:
@@ -93,8 +141,12 @@ public:
             return;
         if (m_order) {
             m_order->Finish();
-            if (s_root)
+            if (s_root) {
+                WalkOrder::s_latest = m_order.get();
                 s_root->m_walkOrder = std::move(m_order);
+            } else if (WalkOrder::s_latest == m_order.get()) {
+                WalkOrder::s_latest = nullptr;
+            }
         } else if (s_counted >= kWalkRecordedFrom && s_root) {
             s_root->m_walkOrder = std::make_unique<WalkOrder>();
             s_root->m_walkOrder->StartRecording();
@@ -145,6 +197,8 @@ CSkEntity::CSkEntity() = default;
 CSkEntity::~CSkEntity()
 {
     WalkStep::Forget(*this);
+    if (m_walkOrder && WalkOrder::s_latest == m_walkOrder.get())
+        WalkOrder::s_latest = nullptr;
     while (m_firstChild) {
         const SkRef<CSkEntity> child = Unlink(*m_firstChild);
         if (child->GetRefCount() > 1)

@@ -202,6 +202,7 @@ private:
 
     const Placement& PlacementIn(SkSpace space) const;
     void RecomputeWorldTransform() const;
+    void RecomputeLocalMatrix() const;
     bool MarkWorldDirty();
     void MarkSubtreeBoundsDirty();
     CSkEntity& BoundsOwner();
@@ -212,37 +213,46 @@ private:
     class WalkOrder;
     /// Enters this entity in the walk of the update under way, or starts one from it.
     class WalkStep;
+    /// The other walks of a frame take the tree in the order of an update. Each asks memory for the lines that it
+    /// reads of the entity that stood a few places after this one in the last recorded update.
+    void PrefetchAheadForMove() const;
+    void PrefetchAheadForBounds() const;
     /// Hands over the reference that this entity held.
     SkRef<CSkEntity> Unlink(CSkEntity& child);
 
-    // What every update and traversal touches comes first, so that with the object's own part it fills the first two
-    // cache lines, which the processor fetches together.
+    // What the walks of a frame read comes first, in the order of the walks, so that each touches as few cache lines
+    // as it can: an update reads the object's own part and the next line (the reference count, the links, the update
+    // event and the clock), marking a subtree moved reads that second line alone, and the questions for the bounds read
+    // it and the three after it (the placements, the world matrix and the spheres).
     float m_accumulatedTime = 0.0f; ///< In the base's last four bytes.
     CSkEntity* m_parent = nullptr;
     CSkEntity* m_firstChild = nullptr; ///< Each entity of this list has one reference from its parent.
     CSkEntity* m_nextSibling = nullptr;
-    CSkEntity* m_previousSibling = nullptr;
     CSkEvent<SkEntityTimeEventArgs> m_updateEvent;
     float m_updateInterval = 0.0f;
     float m_boundsCountdown = 0.0f;
     std::array<std::uint32_t, 2> m_optionWords = {SkOptionField::Of(SkEntityOption::Collision).Mask(), 0};
+    /// Where the last recorded update walk reached this entity; only a hint, checked against the walk's order.
+    std::uint32_t m_walkPosition = 0;
     mutable bool m_localDirty = true;
     mutable bool m_worldDirty = true;
     mutable bool m_inverseWorldDirty = true;
-    bool m_entityBoundsDirty = true;
     bool m_subtreeBoundsDirty = true;
+
+    bool m_entityBoundsDirty = true;
     bool m_rendered = false;
     bool m_forwardsTriggers = false;
-
     Placement m_local;
     mutable Placement m_world;
-    mutable CSkMatrix4x4 m_localMatrix = CSkMatrix4x4::Identity();
     mutable CSkMatrix4x4 m_worldMatrix = CSkMatrix4x4::Identity();
-    mutable CSkMatrix4x4 m_inverseWorldMatrix = CSkMatrix4x4::Identity();
-
     CSkSphere m_entityBounds;
     CSkSphere m_subtreeBounds;
     CSkSphere m_worldBounds;
+
+    CSkEntity* m_previousSibling = nullptr;
+    /// Made when it is asked for: the world transform needs it only where the entity inherits nothing.
+    mutable CSkMatrix4x4 m_localMatrix = CSkMatrix4x4::Identity();
+    mutable CSkMatrix4x4 m_inverseWorldMatrix = CSkMatrix4x4::Identity();
 
     SkRef<ISkCollisionObject> m_collisionObject;
     CSkParameterBlock m_parameters;
@@ -323,7 +333,8 @@ inline const CSkEntity::Placement& CSkEntity::PlacementIn(SkSpace space) const
 
 inline const CSkMatrix4x4& CSkEntity::GetLocalTransformMatrix() const
 {
-    UpdateWorldTransform();
+    if (m_localDirty)
+        RecomputeLocalMatrix();
     return m_localMatrix;
 }
 

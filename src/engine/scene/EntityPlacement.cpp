@@ -116,12 +116,9 @@ void CSkEntity::RecomputeWorldTransform() const
 
     const SkScopedSample sample(g_probes.transformTime);
     g_probes.transformCount.Add();
-    if (std::exchange(m_localDirty, false))
-        m_localMatrix = m_local.Matrix();
-
     if (inheritance == skINHERIT_NONE) {
         m_world = m_local;
-        m_worldMatrix = m_localMatrix;
+        m_worldMatrix = GetLocalTransformMatrix();
     } else if (inheritance == skINHERIT_NO_ROTATION) {
         // Unlike in full inheritance the entity's own scale stretches its offset too. Effects are authored to that.
         const float scale = m_local.scale * m_parent->m_world.scale;
@@ -137,6 +134,12 @@ void CSkEntity::RecomputeWorldTransform() const
     m_worldDirty = false;
 }
 
+void CSkEntity::RecomputeLocalMatrix() const
+{
+    m_localMatrix = m_local.Matrix();
+    m_localDirty = false;
+}
+
 bool CSkEntity::InvalidateTransform(bool includeLocal)
 {
     m_localDirty = m_localDirty || includeLocal;
@@ -149,6 +152,7 @@ bool CSkEntity::InvalidateTransform(bool includeLocal)
 /// keeps a move linear in the size of the subtree, however deep it is.
 bool CSkEntity::MarkWorldDirty()
 {
+    PrefetchAheadForMove();
     m_worldDirty = m_inverseWorldDirty = true;
     bool movesBounds = !HasOption(SkEntityOption::BoundsFromParent);
     for (CSkEntity& child : Children())
@@ -212,6 +216,7 @@ const CSkSphere& CSkEntity::GetWorldBounds()
 
 void CSkEntity::UpdateBounds()
 {
+    PrefetchAheadForBounds();
     if (!m_subtreeBoundsDirty && !m_entityBoundsDirty)
         return;
 

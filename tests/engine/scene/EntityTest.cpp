@@ -294,6 +294,42 @@ TEST_F(EntityBounds, AreGatheredFourTimesASecondButFollowTheirOwnerAtOnce)
     EXPECT_EQ(root->GetLocalBounds(), CSkSphere({22, 0, 0}, 2));
 }
 
+// Moves and bounds in a tree large enough for its update order to be kept take the same results once the tree has
+// changed since that order, and once its root has gone with the order.
+TEST_F(EntityBounds, OfALargeTreeFollowMovesAfterItChangedAndAfterItsRootWent)
+{
+    constexpr int kCharacters = 600;
+    auto root = SkNew<CSkEntity>();
+    std::vector<CSkEntity*> characters;
+    for (int character = 0; character < kCharacters; ++character) {
+        characters.push_back(&AddTo(*root));
+        for (int limb = 0; limb < 3; ++limb) {
+            CSkEntity* end = &AddTo(AddTo(*characters.back()));
+            end->SetTranslation({1, 0, 0});
+            end->SetLocalBounds({{}, 1});
+        }
+    }
+    root->Update(1);
+    root->Update(1);
+
+    // The first half goes, and new entities stand where the order has the old ones.
+    SkRef<CSkEntity> kept = characters.back();
+    for (int character = 0; character < kCharacters / 2; ++character)
+        characters[static_cast<std::size_t>(character)]->DetachFromParent();
+    for (int character = 0; character < kCharacters / 2; ++character)
+        AddTo(AddTo(*root)).SetLocalBounds({{}, 2});
+    for (CSkEntity& child : root->Children())
+        child.Translate({0, 0, 5}, SkTransformMode::ParentSpace);
+    EXPECT_EQ(kept->GetWorldBounds(), CSkSphere({1, 0, 5}, 1));
+    EXPECT_EQ(root->GetFirstChild()->GetFirstChild()->GetWorldBounds(), CSkSphere({0, 0, 5}, 2));
+
+    root = nullptr;
+    EXPECT_EQ(kept->GetParent(), nullptr);
+    kept->Translate({0, 3, 0}, SkTransformMode::ParentSpace);
+    EXPECT_EQ(kept->GetWorldBounds(), CSkSphere({1, 3, 5}, 1));
+    EXPECT_EQ(kept->GetFirstChild()->GetFirstChild()->GetWorldBounds(), CSkSphere({1, 3, 5}, 1));
+}
+
 TEST_F(EntityBounds, CanBeDelegatedOrIndependent)
 {
     const auto root = SkNew<CSkEntity>();
