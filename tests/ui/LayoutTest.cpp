@@ -160,4 +160,38 @@ TEST_F(Layout, RegionsBelongToTheirFrameAndAddressesAreChecked)
     EXPECT_EQ(ui->CreateObject(UiKind::Layout, "Bad"), nullptr);
 }
 
+// Thousands of widgets made and deleted in turn, as an interface reload does: each address is known exactly while its
+// widget lives.
+TEST_F(Layout, AddressesAreKnownWhileTheirWidgetsLiveThroughManyComingsAndGoings)
+{
+    CUiFrame& frame = MakeFrame("Holder");
+    std::vector<CUiLayout*> widgets;
+    for (int i = 0; i < 3000; ++i)
+        widgets.push_back(ui->CreateObject(UiKind::Texture, "", &frame));
+    std::vector<const void*> gone;
+    for (std::size_t i = 0; i < widgets.size(); i += 3) {
+        gone.push_back(widgets[i]);
+        delete std::exchange(widgets[i], nullptr);
+    }
+    for (int i = 0; i < 500; ++i)
+        widgets.push_back(ui->CreateObject(UiKind::Texture, "", &frame));
+
+    std::size_t known = 0;
+    for (CUiLayout* widget : widgets) {
+        if (widget) {
+            EXPECT_EQ(CUiLayout::FromAddress(widget), widget);
+            ++known;
+        }
+    }
+    EXPECT_EQ(known, 2500u);
+    std::size_t reused = 0;
+    for (const void* address : gone)
+        reused += std::find(widgets.begin(), widgets.end(), address) != widgets.end();
+    std::size_t unknown = 0;
+    for (const void* address : gone)
+        unknown += CUiLayout::FromAddress(address) == nullptr;
+    EXPECT_EQ(unknown + reused, gone.size()) << "an address is known again only when a new widget took it";
+    EXPECT_EQ(CUiLayout::FromAddress(nullptr), nullptr);
+}
+
 } // namespace

@@ -117,7 +117,7 @@ void UiLuaAddMethods(lua_State* lua, const char* metatableName, const luaL_Reg* 
 CUiLayout* UiLuaCheckObject(lua_State* lua, int index)
 {
     luaL_checktype(lua, index, LUA_TTABLE);
-    lua_pushstring(lua, kUiLuaAddressField);
+    lua_pushlstring(lua, kUiLuaAddressField, kUiLuaAddressFieldLength);
     lua_rawget(lua, index);
     if (lua_isnil(lua, -1))
         lua_error(lua);
@@ -149,7 +149,7 @@ CUiLayout* UiLuaToObject(lua_State* lua, int index)
         return nullptr;
     if (index < 0 && index > LUA_REGISTRYINDEX)
         index = lua_gettop(lua) + index + 1;
-    lua_pushstring(lua, kUiLuaAddressField);
+    lua_pushlstring(lua, kUiLuaAddressField, kUiLuaAddressFieldLength);
     lua_rawget(lua, index);
     CUiLayout* widget =
         lua_type(lua, -1) == LUA_TLIGHTUSERDATA ? CUiLayout::FromAddress(lua_touserdata(lua, -1)) : nullptr;

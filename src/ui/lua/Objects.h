@@ -2,11 +2,14 @@
 
 // The Lua table of a widget. The registry holds it under the widget's address. Main thread only.
 
+#include <string>
+
 class CUiLayout;
 struct lua_State;
 
 /// The field of the table that holds the address. Scripts can write it: see CUiLayout::FromAddress.
 inline constexpr const char* kUiLuaAddressField = "_uilua.lightuserdate";
+inline constexpr std::size_t kUiLuaAddressFieldLength = std::char_traits<char>::length(kUiLuaAddressField);
 
 /// Pushes the widget's table, and answers whether it had to be made.
 bool UiLuaCreateObject(lua_State* lua, CUiLayout* widget);

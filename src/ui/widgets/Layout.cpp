@@ -3,8 +3,10 @@
 #include "ui/widgets/Ui.h"
 #include "ui/widgets/WidgetKinds.h"
 
+#include <bit>
 #include <cmath>
-#include <unordered_set>
+#include <cstdint>
+#include <vector>
 
 #include <lua.hpp>
 
@@ -12,10 +14,98 @@ namespace {
 
 std::uint64_t g_nextSerialNumber = 1;
 
-/// Every widget that exists, for checking addresses that scripts hand back.
-std::unordered_set<const CUiLayout*>& LiveWidgets()
+/// Every widget that exists, for checking addresses that scripts hand back: every method of a widget asks it once.
+/// Open addressing over a power of two of slots, so that a question is a multiplication and mostly one cache line.
+class LiveWidgetSet {
+public:
+    void Insert(const CUiLayout* widget)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            Grow();
+        std::size_t slot = Home(widget);
+        while (m_slots[slot] && m_slots[slot] != widget)
+            slot = Next(slot);
+        if (!m_slots[slot])
+            ++m_count;
+        m_slots[slot] = widget;
+    }
+
+    void Erase(const CUiLayout* widget)
+    {
+        if (m_slots.empty())
+            return;
+        std::size_t slot = Home(widget);
+        while (m_slots[slot] != widget) {
+            if (!m_slots[slot])
+                return;
+            slot = Next(slot);
+        }
+        // Moves back each later entry of the run that the gap would cut off from its home slot.
+        std::size_t gap = slot;
+        for (std::size_t next = Next(gap); m_slots[next]; next = Next(next)) {
+            const std::size_t home = Home(m_slots[next]);
+            if (((next - home) & Mask()) >= ((next - gap) & Mask())) {
+                m_slots[gap] = m_slots[next];
+                gap = next;
+            }
+        }
+        m_slots[gap] = nullptr;
+        --m_count;
+    }
+
+    bool Contains(const void* address) const
+    {
+        if (m_slots.empty() || !address)
+            return false;
+        for (std::size_t slot = Home(address);; slot = Next(slot)) {
+            if (m_slots[slot] == address)
+                return true;
+            if (!m_slots[slot])
+                return false;
+        }
+    }
+
+    template <class Visit>
+    void ForEach(Visit&& visit) const
+    {
+        for (const CUiLayout* widget : m_slots) {
+            if (widget)
+                visit(*widget);
+        }
+    }
+
+private:
+    static constexpr std::size_t kFirstCapacity = 1024;
+
+    std::size_t Mask() const { return m_slots.size() - 1; }
+    std::size_t Next(std::size_t slot) const { return (slot + 1) & Mask(); }
+    std::size_t Home(const void* address) const
+    {
+        constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15u;
+        const std::uint64_t mixed = (reinterpret_cast<std::uintptr_t>(address) >> 4) * kGolden;
+        return static_cast<std::size_t>(mixed >> (64 - m_bits));
+    }
+
+    void Grow()
+    {
+        std::vector<const CUiLayout*> old(m_slots.empty() ? kFirstCapacity : m_slots.size() * 2, nullptr);
+        old.swap(m_slots);
+        m_bits = std::countr_zero(m_slots.size());
+        m_count = 0;
+        for (const CUiLayout* widget : old) {
+            if (widget)
+                Insert(widget);
+        }
+    }
+
+    std::vector<const CUiLayout*> m_slots;
+    std::size_t m_count = 0;
+    int m_bits = 0;
+};
+
+LiveWidgetSet& LiveWidgets()
 {
-    static std::unordered_set<const CUiLayout*> widgets;
+    static LiveWidgetSet widgets;
     return widgets;
 }
 
@@ -52,7 +142,7 @@ CUiLayout::CUiLayout(std::string_view name, CUiLayout* parent, CUi* ui, UiKind k
     : m_cell(std::make_shared<CUiLayout*>(this)), m_serialNumber(g_nextSerialNumber++), m_kind(kind), m_ui(ui),
       m_parent(parent)
 {
-    LiveWidgets().insert(this);
+    LiveWidgets().Insert(this);
     if (m_ui)
         m_ui->RegisterName(*this, name);
     else
@@ -81,23 +171,21 @@ CUiLayout::~CUiLayout()
     const auto dependents = std::move(m_dependents);
     for (const auto& [serial, dependent] : dependents)
         dependent->OnAnchorTargetDestroyed(*this);
-    LiveWidgets().erase(this);
+    LiveWidgets().Erase(this);
 }
 
 CUiLayout* CUiLayout::FromAddress(const void* address)
 {
-    const auto& widgets = LiveWidgets();
-    const auto found = widgets.find(static_cast<const CUiLayout*>(address));
-    return found == widgets.end() ? nullptr : const_cast<CUiLayout*>(*found);
+    return LiveWidgets().Contains(address) ? const_cast<CUiLayout*>(static_cast<const CUiLayout*>(address)) : nullptr;
 }
 
 std::vector<CUiLayout*> CUiLayout::LiveWidgetsOf(const CUi& ui)
 {
     std::vector<CUiLayout*> found;
-    for (const CUiLayout* widget : LiveWidgets()) {
-        if (widget->m_ui == &ui)
-            found.push_back(const_cast<CUiLayout*>(widget));
-    }
+    LiveWidgets().ForEach([&](const CUiLayout& widget) {
+        if (widget.m_ui == &ui)
+            found.push_back(const_cast<CUiLayout*>(&widget));
+    });
     return found;
 }
 
