@@ -534,9 +534,19 @@ void NetCli_ACChild::R_SearchResultItem(std::int32_t index, const AuctionRecord&
 {
     if (!GetObj(record.item.ObjID))
         return;
-    AuctionRecord copy = record;
-    RegisterKnownItem(&copy.item);
-    g_house.browse.try_emplace(index, AuctionBrowseEntry{copy, index, bidderDBID == PlayerDBID(), std::string(seller)});
+    // Filed in place, where its item is recorded as known; an index that is taken keeps its entry.
+    const auto [found, added] = g_house.browse.try_emplace(index);
+    AuctionBrowseEntry& entry = found->second;
+    if (added) {
+        entry.record = record;
+        entry.index = index;
+        entry.ownBid = bidderDBID == PlayerDBID();
+        entry.seller = seller;
+        RegisterKnownItem(&entry.record.item);
+    } else {
+        ItemFieldStruct item = record.item;
+        RegisterKnownItem(&item);
+    }
     g_house.lastIndex = index;
     if (++g_house.received >= g_house.expected)
         RaiseEvent("AUCTION_BROWSE_UPDATE");

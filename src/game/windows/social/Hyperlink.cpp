@@ -73,9 +73,18 @@ std::uint32_t Mix(const std::uint8_t* bytes, std::size_t size)
     return hash;
 }
 
+/// Word by word, as every item that a packet brings is registered: it only has to be the same at registration and at
+/// checking, and each bit of each word still reaches the result.
 std::uint32_t Fingerprint(const ItemFieldStruct& item)
 {
-    return Mix(reinterpret_cast<const std::uint8_t*>(&item), sizeof item);
+    std::uint32_t words[sizeof(ItemFieldStruct) / sizeof(std::uint32_t)];
+    std::memcpy(words, &item, sizeof words);
+    std::uint32_t hash = 0x811C9DC5u;
+    for (const std::uint32_t word : words) {
+        hash = (hash ^ word) * 16777619u;
+        hash ^= hash >> 15;
+    }
+    return hash;
 }
 
 std::int64_t ItemKey(const ItemFieldStruct& item)
