@@ -667,6 +667,83 @@ void AddConstantsAndTexts(GameDataSet& data)
         data.SetString(key, text);
 }
 
+/// The auctioneer and the lottery keeper; the ticket that the keeper sells; the lottery's rows for 1 to 20 chosen
+/// numbers, each with its count of five-number combinations and, by the matches of a draw, its prizes of the three
+/// tiers (five, four and three numbers matched); the texts of both windows and the auction's item types.
+void AddAuctionAndLottery(GameDataSet& data)
+{
+    const std::int32_t looks = data.Object(id::kVillager).ImageID;
+    for (const auto& [npcId, name] :
+         {std::pair(id::kAuctioneer, "Auctioneer Brann"), std::pair(id::kLotteryKeeper, "Lottery Keeper")}) {
+        GameObjDbStructEx& keeper = data.Add(ObjectKind::NPC, npcId, name);
+        keeper.ImageID = looks;
+        keeper.NPC.Level = 10;
+        keeper.NPC.ZoneID = kMeadowZone;
+    }
+    GameObjDbStructEx& ticket = data.AddItem(ItemCategory::Item, id::kLotteryTicket, "Lottery Ticket");
+    ticket.Item.ItemType = ItemKind::LotteryTicket;
+    ticket.Cost = 1;
+    AddImage(data, ticket, "ticket");
+
+    const auto choose = [](std::int32_t n, std::int32_t k) {
+        if (k < 0 || n < k)
+            return 0;
+        std::int64_t result = 1;
+        for (std::int32_t i = 1; i <= k; ++i)
+            result = result * (n - k + i) / i;
+        return static_cast<std::int32_t>(result);
+    };
+    for (std::int32_t count = 1; count <= 20; ++count) {
+        LotteryInfoRow row{};
+        row.NumberCount = count;
+        row.CombinationCount = choose(count, 5);
+        for (std::int32_t matches = 0; matches <= 5; ++matches)
+            for (std::int32_t tier = 0; tier < 3; ++tier)
+                row.Prizes[matches][tier] = choose(matches, 5 - tier) * choose(count - matches, tier);
+        data.SetRow(TableId::Lottery, count - 1, row);
+    }
+
+    constexpr std::pair<const char*, const char*> kTexts[] = {
+        {"SYS_AC_OPEN", "The auction house is open."},
+        {"SYS_AC_CLOSE", "The auction house is closed."},
+        {"SYS_AC_SEARCH_EMPTY", "No auction matches."},
+        {"SYS_AC_BID_SUCCESS", "You bid on %s."},
+        {"SYS_AC_BUYOUT_SUCCESS", "You bought %s."},
+        {"SYS_AC_BID_FAILED", "Your bid was refused."},
+        {"SYS_AC_BID_HIGHER", "You hold the highest bid already."},
+        {"SYS_AC_BID_PERICES_TO_LOW", "A bid must beat the price by a twentieth."},
+        {"SYS_AC_BID_SELF_ERROR", "That auction is your own."},
+        {"SYS_AC_NOT_ENOUGH_MONEY", "You have not enough gold."},
+        {"SYS_AC_NOT_ENOUGH_RUNEMONEY", "You have not enough runestones."},
+        {"SYS_AC_NOT_ENOUGH_BONUSMONEY", "You have not enough tokens."},
+        {"SYS_AC_CREATE_ITEM_SUCCESS", "%s is up for auction."},
+        {"SYS_AC_CREATE_ITEM_FAILED", "%s cannot be put up for auction."},
+        {"SYS_AC_CREATE_ITEM_MAXCOUNT", "You have as many auctions as you may."},
+        {"SYS_AC_CREATE_SOULBOUND", "A bound item cannot be sold."},
+        {"SYS_AC_CREATE_MONEY_SUCCESS", "Your gold is up for auction."},
+        {"SYS_AC_CREATE_MONEY_ERR", "That gold cannot be put up for auction."},
+        {"SYS_AUCTION_MONEY_TYPE_ERR", "That cannot be sold for that."},
+        {"SYS_AC_CANCEL_SELL_ITEM", "You withdrew %s."},
+        {"SYS_AC_SELL_SUCCESS", "Your %s was sold."},
+        {"SYS_AC_BID_WINNER", "You won %s."},
+        {"SYS_AC_EXCEED", "Another bid beats yours on %s."},
+        {"SYS_AC_HISTORY_NONE", "No sales of that are known."},
+        {"SYS_AUCTION_CREATE_MONEY_DISABLE", "This house takes no runestones for sales."},
+        {"SYS_AUCTION_CREATE_MONEY_ERROR", "A price is 1 to 999999999."},
+        {"SYS_AUCTION_SELL_MONEY_ERROR", "Offer some gold."},
+        {"SYS_AUCTION_WAIT_NEXT", "Wait a moment for the next page."},
+        {"AC_ITEMTYPENAME_0", "Weapons"},
+        {"AC_ITEMTYPENAME_0_0", "Blades"},
+        {"AC_ITEMTYPENAME_0_1", "Staves"},
+        {"AC_ITEMTYPENAME_1", "Armour"},
+        {"AC_ITEMTYPENAME_2", "Goods"},
+        {"SYS_LOTTERY_RUN", "Lottery %d is drawn: %d %d %d %d %d"},
+        {"SYS_LOTTERY_DELETE", "You threw the ticket away."},
+    };
+    for (const auto& [key, text] : kTexts)
+        data.SetString(key, text);
+}
+
 } // namespace
 
 GameDataSet MakeSampleGameData()
@@ -682,6 +759,7 @@ GameDataSet MakeSampleGameData()
     AddQuest(data);
     AddConstantsAndTexts(data);
     AddCraftingData(data);
+    AddAuctionAndLottery(data);
     return data;
 }
 

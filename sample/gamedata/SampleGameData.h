@@ -62,6 +62,10 @@ enum : std::int32_t {
     kMeadow = kZoneIdBase + kMeadowZone,
     /// How the meadow's camps stand to each other.
     kMeadowCamps = 770001,
+    /// The auction house's keeper and the lottery's, by the place of arrival, and the lottery's ticket.
+    kAuctioneer = 110010,
+    kLotteryKeeper,
+    kLotteryTicket = 200050,
 };
 } // namespace id
 
@@ -77,6 +81,10 @@ enum : std::int32_t {
 } // namespace camp
 
 namespace id {} // namespace id
+
+/// The lottery that the sample's keeper runs before its first draw, and the numbers that its draw brings.
+inline constexpr std::int32_t kLotteryVersion = 12;
+inline constexpr std::int32_t kLotteryDrawnNumbers[5] = {20, 3, 17, 8, 12};
 
 constexpr std::int32_t ImageIdOf(std::int32_t objectId)
 {

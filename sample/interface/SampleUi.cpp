@@ -233,6 +233,7 @@ void AddSampleUiArt(PackageWriter& package)
         {"coins", IconShape::Disc, 0xFFE8C040},
         {"ore", IconShape::Stone, 0xFFB07040},
         {"ingot", IconShape::Stone, 0xFFE08850},
+        {"ticket", IconShape::Stone, 0xFFF0E070},
         // The skills' and the buffs' icons.
         {"slash", IconShape::Blade, 0xFFF0E0C0},
         {"fireball", IconShape::Disc, 0xFFF07020},

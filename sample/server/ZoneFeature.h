@@ -52,5 +52,7 @@ std::unique_ptr<ZoneFeature> MakeAccountBagFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeItemQueueFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeGiveItemFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeCraftFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeAuctionFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeLotteryFeature(ZoneScript& zone);
 
 } // namespace sample

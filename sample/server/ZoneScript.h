@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/ByteReader.h"
+#include "game/packets/commerce/AuctionPackets.h"
 #include "gamedata/role/ItemFieldStruct.h"
 
 #include <array>
@@ -191,6 +192,30 @@ struct ZoneCraft {
     bool given = false;
 };
 
+/// One auction of the house: the record as the client sees it, its seller, its highest bidder (a character key, 0 for
+/// none), and for the player's own when it ends.
+struct ZoneAuctionLot {
+    AuctionRecord record{};
+    std::string seller;
+    std::int32_t bidder = 0;
+    std::uint32_t endsMs = 0;
+};
+
+/// The auctioneer's house: the auctions that a search finds, in their order, and the player's own.
+struct ZoneAuction {
+    std::vector<ZoneAuctionLot> lots;
+    bool stocked = false;
+    std::vector<ZoneAuctionLot> sales;
+    std::int32_t nextId = 9001;
+    bool open = false;
+};
+
+/// The lottery keeper's lottery: the one that tickets are sold for, and whether it was drawn.
+struct ZoneLottery {
+    std::int32_t version = 0;
+    bool drawn = false;
+};
+
 /// Everything the zone knows, in one place: its features keep nothing of their own.
 struct ZoneState {
     ZoneOptions options;
@@ -219,6 +244,8 @@ struct ZoneState {
     ZoneSkills skills;
     ZoneDuel duel;
     ZoneCraft craft;
+    ZoneAuction auction;
+    ZoneLottery lottery;
     /// The interface data that the client stored, by character key and type: the blob as its pieces came.
     std::map<std::int32_t, std::map<std::int32_t, ByteBuffer>> clientData;
 };
@@ -241,6 +268,9 @@ public:
     /// The merchant and the banker, who stand by the place where the player arrives.
     static constexpr std::int32_t kTraderGItemId = kFighterGItemId + 4;
     static constexpr std::int32_t kBankerGItemId = kFighterGItemId + 5;
+    /// The auctioneer and the lottery keeper, on the other side of the place of arrival.
+    static constexpr std::int32_t kAuctioneerGItemId = kFighterGItemId + 900;
+    static constexpr std::int32_t kLotteryKeeperGItemId = kFighterGItemId + 901;
 
     using Character = ZoneCharacter;
     using Answer = std::function<std::vector<ByteBuffer>(const GamePacket& request)>;

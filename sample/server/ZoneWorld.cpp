@@ -95,6 +95,8 @@ private:
         // Beside the place of arrival, within reach of their windows.
         units.push_back(MakeNpc(4, id::kTrader, "Tobin the Trader", 15.0f, -40.0f));
         units.push_back(MakeNpc(5, id::kBanker, "Banker Ilse", 15.0f, 40.0f));
+        units.push_back(MakeNpc(900, id::kAuctioneer, "Auctioneer Brann", 35.0f, -20.0f));
+        units.push_back(MakeNpc(901, id::kLotteryKeeper, "Lottery Keeper", 35.0f, 20.0f));
         // The crowd stands in rows of ten across the view, which looks down the negative x axis towards the lake,
         // from 70 units out, on the shore between the player and the water.
         constexpr int kRow = 10;

@@ -70,8 +70,8 @@ TEST_F(ZoneScriptTest, LogsInListsTheCharactersAndBringsOneIntoTheZone)
     const ByteBuffer& mark = received[44].back();
     EXPECT_EQ(FloatAt(mark, 4), FloatAt(spawn, 192));
     EXPECT_EQ(FloatAt(mark, 12), FloatAt(spawn, 200));
-    // The client keeps the player's unit across its world load: once arrived, only the zone's six units follow.
-    ASSERT_EQ(received[20].size(), 7u);
+    // The client keeps the player's unit across its world load: once arrived, only the zone's own units follow.
+    ASSERT_EQ(received[20].size(), kZoneUnits + 1);
     for (std::size_t i = 1; i < received[20].size(); ++i)
         EXPECT_NE(WordAt(received[20][i], 4), WordAt(spawn, 4)) << "the player is not shown twice";
     // The NPCs go by the names of their records, and have no DBID.
@@ -138,14 +138,14 @@ TEST_F(ZoneScriptTest, ACrowdStandsInViewBeforeThePlayer)
     Start({.password = {}, .cut = ZoneCut::None, .playCutMs = 0, .characters = {"Aria"}, .crowd = 30});
     LogIn();
     ListCharacters();
-    EnterWorld(36);
-    ASSERT_EQ(received[20].size(), 37u);
+    EnterWorld(kZoneUnits + 30);
+    ASSERT_EQ(received[20].size(), kZoneUnits + 31);
     const ByteBuffer& player = received[20].front();
     const float px = FloatAt(player, 192);
     const float pz = FloatAt(player, 200);
     const sample::SampleZone shore;
     std::set<std::int32_t> ids;
-    for (std::size_t i = 7; i < received[20].size(); ++i) {
+    for (std::size_t i = kZoneUnits + 1; i < received[20].size(); ++i) {
         const ByteBuffer& villager = received[20][i];
         ids.insert(WordAt(villager, 4));
         ids.insert(WordAt(villager, 8));
@@ -159,8 +159,8 @@ TEST_F(ZoneScriptTest, ACrowdStandsInViewBeforeThePlayer)
     }
     // Every one is a unit of its own, apart from the zone's own NPCs.
     EXPECT_EQ(ids.size(), 60u);
-    EXPECT_EQ(zone->Units().size(), 36u);
-    EXPECT_TRUE(std::ranges::all_of(zone->Units() | std::views::drop(6), &sample::ZoneUnit::wanders));
+    EXPECT_EQ(zone->Units().size(), kZoneUnits + 30);
+    EXPECT_TRUE(std::ranges::all_of(zone->Units() | std::views::drop(kZoneUnits), &sample::ZoneUnit::wanders));
 }
 
 TEST_F(ZoneScriptTest, ACampThatIsNotCalledOffEndsInTheCharacterScreen)

@@ -54,7 +54,7 @@ protected:
         Start(std::move(options), kQuiet);
         LogIn();
         ListCharacters();
-        EnterWorld(7);
+        EnterWorld(kZoneUnits + 1);
         role = received[12].back();
         received.erase(12);
         events.clear();

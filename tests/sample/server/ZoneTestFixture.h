@@ -105,8 +105,12 @@ protected:
         ASSERT_THAT(Await(2), ElementsAre("205 from 1", "206 from 1"));
     }
 
+    /// The units that stand in the zone once the client has arrived: two wolves, the villager, the elder, the
+    /// merchant, the banker, the auctioneer and the lottery keeper.
+    static constexpr std::size_t kZoneUnits = 8;
+
     /// Into the zone, where the player is shown before the client's arrival and `units` others after it.
-    void EnterWorld(std::size_t units = 6)
+    void EnterWorld(std::size_t units = kZoneUnits)
     {
         manager.SendToSrv(ZoneScript::kMasterServerId, Request(215, 76, {{4, 101}}));
         ASSERT_THAT(Await(3), ElementsAre("218 from 1", "up 2 Zone", "10 from 2"));
