@@ -28,7 +28,7 @@ protected:
         Start(std::move(options), kQuiet);
         LogIn();
         ListCharacters();
-        EnterWorld(10);
+        EnterWorld(kZoneUnits + 4);
         received.clear();
         events.clear();
     }

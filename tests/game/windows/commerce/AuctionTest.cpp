@@ -27,6 +27,9 @@ constexpr std::int32_t kPlayerDBID = 77;
 sample::GameDataSet AuctionData()
 {
     sample::GameDataSet data = sample::MakeSampleGameData();
+    // Types of our own, type 0 without a name.
+    for (const char* key : {"AC_ITEMTYPENAME_0", "AC_ITEMTYPENAME_0_0", "AC_ITEMTYPENAME_0_1"})
+        data.SetString(key, "");
     data.SetString("AC_ITEMTYPENAME_1", "Weapons");
     data.SetString("AC_ITEMTYPENAME_2", "Armour");
     data.SetString("AC_ITEMTYPENAME_2_0", "Light");
