@@ -416,6 +416,12 @@ TEST_F(SkillsPlay, ASkillAndAMacroOnTheBarComeBackFromTheServerAfterANewStart)
     EXPECT_GT(ColorAround(*back, SlotX(5), kSlotY, kFireballColor), 40) << "Fireball in slot 5 again";
     EXPECT_GT(ColorAround(*back, SlotX(6), kSlotY, kFireballColor), 40) << "the macro in slot 6 again";
     KeepPicture("restored");
+
+    // Six runs the macro: "/cast Fireball" at the wolf.
+    TargetTheWolf();
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(display.Key("6"));
+    ASSERT_TRUE(Received(PG_Magic_CtoL_BeginSpell::kPGId)) << Log();
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

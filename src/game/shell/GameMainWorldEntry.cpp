@@ -271,7 +271,10 @@ bool CGameMain::IsInputTakenByUI() const
     // very input (a click on a bag slot or an action button), not the world taking it from them.
     if (!ui->IsInputIdle())
         return false;
-    return ui->GetKeyboardFocus() != nullptr || ui->GetMouseTarget() != nullptr;
+    // The root frame is the world's own view: a mouse over the world, with no window under it, leaves the input to
+    // the game.
+    const CUiFrame* mouse = ui->GetMouseTarget();
+    return ui->GetKeyboardFocus() != nullptr || (mouse != nullptr && mouse != ui->GetRootFrame());
 }
 
 void CGameMain::SetAccountInfo(std::string_view name, std::int32_t value)

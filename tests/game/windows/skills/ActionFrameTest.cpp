@@ -22,6 +22,9 @@
 #include "support/interface/ScriptProbe.h"
 #include "support/session/LoopbackTest.h"
 #include "support/session/ZoneLink.h"
+#include "ui/widgets/Frame.h"
+#include "ui/widgets/Input.h"
+#include "ui/widgets/Ui.h"
 
 #include <gtest/gtest.h>
 
@@ -279,6 +282,35 @@ TEST_F(ActionFrameTest, ScriptsReachOnlySlotsAndBarsThatExist)
     EXPECT_EQ(Lua("GetActionBarSetting(3)"), "false 12 1");
     Run("ResetActionSetting()");
     EXPECT_EQ(Lua("GetActionBarSetting(4)"), "false 12 1");
+}
+
+TEST_F(ActionFrameTest, AKeyUsesItsSlotWithTheMouseOverTheWorldButNotOverAWindow)
+{
+    macros->SetMacro(0, "Cheer", 0, "/e cheer");
+    Place(5, ActionSlot{static_cast<std::int32_t>(ActionType::Macro), 0});
+    CUi& ui = *manager()->GetWorldUi();
+    CUiFrame& window = *CUiFrame::From(ui.CreateObject(UiKind::Frame, "Window", nullptr));
+    window.SetSize(100, 100);
+    window.SetAnchor(UiAnchor{});
+    window.SetMouseEnable(true);
+    // The root frame is the world's view, which takes the mouse as the game's own control does.
+    ui.GetRootFrame()->SetMouseEnable(true);
+    ui.GetRootFrame()->SetSize(1024, 768);
+    const struct {
+        int x, y;
+        bool used;
+    } kCases[] = {{400, 300, true}, {50, 50, false}};
+    for (const auto& point : kCases) {
+        UiInputSnapshot snapshot;
+        snapshot.position = {point.x, point.y};
+        ui.Update(0.05f, snapshot);
+        ASSERT_EQ(ui.GetMouseTarget(), point.used ? ui.GetRootFrame() : &window);
+        // The key's binding runs outside the interface's own handling of an input, as a key on the world does.
+        Run("UseAction(6)");
+        EXPECT_EQ(macros->GetRunningCount(), point.used ? 1u : 0u) << "the mouse at " << point.x << ", " << point.y;
+        macros->SetMacro(0, "Cheer", 0, "/e cheer");
+    }
+    delete &window;
 }
 
 TEST_F(ActionFrameTest, DroppingASkillOnAnOccupiedSlotSwapsItOntoTheCursor)
