@@ -20,9 +20,10 @@ using namespace wire;
 
 /// The first id of the class records that the client reads its class constants from.
 constexpr std::int32_t kClassBaseId = 590000;
-/// Role values: the training points of the main class, and the level of the skill at a place of its list.
+/// Role values: the training points of the main class, and the level of the skill at a place of its list, which the
+/// client stores for the class that it plays.
 constexpr std::int32_t kTpValue = 31;
-constexpr std::int32_t kSkillLevelValue = 2000;
+constexpr std::int32_t kSkillLevelValue = 9200;
 /// The place of a class's own skill in its list, and of the skill that both classes learn.
 constexpr std::int32_t kClassSkillPlace = 200;
 constexpr std::int32_t kMendPlace = 0;

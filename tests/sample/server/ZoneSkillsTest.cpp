@@ -200,10 +200,11 @@ TEST_F(ZoneSkillsTest, MendHealsAtOnceWithABuffThatAGiveUpOrItsTimeEnds)
 TEST_F(ZoneSkillsTest, TrainingPointsRaiseASkillUpToThePlayersLevel)
 {
     const std::size_t from = order.size();
-    // Slash from 1.25 to 2 costs three quarters of the 40 points of the second level.
+    // Slash from 1.25 to 2 costs three quarters of the 40 points of the second level: role value 9400 (0x24B8), the
+    // level of the skill at place 200, and then the points left.
     Ask(Request(609, 12, {{4, id::kSlash}, {8, 200}}), {{610, 1}});
     EXPECT_EQ(HeardSince(from, {452, 610}), (std::vector<int>{452, 452, 610}));
-    EXPECT_EQ(received[452][0], Hex("C4010000 98080000 0000000000000040"));
+    EXPECT_EQ(received[452][0], Hex("C4010000 B8240000 0000000000000040"));
     EXPECT_EQ(received[452][1], Hex("C4010000 1F000000 0000000000607D40"));
     EXPECT_EQ(received[610].back(), Hex("62020000 00000000 00000000 00000000"));
 
@@ -218,7 +219,7 @@ TEST_F(ZoneSkillsTest, TrainingPointsRaiseASkillUpToThePlayersLevel)
     // With fewer points than the level costs, they go part of the way.
     zone->State().skills.tp = 10;
     Ask(Request(609, 12, {{4, id::kMend}, {8, 0}}), {{610, 2}});
-    EXPECT_EQ(received[452][2], Join({Hex("C4010000 D0070000"), [] {
+    EXPECT_EQ(received[452][2], Join({Hex("C4010000 F0230000"), [] {
                                           ByteBuffer bytes(8);
                                           const double level = 1.0f + 10.0f / 40.0f;
                                           std::memcpy(bytes.data(), &level, 8);
