@@ -30,6 +30,14 @@ constexpr int kBuffY = 86 + 14;
 /// The duel challenge's Decline button.
 constexpr int kDeclineX = 512 - 160 + 320 - 20 - 65;
 constexpr int kDeclineY = 384 - 160 - 54 + 58 + 15;
+/// The sign above the middle that a duel is being fought, and its colour.
+constexpr int kDuelSignX = 512;
+constexpr int kDuelSignY = 160 + 14;
+constexpr std::uint32_t kDuelSignColor = 0xFF8C40;
+/// The "+" at the right of the skill book's first row.
+constexpr int kBookLearnX = kBookLeft + 12 + 318 - 7 - 13;
+constexpr int kBookLearnY = kBookTop + 64 + 20;
+constexpr std::uint32_t kButtonColor = 0x3A5680;
 /// The main action bar at the bottom right: the middle of slot n, counted from 1.
 constexpr int SlotX(int slot)
 {
@@ -60,6 +68,8 @@ constexpr std::uint32_t kCastingColor = 0xFFCC33;
 constexpr std::uint32_t kFailedColor = 0xD92626;
 /// The colour of the chat's combat lines.
 constexpr std::uint32_t kCombatLineColor = 0xF2D9B3;
+/// The seconds of a cooldown over an action button.
+constexpr std::uint32_t kCooldownTimeColor = 0xFFF299;
 
 int CastBar(const ScreenDump& screen, std::uint32_t rgb)
 {
@@ -69,6 +79,27 @@ int CastBar(const ScreenDump& screen, std::uint32_t rgb)
 int CombatLines(const ScreenDump& screen)
 {
     return CountIn(screen, kChatLeft, kChatTop, kChatRight, kChatBottom, kCombatLineColor, 40);
+}
+
+/// The seconds that a cooldown has left, as they show over a slot of the main action bar.
+int CooldownTime(const ScreenDump& screen, int slot)
+{
+    return CountIn(screen, SlotX(slot) - 18, kSlotY - 18, SlotX(slot) + 18, kSlotY + 18, kCooldownTimeColor, 40);
+}
+
+int DuelSign(const ScreenDump& screen)
+{
+    return CountIn(screen, kDuelSignX - 70, kDuelSignY - 14, kDuelSignX + 70, kDuelSignY + 14, kDuelSignColor, 40);
+}
+
+/// How many pixels of a part of the window differ between two screens.
+int Differing(const ScreenDump& before, const ScreenDump& after, int left, int top, int right, int bottom)
+{
+    int differing = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            differing += before.At(kLeft + x, kTop + y) != after.At(kLeft + x, kTop + y) ? 1 : 0;
+    return differing;
 }
 
 class SkillsPlay : public PlayThrough {
@@ -109,6 +140,48 @@ protected:
     {
         ASSERT_TRUE(PressUntilHeard(kBookIconX, kBookIconY, PG_Magic_CtoL_BeginSpell::kPGId, before)) << Log();
         display.MoveMouse(kLeft + 512, kTop + 200);
+    }
+
+    /// Presses a key, with the mouse over the world, until the zone hears one more packet of the id.
+    bool KeyUntilHeard(const char* key, int packetId, std::size_t before)
+    {
+        constexpr std::uint32_t kTryMs = 5000;
+        const std::uint32_t begun = platform::TickMs();
+        display.MoveMouse(kLeft + 512, kTop + 200);
+        while (platform::TickMs() - begun < kStepMs && platform::IsProcessRunning(*process)) {
+            display.Key(key);
+            const std::uint32_t pressed = platform::TickMs();
+            while (platform::TickMs() - pressed < kTryMs) {
+                if (CountOf(packetId) > before)
+                    return true;
+                platform::SleepMs(50);
+            }
+        }
+        return CountOf(packetId) > before;
+    }
+
+    /// The mouse on a point of the window shows a tooltip's panel in a part of it, and off it the panel goes.
+    void SeeTheTooltip(const char* name, int x, int y, Box where)
+    {
+        const auto panel = [where](const ScreenDump& screen) {
+            return CountIn(screen, where.left, where.top, where.right, where.bottom, kPanelColor, 12);
+        };
+        display.MoveMouse(kLeft + 512, kTop + 200);
+        platform::SleepMs(400);
+        const auto before = Screen("no-tooltip");
+        ASSERT_TRUE(before);
+        const int without = panel(*before);
+        display.MoveMouse(kLeft + x, kTop + y);
+        const auto shown =
+            WaitForScreen(name, [&](const ScreenDump& screen) { return panel(screen) > without + 2500; });
+        ASSERT_TRUE(shown);
+        EXPECT_GT(panel(*shown), without + 2500) << "the tooltip's panel: " << name;
+        KeepPicture(name);
+        display.MoveMouse(kLeft + 512, kTop + 200);
+        const auto gone =
+            WaitForScreen("tooltip-gone", [&](const ScreenDump& screen) { return panel(screen) < without + 500; });
+        ASSERT_TRUE(gone);
+        EXPECT_LT(panel(*gone), without + 500) << "the tooltip goes with the mouse: " << name;
     }
 
     /// A drag with the left button from one point of the window to another, as the hand makes it.
@@ -224,24 +297,33 @@ TEST_F(SkillsPlay, FireballMendAndADuel)
         !missing.empty())
         GTEST_SKIP() << "Not there yet: the skill book's and the buffs' Lua functions (" << missing << ").";
 
-    // Tab targets the wolf; the skill book's special page shows Fireball, and a click on it casts it at the wolf.
+    // Tab targets the wolf; the skill book's special page shows Fireball, with its tooltip beside the book when the
+    // mouse is on it.
     TargetTheWolf();
     if (const auto targeted = Screen("targeted"))
         targetFull = TargetHealth(*targeted);
     OpenTheBook(4, kFireballColor);
     KeepPicture("skill-book");
-    CastFromTheBook(0);
+    SeeTheTooltip("skill-tooltip", kBookIconX, kBookIconY,
+                  {kBookLeft - 220, kBookTop + 180, kBookLeft, kBookTop + 260});
+    ASSERT_TRUE(display.Key("k"));
+
+    // 2, where the mage's bar holds Fireball, casts it at the wolf.
+    ASSERT_TRUE(KeyUntilHeard("2", PG_Magic_CtoL_BeginSpell::kPGId, 0)) << Log();
     const std::vector<ByteBuffer> casts = Sent(PG_Magic_CtoL_BeginSpell::kPGId);
     ASSERT_EQ(casts[0].size(), 20u);
     EXPECT_EQ(WordOf(casts[0], 4), ZoneScript::kPlayerGItemId);
     EXPECT_EQ(WordOf(casts[0], 8), id::kFireball);
     EXPECT_EQ(WordOf(casts[0], 12), ZoneScript::kFighterGItemId);
 
-    // The casting bar fills; two seconds later the wolf's health falls and the chat tells of the hit.
-    const auto casting =
-        WaitForScreen("casting", [](const ScreenDump& screen) { return CastBar(screen, kCastingColor) > 200; });
+    // The casting bar fills, and the button counts down the cooldown that the zone gave the spell; two seconds later
+    // the wolf's health falls and the chat tells of the hit.
+    const auto casting = WaitForScreen("casting", [](const ScreenDump& screen) {
+        return CastBar(screen, kCastingColor) > 200 && CooldownTime(screen, 2) > 8;
+    });
     ASSERT_TRUE(casting);
     EXPECT_GT(CastBar(*casting, kCastingColor), 200) << "the casting bar";
+    EXPECT_GT(CooldownTime(*casting, 2), 8) << "the cooldown's seconds over the button";
     KeepPicture("casting");
     const int linesBefore = CombatLines(*casting);
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
@@ -256,10 +338,17 @@ TEST_F(SkillsPlay, FireballMendAndADuel)
     });
     ASSERT_TRUE(hit);
     EXPECT_GT(CombatLines(*hit), linesBefore + 20) << "the combat line in the chat";
+    KeepPicture("hit");
+
+    // Once the cooldown is over, its seconds go from the button, and the action's tooltip shows over the bar.
+    WaitForCooldowns();
+    const auto ready = WaitForScreen("ready", [](const ScreenDump& screen) { return CooldownTime(screen, 2) == 0; });
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(CooldownTime(*ready, 2), 0) << "no cooldown left over the button";
+    SeeTheTooltip("action-tooltip", SlotX(2), kSlotY, {SlotX(2) - 100, kSlotY - 120, SlotX(2) + 100, kSlotY - 30});
 
     // A second Fireball, and Escape while it is cast: the zone hears the cancel, and the bar ends as failed.
-    WaitForCooldowns();
-    CastFromTheBook(1);
+    ASSERT_TRUE(KeyUntilHeard("2", PG_Magic_CtoL_BeginSpell::kPGId, 1)) << Log();
     ASSERT_TRUE(
         WaitForScreen("recasting", [](const ScreenDump& screen) { return CastBar(screen, kCastingColor) > 100; }));
     ASSERT_TRUE(display.Key("Escape"));
@@ -280,6 +369,9 @@ TEST_F(SkillsPlay, FireballMendAndADuel)
     ASSERT_TRUE(mending);
     EXPECT_GT(ColorAround(*mending, kBuffX, kBuffY, kMendingColor), 30) << "the Mending buff below the player frame";
     KeepPicture("mending");
+    SeeTheTooltip("buff-tooltip", kBuffX, kBuffY, {kBuffX + 14, kBuffY + 14, kBuffX + 300, kBuffY + 200});
+    display.MoveMouse(kLeft + kBuffX, kTop + kBuffY);
+    platform::SleepMs(300);
     ASSERT_TRUE(display.Click(kLeft + kBuffX, kTop + kBuffY, 3));
     ASSERT_TRUE(Received(PG_Magic_CtoL_CancelBuff::kPGId)) << Log();
     const ByteBuffer cancel = Sent(PG_Magic_CtoL_CancelBuff::kPGId)[0];
@@ -301,6 +393,10 @@ TEST_F(SkillsPlay, FireballMendAndADuel)
     ASSERT_EQ(answer.size(), 12u);
     EXPECT_EQ(WordOf(answer, 4), ZoneScript::kPartnerGItemId);
     EXPECT_EQ(answer[8], 0) << "declined";
+    platform::SleepMs(600);
+    const auto noDuel = Screen("no-duel");
+    ASSERT_TRUE(noDuel);
+    EXPECT_LT(DuelSign(*noDuel), 5) << "no duel is fought after the decline";
 
     // A click on the partner targets him: "/duel" challenges him, he accepts, and the duel is fought with Fireballs
     // until he yields.
@@ -315,6 +411,10 @@ TEST_F(SkillsPlay, FireballMendAndADuel)
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return zoneScript.State().duel.phase == sample::ZoneDuel::Phase::Fighting;
     }));
+    const auto dueling = WaitForScreen("dueling", [](const ScreenDump& screen) { return DuelSign(screen) > 30; });
+    ASSERT_TRUE(dueling);
+    EXPECT_GT(DuelSign(*dueling), 30) << "the sign that a duel is fought";
+    KeepPicture("dueling");
     OpenTheBook(4, kFireballColor);
     const std::uint32_t begun = platform::TickMs();
     while (platform::TickMs() - begun < 3 * kStepMs && platform::IsProcessRunning(*process)) {
@@ -340,6 +440,9 @@ TEST_F(SkillsPlay, FireballMendAndADuel)
     EXPECT_GT(CountIn(*won, kChatLeft, kChatBottom - 20, kChatRight, kChatBottom, 0xFFFF00, 40), 60)
         << "the duel's result in the chat";
     KeepPicture("duel-won");
+    const auto over = WaitForScreen("duel-over", [](const ScreenDump& screen) { return DuelSign(screen) < 5; });
+    ASSERT_TRUE(over);
+    EXPECT_LT(DuelSign(*over), 5) << "the sign goes once the duel is over";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
@@ -358,6 +461,33 @@ TEST_F(SkillsPlay, ASkillAndAMacroOnTheBarComeBackFromTheServerAfterANewStart)
         "placed", [](const ScreenDump& screen) { return ColorAround(screen, SlotX(5), kSlotY, kFireballColor) > 40; });
     ASSERT_TRUE(placed);
     EXPECT_GT(ColorAround(*placed, SlotX(5), kSlotY, kFireballColor), 40) << "Fireball in slot 5";
+
+    // "+" spends training points on Fireball: the zone hears the skill and its place in the list, the row's level
+    // and the points left change, and at the player's own level the "+" is gone.
+    const auto learnShown = [](const ScreenDump& screen) {
+        return CountIn(screen, kBookLearnX - 13, kBookLearnY - 13, kBookLearnX + 13, kBookLearnY + 13, kButtonColor,
+                       20);
+    };
+    const auto beforeLearning =
+        WaitForScreen("learn", [&](const ScreenDump& screen) { return learnShown(screen) > 150; });
+    ASSERT_TRUE(beforeLearning);
+    ASSERT_GT(learnShown(*beforeLearning), 150) << "the + of Fireball's row";
+    ASSERT_TRUE(PressUntilHeard(kBookLearnX, kBookLearnY, PG_Magic_CtoL_SetTP::kPGId, 0)) << Log();
+    const std::vector<ByteBuffer> points = Sent(PG_Magic_CtoL_SetTP::kPGId);
+    ASSERT_EQ(points[0].size(), 12u);
+    EXPECT_EQ(WordOf(points[0], 4), id::kFireball);
+    EXPECT_EQ(WordOf(points[0], 8), 200) << "the class skill's place";
+    const auto learned = WaitForScreen("learned", [&](const ScreenDump& screen) { return learnShown(screen) < 20; });
+    ASSERT_TRUE(learned);
+    EXPECT_LT(learnShown(*learned), 20) << "no + at the player's level";
+    EXPECT_GT(Differing(*beforeLearning, *learned, kBookLeft + 58, kBookTop + 64 + 20, kBookLeft + 200, kBookTop + 104),
+              20)
+        << "the row's level";
+    EXPECT_GT(
+        Differing(*beforeLearning, *learned, kBookLeft + 14, kBookTop + 448 - 30, kBookLeft + 250, kBookTop + 448 - 8),
+        20)
+        << "the training points left";
+    KeepPicture("learned");
     ASSERT_TRUE(display.Key("k"));
 
     // "/macro" opens the macro window; the first macro becomes "/cast Fireball" with the third icon, and goes onto
@@ -417,11 +547,15 @@ TEST_F(SkillsPlay, ASkillAndAMacroOnTheBarComeBackFromTheServerAfterANewStart)
     EXPECT_GT(ColorAround(*back, SlotX(6), kSlotY, kFireballColor), 40) << "the macro in slot 6 again";
     KeepPicture("restored");
 
-    // Six runs the macro: "/cast Fireball" at the wolf.
+    // 6 runs the macro: "/cast Fireball" at the wolf.
     TargetTheWolf();
-    display.MoveMouse(kLeft + 512, kTop + 200);
-    ASSERT_TRUE(display.Key("6"));
-    ASSERT_TRUE(Received(PG_Magic_CtoL_BeginSpell::kPGId)) << Log();
+    ASSERT_TRUE(KeyUntilHeard("6", PG_Magic_CtoL_BeginSpell::kPGId, 0)) << Log();
+    const ByteBuffer cast = Sent(PG_Magic_CtoL_BeginSpell::kPGId)[0];
+    ASSERT_EQ(cast.size(), 20u);
+    EXPECT_EQ(WordOf(cast, 8), id::kFireball);
+    EXPECT_EQ(WordOf(cast, 12), ZoneScript::kFighterGItemId);
+    ASSERT_TRUE(
+        WaitForScreen("macro-cast", [](const ScreenDump& screen) { return CastBar(screen, kCastingColor) > 200; }));
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

@@ -74,3 +74,10 @@ function ActionButton_OnClick(button)
     UseAction(button:GetID())
   end
 end
+
+function ActionButton_OnEnter(button)
+  if HasAction(button:GetID()) then
+    GameTooltip:SetOwner(button, "ANCHOR_TOP")
+    GameTooltip:SetActionItem(button:GetID())
+  end
+end

@@ -50,3 +50,11 @@ function BuffButton_OnMouseUp(button, key, kind)
     CancelPlayerBuff(button:GetID())
   end
 end
+
+function BuffButton_OnEnter(button, kind)
+  local shown = { HELPFUL = "SetUnitBuff", HARMFUL = "SetUnitDebuff" }
+  if shown[kind] then
+    GameTooltip:SetOwner(button, "ANCHOR_BOTTOMRIGHT")
+    GameTooltip[shown[kind]](GameTooltip, "player", button:GetID())
+  end
+end

@@ -1,4 +1,5 @@
--- Duels: a challenge asks for an answer; "/duel" challenges the target. And the server's count-down bar.
+-- Duels: a challenge asks for an answer; "/duel" challenges the target; a sign tells while one is fought. And the
+-- server's count-down bar.
 
 function DuelRequest_OnEvent(event)
   if event == "DUEL_REQUESTED" then
@@ -15,6 +16,23 @@ function DuelRequest_Answer(accept)
     AcceptDuel()
   else
     CancelDuel()
+  end
+end
+
+DUEL_STATUS_PERIOD = 0.2
+DuelStatus_Waited = DUEL_STATUS_PERIOD
+
+-- The sign shows while the player is in a duel, from its acceptance to its end.
+function DuelStatus_OnUpdate(elapsed)
+  DuelStatus_Waited = DuelStatus_Waited + (elapsed or 0)
+  if DuelStatus_Waited < DUEL_STATUS_PERIOD then
+    return
+  end
+  DuelStatus_Waited = 0
+  if PlayerDuelState() == "fighting" then
+    DuelStatusFrame:Show()
+  else
+    DuelStatusFrame:Hide()
   end
 end
 

@@ -1,5 +1,5 @@
--- The skill book (K): five pages of skills. A click on a skill's icon casts it, a drag puts it on the action bar,
--- and "+" spends training points on it.
+-- The skill book (K): five pages of skills. The mouse on a skill's icon tells what it does, a click casts it, a drag
+-- puts it on the action bar, and "+" spends training points on it.
 
 SKILL_BOOK_ROWS = 8
 SkillBook_Page = 4
@@ -70,6 +70,11 @@ end
 
 function SkillBookRow_OnDrag(row)
   DragSkillButton(SkillBook_Page, row:GetID())
+end
+
+function SkillBookRow_OnEnter(row)
+  GameTooltip:SetOwner(SkillBookFrame, "ANCHOR_LEFT")
+  GameTooltip:SetSkillItem(SkillBook_Page, row:GetID())
 end
 
 function SkillBookRow_OnLearn(row)
