@@ -52,8 +52,9 @@ public:
         store.BankCount = static_cast<std::int32_t>(ZoneItems::kBankCount);
         store.Money = items.money;
         store.AccountMoney = items.accountMoney;
-        // A second class with levels, so that equipment sets may be swapped.
-        store.Classes[kMageClass].Header.Level = 3;
+        // A second class with levels, so that equipment sets may be swapped: the one that the character does not
+        // play, whose level is its own.
+        store.Classes[base.Job == kMageClass ? kWarriorClass : kMageClass].Header.Level = 3;
         // The bag shows body slots 60 onwards, in order: a table that the client accepts as it stands.
         for (std::size_t position = 0; position < PlayerStore::kBagPositions; ++position)
             store.ClientData[position] = static_cast<std::uint8_t>(kBagFirst + position);
