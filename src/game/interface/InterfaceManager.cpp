@@ -56,6 +56,9 @@
 #include "game/windows/skills/SuitSkillFrame.h"
 #include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
+#include "game/windows/social/PartyBoardFrame.h"
+#include "game/windows/social/PartyFrame.h"
+#include "game/windows/social/RaidTargetFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "platform/files/FileSystem.h"
 #include "platform/text/Ascii.h"
@@ -166,7 +169,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             // PENDING(CMaintain::CMaintain): MakeInterfaceWindow<CMaintain>,
             MakeInterfaceWindow<CUI_SkillBook>,
             MakeInterfaceWindow<CBuffFrame>,
-            // PENDING(CPartyFrame::CPartyFrame): MakeInterfaceWindow<CPartyFrame>,
+            MakeInterfaceWindow<CPartyFrame>,
             MakeInterfaceWindow<CLootFrame>,
             MakeInterfaceWindow<CMailFrame>,
             MakeInterfaceWindow<CAuctionFrame>,
@@ -187,7 +190,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<CLotteryFrame>,
             // PENDING(CHousesFrame::CHousesFrame): MakeInterfaceWindow<CHousesFrame>,
             MakeInterfaceWindow<CNpcTrackFrame>,
-            // PENDING(CRaidTargetFrame::CRaidTargetFrame): MakeInterfaceWindow<CRaidTargetFrame>,
+            MakeInterfaceWindow<CRaidTargetFrame>,
             MakeInterfaceWindow<CCombatMeter>,
             MakeInterfaceWindow<CBulletinBoard>,
             MakeInterfaceWindow<CGiveItemFrame>,
@@ -206,7 +209,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             // PENDING(CBattleGroundQueueFrame::CBattleGroundQueueFrame): MakeInterfaceWindow<CBattleGroundQueueFrame>,
             // PENDING(CBattleGroundBloodStatusFrame::CBattleGroundBloodStatusFrame): MakeInterfaceWindow<CBattleGroundBloodStatusFrame>,
             // PENDING(CUI_scoreBoard::CUI_scoreBoard): MakeInterfaceWindow<CUI_scoreBoard>,
-            // PENDING(CPartyBoardFrame::CPartyBoardFrame): MakeInterfaceWindow<CPartyBoardFrame>,
+            MakeInterfaceWindow<CPartyBoardFrame>,
             MakeInterfaceWindow<CFusionStoneTradeFrame>,
             // PENDING(CGuildWarScore::CGuildWarScore): MakeInterfaceWindow<CGuildWarScore>,
             // PENDING(CUISortScoreBoard::CUISortScoreBoard): MakeInterfaceWindow<CUISortScoreBoard>,

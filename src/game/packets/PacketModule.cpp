@@ -126,7 +126,6 @@ const std::vector<PacketModuleEntry>& PacketModules()
         {"NetCli_Talk", &NetCli_TalkChild::Init, &NetCli_Talk::_Release},
         {"NetCli_Trade", &NetCli_TradeChild::Init, &NetCli_Trade::_Release},
         {"CNetCli_Script", &CNetCli_Script_Child::Init, &CNetCli_Script::_Release},
-        // So far the party module registers its loot packets alone (see NetCli_Party::_Init).
         {"NetCli_Party", &NetCli_PartyChild::Init, &NetCli_Party::_Release},
         {"NetCli_Channel", &NetCli_ChannelChild::Init, &NetCli_Channel::_Release},
         // PENDING(NetCli_FriendListChild::Init): NetCli_FriendList registers its packets;

@@ -198,8 +198,19 @@ std::int64_t RoleDataEx::GetAccountMoneySpent()
     return GetRoleGlobals().accountSpent;
 }
 
+std::int32_t RoleDataEx::GetHighestClassLevel() const
+{
+    if (!m_store)
+        return 0;
+    std::int32_t highest = 0;
+    for (const ClassBlock& block : m_store->Classes)
+        highest = std::max(highest, block.Header.Level);
+    return highest;
+}
+
 void RoleDataEx::Reset()
 {
+    m_honorValue = -1;
     m_head.Kind = -1;
     m_head.DBID = -1;
     m_head.Word12 = 0;

@@ -355,6 +355,11 @@ public:
     /// The target, while the role attacks; else -1.
     std::int32_t GetAttackTargetID() const;
     const char* GetRoleName() const { return m_base.RoleName; }
+    /// The honor party that the role leads, -1 for none.
+    std::int32_t GetHonorValue() const { return m_honorValue; }
+    void SetHonorValue(std::int32_t value) { m_honorValue = value; }
+    /// The highest level among the player's 16 classes; 0 without a store.
+    std::int32_t GetHighestClassLevel() const;
 
     // Role values by id. Ids outside the tables read 0 and write nothing.
 
@@ -577,6 +582,7 @@ private:
     RelationBlock* m_relation;
     PlayerStore* m_store;
     ScratchBlock* m_scratch;
+    std::int32_t m_honorValue = -1;
 };
 
 /// The player's role, which holds its relation, store and scratch blocks itself. The network layer keeps the one of

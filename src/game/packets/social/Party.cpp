@@ -1,40 +1,25 @@
 #include "game/packets/social/Party.h"
 
+#include "game/packets/social/PartyModuleState.h"
+
+#include "game/packets/social/Channel.h"
 #include "game/shell/GameMain.h"
+#include "game/sprites/RoleSprite.h"
+#include "net/session/CliNetTavik.h"
 #include "game/windows/items/LootFrame.h"
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/Hyperlink.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
+#include "platform/os/DebugOutput.h"
 #include "util/Format.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
-
-struct PartyState {
-    std::int32_t state = NetCli_Party::kStateNone;
-    PartyBaseInfo info{};
-    std::deque<LootRollEntry> rolls;
-    std::deque<LootAssignEntry> assigns;
-};
-
-PartyBaseInfo DefaultBaseInfo()
-{
-    PartyBaseInfo info{};
-    info.PartyID = -1;
-    info.LootMethod = static_cast<std::int32_t>(LootMethod::Alternate);
-    info.LootThreshold = 1;
-    return info;
-}
-
-PartyState& State()
-{
-    static PartyState state{NetCli_Party::kStateNone, DefaultBaseInfo(), {}, {}};
-    return state;
-}
 
 NetCli_PartyChild* Child()
 {
@@ -74,13 +59,16 @@ bool SendLootChoice(std::int32_t lootId, LootChoice choice, std::int32_t value)
     return SendPacket(packet, PacketTarget::Chat);
 }
 
-struct PG_Party_CtoL_SetPartyInfo {
-    GAME_PACKET_ID(811);
-    PartyBaseInfo info;
-};
-static_assert(sizeof(PG_Party_CtoL_SetPartyInfo) == 120);
-
 } // namespace
+
+PartyBaseInfo DefaultPartyBaseInfo()
+{
+    PartyBaseInfo info{};
+    info.PartyID = -1;
+    info.LootMethod = static_cast<std::int32_t>(LootMethod::Alternate);
+    info.LootThreshold = 1;
+    return info;
+}
 
 bool NetCli_PartyChild::Init()
 {
@@ -90,11 +78,76 @@ bool NetCli_PartyChild::Init()
     return PacketModuleChild::Init();
 }
 
+namespace {
+
+/// Registers a relay kind of exactly the message's size, handing a copy of the message on.
+template <class Message>
+void RegisterKind(std::int32_t kind, void (*handler)(NetCli_PartyChild&, const Message&))
+{
+    NetCli_Channel::RegCliToCliFunction(
+        kind,
+        [handler](const std::uint8_t* bytes, std::int32_t) {
+            Message message;
+            std::memcpy(&message, bytes, sizeof(message));
+            if (NetCli_PartyChild* child = Child())
+                handler(*child, message);
+        },
+        static_cast<std::int32_t>(sizeof(Message)), static_cast<std::int32_t>(sizeof(Message)));
+}
+
+/// Packets 826, 836 and 839: one byte that nothing reads.
+void RegisterReserved(std::int32_t id, void (NetCli_Party::*handler)(std::uint8_t))
+{
+    RegisterRawPacket(id, [handler](int, ByteView packet) {
+        if (packet.size() < kPartyReservedPacketSize) {
+            ReportDroppedPacket(packet, "shorter than its record");
+            return;
+        }
+        if (NetCli_PartyChild* child = Child())
+            (child->*handler)(packet[4]);
+    });
+}
+
+void OnPartyBoardRaidInfo(const PG_Party_LtoC_PartyBoardRaidInfo& packet)
+{
+    std::vector<PartyBoardRaidEntry>& list = PartyModule().boardRaidList;
+    if (packet.entryIndex == 0)
+        list.clear();
+    // A post's raid holds at most a raid; more entries than that are not gathered.
+    if (packet.totalCount != 0 && list.size() < static_cast<std::size_t>(NetCli_Party::kMaxRaidMembers))
+        list.push_back(packet.entry);
+    if (list.size() < packet.totalCount && list.size() < static_cast<std::size_t>(NetCli_Party::kMaxRaidMembers))
+        return;
+    const std::vector<PartyBoardRaidEntry> delivered = std::move(list);
+    list.clear();
+    if (NetCli_PartyChild* child = Child())
+        child->R_PartyBoardRaidList(packet.postKey, delivered);
+}
+
+} // namespace
+
 bool NetCli_Party::_Init()
 {
-    // PENDING(NetCli_Party::R_PartyInvite): the party's other ids (801, 806 to 809, 824, 826, the battleground
-    // party's 829 to 841 and 844), its disconnect callback and its relay kinds 800 to 802 are registered in their
-    // order around these.
+    RegisterPacket<PG_Party_LtoC_Invite>([](int, const auto& packet) {
+        if (NetCli_PartyChild* child = Child())
+            child->R_PartyInvite(std::string(FieldText(packet.inviterName)).c_str(), packet.honorValue);
+    });
+    RegisterPacket<PG_Party_LtoC_PartyBaseInfo>([](int, const auto& packet) {
+        if (NetCli_PartyChild* child = Child())
+            child->R_PartyBaseInfo(packet.info);
+    });
+    RegisterPacket<PG_Party_LtoC_AddMember>([](int, const auto& packet) {
+        if (NetCli_PartyChild* child = Child())
+            child->R_AddPartyMember(packet.info);
+    });
+    RegisterPacket<PG_Party_LtoC_DelMember>([](int, const auto& packet) {
+        if (NetCli_PartyChild* child = Child())
+            child->R_DelPartyMember(packet.info);
+    });
+    RegisterPacket<PG_Party_LtoC_FixMember>([](int, const auto& packet) {
+        if (NetCli_PartyChild* child = Child())
+            child->R_FixPartyMember(packet.info);
+    });
     RegisterPacket<PG_Party_LtoC_LootItem>([](int, const auto& packet) {
         if (NetCli_PartyChild* child = Child())
             child->R_PartyLootItem(packet.lootId, packet.item, std::span(packet.candidates, packet.candidateCount),
@@ -108,7 +161,70 @@ bool NetCli_Party::_Init()
         if (NetCli_PartyChild* child = Child())
             child->R_PartyGetItem(packet.DBID, packet.item, packet.lootId);
     });
+    RegisterPacket<PG_Party_LtoC_MemberOffline>([](int, const auto& packet) {
+        if (NetCli_PartyChild* child = Child())
+            child->R_PartyMemberOffline(packet.DBID);
+    });
+    RegisterReserved(826, &NetCli_Party::R_Reserved826);
+    RegisterPacket<PG_Party_LtoC_BGPartyInfo>([](int, const auto& packet) {
+        if (NetCli_PartyChild* child = Child())
+            child->R_BGPartyInfo(packet.valueA, packet.leaderDBID);
+    });
+    RegisterPacket<PG_Party_LtoC_BGInvite>([](int, const auto& packet) {
+        if (NetCli_PartyChild* child = Child())
+            child->R_BGPartyInvite(packet.inviterDBID);
+    });
+    RegisterPacket<PG_Party_LtoC_BGAddMember>([](int, const auto& packet) {
+        if (NetCli_PartyChild* child = Child())
+            child->R_BGAddMember(packet.valueA, packet.DBID, packet.raidPosition, packet.valueB);
+    });
+    RegisterPacket<PG_Party_LtoC_BGDelMember>([](int, const auto& packet) {
+        if (NetCli_PartyChild* child = Child())
+            child->R_BGDelMember(packet.DBID);
+    });
+    RegisterPacket<PG_Party_LtoC_BGFixMember>([](int, const auto& packet) {
+        if (NetCli_PartyChild* child = Child())
+            child->R_BGFixMember(packet.valueA, packet.DBID, packet.raidPosition, packet.valueB);
+    });
+    RegisterReserved(836, &NetCli_Party::R_Reserved836);
+    RegisterReserved(839, &NetCli_Party::R_Reserved839);
+    RegisterRawPacket(PG_Party_LtoC_BGPartyTalk::kPGId, [](int, ByteView packet) {
+        // The text must hold at least one byte after the fixed part.
+        if (packet.size() <= sizeof(PG_Party_LtoC_BGPartyTalk)) {
+            ReportDroppedPacket(packet, "shorter than its record");
+            return;
+        }
+        const std::optional<PG_Party_LtoC_BGPartyTalk> head = ReadPacket<PG_Party_LtoC_BGPartyTalk>(packet);
+        if (NetCli_PartyChild* child = Child(); child && head)
+            child->R_BGPartyTalk(head->senderGItemID, TailText(packet, sizeof(PG_Party_LtoC_BGPartyTalk)));
+    });
+    RegisterPacket<PG_Party_LtoC_PartyBoardRaidInfo>([](int, const auto& packet) { OnPartyBoardRaidInfo(packet); });
+
+    CNetGlobal::GetMainManager().RegOnServerDisconnectFunction(
+        [](int serverId) { NetCli_Party::OnEvent_ServerDisConnect(serverId); });
+
+    RegisterKind<CliToCli_AskJoinParty>(kCliToCliAskJoinParty, [](NetCli_PartyChild& child, const auto& message) {
+        child.R_AskJoinParty(std::string(FieldText(message.askerName)).c_str(), message.mainClass, message.mainLevel,
+                             message.subClass, message.subLevel);
+    });
+    RegisterKind<CliToCli_AskJoinPartyResult>(kCliToCliAskJoinPartyResult,
+                                              [](NetCli_PartyChild& child, const auto& message) {
+                                                  child.R_AskJoinPartyResult(
+                                                      std::string(FieldText(message.answererName)).c_str(),
+                                                      message.accepted != 0);
+                                              });
+    RegisterKind<CliToCli_DeletePartyBoardPost>(
+        kCliToCliDeletePartyBoardPost, [](NetCli_PartyChild& child, const auto&) { child.R_DeletePartyBoardPost(); });
     return true;
+}
+
+void NetCli_Party::OnEvent_ServerDisConnect(std::int32_t serverId)
+{
+    if (NetCli_PartyChild* child = Child())
+        child->R_ChatServerDisconnect(serverId);
+    else
+        platform::DebugOutput(FormatText("NetCli_Party::OnEvent_ServerDisConnect(%d) Error : This == NULL !\n", serverId)
+                        .substr(0, 255));
 }
 
 bool NetCli_Party::_Release()
@@ -119,11 +235,9 @@ bool NetCli_Party::_Release()
 
 void NetCli_PartyChild::ResetPartyState()
 {
-    PartyState& state = State();
-    state.state = kStateNone;
-    state.info = DefaultBaseInfo();
-    state.rolls.clear();
-    state.assigns.clear();
+    // Member sprites are not the sprite layer's business at start-up and release; they simply go.
+    PartyModule() = PartyModuleState{};
+    PartyModule().info = DefaultPartyBaseInfo();
 }
 
 // Senders
@@ -166,7 +280,7 @@ int NetCli_Party::AssignLootRequest(std::int32_t lootId, std::int32_t DBID)
 
 int NetCli_Party::SetLootMethodRequest(LootMethod method, const char* name)
 {
-    PartyState& state = State();
+    PartyModuleState& state = PartyModule();
     if (state.state != kStateLeader)
         return -1;
     PartyBaseInfo info = state.info;
@@ -200,7 +314,7 @@ int NetCli_Party::SetLootMethodRequest(LootMethod method, const char* name)
 
 int NetCli_Party::SetLootThresholdRequest(std::int32_t threshold)
 {
-    PartyState& state = State();
+    PartyModuleState& state = PartyModule();
     if (state.state != kStateLeader)
         return -1;
     if (state.info.LootThreshold == threshold)
@@ -214,22 +328,22 @@ int NetCli_Party::SetLootThresholdRequest(std::int32_t threshold)
 
 std::int32_t NetCli_Party::GetPartyState()
 {
-    return State().state;
+    return PartyModule().state;
 }
 
 void NetCli_Party::SetPartyState(std::int32_t state)
 {
-    State().state = state;
+    PartyModule().state = state;
 }
 
 const PartyBaseInfo& NetCli_Party::GetPartyBaseInfo()
 {
-    return State().info;
+    return PartyModule().info;
 }
 
 void NetCli_Party::SetPartyBaseInfo(const PartyBaseInfo& info)
 {
-    State().info = info;
+    PartyModule().info = info;
 }
 
 // Loot
@@ -242,7 +356,7 @@ void NetCli_PartyChild::R_PartyLootItem(std::int32_t lootId, const ItemFieldStru
         return;
     const std::string link = ItemLink(item);
     SystemLine(FormatText("%s %s", GameData().GetString("SYS_PARTY_TREASURE"), link));
-    PartyState& state = State();
+    PartyModuleState& state = PartyModule();
     switch (static_cast<LootKind>(kind)) {
     case LootKind::Roll:
     case LootKind::RollToo: {
@@ -311,7 +425,7 @@ void NetCli_PartyChild::R_PartyGetItem(std::int32_t DBID, const ItemFieldStruct&
 
 LootRollEntry* NetCli_PartyChild::FindLootRoll(std::int32_t lootId)
 {
-    for (LootRollEntry& entry : State().rolls)
+    for (LootRollEntry& entry : PartyModule().rolls)
         if (entry.lootId == lootId)
             return &entry;
     return nullptr;
@@ -319,7 +433,7 @@ LootRollEntry* NetCli_PartyChild::FindLootRoll(std::int32_t lootId)
 
 LootAssignEntry* NetCli_PartyChild::FindLootAssign(std::int32_t lootId)
 {
-    for (LootAssignEntry& entry : State().assigns)
+    for (LootAssignEntry& entry : PartyModule().assigns)
         if (entry.lootId == lootId)
             return &entry;
     return nullptr;
@@ -327,12 +441,12 @@ LootAssignEntry* NetCli_PartyChild::FindLootAssign(std::int32_t lootId)
 
 const std::deque<LootRollEntry>& NetCli_PartyChild::GetLootRolls()
 {
-    return State().rolls;
+    return PartyModule().rolls;
 }
 
 const std::deque<LootAssignEntry>& NetCli_PartyChild::GetLootAssigns()
 {
-    return State().assigns;
+    return PartyModule().assigns;
 }
 
 const char* NetCli_PartyChild::GetLootAssignCandidateName(std::int32_t lootId, int index)
@@ -345,7 +459,7 @@ const char* NetCli_PartyChild::GetLootAssignCandidateName(std::int32_t lootId, i
 
 bool NetCli_PartyChild::IsSelfLootAssigner()
 {
-    const PartyState& state = State();
+    const PartyModuleState& state = PartyModule();
     return (state.state == kStateLeader || state.state == kStateMember) &&
            state.info.LootMethod == static_cast<std::int32_t>(LootMethod::Master) && g_pGameMain &&
            FieldText(state.info.AssignerName) == g_pGameMain->GetPlayerName();
@@ -353,7 +467,7 @@ bool NetCli_PartyChild::IsSelfLootAssigner()
 
 void NetCli_PartyChild::UpdateLootRolls(float seconds)
 {
-    std::deque<LootRollEntry>& rolls = State().rolls;
+    std::deque<LootRollEntry>& rolls = PartyModule().rolls;
     for (auto entry = rolls.begin(); entry != rolls.end(); ++entry) {
         if (entry->state == 0) {
             CLootFrame* loot = CLootFrame::GetInstance();
@@ -371,7 +485,7 @@ void NetCli_PartyChild::UpdateLootRolls(float seconds)
 
 void NetCli_PartyChild::ClearLootRolls()
 {
-    std::deque<LootRollEntry>& rolls = State().rolls;
+    std::deque<LootRollEntry>& rolls = PartyModule().rolls;
     if (CLootFrame* loot = CLootFrame::GetInstance())
         for (const LootRollEntry& entry : rolls)
             loot->CancelLootRoll(entry.lootId);
@@ -380,7 +494,7 @@ void NetCli_PartyChild::ClearLootRolls()
 
 void NetCli_PartyChild::RemoveLootAssign(std::int32_t lootId)
 {
-    std::deque<LootAssignEntry>& assigns = State().assigns;
+    std::deque<LootAssignEntry>& assigns = PartyModule().assigns;
     const auto entry = std::ranges::find_if(assigns, [&](const LootAssignEntry& e) { return e.lootId == lootId; });
     if (entry == assigns.end())
         return;
@@ -389,9 +503,8 @@ void NetCli_PartyChild::RemoveLootAssign(std::int32_t lootId)
         loot->SendLootAssignUpdate();
 }
 
-const char* NetCli_PartyChild::GetRaidMemberNameByDBID(std::int32_t /*DBID*/)
+const char* NetCli_PartyChild::GetRaidMemberNameByDBID(std::int32_t DBID)
 {
-    // PENDING(NetCli_PartyChild::GetRaidMemberByDBID): the name of the member sprite of the raid member list's
-    // entry with the DBID; null while the list has none.
-    return nullptr;
+    const RaidMemberEntry* entry = GetRaidMemberByDBID(DBID);
+    return entry ? entry->name.c_str() : nullptr;
 }

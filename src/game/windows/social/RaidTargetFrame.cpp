@@ -1,0 +1,53 @@
+#include "game/windows/social/RaidTargetFrame.h"
+
+#include <algorithm>
+
+namespace {
+
+CRaidTargetFrame* g_instance = nullptr;
+
+} // namespace
+
+CRaidTargetFrame::CRaidTargetFrame(InterfaceManager* manager) : CInterfaceBase(manager)
+{
+    g_instance = this;
+}
+
+CRaidTargetFrame::~CRaidTargetFrame()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+CRaidTargetFrame* CRaidTargetFrame::GetInstance()
+{
+    return g_instance;
+}
+
+void CRaidTargetFrame::SetRaidTarget(std::int32_t objectId, std::int32_t mark)
+{
+    for (std::int32_t& target : m_targets)
+        if (target == objectId)
+            target = -1;
+    if (mark >= 0 && mark < kMarkCount)
+        m_targets[static_cast<std::size_t>(mark)] = objectId;
+    SendWorldEvent("RAID_TARGET_CHANGED");
+}
+
+void CRaidTargetFrame::ClearRaidTargets()
+{
+    m_targets.fill(-1);
+}
+
+std::int32_t CRaidTargetFrame::GetTargetIcon(std::int32_t objectId) const
+{
+    if (objectId == -1)
+        return -1;
+    const auto found = std::ranges::find(m_targets, objectId);
+    return found == m_targets.end() ? -1 : static_cast<std::int32_t>(found - m_targets.begin());
+}
+
+std::int32_t CRaidTargetFrame::GetMarkTarget(std::int32_t mark) const
+{
+    return mark >= 0 && mark < kMarkCount ? m_targets[static_cast<std::size_t>(mark)] : -1;
+}
