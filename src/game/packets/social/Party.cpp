@@ -5,13 +5,13 @@
 #include "game/packets/social/Channel.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
-#include "net/session/CliNetTavik.h"
 #include "game/windows/items/LootFrame.h"
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/Hyperlink.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
+#include "net/session/CliNetTavik.h"
 #include "platform/os/DebugOutput.h"
 #include "util/Format.h"
 
@@ -207,12 +207,10 @@ bool NetCli_Party::_Init()
         child.R_AskJoinParty(std::string(FieldText(message.askerName)).c_str(), message.mainClass, message.mainLevel,
                              message.subClass, message.subLevel);
     });
-    RegisterKind<CliToCli_AskJoinPartyResult>(kCliToCliAskJoinPartyResult,
-                                              [](NetCli_PartyChild& child, const auto& message) {
-                                                  child.R_AskJoinPartyResult(
-                                                      std::string(FieldText(message.answererName)).c_str(),
-                                                      message.accepted != 0);
-                                              });
+    RegisterKind<CliToCli_AskJoinPartyResult>(
+        kCliToCliAskJoinPartyResult, [](NetCli_PartyChild& child, const auto& message) {
+            child.R_AskJoinPartyResult(std::string(FieldText(message.answererName)).c_str(), message.accepted != 0);
+        });
     RegisterKind<CliToCli_DeletePartyBoardPost>(
         kCliToCliDeletePartyBoardPost, [](NetCli_PartyChild& child, const auto&) { child.R_DeletePartyBoardPost(); });
     return true;
@@ -223,8 +221,8 @@ void NetCli_Party::OnEvent_ServerDisConnect(std::int32_t serverId)
     if (NetCli_PartyChild* child = Child())
         child->R_ChatServerDisconnect(serverId);
     else
-        platform::DebugOutput(FormatText("NetCli_Party::OnEvent_ServerDisConnect(%d) Error : This == NULL !\n", serverId)
-                        .substr(0, 255));
+        platform::DebugOutput(
+            FormatText("NetCli_Party::OnEvent_ServerDisConnect(%d) Error : This == NULL !\n", serverId).substr(0, 255));
 }
 
 bool NetCli_Party::_Release()

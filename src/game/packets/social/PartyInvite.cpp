@@ -302,9 +302,9 @@ int NetCli_Party::InviteRequest(const char* name)
 void NetCli_PartyChild::R_PartyInvite(const char* inviterName, std::int32_t honorValue)
 {
     const char* key = PlayTimeQuota() < kMinPlayTimeQuota ? "SYS_PLAYTIME_QOUTA_DECLINE_PARTY"
-                      : InBattleGroundZone()                ? "SYS_DECLINE_INBATTLEGROUND"
-                      : InNoPartyZone()                     ? "SYS_PARTY_RECIVE_DISABLE"
-                                                            : nullptr;
+                      : InBattleGroundZone()              ? "SYS_DECLINE_INBATTLEGROUND"
+                      : InNoPartyZone()                   ? "SYS_PARTY_RECIVE_DISABLE"
+                                                          : nullptr;
     const bool honorInvitation = honorValue >= 0;
     if (!key && honorInvitation && GetPlayerRole().GetHighestClassLevel() >= 30)
         key = "SYS_PARTY_OVER_HONOR_LEVEL";
@@ -386,9 +386,9 @@ void NetCli_PartyChild::R_AskJoinParty(const char* askerName, std::int32_t mainC
                                        std::int32_t subClass, std::int32_t subLevel)
 {
     const char* key = PlayTimeQuota() < kMinPlayTimeQuota ? "SYS_PLAYTIME_QOUTA_DECLINE_JOIN"
-                      : InBattleGroundZone()                ? "SYS_DECLINE_JOIN_INBATTLEGROUND"
-                      : InNoPartyZone()                     ? "SYS_PARTY_ASK_JOIN_DISABLE"
-                                                            : nullptr;
+                      : InBattleGroundZone()              ? "SYS_DECLINE_JOIN_INBATTLEGROUND"
+                      : InNoPartyZone()                   ? "SYS_PARTY_ASK_JOIN_DISABLE"
+                                                          : nullptr;
     const int members = GetRaidMemberCount();
     if (!key && HonorValue() >= 0 && members >= 2)
         key = "SYS_HONOR_PARTY_ERR2";

@@ -149,8 +149,7 @@ void NetCli_PartyChild::R_DelPartyMember(const PartyMemberInfo& info)
         ClearPartyInfo();
         return;
     }
-    const auto found =
-        std::ranges::find_if(state.raid, [&](const auto& entry) { return entry->DBID == info.DBID; });
+    const auto found = std::ranges::find_if(state.raid, [&](const auto& entry) { return entry->DBID == info.DBID; });
     if (found == state.raid.end())
         return;
     std::unique_ptr<RaidMemberEntry> removed = std::move(*found);
@@ -269,8 +268,7 @@ RaidMemberEntry* NetCli_PartyChild::GetRaidMemberByDBID(std::int32_t DBID)
 RaidMemberEntry* NetCli_PartyChild::GetRaidMemberByIndex(int index)
 {
     const auto& list = PartyModule().raid;
-    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)].get()
-                                                               : nullptr;
+    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
 RaidMemberEntry* NetCli_PartyChild::GetRaidMemberByGItemID(std::int32_t GItemID)
@@ -308,7 +306,8 @@ int NetCli_PartyChild::GetRaidMemberCount()
 int NetCli_PartyChild::GetPartyLeaderIndex()
 {
     const auto& list = PartyModule().party;
-    const auto found = std::ranges::find_if(list, [](const RaidMemberEntry* entry) { return IsLeaderName(entry->name); });
+    const auto found =
+        std::ranges::find_if(list, [](const RaidMemberEntry* entry) { return IsLeaderName(entry->name); });
     return static_cast<int>(found - list.begin());
 }
 

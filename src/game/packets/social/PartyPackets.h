@@ -301,7 +301,7 @@ struct PartyBoardRaidEntry {
     std::int32_t reserved0;
     std::int32_t entryKey;
     std::int32_t values[8];
-    std::int32_t value; ///< -1 when absent
+    std::int32_t value;    ///< -1 when absent
     std::int32_t ownerKey; ///< compared with the post key
     std::int32_t moreValues[5];
     std::uint8_t reserved68[12];

@@ -1,0 +1,395 @@
+#include "WorldFixture.h"
+
+#include "../StartManagers.h"
+#include "game/packets/social/Channel.h"
+#include "game/packets/social/Party.h"
+#include "game/sprites/RoleSprite.h"
+#include "game/windows/items/LootFrame.h"
+#include "game/windows/social/ChatFrame.h"
+#include "game/windows/social/PartyBoardFrame.h"
+#include "game/windows/social/PartyFrame.h"
+#include "game/windows/social/RaidTargetFrame.h"
+#include "gamedata/role/RoleDataEx.h"
+#include "support/Hex.h"
+#include "support/session/ZoneLink.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using testing::SizeIs;
+
+constexpr std::int32_t kPlayerDBID = 1;
+
+ByteBuffer Cat(std::initializer_list<ByteBuffer> parts)
+{
+    ByteBuffer all;
+    for (const ByteBuffer& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+ByteBuffer Name(std::string_view name, std::size_t size)
+{
+    ByteBuffer field(name.begin(), name.end());
+    field.resize(size, 0);
+    return field;
+}
+
+sample::GameDataSet PartyData()
+{
+    sample::GameDataSet data = sample::MakeSampleGameData();
+    const std::pair<const char*, const char*> texts[] = {
+        {"SYS_PARTY_INVITE_S", "You invite %s."},    {"SYS_RAID_INVITE_S", "You invite %s to the raid."},
+        {"SYS_PARTY_INVITE", "%s invites you."},     {"SYS_ADD_PARTY", "%s joins."},
+        {"SYS_PARTY_UNINVITE", "%s leaves."},        {"SYS_PARTY_LEAVE", "You leave the party."},
+        {"SYS_PARTY_DISBAND", "The party is gone."}, {"SYS_DECLINE_GROUP_S", "You decline %s."},
+        {"SYS_LEADER_CHANGE", "%s leads."},
+    };
+    for (const auto& [key, text] : texts)
+        data.SetString(key, text);
+    return data;
+}
+
+/// The party module with its windows and a chat window; what the chat server sends is delivered as it arrives, and
+/// what the module sends is read back from a scripted server.
+class PartyTest : public WorldFixture {
+protected:
+    PartyTest()
+        : WorldFixture(
+              {&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CLootFrame>, &MakeInterfaceWindow<CPartyFrame>,
+               &MakeInterfaceWindow<CPartyBoardFrame>, &MakeInterfaceWindow<CRaidTargetFrame>},
+              "CHAT_MSG_SYSTEM PARTY_INVITE_REQUEST ASK_JOIN_TO_PARTY PARTY_MEMBER_CHANGED PB_RAIDINFO_REFRESH",
+              PartyData())
+    {
+        StartManagersOnce();
+        NetCli_ChannelChild::Init();
+        NetCli_PartyChild::Init();
+        game.OnRoleSelected(kPlayerDBID, "Ann");
+        LoadWorldInterface(*manager);
+        lua = manager->GetLuaState();
+        link = std::make_unique<ZoneLink>();
+        Heard();
+    }
+    ~PartyTest() override
+    {
+        link.reset();
+        NetCli_Party::_Release();
+        NetCli_Channel::_Release();
+    }
+
+    static void Deliver(const ByteBuffer& packet)
+    {
+        CNetGlobal::GetMainManager().OnServerPacket(ZoneLink::kChat, packet);
+    }
+    template <class Record>
+    static void DeliverRecord(const Record& record)
+    {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
+        Deliver(ByteBuffer(bytes, bytes + sizeof(record)));
+    }
+    /// Packet 117 around a relayed message.
+    template <class Message>
+    static void Relay(const Message& message)
+    {
+        ByteBuffer packet = Hex("75000000");
+        const auto size = static_cast<std::uint16_t>(sizeof(message));
+        packet.push_back(static_cast<std::uint8_t>(size & 0xFF));
+        packet.push_back(static_cast<std::uint8_t>(size >> 8));
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&message);
+        packet.insert(packet.end(), bytes, bytes + sizeof(message));
+        Deliver(packet);
+    }
+    /// The relayed messages sent through packet 122, as (target name, message bytes).
+    std::vector<std::pair<std::string, ByteBuffer>> Relayed()
+    {
+        std::vector<std::pair<std::string, ByteBuffer>> sent;
+        for (const ByteBuffer& bytes : link->Received(122, ZoneLink::kChat)) {
+            std::uint16_t size = 0;
+            std::memcpy(&size, bytes.data() + 68, 2);
+            sent.emplace_back(reinterpret_cast<const char*>(bytes.data() + 4),
+                              ByteBuffer(bytes.begin() + 70, bytes.begin() + 70 + size));
+        }
+        return sent;
+    }
+
+    static void Invited(const char* inviter) { Deliver(Cat({Hex("21030000"), Name(inviter, 64), Hex("FFFFFFFF")})); }
+    static void BaseInfo(std::int32_t partyId, std::int32_t type, const char* leader)
+    {
+        auto packet = NewPacket<PG_Party_LtoC_PartyBaseInfo>();
+        packet.info = NetCli_Party::GetPartyBaseInfo();
+        packet.info.PartyID = partyId;
+        packet.info.PartyType = type;
+        CopyNameField32(packet.info.LeaderName, leader);
+        DeliverRecord(packet);
+    }
+    static void Member(std::int32_t id, std::int32_t DBID, std::int32_t position, const char* name,
+                       std::int32_t GItemID = 100)
+    {
+        PG_Party_LtoC_AddMember packet{};
+        packet.PGId = id;
+        packet.info.DBID = DBID;
+        packet.info.raidPosition = position;
+        CopyNameField32(packet.info.name, name);
+        packet.info.GItemID = GItemID;
+        DeliverRecord(packet);
+    }
+    static std::vector<std::string> PartyNames()
+    {
+        std::vector<std::string> names;
+        for (int i = 0; const RaidMemberEntry* entry = NetCli_PartyChild::GetPartyMember(i); ++i)
+            names.push_back(entry->name);
+        return names;
+    }
+
+    std::unique_ptr<ZoneLink> link;
+};
+
+TEST_F(PartyTest, TheRequestsSendTheirRecordsByteForByte)
+{
+    EXPECT_EQ(NetCli_Party::InviteRequest("Bo"), 0);
+    EXPECT_THAT(Heard(), HasSubstr("You invite Bo."));
+
+    Invited("Cy");
+    EXPECT_EQ(NetCli_Party::GetPartyState(), NetCli_Party::kStateInvited);
+    EXPECT_THAT(Heard(), HasSubstr("PARTY_INVITE_REQUEST|Cy;"));
+    EXPECT_EQ(NetCli_Party::AnswerInvite(true), 0);
+    EXPECT_EQ(NetCli_Party::GetPartyState(), NetCli_Party::kStateNone) << "the server's 806 sets the state";
+
+    BaseInfo(7, 0, "Ann");
+    EXPECT_EQ(NetCli_Party::GetPartyState(), NetCli_Party::kStateLeader);
+    EXPECT_EQ(NetCli_Party::KickMemberRequest("Cy"), 0);
+    EXPECT_TRUE(NetCli_Party::SwitchToRaidRequest());
+
+    // 800: the invitee and the player's honor value, -1 for none.
+    EXPECT_THAT(link->Received(800, ZoneLink::kChat),
+                ElementsAre(Cat({Hex("20030000"), Name("Bo", 64), Hex("FFFFFFFF")})));
+    // 802: the inviter whose party is joined.
+    EXPECT_THAT(link->Received(802, ZoneLink::kChat), ElementsAre(Cat({Hex("22030000"), Name("Cy", 64)})));
+    // 810: the member and the party id.
+    EXPECT_THAT(link->Received(810, ZoneLink::kChat),
+                ElementsAre(Cat({Hex("2A030000"), Name("Cy", 64), Hex("07000000")})));
+    // 811: the kept record with the type set to raid; the loot defaults are method 2, threshold 1.
+    EXPECT_THAT(link->Received(811, ZoneLink::kChat),
+                ElementsAre(Cat({Hex("2B030000 07000000 01000000"), Name("Ann", 32), Name("", 64),
+                                 Hex("02000000 01000000 0000 0000")})));
+    EXPECT_EQ(NetCli_Party::GetPartyBaseInfo().PartyType, 0) << "the kept record waits for the server";
+}
+
+TEST_F(PartyTest, RefusedRequestsSendNothingAndSayWhy)
+{
+    EXPECT_EQ(NetCli_Party::InviteRequest(""), -1);
+    CNetGlobal::GetPlayerRole().Store().PlayTimeQuota = 7199;
+    EXPECT_EQ(NetCli_Party::InviteRequest("Bo"), -1);
+    EXPECT_EQ(NetCli_Party::AskJoinPartyRequest("Bo"), -1);
+    CNetGlobal::GetPlayerRole().Store().PlayTimeQuota = 7200;
+    EXPECT_EQ(NetCli_Party::AnswerInvite(true), -2) << "nobody invited the player";
+    EXPECT_EQ(NetCli_Party::KickMemberRequest("Bo"), -1);
+    EXPECT_FALSE(NetCli_Party::SwitchToRaidRequest()) << "only the leader";
+    EXPECT_THAT(link->Received(800, ZoneLink::kChat), IsEmpty());
+    EXPECT_THAT(Relayed(), IsEmpty());
+}
+
+TEST_F(PartyTest, AnInvitationWhileOneWaitsIsAnsweredBusyAndTheFirstStays)
+{
+    Invited("Cy");
+    Invited("Dee");
+    EXPECT_EQ(NetCli_PartyChild::GetPartyLeaderName(), "Cy");
+    NetCli_Party::AnswerInvite(false);
+    const auto sent = Relayed();
+    ASSERT_THAT(sent, SizeIs(2));
+    EXPECT_EQ(sent[0].first, "Dee");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent[0].second.data() + 72)), "[SYS_PARTY_INVITE_BUSY]");
+    EXPECT_EQ(sent[1].first, "Cy");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent[1].second.data() + 72)),
+              "[SYS_DECLINE_GROUP][$SETVAR1=Ann]");
+    EXPECT_THAT(Heard(), HasSubstr("You decline Cy."));
+}
+
+TEST_F(PartyTest, AJoinRequestTravelsAsRelayKind800AndIsAnsweredByTheAskedPlayer)
+{
+    RoleDataEx& role = CNetGlobal::GetPlayerRole();
+    role.Base().Job = 2;
+    role.Base().SubJob = 5;
+    role.Attr().Values.Level = 12;
+    role.Attr().Values.SubLevel = 7;
+    EXPECT_EQ(NetCli_Party::AskJoinPartyRequest("Bo"), 0);
+    auto sent = Relayed();
+    ASSERT_THAT(sent, SizeIs(1));
+    EXPECT_EQ(sent[0].first, "Bo");
+    // The asker's name, main class, its level, sub class, its level.
+    EXPECT_EQ(sent[0].second, Cat({Hex("20030000"), Name("Ann", 64), Hex("02000000 0C000000 05000000 07000000")}));
+
+    // The receiving side: state 4, the asker's globals and the event.
+    CliToCli_AskJoinParty ask{};
+    ask.kind = kCliToCliAskJoinParty;
+    std::strcpy(ask.askerName, "Dee");
+    ask.mainLevel = 30;
+    Relay(ask);
+    EXPECT_EQ(NetCli_Party::GetPartyState(), NetCli_Party::kStateAnswering);
+    EXPECT_THAT(Heard(), HasSubstr("ASK_JOIN_TO_PARTY"));
+    EXPECT_EQ(Call("AskerName, JobVocLV"), "Dee 30");
+    ASSERT_NE(CPartyBoardFrame::GetInstance(), nullptr);
+    EXPECT_EQ(CPartyBoardFrame::GetInstance()->GetAskerName(), "Dee");
+    EXPECT_EQ(NetCli_Party::AnswerAskJoinParty("Dee", true), 0);
+    EXPECT_EQ(NetCli_Party::GetPartyState(), NetCli_Party::kStateNone);
+    sent = Relayed();
+    ASSERT_THAT(sent, SizeIs(2));
+    EXPECT_EQ(sent[1].first, "Dee");
+    EXPECT_EQ(sent[1].second, Cat({Hex("21030000"), Name("Ann", 64), Hex("01 000000")}));
+}
+
+TEST_F(PartyTest, AnAcceptanceNobodyAskedForJoinsNoPartyAndDeclinesNothing)
+{
+    Invited("Cy");
+    CliToCli_AskJoinPartyResult answer{};
+    answer.kind = kCliToCliAskJoinPartyResult;
+    std::strcpy(answer.answererName, "Eve");
+    answer.accepted = 1;
+    Relay(answer);
+    EXPECT_THAT(link->Received(802, ZoneLink::kChat), IsEmpty());
+    EXPECT_THAT(Relayed(), IsEmpty()) << "the waiting invitation is not declined";
+    EXPECT_EQ(NetCli_Party::GetPartyState(), NetCli_Party::kStateInvited);
+
+    // Asked, but answered after the minute is up.
+    NetCli_Party::AskJoinPartyRequest("Eve");
+    link->clock.AdvanceMs(NetCli_Party::kAskJoinAnswerMs + 1);
+    Relay(answer);
+    EXPECT_THAT(link->Received(802, ZoneLink::kChat), IsEmpty());
+
+    // Asked lately: the waiting invitation is declined and the answerer's party joined.
+    NetCli_Party::AskJoinPartyRequest("Eve");
+    Relay(answer);
+    EXPECT_THAT(link->Received(802, ZoneLink::kChat), ElementsAre(Cat({Hex("22030000"), Name("Eve", 64)})));
+    const auto sent = Relayed();
+    ASSERT_THAT(sent, SizeIs(3)); // the two requests, then the decline to Cy
+    EXPECT_EQ(sent[2].first, "Cy");
+    Relay(answer);
+    EXPECT_THAT(link->Received(802, ZoneLink::kChat), SizeIs(1)) << "one answer per request";
+}
+
+TEST_F(PartyTest, ThePartyListIsThePlayersGroupInArrivalOrderAndAMemberIsListedOnce)
+{
+    BaseInfo(7, 1, "Ann");
+    Member(807, 20, 9, "Cy");
+    Member(807, 21, 6, "Dee");
+    Member(807, kPlayerDBID, 8, "Ann");
+    Member(807, 22, 12, "Eve"); // another group
+    Member(807, 23, 11, "Fay");
+    Member(807, 23, 7, "Fay"); // again: updates the entry
+    EXPECT_THAT(PartyNames(), ElementsAre("Cy", "Dee", "Fay"));
+    EXPECT_EQ(NetCli_PartyChild::GetRaidMemberCount(), 5);
+    EXPECT_EQ(NetCli_PartyChild::GetPlayerRaidPosition(), 8);
+    EXPECT_EQ(NetCli_PartyChild::GetRaidMemberByPos(7)->name, "Fay");
+    EXPECT_EQ(NetCli_PartyChild::GetPartyLeaderIndex(), 3) << "the player leads";
+    EXPECT_TRUE(NetCli_PartyChild::IsPartyMemberName("Dee"));
+    EXPECT_FALSE(NetCli_PartyChild::IsPartyMemberName("Eve"));
+    EXPECT_TRUE(NetCli_PartyChild::IsRaidMemberName("Eve"));
+    EXPECT_EQ(Call("GetNumPartyMembers(), GetNumRaidMembers()"), "4 5");
+    EXPECT_STREQ(NetCli_PartyChild::GetRaidMemberNameByDBID(21), "Dee");
+
+    Member(808, 23, 7, "Fay");
+    EXPECT_THAT(PartyNames(), ElementsAre("Cy", "Dee"));
+    EXPECT_EQ(NetCli_PartyChild::GetRaidMemberByDBID(23), nullptr) << "no ghost entry stays";
+    EXPECT_THAT(Heard(), HasSubstr("Fay leaves."));
+
+    Deliver(Hex("38030000 14000000")); // 824: Cy goes offline
+    EXPECT_EQ(Call("GetPartyMember(1)"), "Cy false");
+
+    Member(808, kPlayerDBID, 8, "Ann");
+    EXPECT_EQ(NetCli_PartyChild::GetRaidMemberCount(), 0);
+    EXPECT_EQ(NetCli_Party::GetPartyState(), NetCli_Party::kStateNone);
+    EXPECT_THAT(Heard(), HasSubstr("You leave the party."));
+}
+
+TEST_F(PartyTest, ValuesThatArriveBeforeTheMemberAreShownOnHisSprite)
+{
+    NetCli_PartyChild::StorePendingMemberMaxValues(30, 800, 0, 0, 0);
+    NetCli_PartyChild::StorePendingMemberValues(30, 500, 0, 0, 0);
+    Member(807, 30, 0, "Gus");
+    const RaidMemberEntry* entry = NetCli_PartyChild::GetRaidMemberByDBID(30);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->sprite->GetHP(), 500);
+    EXPECT_EQ(entry->sprite->GetMaxHP(), 800);
+    EXPECT_EQ(NetCli_PartyChild::GetPendingMemberValues(30), nullptr);
+}
+
+TEST_F(PartyTest, TheBattlegroundPartyIsThePlayersGroupAndAZoneChangeEndsAWaitingInvitation)
+{
+    game.SetPlayerMemberId(50);
+    Deliver(Hex("3D030000 09000000 33000000")); // 829: invited by member 51
+    EXPECT_EQ(NetCli_PartyChild::GetBGPartyState(), NetCli_Party::kStateInvited);
+    NetCli_PartyChild::ClearBGRaidList(); // the zone-ready signal, before the player's own entry came
+    EXPECT_EQ(NetCli_PartyChild::GetBGPartyState(), NetCli_Party::kStateNone);
+    EXPECT_EQ(NetCli_PartyChild::GetBGLeaderID(), -1);
+
+    const std::pair<std::int32_t, std::int32_t> members[] = {{60, 13}, {50, 14}, {61, 18}, {62, 12}, {63, 17}};
+    for (const auto& [id, position] : members) {
+        PG_Party_LtoC_BGAddMember packet{};
+        packet.PGId = 831;
+        packet.DBID = id;
+        packet.raidPosition = position;
+        DeliverRecord(packet);
+    }
+    std::vector<std::int32_t> party;
+    for (int i = 0; const BGRaidMemberEntry* entry = NetCli_PartyChild::GetBGPartyMember(i); ++i)
+        party.push_back(entry->DBID);
+    EXPECT_THAT(party, ElementsAre(60, 62, 63));
+    EXPECT_EQ(NetCli_PartyChild::GetPlayerBGRaidPosition(), 14);
+
+    Deliver(Hex("45030000 00000000 32000000")); // 837: the player leads
+    EXPECT_EQ(NetCli_PartyChild::GetBGPartyState(), NetCli_Party::kStateLeader);
+    Deliver(Hex("40030000 32000000")); // 832: the player leaves
+    EXPECT_EQ(NetCli_PartyChild::GetBGRaidMemberCount(), 0);
+    EXPECT_EQ(NetCli_PartyChild::GetBGPartyState(), NetCli_Party::kStateNone);
+    game.SetPlayerMemberId(0);
+}
+
+TEST_F(PartyTest, APostsRaidListReachesTheBoardOnceItIsWholeAndDamagedPacketsChangeNothing)
+{
+    auto packet = NewPacket<PG_Party_LtoC_PartyBoardRaidInfo>();
+    packet.postKey = 5;
+    packet.totalCount = 3;
+    for (std::int32_t index : {0, 1, 0, 1, 2}) {
+        packet.entryIndex = index;
+        packet.entry.entryKey = index;
+        DeliverRecord(packet);
+    }
+    EXPECT_EQ(Heard(), "PB_RAIDINFO_REFRESH|nil;") << "a repeated index 0 starts over";
+    ASSERT_THAT(CPartyBoardFrame::GetInstance()->GetRaidInfoList(), SizeIs(3));
+    EXPECT_EQ(CPartyBoardFrame::GetInstance()->GetRaidInfoKey(), 5);
+    packet.totalCount = 0;
+    DeliverRecord(packet);
+    EXPECT_THAT(CPartyBoardFrame::GetInstance()->GetRaidInfoList(), IsEmpty()) << "0 delivers an empty list at once";
+
+    Deliver(Hex("3A030000"));                        // 826 without its byte
+    Deliver(Hex("49030000 01000000 00000000"));      // 841 without a text
+    Deliver(Cat({Hex("21030000"), Name("Cy", 40)})); // 801 cut off
+    EXPECT_EQ(NetCli_Party::GetPartyState(), NetCli_Party::kStateNone);
+    EXPECT_THAT(Heard(), Not(HasSubstr("CHAT_MSG_BG")));
+}
+
+TEST_F(PartyTest, RaidMarksMoveWithTheirObjectAndEndWithTheParty)
+{
+    CRaidTargetFrame* marks = CRaidTargetFrame::GetInstance();
+    ASSERT_NE(marks, nullptr);
+    marks->SetRaidTarget(900, 2);
+    marks->SetRaidTarget(900, 5);
+    marks->SetRaidTarget(901, 9); // outside: only takes 901 off
+    EXPECT_EQ(marks->GetTargetIcon(900), 5);
+    EXPECT_EQ(marks->GetMarkTarget(2), -1);
+    EXPECT_EQ(marks->GetTargetIcon(901), -1);
+    Member(807, kPlayerDBID, 0, "Ann");
+    Member(808, kPlayerDBID, 0, "Ann");
+    EXPECT_EQ(marks->GetTargetIcon(900), -1);
+}
+
+} // namespace
