@@ -54,5 +54,6 @@ std::unique_ptr<ZoneFeature> MakeGiveItemFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeCraftFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeAuctionFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeLotteryFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeItemMallFeature(ZoneScript& zone);
 
 } // namespace sample

@@ -175,6 +175,8 @@ struct ZoneTrade {
     /// What the script that asks for items was given: the bag positions of the last answer, in order.
     std::optional<std::array<std::int32_t, 4>> given;
     bool giveOpen = false;
+    /// Whether the web shop's one delivery went to the bag.
+    bool webBagDelivered = false;
 };
 
 /// The crafting corner: a gathering under way, what was made, and which of the rune windows the client has open.

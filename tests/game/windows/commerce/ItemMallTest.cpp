@@ -8,6 +8,7 @@
 #include "game/windows/social/ChatFrame.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/services/TicketPlatform.h"
+#include "support/LogCapture.h"
 #include "util/BlockPacking.h"
 #include "util/Schedular.h"
 
@@ -165,6 +166,7 @@ protected:
 
 TEST_F(ItemMallTest, APurchaseAndAGiftGoOutInTheirRecordsWithThePasswordAsTyped)
 {
+    const LogCapture log;
     Link();
     ItemMallItem sword = Entry(77, kSword, 3, 0, 0);
     sword.item.Inherent[0] = 5; // a word among the eight: a gift of it is one item
@@ -204,6 +206,8 @@ TEST_F(ItemMallTest, APurchaseAndAGiftGoOutInTheirRecordsWithThePasswordAsTyped)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&gift[112])), "Enjoy");
     EXPECT_EQ(gift[111], 0);
     EXPECT_EQ(gift[2159], 0);
+    Deliver(ByteBuffer(gift.begin(), gift.begin() + 20)); // a damaged copy is dropped with its id and size only
+    EXPECT_FALSE(log.Contains("hunter2")) << "no line holds the password";
 }
 
 TEST_F(ItemMallTest, AnExchangeTextFillsItsFieldWithoutAZeroAndTheSecondTextGoesFirst)
@@ -288,7 +292,7 @@ TEST_F(ItemMallTest, EntriesAreFiledUnderTheirCodeAndTheCodesAboveIt)
 
     Call("CIMF_SelectType(3)");
     EXPECT_EQ(Call("CIMF_GetFilterNums()"), "1");
-    EXPECT_EQ(Call("CIMF_GetFilterInfo(1)"), "196608 SYS_ACCOUNTSTORE_TYPE_03 3 3 0 0 true");
+    EXPECT_EQ(Call("CIMF_GetFilterInfo(1)"), "196608 Specials 3 3 0 0 true");
     EXPECT_EQ(Call("CIMF_GetFilterInfo(2)"), "-1  0 255 255 255 false");
     Heard();
     Call("CIMF_SelectFilterIndex(196608, 1)");

@@ -1,0 +1,118 @@
+#include "PlayThrough.h"
+
+#include "game/packets/commerce/DepartmentStorePackets.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "sample/interface/SampleUi.h"
+
+#include <cstdlib>
+
+namespace {
+
+using namespace e2e;
+namespace id = sample::id;
+
+// Where the sample's world interface lays out the item mall, in the window: its panel right of the middle, its tabs
+// 100 apart along its top, six rows of entries 40 apart with their Buy buttons, and the game bar's Spin button.
+constexpr int kMallLeft = 372;
+constexpr int kMallTop = 60;
+constexpr int kMallWidth = 440;
+constexpr int kMallHeight = 470;
+constexpr int kTabY = kMallTop + 36 + 11;
+constexpr int kRowsTop = kMallTop + 92;
+constexpr int kBuyX = kMallLeft + 14 + 300 + 26;
+constexpr int kSpinX = kMallLeft + kMallWidth / 2;
+constexpr int kSpinY = kMallTop + 200 + 14;
+constexpr int kCloseX = kMallLeft + kMallWidth - 14 - 40;
+constexpr int kCloseY = kMallTop + kMallHeight - 10 - 12;
+constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
+constexpr std::uint32_t kPotionColor = 0xD03030;
+constexpr std::uint32_t kPeltColor = 0x8A6038;
+
+int TabX(int tab)
+{
+    return kMallLeft + 14 + tab * 100 + 48;
+}
+int RowY(int row)
+{
+    return kRowsTop + row * 40 + 19;
+}
+int IconX()
+{
+    return kMallLeft + 14 + 19;
+}
+/// The middle of a reel of the game bar, counted from 0.
+int ReelX(int reel)
+{
+    return kMallLeft + 14 + reel * 40 + 19;
+}
+constexpr int kReelY = kMallTop + 92 + 19;
+
+int MallPanel(const ScreenDump& screen)
+{
+    return CountIn(screen, kMallLeft, kMallTop, kMallLeft + kMallWidth, kMallTop + kMallHeight, kPanelColor, 12);
+}
+
+class ItemMallPlay : public PlayThrough {};
+
+// The mall's key opens it over the world; a click buys from the classic shop, the game bar spins for a prize, and
+// the window closes on its button.
+TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    EnterWorld(std::move(options));
+    if (const std::string missing = Missing({"CIMF_OpenMall2", "GetMerchantItemInfo"}); !missing.empty())
+        GTEST_SKIP() << "Not there yet: the item mall's Lua functions (" << missing << ").";
+
+    const std::ptrdiff_t typeRequests = Count(PG_DepartmentStore_CtoL_SellTypeRequest::kPGId);
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(display.Key("slash"));
+    // Every type is asked for as the mall loads them all: the packed list of arms too.
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+        return CountLocked(PG_DepartmentStore_CtoL_SellTypeRequest::kPGId) > typeRequests &&
+               CountLocked(PG_DepartmentStore_CtoL_ShopInfoRequest::kPGId) >= 3;
+    })) << "the mall asks for its types and their goods"
+        << Log();
+    const auto open = WaitForScreen("itemmall", [](const ScreenDump& screen) {
+        return MallPanel(screen) > 60000 && ColorAround(screen, IconX(), RowY(0), kPotionColor) > 60;
+    });
+    ASSERT_TRUE(open) << Log();
+    EXPECT_GT(MallPanel(*open), 60000) << "the mall's panel";
+    EXPECT_GT(ColorAround(*open, IconX(), RowY(0), kPotionColor), 60) << "the potions first in the shop";
+    KeepPicture("itemmall");
+
+    // Buy: one request with the sale id, the five potions of one purchase and a place of the goods area.
+    ASSERT_TRUE(display.Click(kLeft + kBuyX, kTop + RowY(0)));
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().items.accountMoney < 1000;
+    })) << "the purchase is paid"
+        << Log();
+    const std::vector<ByteBuffer> buys = Sent(PG_DepartmentStore_CtoL_BuyItem::kPGId);
+    ASSERT_EQ(buys.size(), 1u);
+    ASSERT_EQ(buys[0].size(), 48u);
+    EXPECT_EQ(WordOf(buys[0], 4), 101);
+    EXPECT_EQ(WordOf(buys[0], 8), 5);
+    EXPECT_GE(WordOf(buys[0], 12), 0);
+    EXPECT_LT(WordOf(buys[0], 12), 50);
+    EXPECT_EQ(BodyItem(WordOf(buys[0], 12)).ObjID, id::kHealingPotion);
+
+    // The game bar: its reels, and a spin that wins the pelt.
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(display.Click(kLeft + TabX(3), kTop + kTabY));
+    const auto bar = WaitForScreen(
+        "gamebar", [](const ScreenDump& screen) { return ColorAround(screen, ReelX(1), kReelY, kPeltColor) > 40; });
+    ASSERT_TRUE(bar) << Log();
+    EXPECT_GT(ColorAround(*bar, ReelX(1), kReelY, kPeltColor), 40) << "the pelt on its reel";
+    ASSERT_TRUE(display.Click(kLeft + kSpinX, kTop + kSpinY));
+    ASSERT_TRUE(Received(PG_DepartmentStore_CtoL_GameBarStart::kPGId)) << "the spin";
+    ASSERT_TRUE(Received(PG_DepartmentStore_CtoL_GameBarStop::kPGId)) << "the reels stop once the prize was shown";
+    KeepPicture("itemmall-gamebar");
+
+    ASSERT_TRUE(display.Click(kLeft + kCloseX, kTop + kCloseY));
+    const auto closed = WaitForScreen("closed", [](const ScreenDump& screen) { return MallPanel(screen) < 20000; });
+    ASSERT_TRUE(closed);
+    EXPECT_LT(MallPanel(*closed), 20000) << "the mall closes";
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+} // namespace
