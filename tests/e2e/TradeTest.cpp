@@ -110,58 +110,6 @@ protected:
         options.characters = {"Aria"};
         EnterWorld(std::move(options));
     }
-
-    /// The mouse comes onto a point from the open view, as it would to rest on an item.
-    void Hover(int x, int y)
-    {
-        display.MoveMouse(kLeft + 600, kTop + 200);
-        platform::SleepMs(200);
-        display.MoveMouse(kLeft + x, kTop + y);
-        platform::SleepMs(100);
-        display.MoveMouse(kLeft + x + 1, kTop + y + 1);
-    }
-
-    /// Clicks until the zone shows what the click does: a busy machine that draws few frames a second may lose a click
-    /// that comes together with another. Each try waits long enough that a late answer is not taken for a lost click.
-    bool ClickUntilServer(int x, int y, int button,
-                          const std::function<bool(const sample::ScriptedServer&, const ZoneScript&)>& done)
-    {
-        constexpr std::uint32_t kTryMs = 5000;
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            display.Click(kLeft + x, kTop + y, button);
-            const std::uint32_t clicked = platform::TickMs();
-            while (platform::TickMs() - clicked < kTryMs && platform::IsProcessRunning(*process)) {
-                bool seen = false;
-                {
-                    const std::lock_guard lock(serverLock);
-                    seen = done(*server, *zone);
-                }
-                if (seen) {
-                    // Off the button, whose lit frame would hide what it shows.
-                    display.MoveMouse(kLeft + 512, kTop + 200);
-                    return true;
-                }
-                platform::SleepMs(20);
-            }
-        }
-        return false;
-    }
-
-    /// Says a word, until the zone has heard it: a line typed before the chat box has opened is lost.
-    void SayUntilHeard(const std::string& word)
-    {
-        const auto heard = [&] {
-            const std::lock_guard lock(serverLock);
-            return std::ranges::count(zone->SaidLines(), word) > 0;
-        };
-        for (int attempt = 0; attempt < 3 && !heard(); ++attempt) {
-            Say(word);
-            WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
-                return std::ranges::count(zoneScript.SaidLines(), word) > 0;
-            });
-        }
-        ASSERT_TRUE(heard()) << "the zone hears \"" << word << "\"";
-    }
 };
 
 TEST_F(TradePlay, TheMerchantSellsBuysBuysBackAndRepairs)

@@ -14,6 +14,9 @@ function LotteryBuyFrame_OnEvent(event)
     LotteryBuyFrameInfo:SetText("Lottery " .. Lottery_GetCurrentVersion() .. ", up to " ..
                                 Lottery_GetMaxPrizeMoney() .. " gold to win")
     LotteryBuyFrame:Show()
+    if not BagFrame:IsVisible() then
+      BagFrame:Show()
+    end
   else
     LotteryBuyFrame:Hide()
   end
@@ -61,6 +64,9 @@ function LotteryExchangeFrame_OnEvent(event)
   if event == "OpenExchangePrize" then
     LotteryExchangeFrame:Show()
     LotteryExchangeFrame_Update()
+    if not BagFrame:IsVisible() then
+      BagFrame:Show()
+    end
   elseif event == "CloseExchangePrize" then
     LotteryExchangeFrame:Hide()
   else

@@ -1,0 +1,346 @@
+#include "PlayThrough.h"
+
+#include "game/packets/commerce/AuctionPackets.h"
+#include "game/packets/commerce/LotteryPackets.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "sample/interface/SampleUi.h"
+
+#include <cstring>
+
+namespace {
+
+using namespace e2e;
+namespace id = sample::id;
+
+// Where the sample's world interface lays out the auction house, in the window: its panel at the top left, ten rows
+// of 28 pixels from 96 below its top, and its buttons below them; the bag at the bottom right.
+constexpr int kAuctionLeft = 16;
+constexpr int kAuctionTop = 88;
+constexpr int kAuctionWidth = 480;
+constexpr int kBagLeft = 1024 - 20 - 266;
+constexpr int kBagTop = 768 - 80 - 330;
+constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
+constexpr std::uint32_t kPotionColor = 0xD03030;
+constexpr std::uint32_t kPeltColor = 0x8A6038;
+constexpr std::uint32_t kSwordColor = 0xC8D0DC;
+constexpr std::uint32_t kTicketColor = 0xF0E070;
+
+/// A point of the auction window, from its top left.
+constexpr int AuctionX(int x)
+{
+    return kAuctionLeft + x;
+}
+constexpr int AuctionY(int y)
+{
+    return kAuctionTop + y;
+}
+/// The middle of a row's icon, and of the row, counted from 0.
+constexpr int kRowIconX = AuctionX(14 + 13);
+constexpr int RowY(int row)
+{
+    return AuctionY(96 + row * 28 + 13);
+}
+constexpr int kRowX = AuctionX(14 + 226);
+
+/// The middle of a place of the bag's page, counted from 0.
+int PlaceX(int place)
+{
+    return kBagLeft + 14 + place % 6 * 40 + 18;
+}
+int PlaceY(int place)
+{
+    return kBagTop + 64 + place / 6 * 40 + 18;
+}
+
+/// The panel's pixels above the chat log, which the window covers while it is open.
+int AuctionPanel(const ScreenDump& screen)
+{
+    return CountIn(screen, kAuctionLeft, kAuctionTop, kAuctionLeft + kAuctionWidth, kChatTop, kPanelColor, 12);
+}
+
+/// The auctioneer and the lottery keeper by the place of arrival, played with real keys and clicks.
+class AuctionPlay : public PlayThrough {
+protected:
+    void IntoTheWorld()
+    {
+        sample::ZoneOptions options;
+        options.characters = {"Aria"};
+        EnterWorld(std::move(options));
+    }
+
+    /// A click that comes after the mouse has rested on its place for a moment, so that a machine that draws few
+    /// frames a second sees it over what it clicks.
+    void ClickAt(int x, int y)
+    {
+        display.MoveMouse(kLeft + x, kTop + y);
+        platform::SleepMs(250);
+        ASSERT_TRUE(display.Click(kLeft + x, kTop + y));
+        platform::SleepMs(250);
+    }
+
+    /// Clicks a box of the interface and types into it.
+    void TypeInto(int x, int y, const std::string& text)
+    {
+        ClickAt(x, y);
+        ASSERT_TRUE(display.Type(text));
+        platform::SleepMs(200);
+    }
+
+    /// The body slot that holds the object, or -1.
+    int SlotOf(std::int32_t objectId)
+    {
+        const std::lock_guard lock(serverLock);
+        const auto& body = zone->State().items.body;
+        for (std::size_t slot = sample::ZoneItems::kBagFirst; slot < body.size(); ++slot)
+            if (body[slot].ObjID == objectId)
+                return static_cast<int>(slot);
+        return -1;
+    }
+};
+
+TEST_F(AuctionPlay, TwoPagesABidABuyoutAndSalesOfAnItemAndOfGold)
+{
+    IntoTheWorld();
+    if (const std::string missing = Missing({"AuctionBrowseSearchItem", "GetAuctionBrowseItemInfo"}); !missing.empty())
+        GTEST_SKIP() << "Not there yet: the auction house's Lua functions (" << missing << ").";
+
+    // "auction" opens the house's window with the bag beside it.
+    SayUntilHeard("auction");
+    const auto open = WaitForScreen("auction", [](const ScreenDump& screen) { return AuctionPanel(screen) > 60000; });
+    ASSERT_TRUE(open && AuctionPanel(*open) > 60000) << "the auction window" << Log();
+
+    // A search by the empty name asks for everything: any type, level, choice and kind.
+    ASSERT_TRUE(ClickUntilServer(AuctionX(250), AuctionY(76), 1,
+                                 [](const sample::ScriptedServer& server, const ZoneScript&) {
+                                     return std::ranges::any_of(server.GamePackets(), [](const auto& packet) {
+                                         return packet.Id() == PG_AC_CtoL_SearchItem::kPGId;
+                                     });
+                                 }))
+        << "the search";
+    const std::vector<ByteBuffer> searches = Sent(PG_AC_CtoL_SearchItem::kPGId);
+    ASSERT_EQ(searches.size(), 1u);
+    ASSERT_EQ(searches[0].size(), 88u);
+    EXPECT_EQ(searches[0][4], 0) << "no name";
+    for (const std::size_t field : {32u, 36u, 40u, 44u, 48u, 52u, 56u, 60u, 64u, 68u, 72u, 76u})
+        EXPECT_EQ(WordOf(searches[0], 4 + field), -1) << "filter field at " << field;
+    const auto listed = WaitForScreen("auction-page", [](const ScreenDump& screen) {
+        return ColorAround(screen, kRowIconX, RowY(0), kPotionColor) > 30 &&
+               ColorAround(screen, kRowIconX, RowY(2), kSwordColor) > 20;
+    });
+    ASSERT_TRUE(listed);
+    EXPECT_GT(ColorAround(*listed, kRowIconX, RowY(0), kPotionColor), 30) << "the first result, a potion";
+    EXPECT_GT(ColorAround(*listed, kRowIconX, RowY(2), kSwordColor), 20) << "the third, a sword";
+    KeepPicture("auction-page");
+
+    // Five views of ten rows make the first page; the sixth asks for the second page.
+    for (int view = 1; view < 5; ++view) {
+        ASSERT_TRUE(display.Click(kLeft + AuctionX(448), kTop + AuctionY(76)));
+        platform::SleepMs(250);
+    }
+    ASSERT_TRUE(ClickUntilServer(AuctionX(448), AuctionY(76), 1,
+                                 [](const sample::ScriptedServer& server, const ZoneScript&) {
+                                     return std::ranges::any_of(server.GamePackets(), [](const auto& packet) {
+                                         return packet.Id() == PG_AC_CtoL_SearchItemNext::kPGId;
+                                     });
+                                 }))
+        << "the next page";
+    EXPECT_EQ(Sent(PG_AC_CtoL_SearchItemNext::kPGId).back().size(), 4u);
+    // Result 50 is the sword of the second page.
+    const auto second = WaitForScreen("auction-second-page", [](const ScreenDump& screen) {
+        return ColorAround(screen, kRowIconX, RowY(0), kSwordColor) > 20;
+    });
+    ASSERT_TRUE(second);
+    EXPECT_GT(ColorAround(*second, kRowIconX, RowY(0), kSwordColor), 20) << "the second page's first row";
+    KeepPicture("auction-second-page");
+    // A new search starts again at the first view.
+    const std::size_t searched = Sent(PG_AC_CtoL_SearchItem::kPGId).size();
+    ASSERT_TRUE(ClickUntilServer(AuctionX(250), AuctionY(76), 1,
+                                 [searched](const sample::ScriptedServer& server, const ZoneScript&) {
+                                     return static_cast<std::size_t>(
+                                                std::ranges::count_if(server.GamePackets(), [](const auto& packet) {
+                                                    return packet.Id() == PG_AC_CtoL_SearchItem::kPGId;
+                                                })) > searched;
+                                 }))
+        << "the second search";
+    const auto first = WaitForScreen("auction-first-again", [](const ScreenDump& screen) {
+        return ColorAround(screen, kRowIconX, RowY(0), kPotionColor) > 30;
+    });
+    ASSERT_TRUE(first && ColorAround(*first, kRowIconX, RowY(0), kPotionColor) > 30) << "back on the first view";
+
+    // A bid of 45 on the first potion, which stands at 40: a twentieth more is 42.
+    ClickAt(kRowX, RowY(0));
+    TypeInto(AuctionX(86), AuctionY(398), "45");
+    KeepPicture("auction-bid");
+    ASSERT_TRUE(ClickUntilServer(AuctionX(167), AuctionY(399), 1,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return zoneScript.State().auction.lots.front().bidder != 0;
+                                 }))
+        << "the bid" << Log();
+    const std::vector<ByteBuffer> bids = Sent(PG_AC_CtoL_BuyItem::kPGId);
+    ASSERT_EQ(bids.size(), 1u);
+    ASSERT_EQ(bids[0].size(), 48u);
+    EXPECT_EQ(WordOf(bids[0], 4), 7001);
+    EXPECT_EQ(WordOf(bids[0], 8), 45);
+    EXPECT_EQ(WordOf(bids[0], 12), 0) << "in gold";
+
+    // The second row, pelts at 45 with a buyout of 135, is bought out into the bag.
+    ClickAt(kRowX, RowY(1));
+    ASSERT_TRUE(ClickUntilServer(AuctionX(251), AuctionY(399), 1,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return zoneScript.State().items.money == 250 - 45 - 135;
+                                 }))
+        << "the buyout";
+    const std::vector<ByteBuffer> buys = Sent(PG_AC_CtoL_BuyItem::kPGId);
+    ASSERT_EQ(buys.size(), 2u);
+    EXPECT_EQ(WordOf(buys[1], 4), 7002);
+    EXPECT_EQ(WordOf(buys[1], 8), 135) << "the buyout price";
+    const int pelt = SlotOf(id::kWolfPelt);
+    ASSERT_GE(pelt, 60);
+    const auto bought = WaitForScreen("auction-bought", [&](const ScreenDump& screen) {
+        return ColorAround(screen, PlaceX(pelt - 60), PlaceY(pelt - 60), kPeltColor) > 30;
+    });
+    ASSERT_TRUE(bought && ColorAround(*bought, PlaceX(pelt - 60), PlaceY(pelt - 60), kPeltColor) > 30)
+        << "the pelts in the bag";
+
+    // On the sales tab the bag's first potions go into the sell slot and up for 30 gold for a day.
+    ClickAt(AuctionX(276), AuctionY(46));
+    ClickAt(PlaceX(0), PlaceY(0));
+    ClickAt(AuctionX(32), AuctionY(446));
+    const auto slot = WaitForScreen("auction-slot", [](const ScreenDump& screen) {
+        return ColorAround(screen, AuctionX(32), AuctionY(446), kPotionColor) > 30;
+    });
+    ASSERT_TRUE(slot && ColorAround(*slot, AuctionX(32), AuctionY(446), kPotionColor) > 30)
+        << "the potions in the sell slot";
+    TypeInto(AuctionX(95), AuctionY(456), "30");
+    ASSERT_TRUE(ClickUntilServer(AuctionX(250), AuctionY(457), 1,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return zoneScript.State().auction.sales.size() == 1;
+                                 }))
+        << "the item's sale";
+    const std::vector<ByteBuffer> sales = Sent(PG_AC_CtoL_SellItem::kPGId);
+    ASSERT_EQ(sales.size(), 1u);
+    ASSERT_EQ(sales[0].size(), 92u);
+    EXPECT_EQ(WordOf(sales[0], 4), 60) << "the bag's first place";
+    EXPECT_EQ(WordOf(sales[0], 8), id::kHealingPotion);
+    EXPECT_EQ(WordOf(sales[0], 36), 0) << "the lock word goes free";
+    EXPECT_EQ(WordOf(sales[0], 76), 30);
+    EXPECT_EQ(WordOf(sales[0], 80), kAuctionNoBuyout);
+    EXPECT_EQ(WordOf(sales[0], 84), 1440);
+    EXPECT_EQ(WordOf(sales[0], 88), 0);
+    const auto selling = WaitForScreen("auction-selling", [](const ScreenDump& screen) {
+        return ColorAround(screen, kRowIconX, RowY(0), kPotionColor) > 30;
+    });
+    ASSERT_TRUE(selling && ColorAround(*selling, kRowIconX, RowY(0), kPotionColor) > 30) << "the sale on the sales tab";
+    KeepPicture("auction-selling");
+
+    // Twenty gold for the same price.
+    TypeInto(AuctionX(329), AuctionY(456), "20");
+    ASSERT_TRUE(ClickUntilServer(AuctionX(418), AuctionY(457), 1,
+                                 [](const sample::ScriptedServer& server, const ZoneScript&) {
+                                     return std::ranges::any_of(server.GamePackets(), [](const auto& packet) {
+                                         return packet.Id() == PG_AC_CtoL_SellMoney::kPGId;
+                                     });
+                                 }))
+        << "the gold's sale";
+    const std::vector<ByteBuffer> money = Sent(PG_AC_CtoL_SellMoney::kPGId);
+    ASSERT_EQ(money.size(), 1u);
+    ASSERT_EQ(money[0].size(), 60u);
+    EXPECT_EQ(WordOf(money[0], 4), 0) << "gold";
+    EXPECT_EQ(WordOf(money[0], 8), 20);
+    EXPECT_EQ(WordOf(money[0], 12), 30);
+
+    // Ten seconds after it was put up, the potions sell.
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().auction.sales.empty();
+    })) << "both sold";
+
+    // Closing the window closes the house.
+    ASSERT_TRUE(ClickUntilServer(AuctionX(426), AuctionY(518), 1,
+                                 [](const sample::ScriptedServer& server, const ZoneScript&) {
+                                     return std::ranges::any_of(server.GamePackets(), [](const auto& packet) {
+                                         return packet.Id() == PG_AC_CtoL_CloseAC::kPGId;
+                                     });
+                                 }))
+        << "the closing";
+    const auto closed =
+        WaitForScreen("auction-closed", [](const ScreenDump& screen) { return AuctionPanel(screen) < 20000; });
+    ASSERT_TRUE(closed && AuctionPanel(*closed) < 20000) << "the window closed";
+}
+
+TEST_F(AuctionPlay, ALotteryTicketIsBoughtDrawnAndExchangedForItsPrize)
+{
+    IntoTheWorld();
+    if (const std::string missing = Missing({"Lottery_BuyLottery"}); !missing.empty())
+        GTEST_SKIP() << "Not there yet: the lottery's Lua functions (" << missing << ").";
+
+    // "lottery" opens the ticket dialog, where five numbers make one combination.
+    SayUntilHeard("lottery");
+    const auto dialog = WaitForScreen("lottery", [](const ScreenDump& screen) {
+        return CountIn(screen, 16, 88, 16 + 314, 88 + 290, kPanelColor, 12) > 40000;
+    });
+    ASSERT_TRUE(dialog && CountIn(*dialog, 16, 88, 16 + 314, 88 + 290, kPanelColor, 12) > 40000) << Log();
+    for (const int number : {17, 3, 12, 1, 8}) {
+        const int index = number - 1;
+        ClickAt(16 + 14 + index % 5 * 58 + 26, 88 + 70 + index / 5 * 34 + 14);
+    }
+    KeepPicture("lottery-numbers");
+    ASSERT_TRUE(ClickUntilServer(16 + 14 + 45, 88 + 244 + 14, 1,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return std::ranges::any_of(zoneScript.State().items.body, [](const auto& item) {
+                                         return item.ObjID == id::kLotteryTicket;
+                                     });
+                                 }))
+        << "the ticket bought";
+    const std::vector<ByteBuffer> bought = Sent(PG_Lottery_CtoL_BuyLottery::kPGId);
+    ASSERT_EQ(bought.size(), 1u);
+    ASSERT_EQ(bought[0].size(), 92u);
+    EXPECT_EQ(WordOf(bought[0], 4), 500) << "one combination";
+    EXPECT_EQ(WordOf(bought[0], 8), 5);
+    const std::int32_t numbers[] = {1, 3, 8, 12, 17, 0};
+    for (std::size_t i = 0; i < std::size(numbers); ++i)
+        EXPECT_EQ(WordOf(bought[0], 12 + 4 * i), numbers[i]) << i;
+    const int ticket = SlotOf(id::kLotteryTicket);
+    ASSERT_GE(ticket, 60);
+    ASSERT_LT(ticket, 90);
+    const auto inBag = WaitForScreen("lottery-ticket", [&](const ScreenDump& screen) {
+        return ColorAround(screen, PlaceX(ticket - 60), PlaceY(ticket - 60), kTicketColor) > 30;
+    });
+    ASSERT_TRUE(inBag && ColorAround(*inBag, PlaceX(ticket - 60), PlaceY(ticket - 60), kTicketColor) > 30)
+        << "the ticket in the bag";
+    ClickAt(16 + 206 + 47, 88 + 244 + 14);
+
+    // The draw, and then the prize dialog, into whose slot the ticket goes.
+    SayUntilHeard("draw");
+    SayUntilHeard("prize");
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer& server, const ZoneScript&) {
+        return std::ranges::any_of(server.GamePackets(), [](const auto& packet) {
+            return packet.Id() == PG_Lottery_CtoL_LotteryHistoryRequest::kPGId;
+        });
+    })) << "the prize dialog asks for the last draws";
+    const auto prize = WaitForScreen("lottery-prize", [](const ScreenDump& screen) {
+        return CountIn(screen, 16, 88, 16 + 314, 88 + 250, kPanelColor, 12) > 30000;
+    });
+    ASSERT_TRUE(prize && CountIn(*prize, 16, 88, 16 + 314, 88 + 250, kPanelColor, 12) > 30000) << "the prize dialog";
+    ClickAt(PlaceX(ticket - 60), PlaceY(ticket - 60));
+    ClickAt(16 + 32, 88 + 156);
+    const auto placed = WaitForScreen("lottery-slot", [](const ScreenDump& screen) {
+        return ColorAround(screen, 16 + 32, 88 + 156, kTicketColor) > 30;
+    });
+    ASSERT_TRUE(placed && ColorAround(*placed, 16 + 32, 88 + 156, kTicketColor) > 30) << "the ticket in the slot";
+    KeepPicture("lottery-prize");
+
+    // Four of its numbers are drawn: one combination of four, worth 500 gold.
+    ASSERT_TRUE(ClickUntilServer(16 + 14 + 45, 88 + 204 + 14, 1,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return zoneScript.State().items.money == 250 + 500;
+                                 }))
+        << "the prize";
+    const std::vector<ByteBuffer> exchanged = Sent(PG_Lottery_CtoL_ExchangePrize::kPGId);
+    ASSERT_EQ(exchanged.size(), 1u);
+    ASSERT_EQ(exchanged[0].size(), 76u);
+    EXPECT_EQ(WordOf(exchanged[0], 4), id::kLotteryTicket);
+    EXPECT_EQ(WordOf(exchanged[0], 72), ticket);
+    EXPECT_EQ(BodyItem(static_cast<std::size_t>(ticket)).ObjID, 0) << "the ticket is gone";
+}
+
+} // namespace
