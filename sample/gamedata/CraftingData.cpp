@@ -4,6 +4,7 @@
 #include "util/Format.h"
 
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace sample {
@@ -19,6 +20,7 @@ constexpr std::int32_t kDefence = 13;
 constexpr std::int32_t kDamage = 25;
 
 constexpr std::int32_t kBlacksmith = 15;
+constexpr std::int32_t kMining = 21;
 constexpr std::int32_t kEveryRaceOrSex = -1;
 constexpr std::int32_t kAnvilTool = 1;
 constexpr std::int32_t kModeSellable = 0x200;
@@ -159,6 +161,18 @@ void AddRecipes(GameDataSet& data)
     forge.Item1_Slot2Rate = 10;
 }
 
+void AddLicences(GameDataSet& data)
+{
+    for (const auto& [id, name, skill] : {std::tuple(+kSmithingLicence, "Smithing Licence", kBlacksmith),
+                                          std::tuple(+kMiningLicence, "Mining Licence", kMining)}) {
+        KeyItemBody& licence = data.Add(ObjectKind::KeyItem, id, name).KeyItem;
+        licence.Type = KeyItemBody::kLifeSkillType;
+        licence.LifeSkillType = skill;
+        licence.LifeSkillLearnLv = 1;
+        licence.LifeSkillMaxLv = 20;
+    }
+}
+
 void AddTexts(GameDataSet& data)
 {
     for (const auto& [key, text] : std::initializer_list<std::pair<const char*, const char*>>{
@@ -228,6 +242,7 @@ void AddCraftingData(GameDataSet& data)
     AddObjects(data);
     AddItems(data);
     AddRecipes(data);
+    AddLicences(data);
     AddTexts(data);
 }
 

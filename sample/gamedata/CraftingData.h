@@ -28,6 +28,9 @@ enum : std::int32_t {
     kForgeRecipe = 550002,
     kSmeltKey = kKeyItemIdBase + 301,
     kForgeKey,
+    /// What opens the life skills of the corner, up to a level.
+    kSmithingLicence = kKeyItemIdBase + 311,
+    kMiningLicence,
     kCopperVein = 560001,
 };
 inline constexpr int kScaleMailCount = 3;

@@ -131,6 +131,7 @@ public:
         for (const std::int32_t key : state.craft.knownKeys)
             base.KeyItems.SetFlag(RoleDataEx::KeyItemBit(key));
         std::ranges::copy(state.items.body, store.Body);
+        store.Money = state.items.money;
     }
 
     void OnArrived() override
@@ -138,10 +139,10 @@ public:
         if (!m_zone.State().options.crafting)
             return;
         std::vector<ZoneUnit>& units = m_zone.State().units;
-        // Round the place of arrival, within reach of their windows and of the anvil.
-        units.push_back(MakeThing(kVeinGItemId, kCopperVein, "Copper Vein", -25.0f, -25.0f, 0.0f));
-        units.push_back(MakeThing(kAnvilGItemId, kAnvil, "Anvil", 20.0f, 15.0f, 90.0f));
-        units.push_back(MakeThing(kSellerGItemId, kRecipeSeller, "Garin the Smith", 30.0f, 0.0f, 270.0f));
+        // Ahead of the place of arrival, within reach of their windows and of the anvil.
+        units.push_back(MakeThing(kVeinGItemId, kCopperVein, "Copper Vein", -15.0f, 14.0f, 0.0f));
+        units.push_back(MakeThing(kAnvilGItemId, kAnvil, "Anvil", -44.0f, -18.0f, 90.0f));
+        units.push_back(MakeThing(kSellerGItemId, kRecipeSeller, "Garin the Smith", -48.0f, -26.0f, 60.0f));
         units.push_back(MakeThing(kExchangerGItemId, kRuneExchanger, "Isolde of the Runes", -10.0f, 30.0f, 180.0f));
     }
 
@@ -173,7 +174,8 @@ private:
     void GiveStartingThings(ZoneState& state)
     {
         state.craft.given = true;
-        state.craft.knownKeys = {kSmeltKey};
+        // The life skills' licences hold the skills up; the first recipe is known.
+        state.craft.knownKeys = {kSmithingLicence, kMiningLicence, kSmeltKey};
         ZoneItems& items = state.items;
         // Enough for the crafting fees, a recipe, a fusion stone and a rune drawn out.
         items.money += kStartingMoney;

@@ -29,6 +29,7 @@ protected:
         LogIn();
         ListCharacters();
         EnterWorld(kZoneUnits + 4);
+        role = received[12].back();
         received.clear();
         events.clear();
     }
@@ -46,6 +47,8 @@ protected:
         std::memcpy(say.data() + 92, line.data(), line.size());
         Ask(say, awaited);
     }
+
+    ByteBuffer role;
 
     const sample::ZoneItems& Items() const { return zone->State().items; }
 
@@ -68,6 +71,9 @@ protected:
 
 TEST_F(ZoneCraftTest, OreIsMinedAndThreeIngotsAreMadeTheSecondOfHighQuality)
 {
+    // The blacksmith's and the miner's skills at 5, from the role block's 30 skill values at 2784.
+    EXPECT_EQ(FloatAt(role, 4 + 2784 + 15 * 4), 5.0f);
+    EXPECT_EQ(FloatAt(role, 4 + 2784 + 21 * 4), 5.0f);
     ASSERT_EQ(Count(craft::kCopperOre), 4);
     Ask(Request(1600, 8, {{4, kVein}}), {{1602, 1}});
     EXPECT_EQ(WordAt(received[1602][0], 4), ZoneScript::kPlayerGItemId);

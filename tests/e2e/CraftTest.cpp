@@ -1,0 +1,155 @@
+#include "PlayThrough.h"
+
+#include "sample/gamedata/CraftingData.h"
+#include "sample/interface/SampleUi.h"
+
+#include <cstring>
+
+namespace {
+
+using namespace e2e;
+namespace craft = sample::craft_id;
+
+// Where the sample's world interface lays out the crafting window, in the window: its recipes in a column of rows 34
+// apart, what the chosen one needs to their right, and the count and the buttons below that.
+constexpr int kCraftLeft = 380;
+constexpr int kCraftTop = 88;
+constexpr int kCraftWidth = 360;
+constexpr int kCraftHeight = 340;
+constexpr int kFirstRecipeX = kCraftLeft + 14 + 86;
+constexpr int kFirstRecipeY = kCraftTop + 62 + 16;
+constexpr int kMoreX = kCraftLeft + 262 + 14;
+constexpr int kMoreY = kCraftTop + 244 + 11;
+constexpr int kCreateX = kCraftLeft + 196 + 37;
+constexpr int kCreateY = kCraftTop + 276 + 12;
+constexpr int kProductIconX = kCraftLeft + 196 + 18;
+constexpr int kProductIconY = kCraftTop + 64 + 18;
+constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
+constexpr std::uint32_t kIngotColor = 0xE08850;
+/// Where the player's figure ends on the right, as it stands at its arrival.
+constexpr int kRightOfPlayer = 610;
+/// The copper that shows in the vein's rocks.
+constexpr std::uint32_t kVeinOreColor = 0xC07838;
+
+int CraftPanel(const ScreenDump& screen)
+{
+    return CountIn(screen, kCraftLeft, kCraftTop, kCraftLeft + kCraftWidth, kCraftTop + kCraftHeight, kPanelColor, 12);
+}
+
+/// The crafting corner by the place of arrival, played with real keys and clicks.
+class CraftPlay : public PlayThrough {
+protected:
+    void IntoTheWorld()
+    {
+        sample::ZoneOptions options;
+        options.characters = {"Aria"};
+        options.crafting = true;
+        EnterWorld(std::move(options));
+    }
+
+    /// Where the copper of the vein shows on the ground right of the player and below the horizon, where neither the
+    /// figures' hair nor the player's belt come; if it shows.
+    static std::optional<Box> VeinOnScreen(const ScreenDump& screen)
+    {
+        std::optional<Box> box;
+        for (int y = kChatTop; y < kActionBarTop; y += 2)
+            for (int x = kRightOfPlayer; x < sample::install::kWindowWidth; x += 2) {
+                if (!Near(screen.At(kLeft + x, kTop + y), kVeinOreColor, 24))
+                    continue;
+                if (!box)
+                    box = Box{x, y, x, y};
+                box->left = std::min(box->left, x);
+                box->right = std::max(box->right, x);
+                box->top = std::min(box->top, y);
+                box->bottom = std::max(box->bottom, y);
+            }
+        return box;
+    }
+
+    std::int32_t Held(std::int32_t objectId)
+    {
+        const std::lock_guard lock(serverLock);
+        std::int32_t count = 0;
+        for (const ItemFieldStruct& item : zone->State().items.body)
+            count += item.ObjID == objectId ? item.Count : 0;
+        return count;
+    }
+
+    /// Clicks until the server has received one more packet of the id than before; each try waits long enough that
+    /// a late answer is not taken for a lost click.
+    bool ClickUntilSent(int x, int y, int packetId)
+    {
+        constexpr std::uint32_t kTryMs = 4000;
+        const std::ptrdiff_t before = Count(packetId);
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            display.MoveMouse(kLeft + x, kTop + y);
+            platform::SleepMs(200);
+            display.Click(kLeft + x, kTop + y);
+            const std::uint32_t clicked = platform::TickMs();
+            while (platform::TickMs() - clicked < kTryMs && platform::IsProcessRunning(*process)) {
+                if (Count(packetId) > before)
+                    return true;
+                platform::SleepMs(20);
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(CraftPlay, OreIsMinedAndThreeIngotsAreCrafted)
+{
+    IntoTheWorld();
+    if (const std::string missing = Missing({"GetCraftItemList", "CreateCraftItem"}); !missing.empty())
+        GTEST_SKIP() << "Not there yet: the crafting window's Lua functions (" << missing << ").";
+
+    // The crafting key opens the window at the blacksmith's recipes; the first makes ingots.
+    // A click on the copper vein chooses it, and the next mines it: two more ore each time the bar has run, and the
+    // player goes on mining until the crafting begins.
+    const auto vein = WaitForScreen("vein", [](const ScreenDump& screen) { return VeinOnScreen(screen).has_value(); });
+    ASSERT_TRUE(vein && VeinOnScreen(*vein)) << "the vein stands in view";
+    KeepPicture("craft-vein");
+    const Box at = *VeinOnScreen(*vein);
+    ASSERT_TRUE(ClickUntilSent(at.CentreX(), (at.top + at.bottom) / 2, 1600)) << "the vein is asked for" << Log();
+    EXPECT_EQ(WordOf(Sent(1600).back(), 4), ZoneScript::kFighterGItemId + 100);
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+        return std::ranges::any_of(zone->State().items.body, [](const ItemFieldStruct& item) {
+            return item.ObjID == craft::kCopperOre && item.Count >= 6;
+        });
+    })) << "the vein gives its ore";
+
+    KeepPicture("craft-arrived");
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    display.Key("j");
+    const auto open = WaitForScreen("craft", [](const ScreenDump& screen) { return CraftPanel(screen) > 40000; });
+    ASSERT_TRUE(open);
+    EXPECT_GT(CraftPanel(*open), 40000) << "the crafting window" << Log();
+    display.Click(kLeft + kFirstRecipeX, kTop + kFirstRecipeY);
+    const auto chosen = WaitForScreen("craft-chosen", [](const ScreenDump& screen) {
+        return ColorAround(screen, kProductIconX, kProductIconY, kIngotColor) > 60;
+    });
+    ASSERT_TRUE(chosen);
+    EXPECT_GT(ColorAround(*chosen, kProductIconX, kProductIconY, kIngotColor), 60) << "the ingot to make";
+    KeepPicture("craft-chosen");
+
+    // Three of them, each asked for when its bar has run.
+    for (int more = 0; more < 2; ++more) {
+        display.Click(kLeft + kMoreX, kTop + kMoreY);
+        platform::SleepMs(300);
+    }
+    display.Click(kLeft + kCreateX, kTop + kCreateY);
+    ASSERT_TRUE(Received(1300)) << "the first ingot is asked for" << Log();
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) { return CountLocked(1300) >= 3; }))
+        << "three requests";
+    for (const ByteBuffer& request : Sent(1300)) {
+        EXPECT_EQ(request.size(), 8u);
+        EXPECT_EQ(WordOf(request, 4), craft::kSmeltRecipe);
+    }
+    ASSERT_TRUE(WaitForServer(
+        [&](const sample::ScriptedServer&, const ZoneScript&) { return zone->State().craft.crafted == 3; }));
+    EXPECT_EQ(Held(craft::kCopperIngot), 3);
+    platform::SleepMs(6000);
+    EXPECT_EQ(Count(1300), 3) << "nothing after the third";
+    KeepPicture("craft-made");
+}
+
+} // namespace
