@@ -6,7 +6,9 @@
 #include "game/windows/items/ItemClipboard.h"
 #include "game/windows/social/ChatFrame.h"
 #include "gamedata/role/RoleDataEx.h"
+#include "platform/files/FileSystem.h"
 #include "platform/os/Clock.h"
+#include "support/LogCapture.h"
 
 #include <gmock/gmock.h>
 
@@ -646,6 +648,24 @@ TEST_F(AuctionTest, UsableSearchesBoundTheLevelByThePlayersAndListTheirBits)
     EXPECT_EQ(Int(more[1], filter + 48), 10) << "lower 10 without an upper bound";
     EXPECT_EQ(Int(more[1], filter + 52), -1);
     EXPECT_EQ(Int(more[2], filter + 72), -1) << "a class outside the mask";
+}
+
+TEST_F(AuctionTest, WithTheDebugSwitchOnNoLogHoldsABidsTextOrAMoneySalesPassword)
+{
+    const LogCapture log;
+    ASSERT_TRUE(platform::ReplaceFile("SkalDev.ini", "[Server]\nDebugMsg=1\n"));
+    game.LoadClientIni("SkalDev.ini");
+    ASSERT_TRUE(game.IsDebugMsgEnabled());
+    Link();
+    Open();
+    Search(1, 1);
+    Call("AuctionBrowseBuyItem(0, 200, 'bid-secret-31')");
+    game.SetPassword("sale-secret-47");
+    Call("CreateAuctionMoney(1, 1, 10, 5, 1)");
+    EXPECT_THAT(Received(1103), SizeIs(1));
+    EXPECT_THAT(Received(1135), SizeIs(1));
+    EXPECT_FALSE(log.Contains("bid-secret-31"));
+    EXPECT_FALSE(log.Contains("sale-secret-47"));
 }
 
 } // namespace
