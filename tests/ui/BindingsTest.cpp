@@ -261,6 +261,22 @@ TEST_F(Bindings, ATableThatIsNoTextureCountsAsNoFile)
     EXPECT_EQ(model.GetDefaultTexture(), nullptr);
 }
 
+// A table counts by the address it carries, as scripts can write it: that of a living widget with a table in this
+// state works wherever it stands, and that of a widget that has no table here (the root frame) does not.
+TEST_F(Bindings, AnAddressCountsForAWidgetWithItsTableInThisState)
+{
+    MakeFrame("Holder").SetBaseSize(40, 10);
+    for (const auto& [global, widget] : {std::pair{"copy", ui->FindObject("Holder")}, {"rootless", &Root()}}) {
+        lua_newtable(lua);
+        lua_pushlightuserdata(lua, widget);
+        lua_setfield(lua, -2, kUiLuaAddressField);
+        lua_setglobal(lua, global);
+    }
+    Run("width = Holder.GetWidth(copy) ok = tostring(pcall(Holder.GetWidth, rootless))");
+    EXPECT_EQ(Number("width"), 40);
+    EXPECT_EQ(Text("ok"), "false");
+}
+
 /// Every method of every kind, called with nothing, with arguments of the wrong types, on a plain table, on the
 /// table of a destroyed widget and on a table that carries a dead widget's address. Each must raise a Lua error or
 /// work; none may touch memory that is not a widget's.

@@ -122,10 +122,12 @@ CUiLayout* UiLuaCheckObject(lua_State* lua, int index)
     if (lua_isnil(lua, -1))
         lua_error(lua);
     // Scripts can write the field, so the address counts only when it is a widget's that lives and that has its
-    // table in this state: the widgets of another interface are not this script's to touch.
+    // table in this state: the widgets of another interface are not this script's to touch. A living widget knows the
+    // state of its table, which answers at once for every method called from that state's own thread; the registry
+    // is asked for the rest.
     CUiLayout* widget =
         lua_type(lua, -1) == LUA_TLIGHTUSERDATA ? CUiLayout::FromAddress(lua_touserdata(lua, -1)) : nullptr;
-    if (widget) {
+    if (widget && widget->GetTableState() != lua) {
         lua_rawget(lua, LUA_REGISTRYINDEX);
         if (!lua_istable(lua, -1))
             widget = nullptr;
@@ -153,7 +155,7 @@ CUiLayout* UiLuaToObject(lua_State* lua, int index)
     lua_rawget(lua, index);
     CUiLayout* widget =
         lua_type(lua, -1) == LUA_TLIGHTUSERDATA ? CUiLayout::FromAddress(lua_touserdata(lua, -1)) : nullptr;
-    if (widget) {
+    if (widget && widget->GetTableState() != lua) {
         lua_rawget(lua, LUA_REGISTRYINDEX);
         if (!lua_istable(lua, -1))
             widget = nullptr;

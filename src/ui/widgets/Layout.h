@@ -75,6 +75,8 @@ public:
     CUiLayout* GetParent() const { return m_parent; }
     CUi* GetUi() const { return m_ui; }
     lua_State* GetLuaState() const;
+    /// The state whose registry holds the widget's table, or null while it has none.
+    lua_State* GetTableState() const { return m_tableState; }
     CUiLayout* FindObject(std::string_view name) const;
     /// Puts the parent's name in place of a leading "$parent".
     std::string ResolveName(std::string_view name) const;
@@ -172,6 +174,7 @@ private:
     const std::uint64_t m_serialNumber;
     const UiKind m_kind;
     CUi* m_ui;
+    lua_State* m_tableState = nullptr;
     std::string m_name;
     UiWeak<CUiLayout> m_parent;
     IUiHolder* m_holder = nullptr;

@@ -85,6 +85,7 @@ void CUi::CreateLuaTable(CUiLayout& widget)
     if (!m_lua)
         return;
     UiLuaCreateObject(m_lua, &widget);
+    widget.m_tableState = m_lua;
     widget.SetLuaMetatable(m_lua);
     lua_pop(m_lua, 1);
     if (widget.GetName().empty())
@@ -137,6 +138,7 @@ void CUi::OnObjectDestroyed(CUiLayout& widget)
     }
     if (m_lua)
         UiLuaReleaseObject(m_lua, &widget);
+    widget.m_tableState = nullptr;
 }
 
 void CUi::OnFrameDestroyed(const CUiFrame& frame)
