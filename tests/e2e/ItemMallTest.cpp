@@ -5,6 +5,7 @@
 #include "sample/interface/SampleUi.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -20,6 +21,10 @@ constexpr int kMallHeight = 470;
 constexpr int kTabY = kMallTop + 36 + 11;
 constexpr int kRowsTop = kMallTop + 92;
 constexpr int kBuyX = kMallLeft + 14 + 300 + 26;
+constexpr int kGiftX = kMallLeft + 14 + 356 + 26;
+constexpr int kFilterY = kMallTop + 64 + 10;
+constexpr int kNameX = kMallLeft + 184 + 70;
+constexpr int kNameY = kMallTop + 385 + 12;
 constexpr int kSpinX = kMallLeft + kMallWidth / 2;
 constexpr int kSpinY = kMallTop + 200 + 14;
 constexpr int kCloseX = kMallLeft + kMallWidth - 14 - 40;
@@ -95,6 +100,29 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
     EXPECT_GE(WordOf(buys[0], 12), 0);
     EXPECT_LT(WordOf(buys[0], 12), 50);
     EXPECT_EQ(BodyItem(WordOf(buys[0], 12)).ObjID, id::kHealingPotion);
+
+    // The second mall: its Goods filter lists the potions, and a gift of them goes by mail to Tam.
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(display.Click(kLeft + TabX(1), kTop + kTabY));
+    platform::SleepMs(500);
+    ASSERT_TRUE(display.Click(kLeft + TabX(0), kTop + kFilterY));
+    const auto mall = WaitForScreen("itemmall-mall", [](const ScreenDump& screen) {
+        return ColorAround(screen, IconX(), RowY(0), kPotionColor) > 60;
+    });
+    ASSERT_TRUE(mall) << Log();
+    KeepPicture("itemmall-mall");
+    ASSERT_TRUE(display.Click(kLeft + kNameX, kTop + kNameY));
+    platform::SleepMs(300);
+    display.Type("Tam");
+    platform::SleepMs(300);
+    ASSERT_TRUE(display.Click(kLeft + kGiftX, kTop + RowY(0)));
+    ASSERT_TRUE(Received(PG_DepartmentStore_CtoL_MailGift::kPGId)) << "the gift" << Log();
+    const std::vector<ByteBuffer> gifts = Sent(PG_DepartmentStore_CtoL_MailGift::kPGId);
+    ASSERT_EQ(gifts.size(), 1u);
+    ASSERT_EQ(gifts[0].size(), 2160u);
+    EXPECT_EQ(WordOf(gifts[0], 4), 101);
+    EXPECT_EQ(WordOf(gifts[0], 8), 5) << "a gift of the five potions of one purchase";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(gifts[0].data() + 48)), "Tam");
 
     // The game bar: its reels, and a spin that wins the pelt.
     display.MoveMouse(kLeft + 512, kTop + 200);

@@ -49,7 +49,7 @@ function ItemMallFrame_OnEvent(event)
     return
   end
   if event == "ITEMMALL_ITEM_OK" then
-    if arg1 then ItemMallFrameResult:SetText("Bought.") else ItemMallFrameResult:SetText("Not bought.") end
+    if arg1 then ItemMallFrameMessage:SetText("Bought.") else ItemMallFrameMessage:SetText("Not bought.") end
   elseif event == "ITEMMALL_LOADING" then
     ItemMallFrameEmpty:Show()
   elseif event == "ITEMMALL_INFO_UPDATE" then
@@ -59,7 +59,7 @@ function ItemMallFrame_OnEvent(event)
   elseif event == "ITEMMALL_MESSAGELIST_UPDATE" then
     ItemMallFrameMessage:SetText(CIMF_GetMessage(0) or "")
   elseif event == "ITEMMALL_PLAYER_NOTFAND" then
-    ItemMallFrameResult:SetText("No one of that name.")
+    ItemMallFrameMessage:SetText("No one of that name.")
   elseif event == "GAMEBAR_RESULT_OK" then
     local _, name, count = GameBar_GetHistory(0)
     ItemMallFrameResult:SetText("You win " .. (name or "a prize") .. " x" .. (count or 1) .. "!")
@@ -236,6 +236,7 @@ local function UpdateGameBar()
   else
     ItemMallFrameSpin:Hide()
     ItemMallFrameHistory:SetText("")
+    ItemMallFrameResult:Hide()
   end
 end
 
