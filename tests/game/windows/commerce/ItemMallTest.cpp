@@ -10,6 +10,7 @@
 #include "platform/services/TicketPlatform.h"
 #include "support/LogCapture.h"
 #include "util/BlockPacking.h"
+#include "util/Format.h"
 #include "util/Schedular.h"
 
 #include <gmock/gmock.h>
@@ -49,6 +50,10 @@ sample::GameDataSet MallData()
              {"SYS_ITEM_NOT_FIND", "not found"},
              {"SYS_RUNE_IN_OK", "%d deposited"},
              {"ITEMEXCHANGE_OK", "exchanged"},
+             {"IMF_STR_AMOUNT", "Amount"},
+             {"IMF_STR_BONUS", "+%d bonus"},
+             {"ITEMMALL_TEXT_7", "%d in stock, %d left"},
+             {"ITEMMALL_TEXT_2", "%d left, %d sold of %d"},
          })
         data.SetString(key, text);
     return data;
@@ -349,6 +354,45 @@ TEST_F(ItemMallTest, MarksFollowTheSalePeriodAndTheStock)
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->mark, static_cast<std::int32_t>(cases[i].mark)) << cases[i].what;
     }
+}
+
+TEST_F(ItemMallTest, AnEntryTellsItsNameStockBonusAndWhetherItIsHot)
+{
+    ItemMallItem special = Entry(7, kPotion, 3, 0, 0);
+    special.item.Count = 2;
+    special.limit = 20;
+    special.sold = 15;
+    special.soldToPlayer = 1;
+    special.bonus = 5;
+    special.bonusPrice = 4;
+    special.saleStart = kToday - 1;
+    special.saleEnd = kToday + 2; // two days: not hot by the time, but a fifth of the stock is left
+    const std::u16string name = u"Spring Special";
+    std::copy(name.begin(), name.end(), special.name);
+    ItemMallItem plain = Entry(8, kSword, 3, 0, 0);
+    plain.saleEnd = 0; // no end counts as ended in 1970: hot, as written
+    Catalogue({special, plain});
+
+    const auto field = [this](int n, int saleId) {
+        return Call(FormatText("(select(%d, CIMF_GetItemInfo(0, %d)))", n, saleId));
+    };
+    EXPECT_EQ(field(2, 7), "Spring Special") << "the name override";
+    EXPECT_EQ(field(5, 7), "4") << "time-limited";
+    EXPECT_EQ(field(9, 7), "+5 bonus");
+    EXPECT_EQ(field(10, 7), "0") << "two days and a fifth of the stock left";
+    EXPECT_EQ(field(11, 7), "2");
+    EXPECT_EQ(field(12, 7), "10 in stock, 2 left");
+    EXPECT_EQ(Call("select(15, CIMF_GetItemInfo(0, 7))"), "2 5");
+    EXPECT_EQ(field(10, 8), "1") << "hot";
+    EXPECT_EQ(Call("select(15, CIMF_GetItemInfo(0, 999))"), "0 0") << "an id never received";
+    EXPECT_EQ(data->FindItem(999), nullptr) << "and it made no record";
+
+    Call("SetMerchantFilterType(196608)");
+    EXPECT_EQ(Call("GetMerchantItemNums()"), "2");
+    EXPECT_EQ(Call("select(2, GetMerchantItemInfo(1))"), "10 2 Healing Potion false 4 4 15");
+    EXPECT_EQ(Call("GetMerchantItemDetail(1, 2)"), "true 4 left, 16 sold of 20");
+    EXPECT_EQ(Call("GetMerchantItemDetail(2, 2)"), "false ");
+    EXPECT_EQ(Call("GetMerchantItemInfo(3)"), "");
 }
 
 TEST_F(ItemMallTest, TopSellersRankBySalesAndKeepTheirArrivalOrderOnTies)
