@@ -59,6 +59,8 @@
 #include "game/windows/social/PartyBoardFrame.h"
 #include "game/windows/social/PartyFrame.h"
 #include "game/windows/social/RaidTargetFrame.h"
+#include "game/windows/system/DebugMessage.h"
+#include "game/windows/system/GMConfig.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "platform/files/FileSystem.h"
 #include "platform/text/Ascii.h"
@@ -144,7 +146,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<CBagFrame>,
             MakeInterfaceWindow<CBankFrame>,
             MakeInterfaceWindow<CStoreFrame>,
-            // PENDING(CDebugMessage::CDebugMessage): MakeInterfaceWindow<CDebugMessage>,
+            MakeInterfaceWindow<CDebugMessage>,
             MakeInterfaceWindow<CMacroFrame>,
             MakeInterfaceWindow<CActionFrame>,
             MakeInterfaceWindow<CCharacterFrame>,
@@ -162,7 +164,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<CUI_DrawRuneFrame>,
             MakeInterfaceWindow<CUI_ClearAttribStoneFrame>,
             // PENDING(CUI_PartnerFrame::CUI_PartnerFrame): MakeInterfaceWindow<CUI_PartnerFrame>,
-            // PENDING(CGM_Config::CGM_Config): MakeInterfaceWindow<CGM_Config>,
+            MakeInterfaceWindow<CGM_Config>,
             // PENDING(CGM_ObjEdit::CGM_ObjEdit): MakeInterfaceWindow<CGM_ObjEdit>,
             // PENDING(CSYS_AudioSettings::CSYS_AudioSettings): MakeInterfaceWindow<CSYS_AudioSettings>,
             // PENDING(CSYS_DisplaySettings::CSYS_DisplaySettings): MakeInterfaceWindow<CSYS_DisplaySettings>,

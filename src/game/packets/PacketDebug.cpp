@@ -2,16 +2,18 @@
 
 #include "game/interface/ErrorList.h"
 #include "game/interface/InterfaceManager.h"
+#include "game/windows/system/DebugMessage.h"
 #include "ui/widgets/Ui.h"
 
 #include <lua.hpp>
 
 void PacketDebugLineList(int level, std::string_view format, FormatArguments arguments)
 {
-    // PENDING(CDebugMessage::Print): the debug message window shows the line at `level` as well.
-    (void)level;
     if (CErrorList* errors = CErrorList::GetInstance())
         errors->PrintList(format, arguments);
+    // The world interface's debug message window shows the line too, in the colour of its level.
+    if (CDebugMessage* messages = CDebugMessage::GetInstance())
+        messages->PrintText(level, FormatTextList(format, arguments));
 }
 
 namespace {
