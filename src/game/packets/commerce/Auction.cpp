@@ -520,7 +520,10 @@ void NetCli_ACChild::R_SearchResult(std::int32_t total, std::int32_t count, std:
         g_house.total = total;
         g_house.remaining = total;
     }
-    g_house.remaining -= count;
+    // The counts are the server's: the rest still to come saturates rather than wraps.
+    g_house.remaining = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{g_house.remaining} - count,
+                                                                           std::numeric_limits<std::int32_t>::min(),
+                                                                           std::numeric_limits<std::int32_t>::max()));
     g_house.expected = count;
     g_house.received = 0;
     if (total == 0) {
@@ -577,9 +580,13 @@ void NetCli_ACChild::R_BrowseItemUpdate(std::int32_t auctionId, std::int32_t kin
     }
     if (kind != 1 && kind != 2)
         return;
-    --g_house.total;
+    const auto lower = [](std::int32_t& count) {
+        if (count > std::numeric_limits<std::int32_t>::min())
+            --count;
+    };
+    lower(g_house.total);
     if (found == g_house.browse.end()) {
-        --g_house.remaining;
+        lower(g_house.remaining);
         return;
     }
     g_house.lastIndex = found == g_house.browse.begin() ? 0 : std::prev(found)->first;

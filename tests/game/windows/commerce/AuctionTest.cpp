@@ -254,6 +254,12 @@ TEST_F(AuctionTest, BatchesOfASearchFillPagesAndOnlyANewSearchEmptiesThem)
     EXPECT_EQ(Call("GetAuctionNumBrowseItems()"), "51");
     Head(5, 0, 0);
     EXPECT_EQ(Call("GetAuctionNumBrowseItems(), GetAuctionBrowseMaxItems()"), "0 5");
+
+    // Counts from the server that would wrap the rest still to come hold at the end of the range instead.
+    Head(-1779674429, 1779674429, 0);
+    EXPECT_EQ(NetCli_AC::GetBrowseRemaining(), std::numeric_limits<std::int32_t>::min());
+    Head(std::numeric_limits<std::int32_t>::max(), -5, 50);
+    EXPECT_EQ(NetCli_AC::GetBrowseRemaining(), std::numeric_limits<std::int32_t>::min() + 5);
 }
 
 TEST_F(AuctionTest, PriceChangesAndGoneAuctionsOfTheBrowseList)
