@@ -75,24 +75,16 @@ protected:
         return count;
     }
 
-    /// Clicks until the server has received one more packet of the id than before; each try waits long enough that
-    /// a late answer is not taken for a lost click.
-    bool ClickUntilSent(int x, int y, int packetId)
+    /// Clicks on a unit until the server has received one more packet of the id than before. The mouse rests on it
+    /// first, so that the frames under it have found the unit before the click comes.
+    bool ClickUnitUntilSent(int x, int y, int packetId)
     {
-        constexpr std::uint32_t kTryMs = 4000;
         const std::ptrdiff_t before = Count(packetId);
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            display.MoveMouse(kLeft + x, kTop + y);
-            platform::SleepMs(200);
-            display.Click(kLeft + x, kTop + y);
-            const std::uint32_t clicked = platform::TickMs();
-            while (platform::TickMs() - clicked < kTryMs && platform::IsProcessRunning(*process)) {
-                if (Count(packetId) > before)
-                    return true;
-                platform::SleepMs(20);
-            }
-        }
-        return false;
+        display.MoveMouse(kLeft + x, kTop + y);
+        platform::SleepMs(300);
+        return ClickUntilServer(x, y, 1, [&](const sample::ScriptedServer&, const ZoneScript&) {
+            return CountLocked(packetId) > before;
+        });
     }
 };
 
@@ -109,7 +101,7 @@ TEST_F(CraftPlay, OreIsMinedAndThreeIngotsAreCrafted)
     ASSERT_TRUE(vein && VeinOnScreen(*vein)) << "the vein stands in view";
     KeepPicture("craft-vein");
     const Box at = *VeinOnScreen(*vein);
-    ASSERT_TRUE(ClickUntilSent(at.CentreX(), (at.top + at.bottom) / 2, 1600)) << "the vein is asked for" << Log();
+    ASSERT_TRUE(ClickUnitUntilSent(at.CentreX(), (at.top + at.bottom) / 2, 1600)) << "the vein is asked for" << Log();
     EXPECT_EQ(WordOf(Sent(1600).back(), 4), ZoneScript::kFighterGItemId + 100);
     ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
         return std::ranges::any_of(zone->State().items.body, [](const ItemFieldStruct& item) {
