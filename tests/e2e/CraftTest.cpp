@@ -82,9 +82,8 @@ protected:
         const std::ptrdiff_t before = Count(packetId);
         display.MoveMouse(kLeft + x, kTop + y);
         platform::SleepMs(300);
-        return ClickUntilServer(x, y, 1, [&](const sample::ScriptedServer&, const ZoneScript&) {
-            return CountLocked(packetId) > before;
-        });
+        return ClickUntilServer(
+            x, y, 1, [&](const sample::ScriptedServer&, const ZoneScript&) { return CountLocked(packetId) > before; });
     }
 };
 
@@ -142,6 +141,81 @@ TEST_F(CraftPlay, OreIsMinedAndThreeIngotsAreCrafted)
     platform::SleepMs(6000);
     EXPECT_EQ(Count(1300), 3) << "nothing after the third";
     KeepPicture("craft-made");
+}
+
+} // namespace
+
+namespace {
+
+// The rune exchanger's windows stand at the top left, the draw-rune window beside them.
+constexpr int kRuneLeft = 16;
+constexpr int kRuneTop = 88;
+constexpr int kPlateX = kRuneLeft + 20 + 18;
+constexpr int kPlateY = kRuneTop + 70 + 18;
+constexpr int kExchangeX = kRuneLeft + 14 + 45;
+constexpr int kExchangeY = kRuneTop + 260 - 44 - 12;
+constexpr int kDrawLeft = 300;
+constexpr int kFusionLeft = 740;
+constexpr int kFusionTop = 60;
+
+int PanelIn(const ScreenDump& screen, int left, int top, int width, int height)
+{
+    return CountIn(screen, left, top, left + width, top + height, kPanelColor, 12);
+}
+
+TEST_F(CraftPlay, TheRuneExchangerTakesThreePiecesAndTheRuneWindowsOpen)
+{
+    IntoTheWorld();
+    if (const std::string missing = Missing({"RuneExchangePushInPlate", "SendFSTResult"}); !missing.empty())
+        GTEST_SKIP() << "Not there yet: the rune windows' Lua functions (" << missing << ").";
+
+    // "runes" opens the plate with the bag beside it; the three scale mails go onto it from the bag's first page.
+    SayUntilHeard("runes");
+    const auto plate = WaitForScreen(
+        "plate", [](const ScreenDump& screen) { return PanelIn(screen, kRuneLeft, kRuneTop, 210, 260) > 30000; });
+    ASSERT_TRUE(plate);
+    EXPECT_GT(PanelIn(*plate, kRuneLeft, kRuneTop, 210, 260), 30000) << "the exchange plate" << Log();
+    constexpr int kBagLeft = 1024 - 20 - 266;
+    constexpr int kBagTop = 768 - 80 - 330;
+    // The meadow's own starting things come first in the bag, then the ore and the stones of clearing, then the
+    // three mails.
+    constexpr int kFirstMail = 10;
+    for (int i = 0; i < 3; ++i) {
+        const int place = kFirstMail + i;
+        display.Click(kLeft + kBagLeft + 14 + place % 6 * 40 + 18, kTop + kBagTop + 64 + place / 6 * 40 + 18);
+        platform::SleepMs(400);
+        display.Click(kLeft + kPlateX + i * 56, kTop + kPlateY);
+        platform::SleepMs(400);
+    }
+    KeepPicture("rune-plate");
+    ASSERT_TRUE(ClickUntilServer(kExchangeX, kExchangeY, 1, [&](const sample::ScriptedServer&, const ZoneScript&) {
+        return CountLocked(765) > 0;
+    })) << "the exchange is asked for";
+    const std::vector<ByteBuffer> exchange = Sent(765);
+    ASSERT_EQ(exchange.front().size(), 32u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(WordOf(exchange.front(), 8 + 4 * static_cast<std::size_t>(i)), 60 + kFirstMail + i)
+            << "bag position " << i;
+    EXPECT_EQ(WordOf(exchange.front(), 20), -1);
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+        return std::ranges::none_of(zone->State().items.body,
+                                    [](const ItemFieldStruct& item) { return item.ObjID == craft::kScaleMail; });
+    })) << "the mails are exchanged";
+
+    // "fusion" opens the fusion-stone trade; Shift+J the draw-rune window.
+    SayUntilHeard("fusion");
+    const auto fusion = WaitForScreen(
+        "fusion", [](const ScreenDump& screen) { return PanelIn(screen, kFusionLeft, kFusionTop, 260, 290) > 30000; });
+    ASSERT_TRUE(fusion);
+    EXPECT_GT(PanelIn(*fusion, kFusionLeft, kFusionTop, 260, 290), 30000) << "the fusion-stone trade";
+    KeepPicture("rune-fusion");
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    display.Key("shift+j");
+    const auto draw = WaitForScreen(
+        "draw", [](const ScreenDump& screen) { return PanelIn(screen, kDrawLeft, kRuneTop, 280, 280) > 40000; });
+    ASSERT_TRUE(draw);
+    EXPECT_GT(PanelIn(*draw, kDrawLeft, kRuneTop, 280, 280), 40000) << "the draw-rune window";
+    KeepPicture("rune-draw");
 }
 
 } // namespace
