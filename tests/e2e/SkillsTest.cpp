@@ -27,6 +27,9 @@ constexpr int kCastLeft = 512 - 130 + 8;
 constexpr int kCastTop = 768 - 254 - 34 + 8;
 constexpr int kBuffX = 16 + 14;
 constexpr int kBuffY = 86 + 14;
+/// The target's first buff, below the target frame.
+constexpr int kTargetBuffX = 268 + 14;
+constexpr int kTargetBuffY = 86 + 14;
 /// The duel challenge's Decline button.
 constexpr int kDeclineX = 512 - 160 + 320 - 20 - 65;
 constexpr int kDeclineY = 384 - 160 - 54 + 58 + 15;
@@ -160,8 +163,9 @@ protected:
         return CountOf(packetId) > before;
     }
 
-    /// The mouse on a point of the window shows a tooltip's panel in a part of it, and off it the panel goes.
-    void SeeTheTooltip(const char* name, int x, int y, Box where)
+    /// The mouse on a point of the window shows a tooltip's panel in a part of it, at least `more` pixels more of it
+    /// than without, and off it the panel goes.
+    void SeeTheTooltip(const char* name, int x, int y, Box where, int more = 2500)
     {
         const auto panel = [where](const ScreenDump& screen) {
             return CountIn(screen, where.left, where.top, where.right, where.bottom, kPanelColor, 12);
@@ -173,9 +177,9 @@ protected:
         const int without = panel(*before);
         display.MoveMouse(kLeft + x, kTop + y);
         const auto shown =
-            WaitForScreen(name, [&](const ScreenDump& screen) { return panel(screen) > without + 2500; });
+            WaitForScreen(name, [&](const ScreenDump& screen) { return panel(screen) > without + more; });
         ASSERT_TRUE(shown);
-        EXPECT_GT(panel(*shown), without + 2500) << "the tooltip's panel: " << name;
+        EXPECT_GT(panel(*shown), without + more) << "the tooltip's panel: " << name;
         KeepPicture(name);
         display.MoveMouse(kLeft + 512, kTop + 200);
         const auto gone =
@@ -370,6 +374,17 @@ TEST_F(SkillsPlay, FireballMendAndADuel)
     EXPECT_GT(ColorAround(*mending, kBuffX, kBuffY, kMendingColor), 30) << "the Mending buff below the player frame";
     KeepPicture("mending");
     SeeTheTooltip("buff-tooltip", kBuffX, kBuffY, {kBuffX + 14, kBuffY + 14, kBuffX + 300, kBuffY + 200});
+    // F1 targets the player: the target's buffs below the target frame show Mending too, with its tooltip.
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(display.Key("F1"));
+    const auto onTarget = WaitForScreen("target-buff", [](const ScreenDump& screen) {
+        return ColorAround(screen, kTargetBuffX, kTargetBuffY, kMendingColor) > 30;
+    });
+    ASSERT_TRUE(onTarget);
+    EXPECT_GT(ColorAround(*onTarget, kTargetBuffX, kTargetBuffY, kMendingColor), 30)
+        << "Mending among the target's buffs";
+    SeeTheTooltip("target-buff-tooltip", kTargetBuffX, kTargetBuffY,
+                  {kTargetBuffX + 14, kTargetBuffY + 14, kTargetBuffX + 70, kTargetBuffY + 70}, 1500);
     display.MoveMouse(kLeft + kBuffX, kTop + kBuffY);
     platform::SleepMs(300);
     ASSERT_TRUE(display.Click(kLeft + kBuffX, kTop + kBuffY, 3));

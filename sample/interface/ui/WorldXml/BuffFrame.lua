@@ -28,12 +28,31 @@ local function ShowBuffs(prefix, find, texture, leftTime)
   end
 end
 
+-- What the target's buttons show: the buffs that help first, then the others, each with its place among its kind.
+TargetBuff_Shown = {}
+
+function TargetBuffs()
+  local shown = {}
+  for _, kind in ipairs({ "HELPFUL", "HARMFUL" }) do
+    local n = 1
+    local index = GetTargetBuff(0, kind)
+    while #shown < BUFF_SLOTS and index and index >= 0 do
+      shown[#shown + 1] = { index = index, kind = kind, n = n }
+      index = GetTargetBuff(n, kind)
+      n = n + 1
+    end
+  end
+  return shown
+end
+
 function BuffFrame_Refresh()
   ShowBuffs("PlayerBuff", function(n) return GetPlayerBuff(n, "HELPFUL") end, GetPlayerBuffTexture,
     GetPlayerBuffLeftTime)
   ShowBuffs("PlayerDebuff", function(n) return GetPlayerBuff(n, "HARMFUL") end, GetPlayerBuffTexture,
     GetPlayerBuffLeftTime)
-  ShowBuffs("TargetBuff", function(n) return GetTargetBuff(n - 1, "ALL") end, GetTargetBuffTexture, nil)
+  TargetBuff_Shown = TargetBuffs()
+  ShowBuffs("TargetBuff", function(n) return TargetBuff_Shown[n] and TargetBuff_Shown[n].index end,
+    GetTargetBuffTexture, nil)
 end
 
 function BuffFrame_OnUpdate(elapsed)
@@ -52,9 +71,18 @@ function BuffButton_OnMouseUp(button, key, kind)
 end
 
 function BuffButton_OnEnter(button, kind)
-  local shown = { HELPFUL = "SetUnitBuff", HARMFUL = "SetUnitDebuff" }
-  if shown[kind] then
-    GameTooltip:SetOwner(button, "ANCHOR_BOTTOMRIGHT")
-    GameTooltip[shown[kind]](GameTooltip, "player", button:GetID())
+  local unit, n = "player", button:GetID()
+  if kind == "TARGET" then
+    local shown = TargetBuff_Shown[button:GetID()]
+    if not shown then
+      return
+    end
+    unit, kind, n = "target", shown.kind, shown.n
+  end
+  GameTooltip:SetOwner(button, "ANCHOR_BOTTOMRIGHT")
+  if kind == "HELPFUL" then
+    GameTooltip:SetUnitBuff(unit, n)
+  else
+    GameTooltip:SetUnitDebuff(unit, n)
   end
 end
