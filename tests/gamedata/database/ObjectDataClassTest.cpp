@@ -3,6 +3,7 @@
 #include "gamedata/database/Countries.h"
 #include "gamedata/database/ObjDbFile.h"
 #include "platform/files/FileSystem.h"
+#include "sample/gamedata/CraftingData.h"
 #include "support/LogCapture.h"
 #include "support/Mutation.h"
 #include "support/gamedata/GameDataFolder.h"
@@ -233,7 +234,9 @@ TEST_F(Database, KeyItemAndTitleListsAreMadeAnewByAReload)
     data.Add(ObjectKind::KeyItem, 3).KeyItem = {6, 0, 27, 0, 20};
     ASSERT_TRUE(folder.Install(data) && folder.Load());
 
-    EXPECT_THAT(Ids(GameData().GetLifeSkillKeyItems(21)), ElementsAre(1));
+    // The sample's own mining licence opens the same skill.
+    EXPECT_THAT(Ids(GameData().GetLifeSkillKeyItems(21)),
+                testing::UnorderedElementsAre(1, +sample::craft_id::kMiningLicence));
     EXPECT_THAT(Ids(GameData().GetLifeSkillKeyItems(27)), IsEmpty());
     EXPECT_THAT(Ids(GameData().GetKillGroupTitles(1)), ElementsAre(id::kWolfHunterTitle));
 }

@@ -66,20 +66,23 @@ protected:
 
 TEST_F(Texts, OverridesWinAndRecordsKeepTheirTexts)
 {
-    ASSERT_TRUE(SetDBStringTable(4, PackedTexts({{"SYS_GOLD", "Coins"},
+    ASSERT_TRUE(SetDBStringTable(5, PackedTexts({{"SYS_GOLD", "Coins"},
                                                  {"", "none"},
                                                  {"Sys100001_name", "Dire Wolf"},
+                                                 {"SYS_ONLY_SENT", "sent"},
                                                  {"SYS_ACCOUNTSTORE_TYPE_01", "Mounts"}})));
     const GameObjDbStructEx* wolf = GameData().GetObj(sample::id::kWolf);
     EXPECT_STREQ(GameData().GetString("SYS_GOLD"), "Coins");
     EXPECT_STREQ(GameData().GetString(""), "");
-    EXPECT_FALSE(GameData().HasString("SYS_ACCOUNTSTORE_TYPE_01"));
-    EXPECT_THAT(GameData().GetAccountStoreTypes(), ElementsAre("Mounts"));
+    EXPECT_STREQ(GameData().GetString("SYS_ONLY_SENT"), "sent");
+    EXPECT_FALSE(GameData().HasString("SYS_ONLY_SENT")) << "an override is no text of the table";
+    // The sample's item mall names three types; the override renames the first.
+    EXPECT_THAT(GameData().GetAccountStoreTypes(), ElementsAre("Mounts", "Arms", "Specials"));
 
     ASSERT_TRUE(SetDBStringTable(1, PackedTexts({{"SYS_DAY", ""}})));
     EXPECT_EQ(wolf->Name.View(), "Dire Wolf");
     EXPECT_STREQ(GameData().GetString("SYS_GOLD"), "Gold");
-    EXPECT_TRUE(GameData().GetAccountStoreTypes().empty());
+    EXPECT_THAT(GameData().GetAccountStoreTypes(), ElementsAre("Goods", "Arms", "Specials"));
 
     ASSERT_TRUE(folder.Load());
     EXPECT_EQ(GameData().GetStringOrKey("SYS_DAY"), "SYS_DAY");
