@@ -574,6 +574,8 @@ int SetFusionStone(lua_State* lua)
     ItemFieldStruct item{};
     if (!MakeFusionStoneItem(stone, {IntArgument(lua, 2), IntArgument(lua, 3), IntArgument(lua, 4)}, item))
         return NothingFound(lua);
+    // One stone: the tooltip takes an instance of count 0 for an empty place and would show the bare record.
+    item.Count = 1;
     return ClearAndBuild(lua, [&](CUiTooltip& tooltip) { return BuildObjectTooltip(&tooltip, &item, record, true); });
 }
 

@@ -1,6 +1,9 @@
 #include "HudFixture.h"
 
 #include "game/packets/NetGlobal.h"
+#include "game/windows/commerce/CraftFrame.h"
+#include "game/windows/commerce/FusionStoneTradeFrame.h"
+#include "game/windows/commerce/RuneExchangeFrame.h"
 #include "game/windows/items/GameTooltip.h"
 #include "game/windows/items/GameTooltipBuilder.h"
 #include "game/windows/items/GameTooltipLines.h"
@@ -54,7 +57,9 @@ enum : std::int32_t {
     kArmorAt = 233000,    ///< Plus the armour position.
     kChest = 234001,
     kGuardRing,
-    kCharm, ///< Worn in the magic-tool position.
+    kCharm,           ///< Worn in the magic-tool position.
+    kRecipe = 550001, ///< Pebbles into the runed blade, with one or two rune holes.
+    kRecipeKey = 540120,
 };
 
 constexpr int kBagSlot = 60;
@@ -212,6 +217,16 @@ sample::GameDataSet TooltipData()
     plain.MaxHeap = 20;
     data.AddItem(ItemCategory::Item, kPot, "Flower Pot").Item.Plant_Pot_Mode = 1;
     data.AddItem(ItemCategory::Item, kRoseSeed, "Rose");
+    RecipeBody& recipe = data.Add(ObjectKind::Recipe, kRecipe, "Recipe: Runed Blade").Recipe;
+    recipe.Sources[0] = {kPlain, 3, 0};
+    recipe.Item1_Normal = kSword;
+    recipe.Item1_Slot1Rate = recipe.Item1_Slot2Rate = 10;
+    recipe.RequestSkill = 15;
+    recipe.RequestKeyItemID = kRecipeKey;
+    data.Add(ObjectKind::KeyItem, kRecipeKey, "Recipe key");
+    data.SetString("CRAFT_DASHES", "----");
+    data.SetString("CRAFT_RUNEHOLES", "Holes: ");
+    data.SetString("CRAFT_SWUNG_DASH", "~");
     return data;
 }
 
@@ -955,6 +970,58 @@ TEST(FusionStoneItem, HoldsOnlyIdsThatFitTheInherentSlots)
     EXPECT_EQ(item.ItemFlags, ItemFieldStruct::kTradable);
     for (const std::int32_t bad : {kAbilityIdBase, kAbilityIdBase + 32768, -5})
         EXPECT_FALSE(MakeFusionStoneItem(204001, {bad, 0, 0}, item)) << bad;
+}
+
+TEST_F(TooltipTest, TheCraftingAndRuneWindowsShowTheirProductsMaterialsPlatesAndStones)
+{
+    role.AddKeyItem(kRecipeKey);
+    CUI_CraftFrame craft(nullptr);
+    craft.RebuildRecipeLists();
+    CUiTooltip* main = Tooltip("GameTooltip");
+    ASSERT_NE(main, nullptr);
+    const auto first = [&] {
+        const std::vector<std::string> lines = Lines(*main);
+        return lines.empty() ? std::string() : lines.front();
+    };
+
+    Call("GameTooltip:SetCraftItem(550001, 1)");
+    EXPECT_TRUE(main->IsVisible());
+    EXPECT_EQ(first(), "Runed Blade");
+    EXPECT_EQ(craft.GetPreviewItem(), nullptr) << "the preview is let go afterwards";
+    Call("GameTooltip:SetCraftRequestItem(550001, 1)");
+    EXPECT_EQ(first(), "Pebble");
+    Call("GameTooltip:SetCraftQueueRequestItem(" + std::to_string(kSword) + ")");
+    EXPECT_EQ(first(), "Pebble") << "the blade is no material: the tooltip stays";
+    Call("GameTooltip:SetCraftQueueRequestItem(" + std::to_string(kPlain) + ")");
+    EXPECT_EQ(first(), "Pebble");
+
+    const std::size_t before = Lines(*main).size();
+    Call("GameTooltip:SetCraftItemRuneHole(550001)");
+    const std::vector<std::string> lines = Lines(*main);
+    ASSERT_EQ(lines.size(), before + 2) << "added below what is there";
+    EXPECT_EQ(lines[before], "----");
+    EXPECT_EQ(lines[before + 1], "Holes: 1~2");
+    EXPECT_EQ(first(), "Pebble");
+
+    *role.GetBodyItem(kBagSlot) = Item(kSword);
+    CRuneExchangeFrame plate(nullptr);
+    plate.SetPlateEntry(0, kSword, kBagSlot);
+    Call("GameTooltip:SetRuneExChangeItem(1)");
+    EXPECT_EQ(first(), "Runed Blade");
+    main->ClearLines();
+    Call("GameTooltip:SetRuneExChangeItem(7)");
+    EXPECT_TRUE(Lines(*main).empty()) << "the plate has six places";
+
+    CFusionStoneTradeFrame fusion(nullptr);
+    EXPECT_EQ(Call("GameTooltip:SetFusionStone(" + std::to_string(kAttribute) + ", 0, 0)"), "")
+        << "no stone before the trade opens";
+    fusion.SetOpenInfo(kSword, 3, {0, 0});
+    Call("GameTooltip:SetFusionStone(" + std::to_string(kAttribute) + ", 0, 0)");
+    EXPECT_TRUE(main->IsVisible());
+    EXPECT_EQ(first(), "Runed Blade");
+    const std::vector<std::string> withAttribute = Lines(*main);
+    Call("GameTooltip:SetFusionStone(0, 0, 0)");
+    EXPECT_NE(Lines(*main), withAttribute) << "the chosen attribute shows on the stone";
 }
 
 } // namespace
