@@ -10,6 +10,7 @@
 #include "game/windows/skills/EmoteFrame.h"
 #include "game/windows/skills/MacroFrame.h"
 #include "game/windows/social/ChatFrame.h"
+#include "game/windows/social/PartyFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/Paths.h"
@@ -284,7 +285,8 @@ bool InterfaceManager::LoadVariables()
     DeliverClientData();
     SendWorldEvent("UPDATE_CHAT_FRAMES");
     SendWorldEvent("VARIABLES_LOADED");
-    // PENDING(CPartyFrame::BuildInstanceKeys): the party window rebuilds its instance keys
+    if (CPartyFrame* party = CPartyFrame::GetInstance())
+        party->BuildInstanceKeys(true);
     if (CChatFrame* chat = CChatFrame::GetInstance())
         chat->ReplayOfflineWhispers();
     if (CTutorialFrame* tutorial = CTutorialFrame::GetInstance())
@@ -339,7 +341,10 @@ void InterfaceManager::LeaveWorld()
     m_reloadCountdown = 0.0f;
     FreeClientData();
     // The windows drop what they hold of this world:
-    // PENDING(CPartyFrame::ClearInstanceKeys): the party window's instance keys and the battleground raid list
+    if (CPartyFrame* party = CPartyFrame::GetInstance()) {
+        party->ClearInstanceKeys();
+        CPartyFrame::ClearBGRaidList();
+    }
     // PENDING(CHousesFrame::Hide): the house window hides
     // PENDING(CGuildHousesFrame::Hide): the guild house window hides
     // PENDING(CGuildFrame::ClearGuildData): the guild window's data

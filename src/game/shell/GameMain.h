@@ -582,6 +582,9 @@ public:
     void SetCampRelationTable(std::int32_t objectId);
     void SendUnitEvent(const char* token, std::int32_t code, CRoleSprite* sprite, std::intptr_t a, std::intptr_t b);
     CRoleSprite* GetUnitSprite(const char* token, CRoleSprite* context = nullptr);
+    /// The sprite of the party member at index `number` (or the raid member at that position): the member's world
+    /// sprite when in view, else the one kept for him; in a battleground the battleground lists'. Null for none.
+    CRoleSprite* PartyUnit(int number, bool raid) const;
     CRoleSprite* FindPartyMemberSprite(std::int32_t objectId) const;
     CRoleSprite* FindPartyMemberSpriteByDBID(std::int32_t databaseId) const;
     CRoleSprite* FindPartyMemberSpriteByRealm(std::int32_t realmId, const char* name) const;
@@ -748,6 +751,8 @@ private:
         float fpsSum = 0.0f;
         float pingSum = 0.0f;
         double lastSampleTime = 0.0;
+        /// When the player last left the party for lack of play time; negative for never.
+        double lastQuotaLeave = -1.0;
         std::int32_t sampleCount = 0;
         bool vipActive = false;
         bool vipAnnounced = false;
@@ -934,6 +939,8 @@ private:
     void UpdateNetworkQuality(double now);
     void UpdateZoneTracking();
     void UpdatePlayTimeQuota(std::int32_t seconds, float elapsed);
+    /// Below two hours of play time a party member leaves the party, at most once in 30 seconds.
+    void LeavePartyWithoutQuota(double now);
     /// True when the request was answered here and must go no further.
     bool OnWindowClose();
     // camera

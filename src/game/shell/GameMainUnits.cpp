@@ -2,7 +2,9 @@
 #include "game/windows/skills/ActionFrame.h"
 
 #include "game/interface/InterfaceManager.h"
+#include "game/packets/login/GSrvConnect.h"
 #include "game/packets/skills/Magic.h"
+#include "game/packets/social/Party.h"
 #include "game/packets/world/Move.h"
 #include "game/packets/world/Other.h"
 #include "game/sprites/CombatTextEntry.h"
@@ -218,9 +220,12 @@ void CGameMain::ShowBuffTick(CRoleSprite& sprite, const BuffTickEvent& tick)
         static_cast<void>(amount);
         static_cast<void>(skillName);
     }
-    // PENDING(NetCli_PartyChild::IsPartyMemberName): a party member's ticks count for the meter too.
     CCombatMeter* meter = CCombatMeter::GetInstance();
-    if (meter == nullptr || source == nullptr || player == nullptr || (&sprite != player && source != player))
+    if (meter == nullptr || source == nullptr || player == nullptr)
+        return;
+    const bool concernsParty = NetCli_PartyChild::IsPartyMemberName(source->GetName().c_str()) ||
+                               NetCli_PartyChild::IsPartyMemberName(sprite.GetName().c_str());
+    if (&sprite != player && source != player && !concernsParty)
         return;
     const bool heals =
         tick.immune == 0 && (tick.amount > 0 || (tick.amount == 0 && IsMagic(magic) && magic->Magic.DotBase > 0));
@@ -270,6 +275,24 @@ std::intptr_t CGameMain::OnSpriteEvent(CRoleSprite* sprite, std::int32_t code, s
     }
 }
 
+CRoleSprite* CGameMain::PartyUnit(int number, bool raid) const
+{
+    if (Net_GSrvConnect::GetZoneSwitches().battleGroundZone) {
+        const BGRaidMemberEntry* entry =
+            raid ? NetCli_PartyChild::GetBGRaidMemberByPos(number) : NetCli_PartyChild::GetBGPartyMember(number);
+        if (entry == nullptr)
+            return nullptr;
+        CRoleSprite* world = FindSpriteByDBID(entry->DBID);
+        return world != nullptr ? world : FindPartyMemberSpriteByDBID(entry->DBID);
+    }
+    const RaidMemberEntry* entry =
+        raid ? NetCli_PartyChild::GetRaidMemberByPos(number) : NetCli_PartyChild::GetPartyMember(number);
+    if (entry == nullptr)
+        return nullptr;
+    CRoleSprite* world = FindSpriteByDBID(entry->DBID);
+    return world != nullptr ? world : entry->sprite.get();
+}
+
 void CGameMain::DispatchUnitEvent(CRoleSprite* sprite, std::int32_t code, std::intptr_t a, std::intptr_t b)
 {
     CRoleSprite* player = GetPlayerSprite();
@@ -309,10 +332,27 @@ void CGameMain::DispatchUnitEvent(CRoleSprite* sprite, std::int32_t code, std::i
         if (focusTargetTarget != nullptr && sprite == focusTargetTarget)
             SendUnitEvent(FormatText("focus%dtargettarget", n).c_str(), code, sprite, a, b);
     }
-    // PENDING(NetCli_PartyChild::GetPartyMember): "party%d" and "party%dtarget" for the members of the party list (in
-    // a battleground, of its battleground list) whose database id is the sprite's, or whose sprite targets it; then
-    // "raid%d" and "raid%dtarget" by raid position plus one, for the raid list (outside a battleground only in group
-    // mode 1).
+    const bool battleground = Net_GSrvConnect::GetZoneSwitches().battleGroundZone;
+    const auto sendMember = [&](const char* kind, std::int32_t number, std::int32_t DBID) {
+        if (sprite->GetDatabaseId() == DBID)
+            SendUnitEvent(FormatText("%s%d", kind, number).c_str(), code, sprite, a, b);
+        CRoleSprite* member = FindSpriteByDBID(DBID);
+        if (member != nullptr && member->GetTarget() == sprite)
+            SendUnitEvent(FormatText("%s%dtarget", kind, number).c_str(), code, sprite, a, b);
+    };
+    if (battleground) {
+        for (int i = 0; const BGRaidMemberEntry* entry = NetCli_PartyChild::GetBGPartyMember(i); ++i)
+            sendMember("party", i + 1, entry->DBID);
+        for (std::int32_t position = 0; position < NetCli_Party::kMaxRaidMembers; ++position)
+            if (const BGRaidMemberEntry* entry = NetCli_PartyChild::GetBGRaidMemberByPos(position))
+                sendMember("raid", position + 1, entry->DBID);
+        return;
+    }
+    for (int i = 0; const RaidMemberEntry* entry = NetCli_PartyChild::GetPartyMember(i); ++i)
+        sendMember("party", i + 1, entry->DBID);
+    if (NetCli_Party::GetPartyBaseInfo().PartyType == 1)
+        for (int i = 0; const RaidMemberEntry* entry = NetCli_PartyChild::GetRaidMemberByIndex(i); ++i)
+            sendMember("raid", entry->raidPosition + 1, entry->DBID);
 }
 
 void CGameMain::SendUnitEvent(const char* token, std::int32_t code, CRoleSprite*, std::intptr_t a, std::intptr_t b)
@@ -400,15 +440,14 @@ CRoleSprite* CGameMain::GetUnitSprite(const char* token, CRoleSprite* context)
             return resolveRest(unit, 3);
     }
     if (text.starts_with("party") && length > 5 && token[5] >= '1' && token[5] <= '5') {
-        // PENDING(NetCli_PartyChild::GetPartyMember): the member at index token[5] - '1' (in a battleground, of the
-        // battleground list): the registered sprite of its database id, else its kept sprite (in a battleground,
-        // FindPartyMemberSpriteByDBID); a found unit resolves the rest after six characters.
+        if (CRoleSprite* unit = PartyUnit(token[5] - '1', false))
+            return resolveRest(unit, 6);
     }
     if (text.starts_with("raid")) {
         const long number = std::strtol(token + 4, nullptr, 10);
         if (number >= 1 && number <= 36) {
-            // PENDING(NetCli_PartyChild::GetRaidMemberByPos): the raid member at position number - 1, found as a party
-            // member is; a found unit resolves the rest after number / 10 + 5 characters.
+            if (CRoleSprite* unit = PartyUnit(static_cast<int>(number - 1), true))
+                return resolveRest(unit, static_cast<std::size_t>(number / 10 + 5));
         }
     }
     if (text.starts_with("focus")) {

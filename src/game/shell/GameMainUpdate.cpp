@@ -12,6 +12,7 @@
 #include "game/packets/NetGlobal.h"
 #include "game/packets/quests/Instance.h"
 #include "game/packets/quests/Script.h"
+#include "game/packets/social/Party.h"
 #include "game/packets/world/Move.h"
 #include "game/sprites/CombatFxManager.h"
 #include "game/sprites/GlobalEventManager.h"
@@ -69,6 +70,8 @@ constexpr double kPingInterval = 10.0;
 constexpr double kPerformanceSampleInterval = 30.0;
 constexpr double kStatusReportInterval = 600.0;
 constexpr double kSecondSampleInterval = 1.0;
+/// Seconds between two tries to leave the party when play time runs short.
+constexpr double kQuotaLeaveInterval = 30.0;
 constexpr float kLogoutTimeout = 20.0f;
 constexpr double kItemRequestTimeout = 30.0;
 constexpr float kInstanceConfirmSeconds = 60.0f;
@@ -358,8 +361,7 @@ void CGameMain::InWorldUpdate()
         m_inWorld.pingSum += static_cast<float>(m_inWorld.ping);
     }
     UpdatePlayTimeQuota(CNetGlobal::GetPlayerRole().Store().PlayTimeQuota, elapsed);
-    // PENDING(NetCli_Party::KickMemberRequest): below two hours of quota, a player in a party (state 2 or 3) leaves
-    // it at most every 30 seconds, with "SYS_PLAYTIME_QOUTA_LEAVE_PARTY" in the chat.
+    LeavePartyWithoutQuota(now);
     if (m_inWorld.instanceConfirmPending && GetInterfaceManager() != nullptr &&
         !GetInterfaceManager()->IsLoadingFiles()) {
         m_inWorld.instanceConfirmTimer = kInstanceConfirmSeconds;
@@ -718,4 +720,17 @@ ByteBuffer ClientStatusReport::ToPacket() const
     static_assert(4 + kMacField + sizeof(values) == 72);
     std::memcpy(packet.data() + 4 + kMacField, values, sizeof(values));
     return packet;
+}
+
+void CGameMain::LeavePartyWithoutQuota(double now)
+{
+    const std::int32_t state = NetCli_Party::GetPartyState();
+    if (CNetGlobal::GetPlayerRole().Store().PlayTimeQuota >= NetCli_Party::kMinPlayTimeQuota ||
+        (state != NetCli_Party::kStateLeader && state != NetCli_Party::kStateMember))
+        return;
+    if (m_inWorld.lastQuotaLeave >= 0.0 && now - m_inWorld.lastQuotaLeave < kQuotaLeaveInterval)
+        return;
+    m_inWorld.lastQuotaLeave = now;
+    NetCli_Party::KickMemberRequest(GetPlayerName().c_str());
+    SendChatSystemMessage(GameData().GetString("SYS_PLAYTIME_QOUTA_LEAVE_PARTY"));
 }

@@ -5,6 +5,7 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
 #include "game/packets/quests/Script.h"
+#include "game/packets/social/Party.h"
 #include "game/packets/world/Move.h"
 #include "game/sprites/AttachPoints.h"
 #include "game/sprites/EffectSprite.h"
@@ -47,6 +48,8 @@ constexpr const char* kBossBellModel = "model\\item\\ui_object\\boss_warning\\ac
 constexpr std::int32_t kTopPoint = 1;
 constexpr std::int32_t kExplodePhase = 4;
 constexpr std::int32_t kRideMode = 2; ///< the value of an attach request that mounts a ride
+/// Zones whose id modulo 1000 is this are an event zone with its own party.
+constexpr std::int32_t kEventZone = 190;
 
 std::string Localised(std::string_view key)
 {
@@ -304,8 +307,9 @@ void CGameMain::SetZoneID(std::int32_t zoneId)
 {
     if (m_zone.zoneId == zoneId)
         return;
-    // PENDING(CUI_HUD::CheckZoneLeaveParty): with the old zone id; leaving a zone whose id modulo 1000 is 190 asks the
-    // party module to remove the player, by name, from the party.
+    // Leaving the event zone leaves the party made there.
+    if (m_zone.zoneId % 1000 == kEventZone)
+        NetCli_Party::KickMemberRequest(GetPlayerName().c_str());
     m_zone.zoneId = zoneId;
     if (CSkGlobalEventManager* events = CSkGlobalEventManager::GetInstance()) {
         events->SetAmbientMusicEnabled(true);

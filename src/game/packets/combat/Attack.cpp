@@ -3,6 +3,7 @@
 #include "engine/animation/EntityProbes.h"
 #include "engine/math/Vector3.h"
 #include "game/packets/WorldModuleSupport.h"
+#include "game/packets/social/Party.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/CombatFxManager.h"
 #include "game/sprites/RoleSprite.h"
@@ -303,8 +304,9 @@ void NetCli_Attack::R_AttackResult(const PG_Attack_LtoC_AttackResult& packet)
         }
     }
 
-    // PENDING(NetCli_PartyChild::IsPartyMemberName): party members' swings and hits reach the meter too.
-    if (player != nullptr && (playerInvolved || petInvolved)) {
+    const bool partyInvolved = NetCli_PartyChild::IsPartyMemberName(attackerName.c_str()) ||
+                               NetCli_PartyChild::IsPartyMemberName(targetName.c_str());
+    if (player != nullptr && (playerInvolved || petInvolved || partyInvolved)) {
         if (type == AttackHitType::Absorb) {
             if (absorbed > 0)
                 MeterEntry(attackerName, targetName, "ABSORB", absorbed);
@@ -400,8 +402,10 @@ void NetCli_Attack::R_SetMaxHPMPSP(std::int32_t GItemID, std::int32_t maxHP, std
 void NetCli_Attack::R_PartyMemberHPMPSP(std::int32_t DBID, std::int32_t hp, std::int32_t mp, std::int32_t sp,
                                         std::int32_t spSub)
 {
-    // PENDING(NetCli_PartyChild::GetRaidMemberByDBID): a listed member's sprite takes the values as R_SetHPMPSP gives
-    // them; for one not yet listed NetCli_PartyChild::StorePendingMemberValues keeps them by DBID.
+    if (RaidMemberEntry* member = NetCli_PartyChild::GetRaidMemberByDBID(DBID))
+        ApplyVitals(*member->sprite, hp, mp, sp, spSub, false);
+    else
+        NetCli_PartyChild::StorePendingMemberValues(DBID, hp, mp, sp, spSub);
     CGameMain* game = Game();
     if (CRoleSprite* sprite = game != nullptr ? game->FindPartyMemberSpriteByDBID(DBID) : nullptr)
         ApplyVitals(*sprite, hp, mp, sp, spSub, false);
@@ -410,7 +414,10 @@ void NetCli_Attack::R_PartyMemberHPMPSP(std::int32_t DBID, std::int32_t hp, std:
 void NetCli_Attack::R_PartyMemberMaxHPMPSP(std::int32_t DBID, std::int32_t maxHP, std::int32_t maxMP,
                                            std::int32_t maxSP, std::int32_t maxSPSub)
 {
-    // PENDING(NetCli_PartyChild::GetRaidMemberByDBID): as above, with NetCli_PartyChild::StorePendingMemberMaxValues.
+    if (RaidMemberEntry* member = NetCli_PartyChild::GetRaidMemberByDBID(DBID))
+        ApplyVitals(*member->sprite, maxHP, maxMP, maxSP, maxSPSub, true);
+    else
+        NetCli_PartyChild::StorePendingMemberMaxValues(DBID, maxHP, maxMP, maxSP, maxSPSub);
     CGameMain* game = Game();
     if (CRoleSprite* sprite = game != nullptr ? game->FindPartyMemberSpriteByDBID(DBID) : nullptr)
         ApplyVitals(*sprite, maxHP, maxMP, maxSP, maxSPSub, true);

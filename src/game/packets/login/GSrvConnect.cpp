@@ -10,6 +10,7 @@
 #include "game/packets/items/Treasure.h"
 #include "game/packets/login/Login.h"
 #include "game/packets/social/Channel.h"
+#include "game/packets/social/Party.h"
 #include "game/packets/social/Talk.h"
 #include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
@@ -409,7 +410,7 @@ void Net_GSrvConnectChild::R_RoleData(const std::uint8_t* base, const std::uint8
 void Net_GSrvConnectChild::R_ZoneReady()
 {
     // PENDING(RoleDataEx::ClearDerivedValues): an 80-byte area of the role's derived values is cleared.
-    // PENDING(NetCli_PartyChild::ClearBGRaidList): the battleground raid list is emptied.
+    NetCli_PartyChild::ClearBGRaidList();
     // PENDING(CGameMain::ReleaseZoneObjects): then CGameMain::SetPetActionBarMode (1) and CGameMain::ClearZoneList.
     if (InterfaceManager* manager = InterfaceManager::GetInstance())
         manager->BroadcastServerConnected();

@@ -6,6 +6,7 @@
 #include "game/packets/WorldModuleSupport.h"
 #include "game/packets/combat/Attack.h"
 #include "game/packets/login/GSrvConnect.h"
+#include "game/packets/social/Party.h"
 #include "game/packets/world/Move.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/CombatFxManager.h"
@@ -651,8 +652,9 @@ void NetCli_Magic::R_MagicAttack(std::int32_t magicBaseId, std::int32_t resource
 
         const bool self = target == caster;
         const bool concernsUs = IsPlayerOrPet(caster) || IsPlayerOrPet(target);
-        // PENDING(NetCli_PartyChild::IsPartyMemberName): party members' results reach the meter too.
-        const bool meter = player != nullptr && !quiet && resourceKind == 0 && concernsUs;
+        const bool concernsParty = NetCli_PartyChild::IsPartyMemberName(caster->GetName().c_str()) ||
+                                   NetCli_PartyChild::IsPartyMemberName(target->GetName().c_str());
+        const bool meter = player != nullptr && !quiet && resourceKind == 0 && (concernsUs || concernsParty);
         const auto line = [&](const char* key, const char* colour, std::int32_t first, std::int32_t second) {
             if (lines && concernsUs)
                 CombatLine(key, colour, *caster, *target, skill, resourceKind, first, second);
@@ -901,9 +903,8 @@ void NetCli_Magic::R_RemoveBuff(std::int32_t targetGItemID, std::int32_t magicId
 
 void NetCli_Magic::R_PartyMemberBuffs(std::int32_t memberDBID, const std::vector<PartyBuffRecord>& buffs)
 {
-    // PENDING(NetCli_PartyChild::GetRaidMemberByDBID): the raid member's sprite is found through the party module.
-    CGameMain* game = Game();
-    CRoleSprite* sprite = game != nullptr ? game->FindPartyMemberSpriteByDBID(memberDBID) : nullptr;
+    RaidMemberEntry* member = NetCli_PartyChild::GetRaidMemberByDBID(memberDBID);
+    CRoleSprite* sprite = member != nullptr ? member->sprite.get() : nullptr;
     if (sprite == nullptr)
         return;
     sprite->ClearBuffs();

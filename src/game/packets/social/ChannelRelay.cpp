@@ -4,12 +4,15 @@
 #include "game/packets/social/Channel.h"
 
 #include "game/packets/quests/Script.h"
+#include "game/packets/social/Party.h"
 #include "game/shell/GameMain.h"
+#include "game/sprites/RoleSprite.h"
 #include "game/windows/hud/GameControl.h"
 #include "game/windows/items/LootFrame.h"
 #include "game/windows/map/MapCoordinates.h"
 #include "game/windows/quests/NpcTrackFrame.h"
 #include "game/windows/social/ChatFrame.h"
+#include "game/windows/social/RaidTargetFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/os/Clock.h"
@@ -445,17 +448,26 @@ void NetCli_ChannelChild::R_GuildLeaderChangeAnswer(const CliToCli_GuildLeaderAn
 
 void NetCli_ChannelChild::R_PartyRaidTarget(const CliToCli_RaidTarget& message)
 {
-    (void)message;
-    // PENDING(CRaidTargetFrame::SetRaidTarget): (target object id, mark index) on the raid target window.
+    if (CRaidTargetFrame* marks = CRaidTargetFrame::GetInstance())
+        marks->SetRaidTarget(message.targetId, message.mark);
 }
 
 void NetCli_ChannelChild::R_AskPosition(const CliToCli_Ask& message)
 {
-    (void)message;
     // Where the player stands is told only to the party or raid, never to anyone who asks.
-    // PENDING(NetCli_PartyChild::IsPartyMemberName): an asker named in the party or raid list, while the player
-    // sprite exists, is answered with kind 401: the player's name, the world map id and the sprite's position. Until
-    // the member lists are kept nobody is answered.
+    const std::string asker = NameOf(message.name);
+    const CRoleSprite* player = g_pGameMain ? g_pGameMain->GetPlayerSprite() : nullptr;
+    if (!player ||
+        !(NetCli_PartyChild::IsPartyMemberName(asker.c_str()) || NetCli_PartyChild::IsRaidMemberName(asker.c_str())))
+        return;
+    auto answer = NewMessage<CliToCli_Position>(kCliToCliPosition);
+    CopyNameField64(answer.name, PlayerName().c_str());
+    answer.worldMapId = WorldMapId();
+    const CSkVector3& at = player->GetPosition();
+    answer.x = at.x;
+    answer.y = at.y;
+    answer.z = at.z;
+    SendTo(asker.c_str(), answer);
 }
 
 void NetCli_ChannelChild::R_Position(const CliToCli_Position& message)

@@ -10,6 +10,7 @@
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
+#include "game/windows/social/PartyBoardFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
 #include "platform/text/Unicode.h"
@@ -524,14 +525,12 @@ void NetCli_TalkChild::R_OfflineWhisper(const char* sender, std::string_view rec
 
 void NetCli_TalkChild::R_PartyBoardPost(std::int32_t posterKey, std::int32_t value, ByteView post)
 {
-    // PENDING(CPartyBoardFrame::OnPostUpdate): the party board takes (poster key, value, post).
-    (void)posterKey;
-    (void)value;
-    (void)post;
+    if (CPartyBoardFrame* board = CPartyBoardFrame::GetInstance())
+        board->OnPostUpdate(posterKey, value, post);
 }
 
 void NetCli_TalkChild::R_PartyBoardPostDeleted(std::int32_t posterKey)
 {
-    // PENDING(CPartyBoardFrame::OnPostDeleted): the party board removes the poster's post.
-    (void)posterKey;
+    if (CPartyBoardFrame* board = CPartyBoardFrame::GetInstance())
+        board->OnPostDeleted(posterKey);
 }

@@ -3,6 +3,7 @@
 #include "engine/animation/EntityProbes.h"
 #include "engine/math/Vector3.h"
 #include "game/packets/WorldModuleSupport.h"
+#include "game/packets/social/Party.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
@@ -309,13 +310,12 @@ void NetCli_MoveChild::R_SetDir(std::int32_t GItemID, float direction)
 
 void NetCli_MoveChild::R_SetRaidMemberPos(std::int32_t DBID, std::int32_t id, float x, float y, float z)
 {
-    // PENDING(NetCli_PartyChild::GetRaidMemberByDBID): the raid member of DBID has its out-of-view sprite's id set to
-    // `id` and its position to (x, y, z).
-    (void)DBID;
-    (void)id;
-    (void)x;
-    (void)y;
-    (void)z;
+    RaidMemberEntry* member = NetCli_PartyChild::GetRaidMemberByDBID(DBID);
+    if (member == nullptr)
+        return;
+    member->GItemID = id;
+    member->sprite->SetId(id);
+    member->sprite->SetPosition(CSkVector3(x, y, z));
 }
 
 void NetCli_MoveChild::R_SetClientPosMark(float x, float y, float z)

@@ -5,10 +5,12 @@
 #include "engine/math/Vector3.h"
 #include "game/packets/WorldModuleSupport.h"
 #include "game/packets/quests/Script.h"
+#include "game/packets/social/Party.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
 #include "game/windows/quests/QuestBook.h"
+#include "game/windows/social/RaidTargetFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
@@ -209,7 +211,14 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
             sprite->SetNameTitleEnabled(true);
         }
         // PENDING(CGameMain::IsCrossRealmZone): the sprite's cross-realm display flag follows the zone's.
-        // PENDING(NetCli_PartyChild::IsPartyMemberName): SetPartyMember and the raid mark from the party module.
+        {
+            const std::string spriteName = sprite->GetName();
+            if (NetCli_PartyChild::IsPartyMemberName(spriteName.c_str()) ||
+                NetCli_PartyChild::IsRaidMemberName(spriteName.c_str()))
+                sprite->SetPartyMember(true);
+            if (const CRaidTargetFrame* marks = CRaidTargetFrame::GetInstance())
+                sprite->SetRaidTarget(marks->GetTargetIcon(packet.GItemID));
+        }
         game->SetSpriteGuild(sprite, spawn.guildId);
         ApplyTitle(packet.GItemID, spawn.titleShown != 0, spawn.titleId, {});
         // PENDING(NetCli_Other::LearnRoleName): in a cross-realm zone, (DBID, name) enter the role-name cache.
@@ -467,9 +476,8 @@ void NetCli_MoveChild::R_AddPartyMemberSprite(const PG_Move_LtoC_AddPartyMemberS
     ApplyMemberValues(*game, *sprite, packet.maxHP, static_cast<float>(packet.maxMP), packet.hp, packet.mp, packet.sp,
                       packet.spSub);
     // A refused sprite is deleted with its owner here.
-    if (game->AddPartyMemberSprite(packet.GItemID, std::move(sprite))) {
-        // PENDING(NetCli_PartyChild::RefreshMemberByDBID): the party module refreshes the member of packet.DBID.
-    }
+    if (game->AddPartyMemberSprite(packet.GItemID, std::move(sprite)))
+        NetCli_PartyChild::RefreshMemberByDBID(packet.DBID);
 }
 
 void NetCli_MoveChild::R_DelPartyMemberSprite(std::int32_t GItemID)

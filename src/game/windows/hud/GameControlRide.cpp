@@ -3,6 +3,7 @@
 #include "engine/math/Vector3.h"
 #include "game/packets/login/GSrvConnect.h"
 #include "game/packets/social/Channel.h"
+#include "game/packets/social/Party.h"
 #include "game/packets/world/Move.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
@@ -169,12 +170,11 @@ void CGameControl::ShowRollPoint(std::int32_t GItemID, std::int32_t failed, std:
 {
     if (failed != 0 || g_pGameMain == nullptr)
         return;
-    // PENDING(NetCli_PartyChild::GetRaidMemberByGItemID): only a raid member with that id is shown; its sprite
-    // stands in until the raid list exists.
-    const CRoleSprite* member = g_pGameMain->FindSpriteByGItemID(GItemID);
-    if (member == nullptr)
+    // Only a listed member's roll is shown.
+    const RaidMemberEntry* member = NetCli_PartyChild::GetRaidMemberByGItemID(GItemID);
+    if (member == nullptr || GItemID == -1)
         return;
     // In 64 bits, as the magnitude of the lowest int does not fit an int.
     const std::int32_t point = static_cast<std::int32_t>(std::llabs(static_cast<long long>(value)) % 100) + 1;
-    SystemLine("CHAT_MSG_SYSTEM_VALUE", "SYS_ROLL_POINT", member->GetName(), point);
+    SystemLine("CHAT_MSG_SYSTEM_VALUE", "SYS_ROLL_POINT", member->name, point);
 }

@@ -3,6 +3,8 @@
 #include "engine/core/Numeric.h"
 #include "game/packets/NetGlobal.h"
 #include "game/packets/commerce/Gather.h"
+#include "game/packets/login/GSrvConnect.h"
+#include "game/packets/social/Party.h"
 #include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
@@ -595,6 +597,11 @@ int LuaUnitDebuffLeftTime(lua_State* lua)
 
 // ---- party and raid ---------------------------------------------------------------------------------------------
 
+bool InBattleground()
+{
+    return Net_GSrvConnect::GetZoneSwitches().battleGroundZone;
+}
+
 /// The nil-ok unit of the party and raid questions: null for nil and for an absent unit.
 CRoleSprite* OptionalUnit(lua_State* lua)
 {
@@ -610,9 +617,9 @@ int LuaUnitInParty(lua_State* lua)
     CRoleSprite* sprite = StrictUnit(lua, 1);
     if (sprite == nullptr)
         return PushNil(lua);
-    // PENDING(NetCli_PartyChild::GetPartyMemberByName): in a battleground, whether the battleground party holds the
-    // unit's database id; otherwise whether a party member has its name.
-    return PushNil(lua);
+    if (InBattleground())
+        return PushBoolean(lua, NetCli_PartyChild::IsBGPartyMember(sprite->GetDatabaseId()));
+    return PushBoolean(lua, NetCli_PartyChild::IsPartyMemberName(sprite->GetName().c_str()));
 }
 
 int LuaUnitInRaid(lua_State* lua)
@@ -622,20 +629,88 @@ int LuaUnitInRaid(lua_State* lua)
     CRoleSprite* sprite = StrictUnit(lua, 1);
     if (sprite == nullptr)
         return PushNil(lua);
-    // PENDING(NetCli_PartyChild::GetRaidMemberByName): in a battleground, whether the battleground raid holds the
-    // unit's database id; otherwise whether a raid member has its name.
-    return PushNil(lua);
+    if (InBattleground())
+        return PushBoolean(lua, NetCli_PartyChild::IsBGRaidMember(sprite->GetDatabaseId()));
+    return PushBoolean(lua, NetCli_PartyChild::IsRaidMemberName(sprite->GetName().c_str()));
 }
 
-int LuaRaidQuestion(lua_State* lua)
+/// The raid member record of the unit outside a battleground, or null.
+const RaidMemberEntry* RaidRecord(const CRoleSprite* sprite)
 {
-    if (OptionalUnit(lua) == nullptr)
+    return sprite != nullptr && !InBattleground() ? NetCli_PartyChild::GetRaidMemberByDBID(sprite->GetDatabaseId())
+                                                  : nullptr;
+}
+
+template <std::uint8_t Flag>
+int LuaRaidFlag(lua_State* lua)
+{
+    const RaidMemberEntry* entry = RaidRecord(OptionalUnit(lua));
+    return entry != nullptr ? PushBoolean(lua, (entry->raidFlags & Flag) != 0) : 0;
+}
+
+bool IsLeader(const CRoleSprite& sprite)
+{
+    if (InBattleground())
+        return sprite.GetDatabaseId() == NetCli_PartyChild::GetBGLeaderID();
+    return sprite.GetName() == FieldText(NetCli_Party::GetPartyBaseInfo().LeaderName);
+}
+
+bool IsLooter(const CRoleSprite& sprite)
+{
+    return sprite.GetName() == FieldText(NetCli_Party::GetPartyBaseInfo().AssignerName);
+}
+
+int LuaUnitIsRaidLeader(lua_State* lua)
+{
+    const CRoleSprite* sprite = OptionalUnit(lua);
+    if (sprite == nullptr)
         return 0;
-    // PENDING(NetCli_PartyChild::GetRaidMemberByDBID): the raid member record with the unit's database id answers
-    // the assistant (bit 0), main tank (bit 1) and main attacker (bit 2) flags, the leader by name or, in a
-    // battleground, by database id, the raid index (its position + 1, or in a battleground the stored position),
-    // the master looter (loot mode 1 and the looter's name) and the five raid states.
-    return 0;
+    if (InBattleground())
+        return PushBoolean(lua, IsLeader(*sprite));
+    return IsLeader(*sprite) ? PushBoolean(lua, true) : 0;
+}
+
+int LuaUnitRaidIndex(lua_State* lua)
+{
+    const CRoleSprite* sprite = OptionalUnit(lua);
+    if (sprite == nullptr)
+        return 0;
+    if (InBattleground()) {
+        const BGRaidMemberEntry* entry = NetCli_PartyChild::GetBGRaidMemberByDBID(sprite->GetDatabaseId());
+        return entry != nullptr ? PushNumber(lua, entry->raidPosition) : 0;
+    }
+    const RaidMemberEntry* entry = RaidRecord(sprite);
+    return entry != nullptr ? PushNumber(lua, entry->raidPosition + 1) : 0;
+}
+
+int LuaUnitIsMasterLooter(lua_State* lua)
+{
+    const CRoleSprite* sprite = OptionalUnit(lua);
+    const bool master = NetCli_Party::GetPartyBaseInfo().LootMethod == static_cast<std::int32_t>(LootMethod::Master);
+    return sprite != nullptr && master && IsLooter(*sprite) ? PushBoolean(lua, true) : 0;
+}
+
+int LuaUnitRaidState(lua_State* lua)
+{
+    const CRoleSprite* sprite = OptionalUnit(lua);
+    if (sprite == nullptr)
+        return 0;
+    bool states[5] = {};
+    if (InBattleground()) {
+        states[0] = IsLeader(*sprite);
+    } else {
+        const RaidMemberEntry* entry = RaidRecord(sprite);
+        if (entry == nullptr)
+            return 0;
+        states[0] = IsLeader(*sprite);
+        states[1] = (entry->raidFlags & kRaidAssistant) != 0;
+        states[2] = IsLooter(*sprite);
+        states[3] = (entry->raidFlags & kRaidMainTank) != 0;
+        states[4] = (entry->raidFlags & kRaidMainAttacker) != 0;
+    }
+    for (const bool state : states)
+        lua_pushboolean(lua, state ? 1 : 0);
+    return 5;
 }
 
 // ---- player and target ------------------------------------------------------------------------------------------
@@ -864,13 +939,13 @@ const luaL_Reg kFunctions[] = {
     {"UnitIsNPC", &LuaUnitIsNPC},
     {"UnitInParty", &LuaUnitInParty},
     {"UnitInRaid", &LuaUnitInRaid},
-    {"UnitIsRaidAssistant", &LuaRaidQuestion},
-    {"UnitIsRaidLeader", &LuaRaidQuestion},
-    {"UnitIsRaidMainTank", &LuaRaidQuestion},
-    {"UnitIsRaidMainAttacker", &LuaRaidQuestion},
-    {"UnitRaidState", &LuaRaidQuestion},
-    {"UnitRaidIndex", &LuaRaidQuestion},
-    {"UnitIsMasterLooter", &LuaRaidQuestion},
+    {"UnitIsRaidAssistant", &LuaRaidFlag<kRaidAssistant>},
+    {"UnitIsRaidLeader", &LuaUnitIsRaidLeader},
+    {"UnitIsRaidMainTank", &LuaRaidFlag<kRaidMainTank>},
+    {"UnitIsRaidMainAttacker", &LuaRaidFlag<kRaidMainAttacker>},
+    {"UnitRaidState", &LuaUnitRaidState},
+    {"UnitRaidIndex", &LuaUnitRaidIndex},
+    {"UnitIsMasterLooter", &LuaUnitIsMasterLooter},
     {"UnitIsDeadOrGhost", &LuaUnitIsDeadOrGhost},
     {"UnitManaType", &LuaUnitManaType},
     {"UnitSkillType", &LuaUnitSkillType},

@@ -1,6 +1,7 @@
 #include "game/windows/items/LootFrame.h"
 
 #include "game/packets/items/Treasure.h"
+#include "game/packets/social/Channel.h"
 #include "game/packets/social/Party.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
@@ -345,12 +346,27 @@ void CLootFrame::AssignOnLoot(std::int32_t entryId, std::string_view memberName)
         NetCli_Party::AssignLootRequest(entryId, g_pGameMain->GetPlayerDBID());
         return;
     }
-    // PENDING(NetCli_PartyChild::GetRaidMemberByName): the first member whose sprite has the name gives its DBID and
-    // whether it is online; with none nothing happens. A plain item is then assigned to the DBID at once
-    // (NetCli_Party::AssignLootRequest); for a unique one an offline member warns "SYS_LOOT_ASSIGN_OFFLINE", and
-    // otherwise a check {name, DBID, kUniqueCheckSeconds, entry, object} is recorded unless one for the same entry
-    // and object waits, and NetCli_Channel::SL_CliToCliCheckUniqueItem (name, the player's name, entry, object) asks
-    // the member.
+    const RaidMemberEntry* member = nullptr;
+    for (int i = 0; (member = NetCli_PartyChild::GetRaidMemberByIndex(i)) != nullptr; ++i)
+        if (member->name == memberName)
+            break;
+    if (!member)
+        return;
+    if (!unique) {
+        NetCli_Party::AssignLootRequest(entryId, member->DBID);
+        return;
+    }
+    if (member->GItemID == -1) {
+        Warn("SYS_LOOT_ASSIGN_OFFLINE");
+        return;
+    }
+    const std::int32_t objectId = entry->item.ObjID;
+    if (std::ranges::any_of(m_checks,
+                            [&](const AssignmentCheck& c) { return c.entryId == entryId && c.objectId == objectId; }))
+        return;
+    m_checks.push_back({member->name, member->DBID, kUniqueCheckSeconds, entryId, objectId});
+    NetCli_Channel::SL_CliToCliCheckUniqueItem(member->name.c_str(), g_pGameMain->GetPlayerName().c_str(), entryId,
+                                               objectId);
 }
 
 void CLootFrame::OnUniqueCheckAnswer(std::int32_t entryId, std::int32_t objectId, bool hasItem)

@@ -4,6 +4,7 @@
 #include "game/shell/GameMain.h"
 #include "game/windows/character/CharacterCreate.h"
 #include "game/windows/login/LoginSecrets.h"
+#include "game/windows/social/PartyBoardFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "net/http/MyHttpFile.h"
 #include "net/session/PasswordDigests.h"
@@ -497,7 +498,8 @@ void CAccountLogin::ConnectSelectedServer(float delaySeconds)
     std::string password = GetPassword();
     StartServerListLogin(m_rememberedAccount, password);
     WipeText(password);
-    // PENDING(CPartyBoardFrame::ClearBoard): the party board window's lists are cleared.
+    if (CPartyBoardFrame* board = CPartyBoardFrame::GetInstance())
+        board->ClearBoard();
 }
 
 void CAccountLogin::SendSwitchLogin()

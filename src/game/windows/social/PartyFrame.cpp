@@ -5,6 +5,7 @@
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "gamedata/database/ObjectDataClass.h"
+#include "util/Format.h"
 
 #include <lua.hpp>
 
@@ -385,4 +386,38 @@ void CPartyFrame::SendMemberChanged() const
 void CPartyFrame::SendLeaderChanged() const
 {
     SendWorldEvent("PARTY_LEADER_CHANGED");
+}
+
+void CPartyFrame::ClearInstanceKeys()
+{
+    m_instanceKeys.fill(0);
+    m_instanceKeysBuilt = false;
+}
+
+void CPartyFrame::BuildInstanceKeys(bool force)
+{
+    if (m_instanceKeysBuilt && !force)
+        return;
+    const ObjectDataClass& data = GameData();
+    for (int index = 0; index < kInstanceKeyCount; ++index)
+        m_instanceKeys[static_cast<std::size_t>(index)] = data.GetSysKeyValue(FormatText("InstanceKey%02d", index));
+    m_instanceKeysBuilt = true;
+}
+
+std::int32_t CPartyFrame::GetInstanceKey(int index) const
+{
+    return index >= 0 && index < kInstanceKeyCount ? m_instanceKeys[static_cast<std::size_t>(index)] : 0;
+}
+
+int CPartyFrame::FindInstanceIndex(std::int32_t mapId) const
+{
+    for (int index = 0; index < kInstanceKeyCount; ++index)
+        if (m_instanceKeys[static_cast<std::size_t>(index)] == mapId)
+            return index;
+    return -1;
+}
+
+void CPartyFrame::ClearBGRaidList()
+{
+    NetCli_PartyChild::ClearBGRaidList();
 }

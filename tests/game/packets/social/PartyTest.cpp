@@ -393,3 +393,30 @@ TEST_F(PartyTest, RaidMarksMoveWithTheirObjectAndEndWithTheParty)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PartyTest, PartyTokensReachMembersOutOfViewAndOnlyMembersLearnWhereThePlayerIs)
+{
+    Member(807, kPlayerDBID, 0, "Ann");
+    Member(807, 20, 1, "Cy", 300);
+    CRoleSprite* unit = game.GetUnitSprite("party1");
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->GetName(), "Cy") << "the kept sprite stands in while Cy is out of view";
+    EXPECT_EQ(game.GetUnitSprite("raid2"), unit) << "raid tokens go by position, in a party too";
+    EXPECT_EQ(game.GetUnitSprite("party2"), nullptr);
+
+    CliToCli_Ask ask{};
+    ask.kind = kCliToCliAskPosition;
+    std::strcpy(ask.name, "Eve");
+    Relay(ask);
+    EXPECT_THAT(Relayed(), IsEmpty()) << "a stranger is not told";
+    std::strcpy(ask.name, "Cy");
+    Relay(ask);
+    const auto sent = Relayed();
+    ASSERT_THAT(sent, SizeIs(1));
+    EXPECT_EQ(sent[0].first, "Cy");
+    EXPECT_EQ(sent[0].second.size(), sizeof(CliToCli_Position));
+}
+
+} // namespace
