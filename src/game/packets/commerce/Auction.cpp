@@ -111,6 +111,12 @@ std::map<std::int32_t, AuctionBrowseEntry>::iterator FindBrowse(std::int32_t auc
                         [auctionId](const auto& entry) { return entry.second.record.auctionId == auctionId; });
 }
 
+/// The counters follow the server's numbers, which may be anything: a step past the range stops at its end.
+void AddToCounter(std::int32_t& counter, std::int64_t delta)
+{
+    counter = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{counter} + delta, INT32_MIN, INT32_MAX));
+}
+
 template <class Entry>
 Entry* EntryAtPosition(std::vector<Entry>& list, std::int32_t position)
 {
@@ -520,10 +526,7 @@ void NetCli_ACChild::R_SearchResult(std::int32_t total, std::int32_t count, std:
         g_house.total = total;
         g_house.remaining = total;
     }
-    // The counts are the server's: the rest still to come saturates rather than wraps.
-    g_house.remaining = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{g_house.remaining} - count,
-                                                                           std::numeric_limits<std::int32_t>::min(),
-                                                                           std::numeric_limits<std::int32_t>::max()));
+    AddToCounter(g_house.remaining, -std::int64_t{count});
     g_house.expected = count;
     g_house.received = 0;
     if (total == 0) {
@@ -551,7 +554,8 @@ void NetCli_ACChild::R_SearchResultItem(std::int32_t index, const AuctionRecord&
         RegisterKnownItem(&item);
     }
     g_house.lastIndex = index;
-    if (++g_house.received >= g_house.expected)
+    AddToCounter(g_house.received, 1);
+    if (g_house.received >= g_house.expected)
         RaiseEvent("AUCTION_BROWSE_UPDATE");
 }
 
@@ -580,13 +584,9 @@ void NetCli_ACChild::R_BrowseItemUpdate(std::int32_t auctionId, std::int32_t kin
     }
     if (kind != 1 && kind != 2)
         return;
-    const auto lower = [](std::int32_t& count) {
-        if (count > std::numeric_limits<std::int32_t>::min())
-            --count;
-    };
-    lower(g_house.total);
+    AddToCounter(g_house.total, -1);
     if (found == g_house.browse.end()) {
-        lower(g_house.remaining);
+        AddToCounter(g_house.remaining, -1);
         return;
     }
     g_house.lastIndex = found == g_house.browse.begin() ? 0 : std::prev(found)->first;

@@ -39,6 +39,13 @@ std::int32_t NumberOr(lua_State* lua, int argument, std::int32_t absent)
     return IntArgument(lua, argument, value) ? value : absent;
 }
 
+/// A menu position from 1 as a position from 0; -1 for none or one below 1.
+std::int32_t MenuPosition(lua_State* lua, int argument)
+{
+    const std::int32_t value = NumberOr(lua, argument, 0);
+    return value >= 1 ? value - 1 : -1;
+}
+
 std::optional<std::int32_t> OptionalNumber(lua_State* lua, int argument)
 {
     std::int32_t value = 0;
@@ -141,13 +148,13 @@ int LuaAuctionBrowseSearchItem(lua_State* lua)
         bound2 = -1;
     // The first entry of each choice menu means any.
     const auto choice = [lua](int argument) {
-        const std::int32_t value = NumberOr(lua, argument, 0) - 1;
-        return value <= 0 ? -1 : value;
+        const std::int32_t value = NumberOr(lua, argument, 0);
+        return value <= 1 ? -1 : value - 1;
     };
     filter.choiceA = choice(4);
     filter.choiceB = choice(6);
-    const std::int32_t money = NumberOr(lua, 5, 0) - 2;
-    filter.moneyKind = money >= 0 && money <= 2 ? money : -1;
+    const std::int32_t money = NumberOr(lua, 5, 0);
+    filter.moneyKind = money >= 2 && money <= 4 ? money - 2 : -1;
     if (lua_toboolean(lua, 7)) {
         const RoleDataEx& role = Role();
         filter.sexMask = static_cast<std::uint32_t>(Bit(role.Base().Sex, 2));
@@ -160,9 +167,9 @@ int LuaAuctionBrowseSearchItem(lua_State* lua)
     }
     filter.upperLevel = std::max(bound1, bound2);
     filter.lowerLevel = std::min(bound1, bound2);
-    filter.type[0] = CAuctionFrame::TypeAtMenuPosition(NumberOr(lua, 8, 0) - 1);
-    filter.type[1] = CAuctionFrame::TypeAtMenuPosition(NumberOr(lua, 9, 0) - 1, filter.type[0]);
-    filter.type[2] = CAuctionFrame::TypeAtMenuPosition(NumberOr(lua, 10, 0) - 1, filter.type[0], filter.type[1]);
+    filter.type[0] = CAuctionFrame::TypeAtMenuPosition(MenuPosition(lua, 8));
+    filter.type[1] = CAuctionFrame::TypeAtMenuPosition(MenuPosition(lua, 9), filter.type[0]);
+    filter.type[2] = CAuctionFrame::TypeAtMenuPosition(MenuPosition(lua, 10), filter.type[0], filter.type[1]);
     filter.language = NetCli_AC::LanguageNumber(g_pGameMain ? g_pGameMain->GetLanguage() : std::string());
     g_instance->SearchItem(filter);
     return 0;
@@ -171,9 +178,8 @@ int LuaAuctionBrowseSearchItem(lua_State* lua)
 /// The upper type levels named by menu positions from 1; -1 for a level that was not given or names nothing.
 void TypeArguments(lua_State* lua, std::int32_t& first, std::int32_t& second)
 {
-    first = lua_isnumber(lua, 1) ? CAuctionFrame::TypeAtMenuPosition(NumberOr(lua, 1, 0) - 1) : -1;
-    second =
-        first >= 0 && lua_isnumber(lua, 2) ? CAuctionFrame::TypeAtMenuPosition(NumberOr(lua, 2, 0) - 1, first) : -1;
+    first = lua_isnumber(lua, 1) ? CAuctionFrame::TypeAtMenuPosition(MenuPosition(lua, 1)) : -1;
+    second = first >= 0 && lua_isnumber(lua, 2) ? CAuctionFrame::TypeAtMenuPosition(MenuPosition(lua, 2), first) : -1;
 }
 
 int LuaGetAuctionBrowseFilterList(lua_State* lua)
@@ -227,7 +233,7 @@ int LuaGetAuctionBrowseMaxPages(lua_State* lua)
 /// The browse index of page p, row i, both from 1.
 std::int64_t BrowseIndex(lua_State* lua)
 {
-    return (std::int64_t{NumberOr(lua, 1, 0)} - 1) * NetCli_AC::kPageSize + NumberOr(lua, 2, 0) - 1;
+    return (std::int64_t{NumberOr(lua, 1, 0)} - 1) * NetCli_AC::kPageSize + std::int64_t{NumberOr(lua, 2, 0)} - 1;
 }
 
 AuctionBrowseEntry* BrowseEntry(std::int64_t index)

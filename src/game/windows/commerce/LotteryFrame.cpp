@@ -48,9 +48,10 @@ int LuaGetMaxPrizeMoney(lua_State* lua)
 
 int LuaGetLastInfo(lua_State* lua)
 {
-    const std::int32_t row = NumberArgument(lua, 1) - 1;
-    if (!g_instance || row < 0 || row >= kLotteryHistoryRows)
+    const std::int32_t number = NumberArgument(lua, 1);
+    if (!g_instance || number < 1 || number > kLotteryHistoryRows)
         return 0;
+    const std::int32_t row = number - 1;
     const LotteryDraw& draw = g_instance->GetDraw(row);
     if (draw.Version == -1)
         return 0;
