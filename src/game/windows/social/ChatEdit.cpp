@@ -8,6 +8,7 @@
 #include "game/packets/commerce/Lottery.h"
 #include "game/packets/commerce/Recipe.h"
 #include "game/packets/items/Item.h"
+#include "game/packets/login/GSrvConnect.h"
 #include "game/packets/skills/Magic.h"
 #include "game/packets/social/Channel.h"
 #include "game/packets/social/Party.h"
@@ -228,6 +229,17 @@ void CChatEdit::AddStandardCommands()
     AddCommand("partyassist", "", [](CChatEdit&, std::string_view arguments) {
         const Tokens tokens(arguments);
         NetCli_Party::SL_AssignItem(platform::ParseInt(tokens[0]), platform::ParseInt(tokens[1]));
+    });
+    // The party: an invitation by name, joining the inviter's party, and removing a member (the player's own name
+    // leaves).
+    AddCommand("partyinvite", "", [](CChatEdit&, std::string_view arguments) {
+        const std::string name{Tokens(arguments)[0]};
+        NetCli_Party::InviteRequest(name.c_str());
+    });
+    AddCommand("partyjoin", "", [](CChatEdit&, std::string_view) { NetCli_Party::AnswerInvite(true); });
+    AddCommand("partykickMember", "", [](CChatEdit&, std::string_view arguments) {
+        const std::string name{Tokens(arguments)[0]};
+        NetCli_Party::KickMemberRequest(name.c_str());
     });
     // A ground item, by its id, into wherever the bag has room.
     AddCommand("GetGroundItem", "", [](CChatEdit&, std::string_view arguments) {
@@ -510,7 +522,11 @@ bool CChatEdit::SendChannelText(TalkKind kind, const char* text, const char* tar
         }
         return false;
     }
-    case TalkKind::Party: return NetCli_Talk::SL_ChannelTalk(kTalkParty, 0, name, text, info);
+    case TalkKind::Party:
+        // Inside a battleground the party is the battleground's, whose server carries its lines.
+        if (Net_GSrvConnect::GetZoneSwitches().battleGroundZone)
+            return NetCli_Party::SL_BGPartyTalk(text);
+        return NetCli_Talk::SL_ChannelTalk(kTalkParty, 0, name, text, info);
     case TalkKind::Guild: return NetCli_Talk::SL_ChannelTalk(kTalkGuild, 0, name, text, info);
     case TalkKind::GmCommand: return NetCli_Talk::SL_GmCommand(text);
     }

@@ -5,6 +5,7 @@
 #include "game/packets/social/Party.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/items/LootFrame.h"
+#include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/PartyBoardFrame.h"
 #include "game/windows/social/PartyFrame.h"
@@ -65,8 +66,9 @@ class PartyTest : public WorldFixture {
 protected:
     PartyTest()
         : WorldFixture(
-              {&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CLootFrame>, &MakeInterfaceWindow<CPartyFrame>,
-               &MakeInterfaceWindow<CPartyBoardFrame>, &MakeInterfaceWindow<CRaidTargetFrame>},
+              {&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CChatEdit>, &MakeInterfaceWindow<CLootFrame>,
+               &MakeInterfaceWindow<CPartyFrame>, &MakeInterfaceWindow<CPartyBoardFrame>,
+               &MakeInterfaceWindow<CRaidTargetFrame>},
               "CHAT_MSG_SYSTEM PARTY_INVITE_REQUEST ASK_JOIN_TO_PARTY PARTY_MEMBER_CHANGED PB_RAIDINFO_REFRESH",
               PartyData())
     {
@@ -417,6 +419,26 @@ TEST_F(PartyTest, PartyTokensReachMembersOutOfViewAndOnlyMembersLearnWhereThePla
     ASSERT_THAT(sent, SizeIs(1));
     EXPECT_EQ(sent[0].first, "Cy");
     EXPECT_EQ(sent[0].second.size(), sizeof(CliToCli_Position));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PartyTest, TheChatCommandsInviteJoinAndLeave)
+{
+    CChatEdit* edit = CChatEdit::GetInstance();
+    ASSERT_NE(edit, nullptr);
+    edit->ParseCommand("/partyinvite Bo");
+    Invited("Cy");
+    edit->ParseCommand("/partyjoin");
+    BaseInfo(7, 0, "Cy");
+    edit->ParseCommand("/partykickMember Ann");
+    EXPECT_THAT(link->Received(800, ZoneLink::kChat), SizeIs(1));
+    EXPECT_THAT(link->Received(802, ZoneLink::kChat), ElementsAre(Cat({Hex("22030000"), Name("Cy", 64)})));
+    EXPECT_THAT(link->Received(810, ZoneLink::kChat),
+                ElementsAre(Cat({Hex("2A030000"), Name("Ann", 64), Hex("07000000")})))
+        << "a member leaves by his own name";
 }
 
 } // namespace
