@@ -674,4 +674,21 @@ TEST_F(AuctionTest, WithTheDebugSwitchOnNoLogHoldsABidsTextOrAMoneySalesPassword
     EXPECT_FALSE(log.Contains("sale-secret-47"));
 }
 
+TEST_F(AuctionTest, ASearchOrPageThatDoesNotGoOutHoldsNothingBackAndTheNextTryGoesOut)
+{
+    Open();
+    Search(60, 50);
+    Heard();
+    Call("AuctionBrowseSearchItem()");
+    EXPECT_FLOAT_EQ(auction->GetSearchDelay(), 0.0f) << "the zone is not linked";
+    EXPECT_EQ(Call("AuctionBrowseNextPage()"), "false");
+    EXPECT_FLOAT_EQ(auction->GetSearchDelay(), 0.0f);
+    Link();
+    EXPECT_EQ(Call("AuctionBrowseNextPage()"), "true");
+    EXPECT_THAT(Received(1101), SizeIs(1));
+    auction->OnSearchDelayEnd();
+    Call("AuctionBrowseSearchItem()");
+    EXPECT_THAT(Received(1100), SizeIs(1));
+}
+
 } // namespace
