@@ -43,6 +43,7 @@ public:
 
     void SetConstant(std::string_view name, std::int32_t value);
     void SetString(std::string_view key, std::string_view text) { m_strings[std::string(key)] = text; }
+    void RemoveString(std::string_view key) { m_strings.erase(std::string(key)); }
     /// A localised field of an object, by its name in lower case.
     void SetText(std::int32_t id, std::string_view field, std::string_view text);
 

@@ -59,9 +59,18 @@ TEST(StringTable, SkipsEmptyAndDamagedEntries)
     });
 }
 
+/// The sample's data without the item mall's type names, so that an override of the first stands alone.
+sample::GameDataSet WithoutMallTypes()
+{
+    sample::GameDataSet data = sample::MakeSampleGameData();
+    for (const char* key : {"SYS_ACCOUNTSTORE_TYPE_01", "SYS_ACCOUNTSTORE_TYPE_02", "SYS_ACCOUNTSTORE_TYPE_03"})
+        data.RemoveString(key);
+    return data;
+}
+
 class Texts : public testing::Test {
 protected:
-    GameDataFolder folder{sample::MakeSampleGameData()};
+    GameDataFolder folder{WithoutMallTypes()};
 };
 
 TEST_F(Texts, OverridesWinAndRecordsKeepTheirTexts)

@@ -194,6 +194,10 @@ void ItemMallData::ResetOnLeaveWorld()
     m_topSellers.clear();
     for (auto& [id, stored] : m_store)
         stored.topSeller = false;
+    // No answer comes to a purchase of a world that was left, and the bag is sent again on the next entry.
+    m_purchasePending = false;
+    m_reservedPosition = -1;
+    EndSeries();
 }
 
 void ItemMallData::SetShopTypes(std::int32_t count, const std::int32_t* numbers)

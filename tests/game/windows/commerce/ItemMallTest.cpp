@@ -449,6 +449,10 @@ TEST_F(ItemMallTest, ASeriesStopsWhenTheMoneyRunsOut)
     CNetGlobal::GetPlayerRole().Store().AccountMoney = 1000;
     Call("CIMF_ShoppingBuy(9, 50)");
     EXPECT_EQ(data->GetSeriesTotal(), ItemMallData::kMaxSeries);
+    EXPECT_TRUE(data->IsPurchasePending());
+    mall->OnLeaveWorld();
+    EXPECT_FALSE(data->IsPurchasePending()) << "leaving the world ends the series";
+    EXPECT_EQ(data->GetPasswordCopy(), "");
 }
 
 TEST_F(ItemMallTest, APurchaseStacksOntoAFreeStackAndAFailedSendLocksNothing)
