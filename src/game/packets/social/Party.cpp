@@ -279,7 +279,7 @@ int NetCli_Party::AssignLootRequest(std::int32_t lootId, std::int32_t DBID)
 int NetCli_Party::SetLootMethodRequest(LootMethod method, const char* name)
 {
     PartyModuleState& state = PartyModule();
-    if (state.state != kStateLeader)
+    if (state.PartyState != kStateLeader)
         return -1;
     PartyBaseInfo info = state.info;
     const auto current = static_cast<LootMethod>(info.LootMethod);
@@ -313,7 +313,7 @@ int NetCli_Party::SetLootMethodRequest(LootMethod method, const char* name)
 int NetCli_Party::SetLootThresholdRequest(std::int32_t threshold)
 {
     PartyModuleState& state = PartyModule();
-    if (state.state != kStateLeader)
+    if (state.PartyState != kStateLeader)
         return -1;
     if (state.info.LootThreshold == threshold)
         return 0;
@@ -326,12 +326,12 @@ int NetCli_Party::SetLootThresholdRequest(std::int32_t threshold)
 
 std::int32_t NetCli_Party::GetPartyState()
 {
-    return PartyModule().state;
+    return PartyModule().PartyState;
 }
 
 void NetCli_Party::SetPartyState(std::int32_t state)
 {
-    PartyModule().state = state;
+    PartyModule().PartyState = state;
 }
 
 const PartyBaseInfo& NetCli_Party::GetPartyBaseInfo()
@@ -458,7 +458,7 @@ const char* NetCli_PartyChild::GetLootAssignCandidateName(std::int32_t lootId, i
 bool NetCli_PartyChild::IsSelfLootAssigner()
 {
     const PartyModuleState& state = PartyModule();
-    return (state.state == kStateLeader || state.state == kStateMember) &&
+    return (state.PartyState == kStateLeader || state.PartyState == kStateMember) &&
            state.info.LootMethod == static_cast<std::int32_t>(LootMethod::Master) && g_pGameMain &&
            FieldText(state.info.AssignerName) == g_pGameMain->GetPlayerName();
 }

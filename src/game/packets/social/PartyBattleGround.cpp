@@ -24,7 +24,7 @@ std::string MemberSpriteName(std::int32_t DBID)
 
 bool MayLeadBGParty()
 {
-    return InBattleGroundZone() && !InNoPartyZone() && PartyModule().bgState == NetCli_Party::kStateLeader;
+    return InBattleGroundZone() && !InNoPartyZone() && PartyModule().BGPartyState == NetCli_Party::kStateLeader;
 }
 
 } // namespace
@@ -86,7 +86,7 @@ void NetCli_Party::BGInviteRequest(std::int32_t DBID)
         Line("SYS_PARTY_INVITE_DISABLE");
     } else if (!InBattleGroundZone()) {
         Line("SYS_ERR_PARTY_3");
-    } else if (PartyModule().bgState == kStateMember) {
+    } else if (PartyModule().BGPartyState == kStateMember) {
         Line("SYS_ERR_PARTY_1");
     } else if (NetCli_PartyChild::GetBGRaidMemberCount() >= kMaxRaidMembers) {
         Line("SYS_ERR_PARTY_2");
@@ -103,9 +103,9 @@ void NetCli_PartyChild::R_BGPartyInvite(std::int32_t inviterDBID)
         return;
     }
     PartyModuleState& state = PartyModule();
-    switch (state.bgState) {
+    switch (state.BGPartyState) {
     case kStateNone: {
-        state.bgState = kStateInvited;
+        state.BGPartyState = kStateInvited;
         state.bgLeaderName = inviter;
         state.bgLeaderId = inviterDBID;
         LineWithName("SYS_PARTY_INVITE", inviter);
@@ -128,35 +128,35 @@ void NetCli_PartyChild::R_BGPartyInvite(std::int32_t inviterDBID)
 void NetCli_Party::AcceptBGInvite()
 {
     PartyModuleState& state = PartyModule();
-    if (state.bgState != kStateInvited)
+    if (state.BGPartyState != kStateInvited)
         return;
     if (InNoPartyZone()) {
         Warning("SYS_PARTY_INVITE_DISABLE");
         Line("SYS_PARTY_INVITE_DISABLE");
         return;
     }
-    state.bgState = kStateNone;
+    state.BGPartyState = kStateNone;
     SL_BGAcceptInvite(state.bgLeaderId);
 }
 
 void NetCli_Party::DeclineBGInvite()
 {
     PartyModuleState& state = PartyModule();
-    if (state.bgState != kStateInvited)
+    if (state.BGPartyState != kStateInvited)
         return;
     if (InNoPartyZone()) {
         Warning("SYS_PARTY_INVITE_DISABLE");
         Line("SYS_PARTY_INVITE_DISABLE");
         return;
     }
-    state.bgState = kStateNone;
+    state.BGPartyState = kStateNone;
     LineWithName("SYS_DECLINE_GROUP_S", state.bgLeaderName);
     Refuse(state.bgLeaderName.c_str(), "SYS_DECLINE_GROUP");
 }
 
 void NetCli_Party::BGKickMemberRequest(std::int32_t DBID, bool byLeader)
 {
-    if (!InBattleGroundZone() || InNoPartyZone() || (byLeader && PartyModule().bgState != kStateLeader)) {
+    if (!InBattleGroundZone() || InNoPartyZone() || (byLeader && PartyModule().BGPartyState != kStateLeader)) {
         Line("SYS_ERR_PARTY_1");
         return;
     }
@@ -192,7 +192,7 @@ void NetCli_PartyChild::R_BGPartyInfo(std::int32_t valueA, std::int32_t leaderDB
     PartyModuleState& state = PartyModule();
     state.bgInfoValueA = valueA;
     state.bgInfoLeaderId = leaderDBID;
-    state.bgState = leaderDBID == PlayerMemberId() ? kStateLeader : kStateMember;
+    state.BGPartyState = leaderDBID == PlayerMemberId() ? kStateLeader : kStateMember;
     if (leaderDBID == state.bgLeaderId)
         return;
     state.bgLeaderName = MemberSpriteName(leaderDBID);
@@ -281,12 +281,12 @@ void NetCli_PartyChild::ClearBGRaidList()
     PartyModuleState& state = PartyModule();
     // Everything goes once anything is left, not only after the player's own entry arrived: an invitation or other
     // members' entries kept over a zone change would have every later invitation refused as busy.
-    if (state.bgPosition == -1 && state.bgRaid.empty() && state.bgState == kStateNone && state.bgLeaderId == -1)
+    if (state.bgPosition == -1 && state.bgRaid.empty() && state.BGPartyState == kStateNone && state.bgLeaderId == -1)
         return;
     state.bgLeaderName.clear();
     state.bgLeaderId = -1;
     state.bgPosition = -1;
-    state.bgState = kStateNone;
+    state.BGPartyState = kStateNone;
     state.bgRaid.clear();
     state.bgParty.clear();
     party::SendMemberChanged();
@@ -313,7 +313,7 @@ void NetCli_PartyChild::RefreshMemberByDBID(std::int32_t DBID)
 
 std::int32_t NetCli_PartyChild::GetBGPartyState()
 {
-    return PartyModule().bgState;
+    return PartyModule().BGPartyState;
 }
 
 std::int32_t NetCli_PartyChild::GetBGLeaderID()

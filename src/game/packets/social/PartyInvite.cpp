@@ -181,8 +181,8 @@ bool SendChangedInfo(const PartyBaseInfo& info)
 void DeclineWaitingInvitation()
 {
     PartyModuleState& state = PartyModule();
-    LineWithName("SYS_DECLINE_GROUP_S", state.leaderName);
-    Refuse(state.leaderName.c_str(), "SYS_DECLINE_GROUP");
+    LineWithName("SYS_DECLINE_GROUP_S", state.PartyLeaderName);
+    Refuse(state.PartyLeaderName.c_str(), "SYS_DECLINE_GROUP");
 }
 
 } // namespace
@@ -262,7 +262,7 @@ int NetCli_Party::InviteRequest(const char* name)
     const char* sentKey = nullptr;
     switch (state.info.PartyType) {
     case 0:
-        if (state.state == kStateMember) {
+        if (state.PartyState == kStateMember) {
             Line("SYS_ERR_PARTY_1");
             return -2;
         }
@@ -274,7 +274,7 @@ int NetCli_Party::InviteRequest(const char* name)
         break;
     case 1: {
         const RaidMemberEntry* own = NetCli_PartyChild::GetRaidMemberByDBID(PlayerDBID());
-        if (state.state == kStateMember && !(own && (own->raidFlags & kRaidAssistant))) {
+        if (state.PartyState == kStateMember && !(own && (own->raidFlags & kRaidAssistant))) {
             Line("SYS_ERR_PARTY_1");
             return -2;
         }
@@ -315,12 +315,12 @@ void NetCli_PartyChild::R_PartyInvite(const char* inviterName, std::int32_t hono
         return;
     }
     PartyModuleState& state = PartyModule();
-    switch (state.state) {
+    switch (state.PartyState) {
     case kStateNone:
-        state.state = kStateInvited;
-        state.leaderName = inviterName;
+        state.PartyState = kStateInvited;
+        state.PartyLeaderName = inviterName;
         LineWithName("SYS_PARTY_INVITE", inviterName);
-        RaiseInvite(state.leaderName, honorInvitation ? 2 : 1);
+        RaiseInvite(state.PartyLeaderName, honorInvitation ? 2 : 1);
         return;
     case kStateInvited:
     case kStateAnswering: RefusePlain(inviterName, "SYS_PARTY_INVITE_BUSY"); return;
@@ -331,11 +331,11 @@ void NetCli_PartyChild::R_PartyInvite(const char* inviterName, std::int32_t hono
 int NetCli_Party::AnswerInvite(bool accept)
 {
     PartyModuleState& state = PartyModule();
-    switch (state.state) {
+    switch (state.PartyState) {
     case kStateInvited:
-        state.state = kStateNone;
+        state.PartyState = kStateNone;
         if (accept) {
-            SL_JoinParty(state.leaderName.c_str());
+            SL_JoinParty(state.PartyLeaderName.c_str());
         } else {
             DeclineWaitingInvitation();
         }
@@ -364,7 +364,7 @@ int NetCli_Party::AskJoinPartyRequest(const char* name)
         return -1;
     }
     PartyModuleState& state = PartyModule();
-    switch (state.state) {
+    switch (state.PartyState) {
     case kStateNone:
     case kStateInvited:
         if (SL_AskJoinParty(name))
@@ -408,10 +408,10 @@ void NetCli_PartyChild::R_AskJoinParty(const char* askerName, std::int32_t mainC
         RefusePlain(askerName, "SYS_ERR_PARTY_2");
         return;
     }
-    switch (state.state) {
+    switch (state.PartyState) {
     case kStateNone:
     case kStateLeader: {
-        state.state = kStateAnswering;
+        state.PartyState = kStateAnswering;
         if (CPartyBoardFrame* board = CPartyBoardFrame::GetInstance())
             board->SetAskerName(askerName);
         CPartyFrame* frame = CPartyFrame::GetInstance();
@@ -437,11 +437,11 @@ void NetCli_PartyChild::R_AskJoinParty(const char* askerName, std::int32_t mainC
 int NetCli_Party::AnswerAskJoinParty(const char* askerName, bool accept)
 {
     PartyModuleState& state = PartyModule();
-    if (state.state >= kStateNone && state.state <= kStateMember)
+    if (state.PartyState >= kStateNone && state.PartyState <= kStateMember)
         return -2;
-    if (state.state != kStateAnswering)
+    if (state.PartyState != kStateAnswering)
         return -1;
-    state.state = state.leaderName == PlayerName() ? kStateLeader : kStateNone;
+    state.PartyState = state.PartyLeaderName == PlayerName() ? kStateLeader : kStateNone;
     const char* asker = askerName ? askerName : "";
     if (!accept) {
         LineWithName("SYS_DECLINE_JOIN", asker);
@@ -465,7 +465,7 @@ void NetCli_PartyChild::R_AskJoinPartyResult(const char* answererName, bool acce
     state.joinRequests.erase(asked);
     if (!recent)
         return;
-    switch (state.state) {
+    switch (state.PartyState) {
     case kStateInvited:
         DeclineWaitingInvitation();
         if (CPartyFrame* frame = CPartyFrame::GetInstance())
@@ -484,7 +484,7 @@ void NetCli_PartyChild::R_AskJoinPartyResult(const char* answererName, bool acce
     case kStateMember: Refuse(answererName, "SYS_ALREADY_HAS_PARTY"); return;
     default: break;
     }
-    state.leaderName = answererName;
+    state.PartyLeaderName = answererName;
     SL_JoinParty(answererName);
 }
 
@@ -507,9 +507,9 @@ void NetCli_PartyChild::R_PartyBaseInfo(const PartyBaseInfo& received)
     state.info = received;
     const PartyBaseInfo& info = state.info;
     const std::string leader(FieldText(info.LeaderName));
-    state.state = leader == PlayerName() ? kStateLeader : kStateMember;
+    state.PartyState = leader == PlayerName() ? kStateLeader : kStateMember;
     if (leader != FieldText(old.LeaderName)) {
-        if (state.state == kStateLeader && !state.leaderName.empty())
+        if (state.PartyState == kStateLeader && !state.PartyLeaderName.empty())
             if (CPartyBoardFrame* board = CPartyBoardFrame::GetInstance())
                 board->TakeOverPost(FieldText(old.LeaderName));
         LineWithName("SYS_LEADER_CHANGE", leader);
@@ -549,13 +549,13 @@ void NetCli_PartyChild::R_PartyBaseInfo(const PartyBaseInfo& received)
 
 const std::string& NetCli_PartyChild::GetPartyLeaderName()
 {
-    return PartyModule().leaderName;
+    return PartyModule().PartyLeaderName;
 }
 
 void NetCli_PartyChild::OnLeaderChanged()
 {
     PartyModuleState& state = PartyModule();
-    state.leaderName = std::string(FieldText(state.info.LeaderName));
+    state.PartyLeaderName = std::string(FieldText(state.info.LeaderName));
     CPartyFrame* frame = CPartyFrame::GetInstance();
     if (!frame)
         return;
@@ -568,7 +568,7 @@ std::int32_t NetCli_PartyChild::GetLeaderChannelID()
 {
     const PartyModuleState& state = PartyModule();
     for (const auto& entry : state.raid)
-        if (entry->name == state.leaderName)
+        if (entry->name == state.PartyLeaderName)
             return entry->channel;
     return g_pAccountLogin ? g_pAccountLogin->GetCurrentParallelZone() : 0;
 }
@@ -578,7 +578,7 @@ std::int32_t NetCli_PartyChild::GetLeaderChannelID()
 int NetCli_Party::SetLeaderRequest(const char* name)
 {
     const PartyModuleState& state = PartyModule();
-    if (state.state != kStateLeader || !name || !*name)
+    if (state.PartyState != kStateLeader || !name || !*name)
         return -1;
     if (HonorValue() >= 0) {
         Warning("SYS_SELF_IN_HONOR_PARTY");
@@ -593,7 +593,7 @@ int NetCli_Party::SetLeaderRequest(const char* name)
 bool NetCli_Party::SetInstanceLevelRequest(std::int32_t level)
 {
     const PartyModuleState& state = PartyModule();
-    if (state.state != kStateLeader || level < 0 || level > 2 || state.info.InstanceLevel == level)
+    if (state.PartyState != kStateLeader || level < 0 || level > 2 || state.info.InstanceLevel == level)
         return false;
     PartyBaseInfo info = state.info;
     info.InstanceLevel = static_cast<std::int16_t>(level);
@@ -603,7 +603,7 @@ bool NetCli_Party::SetInstanceLevelRequest(std::int32_t level)
 bool NetCli_Party::SwitchToRaidRequest()
 {
     const PartyModuleState& state = PartyModule();
-    if (state.state != kStateLeader || state.info.PartyType != 0)
+    if (state.PartyState != kStateLeader || state.info.PartyType != 0)
         return false;
     PartyBaseInfo info = state.info;
     info.PartyType = 1;
@@ -615,7 +615,7 @@ int NetCli_Party::KickMemberRequest(const char* name)
     const PartyModuleState& state = PartyModule();
     if (!name || !*name)
         return -1;
-    switch (state.state) {
+    switch (state.PartyState) {
     case kStateLeader: SL_KickMember(name, state.info.PartyID); return 0;
     case kStateMember:
         if (name == PlayerName())

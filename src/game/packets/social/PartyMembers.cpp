@@ -66,7 +66,7 @@ bool IsLeaderName(const std::string& name)
 /// The leader, or a member whose own entry carries the assistant flag.
 bool MayManageRaid()
 {
-    if (PartyModule().state == NetCli_Party::kStateLeader)
+    if (PartyModule().PartyState == NetCli_Party::kStateLeader)
         return true;
     const RaidMemberEntry* own = NetCli_PartyChild::GetRaidMemberByDBID(PlayerDBID());
     return own && (own->raidFlags & kRaidAssistant);
@@ -76,7 +76,7 @@ bool SendRaidFlags(std::int32_t position, bool leaderOnly, std::uint8_t set, std
 {
     if (PartyModule().info.PartyType != 1)
         return false;
-    if (leaderOnly ? PartyModule().state != NetCli_Party::kStateLeader : !MayManageRaid())
+    if (leaderOnly ? PartyModule().PartyState != NetCli_Party::kStateLeader : !MayManageRaid())
         return false;
     const RaidMemberEntry* entry = NetCli_PartyChild::GetRaidMemberByPos(position);
     if (!entry)
@@ -108,9 +108,9 @@ void NetCli_PartyChild::R_AddPartyMember(const PartyMemberInfo& info)
     sprite.SetPartyMember(true);
     sprite.SetDatabaseId(info.DBID);
     FixEntry(*entry, info, false);
-    if (const auto pending = state.pending.find(info.DBID); pending != state.pending.end()) {
+    if (const auto pending = state.PendingMemberValues.find(info.DBID); pending != state.PendingMemberValues.end()) {
         ApplyPendingValues(sprite, pending->second);
-        state.pending.erase(pending);
+        state.PendingMemberValues.erase(pending);
     }
     const std::string name = entry->name;
     state.raid.push_back(std::move(entry));
@@ -172,7 +172,7 @@ void NetCli_PartyChild::R_PartyMemberOffline(std::int32_t DBID)
 void NetCli_PartyChild::StorePendingMemberValues(std::int32_t DBID, std::int32_t hp, std::int32_t power1,
                                                  std::int32_t power2, std::int32_t power3)
 {
-    std::array<std::int32_t, 8>& values = PartyModule().pending[DBID];
+    std::array<std::int32_t, 8>& values = PartyModule().PendingMemberValues[DBID];
     values[kHP] = hp;
     values[kPower1] = power1;
     values[kPower2] = power2;
@@ -182,7 +182,7 @@ void NetCli_PartyChild::StorePendingMemberValues(std::int32_t DBID, std::int32_t
 void NetCli_PartyChild::StorePendingMemberMaxValues(std::int32_t DBID, std::int32_t maxHP, std::int32_t maxPower1,
                                                     std::int32_t maxPower2, std::int32_t maxPower3)
 {
-    std::array<std::int32_t, 8>& values = PartyModule().pending[DBID];
+    std::array<std::int32_t, 8>& values = PartyModule().PendingMemberValues[DBID];
     values[kMaxHP] = maxHP;
     values[kMaxPower1] = maxPower1;
     values[kMaxPower2] = maxPower2;
@@ -191,7 +191,7 @@ void NetCli_PartyChild::StorePendingMemberMaxValues(std::int32_t DBID, std::int3
 
 const std::array<std::int32_t, 8>* NetCli_PartyChild::GetPendingMemberValues(std::int32_t DBID)
 {
-    const auto& pending = PartyModule().pending;
+    const auto& pending = PartyModule().PendingMemberValues;
     const auto found = pending.find(DBID);
     return found == pending.end() ? nullptr : &found->second;
 }
@@ -229,9 +229,9 @@ void NetCli_PartyChild::ClearPartyInfo()
     state.party.clear();
     state.playerPosition = -1;
     removed.clear();
-    state.pending.clear();
-    state.leaderName.clear();
-    state.state = kStateNone;
+    state.PendingMemberValues.clear();
+    state.PartyLeaderName.clear();
+    state.PartyState = kStateNone;
     ClearLootRolls();
     state.assigns.clear();
     if (CLootFrame* loot = CLootFrame::GetInstance())
@@ -363,7 +363,7 @@ bool NetCli_Party::SetRaidMainAttackerRequest(std::int32_t position, bool on)
 
 bool NetCli_Party::RaidDegradeRequest(std::int32_t position)
 {
-    const bool leader = PartyModule().state == kStateLeader;
+    const bool leader = PartyModule().PartyState == kStateLeader;
     return SendRaidFlags(position, false, 0,
                          static_cast<std::uint8_t>(kRaidMainTank | kRaidMainAttacker | (leader ? kRaidAssistant : 0)));
 }

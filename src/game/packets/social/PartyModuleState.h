@@ -13,19 +13,20 @@
 #include <vector>
 
 struct PartyModuleState {
-    std::int32_t state = NetCli_Party::kStateNone;
+    std::int32_t PartyState =
+        NetCli_Party::kStateNone; ///< 0 none, 1 invited, 2 leader, 3 member, 4 answering a join request
     PartyBaseInfo info{};
-    std::string leaderName; ///< the inviter while invited, the leader after a leader change
+    std::string PartyLeaderName; ///< the inviter while invited, the leader after a leader change
 
     std::vector<std::unique_ptr<RaidMemberEntry>> raid; ///< in arrival order, the player included
     std::vector<RaidMemberEntry*> party;                ///< the player's group, without the player
     std::int32_t playerPosition = -1;
-    std::map<std::int32_t, std::array<std::int32_t, 8>> pending; ///< values of members not listed yet
+    std::map<std::int32_t, std::array<std::int32_t, 8>> PendingMemberValues; ///< values of members not listed yet
 
     std::deque<LootRollEntry> rolls;
     std::deque<LootAssignEntry> assigns;
 
-    std::int32_t bgState = NetCli_Party::kStateNone;
+    std::int32_t BGPartyState = NetCli_Party::kStateNone;
     std::vector<std::unique_ptr<BGRaidMemberEntry>> bgRaid;
     std::vector<BGRaidMemberEntry*> bgParty;
     std::int32_t bgPosition = -1;

@@ -1,10 +1,20 @@
 #include "game/windows/social/RaidTargetFrame.h"
 
+#include "game/shell/GameMain.h"
+#include "game/sprites/RoleSprite.h"
+
 #include <algorithm>
 
 namespace {
 
 CRaidTargetFrame* g_instance = nullptr;
+
+/// The object's sprite shows the mark over its head.
+void ShowMark(std::int32_t objectId, std::int32_t mark)
+{
+    if (CRoleSprite* sprite = objectId != -1 && g_pGameMain ? g_pGameMain->FindSpriteByGItemID(objectId) : nullptr)
+        sprite->SetRaidTarget(mark);
+}
 
 } // namespace
 
@@ -29,13 +39,19 @@ void CRaidTargetFrame::SetRaidTarget(std::int32_t objectId, std::int32_t mark)
     for (std::int32_t& target : m_targets)
         if (target == objectId)
             target = -1;
-    if (mark >= 0 && mark < kMarkCount)
-        m_targets[static_cast<std::size_t>(mark)] = objectId;
+    if (mark >= 0 && mark < kMarkCount) {
+        std::int32_t& holder = m_targets[static_cast<std::size_t>(mark)];
+        ShowMark(holder, -1);
+        holder = objectId;
+    }
+    ShowMark(objectId, GetTargetIcon(objectId));
     SendWorldEvent("RAID_TARGET_CHANGED");
 }
 
 void CRaidTargetFrame::ClearRaidTargets()
 {
+    for (const std::int32_t target : m_targets)
+        ShowMark(target, -1);
     m_targets.fill(-1);
 }
 
