@@ -12,30 +12,6 @@ namespace id = sample::id;
 
 namespace {
 
-template <class Record>
-Record Read(const ByteBuffer& bytes)
-{
-    Record record{};
-    EXPECT_GE(bytes.size(), sizeof record);
-    std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof record));
-    return record;
-}
-
-template <class Record>
-ByteBuffer Bytes(const Record& record)
-{
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
-    return {bytes, bytes + sizeof record};
-}
-
-template <class Record>
-Record New()
-{
-    Record record{};
-    record.PGId = Record::kPGId;
-    return record;
-}
-
 /// The auctioneer's and the lottery keeper's answers, with the player in the world.
 class ZoneAuctionTest : public ZoneScriptTest {
 protected:
@@ -47,20 +23,6 @@ protected:
         EnterWorld();
         received.clear();
         events.clear();
-    }
-
-    void Ask(const ByteBuffer& request, std::initializer_list<std::pair<int, std::size_t>> awaited)
-    {
-        manager.SendToSrv(ZoneScript::kZoneServerId, request);
-        for (const auto& [packetId, count] : awaited)
-            AwaitPackets(packetId, count);
-    }
-
-    void Say(std::string_view line, std::initializer_list<std::pair<int, std::size_t>> awaited)
-    {
-        ByteBuffer say = Request(151, 604, {{88, static_cast<std::int32_t>(line.size() + 1)}});
-        std::memcpy(say.data() + 92, line.data(), line.size());
-        Ask(say, awaited);
     }
 
     static ByteBuffer Bid(std::int32_t auctionId, std::int32_t amount)

@@ -34,20 +34,6 @@ protected:
         events.clear();
     }
 
-    void Ask(const ByteBuffer& request, std::initializer_list<std::pair<int, std::size_t>> awaited)
-    {
-        manager.SendToSrv(ZoneScript::kZoneServerId, request);
-        for (const auto& [packetId, count] : awaited)
-            AwaitPackets(packetId, count);
-    }
-
-    void Say(std::string_view line, std::initializer_list<std::pair<int, std::size_t>> awaited)
-    {
-        ByteBuffer say = Request(151, 604, {{88, static_cast<std::int32_t>(line.size() + 1)}});
-        std::memcpy(say.data() + 92, line.data(), line.size());
-        Ask(say, awaited);
-    }
-
     ByteBuffer role;
 
     const sample::ZoneItems& Items() const { return zone->State().items; }

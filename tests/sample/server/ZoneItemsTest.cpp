@@ -15,22 +15,6 @@ namespace {
 
 constexpr std::size_t kStore = 4 + 9920 + 4;
 
-template <class Record>
-Record Read(const ByteBuffer& bytes)
-{
-    Record record{};
-    EXPECT_EQ(bytes.size(), sizeof record);
-    std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof record));
-    return record;
-}
-
-template <class Record>
-ByteBuffer Bytes(const Record& record)
-{
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
-    return {bytes, bytes + sizeof record};
-}
-
 class ZoneItemsTest : public ZoneScriptTest {
 protected:
     void SetUp() override
@@ -44,14 +28,6 @@ protected:
         std::memcpy(store.get(), role.data() + kStore, sizeof *store);
         received.clear();
         events.clear();
-    }
-
-    /// Sends a request and waits for the packets of the given ids to come, in any order with others.
-    void Ask(const ByteBuffer& request, std::initializer_list<std::pair<int, std::size_t>> awaited)
-    {
-        manager.SendToSrv(ZoneScript::kZoneServerId, request);
-        for (const auto& [packetId, count] : awaited)
-            AwaitPackets(packetId, count);
     }
 
     const ItemFieldStruct& Body(std::size_t slot) const { return zone->State().items.body[slot]; }

@@ -60,13 +60,6 @@ protected:
         events.clear();
     }
 
-    void Ask(const ByteBuffer& request, std::initializer_list<std::pair<int, std::size_t>> awaited)
-    {
-        manager.SendToSrv(ZoneScript::kZoneServerId, request);
-        for (const auto& [packetId, count] : awaited)
-            AwaitPackets(packetId, count);
-    }
-
     void Cast(std::int32_t magic, std::int32_t target, std::initializer_list<std::pair<int, std::size_t>> awaited)
     {
         Ask(Request(600, 20, {{4, kPlayer}, {8, magic}, {12, target}, {16, 0}}), awaited);

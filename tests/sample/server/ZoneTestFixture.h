@@ -6,6 +6,7 @@
 #include "support/session/LoopbackTest.h"
 #include "util/Format.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -37,6 +38,32 @@ inline std::int32_t WordAt(const ByteBuffer& bytes, std::size_t offset)
     std::int32_t value = 0;
     std::memcpy(&value, bytes.data() + offset, 4);
     return value;
+}
+
+/// A record that the zone sent, whole.
+template <class Record>
+Record Read(const ByteBuffer& bytes)
+{
+    Record record{};
+    EXPECT_EQ(bytes.size(), sizeof record);
+    std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof record));
+    return record;
+}
+
+template <class Record>
+ByteBuffer Bytes(const Record& record)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
+    return {bytes, bytes + sizeof record};
+}
+
+/// A request with every byte zero but its id.
+template <class Record>
+Record New()
+{
+    Record record{};
+    record.PGId = Record::kPGId;
+    return record;
 }
 
 inline float FloatAt(const ByteBuffer& bytes, std::size_t offset)
@@ -91,6 +118,24 @@ protected:
     void AwaitPackets(int id, std::size_t count = 1)
     {
         TakeTurnsUntil([&] { Step(); }, [&] { return received[id].size() >= count; });
+    }
+
+    void Send(const ByteBuffer& request) { manager.SendToSrv(ZoneScript::kZoneServerId, request); }
+
+    /// Sends a request and waits for the packets of the given ids to come, in any order with others.
+    void Ask(const ByteBuffer& request, std::initializer_list<std::pair<int, std::size_t>> awaited)
+    {
+        Send(request);
+        for (const auto& [packetId, count] : awaited)
+            AwaitPackets(packetId, count);
+    }
+
+    /// A line said in the say channel, which the zone echoes before any answer.
+    void Say(std::string_view line, std::initializer_list<std::pair<int, std::size_t>> awaited)
+    {
+        ByteBuffer say = Request(151, 604, {{88, static_cast<std::int32_t>(line.size() + 1)}});
+        std::memcpy(say.data() + 92, line.data(), line.size());
+        Ask(say, awaited);
     }
 
     void LogIn(std::string_view password = "pw")

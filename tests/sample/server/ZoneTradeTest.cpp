@@ -14,30 +14,6 @@ namespace id = sample::id;
 
 namespace {
 
-template <class Record>
-Record Read(const ByteBuffer& bytes)
-{
-    Record record{};
-    EXPECT_EQ(bytes.size(), sizeof record);
-    std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof record));
-    return record;
-}
-
-template <class Record>
-ByteBuffer Bytes(const Record& record)
-{
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
-    return {bytes, bytes + sizeof record};
-}
-
-template <class Record>
-Record New()
-{
-    Record record{};
-    record.PGId = Record::kPGId;
-    return record;
-}
-
 /// The merchant's and the banker's answers, with the player in the world.
 class ZoneTradeTest : public ZoneScriptTest {
 protected:
@@ -49,24 +25,6 @@ protected:
         EnterWorld();
         received.clear();
         events.clear();
-    }
-
-    void Send(const ByteBuffer& request) { manager.SendToSrv(ZoneScript::kZoneServerId, request); }
-
-    /// Sends a request and waits for the packets of the given ids to come, in any order with others.
-    void Ask(const ByteBuffer& request, std::initializer_list<std::pair<int, std::size_t>> awaited)
-    {
-        Send(request);
-        for (const auto& [packetId, count] : awaited)
-            AwaitPackets(packetId, count);
-    }
-
-    /// A line said in the say channel, which the zone echoes before any answer.
-    void Say(std::string_view line, std::initializer_list<std::pair<int, std::size_t>> awaited)
-    {
-        ByteBuffer say = Request(151, 604, {{88, static_cast<std::int32_t>(line.size() + 1)}});
-        std::memcpy(say.data() + 92, line.data(), line.size());
-        Ask(say, awaited);
     }
 
     /// Waits a while for what the zone still sends, so that a test can tell that nothing more came.
