@@ -442,3 +442,15 @@ TEST_F(PartyTest, TheChatCommandsInviteJoinAndLeave)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PartyTest, AnInvitationThatCannotGoOutIsNotReportedAsMade)
+{
+    link.reset(); // the chat server is gone
+    Heard();
+    EXPECT_EQ(NetCli_Party::InviteRequest("Bo"), -5);
+    EXPECT_THAT(Heard(), Not(HasSubstr("You invite Bo.")));
+}
+
+} // namespace
