@@ -11,6 +11,7 @@
 #include "game/windows/social/PartyFrame.h"
 #include "game/windows/social/RaidTargetFrame.h"
 #include "gamedata/role/RoleDataEx.h"
+#include "support/AllocationCount.h"
 #include "support/Hex.h"
 #include "support/session/ZoneLink.h"
 
@@ -451,6 +452,40 @@ TEST_F(PartyTest, AnInvitationThatCannotGoOutIsNotReportedAsMade)
     Heard();
     EXPECT_EQ(NetCli_Party::InviteRequest("Bo"), -5);
     EXPECT_THAT(Heard(), Not(HasSubstr("You invite Bo.")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PartyTest, AFullPartysUpdateAllocatesNothingOnceWarm)
+{
+    const char* names[] = {"Ann", "Bo", "Cy", "Dee", "Eve", "Fay"};
+    std::vector<PG_Party_LtoC_FixMember> updates;
+    for (std::int32_t i = 0; i < 6; ++i) {
+        Member(807, i == 0 ? kPlayerDBID : 20 + i, i, names[i]);
+        PG_Party_LtoC_FixMember update{};
+        update.PGId = 809;
+        update.info.DBID = i == 0 ? kPlayerDBID : 20 + i;
+        update.info.raidPosition = i;
+        CopyNameField32(update.info.name, names[i]);
+        update.info.GItemID = 100 + i;
+        update.info.mainLevel = 10;
+        updates.push_back(update);
+    }
+    ASSERT_EQ(NetCli_PartyChild::GetPartyMemberCount(), 5);
+    NetCli_PartyChild* party = NetCli_PartyChild::GetInstance();
+    ASSERT_NE(party, nullptr);
+    const auto update = [&] {
+        for (const PG_Party_LtoC_FixMember& packet : updates)
+            party->R_FixPartyMember(packet.info);
+    };
+    update();
+    // Each update raises "PARTY_MEMBER_CHANGED" once, and what the test's Lua listener does with it is the
+    // interface's; the module itself allocates nothing.
+    const std::uint64_t event = CountAllocations([] { CPartyFrame::GetInstance()->SendMemberChanged(); }).value_or(0);
+    EXPECT_EQ(CountAllocations(update).value_or(0), updates.size() * event);
+    EXPECT_EQ(NetCli_PartyChild::GetPartyMember(4)->GItemID, 105);
 }
 
 } // namespace
