@@ -10,6 +10,7 @@
 #include "game/windows/hud/GameControl.h"
 #include "game/windows/items/LootFrame.h"
 #include "game/windows/map/MapCoordinates.h"
+#include "game/windows/map/WorldMapFrame.h"
 #include "game/windows/quests/NpcTrackFrame.h"
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/RaidTargetFrame.h"
@@ -287,8 +288,9 @@ void NetCli_ChannelChild::R_PlayerModel(const CliToCli_PlayerModel& message)
 
 void NetCli_ChannelChild::R_PartyMapPing(const CliToCli_MapPing& message)
 {
-    (void)message;
-    // PENDING(CWorldMapFrame::ShowPing): (sender name, world map id, x, z) on the world map.
+    // The two numbers are the map's own ratios, as the world map sent them.
+    if (CWorldMapFrame* map = CWorldMapFrame::GetInstance())
+        map->ShowPing(FieldText(message.senderName), message.worldMapId, message.x, message.z);
 }
 
 void NetCli_ChannelChild::R_AskSocialInfo(const CliToCli_Ask& message)

@@ -4,6 +4,7 @@
 #include "game/windows/map/WorldMapFrame.h"
 
 #include "game/packets/NetGlobal.h"
+#include "game/packets/social/Channel.h"
 #include "game/packets/social/Party.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
@@ -485,8 +486,11 @@ void CWorldMapFrame::SetPingPosition(const MapPoint& point)
 {
     const std::int32_t state = NetCli_Party::GetPartyState();
     if (state == NetCli_Party::kStateLeader || state == NetCli_Party::kStateMember) {
-        // PENDING(NetCli_Channel::SL_PartyMapPing): the ping goes to the party through the chat server (group kind 3,
-        // the party id, the player's name, point.mapId and the two ratios); the party's answer comes back to ShowPing.
+        // In a party the ping goes to the party through the chat server; it comes back to every member, the player
+        // too, through ShowPing.
+        NetCli_Channel::SL_PartyMapPing(kCliToCliPartyGroup, NetCli_Party::GetPartyBaseInfo().PartyID,
+                                        g_pGameMain ? g_pGameMain->GetPlayerName().c_str() : "", point.mapId,
+                                        point.horizontal, point.vertical);
         return;
     }
     ShowPing(g_pGameMain ? std::string_view(g_pGameMain->GetPlayerName()) : std::string_view(), point.mapId,

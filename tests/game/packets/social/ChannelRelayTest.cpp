@@ -4,6 +4,7 @@
 #include "game/packets/social/Channel.h"
 #include "game/windows/hud/GameControl.h"
 #include "game/windows/items/LootFrame.h"
+#include "game/windows/map/WorldMapFrame.h"
 #include "game/windows/social/ChatFrame.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "support/Hex.h"
@@ -65,9 +66,9 @@ sample::GameDataSet RelayData()
 class ChannelRelayTest : public WorldFixture {
 protected:
     ChannelRelayTest()
-        : WorldFixture(
-              {&MakeInterfaceWindow<CGameControl>, &MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CLootFrame>},
-              "CHAT_MSG_SYSTEM RIDE_INVITE_REQUEST INVITE_TO_CHANNEL", RelayData())
+        : WorldFixture({&MakeInterfaceWindow<CGameControl>, &MakeInterfaceWindow<CChatFrame>,
+                        &MakeInterfaceWindow<CLootFrame>, &MakeInterfaceWindow<CWorldMapFrame>},
+                       "CHAT_MSG_SYSTEM RIDE_INVITE_REQUEST INVITE_TO_CHANNEL MAP_PING", RelayData())
     {
         StartManagersOnce();
         NetCli_ChannelChild::Init();
@@ -279,6 +280,22 @@ TEST_F(ChannelRelayTest, AChannelInvitationRaisesItsEventAndAnAnswerSettlesOnlyI
     EXPECT_THAT(loot->GetAssignmentChecks(), SizeIs(1)) << "another entry's answer";
     RelayBytes(Hex("59020000 09000000 E4FC0A00 01000000"));
     EXPECT_THAT(loot->GetAssignmentChecks(), IsEmpty());
+}
+
+TEST_F(ChannelRelayTest, APartyMapPingShowsOnTheWorldMapWithWhoseItIs)
+{
+    CliToCli_MapPing ping{};
+    ping.kind = kCliToCliMapPing;
+    std::strcpy(ping.senderName, "Bo");
+    ping.worldMapId = sample::kMeadowZone;
+    ping.x = 0.25f;
+    ping.z = 0.75f;
+    Relay(ping);
+    EXPECT_EQ(Heard(), "MAP_PING|nil;");
+    EXPECT_EQ(Call("PingerName, PingZoneX, PingZoneY"), "Bo 0.25 0.75");
+    ping.worldMapId = 424242;
+    Relay(ping);
+    EXPECT_EQ(Heard(), "") << "a map that the data does not know";
 }
 
 } // namespace
