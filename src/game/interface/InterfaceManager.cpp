@@ -59,6 +59,7 @@
 #include "game/windows/social/PartyBoardFrame.h"
 #include "game/windows/social/PartyFrame.h"
 #include "game/windows/social/RaidTargetFrame.h"
+#include "game/windows/social/SocialFrame.h"
 #include "game/windows/system/DebugMessage.h"
 #include "game/windows/system/GMConfig.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -184,7 +185,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<CMerchantFrame>,
             MakeInterfaceWindow<CUI_ScriptBorder>,
             // PENDING(CGuildFrame::CGuildFrame): MakeInterfaceWindow<CGuildFrame>,
-            // PENDING(CUI_Socal::CUI_Socal): MakeInterfaceWindow<CUI_Socal>,
+            MakeInterfaceWindow<CUI_Socal>,
             // PENDING(CSpeakFrame::CSpeakFrame): MakeInterfaceWindow<CSpeakFrame>,
             MakeInterfaceWindow<CKeyBinding>,
             MakeInterfaceWindow<CTutorialFrame>,

@@ -24,6 +24,7 @@
 #include "game/packets/quests/Teleport.h"
 #include "game/packets/skills/Magic.h"
 #include "game/packets/social/Channel.h"
+#include "game/packets/social/FriendList.h"
 #include "game/packets/social/Party.h"
 #include "game/packets/social/Talk.h"
 #include "game/packets/world/Move.h"
@@ -128,9 +129,7 @@ const std::vector<PacketModuleEntry>& PacketModules()
         {"CNetCli_Script", &CNetCli_Script_Child::Init, &CNetCli_Script::_Release},
         {"NetCli_Party", &NetCli_PartyChild::Init, &NetCli_Party::_Release},
         {"NetCli_Channel", &NetCli_ChannelChild::Init, &NetCli_Channel::_Release},
-        // PENDING(NetCli_FriendListChild::Init): NetCli_FriendList registers its packets;
-        // NetCli_FriendListChild::Release deletes its child
-        {"NetCli_FriendList", nullptr, nullptr},
+        {"NetCli_FriendList", &NetCli_FriendListChild::Init, &NetCli_FriendList::_Release},
         {"NetCli_Mail", &NetCli_MailChild::Init, &NetCli_Mail::_Release},
         {"NetCli_AC", &NetCli_ACChild::Init, &NetCli_AC::_Release},
         {"NetCli_Recipe", &NetCli_RecipeChild::Init, &NetCli_Recipe::_Release},

@@ -5,6 +5,7 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
 #include "game/packets/quests/Script.h"
+#include "game/packets/social/FriendList.h"
 #include "game/packets/social/Party.h"
 #include "game/packets/world/Move.h"
 #include "game/sprites/AttachPoints.h"
@@ -469,6 +470,7 @@ void CGameMain::LeaveWorld()
     m_inWorld.clientDataRequested = false;
     if (CNetCli_Script_Child* script = CNetCli_Script_Child::GetInstance())
         script->OnLeaveWorld();
+    NetCli_FriendList::OnLeaveWorld();
     // PENDING(CGameMain::InWorldUpdate): its twenty-second timer flag, the value after it (-1), a further flag and a
     // float timer start over.
     m_zone.awaitingWorldLoad = false;

@@ -16,6 +16,7 @@ struct SharedBlocks {
     RelationBlock relation{};
     PlayerStore store{};
     ScratchBlock scratch{};
+    SocialBlock social{};
 };
 
 SharedBlocks& Shared()
@@ -77,7 +78,8 @@ void AttributeBlock::Reset()
         entry = {-1, -1, 0, 0, 0, -1};
 }
 
-RoleDataEx::RoleDataEx() : m_relation(&Shared().relation), m_store(&Shared().store), m_scratch(&Shared().scratch)
+RoleDataEx::RoleDataEx()
+    : m_relation(&Shared().relation), m_store(&Shared().store), m_scratch(&Shared().scratch), m_social(&Shared().social)
 {
     std::memset(&m_head, 0, sizeof m_head);
     m_head.Deadline = -1;
@@ -97,10 +99,20 @@ void RoleDataEx::UseOwnBlocks(RelationBlock& relation, PlayerStore& store, Scrat
     m_scratch = &scratch;
 }
 
+bool RoleDataEx::IsBadFriend(std::string_view name) const
+{
+    if (name.empty())
+        return false;
+    const SocialBlock& social = Social();
+    return std::any_of(std::begin(social.BadFriends), std::end(social.BadFriends),
+                       [name](const char(&listed)[32]) { return SocialBlock::NameText(listed) == name; });
+}
+
 PlayerRoleObject::PlayerRoleObject()
 {
     m_ownStore.Reset();
     UseOwnBlocks(m_ownRelation, m_ownStore, m_ownScratch);
+    UseOwnSocialBlock(m_ownSocial);
     Reset();
 }
 
@@ -113,6 +125,8 @@ void PlayerRoleObject::Reset()
         std::memset(page.ShowFlags, 0xFF, sizeof page.ShowFlags);
     std::memset(&m_ownScratch, 0, sizeof m_ownScratch);
     m_ownScratch.Word1392 = -1;
+    std::memset(&m_ownSocial, 0, sizeof m_ownSocial);
+    SetBillboardAnonymous(false);
     m_ownStore.PlayTimeQuota = kFullPlayTimeQuota;
 
     // The server recognises the blocks of a client by this word at their start.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gamedata/role/RoleBlocks.h"
+#include "gamedata/role/SocialBlock.h"
 
 #include <array>
 #include <cstdint>
@@ -336,6 +337,13 @@ public:
     RelationBlock& Relation() { return *m_relation; }
     ScratchBlock& Scratch() { return *m_scratch; }
     const ScratchBlock& Scratch() const { return *m_scratch; }
+    SocialBlock& Social() { return *m_social; }
+    const SocialBlock& Social() const { return *m_social; }
+    /// Whether the name is on the blocked list of the social data; an empty name never is.
+    bool IsBadFriend(std::string_view name) const;
+    /// Whether the player appears without a name on the ranking boards.
+    bool IsBillboardAnonymous() const { return m_billboardAnonymous; }
+    void SetBillboardAnonymous(bool anonymous) { m_billboardAnonymous = anonymous; }
 
     /// The class block of the current class: the player's from its store, another role's from its base block.
     ClassHeader& ActiveClass();
@@ -557,6 +565,7 @@ public:
 protected:
     /// Points the role at blocks of its own instead of the shared ones.
     void UseOwnBlocks(RelationBlock& relation, PlayerStore& store, ScratchBlock& scratch);
+    void UseOwnSocialBlock(SocialBlock& social) { m_social = &social; }
 
 private:
     struct OwnedBlock;
@@ -582,7 +591,9 @@ private:
     RelationBlock* m_relation;
     PlayerStore* m_store;
     ScratchBlock* m_scratch;
+    SocialBlock* m_social;
     std::int32_t m_honorValue = -1;
+    bool m_billboardAnonymous = false;
 };
 
 /// The player's role, which holds its relation, store and scratch blocks itself. The network layer keeps the one of
@@ -598,4 +609,5 @@ private:
     RelationBlock m_ownRelation{};
     PlayerStore m_ownStore{};
     ScratchBlock m_ownScratch{};
+    SocialBlock m_ownSocial{};
 };

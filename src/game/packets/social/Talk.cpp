@@ -12,6 +12,7 @@
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/PartyBoardFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
+#include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
 #include "platform/text/Unicode.h"
 #include "util/TextConversion.h"
@@ -76,7 +77,8 @@ std::string Filter(std::string_view text)
 
 bool IsBlocked(std::string_view name)
 {
-    // PENDING(RoleDataEx::IsBadFriend): a name on the player's blocked list is blocked as well.
+    if (CNetGlobal::GetPlayerRole().IsBadFriend(name))
+        return true;
     const CChatEdit* edit = CChatEdit::GetInstance();
     return edit != nullptr && edit->IsUndesirable(name);
 }

@@ -1,0 +1,105 @@
+#include "game/windows/social/SocialFrame.h"
+
+#include "game/packets/social/FriendList.h"
+#include "game/windows/social/ChatFrame.h"
+#include "gamedata/database/ObjectDataClass.h"
+#include "gamedata/role/RoleDataEx.h"
+#include "platform/os/Clock.h"
+#include "util/Format.h"
+
+#include <cstring>
+
+namespace {
+
+CUI_Socal* g_instance = nullptr;
+
+constexpr const char* kOnlineKeys[] = {"SYS_SOCIAL_FRIEND_ONLINE", "SYS_SOCIAL_HATEFRIEND_ONLINE",
+                                       "SYS_SOCIAL_FAMILYFRIEND_ONLINE"};
+constexpr const char* kOfflineKeys[] = {"SYS_SOCIAL_FRIEND_OFFLINE", "SYS_SOCIAL_HATEFRIEND_OFFLINE",
+                                        "SYS_SOCIAL_FAMILYFRIEND_OFFLINE"};
+constexpr const char* kRelationKeys[] = {
+    "SYS_RELATION_MSG_NONE",  "SYS_RELATION_MSG_STRANGER", "SYS_RELATION_MSG_FRIEND",
+    "SYS_RELATION_MSG_ENEMY", "SYS_RELATION_MSG_STUDENT",  "SYS_RELATION_MSG_TEACHER",
+    "SYS_RELATION_MSG_WIFE",  "SYS_RELATION_MSG_HUSBAND",  "SYS_RELATION_MSG_LOVER"};
+
+void SystemLine(const std::string& text)
+{
+    if (CChatFrame* chat = CChatFrame::GetInstance())
+        chat->SendChatText("CHAT_MSG_SYSTEM", text.c_str(), "");
+}
+
+SocialBlock& Social()
+{
+    return CNetGlobal::GetPlayerRole().Social();
+}
+
+} // namespace
+
+CUI_Socal::CUI_Socal(InterfaceManager* manager) : CInterfaceBase(manager)
+{
+    g_instance = this;
+}
+
+CUI_Socal::~CUI_Socal()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+CUI_Socal* CUI_Socal::GetInstance()
+{
+    return g_instance;
+}
+
+void CUI_Socal::OnFriendOnline(std::int32_t DBID, const char* name, const OnlineValues& values)
+{
+    if (DBID <= 0)
+        return;
+    for (std::int32_t kind = SocialBlock::kFriends; kind <= SocialBlock::kFamily; ++kind) {
+        bool listed = false;
+        for (FriendEntry& entry : Social().List(kind)) {
+            if (entry.DBID != DBID)
+                continue;
+            std::memcpy(entry.Values, values.data(), sizeof entry.Values);
+            entry.OnlineTime = platform::TickMs();
+            NetCli_FriendList::SL_UpdateFriendEntry(kind, entry);
+            listed = true;
+        }
+        if (listed)
+            SystemLine(FormatText(GameData().GetString(kOnlineKeys[kind]), name ? name : ""));
+    }
+}
+
+void CUI_Socal::OnFriendOffline(std::int32_t DBID)
+{
+    if (DBID <= 0)
+        return;
+    for (std::int32_t kind = SocialBlock::kFriends; kind <= SocialBlock::kFamily; ++kind) {
+        for (FriendEntry& entry : Social().List(kind)) {
+            if (entry.DBID != DBID)
+                continue;
+            entry.OnlineTime = 0;
+            SystemLine(FormatText(GameData().GetString(kOfflineKeys[kind]), FieldText(entry.Name)));
+            break;
+        }
+    }
+}
+
+void CUI_Socal::OnRelationMessage(std::int32_t value, std::int32_t relation, std::string_view text)
+{
+    (void)value;
+    if (relation < 0 || relation >= static_cast<std::int32_t>(std::size(kRelationKeys)))
+        return;
+    SystemLine(FormatText(GameData().GetString(kRelationKeys[relation]), text));
+}
+
+void CUI_Socal::OnSearchResult(const std::vector<FriendSearchRecord>& results)
+{
+    m_searchResults = results;
+}
+
+void CUI_Socal::OnLeaveWorld()
+{
+    m_searchResults.clear();
+    m_changed = false;
+}

@@ -1,0 +1,276 @@
+#include "WorldFixture.h"
+
+#include "../StartManagers.h"
+#include "game/packets/social/FriendList.h"
+#include "game/packets/social/Talk.h"
+#include "game/windows/social/ChatFrame.h"
+#include "game/windows/social/SocialFrame.h"
+#include "gamedata/role/RoleDataEx.h"
+#include "support/Hex.h"
+#include "support/session/ZoneLink.h"
+#include "util/BlockPacking.h"
+#include "util/Schedular.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using testing::SizeIs;
+
+sample::GameDataSet FriendData()
+{
+    sample::GameDataSet data = sample::MakeSampleGameData();
+    const std::pair<const char*, const char*> texts[] = {
+        {"SYS_SOCIAL_FRIEND_ONLINE", "Friend %s is on line."},
+        {"SYS_SOCIAL_HATEFRIEND_ONLINE", "Foe %s is on line."},
+        {"SYS_SOCIAL_FAMILYFRIEND_OFFLINE", "Kin %s went off line."},
+        {"SYS_RELATION_MSG_FRIEND", "Friends with %s."},
+    };
+    for (const auto& [key, text] : texts)
+        data.SetString(key, text);
+    return data;
+}
+
+ByteBuffer Bytes(const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    return ByteBuffer(bytes, bytes + size);
+}
+
+template <class Record>
+ByteBuffer RecordBytes(const Record& record)
+{
+    return Bytes(&record, sizeof record);
+}
+
+/// Packet 959 around the packed bytes.
+ByteBuffer SocialPacket(ByteView block)
+{
+    const ByteBuffer packed = PackBuffer(block);
+    auto head = NewPacket<PG_FriendList_LtoC_SocialData>();
+    head.packedSize = static_cast<std::int32_t>(packed.size());
+    ByteBuffer packet = RecordBytes(head);
+    packet.insert(packet.end(), packed.begin(), packed.end());
+    return packet;
+}
+
+FriendEntry Entry(std::int32_t DBID, const char* name)
+{
+    FriendEntry entry{};
+    entry.DBID = DBID;
+    std::strncpy(entry.Name, name, sizeof entry.Name - 1);
+    return entry;
+}
+
+/// The friend list module with the social and chat windows; what it sends is read back from a scripted server.
+class FriendListTest : public WorldFixture {
+protected:
+    FriendListTest()
+        : WorldFixture({&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CUI_Socal>}, "CHAT_MSG_SYSTEM",
+                       FriendData())
+    {
+        StartManagersOnce();
+        NetCli_FriendListChild::Init();
+        link = std::make_unique<ZoneLink>();
+        Heard();
+    }
+    ~FriendListTest() override
+    {
+        link.reset();
+        NetCli_FriendList::_Release();
+        CNetGlobal::GetPlayerRole().Reset();
+    }
+
+    static void Deliver(const ByteBuffer& packet)
+    {
+        CNetGlobal::GetMainManager().OnServerPacket(ZoneLink::kZone, packet);
+    }
+
+    void Wait(std::uint32_t milliseconds)
+    {
+        link->clock.AdvanceMs(milliseconds);
+        CNetGlobal::GetSchedular().RunDue();
+    }
+
+    static SocialBlock& Social() { return CNetGlobal::GetPlayerRole().Social(); }
+
+    static PG_FriendList_LtoC_FriendOnline Online(std::int32_t DBID, const char* name)
+    {
+        auto packet = NewPacket<PG_FriendList_LtoC_FriendOnline>();
+        packet.DBID = DBID;
+        CopyNameField32(packet.name, name);
+        // c, d, e, b, f, g, h, i as they lie in the packet: b comes first in the entry.
+        const std::int32_t values[] = {3, 4, 5, 2, 6, 7, 8, 9};
+        std::memcpy(&packet.valueC, values, sizeof values);
+        return packet;
+    }
+
+    std::unique_ptr<ZoneLink> link;
+};
+
+TEST_F(FriendListTest, SocialDataReplacesTheBlockOnlyWhenItUnpacksWhole)
+{
+    auto block = std::make_unique<SocialBlock>();
+    std::memset(block.get(), 0, sizeof *block);
+    std::strcpy(block->Introduction, "Hello");
+    std::strcpy(block->BadFriends[49], "Pest");
+    block->Friends[0] = Entry(12, "Bo");
+    const ByteView whole(reinterpret_cast<const std::uint8_t*>(block.get()), sizeof *block);
+
+    EXPECT_FALSE(CNetGlobal::GetPlayerRole().IsBadFriend("Pest"));
+    Deliver(SocialPacket(whole));
+    EXPECT_STREQ(Social().Introduction, "Hello");
+    EXPECT_EQ(Social().Friends[0].DBID, 12);
+    EXPECT_TRUE(CNetGlobal::GetPlayerRole().IsBadFriend("Pest")) << "the blocked list changes at once";
+    EXPECT_FALSE(CNetGlobal::GetPlayerRole().IsBadFriend(""));
+    EXPECT_TRUE(CUI_Socal::GetInstance()->IsChanged());
+
+    // A block that unpacks short, one whose packed size runs past the packet, and damaged bytes change nothing.
+    std::strcpy(block->Introduction, "Changed");
+    ByteBuffer shortBlock = SocialPacket(whole.first(SocialBlock::kSize - 1));
+    ByteBuffer tooLong = SocialPacket(whole);
+    const std::int32_t beyond = static_cast<std::int32_t>(tooLong.size());
+    std::memcpy(tooLong.data() + 4, &beyond, 4);
+    ByteBuffer negative = SocialPacket(whole);
+    std::memcpy(negative.data() + 4, "\xFF\xFF\xFF\xFF", 4);
+    ByteBuffer damaged = Hex("CF030000 04000000 FFFFFFFF");
+    for (const ByteBuffer& packet : {shortBlock, tooLong, negative, damaged})
+        Deliver(packet);
+    EXPECT_STREQ(Social().Introduction, "Hello");
+}
+
+TEST_F(FriendListTest, OnlineNotesArriveTenSecondsLateUpdateTheListsAndGoBack)
+{
+    Social().Friends[3] = Entry(12, "Bo");
+    Social().Hate[0] = Entry(12, "Bo");
+    Social().Family[1] = Entry(13, "Cy");
+
+    Deliver(RecordBytes(Online(12, "Bo")));
+    Wait(9999);
+    EXPECT_EQ(Social().Friends[3].Values[0], 0) << "not before ten seconds";
+    Wait(1);
+    EXPECT_THAT(Social().Friends[3].Values, ElementsAre(2, 3, 4, 5, 6, 7, 8, 9));
+    EXPECT_NE(Social().Friends[3].OnlineTime, 0u);
+    const std::string heard = Heard();
+    EXPECT_THAT(heard, HasSubstr("Friend Bo is on line."));
+    EXPECT_THAT(heard, HasSubstr("Foe Bo is on line."));
+
+    // 957: the list kind and the whole entry, once for each list that holds the friend.
+    std::vector<ByteBuffer> sent = link->Received(957);
+    ASSERT_THAT(sent, SizeIs(2));
+    ByteBuffer expected = Hex("BD030000 00000000");
+    const ByteBuffer entry = RecordBytes(Social().Friends[3]);
+    expected.insert(expected.end(), entry.begin(), entry.end());
+    EXPECT_EQ(sent[0], expected);
+    EXPECT_EQ(sent[1].size(), 116u);
+    EXPECT_EQ(sent[1][4], 1) << "the hate list";
+
+    auto offline = NewPacket<PG_FriendList_LtoC_FriendOffline>();
+    offline.DBID = 13;
+    Deliver(RecordBytes(offline));
+    Wait(10000);
+    EXPECT_THAT(Heard(), HasSubstr("Kin Cy went off line."));
+}
+
+TEST_F(FriendListTest, OnlineNotesOfAnEarlierStayAreDropped)
+{
+    Social().Friends[0] = Entry(12, "Bo");
+    Deliver(RecordBytes(Online(12, "Bo")));
+    NetCli_FriendList::OnLeaveWorld();
+    Wait(10000);
+    EXPECT_EQ(Social().Friends[0].Values[0], 0);
+    EXPECT_THAT(link->Received(957), IsEmpty());
+}
+
+TEST_F(FriendListTest, SearchResultsReachTheWindowOnceComplete)
+{
+    auto packet = NewPacket<PG_FriendList_LtoC_SearchResult>();
+    packet.total = 3;
+    for (std::uint8_t i = 0; i < 3; ++i) {
+        packet.continuation = i == 0 ? 0 : 1;
+        packet.record.bytes[0] = static_cast<std::uint8_t>(i + 1);
+        Deliver(RecordBytes(packet));
+        EXPECT_THAT(CUI_Socal::GetInstance()->GetSearchResults(), SizeIs(i == 2 ? 3 : 0));
+    }
+    EXPECT_EQ(CUI_Socal::GetInstance()->GetSearchResults()[2].bytes[0], 3);
+
+    packet.total = 0;
+    packet.continuation = 0;
+    Deliver(RecordBytes(packet));
+    EXPECT_THAT(CUI_Socal::GetInstance()->GetSearchResults(), IsEmpty()) << "an empty result is handed over";
+}
+
+TEST_F(FriendListTest, RelationMessagesShowTheirKeysText)
+{
+    Deliver(Hex("C3030000 00000000 02000000 426F00"));
+    EXPECT_THAT(Heard(), HasSubstr("Friends with Bo."));
+    Deliver(Hex("C3030000 00000000 63000000 426F00"));
+    Deliver(Hex("C3030000 00000000 02000000")); // without its text
+    EXPECT_THAT(Heard(), Not(HasSubstr("CHAT_MSG_SYSTEM")));
+}
+
+TEST_F(FriendListTest, SendersWriteTheirRecordsByteForByte)
+{
+    FriendEntry entry = Entry(12, "Bo");
+    EXPECT_TRUE(NetCli_FriendList::SL_SetFriendEntry(1, 4, entry));
+    EXPECT_TRUE(NetCli_FriendList::SL_DeleteFriendEntry(2, 12));
+    EXPECT_TRUE(NetCli_FriendList::SL_SetIntroduction(""));
+    EXPECT_TRUE(NetCli_FriendList::SL_SearchPlayers(1, 2, 3, 4, 5, -1));
+    const SocialGroupInfo info{7, 8, 9};
+    EXPECT_TRUE(NetCli_FriendList::SL_SetSocialGroupInfo(&info));
+
+    ByteBuffer set = Hex("B6030000 01000000 04000000 0C000000");
+    set.resize(120, 0);
+    std::memcpy(set.data() + 16, "Bo", 2);
+    EXPECT_THAT(link->Received(950), ElementsAre(set));
+    EXPECT_THAT(link->Received(955), ElementsAre(Hex("BB030000 02000000 0C000000")));
+    ByteBuffer intro = Hex("C0030000 6E756C6C");
+    intro.resize(304, 0);
+    EXPECT_THAT(link->Received(960), ElementsAre(intro));
+    EXPECT_THAT(link->Received(964),
+                ElementsAre(Hex("C4030000 01000000 02000000 03000000 04000000 05000000 FFFFFFFF")));
+    EXPECT_THAT(link->Received(962), ElementsAre(Hex("C2030000 07000000 08000000 0900 0000")));
+}
+
+TEST_F(FriendListTest, AFieldEditCopiesNoFurtherThanTheBlocksEnd)
+{
+    SocialBlock& social = Social();
+    std::memset(social.GroupNames, 'g', sizeof social.GroupNames);
+    std::memset(social.GroupInfo, 'i', sizeof social.GroupInfo);
+    std::memset(social.reserved, 'r', sizeof social.reserved);
+    const auto offset = static_cast<std::int32_t>(offsetof(SocialBlock, GroupNames));
+    EXPECT_TRUE(NetCli_FriendList::SL_SetSocialDataField(offset, social.GroupNames));
+    EXPECT_FALSE(NetCli_FriendList::SL_SetSocialDataField(0, reinterpret_cast<const std::uint8_t*>(&social) +
+                                                                 SocialBlock::kSize));
+    const std::vector<ByteBuffer> sent = link->Received(961);
+    ASSERT_THAT(sent, SizeIs(1));
+    ASSERT_EQ(sent[0].size(), 308u);
+    // 332 bytes from the group names to the end: 320 names, 10 settings, 2 reserved; the field takes 300 of them.
+    EXPECT_EQ(sent[0][307], 'g');
+
+    std::memset(social.BadFriends, 0, sizeof social.BadFriends);
+    EXPECT_TRUE(NetCli_FriendList::SL_SetSocialDataField(0, social.GroupInfo));
+    const std::vector<ByteBuffer> tail = link->Received(961);
+    ASSERT_THAT(tail, SizeIs(2));
+    ByteBuffer expected = Hex("C1030000 00000000 69696969 69696969 6969 7272");
+    expected.resize(308, 0);
+    EXPECT_EQ(tail[1], expected) << "the 12 bytes to the end, then zeros";
+}
+
+TEST_F(FriendListTest, TheBlockedListIsReadByName)
+{
+    std::strcpy(Social().BadFriends[7], "Pest");
+    EXPECT_TRUE(CNetGlobal::GetPlayerRole().IsBadFriend("Pest"));
+    EXPECT_FALSE(CNetGlobal::GetPlayerRole().IsBadFriend("Pes"));
+    std::memset(Social().BadFriends[8], 'x', 32); // a name without its zero ends with its place
+    EXPECT_TRUE(CNetGlobal::GetPlayerRole().IsBadFriend(std::string(32, 'x')));
+}
+
+} // namespace
