@@ -1,6 +1,7 @@
 #include "sample/gamedata/SampleGameData.h"
 
 #include "sample/gamedata/CraftingData.h"
+#include "sample/gamedata/SampleMaps.h"
 
 #include "util/Format.h"
 
@@ -138,13 +139,16 @@ void AddCharacterCreation(GameDataSet& data)
 
 void AddWorld(GameDataSet& data)
 {
+    /// The side of the meadow's square of ground, from 0 in x and z.
+    constexpr std::int32_t kWorldSide = 7680;
     ZoneBody& zone = data.Add(ObjectKind::Zone, id::kMeadow, "Quiet Meadow").Zone;
     zone.MapFile.Assign("wdb\\meadow.wdb");
     zone.MapID = zone.RevZoneID = kMeadowZone;
 
+    // The maps name their world by the zone's world file, as the client compares them, and cover its ground.
     const auto addMap = [&](std::string_view name, std::int32_t mapId, WorldMapType type) {
-        WorldMapInfoStruct row{{}, {}, mapId, 1, type, -2000, 2000, 2000, -2000};
-        row.WorldName.Assign("meadow");
+        WorldMapInfoStruct row{{}, {}, mapId, 1, type, 0, kWorldSide, kWorldSide, 0};
+        row.WorldName.Assign(zone.MapFile.View());
         row.ZoneName.Assign(name);
         data.AddRow(TableId::WorldMap, row);
     };
@@ -791,6 +795,7 @@ GameDataSet MakeSampleGameData()
     AddConstantsAndTexts(data);
     AddCraftingData(data);
     AddAuctionAndLottery(data);
+    AddMapsAndTravel(data);
     return data;
 }
 

@@ -10,6 +10,7 @@ GameDataSet MakeSampleGameData();
 inline constexpr int kWarriorClass = 1;
 inline constexpr int kMageClass = 4;
 inline constexpr int kMeadowZone = 1;
+inline constexpr int kCellarZone = 2;
 inline constexpr int kLevelCount = 20;
 
 /// The ids of its objects. The image of each is ImageIdOf it.
@@ -66,6 +67,11 @@ enum : std::int32_t {
     kAuctioneer = 110010,
     kLotteryKeeper,
     kLotteryTicket = 200050,
+    /// The teleport book's rune, which records a place, and its stone, which takes the player back there.
+    kRecallRune = 200951,
+    kRecallStone,
+    /// The instance below the Elder's house.
+    kCellarZone = kZoneIdBase + 2,
 };
 } // namespace id
 

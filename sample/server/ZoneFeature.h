@@ -55,5 +55,6 @@ std::unique_ptr<ZoneFeature> MakeCraftFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeAuctionFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeLotteryFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeItemMallFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeMapsFeature(ZoneScript& zone);
 
 } // namespace sample

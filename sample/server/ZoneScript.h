@@ -3,6 +3,7 @@
 #include "engine/core/ByteReader.h"
 #include "game/packets/commerce/AuctionPackets.h"
 #include "gamedata/role/ItemFieldStruct.h"
+#include "gamedata/role/RoleBlocks.h"
 
 #include <array>
 #include <cstdint>
@@ -218,6 +219,27 @@ struct ZoneLottery {
     bool drawn = false;
 };
 
+/// The teleport book as the zone keeps it, and the lakeside encounter.
+struct ZoneMaps {
+    static constexpr std::int32_t kBookSize = 50;
+    static constexpr std::int32_t kLakeside = 1;
+    static constexpr std::int32_t kLakesidePhase = 1;
+    static constexpr std::int32_t kWolvesObjective = 1;
+    static constexpr std::int32_t kBellObjective = 2;
+    static constexpr std::int32_t kWolvesToDriveOff = 3;
+    /// How long the lakeside's bell takes to ring.
+    static constexpr std::int32_t kBellMs = 10 * 60 * 1000;
+
+    std::array<TeleportRecord, kBookSize> book{};
+    /// Whether the book's first place, the rune and the stone were given; they are given once, at the first entry.
+    bool given = false;
+    /// The encounter counts the wolves that fall while it runs.
+    bool running = false;
+    std::int32_t wolvesDriven = 0;
+    /// The wolves counted so far, by their GItemIDs.
+    std::set<std::int32_t> counted;
+};
+
 /// Everything the zone knows, in one place: its features keep nothing of their own.
 struct ZoneState {
     ZoneOptions options;
@@ -248,6 +270,7 @@ struct ZoneState {
     ZoneCraft craft;
     ZoneAuction auction;
     ZoneLottery lottery;
+    ZoneMaps maps;
     /// The interface data that the client stored, by character key and type: the blob as its pieces came.
     std::map<std::int32_t, std::map<std::int32_t, ByteBuffer>> clientData;
 };

@@ -4,6 +4,7 @@
 #include "gamedata/database/ObjDbFile.h"
 #include "platform/files/FileSystem.h"
 #include "sample/gamedata/CraftingData.h"
+#include "sample/gamedata/SampleMaps.h"
 #include "support/LogCapture.h"
 #include "support/Mutation.h"
 #include "support/gamedata/GameDataFolder.h"
@@ -147,7 +148,7 @@ TEST_F(Database, QuestNpcsInheritOrTakeDefaults)
 
     const NpcBody& elder = Obj(id::kElder)->NPC;
     EXPECT_EQ(elder.Level, 10);
-    EXPECT_EQ(elder.X, 100);
+    EXPECT_EQ(elder.X, static_cast<std::int32_t>(sample::kShoreX + 200.0f)) << "its own place, not the villager's";
     EXPECT_EQ(elder.iQuestID[0], id::kWolfQuest);
     EXPECT_EQ(elder.szQuestNpcText.View(), "Welcome to the meadow, traveller.");
     EXPECT_EQ(Obj(1)->NPC.MoveSpeed, 100);

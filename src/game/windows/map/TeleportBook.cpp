@@ -449,12 +449,13 @@ int LuaEditNote(lua_State* lua)
 {
     const std::int32_t slot = SlotArgument(lua, 1);
     const char* text = luaL_checkstring(lua, 2);
-    TeleportRecord* record = CUI_TeleportBook::GetRecord(slot);
+    const TeleportRecord* record = CUI_TeleportBook::GetRecord(slot);
     if (!record)
         return 0;
-    // The book shows the new note at once; the server's answer confirms it.
-    CopyNote(record->Note, text);
-    NetCli_Teleport::SL_ModifyTeleport(slot, ToPoint(*record));
+    // The server is asked with a copy: the book keeps its note until the answer agrees.
+    TeleportRecord changed = *record;
+    CopyNote(changed.Note, text);
+    NetCli_Teleport::SL_ModifyTeleport(slot, ToPoint(changed));
     return 0;
 }
 

@@ -21,6 +21,11 @@ sample::GameDataSet MapData()
     cave.WorldName.Assign("wdb\\cave.wdb");
     cave.ZoneName.Assign("DeepCave");
     data.AddRow(TableId::WorldMap, cave);
+    // The meadow's map as these tests measure it: 4000 units across, round the origin.
+    WorldMapInfoStruct meadow{{}, {}, sample::kMeadowZone, 1, WorldMapType::Zone, -2000, 2000, 2000, -2000};
+    meadow.WorldName.Assign("wdb\\meadow.wdb");
+    meadow.ZoneName.Assign("meadow");
+    data.AddRow(TableId::WorldMap, meadow);
     data.SetString("ZONE_MEADOW", "Green Meadow");
     data.SetString("ZONE_DEFAULT", "Wilds");
     return data;

@@ -26,6 +26,11 @@ sample::GameDataSet BookData()
     data.SetConstant("Teleport_SaveItem", kRune);
     data.SetConstant("Teleport_UseItem1", kStone);
     data.Object(sample::id::kMeadow).Zone.Maps[0].MapName.Assign("meadow");
+    // The meadow's map as these tests measure it: 4000 units across, round the origin.
+    WorldMapInfoStruct meadow{{}, {}, sample::kMeadowZone, 1, WorldMapType::Zone, -2000, 2000, 2000, -2000};
+    meadow.WorldName.Assign("wdb\\meadow.wdb");
+    meadow.ZoneName.Assign("meadow");
+    data.AddRow(TableId::WorldMap, meadow);
     data.SetString("ZONE_MEADOW", "Meadow");
     data.SetString("TB_NULLITEM_MSG", "(empty)");
     data.SetString("TB_ADDTELEPORT_OK", "Recorded.");
@@ -148,10 +153,19 @@ TEST_F(TeleportBookTest, ScriptsSeeSlotsOneToFifty)
     Run("TB_ChangeSlot(0, 2) TB_ChangeSlot(1, 51) TB_ChangeSlot(50, 1)");
     EXPECT_THAT(Received(2304), ElementsAre(Hex("00090000 31000000 00000000")));
 
-    // A note is cut to 63 bytes before a character that would not fit whole.
+    // A note is cut to 63 bytes before a character that would not fit whole. The book keeps the old one until the
+    // server agrees.
     Run("TB_EditNote(50, string.rep('a', 62) .. '\\195\\169')");
-    EXPECT_EQ(std::strlen(CUI_TeleportBook::GetRecord(49)->Note), 62u);
-    EXPECT_EQ(Received(2306).size(), 1u);
+    const auto sent = Received(2306);
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].size(), 92u);
+    EXPECT_EQ(strnlen(reinterpret_cast<const char*>(sent[0].data()) + 12, 64), 62u);
+    EXPECT_STREQ(CUI_TeleportBook::GetRecord(49)->Note, "Far");
+    TeleportRecord renamed = Place("Farther");
+    book->OnModifyResult(49, renamed, false);
+    EXPECT_STREQ(CUI_TeleportBook::GetRecord(49)->Note, "Far");
+    book->OnModifyResult(49, renamed, true);
+    EXPECT_STREQ(CUI_TeleportBook::GetRecord(49)->Note, "Farther");
 }
 
 TEST_F(TeleportBookTest, TheBookChangesOnlyWhenTheServerAgrees)

@@ -21,6 +21,8 @@ constexpr std::int32_t kUnlogged = 420123;
 sample::GameDataSet BookData()
 {
     sample::GameDataSet data = sample::MakeSampleGameData();
+    // Kept off the maps, as the debug lines read it.
+    data.Object(sample::id::kElder).NPC.NpcMode = 0;
     QuestDetailBody& alpha = AddQuest(data, kAlpha, "Alpha", 1, 5);
     alpha.iRequest_KillID[0] = sample::id::kWolf;
     alpha.iRequest_KillVal[0] = 3;

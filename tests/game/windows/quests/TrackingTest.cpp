@@ -48,11 +48,13 @@ sample::GameDataSet TrackData()
     sample::GameDataSet data = sample::MakeSampleGameData();
     // The game's map id is -1 until it enters a zone: a row of that id stands for the map the player is on.
     AddMap(data, -1, "meadow", WorldMapType::World);
+    AddMap(data, sample::kMeadowZone, "meadow", WorldMapType::Zone);
     AddMap(data, kCellar, "meadow", WorldMapType::Instance);
     AddMap(data, kIsland, "island", WorldMapType::Zone);
     GameObjDbStructEx& elder = data.Object(sample::id::kElder);
     elder.NPC.NpcMode = 4;
     elder.NPC.X = 100;
+    elder.NPC.Y = 0;
     elder.NPC.Z = 50;
     AddNpc(data, ObjectKind::QuestNPC, kScout, "Scout of the Elder", 1, -2100, 0); // just off the left edge
     AddNpc(data, ObjectKind::QuestNPC, kHermit, "Hermit", 1, 3000, 0);             // far off the map

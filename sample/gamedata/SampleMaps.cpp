@@ -1,0 +1,99 @@
+#include "sample/gamedata/SampleMaps.h"
+
+#include "sample/gamedata/SampleGameData.h"
+
+#include <string>
+#include <tuple>
+#include <utility>
+
+namespace sample {
+
+void AddMapsAndTravel(GameDataSet& data)
+{
+    // The people whom the maps show and the NPC search finds, where the zone server spawns them.
+    // Their heights are the ground's there, to the nearest unit.
+    struct Place {
+        std::int32_t npcId;
+        float dx, y, dz;
+    };
+    constexpr Place kPlaces[] = {
+        {id::kElder, 200.0f, 192.0f, 40.0f},
+        {id::kTrader, 15.0f, 127.0f, -40.0f},
+        {id::kBanker, 15.0f, 139.0f, 40.0f},
+    };
+    constexpr std::int32_t kShownOnMaps = 4;
+    for (const Place& place : kPlaces) {
+        NpcBody& npc = data.Object(place.npcId).NPC;
+        npc.ZoneID = kMeadowZone;
+        npc.NpcMode |= kShownOnMaps;
+        npc.X = static_cast<std::int32_t>(kShoreX + place.dx);
+        npc.Y = static_cast<std::int32_t>(place.y);
+        npc.Z = static_cast<std::int32_t>(kShoreZ + place.dz);
+    }
+
+    // The teleport book records a place with the rune and goes there with the stone; neither is used up.
+    for (const auto& [itemId, name, icon] : {std::tuple{+id::kRecallRune, "Recall Rune", "recallrune"},
+                                             std::tuple{+id::kRecallStone, "Recall Stone", "recallstone"}}) {
+        GameObjDbStructEx& item = data.AddItem(ItemCategory::Item, itemId, name);
+        item.Item.Volume = 1;
+        item.Item.Level = 1;
+        item.ImageID = ImageIdOf(itemId);
+        ImageBody& image = data.Add(ObjectKind::Image, item.ImageID).Image;
+        image.ActField.Assign(std::string("interface\\icons\\") + icon);
+        image.ModelSize = 100;
+        image.Alpha = 255;
+        image.LimitSex = -1;
+    }
+    data.SetConstant("Teleport_SaveItem", id::kRecallRune);
+    data.SetConstant("Teleport_UseItem1", id::kRecallStone);
+
+    // The cellar below the Elder's house: an instance that the zone welcomes the player to.
+    data.Add(ObjectKind::Zone, id::kCellarZone, "Elder's Cellar").Zone.MapFile.Assign("wdb\\cellar.wdb");
+    WorldMapInfoStruct cellar{{}, {}, kCellarZone, 2, WorldMapType::Instance, 0, 512, 512, 0};
+    cellar.WorldName.Assign("wdb\\cellar.wdb");
+    cellar.ZoneName.Assign("cellar");
+    data.AddRow(TableId::WorldMap, cellar);
+    data.SetConstant("InstanceKey00", kCellarZone);
+
+    constexpr std::pair<const char*, const char*> kTexts[] = {
+        {"ZONE_MEADOW", "Quiet Meadow"},
+        {"ZONE_LOWLANDS", "The Lowlands"},
+        {"ZONE_CELLAR", "Elder's Cellar"},
+        {"SYS_YOUR_TOMB", "Your tomb"},
+        {"SYS_WORLDMAP_AUTOMOVE_FAIL1", "That place is too far to walk to."},
+        {"SYS_WORLDMAP_AUTOMOVE_FAIL2", "No way leads there."},
+        {"SYS_WELCOME_INSTANCE", "Welcome to %s (%s left)"},
+        {"SYS_DAY", "days"},
+        {"SYS_HOUR", "hours"},
+        {"SYS_MINUTE", "minutes"},
+        {"SYS_INSTANCE_SAVE", "<INSTANCENAME> is saved for you."},
+        {"SYS_INSTANCE_REST", "<INSTANCENAME> has been reset."},
+        {"TB_NULLITEM_MSG", "(empty)"},
+        {"TB_RECODE_MSG", "Recording the place"},
+        {"TB_TELEPORT_MSG", "Teleporting"},
+        {"TB_OPENGATE_MSG", "Opening a gate"},
+        {"TB_OPENCHANNEL_MSG", "Opening a channel"},
+        {"TB_ADDTELEPORT_OK", "The place is recorded in your book."},
+        {"TB_ADDTELEPORT_FAIL", "The place could not be recorded."},
+        {"TB_SWAPTELEPORT_OK", "The places are swapped."},
+        {"TB_SWAPTELEPORT_FAIL", "The places could not be swapped."},
+        {"TB_TELEPORT_MODIFY_OK", "The note is changed."},
+        {"TB_TELEPORT_MODIFY_FAIL", "The note could not be changed."},
+        {"TB_TELEPORT_TYPE1", "Teleport: "},
+        {"TB_TELEPORT_TYPE2", "Gate: "},
+        {"TB_TELEPORT_TYPE3", "Channel: "},
+        {"TB_TELEPORT_OK", "you arrive."},
+        {"TB_TELEPORT_FAIL", "it failed."},
+        {"PE_LAKESIDE", "Wolves at the Lake"},
+        {"PE_LAKESIDE_MSG", "The wolves come down to the water at dusk."},
+        {"PE_LAKESIDE_P1", "Drive Them Off"},
+        {"PE_LAKESIDE_P1_MSG", "Keep the wolves from the shore until the bell."},
+        {"PE_LAKESIDE_WOLVES", "Wolves driven off"},
+        {"PE_LAKESIDE_WOLVES_MSG", "Slay the wolves that prowl the shore."},
+        {"PE_LAKESIDE_BELL", "Until the bell"},
+    };
+    for (const auto& [key, text] : kTexts)
+        data.SetString(key, text);
+}
+
+} // namespace sample

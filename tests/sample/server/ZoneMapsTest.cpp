@@ -1,0 +1,142 @@
+#include "sample/server/ZoneTestFixture.h"
+
+#include "game/packets/quests/TeleportPackets.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "sample/gamedata/SampleMaps.h"
+
+#include <cmath>
+#include <cstring>
+
+using namespace zone_test;
+namespace id = sample::id;
+
+namespace {
+
+template <class Record>
+Record Read(const ByteBuffer& bytes)
+{
+    Record record{};
+    EXPECT_EQ(bytes.size(), sizeof record);
+    std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof record));
+    return record;
+}
+
+template <class Record>
+ByteBuffer Bytes(const Record& record)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
+    return {bytes, bytes + sizeof record};
+}
+
+/// The teleport book's answers and the lakeside encounter, with the player in the world.
+class ZoneMapsTest : public ZoneScriptTest {
+protected:
+    void SetUp() override
+    {
+        Start({}, {2301, 2303, 2307, 2309, 3002, 3100, 3105, 3108});
+        LogIn();
+        ListCharacters();
+        EnterWorld();
+        events.clear();
+    }
+
+    void Send(const ByteBuffer& request) { manager.SendToSrv(ZoneScript::kZoneServerId, request); }
+
+    /// The body slot that holds the item, or -1.
+    std::int32_t SlotOf(std::int32_t objectId) const
+    {
+        const auto& body = zone->State().items.body;
+        for (std::size_t slot = 0; slot < body.size(); ++slot)
+            if (body[slot].ObjID == objectId)
+                return static_cast<std::int32_t>(slot);
+        return -1;
+    }
+};
+
+TEST_F(ZoneMapsTest, TheMapsPeopleStandWhereTheirRecordsSay)
+{
+    sample::GameDataSet data = sample::MakeSampleGameData();
+    for (const std::int32_t npcId : {+id::kElder, +id::kTrader, +id::kBanker}) {
+        const auto& units = zone->Units();
+        const auto unit = std::ranges::find(units, npcId, &sample::ZoneUnit::objectId);
+        ASSERT_NE(unit, units.end()) << npcId;
+        const NpcBody& record = data.Object(npcId).NPC;
+        EXPECT_EQ(record.ZoneID, sample::kMeadowZone);
+        EXPECT_NE(record.NpcMode & 4, 0) << "shown on the maps";
+        EXPECT_NEAR(record.X, unit->x, 1.0f) << npcId;
+        EXPECT_NEAR(record.Z, unit->z, 1.0f) << npcId;
+        EXPECT_NEAR(record.Y, unit->y, 1.0f) << npcId;
+    }
+}
+
+TEST_F(ZoneMapsTest, TheRuneRecordsAPlaceAndTheStoneTakesThePlayerThere)
+{
+    const std::int32_t rune = SlotOf(id::kRecallRune);
+    const std::int32_t stone = SlotOf(id::kRecallStone);
+    ASSERT_GE(rune, 0);
+    ASSERT_GE(stone, 0);
+    EXPECT_EQ(std::string(zone->State().maps.book[0].Note), "By the Elder");
+
+    PG_Teleport_CtoL_Add add{};
+    add.PGId = PG_Teleport_CtoL_Add::kPGId;
+    add.value = rune;
+    add.slot = 1;
+    add.point.flags = sample::kMeadowZone << 8;
+    std::strcpy(add.point.name, "Quiet Meadow");
+    add.point.zoneId = sample::kMeadowZone;
+    add.point.x = 5100.0f;
+    add.point.y = 50.0f;
+    add.point.z = 3300.0f;
+    Send(Bytes(add));
+    AwaitPackets(2301);
+    const auto added = Read<PG_Teleport_LtoC_AddResult>(received[2301].at(0));
+    EXPECT_EQ(added.slot, 1);
+    EXPECT_EQ(added.result, 1);
+    EXPECT_STREQ(added.point.name, "Quiet Meadow");
+
+    // Without the rune in that slot, the place is not recorded.
+    add.value = stone;
+    add.slot = 2;
+    Send(Bytes(add));
+    AwaitPackets(2301, 2);
+    EXPECT_EQ(Read<PG_Teleport_LtoC_AddResult>(received[2301].at(1)).result, 0);
+    EXPECT_EQ(zone->State().maps.book[2].Flags, 0u);
+
+    PG_Teleport_CtoL_Teleport travel{};
+    travel.PGId = PG_Teleport_CtoL_Teleport::kPGId;
+    travel.first = 0;
+    travel.second = stone;
+    travel.third = 1;
+    const std::size_t arrivals = received[44].size();
+    Send(Bytes(travel));
+    AwaitPackets(2309);
+    AwaitPackets(44, arrivals + 1);
+    const auto result = Read<PG_Teleport_LtoC_TeleportResult>(received[2309].at(0));
+    EXPECT_EQ(result.valueA, stone);
+    EXPECT_EQ(result.valueB, 1);
+    EXPECT_EQ(result.valueC, 0) << "the kind comes back first for the client";
+    EXPECT_EQ(result.result, 1);
+    EXPECT_FLOAT_EQ(FloatAt(received[44].back(), 4), 5100.0f);
+    EXPECT_FLOAT_EQ(FloatAt(received[44].back(), 12), 3300.0f);
+
+    // A slot outside the book is refused.
+    travel.third = 50;
+    Send(Bytes(travel));
+    AwaitPackets(2309, 2);
+    EXPECT_EQ(Read<PG_Teleport_LtoC_TeleportResult>(received[2309].at(1)).result, 0);
+}
+
+TEST_F(ZoneMapsTest, TheLakesideEncounterAndTheCellarAreAnnouncedOnArrival)
+{
+    AwaitPackets(3105);
+    ASSERT_EQ(received[3002].size(), 1u);
+    EXPECT_EQ(received[3002][0].size(), 17u);
+    ASSERT_EQ(received[3100].size(), 1u);
+    EXPECT_EQ(received[3100][0].size(), 8u + 144 + 8 + 152 + 4 + 2 * 168);
+
+    zone->State().units.front().dead = true;
+    AwaitPackets(3108, 2);
+    EXPECT_EQ(WordAt(received[3108].back(), 16), 1) << "one wolf driven off";
+}
+
+} // namespace
