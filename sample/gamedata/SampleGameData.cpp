@@ -153,7 +153,8 @@ void AddWorld(GameDataSet& data)
         data.AddRow(TableId::WorldMap, row);
     };
     addMap("lowlands", 10000, WorldMapType::World);
-    addMap("meadow", kMeadowZone, WorldMapType::Zone);
+    // The zone's map by the name of the world's zone round the lake, whose villages have no maps of their own.
+    addMap("Greenvale", kMeadowZone, WorldMapType::Zone);
 }
 
 void AddCamps(GameDataSet& data)

@@ -31,6 +31,11 @@ void AddMapsAndTravel(GameDataSet& data)
         npc.Z = static_cast<std::int32_t>(kShoreZ + place.dz);
     }
 
+    // The book notes a place by the zone's first map.
+    ZoneBody& meadow = data.Object(id::kMeadow).Zone;
+    meadow.Maps[0].MapID = kMeadowZone;
+    meadow.Maps[0].MapName.Assign("Greenvale");
+
     // The teleport book records a place with the rune and goes there with the stone; neither is used up.
     for (const auto& [itemId, name, icon] : {std::tuple{+id::kRecallRune, "Recall Rune", "recallrune"},
                                              std::tuple{+id::kRecallStone, "Recall Stone", "recallstone"}}) {
@@ -57,6 +62,8 @@ void AddMapsAndTravel(GameDataSet& data)
 
     constexpr std::pair<const char*, const char*> kTexts[] = {
         {"ZONE_MEADOW", "Quiet Meadow"},
+        {"ZONE_GREENVALE", "Greenvale"},
+        {"ZONE_LAKESIDE", "Lakeside"},
         {"ZONE_LOWLANDS", "The Lowlands"},
         {"ZONE_CELLAR", "Elder's Cellar"},
         {"SYS_YOUR_TOMB", "Your tomb"},

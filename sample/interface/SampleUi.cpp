@@ -180,6 +180,111 @@ Image ItemIcon(IconShape shape, Color color)
     return picture;
 }
 
+/// Whether a point of a square of the side lies inside the circle that fills it, its edge `inset` in from the sides.
+bool InDisc(std::uint32_t x, std::uint32_t y, std::uint32_t side, float inset = 0.0f)
+{
+    const float half = static_cast<float>(side) / 2.0f;
+    const float dx = static_cast<float>(x) + 0.5f - half;
+    const float dy = static_cast<float>(y) + 0.5f - half;
+    return dx * dx + dy * dy <= (half - inset) * (half - inset);
+}
+
+/// A disc in the colour on a clear ground, ringed in black.
+Image Disc(Color fill, std::uint32_t side, bool ringOnly = false)
+{
+    Image picture(side, side, 0x00000000);
+    for (std::uint32_t y = 0; y < side; ++y)
+        for (std::uint32_t x = 0; x < side; ++x) {
+            if (!InDisc(x, y, side))
+                continue;
+            const bool edge = !InDisc(x, y, side, 1.5f);
+            if (edge)
+                picture.At(x, y) = 0xFF000000u;
+            else if (!ringOnly || !InDisc(x, y, side, static_cast<float>(side) / 6.0f))
+                picture.At(x, y) = fill;
+        }
+    return picture;
+}
+
+/// The arrow of the player on the maps, pointing up, the way the player faces when it looks north.
+Image MapArrow()
+{
+    constexpr std::uint32_t kSide = 32;
+    Image picture(kSide, kSide, 0x00000000);
+    const auto inside = [](int x, int y) {
+        const int half = (y - 3) / 2;
+        return y >= 3 && y < 28 && std::abs(x - 16) <= half && !(y > 20 && std::abs(x - 16) < y - 20);
+    };
+    for (int y = 0; y < int(kSide); ++y)
+        for (int x = 0; x < int(kSide); ++x) {
+            if (!inside(x, y))
+                continue;
+            const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+            picture.At(std::uint32_t(x), std::uint32_t(y)) = edge ? 0xFF000000u : ui_colors::kMapArrow;
+        }
+    return picture;
+}
+
+/// The strip of the maps' icons: 16-pixel cells 17 apart, the cells of the quest marks in their colours and every
+/// other cell a disc of a colour of its own.
+Image MapIconStrip()
+{
+    constexpr std::uint32_t kWidth = 2048;
+    constexpr std::uint32_t kCell = 16;
+    constexpr std::uint32_t kPitch = 17;
+    Image picture(kWidth, kCell, 0x00000000);
+    // The cells of an offered quest, of one being done and of one to hand in; then the tracked NPC's and the arrow
+    // of an icon beyond the minimap's rim.
+    const auto colour = [](std::uint32_t cell) -> Color {
+        switch (cell) {
+        case 26: return ui_colors::kQuestOffer;
+        case 27: return 0xFF40E0FF;
+        case 28: return 0xFFA0A0A0;
+        case 40: return 0xFFFF3030;
+        default: {
+            const std::uint32_t hue = cell * 47 % 255;
+            return 0xFF000000u | (80 + hue / 2) << 16 | (200 - hue / 2) << 8 | (100 + hue % 120);
+        }
+        }
+    };
+    const Image disc = Disc(0xFFFFFFFF, kCell);
+    for (std::uint32_t cell = 1; (cell - 1) * kPitch + kCell <= kWidth; ++cell) {
+        const Color fill = colour(cell);
+        for (std::uint32_t y = 0; y < kCell; ++y)
+            for (std::uint32_t x = 0; x < kCell; ++x) {
+                const Color at = disc.At(x, y);
+                if ((at >> 24) != 0)
+                    picture.At((cell - 1) * kPitch + x, y) = at == 0xFFFFFFFFu ? fill : at;
+            }
+    }
+    return picture;
+}
+
+/// The map of the meadow: its green land, its lake where the world has it, and the hills round its edge.
+Image MeadowMap()
+{
+    constexpr std::uint32_t kSide = 256;
+    // The lake's middle and radius as parts of the map's side, from its top left.
+    constexpr float kLakeX = 0.5846f;
+    constexpr float kLakeY = 0.5586f;
+    constexpr float kLakeRadius = 0.0911f;
+    Image picture(kSide, kSide);
+    for (std::uint32_t y = 0; y < kSide; ++y)
+        for (std::uint32_t x = 0; x < kSide; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / kSide;
+            const float v = (static_cast<float>(y) + 0.5f) / kSide;
+            const float edge = std::min(std::min(u, 1.0f - u), std::min(v, 1.0f - v));
+            const float lake = std::hypot(u - kLakeX, v - kLakeY);
+            Color color = ui_colors::kMapLand;
+            if (lake < kLakeRadius)
+                color = ui_colors::kMapLake;
+            else if (edge < 0.06f)
+                color = 0xFF6E6450;
+            picture.At(x, y) = color;
+        }
+    return picture;
+}
+
 } // namespace
 
 std::vector<TextFile> SampleUiFiles()
@@ -209,6 +314,13 @@ void AddSampleUiArt(PackageWriter& package)
     add("barhealth", Shaded(c::kHealth, 8, 16));
     add("barmana", Shaded(c::kMana, 8, 16));
     add("barcast", Shaded(c::kCast, 8, 16));
+    // The maps: the minimap's round ground and mask, the arrow, the duel's ring and the meadow's world map.
+    add("minimapback", Disc(0xE0203020, 128));
+    add("minimapmask", Disc(0xFFFFFFFF, 128));
+    add("maparrow", MapArrow());
+    add("duelcircle", Disc(0xFFE0A030, 64, true));
+    add("meadowmap", MeadowMap());
+    package.AddImage("interface\\minimap\\minimapicon.dds", MakeMipChain(MapIconStrip()));
 
     // The mouse pointer as the world's cursors change it.
     for (const auto& [name, color] :
@@ -230,6 +342,8 @@ void AddSampleUiArt(PackageWriter& package)
         {"talisman", IconShape::Diamond, 0xFF40B070},
         {"stone", IconShape::Stone, 0xFF9098A8},
         {"rune", IconShape::Diamond, 0xFFA050D0},
+        {"recallrune", IconShape::Diamond, 0xFF50A0E0},
+        {"recallstone", IconShape::Stone, 0xFF60D0C0},
         {"coins", IconShape::Disc, 0xFFE8C040},
         {"ore", IconShape::Stone, 0xFFB07040},
         {"ingot", IconShape::Stone, 0xFFE08850},

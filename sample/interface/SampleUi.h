@@ -37,6 +37,12 @@ inline constexpr platform::gfx::Color kCast = 0xFFFFFFFF; ///< Tinted by the bar
 inline constexpr platform::gfx::Color kLoadingBar = 0xFFD8A030;
 inline constexpr platform::gfx::Color kLogoGold = 0xFFE8C060;
 inline constexpr platform::gfx::Color kLogoSilver = 0xFFD0D6E0;
+/// The player's arrow on the maps, and the icon of an NPC who offers a quest.
+inline constexpr platform::gfx::Color kMapArrow = 0xFFFF5A1E;
+inline constexpr platform::gfx::Color kQuestOffer = 0xFFFFE640;
+/// The world map's meadow and its lake.
+inline constexpr platform::gfx::Color kMapLand = 0xFF5C8A3C;
+inline constexpr platform::gfx::Color kMapLake = 0xFF2C5C8C;
 } // namespace ui_colors
 
 } // namespace sample::interface

@@ -270,14 +270,18 @@ private:
             record->ZoneID != kMeadowZone)
             return {RecordBytes(result)};
         result.result = 1;
-        state.player.x = record->X;
-        state.player.y = record->Y;
-        state.player.z = record->Z;
+        // The player is put at the place, which it reports back, and arrives there as after a zone's entry.
+        auto place = NewRecord<PG_Move_LtoC_SetPos>();
+        place.GItemID = state.player.gItemId;
+        place.position.x = record->X;
+        place.position.y = record->Y;
+        place.position.z = record->Z;
+        place.position.direction = state.player.direction;
         auto arrival = NewRecord<PG_Move_LtoC_SetClientPosMark>();
         arrival.x = record->X;
         arrival.y = record->Y;
         arrival.z = record->Z;
-        return {RecordBytes(result), RecordBytes(arrival)};
+        return {RecordBytes(result), RecordBytes(place), RecordBytes(arrival)};
     }
 };
 

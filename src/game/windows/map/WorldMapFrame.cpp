@@ -397,6 +397,8 @@ bool CWorldMapFrame::AddPoolEntry(MapView& view, CUiFrame& frame)
         icon->SetHook(hook, [hook](CUiFrame& widget, int, const UiMouseArguments*) { return IconHook(widget, hook); });
     icon->RegisterForClicks(UiButtonBit(UiMouseButton::Left) | UiButtonBit(UiMouseButton::Right));
     icon->SetLayers(UiLayer::Artwork, texture);
+    // Anchored, so that it follows its frame wherever the frame is placed.
+    AnchorOnMap(*texture, *icon, UiPoint::Center, UiPoint::Center, 0.0f, 0.0f);
     texture->SetSize(16.0f, 16.0f);
     texture->SetFile(kIconStrip);
     PoolEntry& entry = view.pool.emplace_back();

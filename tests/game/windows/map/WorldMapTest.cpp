@@ -184,6 +184,10 @@ TEST_F(WorldMapTest, AViewDrawsTheIconsOfItsWorldInsideItsRectangle)
     EXPECT_FLOAT_EQ(first.GetAnchor(0)->offsetX, 0.05f * 400.0f);
     EXPECT_FLOAT_EQ(first.GetAnchor(0)->offsetY, 0.5f * 300.0f);
     EXPECT_EQ(view.pool[0].shown.name, "Icon");
+    const CUiTexture* texture = view.pool[0].texture.Get();
+    ASSERT_EQ(texture->GetAnchorCount(), 1u);
+    EXPECT_EQ(texture->GetAnchor(0)->relativeTo, &first) << "the icon's picture goes where its frame goes";
+    EXPECT_EQ(texture->GetImage().GetFileName(), CWorldMapFrame::kIconStrip);
 
     CUiLayout* arrow = manager->GetWorldUi()->FindObject("WorldMapFrameArrow");
     EXPECT_TRUE(arrow->IsVisible());

@@ -32,7 +32,7 @@ sample::GameDataSet WeekData()
         body.MirrorInstanceType = group;
         body.MirrorLimitLv = level;
     }
-    data.SetString("ZONE_MEADOW", "The Meadow");
+    data.SetString("ZONE_GREENVALE", "The Meadow");
     data.SetString("SYS_ACCOUNT_ERR1_1", "Not enough.");
     data.AddItem(ItemCategory::Item, 200099, "Stone");
     return data;

@@ -1,0 +1,41 @@
+-- The teleport book: the first six of its fifty places. Recording and travelling each take a three-second cast, which
+-- moving breaks off.
+
+TELEPORT_BOOK_ROWS = 6
+
+function TeleportBook_Toggle()
+  if TeleportBookFrame:IsVisible() then
+    TeleportBookFrame:Hide()
+  else
+    TeleportBookFrame:Show()
+  end
+end
+
+function TeleportBook_Update()
+  for i = 1, TELEPORT_BOOK_ROWS do
+    local name = "TeleportBookFrameRow" .. i
+    local flags, note, _, _, _, _, place = TB_GetTeleportInfo(i)
+    getglobal(name .. "Note"):SetText(note or "")
+    getglobal(name .. "Place"):SetText(place or "")
+    if flags and flags ~= 0 then
+      getglobal(name .. "Go"):Show()
+      getglobal(name .. "Forget"):Show()
+    else
+      getglobal(name .. "Go"):Hide()
+      getglobal(name .. "Forget"):Hide()
+    end
+  end
+  local canRecord, canTravel = TB_GetTeleportItem()
+  local items = ""
+  if not canRecord then
+    items = "No " .. TB_GetItemName(1) .. " to record with. "
+  end
+  if not canTravel then
+    items = items .. "No " .. TB_GetItemName(2) .. " to travel with."
+  end
+  TeleportBookFrameItems:SetText(items)
+end
+
+function TeleportBook_Go(slot)
+  TB_Teleport(0, slot)
+end

@@ -1,0 +1,157 @@
+#include "PlayThrough.h"
+
+#include "game/packets/quests/TeleportPackets.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "sample/gamedata/SampleMaps.h"
+#include "sample/interface/SampleUi.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using namespace e2e;
+namespace id = sample::id;
+namespace colors = sample::interface::ui_colors;
+
+// Where the sample's world interface lays out the maps, in the window. The world map's view is 480 x 360, its frame
+// centred across at 60 from the top, and the view 12 and 40 into it; the meadow's map covers 0 to 7680 both ways,
+// its top at the larger z.
+constexpr int kViewLeft = (1024 - 504) / 2 + 12;
+constexpr int kViewTop = 60 + 40;
+constexpr int kViewWidth = 480;
+constexpr int kViewHeight = 360;
+constexpr float kWorldSide = 7680.0f;
+/// The minimap at the top right and the teleport book's button below it.
+constexpr int kMinimapLeft = 1024 - 14 - 150;
+constexpr int kBookButtonX = kMinimapLeft + 28;
+constexpr int kBookButtonY = 24 + 150 + 2 + 10;
+/// The teleport book: its record button at the bottom right and the Go button of its second row.
+constexpr int kBookLeft = 260;
+constexpr int kBookTop = 90;
+constexpr int kRecordX = kBookLeft + 340 - 12 - 75;
+constexpr int kRecordY = kBookTop + 330 - 8 - 14;
+constexpr int kRowNoteX = kBookLeft + 12 + 8 + 40;
+constexpr int RowTop(int row)
+{
+    return kBookTop + 40 + (row - 1) * 40;
+}
+constexpr int kGoX = kBookLeft + 12 + 316 - 34 - 24;
+constexpr std::uint32_t kArrowColor = colors::kMapArrow & 0xFFFFFF;
+constexpr std::uint32_t kOfferColor = colors::kQuestOffer & 0xFFFFFF;
+constexpr std::uint32_t kLandColor = colors::kMapLand & 0xFFFFFF;
+/// The light blue of a recorded place's map position in the book.
+constexpr std::uint32_t kPlaceColor = 0x99D9FF;
+
+/// Where a point of the meadow lies on the world map's view.
+int ViewX(float x)
+{
+    return kViewLeft + static_cast<int>(x / kWorldSide * kViewWidth);
+}
+
+int ViewY(float z)
+{
+    return kViewTop + static_cast<int>((z - kWorldSide) / -kWorldSide * kViewHeight);
+}
+
+class MapsPlay : public PlayThrough {
+protected:
+    /// The body slot of an item in the bag as the zone holds it, or -1.
+    std::int32_t SlotOf(std::int32_t objectId)
+    {
+        const std::lock_guard lock(serverLock);
+        const auto& body = zone->State().items.body;
+        for (std::size_t slot = 0; slot < body.size(); ++slot)
+            if (body[slot].ObjID == objectId)
+                return static_cast<std::int32_t>(slot);
+        return -1;
+    }
+};
+
+TEST_F(MapsPlay, TheWorldMapShowsThePlayerAndTheElderAndTheBookTakesThePlayerBack)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    EnterWorld(std::move(options));
+    const sample::ZoneUnit arrival = PlayerAsReported();
+
+    // M opens the world map on the meadow: the player's arrow where it stands, and a second later the Elder's mark,
+    // as she has a quest to give.
+    ASSERT_TRUE(display.Key("m"));
+    const int arrowX = ViewX(arrival.x);
+    const int arrowY = ViewY(arrival.z);
+    const int elderX = ViewX(sample::kShoreX + 200.0f);
+    const int elderY = ViewY(sample::kShoreZ + 40.0f);
+    const auto map = WaitForScreen("world-map", [&](const ScreenDump& screen) {
+        return CountIn(screen, arrowX - 12, arrowY - 12, arrowX + 12, arrowY + 12, kArrowColor, 40) > 20 &&
+               CountIn(screen, elderX - 8, elderY - 8, elderX + 8, elderY + 8, kOfferColor, 40) > 20;
+    });
+    ASSERT_TRUE(map);
+    KeepPicture("world-map");
+    EXPECT_GT(CountIn(*map, kViewLeft, kViewTop, kViewLeft + kViewWidth, kViewTop + kViewHeight, kLandColor, 30),
+              kViewWidth * kViewHeight / 2)
+        << "the meadow's map";
+    EXPECT_GT(CountIn(*map, arrowX - 12, arrowY - 12, arrowX + 12, arrowY + 12, kArrowColor, 40), 20)
+        << "the player's arrow at its place";
+    EXPECT_GT(CountIn(*map, elderX - 8, elderY - 8, elderX + 8, elderY + 8, kOfferColor, 40), 20)
+        << "the Elder's mark at hers";
+    ASSERT_TRUE(display.Key("m"));
+    ASSERT_TRUE(WaitForScreen("map-closed", [&](const ScreenDump& screen) {
+        return CountIn(screen, kViewLeft, kViewTop, kViewLeft + kViewWidth, kViewTop + kViewHeight, kLandColor, 30) <
+               1000;
+    }));
+
+    // The book under the minimap: its first place is the Elder's door, and the rune records where the player stands
+    // in the first free one, the second, after a cast of three seconds.
+    const std::int32_t rune = SlotOf(id::kRecallRune);
+    const std::int32_t stone = SlotOf(id::kRecallStone);
+    ASSERT_GE(rune, 0);
+    ASSERT_GE(stone, 0);
+    Press(kBookButtonX, kBookButtonY);
+    ASSERT_TRUE(WaitForScreen("book", [](const ScreenDump& screen) {
+        return CountIn(screen, kRowNoteX - 40, RowTop(1) + 20, kRowNoteX + 80, RowTop(1) + 32, kPlaceColor, 40) > 20 &&
+               CountIn(screen, kRowNoteX - 40, RowTop(2) + 20, kRowNoteX + 80, RowTop(2) + 32, kPlaceColor, 40) == 0;
+    })) << "the Elder's door in the first row, and nothing in the second";
+    ASSERT_TRUE(PressUntilHeard(kRecordX, kRecordY, PG_Teleport_CtoL_Add::kPGId, 0)) << Log();
+    const std::vector<ByteBuffer> recorded = Sent(PG_Teleport_CtoL_Add::kPGId);
+    ASSERT_EQ(recorded.size(), 1u);
+    ASSERT_EQ(recorded[0].size(), 96u);
+    EXPECT_EQ(WordOf(recorded[0], 4), rune) << "the rune's place in the bag";
+    EXPECT_EQ(WordOf(recorded[0], 8), 1) << "the first free slot";
+    EXPECT_EQ(WordOf(recorded[0], 12), sample::kMeadowZone << 8);
+    EXPECT_EQ(WordOf(recorded[0], 80), sample::kMeadowZone);
+    float recordedX = 0.0f;
+    float recordedZ = 0.0f;
+    std::memcpy(&recordedX, recorded[0].data() + 84, 4);
+    std::memcpy(&recordedZ, recorded[0].data() + 92, 4);
+    EXPECT_NEAR(recordedX, arrival.x, 5.0f);
+    EXPECT_NEAR(recordedZ, arrival.z, 5.0f);
+    const auto listed = WaitForScreen("recorded", [](const ScreenDump& screen) {
+        return CountIn(screen, kRowNoteX - 40, RowTop(2) + 20, kRowNoteX + 80, RowTop(2) + 32, kPlaceColor, 40) > 20;
+    });
+    ASSERT_TRUE(listed) << "the new place in the second row";
+    KeepPicture("teleport-book");
+
+    // The player walks off, and the stone takes it back to the recorded place.
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(display.KeyDown("w"));
+    platform::SleepMs(2500);
+    ASSERT_TRUE(display.KeyUp("w"));
+    ASSERT_TRUE(WaitForQuiet());
+    const sample::ZoneUnit walked = PlayerAsReported();
+    ASSERT_GT(std::hypot(walked.x - recordedX, walked.z - recordedZ), 30.0f) << "the player has moved away";
+    ASSERT_TRUE(PressUntilHeard(kGoX, RowTop(2) + 18, PG_Teleport_CtoL_Teleport::kPGId, 0)) << Log();
+    const std::vector<ByteBuffer> travelled = Sent(PG_Teleport_CtoL_Teleport::kPGId);
+    ASSERT_EQ(travelled[0].size(), 16u);
+    EXPECT_EQ(WordOf(travelled[0], 4), 0) << "teleport, not a gate";
+    EXPECT_EQ(WordOf(travelled[0], 8), stone);
+    EXPECT_EQ(WordOf(travelled[0], 12), 1) << "the second slot";
+    // The player is put at the recorded place, and reports itself there.
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        const sample::ZoneUnit& player = zoneScript.Player();
+        return std::hypot(player.x - recordedX, player.z - recordedZ) < 5.0f;
+    })) << "back at the recorded place";
+    KeepPicture("teleported");
+}
+
+} // namespace
