@@ -233,14 +233,14 @@ Image MapIconStrip()
     constexpr std::uint32_t kCell = 16;
     constexpr std::uint32_t kPitch = 17;
     Image picture(kWidth, kCell, 0x00000000);
-    // The cells of an offered quest, of one being done and of one to hand in; then the tracked NPC's and the arrow
-    // of an icon beyond the minimap's rim.
+    // The cells of an offered quest, of one being done and of one to hand in; then the cell of tracked NPCs and of
+    // beasts, in an orange that no health bar's red is taken for.
     const auto colour = [](std::uint32_t cell) -> Color {
         switch (cell) {
         case 26: return ui_colors::kQuestOffer;
         case 27: return 0xFF40E0FF;
         case 28: return 0xFFA0A0A0;
-        case 40: return 0xFFFF3030;
+        case 40: return 0xFFFF9A30;
         default: {
             const std::uint32_t hue = cell * 47 % 255;
             return 0xFF000000u | (80 + hue / 2) << 16 | (200 - hue / 2) << 8 | (100 + hue % 120);
