@@ -37,8 +37,9 @@ inline constexpr platform::gfx::Color kCast = 0xFFFFFFFF; ///< Tinted by the bar
 inline constexpr platform::gfx::Color kLoadingBar = 0xFFD8A030;
 inline constexpr platform::gfx::Color kLogoGold = 0xFFE8C060;
 inline constexpr platform::gfx::Color kLogoSilver = 0xFFD0D6E0;
-/// The player's arrow on the maps, and the icon of an NPC who offers a quest.
-inline constexpr platform::gfx::Color kMapArrow = 0xFFFF5A1E;
+/// The player's arrow on the maps, and the icon of an NPC who offers a quest; their edges, blended into the ground,
+/// never come near the red of a health bar.
+inline constexpr platform::gfx::Color kMapArrow = 0xFFFFB030;
 inline constexpr platform::gfx::Color kQuestOffer = 0xFFFFE640;
 /// The world map's meadow and its lake.
 inline constexpr platform::gfx::Color kMapLand = 0xFF5C8A3C;
