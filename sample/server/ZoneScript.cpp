@@ -24,7 +24,7 @@ constexpr FeatureMaker kFeatures[] = {
     &MakeAccountFeature, &MakeCampFeature,       &MakeWorldFeature,     &MakeCombatFeature,   &MakeTalkFeature,
     &MakeItemsFeature,   &MakeLootFeature,       &MakeSkillsFeature,    &MakeDuelFeature,     &MakeShopFeature,
     &MakeBankFeature,    &MakeAccountBagFeature, &MakeItemQueueFeature, &MakeGiveItemFeature, &MakeCraftFeature,
-    &MakeAuctionFeature, &MakeLotteryFeature,    &MakeItemMallFeature, &MakeMapsFeature,
+    &MakeAuctionFeature, &MakeLotteryFeature,    &MakeItemMallFeature,  &MakeMapsFeature,
 };
 
 } // namespace
