@@ -54,12 +54,14 @@
 #include "game/windows/skills/MacroFrame.h"
 #include "game/windows/skills/SkillBook.h"
 #include "game/windows/skills/SuitSkillFrame.h"
+#include "game/windows/social/BillboardFrame.h"
 #include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/PartyBoardFrame.h"
 #include "game/windows/social/PartyFrame.h"
 #include "game/windows/social/RaidTargetFrame.h"
 #include "game/windows/social/SocialFrame.h"
+#include "game/windows/social/SortScoreBoard.h"
 #include "game/windows/system/DebugMessage.h"
 #include "game/windows/system/GMConfig.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -153,7 +155,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<CCharacterFrame>,
             MakeInterfaceWindow<CEmoteFrame>,
             MakeInterfaceWindow<CTradeFrame>,
-            // PENDING(CBillboardFrame::CBillboardFrame): MakeInterfaceWindow<CBillboardFrame>,
+            MakeInterfaceWindow<CBillboardFrame>,
             // PENDING(CUI_CardBook::CUI_CardBook): MakeInterfaceWindow<CUI_CardBook>,
             // PENDING(CUI_PetBook::CUI_PetBook): MakeInterfaceWindow<CUI_PetBook>,
             MakeInterfaceWindow<CUI_QuestList>,
@@ -211,11 +213,11 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             // PENDING(CHorseRacingRankingFrame::CHorseRacingRankingFrame): MakeInterfaceWindow<CHorseRacingRankingFrame>,
             // PENDING(CBattleGroundQueueFrame::CBattleGroundQueueFrame): MakeInterfaceWindow<CBattleGroundQueueFrame>,
             // PENDING(CBattleGroundBloodStatusFrame::CBattleGroundBloodStatusFrame): MakeInterfaceWindow<CBattleGroundBloodStatusFrame>,
-            // PENDING(CUI_scoreBoard::CUI_scoreBoard): MakeInterfaceWindow<CUI_scoreBoard>,
+            MakeInterfaceWindow<CUI_scoreBoard>,
             MakeInterfaceWindow<CPartyBoardFrame>,
             MakeInterfaceWindow<CFusionStoneTradeFrame>,
             // PENDING(CGuildWarScore::CGuildWarScore): MakeInterfaceWindow<CGuildWarScore>,
-            // PENDING(CUISortScoreBoard::CUISortScoreBoard): MakeInterfaceWindow<CUISortScoreBoard>,
+            MakeInterfaceWindow<CUISortScoreBoard>,
             MakeInterfaceWindow<CPublicEncounterFrame>,
             MakeInterfaceWindow<CSuitSkillFrame>,
             // PENDING(CCoverStringFrame::CCoverStringFrame): MakeInterfaceWindow<CCoverStringFrame>,

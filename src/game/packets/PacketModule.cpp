@@ -23,6 +23,7 @@
 #include "game/packets/quests/Script.h"
 #include "game/packets/quests/Teleport.h"
 #include "game/packets/skills/Magic.h"
+#include "game/packets/social/Billboard.h"
 #include "game/packets/social/Channel.h"
 #include "game/packets/social/FriendList.h"
 #include "game/packets/social/Party.h"
@@ -137,9 +138,7 @@ const std::vector<PacketModuleEntry>& PacketModules()
         // child
         {"NetCli_Guild", nullptr, nullptr},
         {"CNetCli_Gather", &CNetCli_Gather_Child::Init, nullptr},
-        // PENDING(NetCli_BillboardChild::Init): NetCli_Billboard registers its packets; NetCli_BillboardChild::Release
-        // deletes its child
-        {"NetCli_Billboard", nullptr, nullptr},
+        {"NetCli_Billboard", &NetCli_BillboardChild::Init, &NetCli_Billboard::_Release},
         {"NetCli_PK", &NetCli_PKChild::Init, &NetCli_PK::_Release},
         {"NetCli_Other", &NetCli_OtherChild::Init, &NetCli_Other::_Release},
         {"NetCli_Lottery", &NetCli_LotteryChild::Init, &NetCli_Lottery::_Release},

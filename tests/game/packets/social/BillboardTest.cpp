@@ -1,0 +1,254 @@
+#include "WorldFixture.h"
+
+#include "../StartManagers.h"
+#include "game/packets/social/Billboard.h"
+#include "game/windows/social/BillboardFrame.h"
+#include "game/windows/social/SortScoreBoard.h"
+#include "gamedata/role/RoleDataEx.h"
+#include "support/Hex.h"
+#include "support/session/ZoneLink.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+template <class Record>
+ByteBuffer RecordBytes(const Record& record)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
+    return ByteBuffer(bytes, bytes + sizeof record);
+}
+
+SortScoreRecord Row(std::int32_t rank, const char* name)
+{
+    SortScoreRecord row{};
+    row.rank = rank;
+    row.score = rank * 10;
+    std::strncpy(row.name, name, sizeof row.name - 1);
+    row.value = rank * 100;
+    return row;
+}
+
+/// The ranking board module with the billboard and score board windows.
+class BillboardTest : public WorldFixture {
+protected:
+    BillboardTest()
+        : WorldFixture({&MakeInterfaceWindow<CBillboardFrame>, &MakeInterfaceWindow<CUISortScoreBoard>,
+                        &MakeInterfaceWindow<CUI_scoreBoard>},
+                       "BILLBOARD_OPEN BILLBOARD_CLOSE BILLBOARD_UPDATE SSB_SORTTYPE_UPDATE GSF_INFO_UPDATE")
+    {
+        StartManagersOnce();
+        NetCli_BillboardChild::Init();
+        link = std::make_unique<ZoneLink>();
+        link->clock.AdvanceMs(100000);
+        game.OnRoleSelected(1, "Ann");
+        LoadWorldInterface(*manager);
+        lua = manager->GetLuaState();
+        link->clock.AdvanceMs(CUISortScoreBoard::kRequestIntervalMs + 1);
+        Heard();
+    }
+    ~BillboardTest() override
+    {
+        link.reset();
+        NetCli_Billboard::_Release();
+        CNetGlobal::GetPlayerRole().Reset();
+    }
+
+    static void Deliver(const ByteBuffer& packet)
+    {
+        CNetGlobal::GetMainManager().OnServerPacket(ZoneLink::kZone, packet);
+    }
+
+    static void Page(std::int32_t first, std::int32_t last, std::int32_t total, std::uint8_t answer = 1)
+    {
+        auto info = NewPacket<PG_Billboard_LtoC_RankInfo>();
+        info.kind = 2;
+        info.firstRank = first;
+        info.lastRank = last;
+        info.total = total;
+        info.answer = answer;
+        ByteBuffer packet = RecordBytes(info);
+        packet.resize(kRankInfoSize);
+        Deliver(packet);
+    }
+    static void Rank(const char* name)
+    {
+        auto item = NewPacket<PG_Billboard_LtoC_RankItem>();
+        CopyTextField(item.record.name, name);
+        item.record.mainClass = 1;
+        Deliver(RecordBytes(item));
+    }
+    static void ScoreItem(std::int32_t type, std::int32_t size, std::int32_t position, const SortScoreRecord& row)
+    {
+        auto item = NewPacket<PG_Billboard_LtoC_SortScoreItem>();
+        item.sortType = type;
+        item.listSize = size;
+        item.position = position;
+        item.record = row;
+        Deliver(RecordBytes(item));
+    }
+    static void MyInfo(std::int32_t type, std::int32_t rank, const char* note = "")
+    {
+        auto info = NewPacket<PG_Billboard_LtoC_SortScoreMyInfo>();
+        info.sortType = type;
+        info.rank = rank;
+        info.value = 7;
+        info.score = 8;
+        CopyNameField64(info.note, note);
+        Deliver(RecordBytes(info));
+    }
+    static SortScoreBoard* Board(std::int32_t id) { return CUISortScoreBoard::GetInstance()->GetStore().Find(id); }
+
+    /// Runs statements of Lua.
+    std::string Run(const std::string& text) { return Call("(function() " + text + " end)()"); }
+
+    std::unique_ptr<ZoneLink> link;
+};
+
+TEST_F(BillboardTest, APageIsCompleteAtItsLastRecordAndTakesNoMore)
+{
+    auto open = NewPacket<PG_Billboard_LtoC_Open>();
+    open.objectId = 55;
+    Deliver(RecordBytes(open));
+    EXPECT_EQ(CBillboardFrame::GetInstance()->GetObjectId(), 55);
+    EXPECT_EQ(Heard(), "BILLBOARD_OPEN|nil;");
+
+    Page(21, 40, 45);
+    for (int i = 0; i < 19; ++i)
+        Rank("Bo");
+    EXPECT_EQ(Heard(), "") << "no update before the twentieth record";
+    Rank("Ann");
+    EXPECT_EQ(Heard(), "BILLBOARD_UPDATE|nil;");
+    for (int i = 0; i < 5; ++i)
+        Rank("Cy");
+    EXPECT_THAT(NetCli_Billboard::GetPage().records, SizeIs(20)) << "bounded by the page";
+    EXPECT_EQ(Heard(), "");
+
+    EXPECT_EQ(Call("LuaFunc_BillboardReadBaseInfo()"), "true 2 21 40 3");
+    EXPECT_EQ(Call("LuaFunc_BillboardReadItemList(20)"), "true Ann 0 0 Warrior  0 0 0 0 0");
+    EXPECT_EQ(Call("select('#', LuaFunc_BillboardReadItemList(21))"), "0");
+
+    // A refused answer updates the window and keeps the page.
+    Page(1, 20, 0, 0);
+    EXPECT_EQ(Heard(), "BILLBOARD_UPDATE|nil;");
+    EXPECT_THAT(NetCli_Billboard::GetPage().records, SizeIs(20));
+
+    // A range that ends before it begins takes no record and raises nothing.
+    Page(10, 5, 3);
+    Rank("Bo");
+    EXPECT_THAT(NetCli_Billboard::GetPage().records, IsEmpty());
+    EXPECT_EQ(Heard(), "");
+    EXPECT_EQ(Call("select(5, LuaFunc_BillboardReadBaseInfo())"), "1");
+}
+
+TEST_F(BillboardTest, TheLuaFunctionsSendTheirRequests)
+{
+    Run("LuaFunc_BillboardFrameOnShow() LuaFunc_BillboardFrameSearch(3, 0) LuaFunc_BillboardFrameSearch(3, 2)");
+    Run("LuaFunc_BillboardFrameOnClose()");
+    Run("LuaFunc_BillboardFrameAnonymous(false) LuaFunc_BillboardFrameAnonymous(true)");
+    EXPECT_EQ(Call("LuaFunc_BillboardIsAnonymous()"), "true");
+    EXPECT_THAT(link->Received(1803), ElementsAre(Hex("0B070000 00000000 01000000"), Hex("0B070000 03000000 FFFFFFFF"),
+                                                  Hex("0B070000 03000000 15000000")));
+    EXPECT_THAT(link->Received(1802), ElementsAre(Hex("0A070000")));
+    EXPECT_THAT(link->Received(1807), ElementsAre(Hex("0F070000 01000000"))) << "only a change is sent";
+}
+
+TEST_F(BillboardTest, ScoreRowsGrowTheBoardWithinTheAskedLimit)
+{
+    ScoreItem(0, 3, 5, Row(1, "Bo"));
+    ASSERT_NE(Board(0), nullptr);
+    EXPECT_THAT(Board(0)->rows, SizeIs(3)) << "grown, nothing stored";
+    EXPECT_EQ(Board(0)->rows[2].rank, 0);
+
+    for (const std::int32_t size : {0, -1, 101, INT32_MIN, INT32_MAX})
+        ScoreItem(1, size, 0, Row(1, "Bo"));
+    EXPECT_EQ(Board(1), nullptr) << "a size outside 1..100 is dropped";
+
+    for (int i = 0; i < 100; ++i)
+        ScoreItem(2, 100, i, Row(i + 1, "Bo"));
+    for (int i = 0; i < 50; ++i)
+        ScoreItem(2, 50, i, Row(500 + i, "Cy"));
+    ASSERT_THAT(Board(2)->rows, SizeIs(100));
+    EXPECT_EQ(Board(2)->rows[49].rank, 549);
+    EXPECT_EQ(Board(2)->rows[50].rank, 51) << "the last 50 keep their contents";
+    EXPECT_EQ(Heard(), "") << "rows raise no event";
+
+    EXPECT_EQ(Call("SSB_GetBoardCount(3)"), "100");
+    EXPECT_EQ(Call("SSB_GetScoreItemInfo(3, 51)"), "51 510 Bo  5100 ");
+    EXPECT_EQ(Call("SSB_GetScoreItemInfo(3, 0)"), "-1 -1   0 ");
+    EXPECT_EQ(Call("SSB_GetScoreMyInfo(9)"), "-1 -1 0 ");
+}
+
+TEST_F(BillboardTest, BoardsAreAskedForAtMostEveryThreeSecondsAndServedFreshForADay)
+{
+    Run("SSB_GetScoreItemBoard(4) SSB_GetScoreItemBoard(4)");
+    EXPECT_THAT(link->Received(1809), ElementsAre(Hex("11070000 03000000 00000000 64000000")));
+    EXPECT_THAT(link->Received(1812), ElementsAre(Hex("14070000 03000000")));
+
+    // The player's own line alone makes a board without rows: it is asked for again, not served for a day.
+    MyInfo(3, 2);
+    EXPECT_EQ(Heard(), "SSB_SORTTYPE_UPDATE|4;");
+    link->clock.AdvanceMs(3001);
+    Run("SSB_GetScoreItemBoard(4)");
+    EXPECT_THAT(link->Received(1809), SizeIs(2));
+    EXPECT_EQ(Heard(), "");
+
+    ScoreItem(3, 2, 0, Row(1, "Bo"));
+    link->clock.AdvanceMs(3001);
+    Run("SSB_GetScoreItemBoard(4)");
+    EXPECT_EQ(Heard(), "SSB_SORTTYPE_UPDATE|4;");
+    EXPECT_THAT(link->Received(1809), SizeIs(2)) << "a fresh board is served from the store";
+    link->clock.AdvanceMs(CUISortScoreBoard::kFreshMs);
+    Run("SSB_GetScoreItemBoard(4)");
+    EXPECT_THAT(link->Received(1809), SizeIs(3));
+}
+
+TEST_F(BillboardTest, TheOwnNoteIsSetLocallyAndSentAtMostEverySixSeconds)
+{
+    ScoreItem(0, 3, 0, Row(1, "Bo"));
+    ScoreItem(0, 3, 1, Row(2, "Ann"));
+    MyInfo(0, 2, "old");
+    EXPECT_EQ(Board(0)->ownIndex, 1);
+    EXPECT_EQ(Call("SSB_GetScoreMyInfo(1)"), "2 20 200 old");
+    Heard();
+
+    Run("SSB_SetMyNote(1, 'first')");
+    Run("SSB_SetMyNote(1, 'second')");
+    EXPECT_EQ(Heard(), "SSB_SORTTYPE_UPDATE|1;SSB_SORTTYPE_UPDATE|1;");
+    EXPECT_EQ(Call("select(6, SSB_GetScoreItemInfo(1, 2))"), "second") << "both changes show locally";
+    ByteBuffer sent = Hex("18070000 00000000");
+    const char first[] = "first";
+    sent.insert(sent.end(), first, first + 5);
+    sent.resize(72, 0);
+    EXPECT_THAT(link->Received(1816), ElementsAre(sent));
+
+    // A note cut at 63 bytes drops a character that it would split.
+    const std::string long_note = std::string(62, 'a') + "\xC3\xA9";
+    Run("SSB_SetMyNote(1, '" + long_note + "')");
+    EXPECT_EQ(std::string(Board(0)->ownNote), std::string(62, 'a'));
+
+    // Without a row of the player's, and with own rank 0, no note can be set.
+    ScoreItem(1, 2, 0, Row(1, "Bo"));
+    MyInfo(1, 0);
+    Heard();
+    Run("SSB_SetMyNote(2, 'x')");
+    EXPECT_EQ(Heard(), "");
+}
+
+TEST_F(BillboardTest, GuildScoreNoticesBecomeEvents)
+{
+    CUI_scoreBoard::GetInstance()->UpdateInfo(1, 2, 30);
+    EXPECT_EQ(Heard(), "GSF_INFO_UPDATE|1;");
+    EXPECT_EQ(Call("arg2, arg3"), "2 30");
+    CUI_scoreBoard::GetInstance()->UpdateInfoText(1, 2, "plain");
+    EXPECT_EQ(Call("arg3"), "plain");
+}
+
+} // namespace
