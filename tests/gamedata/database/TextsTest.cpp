@@ -85,13 +85,13 @@ TEST_F(Texts, OverridesWinAndRecordsKeepTheirTexts)
     EXPECT_STREQ(GameData().GetString(""), "");
     EXPECT_STREQ(GameData().GetString("SYS_ONLY_SENT"), "sent");
     EXPECT_FALSE(GameData().HasString("SYS_ONLY_SENT")) << "an override is no text of the table";
-    // The sample's item mall names three types; the override renames the first.
-    EXPECT_THAT(GameData().GetAccountStoreTypes(), ElementsAre("Mounts", "Arms", "Specials"));
+    EXPECT_FALSE(GameData().HasString("SYS_ACCOUNTSTORE_TYPE_01"));
+    EXPECT_THAT(GameData().GetAccountStoreTypes(), ElementsAre("Mounts"));
 
     ASSERT_TRUE(SetDBStringTable(1, PackedTexts({{"SYS_DAY", ""}})));
     EXPECT_EQ(wolf->Name.View(), "Dire Wolf");
     EXPECT_STREQ(GameData().GetString("SYS_GOLD"), "Gold");
-    EXPECT_THAT(GameData().GetAccountStoreTypes(), ElementsAre("Goods", "Arms", "Specials"));
+    EXPECT_TRUE(GameData().GetAccountStoreTypes().empty());
 
     ASSERT_TRUE(folder.Load());
     EXPECT_EQ(GameData().GetStringOrKey("SYS_DAY"), "SYS_DAY");

@@ -1,6 +1,7 @@
 #include "WorldFixture.h"
 
 #include "../StartManagers.h"
+#include "game/packets/social/Party.h"
 #include "game/packets/world/MovePackets.h"
 #include "game/windows/hud/GameControl.h"
 #include "game/windows/social/ChatFrame.h"
@@ -111,6 +112,19 @@ TEST_F(WorldPromptsTest, ARollShowsItsMagnitudeWithinOneToAHundred)
                  {0, "Other rolls 1."},
                  {INT32_MIN, "Other rolls 49."},
                  {INT32_MAX, "Other rolls 48."}};
+    // Only a listed member's roll is shown: the other player joins the raid list first.
+    control->ShowRollPoint(other.GetId(), 0, 5);
+    EXPECT_EQ(Heard(), "") << "not a member";
+    NetCli_PartyChild::Init();
+    PG_Party_LtoC_AddMember member{};
+    member.PGId = PG_Party_LtoC_AddMember::kPGId;
+    member.info.DBID = 77;
+    CopyNameField32(member.info.name, "Other");
+    member.info.GItemID = other.GetId();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&member);
+    CNetGlobal::GetMainManager().OnServerPacket(ZoneLink::kChat, ByteBuffer(bytes, bytes + sizeof(member)));
+    ASSERT_NE(NetCli_PartyChild::GetRaidMemberByGItemID(other.GetId()), nullptr);
+    Heard();
     for (const auto& c : cases) {
         control->ShowRollPoint(other.GetId(), 0, c.value);
         EXPECT_EQ(Heard(), std::string("CHAT_MSG_SYSTEM_VALUE|") + c.line + ";") << c.value;
@@ -118,4 +132,5 @@ TEST_F(WorldPromptsTest, ARollShowsItsMagnitudeWithinOneToAHundred)
     control->ShowRollPoint(other.GetId(), 1, 5);
     control->ShowRollPoint(0x7777, 0, 5);
     EXPECT_EQ(Heard(), "");
+    NetCli_Party::_Release();
 }
