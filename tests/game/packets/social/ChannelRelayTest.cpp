@@ -2,11 +2,13 @@
 
 #include "../StartManagers.h"
 #include "game/packets/social/Channel.h"
+#include "game/packets/social/Party.h"
 #include "game/windows/hud/GameControl.h"
 #include "game/windows/items/LootFrame.h"
 #include "game/windows/map/WorldMapFrame.h"
 #include "game/windows/social/ChatFrame.h"
 #include "gamedata/role/RoleDataEx.h"
+#include "sample/gamedata/SampleGameData.h"
 #include "support/Hex.h"
 #include "support/session/ZoneLink.h"
 
@@ -296,6 +298,47 @@ TEST_F(ChannelRelayTest, APartyMapPingShowsOnTheWorldMapWithWhoseItIs)
     ping.worldMapId = 424242;
     Relay(ping);
     EXPECT_EQ(Heard(), "") << "a map that the data does not know";
+}
+
+TEST_F(ChannelRelayTest, AMapPingInAPartyGoesToThePartyAndAWholeNameFieldComesBack)
+{
+    CWorldMapFrame* map = CWorldMapFrame::GetInstance();
+    ASSERT_NE(map, nullptr);
+    NetCli_Party::SetPartyState(NetCli_Party::kStateMember);
+    map->SetPingPosition({sample::kMeadowZone, 0.25f, 0.75f});
+    const std::vector<ByteBuffer> sent = link->Received(116, ZoneLink::kChat);
+    NetCli_Party::SetPartyState(NetCli_Party::kStateNone);
+    EXPECT_EQ(map->GetPingMapId(), 0) << "shown when the party's copy comes back";
+    EXPECT_EQ(Heard(), "");
+    ASSERT_THAT(sent, SizeIs(1));
+    ASSERT_EQ(sent[0].size(), 528u);
+    std::int32_t groupId = 0;
+    std::int32_t groupKind = 0;
+    std::uint16_t size = 0;
+    std::memcpy(&groupId, sent[0].data() + 4, 4);
+    std::memcpy(&groupKind, sent[0].data() + 8, 4);
+    std::memcpy(&size, sent[0].data() + 12, 2);
+    EXPECT_EQ(groupKind, 3);
+    EXPECT_EQ(groupId, NetCli_Party::GetPartyBaseInfo().PartyID);
+    ASSERT_EQ(size, sizeof(CliToCli_MapPing));
+    CliToCli_MapPing ping{};
+    std::memcpy(&ping, sent[0].data() + 14, sizeof(ping));
+    EXPECT_EQ(ping.kind, kCliToCliMapPing);
+    EXPECT_STREQ(ping.senderName, "Ann");
+    EXPECT_EQ(ping.worldMapId, sample::kMeadowZone);
+    EXPECT_EQ(ping.x, 0.25f);
+    EXPECT_EQ(ping.z, 0.75f);
+
+    // A member's ping, its name filling the whole field.
+    std::memset(ping.senderName, 'B', sizeof(ping.senderName));
+    Relay(ping);
+    EXPECT_EQ(map->GetPingMapId(), sample::kMeadowZone);
+    EXPECT_FLOAT_EQ(map->GetPing().x, 1920.0f);
+    EXPECT_FLOAT_EQ(map->GetPing().z, 1920.0f);
+    EXPECT_EQ(Heard(), "MAP_PING|nil;");
+    lua_getglobal(lua, "PingerName");
+    EXPECT_EQ(lua_isstring(lua, -1) ? std::string(lua_tostring(lua, -1)) : std::string(), std::string(64, 'B'));
+    lua_pop(lua, 1);
 }
 
 } // namespace

@@ -57,10 +57,10 @@ TEST(MapCoordinatesDefault, TheDefaultMapHasANameWithoutText)
 TEST_F(MapCoordinates, MapRatiosGiveWorldPointsOfTheRowsWorld)
 {
     WorldPoint world;
-    ASSERT_TRUE(Func_TransformCoordinate_MapToWorld({kCave, 0.25f, 0.5f}, world));
+    ASSERT_TRUE(Func_TransformCoordinate_MapToWorld({kCave, 0.25f, 0.25f}, world));
     EXPECT_EQ(world.worldName, "wdb\\cave.wdb");
     EXPECT_THAT(world.x, FloatEq(200.0f));
-    EXPECT_THAT(world.z, FloatEq(500.0f)) << "the vertical ratio runs from the top edge down";
+    EXPECT_THAT(world.z, FloatEq(700.0f)) << "the vertical ratio runs from the top edge down";
 
     WorldPoint untouched{"kept", 1.0f, 2.0f};
     EXPECT_FALSE(Func_TransformCoordinate_MapToWorld({12345, 0.5f, 0.5f}, untouched));
@@ -71,7 +71,7 @@ TEST_F(MapCoordinates, MapRatiosGiveWorldPointsOfTheRowsWorld)
     MapPoint map{kCave};
     ASSERT_TRUE(Func_TransformCoordinate_WorldToZone(world, map));
     EXPECT_THAT(map.horizontal, FloatEq(0.25f));
-    EXPECT_THAT(map.vertical, FloatEq(0.5f));
+    EXPECT_THAT(map.vertical, FloatEq(0.25f));
 }
 
 TEST(MapIcons, KindsFindTheirCellsInTheStrip)

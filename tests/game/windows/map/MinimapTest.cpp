@@ -1,12 +1,16 @@
 #include "QuestFixture.h"
 
+#include "game/windows/map/MapCoordinates.h"
 #include "game/windows/map/MinimapFrame.h"
+#include "game/windows/map/WorldMapFrame.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "ui/widgets/Frame.h"
 #include "ui/widgets/Texture.h"
 #include "ui/widgets/Ui.h"
 
 #include <gtest/gtest.h>
+
+#include <numbers>
 
 namespace {
 
@@ -27,7 +31,8 @@ sample::GameDataSet MinimapData()
 
 class MinimapTest : public QuestFixture {
 protected:
-    MinimapTest() : QuestFixture(MinimapData(), {&MakeInterfaceWindow<CMinimapFrame>})
+    MinimapTest()
+        : QuestFixture(MinimapData(), {&MakeInterfaceWindow<CMinimapFrame>, &MakeInterfaceWindow<CWorldMapFrame>})
     {
         minimap = CMinimapFrame::GetInstance();
         game.InstallMinimap();
@@ -178,6 +183,66 @@ TEST_F(MinimapTest, TheDuelCircleNeedsASetUp)
     minimap->OnLeaveWorld();
     EXPECT_FALSE(minimap->IsInitialized());
     EXPECT_EQ(Call("GetMinimapIconText(101)"), "");
+}
+
+TEST_F(MinimapTest, TheArrowTurnsWithThePlayersFacing)
+{
+    Run(R"(InitializeMiniMap("Mini", "mask", "MiniArrow", "MiniCircle", "MiniIcon", 3))");
+    player.SetPosition({0.0f, 0.0f, 0.0f});
+    player.SetFacing({1.0f, 0.0f, 1.0f}, true, true);
+    minimap->RefreshIcons(true);
+    const auto* arrow = static_cast<const CUiTexture*>(manager->GetWorldUi()->FindObject("MiniArrow"));
+    EXPECT_NEAR(arrow->GetRotate(), std::numbers::pi_v<float> / 4.0f, 1e-5f);
+    player.SetFacing({1.0f, 0.0f, -1.0f}, true, true);
+    minimap->RefreshIcons(true);
+    EXPECT_NEAR(arrow->GetRotate(), 3.0f * std::numbers::pi_v<float> / 4.0f, 1e-5f) << "facing away from +z";
+}
+
+TEST_F(MinimapTest, FarStaticIconsStandAtTheRimOnlyWhenTheyAskForIt)
+{
+    Run(R"(InitializeMiniMap("Mini", "mask", "MiniArrow", "MiniCircle", "MiniIcon", 3))");
+    game.SetZoneID(sample::kMeadowZone);
+    player.SetPosition({0.0f, 0.0f, 0.0f});
+    monster.SetPosition({5000.0f, 0.0f, 0.0f});
+    other.SetPosition({5000.0f, 0.0f, 0.0f});
+    CWorldMapFrame* map = CWorldMapFrame::GetInstance();
+    ASSERT_NE(map, nullptr);
+    // At a zoom of 1 a pixel is 15 world units and the rim lies 50 pixels out; north (+z) is up the screen.
+    map->SetTrackNpcIcon(0, "wdb\\meadow.wdb", 0.0f, -1500.0f, "Elder", 52, 1.0f, 0.0f, 0.0f);
+    map->SetMapIcon(7, sample::kMeadowZone, 300.0f, 150.0f, "Near", 7, 0.5f, 0.25f, 0.0f, false, -1);
+    map->SetMapIcon(7, sample::kMeadowZone, -1500.0f, 0.0f, "Hidden", 7, 1.0f, 1.0f, 1.0f, false, -1);
+    map->SetMapIcon(8, sample::kMeadowZone, 1500.0f, 0.0f, "East", 7, 0.0f, 1.0f, 0.0f, true, -1);
+    map->SetMapIcon(9, sample::kMeadowZone, 0.0f, 300.0f, "Elsewhere", 7, 1.0f, 1.0f, 1.0f, false, -1);
+    map->SetTrackNpcIcon(1, "wdb\\cave.wdb", 0.0f, 0.0f, "Other world", 52, 1.0f, 1.0f, 1.0f);
+
+    minimap->RefreshIcons(true);
+    ASSERT_EQ(minimap->GetPlacedCount(), 3u) << "the far icon without the rim and the pool's end drop the rest";
+    struct Expected {
+        const char* name;
+        std::int32_t kind;
+        float x;
+        float y;
+        float rotation;
+        float red;
+    };
+    const float pi = std::numbers::pi_v<float>;
+    for (std::size_t i = 0; const Expected& e : {Expected{"Elder", 51, 0.0f, 32.0f, pi, 1.0f},
+                                                 Expected{"Near", 7, 20.0f, -10.0f, 0.0f, 0.5f},
+                                                 Expected{"East", 45, 32.0f, 0.0f, pi / 2.0f, 1.0f}}) {
+        const CMinimapFrame::IconEntry& entry = minimap->GetEntry(i++);
+        EXPECT_EQ(entry.tooltip, e.name);
+        const UiAnchor* anchor = entry.frame->GetAnchor(0);
+        ASSERT_NE(anchor, nullptr) << e.name;
+        EXPECT_NEAR(anchor->offsetX, e.x, 1e-4f) << e.name;
+        EXPECT_NEAR(anchor->offsetY, e.y, 1e-4f) << e.name;
+        EXPECT_NEAR(entry.texture->GetRotate(), e.rotation, 1e-5f) << e.name;
+        EXPECT_EQ(entry.texture->GetColor().red, e.red) << e.name;
+        IconTexRect cell;
+        ASSERT_TRUE(GetMapIconTexRect(e.kind, cell));
+        EXPECT_EQ(entry.texture->GetTexCoord(0).left, cell.left) << e.name;
+    }
+    EXPECT_EQ(minimap->GetEntry(2).texture->GetColor().green, 1.0f) << "the plain rim arrow is white";
+    EXPECT_EQ(minimap->GetEntry(2).texture->GetColor().red, 1.0f);
 }
 
 } // namespace

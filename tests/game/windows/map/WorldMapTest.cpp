@@ -167,7 +167,7 @@ TEST_F(WorldMapTest, KeyedIconsAreUpdatedByIdAndVolatileListsGoOnConnecting)
 TEST_F(WorldMapTest, AViewDrawsTheIconsOfItsWorldInsideItsRectangle)
 {
     for (int i = 0; i < 10; ++i)
-        map->AddCustomIcon(kWorld, -900.0f + 100.0f * static_cast<float>(i), 0.0f, 1.0f, 1.0f, 1.0f, 1, 16.0f, "Icon",
+        map->AddCustomIcon(kWorld, -900.0f + 100.0f * static_cast<float>(i), 250.0f, 1.0f, 1.0f, 1.0f, 1, 16.0f, "Icon",
                            i);
     map->AddCustomIcon(kWorld, -1000.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1, 16.0f, "On the left edge", 20);
     map->AddCustomIcon("wdb\\isle.wdb", 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1, 16.0f, "Another world", 21);
@@ -182,7 +182,7 @@ TEST_F(WorldMapTest, AViewDrawsTheIconsOfItsWorldInsideItsRectangle)
     EXPECT_FLOAT_EQ(first.GetWidth(), (16.0f + 32.0f * 300.0f / 768.0f) / 3.0f);
     ASSERT_EQ(first.GetAnchorCount(), 1u);
     EXPECT_FLOAT_EQ(first.GetAnchor(0)->offsetX, 0.05f * 400.0f);
-    EXPECT_FLOAT_EQ(first.GetAnchor(0)->offsetY, 0.5f * 300.0f);
+    EXPECT_FLOAT_EQ(first.GetAnchor(0)->offsetY, 0.375f * 300.0f) << "north lies at the top";
     EXPECT_EQ(view.pool[0].shown.name, "Icon");
     const CUiTexture* texture = view.pool[0].texture.Get();
     ASSERT_EQ(texture->GetAnchorCount(), 1u);
