@@ -11,6 +11,7 @@
 #include "game/windows/skills/MacroFrame.h"
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/PartyFrame.h"
+#include "game/windows/social/SocialFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/Paths.h"
@@ -350,7 +351,8 @@ void InterfaceManager::LeaveWorld()
     // PENDING(CGuildFrame::ClearGuildData): the guild window's data
     if (CChatFrame* chat = CChatFrame::GetInstance())
         chat->ClearVoiceChannel();
-    // PENDING(CUI_Socal::ClearState): a state flag of the social window
+    if (CUI_Socal* social = CUI_Socal::GetInstance())
+        social->ClearState();
     if (CActionFrame* actions = CActionFrame::GetInstance())
         actions->ClearImplementActions();
     // PENDING(CPetFrame::ClearPetSlots): the pet window's six slots

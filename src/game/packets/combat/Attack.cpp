@@ -10,6 +10,7 @@
 #include "game/sprites/SpriteSystem.h"
 #include "game/windows/skills/CastingBarFrame.h"
 #include "game/windows/skills/CombatMeter.h"
+#include "game/windows/social/SocialFrame.h"
 #include "gamedata/role/RoleDataEx.h"
 
 #include <algorithm>
@@ -333,9 +334,9 @@ void NetCli_Attack::R_Dead(const PG_Attack_LtoC_Dead& packet)
         const CRoleSprite* killer = FindSprite(packet.killerOwnerGItemID);
         if (killer == nullptr)
             killer = FindSprite(packet.killerGItemID);
-        if (killer != nullptr && killer->GetObjectClass() == kObjectClass_Player) {
-            // PENDING(CUI_Socal::RecordKiller): the killer's database role id and name.
-        }
+        if (killer != nullptr && killer->GetObjectClass() == kObjectClass_Player)
+            if (CUI_Socal* social = CUI_Socal::GetInstance())
+                social->RecordKiller(killer->GetDatabaseId(), killer->GetName().c_str());
     }
     CRoleSprite* sprite = FindSprite(packet.deadGItemID);
     if (sprite == nullptr)
@@ -356,9 +357,9 @@ void NetCli_Attack::R_Dead(const PG_Attack_LtoC_Dead& packet)
     sprite->SetDead(true);
     const bool byPlayer =
         packet.killerOwnerGItemID == game->GetPlayerGItemID() || packet.killerGItemID == game->GetPlayerGItemID();
-    if (byPlayer && sprite->GetObjectClass() == kObjectClass_Player) {
-        // PENDING(CUI_Socal::RecordRevenge): the dead player's database role id and name.
-    }
+    if (byPlayer && sprite->GetObjectClass() == kObjectClass_Player)
+        if (CUI_Socal* social = CUI_Socal::GetInstance())
+            social->RecordRevenge(sprite->GetDatabaseId(), sprite->GetName().c_str());
 }
 
 void NetCli_Attack::R_Resurrection(std::int32_t GItemID)

@@ -23,6 +23,7 @@
 #include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/Hyperlink.h"
+#include "game/windows/social/SocialFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
@@ -359,7 +360,8 @@ void Net_GSrvConnectChild::R_ZoneInfo(std::int32_t zoneId, std::int32_t relation
     if (g_pGameMain)
         g_pGameMain->SetCampRelationTable(relationMode);
     NetCli_Channel::SL_ZoneChannelJoin(zoneId);
-    // PENDING(CUI_Socal::SetZoneFlag): the friends window takes the friends-zone switch.
+    if (CUI_Socal* social = CUI_Socal::GetInstance())
+        social->SetZoneFlag(s_switches.friendsZone);
     if (CMerchantFrame* merchant = CMerchantFrame::GetInstance())
         merchant->SetMall2Enabled(s_switches.itemMallZone);
     RaisePacketWorldEvent("COUNTDOWN_END");

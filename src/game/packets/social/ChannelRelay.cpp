@@ -14,6 +14,7 @@
 #include "game/windows/quests/NpcTrackFrame.h"
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/RaidTargetFrame.h"
+#include "game/windows/social/SocialFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/os/Clock.h"
@@ -282,8 +283,8 @@ void NetCli_ChannelChild::R_AskPlayerModel(const CliToCli_Ask& message)
 
 void NetCli_ChannelChild::R_PlayerModel(const CliToCli_PlayerModel& message)
 {
-    (void)message;
-    // PENDING(CUI_Socal::OnPlayerModelInfo): (DBID, model block) to the social window.
+    if (CUI_Socal* social = CUI_Socal::GetInstance())
+        social->OnPlayerModelInfo(message.DBID, message.model, sizeof message.model);
 }
 
 void NetCli_ChannelChild::R_PartyMapPing(const CliToCli_MapPing& message)
@@ -309,15 +310,17 @@ void NetCli_ChannelChild::R_AskSocialInfo(const CliToCli_Ask& message)
     info.sex = role.Attr().Values.Sex;
     // PENDING(CUI_Socal::OnSocialInfo): the role value and the 32-byte role block are the social window's to lay
     // out; until it reads them they stay zero.
-    // PENDING(RoleDataEx::GetSocialNote): the social note of the role's social block; "null" while it has none.
-    CopyTextField(info.note, nullptr);
+    // The social note is the self-introduction of the social data; "null" while it has none.
+    const std::string note(FieldText(role.Social().Introduction));
+    CopyTextField(info.note, note.empty() ? nullptr : note.c_str());
     SendTo(NameOf(message.name).c_str(), answer);
 }
 
 void NetCli_ChannelChild::R_SocialInfo(const CliToCli_SocialInfo& message)
 {
-    (void)message;
-    // PENDING(CUI_Socal::OnSocialInfo): (answerer's name, the 368 bytes after it) to the social window.
+    if (CUI_Socal* social = CUI_Socal::GetInstance())
+        social->OnSocialInfo(NameOf(message.name).c_str(), reinterpret_cast<const std::uint8_t*>(&message.info),
+                             sizeof message.info);
 }
 
 void NetCli_ChannelChild::R_RelationRequest(const CliToCli_RelationRequest& message)

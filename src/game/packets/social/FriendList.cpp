@@ -106,6 +106,11 @@ std::uint32_t NetCli_FriendList::GetStay()
     return State().stay;
 }
 
+std::span<const FriendEntry> NetCli_FriendList::GetFriendList(std::int32_t kind)
+{
+    return static_cast<const SocialBlock&>(GetPlayerRole().Social()).List(kind);
+}
+
 const std::vector<FriendSearchRecord>& NetCli_FriendList::GetSearchResults()
 {
     return State().searchResults;

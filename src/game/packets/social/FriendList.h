@@ -4,6 +4,7 @@
 #include "game/packets/social/FriendListPackets.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
     static void OnLeaveWorld();
     /// The number of the current stay in the world.
     static std::uint32_t GetStay();
+
+    /// The entries of a list kind of the player's social data; none for another kind.
+    static std::span<const FriendEntry> GetFriendList(std::int32_t kind);
 
     /// The player search being collected, or the last one handed over.
     static const std::vector<FriendSearchRecord>& GetSearchResults();

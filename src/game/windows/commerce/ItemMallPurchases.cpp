@@ -2,6 +2,7 @@
 
 #include "game/packets/NetGlobal.h"
 #include "game/packets/commerce/DepartmentStore.h"
+#include "game/packets/social/FriendList.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/commerce/MerchantFrame.h"
@@ -296,8 +297,11 @@ void ItemMallData::RebuildRecipients()
     m_recipients.clear();
     // PENDING(CGuildFrame::GetMembers): every guild member whose name differs exactly from OwnName() goes through
     // AddRecipient, in the guild window's order.
-    // PENDING(NetCli_FriendList::GetFriendList): then the names of the used entries (id above 0) of the first
-    // relation list (20 entries) and of the second (100 entries), through AddRecipient.
+    // Then the used entries of the family list (20 entries) and of the friend list (100 entries).
+    for (const std::int32_t kind : {SocialBlock::kFamily, SocialBlock::kFriends})
+        for (const FriendEntry& entry : NetCli_FriendList::GetFriendList(kind))
+            if (entry.DBID > 0)
+                AddRecipient(std::string(FieldText(entry.Name)));
 }
 
 std::size_t ItemMallData::AddRecipient(const std::string& name)

@@ -2,6 +2,7 @@
 
 #include "game/packets/NetGlobal.h"
 #include "game/packets/commerce/Mail.h"
+#include "game/packets/social/FriendList.h"
 #include "game/shell/GameMain.h"
 #include "game/windows/items/BagFrame.h"
 #include "game/windows/items/ItemClipboard.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string_view>
 
 namespace {
@@ -619,8 +621,20 @@ bool CMailFrame::SetAttachment(std::int32_t index, std::int32_t position)
 void CMailFrame::BuildGroups()
 {
     m_groups.clear();
-    // PENDING(NetCli_FriendList::GetFriendList): a group of kind 0 for each group number of the used entries of the
-    // 100-entry friend list, ascending, named by the list's group name, holding its members' names in list order.
+    // A group of kind 0 for each group number of the used friend entries, ascending, named by its group name.
+    std::map<std::int32_t, MailGroup> friendGroups;
+    const SocialBlock& social = CNetGlobal::GetPlayerRole().Social();
+    for (const FriendEntry& entry : NetCli_FriendList::GetFriendList(SocialBlock::kFriends)) {
+        if (entry.DBID <= 0)
+            continue;
+        MailGroup& group = friendGroups[entry.Group];
+        if (group.members.empty() && entry.Group >= 0 &&
+            entry.Group < static_cast<std::int32_t>(SocialBlock::kGroupCount))
+            group.name = std::string(SocialBlock::NameText(social.GroupNames[entry.Group]));
+        group.members.emplace_back(FieldText(entry.Name));
+    }
+    for (auto& [number, group] : friendGroups)
+        m_groups.push_back(std::move(group));
     // PENDING(CGuildFrame::GetMembers): a group of kind 1 for each guild rank, ascending, named by "GF_GetRankStr"
     // (rank + 1), holding the names of that rank's members other than the player.
 }

@@ -98,8 +98,69 @@ void CUI_Socal::OnSearchResult(const std::vector<FriendSearchRecord>& results)
     m_searchResults = results;
 }
 
+void CUI_Socal::RecordKiller(std::int32_t DBID, const char* name)
+{
+    if (m_locked || DBID <= 0)
+        return;
+    for (RevengeEntry& entry : m_revenge)
+        if (entry.DBID == DBID) {
+            ++entry.kills;
+            return;
+        }
+    if (m_revenge.size() == kRevengeCount)
+        m_revenge.erase(m_revenge.begin());
+    m_revenge.push_back({DBID, name ? name : "", 1, 0});
+}
+
+void CUI_Socal::RecordRevenge(std::int32_t DBID, const char* name)
+{
+    (void)name;
+    for (auto entry = m_revenge.begin(); entry != m_revenge.end(); ++entry) {
+        if (entry->DBID != DBID)
+            continue;
+        if (++entry->revenged >= entry->kills) {
+            SystemLine(FormatText(GameData().GetString("SYS_SOCIAL_REVENGED"), entry->name));
+            m_revenge.erase(entry);
+        }
+        break;
+    }
+    SendWorldEvent("RESET_FRIEND");
+}
+
+void CUI_Socal::OnPlayerModelInfo(std::int32_t DBID, const std::uint8_t* block, std::size_t size)
+{
+    m_models[DBID].assign(block, block + size);
+    SendWorldEvent("PLAYER_MODEL_INFO_READY");
+}
+
+const std::vector<std::uint8_t>* CUI_Socal::GetPlayerModel(std::int32_t DBID) const
+{
+    const auto found = m_models.find(DBID);
+    return found == m_models.end() ? nullptr : &found->second;
+}
+
+void CUI_Socal::OnSocialInfo(const char* name, const std::uint8_t* record, std::size_t size)
+{
+    m_socialInfo[name ? name : ""].assign(record, record + size);
+}
+
+const std::vector<std::uint8_t>* CUI_Socal::GetSocialInfo(const std::string& name) const
+{
+    const auto found = m_socialInfo.find(name);
+    return found == m_socialInfo.end() ? nullptr : &found->second;
+}
+
+void CUI_Socal::ClearState()
+{
+    m_changed = false;
+    m_accepting = false;
+}
+
 void CUI_Socal::OnLeaveWorld()
 {
     m_searchResults.clear();
-    m_changed = false;
+    m_revenge.clear();
+    m_models.clear();
+    m_socialInfo.clear();
+    ClearState();
 }

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,9 +37,50 @@ public:
     void OnSearchResult(const std::vector<FriendSearchRecord>& results);
     const std::vector<FriendSearchRecord>& GetSearchResults() const { return m_searchResults; }
 
+    /// A player who killed the player, or whom the player killed back.
+    struct RevengeEntry {
+        std::int32_t DBID = 0;
+        std::string name;
+        std::int32_t kills = 0;    ///< How often they killed the player.
+        std::int32_t revenged = 0; ///< How often the player killed them since.
+    };
+    static constexpr std::size_t kRevengeCount = 20;
+
+    /// The killer enters the revenge list, or counts up there; the oldest entry goes when it is full. Nothing while
+    /// the window is locked.
+    void RecordKiller(std::int32_t DBID, const char* name);
+    /// A listed player killed back counts up; once revenged as often as they killed, the entry goes and
+    /// "SYS_SOCIAL_REVENGED" is shown. Raises "RESET_FRIEND".
+    void RecordRevenge(std::int32_t DBID, const char* name);
+    const std::vector<RevengeEntry>& GetRevengeList() const { return m_revenge; }
+    void SetLocked(bool locked) { m_locked = locked; }
+
+    /// Another player's model block; raises "PLAYER_MODEL_INFO_READY".
+    void OnPlayerModelInfo(std::int32_t DBID, const std::uint8_t* block, std::size_t size);
+    const std::vector<std::uint8_t>* GetPlayerModel(std::int32_t DBID) const;
+    /// Another player's social record, kept by name.
+    void OnSocialInfo(const char* name, const std::uint8_t* record, std::size_t size);
+    const std::vector<std::uint8_t>* GetSocialInfo(const std::string& name) const;
+
+    /// Whether relation requests of other players are answered.
+    void SetAccepting(bool accepting) { m_accepting = accepting; }
+    bool IsAccepting() const { return m_accepting; }
+
+    /// The friends-zone switch of the zone the player entered.
+    void SetZoneFlag(bool friendsZone) { m_zoneFlag = friendsZone; }
+    bool GetZoneFlag() const { return m_zoneFlag; }
+    /// What the window holds of the world that the player leaves.
+    void ClearState();
+
     void OnLeaveWorld() override;
 
 private:
     std::vector<FriendSearchRecord> m_searchResults;
+    std::vector<RevengeEntry> m_revenge;
+    std::map<std::int32_t, std::vector<std::uint8_t>> m_models;
+    std::map<std::string, std::vector<std::uint8_t>, std::less<>> m_socialInfo;
     bool m_changed = false;
+    bool m_locked = false;
+    bool m_accepting = false;
+    bool m_zoneFlag = false;
 };

@@ -32,6 +32,7 @@ sample::GameDataSet FriendData()
         {"SYS_SOCIAL_HATEFRIEND_ONLINE", "Foe %s is on line."},
         {"SYS_SOCIAL_FAMILYFRIEND_OFFLINE", "Kin %s went off line."},
         {"SYS_RELATION_MSG_FRIEND", "Friends with %s."},
+        {"SYS_SOCIAL_REVENGED", "Revenge on %s."},
     };
     for (const auto& [key, text] : texts)
         data.SetString(key, text);
@@ -73,8 +74,8 @@ FriendEntry Entry(std::int32_t DBID, const char* name)
 class FriendListTest : public WorldFixture {
 protected:
     FriendListTest()
-        : WorldFixture({&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CUI_Socal>}, "CHAT_MSG_SYSTEM",
-                       FriendData())
+        : WorldFixture({&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CUI_Socal>},
+                       "CHAT_MSG_SYSTEM RESET_FRIEND PLAYER_MODEL_INFO_READY", FriendData())
     {
         StartManagersOnce();
         NetCli_FriendListChild::Init();
@@ -271,6 +272,29 @@ TEST_F(FriendListTest, TheBlockedListIsReadByName)
     EXPECT_FALSE(CNetGlobal::GetPlayerRole().IsBadFriend("Pes"));
     std::memset(Social().BadFriends[8], 'x', 32); // a name without its zero ends with its place
     EXPECT_TRUE(CNetGlobal::GetPlayerRole().IsBadFriend(std::string(32, 'x')));
+}
+
+TEST_F(FriendListTest, TheRevengeListCountsKillsUntilTheyAreAvenged)
+{
+    CUI_Socal& social = *CUI_Socal::GetInstance();
+    social.RecordKiller(40, "Dag");
+    social.RecordKiller(40, "Dag");
+    for (std::int32_t id = 100; id < 120; ++id)
+        social.RecordKiller(id, "Other");
+    ASSERT_THAT(social.GetRevengeList(), SizeIs(CUI_Socal::kRevengeCount));
+    EXPECT_EQ(social.GetRevengeList().front().DBID, 100) << "the oldest goes when the list is full";
+
+    social.RecordKiller(41, "Eld");
+    social.RecordKiller(41, "Eld");
+    social.RecordRevenge(41, "Eld");
+    EXPECT_EQ(Heard(), "RESET_FRIEND|nil;");
+    social.RecordRevenge(41, "Eld");
+    EXPECT_THAT(Heard(), HasSubstr("Revenge on Eld."));
+    EXPECT_THAT(social.GetRevengeList(), SizeIs(CUI_Socal::kRevengeCount - 1));
+
+    social.SetLocked(true);
+    social.RecordKiller(42, "Fen");
+    EXPECT_THAT(social.GetRevengeList(), SizeIs(CUI_Socal::kRevengeCount - 1)) << "nothing while locked";
 }
 
 } // namespace
