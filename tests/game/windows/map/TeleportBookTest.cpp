@@ -193,4 +193,59 @@ TEST_F(TeleportBookTest, TheBookChangesOnlyWhenTheServerAgrees)
     EXPECT_EQ(CUI_TeleportBook::GetRecord(50), nullptr);
 }
 
+/// A book whose zone has the text `zone` ("ZONE_" with the zone's name, which no terrain gives here) and whose map
+/// has the text `map`.
+class TeleportNoteTest : public QuestFixture {
+protected:
+    static sample::GameDataSet NoteData(std::string_view zone, std::string_view map)
+    {
+        sample::GameDataSet data = BookData();
+        data.SetString("ZONE_", zone);
+        data.SetString("ZONE_MEADOW", map);
+        return data;
+    }
+    TeleportNoteTest(std::string_view zone, std::string_view map)
+        : QuestFixture(NoteData(zone, map), {&MakeInterfaceWindow<CUI_TeleportBook>})
+    {
+        book = CUI_TeleportBook::GetInstance();
+        game.SetZoneID(sample::kMeadowZone);
+    }
+
+    /// The note of the one place recorded now.
+    std::string RecordedNote()
+    {
+        Link();
+        Role().GetBodyItem(0)->ObjID = kRune;
+        book->Record(-1);
+        const std::vector<ByteBuffer> sent = Received(2300);
+        // 2300: the id, the rune's position, the slot, then the record, whose note follows its flags.
+        if (sent.size() != 1 || sent[0].size() != 96)
+            return "(nothing sent)";
+        const char* note = reinterpret_cast<const char*>(sent[0].data()) + 16;
+        return {note, strnlen(note, 64)};
+    }
+
+    CUI_TeleportBook* book = nullptr;
+};
+
+class TeleportNoteOfOneName : public TeleportNoteTest {
+protected:
+    TeleportNoteOfOneName() : TeleportNoteTest("Meadow", "Meadow") {}
+};
+
+class TeleportNoteOfLongNames : public TeleportNoteTest {
+protected:
+    TeleportNoteOfLongNames() : TeleportNoteTest(std::string(40, 'z'), std::string(30, 'm')) {}
+};
+
+TEST_F(TeleportNoteOfOneName, ANoteNamesAZoneAndItsMapOnceWhenTheyAgree)
+{
+    EXPECT_EQ(RecordedNote(), "Meadow");
+}
+
+TEST_F(TeleportNoteOfLongNames, ANoteOfSixtyFourBytesOrMoreKeepsTheZonesOwnName)
+{
+    EXPECT_EQ(RecordedNote(), std::string(40, 'z'));
+}
+
 } // namespace
