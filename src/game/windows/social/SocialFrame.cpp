@@ -1,12 +1,16 @@
 #include "game/windows/social/SocialFrame.h"
 
 #include "game/packets/social/FriendList.h"
+#include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/os/Clock.h"
 #include "util/Format.h"
 
+#include <lua.hpp>
+
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -32,6 +36,37 @@ SocialBlock& Social()
 {
     return CNetGlobal::GetPlayerRole().Social();
 }
+
+/// SetRoleIntroduce(text): the self-introduction, at most 299 bytes, kept and sent.
+int LuaSetRoleIntroduce(lua_State* lua)
+{
+    const char* text = lua_tostring(lua, 1);
+    SocialBlock& social = Social();
+    CopyTextField(social.Introduction, text && *text ? text : nullptr);
+    NetCli_FriendList::SL_SetIntroduction(text);
+    return 0;
+}
+
+/// SetFriendTop(kind, index, top): pins the entry at the 1-based index of the list to its top, or unpins it.
+int LuaSetFriendTop(lua_State* lua)
+{
+    const auto kind = static_cast<std::int32_t>(lua_tointeger(lua, 1));
+    const lua_Integer index = lua_tointeger(lua, 2) - 1;
+    const std::span<FriendEntry> list = Social().List(kind);
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size())
+        return 0;
+    FriendEntry& entry = list[static_cast<std::size_t>(index)];
+    if (entry.DBID <= 0)
+        return 0;
+    entry.Top = lua_toboolean(lua, 3) ? 1 : 0;
+    NetCli_FriendList::SL_SetFriendEntry(kind, static_cast<std::int32_t>(index), entry);
+    return 0;
+}
+
+constexpr luaL_Reg kFunctions[] = {
+    {"SetRoleIntroduce", LuaSetRoleIntroduce},
+    {"SetFriendTop", LuaSetFriendTop},
+};
 
 } // namespace
 
@@ -154,6 +189,27 @@ void CUI_Socal::ClearState()
 {
     m_changed = false;
     m_accepting = false;
+}
+
+void CUI_Socal::RegisterFunctions()
+{
+    if (lua_State* lua = GetLuaState())
+        for (const luaL_Reg& function : kFunctions)
+            lua_register(lua, function.name, function.func);
+    if (CChatEdit* edit = CChatEdit::GetInstance())
+        edit->AddCommand("SearchFindPartyPlayerTest", "", [](CChatEdit&, std::string_view arguments) {
+            std::int32_t values[6] = {};
+            const char* at = arguments.data();
+            const char* end = arguments.data() + arguments.size();
+            for (std::int32_t& value : values) {
+                while (at < end && *at == ' ')
+                    ++at;
+                at = std::from_chars(at, end, value).ptr;
+                while (at < end && *at != ' ')
+                    ++at;
+            }
+            NetCli_FriendList::SL_SearchPlayers(values[0], values[1], values[2], values[3], values[4], values[5]);
+        });
 }
 
 void CUI_Socal::OnLeaveWorld()

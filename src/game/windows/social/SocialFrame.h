@@ -72,6 +72,7 @@ public:
     /// What the window holds of the world that the player leaves.
     void ClearState();
 
+    void RegisterFunctions() override;
     void OnLeaveWorld() override;
 
 private:

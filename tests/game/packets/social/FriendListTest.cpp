@@ -274,6 +274,25 @@ TEST_F(FriendListTest, TheBlockedListIsReadByName)
     EXPECT_TRUE(CNetGlobal::GetPlayerRole().IsBadFriend(std::string(32, 'x')));
 }
 
+TEST_F(FriendListTest, LuaSetsTheIntroductionAndPinsAFriend)
+{
+    Social().Friends[1] = Entry(12, "Bo");
+    Call("SetRoleIntroduce('Hi there')");
+    Call("SetFriendTop(0, 2, true)");
+    Call("SetFriendTop(0, 3, true)"); // an unused entry
+    Call("SetFriendTop(7, 1, true)"); // no such list
+    EXPECT_STREQ(Social().Introduction, "Hi there");
+    EXPECT_EQ(Social().Friends[1].Top, 1);
+    ByteBuffer intro = Hex("C0030000");
+    intro.insert(intro.end(), {'H', 'i', ' ', 't', 'h', 'e', 'r', 'e'});
+    intro.resize(304, 0);
+    EXPECT_THAT(link->Received(960), ElementsAre(intro));
+    const std::vector<ByteBuffer> pinned = link->Received(950);
+    ASSERT_THAT(pinned, SizeIs(1));
+    EXPECT_EQ(ByteBuffer(pinned[0].begin(), pinned[0].begin() + 12), Hex("B6030000 00000000 01000000"));
+    EXPECT_EQ(pinned[0][12 + offsetof(FriendEntry, Top)], 1);
+}
+
 TEST_F(FriendListTest, TheRevengeListCountsKillsUntilTheyAreAvenged)
 {
     CUI_Socal& social = *CUI_Socal::GetInstance();
