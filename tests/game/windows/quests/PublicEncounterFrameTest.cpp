@@ -151,6 +151,17 @@ TEST_F(PublicEncounterFrameTest, ProgressScoreAndTheEndReachTheView)
     EXPECT_EQ(Call("PE_GetPEScore()"), "");
 }
 
+TEST_F(PublicEncounterFrameTest, ANewListEndsEveryView)
+{
+    Deliver(Words({3105, 7, 1}));
+    ASSERT_EQ(window->GetViews().size(), 1u);
+    Heard();
+    Deliver(LakesideList());
+    EXPECT_TRUE(window->GetViews().empty());
+    EXPECT_EQ(Heard(), "PE_LeaveAndClose|nil;PE_LeaveAndClose|nil;") << "no PE_INTO without a view";
+    EXPECT_EQ(Call("PE_GetPEIndex(-1)"), "0");
+}
+
 TEST_F(PublicEncounterFrameTest, CountdownsRunDownUntilTheyReachZero)
 {
     Deliver(Words({3105, 7, 1}));
