@@ -10,6 +10,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -131,6 +132,44 @@ void CUI_Socal::OnRelationMessage(std::int32_t value, std::int32_t relation, std
 void CUI_Socal::OnSearchResult(const std::vector<FriendSearchRecord>& results)
 {
     m_searchResults = results;
+}
+
+bool CUI_Socal::AddFriend(std::int32_t kind, std::int32_t DBID, const char* name)
+{
+    if ((kind != SocialBlock::kFriends && kind != SocialBlock::kHate) || DBID <= 0 || !name)
+        return false;
+    const std::span<FriendEntry> list = Social().List(kind);
+    if (std::any_of(list.begin(), list.end(), [DBID](const FriendEntry& entry) { return entry.DBID == DBID; }))
+        return false;
+    const auto free = std::find_if(list.begin(), list.end(), [](const FriendEntry& entry) { return entry.DBID <= 0; });
+    if (free == list.end())
+        return false;
+    std::memset(&*free, 0, sizeof(FriendEntry));
+    free->DBID = DBID;
+    CopyNameField32(free->Name, name);
+    NetCli_FriendList::SL_SetFriendEntry(kind, static_cast<std::int32_t>(free - list.begin()), *free);
+    SystemLine(FormatText(
+        GameData().GetString(kind == SocialBlock::kFriends ? "SYS_SOCIAL_ADDFRIEND" : "SYS_SOCIAL_ADDHATEFRIEND"),
+        name));
+    return true;
+}
+
+bool CUI_Socal::AddBadFriend(const char* name)
+{
+    if (!name || !*name || CNetGlobal::GetPlayerRole().IsBadFriend(name))
+        return false;
+    SocialBlock& social = Social();
+    for (char(&place)[32] : social.BadFriends) {
+        if (place[0] != 0)
+            continue;
+        CopyNameField32(place, name);
+        const auto offset = static_cast<std::int32_t>(reinterpret_cast<const std::uint8_t*>(place) -
+                                                      reinterpret_cast<const std::uint8_t*>(&social));
+        NetCli_FriendList::SL_SetSocialDataField(offset, place);
+        SystemLine(FormatText(GameData().GetString("SYS_SOCIAL_ADDBADFRIEND"), name));
+        return true;
+    }
+    return false;
 }
 
 void CUI_Socal::RecordKiller(std::int32_t DBID, const char* name)

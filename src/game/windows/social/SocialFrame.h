@@ -37,6 +37,13 @@ public:
     void OnSearchResult(const std::vector<FriendSearchRecord>& results);
     const std::vector<FriendSearchRecord>& GetSearchResults() const { return m_searchResults; }
 
+    /// Puts the role into the first free entry of the friend or hate list, sends it and shows "SYS_SOCIAL_ADDFRIEND"
+    /// or "SYS_SOCIAL_ADDHATEFRIEND". False when it is listed already, the list is full or the kind is another.
+    bool AddFriend(std::int32_t kind, std::int32_t DBID, const char* name);
+    /// Puts the name into the first free place of the blocked list, sends that place and shows
+    /// "SYS_SOCIAL_ADDBADFRIEND". False for an empty name, one listed already or a full list.
+    bool AddBadFriend(const char* name);
+
     /// A player who killed the player, or whom the player killed back.
     struct RevengeEntry {
         std::int32_t DBID = 0;

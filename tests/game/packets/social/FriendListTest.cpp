@@ -33,6 +33,8 @@ sample::GameDataSet FriendData()
         {"SYS_SOCIAL_FAMILYFRIEND_OFFLINE", "Kin %s went off line."},
         {"SYS_RELATION_MSG_FRIEND", "Friends with %s."},
         {"SYS_SOCIAL_REVENGED", "Revenge on %s."},
+        {"SYS_SOCIAL_ADDFRIEND", "%s is now a friend."},
+        {"SYS_SOCIAL_ADDBADFRIEND", "%s is blocked."},
     };
     for (const auto& [key, text] : texts)
         data.SetString(key, text);
@@ -291,6 +293,30 @@ TEST_F(FriendListTest, LuaSetsTheIntroductionAndPinsAFriend)
     ASSERT_THAT(pinned, SizeIs(1));
     EXPECT_EQ(ByteBuffer(pinned[0].begin(), pinned[0].begin() + 12), Hex("B6030000 00000000 01000000"));
     EXPECT_EQ(pinned[0][12 + offsetof(FriendEntry, Top)], 1);
+}
+
+TEST_F(FriendListTest, AddingAFriendOrABlockedNameTakesTheFirstFreePlace)
+{
+    CUI_Socal& social = *CUI_Socal::GetInstance();
+    Social().Friends[0] = Entry(12, "Bo");
+    EXPECT_TRUE(social.AddFriend(SocialBlock::kFriends, 13, "Cy"));
+    EXPECT_FALSE(social.AddFriend(SocialBlock::kFriends, 13, "Cy")) << "listed already";
+    EXPECT_FALSE(social.AddFriend(SocialBlock::kFamily, 14, "Di"));
+    EXPECT_EQ(Social().Friends[1].DBID, 13);
+    EXPECT_THAT(Heard(), HasSubstr("Cy is now a friend."));
+    const std::vector<ByteBuffer> added = link->Received(950);
+    ASSERT_THAT(added, SizeIs(1));
+    EXPECT_EQ(ByteBuffer(added[0].begin(), added[0].begin() + 16), Hex("B6030000 00000000 01000000 0D000000"));
+
+    std::strcpy(Social().BadFriends[0], "Pest");
+    EXPECT_TRUE(social.AddBadFriend("Nuisance"));
+    EXPECT_FALSE(social.AddBadFriend("Pest"));
+    EXPECT_TRUE(CNetGlobal::GetPlayerRole().IsBadFriend("Nuisance"));
+    EXPECT_THAT(Heard(), HasSubstr("Nuisance is blocked."));
+    const std::vector<ByteBuffer> edits = link->Received(961);
+    ASSERT_THAT(edits, SizeIs(1));
+    // The second place of the blocked list lies at 18660 + 32 = 0x4904.
+    EXPECT_EQ(ByteBuffer(edits[0].begin(), edits[0].begin() + 16), Hex("C1030000 04490000 4E756973 616E6365"));
 }
 
 TEST_F(FriendListTest, TheRevengeListCountsKillsUntilTheyAreAvenged)
