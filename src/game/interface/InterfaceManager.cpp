@@ -58,6 +58,7 @@
 #include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/PartyBoardFrame.h"
+#include "game/windows/social/GuildFrame.h"
 #include "game/windows/social/PartyFrame.h"
 #include "game/windows/social/RaidTargetFrame.h"
 #include "game/windows/social/SocialFrame.h"
@@ -186,7 +187,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<CUI_CraftFrame>,
             MakeInterfaceWindow<CMerchantFrame>,
             MakeInterfaceWindow<CUI_ScriptBorder>,
-            // PENDING(CGuildFrame::CGuildFrame): MakeInterfaceWindow<CGuildFrame>,
+            MakeInterfaceWindow<CGuildFrame>,
             MakeInterfaceWindow<CUI_Socal>,
             // PENDING(CSpeakFrame::CSpeakFrame): MakeInterfaceWindow<CSpeakFrame>,
             MakeInterfaceWindow<CKeyBinding>,

@@ -1,4 +1,5 @@
 #include "game/interface/InterfaceManager.h"
+#include "game/windows/social/GuildFrame.h"
 #include "game/windows/hud/LoadingFrame.h"
 #include "game/windows/items/BagFrame.h"
 
@@ -348,7 +349,8 @@ void InterfaceManager::LeaveWorld()
     }
     // PENDING(CHousesFrame::Hide): the house window hides
     // PENDING(CGuildHousesFrame::Hide): the guild house window hides
-    // PENDING(CGuildFrame::ClearGuildData): the guild window's data
+    if (CGuildFrame* guild = CGuildFrame::GetInstance())
+        guild->ClearGuildData();
     if (CChatFrame* chat = CChatFrame::GetInstance())
         chat->ClearVoiceChannel();
     if (CUI_Socal* social = CUI_Socal::GetInstance())

@@ -4,6 +4,7 @@
 #include "game/packets/PacketModule.h"
 #include "game/packets/commerce/Gather.h"
 #include "game/packets/items/Treasure.h"
+#include "game/packets/social/Guild.h"
 #include "game/packets/login/Login.h"
 #include "game/packets/world/Move.h"
 #include "game/windows/commerce/TradeFrame.h"
@@ -310,9 +311,11 @@ void CNetGlobal::SetRoleDataHooks()
 void CNetGlobal::OnRoleDataLoaded()
 {
     s_enteredWorld = true;
-    // PENDING(NetCli_Guild::SL_GuildInfoRequest): with a guild, its information and member list are asked for.
-    if (GetPlayerRole().GetGuildID() != 0)
+    if (const std::int32_t guild = GetPlayerRole().GetGuildID(); guild != 0) {
+        NetCli_Guild::SL_GuildInfoRequest(guild);
+        NetCli_Guild::SL_GuildMemberListRequest(guild);
         NetCli_Treasure::ClearTreasureItems();
+    }
 }
 
 void CNetGlobal::DeferUntilUIReady(void* context, ByteView packet, DeferredHandler handler)

@@ -26,6 +26,7 @@
 #include "game/packets/social/Billboard.h"
 #include "game/packets/social/Channel.h"
 #include "game/packets/social/FriendList.h"
+#include "game/packets/social/Guild.h"
 #include "game/packets/social/Party.h"
 #include "game/packets/social/Talk.h"
 #include "game/packets/world/Move.h"
@@ -134,9 +135,7 @@ const std::vector<PacketModuleEntry>& PacketModules()
         {"NetCli_Mail", &NetCli_MailChild::Init, &NetCli_Mail::_Release},
         {"NetCli_AC", &NetCli_ACChild::Init, &NetCli_AC::_Release},
         {"NetCli_Recipe", &NetCli_RecipeChild::Init, &NetCli_Recipe::_Release},
-        // PENDING(NetCli_GuildChild::Init): NetCli_Guild registers its packets; NetCli_GuildChild::Release deletes its
-        // child
-        {"NetCli_Guild", nullptr, nullptr},
+        {"NetCli_Guild", &NetCli_GuildChild::Init, &NetCli_Guild::_Release},
         {"CNetCli_Gather", &CNetCli_Gather_Child::Init, nullptr},
         {"NetCli_Billboard", &NetCli_BillboardChild::Init, &NetCli_Billboard::_Release},
         {"NetCli_PK", &NetCli_PKChild::Init, &NetCli_PK::_Release},

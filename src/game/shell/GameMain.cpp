@@ -95,14 +95,6 @@ void CGameMain::ResetCastTarget()
     m_combat.castSpellId = 0;
 }
 
-void CGameMain::RefreshGuildRelations()
-{
-    if (GetPlayerSprite() == nullptr)
-        return;
-    // PENDING(NetCli_Guild::GetGuildWarList): collect the guilds paired with the player's, mark every other player
-    // sprite of the sprite map that belongs to one of them, and let ObjectBloodBar refresh its bar.
-}
-
 void CGameMain::SetCommandLineLogin(std::string_view account, std::string_view password)
 {
     m_identity.commandLineAccount = account;

@@ -2,11 +2,13 @@
 
 #include "game/packets/NetGlobal.h"
 #include "game/packets/items/Item.h"
+#include "game/packets/social/Guild.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/hud/ObjectBloodBar.h"
 #include "gamedata/database/ObjectDataClass.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -100,13 +102,40 @@ void CGameMain::SetPKMode(std::int32_t mode)
     }
 }
 
+void CGameMain::RefreshGuildRelations()
+{
+    CRoleSprite* player = GetPlayerSprite();
+    if (player == nullptr)
+        return;
+    const std::int32_t own = GuildWarId(player->GetGuildId());
+    std::set<std::int32_t> enemies;
+    for (const GuildWarDeclaration& war : NetCli_Guild::GetGuildWarList()) {
+        if (war.GuildA == own)
+            enemies.insert(war.GuildB);
+        else if (war.GuildB == own)
+            enemies.insert(war.GuildA);
+    }
+    for (const auto& [id, sprite] : GetSpriteMap()) {
+        if (sprite == nullptr || sprite == player || sprite->GetObjectClass() != kObjectClass_Player)
+            continue;
+        const bool enemy = sprite->GetGuildId() != 0 && enemies.contains(GuildWarId(sprite->GetGuildId()));
+        sprite->SetPkMark80(enemy);
+        RefreshHealthBar(sprite);
+    }
+}
+
 bool CGameMain::IsPvPTarget(CRoleSprite* sprite) const
 {
     if (sprite == nullptr)
         return false;
     if (m_relations.pkMode != 0)
         return true;
-    // PENDING(NetCli_Guild::GetGuildWarList): true when the sprite's guild id is either guild of a guild-war record.
+    if (sprite->GetGuildId() != 0) {
+        const std::int32_t guild = GuildWarId(sprite->GetGuildId());
+        for (const GuildWarDeclaration& war : NetCli_Guild::GetGuildWarList())
+            if (war.GuildA == guild || war.GuildB == guild)
+                return true;
+    }
     return sprite->GetCounter(kPvPFlagged) > 1;
 }
 
@@ -225,7 +254,8 @@ void CGameMain::ShowGuildName(CRoleSprite& sprite)
         sprite.SetTitleText(nullptr);
         return;
     }
-    // PENDING(CGuildFrame::GetGuildName): the caption under the name becomes the name of the sprite's guild.
+    const char* name = NetCli_GuildChild::GetGuildName(sprite.GetGuildId());
+    sprite.SetTitleText(name);
 }
 
 void CGameMain::RefreshHealthBar(CRoleSprite* sprite)

@@ -2,6 +2,7 @@
 
 #include "game/packets/PacketDebug.h"
 #include "game/packets/login/GSrvConnect.h"
+#include "game/packets/social/Guild.h"
 #include "game/shell/GameMain.h"
 #include "game/voice/VivoxClient.h"
 #include "game/windows/character/CharacterCreate.h"
@@ -670,6 +671,8 @@ void CNetCli_Login_Child::R_Logout()
     GetZoneServers().clear();
     LogoutCountdown() = 0.0f;
     PacketDebugLine(0, "logout!");
+    // The wars of this realm's guilds are not the next character's.
+    NetCli_Guild::ClearGuildWarList();
     if (g_pGameMain && g_pGameMain->IsInWorld())
         g_pGameMain->LeaveWorld();
     if (g_pAccountLogin) {
@@ -795,6 +798,7 @@ void CNetCli_Login_Child::R_EnterWorld(std::int32_t key, const RoleRecord& recor
 
 void CNetCli_Login_Child::R_ReturnToCharacterSelect()
 {
+    NetCli_Guild::ClearGuildWarList();
     if (g_pGameMain)
         g_pGameMain->LeaveWorld();
 }

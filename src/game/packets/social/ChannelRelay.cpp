@@ -4,6 +4,7 @@
 #include "game/packets/social/Channel.h"
 
 #include "game/packets/quests/Script.h"
+#include "game/packets/social/Guild.h"
 #include "game/packets/social/Party.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
@@ -13,6 +14,7 @@
 #include "game/windows/map/WorldMapFrame.h"
 #include "game/windows/quests/NpcTrackFrame.h"
 #include "game/windows/social/ChatFrame.h"
+#include "game/windows/social/GuildFrame.h"
 #include "game/windows/social/RaidTargetFrame.h"
 #include "game/windows/social/SocialFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -365,8 +367,8 @@ std::string NetCli_ChannelChild::FormatPlayerInfoLine(const CliToCli_PlayerInfo&
         return StringReplaceAll(part, "<lv>", std::to_string(level));
     };
     std::string guildPart;
-    // PENDING(CGuildFrame::GetGuildName): the guild's name for info.guildId; until the guild window knows guild
-    // names every guild reads as none, and the line has no guild part.
+    if (const char* guildName = NetCli_GuildChild::GetGuildName(info.guildId); guildName && *guildName)
+        guildPart = guildName;
     std::string line = data.GetString("SYS_ASK_PLAYER_INFO_FORMAT");
     line = StringReplaceAll(line, "<player>", FieldText(info.name));
     line = StringReplaceAll(line, "<guild>", guildPart);
@@ -440,15 +442,16 @@ void NetCli_ChannelChild::R_CheckUniqueItemResult(const CliToCli_UniqueItemResul
 
 void NetCli_ChannelChild::R_AskGuildLeaderChange(const CliToCli_Ask& message)
 {
-    (void)message;
-    // PENDING(CGuildFrame::OnAskLeaderChange): (name), when the guild window exists.
+    if (CGuildFrame* guild = CGuildFrame::GetInstance())
+        guild->OnAskLeaderChange(FieldText(message.name));
 }
 
 void NetCli_ChannelChild::R_GuildLeaderChangeAnswer(const CliToCli_GuildLeaderAnswer& message)
 {
-    (void)message;
-    // PENDING(CGuildFrame::OnLeaderChangeAnswer): (value, accepted), when the guild window exists and only while an
-    // offer it made with kind 700 is pending; an answer nobody was asked for changes nothing.
+    // The window takes it only while an offer that it made with kind 700 waits; an answer nobody asked for changes
+    // nothing.
+    if (CGuildFrame* guild = CGuildFrame::GetInstance())
+        guild->OnLeaderChangeAnswer(message.value, message.accepted != 0);
 }
 
 void NetCli_ChannelChild::R_PartyRaidTarget(const CliToCli_RaidTarget& message)

@@ -9,6 +9,7 @@
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/social/ChatEdit.h"
+#include "game/windows/social/GuildFrame.h"
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/PartyBoardFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -439,7 +440,8 @@ void NetCli_TalkChild::R_GameMessageEventData(const PG_Talk_LtoC_GameMessageEven
         if (argument.type == GameMessageArgument::kNumber) {
             if (key == "SYS_GAMEMSGEVENTDATA_004") {
                 text = FormatText("%02d", argument.value);
-                // PENDING(CGuildFrame::ClearGuildInvite): the pending guild invitation is cleared.
+                if (CGuildFrame* guild = CGuildFrame::GetInstance())
+                    guild->ClearGuildInvite();
             } else {
                 text = FormatText("%d", argument.value);
             }

@@ -10,6 +10,7 @@
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/hud/ScrollCombatTextFrame.h"
 #include "game/windows/map/WorldMapFrame.h"
+#include "game/windows/social/GuildFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
@@ -174,9 +175,18 @@ void NetCli_MoveChild::ApplyEquipmentLook(CRoleSprite& sprite, const EquipmentLo
     sprite.SetEquipmentModel(CRoleSprite::kOffHand, look.offHand, look.offHandValue, true);
     sprite.SetEquipmentModel(CRoleSprite::kRanged, look.ranged, look.rangedValue, false);
     sprite.SetWeaponsDrawn(sprite.AreWeaponsDrawn(), false);
-    if (look.guildFlag > 0) {
-        // PENDING(CGuildFrame::GetGuildInfo): with the guild of the sprite known, its insignia and banner with their
-        // colours go to CRoleSprite::SetGuildFlag, with the flag item while part bit 0x200000 is set, else none.
+    const CGuildFrame* guilds = CGuildFrame::GetInstance();
+    const GuildListInfo* guild = guilds && look.guildFlag > 0 ? guilds->GetGuildInfo(sprite.GetGuildId()) : nullptr;
+    if (guild) {
+        // The guild flag's values: insignia, its two colours, banner, its two colours.
+        const std::uint32_t insigniaColors[2] = {static_cast<std::uint32_t>(guild->flags[1]),
+                                                 static_cast<std::uint32_t>(guild->flags[2])};
+        const std::uint32_t bannerColors[2] = {static_cast<std::uint32_t>(guild->flags[4]),
+                                               static_cast<std::uint32_t>(guild->flags[5])};
+        const ObjectDataClass& data = GameData();
+        sprite.SetGuildFlag((partBits & 0x200000) != 0 ? look.guildFlag : 0,
+                            data.GetGuildFlagInsigniaType(guild->flags[0]), insigniaColors,
+                            data.GetGuildFlagBannerType(guild->flags[3]), bannerColors, false);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "game/windows/items/BagFrame.h"
 #include "game/windows/login/LoginSecrets.h"
 #include "game/windows/social/ChatFrame.h"
+#include "game/windows/social/GuildFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
@@ -295,8 +296,12 @@ void ItemMallData::SendGift(std::int32_t saleId, const std::string& password, st
 void ItemMallData::RebuildRecipients()
 {
     m_recipients.clear();
-    // PENDING(CGuildFrame::GetMembers): every guild member whose name differs exactly from OwnName() goes through
-    // AddRecipient, in the guild window's order.
+    if (const CGuildFrame* guild = CGuildFrame::GetInstance()) {
+        const std::string own = OwnName();
+        for (const GuildMember& member : guild->GetMembers())
+            if (const std::string name(FieldText(member.entry.MemberName)); name != own)
+                AddRecipient(name);
+    }
     // Then the used entries of the family list (20 entries) and of the friend list (100 entries).
     for (const std::int32_t kind : {SocialBlock::kFamily, SocialBlock::kFriends})
         for (const FriendEntry& entry : NetCli_FriendList::GetFriendList(kind))

@@ -6,6 +6,7 @@
 #include "game/shell/GameMain.h"
 #include "game/windows/items/BagFrame.h"
 #include "game/windows/items/ItemClipboard.h"
+#include "game/windows/social/GuildFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/database/ServerTables.h"
 #include "gamedata/role/ItemQueries.h"
@@ -14,6 +15,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <map>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -635,6 +637,27 @@ void CMailFrame::BuildGroups()
     }
     for (auto& [number, group] : friendGroups)
         m_groups.push_back(std::move(group));
-    // PENDING(CGuildFrame::GetMembers): a group of kind 1 for each guild rank, ascending, named by "GF_GetRankStr"
-    // (rank + 1), holding the names of that rank's members other than the player.
+    const CGuildFrame* guild = CGuildFrame::GetInstance();
+    if (!guild)
+        return;
+    const std::string own = g_pGameMain ? g_pGameMain->GetPlayerName() : std::string();
+    std::map<std::int32_t, std::vector<std::string>> ranks;
+    for (const GuildMember& member : guild->GetMembers())
+        if (std::string name(FieldText(member.entry.MemberName)); name != own)
+            ranks[member.entry.Rank].push_back(std::move(name));
+    lua_State* lua = GetLuaState();
+    for (auto& [rank, names] : ranks) {
+        MailGroup group;
+        group.kind = 1;
+        // The interface names the ranks.
+        if (lua) {
+            lua_getglobal(lua, "GF_GetRankStr");
+            lua_pushinteger(lua, rank + 1);
+            if (lua_pcall(lua, 1, 1, 0) == 0 && lua_isstring(lua, -1))
+                group.name = lua_tostring(lua, -1);
+            lua_pop(lua, 1);
+        }
+        group.members = std::move(names);
+        m_groups.push_back(std::move(group));
+    }
 }

@@ -74,6 +74,8 @@ public:
 
 private:
     void AddStandardCommands();
+    /// The guild's commands.
+    void AddGuildCommands();
     /// The line with the %-codes replaced.
     std::string ExpandCodes(std::string_view text) const;
     std::int32_t ManagementLevel() const;

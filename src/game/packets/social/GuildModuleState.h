@@ -1,0 +1,40 @@
+#pragma once
+
+// The guild module's state, shared by the files that implement the module. Nothing outside the module includes it.
+
+#include "game/packets/social/Guild.h"
+#include "util/Format.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct GuildModuleState {
+    std::int32_t memberListExpected = 0;
+    std::int32_t memberListGuildID = 0;
+    std::vector<GuildMemberListEntry> memberList;
+    bool boardRequest = false;
+
+    std::vector<GuildWarDeclaration> wars;
+
+    std::int32_t auctionState = NetCli_Guild::kAuctionNone;
+    std::int32_t auctionCrystal = 0;
+    std::int32_t auctionPrice = 0;
+    /// Numbers each auction dialog, so that the answer of an older one is known as such.
+    std::int32_t auctionSerial = 0;
+};
+
+GuildModuleState& GuildModule();
+
+/// One line of the module in the debug message window.
+void GuildDebugLine(std::string_view text);
+template <class... Values>
+void GuildDebug(std::string_view format, const Values&... values)
+{
+    GuildDebugLine(FormatText(format, values...));
+}
+/// A "CHAT_MSG_SYSTEM" line with no sender.
+void GuildSystemLine(std::string_view text);
+/// The string table's text of the key.
+std::string GuildText(std::string_view key);
