@@ -1,0 +1,385 @@
+#include "WorldFixture.h"
+
+#include "../StartManagers.h"
+#include "game/packets/social/Channel.h"
+#include "game/packets/social/Guild.h"
+#include "game/sprites/RoleSprite.h"
+#include "game/windows/social/ChatFrame.h"
+#include "game/windows/social/GuildFrame.h"
+#include "gamedata/role/RoleDataEx.h"
+#include "support/Hex.h"
+#include "support/session/ZoneLink.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using testing::SizeIs;
+
+constexpr std::int32_t kPlayerDBID = 1;
+constexpr std::int32_t kOwnGuild = 10;
+constexpr std::int32_t kOtherGuild = 20;
+
+ByteBuffer Cat(std::initializer_list<ByteBuffer> parts)
+{
+    ByteBuffer all;
+    for (const ByteBuffer& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+ByteBuffer Name(std::string_view name, std::size_t size)
+{
+    ByteBuffer field(name.begin(), name.end());
+    field.resize(size, 0);
+    return field;
+}
+
+ByteBuffer Int(std::int32_t value)
+{
+    ByteBuffer bytes(4);
+    std::memcpy(bytes.data(), &value, 4);
+    return bytes;
+}
+
+sample::GameDataSet GuildData()
+{
+    sample::GameDataSet data = sample::MakeSampleGameData();
+    const std::pair<const char*, const char*> texts[] = {
+        {"GUILD_NEWGUILD", "Guild"},
+        {"SUCCEEDED", "founded"},
+        {"FAIL", "failed"},
+        {"SYS_CREATEROLE_ERROR_STRING", "bad letters"},
+        {"SYS_GUILD_RENAME_FLAGERR", "cannot rename now"},
+        {"SYS_GUILDWAR_DECLARE", "War with %s in %s."},
+        {"SYS_GUILDWAR_REMOVE_DECLARE", "No war with %s."},
+        {"SYS_GUILDWAR_RESULT", "%s beat %s %d:%d (%d/%d)"},
+        {"SYS_GUILDWAR_RESULT_DRAW", "%s drew %s %d:%d (%d/%d)"},
+        {"GUILD_MSG_GUILDFIGHT_BEGINNOTIFY", "fight soon"},
+        {"GUILD_MSG_GUILDFIGHT_BEGINNOTIFY_1", "fight in a minute"},
+        {"GUILD_MSG_RANK_CHANGE", "%s is now %s"},
+        {"MSG_GUILDUPGRADE_LV3", "level three"},
+        {"GUILD_MSG_ADDMEMBER", "%s joins"},
+    };
+    for (const auto& [key, text] : texts)
+        data.SetString(key, text);
+    return data;
+}
+
+/// The guild module with the guild window and a chat window; what the zone sends is delivered as it arrives, and
+/// what the module sends is read back from a scripted server.
+class GuildTest : public WorldFixture {
+protected:
+    GuildTest()
+        : WorldFixture({&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CGuildFrame>},
+                       "CHAT_MSG_SYSTEM CHAT_MSG_GUILD GUILD_INVITE_REQUEST GUILDWAR_DECLARELIST_UPDATE "
+                       "UPDATE_GUILD_INFO GUILD_ASK_LEADERCHANGE_RESULT GRF_UPDATELOG GUILD_COMMAND_CLOSE",
+                       GuildData())
+    {
+        StartManagersOnce();
+        NetCli_ChannelChild::Init();
+        NetCli_GuildChild::Init();
+        game.OnRoleSelected(kPlayerDBID, "Ann");
+        LoadWorldInterface(*manager);
+        lua = manager->GetLuaState();
+        link = std::make_unique<ZoneLink>();
+        CNetGlobal::GetPlayerRole().Base().GuildID = kOwnGuild;
+        player.SetGuildId(kOwnGuild);
+        Heard();
+    }
+    ~GuildTest() override
+    {
+        link.reset();
+        NetCli_Guild::_Release();
+        NetCli_Channel::_Release();
+        CNetGlobal::GetPlayerRole().Base().GuildID = 0;
+    }
+
+    static CGuildFrame& Frame() { return *CGuildFrame::GetInstance(); }
+    static void Deliver(const ByteBuffer& packet)
+    {
+        CNetGlobal::GetMainManager().OnServerPacket(ZoneLink::kZone, packet);
+    }
+    template <class Record>
+    static void DeliverRecord(const Record& record)
+    {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
+        Deliver(ByteBuffer(bytes, bytes + sizeof(record)));
+    }
+    static void ListEntry(const char* name, std::int32_t DBID, std::int32_t rank)
+    {
+        Deliver(Cat({Int(1430), Name(name, 32), Int(DBID), Int(rank), ByteBuffer(32, 0)}));
+    }
+    static void KnownGuild(std::int32_t id, const char* name)
+    {
+        Deliver(Cat({Int(1469), Int(id), Name(name, 64), ByteBuffer(24, 0), ByteBuffer{1}}));
+    }
+    static void Declare(bool declared, std::int32_t a, std::int32_t b, std::int32_t seconds)
+    {
+        Deliver(Cat({Int(1512), ByteBuffer{static_cast<std::uint8_t>(declared), 0, 0, 0}, Int(a), Int(b), Int(seconds),
+                     Int(0)}));
+    }
+    std::vector<std::string> MemberNames() const
+    {
+        std::vector<std::string> names;
+        for (const GuildMember& member : Frame().GetMembers())
+            names.emplace_back(FieldText(member.entry.MemberName));
+        return names;
+    }
+
+    std::unique_ptr<ZoneLink> link;
+};
+
+TEST_F(GuildTest, TheMemberListIsDeliveredOnceWhenItsCountIsReached)
+{
+    Deliver(Cat({Int(1429), Int(3), Int(kOwnGuild)}));
+    ListEntry("Ann", kPlayerDBID, 0);
+    ListEntry("Bo", 2, 3);
+    EXPECT_THAT(MemberNames(), IsEmpty()) << "two of three";
+    ListEntry("Cy", 3, 9);
+    EXPECT_THAT(MemberNames(), ElementsAre("Ann", "Bo", "Cy"));
+    EXPECT_EQ(NetCli_Guild::GetMemberListGuildID(), kOwnGuild);
+
+    // A list announced empty is delivered with its first entry; another guild's list does not replace the roster.
+    Deliver(Cat({Int(1429), Int(0), Int(kOwnGuild)}));
+    ListEntry("Di", 4, 1);
+    EXPECT_THAT(MemberNames(), ElementsAre("Di"));
+    Deliver(Cat({Int(1429), Int(1), Int(kOtherGuild)}));
+    ListEntry("Ed", 5, 1);
+    EXPECT_THAT(MemberNames(), ElementsAre("Di"));
+}
+
+TEST_F(GuildTest, TheRequestsSendTheirRecordsByteForByte)
+{
+    EXPECT_TRUE(NetCli_Guild::SL_GuildInviteResult(kOtherGuild, 203, false));
+    EXPECT_TRUE(NetCli_Guild::SL_BoardPost("Hello", nullptr));
+    EXPECT_TRUE(NetCli_Guild::SL_DeclareWar(2, kOtherGuild));
+    EXPECT_TRUE(NetCli_Guild::SL_GuildFightAuctionBid(1501, 7));
+
+    // 1439: inviter DBID, guild id, the answer and three reserved bytes.
+    EXPECT_THAT(link->Received(1439), ElementsAre(Hex("9F050000 CB000000 14000000 00 000000")));
+    // 1453: a zeroed post with the title and "null" for no text.
+    ByteBuffer post = Cat({Int(1453), ByteBuffer(12, 0), Name("Hello", 128), Name("null", 512), ByteBuffer(36, 0)});
+    EXPECT_THAT(link->Received(1453), ElementsAre(post));
+    EXPECT_THAT(link->Received(1507), ElementsAre(Hex("E3050000 02000000 14000000")));
+    // 1490: the crystal first, then the bid.
+    EXPECT_THAT(link->Received(1490), ElementsAre(Hex("D2050000 07000000 DD050000")));
+}
+
+TEST_F(GuildTest, CreationAndRenameResultsShowTheirTexts)
+{
+    struct Case {
+        std::int32_t result;
+        const char* line;
+    };
+    for (const Case& c : {Case{7, "Guild Wardens bad letters"}, Case{12, "Guild Wardens failed"}}) {
+        Deliver(Cat({Int(1403), Name("Wardens", 64), Int(c.result), Int(30)}));
+        const std::string heard = Heard();
+        EXPECT_THAT(heard, HasSubstr(c.line)) << c.result;
+        EXPECT_THAT(heard, HasSubstr("GUILD_COMMAND_CLOSE"));
+    }
+    EXPECT_EQ(CNetGlobal::GetPlayerRole().GetGuildID(), kOwnGuild);
+    EXPECT_THAT(link->Received(1426), IsEmpty());
+    EXPECT_THAT(link->Received(1473), SizeIs(2)) << "the creation window closes either way";
+
+    Deliver(Cat({Int(1403), Name("Wardens", 64), Int(0), Int(30)}));
+    EXPECT_THAT(Heard(), HasSubstr("Guild Wardens founded"));
+    EXPECT_EQ(CNetGlobal::GetPlayerRole().GetGuildID(), 30);
+    EXPECT_THAT(link->Received(1426), ElementsAre(Cat({Int(1426), Int(30)})));
+    EXPECT_THAT(link->Received(1428), ElementsAre(Cat({Int(1428), Int(30)})));
+
+    Deliver(Cat({Int(1521), Int(11)}));
+    EXPECT_THAT(Heard(), HasSubstr("cannot rename now"));
+}
+
+TEST_F(GuildTest, ADeclaredWarTurnsTheOtherGuildHostileUntilItIsWithdrawn)
+{
+    KnownGuild(kOtherGuild, "Raiders");
+    other.SetGuildId(kOtherGuild);
+    // The world's number rides in the high byte of the ids.
+    Declare(true, (3 << 24) | kOwnGuild, kOtherGuild, 600);
+    EXPECT_THAT(Heard(), HasSubstr("War with Raiders in"));
+    ASSERT_THAT(NetCli_Guild::GetGuildWarList(), SizeIs(1));
+    EXPECT_EQ(NetCli_Guild::GetGuildWarList()[0].GuildA, kOwnGuild);
+    EXPECT_NE(other.GetRelationBitsA() & CRoleSprite::kRelPkMark80, 0);
+
+    // The same pair again only updates its time.
+    Declare(true, kOwnGuild, kOtherGuild, 300);
+    const std::string heard = Heard();
+    EXPECT_THAT(heard, HasSubstr("GUILDWAR_DECLARELIST_UPDATE"));
+    EXPECT_THAT(heard, Not(HasSubstr("War with")));
+    ASSERT_THAT(NetCli_Guild::GetGuildWarList(), SizeIs(1));
+    EXPECT_EQ(NetCli_Guild::GetGuildWarList()[0].Seconds, 300.0f);
+
+    Declare(false, kOwnGuild, kOtherGuild, 0);
+    EXPECT_THAT(Heard(), HasSubstr("No war with Raiders."));
+    EXPECT_THAT(NetCli_Guild::GetGuildWarList(), IsEmpty());
+    EXPECT_EQ(other.GetRelationBitsA() & CRoleSprite::kRelPkMark80, 0);
+
+    // Withdrawing a pair that was never listed still tells the guilds concerned.
+    Declare(false, kOtherGuild, kOwnGuild, 0);
+    EXPECT_THAT(Heard(), HasSubstr("No war with Raiders."));
+}
+
+TEST_F(GuildTest, WarsToldOnArrivalAreMaskedAndEndWithTheSession)
+{
+    // 1513 with the world's byte set is the same war as 1512's masked ids, so the withdrawal removes it.
+    Deliver(Cat({Int(1513), Int((5 << 24) | kOwnGuild), Int((5 << 24) | kOtherGuild), Int(60), Int(0)}));
+    Deliver(Cat({Int(1513), Int(kOwnGuild), Int(kOtherGuild), Int(60), Int(0)}));
+    ASSERT_THAT(NetCli_Guild::GetGuildWarList(), SizeIs(1));
+    EXPECT_TRUE(NetCli_Guild::IsAtWar(kOtherGuild, kOwnGuild));
+    Declare(false, kOwnGuild, kOtherGuild, 0);
+    EXPECT_THAT(NetCli_Guild::GetGuildWarList(), IsEmpty());
+
+    Deliver(Cat({Int(1513), Int(kOwnGuild), Int(kOtherGuild), Int(60), Int(0)}));
+    NetCli_Guild::ClearGuildWarList();
+    EXPECT_FALSE(NetCli_Guild::IsAtWar(kOwnGuild, kOtherGuild));
+}
+
+TEST_F(GuildTest, AWarResultNamesTheWinnerFirstAndCountsForThePlayersGuild)
+{
+    KnownGuild(kOwnGuild, "Wardens");
+    KnownGuild(kOtherGuild, "Raiders");
+    Deliver(Cat({Int(1515), Int(kOwnGuild), Int(kOtherGuild), Int(3), Int(5), Int(30), Int(50)}));
+    EXPECT_THAT(Heard(), HasSubstr("Raiders beat Wardens 5:3 (50/30)"));
+    EXPECT_EQ(Frame().GetLosses(), 1);
+    EXPECT_EQ(Frame().GetWins(), 0);
+
+    Deliver(Cat({Int(1515), Int(kOwnGuild), Int(99), Int(4), Int(4), Int(1), Int(2)}));
+    EXPECT_THAT(Heard(), HasSubstr("unknown drew Wardens 4:4 (2/1)")) << "guild B first on a draw";
+    EXPECT_EQ(Frame().GetDraws(), 1);
+
+    Deliver(Cat({Int(1515), Int(30), Int(40), Int(9), Int(1), Int(0), Int(0)}));
+    EXPECT_EQ(Frame().GetWins() + Frame().GetLosses() + Frame().GetDraws(), 2) << "not the player's war";
+}
+
+TEST_F(GuildTest, TheAuctionBidsHalfAgainAndIgnoresAnOlderDialog)
+{
+    const auto bid = [](std::int32_t crystal, std::int32_t running, std::int32_t leader, std::int32_t price) {
+        Deliver(Cat({Int(1486), Int(crystal), Int(0), Int(running), Int(leader), Int(price), ByteBuffer(16, 0)}));
+    };
+    bid(7, 1, kOtherGuild, 1001);
+    EXPECT_EQ(NetCli_Guild::GetAuctionState(), NetCli_Guild::kAuctionOutbid);
+    const std::int32_t first = NetCli_Guild::GetAuctionDialogContext();
+    NetCli_Guild::OnAuctionDialogChoice(0, first);
+    EXPECT_THAT(link->Received(1490), ElementsAre(Cat({Int(1490), Int(7), Int(1501)})));
+
+    // A new auction's dialog replaces the old one: the old one's answer spends nothing on the new crystal.
+    bid(8, 1, kOtherGuild, 1);
+    NetCli_Guild::OnAuctionDialogChoice(0, first);
+    EXPECT_THAT(link->Received(1490), SizeIs(1));
+    NetCli_Guild::OnAuctionDialogChoice(0, NetCli_Guild::GetAuctionDialogContext());
+    EXPECT_THAT(link->Received(1490), ElementsAre(Cat({Int(1490), Int(7), Int(1501)}), Cat({Int(1490), Int(8), Int(1)})));
+
+    // While the player's guild leads, or once the auction is over, the dialog only closes.
+    bid(8, 1, kOwnGuild, 50);
+    EXPECT_EQ(NetCli_Guild::GetAuctionState(), NetCli_Guild::kAuctionLeading);
+    NetCli_Guild::OnAuctionDialogChoice(0, NetCli_Guild::GetAuctionDialogContext());
+    bid(8, 0, kOtherGuild, 50);
+    EXPECT_EQ(NetCli_Guild::GetAuctionState(), NetCli_Guild::kAuctionOver);
+    NetCli_Guild::OnAuctionDialogChoice(0, NetCli_Guild::GetAuctionDialogContext());
+    EXPECT_THAT(link->Received(1490), SizeIs(2));
+}
+
+TEST_F(GuildTest, RankChangesOutsideTheTenRanksAreIgnored)
+{
+    Deliver(Cat({Int(1429), Int(1), Int(kOwnGuild)}));
+    ListEntry("Bo", 2, 3);
+    Heard();
+    for (const std::int32_t rank : {-1, 10, INT32_MIN}) {
+        Deliver(Cat({Int(1497), Int(2), Int(rank)}));
+        EXPECT_EQ(Frame().FindMember(2)->entry.Rank, 3) << rank;
+    }
+    EXPECT_THAT(Heard(), Not(HasSubstr("is now")));
+    Deliver(Cat({Int(1497), Int(2), Int(4)}));
+    EXPECT_EQ(Frame().FindMember(2)->entry.Rank, 4);
+    EXPECT_THAT(Heard(), HasSubstr("CHAT_MSG_GUILD|Bo is now"));
+}
+
+TEST_F(GuildTest, CountedListsHoldNoMoreThanThePacket)
+{
+    // 1530: a count past the entries, or a negative one, is dropped; a whole list is kept for the day asked.
+    EXPECT_TRUE(Frame().RequestResourceLog(2));
+    Heard();
+    Deliver(Cat({Int(1530), Int(2), ByteBuffer(36, 1)}));
+    Deliver(Cat({Int(1530), Int(-2), ByteBuffer(36, 1)}));
+    Deliver(Cat({Int(1530), Int(INT32_MAX), ByteBuffer(36, 1)}));
+    EXPECT_THAT(Heard(), IsEmpty());
+    Deliver(Cat({Int(1530), Int(2), ByteBuffer(72, 1)}));
+    EXPECT_THAT(Heard(), HasSubstr("GRF_UPDATELOG|3;"));
+    EXPECT_THAT(Frame().GetResourceLog(2), SizeIs(2));
+    EXPECT_FALSE(Frame().RequestResourceLog(2)) << "asked within five seconds";
+}
+
+TEST_F(GuildTest, OnlyTheAnswerToAnOfferThatWaitsCounts)
+{
+    CliToCli_GuildLeaderAnswer answer{};
+    answer.kind = 701;
+    answer.value = 2;
+    answer.accepted = 1;
+    // Nobody was offered the leadership: another player's "accepted" changes nothing.
+    EXPECT_FALSE(Frame().OnLeaderChangeAnswer(answer.value, true));
+    EXPECT_THAT(Heard(), Not(HasSubstr("GUILD_ASK_LEADERCHANGE_RESULT")));
+
+    EXPECT_TRUE(Frame().OfferLeaderChange("Bo"));
+    EXPECT_TRUE(Frame().OnLeaderChangeAnswer(answer.value, true));
+    EXPECT_THAT(Heard(), HasSubstr("GUILD_ASK_LEADERCHANGE_RESULT|2;"));
+    EXPECT_FALSE(Frame().OnLeaderChangeAnswer(answer.value, true)) << "one answer per offer";
+}
+
+TEST_F(GuildTest, NoticesAndUpgradesShowTheirTexts)
+{
+    Deliver(Cat({Int(1500), Int(0), Int(60)}));
+    EXPECT_THAT(Heard(), HasSubstr("fight in a minute"));
+    Deliver(Cat({Int(1500), Int(0), Int(61)}));
+    EXPECT_THAT(Heard(), HasSubstr("fight soon"));
+
+    Deliver(Cat({Int(1533), Int(0), Int(3)}));
+    EXPECT_THAT(Heard(), HasSubstr("level three"));
+    EXPECT_EQ(Frame().GetGuildLevel(), 3);
+    EXPECT_EQ(RoleDataEx::Hooks().guildLevel(), 3);
+    EXPECT_THAT(link->Received(1426), ElementsAre(Cat({Int(1426), Int(kOwnGuild)})));
+    EXPECT_THAT(link->Received(1428), ElementsAre(Cat({Int(1428), Int(kOwnGuild)})));
+}
+
+TEST_F(GuildTest, TheBoardShowsARecentRecordAndKeepsItsFlagForTheNextOne)
+{
+    PG_Guild_LtoC_GuildInfo info = NewPacket<PG_Guild_LtoC_GuildInfo>();
+    info.Guild.GuildID = kOtherGuild;
+    CopyNameField32(info.Guild.GuildName, "Raiders");
+    DeliverRecord(info);
+    EXPECT_FALSE(NetCli_Guild::GetBoardRequestFlag());
+    Heard();
+
+    NetCli_Guild::GuildBoardRequest(kOtherGuild);
+    EXPECT_THAT(Heard(), HasSubstr("UPDATE_GUILD_INFO|20;")) << "the kept record is shown";
+    EXPECT_THAT(link->Received(1426), IsEmpty());
+    EXPECT_TRUE(NetCli_Guild::GetBoardRequestFlag());
+    NetCli_Guild::GuildBoardRequest(99);
+    EXPECT_THAT(link->Received(1426), ElementsAre(Cat({Int(1426), Int(99)})));
+    DeliverRecord(info);
+    EXPECT_FALSE(NetCli_Guild::GetBoardRequestFlag());
+}
+
+TEST_F(GuildTest, RankNamesAreFilledWithoutTouchingTheTexts)
+{
+    PG_Guild_LtoC_GuildInfo info = NewPacket<PG_Guild_LtoC_GuildInfo>();
+    info.Guild.GuildID = kOwnGuild;
+    for (int text = 0; text < GuildRecord::kRankCount; ++text)
+        CopyNameField32(info.Guild.RankTexts[text], "text");
+    CopyNameField32(*reinterpret_cast<char(*)[32]>(info.Guild.RankName(9)), "Last");
+    DeliverRecord(info);
+    const GuildRecord& kept = Frame().GetGuildRecord(kOwnGuild)->record;
+    EXPECT_EQ(kept.RankNameText(9), "Last");
+    for (int text = 0; text < GuildRecord::kRankCount; ++text)
+        EXPECT_EQ(FieldText(kept.RankTexts[text]), "text") << text;
+}
+
+} // namespace
