@@ -1,7 +1,7 @@
 #include "game/interface/InterfaceManager.h"
-#include "game/windows/social/GuildFrame.h"
 #include "game/windows/hud/LoadingFrame.h"
 #include "game/windows/items/BagFrame.h"
+#include "game/windows/social/GuildFrame.h"
 
 #include "game/interface/ErrorList.h"
 #include "game/windows/commerce/MerchantFrame.h"

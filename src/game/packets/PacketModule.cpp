@@ -62,6 +62,11 @@ void CopyNameField32(char (&field)[32], const char* text)
     CopyTextField(field, text);
 }
 
+void CopyNameField128(char (&field)[128], const char* text)
+{
+    CopyTextField(field, text);
+}
+
 bool SendPacketBytes(ByteView packet, PacketTarget target)
 {
     switch (target) {

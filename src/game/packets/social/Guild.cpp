@@ -173,9 +173,8 @@ bool NetCli_Guild::_Init()
     On<PG_Guild_LtoC_GuildReady>([](NetCli_GuildChild& child, const auto& p) { child.R_GuildReady(p.Value); });
     On<PG_Guild_LtoC_BoardPostResult>(
         [](NetCli_GuildChild& child, const auto& p) { child.R_BoardPostResult(p.Value != 0); });
-    On<PG_Guild_LtoC_BoardListCount>([](NetCli_GuildChild& child, const auto& p) {
-        child.R_BoardListCount(p.MaxCount, p.Count, p.PageID);
-    });
+    On<PG_Guild_LtoC_BoardListCount>(
+        [](NetCli_GuildChild& child, const auto& p) { child.R_BoardListCount(p.MaxCount, p.Count, p.PageID); });
     On<PG_Guild_LtoC_BoardListData>([](NetCli_GuildChild& child, const auto& p) { child.R_BoardListData(p); });
     On<PG_Guild_LtoC_BoardMessage>([](NetCli_GuildChild& child, const auto& p) { child.R_BoardMessage(p.Post); });
     On<PG_Guild_LtoC_BoardModifyMessageResult>(
@@ -183,10 +182,7 @@ bool NetCli_Guild::_Init()
     On<PG_Guild_LtoC_BoardModifyTypeResult>(
         [](NetCli_GuildChild& child, const auto& p) { child.R_BoardModifyTypeResult(p.Value != 0); });
     On<PG_Guild_LtoC_GuildListInfo>([](NetCli_GuildChild& child, const auto& p) {
-        child.R_GuildListInfo(p.GuildID, FieldText(p.GuildName), p.Flags, p.IsFormal != 0);
-        // The table keeps the whole flag byte, of which the rename bit is one.
-        if (CGuildFrame* frame = Frame())
-            frame->SetGuildListEntry(p.GuildID, FieldText(p.GuildName), p.Flags, p.IsFormal);
+        child.R_GuildListInfo(p.GuildID, FieldText(p.GuildName), p.Flags, p.IsFormal);
     });
     On<PG_Guild_LtoC_GuildDeleted>([](NetCli_GuildChild& child, const auto& p) { child.R_GuildDeleted(p.Value); });
     On<PG_Guild_LtoC_GuildMemberJoin>(
@@ -202,9 +198,8 @@ bool NetCli_Guild::_Init()
         [](NetCli_GuildChild& child, const auto& p) { child.R_ContributionItemResult(p.Value != 0); });
     On<PG_Guild_LtoC_CloseContribution>([](NetCli_GuildChild& child, const auto&) { child.R_CloseContribution(); });
     On<PG_Guild_LtoC_Reserved1484>([](NetCli_GuildChild& child, const auto&) { child.R_Reserved1484(); });
-    On<PG_Guild_LtoC_GuildPlayerOnline>([](NetCli_GuildChild& child, const auto& p) {
-        child.RD_GuildPlayerOnline(p.MemberDBID, p.IsOnline != 0);
-    });
+    On<PG_Guild_LtoC_GuildPlayerOnline>(
+        [](NetCli_GuildChild& child, const auto& p) { child.RD_GuildPlayerOnline(p.MemberDBID, p.IsOnline != 0); });
     On<PG_Guild_LtoC_GuildLeaderChange>(
         [](NetCli_GuildChild& child, const auto& p) { child.R_GuildLeaderChange(p.First, p.Second); });
     On<PG_Guild_LtoC_GuildMemberRankChange>(
@@ -378,7 +373,7 @@ bool NetCli_Guild::SL_ModifyGuildMember(const GuildMemberRecord& member)
 bool NetCli_Guild::SL_BoardPost(const char* title, const char* text)
 {
     auto packet = NewPacket<PG_Guild_CtoL_BoardPost>();
-    CopyTextField(packet.Post.Title, title);
+    CopyNameField128(packet.Post.Title, title);
     CopyTextField(packet.Post.Message, text);
     return SendPacket(packet, PacketTarget::Zone);
 }
@@ -491,10 +486,13 @@ const char* NetCli_GuildChild::GetGuildName(std::int32_t guildId)
 
 // ---- handlers ----
 
-void NetCli_GuildChild::R_GuildListInfo(std::int32_t guildId, std::string_view name, const std::int32_t (&)[6],
-                                        bool isFormal)
+void NetCli_GuildChild::R_GuildListInfo(std::int32_t guildId, std::string_view name, const std::int32_t (&flags)[6],
+                                        std::uint8_t formalFlags)
 {
-    GuildDebug("R_GuildListInfo GuildID=%d Name=%s Formal=%d", guildId, name, isFormal ? 1 : 0);
+    // The table keeps the whole flag byte, of which the rename bit is one.
+    if (CGuildFrame* frame = Frame())
+        frame->SetGuildListEntry(guildId, name, flags, formalFlags);
+    GuildDebug("R_GuildListInfo GuildID=%d Name=%s Formal=%d", guildId, name, formalFlags);
 }
 
 void NetCli_GuildChild::R_GuildDeleted(std::int32_t guildId)

@@ -88,7 +88,7 @@ public:
 
     // Handlers, in slot order.
     virtual void R_GuildListInfo(std::int32_t guildId, std::string_view name, const std::int32_t (&flags)[6],
-                                 bool isFormal) = 0;
+                                 std::uint8_t formalFlags) = 0;
     virtual void R_GuildDeleted(std::int32_t guildId) = 0;
     virtual void R_GuildMemberJoin(const GuildMemberRecord& member) = 0;
     virtual void R_GuildMemberLeave(std::int32_t memberDBID) = 0;
@@ -159,7 +159,7 @@ public:
     static const char* GetGuildName(std::int32_t guildId);
 
     void R_GuildListInfo(std::int32_t guildId, std::string_view name, const std::int32_t (&flags)[6],
-                         bool isFormal) override;
+                         std::uint8_t formalFlags) override;
     void R_GuildDeleted(std::int32_t guildId) override;
     void R_GuildMemberJoin(const GuildMemberRecord& member) override;
     void R_GuildMemberLeave(std::int32_t memberDBID) override;

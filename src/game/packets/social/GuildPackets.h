@@ -355,13 +355,13 @@ struct PG_Guild_LtoC_Pair {
     std::int32_t First;
     std::int32_t Second;
 };
-using PG_Guild_LtoC_GuildMemberLeave = PG_Guild_LtoC_Pair<1472>;        ///< {not read, member DBID}
-using PG_Guild_LtoC_GuildLeaderChange = PG_Guild_LtoC_Pair<1496>;       ///< {member A, member B}
-using PG_Guild_LtoC_GuildMemberRankChange = PG_Guild_LtoC_Pair<1497>;   ///< {member, rank}
-using PG_Guild_LtoC_GuildFightBeginNotify = PG_Guild_LtoC_Pair<1500>;   ///< {value, seconds}
-using PG_Guild_LtoC_SetSpriteGuild = PG_Guild_LtoC_Pair<1506>;          ///< {GItemID, guild}
-using PG_Guild_LtoC_GuildWarDeclareReady = PG_Guild_LtoC_Pair<1523>;    ///< {guild, seconds}
-using PG_Guild_LtoC_GuildUpgrade = PG_Guild_LtoC_Pair<1533>;            ///< {value, level}
+using PG_Guild_LtoC_GuildMemberLeave = PG_Guild_LtoC_Pair<1472>;      ///< {not read, member DBID}
+using PG_Guild_LtoC_GuildLeaderChange = PG_Guild_LtoC_Pair<1496>;     ///< {member A, member B}
+using PG_Guild_LtoC_GuildMemberRankChange = PG_Guild_LtoC_Pair<1497>; ///< {member, rank}
+using PG_Guild_LtoC_GuildFightBeginNotify = PG_Guild_LtoC_Pair<1500>; ///< {value, seconds}
+using PG_Guild_LtoC_SetSpriteGuild = PG_Guild_LtoC_Pair<1506>;        ///< {GItemID, guild}
+using PG_Guild_LtoC_GuildWarDeclareReady = PG_Guild_LtoC_Pair<1523>;  ///< {guild, seconds}
+using PG_Guild_LtoC_GuildUpgrade = PG_Guild_LtoC_Pair<1533>;          ///< {value, level}
 static_assert(sizeof(PG_Guild_LtoC_GuildLeaderChange) == 12);
 
 /// Only the id: 1478, 1481, 1502, 1532.

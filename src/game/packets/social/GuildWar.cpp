@@ -193,8 +193,8 @@ void NetCli_GuildChild::R_DeclareWarResult(std::int32_t warLevel, std::int32_t t
     GuildSystemLine(formatted ? FormatText(GuildText(key)) : GuildText(key));
 }
 
-void NetCli_GuildChild::R_GuildWarDeclare(bool declared, std::int32_t guildA, std::int32_t guildB,
-                                          std::int32_t seconds, std::int32_t value)
+void NetCli_GuildChild::R_GuildWarDeclare(bool declared, std::int32_t guildA, std::int32_t guildB, std::int32_t seconds,
+                                          std::int32_t value)
 {
     GuildDebug("R_GuildWarDeclare Declared=%d A=%d B=%d", declared ? 1 : 0, guildA, guildB);
     const GuildWarDeclaration war{GuildWarId(guildA), GuildWarId(guildB), static_cast<float>(seconds), value};
@@ -306,7 +306,8 @@ void NetCli_GuildChild::R_GuildFightAuctionEnd(std::int32_t crystalId, std::int3
 void NetCli_GuildChild::R_GuildFightBeginNotify(std::int32_t value, std::int32_t seconds)
 {
     GuildDebug("R_GuildFightBeginNotify Value=%d Seconds=%d", value, seconds);
-    GuildSystemLine(GuildText(seconds <= 60 ? "GUILD_MSG_GUILDFIGHT_BEGINNOTIFY_1" : "GUILD_MSG_GUILDFIGHT_BEGINNOTIFY"));
+    GuildSystemLine(
+        GuildText(seconds <= 60 ? "GUILD_MSG_GUILDFIGHT_BEGINNOTIFY_1" : "GUILD_MSG_GUILDFIGHT_BEGINNOTIFY"));
 }
 
 void NetCli_GuildChild::R_GuildFightLeaderInviteNotify()
@@ -319,9 +320,8 @@ void NetCli_GuildChild::R_GuildFightInviteNotify(std::int32_t serverNetId, std::
 {
     GuildDebug("R_GuildFightInviteNotify Server=%d", serverNetId);
     GuildSystemLine("[TEMP]收到邀請通知");
+    // The role value is the role data's word at offset 8, its DBID. The answer goes only to a server that the
+    // connection knows; the send refuses any other net id.
     const RoleDataEx& role = GetPlayerRole();
-    std::int32_t roleValue = 0;
-    std::memcpy(&roleValue, role.Base().StateBytes, sizeof(roleValue));
-    // Sent only to a server that the connection knows; any other net id is refused by the send.
-    SL_GuildFightInviteResult(serverNetId, value1, value2, role.GetGuildID(), roleValue, true);
+    SL_GuildFightInviteResult(serverNetId, value1, value2, role.GetGuildID(), role.Head().DBID, true);
 }

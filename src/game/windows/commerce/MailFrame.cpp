@@ -15,7 +15,6 @@
 #include <lua.hpp>
 
 #include <algorithm>
-#include <map>
 #include <cstring>
 #include <map>
 #include <string_view>

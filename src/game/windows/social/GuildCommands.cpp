@@ -91,9 +91,9 @@ void CChatEdit::AddGuildCommands()
     // (member DBID): that member's kept record, sent back as it is.
     AddCommand("guildmodifymember", "", [](CChatEdit&, std::string_view arguments) {
         const CGuildFrame* frame = CGuildFrame::GetInstance();
-        const GuildMember* member = frame ? frame->FindMember(Int(Tokens(arguments), 0)) : nullptr;
-        if (member && member->record)
-            NetCli_Guild::SL_ModifyGuildMember(*member->record);
+        const GuildMemberRecord* member = frame ? frame->GetMemberRecord(Int(Tokens(arguments), 0)) : nullptr;
+        if (member)
+            NetCli_Guild::SL_ModifyGuildMember(*member);
     });
     // (title, text...)
     AddCommand("GuildBoardPost", "", [](CChatEdit&, std::string_view arguments) {

@@ -350,6 +350,12 @@ std::int64_t CGuildFrame::GetBoardPageTime(int page) const
     return page >= 0 && page < kBoardPages ? m_boardPageTimes[static_cast<std::size_t>(page)] : -1;
 }
 
+const GuildMemberRecord* CGuildFrame::GetMemberRecord(std::int32_t DBID) const
+{
+    const auto found = m_memberRecords.find(DBID);
+    return found != m_memberRecords.end() ? &found->second : nullptr;
+}
+
 const std::vector<GuildResourceLogEntry>& CGuildFrame::GetResourceLog(int day) const
 {
     static const std::vector<GuildResourceLogEntry> kNone;
@@ -389,9 +395,8 @@ void CGuildFrame::SetGuildInfo(const GuildRecord& guild, std::int32_t value, boo
     std::size_t start = 0;
     for (int rank = 0; rank < GuildRecord::kRankCount; ++rank) {
         const std::size_t end = std::min(defaults.find_first_of(",\n", start), defaults.size());
-        const std::string_view name = start < defaults.size()
-                                          ? std::string_view(defaults).substr(start, end - start)
-                                          : std::string_view();
+        const std::string_view name =
+            start < defaults.size() ? std::string_view(defaults).substr(start, end - start) : std::string_view();
         start = end + 1;
         char* field = kept.record.RankName(rank);
         if (field[0] == 0)
@@ -421,13 +426,12 @@ void CGuildFrame::AddMember(const GuildMemberRecord& member)
     const auto found = std::find_if(m_members.begin(), m_members.end(), [&](const GuildMember& listed) {
         return listed.entry.MemberDBID == member.MemberDBID;
     });
-    if (found != m_members.end()) {
-        found->record = member;
-    } else {
+    m_memberRecords[member.MemberDBID] = member;
+    if (found == m_members.end()) {
         GuildMember added;
         SetField(added.entry.MemberName, FieldText(member.MemberName));
         added.entry.MemberDBID = member.MemberDBID;
-        added.record = member;
+        added.entry.Rank = GuildRecord::kRankCount - 1;
         m_members.push_back(added);
         SystemLine(FormatText(Text("GUILD_MSG_ADDMEMBER"), FieldText(member.MemberName)));
     }
@@ -436,19 +440,21 @@ void CGuildFrame::AddMember(const GuildMemberRecord& member)
 
 void CGuildFrame::SetMemberInfo(const GuildMemberRecord& member)
 {
-    for (GuildMember& listed : m_members)
-        if (listed.entry.MemberDBID == member.MemberDBID)
-            listed.record = member;
+    m_memberRecords[member.MemberDBID] = member;
     Raise("UPDATE_GUILD_INFO");
 }
 
 void CGuildFrame::RemoveMember(std::int32_t DBID)
 {
     std::erase_if(m_members, [DBID](const GuildMember& member) { return member.entry.MemberDBID == DBID; });
+    m_memberRecords.erase(DBID);
+    m_onlineMembers.erase(DBID);
     if (DBID == OwnDBID()) {
         // The player left: the guild is no longer his.
         CNetGlobal::GetPlayerRole().Base().GuildID = 0;
         m_members.clear();
+        m_memberRecords.clear();
+        m_onlineMembers.clear();
         m_guildLevel = 0;
     }
     Raise("UPDATE_GUILD_INFO");
@@ -456,6 +462,10 @@ void CGuildFrame::RemoveMember(std::int32_t DBID)
 
 void CGuildFrame::SetMemberOnline(std::int32_t DBID, bool online)
 {
+    if (online)
+        m_onlineMembers.insert(DBID);
+    else
+        m_onlineMembers.erase(DBID);
     for (GuildMember& member : m_members)
         if (member.entry.MemberDBID == DBID)
             member.online = online;
@@ -466,21 +476,15 @@ void CGuildFrame::SetMemberList(std::span<const GuildMemberListEntry> members, s
 {
     if (guildId == 0 || guildId != GetPlayerGuildID())
         return;
-    // Records and online states already known are kept for the members that stay.
-    std::vector<GuildMember> list;
-    list.reserve(members.size());
+    // Online states already known stay with their members; the list keeps its room for the next one.
+    m_members.clear();
     for (const GuildMemberListEntry& entry : members) {
-        GuildMember member;
+        GuildMember& member = m_members.emplace_back();
         member.entry = entry;
         if (entry.Rank < 0 || entry.Rank >= GuildRecord::kRankCount)
             member.entry.Rank = GuildRecord::kRankCount - 1;
-        if (const GuildMember* known = FindMember(entry.MemberDBID)) {
-            member.online = known->online;
-            member.record = known->record;
-        }
-        list.push_back(std::move(member));
+        member.online = m_onlineMembers.contains(entry.MemberDBID);
     }
-    m_members = std::move(list);
     Raise("UPDATE_GUILD_INFO");
 }
 
@@ -499,6 +503,8 @@ void CGuildFrame::ClearGuildData()
     m_guilds.clear();
     m_records.clear();
     m_members.clear();
+    m_memberRecords.clear();
+    m_onlineMembers.clear();
     m_guildLevel = 0;
     m_guildInvite.reset();
     m_petitionInvite.reset();
@@ -664,8 +670,7 @@ void CGuildFrame::OnMemberRankChange(std::int32_t DBID, std::int32_t rank)
     found->entry.Rank = rank;
     const KeptGuildRecord* kept = GetGuildRecord(GetPlayerGuildID());
     const std::string_view rankName = kept ? kept->record.RankNameText(rank) : std::string_view();
-    ChatLine("CHAT_MSG_GUILD",
-             FormatText(Text("GUILD_MSG_RANK_CHANGE"), FieldText(found->entry.MemberName), rankName));
+    ChatLine("CHAT_MSG_GUILD", FormatText(Text("GUILD_MSG_RANK_CHANGE"), FieldText(found->entry.MemberName), rankName));
     Raise("UPDATE_GUILD_INFO");
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,7 +31,6 @@ struct KeptGuildRecord {
 struct GuildMember {
     GuildMemberListEntry entry{};
     bool online = false;
-    std::optional<GuildMemberRecord> record; ///< once asked for
 };
 
 /// An invitation into a guild or a petition guild that waits for the player's answer.
@@ -89,6 +89,8 @@ public:
     /// Null outside 0..count - 1.
     const GuildMember* GetMember(int index) const;
     const GuildMember* FindMember(std::int32_t DBID) const;
+    /// The member's record once it arrived, or null.
+    const GuildMemberRecord* GetMemberRecord(std::int32_t DBID) const;
     /// The members in list order.
     const std::vector<GuildMember>& GetMembers() const { return m_members; }
     const std::optional<GuildInvitation>& GetGuildInvite() const { return m_guildInvite; }
@@ -188,6 +190,9 @@ private:
     std::map<std::int32_t, GuildListInfo> m_guilds;
     std::map<std::int32_t, KeptGuildRecord> m_records;
     std::vector<GuildMember> m_members;
+    std::map<std::int32_t, GuildMemberRecord> m_memberRecords;
+    /// Who is online, by DBID, kept across new member lists.
+    std::set<std::int32_t> m_onlineMembers;
     std::int32_t m_guildLevel = 0;
     std::optional<GuildInvitation> m_guildInvite;
     std::optional<GuildInvitation> m_petitionInvite;

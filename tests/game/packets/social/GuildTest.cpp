@@ -276,7 +276,8 @@ TEST_F(GuildTest, TheAuctionBidsHalfAgainAndIgnoresAnOlderDialog)
     NetCli_Guild::OnAuctionDialogChoice(0, first);
     EXPECT_THAT(link->Received(1490), SizeIs(1));
     NetCli_Guild::OnAuctionDialogChoice(0, NetCli_Guild::GetAuctionDialogContext());
-    EXPECT_THAT(link->Received(1490), ElementsAre(Cat({Int(1490), Int(7), Int(1501)}), Cat({Int(1490), Int(8), Int(1)})));
+    EXPECT_THAT(link->Received(1490),
+                ElementsAre(Cat({Int(1490), Int(7), Int(1501)}), Cat({Int(1490), Int(8), Int(1)})));
 
     // While the player's guild leads, or once the auction is over, the dialog only closes.
     bid(8, 1, kOwnGuild, 50);
@@ -286,6 +287,16 @@ TEST_F(GuildTest, TheAuctionBidsHalfAgainAndIgnoresAnOlderDialog)
     EXPECT_EQ(NetCli_Guild::GetAuctionState(), NetCli_Guild::kAuctionOver);
     NetCli_Guild::OnAuctionDialogChoice(0, NetCli_Guild::GetAuctionDialogContext());
     EXPECT_THAT(link->Received(1490), SizeIs(2));
+}
+
+TEST_F(GuildTest, TheFightInvitationIsAcceptedOnlyTowardsAKnownServer)
+{
+    CNetGlobal::GetPlayerRole().Head().DBID = kPlayerDBID;
+    Deliver(Cat({Int(1504), Int(999), Int(4), Int(5)}));
+    EXPECT_THAT(link->Received(1505), IsEmpty());
+    Deliver(Cat({Int(1504), Int(ZoneLink::kZone), Int(4), Int(5)}));
+    // value 1, value 2, accept, three reserved bytes, the role's DBID, the guild.
+    EXPECT_THAT(link->Received(1505), ElementsAre(Hex("E1050000 04000000 05000000 01 000000 01000000 0A000000")));
 }
 
 TEST_F(GuildTest, RankChangesOutsideTheTenRanksAreIgnored)
