@@ -71,8 +71,7 @@ struct RoleDataHooks {
     std::function<std::int32_t(std::int32_t index)> keyItemSpell = [](std::int32_t) { return 0; };
     std::function<bool(std::int32_t roleId)> deadlineReached = [](std::int32_t) { return false; };
     std::function<void(std::int32_t roleId)> roleIdEvent = [](std::int32_t) {};
-    /// The level of the player's guild, 0 without one.
-    // PENDING(CGuildFrame::CGuildFrame): the guild window sets this to answer the guild level that it holds.
+    /// The level of the player's guild, 0 without one; the guild window answers it while it exists.
     std::function<std::int32_t()> guildLevel = [] { return 0; };
     std::function<bool(RoleDataEx*, MagicProcInfo*, int)> buffCast = [](RoleDataEx*, MagicProcInfo*, int) {
         return false;
