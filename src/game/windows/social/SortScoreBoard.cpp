@@ -3,6 +3,7 @@
 #include "game/packets/quests/Script.h"
 #include "game/packets/social/Billboard.h"
 #include "game/shell/GameMain.h"
+#include "game/windows/social/GuildFrame.h"
 #include "platform/os/Clock.h"
 #include "platform/text/Unicode.h"
 
@@ -67,8 +68,10 @@ int LuaGetScoreItemInfo(lua_State* lua)
     lua_pushnumber(lua, record.score);
     const std::string_view name = FieldText(record.name);
     lua_pushlstring(lua, name.data(), name.size());
-    // PENDING(CGuildFrame::GetGuildName): the name of the row's guild id; empty while it is unknown.
-    lua_pushstring(lua, "");
+    // The row's guild by name; empty while the guild table does not know it.
+    const CGuildFrame* guilds = CGuildFrame::GetInstance();
+    const char* guild = guilds ? guilds->GetGuildName(record.guildId) : nullptr;
+    lua_pushstring(lua, guild ? guild : "");
     lua_pushnumber(lua, record.value);
     const std::string_view note = FieldText(record.note);
     lua_pushlstring(lua, note.data(), note.size());
