@@ -10,6 +10,7 @@
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -80,10 +81,10 @@ void OnMemberCount(ByteView packet)
 
 void OnMemberEntry(ByteView packet)
 {
-    const std::optional<PG_Guild_LtoC_GuildMemberBaseInfo> record =
-        ReadPacket<PG_Guild_LtoC_GuildMemberBaseInfo>(packet);
-    if (!record)
+    if (packet.size() < sizeof(PG_Guild_LtoC_GuildMemberBaseInfo)) {
+        ReportDroppedPacket(packet, "shorter than its record");
         return;
+    }
     GuildModuleState& state = GuildModule();
     // A guild holds far fewer members than this; a list that would grow beyond it is a damaged one.
     constexpr std::size_t kMaxMembers = 10000;
@@ -91,7 +92,9 @@ void OnMemberEntry(ByteView packet)
         ReportDroppedPacket(packet, "beyond the member list's bound");
         return;
     }
-    state.memberList.push_back(record->Member);
+    // The entry goes straight from the packet into the list: a list of hundreds is not copied twice.
+    std::memcpy(&state.memberList.emplace_back(), packet.data() + offsetof(PG_Guild_LtoC_GuildMemberBaseInfo, Member),
+                sizeof(GuildMemberListEntry));
     if (static_cast<std::int64_t>(state.memberList.size()) < state.memberListExpected)
         return;
     if (NetCli_GuildChild* child = Child())
