@@ -3,6 +3,7 @@
 #include "game/packets/login/GSrvConnect.h"
 #include "game/packets/login/Login.h"
 #include "game/packets/social/Channel.h"
+#include "game/packets/social/Guild.h"
 #include "game/packets/social/Talk.h"
 #include "game/packets/world/Move.h"
 #include "game/packets/world/MovePackets.h"
@@ -316,6 +317,27 @@ TEST_F(LoginFlowTest, LosingTheOnlyZoneServerLogsOutTenSecondsLater)
     CNetCli_Login::Tick();
     EXPECT_FALSE(CNetCli_Login::IsLoggedIn());
     EXPECT_EQ(CNetGlobal::LogoutCountdown(), 0.0f);
+}
+
+TEST_F(LoginFlowTest, TheGuildWarsOfTheSessionEndWithItsLogout)
+{
+    NetCli_GuildChild::Init();
+    LogInWithCharacters();
+    auto war = NewPacket<PG_Guild_LtoC_GuildWarDeclareInfo>();
+    war.GuildA = 10;
+    war.GuildB = 20;
+    CNetGlobal::GetMainManager().OnServerPacket(kZone, Bytes(war));
+    ASSERT_TRUE(NetCli_Guild::IsAtWar(10, 20));
+
+    Send(kZone, Bytes(NewPacket<PG_GSrvConnect_LtoC_ZoneConnected>()));
+    RunUntil([] { return CNetGlobal::GetZoneServerId() == kZone; });
+    server.DisconnectGameServer(kZone);
+    RunUntil([] { return CNetGlobal::LogoutCountdown() > 0.0f; });
+    for (int tick = 0; tick < 101; ++tick)
+        CNetCli_Login::Tick();
+    ASSERT_FALSE(CNetCli_Login::IsLoggedIn());
+    EXPECT_FALSE(NetCli_Guild::IsAtWar(10, 20)) << "the next character's world starts without the old wars";
+    NetCli_Guild::_Release();
 }
 
 TEST_F(LoginFlowTest, LosingOneOfTwoKnownZoneServersStartsNoCountdown)
