@@ -2,6 +2,7 @@
 
 #include "sample/gamedata/CraftingData.h"
 #include "sample/gamedata/SampleMaps.h"
+#include "sample/gamedata/SampleQuests.h"
 
 #include "util/Format.h"
 
@@ -797,6 +798,7 @@ GameDataSet MakeSampleGameData()
     AddCraftingData(data);
     AddAuctionAndLottery(data);
     AddMapsAndTravel(data);
+    AddQuestsAndTalk(data);
     return data;
 }
 

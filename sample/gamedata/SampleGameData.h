@@ -4,7 +4,8 @@
 
 namespace sample {
 
-/// A small game: two classes of one race, a meadow with its wolves and its elder, some gear, three skills and a quest.
+/// A small game: two classes of one race, a meadow with its wolves and its elder, some gear, three skills and the
+/// quests of the elder and the scribe.
 GameDataSet MakeSampleGameData();
 
 inline constexpr int kWarriorClass = 1;
@@ -26,6 +27,10 @@ enum : std::int32_t {
     kElder = 110001,
     kTrader,
     kBanker,
+    /// Talks in pages, and hands over a book of tales.
+    kScribe,
+    /// The quest object that gives herbs.
+    kHerbPatch = 120001,
     kGold = 200001,
     kRunestones,
     kTokens,
@@ -33,6 +38,9 @@ enum : std::int32_t {
     kWolfPelt,
     kRefineStone,
     kPowerRune,
+    /// What the herb patch gives, and the book that the scribe hands over: items of quests.
+    kHerb = 200901,
+    kTaleBook,
     kShortSword = 210001,
     kOakStaff,
     kLeatherVest = 220001,
@@ -48,7 +56,12 @@ enum : std::int32_t {
     /// What each refine level of gear adds.
     kRefineLevels = 680001,
     kTravellerSuit = 690001,
+    /// The Elder's quests: the pelts, "Thin the Pack", the daily hunt and the herbs; and the scribe's tales.
     kWolfQuest = kQuestIdBase + 1,
+    kThinThePack,
+    kDailyHunt,
+    kHerbQuest,
+    kOldTales = kQuestIdBase + 6,
     kSlash = 490001,
     kFireball,
     kMend,

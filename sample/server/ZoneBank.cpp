@@ -11,13 +11,13 @@ namespace {
 
 using namespace wire;
 
-/// The banker by the place of arrival, opened by the word "bank": the moves between the bag and the bank are the
+/// The banker by the place of arrival, opened through her speak frame: the moves between the bag and the bank are the
 /// items feature's, this one opens, refreshes and closes the bank.
 class BankFeature final : public ZoneFeature {
 public:
     explicit BankFeature(ZoneScript& zone) : ZoneFeature(zone)
     {
-        m_zone.OnWord("bank", [this](std::string_view) { return OnOpen(); });
+        m_zone.OfferAtNpc(ZoneScript::kBankerGItemId, "I would see my bank", [this] { return OnOpen(); });
         m_zone.On(PG_Item_CtoL_CloseBank::kPGId, [this](const GamePacket&) {
             m_zone.State().trade.bankOpen = false;
             return std::vector<ByteBuffer>{};

@@ -1,6 +1,7 @@
 #include "engine/core/ByteWriter.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
+#include "sample/server/ZoneGround.h"
 #include "sample/server/ZoneScript.h"
 #include "sample/server/ZoneWire.h"
 
@@ -23,8 +24,8 @@ enum FromClient : std::int32_t {
 };
 
 constexpr std::uint32_t kSwingMs = 1500;
-/// A corpse lies a minute: time enough to walk to it and loot it.
-constexpr std::uint32_t kCorpseMs = 60000;
+/// After its corpse has gone, a fallen unit stands at its home again so long after.
+constexpr std::uint32_t kRespawnMs = 5000;
 
 /// The player's melee with the wolf: its swings, the wolf's bites, its death and its corpse's removal.
 class CombatFeature final : public ZoneFeature {
@@ -47,8 +48,11 @@ public:
                 m_zone.SendZone(
                     ByteWriter().Write(std::int32_t{kDelFromPartition}).Write(0).Write(unit.worldGuid).Take());
                 state.removeCorpseMs = 0;
+                state.respawnMs = nowMs + kRespawnMs;
+                state.respawnUnit = unit.gItemId;
             }
         }
+        Respawn(nowMs);
         ZoneUnit* target = m_zone.FindUnit(state.attackTarget);
         if (!target || target->dead || static_cast<std::int32_t>(nowMs - state.nextSwingMs) < 0)
             return;
@@ -63,8 +67,9 @@ public:
         if (target->hp == 0) {
             target->dead = true;
             state.attackTarget = 0;
-            state.removeCorpseMs = nowMs + kCorpseMs;
+            state.removeCorpseMs = nowMs + state.options.corpseMs;
             m_zone.SendZone(zone_packets::Dead(*target, player.gItemId));
+            m_zone.Killed(*target);
             m_zone.SendZone(ByteWriter()
                                 .Write(std::int32_t{kAttackMode})
                                 .Write(target->gItemId)
@@ -80,6 +85,24 @@ public:
     }
 
 private:
+    /// The fallen unit whose corpse went is back, whole, at its home.
+    void Respawn(std::uint32_t nowMs)
+    {
+        ZoneState& state = m_zone.State();
+        if (state.respawnUnit == 0 || static_cast<std::int32_t>(nowMs - state.respawnMs) < 0)
+            return;
+        ZoneUnit* unit = m_zone.FindUnit(state.respawnUnit);
+        state.respawnUnit = 0;
+        if (!unit || !unit->dead)
+            return;
+        unit->dead = false;
+        unit->hp = unit->maxHp;
+        unit->x = unit->homeX;
+        unit->z = unit->homeZ;
+        PlaceOnGround(*unit);
+        m_zone.SendZone(zone_packets::Spawn(*unit, false, -1));
+    }
+
     std::vector<ByteBuffer> OnStartAttack(const GamePacket& request)
     {
         constexpr std::int32_t kNotAttackable = 1;

@@ -9,6 +9,7 @@ struct RoleBaseBlock;
 namespace sample {
 
 class ZoneScript;
+struct ZoneUnit;
 
 /// One feature of the scripted zone: the answers to the packets of one part of the game. A feature keeps no state
 /// of its own: what the zone knows lives in its `ZoneState`, so that every feature sees the same player, units and
@@ -30,6 +31,8 @@ public:
     virtual void OnArrived() {}
     /// The player has left the zone.
     virtual void OnLeft() {}
+    /// The player has killed a unit of the zone.
+    virtual void OnKilled(const ZoneUnit& /*unit*/) {}
 
 protected:
     ZoneScript& m_zone;
@@ -56,5 +59,7 @@ std::unique_ptr<ZoneFeature> MakeAuctionFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeLotteryFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeItemMallFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeMapsFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeQuestsFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeNpcTalkFeature(ZoneScript& zone);
 
 } // namespace sample

@@ -24,7 +24,8 @@ constexpr FeatureMaker kFeatures[] = {
     &MakeAccountFeature, &MakeCampFeature,       &MakeWorldFeature,     &MakeCombatFeature,   &MakeTalkFeature,
     &MakeItemsFeature,   &MakeLootFeature,       &MakeSkillsFeature,    &MakeDuelFeature,     &MakeShopFeature,
     &MakeBankFeature,    &MakeAccountBagFeature, &MakeItemQueueFeature, &MakeGiveItemFeature, &MakeCraftFeature,
-    &MakeAuctionFeature, &MakeLotteryFeature,    &MakeItemMallFeature,  &MakeMapsFeature,
+    &MakeAuctionFeature, &MakeLotteryFeature,    &MakeItemMallFeature,  &MakeMapsFeature,     &MakeQuestsFeature,
+    &MakeNpcTalkFeature,
 };
 
 } // namespace
@@ -104,6 +105,11 @@ std::vector<ByteBuffer> ZoneScript::AnswerWord(std::string_view line)
     return {};
 }
 
+void ZoneScript::OfferAtNpc(std::int32_t npc, std::string text, NpcService answer)
+{
+    m_npcOptions.push_back({npc, std::move(text), std::move(answer)});
+}
+
 void ZoneScript::Defer(std::function<void()> work)
 {
     m_deferred.push_back(std::move(work));
@@ -174,6 +180,12 @@ void ZoneScript::Arrived()
 {
     for (const auto& feature : m_features)
         feature->OnArrived();
+}
+
+void ZoneScript::Killed(const ZoneUnit& unit)
+{
+    for (const auto& feature : m_features)
+        feature->OnKilled(unit);
 }
 
 void ZoneScript::LeaveZone(bool disconnect)

@@ -48,6 +48,8 @@ struct ZoneOptions {
     /// The crafting corner: a mine, an anvil, a smith who sells recipes and a rune exchanger stand round the place
     /// of arrival, and the player carries ore and the gear that the rune windows work on.
     bool crafting = false;
+    /// How long a fallen unit's corpse lies before it goes; the unit is back at its home a few seconds later.
+    std::uint32_t corpseMs = 60000;
 };
 
 /// One unit of the zone as the server keeps it.
@@ -240,6 +242,32 @@ struct ZoneMaps {
     std::set<std::int32_t> counted;
 };
 
+/// The player's quests as the zone keeps them: its log of 30 entries, each with its kill counts, and the quests done.
+struct ZoneQuests {
+    static constexpr std::size_t kLogCount = 30;
+    static constexpr std::size_t kKillCount = 5;
+
+    struct Entry {
+        std::int32_t questId = 0; ///< 0 for a free entry.
+        std::array<std::int32_t, kKillCount> kills{};
+    };
+
+    std::array<Entry, kLogCount> log{};
+    /// Handed in, for good; and the daily quests handed in today.
+    std::vector<std::int32_t> done;
+    std::vector<std::int32_t> doneToday;
+    /// The quest object that the player is using, by its GItemID, 0 for none.
+    std::int32_t usingObject = 0;
+};
+
+/// The NPC that the player talks to through the server, and the page of its talk that the speak frame shows.
+struct ZoneTalk {
+    std::int32_t npc = 0;
+    std::int32_t page = 0;
+    /// The options of the page shown, in order: what each does when chosen.
+    std::vector<std::function<std::vector<ByteBuffer>()>> options;
+};
+
 /// Everything the zone knows, in one place: its features keep nothing of their own.
 struct ZoneState {
     ZoneOptions options;
@@ -258,6 +286,9 @@ struct ZoneState {
     std::int32_t attackTarget = 0;
     std::uint32_t nextSwingMs = 0;
     std::uint32_t removeCorpseMs = 0;
+    /// When the unit whose corpse went is back, and which one it is.
+    std::uint32_t respawnMs = 0;
+    std::int32_t respawnUnit = 0;
     /// When a camp that the player asked for ends.
     std::optional<std::uint32_t> campEndsMs;
     ZoneItems items;
@@ -271,6 +302,8 @@ struct ZoneState {
     ZoneAuction auction;
     ZoneLottery lottery;
     ZoneMaps maps;
+    ZoneQuests quests;
+    ZoneTalk talk;
     /// The interface data that the client stored, by character key and type: the blob as its pieces came.
     std::map<std::int32_t, std::map<std::int32_t, ByteBuffer>> clientData;
 };
@@ -296,11 +329,22 @@ public:
     /// The auctioneer and the lottery keeper, on the other side of the place of arrival.
     static constexpr std::int32_t kAuctioneerGItemId = kFighterGItemId + 900;
     static constexpr std::int32_t kLotteryKeeperGItemId = kFighterGItemId + 901;
+    static constexpr std::int32_t kElderGItemId = kFighterGItemId + 3;
+    /// The scribe by the Elder, and the herb patch by the lake.
+    static constexpr std::int32_t kScribeGItemId = kFighterGItemId + 902;
+    static constexpr std::int32_t kHerbPatchGItemId = kFighterGItemId + 903;
 
     using Character = ZoneCharacter;
     using Answer = std::function<std::vector<ByteBuffer>(const GamePacket& request)>;
     /// What a feature says back to a word that the player says, as its first word.
     using WordAnswer = std::function<std::vector<ByteBuffer>(std::string_view rest)>;
+    /// What an NPC does for the player who chooses an option of its speak frame.
+    using NpcService = std::function<std::vector<ByteBuffer>()>;
+    struct NpcOption {
+        std::int32_t npc = 0;
+        std::string text;
+        NpcService answer;
+    };
 
     ZoneScript(ScriptedServer& server, ZoneOptions options = {});
     ~ZoneScript();
@@ -328,6 +372,9 @@ public:
     void OnWord(std::string word, WordAnswer answer);
     /// Answers a said line, when one of the features knows its first word.
     std::vector<ByteBuffer> AnswerWord(std::string_view line);
+    /// Adds an option to what the NPC of that GItemID offers when the player talks to it, after those added before.
+    void OfferAtNpc(std::int32_t npc, std::string text, NpcService answer);
+    const std::vector<NpcOption>& NpcOptions() const { return m_npcOptions; }
     /// Runs after the replies of the request that is being answered have gone.
     void Defer(std::function<void()> work);
     void SendZone(ByteView packet);
@@ -344,6 +391,8 @@ public:
     void Entering();
     /// The client has arrived: the features put their units into view.
     void Arrived();
+    /// The player has killed the unit: the features count it.
+    void Killed(const ZoneUnit& unit);
     /// Back to the character screen, with or without letting go of the zone's server.
     void LeaveZone(bool disconnect);
 
@@ -351,6 +400,7 @@ private:
     ScriptedServer& m_server;
     ZoneState m_state;
     std::vector<std::pair<std::string, WordAnswer>> m_words;
+    std::vector<NpcOption> m_npcOptions;
     /// Work that must follow the replies of the request that asked for it.
     std::deque<std::function<void()>> m_deferred;
     std::vector<std::unique_ptr<ZoneFeature>> m_features;

@@ -25,12 +25,12 @@ const ShopBody* ShopRecord()
     return record ? &record->Shop : nullptr;
 }
 
-/// The merchant by the place of arrival: buying, selling, buying back and repairing, opened by the word "shop".
+/// The merchant by the place of arrival: buying, selling, buying back and repairing, opened through his speak frame.
 class ShopFeature final : public ZoneFeature {
 public:
     explicit ShopFeature(ZoneScript& zone) : ZoneFeature(zone)
     {
-        m_zone.OnWord("shop", [this](std::string_view) { return OnOpen(); });
+        m_zone.OfferAtNpc(ZoneScript::kTraderGItemId, "Show me your wares", [this] { return OnOpen(); });
         m_zone.On(PG_Shop_CtoL_Close::kPGId, [this](const GamePacket&) {
             m_zone.State().trade.shopOpen = false;
             return std::vector<ByteBuffer>{};

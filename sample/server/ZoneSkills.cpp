@@ -275,6 +275,11 @@ private:
                 state.attackTarget = 0;
             state.removeCorpseMs = state.nowMs + 15000;
             replies.push_back(zone_packets::Dead(foe, state.player.gItemId));
+            // Counted once the death has gone to the client.
+            m_zone.Defer([this, fallen = foe.gItemId] {
+                if (const ZoneUnit* unit = m_zone.FindUnit(fallen))
+                    m_zone.Killed(*unit);
+            });
             replies.push_back(ByteWriter()
                                   .Write(std::int32_t{kAttackMode})
                                   .Write(foe.gItemId)

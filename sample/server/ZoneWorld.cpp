@@ -97,6 +97,9 @@ private:
         units.push_back(MakeNpc(5, id::kBanker, "Banker Ilse", 15.0f, 40.0f));
         units.push_back(MakeNpc(900, id::kAuctioneer, "Auctioneer Brann", 35.0f, -20.0f));
         units.push_back(MakeNpc(901, id::kLotteryKeeper, "Lottery Keeper", 35.0f, 20.0f));
+        // The scribe beside the Elder, and the herb patch by the water's edge to the player's left.
+        units.push_back(MakeNpc(902, id::kScribe, "Scribe Oswin", 200.0f, -20.0f));
+        units.push_back(MakeNpc(903, id::kHerbPatch, "Herb Patch", -20.0f, -90.0f));
         // The crowd stands in rows of ten across the view, which looks down the negative x axis towards the lake,
         // from 70 units out, on the shore between the player and the water.
         constexpr int kRow = 10;

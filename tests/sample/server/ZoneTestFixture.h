@@ -18,10 +18,10 @@ using sample::ZoneScript;
 using testing::ElementsAre;
 
 /// Every id that the zone's servers send in the tests, and that the client is made to listen for.
-inline constexpr int kHeard[] = {10,  11,  12,  14,  20,  21,  23,  44,  151, 200,  205,  206,  208,
-                                 212, 218, 220, 222, 355, 357, 360, 362, 367, 369,  370,  372,  376,
-                                 380, 401, 403, 411, 421, 422, 425, 428, 431, 432,  471,  472,  700,
-                                 704, 706, 708, 709, 710, 712, 882, 932, 935, 2350, 2352, 2353, 2355};
+inline constexpr int kHeard[] = {10,  11,  12,  14,  20,  21,  23,  44,  151, 200, 205, 206,  208,  212,  218, 220,
+                                 222, 355, 357, 360, 362, 367, 369, 370, 372, 376, 380, 401,  403,  411,  421, 422,
+                                 425, 428, 431, 432, 471, 472, 556, 557, 558, 562, 563, 566,  568,  569,  573, 574,
+                                 575, 700, 704, 706, 708, 709, 710, 712, 882, 932, 935, 2350, 2352, 2353, 2355};
 
 inline ByteBuffer Request(std::int32_t id, std::size_t size,
                           std::initializer_list<std::pair<std::size_t, std::int32_t>> words = {})
@@ -151,8 +151,8 @@ protected:
     }
 
     /// The units that stand in the zone once the client has arrived: two wolves, the villager, the elder, the
-    /// merchant, the banker, the auctioneer and the lottery keeper.
-    static constexpr std::size_t kZoneUnits = 8;
+    /// merchant, the banker, the auctioneer, the lottery keeper, the scribe and the herb patch.
+    static constexpr std::size_t kZoneUnits = 10;
 
     /// Into the zone, where the player is shown before the client's arrival and `units` others after it.
     void EnterWorld(std::size_t units = kZoneUnits)

@@ -27,6 +27,14 @@ protected:
         events.clear();
     }
 
+    /// Talks to the NPC and chooses the option of its speak frame: the frame opens, and closes again on the choice.
+    void Choose(std::int32_t npc, std::int32_t option, std::initializer_list<std::pair<int, std::size_t>> awaited)
+    {
+        const std::size_t opened = received[568].size();
+        Ask(Request(565, 8, {{4, npc}}), {{566, opened + 1}, {568, opened + 1}});
+        Ask(Request(567, 8, {{4, option}}), awaited);
+    }
+
     /// Waits a while for what the zone still sends, so that a test can tell that nothing more came.
     void Settle()
     {
@@ -64,9 +72,9 @@ protected:
     }
 };
 
-TEST_F(ZoneTradeTest, TheWordShopOpensTheMerchantsGoodsWithTheirStock)
+TEST_F(ZoneTradeTest, TheMerchantsSpeakFrameOpensHisGoodsWithTheirStock)
 {
-    Say("shop", {{700, 1}});
+    Choose(ZoneScript::kTraderGItemId, 0, {{700, 1}});
     // 700, the trader 6005, shop 600001, fifty potions and three swords, the other slots empty.
     EXPECT_EQ(received[700].back(), Hex("BC020000 75170000 C1270900 32000000 03000000" + std::string(28 * 8, '0')));
     EXPECT_TRUE(Trade().shopOpen);
@@ -80,7 +88,7 @@ TEST_F(ZoneTradeTest, BuyingPaysTheShopsPriceFillsTheStackAndLowersTheStock)
     // Before the shop is open, nothing is sold.
     Ask(Buy(id::kHealingPotion, 3, 0), {{704, 1}});
     EXPECT_EQ(received[704].back()[16], 0);
-    Say("shop", {{700, 1}});
+    Choose(ZoneScript::kTraderGItemId, 0, {{700, 1}});
 
     // Three potions at 10 and a rate of 150 cost 45, and go onto the five in the bag's first place.
     Ask(Buy(id::kHealingPotion, 3, 0), {{704, 2}, {367, 1}, {370, 1}, {712, 1}});
@@ -118,7 +126,7 @@ TEST_F(ZoneTradeTest, BuyingPaysTheShopsPriceFillsTheStackAndLowersTheStock)
 
 TEST_F(ZoneTradeTest, SellingPutsTheItemOnTheBuyBackListAndBuyingItBackRestoresIt)
 {
-    Say("shop", {{700, 1}});
+    Choose(ZoneScript::kTraderGItemId, 0, {{700, 1}});
     const ItemFieldStruct sword = Items().body[62];
     Ask(Sell(62), {{706, 1}, {709, 1}, {367, 1}, {370, 1}});
     // 706: done, for bag place 62 and a tenth of the sword's 100.
@@ -158,7 +166,7 @@ TEST_F(ZoneTradeTest, SellingPutsTheItemOnTheBuyBackListAndBuyingItBackRestoresI
 
 TEST_F(ZoneTradeTest, AFullBuyBackListLetsItsOldestGo)
 {
-    Say("shop", {{700, 1}});
+    Choose(ZoneScript::kTraderGItemId, 0, {{700, 1}});
     for (std::int32_t position = 70; position < 81; ++position)
         Items().body[static_cast<std::size_t>(position)] = sample::wire::NewItem(Items(), id::kCopperRing, 1);
     for (std::size_t sold = 0; sold < 11; ++sold)
@@ -173,7 +181,7 @@ TEST_F(ZoneTradeTest, AFullBuyBackListLetsItsOldestGo)
 
 TEST_F(ZoneTradeTest, RepairingMendsWhatIsWornDownForItsPrice)
 {
-    Say("shop", {{700, 1}});
+    Choose(ZoneScript::kTraderGItemId, 0, {{700, 1}});
     // The vest is worn at half its 50 points: mending the 25 missing costs 25/50 of its 100 at three quarters.
     Ask(Repair(kRepairAll, kRepairEquipment), {{708, 1}, {367, 1}, {370, 1}});
     EXPECT_EQ(received[708].back(), Hex("C4020000 01000000 25000000 FFFFFFFF 00"));
@@ -200,7 +208,7 @@ TEST_F(ZoneTradeTest, RepairingMendsWhatIsWornDownForItsPrice)
 
 TEST_F(ZoneTradeTest, TheBankerOpensTheBankRefreshesItAndClosesIt)
 {
-    Say("bank", {{372, 1}});
+    Choose(ZoneScript::kBankerGItemId, 0, {{372, 1}});
     // 372 with the banker 6006.
     EXPECT_EQ(received[372].back(), Hex("74010000 76170000"));
     EXPECT_TRUE(Trade().bankOpen);

@@ -1,0 +1,196 @@
+#include "sample/server/ZoneTestFixture.h"
+
+#include "sample/gamedata/SampleGameData.h"
+
+using namespace zone_test;
+namespace id = sample::id;
+
+namespace {
+
+/// The Elder's quests, the scribe's talk and the herb patch, with the player in the world; corpses go at once, so
+/// that the wolf is back for the next kill.
+class ZoneQuestsTest : public ZoneScriptTest {
+protected:
+    void SetUp() override
+    {
+        sample::ZoneOptions options;
+        options.corpseMs = 10;
+        Start(std::move(options));
+        LogIn();
+        ListCharacters();
+        EnterWorld();
+        received.clear();
+        events.clear();
+    }
+
+    void Send(const ByteBuffer& request) { manager.SendToSrv(ZoneScript::kZoneServerId, request); }
+
+    void Ask(const ByteBuffer& request, int answer)
+    {
+        const std::size_t before = received[answer].size();
+        Send(request);
+        AwaitPackets(answer, before + 1);
+    }
+
+    /// The player reports itself beside the unit.
+    void StandBy(std::int32_t gItemId)
+    {
+        const sample::ZoneUnit* unit = zone->FindUnit(gItemId);
+        ASSERT_NE(unit, nullptr);
+        ByteBuffer move = Request(24, 40);
+        for (const auto& [offset, value] :
+             {std::pair(8, unit->x + 10.0f), std::pair(12, unit->y), std::pair(16, unit->z)})
+            std::memcpy(move.data() + offset, &value, 4);
+        Send(move);
+        TakeTurnsUntil([&] { Step(); }, [&] { return std::abs(zone->Player().x - (unit->x + 10.0f)) < 0.01f; });
+    }
+
+    /// Waits until the wolf that fights back stands, and attacks it until it falls.
+    void KillTheWolf()
+    {
+        const std::size_t deaths = received[422].size();
+        TakeTurnsUntil([&] { Step(50); }, [&] { return !zone->FindUnit(ZoneScript::kFighterGItemId)->dead; });
+        Send(Request(420, 8, {{4, ZoneScript::kFighterGItemId}}));
+        TakeTurnsUntil([&] { Step(100); }, [&] { return received[422].size() > deaths; });
+        // What the kill counts for comes after the death.
+        for (int turn = 0; turn < 5; ++turn)
+            Step();
+    }
+
+    const sample::ZoneQuests& Quests() { return zone->State().quests; }
+};
+
+TEST_F(ZoneQuestsTest, ThinThePackIsTakenCountedAndHandedInForTheChosenReward)
+{
+    // Too far from the Elder, the quest is refused; beside her, it goes into the log's first entry.
+    Ask(Request(550, 12, {{4, ZoneScript::kElderGItemId}, {8, id::kThinThePack}}), 556);
+    EXPECT_EQ(WordAt(received[556].back(), 12), 1);
+    StandBy(ZoneScript::kElderGItemId);
+    Ask(Request(550, 12, {{4, ZoneScript::kElderGItemId}, {8, id::kThinThePack}}), 556);
+    // 556 {quest, slot 0, result 0}
+    EXPECT_EQ(received[556].back(), ByteBuffer({0x2C, 0x02, 0, 0, 0xA2, 0x68, 0x06, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Quests().log[0].questId, id::kThinThePack);
+
+    // Handing in before three wolves have fallen is refused.
+    Ask(Request(551, 16, {{4, ZoneScript::kElderGItemId}, {8, id::kThinThePack}, {12, 1}}), 557);
+    EXPECT_EQ(WordAt(received[557].back(), 12), 1);
+
+    for (int kill = 1; kill <= 3; ++kill) {
+        KillTheWolf();
+        // 563 {slot 0, quest, the wolf's object id}
+        EXPECT_EQ(WordAt(received[563].back(), 4), 0);
+        EXPECT_EQ(WordAt(received[563].back(), 8), id::kThinThePack);
+        EXPECT_EQ(WordAt(received[563].back(), 12), id::kWolf);
+        EXPECT_EQ(Quests().log[0].kills[0], kill);
+    }
+    // A fourth kill counts no more.
+    KillTheWolf();
+    EXPECT_EQ(Quests().log[0].kills[0], 3);
+
+    // A choice beyond the two rewards is refused; the second, counted from 0, brings the shield and the money.
+    StandBy(ZoneScript::kElderGItemId);
+    Ask(Request(551, 16, {{4, ZoneScript::kElderGItemId}, {8, id::kThinThePack}, {12, 2}}), 557);
+    EXPECT_EQ(WordAt(received[557].back(), 12), 1);
+    const std::int32_t money = zone->State().items.money;
+    Ask(Request(551, 16, {{4, ZoneScript::kElderGItemId}, {8, id::kThinThePack}, {12, 1}}), 557);
+    // 557 {quest, slot 0, result 0, the Elder}
+    EXPECT_EQ(WordAt(received[557].back(), 4), id::kThinThePack);
+    EXPECT_EQ(WordAt(received[557].back(), 8), 0);
+    EXPECT_EQ(WordAt(received[557].back(), 12), 0);
+    EXPECT_EQ(WordAt(received[557].back(), 16), ZoneScript::kElderGItemId);
+    AwaitPackets(370);
+    EXPECT_EQ(zone->State().items.money, money + 10);
+    const auto& body = zone->State().items.body;
+    EXPECT_NE(std::ranges::find(body, +id::kRoundShield, &ItemFieldStruct::ObjID), body.end());
+    EXPECT_EQ(Quests().log[0].questId, 0);
+
+    // Done for good: it is not taken again.
+    Ask(Request(550, 12, {{4, ZoneScript::kElderGItemId}, {8, id::kThinThePack}}), 556);
+    EXPECT_EQ(WordAt(received[556].back(), 12), 8);
+}
+
+TEST_F(ZoneQuestsTest, TheLogFillsItsLowestFreeEntryAndAbandoningFreesIt)
+{
+    StandBy(ZoneScript::kElderGItemId);
+    for (const std::int32_t quest : {+id::kWolfQuest, +id::kThinThePack, +id::kDailyHunt})
+        Ask(Request(550, 12, {{4, ZoneScript::kElderGItemId}, {8, quest}}), 556);
+    EXPECT_EQ(WordAt(received[556].back(), 8), 2);
+    // A slot that does not hold the quest, or lies outside the log, abandons nothing.
+    for (const std::int32_t slot : {0, -1, 30}) {
+        Ask(Request(552, 12, {{4, slot}, {8, id::kThinThePack}}), 558);
+        EXPECT_EQ(WordAt(received[558].back(), 12), 1) << slot;
+    }
+    Ask(Request(552, 12, {{4, 1}, {8, id::kThinThePack}}), 558);
+    EXPECT_EQ(WordAt(received[558].back(), 12), 0);
+    Ask(Request(550, 12, {{4, ZoneScript::kElderGItemId}, {8, id::kHerbQuest}}), 556);
+    EXPECT_EQ(WordAt(received[556].back(), 8), 1) << "the freed entry";
+    // A quest that the NPC does not offer is refused.
+    Ask(Request(550, 12, {{4, ZoneScript::kTraderGItemId}, {8, id::kOldTales}}), 556);
+    EXPECT_EQ(WordAt(received[556].back(), 12), 1);
+}
+
+TEST_F(ZoneQuestsTest, TheHerbPatchGivesItsHerbForTheLoggedQuestOnly)
+{
+    StandBy(ZoneScript::kHerbPatchGItemId);
+    const auto click =
+        Request(560, 20, {{4, 0}, {8, id::kHerbQuest}, {12, id::kHerbPatch}, {16, ZoneScript::kHerbPatchGItemId}});
+    Ask(click, 562);
+    EXPECT_EQ(WordAt(received[562].back(), 4), 0) << "not in the log";
+    StandBy(ZoneScript::kElderGItemId);
+    Ask(Request(550, 12, {{4, ZoneScript::kElderGItemId}, {8, id::kHerbQuest}}), 556);
+    StandBy(ZoneScript::kHerbPatchGItemId);
+    Ask(click, 562);
+    EXPECT_EQ(WordAt(received[562].back(), 4), 1);
+    AwaitPackets(367);
+    const auto& body = zone->State().items.body;
+    EXPECT_NE(std::ranges::find(body, +id::kHerb, &ItemFieldStruct::ObjID), body.end());
+
+    // Handed in, the herb leaves the bag.
+    StandBy(ZoneScript::kElderGItemId);
+    Ask(Request(551, 16, {{4, ZoneScript::kElderGItemId}, {8, id::kHerbQuest}, {12, -1}}), 557);
+    EXPECT_EQ(WordAt(received[557].back(), 12), 0);
+    EXPECT_EQ(std::ranges::find(body, +id::kHerb, &ItemFieldStruct::ObjID), body.end());
+}
+
+TEST_F(ZoneQuestsTest, TheScribeTalksInPagesAndHandsOverHisBookWithItsQuest)
+{
+    StandBy(ZoneScript::kScribeGItemId);
+    Ask(Request(565, 8, {{4, ZoneScript::kScribeGItemId}}), 568);
+    // 566 {scribe, no quest list, 3 options, the text's size}, its text, then each option: icon 0, size, text.
+    const ByteBuffer& first = received[566].back();
+    EXPECT_EQ(WordAt(first, 4), ZoneScript::kScribeGItemId);
+    EXPECT_EQ(WordAt(first, 8), 0);
+    EXPECT_EQ(WordAt(first, 12), 3);
+    const auto textSize = static_cast<std::size_t>(WordAt(first, 16));
+    EXPECT_EQ(first[20 + textSize - 1], 0);
+    EXPECT_EQ(WordAt(first, 20 + textSize), 0);
+    EXPECT_EQ(WordAt(first, 24 + textSize), 24);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(first.data()) + 28 + textSize), "Tell me of the old days");
+
+    // The second option is a page of its own; "Back" returns to the first.
+    Ask(Request(567, 8, {{4, 1}}), 566);
+    EXPECT_EQ(WordAt(received[566].back(), 12), 2);
+    Ask(Request(567, 8, {{4, 0}}), 566);
+    EXPECT_EQ(WordAt(received[566].back(), 12), 3);
+
+    // The tales: the frame closes, the border is cleared, two pages and the border with its quest.
+    Ask(Request(567, 8, {{4, 0}}), 573);
+    EXPECT_EQ(received[574].size(), 2u);
+    EXPECT_EQ(received[575].size(), 1u);
+    EXPECT_EQ(WordAt(received[573].back(), 4), id::kOldTales);
+    EXPECT_EQ(received[573].back().size(), 40u + 5u);
+    Ask(Request(576, 4), 556);
+    EXPECT_EQ(WordAt(received[556].back(), 12), 0);
+    AwaitPackets(367);
+    const auto& body = zone->State().items.body;
+    EXPECT_NE(std::ranges::find(body, +id::kTaleBook, &ItemFieldStruct::ObjID), body.end());
+
+    // "Farewell" closes the frame; an option that the frame did not offer only closes it too.
+    Ask(Request(565, 8, {{4, ZoneScript::kScribeGItemId}}), 568);
+    const std::size_t closed = received[569].size();
+    Ask(Request(567, 8, {{4, 2}}), 569);
+    Ask(Request(567, 8, {{4, 7}}), 569);
+    EXPECT_EQ(received[569].size(), closed + 2);
+}
+
+} // namespace
