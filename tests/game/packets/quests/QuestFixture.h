@@ -73,7 +73,11 @@ inline sample::GameDataSet QuestData()
     thin.iRequest_KillVal[0] = 3;
     thin.iRequest_KillStr[0] = 2;
     thin.iRequest_QuestID = sample::id::kElder;
-    data.Object(sample::id::kElder).NPC.iQuestID[1] = kThinThePack;
+    // The tests' Elder offers the wolf quest and the pack hunt only.
+    auto& offers = data.Object(sample::id::kElder).NPC.iQuestID;
+    std::ranges::fill(offers, 0);
+    offers[0] = sample::id::kWolfQuest;
+    offers[1] = kThinThePack;
     // The Elder offers the pack hunt again once the wolf quest is handed in.
     data.Object(sample::id::kWolfQuest).QuestDetail.iComplete_ShowQuest = kThinThePack;
     // Hidden while the interface's function says so; without the quest book it never does.

@@ -23,6 +23,9 @@ sample::GameDataSet BookData()
     sample::GameDataSet data = sample::MakeSampleGameData();
     // Kept off the maps, as the debug lines read it.
     data.Object(sample::id::kElder).NPC.NpcMode = 0;
+    // The tests' Elder offers the wolf quest only.
+    std::ranges::fill(data.Object(sample::id::kElder).NPC.iQuestID, 0);
+    data.Object(sample::id::kElder).NPC.iQuestID[0] = sample::id::kWolfQuest;
     QuestDetailBody& alpha = AddQuest(data, kAlpha, "Alpha", 1, 5);
     alpha.iRequest_KillID[0] = sample::id::kWolf;
     alpha.iRequest_KillVal[0] = 3;

@@ -52,6 +52,9 @@ sample::GameDataSet TrackData()
     AddMap(data, kCellar, "meadow", WorldMapType::Instance);
     AddMap(data, kIsland, "island", WorldMapType::Zone);
     GameObjDbStructEx& elder = data.Object(sample::id::kElder);
+    // The tests' Elder offers the wolf quest only.
+    std::ranges::fill(elder.NPC.iQuestID, 0);
+    elder.NPC.iQuestID[0] = sample::id::kWolfQuest;
     elder.NPC.NpcMode = 4;
     elder.NPC.X = 100;
     elder.NPC.Y = 0;
