@@ -6,6 +6,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/text/Ascii.h"
 #include "sample/creature/Creature.h"
+#include "sample/effects/Effects.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/humanoid/Humanoid.h"
 #include "sample/interface/SampleUi.h"
@@ -142,6 +143,8 @@ void AddFigures(GameDataSet& data, sample::PackageWriter& models)
     show(id::kManModel, man);
     show(id::kWomanModel, woman);
     show(id::kWolf, wolf);
+    // The herb patch: a low green tuft by the water.
+    show(id::kHerbPatch, effects::AddDummy(models, "herbpatch", 0xFF3C9A3C, 12.0f));
 }
 
 /// The login scene: the sample zone, its ground's textures and its objects, and the figures that walk on it.

@@ -348,6 +348,8 @@ void AddSampleUiArt(PackageWriter& package)
         {"ore", IconShape::Stone, 0xFFB07040},
         {"ingot", IconShape::Stone, 0xFFE08850},
         {"ticket", IconShape::Stone, 0xFFF0E070},
+        {"herb", IconShape::Diamond, 0xFF48B848},
+        {"book", IconShape::Stone, 0xFF8A5A30},
         // The skills' and the buffs' icons.
         {"slash", IconShape::Blade, 0xFFF0E0C0},
         {"fireball", IconShape::Disc, 0xFFF07020},

@@ -1,0 +1,179 @@
+-- A quest's detail. From an NPC it shows what the NPC says of the quest, and offers it (Accept) or takes it back
+-- (Complete, once a reward is chosen where the quest offers a choice); from the log it shows the progress of each
+-- thing that the quest asks for, and can abandon the quest.
+
+QUEST_DETAIL_REWARDS = 3
+QUEST_DETAIL_LINES = 4
+-- The item lists of the detail: what the quest asks for, the rewards to choose from, and those that always come.
+QUEST_ITEMS_CHOICE = 2
+QUEST_ITEMS_REWARD = 3
+-- The quest's status: not taken, under way, all done.
+QUEST_STATUS_NOT_TAKEN = 0
+QUEST_STATUS_COMPLETE = 2
+QuestDetailFrame_FromBook = false
+
+function QuestDetailFrame_OnLoad(frame)
+  frame:RegisterEvent("SHOW_QUESTDETAIL_FROM_NPC")
+  frame:RegisterEvent("SHOW_QUESTDETAIL_FROM_BOOK")
+  frame:RegisterEvent("SELECT_REWARD_ITEM")
+  frame:RegisterEvent("QUEST_COMPLETE")
+  frame:RegisterEvent("RESET_QUESTBOOK")
+  frame:RegisterEvent("CHECKGETITEMBEQUEUEITEM")
+  frame:RegisterEvent("CLOSE_SPEAKFRAME")
+end
+
+function QuestDetailFrame_OnEvent(event)
+  if event == "SHOW_QUESTDETAIL_FROM_NPC" or event == "SHOW_QUESTDETAIL_FROM_BOOK" then
+    QuestDetailFrame_FromBook = event == "SHOW_QUESTDETAIL_FROM_BOOK"
+    SpeakFrame:Hide()
+    QuestDetailFrame_Update()
+    QuestDetailFrame:Show()
+  elseif event == "SELECT_REWARD_ITEM" then
+    QuestDetailFrameChoose:SetText("Choose one of these first:")
+  elseif event == "QUEST_COMPLETE" or event == "CLOSE_SPEAKFRAME" then
+    if not QuestDetailFrame_FromBook then
+      QuestDetailFrame:Hide()
+    end
+  elseif QuestDetailFrame:IsVisible() and QuestDetailFrame_FromBook then
+    QuestDetailFrame_ShowProgress()
+  end
+end
+
+-- The log's entry of the quest shown, or nil when the quest is not in the log.
+local function BookIndexOfShownQuest()
+  local name = GetQuestName_QuestDetail()
+  for index = 1, GetNumQuestBookButton_QuestBook() or 0 do
+    if GetQuestRequest(index, -2) == name then
+      return index
+    end
+  end
+  return nil
+end
+
+function QuestDetailFrame_ShowProgress()
+  local index = BookIndexOfShownQuest()
+  local lines = index and GetQuestRequest(index, -1) or 0
+  for line = 1, QUEST_DETAIL_LINES do
+    local label = getglobal("QuestDetailFrameLine" .. line)
+    local text, done = nil, nil
+    if line <= lines then
+      text, done = GetQuestRequest(index, line)
+    end
+    if text then
+      label:SetText(text)
+      if done == 1 then
+        label:SetColor(0.5, 1, 0.5)
+      else
+        label:SetColor(0.92, 0.94, 0.97)
+      end
+      label:Show()
+    else
+      label:Hide()
+    end
+  end
+  if lines > 0 then
+    QuestDetailFrameProgress:Show()
+  else
+    QuestDetailFrameProgress:Hide()
+  end
+end
+
+local function ShowItems(prefix, list)
+  local count = GetQuestItemNumByType_QuestDetail(list) or 0
+  for n = 1, QUEST_DETAIL_REWARDS do
+    local button = getglobal(prefix .. n)
+    local name, icon, amount = GetQuestItemInfo_QuestDetail(list, n)
+    if n <= count and name then
+      local picture = getglobal(prefix .. n .. "Icon")
+      if icon and icon ~= "" then
+        picture:SetTexture(icon)
+        picture:Show()
+      else
+        picture:Hide()
+      end
+      getglobal(prefix .. n .. "Count"):SetText((amount or 1) > 1 and amount or "")
+      getglobal(prefix .. n .. "Name"):SetText(name)
+      button:Show()
+    else
+      button:Hide()
+    end
+  end
+  return count
+end
+
+function QuestDetailFrame_Update()
+  QuestDetailFrameTitle:SetText(GetQuestName_QuestDetail() or "")
+  if QuestDetailFrame_FromBook then
+    QuestDetailFrameText:SetText(GetQuestDesc_QuestDetail() or "")
+    QuestDetailFrameGoal:SetText("")
+  else
+    QuestDetailFrameText:SetText(GetQuestDetail_QuestDetail() or "")
+    QuestDetailFrameGoal:SetText(GetQuestDesc_QuestDetail() or "")
+  end
+  QuestDetailFrame_ShowProgress()
+
+  local pay = {}
+  local experience = GetQuestExp_QuestDetail() or 0
+  local money = GetQuestMoney_QuestDetail() or 0
+  if experience > 0 then
+    table.insert(pay, string.format("%d experience", experience))
+  end
+  if money > 0 then
+    table.insert(pay, string.format("%d gold", money))
+  end
+  QuestDetailFramePay:SetText(table.concat(pay, ", "))
+  ShowItems("QuestDetailFrameReward", QUEST_ITEMS_REWARD)
+  local choices = ShowItems("QuestDetailFrameChoice", QUEST_ITEMS_CHOICE)
+  if choices > 0 then
+    QuestDetailFrameChoose:SetText("Choose one:")
+    QuestDetailFrameChoose:Show()
+  else
+    QuestDetailFrameChoose:Hide()
+  end
+  QuestDetailFrame_ShowChoice()
+
+  local status = GetQuestStatus_QuestDetail()
+  QuestDetailFrameAccept:Hide()
+  QuestDetailFrameComplete:Hide()
+  QuestDetailFrameAbandon:Hide()
+  if QuestDetailFrame_FromBook then
+    QuestDetailFrameAbandon:Show()
+  elseif status == QUEST_STATUS_NOT_TAKEN then
+    QuestDetailFrameAccept:Show()
+  elseif status == QUEST_STATUS_COMPLETE then
+    QuestDetailFrameComplete:Show()
+  end
+end
+
+function QuestDetailFrame_ShowChoice()
+  local chosen = GetChoiceItem_QuestDetail() or 0
+  for n = 1, QUEST_DETAIL_REWARDS do
+    local mark = getglobal("QuestDetailFrameChoice" .. n .. "Chosen")
+    if n == chosen then
+      mark:Show()
+    else
+      mark:Hide()
+    end
+  end
+end
+
+function QuestDetailFrame_Choose(n)
+  SetChoiceItem_QuestDetail(n)
+  QuestDetailFrame_ShowChoice()
+end
+
+function QuestDetailFrame_Accept()
+  if AcceptQuest() then
+    QuestDetailFrame:Hide()
+  end
+end
+
+function QuestDetailFrame_Complete()
+  CompleteQuest()
+end
+
+-- The colours of the names that quest texts mark.
+function LuaInit_RegColor()
+  RegColorKeyWord("Elder Maren", "|cFFFFD070Elder Maren|r")
+  RegColorKeyWord("Grey Wolves", "|cFFFF8060Grey Wolves|r")
+end

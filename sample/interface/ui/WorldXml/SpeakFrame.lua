@@ -1,0 +1,69 @@
+-- The speak frame. An NPC without a server script lists the quests that it hands in, then those it offers, then
+-- those under way; one whose talk the server leads lists the options of the page that it shows. A click on a quest
+-- shows its detail, a click on an option answers the server.
+
+SPEAK_ROWS = 8
+-- The quest lists of the speak frame: offered, under way and ready to hand in.
+SPEAK_LIST_OFFERED = 1
+SPEAK_LIST_UNDER_WAY = 2
+SPEAK_LIST_COMPLETE = 3
+-- What each row stands for: a quest of a list, or an option.
+SpeakFrame_Rows = {}
+
+function SpeakFrame_OnLoad(frame)
+  frame:RegisterEvent("SHOW_QUESTLIST")
+  frame:RegisterEvent("CLOSE_SPEAKFRAME")
+end
+
+function SpeakFrame_OnEvent(event)
+  if event == "CLOSE_SPEAKFRAME" then
+    SpeakFrame:Hide()
+    return
+  end
+  QuestDetailFrame:Hide()
+  SpeakFrame_Update()
+  SpeakFrame:Show()
+end
+
+function SpeakFrame_Update()
+  SpeakFrameTitle:SetText(GetSpeakObjName() or "")
+  SpeakFrameText:SetText(GetSpeakDetail() or "")
+  SpeakFrame_Rows = {}
+  for _, list in ipairs({ SPEAK_LIST_COMPLETE, SPEAK_LIST_OFFERED, SPEAK_LIST_UNDER_WAY }) do
+    for n = 1, GetNumQuest(list) or 0 do
+      local name = GetQuestNameByIndex(list, n)
+      if name then
+        local marks = { [SPEAK_LIST_COMPLETE] = "? ", [SPEAK_LIST_OFFERED] = "! ", [SPEAK_LIST_UNDER_WAY] = "... " }
+        table.insert(SpeakFrame_Rows, { list = list, index = n, text = marks[list] .. name })
+      end
+    end
+  end
+  for n = 1, GetNumSpeakOption() or 0 do
+    local text = GetSpeakOption(n)
+    if text then
+      table.insert(SpeakFrame_Rows, { option = n - 1, text = text })
+    end
+  end
+  for row = 1, SPEAK_ROWS do
+    local button = getglobal("SpeakFrameRow" .. row)
+    local entry = SpeakFrame_Rows[row]
+    if entry then
+      button:SetText(entry.text)
+      button:Show()
+    else
+      button:Hide()
+    end
+  end
+end
+
+function SpeakFrame_OnClickRow(row)
+  local entry = SpeakFrame_Rows[row]
+  if not entry then
+    return
+  end
+  if entry.option then
+    ChoiceOption(entry.option)
+  else
+    OnClick_QuestListButton(entry.list, entry.index)
+  end
+end
