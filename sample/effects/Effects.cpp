@@ -57,7 +57,12 @@ std::span<const EffectMotion> SpellMotions()
 std::string AddEffect(PackageWriter& package, const std::string& name, std::uint32_t color, float radius,
                       std::span<const EffectMotion> motions)
 {
-    const std::string stem = "model\\fx\\" + name + "\\" + name;
+    return AddEffectAt(package, "model\\fx\\" + name + "\\" + name, color, radius, motions);
+}
+
+std::string AddEffectAt(PackageWriter& package, const std::string& stem, std::uint32_t color, float radius,
+                        std::span<const EffectMotion> motions)
+{
     package.AddObject(stem + "_body.ros", *ColoredModel(package, stem, color, Shape::Sphere(radius, 12)));
 
     const auto node = SkNew<CSkACTTemplateNode>();

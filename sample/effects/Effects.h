@@ -37,6 +37,9 @@ std::span<const EffectMotion> SpellMotions();
 /// A ball of that colour and radius, drawn at full brightness, with the motions; the answer is the model's path.
 std::string AddEffect(PackageWriter& package, const std::string& name, std::uint32_t color, float radius,
                       std::span<const EffectMotion> motions);
+/// The same at a path of the caller's, without its ".ros".
+std::string AddEffectAt(PackageWriter& package, const std::string& stem, std::uint32_t color, float radius,
+                        std::span<const EffectMotion> motions);
 
 /// A box of that height standing on the origin, with a link frame for every attach point: "p_top" on its top,
 /// "p_down" at its feet, the two hit points at two thirds and one third of its height, the hands at its sides and

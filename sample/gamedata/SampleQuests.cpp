@@ -138,7 +138,7 @@ void AddQuestTexts(GameDataSet& data)
         {"QUEST_MSG_KILL_MONSTER_FORMAT", "<quest>: <type><monster> <count>/<max><complete>"},
         {"QUEST_MSG_GET_ITEM_FORMAT", "<quest>: <type><item> <count>/<max><complete>"},
         {"QUEST_MSG_GET_KEYITEM_FORMAT", "<quest>: <type><item><complete>"},
-        {"QUEST_MSG_REQUEST_COMPLETE", "Everything is done: return to the quest's giver."},
+        {"QUEST_MSG_REQUEST_COMPLETE", "(complete)"},
         {"QUEST_MSG_CONDITION_FINISHED", "%s: everything is done."},
         {"QUEST_MSG_COMPLETE_LVTOOLOW", "You need level %d to hand that in."},
         {"QUEST_MSG_REQITEM_INBANK", "Some of what the quest needs is in your bank."},

@@ -145,6 +145,16 @@ void AddFigures(GameDataSet& data, sample::PackageWriter& models)
     show(id::kWolf, wolf);
     // The herb patch: a low green tuft by the water.
     show(id::kHerbPatch, effects::AddDummy(models, "herbpatch", 0xFF3C9A3C, 12.0f));
+    // The marks over the heads of quest NPCs: gold where a quest is offered, cyan where one is handed in, grey for
+    // one under way or out of reach, pink and blue for repeatable ones.
+    constexpr std::pair<const char*, std::uint32_t> kQuestMarks[] = {
+        {"act_quest_get_gray", 0xFF909090},  {"act_quest_doing", 0xFFD0D0D0}, {"act_quest_get_blue", 0xFF4080FF},
+        {"act_quest_get_Pink", 0xFFFF70C0},  {"act_quest_get", 0xFFFFC800},   {"act_quest_repeat", 0xFF60A0FF},
+        {"act_quest_done_Pink", 0xFFFF40A0}, {"act_quest_done", 0xFF20E0FF},
+    };
+    for (const auto& [name, color] : kQuestMarks)
+        effects::AddEffectAt(models, std::string("model\\item\\ui_object\\quest\\") + name, color, 1.6f,
+                             effects::SpellMotions());
 }
 
 /// The login scene: the sample zone, its ground's textures and its objects, and the figures that walk on it.

@@ -325,7 +325,8 @@ void AddSampleUiArt(PackageWriter& package)
     // The mouse pointer as the world's cursors change it.
     for (const auto& [name, color] :
          {std::pair{"point", 0xFFF4F0E8u}, std::pair{"attack", 0xFFE04030u}, std::pair{"interact", 0xFFF0D060u},
-          std::pair{"pickup", 0xFF70D070u}, std::pair{"hyperlink", 0xFF80C0FFu}})
+          std::pair{"pickup", 0xFF70D070u}, std::pair{"hyperlink", 0xFF80C0FFu}, std::pair{"speak", 0xFFF0E0A0u},
+          std::pair{"unablespeak", 0xFF908070u}})
         package.AddImage("interface\\cursor\\" + std::string(name) + ".dds", MakeMipChain(Arrow(color)));
 
     // The items' icons, where their images name them.

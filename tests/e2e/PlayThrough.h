@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -55,6 +56,13 @@ constexpr int kChatTop = 536;
 /// The action bar at the bottom right, whose icons are not looked in either.
 constexpr int kActionBarLeft = 1024 - 20 - 532;
 constexpr int kActionBarTop = 768 - 14 - 52;
+
+/// The speak frame at the top left, its rows of quests and options 30 apart.
+constexpr int kSpeakRowX = 16 + 14 + 136;
+constexpr int SpeakRowY(int row)
+{
+    return 88 + 130 + (row - 1) * 30 + 13;
+}
 
 /// Where the camp's dialog stands, in the window: over the sky when it is not shown.
 constexpr int kCampX = 512;
@@ -517,6 +525,120 @@ protected:
             }
         }
         return false;
+    }
+
+    /// A unit of the zone as the server has it now; an empty one when there is none.
+    sample::ZoneUnit UnitOf(std::int32_t gItemId)
+    {
+        const std::lock_guard lock(serverLock);
+        const sample::ZoneUnit* unit = zone->FindUnit(gItemId);
+        return unit ? *unit : sample::ZoneUnit{};
+    }
+
+    /// Holds a key until the player, as its reports place it, is where `arrived` wants it, or the step's time is
+    /// up; then lets go and waits until it stands.
+    bool HoldUntil(const char* key, const std::function<bool(const sample::ZoneUnit&)>& arrived)
+    {
+        if (arrived(PlayerAsReported()))
+            return true;
+        display.KeyDown(key);
+        const bool reached = WaitForServer(
+            [&](const sample::ScriptedServer&, const ZoneScript& zoneScript) { return arrived(zoneScript.Player()); });
+        display.KeyUp(key);
+        WaitForQuiet();
+        return reached;
+    }
+
+    /// Presses a key for a moment and waits until the player stands again.
+    void Tap(const char* key, std::uint32_t ms)
+    {
+        display.KeyDown(key);
+        platform::SleepMs(ms);
+        display.KeyUp(key);
+        WaitForQuiet();
+    }
+
+    /// Walks, without turning, until the unit stands `distance` ahead in the view as the player arrived with it,
+    /// down the negative x axis, and `aside` to its side along z: backwards or forwards along x, then sideways. Near
+    /// the end it goes in short steps, as a moving player is reported only every so often.
+    bool StandBefore(std::int32_t gItemId, float distance, float aside = 0.0f)
+    {
+        constexpr float kClose = 9.0f;
+        constexpr float kStepUnitsPerMs = 0.05f;
+        sample::ZoneUnit unit = UnitOf(gItemId);
+        unit.z += aside;
+        const float goalX = unit.x + distance;
+        // Which of the sideways keys walks towards positive z, found by trying one.
+        const char* towardsPlusZ = "d";
+        bool sidewaysKnown = false;
+        for (int step = 0; step < 16; ++step) {
+            const sample::ZoneUnit player = PlayerAsReported();
+            const float dx = goalX - player.x;
+            const float dz = unit.z - player.z;
+            if (std::abs(dx) <= kClose && std::abs(dz) <= kClose)
+                return true;
+            if (std::abs(dx) > kClose) {
+                // Backwards is towards positive x, the view looking the other way.
+                const char* key = dx > 0 ? "s" : "w";
+                if (std::abs(dx) > 40.0f)
+                    HoldUntil(key, [&](const sample::ZoneUnit& p) { return std::abs(goalX - p.x) < 25.0f; });
+                else
+                    Tap(key, static_cast<std::uint32_t>(std::clamp(std::abs(dx) / kStepUnitsPerMs, 60.0f, 400.0f)));
+                continue;
+            }
+            if (!sidewaysKnown) {
+                Tap("d", 200);
+                sidewaysKnown = true;
+                if (PlayerAsReported().z < player.z)
+                    towardsPlusZ = "a";
+                continue;
+            }
+            const char* key = dz > 0 ? towardsPlusZ : (towardsPlusZ[0] == 'd' ? "a" : "d");
+            if (std::abs(dz) > 40.0f)
+                HoldUntil(key, [&](const sample::ZoneUnit& p) { return std::abs(unit.z - p.z) < 25.0f; });
+            else
+                Tap(key, static_cast<std::uint32_t>(std::clamp(std::abs(dz) / kStepUnitsPerMs, 60.0f, 400.0f)));
+        }
+        const sample::ZoneUnit player = PlayerAsReported();
+        return std::abs(goalX - player.x) <= kClose && std::abs(unit.z - player.z) <= kClose;
+    }
+
+    /// Right clicks over the middle of the view, where a unit straight ahead stands, until the server has had more
+    /// than `before` packets of the id: the talk that the click on the NPC starts.
+    bool RightClickAheadUntil(int packetId, std::size_t before)
+    {
+        for (const int y : {330, 300, 360, 270, 390, 240, 420, 450, 480, 510})
+            for (const int x : {512, 482, 542, 452, 572, 422, 602}) {
+                display.MoveMouse(kLeft + x, kTop + y);
+                platform::SleepMs(250);
+                display.Click(kLeft + x, kTop + y, 3);
+                const std::uint32_t clicked = platform::TickMs();
+                while (platform::TickMs() - clicked < 800) {
+                    if (CountOf(packetId) > before) {
+                        display.MoveMouse(kLeft + 700, kTop + 150);
+                        return true;
+                    }
+                    platform::SleepMs(50);
+                }
+            }
+        return CountOf(packetId) > before;
+    }
+
+    /// Walks up to the NPC and right clicks it: its speak frame opens, as the packet that the talk sends shows.
+    bool TalkTo(std::int32_t gItemId, int packetId)
+    {
+        constexpr float kAhead = 22.0f;
+        const std::size_t before = CountOf(packetId);
+        return StandBefore(gItemId, kAhead) && RightClickAheadUntil(packetId, before);
+    }
+
+    /// Walks up to an NPC whose talk the server leads, and chooses the option of that row of its speak frame.
+    bool ChooseInTalk(std::int32_t gItemId, int row)
+    {
+        constexpr int kSpeakToScriptNpc = 565;
+        constexpr int kChoiceOption = 567;
+        return TalkTo(gItemId, kSpeakToScriptNpc) &&
+               PressUntilHeard(kSpeakRowX, SpeakRowY(row), kChoiceOption, CountOf(kChoiceOption));
     }
 
     /// From the login screen into the world with the account's first character, where the player frame shows.

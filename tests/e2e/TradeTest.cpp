@@ -118,8 +118,8 @@ TEST_F(TradePlay, TheMerchantSellsBuysBuysBackAndRepairs)
     if (const std::string missing = Missing({"GetStoreSellItemInfo", "StoreBuyItem"}); !missing.empty())
         GTEST_SKIP() << "Not there yet: the store's Lua functions (" << missing << ").";
 
-    // "shop" opens the merchant's window with the potions first, and the bag beside it.
-    SayUntilHeard("shop");
+    // The merchant's speak frame offers his wares: they open with the potions first, and the bag beside them.
+    ASSERT_TRUE(ChooseInTalk(ZoneScript::kTraderGItemId, 1)) << "the merchant's speak frame" << Log();
     const auto open = WaitForScreen("shop", [](const ScreenDump& screen) {
         return StorePanel(screen) > 40000 && ColorAround(screen, EntryX(0), EntryY(0), kPotionColor) > 60 &&
                ColorAround(screen, PlaceX(0), PlaceY(0), kPotionColor) > 60;
@@ -254,8 +254,8 @@ TEST_F(TradePlay, TheBankerStoresAnItemAndGivesItBack)
     if (const std::string missing = Missing({"GetBankItemInfo", "DrawBankItem"}); !missing.empty())
         GTEST_SKIP() << "Not there yet: the bank's Lua functions (" << missing << ").";
 
-    // "bank" opens the bank with the pelts in its first place, and the bag beside it.
-    SayUntilHeard("bank");
+    // The banker's speak frame opens the bank with the pelts in its first place, and the bag beside it.
+    ASSERT_TRUE(ChooseInTalk(ZoneScript::kBankerGItemId, 1)) << "the banker's speak frame" << Log();
     const auto open = WaitForScreen("bank", [](const ScreenDump& screen) {
         return ColorAround(screen, BankX(0), BankY(0), kPeltColor) > 60 &&
                ColorAround(screen, PlaceX(3), PlaceY(3), kShieldColor) > 60;

@@ -149,7 +149,9 @@ TEST_F(QuestMarksTest, AQuestObjectIsUsedOnceWhileItsAnswerIsAwaited)
     EXPECT_EQ(CNetCli_Script_Child::FindQuestObjectSlot(kHerbPatch), 0);
     script->UseQuestObject(patch.GetId());
     script->UseQuestObject(patch.GetId());
-    EXPECT_EQ(Sent(560).size(), 1u);
+    // 560 = 0x230 {slot 0, quest 420004 = 0x668A4, object 120001 = 0x1D4C1, the patch 0x20005}
+    EXPECT_EQ(Sent(560), (std::vector<std::vector<std::uint8_t>>{{0x30, 0x02, 0,    0,    0,    0, 0,    0, 0xA4, 0x68,
+                                                                  0x06, 0,    0xC1, 0xD4, 0x01, 0, 0x05, 0, 0x02, 0}}));
     EXPECT_EQ(script->GetRememberedQuestObject(), patch.GetId());
     EXPECT_THAT(Heard(), HasSubstr("CASTING_START|Herb Patch;"));
 

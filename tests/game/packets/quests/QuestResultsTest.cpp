@@ -2,6 +2,8 @@
 
 #include "gamedata/database/TableRows.h"
 
+#include <array>
+
 #include <gmock/gmock.h>
 
 using namespace quest_ids;
@@ -257,6 +259,29 @@ TEST_F(QuestResultsTest, TheDailyResetClearsTheDay)
     EXPECT_EQ(Role().Store().DailyQuestGroup[1], 0);
     EXPECT_FALSE(Role().Store().QuestDoneToday.GetFlag(3));
     EXPECT_THAT(Heard(), HasSubstr("A new day."));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScriptRecordsTest, QuestAnswersReadAsWorkedOutByHand)
+{
+    // 557 = 0x22D: quest 420002 = 0x668A2, slot 3, result 0, the NPC 0x20001.
+    const std::vector<std::uint8_t> complete{0x2D, 0x02, 0, 0, 0xA2, 0x68, 0x06, 0, 3,    0,
+                                             0,    0,    0, 0, 0,    0,    0x01, 0, 0x02, 0};
+    const auto done = ReadPacket<PG_Script_LtoC_CompleteQuestResult>(ByteView(complete.data(), complete.size()));
+    ASSERT_TRUE(done);
+    EXPECT_EQ((std::array{done->npcGItemID, done->questSlot, done->questId, done->result}),
+              (std::array{0x20001, 3, 420002, 0}));
+    // 558 = 0x22E: quest 420002, slot 29, result 2.
+    const std::vector<std::uint8_t> abandon{0x2E, 0x02, 0, 0, 0xA2, 0x68, 0x06, 0, 29, 0, 0, 0, 2, 0, 0, 0};
+    const auto dropped = ReadPacket<PG_Script_LtoC_DeleteQuestResult>(ByteView(abandon.data(), abandon.size()));
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ((std::array{dropped->questSlot, dropped->questId, dropped->result}), (std::array{29, 420002, 2}));
+    // One byte short of its record, either is refused.
+    EXPECT_FALSE(ReadPacket<PG_Script_LtoC_CompleteQuestResult>(ByteView(complete.data(), complete.size() - 1)));
+    EXPECT_FALSE(ReadPacket<PG_Script_LtoC_DeleteQuestResult>(ByteView(abandon.data(), abandon.size() - 1)));
 }
 
 } // namespace

@@ -1,0 +1,320 @@
+#include "PlayThrough.h"
+
+#include "sample/gamedata/SampleGameData.h"
+#include "sample/interface/SampleUi.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+using namespace e2e;
+namespace id = sample::id;
+
+constexpr int kNpcAttention = 571;
+constexpr int kAcceptQuest = 550;
+constexpr int kCompleteQuest = 551;
+
+// Where the sample's world interface lays out the quest windows, in the window: the speak frame and the quest log
+// at the top left, the log's rows 28 apart; the quest detail beside them, its buttons at its bottom left and its
+// rewards to choose from in a row 110 apart; the quests tracked at the right.
+constexpr int kSpeakLeft = 16;
+constexpr int kSpeakTop = 88;
+constexpr int kBookLeft = 16;
+constexpr int kBookTop = 88;
+constexpr int kDetailLeft = 326;
+constexpr int kDetailTop = 88;
+constexpr int kDetailWidth = 360;
+constexpr int kDetailHeight = 440;
+constexpr int kDetailButtonX = kDetailLeft + 14 + 48;
+constexpr int kDetailButtonY = kDetailTop + kDetailHeight - 10 - 12;
+constexpr int kTrackLeft = 1024 - 16 - 240;
+constexpr int kTrackTop = 230;
+constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
+constexpr std::uint32_t kSystemTextColor = 0xFFFF00;
+/// The warm white of the buttons' words.
+constexpr std::uint32_t kButtonTextColor = 0xF8EBCB;
+// The marks over the Elder's head: gold for a quest offered, cyan for one to hand in.
+constexpr std::uint32_t kOfferMarkColor = 0xFFC800;
+constexpr std::uint32_t kDoneMarkColor = 0x20E0FF;
+
+int BookRowY(int row)
+{
+    return kBookTop + 40 + (row - 1) * 28 + 12;
+}
+constexpr int kBookRowX = kBookLeft + 14 + 136;
+int ChoiceX(int choice)
+{
+    return kDetailLeft + 16 + (choice - 1) * 110 + 18;
+}
+constexpr int kChoiceY = kDetailTop + 358 + 18;
+
+int PanelIn(const ScreenDump& screen, int left, int top, int width, int height)
+{
+    return CountIn(screen, left, top, left + width, top + height, kPanelColor, 12);
+}
+
+/// Letters in a part of the window: the near-white of the interface's text.
+int LettersIn(const ScreenDump& screen, int left, int top, int right, int bottom)
+{
+    return CountIn(screen, left, top, right, bottom, kTextColor, 40);
+}
+
+/// The words on the rows of the speak frame and the quest log, which are buttons.
+int RowWordsIn(const ScreenDump& screen, int left, int top, int right, int bottom)
+{
+    return CountIn(screen, left, top, right, bottom, kButtonTextColor, 30);
+}
+
+/// The view's middle, where an NPC straight ahead stands with its mark over it.
+int MarkPixels(const ScreenDump& screen, std::uint32_t color)
+{
+    return CountIn(screen, 330, 100, 700, 480, color, 40);
+}
+
+/// Elder Maren's quest "Thin the Pack", from her offer to its reward, played with real keys and clicks.
+class QuestsPlay : public PlayThrough {
+protected:
+    void SetUp() override
+    {
+        sample::ZoneOptions options;
+        options.characters = {"Aria"};
+        // The wolf is back soon after it falls, for the next of the three kills.
+        options.corpseMs = 1500;
+        EnterWorld(std::move(options));
+    }
+
+    /// The wolves that the zone has counted for the quest, -1 while it is not in the log.
+    static std::int32_t KillsIn(const ZoneScript& zoneScript)
+    {
+        const auto& log = zoneScript.State().quests.log;
+        const auto entry = std::ranges::find(log, +id::kThinThePack, &sample::ZoneQuests::Entry::questId);
+        return entry != log.end() ? entry->kills[0] : -1;
+    }
+
+    std::int32_t Kills()
+    {
+        const std::lock_guard lock(serverLock);
+        return KillsIn(*zone);
+    }
+
+    /// Presses the quest detail's button until its request goes out, once; the request as it went.
+    ByteBuffer PressDetailButtonFor(int packetId)
+    {
+        EXPECT_TRUE(PressUntilHeard(kDetailButtonX, kDetailButtonY, packetId, 0));
+        const std::vector<ByteBuffer> sent = Sent(packetId);
+        EXPECT_EQ(sent.size(), 1u);
+        return sent.empty() ? ByteBuffer{} : sent.front();
+    }
+
+    /// Tab picks the wolf, and a right click on it attacks it until it falls and the kill counts.
+    void KillTheWolf(std::int32_t kill)
+    {
+        ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+            const auto& units = zoneScript.Units();
+            const auto wolf = std::ranges::find(units, ZoneScript::kFighterGItemId, &sample::ZoneUnit::gItemId);
+            return wolf != units.end() && !wolf->dead;
+        })) << "the wolf stands again";
+        // The client hears of the wolf again a moment after the zone has it back.
+        platform::SleepMs(1000);
+        // The player first, so that Tab moves the target frame from the player's own bar to the wolf's.
+        ASSERT_TRUE(display.Key("F1"));
+        TargetTheWolf();
+        AttackTheWolf();
+        const std::uint32_t begun = platform::TickMs();
+        while (Kills() < kill && platform::TickMs() - begun < 3 * kStepMs && platform::IsProcessRunning(*process))
+            platform::SleepMs(100);
+        ASSERT_EQ(Kills(), kill) << "the kill counts for the quest";
+    }
+};
+
+TEST_F(QuestsPlay, ThinThePackFromTheOfferToTheChosenReward)
+{
+    if (const std::string missing = Missing({"GetSpeakObjName", "GetQuestName_QuestDetail"}); !missing.empty())
+        GTEST_SKIP() << "Not there yet: the quest windows' Lua functions (" << missing << ").";
+
+    // A right click on the Elder, straight ahead, opens her speak frame with her four offers; her mark is gold.
+    ASSERT_TRUE(TalkTo(ZoneScript::kElderGItemId, kNpcAttention)) << "the talk with the Elder" << Log();
+    const auto offers = WaitForScreen("offers", [](const ScreenDump& screen) {
+        return PanelIn(screen, kSpeakLeft, kSpeakTop, 300, 400) > 40000 &&
+               RowWordsIn(screen, kSpeakLeft + 20, SpeakRowY(4) - 10, kSpeakLeft + 280, SpeakRowY(4) + 10) > 20;
+    });
+    ASSERT_TRUE(offers);
+    EXPECT_GT(PanelIn(*offers, kSpeakLeft, kSpeakTop, 300, 400), 40000) << "the speak frame";
+    EXPECT_GT(RowWordsIn(*offers, kSpeakLeft + 20, SpeakRowY(4) - 10, kSpeakLeft + 280, SpeakRowY(4) + 10), 20)
+        << "four offers";
+    EXPECT_GT(MarkPixels(*offers, kOfferMarkColor), 8) << "the gold mark of her offers";
+    KeepPicture("quest-offers");
+
+    // "Thin the Pack", her second offer, shows its detail: Accept sends 550 {the Elder, the quest}.
+    Press(kSpeakRowX, SpeakRowY(2));
+    const auto detail = WaitForScreen("offer", [](const ScreenDump& screen) {
+        return PanelIn(screen, kDetailLeft, kDetailTop, kDetailWidth, kDetailHeight) > 60000;
+    });
+    ASSERT_TRUE(detail);
+    EXPECT_GT(PanelIn(*detail, kDetailLeft, kDetailTop, kDetailWidth, kDetailHeight), 60000) << "the quest detail";
+    EXPECT_GT(LettersIn(*detail, kDetailLeft + 16, kDetailTop + 40, kDetailLeft + 344, kDetailTop + 130), 100)
+        << "the Elder's words";
+    const ByteBuffer accept = PressDetailButtonFor(kAcceptQuest);
+    ASSERT_EQ(accept.size(), 12u);
+    EXPECT_EQ((std::array{WordOf(accept, 4), WordOf(accept, 8)}),
+              (std::array{+ZoneScript::kElderGItemId, +id::kThinThePack}));
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return KillsIn(zoneScript) == 0;
+    })) << "the quest in the zone's log";
+
+    // L opens the log with the quest in it; a click on it shows its progress, and the tracker at the right has it.
+    display.MoveMouse(kLeft + 700, kTop + 150);
+    ASSERT_TRUE(display.Key("l"));
+    const auto log = WaitForScreen("log", [](const ScreenDump& screen) {
+        return PanelIn(screen, kBookLeft, kBookTop, 300, 360) > 40000 &&
+               RowWordsIn(screen, kBookLeft + 20, BookRowY(1) - 10, kBookLeft + 280, BookRowY(1) + 10) > 20;
+    });
+    ASSERT_TRUE(log);
+    EXPECT_GT(RowWordsIn(*log, kBookLeft + 20, BookRowY(1) - 10, kBookLeft + 280, BookRowY(1) + 10), 20)
+        << "the quest in the log";
+    EXPECT_GT(LettersIn(*log, kTrackLeft, kTrackTop, kTrackLeft + 240, kTrackTop + 40), 20) << "and tracked";
+    Press(kBookRowX, BookRowY(1));
+    const auto fromLog = WaitForScreen("from-log", [](const ScreenDump& screen) {
+        return PanelIn(screen, kDetailLeft, kDetailTop, kDetailWidth, kDetailHeight) > 60000;
+    });
+    ASSERT_TRUE(fromLog);
+    EXPECT_GT(LettersIn(*fromLog, kDetailLeft + 26, kDetailTop + 190, kDetailLeft + 344, kDetailTop + 210), 20)
+        << "its progress";
+    KeepPicture("quest-log");
+    ASSERT_TRUE(display.Key("l"));
+    Press(kDetailLeft + kDetailWidth - 14 - 40, kDetailButtonY);
+
+    // Forward to the wolf, to stand where it shows beside the player, not behind it; three times it falls and comes
+    // back, and each kill counts.
+    ASSERT_TRUE(StandBefore(ZoneScript::kFighterGItemId, 60.0f, -16.0f));
+    for (std::int32_t kill = 1; kill <= 3 && !HasFatalFailure(); ++kill)
+        KillTheWolf(kill);
+    if (HasFatalFailure())
+        return;
+    const auto done = WaitForScreen("done", [](const ScreenDump& screen) {
+        return CountIn(screen, kTrackLeft, kTrackTop + 17, kTrackLeft + 240, kTrackTop + 34, 0x80FF80, 40) > 10;
+    });
+    ASSERT_TRUE(done);
+    EXPECT_GT(CountIn(*done, kTrackLeft, kTrackTop + 17, kTrackLeft + 240, kTrackTop + 34, 0x80FF80, 40), 10)
+        << "the tracker's line turns green at 3/3";
+
+    // Back at the Elder her mark is cyan: the quest is hers to take back. Her frame lists it first; its detail
+    // offers the two rewards, and the second, counted from 0 as 1, goes with the Complete.
+    ASSERT_TRUE(StandBefore(ZoneScript::kElderGItemId, 22.0f));
+    const auto mark =
+        WaitForScreen("mark", [](const ScreenDump& screen) { return MarkPixels(screen, kDoneMarkColor) > 8; });
+    ASSERT_TRUE(mark);
+    EXPECT_GT(MarkPixels(*mark, kDoneMarkColor), 8) << "the cyan mark of a quest to hand in";
+    ASSERT_TRUE(RightClickAheadUntil(kNpcAttention, CountOf(kNpcAttention)));
+    WaitForScreen("hand-in", [](const ScreenDump& screen) {
+        return RowWordsIn(screen, kSpeakLeft + 20, SpeakRowY(1) - 10, kSpeakLeft + 280, SpeakRowY(1) + 10) > 20;
+    });
+    Press(kSpeakRowX, SpeakRowY(1));
+    const auto rewards = WaitForScreen("rewards", [](const ScreenDump& screen) {
+        return PanelIn(screen, kDetailLeft, kDetailTop, kDetailWidth, kDetailHeight) > 50000;
+    });
+    ASSERT_TRUE(rewards);
+    Press(ChoiceX(2), kChoiceY);
+    display.MoveMouse(kLeft + 700, kTop + 150);
+    platform::SleepMs(500);
+    KeepPicture("quest-detail");
+    const std::int32_t money = [this] {
+        const std::lock_guard lock(serverLock);
+        return zone->State().items.money;
+    }();
+    const ByteBuffer complete = PressDetailButtonFor(kCompleteQuest);
+    ASSERT_EQ(complete.size(), 16u);
+    EXPECT_EQ((std::array{WordOf(complete, 4), WordOf(complete, 8)}),
+              (std::array{+ZoneScript::kElderGItemId, +id::kThinThePack}));
+    EXPECT_EQ(WordOf(complete, 12), 1) << "the second reward, counted from 0";
+
+    // It pays out: the shield and the money, the quest leaves the log, and the chat says so.
+    EXPECT_TRUE(WaitForServer([money](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        const auto& state = zoneScript.State();
+        return state.items.money > money &&
+               std::ranges::find(state.items.body, +id::kRoundShield, &ItemFieldStruct::ObjID) !=
+                   state.items.body.end() &&
+               std::ranges::count(state.quests.done, +id::kThinThePack) == 1;
+    })) << "the reward";
+    const auto finished = WaitForScreen("finished", [](const ScreenDump& screen) {
+        return CountIn(screen, 24, 544, 448, 712, kSystemTextColor, 60) > 30 &&
+               PanelIn(screen, kDetailLeft, kDetailTop, kDetailWidth, kDetailHeight) < 5000;
+    });
+    ASSERT_TRUE(finished);
+    EXPECT_GT(CountIn(*finished, 24, 544, 448, 712, kSystemTextColor, 60), 30) << "the chat's line of the finish";
+    EXPECT_LT(PanelIn(*finished, kDetailLeft, kDetailTop, kDetailWidth, kDetailHeight), 5000) << "the detail closes";
+}
+
+TEST_F(QuestsPlay, TheScribesPagesGiveHisBookAndTheHerbPatchItsHerb)
+{
+    if (const std::string missing = Missing({"GetBorderPage", "GetSpeakOption"}); !missing.empty())
+        GTEST_SKIP() << "Not there yet: the talk's Lua functions (" << missing << ").";
+
+    // The scribe's first page has three options; the second leads to a page of its own, whose "Back" returns.
+    constexpr int kSpeakToScriptNpc = 565;
+    constexpr int kChoiceOption = 567;
+    ASSERT_TRUE(TalkTo(ZoneScript::kScribeGItemId, kSpeakToScriptNpc)) << "the talk with the scribe" << Log();
+    const auto rowsShown = [](int rows) {
+        return [rows](const ScreenDump& screen) {
+            return RowWordsIn(screen, kSpeakLeft + 20, SpeakRowY(rows) - 10, kSpeakLeft + 280, SpeakRowY(rows) + 10) >
+                       20 &&
+                   RowWordsIn(screen, kSpeakLeft + 20, SpeakRowY(rows + 1) - 10, kSpeakLeft + 280,
+                              SpeakRowY(rows + 1) + 10) < 5;
+        };
+    };
+    const auto first = WaitForScreen("scribe", rowsShown(3));
+    ASSERT_TRUE(first && rowsShown(3)(*first)) << "three options";
+    ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(2), kChoiceOption, CountOf(kChoiceOption)));
+    const auto second = WaitForScreen("scribe-page", rowsShown(2));
+    ASSERT_TRUE(second && rowsShown(2)(*second)) << "the second page's two options";
+    ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(1), kChoiceOption, CountOf(kChoiceOption)));
+    const auto back = WaitForScreen("scribe-back", rowsShown(3));
+    ASSERT_TRUE(back && rowsShown(3)(*back)) << "back on the first page";
+
+    // His tales: two pages on the script border, whose last offers the quest; taking it brings the book.
+    ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(1), kChoiceOption, CountOf(kChoiceOption)));
+    constexpr int kBorderLeft = 342;
+    constexpr int kBorderTop = 88;
+    constexpr int kBorderButtonX = kBorderLeft + 14 + 45;
+    constexpr int kBorderButtonY = kBorderTop + 240 - 10 - 12;
+    const auto tales = WaitForScreen("tales", [](const ScreenDump& screen) {
+        return LettersIn(screen, kBorderLeft + 16, kBorderTop + 40, kBorderLeft + 324, kBorderTop + 80) > 100;
+    });
+    ASSERT_TRUE(tales);
+    EXPECT_GT(LettersIn(*tales, kBorderLeft + 16, kBorderTop + 40, kBorderLeft + 324, kBorderTop + 80), 100)
+        << "the first page of the tales";
+    Press(kBorderButtonX, kBorderButtonY);
+    KeepPicture("quest-border");
+    constexpr int kAcceptBorderQuest = 576;
+    ASSERT_TRUE(PressUntilHeard(kBorderButtonX, kBorderButtonY, kAcceptBorderQuest, 0));
+    EXPECT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        const auto& state = zoneScript.State();
+        return std::ranges::find(state.quests.log, +id::kOldTales, &sample::ZoneQuests::Entry::questId) !=
+                   state.quests.log.end() &&
+               std::ranges::find(state.items.body, +id::kTaleBook, &ItemFieldStruct::ObjID) != state.items.body.end();
+    })) << "the quest of the tales and the book";
+
+    // The Elder lists the tales to hand in first, then her four offers: the fifth row is the herbs.
+    ASSERT_TRUE(TalkTo(ZoneScript::kElderGItemId, kNpcAttention));
+    const auto offers = WaitForScreen("offers", rowsShown(5));
+    ASSERT_TRUE(offers && rowsShown(5)(*offers)) << "the tales to hand in and her four offers";
+    Press(kSpeakRowX, SpeakRowY(5));
+    ASSERT_EQ(PressDetailButtonFor(kAcceptQuest).size(), 12u) << "the herbs taken";
+
+    // A right click on the herb patch by the water gives its herb.
+    constexpr int kClickQuestObject = 560;
+    ASSERT_TRUE(StandBefore(ZoneScript::kHerbPatchGItemId, 30.0f, 10.0f));
+    ASSERT_TRUE(RightClickAheadUntil(kClickQuestObject, 0)) << "the herb patch used";
+    const ByteBuffer click = Sent(kClickQuestObject).front();
+    EXPECT_EQ((std::array{WordOf(click, 8), WordOf(click, 12), WordOf(click, 16)}),
+              (std::array{+id::kHerbQuest, +id::kHerbPatch, +ZoneScript::kHerbPatchGItemId}));
+    EXPECT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        const auto& body = zoneScript.State().items.body;
+        return std::ranges::find(body, +id::kHerb, &ItemFieldStruct::ObjID) != body.end();
+    })) << "the herb in the bag";
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+} // namespace
