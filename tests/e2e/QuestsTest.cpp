@@ -118,8 +118,6 @@ protected:
         })) << "the wolf stands again";
         // The client hears of the wolf again a moment after the zone has it back.
         platform::SleepMs(1000);
-        // The player first, so that Tab moves the target frame from the player's own bar to the wolf's.
-        ASSERT_TRUE(display.Key("F1"));
         TargetTheWolf();
         AttackTheWolf();
         const std::uint32_t begun = platform::TickMs();
@@ -186,9 +184,10 @@ TEST_F(QuestsPlay, ThinThePackFromTheOfferToTheChosenReward)
     ASSERT_TRUE(display.Key("l"));
     Press(kDetailLeft + kDetailWidth - 14 - 40, kDetailButtonY);
 
-    // Forward to the wolf, to stand where it shows beside the player, not behind it; three times it falls and comes
-    // back, and each kill counts.
-    ASSERT_TRUE(StandBefore(ZoneScript::kFighterGItemId, 60.0f, -16.0f));
+    // Forward towards the wolf, which the player then faces as on arrival; three times it falls and comes back,
+    // and each kill counts.
+    const sample::ZoneUnit wolf = UnitOf(ZoneScript::kFighterGItemId);
+    ASSERT_TRUE(HoldUntil("w", [&](const sample::ZoneUnit& player) { return player.x <= wolf.x + 90.0f; }));
     for (std::int32_t kill = 1; kill <= 3 && !HasFatalFailure(); ++kill)
         KillTheWolf(kill);
     if (HasFatalFailure())
