@@ -15,6 +15,7 @@ namespace id = sample::id;
 constexpr int kNpcAttention = 571;
 constexpr int kAcceptQuest = 550;
 constexpr int kCompleteQuest = 551;
+constexpr int kStartAttack = 420;
 
 // Where the sample's world interface lays out the quest windows, in the window: the speak frame and the quest log
 // at the top left, the log's rows 28 apart; the quest detail beside them, its buttons at its bottom left and its
@@ -108,7 +109,38 @@ protected:
         return sent.empty() ? ByteBuffer{} : sent.front();
     }
 
-    /// Tab picks the wolf, and a right click on it attacks it until it falls and the kill counts.
+    /// A right click on the wolf, below its health bar but away from the player's own figure in the middle of the
+    /// view, starts the attack: the zone hears it.
+    void AttackTheWolfBesideThePlayer()
+    {
+        constexpr Box kPlayerFigure{440, 330, 590, 700};
+        display.MoveMouse(kLeft + 512, kTop + 200);
+        const auto shown =
+            WaitForScreen("wolf", [](const ScreenDump& screen) { return UnitHealthBar(screen).has_value(); });
+        ASSERT_TRUE(shown && UnitHealthBar(*shown)) << "the health bar over the wolf";
+        const Box bar = *UnitHealthBar(*shown);
+        const std::size_t before = CountOf(kStartAttack);
+        for (const int dy : {25, 40, 55, 15, 70})
+            for (const int dx : {0, 20, -20, 40}) {
+                const int x = bar.CentreX() + dx;
+                const int y = bar.bottom + dy;
+                if (x >= kPlayerFigure.left && x <= kPlayerFigure.right && y >= kPlayerFigure.top &&
+                    y <= kPlayerFigure.bottom)
+                    continue;
+                display.MoveMouse(kLeft + x, kTop + y);
+                platform::SleepMs(300);
+                display.Click(kLeft + x, kTop + y, 3);
+                const std::uint32_t clicked = platform::TickMs();
+                while (platform::TickMs() - clicked < 1500) {
+                    if (CountOf(kStartAttack) > before)
+                        return;
+                    platform::SleepMs(50);
+                }
+            }
+        FAIL() << "the attack on the wolf";
+    }
+
+    /// A right click on the wolf attacks it until it falls and the kill counts.
     void KillTheWolf(std::int32_t kill)
     {
         ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
@@ -118,8 +150,7 @@ protected:
         })) << "the wolf stands again";
         // The client hears of the wolf again a moment after the zone has it back.
         platform::SleepMs(1000);
-        TargetTheWolf();
-        AttackTheWolf();
+        AttackTheWolfBesideThePlayer();
         const std::uint32_t begun = platform::TickMs();
         while (Kills() < kill && platform::TickMs() - begun < 3 * kStepMs && platform::IsProcessRunning(*process))
             platform::SleepMs(100);
@@ -184,10 +215,9 @@ TEST_F(QuestsPlay, ThinThePackFromTheOfferToTheChosenReward)
     ASSERT_TRUE(display.Key("l"));
     Press(kDetailLeft + kDetailWidth - 14 - 40, kDetailButtonY);
 
-    // Forward towards the wolf, which the player then faces as on arrival; three times it falls and comes back,
+    // Forward to the wolf, to stand where it shows beside the player's figure; three times it falls and comes back,
     // and each kill counts.
-    const sample::ZoneUnit wolf = UnitOf(ZoneScript::kFighterGItemId);
-    ASSERT_TRUE(HoldUntil("w", [&](const sample::ZoneUnit& player) { return player.x <= wolf.x + 90.0f; }));
+    ASSERT_TRUE(StandBefore(ZoneScript::kFighterGItemId, 60.0f, -30.0f));
     for (std::int32_t kill = 1; kill <= 3 && !HasFatalFailure(); ++kill)
         KillTheWolf(kill);
     if (HasFatalFailure())
