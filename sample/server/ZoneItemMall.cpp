@@ -31,10 +31,18 @@ constexpr int kArmsEntries = 40;
 constexpr std::int32_t kWebBagEmpty = -1;
 constexpr std::string_view kExchangeCode = "SAMPLE";
 
+/// The zone's clock: today's date at midnight. The world's time of day follows the zone's clock, so the sample's sky is
+/// the same whatever the hour it runs at, and the sale periods are counted from the same time.
+std::int64_t ZoneMidnight()
+{
+    const std::int64_t now = platform::UnixTime();
+    return now - now % 86400;
+}
+
 /// Today in the sale dates' count of days since 1900, whose day 25567 is 1 January 1970.
 float Today()
 {
-    return 25567.0f + static_cast<float>(platform::UnixTime() / 86400.0);
+    return 25567.0f + static_cast<float>(static_cast<double>(ZoneMidnight()) / 86400.0);
 }
 
 ItemMallItem Entry(std::int32_t saleId, std::int32_t objectId, std::int32_t count, SaleType type, std::int32_t sub,
@@ -170,7 +178,7 @@ public:
     {
         // The zone tells the time: the mall's sale periods are counted from it.
         auto time = NewRecord<PG_Channel_LtoC_ServerTime>();
-        time.serverTime = static_cast<std::int32_t>(platform::UnixTime());
+        time.serverTime = static_cast<std::int32_t>(ZoneMidnight());
         m_zone.SendZone(RecordBytes(time));
     }
 
