@@ -64,7 +64,8 @@ template <std::size_t N>
 void SetField(char (&field)[N], std::string_view text)
 {
     std::memset(field, 0, N);
-    std::memcpy(field, text.data(), std::min(text.size(), N - 1));
+    if (!text.empty())
+        std::memcpy(field, text.data(), std::min(text.size(), N - 1));
 }
 
 std::string OwnName()
