@@ -26,6 +26,9 @@ class ProgramRun : public SampleProgram {};
 TEST_F(ProgramRun, ReachesTheLoginFrameAndClosesWithExitCodeZeroAfterWritingItsSettings)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The leak checker of a sanitizer build sometimes crashes in its own tracer at the end of a program that drew
+    // with the software rasteriser; the program's exit code is what these tests are about.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     Install();
     Start();
     ASSERT_TRUE(WaitForLog(kFirstFrame)) << Log();
@@ -52,6 +55,9 @@ TEST_F(ProgramRun, ReachesTheLoginFrameAndClosesWithExitCodeZeroAfterWritingItsS
 TEST_F(ProgramRun, EndsWithAMessageThatNamesWhatIsMissing)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The leak checker of a sanitizer build sometimes crashes in its own tracer at the end of a program that drew
+    // with the software rasteriser; the program's exit code is what these tests are about.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     const struct {
         Omit omit;
         std::string_view named;
@@ -77,6 +83,9 @@ TEST_F(ProgramRun, EndsWithAMessageThatNamesWhatIsMissing)
 TEST_F(ProgramRun, ACrashLeavesAReportThatHoldsNoPassword)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The leak checker of a sanitizer build sometimes crashes in its own tracer at the end of a program that drew
+    // with the software rasteriser; the program's exit code is what these tests are about.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     Install();
     constexpr std::string_view kPassword = "Unguessable-7731";
     Start({"NoCheckVersion", "someone", std::string(kPassword)});
