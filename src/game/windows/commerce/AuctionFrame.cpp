@@ -78,10 +78,17 @@ void PushTextOrNil(lua_State* lua, const char* text)
         lua_pushnil(lua);
 }
 
+/// The name of an auctioned thing: an amount of money for a money sale, else the item's name.
+std::string EntryName(const ItemFieldStruct& item, const GameObjDbStructEx& record)
+{
+    std::string name;
+    return GameData().GetMoneyItemText(&item, name) ? name : GetDisplayName(&record);
+}
+
 /// Name, count, quality, icon and level of an item: the head of every entry that the scripts read.
 void PushItemHead(lua_State* lua, const ItemFieldStruct& item, const GameObjDbStructEx& record)
 {
-    item_window::PushView(lua, GetDisplayName(&record));
+    lua_pushstring(lua, EntryName(item, record).c_str());
     lua_pushnumber(lua, std::max(item.Count, 1));
     lua_pushnumber(lua, GameData().GetItemQuality(&record, &item));
     const std::string_view icon = item_window::IconFileOf(item, &record);
@@ -367,7 +374,7 @@ int LuaGetAuctionHistoryItemInfo(lua_State* lua)
     const GameObjDbStructEx* record = entry ? GameData().GetObj(entry->item.ObjID) : nullptr;
     if (!record)
         return 0;
-    item_window::PushView(lua, GetDisplayName(record));
+    lua_pushstring(lua, EntryName(entry->item, *record).c_str());
     lua_pushnumber(lua, std::max(entry->count, 1));
     lua_pushnumber(lua, GameData().GetItemQuality(record, &entry->item));
     const std::string_view icon = item_window::IconFileOf(entry->item, record);

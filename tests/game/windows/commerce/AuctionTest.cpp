@@ -1,6 +1,8 @@
 #include "TradeFixture.h"
 
 #include "game/packets/commerce/Auction.h"
+#include "game/packets/login/Login.h"
+#include "game/packets/login/LoginPackets.h"
 #include "game/windows/commerce/AuctionFrame.h"
 #include "game/windows/items/BagFrame.h"
 #include "game/windows/items/ItemClipboard.h"
@@ -689,6 +691,77 @@ TEST_F(AuctionTest, ASearchOrPageThatDoesNotGoOutHoldsNothingBackAndTheNextTryGo
     auction->OnSearchDelayEnd();
     Call("AuctionBrowseSearchItem()");
     EXPECT_THAT(Received(1100), SizeIs(1));
+}
+
+TEST_F(AuctionTest, TheAccountsOwnAuctionsAreRefusedAndMoneySalesShowTheirAmount)
+{
+    Link();
+    Open();
+    // The account's characters, as the character list named them.
+    CNetCli_Login_Child::Init();
+    auto character = NewPacket<PG_Login_LtoC_CharacterData>();
+    character.key = 1;
+    CopyNameField32(character.record.Name, "Alt");
+    DeliverRecord(character);
+    CNetCli_Login::ClearCharacters();
+    ASSERT_THAT(CNetCli_Login::GetCharacterNames(), ElementsAre("Alt"));
+
+    const auto money = [](std::int32_t auctionId, std::int32_t objectId, std::int32_t amount) {
+        AuctionRecord record = Record(auctionId, objectId, 10, 20);
+        std::memcpy(record.item.Inherent, &amount, sizeof amount);
+        return record;
+    };
+    Head(4, 4, 0);
+    Result(0, Record(1000, kPotion, 100, 500), "Alt");
+    Result(1, Record(1001, kPotion, 100, 500), "alt");
+    Result(2, money(1002, sample::id::kGold, 12345));
+    Result(3, money(1003, sample::id::kRunestones, 1500));
+    Heard();
+    Call("AuctionBrowseBuyItem(0, 200)");
+    Call("AuctionBrowseBuyItem(0)");
+    EXPECT_EQ(Heard(), "WARNING_MESSAGE|own auction;WARNING_MESSAGE|own auction;") << "neither a bid nor a buyout";
+    EXPECT_THAT(Received(1103), IsEmpty());
+    Call("AuctionBrowseBuyItem(1, 200)");
+    EXPECT_THAT(Received(1103), SizeIs(1)) << "names are compared exactly";
+
+    const ObjectDataClass& data = GameData();
+    EXPECT_EQ(Call("(select(2, GetAuctionBrowseItemInfo(1, 3)))"), data.FormatThousands(12345) + " Gold");
+    EXPECT_EQ(Call("(select(2, GetAuctionBrowseItemInfo(1, 4)))"), data.FormatThousands(1500) + " Runestones");
+    EXPECT_EQ(Call("(select(2, GetAuctionBrowseItemInfo(1, 2)))"), "Healing Potion");
+
+    auto sold = NewPacket<PG_AC_LtoC_SellMoneyResult>();
+    sold.record = money(6001, sample::id::kGold, 777);
+    DeliverRecord(sold);
+    EXPECT_EQ(Call("(GetAuctionSellItemInfo(1))"), data.FormatThousands(777) + " Gold");
+    CNetCli_Login::_Release();
+}
+
+TEST_F(AuctionTest, ABidOnAnAuctionInBothListsTakesTheBrowseEntryAndTheOpeningKeepsWhatWasBought)
+{
+    Open();
+    Search(1, 1);
+    auto bid = NewPacket<PG_AC_LtoC_BidItem>();
+    bid.record = Record(1000, kSword, 130, 900);
+    CopyNameField32(bid.seller, "Other");
+    DeliverRecord(bid);
+    Heard();
+    auto result = NewPacket<PG_AC_LtoC_BuyItemResult>();
+    result.result = 1;
+    result.auctionId = 1000;
+    result.price = 150;
+    DeliverRecord(result);
+    EXPECT_EQ(Call("GetAuctionNumBidItems()"), "1");
+    EXPECT_EQ(Call("GetAuctionBidItemInfo(1)"),
+              "Healing Potion 1 0 interface\\icons\\potion 0 3 Tam true copper 150 500")
+        << "the browse entry's record and seller, at the new price";
+
+    // Bought out by the player, then the house opened again: the late result still names the item.
+    Update(1000, 1, 0, Own());
+    Open();
+    Heard();
+    result.kind = 1;
+    DeliverRecord(result);
+    EXPECT_EQ(Unlinked(Heard()), "CHAT_MSG_SYSTEM|bought [Healing Potion];");
 }
 
 } // namespace
