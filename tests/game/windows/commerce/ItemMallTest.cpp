@@ -7,6 +7,7 @@
 #include "game/windows/items/ItemClipboard.h"
 #include "game/windows/social/ChatFrame.h"
 #include "gamedata/role/RoleDataEx.h"
+#include "platform/files/FileSystem.h"
 #include "platform/services/TicketPlatform.h"
 #include "support/LogCapture.h"
 #include "util/BlockPacking.h"
@@ -172,6 +173,10 @@ protected:
 TEST_F(ItemMallTest, APurchaseAndAGiftGoOutInTheirRecordsWithThePasswordAsTyped)
 {
     const LogCapture log;
+    // With the debug switch on, as a tester would run: still no line may hold the password.
+    ASSERT_TRUE(platform::ReplaceFile("SkalDev.ini", "[Server]\nDebugMsg=1\n"));
+    game.LoadClientIni("SkalDev.ini");
+    ASSERT_TRUE(game.IsDebugMsgEnabled());
     Link();
     ItemMallItem sword = Entry(77, kSword, 3, 0, 0);
     sword.item.Inherent[0] = 5; // a word among the eight: a gift of it is one item
@@ -202,15 +207,16 @@ TEST_F(ItemMallTest, APurchaseAndAGiftGoOutInTheirRecordsWithThePasswordAsTyped)
     const std::vector<ByteBuffer> gifts = Received(2226);
     ASSERT_THAT(gifts, SizeIs(1));
     const ByteBuffer& gift = gifts[0];
-    ASSERT_EQ(gift.size(), 2160u);
-    EXPECT_EQ(ByteBuffer(gift.begin(), gift.begin() + 12), (ByteBuffer{0xB2, 0x08, 0, 0, 77, 0, 0, 0, 1, 0, 0, 0}));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&gift[12])), "hunter2");
-    EXPECT_EQ(Int(gift, 44), 0);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&gift[48])), "Elder Maren");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&gift[80])), "For you");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&gift[112])), "Enjoy");
-    EXPECT_EQ(gift[111], 0);
-    EXPECT_EQ(gift[2159], 0);
+    // id 2226, sale id 77, count 1 (the sword carries an ability); the password in 32 bytes at 12, the value 0 at
+    // 44, the recipient at 48, the title at 80 and the text at 112 in 2048 bytes; every other byte zero.
+    ByteBuffer expectedGift{0xB2, 0x08, 0, 0, 77, 0, 0, 0, 1, 0, 0, 0};
+    expectedGift.resize(2160, 0);
+    for (const auto& [offset, text] : {std::pair<std::size_t, std::string_view>{12, "hunter2"},
+                                       {48, "Elder Maren"},
+                                       {80, "For you"},
+                                       {112, "Enjoy"}})
+        std::copy(text.begin(), text.end(), expectedGift.begin() + static_cast<std::ptrdiff_t>(offset));
+    EXPECT_EQ(gift, expectedGift);
     Deliver(ByteBuffer(gift.begin(), gift.begin() + 20)); // a damaged copy is dropped with its id and size only
     EXPECT_FALSE(log.Contains("hunter2")) << "no line holds the password";
 }
