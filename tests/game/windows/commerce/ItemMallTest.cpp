@@ -6,6 +6,8 @@
 #include "game/windows/items/BagFrame.h"
 #include "game/windows/items/ItemClipboard.h"
 #include "game/windows/social/ChatFrame.h"
+#include "game/windows/social/GuildFrame.h"
+#include "gamedata/role/SocialBlock.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/files/FileSystem.h"
 #include "platform/services/TicketPlatform.h"
@@ -120,7 +122,8 @@ class ItemMallTest : public TradeFixture {
 protected:
     ItemMallTest()
         : TradeFixture({&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CChatFrame>,
-                        &MakeInterfaceWindow<CBagFrame>, &MakeInterfaceWindow<CMerchantFrame>},
+                        &MakeInterfaceWindow<CBagFrame>, &MakeInterfaceWindow<CMerchantFrame>,
+                        &MakeInterfaceWindow<CGuildFrame>},
                        "ITEMMALL_ITEM_OK ITEMMALL_LOADING ITEMMALL_PLAYER_NOTFAND ITEMMALL_MAILNAME_ERROR "
                        "ITEMMALL_MESSAGELIST_UPDATE ITEMMALL_INFO_UPDATE IMF_FILTER_UPDATE IMF_ITEM_UPDATE "
                        "IM_UPDATE_LIST GAMEBAR_ITEM_CHANGED GAMEBAR_RESULT_OK GAMEBAR_RESULT_FAILED WEBFRAM_URL "
@@ -652,6 +655,37 @@ TEST_F(ItemMallTest, WebAddressesGetEveryPlaceholderAndOpenInTheOverlay)
     EXPECT_FALSE(NetCli_DepartmentStore::IsWebBagPolling()) << "the overlay tells of itself";
     game.SetLoginMode(0);
     platform::SetTicketPlatform(platform::TicketPlatformKind::Store, nullptr);
+}
+
+TEST_F(ItemMallTest, GiftRecipientsAreTheGuildThenTheFamilyThenTheFriendsEachOnce)
+{
+    const CRoleSprite* player = game.GetPlayerSprite();
+    const std::string own = player ? player->GetName() : "None";
+    CGuildFrame* guild = CGuildFrame::GetInstance();
+    ASSERT_NE(guild, nullptr);
+    std::int32_t id = 10;
+    for (const std::string& name : {std::string("Tam"), own, std::string("Brann")}) {
+        GuildMemberRecord member{};
+        CopyNameField32(member.MemberName, name.c_str());
+        member.MemberDBID = ++id;
+        guild->AddMember(member);
+    }
+    SocialBlock& social = CNetGlobal::GetPlayerRole().Social();
+    const auto entry = [](FriendEntry& place, std::int32_t dbid, const char* name) {
+        place.DBID = dbid;
+        CopyNameField32(place.Name, name);
+    };
+    entry(social.Friends[0], 31, "Ilse");
+    entry(social.Friends[99], 32, "Brann");
+    entry(social.Family[0], 21, "Maren");
+    entry(social.Family[3], 0, "Gone"); // an unused place
+    entry(social.Family[19], 22, "Tam");
+
+    Call("CIMF_OpenMall2()");
+    EXPECT_THAT(data->GetRecipients(), ElementsAre("Tam", "Brann", "Maren", "Ilse"))
+        << "not the player, not an unused place, and no name twice";
+    EXPECT_EQ(Call("CIMF_GetListCount(), CIMF_GetListName(1), CIMF_GetListName(4)"), "4 Tam Ilse");
+    EXPECT_EQ(Call("CIMF_GetListName(0), CIMF_GetListName(5)"), "nil nil");
 }
 
 } // namespace
