@@ -20,6 +20,7 @@
 #include "game/windows/hud/GameControl.h"
 #include "game/windows/hud/KeyBinding.h"
 #include "game/windows/hud/LoadingFrame.h"
+#include "game/windows/hud/LoginBonusFrame.h"
 #include "game/windows/hud/ObjectBloodBar.h"
 #include "game/windows/hud/ScrollCombatTextFrame.h"
 #include "game/windows/hud/UnitFrame.h"
@@ -228,7 +229,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             // PENDING(CMouseLight::CMouseLight): MakeInterfaceWindow<CMouseLight>,
             MakeInterfaceWindow<CWeekInstanceFrame>,
             // PENDING(CPhantomFrame::CPhantomFrame): MakeInterfaceWindow<CPhantomFrame>,
-            // PENDING(CLoginBonusFrame::CLoginBonusFrame): MakeInterfaceWindow<CLoginBonusFrame>,
+            MakeInterfaceWindow<CLoginBonusFrame>,
         },
     };
     // clang-format on

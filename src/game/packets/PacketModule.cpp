@@ -67,6 +67,11 @@ void CopyNameField128(char (&field)[128], const char* text)
     CopyTextField(field, text);
 }
 
+void CopyNameField256(char (&field)[256], const char* text)
+{
+    CopyTextField(field, text);
+}
+
 bool SendPacketBytes(ByteView packet, PacketTarget target)
 {
     switch (target) {

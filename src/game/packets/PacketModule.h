@@ -75,6 +75,8 @@ void CopyTextField(char (&field)[N], const char* text)
 void CopyNameField32(char (&field)[32], const char* text);
 /// A 128-byte title field, the same way.
 void CopyNameField128(char (&field)[128], const char* text);
+/// A 256-byte text field, the same way.
+void CopyNameField256(char (&field)[256], const char* text);
 
 /// A received text field read up to its zero, or to its end when it has none.
 template <std::size_t N>

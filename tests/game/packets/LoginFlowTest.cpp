@@ -240,7 +240,8 @@ TEST_F(LoginFlowTest, TheAccountsConfirmationsGoToTheMasterAndTheLoginBonusToThe
     RunUntil([] { return CNetGlobal::GetZoneServerId() == kZone; });
 
     const std::string digest = "0123456789ABCDEF0123456789ABCDEF";
-    EXPECT_TRUE(CNetCli_Login::SL_SetPassword("Secret12"));
+    const std::string longPassword = "Secret12Secret12Secret12Secret12ABCDEFGH"; // 40 characters
+    EXPECT_TRUE(CNetCli_Login::SL_SetPassword(longPassword.c_str()));
     EXPECT_TRUE(CNetCli_Login::SL_SecondPassword((digest + "XY").c_str()));
     EXPECT_TRUE(CNetCli_Login::SL_Password2(digest.c_str()));
     EXPECT_TRUE(CNetCli_Login::SL_RefreshCaptcha());
@@ -250,8 +251,9 @@ TEST_F(LoginFlowTest, TheAccountsConfirmationsGoToTheMasterAndTheLoginBonusToThe
     EXPECT_TRUE(CNetCli_Login::SL_LoginBonusRequest(123457));
     AwaitPackets(4401, 1);
 
-    // 229 = 0xE5, 251 = 0xFB, 3301 = 0x0CE5: the text, cut at 33 bytes, then zeros to 40.
-    EXPECT_EQ(Received(229).front(), WithText(Padded({0xE5, 0x00, 0x00, 0x00}, 40), 4, "Secret12"));
+    // 229 = 0xE5, 251 = 0xFB, 3301 = 0x0CE5: the text, cut at 33 bytes with no zero, then zeros to 40.
+    EXPECT_EQ(Received(229).front(), WithText(Padded({0xE5, 0x00, 0x00, 0x00}, 40), 4, longPassword.substr(0, 33)));
+    EXPECT_EQ(Received(229).front()[36], 'A') << "the 33rd character fills the field";
     EXPECT_EQ(Received(251).front(), WithText(Padded({0xFB, 0x00, 0x00, 0x00}, 40), 4, digest + "X"));
     EXPECT_EQ(Received(3301).front(), WithText(Padded({0xE5, 0x0C, 0x00, 0x00}, 40), 4, digest));
     // 3304 = 0x0CE8 is the id alone; 3305 = 0x0CE9 keeps eight characters of the captcha and a zero.

@@ -7,6 +7,7 @@
 #include "game/voice/VivoxClient.h"
 #include "game/windows/character/CharacterCreate.h"
 #include "game/windows/character/CharacterSelect.h"
+#include "game/windows/hud/LoginBonusFrame.h"
 #include "game/windows/login/AccountLogin.h"
 #include "game/windows/login/LoginSecrets.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -621,6 +622,7 @@ std::optional<LoginBonusPage> CNetCli_Login::ReadLoginBonusList(ByteView packet)
         LoginBonusEntry& entry = page.entries.emplace_back();
         std::copy(std::begin(fields.values), std::end(fields.values), entry.values);
         entry.amount = static_cast<float>(fields.amount);
+        entry.amountValue = fields.amount;
         entry.firstItems = std::move(*first);
         entry.secondItems = std::move(*second);
         std::copy(std::begin(fields.lastValues), std::end(fields.lastValues), entry.lastValues);
@@ -929,21 +931,22 @@ void CNetCli_Login_Child::R_VoiceTexts(std::string_view first, std::string_view 
 
 void CNetCli_Login_Child::R_LoginBonusList(const LoginBonusPage& page)
 {
-    // PENDING(CLoginBonusFrame::Update): the login bonus window takes the page and raises "UPDATE_LOGIN_BONUS_FRAME".
-    (void)page;
+    // Values A to C are the page's dates and D its number.
+    if (CLoginBonusFrame* frame = CLoginBonusFrame::GetInstance())
+        frame->SetPage(page.entries, {page.values[0], page.values[1], page.values[2]}, page.values[3], page.text);
 }
 
 void CNetCli_Login_Child::R_LoginBonusResult(std::int32_t first, std::int32_t second)
 {
-    // PENDING(CLoginBonusFrame::OnRequestResult): the login bonus window shows the request's result.
-    (void)first;
-    (void)second;
+    if (CLoginBonusFrame* frame = CLoginBonusFrame::GetInstance())
+        frame->OnRequestResult(first, second);
 }
 
 void CNetCli_Login_Child::R_LoginBonusValue(std::uint64_t value)
 {
-    // PENDING(CLoginBonusFrame::SetValue): the login bonus window keeps the value.
-    (void)value;
+    // The low word is the last page and the high word the first.
+    if (CLoginBonusFrame* frame = CLoginBonusFrame::GetInstance())
+        frame->SetPageRange(static_cast<std::int32_t>(value & 0xFFFFFFFFu), static_cast<std::int32_t>(value >> 32));
 }
 
 // ---- the child: the server list service

@@ -17,6 +17,7 @@ class ServerListCliClass;
 struct LoginBonusEntry {
     std::int32_t values[3] = {};
     float amount = 0.0f;
+    std::int32_t amountValue = 0; ///< the same field as it came
     std::vector<LoginBonusFirstItem> firstItems;
     std::vector<LoginBonusSecondItem> secondItems;
     std::int32_t lastValues[2] = {};

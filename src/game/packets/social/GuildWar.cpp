@@ -1,6 +1,7 @@
 #include "game/packets/social/Guild.h"
 
 #include "game/packets/social/GuildModuleState.h"
+#include "game/packets/world/Other.h"
 
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
@@ -60,10 +61,15 @@ void ShowAuctionDialog(const char* text, bool canBid)
 {
     GuildModuleState& state = GuildModule();
     ++state.auctionSerial;
-    (void)text;
-    (void)canBid;
-    // PENDING(NetCli_OtherChild::ShowServerDialog): (kind 1, list title "DAMNTITLE", the text, the options "下標" and
-    // "離開" when canBid, else "離開" alone, NetCli_Guild::OnAuctionDialogChoice, context state.auctionSerial).
+    NetCli_OtherChild* other = NetCli_OtherChild::GetInstance();
+    if (!other)
+        return;
+    std::vector<std::string> options;
+    if (canBid)
+        options.emplace_back("下標");
+    options.emplace_back("離開");
+    other->ShowServerDialog(NetCli_Other::kSpeakListDialog, "DAMNTITLE", text ? text : "", options,
+                            &NetCli_Guild::OnAuctionDialogChoice, state.auctionSerial);
 }
 
 } // namespace
@@ -158,7 +164,8 @@ void NetCli_Guild::OnAuctionDialogChoice(std::int32_t choice, std::int32_t conte
         const auto bid = static_cast<std::int32_t>(static_cast<std::int64_t>(state.auctionPrice) * 3 / 2);
         SL_GuildFightAuctionBid(bid, state.auctionCrystal);
     }
-    // PENDING(NetCli_OtherChild::R_CloseDialog): the auction's dialog closes.
+    if (NetCli_OtherChild* other = NetCli_OtherChild::GetInstance())
+        other->R_CloseDialog();
 }
 
 // ---- handlers ----

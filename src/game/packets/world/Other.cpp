@@ -82,6 +82,7 @@ bool NetCli_Other::_Init()
             child->R_GiveItemOpen(packet.flag, packet.count, packet.npcId);
     });
     RegisterProgressPackets();
+    RegisterDialogPackets();
     return true;
 }
 

@@ -4,8 +4,11 @@
 #include "game/packets/world/OtherPackets.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 struct ImplementAction;
@@ -82,7 +85,41 @@ public:
     static constexpr std::size_t kMaxRecipesPerGroup = 4096;
     static constexpr std::int32_t kPhantomCount = 50;
 
+    // Server dialogs: the server opens one with 853, adds its options with 854 and shows it with 856; other modules
+    // show theirs with ShowServerDialog and a callback of their own.
+    using DialogCallback = std::function<void(std::int32_t choice, std::int32_t context)>;
+    enum DialogKindValue : std::int32_t {
+        kRequestDialog = 0,
+        kSpeakListDialog = 1,
+        kServerInputDialog = 2,
+        kPetEventDialog = 4,
+        kNoDialog = 1000,
+    };
+    /// The most options that a dialog collects; further ones are dropped.
+    static constexpr std::size_t kMaxDialogOptions = 32;
+    /// -1 cancels.
+    static bool SL_DialogSelect(std::int32_t choice);
+    /// At most 255 bytes of the text.
+    static bool SL_ServerInputAnswer(std::int32_t choice, const char* text, std::int32_t clean);
+    static std::int32_t GetDialogKind();
+    static const std::vector<std::string>& GetDialogOptions();
+    // The choices of the dialog windows' scripts.
+    static void ClickRequestDialogButton(std::int32_t choice);
+    static void ChoiceListDialogOption(std::int32_t choice);
+    static void SendPetEventSelection(std::int32_t choice);
+    static void ClickServerInputDialogButton(std::int32_t choice, const char* text);
+
     // What the child does with each packet.
+    virtual void R_CloseDialog() = 0;
+    virtual void R_OpenDialog(std::int32_t kind, std::string_view text) = 0;
+    /// `listTitle` null takes the title that 875 gave; `callback` empty sends the choice to the server.
+    virtual void ShowServerDialog(std::int32_t kind, const char* listTitle, std::string_view text,
+                                  const std::vector<std::string>& options, DialogCallback callback,
+                                  std::int32_t context) = 0;
+    virtual void R_SpeakText(std::string_view text) = 0;
+    virtual void R_SpeakListTitle(std::string_view text) = 0;
+    virtual void R_ShowUIPanel(std::int32_t number) = 0;
+    virtual void R_TimeKeeper(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t kind) = 0;
     virtual void R_ClientData(std::int32_t type, ByteView data) = 0;
     virtual void R_PasswordResult(const char* password, bool accepted) = 0;
     virtual void R_TargetHateList(std::int32_t targetGItemID, const HateListData& list) = 0;
@@ -117,6 +154,7 @@ public:
 
 private:
     static void RegisterProgressPackets();
+    static void RegisterDialogPackets();
 };
 
 class NetCli_OtherChild final : public NetCli_Other, public PacketModuleChild<NetCli_OtherChild> {
@@ -125,6 +163,15 @@ public:
     using PacketModuleChild::Init;
     using PacketModuleChild::Release;
 
+    void R_CloseDialog() override;
+    void R_OpenDialog(std::int32_t kind, std::string_view text) override;
+    void ShowServerDialog(std::int32_t kind, const char* listTitle, std::string_view text,
+                          const std::vector<std::string>& options, DialogCallback callback,
+                          std::int32_t context) override;
+    void R_SpeakText(std::string_view text) override;
+    void R_SpeakListTitle(std::string_view text) override;
+    void R_ShowUIPanel(std::int32_t number) override;
+    void R_TimeKeeper(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t kind) override;
     void R_ClientData(std::int32_t type, ByteView data) override;
     void R_PasswordResult(const char* password, bool accepted) override;
     void R_TargetHateList(std::int32_t targetGItemID, const HateListData& list) override;

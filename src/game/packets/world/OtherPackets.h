@@ -390,3 +390,40 @@ struct PG_Other_LtoC_CombineRecipe {
     CombineRecipe recipe;
 };
 static_assert(sizeof(PG_Other_LtoC_CombineRecipe) == 56);
+
+// Server dialogs, the speak frame, window panels and the timekeeper.
+
+/// Followed by the dialog's text, zero-terminated; at least 9 bytes.
+struct PG_Other_LtoC_OpenDialog {
+    GAME_PACKET_ID(853);
+    std::int32_t kind;
+};
+/// The texts of 854 (an option), 858 (the speak text) and 875 (the speak list's title) follow the id alone.
+inline constexpr std::int32_t kDialogOptionId = 854;
+inline constexpr std::int32_t kSpeakTextId = 858;
+inline constexpr std::int32_t kSpeakListTitleId = 875;
+using PG_Other_LtoC_CloseDialog = PG_Notice<855>;
+using PG_Other_LtoC_ShowDialog = PG_Notice<856>;
+
+/// The player's choice; -1 cancels.
+using PG_Other_CtoL_DialogSelect = PG_Value<857>;
+static_assert(sizeof(PG_Other_CtoL_DialogSelect) == 8);
+
+using PG_Other_LtoC_ShowUIPanel = PG_Value<874>;
+
+struct PG_Other_CtoL_ServerInputAnswer {
+    GAME_PACKET_ID(891);
+    std::int32_t choice;
+    char text[256];
+    std::int32_t clean; ///< 1 when the text passes the special-word filter
+};
+static_assert(sizeof(PG_Other_CtoL_ServerInputAnswer) == 268);
+
+struct PG_Other_LtoC_TimeKeeper {
+    GAME_PACKET_ID(902);
+    std::int32_t a;
+    std::int32_t b;
+    std::int32_t c;
+    std::int32_t kind; ///< 0 close, 1 start, 2 pause
+};
+static_assert(sizeof(PG_Other_LtoC_TimeKeeper) == 20);

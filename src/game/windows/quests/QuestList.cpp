@@ -2,6 +2,7 @@
 
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/quests/Script.h"
+#include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/quests/QuestBook.h"
@@ -164,12 +165,7 @@ int LuaChoiceOption(lua_State* lua)
 
 int LuaChoiceListDialogOption(lua_State* lua)
 {
-    const auto value = static_cast<std::int32_t>(IntArgument(lua, 1, 0));
-    // PENDING(NetCli_Other::SL_DialogSelect): a pending dialog handler of the miscellaneous module is called with
-    // (value, its context) instead of what follows; without one, once a server dialog is open, packet 857 {value}
-    // goes to the local server.
-    if (value != -1)
-        EnableSpeakFrame(false);
+    NetCli_Other::ChoiceListDialogOption(static_cast<std::int32_t>(IntArgument(lua, 1, 0)));
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "game/windows/quests/ScriptBorder.h"
 
 #include "game/packets/quests/Script.h"
+#include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
 #include "game/windows/quests/QuestDetail.h"
 #include "game/windows/quests/QuestWindowSupport.h"
@@ -43,17 +44,22 @@ int LuaCloseBorder(lua_State*)
     return 0;
 }
 
-int LuaClickRequestDialogButton(lua_State*)
+int LuaClickRequestDialogButton(lua_State* lua)
 {
-    // PENDING(NetCli_Other::SL_DialogSelect): a pending dialog handler of the miscellaneous module is called with
-    // (value, its context); without one, packet 857 {value} goes to the local server.
+    NetCli_Other::ClickRequestDialogButton(static_cast<std::int32_t>(IntArgument(lua, 1, 0)));
     return 0;
 }
 
-int LuaClickServerInputDialogButton(lua_State*)
+int LuaSendPetEventSelection(lua_State* lua)
 {
-    // PENDING(NetCli_Other::SL_InputDialogResult): packet 891 {value, the text in 256 bytes, whether
-    // CGameMain::IsTextClean finds the text clean} goes to the local server.
+    NetCli_Other::SendPetEventSelection(static_cast<std::int32_t>(IntArgument(lua, 1, 0)));
+    return 0;
+}
+
+int LuaClickServerInputDialogButton(lua_State* lua)
+{
+    NetCli_Other::ClickServerInputDialogButton(static_cast<std::int32_t>(IntArgument(lua, 1, 0)),
+                                               lua_isstring(lua, 2) ? lua_tostring(lua, 2) : "");
     return 0;
 }
 
@@ -63,6 +69,7 @@ constexpr luaL_Reg kFunctions[] = {
     {"CloseBorder", LuaCloseBorder},
     {"ClickRequestDialogButton", LuaClickRequestDialogButton},
     {"ClickServerInputDialogButton", LuaClickServerInputDialogButton},
+    {"SendPetEventSelection", LuaSendPetEventSelection},
 };
 
 } // namespace
