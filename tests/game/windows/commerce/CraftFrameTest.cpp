@@ -98,6 +98,7 @@ sample::GameDataSet CraftData()
              {"CRAFT_STRING_NOMONEY", "no money"},
              {"CRAFT_STRING_NOREQITEM", "missing materials"},
              {"BTI_MSG_NOTHEALTH", "rest first"},
+             {"SYS_BAG_ENOUGH_CAPACITY", "bag full"},
              {"SYS_NOTLEARN_SKILL", "not learned"},
              {"CRAFT_RUNEHOLES", "Holes: "},
              {"CRAFT_SWUNG_DASH", "~"},
@@ -116,7 +117,7 @@ protected:
                         &MakeInterfaceWindow<CUI_CraftFrame>},
                        "CRAFT_NUMBER_CHANGED CRAFT_STOP_CREATE CRAFTQUEUE_NUMBER_CHANGED CRAFTQUEUE_DELETE_CREATE "
                        "CRAFTQUEUE_NEXT_CREATE CRAFTQUEUE_STOP_CREATE USE_CRAFTFRAME_SKILL CASTING_START "
-                       "CASTING_STOP CASTING_FAILED SYSTEM_MESSAGE WARNING_MESSAGE",
+                       "CASTING_STOP CASTING_FAILED SYSTEM_MESSAGE WARNING_MESSAGE CHAT_MSG_SYSTEM",
                        CraftData())
     {
         NetCli_RecipeChild::Init();
@@ -286,8 +287,10 @@ TEST_F(CraftFrameTest, ACraftOfThreeAsksForEachItemAndCountsDown)
     Answer();
     Craft(5.1f);
     EXPECT_THAT(Received(1300), SizeIs(3));
-    EXPECT_EQ(Heard(), "CASTING_STOP|nil;CASTING_START|Copper Ingot 3 / 3;CRAFT_NUMBER_CHANGED|1;"
-                       "CASTING_STOP|nil;CRAFT_STOP_CREATE|nil;");
+    // The answers name no crafted item, which the recipe module reports.
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|The craft went wrong.;CASTING_STOP|nil;CASTING_START|Copper Ingot 3 / 3;"
+                       "CRAFT_NUMBER_CHANGED|1;CHAT_MSG_SYSTEM|The craft went wrong.;CASTING_STOP|nil;"
+                       "CRAFT_STOP_CREATE|nil;");
     EXPECT_EQ(craft->GetCurrentRecipe(), 0);
     Craft(10.0f);
     EXPECT_THAT(Received(1300), SizeIs(3)) << "nothing after the last";
@@ -306,7 +309,7 @@ TEST_F(CraftFrameTest, AnInterruptedMotionOrAShortageEndsTheLoopWithItsQueueEven
     CNetGlobal::GetPlayerRole().Store().Money = 5;
     Heard();
     Craft(0.1f);
-    EXPECT_EQ(Heard(), "SYSTEM_MESSAGE|no money;CASTING_FAILED|nil;CRAFTQUEUE_NEXT_CREATE|nil;");
+    EXPECT_EQ(Heard(), "SYSTEM_MESSAGE|no money;CHAT_MSG_SYSTEM|no money;CASTING_FAILED|nil;CRAFTQUEUE_NEXT_CREATE|nil;");
     EXPECT_THAT(Received(1300), SizeIs(0));
 
     CNetGlobal::GetPlayerRole().Store().Money = 1000;
@@ -315,8 +318,21 @@ TEST_F(CraftFrameTest, AnInterruptedMotionOrAShortageEndsTheLoopWithItsQueueEven
     Heard();
     Craft(5.1f);
     EXPECT_THAT(Received(1300), SizeIs(0));
-    EXPECT_EQ(Heard(), "SYSTEM_MESSAGE|missing materials;CASTING_FAILED|nil;CRAFT_STOP_CREATE|nil;")
+    EXPECT_EQ(Heard(), "SYSTEM_MESSAGE|missing materials;CHAT_MSG_SYSTEM|missing materials;CASTING_FAILED|nil;"
+                       "CRAFT_STOP_CREATE|nil;")
         << "the recipe module stops the craft, and no next item is counted";
+    EXPECT_EQ(craft->GetCurrentRecipe(), 0);
+
+    // No room left in the bag for what would be made.
+    BagItem(60).Count = 7;
+    for (int position = 0; position < static_cast<int>(PlayerStore::kBodyCount); ++position)
+        if (ItemFieldIsEmpty(BagItem(position)))
+            BagItem(position) = MakeItem(kIngot, 1, 1000 + position);
+    ASSERT_TRUE(craft->BeginCraft(kSmelt, 2, 1));
+    Heard();
+    Craft(0.1f);
+    EXPECT_EQ(Heard(), "SYSTEM_MESSAGE|bag full;CHAT_MSG_SYSTEM|bag full;CASTING_FAILED|nil;CRAFTQUEUE_NEXT_CREATE|nil;");
+    EXPECT_THAT(Received(1300), SizeIs(0));
     EXPECT_EQ(craft->GetCurrentRecipe(), 0);
 }
 
@@ -342,12 +358,12 @@ TEST_F(CraftFrameTest, TheStartIsRefusedWithoutHealthyPlayMoneySkillOrTool)
     RoleDataEx& role = CNetGlobal::GetPlayerRole();
     role.Store().PlayTimeQuota = 7199;
     EXPECT_EQ(Call("CreateCraftItem(550001, 1, 0)"), "false");
-    EXPECT_EQ(Heard(), "SYSTEM_MESSAGE|rest first;");
+    EXPECT_EQ(Heard(), "SYSTEM_MESSAGE|rest first;CHAT_MSG_SYSTEM|rest first;");
     role.Store().PlayTimeQuota = 7200;
 
     role.Store().Money = 9;
     EXPECT_EQ(Call("CreateCraftItem(550001, 1, 0)"), "false");
-    EXPECT_EQ(Heard(), "SYSTEM_MESSAGE|no money;");
+    EXPECT_EQ(Heard(), "SYSTEM_MESSAGE|no money;CHAT_MSG_SYSTEM|no money;");
     role.Store().Money = 1000;
 
     role.SkillValues()[15] = 1.0f;
@@ -356,7 +372,7 @@ TEST_F(CraftFrameTest, TheStartIsRefusedWithoutHealthyPlayMoneySkillOrTool)
     role.SkillValues()[15] = 5.0f;
 
     EXPECT_EQ(Call("CreateCraftItem(550002, 1, 0)"), "false");
-    EXPECT_EQ(Heard(), "SYSTEM_MESSAGE|Needs an anvil;");
+    EXPECT_EQ(Heard(), "SYSTEM_MESSAGE|Needs an anvil;") << "the missing tool is no chat line";
     other.SetObject(kAnvil, true);
     other.SetPosition({70.0f, 0.0f, 0.0f});
     EXPECT_EQ(Call("CreateCraftItem(550002, 1, 0)"), "false") << "too far";
