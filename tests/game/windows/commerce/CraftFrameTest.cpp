@@ -309,7 +309,8 @@ TEST_F(CraftFrameTest, AnInterruptedMotionOrAShortageEndsTheLoopWithItsQueueEven
     CNetGlobal::GetPlayerRole().Store().Money = 5;
     Heard();
     Craft(0.1f);
-    EXPECT_EQ(Heard(), "SYSTEM_MESSAGE|no money;CHAT_MSG_SYSTEM|no money;CASTING_FAILED|nil;CRAFTQUEUE_NEXT_CREATE|nil;");
+    EXPECT_EQ(Heard(),
+              "SYSTEM_MESSAGE|no money;CHAT_MSG_SYSTEM|no money;CASTING_FAILED|nil;CRAFTQUEUE_NEXT_CREATE|nil;");
     EXPECT_THAT(Received(1300), SizeIs(0));
 
     CNetGlobal::GetPlayerRole().Store().Money = 1000;
@@ -331,7 +332,8 @@ TEST_F(CraftFrameTest, AnInterruptedMotionOrAShortageEndsTheLoopWithItsQueueEven
     ASSERT_TRUE(craft->BeginCraft(kSmelt, 2, 1));
     Heard();
     Craft(0.1f);
-    EXPECT_EQ(Heard(), "SYSTEM_MESSAGE|bag full;CHAT_MSG_SYSTEM|bag full;CASTING_FAILED|nil;CRAFTQUEUE_NEXT_CREATE|nil;");
+    EXPECT_EQ(Heard(),
+              "SYSTEM_MESSAGE|bag full;CHAT_MSG_SYSTEM|bag full;CASTING_FAILED|nil;CRAFTQUEUE_NEXT_CREATE|nil;");
     EXPECT_THAT(Received(1300), SizeIs(0));
     EXPECT_EQ(craft->GetCurrentRecipe(), 0);
 }

@@ -1,6 +1,7 @@
 #include "TradeFixture.h"
 
 #include "game/packets/commerce/DepartmentStore.h"
+#include "game/shell/GameMain.h"
 #include "game/windows/commerce/ItemMallData.h"
 #include "game/windows/commerce/MerchantFrame.h"
 #include "game/windows/items/BagFrame.h"
@@ -20,6 +21,8 @@
 
 #include <cctype>
 #include <cstring>
+#include <map>
+#include <optional>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -67,6 +70,19 @@ std::int32_t Int(const ByteBuffer& bytes, std::size_t offset)
     std::int32_t value;
     std::memcpy(&value, bytes.data() + offset, sizeof value);
     return value;
+}
+
+/// The blob of client data kind `type` that the uploads (packet 936) carried, unpacked.
+std::optional<ByteBuffer> Uploaded(const std::vector<ByteBuffer>& packets, std::int32_t type)
+{
+    ByteBuffer blob;
+    for (const ByteBuffer& packet : packets) {
+        if (packet.size() < 16 || Int(packet, 4) != type)
+            continue;
+        const auto length = static_cast<std::size_t>(Int(packet, 12));
+        blob.insert(blob.end(), packet.begin() + 16, packet.begin() + 16 + static_cast<std::ptrdiff_t>(length));
+    }
+    return UnpackClientDataBlob(blob);
 }
 
 ItemMallItem Entry(std::int32_t saleId, std::int32_t objectId, std::int32_t main, std::int32_t sub, std::int32_t subsub)
@@ -686,6 +702,55 @@ TEST_F(ItemMallTest, GiftRecipientsAreTheGuildThenTheFamilyThenTheFriendsEachOnc
         << "not the player, not an unused place, and no name twice";
     EXPECT_EQ(Call("CIMF_GetListCount(), CIMF_GetListName(1), CIMF_GetListName(4)"), "4 Tam Ilse");
     EXPECT_EQ(Call("CIMF_GetListName(0), CIMF_GetListName(5)"), "nil nil");
+}
+
+TEST_F(ItemMallTest, TheWinsAndThePurchaseCountsGoUpInTheirBlobsAndComeBackTheSame)
+{
+    Link();
+    auto reels = NewPacket<PG_DepartmentStore_LtoC_GameBarInfo>();
+    reels.itemId[0] = kPotion;
+    DeliverRecord(reels);
+    Call("GetGameBarStart()");
+    auto win = NewPacket<PG_DepartmentStore_LtoC_GameBarResult>();
+    win.itemId = kPotion;
+    win.value = 3;
+    DeliverRecord(win);
+    win.itemId = kSword;
+    win.value = 1;
+    DeliverRecord(win);
+    // Each win uploads the whole history: the second upload holds both, the newest first, 16 bytes each in the
+    // order item, count, time, cost.
+    std::vector<ByteBuffer> uploads = Received(936);
+    ASSERT_THAT(uploads, SizeIs(2));
+    const std::optional<ByteBuffer> history = Uploaded({uploads[1]}, CMerchantFrame::kSlotMachineData);
+    ASSERT_TRUE(history.has_value());
+    const std::int32_t cost = CMerchantFrame::GetSlotMachineCost();
+    ASSERT_EQ(history->size(), 32u);
+    const std::int32_t words[8] = {kSword, 1, kNow, cost, kPotion, 3, kNow, cost};
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(Int(*history, 4 * i), words[i]) << i;
+
+    data->ClearHistoryRecords();
+    mall->LoadClientData(CMerchantFrame::kSlotMachineData, static_cast<std::uint32_t>(history->size()),
+                         history->data());
+    ASSERT_THAT(data->GetHistory(), SizeIs(2));
+    EXPECT_EQ(data->GetHistory()[0].itemId, kSword);
+    EXPECT_EQ(data->GetHistory()[1].count, 3);
+    EXPECT_EQ(data->GetHistory()[1].time, kNow);
+
+    Call("(function() g_IM2_History = {[''] = {[501] = {count = 3}, [502] = {}, [503] = {count = 9}}} end)()");
+    mall->SaveClientData();
+    uploads = Received(936);
+    const std::optional<ByteBuffer> counts =
+        Uploaded({uploads.begin() + 2, uploads.end()}, CMerchantFrame::kPurchaseCountsData);
+    ASSERT_TRUE(counts.has_value());
+    std::map<std::int32_t, std::int32_t> pairs;
+    for (std::size_t offset = 0; offset + 8 <= counts->size(); offset += 8)
+        pairs[Int(*counts, offset)] = Int(*counts, offset + 4);
+    EXPECT_EQ(counts->size(), 16u) << "an entry without a count is left out";
+    EXPECT_THAT(pairs, ElementsAre(std::pair{501, 3}, std::pair{503, 9}));
+    EXPECT_THAT(Uploaded({uploads.begin() + 2, uploads.end()}, CMerchantFrame::kSlotMachineData), std::nullopt)
+        << "the history had not changed since it went up";
 }
 
 } // namespace
