@@ -753,4 +753,44 @@ TEST_F(ItemMallTest, TheWinsAndThePurchaseCountsGoUpInTheirBlobsAndComeBackTheSa
         << "the history had not changed since it went up";
 }
 
+TEST_F(ItemMallTest, AFullReloadAsksForEveryTypeInTurnAndSortsEachClassicList)
+{
+    Link();
+    Call("CIMF_OpenMall2()");
+    Types({3, 4});
+    Heard();
+    const auto entry = [](std::int32_t saleId, std::int32_t sub, std::int32_t sort, std::int32_t price) {
+        ItemMallItem item = Entry(saleId, kPotion, 3, sub, 0);
+        item.sortOrder = sort;
+        item.accountPrice = price;
+        return item;
+    };
+    Items({entry(1, 0, 2, 10), entry(2, 0, 1, 30), entry(3, 0, 1, 20), entry(4, 1, 0, 50)});
+    EXPECT_EQ(Heard(), "") << "the reload goes on with the next type";
+    Items({Entry(5, kSword, 4, 0, 0)});
+    EXPECT_EQ(Heard(), "IMF_FILTER_UPDATE|nil;ITEMMALL_INFO_UPDATE|nil;IMF_ITEM_UPDATE|nil;");
+    std::vector<std::int32_t> asked;
+    for (const ByteBuffer& request : Received(2205))
+        asked.push_back(Int(request, 4));
+    EXPECT_THAT(asked, ElementsAre(3, 4));
+
+    std::vector<std::int32_t> listed;
+    for (const ItemMallItem* item : *data->GetTypeItems(mall_code::Make(3, 0, 0)))
+        listed.push_back(item->saleId);
+    EXPECT_THAT(listed, ElementsAre(4, 3, 2, 1)) << "by sort order, then by price";
+    MallShopType* three = data->FindShopType(mall_code::Make(3, 0, 0));
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(three->itemCount, 4);
+    ASSERT_THAT(three->children, SizeIs(1));
+    EXPECT_EQ(three->children[0].code, mall_code::Make(3, 1, 0));
+    EXPECT_TRUE(three->expanded) << "a type that gains a child opens";
+
+    // Choosing the type again asks for the balance, folds it, and asks for nothing that is still fresh.
+    Call("SetMerchantFilterType(196608)");
+    EXPECT_FALSE(three->expanded);
+    EXPECT_THAT(Received(2213), SizeIs(1));
+    EXPECT_THAT(Received(2205), SizeIs(2));
+    EXPECT_EQ(Call("GetMerchantItemNums(), GetMerchantFilterType()"), "4 196608");
+}
+
 } // namespace
