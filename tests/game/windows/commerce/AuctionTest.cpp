@@ -57,6 +57,7 @@ sample::GameDataSet AuctionData()
     data.SetString("SYS_AC_CANCEL_SELL_ITEM", "withdrawn %s");
     data.SetString("SYS_AC_SELL_SUCCESS", "sold %s");
     data.SetString("SYS_AC_BID_WINNER", "won %s");
+    data.SetString("SYS_AC_EXCEED", "outbid on %s");
     data.SetString("SYS_AC_HISTORY_NONE", "no history");
     data.SetString("SYS_AUCTION_CREATE_MONEY_DISABLE", "no account sales");
     data.SetString("SYS_AUCTION_CREATE_MONEY_ERROR", "bad price");
@@ -762,6 +763,79 @@ TEST_F(AuctionTest, ABidOnAnAuctionInBothListsTakesTheBrowseEntryAndTheOpeningKe
     result.kind = 1;
     DeliverRecord(result);
     EXPECT_EQ(Unlinked(Heard()), "CHAT_MSG_SYSTEM|bought [Healing Potion];");
+}
+
+TEST_F(AuctionTest, TheBidListTheSellSlotAndTheNoticesAnswerTheirScripts)
+{
+    Link();
+    Open(0x80);
+    EXPECT_EQ(Call("IsAuctionItemAccountMoneyTrade(), IsAuctionAccountMoneyTrade()"), "true false");
+    Search(1, 1);
+    auto bid = NewPacket<PG_AC_LtoC_BidItem>();
+    bid.record = Record(2001, kSword, 100, 500);
+    bid.bidderDBID = 5;
+    DeliverRecord(bid);
+    Heard();
+
+    Call("AuctionBidBuyItem(1, 120, 'note')");
+    Call("AuctionBidBuyItem(2, 120)");
+    std::vector<ByteBuffer> sent = Received(1103);
+    ASSERT_THAT(sent, SizeIs(1)) << "only the bid that is there";
+    EXPECT_EQ(Int(sent[0], 4), 2001);
+    EXPECT_EQ(Int(sent[0], 8), 120);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&sent[0][16])), "note");
+
+    Call("AuctionBrowseHistoryRequest(0)");
+    Call("AuctionBidHistoryRequest(1)");
+    Call("AuctionBidHistoryRequest(2)");
+    sent = Received(1107);
+    ASSERT_THAT(sent, SizeIs(2));
+    EXPECT_EQ(Int(sent[0], 4), kPotion) << "the browse entry's item";
+    EXPECT_EQ(Int(sent[1], 4), kSword) << "the bid's item";
+    EXPECT_THAT(Call("GetAuctionBrowseItemLink(0)"), testing::HasSubstr("Healing Potion"));
+    EXPECT_EQ(Call("GetAuctionBrowseItemLink(1)"), "");
+    Call("AuctionBrowsePervPage()");
+    EXPECT_EQ(Heard(), "AUCTION_BROWSE_UPDATE|nil;");
+
+    // The money to be sold is chosen by its menu place; with nothing in the slot its history is asked for.
+    for (const auto& [choice, kind] : {std::pair{"2", "1"}, std::pair{"3", "nil"}, std::pair{"", "nil"}})
+        EXPECT_EQ(Call(std::string("(function() SetSellMoneyType(") + choice + ") return GetSellMoneyType() end)()"),
+                  kind)
+            << choice;
+    Call("SetSellMoneyType(1)");
+    Call("AuctionItemHistoryRequest()");
+    sent = Received(1107);
+    ASSERT_THAT(sent, SizeIs(3));
+    EXPECT_EQ(Int(sent[2], 4), sample::id::kGold);
+
+    BagItem(61) = MakeItem(kPotion, 3, 11);
+    CItemClipboard* cursor = CItemClipboard::GetInstance();
+    cursor->PickupBagItem(kPotion, 61);
+    Call("ClickAuctionItemButton()");
+    EXPECT_TRUE(cursor->IsEmpty());
+    EXPECT_EQ(auction->GetSellItem(), 61);
+    EXPECT_EQ(Call("GetSellMoneyType()"), "0") << "an item in the slot keeps the money choice";
+    Call("ClickAuctionItemButton()");
+    EXPECT_EQ(auction->GetSellItem(), -1);
+    CursorItemInfo held;
+    cursor->GetItemInfo(held);
+    EXPECT_EQ(cursor->GetKind(), CursorKind::Bag);
+    EXPECT_EQ(held.position, 61) << "back on the cursor";
+    EXPECT_EQ(Call("GetSellMoneyType()"), "nil") << "an emptied slot forgets it";
+
+    Heard();
+    auto exceeded = NewPacket<PG_AC_LtoC_ExceedNotice>();
+    exceeded.item = MakeItem(kSword, 1, 4);
+    DeliverRecord(exceeded);
+    auto ended = NewPacket<PG_AC_LtoC_AuctionEnded>();
+    ended.item = MakeItem(kPotion, 1, 5);
+    CopyNameField32(ended.seller, game.GetPlayerName().c_str());
+    DeliverRecord(ended);
+    CopyNameField32(ended.seller, "Someone");
+    DeliverRecord(ended);
+    EXPECT_EQ(Unlinked(Heard()), "CHAT_MSG_SYSTEM|outbid on [Short Sword];CHAT_MSG_SYSTEM|sold [Healing Potion];"
+                                 "CHAT_MSG_SYSTEM|won [Healing Potion];")
+        << "the player's own sale, then one that the player won";
 }
 
 } // namespace
