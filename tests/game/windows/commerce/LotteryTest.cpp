@@ -169,6 +169,18 @@ TEST_F(LotteryTest, EachDialogAsksForItsDataOpensOnceAndAnswersTheServersClose)
     EXPECT_THAT(Received(2005), SizeIs(1));
     lottery->Update(0.3f);
     EXPECT_THAT(Received(2005), SizeIs(1));
+
+    // The scripts' close functions only ask: the dialogs stay open until the server or the distance ends them.
+    other.SetPosition({20.0f, 0.0f, 0.0f});
+    OpenExchange();
+    DeliverRecord(open);
+    DeliverRecord(info);
+    Call("Lottery_CloseExchangePrize()");
+    Call("Lottery_CloseBuyLottery()");
+    EXPECT_THAT(Received(2005), SizeIs(2));
+    EXPECT_THAT(Received(2012), SizeIs(2));
+    EXPECT_EQ(lottery->GetExchangeState(), CLotteryFrame::DialogState::Open);
+    EXPECT_EQ(lottery->GetBuyState(), CLotteryFrame::DialogState::Open);
 }
 
 TEST_F(LotteryTest, ADrawIsAnnouncedWithItsNumbersInOrder)
