@@ -838,4 +838,25 @@ TEST_F(AuctionTest, TheBidListTheSellSlotAndTheNoticesAnswerTheirScripts)
         << "the player's own sale, then one that the player won";
 }
 
+TEST_F(AuctionTest, TheWindowsOwnOpeningKeepsTheListsAndAClosedValueSendsNoClose)
+{
+    Link();
+    Open();
+    Search(2, 2);
+    Heard();
+    auto frame = NewPacket<PG_AC_LtoC_OpenACFrame>();
+    frame.value = other.GetId();
+    DeliverRecord(frame);
+    DeliverRecord(NewPacket<PG_AC_LtoC_Ignored>());
+    EXPECT_EQ(Heard(), "AUCTION_OPEN|nil;") << "no chat line, and 1132 does nothing";
+    EXPECT_EQ(Call("GetAuctionNumBrowseItems()"), "2");
+    Call("AuctionClose()");
+    EXPECT_THAT(Received(1106), SizeIs(1));
+
+    frame.value = 0;
+    DeliverRecord(frame);
+    Call("AuctionClose()");
+    EXPECT_THAT(Received(1106), SizeIs(1)) << "a house that is not open is not closed";
+}
+
 } // namespace
