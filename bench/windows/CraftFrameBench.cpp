@@ -4,6 +4,7 @@
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
+#include "gamedata/schema/ObjectKinds.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "support/engine/RunningEngine.h"
 
@@ -15,7 +16,8 @@ namespace {
 
 constexpr int kRecipeCount = 300;
 constexpr int kKnownCount = 200;
-constexpr std::int32_t kFirstKey = 540200;
+/// Key items of their own, clear of the sample's recipe keys and licences.
+constexpr std::int32_t kFirstKey = kKeyItemIdBase + 1000;
 constexpr std::int32_t kMaterial = 200901;
 
 /// 300 recipes spread over the ten thousand recipe ids and the nine craft skills, each with a key item of its own.
