@@ -384,8 +384,10 @@ void ItemMallData::AddShopItems(std::int32_t count, const ItemMallItem* records)
 
         const std::int64_t start = DayCountToUnixTime(item.saleStart) - zone;
         const std::int64_t daysSinceStart = (now - start) / 86400;
-        if (filing && daysSinceStart >= 0 && daysSinceStart < kNewDays && item.tokenPrice == 0) {
-            m_filterLists[kNewList].Node(mall_code::kNewItems).AddItem(item.saleId);
+        if (daysSinceStart >= 0 && daysSinceStart < kNewDays && item.tokenPrice == 0) {
+            // Without filter lists the entry is not filed, but it is new all the same.
+            if (filing)
+                m_filterLists[kNewList].Node(mall_code::kNewItems).AddItem(item.saleId);
             item.mark = static_cast<std::int32_t>(ItemMallMark::New);
         }
         batch.push_back(stored);

@@ -379,6 +379,18 @@ TEST_F(ItemMallTest, MarksFollowTheSalePeriodAndTheStock)
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->mark, static_cast<std::int32_t>(cases[i].mark)) << cases[i].what;
     }
+
+    // Without filter lists (the world was left) an answer is filed into the classic lists only, and marked alike.
+    mall->OnLeaveWorld();
+    Types({3});
+    Call("SetMerchantFilterType(196608)");
+    ItemMallItem fresh = Entry(50, kPotion, 3, 0, 0);
+    fresh.saleStart = kToday - 1;
+    fresh.saleEnd = kToday + 1000;
+    Items({fresh});
+    ASSERT_NE(data->FindItem(50), nullptr);
+    EXPECT_EQ(data->FindItem(50)->mark, static_cast<std::int32_t>(ItemMallMark::New));
+    EXPECT_EQ(data->GetFilterList(ItemMallData::kNewList), nullptr);
 }
 
 TEST_F(ItemMallTest, AnEntryTellsItsNameStockBonusAndWhetherItIsHot)
