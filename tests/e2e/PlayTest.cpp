@@ -27,6 +27,8 @@ constexpr int kGroundX = 800;
 constexpr int kGroundY = 660;
 constexpr std::uint32_t kTunicColor = 0x9C2A26;
 constexpr int kViewPixels = 1024 * 768;
+/// Each of a camera drag's ten moves, in pixels.
+constexpr int kDragStep = 40;
 
 constexpr int kMoveReport = 24;
 constexpr int kJumpReport = 34;
@@ -259,13 +261,7 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     EXPECT_TRUE(WaitForQuiet()) << "the player stops where it was sent";
     const sample::ZoneUnit beforeTurn = PlayerAsReported();
     const auto turnView = Screen("before-turn");
-    display.MoveMouse(kLeft + 512, kTop + 200);
-    ASSERT_TRUE(display.ButtonDown(3));
-    for (int step = 0; step < 10; ++step) {
-        display.MoveMouse(kLeft + 512 + 20 * (step + 1), kTop + 200);
-        platform::SleepMs(100);
-    }
-    ASSERT_TRUE(display.ButtonUp(3));
+    ASSERT_NO_FATAL_FAILURE(Drag(3, kDragStep));
     EXPECT_TRUE(WaitForServer([&beforeTurn](const sample::ScriptedServer&, const ZoneScript& zone) {
         return AngleBetween(zone.Player().direction, beforeTurn.direction) > 10.0f;
     })) << "the player turned with the camera";
@@ -279,13 +275,7 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     EXPECT_TRUE(WaitForQuiet()) << "the player stops turning";
     const auto lookView = Screen("before-look");
     const sample::ZoneUnit beforeLook = PlayerAsReported();
-    display.MoveMouse(kLeft + 512, kTop + 200);
-    ASSERT_TRUE(display.ButtonDown(1));
-    for (int step = 0; step < 10; ++step) {
-        display.MoveMouse(kLeft + 512 - 20 * (step + 1), kTop + 200);
-        platform::SleepMs(100);
-    }
-    ASSERT_TRUE(display.ButtonUp(1));
+    ASSERT_NO_FATAL_FAILURE(Drag(1, -kDragStep));
     const auto looked = WaitForScreen("looked", [&lookView](const ScreenDump& screen) {
         return lookView && ChangedPixels(*lookView, screen) > kViewPixels / 4;
     });

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -22,7 +23,13 @@ namespace e2e {
 using sample::Service;
 using sample::ZoneScript;
 
-constexpr unsigned kStepMs = 20000;
+/// How long a step may take before it counts as failed: a loaded machine draws and answers late, and a sanitizer
+/// build runs several times slower still. A step that succeeds costs only the time it takes.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr unsigned kStepMs = 90000;
+#else
+constexpr unsigned kStepMs = 45000;
+#endif
 /// Where the client's window lies on the display: centred.
 constexpr int kLeft = (VirtualDisplay::kWidth - sample::install::kWindowWidth) / 2;
 constexpr int kTop = (VirtualDisplay::kHeight - sample::install::kWindowHeight) / 2;
@@ -160,6 +167,7 @@ protected:
             }
             platform::SleepMs(20);
         }
+        std::fprintf(stderr, "[play] the server did not see what was waited for within %u ms\n", kStepMs);
         return false;
     }
 
@@ -223,6 +231,8 @@ protected:
         while ((screen = Screen(name)) && !shows(*screen) && platform::TickMs() - begun < kStepMs &&
                platform::IsProcessRunning(*process))
             platform::SleepMs(200);
+        if (screen && !shows(*screen))
+            std::fprintf(stderr, "[play] the screen did not show \"%s\" within %u ms\n", name, kStepMs);
         return screen;
     }
 
@@ -488,6 +498,21 @@ protected:
         platform::SleepMs(300);
     }
 
+    /// Holds a mouse button over the world's view and drags sideways in ten steps of `step` pixels. The program holds
+    /// the cursor still while a button turns the camera, so the moves are relative, and the drag begins after a pause:
+    /// what the pointer does in the first frame after the press is no part of a drag.
+    void Drag(int button, int step)
+    {
+        display.MoveMouse(kLeft + 512, kTop + 200);
+        ASSERT_TRUE(display.ButtonDown(button));
+        platform::SleepMs(500);
+        for (int moved = 0; moved < 10; ++moved) {
+            display.MoveMouseBy(step, 0);
+            platform::SleepMs(100);
+        }
+        ASSERT_TRUE(display.ButtonUp(button));
+    }
+
     /// Presses a button of the interface until the server has had more than `before` packets of the id. A busy
     /// machine may show the button late, and a press on the place where it is not yet does nothing.
     bool PressUntilHeard(int x, int y, int packetId, std::size_t before)
@@ -503,7 +528,10 @@ protected:
                 platform::SleepMs(50);
             }
         }
-        return CountOf(packetId) > before;
+        if (CountOf(packetId) > before)
+            return true;
+        std::fprintf(stderr, "[play] a press at %d, %d did not send packet %d within %u ms\n", x, y, packetId, kStepMs);
+        return false;
     }
 
     /// Until the player has stood still for a moment: no move or jump report has come for a second. A moving player
@@ -621,6 +649,55 @@ protected:
                     platform::SleepMs(50);
                 }
             }
+        std::fprintf(stderr, "[play] no right click ahead sent packet %d\n", packetId);
+        return CountOf(packetId) > before;
+    }
+
+    /// The middle of the pixels of the world's view near a colour, when there are enough of them to be a thing seen.
+    static std::optional<std::pair<int, int>> MiddleOf(const ScreenDump& screen, std::uint32_t rgb, int tolerance)
+    {
+        constexpr int kEnough = 40;
+        long sumX = 0;
+        long sumY = 0;
+        int count = 0;
+        for (int y = 0; y < sample::install::kWindowHeight; y += 2)
+            for (int x = 0; x < sample::install::kWindowWidth; x += 2)
+                if (Near(screen.At(static_cast<std::uint32_t>(kLeft + x), static_cast<std::uint32_t>(kTop + y)), rgb,
+                         tolerance)) {
+                    sumX += x;
+                    sumY += y;
+                    ++count;
+                }
+        if (count < kEnough)
+            return std::nullopt;
+        return std::pair{static_cast<int>(sumX / count), static_cast<int>(sumY / count)};
+    }
+
+    /// Right clicks the middle of what the view shows in a colour until the server has had more than `before` packets
+    /// of the id. The client finds what lies under the pointer once a frame, and a right click acts on what it found,
+    /// so the pointer rests before the click, and longer at each try, as a slow machine draws few frames.
+    bool RightClickOnColourUntil(std::uint32_t rgb, int packetId, std::size_t before)
+    {
+        constexpr int kTolerance = 12;
+        for (std::uint32_t restMs = 250; restMs <= 2000; restMs *= 2) {
+            const auto screen = WaitForScreen(
+                "colour", [rgb](const ScreenDump& shown) { return MiddleOf(shown, rgb, kTolerance).has_value(); });
+            const auto middle = screen ? MiddleOf(*screen, rgb, kTolerance) : std::nullopt;
+            if (!middle)
+                break;
+            display.MoveMouse(kLeft + middle->first, kTop + middle->second);
+            platform::SleepMs(restMs);
+            display.Click(kLeft + middle->first, kTop + middle->second, 3);
+            const std::uint32_t clicked = platform::TickMs();
+            while (platform::TickMs() - clicked < 1500) {
+                if (CountOf(packetId) > before) {
+                    display.MoveMouse(kLeft + 700, kTop + 150);
+                    return true;
+                }
+                platform::SleepMs(50);
+            }
+        }
+        std::fprintf(stderr, "[play] no right click on colour %06X sent packet %d\n", rgb, packetId);
         return CountOf(packetId) > before;
     }
 

@@ -331,10 +331,13 @@ TEST_F(QuestsPlay, TheScribesPagesGiveHisBookAndTheHerbPatchItsHerb)
     Press(kSpeakRowX, SpeakRowY(5));
     ASSERT_EQ(PressDetailButtonFor(kAcceptQuest).size(), 12u) << "the herbs taken";
 
-    // A right click on the herb patch by the water gives its herb.
+    // A right click on the herb patch by the water gives its herb. The player stands to its side, where the chat's
+    // frame does not hide it, and the click finds it by its green.
     constexpr int kClickQuestObject = 560;
-    ASSERT_TRUE(StandBefore(ZoneScript::kHerbPatchGItemId, 30.0f, 10.0f));
-    ASSERT_TRUE(RightClickAheadUntil(kClickQuestObject, 0)) << "the herb patch used";
+    constexpr std::uint32_t kHerbPatchColor = 0x3C9A3C;
+    ASSERT_TRUE(StandBefore(ZoneScript::kHerbPatchGItemId, 30.0f, -10.0f));
+    KeepPicture("herb-patch");
+    ASSERT_TRUE(RightClickOnColourUntil(kHerbPatchColor, kClickQuestObject, 0)) << "the herb patch used";
     const ByteBuffer click = Sent(kClickQuestObject).front();
     EXPECT_EQ((std::array{WordOf(click, 8), WordOf(click, 12), WordOf(click, 16)}),
               (std::array{+id::kHerbQuest, +id::kHerbPatch, +ZoneScript::kHerbPatchGItemId}));

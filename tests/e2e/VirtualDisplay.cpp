@@ -146,6 +146,11 @@ bool VirtualDisplay::MoveMouse(int x, int y) const
     return Run("/usr/bin/xdotool", {"mousemove", std::to_string(x), std::to_string(y)});
 }
 
+bool VirtualDisplay::MoveMouseBy(int dx, int dy) const
+{
+    return Run("/usr/bin/xdotool", {"mousemove_relative", "--", std::to_string(dx), std::to_string(dy)});
+}
+
 bool VirtualDisplay::Click(int x, int y, int button) const
 {
     return MoveMouse(x, y) && Run("/usr/bin/xdotool", {"click", std::to_string(button)});

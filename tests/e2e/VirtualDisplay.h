@@ -56,6 +56,9 @@ public:
     bool KeyDown(const std::string& key) const;
     bool KeyUp(const std::string& key) const;
     bool MoveMouse(int x, int y) const;
+    /// Moves the pointer by so many pixels from wherever it is, as a hand on a mouse does: a program that holds the
+    /// cursor in place hears the same movement however often it puts the pointer back.
+    bool MoveMouseBy(int dx, int dy) const;
     bool Click(int x, int y, int button = 1) const;
     bool ButtonDown(int button) const;
     bool ButtonUp(int button) const;
