@@ -66,6 +66,7 @@
 #include "game/windows/social/SortScoreBoard.h"
 #include "game/windows/system/DebugMessage.h"
 #include "game/windows/system/GMConfig.h"
+#include "game/windows/system/MouseLight.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "platform/files/FileSystem.h"
 #include "platform/text/Ascii.h"
@@ -226,7 +227,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<CRuneExchangeFrame>,
             // PENDING(CWorldBattleGround::CWorldBattleGround): MakeInterfaceWindow<CWorldBattleGround>,
             // PENDING(CAncillaryTitleFrame::CAncillaryTitleFrame): MakeInterfaceWindow<CAncillaryTitleFrame>,
-            // PENDING(CMouseLight::CMouseLight): MakeInterfaceWindow<CMouseLight>,
+            MakeInterfaceWindow<CMouseLight>,
             MakeInterfaceWindow<CWeekInstanceFrame>,
             // PENDING(CPhantomFrame::CPhantomFrame): MakeInterfaceWindow<CPhantomFrame>,
             MakeInterfaceWindow<CLoginBonusFrame>,

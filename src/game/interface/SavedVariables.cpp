@@ -13,6 +13,7 @@
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/PartyFrame.h"
 #include "game/windows/social/SocialFrame.h"
+#include "game/windows/system/MouseLight.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/Paths.h"
@@ -369,7 +370,8 @@ void InterfaceManager::LeaveWorld()
     m_createdFrames.clear();
     BroadcastLeaveWorld();
     m_characterFolderName.clear();
-    // PENDING(CMouseLight::ResetLighting): with its light-control link, the peripheral lighting is reset
+    if (CMouseLight* light = CMouseLight::GetInstance())
+        light->ResetLighting();
 }
 
 void InterfaceManager::StoreClientData(std::uint32_t type, std::uint32_t size, const std::uint8_t* data)

@@ -9,6 +9,7 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/character/RoleValue.h"
 #include "game/packets/world/Move.h"
+#include "game/packets/world/Other.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
 #include "game/windows/hud/GameControl.h"
@@ -432,8 +433,7 @@ bool CGameMain::SyncPlayerMovement(bool force, bool stop)
 
     if (supportId != 0 || supportId != sent.sentSupportId) {
         const CSkVector3 offset = support != nullptr ? support->GetPosition() - position : CSkVector3{};
-        // PENDING(NetCli_Other::SL_SupportOffset): packet 986 with supportId and offset.
-        static_cast<void>(offset);
+        NetCli_Other::SL_PositionCheck(supportId, offset.x, offset.y, offset.z);
         sent.sentSupportId = supportId;
     }
 

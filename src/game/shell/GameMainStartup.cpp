@@ -12,6 +12,7 @@
 #include "game/windows/character/CharacterCreate.h"
 #include "game/windows/hud/LoadingFrame.h"
 #include "game/windows/login/LoginParent.h"
+#include "game/windows/system/MouseLight.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "net/session/PasswordDigests.h"
 #include "platform/files/FileSystem.h"
@@ -513,8 +514,8 @@ std::intptr_t CGameMain::WndProc(const platform::Message& message)
         break;
     default: break;
     }
-    // PENDING(CMouseLight::HandleMessage): the peripheral-light controller attaches once it knows the light tool's
-    // window and, unless it is switched off, sees the message.
+    if (CMouseLight* light = CMouseLight::GetInstance())
+        light->HandleMessage(message);
     return CSkalDev::WndProc(message);
 }
 

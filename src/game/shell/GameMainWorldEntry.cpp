@@ -8,6 +8,7 @@
 #include "game/packets/social/FriendList.h"
 #include "game/packets/social/Party.h"
 #include "game/packets/world/Move.h"
+#include "game/packets/world/Other.h"
 #include "game/sprites/AttachPoints.h"
 #include "game/sprites/EffectSprite.h"
 #include "game/sprites/GlobalEventManager.h"
@@ -471,6 +472,8 @@ void CGameMain::LeaveWorld()
     if (CNetCli_Script_Child* script = CNetCli_Script_Child::GetInstance())
         script->OnLeaveWorld();
     NetCli_FriendList::OnLeaveWorld();
+    // A service from afar that was asked for and never answered must not block the next stay.
+    NetCli_Other::RemoteServicePending() = false;
     // PENDING(CGameMain::InWorldUpdate): its twenty-second timer flag, the value after it (-1), a further flag and a
     // float timer start over.
     m_zone.awaitingWorldLoad = false;

@@ -1,11 +1,15 @@
 #include "game/packets/quests/ImportBoard.h"
 
 #include "game/packets/WorldModuleSupport.h"
+#include "game/packets/world/Other.h"
+#include "game/shell/GameMain.h"
+#include "gamedata/database/ObjectDataClass.h"
 #include "platform/text/Unicode.h"
 #include "util/BlockPacking.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -69,11 +73,16 @@ void EndField(char (&field)[N])
 template <std::size_t N>
 bool MarkKey(char (&field)[N])
 {
-    // PENDING(NetCli_Other::ExtractKeyString): a field that holds a key in the server's key form is zero-filled, set
-    // to the byte 1 and the key, and the key's text is asked for with NetCli_Other::SL_KeyStringRequest (language id,
-    // key); its answer reaches OnKeyString.
-    (void)field;
-    return false;
+    std::string key;
+    if (!NetCli_Other::ExtractKeyString(FieldText(field), key))
+        return false;
+    // The field keeps the key behind a marker until the key's text comes back through OnKeyString.
+    std::memset(field, 0, N);
+    field[0] = BulletinBoardRecord::kKeyMarker;
+    std::memcpy(field + 1, key.data(), std::min(key.size(), N - 2));
+    const std::int32_t language = g_pGameMain ? ObjectDataClass::GetLanguageId(g_pGameMain->GetLanguage()) : 0;
+    NetCli_Other::SL_KeyStringRequest(language, key.c_str());
+    return true;
 }
 
 } // namespace

@@ -83,6 +83,7 @@ bool NetCli_Other::_Init()
     });
     RegisterProgressPackets();
     RegisterDialogPackets();
+    RegisterServicePackets();
     return true;
 }
 

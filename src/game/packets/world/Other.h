@@ -109,7 +109,77 @@ public:
     static void SendPetEventSelection(std::int32_t choice);
     static void ClickServerInputDialogButton(std::int32_t choice, const char* text);
 
+    // Server values, key strings and the service traffic.
+    using KeyValueCallback = std::function<void(std::int32_t key, std::int32_t value)>;
+    /// The callback, when there is one, hears the answer of this request once.
+    static bool SL_GetServerKeyValue(std::int32_t key, KeyValueCallback callback);
+    /// At most 63 bytes of the key.
+    static bool SL_KeyStringRequest(std::int32_t value, const char* key);
+    /// The key in a text that holds one as {"key"}; false, leaving `key` as it was, when it holds none.
+    static bool ExtractKeyString(std::string_view text, std::string& key);
+    static bool SL_NpcPositionRequest();
+    static bool SL_ManageKey();
+    static bool SL_ManagePassword(const char* text);
+    /// The appearance window's 116 bytes of choices with the second password.
+    static bool SL_ApplySettings(std::span<const std::uint8_t, 116> settings, const char* password);
+    static bool SL_GmReport(const char* first, const char* second, const char* third);
+    static bool SL_DisableLogin(const char* text);
+    static bool SL_InstanceReset(std::int32_t zoneId);
+    /// Asks for a reset of every instance zone; false while an earlier one waits for answers, or when none went.
+    static bool ResetAllInstances();
+    static bool SL_ReportSpam(const char* name, const char* text);
+    /// A packed blob of client data, in chunks of 1024 bytes.
+    static bool SL_SaveClientData(std::int32_t type, ByteView blob);
+    static bool SL_PositionCheck(std::int32_t objectId, float dx, float dy, float dz);
+    static bool SL_SetInstanceLevel(std::int32_t key, double value);
+
+    /// One NPC position of the game masters' map: as received, then whether it is shown and its colour.
+    struct NpcPosition {
+        char label[32]; ///< empty: the object's name
+        float x;
+        std::int32_t unused;
+        float z;
+        std::int32_t placeKey; ///< the zone is (key / 65536) mod 1000
+        std::int32_t objectId;
+        std::int32_t level;
+        std::uint8_t shown;
+        std::uint8_t reserved[3];
+        std::int32_t colorIndex; ///< into NpcColorTable
+    };
+    static constexpr std::size_t kNpcPositionRecordSize = 56;
+    /// The most positions that a list may hold.
+    static constexpr std::int32_t kMaxNpcPositions = 65536;
+    struct NpcColor {
+        float red;
+        float green;
+        float blue;
+    };
+    static constexpr std::int32_t kNpcColorCount = 125;
+    static const std::array<NpcColor, kNpcColorCount>& NpcColorTable();
+    static const std::vector<NpcPosition>& NpcPositions();
+    // The game masters' chat commands on the NPC positions.
+    static void ClearNpcPositionMarks();
+    static void ShowNpcPositionsOf(std::int32_t objectId);
+    /// 0 to 3: objects of kind 0, NPCs, quest NPCs or mines.
+    static void ShowNpcPositionsOfType(std::int32_t type);
+    static void ColorNpcPositionsByLevel();
+
     // What the child does with each packet.
+    virtual void R_NpcPositionList(std::int32_t count, ByteView packed) = 0;
+    virtual void R_ExchangeMoneyTable(std::int32_t count, ByteView packed) = 0;
+    virtual void R_StringTable(std::int32_t count, ByteView packed) = 0;
+    virtual void R_ScoreBoardMenuType(std::int32_t a, std::int32_t b) = 0;
+    virtual void R_ScoreBoardInfo(std::int32_t a, std::int32_t b, std::int32_t c) = 0;
+    virtual void R_ScoreBoardInfoText(std::int32_t a, std::int32_t b, std::string_view text) = 0;
+    virtual void R_InstanceResetResult(bool success) = 0;
+    virtual void R_InstanceResetZoneResult(std::int32_t zoneId, bool success) = 0;
+    virtual void R_RollResult(std::int32_t GItemID, std::int32_t flag, std::int32_t value) = 0;
+    virtual void R_ChatPenalty(std::int32_t value) = 0;
+    virtual void R_AddMapIcon(std::int32_t key, float x, float z, std::string_view label, std::int32_t kind) = 0;
+    virtual void R_RemoveMapIcon(std::int32_t key) = 0;
+    virtual void R_InstanceKey(std::int32_t value) = 0;
+    virtual void R_ServerKeyValue(std::int32_t key, std::int32_t value, std::int32_t serial) = 0;
+    virtual void R_KeyStringResult(std::int32_t value, std::string_view key, std::u16string_view text) = 0;
     virtual void R_CloseDialog() = 0;
     virtual void R_OpenDialog(std::int32_t kind, std::string_view text) = 0;
     /// `listTitle` null takes the title that 875 gave; `callback` empty sends the choice to the server.
@@ -155,6 +225,7 @@ public:
 private:
     static void RegisterProgressPackets();
     static void RegisterDialogPackets();
+    static void RegisterServicePackets();
 };
 
 class NetCli_OtherChild final : public NetCli_Other, public PacketModuleChild<NetCli_OtherChild> {
@@ -163,6 +234,21 @@ public:
     using PacketModuleChild::Init;
     using PacketModuleChild::Release;
 
+    void R_NpcPositionList(std::int32_t count, ByteView packed) override;
+    void R_ExchangeMoneyTable(std::int32_t count, ByteView packed) override;
+    void R_StringTable(std::int32_t count, ByteView packed) override;
+    void R_ScoreBoardMenuType(std::int32_t a, std::int32_t b) override;
+    void R_ScoreBoardInfo(std::int32_t a, std::int32_t b, std::int32_t c) override;
+    void R_ScoreBoardInfoText(std::int32_t a, std::int32_t b, std::string_view text) override;
+    void R_InstanceResetResult(bool success) override;
+    void R_InstanceResetZoneResult(std::int32_t zoneId, bool success) override;
+    void R_RollResult(std::int32_t GItemID, std::int32_t flag, std::int32_t value) override;
+    void R_ChatPenalty(std::int32_t value) override;
+    void R_AddMapIcon(std::int32_t key, float x, float z, std::string_view label, std::int32_t kind) override;
+    void R_RemoveMapIcon(std::int32_t key) override;
+    void R_InstanceKey(std::int32_t value) override;
+    void R_ServerKeyValue(std::int32_t key, std::int32_t value, std::int32_t serial) override;
+    void R_KeyStringResult(std::int32_t value, std::string_view key, std::u16string_view text) override;
     void R_CloseDialog() override;
     void R_OpenDialog(std::int32_t kind, std::string_view text) override;
     void ShowServerDialog(std::int32_t kind, const char* listTitle, std::string_view text,

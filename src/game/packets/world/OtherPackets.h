@@ -427,3 +427,76 @@ struct PG_Other_LtoC_TimeKeeper {
     std::int32_t kind; ///< 0 close, 1 start, 2 pause
 };
 static_assert(sizeof(PG_Other_LtoC_TimeKeeper) == 20);
+
+// Server values, key strings and the service traffic.
+
+using PG_Other_CtoL_NpcPositionRequest = PG_Notice<872>;
+using PG_Other_CtoL_ManageKey = PG_Notice<880>;
+
+struct PG_Other_CtoL_ApplySettings {
+    GAME_PACKET_ID(866);
+    std::uint8_t settings[116]; ///< the appearance window's choices, as it keeps them
+    char password[64];          ///< the second password, as the player typed it
+};
+static_assert(sizeof(PG_Other_CtoL_ApplySettings) == 184 && offsetof(PG_Other_CtoL_ApplySettings, password) == 120);
+
+struct PG_Other_CtoL_ManagePassword {
+    GAME_PACKET_ID(881);
+    char text[64];
+};
+static_assert(sizeof(PG_Other_CtoL_ManagePassword) == 68);
+
+struct PG_Other_CtoL_GmReport {
+    GAME_PACKET_ID(894);
+    char first[128];
+    char second[512];
+    char third[128];
+};
+static_assert(sizeof(PG_Other_CtoL_GmReport) == 772);
+
+struct PG_Other_CtoL_DisableLogin {
+    GAME_PACKET_ID(909);
+    char text[36]; ///< at most 33 characters, zero-filled
+};
+static_assert(sizeof(PG_Other_CtoL_DisableLogin) == 40);
+
+using PG_Other_CtoL_InstanceReset = PG_Value<916>;
+
+struct PG_Other_CtoL_ReportSpam {
+    GAME_PACKET_ID(925);
+    char name[64];
+    char text[256];
+};
+static_assert(sizeof(PG_Other_CtoL_ReportSpam) == 324);
+
+/// The object that the player stands on, and where it is from the player.
+struct PG_Other_CtoL_PositionCheck {
+    GAME_PACKET_ID(986);
+    std::int32_t objectId; ///< 0 for none
+    float dx;
+    float dy;
+    float dz;
+    std::uint8_t reserved[4];
+};
+static_assert(sizeof(PG_Other_CtoL_PositionCheck) == 24);
+
+struct PG_Other_CtoL_SetInstanceLevel {
+    GAME_PACKET_ID(989);
+    std::int32_t key;
+    double value;
+};
+static_assert(sizeof(PG_Other_CtoL_SetInstanceLevel) == 16 && offsetof(PG_Other_CtoL_SetInstanceLevel, value) == 8);
+
+struct PG_Other_CtoL_GetServerKeyValue {
+    GAME_PACKET_ID(4200);
+    std::int32_t key;
+    std::int32_t serial;
+};
+static_assert(sizeof(PG_Other_CtoL_GetServerKeyValue) == 12);
+
+struct PG_Other_CtoL_KeyStringRequest {
+    GAME_PACKET_ID(4231);
+    std::int32_t value;
+    char key[64];
+};
+static_assert(sizeof(PG_Other_CtoL_KeyStringRequest) == 72);

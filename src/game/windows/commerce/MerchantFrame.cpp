@@ -3,6 +3,7 @@
 #include "engine/core/ByteWriter.h"
 #include "game/packets/NetGlobal.h"
 #include "game/packets/commerce/DepartmentStore.h"
+#include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
 #include "game/windows/commerce/ItemMallData.h"
 #include "game/windows/login/AccountLogin.h"
@@ -303,19 +304,27 @@ std::int32_t CMerchantFrame::WebShopSessionType()
     return kWebShopSession;
 }
 
+void CMerchantFrame::RequestWebSession(std::int32_t sessionType)
+{
+    // The server answers the session's value under the type as its key; the window asks the value again when it
+    // needs it, so the answer only tells that it has come.
+    NetCli_Other::SL_GetServerKeyValue(sessionType, [sessionType](std::int32_t, std::int32_t) {
+        if (CMerchantFrame* frame = CMerchantFrame::GetInstance())
+            frame->OnWebSessionAnswered(sessionType);
+    });
+}
+
 void CMerchantFrame::RequestTopupPage(std::string_view addressTemplate)
 {
     m_topupTemplate = addressTemplate;
-    // PENDING(NetCli_Other::SL_WebSessionRequest): the session request of type kTopupSession goes out, and its answer
-    // calls OnWebSessionAnswered(kTopupSession) once.
+    RequestWebSession(kTopupSession);
     m_topupDue = platform::TickMs() + kSessionWaitMs;
     m_topupState = PageState::Waiting;
 }
 
 void CMerchantFrame::RequestWebShop()
 {
-    // PENDING(NetCli_Other::SL_WebSessionRequest): the session request of type WebShopSessionType() goes out, and its
-    // answer calls OnWebSessionAnswered with that type once.
+    RequestWebSession(WebShopSessionType());
     m_webShopDue = platform::TickMs() + kSessionWaitMs;
     m_webShopState = PageState::Waiting;
 }

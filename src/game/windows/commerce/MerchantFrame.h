@@ -83,6 +83,8 @@ public:
     void RequestWebShop();
     /// The server answered the web session of that type.
     void OnWebSessionAnswered(std::int32_t sessionType);
+    /// Asks the server for a web session of the type; its answer reaches OnWebSessionAnswered once.
+    void RequestWebSession(std::int32_t sessionType);
     void ShowTopupPage();
     void ShowWebShop();
     PageState GetTopupState() const { return m_topupState; }

@@ -172,6 +172,7 @@ void CChatEdit::AddCommand(std::string_view name, std::string_view help, Command
 void CChatEdit::AddStandardCommands()
 {
     AddGuildCommands();
+    AddServerCommands();
     for (const char* name : kDeviceCommands) {
         const std::string command = name;
         AddCommand(name, "", [command](CChatEdit&, std::string_view arguments) {

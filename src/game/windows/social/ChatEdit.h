@@ -76,6 +76,8 @@ private:
     void AddStandardCommands();
     /// The guild's commands.
     void AddGuildCommands();
+    /// The miscellaneous module's commands: server scripts, key strings, the NPC position map and the accounts.
+    void AddServerCommands();
     /// The line with the %-codes replaced.
     std::string ExpandCodes(std::string_view text) const;
     std::int32_t ManagementLevel() const;

@@ -2,6 +2,7 @@
 
 #include "game/packets/login/GSrvConnect.h"
 #include "game/packets/social/Party.h"
+#include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -181,6 +182,8 @@ int LuaSetLootThreshold(lua_State* lua)
 }
 
 constexpr const char* kInstanceLevels[] = {"easy", "normal", "hard"};
+/// The setting under which the server keeps the level of a player outside a party.
+constexpr std::int32_t kOwnInstanceLevelKey = 950;
 
 bool InParty()
 {
@@ -199,8 +202,7 @@ int LuaSetInstanceLevel(lua_State* lua)
         if (InParty()) {
             NetCli_Party::SetInstanceLevelRequest(level);
         } else {
-            // PENDING(NetCli_Other::SL_SetInstanceLevel): outside a party the player's own level is stored with the
-            // server through the miscellaneous module.
+            NetCli_Other::SL_SetInstanceLevel(kOwnInstanceLevelKey, level);
         }
         return 0;
     }
