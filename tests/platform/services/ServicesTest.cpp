@@ -21,7 +21,9 @@ TEST(ServicesTest, WithoutAnInstalledServiceNothingIsAvailable)
     EXPECT_TRUE(platform::GetVoiceService().CaptureDevices().empty());
     EXPECT_FALSE(platform::GetTicketPlatform(platform::TicketPlatformKind::Store).Init());
     EXPECT_FALSE(platform::GetTicketPlatform(platform::TicketPlatformKind::Publisher).Init());
-    EXPECT_FALSE(platform::GetMouseLighting().Attach());
+    EXPECT_EQ(platform::GetMouseLighting().RegisterMessage("WM_ROCCAT_TALK_LIGHT_CONTROL_API"), 0u);
+    EXPECT_FALSE(platform::GetMouseLighting().IsAnsweringWindow(1));
+    EXPECT_FALSE(platform::GetMouseLighting().Post(1, 0xC000, 0, 0));
 }
 
 TEST(ServicesTest, OnlyHttpAndHttpsAddressesWithoutControlCharactersAreWebAddresses)
