@@ -43,6 +43,10 @@ sample::GameDataSet MallData()
     for (const auto& [key, text] : std::initializer_list<std::pair<const char*, const char*>>{
              {"SYS_ACCOUNT_BUY_SUCCEEDED", "bought"},
              {"SYS_ACCOUNT_ERR_1", "err1"},
+             {"SYS_ACCOUNT_ERR_2", "err2"},
+             {"SYS_ACCOUNT_ERR_3", "err3"},
+             {"SYS_ACCOUNT_ERR_6", "err6"},
+             {"SYS_LOGIN_PASSWORLD_FAIL", "wrong password"},
              {"SYS_ACCOUNT_ERR_5", "sold out"},
              {"SYS_ACCOUNT_ERR_7", "no such player"},
              {"SYS_ACCOUNT_ERR1_1", "short of account money"},
@@ -803,6 +807,32 @@ TEST_F(ItemMallTest, AFullReloadAsksForEveryTypeInTurnAndSortsEachClassicList)
     EXPECT_THAT(Received(2213), SizeIs(1));
     EXPECT_THAT(Received(2205), SizeIs(2));
     EXPECT_EQ(Call("GetMerchantItemNums(), GetMerchantFilterType()"), "4 196608");
+}
+
+TEST_F(ItemMallTest, EveryRefusedPurchaseSaysItsTextEndsTheSeriesAndReloads)
+{
+    Link();
+    Catalogue({Entry(9, kPotion, 3, 0, 0)});
+    Call("CIMF_SelectType(3)");
+    const struct {
+        std::int32_t code;
+        const char* said;
+    } cases[] = {
+        {2, "WARNING_MESSAGE|err1;"}, {3, "WARNING_MESSAGE|err2;"},
+        {4, "WARNING_MESSAGE|err3;"}, {5, "WARNING_MESSAGE|wrong password;CHAT_MSG_SYSTEM|wrong password;"},
+        {6, "WARNING_MESSAGE|err6;"}, {9, ""},
+    };
+    for (const auto& [code, said] : cases) {
+        Call("CIMF_ShoppingBuy(9, 3)");
+        Heard();
+        Result(2212, code);
+        const std::string heard = Heard();
+        EXPECT_THAT(heard, testing::StartsWith(std::string(said) + "ITEMMALL_ITEM_OK|false;")) << code;
+        EXPECT_THAT(heard, testing::EndsWith("ITEMMALL_LOADING|false;")) << code;
+        EXPECT_EQ(data->GetSeriesTotal(), 0) << code;
+        EXPECT_EQ(data->GetPasswordCopy(), "") << code;
+    }
+    EXPECT_THAT(Received(2208), SizeIs(std::size(cases))) << "one request each, none after a refusal";
 }
 
 } // namespace
