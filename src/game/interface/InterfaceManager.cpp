@@ -1,6 +1,15 @@
 #include "game/interface/InterfaceManager.h"
 
 #include "game/interface/ErrorList.h"
+#include "game/windows/battleground/BattleGroundArenaScoreFrame.h"
+#include "game/windows/battleground/BattleGroundOptionButtonFrame.h"
+#include "game/windows/battleground/BattleGroundQueueFrame.h"
+#include "game/windows/battleground/BattleGroundRoomListFrame.h"
+#include "game/windows/battleground/BattleGroundScoreFrames.h"
+#include "game/windows/battleground/BattleGroundStatusFrame.h"
+#include "game/windows/battleground/GuildWarScore.h"
+#include "game/windows/battleground/HorseRacingRankingFrame.h"
+#include "game/windows/battleground/WorldBattleGround.h"
 #include "game/windows/character/CharacterCreate.h"
 #include "game/windows/character/CharacterFrame.h"
 #include "game/windows/character/CharacterSelect.h"
@@ -207,25 +216,25 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<CUI_TeleportBook>,
             MakeInterfaceWindow<CRecipeStore>,
             // PENDING(CGmNotificationFrame::CGmNotificationFrame): MakeInterfaceWindow<CGmNotificationFrame>,
-            // PENDING(CBattleGroundScoreFrame::CBattleGroundScoreFrame): MakeInterfaceWindow<CBattleGroundScoreFrame>,
-            // PENDING(CBattleGroundStatusFrame::CBattleGroundStatusFrame): MakeInterfaceWindow<CBattleGroundStatusFrame>,
-            // PENDING(CBattleGroundOptionButtonFrame::CBattleGroundOptionButtonFrame): MakeInterfaceWindow<CBattleGroundOptionButtonFrame>,
-            // PENDING(CBattleGroundRoomListFrame::CBattleGroundRoomListFrame): MakeInterfaceWindow<CBattleGroundRoomListFrame>,
-            // PENDING(CBattleGroundArenaScoreFrame::CBattleGroundArenaScoreFrame): MakeInterfaceWindow<CBattleGroundArenaScoreFrame>,
+            MakeInterfaceWindow<CBattleGroundScoreFrame>,
+            MakeInterfaceWindow<CBattleGroundStatusFrame>,
+            MakeInterfaceWindow<CBattleGroundOptionButtonFrame>,
+            MakeInterfaceWindow<CBattleGroundRoomListFrame>,
+            MakeInterfaceWindow<CBattleGroundArenaScoreFrame>,
             MakeInterfaceWindow<CClientCountDownBarFrame>,
-            // PENDING(CHorseRacingRankingFrame::CHorseRacingRankingFrame): MakeInterfaceWindow<CHorseRacingRankingFrame>,
-            // PENDING(CBattleGroundQueueFrame::CBattleGroundQueueFrame): MakeInterfaceWindow<CBattleGroundQueueFrame>,
-            // PENDING(CBattleGroundBloodStatusFrame::CBattleGroundBloodStatusFrame): MakeInterfaceWindow<CBattleGroundBloodStatusFrame>,
+            MakeInterfaceWindow<CHorseRacingRankingFrame>,
+            MakeInterfaceWindow<CBattleGroundQueueFrame>,
+            MakeInterfaceWindow<CBattleGroundBloodStatusFrame>,
             MakeInterfaceWindow<CUI_scoreBoard>,
             MakeInterfaceWindow<CPartyBoardFrame>,
             MakeInterfaceWindow<CFusionStoneTradeFrame>,
-            // PENDING(CGuildWarScore::CGuildWarScore): MakeInterfaceWindow<CGuildWarScore>,
+            MakeInterfaceWindow<CGuildWarScore>,
             MakeInterfaceWindow<CUISortScoreBoard>,
             MakeInterfaceWindow<CPublicEncounterFrame>,
             MakeInterfaceWindow<CSuitSkillFrame>,
             // PENDING(CCoverStringFrame::CCoverStringFrame): MakeInterfaceWindow<CCoverStringFrame>,
             MakeInterfaceWindow<CRuneExchangeFrame>,
-            // PENDING(CWorldBattleGround::CWorldBattleGround): MakeInterfaceWindow<CWorldBattleGround>,
+            MakeInterfaceWindow<CWorldBattleGround>,
             // PENDING(CAncillaryTitleFrame::CAncillaryTitleFrame): MakeInterfaceWindow<CAncillaryTitleFrame>,
             MakeInterfaceWindow<CMouseLight>,
             MakeInterfaceWindow<CWeekInstanceFrame>,

@@ -1,5 +1,7 @@
 #include "game/packets/PacketModule.h"
 
+#include "game/packets/battleground/BGGuildWar.h"
+#include "game/packets/battleground/BattleGround.h"
 #include "game/packets/character/RoleValue.h"
 #include "game/packets/combat/Attack.h"
 #include "game/packets/combat/PK.h"
@@ -156,9 +158,7 @@ const std::vector<PacketModuleEntry>& PacketModules()
         {"NetCli_Houses", nullptr, nullptr},
         {"NetCli_DepartmentStore", &NetCli_DepartmentStoreChild::Init, &NetCli_DepartmentStore::_Release},
         {"NetCli_ImportBoard", &NetCli_ImportBoardChild::Init, &NetCli_ImportBoard::_Release},
-        // PENDING(CNetCli_BattleGround_Child::Init): CNetCli_BattleGround registers its packets;
-        // CNetCli_BattleGround_Child::Release deletes its child
-        {"CNetCli_BattleGround", nullptr, nullptr},
+        {"CNetCli_BattleGround", &CNetCli_BattleGround_Child::Init, &CNetCli_BattleGround::_Release},
         {"NetCli_Teleport", &NetCli_TeleportChild::Init, &NetCli_Teleport::_Release},
         {"NetCli_Treasure", &NetCli_TreasureChild::Init, &NetCli_Treasure::_Release},
         // PENDING(NetCli_GuildHousesChild::Init): NetCli_GuildHouses registers its packets;
@@ -167,9 +167,7 @@ const std::vector<PacketModuleEntry>& PacketModules()
         // PENDING(NetCli_CultivatePetChild::Init): NetCli_CultivatePet registers its packets;
         // NetCli_CultivatePetChild::Release deletes its child
         {"NetCli_CultivatePet", nullptr, nullptr},
-        // PENDING(NetCli_BG_GuildWarChild::Init): NetCli_BG_GuildWar registers its packets;
-        // NetCli_BG_GuildWarChild::Release deletes its child
-        {"NetCli_BG_GuildWar", nullptr, nullptr},
+        {"NetCli_BG_GuildWar", &NetCli_BG_GuildWarChild::Init, &NetCli_BG_GuildWar::_Release},
         {"CNetCli_Festival", &CNetCli_FestivalChild::Init, nullptr},
         {"Net_Instance", &NetCli_InstanceChild::Init, &Net_Instance::_Release},
         {"CNetCli_PublicEncounter", &CNetCli_PublicEncounterChild::Init, nullptr},

@@ -307,8 +307,9 @@ public:
     bool IsCrowdedZone() const;
     std::int32_t GetPetGItemID() const;
     std::int32_t GetBattleGroundZoneID() const;
-    /// The zone packet says whether the zone is a battleground.
-    void SetInBattleground(bool on) { m_movement.battlegroundBytes[1] = on ? 1 : 0; }
+    /// The zone packet says whether the zone is a battleground, and leaving one clears it. A change shows the enter or
+    /// leave combat text on the player; leaving also ends the combat state and the battleground party.
+    void SetInBattleground(bool on);
     bool IsInBattleground() const { return m_movement.battlegroundBytes[1] != 0; }
     bool IsPlayerInWater() const;
     /// Whether the world interface holds the keyboard or the mouse; never while it hands an input to its frames.
@@ -607,6 +608,10 @@ public:
 
     // ---- combat: combat state, death, attacks and spells ---------------------------------------------------------
     void SetInCombat(bool state);
+    /// The enter or leave combat line on the player's own sprite.
+    void ShowPlayerCombatText(bool enter);
+    /// What ending the combat state does: the attack stops and the pet is called off.
+    void EndCombatActions();
     void StartAttack(CRoleSprite* sprite);
     void StopAttack();
     void PlayPlayerAction(std::int32_t actionId);

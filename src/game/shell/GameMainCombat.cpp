@@ -5,6 +5,7 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/combat/Attack.h"
 #include "game/packets/skills/Magic.h"
+#include "game/packets/social/Party.h"
 #include "game/packets/world/Other.h"
 #include "game/sprites/CombatTextEntry.h"
 #include "game/sprites/RoleSprite.h"
@@ -42,20 +43,43 @@ void CGameMain::SetInCombat(bool state)
     if (state == m_combat.inCombat)
         return;
     m_combat.inCombat = state;
-    if (CRoleSprite* player = GetPlayerSprite()) {
-        CombatTextEntry entry;
-        entry.kind = state ? 1 : 2;
-        entry.sourceId = player->GetId();
-        entry.targetId = player->GetId();
-        if (CScrollCombatTextFrame* text = CScrollCombatTextFrame::GetInstance())
-            text->AddCombatText(entry);
-    }
-    if (state)
+    ShowPlayerCombatText(state);
+    if (!state)
+        EndCombatActions();
+}
+
+void CGameMain::SetInBattleground(bool on)
+{
+    if (on == IsInBattleground())
         return;
+    m_movement.battlegroundBytes[1] = on ? 1 : 0;
+    ShowPlayerCombatText(on);
+    if (on)
+        return;
+    m_combat.inCombat = false;
+    EndCombatActions();
+    // An invitation of the battleground party that nobody answered would refuse every later one as busy.
+    NetCli_PartyChild::ClearBGRaidList();
+}
+
+void CGameMain::ShowPlayerCombatText(bool enter)
+{
+    CRoleSprite* player = GetPlayerSprite();
+    CScrollCombatTextFrame* text = CScrollCombatTextFrame::GetInstance();
+    if (!player || !text)
+        return;
+    CombatTextEntry entry;
+    entry.kind = enter ? 1 : 2;
+    entry.sourceId = player->GetId();
+    entry.targetId = player->GetId();
+    text->AddCombatText(entry);
+}
+
+void CGameMain::EndCombatActions()
+{
     StopAttack();
-    if (m_units.petId != 0) {
+    if (m_units.petId != 0)
         NetCli_Magic::SL_PetCommand(m_units.petId, kPetAttackCommand, -1, 0);
-    }
 }
 
 void CGameMain::StartAttack(CRoleSprite* sprite)

@@ -1,6 +1,7 @@
 #include "game/packets/login/Login.h"
 
 #include "game/packets/PacketDebug.h"
+#include "game/packets/battleground/BattleGround.h"
 #include "game/packets/login/GSrvConnect.h"
 #include "game/packets/social/Guild.h"
 #include "game/shell/GameMain.h"
@@ -683,7 +684,7 @@ void CNetCli_Login_Child::R_Logout()
         if (lost)
             g_pAccountLogin->ShowLoginResult(kServerLostResult);
     }
-    // PENDING(CNetCli_BattleGround::ClearList): the battleground queue list is emptied.
+    CNetCli_BattleGround::ClearList();
 }
 
 void CNetCli_Login_Child::R_ServerDisconnected(std::int32_t serverId)

@@ -3,6 +3,7 @@
 #include "game/packets/WorldModuleSupport.h"
 #include "game/packets/social/Party.h"
 #include "game/shell/GameMain.h"
+#include "game/windows/battleground/WorldBattleGround.h"
 #include "game/windows/map/MapCoordinates.h"
 #include "game/windows/social/ChatFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -196,6 +197,6 @@ void NetCli_InstanceChild::R_InstanceInfo(std::int32_t key, std::int32_t d, std:
 
 void NetCli_InstanceChild::R_WorldEventInfo(std::string_view name, std::int32_t value)
 {
-    // PENDING(CWorldBattleGround::OnWorldEventInfo): the world event window takes the event's name and value.
-    (void)name, (void)value;
+    if (CWorldBattleGround* window = CWorldBattleGround::GetInstance())
+        window->OnWorldEventInfo(name, value);
 }

@@ -1,0 +1,391 @@
+#include "WorldFixture.h"
+
+#include "../StartManagers.h"
+#include "game/packets/battleground/BattleGround.h"
+#include "game/windows/battleground/BattleGroundArenaScoreFrame.h"
+#include "game/windows/battleground/BattleGroundOptionButtonFrame.h"
+#include "game/windows/battleground/BattleGroundQueueFrame.h"
+#include "game/windows/battleground/BattleGroundScoreFrames.h"
+#include "game/windows/battleground/BattleGroundStatusFrame.h"
+#include "game/windows/battleground/HorseRacingRankingFrame.h"
+#include "gamedata/schema/ObjectKinds.h"
+#include "support/Hex.h"
+#include "support/session/ZoneLink.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+constexpr std::int32_t kArena = 405;
+
+template <class Record>
+ByteBuffer RecordBytes(const Record& record)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
+    return ByteBuffer(bytes, bytes + sizeof record);
+}
+
+sample::GameDataSet BattleData()
+{
+    sample::GameDataSet data = sample::MakeSampleGameData();
+    data.Add(ObjectKind::Zone, kZoneIdBase + kArena, "arena").Zone.IsAllowTeamJoin.value = 1;
+    data.SetString("ZONE_ARENA", "Arena");
+    data.SetString("BG_PALYER_ENTER_QUEUE", "Queued for %s.");
+    data.SetString("BG_PLAYER_LEAVE_QUEUE", "Left %s.");
+    data.SetString("BG_MSG_LOST_ENTER_BG_RIGHT", "Lost %s.");
+    data.SetString("BG_MSG_LEAVE_EVENT_ZONE_GROUP", "Event %s.");
+    data.SetString("BG_MSG_JOINQUEUE_RESULT_WAITENTERBG", "Wait for %s.");
+    data.SetString("BG_MSG_IN_INDEPENDENT_ZONE_NOT_ALLOW_ENTER", "Independent.");
+    data.SetString("BG_MSG_YOU_ARE_DEAD_NOT_ALLOW_ENTER", "Dead.");
+    data.SetString("BG_DLG_ASK_ENTER_BG_ROOM", "Enter %s?");
+    return data;
+}
+
+/// The battleground module with its windows, over a link that reads back what it sends.
+class BattleGroundTest : public WorldFixture {
+protected:
+    BattleGroundTest()
+        : WorldFixture({&MakeInterfaceWindow<CBattleGroundOptionButtonFrame>,
+                        &MakeInterfaceWindow<CBattleGroundQueueFrame>, &MakeInterfaceWindow<CBattleGroundStatusFrame>,
+                        &MakeInterfaceWindow<CBattleGroundScoreFrame>,
+                        &MakeInterfaceWindow<CBattleGroundBloodStatusFrame>,
+                        &MakeInterfaceWindow<CBattleGroundArenaScoreFrame>,
+                        &MakeInterfaceWindow<CHorseRacingRankingFrame>},
+                       "SYSTEM_MESSAGE OPEN_ENTER_BATTLEGROUND_QUERY_DIALOG CLOSE_ENTER_BATTLEGROUND_QUERY_DIALOG "
+                       "GOT_BATTLE_GROUND_QUEUE_RESULT ON_BATTLEGROUND_CLOSE HORSE_RACING_FINAL_RANKING "
+                       "UPDATE_BATTLEGROUND_PLAYER_SCORE UPDATE_BATTLEGROUND_CAMP_SCORE START_FLASH_BG_OPTION_BUTTON",
+                       BattleData())
+    {
+        StartManagersOnce();
+        CNetCli_BattleGround_Child::Init();
+        link = std::make_unique<ZoneLink>();
+        link->clock.AdvanceMs(100000);
+        game.OnRoleSelected(77, "Hero");
+        game.SetZoneID(1);
+        LoadWorldInterface(*manager);
+        lua = manager->GetLuaState();
+        Heard();
+    }
+    ~BattleGroundTest() override
+    {
+        link.reset();
+        CNetCli_BattleGround::ClearList();
+        CNetCli_BattleGround::_Release();
+    }
+
+    static void Deliver(const ByteBuffer& packet)
+    {
+        CNetGlobal::GetMainManager().OnServerPacket(ZoneLink::kZone, packet);
+    }
+    static void Invite(std::int32_t key, std::int32_t offerMs = 30000)
+    {
+        auto invite = NewPacket<PG_BattleGround_LtoC_EnterInvite>();
+        invite.zoneKey = key;
+        invite.room1 = 1;
+        invite.room2 = 2;
+        invite.offerMs = offerMs;
+        Deliver(RecordBytes(invite));
+    }
+    static void QueueStatus(std::int32_t key, std::int32_t position, std::int32_t timeValue)
+    {
+        auto status = NewPacket<PG_BattleGround_LtoC_QueueStatus>();
+        status.zoneKey = key;
+        status.position = position;
+        status.timeValue = timeValue;
+        Deliver(RecordBytes(status));
+    }
+    static ByteBuffer TeamMembers(std::int32_t count, std::initializer_list<std::pair<std::int32_t, const char*>> rows)
+    {
+        ByteBuffer packet = RecordBytes(NewPacket<PG_BattleGround_LtoC_TeamMembers>());
+        std::memcpy(packet.data() + 4, &count, 4);
+        for (const auto& [team, name] : rows) {
+            BattleTeamMemberRecord row{};
+            row.team = team;
+            std::strncpy(row.name, name, sizeof row.name - 1);
+            const ByteBuffer bytes = RecordBytes(row);
+            packet.insert(packet.end(), bytes.begin(), bytes.end());
+        }
+        return packet;
+    }
+    void EnterBattleGround(std::int32_t zone)
+    {
+        game.SetZoneID(zone);
+        game.SetInBattleground(true);
+    }
+    static std::int32_t State(std::int32_t key)
+    {
+        const BattleGroundQueueEntry* entry = CNetCli_BattleGround::FindQueueEntry(key);
+        return entry ? entry->state : 0;
+    }
+    /// The names of the events heard since the last call, each with ";".
+    std::string Events()
+    {
+        std::string names;
+        const std::string heard = Heard();
+        for (std::size_t at = 0; at < heard.size();) {
+            const std::size_t end = heard.find(';', at);
+            names += heard.substr(at, heard.find('|', at) - at) + ";";
+            at = end == std::string::npos ? heard.size() : end + 1;
+        }
+        return names;
+    }
+    void Tick(float seconds = CBattleGroundOptionButtonFrame::kUpdateSeconds)
+    {
+        CBattleGroundOptionButtonFrame::GetInstance()->Update(seconds);
+    }
+
+    std::unique_ptr<ZoneLink> link;
+};
+
+TEST_F(BattleGroundTest, JoiningAndEnteringSendTheirRecords)
+{
+    Call("JoinBattleGround(405)");
+    // 2400: no target, room 0, team -1, zone 405, four reserved bytes and an empty team block of 144 bytes.
+    EXPECT_THAT(link->Received(2400),
+                ElementsAre(Hex("60090000 00000000 00000000 FFFFFFFF 95010000 00000000" + std::string(288, '0'))));
+
+    Invite(kArena);
+    EXPECT_EQ(State(kArena), BattleGroundQueueEntry::kInvited);
+    EXPECT_EQ(Heard(), "OPEN_ENTER_BATTLEGROUND_QUERY_DIALOG|Enter Arena 1?;");
+    Call("EnterBattleGround(405)");
+    // 2409: the zone and both values of the invitation.
+    EXPECT_THAT(link->Received(2409), ElementsAre(Hex("69090000 95010000 01000000 02000000")));
+    EXPECT_EQ(State(kArena), BattleGroundQueueEntry::kEntering);
+    Call("EnterBattleGround(405)");
+    EXPECT_THAT(link->Received(2409), SizeIs(1)) << "entering asks once";
+}
+
+TEST_F(BattleGroundTest, AnEnterRequestThatCannotGoOutLeavesTheEntryOpen)
+{
+    Invite(kArena);
+    CNetGlobal::SetZoneServerId(CNetGlobal::kNotConnected);
+    EXPECT_FALSE(CNetCli_BattleGround::EnterBattleGroundRequest(kArena));
+    EXPECT_EQ(State(kArena), BattleGroundQueueEntry::kInvited) << "not marked entering: a later try must be possible";
+    CNetGlobal::SetZoneServerId(ZoneLink::kZone);
+    EXPECT_TRUE(CNetCli_BattleGround::EnterBattleGroundRequest(kArena));
+    EXPECT_EQ(State(kArena), BattleGroundQueueEntry::kEntering);
+}
+
+TEST_F(BattleGroundTest, EnteringIsRefusedFromAnIndependentZoneBeforeDeathAndCombat)
+{
+    Invite(kArena);
+    Heard();
+    player.SetDead(true);
+    for (const auto& [zone, heard] : {std::pair{101, "SYSTEM_MESSAGE|Independent.;"}, {1100, "SYSTEM_MESSAGE|Dead.;"},
+                                      {1101, "SYSTEM_MESSAGE|Independent.;"}}) {
+        game.SetZoneID(zone);
+        EXPECT_FALSE(CNetCli_BattleGround::EnterBattleGroundRequest(kArena)) << zone;
+        EXPECT_EQ(Heard(), heard) << zone;
+    }
+    player.SetDead(false);
+    game.SetZoneID(100);
+    EXPECT_TRUE(CNetCli_BattleGround::EnterBattleGroundRequest(kArena)) << "zone number 100 is not independent";
+}
+
+TEST_F(BattleGroundTest, QueueReportsMakeAnEntryEstimateTheWaitAndAreAnswered)
+{
+    QueueStatus(kArena, 10, 100);
+    EXPECT_EQ(State(kArena), BattleGroundQueueEntry::kQueued);
+    EXPECT_EQ(Heard(), "SYSTEM_MESSAGE|Queued for Arena.;");
+    QueueStatus(kArena, 6, 140);
+    EXPECT_EQ(CNetCli_BattleGround::FindQueueEntry(kArena)->estimatedWait, 60) << "10 per place, 6 places left";
+    QueueStatus(kArena, 6, 150);
+    EXPECT_EQ(CNetCli_BattleGround::FindQueueEntry(kArena)->estimatedWait, 0) << "no progress, no estimate";
+    // 2432 echoes the server that reported, with the player's DBID.
+    EXPECT_THAT(link->Received(2432), ElementsAre(Hex("80090000 07000000 4D000000"), Hex("80090000 07000000 4D000000"),
+                                                  Hex("80090000 07000000 4D000000")));
+    EXPECT_EQ(Call("GetBattleGroundQueueStatusNum()"), "1");
+    EXPECT_EQ(Call("(function() local a, b, c, d = GetBattleGroundQueueStatus(0) return a, b, c, d end)()"),
+              "1 405 0 0");
+    EXPECT_EQ(Call("GetBattleGroundQueueStatus(405)"), "0 0 0 0 0") << "past the last entry";
+}
+
+TEST_F(BattleGroundTest, JoinResultsAndLostRightsFollowTheZoneNumber)
+{
+    auto result = NewPacket<PG_BattleGround_LtoC_JoinResult>();
+    result.zoneKey = 350;
+    result.room1 = 3;
+    result.result = 4;
+    Deliver(RecordBytes(result));
+    EXPECT_EQ(State(350), BattleGroundQueueEntry::kInvited);
+    result.zoneKey = kArena;
+    Deliver(RecordBytes(result));
+    EXPECT_EQ(State(kArena), 0);
+    Heard();
+
+    auto lost = NewPacket<PG_BattleGround_LtoC_LostEnterRight>();
+    lost.zoneKey = kArena;
+    Deliver(RecordBytes(lost));
+    EXPECT_EQ(Heard(), "") << "no entry, nothing";
+    QueueStatus(kArena, 1, 1);
+    QueueStatus(190, 1, 1);
+    Heard();
+    Deliver(RecordBytes(lost));
+    EXPECT_EQ(Heard(), "SYSTEM_MESSAGE|Lost Arena.;");
+    lost.zoneKey = 190;
+    Deliver(RecordBytes(lost));
+    EXPECT_EQ(Heard(), "SYSTEM_MESSAGE|Event Zone_BG_190.;");
+    EXPECT_THAT(link->Received(2451), ElementsAre(Hex("93090000 4D000000 BE000000")));
+    EXPECT_THAT(CNetCli_BattleGround::GetQueueEntries(), SizeIs(1)) << "350's offer stays";
+}
+
+TEST_F(BattleGroundTest, ZoneNamesComeFromTheZoneRecordOrTheKey)
+{
+    EXPECT_EQ(CNetCli_BattleGround::GetZoneName(kArena), "Arena");
+    EXPECT_EQ(CNetCli_BattleGround::GetZoneName(1405), "Arena") << "by the number within a thousand";
+    EXPECT_EQ(CNetCli_BattleGround::GetZoneName(512), "Zone_BG_512");
+    EXPECT_EQ(Call("GetBattleGroundName(512)"), "Zone_BG_512");
+}
+
+TEST_F(BattleGroundTest, DialogsTakeOneSlotPerBattleGroundAndAFifthHasNone)
+{
+    for (const std::int32_t key : {401, 402, 403, 404})
+        Invite(key);
+    Invite(402);
+    EXPECT_EQ(Heard(), "OPEN_ENTER_BATTLEGROUND_QUERY_DIALOG|Enter Zone_BG_401 1?;"
+                       "OPEN_ENTER_BATTLEGROUND_QUERY_DIALOG|Enter Zone_BG_402 1?;"
+                       "OPEN_ENTER_BATTLEGROUND_QUERY_DIALOG|Enter Zone_BG_403 1?;"
+                       "OPEN_ENTER_BATTLEGROUND_QUERY_DIALOG|Enter Zone_BG_404 1?;")
+        << "no second dialog for 402";
+    Invite(kArena);
+    Heard();
+    EXPECT_EQ(Call("arg3"), "0") << "all four busy";
+
+    // The slot comes from a script: outside 0..3 nothing is touched.
+    Call("DlgCancelEnterBattleGround(-1) DlgCancelEnterBattleGround(4) DlgCancelEnterBattleGround(1e12)");
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(CBattleGroundOptionButtonFrame::GetInstance()->GetDialog(slot), 401 + slot);
+    Call("DlgCancelEnterBattleGround(1)");
+    EXPECT_EQ(CBattleGroundOptionButtonFrame::GetInstance()->GetDialog(1), 0);
+    EXPECT_EQ(State(402), BattleGroundQueueEntry::kSetAside);
+    EXPECT_THAT(link->Received(2451), IsEmpty()) << "alone, a refusal only sets the invitation aside";
+
+    auto again = NewPacket<PG_BattleGround_LtoC_QueueRoomState>();
+    again.zoneKey = 402;
+    Deliver(RecordBytes(again));
+    EXPECT_EQ(Events(), "START_FLASH_BG_OPTION_BUTTON;");
+}
+
+TEST_F(BattleGroundTest, TheUpdateAgesTicketInvitationsOutAndClosesDialogsWithoutEntries)
+{
+    Invite(401, 1000);
+    Invite(399, 1000);
+    Heard();
+    link->clock.AdvanceMs(2000);
+    Tick();
+    EXPECT_EQ(State(401), 0);
+    EXPECT_EQ(State(399), BattleGroundQueueEntry::kInvited) << "below the ticket zones the server ends it";
+    EXPECT_EQ(Heard(), "SYSTEM_MESSAGE|Left Zone_BG_401.;CLOSE_ENTER_BATTLEGROUND_QUERY_DIALOG|1;");
+
+    auto removed = NewPacket<PG_BattleGround_LtoC_QueueRemove>();
+    removed.zoneKey = 399;
+    Deliver(RecordBytes(removed));
+    Tick();
+    EXPECT_EQ(Heard(), "CLOSE_ENTER_BATTLEGROUND_QUERY_DIALOG|2;");
+    EXPECT_THAT(link->Received(2451), ElementsAre(Hex("93090000 4D000000 8F010000")));
+}
+
+TEST_F(BattleGroundTest, LeavingEndsTheEntryTheFlagAndTheCombatState)
+{
+    Invite(kArena);
+    EnterBattleGround(kArena);
+    game.SetInCombat(true);
+    Call("LeaveBattleGround()");
+    EXPECT_THAT(link->Received(2414), ElementsAre(Hex("6E090000")));
+    EXPECT_EQ(State(kArena), 0);
+    EXPECT_FALSE(game.IsInBattleground());
+    EXPECT_FALSE(game.IsInCombat());
+    EXPECT_EQ(Call("GetBattleGroundType()"), "0");
+}
+
+TEST_F(BattleGroundTest, TeamListsAreCountedAgainstThePacket)
+{
+    EnterBattleGround(kArena);
+    Deliver(TeamMembers(2, {{1, "Ann"}, {2, "Bo"}}));
+    EXPECT_EQ(CBattleGroundStatusFrame::GetInstance()->GetScoreCount(), 2);
+    EXPECT_THAT(CNetCli_BattleGround::GetTeamMembers(), SizeIs(2));
+    Heard();
+    for (const std::int32_t count : {3, -1, INT32_MAX, INT32_MIN})
+        Deliver(TeamMembers(count, {{1, "Cy"}, {1, "Di"}}));
+    EXPECT_EQ(CBattleGroundStatusFrame::GetInstance()->GetScoreCount(), 2) << "a count beyond the rows is dropped";
+    EXPECT_EQ(Heard(), "");
+    EXPECT_TRUE(CNetCli_BattleGround::GetTeamMembers().contains("Ann"));
+
+    ByteBuffer players = RecordBytes(NewPacket<PG_BattleGround_LtoC_Players>());
+    const std::int32_t many = 1 << 30;
+    std::memcpy(players.data() + 4, &many, 4);
+    Deliver(players);
+    EXPECT_THAT(CNetCli_BattleGround::GetBattlePlayers(), IsEmpty());
+}
+
+TEST_F(BattleGroundTest, PointIconsComeOnlyFromInsideTheValueRecord)
+{
+    StructBattleGroundValue value{};
+    for (int i = 0; i < StructBattleGroundValue::kWordCount; ++i)
+        value.words[i] = 1000 + i;
+    EXPECT_EQ(value.PointIcon(0), 1021);
+    EXPECT_EQ(value.PointIcon(18), 1039);
+    for (const std::int32_t outside : {19, 20, -1, INT32_MAX, INT32_MIN})
+        EXPECT_EQ(value.PointIcon(outside), 0) << outside;
+
+    auto point = NewPacket<PG_BattleGround_LtoC_Point>();
+    point.index = INT32_MAX;
+    std::strcpy(point.point.label, "Tower");
+    Deliver(RecordBytes(point));
+    EXPECT_TRUE(CNetCli_BattleGround::GetBattlePoints().contains(INT32_MAX)) << "kept by its index as it is";
+
+    auto points = NewPacket<PG_BattleGround_LtoC_Points>();
+    std::strcpy(points.points[2].label, "Gate");
+    Deliver(RecordBytes(points));
+    EXPECT_THAT(CNetCli_BattleGround::GetBattlePoints(), SizeIs(2)) << "empty labels change nothing";
+}
+
+TEST_F(BattleGroundTest, TheEndAndTheValuesGoToTheWindowsOfTheZone)
+{
+    auto close = NewPacket<PG_BattleGround_LtoC_Close>();
+    close.value = 2;
+    Deliver(RecordBytes(close));
+    EXPECT_EQ(Heard(), "") << "outside a battleground nothing happens";
+
+    for (const auto& [zone, heard] : {std::pair{441, "HORSE_RACING_FINAL_RANKING;"}, {432, "ON_BATTLEGROUND_CLOSE;"},
+                                      {kArena, "ON_BATTLEGROUND_CLOSE;"}}) {
+        EnterBattleGround(zone);
+        Deliver(RecordBytes(close));
+        EXPECT_EQ(Events(), heard) << zone;
+    }
+    EXPECT_EQ(Call("GetBattleGroundWinnerTeam()"), "2");
+
+    auto values = NewPacket<PG_BattleGround_LtoC_Values>();
+    values.value.words[31] = 3;
+    values.value.words[34] = 9;
+    Deliver(RecordBytes(values));
+    EXPECT_EQ(Heard(), "UPDATE_BATTLEGROUND_CAMP_SCORE|3;");
+    EXPECT_EQ(Call("arg4"), "9");
+}
+
+TEST_F(BattleGroundTest, TheQueueWindowKeepsTheZoneOfAQueueResult)
+{
+    auto result = NewPacket<PG_BattleGround_LtoC_QueueResult>();
+    result.zoneKey = 512;
+    Deliver(RecordBytes(result));
+    EXPECT_EQ(Heard(), "") << "no zone record, no result";
+    result.zoneKey = kArena;
+    Deliver(RecordBytes(result));
+    EXPECT_EQ(Events(), "GOT_BATTLE_GROUND_QUEUE_RESULT;");
+    EXPECT_EQ(Call("ReturnBattleGroundType()"), "405 1 0");
+    // Alone, the player leads no group: a team join sends nothing.
+    Call("JoinBattleGroundWithTeam(405)");
+    EXPECT_THAT(link->Received(2400), IsEmpty());
+    Call("GetBattleGroundResultType()");
+    EXPECT_THAT(link->Received(2434), ElementsAre(Hex("82090000 4D000000")));
+}
+
+} // namespace
