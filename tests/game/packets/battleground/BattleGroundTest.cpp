@@ -2,6 +2,8 @@
 
 #include "../StartManagers.h"
 #include "game/packets/battleground/BattleGround.h"
+#include "game/packets/social/Channel.h"
+#include "game/packets/social/Party.h"
 #include "game/windows/battleground/BattleGroundArenaScoreFrame.h"
 #include "game/windows/battleground/BattleGroundOptionButtonFrame.h"
 #include "game/windows/battleground/BattleGroundQueueFrame.h"
@@ -386,6 +388,89 @@ TEST_F(BattleGroundTest, TheQueueWindowKeepsTheZoneOfAQueueResult)
     EXPECT_THAT(link->Received(2400), IsEmpty());
     Call("GetBattleGroundResultType()");
     EXPECT_THAT(link->Received(2434), ElementsAre(Hex("82090000 4D000000")));
+}
+
+/// The same with the party module, whose members make the group of a team join.
+class BattleGroundGroupTest : public BattleGroundTest {
+protected:
+    BattleGroundGroupTest()
+    {
+        NetCli_ChannelChild::Init();
+        NetCli_PartyChild::Init();
+    }
+    ~BattleGroundGroupTest() override
+    {
+        NetCli_Party::_Release();
+        NetCli_Channel::_Release();
+    }
+
+    static void Party(const char* leader, std::int32_t type)
+    {
+        auto packet = NewPacket<PG_Party_LtoC_PartyBaseInfo>();
+        packet.info = NetCli_Party::GetPartyBaseInfo();
+        packet.info.PartyID = 7;
+        packet.info.PartyType = type;
+        CopyNameField32(packet.info.LeaderName, leader);
+        CNetGlobal::GetMainManager().OnServerPacket(ZoneLink::kChat, RecordBytes(packet));
+    }
+    static void Member(std::int32_t DBID, std::int32_t position, const std::string& name)
+    {
+        auto packet = NewPacket<PG_Party_LtoC_AddMember>();
+        packet.info.DBID = DBID;
+        packet.info.raidPosition = position;
+        CopyNameField32(packet.info.name, name.c_str());
+        packet.info.GItemID = 100 + DBID;
+        CNetGlobal::GetMainManager().OnServerPacket(ZoneLink::kChat, RecordBytes(packet));
+    }
+    static CBattleGroundQueueFrame& Queue() { return *CBattleGroundQueueFrame::GetInstance(); }
+};
+
+TEST_F(BattleGroundGroupTest, TheLeaderJoinsWithTheGroupListLeaderFirst)
+{
+    Party("Hero", 0);
+    Member(5, 1, "Bo");
+    Member(77, 0, "Hero");
+    EXPECT_TRUE(IsInGroup());
+    EXPECT_TRUE(IsPlayerGroupLeader());
+    Call("JoinBattleGroundWithTeam(405)");
+    std::string empty;
+    for (int i = 0; i < 34; ++i)
+        empty += "FFFFFFFF";
+    // The team value is the member count; the list has the leader, then the others, then -1.
+    EXPECT_THAT(link->Received(2400), ElementsAre(Hex("60090000 00000000 00000000 02000000 95010000 00000000"
+                                                      "4D000000 05000000" + empty)));
+}
+
+TEST_F(BattleGroundGroupTest, WithoutTheLeaderAmongThemThirtySixMembersStillFitTheList)
+{
+    Party("Zed", 1);
+    for (int position = 0; position < 36; ++position)
+        Member(1000 + position, position, "M" + std::to_string(position));
+    ASSERT_EQ(NetCli_PartyChild::GetRaidMemberCount(), 36);
+    Queue().RebuildGroupList();
+    EXPECT_EQ(Queue().GetGroupCount(), 35) << "entry 0 is the leader's; the 36th other has no place";
+    EXPECT_EQ(Queue().GetGroupList().DBIDs[0], -1);
+    EXPECT_EQ(Queue().GetGroupList().DBIDs[35], 1034);
+    EXPECT_FALSE(Queue().IsLeader());
+    EXPECT_FALSE(IsPlayerGroupLeader());
+}
+
+TEST_F(BattleGroundGroupTest, AMemberWhoRefusesBelowTheTicketZonesDropsTheInvitation)
+{
+    Party("Bo", 0);
+    Member(5, 0, "Bo");
+    Member(77, 1, "Hero");
+    Invite(350);
+    Call("DlgCancelEnterBattleGround(0)");
+    EXPECT_THAT(link->Received(2451), ElementsAre(Hex("93090000 4D000000 5E010000")));
+    EXPECT_EQ(State(350), 0);
+
+    // The leader's own refusal only sets the invitation aside.
+    Party("Hero", 0);
+    Invite(352);
+    Call("DlgCancelEnterBattleGround(0)");
+    EXPECT_EQ(State(352), BattleGroundQueueEntry::kSetAside);
+    EXPECT_THAT(link->Received(2451), SizeIs(1));
 }
 
 } // namespace
