@@ -262,7 +262,8 @@ TEST_F(BattleGroundTest, DialogsTakeOneSlotPerBattleGroundAndAFifthHasNone)
     EXPECT_EQ(Call("arg3"), "0") << "all four busy";
 
     // The slot comes from a script: outside 0..3 nothing is touched.
-    Call("DlgCancelEnterBattleGround(-1) DlgCancelEnterBattleGround(4) DlgCancelEnterBattleGround(1e12)");
+    EXPECT_THAT(Call("DlgCancelEnterBattleGround(-1), DlgCancelEnterBattleGround(4), DlgCancelEnterBattleGround(1e12)"),
+                testing::Not(testing::HasSubstr("error")));
     for (int slot = 0; slot < 4; ++slot)
         EXPECT_EQ(CBattleGroundOptionButtonFrame::GetInstance()->GetDialog(slot), 401 + slot);
     Call("DlgCancelEnterBattleGround(1)");
