@@ -118,9 +118,10 @@ std::optional<std::vector<GuildWarPlayer>> NetCli_BG_GuildWar::ReadPlayerList(By
     if (!unpacked)
         return std::vector<GuildWarPlayer>{};
     // Only entries that the unpacked bytes hold, at most the list's 500.
-    const std::size_t held = *unpacked < sizeof(list->count) ? 0 : (*unpacked - sizeof(list->count)) / sizeof(GuildWarPlayer);
-    const std::int64_t count = std::min<std::int64_t>({list->count, GuildWarPlayerList::kMaxCount,
-                                                       static_cast<std::int64_t>(held)});
+    const std::size_t held =
+        *unpacked < sizeof(list->count) ? 0 : (*unpacked - sizeof(list->count)) / sizeof(GuildWarPlayer);
+    const std::int64_t count =
+        std::min<std::int64_t>({list->count, GuildWarPlayerList::kMaxCount, static_cast<std::int64_t>(held)});
     if (count <= 0)
         return std::vector<GuildWarPlayer>{};
     return std::vector<GuildWarPlayer>(list->players, list->players + count);

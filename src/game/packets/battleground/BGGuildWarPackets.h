@@ -12,7 +12,7 @@
 /// A guild registered for the war in a zone group. A guild key is the world number times 2^24 plus the guild id.
 struct GuildWarRegistration {
     std::int32_t value0;
-    std::int32_t guildKey;      ///< 0 marks an empty entry.
+    std::int32_t guildKey; ///< 0 marks an empty entry.
     std::int32_t listedValue;
     std::int32_t enemyGuildKey; ///< 0 or less: no opponent yet.
     std::int32_t value4;
@@ -54,7 +54,7 @@ static_assert(sizeof(GuildWarLadderEntry) == 52);
 struct GuildWarLadderHistoryEntry {
     std::int32_t guildKey; ///< Positive for a valid entry.
     std::int32_t enemyGuildKey;
-    float date;            ///< Days from 1 January 1900.
+    float date; ///< Days from 1 January 1900.
     std::int32_t result;
     std::int32_t value;
     std::int32_t enemyValue;

@@ -4,9 +4,9 @@
 #include "game/packets/social/Party.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/battleground/BattleGroundArenaScoreFrame.h"
 #include "game/windows/battleground/BattleGroundOptionButtonFrame.h"
 #include "game/windows/battleground/BattleGroundQueueFrame.h"
-#include "game/windows/battleground/BattleGroundArenaScoreFrame.h"
 #include "game/windows/battleground/BattleGroundScoreFrames.h"
 #include "game/windows/battleground/BattleGroundStatusFrame.h"
 #include "game/windows/battleground/HorseRacingRankingFrame.h"
@@ -159,8 +159,7 @@ bool CNetCli_BattleGround::_Init()
         const auto packet = ReadPacket<PG_BattleGround_LtoC_TeamMembers>(bytes);
         if (!packet)
             return;
-        const auto members =
-            ReadPacketTail<BattleTeamMemberRecord>(bytes, sizeof(*packet), packet->count, kMaxListed);
+        const auto members = ReadPacketTail<BattleTeamMemberRecord>(bytes, sizeof(*packet), packet->count, kMaxListed);
         if (members && Child())
             Child()->R_TeamMembers(serverId, *members);
     });
@@ -203,10 +202,18 @@ bool CNetCli_BattleGround_Child::Init()
     child->m_zoneNames.clear();
     child->m_zoneNames[0] = "";
     static constexpr std::pair<std::int32_t, const char*> kZoneTexts[] = {
-        {350, "ZONE_EVENTDGN_RACETRACK_01"}, {410, "ZONE_BG_COLISEUM_1V1_001"},  {411, "ZONE_BG_COLISEUM_6V6_001"},
-        {430, "ZONE_BG_COLISEUM_3V3_001"},   {431, "ZONE_BG_CTF_001"},           {432, "ZONE_BG_TOWER_DEFENSE_001"},
-        {440, "ZONE_BG_COLISEUM_1V1_001"},   {441, "ZONE_EVENTDGN_RACETRACK_01"}, {442, "ZONE_BG_COLISEUM_3V3_001"},
-        {443, "ZONE_BG_COLISEUM_6V6_001"},   {444, "ZONE_BG_CTF_001"},           {445, "ZONE_BG_TOWER_DEFENSE_001"},
+        {350, "ZONE_EVENTDGN_RACETRACK_01"},
+        {410, "ZONE_BG_COLISEUM_1V1_001"},
+        {411, "ZONE_BG_COLISEUM_6V6_001"},
+        {430, "ZONE_BG_COLISEUM_3V3_001"},
+        {431, "ZONE_BG_CTF_001"},
+        {432, "ZONE_BG_TOWER_DEFENSE_001"},
+        {440, "ZONE_BG_COLISEUM_1V1_001"},
+        {441, "ZONE_EVENTDGN_RACETRACK_01"},
+        {442, "ZONE_BG_COLISEUM_3V3_001"},
+        {443, "ZONE_BG_COLISEUM_6V6_001"},
+        {444, "ZONE_BG_CTF_001"},
+        {445, "ZONE_BG_TOWER_DEFENSE_001"},
     };
     for (const auto& [key, text] : kZoneTexts)
         child->m_zoneNames[key] = questwin::Text(text);
@@ -225,13 +232,13 @@ bool CNetCli_BattleGround_Child::Init()
         if (CBattleGroundScoreFrame* score = CBattleGroundScoreFrame::GetInstance())
             score->UpdateCampScore(value);
     };
-    child->m_valueCallbacks[kRaceZone] = child->m_valueCallbacks[kRaceZoneB] =
-        [](std::int32_t, const StructBattleGroundValue* value) {
+    child->m_valueCallbacks[kRaceZone] =
+        child->m_valueCallbacks[kRaceZoneB] = [](std::int32_t, const StructBattleGroundValue* value) {
             if (CHorseRacingRankingFrame* race = CHorseRacingRankingFrame::GetInstance())
                 race->UpdateRanking(value);
         };
-    child->m_valueCallbacks[kTowerZone] = child->m_valueCallbacks[kTowerZoneB] =
-        [](std::int32_t, const StructBattleGroundValue* value) {
+    child->m_valueCallbacks[kTowerZone] =
+        child->m_valueCallbacks[kTowerZoneB] = [](std::int32_t, const StructBattleGroundValue* value) {
             if (CBattleGroundBloodStatusFrame* tower = CBattleGroundBloodStatusFrame::GetInstance())
                 tower->UpdateTower(value);
         };

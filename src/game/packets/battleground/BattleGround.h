@@ -18,13 +18,13 @@ struct BattleGroundQueueEntry {
 
     std::int32_t state = 0;
     std::int32_t zoneKey = 0;
-    std::uint32_t changedMs = 0;   ///< When the entry was made or last invited.
+    std::uint32_t changedMs = 0; ///< When the entry was made or last invited.
     std::int32_t estimatedWait = 0;
-    std::uint32_t offerEndMs = 0;  ///< 0 while no invitation stands.
-    std::int32_t timeValue = 0;    ///< As the server last reported it with the position.
+    std::uint32_t offerEndMs = 0; ///< 0 while no invitation stands.
+    std::int32_t timeValue = 0;   ///< As the server last reported it with the position.
     std::int32_t position = 0;
     std::int32_t room1 = 0;
-    std::int32_t room2 = 0;        ///< Sent back unchanged on entering.
+    std::int32_t room2 = 0; ///< Sent back unchanged on entering.
 };
 static_assert(sizeof(BattleGroundQueueEntry) == 36);
 

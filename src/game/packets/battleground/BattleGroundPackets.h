@@ -50,14 +50,14 @@ static_assert(sizeof(BattlePlayerRecord) == 52 && offsetof(BattlePlayerRecord, z
 
 /// One row of the player score list, as received: 34 words. The status window reads it by field number.
 struct BattleTeamMemberRecord {
-    std::int32_t team;       ///< 1..8 for the score window; the map and the race lanes take it as it is.
-    std::int32_t roleId;     ///< The member id; the map compares it with the role DBID.
+    std::int32_t team;   ///< 1..8 for the score window; the map and the race lanes take it as it is.
+    std::int32_t roleId; ///< The member id; the map compares it with the role DBID.
     std::int32_t unread2;
-    std::int32_t values[4];  ///< Fields 3..6.
-    char name[64];           ///< Fields 7..22.
-    std::int32_t scores[4];  ///< Fields 23..26: s1..s4.
+    std::int32_t values[4]; ///< Fields 3..6.
+    char name[64];          ///< Fields 7..22.
+    std::int32_t scores[4]; ///< Fields 23..26: s1..s4.
     std::int32_t unread27[4];
-    std::int32_t extra[3];   ///< Fields 31..33: e1..e3.
+    std::int32_t extra[3]; ///< Fields 31..33: e1..e3.
 };
 static_assert(sizeof(BattleTeamMemberRecord) == 136 && offsetof(BattleTeamMemberRecord, name) == 28 &&
               offsetof(BattleTeamMemberRecord, scores) == 92 && offsetof(BattleTeamMemberRecord, extra) == 124);

@@ -75,8 +75,26 @@ int LuaGetDetail(lua_State* lua)
     const double matches = w[Record::kMatches];
     const double wins = w[Record::kWins];
     const double losses = w[Record::kLosses];
-    return PushNumbers(lua, {double(record.kind), double(record.value), 0, 0, 0, matches, wins, losses, matches,
-                             matches, wins, losses, 0, 0, 0, 0, 0, 0, 0, 0});
+    return PushNumbers(lua, {double(record.kind),
+                             double(record.value),
+                             0,
+                             0,
+                             0,
+                             matches,
+                             wins,
+                             losses,
+                             matches,
+                             matches,
+                             wins,
+                             losses,
+                             0,
+                             0,
+                             0,
+                             0,
+                             0,
+                             0,
+                             0,
+                             0});
 }
 
 int LuaSwitchTimeUnit(lua_State* lua)

@@ -142,9 +142,8 @@ void AddCommands(CChatEdit& edit)
         const Tokens words(arguments);
         CNetCli_BattleGround::EnterBattleGroundRequest(CommandNumber(words, 0));
     });
-    edit.AddCommand("LeaveBG", "", [](CChatEdit&, std::string_view) {
-        CNetCli_BattleGround::LeaveBattleGroundRequest();
-    });
+    edit.AddCommand("LeaveBG", "",
+                    [](CChatEdit&, std::string_view) { CNetCli_BattleGround::LeaveBattleGroundRequest(); });
 }
 
 } // namespace

@@ -53,8 +53,8 @@ int LuaReturnBattleGroundType(lua_State* lua)
     const CBattleGroundQueueFrame* frame = g_instance;
     if (!frame)
         return 0;
-    return PushNumbers(lua, {double(frame->GetResultZone()), frame->IsTeamJoinAllowed() ? 1.0 : 0.0,
-                             frame->IsLeader() ? 1.0 : 0.0});
+    return PushNumbers(
+        lua, {double(frame->GetResultZone()), frame->IsTeamJoinAllowed() ? 1.0 : 0.0, frame->IsLeader() ? 1.0 : 0.0});
 }
 
 int LuaGetBattleGroundResultType(lua_State*)
@@ -65,10 +65,8 @@ int LuaGetBattleGroundResultType(lua_State*)
 }
 
 constexpr luaL_Reg kFunctions[] = {
-    {"UpdateQueueFrameInfo", LuaUpdateQueueFrameInfo},
-    {"JoinBattleGround", LuaJoinBattleGround},
-    {"JoinBattleGroundWithTeam", LuaJoinBattleGroundWithTeam},
-    {"ReturnBattleGroundType", LuaReturnBattleGroundType},
+    {"UpdateQueueFrameInfo", LuaUpdateQueueFrameInfo},           {"JoinBattleGround", LuaJoinBattleGround},
+    {"JoinBattleGroundWithTeam", LuaJoinBattleGroundWithTeam},   {"ReturnBattleGroundType", LuaReturnBattleGroundType},
     {"GetBattleGroundResultType", LuaGetBattleGroundResultType},
 };
 
@@ -124,8 +122,7 @@ void CBattleGroundQueueFrame::RegisterFunctions()
 void CBattleGroundQueueFrame::OnQueueResult(std::int32_t zoneKey)
 {
     m_teamJoinAllowed = 0;
-    const GameObjDbStructEx* zone =
-        GameData().GetObj(CNetCli_BattleGround::kZoneRecordBase + zoneKey % 1000);
+    const GameObjDbStructEx* zone = GameData().GetObj(CNetCli_BattleGround::kZoneRecordBase + zoneKey % 1000);
     if (!IsZone(zone))
         return;
     m_teamJoinAllowed = zone->Zone.IsAllowTeamJoin;

@@ -37,8 +37,8 @@ public:
     void Update(float seconds) override;
     void RegisterFunctions() override;
 
-    /// A queue result for the battleground: takes its zone record's team-join switch, rebuilds the group list and raises
-    /// "GOT_BATTLE_GROUND_QUEUE_RESULT". Nothing more without a zone record.
+    /// A queue result for the battleground: takes its zone record's team-join switch, rebuilds the group list and
+    /// raises "GOT_BATTLE_GROUND_QUEUE_RESULT". Nothing more without a zone record.
     virtual void OnQueueResult(std::int32_t zoneKey);
 
     /// The group list from the party's members: the leader first, then the others in raid order, -1 for none.

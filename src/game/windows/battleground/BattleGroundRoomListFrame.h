@@ -8,7 +8,7 @@
 
 /// One room of a battleground that the registrar offers.
 struct BattleGroundRoom {
-    std::int32_t value;  ///< Not read.
+    std::int32_t value; ///< Not read.
     std::int32_t number;
     char name[32];
 };

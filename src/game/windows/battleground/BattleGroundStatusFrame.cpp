@@ -35,8 +35,14 @@ bool ByScore(Row a, Row b)
 constexpr Less kOrders[CBattleGroundStatusFrame::kSortKeyCount] = {
     [](Row a, Row b) { return CompareNames(a, b) < 0; },
     [](Row a, Row b) { return CompareNames(a, b) > 0; },
-    ByScore<0, false>, ByScore<0, true>, ByScore<1, false>, ByScore<1, true>,
-    ByScore<2, false>, ByScore<2, true>, ByScore<3, false>, ByScore<3, true>,
+    ByScore<0, false>,
+    ByScore<0, true>,
+    ByScore<1, false>,
+    ByScore<1, true>,
+    ByScore<2, false>,
+    ByScore<2, true>,
+    ByScore<3, false>,
+    ByScore<3, true>,
 };
 
 std::int32_t IntegerArgument(lua_State* lua)
@@ -238,5 +244,5 @@ std::int32_t CBattleGroundStatusFrame::GetWinnerTeam() const
 const BattleTeamMemberRecord* CBattleGroundStatusFrame::GetScore(std::int64_t index) const
 {
     return index >= 0 && static_cast<std::uint64_t>(index) < m_shown.size() ? m_shown[static_cast<std::size_t>(index)]
-                                                                             : nullptr;
+                                                                            : nullptr;
 }

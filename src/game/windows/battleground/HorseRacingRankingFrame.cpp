@@ -27,8 +27,8 @@ int PushRows(lua_State* lua, Push push)
     if (!g_instance)
         return 0;
     const std::vector<Row>& rows = g_instance->GetRows();
-    const std::int64_t n = std::min<std::int64_t>({IntArgument(lua, 1, 0), CHorseRacingRankingFrame::kLaneCount,
-                                                   static_cast<std::int64_t>(rows.size())});
+    const std::int64_t n = std::min<std::int64_t>(
+        {IntArgument(lua, 1, 0), CHorseRacingRankingFrame::kLaneCount, static_cast<std::int64_t>(rows.size())});
     for (std::int64_t i = 0; i < n; ++i)
         push(rows[static_cast<std::size_t>(i)]);
     return static_cast<int>(std::max<std::int64_t>(n, 0));

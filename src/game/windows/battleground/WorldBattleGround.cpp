@@ -32,7 +32,8 @@ int LuaGetScore(lua_State* lua)
 
 int LuaGetRate(lua_State* lua)
 {
-    return PushNumbers(lua, {g_instance ? double(g_instance->GetInfluence()) : double(CWorldBattleGround::kInitialInfluence)});
+    return PushNumbers(
+        lua, {g_instance ? double(g_instance->GetInfluence()) : double(CWorldBattleGround::kInitialInfluence)});
 }
 
 int LuaOpen(lua_State*)

@@ -83,7 +83,8 @@ TEST(BGGuildWarReaders, TheParticipantListYieldsWhatItHoldsAndAtMostFiveHundred)
     ByteBuffer damaged = PlayerList(3, 3);
     for (std::size_t at = 8; at < damaged.size(); ++at)
         damaged[at] = 0xFF;
-    EXPECT_THAT(*NetCli_BG_GuildWar::ReadPlayerList(damaged), IsEmpty()) << "a block that fails to unpack calls nothing";
+    EXPECT_THAT(*NetCli_BG_GuildWar::ReadPlayerList(damaged), IsEmpty())
+        << "a block that fails to unpack calls nothing";
 }
 
 TEST(BGGuildWarReaders, TheLadderHistoryEndsAtAnEmptyKeyAtFiftyOrWithThePacket)

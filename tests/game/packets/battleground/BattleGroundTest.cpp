@@ -55,16 +55,15 @@ sample::GameDataSet BattleData()
 class BattleGroundTest : public WorldFixture {
 protected:
     BattleGroundTest()
-        : WorldFixture({&MakeInterfaceWindow<CBattleGroundOptionButtonFrame>,
-                        &MakeInterfaceWindow<CBattleGroundQueueFrame>, &MakeInterfaceWindow<CBattleGroundStatusFrame>,
-                        &MakeInterfaceWindow<CBattleGroundScoreFrame>,
-                        &MakeInterfaceWindow<CBattleGroundBloodStatusFrame>,
-                        &MakeInterfaceWindow<CBattleGroundArenaScoreFrame>,
-                        &MakeInterfaceWindow<CHorseRacingRankingFrame>},
-                       "SYSTEM_MESSAGE OPEN_ENTER_BATTLEGROUND_QUERY_DIALOG CLOSE_ENTER_BATTLEGROUND_QUERY_DIALOG "
-                       "GOT_BATTLE_GROUND_QUEUE_RESULT ON_BATTLEGROUND_CLOSE HORSE_RACING_FINAL_RANKING "
-                       "UPDATE_BATTLEGROUND_PLAYER_SCORE UPDATE_BATTLEGROUND_CAMP_SCORE START_FLASH_BG_OPTION_BUTTON",
-                       BattleData())
+        : WorldFixture(
+              {&MakeInterfaceWindow<CBattleGroundOptionButtonFrame>, &MakeInterfaceWindow<CBattleGroundQueueFrame>,
+               &MakeInterfaceWindow<CBattleGroundStatusFrame>, &MakeInterfaceWindow<CBattleGroundScoreFrame>,
+               &MakeInterfaceWindow<CBattleGroundBloodStatusFrame>, &MakeInterfaceWindow<CBattleGroundArenaScoreFrame>,
+               &MakeInterfaceWindow<CHorseRacingRankingFrame>},
+              "SYSTEM_MESSAGE OPEN_ENTER_BATTLEGROUND_QUERY_DIALOG CLOSE_ENTER_BATTLEGROUND_QUERY_DIALOG "
+              "GOT_BATTLE_GROUND_QUEUE_RESULT ON_BATTLEGROUND_CLOSE HORSE_RACING_FINAL_RANKING "
+              "UPDATE_BATTLEGROUND_PLAYER_SCORE UPDATE_BATTLEGROUND_CAMP_SCORE START_FLASH_BG_OPTION_BUTTON",
+              BattleData())
     {
         StartManagersOnce();
         CNetCli_BattleGround_Child::Init();
@@ -181,7 +180,8 @@ TEST_F(BattleGroundTest, EnteringIsRefusedFromAnIndependentZoneBeforeDeathAndCom
     Invite(kArena);
     Heard();
     player.SetDead(true);
-    for (const auto& [zone, heard] : {std::pair{101, "SYSTEM_MESSAGE|Independent.;"}, {1100, "SYSTEM_MESSAGE|Dead.;"},
+    for (const auto& [zone, heard] : {std::pair{101, "SYSTEM_MESSAGE|Independent.;"},
+                                      {1100, "SYSTEM_MESSAGE|Dead.;"},
                                       {1101, "SYSTEM_MESSAGE|Independent.;"}}) {
         game.SetZoneID(zone);
         EXPECT_FALSE(CNetCli_BattleGround::EnterBattleGroundRequest(kArena)) << zone;
@@ -358,7 +358,8 @@ TEST_F(BattleGroundTest, TheEndAndTheValuesGoToTheWindowsOfTheZone)
     Deliver(RecordBytes(close));
     EXPECT_EQ(Heard(), "") << "outside a battleground nothing happens";
 
-    for (const auto& [zone, heard] : {std::pair{441, "HORSE_RACING_FINAL_RANKING;"}, {432, "ON_BATTLEGROUND_CLOSE;"},
+    for (const auto& [zone, heard] : {std::pair{441, "HORSE_RACING_FINAL_RANKING;"},
+                                      {432, "ON_BATTLEGROUND_CLOSE;"},
                                       {kArena, "ON_BATTLEGROUND_CLOSE;"}}) {
         EnterBattleGround(zone);
         Deliver(RecordBytes(close));
@@ -439,7 +440,8 @@ TEST_F(BattleGroundGroupTest, TheLeaderJoinsWithTheGroupListLeaderFirst)
         empty += "FFFFFFFF";
     // The team value is the member count; the list has the leader, then the others, then -1.
     EXPECT_THAT(link->Received(2400), ElementsAre(Hex("60090000 00000000 00000000 02000000 95010000 00000000"
-                                                      "4D000000 05000000" + empty)));
+                                                      "4D000000 05000000" +
+                                                      empty)));
 }
 
 TEST_F(BattleGroundGroupTest, WithoutTheLeaderAmongThemThirtySixMembersStillFitTheList)

@@ -86,8 +86,8 @@ TEST_F(ScoreWindowsTest, RowsAreCountedByTeamFilteredAndSortedByEachKey)
         std::int32_t key;
         std::vector<std::string> order;
     };
-    for (const Case& c : {Case{1, {"Cy", "Bo", "Ann"}}, Case{3, {"Cy", "Bo", "Ann"}},
-                          Case{5, {"Ann", "Bo", "Cy"}}, Case{4, {"Cy", "Bo", "Ann"}}, Case{2, {"Ann", "Bo", "Cy"}}}) {
+    for (const Case& c : {Case{1, {"Cy", "Bo", "Ann"}}, Case{3, {"Cy", "Bo", "Ann"}}, Case{5, {"Ann", "Bo", "Cy"}},
+                          Case{4, {"Cy", "Bo", "Ann"}}, Case{2, {"Ann", "Bo", "Cy"}}}) {
         status->SetSortKey(c.key);
         EXPECT_EQ(status->GetSortKey(), c.key);
         std::vector<std::string> names = ShownNames();
