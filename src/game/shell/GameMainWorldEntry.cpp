@@ -6,13 +6,13 @@
 #include "game/packets/NetGlobal.h"
 #include "game/packets/quests/Script.h"
 #include "game/packets/social/FriendList.h"
-#include "game/packets/social/Party.h"
 #include "game/packets/world/Move.h"
 #include "game/packets/world/Other.h"
 #include "game/sprites/AttachPoints.h"
 #include "game/sprites/EffectSprite.h"
 #include "game/sprites/GlobalEventManager.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/battleground/BattleGroundQueueFrame.h"
 #include "game/windows/hud/GameControl.h"
 #include "game/windows/hud/LoadingFrame.h"
 #include "game/windows/hud/ObjectBloodBar.h"
@@ -50,8 +50,6 @@ constexpr const char* kBossBellModel = "model\\item\\ui_object\\boss_warning\\ac
 constexpr std::int32_t kTopPoint = 1;
 constexpr std::int32_t kExplodePhase = 4;
 constexpr std::int32_t kRideMode = 2; ///< the value of an attach request that mounts a ride
-/// Zones whose id modulo 1000 is this are an event zone with its own party.
-constexpr std::int32_t kEventZone = 190;
 
 std::string Localised(std::string_view key)
 {
@@ -309,9 +307,7 @@ void CGameMain::SetZoneID(std::int32_t zoneId)
 {
     if (m_zone.zoneId == zoneId)
         return;
-    // Leaving the event zone leaves the party made there.
-    if (m_zone.zoneId % 1000 == kEventZone)
-        NetCli_Party::KickMemberRequest(GetPlayerName().c_str());
+    LeaveGroupOnEventZone(m_zone.zoneId);
     m_zone.zoneId = zoneId;
     if (CSkGlobalEventManager* events = CSkGlobalEventManager::GetInstance()) {
         events->SetAmbientMusicEnabled(true);

@@ -69,19 +69,19 @@ void ShowZoneText(std::string_view key, std::int32_t zoneKey)
     questwin::ShowSystemText(FormatText(questwin::Text(key), CNetCli_BattleGround::GetZoneName(zoneKey)));
 }
 
-CNetCli_BattleGround::QueueMap& Queue()
+CNetCli_BattleGround::QueueMap& QueueEntries()
 {
     static CNetCli_BattleGround::QueueMap queue;
     return queue;
 }
 
-std::map<std::string, BattlePlayerRecord>& Players()
+std::map<std::string, BattlePlayerRecord>& BattlePlayers()
 {
     static std::map<std::string, BattlePlayerRecord> players;
     return players;
 }
 
-std::map<std::string, BattleTeamMemberRecord>& Members()
+std::map<std::string, BattleTeamMemberRecord>& TeamMembers()
 {
     static std::map<std::string, BattleTeamMemberRecord> members;
     return members;
@@ -90,7 +90,7 @@ std::map<std::string, BattleTeamMemberRecord>& Members()
 /// Makes or renews the key's entry as an invitation that stands for `offerMs`, and asks the player.
 void OfferEntry(std::int32_t zoneKey, std::int32_t room1, std::int32_t room2, std::int32_t offerMs)
 {
-    BattleGroundQueueEntry& entry = Queue()[zoneKey];
+    BattleGroundQueueEntry& entry = QueueEntries()[zoneKey];
     const std::uint32_t now = platform::TickMs();
     entry.state = BattleGroundQueueEntry::kInvited;
     entry.zoneKey = zoneKey;
@@ -354,7 +354,7 @@ bool CNetCli_BattleGround::EnterBattleGroundRequest(std::int32_t zoneKey)
 
 bool CNetCli_BattleGround::LeaveBattleGroundRequest()
 {
-    Queue().erase(BattleGroundZone());
+    QueueEntries().erase(BattleGroundZone());
     if (g_pGameMain)
         g_pGameMain->SetInBattleground(false);
     return SL_LeaveBattleGround();
@@ -362,7 +362,7 @@ bool CNetCli_BattleGround::LeaveBattleGroundRequest()
 
 bool CNetCli_BattleGround::LeaveQueueRequest(std::int32_t zoneKey)
 {
-    Queue().erase(zoneKey);
+    QueueEntries().erase(zoneKey);
     const bool sent = SL_LeaveQueue(PlayerDBID(), zoneKey);
     if (Number(zoneKey) >= kTicketZoneFrom)
         ShowZoneText("BG_PLAYER_LEAVE_QUEUE", zoneKey);
@@ -373,20 +373,20 @@ bool CNetCli_BattleGround::LeaveQueueRequest(std::int32_t zoneKey)
 
 CNetCli_BattleGround::QueueMap& CNetCli_BattleGround::GetQueueEntries()
 {
-    return Queue();
+    return QueueEntries();
 }
 
 BattleGroundQueueEntry* CNetCli_BattleGround::FindQueueEntry(std::int32_t zoneKey)
 {
-    const auto found = Queue().find(zoneKey);
-    return found == Queue().end() ? nullptr : &found->second;
+    const auto found = QueueEntries().find(zoneKey);
+    return found == QueueEntries().end() ? nullptr : &found->second;
 }
 
 std::string CNetCli_BattleGround::GetZoneName(std::int32_t zoneKey)
 {
     const GameObjDbStructEx* zone = GameData().GetObj(kZoneRecordBase + Number(zoneKey));
     if (const std::string_view name = GetRawName(zone); IsZone(zone) && !name.empty()) {
-        std::string text = questwin::Text("ZONE_" + platform::AsciiUpper(name));
+        std::string text = questwin::Text(FormatText("ZONE_%s", platform::AsciiUpper(name)));
         if (!text.empty())
             return text;
     }
@@ -395,7 +395,7 @@ std::string CNetCli_BattleGround::GetZoneName(std::int32_t zoneKey)
 
 void CNetCli_BattleGround::ClearList()
 {
-    Queue().clear();
+    QueueEntries().clear();
 }
 
 StructBattleGroundValue& CNetCli_BattleGround::BattleValue()
@@ -422,12 +422,12 @@ const std::map<std::int32_t, BattlePointRecord>& CNetCli_BattleGround::GetBattle
 
 const std::map<std::string, BattlePlayerRecord>& CNetCli_BattleGround::GetBattlePlayers()
 {
-    return Players();
+    return BattlePlayers();
 }
 
 const std::map<std::string, BattleTeamMemberRecord>& CNetCli_BattleGround::GetTeamMembers()
 {
-    return Members();
+    return TeamMembers();
 }
 
 // ---- the queue -----------------------------------------------------------------------------------------------------
@@ -458,7 +458,7 @@ void CNetCli_BattleGround_Child::R_QueueRoomState(int, std::int32_t zoneKey, std
 
 void CNetCli_BattleGround_Child::R_LostEnterRight(int, std::int32_t zoneKey)
 {
-    if (!Queue().erase(zoneKey))
+    if (!QueueEntries().erase(zoneKey))
         return;
     if (Number(zoneKey) == kEventZone) {
         SL_CancelEnter(PlayerDBID(), zoneKey);
@@ -472,7 +472,7 @@ void CNetCli_BattleGround_Child::R_LostEnterRight(int, std::int32_t zoneKey)
 
 void CNetCli_BattleGround_Child::R_QueueRemove(int, std::int32_t zoneKey)
 {
-    Queue().erase(zoneKey);
+    QueueEntries().erase(zoneKey);
 }
 
 void CNetCli_BattleGround_Child::R_JoinResult(int, std::int32_t zoneKey, std::int32_t room1, std::int32_t room2,
@@ -507,7 +507,7 @@ void CNetCli_BattleGround_Child::R_QueueStatus(int serverId, std::int32_t zoneKe
         entry->position = position;
         entry->timeValue = timeValue;
     } else {
-        BattleGroundQueueEntry& made = Queue()[zoneKey];
+        BattleGroundQueueEntry& made = QueueEntries()[zoneKey];
         made.state = BattleGroundQueueEntry::kQueued;
         made.zoneKey = zoneKey;
         made.changedMs = platform::TickMs();
@@ -554,17 +554,17 @@ void CNetCli_BattleGround_Child::R_BattlePoints(int, const PG_BattleGround_LtoC_
 
 void CNetCli_BattleGround_Child::R_BattlePlayers(int, std::span<const BattlePlayerRecord> players)
 {
-    Players().clear();
+    BattlePlayers().clear();
     for (const BattlePlayerRecord& player : players)
-        Players()[std::string(FieldText(player.name))] = player;
+        BattlePlayers()[std::string(FieldText(player.name))] = player;
     RedrawBattleMap();
 }
 
 void CNetCli_BattleGround_Child::R_TeamMembers(int serverId, std::span<const BattleTeamMemberRecord> members)
 {
-    Members().clear();
+    TeamMembers().clear();
     for (const BattleTeamMemberRecord& member : members)
-        Members()[std::string(FieldText(member.name))] = member;
+        TeamMembers()[std::string(FieldText(member.name))] = member;
     if (CBattleGroundStatusFrame* status = CBattleGroundStatusFrame::GetInstance())
         status->SetScores(serverId, static_cast<std::int32_t>(members.size()), members.data());
 }
@@ -596,8 +596,8 @@ void CNetCli_BattleGround_Child::RedrawBattleMap()
                         false, -1);
     }
     const std::int32_t own = g_pGameMain ? g_pGameMain->GetPlayerMemberId() % kOwnIdModulus : -1;
-    for (const auto& [name, player] : Players()) {
-        const BattleTeamMemberRecord& member = Members().try_emplace(name, BattleTeamMemberRecord{}).first->second;
+    for (const auto& [name, player] : BattlePlayers()) {
+        const BattleTeamMemberRecord& member = TeamMembers().try_emplace(name, BattleTeamMemberRecord{}).first->second;
         if (member.roleId % kOwnIdModulus == own)
             continue;
         const std::int32_t icon = member.team >= 0 && member.team < kIconTeams ? kFirstTeamIcon + member.team : 0;

@@ -62,7 +62,8 @@ protected:
                &MakeInterfaceWindow<CHorseRacingRankingFrame>},
               "SYSTEM_MESSAGE OPEN_ENTER_BATTLEGROUND_QUERY_DIALOG CLOSE_ENTER_BATTLEGROUND_QUERY_DIALOG "
               "GOT_BATTLE_GROUND_QUEUE_RESULT ON_BATTLEGROUND_CLOSE HORSE_RACING_FINAL_RANKING "
-              "UPDATE_BATTLEGROUND_PLAYER_SCORE UPDATE_BATTLEGROUND_CAMP_SCORE START_FLASH_BG_OPTION_BUTTON",
+              "UPDATE_BATTLEGROUND_PLAYER_SCORE UPDATE_BATTLEGROUND_CAMP_SCORE START_FLASH_BG_OPTION_BUTTON "
+              "UPDATE_QUEUE_FRAME_INFO CLEAR_ALL_QUEUE_STATUS",
               BattleData())
     {
         StartManagersOnce();
@@ -390,6 +391,22 @@ TEST_F(BattleGroundTest, TheQueueWindowKeepsTheZoneOfAQueueResult)
     EXPECT_THAT(link->Received(2400), IsEmpty());
     Call("GetBattleGroundResultType()");
     EXPECT_THAT(link->Received(2434), ElementsAre(Hex("82090000 4D000000")));
+}
+
+TEST_F(BattleGroundTest, TheQueuePanelListsEachEntryAndClearsWhenThereIsNone)
+{
+    CBattleGroundQueueFrame& queue = *CBattleGroundQueueFrame::GetInstance();
+    queue.Update(CBattleGroundQueueFrame::kUpdateSeconds);
+    EXPECT_EQ(Events(), "CLEAR_ALL_QUEUE_STATUS;");
+    Invite(kArena, 3000);
+    Heard();
+    queue.Update(0.2f);
+    EXPECT_EQ(Events(), "") << "paced at half a second";
+    link->clock.AdvanceMs(5500);
+    queue.Update(0.3f);
+    EXPECT_EQ(Events(), "UPDATE_QUEUE_FRAME_INFO;");
+    // The seconds left turn negative once the offer has passed, truncated toward zero.
+    EXPECT_EQ(Call("UpdateQueueFrameInfo()"), "405 2 0 -2 0");
 }
 
 /// The same with the party module, whose members make the group of a team join.
