@@ -192,6 +192,12 @@ bool CNetCli_BattleGround::_Init()
 
 bool CNetCli_BattleGround::_Release()
 {
+    // What the module keeps goes with its child.
+    QueueEntries().clear();
+    BattlePlayers().clear();
+    TeamMembers().clear();
+    BattlePoints().clear();
+    BattleValue() = {};
     return CNetCli_BattleGround_Child::Release();
 }
 

@@ -10,6 +10,7 @@
 #include "game/windows/battleground/BattleGroundScoreFrames.h"
 #include "game/windows/battleground/BattleGroundStatusFrame.h"
 #include "game/windows/battleground/HorseRacingRankingFrame.h"
+#include "game/windows/map/WorldMapFrame.h"
 #include "gamedata/schema/ObjectKinds.h"
 #include "support/Hex.h"
 #include "support/session/ZoneLink.h"
@@ -59,7 +60,7 @@ protected:
               {&MakeInterfaceWindow<CBattleGroundOptionButtonFrame>, &MakeInterfaceWindow<CBattleGroundQueueFrame>,
                &MakeInterfaceWindow<CBattleGroundStatusFrame>, &MakeInterfaceWindow<CBattleGroundScoreFrame>,
                &MakeInterfaceWindow<CBattleGroundBloodStatusFrame>, &MakeInterfaceWindow<CBattleGroundArenaScoreFrame>,
-               &MakeInterfaceWindow<CHorseRacingRankingFrame>},
+               &MakeInterfaceWindow<CHorseRacingRankingFrame>, &MakeInterfaceWindow<CWorldMapFrame>},
               "SYSTEM_MESSAGE OPEN_ENTER_BATTLEGROUND_QUERY_DIALOG CLOSE_ENTER_BATTLEGROUND_QUERY_DIALOG "
               "GOT_BATTLE_GROUND_QUEUE_RESULT ON_BATTLEGROUND_CLOSE HORSE_RACING_FINAL_RANKING "
               "UPDATE_BATTLEGROUND_PLAYER_SCORE UPDATE_BATTLEGROUND_CAMP_SCORE START_FLASH_BG_OPTION_BUTTON "
@@ -409,6 +410,48 @@ TEST_F(BattleGroundTest, TheQueuePanelListsEachEntryAndClearsWhenThereIsNone)
     EXPECT_EQ(Call("UpdateQueueFrameInfo()"), "405 2 0 -2 0");
 }
 
+TEST_F(BattleGroundTest, TheBattleMapShowsThePointsAndTheOtherPlayersByTeam)
+{
+    EnterBattleGround(sample::kMeadowZone);
+    game.SetPlayerMemberId(4242);
+    ByteBuffer members = TeamMembers(2, {{2, "Bo"}, {9, "Hero"}});
+    const std::int32_t own = 4242;
+    std::memcpy(members.data() + 8 + sizeof(BattleTeamMemberRecord) + 4, &own, 4);
+    Deliver(members);
+    auto values = NewPacket<PG_BattleGround_LtoC_Values>();
+    values.value.words[StructBattleGroundValue::kFirstIconWord + 3] = 7;
+    Deliver(RecordBytes(values));
+    auto point = NewPacket<PG_BattleGround_LtoC_Point>();
+    point.index = 3;
+    std::strcpy(point.point.label, "Gate");
+    point.point.x = 1.0f;
+    point.point.z = 2.0f;
+    Deliver(RecordBytes(point));
+
+    ByteBuffer players = RecordBytes(NewPacket<PG_BattleGround_LtoC_Players>());
+    const std::int32_t count = 3;
+    std::memcpy(players.data() + 4, &count, 4);
+    for (const char* name : {"Bo", "Cy", "Hero"}) {
+        BattlePlayerRecord player{};
+        std::strcpy(player.name, name);
+        player.x = 5.0f;
+        player.z = 6.0f;
+        const ByteBuffer bytes = RecordBytes(player);
+        players.insert(players.end(), bytes.begin(), bytes.end());
+    }
+    Deliver(players);
+
+    const std::vector<MapIconRecord>* icons = CWorldMapFrame::GetInstance()->FindKeyedIcons(sample::kMeadowZone);
+    ASSERT_NE(icons, nullptr);
+    std::vector<std::pair<std::string, std::int32_t>> shown;
+    for (const MapIconRecord& icon : *icons)
+        shown.emplace_back(icon.name, icon.kind);
+    // The point with its icon from the value record, then the players but the player, by team (Cy has none: team 0).
+    EXPECT_THAT(shown, ElementsAre(std::pair<std::string, std::int32_t>{"Gate", 7},
+                                   std::pair<std::string, std::int32_t>{"Bo", 63},
+                                   std::pair<std::string, std::int32_t>{"Cy", 61}));
+}
+
 /// The same with the party module, whose members make the group of a team join.
 class BattleGroundGroupTest : public BattleGroundTest {
 protected:
@@ -491,6 +534,17 @@ TEST_F(BattleGroundGroupTest, AMemberWhoRefusesBelowTheTicketZonesDropsTheInvita
     Call("DlgCancelEnterBattleGround(0)");
     EXPECT_EQ(State(352), BattleGroundQueueEntry::kSetAside);
     EXPECT_THAT(link->Received(2451), SizeIs(1));
+}
+
+TEST_F(BattleGroundGroupTest, LeavingTheBattleGroundEndsAnUnansweredInvitationOfItsParty)
+{
+    EnterBattleGround(kArena);
+    auto invite = NewPacket<PG_Party_LtoC_BGInvite>();
+    invite.inviterDBID = 5;
+    CNetGlobal::GetMainManager().OnServerPacket(ZoneLink::kZone, RecordBytes(invite));
+    ASSERT_EQ(NetCli_PartyChild::GetBGPartyState(), NetCli_Party::kStateInvited);
+    Call("LeaveBattleGround()");
+    EXPECT_EQ(NetCli_PartyChild::GetBGPartyState(), NetCli_Party::kStateNone) << "a later invitation is not refused";
 }
 
 } // namespace
