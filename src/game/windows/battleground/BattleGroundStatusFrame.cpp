@@ -187,6 +187,7 @@ void CBattleGroundStatusFrame::SetScores(std::int32_t, std::int32_t count, const
 {
     const std::size_t delivered = rows && count > 0 ? static_cast<std::size_t>(count) : 0;
     m_rows.assign(rows, rows + delivered);
+    m_shownCurrent = false;
     m_teamSizes.fill(0);
     for (const BattleTeamMemberRecord& row : m_rows)
         if (row.team >= 1 && row.team <= kTeamCount)
@@ -196,7 +197,13 @@ void CBattleGroundStatusFrame::SetScores(std::int32_t, std::int32_t count, const
 
 void CBattleGroundStatusFrame::SetTeamFilter(std::int32_t team)
 {
+    // The same filter over the same rows shows what is shown already, in the same order.
+    if (m_shownCurrent && team == m_teamFilter) {
+        SendWorldEvent("UPDATE_BATTLEGROUND_PLAYER_SCORE");
+        return;
+    }
     m_teamFilter = team;
+    m_shownCurrent = true;
     m_shown.clear();
     for (const BattleTeamMemberRecord& row : m_rows)
         if (team == 0 || row.team == team)

@@ -49,6 +49,8 @@ private:
     std::vector<BattleTeamMemberRecord> m_rows;
     std::vector<const BattleTeamMemberRecord*> m_shown;
     std::int32_t m_teamFilter = 0;
+    /// Whether the shown rows are those of the filter over the rows delivered last.
+    bool m_shownCurrent = false;
     std::int32_t m_sortKey = 0;
     std::array<std::int32_t, kTeamCount> m_teamSizes{};
     std::int32_t m_winner = 0;
