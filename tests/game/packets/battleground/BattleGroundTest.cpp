@@ -11,6 +11,8 @@
 #include "game/windows/battleground/BattleGroundStatusFrame.h"
 #include "game/windows/battleground/HorseRacingRankingFrame.h"
 #include "game/windows/map/WorldMapFrame.h"
+#include "game/windows/social/ChatEdit.h"
+#include "game/windows/social/ChatFrame.h"
 #include "gamedata/schema/ObjectKinds.h"
 #include "support/Hex.h"
 #include "support/session/ZoneLink.h"
@@ -60,7 +62,8 @@ protected:
               {&MakeInterfaceWindow<CBattleGroundOptionButtonFrame>, &MakeInterfaceWindow<CBattleGroundQueueFrame>,
                &MakeInterfaceWindow<CBattleGroundStatusFrame>, &MakeInterfaceWindow<CBattleGroundScoreFrame>,
                &MakeInterfaceWindow<CBattleGroundBloodStatusFrame>, &MakeInterfaceWindow<CBattleGroundArenaScoreFrame>,
-               &MakeInterfaceWindow<CHorseRacingRankingFrame>, &MakeInterfaceWindow<CWorldMapFrame>},
+               &MakeInterfaceWindow<CHorseRacingRankingFrame>, &MakeInterfaceWindow<CWorldMapFrame>,
+               &MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CChatEdit>},
               "SYSTEM_MESSAGE OPEN_ENTER_BATTLEGROUND_QUERY_DIALOG CLOSE_ENTER_BATTLEGROUND_QUERY_DIALOG "
               "GOT_BATTLE_GROUND_QUEUE_RESULT ON_BATTLEGROUND_CLOSE HORSE_RACING_FINAL_RANKING "
               "UPDATE_BATTLEGROUND_PLAYER_SCORE UPDATE_BATTLEGROUND_CAMP_SCORE START_FLASH_BG_OPTION_BUTTON "
@@ -450,6 +453,18 @@ TEST_F(BattleGroundTest, TheBattleMapShowsThePointsAndTheOtherPlayersByTeam)
     EXPECT_THAT(shown, ElementsAre(std::pair<std::string, std::int32_t>{"Gate", 7},
                                    std::pair<std::string, std::int32_t>{"Bo", 63},
                                    std::pair<std::string, std::int32_t>{"Cy", 61}));
+}
+
+TEST_F(BattleGroundTest, TheChatCommandsJoinEnterAndLeave)
+{
+    CChatEdit* edit = CChatEdit::GetInstance();
+    edit->ParseCommand("/JoinBG 405");
+    EXPECT_THAT(link->Received(2400), SizeIs(1));
+    Invite(kArena);
+    edit->ParseCommand("/EnterBG 405");
+    EXPECT_THAT(link->Received(2409), ElementsAre(Hex("69090000 95010000 01000000 02000000")));
+    edit->ParseCommand("/LeaveBG");
+    EXPECT_THAT(link->Received(2414), SizeIs(1));
 }
 
 /// The same with the party module, whose members make the group of a team join.
