@@ -68,12 +68,11 @@ void ChatLine(const char* key)
 }
 
 /// The marker of an NPC position on the world map: by the object's kind, or a small plain one without a record.
-void AddNpcMarker(const NetCli_Other::NpcPosition& position)
+void AddNpcMarker(CWorldMapFrame& map, const NetCli_Other::NpcPosition& position)
 {
-    CWorldMapFrame* map = CWorldMapFrame::GetInstance();
     const std::int32_t zone = (position.placeKey / 65536) % 1000;
     const GameObjDbStructEx* zoneRecord = GameData().GetObj(kZoneRecordBase + zone);
-    if (!map || !zoneRecord)
+    if (!zoneRecord)
         return;
     const NetCli_Other::NpcColor& color = NetCli_Other::NpcColorTable()[static_cast<std::size_t>(
         std::clamp(position.colorIndex, 0, NetCli_Other::kNpcColorCount - 1))];
@@ -99,17 +98,19 @@ void AddNpcMarker(const NetCli_Other::NpcPosition& position)
         const std::string_view own = FieldText(position.label);
         label = own.empty() ? std::string(record->Name.View()) : std::string(own);
     }
-    map->AddCustomIcon(zoneRecord->Name.View(), position.x, position.z, color.red, color.green, color.blue, icon, size,
+    map.AddCustomIcon(zoneRecord->Name.View(), position.x, position.z, color.red, color.green, color.blue, icon, size,
                        label, position.placeKey);
 }
 
 void RedrawNpcMarkers()
 {
-    if (CWorldMapFrame* map = CWorldMapFrame::GetInstance())
-        map->ClearCustomIcons();
+    CWorldMapFrame* map = CWorldMapFrame::GetInstance();
+    if (!map)
+        return;
+    map->ClearCustomIcons();
     for (const NetCli_Other::NpcPosition& position : Service().npcPositions)
         if (position.shown)
-            AddNpcMarker(position);
+            AddNpcMarker(*map, position);
 }
 
 /// Registers a packet whose record is at least `minSize` bytes and is read by the handler itself.
@@ -409,27 +410,29 @@ void NetCli_OtherChild::R_NpcPositionList(std::int32_t count, ByteView packed)
     // The list is unpacked whole before anything of the old one goes: a bad packet keeps it and its markers.
     if (count < 0 || count > kMaxNpcPositions)
         return;
-    std::vector<std::uint8_t> raw(static_cast<std::size_t>(count) * kNpcPositionRecordSize);
+    static std::vector<std::uint8_t> raw;
+    raw.resize(static_cast<std::size_t>(count) * kNpcPositionRecordSize);
     if (count > 0) {
         const std::optional<std::size_t> unpacked = UnpackBuffer(packed, raw);
         if (!unpacked || *unpacked != raw.size())
             return;
     }
     std::vector<NpcPosition>& positions = Service().npcPositions;
-    positions.assign(static_cast<std::size_t>(count), NpcPosition{});
+    positions.resize(static_cast<std::size_t>(count));
+    // Each object id is looked up once: its colour, or 0 for one that is no NPC.
     std::unordered_map<std::int32_t, std::int32_t> colorOf;
     std::int32_t nextColor = 1;
     for (std::size_t n = 0; n < positions.size(); ++n) {
         NpcPosition& position = positions[n];
         std::memcpy(&position, raw.data() + n * kNpcPositionRecordSize, kNpcPositionRecordSize);
         position.shown = 1;
-        position.colorIndex = kNpcColorCount - 1;
-        if (IsKind(GameData().GetObj(position.objectId), ObjectKind::NPC)) {
-            const auto [entry, added] = colorOf.try_emplace(position.objectId, nextColor);
-            if (added)
-                nextColor = std::min(nextColor + 1, kNpcColorCount - 1);
-            position.colorIndex = entry->second;
+        std::memset(position.reserved, 0, sizeof(position.reserved));
+        const auto [entry, added] = colorOf.try_emplace(position.objectId, 0);
+        if (added && IsKind(GameData().GetObj(position.objectId), ObjectKind::NPC)) {
+            entry->second = nextColor;
+            nextColor = std::min(nextColor + 1, kNpcColorCount - 1);
         }
+        position.colorIndex = entry->second != 0 ? entry->second : kNpcColorCount - 1;
     }
     RedrawNpcMarkers();
 }
