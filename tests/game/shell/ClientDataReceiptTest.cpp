@@ -1,5 +1,6 @@
 #include "GameMainFixture.h"
 
+#include "game/packets/world/Other.h"
 #include "support/Mutation.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,14 @@ TEST(ClientDataReceiptTest, KeysAreRequestedOncePerWorldEntry)
     game.LeaveWorld();
     game.RequestClientData();
     EXPECT_TRUE(game.IsClientDataRequested(3));
+}
+
+TEST(ClientDataReceiptTest, LeavingTheWorldEndsTheWaitForARemoteService)
+{
+    TestGameMain game;
+    NetCli_Other::RemoteServicePending() = true; // asked for, and the answer was lost
+    game.LeaveWorld();
+    EXPECT_FALSE(NetCli_Other::RemoteServicePending()) << "the bank, auction and mail are not blocked at the next stay";
 }
 
 TEST(ClientDataReceiptTest, SettingsFromTheServerKeepTheLocalRealmBits)

@@ -146,6 +146,8 @@ std::optional<ByteView> PackedPart(ByteView bytes)
 void NetCli_Other::RegisterServicePackets()
 {
     using C = NetCli_OtherChild;
+    // The colours are shuffled once, when the module starts.
+    NpcColorTable();
     const PacketRegistration mainOnly{.managers = PacketRegistration::Managers::MainOnly};
     OnAtLeast(873, 12, [](C& c, ByteView b) {
         if (const auto packed = PackedPart(b))
