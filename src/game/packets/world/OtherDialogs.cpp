@@ -6,6 +6,7 @@
 
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/quests/Script.h"
+#include "game/packets/world/OtherSupport.h"
 #include "game/shell/GameMain.h"
 #include "game/windows/commerce/CraftFrame.h"
 #include "ui/lua/Scripts.h"
@@ -20,6 +21,9 @@
 #include <utility>
 
 namespace {
+
+using other_module::IntAt;
+using other_module::OnAtLeast;
 
 constexpr const char* kSpeakFrameName = "SpeakFrame";
 constexpr std::int32_t kFirstScoreBoardPanel = 10000;
@@ -137,30 +141,6 @@ void ShowSpeakList(const std::string& text, const std::vector<std::string>& opti
     if (lua_State* lua = WorldLua())
         SetArgument(lua, 1, Expand(listTitle ? std::string_view(listTitle) : Dialog().speakListTitle));
     Event("SHOW_REQUESTLIST_DIALOG");
-}
-
-/// Registers a packet whose record is at least `minSize` bytes and is read by the handler itself.
-template <class Handle>
-void OnAtLeast(std::int32_t id, std::size_t minSize, Handle handle, const PacketRegistration& registration = {})
-{
-    RegisterRawPacket(
-        id,
-        [minSize, handle](int, ByteView bytes) {
-            if (bytes.size() < minSize) {
-                ReportDroppedPacket(bytes, "shorter than its record");
-                return;
-            }
-            if (NetCli_OtherChild* child = Child())
-                handle(*child, bytes);
-        },
-        registration);
-}
-
-std::int32_t IntAt(ByteView bytes, std::size_t offset)
-{
-    std::int32_t value = 0;
-    std::memcpy(&value, bytes.data() + offset, sizeof(value));
-    return value;
 }
 
 /// Packets that the client reads and does nothing with, and their least sizes.

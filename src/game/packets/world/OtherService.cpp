@@ -8,6 +8,7 @@
 #include "game/packets/quests/ImportBoard.h"
 #include "game/packets/quests/Instance.h"
 #include "game/packets/social/Talk.h"
+#include "game/packets/world/OtherSupport.h"
 #include "game/shell/GameMain.h"
 #include "game/windows/hud/GameControl.h"
 #include "game/windows/login/LoginSecrets.h"
@@ -28,6 +29,9 @@
 
 namespace {
 
+using other_module::IntAt;
+using other_module::OnAtLeast;
+
 constexpr std::int32_t kMapIconListKey = 20091229;
 constexpr std::int32_t kZoneRecordBase = 750000;
 constexpr std::int32_t kInstanceKeyCount = 100;
@@ -47,18 +51,6 @@ ServiceState& Service()
 {
     static ServiceState state;
     return state;
-}
-
-NetCli_OtherChild* Child()
-{
-    return NetCli_OtherChild::GetInstance();
-}
-
-std::int32_t IntAt(ByteView bytes, std::size_t offset)
-{
-    std::int32_t value = 0;
-    std::memcpy(&value, bytes.data() + offset, sizeof(value));
-    return value;
 }
 
 void ChatLine(const char* key)
@@ -99,7 +91,7 @@ void AddNpcMarker(CWorldMapFrame& map, const NetCli_Other::NpcPosition& position
         label = own.empty() ? std::string(record->Name.View()) : std::string(own);
     }
     map.AddCustomIcon(zoneRecord->Name.View(), position.x, position.z, color.red, color.green, color.blue, icon, size,
-                       label, position.placeKey);
+                      label, position.placeKey);
 }
 
 void RedrawNpcMarkers()
@@ -111,23 +103,6 @@ void RedrawNpcMarkers()
     for (const NetCli_Other::NpcPosition& position : Service().npcPositions)
         if (position.shown)
             AddNpcMarker(*map, position);
-}
-
-/// Registers a packet whose record is at least `minSize` bytes and is read by the handler itself.
-template <class Handle>
-void OnAtLeast(std::int32_t id, std::size_t minSize, Handle handle, const PacketRegistration& registration = {})
-{
-    RegisterRawPacket(
-        id,
-        [minSize, handle](int, ByteView bytes) {
-            if (bytes.size() < minSize) {
-                ReportDroppedPacket(bytes, "shorter than its record");
-                return;
-            }
-            if (NetCli_OtherChild* child = Child())
-                handle(*child, bytes);
-        },
-        registration);
 }
 
 /// The packed part of a table packet: {count, packed size, bytes}; nothing when the size runs past the packet.
