@@ -880,6 +880,13 @@ int Roll(lua_State* /*lua*/)
     return 0;
 }
 
+/// RunGlobalePlot(number): the server's global script of that number.
+int RunGlobalePlot(lua_State* lua)
+{
+    NetCli_Other::SL_ClientActionRequest(FloatToInt(luaL_checknumber(lua, 1)), 0);
+    return 0;
+}
+
 int GetInstanceRecordInfo(lua_State* lua)
 {
     const std::int32_t index = FloatToInt(luaL_checknumber(lua, 1));
@@ -1001,7 +1008,7 @@ constexpr Command kCommands[] = {
     {"AcceptRideMount", AcceptRideMount}, {"DeclineRideMount", DeclineRideMount},
     {"LeaveRideMount", LeaveRideMount}, {"CheckMultiMount", CheckMultiMount},
     {"SendWedgePointReport", SendWedgePointReport}, {"CancelWedgePointReport", CancelWedgePointReport},
-    {"GetFindPartyState", GetFindPartyState}, {"Roll", Roll}, {"GetInstanceRecordInfo", GetInstanceRecordInfo},
+    {"GetFindPartyState", GetFindPartyState}, {"Roll", Roll}, {"RunGlobalePlot", RunGlobalePlot}, {"GetInstanceRecordInfo", GetInstanceRecordInfo},
     {"AcceptInstanceRecord", AcceptInstanceRecord}, {"DeclineInstanceRecord", DeclineInstanceRecord},
 
     {"ResetControlArgument", ResetControlArgument},
