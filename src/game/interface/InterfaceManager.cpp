@@ -26,6 +26,9 @@
 #include "game/windows/commerce/RuneExchangeFrame.h"
 #include "game/windows/commerce/StoreFrame.h"
 #include "game/windows/commerce/TradeFrame.h"
+#include "game/windows/housing/GuildHouseWarStatus.h"
+#include "game/windows/housing/GuildHousesFrame.h"
+#include "game/windows/housing/HousesFrame.h"
 #include "game/windows/hud/GameControl.h"
 #include "game/windows/hud/KeyBinding.h"
 #include "game/windows/hud/LoadingFrame.h"
@@ -151,8 +154,8 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
         {
             MakeInterfaceWindow<CLoadingFrame>,
             MakeInterfaceWindow<CGameControl>,
-            // PENDING(CGuildHousesFrame::CGuildHousesFrame): MakeInterfaceWindow<CGuildHousesFrame>,
-            // PENDING(CGuildHouseWarStatus::CGuildHouseWarStatus): MakeInterfaceWindow<CGuildHouseWarStatus>,
+            MakeInterfaceWindow<CGuildHousesFrame>,
+            MakeInterfaceWindow<CGuildHouseWarStatus>,
             MakeInterfaceWindow<CUnitFrame>,
             MakeInterfaceWindow<CItemClipboard>,
             MakeInterfaceWindow<CGameTooltip>,
@@ -205,7 +208,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<CTutorialFrame>,
             MakeInterfaceWindow<CInspectFrame>,
             MakeInterfaceWindow<CLotteryFrame>,
-            // PENDING(CHousesFrame::CHousesFrame): MakeInterfaceWindow<CHousesFrame>,
+            MakeInterfaceWindow<CHousesFrame>,
             MakeInterfaceWindow<CNpcTrackFrame>,
             MakeInterfaceWindow<CRaidTargetFrame>,
             MakeInterfaceWindow<CCombatMeter>,

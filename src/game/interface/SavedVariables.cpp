@@ -5,6 +5,8 @@
 
 #include "game/interface/ErrorList.h"
 #include "game/windows/commerce/MerchantFrame.h"
+#include "game/windows/housing/GuildHousesFrame.h"
+#include "game/windows/housing/HousesFrame.h"
 #include "game/windows/login/AccountLogin.h"
 #include "game/windows/quests/TutorialFrame.h"
 #include "game/windows/skills/ActionFrame.h"
@@ -348,8 +350,10 @@ void InterfaceManager::LeaveWorld()
         party->ClearInstanceKeys();
         CPartyFrame::ClearBGRaidList();
     }
-    // PENDING(CHousesFrame::Hide): the house window hides
-    // PENDING(CGuildHousesFrame::Hide): the guild house window hides
+    if (CHousesFrame* house = CHousesFrame::GetInstance())
+        house->Hide();
+    if (CGuildHousesFrame* guildHouse = CGuildHousesFrame::GetInstance())
+        guildHouse->Hide();
     if (CGuildFrame* guild = CGuildFrame::GetInstance())
         guild->ClearGuildData();
     if (CChatFrame* chat = CChatFrame::GetInstance())

@@ -16,6 +16,8 @@
 #include "game/packets/items/EQ.h"
 #include "game/packets/items/Item.h"
 #include "game/packets/items/Treasure.h"
+#include "game/packets/housing/GuildHouses.h"
+#include "game/packets/housing/Houses.h"
 #include "game/packets/login/GSrvConnect.h"
 #include "game/packets/login/Login.h"
 #include "game/packets/quests/Festival.h"
@@ -153,17 +155,13 @@ const std::vector<PacketModuleEntry>& PacketModules()
         {"NetCli_PK", &NetCli_PKChild::Init, &NetCli_PK::_Release},
         {"NetCli_Other", &NetCli_OtherChild::Init, &NetCli_Other::_Release},
         {"NetCli_Lottery", &NetCli_LotteryChild::Init, &NetCli_Lottery::_Release},
-        // PENDING(NetCli_HousesChild::Init): NetCli_Houses registers its packets; NetCli_HousesChild::Release deletes
-        // its child
-        {"NetCli_Houses", nullptr, nullptr},
+        {"NetCli_Houses", &NetCli_HousesChild::Init, &NetCli_Houses::_Release},
         {"NetCli_DepartmentStore", &NetCli_DepartmentStoreChild::Init, &NetCli_DepartmentStore::_Release},
         {"NetCli_ImportBoard", &NetCli_ImportBoardChild::Init, &NetCli_ImportBoard::_Release},
         {"CNetCli_BattleGround", &CNetCli_BattleGround_Child::Init, &CNetCli_BattleGround::_Release},
         {"NetCli_Teleport", &NetCli_TeleportChild::Init, &NetCli_Teleport::_Release},
         {"NetCli_Treasure", &NetCli_TreasureChild::Init, &NetCli_Treasure::_Release},
-        // PENDING(NetCli_GuildHousesChild::Init): NetCli_GuildHouses registers its packets;
-        // NetCli_GuildHousesChild::Release deletes its child
-        {"NetCli_GuildHouses", nullptr, nullptr},
+        {"NetCli_GuildHouses", &NetCli_GuildHousesChild::Init, &NetCli_GuildHouses::_Release},
         // PENDING(NetCli_CultivatePetChild::Init): NetCli_CultivatePet registers its packets;
         // NetCli_CultivatePetChild::Release deletes its child
         {"NetCli_CultivatePet", nullptr, nullptr},

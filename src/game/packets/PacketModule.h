@@ -21,6 +21,7 @@
 #include "engine/core/ByteReader.h"
 #include "game/packets/NetGlobal.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -192,6 +193,44 @@ bool RegisterPacket(std::function<void(int serverId, const Record& packet)> hand
         Record::kPGId,
         [handler = std::move(handler)](int serverId, ByteView packet) {
             if (const std::optional<Record> record = ReadPacket<Record>(packet))
+                handler(serverId, *record);
+        },
+        registration);
+}
+
+/// For a record that the server may send short: a packet from `minSize` bytes is taken, and the fields that it does
+/// not reach read as zeros. Shorter packets, another id or a failed Check are dropped as ReadPacket drops them.
+template <GamePacket Record>
+std::optional<Record> ReadPacketFrom(ByteView packet, std::size_t minSize)
+{
+    if (packet.size() < minSize || packet.size() < sizeof(std::int32_t)) {
+        ReportDroppedPacket(packet, "shorter than its record");
+        return std::nullopt;
+    }
+    Record record;
+    std::memset(&record, 0, sizeof(record));
+    std::memcpy(&record, packet.data(), std::min(packet.size(), sizeof(record)));
+    if (record.PGId != Record::kPGId) {
+        ReportDroppedPacket(packet, "of another id");
+        return std::nullopt;
+    }
+    if constexpr (CheckedGamePacket<Record>) {
+        if (!record.Check()) {
+            ReportDroppedPacket(packet, "with a field out of its bounds");
+            return std::nullopt;
+        }
+    }
+    return record;
+}
+
+template <GamePacket Record>
+bool RegisterPacketFrom(std::size_t minSize, std::function<void(int serverId, const Record& packet)> handler,
+                        const PacketRegistration& registration = {})
+{
+    return RegisterRawPacket(
+        Record::kPGId,
+        [minSize, handler = std::move(handler)](int serverId, ByteView packet) {
+            if (const std::optional<Record> record = ReadPacketFrom<Record>(packet, minSize))
                 handler(serverId, *record);
         },
         registration);

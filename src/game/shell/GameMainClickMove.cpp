@@ -10,6 +10,8 @@
 #include "game/packets/world/Move.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
+#include "game/windows/housing/GuildHousesFrame.h"
+#include "game/windows/housing/HousesFrame.h"
 #include "game/windows/items/LootFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleBlocks.h"
@@ -121,23 +123,26 @@ std::int32_t CGameMain::Interact(CRoleSprite* sprite)
         if (CNetCli_Gather_Child* gather = CNetCli_Gather_Child::GetInstance())
             gather->GatherRequest(object->GetId());
         return 0;
-    case 12:
-    case 14:
-        // PENDING(CHousesFrame::VisitHouse): the house window visits its current house.
-        return 0;
     case 13:
         if (distance > reach)
             return tooFar();
-        // PENDING(CHousesFrame::VisitHouse): the house window visits its current house.
+        [[fallthrough]];
+    case 12:
+    case 14:
+        if (CHousesFrame* house = CHousesFrame::GetInstance())
+            house->VisitHouse();
         return 0;
     case 15:
-        // PENDING(CHousesFrame::LeaveHouse): the house window's exit.
+        if (CHousesFrame* house = CHousesFrame::GetInstance())
+            house->LeaveHouse();
         return 0;
     case 16:
-        // PENDING(CHousesFrame::OpenHouse): the house window's operation for the object's house number.
+        if (CHousesFrame* house = CHousesFrame::GetInstance())
+            house->OpenHouse(object->GetId());
         return 0;
     case 17:
-        // PENDING(CGuildHousesFrame::OpenBuilding): the guild-house window's operation for the building number.
+        if (CGuildHousesFrame* guildHouse = CGuildHousesFrame::GetInstance())
+            guildHouse->OpenBuilding(object->GetId());
         return 0;
     default: return 0;
     }

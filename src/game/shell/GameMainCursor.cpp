@@ -8,6 +8,8 @@
 #include "game/packets/skills/Magic.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/commerce/StoreFrame.h"
+#include "game/windows/housing/GuildHousesFrame.h"
+#include "game/windows/housing/HousesFrame.h"
 #include "game/windows/items/BagFrame.h"
 #include "game/windows/items/ItemClipboard.h"
 #include "game/windows/map/TeleportBook.h"
@@ -388,8 +390,13 @@ void CGameMain::UpdateCursor()
         SetCursor(SpellCursor(GameData().GetObj(m_cursorActions.pendingActionId)));
         return;
     }
-    // PENDING(CHousesFrame::GetEditCursor): the house window or the guild-house window in its edit mode shows the
-    // cursor of its own.
+    std::int32_t editCursor = 0;
+    const CHousesFrame* house = CHousesFrame::GetInstance();
+    const CGuildHousesFrame* guildHouse = CGuildHousesFrame::GetInstance();
+    if ((house && house->GetEditCursor(editCursor)) || (guildHouse && guildHouse->GetEditCursor(editCursor))) {
+        SetCursor(editCursor);
+        return;
+    }
     CRoleSprite* sprite = GetMouseOverSprite();
     if (sprite == nullptr) {
         SetCursor(m_cursorActions.hyperlinkCursor ? kCursorHyperlink : kCursorPoint);

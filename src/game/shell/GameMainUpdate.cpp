@@ -19,6 +19,8 @@
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
 #include "game/voice/VivoxClient.h"
+#include "game/windows/housing/GuildHousesFrame.h"
+#include "game/windows/housing/HousesFrame.h"
 #include "game/windows/hud/LoadingFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
@@ -233,10 +235,14 @@ void CGameMain::UpdateWorldLoading(float elapsed)
             Net_Move::SL_LoadingDone();
         }
     }
-    // PENDING(CHousesFrame::CanLeave): neither house window refuses, and their show results add to the fade.
-    if (done && PlacePendingSprites() && AreLoadingSpawnsReady()) {
+    CHousesFrame* house = CHousesFrame::GetInstance();
+    CGuildHousesFrame* guildHouse = CGuildHousesFrame::GetInstance();
+    const bool housesLoaded = (!house || house->CanLeave()) && (!guildHouse || guildHouse->CanLeave());
+    if (done && housesLoaded && PlacePendingSprites() && AreLoadingSpawnsReady()) {
+        const float houseFade = house ? house->Show() : 0.0f;
+        const float guildHouseFade = guildHouse ? guildHouse->Show() : 0.0f;
         if (CLoadingFrame* loading = CLoadingFrame::GetInstance())
-            loading->EndLoading(kLoadingFadeSeconds);
+            loading->EndLoading(houseFade + kLoadingFadeSeconds + guildHouseFade);
     }
 }
 

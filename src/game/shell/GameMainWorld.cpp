@@ -8,6 +8,8 @@
 #include "engine/world/terrain/OptimalTerrain.h"
 #include "game/packets/world/Move.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/housing/GuildHousesFrame.h"
+#include "game/windows/housing/HousesFrame.h"
 #include "game/windows/hud/LoadingFrame.h"
 #include "game/windows/login/AccountLogin.h"
 #include "platform/os/Clock.h"
@@ -96,7 +98,10 @@ void CGameMain::ArriveAtPosition(const CSkVector3& position)
     if (m_zone.worldSwitchPending) {
         m_zone.worldSwitchPending = false;
         m_zone.worldLoadDelay = kWorldSwitchDelay;
-        // PENDING(CHousesFrame::Hide): both house windows hide.
+        if (CHousesFrame* house = CHousesFrame::GetInstance())
+            house->Hide();
+        if (CGuildHousesFrame* guildHouse = CGuildHousesFrame::GetInstance())
+            guildHouse->Hide();
         if (CLoadingFrame* loading = CLoadingFrame::GetInstance())
             loading->BeginLoading(false);
         return;

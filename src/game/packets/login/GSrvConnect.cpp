@@ -17,6 +17,7 @@
 #include "game/sprites/EffectSprite.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/commerce/MerchantFrame.h"
+#include "game/windows/housing/GuildHouseWarStatus.h"
 #include "game/windows/items/BagFrame.h"
 #include "game/windows/login/AccountLogin.h"
 #include "game/windows/map/WorldMapFrame.h"
@@ -520,7 +521,8 @@ void Net_GSrvConnectChild::R_BattleGroundConnect(std::string_view host, std::int
 void Net_GSrvConnectChild::OnLoginBattleGround()
 {
     s_inBattleGround = true;
-    // PENDING(CGuildHouseWarStatus::Reset): the guild-house war status window empties its list.
+    if (CGuildHouseWarStatus* war = CGuildHouseWarStatus::GetInstance())
+        war->Reset();
     const auto sessionId = static_cast<std::int32_t>(GetBattleManager().GetClient().GetSessionKey());
     PacketDebugLine(0, "OnLoginBattleGround CheckLoginBattleGroundCount=%d CliID=%d", s_battleGroundLogins, sessionId);
     ++s_battleGroundLogins;

@@ -5,6 +5,7 @@
 
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/housing/GuildHousesFrame.h"
 #include "game/windows/social/GuildFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
@@ -277,8 +278,8 @@ void NetCli_GuildChild::R_GuildWarResult(const PG_Guild_LtoC_GuildWarResult& res
 void NetCli_GuildChild::R_GuildWarReport(std::span<const GuildWarReportEntry> entries)
 {
     GuildDebug("R_GuildWarReport Count=%d", static_cast<std::int32_t>(entries.size()));
-    // PENDING(CGuildHousesFrame::SetWarReport): when the guild house window exists, its war report list becomes the
-    // entries, it raises "GUILDWARREPORT_UPDATE" and its report timer is set to 300.
+    if (CGuildHousesFrame* guildHouse = CGuildHousesFrame::GetInstance())
+        guildHouse->SetWarReport(entries);
 }
 
 void NetCli_GuildChild::R_GuildFightAuctionBid(const PG_Guild_LtoC_GuildFightAuctionBid& bid)

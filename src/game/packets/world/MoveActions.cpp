@@ -8,6 +8,9 @@
 #include "game/sprites/CombatTextEntry.h"
 #include "game/sprites/EffectSprite.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/housing/GuildHouseWarStatus.h"
+#include "game/windows/housing/GuildHousesFrame.h"
+#include "game/windows/housing/HousingText.h"
 #include "game/windows/hud/ScrollCombatTextFrame.h"
 #include "game/windows/map/WorldMapFrame.h"
 #include "game/windows/social/GuildFrame.h"
@@ -366,16 +369,14 @@ void NetCli_MoveChild::R_CombatTextNotify(std::int32_t value)
 
 void NetCli_MoveChild::R_GuildHouseValue(std::int32_t key, std::int32_t value)
 {
-    // PENDING(CGuildHousesFrame::SetBuildingValue): the guild house window's value under the key.
-    (void)key;
-    (void)value;
+    if (CGuildHousesFrame* guildHouse = CGuildHousesFrame::GetInstance())
+        guildHouse->SetBuildingValue(key, value);
 }
 
 void NetCli_MoveChild::R_GuildHouseNotify(std::int32_t key, std::int32_t value)
 {
-    // PENDING(CGuildHousesFrame::SetIntValue): the guild house window's second map under the key.
-    (void)key;
-    (void)value;
+    if (CGuildHousesFrame* guildHouse = CGuildHousesFrame::GetInstance())
+        guildHouse->SetIntValue(key, value);
 }
 
 void NetCli_MoveChild::R_SetSpriteValue2(std::int32_t GItemID, const std::int32_t (&appearance)[4])
@@ -430,9 +431,8 @@ void NetCli_MoveChild::R_WedgeDialog(std::int32_t value)
 
 void NetCli_MoveChild::R_GuildHouseFrameNotify(std::int32_t key, const ItemFieldStruct& item)
 {
-    // PENDING(CGuildHousesFrame::SetBankItem): the item under the key, unless the window's state is 3.
-    (void)key;
-    (void)item;
+    if (CGuildHousesFrame* guildHouse = CGuildHousesFrame::GetInstance())
+        guildHouse->SetBankItem(key, item);
 }
 
 void NetCli_MoveChild::R_GuildWarMapIcons(const std::vector<GuildWarMapIconRecord>& icons)
@@ -441,8 +441,21 @@ void NetCli_MoveChild::R_GuildWarMapIcons(const std::vector<GuildWarMapIconRecor
     if (!map)
         return;
     map->RemoveMapIcon(CWorldMapFrame::kGuildWarKey, -1);
-    // PENDING(CGuildHouseWarStatus::FindPlayerGuildRow): each record of a guild house war row of the player's guild
-    // that is not the player's own member id gets an icon of list kGuildWarKey at (x, z), in the current zone:
-    // kind 69 in white with flag bit 0, else kind 44 at 0.2.
-    (void)icons;
+    const CGuildHouseWarStatus* war = CGuildHouseWarStatus::GetInstance();
+    CGameMain* game = Game();
+    if (!war || !game)
+        return;
+    const std::int32_t ownGuild = war->GetPlayerGuildID();
+    for (const GuildWarMapIconRecord& icon : icons) {
+        if (icon.id == game->GetPlayerMemberId())
+            continue;
+        const CGuildHouseWarStatus::Row* row = war->FindRow(icon.id);
+        if (!row || row->player.GuildKey != ownGuild)
+            continue;
+        const bool marked = (icon.flag & 1) != 0;
+        const float shade = marked ? 1.0f : 0.2f;
+        map->SetMapIcon(CWorldMapFrame::kGuildWarKey, game->GetZoneID(), icon.x, icon.z,
+                        housing_text::Plain(FieldText(row->player.Name)), marked ? 69 : 44, shade, shade, shade, false,
+                        -1);
+    }
 }

@@ -3,12 +3,14 @@
 #include "game/packets/NetGlobal.h"
 #include "game/packets/character/RoleValue.h"
 #include "game/packets/commerce/Shop.h"
+#include "game/packets/housing/Houses.h"
 #include "game/packets/items/EQ.h"
 #include "game/packets/items/Item.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/GlobalEventManager.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/commerce/StoreFrame.h"
+#include "game/windows/housing/HousesFrame.h"
 #include "game/windows/items/BagFrame.h"
 #include "game/windows/items/ItemClipboard.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -412,11 +414,16 @@ void CCharacterFrame::EquipItem(std::int32_t slot, Source source, std::int32_t p
         }
         item = WornItem(position);
         break;
-    case Source::HouseStorage:
-        // PENDING(CHousesFrame::GetStorageItem): the house storage item of (container, position) goes through the
-        // checks below; without one the move is sent at once.
-        SendEquipRequest(slot, source, position, container);
-        return;
+    case Source::HouseStorage: {
+        CHousesFrame* house = CHousesFrame::GetInstance();
+        HouseItem* stored = house ? house->GetStorageItem(container, position) : nullptr;
+        if (!stored) {
+            SendEquipRequest(slot, source, position, container);
+            return;
+        }
+        item = &stored->Item;
+        break;
+    }
     }
     if (!item)
         return;
@@ -463,8 +470,7 @@ void CCharacterFrame::SendEquipRequest(std::int32_t slot, Source source, std::in
             NetCli_EQ::SL_MoveEQ(*item, position, slot);
         break;
     case Source::HouseStorage:
-        // PENDING(NetCli_Houses::SL_ExchangeEq): the house's equipment exchange with (container, position, slot).
-        (void)container;
+        NetCli_Houses::SL_ExchangeEq(container, position, slot);
         break;
     }
     if (IsWornSlot(slot))

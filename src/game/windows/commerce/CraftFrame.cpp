@@ -5,6 +5,7 @@
 #include "game/packets/commerce/Recipe.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/housing/HousesFrame.h"
 #include "game/windows/items/ItemClipboard.h"
 #include "game/windows/items/ItemWindowSupport.h"
 #include "game/windows/skills/CastingBarFrame.h"
@@ -667,10 +668,11 @@ float CUI_CraftFrame::GetCraftTime(RoleDataEx& role, const GameObjDbStructEx& re
 {
     const auto speed = static_cast<float>(role.GetValue(kCraftSpeedValue));
     const float base = speed == 0.0f ? kBaseCraftMilliseconds : kBaseCraftMilliseconds / (speed / 100.0f + 1.0f);
-    const float seconds = base / 1000.0f;
-    // PENDING(CHousesFrame::GetCraftBonus): inside the player's house (state 2), for skills 15 to 20, the house's
-    // bonus d for the skill, clamped to 0..1000, makes the time (5 - d * 0.004) / 5 of this.
-    static_cast<void>(recipe);
+    float seconds = base / 1000.0f;
+    if (const CHousesFrame* house = CHousesFrame::GetInstance()) {
+        const auto bonus = static_cast<float>(std::clamp(house->GetCraftBonus(recipe.Recipe.RequestSkill), 0, 1000));
+        seconds *= (5.0f - bonus * 0.004f) / 5.0f;
+    }
     // A speed of -100 or below gives no time at all: one second stands in for it.
     return std::isfinite(seconds) && seconds > 0.0f ? seconds : 1.0f;
 }
@@ -744,8 +746,20 @@ bool CUI_CraftFrame::HasToolNear(std::int32_t toolType) const
             FloatToInt<std::int32_t>(g_pGameMain->GetDistanceToPlayer(sprite)) <= kToolReach)
             return true;
     }
-    // PENDING(CHousesFrame::GetFurniture): inside the player's house (state 2), a placed piece of furniture within
-    // the house's limit whose item has iCraftObjType equal to the type or 7, shown, within the same reach.
+    const CHousesFrame* house = CHousesFrame::GetInstance();
+    if (!house || house->GetState() != CHousesFrame::State::InHouse)
+        return false;
+    const CRoleSprite* player = g_pGameMain->GetPlayerSprite();
+    for (const HouseItem* piece : house->GetPlacedFurniture()) {
+        const GameObjDbStructEx* record = Record(piece->Item.ObjID);
+        if (piece->Pos >= house->GetHouse().Space || !IsItem(record))
+            continue;
+        const std::int32_t type = record->Item.iCraftObjType;
+        const CSkVector3 at(piece->Layout.Position[0], piece->Layout.Position[1], piece->Layout.Position[2]);
+        if ((type == toolType || type == kAnyTool) && player &&
+            FloatToInt<std::int32_t>((player->GetPosition() - at).Magnitude()) <= kToolReach)
+            return true;
+    }
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/commerce/StoreFrame.h"
+#include "game/windows/housing/HousesFrame.h"
 #include "game/windows/hud/KeyBinding.h"
 #include "game/windows/items/BagFrame.h"
 #include "game/windows/items/ItemClipboard.h"
@@ -398,8 +399,11 @@ void CGameControl::OnReceiveDrag(CUiFrame* /*frame*/, int /*ignored*/, int /*ign
     case CursorKind::SuitSkill:
     case CursorKind::HappyPartner: cursor->Clear(); break;
     case CursorKind::House:
-        // PENDING(CHousesFrame::GetStorageItem): the house storage item in container info.position, slot
-        // info.extra1, is offered for deletion.
+        if (const CHousesFrame* house = CHousesFrame::GetInstance())
+            if (const HouseItem* stored = house->GetStorageItem(info.position, info.extra1)) {
+                ItemFieldStruct item = stored->Item;
+                ConfirmDeleteItem(&item);
+            }
         break;
     case CursorKind::SkillPlate:
         if (CSuitSkillFrame* suits = CSuitSkillFrame::GetInstance())

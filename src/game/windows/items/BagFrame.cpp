@@ -3,9 +3,12 @@
 #include "game/packets/NetGlobal.h"
 #include "game/packets/character/RoleValue.h"
 #include "game/packets/commerce/Shop.h"
+#include "game/packets/housing/GuildHouses.h"
+#include "game/packets/housing/Houses.h"
 #include "game/packets/items/Item.h"
 #include "game/windows/character/CharacterFrame.h"
 #include "game/windows/commerce/StoreFrame.h"
+#include "game/windows/housing/HousesFrame.h"
 #include "game/windows/items/BankFrame.h"
 #include "game/windows/items/ItemWindowSupport.h"
 #include "game/windows/social/Hyperlink.h"
@@ -361,25 +364,39 @@ void CBagFrame::DropOnSlot(std::int32_t position)
         if (CStoreFrame* store = CStoreFrame::GetInstance())
             store->BuyItem(held.id, held.position, 1, false);
         break;
-    case CursorKind::House:
-        // PENDING(CHousesFrame::GetStorageItem): the house item at (held.position, held.extra1) may enter the goods
-        // area only with Mode bit 0x4 ("SYS_CANNOT_MOVE_TO_ACCOUNTBAG"); on an empty slot
-        // NetCli_Houses::SL_SwapBodyHouseItem (position, held.extra1, held.position, 0) is sent, on a full one the
-        // cursor is cleared, the bag item picked up and dropped on the house slot (CHousesFrame::DropBagItem).
-        break;
+    case CursorKind::House: {
+        CHousesFrame* house = CHousesFrame::GetInstance();
+        const HouseItem* stored = house ? house->GetStorageItem(held.position, held.extra1) : nullptr;
+        if (!stored)
+            break;
+        if (intoGoods && !MayEnterAccountPlace(&stored->Item)) {
+            Warn("SYS_CANNOT_MOVE_TO_ACCOUNTBAG");
+            return;
+        }
+        if (ItemFieldIsEmpty(*item)) {
+            NetCli_Houses::SL_SwapBodyHouseItem(position, held.extra1, held.position, 0);
+            break;
+        }
+        // A full slot swaps: its item goes onto the house place that the held item came from.
+        ClearCursor();
+        if (PickupItem(position))
+            house->DropBagItem(held.position, held.extra1, 0, 1);
+        return;
+    }
     case CursorKind::GuildBank:
         if (intoGoods) {
             Warn("SYS_GUILDHOUSE_TO_GOODS_FAILED");
             return;
         }
-        // PENDING(NetCli_GuildHouses::SL_SwapGuildBankItem): (position, held.position / 100, held.position % 100, 0).
+        NetCli_GuildHouses::SL_SwapGuildBankItem(position, held.position / 100, held.position % 100,
+                                                 PG_GuildHouses_CtoL_SwapGuildBankItem::kBankToBag);
         break;
     case CursorKind::GuildFurniture:
         if (intoGoods) {
             Warn("SYS_HOUSE_TO_GOODS_FAILED");
             return;
         }
-        // PENDING(NetCli_GuildHouses::SL_PlaceBagItem): (position, held.position).
+        NetCli_GuildHouses::SL_PlaceBagItem(position, held.position);
         break;
     case CursorKind::PetEgg:
         if (intoGoods) {

@@ -5,6 +5,7 @@
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/character/CharacterFrame.h"
 #include "game/windows/commerce/StoreFrame.h"
+#include "game/windows/housing/HousesFrame.h"
 #include "game/windows/items/BankFrame.h"
 #include "game/windows/items/ItemWindowSupport.h"
 #include "game/windows/skills/SuitSkillFrame.h"
@@ -282,8 +283,10 @@ bool CBagFrame::UseInOpenWindow(std::int32_t position, ItemFieldStruct& item, bo
             PlayInterfaceSound(kDropSound);
         return true;
     }
-    // PENDING(CHousesFrame::StoreBagItem): an open house storage that takes the item stores it, with the drop
-    // sound, and the use ends there.
+    if (CHousesFrame* house = CHousesFrame::GetInstance(); house && house->StoreBagItem(position)) {
+        PlayInterfaceSound(kDropSound);
+        return true;
+    }
     if (CSuitSkillFrame* suits = CSuitSkillFrame::GetInstance(); suits && suits->IsOpen()) {
         // An open suit window takes the item into its suit position, and the use ends there in any case. Rings
         // and earrings go to the first of their two positions that is free.

@@ -10,6 +10,7 @@
 #include "game/windows/commerce/CraftFrame.h"
 #include "game/windows/commerce/FusionStoneTradeFrame.h"
 #include "game/windows/commerce/RuneExchangeFrame.h"
+#include "game/windows/housing/HousesFrame.h"
 #include "game/windows/items/GameTooltip.h"
 #include "game/windows/items/GameTooltipBuilder.h"
 #include "game/windows/items/GameTooltipLines.h"
@@ -404,8 +405,13 @@ int SetTitle(lua_State* lua)
 
 int SetHouseItem(lua_State* lua)
 {
-    // PENDING(CHousesFrame::GetStorageItem): the item at (container, position - 1) of the house, compared.
-    return NothingFound(lua);
+    const CHousesFrame* house = CHousesFrame::GetInstance();
+    const HouseItem* stored = house ? house->GetStorageItem(IntArgument(lua, 2), IntArgument(lua, 3) - 1) : nullptr;
+    if (!stored)
+        return NothingFound(lua);
+    ItemFieldStruct item = stored->Item;
+    const GameObjDbStructEx* record = GameData().GetObj(item.ObjID);
+    return ClearAndBuild(lua, [&](CUiTooltip& tooltip) { return record != nullptr && Compare(tooltip, &item, record); });
 }
 
 int SetBulletinBoardItem(lua_State* lua)

@@ -1,8 +1,10 @@
 #include "game/windows/items/ItemClipboard.h"
 
 #include "game/packets/NetGlobal.h"
+#include "game/packets/housing/Houses.h"
 #include "game/packets/items/Item.h"
 #include "game/sprites/GlobalEventManager.h"
+#include "game/windows/housing/HousesFrame.h"
 #include "game/windows/items/BagFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
@@ -302,8 +304,9 @@ void CItemClipboard::DeleteHeldItem()
         }
         break;
     case CursorKind::House:
-        // PENDING(CHousesFrame::GetStorageItem): the house storage entry at (m_info.position, m_info.extra1) is
-        // looked up and, when there is one, NetCli_Houses::SL_DeleteHouseItem is sent with its house item id.
+        if (const CHousesFrame* house = CHousesFrame::GetInstance())
+            if (const HouseItem* stored = house->GetStorageItem(m_info.position, m_info.extra1))
+                NetCli_Houses::SL_DeleteItemRequest(stored->ItemDBID);
         break;
     case CursorKind::CoolClothBag: {
         if (m_info.id < 0 || m_info.id >= kWardrobeSize)

@@ -1,0 +1,786 @@
+#include "game/windows/housing/GuildHousesFrame.h"
+
+#include "engine/core/Numeric.h"
+#include "game/interface/InterfaceManager.h"
+#include "game/packets/NetGlobal.h"
+#include "game/packets/housing/GuildHouses.h"
+#include "game/shell/GameMain.h"
+#include "game/windows/housing/HousingText.h"
+#include "game/windows/social/Hyperlink.h"
+#include "gamedata/database/ObjectDataClass.h"
+#include "gamedata/role/RoleDataEx.h"
+#include "gamedata/schema/GameObjDbStructEx.h"
+#include "platform/os/Clock.h"
+
+#include <lua.hpp>
+
+#include <algorithm>
+
+namespace {
+
+CGuildHousesFrame* g_instance = nullptr;
+
+bool ValidPage(std::int32_t page)
+{
+    return page >= 0 && page < kGuildBankPages;
+}
+
+bool ValidPlace(std::int32_t page, std::int32_t pos)
+{
+    return ValidPage(page) && pos >= 0 && pos < kGuildBankPlaces;
+}
+
+std::int32_t PlayerGuild()
+{
+    return CNetGlobal::GetPlayerRole().GetGuildID();
+}
+
+void SystemLine(const std::string& text)
+{
+    if (g_pGameMain)
+        g_pGameMain->SendChatSystemMessage(text.c_str());
+}
+
+std::string Text(std::string_view key)
+{
+    return GameData().GetString(key);
+}
+
+/// Keeps the log in the order of the entries' times; an entry of the same time goes after those already there.
+void AddLogEntry(std::vector<GuildBankLogEntry>& log, const GuildBankLogEntry& entry)
+{
+    const auto after = std::upper_bound(log.begin(), log.end(), entry.Time,
+                                        [](std::int32_t time, const GuildBankLogEntry& e) { return time < e.Time; });
+    log.insert(after, entry);
+}
+
+std::int32_t IntArgument(lua_State* lua, int index)
+{
+    return lua_type(lua, index) == LUA_TNUMBER ? FloatToInt<std::int32_t>(lua_tonumber(lua, index)) : 0;
+}
+
+// Lua
+
+int LuaGetBuildingCount(lua_State* lua)
+{
+    lua_pushnumber(lua, g_instance ? g_instance->GetBuildings().size() : 0);
+    return 1;
+}
+
+/// (index from 1): building DBID, building id, point name, active.
+int LuaGetBuildingInfo(lua_State* lua)
+{
+    if (!g_instance)
+        return 0;
+    const auto& buildings = g_instance->GetBuildings();
+    const std::int32_t index = IntArgument(lua, 1) - 1;
+    if (index < 0 || index >= static_cast<std::int32_t>(buildings.size()))
+        return 0;
+    const GuildBuilding& building = std::next(buildings.begin(), index)->second;
+    lua_pushnumber(lua, building.BuildingDBID);
+    lua_pushnumber(lua, building.BuildingID);
+    lua_pushstring(lua, housing_text::Plain(FieldText(building.PointName)).c_str());
+    lua_pushboolean(lua, g_instance->IsBuildingActive(building.BuildingDBID));
+    return 4;
+}
+
+int LuaGetPageCount(lua_State* lua)
+{
+    lua_pushnumber(lua, g_instance ? g_instance->GetPageCount() : 0);
+    return 1;
+}
+
+/// (page from 1, place from 1): object id, name, count; nothing for an empty place.
+int LuaGetBankItemInfo(lua_State* lua)
+{
+    const GuildBankItem* item =
+        g_instance ? g_instance->GetBankItem(IntArgument(lua, 1) - 1, IntArgument(lua, 2) - 1) : nullptr;
+    if (!item)
+        return 0;
+    const GameObjDbStructEx* record = GameData().GetObj(item->Item.ObjID);
+    lua_pushnumber(lua, item->Item.ObjID);
+    lua_pushstring(lua, record ? GetDisplayName(record).c_str() : "");
+    lua_pushnumber(lua, item->Item.Count);
+    return 3;
+}
+
+int LuaGetLogCount(lua_State* lua)
+{
+    const CGuildHousesFrame::BankPage* page = g_instance ? g_instance->GetPage(IntArgument(lua, 1) - 1) : nullptr;
+    lua_pushnumber(lua, page ? page->log.size() : 0);
+    return 1;
+}
+
+/// (page from 1, index from 1): time, kind, player DBID, object id, count, from, to.
+int LuaGetLogInfo(lua_State* lua)
+{
+    const CGuildHousesFrame::BankPage* page = g_instance ? g_instance->GetPage(IntArgument(lua, 1) - 1) : nullptr;
+    const std::int32_t index = IntArgument(lua, 2) - 1;
+    if (!page || index < 0 || index >= static_cast<std::int32_t>(page->log.size()))
+        return 0;
+    const GuildBankLogEntry& entry = page->log[static_cast<std::size_t>(index)];
+    for (const std::int32_t value : {entry.Time, entry.Kind, entry.PlayerDBID, entry.ItemObjectID, entry.Count,
+                                     entry.From + 1, entry.To + 1})
+        lua_pushnumber(lua, value);
+    return 7;
+}
+
+int LuaGetCurrentStyle(lua_State* lua)
+{
+    lua_pushnumber(lua, g_instance ? g_instance->GetCurrentStyle() + 1 : 0);
+    return 1;
+}
+
+/// (guild id): nothing for an id of 0 or less.
+int LuaVisitHouseRequest(lua_State* lua)
+{
+    // PENDING(CGuildFrame::GetGuildIdByName): a guild name is turned into the guild's id by the guild window.
+    const std::int32_t guildId = IntArgument(lua, 1);
+    if (guildId > 0)
+        NetCli_GuildHouses::SL_VisitHouseRequest(guildId);
+    return 0;
+}
+
+int LuaCloseVisitHouse(lua_State*)
+{
+    NetCli_GuildHouses::SL_CloseVisitHouse();
+    return 0;
+}
+
+int LuaCreateBuilding(lua_State* lua)
+{
+    const char* point = lua_isstring(lua, 1) ? lua_tostring(lua, 1) : "";
+    NetCli_GuildHouses::SL_CreateBuilding(point, IntArgument(lua, 2), IntArgument(lua, 3), 0.0f);
+    return 0;
+}
+
+int LuaBuildingUpgrade(lua_State* lua)
+{
+    NetCli_GuildHouses::SL_BuildingUpgrade(IntArgument(lua, 1), IntArgument(lua, 2));
+    return 0;
+}
+
+int LuaDeleteBuilding(lua_State* lua)
+{
+    NetCli_GuildHouses::SL_DeleteBuilding(IntArgument(lua, 1));
+    return 0;
+}
+
+int LuaSetBuildingActive(lua_State* lua)
+{
+    NetCli_GuildHouses::SL_SetBuildingActive(IntArgument(lua, 1), IntArgument(lua, 2) == 1);
+    return 0;
+}
+
+int LuaFurnitureSendBack(lua_State* lua)
+{
+    NetCli_GuildHouses::SL_FurnitureSendBack(IntArgument(lua, 1) - 1);
+    return 0;
+}
+
+int LuaApplyStyle(lua_State* lua)
+{
+    if (g_instance)
+        g_instance->ApplyStyle(IntArgument(lua, 1) - 1);
+    return 0;
+}
+
+int LuaPageRequest(lua_State* lua)
+{
+    if (g_instance)
+        g_instance->RequestPage(IntArgument(lua, 1) - 1);
+    return 0;
+}
+
+int LuaItemLogRequest(lua_State* lua)
+{
+    if (g_instance)
+        g_instance->RequestPageLog(IntArgument(lua, 1) - 1);
+    return 0;
+}
+
+int LuaBuyPage(lua_State*)
+{
+    if (g_instance)
+        NetCli_GuildHouses::SL_BuyGuildBankPage(g_instance->GetPageCount());
+    return 0;
+}
+
+int LuaMoveBankItem(lua_State* lua)
+{
+    if (g_instance)
+        g_instance->MoveBankItem(IntArgument(lua, 1) - 1, IntArgument(lua, 2) - 1, IntArgument(lua, 3) - 1,
+                                 IntArgument(lua, 4) - 1);
+    return 0;
+}
+
+int LuaSetStoreConfigBegin(lua_State* lua)
+{
+    if (g_instance)
+        g_instance->BeginStoreConfig(IntArgument(lua, 1) - 1);
+    return 0;
+}
+
+/// (rank 1..10, right 1, right 2, limit).
+int LuaSetStoreConfig(lua_State* lua)
+{
+    if (g_instance)
+        g_instance->SetStoreConfig(IntArgument(lua, 1) - 1, IntArgument(lua, 2) == 1, IntArgument(lua, 3) == 1,
+                                   IntArgument(lua, 4));
+    return 0;
+}
+
+int LuaSetStoreConfigEnd(lua_State*)
+{
+    if (g_instance)
+        g_instance->EndStoreConfig();
+    return 0;
+}
+
+const luaL_Reg kFunctions[] = {
+    {"GuildHouses_GetBuildingCount", LuaGetBuildingCount},
+    {"GuildHouses_GetBuildingInfo", LuaGetBuildingInfo},
+    {"GuildHouses_GetCurrentStyle", LuaGetCurrentStyle},
+    {"GuildBank_GetPageCount", LuaGetPageCount},
+    {"GuildBank_GetItemInfo", LuaGetBankItemInfo},
+    {"GuildBank_GetLogCount", LuaGetLogCount},
+    {"GuildBank_GetLogInfo", LuaGetLogInfo},
+    {"GuildHouses_VisitHouseRequest", LuaVisitHouseRequest},
+    {"GuildHouses_CloseVisitHouse", LuaCloseVisitHouse},
+    {"GuildHouses_CreateBuilding", LuaCreateBuilding},
+    {"GuildHouses_BuildingUpgrade", LuaBuildingUpgrade},
+    {"GuildHouses_DeleteBuilding", LuaDeleteBuilding},
+    {"GuildHouses_SetBuildingActive", LuaSetBuildingActive},
+    {"GuildHouses_FurnitureSendBack", LuaFurnitureSendBack},
+    {"GuildHouses_ApplyStyle", LuaApplyStyle},
+    {"GuildBank_PageRequest", LuaPageRequest},
+    {"GuildBank_ItemLogRequest", LuaItemLogRequest},
+    {"GuildBank_BuyPage", LuaBuyPage},
+    {"GuildBank_MoveItem", LuaMoveBankItem},
+    {"GuildBank_SetStoreConfigBegin", LuaSetStoreConfigBegin},
+    {"GuildBank_SetStoreConfig", LuaSetStoreConfig},
+    {"GuildBank_SetStoreConfigEnd", LuaSetStoreConfigEnd},
+};
+
+} // namespace
+
+CGuildHousesFrame::CGuildHousesFrame(InterfaceManager* manager) : CInterfaceBase(manager)
+{
+    g_instance = this;
+}
+
+CGuildHousesFrame::~CGuildHousesFrame()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+CGuildHousesFrame* CGuildHousesFrame::GetInstance()
+{
+    return g_instance;
+}
+
+void CGuildHousesFrame::Update(float seconds)
+{
+    if (m_warReportTimer > 0.0f)
+        m_warReportTimer = std::max(0.0f, m_warReportTimer - seconds);
+}
+
+void CGuildHousesFrame::RegisterFunctions()
+{
+    lua_State* lua = GetLuaState();
+    if (!lua)
+        return;
+    for (const luaL_Reg& function : kFunctions)
+        lua_register(lua, function.name, function.func);
+}
+
+void CGuildHousesFrame::OnLeaveWorld()
+{
+    ResetHouse();
+    m_state = State::Reset;
+    m_loading = false;
+    m_guildId = 0;
+    m_visitNpc = -1;
+    m_buildingValues.clear();
+    m_intValues.clear();
+    m_zoneBankItems.clear();
+    m_warReport.clear();
+    m_warReportTimer = 0.0f;
+    m_editing = false;
+}
+
+void CGuildHousesFrame::RaiseEvent(std::string_view event) const
+{
+    SendWorldEvent(event);
+}
+
+void CGuildHousesFrame::RaisePlaceEvent(std::string_view event, std::int32_t page, std::int32_t pos) const
+{
+    if (lua_State* lua = GetLuaState()) {
+        lua_pushnumber(lua, page + 1);
+        lua_setglobal(lua, "arg1");
+        lua_pushnumber(lua, pos + 1);
+        lua_setglobal(lua, "arg2");
+    }
+    RaiseEvent(event);
+}
+
+void CGuildHousesFrame::ResetHouse()
+{
+    m_buildings.clear();
+    m_active.clear();
+    m_buildingsReceived = false;
+    m_furniture.clear();
+    m_furnitureChanged = false;
+    m_pages = {};
+    m_pageCount = 0;
+    m_pendingPage = m_logPage = -1;
+    m_logPending = false;
+    m_currentStyle = m_selectedBuilding = -1;
+    m_storeConfigEdit.reset();
+}
+
+// The world's loading
+
+void CGuildHousesFrame::Hide()
+{
+    if (m_state == State::InHouse)
+        m_state = State::Reset;
+    m_editing = false;
+    RaiseEvent("GUILDHOUSESFRAME_HIDE");
+}
+
+bool CGuildHousesFrame::CanLeave() const
+{
+    return !m_loading || platform::TickMs() - m_loadStartMs >= kLoadTimeoutMs;
+}
+
+float CGuildHousesFrame::Show()
+{
+    if (m_state != State::Loaded)
+        return 0.0f;
+    m_state = State::InHouse;
+    RaiseEvent("GUILDHOUSES_BUILDINGINFO_CHANGED");
+    return kShowFadeSeconds;
+}
+
+// The world's objects
+
+void CGuildHousesFrame::OpenBuilding(std::int32_t buildingDBID)
+{
+    if (m_state == State::InHouse && m_buildings.contains(buildingDBID))
+        m_selectedBuilding = buildingDBID;
+}
+
+bool CGuildHousesFrame::GetEditCursor(std::int32_t& cursor) const
+{
+    if (!m_editing)
+        return false;
+    cursor = m_editCursor;
+    return true;
+}
+
+void CGuildHousesFrame::SetEditMode(bool editing, std::int32_t cursor)
+{
+    m_editing = editing;
+    m_editCursor = cursor;
+}
+
+void CGuildHousesFrame::SetBankItem(std::int32_t key, const ItemFieldStruct& item)
+{
+    if (static_cast<std::int32_t>(m_state) != kIgnoringBankItems)
+        m_zoneBankItems[key] = item;
+}
+
+std::int32_t CGuildHousesFrame::GetBuildingValue(std::int32_t key) const
+{
+    const auto value = m_buildingValues.find(key);
+    return value == m_buildingValues.end() ? 0 : value->second;
+}
+
+std::int32_t CGuildHousesFrame::GetIntValue(std::int32_t key) const
+{
+    const auto value = m_intValues.find(key);
+    return value == m_intValues.end() ? 0 : value->second;
+}
+
+const ItemFieldStruct* CGuildHousesFrame::GetZoneBankItem(std::int32_t key) const
+{
+    const auto item = m_zoneBankItems.find(key);
+    return item == m_zoneBankItems.end() ? nullptr : &item->second;
+}
+
+void CGuildHousesFrame::SetWarReport(std::span<const WarReportEntry> entries)
+{
+    m_warReport.assign(entries.begin(), entries.end());
+    RaiseEvent("GUILDWARREPORT_UPDATE");
+    m_warReportTimer = kWarReportSeconds;
+}
+
+// What the guild house module hands over
+
+void CGuildHousesFrame::OnBuildHouseResult(std::int32_t, std::uint8_t result)
+{
+    SystemLine(Text(result != 0 ? "SYS_BUILD_HOUSE_SUCCESS" : "SYS_BUILD_HOUSE_FAIL"));
+}
+
+void CGuildHousesFrame::OpenVisitHouse(std::int32_t npcId, std::uint8_t visitOwnHouse)
+{
+    m_visitNpc = npcId;
+    if (visitOwnHouse == 0) {
+        RaiseEvent("GUILD_HOUSES_OPEN_VISIT_HOUSE");
+        return;
+    }
+    if (const std::int32_t guild = PlayerGuild(); guild > 0)
+        NetCli_GuildHouses::SL_VisitHouseRequest(guild);
+}
+
+void CGuildHousesFrame::CloseVisitHouse()
+{
+    m_visitNpc = -1;
+    RaiseEvent("GUILD_HOUSES_CLOSE_VISIT_HOUSE");
+}
+
+void CGuildHousesFrame::OnHouseInfoLoading(std::int32_t guildId)
+{
+    ResetHouse();
+    m_state = State::Reset;
+    m_guildId = guildId;
+    m_loading = true;
+    m_loadStartMs = platform::TickMs();
+}
+
+void CGuildHousesFrame::OnHouseInfoLoaded()
+{
+    m_state = State::Loaded;
+    m_loading = false;
+    NetCli_GuildHouses::SL_BuildingInfoRequest(PlayerGuild());
+    NetCli_GuildHouses::SL_HouseStyleRequest();
+}
+
+std::string CGuildHousesFrame::BuildingName(std::int32_t buildingId) const
+{
+    const GameObjDbStructEx* record = GameData().GetObj(buildingId);
+    return record ? GetDisplayName(record) : std::string();
+}
+
+bool CGuildHousesFrame::ShownIsPlayersGuild() const
+{
+    return m_guildId != 0 && m_guildId == PlayerGuild();
+}
+
+void CGuildHousesFrame::OnCreateBuilding(std::string_view, std::int32_t buildingId, std::int32_t, std::int32_t,
+                                         std::uint8_t result)
+{
+    if (result == 0)
+        return;
+    if (const std::string name = BuildingName(buildingId); !name.empty())
+        SystemLine(FormatText(Text("SYS_GUILDHOUSES_CREATE_BUILDING_SUCCESS"), name));
+}
+
+void CGuildHousesFrame::OnUpgradeBuilding(std::int32_t value0, std::int32_t buildingDBID, std::int32_t buildingId,
+                                          std::uint8_t result)
+{
+    const auto building = m_buildings.find(buildingDBID);
+    if (result == 0 || building == m_buildings.end())
+        return;
+    building->second.Value0 = value0;
+    building->second.BuildingID = buildingId;
+    SystemLine(FormatText(Text("SYS_GUILDHOUSES_UPGRADE_BUILDING_SUCCESS"), BuildingName(buildingId)));
+    RaiseEvent("GUILDHOUSES_BUILDINGINFO_CHANGED");
+}
+
+void CGuildHousesFrame::OnDeleteBuilding(std::int32_t buildingDBID, std::uint8_t result)
+{
+    const auto building = m_buildings.find(buildingDBID);
+    if (result != 0 && building != m_buildings.end())
+        SystemLine(
+            FormatText(Text("SYS_GUILDHOUSES_DELETE_BUILDING_SUCCESS"), BuildingName(building->second.BuildingID)));
+}
+
+void CGuildHousesFrame::OnSetBuildingActiveResult(std::int32_t buildingDBID, std::uint8_t active, std::uint8_t result)
+{
+    if (result != 0)
+        m_active[buildingDBID] = active != 0;
+}
+
+void CGuildHousesFrame::OnBuildingActive(std::int32_t buildingDBID, std::uint8_t active)
+{
+    m_active[buildingDBID] = active != 0;
+    if (m_state == State::InHouse)
+        RaiseEvent("GUILDHOUSES_BUILDINGINFO_CHANGED");
+}
+
+bool CGuildHousesFrame::IsBuildingActive(std::int32_t buildingDBID) const
+{
+    const auto active = m_active.find(buildingDBID);
+    return active != m_active.end() && active->second;
+}
+
+void CGuildHousesFrame::OnBuildingInfo(std::int32_t guildId, std::span<const GuildBuilding> buildings)
+{
+    m_buildingsReceived = true;
+    if (guildId != m_guildId)
+        return;
+    m_buildings.clear();
+    for (const GuildBuilding& building : buildings)
+        m_buildings[building.BuildingDBID] = building;
+    if (ShownIsPlayersGuild())
+        RaiseEvent("GUILDHOUSES_BUILDINGINFO_CHANGED");
+}
+
+void CGuildHousesFrame::OnFixBuilding(const GuildBuilding& building)
+{
+    m_buildings[building.BuildingDBID] = building;
+    if (ShownIsPlayersGuild())
+        RaiseEvent("GUILDHOUSES_BUILDINGINFO_CHANGED");
+}
+
+void CGuildHousesFrame::OnDelBuilding(std::int32_t buildingDBID)
+{
+    m_buildings.erase(buildingDBID);
+    m_active.erase(buildingDBID);
+    if (ShownIsPlayersGuild())
+        RaiseEvent("GUILDHOUSES_BUILDINGINFO_CHANGED");
+}
+
+CGuildHousesFrame::BankPage* CGuildHousesFrame::Page(std::int32_t page)
+{
+    return ValidPage(page) ? &m_pages[static_cast<std::size_t>(page)] : nullptr;
+}
+
+const CGuildHousesFrame::BankPage* CGuildHousesFrame::GetPage(std::int32_t page) const
+{
+    return ValidPage(page) ? &m_pages[static_cast<std::size_t>(page)] : nullptr;
+}
+
+const GuildBankItem* CGuildHousesFrame::GetBankItem(std::int32_t page, std::int32_t pos) const
+{
+    if (!ValidPlace(page, pos))
+        return nullptr;
+    const GuildBankItem& item = m_pages[static_cast<std::size_t>(page)].items[static_cast<std::size_t>(pos)];
+    return item.Item.ObjID != 0 ? &item : nullptr;
+}
+
+void CGuildHousesFrame::OnGuildBankPage(std::int32_t page, std::int32_t pageCount, std::int32_t,
+                                        std::span<const GuildBankItem> items)
+{
+    m_pendingPage = -1;
+    BankPage* shown = Page(page);
+    if (!shown || items.size() > static_cast<std::size_t>(kGuildBankPlaces))
+        return;
+    m_pageCount = std::clamp(pageCount, 0, kGuildBankPages);
+    shown->items = {};
+    for (const GuildBankItem& item : items) {
+        if (item.Pos < 0 || item.Pos >= kGuildBankPlaces)
+            continue;
+        GuildBankItem& place = shown->items[static_cast<std::size_t>(item.Pos)];
+        place = item;
+        place.Page = page;
+        RegisterKnownItem(&place.Item);
+    }
+    shown->loaded = true;
+    if (lua_State* lua = GetLuaState()) {
+        lua_pushnumber(lua, page + 1);
+        lua_setglobal(lua, "arg1");
+    }
+    RaiseEvent("GUILDBANK_PAGE_UPDATE");
+}
+
+void CGuildHousesFrame::ClearPendingMark(std::int32_t page, std::int32_t pos)
+{
+    if (ValidPlace(page, pos))
+        m_pages[static_cast<std::size_t>(page)].items[static_cast<std::size_t>(pos)].Item.PendingMark = 0;
+}
+
+void CGuildHousesFrame::OnSwapGuildBankItemResult(std::int32_t bodyPos, std::int32_t page, std::int32_t pos,
+                                                  std::int32_t, std::uint8_t result)
+{
+    if (result != 0)
+        return;
+    // The places are the server's echo of the request: each is checked before its mark is cleared.
+    if (ItemFieldStruct* bagItem = CNetGlobal::GetPlayerRole().GetBodyItem(bodyPos))
+        bagItem->PendingMark = 0;
+    ClearPendingMark(page, pos);
+}
+
+void CGuildHousesFrame::OnGuildBankFixItem(const GuildBankItem& item)
+{
+    BankPage* page = Page(item.Page);
+    if (m_state != State::InHouse || !page || !page->loaded || item.Pos < 0 || item.Pos >= kGuildBankPlaces)
+        return;
+    GuildBankItem& place = page->items[static_cast<std::size_t>(item.Pos)];
+    place = item;
+    RegisterKnownItem(&place.Item);
+    RaisePlaceEvent("GUILDBANK_FIX_ITEM", item.Page, item.Pos);
+}
+
+void CGuildHousesFrame::OnMoveGuildBankItemResult(const std::int32_t (&positions)[2], const std::int32_t (&pages)[2],
+                                                  std::uint8_t result)
+{
+    if (result != 0 || !ValidPlace(pages[0], positions[0]) || !ValidPlace(pages[1], positions[1]))
+        return;
+    for (int place = 0; place < 2; ++place) {
+        ClearPendingMark(pages[place], positions[place]);
+        RaisePlaceEvent("GUILDBANK_FIX_ITEM", pages[place], positions[place]);
+    }
+}
+
+void CGuildHousesFrame::OnGuildBankBuyPage(std::int32_t page, std::uint8_t result)
+{
+    if (result == 0) {
+        SystemLine(Text("SYS_GUILDBANK_BUYPAGE_FAIL1"));
+        return;
+    }
+    SystemLine(Text("SYS_GUILDBANK_BUYPAGE_SUCCEED"));
+    if (const BankPage* bought = GetPage(page); bought && bought->loaded) {
+        if (lua_State* lua = GetLuaState()) {
+            lua_pushnumber(lua, page + 1);
+            lua_setglobal(lua, "arg1");
+        }
+        RaiseEvent("GUILDBANK_PAGE_UPDATE");
+    } else if (m_state == State::InHouse && m_pendingPage == -1) {
+        RequestPage(page);
+    }
+}
+
+bool CGuildHousesFrame::RequestPage(std::int32_t page)
+{
+    const BankPage* shown = GetPage(page);
+    if (!shown)
+        return false;
+    if (shown->loaded) {
+        if (lua_State* lua = GetLuaState()) {
+            lua_pushnumber(lua, page + 1);
+            lua_setglobal(lua, "arg1");
+        }
+        RaiseEvent("GUILDBANK_PAGE_UPDATE");
+        return true;
+    }
+    if (m_pendingPage != -1)
+        return false;
+    m_pendingPage = page;
+    return NetCli_GuildHouses::SL_GuildBankPageRequest(page);
+}
+
+bool CGuildHousesFrame::RequestPageLog(std::int32_t page)
+{
+    const BankPage* shown = GetPage(page);
+    if (!shown || shown->logLoaded || m_logPending)
+        return false;
+    m_logPage = page;
+    m_logPending = true;
+    bool sent = true;
+    for (const std::int32_t kind : {GuildBankLogEntry::kPut, GuildBankLogEntry::kGet, GuildBankLogEntry::kMove})
+        sent = NetCli_GuildHouses::SL_GuildBankLogRequest(page, kind) && sent;
+    return sent;
+}
+
+bool CGuildHousesFrame::MoveBankItem(std::int32_t page1, std::int32_t pos1, std::int32_t page2, std::int32_t pos2)
+{
+    if (!GetBankItem(page1, pos1) || !ValidPlace(page2, pos2))
+        return false;
+    const auto mark = [this](std::int32_t page, std::int32_t pos) {
+        m_pages[static_cast<std::size_t>(page)].items[static_cast<std::size_t>(pos)].Item.PendingMark = -1;
+    };
+    mark(page1, pos1);
+    mark(page2, pos2);
+    return NetCli_GuildHouses::SL_MoveGuildBankItem(pos1, pos2, page1, page2);
+}
+
+void CGuildHousesFrame::OnFurnitureInfo(const GuildHouseItem& item)
+{
+    m_furniture[item.FurniturePos] = item;
+    m_furnitureChanged = true;
+}
+
+void CGuildHousesFrame::OnStoreConfig(const GuildBankStoreConfig& config)
+{
+    if (BankPage* page = Page(config.Page)) {
+        page->config = config;
+        page->configLoaded = true;
+    }
+}
+
+void CGuildHousesFrame::BeginStoreConfig(std::int32_t page)
+{
+    const BankPage* shown = GetPage(page);
+    if (!shown)
+        return;
+    m_storeConfigEdit = shown->config;
+    m_storeConfigEdit->Page = page;
+}
+
+void CGuildHousesFrame::SetStoreConfig(std::int32_t rank, bool right1, bool right2, std::int32_t limit)
+{
+    if (!m_storeConfigEdit || rank < 0 || rank >= kGuildRanks)
+        return;
+    GuildBankStoreConfig::Rank& entry = m_storeConfigEdit->Ranks[rank];
+    entry.Flags = 0;
+    if (right1)
+        entry.Flags |= GuildBankStoreConfig::Rank::kRight1;
+    if (right2)
+        entry.Flags |= GuildBankStoreConfig::Rank::kRight2;
+    if (limit > 0)
+        entry.Flags |= GuildBankStoreConfig::Rank::kLimited;
+    entry.Limit = std::clamp(limit, 0, kGuildBankPlaces - 1);
+}
+
+bool CGuildHousesFrame::EndStoreConfig()
+{
+    if (!m_storeConfigEdit)
+        return false;
+    const bool sent = NetCli_GuildHouses::SL_SetStoreConfig(&*m_storeConfigEdit);
+    m_storeConfigEdit.reset();
+    return sent;
+}
+
+void CGuildHousesFrame::OnGuildBankPageLog(std::span<const GuildBankLogEntry> entries)
+{
+    m_logPending = false;
+    BankPage* page = Page(m_logPage);
+    if (!page)
+        return;
+    // The new entries are sorted among themselves and merged in, so that a long log costs one sort, not an insert
+    // each; entries of the same time keep the order in which they came.
+    std::vector<GuildBankLogEntry>& log = page->log;
+    const auto kept = static_cast<std::ptrdiff_t>(log.size());
+    log.insert(log.end(), entries.begin(), entries.end());
+    const auto byTime = [](const GuildBankLogEntry& a, const GuildBankLogEntry& b) { return a.Time < b.Time; };
+    std::stable_sort(log.begin() + kept, log.end(), byTime);
+    std::inplace_merge(log.begin(), log.begin() + kept, log.end(), byTime);
+    page->logLoaded = true;
+    if (lua_State* lua = GetLuaState()) {
+        lua_pushnumber(lua, m_logPage + 1);
+        lua_setglobal(lua, "arg1");
+    }
+    RaiseEvent("GUILDBANK_PAGE_LOG_UPDATE");
+}
+
+void CGuildHousesFrame::OnGuildBankLogAdd(const GuildBankLogEntry& entry)
+{
+    BankPage* page = Page(entry.Page);
+    if (m_state == State::InHouse && page && page->logLoaded)
+        AddLogEntry(page->log, entry);
+}
+
+void CGuildHousesFrame::SetCurrentStyle(std::int32_t styleId)
+{
+    const auto style = std::find(m_styles.begin(), m_styles.end(), styleId);
+    m_currentStyle = style == m_styles.end() ? -1 : static_cast<std::int32_t>(style - m_styles.begin());
+}
+
+void CGuildHousesFrame::OnApplyStyleResult(std::int32_t styleId, std::uint8_t result)
+{
+    if (result != 0)
+        SetCurrentStyle(styleId);
+    RaiseEvent("GUILDHOUSESTYLE_UPDATE");
+}
+
+bool CGuildHousesFrame::ApplyStyle(std::int32_t index)
+{
+    if (index < 0 || index >= static_cast<std::int32_t>(m_styles.size()))
+        return false;
+    return NetCli_GuildHouses::SL_ApplyStyle(m_styles[static_cast<std::size_t>(index)]);
+}

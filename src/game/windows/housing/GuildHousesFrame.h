@@ -1,0 +1,171 @@
+#pragma once
+
+#include "game/interface/InterfaceBase.h"
+#include "game/packets/housing/GuildHousesPackets.h"
+#include "game/packets/social/GuildPackets.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The guild house window: the guild house that is loaded or visited, its buildings, furniture and style, the guild
+/// bank's ten pages with their store configurations and logs, the values the zone keeps for the house, and the guild
+/// house war report. The guild house module hands it every packet; the world's loading asks it whether a house is
+/// still loading and lets it enter the house view at the end. Main thread only.
+class CGuildHousesFrame : public CInterfaceBase {
+public:
+    enum class State : std::int32_t { Reset = 0, Loaded = 1, InHouse = 2 };
+
+    static constexpr std::uint32_t kLoadTimeoutMs = 20000;
+    static constexpr float kShowFadeSeconds = 0.5f;
+    static constexpr float kWarReportSeconds = 300.0f;
+    /// A state that nothing enters, under which the zone's bank items are not taken.
+    static constexpr std::int32_t kIgnoringBankItems = 3;
+    using WarReportEntry = GuildWarReportEntry;
+
+    struct BankPage {
+        std::array<GuildBankItem, kGuildBankPlaces> items{};
+        bool loaded = false;
+        GuildBankStoreConfig config{};
+        bool configLoaded = false;
+        std::vector<GuildBankLogEntry> log; ///< in the order of their times
+        bool logLoaded = false;
+    };
+
+    explicit CGuildHousesFrame(InterfaceManager* manager);
+    ~CGuildHousesFrame() override;
+
+    static CGuildHousesFrame* GetInstance();
+
+    void Update(float seconds) override;
+    void RegisterFunctions() override;
+    void OnLeaveWorld() override;
+
+    // The world's loading
+    void Hide();
+    bool CanLeave() const;
+    float Show();
+
+    // The world's objects
+    /// A building was clicked: building objects carry their building's DBID as their id.
+    void OpenBuilding(std::int32_t buildingDBID);
+    bool GetEditCursor(std::int32_t& cursor) const;
+    void SetEditMode(bool editing, std::int32_t cursor);
+
+    // The zone's values for the house
+    void SetBuildingValue(std::int32_t key, std::int32_t value) { m_buildingValues[key] = value; }
+    void SetIntValue(std::int32_t key, std::int32_t value) { m_intValues[key] = value; }
+    void SetBankItem(std::int32_t key, const ItemFieldStruct& item);
+
+    // What the guild module hands over
+    void SetWarReport(std::span<const WarReportEntry> entries);
+
+    // What the guild house module hands over
+    void OnBuildHouseResult(std::int32_t ignored, std::uint8_t result);
+    void OpenVisitHouse(std::int32_t npcId, std::uint8_t visitOwnHouse);
+    void CloseVisitHouse();
+    void OnHouseInfoLoading(std::int32_t guildId);
+    void OnHouseInfoLoaded();
+    void OnCreateBuilding(std::string_view pointName, std::int32_t buildingId, std::int32_t ignored1,
+                          std::int32_t ignored2, std::uint8_t result);
+    void OnUpgradeBuilding(std::int32_t value0, std::int32_t buildingDBID, std::int32_t buildingId,
+                           std::uint8_t result);
+    void OnDeleteBuilding(std::int32_t buildingDBID, std::uint8_t result);
+    void OnSetBuildingActiveResult(std::int32_t buildingDBID, std::uint8_t active, std::uint8_t result);
+    void OnBuildingActive(std::int32_t buildingDBID, std::uint8_t active);
+    void OnBuildingInfo(std::int32_t guildId, std::span<const GuildBuilding> buildings);
+    void OnFixBuilding(const GuildBuilding& building);
+    void OnDelBuilding(std::int32_t buildingDBID);
+    void OnGuildBankPage(std::int32_t page, std::int32_t pageCount, std::int32_t ignored,
+                         std::span<const GuildBankItem> items);
+    void OnSwapGuildBankItemResult(std::int32_t bodyPos, std::int32_t page, std::int32_t pos, std::int32_t ignored,
+                                   std::uint8_t result);
+    void OnGuildBankFixItem(const GuildBankItem& item);
+    void OnMoveGuildBankItemResult(const std::int32_t (&positions)[2], const std::int32_t (&pages)[2],
+                                   std::uint8_t result);
+    void OnGuildBankBuyPage(std::int32_t page, std::uint8_t result);
+    void OnFurnitureInfo(const GuildHouseItem& item);
+    void OnStoreConfig(const GuildBankStoreConfig& config);
+    void OnGuildBankPageLog(std::span<const GuildBankLogEntry> entries);
+    void OnGuildBankLogAdd(const GuildBankLogEntry& entry);
+    void SetCurrentStyle(std::int32_t styleId);
+    void OnApplyStyleResult(std::int32_t styleId, std::uint8_t result);
+
+    // What the scripts do
+    /// Asks for a page that is not loaded, or shows it at once. False for a page outside 0..9.
+    bool RequestPage(std::int32_t page);
+    /// Asks for the three logs of a page whose log is not loaded.
+    bool RequestPageLog(std::int32_t page);
+    /// Marks both places as moving and sends the move; false for a place outside the bank or an empty one.
+    bool MoveBankItem(std::int32_t page1, std::int32_t pos1, std::int32_t page2, std::int32_t pos2);
+    /// Sends the style of the list's entry; false for an index outside the list.
+    bool ApplyStyle(std::int32_t index);
+    void SetStyles(std::vector<std::int32_t> styles) { m_styles = std::move(styles); }
+    /// A copy of the page's store configuration to change rank by rank, and send at the end.
+    void BeginStoreConfig(std::int32_t page);
+    /// Rank 0..9; the limit is kept within 0..99.
+    void SetStoreConfig(std::int32_t rank, bool right1, bool right2, std::int32_t limit);
+    bool EndStoreConfig();
+
+    // Queries
+    State GetState() const { return m_state; }
+    std::int32_t GetGuildId() const { return m_guildId; }
+    std::int32_t GetVisitNpc() const { return m_visitNpc; }
+    const std::map<std::int32_t, GuildBuilding>& GetBuildings() const { return m_buildings; }
+    bool IsBuildingActive(std::int32_t buildingDBID) const;
+    bool AreBuildingsReceived() const { return m_buildingsReceived; }
+    const std::map<std::int32_t, GuildHouseItem>& GetFurniture() const { return m_furniture; }
+    std::int32_t GetPageCount() const { return m_pageCount; }
+    /// Null for a page outside 0..9.
+    const BankPage* GetPage(std::int32_t page) const;
+    /// Null for a place outside the bank or an empty one.
+    const GuildBankItem* GetBankItem(std::int32_t page, std::int32_t pos) const;
+    std::int32_t GetCurrentStyle() const { return m_currentStyle; }
+    std::int32_t GetSelectedBuilding() const { return m_selectedBuilding; }
+    const std::vector<WarReportEntry>& GetWarReport() const { return m_warReport; }
+    float GetWarReportTimer() const { return m_warReportTimer; }
+    std::int32_t GetBuildingValue(std::int32_t key) const;
+    std::int32_t GetIntValue(std::int32_t key) const;
+    const ItemFieldStruct* GetZoneBankItem(std::int32_t key) const;
+
+private:
+    void ResetHouse();
+    void RaiseEvent(std::string_view event) const;
+    void RaisePlaceEvent(std::string_view event, std::int32_t page, std::int32_t pos) const;
+    bool ShownIsPlayersGuild() const;
+    std::string BuildingName(std::int32_t buildingId) const;
+    BankPage* Page(std::int32_t page);
+    void ClearPendingMark(std::int32_t page, std::int32_t pos);
+
+    State m_state = State::Reset;
+    bool m_loading = false;
+    std::uint32_t m_loadStartMs = 0;
+    std::int32_t m_guildId = 0;
+    std::int32_t m_visitNpc = -1;
+    std::map<std::int32_t, GuildBuilding> m_buildings;
+    std::map<std::int32_t, bool> m_active;
+    bool m_buildingsReceived = false;
+    std::map<std::int32_t, GuildHouseItem> m_furniture;
+    bool m_furnitureChanged = false;
+    std::array<BankPage, kGuildBankPages> m_pages;
+    std::int32_t m_pageCount = 0;
+    std::int32_t m_pendingPage = -1;
+    std::int32_t m_logPage = -1;
+    bool m_logPending = false;
+    std::vector<std::int32_t> m_styles;
+    std::int32_t m_currentStyle = -1;
+    std::int32_t m_selectedBuilding = -1;
+    std::map<std::int32_t, std::int32_t> m_buildingValues;
+    std::map<std::int32_t, std::int32_t> m_intValues;
+    std::map<std::int32_t, ItemFieldStruct> m_zoneBankItems;
+    std::vector<WarReportEntry> m_warReport;
+    float m_warReportTimer = 0.0f;
+    std::optional<GuildBankStoreConfig> m_storeConfigEdit;
+    bool m_editing = false;
+    std::int32_t m_editCursor = 0;
+};

@@ -1,0 +1,1012 @@
+#include "game/windows/housing/HousesFrame.h"
+
+#include "engine/core/Numeric.h"
+#include "game/interface/InterfaceManager.h"
+#include "game/packets/housing/Houses.h"
+#include "game/shell/GameMain.h"
+#include "game/windows/housing/HousingText.h"
+#include "game/windows/hud/LoadingFrame.h"
+#include "game/windows/items/ItemClipboard.h"
+#include "game/windows/social/ChatFrame.h"
+#include "game/windows/social/Hyperlink.h"
+#include "gamedata/database/ObjectDataClass.h"
+#include "gamedata/role/RoleDataEx.h"
+#include "gamedata/schema/GameObjDbStructEx.h"
+#include "platform/os/Clock.h"
+#include "platform/text/Numbers.h"
+
+#include <lua.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+CHousesFrame* g_instance = nullptr;
+
+bool ValidServantIndex(std::int32_t index)
+{
+    return index >= 0 && index < kHouseServantPlaces;
+}
+
+bool IsFiniteLayout(const HouseItemLayout& layout)
+{
+    const auto finite = [](const float (&values)[3]) {
+        return std::all_of(std::begin(values), std::end(values), [](float v) { return std::isfinite(v); });
+    };
+    return finite(layout.Position) && finite(layout.Up) && std::isfinite(layout.Angle);
+}
+
+/// The item as the window keeps it: a layout that is not a place in the world is no place at all.
+HouseItem Kept(const HouseItem& item)
+{
+    HouseItem kept = item;
+    if (!IsFiniteLayout(kept.Layout))
+        kept.Layout = {};
+    return kept;
+}
+
+const GameObjDbStructEx* RecordOf(const HouseItem* item)
+{
+    return item ? GameData().GetObj(item->Item.ObjID) : nullptr;
+}
+
+std::int32_t FurnitureType(const HouseItem* item)
+{
+    const GameObjDbStructEx* record = RecordOf(item);
+    return IsItem(record) ? record->Item.emFurnitureType : 0;
+}
+
+void SystemLine(std::string_view key)
+{
+    if (g_pGameMain)
+        g_pGameMain->SendChatSystemMessage(GameData().GetString(key));
+}
+
+void SystemMessageAndLine(std::string_view key)
+{
+    if (!g_pGameMain)
+        return;
+    const char* text = GameData().GetString(key);
+    g_pGameMain->SendSystemMessage(text);
+    g_pGameMain->SendChatSystemMessage(text);
+}
+
+/// Sets arg1.. for the next event: numbers and texts.
+void SetArgument(lua_State* lua, int index, std::string_view text)
+{
+    lua_pushlstring(lua, text.data(), text.size());
+    lua_setglobal(lua, index == 1 ? "arg1" : "arg2");
+}
+
+void SetArgument(lua_State* lua, int index, std::int32_t value)
+{
+    lua_pushnumber(lua, value);
+    lua_setglobal(lua, index == 1 ? "arg1" : "arg2");
+}
+
+void SetGlobalNumber(lua_State* lua, const char* name, std::int32_t value)
+{
+    if (!lua)
+        return;
+    lua_pushnumber(lua, value);
+    lua_setglobal(lua, name);
+}
+
+std::int32_t IntArgument(lua_State* lua, int index)
+{
+    return lua_type(lua, index) == LUA_TNUMBER ? FloatToInt<std::int32_t>(lua_tonumber(lua, index)) : 0;
+}
+
+/// The text of an argument, empty for one that is no text; a number counts as its text.
+std::string TextArgument(lua_State* lua, int index)
+{
+    std::size_t size = 0;
+    const char* text = lua_type(lua, index) == LUA_TSTRING || lua_type(lua, index) == LUA_TNUMBER
+                           ? lua_tolstring(lua, index, &size)
+                           : nullptr;
+    return text ? std::string(text, size) : std::string();
+}
+
+void PushItem(lua_State* lua, const HouseItem& item)
+{
+    const GameObjDbStructEx* record = GameData().GetObj(item.Item.ObjID);
+    lua_pushnumber(lua, item.ItemDBID);
+    lua_pushnumber(lua, item.Item.ObjID);
+    lua_pushstring(lua, record ? GetDisplayName(record).c_str() : "");
+    lua_pushnumber(lua, item.Item.Count);
+    lua_pushnumber(lua, item.Pos);
+}
+
+// Lua
+
+int LuaGetHouseName(lua_State* lua)
+{
+    lua_pushstring(lua, g_instance ? g_instance->GetHouseName().c_str() : "");
+    return 1;
+}
+
+int LuaGetHouseState(lua_State* lua)
+{
+    lua_pushnumber(lua, g_instance ? static_cast<int>(g_instance->GetState()) : 0);
+    lua_pushboolean(lua, g_instance && g_instance->IsOwner());
+    return 2;
+}
+
+int LuaGetFurnitureCount(lua_State* lua)
+{
+    lua_pushnumber(lua, g_instance ? g_instance->GetContainerItems(kHouseFurnitureContainer).size() : 0);
+    return 1;
+}
+
+/// (index from 1): item DBID, object id, name, count, position, placed.
+int LuaGetFurnitureInfo(lua_State* lua)
+{
+    if (!g_instance)
+        return 0;
+    const auto items = g_instance->GetContainerItems(kHouseFurnitureContainer);
+    const std::int32_t index = IntArgument(lua, 1) - 1;
+    if (index < 0 || index >= static_cast<std::int32_t>(items.size()))
+        return 0;
+    const HouseItem& item = *items[static_cast<std::size_t>(index)];
+    PushItem(lua, item);
+    lua_pushboolean(lua, (item.Layout.Flags & HouseItemLayout::kPlaced) != 0);
+    return 6;
+}
+
+int LuaGetStorageCount(lua_State* lua)
+{
+    lua_pushnumber(lua, g_instance ? g_instance->GetContainerItems(IntArgument(lua, 1)).size() : 0);
+    return 1;
+}
+
+/// (container, index from 1): item DBID, object id, name, count, position.
+int LuaGetStorageItemInfo(lua_State* lua)
+{
+    if (!g_instance)
+        return 0;
+    const auto items = g_instance->GetContainerItems(IntArgument(lua, 1));
+    const std::int32_t index = IntArgument(lua, 2) - 1;
+    if (index < 0 || index >= static_cast<std::int32_t>(items.size()))
+        return 0;
+    PushItem(lua, *items[static_cast<std::size_t>(index)]);
+    return 5;
+}
+
+/// (place from 1): name, NPC object id; nothing for an empty place.
+int LuaGetServantInfo(lua_State* lua)
+{
+    const std::int32_t index = IntArgument(lua, 1) - 1;
+    if (!g_instance || !ValidServantIndex(index))
+        return 0;
+    const HouseServant& servant = g_instance->GetServant(index);
+    if (servant.NpcObjectID == 0)
+        return 0;
+    lua_pushstring(lua, housing_text::Plain(FieldText(servant.Name)).c_str());
+    lua_pushnumber(lua, servant.NpcObjectID);
+    return 2;
+}
+
+int LuaGetHireListCount(lua_State* lua)
+{
+    lua_pushnumber(lua, g_instance ? g_instance->GetHireList().size() : 0);
+    return 1;
+}
+
+/// (index from 1): hire id, name, NPC object id.
+int LuaGetHireListInfo(lua_State* lua)
+{
+    if (!g_instance)
+        return 0;
+    const auto& list = g_instance->GetHireList();
+    const std::int32_t index = IntArgument(lua, 1) - 1;
+    if (index < 0 || index >= static_cast<std::int32_t>(list.size()))
+        return 0;
+    const CHousesFrame::HireEntry& entry = list[static_cast<std::size_t>(index)];
+    lua_pushnumber(lua, entry.id);
+    lua_pushstring(lua, housing_text::Plain(FieldText(entry.servant.Name)).c_str());
+    lua_pushnumber(lua, entry.servant.NpcObjectID);
+    return 3;
+}
+
+/// (house id or owner name, password): a first argument that begins with a digit is a house id.
+int LuaVisitHouseRequest(lua_State* lua)
+{
+    const std::string target = TextArgument(lua, 1);
+    const std::string password = TextArgument(lua, 2);
+    if (target.empty())
+        return 0;
+    if (target[0] >= '0' && target[0] <= '9')
+        NetCli_Houses::SL_VisitHouseRequest(platform::ParseInt(target), password.c_str());
+    else
+        NetCli_Houses::SL_VisitHouseByNameRequest(target.c_str(), password.c_str());
+    return 0;
+}
+
+int LuaCloseVisitHouse(lua_State*)
+{
+    NetCli_Houses::SL_CloseVisitHouse();
+    return 0;
+}
+
+int LuaChangedName(lua_State* lua)
+{
+    NetCli_Houses::SL_SetHouseName(TextArgument(lua, 1).c_str());
+    return 0;
+}
+
+int LuaChangedPassword(lua_State* lua)
+{
+    std::string first = TextArgument(lua, 1);
+    std::string second = TextArgument(lua, 2);
+    if (first != second)
+        SystemLine("SYS_HOUSE_PASSWORD_CONFIRM_ERROR");
+    else
+        NetCli_Houses::SL_SetHousePassword(first.c_str());
+    std::fill(first.begin(), first.end(), '\0');
+    std::fill(second.begin(), second.end(), '\0');
+    return 0;
+}
+
+bool InHouseWithMall()
+{
+    return g_instance && g_instance->GetState() == CHousesFrame::State::InHouse && g_pGameMain &&
+           g_pGameMain->IsItemMallEnabled();
+}
+
+int LuaBuySpaceRequest(lua_State* lua)
+{
+    const std::int32_t functionId = IntArgument(lua, 1);
+    if (functionId >= 0 && InHouseWithMall())
+        g_instance->BuyFunction(functionId, IntArgument(lua, 2));
+    return 0;
+}
+
+int LuaBuyEnergyRequest(lua_State* lua)
+{
+    if (InHouseWithMall())
+        NetCli_Houses::SL_BuyEnergyRequest(IntArgument(lua, 1), g_pGameMain->GetSecondPassword().c_str());
+    return 0;
+}
+
+int LuaOpenFurniture(lua_State* lua)
+{
+    if (g_instance)
+        g_instance->OpenFurniture(IntArgument(lua, 1));
+    return 0;
+}
+
+int LuaPlantClear(lua_State* lua)
+{
+    NetCli_Houses::SL_PlantClearRequest(IntArgument(lua, 1));
+    return 0;
+}
+
+int LuaPlantLock(lua_State* lua)
+{
+    NetCli_Houses::SL_PlantLockRequest(IntArgument(lua, 1));
+    return 0;
+}
+
+int LuaPlantGetProduct(lua_State* lua)
+{
+    NetCli_Houses::SL_PlantGetProductRequest(IntArgument(lua, 1));
+    return 0;
+}
+
+int LuaAddFriend(lua_State* lua)
+{
+    const std::string name = TextArgument(lua, 1);
+    if (name.empty())
+        return 0;
+    // PENDING(NetCli_Other::FindDBIDRoleNameWork): the name is looked up with a FindDBIDRoleNameWork_Houses_AddFriend
+    // work item, which sends NetCli_Houses::SL_AddFriend with the role's DBID unless it is the player's own.
+    return 0;
+}
+
+int LuaDelFriend(lua_State* lua)
+{
+    NetCli_Houses::SL_DelFriend(IntArgument(lua, 1));
+    return 0;
+}
+
+/// The three texts of the friend-regard block, each at most 255 bytes; the rest of the block is kept as it came.
+int LuaSetFriendRegard(lua_State* lua)
+{
+    if (!g_instance)
+        return 0;
+    std::uint8_t block[kFriendRegardSize];
+    std::memcpy(block, g_instance->GetHouse().FriendRegard, sizeof(block));
+    for (int text = 0; text < kFriendRegardTexts; ++text) {
+        const std::string value = TextArgument(lua, text + 1);
+        std::uint8_t* field = block + static_cast<std::size_t>(text) * kFriendRegardTextSize;
+        std::memset(field, 0, kFriendRegardTextSize);
+        std::memcpy(field, value.data(), std::min(value.size(), kFriendRegardTextSize - 1));
+    }
+    NetCli_Houses::SL_SetFriendRegard(block);
+    return 0;
+}
+
+int LuaServantHireListRequest(lua_State*)
+{
+    NetCli_Houses::SL_ServantHireListRequest();
+    return 0;
+}
+
+int LuaServantHireRequest(lua_State* lua)
+{
+    if (g_instance)
+        g_instance->HireServant(IntArgument(lua, 1));
+    return 0;
+}
+
+int LuaDismissServant(lua_State* lua)
+{
+    const std::int32_t index = IntArgument(lua, 1) - 1;
+    if (ValidServantIndex(index))
+        NetCli_Houses::SL_DismissServant(index);
+    return 0;
+}
+
+const luaL_Reg kFunctions[] = {
+    {"Houses_GetHouseName", LuaGetHouseName},
+    {"Houses_GetHouseState", LuaGetHouseState},
+    {"Houses_GetFurnitureCount", LuaGetFurnitureCount},
+    {"Houses_GetFurnitureInfo", LuaGetFurnitureInfo},
+    {"Houses_GetStorageCount", LuaGetStorageCount},
+    {"Houses_GetStorageItemInfo", LuaGetStorageItemInfo},
+    {"Houses_GetServantInfo", LuaGetServantInfo},
+    {"Houses_GetHireListCount", LuaGetHireListCount},
+    {"Houses_GetHireListInfo", LuaGetHireListInfo},
+    {"Houses_OpenFurniture", LuaOpenFurniture},
+    {"Houses_VisitHouseRequest", LuaVisitHouseRequest},
+    {"Houses_CloseVisitHouse", LuaCloseVisitHouse},
+    {"Houses_ChangedName", LuaChangedName},
+    {"Houses_ChangedPassword", LuaChangedPassword},
+    {"House_BuySpaceRequest", LuaBuySpaceRequest},
+    {"Houses_BuyEnergyRequest", LuaBuyEnergyRequest},
+    {"Plant_Clear", LuaPlantClear},
+    {"Plant_Lock", LuaPlantLock},
+    {"Plant_GetProduct", LuaPlantGetProduct},
+    {"Houses_AddFriend", LuaAddFriend},
+    {"Houses_DelFriend", LuaDelFriend},
+    {"Houses_SetFriendRegard", LuaSetFriendRegard},
+    {"Houses_ServantHireListRequest", LuaServantHireListRequest},
+    {"Houses_ServantHireRequest", LuaServantHireRequest},
+    {"Houses_DismissServant", LuaDismissServant},
+};
+
+} // namespace
+
+CHousesFrame::CHousesFrame(InterfaceManager* manager) : CInterfaceBase(manager)
+{
+    g_instance = this;
+}
+
+CHousesFrame::~CHousesFrame()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+CHousesFrame* CHousesFrame::GetInstance()
+{
+    return g_instance;
+}
+
+void CHousesFrame::RegisterFunctions()
+{
+    lua_State* lua = GetLuaState();
+    if (!lua)
+        return;
+    for (const luaL_Reg& function : kFunctions)
+        lua_register(lua, function.name, function.func);
+}
+
+void CHousesFrame::OnLeaveWorld()
+{
+    ResetHouse();
+    m_state = State::Reset;
+    m_loading = false;
+    m_visitNpc = -1;
+    m_visitingOwn = false;
+    m_editing = false;
+}
+
+void CHousesFrame::RaiseEvent(std::string_view event) const
+{
+    SendWorldEvent(event);
+}
+
+// The world's loading
+
+void CHousesFrame::Hide()
+{
+    if (m_state == State::InHouse)
+        m_state = State::Reset;
+    m_editing = false;
+    m_openStorage = -1;
+    m_openPot = -1;
+    RaiseEvent("HOUSESFRAME_HIDE");
+}
+
+bool CHousesFrame::CanLeave() const
+{
+    // A lost end packet must not hold the loading screen for ever.
+    return !m_loading || platform::TickMs() - m_loadStartMs >= kLoadTimeoutMs;
+}
+
+float CHousesFrame::Show()
+{
+    if (m_state != State::Loaded || m_house.HouseDBID == 0)
+        return 0.0f;
+    m_state = State::InHouse;
+    m_shownName.clear();
+    RaiseZoneChanged();
+    RaiseEvent("HOUSES_FURNITURE_CHANGED");
+    RaiseEvent("HOUSESFRAME_SHOW");
+    return kShowFadeSeconds;
+}
+
+// The world's objects
+
+void CHousesFrame::VisitHouse()
+{
+    RaiseEvent("HOUSES_OPEN_VISIT_HOUSE");
+}
+
+void CHousesFrame::LeaveHouse()
+{
+    NetCli_Houses::SL_CloseVisitHouse();
+}
+
+void CHousesFrame::OpenHouse(std::int32_t houseItemDBID)
+{
+    if (m_state == State::InHouse)
+        OpenFurniture(houseItemDBID);
+}
+
+bool CHousesFrame::GetEditCursor(std::int32_t& cursor) const
+{
+    if (!m_editing)
+        return false;
+    cursor = m_editCursor;
+    return true;
+}
+
+void CHousesFrame::SetEditMode(bool editing, std::int32_t cursor)
+{
+    m_editing = editing;
+    m_editCursor = cursor;
+}
+
+// What the house module hands over
+
+void CHousesFrame::OnBuildHouseResult(std::int32_t houseDBID, std::uint8_t result)
+{
+    if (result != 0)
+        m_ownHouseId = houseDBID;
+}
+
+void CHousesFrame::OpenVisitHouse(std::int32_t npcId, std::uint8_t visitOwnHouse)
+{
+    m_visitNpc = npcId;
+    if (visitOwnHouse != 0) {
+        // The answer's house is the player's own, whatever id was known before.
+        m_visitingOwn = true;
+        NetCli_Houses::SL_VisitHouseRequest(m_ownHouseId, "");
+    } else {
+        RaiseEvent("HOUSES_OPEN_VISIT_HOUSE");
+    }
+}
+
+void CHousesFrame::CloseVisitHouse()
+{
+    m_visitNpc = -1;
+    RaiseEvent("HOUSES_CLOSE_VISIT_HOUSE");
+}
+
+void CHousesFrame::VisitHouseFailed(std::int32_t result)
+{
+    m_visitingOwn = false;
+    if (result == 1)
+        RaiseEvent("HOUSES_VISIT_HOUSE_PASSWORDERROR");
+    else if (result == 2)
+        RaiseEvent("HOUSES_VISIT_HOUSE_NOTFIND");
+}
+
+void CHousesFrame::ResetHouse()
+{
+    m_house = {};
+    m_owner = false;
+    m_shownName.clear();
+    m_items.clear();
+    m_places.clear();
+    m_loadedContainers.clear();
+    m_requestedStorage = m_openStorage = m_openPot = -1;
+    m_regardShown = false;
+    m_friends.clear();
+    m_hireList.clear();
+    m_pendingFunction = -1;
+    m_pendingEnergyCost = 0;
+    m_craftBonus.fill(0);
+    m_talk.clear();
+}
+
+void CHousesFrame::OnHouseInfoLoading()
+{
+    ResetHouse();
+    m_state = State::Reset;
+    m_loading = true;
+    m_loadStartMs = platform::TickMs();
+}
+
+void CHousesFrame::EnterHouse(const HouseBaseInfo& house)
+{
+    const std::int32_t oldSpace = m_house.Space;
+    m_house = house;
+    // The ring's index is the server's: one outside it starts the ring again, and the count is at most the ring.
+    if (m_house.ItemLogWriteIndex < 0 || m_house.ItemLogWriteIndex >= kHouseItemLogEntries)
+        m_house.ItemLogWriteIndex = 0;
+    m_house.ItemLogCount = std::clamp(m_house.ItemLogCount, 0, kHouseItemLogEntries);
+    if (m_visitingOwn) {
+        m_ownHouseId = house.HouseDBID;
+        m_visitingOwn = false;
+    }
+    m_owner = m_ownHouseId != 0 && house.HouseDBID == m_ownHouseId;
+    if (m_state != State::InHouse)
+        return;
+    RaiseZoneChanged();
+    if (oldSpace != house.Space)
+        RaiseEvent("HOUSES_FURNITURE_CHANGED");
+    RaiseEvent("HOUSESFRAME_SHOW");
+}
+
+std::string CHousesFrame::GetHouseName() const
+{
+    const std::string_view name = FieldText(m_house.HouseName);
+    return name.empty() ? std::string(GameData().GetString("ZONE_DEFAULT")) : housing_text::Plain(name);
+}
+
+void CHousesFrame::RaiseZoneChanged()
+{
+    const std::string name = GetHouseName();
+    if (name == m_shownName)
+        return;
+    m_shownName = name;
+    if (lua_State* lua = GetLuaState()) {
+        SetArgument(lua, 1, std::string_view(name));
+        SetArgument(lua, 2, g_pGameMain ? g_pGameMain->GetZoneID() : 0);
+    }
+    RaiseEvent("ZONE_CHANGED");
+}
+
+void CHousesFrame::StoreItem(const HouseItem& item)
+{
+    HouseItem kept = Kept(item);
+    RegisterKnownItem(&kept.Item);
+    if (const auto old = m_items.find(kept.ItemDBID); old != m_items.end())
+        m_places.erase({old->second.ParentItemDBID, old->second.Pos});
+    RemoveItemAt(kept.ParentItemDBID, kept.Pos);
+    m_places[{kept.ParentItemDBID, kept.Pos}] = kept.ItemDBID;
+    m_items[kept.ItemDBID] = kept;
+}
+
+void CHousesFrame::RemoveItemAt(std::int32_t containerDBID, std::int32_t position)
+{
+    const auto place = m_places.find({containerDBID, position});
+    if (place == m_places.end())
+        return;
+    m_items.erase(place->second);
+    m_places.erase(place);
+}
+
+void CHousesFrame::OnHouseItems(std::int32_t containerDBID, std::span<const HouseItem> items)
+{
+    for (auto place = m_places.begin(); place != m_places.end();) {
+        if (place->first.first == containerDBID) {
+            m_items.erase(place->second);
+            place = m_places.erase(place);
+        } else {
+            ++place;
+        }
+    }
+    for (const HouseItem& item : items)
+        if (item.Item.ObjID != 0)
+            StoreItem(item);
+    m_loadedContainers.insert(containerDBID);
+
+    if (m_state == State::InHouse && containerDBID == kHouseFurnitureContainer) {
+        RaiseEvent("HOUSES_FURNITURE_CHANGED");
+        RaiseEvent("HOUSESFRAME_SHOW");
+    }
+    if (containerDBID == m_requestedStorage) {
+        m_requestedStorage = -1;
+        ShowStorage(containerDBID);
+    } else if (IsHanger(containerDBID)) {
+        SetGlobalNumber(GetLuaState(), "StorageDBID", containerDBID);
+        RaiseEvent("HOUSES_HANGER_CHANGED");
+    }
+}
+
+void CHousesFrame::ShowStorage(std::int32_t containerDBID)
+{
+    m_openStorage = containerDBID;
+    SetGlobalNumber(GetLuaState(), "StorageDBID", containerDBID);
+    RaiseEvent("HOUSES_STORAGE_SHOW");
+    if (m_owner || m_regardShown)
+        return;
+    // A visitor reads the owner's third regard text once each time a storage is opened; it is the owner's text, so
+    // it is shown as it was typed and never as markup.
+    m_regardShown = true;
+    const std::uint8_t* field = m_house.FriendRegard + 2 * kFriendRegardTextSize;
+    const std::string text = housing_text::Plain(
+        std::string_view(reinterpret_cast<const char*>(field),
+                         strnlen(reinterpret_cast<const char*>(field), kFriendRegardTextSize)));
+    if (!text.empty())
+        if (CChatFrame* chat = CChatFrame::GetInstance())
+            chat->SendChatEvent("CHAT_MSG_SYSTEM", "", text.c_str(), -1);
+}
+
+bool CHousesFrame::IsHanger(std::int32_t containerDBID) const
+{
+    return FurnitureType(GetItem(containerDBID)) == kHangerType;
+}
+
+void CHousesFrame::OnHouseInfoLoaded()
+{
+    m_state = State::Loaded;
+    m_loading = false;
+}
+
+void CHousesFrame::OnSwapItemResult(std::int32_t containerDBID, std::int32_t, std::int32_t, std::uint8_t result)
+{
+    if (result != 0)
+        return;
+    const HouseItem* container = GetItem(containerDBID);
+    if (!container || container->ParentItemDBID != kHouseFurnitureContainer)
+        return;
+    if (IsFlowerPot(RecordOf(container))) {
+        SystemMessageAndLine("SYS_HOUSES_SWAP_BODY_HOUSE_ITEM_POT_FAIL");
+        return;
+    }
+    const std::int32_t type = FurnitureType(container);
+    if (type >= kFirstContainerType && type <= kLastContainerType)
+        SystemMessageAndLine("SYS_HOUSES_SWAP_BODY_HOUSE_ITEM_STORAGE_FAIL");
+}
+
+void CHousesFrame::OnFurnitureChanged(const HouseItem& item)
+{
+    if (item.Item.ObjID == 0)
+        RemoveItemAt(item.ParentItemDBID, item.Pos);
+    else
+        StoreItem(item);
+    if (m_state != State::InHouse)
+        return;
+    if (item.ParentItemDBID == kHouseFurnitureContainer) {
+        RaiseEvent("HOUSES_FURNITURE_CHANGED");
+        RaiseEvent("HOUSESFRAME_SHOW");
+    } else if (item.ParentItemDBID == kHouseServantContainer) {
+        RaiseEvent("HOUSES_SERVANT_LIST_CHANGED");
+    } else if (item.ParentItemDBID == m_openPot && m_openPot != -1) {
+        RaiseEvent("HOUSES_PLANT_CHANGED");
+    }
+}
+
+void CHousesFrame::OnChangeHouseResult(std::int32_t houseType, std::uint8_t result)
+{
+    if (result == 0 || m_state != State::InHouse)
+        return;
+    m_house.HouseType = houseType;
+    OnHouseItems(kHouseFurnitureContainer, {});
+    m_state = State::Loaded;
+    if (CLoadingFrame* loading = CLoadingFrame::GetInstance())
+        loading->BeginLoading(true);
+}
+
+bool CHousesFrame::BuyFunction(std::int32_t functionId, std::int32_t energyCost)
+{
+    m_pendingFunction = functionId;
+    m_pendingEnergyCost = energyCost;
+    return NetCli_Houses::SL_BuyFunctionRequest(functionId);
+}
+
+void CHousesFrame::OnEnergyCost(std::int32_t functionId, std::uint8_t result)
+{
+    if (result == 0 || functionId != m_pendingFunction || m_pendingEnergyCost <= 0)
+        return;
+    if (g_pGameMain)
+        g_pGameMain->SendChatSystemMessageF(GameData().GetString("UI_HOUSEFRAME_COST_ENERGY"), m_pendingEnergyCost);
+    m_pendingFunction = -1;
+    m_pendingEnergyCost = 0;
+}
+
+void CHousesFrame::OnSetPasswordResult(std::uint8_t result)
+{
+    SystemLine(result != 0 ? "SYS_HOUSE_SET_PASSWORD_SUCCEED" : "SYS_HOUSE_SET_PASSWORD_FAIL");
+}
+
+void CHousesFrame::ShowServantHireList(std::int32_t hireServantId, std::uint8_t show, const HouseServant& servant)
+{
+    if (m_hireList.size() < kMaxHireEntries)
+        m_hireList.push_back({hireServantId, servant});
+    if (show != 0)
+        RaiseEvent("HOUSES_SERVANT_HIRE_LIST_SHOW");
+}
+
+bool CHousesFrame::HireServant(std::int32_t hireServantId)
+{
+    const bool listed = std::any_of(m_hireList.begin(), m_hireList.end(),
+                                    [hireServantId](const HireEntry& entry) { return entry.id == hireServantId; });
+    if (!listed)
+        return false;
+    for (std::int32_t index = 0; index < kHouseServantPlaces; ++index)
+        if (m_house.Servants[index].NpcObjectID == 0)
+            return NetCli_Houses::SL_ServantHireRequest(hireServantId, index);
+    return false;
+}
+
+void CHousesFrame::OnServantHired(std::uint8_t result, std::int32_t, std::int32_t servantIndex,
+                                  const HouseServant& servant)
+{
+    if (result != 0) {
+        if (!ValidServantIndex(servantIndex))
+            return;
+        m_house.Servants[servantIndex] = servant;
+        RaiseEvent("HOUSES_SERVANT_LIST_CHANGED");
+        return;
+    }
+    RaiseEvent("UIEVENT_HOUSES_SERVANT_HIRE_FAILED");
+    SystemLine("SYS_HOUSES_SERVANT_HIRE_FAILED");
+    m_hireList.clear();
+    NetCli_Houses::SL_ServantHireListRequest();
+}
+
+void CHousesFrame::OnServantListChanged(std::int32_t servantIndex, std::uint8_t result)
+{
+    if (result == 0 || !ValidServantIndex(servantIndex))
+        return;
+    HouseServant& servant = m_house.Servants[servantIndex];
+    servant.NpcObjectID = 0;
+    servant.PresenceFlags &= static_cast<std::uint8_t>(~1u);
+    RaiseEvent("HOUSES_SERVANT_LIST_CHANGED");
+}
+
+void CHousesFrame::ServantTalk(std::int32_t, std::int32_t kind, std::string_view text)
+{
+    constexpr std::int32_t kServantTalkKind = 99;
+    if (kind != kServantTalkKind)
+        return;
+    const std::optional<housing_text::ServantLine> line = housing_text::SplitServantLine(text);
+    if (!line || line->talkId < 0 || line->talkId >= kServantTalkLines)
+        return;
+    TalkLine& entry = m_talk[line->talkId];
+    switch (line->command) {
+    case housing_text::ServantCommand::Lock: entry.locked = true; break;
+    case housing_text::ServantCommand::Unlock: entry.locked = false; break;
+    default:
+        entry.command = line->command;
+        entry.text = housing_text::Plain(line->text);
+        break;
+    }
+}
+
+void CHousesFrame::ServantWhisper(std::int32_t servantIndex, std::int32_t talkId)
+{
+    if (!ValidServantIndex(servantIndex) || talkId < 0 || talkId >= kServantTalkLines)
+        return;
+    const HouseServant& servant = m_house.Servants[servantIndex];
+    const auto talk = m_talk.find(talkId);
+    if (servant.NpcObjectID == 0 || talk == m_talk.end() || talk->second.locked || talk->second.text.empty())
+        return;
+    if (CChatFrame* chat = CChatFrame::GetInstance()) {
+        const std::string name = housing_text::Plain(FieldText(servant.Name));
+        chat->SendChatEvent("CHAT_MSG_WHISPER", name.c_str(), talk->second.text.c_str(), -1);
+    }
+}
+
+void CHousesFrame::OnServantInfo(std::int32_t servantIndex, std::int32_t valueKind, std::int32_t value)
+{
+    if (!ValidServantIndex(servantIndex))
+        return;
+    HouseServant& servant = m_house.Servants[servantIndex];
+    if (valueKind == 1)
+        servant.Value1 = value;
+    else if (valueKind == 2)
+        servant.Sex = value;
+    else if (valueKind == 3)
+        servant.Value3 = value;
+    else if (valueKind >= 4 && valueKind <= 11)
+        servant.ValuesLow[valueKind - 4] = value;
+    else if (valueKind >= 12 && valueKind <= 19)
+        servant.ValuesHigh[valueKind - 12] = value;
+    else if (valueKind == 20)
+        servant.Value20 = value;
+    else if (valueKind == 21)
+        servant.Value21 = value;
+    else if (valueKind >= 1000 && valueKind <= 1255) {
+        const int flag = valueKind - 1000;
+        const auto bit = static_cast<std::uint8_t>(1u << (flag % 8));
+        std::uint8_t& byte = servant.StateBits[flag / 8];
+        byte = value != 0 ? static_cast<std::uint8_t>(byte | bit) : static_cast<std::uint8_t>(byte & ~bit);
+    }
+    if (const HouseItem* item = GetStorageItem(kHouseServantContainer, servantIndex)) {
+        SetGlobalNumber(GetLuaState(), "ServantDBID", item->ItemDBID);
+        RaiseEvent("HOUSES_SERVANT_INFO_UPDATE");
+    }
+}
+
+void CHousesFrame::OnPlantClear(std::int32_t, std::int32_t result)
+{
+    if (result == 0)
+        SystemLine("SYS_PLANT_CLEAR_SUCCEED");
+    else if (result == 1)
+        SystemLine("SYS_PLANT_CLEAR_FAILED");
+}
+
+void CHousesFrame::OnPlantChanged(std::int32_t kind, std::int32_t potDBID, std::int32_t, std::int32_t failed)
+{
+    if (potDBID == m_openPot && m_openPot != -1)
+        RaiseEvent("HOUSES_PLANT_CHANGED");
+    static constexpr const char* kKinds[] = {"SEED", "WATER", "TOPDRESS", "MAGICWATER"};
+    if (kind < 0 || kind > 3)
+        return;
+    SystemLine(std::string("SYS_PLANT_") + kKinds[kind] + (failed == 0 ? "_SUCCEED" : "_FAILED"));
+}
+
+void CHousesFrame::OnPlantLock(std::int32_t, std::int32_t failed)
+{
+    SystemLine(failed == 0 ? "SYS_PLANT_LOCK_SUCCEED" : "SYS_PLANT_LOCK_FAILED");
+}
+
+void CHousesFrame::OnPlantProduct(std::int32_t, std::int32_t failed)
+{
+    SystemLine(failed == 0 ? "SYS_PLANT_GETPRODUCT_SUCCEED" : "SYS_PLANT_GETPRODUCT_FAILED");
+}
+
+void CHousesFrame::AddFriend(std::int32_t friendDBID)
+{
+    if (std::find(m_friends.begin(), m_friends.end(), friendDBID) == m_friends.end() &&
+        m_friends.size() < kMaxFriends)
+        m_friends.push_back(friendDBID);
+}
+
+void CHousesFrame::OnFriendList(std::int32_t houseDBID, std::int32_t friendDBID)
+{
+    if (houseDBID != m_house.HouseDBID)
+        return;
+    AddFriend(friendDBID);
+    RaiseEvent("HOUSES_FRIEND_CHANGED");
+}
+
+void CHousesFrame::OnFriendDeleted(std::int32_t friendDBID)
+{
+    std::erase(m_friends, friendDBID);
+    RaiseEvent("HOUSES_FRIEND_CHANGED");
+    // PENDING(NetCli_Other::GetRoleNameByDBID): when the role-name cache knows the friend's name, the chat line
+    // "SYS_HOUSE_DELETE_FRIEND_SUCCESS" formatted with it (the name as plain text).
+}
+
+void CHousesFrame::OnFriendAdded(std::int32_t friendDBID)
+{
+    AddFriend(friendDBID);
+    RaiseEvent("HOUSES_FRIEND_CHANGED");
+    // PENDING(NetCli_Other::GetRoleNameByDBID): when the role-name cache knows the friend's name, the chat line
+    // "SYS_HOUSE_ADD_FRIEND_SUCCESS" formatted with it (the name as plain text).
+}
+
+void CHousesFrame::OnFriendItemLog(const HouseItemLogEntry& entry)
+{
+    std::int32_t& index = m_house.ItemLogWriteIndex;
+    if (index < 0 || index >= kHouseItemLogEntries)
+        index = 0;
+    m_house.ItemLog[index] = entry;
+    index = (index + 1) % kHouseItemLogEntries;
+    m_house.ItemLogCount = std::min(m_house.ItemLogCount + 1, kHouseItemLogEntries);
+    RaiseEvent("HOUSES_FRIEND_ITEM_LOG_CHANGED");
+}
+
+// What the scripts and the other windows do
+
+void CHousesFrame::OpenFurniture(std::int32_t houseItemDBID)
+{
+    const HouseItem* item = GetItem(houseItemDBID);
+    if (!item)
+        return;
+    if (IsFlowerPot(RecordOf(item))) {
+        m_openPot = houseItemDBID;
+        RaiseEvent("HOUSES_PLANT_CHANGED");
+        return;
+    }
+    const std::int32_t type = FurnitureType(item);
+    if (type < kFirstContainerType || type > kLastContainerType)
+        return;
+    m_regardShown = false;
+    if (IsContainerLoaded(houseItemDBID)) {
+        ShowStorage(houseItemDBID);
+        return;
+    }
+    m_requestedStorage = houseItemDBID;
+    NetCli_Houses::SL_ItemInfoRequest(houseItemDBID);
+}
+
+bool CHousesFrame::StoreBagItem(std::int32_t bagPosition)
+{
+    if (m_state != State::InHouse || m_openStorage == -1)
+        return false;
+    const HouseItem* storage = GetItem(m_openStorage);
+    const GameObjDbStructEx* record = RecordOf(storage);
+    const std::int32_t size = IsItem(record) ? record->Item.iFurnitureStorageSize : 0;
+    for (std::int32_t position = 0; position < size; ++position)
+        if (!GetStorageItem(m_openStorage, position))
+            return NetCli_Houses::SL_SwapBodyHouseItem(bagPosition, position, m_openStorage, 0);
+    return false;
+}
+
+void CHousesFrame::DropBagItem(std::int32_t containerDBID, std::int32_t position, std::int32_t, std::int32_t flag)
+{
+    CItemClipboard* cursor = CItemClipboard::GetInstance();
+    if (!cursor || cursor->GetKind() != CursorKind::Bag)
+        return;
+    CursorItemInfo held;
+    cursor->GetItemInfo(held);
+    const std::int32_t bagPosition = held.position;
+    cursor->Clear();
+    NetCli_Houses::SL_SwapBodyHouseItem(bagPosition, position, containerDBID, static_cast<std::uint8_t>(flag));
+}
+
+// Queries
+
+const HouseItem* CHousesFrame::GetStorageItem(std::int32_t containerDBID, std::int32_t position) const
+{
+    const auto place = m_places.find({containerDBID, position});
+    return place == m_places.end() ? nullptr : GetItem(place->second);
+}
+
+HouseItem* CHousesFrame::GetStorageItem(std::int32_t containerDBID, std::int32_t position)
+{
+    const auto place = m_places.find({containerDBID, position});
+    if (place == m_places.end())
+        return nullptr;
+    const auto item = m_items.find(place->second);
+    return item == m_items.end() ? nullptr : &item->second;
+}
+
+const HouseItem* CHousesFrame::GetItem(std::int32_t itemDBID) const
+{
+    const auto item = m_items.find(itemDBID);
+    return item == m_items.end() ? nullptr : &item->second;
+}
+
+std::vector<const HouseItem*> CHousesFrame::GetContainerItems(std::int32_t containerDBID) const
+{
+    std::vector<const HouseItem*> items;
+    for (auto place = m_places.lower_bound({containerDBID, INT32_MIN});
+         place != m_places.end() && place->first.first == containerDBID; ++place)
+        if (const HouseItem* item = GetItem(place->second))
+            items.push_back(item);
+    return items;
+}
+
+std::vector<const HouseItem*> CHousesFrame::GetPlacedFurniture() const
+{
+    std::vector<const HouseItem*> placed;
+    for (const HouseItem* item : GetContainerItems(kHouseFurnitureContainer))
+        if (item->Layout.Flags & HouseItemLayout::kPlaced)
+            placed.push_back(item);
+    return placed;
+}
+
+std::int32_t CHousesFrame::GetCraftBonus(std::int32_t skill) const
+{
+    if (m_state != State::InHouse || skill < kFirstCraftSkill || skill > kLastCraftSkill)
+        return 0;
+    return m_craftBonus[static_cast<std::size_t>(skill - kFirstCraftSkill)];
+}
+
+void CHousesFrame::SetCraftBonus(std::int32_t skill, std::int32_t bonus)
+{
+    if (skill >= kFirstCraftSkill && skill <= kLastCraftSkill)
+        m_craftBonus[static_cast<std::size_t>(skill - kFirstCraftSkill)] = bonus;
+}
