@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,6 +21,8 @@ constexpr std::size_t kEveryLengthUpTo = 300;
 /// Beyond it, every fourth length up to this.
 constexpr std::size_t kLongestCut = 2048;
 constexpr int kRandomPackets = 40;
+/// Records longer than the longest cut, tried up to a little past their size.
+constexpr std::pair<int, std::size_t> kLongRecords[] = {{2114, 5152}};
 /// The battleground hand-over connects to the address that the packet names: a test sends it no random address.
 constexpr int kConnectsElsewhere = 1265;
 
@@ -58,7 +61,11 @@ std::vector<int> RegisteredIds()
     std::uniform_int_distribution<std::size_t> length(4, 4 * kLongestCut);
     for (CliNetTavik* manager : {&CNetGlobal::GetMainManager(), &CNetGlobal::GetBattleManager()}) {
         for (const int id : ids) {
-            for (std::size_t size = 0; size <= kLongestCut; size += size < kEveryLengthUpTo ? 1 : 4)
+            std::size_t longest = kLongestCut;
+            for (const auto& [longId, size] : kLongRecords)
+                if (id == longId)
+                    longest = size + 16;
+            for (std::size_t size = 0; size <= longest; size += size < kEveryLengthUpTo ? 1 : 4)
                 manager->OnServerPacket(1, WithId(id, size));
             for (int round = 0; round < kRandomPackets; ++round) {
                 ByteBuffer packet = WithId(id, length(random));

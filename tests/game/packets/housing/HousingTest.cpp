@@ -1,0 +1,542 @@
+#include "WorldFixture.h"
+
+#include "../StartManagers.h"
+#include "game/packets/housing/GuildHouses.h"
+#include "game/packets/housing/Houses.h"
+#include "game/windows/housing/GuildHouseWarStatus.h"
+#include "game/windows/housing/GuildHousesFrame.h"
+#include "game/windows/housing/HousesFrame.h"
+#include "game/windows/social/ChatFrame.h"
+#include "gamedata/role/RoleDataEx.h"
+#include "support/Hex.h"
+#include "support/session/ZoneLink.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using testing::SizeIs;
+
+constexpr std::int32_t kOwnGuild = 10;
+constexpr std::int32_t kChestId = 700001;
+constexpr std::int32_t kPotId = 700002;
+constexpr std::int32_t kChestDBID = 501;
+
+ByteBuffer Int(std::int32_t value)
+{
+    ByteBuffer bytes(4);
+    std::memcpy(bytes.data(), &value, 4);
+    return bytes;
+}
+
+ByteBuffer Cat(std::initializer_list<ByteBuffer> parts)
+{
+    ByteBuffer all;
+    for (const ByteBuffer& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+template <class Record>
+ByteBuffer Bytes(const Record& record)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
+    return ByteBuffer(bytes, bytes + sizeof(record));
+}
+
+sample::GameDataSet HouseData()
+{
+    sample::GameDataSet data = sample::MakeSampleGameData();
+    const std::pair<const char*, const char*> texts[] = {
+        {"ZONE_DEFAULT", "A house"},
+        {"SYS_HOUSE_SET_NAME_SUCCEED", "Renamed."},
+        {"UI_HOUSEFRAME_COST_ENERGY", "Energy spent: %d"},
+        {"SYS_HOUSE_SET_NAME_FAIL1", "name taken"},
+        {"SYS_HOUSE_SET_NAME_FAIL4", "bad name"},
+        {"SYS_HOUSE_SET_NAME_FAIL5", "cannot rename"},
+        {"SYS_HOUSES_SERVANT_HIRE_FAILED", "hire failed"},
+        {"SYS_GUILDBANK_BUYPAGE_SUCCEED", "page bought"},
+        {"SYS_PLANT_WATER_FAILED", "watering failed"},
+    };
+    for (const auto& [key, text] : texts)
+        data.SetString(key, text);
+    data.SetConstant("House_ChangeName_Energy", 10);
+    data.AddItem(ItemCategory::Item, kChestId, "Chest").Item.emFurnitureType = 1;
+    data.Object(kChestId).Item.iFurnitureStorageSize = 20;
+    data.AddItem(ItemCategory::Item, kPotId, "Pot").Item.Plant_Pot_Mode = 1;
+    return data;
+}
+
+HouseItem Piece(std::int32_t itemDBID, std::int32_t container, std::int32_t pos, std::int32_t objectId)
+{
+    HouseItem item{};
+    item.ItemDBID = itemDBID;
+    item.ParentItemDBID = container;
+    item.Pos = pos;
+    item.Item.ObjID = objectId;
+    item.Item.Count = 1;
+    item.Layout.Flags = HouseItemLayout::kPlaced;
+    return item;
+}
+
+ByteBuffer ItemInfo(std::int32_t container, std::int32_t count, std::initializer_list<HouseItem> items)
+{
+    ByteBuffer packet = Cat({Int(2115), Int(container), Int(count)});
+    for (const HouseItem& item : items) {
+        const ByteBuffer bytes = Bytes(item);
+        packet.insert(packet.end(), bytes.begin(), bytes.end());
+    }
+    return packet;
+}
+
+/// The house and guild house modules with their windows and a chat window; what the zone sends is delivered as it
+/// arrives, and what the modules send is read back from a scripted server.
+class HousingTest : public WorldFixture {
+protected:
+    HousingTest()
+        : WorldFixture({&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CHousesFrame>,
+                        &MakeInterfaceWindow<CGuildHousesFrame>, &MakeInterfaceWindow<CGuildHouseWarStatus>},
+                       "CHAT_MSG_SYSTEM CHAT_MSG_WHISPER ZONE_CHANGED HOUSESFRAME_SHOW HOUSESFRAME_HIDE "
+                       "HOUSES_FURNITURE_CHANGED HOUSES_STORAGE_SHOW HOUSES_FRIEND_CHANGED HOUSES_VISIT_HOUSE_NOTFIND "
+                       "HOUSES_SERVANT_INFO_UPDATE HOUSES_FRIEND_ITEM_LOG_CHANGED GUILDBANK_PAGE_UPDATE "
+                       "GUILDBANK_FIX_ITEM GUILDBANK_PAGE_LOG_UPDATE GUILDHOUSESTYLE_UPDATE "
+                       "GUILDHOUSES_BUILDINGINFO_CHANGED",
+                       HouseData())
+    {
+        StartManagersOnce();
+        // Their packets stay registered for as long as the managers live.
+        static const bool made = [] {
+            NetCli_HousesChild::Init();
+            NetCli_GuildHousesChild::Init();
+            return true;
+        }();
+        (void)made;
+        link = std::make_unique<ZoneLink>();
+        CNetGlobal::GetPlayerRole().Base().GuildID = kOwnGuild;
+        Heard();
+    }
+    ~HousingTest() override
+    {
+        link.reset();
+        CNetGlobal::GetPlayerRole().Base().GuildID = 0;
+    }
+
+    static CHousesFrame& House() { return *CHousesFrame::GetInstance(); }
+    static CGuildHousesFrame& GuildHouse() { return *CGuildHousesFrame::GetInstance(); }
+    static void Deliver(const ByteBuffer& packet)
+    {
+        CNetGlobal::GetMainManager().OnServerPacket(ZoneLink::kZone, packet);
+    }
+    template <class Record>
+    static void DeliverRecord(const Record& record)
+    {
+        Deliver(Bytes(record));
+    }
+
+    /// A house load from its start to its end, with a chest among its furniture.
+    void LoadHouse(const char* name, std::int32_t logWriteIndex = 0)
+    {
+        Deliver(Int(2110));
+        auto info = NewPacket<PG_Houses_LtoC_HouseBaseInfo>();
+        info.House.HouseDBID = 1;
+        info.House.Space = 10;
+        std::strcpy(info.House.HouseName, name);
+        info.House.ItemLogWriteIndex = logWriteIndex;
+        std::strcpy(reinterpret_cast<char*>(info.House.FriendRegard + 512), "Welcome!");
+        DeliverRecord(info);
+        Deliver(ItemInfo(kHouseFurnitureContainer, 2,
+                         {Piece(kChestDBID, kHouseFurnitureContainer, 0, kChestId),
+                          Piece(502, kHouseFurnitureContainer, 1, kPotId)}));
+        Deliver(Int(2117));
+    }
+
+    std::unique_ptr<ZoneLink> link;
+};
+
+TEST_F(HousingTest, VisitRequestCarriesTheHouseAndItsPasswordInFortyBytes)
+{
+    EXPECT_TRUE(NetCli_Houses::SL_VisitHouseRequest(1, "1234"));
+    EXPECT_TRUE(NetCli_Houses::SL_VisitHouseRequest(2, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd"));
+    EXPECT_TRUE(NetCli_Houses::SL_VisitHouseRequest(3, nullptr));
+    EXPECT_THAT(link->Received(2104),
+                ElementsAre(Hex("38080000 01000000 '1234' 00000000 00000000 00000000 00000000 00000000 00000000 "
+                                "00000000"),
+                            Hex("38080000 02000000 'ABCDEFGHIJKLMNOPQRSTUVWXYZ01234' 00"),
+                            Hex("38080000 03000000 'null' 00000000 00000000 00000000 00000000 00000000 00000000 "
+                                "00000000")));
+}
+
+TEST_F(HousingTest, CreateBuildingCopiesThePointNameWithoutItsZero)
+{
+    EXPECT_TRUE(NetCli_GuildHouses::SL_CreateBuilding("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", 5, 7, 0.5f));
+    EXPECT_TRUE(NetCli_GuildHouses::SL_CreateBuilding("Gate", 6, 0, 0.0f));
+    EXPECT_THAT(link->Received(2518),
+                ElementsAre(Hex("D6090000 'ABCDEFGHIJKLMNOPQRSTUVWXYZ012345' 05000000 07000000 0000003F"),
+                            Hex("D6090000 'Gate' 00000000 00000000 00000000 00000000 00000000 00000000 00000000 "
+                                "06000000 00000000 00000000")));
+}
+
+TEST_F(HousingTest, FriendsAreAddedAndDeletedWithOneIdAndTheirModeByte)
+{
+    NetCli_Houses::SL_AddFriend(77);
+    NetCli_Houses::SL_DelFriend(77);
+    EXPECT_THAT(link->Received(2156), ElementsAre(Hex("6C080000 00000000 4D000000"), Hex("6C080000 01000000 4D000000")));
+
+    LoadHouse("Cottage");
+    Deliver(Hex("6D080000 02000000 4D000000")); // any mode but 1 is an addition
+    EXPECT_THAT(House().GetFriends(), ElementsAre(77));
+    Deliver(Hex("6D080000 01000000 4D000000"));
+    EXPECT_THAT(House().GetFriends(), IsEmpty());
+}
+
+TEST_F(HousingTest, AHouseHoldsTheLoadingScreenFromItsStartToItsEndAndIsEnteredAfter)
+{
+    Deliver(Int(2110));
+    EXPECT_FALSE(House().CanLeave());
+    LoadHouse("Lakeside Cottage");
+    EXPECT_TRUE(House().CanLeave());
+    EXPECT_EQ(House().GetState(), CHousesFrame::State::Loaded);
+    Heard();
+
+    EXPECT_GT(House().Show(), 0.0f);
+    EXPECT_EQ(House().GetState(), CHousesFrame::State::InHouse);
+    const std::string heard = Heard();
+    EXPECT_THAT(heard, HasSubstr("ZONE_CHANGED|Lakeside Cottage;"));
+    EXPECT_THAT(heard, HasSubstr("HOUSESFRAME_SHOW"));
+    EXPECT_THAT(House().GetPlacedFurniture(), SizeIs(2));
+    EXPECT_EQ(House().Show(), 0.0f) << "a house is entered once";
+
+    House().Hide();
+    EXPECT_EQ(House().GetState(), CHousesFrame::State::Reset);
+    EXPECT_THAT(Heard(), HasSubstr("HOUSESFRAME_HIDE"));
+    EXPECT_EQ(House().Show(), 0.0f) << "leaving the house does not enter it again";
+}
+
+TEST_F(HousingTest, ALostEndOfAHouseLoadHoldsTheLoadingScreenOnlyUntilItsTimeOut)
+{
+    Deliver(Int(2110));
+    link->clock.AdvanceMs(CHousesFrame::kLoadTimeoutMs - 1);
+    EXPECT_FALSE(House().CanLeave());
+    link->clock.AdvanceMs(1);
+    EXPECT_TRUE(House().CanLeave());
+
+    Deliver(Hex("CE090000 0A000000"));
+    EXPECT_FALSE(GuildHouse().CanLeave());
+    link->clock.AdvanceMs(CGuildHousesFrame::kLoadTimeoutMs);
+    EXPECT_TRUE(GuildHouse().CanLeave());
+}
+
+TEST_F(HousingTest, ItemCountsThatThePacketDoesNotHoldAreDroppedAndChangeNothing)
+{
+    LoadHouse("Cottage");
+    for (const std::int32_t count : {0x7FFFFFFF, -1, 3}) // three claimed, two sent
+        Deliver(ItemInfo(kHouseFurnitureContainer, count,
+                         {Piece(601, kHouseFurnitureContainer, 5, kChestId),
+                          Piece(602, kHouseFurnitureContainer, 6, kChestId)}));
+    EXPECT_THAT(House().GetContainerItems(kHouseFurnitureContainer), SizeIs(2));
+    EXPECT_NE(House().GetStorageItem(kHouseFurnitureContainer, 0), nullptr);
+
+    Deliver(ItemInfo(kHouseFurnitureContainer, 0, {}));
+    EXPECT_THAT(House().GetContainerItems(kHouseFurnitureContainer), IsEmpty()) << "a count of 0 empties the container";
+}
+
+TEST_F(HousingTest, AFurnitureLayoutThatIsNoPlaceIsNotKept)
+{
+    LoadHouse("Cottage");
+    HouseItem item = Piece(603, kHouseFurnitureContainer, 7, kChestId);
+    item.Layout.Position[1] = std::numeric_limits<float>::quiet_NaN();
+    auto fix = NewPacket<PG_Houses_LtoC_FixHouseItem>();
+    fix.Item = item;
+    DeliverRecord(fix);
+    const HouseItem* kept = House().GetItem(603);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->Layout.Flags & HouseItemLayout::kPlaced, 0u);
+    EXPECT_EQ(kept->Layout.Position[1], 0.0f);
+}
+
+TEST_F(HousingTest, OpeningAStorageAsksForItsContentsOnceAndAVisitorReadsTheRegardText)
+{
+    LoadHouse("Cottage");
+    House().Show();
+    Heard();
+    House().OpenHouse(kChestDBID);
+    EXPECT_THAT(link->Received(2136), ElementsAre(Hex("58080000 F5010000")));
+    Deliver(ItemInfo(kChestDBID, 1, {Piece(610, kChestDBID, 0, kPotId)}));
+    const std::string heard = Heard();
+    EXPECT_THAT(heard, HasSubstr("HOUSES_STORAGE_SHOW"));
+    EXPECT_THAT(heard, HasSubstr("CHAT_MSG_SYSTEM|Welcome!;"));
+    EXPECT_EQ(House().GetOpenStorage(), kChestDBID);
+
+    House().OpenHouse(kChestDBID);
+    EXPECT_THAT(link->Received(2136), SizeIs(1)) << "a loaded storage is shown at once";
+    EXPECT_TRUE(House().StoreBagItem(3));
+    EXPECT_THAT(link->Received(2118), ElementsAre(Hex("46080000 03000000 F5010000 01000000 00000000")));
+}
+
+TEST_F(HousingTest, TheItemLogRingStartsAgainWhenTheServersWriteIndexIsOutsideIt)
+{
+    LoadHouse("Cottage", 100);
+    auto log = NewPacket<PG_Houses_LtoC_FriendItemLog>();
+    log.Entry = {1000, 77, kChestId, 2};
+    DeliverRecord(log);
+    EXPECT_EQ(House().GetHouse().ItemLog[0].Time, 1000u);
+    EXPECT_EQ(House().GetHouse().ItemLogWriteIndex, 1);
+    EXPECT_EQ(House().GetHouse().ItemLogCount, 1);
+
+    LoadHouse("Cottage", 99);
+    DeliverRecord(log);
+    EXPECT_EQ(House().GetHouse().ItemLog[99].Time, 1000u);
+    EXPECT_EQ(House().GetHouse().ItemLogWriteIndex, 0) << "it wraps from 99 to 0";
+}
+
+TEST_F(HousingTest, ServantValuesGoToTheirFieldsAndIndexesOutsideTheSixPlacesDoNothing)
+{
+    LoadHouse("Cottage");
+    const HouseServant before = House().GetServant(0);
+    for (const std::int32_t index : {-1, 6, INT32_MIN})
+        Deliver(Cat({Int(2175), Int(index), Int(1), Int(5)}));
+    Deliver(Cat({Int(2175), Int(0), Int(22), Int(5)}));
+    EXPECT_EQ(std::memcmp(&before, &House().GetServant(0), sizeof(before)), 0);
+
+    Deliver(Cat({Int(2175), Int(0), Int(1003), Int(1)}));
+    EXPECT_EQ(House().GetServant(0).StateBits[0], 0x08);
+    Deliver(Cat({Int(2175), Int(0), Int(1003), Int(0)}));
+    EXPECT_EQ(House().GetServant(0).StateBits[0], 0x00);
+    Deliver(Cat({Int(2175), Int(0), Int(12), Int(40)}));
+    Deliver(Cat({Int(2175), Int(0), Int(4), Int(41)}));
+    Deliver(Cat({Int(2175), Int(0), Int(2), Int(1)}));
+    EXPECT_EQ(House().GetServant(0).ValuesHigh[0], 40);
+    EXPECT_EQ(House().GetServant(0).ValuesLow[0], 41);
+    EXPECT_EQ(House().GetServant(0).Sex, 1);
+}
+
+TEST_F(HousingTest, TheHireListIsCappedAndAFailedHireAsksForItAgain)
+{
+    auto entry = NewPacket<PG_Houses_LtoC_ServantHireList>();
+    for (std::size_t i = 0; i < CHousesFrame::kMaxHireEntries + 10; ++i) {
+        entry.HireServantID = static_cast<std::int32_t>(i);
+        DeliverRecord(entry);
+    }
+    EXPECT_THAT(House().GetHireList(), SizeIs(CHousesFrame::kMaxHireEntries));
+    EXPECT_TRUE(House().HireServant(3));
+    EXPECT_THAT(link->Received(2166), ElementsAre(Hex("76080000 03000000 00000000")));
+
+    auto failed = NewPacket<PG_Houses_LtoC_ServantHireResult>();
+    failed.ServantIndex = 0;
+    Deliver(ByteBuffer(Bytes(failed).begin(), Bytes(failed).begin() + 241)); // sent short, as the server may
+    EXPECT_THAT(House().GetHireList(), IsEmpty());
+    EXPECT_THAT(Heard(), HasSubstr("hire failed"));
+    EXPECT_THAT(link->Received(2164), SizeIs(1));
+}
+
+TEST_F(HousingTest, AServantSaysTheLineThatAScriptGaveItsTalkIdAsPlainText)
+{
+    LoadHouse("Cottage");
+    auto hired = NewPacket<PG_Houses_LtoC_ServantHireResult>();
+    hired.ServantIndex = 2;
+    hired.Servant.NpcObjectID = 100001;
+    std::strcpy(hired.Servant.Name, "Mira");
+    hired.Result = 1;
+    DeliverRecord(hired);
+
+    House().ServantTalk(1, 99, "5 SAY The |cffff0000tea|r is ready");
+    House().ServantTalk(1, 99, "x SAY ignored");
+    House().ServantTalk(1, 99, "6 DANCE ignored");
+    Heard();
+    Deliver(Cat({Int(2171), Int(2), Int(5)}));
+    EXPECT_EQ(Heard(), "CHAT_MSG_WHISPER|The \xC2\xA6" "cffff0000tea\xC2\xA6r is ready;");
+    Deliver(Cat({Int(2171), Int(2), Int(6)}));
+    Deliver(Cat({Int(2171), Int(7), Int(5)}));
+    House().ServantTalk(1, 99, "5 LOCK");
+    Deliver(Cat({Int(2171), Int(2), Int(5)}));
+    EXPECT_EQ(Heard(), "");
+}
+
+TEST_F(HousingTest, ARenameThatSucceedsTellsTheEnergyItCost)
+{
+    Deliver(Cat({Int(2145), Int(0)}));
+    const std::string heard = Heard();
+    EXPECT_THAT(heard, HasSubstr("CHAT_MSG_SYSTEM|Renamed.;"));
+    EXPECT_THAT(heard, HasSubstr("CHAT_MSG_SYSTEM|Energy spent: 10;"));
+    Deliver(Cat({Int(2145), Int(2)}));
+    Deliver(Cat({Int(2145), Int(9)}));
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|name taken;CHAT_MSG_SYSTEM|cannot rename;");
+}
+
+TEST_F(HousingTest, ShortAnswersAreTakenFromTheSizeTheirFieldsEnd)
+{
+    Deliver(Hex("36080000 07000000 01")); // 2102 in 9 bytes: built
+    EXPECT_EQ(House().GetOwnHouseId(), 7);
+    Deliver(Hex("36080000 08000000")); // too short for its result
+    EXPECT_EQ(House().GetOwnHouseId(), 7);
+    Deliver(Hex("3B080000 02000000"));
+    EXPECT_THAT(Heard(), HasSubstr("HOUSES_VISIT_HOUSE_NOTFIND"));
+    Deliver(Hex("65080000 01000000 07000000 00000000 01000000")); // 2149: watering failed
+    EXPECT_THAT(Heard(), HasSubstr("watering failed"));
+}
+
+class GuildHousingTest : public HousingTest {
+protected:
+    void LoadGuildHouse()
+    {
+        Deliver(Cat({Int(2510), Int(kOwnGuild)}));
+        Deliver(Int(2516));
+    }
+
+    static ByteBuffer BankPage(std::int32_t page, std::int32_t count, std::initializer_list<GuildBankItem> items)
+    {
+        ByteBuffer packet = Cat({Int(2525), Int(page), Int(2), Int(0), Int(count)});
+        for (const GuildBankItem& item : items) {
+            const ByteBuffer bytes = Bytes(item);
+            packet.insert(packet.end(), bytes.begin(), bytes.end());
+        }
+        return packet;
+    }
+
+    static GuildBankItem BankItem(std::int32_t page, std::int32_t pos, std::int32_t objectId)
+    {
+        GuildBankItem item{};
+        item.Page = page;
+        item.Pos = pos;
+        item.Item.ObjID = objectId;
+        item.Item.Count = 1;
+        return item;
+    }
+};
+
+TEST_F(GuildHousingTest, TheLoadedHouseAsksForItsBuildingsAndStyleAndShowsThem)
+{
+    LoadGuildHouse();
+    EXPECT_THAT(link->Received(2531), ElementsAre(Hex("E3090000 0A000000")));
+    EXPECT_THAT(link->Received(2563), ElementsAre(Hex("030A0000")));
+    GuildBuilding building{};
+    building.BuildingDBID = 40;
+    std::strcpy(building.PointName, "North");
+    Deliver(Cat({Int(2532), Int(kOwnGuild), Int(1), Bytes(building)}));
+    EXPECT_THAT(GuildHouse().GetBuildings(), SizeIs(1));
+    EXPECT_THAT(Heard(), HasSubstr("GUILDHOUSES_BUILDINGINFO_CHANGED"));
+
+    Deliver(Cat({Int(2532), Int(kOwnGuild), Int(2), Bytes(building)})); // two claimed, one sent
+    Deliver(Cat({Int(2532), Int(kOwnGuild), Int(-1)}));
+    EXPECT_THAT(GuildHouse().GetBuildings(), SizeIs(1));
+    EXPECT_GT(GuildHouse().Show(), 0.0f);
+}
+
+TEST_F(GuildHousingTest, BankPagesOutsideTheTenAndCountsAboveAHundredAreIgnored)
+{
+    LoadGuildHouse();
+    GuildHouse().Show();
+    Deliver(BankPage(0, 1, {BankItem(0, 3, kChestId)}));
+    ASSERT_NE(GuildHouse().GetBankItem(0, 3), nullptr);
+    EXPECT_EQ(GuildHouse().GetPageCount(), 2);
+    EXPECT_THAT(Heard(), HasSubstr("GUILDBANK_PAGE_UPDATE|1;"));
+
+    Deliver(BankPage(-1, 1, {BankItem(0, 4, kChestId)}));
+    Deliver(BankPage(10, 1, {BankItem(0, 4, kChestId)}));
+    std::vector<GuildBankItem> many(101, BankItem(0, 5, kChestId));
+    ByteBuffer tooMany = Cat({Int(2525), Int(0), Int(2), Int(0), Int(101)});
+    for (const GuildBankItem& item : many) {
+        const ByteBuffer bytes = Bytes(item);
+        tooMany.insert(tooMany.end(), bytes.begin(), bytes.end());
+    }
+    Deliver(tooMany);
+    Deliver(BankPage(0, 2, {BankItem(0, 6, kChestId)})); // two claimed, one sent
+    EXPECT_EQ(Heard(), "");
+    EXPECT_EQ(GuildHouse().GetBankItem(0, 5), nullptr);
+    EXPECT_NE(GuildHouse().GetBankItem(0, 3), nullptr);
+
+    Deliver(BankPage(1, 1, {BankItem(1, 250, kChestId)})); // a place outside the page is skipped
+    EXPECT_TRUE(GuildHouse().GetPage(1)->loaded);
+    EXPECT_EQ(GuildHouse().GetBankItem(1, 250), nullptr);
+}
+
+TEST_F(GuildHousingTest, AFailedMoveClearsOnlyThePendingMarksOfPlacesInsideTheBank)
+{
+    LoadGuildHouse();
+    GuildHouse().Show();
+    Deliver(BankPage(0, 2, {BankItem(0, 3, kChestId), BankItem(0, 4, kChestId)}));
+    EXPECT_TRUE(GuildHouse().MoveBankItem(0, 3, 0, 4));
+    EXPECT_THAT(link->Received(2529), ElementsAre(Hex("E1090000 03000000 04000000 00000000 00000000")));
+    EXPECT_EQ(GuildHouse().GetBankItem(0, 3)->Item.PendingMark, -1);
+    Heard();
+
+    Deliver(Hex("E2090000 03000000 04000000 32000000 00000000 00")); // a page of 50 is no place
+    EXPECT_EQ(GuildHouse().GetBankItem(0, 3)->Item.PendingMark, -1);
+    Deliver(Hex("DF090000 07000000 32000000 07000000 00000000 00")); // 2527 page 50, position 7
+    Deliver(Hex("DF090000 FFFFFFFF FFFFFFFF FFFFFFFF 00000000 00"));
+    Deliver(Hex("E2090000 03000000 04000000 00000000 00000000 00"));
+    EXPECT_EQ(GuildHouse().GetBankItem(0, 3)->Item.PendingMark, 0);
+    EXPECT_EQ(GuildHouse().GetBankItem(0, 4)->Item.PendingMark, 0);
+    EXPECT_EQ(Heard(), "GUILDBANK_FIX_ITEM|1;GUILDBANK_FIX_ITEM|1;");
+}
+
+TEST_F(GuildHousingTest, TheBankLogIsKeptInTheOrderOfItsTimes)
+{
+    LoadGuildHouse();
+    GuildHouse().Show();
+    EXPECT_TRUE(GuildHouse().RequestPageLog(2));
+    EXPECT_THAT(link->Received(2549),
+                ElementsAre(Hex("F5090000 00000000 02000000"), Hex("F5090000 01000000 02000000"),
+                            Hex("F5090000 02000000 02000000")));
+    ByteBuffer log = Cat({Int(2550), Int(3)});
+    for (const std::int32_t time : {30, 10, 20}) {
+        GuildBankLogEntry entry{};
+        entry.Page = 2;
+        entry.Time = time;
+        const ByteBuffer bytes = Bytes(entry);
+        log.insert(log.end(), bytes.begin(), bytes.end());
+    }
+    Deliver(Cat({Int(2550), Int(4), ByteBuffer(log.begin() + 8, log.end())})); // four claimed, three sent
+    EXPECT_FALSE(GuildHouse().GetPage(2)->logLoaded);
+    Deliver(log);
+    EXPECT_THAT(Heard(), HasSubstr("GUILDBANK_PAGE_LOG_UPDATE|3;"));
+    GuildBankLogEntry added{};
+    added.Page = 2;
+    added.Time = 15;
+    DeliverRecord(PG_GuildHouses_LtoC_GuildBankLogAdd{2555, added});
+    std::vector<std::int32_t> times;
+    for (const GuildBankLogEntry& entry : GuildHouse().GetPage(2)->log)
+        times.push_back(entry.Time);
+    EXPECT_THAT(times, ElementsAre(10, 15, 20, 30));
+}
+
+TEST_F(GuildHousingTest, AStyleAnswerRaisesItsEventWhateverItsResult)
+{
+    GuildHouse().SetStyles({100, 200});
+    Deliver(Hex("000A0000 C8000000 01"));
+    EXPECT_EQ(GuildHouse().GetCurrentStyle(), 1);
+    Deliver(Hex("000A0000 64000000 00"));
+    EXPECT_EQ(GuildHouse().GetCurrentStyle(), 1);
+    const std::string heard = Heard();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), ';'), 2);
+    EXPECT_THAT(heard, HasSubstr("GUILDHOUSESTYLE_UPDATE"));
+    Deliver(Hex("040A0000 2C010000"));
+    EXPECT_EQ(GuildHouse().GetCurrentStyle(), -1);
+    EXPECT_FALSE(GuildHouse().ApplyStyle(2));
+    EXPECT_TRUE(GuildHouse().ApplyStyle(0));
+    EXPECT_THAT(link->Received(2559), ElementsAre(Hex("FF090000 64000000")));
+}
+
+TEST(HousingTextTest, OtherPlayersTextsLoseTheirMarkupAndControlCharacters)
+{
+    EXPECT_EQ(housing_text::Plain("a|Hitem:1|h[x]|h\nb"), "a\xC2\xA6Hitem:1\xC2\xA6h[x]\xC2\xA6h b");
+    const auto line = housing_text::SplitServantLine("  12   WHISPER  hello  there ");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->talkId, 12);
+    EXPECT_EQ(line->command, housing_text::ServantCommand::Whisper);
+    EXPECT_EQ(line->text, "hello  there ");
+    EXPECT_FALSE(housing_text::SplitServantLine(""));
+    EXPECT_FALSE(housing_text::SplitServantLine("12"));
+    EXPECT_FALSE(housing_text::SplitServantLine("12x SAY a"));
+}
+
+} // namespace
