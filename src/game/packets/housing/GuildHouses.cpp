@@ -59,8 +59,10 @@ bool SendValue(std::int32_t value)
 
 bool NetCli_GuildHouses::_Init()
 {
-    Register<PG_GuildHouses_LtoC_BuildHouseResult>(9, [](auto& c, const auto& p) { c.R_BuildHouseResult(p.value, p.flag); });
-    Register<PG_GuildHouses_LtoC_OpenVisitHouse>(9, [](auto& c, const auto& p) { c.R_OpenVisitHouse(p.value, p.flag); });
+    Register<PG_GuildHouses_LtoC_BuildHouseResult>(
+        9, [](auto& c, const auto& p) { c.R_BuildHouseResult(p.value, p.flag); });
+    Register<PG_GuildHouses_LtoC_OpenVisitHouse>(9,
+                                                 [](auto& c, const auto& p) { c.R_OpenVisitHouse(p.value, p.flag); });
     Register<PG_GuildHouses_LtoC_VisitHouseResult>(5, [](auto& c, const auto& p) { c.R_VisitHouseResult(p.Result); });
     Register<PG_GuildHouses_LtoC_CloseVisitHouse>([](auto& c, const auto&) { c.R_CloseVisitHouse(); });
     Register<PG_GuildHouses_LtoC_HouseInfoLoading>([](auto& c, const auto& p) { c.R_HouseInfoLoading(p.value); });
@@ -75,7 +77,8 @@ bool NetCli_GuildHouses::_Init()
         9, [](auto& c, const auto& p) { c.R_DeleteBuildingResult(p.value, p.flag); });
     Register<PG_GuildHouses_LtoC_SetBuildingActiveResult>(
         10, [](auto& c, const auto& p) { c.R_SetBuildingActiveResult(p.BuildingDBID, p.Active, p.Result); });
-    Register<PG_GuildHouses_LtoC_BuildingActive>(9, [](auto& c, const auto& p) { c.R_BuildingActive(p.value, p.flag); });
+    Register<PG_GuildHouses_LtoC_BuildingActive>(9,
+                                                 [](auto& c, const auto& p) { c.R_BuildingActive(p.value, p.flag); });
     RegisterList<PG_GuildHouses_LtoC_BuildingInfo, GuildBuilding>(
         &PG_GuildHouses_LtoC_BuildingInfo::Count,
         [](auto& c, const auto& head, auto buildings) { c.R_BuildingInfo(head.GuildID, buildings); });
@@ -85,9 +88,8 @@ bool NetCli_GuildHouses::_Init()
         &PG_GuildHouses_LtoC_GuildBankPage::ItemCount, [](auto& c, const auto& head, auto items) {
             c.R_GuildBankPage(head.Page, head.PageCount, head.Unread, items);
         });
-    Register<PG_GuildHouses_LtoC_SwapGuildBankItemResult>(21, [](auto& c, const auto& p) {
-        c.R_SwapGuildBankItemResult(p.BodyPos, p.Page, p.Pos, p.Unread, p.Result);
-    });
+    Register<PG_GuildHouses_LtoC_SwapGuildBankItemResult>(
+        21, [](auto& c, const auto& p) { c.R_SwapGuildBankItemResult(p.BodyPos, p.Page, p.Pos, p.Unread, p.Result); });
     Register<PG_GuildHouses_LtoC_FixGuildBankItem>([](auto& c, const auto& p) { c.R_FixGuildBankItem(p.Item); });
     Register<PG_GuildHouses_LtoC_MoveGuildBankItemResult>(
         21, [](auto& c, const auto& p) { c.R_MoveGuildBankItemResult(p.Pos, p.Page, p.Result); });
@@ -101,13 +103,17 @@ bool NetCli_GuildHouses::_Init()
         13, [](auto& c, const auto& p) { c.R_MoveFurnitureResult(p.Values, p.Result); });
     Register<PG_GuildHouses_LtoC_FurnitureLayoutResult>(
         9, [](auto& c, const auto& p) { c.R_FurnitureLayoutResult(p.value, p.flag); });
-    Register<PG_GuildHouses_LtoC_FurnitureSendBackResult>(9, [](auto& c, const auto&) { c.R_FurnitureSendBackResult(); });
+    Register<PG_GuildHouses_LtoC_FurnitureSendBackResult>(9,
+                                                          [](auto& c, const auto&) { c.R_FurnitureSendBackResult(); });
     Register<PG_GuildHouses_LtoC_StoreConfig>([](auto& c, const auto& p) { c.R_StoreConfig(p.Config); });
-    Register<PG_GuildHouses_LtoC_SetStoreConfigResult>(5, [](auto& c, const auto& p) { c.R_SetStoreConfigResult(p.Result); });
+    Register<PG_GuildHouses_LtoC_SetStoreConfigResult>(
+        5, [](auto& c, const auto& p) { c.R_SetStoreConfigResult(p.Result); });
     RegisterList<PG_GuildHouses_LtoC_GuildBankLog, GuildBankLogEntry>(
-        &PG_GuildHouses_LtoC_GuildBankLog::Count, [](auto& c, const auto&, auto entries) { c.R_GuildBankLog(entries); });
+        &PG_GuildHouses_LtoC_GuildBankLog::Count,
+        [](auto& c, const auto&, auto entries) { c.R_GuildBankLog(entries); });
     Register<PG_GuildHouses_LtoC_GuildBankLogAdd>([](auto& c, const auto& p) { c.R_GuildBankLogAdd(p.Entry); });
-    Register<PG_GuildHouses_LtoC_ApplyStyleResult>(9, [](auto& c, const auto& p) { c.R_ApplyStyleResult(p.value, p.flag); });
+    Register<PG_GuildHouses_LtoC_ApplyStyleResult>(
+        9, [](auto& c, const auto& p) { c.R_ApplyStyleResult(p.value, p.flag); });
     Register<PG_GuildHouses_LtoC_HouseStyle>([](auto& c, const auto& p) { c.R_HouseStyle(p.value); });
     return true;
 }
@@ -310,8 +316,7 @@ void NetCli_GuildHouses::R_DeleteBuildingResult(std::int32_t buildingDBID, std::
         frame->OnDeleteBuilding(buildingDBID, result);
 }
 
-void NetCli_GuildHouses::R_SetBuildingActiveResult(std::int32_t buildingDBID, std::uint8_t active,
-                                                   std::uint8_t result)
+void NetCli_GuildHouses::R_SetBuildingActiveResult(std::int32_t buildingDBID, std::uint8_t active, std::uint8_t result)
 {
     if (CGuildHousesFrame* frame = Frame())
         frame->OnSetBuildingActiveResult(buildingDBID, active, result);

@@ -224,7 +224,7 @@ struct PG_GuildHouses_LtoC_GuildBankLogAdd {
 };
 static_assert(sizeof(PG_GuildHouses_LtoC_GuildBankLogAdd) == 40);
 
-using PG_GuildHouses_LtoC_BuildingActive = PG_ValueFlag<2556>;           ///< BuildingDBID, Active; from 9
+using PG_GuildHouses_LtoC_BuildingActive = PG_ValueFlag<2556>;          ///< BuildingDBID, Active; from 9
 using PG_GuildHouses_LtoC_FurnitureSendBackResult = PG_ValueFlag<2558>; ///< from 9
 using PG_GuildHouses_LtoC_ApplyStyleResult = PG_ValueFlag<2560>;        ///< StyleID, Result; from 9
 using PG_GuildHouses_LtoC_HouseStyle = PG_Value<2564>;                  ///< StyleID

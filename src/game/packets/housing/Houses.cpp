@@ -79,19 +79,23 @@ bool NetCli_Houses::_Init()
         21, [](auto& c, const auto& p) { c.R_SwapHouseItemResult(p.HouseParentItemDBID, p.HousePos, p.Result); });
     Register<PG_Houses_LtoC_HouseItemLayoutResult>(
         9, [](auto& c, const auto& p) { c.R_HouseItemLayoutResult(p.value, p.flag); });
-    Register<PG_Houses_LtoC_ChangeHouseResult>(9, [](auto& c, const auto& p) { c.R_ChangeHouseResult(p.value, p.flag); });
-    Register<PG_Houses_LtoC_BuyFunctionResult>(9, [](auto& c, const auto& p) { c.R_BuyFunctionResult(p.value, p.flag); });
+    Register<PG_Houses_LtoC_ChangeHouseResult>(9,
+                                               [](auto& c, const auto& p) { c.R_ChangeHouseResult(p.value, p.flag); });
+    Register<PG_Houses_LtoC_BuyFunctionResult>(9,
+                                               [](auto& c, const auto& p) { c.R_BuyFunctionResult(p.value, p.flag); });
     Register<PG_Houses_LtoC_FunctionSettingResult>(
         13, [](auto& c, const auto& p) { c.R_FunctionSettingResult(p.FunctionID, p.Mode, p.Result); });
     Register<PG_Houses_LtoC_BuyEnergyResult>(
         [](auto& c, const auto& p) { c.R_BuyEnergyResult(p.Money_Account, p.Energy); });
-    Register<PG_Houses_LtoC_ItemInfoRequestResult>(5, [](auto& c, const auto& p) { c.R_ItemInfoRequestResult(p.Result); });
+    Register<PG_Houses_LtoC_ItemInfoRequestResult>(5,
+                                                   [](auto& c, const auto& p) { c.R_ItemInfoRequestResult(p.Result); });
     Register<PG_Houses_LtoC_ExchangeEqResult>([](auto& c, const auto&) { c.R_ExchangeEqResult(); });
     Register<PG_Houses_LtoC_SetHousePasswordResult>(
         5, [](auto& c, const auto& p) { c.R_SetHousePasswordResult(p.Result); });
     Register<PG_Houses_LtoC_DeleteItemResult>(5, [](auto& c, const auto& p) { c.R_DeleteItemResult(p.Result); });
     Register<PG_Houses_LtoC_SetHouseNameResult>([](auto& c, const auto& p) { c.R_SetHouseNameResult(p.value); });
-    Register<PG_Houses_LtoC_PlantClearResult>([](auto& c, const auto& p) { c.R_PlantClearResult(p.PotDBID, p.Failed); });
+    Register<PG_Houses_LtoC_PlantClearResult>(
+        [](auto& c, const auto& p) { c.R_PlantClearResult(p.PotDBID, p.Failed); });
     Register<PG_Houses_LtoC_PlantItemResult>(
         [](auto& c, const auto& p) { c.R_PlantItemResult(p.Kind, p.PotDBID, p.Unread, p.Failed); });
     Register<PG_Houses_LtoC_PlantLockResult>([](auto& c, const auto& p) { c.R_PlantLockResult(p.PotDBID, p.Failed); });
@@ -108,9 +112,8 @@ bool NetCli_Houses::_Init()
     Register<PG_Houses_LtoC_UnhandledNotice>(5, [](auto& c, const auto& p) { c.R_UnhandledNotice(p.Result); });
     Register<PG_Houses_LtoC_ServantHireList>(
         [](auto& c, const auto& p) { c.R_ServantHireList(p.HireServantID, p.Show, p.Servant); });
-    Register<PG_Houses_LtoC_ServantHireResult>(241, [](auto& c, const auto& p) {
-        c.R_ServantHireResult(p.Result, p.Unread, p.ServantIndex, p.Servant);
-    });
+    Register<PG_Houses_LtoC_ServantHireResult>(
+        241, [](auto& c, const auto& p) { c.R_ServantHireResult(p.Result, p.Unread, p.ServantIndex, p.Servant); });
     Register<PG_Houses_LtoC_DismissServantResult>(
         9, [](auto& c, const auto& p) { c.R_DismissServantResult(p.value, p.flag); });
     Register<PG_Houses_LtoC_ServantTalk>([](auto& c, const auto& p) { c.R_ServantTalk(p.ServantIndex, p.TalkID); });
@@ -412,8 +415,8 @@ void NetCli_Houses::R_HouseInfoLoadOK()
         frame->OnHouseInfoLoaded();
 }
 
-void NetCli_Houses::R_SwapBodyHouseItemResult(std::int32_t bodyPos, std::int32_t housePos,
-                                              std::int32_t containerDBID, std::uint8_t result)
+void NetCli_Houses::R_SwapBodyHouseItemResult(std::int32_t bodyPos, std::int32_t housePos, std::int32_t containerDBID,
+                                              std::uint8_t result)
 {
     PacketDebugLine(kDebugLevel, "R_SwapBodyHouseItemResult HouseParentItemDBID=%d HousePos=%d BodyPos=%d Result=%d",
                     containerDBID, housePos, bodyPos, result);
@@ -492,8 +495,7 @@ void NetCli_Houses::R_PlantClearResult(std::int32_t potDBID, std::int32_t result
         frame->OnPlantClear(potDBID, result);
 }
 
-void NetCli_Houses::R_PlantItemResult(std::int32_t kind, std::int32_t potDBID, std::int32_t unread,
-                                      std::int32_t failed)
+void NetCli_Houses::R_PlantItemResult(std::int32_t kind, std::int32_t potDBID, std::int32_t unread, std::int32_t failed)
 {
     if (CHousesFrame* frame = Frame())
         frame->OnPlantChanged(kind, potDBID, unread, failed);

@@ -55,7 +55,7 @@ struct HouseServant {
     std::uint8_t Flags[4];
     char Name[32]; ///< may lack its zero; an empty name is made up from Seed
     std::int32_t Seed;
-    std::int32_t NpcObjectID; ///< 0 marks an empty place
+    std::int32_t NpcObjectID;   ///< 0 marks an empty place
     std::int32_t ValuesHigh[8]; ///< value kinds 12 to 19
     std::int32_t ValuesLow[8];  ///< value kinds 4 to 11
     std::int32_t Value20;
@@ -63,7 +63,7 @@ struct HouseServant {
     std::int32_t Value1;
     std::int32_t Sex; ///< value kind 2: 0 male, 1 female
     std::int32_t ListedValue;
-    std::int32_t Value3; ///< listed against a maximum of 100
+    std::int32_t Value3;        ///< listed against a maximum of 100
     std::uint8_t StateBits[32]; ///< value kinds 1000 to 1255
     std::int32_t HeadObjectID;
     std::int32_t HairObjectID;
@@ -253,7 +253,8 @@ struct PG_Houses_LtoC_ServantHireResult {
     std::uint8_t Result;
     std::uint8_t reserved[3];
 };
-static_assert(sizeof(PG_Houses_LtoC_ServantHireResult) == 244 && offsetof(PG_Houses_LtoC_ServantHireResult, Result) == 240);
+static_assert(sizeof(PG_Houses_LtoC_ServantHireResult) == 244 &&
+              offsetof(PG_Houses_LtoC_ServantHireResult, Result) == 240);
 
 using PG_Houses_LtoC_DismissServantResult = PG_ValueFlag<2169>; ///< ServantIndex, Result; from 9
 

@@ -469,9 +469,7 @@ void CCharacterFrame::SendEquipRequest(std::int32_t slot, Source source, std::in
         if (ItemFieldStruct* item = WornItem(position))
             NetCli_EQ::SL_MoveEQ(*item, position, slot);
         break;
-    case Source::HouseStorage:
-        NetCli_Houses::SL_ExchangeEq(container, position, slot);
-        break;
+    case Source::HouseStorage: NetCli_Houses::SL_ExchangeEq(container, position, slot); break;
     }
     if (IsWornSlot(slot))
         if (CSkGlobalEventManager* events = CSkGlobalEventManager::GetInstance())

@@ -119,8 +119,8 @@ int LuaGetLogInfo(lua_State* lua)
     if (!page || index < 0 || index >= static_cast<std::int32_t>(page->log.size()))
         return 0;
     const GuildBankLogEntry& entry = page->log[static_cast<std::size_t>(index)];
-    for (const std::int32_t value : {entry.Time, entry.Kind, entry.PlayerDBID, entry.ItemObjectID, entry.Count,
-                                     entry.From + 1, entry.To + 1})
+    for (const std::int32_t value :
+         {entry.Time, entry.Kind, entry.PlayerDBID, entry.ItemObjectID, entry.Count, entry.From + 1, entry.To + 1})
         lua_pushnumber(lua, value);
     return 7;
 }

@@ -32,7 +32,7 @@ bool ValidServantIndex(std::int32_t index)
 
 bool IsFiniteLayout(const HouseItemLayout& layout)
 {
-    const auto finite = [](const float (&values)[3]) {
+    const auto finite = [](const float(&values)[3]) {
         return std::all_of(std::begin(values), std::end(values), [](float v) { return std::isfinite(v); });
     };
     return finite(layout.Position) && finite(layout.Up) && std::isfinite(layout.Angle);
@@ -641,9 +641,8 @@ void CHousesFrame::ShowStorage(std::int32_t containerDBID)
     // it is shown as it was typed and never as markup.
     m_regardShown = true;
     const std::uint8_t* field = m_house.FriendRegard + 2 * kFriendRegardTextSize;
-    const std::string text = housing_text::Plain(
-        std::string_view(reinterpret_cast<const char*>(field),
-                         strnlen(reinterpret_cast<const char*>(field), kFriendRegardTextSize)));
+    const std::string text = housing_text::Plain(std::string_view(
+        reinterpret_cast<const char*>(field), strnlen(reinterpret_cast<const char*>(field), kFriendRegardTextSize)));
     if (!text.empty())
         if (CChatFrame* chat = CChatFrame::GetInstance())
             chat->SendChatEvent("CHAT_MSG_SYSTEM", "", text.c_str(), -1);
@@ -867,8 +866,7 @@ void CHousesFrame::OnPlantProduct(std::int32_t, std::int32_t failed)
 
 void CHousesFrame::AddFriend(std::int32_t friendDBID)
 {
-    if (std::find(m_friends.begin(), m_friends.end(), friendDBID) == m_friends.end() &&
-        m_friends.size() < kMaxFriends)
+    if (std::find(m_friends.begin(), m_friends.end(), friendDBID) == m_friends.end() && m_friends.size() < kMaxFriends)
         m_friends.push_back(friendDBID);
 }
 

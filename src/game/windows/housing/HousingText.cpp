@@ -50,7 +50,7 @@ std::string_view NextWord(std::string_view& text)
 std::optional<ServantLine> SplitServantLine(std::string_view line)
 {
     static constexpr std::pair<std::string_view, ServantCommand> kCommands[] = {
-        {"LOCK", ServantCommand::Lock},     {"UNLOCK", ServantCommand::Unlock}, {"SAY", ServantCommand::Say},
+        {"LOCK", ServantCommand::Lock},       {"UNLOCK", ServantCommand::Unlock}, {"SAY", ServantCommand::Say},
         {"WHISPER", ServantCommand::Whisper}, {"SYSTEM", ServantCommand::System}, {"EMOTE", ServantCommand::Emote},
     };
     const std::string_view number = NextWord(line);

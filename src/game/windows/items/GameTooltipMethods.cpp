@@ -411,7 +411,8 @@ int SetHouseItem(lua_State* lua)
         return NothingFound(lua);
     ItemFieldStruct item = stored->Item;
     const GameObjDbStructEx* record = GameData().GetObj(item.ObjID);
-    return ClearAndBuild(lua, [&](CUiTooltip& tooltip) { return record != nullptr && Compare(tooltip, &item, record); });
+    return ClearAndBuild(lua,
+                         [&](CUiTooltip& tooltip) { return record != nullptr && Compare(tooltip, &item, record); });
 }
 
 int SetBulletinBoardItem(lua_State* lua)

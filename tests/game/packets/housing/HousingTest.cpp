@@ -189,7 +189,8 @@ TEST_F(HousingTest, FriendsAreAddedAndDeletedWithOneIdAndTheirModeByte)
 {
     NetCli_Houses::SL_AddFriend(77);
     NetCli_Houses::SL_DelFriend(77);
-    EXPECT_THAT(link->Received(2156), ElementsAre(Hex("6C080000 00000000 4D000000"), Hex("6C080000 01000000 4D000000")));
+    EXPECT_THAT(link->Received(2156),
+                ElementsAre(Hex("6C080000 00000000 4D000000"), Hex("6C080000 01000000 4D000000")));
 
     LoadHouse("Cottage");
     Deliver(Hex("6D080000 02000000 4D000000")); // any mode but 1 is an addition
@@ -239,9 +240,9 @@ TEST_F(HousingTest, ItemCountsThatThePacketDoesNotHoldAreDroppedAndChangeNothing
 {
     LoadHouse("Cottage");
     for (const std::int32_t count : {0x7FFFFFFF, -1, 3}) // three claimed, two sent
-        Deliver(ItemInfo(kHouseFurnitureContainer, count,
-                         {Piece(601, kHouseFurnitureContainer, 5, kChestId),
-                          Piece(602, kHouseFurnitureContainer, 6, kChestId)}));
+        Deliver(ItemInfo(
+            kHouseFurnitureContainer, count,
+            {Piece(601, kHouseFurnitureContainer, 5, kChestId), Piece(602, kHouseFurnitureContainer, 6, kChestId)}));
     EXPECT_THAT(House().GetContainerItems(kHouseFurnitureContainer), SizeIs(2));
     EXPECT_NE(House().GetStorageItem(kHouseFurnitureContainer, 0), nullptr);
 
@@ -353,7 +354,8 @@ TEST_F(HousingTest, AServantSaysTheLineThatAScriptGaveItsTalkIdAsPlainText)
     House().ServantTalk(1, 99, "6 DANCE ignored");
     Heard();
     Deliver(Cat({Int(2171), Int(2), Int(5)}));
-    EXPECT_EQ(Heard(), "CHAT_MSG_WHISPER|The \xC2\xA6" "cffff0000tea\xC2\xA6r is ready;");
+    EXPECT_EQ(Heard(), "CHAT_MSG_WHISPER|The \xC2\xA6"
+                       "cffff0000tea\xC2\xA6r is ready;");
     Deliver(Cat({Int(2171), Int(2), Int(6)}));
     Deliver(Cat({Int(2171), Int(7), Int(5)}));
     House().ServantTalk(1, 99, "5 LOCK");
@@ -484,9 +486,8 @@ TEST_F(GuildHousingTest, TheBankLogIsKeptInTheOrderOfItsTimes)
     LoadGuildHouse();
     GuildHouse().Show();
     EXPECT_TRUE(GuildHouse().RequestPageLog(2));
-    EXPECT_THAT(link->Received(2549),
-                ElementsAre(Hex("F5090000 00000000 02000000"), Hex("F5090000 01000000 02000000"),
-                            Hex("F5090000 02000000 02000000")));
+    EXPECT_THAT(link->Received(2549), ElementsAre(Hex("F5090000 00000000 02000000"), Hex("F5090000 01000000 02000000"),
+                                                  Hex("F5090000 02000000 02000000")));
     ByteBuffer log = Cat({Int(2550), Int(3)});
     for (const std::int32_t time : {30, 10, 20}) {
         GuildBankLogEntry entry{};
