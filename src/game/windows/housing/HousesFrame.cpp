@@ -7,8 +7,10 @@
 #include "game/windows/housing/HousingText.h"
 #include "game/windows/hud/LoadingFrame.h"
 #include "game/windows/items/ItemClipboard.h"
+#include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/Hyperlink.h"
+#include "game/windows/social/Tokens.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -349,6 +352,72 @@ int LuaDismissServant(lua_State* lua)
     return 0;
 }
 
+// Chat commands: the words after the command, numbers read as typed.
+
+std::int32_t IntWord(const Tokens& words, std::size_t index)
+{
+    return platform::ParseInt(words[index]);
+}
+
+/// False for a number beyond the range of a float.
+bool FloatWord(const Tokens& words, std::size_t index, float& value)
+{
+    const double number = platform::ParseDouble(words[index]);
+    if (!(std::fabs(number) <= std::numeric_limits<float>::max()))
+        return false;
+    value = static_cast<float>(number);
+    return true;
+}
+
+std::string TextWord(const Tokens& words, std::size_t index)
+{
+    return std::string(words[index]);
+}
+
+void AddHouseCommands(CChatEdit& edit)
+{
+    using Handler = void (*)(const Tokens&);
+    static constexpr std::pair<const char*, Handler> kCommands[] = {
+        {"VisitHouseRequest",
+         [](const Tokens& w) { NetCli_Houses::SL_VisitHouseRequest(IntWord(w, 0), TextWord(w, 1).c_str()); }},
+        {"CloseVisitHouse", [](const Tokens&) { NetCli_Houses::SL_CloseVisitHouse(); }},
+        {"SwapBodyHouseItem",
+         [](const Tokens& w) {
+             NetCli_Houses::SL_SwapBodyHouseItem(IntWord(w, 0), IntWord(w, 1), IntWord(w, 2),
+                                                 static_cast<std::uint8_t>(IntWord(w, 3)));
+         }},
+        {"SwapHouseItem",
+         [](const Tokens& w) {
+             NetCli_Houses::SL_SwapHouseItem(IntWord(w, 0), IntWord(w, 1), IntWord(w, 2), IntWord(w, 3));
+         }},
+        // (item DBID, flags, x, y, z, angle): the item stands upright.
+        {"HouseItemLayoutRequest",
+         [](const Tokens& w) {
+             HouseItemLayout layout{};
+             layout.Flags = static_cast<std::uint32_t>(IntWord(w, 1));
+             bool finite = true;
+             for (std::size_t axis = 0; axis < 3; ++axis)
+                 finite = FloatWord(w, 2 + axis, layout.Position[axis]) && finite;
+             layout.Up[1] = 1.0f;
+             finite = FloatWord(w, 5, layout.Angle) && finite;
+             if (finite)
+                 NetCli_Houses::SL_HouseItemLayoutRequest(IntWord(w, 0), &layout);
+         }},
+        {"ChangeHouseRequest", [](const Tokens& w) { NetCli_Houses::SL_ChangeHouseRequest(IntWord(w, 0)); }},
+        {"BuyFunctionRequest", [](const Tokens& w) { NetCli_Houses::SL_BuyFunctionRequest(IntWord(w, 0)); }},
+        {"FunctionSettingRequest",
+         [](const Tokens& w) { NetCli_Houses::SL_FunctionSettingRequest(IntWord(w, 0), IntWord(w, 1)); }},
+        {"BuyEnergyRequest",
+         [](const Tokens& w) { NetCli_Houses::SL_BuyEnergyRequest(IntWord(w, 0), TextWord(w, 1).c_str()); }},
+        {"LeaveHouse", [](const Tokens& w) { NetCli_Houses::SL_LeaveHouse(IntWord(w, 0)); }},
+        {"ExchangeEq",
+         [](const Tokens& w) { NetCli_Houses::SL_ExchangeEq(IntWord(w, 0), IntWord(w, 1), IntWord(w, 2)); }},
+        {"SetHousePassword", [](const Tokens& w) { NetCli_Houses::SL_SetHousePassword(TextWord(w, 0).c_str()); }},
+    };
+    for (const auto& [name, handler] : kCommands)
+        edit.AddCommand(name, "", [handler](CChatEdit&, std::string_view arguments) { handler(Tokens(arguments)); });
+}
+
 const luaL_Reg kFunctions[] = {
     {"Houses_GetHouseName", LuaGetHouseName},
     {"Houses_GetHouseState", LuaGetHouseState},
@@ -397,11 +466,11 @@ CHousesFrame* CHousesFrame::GetInstance()
 
 void CHousesFrame::RegisterFunctions()
 {
-    lua_State* lua = GetLuaState();
-    if (!lua)
-        return;
-    for (const luaL_Reg& function : kFunctions)
-        lua_register(lua, function.name, function.func);
+    if (lua_State* lua = GetLuaState())
+        for (const luaL_Reg& function : kFunctions)
+            lua_register(lua, function.name, function.func);
+    if (CChatEdit* edit = CChatEdit::GetInstance())
+        AddHouseCommands(*edit);
 }
 
 void CHousesFrame::OnLeaveWorld()

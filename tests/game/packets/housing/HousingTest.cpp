@@ -6,6 +6,7 @@
 #include "game/windows/housing/GuildHouseWarStatus.h"
 #include "game/windows/housing/GuildHousesFrame.h"
 #include "game/windows/housing/HousesFrame.h"
+#include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "support/Hex.h"
@@ -103,7 +104,7 @@ ByteBuffer ItemInfo(std::int32_t container, std::int32_t count, std::initializer
 class HousingTest : public WorldFixture {
 protected:
     HousingTest()
-        : WorldFixture({&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CHousesFrame>,
+        : WorldFixture({&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CChatEdit>, &MakeInterfaceWindow<CHousesFrame>,
                         &MakeInterfaceWindow<CGuildHousesFrame>, &MakeInterfaceWindow<CGuildHouseWarStatus>},
                        "CHAT_MSG_SYSTEM CHAT_MSG_WHISPER ZONE_CHANGED HOUSESFRAME_SHOW HOUSESFRAME_HIDE "
                        "HOUSES_FURNITURE_CHANGED HOUSES_STORAGE_SHOW HOUSES_FRIEND_CHANGED HOUSES_VISIT_HOUSE_NOTFIND "
@@ -173,6 +174,20 @@ TEST_F(HousingTest, VisitRequestCarriesTheHouseAndItsPasswordInFortyBytes)
                             Hex("38080000 02000000 'ABCDEFGHIJKLMNOPQRSTUVWXYZ01234' 00"),
                             Hex("38080000 03000000 'null' 00000000 00000000 00000000 00000000 00000000 00000000 "
                                 "00000000")));
+}
+
+TEST_F(HousingTest, ChatCommandsSendTheirRequestsWithTheWordsAsTyped)
+{
+    CChatEdit* edit = CChatEdit::GetInstance();
+    edit->ExecuteLine("/ChangeHouseRequest 3");
+    edit->ExecuteLine("/SwapBodyHouseItem 4 5 501 1");
+    edit->ExecuteLine("/HouseItemLayoutRequest 9 1 1.5 0 -2 1e39");
+    edit->ExecuteLine("/HouseItemLayoutRequest 9 1 1.5 0 -2 0.5");
+    EXPECT_THAT(link->Received(2125), ElementsAre(Hex("4D080000 03000000")));
+    EXPECT_THAT(link->Received(2118), ElementsAre(Hex("46080000 04000000 F5010000 05000000 01000000")));
+    EXPECT_THAT(link->Received(2123), ElementsAre(Hex("4B080000 09000000 01000000 0000C03F 00000000 000000C0 "
+                                                      "00000000 0000803F 00000000 0000003F")))
+        << "an angle beyond a float sends nothing";
 }
 
 TEST_F(HousingTest, CreateBuildingCopiesThePointNameWithoutItsZero)
