@@ -9,6 +9,7 @@
 #include "game/packets/world/OtherSupport.h"
 #include "game/shell/GameMain.h"
 #include "game/windows/commerce/CraftFrame.h"
+#include "game/windows/housing/GuildHousesFrame.h"
 #include "ui/lua/Scripts.h"
 #include "ui/widgets/Frame.h"
 #include "ui/widgets/Ui.h"
@@ -351,7 +352,8 @@ void NetCli_OtherChild::R_ShowUIPanel(std::int32_t number)
                            "SSB_ST_Open(SSB_SortTypeFrame,%d);SSB_ST_OnUpdate(SSB_SortTypeFrame);",
                            sort, sort, sort);
     } else if (number == kGuildHousePanel) {
-        // PENDING(CGuildHousesFrame::OpenAtPlayer): the guild house window opens where the player stands.
+        if (CGuildHousesFrame* guildHouse = CGuildHousesFrame::GetInstance())
+            guildHouse->OpenAtPlayer();
         return;
     } else if (number >= kFirstCraftPanel && number <= kLastCraftPanel) {
         if (CUI_CraftFrame* craft = CUI_CraftFrame::GetInstance())

@@ -5,6 +5,7 @@
 #include "game/packets/NetGlobal.h"
 #include "game/packets/housing/GuildHouses.h"
 #include "game/shell/GameMain.h"
+#include "game/sprites/RoleSprite.h"
 #include "game/windows/housing/HousingText.h"
 #include "game/windows/social/Hyperlink.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -339,6 +340,7 @@ void CGuildHousesFrame::ResetHouse()
     m_logPending = false;
     m_currentStyle = m_selectedBuilding = -1;
     m_storeConfigEdit.reset();
+    m_viewPosition.reset();
 }
 
 // The world's loading
@@ -373,6 +375,13 @@ void CGuildHousesFrame::OpenBuilding(std::int32_t buildingDBID)
         m_selectedBuilding = buildingDBID;
 }
 
+void CGuildHousesFrame::OpenAtPlayer()
+{
+    const CRoleSprite* player = g_pGameMain ? g_pGameMain->GetPlayerSprite() : nullptr;
+    if (m_editing && player)
+        m_viewPosition = player->GetPosition();
+}
+
 bool CGuildHousesFrame::GetEditCursor(std::int32_t& cursor) const
 {
     if (!m_editing)
@@ -385,6 +394,8 @@ void CGuildHousesFrame::SetEditMode(bool editing, std::int32_t cursor)
 {
     m_editing = editing;
     m_editCursor = cursor;
+    if (!editing)
+        m_viewPosition.reset();
 }
 
 void CGuildHousesFrame::SetBankItem(std::int32_t key, const ItemFieldStruct& item)

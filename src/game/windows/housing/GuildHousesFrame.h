@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Vector3.h"
 #include "game/interface/InterfaceBase.h"
 #include "game/packets/housing/GuildHousesPackets.h"
 #include "game/packets/social/GuildPackets.h"
@@ -55,6 +56,10 @@ public:
     /// A building was clicked: building objects carry their building's DBID as their id.
     void OpenBuilding(std::int32_t buildingDBID);
     bool GetEditCursor(std::int32_t& cursor) const;
+    /// In the placing mode, the view of the guild house opens at the player's position.
+    void OpenAtPlayer();
+    /// Where the view was opened; nothing while it is not.
+    std::optional<CSkVector3> GetViewPosition() const { return m_viewPosition; }
     void SetEditMode(bool editing, std::int32_t cursor);
 
     // The zone's values for the house
@@ -166,6 +171,7 @@ private:
     std::vector<WarReportEntry> m_warReport;
     float m_warReportTimer = 0.0f;
     std::optional<GuildBankStoreConfig> m_storeConfigEdit;
+    std::optional<CSkVector3> m_viewPosition;
     bool m_editing = false;
     std::int32_t m_editCursor = 0;
 };

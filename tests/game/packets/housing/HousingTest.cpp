@@ -104,8 +104,9 @@ ByteBuffer ItemInfo(std::int32_t container, std::int32_t count, std::initializer
 class HousingTest : public WorldFixture {
 protected:
     HousingTest()
-        : WorldFixture({&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CChatEdit>, &MakeInterfaceWindow<CHousesFrame>,
-                        &MakeInterfaceWindow<CGuildHousesFrame>, &MakeInterfaceWindow<CGuildHouseWarStatus>},
+        : WorldFixture({&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CChatEdit>,
+                        &MakeInterfaceWindow<CHousesFrame>, &MakeInterfaceWindow<CGuildHousesFrame>,
+                        &MakeInterfaceWindow<CGuildHouseWarStatus>},
                        "CHAT_MSG_SYSTEM CHAT_MSG_WHISPER ZONE_CHANGED HOUSESFRAME_SHOW HOUSESFRAME_HIDE "
                        "HOUSES_FURNITURE_CHANGED HOUSES_STORAGE_SHOW HOUSES_FRIEND_CHANGED HOUSES_VISIT_HOUSE_NOTFIND "
                        "HOUSES_SERVANT_INFO_UPDATE HOUSES_FRIEND_ITEM_LOG_CHANGED GUILDBANK_PAGE_UPDATE "
