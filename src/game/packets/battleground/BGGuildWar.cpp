@@ -2,6 +2,8 @@
 
 #include "game/shell/GameMain.h"
 #include "game/windows/battleground/GuildWarScore.h"
+#include "game/windows/housing/GuildHouseWarStatus.h"
+#include "game/windows/housing/GuildHousesFrame.h"
 #include "game/windows/quests/QuestWindowSupport.h"
 #include "util/BlockPacking.h"
 
@@ -192,81 +194,80 @@ bool NetCli_BG_GuildWar::EnterWarRequest(std::int32_t zoneGroup)
 }
 
 // ---- what arrives --------------------------------------------------------------------------------------------------
-// PENDING(CGuildHousesFrame::RegisterFunctions): the guild house window registers GuildHousesWar_CancelRegister,
-// GuildHousesWar_EnterWar (through EnterWarRequest, with its registered group), GuildHousesWar_LeaveWar,
-// GuildHousesWar_OpenLadder and GuildHousesWar_OpenLadderHistory, with the registration and ladder timers it keeps.
 
 void NetCli_BG_GuildWarChild::R_WarNotice(std::int32_t, ByteView) {}
 
 void NetCli_BG_GuildWarChild::R_WarInfo(std::int32_t unread, std::int32_t zoneGroupKey, std::int32_t warStatus,
                                         std::int32_t time, std::span<const GuildWarRegistration> entries)
 {
-    // PENDING(CGuildHousesFrame::OnWarMessage): the guild house window takes the five values and the entries.
-    (void)unread, (void)zoneGroupKey, (void)warStatus, (void)time, (void)entries;
+    if (CGuildHousesFrame* window = CGuildHousesFrame::GetInstance())
+        window->OnWarMessage(unread, zoneGroupKey, warStatus, time, entries);
 }
 
 void NetCli_BG_GuildWarChild::R_RegisterResult(std::int32_t result, const GuildWarRegistration& entry)
 {
-    // PENDING(CGuildHousesFrame::OnWarRegisterResult): the window shows the result's message and refreshes the war.
-    (void)result, (void)entry;
+    if (CGuildHousesFrame* window = CGuildHousesFrame::GetInstance())
+        window->OnWarRegisterResult(result, entry);
 }
 
 void NetCli_BG_GuildWarChild::R_WarState(std::int32_t warState, std::int32_t time)
 {
-    // PENDING(CGuildHousesFrame::OnWarStateChange): the window's banner and "GUILDHOUSEWAR_STATE_CHANGE".
-    (void)warState, (void)time;
+    if (CGuildHousesFrame* window = CGuildHousesFrame::GetInstance())
+        window->OnWarStateChange(warState, time);
 }
 
 void NetCli_BG_GuildWarChild::R_EnterWarResult(std::uint8_t result)
 {
-    // PENDING(CGuildHousesFrame::OnWarEnterResult): a non-zero result raises "GUILDHOUSEWARENTERRESULT".
-    (void)result;
+    if (CGuildHousesFrame* window = CGuildHousesFrame::GetInstance())
+        window->OnWarEnterResult(result);
 }
 
 void NetCli_BG_GuildWarChild::R_LeaveWarResult(std::uint8_t value)
 {
-    // PENDING(CGuildHousesFrame::OnWarEnd): the window raises "GUILDHOUSEWARENDWAR".
-    (void)value;
+    if (CGuildHousesFrame* window = CGuildHousesFrame::GetInstance())
+        window->OnWarEnd(value);
 }
 
 void NetCli_BG_GuildWarChild::R_WarScore(const GuildWarScore& score, std::int32_t value)
 {
     if (CGuildWarScore* window = CGuildWarScore::GetInstance())
         window->Update(&score, value);
-    // PENDING(CGuildHousesFrame::UpdateWarScore): the war status window keeps the score; "GUILDHOUSEWARSCORE".
+    if (CGuildHousesFrame* house = CGuildHousesFrame::GetInstance())
+        house->UpdateWarScore(score);
 }
 
 void NetCli_BG_GuildWarChild::R_WarBegin()
 {
-    // PENDING(CGuildHousesFrame::OnWarBegin): the window raises "GUILDHOUSEWARBEGINWAR".
+    if (CGuildHousesFrame* window = CGuildHousesFrame::GetInstance())
+        window->OnWarBegin();
 }
 
 void NetCli_BG_GuildWarChild::R_WarEnd()
 {
-    // PENDING(CGuildHousesFrame::OnWarFinished): the war status window shows the result; "GUILDHOUSEWARENDWAR".
+    if (CGuildHousesFrame* window = CGuildHousesFrame::GetInstance())
+        window->OnWarFinished();
 }
 
 void NetCli_BG_GuildWarChild::R_WarPlayerInfo(std::int32_t count, std::int32_t index, const GuildWarPlayer& player)
 {
-    // PENDING(CGuildHouseWarStatus::AddPlayer): the war status window adds the participant; index 0 begins a list.
-    (void)count, (void)index, (void)player;
+    if (CGuildHouseWarStatus* status = CGuildHouseWarStatus::GetInstance())
+        status->AddPlayer(count, index, player);
 }
 
 void NetCli_BG_GuildWarChild::R_WarPlayerScore(std::int32_t memberId, const std::int32_t (&values)[7])
 {
-    // PENDING(CGuildHouseWarStatus::SetPlayerScore): the war status window keeps the seven values of the member.
-    (void)memberId, (void)values;
+    if (CGuildHouseWarStatus* status = CGuildHouseWarStatus::GetInstance())
+        status->SetPlayerScore(memberId, values);
 }
 
 void NetCli_BG_GuildWarChild::R_LadderHistory(std::span<const GuildWarLadderHistoryEntry> entries)
 {
-    // PENDING(CGuildHousesFrame::OnLadderHistory): the window keeps the entries and raises
-    // "GUILDHOUSEWAR_LADDERHISTORY_UPDATE".
-    (void)entries;
+    if (CGuildHousesFrame* window = CGuildHousesFrame::GetInstance())
+        window->OnLadderHistory(entries);
 }
 
 void NetCli_BG_GuildWarChild::R_LadderInfo(const GuildWarLadderEntry& entry)
 {
-    // PENDING(CGuildHousesFrame::OnLadderInfo): the window stores the record under its key and marks the ladder loaded.
-    (void)entry;
+    if (CGuildHousesFrame* window = CGuildHousesFrame::GetInstance())
+        window->OnLadderInfo(entry);
 }

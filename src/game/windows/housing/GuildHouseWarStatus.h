@@ -1,33 +1,13 @@
 #pragma once
 
 #include "game/interface/InterfaceBase.h"
+#include "game/packets/battleground/BGGuildWarPackets.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
-
-/// One participant of a guild house war.
-struct GuildWarPlayer {
-    std::int32_t MemberID;
-    std::int32_t GuildKey; ///< side 1 when it is the score's first guild, else side 2
-    char Name[32];         ///< may lack its zero
-    std::int32_t Values[8];
-};
-static_assert(sizeof(GuildWarPlayer) == 72);
-
-/// The score of a guild house war: two sides of a guild key, a score and a second value, and a seventh value.
-struct GuildWarScore {
-    std::int32_t GuildKey1;
-    std::int32_t Score1;
-    std::int32_t Value1;
-    std::int32_t GuildKey2;
-    std::int32_t Score2;
-    std::int32_t Value2;
-    std::int32_t Value7;
-};
-static_assert(sizeof(GuildWarScore) == 28);
 
 /// The status of a guild house war that the player takes part in: its participants by side, their scores and the
 /// war's score. The guild house war module fills it. Main thread only.

@@ -3,6 +3,7 @@
 #include "engine/core/Numeric.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
+#include "game/packets/battleground/BGGuildWar.h"
 #include "game/packets/housing/GuildHouses.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
@@ -238,7 +239,46 @@ int LuaSetStoreConfigEnd(lua_State*)
     return 0;
 }
 
+int LuaWarCancelRegister(lua_State*)
+{
+    if (g_instance)
+        g_instance->CancelWarRegistration();
+    return 0;
+}
+
+int LuaWarEnterWar(lua_State*)
+{
+    if (g_instance && g_pGameMain && (g_pGameMain->GetLoginFlags() & 1) != 0)
+        g_instance->EnterWar();
+    return 0;
+}
+
+int LuaWarLeaveWar(lua_State*)
+{
+    NetCli_BG_GuildWar::SL_LeaveWar();
+    return 0;
+}
+
+int LuaWarOpenLadder(lua_State*)
+{
+    if (g_instance)
+        g_instance->OpenLadder();
+    return 0;
+}
+
+int LuaWarOpenLadderHistory(lua_State* lua)
+{
+    if (g_instance)
+        g_instance->OpenLadderHistory(lua_type(lua, 1) == LUA_TNUMBER ? IntArgument(lua, 1) : -1);
+    return 0;
+}
+
 const luaL_Reg kFunctions[] = {
+    {"GuildHousesWar_CancelRegister", LuaWarCancelRegister},
+    {"GuildHousesWar_EnterWar", LuaWarEnterWar},
+    {"GuildHousesWar_LeaveWar", LuaWarLeaveWar},
+    {"GuildHousesWar_OpenLadder", LuaWarOpenLadder},
+    {"GuildHousesWar_OpenLadderHistory", LuaWarOpenLadderHistory},
     {"GuildHouses_GetBuildingCount", LuaGetBuildingCount},
     {"GuildHouses_GetBuildingInfo", LuaGetBuildingInfo},
     {"GuildHouses_GetCurrentStyle", LuaGetCurrentStyle},
@@ -285,6 +325,7 @@ void CGuildHousesFrame::Update(float seconds)
 {
     if (m_warReportTimer > 0.0f)
         m_warReportTimer = std::max(0.0f, m_warReportTimer - seconds);
+    UpdateWarTimers(seconds);
 }
 
 void CGuildHousesFrame::RegisterFunctions()

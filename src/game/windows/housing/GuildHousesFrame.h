@@ -2,6 +2,7 @@
 
 #include "engine/math/Vector3.h"
 #include "game/interface/InterfaceBase.h"
+#include "game/packets/battleground/BGGuildWarPackets.h"
 #include "game/packets/housing/GuildHousesPackets.h"
 #include "game/packets/social/GuildPackets.h"
 
@@ -69,6 +70,40 @@ public:
 
     // What the guild module hands over
     void SetWarReport(std::span<const WarReportEntry> entries);
+
+    // The guild house war, from its module
+    void OnWarMessage(std::int32_t ignored, std::int32_t zoneGroupKey, std::int32_t warStatus, std::int32_t time,
+                      std::span<const GuildWarRegistration> entries);
+    void OnWarRegisterResult(std::int32_t result, const GuildWarRegistration& entry);
+    void OnWarStateChange(std::int32_t state, std::int32_t time);
+    void OnWarEnterResult(std::uint8_t result);
+    void OnWarEnd(std::uint8_t ignored);
+    void UpdateWarScore(const GuildWarScore& score);
+    void OnWarBegin();
+    void OnWarFinished();
+    void OnLadderHistory(std::span<const GuildWarLadderHistoryEntry> entries);
+    void OnLadderInfo(const GuildWarLadderEntry& entry);
+    /// At most once every 3 seconds: the registrations are emptied and asked for again.
+    bool RefreshWarInfo();
+    /// Registers the guild in the zone group that suits it best; false when it is registered, nothing is known yet or
+    /// no group has room.
+    bool RegisterForWar(std::uint8_t acceptAssignment, std::int32_t target);
+    /// Only while no registration is pending.
+    bool CancelWarRegistration();
+    bool EnterWar();
+    /// The ladder at most once in 300 seconds; a history for another guild key at once.
+    bool OpenLadder();
+    /// -1 is the player's own guild.
+    bool OpenLadderHistory(std::int32_t guildKey);
+    /// The zone group the player's guild is registered in.
+    std::optional<std::int32_t> RegisteredGroup() const;
+    std::int32_t GetWarStatus() const { return m_warStatus; }
+    bool IsRegistrationPending() const { return m_registrationPending; }
+    const std::map<std::int32_t, std::int32_t>& GetWarCounts() const { return m_warCounts; }
+    const std::vector<GuildWarLadderHistoryEntry>& GetLadderHistory() const { return m_ladderHistory; }
+    bool IsLadderLoaded() const { return m_ladderLoaded; }
+    /// The world number in the high byte and the guild id below it.
+    static std::int32_t OwnGuildKey();
 
     // What the guild house module hands over
     void OnBuildHouseResult(std::int32_t ignored, std::uint8_t result);
@@ -170,6 +205,26 @@ private:
     std::map<std::int32_t, ItemFieldStruct> m_zoneBankItems;
     std::vector<WarReportEntry> m_warReport;
     float m_warReportTimer = 0.0f;
+    void UpdateWarTimers(float seconds);
+
+    static constexpr std::uint32_t kWarInfoIntervalMs = 3000;
+    std::int32_t m_warStatus = 0;
+    std::int32_t m_warState = -1;
+    std::int32_t m_warTime = 0;
+    std::map<std::int32_t, std::int32_t> m_warCounts;
+    std::map<std::int32_t, std::map<std::int32_t, GuildWarRegistration>> m_registrations;
+    bool m_registrationPending = false;
+    bool m_cancelPending = false;
+    std::uint8_t m_registerAccept = 0;
+    std::int32_t m_registerTarget = 0;
+    bool m_warInfoAsked = false;
+    std::uint32_t m_lastWarInfoMs = 0;
+    std::vector<GuildWarLadderHistoryEntry> m_ladderHistory;
+    std::map<std::int32_t, GuildWarLadderEntry> m_ladder;
+    bool m_ladderLoaded = false;
+    float m_ladderTimer = 3600.0f;
+    float m_historyTimer = 3600.0f;
+    std::int32_t m_lastHistoryKey = 0;
     std::optional<GuildBankStoreConfig> m_storeConfigEdit;
     std::optional<CSkVector3> m_viewPosition;
     bool m_editing = false;

@@ -543,6 +543,68 @@ TEST_F(GuildHousingTest, AStyleAnswerRaisesItsEventWhateverItsResult)
     EXPECT_THAT(link->Received(2559), ElementsAre(Hex("FF090000 64000000")));
 }
 
+TEST_F(GuildHousingTest, TheWarListsAreKeptByZoneGroupAndRegistrationPicksTheGroupWithRoom)
+{
+    GuildWarRegistration other{};
+    other.guildKey = 77;
+    other.state = 4; // unopposed: waiting
+    std::vector<GuildWarRegistration> list{other};
+    GuildHouse().OnWarMessage(0, 5, 4, 100, list);
+    list.push_back(other);
+    list.back().guildKey = 78;
+    GuildHouse().OnWarMessage(0, 6, 9, 100, list);
+    EXPECT_EQ(GuildHouse().GetWarStatus(), 1) << "status 9 leaves it";
+    EXPECT_THAT(GuildHouse().GetWarCounts(), ElementsAre(std::pair{5, 1}, std::pair{6, 2}));
+    std::vector<GuildWarRegistration> tooMany(1001, other);
+    GuildHouse().OnWarMessage(0, 7, 0, 100, tooMany);
+    EXPECT_THAT(GuildHouse().GetWarCounts(), SizeIs(2));
+
+    EXPECT_TRUE(GuildHouse().RegisterForWar(1, 9)); // group 5 has the smallest odd count
+    EXPECT_TRUE(GuildHouse().IsRegistrationPending());
+    EXPECT_THAT(link->Received(2908), ElementsAre(Hex("5C0B0000 00000000 05000000 01000000 01000000 09000000")));
+}
+
+TEST_F(GuildHousingTest, TheLadderIsAskedForAtMostOnceInFiveMinutesAndTheWarInfoOnceInThreeSeconds)
+{
+    EXPECT_TRUE(GuildHouse().OpenLadder());
+    EXPECT_FALSE(GuildHouse().OpenLadder());
+    GuildHouse().Update(301.0f);
+    EXPECT_TRUE(GuildHouse().OpenLadder());
+    EXPECT_TRUE(GuildHouse().OpenLadderHistory(5));
+    EXPECT_FALSE(GuildHouse().OpenLadderHistory(5));
+    EXPECT_TRUE(GuildHouse().OpenLadderHistory(6)) << "another guild is asked for at once";
+    EXPECT_THAT(link->Received(2938), SizeIs(4));
+
+    EXPECT_TRUE(GuildHouse().RefreshWarInfo());
+    link->clock.AdvanceMs(2999);
+    EXPECT_FALSE(GuildHouse().RefreshWarInfo());
+    link->clock.AdvanceMs(1);
+    EXPECT_TRUE(GuildHouse().RefreshWarInfo());
+}
+
+TEST_F(GuildHousingTest, TheWarStatusCountsEachSideAndTellsTheResultByTheScores)
+{
+    CGuildHouseWarStatus& status = *CGuildHouseWarStatus::GetInstance();
+    GuildWarScore score{};
+    score.GuildKey1 = 100;
+    score.Score1 = 3;
+    score.GuildKey2 = 200;
+    score.Score2 = 5;
+    GuildHouse().UpdateWarScore(score);
+    GuildWarPlayer player{};
+    player.GuildKey = 100;
+    status.AddPlayer(3, 0, player);
+    player.GuildKey = 200;
+    status.AddPlayer(3, 1, player);
+    status.AddPlayer(3, 2, player);
+    EXPECT_EQ(status.GetCounters()[0], 1);
+    EXPECT_EQ(status.GetCounters()[1], 2);
+    GuildHouse().OnWarFinished();
+    EXPECT_EQ(status.GetResult(), CGuildHouseWarStatus::Result::Side2);
+    status.AddPlayer(1, 0, player);
+    EXPECT_THAT(status.GetRows(), SizeIs(1)) << "index 0 begins a new list";
+}
+
 TEST(HousingTextTest, OtherPlayersTextsLoseTheirMarkupAndControlCharacters)
 {
     EXPECT_EQ(housing_text::Plain("a|Hitem:1|h[x]|h\nb"), "a\xC2\xA6Hitem:1\xC2\xA6h[x]\xC2\xA6h b");
