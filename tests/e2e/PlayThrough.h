@@ -635,10 +635,12 @@ protected:
     /// than `before` packets of the id: the talk that the click on the NPC starts.
     bool RightClickAheadUntil(int packetId, std::size_t before)
     {
+        // The client finds what lies under the pointer once a frame, and a right click acts on what it found: the
+        // pointer rests long enough for a loaded machine to draw a frame or two.
         for (const int y : {330, 300, 360, 270, 390, 240, 420, 450, 480, 510})
             for (const int x : {512, 482, 542, 452, 572, 422, 602}) {
                 display.MoveMouse(kLeft + x, kTop + y);
-                platform::SleepMs(250);
+                platform::SleepMs(500);
                 display.Click(kLeft + x, kTop + y, 3);
                 const std::uint32_t clicked = platform::TickMs();
                 while (platform::TickMs() - clicked < 800) {

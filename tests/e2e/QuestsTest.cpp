@@ -118,25 +118,31 @@ protected:
         const auto shown =
             WaitForScreen("wolf", [](const ScreenDump& screen) { return UnitHealthBar(screen).has_value(); });
         ASSERT_TRUE(shown && UnitHealthBar(*shown)) << "the health bar over the wolf";
-        const Box bar = *UnitHealthBar(*shown);
+        Box bar = *UnitHealthBar(*shown);
         const std::size_t before = CountOf(kStartAttack);
-        for (const int dy : {25, 40, 55, 15, 70})
-            for (const int dx : {0, 20, -20, 40}) {
-                const int x = bar.CentreX() + dx;
-                const int y = bar.bottom + dy;
-                if (x >= kPlayerFigure.left && x <= kPlayerFigure.right && y >= kPlayerFigure.top &&
-                    y <= kPlayerFigure.bottom)
-                    continue;
-                display.MoveMouse(kLeft + x, kTop + y);
-                platform::SleepMs(300);
-                display.Click(kLeft + x, kTop + y, 3);
-                const std::uint32_t clicked = platform::TickMs();
-                while (platform::TickMs() - clicked < 1500) {
-                    if (CountOf(kStartAttack) > before)
-                        return;
-                    platform::SleepMs(50);
+        // The client finds the unit under the pointer once a frame: on a loaded machine the pointer rests longer. The
+        // wolf may have moved since the last try, so each try looks for its bar again.
+        for (const std::uint32_t restMs : {300u, 1200u})
+            for (const int dy : {25, 40, 55, 15, 70})
+                for (const int dx : {0, 20, -20, 40}) {
+                    if (const auto now = Screen("wolf"))
+                        bar = UnitHealthBar(*now).value_or(bar);
+                    const int x = bar.CentreX() + dx;
+                    const int y = bar.bottom + dy;
+                    if (x >= kPlayerFigure.left && x <= kPlayerFigure.right && y >= kPlayerFigure.top &&
+                        y <= kPlayerFigure.bottom)
+                        continue;
+                    display.MoveMouse(kLeft + x, kTop + y);
+                    platform::SleepMs(restMs);
+                    display.Click(kLeft + x, kTop + y, 3);
+                    const std::uint32_t clicked = platform::TickMs();
+                    while (platform::TickMs() - clicked < 1500) {
+                        if (CountOf(kStartAttack) > before)
+                            return;
+                        platform::SleepMs(50);
+                    }
                 }
-            }
+        KeepPicture("wolf-not-attacked");
         FAIL() << "the attack on the wolf";
     }
 
