@@ -2,6 +2,7 @@
 
 #include "StartManagers.h"
 #include "game/shell/GameMain.h"
+#include "gamedata/database/ServerTables.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "support/Hex.h"
 #include "support/gamedata/GameDataFolder.h"
@@ -172,4 +173,32 @@ TEST_F(OtherServiceTest, TheColourTableHoldsEachOfItsColoursOnce)
         seen.emplace(static_cast<int>(c.red * 5.0f + 0.5f), static_cast<int>(c.green * 5.0f + 0.5f),
                      static_cast<int>(c.blue * 5.0f + 0.5f));
     EXPECT_EQ(seen.size(), 125u);
+}
+
+TEST_F(OtherServiceTest, TheServersTextsComeOnlyFromTheMainConnectionAndABadTableKeepsThem)
+{
+    const auto table = [](std::int32_t count, const char* key, const char* text) {
+        ByteBuffer row(288);
+        std::memcpy(row.data(), key, std::strlen(key));
+        std::memcpy(row.data() + 32, text, std::strlen(text));
+        const ByteBuffer packed = PackBuffer(row);
+        ByteBuffer bytes(12);
+        const std::int32_t head[] = {898, count, static_cast<std::int32_t>(packed.size())};
+        std::memcpy(bytes.data(), head, sizeof(head));
+        bytes.insert(bytes.end(), packed.begin(), packed.end());
+        return bytes;
+    };
+    CNetGlobal::GetBattleManager().OnServerPacket(3, table(1, "SAMPLE_OVERRIDE", "from the battleground"));
+    EXPECT_EQ(FindTextOverride("SAMPLE_OVERRIDE"), nullptr) << "registered on the main manager only";
+    Deliver(table(1, "SAMPLE_OVERRIDE", "Claimed!"));
+    ASSERT_NE(FindTextOverride("SAMPLE_OVERRIDE"), nullptr);
+    EXPECT_STREQ(FindTextOverride("SAMPLE_OVERRIDE"), "Claimed!");
+
+    Deliver(table(0, "SAMPLE_OVERRIDE", "none"));
+    ByteBuffer damaged = table(1, "SAMPLE_OVERRIDE", "damaged");
+    damaged.resize(damaged.size() - 3);
+    const auto cutSize = static_cast<std::int32_t>(damaged.size() - 12);
+    std::memcpy(damaged.data() + 8, &cutSize, sizeof(cutSize));
+    Deliver(damaged);
+    EXPECT_STREQ(FindTextOverride("SAMPLE_OVERRIDE"), "Claimed!") << "a table of none or one that does not unpack";
 }

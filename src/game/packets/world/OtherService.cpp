@@ -35,7 +35,6 @@ using other_module::OnAtLeast;
 constexpr std::int32_t kMapIconListKey = 20091229;
 constexpr std::int32_t kZoneRecordBase = 750000;
 constexpr std::int32_t kInstanceKeyCount = 100;
-constexpr std::int32_t kChatPenaltyValue = 50;
 constexpr std::int32_t kLastInstanceZone = 299;
 
 struct ServiceState {
@@ -476,7 +475,7 @@ void NetCli_OtherChild::R_RollResult(std::int32_t GItemID, std::int32_t flag, st
 void NetCli_OtherChild::R_ChatPenalty(std::int32_t value)
 {
     if (CChatEdit* edit = CChatEdit::GetInstance())
-        edit->SetFloodLimit(value >= kChatPenaltyValue ? value : 0);
+        edit->SetFloodLimit(value);
 }
 
 void NetCli_OtherChild::R_AddMapIcon(std::int32_t key, float x, float z, std::string_view label, std::int32_t kind)
