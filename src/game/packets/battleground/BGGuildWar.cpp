@@ -7,6 +7,7 @@
 #include "game/windows/quests/QuestWindowSupport.h"
 #include "util/BlockPacking.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 

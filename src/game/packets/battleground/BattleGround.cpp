@@ -18,7 +18,7 @@
 #include "platform/text/Ascii.h"
 #include "util/Format.h"
 
-#include <cstring>
+#include <string>
 
 namespace {
 
