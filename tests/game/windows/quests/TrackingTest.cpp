@@ -1,6 +1,7 @@
 #include "QuestFixture.h"
 
 #include "game/windows/map/MapCoordinates.h"
+#include "game/windows/map/WorldMapFrame.h"
 #include "game/windows/quests/NpcTrackFrame.h"
 #include "game/windows/quests/QuestTrackFrame.h"
 #include "gamedata/database/TableRows.h"
@@ -77,7 +78,8 @@ sample::GameDataSet TrackData()
 class TrackingTest : public QuestFixture {
 protected:
     TrackingTest()
-        : QuestFixture(TrackData(), {&MakeInterfaceWindow<CNpcTrackFrame>, &MakeInterfaceWindow<CQuestTrackFrame>})
+        : QuestFixture(TrackData(), {&MakeInterfaceWindow<CNpcTrackFrame>, &MakeInterfaceWindow<CQuestTrackFrame>,
+                                      &MakeInterfaceWindow<CWorldMapFrame>})
     {
         npcs = CNpcTrackFrame::GetInstance();
         quests = CQuestTrackFrame::GetInstance();
@@ -153,6 +155,44 @@ TEST_F(TrackingTest, ReachingATargetTellsItsSlot)
     player.SetPosition({100.0f, 0.0f, 100.5f});
     npcs->Update(0.016f);
     EXPECT_EQ(Heard(), "");
+}
+
+TEST_F(TrackingTest, TargetsInThePlayersWorldGetAMapIconAtTheirGroundPoint)
+{
+    const auto& icons = CWorldMapFrame::GetInstance()->GetTrackIcons();
+    Run("NpcTrack_SetTarget(1, 110001, 1, 0, 0.5) NpcTrack_SetTarget(2, 110008)");
+    npcs->Update(0.016f);
+    ASSERT_TRUE(icons[0].valid);
+    EXPECT_EQ(icons[0].name, "Elder Maren");
+    EXPECT_EQ(icons[0].worldName, "meadow");
+    EXPECT_EQ(std::pair(icons[0].x, icons[0].z), std::pair(100.0f, 50.0f)) << "across the ground: X and Z";
+    EXPECT_EQ(icons[0].kind, CNpcTrackFrame::kTrackIconKind);
+    EXPECT_EQ(std::tuple(icons[0].red, icons[0].green, icons[0].blue), std::tuple(1.0f, 0.0f, 0.5f));
+    EXPECT_FALSE(icons[1].valid) << "the islander stands in another world";
+
+    Run("NpcTrack_SetTarget(1, 110008)");
+    npcs->Update(0.016f);
+    EXPECT_FALSE(icons[0].valid) << "a target moved to another world loses its icon";
+
+    npcs->TrackPlayer("Wanderer", sample::kMeadowZone, 5.0f, 1.0f, 7.0f);
+    ASSERT_TRUE(icons[9].valid) << "another player follows in the tenth slot";
+    EXPECT_EQ(std::tuple(icons[9].name, icons[9].x, icons[9].z), std::tuple(std::string("Wanderer"), 5.0f, 7.0f));
+    EXPECT_EQ(std::tuple(icons[9].red, icons[9].green, icons[9].blue), std::tuple(1.0f, 0.0f, 0.0f)) << "in red";
+    npcs->TrackPlayer("Wanderer", kIsland, 5.0f, 1.0f, 7.0f);
+    EXPECT_FALSE(icons[9].valid);
+}
+
+TEST_F(TrackingTest, TheSearchMapShowsThePlayerOnlyWhenItShowsThePlayersWorld)
+{
+    Run("NpcTrack_Initialize('TrackMap', 'TrackArrow') NpcTrack_SetMapID(" + std::to_string(kIsland) + ")");
+    player.SetPosition({0.0f, 0.0f, 1000.0f});
+    map->Update(0.016f);
+    EXPECT_FALSE(arrow->IsVisible()) << "the island is another world";
+    Run("NpcTrack_SetMapID(" + std::to_string(sample::kMeadowZone) + ")");
+    map->Update(0.016f);
+    ASSERT_TRUE(arrow->IsVisible());
+    ASSERT_EQ(arrow->GetAnchorCount(), 1u);
+    EXPECT_EQ(std::pair(arrow->GetAnchor(0)->offsetX, arrow->GetAnchor(0)->offsetY), std::pair(100.0f, 25.0f));
 }
 
 TEST_F(TrackingTest, TheArrowStandsAtThePlayerOnTheMapAndTurnsWithTheFacing)
