@@ -5,6 +5,7 @@
 #include "game/windows/hud/GameControl.h"
 #include "game/windows/quests/TutorialFrame.h"
 #include "game/windows/quests/WeekInstanceFrame.h"
+#include "engine/math/Matrix4x4.h"
 #include "gamedata/database/ServerTables.h"
 #include "support/Hex.h"
 #include "util/BlockPacking.h"
@@ -119,6 +120,31 @@ TEST_F(TutorialWeekTest, MarkersNeedAKeyInRangeAndAModelInsideTheInstallation)
     EXPECT_THAT(tutorial->GetMarkerKeys(), IsEmpty());
     Run("Novice_RemoveObject(4)");
     EXPECT_THAT(tutorial->GetMarkerKeys(), IsEmpty()) << "an unknown key does nothing";
+}
+
+TEST_F(TutorialWeekTest, AMarkerStandsWhereItWasPutFacingItsTurnAndLeavesWithItsKey)
+{
+    player.SetPosition({0.0f, 0.0f, 0.0f});
+    Run("Novice_AddObject('model\\\\marker.ros', 30, 0, 40, 90, 4)");
+    Run("Novice_AddObject('model\\\\marker.ros', 1, 0, 1, 0, 6)");
+    EXPECT_THAT(tutorial->GetMarkerKeys(), ElementsAre(4, 6));
+    const auto id = static_cast<std::int32_t>(4 + CTutorialFrame::kMarkerIdOffset);
+    CRoleSprite* marker = game.FindSpriteByWorldGUID(id);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->GetId(), id) << "the object id is the world id";
+    EXPECT_EQ(marker->GetName(), "Client_Point");
+    EXPECT_TRUE(marker->IsVisible());
+    // (0, 0, -1) turned a quarter about the vertical axis, as the engine turns things.
+    const CSkVector3 turned = SkMath_AxisAngleToMatrix({0.0f, 1.0f, 0.0f}, 3.1415927f / 2).TransformVector({0, 0, -1});
+    EXPECT_NEAR(marker->GetFacing().x, turned.x, 1e-5f);
+    EXPECT_NEAR(marker->GetFacing().z, turned.z, 1e-5f);
+    EXPECT_EQ(Call("Novice_CheckObjDistance(4)"), "50") << "from the player at the origin";
+    EXPECT_EQ(Call("Novice_Update(1)"), "false") << "markers stand";
+
+    Run("Novice_RemoveObject(4)");
+    EXPECT_THAT(tutorial->GetMarkerKeys(), ElementsAre(6));
+    EXPECT_TRUE(marker->IsDeletionPending()) << "its sprite is let go, to fade out";
+    Run("Novice_RemoveObject(6)");
 }
 
 TEST_F(TutorialWeekTest, ThePlanListsEachGroupsInstancesForEveryDay)
