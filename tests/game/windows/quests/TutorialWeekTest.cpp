@@ -198,6 +198,8 @@ TEST_F(TutorialWeekTest, AResetNeedsItsPriceForEveryResetBoughtAndOneMore)
     Role().SetValue(1501, 12);
     Role().SetValue(87, 4.75);
     EXPECT_EQ(Call("WIGetGroupCredit(2), WIGetGroupCredit(2147483647), WIGetTickets()"), "12 0 4");
+    Run("WITeleport(2, 2) WITeleport(2, 3) WITeleport(0, 1)");
+    EXPECT_THAT(Received(4210), ElementsAre(Hex("72100000 05000000"))) << "the lake, the group's second zone";
     Run("WITopup(3) WIRequest()");
     EXPECT_THAT(Received(876), ElementsAre(Hex("6c030000 0d000000 03000000")));
     EXPECT_THAT(Received(4208), ElementsAre(Hex("70100000")));
