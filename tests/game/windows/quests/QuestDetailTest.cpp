@@ -254,9 +254,13 @@ TEST_F(QuestDetailTest, TheSingleButtonTurnsInAsCompletionDoesAndWaitsWhileIncom
     Role().AddKeyItem(kTypelessKey);
     detail->ShowQuestDetail(false, -1, kThin);
     Call("SetChoiceItem_QuestDetail(3)");
+    Call("SetQuestTrack(" + std::to_string(kThin) + ")");
+    ASSERT_THAT(book->GetTrackedQuests(), SizeIs(1));
+    Heard();
     EXPECT_EQ(Call("ProcessQuest()"), "1");
     EXPECT_THAT(Received(551), ElementsAre(Hex("27020000 03000100 69690600 02000000"))) << "the choice from zero";
-    EXPECT_THAT(book->GetTrackedQuests(), IsEmpty());
+    EXPECT_THAT(book->GetTrackedQuests(), IsEmpty()) << "a quest turned in is no longer tracked";
+    EXPECT_EQ(Heard(), "RESET_QUESTTRACK|nil;");
 
     Log(kHerbsSlot, kHerbs);
     GiveBag(kFirstBagSlot, kHerb, 3);
