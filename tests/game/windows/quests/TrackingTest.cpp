@@ -79,7 +79,7 @@ class TrackingTest : public QuestFixture {
 protected:
     TrackingTest()
         : QuestFixture(TrackData(), {&MakeInterfaceWindow<CNpcTrackFrame>, &MakeInterfaceWindow<CQuestTrackFrame>,
-                                      &MakeInterfaceWindow<CWorldMapFrame>})
+                                     &MakeInterfaceWindow<CWorldMapFrame>})
     {
         npcs = CNpcTrackFrame::GetInstance();
         quests = CQuestTrackFrame::GetInstance();

@@ -1,11 +1,11 @@
 #include "QuestFixture.h"
 
+#include "engine/math/Matrix4x4.h"
 #include "game/packets/world/Other.h"
 #include "game/packets/world/OtherPackets.h"
 #include "game/windows/hud/GameControl.h"
 #include "game/windows/quests/TutorialFrame.h"
 #include "game/windows/quests/WeekInstanceFrame.h"
-#include "engine/math/Matrix4x4.h"
 #include "gamedata/database/ServerTables.h"
 #include "support/Hex.h"
 #include "util/BlockPacking.h"
