@@ -10,10 +10,12 @@
 #include "game/windows/battleground/GuildWarScore.h"
 #include "game/windows/battleground/HorseRacingRankingFrame.h"
 #include "game/windows/battleground/WorldBattleGround.h"
+#include "game/windows/character/AncillaryTitleFrame.h"
 #include "game/windows/character/CharacterCreate.h"
 #include "game/windows/character/CharacterFrame.h"
 #include "game/windows/character/CharacterSelect.h"
 #include "game/windows/character/InspectFrame.h"
+#include "game/windows/character/PartnerFrame.h"
 #include "game/windows/commerce/AuctionFrame.h"
 #include "game/windows/commerce/ClearAttribStoneFrame.h"
 #include "game/windows/commerce/CraftFrame.h"
@@ -181,7 +183,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<ObjectBloodBar>,
             MakeInterfaceWindow<CUI_DrawRuneFrame>,
             MakeInterfaceWindow<CUI_ClearAttribStoneFrame>,
-            // PENDING(CUI_PartnerFrame::CUI_PartnerFrame): MakeInterfaceWindow<CUI_PartnerFrame>,
+            MakeInterfaceWindow<CUI_PartnerFrame>,
             MakeInterfaceWindow<CGM_Config>,
             // PENDING(CGM_ObjEdit::CGM_ObjEdit): MakeInterfaceWindow<CGM_ObjEdit>,
             // PENDING(CSYS_AudioSettings::CSYS_AudioSettings): MakeInterfaceWindow<CSYS_AudioSettings>,
@@ -238,7 +240,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             // PENDING(CCoverStringFrame::CCoverStringFrame): MakeInterfaceWindow<CCoverStringFrame>,
             MakeInterfaceWindow<CRuneExchangeFrame>,
             MakeInterfaceWindow<CWorldBattleGround>,
-            // PENDING(CAncillaryTitleFrame::CAncillaryTitleFrame): MakeInterfaceWindow<CAncillaryTitleFrame>,
+            MakeInterfaceWindow<CAncillaryTitleFrame>,
             MakeInterfaceWindow<CMouseLight>,
             MakeInterfaceWindow<CWeekInstanceFrame>,
             // PENDING(CPhantomFrame::CPhantomFrame): MakeInterfaceWindow<CPhantomFrame>,

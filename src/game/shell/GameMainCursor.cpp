@@ -1,5 +1,6 @@
 #include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
+#include "game/windows/character/PartnerFrame.h"
 #include "game/windows/skills/ActionFrame.h"
 
 #include "game/packets/NetGlobal.h"
@@ -511,10 +512,14 @@ bool CGameMain::BeginItemUse(std::int32_t kind, std::int32_t first, std::int32_t
         NetCli_Other::SL_ItemCastingRequest(true, 0, targetId);
         break;
     }
-    case 3:
-        // PENDING(CUI_PartnerFrame::GetPartnerObject): the partner of (first, second) gives its display name as the
-        // effect, and packet 859 goes with flag 0, the partner's object id and targetId.
+    case 3: {
+        const GameObjDbStructEx* partner = CUI_PartnerFrame::GetPartnerObject(first, second);
+        if (partner == nullptr)
+            return false;
+        effect = GetDisplayName(partner);
+        NetCli_Other::SL_ItemCastingRequest(false, partner->GUID, targetId);
         break;
+    }
     default: break;
     }
     bool handEffects = false;
@@ -590,7 +595,8 @@ void CGameMain::CompleteItemUse()
         if (const ItemFieldStruct* item = role.GetBodyItem(use[3]); item != nullptr && item->ObjID != 0)
             NetCli_Item::SL_DissolveItem(*item, use[3]);
     } else {
-        // PENDING(CUI_PartnerFrame::CallPartner): the partner window calls the partner of (use[1], use[2]).
+        if (CUI_PartnerFrame* partners = CUI_PartnerFrame::GetInstance())
+            partners->SendCallPartner(use[1], use[2]);
     }
     ClearItemUse();
 }

@@ -276,6 +276,8 @@ public:
     /// The override actor while transformed, else the main actor.
     CSkFusion_Actor* GetActiveActor() const;
     CSkFusion_Mime* GetMime() const { return m_mime.Get(); }
+    /// The mime of the transformation that the sprite shows, or null.
+    CSkFusion_Mime* GetOverrideMime() const { return m_overrideMime.Get(); }
     bool IsActorBusy() const;
     /// The nearest hit of the segment in the sprite collision container, this sprite's own entity left out.
     std::optional<CSkVector3> ProbeSegment(const CSkVector3& from, const CSkVector3& to);

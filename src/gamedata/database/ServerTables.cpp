@@ -75,8 +75,13 @@ bool SetExhcnageMoneyKeyValue(std::int32_t count, ByteView packed)
 
 std::int32_t GetExchangeMoneyKeyValue(std::string_view key, int index)
 {
-    const ExchangeMoneyRow* row = EntryFor(g_exchangeMoney, key);
+    const ExchangeMoneyRow* row = FindExchangeMoneyRow(key);
     return row ? ValueOr(EntryAt(std::span(row->Value), index)) : 0;
+}
+
+const ExchangeMoneyRow* FindExchangeMoneyRow(std::string_view key)
+{
+    return EntryFor(g_exchangeMoney, key);
 }
 
 const std::vector<std::pair<std::int32_t, std::int32_t>>& GetHouseEnergyList()

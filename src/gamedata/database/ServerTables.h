@@ -28,6 +28,8 @@ const char* FindTextOverride(std::string_view key);
 bool SetExhcnageMoneyKeyValue(std::int32_t count, ByteView packed);
 /// 0 for an absent key or an index outside 0 to 3.
 std::int32_t GetExchangeMoneyKeyValue(std::string_view key, int index);
+/// Null for an absent key.
+const ExchangeMoneyRow* FindExchangeMoneyRow(std::string_view key);
 /// The first two values of the numbered house-energy rows, up to the first row that lacks one.
 const std::vector<std::pair<std::int32_t, std::int32_t>>& GetHouseEnergyList();
 

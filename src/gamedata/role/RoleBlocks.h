@@ -187,6 +187,13 @@ struct CoolSuitRecord {
 };
 static_assert(sizeof(CoolSuitRecord) == 112 && offsetof(CoolSuitRecord, ShowFlags) == 108);
 
+/// A partner of the second list: its object id and four words of the item that it was made from.
+struct PartnerEntry {
+    std::int32_t ObjID; ///< -1 for an empty entry.
+    std::int32_t ItemWords[4];
+};
+static_assert(sizeof(PartnerEntry) == 20);
+
 /// What the server sends of the player alone: classes, bag, bank, equipment sets, money, quests, titles, cards and
 /// the value arrays that role values reach.
 /// A place of the teleport book: flags 0 for an empty slot, low byte 1 for a city entry, bits 8..31 the zone id.
@@ -213,6 +220,8 @@ struct PlayerStore {
     static constexpr std::size_t kPetSlotSize = 840;
     static constexpr std::size_t kPetValuesAt = 32;
     static constexpr std::size_t kInstanceCount = 100;
+    static constexpr std::size_t kPartnerCount = 100;
+    static constexpr std::size_t kIntroductionSize = 300;
     /// Body slots 50..54 are the combination box.
     static constexpr std::size_t kMagicBoxFirst = 50;
     static constexpr std::size_t kMagicBoxCount = 5;
@@ -236,9 +245,9 @@ struct PlayerStore {
     std::int32_t BankCount;
     std::uint8_t reserved2[8];
     ItemFieldStruct EQSets[kEqSetCount][RoleBaseBlock::kEqSlotCount];
-    std::uint8_t reserved3[32];
-    BitFlags2048 Titles; ///< Bit (title id - 530000).
-    BitFlags2048 Cards;  ///< Bit (card id - 770000).
+    char CustomTitle[32]; ///< The player's own title text, shown for title id -1; at most 31 bytes and a zero.
+    BitFlags2048 Titles;  ///< Bit (title id - 530000).
+    BitFlags2048 Cards;   ///< Bit (card id - 770000).
     std::uint8_t reserved4[32];
     /// The interface's block: first the body slot that each bag position shows (60..239), then flags.
     std::uint8_t ClientData[256];
@@ -288,7 +297,8 @@ struct PlayerStore {
     std::uint8_t reserved14[16];
     std::int32_t InstanceSaveValue[kInstanceCount];  ///< The saved value of instance 0..99.
     std::int32_t InstanceSaveExpiry[kInstanceCount]; ///< Server seconds at which each save ends.
-    std::uint8_t reserved14b[404];
+    char Introduction[kIntroductionSize]; ///< What others read when they inspect the player; zero-terminated.
+    std::uint8_t reserved14b[104];
     std::int32_t Value8000;
     std::int32_t Values8200[200];
     std::int32_t IdListCount; ///< Role value 8001.
@@ -300,7 +310,11 @@ struct PlayerStore {
     std::int32_t Value62;
     CoolSuitRecord CoolSuits[10]; ///< The ten pages of looks, page 0 first.
     std::int32_t Values10000[500];
-    std::uint8_t reserved16[2416];
+    std::int32_t PartnerCount1;            ///< Entries of the first partner list, 0..100.
+    std::int32_t Partners1[kPartnerCount]; ///< Object ids; -1 for an empty entry.
+    std::int32_t PartnerCount2;            ///< Entries of the second partner list, 0..100.
+    PartnerEntry Partners2[kPartnerCount]; ///< The item words that these partners keep.
+    std::uint8_t reserved16[8];
     std::int32_t Value7054;
     std::int32_t Value66;
     std::int32_t Value67;
@@ -308,7 +322,8 @@ struct PlayerStore {
     std::int32_t AbilityTitles[4]; ///< Role values 68..71.
     std::uint8_t reserved17[144];
     std::int32_t Value75;
-    std::uint8_t reserved18[8];
+    std::int32_t MedalCount;
+    std::int32_t HonorPartyMarker; ///< 0 or more while the player belongs to an honour party.
     std::int32_t Currency76;
     BitFlags256 Flags256; ///< Role values 11000..11255.
     std::int32_t Currency77;
@@ -350,7 +365,10 @@ static_assert(offsetof(PlayerStore, Value7054) == 88312 && offsetof(PlayerStore,
               offsetof(PlayerStore, Value75) == 88488 && offsetof(PlayerStore, Currency76) == 88500 &&
               offsetof(PlayerStore, Flags256) == 88504 && offsetof(PlayerStore, Currency77) == 88536 &&
               offsetof(PlayerStore, Currency87) == 88564 && offsetof(PlayerStore, Values1500) == 88568 &&
-              offsetof(PlayerStore, Value85) == 88972);
+              offsetof(PlayerStore, Value85) == 88972 && offsetof(PlayerStore, CustomTitle) == 61232 &&
+              offsetof(PlayerStore, Introduction) == 81428 && offsetof(PlayerStore, PartnerCount1) == 85896 &&
+              offsetof(PlayerStore, PartnerCount2) == 86300 && offsetof(PlayerStore, Partners2) == 86304 &&
+              offsetof(PlayerStore, MedalCount) == 88492 && offsetof(PlayerStore, HonorPartyMarker) == 88496);
 
 /// The client's own record of the player's relations: role values 1000..1019 and the names that the player lists.
 struct RelationBlock {

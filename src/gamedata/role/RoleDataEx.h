@@ -511,8 +511,13 @@ public:
     float GetEquipmentAttribute(int index) const;
     /// For attribute 11..15 (STR, STA, INT, MND, AGI): the base by level, the points, and the rest. False otherwise.
     bool GetAttributeParts(int attribute, std::array<std::int32_t, 3>& parts) const;
-    /// Main and off hand damage per attack interval, times 10.
+    /// Main and off hand damage per attack interval, times 10; a hand without a speed counts 0.
     std::array<float, 2> GetWeaponDps() const;
+    /// The chance 0..1 that a critical value gives against an opponent of `level`.
+    float GetCriticalRate(float value, std::int32_t level) const;
+    /// The chances 0..1 of parrying and of blocking with the shield against an opponent of `level`.
+    float GetParryRate(std::int32_t level) const;
+    float GetShieldBlockRate(std::int32_t level) const;
     /// The row of the experience table of the role's level.
     LevelRow GetLevelRow() const;
 

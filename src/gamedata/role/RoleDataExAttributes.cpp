@@ -837,7 +837,37 @@ bool RoleDataEx::GetAttributeParts(int attribute, std::array<std::int32_t, 3>& p
 std::array<float, 2> RoleDataEx::GetWeaponDps() const
 {
     const AttributeValues& v = m_attr.Values;
-    return {v.F(492) / v.F(491) * 10, v.F(502) / v.F(501) * 10};
+    // Without a weapon a hand has no speed, and its damage per second is none rather than infinite.
+    const auto perSecond = [](float damage, float speed) { return speed > 0 ? damage / speed * 10 : 0.0f; };
+    return {perSecond(v.F(492), v.F(491)), perSecond(v.F(502), v.F(501))};
+}
+
+namespace {
+
+/// A rating against an opponent of `level` as a chance: the rating over the level's divisor of the experience table.
+float RatingChance(float rating, std::int32_t level)
+{
+    const std::int32_t divisor = ValueOr(EntryAt(Rules().levels.column18, std::int64_t{level} - 1));
+    if (divisor <= 0)
+        return 0.0f;
+    return std::clamp(rating / static_cast<float>(divisor), 0.0f, 1.0f);
+}
+
+} // namespace
+
+float RoleDataEx::GetCriticalRate(float value, std::int32_t level) const
+{
+    return RatingChance(value, level);
+}
+
+float RoleDataEx::GetParryRate(std::int32_t level) const
+{
+    return RatingChance(m_attr.Values.F(482), level);
+}
+
+float RoleDataEx::GetShieldBlockRate(std::int32_t level) const
+{
+    return RatingChance(m_attr.Values.F(483), level);
 }
 
 LevelRow RoleDataEx::GetLevelRow() const

@@ -10,6 +10,8 @@
 #include "game/sprites/CombatTextEntry.h"
 #include "game/sprites/EffectSprite.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/character/AncillaryTitleFrame.h"
+#include "game/windows/character/CharacterFrame.h"
 #include "game/windows/hud/ScrollCombatTextFrame.h"
 #include "game/windows/items/BagFrame.h"
 #include "game/windows/login/AccountLogin.h"
@@ -134,7 +136,9 @@ void AnnounceSmallId(std::int32_t id, double value, double change)
     default: break;
     }
     if (id >= 65 && id <= 67) {
-        // PENDING(CCharacterFrame::OnRoleValueChanged): the character window hears of the change.
+        // The title system's fame, level and experience show in the titles panel.
+        if (CAncillaryTitleFrame* titles = CAncillaryTitleFrame::GetInstance())
+            titles->RaiseUpdate();
         return;
     }
     if (const char* event = SmallIdEvent(id))
@@ -164,7 +168,8 @@ void AnnounceValue(std::int32_t id, double value, double old)
         RaiseSkillCooldownUpdate();
         if (CBagFrame* bag = CBagFrame::GetInstance())
             bag->UpdateCooldown();
-        // PENDING(CCharacterFrame::UpdateCooldown): the character window reads its cooldowns again, with (0, 0).
+        if (CCharacterFrame* character = CCharacterFrame::GetInstance())
+            character->OnEquipmentCooldown();
         if (CActionFrame* actions = CActionFrame::GetInstance())
             actions->RaiseCooldownUpdate();
         return;
@@ -536,16 +541,18 @@ void NetCli_RoleValueChild::R_TitleIdChanged(std::int32_t titleId)
 {
     CNetGlobal::GetPlayerRole().Base().TitleID = titleId;
     CNetGlobal::GetPlayerRole().SetChanged(kTitleChanged);
-    // PENDING(CUI_TitleFrame::OnTitleIdChanged): the title window gets "PLAYER_TITLE_ID_CHANGED" and clears its
-    // pending flag.
-    WorldEvent("PLAYER_TITLE_ID_CHANGED");
+    if (CCharacterFrame* frame = CCharacterFrame::GetInstance())
+        frame->OnTitleChanged();
+    else
+        WorldEvent("PLAYER_TITLE_ID_CHANGED");
     // The general page lists the current title's skill.
     UpdateSkillBookPages(0);
 }
 
 void NetCli_RoleValueChild::R_TitleListChanged()
 {
-    // PENDING(CUI_TitleFrame::RebuildList): the title window builds its list again.
+    if (CCharacterFrame* frame = CCharacterFrame::GetInstance())
+        frame->UpdateTitleInfo();
 }
 
 void NetCli_RoleValueChild::R_SetSpriteLevelClass(const PG_RoleValue_LtoC_SetSpriteLevelClass& packet)

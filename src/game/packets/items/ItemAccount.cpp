@@ -5,6 +5,7 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/WorldModuleSupport.h"
 #include "game/packets/items/ItemModuleSupport.h"
+#include "game/windows/character/PartnerFrame.h"
 #include "game/windows/quests/QuestDetail.h"
 #include "game/windows/skills/SkillBook.h"
 #include "game/windows/social/Hyperlink.h"
@@ -275,20 +276,18 @@ void NetCli_ItemChild::R_CoolSuitChooseResult(std::int32_t result)
 
 void NetCli_ItemChild::R_AddPartnerResult(std::int32_t result)
 {
-    // PENDING(CUI_PartnerFrame::OnAddPartnerResult): the partner window clears the cursor and tells the result.
-    static_cast<void>(result);
+    if (CUI_PartnerFrame* partners = CUI_PartnerFrame::GetInstance())
+        partners->OnAddPartnerResult(result);
 }
 
 void NetCli_ItemChild::R_RemovePartnerResult(std::int32_t result)
 {
-    // PENDING(CUI_PartnerFrame::RemovePartnerEntry): on 0 the remembered entry leaves its list
-    // (PARTNERFRAME_REMOVEPARTNER); on 1 PARTNERFRAME_ERROR with "PARTNERFRAME_STR_REMOVEPARTNERFAIL".
-    static_cast<void>(result);
+    if (CUI_PartnerFrame* partners = CUI_PartnerFrame::GetInstance())
+        partners->OnRemovePartnerResult(result);
 }
 
 void NetCli_ItemChild::R_CallPartnerResult(std::int32_t result)
 {
-    // PENDING(CUI_PartnerFrame::OnCallPartnerResult): while the partner window exists, a 0 raises
-    // PARTNERFRAME_ERROR with "PARTNERFRAME_STR_CALLPARTNERFAIL" and puts the text in the chat.
-    static_cast<void>(result);
+    if (CUI_PartnerFrame* partners = CUI_PartnerFrame::GetInstance())
+        partners->OnCallPartnerResult(result);
 }

@@ -18,6 +18,7 @@
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -258,7 +259,10 @@ void NetCli_MoveChild::R_SetTitle(std::int32_t GItemID, std::int32_t titleId, bo
     if (IsPlayer(GItemID)) {
         PlayerRoleObject& role = CNetGlobal::GetPlayerRole();
         role.Base().TitleID = titleId;
-        // PENDING(RoleDataEx::SetTitleShown): the shown flag and the custom title (at most 31 characters) are kept.
+        // PENDING(RoleDataEx::SetTitleShown): the shown flag is kept.
+        char(&custom)[sizeof role.Store().CustomTitle] = role.Store().CustomTitle;
+        std::memset(custom, 0, sizeof custom);
+        std::memcpy(custom, customTitle.data(), std::min(customTitle.size(), sizeof custom - 1));
         role.SetChanged(kTitleChanged);
     }
     ApplyTitle(GItemID, shown, titleId, customTitle);

@@ -62,7 +62,7 @@ public:
     static bool SL_ColoringRequest(const std::int32_t (&colors)[4], const char* password, std::int32_t value);
     static bool SL_BodyScaleRequest(const std::uint8_t (&scales)[15]);
     static bool SL_TitleRequest(std::int32_t slot, std::int32_t titleId);
-    static bool SL_TitleItemUse(std::int32_t itemId);
+    static bool SL_TitleItemUse(std::int32_t bagPosition);
     static bool SL_WeekInstanceRequest();
     static bool SL_WeekInstanceTeleport(std::int32_t zoneId);
     static bool SL_WeekInstanceReset();

@@ -301,7 +301,7 @@ using PG_Other_LtoC_TitleUpdate = PG_Success<995>;
 struct PG_Other_CtoL_TitleItemUse {
     GAME_PACKET_ID(996);
     std::int32_t zero;
-    std::int32_t itemId;
+    std::int32_t bagPosition; ///< Of the title item that is used.
 };
 static_assert(sizeof(PG_Other_CtoL_TitleItemUse) == 12);
 

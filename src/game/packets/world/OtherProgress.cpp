@@ -7,6 +7,7 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
 #include "game/shell/GameMain.h"
+#include "game/windows/character/AncillaryTitleFrame.h"
 #include "game/windows/login/LoginSecrets.h"
 #include "game/windows/quests/WeekInstanceFrame.h"
 #include "game/windows/skills/ActionFrame.h"
@@ -159,10 +160,10 @@ bool NetCli_Other::SL_TitleRequest(std::int32_t slot, std::int32_t titleId)
     return SendPacket(packet, PacketTarget::Local);
 }
 
-bool NetCli_Other::SL_TitleItemUse(std::int32_t itemId)
+bool NetCli_Other::SL_TitleItemUse(std::int32_t bagPosition)
 {
     auto packet = NewPacket<PG_Other_CtoL_TitleItemUse>();
-    packet.itemId = itemId;
+    packet.bagPosition = bagPosition;
     return SendPacket(packet, PacketTarget::Local);
 }
 
@@ -354,14 +355,18 @@ void NetCli_OtherChild::R_ImplementRemove(const ImplementActionRecord& action)
 
 void NetCli_OtherChild::R_TitleUpdate(bool changed)
 {
-    // PENDING(CAncillaryTitleFrame::OnTitlesChanged): the titles window rebuilds its list before the event.
-    if (changed)
+    if (CAncillaryTitleFrame* titles = CAncillaryTitleFrame::GetInstance())
+        titles->OnTitlesChanged(changed);
+    else if (changed)
         Event("ATF_UPDATE");
 }
 
 void NetCli_OtherChild::R_TitleItemResult(std::int32_t result)
 {
-    // PENDING(CAncillaryTitleFrame::OnUseTitleItem): the titles window refreshes after a successful use.
+    if (CAncillaryTitleFrame* titles = CAncillaryTitleFrame::GetInstance()) {
+        titles->OnUseItemResult(result);
+        return;
+    }
     static constexpr const char* kEvents[] = {"EM_NewTitleSysUseItemResult_OK",
                                               "EM_NewTitleSysUseItemResult_ItemNotFind",
                                               "EM_NewTitleSysUseItemResult_NoEffect"};

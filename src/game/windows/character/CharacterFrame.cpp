@@ -1,5 +1,8 @@
 #include "game/windows/character/CharacterFrame.h"
 
+#include "game/windows/character/CharacterFrameParts.h"
+#include "game/windows/character/ModelDressing.h"
+
 #include "game/packets/NetGlobal.h"
 #include "game/packets/character/RoleValue.h"
 #include "game/packets/commerce/Shop.h"
@@ -246,10 +249,13 @@ int LuaSetEquipItemShown(lua_State* lua)
     if (!bit)
         return 0;
     CoolSuitRecord& suit = Role().Store().CoolSuits[0];
-    if (lua_toboolean(lua, 2))
+    const bool shown = lua_toboolean(lua, 2) != 0;
+    if (shown)
         suit.ShowFlags[bit->first] |= bit->second;
     else
         suit.ShowFlags[bit->first] &= static_cast<std::uint8_t>(~bit->second);
+    if (Frame())
+        Frame()->OnEquipShownChanged(static_cast<std::size_t>(bit->first), bit->second, shown);
     NetCli_Item::SL_SetCoolSuit(0, suit);
     return 0;
 }
@@ -320,6 +326,9 @@ void CCharacterFrame::RegisterFunctions()
         return;
     for (const luaL_Reg& function : kFunctions)
         lua_register(lua, function.name, function.func);
+    RegisterCharacterValueFunctions(lua);
+    RegisterWardrobeFunctions(lua);
+    RegisterModelViewMethods(lua);
 }
 
 void CCharacterFrame::OnLoadWorldUi()
@@ -330,6 +339,9 @@ void CCharacterFrame::OnLoadWorldUi()
 void CCharacterFrame::OnGameServerConnected()
 {
     m_swapPending = false;
+    m_requestedSuitPage = -1;
+    // A request of the last connection will not be answered on this one.
+    m_titleRequestPending = false;
 }
 
 void CCharacterFrame::OnLeaveWorld()
@@ -337,6 +349,9 @@ void CCharacterFrame::OnLeaveWorld()
     // What the player was asked about belongs to the world that is left.
     m_pendingEquips.clear();
     m_pickedSlot = -1;
+    m_titleRequestPending = false;
+    m_wardrobePending = {};
+    m_suitEditValid = false;
 }
 
 void CCharacterFrame::LoadClientData(std::uint32_t type, std::uint32_t size, const std::uint8_t* data)
@@ -590,6 +605,7 @@ bool CCharacterFrame::UseEquipment(std::int32_t slot)
 
 void CCharacterFrame::Update(float /*seconds*/)
 {
+    UpdateSuitPageRequest();
     if (m_pickedSlot < 0)
         return;
     ItemFieldStruct* item = WornItem(m_pickedSlot);

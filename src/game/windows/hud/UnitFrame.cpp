@@ -42,7 +42,8 @@ constexpr std::uint32_t kHateListInterval = 2000;
 constexpr const char* kUnlearnedIcon = "interface\\Icons\\skill_unlearn.dds";
 constexpr const char* kEmptySlotTexture = "interface\\CharacterFrame\\Equipment-EmptySlot";
 constexpr std::int32_t kTitleNone = 0;
-constexpr std::int32_t kTitleCustom = 1;
+/// The title id that shows the player's own text, as the title packets and the character window use it.
+constexpr std::int32_t kTitleCustom = -1;
 constexpr std::int32_t kWornSlots = 22;
 constexpr std::int32_t kEqSetSlots = 23;
 constexpr std::int32_t kEqSets = 6;
@@ -720,10 +721,8 @@ int LuaUnitTitle(lua_State* lua)
     const std::int32_t title = CNetGlobal::GetPlayerRole().Base().TitleID;
     if (title == kTitleNone)
         return PushText(lua, "");
-    if (title == kTitleCustom) {
-        // PENDING(RoleDataEx::GetCustomTitle): the player's own title text from the role data.
-        return PushText(lua, "");
-    }
+    if (title == kTitleCustom)
+        return PushText(lua, std::string(FieldText(CNetGlobal::GetPlayerRole().Store().CustomTitle)));
     const GameObjDbStructEx* record = GameData().GetObj(title);
     return PushText(lua, record != nullptr ? GetDisplayName(record) : std::string("Unknow"));
 }

@@ -11,6 +11,7 @@
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/character/CharacterFrame.h"
+#include "game/windows/character/PartnerFrame.h"
 #include "game/windows/commerce/AuctionFrame.h"
 #include "game/windows/commerce/MailFrame.h"
 #include "game/windows/commerce/MerchantFrame.h"
@@ -442,9 +443,10 @@ bool CGameTooltip::DrawAction(CUiTooltip& tooltip, std::int32_t slot)
                         false, 0);
         return true;
     }
-    case ActionType::Partner:
-        // PENDING(CUI_PartnerFrame::GetPartnerObject): the record of the partner (list kind, index), built.
-        return false;
+    case ActionType::Partner: {
+        const GameObjDbStructEx* partner = CUI_PartnerFrame::GetPartnerObject(entry->id, entry->value3);
+        return partner != nullptr && BuildObjectTooltip(&tooltip, nullptr, partner, true);
+    }
     default: return record != nullptr && BuildObjectTooltip(&tooltip, nullptr, record, true);
     }
 }

@@ -6,6 +6,7 @@
 #include "game/packets/items/Treasure.h"
 #include "game/packets/quests/ImportBoard.h"
 #include "game/packets/social/Party.h"
+#include "game/windows/character/AncillaryTitleFrame.h"
 #include "game/windows/character/InspectFrame.h"
 #include "game/windows/commerce/CraftFrame.h"
 #include "game/windows/commerce/FusionStoneTradeFrame.h"
@@ -588,22 +589,66 @@ int SetFusionStone(lua_State* lua)
 
 int SetATFUseItem(lua_State* lua)
 {
-    // PENDING(CAncillaryTitleFrame::GetUseItemPos): the bag item at that position, above 59 only, built.
-    return NothingFound(lua);
+    const CAncillaryTitleFrame* titles = CAncillaryTitleFrame::GetInstance();
+    const std::int32_t position = titles ? titles->GetUseItemPos(IntArgument(lua, 2)) : -1;
+    ItemFieldStruct* item = position > 59 ? CNetGlobal::GetPlayerRole().GetBodyItem(position) : nullptr;
+    return ClearAndBuild(lua, [&](CUiTooltip& tooltip) {
+        return item && BuildObjectTooltip(&tooltip, item, GameData().GetObj(item->ObjID), true);
+    });
 }
 
 int SetATFTitleItem(lua_State* lua)
 {
-    // PENDING(CAncillaryTitleFrame::GetTitleId): the title record of entry index - 1, built.
-    return NothingFound(lua);
+    const CAncillaryTitleFrame* titles = CAncillaryTitleFrame::GetInstance();
+    const GameObjDbStructEx* record = titles ? GameData().GetObj(titles->GetTitle(IntArgument(lua, 2) - 1)) : nullptr;
+    return ClearAndBuild(lua, [&](CUiTooltip& tooltip) {
+        return IsTitle(record) && BuildObjectTooltip(&tooltip, nullptr, record, true);
+    });
 }
 
 int SetATFTitleTipItem(lua_State* lua)
 {
-    // PENDING(CAncillaryTitleFrame::GetTitleId): the title's ten ExEqType lines and its TitleSysNote, red or green
-    // by the player's ancillary-title energy, and "ATF_SET_TITLE_REQUEST_II", "ATF_RARE_LV_NOT_ENOUGH" or
-    // "ATF_USE_ITEM_WARNING04" by its rare level and energy.
-    return NothingFound(lua);
+    const bool fromList = lua_toboolean(lua, 3) != 0;
+    const std::int32_t rareLevel = IntArgument(lua, 4);
+    std::int32_t id = IntArgument(lua, 2);
+    if (fromList) {
+        const CAncillaryTitleFrame* titles = CAncillaryTitleFrame::GetInstance();
+        id = titles ? titles->GetTitle(id - 1) : 0;
+    }
+    const GameObjDbStructEx* record = GameData().GetObj(id);
+    const PlayerStore& store = CNetGlobal::GetPlayerRole().Store();
+    // The worn titles give their abilities while the title system's energy lasts.
+    const bool spent = store.AbilityTitlePercent <= 0;
+    return ClearAndBuild(lua, [&](CUiTooltip& tooltip) {
+        if (!IsTitle(record))
+            return false;
+        bool added = false;
+        const UiColor colour = fromList && spent ? TooltipColor::kRed : TooltipColor::kGreen;
+        const AbilityBlock& abilities = record->Title.ExAbility;
+        for (std::size_t i = 0; i < AbilityBlock::kCount; ++i) {
+            if (abilities.EqType[i] == 0)
+                continue;
+            const std::int32_t value = abilities.EqTypeValue[i];
+            const char* text = GameData().GetString(FormatText("SYS_WEAREQTYPE_%d", abilities.EqType[i]));
+            tooltip.AddLine(FormatText(value >= 0 ? "+%d %s" : "%d %s", value, text), colour, false, 0);
+            added = true;
+        }
+        if (!record->Title.TitleSysNote.IsEmpty()) {
+            tooltip.AddLine(std::string(record->Title.TitleSysNote.View()), colour, false, 0);
+            added = true;
+        }
+        if (!fromList) {
+            const bool reached = rareLevel <= store.Value66;
+            tooltip.AddLine(GameData().GetString(reached ? "ATF_SET_TITLE_REQUEST_II" : "ATF_RARE_LV_NOT_ENOUGH"),
+                            TooltipColor::kWhite, false, 0);
+            added = true;
+        }
+        if (spent) {
+            tooltip.AddLine(GameData().GetString("ATF_USE_ITEM_WARNING04"), TooltipColor::kRed, false, 0);
+            added = true;
+        }
+        return added;
+    });
 }
 
 int SetItemDB(lua_State* lua)

@@ -7,6 +7,7 @@
 #include "game/packets/world/Move.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/character/CharacterFrame.h"
+#include "game/windows/character/PartnerFrame.h"
 #include "game/windows/items/BagFrame.h"
 #include "game/windows/items/ItemWindowSupport.h"
 #include "game/windows/map/TeleportBook.h"
@@ -284,12 +285,15 @@ void CActionFrame::PickupActionSlot(std::int32_t slot)
             name.assign(record->Note, strnlen(record->Note, sizeof record->Note));
         }
         break;
+    // These two put their own kind of thing on the cursor.
     case ActionType::Partner:
-        // PENDING(CUI_PartnerFrame::PickupPartner): (id, word 3) puts the partner on the cursor in place of this.
+        if (CUI_PartnerFrame* partners = CUI_PartnerFrame::GetInstance())
+            partners->PickPartner(held.id, held.value3);
         exists = false;
         break;
     case ActionType::OutfitPage:
-        // PENDING(CCharacterFrame::PickupOutfitPage): (id) puts the outfit page on the cursor in place of this.
+        if (CCharacterFrame* character = CCharacterFrame::GetInstance())
+            character->PickupSuitPage(held.id);
         exists = false;
         break;
     default: exists = false; break;
@@ -443,10 +447,12 @@ void CActionFrame::UseActionSlot(std::int32_t slot)
             item_window::Warn("WARRING_SKILL_LIST_WRONG");
         break;
     case ActionType::Partner:
-        // PENDING(CUI_PartnerFrame::CallPartner): (id, word 3) calls the partner.
+        if (CUI_PartnerFrame* partners = CUI_PartnerFrame::GetInstance())
+            partners->UsePartner(used.id, used.value3);
         break;
     case ActionType::OutfitPage:
-        // PENDING(CCharacterFrame::SelectOutfitPage): (id) wears the outfit page.
+        if (CCharacterFrame* character = CCharacterFrame::GetInstance())
+            character->RequestSuitPage(used.id);
         break;
     default: break;
     }

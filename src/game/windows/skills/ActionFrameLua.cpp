@@ -7,6 +7,7 @@
 #include "game/packets/world/Move.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/character/CharacterFrame.h"
+#include "game/windows/character/PartnerFrame.h"
 #include "game/windows/items/ItemWindowSupport.h"
 #include "game/windows/map/TeleportBook.h"
 #include "game/windows/skills/EmoteFrame.h"
@@ -14,6 +15,8 @@
 #include "game/windows/skills/SkillBook.h"
 #include "gamedata/role/RoleBlocks.h"
 #include "gamedata/role/RoleDataEx.h"
+
+#include "util/TextUtilities.h"
 
 #include <lua.hpp>
 
@@ -210,13 +213,19 @@ int CActionFrame::LuaGetActionInfo(lua_State* lua)
         lua_pushboolean(lua, false);
         return 4;
     }
-    case ActionType::Partner:
-        // PENDING(CUI_PartnerFrame::PushPartnerInfo): (id, word 3) gives the partner's icon and name, then 1, nil.
-        return 0;
-    case ActionType::OutfitPage:
-        // PENDING(CCharacterFrame::GetOutfitPageIcon): the page's icon, the text of "SYS_COOLSUIT_PAGE_TIPS" with
-        // "<number>" replaced by page + 1, 1, false, false, and whether it is the role's current outfit page.
-        return 0;
+    case ActionType::Partner: return CUI_PartnerFrame::GetPartnerActionInfo(lua, action->id, action->value3);
+    case ActionType::OutfitPage: {
+        if (action->id < 0 || action->id >= CCharacterFrame::kSuitPageCount)
+            return 0;
+        PushView(lua, CCharacterFrame::GetSuitPageTexture(action->id));
+        PushView(lua, StringReplaceAll(GameData().GetString("SYS_COOLSUIT_PAGE_TIPS"), "<number>",
+                                       std::to_string(action->id + 1)));
+        lua_pushnumber(lua, 1);
+        lua_pushboolean(lua, false);
+        lua_pushboolean(lua, false);
+        lua_pushboolean(lua, action->id == CCharacterFrame::WornSuitPage());
+        return 6;
+    }
     default: return 0;
     }
 }
@@ -250,10 +259,7 @@ int CActionFrame::LuaGetActionUsable(lua_State* lua)
         case ActionType::Teleport:
             usable = CUI_TeleportBook::GetInstance() && CUI_TeleportBook::GetInstance()->CanUseSlot(action->id);
             break;
-        case ActionType::Partner:
-            // PENDING(CUI_PartnerFrame::IsPartnerUsable): (id, word 3) whether the partner exists.
-            usable = false;
-            break;
+        case ActionType::Partner: usable = CUI_PartnerFrame::HasPartner(action->id, action->value3); break;
         default: break;
         }
     }
