@@ -1,0 +1,176 @@
+#include "TradeFixture.h"
+
+#include "game/packets/character/RoleValue.h"
+#include "game/packets/world/Other.h"
+#include "game/windows/character/CharacterFrame.h"
+#include "game/windows/social/ChatFrame.h"
+#include "gamedata/schema/GameObjDbStructEx.h"
+#include "platform/os/Clock.h"
+#include "support/Hex.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+namespace {
+
+constexpr std::int32_t kOwnedTitle = 530002;
+constexpr std::int32_t kShownTitle = 530003;
+constexpr std::int32_t kHiddenTitle = 530004;
+
+sample::GameDataSet TitleData()
+{
+    sample::GameDataSet data = sample::MakeSampleGameData();
+    GameObjDbStructEx& owned = data.Add(ObjectKind::Title, kOwnedTitle, "Meadow Walker");
+    owned.Title.MainJobLV = 4;
+    owned.Title.Classify1 = 7;
+    owned.Title.Classify2 = 8;
+    GameObjDbStructEx& shown = data.Add(ObjectKind::Title, kShownTitle, "Not Yet");
+    shown.Mode = 1; // listed while not owned
+    shown.Title.MainJobLV = 9;
+    data.Add(ObjectKind::Title, kHiddenTitle, "Secret");
+    data.SetText(kOwnedTitle, "note", "Walks far\nand wide");
+    data.SetString("SYS_TITLE_UNGET", "not earned");
+    data.SetString("POINT_TEXT", "Points");
+    data.SetString("SYS_CHECKALLTITLES_FAIL", "wait a while");
+    return data;
+}
+
+class CharacterTitlesTest : public TradeFixture {
+protected:
+    CharacterTitlesTest()
+        : TradeFixture({&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CCharacterFrame>},
+                       "PLAYER_TITLE_ID_CHANGED CHAT_MSG_SYSTEM", TitleData())
+    {
+        NetCli_RoleValueChild::Init();
+        NetCli_OtherChild::Init();
+        frame = CCharacterFrame::GetInstance();
+        PlayerStore& store = CNetGlobal::GetPlayerRole().Store();
+        store.Titles.SetFlag(kOwnedTitle - 530000);
+        std::strcpy(store.CustomTitle, "the Brave");
+    }
+
+    ~CharacterTitlesTest() override
+    {
+        NetCli_Other::_Release();
+        NetCli_RoleValue::_Release();
+    }
+
+    CCharacterFrame* frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(CharacterTitlesTest, TheListHoldsOwnedTitlesAndThoseShownUnownedInIdOrder)
+{
+    Call("UpdateTitleInfo()");
+    EXPECT_EQ(Call("GetTitleCount(), GetTitleMaxLv()"), "2 9");
+    EXPECT_EQ(Call("GetTitleInfoByIndex(0)"), "Meadow Walker 530002 true nil 7 8 Walks far\nand wide Walks far 4");
+    EXPECT_EQ(Call("(GetTitleInfoByIndex(1))"), "not earned");
+    EXPECT_EQ(Call("GetTitleInfoByIndex(2)"), "") << "the index equal to the count is past the end";
+    EXPECT_EQ(Call("GetTitleInfoByIndex(-1)"), "");
+    Call("ClearTitleInfo()");
+    EXPECT_EQ(Call("GetTitleCount(), GetTitleMaxLv()"), "0 0");
+}
+
+TEST_F(CharacterTitlesTest, TheCurrentTitleNamesTheCustomTextForMinusOne)
+{
+    RoleDataEx& role = CNetGlobal::GetPlayerRole();
+    const std::pair<std::int32_t, const char*> cases[] = {
+        {0, "0 "}, {-1, "-1 the Brave"}, {kOwnedTitle, "530002 Meadow Walker"}, {539999, "539999 "}};
+    for (const auto& [id, expected] : cases) {
+        role.Base().TitleID = id;
+        EXPECT_EQ(Call("GetCurrentTitle()"), expected);
+    }
+    EXPECT_EQ(Call("GetCusomizeTitle()"), "the Brave");
+}
+
+TEST_F(CharacterTitlesTest, ATitleIsAskedForOnceUntilTheServerNamesTheCurrentTitle)
+{
+    Call("SetTitleRequest(530002)");
+    EXPECT_FALSE(frame->IsTitleRequestPending()) << "nothing could be sent, so nothing is awaited";
+    Link();
+    Call("SetTitleRequest(530002)");
+    Call("SetTitleRequest(530003)");
+    EXPECT_THAT(Received(458), ElementsAre(Hex("CA010000 52160800 01000000")));
+
+    Deliver(Hex("CB010000 52160800 01000000"));
+    EXPECT_EQ(Heard(), "PLAYER_TITLE_ID_CHANGED|nil;") << "raised once";
+    EXPECT_EQ(CNetGlobal::GetPlayerRole().Base().TitleID, kOwnedTitle);
+    Call("SetTitleRequest(-1)");
+    EXPECT_THAT(Received(458), SizeIs(2));
+    EXPECT_EQ(Received(458)[1], Hex("CA010000 FFFFFFFF 01000000"));
+
+    // A request that the connection or the world took with it is not waited for.
+    frame->OnGameServerConnected();
+    Call("SetTitleRequest(530003)");
+    frame->OnLeaveWorld();
+    Call("SetTitleRequest(530003)");
+    EXPECT_THAT(Received(458), SizeIs(4));
+}
+
+TEST_F(CharacterTitlesTest, CheckingAllTitlesIsAcceptedFirstEvenRightAfterStartAndThenEveryFiveMinutes)
+{
+    // The link's clock starts at the program's uptime, less than five minutes in a test run.
+    Link();
+    ASSERT_LT(platform::TickMs(), CCharacterFrame::kTitleCheckIntervalMs);
+    Call("CheckAllTitles()");
+    Call("CheckAllTitles()");
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|wait a while;");
+    link->clock.AdvanceMs(CCharacterFrame::kTitleCheckIntervalMs - 100);
+    Call("CheckAllTitles()");
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|wait a while;");
+    link->clock.AdvanceMs(101);
+    Call("CheckAllTitles()");
+    EXPECT_THAT(Received(876), ElementsAre(Hex("6C030000 08000000 00000000"), Hex("6C030000 08000000 00000000")));
+}
+
+TEST_F(CharacterTitlesTest, AbilitiesAnswerTheirExactKeysAndAHandWithoutSpeedAddsNoDamage)
+{
+    RoleDataEx& role = CNetGlobal::GetPlayerRole();
+    AttributeValues& values = role.Attr().Values;
+    values.F(492) = 30;
+    values.F(491) = 20;
+    values.F(502) = 12;
+    values.F(501) = 0;
+    values.F(470) = 55.7f;
+    values.F(490) = 40;
+    EXPECT_EQ(Call("GetPlayerAbility('str')"), "");
+    EXPECT_EQ(Call("GetPlayerAbility('DPS')"), "15 0");
+    EXPECT_EQ(Call("GetPlayerAbility('RANGE_ATTACK')"), Call("GetPlayerAbility('MELEE_ATTACK')"));
+    EXPECT_EQ(Call("GetPlayerAbility('MELEE_MAIN_CRITICAL')"), Call("GetPlayerAbility('MELEE_CRITICAL')"));
+    EXPECT_EQ(Call("select('#', GetPlayerAbility('MELEE_CRITICAL'))"), "3");
+    EXPECT_EQ(Call("select('#', GetPlayerAbility('MAGIC_HEAL'))"), "2");
+}
+
+TEST_F(CharacterTitlesTest, ColoursAreBytesOverTwoHundredFiftySixAndCountersFollowTheirTable)
+{
+    EXPECT_EQ(Call("GetItemQualityColor(7)"), "0.92578125 0.078125 0.35546875");
+    EXPECT_EQ(Call("GetGoodEvilTypeColor(99)"), "0.99609375 0.99609375 0.99609375");
+    EXPECT_EQ(Call("GetItemQualityColor()"), "0 0 0");
+    PlayerStore& store = CNetGlobal::GetPlayerRole().Store();
+    store.Currency80 = 700;
+    store.Value53 = 1234.9f;
+    store.Currency76 = 88;
+    store.Currency77 = 5;
+    EXPECT_EQ(Call("GetPlayerPointInfo(1, 1, 'POINT_TEXT')"), "700 1000 Points");
+    EXPECT_EQ(Call("GetPlayerPointInfo(3, 1, 'POINT_TEXT')"), "1234 25000 Points");
+    EXPECT_EQ(Call("GetPlayerPointInfo(3, 2, 'POINT_TEXT')"), "5 0 Points");
+    EXPECT_EQ(Call("GetPlayerPointInfo(3, 3, 'POINT_TEXT')"), "88 20000 Points");
+    EXPECT_EQ(Call("GetPlayerPointInfo(4, 1, 'POINT_TEXT')"), "0 0 Points");
+    EXPECT_EQ(Call("GetPlayerArenaPoint(), GetPlayerHonorPoint()"), "0 1234");
+}
+
+TEST_F(CharacterTitlesTest, TheIntroductionIsCutBeforeACharacterThatWouldNotFit)
+{
+    Link();
+    // 298 letters and a three-byte character: the cut at 299 bytes would split it.
+    Call("SetRoleIntroduce(string.rep('a', 298) .. '\\226\\130\\172')");
+    EXPECT_EQ(Call("string.len(GetRoleIntroduce())"), "298");
+    Call("SetRoleIntroduce('hello')");
+    EXPECT_EQ(Call("GetRoleIntroduce()"), "hello");
+}
