@@ -1,0 +1,221 @@
+#include "TradeFixture.h"
+
+#include "game/packets/items/Item.h"
+#include "game/packets/world/Other.h"
+#include "game/windows/character/AncillaryTitleFrame.h"
+#include "game/windows/character/CharacterFrame.h"
+#include "game/windows/character/ModelDressing.h"
+#include "game/windows/character/PartnerFrame.h"
+#include "game/windows/items/BagFrame.h"
+#include "game/windows/items/ItemClipboard.h"
+#include "game/windows/social/ChatFrame.h"
+#include "gamedata/schema/GameObjDbStructEx.h"
+#include "support/Hex.h"
+#include "ui/widgets/Model.h"
+#include "ui/widgets/Ui.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+namespace {
+
+constexpr std::int32_t kMount = 228811;  // partner type 1
+constexpr std::int32_t kSprite = 228812; // partner type 2
+constexpr std::int32_t kStone = 228813;  // no partner
+constexpr std::int32_t kTitleScroll = 228814;
+constexpr std::int32_t kBraveTitle = 530010;  // type 0
+constexpr std::int32_t kTraderTitle = 530011; // type 3
+constexpr std::int32_t kOddTitle = 530012;    // type 2
+constexpr std::int32_t kLoopPackage = 228815;
+constexpr std::int32_t kLoopList = 228816;
+constexpr std::int32_t kLoopRecipe = 228817;
+constexpr int kBag = 60;
+
+sample::GameDataSet CollectionData()
+{
+    sample::GameDataSet data = sample::MakeSampleGameData();
+    data.AddItem(ItemCategory::Item, kMount, "Pony").Item.ExBagType = 1;
+    data.AddItem(ItemCategory::Item, kSprite, "Sprite").Item.ExBagType = 2;
+    data.AddItem(ItemCategory::Item, kStone, "Stone");
+    data.AddItem(ItemCategory::Item, kTitleScroll, "Title Scroll").Item.ItemType = ItemKind::TitleItem;
+    data.Add(ObjectKind::Title, kBraveTitle, "Brave").Title.Type = 0;
+    data.Add(ObjectKind::Title, kTraderTitle, "Trader").Title.Type = 3;
+    data.Add(ObjectKind::Title, kOddTitle, "Odd").Title.Type = 2;
+    // A package whose list names the package, and a recipe that makes itself.
+    data.AddItem(ItemCategory::Item, kLoopPackage, "Box").Item.ItemType = ItemKind::Package;
+    data.Object(kLoopPackage).Item.DropListPacket = kLoopList;
+    TreasureBody& list = data.Add(ObjectKind::Treasure, kLoopList).Treasure;
+    list.ItemCount = 1;
+    list.Items[0].TreasureItem = kLoopPackage;
+    data.Add(ObjectKind::Recipe, kLoopRecipe).Recipe.Item1_Normal = kLoopRecipe;
+    data.SetString("SYS_BAG_ENOUGH_CAPACITY", "bag full");
+    data.SetString("PARTNERFRAME_STR_OK", "added");
+    data.SetConstant("TitleSys_LvExp_03", 900);
+    return data;
+}
+
+class PartnerAndTitlesTest : public TradeFixture {
+protected:
+    PartnerAndTitlesTest()
+        : TradeFixture({&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CBagFrame>,
+                        &MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CCharacterFrame>,
+                        &MakeInterfaceWindow<CUI_PartnerFrame>, &MakeInterfaceWindow<CAncillaryTitleFrame>},
+                       "ADDPARTNER_ERRORTYPE PARTNERFRAME_ADDPARTNER PARTNERFRAME_REMOVEPARTNER CHAT_MSG_SYSTEM "
+                       "ATF_Titlt_REPEAT ATF_Fame_UPDATE ATF_USE_ITEMFRAME_UPDATE",
+                       CollectionData())
+    {
+        NetCli_ItemChild::Init();
+        partners = CUI_PartnerFrame::GetInstance();
+        titles = CAncillaryTitleFrame::GetInstance();
+    }
+    ~PartnerAndTitlesTest() override { NetCli_Item::_Release(); }
+
+    static PlayerStore& Store() { return CNetGlobal::GetPlayerRole().Store(); }
+
+    CUI_PartnerFrame* partners = nullptr;
+    CAncillaryTitleFrame* titles = nullptr;
+};
+
+} // namespace
+
+TEST_F(PartnerAndTitlesTest, APartnerJoinsItsListOnlyWhenTheServerConfirmsTheAddThatWasSent)
+{
+    Link();
+    BagItem(kBag) = MakeItem(kStone, 1, 0x61);
+    Call("PartnerFrame_AddPartner(61)");
+    EXPECT_EQ(Heard(), "ADDPARTNER_ERRORTYPE|nil;");
+    Deliver(Hex("F7020000 00000000"));
+    EXPECT_EQ(CUI_PartnerFrame::GetCount(2), 0) << "an answer to nothing appends nothing";
+
+    BagItem(kBag + 1) = MakeItem(kSprite, 1, 0x62);
+    BagItem(kBag + 1).Inherent[0] = 7;
+    Call("PartnerFrame_AddPartner(62)");
+    EXPECT_THAT(Received(758), ElementsAre(Hex("F6020000 02000000 CC7D0300 3D000000")));
+    Deliver(Hex("F7020000 00000000"));
+    EXPECT_EQ(Heard(), "PARTNERFRAME_ADDPARTNER|nil;CHAT_MSG_SYSTEM|added;");
+    EXPECT_EQ(Call("PartnerFrame_GetPartnerCount(2)"), "1");
+    EXPECT_EQ(Call("select(2, PartnerFrame_GetPartnerInfo(2, 1))"), "228812 Sprite 7 0 0 0");
+    Deliver(Hex("F7020000 00000000"));
+    EXPECT_EQ(CUI_PartnerFrame::GetCount(2), 1) << "a repeated answer appends nothing";
+}
+
+TEST_F(PartnerAndTitlesTest, TheListsHoldAHundredWhateverCountTheRoleDataGives)
+{
+    Link();
+    Store().PartnerCount1 = 100;
+    std::fill(std::begin(Store().Partners1), std::end(Store().Partners1), kMount);
+    BagItem(kBag) = MakeItem(kMount, 1, 0x63);
+    Call("PartnerFrame_AddPartner(61)");
+    Deliver(Hex("F7020000 00000000"));
+    EXPECT_EQ(Store().PartnerCount1, 100) << "a 101st entry is not stored";
+
+    Store().PartnerCount1 = 200;
+    EXPECT_EQ(Call("PartnerFrame_GetPartnerCount(1)"), "100");
+    EXPECT_EQ(Call("PartnerFrame_GetPartnerInfo(1, 150)"), " -1  -1 -1 -1 -1");
+    CUI_PartnerFrame::RemovePartnerEntry(1, 150);
+    CUI_PartnerFrame::RemovePartnerEntry(1, 99);
+    EXPECT_EQ(Store().PartnerCount1, 99);
+    EXPECT_EQ(Store().PartnerCount2, 0) << "the list after the first is untouched";
+    Store().PartnerCount1 = -5;
+    EXPECT_EQ(Call("PartnerFrame_GetPartnerCount(1)"), "0");
+}
+
+TEST_F(PartnerAndTitlesTest, PartnersAreCalledAndTakenBackByTheirOwnPackets)
+{
+    Link();
+    Store().PartnerCount1 = 3;
+    Store().Partners1[0] = kMount;
+    Store().Partners1[1] = kSprite;
+    Store().Partners1[2] = kStone;
+    EXPECT_EQ(Call("PartnerFrame_GetPartnerBuff(1, 1)"), "");
+    EXPECT_EQ(Call("select(4, PartnerFrame_GetPartnerInfo(1, 1))"), "-1 -1 -1 -1");
+    Call("PartnerFrame_CallPartner(1, 2)");
+    Call("PartnerFrame_CallPartner(1, 4)");
+    EXPECT_THAT(Received(760), ElementsAre(Hex("F8020000 01000000 01000000")));
+
+    Call("PartnerFrame_RemovePartner(1, 1)");
+    EXPECT_THAT(Received(768), ElementsAre(Hex("00030000 01000000 00000000 3C000000")));
+    Deliver(Hex("01030000 00000000"));
+    EXPECT_EQ(Heard(), "PARTNERFRAME_REMOVEPARTNER|nil;");
+    EXPECT_EQ(Store().PartnerCount1, 2);
+    EXPECT_EQ(Store().Partners1[0], kSprite);
+    EXPECT_EQ(Store().Partners1[1], kStone);
+
+    for (int slot = 0; slot < 240; ++slot)
+        BagItem(slot) = MakeItem(kStone, 1, 0x100 + slot);
+    Call("PartnerFrame_RemovePartner(1, 1)");
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|bag full;");
+    EXPECT_THAT(Received(768), SizeIs(1));
+}
+
+TEST_F(PartnerAndTitlesTest, AncillaryTitlesAreWornOncePerTypeSlotAndTakenOffOnlyFromTheFour)
+{
+    Link();
+    Store().AbilityTitles[0] = kBraveTitle;
+    titles->Open();
+    Call("SetATF_Title(530010)");
+    EXPECT_EQ(Heard(), "ATF_Titlt_REPEAT|nil;");
+    Call("SetATF_Title(530012)");
+    Call("SetATF_Title(539999)");
+    Call("SetATF_Title(530011)");
+    for (const char* slot : {"0", "5", "-1", "2147483648"})
+        Call(std::string("Remove_AncillaryTitle(") + slot + ")");
+    Call("Remove_AncillaryTitle(1)");
+    EXPECT_THAT(Received(994), ElementsAre(Hex("E2030000 02000000 5B160800"), Hex("E2030000 00000000 00000000")));
+    EXPECT_EQ(Call("select(2, GetATF_Title(1))"), "Brave 0");
+    EXPECT_EQ(Call("GetATF_Title(2)"), " ? ? ? 0");
+}
+
+TEST_F(PartnerAndTitlesTest, FameSpendsOnlyFromAHundredAndTheLevelNamesTheExperienceNeeded)
+{
+    Link();
+    Store().AbilityTitlePercent = 99.0f;
+    Call("ATF_FameButton_OnClick()");
+    Store().AbilityTitlePercent = 100.0f;
+    Call("ATF_FameButton_OnClick()");
+    EXPECT_EQ(Heard(), "ATF_Fame_UPDATE|nil;");
+    EXPECT_THAT(Received(876), ElementsAre(Hex("6C030000 09000000 00000000")));
+    Store().Value66 = 3;
+    Store().Value67 = 450;
+    EXPECT_EQ(Call("GetAncillaryTitleInfo()"), "3 450 100 900");
+    Store().Value66 = 9;
+    EXPECT_EQ(Call("GetAncillaryTitleInfo()"), "9 450 100 450");
+}
+
+TEST_F(PartnerAndTitlesTest, NineTitleItemsAreListedAndAUsedUpSelectionLetsGoOfItsPlace)
+{
+    Link();
+    for (int i = 0; i < 12; ++i)
+        BagItem(kBag + 2 * i) = MakeItem(kTitleScroll, 1, 0x200 + i);
+    Call("UpdateATF_UseItem()");
+    EXPECT_EQ(titles->GetUseItemPos(9), kBag + 16);
+    EXPECT_EQ(Call("GetATF_UseInfo(10)"), "");
+    Call("AddATF_UseItem(2)");
+    EXPECT_EQ(titles->GetUseItemPos(0), kBag + 2);
+    EXPECT_EQ(BagItem(kBag + 2).PendingMark, CItemClipboard::kLockHeld);
+    for (const std::int32_t entry : {-1, 10, -2147483647})
+        titles->UseSelectedItem(entry);
+    Call("OkayATF_UseItem(0)");
+    EXPECT_THAT(Received(996), ElementsAre(Hex("E4030000 00000000 3E000000")));
+
+    BagItem(kBag + 2).Count = 0;
+    Call("UpdateATF_UseItem()");
+    EXPECT_EQ(titles->GetUseItemId(0), -1);
+    EXPECT_EQ(titles->GetUseItemPos(0), -1);
+    EXPECT_EQ(BagItem(kBag + 2).PendingMark, 0);
+}
+
+TEST_F(PartnerAndTitlesTest, DressingThroughListsThatNameThemselvesStopsAtTheDepthLimit)
+{
+    CUiLayout* widget = manager->GetWorldUi()->CreateObject(UiKind::Model, "DressModel");
+    ASSERT_NE(widget, nullptr);
+    auto* model = static_cast<CUiModel*>(widget);
+    for (const std::int32_t id : {kLoopPackage, kLoopRecipe})
+        EXPECT_EQ(DressModelWithItem(model, GameData().GetObj(id), nullptr, false), DressResult::NotApplicable) << id;
+    EXPECT_EQ(Call("DressModel:SetItemLink('not a link')"), "");
+    EXPECT_EQ(Call("DressModel:TakeOffAll()"), "");
+    EXPECT_EQ(Call("DressModel:SetModel(539999)"), "");
+}
