@@ -523,10 +523,11 @@ void NetCli_RoleValueChild::R_TitleFlag(std::int32_t title, bool gained)
     PlayerStore& store = CNetGlobal::GetPlayerRole().Store();
     // A title outside the set changes nothing and is not announced.
     const bool known = store.Titles.SetFlag(title, gained);
+    CCharacterFrame* character = CCharacterFrame::GetInstance();
+    if (character && known)
+        character->OnTitleFlagChanged(title, gained);
     if (gained && known) {
         CNetGlobal::GetPlayerRole().SetChanged(kTitleChanged);
-        // PENDING(CUI_TitleFrame::SetLastChangedTitle): the title is remembered as the last changed one, and
-        // forgotten when it is lost.
         const std::string text =
             FormatText(Text("SYS_GET_TITLE"), GetDisplayName(CNetGlobal::GetObj(kTitleBase + title)));
         if (CGameMain* game = Game()) {

@@ -62,6 +62,7 @@ public:
     void OnLoadWorldUi() override;
     void OnLeaveWorld() override;
     void OnGameServerConnected() override;
+    void SaveClientData() override { SendSetOrder(); }
     void LoadClientData(std::uint32_t type, std::uint32_t size, const std::uint8_t* data) override;
 
     // Titles
@@ -82,6 +83,10 @@ public:
     /// Asks the server to check every title, at most once in five minutes.
     void CheckAllTitles();
     void OnEquipmentCooldown();
+    /// A title index (id - 530000) was gained or lost: the last one gained is remembered until it is lost.
+    void OnTitleFlagChanged(std::int32_t title, bool gained);
+    /// -1 for none.
+    std::int32_t GetLastChangedTitle() const { return m_lastChangedTitle; }
 
     // The wardrobe and the suit pages
 
@@ -180,6 +185,7 @@ private:
     std::map<std::int32_t, PendingEquip> m_pendingEquips;
     std::vector<TitleEntry> m_titles;
     bool m_titleRequestPending = false;
+    std::int32_t m_lastChangedTitle = -1;
     /// Empty until the first accepted title check.
     std::optional<std::uint32_t> m_lastTitleCheck;
     CoolSuitRecord m_suitEdit{};

@@ -533,6 +533,14 @@ void CCharacterFrame::CheckAllTitles()
     m_lastTitleCheck = now;
 }
 
+void CCharacterFrame::OnTitleFlagChanged(std::int32_t title, bool gained)
+{
+    if (gained)
+        m_lastChangedTitle = title;
+    else if (m_lastChangedTitle == title)
+        m_lastChangedTitle = -1;
+}
+
 void CCharacterFrame::OnEquipmentCooldown()
 {
     SendWorldEvent("EQUIPMENT_UPDATE_COOLDOWN");
