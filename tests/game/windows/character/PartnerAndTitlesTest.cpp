@@ -218,4 +218,19 @@ TEST_F(PartnerAndTitlesTest, DressingThroughListsThatNameThemselvesStopsAtTheDep
     EXPECT_EQ(Call("DressModel:SetItemLink('not a link')"), "");
     EXPECT_EQ(Call("DressModel:TakeOffAll()"), "");
     EXPECT_EQ(Call("DressModel:SetModel(539999)"), "");
+    EXPECT_EQ(Call("DressModel:SetUnit('nobody', true, false)"), "") << "a token that finds no unit changes nothing";
+    EXPECT_THAT(Call("DressModel:SetUnit(nil)"), testing::StartsWith("error:"));
+    EXPECT_THAT(Call("Listener.SetItemLink(Listener, 'x')"), testing::StartsWith("error:")) << "a frame is no model";
+}
+
+TEST_F(PartnerAndTitlesTest, AnItemThatIsNoPartnerLeavesTheCursorEmpty)
+{
+    BagItem(kBag) = MakeItem(kStone, 1, 0x64);
+    BagItem(kBag + 1) = MakeItem(kMount, 1, 0x65);
+    CItemClipboard& cursor = *CItemClipboard::GetInstance();
+    cursor.PickupBagItem(kMount, kBag + 1);
+    EXPECT_EQ(Call("PartnerFrame_CanAddToPartner(62)"), "true");
+    EXPECT_EQ(cursor.GetKind(), CursorKind::Bag);
+    EXPECT_EQ(Call("PartnerFrame_CanAddToPartner(61), PartnerFrame_CanAddToPartner(241)"), "false false");
+    EXPECT_EQ(cursor.GetKind(), CursorKind::Empty);
 }
