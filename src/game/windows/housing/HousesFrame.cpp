@@ -3,6 +3,7 @@
 #include "engine/core/Numeric.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/housing/Houses.h"
+#include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
 #include "game/windows/housing/HousingText.h"
 #include "game/windows/hud/LoadingFrame.h"
@@ -418,8 +419,17 @@ void AddHouseCommands(CChatEdit& edit)
         edit.AddCommand(name, "", [handler](CChatEdit&, std::string_view arguments) { handler(Tokens(arguments)); });
 }
 
+/// (house type): the server changes the house to that type.
+int LuaSetCurrentType(lua_State* lua)
+{
+    constexpr std::int32_t kHouseTypeAction = 6;
+    NetCli_Other::SL_ClientActionRequest(kHouseTypeAction, IntArgument(lua, 1));
+    return 0;
+}
+
 const luaL_Reg kFunctions[] = {
     {"Houses_GetHouseName", LuaGetHouseName},
+    {"Houses_SetCurrentType", LuaSetCurrentType},
     {"Houses_GetHouseState", LuaGetHouseState},
     {"Houses_GetFurnitureCount", LuaGetFurnitureCount},
     {"Houses_GetFurnitureInfo", LuaGetFurnitureInfo},

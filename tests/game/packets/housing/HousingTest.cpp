@@ -184,6 +184,8 @@ TEST_F(HousingTest, ChatCommandsSendTheirRequestsWithTheWordsAsTyped)
     edit->ExecuteLine("/SwapBodyHouseItem 4 5 501 1");
     edit->ExecuteLine("/HouseItemLayoutRequest 9 1 1.5 0 -2 1e39");
     edit->ExecuteLine("/HouseItemLayoutRequest 9 1 1.5 0 -2 0.5");
+    Call("Houses_SetCurrentType(2)");
+    EXPECT_THAT(link->Received(876), ElementsAre(Hex("6C030000 06000000 02000000")));
     EXPECT_THAT(link->Received(2125), ElementsAre(Hex("4D080000 03000000")));
     EXPECT_THAT(link->Received(2118), ElementsAre(Hex("46080000 04000000 F5010000 05000000 01000000")));
     EXPECT_THAT(link->Received(2123), ElementsAre(Hex("4B080000 09000000 01000000 0000C03F 00000000 000000C0 "
