@@ -351,7 +351,8 @@ TEST_F(HousingTest, TheHireListIsCappedAndAFailedHireAsksForItAgain)
 
     auto failed = NewPacket<PG_Houses_LtoC_ServantHireResult>();
     failed.ServantIndex = 0;
-    Deliver(ByteBuffer(Bytes(failed).begin(), Bytes(failed).begin() + 241)); // sent short, as the server may
+    const ByteBuffer whole = Bytes(failed);
+    Deliver(ByteBuffer(whole.begin(), whole.begin() + 241)); // sent short, as the server may
     EXPECT_THAT(House().GetHireList(), IsEmpty());
     EXPECT_THAT(Heard(), HasSubstr("hire failed"));
     EXPECT_THAT(link->Received(2164), SizeIs(1));
