@@ -1,5 +1,6 @@
 #include "game/packets/housing/GuildHouses.h"
 
+#include "game/packets/housing/HousingPackets.h"
 #include "game/windows/housing/GuildHousesFrame.h"
 
 #include <algorithm>
@@ -20,16 +21,13 @@ CGuildHousesFrame* Frame()
 template <GamePacket Record, class Call>
 void Register(std::size_t minSize, Call call)
 {
-    RegisterPacketFrom<Record>(minSize, [call](int, const Record& packet) {
-        if (NetCli_GuildHousesChild* child = Child())
-            call(*child, packet);
-    });
+    housing_packets::RegisterChildPacket<NetCli_GuildHousesChild, Record>(minSize, call);
 }
 
 template <GamePacket Record, class Call>
 void Register(Call call)
 {
-    Register<Record>(sizeof(Record), call);
+    housing_packets::RegisterChildPacket<NetCli_GuildHousesChild, Record>(sizeof(Record), call);
 }
 
 /// A packet of a head and a list of records that the head counts. The count is the server's: the records must be in

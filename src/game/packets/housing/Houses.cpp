@@ -1,6 +1,7 @@
 #include "game/packets/housing/Houses.h"
 
 #include "game/packets/PacketDebug.h"
+#include "game/packets/housing/HousingPackets.h"
 #include "game/shell/GameMain.h"
 #include "game/windows/housing/HousesFrame.h"
 #include "game/windows/login/LoginSecrets.h"
@@ -22,20 +23,16 @@ CHousesFrame* Frame()
     return CHousesFrame::GetInstance();
 }
 
-/// Registers a handler that hands the record to the child, for a record that may arrive from `minSize` bytes.
 template <GamePacket Record, class Call>
 void Register(std::size_t minSize, Call call)
 {
-    RegisterPacketFrom<Record>(minSize, [call](int, const Record& packet) {
-        if (NetCli_HousesChild* child = Child())
-            call(*child, packet);
-    });
+    housing_packets::RegisterChildPacket<NetCli_HousesChild, Record>(minSize, call);
 }
 
 template <GamePacket Record, class Call>
 void Register(Call call)
 {
-    Register<Record>(sizeof(Record), call);
+    housing_packets::RegisterChildPacket<NetCli_HousesChild, Record>(sizeof(Record), call);
 }
 
 /// A password leaves no copy in the sent record.
