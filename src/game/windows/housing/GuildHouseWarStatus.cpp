@@ -8,9 +8,6 @@ namespace {
 
 CGuildHouseWarStatus* g_instance = nullptr;
 
-/// The counters kept for each side: participants.
-constexpr std::size_t kSideCountCounter = 0;
-
 } // namespace
 
 CGuildHouseWarStatus::CGuildHouseWarStatus(InterfaceManager* manager) : CInterfaceBase(manager)
@@ -51,7 +48,8 @@ void CGuildHouseWarStatus::AddPlayer(std::int32_t, std::int32_t index, const Gui
     if (g_pGameMain && player.MemberID == g_pGameMain->GetPlayerMemberId())
         m_playerSide = side;
     m_rows.push_back({player, side});
-    ++m_counters[kSideCountCounter + static_cast<std::size_t>(side - 1)];
+    // The first two counters are the participants of each side.
+    ++m_counters[static_cast<std::size_t>(side - 1)];
 }
 
 void CGuildHouseWarStatus::SetPlayerScore(std::int32_t memberId, const std::int32_t (&values)[7])

@@ -357,6 +357,15 @@ void CGuildHousesFrame::RaiseEvent(std::string_view event) const
     SendWorldEvent(event);
 }
 
+void CGuildHousesFrame::RaisePageEvent(std::string_view event, std::int32_t page) const
+{
+    if (lua_State* lua = GetLuaState()) {
+        lua_pushnumber(lua, page + 1);
+        lua_setglobal(lua, "arg1");
+    }
+    RaiseEvent(event);
+}
+
 void CGuildHousesFrame::RaisePlaceEvent(std::string_view event, std::int32_t page, std::int32_t pos) const
 {
     if (lua_State* lua = GetLuaState()) {
@@ -633,11 +642,7 @@ void CGuildHousesFrame::OnGuildBankPage(std::int32_t page, std::int32_t pageCoun
         RegisterKnownItem(&place.Item);
     }
     shown->loaded = true;
-    if (lua_State* lua = GetLuaState()) {
-        lua_pushnumber(lua, page + 1);
-        lua_setglobal(lua, "arg1");
-    }
-    RaiseEvent("GUILDBANK_PAGE_UPDATE");
+    RaisePageEvent("GUILDBANK_PAGE_UPDATE", page);
 }
 
 void CGuildHousesFrame::ClearPendingMark(std::int32_t page, std::int32_t pos)
@@ -687,11 +692,7 @@ void CGuildHousesFrame::OnGuildBankBuyPage(std::int32_t page, std::uint8_t resul
     }
     SystemLine(Text("SYS_GUILDBANK_BUYPAGE_SUCCEED"));
     if (const BankPage* bought = GetPage(page); bought && bought->loaded) {
-        if (lua_State* lua = GetLuaState()) {
-            lua_pushnumber(lua, page + 1);
-            lua_setglobal(lua, "arg1");
-        }
-        RaiseEvent("GUILDBANK_PAGE_UPDATE");
+        RaisePageEvent("GUILDBANK_PAGE_UPDATE", page);
     } else if (m_state == State::InHouse && m_pendingPage == -1) {
         RequestPage(page);
     }
@@ -703,11 +704,7 @@ bool CGuildHousesFrame::RequestPage(std::int32_t page)
     if (!shown)
         return false;
     if (shown->loaded) {
-        if (lua_State* lua = GetLuaState()) {
-            lua_pushnumber(lua, page + 1);
-            lua_setglobal(lua, "arg1");
-        }
-        RaiseEvent("GUILDBANK_PAGE_UPDATE");
+        RaisePageEvent("GUILDBANK_PAGE_UPDATE", page);
         return true;
     }
     if (m_pendingPage != -1)
@@ -803,11 +800,7 @@ void CGuildHousesFrame::OnGuildBankPageLog(std::span<const GuildBankLogEntry> en
     std::stable_sort(log.begin() + kept, log.end(), byTime);
     std::inplace_merge(log.begin(), log.begin() + kept, log.end(), byTime);
     page->logLoaded = true;
-    if (lua_State* lua = GetLuaState()) {
-        lua_pushnumber(lua, m_logPage + 1);
-        lua_setglobal(lua, "arg1");
-    }
-    RaiseEvent("GUILDBANK_PAGE_LOG_UPDATE");
+    RaisePageEvent("GUILDBANK_PAGE_LOG_UPDATE", m_logPage);
 }
 
 void CGuildHousesFrame::OnGuildBankLogAdd(const GuildBankLogEntry& entry)

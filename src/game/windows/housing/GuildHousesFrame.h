@@ -176,6 +176,9 @@ public:
 private:
     void ResetHouse();
     void RaiseEvent(std::string_view event) const;
+    /// arg1 is the page counted from 1.
+    void RaisePageEvent(std::string_view event, std::int32_t page) const;
+    /// arg1 and arg2 are the page and the place counted from 1.
     void RaisePlaceEvent(std::string_view event, std::int32_t page, std::int32_t pos) const;
     bool ShownIsPlayersGuild() const;
     std::string BuildingName(std::int32_t buildingId) const;

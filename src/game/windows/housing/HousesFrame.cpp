@@ -77,19 +77,6 @@ void SystemMessageAndLine(std::string_view key)
     g_pGameMain->SendChatSystemMessage(text);
 }
 
-/// Sets arg1.. for the next event: numbers and texts.
-void SetArgument(lua_State* lua, int index, std::string_view text)
-{
-    lua_pushlstring(lua, text.data(), text.size());
-    lua_setglobal(lua, index == 1 ? "arg1" : "arg2");
-}
-
-void SetArgument(lua_State* lua, int index, std::int32_t value)
-{
-    lua_pushnumber(lua, value);
-    lua_setglobal(lua, index == 1 ? "arg1" : "arg2");
-}
-
 void SetGlobalNumber(lua_State* lua, const char* name, std::int32_t value)
 {
     if (!lua)
@@ -655,8 +642,9 @@ void CHousesFrame::RaiseZoneChanged()
         return;
     m_shownName = name;
     if (lua_State* lua = GetLuaState()) {
-        SetArgument(lua, 1, std::string_view(name));
-        SetArgument(lua, 2, g_pGameMain ? g_pGameMain->GetZoneID() : 0);
+        lua_pushlstring(lua, name.data(), name.size());
+        lua_setglobal(lua, "arg1");
+        SetGlobalNumber(lua, "arg2", g_pGameMain ? g_pGameMain->GetZoneID() : 0);
     }
     RaiseEvent("ZONE_CHANGED");
 }
