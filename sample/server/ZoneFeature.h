@@ -61,5 +61,6 @@ std::unique_ptr<ZoneFeature> MakeItemMallFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeMapsFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeQuestsFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeNpcTalkFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeBoardFeature(ZoneScript& zone);
 
 } // namespace sample

@@ -25,7 +25,7 @@ constexpr FeatureMaker kFeatures[] = {
     &MakeItemsFeature,   &MakeLootFeature,       &MakeSkillsFeature,    &MakeDuelFeature,     &MakeShopFeature,
     &MakeBankFeature,    &MakeAccountBagFeature, &MakeItemQueueFeature, &MakeGiveItemFeature, &MakeCraftFeature,
     &MakeAuctionFeature, &MakeLotteryFeature,    &MakeItemMallFeature,  &MakeMapsFeature,     &MakeQuestsFeature,
-    &MakeNpcTalkFeature,
+    &MakeNpcTalkFeature, &MakeBoardFeature,
 };
 
 } // namespace

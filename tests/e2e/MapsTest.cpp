@@ -1,5 +1,6 @@
 #include "PlayThrough.h"
 
+#include "game/packets/quests/ImportBoardPackets.h"
 #include "game/packets/quests/TeleportPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/gamedata/SampleMaps.h"
@@ -40,6 +41,16 @@ constexpr int kGoX = kBookLeft + 12 + 316 - 34 - 24;
 constexpr std::uint32_t kArrowColor = colors::kMapArrow & 0xFFFFFF;
 constexpr std::uint32_t kOfferColor = colors::kQuestOffer & 0xFFFFFF;
 constexpr std::uint32_t kLandColor = colors::kMapLand & 0xFFFFFF;
+/// The notice board: its first row, the marks at the row's right end, and the text of the notice read.
+constexpr int kBoardLeft = 312;
+constexpr int kBoardTop = 80;
+constexpr int kBoardRowX = kBoardLeft + 12 + 188;
+constexpr int kBoardRowY = kBoardTop + 38 + 13;
+constexpr int kBoardTextLeft = kBoardLeft + 14;
+constexpr int kBoardTextTop = kBoardTop + 176;
+/// The green of a notice's "New" mark, and the pale green of a notice's text.
+constexpr std::uint32_t kNewMarkColor = 0x66FF66;
+constexpr std::uint32_t kNoticeColor = 0x99FFCC;
 /// The light blue of a recorded place's map position in the book.
 constexpr std::uint32_t kPlaceColor = 0x99D9FF;
 
@@ -152,6 +163,51 @@ TEST_F(MapsPlay, TheWorldMapShowsThePlayerAndTheElderAndTheBookTakesThePlayerBac
         return std::hypot(player.x - recordedX, player.z - recordedZ) < 5.0f;
     })) << "back at the recorded place";
     KeepPicture("teleported");
+}
+
+TEST_F(MapsPlay, TheNoticeBoardAsksForTheBoardOnceAndReadsANotice)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    EnterWorld(std::move(options));
+
+    // The comma key opens the board, which holds nothing yet and asks for it with version 0.
+    ASSERT_TRUE(display.Key("comma"));
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer& seen, const ZoneScript&) {
+        for (const sample::GamePacket& packet : seen.GamePackets())
+            if (packet.Id() == PG_ImportBoard_CtoL_Request::kPGId)
+                return true;
+        return false;
+    })) << Log();
+    const std::vector<ByteBuffer> asked = Sent(PG_ImportBoard_CtoL_Request::kPGId);
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_EQ(asked[0].size(), 8u);
+    EXPECT_EQ(WordOf(asked[0], 4), 0) << "no board held: version 0";
+
+    const auto marks = [](const ScreenDump& screen) {
+        return CountIn(screen, kBoardRowX, kBoardRowY - 10, kBoardRowX + 188, kBoardRowY + 10, kNewMarkColor, 40);
+    };
+    const auto text = [](const ScreenDump& screen) {
+        return CountIn(screen, kBoardTextLeft, kBoardTextTop, kBoardTextLeft + 372, kBoardTextTop + 120, kNoticeColor,
+                       40);
+    };
+    const auto listed = WaitForScreen("board-listed", [&](const ScreenDump& screen) { return marks(screen) > 10; });
+    ASSERT_TRUE(listed) << "the first notice, marked new";
+    EXPECT_EQ(text(*listed), 0) << "no notice is read yet";
+
+    // A click on the first notice shows what it says.
+    Press(kBoardRowX, kBoardRowY);
+    const auto read = WaitForScreen("board-read", [&](const ScreenDump& screen) { return text(screen) > 200; });
+    ASSERT_TRUE(read) << "the notice's text under the list";
+    KeepPicture("bulletin-board");
+
+    // Closed and opened again, the board is served from what is held: the server is not asked a second time.
+    ASSERT_TRUE(display.Key("comma"));
+    ASSERT_TRUE(WaitForScreen("board-closed", [&](const ScreenDump& screen) { return marks(screen) == 0; }));
+    ASSERT_TRUE(display.Key("comma"));
+    ASSERT_TRUE(WaitForScreen("board-again",
+                              [&](const ScreenDump& screen) { return marks(screen) > 10 && text(screen) > 200; }));
+    EXPECT_EQ(Sent(PG_ImportBoard_CtoL_Request::kPGId).size(), 1u);
 }
 
 } // namespace
