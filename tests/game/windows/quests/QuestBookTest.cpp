@@ -1,5 +1,6 @@
 #include "QuestFixture.h"
 
+#include "game/shell/GameMain.h"
 #include "platform/files/FileSystem.h"
 #include "platform/text/Unicode.h"
 #include "support/Hex.h"
@@ -8,7 +9,10 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
+
 using testing::ElementsAre;
+using testing::SizeIs;
 
 namespace {
 
@@ -190,6 +194,26 @@ TEST_F(QuestBookTest, TheTrackFileKeepsLoggedQuestsOnlyAndSurvivesDamage)
     EXPECT_TRUE(book->GetTrackedQuests().empty()) << "another window's type";
     book->LoadClientData(CUI_QuestBook::kTrackClientDataType, static_cast<std::uint32_t>(valid.size()), valid.data());
     EXPECT_THAT(book->GetTrackedQuests(), ElementsAre(kAlpha, kBeta, kGamma, kDelta));
+}
+
+TEST_F(QuestBookTest, TheTrackedSetGoesToTheServerAsItsTypeAndTheSaveIsNoLongerDue)
+{
+    Link();
+    Call("GetNumQuestBookButton_QuestBook()");
+    Run("SetQuestTrack(" + std::to_string(kBeta) + ") SetQuestTrack(" + std::to_string(kAlpha) + ")");
+    ASSERT_EQ(book->GetClientDataSaveDelay(), 30.0f);
+    book->SaveClientData();
+    const std::vector<ByteBuffer> uploads = Received(936);
+    ASSERT_THAT(uploads, SizeIs(1));
+    std::uint32_t type = 0;
+    std::uint32_t length = 0;
+    std::memcpy(&type, uploads[0].data() + 4, sizeof type);
+    std::memcpy(&length, uploads[0].data() + 12, sizeof length);
+    EXPECT_EQ(type, CUI_QuestBook::kTrackClientDataType);
+    const std::optional<ByteBuffer> blob = UnpackClientDataBlob(ByteView(uploads[0].data() + 16, length));
+    ASSERT_TRUE(blob);
+    EXPECT_EQ(*blob, Hex("02000000 05690600 06690600")) << "the count, then the ids in ascending order";
+    EXPECT_EQ(book->GetClientDataSaveDelay(), 0.0f) << "the pending save is done";
 }
 
 TEST_F(QuestBookTest, AbandoningByIdSendsTheLogEntry)
