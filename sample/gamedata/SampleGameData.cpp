@@ -781,6 +781,63 @@ void AddAuctionAndLottery(GameDataSet& data)
         data.SetString(key, text);
 }
 
+/// The post's mailbox, and the texts of the mail and trade windows.
+void AddPostAndTrade(GameDataSet& data)
+{
+    GameObjDbStructEx& mailbox = data.Add(ObjectKind::NPC, id::kMailbox, "Mailbox");
+    mailbox.NPC.Level = 1;
+    mailbox.NPC.ZoneID = kMeadowZone;
+    // It talks through the server, whose speak frame opens it.
+    mailbox.NPC.szLuaScript.Assign("MailboxTalk");
+    ImageBody& image = AddImage(data, mailbox, "stone");
+    image.ActWorld.Assign("model\\sample\\mailbox.ros");
+    image.BoundRadiusX = image.BoundRadiusY = 4;
+
+    constexpr std::pair<const char*, const char*> kTexts[] = {
+        {"SYS_SEND_MAIL_SUCCESS_LOG", "Your mail to %s was sent."},
+        {"SYS_SENDMAIL_ERROR", "The mail could not be sent."},
+        {"SYS_SENDMAIL_MONEY_ERROR", "You have not that much gold."},
+        {"SYS_SENDMAIL_ITEM_ERROR", "That item cannot be sent."},
+        {"SYS_SENDMAIL_TARGET_ERROR", "There is nobody of that name."},
+        {"SYS_SENDMAIL_TARGET_MAILFULL", "Their mailbox is full."},
+        {"SYS_SENDMAIL_OWNER_ERROR", "That item is not yours to send."},
+        {"SYS_SENDMAIL_ACCOUNTMONEY_ERROR", "You have not that many runestones."},
+        {"SYS_SENDMAIL_ITEMLOCK", "That item is in use."},
+        {"SYS_MAIL_PASSWORD_ERROR", "The password is wrong."},
+        {"SYS_SENDMAIL_SOULBOUND", "A bound item cannot be sent."},
+        {"SYS_SENDMAIL_NO_GROUP", "Choose a group with members."},
+        {"SYS_MAIL_NOT_ENOUGH_RUNEMONEY", "You have not enough runestones for so many mails."},
+        {"SYS_MAILPAPER_DONT_RENT", "That paper is not yours to use."},
+        {"SYS_MAILITEM_DONT_RENT", "Only one item can go with a mail."},
+        {"SYSTEM_MAIL_ERROR1", "You cannot send a mail to yourself."},
+        {"SYS_CANOT_DO_IT", "Wait: your last mail is on its way."},
+        {"SYS_DELETE_MAIL_SUCCESS", "The mail was thrown away."},
+        {"SYS_SEND_BACK", "Returned:"},
+        {"SYS_UNREAD_MAIL", "You have %d unread mails (%d in all)."},
+        {"SYS_NEW_MAIL", "You have new mail."},
+        {"SYS_GOT_GIFT", "A present came by mail."},
+        {"SYS_GAMEMSGEVENT_750", "Your bag has no room for the items."},
+        {"SYS_TRADE_INVITE", "%s wants to trade with you."},
+        {"SYS_TRADE_REQUESR", "You asked %s to trade."},
+        {"SYS_TRADE_INVITE_AGREE", "You agreed to trade."},
+        {"SYS_TRADE_INVITE_DISAGREE", "You declined the trade."},
+        {"SYS_TRADE_REQUEST_CANCEL", "Nobody answered; the request was withdrawn."},
+        {"SYS_TRADE_REQUEST_DISAGREE", "You did not answer; the trade was declined."},
+        {"SYS_TRADE_TARGET_DISAGREE", "They declined the trade."},
+        {"SYS_TRADE_TARGET_BUSY", "They are trading with someone else."},
+        {"SYS_TRADE_UNINVITE", "They withdrew the request."},
+        {"SYS_TRADE_REQUEST_ERROR", "You cannot trade with them."},
+        {"SYS_TRADE_SUCCESS", "The trade is done."},
+        {"SYS_TRADE_CANCEL", "The trade was called off."},
+        {"SYS_TRADE_DISTANCE_ERROR", "You are too far away to trade."},
+        {"SYS_TRADE_ERR_ENEMY", "You cannot trade with a foe."},
+        {"SYS_TRADE_ERR_INBATTLEGROUND", "There is no trading on a battleground."},
+        {"SYS_GAMEMSGEVENT_014", "The trade failed."},
+    };
+    for (const auto& [key, text] : kTexts)
+        data.SetString(key, text);
+}
+
 } // namespace
 
 GameDataSet MakeSampleGameData()
@@ -797,6 +854,7 @@ GameDataSet MakeSampleGameData()
     AddConstantsAndTexts(data);
     AddCraftingData(data);
     AddAuctionAndLottery(data);
+    AddPostAndTrade(data);
     AddMapsAndTravel(data);
     AddQuestsAndTalk(data);
     return data;

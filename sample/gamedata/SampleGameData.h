@@ -79,6 +79,8 @@ enum : std::int32_t {
     /// The auction house's keeper and the lottery's, by the place of arrival, and the lottery's ticket.
     kAuctioneer = 110010,
     kLotteryKeeper,
+    /// The post's mailbox by the place of arrival.
+    kMailbox,
     kLotteryTicket = 200050,
     /// The teleport book's rune, which records a place, and its stone, which takes the player back there.
     kRecallRune = 200951,

@@ -48,6 +48,8 @@ std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
     options.zone.sparring = true;
     // And its crafting corner, with the gear that the rune windows work on.
     options.zone.crafting = true;
+    // And its post: the mailbox and Tam, who trades.
+    options.zone.post = true;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view option = arguments[i];
         const bool hasValue = i + 1 < arguments.size();

@@ -60,6 +60,8 @@ std::unique_ptr<ZoneFeature> MakeLotteryFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeItemMallFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeMapsFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeQuestsFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeMailFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakePlayerTradeFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeNpcTalkFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeBoardFeature(ZoneScript& zone);
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/ByteReader.h"
 #include "game/packets/commerce/AuctionPackets.h"
+#include "game/packets/commerce/MailPackets.h"
 #include "gamedata/role/ItemFieldStruct.h"
 #include "gamedata/role/RoleBlocks.h"
 
@@ -48,6 +49,8 @@ struct ZoneOptions {
     /// The crafting corner: a mine, an anvil, a smith who sells recipes and a rune exchanger stand round the place
     /// of arrival, and the player carries ore and the gear that the rune windows work on.
     bool crafting = false;
+    /// The post: a mailbox by the place of arrival with two mails waiting, and Tam, another player, who trades.
+    bool post = false;
     /// How long a fallen unit's corpse lies before it goes; the unit is back at its home a few seconds later.
     std::uint32_t corpseMs = 60000;
 };
@@ -221,6 +224,42 @@ struct ZoneLottery {
     bool drawn = false;
 };
 
+/// One mail of the player's mailbox as the zone keeps it: the record as the client reads it, and its text.
+struct ZoneMail {
+    std::int32_t id = 0;
+    MailRecord record{};
+    std::string text;
+};
+
+/// The player's mailbox: the mails in it, in their order, whether the client has it open, and the mails that the
+/// player sent, as their receivers got them.
+struct ZoneMailbox {
+    std::vector<ZoneMail> mails;
+    std::vector<ZoneMail> sent;
+    std::int32_t nextId = 1;
+    bool open = false;
+    /// Whether the two mails of the start were put in; they are put in once, at the first entry.
+    bool given = false;
+};
+
+/// A trade with Tam, the other player by the place of arrival, and what he holds.
+struct ZonePlayerTrade {
+    enum class Phase { None, Invited, Open };
+    Phase phase = Phase::None;
+    /// The bag positions that the player offers, by trade slot; -1 for none.
+    std::array<std::int32_t, 8> offered{-1, -1, -1, -1, -1, -1, -1, -1};
+    std::int32_t money = 0;
+    bool ready = false;
+    bool accepted = false;
+    /// Tam's things: what he offers comes from them, and what the player gives goes to them.
+    std::vector<ItemFieldStruct> partnerItems;
+    std::int32_t partnerMoney = 0;
+    /// Whether Tam's things were given; they are given once, at the first entry.
+    bool given = false;
+    /// Trades that both sides agreed to.
+    int done = 0;
+};
+
 /// The teleport book as the zone keeps it, and the lakeside encounter.
 struct ZoneMaps {
     static constexpr std::int32_t kBookSize = 50;
@@ -304,6 +343,8 @@ struct ZoneState {
     ZoneMaps maps;
     ZoneQuests quests;
     ZoneTalk talk;
+    ZoneMailbox mailbox;
+    ZonePlayerTrade playerTrade;
     /// The interface data that the client stored, by character key and type: the blob as its pieces came.
     std::map<std::int32_t, std::map<std::int32_t, ByteBuffer>> clientData;
 };
@@ -333,6 +374,9 @@ public:
     /// The scribe by the Elder, and the herb patch by the lake.
     static constexpr std::int32_t kScribeGItemId = kFighterGItemId + 902;
     static constexpr std::int32_t kHerbPatchGItemId = kFighterGItemId + 903;
+    /// The post's mailbox, and Tam, the other player beside it, who trades.
+    static constexpr std::int32_t kMailboxGItemId = kFighterGItemId + 904;
+    static constexpr std::int32_t kTamGItemId = 5003;
 
     using Character = ZoneCharacter;
     using Answer = std::function<std::vector<ByteBuffer>(const GamePacket& request)>;

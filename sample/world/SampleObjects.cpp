@@ -30,6 +30,7 @@ constexpr const char* kHouse = "model\\sample\\house.ros";
 constexpr const char* kGrass = "model\\sample\\grass.ros";
 constexpr const char* kOreVein = "model\\sample\\ore_vein.ros";
 constexpr const char* kAnvil = "model\\sample\\anvil.ros";
+constexpr const char* kMailbox = "model\\sample\\mailbox.ros";
 constexpr const char* kGrassAtlas = "texture\\sample\\grass";
 
 constexpr int kTreeTries = 2600;
@@ -127,6 +128,17 @@ Shape Anvil()
     const Shape horn =
         Shape::Cone(1.4f, 3.5f, 8).Turned({0.0f, 0.0f, 1.0f}, -kHalfPi).Moved({3.5f, 6.8f, 0.0f}).Colored(0xFF4A4A52);
     return block + waist + face + horn;
+}
+
+/// The post's box on its post, painted blue, with its slot and its red flag.
+Shape Mailbox()
+{
+    const Shape post = Shape::Box({1.2f, 7.0f, 1.2f}).Moved({0.0f, 3.5f, 0.0f}).Colored(0xFF6A4A30);
+    const Shape box = Shape::Box({4.0f, 3.6f, 6.0f}).Moved({0.0f, 8.8f, 0.0f}).Colored(0xFF2C5AA8);
+    const Shape lid = Shape::Box({4.4f, 0.6f, 6.4f}).Moved({0.0f, 10.9f, 0.0f}).Colored(0xFF22488A);
+    const Shape slot = Shape::Box({2.4f, 0.4f, 0.3f}).Moved({0.0f, 9.6f, -3.05f}).Colored(0xFF101418);
+    const Shape flag = Shape::Box({0.3f, 2.4f, 1.2f}).Moved({2.2f, 11.0f, 1.5f}).Colored(0xFFC8302A);
+    return post + box + lid + slot + flag;
 }
 
 Shape Tuft()
@@ -393,6 +405,7 @@ std::vector<SampleModel> SampleObjects::MakeModels() const
             {kHouse, SolidModelOf(House())},
             {kOreVein, SolidModelOf(OreVein())},
             {kAnvil, SolidModelOf(Anvil())},
+            {kMailbox, SolidModelOf(Mailbox())},
             // The doodads copy the texture coordinates of the channels that the tuft's material has.
             {kGrass, ModelOf(Tuft(), kGrassAtlas)},
             {std::string(CSkWorld_ObjectContainer::kMissingModel),

@@ -68,24 +68,6 @@ protected:
         EnterWorld(std::move(options));
     }
 
-    /// A click that comes after the mouse has rested on its place for a moment, so that a machine that draws few
-    /// frames a second sees it over what it clicks.
-    void ClickAt(int x, int y)
-    {
-        display.MoveMouse(kLeft + x, kTop + y);
-        platform::SleepMs(250);
-        ASSERT_TRUE(display.Click(kLeft + x, kTop + y));
-        platform::SleepMs(250);
-    }
-
-    /// Clicks a box of the interface and types into it.
-    void TypeInto(int x, int y, const std::string& text)
-    {
-        ClickAt(x, y);
-        ASSERT_TRUE(display.Type(text));
-        platform::SleepMs(200);
-    }
-
     /// The body slot that holds the object, or -1.
     int SlotOf(std::int32_t objectId)
     {

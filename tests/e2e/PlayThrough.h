@@ -491,6 +491,24 @@ protected:
         EXPECT_EQ(*code, 0);
     }
 
+    /// A click that comes after the mouse has rested on its place for a moment, so that a machine that draws few
+    /// frames a second sees it over what it clicks.
+    void ClickAt(int x, int y)
+    {
+        display.MoveMouse(kLeft + x, kTop + y);
+        platform::SleepMs(250);
+        ASSERT_TRUE(display.Click(kLeft + x, kTop + y));
+        platform::SleepMs(250);
+    }
+
+    /// Clicks a box of the interface and types into it.
+    void TypeInto(int x, int y, const std::string& text)
+    {
+        ClickAt(x, y);
+        ASSERT_TRUE(display.Type(text));
+        platform::SleepMs(200);
+    }
+
     /// Presses a button of the interface at its place in the window.
     void Press(int x, int y)
     {

@@ -55,6 +55,7 @@ CHAT_COMMANDS = {
   logout = function() Logout() end,
   quit = function() QuitGame() end,
   duel = function() StartDuelUnit("target") end,
+  trade = function() TradeFrame_AskTarget() end,
   macro = function() MacroFrame_Toggle() end,
   cast = function(rest) CastSpellByName(rest) end,
 }

@@ -9,6 +9,7 @@
 #include "game/windows/items/ItemClipboard.h"
 #include "game/windows/social/ChatFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
+#include "gamedata/role/ItemQueries.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "util/Format.h"
 
@@ -111,10 +112,48 @@ int LuaClickTradeItem(lua_State* lua)
     return 0;
 }
 
+/// An offered item's name, icon and count for the trade window's places; nothing for an empty place.
+int PushOffered(lua_State* lua, ItemFieldStruct* item)
+{
+    if (!item || ItemFieldIsEmpty(*item))
+        return 0;
+    char name[256] = {};
+    GetItemName(item, name, sizeof(name));
+    lua_pushstring(lua, name);
+    const std::optional<std::string> icon = GetItemIconFile(item);
+    lua_pushstring(lua, icon ? icon->c_str() : "");
+    lua_pushnumber(lua, item->Count);
+    return 3;
+}
+
+/// The slot of a 1-based place argument, or -1.
+std::int32_t SlotArgument(lua_State* lua)
+{
+    return lua_isnumber(lua, 1) ? static_cast<std::int32_t>(lua_tointeger(lua, 1)) - 1 : -1;
+}
+
+int LuaGetTradePlayerItemInfo(lua_State* lua)
+{
+    const CTradeFrame::TradeSlot* slot = g_instance ? g_instance->GetTradeSlot(SlotArgument(lua)) : nullptr;
+    return PushOffered(lua, slot ? Role().GetBodyItem(slot->bagPosition) : nullptr);
+}
+
+int LuaGetTradeTargetItemInfo(lua_State* lua)
+{
+    const std::int32_t slot = SlotArgument(lua);
+    return PushOffered(lua, slot >= 0 ? NetCli_Trade::GetTargetItem(slot) : nullptr);
+}
+
 constexpr luaL_Reg kFunctions[] = {
-    {"RequestTrade", LuaRequestTrade},     {"AgreeTrade", LuaAgreeTrade},       {"DisagreeTrade", LuaDisagreeTrade},
-    {"AcceptTrade", LuaAcceptTrade},       {"SetTradeMoney", LuaSetTradeMoney}, {"CloseTrade", LuaCloseTrade},
+    {"RequestTrade", LuaRequestTrade},
+    {"AgreeTrade", LuaAgreeTrade},
+    {"DisagreeTrade", LuaDisagreeTrade},
+    {"AcceptTrade", LuaAcceptTrade},
+    {"SetTradeMoney", LuaSetTradeMoney},
+    {"CloseTrade", LuaCloseTrade},
     {"ClickTradeItem", LuaClickTradeItem},
+    {"GetTradePlayerItemInfo", LuaGetTradePlayerItemInfo},
+    {"GetTradeTargetItemInfo", LuaGetTradeTargetItemInfo},
 };
 
 } // namespace

@@ -1,0 +1,283 @@
+#include "engine/core/ByteWriter.h"
+#include "game/packets/commerce/MailPackets.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "sample/server/ScriptedServer.h"
+#include "sample/server/ZoneFeature.h"
+#include "sample/server/ZoneGround.h"
+#include "sample/server/ZoneItemWire.h"
+#include "sample/server/ZoneScript.h"
+#include "sample/server/ZoneWire.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace sample {
+namespace {
+
+using namespace wire;
+
+/// How near the player must stand to the mailbox for its requests; the mail window closes itself beyond 65.
+constexpr float kReach = 65.0f;
+/// A mail stays thirty days.
+constexpr std::int32_t kMailMinutes = 30 * 24 * 60;
+/// The Elder's present: gold and two potions.
+constexpr std::int32_t kPresentMoney = 100;
+constexpr std::int32_t kPresentPotions = 2;
+/// Those whom a mail can reach: the meadow's people.
+constexpr const char* kReceivers[] = {"Elder Maren", "Tam", "Tobin the Trader", "Banker Ilse"};
+
+/// The send results of the mail service.
+enum SendResult : std::int32_t { kSent = 0, kNoMoney = 2, kBadItem = 3, kNobody = 4 };
+
+void CopyName(char (&field)[32], std::string_view text)
+{
+    std::memset(field, 0, sizeof field);
+    std::memcpy(field, text.data(), std::min(text.size(), sizeof field - 1));
+}
+
+std::string FieldText(const char (&field)[32])
+{
+    return {field, std::find(field, field + sizeof field, '\0')};
+}
+
+bool HoldsSomething(const MailRecord& record)
+{
+    return record.money != 0 || record.accountMoney != 0 || record.bonusMoney != 0 ||
+           std::ranges::any_of(record.items, [](const ItemFieldStruct& item) { return item.ObjID != 0; });
+}
+
+/// The mailbox by the place of arrival, opened through its speak frame: the inbox with the Elder's present of gold
+/// and potions and a mail that came back, reading, taking what a mail holds, deleting and returning, and sending a
+/// mail with gold and items to one of the meadow's people, who writes back.
+class MailFeature final : public ZoneFeature {
+public:
+    explicit MailFeature(ZoneScript& zone) : ZoneFeature(zone)
+    {
+        m_zone.OfferAtNpc(ZoneScript::kMailboxGItemId, "Look in the mailbox", [this] { return OnTalk(); });
+        m_zone.On(PG_Mail_CtoL_OpenMailbox::kPGId, [this](const GamePacket&) { return OnOpen(); });
+        m_zone.On(PG_Mail_CtoL_CloseMailbox::kPGId, [this](const GamePacket&) {
+            m_zone.State().mailbox.open = false;
+            return std::vector<ByteBuffer>{};
+        });
+        m_zone.On(PG_Mail_CtoL_ReadMail::kPGId, [this](const GamePacket& request) {
+            if (ZoneMail* mail = Find(RecordOf<PG_Mail_CtoL_ReadMail>(request.bytes).value))
+                mail->record.read = 1;
+            return std::vector<ByteBuffer>{};
+        });
+        m_zone.On(PG_Mail_CtoL_TakeMailItems::kPGId, [this](const GamePacket& request) { return OnTake(request); });
+        m_zone.On(PG_Mail_CtoL_DeleteMail::kPGId, [this](const GamePacket& request) {
+            Remove(RecordOf<PG_Mail_CtoL_DeleteMail>(request.bytes).value, false);
+            return std::vector<ByteBuffer>{};
+        });
+        m_zone.On(PG_Mail_CtoL_ReturnMail::kPGId, [this](const GamePacket& request) {
+            Remove(RecordOf<PG_Mail_CtoL_ReturnMail>(request.bytes).value, true);
+            return std::vector<ByteBuffer>{};
+        });
+        m_zone.On(PG_Mail_CtoL_SendMail::kPGId, [this](const GamePacket& request) { return OnSend(request); });
+    }
+
+    void FillRole(RoleBaseBlock& /*base*/, PlayerStore& /*store*/) override
+    {
+        ZoneState& state = m_zone.State();
+        if (!state.options.post || state.mailbox.given)
+            return;
+        state.mailbox.given = true;
+        ZoneMail present = NewMail("Elder Maren", state.player.name, "For the road",
+                                   "Take these, and come and see me when you have settled in. - Maren");
+        present.record.money = kPresentMoney;
+        present.record.moneyWithMail = 1;
+        present.record.items[0] = NewItem(state.items, id::kHealingPotion, kPresentPotions);
+        state.mailbox.mails.push_back(present);
+        // A mail of the player's own that Tam did not take in.
+        ZoneMail returned = NewMail(state.player.name, "Tam", "Wool prices", "Tam, the wool is cheaper by the lake.");
+        returned.record.returned = 1;
+        state.mailbox.mails.push_back(returned);
+    }
+
+    void OnArrived() override
+    {
+        ZoneState& state = m_zone.State();
+        if (!state.options.post)
+            return;
+        // To the left of the place of arrival, clear of the merchant and the way ahead.
+        ZoneUnit mailbox;
+        PlaceAtShore(mailbox);
+        mailbox.gItemId = ZoneScript::kMailboxGItemId;
+        mailbox.worldGuid = 8000 + ZoneScript::kMailboxGItemId - ZoneScript::kFighterGItemId;
+        mailbox.objectId = id::kMailbox;
+        mailbox.name = "Mailbox";
+        mailbox.homeX = mailbox.x += 5.0f;
+        mailbox.homeZ = mailbox.z -= 55.0f;
+        PlaceOnGround(mailbox);
+        mailbox.maxHp = mailbox.hp = 100;
+        mailbox.direction = 90.0f;
+        state.units.push_back(mailbox);
+    }
+
+    void OnLeft() override { m_zone.State().mailbox.open = false; }
+
+private:
+    ZoneMail NewMail(std::string_view sender, std::string_view receiver, std::string_view subject,
+                     std::string_view text)
+    {
+        ZoneMail mail;
+        mail.id = m_zone.State().mailbox.nextId++;
+        CopyName(mail.record.sender, sender);
+        CopyName(mail.record.receiver, receiver);
+        CopyName(mail.record.subject, subject);
+        mail.record.minutesLeft = kMailMinutes;
+        mail.text = text;
+        return mail;
+    }
+
+    bool Near() const
+    {
+        const ZoneState& state = m_zone.State();
+        const auto found = std::ranges::find(state.units, ZoneScript::kMailboxGItemId, &ZoneUnit::gItemId);
+        return state.inWorld && found != state.units.end() &&
+               std::hypot(found->x - state.player.x, found->z - state.player.z) <= kReach;
+    }
+
+    ZoneMail* Find(std::int32_t mailId)
+    {
+        auto& mails = m_zone.State().mailbox.mails;
+        const auto found = std::ranges::find(mails, mailId, &ZoneMail::id);
+        return found != mails.end() ? &*found : nullptr;
+    }
+
+    std::vector<ByteBuffer> OnTalk()
+    {
+        if (!Near())
+            return {};
+        auto open = NewRecord<PG_Mail_LtoC_OpenMail>();
+        open.GItemID = ZoneScript::kMailboxGItemId;
+        return {RecordBytes(open)};
+    }
+
+    /// The count, then each mail with its text.
+    std::vector<ByteBuffer> OnOpen()
+    {
+        ZoneMailbox& mailbox = m_zone.State().mailbox;
+        if (!Near())
+            return {};
+        mailbox.open = true;
+        auto count = NewRecord<PG_Mail_LtoC_MailCount>();
+        count.totalCount = count.secondCount = static_cast<std::int32_t>(mailbox.mails.size());
+        std::vector<ByteBuffer> replies{RecordBytes(count)};
+        for (const ZoneMail& mail : mailbox.mails) {
+            auto entry = NewRecord<PG_Mail_LtoC_MailEntry>();
+            entry.mailId = mail.id;
+            entry.mail = mail.record;
+            replies.push_back(ByteWriter().Bytes(RecordBytes(entry)).TerminatedText(mail.text).Take());
+        }
+        return replies;
+    }
+
+    /// The gold and the items of a mail go to the player, each item to a free place of the bag.
+    std::vector<ByteBuffer> OnTake(const GamePacket& request)
+    {
+        const auto take = RecordOf<PG_Mail_CtoL_TakeMailItems>(request.bytes);
+        auto result = NewRecord<PG_Mail_LtoC_TakeMailItemsResult>();
+        result.mailId = take.mailId;
+        ZoneState& state = m_zone.State();
+        ZoneMail* mail = Find(take.mailId);
+        const auto attached = mail ? std::ranges::count_if(mail->record.items,
+                                                           [](const ItemFieldStruct& item) { return item.ObjID != 0; })
+                                   : 0;
+        std::int32_t freePlaces = 0;
+        for (std::size_t slot = ZoneItems::kBagFirst; slot < ZoneItems::kBodyCount; ++slot)
+            freePlaces += state.items.body[slot].ObjID == 0 ? 1 : 0;
+        if (!state.mailbox.open || !mail || take.money != mail->record.money || freePlaces < attached)
+            return {RecordBytes(result)};
+        result.success = 1;
+        std::vector<ByteBuffer> replies{RecordBytes(result)};
+        for (ItemFieldStruct& item : mail->record.items) {
+            if (item.ObjID == 0)
+                continue;
+            const std::int32_t place = FreeBagSlot(state.items);
+            state.items.body[static_cast<std::size_t>(place)] = item;
+            replies.push_back(SetItem(item, ItemContainer::Body, place));
+            item = {};
+        }
+        state.items.money += mail->record.money;
+        state.items.accountMoney += mail->record.accountMoney;
+        mail->record.money = mail->record.accountMoney = mail->record.bonusMoney = 0;
+        replies.push_back(MoneyInfo(state.items));
+        return replies;
+    }
+
+    /// A mail leaves the box; one that is returned goes back to its sender. A mail that still holds something is
+    /// only returned, never thrown away.
+    void Remove(std::int32_t mailId, bool returning)
+    {
+        auto& mails = m_zone.State().mailbox.mails;
+        const auto found = std::ranges::find(mails, mailId, &ZoneMail::id);
+        if (!m_zone.State().mailbox.open || found == mails.end() || (!returning && HoldsSomething(found->record)))
+            return;
+        mails.erase(found);
+    }
+
+    static ByteBuffer SendResultOf(SendResult result, std::string_view receiver)
+    {
+        return ByteWriter().Write(PG_Mail_LtoC_SendMailResult::kPGId).Write(result).TerminatedText(receiver).Take();
+    }
+
+    /// The items at the mail's bag places and its gold leave the player for the receiver, who writes back.
+    std::vector<ByteBuffer> OnSend(const GamePacket& request)
+    {
+        ZoneState& state = m_zone.State();
+        MailRecord record{};
+        if (request.bytes.size() > 4)
+            std::memcpy(&record, request.bytes.data() + 4, std::min(kNewMailSize, request.bytes.size() - 4));
+        const std::string receiver = FieldText(record.receiver);
+        const std::int32_t textLength =
+            ReadAt<std::int32_t>(request.bytes, offsetof(PG_Mail_CtoL_SendMail, textLength));
+        const std::string text =
+            TextAt(request.bytes, PG_Mail_CtoL_SendMail::kFixedSize, static_cast<std::size_t>(std::max(textLength, 0)));
+        if (!state.mailbox.open || std::ranges::find(kReceivers, receiver) == std::end(kReceivers))
+            return {SendResultOf(kNobody, receiver)};
+        const bool paid = record.moneyWithMail != 0;
+        if (record.money < 0 || (paid && record.money > state.items.money))
+            return {SendResultOf(kNoMoney, receiver)};
+        std::vector<std::int32_t> places;
+        for (int index = 0; index < kMailAttachmentCount; ++index) {
+            const std::int32_t place = ReadAt<std::int32_t>(request.bytes, offsetof(PG_Mail_CtoL_SendMail, positions) +
+                                                                               4 * static_cast<std::size_t>(index));
+            if (place < 0)
+                continue;
+            const ItemFieldStruct* held = Slot(state.items, false, place);
+            if (!held || held->ObjID == 0 || !SameItem(*held, record.items[index]) ||
+                std::ranges::count(places, place) > 0)
+                return {SendResultOf(kBadItem, receiver)};
+            places.push_back(place);
+        }
+
+        std::vector<ByteBuffer> replies;
+        for (const std::int32_t place : places) {
+            state.items.body[static_cast<std::size_t>(place)] = {};
+            replies.push_back(SetItem({}, ItemContainer::Body, place));
+        }
+        if (paid)
+            state.items.money -= record.money;
+        replies.push_back(MoneyInfo(state.items));
+        replies.push_back(SendResultOf(kSent, receiver));
+        ZoneMail sent{0, record, text};
+        state.mailbox.sent.push_back(sent);
+        // The receiver writes back at once: the answer is in the box when it is opened next.
+        state.mailbox.mails.push_back(
+            NewMail(receiver, state.player.name, "Thank you", "Your mail came; thank you. We shall talk by the lake."));
+        auto notice = NewRecord<PG_Mail_LtoC_NewMail>();
+        replies.push_back(RecordBytes(notice));
+        return replies;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ZoneFeature> MakeMailFeature(ZoneScript& zone)
+{
+    return std::make_unique<MailFeature>(zone);
+}
+
+} // namespace sample

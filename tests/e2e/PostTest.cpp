@@ -1,0 +1,361 @@
+#include "PlayThrough.h"
+
+#include "game/packets/commerce/MailPackets.h"
+#include "game/packets/commerce/TradePackets.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "sample/interface/SampleUi.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+using namespace e2e;
+namespace id = sample::id;
+
+// Where the sample's world interface lays out the mailbox and the trade window, in the window: both at the top left;
+// the bag at the bottom right; the trade question above the middle.
+constexpr int kMailLeft = 16;
+constexpr int kMailTop = 88;
+constexpr int kMailWidth = 420;
+constexpr int kTradeLeft = 16;
+constexpr int kTradeTop = 88;
+constexpr int kTradeWidth = 392;
+constexpr int kTradeHeight = 280;
+constexpr int kBagLeft = 1024 - 20 - 266;
+constexpr int kBagTop = 768 - 80 - 330;
+constexpr int kChatTextLeft = 24;
+constexpr int kChatTextTop = 544;
+constexpr int kChatTextRight = 448;
+constexpr int kChatTextBottom = 712;
+constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
+constexpr std::uint32_t kButtonColor = 0x3A5680;
+constexpr std::uint32_t kGoldTextColor = 0xFFD94D;
+constexpr std::uint32_t kSystemTextColor = 0xFFFF00;
+constexpr std::uint32_t kPotionColor = 0xD03030;
+constexpr std::uint32_t kRingColor = 0xE0B040;
+constexpr std::uint32_t kPeltColor = 0x8A6038;
+constexpr std::uint32_t kSwordColor = 0xC8D0DC;
+
+// The inbox: five rows of 36 pixels from 64 below the mailbox's top, the mail read below them with its items from
+// 356, and the buttons at 404; the Send tab's boxes, items and button.
+constexpr int kRowIconX = kMailLeft + 14 + 3 + 14;
+constexpr int kRowX = kMailLeft + 14 + 200;
+constexpr int RowY(int row)
+{
+    return kMailTop + 64 + (row - 1) * 36 + 17;
+}
+constexpr int InboxItemX(int item)
+{
+    return kMailLeft + 14 + (item - 1) * 42 + 18;
+}
+constexpr int kInboxItemY = kMailTop + 356 + 18;
+constexpr int kButtonsY = kMailTop + 404 + 12;
+constexpr int kTakeX = kMailLeft + 14 + 48;
+constexpr int kDeleteX = kMailLeft + 114 + 48;
+constexpr int kTabY = kMailTop + 34 + 12;
+constexpr int kSendTabX = kMailLeft + 120 + 50;
+constexpr int kFieldX = kMailLeft + 80 + 90;
+constexpr int kToY = kMailTop + 66 + 12;
+constexpr int kSubjectY = kMailTop + 98 + 12;
+constexpr int kTextY = kMailTop + 130 + 45;
+constexpr int kSendItemX = kMailLeft + 80 + 18;
+constexpr int kSendItemY = kMailTop + 232 + 18;
+constexpr int kGoldX = kMailLeft + 80 + 50;
+constexpr int kGoldY = kMailTop + 286 + 12;
+constexpr int kSendX = kMailLeft + 80 + 50;
+constexpr int kSendY = kMailTop + 332 + 13;
+constexpr int kCloseX = kMailLeft + kMailWidth - 14 - 40;
+constexpr int kCloseY = kMailTop + 440 - 12 - 12;
+
+// The trade window's places of both sides, its gold box and its buttons; the question's Accept.
+constexpr int TradePlaceX(bool partner, int place)
+{
+    return kTradeLeft + (partner ? 206 : 14) + (place - 1) % 4 * 42 + 18;
+}
+constexpr int TradePlaceY(int place)
+{
+    return kTradeTop + 60 + (place - 1) / 4 * 42 + 18;
+}
+constexpr int kTradeGoldX = kTradeLeft + 56 + 50;
+constexpr int kTradeGoldY = kTradeTop + 152 + 12;
+constexpr int kTradeAcceptX = kTradeLeft + 14 + 55;
+constexpr int kTradeAcceptY = kTradeTop + kTradeHeight - 12 - 13;
+constexpr int kQuestionAcceptX = 512 - 160 + 20 + 65;
+constexpr int kQuestionAcceptY = 384 - 160 - 54 + 58 + 15;
+
+/// The middle of a place of the bag's page, counted from 0.
+constexpr int PlaceX(int place)
+{
+    return kBagLeft + 14 + place % 6 * 40 + 18;
+}
+constexpr int PlaceY(int place)
+{
+    return kBagTop + 64 + place / 6 * 40 + 18;
+}
+
+int MailPanel(const ScreenDump& screen)
+{
+    return CountIn(screen, kMailLeft, kMailTop, kMailLeft + kMailWidth, kChatTop, kPanelColor, 12);
+}
+
+int TradePanel(const ScreenDump& screen)
+{
+    return CountIn(screen, kTradeLeft, kTradeTop, kTradeLeft + kTradeWidth, kTradeTop + kTradeHeight, kPanelColor, 12);
+}
+
+int SystemTextPixels(const ScreenDump& screen)
+{
+    return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kSystemTextColor, 60);
+}
+
+/// The text of a fixed field of a packet.
+std::string FieldAt(const ByteBuffer& bytes, std::size_t offset, std::size_t size)
+{
+    if (offset >= bytes.size())
+        return {};
+    const auto* begin = reinterpret_cast<const char*>(bytes.data() + offset);
+    return {begin, strnlen(begin, std::min(size, bytes.size() - offset))};
+}
+
+/// The mailbox and Tam by the place of arrival, played with real keys and clicks.
+class PostPlay : public PlayThrough {
+protected:
+    void IntoTheWorld()
+    {
+        sample::ZoneOptions options;
+        options.characters = {"Aria"};
+        options.post = true;
+        EnterWorld(std::move(options));
+    }
+
+    std::int32_t Money()
+    {
+        const std::lock_guard lock(serverLock);
+        return zone->State().items.money;
+    }
+};
+
+TEST_F(PostPlay, MailIsReadTakenDeletedAndSent)
+{
+    IntoTheWorld();
+    if (const std::string missing = Missing({"GetInboxHeaderInfo", "TakeInboxItem"}); !missing.empty())
+        GTEST_SKIP() << "Not there yet: the mail window's Lua functions (" << missing << ").";
+
+    // The mailbox's speak frame opens the box: the window asks for the mails, and the inbox lists the Elder's present
+    // with its potions and the mail that came back, the bag beside it.
+    ASSERT_TRUE(ChooseInTalk(ZoneScript::kMailboxGItemId, 1)) << "the mailbox's speak frame" << Log();
+    ASSERT_TRUE(Received(PG_Mail_CtoL_OpenMailbox::kPGId)) << "the mailbox opened" << Log();
+    EXPECT_EQ(Sent(PG_Mail_CtoL_OpenMailbox::kPGId)[0].size(), 4u);
+    const auto inbox = WaitForScreen("mail-inbox", [](const ScreenDump& screen) {
+        return MailPanel(screen) > 60000 && ColorAround(screen, kRowIconX, RowY(1), kPotionColor) > 30;
+    });
+    ASSERT_TRUE(inbox);
+    EXPECT_GT(MailPanel(*inbox), 60000) << "the mailbox's window" << Log();
+    EXPECT_GT(ColorAround(*inbox, kRowIconX, RowY(1), kPotionColor), 30) << "the present's potions";
+    EXPECT_GT(TextAround(*inbox, kRowX - 120, RowY(2), 60, 14), 20) << "the returned mail's sender and subject";
+    EXPECT_GT(CountIn(*inbox, kMailLeft + 266, RowY(1) - 16, kMailLeft + 406, RowY(1), kGoldTextColor, 60), 20)
+        << "the present's gold";
+    KeepPicture("mail-inbox");
+
+    // A click reads the present: the read request names it, and its items show below the list.
+    ASSERT_TRUE(ClickUntilServer(kRowX, RowY(1), 1, [](const sample::ScriptedServer& server, const ZoneScript&) {
+        return std::ranges::any_of(server.GamePackets(),
+                                   [](const auto& packet) { return packet.Id() == PG_Mail_CtoL_ReadMail::kPGId; });
+    })) << "the mail read";
+    const std::vector<ByteBuffer> reads = Sent(PG_Mail_CtoL_ReadMail::kPGId);
+    ASSERT_EQ(reads[0].size(), 8u);
+    EXPECT_EQ(WordOf(reads[0], 4), 1) << "the present's id";
+    const auto read = WaitForScreen("mail-read", [](const ScreenDump& screen) {
+        return ColorAround(screen, InboxItemX(1), kInboxItemY, kPotionColor) > 30;
+    });
+    ASSERT_TRUE(read);
+    EXPECT_GT(ColorAround(*read, InboxItemX(1), kInboxItemY, kPotionColor), 30) << "the potions attached";
+    EXPECT_GT(TextAround(*read, kMailLeft + 200, kMailTop + 300, 180, 12), 40) << "the mail's text";
+    KeepPicture("mail-read");
+
+    // Take asks for its gold and items as they are; the gold and the potions reach the bag.
+    ASSERT_TRUE(ClickUntilServer(kTakeX, kButtonsY, 1,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return zoneScript.State().items.money == 350;
+                                 }))
+        << "the present taken" << Log();
+    const std::vector<ByteBuffer> takes = Sent(PG_Mail_CtoL_TakeMailItems::kPGId);
+    ASSERT_EQ(takes.size(), 1u);
+    ASSERT_EQ(takes[0].size(), 52u);
+    EXPECT_EQ(WordOf(takes[0], 4), 1);
+    EXPECT_EQ(WordOf(takes[0], 8), 100) << "the gold";
+    EXPECT_EQ(WordOf(takes[0], 12), 0);
+    EXPECT_EQ(WordOf(takes[0], 16), 0);
+    EXPECT_EQ(BodyItem(68).ObjID, id::kHealingPotion);
+    EXPECT_EQ(BodyItem(68).Count, 2);
+    const auto taken = WaitForScreen("mail-taken", [](const ScreenDump& screen) {
+        return ColorAround(screen, PlaceX(8), PlaceY(8), kPotionColor) > 30 &&
+               ColorAround(screen, InboxItemX(1), kInboxItemY, kPotionColor) < 5;
+    });
+    ASSERT_TRUE(taken);
+    EXPECT_GT(ColorAround(*taken, PlaceX(8), PlaceY(8), kPotionColor), 30) << "the potions in the bag";
+    EXPECT_LT(ColorAround(*taken, InboxItemX(1), kInboxItemY, kPotionColor), 5) << "and no longer in the mail";
+
+    // The mail that came back holds nothing: Delete throws it away.
+    ClickAt(kRowX, RowY(2));
+    ASSERT_TRUE(ClickUntilServer(kDeleteX, kButtonsY, 1,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return zoneScript.State().mailbox.mails.size() == 1;
+                                 }))
+        << "the returned mail deleted" << Log();
+    const std::vector<ByteBuffer> deletes = Sent(PG_Mail_CtoL_DeleteMail::kPGId);
+    ASSERT_EQ(deletes.size(), 1u);
+    ASSERT_EQ(deletes[0].size(), 8u);
+    EXPECT_EQ(WordOf(deletes[0], 4), 2);
+    const auto deleted = WaitForScreen(
+        "mail-deleted", [](const ScreenDump& screen) { return TextAround(screen, kRowX - 120, RowY(2), 60, 14) < 5; });
+    ASSERT_TRUE(deleted);
+    EXPECT_LT(TextAround(*deleted, kRowX - 120, RowY(2), 60, 14), 5) << "one mail left in the list";
+
+    // A mail to the Elder with the copper ring from the bag and twenty gold.
+    ClickAt(kSendTabX, kTabY);
+    TypeInto(kFieldX, kToY, "Elder Maren");
+    TypeInto(kFieldX, kSubjectY, "A ring");
+    const std::string text = "I found this by the lake.";
+    TypeInto(kFieldX, kTextY, text);
+    ClickAt(PlaceX(4), PlaceY(4));
+    ClickAt(kSendItemX, kSendItemY);
+    TypeInto(kGoldX, kGoldY, "20");
+    const auto writing = WaitForScreen("mail-send", [](const ScreenDump& screen) {
+        return ColorAround(screen, kSendItemX, kSendItemY, kRingColor) > 20;
+    });
+    ASSERT_TRUE(writing);
+    EXPECT_GT(ColorAround(*writing, kSendItemX, kSendItemY, kRingColor), 20) << "the ring attached";
+    KeepPicture("mail-send");
+    ASSERT_TRUE(ClickUntilServer(kSendX, kSendY, 1,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return !zoneScript.State().mailbox.sent.empty();
+                                 }))
+        << "the mail sent" << Log();
+    const std::vector<ByteBuffer> sends = Sent(PG_Mail_CtoL_SendMail::kPGId);
+    ASSERT_EQ(sends.size(), 1u);
+    const ByteBuffer& send = sends[0];
+    const std::int32_t textLength = WordOf(send, 888);
+    EXPECT_EQ(textLength, static_cast<std::int32_t>(text.size()) + 1) << "the text's length counts its zero";
+    EXPECT_EQ(send.size(), PG_Mail_CtoL_SendMail::kFixedSize + static_cast<std::size_t>(textLength));
+    EXPECT_EQ(FieldAt(send, PG_Mail_CtoL_SendMail::kFixedSize, send.size()), text);
+    EXPECT_EQ(WordOf(send, 4), id::kCopperRing) << "the ring's record first";
+    EXPECT_EQ(WordOf(send, 4 + 68), 0) << "and no second";
+    EXPECT_EQ(WordOf(send, 4 + 680), 20) << "the gold";
+    EXPECT_EQ(send[4 + 692], 1) << "sent with the mail, not asked for";
+    EXPECT_EQ(FieldAt(send, 4 + 704, 32), "Aria");
+    EXPECT_EQ(FieldAt(send, 4 + 736, 32), "Elder Maren");
+    EXPECT_EQ(FieldAt(send, 4 + 768, 32), "A ring");
+    EXPECT_EQ(WordOf(send, 812), 64) << "the ring's bag place";
+    for (int place = 1; place < kMailAttachmentCount; ++place)
+        EXPECT_EQ(WordOf(send, 812 + 4 * static_cast<std::size_t>(place)), -1) << "place " << place;
+    EXPECT_EQ(BodyItem(64).ObjID, 0) << "the ring left the bag";
+    EXPECT_EQ(Money(), 330);
+    const auto sent = WaitForScreen("mail-sent", [](const ScreenDump& screen) {
+        return ColorAround(screen, PlaceX(4), PlaceY(4), kRingColor) < 5 &&
+               ColorAround(screen, kSendItemX, kSendItemY, kRingColor) < 5 && SystemTextPixels(screen) > 40;
+    });
+    ASSERT_TRUE(sent);
+    EXPECT_LT(ColorAround(*sent, PlaceX(4), PlaceY(4), kRingColor), 5) << "the ring gone from the bag";
+    EXPECT_LT(ColorAround(*sent, kSendItemX, kSendItemY, kRingColor), 5) << "the mail written anew";
+    EXPECT_GT(SystemTextPixels(*sent), 40) << "the lines of the mail sent and of the new mail";
+
+    // Close shuts the box.
+    ASSERT_TRUE(PressUntilHeard(kCloseX, kCloseY, PG_Mail_CtoL_CloseMailbox::kPGId, 0)) << "the mailbox closed";
+    const auto closed =
+        WaitForScreen("mail-closed", [](const ScreenDump& screen) { return MailPanel(screen) < 20000; });
+    ASSERT_TRUE(closed);
+    EXPECT_LT(MailPanel(*closed), 20000) << "the window gone";
+}
+
+TEST_F(PostPlay, TamAndThePlayerAgreeToATrade)
+{
+    IntoTheWorld();
+    if (const std::string missing = Missing({"AgreeTrade", "GetTradeTargetItemInfo"}); !missing.empty())
+        GTEST_SKIP() << "Not there yet: the trade window's Lua functions (" << missing << ").";
+
+    // "trade" near Tam: he asks the player, whose answer opens the trade with his two pelts and fifty gold in it.
+    SayUntilHeard("trade");
+    const auto asked = WaitForScreen("trade-question", [](const ScreenDump& screen) {
+        return ColorAround(screen, kQuestionAcceptX, kQuestionAcceptY, kButtonColor) > 200;
+    });
+    ASSERT_TRUE(asked);
+    EXPECT_GT(ColorAround(*asked, kQuestionAcceptX, kQuestionAcceptY, kButtonColor), 200) << "Tam's question";
+    KeepPicture("trade-question");
+    ASSERT_TRUE(PressUntilHeard(kQuestionAcceptX, kQuestionAcceptY, PG_Trade_CtoL_TradeRequestReply::kPGId, 0))
+        << "the question answered" << Log();
+    const ByteBuffer reply = Sent(PG_Trade_CtoL_TradeRequestReply::kPGId)[0];
+    ASSERT_EQ(reply.size(), 16u);
+    EXPECT_EQ(WordOf(reply, 4), ZoneScript::kTamGItemId);
+    EXPECT_EQ(WordOf(reply, 8), 1) << "agreed";
+    EXPECT_EQ(WordOf(reply, 12), 0) << "not busy";
+    const auto open = WaitForScreen("trade-open", [](const ScreenDump& screen) {
+        return TradePanel(screen) > 50000 && ColorAround(screen, TradePlaceX(true, 1), TradePlaceY(1), kPeltColor) > 30;
+    });
+    ASSERT_TRUE(open);
+    EXPECT_GT(TradePanel(*open), 50000) << "the trade window" << Log();
+    EXPECT_GT(ColorAround(*open, TradePlaceX(true, 1), TradePlaceY(1), kPeltColor), 30) << "Tam's pelts";
+    EXPECT_GT(CountIn(*open, kTradeLeft + 206, kTradeTop + 154, kTradeLeft + 380, kTradeTop + 174, kGoldTextColor, 60),
+              20)
+        << "Tam's gold";
+
+    // The sword from the bag into the first place, and thirty gold.
+    ClickAt(PlaceX(2), PlaceY(2));
+    ASSERT_TRUE(ClickUntilServer(TradePlaceX(false, 1), TradePlaceY(1), 1,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return zoneScript.State().playerTrade.offered[0] == 62;
+                                 }))
+        << "the sword offered" << Log();
+    const ByteBuffer offer = Sent(PG_Trade_CtoL_TradeItem::kPGId)[0];
+    ASSERT_EQ(offer.size(), 80u);
+    EXPECT_EQ(WordOf(offer, 4), kTradePositionBase);
+    EXPECT_EQ(WordOf(offer, 8), 62) << "the sword's bag place";
+    EXPECT_EQ(WordOf(offer, 12), id::kShortSword);
+    TypeInto(kTradeGoldX, kTradeGoldY, "30");
+    ASSERT_TRUE(display.Key("Return"));
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().playerTrade.money == 30;
+    })) << "the gold offered";
+    const ByteBuffer money = Sent(PG_Trade_CtoL_TradeMoney::kPGId).back();
+    ASSERT_EQ(money.size(), 12u);
+    EXPECT_EQ(WordOf(money, 4), 30);
+    EXPECT_EQ(WordOf(money, 8), 0) << "no runestones";
+    const auto offered = WaitForScreen("trade-offers", [](const ScreenDump& screen) {
+        return ColorAround(screen, TradePlaceX(false, 1), TradePlaceY(1), kSwordColor) > 20;
+    });
+    ASSERT_TRUE(offered);
+    EXPECT_GT(ColorAround(*offered, TradePlaceX(false, 1), TradePlaceY(1), kSwordColor), 20) << "the sword offered";
+    KeepPicture("trade-offers");
+
+    // Ready, and once Tam is ready too, Trade: both accept, and the things change hands.
+    ASSERT_TRUE(PressUntilHeard(kTradeAcceptX, kTradeAcceptY, PG_Trade_CtoL_TradeReady::kPGId, 0)) << "ready";
+    EXPECT_EQ(Sent(PG_Trade_CtoL_TradeReady::kPGId)[0].size(), 4u);
+    ASSERT_TRUE(PressUntilHeard(kTradeAcceptX, kTradeAcceptY, PG_Trade_CtoL_TradeAccept::kPGId, 0)) << "accepted";
+    EXPECT_EQ(Sent(PG_Trade_CtoL_TradeAccept::kPGId)[0].size(), 36u);
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().playerTrade.done == 1;
+    })) << "the trade made";
+    // The pelts take the first free place of the bag, where the sword was.
+    EXPECT_EQ(BodyItem(62).ObjID, id::kWolfPelt) << "the sword went to Tam, his pelts came";
+    EXPECT_EQ(BodyItem(62).Count, 2);
+    EXPECT_EQ(Money(), 250 - 30 + 50);
+    {
+        const std::lock_guard lock(serverLock);
+        const sample::ZonePlayerTrade& trade = zone->State().playerTrade;
+        ASSERT_EQ(trade.partnerItems.size(), 2u);
+        EXPECT_EQ(trade.partnerItems[0].Count, 4) << "Tam keeps four pelts";
+        EXPECT_EQ(trade.partnerItems[1].ObjID, id::kShortSword);
+        EXPECT_EQ(trade.partnerMoney, 500 - 50 + 30);
+    }
+    const auto done = WaitForScreen("trade-done", [](const ScreenDump& screen) {
+        return TradePanel(screen) < 20000 && ColorAround(screen, PlaceX(2), PlaceY(2), kPeltColor) > 30;
+    });
+    ASSERT_TRUE(done);
+    EXPECT_LT(TradePanel(*done), 20000) << "the trade window closed";
+    EXPECT_GT(ColorAround(*done, PlaceX(2), PlaceY(2), kPeltColor), 30) << "the pelts in the sword's place";
+    EXPECT_GT(SystemTextPixels(*done), 40) << "the trade's line in the chat";
+    KeepPicture("trade-done");
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+#include "sample/server/ZoneTestFixture.h"
+
+#include "game/packets/commerce/MailPackets.h"
+#include "game/packets/commerce/TradePackets.h"
+#include "game/packets/items/ItemPackets.h"
+#include "sample/gamedata/SampleGameData.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+using namespace zone_test;
+namespace id = sample::id;
+
+namespace {
+
+/// The fixed part of a packet that a text follows.
+template <class Record>
+Record Head(const ByteBuffer& bytes)
+{
+    Record record{};
+    EXPECT_GE(bytes.size(), sizeof record);
+    std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof record));
+    return record;
+}
+
+/// The mailbox's and Tam's answers, with the player in the world at the place of arrival.
+class ZonePostTest : public ZoneScriptTest {
+protected:
+    void SetUp() override
+    {
+        sample::ZoneOptions options;
+        options.post = true;
+        Start(std::move(options),
+              {367, 370, 501, 503, 505, 507, 508, 515, 516, 519, 522, 1006, 1007, 1016, 1017, 1018, 1023});
+        LogIn();
+        ListCharacters();
+        // The mailbox and Tam stand beside the zone's own units.
+        EnterWorld(kZoneUnits + 2);
+        received.clear();
+        events.clear();
+    }
+
+    sample::ZoneState& State() { return zone->State(); }
+
+    /// Opens the mailbox through its speak frame: the window asks for the mails, which come after their count.
+    void OpenMailbox()
+    {
+        Ask(Request(565, 8, {{4, ZoneScript::kMailboxGItemId}}), {{568, 1}});
+        Ask(Request(567, 8, {{4, 0}}), {{1018, 1}});
+        ASSERT_EQ(Read<PG_Mail_LtoC_OpenMail>(received[1018].back()).GItemID, ZoneScript::kMailboxGItemId);
+        Ask(Bytes(New<PG_Mail_CtoL_OpenMailbox>()), {{1017, 1}, {1016, 2}});
+    }
+
+    static ByteBuffer Take(std::int32_t mailId, std::int32_t money)
+    {
+        auto take = New<PG_Mail_CtoL_TakeMailItems>();
+        take.mailId = mailId;
+        take.money = money;
+        return Bytes(take);
+    }
+
+    /// A mail to `receiver` with `gold` and the bag item at `place` (none for -1), as the mail window writes it.
+    ByteBuffer Mail(std::string_view receiver, std::int32_t gold, std::int32_t place, std::string_view text)
+    {
+        auto send = New<PG_Mail_CtoL_SendMail>();
+        MailRecord record{};
+        std::memcpy(record.receiver, receiver.data(), receiver.size());
+        std::memcpy(record.sender, "Aria", 4);
+        record.money = gold;
+        record.moneyWithMail = 1;
+        std::fill(std::begin(send.positions), std::end(send.positions), -1);
+        if (place >= 0) {
+            record.items[0] = State().items.body[static_cast<std::size_t>(place)];
+            send.positions[0] = place;
+        }
+        std::memcpy(send.mail, &record, kNewMailSize);
+        send.textLength = static_cast<std::int32_t>(text.size() + 1);
+        std::memcpy(send.text, text.data(), text.size());
+        ByteBuffer bytes = Bytes(send);
+        bytes.resize(PG_Mail_CtoL_SendMail::kFixedSize + text.size() + 1);
+        return bytes;
+    }
+
+    static std::int32_t SendResult(const ByteBuffer& packet)
+    {
+        return Head<PG_Mail_LtoC_SendMailResult>(packet).result;
+    }
+};
+
+TEST_F(ZonePostTest, TheInboxIsReadTakenAndCleanedAndAMailGoesToTheElderWhoWritesBack)
+{
+    OpenMailbox();
+    EXPECT_EQ(Read<PG_Mail_LtoC_MailCount>(received[1017].back()).totalCount, 2);
+    const ByteBuffer& present = received[1016][0];
+    const auto entry = Head<PG_Mail_LtoC_MailEntry>(present);
+    EXPECT_EQ(entry.mailId, 1);
+    EXPECT_EQ(entry.mail.money, 100);
+    EXPECT_EQ(entry.mail.items[0].ObjID, id::kHealingPotion);
+    EXPECT_EQ(entry.mail.items[0].Count, 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(present.data()) + sizeof entry).substr(0, 10), "Take these");
+    EXPECT_EQ(present.back(), 0) << "the text ends with its zero";
+    EXPECT_EQ(Head<PG_Mail_LtoC_MailEntry>(received[1016][1]).mail.returned, 1);
+
+    // The present holds gold and potions: it is not thrown away, and a take that asks for other gold is refused.
+    Send(Bytes([] {
+        auto erase = New<PG_Mail_CtoL_DeleteMail>();
+        erase.value = 1;
+        return erase;
+    }()));
+    Ask(Take(1, 50), {{1007, 1}});
+    EXPECT_EQ(received[1007].back()[8], 0);
+    EXPECT_EQ(State().mailbox.mails.size(), 2u);
+
+    Ask(Take(1, 100), {{1007, 2}, {367, 1}, {370, 1}});
+    EXPECT_EQ(received[1007].back()[8], 1);
+    EXPECT_EQ(State().items.money, 350);
+    EXPECT_EQ(State().items.body[68].ObjID, id::kHealingPotion);
+    EXPECT_EQ(State().items.body[68].Count, 2);
+
+    // The returned mail holds nothing: it goes.
+    Send(Bytes([] {
+        auto erase = New<PG_Mail_CtoL_DeleteMail>();
+        erase.value = 2;
+        return erase;
+    }()));
+    Ask(Mail("Nobody", 0, -1, "hello"), {{1006, 1}});
+    EXPECT_EQ(SendResult(received[1006].back()), 4) << "no such receiver";
+    EXPECT_EQ(State().mailbox.mails.size(), 1u);
+
+    // An item that is not the one at its place, or more gold than the player has, is refused.
+    ByteBuffer wrong = Mail("Elder Maren", 0, 64, "a ring");
+    wrong[4] ^= 1;
+    Ask(wrong, {{1006, 2}});
+    EXPECT_EQ(SendResult(received[1006].back()), 3);
+    Ask(Mail("Elder Maren", 1000, -1, "gold"), {{1006, 3}});
+    EXPECT_EQ(SendResult(received[1006].back()), 2);
+
+    Ask(Mail("Elder Maren", 20, 64, "A ring from the lake."), {{1006, 4}, {1023, 1}});
+    const ByteBuffer& sent = received[1006].back();
+    EXPECT_EQ(SendResult(sent), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent.data()) + 8), "Elder Maren");
+    EXPECT_EQ(State().items.body[64].ObjID, 0);
+    EXPECT_EQ(State().items.money, 330);
+    ASSERT_EQ(State().mailbox.sent.size(), 1u);
+    EXPECT_EQ(State().mailbox.sent[0].record.items[0].ObjID, id::kCopperRing);
+    EXPECT_EQ(State().mailbox.sent[0].text, "A ring from the lake.");
+    ASSERT_EQ(State().mailbox.mails.size(), 2u) << "the Elder's answer";
+    EXPECT_EQ(std::string(State().mailbox.mails[1].record.sender), "Elder Maren");
+}
+
+TEST_F(ZonePostTest, TamTradesHisPeltsAndGoldForTheSwordAndGoldOnceBothAccept)
+{
+    Say("trade", {{501, 1}});
+    EXPECT_EQ(Read<PG_Trade_LtoC_TradeRequest>(received[501].back()).GItemID, ZoneScript::kTamGItemId);
+    auto reply = New<PG_Trade_CtoL_TradeRequestReply>();
+    reply.requesterId = ZoneScript::kTamGItemId;
+    reply.agree = 1;
+    Ask(Bytes(reply), {{503, 1}, {505, 1}, {507, 1}});
+    const auto offered = Read<PG_Trade_LtoC_TargetItem>(received[505].back());
+    EXPECT_EQ(offered.tradePosition, kTradePositionBase);
+    EXPECT_EQ(offered.item.ObjID, id::kWolfPelt);
+    EXPECT_EQ(offered.item.Count, 2);
+    EXPECT_EQ(Read<PG_Trade_LtoC_TargetMoney>(received[507].back()).money, 50);
+
+    auto item = New<PG_Trade_CtoL_TradeItem>();
+    item.tradePosition = kTradePositionBase;
+    item.bagPosition = 62;
+    item.item = State().items.body[62];
+    Send(Bytes(item));
+    auto money = New<PG_Trade_CtoL_TradeMoney>();
+    money.money = 30;
+    Ask(Bytes(money), {{508, 1}});
+    EXPECT_EQ(Read<PG_Trade_LtoC_PlayerMoney>(received[508].back()).money, 30);
+
+    // An acceptance before Ready does nothing; Ready makes both sides ready, and then both accept.
+    Send(Bytes(New<PG_Trade_CtoL_TradeAccept>()));
+    Ask(Bytes(New<PG_Trade_CtoL_TradeReady>()), {{522, 1}});
+    const auto ready = Read<PG_Trade_LtoC_TradeAcceptState>(received[522].back());
+    EXPECT_EQ(ready.partnerReady + ready.playerReady, 2);
+    EXPECT_EQ(ready.partnerAccepted + ready.playerAccepted, 0);
+    EXPECT_EQ(State().playerTrade.done, 0);
+    Ask(Bytes(New<PG_Trade_CtoL_TradeAccept>()), {{522, 2}, {515, 1}, {516, 1}});
+    EXPECT_EQ(Read<PG_Trade_LtoC_TradeAcceptState>(received[522].back()).playerAccepted, 1);
+    EXPECT_EQ(received[516].back()[4], 1);
+    EXPECT_EQ(State().items.body[62].ObjID, id::kWolfPelt);
+    EXPECT_EQ(State().items.money, 250 - 30 + 50);
+    const sample::ZonePlayerTrade& trade = State().playerTrade;
+    EXPECT_EQ(trade.done, 1);
+    ASSERT_EQ(trade.partnerItems.size(), 2u);
+    EXPECT_EQ(trade.partnerItems[0].Count, 4);
+    EXPECT_EQ(trade.partnerItems[1].ObjID, id::kShortSword);
+    EXPECT_EQ(trade.partnerMoney, 500 - 50 + 30);
+
+    // The player's own request is taken at once; one to someone else is refused.
+    Ask(Bytes([] {
+            auto ask = New<PG_Trade_CtoL_TradeRequest>();
+            ask.GItemID = ZoneScript::kTamGItemId;
+            return ask;
+        }()),
+        {{503, 2}});
+    Ask(Bytes([] {
+            auto ask = New<PG_Trade_CtoL_TradeRequest>();
+            ask.GItemID = ZoneScript::kTraderGItemId;
+            return ask;
+        }()),
+        {{519, 1}});
+}
+
+} // namespace
