@@ -791,7 +791,7 @@ void AddPostAndTrade(GameDataSet& data)
     mailbox.NPC.szLuaScript.Assign("MailboxTalk");
     ImageBody& image = AddImage(data, mailbox, "stone");
     image.ActWorld.Assign("model\\sample\\mailbox.ros");
-    image.BoundRadiusX = image.BoundRadiusY = 4;
+    image.BoundRadiusX = image.BoundRadiusY = 6;
 
     constexpr std::pair<const char*, const char*> kTexts[] = {
         {"SYS_SEND_MAIL_SUCCESS_LOG", "Your mail to %s was sent."},

@@ -129,6 +129,59 @@ protected:
         EnterWorld(std::move(options));
     }
 
+    /// Until the screen shows a place of the window with an item of that colour in full, or dimmed as a bag item is
+    /// while it is held on the cursor or offered; whether it does.
+    bool Shows(int x, int y, std::uint32_t color, bool full)
+    {
+        const auto shows = [&](const ScreenDump& screen) { return (ColorAround(screen, x, y, color) > 20) == full; };
+        const auto screen = WaitForScreen("place", shows);
+        return screen && shows(*screen);
+    }
+
+    /// Picks the bag item of that place up onto the cursor and puts it down on a place of a window, where it then
+    /// shows. A busy machine may lose either click: each is tried again until the screen shows what it did.
+    bool MoveFromBag(int place, int toX, int toY, std::uint32_t color)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            // A held item is dimmed in the bag; one that is not held is picked up.
+            const auto now = Screen("bag");
+            if (now && ColorAround(*now, PlaceX(place), PlaceY(place), color) > 20) {
+                ClickAt(PlaceX(place), PlaceY(place));
+                if (!Shows(PlaceX(place), PlaceY(place), color, false))
+                    continue;
+            }
+            ClickAt(toX, toY);
+            display.MoveMouse(kLeft + 512, kTop + 200);
+            if (Shows(toX, toY, color, true))
+                return true;
+        }
+        return false;
+    }
+
+    /// Walks up to the mailbox and chooses its speak frame's option, once the frame shows it, until the window asks
+    /// for the mails: a click that comes before the frame does walks the player away from the box.
+    bool OpenTheMailbox()
+    {
+        constexpr int kSpeakToScriptNpc = 565;
+        constexpr int kChoiceOption = 567;
+        constexpr std::uint32_t kButtonTextColor = 0xF8EBCB;
+        const auto optionShown = [](const ScreenDump& screen) {
+            return CountIn(screen, kSpeakRowX - 130, SpeakRowY(1) - 10, kSpeakRowX + 130, SpeakRowY(1) + 10,
+                           kButtonTextColor, 30) > 20;
+        };
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!TalkTo(ZoneScript::kMailboxGItemId, kSpeakToScriptNpc))
+                continue;
+            const auto frame = WaitForScreen("mailbox-talk", optionShown);
+            if (!frame || !optionShown(*frame))
+                continue;
+            if (PressUntilHeard(kSpeakRowX, SpeakRowY(1), kChoiceOption, CountOf(kChoiceOption)) &&
+                Received(PG_Mail_CtoL_OpenMailbox::kPGId))
+                return true;
+        }
+        return false;
+    }
+
     std::int32_t Money()
     {
         const std::lock_guard lock(serverLock);
@@ -144,8 +197,7 @@ TEST_F(PostPlay, MailIsReadTakenDeletedAndSent)
 
     // The mailbox's speak frame opens the box: the window asks for the mails, and the inbox lists the Elder's present
     // with its potions and the mail that came back, the bag beside it.
-    ASSERT_TRUE(ChooseInTalk(ZoneScript::kMailboxGItemId, 1)) << "the mailbox's speak frame" << Log();
-    ASSERT_TRUE(Received(PG_Mail_CtoL_OpenMailbox::kPGId)) << "the mailbox opened" << Log();
+    ASSERT_TRUE(OpenTheMailbox()) << "the mailbox opened through its speak frame" << Log();
     EXPECT_EQ(Sent(PG_Mail_CtoL_OpenMailbox::kPGId)[0].size(), 4u);
     const auto inbox = WaitForScreen("mail-inbox", [](const ScreenDump& screen) {
         return MailPanel(screen) > 60000 && ColorAround(screen, kRowIconX, RowY(1), kPotionColor) > 30;
@@ -219,8 +271,7 @@ TEST_F(PostPlay, MailIsReadTakenDeletedAndSent)
     TypeInto(kFieldX, kSubjectY, "A ring");
     const std::string text = "I found this by the lake.";
     TypeInto(kFieldX, kTextY, text);
-    ClickAt(PlaceX(4), PlaceY(4));
-    ClickAt(kSendItemX, kSendItemY);
+    ASSERT_TRUE(MoveFromBag(4, kSendItemX, kSendItemY, kRingColor)) << "the ring attached";
     TypeInto(kGoldX, kGoldY, "20");
     const auto writing = WaitForScreen("mail-send", [](const ScreenDump& screen) {
         return ColorAround(screen, kSendItemX, kSendItemY, kRingColor) > 20;
@@ -301,12 +352,10 @@ TEST_F(PostPlay, TamAndThePlayerAgreeToATrade)
         << "Tam's gold";
 
     // The sword from the bag into the first place, and thirty gold.
-    ClickAt(PlaceX(2), PlaceY(2));
-    ASSERT_TRUE(ClickUntilServer(TradePlaceX(false, 1), TradePlaceY(1), 1,
-                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
-                                     return zoneScript.State().playerTrade.offered[0] == 62;
-                                 }))
-        << "the sword offered" << Log();
+    ASSERT_TRUE(MoveFromBag(2, TradePlaceX(false, 1), TradePlaceY(1), kSwordColor)) << "the sword offered" << Log();
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().playerTrade.offered[0] == 62;
+    })) << "the server has the sword in the first place";
     const ByteBuffer offer = Sent(PG_Trade_CtoL_TradeItem::kPGId)[0];
     ASSERT_EQ(offer.size(), 80u);
     EXPECT_EQ(WordOf(offer, 4), kTradePositionBase);

@@ -107,6 +107,11 @@ TEST_F(TradeTest, AnAgreedTradeCarriesItemsAndMoneyAndEndsByTheServer)
     EXPECT_EQ(NetCli_Trade::GetTargetItem(7)->Count, 2);
     EXPECT_EQ(NetCli_Trade::GetTargetItem(8), nullptr);
     EXPECT_EQ(NetCli_Trade::GetTargetItem(-1), nullptr);
+    // The window's scripts see the offer by its places, 1 to 8.
+    EXPECT_EQ(Call("select(3, GetTradeTargetItemInfo(8))"), "2");
+    EXPECT_EQ(Call("(GetTradeTargetItemInfo(8))"), "Healing Potion");
+    for (const char* empty : {"1", "0", "9", "-1", "nil"})
+        EXPECT_EQ(Call(std::string("select('#', GetTradeTargetItemInfo(") + empty + "))"), "0") << empty;
 
     auto money = NewPacket<PG_Trade_LtoC_TargetMoney>();
     money.money = 50;
@@ -125,6 +130,9 @@ TEST_F(TradeTest, AnAgreedTradeCarriesItemsAndMoneyAndEndsByTheServer)
     EXPECT_EQ(Int(items[0], 12), kPotion);
     EXPECT_EQ(BagItem(62).PendingMark, kTradePositionBase);
     EXPECT_EQ(trade->GetTradeSlot(0)->bagPosition, 62);
+    EXPECT_EQ(Call("select(3, GetTradePlayerItemInfo(1))"), "3");
+    EXPECT_EQ(Call("select('#', GetTradePlayerItemInfo(2))"), "0");
+    EXPECT_EQ(Call("select('#', GetTradePlayerItemInfo(0))"), "0");
     Call("ClickTradeItem(0)");
     Call("ClickTradeItem(9)");
     EXPECT_THAT(Received(504), SizeIs(1));
