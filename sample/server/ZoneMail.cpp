@@ -100,15 +100,15 @@ public:
         ZoneState& state = m_zone.State();
         if (!state.options.post)
             return;
-        // To the left of the place of arrival, clear of the merchant and the way ahead.
+        // Ahead and to the left of the place of arrival, apart from the merchant and the crafting corner.
         ZoneUnit mailbox;
         PlaceAtShore(mailbox);
         mailbox.gItemId = ZoneScript::kMailboxGItemId;
         mailbox.worldGuid = 8000 + ZoneScript::kMailboxGItemId - ZoneScript::kFighterGItemId;
         mailbox.objectId = id::kMailbox;
         mailbox.name = "Mailbox";
-        mailbox.homeX = mailbox.x += 5.0f;
-        mailbox.homeZ = mailbox.z -= 55.0f;
+        mailbox.homeX = mailbox.x -= 10.0f;
+        mailbox.homeZ = mailbox.z -= 50.0f;
         PlaceOnGround(mailbox);
         mailbox.maxHp = mailbox.hp = 100;
         mailbox.direction = 90.0f;

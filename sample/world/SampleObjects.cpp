@@ -130,12 +130,12 @@ Shape Anvil()
     return block + waist + face + horn;
 }
 
-/// The post's box, painted blue, on a post tall enough to be seen over a passer-by, with its slot and its red flag.
+/// The post's box, painted purple, on a post tall enough to be seen over a passer-by, with its slot and its red flag.
 Shape Mailbox()
 {
     const Shape post = Shape::Box({1.6f, 11.0f, 1.6f}).Moved({0.0f, 5.5f, 0.0f}).Colored(0xFF6A4A30);
-    const Shape box = Shape::Box({6.0f, 6.0f, 8.0f}).Moved({0.0f, 14.0f, 0.0f}).Colored(0xFF2C5AA8);
-    const Shape lid = Shape::Box({6.6f, 0.8f, 8.6f}).Moved({0.0f, 17.4f, 0.0f}).Colored(0xFF22488A);
+    const Shape box = Shape::Box({6.0f, 6.0f, 8.0f}).Moved({0.0f, 14.0f, 0.0f}).Colored(0xFF8E3CB4);
+    const Shape lid = Shape::Box({6.6f, 0.8f, 8.6f}).Moved({0.0f, 17.4f, 0.0f}).Colored(0xFF6A2C88);
     const Shape slot = Shape::Box({3.4f, 0.6f, 0.3f}).Moved({0.0f, 15.2f, -4.05f}).Colored(0xFF101418);
     const Shape flag = Shape::Box({0.4f, 3.2f, 1.6f}).Moved({3.2f, 17.0f, 2.0f}).Colored(0xFFC8302A);
     return post + box + lid + slot + flag;

@@ -36,6 +36,8 @@ constexpr std::uint32_t kPotionColor = 0xD03030;
 constexpr std::uint32_t kRingColor = 0xE0B040;
 constexpr std::uint32_t kPeltColor = 0x8A6038;
 constexpr std::uint32_t kSwordColor = 0xC8D0DC;
+/// The mailbox's purple in the meadow's light.
+constexpr std::uint32_t kMailboxColor = 0x6C2484;
 
 // The inbox: five rows of 36 pixels from 64 below the mailbox's top, the mail read below them with its items from
 // 356, and the buttons at 404; the Send tab's boxes, items and button.
@@ -170,7 +172,11 @@ protected:
                            kButtonTextColor, 30) > 20;
         };
         for (int attempt = 0; attempt < 3; ++attempt) {
-            if (!TalkTo(ZoneScript::kMailboxGItemId, kSpeakToScriptNpc))
+            // To its side, where the player's figure does not hide it.
+            if (!StandBefore(ZoneScript::kMailboxGItemId, 30.0f, -10.0f))
+                continue;
+            KeepPicture("mailbox");
+            if (!RightClickOnColourUntil(kMailboxColor, kSpeakToScriptNpc, CountOf(kSpeakToScriptNpc)))
                 continue;
             const auto frame = WaitForScreen("mailbox-talk", optionShown);
             if (!frame || !optionShown(*frame))
