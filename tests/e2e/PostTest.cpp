@@ -333,16 +333,25 @@ TEST_F(PostPlay, TamAndThePlayerAgreeToATrade)
         GTEST_SKIP() << "Not there yet: the trade window's Lua functions (" << missing << ").";
 
     // "trade" near Tam: he asks the player, whose answer opens the trade with his two pelts and fifty gold in it.
-    SayUntilHeard("trade");
-    const auto asked = WaitForScreen("trade-question", [](const ScreenDump& screen) {
+    // A machine so busy that the world is not yet all in view when he asks declines for the player, as Tam is not
+    // there to trade with: he is asked again.
+    const auto question = [](const ScreenDump& screen) {
         return ColorAround(screen, kQuestionAcceptX, kQuestionAcceptY, kButtonColor) > 200;
-    });
-    ASSERT_TRUE(asked);
-    EXPECT_GT(ColorAround(*asked, kQuestionAcceptX, kQuestionAcceptY, kButtonColor), 200) << "Tam's question";
-    KeepPicture("trade-question");
-    ASSERT_TRUE(PressUntilHeard(kQuestionAcceptX, kQuestionAcceptY, PG_Trade_CtoL_TradeRequestReply::kPGId, 0))
-        << "the question answered" << Log();
-    const ByteBuffer reply = Sent(PG_Trade_CtoL_TradeRequestReply::kPGId)[0];
+    };
+    const auto replies = [this] { return Sent(PG_Trade_CtoL_TradeRequestReply::kPGId); };
+    for (int attempt = 0; attempt < 3 && (replies().empty() || WordOf(replies().back(), 8) != 1); ++attempt) {
+        if (attempt == 0)
+            SayUntilHeard("trade");
+        else
+            Say("trade");
+        const auto asked = WaitForScreen("trade-question", question);
+        if (!asked || !question(*asked))
+            continue;
+        KeepPicture("trade-question");
+        PressUntilHeard(kQuestionAcceptX, kQuestionAcceptY, PG_Trade_CtoL_TradeRequestReply::kPGId, replies().size());
+    }
+    ASSERT_FALSE(replies().empty()) << "Tam's question answered" << Log();
+    const ByteBuffer reply = replies().back();
     ASSERT_EQ(reply.size(), 16u);
     EXPECT_EQ(WordOf(reply, 4), ZoneScript::kTamGItemId);
     EXPECT_EQ(WordOf(reply, 8), 1) << "agreed";
