@@ -6,9 +6,12 @@
 #include "game/windows/items/ItemClipboard.h"
 #include "game/windows/social/ChatFrame.h"
 #include "gamedata/role/RoleDataEx.h"
+#include "platform/files/FileSystem.h"
+#include "support/LogCapture.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
 
 using testing::ElementsAre;
@@ -416,6 +419,135 @@ TEST_F(MailTest, ABagItemOnTheCursorIsAttachedSwappedAndTakenBackButABoundOneIsR
     Call("ClickSendMailItemButton(1)");
     EXPECT_EQ(mail->GetAttachment(0), -1);
     EXPECT_EQ(held(), 62) << "an empty cursor takes the attachment back";
+}
+
+// The fixed part of 1000 as the server reads it: the record's 808 bytes from offset 4, the ten bag positions from 812,
+// four spare bytes, the password in 32 bytes from 856, the text's length with its zero at 888 and the text from 892.
+TEST_F(MailTest, AMailAndAGroupMailGoOutByteForByteAsTheServerReadsThem)
+{
+    Link();
+    std::uint8_t record[kNewMailSize]{};
+    record[680] = 0xFA; // money 250
+    record[692] = 1;    // the money goes with the mail
+    std::memcpy(record + 736, "Tam", 3);
+    std::memcpy(record + 768, "Ore", 3);
+    record[804] = 2; // the paper
+    std::int32_t positions[kMailAttachmentCount];
+    std::fill(std::begin(positions), std::end(positions), -1);
+    positions[0] = 60;
+    ASSERT_TRUE(NetCli_Mail::SL_SendMail(record, positions, "Hi", "pw"));
+
+    ByteBuffer expected(895, 0);
+    for (const auto& [offset, byte] : std::initializer_list<std::pair<std::size_t, std::uint8_t>>{{0, 0xE8},
+                                                                                                  {1, 0x03},
+                                                                                                  {684, 0xFA},
+                                                                                                  {696, 1},
+                                                                                                  {740, 'T'},
+                                                                                                  {741, 'a'},
+                                                                                                  {742, 'm'},
+                                                                                                  {772, 'O'},
+                                                                                                  {773, 'r'},
+                                                                                                  {774, 'e'},
+                                                                                                  {808, 2},
+                                                                                                  {812, 60},
+                                                                                                  {856, 'p'},
+                                                                                                  {857, 'w'},
+                                                                                                  {888, 3},
+                                                                                                  {892, 'H'},
+                                                                                                  {893, 'i'}})
+        expected[offset] = byte;
+    std::fill(expected.begin() + 816, expected.begin() + 852, 0xFF); // nine positions of -1
+    const std::vector<ByteBuffer> mails = Received(1000);
+    ASSERT_THAT(mails, SizeIs(1));
+    EXPECT_EQ(mails[0], expected);
+
+    // 1028: the count at 4, twenty names of 32 bytes from 8, the subject in the password's field at 648, the value at
+    // 680, the text's length without its zero at 684 and the text from 688, unterminated.
+    const std::string names[] = {"Ann", "Bo", "Cy"};
+    ASSERT_TRUE(NetCli_Mail::SL_SendGroupMail(3, names, "Ore", 2, "Hey"));
+    ByteBuffer group(691, 0);
+    for (const auto& [offset, byte] : std::initializer_list<std::pair<std::size_t, std::uint8_t>>{{0, 0x04},
+                                                                                                  {1, 0x04},
+                                                                                                  {4, 3},
+                                                                                                  {8, 'A'},
+                                                                                                  {9, 'n'},
+                                                                                                  {10, 'n'},
+                                                                                                  {40, 'B'},
+                                                                                                  {41, 'o'},
+                                                                                                  {72, 'C'},
+                                                                                                  {73, 'y'},
+                                                                                                  {648, 'O'},
+                                                                                                  {649, 'r'},
+                                                                                                  {650, 'e'},
+                                                                                                  {680, 2},
+                                                                                                  {684, 3},
+                                                                                                  {688, 'H'},
+                                                                                                  {689, 'e'},
+                                                                                                  {690, 'y'}})
+        group[offset] = byte;
+    const std::vector<ByteBuffer> groups = Received(1028);
+    ASSERT_THAT(groups, SizeIs(1));
+    EXPECT_EQ(groups[0], group);
+}
+
+TEST_F(MailTest, WithTheDebugSwitchOnNoLogHoldsAMailsPasswordOrText)
+{
+    const LogCapture log;
+    ASSERT_TRUE(platform::ReplaceFile("SkalDev.ini", "[Server]\nDebugMsg=1\n"));
+    game.LoadClientIni("SkalDev.ini");
+    ASSERT_TRUE(game.IsDebugMsgEnabled());
+    Link();
+    OpenMailbox();
+    Count(1);
+    MailRecord gift{};
+    gift.money = 100;
+    gift.moneyWithMail = 1;
+    DeliverMail(5, gift, "inbox-text-41");
+    Call("SendMail('Tam', 'Ore', 'mail-text-17', 'mail-secret-23')");
+    Call("TakeInboxItem(1, 'take-secret-59')");
+    const std::vector<ByteBuffer> takes = Received(1005);
+    ASSERT_THAT(takes, SizeIs(1));
+    EXPECT_EQ(Text(takes[0], 20), "take-secret-59");
+    ASSERT_THAT(Received(1000), SizeIs(1));
+    for (const char* secret : {"mail-text-17", "mail-secret-23", "take-secret-59", "inbox-text-41"})
+        EXPECT_FALSE(log.Contains(secret)) << secret;
+}
+
+TEST_F(MailTest, CutOffWhileTheMailboxIsOpenTakingAndSendingKeepEverythingAndGoOutOnceReconnected)
+{
+    Link();
+    OpenMailbox();
+    Count(1);
+    MailRecord gift{};
+    gift.money = 100;
+    gift.moneyWithMail = 1;
+    gift.items[0] = MakeItem(kPotion, 2, 5);
+    DeliverMail(5, gift, "Take these");
+    BagItem(61) = MakeItem(kSword, 1, 7);
+    BagItem(61).ItemFlags = ItemFieldStruct::kTradable;
+    ASSERT_TRUE(mail->SetAttachment(0, 61));
+    Heard();
+
+    link.reset(); // the zone connection is cut
+    Call("TakeInboxItem(1)");
+    EXPECT_EQ(NetCli_Mail::GetMailEntry(0)->money, 100);
+    EXPECT_EQ(NetCli_Mail::GetMailEntry(0)->items[0].Count, 2) << "the attachments stay in the mail";
+    EXPECT_FALSE(mail->SendMail("Tam", "Ore", "text", ""));
+    EXPECT_EQ(Heard(), "MAIL_FAILED|nil;") << "the window shows that the mail did not go";
+    EXPECT_FALSE(mail->IsSendPending());
+    EXPECT_EQ(mail->GetAttachment(0), 61) << "kept for the next try";
+
+    Link();
+    Call("TakeInboxItem(1)");
+    const std::vector<ByteBuffer> takes = Received(1005);
+    ASSERT_THAT(takes, SizeIs(1));
+    EXPECT_EQ(Int(takes[0], 4), 5);
+    EXPECT_EQ(Int(takes[0], 8), 100);
+    EXPECT_TRUE(mail->SendMail("Tam", "Ore", "text", ""));
+    const std::vector<ByteBuffer> mails = Received(1000);
+    ASSERT_THAT(mails, SizeIs(1));
+    EXPECT_EQ(Int(mails[0], 812), 61);
+    EXPECT_TRUE(mail->IsSendPending());
 }
 
 } // namespace

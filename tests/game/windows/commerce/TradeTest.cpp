@@ -244,4 +244,33 @@ TEST_F(TradeTest, AnUnansweredRequestIsWithdrawnAnInvitationRefusedAndATradeClos
     EXPECT_THAT(Heard(), testing::EndsWith("TRADE_CLOSED|0;"));
 }
 
+TEST_F(TradeTest, CutOffDuringATradeAnOfferStaysWithThePlayerAndGoesOutOnceReconnected)
+{
+    Link();
+    Object<PG_Trade_LtoC_TradeOpen>(other.GetId());
+    ASSERT_EQ(trade->GetState(), CTradeFrame::TradeState::Trading);
+    BagItem(62) = MakeItem(kPotion, 3, 11);
+    CItemClipboard* cursor = CItemClipboard::GetInstance();
+
+    link.reset(); // the zone connection is cut
+    ASSERT_TRUE(CBagFrame::GetInstance()->PickupItem(62));
+    Call("ClickTradeItem(1)");
+    EXPECT_EQ(BagItem(62).PendingMark, CItemClipboard::kLockHeld) << "held by the cursor, not by the trade";
+    EXPECT_EQ(trade->GetTradeSlot(0), nullptr);
+    EXPECT_EQ(Call("select('#', GetTradePlayerItemInfo(1))"), "0") << "the slot shows no offer";
+    EXPECT_EQ(cursor->GetKind(), CursorKind::Bag) << "the item stays on the cursor for the next try";
+    Object<PG_Trade_LtoC_TradeRequest>(monster.GetId()); // a busy answer that cannot go out changes nothing
+    EXPECT_EQ(trade->GetPartner(), other.GetId());
+
+    Link();
+    Call("ClickTradeItem(1)");
+    const std::vector<ByteBuffer> items = Received(504);
+    ASSERT_THAT(items, SizeIs(1));
+    EXPECT_EQ(Int(items[0], 8), 62);
+    EXPECT_EQ(BagItem(62).PendingMark, kTradePositionBase);
+    EXPECT_TRUE(cursor->IsEmpty());
+    Call("SetTradeMoney('copper', 30)");
+    EXPECT_THAT(Received(506), SizeIs(1));
+}
+
 } // namespace
