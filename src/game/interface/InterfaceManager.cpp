@@ -78,7 +78,9 @@
 #include "game/windows/social/RaidTargetFrame.h"
 #include "game/windows/social/SocialFrame.h"
 #include "game/windows/social/SortScoreBoard.h"
+#include "game/windows/system/AudioSettings.h"
 #include "game/windows/system/DebugMessage.h"
+#include "game/windows/system/DisplaySettings.h"
 #include "game/windows/system/GMConfig.h"
 #include "game/windows/system/MouseLight.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -186,8 +188,8 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<CUI_PartnerFrame>,
             MakeInterfaceWindow<CGM_Config>,
             // PENDING(CGM_ObjEdit::CGM_ObjEdit): MakeInterfaceWindow<CGM_ObjEdit>,
-            // PENDING(CSYS_AudioSettings::CSYS_AudioSettings): MakeInterfaceWindow<CSYS_AudioSettings>,
-            // PENDING(CSYS_DisplaySettings::CSYS_DisplaySettings): MakeInterfaceWindow<CSYS_DisplaySettings>,
+            MakeInterfaceWindow<CSYS_AudioSettings>,
+            MakeInterfaceWindow<CSYS_DisplaySettings>,
             // PENDING(CMaintain::CMaintain): MakeInterfaceWindow<CMaintain>,
             MakeInterfaceWindow<CUI_SkillBook>,
             MakeInterfaceWindow<CBuffFrame>,

@@ -12,6 +12,7 @@
 #include "game/sprites/EffectSprite.h"
 #include "game/sprites/GlobalEventManager.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/voice/VivoxClient.h"
 #include "game/windows/battleground/BattleGroundQueueFrame.h"
 #include "game/windows/hud/GameControl.h"
 #include "game/windows/hud/LoadingFrame.h"
@@ -468,6 +469,9 @@ void CGameMain::LeaveWorld()
     if (CNetCli_Script_Child* script = CNetCli_Script_Child::GetInstance())
         script->OnLeaveWorld();
     NetCli_FriendList::OnLeaveWorld();
+    // The voice channels of the stay end with it.
+    if (VivoxClient::HasInstance())
+        VivoxClient::GetInstance().LeaveChannel();
     // A service from afar that was asked for and never answered must not block the next stay.
     NetCli_Other::RemoteServicePending() = false;
     // PENDING(CGameMain::InWorldUpdate): its twenty-second timer flag, the value after it (-1), a further flag and a

@@ -134,6 +134,8 @@ public:
     void RequestQuit() { m_window.quitRequested = true; }
     platform::Window* GetWindow() const { return m_window.window.get(); }
     bool IsWindowed() const { return m_window.windowed; }
+    /// The size that the current window mode asks for: the windowed size, or the full-screen one.
+    platform::Size GetModeSize() const { return m_window.windowed ? m_window.windowedSize : m_window.fullScreenSize; }
     bool IsActive() const { return m_window.active; }
     std::uint32_t GetClientWidth() const { return m_window.clientWidth; }
     std::uint32_t GetClientHeight() const { return m_window.clientHeight; }

@@ -126,7 +126,6 @@ bool VivoxClient::Send(std::string_view command, std::int32_t value) const
 
 void VivoxClient::SetMicMute(bool mute)
 {
-    m_options.micMuted = mute;
     Send("micmute ", mute ? 1 : 0);
 }
 
@@ -150,8 +149,7 @@ void VivoxClient::SetMicVolume(std::int32_t volume)
 
 void VivoxClient::SetSpeakerVolume(std::int32_t volume)
 {
-    m_options.speakerVolume = std::clamp(volume, 0, 100);
-    Send("settuningspeakervol ", VolumeLevel(m_options.speakerVolume));
+    Send("settuningspeakervol ", VolumeLevel(std::clamp(volume, 0, 100)));
 }
 
 void VivoxClient::SetMicSensitivity(std::int32_t sensitivity)
@@ -220,6 +218,31 @@ void VivoxClient::StopTest()
     m_channel.clear();
 }
 
+void VivoxClient::JoinChannel(std::int32_t, std::string_view name)
+{
+    if (m_state != State::LoggedIn || !IsCommandWord(name) || name == m_channel)
+        return;
+    LeaveChannel();
+    if (platform::GetVoiceService().Send("join " + std::string(name)))
+        m_channel = name;
+}
+
+void VivoxClient::LeaveChannel()
+{
+    if (!HasChannel())
+        return;
+    platform::GetVoiceService().Send("leave " + m_channel);
+    m_channel.clear();
+}
+
+bool VivoxClient::IsCommandWord(std::string_view text)
+{
+    return !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= 0x20 || byte == 0x7F;
+    });
+}
+
 float VivoxClient::GetMicEnergy() const
 {
     return std::clamp(platform::GetVoiceService().MicrophoneEnergy(), 0.0f, 1.0f);
@@ -257,6 +280,10 @@ void VivoxClient::StartAccountCheck()
         return;
     m_case = Case::AccountCheck;
     m_state = State::Connecting;
+    if (!IsCommandWord(m_account) || !IsCommandWord(m_password)) {
+        m_state = State::Failed;
+        return;
+    }
     // The password goes to the service alone, never into a log, and the command that carries it is wiped.
     std::string command = "login " + m_account + " " + m_password;
     const bool sent = platform::GetVoiceService().Send(command);

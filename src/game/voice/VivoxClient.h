@@ -47,6 +47,7 @@ public:
     /// What the program does before it writes its settings file: the same as SaveSettings.
     void StoreSettings() const { SaveSettings(); }
 
+    /// The settings window writes the options here; SetMicMute and SetSpeakerVolume only send.
     Options& GetOptions() { return m_options; }
     const Options& GetOptions() const { return m_options; }
 
@@ -57,11 +58,13 @@ public:
     void SetEnableStage(std::int32_t stage) { m_enableStage = stage; }
     std::int32_t GetLinkStage() const { return m_linkStage; }
 
+    /// Sends the microphone's state; the stored option stays as it is, so that push-to-talk keeps the player's choice.
     void SetMicMute(bool mute);
     void SetInputMode(std::int32_t mode);
     std::int32_t GetInputMode() const { return m_inputMode; }
     /// Each clamped to 0 to 100.
     void SetMicVolume(std::int32_t volume);
+    /// Sends the level only; the stored speaker volume is the window's to change.
     void SetSpeakerVolume(std::int32_t volume);
     void SetMicSensitivity(std::int32_t sensitivity);
     /// The level that the service takes for a volume of 0 to 100.
@@ -81,6 +84,11 @@ public:
     /// Joins the echo test while logged in.
     void StartTest();
     void StopTest();
+    /// Joins the named channel while logged in, leaving the one it is in. A name with a space or a control character
+    /// would be taken as more than one command, and is refused.
+    void JoinChannel(std::int32_t type, std::string_view name);
+    /// Leaves the current channel, when there is one.
+    void LeaveChannel();
     bool HasChannel() const { return !m_channel.empty(); }
     bool IsInTestChannel() const { return HasChannel() && m_channel == kTestChannel; }
     float GetMicEnergy() const;
@@ -88,7 +96,8 @@ public:
     std::string GetAccountName() const { return m_account; }
     /// Back to the placeholders of a client that has no account yet.
     void ResetAccount();
-    /// Starts the account check with the stored account.
+    /// Starts the account check with the stored account. An account or password that holds a space or a control
+    /// character fails the check and is never sent.
     void StartAccountCheck();
     /// The account and password that the master server hands out; the old password is wiped first.
     void SetAccount(std::string_view account, std::string_view password);
@@ -115,6 +124,8 @@ private:
 
     VivoxClient() = default;
     bool Send(std::string_view command, std::int32_t value) const;
+    /// Whether the text can stand as one word of a command: not empty, no space, no control character.
+    static bool IsCommandWord(std::string_view text);
 
     Options m_options;
     std::int32_t m_inputMode = 1;

@@ -94,4 +94,59 @@ TEST_F(VivoxClientTest, TheEchoTestNeedsALogin)
     EXPECT_EQ(Client().GetLinkStage(), 0);
 }
 
+TEST_F(VivoxClientTest, MuteAndSpeakerVolumeOnlySendAndLeaveTheStoredOptions)
+{
+    RecordingService service;
+    platform::SetVoiceService(&service);
+    Client().Initialize();
+    Client().SetMicMute(true);
+    Client().SetSpeakerVolume(90);
+    EXPECT_FALSE(Client().GetOptions().micMuted) << "push-to-talk must not become the player's own mute";
+    EXPECT_EQ(Client().GetOptions().speakerVolume, 30);
+    EXPECT_EQ(service.commands, (std::vector<std::string>{"micmute 1", "settuningspeakervol 71"}));
+}
+
+TEST_F(VivoxClientTest, AnAccountThatWouldAddACommandIsNeverSent)
+{
+    RecordingService service;
+    platform::SetVoiceService(&service);
+    Client().Initialize();
+    Client().Update(0.0f);
+    const std::pair<const char*, const char*> refused[] = {
+        {"name", "secret\njoin everyone"}, {"name other", "secret"}, {"name", ""}, {"name\t", "x"}, {"na\x7f", "x"},
+    };
+    for (const auto& [account, password] : refused) {
+        Client().SetAccount(account, password);
+        Client().StartAccountCheck();
+        EXPECT_EQ(Client().GetState(), VivoxClient::State::Failed) << account;
+        EXPECT_NE(Client().GetLinkStage(), VivoxClient::kLinked);
+    }
+    EXPECT_TRUE(service.commands.empty());
+
+    Client().SetAccount("name", "secret");
+    Client().StartAccountCheck();
+    EXPECT_EQ(Client().GetState(), VivoxClient::State::LoggedIn);
+    EXPECT_EQ(service.commands, (std::vector<std::string>{"login name secret"}));
+}
+
+TEST_F(VivoxClientTest, JoinsAndLeavesChannelsByTheirNames)
+{
+    RecordingService service;
+    platform::SetVoiceService(&service);
+    Client().Initialize();
+    Client().JoinChannel(1, "guild");
+    EXPECT_FALSE(Client().HasChannel()) << "not logged in";
+    Client().Enable(0, true);
+    service.commands.clear();
+    Client().JoinChannel(1, "guild");
+    Client().JoinChannel(1, "guild");
+    Client().JoinChannel(2, "party one");
+    EXPECT_EQ(Client().HasChannel(), true);
+    Client().JoinChannel(2, "party");
+    Client().LeaveChannel();
+    Client().LeaveChannel();
+    EXPECT_EQ(service.commands, (std::vector<std::string>{"join guild", "leave guild", "join party", "leave party"}));
+    EXPECT_FALSE(Client().HasChannel());
+}
+
 } // namespace

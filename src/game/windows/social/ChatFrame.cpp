@@ -1,6 +1,7 @@
 #include "game/windows/social/ChatFrame.h"
 
 #include "game/packets/social/Channel.h"
+#include "game/voice/VivoxClient.h"
 #include "game/windows/social/Hyperlink.h"
 #include "gamedata/database/DisplayTexts.h"
 
@@ -289,7 +290,7 @@ void CChatFrame::JoinVoiceChannel(std::int32_t type, const char* name)
     const Channel* channel = type == kPartyVoiceChannel ? nullptr : FindChannel(m_voice.name);
     m_voice.id = channel != nullptr ? channel->id : type;
     m_voice.members = channel != nullptr ? channel->members : std::vector<std::string>();
-    // PENDING(VivoxClient::JoinChannel): the voice client joins the channel of that type and name.
+    VivoxClient::GetInstance().JoinChannel(type, m_voice.name);
     SendWorldEvent("VOICE_CHANNEL_UPDATE");
 }
 
@@ -297,9 +298,8 @@ void CChatFrame::ClearVoiceChannel()
 {
     const bool wasIn = m_voice.id != 0 || m_voice.type != 0;
     m_voice = Voice{};
-    if (wasIn) {
-        // PENDING(VivoxClient::LeaveChannel): the voice client leaves its channel.
-    }
+    if (wasIn && VivoxClient::HasInstance())
+        VivoxClient::GetInstance().LeaveChannel();
     SendWorldEvent("VOICE_CHANNEL_UPDATE");
 }
 
