@@ -82,6 +82,7 @@
 #include "game/windows/system/DebugMessage.h"
 #include "game/windows/system/DisplaySettings.h"
 #include "game/windows/system/GMConfig.h"
+#include "game/windows/system/Maintain.h"
 #include "game/windows/system/MouseLight.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "platform/files/FileSystem.h"
@@ -190,7 +191,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             // PENDING(CGM_ObjEdit::CGM_ObjEdit): MakeInterfaceWindow<CGM_ObjEdit>,
             MakeInterfaceWindow<CSYS_AudioSettings>,
             MakeInterfaceWindow<CSYS_DisplaySettings>,
-            // PENDING(CMaintain::CMaintain): MakeInterfaceWindow<CMaintain>,
+            MakeInterfaceWindow<CMaintain>,
             MakeInterfaceWindow<CUI_SkillBook>,
             MakeInterfaceWindow<CBuffFrame>,
             MakeInterfaceWindow<CPartyFrame>,

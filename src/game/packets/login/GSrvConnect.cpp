@@ -25,6 +25,7 @@
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/Hyperlink.h"
 #include "game/windows/social/SocialFrame.h"
+#include "game/windows/system/Maintain.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
@@ -426,9 +427,9 @@ void Net_GSrvConnectChild::R_ZoneReady()
 
 void Net_GSrvConnectChild::R_GmObjectData(const GmObjectRecord& record)
 {
-    // PENDING(CGM_ObjEdit::ShowObjectData): a shown GM object editor takes the record, else
-    // CMaintain::ShowObjectData shows the maintenance window with it.
-    (void)record;
+    // PENDING(CGM_ObjEdit::ShowObjectData): a shown GM object editor takes the record instead.
+    if (CMaintain* maintain = CMaintain::GetInstance())
+        maintain->OpenForObject(record);
 }
 
 void Net_GSrvConnectChild::R_ClassConstants(std::int32_t baseId, std::int32_t value, float factor)

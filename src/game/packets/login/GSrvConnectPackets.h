@@ -47,15 +47,23 @@ static_assert(sizeof(MapMarkerFlag) == 28);
 
 /// What the GM object editor shows and saves of one object.
 struct GmObjectRecord {
-    std::int32_t values[7]; ///< the editor shows those at 0, 1 and 6
-    std::uint32_t flags;    ///< one check box per bit
-    std::int32_t value;
-    char textA[64];
-    char textB[64];
-    char textC[76];
+    std::int32_t GItemID;
+    std::int32_t objectId; ///< of the game database
+    float x;
+    float y;
+    float z;
+    float direction; ///< degrees
+    std::int32_t questId;
+    std::uint32_t mode; ///< one check box per bit
+    std::int32_t PID;
+    char name[64]; ///< zero-terminated, at most 63 characters
+    char plotName[64];
+    char plotType[64];
+    float axis[3]; ///< the orienting axis; the maintenance window writes 0
 };
-static_assert(sizeof(GmObjectRecord) == 240 && offsetof(GmObjectRecord, flags) == 28 &&
-              offsetof(GmObjectRecord, textA) == 36 && offsetof(GmObjectRecord, textC) == 164);
+static_assert(sizeof(GmObjectRecord) == 240 && offsetof(GmObjectRecord, x) == 8 &&
+              offsetof(GmObjectRecord, mode) == 28 && offsetof(GmObjectRecord, name) == 36 &&
+              offsetof(GmObjectRecord, plotType) == 164 && offsetof(GmObjectRecord, axis) == 228);
 
 struct PG_GSrvConnect_LtoC_ClassConstants {
     GAME_PACKET_ID(8);

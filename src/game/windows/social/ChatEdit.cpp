@@ -18,6 +18,7 @@
 #include "game/windows/character/InspectFrame.h"
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/Tokens.h"
+#include "game/windows/system/Maintain.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/text/Ascii.h"
 #include "platform/text/Numbers.h"
@@ -403,7 +404,8 @@ void CChatEdit::AddStandardCommands()
     AddCommand("PKCancel", "", [](CChatEdit&, std::string_view) { NetCli_PK::SL_PKCancel(); });
     // The game masters' windows.
     AddCommand("new", "", [](CChatEdit&, std::string_view) {
-        // PENDING(CMaintain::OpenForNewObject): the object maintenance window opens for a new object.
+        if (CMaintain* maintain = CMaintain::GetInstance())
+            maintain->OpenForNewObject();
     });
     for (const char* name : {"objedit", "gm_objedit"})
         AddCommand(name, "", [](CChatEdit& edit, std::string_view) { edit.RunLua("GM_ObjEdit_Frame:Show()"); });
