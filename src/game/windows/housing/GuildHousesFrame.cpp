@@ -350,6 +350,7 @@ void CGuildHousesFrame::OnLeaveWorld()
     m_warReport.clear();
     m_warReportTimer = 0.0f;
     m_editing = false;
+    ResetWar();
 }
 
 void CGuildHousesFrame::RaiseEvent(std::string_view event) const

@@ -209,6 +209,8 @@ private:
     std::vector<WarReportEntry> m_warReport;
     float m_warReportTimer = 0.0f;
     void UpdateWarTimers(float seconds);
+    /// Forgets the guild's war: registrations, a registration or cancel awaiting its answer, the ladder.
+    void ResetWar();
 
     static constexpr std::uint32_t kWarInfoIntervalMs = 3000;
     std::int32_t m_warStatus = 0;
@@ -225,8 +227,10 @@ private:
     std::vector<GuildWarLadderHistoryEntry> m_ladderHistory;
     std::map<std::int32_t, GuildWarLadderEntry> m_ladder;
     bool m_ladderLoaded = false;
-    float m_ladderTimer = 3600.0f;
-    float m_historyTimer = 3600.0f;
+    /// The ladder timers start as if the last request were an hour old, so that the first goes out at once.
+    static constexpr float kLadderTimerStart = 3600.0f;
+    float m_ladderTimer = kLadderTimerStart;
+    float m_historyTimer = kLadderTimerStart;
     std::int32_t m_lastHistoryKey = 0;
     std::optional<GuildBankStoreConfig> m_storeConfigEdit;
     std::optional<CSkVector3> m_viewPosition;

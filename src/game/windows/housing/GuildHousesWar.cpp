@@ -230,6 +230,28 @@ void CGuildHousesFrame::OnLadderInfo(const GuildWarLadderEntry& entry)
     m_ladderLoaded = true;
 }
 
+void CGuildHousesFrame::ResetWar()
+{
+    // A registration whose answer never came would refuse the next character's cancel; the lists are another guild's.
+    m_warStatus = 0;
+    m_warState = -1;
+    m_warTime = 0;
+    m_warCounts.clear();
+    m_registrations.clear();
+    m_registrationPending = false;
+    m_cancelPending = false;
+    m_registerAccept = 0;
+    m_registerTarget = 0;
+    m_warInfoAsked = false;
+    m_lastWarInfoMs = 0;
+    m_ladderHistory.clear();
+    m_ladder.clear();
+    m_ladderLoaded = false;
+    m_ladderTimer = kLadderTimerStart;
+    m_historyTimer = kLadderTimerStart;
+    m_lastHistoryKey = 0;
+}
+
 bool CGuildHousesFrame::RefreshWarInfo()
 {
     const std::uint32_t now = platform::TickMs();

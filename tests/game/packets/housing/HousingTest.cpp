@@ -567,6 +567,23 @@ TEST_F(GuildHousingTest, TheWarListsAreKeptByZoneGroupAndRegistrationPicksTheGro
     EXPECT_THAT(link->Received(2908), ElementsAre(Hex("5C0B0000 00000000 05000000 01000000 01000000 09000000")));
 }
 
+TEST_F(GuildHousingTest, LeavingTheWorldForgetsTheWarAndARegistrationThatAwaitsItsAnswer)
+{
+    GuildWarRegistration other{};
+    other.guildKey = 77;
+    GuildHouse().OnWarMessage(0, 5, 4, 100, std::vector<GuildWarRegistration>{other});
+    ASSERT_TRUE(GuildHouse().RegisterForWar(0, -1));
+    EXPECT_TRUE(GuildHouse().OpenLadder());
+    EXPECT_FALSE(GuildHouse().OpenLadder());
+
+    GuildHouse().OnLeaveWorld();
+    EXPECT_FALSE(GuildHouse().IsRegistrationPending());
+    EXPECT_THAT(GuildHouse().GetWarCounts(), IsEmpty());
+    EXPECT_EQ(GuildHouse().GetWarStatus(), 0);
+    EXPECT_TRUE(GuildHouse().OpenLadder()) << "the next character asks for the ladder at once";
+    EXPECT_TRUE(GuildHouse().RefreshWarInfo());
+}
+
 TEST_F(GuildHousingTest, TheLadderIsAskedForAtMostOnceInFiveMinutesAndTheWarInfoOnceInThreeSeconds)
 {
     EXPECT_TRUE(GuildHouse().OpenLadder());
