@@ -22,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -51,6 +52,11 @@ sample::GameDataSet BattleData()
     data.SetString("BG_MSG_IN_INDEPENDENT_ZONE_NOT_ALLOW_ENTER", "Independent.");
     data.SetString("BG_MSG_YOU_ARE_DEAD_NOT_ALLOW_ENTER", "Dead.");
     data.SetString("BG_DLG_ASK_ENTER_BG_ROOM", "Enter %s?");
+    data.SetString("BG_MSG_JOINQUEUE_RESULT_INBG", "In a battleground.");
+    data.SetString("BG_MSG_JOINQUEUE_RESULT_INQUEUE", "Queued already for %s.");
+    data.SetString("BG_MSG_TEAM_CHECK", "Team check for %s.");
+    data.SetString("BG_DLG_HIDE_TICKET", "Hide");
+    data.SetString("BG_DLG_CANCEL_JOIN_ROOM", "Cancel");
     return data;
 }
 
@@ -242,6 +248,79 @@ TEST_F(BattleGroundTest, JoinResultsAndLostRightsFollowTheZoneNumber)
     EXPECT_EQ(Heard(), "SYSTEM_MESSAGE|Event Zone_BG_190.;");
     EXPECT_THAT(link->Received(2451), ElementsAre(Hex("93090000 4D000000 BE000000")));
     EXPECT_THAT(CNetCli_BattleGround::GetQueueEntries(), SizeIs(1)) << "350's offer stays";
+}
+
+TEST_F(BattleGroundTest, JoinResultsTellTheirTextOnTheirSideOfFourHundredAndOne)
+{
+    const auto deliver = [](std::int32_t zone, std::int32_t code) {
+        auto result = NewPacket<PG_BattleGround_LtoC_JoinResult>();
+        result.zoneKey = zone;
+        result.room1 = 3;
+        result.result = code;
+        Deliver(RecordBytes(result));
+    };
+    for (const auto& [zone, code, heard] : {std::tuple{400, 1, ""},
+                                            {401, 1, "SYSTEM_MESSAGE|In a battleground.;"},
+                                            {399, 3, "SYSTEM_MESSAGE|Queued already for Zone_BG_399.;"},
+                                            {kArena, 5, "SYSTEM_MESSAGE|Team check for Arena.;"},
+                                            {kArena, 6, "SYSTEM_MESSAGE|Team check for Arena.;"},
+                                            {kArena, 2, ""},
+                                            {kArena, 7, ""},
+                                            {401, 4, "SYSTEM_MESSAGE|Wait for Zone_BG_401.;"}}) {
+        deliver(zone, code);
+        EXPECT_EQ(Heard(), heard) << zone << " " << code;
+    }
+    EXPECT_THAT(CNetCli_BattleGround::GetQueueEntries(), IsEmpty()) << "only a wait below 401 offers entering";
+    deliver(400, 4);
+    EXPECT_EQ(State(400), BattleGroundQueueEntry::kInvited);
+    EXPECT_EQ(Events(), "OPEN_ENTER_BATTLEGROUND_QUERY_DIALOG;");
+}
+
+TEST_F(BattleGroundTest, LeavingAWaitQueueAlwaysSendsAndTellsItFromFourHundredOn)
+{
+    QueueStatus(399, 1, 1);
+    QueueStatus(400, 1, 1);
+    Heard();
+    Call("LeaveBattleGroundWaitQueue(399)");
+    EXPECT_EQ(Heard(), "");
+    Call("LeaveBattleGroundWaitQueue(400)");
+    EXPECT_EQ(Heard(), "SYSTEM_MESSAGE|Left Zone_BG_400.;");
+    EXPECT_THAT(CNetCli_BattleGround::GetQueueEntries(), IsEmpty());
+    Call("LeaveBattleGroundWaitQueue(399)");
+    EXPECT_THAT(link->Received(2423), ElementsAre(Hex("77090000 4D000000 8F010000"), Hex("77090000 4D000000 90010000"),
+                                                  Hex("77090000 4D000000 8F010000")))
+        << "sent also without an entry";
+}
+
+TEST_F(BattleGroundTest, TheEnterDialogNamesItsPlaceAndItsSecondButtonByTheZone)
+{
+    for (const auto& [zone, question, second] : {std::tuple{410, "Enter Zone_BG_410?", "Hide"},
+                                                 {350, "Enter Zone_BG_350?", "Cancel"},
+                                                 {401, "Enter Zone_BG_401 1?", "Hide"},
+                                                 {400, "Enter Zone_BG_400 1?", "Cancel"}}) {
+        Invite(zone);
+        EXPECT_EQ(Heard(), std::string("OPEN_ENTER_BATTLEGROUND_QUERY_DIALOG|") + question + ";") << zone;
+        EXPECT_EQ(Call("arg6"), second) << zone;
+        EXPECT_EQ(Call("arg2"), std::to_string(zone));
+    }
+}
+
+TEST_F(BattleGroundTest, TeamScoresReachTheArenaRecordsOfTheirIndex)
+{
+    auto score = NewPacket<PG_BattleGround_LtoC_TeamScore>();
+    score.value = 7;
+    const std::int32_t matches = 12;
+    std::memcpy(score.record, &matches, 4);
+    for (const std::int32_t team : {1, -1, 4}) {
+        score.team = team;
+        Deliver(RecordBytes(score));
+    }
+    const CBattleGroundArenaScoreFrame& arena = *CBattleGroundArenaScoreFrame::GetInstance();
+    EXPECT_EQ(arena.GetRecord(1).kind, 1);
+    EXPECT_EQ(arena.GetRecord(1).value, 7);
+    EXPECT_EQ(arena.GetRecord(1).words[0], 12);
+    EXPECT_EQ(arena.GetRecord(0).value, 1) << "the other records keep their start";
+    EXPECT_EQ(arena.GetRecord(3).value, 0);
 }
 
 TEST_F(BattleGroundTest, ZoneNamesComeFromTheZoneRecordOrTheKey)
