@@ -838,6 +838,46 @@ void AddPostAndTrade(GameDataSet& data)
         data.SetString(key, text);
 }
 
+void AddPartyAndFriends(GameDataSet& data)
+{
+    constexpr std::pair<const char*, const char*> kTexts[] = {
+        {"SYS_PARTY_INVITE_S", "You invited %s into your party."},
+        {"SYS_PARTY_INVITE", "%s invites you into a party."},
+        {"SYS_ADD_PARTY", "%s joins the party."},
+        {"SYS_PARTY_UNINVITE", "%s leaves the party."},
+        {"SYS_PARTY_JOIN", "You are in a party."},
+        {"SYS_PARTY_LEAVE", "You left the party."},
+        {"SYS_PARTY_DISBAND", "The party is disbanded."},
+        {"SYS_LEADER_CHANGE", "%s leads the party now."},
+        {"SYS_DECLINE_GROUP", "They declined the invitation."},
+        {"SYS_DECLINE_GROUP_S", "You declined the invitation of %s."},
+        {"SYS_DECLINE_JOIN", "You turned %s away."},
+        {"SYS_DECLINE_JOIN_S", "They did not take you in."},
+        {"SYS_PARTY_INVITE_BUSY", "They are answering another invitation."},
+        {"SYS_ERR_PARTY_1", "Only the leader of the party may invite."},
+        {"SYS_ERR_PARTY_2", "The party is full."},
+        {"SYS_ERR_PARTY_4", "You cannot take anyone in now."},
+        {"SYS_INVITE_ERR_NAME", "There is nobody of that name."},
+        {"SYS_LOOT_FREEFORALL", "Loot: free for all."},
+        {"SYS_LOOT_ALTERNATE", "Loot: in turn."},
+        {"SYS_LOOT_MASTER_LOOTER", "Loot: %s hands it out."},
+        {"SYS_INSTANCE_LEVEL_EASY", "Dungeons: easy."},
+        {"SYS_INSTANCE_LEVEL_NORMAL", "Dungeons: normal."},
+        {"SYS_INSTANCE_LEVEL_HARD", "Dungeons: hard."},
+        {"SYS_ASK_PLAYER_INFO_FORMAT", "<player>: <race> <sex>, <voc>, in <map>"},
+        {"SYS_ASK_PLAYER_INFO_VOC_FORMAT", "<voc> <lv>"},
+        {"SYS_ASK_PLAYER_INFO_NOT_FIND", "Nobody of that name is on line."},
+        {"SYS_RACE_1", "Human"},
+        {"SYS_SEX_BOY", "man"},
+        {"SYS_SEX_GIRL", "woman"},
+        {"SYS_SOCIAL_FRIEND_ONLINE", "Your friend %s is on line."},
+        {"SYS_SOCIAL_FRIEND_OFFLINE", "Your friend %s went off line."},
+        {"SYS_SOCIAL_ADDFRIEND", "%s is on your friends list now."},
+    };
+    for (const auto& [key, text] : kTexts)
+        data.SetString(key, text);
+}
+
 } // namespace
 
 GameDataSet MakeSampleGameData()
@@ -857,6 +897,7 @@ GameDataSet MakeSampleGameData()
     AddPostAndTrade(data);
     AddMapsAndTravel(data);
     AddQuestsAndTalk(data);
+    AddPartyAndFriends(data);
     return data;
 }
 

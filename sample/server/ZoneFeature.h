@@ -64,5 +64,6 @@ std::unique_ptr<ZoneFeature> MakeMailFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakePlayerTradeFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeNpcTalkFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeBoardFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeSocialFeature(ZoneScript& zone);
 
 } // namespace sample

@@ -25,7 +25,7 @@ constexpr FeatureMaker kFeatures[] = {
     &MakeItemsFeature,   &MakeLootFeature,        &MakeSkillsFeature,    &MakeDuelFeature,     &MakeShopFeature,
     &MakeBankFeature,    &MakeAccountBagFeature,  &MakeItemQueueFeature, &MakeGiveItemFeature, &MakeCraftFeature,
     &MakeAuctionFeature, &MakeLotteryFeature,     &MakeItemMallFeature,  &MakeMapsFeature,     &MakeQuestsFeature,
-    &MakeMailFeature,    &MakePlayerTradeFeature, &MakeNpcTalkFeature,   &MakeBoardFeature,
+    &MakeMailFeature,    &MakePlayerTradeFeature, &MakeNpcTalkFeature,   &MakeBoardFeature,    &MakeSocialFeature,
 };
 
 } // namespace
@@ -123,6 +123,11 @@ void ZoneScript::SendZone(ByteView packet)
 void ZoneScript::SendMaster(ByteView packet)
 {
     m_server.SendGamePacket(kMasterServerId, packet);
+}
+
+void ZoneScript::SendChat(ByteView packet)
+{
+    m_server.SendGamePacket(kChatServerId, packet);
 }
 
 bool ZoneScript::CutAt(ZoneCut point)

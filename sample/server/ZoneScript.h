@@ -51,6 +51,9 @@ struct ZoneOptions {
     bool crafting = false;
     /// The post: a mailbox by the place of arrival with two mails waiting, and Tam, another player, who trades.
     bool post = false;
+    /// The chat server, and Alda, another player by the place of arrival, who is on the player's friends list, joins
+    /// and invites to parties and answers "/who".
+    bool social = false;
     /// How long a fallen unit's corpse lies before it goes; the unit is back at its home a few seconds later.
     std::uint32_t corpseMs = 60000;
 };
@@ -307,6 +310,18 @@ struct ZoneTalk {
     std::vector<std::function<std::vector<ByteBuffer>()>> options;
 };
 
+/// The party that the player is in with Alda, and what Alda says by herself after the player's arrival.
+struct ZoneSocial {
+    /// The party's id, 0 while the player is in none, and whether the player leads it.
+    std::int32_t partyId = 0;
+    bool playerLeads = false;
+    /// Alda invited the player, or asked to join its party, and waits for the answer.
+    bool aldaInvited = false;
+    bool aldaAsked = false;
+    /// When Alda's note that she is on line goes out, once after each arrival.
+    std::optional<std::uint32_t> onlineNoteMs;
+};
+
 /// Everything the zone knows, in one place: its features keep nothing of their own.
 struct ZoneState {
     ZoneOptions options;
@@ -345,6 +360,7 @@ struct ZoneState {
     ZoneTalk talk;
     ZoneMailbox mailbox;
     ZonePlayerTrade playerTrade;
+    ZoneSocial social;
     /// The interface data that the client stored, by character key and type: the blob as its pieces came.
     std::map<std::int32_t, std::map<std::int32_t, ByteBuffer>> clientData;
 };
@@ -377,6 +393,11 @@ public:
     /// The post's mailbox, and Tam, the other player beside it, who trades.
     static constexpr std::int32_t kMailboxGItemId = kFighterGItemId + 904;
     static constexpr std::int32_t kTamGItemId = 5003;
+    /// The chat server, which carries the party's traffic and the messages between players.
+    static constexpr int kChatServerId = 3;
+    /// Alda, the other player who plays party and friends with the player, and her character's key.
+    static constexpr std::int32_t kAldaGItemId = 5004;
+    static constexpr std::int32_t kAldaDbid = 202;
 
     using Character = ZoneCharacter;
     using Answer = std::function<std::vector<ByteBuffer>(const GamePacket& request)>;
@@ -423,6 +444,7 @@ public:
     void Defer(std::function<void()> work);
     void SendZone(ByteView packet);
     void SendMaster(ByteView packet);
+    void SendChat(ByteView packet);
     /// Breaks the proxy connection when the options ask for a cut at this point, once.
     bool CutAt(ZoneCut point);
     Character* FindCharacter(std::int32_t key);

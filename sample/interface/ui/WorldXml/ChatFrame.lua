@@ -58,6 +58,9 @@ CHAT_COMMANDS = {
   trade = function() TradeFrame_AskTarget() end,
   macro = function() MacroFrame_Toggle() end,
   cast = function(rest) CastSpellByName(rest) end,
+  invite = function(rest) InviteByName(rest) end,
+  leave = function() LeaveParty() end,
+  who = function(rest) AskPlayerInfo(rest) end,
 }
 
 function ChatInput_Send()

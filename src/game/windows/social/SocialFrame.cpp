@@ -64,9 +64,52 @@ int LuaSetFriendTop(lua_State* lua)
     return 0;
 }
 
+/// The places of a list's used entries, in their order; an entry is used while its role id is above 0.
+std::vector<std::size_t> UsedEntries(std::int32_t kind)
+{
+    std::vector<std::size_t> used;
+    const std::span<const FriendEntry> list = Social().List(kind);
+    for (std::size_t place = 0; place < list.size(); ++place)
+        if (list[place].DBID > 0)
+            used.push_back(place);
+    return used;
+}
+
+/// GetFriendCount(kind): how many roles the friend (0), hate (1) or family (2) list holds.
+int LuaGetFriendCount(lua_State* lua)
+{
+    lua_pushnumber(lua, static_cast<lua_Number>(UsedEntries(static_cast<std::int32_t>(lua_tointeger(lua, 1))).size()));
+    return 1;
+}
+
+/// GetFriendInfo(kind, index): of the list's index-th role, counted from 1 over the used entries, its name, whether
+/// it is on line, whether it is pinned to the top, its group, its note and its place in the list as SetFriendTop
+/// takes it; nothing past the end.
+int LuaGetFriendInfo(lua_State* lua)
+{
+    const auto kind = static_cast<std::int32_t>(lua_tointeger(lua, 1));
+    const std::vector<std::size_t> used = UsedEntries(kind);
+    const lua_Integer index = lua_tointeger(lua, 2) - 1;
+    if (index < 0 || static_cast<std::size_t>(index) >= used.size())
+        return 0;
+    const std::size_t place = used[static_cast<std::size_t>(index)];
+    const FriendEntry& entry = Social().List(kind)[place];
+    const std::string name(FieldText(entry.Name));
+    const std::string note(FieldText(entry.Note));
+    lua_pushstring(lua, name.c_str());
+    lua_pushboolean(lua, entry.OnlineTime != 0);
+    lua_pushboolean(lua, entry.Top != 0);
+    lua_pushnumber(lua, entry.Group);
+    lua_pushstring(lua, note.c_str());
+    lua_pushnumber(lua, static_cast<lua_Number>(place + 1));
+    return 6;
+}
+
 constexpr luaL_Reg kFunctions[] = {
     {"SetRoleIntroduce", LuaSetRoleIntroduce},
     {"SetFriendTop", LuaSetFriendTop},
+    {"GetFriendCount", LuaGetFriendCount},
+    {"GetFriendInfo", LuaGetFriendInfo},
 };
 
 } // namespace

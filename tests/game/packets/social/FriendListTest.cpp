@@ -295,6 +295,30 @@ TEST_F(FriendListTest, LuaSetsTheIntroductionAndPinsAFriend)
     EXPECT_EQ(pinned[0][12 + offsetof(FriendEntry, Top)], 1);
 }
 
+TEST_F(FriendListTest, LuaReadsTheUsedEntriesOfAListInTheirOrder)
+{
+    // Entries used here and there, with a free place between them; a friend on line since a note came.
+    Social().Friends[1] = Entry(12, "Bo");
+    Social().Friends[4] = Entry(13, "Cy");
+    Social().Friends[4].OnlineTime = 1234;
+    Social().Friends[4].Group = 2;
+    std::strcpy(Social().Friends[4].Note, "smith");
+    Social().Hate[0] = Entry(14, "Dag");
+
+    EXPECT_EQ(Call("GetFriendCount(0), GetFriendCount(1), GetFriendCount(2), GetFriendCount(9)"), "2 1 0 0");
+    EXPECT_EQ(Call("GetFriendInfo(0, 1)"), "Bo false false 0  2");
+    EXPECT_EQ(Call("GetFriendInfo(0, 2)"), "Cy true false 2 smith 5");
+    EXPECT_EQ(Call("GetFriendInfo(1, 1)"), "Dag false false 0  1");
+    for (const char* outside :
+         {"GetFriendInfo(0, 0)", "GetFriendInfo(0, 3)", "GetFriendInfo(0, -1)", "GetFriendInfo(7, 1)"})
+        EXPECT_EQ(Call(outside), "") << outside;
+
+    // The place that it gives is the one that SetFriendTop pins.
+    Call("(function() local _, _, _, _, _, place = GetFriendInfo(0, 2) SetFriendTop(0, place, true) end)()");
+    EXPECT_EQ(Social().Friends[4].Top, 1);
+    EXPECT_EQ(Call("GetFriendInfo(0, 2)"), "Cy true true 2 smith 5");
+}
+
 TEST_F(FriendListTest, AddingAFriendOrABlockedNameTakesTheFirstFreePlace)
 {
     CUI_Socal& social = *CUI_Socal::GetInstance();

@@ -1,0 +1,84 @@
+-- The party: a frame for each other member below the player's, with the name, level and health, and the dialog of an
+-- invitation or of a request to join. "/invite NAME" invites, "/leave" leaves.
+
+PARTY_FRAMES = 4
+PARTY_FRAME_PERIOD = 0.2
+PartyFrames_Waited = 0
+-- What the open dialog answers: "invite" or "join".
+PartyInvite_Kind = nil
+
+function PartyFrames_OnLoad(frame)
+  for _, event in ipairs({"PARTY_MEMBER_CHANGED", "PARTY_LEADER_CHANGED", "PARTY_INVITE_REQUEST",
+                          "AUTO_HIDE_PARTY_INVITE", "ASK_JOIN_TO_PARTY", "AUTO_HIDE_PARTY_JOIN",
+                          "PLAYER_ENTERING_WORLD"}) do
+    frame:RegisterEvent(event)
+  end
+end
+
+function PartyFrames_OnEvent(event)
+  if event == "PARTY_INVITE_REQUEST" then
+    PartyInvite_Kind = "invite"
+    PartyInviteFrameText:SetText(string.format("%s invites you into a party.", arg1 or ""))
+    PartyInviteFrame:Show()
+  elseif event == "ASK_JOIN_TO_PARTY" then
+    PartyInvite_Kind = "join"
+    PartyInviteFrameText:SetText(string.format("%s asks to join your party.", AskerName or ""))
+    PartyInviteFrame:Show()
+  elseif event == "AUTO_HIDE_PARTY_INVITE" or event == "AUTO_HIDE_PARTY_JOIN" then
+    PartyInviteFrame:Hide()
+    PartyInvite_Kind = nil
+  end
+  PartyFrames_Refresh()
+end
+
+function PartyInvite_Answer(accept)
+  PartyInviteFrame:Hide()
+  if PartyInvite_Kind == "invite" then
+    if accept then AcceptGroup() else DeclineGroup() end
+  elseif PartyInvite_Kind == "join" then
+    PartyJoinResult(accept)
+  end
+  PartyInvite_Kind = nil
+end
+
+-- Health changes of members come with no event of their own: the shown frames look again a few times a second.
+function PartyFrames_OnUpdate(elapsed)
+  PartyFrames_Waited = PartyFrames_Waited + (elapsed or 0)
+  if PartyFrames_Waited < PARTY_FRAME_PERIOD then
+    return
+  end
+  PartyFrames_Waited = 0
+  PartyFrames_Refresh()
+end
+
+function PartyFrames_Refresh()
+  local count = GetNumPartyMembers() or 0
+  for i = 1, PARTY_FRAMES do
+    local frame = getglobal("PartyMemberFrame" .. i)
+    local name, online = nil, false
+    if i < count then
+      name, online = GetPartyMember(i)
+    end
+    if name then
+      local unit = "party" .. i
+      getglobal(frame:GetName() .. "Name"):SetText(online and name or (name .. " (off line)"))
+      local level = UnitLevel(unit)
+      getglobal(frame:GetName() .. "Level"):SetText(level and ("Level " .. level) or "")
+      local bar = getglobal(frame:GetName() .. "Health")
+      local health, maximum = UnitHealth(unit) or 0, UnitMaxHealth(unit) or 0
+      bar:SetMinValue(0)
+      if maximum > 0 then
+        bar:SetMaxValue(maximum)
+        bar:SetValue(health)
+        getglobal(bar:GetName() .. "Text"):SetText(health .. " / " .. maximum)
+      else
+        bar:SetMaxValue(1)
+        bar:SetValue(0)
+        getglobal(bar:GetName() .. "Text"):SetText("")
+      end
+      frame:Show()
+    else
+      frame:Hide()
+    end
+  end
+end

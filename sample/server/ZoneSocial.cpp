@@ -1,0 +1,302 @@
+#include "game/packets/social/ChannelPackets.h"
+#include "game/packets/social/FriendListPackets.h"
+#include "game/packets/social/PartyPackets.h"
+#include "gamedata/role/SocialBlock.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "sample/server/ScriptedServer.h"
+#include "sample/server/ZoneFeature.h"
+#include "sample/server/ZoneGround.h"
+#include "sample/server/ZoneItemWire.h"
+#include "sample/server/ZoneScript.h"
+#include "sample/server/ZoneWire.h"
+#include "util/BlockPacking.h"
+
+#include <cstring>
+#include <memory>
+
+namespace sample {
+namespace {
+
+using namespace wire;
+
+constexpr std::int32_t kAldaWorldGuid = 7004;
+constexpr const char* kAldaName = "Alda";
+constexpr std::int32_t kAldaLevel = 10;
+constexpr std::int32_t kHumanRace = 1;
+/// The one party that the zone keeps.
+constexpr std::int32_t kPartyId = 1;
+/// How long after the player's arrival Alda's friend note says that she is on line.
+constexpr std::uint32_t kOnlineNoteMs = 2000;
+
+template <class Message>
+Message NewMessage(std::int32_t kind)
+{
+    Message message;
+    std::memset(&message, 0, sizeof message);
+    message.kind = kind;
+    return message;
+}
+
+/// A message that the chat server relays from another player: its size, then the message.
+template <class Message>
+ByteBuffer Relayed(const Message& message)
+{
+    ByteBuffer packet(kCliToCliRelayHeaderSize + sizeof message);
+    WriteAt(packet, 0, kCliToCliRelayPGId);
+    WriteAt(packet, 4, static_cast<std::int16_t>(sizeof message));
+    std::memcpy(packet.data() + kCliToCliRelayHeaderSize, &message, sizeof message);
+    return packet;
+}
+
+/// Alda, another player who stands by the place of arrival: she is on the player's friends list and comes on line a
+/// moment after the player's arrival; "/invite Alda" takes her into the player's party at once, and "!invite" has her
+/// invite the player into hers; "!ask" has her ask to join the player's party; she answers "/who Alda"; and the
+/// player leaves a party with "/leave". The chat server that carries the party's traffic is connected with the zone.
+class SocialFeature final : public ZoneFeature {
+public:
+    explicit SocialFeature(ZoneScript& zone) : ZoneFeature(zone)
+    {
+        m_zone.On(PG_Party_CtoL_Invite::kPGId, [this](const GamePacket& request) {
+            if (!Active() || TextAt(request.bytes, offsetof(PG_Party_CtoL_Invite, name), 64) != kAldaName ||
+                m_zone.State().social.partyId != 0)
+                return std::vector<ByteBuffer>{};
+            return Form(true);
+        });
+        m_zone.On(PG_Party_CtoL_JoinParty::kPGId, [this](const GamePacket& request) {
+            ZoneSocial& social = m_zone.State().social;
+            if (!Active() || !social.aldaInvited ||
+                TextAt(request.bytes, offsetof(PG_Party_CtoL_JoinParty, name), 64) != kAldaName)
+                return std::vector<ByteBuffer>{};
+            social.aldaInvited = false;
+            return Form(false);
+        });
+        m_zone.On(PG_Party_CtoL_KickMember::kPGId, [this](const GamePacket& request) {
+            return OnKick(RecordOf<PG_Party_CtoL_KickMember>(request.bytes),
+                          TextAt(request.bytes, offsetof(PG_Party_CtoL_KickMember, name), 64));
+        });
+        m_zone.On(PG_Channel_CtoL_CliToCliMessage::kPGId,
+                  [this](const GamePacket& request) { return OnRelay(request.bytes); });
+        m_zone.OnWord("!invite", [this](std::string_view) {
+            ZoneSocial& social = m_zone.State().social;
+            if (Active() && social.partyId == 0) {
+                social.aldaInvited = true;
+                auto invite = NewRecord<PG_Party_LtoC_Invite>();
+                WriteName(invite.inviterName, kAldaName);
+                invite.honorValue = -1;
+                m_zone.Defer([this, packet = RecordBytes(invite)] { m_zone.SendChat(packet); });
+            }
+            return std::vector<ByteBuffer>{};
+        });
+        m_zone.OnWord("!ask", [this](std::string_view) {
+            ZoneSocial& social = m_zone.State().social;
+            if (Active() && social.partyId == 0) {
+                social.aldaAsked = true;
+                auto ask = NewMessage<CliToCli_AskJoinParty>(kCliToCliAskJoinParty);
+                WriteName(ask.askerName, kAldaName);
+                ask.mainClass = kMageClass;
+                ask.mainLevel = kAldaLevel;
+                m_zone.Defer([this, packet = Relayed(ask)] { m_zone.SendChat(packet); });
+            }
+            return std::vector<ByteBuffer>{};
+        });
+    }
+
+    void OnEntering() override
+    {
+        ZoneState& state = m_zone.State();
+        state.social = {};
+        if (!state.options.social)
+            return;
+        m_zone.Server().ConnectGameServer(ZoneScript::kChatServerId, "Chat");
+        m_zone.SendChat(Only(PG_Channel_LtoC_ChatServerID::kPGId));
+    }
+
+    void OnArrived() override
+    {
+        ZoneState& state = m_zone.State();
+        if (!state.options.social)
+            return;
+        ZoneUnit alda;
+        PlaceAtShore(alda);
+        alda.gItemId = ZoneScript::kAldaGItemId;
+        alda.worldGuid = kAldaWorldGuid;
+        alda.objectId = id::kWomanModel;
+        alda.name = kAldaName;
+        alda.job = kMageClass;
+        alda.level = kAldaLevel;
+        alda.dbid = ZoneScript::kAldaDbid;
+        alda.camp = camp::kFolk;
+        alda.maxHp = 240;
+        alda.hp = 180;
+        // Ahead of the player on arrival, a little to the left.
+        alda.x -= 40.0f;
+        alda.z -= 18.0f;
+        PlaceOnGround(alda);
+        alda.direction = 200.0f;
+        alda.homeX = alda.x;
+        alda.homeZ = alda.z;
+        state.units.push_back(alda);
+        m_zone.SendZone(SocialData());
+        state.social.onlineNoteMs = state.nowMs + kOnlineNoteMs;
+    }
+
+    void Step(std::uint32_t nowMs) override
+    {
+        ZoneSocial& social = m_zone.State().social;
+        if (!social.onlineNoteMs || static_cast<std::int32_t>(nowMs - *social.onlineNoteMs) < 0)
+            return;
+        social.onlineNoteMs.reset();
+        auto online = NewRecord<PG_FriendList_LtoC_FriendOnline>();
+        online.DBID = ZoneScript::kAldaDbid;
+        WriteName(online.name, kAldaName);
+        online.valueB = kMageClass;
+        online.valueC = kAldaLevel;
+        online.valueD = kMeadowZone;
+        m_zone.SendZone(RecordBytes(online));
+    }
+
+    void OnLeft() override
+    {
+        ZoneSocial& social = m_zone.State().social;
+        social.onlineNoteMs.reset();
+        social.aldaInvited = social.aldaAsked = false;
+    }
+
+private:
+    bool Active() const
+    {
+        const ZoneState& state = m_zone.State();
+        return state.options.social && state.inWorld;
+    }
+
+    template <std::size_t N>
+    static void WriteName(char (&field)[N], std::string_view name)
+    {
+        std::memset(field, 0, N);
+        std::memcpy(field, name.data(), std::min(name.size(), N - 1));
+    }
+
+    /// The player's social data, packed, with Alda on its friends list.
+    static ByteBuffer SocialData()
+    {
+        auto block = std::make_unique<SocialBlock>();
+        std::memset(block.get(), 0, sizeof(SocialBlock));
+        FriendEntry& friendEntry = block->Friends[0];
+        friendEntry.DBID = ZoneScript::kAldaDbid;
+        WriteName(friendEntry.Name, kAldaName);
+        const ByteBuffer packed = PackBuffer({reinterpret_cast<const std::uint8_t*>(block.get()), sizeof(SocialBlock)});
+        ByteBuffer packet(sizeof(PG_FriendList_LtoC_SocialData) + packed.size());
+        WriteAt(packet, 0, PG_FriendList_LtoC_SocialData::kPGId);
+        WriteAt(packet, 4, static_cast<std::int32_t>(packed.size()));
+        std::memcpy(packet.data() + sizeof(PG_FriendList_LtoC_SocialData), packed.data(), packed.size());
+        return packet;
+    }
+
+    PartyMemberInfo Member(bool player) const
+    {
+        const ZoneState& state = m_zone.State();
+        PartyMemberInfo info;
+        std::memset(&info, 0, sizeof info);
+        info.raidPosition = player ? 0 : 1;
+        if (player) {
+            WriteName(info.name, state.player.name);
+            info.GItemID = state.player.gItemId;
+            info.DBID = state.currentKey;
+            info.mainClass = state.player.job;
+            info.mainLevel = state.player.level;
+        } else {
+            WriteName(info.name, kAldaName);
+            info.GItemID = ZoneScript::kAldaGItemId;
+            info.DBID = ZoneScript::kAldaDbid;
+            info.mainClass = kMageClass;
+            info.mainLevel = kAldaLevel;
+            info.sex = 1;
+        }
+        return info;
+    }
+
+    /// The party of the player and Alda, led by the one of them who invited: its record, then both members.
+    std::vector<ByteBuffer> Form(bool playerLeads)
+    {
+        ZoneState& state = m_zone.State();
+        state.social.partyId = kPartyId;
+        state.social.playerLeads = playerLeads;
+        auto base = NewRecord<PG_Party_LtoC_PartyBaseInfo>();
+        base.info.PartyID = kPartyId;
+        base.info.PartyType = 0;
+        WriteName(base.info.LeaderName, playerLeads ? state.player.name : std::string(kAldaName));
+        base.info.LootMethod = static_cast<std::int32_t>(LootMethod::Alternate);
+        base.info.LootThreshold = 1;
+        std::vector<ByteBuffer> replies{RecordBytes(base)};
+        for (const bool player : {true, false}) {
+            auto member = NewRecord<PG_Party_LtoC_AddMember>();
+            member.info = Member(player);
+            replies.push_back(RecordBytes(member));
+        }
+        return replies;
+    }
+
+    /// The player leaves with its own name; the party of two ends with it. As leader it may also put Alda out.
+    std::vector<ByteBuffer> OnKick(const PG_Party_CtoL_KickMember& kick, const std::string& name)
+    {
+        ZoneState& state = m_zone.State();
+        ZoneSocial& social = state.social;
+        if (!Active() || social.partyId == 0 || kick.partyId != social.partyId)
+            return {};
+        const bool leaving = name == state.player.name;
+        if (!leaving && !(name == kAldaName && social.playerLeads))
+            return {};
+        social.partyId = 0;
+        social.playerLeads = false;
+        std::vector<ByteBuffer> replies;
+        if (!leaving) {
+            auto gone = NewRecord<PG_Party_LtoC_DelMember>();
+            gone.info = Member(false);
+            replies.push_back(RecordBytes(gone));
+        }
+        auto left = NewRecord<PG_Party_LtoC_DelMember>();
+        left.info = Member(true);
+        replies.push_back(RecordBytes(left));
+        return replies;
+    }
+
+    /// A message that the player sends to Alda: she answers the question who she is, and a party takes her in when
+    /// the player answers her request to join.
+    std::vector<ByteBuffer> OnRelay(ByteView bytes)
+    {
+        constexpr std::size_t kMessage = offsetof(PG_Channel_CtoL_CliToCliMessage, message);
+        if (!Active() || TextAt(bytes, offsetof(PG_Channel_CtoL_CliToCliMessage, targetName), 64) != kAldaName)
+            return {};
+        const auto size = ReadAt<std::uint16_t>(bytes, offsetof(PG_Channel_CtoL_CliToCliMessage, messageSize));
+        const auto kind = ReadAt<std::int32_t>(bytes, kMessage);
+        ZoneSocial& social = m_zone.State().social;
+        if (kind == kCliToCliAskPlayerInfo && size == sizeof(CliToCli_Ask)) {
+            auto info = NewMessage<CliToCli_PlayerInfo>(kCliToCliPlayerInfo);
+            WriteName(info.name, kAldaName);
+            info.worldMapId = kMeadowZone;
+            info.guildId = 0;
+            info.job = kMageClass;
+            info.level = kAldaLevel;
+            info.sex = 1;
+            info.race = kHumanRace;
+            return {Relayed(info)};
+        }
+        if (kind == kCliToCliAskJoinPartyResult && size == sizeof(CliToCli_AskJoinPartyResult) && social.aldaAsked) {
+            social.aldaAsked = false;
+            const auto accepted =
+                ReadAt<std::uint8_t>(bytes, kMessage + offsetof(CliToCli_AskJoinPartyResult, accepted));
+            if (accepted != 0 && social.partyId == 0)
+                return Form(true);
+        }
+        return {};
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ZoneFeature> MakeSocialFeature(ZoneScript& zone)
+{
+    return std::make_unique<SocialFeature>(zone);
+}
+
+} // namespace sample

@@ -1,0 +1,223 @@
+#include "PlayThrough.h"
+
+#include "game/packets/social/ChannelPackets.h"
+#include "game/packets/social/FriendListPackets.h"
+#include "game/packets/social/PartyPackets.h"
+#include "sample/interface/SampleUi.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+using namespace e2e;
+
+// Where the sample's world interface lays out the party and the friends: the first member's frame below the player's,
+// its health bar 180 pixels wide; the friends list at the right below the map, its first row 38 below its top; the chat
+// log.
+constexpr int kPartyLeft = 16;
+constexpr int kPartyTop = 92;
+constexpr int kPartyBarLeft = kPartyLeft + 10;
+constexpr int kPartyBarTop = kPartyTop + 24;
+constexpr int kPartyBarWidth = 180;
+constexpr int kFriendsLeft = 1024 - 16 - 260;
+constexpr int kFriendsTop = 206;
+constexpr int kFriendsRowTop = kFriendsTop + 38;
+constexpr int kChatLeft = 24;
+constexpr int kChatTop = 544;
+constexpr int kChatRight = 448;
+constexpr int kChatBottom = 712;
+constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
+constexpr std::uint32_t kSystemTextColor = 0xFFFF00;
+constexpr std::uint32_t kOnlineColor = 0x66FF66;
+constexpr std::uint32_t kOfflineColor = 0x9A9A9A;
+// The invitation's dialog stands above the middle: its Accept button at the left.
+constexpr int kAcceptX = 512 - 160 + 20 + 65;
+constexpr int kAcceptY = 384 - 160 - 54 + 58 + 15;
+// Alda's health as the zone keeps it: 180 of 240.
+constexpr int kAldaHealthWidth = kPartyBarWidth * 180 / 240;
+
+int SystemTextPixels(const ScreenDump& screen)
+{
+    return CountIn(screen, kChatLeft, kChatTop, kChatRight, kChatBottom, kSystemTextColor, 60);
+}
+
+int FriendRowPixels(const ScreenDump& screen, std::uint32_t rgb)
+{
+    return CountIn(screen, kFriendsLeft + 12, kFriendsRowTop, kFriendsLeft + 248, kFriendsRowTop + 24, rgb, 30);
+}
+
+std::string NameAt(const ByteBuffer& bytes, std::size_t offset)
+{
+    std::string name;
+    for (std::size_t i = offset; i < bytes.size() && bytes[i] != 0; ++i)
+        name.push_back(static_cast<char>(bytes[i]));
+    return name;
+}
+
+/// Alda, the scripted player by the place of arrival, played with real keys and chat commands.
+class SocialPlay : public PlayThrough {
+protected:
+    /// The longest unbroken row of health red in the party frame's bar.
+    static int PartyHealthWidth(const ScreenDump& screen)
+    {
+        int widest = 0;
+        for (int y = kPartyBarTop; y < kPartyBarTop + 12; ++y) {
+            int run = 0;
+            for (int x = kPartyBarLeft - 2; x < kPartyBarLeft + kPartyBarWidth + 2; ++x) {
+                run =
+                    IsHealthRed(screen.At(static_cast<std::uint32_t>(kLeft + x), static_cast<std::uint32_t>(kTop + y)))
+                        ? run + 1
+                        : 0;
+                widest = std::max(widest, run);
+            }
+        }
+        return widest;
+    }
+
+    void IntoTheWorld()
+    {
+        sample::ZoneOptions options;
+        options.characters = {"Aria"};
+        options.social = true;
+        EnterWorld(std::move(options));
+    }
+
+    /// The requests of an id that the client sent, with the server each went to.
+    std::vector<sample::GamePacket> SentPackets(int packetId)
+    {
+        const std::lock_guard lock(serverLock);
+        std::vector<sample::GamePacket> found;
+        for (const sample::GamePacket& packet : server->GamePackets())
+            if (packet.Id() == packetId)
+                found.push_back(packet);
+        return found;
+    }
+
+    /// Says a chat command until the client sent a request of the id, as a line typed before the box opened is lost.
+    bool CommandUntilSent(const std::string& line, int packetId)
+    {
+        const std::size_t before = CountOf(packetId);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Say(line);
+            if (WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+                    return static_cast<std::size_t>(CountLocked(packetId)) > before;
+                }))
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
+{
+    IntoTheWorld();
+    if (const std::string missing = Missing({"InviteByName", "GetPartyMember", "GetFriendInfo"}); !missing.empty())
+        GTEST_SKIP() << "Not there yet: the party's and the friends' Lua functions (" << missing << ").";
+
+    // "/invite Alda" goes to the chat server: her name in a 64-byte field, and no honor party.
+    ASSERT_TRUE(CommandUntilSent("/invite Alda", PG_Party_CtoL_Invite::kPGId)) << Log();
+    const auto invites = SentPackets(PG_Party_CtoL_Invite::kPGId);
+    ASSERT_EQ(invites.size(), 1u);
+    EXPECT_EQ(invites[0].serverId, ZoneScript::kChatServerId) << "through the chat server";
+    ASSERT_EQ(invites[0].bytes.size(), 72u);
+    EXPECT_EQ(WordOf(invites[0].bytes, 0), 800);
+    EXPECT_EQ(NameAt(invites[0].bytes, 4), "Alda");
+    EXPECT_TRUE(std::all_of(invites[0].bytes.begin() + 4 + 5, invites[0].bytes.begin() + 68, [](std::uint8_t byte) {
+        return byte == 0;
+    })) << "the rest of the name's field is empty";
+    EXPECT_EQ(WordOf(invites[0].bytes, 68), -1);
+
+    // She is taken in at once: her frame shows below the player's, with her health, three quarters full.
+    const auto joined = WaitForScreen(
+        "party", [](const ScreenDump& screen) { return std::abs(PartyHealthWidth(screen) - kAldaHealthWidth) <= 6; });
+    ASSERT_TRUE(joined);
+    EXPECT_NEAR(PartyHealthWidth(*joined), kAldaHealthWidth, 6) << "Alda's health in her party frame" << Log();
+    EXPECT_GT(CountIn(*joined, kPartyLeft, kPartyTop, kPartyLeft + 200, kPartyTop + 42, kPanelColor, 12), 3000)
+        << "the party frame's panel";
+    EXPECT_GT(CountIn(*joined, kPartyLeft, kPartyTop, kPartyLeft + 120, kPartyTop + 22, 0xAAAAFF, 40), 15)
+        << "her name";
+
+    // "/who Alda" asks her through the chat server; her answer is a line of the chat log.
+    const int systemBefore = SystemTextPixels(*joined);
+    ASSERT_TRUE(CommandUntilSent("/who Alda", PG_Channel_CtoL_CliToCliMessage::kPGId));
+    const auto asks = SentPackets(PG_Channel_CtoL_CliToCliMessage::kPGId);
+    ASSERT_GE(asks.size(), 1u);
+    EXPECT_EQ(asks[0].serverId, ZoneScript::kChatServerId);
+    ASSERT_EQ(asks[0].bytes.size(), 584u);
+    EXPECT_EQ(NameAt(asks[0].bytes, 4), "Alda") << "to her";
+    std::uint16_t size = 0;
+    std::memcpy(&size, asks[0].bytes.data() + 68, 2);
+    EXPECT_EQ(size, 68u);
+    EXPECT_EQ(WordOf(asks[0].bytes, 70), kCliToCliAskPlayerInfo);
+    EXPECT_EQ(NameAt(asks[0].bytes, 74), "Aria") << "from the player";
+    const auto answered =
+        WaitForScreen("who", [&](const ScreenDump& screen) { return SystemTextPixels(screen) > systemBefore + 40; });
+    ASSERT_TRUE(answered);
+    EXPECT_GT(SystemTextPixels(*answered), systemBefore + 40) << "the line of who she is";
+
+    // The friends list (O) holds her; her note that she is on line comes two seconds after the arrival and is read ten
+    // seconds later, and then her line turns green.
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(display.Key("o"));
+    const auto listed = WaitForScreen("friends", [](const ScreenDump& screen) {
+        return CountIn(screen, kFriendsLeft, kFriendsTop, kFriendsLeft + 260, kFriendsTop + 300, kPanelColor, 12) >
+               30000;
+    });
+    ASSERT_TRUE(listed);
+    EXPECT_GT(CountIn(*listed, kFriendsLeft, kFriendsTop, kFriendsLeft + 260, kFriendsTop + 300, kPanelColor, 12),
+              30000)
+        << "the friends list's panel" << Log();
+    const auto online = WaitForScreen(
+        "friends-online", [](const ScreenDump& screen) { return FriendRowPixels(screen, kOnlineColor) > 30; });
+    ASSERT_TRUE(online);
+    EXPECT_GT(FriendRowPixels(*online, kOnlineColor), 30) << "her line, on line";
+    EXPECT_LT(FriendRowPixels(*online, kOfflineColor), 10) << "and no longer grey";
+    // The client hands her updated entry back to the zone: the friend list, and her key.
+    const auto updates = SentPackets(PG_FriendList_CtoL_UpdateFriendEntry::kPGId);
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].serverId, ZoneScript::kZoneServerId);
+    ASSERT_EQ(updates[0].bytes.size(), 116u);
+    EXPECT_EQ(WordOf(updates[0].bytes, 4), 0);
+    EXPECT_EQ(WordOf(updates[0].bytes, 8), ZoneScript::kAldaDbid);
+    EXPECT_EQ(NameAt(updates[0].bytes, 12), "Alda");
+    KeepPicture("party-and-friends");
+    ASSERT_TRUE(display.Key("o"));
+
+    // "/leave": the player's own name and the party's id go to the chat server, and her frame goes.
+    ASSERT_TRUE(CommandUntilSent("/leave", PG_Party_CtoL_KickMember::kPGId));
+    const auto leaves = SentPackets(PG_Party_CtoL_KickMember::kPGId);
+    ASSERT_EQ(leaves.size(), 1u);
+    EXPECT_EQ(leaves[0].serverId, ZoneScript::kChatServerId);
+    ASSERT_EQ(leaves[0].bytes.size(), 72u);
+    EXPECT_EQ(NameAt(leaves[0].bytes, 4), "Aria");
+    EXPECT_EQ(WordOf(leaves[0].bytes, 68), 1) << "the party's id";
+    const auto left = WaitForScreen("left", [](const ScreenDump& screen) {
+        return PartyHealthWidth(screen) == 0 &&
+               CountIn(screen, kPartyLeft, kPartyTop, kPartyLeft + 200, kPartyTop + 42, kPanelColor, 12) < 500;
+    });
+    ASSERT_TRUE(left);
+    EXPECT_EQ(PartyHealthWidth(*left), 0) << "her frame is gone";
+
+    // "!invite" has her invite the player: the dialog asks, and Accept joins her party through the chat server.
+    SayUntilHeard("!invite");
+    ASSERT_TRUE(PressUntilHeard(kAcceptX, kAcceptY, PG_Party_CtoL_JoinParty::kPGId, 0)) << "the invitation's dialog";
+    const auto joins = SentPackets(PG_Party_CtoL_JoinParty::kPGId);
+    ASSERT_EQ(joins.size(), 1u);
+    EXPECT_EQ(joins[0].serverId, ZoneScript::kChatServerId);
+    ASSERT_EQ(joins[0].bytes.size(), 68u);
+    EXPECT_EQ(NameAt(joins[0].bytes, 4), "Alda");
+    const auto again = WaitForScreen("party-again", [](const ScreenDump& screen) {
+        return std::abs(PartyHealthWidth(screen) - kAldaHealthWidth) <= 6;
+    });
+    ASSERT_TRUE(again);
+    EXPECT_NEAR(PartyHealthWidth(*again), kAldaHealthWidth, 6) << "her frame again, in her party";
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(zone->State().social.partyId, 1);
+        EXPECT_FALSE(zone->State().social.playerLeads);
+    }
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+} // namespace
