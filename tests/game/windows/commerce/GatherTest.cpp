@@ -168,4 +168,23 @@ TEST_F(GatherTest, TheSkillAndThePlayTimeAreCheckedBeforeAnythingIsSent)
     EXPECT_FALSE(CNetCli_Gather_Child::GetGatherTip(sample::id::kHealingPotion, tip));
 }
 
+TEST_F(GatherTest, AnInterruptThatCannotGoOutIsToldOnceTheZoneIsBack)
+{
+    Link();
+    gather->GatherRequest(other.GetId());
+    Action(player.GetId(), 131);
+    link.reset(); // the zone connection is cut while the bar runs
+    for (int frame = 0; frame < 30; ++frame)
+        gather->OnFrame(1.0f / 60.0f);
+    Link();
+    EXPECT_THAT(Received(1603), SizeIs(0)) << "nothing went out while cut off";
+    for (int frame = 0; frame < 60; ++frame)
+        gather->OnFrame(1.0f / 60.0f);
+    const std::vector<ByteBuffer> told = Received(1603);
+    ASSERT_THAT(told, SizeIs(1)) << "the interrupt still owed goes out once";
+    std::int32_t target;
+    std::memcpy(&target, told[0].data() + 4, 4);
+    EXPECT_EQ(target, other.GetId());
+}
+
 } // namespace

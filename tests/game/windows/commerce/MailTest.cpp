@@ -550,4 +550,26 @@ TEST_F(MailTest, CutOffWhileTheMailboxIsOpenTakingAndSendingKeepEverythingAndGoO
     EXPECT_TRUE(mail->IsSendPending());
 }
 
+TEST_F(MailTest, AReturnedMailThatStillHoldsAnItemCannotBeDeleted)
+{
+    Link();
+    OpenMailbox();
+    Count(2);
+    MailRecord back{};
+    back.returned = 1;
+    back.moneyWithMail = 1;
+    back.items[3] = MakeItem(kSword, 1, 6);
+    DeliverMail(61, back, "");
+    back.items[3] = {};
+    DeliverMail(62, back, "");
+    EXPECT_EQ(Call("InboxItemCanDelete(1), InboxItemCanDelete(2)"), "false true");
+    Call("DeleteInboxItem(1)");
+    EXPECT_THAT(Received(1003), IsEmpty()) << "the item would be lost";
+    EXPECT_EQ(Call("GetInboxNumItems()"), "2");
+    Call("DeleteInboxItem(2)");
+    const std::vector<ByteBuffer> deleted = Received(1003);
+    ASSERT_THAT(deleted, SizeIs(1));
+    EXPECT_EQ(Int(deleted[0], 4), 62);
+}
+
 } // namespace

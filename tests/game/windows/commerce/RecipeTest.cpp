@@ -179,4 +179,53 @@ TEST_F(RecipeTest, TheStoreListsUnlearnedRecipesByLevelAndTakesThemOffWhenLearne
     EXPECT_EQ(Call("FSF_GetRecipeCount()"), "0") << "a bare offer offers nothing";
 }
 
+// The auction house's, the lottery's and the item mall's chat commands each send their request once, with the
+// numbers as typed; without the words they need they send nothing.
+TEST_F(RecipeTest, TheChatCommandsOfTheAuctionTheLotteryAndTheMallSendTheirRequests)
+{
+    Link();
+    BagItem(61) = MakeItem(kOre, 3, 11);
+    struct Case {
+        const char* command;
+        int packetId;
+        std::size_t offset; ///< of a value to check, 0 for none
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {"/acsearch Sword", 1100, 0, 0},
+        {"/acsearchnext", 1101, 0, 0},
+        {"/acbuy 7001 104", 1103, 4, 7001},
+        {"/acsell 61 100 200", 1104, 4, 61},
+        {"/acsellcancel 7002", 1105, 4, 7002},
+        {"/acitemhistory 550001", 1107, 4, 550001},
+        {"/acclose", 1106, 0, 0},
+        {"/LotteryBuy 1500 3 3 9 17", 2008, 4, 1500},
+        {"/LotteryExchangePrize 61", 2001, 72, 61},
+        {"/LotteryInfoRequest", 2014, 0, 0},
+        {"/LotteryCloseBuy", 2012, 0, 0},
+        {"/LotteryCloseExchangePrize", 2005, 0, 0},
+        {"/DS_Function 3", 2200, 4, 3},
+        {"/DS_SellType", 2202, 0, 0},
+        {"/DS_ShopInfo 2", 2205, 4, 2},
+    };
+    {
+        CChatEdit edit(manager);
+        for (const char* incomplete : {"/acbuy 7001", "/acsell 61 100", "/acsellcancel", "/acitemhistory",
+                                       "/LotteryBuy 1500", "/LotteryExchangePrize"})
+            edit.ParseCommand(incomplete);
+        for (const Case& c : cases)
+            edit.ParseCommand(c.command);
+    }
+    for (const Case& c : cases) {
+        const std::vector<ByteBuffer> sent = Received(c.packetId);
+        ASSERT_THAT(sent, SizeIs(1)) << c.command;
+        if (c.offset == 0)
+            continue;
+        std::int32_t value;
+        ASSERT_GE(sent[0].size(), c.offset + 4) << c.command;
+        std::memcpy(&value, sent[0].data() + c.offset, 4);
+        EXPECT_EQ(value, c.value) << c.command;
+    }
+}
+
 } // namespace
