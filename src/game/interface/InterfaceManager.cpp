@@ -82,6 +82,7 @@
 #include "game/windows/system/DebugMessage.h"
 #include "game/windows/system/DisplaySettings.h"
 #include "game/windows/system/GMConfig.h"
+#include "game/windows/system/GMObjEdit.h"
 #include "game/windows/system/Maintain.h"
 #include "game/windows/system/MouseLight.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -188,7 +189,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<CUI_ClearAttribStoneFrame>,
             MakeInterfaceWindow<CUI_PartnerFrame>,
             MakeInterfaceWindow<CGM_Config>,
-            // PENDING(CGM_ObjEdit::CGM_ObjEdit): MakeInterfaceWindow<CGM_ObjEdit>,
+            MakeInterfaceWindow<CGM_ObjEdit>,
             MakeInterfaceWindow<CSYS_AudioSettings>,
             MakeInterfaceWindow<CSYS_DisplaySettings>,
             MakeInterfaceWindow<CMaintain>,

@@ -12,6 +12,7 @@
 #include "game/windows/housing/HousesFrame.h"
 #include "game/windows/hud/LoadingFrame.h"
 #include "game/windows/login/AccountLogin.h"
+#include "game/windows/system/GMObjEdit.h"
 #include "platform/os/Clock.h"
 
 #include <chrono>
@@ -102,6 +103,8 @@ void CGameMain::ArriveAtPosition(const CSkVector3& position)
             house->Hide();
         if (CGuildHousesFrame* guildHouse = CGuildHousesFrame::GetInstance())
             guildHouse->Hide();
+        if (CGM_ObjEdit* editor = CGM_ObjEdit::GetInstance())
+            editor->OnWorldSwitch();
         if (CLoadingFrame* loading = CLoadingFrame::GetInstance())
             loading->BeginLoading(false);
         return;

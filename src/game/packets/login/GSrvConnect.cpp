@@ -25,6 +25,7 @@
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/Hyperlink.h"
 #include "game/windows/social/SocialFrame.h"
+#include "game/windows/system/GMObjEdit.h"
 #include "game/windows/system/Maintain.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
@@ -427,8 +428,9 @@ void Net_GSrvConnectChild::R_ZoneReady()
 
 void Net_GSrvConnectChild::R_GmObjectData(const GmObjectRecord& record)
 {
-    // PENDING(CGM_ObjEdit::ShowObjectData): a shown GM object editor takes the record instead.
-    if (CMaintain* maintain = CMaintain::GetInstance())
+    if (CGM_ObjEdit* editor = CGM_ObjEdit::GetInstance(); editor && editor->IsShown())
+        editor->SetObjectRecord(record);
+    else if (CMaintain* maintain = CMaintain::GetInstance())
         maintain->OpenForObject(record);
 }
 
@@ -444,8 +446,11 @@ void Net_GSrvConnectChild::R_ClassConstants(std::int32_t baseId, std::int32_t va
 
 void Net_GSrvConnectChild::R_ObjPath(std::int32_t objectId, const std::vector<ObjPathPoint>& points)
 {
-    // PENDING(CGM_ObjEdit::ShowObjectPath): a shown GM object editor takes the points instead of the markers.
     (void)objectId;
+    if (CGM_ObjEdit* editor = CGM_ObjEdit::GetInstance(); editor && editor->IsShown()) {
+        editor->SetWaypoints(points);
+        return;
+    }
     for (std::size_t i = 0; i < points.size(); ++i) {
         const ObjPathPoint& point = points[i];
         const std::string command =
@@ -457,8 +462,9 @@ void Net_GSrvConnectChild::R_ObjPath(std::int32_t objectId, const std::vector<Ob
 
 void Net_GSrvConnectChild::R_FlagList(const std::vector<std::vector<MapMarkerFlag>>& groups)
 {
-    // PENDING(CGM_ObjEdit::ShowFlagList): a shown GM object editor takes the groups; otherwise they are dropped.
-    (void)groups;
+    // Without a shown editor the groups are dropped.
+    if (CGM_ObjEdit* editor = CGM_ObjEdit::GetInstance(); editor && editor->IsShown())
+        editor->SetFlagGroups(groups);
 }
 
 void Net_GSrvConnectChild::R_LeaveAndReconnect(std::uint8_t flag)
