@@ -3,6 +3,8 @@
 #include "net/session/CliNetTavikClass.h"
 
 #include <deque>
+#include <memory>
+#include <vector>
 
 /// A connection manager: the game's handle on one session. It passes the session's events to the callbacks that the
 /// packet modules have registered, and each game packet to the handler of its packet id. Main thread only.
@@ -51,13 +53,18 @@ public:
     /// Hands a game packet to its handler. False when it has none.
     bool OnServerPacket(int serverId, ByteView packet) override;
 
-private:
     struct Registration {
         /// Shared, so that a handler outlives being replaced while it runs.
         std::shared_ptr<const PacketHandler> handler;
         int delayMs = 0;
     };
 
+    /// The packet handlers as they stand, and putting them back: whoever registers handlers for a while can leave
+    /// the registry as it found it. Callbacks stay. Not from inside a handler.
+    std::vector<Registration> SaveRegistry() const { return m_registry; }
+    void RestoreRegistry(std::vector<Registration> saved) { m_registry = std::move(saved); }
+
+private:
     void OnLogin(std::string_view text) override;
     void OnLogout() override;
     void OnLoginFailed(SYSLogFailedENUM reason) override;

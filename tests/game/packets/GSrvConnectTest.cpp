@@ -1,5 +1,6 @@
 #include "game/packets/login/GSrvConnect.h"
 
+#include "StartManagers.h"
 #include "game/shell/GameMain.h"
 #include "net/session/CliNetTavik.h"
 
@@ -16,6 +17,8 @@ ByteBuffer Bytes(const Record& record)
 
 class GSrvConnectTest : public testing::Test {
 protected:
+    PacketRegistryScope registry; ///< first made and last gone, around the modules of each test
+
     GSrvConnectTest()
     {
         Net_GSrvConnectChild::Init();

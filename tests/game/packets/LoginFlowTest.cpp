@@ -17,6 +17,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <optional>
 #include <set>
 
 namespace {
@@ -55,7 +56,7 @@ class LoginFlowTest : public LoopbackTest {
 protected:
     static void SetUpTestSuite()
     {
-        StartManagersOnce();
+        s_registry.emplace();
         static const bool counting = [] {
             CNetGlobal::GetMainManager().RegOnServerConnectFunction([](int, std::string_view) { ++s_serversUp; });
             return true;
@@ -75,7 +76,9 @@ protected:
         NetCli_Talk::_Release();
         CNetCli_Login::_Release();
         Net_GSrvConnect::_Release();
+        s_registry.reset();
     }
+    static inline std::optional<PacketRegistryScope> s_registry;
 
     LoginFlowTest() { server.Script().gameServers = {{kMaster, "Master"}, {kZone, "Zone"}, {kChat, "Chat"}}; }
 
@@ -323,6 +326,7 @@ TEST_F(LoginFlowTest, LosingTheOnlyZoneServerLogsOutTenSecondsLater)
 
 TEST_F(LoginFlowTest, TheGuildWarsOfTheSessionEndWithItsLogout)
 {
+    const PacketRegistryScope registry;
     NetCli_GuildChild::Init();
     LogInWithCharacters();
     auto war = NewPacket<PG_Guild_LtoC_GuildWarDeclareInfo>();
@@ -561,6 +565,7 @@ TEST_F(LoginFlowTest, APingIsAnsweredWithTheClientsClockNotTheTimeIntoTheFrame)
     LogInWithCharacters();
     Send(kZone, Bytes(NewPacket<PG_GSrvConnect_LtoC_ZoneConnected>()));
     RunUntil([] { return CNetGlobal::GetZoneServerId() == kZone; });
+    const PacketRegistryScope registry;
     ASSERT_TRUE(NetCli_MoveChild::Init());
     FrameGameMain game;
     g_pGameMain = &game;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -20,10 +21,15 @@ class OtherProgressTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        StartManagersOnce();
-        static const bool made = NetCli_OtherChild::Init();
-        (void)made;
+        s_registry.emplace();
+        NetCli_OtherChild::Init();
     }
+    static void TearDownTestSuite()
+    {
+        NetCli_Other::_Release();
+        s_registry.reset();
+    }
+    static inline std::optional<PacketRegistryScope> s_registry;
 
     OtherProgressTest() { CNetGlobal::GetPlayerRole().Reset(); }
     ~OtherProgressTest() override

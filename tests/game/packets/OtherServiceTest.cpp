@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -24,10 +25,15 @@ class OtherServiceTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        StartManagersOnce();
-        static const bool made = NetCli_OtherChild::Init();
-        (void)made;
+        s_registry.emplace();
+        NetCli_OtherChild::Init();
     }
+    static void TearDownTestSuite()
+    {
+        NetCli_Other::_Release();
+        s_registry.reset();
+    }
+    static inline std::optional<PacketRegistryScope> s_registry;
 
     static void Deliver(const ByteBuffer& bytes) { CNetGlobal::GetMainManager().OnServerPacket(3, bytes); }
     static NetCli_OtherChild& Child() { return *NetCli_OtherChild::GetInstance(); }

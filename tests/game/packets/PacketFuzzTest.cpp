@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -17,9 +18,13 @@ TEST(PacketFuzzTest, EveryRegisteredIdSurvivesCutAndRandomPackets)
 {
     GameDataFolder folder{sample::GameDataSet()};
     LogCapture log;
-    StartManagersOnce();
-    InitPacketModules();
-    // Each module registers each of its ids once.
+    const PacketRegistryScope registry;
+    // From no handler and no module, so that every module is made here and registers each of its ids once.
+    CNetGlobal::GetMainManager().RestoreRegistry({});
+    CNetGlobal::GetBattleManager().RestoreRegistry({});
+    const auto modules = std::count_if(PacketModules().begin(), PacketModules().end(),
+                                       [](const PacketModuleEntry& module) { return module.init != nullptr; });
+    EXPECT_EQ(InitPacketModules(), modules) << "a module that an earlier test made is still there";
     EXPECT_FALSE(log.Contains("Register Error"));
     CNetGlobal::SetUIReady(true);
 

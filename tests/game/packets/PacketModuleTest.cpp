@@ -1,5 +1,6 @@
 #include "game/packets/PacketModule.h"
 
+#include "StartManagers.h"
 #include "net/session/CliNetTavik.h"
 #include "support/LogCapture.h"
 
@@ -42,40 +43,31 @@ std::vector<std::uint8_t> NoteBytes()
     return bytes;
 }
 
-/// What the test ids are handed to while a test runs. The ids stay registered for the rest of the program, and other
-/// tests deliver packets to every registered id: between the tests these are empty, so that no handler of a finished
-/// test is called.
+/// What the test ids are handed to while a test runs.
 std::function<void(int, const PG_Test_LtoC_Note&)> g_onNote;
 std::function<void(int, const PG_Test_LtoC_List&)> g_onList;
 
-/// Registers the test ids once, whatever order the tests run in: registering an id again would replace its handler.
 bool RegisterTestIds()
 {
-    static const bool registered = [] {
-        const bool note = RegisterPacket<PG_Test_LtoC_Note>([](int serverId, const PG_Test_LtoC_Note& packet) {
-            if (g_onNote)
-                g_onNote(serverId, packet);
-        });
-        PacketRegistration heldBack;
-        heldBack.untilUiReady = true;
-        const bool list = RegisterPacket<PG_Test_LtoC_List>(
-            [](int serverId, const PG_Test_LtoC_List& packet) {
-                if (g_onList)
-                    g_onList(serverId, packet);
-            },
-            heldBack);
-        return note && list;
-    }();
-    return registered;
+    const bool note = RegisterPacket<PG_Test_LtoC_Note>([](int serverId, const PG_Test_LtoC_Note& packet) {
+        if (g_onNote)
+            g_onNote(serverId, packet);
+    });
+    PacketRegistration heldBack;
+    heldBack.untilUiReady = true;
+    const bool list = RegisterPacket<PG_Test_LtoC_List>(
+        [](int serverId, const PG_Test_LtoC_List& packet) {
+            if (g_onList)
+                g_onList(serverId, packet);
+        },
+        heldBack);
+    return note && list;
 }
 
+/// Each test registers the test ids, and leaves the registry as it was.
 class PacketModuleTest : public testing::Test {
 protected:
-    PacketModuleTest()
-    {
-        RegisterTestIds();
-        CNetGlobal::SetUIReady(false);
-    }
+    PacketModuleTest() { CNetGlobal::SetUIReady(false); }
 
     ~PacketModuleTest() override
     {
@@ -90,13 +82,15 @@ protected:
         return CNetGlobal::GetMainManager().OnServerPacket(serverId, bytes);
     }
 
+    PacketRegistryScope registry;
     LogCapture log;
+    const bool registered = RegisterTestIds();
 };
 
 TEST_F(PacketModuleTest, HandsAWholeRecordToItsHandlerOnBothManagers)
 {
     std::vector<std::pair<int, PG_Test_LtoC_Note>> received;
-    ASSERT_TRUE(RegisterTestIds());
+    ASSERT_TRUE(registered);
     g_onNote = [&](int serverId, const PG_Test_LtoC_Note& note) { received.emplace_back(serverId, note); };
 
     EXPECT_TRUE(Deliver(NoteBytes()));

@@ -1,5 +1,6 @@
 #include "game/packets/login/GSrvConnect.h"
 
+#include "StartManagers.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "net/session/CliNetTavik.h"
 #include "util/BlockPacking.h"
@@ -35,6 +36,8 @@ ByteBuffer Snapshot(const char* roleName, std::uint8_t firstBagSlot)
 
 class RoleSnapshotTest : public testing::Test {
 protected:
+    PacketRegistryScope registry; ///< first made and last gone, around the modules of each test
+
     RoleSnapshotTest() { Net_GSrvConnectChild::Init(); }
     ~RoleSnapshotTest() override
     {

@@ -1,5 +1,6 @@
 #include "game/packets/social/Talk.h"
 
+#include "StartManagers.h"
 #include "game/packets/social/Channel.h"
 
 #include "game/interface/InterfaceManager.h"
@@ -49,6 +50,8 @@ public:
 /// events it hears.
 class TalkEventsTest : public testing::Test {
 protected:
+    PacketRegistryScope registry; ///< first made and last gone, around the modules of each test
+
     TalkEventsTest()
     {
         g_pGameMain = &game;

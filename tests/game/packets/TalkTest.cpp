@@ -1,5 +1,6 @@
 #include "game/packets/social/Talk.h"
 
+#include "StartManagers.h"
 #include "game/shell/GameMain.h"
 #include "net/session/CliNetTavik.h"
 #include "support/TempFolder.h"
@@ -23,6 +24,8 @@ ByteBuffer Bytes(const Record& record)
 /// The talk module with a player named Ann whose client keeps a chat log in a folder of the test's own.
 class TalkTest : public testing::Test {
 protected:
+    PacketRegistryScope registry; ///< first made and last gone, around the modules of each test
+
     TalkTest()
     {
         NetCli_TalkChild::Init();

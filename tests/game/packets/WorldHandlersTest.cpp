@@ -233,7 +233,7 @@ TEST_F(WorldHandlersTest, WhatComesBetweenAChangeOfWorldAndItsLoadWaitsForTheLoa
 {
     // The zone names the new world, puts the player there and sends the player's own spawn at once; loading the
     // world a second later removes every sprite, and would take the player with it.
-    StartManagersOnce();
+    const PacketRegistryScope registry;
     Net_Move::_Release();
     ASSERT_TRUE(NetCli_MoveChild::Init());
     const auto send = [](const auto& record) {

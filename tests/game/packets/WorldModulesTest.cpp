@@ -1,4 +1,6 @@
 #include "game/packets/character/RoleValue.h"
+
+#include "StartManagers.h"
 #include "game/packets/combat/Attack.h"
 #include "game/packets/world/Move.h"
 
@@ -79,6 +81,8 @@ TEST(WorldModulesTest, AnImplementTableHoldsTheNewestRecordAndItsCountersStopAtZ
 // child), so each registration test starts and ends with no child.
 class WorldModuleRegistrationTest : public ::testing::Test {
 protected:
+    PacketRegistryScope registry; ///< first made and last gone, around the modules of each test
+
     void SetUp() override { ReleaseAll(); }
     void TearDown() override { ReleaseAll(); }
     static void ReleaseAll()
