@@ -22,8 +22,11 @@ CRoleSprite* CGameMain::GetNextTarget(bool enemies, bool backwards)
     const CSkCamera* camera = GetCamera();
     if (player == nullptr || camera == nullptr)
         return nullptr;
-    CSkVector3 view = (camera->GetTarget() - camera->GetPosition()).NormalizedOr(CSkVector3{});
+    // Level and of unit length again: a camera that looks down would otherwise shrink the cone, and close it
+    // altogether from 45 degrees down.
+    CSkVector3 view = camera->GetTarget() - camera->GetPosition();
     view.y = 0.0f;
+    view = view.NormalizedOr(CSkVector3{});
     const CSkVector3 origin = player->GetPosition();
     const bool onScreen = GetCameraSelectTarget();
 

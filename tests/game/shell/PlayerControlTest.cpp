@@ -594,6 +594,19 @@ TEST_F(TargetCyclingTest, OnlyAheadWithinReachAndHeight)
     EXPECT_EQ(game.GetNextTarget(true, false), &close) << "30 away and 19 above is under the limit of 20";
 }
 
+TEST_F(TargetCyclingTest, ACameraLookingDownAtASlantStillSeesWhatIsAhead)
+{
+    // 50 degrees down: the view's level part alone is shorter than the cone's cosine.
+    game.GetCamera()->SetPosition({-100.0f, 120.0f, 0.0f});
+    EntitySprite npc;
+    npc.SetId(7);
+    npc.SetPosition({5.0f, 0.0f, 5.0f});
+    player.SetTarget(&npc);
+    EntitySprite& wolf = AddEnemy(1, {40.0f, -3.0f, 8.0f});
+    EXPECT_EQ(game.GetNextTarget(true, false), &wolf) << "Tab moves from the talked-to npc to the enemy ahead";
+    player.SetTarget(nullptr);
+}
+
 // ---- the player's control once a frame -----------------------------------------------------------------------------
 
 TEST_F(PlayerControlTest, FollowingRunsTowardTheUnitInItsRange)
