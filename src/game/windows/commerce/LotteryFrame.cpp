@@ -391,9 +391,9 @@ void CLotteryFrame::PlaceTicket()
 
 void CLotteryFrame::ConfirmExchange()
 {
-    if (m_ticketPosition < 0)
+    // A ticket whose exchange did not go out stays in the slot, so that the exchange can be asked for again.
+    if (m_ticketPosition < 0 || !NetCli_Lottery::SL_ExchangePrize(&m_ticket, m_ticketPosition))
         return;
-    NetCli_Lottery::SL_ExchangePrize(&m_ticket, m_ticketPosition);
     ClearTicket();
 }
 
@@ -435,8 +435,8 @@ bool CLotteryFrame::BuyLottery()
 
 void CLotteryFrame::DeleteTicket()
 {
-    if (m_ticketPosition >= 0 && IsTicket(&m_ticket)) {
-        NetCli_Item::SL_DestroyBodyItem(m_ticket, m_ticketPosition);
+    // The ticket is said to be thrown away only once the request went out.
+    if (m_ticketPosition >= 0 && IsTicket(&m_ticket) && NetCli_Item::SL_DestroyBodyItem(m_ticket, m_ticketPosition)) {
         if (g_pGameMain)
             g_pGameMain->SendSystemMessage(GameData().GetString("SYS_LOTTERY_DELETE"));
     }

@@ -159,8 +159,10 @@ std::int32_t CMerchantFrame::GetSlotMachineCost()
 
 void CMerchantFrame::StartSpin()
 {
-    NetCli_DepartmentStore::SL_GameBarStart();
     m_spinCost = CNetGlobal::GetPlayerRole().GetValueInt(kFreeSpinValue) > 0 ? 0 : GetSlotMachineCost();
+    // A spin that did not go out gets no answer: the window hears at once that the bar did not turn.
+    if (!NetCli_DepartmentStore::SL_GameBarStart())
+        SendWorldEvent("GAMEBAR_RESULT_FAILED");
 }
 
 void CMerchantFrame::OnSlotMachineResult(std::int32_t failed, std::int32_t itemId, std::int32_t count)

@@ -835,4 +835,15 @@ TEST_F(ItemMallTest, EveryRefusedPurchaseSaysItsTextEndsTheSeriesAndReloads)
     EXPECT_THAT(Received(2208), SizeIs(std::size(cases))) << "one request each, none after a refusal";
 }
 
+TEST_F(ItemMallTest, CutOffASpinFailsAtOnceAndTheNextOneGoesOutOnceReconnected)
+{
+    Heard();
+    Call("GetGameBarStart()"); // the zone is not linked
+    EXPECT_EQ(Heard(), "GAMEBAR_RESULT_FAILED|nil;") << "no answer will come: the window is told now";
+    Link();
+    Call("GetGameBarStart()");
+    EXPECT_EQ(Heard(), "");
+    EXPECT_THAT(Received(2238), SizeIs(1));
+}
+
 } // namespace

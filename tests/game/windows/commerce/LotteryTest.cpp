@@ -255,4 +255,26 @@ TEST_F(LotteryTest, ATicketInTheSlotTellsWhatItWonAndLeavesWhenItsBagPlaceChange
     EXPECT_EQ(lottery->GetTicketPosition(), -1);
 }
 
+TEST_F(LotteryTest, CutOffATicketStaysInTheSlotAndIsNotSaidToBeThrownAway)
+{
+    OpenExchange();
+    BagItem(60) = Ticket(11, {1, 2, 3, 4, 5});
+    Place(60);
+    Heard();
+    Call("Lottery_ConfirmExchange()"); // the zone is not linked
+    EXPECT_EQ(lottery->GetTicketPosition(), 60) << "kept for the next try";
+    EXPECT_EQ(Heard(), "");
+    Call("Lottery_DeleteLottery()");
+    EXPECT_EQ(Heard(), "Lottery_Exchange_SLOT_CHANGED|nil;") << "no word of a deletion that did not go out";
+    EXPECT_EQ(BagItem(60).ObjID, kTicket);
+
+    Link();
+    Place(60);
+    Call("Lottery_ConfirmExchange()");
+    const std::vector<ByteBuffer> sent = Received(2001);
+    ASSERT_THAT(sent, SizeIs(1));
+    EXPECT_EQ(Int(sent[0], 72), 60);
+    EXPECT_EQ(lottery->GetTicketPosition(), -1);
+}
+
 } // namespace
