@@ -65,5 +65,6 @@ std::unique_ptr<ZoneFeature> MakePlayerTradeFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeNpcTalkFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeBoardFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeSocialFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeGuildFeature(ZoneScript& zone);
 
 } // namespace sample

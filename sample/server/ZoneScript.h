@@ -361,6 +361,8 @@ struct ZoneState {
     ZoneMailbox mailbox;
     ZonePlayerTrade playerTrade;
     ZoneSocial social;
+    /// The player's answer to the other guild's invitation, once given.
+    std::optional<bool> guildInviteAnswer;
     /// The interface data that the client stored, by character key and type: the blob as its pieces came.
     std::map<std::int32_t, std::map<std::int32_t, ByteBuffer>> clientData;
 };

@@ -128,9 +128,9 @@ public:
         alda.camp = camp::kFolk;
         alda.maxHp = 240;
         alda.hp = 180;
-        // Ahead of the player on arrival, a little to the left.
-        alda.x -= 40.0f;
-        alda.z -= 18.0f;
+        // Ahead of the player on arrival, a little to the left, short of the water.
+        alda.x -= 60.0f;
+        alda.z -= 12.0f;
         PlaceOnGround(alda);
         alda.direction = 200.0f;
         alda.homeX = alda.x;

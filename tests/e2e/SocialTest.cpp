@@ -23,6 +23,9 @@ constexpr int kPartyBarWidth = 180;
 constexpr int kFriendsLeft = 1024 - 16 - 260;
 constexpr int kFriendsTop = 206;
 constexpr int kFriendsRowTop = kFriendsTop + 38;
+constexpr int kGuildLeft = 16;
+constexpr int kGuildTop = 288;
+constexpr int kGuildRowTop = kGuildTop + 38;
 constexpr int kChatLeft = 24;
 constexpr int kChatTop = 544;
 constexpr int kChatRight = 448;
@@ -34,6 +37,7 @@ constexpr std::uint32_t kOfflineColor = 0x9A9A9A;
 // The invitation's dialog stands above the middle: its Accept button at the left.
 constexpr int kAcceptX = 512 - 160 + 20 + 65;
 constexpr int kAcceptY = 384 - 160 - 54 + 58 + 15;
+constexpr int kDeclineX = 512 + 160 - 20 - 65;
 // Alda's health as the zone keeps it: 180 of 240.
 constexpr int kAldaHealthWidth = kPartyBarWidth * 180 / 240;
 
@@ -45,6 +49,13 @@ int SystemTextPixels(const ScreenDump& screen)
 int FriendRowPixels(const ScreenDump& screen, std::uint32_t rgb)
 {
     return CountIn(screen, kFriendsLeft + 12, kFriendsRowTop, kFriendsLeft + 248, kFriendsRowTop + 24, rgb, 30);
+}
+
+/// The row of the guild's roster, counted from 0, in a colour.
+int GuildRowPixels(const ScreenDump& screen, int row, std::uint32_t rgb)
+{
+    const int top = kGuildRowTop + row * 28;
+    return CountIn(screen, kGuildLeft + 12, top, kGuildLeft + 248, top + 24, rgb, 30);
 }
 
 std::string NameAt(const ByteBuffer& bytes, std::size_t offset)
@@ -181,8 +192,44 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
     EXPECT_EQ(WordOf(updates[0].bytes, 4), 0);
     EXPECT_EQ(WordOf(updates[0].bytes, 8), ZoneScript::kAldaDbid);
     EXPECT_EQ(NameAt(updates[0].bytes, 12), "Alda");
-    KeepPicture("party-and-friends");
+
+    // The role data names the player's guild: the client asks the zone for it and for its members.
+    for (const int request : {1426, 1428}) {
+        const auto asked = SentPackets(request);
+        ASSERT_EQ(asked.size(), 1u) << request;
+        EXPECT_EQ(asked[0].serverId, ZoneScript::kZoneServerId);
+        ASSERT_EQ(asked[0].bytes.size(), 8u);
+        EXPECT_EQ(WordOf(asked[0].bytes, 4), 10) << "the guild's id";
+    }
+    // The guild (G) shows its name and both members on line, the player as its Warden first, then Alda.
+    ASSERT_TRUE(display.Key("g"));
+    const auto roster = WaitForScreen("guild", [](const ScreenDump& screen) {
+        return GuildRowPixels(screen, 0, kOnlineColor) > 30 && GuildRowPixels(screen, 1, kOnlineColor) > 30;
+    });
+    ASSERT_TRUE(roster);
+    EXPECT_GT(CountIn(*roster, kGuildLeft, kGuildTop, kGuildLeft + 260, kGuildTop + 240, kPanelColor, 12), 25000)
+        << "the guild's panel";
+    EXPECT_GT(CountIn(*roster, kGuildLeft + 40, kGuildTop, kGuildLeft + 220, kGuildTop + 30, 0x40FF40, 40), 30)
+        << "its name in the title";
+    EXPECT_GT(GuildRowPixels(*roster, 0, kOnlineColor), 30) << "the player, on line";
+    EXPECT_GT(GuildRowPixels(*roster, 1, kOnlineColor), 30) << "Alda, on line";
+    EXPECT_LT(GuildRowPixels(*roster, 2, kOnlineColor), 5) << "no third member";
+    KeepPicture("party-friends-and-guild");
+    ASSERT_TRUE(display.Key("g"));
     ASSERT_TRUE(display.Key("o"));
+
+    // "!guild": Brann invites the player into the Oakshield; the dialog asks, and Decline answers no.
+    SayUntilHeard("!guild");
+    ASSERT_TRUE(PressUntilHeard(kDeclineX, kAcceptY, 1439, 0)) << "the guild invitation's dialog";
+    const auto guildAnswers = SentPackets(1439);
+    ASSERT_EQ(guildAnswers.size(), 1u);
+    EXPECT_EQ(guildAnswers[0].serverId, ZoneScript::kZoneServerId);
+    EXPECT_EQ(guildAnswers[0].bytes, ByteBuffer({0x9F, 0x05, 0, 0, 203, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0}))
+        << "Brann's key, his guild and no";
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(zone->State().guildInviteAnswer, std::optional<bool>(false));
+    }
 
     // "/leave": the player's own name and the party's id go to the chat server, and her frame goes.
     ASSERT_TRUE(CommandUntilSent("/leave", PG_Party_CtoL_KickMember::kPGId));

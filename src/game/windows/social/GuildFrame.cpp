@@ -234,7 +234,43 @@ int LuaDeclareGuildWar(lua_State* lua)
     return 0;
 }
 
+/// GetGuildInfo(): the player's guild, its name, its level and how many members its list holds; nothing outside a
+/// guild or before the guild's name came.
+int LuaGetGuildInfo(lua_State* lua)
+{
+    const CGuildFrame* frame = CGuildFrame::GetInstance();
+    const std::int32_t guild = frame ? frame->GetPlayerGuildID() : 0;
+    const char* name = guild != 0 ? frame->GetGuildName(guild) : nullptr;
+    if (!name)
+        return 0;
+    lua_pushstring(lua, name);
+    lua_pushnumber(lua, frame->GetGuildLevel());
+    lua_pushnumber(lua, frame->GetMemberCount());
+    return 3;
+}
+
+/// GetGuildMemberInfo(index): of the member at the 1-based index of the list, the name, whether it is on line, its
+/// rank (0 leads) and the rank's name; nothing past the end.
+int LuaGetGuildMemberInfo(lua_State* lua)
+{
+    const CGuildFrame* frame = CGuildFrame::GetInstance();
+    const GuildMember* member =
+        frame && lua_isnumber(lua, 1) ? frame->GetMember(static_cast<int>(lua_tointeger(lua, 1)) - 1) : nullptr;
+    if (!member)
+        return 0;
+    const KeptGuildRecord* record = frame->GetGuildRecord(frame->GetPlayerGuildID());
+    const std::string name(FieldText(member->entry.MemberName));
+    const std::string rankName(record ? record->record.RankNameText(member->entry.Rank) : std::string_view());
+    lua_pushstring(lua, name.c_str());
+    lua_pushboolean(lua, member->online);
+    lua_pushnumber(lua, member->entry.Rank);
+    lua_pushstring(lua, rankName.c_str());
+    return 4;
+}
+
 constexpr luaL_Reg kFunctions[] = {
+    {"GetGuildInfo", LuaGetGuildInfo},
+    {"GetGuildMemberInfo", LuaGetGuildMemberInfo},
     {"GuildCreate", LuaGuildCreate},
     {"GuildInvite", LuaGuildInvite},
     {"GuildInviteResult", LuaGuildInviteResult},

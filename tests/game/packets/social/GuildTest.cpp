@@ -393,4 +393,31 @@ TEST_F(GuildTest, RankNamesAreFilledWithoutTouchingTheTexts)
         EXPECT_EQ(FieldText(kept.RankTexts[text]), "text") << text;
 }
 
+TEST_F(GuildTest, LuaReadsThePlayersGuildAndItsRoster)
+{
+    EXPECT_EQ(Call("GetGuildInfo()"), "") << "before the guild's name came";
+    KnownGuild(kOwnGuild, "Wardens");
+    PG_Guild_LtoC_GuildInfo info = NewPacket<PG_Guild_LtoC_GuildInfo>();
+    info.Guild.GuildID = kOwnGuild;
+    CopyNameField32(*reinterpret_cast<char(*)[32]>(info.Guild.RankName(0)), "Chief");
+    DeliverRecord(info);
+    Deliver(Cat({Int(1429), Int(2), Int(kOwnGuild)}));
+    ListEntry("Ann", kPlayerDBID, 0);
+    ListEntry("Bo", 2, 3);
+    auto online = NewPacket<PG_Guild_LtoC_GuildPlayerOnline>();
+    online.MemberDBID = 2;
+    online.IsOnline = 1;
+    DeliverRecord(online);
+
+    EXPECT_EQ(Call("GetGuildInfo()"), "Wardens 0 2");
+    EXPECT_EQ(Call("GetGuildMemberInfo(1)"), "Ann false 0 Chief");
+    EXPECT_THAT(Call("GetGuildMemberInfo(2)"), testing::StartsWith("Bo true 3 ")) << "a default rank name";
+    for (const char* outside : {"GetGuildMemberInfo(0)", "GetGuildMemberInfo(3)", "GetGuildMemberInfo()"})
+        EXPECT_EQ(Call(outside), "") << outside;
+
+    // Outside a guild there is nothing to read.
+    CNetGlobal::GetPlayerRole().Base().GuildID = 0;
+    EXPECT_EQ(Call("GetGuildInfo()"), "");
+}
+
 } // namespace
