@@ -82,6 +82,15 @@ std::string AddEffectAt(PackageWriter& package, const std::string& stem, std::ui
     return stem + ".ros";
 }
 
+std::string AddPointer(PackageWriter& package, const std::string& stem, float length)
+{
+    const float shaft = length * 0.55f;
+    const Shape arrow = Shape::Cylinder(length * 0.08f, shaft, 10) +
+                        Shape::Cone(length * 0.22f, length - shaft, 12).Moved({0.0f, shaft, 0.0f});
+    package.AddObject(stem + ".ros", *ColoredModel(package, stem, 0xFFFFFFFF, arrow));
+    return stem + ".ros";
+}
+
 std::string AddDummy(PackageWriter& package, const std::string& name, std::uint32_t color, float height)
 {
     const std::string stem = "model\\character\\" + name + "\\" + name;

@@ -41,6 +41,10 @@ std::string AddEffect(PackageWriter& package, const std::string& name, std::uint
 std::string AddEffectAt(PackageWriter& package, const std::string& stem, std::uint32_t color, float radius,
                         std::span<const EffectMotion> motions);
 
+/// An arrow along its up axis with its foot at the origin, `length` long: a shaft and a head, white so that a tint
+/// gives it its colour. The answer is the model's path, the stem with ".ros".
+std::string AddPointer(PackageWriter& package, const std::string& stem, float length);
+
 /// A box of that height standing on the origin, with a link frame for every attach point: "p_top" on its top,
 /// "p_down" at its feet, the two hit points at two thirds and one third of its height, the hands at its sides and
 /// "p_shoot" in front. The answer is the model's path.

@@ -155,6 +155,8 @@ void AddFigures(GameDataSet& data, sample::PackageWriter& models)
     for (const auto& [name, color] : kQuestMarks)
         effects::AddEffectAt(models, std::string("model\\item\\ui_object\\quest\\") + name, color, 1.6f,
                              effects::SpellMotions());
+    // The pointer at the player's side that shows the way to an NPC being tracked, in the colour the tracking gives.
+    effects::AddPointer(models, "model\\item\\ui_object\\target_direction\\act_target_direction", 7.0f);
 }
 
 /// The login scene: the sample zone, its ground's textures and its objects, and the figures that walk on it.

@@ -53,6 +53,16 @@ constexpr std::uint32_t kNewMarkColor = 0x66FF66;
 constexpr std::uint32_t kNoticeColor = 0x99FFCC;
 /// The light blue of a recorded place's map position in the book.
 constexpr std::uint32_t kPlaceColor = 0x99D9FF;
+/// The NPC search: its first row of what it found, and the pink of the pointer that it puts at the player's side.
+constexpr int kSearchRowX = 260 + 12 + 138;
+constexpr int kSearchRowY = 90 + 78 + 14;
+constexpr std::uint32_t kPointerColor = 0xFF3399;
+
+/// The pink of the tracking pointer where the player's figure stands, in the middle of the view.
+int PointerPixels(const ScreenDump& screen)
+{
+    return CountIn(screen, 300, 240, 724, 720, kPointerColor, 40);
+}
 
 /// Where a point of the meadow lies on the world map's view.
 int ViewX(float x)
@@ -208,6 +218,37 @@ TEST_F(MapsPlay, TheNoticeBoardAsksForTheBoardOnceAndReadsANotice)
     ASSERT_TRUE(WaitForScreen("board-again",
                               [&](const ScreenDump& screen) { return marks(screen) > 10 && text(screen) > 200; }));
     EXPECT_EQ(Sent(PG_ImportBoard_CtoL_Request::kPGId).size(), 1u);
+}
+
+TEST_F(MapsPlay, TheSearchFindsTheElderAndItsPointerShowsTheWayUntilThePlayerIsThere)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    EnterWorld(std::move(options));
+
+    // Backspace opens the search with its box ready for typing; the Elder's name and Enter list her in the first row.
+    ASSERT_TRUE(display.Key("BackSpace"));
+    platform::SleepMs(500);
+    ASSERT_TRUE(display.Type("Elder"));
+    ASSERT_TRUE(display.Key("Return"));
+    const auto listed = WaitForScreen("search-listed", [](const ScreenDump& screen) {
+        return CountIn(screen, kSearchRowX - 130, kSearchRowY - 10, kSearchRowX + 130, kSearchRowY + 10, kTextColor,
+                       40) > 20;
+    });
+    ASSERT_TRUE(listed) << "the Elder found";
+    EXPECT_EQ(PointerPixels(*listed), 0) << "nobody is tracked yet";
+
+    // A click on her row puts the pointer at the player's side, and Backspace closes the search.
+    Press(kSearchRowX, kSearchRowY);
+    const auto pointing = WaitForScreen("pointer", [](const ScreenDump& screen) { return PointerPixels(screen) > 20; });
+    ASSERT_TRUE(pointing) << "the pointer to the Elder";
+    KeepPicture("npc-pointer");
+    ASSERT_TRUE(display.Key("BackSpace"));
+
+    // Once the player stands by her, the tracking ends and the pointer is gone.
+    ASSERT_TRUE(StandBefore(ZoneScript::kElderGItemId, 22.0f));
+    ASSERT_TRUE(WaitForScreen("arrived", [](const ScreenDump& screen) { return PointerPixels(screen) == 0; }))
+        << "the pointer cleared on arrival";
 }
 
 } // namespace

@@ -1053,6 +1053,19 @@ IBaseSprite::DirectionMarker* IBaseSprite::FindMarker(std::int32_t key)
     return found == m_markers.end() ? nullptr : &*found;
 }
 
+const IBaseSprite::DirectionMarker* IBaseSprite::GetDirectionMarker(std::int32_t key) const
+{
+    const auto found = std::find_if(m_markers.begin(), m_markers.end(),
+                                    [key](const DirectionMarker& marker) { return marker.key == key; });
+    return found == m_markers.end() ? nullptr : &*found;
+}
+
+bool IBaseSprite::IsDirectionMarkerShown(std::int32_t key) const
+{
+    const DirectionMarker* marker = GetDirectionMarker(key);
+    return marker && marker->entity && !marker->entity->HasOption(SkEntityOption::Hidden);
+}
+
 bool IBaseSprite::AddDirectionMarker(std::int32_t key, const char* modelName, std::uint32_t color)
 {
     ISkEngine_ResourceManager* resources = ISkEngine_ResourceManager::GetInstance();

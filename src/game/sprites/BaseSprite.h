@@ -199,11 +199,22 @@ public:
     void ClearHighlight();
     void ApplyModelEntityOptions();
 
+    struct DirectionMarker {
+        std::int32_t key = 0;
+        SkRef<CSkEntity> entity;
+        std::uint32_t color = 0;
+        CSkVector3 target;
+    };
+
     /// False when the key is taken or the model does not load. `color` is 0xAARRGGBB.
     bool AddDirectionMarker(std::int32_t key, const char* modelName, std::uint32_t color);
     bool SetDirectionMarkerTarget(std::int32_t key, const CSkVector3& point);
     bool ShowDirectionMarker(std::int32_t key);
     bool HideDirectionMarker(std::int32_t key);
+    /// The marker of that key; null when there is none.
+    const DirectionMarker* GetDirectionMarker(std::int32_t key) const;
+    /// Whether the marker of that key is there and not hidden.
+    bool IsDirectionMarkerShown(std::int32_t key) const;
 
     std::uint8_t GetFlagsA() const { return m_flagsA; }
     std::uint8_t GetFlagsB() const { return m_flagsB; }
@@ -260,13 +271,6 @@ protected:
     std::map<IBaseSprite*, std::int32_t> m_effects;
 
 private:
-    struct DirectionMarker {
-        std::int32_t key = 0;
-        SkRef<CSkEntity> entity;
-        std::uint32_t color = 0;
-        CSkVector3 target;
-    };
-
     DirectionMarker* FindMarker(std::int32_t key);
     void SubmitMarkers();
 

@@ -1,4 +1,5 @@
--- NPC search and tracking. The first slot of tracking follows the NPC last clicked; reaching it ends the tracking.
+-- NPC search and tracking. The first slot of tracking follows the NPC last clicked, with a pink pointer at the
+-- player's side; reaching it ends the tracking.
 
 NPCTRACK_ROWS = 5
 
@@ -36,7 +37,7 @@ end
 
 function NpcTrack_OnRowClick(row)
   if row.npcId then
-    NpcTrack_SetTarget(1, row.npcId)
+    NpcTrack_SetTarget(1, row.npcId, 1, 0.2, 0.6)
     NpcTrackFrameStatus:SetText("Follow the pointer.")
   end
 end

@@ -14,6 +14,7 @@ constexpr std::int32_t kThin = 420201;
 constexpr std::int32_t kPelts = 420202;
 constexpr std::int32_t kPlain = 420203;
 constexpr std::int32_t kHerbs = 420204;
+constexpr std::int32_t kSixThings = 420205;
 constexpr std::int32_t kTypelessKey = 540050;
 constexpr std::int32_t kCharm = 540051;
 constexpr std::int32_t kHerb = 200095;
@@ -65,6 +66,20 @@ sample::GameDataSet DetailData()
     pelts.iRequest_ItemVal[1] = 1;
     pelts.iRequest_ItemID[2] = kHerb;
     pelts.iRequest_ItemVal[2] = 3;
+    // Nobody gives it, but the Elder takes it back.
+    pelts.iRequest_QuestID = kElder;
+
+    // Six items asked for: the detail lists the first five.
+    QuestDetailBody& six = AddQuest(data, kSixThings, "Six Things", 1, 1);
+    for (const auto& [n, id] : {std::pair<int, std::int32_t>{0, kHerb},
+                                {1, kWolfPelt},
+                                {2, kHealingPotion},
+                                {3, kShortSword},
+                                {4, kLeatherVest},
+                                {5, kHerb}}) {
+        six.iRequest_ItemID[n] = id;
+        six.iRequest_ItemVal[n] = n + 1;
+    }
 
     AddQuest(data, kPlain, "Plain", 1, 0).iReward_Exp = 100;
     AddQuest(data, kHerbs, "Herbs", 1, 1).iRequest_ItemID[0] = kHerb;
@@ -153,6 +168,10 @@ TEST_F(QuestDetailTest, AnOfferedQuestShowsItsRewardsWorkedOutFromItsLevel)
           "GetQuestItemInfo_QuestDetail(4, 1)", "GetQuestItemNumByType_QuestDetail(0)", "QuestDetail_GetQuestNPC()"})
         EXPECT_EQ(Call(outside), "") << outside;
     EXPECT_EQ(Call("GetQuestName_QuestDetail(), GetQuestDetail_QuestDetail()"), "Thin the Pack Will you help?");
+
+    detail->ShowQuestDetail(false, -1, kSixThings);
+    EXPECT_EQ(Call("GetQuestItemNumByType_QuestDetail(1)"), "5") << "the first five requested items";
+    EXPECT_EQ(Call("select(3, GetQuestItemInfo_QuestDetail(1, 5))"), "5");
 
     detail->ShowQuestDetail(false, -1, kPlain);
     EXPECT_EQ(Call("GetQuestExp_QuestDetail(), GetChoiceItem_QuestDetail()"), "50 -1")
@@ -314,7 +333,7 @@ TEST_F(QuestDetailTest, TheBookFindsTheGiverAndTheTurnIn)
     EXPECT_EQ(Call("GetQuestStatus_QuestDetail()"), "1") << "the status is worked out from the book too";
     Call("ViewQuest_QuestBook(1)");
     EXPECT_EQ(Call("QuestDetail_GetQuestNPC()"), "") << "no NPC gives Pelts";
-    EXPECT_EQ(Call("QuestDetail_GetRequestQuestNPC()"), "");
+    EXPECT_EQ(Call("QuestDetail_GetRequestQuestNPC()"), "110001") << "the quest names who takes it back";
     Run("ViewQuest_QuestBook(3) ViewQuest_QuestBook(0)");
     EXPECT_EQ(Heard(), "SHOW_QUESTDETAIL_FROM_BOOK|1;");
 }

@@ -1,10 +1,15 @@
 #include "QuestFixture.h"
 
+#include "engine/core/Color4.h"
+#include "engine/scene/EntityContainer.h"
+#include "game/shell/GameMain.h"
 #include "game/windows/map/MapCoordinates.h"
 #include "game/windows/map/WorldMapFrame.h"
 #include "game/windows/quests/NpcTrackFrame.h"
 #include "game/windows/quests/QuestTrackFrame.h"
 #include "gamedata/database/TableRows.h"
+#include "platform/files/FileSystem.h"
+#include "sample/package/PackageWriter.h"
 #include "ui/widgets/Frame.h"
 #include "ui/widgets/Texture.h"
 #include "ui/widgets/Ui.h"
@@ -52,6 +57,9 @@ sample::GameDataSet TrackData()
     AddMap(data, sample::kMeadowZone, "meadow", WorldMapType::Zone);
     AddMap(data, kCellar, "meadow", WorldMapType::Instance);
     AddMap(data, kIsland, "island", WorldMapType::Zone);
+    // The game keeps the row of a zone's map only for a zone that it knows.
+    for (const std::int32_t map : {kCellar, kIsland})
+        data.Add(ObjectKind::Zone, kZoneIdBase + map, "Elsewhere").Zone.MapID = map;
     GameObjDbStructEx& elder = data.Object(sample::id::kElder);
     // The tests' Elder offers the wolf quest only.
     std::ranges::fill(elder.NPC.iQuestID, 0);
@@ -111,7 +119,20 @@ TEST_F(TrackingTest, SearchesFindWhatMapsMayShowAtTheirRatios)
         EXPECT_EQ(Call(outside), "") << outside;
     EXPECT_EQ(Call("NpcTrack_SearchNpc('elder')"), "0") << "case counts";
     EXPECT_EQ(Call("NpcTrack_SearchNpc('Hermit')"), "0") << "off its map";
+    ASSERT_NE(GameData().GetWorldMapInfo(kCellar), nullptr);
+    ASSERT_NE(GameData().GetWorldMapInfo(kIsland), nullptr);
     EXPECT_EQ(Call("NpcTrack_SearchNpc('Below')"), "0") << "an instance map is for debug messages only";
+    const std::string ini = engine.Resources().GetRootPath() + "TrackDebug.ini";
+    const std::string_view debug = "[Server]\nDebugMsg=1\n";
+    ASSERT_TRUE(
+        platform::ReplaceFile(ini, std::span(reinterpret_cast<const std::uint8_t*>(debug.data()), debug.size())));
+    game.LoadClientIni(ini);
+    ASSERT_TRUE(game.IsDebugMsgEnabled());
+    EXPECT_EQ(Call("NpcTrack_SearchNpc('Below')"), "1") << "with debug messages on";
+    const std::string_view quiet = "[Server]\nDebugMsg=0\n";
+    ASSERT_TRUE(
+        platform::ReplaceFile(ini, std::span(reinterpret_cast<const std::uint8_t*>(quiet.data()), quiet.size())));
+    game.LoadClientIni(ini);
 
     Run("function HideElder() return true end");
     EXPECT_EQ(Call("NpcTrack_SearchNpc('Maren')"), "0") << "its display condition hides it";
@@ -180,6 +201,52 @@ TEST_F(TrackingTest, TargetsInThePlayersWorldGetAMapIconAtTheirGroundPoint)
     EXPECT_EQ(std::tuple(icons[9].red, icons[9].green, icons[9].blue), std::tuple(1.0f, 0.0f, 0.0f)) << "in red";
     npcs->TrackPlayer("Wanderer", kIsland, 5.0f, 1.0f, 7.0f);
     EXPECT_FALSE(icons[9].valid);
+}
+
+TEST_F(TrackingTest, TargetsInThePlayersWorldGetAPointerAtThePlayersSideInTheirColour)
+{
+    sample::PackageWriter package;
+    package.AddObject(CNpcTrackFrame::kPointerModel, *SkNew<CSkEntity_Container_Impl>());
+    package.Save(engine.Resources().GetRootPath() + "pointer.fdb");
+    ASSERT_TRUE(engine.Resources().LoadPackage("pointer.fdb", true));
+    const auto aimedAt = [&](std::int32_t slot) {
+        const IBaseSprite::DirectionMarker* marker = player.GetDirectionMarker(slot);
+        return marker ? std::tuple(marker->target.x, marker->target.y, marker->target.z) : std::tuple(0.0f, 0.0f, 0.0f);
+    };
+    Run("NpcTrack_SetTarget(1, 110001, 1, 0, 0.5) NpcTrack_SetTarget(2, 110008)");
+    EXPECT_EQ(player.GetDirectionMarker(0), nullptr) << "pointers are made in the window's update";
+    npcs->Update(0.016f);
+    ASSERT_NE(player.GetDirectionMarker(0), nullptr);
+    EXPECT_EQ(player.GetDirectionMarker(0)->color, (CSkColor4{1.0f, 0.0f, 0.5f, 1.0f}.GetARGB()));
+    EXPECT_TRUE(player.IsDirectionMarkerShown(0));
+    EXPECT_EQ(aimedAt(0), std::tuple(100.0f, 0.0f, 50.0f)) << "at the NPC's point, its height too";
+    EXPECT_FALSE(player.IsDirectionMarkerShown(1)) << "the islander stands in another world";
+
+    Run("NpcTrack_SetTarget(1, 110005, 0, 1, 0)");
+    npcs->Update(0.016f);
+    EXPECT_EQ(aimedAt(0), std::tuple(-2100.0f, 0.0f, 0.0f)) << "the slot's next target";
+    EXPECT_EQ(player.GetDirectionMarker(0)->color, (CSkColor4{1.0f, 0.0f, 0.5f, 1.0f}.GetARGB()))
+        << "a slot keeps the colour its pointer was made with";
+    Run("NpcTrack_SetTarget(1, 0)");
+    npcs->Update(0.016f);
+    EXPECT_FALSE(player.IsDirectionMarkerShown(0)) << "a slot without an NPC hides its pointer";
+
+    Run("NpcTrack_SetTarget(1, 110001)");
+    npcs->Update(0.016f);
+    ASSERT_TRUE(player.IsDirectionMarkerShown(0));
+    player.HideDirectionMarker(0);
+    npcs->Update(0.016f);
+    EXPECT_FALSE(player.IsDirectionMarkerShown(0)) << "nothing changed: nothing is rebuilt";
+    npcs->OnGameServerConnected();
+    npcs->Update(0.016f);
+    EXPECT_TRUE(player.IsDirectionMarkerShown(0)) << "a new game server rebuilds the pointers";
+
+    npcs->TrackPlayer("Wanderer", sample::kMeadowZone, 5.0f, 1.0f, 7.0f);
+    ASSERT_TRUE(player.IsDirectionMarkerShown(9));
+    EXPECT_EQ(player.GetDirectionMarker(9)->color, 0xFFFF0000u) << "another player is followed in red";
+    EXPECT_EQ(aimedAt(9), std::tuple(5.0f, 1.0f, 7.0f));
+    npcs->TrackPlayer("Wanderer", kIsland, 5.0f, 1.0f, 7.0f);
+    EXPECT_FALSE(player.IsDirectionMarkerShown(9));
 }
 
 TEST_F(TrackingTest, TheSearchMapShowsThePlayerOnlyWhenItShowsThePlayersWorld)

@@ -51,12 +51,15 @@ protected:
     }
     ~TutorialWeekTest() override { ClearServerTables(); }
 
-    static void SetResetPrice(std::int32_t price)
+    static void SetResetPrice(std::int32_t price, std::int32_t topup3First = 0, std::int32_t topup3Second = 0)
     {
-        ExchangeMoneyRow row{};
-        row.Key.Assign("WeekInstReset");
-        row.Value[0] = price;
-        SetExhcnageMoneyKeyValue(1, PackBuffer({reinterpret_cast<const std::uint8_t*>(&row), sizeof row}));
+        ExchangeMoneyRow rows[2]{};
+        rows[0].Key.Assign("WeekInstReset");
+        rows[0].Value[0] = price;
+        rows[1].Key.Assign("WeekInstTopup3");
+        rows[1].Value[0] = topup3First;
+        rows[1].Value[1] = topup3Second;
+        SetExhcnageMoneyKeyValue(2, PackBuffer({reinterpret_cast<const std::uint8_t*>(rows), sizeof rows}));
     }
 
     CTutorialFrame* tutorial = nullptr;
@@ -200,6 +203,15 @@ TEST_F(TutorialWeekTest, AResetNeedsItsPriceForEveryResetBoughtAndOneMore)
     EXPECT_EQ(Call("WIGetGroupCredit(2), WIGetGroupCredit(2147483647), WIGetTickets()"), "12 0 4");
     Run("WITeleport(2, 2) WITeleport(2, 3) WITeleport(0, 1)");
     EXPECT_THAT(Received(4210), ElementsAre(Hex("72100000 05000000"))) << "the lake, the group's second zone";
+    EXPECT_EQ(Call("WIGetTopup(3)"), "0 0");
+    SetResetPrice(100, 250, 30);
+    EXPECT_EQ(Call("WIGetTopup(3)"), "250 30") << "the row of that number, both its values";
+    EXPECT_EQ(Call("WIGetTopup(4)"), "0 0");
+    Role().Attr().Values.Level = 17;
+    EXPECT_EQ(Call("WIGetRoleLevel()"), "17");
+    EXPECT_EQ(Call("WIDisableTag()"), "true") << "without the key item the window is closed";
+    Role().Base().KeyItems.SetFlag(549372 - 540000, true);
+    EXPECT_EQ(Call("WIDisableTag()"), "false");
     Run("WITopup(3) WIRequest()");
     EXPECT_THAT(Received(876), ElementsAre(Hex("6c030000 0d000000 03000000")));
     EXPECT_THAT(Received(4208), ElementsAre(Hex("70100000")));
