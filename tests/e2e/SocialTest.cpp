@@ -264,6 +264,36 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
         EXPECT_EQ(zone->State().social.partyId, 1);
         EXPECT_FALSE(zone->State().social.playerLeads);
     }
+
+    // Out of her party again, "!ask" has her ask to join the player's: the dialog asks, and Accept answers her
+    // through the chat server, which takes her into a party that the player leads.
+    ASSERT_TRUE(CommandUntilSent("/leave", PG_Party_CtoL_KickMember::kPGId));
+    ASSERT_TRUE(WaitForScreen("left-again", [](const ScreenDump& screen) { return PartyHealthWidth(screen) == 0; }));
+    const std::size_t relayed = CountOf(PG_Channel_CtoL_CliToCliMessage::kPGId);
+    SayUntilHeard("!ask");
+    ASSERT_TRUE(PressUntilHeard(kAcceptX, kAcceptY, PG_Channel_CtoL_CliToCliMessage::kPGId, relayed))
+        << "the join request's dialog";
+    const auto answers = SentPackets(PG_Channel_CtoL_CliToCliMessage::kPGId);
+    ASSERT_EQ(answers.size(), relayed + 1);
+    const ByteBuffer& answer = answers.back().bytes;
+    EXPECT_EQ(answers.back().serverId, ZoneScript::kChatServerId);
+    ASSERT_EQ(answer.size(), 584u);
+    EXPECT_EQ(NameAt(answer, 4), "Alda");
+    std::memcpy(&size, answer.data() + 68, 2);
+    EXPECT_EQ(size, 72u);
+    EXPECT_EQ(WordOf(answer, 70), kCliToCliAskJoinPartyResult);
+    EXPECT_EQ(NameAt(answer, 74), "Aria") << "who answers";
+    EXPECT_EQ(answer[74 + 64], 1) << "accepted";
+    const auto taken = WaitForScreen("asked-joined", [](const ScreenDump& screen) {
+        return std::abs(PartyHealthWidth(screen) - kAldaHealthWidth) <= 6;
+    });
+    ASSERT_TRUE(taken);
+    EXPECT_NEAR(PartyHealthWidth(*taken), kAldaHealthWidth, 6) << "her frame, in the player's party";
+    KeepPicture("asked-joined");
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_TRUE(zone->State().social.playerLeads);
+    }
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
