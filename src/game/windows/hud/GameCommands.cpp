@@ -10,6 +10,7 @@
 #include "game/packets/NetGlobal.h"
 #include "game/packets/combat/Attack.h"
 #include "game/packets/login/GSrvConnect.h"
+#include "game/packets/quests/Instance.h"
 #include "game/packets/quests/Script.h"
 #include "game/packets/world/Other.h"
 #include "game/shell/BootConfig.h"
@@ -29,6 +30,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -887,16 +889,29 @@ int RunGlobalePlot(lua_State* lua)
     return 0;
 }
 
+/// GetInstanceRecordInfo(index 1..100): the instance's map name, its id and the seconds left of its save.
 int GetInstanceRecordInfo(lua_State* lua)
 {
     const std::int32_t index = FloatToInt(luaL_checknumber(lua, 1));
-    static_cast<void>(index);
-    // PENDING(Func_GetLocalMapName): for 1..100 the named constant "InstanceKey%02d" gives the map whose name,
-    // with the role's record for the index, is answered; every index answers "", -1, 0, 0 until then.
-    lua_pushstring(lua, "");
-    lua_pushnumber(lua, -1);
-    lua_pushnumber(lua, 0);
-    lua_pushnumber(lua, 0);
+    if (index < 1 || index > static_cast<std::int32_t>(PlayerStore::kInstanceCount)) {
+        lua_pushstring(lua, "");
+        lua_pushnumber(lua, -1);
+        lua_pushnumber(lua, 0);
+        lua_pushnumber(lua, 0);
+        return 4;
+    }
+    const auto slot = static_cast<std::size_t>(index - 1);
+    const PlayerStore& store = CNetGlobal::GetPlayerRole().Store();
+    const std::int32_t value = store.InstanceSaveValue[slot];
+    const std::int64_t now = Game() ? Game()->GetServerTime() : 0;
+    const auto left =
+        static_cast<double>(std::max<std::int64_t>(0, std::int64_t{store.InstanceSaveExpiry[slot]} - now));
+    const std::string name = Net_Instance::GetInstanceName(index - 1);
+    lua_pushlstring(lua, name.data(), name.size());
+    lua_pushnumber(lua, value < 1 ? -1.0 : static_cast<double>(std::int64_t{value} + 10000));
+    // The role data keeps one end per instance save, and it answers for both times.
+    lua_pushnumber(lua, left);
+    lua_pushnumber(lua, left);
     return 4;
 }
 

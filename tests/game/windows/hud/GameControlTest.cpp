@@ -28,6 +28,9 @@ sample::GameDataSet ControlData()
 {
     sample::GameDataSet data = sample::MakeSampleGameData();
     data.AddItem(ItemCategory::Item, kQuestItem, "Elder's Letter").Item.ItemType = ItemKind::QuestItem;
+    // The fifth instance lies on the default map.
+    data.SetConstant("InstanceKey04", 400);
+    data.SetString("ZONE_DEFAULT", "The Deep");
     return data;
 }
 
@@ -294,6 +297,18 @@ TEST_F(GameControlTest, TheCommandsForwardToTheGame)
     // Numbers beyond the int range stop at its ends and NaN is 0, through the one helper that is defined for them:
     // the undefined-behaviour checker stops a cast of its own.
     EXPECT_EQ(Call("GetInstanceRecordInfo(2 ^ 40)"), " -1 0 0");
+    EXPECT_EQ(Call("GetInstanceRecordInfo(0)"), " -1 0 0");
+    PlayerStore& store = CNetGlobal::GetPlayerRole().Store();
+    EXPECT_EQ(Call("GetInstanceRecordInfo(5)"), "The Deep -1 0 0") << "its map named, no save";
+    store.InstanceSaveValue[4] = 7;
+    store.InstanceSaveExpiry[4] = static_cast<std::int32_t>(game.GetServerTime() + 3600);
+    EXPECT_EQ(Call("(function(_, id, first, second) return id, first >= 3598 and first <= 3600, first == second end)"
+                   "(GetInstanceRecordInfo(5))"),
+              "10007 true true")
+        << "the id past 10000 and about an hour left: " << Call("GetInstanceRecordInfo(5)");
+    store.InstanceSaveExpiry[4] = static_cast<std::int32_t>(game.GetServerTime() - 50);
+    EXPECT_EQ(Call("select(3, GetInstanceRecordInfo(5))"), "0 0") << "an ended save has no time left";
+    store.InstanceSaveValue[4] = 0;
     EXPECT_EQ(Call("select('#', GetTipText(-2 ^ 63)), IsZoneChannelOnLine(0 / 0) == IsZoneChannelOnLine(0)"), "1 true");
     EXPECT_EQ(Call("FocusUnit(1e300)"), "");
     EXPECT_EQ(Call("SpellIsTargeting(), CheckMultiMount()"), "false false false");

@@ -158,9 +158,12 @@ TEST_F(QuestBookTest, TrackingTogglesByIdOrLineAndSchedulesTheSave)
     EXPECT_EQ(Call("SetQuestTrack(0)"), "");
     EXPECT_EQ(Heard(), "");
 
+    book->SaveClientData();
+    ASSERT_EQ(book->GetClientDataSaveDelay(), 0.0f);
     book->UntrackQuest(kAlpha);
     EXPECT_THAT(book->GetTrackedQuests(), ElementsAre(kBeta));
     EXPECT_EQ(Heard(), "") << "the module's untrack raises nothing";
+    EXPECT_EQ(book->GetClientDataSaveDelay(), 30.0f) << "but its change is saved too";
 }
 
 TEST_F(QuestBookTest, TheTrackFileKeepsLoggedQuestsOnlyAndSurvivesDamage)

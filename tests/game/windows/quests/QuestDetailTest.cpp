@@ -107,12 +107,13 @@ sample::GameDataSet DetailData()
     data.SetString("QUEST_MSG_REQUEST_COMPLETE", " (done)");
     data.SetString("QUEST_MSG_UNCOMPLETE", "Not yet.");
     data.SetString("BTI_MSG_NOTHEALTH", "Rest first.");
-    data.SetString("QUEST_MSG_COMPLETE_LVTOOLOW", "Reach level %d.");
+    // Texts of the string table, which the server may replace, are formats only for the values they are given.
+    data.SetString("QUEST_MSG_COMPLETE_LVTOOLOW", "Reach level %d. %s%n");
     data.SetString("QUEST_MSG_REQITEM_INBANK", "Take it out of the bank.");
     data.SetString("QUEST_MSG_GET_ITEM_FORMAT", "<quest>: <item> <count>/<max><complete>");
     data.SetString("QUEST_S_REQUEST_COMPLETE", "complete");
     data.SetString("QUEST_MSG_GET_KEYITEM_FORMAT", "<quest>: <type><item><complete>");
-    data.SetString("QUEST_MSG_CONDITION_FINISHED", "%s is ready.");
+    data.SetString("QUEST_MSG_CONDITION_FINISHED", "%s is ready.%s");
     return data;
 }
 
@@ -239,7 +240,7 @@ TEST_F(QuestDetailTest, CompletingChecksQuotaLevelAndBagAndSendsTheChoiceFromZer
     Role().Store().PlayTimeQuota = 7200;
     Role().Attr().Values.Level = 1;
     EXPECT_EQ(Call("CompleteQuest()"), "");
-    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|Reach level 2.;");
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|Reach level 2. %s%n;") << "conversions without a value stand as they are";
     Role().Attr().Values.Level = 2;
     EXPECT_EQ(Call("CompleteQuest()"), "1");
     EXPECT_THAT(Received(551), ElementsAre(Hex("27020000 03000100 69690600 01000000")));
@@ -363,7 +364,7 @@ TEST_F(QuestDetailTest, GainedItemsAnnounceEachQuestThatCountsThem)
     EXPECT_EQ(Heard(), "CHECKGETITEMBEQUEUEITEM|420202;QUEST_REQUEST_COMPLETE|420202;"
                        "CHAT_MSG_SYSTEM|Pelts: Herb 3/3(complete);"
                        "CHECKGETITEMBEQUEUEITEM|420204;QUEST_REQUEST_COMPLETE|420204;"
-                       "CHAT_MSG_SYSTEM|Herbs: Herb 3/3(complete);CHAT_MSG_SYSTEM|Herbs is ready.;")
+                       "CHAT_MSG_SYSTEM|Herbs: Herb 3/3(complete);CHAT_MSG_SYSTEM|Herbs is ready.%s;")
         << "both quests, and the one whose needs are met says so";
     GiveBag(kFirstBagSlot + 1, kHerb, 1);
     detail->OnQuestItem(kHerb, 1);
