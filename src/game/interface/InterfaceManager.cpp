@@ -11,11 +11,15 @@
 #include "game/windows/battleground/HorseRacingRankingFrame.h"
 #include "game/windows/battleground/WorldBattleGround.h"
 #include "game/windows/character/AncillaryTitleFrame.h"
+#include "game/windows/character/CardBook.h"
 #include "game/windows/character/CharacterCreate.h"
 #include "game/windows/character/CharacterFrame.h"
 #include "game/windows/character/CharacterSelect.h"
 #include "game/windows/character/InspectFrame.h"
 #include "game/windows/character/PartnerFrame.h"
+#include "game/windows/character/PetBook.h"
+#include "game/windows/character/PetFrame.h"
+#include "game/windows/character/PhantomFrame.h"
 #include "game/windows/commerce/AuctionFrame.h"
 #include "game/windows/commerce/ClearAttribStoneFrame.h"
 #include "game/windows/commerce/CraftFrame.h"
@@ -177,8 +181,8 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<CEmoteFrame>,
             MakeInterfaceWindow<CTradeFrame>,
             MakeInterfaceWindow<CBillboardFrame>,
-            // PENDING(CUI_CardBook::CUI_CardBook): MakeInterfaceWindow<CUI_CardBook>,
-            // PENDING(CUI_PetBook::CUI_PetBook): MakeInterfaceWindow<CUI_PetBook>,
+            MakeInterfaceWindow<CUI_CardBook>,
+            MakeInterfaceWindow<CUI_PetBook>,
             MakeInterfaceWindow<CUI_QuestList>,
             MakeInterfaceWindow<CUI_QuestBook>,
             MakeInterfaceWindow<CUI_QuestDetail>,
@@ -221,7 +225,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<CBulletinBoard>,
             MakeInterfaceWindow<CGiveItemFrame>,
             MakeInterfaceWindow<CAccountBagFrame>,
-            // PENDING(CPetFrame::CPetFrame): MakeInterfaceWindow<CPetFrame>,
+            MakeInterfaceWindow<CPetFrame>,
             MakeInterfaceWindow<CUI_TeleportBook>,
             MakeInterfaceWindow<CRecipeStore>,
             // PENDING(CGmNotificationFrame::CGmNotificationFrame): MakeInterfaceWindow<CGmNotificationFrame>,
@@ -247,7 +251,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<CAncillaryTitleFrame>,
             MakeInterfaceWindow<CMouseLight>,
             MakeInterfaceWindow<CWeekInstanceFrame>,
-            // PENDING(CPhantomFrame::CPhantomFrame): MakeInterfaceWindow<CPhantomFrame>,
+            MakeInterfaceWindow<CPhantomFrame>,
             MakeInterfaceWindow<CLoginBonusFrame>,
         },
     };

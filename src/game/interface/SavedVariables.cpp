@@ -1,4 +1,5 @@
 #include "game/interface/InterfaceManager.h"
+#include "game/windows/character/PetFrame.h"
 #include "game/windows/hud/LoadingFrame.h"
 #include "game/windows/items/BagFrame.h"
 #include "game/windows/social/GuildFrame.h"
@@ -362,7 +363,8 @@ void InterfaceManager::LeaveWorld()
         social->ClearState();
     if (CActionFrame* actions = CActionFrame::GetInstance())
         actions->ClearImplementActions();
-    // PENDING(CPetFrame::ClearPetSlots): the pet window's six slots
+    if (CPetFrame* pets = CPetFrame::GetInstance())
+        pets->ResetCrafting();
     if (CMerchantFrame* merchant = CMerchantFrame::GetInstance())
         merchant->ClearSlotMachineHistory();
     if (m_variablesLoaded) {

@@ -2,6 +2,7 @@
 
 #include "game/packets/battleground/BGGuildWar.h"
 #include "game/packets/battleground/BattleGround.h"
+#include "game/packets/character/CultivatePet.h"
 #include "game/packets/character/RoleValue.h"
 #include "game/packets/combat/Attack.h"
 #include "game/packets/combat/PK.h"
@@ -162,9 +163,7 @@ const std::vector<PacketModuleEntry>& PacketModules()
         {"NetCli_Teleport", &NetCli_TeleportChild::Init, &NetCli_Teleport::_Release},
         {"NetCli_Treasure", &NetCli_TreasureChild::Init, &NetCli_Treasure::_Release},
         {"NetCli_GuildHouses", &NetCli_GuildHousesChild::Init, &NetCli_GuildHouses::_Release},
-        // PENDING(NetCli_CultivatePetChild::Init): NetCli_CultivatePet registers its packets;
-        // NetCli_CultivatePetChild::Release deletes its child
-        {"NetCli_CultivatePet", nullptr, nullptr},
+        {"NetCli_CultivatePet", &NetCli_CultivatePetChild::Init, &NetCli_CultivatePet::_Release},
         {"NetCli_BG_GuildWar", &NetCli_BG_GuildWarChild::Init, &NetCli_BG_GuildWar::_Release},
         {"CNetCli_Festival", &CNetCli_FestivalChild::Init, nullptr},
         {"Net_Instance", &NetCli_InstanceChild::Init, &Net_Instance::_Release},

@@ -207,6 +207,79 @@ struct TeleportRecord {
 };
 static_assert(sizeof(TeleportRecord) == 84);
 
+/// One of the player's six pet places, byte for byte as the server keeps and sends it. An empty place is all zeros but
+/// the four life-skill values, which are 1.0.
+struct CultivatePet {
+    static constexpr int kSkillCount = 10;
+    static constexpr int kItemCount = 9;
+    static constexpr int kLifeSkillCount = 4;
+    /// Values of State that the client tests.
+    static constexpr std::int32_t kSummoned = 2;
+    static constexpr std::int32_t kCrafting = 8;
+
+    struct LearnedSkill {
+        std::int32_t SkillID;
+        std::int32_t Level;
+    };
+
+    /// Zeros and the life-skill values 1.0.
+    static CultivatePet Empty()
+    {
+        CultivatePet pet;
+        std::memset(&pet, 0, sizeof pet);
+        for (float& value : pet.LifeSkill)
+            value = 1.0f;
+        return pet;
+    }
+    bool HasPet() const { return PetObjectID != 0; }
+    /// The learned skills that the record holds, whatever count the server wrote.
+    int GetSkillCount() const { return SkillCount < 0 ? 0 : SkillCount > kSkillCount ? kSkillCount : SkillCount; }
+
+    char Name[32]; ///< Empty: the creature's name is shown.
+    std::int32_t EggObjectID;
+    std::int32_t reserved1;
+    std::int32_t PetObjectID; ///< 0 in an empty place.
+    std::int32_t Level;
+    std::int32_t SkillGroup;
+    std::int32_t StateValue; ///< The value of the last pet event; the crafting time while crafting.
+    std::int32_t State;      ///< The kind of the last pet event, kCrafting while crafting.
+    std::int32_t reserved2;
+    std::int32_t Exp;
+    std::int32_t SkillPoint;
+    std::int32_t SkillPoint2;
+    std::int32_t Loyal;
+    std::int32_t Hunger;
+    float Talent;
+    std::int32_t Undergo;
+    std::int32_t reserved3;
+    float STR;
+    float STA;
+    float AGI;
+    float INT;
+    float MND;
+    std::int32_t Property; ///< -1 for none.
+    std::int32_t reserved4;
+    LearnedSkill Skills[kSkillCount];
+    std::int32_t SkillCount;
+    float LifeSkill[kLifeSkillCount]; ///< Mining, wood, herbs and a fourth.
+    std::int32_t MergeCount;          ///< Merges done today.
+    ItemFieldStruct Items[kItemCount];
+};
+static_assert(sizeof(CultivatePet) == 840 && offsetof(CultivatePet, PetObjectID) == 40 &&
+              offsetof(CultivatePet, State) == 56 && offsetof(CultivatePet, Exp) == 64 &&
+              offsetof(CultivatePet, Talent) == 84 && offsetof(CultivatePet, STR) == 96 &&
+              offsetof(CultivatePet, Property) == 116 && offsetof(CultivatePet, Skills) == 124 &&
+              offsetof(CultivatePet, SkillCount) == 204 && offsetof(CultivatePet, LifeSkill) == 208 &&
+              offsetof(CultivatePet, MergeCount) == 224 && offsetof(CultivatePet, Items) == 228);
+
+/// A phantom the player owns, by index (id mod 1000): its level, its rank and four values only the server reads.
+struct PhantomRecord {
+    static constexpr int kLevel = 0;
+    static constexpr int kRank = 1;
+    std::int32_t values[6];
+};
+static_assert(sizeof(PhantomRecord) == 24);
+
 struct PlayerStore {
     static constexpr std::size_t kClassCount = 16;
     static constexpr std::size_t kBodyCount = 240;
@@ -217,7 +290,9 @@ struct PlayerStore {
     static constexpr std::size_t kQueueCount = 20;
     static constexpr std::size_t kLedgerDays = 30;
     static constexpr std::size_t kCountdownCount = 20;
-    static constexpr std::size_t kPetSlotSize = 840;
+    static constexpr std::size_t kPetCount = 6;
+    static constexpr std::size_t kPetSlotSize = sizeof(CultivatePet);
+    static constexpr std::size_t kPhantomCount = 50;
     static constexpr std::size_t kPetValuesAt = 32;
     static constexpr std::size_t kInstanceCount = 100;
     static constexpr std::size_t kPartnerCount = 100;
@@ -286,8 +361,8 @@ struct PlayerStore {
     std::int32_t LedgerDay;
     std::int32_t Ledger[kLedgerDays]; ///< Account money gained on each of the last days, oldest first.
     std::int32_t LedgerCurrent;
-    /// Six pets of 840 bytes. Role values 3000..3599 reach their fields from the 32nd byte on.
-    std::uint8_t Pets[6 * kPetSlotSize];
+    /// Role values 3000..3599 reach their fields from the 32nd byte on.
+    CultivatePet Pets[kPetCount];
     std::int32_t Value2998;
     std::int32_t Value2999;
     float Value53; ///< 0..25000.
@@ -320,7 +395,11 @@ struct PlayerStore {
     std::int32_t Value67;
     float AbilityTitlePercent;     ///< Role value 65: below it the four ability titles apply.
     std::int32_t AbilityTitles[4]; ///< Role values 68..71.
-    std::uint8_t reserved17[144];
+    // No record of the server names the next few places; the client and the sample server agree on them.
+    std::int32_t PetStars[4];       ///< Pet star values 3..6; a negative one is not usable.
+    std::int32_t PetMergeResetTime; ///< Server seconds at which the pets' merge counts start again.
+    BitFlags256 PetBook;            ///< Bit n: entry n of the pet book is collected.
+    std::uint8_t reserved17[92];
     std::int32_t Value75;
     std::int32_t MedalCount;
     std::int32_t HonorPartyMarker; ///< 0 or more while the player belongs to an honour party.
@@ -337,7 +416,9 @@ struct PlayerStore {
     std::int32_t Values1500[100];
     std::uint8_t reserved19[4];
     std::int32_t Value85;
-    std::uint8_t reserved20[1216];
+    PhantomRecord Phantoms[kPhantomCount]; ///< By index, id mod 1000.
+    std::int32_t PhantomPair[2];           ///< The two equipped phantoms' ids.
+    std::uint8_t reserved20[8];
 };
 static_assert(sizeof(PlayerStore) == 90192);
 static_assert(offsetof(PlayerStore, Classes) == 4 && offsetof(PlayerStore, Value45) == 16964 &&
@@ -368,7 +449,9 @@ static_assert(offsetof(PlayerStore, Value7054) == 88312 && offsetof(PlayerStore,
               offsetof(PlayerStore, Value85) == 88972 && offsetof(PlayerStore, CustomTitle) == 61232 &&
               offsetof(PlayerStore, Introduction) == 81428 && offsetof(PlayerStore, PartnerCount1) == 85896 &&
               offsetof(PlayerStore, PartnerCount2) == 86300 && offsetof(PlayerStore, Partners2) == 86304 &&
-              offsetof(PlayerStore, MedalCount) == 88492 && offsetof(PlayerStore, HonorPartyMarker) == 88496);
+              offsetof(PlayerStore, MedalCount) == 88492 && offsetof(PlayerStore, HonorPartyMarker) == 88496 &&
+              offsetof(PlayerStore, PetStars) == 88344 && offsetof(PlayerStore, PetBook) == 88364 &&
+              offsetof(PlayerStore, Phantoms) == 88976 && offsetof(PlayerStore, PhantomPair) == 90176);
 
 /// The client's own record of the player's relations: role values 1000..1019 and the names that the player lists.
 struct RelationBlock {

@@ -104,8 +104,13 @@ void CUiModel::OnUpdate(float seconds)
 
 void CUiModel::OnRender(float alpha)
 {
-    if (m_model)
+    if (m_model) {
         m_model->GetParameterBlock().SetParameter(skPARAMTYPE_ALPHA, alpha);
+        if (m_tint != 0xFFFFFFFFu)
+            m_model->GetParameterBlock().SetParameter(skPARAMTYPE_DIFFUSE_COLOR, m_tint);
+        else
+            m_model->GetParameterBlock().RemoveParameter(skPARAMTYPE_DIFFUSE_COLOR);
+    }
     if (CSkRendererNode_UI* renderer = CSkRendererNode_UI::GetInstance(); renderer && m_effect) {
         const SkRect rect = GetRect(true);
         m_effect->SetDisplayRect(rect.left, rect.top, rect.right, rect.bottom);
@@ -367,6 +372,12 @@ void CUiModel::RetryDyeSetup()
         if (IsDyeable(material) && !SkMaterial_SetupDyeLayers(*material))
             m_dyePending = true;
     }
+}
+
+void CUiModel::SetMaterialTexture(std::int32_t channel, ISkBaseTexture* texture)
+{
+    for (ISkMaterial* material : MaterialsOf(m_model.Get()))
+        material->SetTexture(channel, texture);
 }
 
 int CUiModel::GetMaterialCount() const

@@ -9,6 +9,7 @@
 #include <map>
 
 class CSkEntity;
+class ISkBaseTexture;
 class CSkFX2D_Model;
 class CSkFusion_Mime;
 
@@ -67,6 +68,11 @@ public:
     void SetModelOffset(const CSkVector3& offset);
     void SetMaskFile(std::string_view fileName);
     /// Shown while no model is.
+    /// An ARGB colour that multiplies the model's; ffffffff leaves it as it is.
+    void SetTint(std::uint32_t argb) { m_tint = argb; }
+    std::uint32_t GetTint() const { return m_tint; }
+    /// Puts the texture into a channel of every material of the model's entities.
+    void SetMaterialTexture(std::int32_t channel, ISkBaseTexture* texture);
     void SetDefaultTexture(CUiLayout* texture);
     CUiLayout* GetDefaultTexture() const { return m_defaultTexture; }
     const std::string& GetAlignmentFrom() const { return m_alignFrom; }
@@ -94,4 +100,5 @@ private:
     std::string m_alignTo = "p_down";
     float m_alignScale = 0.5f;
     float m_alignValue = 0.5f;
+    std::uint32_t m_tint = 0xFFFFFFFFu;
 };

@@ -1,4 +1,5 @@
 #include "game/packets/character/RoleValue.h"
+#include "game/windows/character/PetFrame.h"
 #include "game/windows/skills/ActionFrame.h"
 
 #include "engine/core/Numeric.h"
@@ -149,8 +150,9 @@ void AnnounceValue(std::int32_t id, double value, double old)
 {
     const float change = static_cast<float>(value - old);
     if (id >= 3000 && id <= 3999) {
-        // PENDING(CPetFrame::OnPetValue): slot (id - 3000) / 100 and field (id - 3000) % 100 reach the pet window;
-        // field 6 with the value 2 raises the role data's title change flag.
+        if (CPetFrame* pets = CPetFrame::GetInstance())
+            pets->OnPetValue((id - 3000) / 100, (id - 3000) % 100, value);
+        // Field 6 with the value 2 (a summoned pet) raises the role data's title change flag.
         if ((id - 3000) % 100 == 6 && value == 2.0)
             CNetGlobal::GetPlayerRole().SetChanged(kTitleChanged);
         return;

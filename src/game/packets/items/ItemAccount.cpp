@@ -5,6 +5,7 @@
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/WorldModuleSupport.h"
 #include "game/packets/items/ItemModuleSupport.h"
+#include "game/windows/character/CardBook.h"
 #include "game/windows/character/PartnerFrame.h"
 #include "game/windows/quests/QuestDetail.h"
 #include "game/windows/skills/SkillBook.h"
@@ -206,7 +207,8 @@ void NetCli_ItemChild::R_Card(std::int32_t cardId, bool added)
         Role().AddCard(cardId);
     else
         Role().RemoveCard(cardId);
-    // PENDING(CUI_CardBook::Update): the card book refreshes (CARDBOOKFRAME_UPDATE).
+    if (CUI_CardBook* book = CUI_CardBook::GetInstance())
+        book->RaiseUpdate();
 }
 
 void NetCli_ItemChild::R_TakeOutCardResult(std::int32_t cardId, bool success)

@@ -5,6 +5,7 @@
 #include "game/packets/WorldModuleSupport.h"
 #include "game/packets/items/ItemModuleSupport.h"
 #include "game/shell/GameMain.h"
+#include "game/windows/character/PhantomFrame.h"
 #include "game/windows/items/BagFrame.h"
 #include "game/windows/items/BankFrame.h"
 #include "game/windows/quests/QuestDetail.h"
@@ -200,7 +201,8 @@ void NetCli_ItemChild::R_SetBodyItem(const ItemFieldStruct& item, std::int32_t p
     if (CBagFrame* bag = CBagFrame::GetInstance())
         bag->SendBagItemUpdate(position);
     WorldEvent("PLAYER_BAG_CHANGED");
-    // PENDING(CPhantomFrame::SendUpdateEvents): the phantom window, when it exists, tells of its changes.
+    if (CPhantomFrame* phantoms = CPhantomFrame::GetInstance())
+        phantoms->SendUpdateEvents();
 }
 
 void NetCli_ItemChild::R_SetBankItem(const ItemFieldStruct& item, std::int32_t position)

@@ -1,4 +1,5 @@
 #include "game/packets/login/GSrvConnect.h"
+#include "game/windows/character/PetFrame.h"
 #include "game/windows/skills/ActionFrame.h"
 
 #include "engine/core/Numeric.h"
@@ -390,7 +391,9 @@ void Net_GSrvConnectChild::R_RoleData(const std::uint8_t* base, const std::uint8
     if (!std::equal(order.begin(), order.end(), role.Store().ClientData))
         NetCli_RoleValue::SL_SetClientData(role.Store().ClientData);
 
-    // PENDING(CPetFrame::OnPetData): the pet window builds pets 0 to 5 from the role data.
+    if (CPetFrame* pets = CPetFrame::GetInstance())
+        for (std::int32_t pet = 0; pet < CPetFrame::kPetCount; ++pet)
+            pets->OnPetData(pet);
     CNetGlobal::OnRoleDataLoaded();
     NetCli_ItemChild::ClearAccountBagList();
     NetCli_ItemChild::ClearPendingUses();

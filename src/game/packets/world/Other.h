@@ -294,8 +294,9 @@ public:
     std::int32_t GetAccountBookTotal() const { return m_accountBookTotal; }
     /// The account's 1024 flags, as the server last sent them.
     const std::uint8_t (&GetAccountFlags() const)[128] { return m_accountFlags; }
-    const PhantomRecord& GetPhantomRecord(std::size_t index) const { return m_phantoms.at(index); }
-    const std::int32_t (&GetSummonedPhantoms() const)[2] { return m_summonedPhantoms; }
+    /// The phantom records and the equipped pair, as the role data keeps them.
+    static const PhantomRecord& GetPhantomRecord(std::size_t index);
+    static const std::int32_t (&GetSummonedPhantoms())[2];
 
     /// The target whose hate list is kept; -1 for none, which the target window sets when there is no living target.
     std::int32_t GetHateListTarget() const { return m_hateListTarget; }
@@ -307,6 +308,4 @@ private:
     HateListData m_hateList{};
     std::int32_t m_accountBookTotal = 0;
     std::uint8_t m_accountFlags[128] = {};
-    std::array<PhantomRecord, kPhantomCount> m_phantoms{};
-    std::int32_t m_summonedPhantoms[2] = {};
 };

@@ -5,6 +5,7 @@
 
 #include "game/packets/PacketModule.h"
 #include "game/packets/PacketShapes.h"
+#include "gamedata/role/RoleBlocks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -358,11 +359,6 @@ struct PG_Other_LtoC_PhantomSummoned {
     std::int32_t phantoms[2];
 };
 static_assert(sizeof(PG_Other_LtoC_PhantomSummoned) == 12);
-
-struct PhantomRecord {
-    std::int32_t values[6];
-};
-static_assert(sizeof(PhantomRecord) == 24);
 
 struct PG_Other_LtoC_PhantomRecord {
     GAME_PACKET_ID(4224);

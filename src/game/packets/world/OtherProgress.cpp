@@ -8,6 +8,7 @@
 #include "game/packets/NetGlobal.h"
 #include "game/shell/GameMain.h"
 #include "game/windows/character/AncillaryTitleFrame.h"
+#include "game/windows/character/PhantomFrame.h"
 #include "game/windows/login/LoginSecrets.h"
 #include "game/windows/quests/WeekInstanceFrame.h"
 #include "game/windows/skills/ActionFrame.h"
@@ -429,27 +430,31 @@ void NetCli_OtherChild::R_WeekInstanceOpen()
         frame->SendWorldEvent("OPEN_WEEK_INSTANCE_FRAME");
 }
 
-void NetCli_OtherChild::R_PhantomSummonResult(std::int32_t /*kind*/, bool /*success*/)
+void NetCli_OtherChild::R_PhantomSummonResult(std::int32_t kind, bool success)
 {
-    // PENDING(CPhantomFrame::ShowSummonResult): the phantom window's message and its two update events.
+    if (CPhantomFrame* frame = CPhantomFrame::GetInstance())
+        frame->OnSummonOrRankUp(kind, success);
 }
 
-void NetCli_OtherChild::R_PhantomLevelUpResult(bool /*success*/)
+void NetCli_OtherChild::R_PhantomLevelUpResult(bool success)
 {
-    // PENDING(CPhantomFrame::ShowLevelUpResult): the phantom window's message and its two update events.
+    if (CPhantomFrame* frame = CPhantomFrame::GetInstance())
+        frame->OnLevelUp(success);
 }
 
-void NetCli_OtherChild::R_PhantomEquipResult(bool /*success*/)
+void NetCli_OtherChild::R_PhantomEquipResult(bool success)
 {
-    // PENDING(CPhantomFrame::ShowEquipResult): the phantom window's message and its two update events.
+    if (CPhantomFrame* frame = CPhantomFrame::GetInstance())
+        frame->OnEquip(success);
 }
 
 void NetCli_OtherChild::R_PhantomSummoned(std::int32_t first, std::int32_t second)
 {
-    m_summonedPhantoms[0] = first;
-    m_summonedPhantoms[1] = second;
+    Role().Store().PhantomPair[0] = first;
+    Role().Store().PhantomPair[1] = second;
     Role().SetChanged(kPhantomsChanged);
-    // PENDING(CPhantomFrame::SendUpdateEvents): "UPDATE_PHANTOM_FRAME" and "UPDATE_PHANTOM_BAG_FRAME".
+    if (CPhantomFrame* frame = CPhantomFrame::GetInstance())
+        frame->SendUpdateEvents();
 }
 
 void NetCli_OtherChild::R_PhantomRecord(std::int32_t phantomId, const PhantomRecord& record)
@@ -460,14 +465,26 @@ void NetCli_OtherChild::R_PhantomRecord(std::int32_t phantomId, const PhantomRec
     const std::int32_t index = phantomId % kPhantomIdModulus;
     if (index >= kPhantomCount)
         return;
-    m_phantoms[static_cast<std::size_t>(index)] = record;
+    Role().Store().Phantoms[static_cast<std::size_t>(index)] = record;
     Role().SetChanged(kPhantomsChanged);
-    // PENDING(CPhantomFrame::SendUpdateEvents): "UPDATE_PHANTOM_FRAME" and "UPDATE_PHANTOM_BAG_FRAME".
+    if (CPhantomFrame* frame = CPhantomFrame::GetInstance())
+        frame->OnPhantomUpdated(phantomId);
 }
 
 void NetCli_OtherChild::R_PhantomRefresh()
 {
-    // PENDING(CPhantomFrame::MarkRefresh): the phantom window's refresh mark is set.
+    if (CPhantomFrame* frame = CPhantomFrame::GetInstance())
+        frame->MarkRefresh();
+}
+
+const PhantomRecord& NetCli_OtherChild::GetPhantomRecord(std::size_t index)
+{
+    return Role().Store().Phantoms[std::min<std::size_t>(index, kPhantomCount - 1)];
+}
+
+const std::int32_t (&NetCli_OtherChild::GetSummonedPhantoms())[2]
+{
+    return Role().Store().PhantomPair;
 }
 
 void NetCli_OtherChild::R_CombineGroup(std::int32_t group)

@@ -6,6 +6,7 @@
 #include "game/packets/housing/GuildHouses.h"
 #include "game/packets/housing/Houses.h"
 #include "game/packets/items/Item.h"
+#include "game/windows/character/PetFrame.h"
 #include "game/windows/character/CharacterFrame.h"
 #include "game/windows/commerce/StoreFrame.h"
 #include "game/windows/housing/HousesFrame.h"
@@ -403,7 +404,8 @@ void CBagFrame::DropOnSlot(std::int32_t position)
             Warn("SYS_PET_TO_GOODS_FAILED");
             return;
         }
-        // PENDING(CPetFrame::MoveItemToBag): (held.id, held.position, position, 0).
+        if (CPetFrame* pets = CPetFrame::GetInstance())
+            pets->SwapPetItem(held.id, held.position, position, 0);
         break;
     default: break;
     }

@@ -8,6 +8,7 @@
 #include "game/packets/social/Party.h"
 #include "game/windows/character/AncillaryTitleFrame.h"
 #include "game/windows/character/InspectFrame.h"
+#include "game/windows/character/PetFrame.h"
 #include "game/windows/commerce/CraftFrame.h"
 #include "game/windows/commerce/FusionStoneTradeFrame.h"
 #include "game/windows/commerce/RuneExchangeFrame.h"
@@ -456,44 +457,87 @@ int SetBootyItem(lua_State* lua)
     });
 }
 
+/// The item built into the tooltip; nothing for an empty place.
+int BuildItem(lua_State* lua, ItemFieldStruct* item)
+{
+    return ClearAndBuild(lua, [&](CUiTooltip& tooltip) {
+        const GameObjDbStructEx* record = item && !ItemFieldIsEmpty(*item) ? GameData().GetObj(item->ObjID) : nullptr;
+        return record && BuildObjectTooltip(&tooltip, item, record, true);
+    });
+}
+
 int SetPetSkillItem(lua_State* lua)
 {
-    // PENDING(CPetFrame::GetSkillRow): for pet 1..6 and entry 1.. (both checked at both ends) the row of the pet
-    // window's skill list, the next row of the same skill and the pet's level, points and attributes are handed to
-    // AddPetSkillTooltipLines, and the tooltip is shown.
-    return NothingFound(lua);
+    const std::int32_t pet = ZeroBased(lua, 2);
+    const std::int32_t index = ZeroBased(lua, 3);
+    const CPetFrame* window = CPetFrame::GetInstance();
+    const CultivatePet* record = CPetFrame::GetPetWithPet(pet);
+    const std::vector<PetSkillEntry>* list = window && record ? window->GetSkillList(pet) : nullptr;
+    if (!list || index < 0 || index >= static_cast<std::int32_t>(list->size()))
+        return NothingFound(lua);
+    const PetSkillEntry& entry = (*list)[static_cast<std::size_t>(index)];
+    PetSkillLearner learner;
+    learner.level = record->Level;
+    learner.points = record->SkillPoint;
+    learner.attributes = {static_cast<std::int32_t>(record->STR), static_cast<std::int32_t>(record->STA),
+                          static_cast<std::int32_t>(record->INT), static_cast<std::int32_t>(record->MND),
+                          static_cast<std::int32_t>(record->AGI)};
+    return ClearAndBuild(lua, [&](CUiTooltip& tooltip) {
+        AddPetSkillTooltipLines(tooltip, entry, window->GetNextLevelSkill(pet, entry.skillId), learner);
+        return true;
+    });
 }
 
 int SetPetTalentSkillItem(lua_State* lua)
 {
-    // PENDING(CPetFrame::GetPetRecord): talent 1..8 of the pet's creature record: the skill built at the talent's
-    // level, with the level override reset afterwards.
-    return NothingFound(lua);
+    constexpr std::int32_t kTalentCount = 8;
+    const CultivatePet* record = CPetFrame::GetPetWithPet(ZeroBased(lua, 2));
+    const std::int32_t talent = ZeroBased(lua, 3);
+    const GameObjDbStructEx* creature = record ? GameData().GetObj(record->PetObjectID) : nullptr;
+    if (!IsNPC(creature) || talent < 0 || talent >= kTalentCount || creature->NPC.Spells[talent].SpellMagic == 0)
+        return NothingFound(lua);
+    TooltipBuildState& state = GetTooltipBuildState();
+    state.SkillLevelOverride = creature->NPC.Spells[talent].SpellMagicLv;
+    Pass(lua, TooltipSource::Skill, creature->NPC.Spells[talent].SpellMagic);
+    state.SkillLevelOverride = -1;
+    return 0;
 }
 
 int SetPetFeedFoodItem(lua_State* lua)
 {
-    // PENDING(CPetFrame::GetFeedItemPos): the bag item at the feeding position, built.
-    return NothingFound(lua);
+    const CPetFrame* window = CPetFrame::GetInstance();
+    const std::int32_t position = window ? window->GetFeedPosition() : -1;
+    return BuildItem(lua, position >= 0 ? TooltipPlayer().GetBodyItem(position) : nullptr);
 }
 
 int SetPetFeedFoodItemTmp(lua_State* lua)
 {
-    // PENDING(CPetFrame::GetFeedTempPos): the bag item at feeding place index - 1, built.
-    return NothingFound(lua);
+    const CPetFrame* window = CPetFrame::GetInstance();
+    const std::int32_t position = window ? window->GetFeedListPosition(ZeroBased(lua, 2)) : -1;
+    return BuildItem(lua, position >= 0 ? TooltipPlayer().GetBodyItem(position) : nullptr);
 }
 
 int SetPetEquipmentItem(lua_State* lua)
 {
-    // PENDING(CPetFrame::GetPetItem): the pet's item in the named slot ("tools" 0, "stuff" 1,
-    // "product1".."product3" 2..4, "other1".."other4" 5..8), built when not empty; another name adds nothing.
-    return NothingFound(lua);
+    static constexpr std::string_view kSlots[] = {"tools",  "stuff",  "product1", "product2", "product3",
+                                                  "other1", "other2", "other3",   "other4"};
+    const std::int32_t pet = ZeroBased(lua, 2);
+    const std::string_view name = UiLuaOptText(lua, 3);
+    for (std::size_t slot = 0; slot < std::size(kSlots); ++slot)
+        if (name == kSlots[slot] && CPetFrame::GetPetWithPet(pet))
+            return BuildItem(lua, CPetFrame::GetPetItem(pet, static_cast<std::int32_t>(slot)));
+    return 0;
 }
 
 int SetPetProductItem(lua_State* lua)
 {
-    // PENDING(CPetFrame::GetProductRecord): the product record (index - 1, a - 1 or -1, b - 1 or 0), built.
-    return NothingFound(lua);
+    const CPetFrame* window = CPetFrame::GetInstance();
+    const std::int32_t craft = lua_isnumber(lua, 3) ? ZeroBased(lua, 3) : -1;
+    const std::int32_t n = lua_isnumber(lua, 4) ? ZeroBased(lua, 4) : 0;
+    const GameObjDbStructEx* product = window ? window->GetPossibleProduct(ZeroBased(lua, 2), craft, n) : nullptr;
+    return ClearAndBuild(lua, [&](CUiTooltip& tooltip) {
+        return product && BuildObjectTooltip(&tooltip, nullptr, product, true);
+    });
 }
 
 int SetImplementActionItem(lua_State* lua)

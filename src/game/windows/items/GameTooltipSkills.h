@@ -36,11 +36,14 @@ std::string FormatTooltipDuration(double seconds);
 
 /// One row of a pet's skill list, as the pet window keeps it.
 struct PetSkillEntry {
+    enum Attribute { kSTR, kSTA, kINT, kMND, kAGI };
+
     std::int32_t neededLevel = 0;
-    std::array<std::int32_t, 5> neededAttributes{};
+    std::array<float, 5> neededAttributes{}; ///< By Attribute.
     std::int32_t neededPoints = 0;
     std::int32_t neededItem = 0; ///< A key item.
     bool learned = false;
+    bool atMaximum = false; ///< The skill's highest level in the pet-skill table.
     std::int32_t skillId = 0;
     std::int32_t skillLevel = 0;
 };
