@@ -188,7 +188,9 @@ void CPetFrame::Update(float seconds)
         const CSkVector3 velocity = player->GetActorVelocity();
         const std::int32_t action = player->GetActionState(3);
         const bool moved = velocity.x != 0.0f || velocity.y != 0.0f || velocity.z != 0.0f;
-        if (moved || action < kSummonAction || action > kSummonEndAction) {
+        // An action of 0 is none yet: a body still loading has not begun the summon's cast, which is no other action.
+        const bool otherAction = action != 0 && (action < kSummonAction || action > kSummonEndAction);
+        if (moved || otherAction) {
             CancelSummon();
             return;
         }

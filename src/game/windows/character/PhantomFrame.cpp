@@ -35,13 +35,13 @@ RoleDataEx& Role()
     return CNetGlobal::GetPlayerRole();
 }
 
-/// A number argument as a 64-bit integer, so that no id wraps; 0 for anything else.
+/// A number argument as a 64-bit integer, so that no id wraps; -1, which names nothing, for anything else.
 std::int64_t IdArgument(lua_State* lua, int index)
 {
     if (lua_type(lua, index) != LUA_TNUMBER)
-        return 0;
+        return -1;
     const lua_Number value = lua_tonumber(lua, index);
-    return value >= -9.0e15 && value <= 9.0e15 ? static_cast<std::int64_t>(value) : 0;
+    return value >= -9.0e15 && value <= 9.0e15 ? static_cast<std::int64_t>(value) : -1;
 }
 
 const GameObjDbStructEx* Object(std::int64_t id)
@@ -158,8 +158,9 @@ int LuaGetPhantomMaxLevel(lua_State* lua)
 int LuaGetPhantomAbility(lua_State* lua)
 {
     std::int32_t type = 0;
-    const float value =
-        CPhantomFrame::GetAbilityValue(IdArgument(lua, 1), static_cast<std::int32_t>(IdArgument(lua, 2)), &type);
+    const std::int64_t ability = IdArgument(lua, 2);
+    const auto slot = static_cast<std::int32_t>(ability >= 1 && ability <= 10 ? ability : 0);
+    const float value = CPhantomFrame::GetAbilityValue(IdArgument(lua, 1), slot, &type);
     if (type == 0) {
         lua_pushnumber(lua, 0);
         lua_pushstring(lua, "");

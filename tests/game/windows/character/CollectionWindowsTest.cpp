@@ -1,0 +1,238 @@
+#include "TradeFixture.h"
+
+#include "game/packets/world/Other.h"
+#include "game/windows/character/CardBook.h"
+#include "game/windows/character/PetBook.h"
+#include "game/windows/character/PhantomFrame.h"
+#include "game/windows/items/ItemClipboard.h"
+#include "game/windows/social/ChatFrame.h"
+#include "gamedata/database/DisplayTexts.h"
+#include "gamedata/database/ObjectDataClass.h"
+#include "gamedata/database/TableRows.h"
+#include "gamedata/role/RoleDataEx.h"
+#include "support/Hex.h"
+#include "ui/widgets/Model.h"
+
+#include <gmock/gmock.h>
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+namespace {
+
+constexpr std::int32_t kPhantom = 250000;
+constexpr std::int32_t kOtherPhantom = 250001;
+constexpr std::int32_t kHiddenPhantom = 250002;
+constexpr std::int32_t kWolf = 101600;
+constexpr std::int32_t kVillager = 101601;
+constexpr std::int32_t kAbility = 510600;
+constexpr std::int32_t kPetShown = 101602;
+constexpr std::int32_t kWolfImage = 300600;
+
+sample::GameDataSet CollectionData()
+{
+    sample::GameDataSet data = sample::MakeSampleGameData();
+    for (const std::int32_t id : {kPhantom, kOtherPhantom, kHiddenPhantom}) {
+        GameObjDbStructEx& phantom = data.Add(ObjectKind::Phantom, id, "Shade");
+        phantom.Phantom.Release = ByteBool{id != kHiddenPhantom};
+        phantom.Phantom.LevelUpType = 0;
+        phantom.Phantom.RankUpMaterial = 7;
+        phantom.Phantom.Ability.EqType[0] = 2;
+        phantom.Phantom.Ability.EqTypeValue[0] = 10;
+        phantom.Phantom.Ability.EqType[1] = 230;
+    }
+    data.AddRow(TableId::AbilityParameter, AbilityParameterRow{2, 0.5f});
+    data.AddRow(TableId::PhantomRank, PhantomRankRow{1, 20, 300});
+    data.AddRow(TableId::PhantomRank, PhantomRankRow{2, 40, 900});
+    data.AddRow(TableId::PhantomLevel, PhantomLevelRow{1, 1, {0, 5, 0, 2}});
+    data.SetString("SYS_PHANTOM_EQUIP_OK", "Equipped");
+    data.RemoveString("SYS_PHANTOM_EQUIP_FAIL");
+
+    GameObjDbStructEx& wolf = data.Add(ObjectKind::NPC, kWolf, "Grey Wolf");
+    wolf.NPC.Race = 0;
+    wolf.NPC.Level = 4;
+    wolf.ImageID = kWolfImage;
+    data.Add(ObjectKind::Image, kWolfImage);
+    data.SetText(kWolf, "note", "Hunts in packs");
+    data.Add(ObjectKind::NPC, kVillager, "Villager").NPC.Race = 3;
+    GameObjDbStructEx& ability = data.Add(ObjectKind::AddPower, kAbility, "Wolf power");
+    ability.AddPower.Ability.EqType[0] = 2;
+    ability.AddPower.Ability.EqTypeValue[0] = 5;
+    struct Card {
+        std::int32_t id;
+        std::int32_t monster;
+        std::int32_t rare;
+        std::int32_t order;
+    };
+    for (const Card& card : {Card{770013, kWolf, 3, 1}, Card{770010, kWolf, 3, 1}, Card{770011, kWolf, 5, 0},
+                             Card{770012, kVillager, 2, 0}, Card{770014, 999999, 2, 0}, Card{772050, kWolf, 1, 0}}) {
+        GameObjDbStructEx& record = data.AddItem(ItemCategory::Card, card.id, "Card");
+        record.Item.CardOrgObjID = card.monster;
+        record.Rare = card.rare;
+        record.Item.CardPriorityID = card.order;
+        record.Item.CardAddpower = kAbility;
+    }
+    // A record in the card range that is no card.
+    data.AddItem(ItemCategory::Item, 770015, "Lantern").Item.CardOrgObjID = kWolf;
+    data.Add(ObjectKind::NPC, kPetShown, "Fox");
+    data.SetRow(TableId::PetBook, 0, PlainRow<8>{0, kPetShown});
+    data.SetRow(TableId::PetBook, 1, PlainRow<8>{1, kWolf});
+    return data;
+}
+
+class CollectionWindowsTest : public TradeFixture {
+protected:
+    CollectionWindowsTest()
+        : TradeFixture({&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CChatFrame>,
+                        &MakeInterfaceWindow<CPhantomFrame>, &MakeInterfaceWindow<CUI_CardBook>,
+                        &MakeInterfaceWindow<CUI_PetBook>},
+                       "UPDATE_PHANTOM_FRAME UPDATE_PHANTOM_BAG_FRAME CARDBOOKFRAME_UPDATE SYSTEM_MESSAGE "
+                       "CHAT_MSG_SYSTEM",
+                       CollectionData())
+    {
+        static const bool made = NetCli_OtherChild::Init();
+        (void)made;
+        phantoms = CPhantomFrame::GetInstance();
+        cards = CUI_CardBook::GetInstance();
+    }
+
+    static PlayerStore& Store() { return CNetGlobal::GetPlayerRole().Store(); }
+
+    /// The world interface again, now with the tab and the two views.
+    void ReloadWithWidgets()
+    {
+        AddInterfaceFile("worldxml.toc", "Listener.xml\nBooks.xml\n");
+        AddInterfaceFile("Books.xml", R"(<Ui><Frame name="PhantomTab"/>
+<Model name="CardBookFrameCardImage"/><Model name="PetBookFramePetImage"/></Ui>)");
+        manager->LeaveWorld();
+        LoadWorldInterface(*manager);
+        lua = manager->GetLuaState();
+        Heard();
+    }
+
+    CPhantomFrame* phantoms = nullptr;
+    CUI_CardBook* cards = nullptr;
+};
+
+TEST_F(CollectionWindowsTest, PhantomIndexesOutsideTheFiftyReadNothing)
+{
+    Store().Phantoms[0].values[PhantomRecord::kLevel] = 3;
+    Store().Phantoms[0].values[PhantomRecord::kRank] = 2;
+    EXPECT_EQ(Call("GetPhantomLevel(250000), GetPhantomRank(250000)"), "3 2");
+    for (const char* id : {"250050", "-1", "-1050", "-250000", "1e300"})
+        EXPECT_EQ(Call(std::string("GetPhantomRank(") + id + "), GetPhantomLevel(" + id + ")"), "0 0") << id;
+    EXPECT_EQ(Call("GetPhantomMaxLevel(250000), GetPhantomRankUpCost(250000)"), "40 0");
+    EXPECT_EQ(Call("GetPhantomRankUpMaterial(250000), GetPhantomRankUpMaterial(200000)"), "7 0");
+
+    for (const std::int32_t id : {-1, -1050, 250050, INT32_MIN}) {
+        auto record = NewPacket<PG_Other_LtoC_PhantomRecord>();
+        record.phantomId = id;
+        record.record.values[0] = 99;
+        DeliverRecord(record);
+    }
+    for (const PhantomRecord& kept : Store().Phantoms)
+        EXPECT_NE(kept.values[0], 99);
+    EXPECT_EQ(Store().PhantomPair[0], 0) << "the record after the fifty is untouched";
+}
+
+TEST_F(CollectionWindowsTest, AbilitiesListsAndMaterialsFollowThePhantomTables)
+{
+    // Level 0 and rank 0 count as 1: 1 x 10 x F1 x (F2 x 1 + 1) x 0.5 with the unlevelled role's factors 1 and 0.
+    EXPECT_EQ(Call("GetPhantomAbility(250000, 1)"), "5 " + FormatWearEqTypeText(2, 5.0f));
+    EXPECT_EQ(Call("GetPhantomAbility(250000, 2)"), "0 ") << "attribute types stop at 229";
+    EXPECT_EQ(Call("GetPhantomAbility(250000, 11)"), "0 ");
+    EXPECT_EQ(Call("(function() local t = GetAllPhantom() return #t, t[1], t[2] end)()"), "2 250000 250001");
+    Store().Phantoms[0].values[PhantomRecord::kLevel] = 0;
+    EXPECT_EQ(Call("(function() local t = GetPhantomLevelUpMaterial(250000) return #t, t[1], t[2] end)()"), "2 5 2");
+    EXPECT_EQ(Call("#GetPhantomLevelUpMaterial(-1)"), "0");
+}
+
+TEST_F(CollectionWindowsTest, EquippingKeepsTheOtherSlotAndAnAnswerSpeaksByItsKey)
+{
+    Link();
+    Store().PhantomPair[0] = kPhantom;
+    Store().PhantomPair[1] = kOtherPhantom;
+    Call("PhantomEquip(3, 250002)");
+    ASSERT_THAT(Received(4221), SizeIs(1));
+    EXPECT_EQ(Received(4221)[0], Hex("7D 10 00 00 90 D0 03 00 91 D0 03 00")) << "slot 3 changes neither";
+    Call("PhantomEquip(2, 250002)");
+    EXPECT_EQ(Received(4221)[1], Hex("7D 10 00 00 90 D0 03 00 92 D0 03 00"));
+
+    phantoms->OnEquip(false);
+    EXPECT_THAT(Heard(), HasSubstr("SYS_PHANTOM_EQUIP_FAIL")) << "a missing text shows its key";
+    phantoms->OnEquip(true);
+    EXPECT_THAT(Heard(), HasSubstr("UPDATE_PHANTOM_FRAME|nil;UPDATE_PHANTOM_BAG_FRAME"));
+}
+
+TEST_F(CollectionWindowsTest, TheTabFollowsTheOpenFlagAndGoesWithTheWorldInterface)
+{
+    ReloadWithWidgets();
+    Call("SetPhantomTab(PhantomTab)");
+    CUiLayout* tab = phantoms->GetTab();
+    ASSERT_NE(tab, nullptr);
+    phantoms->Update(0.1f);
+    EXPECT_FALSE(tab->IsVisible()) << "without the key item the system is closed";
+    DeliverRecord(NewPacket<PG_Other_LtoC_PhantomRefresh>());
+    phantoms->Update(0.1f);
+    EXPECT_TRUE(tab->IsVisible());
+
+    manager->LeaveWorld();
+    EXPECT_EQ(phantoms->GetTab(), nullptr);
+    phantoms->Update(0.1f);
+    LoadWorldInterface(*manager);
+    phantoms->Update(0.1f);
+    EXPECT_TRUE(phantoms->IsSystemOpen());
+}
+
+TEST_F(CollectionWindowsTest, CardsAreListedByFamilyAndOrderedByRarityOrderingAndId)
+{
+    Call("LuaFunc_InitCardInfo()");
+    EXPECT_THAT(*cards->GetFamily(0), testing::ElementsAre(770011, 770010, 770013, 772050));
+    EXPECT_THAT(*cards->GetFamily(3), testing::ElementsAre(770012));
+    EXPECT_EQ(Call("LuaFunc_GetCardMaxCount(16)"), "");
+    EXPECT_EQ(Call("LuaFunc_GetCardMaxCount(0), LuaFunc_GetCardCount(0)"), "4 0");
+
+    CNetGlobal::GetPlayerRole().AddCard(770010);
+    CNetGlobal::GetPlayerRole().AddCard(772050);
+    EXPECT_EQ(Call("LuaFunc_GetCardCount(0)"), "1") << "a card past the 2048 bits is never collected";
+    const std::string ability = FormatWearEqTypeText(2, 5.0f) + " ";
+    ASSERT_NE(ability, " ");
+    EXPECT_EQ(Call("LuaFunc_GetCardInfo(0, 1)"), "770010 1 Grey Wolf Hunts in packs 0 1 5 " + ability);
+    EXPECT_EQ(Call("LuaFunc_GetCardInfo(0, 0)"), "770011 0 ? ? ? ? ? ? ? ? Hunts in packs 0 2 5 " + ability);
+    EXPECT_EQ(Call("LuaFunc_GetCardInfo(0, 4)"), "");
+}
+
+TEST_F(CollectionWindowsTest, TheViewsAreForgottenWithTheWorldInterface)
+{
+    Call("LuaFunc_ShowCardImage(770010)");
+    EXPECT_EQ(cards->GetView(), nullptr) << "before the lists are built there is no view";
+    ReloadWithWidgets();
+    Call("LuaFunc_InitCardInfo()");
+    Call("LuaFunc_InitPetBookInfo()");
+    ASSERT_NE(cards->GetView(), nullptr);
+    ASSERT_NE(CUI_PetBook::GetInstance()->GetView(), nullptr);
+    Call("LuaFunc_ShowCardImage(770010)");
+    EXPECT_EQ(cards->GetView()->GetTint(), 0x10101010u) << "an uncollected card is a silhouette";
+    CNetGlobal::GetPlayerRole().AddCard(770010);
+    Call("LuaFunc_ShowCardImage(770010)");
+    EXPECT_EQ(cards->GetView()->GetTint(), 0xFFFFFFFFu);
+
+    manager->LeaveWorld();
+    EXPECT_EQ(cards->GetView(), nullptr);
+    EXPECT_EQ(CUI_PetBook::GetInstance()->GetView(), nullptr);
+    cards->ShowCardImage(770010);
+    CUI_PetBook::GetInstance()->ShowPetBookImage(0);
+    LoadWorldInterface(*manager);
+}
+
+TEST_F(CollectionWindowsTest, ThePetBookCountsOnlyTheBitsItHas)
+{
+    Store().PetBook.SetFlag(1);
+    EXPECT_EQ(Call("LuaFunc_GetPetBookMaxCount(), LuaFunc_GetPetBookCount(0), LuaFunc_GetPetBookCount(16)"), "2 1");
+    EXPECT_EQ(Call("LuaFunc_GetPetBookInfo(0, 0)"), "0 false ? ? ? ? ? ? ? ? 0");
+    EXPECT_EQ(Call("LuaFunc_GetPetBookInfo(0, 1)"), "1 true Grey Wolf 4");
+    EXPECT_EQ(Call("LuaFunc_GetPetBookInfo(0, 2)"), "");
+}
+
+} // namespace

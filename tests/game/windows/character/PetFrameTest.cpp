@@ -1,0 +1,391 @@
+#include "TradeFixture.h"
+
+#include "game/packets/character/CultivatePet.h"
+#include "game/windows/character/PetFrame.h"
+#include "game/windows/items/BagFrame.h"
+#include "game/windows/items/ItemClipboard.h"
+#include "game/windows/skills/CastingBarFrame.h"
+#include "game/windows/social/ChatFrame.h"
+#include "gamedata/database/TableRows.h"
+#include "gamedata/role/RoleDataEx.h"
+#include "support/Hex.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+namespace {
+
+constexpr std::int32_t kEgg = 201500;
+constexpr std::int32_t kCreature = 101500;
+constexpr std::int32_t kFood = 201501;
+constexpr std::int32_t kTool = 201502;
+constexpr std::int32_t kProduct = 201503;
+constexpr std::int32_t kSkillA = 495000;
+constexpr std::int32_t kSkillB = 495001;
+
+PetSkillRow SkillRow(std::int32_t skill, std::int32_t level, std::int32_t cost)
+{
+    PetSkillRow row{};
+    row.SkillGroup = PetSkillRow::kAny;
+    row.Property = PetSkillRow::kAny;
+    row.PetLevel = 1;
+    row.SkillID = skill;
+    row.SkillLevel = level;
+    row.PointCost = cost;
+    return row;
+}
+
+sample::GameDataSet PetData()
+{
+    sample::GameDataSet data = sample::MakeSampleGameData();
+    GameObjDbStructEx& egg = data.AddItem(ItemCategory::Item, kEgg, "Wolf Egg");
+    egg.Item.ItemType = ItemKind::PetEgg;
+    egg.Item.Pet_Str = 2;
+    data.Add(ObjectKind::NPC, kCreature, "Cub");
+    data.AddItem(ItemCategory::Item, kFood, "Pet Biscuit").Item.ItemType = ItemKind::PetFood;
+    data.AddItem(ItemCategory::Item, kTool, "Pick");
+    data.AddItem(ItemCategory::Item, kProduct, "Ore");
+    data.Add(ObjectKind::Magic, kSkillA, "Bite");
+    data.Add(ObjectKind::Magic, kSkillB, "Howl");
+    PetCraftRow craft{};
+    craft.Kind = 0;
+    craft.Value = 7;
+    craft.RequiredSkill = 1;
+    craft.ToolID = kTool;
+    craft.ProductID = kProduct;
+    data.SetRow(TableId::PetCraft, 0, craft);
+    data.SetRow(TableId::PetSkill, 0, SkillRow(kSkillA, 0, 1));
+    data.SetRow(TableId::PetSkill, 1, SkillRow(kSkillA, 1, 2));
+    data.SetRow(TableId::PetSkill, 2, SkillRow(kSkillB, 0, 5));
+    data.SetString("SYS_PET_NAME_SUCCESS", "Now called %s");
+    data.SetString("SYS_PET_PUSH_FAILED", "The egg stays out");
+    data.SetString("SYS_PET_SUMMON_FAILED", "No summon");
+    return data;
+}
+
+class PetFrameTest : public TradeFixture {
+protected:
+    PetFrameTest()
+        : TradeFixture({&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CBagFrame>,
+                        &MakeInterfaceWindow<CChatFrame>,
+                        &MakeInterfaceWindow<CCastingBarFrame>, &MakeInterfaceWindow<CPetFrame>},
+                       "PET_SUMMON_LEVEL_ERROR PET_SUMMON_SUCCEED PET_NAME_UPDATE PET_EQUIPMENT_UPDATE "
+                       "PET_MIX_SUCESS PET_MIX_FAILED PET_FRAME_UPDATE PET_CRAFT_START SYSTEM_MESSAGE "
+                       "CHAT_MSG_SYSTEM",
+                       PetData())
+    {
+        // The module's packets stay registered for as long as the managers live.
+        static const bool made = NetCli_CultivatePetChild::Init();
+        (void)made;
+        NetCli_CultivatePet::ClearInFlight();
+        frame = CPetFrame::GetInstance();
+        player.SetLevel(10, 0);
+        for (std::int32_t pet = 0; pet < 2; ++pet)
+            Pet(pet) = MakePet(3 + pet);
+        frame->OnGameServerConnected();
+        Heard();
+    }
+
+    static CultivatePet MakePet(std::int32_t level)
+    {
+        CultivatePet pet = CultivatePet::Empty();
+        pet.EggObjectID = kEgg;
+        pet.PetObjectID = kCreature;
+        pet.Level = level;
+        pet.Property = -1;
+        pet.SkillPoint = 3;
+        pet.Loyal = 60;
+        pet.Hunger = 70;
+        pet.Talent = 1.5f;
+        pet.STR = 10.0f;
+        return pet;
+    }
+    static CultivatePet& Pet(int slot) { return CNetGlobal::GetPlayerRole().Store().Pets[slot]; }
+
+    CPetFrame* frame = nullptr;
+};
+
+// The records the server reads, worked out by hand from their layouts.
+TEST_F(PetFrameTest, NamingSummoningAndCraftingSendTheirRecordsByteForByte)
+{
+    Link();
+    Call("SetPetItemName(2, 'Rex')");
+    ASSERT_THAT(Received(2604), SizeIs(1));
+    ByteBuffer naming = Hex("2C 0A 00 00 01 00 00 00 52 65 78 00");
+    naming.resize(40);
+    EXPECT_EQ(Received(2604)[0], naming) << "the pet, then the name in 32 bytes with its zero";
+
+    Call("SummonPet(1)");
+    EXPECT_FLOAT_EQ(CPetFrame::GetSummonCountdown(), 5.0f);
+    frame->Update(4.0f);
+    EXPECT_THAT(Received(2606), IsEmpty());
+    frame->Update(1.5f);
+    ASSERT_THAT(Received(2606), SizeIs(1));
+    EXPECT_EQ(Received(2606)[0], Hex("2E 0A 00 00 00 00 00 00 00 00 00 00 02 00 00 00"));
+    EXPECT_EQ(CPetFrame::GetSummoningSlot(), -1);
+
+    Pet(0).Items[CPetFrame::kTool].ObjID = kTool;
+    Pet(0).State = 0;
+    EXPECT_EQ(Call("GetPetNumCraftItems(1)"), "1");
+    Call("PetCraftingStart(1, 1)");
+    ASSERT_THAT(Received(2610), SizeIs(1));
+    EXPECT_EQ(Received(2610)[0], Hex("32 0A 00 00 00 00 00 00 00 00 00 00 07 00 00 00 00 00 00 00"))
+        << "pet 0, the row's kind 0 and value 7, row 0";
+}
+
+TEST_F(PetFrameTest, APushOrANamingWaitsForItsAnswerAndALostOneIsForgottenWithTheConnection)
+{
+    Link();
+    EXPECT_TRUE(NetCli_CultivatePet::SL_PushPetRequest(2, 60));
+    EXPECT_FALSE(NetCli_CultivatePet::SL_PushPetRequest(2, 61));
+    EXPECT_THAT(Received(2600), SizeIs(1));
+
+    auto failed = NewPacket<PG_CultivatePet_LtoC_PushPetResult>();
+    failed.Result = 2;
+    DeliverRecord(failed);
+    EXPECT_FALSE(NetCli_CultivatePet::IsPushInFlight());
+    EXPECT_THAT(Heard(), HasSubstr("The egg stays out"));
+
+    EXPECT_TRUE(NetCli_CultivatePet::SL_SetPetNameRequest(0, "Ann"));
+    EXPECT_TRUE(NetCli_CultivatePet::IsNamingInFlight());
+    frame->OnGameServerConnected();
+    EXPECT_FALSE(NetCli_CultivatePet::IsNamingInFlight()) << "the answer of a connection that went never comes";
+    EXPECT_TRUE(NetCli_CultivatePet::SL_PushPetRequest(3, 62));
+    frame->OnLeaveWorld();
+    EXPECT_FALSE(NetCli_CultivatePet::IsPushInFlight());
+}
+
+TEST_F(PetFrameTest, WithoutAConnectionNothingIsMarkedAsSent)
+{
+    EXPECT_FALSE(NetCli_CultivatePet::SL_PushPetRequest(2, 60));
+    EXPECT_FALSE(NetCli_CultivatePet::IsPushInFlight());
+    Call("SetPetItemName(1, 'Rex')");
+    EXPECT_FALSE(NetCli_CultivatePet::IsNamingInFlight());
+    EXPECT_EQ(frame->GetNamingSlot(), -1);
+    Call("TakeoutPetItem(1)");
+    EXPECT_EQ(frame->GetTakeoutSlot(), -1);
+    for (int slot = 0; slot < 240; ++slot)
+        EXPECT_EQ(BagItem(slot).PendingMark, 0) << slot;
+}
+
+TEST_F(PetFrameTest, ATakeOutLocksItsBagPlaceUntilTheAnswerWhateverItSays)
+{
+    Link();
+    Call("TakeoutPetItem(2)");
+    ASSERT_THAT(Received(2602), SizeIs(1));
+    std::int32_t place = -1;
+    std::memcpy(&place, Received(2602)[0].data() + 8, 4);
+    ASSERT_GE(place, 0);
+    EXPECT_EQ(BagItem(place).PendingMark, -1);
+    Call("TakeoutPetItem(2)");
+    EXPECT_THAT(Received(2602), SizeIs(1)) << "one take-out at a time";
+
+    auto refused = NewPacket<PG_CultivatePet_LtoC_TakeOutPetResult>();
+    DeliverRecord(refused);
+    EXPECT_EQ(BagItem(place).PendingMark, 0) << "a refused take-out frees its place";
+    EXPECT_TRUE(Pet(1).HasPet());
+
+    Call("TakeoutPetItem(2)");
+    auto done = NewPacket<PG_CultivatePet_LtoC_TakeOutPetResult>();
+    done.Result = 1;
+    DeliverRecord(done);
+    EXPECT_FALSE(Pet(1).HasPet());
+    EXPECT_FLOAT_EQ(Pet(1).LifeSkill[3], 1.0f) << "an emptied place keeps its life skills at 1";
+    EXPECT_EQ(frame->GetTakeoutSlot(), -1);
+}
+
+TEST_F(PetFrameTest, APetEventStoresItsKindOnlyOnSuccess)
+{
+    auto event = NewPacket<PG_CultivatePet_LtoC_PetEventResult>();
+    event.PetIndex = 0;
+    event.Kind = 2;
+    CNetGlobal::GetPlayerRole().Attr().Changes.Flags = 0;
+    DeliverRecord(event);
+    EXPECT_EQ(Pet(0).State, 0);
+    EXPECT_TRUE(CNetGlobal::GetPlayerRole().Attr().Changes.Has(RoleUpdateEvent::kAbility));
+    EXPECT_THAT(Heard(), HasSubstr("No summon"));
+
+    event.Result = 1;
+    event.Kind = 9;
+    event.Value = 4;
+    DeliverRecord(event);
+    EXPECT_EQ(Pet(0).State, 9);
+    EXPECT_EQ(Pet(0).StateValue, 4);
+    EXPECT_THAT(Heard(), IsEmpty()) << "an unknown kind says nothing";
+
+    event.Kind = 2;
+    event.PetIndex = 6;
+    DeliverRecord(event);
+    EXPECT_EQ(Pet(0).State, 9) << "no place outside the six is written";
+}
+
+TEST_F(PetFrameTest, ANameOfTheServerIsReadToItsFieldsEnd)
+{
+    Link();
+    Call("SetPetItemName(1, 'Rex')");
+    auto answer = NewPacket<PG_CultivatePet_LtoC_PetNameResult>();
+    std::memset(answer.Name, 'x', sizeof answer.Name);
+    answer.Result = 1;
+    DeliverRecord(answer);
+    EXPECT_EQ(std::string(FieldText(Pet(0).Name)), std::string(31, 'x')) << "31 characters and the zero";
+    EXPECT_THAT(Heard(), HasSubstr("Now called " + std::string(32, 'x')));
+    EXPECT_EQ(frame->GetNamingSlot(), -1);
+}
+
+// Indexes and counts of the server are checked before they reach the six records.
+TEST_F(PetFrameTest, IndexesAndCountsFromTheServerStayInsideTheSixRecords)
+{
+    const CultivatePet before = Pet(1);
+    for (const std::int32_t pet : {-1, 6, 9, INT32_MIN, INT32_MAX}) {
+        auto craft = NewPacket<PG_CultivatePet_LtoC_PetCraftResult>();
+        craft.Mode = 0;
+        craft.PetIndex = pet;
+        craft.Result = 1;
+        DeliverRecord(craft);
+        auto item = NewPacket<PG_CultivatePet_LtoC_PetItemChanged>();
+        item.PetIndex = pet;
+        item.PetItemSlot = 9;
+        item.Item.ObjID = kProduct;
+        DeliverRecord(item);
+        auto learned = NewPacket<PG_CultivatePet_LtoC_LearnSkillResult>();
+        learned.PetIndex = pet;
+        learned.SkillID = kSkillA;
+        learned.Result = 1;
+        DeliverRecord(learned);
+    }
+    EXPECT_EQ(std::memcmp(&before, &Pet(1), sizeof before), 0);
+
+    Pet(0).SkillCount = 1000;
+    EXPECT_TRUE(frame->OnPetData(0));
+    auto learned = NewPacket<PG_CultivatePet_LtoC_LearnSkillResult>();
+    learned.SkillID = kSkillB;
+    learned.Result = 1;
+    DeliverRecord(learned);
+    EXPECT_EQ(Pet(0).SkillCount, 1000) << "a full list takes no eleventh skill";
+    EXPECT_EQ(std::memcmp(&before, &Pet(1), sizeof before), 0);
+}
+
+TEST_F(PetFrameTest, AMergeThatNamesOnePetTwiceWipesNothing)
+{
+    Link();
+    Call("SetPetMix(1, 1, 0)");
+    Call("SetPetMix(1, 2, 2)");
+    EXPECT_THAT(Received(2619), IsEmpty());
+    Call("SetPetMix(1, 2, 7)");
+    EXPECT_THAT(Received(2619), IsEmpty());
+    Call("SetPetMix(1, 2, 0)");
+    ASSERT_THAT(Received(2619), SizeIs(1));
+    EXPECT_EQ(Received(2619)[0], Hex("3B 0A 00 00 02 00 00 00 00 00 00 00 01 00 00 00 FF FF FF FF"));
+
+    auto merged = NewPacket<PG_CultivatePet_LtoC_PetMixResult>();
+    merged.Mode = 2;
+    merged.PetIndex[0] = 0;
+    merged.PetIndex[1] = 0;
+    merged.PetIndex[2] = -1;
+    merged.Pet = MakePet(9);
+    DeliverRecord(merged);
+    EXPECT_EQ(Pet(0).Level, 9) << "the main pet takes the merged record";
+    EXPECT_TRUE(Pet(0).HasPet()) << "and is not then cleared as the second";
+    EXPECT_TRUE(Pet(1).HasPet());
+
+    merged.PetIndex[1] = 1;
+    merged.Mode = 3;
+    merged.PetIndex[2] = 40;
+    DeliverRecord(merged);
+    EXPECT_FALSE(Pet(1).HasPet());
+    EXPECT_THAT(Heard(), HasSubstr("PET_MIX_SUCESS"));
+}
+
+TEST_F(PetFrameTest, SummoningChecksTheLevelGapAndAMoveOrAnotherActionCancelsIt)
+{
+    Link();
+    Pet(0).Level = 16;
+    Call("SummonPet(1)");
+    EXPECT_THAT(Heard(), HasSubstr("PET_SUMMON_LEVEL_ERROR"));
+    EXPECT_FLOAT_EQ(CPetFrame::GetSummonCountdown(), 0.0f);
+    Pet(0).Level = 15;
+    Call("SummonPet(1)");
+    EXPECT_TRUE(frame->IsSummoning()) << "five levels above the player is allowed";
+    frame->CancelSummon();
+    frame->Update(6.0f);
+    EXPECT_THAT(Received(2606), IsEmpty()) << "a cancelled summon sends nothing";
+    EXPECT_FALSE(frame->IsSummoning());
+}
+
+TEST_F(PetFrameTest, SkillsAreListedByTheirLevelsAndLearningChecksTheirCost)
+{
+    EXPECT_EQ(Call("GetPetItemNumSkill(1)"), "2");
+    Pet(0).Skills[0] = {kSkillA, 1};
+    Pet(0).SkillCount = 1;
+    frame->OnPetData(0);
+    const std::vector<PetSkillEntry>& list = *frame->GetSkillList(0);
+    ASSERT_THAT(list, SizeIs(2));
+    EXPECT_TRUE(list[0].learned);
+    EXPECT_TRUE(list[0].atMaximum);
+    EXPECT_EQ(frame->CheckLearnSkill(0, 0), -9);
+    EXPECT_EQ(frame->CheckLearnSkill(0, 1), -3) << "Howl costs 5 points, the pet has 3";
+    EXPECT_EQ(frame->CheckLearnSkill(0, 2), -10);
+    EXPECT_EQ(frame->CheckLearnSkill(6, 0), -10);
+    Pet(0).SkillCount = 0;
+    frame->OnPetData(0);
+    EXPECT_EQ(frame->CheckLearnSkill(0, 0), 0);
+}
+
+TEST_F(PetFrameTest, AssistValuesMergePreviewsAndPropertyFollowTheirFormulas)
+{
+    // float(2 x 3 x (1.5 + 60) / 160 + 1.5 x 10 / 30) x 80 / 100
+    const float assist = static_cast<float>(6 * 61.5 / 160.0 + 0.5) * 0.8f;
+    EXPECT_FLOAT_EQ(CPetFrame::AssistValue(Pet(0), "STR"), assist);
+    Pet(0).Hunger = 80;
+    const std::string full = Call("GetNowAbilityAssist(1, 1)");
+    ASSERT_THAT(full, testing::StartsWith("1 "));
+    EXPECT_NEAR(std::stod(full.substr(2)), assist, 1e-5);
+    Pet(0).Hunger = 19;
+    EXPECT_THAT(Call("GetNowAbilityAssist(1, 1)"), testing::StartsWith("5 "));
+    Pet(1).STR = 20.0f;
+    EXPECT_EQ(Call("GetPetMixModeOneValue(1, 2, 'STR')"), "4.5 14.5");
+    Pet(1).Level = 3;
+    EXPECT_EQ(Call("GetPetMixModeOneValue(1, 2, 'EXP')"), "1000 1000 0");
+    EXPECT_EQ(Call("GetPetItemProperty(1)"), "1");
+    EXPECT_EQ(Call("GetPetItemProperty(7)"), "");
+}
+
+TEST_F(PetFrameTest, FeedingListsTenFoodsAndFeedsTheChosenOne)
+{
+    Link();
+    for (int slot = 60; slot < 72; ++slot)
+        BagItem(slot) = MakeItem(kFood, 2, 100 + slot);
+    EXPECT_EQ(Call("GetPetFeedItem(-1)"), "10");
+    EXPECT_EQ(Call("GetPetFeedItem(11)"), "");
+    Call("SetPetFeedItem(1)");
+    EXPECT_EQ(frame->GetFeedPosition(), 60);
+    EXPECT_EQ(BagItem(60).PendingMark, -1);
+    Call("FeedPet(1)");
+    ASSERT_THAT(Received(2606), SizeIs(1));
+    EXPECT_EQ(Received(2606)[0], Hex("2E 0A 00 00 00 00 00 00 3C 00 00 00 03 00 00 00"));
+    Pet(0).State = CultivatePet::kSummoned;
+    Call("FeedPet(1)");
+    EXPECT_THAT(Received(2606), SizeIs(1)) << "a summoned pet is not fed";
+    Call("ClearPetFeedItem()");
+    EXPECT_EQ(BagItem(60).PendingMark, 0);
+}
+
+TEST_F(PetFrameTest, AChangedPetItemIsCopiedBeforeTheWindowTellsOfIt)
+{
+    auto changed = NewPacket<PG_CultivatePet_LtoC_PetItemChanged>();
+    changed.PetIndex = 1;
+    changed.PetItemSlot = CPetFrame::kTool;
+    changed.Item = MakeItem(kTool, 1, 7);
+    DeliverRecord(changed);
+    EXPECT_EQ(Pet(1).Items[CPetFrame::kTool].ObjID, kTool);
+    EXPECT_THAT(frame->GetCraftList(1), testing::Pointee(testing::ElementsAre(0)));
+    EXPECT_THAT(Heard(), HasSubstr("PET_EQUIPMENT_UPDATE|1"));
+    EXPECT_EQ(Call("GetPetEquipmentItem(2, 'tools')"), "Pick  1");
+}
+
+} // namespace
