@@ -250,7 +250,8 @@ double RoleDataEx::GetValue(int id) const
     if (id >= 3000 && id <= 3599) {
         const int slot = (id - 3000) / 100;
         const int field = id % 100;
-        const std::uint8_t* at = reinterpret_cast<const std::uint8_t*>(store.Pets) + PlayerStore::kPetSlotSize * slot + PlayerStore::kPetValuesAt + 4 * field;
+        const std::uint8_t* at = reinterpret_cast<const std::uint8_t*>(store.Pets) + PlayerStore::kPetSlotSize * slot +
+                                 PlayerStore::kPetValuesAt + 4 * field;
         switch (PetFieldKind(field)) {
         case PetField::Float: {
             float value;
@@ -480,7 +481,8 @@ void RoleDataEx::SetValue(int id, double value)
     if (id >= 3000 && id <= 3599) {
         const int slot = (id - 3000) / 100;
         const int field = id % 100;
-        std::uint8_t* at = reinterpret_cast<std::uint8_t*>(store.Pets) + PlayerStore::kPetSlotSize * slot + PlayerStore::kPetValuesAt + 4 * field;
+        std::uint8_t* at = reinterpret_cast<std::uint8_t*>(store.Pets) + PlayerStore::kPetSlotSize * slot +
+                           PlayerStore::kPetValuesAt + 4 * field;
         if (PetFieldKind(field) == PetField::Float) {
             float old;
             std::memcpy(&old, at, sizeof old);

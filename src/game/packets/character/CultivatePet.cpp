@@ -372,7 +372,8 @@ void NetCli_CultivatePetChild::R_PetItemChanged(std::int32_t petIndex, std::int3
     // The window copies the item into the pet's record before it tells the scripts, or pet items would never change.
     if (CPetFrame* frame = Frame())
         frame->SetPetItemData(petIndex, petItemSlot, item);
-    else if (CultivatePet* place = PetPlace(petIndex); place && petItemSlot >= 0 && petItemSlot < CultivatePet::kItemCount)
+    else if (CultivatePet* place = PetPlace(petIndex);
+             place && petItemSlot >= 0 && petItemSlot < CultivatePet::kItemCount)
         place->Items[petItemSlot] = item;
 }
 
@@ -394,8 +395,8 @@ void NetCli_CultivatePetChild::R_UnhandledPetNotice(std::int32_t value)
         frame->OnPetNotice(value);
 }
 
-void NetCli_CultivatePetChild::R_PetMixResult(std::int32_t result, std::int32_t mode,
-                                              const std::int32_t (&petIndex)[3], const CultivatePet& pet)
+void NetCli_CultivatePetChild::R_PetMixResult(std::int32_t result, std::int32_t mode, const std::int32_t (&petIndex)[3],
+                                              const CultivatePet& pet)
 {
     if (CPetFrame* frame = Frame())
         frame->OnPetMix(result, mode, petIndex, pet);

@@ -45,8 +45,7 @@ public:
     virtual void R_TakeOutPetResult(bool success) = 0;
     virtual void R_SetPetNameResult(const char* name, bool success) = 0;
     virtual void R_PetEventResult(bool success, std::int32_t petIndex, std::int32_t kind, std::int32_t value) = 0;
-    virtual void R_LearnSkillResult(bool success, std::int32_t petIndex, std::int32_t skillId,
-                                    std::int32_t value) = 0;
+    virtual void R_LearnSkillResult(bool success, std::int32_t petIndex, std::int32_t skillId, std::int32_t value) = 0;
     virtual void R_PetCraftResult(bool success, std::int32_t mode, std::int32_t petIndex, std::int32_t value) = 0;
     virtual void R_SwapPetItemResult(bool success) = 0;
     virtual void R_PetItemChanged(std::int32_t petIndex, std::int32_t petItemSlot, const ItemFieldStruct& item) = 0;
@@ -63,8 +62,7 @@ private:
     static inline bool s_namingInFlight = false;
 };
 
-class NetCli_CultivatePetChild final : public NetCli_CultivatePet,
-                                       public PacketModuleChild<NetCli_CultivatePetChild> {
+class NetCli_CultivatePetChild final : public NetCli_CultivatePet, public PacketModuleChild<NetCli_CultivatePetChild> {
 public:
     using PacketModuleChild::GetInstance;
     using PacketModuleChild::Init;

@@ -167,7 +167,7 @@ struct PG_CultivatePet_LtoC_PetMixResult {
     GAME_PACKET_ID(2620);
     std::int32_t Mode;
     std::int32_t PetIndex[3];
-    CultivatePet Pet; ///< the merged main pet
+    CultivatePet Pet;    ///< the merged main pet
     std::int32_t Result; ///< 0 done, 1..5 failures
 };
 static_assert(sizeof(PG_CultivatePet_LtoC_PetMixResult) == 864);

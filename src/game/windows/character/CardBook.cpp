@@ -11,8 +11,8 @@
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
 #include "ui/lua/Bindings.h"
-#include "ui/widgets/Ui.h"
 #include "ui/widgets/Model.h"
+#include "ui/widgets/Ui.h"
 
 #include <lua.hpp>
 
@@ -24,8 +24,8 @@ namespace {
 
 CUI_CardBook* g_instance = nullptr;
 
-constexpr const char* kPaperdollParts[] = {"hair", "head", "helmet", "hand", "foot",
-                                           "torso", "leg", "back", "belt", "shoulder"};
+constexpr const char* kPaperdollParts[] = {"hair",  "head", "helmet", "hand", "foot",
+                                           "torso", "leg",  "back",   "belt", "shoulder"};
 constexpr std::uint32_t kLitTint = 0xFFFFFFFFu;
 constexpr std::uint32_t kSilhouetteTint = 0x10101010u;
 constexpr std::int32_t kSilhouetteChannel = 26;

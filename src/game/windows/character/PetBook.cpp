@@ -93,10 +93,8 @@ int LuaShowPetBookImage(lua_State* lua)
 }
 
 constexpr luaL_Reg kFunctions[] = {
-    {"LuaFunc_InitPetBookInfo", LuaInitPetBookInfo},
-    {"LuaFunc_GetPetBookMaxCount", LuaGetPetBookMaxCount},
-    {"LuaFunc_GetPetBookCount", LuaGetPetBookCount},
-    {"LuaFunc_GetPetBookInfo", LuaGetPetBookInfo},
+    {"LuaFunc_InitPetBookInfo", LuaInitPetBookInfo},   {"LuaFunc_GetPetBookMaxCount", LuaGetPetBookMaxCount},
+    {"LuaFunc_GetPetBookCount", LuaGetPetBookCount},   {"LuaFunc_GetPetBookInfo", LuaGetPetBookInfo},
     {"LuaFunc_ShowPetBookImage", LuaShowPetBookImage},
 };
 

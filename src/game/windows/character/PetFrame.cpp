@@ -373,8 +373,7 @@ void CPetFrame::ClearPickedItem()
     m_pickedItem = -1;
 }
 
-void CPetFrame::SwapPetItem(std::int32_t pet, std::int32_t itemIndex, std::int32_t bagPosition,
-                            std::int32_t direction)
+void CPetFrame::SwapPetItem(std::int32_t pet, std::int32_t itemIndex, std::int32_t bagPosition, std::int32_t direction)
 {
     if (itemIndex == kTool) {
         const ItemFieldStruct* bagItem = NonEmpty(Role().GetBodyItem(bagPosition));
@@ -440,8 +439,7 @@ std::span<const TreasureEntry> CPetFrame::GetPossibleProducts(std::int32_t pet, 
     return IsKind(drops, ObjectKind::Treasure) ? drops->Treasure.Entries() : std::span<const TreasureEntry>{};
 }
 
-const GameObjDbStructEx* CPetFrame::GetPossibleProduct(std::int32_t pet, std::int32_t craftIndex,
-                                                       std::int32_t n) const
+const GameObjDbStructEx* CPetFrame::GetPossibleProduct(std::int32_t pet, std::int32_t craftIndex, std::int32_t n) const
 {
     const std::span<const TreasureEntry> entries = GetPossibleProducts(pet, craftIndex);
     if (n < 0 || n >= static_cast<std::int32_t>(entries.size()))
@@ -540,7 +538,8 @@ void CPetFrame::PetCraftingStart(std::int32_t pet, std::int32_t craftIndex)
         Warn("SYS_PET_CRAFT_NEED_TOOL");
         return;
     }
-    const float skill = row->Kind >= 0 && row->Kind < CultivatePet::kLifeSkillCount ? record->LifeSkill[row->Kind] : 0.0f;
+    const float skill =
+        row->Kind >= 0 && row->Kind < CultivatePet::kLifeSkillCount ? record->LifeSkill[row->Kind] : 0.0f;
     if (static_cast<float>(std::max(1, row->RequiredSkill)) > skill) {
         Warn("SYS_PET_CRAFT_NOT_ENOUGH_SKILL");
         return;

@@ -9,10 +9,10 @@
 #include "game/windows/items/ItemWindowSupport.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/database/RuleTables.h"
-#include "gamedata/schema/QuestAndTradeBodies.h"
 #include "gamedata/database/TableRows.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
+#include "gamedata/schema/QuestAndTradeBodies.h"
 #include "ui/lua/Bindings.h"
 #include "ui/widgets/Model.h"
 
@@ -26,8 +26,8 @@ using item_window::PushView;
 
 namespace {
 
-constexpr const char* kPaperdollParts[] = {"hair", "head", "helmet", "hand", "foot",
-                                           "torso", "leg", "back", "belt", "shoulder"};
+constexpr const char* kPaperdollParts[] = {"hair",  "head", "helmet", "hand", "foot",
+                                           "torso", "leg",  "back",   "belt", "shoulder"};
 constexpr const char* kItemKeys[] = {"tools",  "stuff",  "product1", "product2", "product3",
                                      "other1", "other2", "other3",   "other4"};
 constexpr const char* kLifeSkillKeys[] = {"MINING", "WOOD", "HERB"};
@@ -707,8 +707,10 @@ int MixPreview(lua_State* lua, bool three)
         const auto fm = static_cast<float>(m);
         const auto fo = static_cast<float>(o);
         const auto fo2 = static_cast<float>(o2);
-        lua_pushnumber(lua, three ? CPetFrame::MergeValueThree(false, fm, fo, fo2) : CPetFrame::MergeValueTwo(false, fm, fo));
-        lua_pushnumber(lua, three ? CPetFrame::MergeValueThree(true, fm, fo, fo2) : CPetFrame::MergeValueTwo(true, fm, fo));
+        lua_pushnumber(lua, three ? CPetFrame::MergeValueThree(false, fm, fo, fo2)
+                                  : CPetFrame::MergeValueTwo(false, fm, fo));
+        lua_pushnumber(lua,
+                       three ? CPetFrame::MergeValueThree(true, fm, fo, fo2) : CPetFrame::MergeValueTwo(true, fm, fo));
         return 2;
     }
     if (key == "TALENT") {
@@ -816,8 +818,8 @@ int LuaIsPetMixEventErr(lua_State* lua)
 
 int LuaIsPetStateTrue(lua_State* lua)
 {
-    if (!Frame() || !Frame()->CheckNotCrafting(NumberArgument(lua, 1, -1), NumberArgument(lua, 2, -1),
-                                               NumberArgument(lua, 3, -1)))
+    if (!Frame() ||
+        !Frame()->CheckNotCrafting(NumberArgument(lua, 1, -1), NumberArgument(lua, 2, -1), NumberArgument(lua, 3, -1)))
         return 0;
     return LastArgument(lua);
 }

@@ -213,8 +213,8 @@ void CPetFrame::OnLearnSkill(bool ok, std::int32_t pet, std::int32_t skillId, st
         record->SkillCount = count + 1;
     }
     const GameObjDbStructEx* skill = GameData().GetObj(skillId);
-    ChatSystem(FormatText(GameData().GetString("SYS_PET_LEARN_SKILL_SUCCESS"),
-                          skill ? GetDisplayName(skill) : std::string()));
+    ChatSystem(
+        FormatText(GameData().GetString("SYS_PET_LEARN_SKILL_SUCCESS"), skill ? GetDisplayName(skill) : std::string()));
     Role().SetChanged(RoleUpdateEvent::kAbility);
     OnPetData(pet);
     SendWorldEvent("PET_FRAME_UPDATE");
@@ -355,8 +355,8 @@ float CPetFrame::AssistValue(const CultivatePet& pet, const char* key)
     }
     // The growth times the level is an integer product; the first factor is a float before the last product.
     const std::int64_t grown = std::int64_t{growth} * pet.Level;
-    const auto first = static_cast<float>(static_cast<double>(grown) * (pet.Talent + static_cast<float>(pet.Loyal)) /
-                                              160.0 +
-                                          pet.Talent * attribute / 30.0);
+    const auto first =
+        static_cast<float>(static_cast<double>(grown) * (pet.Talent + static_cast<float>(pet.Loyal)) / 160.0 +
+                           pet.Talent * attribute / 30.0);
     return std::max(0.0f, first * static_cast<float>(pet.Loyal + 20) / 100.0f);
 }

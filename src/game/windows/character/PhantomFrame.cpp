@@ -144,7 +144,8 @@ int LuaGetPhantomLevel(lua_State* lua)
 const PhantomRankRow* RankRow(std::int64_t rank)
 {
     const auto& ranks = GetRuleTables().phantomRanks;
-    const auto found = rank >= INT32_MIN && rank <= INT32_MAX ? ranks.find(static_cast<std::int32_t>(rank)) : ranks.end();
+    const auto found =
+        rank >= INT32_MIN && rank <= INT32_MAX ? ranks.find(static_cast<std::int32_t>(rank)) : ranks.end();
     return found == ranks.end() ? nullptr : &found->second;
 }
 
@@ -218,7 +219,7 @@ int LuaGetPhantomLevelUpMaterial(lua_State* lua)
 
 int LuaGetPhantomComboSkill(lua_State* lua)
 {
-    const std::int32_t (&pair)[2] = Role().Store().PhantomPair;
+    const std::int32_t(&pair)[2] = Role().Store().PhantomPair;
     const auto& combos = GetRuleTables().phantomPairSkills;
     const auto found = combos.find({std::min(pair[0], pair[1]), std::max(pair[0], pair[1])});
     return Number(lua, found == combos.end() ? 0 : found->second);

@@ -535,9 +535,8 @@ int SetPetProductItem(lua_State* lua)
     const std::int32_t craft = lua_isnumber(lua, 3) ? ZeroBased(lua, 3) : -1;
     const std::int32_t n = lua_isnumber(lua, 4) ? ZeroBased(lua, 4) : 0;
     const GameObjDbStructEx* product = window ? window->GetPossibleProduct(ZeroBased(lua, 2), craft, n) : nullptr;
-    return ClearAndBuild(lua, [&](CUiTooltip& tooltip) {
-        return product && BuildObjectTooltip(&tooltip, nullptr, product, true);
-    });
+    return ClearAndBuild(
+        lua, [&](CUiTooltip& tooltip) { return product && BuildObjectTooltip(&tooltip, nullptr, product, true); });
 }
 
 int SetImplementActionItem(lua_State* lua)

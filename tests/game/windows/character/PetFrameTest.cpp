@@ -72,8 +72,8 @@ class PetFrameTest : public TradeFixture {
 protected:
     PetFrameTest()
         : TradeFixture({&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CBagFrame>,
-                        &MakeInterfaceWindow<CChatFrame>,
-                        &MakeInterfaceWindow<CCastingBarFrame>, &MakeInterfaceWindow<CPetFrame>},
+                        &MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CCastingBarFrame>,
+                        &MakeInterfaceWindow<CPetFrame>},
                        "PET_SUMMON_LEVEL_ERROR PET_SUMMON_SUCCEED PET_NAME_UPDATE PET_EQUIPMENT_UPDATE "
                        "PET_MIX_SUCESS PET_MIX_FAILED PET_FRAME_UPDATE PET_CRAFT_START SYSTEM_MESSAGE "
                        "CHAT_MSG_SYSTEM",
