@@ -1,6 +1,7 @@
 #include "game/packets/character/CultivatePet.h"
 
 #include "game/packets/WorldModuleSupport.h"
+#include "game/windows/character/PartnerFrame.h"
 #include "game/windows/character/PetFrame.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "util/Format.h"
@@ -404,7 +405,7 @@ void NetCli_CultivatePetChild::R_PetMixResult(std::int32_t result, std::int32_t 
 
 void NetCli_CultivatePetChild::R_AddPetCollectionResult(bool success)
 {
-    // PENDING(CUI_PartnerFrame::OnAddPetCollection): success raises "PARTNERFRAME_ADDPETCOLLECTION" and prints
-    // "PARTNERFRAME_STR_ADDPETCOLLECTIONOK"; a failure prints "PARTNERFRAME_STR_ADDPETCOLLECTIONFAIL".
+    if (CUI_PartnerFrame* partners = CUI_PartnerFrame::GetInstance())
+        partners->OnAddPetCollection(success ? 1 : 0);
     DebugLine(kDebugLevel, "R_AddPetCollectionResult Result = %d", success ? 1 : 0);
 }

@@ -1,8 +1,10 @@
 #include "game/windows/character/PartnerFrame.h"
 
 #include "game/packets/NetGlobal.h"
+#include "game/packets/character/CultivatePet.h"
 #include "game/packets/items/Item.h"
 #include "game/shell/GameMain.h"
+#include "game/windows/character/PetBook.h"
 #include "game/windows/items/ItemClipboard.h"
 #include "game/windows/social/ChatFrame.h"
 #include "gamedata/database/DataTables.h"
@@ -171,9 +173,8 @@ int LuaGetPartnerBuff(lua_State* lua)
 
 int LuaAddPetCollection(lua_State* lua)
 {
-    // PENDING(NetCli_CultivatePet::SL_AddPetCollectionRequest): the pet-collection request (2621) goes out with bag
-    // position argument 1 - 1.
-    static_cast<void>(lua);
+    NetCli_CultivatePet::SL_AddPetCollectionRequest(
+        static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{IntArgument(lua, 1)} - 1, INT32_MIN)));
     return 0;
 }
 
@@ -182,9 +183,8 @@ int LuaIsCanAddPetCollection(lua_State* lua)
     const std::int32_t id = IntArgument(lua, 1);
     const std::vector<std::int32_t>& book = GameData().GetTables().petBook;
     bool notCollected = true;
-    if (std::ranges::find(book, id) != book.end()) {
-        // PENDING(CUI_PetBook::IsCollected): a listed id whose collected bit is set gives false here.
-    }
+    if (const auto listed = std::ranges::find(book, id); listed != book.end())
+        notCollected = !CUI_PetBook::IsCollected(static_cast<std::int32_t>(listed - book.begin()));
     lua_pushboolean(lua, false);
     lua_pushboolean(lua, notCollected);
     return 2;
