@@ -9,9 +9,11 @@
 #include "gamedata/database/TableRows.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "support/Hex.h"
+#include "support/Mutation.h"
 
 #include <gmock/gmock.h>
 
+#include <cstddef>
 #include <cstring>
 
 using testing::HasSubstr;
@@ -386,6 +388,87 @@ TEST_F(PetFrameTest, AChangedPetItemIsCopiedBeforeTheWindowTellsOfIt)
     EXPECT_THAT(frame->GetCraftList(1), testing::Pointee(testing::ElementsAre(0)));
     EXPECT_THAT(Heard(), HasSubstr("PET_EQUIPMENT_UPDATE|1"));
     EXPECT_EQ(Call("GetPetEquipmentItem(2, 'tools')"), "Pick  1");
+}
+
+// Every answer of the module, whole and damaged in every way, with the window open: what a damaged one writes stays
+// inside the six pet records.
+TEST_F(PetFrameTest, DamagedAnswersWriteNothingOutsideTheSixRecords)
+{
+    Link();
+    std::vector<ByteBuffer> answers;
+    const auto keep = [&answers](const auto& record) {
+        const ByteView bytes = PacketBytes(record);
+        answers.emplace_back(bytes.begin(), bytes.end());
+    };
+    auto pushed = NewPacket<PG_CultivatePet_LtoC_PushPetResult>();
+    pushed.Pet = MakePet(4);
+    pushed.Result = 1;
+    keep(pushed);
+    auto takenOut = NewPacket<PG_CultivatePet_LtoC_TakeOutPetResult>();
+    takenOut.Result = 1;
+    keep(takenOut);
+    auto named = NewPacket<PG_CultivatePet_LtoC_PetNameResult>();
+    std::memcpy(named.Name, "Rex", 4);
+    named.Result = 1;
+    keep(named);
+    auto event = NewPacket<PG_CultivatePet_LtoC_PetEventResult>();
+    event.Result = 1;
+    event.Kind = 5;
+    keep(event);
+    auto learned = NewPacket<PG_CultivatePet_LtoC_LearnSkillResult>();
+    learned.SkillID = kSkillB;
+    learned.Result = 1;
+    keep(learned);
+    auto craft = NewPacket<PG_CultivatePet_LtoC_PetCraftResult>();
+    craft.Result = 1;
+    keep(craft);
+    auto swapped = NewPacket<PG_CultivatePet_LtoC_SwapPetItemResult>();
+    swapped.Result = 1;
+    keep(swapped);
+    auto item = NewPacket<PG_CultivatePet_LtoC_PetItemChanged>();
+    item.PetItemSlot = CPetFrame::kLastProduct;
+    item.Item = MakeItem(kProduct, 1, 9);
+    keep(item);
+    keep(NewPacket<PG_CultivatePet_LtoC_HarvestResult>());
+    keep(NewPacket<PG_CultivatePet_LtoC_UnhandledNotice>());
+    auto merged = NewPacket<PG_CultivatePet_LtoC_PetMixResult>();
+    merged.Mode = 3;
+    merged.PetIndex[1] = 1;
+    merged.PetIndex[2] = 2;
+    merged.Pet = MakePet(5);
+    keep(merged);
+    auto collected = NewPacket<PG_CultivatePet_LtoC_AddPetCollectionResult>();
+    collected.Result = 1;
+    keep(collected);
+    ASSERT_THAT(answers, SizeIs(12)) << "the twelve received ids";
+
+    const PlayerStore& store = CNetGlobal::GetPlayerRole().Store();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&store);
+    const std::size_t petsFrom = offsetof(PlayerStore, Pets);
+    const std::size_t petsTo = petsFrom + sizeof store.Pets;
+    const std::vector<std::uint8_t> before(bytes, bytes + sizeof store);
+    for (const ByteBuffer& answer : answers) {
+        Pet(0) = MakePet(3);
+        Pet(0).SkillCount = 1000;
+        const auto deliver = [this](std::span<const std::uint8_t> copy) {
+            Deliver(copy);
+            frame->Update(0.1f);
+        };
+        ForEachDamagedCopy(answer, deliver);
+        // Each word behind the id in turn: the indexes just past the six places and the counts that break a loop.
+        for (std::size_t word = 4; word + 4 <= answer.size(); word += 4) {
+            for (const std::int32_t value : {-1, 6, 7, 9, 11, 1000, INT32_MIN, INT32_MAX}) {
+                ByteBuffer copy = answer;
+                std::memcpy(copy.data() + word, &value, sizeof value);
+                deliver(copy);
+            }
+        }
+        for (std::size_t at = 0; at < sizeof store; ++at) {
+            if (at < petsFrom || at >= petsTo) {
+                ASSERT_EQ(bytes[at], before[at]) << "byte " << at << " of the role data after " << answer.size();
+            }
+        }
+    }
 }
 
 } // namespace
