@@ -73,7 +73,7 @@ protected:
               "SYSTEM_MESSAGE OPEN_ENTER_BATTLEGROUND_QUERY_DIALOG CLOSE_ENTER_BATTLEGROUND_QUERY_DIALOG "
               "GOT_BATTLE_GROUND_QUEUE_RESULT ON_BATTLEGROUND_CLOSE HORSE_RACING_FINAL_RANKING "
               "UPDATE_BATTLEGROUND_PLAYER_SCORE UPDATE_BATTLEGROUND_CAMP_SCORE START_FLASH_BG_OPTION_BUTTON "
-              "UPDATE_QUEUE_FRAME_INFO CLEAR_ALL_QUEUE_STATUS",
+              "UPDATE_QUEUE_FRAME_INFO CLEAR_ALL_QUEUE_STATUS STOP_FLASH_BG_OPTION_BUTTON",
               BattleData())
     {
         StartManagersOnce();
@@ -323,6 +323,20 @@ TEST_F(BattleGroundTest, TeamScoresReachTheArenaRecordsOfTheirIndex)
     EXPECT_EQ(arena.GetRecord(3).value, 0);
 }
 
+TEST_F(BattleGroundTest, AQueueIsToldFromAboveFourHundredAndARefusalAloneOnlySetsTheInvitationAside)
+{
+    QueueStatus(400, 1, 1);
+    EXPECT_EQ(Heard(), "");
+    QueueStatus(401, 1, 1);
+    EXPECT_EQ(Heard(), "SYSTEM_MESSAGE|Queued for Zone_BG_401.;");
+
+    // Not in a group: a refusal below 400 sends nothing.
+    Invite(350);
+    Call("DlgCancelEnterBattleGround(0)");
+    EXPECT_EQ(State(350), BattleGroundQueueEntry::kSetAside);
+    EXPECT_THAT(link->Received(2451), IsEmpty());
+}
+
 TEST_F(BattleGroundTest, ZoneNamesComeFromTheZoneRecordOrTheKey)
 {
     EXPECT_EQ(CNetCli_BattleGround::GetZoneName(kArena), "Arena");
@@ -376,7 +390,8 @@ TEST_F(BattleGroundTest, TheUpdateAgesTicketInvitationsOutAndClosesDialogsWithou
     removed.zoneKey = 399;
     Deliver(RecordBytes(removed));
     Tick();
-    EXPECT_EQ(Heard(), "CLOSE_ENTER_BATTLEGROUND_QUERY_DIALOG|2;");
+    EXPECT_EQ(Heard(), "CLOSE_ENTER_BATTLEGROUND_QUERY_DIALOG|2;STOP_FLASH_BG_OPTION_BUTTON|2;")
+        << "with no invitation left the button stops flashing";
     EXPECT_THAT(link->Received(2451), ElementsAre(Hex("93090000 4D000000 8F010000")));
 }
 
@@ -628,6 +643,94 @@ TEST_F(BattleGroundGroupTest, AMemberWhoRefusesBelowTheTicketZonesDropsTheInvita
     Call("DlgCancelEnterBattleGround(0)");
     EXPECT_EQ(State(352), BattleGroundQueueEntry::kSetAside);
     EXPECT_THAT(link->Received(2451), SizeIs(1));
+}
+
+TEST_F(BattleGroundGroupTest, AMembersRefusalIsSentOnlyBelowFourHundredForAnEntryNotEnteringAndNotDuringALoad)
+{
+    Party("Bo", 0);
+    Member(5, 0, "Bo");
+    Member(77, 1, "Hero");
+    ASSERT_TRUE(IsInGroup());
+    ASSERT_FALSE(IsPlayerGroupLeader());
+
+    Invite(400);
+    Call("DlgCancelEnterBattleGround(0)");
+    EXPECT_EQ(State(400), BattleGroundQueueEntry::kSetAside) << "400 is no longer below 400";
+    Invite(399);
+    Call("DlgCancelEnterBattleGround(0)");
+    EXPECT_EQ(State(399), 0);
+    EXPECT_THAT(link->Received(2451), ElementsAre(Hex("93090000 4D000000 8F010000")));
+
+    Invite(351);
+    CNetCli_BattleGround::FindQueueEntry(351)->state = BattleGroundQueueEntry::kEntering;
+    Call("DlgCancelEnterBattleGround(0)");
+    EXPECT_EQ(State(351), BattleGroundQueueEntry::kEntering) << "an entry that is entering stays so";
+    EXPECT_EQ(CBattleGroundOptionButtonFrame::GetInstance()->GetDialog(0), 0) << "its dialog goes all the same";
+
+    Invite(352);
+    game.SetWorldName("world\\elsewhere");
+    ASSERT_TRUE(game.IsWorldLoadWaiting());
+    Call("DlgCancelEnterBattleGround(0)");
+    EXPECT_EQ(State(352), BattleGroundQueueEntry::kSetAside) << "during a load the answer waits";
+    EXPECT_THAT(link->Received(2451), SizeIs(1));
+}
+
+TEST_F(BattleGroundGroupTest, TheUpdateClosesDialogsOfEntriesThatAreGoneOrEnteringAndALeaderDropsThoseBelowFourHundred)
+{
+    Party("Hero", 0);
+    Member(77, 0, "Hero");
+    Member(5, 1, "Bo");
+    ASSERT_TRUE(IsPlayerGroupLeader());
+    Invite(352);
+    Invite(kArena);
+    Invite(353);
+    CNetCli_BattleGround::FindQueueEntry(353)->state = BattleGroundQueueEntry::kEntering;
+    // The entry of the battleground the player stands in goes with the update.
+    QueueStatus(410, 1, 1);
+    EnterBattleGround(410);
+    Heard();
+
+    Tick();
+    EXPECT_EQ(Heard(), "CLOSE_ENTER_BATTLEGROUND_QUERY_DIALOG|1;CLOSE_ENTER_BATTLEGROUND_QUERY_DIALOG|3;")
+        << "the invitation to 405 still waits: the button keeps flashing";
+    EXPECT_THAT(link->Received(2451), ElementsAre(Hex("93090000 4D000000 60010000"))) << "352, for the group";
+    EXPECT_EQ(State(352), 0);
+    EXPECT_EQ(State(kArena), BattleGroundQueueEntry::kInvited);
+    EXPECT_EQ(State(353), BattleGroundQueueEntry::kEntering);
+    EXPECT_EQ(State(410), 0);
+
+    Call("LeaveBattleGroundWaitQueue(405)");
+    Heard();
+    Tick();
+    EXPECT_EQ(Heard(), "CLOSE_ENTER_BATTLEGROUND_QUERY_DIALOG|2;STOP_FLASH_BG_OPTION_BUTTON|2;")
+        << "no invitation left, and no cancel for a ticket battleground";
+    EXPECT_THAT(link->Received(2451), SizeIs(1));
+}
+
+TEST_F(BattleGroundGroupTest, AnEventZoneLeavesThePartyWhenItsRightIsLostAndWhenThePlayerLeavesIt)
+{
+    Party("Bo", 0);
+    Member(5, 0, "Bo");
+    Member(77, 1, "Hero");
+    const ByteBuffer kick = [] {
+        ByteBuffer bytes = Hex("2A030000");
+        bytes.resize(68, 0);
+        std::memcpy(bytes.data() + 4, "Hero", 4);
+        const ByteBuffer party = Hex("07000000");
+        bytes.insert(bytes.end(), party.begin(), party.end());
+        return bytes;
+    }();
+    QueueStatus(190, 1, 1);
+    auto lost = NewPacket<PG_BattleGround_LtoC_LostEnterRight>();
+    lost.zoneKey = 190;
+    Deliver(RecordBytes(lost));
+    EXPECT_THAT(link->Received(810, ZoneLink::kChat), ElementsAre(kick));
+
+    game.SetZoneID(1191);
+    game.SetZoneID(1190);
+    EXPECT_THAT(link->Received(810, ZoneLink::kChat), SizeIs(1)) << "leaving 191 keeps the party";
+    game.SetZoneID(2);
+    EXPECT_THAT(link->Received(810, ZoneLink::kChat), ElementsAre(kick, kick));
 }
 
 TEST_F(BattleGroundGroupTest, LeavingTheBattleGroundEndsAnUnansweredInvitationOfItsParty)

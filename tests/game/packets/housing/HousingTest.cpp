@@ -1,6 +1,7 @@
 #include "WorldFixture.h"
 
 #include "../StartManagers.h"
+#include "game/packets/battleground/BGGuildWar.h"
 #include "game/packets/housing/GuildHouses.h"
 #include "game/packets/housing/Houses.h"
 #include "game/windows/housing/GuildHouseWarStatus.h"
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -67,6 +69,11 @@ sample::GameDataSet HouseData()
         {"SYS_HOUSES_SERVANT_HIRE_FAILED", "hire failed"},
         {"SYS_GUILDBANK_BUYPAGE_SUCCEED", "page bought"},
         {"SYS_PLANT_WATER_FAILED", "watering failed"},
+        {"GUILDWAR_REGISTER_FAIL1", "no group"},
+        {"GUILDWAR_REGISTER_FAIL3", "groups full"},
+        {"GUILDWAR_REGISTER_FAIL4", "refused"},
+        {"SYS_GUILDWARSTATUS_PREPARE", "war prepares"},
+        {"SYS_GUILDWARSTATUS_BEGIN", "war begins"},
     };
     for (const auto& [key, text] : texts)
         data.SetString(key, text);
@@ -111,7 +118,8 @@ protected:
                        "HOUSES_FURNITURE_CHANGED HOUSES_STORAGE_SHOW HOUSES_FRIEND_CHANGED HOUSES_VISIT_HOUSE_NOTFIND "
                        "HOUSES_SERVANT_INFO_UPDATE HOUSES_FRIEND_ITEM_LOG_CHANGED GUILDBANK_PAGE_UPDATE "
                        "GUILDBANK_FIX_ITEM GUILDBANK_PAGE_LOG_UPDATE GUILDHOUSESTYLE_UPDATE "
-                       "GUILDHOUSES_BUILDINGINFO_CHANGED",
+                       "GUILDHOUSES_BUILDINGINFO_CHANGED GUILDHOUSEWAR_STATE_CHANGE GUILDHOUSEWARENTERRESULT "
+                       "GUILDHOUSEWARBEGINWAR GUILDHOUSEWARENDWAR",
                        HouseData())
     {
         StartManagersOnce();
@@ -582,6 +590,167 @@ TEST_F(GuildHousingTest, LeavingTheWorldForgetsTheWarAndARegistrationThatAwaitsI
     EXPECT_EQ(GuildHouse().GetWarStatus(), 0);
     EXPECT_TRUE(GuildHouse().OpenLadder()) << "the next character asks for the ladder at once";
     EXPECT_TRUE(GuildHouse().RefreshWarInfo());
+}
+
+/// Registrations of `count` other guilds in each zone group, the war as it stands after a fresh start.
+void WarGroups(CGuildHousesFrame& window, std::initializer_list<std::pair<std::int32_t, std::int32_t>> groups)
+{
+    window.OnLeaveWorld();
+    for (const auto& [group, count] : groups) {
+        std::vector<GuildWarRegistration> entries(static_cast<std::size_t>(count));
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            entries[i].guildKey = 1000 + static_cast<std::int32_t>(i);
+        window.OnWarMessage(0, group, 0, 0, entries);
+    }
+}
+
+TEST_F(GuildHousingTest, ARegistrationTakesTheSmallestOddGroupElseTheFirstBelowTheLowestElseTheSmallestBelowTheMost)
+{
+    // Without the two constants in the game data the most is 40 and the lowest 20.
+    struct Case {
+        std::initializer_list<std::pair<std::int32_t, std::int32_t>> groups;
+        std::int32_t chosen; ///< 0 for none
+    };
+    const Case cases[] = {
+        {{{5, 3}, {6, 1}, {7, 2}}, 6},    // the smallest odd count
+        {{{5, 39}, {6, 2}}, 5},           // an odd count before any even one
+        {{{5, 22}, {6, 4}, {7, 2}}, 6},   // no odd one: the first below 20 by its key, not the smallest
+        {{{5, 24}, {6, 22}, {7, 40}}, 6}, // none below 20: the smallest below 40
+        {{{5, 41}, {6, 40}}, 0},          // all full
+    };
+    for (const Case& c : cases) {
+        WarGroups(GuildHouse(), c.groups);
+        Heard();
+        const std::size_t before = link->Received(2908).size();
+        EXPECT_EQ(GuildHouse().RegisterForWar(1, -1), c.chosen != 0) << c.chosen;
+        const auto sent = link->Received(2908);
+        if (c.chosen == 0) {
+            EXPECT_EQ(sent.size(), before) << "nothing goes out";
+            EXPECT_FALSE(GuildHouse().IsRegistrationPending());
+            EXPECT_THAT(Heard(), HasSubstr("CHAT_MSG_SYSTEM|no group;"));
+            continue;
+        }
+        ASSERT_EQ(sent.size(), before + 1) << c.chosen;
+        std::int32_t fields[5];
+        std::memcpy(fields, sent.back().data() + 4, 8);
+        std::memcpy(fields + 2, sent.back().data() + 12, 4);
+        std::memcpy(fields + 3, sent.back().data() + 20, 4);
+        fields[4] = sent.back()[16];
+        EXPECT_EQ(fields[0], 0) << "mode: register";
+        EXPECT_EQ(fields[1], c.chosen);
+        EXPECT_EQ(fields[2], GuildHouse().GetWarCounts().at(c.chosen)) << "the count the client holds for the group";
+        EXPECT_EQ(fields[3], -1);
+        EXPECT_EQ(fields[4], 1);
+        EXPECT_TRUE(GuildHouse().IsRegistrationPending());
+    }
+    GuildHouse().OnLeaveWorld();
+}
+
+TEST_F(GuildHousingTest, RegistrationResultsTellTheirTextAndEndTheRegistering)
+{
+    struct Case {
+        std::int32_t result;
+        std::uint8_t flag;
+        bool cancelling;
+        const char* told; ///< empty for nothing
+        bool refreshed;   ///< the war information is asked for again
+        bool stillPending;
+    };
+    const Case cases[] = {
+        {3, 0, false, "refused", true, true},
+        {3, 1, false, "", false, false},
+        {2, 0, false, "no group", false, false},
+        {2, 0, true, "", false, false},
+        {6, 0, false, "groups full", false, false},
+        {0, 0, false, "", true, false},
+        {0, 0, true, "", true, false},
+        {1, 0, false, "", false, false},
+        {4, 0, false, "", false, false},
+        {5, 0, false, "", false, false},
+        {7, 0, false, "", false, false},
+    };
+    for (const Case& c : cases) {
+        if (c.cancelling) {
+            // Registered already in group 5: the cancel goes out with mode 1.
+            WarGroups(GuildHouse(), {});
+            GuildWarRegistration own{};
+            own.guildKey = kOwnGuild;
+            GuildHouse().OnWarMessage(0, 5, 0, 0, std::vector<GuildWarRegistration>{own});
+            ASSERT_TRUE(GuildHouse().CancelWarRegistration());
+            EXPECT_EQ(link->Received(2908).back(), Hex("5C0B0000 01000000 05000000 01000000 00000000 00000000"));
+        } else {
+            WarGroups(GuildHouse(), {{5, 1}});
+            ASSERT_TRUE(GuildHouse().RegisterForWar(0, -1));
+        }
+        link->clock.AdvanceMs(3000);
+        const std::size_t asked = link->Received(2904).size();
+        Heard();
+        GuildWarRegistration entry{};
+        entry.flag = c.flag;
+        GuildHouse().OnWarRegisterResult(c.result, entry);
+        const std::string heard = Heard();
+        if (*c.told != 0)
+            EXPECT_EQ(heard, std::string("CHAT_MSG_SYSTEM|") + c.told + ";") << c.result;
+        else
+            EXPECT_EQ(heard, "") << c.result;
+        EXPECT_EQ(link->Received(2904).size(), asked + (c.refreshed ? 1 : 0)) << c.result;
+        EXPECT_EQ(GuildHouse().IsRegistrationPending(), c.stillPending) << c.result;
+    }
+    GuildHouse().OnLeaveWorld();
+}
+
+TEST_F(GuildHousingTest, TheWarsStateBeginningAndEndReachTheScriptsThroughTheirPackets)
+{
+    ASSERT_TRUE(NetCli_BG_GuildWarChild::Init());
+    const struct {
+        const char* packet;
+        const char* heard;
+    } cases[] = {
+        {"610B0000 00000000 32000000", "CHAT_MSG_SYSTEM|war prepares;GUILDHOUSEWAR_STATE_CHANGE|50;"},
+        {"610B0000 00000000 3C000000", ""}, // no change of state
+        {"610B0000 01000000 46000000", "CHAT_MSG_SYSTEM|war begins;GUILDHOUSEWAR_STATE_CHANGE|70;"},
+        {"610B0000 02000000 50000000", "GUILDHOUSEWAR_STATE_CHANGE|80;"},
+        {"6A0B0000 00", ""},
+        {"6A0B0000 01", "GUILDHOUSEWARENTERRESULT|80;"},
+        {"6E0B0000", "GUILDHOUSEWARBEGINWAR|80;"},
+        {"6C0B0000 00", "GUILDHOUSEWARENDWAR|80;"},
+    };
+    for (const auto& c : cases) {
+        Deliver(Hex(c.packet));
+        EXPECT_EQ(Heard(), c.heard) << c.packet;
+    }
+
+    // The end tells the result by the two scores: equal ones are a draw.
+    CGuildHouseWarStatus& status = *CGuildHouseWarStatus::GetInstance();
+    for (const auto& [first, second, result] :
+         {std::tuple{4, 4, CGuildHouseWarStatus::Result::Draw}, std::tuple{5, 4, CGuildHouseWarStatus::Result::Side1},
+          std::tuple{3, 4, CGuildHouseWarStatus::Result::Side2}}) {
+        GuildWarScore score{};
+        score.GuildKey1 = 100;
+        score.Score1 = first;
+        score.GuildKey2 = 200;
+        score.Score2 = second;
+        GuildHouse().UpdateWarScore(score);
+        Heard();
+        Deliver(Hex("6F0B0000"));
+        EXPECT_EQ(status.GetResult(), result) << first << " " << second;
+        EXPECT_EQ(Heard(), "GUILDHOUSEWARENDWAR|80;");
+    }
+    NetCli_BG_GuildWar::_Release();
+    GuildHouse().OnLeaveWorld();
+}
+
+TEST_F(GuildHousingTest, TheWarStatusFollowsTheWarInfosStatus)
+{
+    // 9 and -1 leave the status as it was.
+    const std::pair<std::int32_t, std::int32_t> cases[] = {{0, 3}, {4, 1}, {1, 3},  {2, 0}, {5, 2}, {3, 0},
+                                                           {9, 0}, {4, 1}, {-1, 1}, {8, 2}, {6, 2}, {7, 2}};
+    for (const auto& [warStatus, shown] : cases) {
+        GuildHouse().OnWarMessage(0, 5, warStatus, 0, {});
+        EXPECT_EQ(GuildHouse().GetWarStatus(), shown) << warStatus;
+    }
+
+    GuildHouse().OnLeaveWorld();
 }
 
 TEST_F(GuildHousingTest, TheLadderIsAskedForAtMostOnceInFiveMinutesAndTheWarInfoOnceInThreeSeconds)

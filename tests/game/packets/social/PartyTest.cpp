@@ -1,6 +1,7 @@
 #include "WorldFixture.h"
 
 #include "../StartManagers.h"
+#include "game/packets/login/GSrvConnect.h"
 #include "game/packets/social/Channel.h"
 #include "game/packets/social/Party.h"
 #include "game/sprites/RoleSprite.h"
@@ -50,11 +51,19 @@ sample::GameDataSet PartyData()
 {
     sample::GameDataSet data = sample::MakeSampleGameData();
     const std::pair<const char*, const char*> texts[] = {
-        {"SYS_PARTY_INVITE_S", "You invite %s."},    {"SYS_RAID_INVITE_S", "You invite %s to the raid."},
-        {"SYS_PARTY_INVITE", "%s invites you."},     {"SYS_ADD_PARTY", "%s joins."},
-        {"SYS_PARTY_UNINVITE", "%s leaves."},        {"SYS_PARTY_LEAVE", "You leave the party."},
-        {"SYS_PARTY_DISBAND", "The party is gone."}, {"SYS_DECLINE_GROUP_S", "You decline %s."},
+        {"SYS_PARTY_INVITE_S", "You invite %s."},
+        {"SYS_RAID_INVITE_S", "You invite %s to the raid."},
+        {"SYS_PARTY_INVITE", "%s invites you."},
+        {"SYS_ADD_PARTY", "%s joins."},
+        {"SYS_PARTY_UNINVITE", "%s leaves."},
+        {"SYS_PARTY_LEAVE", "You leave the party."},
+        {"SYS_PARTY_DISBAND", "The party is gone."},
+        {"SYS_DECLINE_GROUP_S", "You decline %s."},
         {"SYS_LEADER_CHANGE", "%s leads."},
+        {"SYS_PARTY_INVITE_DISABLE", "No parties here."},
+        {"SYS_ERR_PARTY_1", "Not the leader."},
+        {"SYS_ERR_PARTY_2", "The raid is full."},
+        {"SYS_ERR_PARTY_3", "Not in a battleground."},
     };
     for (const auto& [key, text] : texts)
         data.SetString(key, text);
@@ -66,12 +75,12 @@ sample::GameDataSet PartyData()
 class PartyTest : public WorldFixture {
 protected:
     PartyTest()
-        : WorldFixture(
-              {&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CChatEdit>, &MakeInterfaceWindow<CLootFrame>,
-               &MakeInterfaceWindow<CPartyFrame>, &MakeInterfaceWindow<CPartyBoardFrame>,
-               &MakeInterfaceWindow<CRaidTargetFrame>},
-              "CHAT_MSG_SYSTEM PARTY_INVITE_REQUEST ASK_JOIN_TO_PARTY PARTY_MEMBER_CHANGED PB_RAIDINFO_REFRESH",
-              PartyData())
+        : WorldFixture({&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CChatEdit>,
+                        &MakeInterfaceWindow<CLootFrame>, &MakeInterfaceWindow<CPartyFrame>,
+                        &MakeInterfaceWindow<CPartyBoardFrame>, &MakeInterfaceWindow<CRaidTargetFrame>},
+                       "CHAT_MSG_SYSTEM CHAT_MSG_BG PARTY_INVITE_REQUEST ASK_JOIN_TO_PARTY PARTY_MEMBER_CHANGED "
+                       "PB_RAIDINFO_REFRESH",
+                       PartyData())
     {
         StartManagersOnce();
         NetCli_ChannelChild::Init();
@@ -354,6 +363,237 @@ TEST_F(PartyTest, TheBattlegroundPartyIsThePlayersGroupAndAZoneChangeEndsAWaitin
     EXPECT_EQ(NetCli_PartyChild::GetBGRaidMemberCount(), 0);
     EXPECT_EQ(NetCli_PartyChild::GetBGPartyState(), NetCli_Party::kStateNone);
     game.SetPlayerMemberId(0);
+}
+
+/// The battleground party with the zone's switches that it asks for; its requests read back from the zone link.
+class BGPartyTest : public PartyTest {
+protected:
+    BGPartyTest()
+    {
+        game.SetPlayerMemberId(50);
+        for (const auto& [DBID, name] : {std::pair{51, "Cy"}, std::pair{60, "Bo"}}) {
+            auto sprite = std::make_unique<CRoleSprite>();
+            sprite->SetDatabaseId(DBID);
+            sprite->SetName(name);
+            game.AddPartyMemberSprite(9000 + DBID, std::move(sprite));
+        }
+        ZoneFlags(kBattleGroundZone);
+        Heard();
+    }
+    ~BGPartyTest() override
+    {
+        ZoneFlags(0);
+        NetCli_PartyChild::ClearBGRaidList();
+        game.ClearPartyMemberSprites();
+        game.SetPlayerMemberId(0);
+    }
+
+    static constexpr std::int32_t kBattleGroundZone = 0x0002;
+    /// A battleground zone without parties; a zone that leaves the battleground ends its party altogether.
+    static constexpr std::int32_t kNoPartyZone = 0x0202;
+
+    /// The zone's switches as a zone info with these flags sets them.
+    static void ZoneFlags(std::int32_t flags)
+    {
+        const PacketRegistryScope registry;
+        Net_GSrvConnectChild::Init();
+        auto packet = NewPacket<PG_GSrvConnect_LtoC_ZoneInfo>();
+        packet.zoneId = 1003;
+        packet.flags = flags;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&packet);
+        CNetGlobal::GetMainManager().OnServerPacket(ZoneLink::kZone, ByteBuffer(bytes, bytes + sizeof packet));
+        Net_GSrvConnect::_Release();
+    }
+    static void AddBGMember(std::int32_t DBID, std::int32_t position)
+    {
+        PG_Party_LtoC_BGAddMember packet{};
+        packet.PGId = 831;
+        packet.DBID = DBID;
+        packet.raidPosition = position;
+        DeliverRecord(packet);
+    }
+    static void Leader(std::int32_t DBID) { Deliver(Cat({Hex("45030000 00000000"), Int(DBID)})); }
+    static ByteBuffer Int(std::int32_t value)
+    {
+        ByteBuffer bytes(4);
+        std::memcpy(bytes.data(), &value, 4);
+        return bytes;
+    }
+    /// The text of the last relayed message to `name`.
+    std::string LastRelayTo(const std::string& name)
+    {
+        std::string text;
+        for (const auto& [target, message] : Relayed())
+            if (target == name)
+                text = reinterpret_cast<const char*>(message.data() + 72);
+        return text;
+    }
+};
+
+TEST_F(BGPartyTest, AnInvitationIsRefusedOutsideABattlegroundAsAMemberAndWithAFullRaid)
+{
+    const auto invite = [this](std::int32_t DBID) {
+        const std::size_t before = link->Received(828).size();
+        NetCli_Party::BGInviteRequest(DBID);
+        return link->Received(828).size() - before;
+    };
+    ZoneFlags(kNoPartyZone);
+    EXPECT_EQ(invite(51), 0u);
+    EXPECT_THAT(Heard(), HasSubstr("CHAT_MSG_SYSTEM|No parties here.;"));
+    ZoneFlags(0);
+    EXPECT_EQ(invite(51), 0u);
+    EXPECT_THAT(Heard(), HasSubstr("CHAT_MSG_SYSTEM|Not in a battleground.;"));
+
+    ZoneFlags(kBattleGroundZone);
+    AddBGMember(50, 0);
+    Leader(60);
+    ASSERT_EQ(NetCli_PartyChild::GetBGPartyState(), NetCli_Party::kStateMember);
+    Heard();
+    EXPECT_EQ(invite(51), 0u);
+    EXPECT_THAT(Heard(), HasSubstr("CHAT_MSG_SYSTEM|Not the leader.;"));
+
+    NetCli_PartyChild::ClearBGRaidList();
+    for (std::int32_t position = 0; position < NetCli_Party::kMaxRaidMembers; ++position)
+        AddBGMember(100 + position, position);
+    Heard();
+    EXPECT_EQ(invite(51), 0u);
+    EXPECT_THAT(Heard(), HasSubstr("CHAT_MSG_SYSTEM|The raid is full.;"));
+    NetCli_PartyChild::ClearBGRaidList();
+
+    EXPECT_EQ(invite(-1), 0u) << "a name without a sprite";
+    EXPECT_EQ(invite(51), 1u);
+    EXPECT_EQ(link->Received(828).back(), Hex("3C030000 33000000 00000000"));
+}
+
+TEST_F(BGPartyTest, AnInvitationIsAskedOnceAndAnsweredOnlyWherePartiesAreAllowed)
+{
+    Deliver(Hex("3D030000 33000000 00000000"));
+    EXPECT_EQ(NetCli_PartyChild::GetBGPartyState(), NetCli_Party::kStateInvited);
+    EXPECT_EQ(NetCli_PartyChild::GetBGLeaderID(), 51);
+    const std::string heard = Heard();
+    EXPECT_THAT(heard, HasSubstr("Cy invites you."));
+    EXPECT_THAT(heard, HasSubstr("PARTY_INVITE_REQUEST|Cy;"));
+    EXPECT_EQ(Call("arg2"), "3");
+    Deliver(Hex("3D030000 33000000 00000000"));
+    EXPECT_EQ(LastRelayTo("Cy"), "[SYS_PARTY_INVITE_BUSY]");
+
+    ZoneFlags(kNoPartyZone);
+    Call("AcceptBattleGroup()");
+    EXPECT_EQ(NetCli_PartyChild::GetBGPartyState(), NetCli_Party::kStateInvited) << "the invitation waits";
+    EXPECT_THAT(link->Received(830), IsEmpty());
+    EXPECT_THAT(Heard(), HasSubstr("CHAT_MSG_SYSTEM|No parties here.;"));
+    ZoneFlags(kBattleGroundZone);
+    Call("AcceptBattleGroup()");
+    EXPECT_EQ(NetCli_PartyChild::GetBGPartyState(), NetCli_Party::kStateNone);
+    EXPECT_THAT(link->Received(830), ElementsAre(Hex("3E030000 33000000")));
+
+    Deliver(Hex("3D030000 33000000 00000000"));
+    Heard();
+    Call("DeclineBattleGroup()");
+    EXPECT_EQ(NetCli_PartyChild::GetBGPartyState(), NetCli_Party::kStateNone);
+    EXPECT_THAT(Heard(), HasSubstr("You decline Cy."));
+    EXPECT_EQ(LastRelayTo("Cy"), "[SYS_DECLINE_GROUP][$SETVAR1=Ann]");
+    Call("AcceptBattleGroup(), DeclineBattleGroup()");
+    EXPECT_THAT(link->Received(830), SizeIs(1)) << "nothing to answer";
+
+    Leader(50);
+    Deliver(Hex("3D030000 33000000 00000000"));
+    EXPECT_EQ(LastRelayTo("Cy"), "[SYS_ALREADY_HAS_PARTY][$SETVAR1=Ann]");
+    NetCli_PartyChild::ClearBGRaidList();
+    ZoneFlags(kNoPartyZone);
+    Deliver(Hex("3D030000 33000000 00000000"));
+    EXPECT_EQ(LastRelayTo("Cy"), "[SYS_PARTY_RECIVE_DISABLE][$SETVAR1=Ann]");
+    EXPECT_EQ(NetCli_PartyChild::GetBGPartyState(), NetCli_Party::kStateNone);
+}
+
+TEST_F(BGPartyTest, TheLeaderChangeIsToldOnceAndMembersComeMoveAndGo)
+{
+    AddBGMember(50, 14);
+    AddBGMember(60, 13);
+    AddBGMember(52, 20);
+    Heard();
+    Leader(60);
+    Leader(60);
+    const std::string told = Heard();
+    EXPECT_EQ(told.find("Bo leads."), told.rfind("Bo leads.")) << told;
+    EXPECT_THAT(told, HasSubstr("Bo leads."));
+    EXPECT_EQ(NetCli_PartyChild::GetBGPartyLeaderIndex(), 0);
+    EXPECT_EQ(NetCli_PartyChild::GetBGRaidLeaderIndex(), 1);
+    EXPECT_FALSE(NetCli_PartyChild::IsBGPartyMember(52));
+    EXPECT_TRUE(NetCli_PartyChild::IsBGRaidMember(52));
+
+    // 833 moves 52 into the player's group of six; one for a stranger changes nothing.
+    Deliver(Hex("41030000 00000000 34000000 10000000 00000000"));
+    Deliver(Hex("41030000 00000000 63000000 0F000000 00000000"));
+    EXPECT_TRUE(NetCli_PartyChild::IsBGPartyMember(52));
+    EXPECT_EQ(NetCli_PartyChild::GetBGRaidMemberCount(), 3);
+
+    // A member who arrived before his sprite is made known once.
+    Heard();
+    NetCli_PartyChild::RefreshMemberByDBID(52);
+    NetCli_PartyChild::RefreshMemberByDBID(52);
+    const std::string refreshed = Heard();
+    EXPECT_EQ(refreshed.find("PARTY_MEMBER_CHANGED"), refreshed.rfind("PARTY_MEMBER_CHANGED")) << refreshed;
+    EXPECT_THAT(refreshed, HasSubstr("PARTY_MEMBER_CHANGED"));
+
+    // 841 from a member's sprite is a battleground party line; from anyone else nothing.
+    Deliver(Cat({Hex("49030000 64230000 00000000"), Name("hello", 6)}));
+    Deliver(Cat({Hex("49030000 01000000 00000000"), Name("forged", 7)}));
+    const std::string talk = Heard();
+    EXPECT_THAT(talk, HasSubstr("CHAT_MSG_BG|hello;"));
+    EXPECT_THAT(talk, Not(HasSubstr("forged")));
+
+    Deliver(Hex("40030000 3C000000")); // 832: Bo goes
+    EXPECT_THAT(Heard(), HasSubstr("Bo leaves."));
+    Deliver(Hex("40030000 34000000"));
+    EXPECT_THAT(Heard(), Not(HasSubstr("The party is gone."))) << "the player is still in the list";
+    Deliver(Hex("40030000 32000000"));
+    EXPECT_THAT(Heard(), HasSubstr("You leave the party."));
+    EXPECT_EQ(NetCli_PartyChild::GetBGRaidMemberCount(), 0);
+}
+
+TEST_F(BGPartyTest, OnlyTheLeaderInABattlegroundKicksPromotesAndMovesAndOneLeavesByItself)
+{
+    AddBGMember(50, 0);
+    AddBGMember(60, 13);
+    Leader(60);
+    Heard();
+    NetCli_Party::BGKickMemberRequest(60, true);
+    NetCli_Party::BGSetLeaderRequest(60);
+    NetCli_Party::BGMoveRaidMemberRequest(13, 20);
+    EXPECT_THAT(link->Received(834), IsEmpty());
+    EXPECT_THAT(link->Received(838), IsEmpty());
+    EXPECT_THAT(link->Received(835), IsEmpty());
+    EXPECT_THAT(Heard(), HasSubstr("CHAT_MSG_SYSTEM|Not the leader.;"));
+    NetCli_Party::BGKickMemberRequest(50, false);
+    EXPECT_THAT(link->Received(834), ElementsAre(Hex("42030000 32000000"))) << "a member leaves by itself";
+
+    Leader(50);
+    NetCli_Party::BGKickMemberRequest(99, true);
+    EXPECT_THAT(link->Received(834), SizeIs(1)) << "not in the raid: nothing";
+    NetCli_Party::BGKickMemberRequest(60, true);
+    NetCli_Party::BGSetLeaderRequest(60);
+    NetCli_Party::BGMoveRaidMemberRequest(13, 13);
+    NetCli_Party::BGMoveRaidMemberRequest(13, 20);
+    NetCli_Party::BGMoveRaidMemberRequest(20, 0);
+    EXPECT_THAT(link->Received(834), ElementsAre(Hex("42030000 32000000"), Hex("42030000 3C000000")));
+    EXPECT_THAT(link->Received(838), ElementsAre(Hex("46030000 3C000000")));
+    // The moved member's id, the one at the target (-1 for none), the target, the source.
+    EXPECT_THAT(link->Received(835), ElementsAre(Hex("43030000 3C000000 FFFFFFFF 14000000 0D000000"),
+                                                 Hex("43030000 FFFFFFFF 32000000 00000000 14000000")));
+
+    ZoneFlags(kNoPartyZone);
+    Leader(50);
+    AddBGMember(60, 13);
+    ASSERT_EQ(NetCli_PartyChild::GetBGPartyState(), NetCli_Party::kStateLeader);
+    Heard();
+    NetCli_Party::BGKickMemberRequest(60, true);
+    NetCli_Party::BGSetLeaderRequest(60);
+    NetCli_Party::BGMoveRaidMemberRequest(13, 20);
+    EXPECT_THAT(Heard(), HasSubstr("CHAT_MSG_SYSTEM|Not the leader.;"));
+    EXPECT_THAT(link->Received(834), SizeIs(2)) << "where parties are not allowed";
+    EXPECT_THAT(link->Received(838), SizeIs(1));
+    EXPECT_THAT(link->Received(835), SizeIs(2));
 }
 
 TEST_F(PartyTest, APostsRaidListReachesTheBoardOnceItIsWholeAndDamagedPacketsChangeNothing)
