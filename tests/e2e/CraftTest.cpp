@@ -143,6 +143,61 @@ TEST_F(CraftPlay, OreIsMinedAndThreeIngotsAreCrafted)
     KeepPicture("craft-made");
 }
 
+// The recipe seller's list stands at the top left; its first row teaches the recipe it shows.
+constexpr int kStoreLeft = 16;
+constexpr int kStoreTop = 88;
+constexpr int kFirstOfferX = kStoreLeft + 14 + 126;
+constexpr int kFirstOfferY = kStoreTop + 40 + 18;
+
+/// Panel pixels where the crafting window's second recipe row stands: few when a recipe is listed there.
+int SecondRecipeRow(const ScreenDump& screen)
+{
+    const int top = kCraftTop + 62 + 34;
+    return CountIn(screen, kCraftLeft + 14, top, kCraftLeft + 14 + 172, top + 32, kPanelColor, 12);
+}
+
+TEST_F(CraftPlay, TheSmithTeachesARecipeThatTheCraftingWindowThenLists)
+{
+    IntoTheWorld();
+    if (const std::string missing = Missing({"FSF_LearnRecipe", "GetCraftItemList"}); !missing.empty())
+        GTEST_SKIP() << "Not there yet: the recipe seller's Lua functions (" << missing << ").";
+
+    // Before: the crafting window lists the one recipe the player knows.
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    display.Key("j");
+    const auto before =
+        WaitForScreen("craft-one-recipe", [](const ScreenDump& screen) { return CraftPanel(screen) > 40000; });
+    ASSERT_TRUE(before);
+    const int emptyRow = SecondRecipeRow(*before);
+    display.Key("j");
+    WaitForScreen("craft-closed", [](const ScreenDump& screen) { return CraftPanel(screen) < 20000; });
+
+    // "recipes" by the smith lists what he teaches; a click on the first row learns it.
+    SayUntilHeard("recipes");
+    const auto store = WaitForScreen("recipe-store", [](const ScreenDump& screen) {
+        return CountIn(screen, kStoreLeft, kStoreTop, kStoreLeft + 280, kStoreTop + 250, kPanelColor, 12) > 30000;
+    });
+    ASSERT_TRUE(store) << "the recipe seller's list" << Log();
+    KeepPicture("recipe-store");
+    ASSERT_TRUE(
+        ClickUntilServer(kFirstOfferX, kFirstOfferY, 1,
+                         [&](const sample::ScriptedServer&, const ZoneScript&) { return CountLocked(1304) > 0; }))
+        << "the recipe is asked for" << Log();
+    const std::vector<ByteBuffer> learn = Sent(1304);
+    ASSERT_EQ(learn.front().size(), 8u);
+    EXPECT_EQ(WordOf(learn.front(), 4), craft::kForgeRecipe);
+
+    // Learned, it shows in the crafting window below the first.
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    display.Key("j");
+    const auto after = WaitForScreen("craft-two-recipes", [emptyRow](const ScreenDump& screen) {
+        return CraftPanel(screen) > 30000 && SecondRecipeRow(screen) < emptyRow / 2;
+    });
+    ASSERT_TRUE(after);
+    EXPECT_LT(SecondRecipeRow(*after), emptyRow / 2) << "the learned recipe is listed" << Log();
+    KeepPicture("craft-learned");
+}
+
 } // namespace
 
 namespace {
