@@ -1,5 +1,5 @@
--- The game menu that Escape opens: back to the characters, or out of the game. Escape first stops a cast, or a
--- spell that waits for its target.
+-- The game menu that Escape opens: the display and sound windows, back to the characters, or out of the game.
+-- Escape first stops a cast, or a spell that waits for its target, and closes an open settings window.
 
 function GameMenu_Toggle()
   if SpellStopCasting() then
@@ -8,11 +8,21 @@ function GameMenu_Toggle()
     ChatInput_Close()
   elseif GameMenuFrame:IsVisible() then
     GameMenuFrame:Hide()
+  elseif DisplaySettingsFrame:IsVisible() then
+    DisplaySettingsFrame:Hide()
+  elseif SoundSettingsFrame:IsVisible() then
+    SoundSettingsFrame:Hide()
   elseif UnitExists("target") then
     TargetUnit(nil)
   else
     GameMenuFrame:Show()
   end
+end
+
+-- The menu makes room for the window that it opens.
+function GameMenu_Open(frame)
+  GameMenuFrame:Hide()
+  frame:Show()
 end
 
 function GameMenu_Logout()

@@ -1,0 +1,115 @@
+-- The display and sound windows of the game menu. Their sliders and boxes are named as the options that they show:
+-- each reads its option when the window opens and stores it as it moves.
+
+local labels = {
+  ViewDistanceSlider = "View distance",
+  UIScaleSlider = "Interface scale",
+  MasterVolumeSlider = "Master volume",
+  MusicVolumeSlider = "Music",
+  SoundFXVolumeSlider = "Sound effects",
+}
+
+-- The drop-down lists of this interface: the selection of each, by its name, and the function that fills it.
+local dropDowns = {}
+
+function UIDropDownMenu_Initialize(frame, show)
+  if frame then
+    dropDowns[frame:GetName()] = dropDowns[frame:GetName()] or { selected = 1 }
+    dropDowns[frame:GetName()].show = show
+  end
+end
+
+function UIDropDownMenu_SetSelectedID(frame, id)
+  if frame then
+    dropDowns[frame:GetName()] = dropDowns[frame:GetName()] or {}
+    dropDowns[frame:GetName()].selected = id
+  end
+end
+
+function UIDropDownMenu_GetSelectedID(frame)
+  local list = frame and dropDowns[frame:GetName()]
+  return list and list.selected or 0
+end
+
+local loading = false
+
+local function ShowValue(slider, name, value)
+  getglobal(slider:GetName() .. "Label"):SetText(labels[name] or name)
+  if name == "UIScaleSlider" then
+    getglobal(slider:GetName() .. "Value"):SetText(string.format("%.2f", value))
+  else
+    getglobal(slider:GetName() .. "Value"):SetText(string.format("%d", value))
+  end
+end
+
+local function ShowResolution()
+  local list = dropDowns["SYS_DisplaySettings_ResolutionDropDown"]
+  local index = list and list.selected or 1
+  local count = SYS_DispSet_GetNumDispModes()
+  if count == 0 then
+    DisplaySettingsFrameResolution:SetText("Screen: as it is")
+  else
+    DisplaySettingsFrameResolution:SetText(string.format("Screen: %dx%d", SYS_DispSet_GetDispWidth(index - 1),
+      SYS_DispSet_GetDispHeight(index - 1)))
+  end
+end
+
+local function LoadSlider(name)
+  local slider = getglobal(name)
+  local value = getglobal(name .. "_GetValue")()
+  loading = true
+  slider:SetValue(value)
+  loading = false
+  ShowValue(slider, name, value)
+end
+
+function DisplaySettings_OnShow()
+  SYS_DisplaySettings_OnShow()
+  LoadSlider("ViewDistanceSlider")
+  LoadSlider("UIScaleSlider")
+  WaterReflectionCheckButton:SetChecked(WaterReflectionCheckButton_IsChecked())
+  WaterReflectionCheckButtonLabel:SetText("Water reflection")
+  UIScaleCheckButton:SetChecked(UIScaleCheckButton_IsChecked())
+  UIScaleCheckButtonLabel:SetText("Use the scale")
+  ShowResolution()
+end
+
+function DisplaySettings_OnSlider(slider, name)
+  local value = slider:GetValue()
+  ShowValue(slider, name, value)
+  if not loading then
+    getglobal(name .. "_SetValue")(value)
+  end
+end
+
+function DisplaySettings_NextResolution()
+  local count = SYS_DispSet_GetNumDispModes()
+  if count == 0 then
+    return
+  end
+  local list = dropDowns["SYS_DisplaySettings_ResolutionDropDown"]
+  list.selected = math.fmod(list.selected or 0, count) + 1
+  SYS_DispSet_SetResolutionNeedChange(true)
+  SYS_DispSet_SetNeedToBeWindowed(true)
+  ShowResolution()
+end
+
+function DisplaySettings_Apply()
+  SYS_DisplaySettings_OnApply()
+  DisplaySettingsFrame:Hide()
+end
+
+function SoundSettings_OnShow()
+  LoadSlider("MasterVolumeSlider")
+  LoadSlider("MusicVolumeSlider")
+  LoadSlider("SoundFXVolumeSlider")
+  if VoiceSettings_IsDisabled() then
+    SoundSettingsFrameVoice:SetText("Voice chat: switched off")
+  else
+    SoundSettingsFrameVoice:SetText(string.format("Voice chat: %d microphones", VoiceSettings_GetMicNum() + 1))
+  end
+end
+
+function SoundSettings_OnSlider(slider, name)
+  DisplaySettings_OnSlider(slider, name)
+end
