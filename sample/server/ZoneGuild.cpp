@@ -1,7 +1,10 @@
 #include "game/packets/social/GuildPackets.h"
+#include "game/packets/world/MovePackets.h"
 #include "gamedata/role/RoleBlocks.h"
+#include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
+#include "sample/server/ZoneGround.h"
 #include "sample/server/ZoneItemWire.h"
 #include "sample/server/ZoneScript.h"
 #include "sample/server/ZoneWire.h"
@@ -20,6 +23,10 @@ constexpr const char* kRankNames[] = {"Warden", "Ranger"};
 constexpr std::int32_t kOtherGuildId = 20;
 constexpr const char* kOtherGuildName = "Oakshield";
 constexpr std::int32_t kBrannDbid = 203;
+constexpr std::int32_t kBrannGItemId = 5005;
+constexpr std::int32_t kBrannWorldGuid = 7005;
+/// How long after the declaration the war begins.
+constexpr std::int32_t kWarDelaySeconds = 600;
 
 template <std::size_t N>
 void WriteName(char (&field)[N], std::string_view name)
@@ -30,7 +37,8 @@ void WriteName(char (&field)[N], std::string_view name)
 
 /// The player's guild, the Meadow Wardens, which the player leads and Alda belongs to: the zone answers the client's
 /// questions for the guild and its members, and tells it that both are on line. On "!guild" Brann, the leader of the
-/// Oakshield, invites the player into his guild, and takes the answer.
+/// Oakshield, comes by and invites the player into his guild, and takes the answer; on "!war" his guild declares war on
+/// the player's, so that he is a foe from then on.
 class GuildFeature final : public ZoneFeature {
 public:
     explicit GuildFeature(ZoneScript& zone) : ZoneFeature(zone)
@@ -49,16 +57,15 @@ public:
             if (!Active())
                 return std::vector<ByteBuffer>{};
             m_zone.State().guildInviteAnswer.reset();
-            auto known = NewRecord<PG_Guild_LtoC_GuildListInfo>();
-            known.GuildID = kOtherGuildId;
-            WriteName(known.GuildName, kOtherGuildName);
-            known.IsFormal = 1;
+            std::vector<ByteBuffer> replies = BrannComes();
             auto invite = NewRecord<PG_Guild_LtoC_GuildInvite>();
             WriteName(invite.InviterName, "Brann");
             invite.InviterDBID = kBrannDbid;
             invite.GuildID = kOtherGuildId;
-            return std::vector<ByteBuffer>{RecordBytes(known), RecordBytes(invite)};
+            replies.push_back(RecordBytes(invite));
+            return replies;
         });
+        m_zone.OnWord("!war", [this](std::string_view) { return DeclareWar(); });
         m_zone.On(PG_Guild_CtoL_GuildInviteResult::kPGId, [this](const GamePacket& request) {
             const auto answer = RecordOf<PG_Guild_CtoL_GuildInviteResult>(request.bytes);
             if (Active() && answer.GuildID == kOtherGuildId && answer.InviterDBID == kBrannDbid)
@@ -73,7 +80,80 @@ public:
             base.GuildID = kGuildId;
     }
 
+    /// The player and Alda wear their guild, once they are in view.
+    void OnArrived() override
+    {
+        if (!m_zone.State().options.social)
+            return;
+        m_zone.Defer([this] {
+            const ZoneState& state = m_zone.State();
+            if (!state.inWorld)
+                return;
+            m_zone.SendZone(GuildOf(state.player.gItemId, kGuildId));
+            m_zone.SendZone(GuildOf(ZoneScript::kAldaGItemId, kGuildId));
+        });
+    }
+
 private:
+    static ByteBuffer GuildOf(std::int32_t gItemId, std::int32_t guildId)
+    {
+        auto guild = NewRecord<PG_Move_LtoC_SetGuild>();
+        guild.GItemID = gItemId;
+        guild.value = guildId;
+        return RecordBytes(guild);
+    }
+
+    /// Brann comes into view by the player, wearing his guild, unless he is there already; and the client learns his
+    /// guild's name.
+    std::vector<ByteBuffer> BrannComes()
+    {
+        ZoneState& state = m_zone.State();
+        std::vector<ByteBuffer> replies;
+        if (!m_zone.FindUnit(kBrannGItemId)) {
+            ZoneUnit brann;
+            PlaceAtShore(brann);
+            brann.gItemId = kBrannGItemId;
+            brann.worldGuid = kBrannWorldGuid;
+            brann.objectId = id::kManModel;
+            brann.name = "Brann";
+            brann.job = kWarriorClass;
+            brann.level = 9;
+            brann.dbid = kBrannDbid;
+            brann.camp = camp::kFolk;
+            brann.maxHp = brann.hp = 220;
+            // Ahead of the player, a little to the right.
+            brann.x -= 60.0f;
+            brann.z += 14.0f;
+            PlaceOnGround(brann);
+            brann.direction = 160.0f;
+            brann.homeX = brann.x;
+            brann.homeZ = brann.z;
+            state.units.push_back(brann);
+            replies.push_back(zone_packets::Spawn(brann, true, kBrannDbid));
+        }
+        auto known = NewRecord<PG_Guild_LtoC_GuildListInfo>();
+        known.GuildID = kOtherGuildId;
+        WriteName(known.GuildName, kOtherGuildName);
+        known.IsFormal = 1;
+        replies.push_back(RecordBytes(known));
+        replies.push_back(GuildOf(kBrannGItemId, kOtherGuildId));
+        return replies;
+    }
+
+    std::vector<ByteBuffer> DeclareWar()
+    {
+        if (!Active())
+            return {};
+        std::vector<ByteBuffer> replies = BrannComes();
+        auto war = NewRecord<PG_Guild_LtoC_GuildWarDeclare>();
+        war.IsDeclared = 1;
+        war.GuildA = kGuildId;
+        war.GuildB = kOtherGuildId;
+        war.Seconds = kWarDelaySeconds;
+        replies.push_back(RecordBytes(war));
+        return replies;
+    }
+
     bool Active() const
     {
         const ZoneState& state = m_zone.State();

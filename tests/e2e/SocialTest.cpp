@@ -51,6 +51,13 @@ int FriendRowPixels(const ScreenDump& screen, std::uint32_t rgb)
     return CountIn(screen, kFriendsLeft + 12, kFriendsRowTop, kFriendsLeft + 248, kFriendsRowTop + 24, rgb, 30);
 }
 
+/// Where Brann's health bar stands over him, ahead of the player and to the right of the middle.
+constexpr int kBrannBarLeft = 590;
+constexpr int kBrannBarTop = 466;
+constexpr int kBrannBarRight = 690;
+constexpr int kBrannBarBottom = 490;
+constexpr std::uint32_t kStrangerBarColor = 0xB4E1EE;
+
 /// The row of the guild's roster, counted from 0, in a colour.
 int GuildRowPixels(const ScreenDump& screen, int row, std::uint32_t rgb)
 {
@@ -92,6 +99,24 @@ protected:
         options.characters = {"Aria"};
         options.social = true;
         EnterWorld(std::move(options));
+    }
+
+    /// How much health red the box over Brann holds: his bar shows a foe's colour.
+    static int BrannRed(const ScreenDump& screen)
+    {
+        int red = 0;
+        for (int y = kBrannBarTop; y < kBrannBarBottom; ++y)
+            for (int x = kBrannBarLeft; x < kBrannBarRight; ++x)
+                red +=
+                    IsHealthRed(screen.At(static_cast<std::uint32_t>(kLeft + x), static_cast<std::uint32_t>(kTop + y)))
+                        ? 1
+                        : 0;
+        return red;
+    }
+
+    static int BrannPale(const ScreenDump& screen)
+    {
+        return CountIn(screen, kBrannBarLeft, kBrannBarTop, kBrannBarRight, kBrannBarBottom, kStrangerBarColor, 20);
     }
 
     /// The requests of an id that the client sent, with the server each went to.
@@ -218,7 +243,8 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
     ASSERT_TRUE(display.Key("g"));
     ASSERT_TRUE(display.Key("o"));
 
-    // "!guild": Brann invites the player into the Oakshield; the dialog asks, and Decline answers no.
+    // "!guild": Brann of the Oakshield comes by and invites the player into his guild; the dialog asks, and Decline
+    // answers no.
     SayUntilHeard("!guild");
     ASSERT_TRUE(PressUntilHeard(kDeclineX, kAcceptY, 1439, 0)) << "the guild invitation's dialog";
     const auto guildAnswers = SentPackets(1439);
@@ -294,6 +320,22 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
         const std::lock_guard lock(serverLock);
         EXPECT_TRUE(zone->State().social.playerLeads);
     }
+
+    // "!war": Brann's guild declares war on the player's: the chat says so, and his health bar turns red, a foe's.
+    const auto peace = WaitForScreen("peace", [this](const ScreenDump& screen) { return BrannRed(screen) == 0; });
+    ASSERT_TRUE(peace);
+    ASSERT_EQ(BrannRed(*peace), 0) << "Brann is no foe before the war";
+    EXPECT_GT(BrannPale(*peace), 200) << "his bar, in a stranger's pale blue";
+    const int linesBefore = SystemTextPixels(*peace);
+    SayUntilHeard("!war");
+    const auto war = WaitForScreen("war", [&](const ScreenDump& screen) {
+        return BrannRed(screen) > 200 && SystemTextPixels(screen) > linesBefore + 40;
+    });
+    ASSERT_TRUE(war);
+    EXPECT_GT(BrannRed(*war), 200) << "his bar, red";
+    EXPECT_LT(BrannPale(*war), 20) << "and no longer pale";
+    EXPECT_GT(SystemTextPixels(*war), linesBefore + 40) << "the declaration's line";
+    KeepPicture("war");
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
