@@ -242,8 +242,13 @@ TEST_F(MapsPlay, TheSearchFindsTheElderAndItsPointerShowsTheWayUntilThePlayerIsT
     Press(kSearchRowX, kSearchRowY);
     const auto pointing = WaitForScreen("pointer", [](const ScreenDump& screen) { return PointerPixels(screen) > 20; });
     ASSERT_TRUE(pointing) << "the pointer to the Elder";
-    KeepPicture("npc-pointer");
     ASSERT_TRUE(display.Key("BackSpace"));
+    // The camera turns aside for a picture of the pointer across the view, and back.
+    ASSERT_NO_FATAL_FAILURE(Drag(1, -16));
+    platform::SleepMs(1000);
+    KeepPicture("npc-pointer");
+    ASSERT_NO_FATAL_FAILURE(Drag(1, 16));
+    ASSERT_TRUE(WaitForQuiet());
 
     // Once the player stands by her, the tracking ends and the pointer is gone.
     ASSERT_TRUE(StandBefore(ZoneScript::kElderGItemId, 22.0f));
