@@ -1,6 +1,7 @@
 #include "sample/gamedata/SampleGameData.h"
 
 #include "sample/gamedata/CraftingData.h"
+#include "sample/gamedata/SampleCharacter.h"
 #include "sample/gamedata/SampleMaps.h"
 #include "sample/gamedata/SampleQuests.h"
 
@@ -900,6 +901,7 @@ GameDataSet MakeSampleGameData()
     AddMapsAndTravel(data);
     AddQuestsAndTalk(data);
     AddPartyAndFriends(data);
+    AddCharacterLooks(data);
     return data;
 }
 

@@ -52,6 +52,8 @@ std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
     options.zone.post = true;
     // And the chat server, with Alda, who parties with the player and is on its friends list.
     options.zone.social = true;
+    // And the character's titles, wardrobe, ancillary titles and partners.
+    options.zone.character = true;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view option = arguments[i];
         const bool hasValue = i + 1 < arguments.size();

@@ -351,6 +351,16 @@ void AddSampleUiArt(PackageWriter& package)
         {"ticket", IconShape::Stone, 0xFFF0E070},
         {"herb", IconShape::Diamond, 0xFF48B848},
         {"book", IconShape::Stone, 0xFF8A5A30},
+        // The character's wardrobe pieces, titles and partners.
+        {"cap", IconShape::Stone, 0xFFE0A030},
+        {"tunic_blue", IconShape::Coat, 0xFF2850E0},
+        {"tunic_sea", IconShape::Coat, 0xFF20B0B0},
+        {"trousers", IconShape::Coat, 0xFF806030},
+        {"cloak", IconShape::Coat, 0xFF9030B0},
+        {"title_badge", IconShape::Diamond, 0xFFF0D040},
+        {"title_scroll", IconShape::Stone, 0xFFF0C0E0},
+        {"partner_fox", IconShape::Diamond, 0xFFF07020},
+        {"partner_owl", IconShape::Ring, 0xFFC0A080},
         // The skills' and the buffs' icons.
         {"slash", IconShape::Blade, 0xFFF0E0C0},
         {"fireball", IconShape::Disc, 0xFFF07020},
@@ -370,6 +380,11 @@ void AddSampleUiArt(PackageWriter& package)
     };
     for (const auto& [name, shape, color] : kIcons)
         package.AddImage("interface\\icons\\" + std::string(name) + ".dds", MakeMipChain(ItemIcon(shape, color)));
+    // The wardrobe's ten suit pages, each a picture of its own until a tunic shows on it.
+    for (int page = 1; page <= 10; ++page)
+        package.AddImage("interface\\Icons\\CoolSuit\\CoolSuit_" + std::string(page < 10 ? "0" : "") +
+                             std::to_string(page) + ".dds",
+                         MakeMipChain(ItemIcon(IconShape::Coat, 0xFF707888)));
 
     // The loading screen's pieces, where it looks for them.
     package.AddImage("interface\\common\\block-fill.dds", MakeMipChain(Solid(0xFFFFFFFF)));

@@ -66,5 +66,6 @@ std::unique_ptr<ZoneFeature> MakeNpcTalkFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeBoardFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeSocialFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeGuildFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeCharacterFeature(ZoneScript& zone);
 
 } // namespace sample

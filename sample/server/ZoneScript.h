@@ -54,6 +54,9 @@ struct ZoneOptions {
     /// The chat server, and Alda, another player by the place of arrival, who is on the player's friends list, joins
     /// and invites to parties and answers "/who".
     bool social = false;
+    /// The character's looks and titles: titles to choose, a custom one, a wardrobe with pieces, the ancillary titles
+    /// with a title item, and two partners in the bag to collect.
+    bool character = false;
     /// How long a fallen unit's corpse lies before it goes; the unit is back at its home a few seconds later.
     std::uint32_t corpseMs = 60000;
 };
@@ -322,6 +325,29 @@ struct ZoneSocial {
     std::optional<std::uint32_t> onlineNoteMs;
 };
 
+/// The character's titles, wardrobe, suit pages, ancillary titles and partners as the zone keeps them.
+struct ZoneLooks {
+    static constexpr std::size_t kWardrobeSize = 500;
+    static constexpr std::size_t kSuitPages = 10;
+    static constexpr std::size_t kPartnerCount = 100;
+
+    std::set<std::int32_t> titles;
+    std::int32_t title = 0;
+    std::array<std::int32_t, kWardrobeSize> wardrobe{};
+    std::array<CoolSuitRecord, kSuitPages> suits{};
+    std::int32_t wornPage = 0;
+    /// When each request to wear a page came, in order.
+    std::vector<std::uint32_t> pageRequestsMs;
+    std::array<std::int32_t, 4> ancillary{};
+    std::int32_t titleLevel = 1;
+    std::int32_t titleExperience = 0;
+    float fame = 0;
+    std::vector<std::int32_t> partners1;
+    std::vector<PartnerEntry> partners2;
+    /// Whether the looks and the bag's title item and partners were given; they are given once, at the first entry.
+    bool given = false;
+};
+
 /// Everything the zone knows, in one place: its features keep nothing of their own.
 struct ZoneState {
     ZoneOptions options;
@@ -363,6 +389,7 @@ struct ZoneState {
     ZoneSocial social;
     /// The player's answer to the other guild's invitation, once given.
     std::optional<bool> guildInviteAnswer;
+    ZoneLooks looks;
     /// The interface data that the client stored, by character key and type: the blob as its pieces came.
     std::map<std::int32_t, std::map<std::int32_t, ByteBuffer>> clientData;
 };

@@ -52,6 +52,7 @@ function CharacterFrame_Update()
     end
   end
   CharacterFrameSet:SetText("Wearing set " .. (GetEuipmentNumber() or 1))
+  CharacterTabs_Refresh()
 end
 
 function EquipItemButton_OnClick(button, key)

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "sample/gamedata/GameDataSet.h"
+
+namespace sample {
+
+/// What the character window shows of the sample's character: the titles, the wardrobe's pieces, the ancillary
+/// titles with their item and key, and the two partners, with the texts of those windows.
+void AddCharacterLooks(GameDataSet& data);
+
+namespace id {
+enum : std::int32_t {
+    /// Owned from the start, beside the Wolf Hunter; the third is listed while it is not owned yet.
+    kWandererTitle = kTitleIdBase + 2,
+    kLakeKeeperTitle,
+    /// The ancillary titles: one of type 0 worn from the start, one of type 3 to put on.
+    kDawnWatcherTitle,
+    kPackBreakerTitle,
+    /// The key that opens the ancillary titles panel.
+    kTitleKey = kKeyItemIdBase + 901,
+    /// The wardrobe's pieces: a cap, two tunics, trousers and a cloak worn on the back.
+    kFeatheredCap = 221001,
+    kBlueTunic,
+    kSeaTunic,
+    kSailorTrousers,
+    kTravellerCloak,
+    /// A title item, used on the ancillary titles; and the two partners, one of each list.
+    kTitleScroll = 200711,
+    kFoxPartner,
+    kOwlPartner,
+    /// The owl's use effect, which names the buff that the partner gives.
+    kOwlCall = 490701,
+    kOwlBlessing = 500701,
+};
+} // namespace id
+
+/// The custom title that the sample character has chosen for itself.
+inline constexpr std::string_view kSampleCustomTitle = "the Brave";
+/// The title system's fame at the start, enough for one press of the fame button.
+inline constexpr float kSampleTitleFame = 120.0f;
+
+} // namespace sample

@@ -1,0 +1,361 @@
+-- The tabs of the character window: the gear with the character's values, the titles, the wardrobe and its pages of
+-- looks, the partners and the ancillary titles.
+
+CHARACTER_TAB = 1
+CHARACTER_TAB_PANELS = {
+  [2] = "CharacterTitlesFrame", [3] = "CharacterWardrobeFrame", [4] = "CharacterPartnersFrame",
+  [5] = "CharacterRenownFrame",
+}
+CHARACTER_TITLE_ROWS = 8
+CHARACTER_TITLES = {}
+CHARACTER_VALUES = {
+  {"Strength", "STR"}, {"Stamina", "STA"}, {"Agility", "AGI"}, {"Intelligence", "INT"}, {"Mind", "MND"},
+  {"Attack", "MELEE_ATTACK"}, {"Defence", "PHYSICAL_DEFENCE"}, {"Magic defence", "MAGIC_DEFENCE"},
+}
+-- The parts of a page of looks, in the order of their cells, with their names.
+WARDROBE_PARTS = {0, 1, 2, 3, 4, 5, 6, 7, 21}
+WARDROBE_PART_NAMES = {"Head", "Hands", "Feet", "Chest", "Legs", "Back", "Belt", "Shoulders", "Cloak"}
+WARDROBE_CELLS = 20
+WARDROBE_CONFIRM_ASKS = false
+PARTNER_ROWS = 6
+PARTNER_ENTRIES = {}
+RENOWN_WEAR = {}
+
+function CharacterTabs_OnLoad(frame)
+  for _, event in ipairs({"PLAYER_TITLE_ID_CHANGED", "PLAYER_TITLE_FLAG_CHANGED", "PLAYER_COOL_SUIT_CHANGED",
+      "COOLCLOTHBAG_UPDATE", "COOLCLOTHBAG_PENDING1_CONFIRM", "COOLCLOTHBAG_PENDING3_CONFIRM",
+      "PARTNERFRAME_ADDPARTNER", "PARTNERFRAME_REMOVEPARTNER", "PARTNERFRAME_ERROR", "ADDPARTNER_ERRORTYPE",
+      "ATF_UPDATE", "ANCILLARY_TITLE_FRAME_OPEN", "ATF_USE_ITEMFRAME_UPDATE", "ATF_Fame_UPDATE", "ATF_Titlt_REPEAT",
+      "EM_NewTitleSysUseItemResult_OK", "EM_NewTitleSysUseItemResult_ItemNotFind",
+      "EM_NewTitleSysUseItemResult_NoEffect", "PLAYER_INVENTORY_CHANGED", "UNIT_LEVEL"}) do
+    frame:RegisterEvent(event)
+  end
+end
+
+function CharacterTabs_OnEvent(event)
+  if event == "COOLCLOTHBAG_PENDING3_CONFIRM" or event == "COOLCLOTHBAG_PENDING1_CONFIRM" then
+    WARDROBE_CONFIRM_ASKS = event == "COOLCLOTHBAG_PENDING3_CONFIRM"
+    WardrobeConfirmDialogText:SetText(arg1 or "")
+    if WARDROBE_CONFIRM_ASKS then WardrobeConfirmDialogYes:Show() else WardrobeConfirmDialogYes:Hide() end
+    WardrobeConfirmDialog:Show()
+    return
+  end
+  if event == "PARTNERFRAME_ERROR" then
+    CharacterPartnersFrameBuff:SetText(arg1 or "")
+    return
+  end
+  if event == "ADDPARTNER_ERRORTYPE" then
+    CharacterPartnersFrameBuff:SetText("That is no partner.")
+    return
+  end
+  if event == "ATF_Titlt_REPEAT" then
+    CharacterRenownFrameNote:SetText("That title is worn already.")
+    return
+  end
+  if event == "EM_NewTitleSysUseItemResult_OK" then
+    CharacterRenownFrameNote:SetText("The scroll was used.")
+  elseif event == "EM_NewTitleSysUseItemResult_ItemNotFind" then
+    CharacterRenownFrameNote:SetText("The scroll is gone.")
+  elseif event == "EM_NewTitleSysUseItemResult_NoEffect" then
+    CharacterRenownFrameNote:SetText("The scroll did nothing.")
+  elseif event == "ATF_Fame_UPDATE" then
+    CharacterRenownFrameNote:SetText("Fame spent.")
+  end
+  if CharacterFrame:IsVisible() then
+    CharacterTabs_Refresh()
+  end
+end
+
+-- Shows one tab: the gear and its values, or one of the panels in their place.
+function CharacterTab_Show(tab)
+  if tab == 5 and not ATF_IsFrameShow() then
+    return
+  end
+  CHARACTER_TAB = tab
+  local gear = tab == 1
+  for slot = 0, CHARACTER_SLOT_COUNT - 1 do
+    local button = getglobal("CharacterFrameSlot" .. slot)
+    if gear then button:Show() else button:Hide() end
+  end
+  for _, name in ipairs({"CharacterFrameSet1", "CharacterFrameSet2", "CharacterFrameSet", "CharacterFrameSlotName",
+      "CharacterValuesFrame"}) do
+    if gear then getglobal(name):Show() else getglobal(name):Hide() end
+  end
+  for index, name in pairs(CHARACTER_TAB_PANELS) do
+    if index == tab then getglobal(name):Show() else getglobal(name):Hide() end
+  end
+  CharacterTabs_Refresh()
+end
+
+function CharacterTabs_Refresh()
+  if ATF_IsFrameShow() then CharacterTabBarTab5:Show() else CharacterTabBarTab5:Hide() end
+  if CHARACTER_TAB == 1 then
+    CharacterValues_Update()
+  elseif CHARACTER_TAB == 2 then
+    CharacterTitles_Update()
+  elseif CHARACTER_TAB == 3 then
+    CharacterWardrobe_Update()
+  elseif CHARACTER_TAB == 4 then
+    CharacterPartners_Update()
+  elseif CHARACTER_TAB == 5 then
+    CharacterRenown_Update()
+  end
+end
+
+-- ---- The values
+
+function CharacterValues_Update()
+  for index, entry in ipairs(CHARACTER_VALUES) do
+    local base, bonus = GetPlayerAbility(entry[2])
+    local line = getglobal("CharacterValuesFrameLine" .. index)
+    if base then
+      local text = entry[1] .. ": " .. base
+      if bonus and bonus ~= 0 then text = text .. " +" .. bonus end
+      line:SetText(text)
+    else
+      line:SetText("")
+    end
+  end
+  local honour, most = GetPlayerPointInfo(3, 1, "SYS_HONOR_POINT")
+  CharacterValuesFrameLine9:SetText("Honour: " .. (honour or 0) .. " of " .. (most or 0))
+end
+
+-- ---- The titles
+
+function CharacterTitles_Update()
+  UpdateTitleInfo()
+  local _, current = GetCurrentTitle()
+  CharacterTitlesFrameCurrent:SetText("Title: " .. ((current and current ~= "") and current or "none"))
+  CHARACTER_TITLES = {}
+  for row = 1, CHARACTER_TITLE_ROWS do
+    local button = getglobal("CharacterTitlesFrameRow" .. row)
+    local name, id, owned, _, _, _, _, short, level = GetTitleInfoByIndex(row - 1)
+    if name then
+      CHARACTER_TITLES[row] = {id = id, owned = owned, note = short}
+      if owned then
+        button:SetText(name)
+        button:SetTextColor(1, 0.95, 0.82)
+      else
+        button:SetText(name .. " (level " .. (level or 0) .. ")")
+        button:SetTextColor(0.6, 0.6, 0.6)
+      end
+      button:Show()
+    else
+      button:Hide()
+    end
+  end
+  local custom = GetCusomizeTitle()
+  if custom and custom ~= "" then
+    CharacterTitlesFrameCustom:SetText("Wear \"" .. custom .. "\"")
+    CharacterTitlesFrameCustom:Show()
+  else
+    CharacterTitlesFrameCustom:Hide()
+  end
+end
+
+function CharacterTitles_Choose(row)
+  local title = CHARACTER_TITLES[row]
+  if not title then return end
+  if title.owned then
+    SetTitleRequest(title.id)
+  else
+    CharacterTitlesFrameNote:SetText(title.note or "")
+  end
+end
+
+-- ---- The wardrobe
+
+function CharacterWardrobe_OnShow()
+  CoolSuit_SetModel("CharacterWardrobeFrameModel")
+  CharacterWardrobeFrameModel:SetUnit("player", true, false)
+  CharacterWardrobe_Update()
+end
+
+function CharacterWardrobe_Index(button)
+  return button:GetID()
+end
+
+local function ShowIcon(button, icon)
+  local texture = getglobal(button:GetName() .. "Icon")
+  if icon and icon ~= "" then
+    texture:SetTexture(icon)
+    texture:Show()
+  else
+    texture:Hide()
+  end
+end
+
+function CharacterWardrobe_Update()
+  for index = 1, WARDROBE_CELLS do
+    local _, icon = CoolClothBag_GetItem(index)
+    ShowIcon(getglobal("CharacterWardrobeFrameCell" .. index), icon)
+  end
+  CharacterWardrobeFrameCount:SetText((CoolClothBag_GetItemCount() or 0) .. " of " .. (CoolClothBag_GetItemMax() or 0)
+    .. " pieces")
+  local page = CoolSuit_GetPageID() or 1
+  for cell, part in ipairs(WARDROBE_PARTS) do
+    local id, icon = CoolSuit_GetItemInfo(page, part)
+    if id and id > 0 then ShowIcon(getglobal("CharacterWardrobeFramePart" .. cell), icon)
+    else ShowIcon(getglobal("CharacterWardrobeFramePart" .. cell), nil) end
+  end
+  CharacterWardrobeFramePartsLabel:SetText("Page " .. page .. " shows, from the head down:")
+  CharacterWardrobeFrameState:SetText(CoolSuit_IsSetuping() and "Not saved" or "")
+  CharacterWardrobeFrameWorn:SetText("Wearing page " .. page .. " of looks")
+end
+
+function CharacterWardrobe_CellClick(button, key)
+  local index = button:GetID()
+  if key == "RBUTTON" or key == "RightButton" then
+    CoolClothBag_Delele(index - 1)
+  else
+    CoolClothBag_Equip(index)
+  end
+end
+
+function CharacterWardrobe_CellEnter(button)
+  local _, _, _, _, link = CoolClothBag_GetItem(button:GetID())
+  if link then
+    GameTooltip:SetOwner(CharacterFrame, "ANCHOR_RIGHT")
+    GameTooltip:SetHyperLink(link)
+  end
+end
+
+function CharacterWardrobe_PartClick(button, key)
+  local part = WARDROBE_PARTS[button:GetID()]
+  if key == "RBUTTON" or key == "RightButton" then
+    CoolSuit_SetItemObjID(part, -1)
+  else
+    CoolSuit_PickupEquipmentItem(part)
+  end
+end
+
+function CharacterWardrobe_PartEnter(button)
+  local cell = button:GetID()
+  local _, _, _, link = CoolSuit_GetItemInfo(CoolSuit_GetPageID() or 1, WARDROBE_PARTS[cell])
+  GameTooltip:SetOwner(CharacterFrame, "ANCHOR_RIGHT")
+  if link then
+    GameTooltip:SetHyperLink(link)
+  else
+    GameTooltip:SetText(WARDROBE_PART_NAMES[cell])
+  end
+end
+
+function CharacterWardrobe_Confirm(store)
+  if WARDROBE_CONFIRM_ASKS then
+    if store then CoolClothBag_PushPendingItem() end
+    CoolClothBag_CancelPendingItem()
+  end
+  WardrobeConfirmDialog:Hide()
+end
+
+-- ---- The partners
+
+function CharacterPartners_Update()
+  PARTNER_ENTRIES = {}
+  for _, kind in ipairs({1, 2}) do
+    for index = 1, PartnerFrame_GetPartnerCount(kind) do
+      if #PARTNER_ENTRIES < PARTNER_ROWS then
+        table.insert(PARTNER_ENTRIES, {kind = kind, index = index})
+      end
+    end
+  end
+  for row = 1, PARTNER_ROWS do
+    local button = getglobal("CharacterPartnersFrameRow" .. row)
+    local back = getglobal("CharacterPartnersFrameBack" .. row)
+    local entry = PARTNER_ENTRIES[row]
+    local name
+    if entry then
+      _, _, name = PartnerFrame_GetPartnerInfo(entry.kind, entry.index)
+    end
+    if name then
+      button:SetText("Call " .. name)
+      button:Show()
+      back:Show()
+    else
+      button:Hide()
+      back:Hide()
+    end
+  end
+  CharacterPartnersFrameCount:SetText("Partners collected: " .. #PARTNER_ENTRIES)
+  for _, entry in ipairs(PARTNER_ENTRIES) do
+    local buff = PartnerFrame_GetPartnerBuff(entry.kind, entry.index)
+    if buff then
+      local _, _, name = PartnerFrame_GetPartnerInfo(entry.kind, entry.index)
+      CharacterPartnersFrameBuff:SetText(name .. " sharpens the eye by " .. buff .. ".")
+      return
+    end
+  end
+end
+
+function CharacterPartners_Add()
+  for position = 1, 240 do
+    if PartnerFrame_CanAddToPartner(position) then
+      PartnerFrame_AddPartner(position)
+      return
+    end
+  end
+  CharacterPartnersFrameBuff:SetText("There is no partner in the bag.")
+end
+
+function CharacterPartners_Call(row)
+  local entry = PARTNER_ENTRIES[row]
+  if entry then PartnerFrame_CallPartner(entry.kind, entry.index) end
+end
+
+function CharacterPartners_Remove(row)
+  local entry = PARTNER_ENTRIES[row]
+  if entry then PartnerFrame_RemovePartner(entry.kind, entry.index) end
+end
+
+-- ---- The ancillary titles
+
+local ROMAN = {"I", "II", "III", "IV"}
+
+function CharacterRenown_Update()
+  local level, experience, fame, needed = GetAncillaryTitleInfo()
+  CharacterRenownFrameInfo:SetText(string.format("Title level %d, %d of %d; fame %d", level or 0, experience or 0,
+    needed or 0, fame or 0))
+  local worn = {}
+  for slot = 1, 4 do
+    local _, name = GetATF_Title(slot)
+    getglobal("CharacterRenownFrameSlot" .. slot):SetText(ROMAN[slot] .. ": " .. (name or ""))
+    if name then worn[name] = true end
+  end
+  UpdateTitleInfo()
+  RENOWN_WEAR = {}
+  for index = 0, GetTitleCount() - 1 do
+    local name, id, owned = GetTitleInfoByIndex(index)
+    if owned and not worn[name] and #RENOWN_WEAR < 4 then
+      table.insert(RENOWN_WEAR, {id = id, name = name})
+    end
+  end
+  for row = 1, 4 do
+    local button = getglobal("CharacterRenownFrameWear" .. row)
+    local entry = RENOWN_WEAR[row]
+    if entry then
+      button:SetText("Put on " .. entry.name)
+      button:Show()
+    else
+      button:Hide()
+    end
+  end
+  UpdateATF_UseItem()
+  local icon, count = GetATF_UseInfo(1)
+  CharacterRenownFrameScroll:SetText(icon and ("Use a scroll (" .. (count or 0) .. ")") or "No scroll")
+end
+
+function CharacterRenown_Wear(row)
+  local entry = RENOWN_WEAR[row]
+  if entry then SetATF_Title(entry.id) end
+end
+
+function CharacterRenown_UseScroll()
+  UpdateATF_UseItem()
+  local icon = GetATF_UseInfo(1)
+  if not icon then
+    CharacterRenownFrameNote:SetText("There is no scroll in the bag.")
+    return
+  end
+  AddATF_UseItem(1)
+  OkayATF_UseItem(0)
+end

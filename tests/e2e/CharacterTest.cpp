@@ -1,0 +1,294 @@
+#include "PlayThrough.h"
+
+#include "game/packets/character/RoleValuePackets.h"
+#include "game/packets/items/ItemPackets.h"
+#include "game/packets/world/OtherPackets.h"
+#include "sample/gamedata/SampleCharacter.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "sample/interface/SampleUi.h"
+
+#include <string>
+
+namespace {
+
+using namespace e2e;
+namespace id = sample::id;
+
+// The character window at the top left, its row of tabs between the columns of gear, and the panel of a tab below
+// the row, as the sample interface lays them out.
+constexpr int kCharacterLeft = 16;
+constexpr int kCharacterTop = 88;
+constexpr int kCharacterWidth = 350;
+constexpr int kCharacterHeight = 446;
+constexpr int kTabY = kCharacterTop + 82 + 11;
+constexpr int kTitlesTabX = kCharacterLeft + 56 + 40 + 22;
+constexpr int kWardrobeTabX = kCharacterLeft + 56 + 84 + 28;
+constexpr int kPartnersTabX = kCharacterLeft + 56 + 140 + 26;
+constexpr int kRenownTabX = kCharacterLeft + 56 + 192 + 23;
+constexpr int kPanelLeft = kCharacterLeft + 10;
+constexpr int kPanelTop = kCharacterTop + 110;
+constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
+constexpr std::uint32_t kButtonTextColor = 0xF8EBCB;
+constexpr std::uint32_t kBlueTunicColor = 0x2850E0;
+constexpr std::uint32_t kFoxColor = 0xF07020;
+
+/// The middle of a row of the titles tab, counted from 1.
+constexpr int TitleRowY(int row)
+{
+    return kPanelTop + 24 + (row - 1) * 28 + 13;
+}
+constexpr int kTitleRowX = kPanelLeft + 6 + 159;
+/// The wardrobe's cells, five in a row from 1; the cells of the page's parts, from the head down; the page buttons.
+constexpr int WardrobeCellX(int cell)
+{
+    return kPanelLeft + 128 + (cell - 1) % 5 * 40 + 18;
+}
+constexpr int WardrobeCellY(int cell)
+{
+    return kPanelTop + (cell - 1) / 5 * 40 + 18;
+}
+constexpr int PartX(int cell)
+{
+    return kPanelLeft + 2 + (cell - 1) * 36 + 17;
+}
+constexpr int kPartY = kPanelTop + 198 + 17;
+constexpr int kTorsoCell = 4;
+constexpr int PageX(int page)
+{
+    return kPanelLeft + 2 + (page - 1) * 33 + 15;
+}
+constexpr int kPageY = kPanelTop + 240 + 12;
+constexpr int kSaveX = kPanelLeft + 6 + 50;
+constexpr int kSaveY = kPanelTop + 274 + 13;
+constexpr int kAddPartnerX = kPanelLeft + 6 + 75;
+constexpr int kAddPartnerY = kPanelTop + 2 + 13;
+constexpr int kPartnerRowX = kPanelLeft + 6 + 109;
+constexpr int kPartnerRowY = kPanelTop + 36 + 13;
+/// The first title that the renown tab offers to put on.
+constexpr int kRenownWearY = kPanelTop + 142 + 13;
+/// Where the state of the page's edit is written, gold while it is not saved.
+constexpr Box kEditState{kPanelLeft + 218, kPanelTop + 276, kPanelLeft + 328, kPanelTop + 298};
+constexpr std::uint32_t kGoldTextColor = 0xFFD94D;
+
+/// The sky just over the player's name, where the title's label shows above it.
+constexpr Box kOverHead{512 - 90, 296, 512 + 90, 328};
+
+/// The dark edges of the letters over the player's name, where the evening sky is bright.
+int LabelPixels(const ScreenDump& screen)
+{
+    return CountIn(screen, kOverHead.left, kOverHead.top, kOverHead.right, kOverHead.bottom, 0x000000, 60);
+}
+
+int CharacterPanel(const ScreenDump& screen)
+{
+    return CountIn(screen, kCharacterLeft, kCharacterTop, kCharacterLeft + kCharacterWidth,
+                   kCharacterTop + kCharacterHeight, kPanelColor, 12);
+}
+
+/// The character window on C, its titles, its wardrobe and its partners, played with real keys and clicks.
+class CharacterPlay : public PlayThrough {
+protected:
+    void IntoTheWorld()
+    {
+        sample::ZoneOptions options;
+        options.characters = {"Aria"};
+        options.character = true;
+        EnterWorld(std::move(options));
+    }
+
+    /// Until the screen shows the colour round a point, or no longer shows it; whether it does as asked.
+    bool Shows(int x, int y, std::uint32_t color, bool shown)
+    {
+        const auto shows = [&](const ScreenDump& screen) { return (ColorAround(screen, x, y, color) > 20) == shown; };
+        const auto screen = WaitForScreen("place", shows);
+        return screen && shows(*screen);
+    }
+
+    /// Opens a tab by its button until the screen shows what the tab shows.
+    bool OpenTab(int x, const std::function<bool(const ScreenDump&)>& shown)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            ClickAt(x, kTabY);
+            display.MoveMouse(kLeft + 700, kTop + 600);
+            if (const auto screen = WaitForScreen("tab", shown); screen && shown(*screen))
+                return true;
+        }
+        return false;
+    }
+
+    sample::ZoneLooks Looks()
+    {
+        const std::lock_guard lock(serverLock);
+        return zone->State().looks;
+    }
+};
+
+TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
+{
+    IntoTheWorld();
+    ASSERT_TRUE(display.Key("c"));
+    const auto opened =
+        WaitForScreen("character", [](const ScreenDump& screen) { return CharacterPanel(screen) > 20000; });
+    ASSERT_TRUE(opened && CharacterPanel(*opened) > 20000) << "C opens the character window";
+    KeepPicture("character-gear");
+
+    // The titles: the owned ones in light letters, the one still to earn greyed, five rows.
+    const auto rowShown = [](int row) {
+        return [row](const ScreenDump& screen) {
+            return CountIn(screen, kTitleRowX - 150, TitleRowY(row) - 9, kTitleRowX + 150, TitleRowY(row) + 9,
+                           kButtonTextColor, 30) > 20;
+        };
+    };
+    ASSERT_TRUE(OpenTab(kTitlesTabX, rowShown(5))) << "the titles tab lists five titles";
+    const auto before = Screen("before-title");
+    ASSERT_TRUE(before);
+    KeepPicture("character-titles");
+
+    // Two clicks on "the Wanderer" before the server answers send one request: the server holds its answers while
+    // the player clicks.
+    {
+        const std::lock_guard hold(serverLock);
+        for (int click = 0; click < 2; ++click) {
+            display.MoveMouse(kLeft + kTitleRowX, kTop + TitleRowY(2));
+            platform::SleepMs(300);
+            ASSERT_TRUE(display.Click(kLeft + kTitleRowX, kTop + TitleRowY(2)));
+            platform::SleepMs(700);
+        }
+    }
+    display.MoveMouse(kLeft + 700, kTop + 600);
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().looks.title == id::kWandererTitle;
+    })) << "the zone wears the chosen title";
+    // The label over the head changes: the title shows by the name.
+    const int unlabelled = LabelPixels(*before);
+    const auto labelled =
+        WaitForScreen("title-label", [&](const ScreenDump& screen) { return LabelPixels(screen) > unlabelled + 100; });
+    KeepPicture("character-title-chosen");
+    ASSERT_TRUE(labelled && LabelPixels(*labelled) > unlabelled + 100)
+        << "the title shows over the head: " << unlabelled << " label pixels before, "
+        << (labelled ? LabelPixels(*labelled) : 0) << " after";
+    platform::SleepMs(1000);
+    const auto requests = Sent(PG_RoleValue_CtoL_SetTitleRequest::kPGId);
+    ASSERT_EQ(requests.size(), 1u) << "one title request for two clicks";
+    EXPECT_EQ(requests[0].size(), 12u);
+    EXPECT_EQ(WordOf(requests[0], 4), id::kWandererTitle);
+    EXPECT_EQ(WordOf(requests[0], 8), 1);
+
+    // The wardrobe: a click on the blue tunic puts it on the worn page at once, where the chest's cell shows it.
+    const auto wardrobeShown = [](const ScreenDump& screen) {
+        return ColorAround(screen, WardrobeCellX(2), WardrobeCellY(2), kBlueTunicColor) > 20;
+    };
+    ASSERT_TRUE(OpenTab(kWardrobeTabX, wardrobeShown)) << "the wardrobe tab shows its pieces";
+    KeepPicture("character-wardrobe");
+    EXPECT_LT(ColorAround(*Screen("no-tunic"), PartX(kTorsoCell), kPartY, kBlueTunicColor), 20)
+        << "the page shows no tunic yet";
+    bool previewed = false;
+    for (int attempt = 0; attempt < 3 && !previewed; ++attempt) {
+        ClickAt(WardrobeCellX(2), WardrobeCellY(2));
+        display.MoveMouse(kLeft + 700, kTop + 600);
+        previewed = Shows(PartX(kTorsoCell), kPartY, kBlueTunicColor, true);
+    }
+    ASSERT_TRUE(previewed) << "the chest of the worn page shows the blue tunic";
+    const auto unsaved = Screen("unsaved");
+    ASSERT_TRUE(unsaved);
+    EXPECT_GT(
+        CountIn(*unsaved, kEditState.left, kEditState.top, kEditState.right, kEditState.bottom, kGoldTextColor, 50), 20)
+        << "the edit is not saved yet";
+    KeepPicture("character-wardrobe-preview");
+    EXPECT_EQ(Count(PG_Item_CtoL_SetCoolSuit::kPGId), 0) << "a preview sends nothing";
+
+    // Save sends the page with the tunic at its chest, and the edit is saved.
+    ASSERT_TRUE(PressUntilHeard(kSaveX, kSaveY, PG_Item_CtoL_SetCoolSuit::kPGId, 0));
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().looks.suits[0].Parts[3].ObjID == id::kBlueTunic;
+    })) << "the zone keeps the saved page";
+    const auto saved = Sent(PG_Item_CtoL_SetCoolSuit::kPGId);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].size(), 120u);
+    EXPECT_EQ(WordOf(saved[0], 4), 0) << "the worn page";
+    EXPECT_EQ(WordOf(saved[0], 8 + 3 * 12), id::kBlueTunic) << "the chest's piece";
+    EXPECT_EQ(WordOf(saved[0], 8), 0) << "the head keeps its real helmet";
+    EXPECT_EQ(saved[0][8 + 108] & 0xFF, 0xFF) << "every part shown";
+    const auto savedScreen = WaitForScreen("saved", [](const ScreenDump& screen) {
+        return CountIn(screen, kEditState.left, kEditState.top, kEditState.right, kEditState.bottom, kGoldTextColor,
+                       50) < 5;
+    });
+    ASSERT_TRUE(savedScreen) << "the edit no longer shows as unsaved";
+
+    // Wearing page 2 goes out at once, as no page was asked for before, and the chest's cell then shows page 2,
+    // which has no tunic. Going back to page 1 at once waits out the two seconds since the last page request.
+    ASSERT_TRUE(PressUntilHeard(PageX(2), kPageY, PG_Item_CtoL_ChooseCoolSuit::kPGId, 0));
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().looks.wornPage == 1;
+    })) << "the zone wears page 2";
+    EXPECT_TRUE(Shows(PartX(kTorsoCell), kPartY, kBlueTunicColor, false)) << "page 2 shows no tunic";
+    KeepPicture("character-wardrobe-page2");
+    ASSERT_TRUE(PressUntilHeard(PageX(1), kPageY, PG_Item_CtoL_ChooseCoolSuit::kPGId, 1));
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().looks.wornPage == 0;
+    })) << "the zone wears page 1 again";
+    const std::vector<std::uint32_t> pageMs = Looks().pageRequestsMs;
+    ASSERT_EQ(pageMs.size(), 2u);
+    // The client sends the second two seconds after the first; what a frame of a busy machine holds a packet back
+    // shows in when they arrive. Without the wait the second would follow the press at once, within a second.
+    EXPECT_GE(pageMs[1] - pageMs[0], 1800u) << "the second page request waits two seconds";
+    const auto worn = Sent(PG_Item_CtoL_ChooseCoolSuit::kPGId);
+    ASSERT_EQ(worn.size(), 2u);
+    EXPECT_EQ(worn[0].size(), 8u);
+    EXPECT_EQ(WordOf(worn[0], 4), 1);
+    EXPECT_EQ(WordOf(worn[1], 4), 0);
+    EXPECT_TRUE(Shows(PartX(kTorsoCell), kPartY, kBlueTunicColor, true)) << "page 1 shows its saved tunic again";
+
+    // The partners: "Add from the bag" collects the fox, the first partner in the bag, which then shows in the list.
+    const auto partnersShown = [](const ScreenDump& screen) {
+        return CountIn(screen, kAddPartnerX - 70, kAddPartnerY - 9, kAddPartnerX + 70, kAddPartnerY + 9,
+                       kButtonTextColor, 30) > 20;
+    };
+    ASSERT_TRUE(OpenTab(kPartnersTabX, partnersShown)) << "the partners tab shows";
+    const std::int32_t foxPlace = [&] {
+        const std::lock_guard lock(serverLock);
+        const auto& body = zone->State().items.body;
+        for (std::size_t slot = sample::ZoneItems::kBagFirst; slot < body.size(); ++slot)
+            if (body[slot].ObjID == id::kFoxPartner)
+                return static_cast<std::int32_t>(slot);
+        return -1;
+    }();
+    ASSERT_GE(foxPlace, 0);
+    ASSERT_TRUE(PressUntilHeard(kAddPartnerX, kAddPartnerY, PG_Item_CtoL_AddPartner::kPGId, 0));
+    const auto added = Sent(PG_Item_CtoL_AddPartner::kPGId);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].size(), 16u);
+    EXPECT_EQ(WordOf(added[0], 4), 1) << "the fox's list";
+    EXPECT_EQ(WordOf(added[0], 8), id::kFoxPartner);
+    EXPECT_EQ(WordOf(added[0], 12), foxPlace);
+    const auto listed = WaitForScreen("partner-listed", [](const ScreenDump& screen) {
+        return CountIn(screen, kPartnerRowX - 100, kPartnerRowY - 9, kPartnerRowX + 100, kPartnerRowY + 9,
+                       kButtonTextColor, 30) > 20;
+    });
+    ASSERT_TRUE(listed) << "the fox is listed";
+    EXPECT_EQ(Looks().partners1, std::vector<std::int32_t>{id::kFoxPartner});
+    KeepPicture("character-partners");
+
+    // The ancillary titles: the Wolf Hunter, a title of kills, is put on in the third of the four places.
+    const auto renownShown = [](const ScreenDump& screen) {
+        return CountIn(screen, kTitleRowX - 150, kRenownWearY - 9, kTitleRowX + 150, kRenownWearY + 9, kButtonTextColor,
+                       30) > 20;
+    };
+    ASSERT_TRUE(OpenTab(kRenownTabX, renownShown)) << "the renown tab offers titles to put on";
+    ASSERT_TRUE(PressUntilHeard(kTitleRowX, kRenownWearY, PG_Other_CtoL_TitleRequest::kPGId, 0));
+    const auto putOn = Sent(PG_Other_CtoL_TitleRequest::kPGId);
+    ASSERT_EQ(putOn.size(), 1u);
+    EXPECT_EQ(putOn[0].size(), 12u);
+    EXPECT_EQ(WordOf(putOn[0], 4), 2) << "the place of titles of kills";
+    EXPECT_EQ(WordOf(putOn[0], 8), id::kWolfHunterTitle);
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().looks.ancillary[2] == id::kWolfHunterTitle;
+    }));
+    platform::SleepMs(1000);
+    KeepPicture("character-renown");
+
+    // The scripts of the tabs ran without an error.
+    EXPECT_EQ(Log().find("CharacterTabs.lua"), std::string::npos) << Log();
+}
+
+} // namespace

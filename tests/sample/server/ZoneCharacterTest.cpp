@@ -1,0 +1,160 @@
+#include "sample/server/ZoneTestFixture.h"
+
+#include "game/packets/character/RoleValuePackets.h"
+#include "game/packets/items/ItemPackets.h"
+#include "game/packets/world/MovePackets.h"
+#include "game/packets/world/OtherPackets.h"
+#include "sample/gamedata/SampleCharacter.h"
+#include "sample/gamedata/SampleGameData.h"
+
+#include <string>
+
+using namespace zone_test;
+
+namespace {
+
+namespace id = sample::id;
+
+class ZoneCharacterTest : public ZoneScriptTest {
+protected:
+    void SetUp() override
+    {
+        sample::ZoneOptions options;
+        options.character = true;
+        Start(std::move(options), {PG_RoleValue_LtoC_TitleChanged::kPGId, PG_Move_LtoC_SetTitle::kPGId,
+                                   PG_Other_LtoC_ClientActionDone::kPGId, PG_Item_LtoC_CoolClothBagPutResult::kPGId,
+                                   PG_Item_LtoC_CoolSuitSetResult::kPGId, PG_Item_LtoC_CoolSuitChooseResult::kPGId,
+                                   PG_RoleValue_LtoC_SetRoleValue::kPGId, PG_Other_LtoC_TitleUpdate::kPGId,
+                                   PG_Other_LtoC_TitleItemResult::kPGId, PG_Item_LtoC_AddPartnerResult::kPGId,
+                                   PG_Item_LtoC_RemovePartnerResult::kPGId});
+        LogIn();
+        ListCharacters();
+        EnterWorld();
+    }
+
+    const sample::ZoneLooks& Looks() const { return zone->State().looks; }
+
+    /// The body slot that holds the first item of the object, or -1.
+    std::int32_t SlotOf(std::int32_t objectId) const
+    {
+        const auto& body = zone->State().items.body;
+        for (std::size_t slot = sample::ZoneItems::kBagFirst; slot < body.size(); ++slot)
+            if (body[slot].ObjID == objectId)
+                return static_cast<std::int32_t>(slot);
+        return -1;
+    }
+};
+
+TEST_F(ZoneCharacterTest, AChosenTitleIsWornAndShownOverTheHeadWithTheCustomText)
+{
+    // A title that the player does not own is not worn; the answer says which one is.
+    Ask(Request(PG_RoleValue_CtoL_SetTitleRequest::kPGId, 12, {{4, id::kLakeKeeperTitle}, {8, 1}}),
+        {{PG_RoleValue_LtoC_TitleChanged::kPGId, 1}});
+    EXPECT_EQ(WordAt(received[PG_RoleValue_LtoC_TitleChanged::kPGId][0], 4), 0);
+    EXPECT_EQ(Looks().title, 0);
+
+    Ask(Request(PG_RoleValue_CtoL_SetTitleRequest::kPGId, 12, {{4, id::kWandererTitle}, {8, 1}}),
+        {{PG_RoleValue_LtoC_TitleChanged::kPGId, 2}, {PG_Move_LtoC_SetTitle::kPGId, 2}});
+    const ByteBuffer& changed = received[PG_RoleValue_LtoC_TitleChanged::kPGId][1];
+    ASSERT_EQ(changed.size(), 12u);
+    EXPECT_EQ(WordAt(changed, 4), id::kWandererTitle);
+    EXPECT_EQ(changed[8], 1);
+    // The head label carries the custom text whatever title is worn, so that the client keeps it.
+    const ByteBuffer& label = received[PG_Move_LtoC_SetTitle::kPGId][1];
+    const std::size_t textAt = offsetof(PG_Move_LtoC_SetTitle, customTitle);
+    ASSERT_EQ(label.size(), textAt + sample::kSampleCustomTitle.size() + 1);
+    EXPECT_EQ(WordAt(label, 4), ZoneScript::kPlayerGItemId);
+    EXPECT_EQ(WordAt(label, 8), id::kWandererTitle);
+    EXPECT_EQ(label[12], 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(label.data() + textAt)), sample::kSampleCustomTitle);
+    EXPECT_EQ(label.back(), 0);
+}
+
+TEST_F(ZoneCharacterTest, TheWardrobeTakesOnlyArmourAndTheSuitOnlyPiecesOfIt)
+{
+    // A title scroll is no armour: the wardrobe refuses it and the bag keeps it.
+    const std::int32_t scroll = SlotOf(id::kTitleScroll);
+    ASSERT_GE(scroll, 0);
+    Ask(Request(PG_Item_CtoL_CoolClothBagPut::kPGId, 12, {{4, scroll}, {8, 10}}),
+        {{PG_Item_LtoC_CoolClothBagPutResult::kPGId, 1}});
+    EXPECT_EQ(WordAt(received[PG_Item_LtoC_CoolClothBagPutResult::kPGId][0], 4), 1);
+    EXPECT_EQ(Looks().wardrobe[10], 0);
+    EXPECT_GE(SlotOf(id::kTitleScroll), 0);
+
+    // A page that names a piece outside the wardrobe is refused; one of its pieces is kept.
+    auto suit = New<PG_Item_CtoL_SetCoolSuit>();
+    suit.suitIndex = 2;
+    suit.suit.Parts[3].ObjID = id::kLeatherVest;
+    Ask(Bytes(suit), {{PG_Item_LtoC_CoolSuitSetResult::kPGId, 1}});
+    EXPECT_EQ(received[PG_Item_LtoC_CoolSuitSetResult::kPGId][0][4], 0);
+    suit.suit.Parts[3].ObjID = id::kSeaTunic;
+    Ask(Bytes(suit), {{PG_Item_LtoC_CoolSuitSetResult::kPGId, 2}});
+    EXPECT_EQ(received[PG_Item_LtoC_CoolSuitSetResult::kPGId][1][4], 1);
+    EXPECT_EQ(Looks().suits[2].Parts[3].ObjID, id::kSeaTunic);
+
+    // Pages outside the ten are not worn.
+    for (const std::int32_t page : {10, -1, 4}) {
+        const std::size_t before = received[PG_Item_LtoC_CoolSuitChooseResult::kPGId].size();
+        Ask(Request(PG_Item_CtoL_ChooseCoolSuit::kPGId, 8, {{4, page}}),
+            {{PG_Item_LtoC_CoolSuitChooseResult::kPGId, before + 1}});
+        EXPECT_EQ(received[PG_Item_LtoC_CoolSuitChooseResult::kPGId].back()[4], page == 4 ? 1 : 0) << page;
+    }
+    EXPECT_EQ(Looks().wornPage, 4);
+}
+
+TEST_F(ZoneCharacterTest, AncillaryTitlesScrollsAndFame)
+{
+    Ask(Request(PG_Other_CtoL_TitleRequest::kPGId, 12, {{4, 2}, {8, id::kPackBreakerTitle}}),
+        {{PG_RoleValue_LtoC_SetRoleValue::kPGId, 1}, {PG_Other_LtoC_TitleUpdate::kPGId, 1}});
+    const ByteBuffer& value = received[PG_RoleValue_LtoC_SetRoleValue::kPGId][0];
+    EXPECT_EQ(WordAt(value, 4), 70) << "the third ancillary title";
+    EXPECT_EQ(Looks().ancillary[2], id::kPackBreakerTitle);
+    // A slot outside the four changes nothing.
+    Ask(Request(PG_Other_CtoL_TitleRequest::kPGId, 12, {{4, 4}, {8, id::kPackBreakerTitle}}),
+        {{PG_Other_LtoC_TitleUpdate::kPGId, 2}});
+    EXPECT_EQ(received[PG_Other_LtoC_TitleUpdate::kPGId][1][4], 0);
+
+    // A scroll used takes one of three and adds experience; a place without one is not found.
+    const std::int32_t scroll = SlotOf(id::kTitleScroll);
+    Ask(Request(PG_Other_CtoL_TitleItemUse::kPGId, 12, {{8, scroll}}), {{PG_Other_LtoC_TitleItemResult::kPGId, 1}});
+    EXPECT_EQ(WordAt(received[PG_Other_LtoC_TitleItemResult::kPGId][0], 4), 0);
+    EXPECT_EQ(zone->State().items.body[static_cast<std::size_t>(scroll)].Count, 2);
+    EXPECT_EQ(Looks().titleExperience, 90);
+    Ask(Request(PG_Other_CtoL_TitleItemUse::kPGId, 12, {{8, 239}}), {{PG_Other_LtoC_TitleItemResult::kPGId, 2}});
+    EXPECT_EQ(WordAt(received[PG_Other_LtoC_TitleItemResult::kPGId][1], 4), 1);
+
+    // Fame of 120 pays for one press of 100, and not a second.
+    Ask(Request(PG_Other_CtoL_ClientActionRequest::kPGId, 12, {{4, 9}}), {{PG_Other_LtoC_ClientActionDone::kPGId, 1}});
+    EXPECT_FLOAT_EQ(Looks().fame, sample::kSampleTitleFame - 100);
+    Ask(Request(PG_Other_CtoL_ClientActionRequest::kPGId, 12, {{4, 9}}), {});
+    Ask(Request(PG_Other_CtoL_ClientActionRequest::kPGId, 12, {{4, 8}}), {{PG_Other_LtoC_ClientActionDone::kPGId, 2}});
+    EXPECT_EQ(received[PG_Other_LtoC_ClientActionDone::kPGId].size(), 2u) << "the second press of fame is refused";
+}
+
+TEST_F(ZoneCharacterTest, PartnersAreCollectedFromTheBagAndTakenBackIntoIt)
+{
+    const std::int32_t owl = SlotOf(id::kOwlPartner);
+    ASSERT_GE(owl, 0);
+    // The owl is of the second list: asked for in the first, it is a data error.
+    Ask(Request(PG_Item_CtoL_AddPartner::kPGId, 16, {{4, 1}, {8, id::kOwlPartner}, {12, owl}}),
+        {{PG_Item_LtoC_AddPartnerResult::kPGId, 1}});
+    EXPECT_EQ(WordAt(received[PG_Item_LtoC_AddPartnerResult::kPGId][0], 4), 1);
+    Ask(Request(PG_Item_CtoL_AddPartner::kPGId, 16, {{4, 2}, {8, id::kOwlPartner}, {12, owl}}),
+        {{PG_Item_LtoC_AddPartnerResult::kPGId, 2}});
+    EXPECT_EQ(WordAt(received[PG_Item_LtoC_AddPartnerResult::kPGId][1], 4), 0);
+    ASSERT_EQ(Looks().partners2.size(), 1u);
+    EXPECT_EQ(SlotOf(id::kOwlPartner), -1) << "the item left the bag";
+
+    // Back into a taken place, or from past the list's end, fails; into a free place it comes back.
+    const std::int32_t taken = SlotOf(id::kFoxPartner);
+    for (const auto& [index, place, result] : {std::tuple{0, taken, 1}, std::tuple{1, owl, 1}, std::tuple{0, owl, 0}}) {
+        const std::size_t before = received[PG_Item_LtoC_RemovePartnerResult::kPGId].size();
+        Ask(Request(PG_Item_CtoL_RemovePartner::kPGId, 16, {{4, 2}, {8, index}, {12, place}}),
+            {{PG_Item_LtoC_RemovePartnerResult::kPGId, before + 1}});
+        EXPECT_EQ(WordAt(received[PG_Item_LtoC_RemovePartnerResult::kPGId].back(), 4), result) << index << " " << place;
+    }
+    EXPECT_TRUE(Looks().partners2.empty());
+    EXPECT_EQ(SlotOf(id::kOwlPartner), owl);
+}
+
+} // namespace
