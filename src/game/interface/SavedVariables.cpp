@@ -204,16 +204,17 @@ std::string InterfaceManager::CharacterFolder() const
     return m_characterFolderName.empty() ? std::string() : Join(m_userFolder, m_characterFolderName);
 }
 
+// Without a user folder the joined path would name a file at the root of the disk, shared by every program.
 std::u16string InterfaceManager::GetUserFilePathW(const char16_t* name) const
 {
-    if (!name)
+    if (!name || m_userFolder.empty())
         return {};
     return platform::Utf8ToUtf16(m_userFolder) + u"\\" + name;
 }
 
 std::u16string InterfaceManager::GetCharacterFilePathW(const char16_t* name) const
 {
-    if (!name)
+    if (!name || m_userFolder.empty())
         return {};
     return platform::Utf8ToUtf16(m_userFolder) + u"\\" + platform::Utf8ToUtf16(m_characterFolderName) + u"\\" + name;
 }

@@ -441,8 +441,8 @@ TEST_F(SampleUi, TheWorldShowsThePlayerTheTargetAndTheChat)
     Run("ChatInput:SetText('hello there') ChatInput_Send()");
     EXPECT_FALSE(Shown("ChatInputFrame"));
     Run("ChatInput_Open() ChatInput:SetText('/quit') ChatInput_Send() ChatInput_Open() ChatInput_Send()");
-    Run("ChatInput_Open() ChatInput:SetText('/who') ChatInput_Send()");
-    EXPECT_EQ(Asked(), "chat hello there, quit, chat /who");
+    Run("ChatInput_Open() ChatInput:SetText('/wave') ChatInput_Send()");
+    EXPECT_EQ(Asked(), "chat hello there, quit, chat /wave");
 }
 
 TEST_F(SampleUi, TheKeyBindingsNameTheirActionsAndRunOnTheirKeys)

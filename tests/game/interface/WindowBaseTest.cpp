@@ -30,6 +30,16 @@ TEST_F(WindowBase, JoinsFilePathsAndCutsThemToTheBuffer)
     EXPECT_EQ(window.GetUserFilePathW(nullptr), u"");
 }
 
+TEST_F(WindowBase, WithoutAUserFolderNamesNoFile)
+{
+    // A manager never given its user folder must not name files at the root of the disk.
+    const InterfaceWindowTable none{};
+    InterfaceManager bare(engine.Resources().GetRootPath(), nullptr, none);
+    bare.SetCharacterFolder("Ann");
+    EXPECT_EQ(bare.GetUserFilePathW(u"Keys.txt"), u"");
+    EXPECT_EQ(bare.GetCharacterFilePathW(u"Keys.txt"), u"");
+}
+
 TEST_F(WindowBase, RefusesACharacterNameThatLeavesItsFolder)
 {
     for (const char* name : {"..", "../Bob", "Ann\\..\\..", "a/b", "."}) {

@@ -4,6 +4,8 @@
 
 #include "platform/files/FileSystem.h"
 
+#include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +28,15 @@ protected:
         auto made = std::make_unique<InterfaceManager>(engine.Resources().GetRootPath(), nullptr,
                                                        InterfaceWindowTable{{}, std::move(windows)});
         manager = made.get();
+        // The user's files go to the test's own folder itself, never to the home folder that other tests share.
+        const char* dataHome = std::getenv("XDG_DATA_HOME");
+        const std::string previous = dataHome ? dataHome : "";
+        setenv("XDG_DATA_HOME", here.Path().c_str(), 1);
+        manager->SetUserFolder("ENUS", "ENUS", "US", ".");
+        if (previous.empty())
+            unsetenv("XDG_DATA_HOME");
+        else
+            setenv("XDG_DATA_HOME", previous.c_str(), 1);
         lua = manager->GetLuaState();
         game.InstallInterface(std::move(made));
         manager->OnScreenResize(kScreenWidth, kScreenHeight);
