@@ -1,0 +1,220 @@
+#include "sample/server/ZoneTestFixture.h"
+
+#include "game/packets/social/ChannelPackets.h"
+#include "game/packets/social/FriendListPackets.h"
+#include "game/packets/social/GuildPackets.h"
+#include "game/packets/social/PartyPackets.h"
+#include "gamedata/role/SocialBlock.h"
+#include "util/BlockPacking.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+using namespace zone_test;
+
+namespace {
+
+std::string NameIn(const char* field, std::size_t size)
+{
+    return {field, strnlen(field, size)};
+}
+
+/// Alda, the chat server and the guild, with the player in the world at the place of arrival.
+class ZoneSocialTest : public ZoneScriptTest {
+protected:
+    void SetUp() override
+    {
+        sample::ZoneOptions options;
+        options.social = true;
+        Start(std::move(options),
+              {50, 117, 119, 801, 806, 807, 808, 953, 959, 1427, 1429, 1430, 1438, 1469, 1495, 1512});
+        LogIn();
+        ListCharacters();
+        // The chat server comes up with the zone and names itself.
+        manager.SendToSrv(ZoneScript::kMasterServerId, Request(215, 76, {{4, 101}}));
+        ASSERT_THAT(Await(4), ElementsAre("218 from 1", "up 2 Zone", "10 from 2", "up 3 Chat"));
+        AwaitPackets(119);
+        for (std::int32_t type = 0; type < 14; ++type)
+            Send(Request(933, 8, {{4, type}}));
+        std::vector<std::string> expected(14, "935 from 2");
+        for (const char* entry : {"12 from 2", "11 from 2", "14 from 2", "44 from 2", "20 from 2"})
+            expected.emplace_back(entry);
+        ASSERT_EQ(Await(expected.size()), expected);
+        // Alda stands beside the zone's own units; the social data comes with the arrival, the guilds after it.
+        Send(Request(45, 4));
+        ASSERT_EQ(Await(kZoneUnits + 1), std::vector<std::string>(kZoneUnits + 1, "20 from 2"));
+        AwaitPackets(959);
+        AwaitPackets(50, 2);
+        events.clear();
+    }
+
+    void SendChat(const ByteBuffer& request, std::initializer_list<std::pair<int, std::size_t>> awaited)
+    {
+        manager.SendToSrv(ZoneScript::kChatServerId, request);
+        for (const auto& [packetId, count] : awaited)
+            AwaitPackets(packetId, count);
+    }
+
+    template <class Record>
+    static ByteBuffer Named(const char* name, std::size_t offset = 4)
+    {
+        auto record = New<Record>();
+        ByteBuffer bytes = Bytes(record);
+        std::memcpy(bytes.data() + offset, name, std::strlen(name));
+        return bytes;
+    }
+
+    static ByteBuffer Kick(const char* name, std::int32_t partyId)
+    {
+        ByteBuffer kick = Named<PG_Party_CtoL_KickMember>(name);
+        std::memcpy(kick.data() + 68, &partyId, 4);
+        return kick;
+    }
+
+    static ByteBuffer Relay(const char* target, std::int32_t kind, std::uint16_t size)
+    {
+        ByteBuffer relay = Named<PG_Channel_CtoL_CliToCliMessage>(target);
+        std::memcpy(relay.data() + 68, &size, 2);
+        std::memcpy(relay.data() + 70, &kind, 4);
+        return relay;
+    }
+
+    sample::ZoneSocial& Social() { return zone->State().social; }
+};
+
+TEST_F(ZoneSocialTest, AnInvitedAldaJoinsAtOnceAndThePlayerLeaves)
+{
+    SendChat(Named<PG_Party_CtoL_Invite>("Alda"), {{806, 1}, {807, 2}});
+    const auto base = Read<PG_Party_LtoC_PartyBaseInfo>(received[806][0]);
+    EXPECT_EQ(base.info.PartyID, 1);
+    EXPECT_EQ(NameIn(base.info.LeaderName, 32), "Aria");
+    EXPECT_EQ(base.info.LootMethod, 2);
+    EXPECT_EQ(base.info.LootThreshold, 1);
+    const auto player = Read<PG_Party_LtoC_AddMember>(received[807][0]);
+    const auto alda = Read<PG_Party_LtoC_AddMember>(received[807][1]);
+    EXPECT_EQ(player.info.DBID, 101);
+    EXPECT_EQ(player.info.raidPosition, 0);
+    EXPECT_EQ(alda.info.DBID, ZoneScript::kAldaDbid);
+    EXPECT_EQ(alda.info.GItemID, ZoneScript::kAldaGItemId);
+    EXPECT_EQ(alda.info.raidPosition, 1);
+    EXPECT_TRUE(Social().playerLeads);
+
+    // Another invitation while in the party, or a leave with the wrong party, is not answered; the player's own name
+    // with the party's id ends it.
+    SendChat(Named<PG_Party_CtoL_Invite>("Alda"), {});
+    SendChat(Kick("Aria", 2), {});
+    SendChat(Kick("Aria", 1), {{808, 1}});
+    ASSERT_EQ(received[806].size(), 1u);
+    EXPECT_EQ(Read<PG_Party_LtoC_DelMember>(received[808][0]).info.DBID, 101);
+    EXPECT_EQ(received[808].size(), 1u);
+    EXPECT_EQ(Social().partyId, 0);
+}
+
+TEST_F(ZoneSocialTest, AldaInvitesOrAsksAndTheAnswerFormsTheParty)
+{
+    Say("!invite", {{801, 1}});
+    const auto invite = Read<PG_Party_LtoC_Invite>(received[801][0]);
+    EXPECT_EQ(NameIn(invite.inviterName, 64), "Alda");
+    EXPECT_EQ(invite.honorValue, -1);
+    // Joining anyone else's party is not answered; hers takes the player in, led by her.
+    SendChat(Named<PG_Party_CtoL_JoinParty>("Bob"), {});
+    SendChat(Named<PG_Party_CtoL_JoinParty>("Alda"), {{806, 1}, {807, 2}});
+    EXPECT_EQ(NameIn(Read<PG_Party_LtoC_PartyBaseInfo>(received[806][0]).info.LeaderName, 32), "Alda");
+    SendChat(Kick("Aria", 1), {{808, 1}});
+
+    // "!ask": her request to join comes relayed, kind 800 with her name and class; the acceptance takes her in.
+    Say("!ask", {{117, 1}});
+    const ByteBuffer& ask = received[117][0];
+    ASSERT_EQ(ask.size(), 6 + sizeof(CliToCli_AskJoinParty));
+    std::int16_t size = 0;
+    std::memcpy(&size, ask.data() + 4, 2);
+    EXPECT_EQ(size, 84);
+    EXPECT_EQ(WordAt(ask, 6), kCliToCliAskJoinParty);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(ask.data()) + 10), "Alda");
+    ByteBuffer accepted = Relay("Alda", kCliToCliAskJoinPartyResult, 72);
+    accepted[70 + 68] = 1;
+    SendChat(accepted, {{806, 2}, {807, 4}});
+    EXPECT_EQ(NameIn(Read<PG_Party_LtoC_PartyBaseInfo>(received[806][1]).info.LeaderName, 32), "Aria");
+    // A second acceptance that nobody asked for does nothing.
+    SendChat(Kick("Aria", 1), {{808, 2}});
+    SendChat(accepted, {});
+    Say("!nothing", {{151, received[151].size() + 1}});
+    EXPECT_EQ(received[806].size(), 2u);
+}
+
+TEST_F(ZoneSocialTest, AldaAnswersWhoSheIsAndIsAFriendOnLine)
+{
+    // Questions to anybody else, or of a wrong size, go unanswered.
+    SendChat(Relay("Bob", kCliToCliAskPlayerInfo, 68), {});
+    SendChat(Relay("Alda", kCliToCliAskPlayerInfo, 60), {});
+    SendChat(Relay("Alda", kCliToCliAskPlayerInfo, 68), {{117, 1}});
+    ASSERT_EQ(received[117].size(), 1u);
+    const ByteBuffer& answer = received[117][0];
+    ASSERT_EQ(answer.size(), 106u);
+    EXPECT_EQ(WordAt(answer, 6), kCliToCliPlayerInfo);
+    CliToCli_PlayerInfo info{};
+    std::memcpy(&info, answer.data() + 6, sizeof info);
+    EXPECT_EQ(NameIn(info.name, 64), "Alda");
+    EXPECT_EQ(info.job, 4);
+    EXPECT_EQ(info.level, 10);
+    EXPECT_EQ(info.sex, 1);
+    EXPECT_EQ(info.race, 1);
+
+    // The social data unpacks whole, with her as the first friend; her note that she is on line follows.
+    const ByteBuffer& social = received[959][0];
+    const std::int32_t packed = WordAt(social, 4);
+    ASSERT_EQ(static_cast<std::size_t>(packed) + 8, social.size());
+    auto block = std::make_unique<SocialBlock>();
+    const auto unpacked =
+        UnpackBuffer(ByteView(social).subspan(8), {reinterpret_cast<std::uint8_t*>(block.get()), sizeof(SocialBlock)});
+    ASSERT_EQ(unpacked, std::optional<std::size_t>(SocialBlock::kSize));
+    EXPECT_EQ(block->Friends[0].DBID, ZoneScript::kAldaDbid);
+    EXPECT_EQ(NameIn(block->Friends[0].Name, 32), "Alda");
+    EXPECT_EQ(block->Friends[1].DBID, 0);
+    AwaitPackets(953);
+    const auto online = Read<PG_FriendList_LtoC_FriendOnline>(received[953][0]);
+    EXPECT_EQ(online.DBID, ZoneScript::kAldaDbid);
+    EXPECT_EQ(NameIn(online.name, 32), "Alda");
+}
+
+TEST_F(ZoneSocialTest, TheGuildAnswersForItselfAndItsMembers)
+{
+    // The player and Alda wear the guild.
+    ASSERT_EQ(received[50].size(), 2u);
+    EXPECT_EQ(WordAt(received[50][0], 4), ZoneScript::kPlayerGItemId);
+    EXPECT_EQ(WordAt(received[50][0], 8), 10);
+    EXPECT_EQ(WordAt(received[50][1], 4), ZoneScript::kAldaGItemId);
+
+    Ask(Request(1426, 8, {{4, 11}}), {});
+    Ask(Request(1426, 8, {{4, 10}}), {{1469, 1}, {1427, 1}});
+    EXPECT_EQ(received[1427].size(), 1u) << "another guild's question is not answered";
+    auto guild = Read<PG_Guild_LtoC_GuildInfo>(received[1427][0]);
+    EXPECT_EQ(guild.Guild.GuildID, 10);
+    EXPECT_EQ(NameIn(guild.Guild.GuildName, 32), "Meadow Wardens");
+    EXPECT_EQ(guild.Guild.RankNameText(0), "Warden");
+    EXPECT_EQ(guild.Guild.RankNameText(1), "Ranger");
+
+    Ask(Request(1428, 8, {{4, 10}}), {{1429, 1}, {1430, 2}, {1495, 2}});
+    const auto count = Read<PG_Guild_LtoC_GuildMemberCount>(received[1429][0]);
+    EXPECT_EQ(count.Count, 2);
+    EXPECT_EQ(count.GuildID, 10);
+    const auto leader = Read<PG_Guild_LtoC_GuildMemberBaseInfo>(received[1430][0]);
+    const auto member = Read<PG_Guild_LtoC_GuildMemberBaseInfo>(received[1430][1]);
+    EXPECT_EQ(NameIn(leader.Member.MemberName, 32), "Aria");
+    EXPECT_EQ(leader.Member.Rank, 0);
+    EXPECT_EQ(member.Member.MemberDBID, ZoneScript::kAldaDbid);
+    EXPECT_EQ(member.Member.Rank, 1);
+
+    // "!war": Brann comes wearing the other guild, which declares war on the player's.
+    Say("!war", {{1512, 1}});
+    const auto war = Read<PG_Guild_LtoC_GuildWarDeclare>(received[1512][0]);
+    EXPECT_EQ(war.IsDeclared, 1);
+    EXPECT_EQ(war.GuildA, 10);
+    EXPECT_EQ(war.GuildB, 20);
+    EXPECT_EQ(war.Seconds, 600);
+    EXPECT_EQ(WordAt(received[50].back(), 8), 20);
+    EXPECT_EQ(zone->FindUnit(5005)->name, "Brann");
+}
+
+} // namespace
