@@ -67,5 +67,6 @@ std::unique_ptr<ZoneFeature> MakeBoardFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeSocialFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeGuildFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeCharacterFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeGmFeature(ZoneScript& zone);
 
 } // namespace sample

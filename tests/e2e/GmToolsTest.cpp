@@ -1,0 +1,94 @@
+#include "PlayThrough.h"
+
+#include "sample/gamedata/SampleGameData.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+using namespace e2e;
+
+// Where the sample's world interface lays out the maintenance window, in the window: its boxes in two columns of
+// 150 from 130 and 420 to the right of its left edge, 30 apart from 40 below its top; its buttons at the bottom.
+constexpr int kMaintainLeft = 212;
+constexpr int kMaintainTop = 80;
+constexpr int kObjectIdX = kMaintainLeft + 130 + 75;
+constexpr int kObjectIdY = kMaintainTop + 40 + 12;
+constexpr int kPositionXX = kMaintainLeft + 130 + 75;
+constexpr int kPositionXY = kMaintainTop + 40 + 2 * 30 + 12;
+constexpr int kAcceptX = kMaintainLeft + 300 + 55;
+constexpr int kAcceptY = kMaintainTop + 370 + 14;
+/// The zone's unit of that id, when it has one.
+const sample::ZoneUnit* Find(const ZoneScript& zone, std::int32_t gItemId)
+{
+    for (const sample::ZoneUnit& unit : zone.Units())
+        if (unit.gItemId == gItemId)
+            return &unit;
+    return nullptr;
+}
+
+/// The first unit that a GM command places.
+constexpr std::int32_t kPlacedGItemId = sample::ZoneScript::kFighterGItemId + 950;
+constexpr std::uint32_t kTitleColor = 0xFFD94D;
+
+class GmToolsTest : public PlayThrough {
+protected:
+    /// Until the maintenance window's title shows.
+    bool MaintainShown()
+    {
+        const auto shown = WaitForScreen("maintenance window", [](const ScreenDump& screen) {
+            return CountIn(screen, kMaintainLeft + 200, kMaintainTop + 4, kMaintainLeft + 400, kMaintainTop + 30,
+                           kTitleColor, 40) > 20;
+        });
+        return shown && CountIn(*shown, kMaintainLeft + 200, kMaintainTop + 4, kMaintainLeft + 400, kMaintainTop + 30,
+                                kTitleColor, 40) > 20;
+    }
+
+    /// Empties a box and types the text into it.
+    void Retype(int x, int y, const std::string& text)
+    {
+        ClickAt(x, y);
+        for (int i = 0; i < 16; ++i)
+            ASSERT_TRUE(display.Key("BackSpace"));
+        ASSERT_TRUE(display.Type(text));
+        platform::SleepMs(200);
+    }
+};
+
+TEST_F(GmToolsTest, TheMaintenanceWindowPlacesAWolfThatTheZoneSpawnsAndMovesItWhenItIsChanged)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
+
+    // "/new" opens the window where the player stands; the wolf's object id and Accept place one there.
+    Say("/new");
+    ASSERT_TRUE(MaintainShown()) << Log();
+    KeepPicture("maintenance window");
+    Retype(kObjectIdX, kObjectIdY, std::to_string(sample::id::kWolf));
+    ClickAt(kAcceptX, kAcceptY);
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zone) {
+        return Find(zone, kPlacedGItemId) != nullptr;
+    })) << "the zone spawns the NPC of the command";
+    const sample::ZoneUnit placed = UnitOf(kPlacedGItemId);
+    EXPECT_EQ(placed.objectId, sample::id::kWolf);
+    const sample::ZoneUnit player = PlayerAsReported();
+    EXPECT_LT(std::fabs(placed.x - player.x), 2.0f) << "where the player stands";
+    EXPECT_LT(std::fabs(placed.z - player.z), 2.0f);
+
+    // "/? modify" has the zone send the wolf's record; the window opens with it, and a new X moves the wolf.
+    Say("/? modify " + std::to_string(kPlacedGItemId));
+    ASSERT_TRUE(MaintainShown());
+    const int x = static_cast<int>(placed.x) + 20;
+    Retype(kPositionXX, kPositionXY, std::to_string(x));
+    KeepPicture("maintenance window with the wolf");
+    ClickAt(kAcceptX, kAcceptY);
+    ASSERT_TRUE(Received(18)) << "the changed record goes back";
+    ASSERT_TRUE(WaitForServer([x](const sample::ScriptedServer&, const ZoneScript& zone) {
+        const sample::ZoneUnit* wolf = Find(zone, kPlacedGItemId);
+        return wolf && std::fabs(wolf->x - static_cast<float>(x)) < 0.01f;
+    })) << "the zone moves the wolf";
+}
+
+} // namespace
