@@ -60,7 +60,10 @@ CHAT_COMMANDS = {
   cast = function(rest) CastSpellByName(rest) end,
   invite = function(rest) InviteByName(rest) end,
   leave = function() LeaveParty() end,
-  who = function(rest) AskPlayerInfo(rest) end,
+  who = function(rest)
+    if rest == "" then rest = UnitName("target") or "" end
+    if rest ~= "" then AskPlayerInfo(rest) end
+  end,
 }
 
 function ChatInput_Send()
