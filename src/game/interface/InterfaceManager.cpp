@@ -20,6 +20,7 @@
 #include "game/windows/character/PetBook.h"
 #include "game/windows/character/PetFrame.h"
 #include "game/windows/character/PhantomFrame.h"
+#include "game/windows/character/TeachingFrame.h"
 #include "game/windows/commerce/AuctionFrame.h"
 #include "game/windows/commerce/ClearAttribStoneFrame.h"
 #include "game/windows/commerce/CraftFrame.h"
@@ -187,7 +188,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<CUI_QuestBook>,
             MakeInterfaceWindow<CUI_QuestDetail>,
             MakeInterfaceWindow<CQuestTrackFrame>,
-            // PENDING(CUI_TeachingFrame::CUI_TeachingFrame): MakeInterfaceWindow<CUI_TeachingFrame>,
+            MakeInterfaceWindow<CUI_TeachingFrame>,
             MakeInterfaceWindow<ObjectBloodBar>,
             MakeInterfaceWindow<CUI_DrawRuneFrame>,
             MakeInterfaceWindow<CUI_ClearAttribStoneFrame>,

@@ -416,7 +416,10 @@ void CGameMain::ApplyZoneEffect(std::int32_t kind, std::int32_t value)
     case 0: AddActiveWorldEvent(FormatText("Type%d", value).c_str()); break;
     case 1:
         if (CSkGlobalEventManager* events = CSkGlobalEventManager::GetInstance()) {
+            // The server may replace the string table's texts: only a path inside the music folder is played.
             const std::string track = Localised(FormatText("SYS_PATH_MUSIC_%d", value));
+            if (!CSkGlobalEventManager::IsMusicPath(track))
+                break;
             events->PlayMusic(track.c_str(), 1.0f, true);
             if (events->GetAmbientMusicEnabled())
                 events->SetAmbientMusicEnabled(false);

@@ -20,6 +20,7 @@
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SettingValues.h"
 #include "platform/os/DebugOutput.h"
+#include "platform/files/Paths.h"
 #include "platform/text/Ascii.h"
 
 #include <algorithm>
@@ -189,6 +190,16 @@ void CSkGlobalEventManager::PlayMusic(const char* name, float chance, bool loop)
         symphony && !path.empty() ? symphony->PlaySound(path, loop, m_settings.musicVolume, kChannel_Music) : nullptr;
     m_musicName = std::string(requested);
     m_alwaysPlay = 0;
+}
+
+bool CSkGlobalEventManager::IsMusicPath(std::string_view path)
+{
+    static constexpr std::string_view kMusicFolder = "music";
+    if (path.empty() || path.front() == '/' || path.front() == '\\' || (path.size() >= 2 && path[1] == ':'))
+        return false;
+    const std::optional<std::string> inside = platform::PathInside("", path);
+    return inside && inside->size() > kMusicFolder.size() + 1 &&
+           platform::StartsWithIgnoreCase(*inside, kMusicFolder) && (*inside)[kMusicFolder.size()] == '/';
 }
 
 void CSkGlobalEventManager::StopMusic()

@@ -9,6 +9,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -91,6 +92,9 @@ public:
 
     /// Starts a track unless one of that name plays; `chance` scales the music frequency.
     void PlayMusic(const char* name, float chance, bool loop);
+    /// Whether a music path that a server or a string table names lies below the installation's music folder: a
+    /// relative path whose first folder is "music", in any letter case, and that does not climb out of it.
+    static bool IsMusicPath(std::string_view path);
     void StopMusic();
     void SetAmbientMusicEnabled(bool enabled);
     bool GetAmbientMusicEnabled() const { return m_ambientMusic != 0; }

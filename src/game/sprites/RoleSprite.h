@@ -514,6 +514,9 @@ public:
     std::int32_t GetInteractionKind() const { return m_interactionKind; }
     std::int32_t GetTouchRange() const;
     std::int32_t GetReplyRange() const;
+    void SetTouchRange(std::int32_t range) { m_interaction[1] = range; }
+    /// The range within which the player's approach starts the object's plot.
+    void SetReplyRange(std::int32_t range) { m_interaction[2] = range; }
     bool IsInteractive() const;
     float GetInteractDistance() const;
     /// The radius of the object's model, as its image record gives it; never negative.
@@ -525,6 +528,17 @@ public:
     std::int32_t GetSpawnValue() const;
     void SetTarget(CRoleSprite* target);
     CRoleSprite* GetTarget() const { return m_target; }
+    /// Where the server says the object aims: a target's GItemID (0 for none) and a vector, as given.
+    void SetAim(std::int32_t targetGItemID, const CSkVector3& vector)
+    {
+        m_aimTarget = targetGItemID;
+        m_aimVector = vector;
+    }
+    std::int32_t GetAimTarget() const { return m_aimTarget; }
+    const CSkVector3& GetAimVector() const { return m_aimVector; }
+    /// A number that the server's scripts keep on the object; nothing here reads it.
+    void SetServerValue(std::int32_t value) { m_serverValue = value; }
+    std::int32_t GetServerValue() const { return m_serverValue; }
     void SetMaster(CRoleSprite* master, bool primary);
     CRoleSprite* GetMaster() const { return m_master; }
     /// The owner the sprite was spawned with, whose sprite may arrive later; 0 for none.
@@ -850,6 +864,9 @@ private:
     std::int32_t m_sp = 0;
     std::int32_t m_maxSp = 0;
     std::array<std::int32_t, 3> m_interaction{};
+    std::int32_t m_aimTarget = 0;
+    CSkVector3 m_aimVector;
+    std::int32_t m_serverValue = 0;
     std::int32_t m_interactionKind = 0;
     std::int32_t m_questMarkerKind = 0;
     std::int32_t m_mainClass = -1;

@@ -91,6 +91,7 @@ public:
     const std::vector<MotionRow>& GetMotionTable() const { return m_tables.motions; }
     const std::vector<TeachRow>& GetTeachTable() const { return m_tables.teachings; }
     const ColoringShopRow* GetColoringShopRow(int index) const { return EntryAt(m_tables.coloringShop, index); }
+    int GetColoringShopCount() const { return static_cast<int>(m_tables.coloringShop.size()); }
     int GetGuildFlagInsigniaCount() const { return static_cast<int>(m_tables.guildFlagInsignias.size()); }
     int GetGuildFlagBannerCount() const { return static_cast<int>(m_tables.guildFlagBanners.size()); }
     const char* GetGuildFlagInsigniaType(int index) const;

@@ -221,7 +221,8 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
         }
         game->SetSpriteGuild(sprite, spawn.guildId);
         ApplyTitle(packet.GItemID, spawn.titleShown != 0, spawn.titleId, {});
-        // PENDING(NetCli_Other::LearnRoleName): in a cross-realm zone, (DBID, name) enter the role-name cache.
+        // PENDING(CGameMain::IsCrossRealmZone): while the zone is a cross-realm one, a player whose DBID is not -1
+        // enters the role-name cache: NetCli_Other::LearnRoleName(packet.DBID, sprite->GetName()).
         game->RelinkFollowers(sprite);
         break;
     case ObjectKind::NPC:

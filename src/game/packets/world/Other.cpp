@@ -2,6 +2,7 @@
 
 #include "game/interface/InterfaceManager.h"
 #include "game/shell/GameMain.h"
+#include "game/windows/character/TeachingFrame.h"
 #include "game/windows/items/BankFrame.h"
 #include "game/windows/items/GiveItemFrame.h"
 #include "game/windows/login/LoginSecrets.h"
@@ -84,11 +85,13 @@ bool NetCli_Other::_Init()
     RegisterProgressPackets();
     RegisterDialogPackets();
     RegisterServicePackets();
+    RegisterPlayerPackets();
     return true;
 }
 
 bool NetCli_Other::_Release()
 {
+    ReleaseRoleNames();
     return NetCli_OtherChild::Release();
 }
 
@@ -286,7 +289,8 @@ void NetCli_OtherChild::R_GiveItemOpen(std::uint8_t flag, std::int32_t count, st
 
 void NetCli_OtherChild::R_ClientActionDone()
 {
-    // PENDING(CUI_TeachingFrame::ClearPending): the teaching window forgets its pending request.
+    if (CUI_TeachingFrame* teaching = CUI_TeachingFrame::GetInstance())
+        teaching->ClearPlotRequest();
     RemoteServicePending() = false;
 }
 

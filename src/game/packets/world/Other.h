@@ -2,16 +2,37 @@
 
 #include "game/packets/PacketModule.h"
 #include "game/packets/world/OtherPackets.h"
+#include "game/packets/world/OtherPlayerPackets.h"
 
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct ImplementAction;
+
+/// What the role-name cache knows of one role.
+struct RoleNameEntry {
+    std::int32_t DBID = -1; ///< -1 while unknown
+    std::string name;
+    bool exists = false; ///< false: the server answered that there is no such role
+};
+
+/// Work that waits for a role's name or DBID. The cache fills in what it learns and then runs it once.
+class IFindDBIDRoleNameWorkBase {
+public:
+    virtual ~IFindDBIDRoleNameWorkBase() = default;
+    virtual void Work() = 0;
+
+    std::int32_t DBID = -1; ///< -1 to look the role up by its name
+    std::string name;
+    bool exists = false;
+};
 
 /// The miscellaneous traffic with the zone server: the client data that the server keeps for the character, the
 /// second password's check, the player's target and its hate list, the client's modes, rolls and the upload of a
@@ -30,6 +51,32 @@ public:
     static bool SL_TargetChanged(std::int32_t targetGItemID);
     /// Shows the player's emote to the players near it; at most 31 bytes of the target's name, none for null.
     static bool SL_RelayEmote(std::int32_t GItemID, const char* targetName, std::int32_t emoteId);
+
+    // Inspection, the role names and the look of the player.
+    static bool SL_InspectRequest(std::int32_t GItemID);
+    /// Remembers the player as the one inspected, and asks for its equipment.
+    static bool InspectPlayer(std::int32_t GItemID);
+    /// To the zone server: a role by its DBID (name null), or by its name (DBID -1).
+    static bool SL_RoleNameRequest(std::int32_t DBID, const char* name);
+    /// The appearance change with the second password as it was typed, at most 63 bytes, wiped once sent.
+    static bool SL_ApplySettings(const AppearanceChange& change, const char* password);
+    /// The cached role of that DBID, or null while unknown; a miss asks the server once.
+    static const RoleNameEntry* FindDBIDRoleName(std::int32_t DBID);
+    /// The same by name.
+    static const RoleNameEntry* FindRoleNameByName(std::string_view name);
+    /// Empty unless the role is known to exist.
+    static std::string GetRoleNameByDBID(std::int32_t DBID);
+    /// -1 unless the role is known to exist.
+    static std::int32_t GetDBIDByRoleName(std::string_view name);
+    /// Runs the work at once when its role is known, else when the server's answer comes. Null does nothing.
+    static void FindDBIDRoleNameWork(std::unique_ptr<IFindDBIDRoleNameWorkBase> work);
+    /// A role seen in the world enters the cache unless its DBID is there already.
+    static void LearnRoleName(std::int32_t DBID, std::string_view name);
+    /// What the server says of a role: the cache takes it, and the work waiting for that role runs.
+    static void OnRoleNameAnswer(std::int32_t DBID, std::string_view name, bool exists);
+    /// How many requests and works wait for an answer.
+    static std::size_t GetPendingRoleNameCount();
+    static std::size_t GetPendingRoleNameWorkCount();
     /// An implement action aimed at a target or a point; the last value is the sender's flight time.
     static bool SL_ImplementUse(std::int32_t targetGItemID, float x, float y, float z, const ImplementAction& action,
                                 std::int32_t aimValue, std::int32_t flightTimeMs);
@@ -193,6 +240,23 @@ public:
     virtual void R_ClientData(std::int32_t type, ByteView data) = 0;
     virtual void R_PasswordResult(const char* password, bool accepted) = 0;
     virtual void R_TargetHateList(std::int32_t targetGItemID, const HateListData& list) = 0;
+    /// A record relayed by a nearby player, passed to the relay's dispatcher.
+    virtual void R_ZoneRelay(const std::uint8_t* payload, std::int32_t size) = 0;
+    virtual void R_RelayEmote(const RelayEmoteRecord& record) = 0;
+    virtual void R_RelayTarget(const RelayTargetRecord& record) = 0;
+    virtual void R_InspectResult(const ItemFieldStruct (&equipment)[22], std::string_view name) = 0;
+    virtual void R_InspectFailed() = 0;
+    virtual void R_RoleNameResult(std::int32_t DBID, std::string_view name, bool exists) = 0;
+    virtual void R_GoodEvil(std::int32_t GItemID, float value, std::int32_t level) = 0;
+    virtual void R_SetCamp(std::int32_t GItemID, std::int32_t campId) = 0;
+    virtual void R_DeadDropItem(const ItemFieldStruct& item) = 0;
+    virtual void R_FeebleTime(std::int32_t value) = 0;
+    virtual void R_ZoneEnvSet(std::int32_t type, std::int32_t value) = 0;
+    virtual void R_ZoneEnvClear(std::int32_t type) = 0;
+    virtual void R_SpriteProperty(std::int32_t GItemID, std::int32_t kind, std::string_view text,
+                                  std::int32_t value) = 0;
+    virtual void R_SpriteAim(std::int32_t GItemID, std::int32_t targetGItemID, float x, float y, float z) = 0;
+    virtual void R_PlayMusic(std::int32_t GItemID, std::int32_t kind, std::string_view text) = 0;
     virtual void R_GiveItemOpen(std::uint8_t flag, std::int32_t count, std::int32_t npcId) = 0;
     virtual void R_ClientActionDone() = 0;
     virtual void R_BankUnlock() = 0;
@@ -226,6 +290,9 @@ private:
     static void RegisterProgressPackets();
     static void RegisterDialogPackets();
     static void RegisterServicePackets();
+    static void RegisterPlayerPackets();
+    /// Forgets the role names and deletes the work that waited for them.
+    static void ReleaseRoleNames();
 };
 
 class NetCli_OtherChild final : public NetCli_Other, public PacketModuleChild<NetCli_OtherChild> {
@@ -261,6 +328,29 @@ public:
     void R_ClientData(std::int32_t type, ByteView data) override;
     void R_PasswordResult(const char* password, bool accepted) override;
     void R_TargetHateList(std::int32_t targetGItemID, const HateListData& list) override;
+    void R_ZoneRelay(const std::uint8_t* payload, std::int32_t size) override;
+    void R_RelayEmote(const RelayEmoteRecord& record) override;
+    void R_RelayTarget(const RelayTargetRecord& record) override;
+    void R_InspectResult(const ItemFieldStruct (&equipment)[22], std::string_view name) override;
+    void R_InspectFailed() override;
+    void R_RoleNameResult(std::int32_t DBID, std::string_view name, bool exists) override;
+    void R_GoodEvil(std::int32_t GItemID, float value, std::int32_t level) override;
+    void R_SetCamp(std::int32_t GItemID, std::int32_t campId) override;
+    void R_DeadDropItem(const ItemFieldStruct& item) override;
+    void R_FeebleTime(std::int32_t value) override;
+    void R_ZoneEnvSet(std::int32_t type, std::int32_t value) override;
+    void R_ZoneEnvClear(std::int32_t type) override;
+    void R_SpriteProperty(std::int32_t GItemID, std::int32_t kind, std::string_view text, std::int32_t value) override;
+    void R_SpriteAim(std::int32_t GItemID, std::int32_t targetGItemID, float x, float y, float z) override;
+    void R_PlayMusic(std::int32_t GItemID, std::int32_t kind, std::string_view text) override;
+
+    /// The inspected player's item in equipment slot 0 to 21, which the caller may clear; null for another slot.
+    ItemFieldStruct* GetInspectEqItem(std::int32_t slot);
+    /// The text at the end of the inspection's answer; empty after a failure.
+    const std::string& GetInspectName() const { return m_inspectName; }
+    /// The player asked about last; 0 for none.
+    std::int32_t GetInspectTarget() const { return m_inspectTarget; }
+    void SetInspectTarget(std::int32_t GItemID) { m_inspectTarget = GItemID; }
     void R_GiveItemOpen(std::uint8_t flag, std::int32_t count, std::int32_t npcId) override;
     void R_ClientActionDone() override;
     void R_BankUnlock() override;
@@ -304,6 +394,9 @@ public:
     const HateListData& GetHateList() const { return m_hateList; }
 
 private:
+    std::int32_t m_inspectTarget = 0;
+    ItemFieldStruct m_inspectEquipment[PG_Other_LtoC_InspectResult::kSlots] = {};
+    std::string m_inspectName;
     std::int32_t m_hateListTarget = -1;
     HateListData m_hateList{};
     std::int32_t m_accountBookTotal = 0;

@@ -9,6 +9,7 @@
 #include "game/shell/GameMain.h"
 #include "game/windows/character/AncillaryTitleFrame.h"
 #include "game/windows/character/PhantomFrame.h"
+#include "game/windows/character/TeachingFrame.h"
 #include "game/windows/login/LoginSecrets.h"
 #include "game/windows/quests/WeekInstanceFrame.h"
 #include "game/windows/skills/ActionFrame.h"
@@ -291,19 +292,14 @@ void NetCli_OtherChild::R_ItemCastingFinished()
 
 void NetCli_OtherChild::R_ColoringResult(std::int32_t result)
 {
-    // PENDING(CUI_TeachingFrame::ShowColoringResult): the appearance window shows the result; its warning and event
-    // stand here until it exists.
-    static constexpr const char* kTexts[] = {"SYS_COLORING_SUCCESS", "SYS_GAMEMSGEVENT_014", "SYS_FIXEQ_DATA_ERROR",
-                                             "SYS_AC_NOT_ENOUGH_RUNEMONEY"};
-    Warning(result >= 0 && result < 4 ? kTexts[result] : "SYS_COLORING_FAILED");
-    Event("COLORING_END");
+    if (CUI_TeachingFrame* shop = CUI_TeachingFrame::GetInstance())
+        shop->OnColoringResult(result);
 }
 
 void NetCli_OtherChild::R_BodyScaleResult(bool success)
 {
-    // PENDING(CUI_TeachingFrame::ShowBodyScaleResult): the appearance window shows the result.
-    Warning(success ? "SYS_COLORING_SUCCESS" : "SYS_BODYSCALE_FAILED");
-    Event("COLORING_END");
+    if (CUI_TeachingFrame* shop = CUI_TeachingFrame::GetInstance())
+        shop->OnBodyShapeResult(success);
 }
 
 void NetCli_OtherChild::R_AccountBook(const std::int32_t (&entries)[30], std::int32_t value)

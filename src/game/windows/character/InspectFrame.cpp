@@ -4,6 +4,7 @@
 #include "engine/world/terrain/OptimalTerrain.h"
 #include "engine/world/terrain/TerrainDataSource.h"
 #include "game/interface/InterfaceManager.h"
+#include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -57,11 +58,14 @@ int LuaGetInspectedUnit(lua_State* lua)
     return 1;
 }
 
-int LuaGetInspectIntroduce(lua_State*)
+int LuaGetInspectIntroduce(lua_State* lua)
 {
-    // PENDING(NetCli_OtherChild::GetInspectIntroduce): the introduction text of the last inspection's answer, which
-    // the miscellaneous packet module keeps, is returned.
-    return 0;
+    const NetCli_OtherChild* other = NetCli_OtherChild::GetInstance();
+    if (!g_inspect || !other)
+        return 0;
+    const std::string& text = other->GetInspectName();
+    lua_pushlstring(lua, text.data(), text.size());
+    return 1;
 }
 
 constexpr luaL_Reg kFunctions[] = {
@@ -138,7 +142,7 @@ bool CInspectFrame::Inspect(std::string_view token)
         return false;
     }
     m_unit = token;
-    // PENDING(NetCli_Other::SL_InspectRequest): the inspect request goes out with sprite->GetId().
+    NetCli_Other::InspectPlayer(sprite->GetId());
     return true;
 }
 

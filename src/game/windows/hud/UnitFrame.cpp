@@ -258,9 +258,9 @@ ItemFieldStruct* EquipmentItem(const char* unit, std::int32_t position)
         if (position >= 0 && set < kEqSets && slot < kEqSetSlots)
             item = CNetGlobal::GetPlayerRole().GetEqItem(position);
     } else if (const CInspectFrame* inspect = CInspectFrame::GetInstance();
-               inspect && !inspect->GetUnit().empty() && inspect->GetUnit() == unit && position >= 0 && position < 22) {
-        // PENDING(NetCli_OtherChild::GetInspectEqItem): the inspected unit's item is the packet module's
-        // GetInspectEqItem(position).
+               inspect && !inspect->GetUnit().empty() && inspect->GetUnit() == unit) {
+        if (NetCli_OtherChild* other = NetCli_OtherChild::GetInstance())
+            item = other->GetInspectEqItem(position);
     }
     if (item == nullptr || ItemFieldIsEmpty(*item))
         return nullptr;

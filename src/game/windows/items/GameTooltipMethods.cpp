@@ -7,6 +7,7 @@
 #include "game/packets/quests/ImportBoard.h"
 #include "game/packets/social/Party.h"
 #include "game/windows/character/AncillaryTitleFrame.h"
+#include "game/packets/world/Other.h"
 #include "game/windows/character/InspectFrame.h"
 #include "game/windows/character/PetFrame.h"
 #include "game/windows/commerce/CraftFrame.h"
@@ -353,8 +354,13 @@ int SetInventoryItem(lua_State* lua)
         }
         if (const CInspectFrame* inspect = CInspectFrame::GetInstance();
             inspect && !inspect->GetUnit().empty() && inspect->GetUnit() == unit) {
-            // PENDING(NetCli_OtherChild::GetInspectEqItem): the inspected unit's worn item in `slot`, compared,
-            // with requirement colouring off.
+            NetCli_OtherChild* other = NetCli_OtherChild::GetInstance();
+            ItemFieldStruct* item = other ? other->GetInspectEqItem(slot) : nullptr;
+            const GameObjDbStructEx* record =
+                item && !ItemFieldIsEmpty(*item) ? GameData().GetObj(item->ObjID) : nullptr;
+            CGameTooltip* window = CGameTooltip::GetInstance();
+            if (record && window)
+                return window->ShowItemWithCompare(&tooltip, false, item, record, false);
         }
         const UiWeak<CUiTooltip> alive(&tooltip);
         tooltip.SetText(TooltipText(FormatText("SYS_EQWEARPOS_%02d", slot)), TooltipColor::kWhite, false);
