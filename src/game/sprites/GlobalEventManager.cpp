@@ -19,8 +19,8 @@
 #include "game/sprites/EffectSprite.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SettingValues.h"
-#include "platform/os/DebugOutput.h"
 #include "platform/files/Paths.h"
+#include "platform/os/DebugOutput.h"
 #include "platform/text/Ascii.h"
 
 #include <algorithm>

@@ -347,9 +347,9 @@ void NetCli_OtherChild::R_GoodEvil(std::int32_t GItemID, float value, std::int32
     CRoleSprite* sprite = FindSprite(GItemID);
     if (sprite == nullptr)
         return;
-    static constexpr const char* kLevelKeys[] = {
-        "SYS_GOODEVIL_DEMON",  "SYS_GOODEVIL_EVIL3", "SYS_GOODEVIL_EVIL2", "SYS_GOODEVIL_EVIL1", "SYS_GOODEVIL_NORMAL",
-        "SYS_GOODEVIL_GOOD1",  "SYS_GOODEVIL_GOOD2", "SYS_GOODEVIL_GOOD3", "SYS_GOODEVIL_HERO"};
+    static constexpr const char* kLevelKeys[] = {"SYS_GOODEVIL_DEMON", "SYS_GOODEVIL_EVIL3",  "SYS_GOODEVIL_EVIL2",
+                                                 "SYS_GOODEVIL_EVIL1", "SYS_GOODEVIL_NORMAL", "SYS_GOODEVIL_GOOD1",
+                                                 "SYS_GOODEVIL_GOOD2", "SYS_GOODEVIL_GOOD3",  "SYS_GOODEVIL_HERO"};
     if (GItemID == g_pGameMain->GetPlayerGItemID() && level != sprite->GetGoodEvil()) {
         const bool known = level >= -4 && level <= 4;
         const std::string text = known ? GameData().GetString(kLevelKeys[level + 4]) : std::string();

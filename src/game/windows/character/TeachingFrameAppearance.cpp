@@ -28,7 +28,7 @@ using item_window::IntArgument;
 using item_window::PushView;
 
 constexpr const char* kEquipmentSlotNames[CUI_TeachingFrame::kEquipmentSlots] = {
-    "helmet", "hand",  "foot",   "torso", "leg",     "back",     "belt",     "shoulder",      "Necklace",
+    "helmet", "hand",   "foot",  "torso", "leg",      "back",     "belt",     "shoulder",      "Necklace",
     "Ammo",   "Ranged", "Rings", "Rings", "Earrings", "Earrings", "MainHand", "SecondaryHand", "Pick"};
 
 /// The parts that the preview dresses, in the order in which it dresses them.
@@ -159,7 +159,8 @@ const char* CUI_TeachingFrame::EquipmentSlotName(std::int32_t slot)
 CUI_TeachingFrame::WornLook CUI_TeachingFrame::GetWornLook(std::int32_t slot)
 {
     WornLook look;
-    ItemFieldStruct* item = slot >= 0 && slot < kEquipmentSlots ? item_window::NonEmpty(Role().GetEqItem(slot)) : nullptr;
+    ItemFieldStruct* item =
+        slot >= 0 && slot < kEquipmentSlots ? item_window::NonEmpty(Role().GetEqItem(slot)) : nullptr;
     if (item == nullptr)
         return look;
     const ObjectDataClass& data = GameData();
@@ -409,7 +410,8 @@ std::optional<CUI_TeachingFrame::MountItem> CUI_TeachingFrame::QualifyMountItem(
 {
     const ObjectDataClass& data = GameData();
     const GameObjDbStructEx* record = data.GetObj(item.ObjID);
-    if (!IsItem(record) || (record->Item.ItemType != ItemKind::Ordinary && record->Item.ItemType != ItemKind::DyeableMount) ||
+    if (!IsItem(record) ||
+        (record->Item.ItemType != ItemKind::Ordinary && record->Item.ItemType != ItemKind::DyeableMount) ||
         record->Item.UseType != ItemUse::Cast)
         return std::nullopt;
     const GameObjDbStructEx* skill = data.GetObj(record->Item.IncMagic_Onuse);
@@ -437,8 +439,9 @@ std::optional<CUI_TeachingFrame::MountItem> CUI_TeachingFrame::TakeVehicleItem()
     CursorItemInfo held;
     if (cursor)
         cursor->GetItemInfo(held);
-    ItemFieldStruct* item =
-        cursor && cursor->GetKind() == CursorKind::Bag ? item_window::NonEmpty(Role().GetBodyItem(held.position)) : nullptr;
+    ItemFieldStruct* item = cursor && cursor->GetKind() == CursorKind::Bag
+                                ? item_window::NonEmpty(Role().GetBodyItem(held.position))
+                                : nullptr;
     std::optional<MountItem> mount = item ? QualifyMountItem(*item) : std::nullopt;
     if (!mount) {
         item_window::Warn("MSG_BSF_ERRORITEM");
@@ -539,8 +542,8 @@ int LuaGetEquipmentInfo(lua_State* lua)
         return 0;
     ItemFieldStruct* item = item_window::NonEmpty(Role().GetEqItem(slot));
     if (item == nullptr) {
-        PushView(lua, FormatText("interface\\CharacterFrame\\Equipment-%sSlot",
-                                 CUI_TeachingFrame::EquipmentSlotName(slot)));
+        PushView(lua,
+                 FormatText("interface\\CharacterFrame\\Equipment-%sSlot", CUI_TeachingFrame::EquipmentSlotName(slot)));
         lua_pushboolean(lua, false);
         lua_pushboolean(lua, true);
         return 3;
@@ -858,7 +861,8 @@ int LuaVehicleItemColorApply(lua_State* lua)
         // Colours are ARGB words that scripts may write as unsigned numbers.
         const lua_Number value = lua_isnumber(lua, i + 1) ? lua_tonumber(lua, i + 1) : -1.0;
         colors[static_cast<std::size_t>(i)] =
-            value < 0 ? FloatToInt(value) : static_cast<std::int32_t>(static_cast<std::uint32_t>(FloatToInt<std::int64_t>(value)));
+            value < 0 ? FloatToInt(value)
+                      : static_cast<std::int32_t>(static_cast<std::uint32_t>(FloatToInt<std::int64_t>(value)));
     }
     shop->ApplyVehicleColors(colors);
     return 0;
@@ -886,7 +890,8 @@ int LuaRGBAToNumber(lua_State* lua)
     for (int i = 0; i < 4; ++i)
         IntArgument(lua, i + 1, parts[i]);
     const auto byte = [](std::int32_t value) { return static_cast<std::uint8_t>(value & 0xff); };
-    lua_pushnumber(lua, static_cast<std::int32_t>(ArgbOf(byte(parts[3]), byte(parts[0]), byte(parts[1]), byte(parts[2]))));
+    lua_pushnumber(lua,
+                   static_cast<std::int32_t>(ArgbOf(byte(parts[3]), byte(parts[0]), byte(parts[1]), byte(parts[2]))));
     return 1;
 }
 

@@ -114,7 +114,8 @@ TEST_F(TeachingFrameTest, TheWebRadioOpensOnlyAWebAddressWithItsPlaceholdersFill
     Call("GC_OpenWebRadio('sh -c reboot')");
     SetOpenUrlHandler(previous);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], "https://radio.example/?r=" + std::to_string(game.GetPlayerDBID()) + "&l=" + language + "&m=" + language + "&t=1");
+    EXPECT_EQ(opened[0], "https://radio.example/?r=" + std::to_string(game.GetPlayerDBID()) + "&l=" + language +
+                             "&m=" + language + "&t=1");
 }
 
 TEST_F(TeachingFrameOnline, APlotIsAskedForOnceUntilTheServerAnswers)
@@ -142,8 +143,7 @@ TEST_F(TeachingFrameOnline, TheBodyShapeGoesInTheWireOrderWithinTheRacesLimits)
     Call("BS_ApplyBodySetting()");
     // 923 = 0x39B; Head 120, Breasts, Body and Chest 100, then the Pelvis (group 7) at 90 before the arms, Foot at
     // race 0's least, 85; four bytes of 100 and one reserved.
-    EXPECT_EQ(link->Received(923),
-              std::vector<ByteBuffer>{Hex("9B030000 78646464 5A646464 64645564 64646400")});
+    EXPECT_EQ(link->Received(923), std::vector<ByteBuffer>{Hex("9B030000 78646464 5A646464 64645564 64646400")});
 }
 
 TEST_F(TeachingFrameOnline, AConfirmedLookGoesOnceAndAMountColourNeedsAPlacedItem)
