@@ -116,8 +116,8 @@ private:
     /// The "BS_" and "BSF_" functions.
     static void RegisterAppearanceFunctions(lua_State* lua);
     void ResetPending();
-    /// Whether the appearance functions may act: the window exists and the item mall is on.
-    static bool IsShopActive();
+    /// Gives the placed mount item back to the bag, keeping the mount's model.
+    void UnlockVehicleItem();
     void SetPersonalColor(bool hair, std::uint32_t color, std::int32_t compare);
     void RestorePersonalColor(bool hair);
     void SetStyle(bool hair, std::int32_t index);

@@ -449,18 +449,23 @@ std::optional<CUI_TeachingFrame::MountItem> CUI_TeachingFrame::TakeVehicleItem()
     }
     cursor->Clear();
     if (m_vehicleSlot != held.position)
-        RemoveVehicleItem();
+        UnlockVehicleItem();
     item->PendingMark = kMountItemLock;
     m_vehicleSlot = held.position;
     return mount;
 }
 
-void CUI_TeachingFrame::RemoveVehicleItem()
+void CUI_TeachingFrame::UnlockVehicleItem()
 {
     // Only the shop's own mark is taken off: another window's lock on whatever lies there now stays.
     if (ItemFieldStruct* item = m_vehicleSlot >= 0 ? Role().GetBodyItem(m_vehicleSlot) : nullptr;
         item && item->PendingMark == kMountItemLock)
         item->PendingMark = 0;
+}
+
+void CUI_TeachingFrame::RemoveVehicleItem()
+{
+    UnlockVehicleItem();
     if (CUiModel* model = m_vehicleModel.Get())
         model->ReleaseModel();
     m_vehicleModel = nullptr;

@@ -4,6 +4,7 @@
 #include "WorldFixture.h"
 #include "game/packets/world/Other.h"
 #include "game/windows/hud/ObjectBloodBar.h"
+#include "game/windows/items/ItemClipboard.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "support/session/LoopbackTest.h"
 #include "support/session/ZoneLink.h"
@@ -11,17 +12,50 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-/// The teaching window in a world interface, with the health bars whose options it offers.
+constexpr std::int32_t kMountItem = 230001;
+constexpr std::int32_t kMountSkill = 490301;
+constexpr std::int32_t kMountMagic = 500301;
+constexpr std::int32_t kMount = 100501;
+constexpr std::int32_t kMountSlot = 3;
+
+/// The sample's data with a teaching tip, a colour of the shop and a mount item whose colours the shop changes.
+sample::GameDataSet ShopData()
+{
+    sample::GameDataSet data = sample::MakeSampleGameData();
+    TeachRow tip{};
+    tip.Numbers[0] = 1;
+    tip.Numbers[1] = 2;
+    tip.Numbers[2] = 3;
+    std::memset(tip.ShortText.bytes, 'S', sizeof tip.ShortText); // no zero: the text ends with its field
+    std::memcpy(tip.LongText.bytes, "Press C", 8);
+    data.AddRow(TableId::Teach, tip);
+    data.AddRow(TableId::ColoringShop, ColoringShopRow{7, 8, 0xff336699u, 9, 10});
+    GameObjDbStructEx& item = data.Add(ObjectKind::Item, kMountItem, "Painted Horse");
+    item.Item.ItemType = ItemKind::DyeableMount;
+    item.Item.UseType = ItemUse::Cast;
+    item.Item.IncMagic_Onuse = kMountSkill;
+    data.Add(ObjectKind::MagicCollect, kMountSkill).MagicCollect.Spells[0].MagicBaseID = kMountMagic;
+    MagicBody& magic = data.Add(ObjectKind::Magic, kMountMagic).Magic;
+    magic.MagicFunc = 1;
+    magic.Effect = 0x200000;
+    magic.RideID = kMount;
+    return data;
+}
+
+/// The teaching window in a world interface, with the health bars whose options it offers and the cursor.
 class TeachingFrameTest : public WorldFixture {
 protected:
     TeachingFrameTest()
-        : WorldFixture({&MakeInterfaceWindow<CUI_TeachingFrame>, &MakeInterfaceWindow<ObjectBloodBar>}, "COLORING_END")
+        : WorldFixture({&MakeInterfaceWindow<CUI_TeachingFrame>, &MakeInterfaceWindow<ObjectBloodBar>,
+                        &MakeInterfaceWindow<CItemClipboard>},
+                       "COLORING_END", ShopData())
     {
         CNetGlobal::GetPlayerRole().Reset();
         frame = CUI_TeachingFrame::GetInstance();
@@ -63,9 +97,13 @@ TEST_F(TeachingFrameTest, TheSmallFunctionsAnswerAsTheirTablesSay)
         {"BS_GetPlayerBoneScaleMaxMin(6)", "70 130"},
         {"BS_GetPlayerBoneScaleMaxMin(10)", "70 130"},
         {"BS_GetPlayerBoneScaleMaxMin(1)", "80 120"},
-        {"TeachingFrame_GetTeachCount()", "0"},
+        {"TeachingFrame_GetTeachCount()", "1"},
         {"GetTeachInfo(0)", ""},
-        {"GetTeachInfo(1)", ""},
+        {"GetTeachInfo(2)", ""},
+        {"GetTeachInfo(1)", "1 3 2 SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS Press C"},
+        {"BS_GetColorTableCount()", "1"},
+        {"BS_GetColorTable(1)", "8 0.2 0.4 0.6 10 9"},
+        {"BS_GetColorTable(2)", ""},
         {"BS_GetPlayerBoneScale(0)", "0"},
     };
     for (const auto& c : cases)
@@ -161,4 +199,63 @@ TEST_F(TeachingFrameOnline, AConfirmedLookGoesOnceAndAMountColourNeedsAPlacedIte
     EXPECT_EQ(sent[0], Layout(184, {{0, "62030000"}, {112, "FFFFFFFF FFFFFFFF"}}))
         << "nothing was changed, and no second password was entered";
     EXPECT_EQ(frame->GetPendingChange().faceStyle, AppearanceChange::kUnchanged);
+}
+
+TEST_F(TeachingFrameOnline, AMountItemFromTheCursorIsColouredAndGivenBack)
+{
+    game.SetItemMallEnabled(true);
+    ItemFieldStruct& item = *CNetGlobal::GetPlayerRole().GetBodyItem(kMountSlot);
+    item.ObjID = kMountItem;
+    item.Count = 1;
+    const std::int32_t colors[] = {0x11, 0x22, 0x33, 0x44};
+    std::memcpy(reinterpret_cast<std::uint8_t*>(&item) + 32, colors, sizeof colors);
+
+    Call("BS_GetVehicleItem()");
+    EXPECT_EQ(item.PendingMark, 0) << "an empty cursor holds no mount item";
+    CItemClipboard::GetInstance()->PickupBagItem(kMountItem, kMountSlot);
+    // The slot + 1, the item's icon, the mount and its four colours.
+    EXPECT_EQ(Call("BS_GetVehicleItem()"), "4  100501 17 34 51 68");
+    EXPECT_EQ(item.PendingMark, CUI_TeachingFrame::kMountItemLock);
+    EXPECT_TRUE(CItemClipboard::GetInstance()->IsEmpty());
+    EXPECT_EQ(Call("BS_GetVehicleInfo()"), "false false");
+
+    Call("BS_VehicleItemColorApply(17, 34, 51, 68)");
+    EXPECT_TRUE(link->Received(895).empty()) << "the same colours change nothing";
+    Call("BS_VehicleItemColorApply(-1, -1, -1, -1)");
+    // 895 = 0x37F: the kept colours, an empty second password, the bag place.
+    EXPECT_EQ(link->Received(895), std::vector<ByteBuffer>{Layout(88, {{0, "7F030000 11000000 22000000 33000000 "
+                                                                           "44000000"},
+                                                                       {84, "03000000"}})});
+    Call("BS_RemoveVehicleItem()");
+    EXPECT_EQ(item.PendingMark, 0);
+    EXPECT_EQ(Call("BS_GetVehicleInfo()"), "true true");
+}
+
+TEST_F(TeachingFrameOnline, ADyeIsRecordedAgainstTheWornColour)
+{
+    game.SetItemMallEnabled(true);
+    ItemFieldStruct& helmet = *CNetGlobal::GetPlayerRole().GetEqItem(0);
+    helmet.ObjID = sample::id::kLeatherVest;
+    helmet.Count = 1;
+    helmet.MainColor = 0xffffffffu;
+    Call("BS_SetEquipMainColor('helmet', 1, 1, 0, 0, 1, 1)");
+    EXPECT_EQ(frame->GetPendingChange().dyes[0].mainColor, 0u) << "without a preview nothing is recorded";
+    Call("BS_SetPlayer(CreateUIComponent('Model', 'ShopModel'))");
+    ASSERT_NE(frame->GetPlayerModel(), nullptr);
+    EXPECT_EQ(Call("BS_GetEquipmentMainColor(1)"), "1 1 1 1");
+
+    const AppearanceChange& change = frame->GetPendingChange();
+    Call("BS_SetEquipMainColor('helmet', 1, 1, 0, 0, 1, 1)");
+    EXPECT_EQ(change.dyes[0].mainColor, 0xffff0000u);
+    EXPECT_EQ(change.dyes[0].mainChanged, 1);
+    Call("BS_SetEquipMainColor('helmet', 1, 1, 1, 1, 1, 0)");
+    EXPECT_EQ(change.dyes[0].mainColor, 0xffffffffu);
+    EXPECT_EQ(change.dyes[0].mainChanged, 1) << "without a comparison the flag stays";
+    Call("BS_SetEquipMainColor('helmet', 1, 1, 1, 1, 1, 1)");
+    EXPECT_EQ(change.dyes[0].mainChanged, 0);
+    Call("BS_SetEquipSubColor('nothing', 2, 0, 1, 0, 1, 1)");
+    EXPECT_EQ(change.dyes[1].subColor, 0xff00ff00u);
+    EXPECT_EQ(change.dyes[1].subChanged, 0) << "an unknown part only records the colour";
+    Call("BS_RestoreColor('helmet', 1)");
+    EXPECT_EQ(change.dyes[0].mainColor, 0u);
 }
