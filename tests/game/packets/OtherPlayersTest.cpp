@@ -7,6 +7,7 @@
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
 #include "support/Hex.h"
+#include "support/Mutation.h"
 #include "support/engine/RunningEngine.h"
 #include "support/gamedata/GameDataFolder.h"
 #include "support/session/LoopbackTest.h"
@@ -316,4 +317,79 @@ TEST_F(OtherPlayersTest, OnlyAPathInsideTheMusicFolderIsMusic)
                  {"", false}};
     for (const auto& c : cases)
         EXPECT_EQ(CSkGlobalEventManager::IsMusicPath(c.path), c.music) << c.path;
+}
+
+TEST_F(OtherPlayersTest, EveryAnswerSurvivesDamageWithItsSpritesInView)
+{
+    CRoleSprite& player = AddSprite(kPlayerId, kObjectClass_Player);
+    static_cast<CSkalDev&>(game).SetPlayerSprite(&player);
+    CRoleSprite& other = AddSprite(kOtherId, kObjectClass_Player);
+    CRoleSprite& wolf = AddSprite(kWolfId, kObjectClass_Npc);
+
+    // A well-formed answer of each id that names the nearby player, the wolf or the player, as the server sends them.
+    const std::vector<ByteBuffer> answers = {
+        Relayed(RelayTargetRecord{RelayTargetRecord::kKind, kOtherId, kWolfId}, 12),
+        Layout(8 + 44, {{0, "61030000 2C000000 C8000000 02000200 'Ann'"}, {48, "01000000"}}),
+        Layout(1509 + 5, {{0, "65030000 01"}, {1508, "'Lyra'"}}),
+        Layout(1228, {{0, "6F030000 02000200 A10F0000"}, {1208, "01000000"}}),
+        Layout(41, {{0, "78030000 A10F0000 'Bram'"}, {40, "01"}}),
+        Layout(16, {{0, "79030000 01000100 00002041 04000000"}}),
+        Layout(12, {{0, "7A030000 03000300 02000000"}}),
+        Layout(72, {{0, "84030000 51340300"}, {20, "01000000"}}),
+        Layout(8, {{0, "85030000 00000000"}}),
+        Layout(12, {{0, "AD030000 01000000 01000000"}}),
+        Layout(12, {{0, "AD030000 00000000 05000000"}}),
+        Layout(8, {{0, "AE030000 FFFFFFFF"}}),
+        Layout(80, {{0, "D9030000 03000300 03000000 'x'"}, {76, "07000000"}}),
+        Layout(28, {{0, "DB030000 03000300 01000100 0000803F"}}),
+        Layout(17 + 24, {{0, "DC030000 01000100 01000000 00000000 'music\\sample\\meadow.mp3'"}}),
+        Layout(17 + 9, {{0, "DC030000 01000100 00000000 00000000 'stopmusic'"}}),
+    };
+    for (const ByteBuffer& answer : answers) {
+        std::int32_t id = 0;
+        std::memcpy(&id, answer.data(), sizeof id);
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(CNetGlobal::GetMainManager().OnServerPacket(3, answer)) << "the id has a handler";
+        ForEachDamagedCopy(
+            answer, [](std::span<const std::uint8_t> copy) { CNetGlobal::GetMainManager().OnServerPacket(3, copy); },
+            150);
+    }
+    // The module still takes a sound record after all that.
+    DeliverBytes(Relayed(RelayTargetRecord{RelayTargetRecord::kKind, kOtherId, kWolfId}, 12));
+    EXPECT_EQ(other.GetTarget(), &wolf);
+}
+
+TEST_F(OtherPlayersTest, TheServersMusicCommandsAreWholeTextsAndItsPathsStayInTheMusicFolder)
+{
+    SpriteSystem_Init();
+    CSkGlobalEventManager* events = GetGlobalEventManager();
+    ASSERT_NE(events, nullptr);
+    events->SetAmbientMusicEnabled(true);
+    const auto music = [](std::int32_t kind, std::string_view text) {
+        ByteBuffer bytes(16);
+        const std::int32_t head[] = {988, kPlayerId, kind, 0};
+        std::memcpy(bytes.data(), head, sizeof head);
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        bytes.push_back(0);
+        DeliverBytes(bytes);
+    };
+    const struct {
+        std::int32_t kind;
+        const char* text;
+        bool ambient; ///< the zone's own music afterwards
+    } steps[] = {
+        {0, "stopmusicnow", true},
+        {0, "stopmusic", false},
+        {0, "playmusi", false},
+        {0, "playmusic", true},
+        {1, "../sound/a.mp3", true},
+        {1, "/music/a.mp3", true},
+        {1, "", true},
+        {1, "music\\sample\\meadow.mp3", false},
+    };
+    for (const auto& step : steps) {
+        music(step.kind, step.text);
+        EXPECT_EQ(events->GetAmbientMusicEnabled(), step.ambient) << step.kind << " " << step.text;
+    }
+    SpriteSystem_Shutdown();
 }

@@ -6,6 +6,8 @@
 #include "game/windows/hud/ObjectBloodBar.h"
 #include "game/windows/items/ItemClipboard.h"
 #include "gamedata/role/RoleDataEx.h"
+#include "platform/files/FileSystem.h"
+#include "support/LogCapture.h"
 #include "support/session/LoopbackTest.h"
 #include "support/session/ZoneLink.h"
 #include "ui/web/WebBrowser.h"
@@ -113,6 +115,9 @@ TEST_F(TeachingFrameTest, TheSmallFunctionsAnswerAsTheirTablesSay)
     EXPECT_EQ(Call("BS_GetPlayerBoneScale(0)"), "100") << "the body starts unchanged";
     EXPECT_EQ(Call("BS_GetVehicleInfo()"), "true true");
     EXPECT_EQ(Call("BS_GetVehicleItemColor()"), "-7434610 -7434610 -7434610 -7434610");
+
+    Call("RunGlobalePlot(7)");
+    EXPECT_FALSE(frame->IsPlotPending()) << "a request that could not go waits for no answer";
 }
 
 TEST_F(TeachingFrameTest, TheOptionsReachTheGameAndTheHealthBars)
@@ -258,4 +263,30 @@ TEST_F(TeachingFrameOnline, ADyeIsRecordedAgainstTheWornColour)
     EXPECT_EQ(change.dyes[1].subChanged, 0) << "an unknown part only records the colour";
     Call("BS_RestoreColor('helmet', 1)");
     EXPECT_EQ(change.dyes[0].mainColor, 0u);
+}
+
+TEST_F(TeachingFrameOnline, TheSecondPasswordGoesAsTypedAndNoLogHoldsIt)
+{
+    const LogCapture log;
+    ASSERT_TRUE(platform::ReplaceFile("SkalDev.ini", "[Server]\nDebugMsg=1\n"));
+    game.LoadClientIni("SkalDev.ini");
+    ASSERT_TRUE(game.IsDebugMsgEnabled());
+    game.SetItemMallEnabled(true);
+    game.SetPassword("pw-secret-61");
+    ItemFieldStruct& item = *CNetGlobal::GetPlayerRole().GetBodyItem(kMountSlot);
+    item.ObjID = kMountItem;
+    item.Count = 1;
+    CItemClipboard::GetInstance()->PickupBagItem(kMountItem, kMountSlot);
+    Call("BS_GetVehicleItem()");
+    Call("BS_VehicleItemColorApply(1, -1, -1, -1)");
+    Call("BS_ApplySetting()");
+    const std::vector<ByteBuffer> colours = link->Received(895);
+    const std::vector<ByteBuffer> looks = link->Received(866);
+    ASSERT_EQ(colours.size(), 1u);
+    ASSERT_EQ(looks.size(), 1u);
+    // The server reads the password from a 64-byte field: at 20 in 895, at 120 in 866.
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(colours[0].data()) + 20), "pw-secret-61");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(looks[0].data()) + 120), "pw-secret-61");
+    EXPECT_FALSE(log.Contains("pw-secret-61"));
+    game.ClearPassword();
 }
