@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -61,10 +62,17 @@ class OtherPlayersTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        StartManagersOnce();
+        s_registry.emplace();
         NetCli_ChannelChild::Init();
         NetCli_OtherChild::Init();
     }
+    static void TearDownTestSuite()
+    {
+        NetCli_Other::_Release();
+        NetCli_Channel::_Release();
+        s_registry.reset();
+    }
+    static inline std::optional<PacketRegistryScope> s_registry;
 
     OtherPlayersTest()
     {

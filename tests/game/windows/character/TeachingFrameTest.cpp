@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,9 +73,15 @@ class TeachingFrameOnline : public TeachingFrameTest {
 protected:
     static void SetUpTestSuite()
     {
-        StartManagersOnce();
+        s_registry.emplace();
         NetCli_OtherChild::Init();
     }
+    static void TearDownTestSuite()
+    {
+        NetCli_Other::_Release();
+        s_registry.reset();
+    }
+    static inline std::optional<PacketRegistryScope> s_registry;
     TeachingFrameOnline() { link = std::make_unique<ZoneLink>(); }
     ~TeachingFrameOnline() override { link.reset(); }
 
