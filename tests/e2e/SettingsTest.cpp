@@ -22,6 +22,12 @@ constexpr int kFirstSliderY = kWindowTop + 70 + 8;
 constexpr int kApplyX = kWindowLeft + 40 + 55;
 constexpr int kButtonsY = kWindowTop + 300 - 20 - 14;
 constexpr int kCloseX = kWindowLeft + 320 - 40 - 55;
+// The login screen's Display button at the bottom right, left of Quit, and its window in the middle.
+constexpr int kLoginDisplayX = 1024 - 180 - 70;
+constexpr int kLoginDisplayY = 768 - 24 - 15;
+constexpr int kLoginSliderY = 384 - 240 / 2 + 70 + 8;
+constexpr int kLoginCloseX = kWindowLeft + 320 - 40 - 55;
+constexpr int kLoginCloseY = 384 + 240 / 2 - 20 - 14;
 constexpr std::uint32_t kThumbColor = sample::interface::ui_colors::kEdge & 0xFFFFFF;
 /// The view-distance slider runs from 0 to 2000, a volume slider from 0 to 100.
 constexpr float kViewDistanceRange = 2000.0f;
@@ -74,7 +80,8 @@ protected:
             << name << Log();
     }
 
-    /// From the login screen of a program that has just started into the world again.
+    /// From the login screen of a program that has just started into the world again, looking at its Display window
+    /// on the way.
     void EnterAgain()
     {
         Start();
@@ -84,6 +91,17 @@ protected:
         ASSERT_TRUE(shown);
         display.MoveMouse(kLeft + 20, kTop + 20);
         platform::SleepMs(300);
+
+        // The login screen's Display window shows the distance that the last run kept.
+        ClickAt(kLoginDisplayX, kLoginDisplayY);
+        const auto login = WaitForScreen("login display window", [](const ScreenDump& screen) {
+            return ThumbAt(screen, kLoginSliderY, 1000.0f, kViewDistanceRange);
+        });
+        KeepPicture("login display window");
+        EXPECT_TRUE(login && ThumbAt(*login, kLoginSliderY, 1000.0f, kViewDistanceRange)) << Log();
+        ClickAt(kLoginCloseX, kLoginCloseY);
+        ClickAt(kAccountX, kAccountY);
+
         const std::size_t logins = CountOf(223);
         const std::size_t entries = CountOf(215);
         ASSERT_TRUE(display.Type("sample"));

@@ -1,0 +1,58 @@
+-- The display window of the login screen: the same options as the world's, through the login's drop-down list.
+
+local selected = {}
+local loading = false
+
+function LoginDropDownList_Initialize(frame, show)
+end
+
+function LoginDropDownList_SetSelectedID(frame, id)
+  if frame then
+    selected[frame:GetName()] = id
+  end
+end
+
+function LoginDropDownList_GetSelectedID(frame)
+  return frame and selected[frame:GetName()] or 0
+end
+
+local function ShowResolution()
+  local index = selected["LSF_ResolutionDropDown"] or 1
+  if SYS_DispSet_GetNumDispModes() == 0 then
+    LoginDisplayFrameResolution:SetText("Screen: as it is")
+  else
+    LoginDisplayFrameResolution:SetText(string.format("Screen: %dx%d", SYS_DispSet_GetDispWidth(index - 1),
+      SYS_DispSet_GetDispHeight(index - 1)))
+  end
+end
+
+function LoginDisplay_OnShow()
+  SYS_DisplaySettings_OnShow()
+  local value = ViewDistanceSlider_GetValue()
+  loading = true
+  LoginViewDistanceSlider:SetValue(value)
+  loading = false
+  LoginViewDistanceSliderLabel:SetText("View distance")
+  LoginViewDistanceSliderValue:SetText(string.format("%d", value))
+  LoginWaterReflectionCheckButton:SetChecked(WaterReflectionCheckButton_IsChecked())
+  ShowResolution()
+end
+
+function LoginDisplay_OnSlider(slider)
+  local value = slider:GetValue()
+  LoginViewDistanceSliderValue:SetText(string.format("%d", value))
+  if not loading then
+    ViewDistanceSlider_SetValue(value)
+  end
+end
+
+function LoginDisplay_NextResolution()
+  local count = SYS_DispSet_GetNumDispModes()
+  if count == 0 then
+    return
+  end
+  selected["LSF_ResolutionDropDown"] = math.fmod(selected["LSF_ResolutionDropDown"] or 0, count) + 1
+  SYS_DispSet_SetResolutionNeedChange(true)
+  SYS_DispSet_SetNeedToBeWindowed(true)
+  ShowResolution()
+end
