@@ -180,6 +180,13 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     };
     ASSERT_TRUE(OpenTab(kWardrobeTabX, wardrobeShown)) << "the wardrobe tab shows its pieces";
     KeepPicture("character-wardrobe");
+    // The preview shows the player's own figure, in its red tunic.
+    const auto figure = WaitForScreen("preview", [](const ScreenDump& screen) {
+        return CountIn(screen, kPanelLeft, kPanelTop, kPanelLeft + 120, kPanelTop + 176, kFigureTunicColor, 40) > 100;
+    });
+    EXPECT_TRUE(figure &&
+                CountIn(*figure, kPanelLeft, kPanelTop, kPanelLeft + 120, kPanelTop + 176, kFigureTunicColor, 40) > 100)
+        << "the player's figure in the preview";
     EXPECT_LT(ColorAround(*Screen("no-tunic"), PartX(kTorsoCell), kPartY, kBlueTunicColor), 20)
         << "the page shows no tunic yet";
     bool previewed = false;

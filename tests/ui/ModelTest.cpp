@@ -3,6 +3,8 @@
 #include "ui/widgets/Model.h"
 #include "ui/widgets/Texture.h"
 
+#include "engine/resources/ResourceManager.h"
+
 #include <cmath>
 
 namespace {
@@ -68,6 +70,23 @@ TEST_F(ModelView, DrawsItsModelInItsRectangle)
     EXPECT_LE(box.bottom, 64);
     model.ReleaseModel();
     EXPECT_EQ(Draw().Count(IsNearRgb(kWhite, 60)), 0u);
+}
+
+TEST_F(ModelView, CopiesAModelByTheFileItWasLoadedFrom)
+{
+    scene.Engine().AddObject("Models/Crate.ros",
+                             *TestScene::Model(sample::Shape::Box({1, 1, 1}), *TestScene::Material(kRed)));
+    ISkEngine_ResourceManager* resources = ISkEngine_ResourceManager::GetInstance();
+    ASSERT_NE(resources, nullptr);
+    // A unit's figure keeps the name that its file gave it, which is not where the file lies.
+    const SkRef<CSkEntity> figure = resources->InstantiateEntity("Models/Crate.ros");
+    ASSERT_NE(figure.Get(), nullptr);
+    figure->SetObjectName("body");
+    model.CopyModel(figure.Get(), nullptr);
+    ASSERT_NE(model.GetModelEntity(), nullptr) << "the view loads the file that the figure came from";
+    EXPECT_NE(model.GetModelEntity(), figure.Get()) << "a copy of its own";
+    Place(model, 0, 0, 64, 64);
+    EXPECT_GT(Draw().Count(IsNearRgb(kWhite, 60)), 16u);
 }
 
 } // namespace

@@ -81,6 +81,8 @@ SkRef<CSkEntity> CSkEngine_ResourceManager::MakeInstance(const SkEntityEntry& en
     const auto source = SkCast<CSkEntity>(entry.object);
     const SkRef<CSkEntity> clone = source ? SkClone(*source) : nullptr;
     if (clone) {
+        // The clone is known by the file that it came from, as its source is.
+        clone->SetResourceName(source->GetResourceName());
         clone->GetDisposeEvent().RegisterHandler(GetGUID(), [count = entry.liveClones] {
             if (*count > 0)
                 --*count;

@@ -167,7 +167,9 @@ void CUiModel::CopyModel(CSkEntity* source, const CSkFusion_Mime* sourceMime)
         SetModel({});
         return;
     }
-    const char* name = source->GetObjectName();
+    // The same model is the file that the source was loaded from; the name stored in the file is only a label.
+    const char* file = source->GetResourceName();
+    const char* name = file && *file ? file : source->GetObjectName();
     SetModel(name ? name : "");
     ISkPaperdoll* from = SkEntity_FindBreadthFirst<ISkPaperdoll>(*source);
     ISkPaperdoll* to = m_model ? SkEntity_FindBreadthFirst<ISkPaperdoll>(*m_model) : nullptr;
