@@ -96,6 +96,8 @@ function MoveForwardStart() Note("forward on") end
 function MoveForwardStop() Note("forward off") end
 function Jump() Note("jump") end
 function SpellStopCasting() return false end
+function OnLoadMaintainFrame() end
+function UIScaleSlider_SetValue(value) end
 )";
 
 /// The sample interface in an interface manager of its own, over an empty scene of the client's window size.
