@@ -88,7 +88,8 @@ void BM_CardBookInit(benchmark::State& state)
     std::size_t listed = 0;
     for (std::int32_t family = 0; family < 16; ++family)
         listed += bench.book.GetFamily(family)->size();
-    if (listed != kCardCount || bare.size() != kCardCount)
+    // The sample's own few cards lie in the range too.
+    if (listed != bare.size() || bare.size() < static_cast<std::size_t>(kCardCount))
         return state.SkipWithError("the cards were not all found");
     state.counters["book_us"] = {bookUs, benchmark::Counter::kAvgIterations};
     state.counters["bare_us"] = {bareUs, benchmark::Counter::kAvgIterations};

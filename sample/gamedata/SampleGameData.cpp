@@ -2,6 +2,7 @@
 
 #include "sample/gamedata/CraftingData.h"
 #include "sample/gamedata/SampleCharacter.h"
+#include "sample/gamedata/SampleCompanions.h"
 #include "sample/gamedata/SampleMaps.h"
 #include "sample/gamedata/SampleQuests.h"
 
@@ -902,6 +903,7 @@ GameDataSet MakeSampleGameData()
     AddQuestsAndTalk(data);
     AddPartyAndFriends(data);
     AddCharacterLooks(data);
+    AddCompanions(data);
     return data;
 }
 

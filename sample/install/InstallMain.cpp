@@ -54,6 +54,8 @@ std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
     options.zone.social = true;
     // And the character's titles, wardrobe, ancillary titles and partners.
     options.zone.character = true;
+    // And the player's companions: two cubs, two phantoms and the first cards.
+    options.zone.companions = true;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view option = arguments[i];
         const bool hasValue = i + 1 < arguments.size();

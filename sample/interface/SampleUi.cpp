@@ -361,6 +361,9 @@ void AddSampleUiArt(PackageWriter& package)
         {"title_scroll", IconShape::Stone, 0xFFF0C0E0},
         {"partner_fox", IconShape::Diamond, 0xFFF07020},
         {"partner_owl", IconShape::Ring, 0xFFC0A080},
+        {"petegg", IconShape::Stone, 0xFFF0E8D0},
+        {"petfood", IconShape::Disc, 0xFFE07828},
+        {"petpick", IconShape::Rod, 0xFF7888A0},
         // The skills' and the buffs' icons.
         {"slash", IconShape::Blade, 0xFFF0E0C0},
         {"fireball", IconShape::Disc, 0xFFF07020},

@@ -64,6 +64,7 @@ std::unique_ptr<ZoneFeature> MakeMailFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakePlayerTradeFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeNpcTalkFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeBoardFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeCompanionsFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeSocialFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeGuildFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeCharacterFeature(ZoneScript& zone);

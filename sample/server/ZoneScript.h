@@ -57,6 +57,9 @@ struct ZoneOptions {
     /// The character's looks and titles: titles to choose, a custom one, a wardrobe with pieces, the ancillary titles
     /// with a title item, and two partners in the bag to collect.
     bool character = false;
+    /// The player's companions: two cubs in the pet places with the cub's food and tool, two phantoms and the cards
+    /// of the wolf and the villager.
+    bool companions = false;
     /// How long a fallen unit's corpse lies before it goes; the unit is back at its home a few seconds later.
     std::uint32_t corpseMs = 60000;
 };
@@ -348,6 +351,17 @@ struct ZoneLooks {
     bool given = false;
 };
 
+/// The player's pets, phantoms and cards as the zone keeps them, given once at the first entry.
+struct ZoneCompanions {
+    std::array<CultivatePet, PlayerStore::kPetCount> pets{};
+    std::array<PhantomRecord, PlayerStore::kPhantomCount> phantoms{};
+    std::array<std::int32_t, 2> phantomPair{};
+    /// A pet at work, and when its ore is dug up.
+    std::int32_t craftingPet = -1;
+    std::uint32_t craftEndsMs = 0;
+    bool given = false;
+};
+
 /// Everything the zone knows, in one place: its features keep nothing of their own.
 struct ZoneState {
     ZoneOptions options;
@@ -387,6 +401,7 @@ struct ZoneState {
     ZoneMailbox mailbox;
     ZonePlayerTrade playerTrade;
     ZoneSocial social;
+    ZoneCompanions companions;
     /// The player's answer to the other guild's invitation, once given.
     std::optional<bool> guildInviteAnswer;
     ZoneLooks looks;

@@ -60,6 +60,9 @@ sample::GameDataSet PetData()
     craft.RequiredSkill = 1;
     craft.ToolID = kTool;
     craft.ProductID = kProduct;
+    // The test's own craft and skill rows, without the sample's.
+    data.ClearRows(TableId::PetCraft);
+    data.ClearRows(TableId::PetSkill);
     data.SetRow(TableId::PetCraft, 0, craft);
     data.SetRow(TableId::PetSkill, 0, SkillRow(kSkillA, 0, 1));
     data.SetRow(TableId::PetSkill, 1, SkillRow(kSkillA, 1, 2));

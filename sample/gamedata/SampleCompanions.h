@@ -1,0 +1,37 @@
+#pragma once
+
+#include "sample/gamedata/GameDataSet.h"
+
+namespace sample {
+
+/// The player's companions: a wolf cub raised from its egg, with its food, a pick to dig with, the ore it digs up, its
+/// skills and a second cub to merge into it; two phantoms; and the cards of the wolf and the villager.
+void AddCompanions(GameDataSet& data);
+
+namespace pet_id {
+enum : std::int32_t {
+    /// The creatures that hatch from the two eggs.
+    kWolfCub = 101701,
+    kFoxCub,
+    kWolfEgg = 208001,
+    kFoxEgg,
+    kPetBiscuit,
+    kPetPick,
+    kPetOre,
+    /// The cubs' skills: a bite of three levels and a howl.
+    kBite = 495101,
+    kHowl,
+    kShade = 250000,
+    kWisp,
+    /// What opens the phantoms' window.
+    kPhantomKey = 549372,
+    /// The cards: two of the wolf, one of the villager and a rare one of the wolf.
+    kWolfCard = 770010,
+    kVillagerCard,
+    kPackLeaderCard,
+    kElderWolfCard,
+    kCardPower = 510701,
+};
+} // namespace pet_id
+
+} // namespace sample

@@ -1,0 +1,155 @@
+-- The pet window: six pet places, the chosen pet's look and values, and what the player does with it. Summoning
+-- takes a cast of five seconds that a move cancels; the food comes from the bag; the first craft row digs with the
+-- pet's tool; Merge puts the next pet into the chosen one. The pet key opens it.
+
+PetFrame_Pet = 1
+
+function PetFrame_OnLoad(frame)
+  frame:RegisterEvent("VARIABLES_LOADED")
+  for _, event in ipairs({"PET_FRAME_UPDATE", "PET_EQUIPMENT_UPDATE", "PET_FEED_INFO_UPDATE", "PET_NAME_UPDATE",
+                          "PET_SUMMON_SUCCEED", "PET_RETURN_SUCCEED", "PET_RELEASE_SUCCESS", "PET_TAKEOUT_SUCCESS",
+                          "PET_EGG_PUSH_OK", "PET_MIX_SUCESS", "PET_MIX_FAILED", "PET_CRAFTING_START",
+                          "PET_CRAFTING_END", "PET_CRAFT_START", "PET_CRAFT_END", "BAG_ITEM_UPDATE"}) do
+    frame:RegisterEvent(event)
+  end
+end
+
+function PetFrame_OnEvent(event)
+  if event == "VARIABLES_LOADED" then
+    if not GetBindingKey("TOGGLEPETFRAME") then
+      SetBindingKey("TOGGLEPETFRAME", "P")
+    end
+  elseif PetFrame:IsVisible() then
+    PetFrame_Update()
+  end
+end
+
+function PetFrame_Toggle()
+  if PetFrame:IsVisible() then
+    PetFrame:Hide()
+  else
+    PetFrame:Show()
+  end
+end
+
+function PetFrame_Choose(pet)
+  PetFrame_Pet = pet
+  PetFrame_Update()
+end
+
+-- The first pet food of the bag is the one to feed.
+function PetFrame_ChooseFood()
+  if GetPetFeedItem(-1) > 0 then
+    SetPetFeedItem(1)
+  end
+  PetFrame_Update()
+end
+
+function PetFrame_Rename()
+  local name = PetFrameNewName:GetText()
+  PetFrameNewName:ClearFocus()
+  if name ~= "" then
+    SetPetItemName(PetFrame_Pet, name)
+    PetFrameNewName:SetText("")
+  end
+end
+
+-- The chosen pet takes in the next one that there is.
+function PetFrame_Merge()
+  for other = 1, 6 do
+    if other ~= PetFrame_Pet and HasPetItem(other) then
+      SetPetMix(PetFrame_Pet, other, 0)
+      return
+    end
+  end
+end
+
+local function ShowSkill(row)
+  local text = getglobal("PetFrameSkill" .. row)
+  local learn = getglobal("PetFrameLearn" .. row)
+  if row > GetPetItemNumSkill(PetFrame_Pet) then
+    text:SetText("")
+    learn:Hide()
+    return
+  end
+  local name, _, learned, top, level, cost, needed = GetPetItemSkillInfo(PetFrame_Pet, row)
+  local line = string.format("%s  level %d", name or "?", level or 0)
+  if not learned then
+    line = string.format("%s  (not known)", name or "?")
+  end
+  if learned and top then
+    line = line .. "  highest"
+  elseif cost then
+    line = line .. string.format("  next: %d points, pet level %d", cost, needed or 0)
+  end
+  text:SetText(line)
+  learn:Show()
+end
+
+function PetFrame_Update()
+  for i = 1, 6 do
+    local button = getglobal("PetFramePet" .. i)
+    if HasPetItem(i) then
+      button:SetText(GetPetItemName(i))
+    else
+      button:SetText("-")
+    end
+  end
+  local pet = PetFrame_Pet
+  if not HasPetItem(pet) then
+    PetFrameName:SetText("No pet in this place")
+    for _, name in ipairs({"Loyalty", "Strength", "Talent", "State", "Skill1", "Skill2", "Craft", "Merge"}) do
+      getglobal("PetFrame" .. name):SetText("")
+    end
+    PetFrameModel:Hide()
+    return
+  end
+  PetFrameModel:Show()
+  PetFrameModel:SetPet(pet)
+  PetFrameName:SetText(string.format("%s  level %d", GetPetItemName(pet), GetPetItemLevel(pet)))
+  PetFrameLoyalty:SetText(string.format("Loyalty %d   Hunger %d", GetPetItemAbility(pet, "LOYAL"),
+                                        GetPetItemAbility(pet, "HUNGER")))
+  PetFrameStrength:SetText(string.format("STR %.1f  STA %.1f  AGI %.1f  INT %.1f  MND %.1f",
+                                         GetPetItemAbility(pet, "STR"), GetPetItemAbility(pet, "STA"),
+                                         GetPetItemAbility(pet, "AGI"), GetPetItemAbility(pet, "INT"),
+                                         GetPetItemAbility(pet, "MND")))
+  local points = GetPetItemSkillPoint(pet)
+  PetFrameTalent:SetText(string.format("Talent %.1f   Skill points %d", GetPetItemAbility(pet, "TALENT"), points))
+  if IsPetSummoned(pet) then
+    PetFrameState:SetText("At your side")
+  elseif IsPetCraftingStart(pet) then
+    PetFrameState:SetText("Digging")
+  else
+    PetFrameState:SetText("At home")
+  end
+
+  local foodName, foodIcon, foodCount = GetPetFeedFoodItem()
+  if foodIcon and foodIcon ~= "" then
+    PetFrameFoodIcon:SetTexture(foodIcon)
+    PetFrameFoodIcon:Show()
+    PetFrameFoodCount:SetText(foodCount or "")
+    PetFrameFoodLabel:SetText(foodName)
+  else
+    PetFrameFoodIcon:Hide()
+    PetFrameFoodCount:SetText("")
+    PetFrameFoodLabel:SetText("Click for food")
+  end
+
+  ShowSkill(1)
+  ShowSkill(2)
+
+  local tool = GetPetEquipmentItem(pet, "tools")
+  if GetPetNumCraftItems(pet) > 0 then
+    local product = GetPetCraftList(pet)
+    local line = string.format("%s digs for %s", tool or "", product or "")
+    if HasPetCraftHarvest(pet) then
+      local got, _, count = GetPetEquipmentItem(pet, "product1")
+      line = string.format("Dug up: %s x%d", got or "", count or 1)
+    end
+    PetFrameCraft:SetText(line)
+  else
+    PetFrameCraft:SetText("No tool")
+  end
+  local _, merged = GetPetMixDayMergeCount(pet)
+  PetFrameMerge:SetText(string.format("Merges today: %d", merged or 0))
+end
