@@ -64,6 +64,8 @@ constexpr int kAddPartnerX = kPanelLeft + 6 + 75;
 constexpr int kAddPartnerY = kPanelTop + 2 + 13;
 constexpr int kPartnerRowX = kPanelLeft + 6 + 109;
 constexpr int kPartnerRowY = kPanelTop + 36 + 13;
+constexpr int kCheckTitlesX = kPanelLeft + 6 + 78;
+constexpr int kCheckTitlesY = kPanelTop + 290 + 13;
 /// The first title that the renown tab offers to put on.
 constexpr int kRenownWearY = kPanelTop + 142 + 13;
 /// Where the state of the page's edit is written, gold while it is not saved.
@@ -77,6 +79,12 @@ constexpr Box kOverHead{512 - 90, 296, 512 + 90, 328};
 int LabelPixels(const ScreenDump& screen)
 {
     return CountIn(screen, kOverHead.left, kOverHead.top, kOverHead.right, kOverHead.bottom, 0x000000, 60);
+}
+
+/// The yellow of the system's lines in the chat log.
+int SystemTextPixels(const ScreenDump& screen)
+{
+    return CountIn(screen, 24, 544, 448, 712, 0xFFFF00, 60);
 }
 
 int CharacterPanel(const ScreenDump& screen)
@@ -293,6 +301,21 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     }));
     platform::SleepMs(1000);
     KeepPicture("character-renown");
+
+    // Check titles asks the server once; a second press within five minutes is refused in the chat.
+    ASSERT_TRUE(OpenTab(kTitlesTabX, rowShown(5)));
+    ASSERT_TRUE(PressUntilHeard(kCheckTitlesX, kCheckTitlesY, PG_Other_CtoL_ClientActionRequest::kPGId, 0));
+    const auto checks = Sent(PG_Other_CtoL_ClientActionRequest::kPGId);
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_EQ(checks[0].size(), 12u);
+    EXPECT_EQ(WordOf(checks[0], 4), 8);
+    EXPECT_EQ(WordOf(checks[0], 8), 0);
+    const int chatBefore = SystemTextPixels(*Screen("chat-before"));
+    Press(kCheckTitlesX, kCheckTitlesY);
+    const auto refused = WaitForScreen(
+        "checked-again", [&](const ScreenDump& screen) { return SystemTextPixels(screen) > chatBefore + 30; });
+    EXPECT_TRUE(refused && SystemTextPixels(*refused) > chatBefore + 30) << "the refusal in the chat";
+    EXPECT_EQ(Count(PG_Other_CtoL_ClientActionRequest::kPGId), 1) << "no second title check";
 
     // The scripts of the tabs ran without an error.
     EXPECT_EQ(Log().find("CharacterTabs.lua"), std::string::npos) << Log();
