@@ -2,7 +2,9 @@
 
 #include "sample/gamedata/SampleGameData.h"
 
+#include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -19,6 +21,13 @@ constexpr int kPositionXX = kMaintainLeft + 130 + 75;
 constexpr int kPositionXY = kMaintainTop + 40 + 2 * 30 + 12;
 constexpr int kAcceptX = kMaintainLeft + 300 + 55;
 constexpr int kAcceptY = kMaintainTop + 370 + 14;
+// The object editor's palette, which the editor's scale of 0.75 places and sizes: at 20, 300 of its frame, 720 wide,
+// its Apply button at 20, 284 of the palette, 110 by 28.
+constexpr int kEditorLeft = 20 * 3 / 4;
+constexpr int kEditorTop = 300 * 3 / 4;
+constexpr int kEditorApplyX = (20 + 20 + 55) * 3 / 4;
+constexpr int kEditorApplyY = (300 + 284 + 14) * 3 / 4;
+
 /// The zone's unit of that id, when it has one.
 const sample::ZoneUnit* Find(const ZoneScript& zone, std::int32_t gItemId)
 {
@@ -89,6 +98,59 @@ TEST_F(GmToolsTest, TheMaintenanceWindowPlacesAWolfThatTheZoneSpawnsAndMovesItWh
         const sample::ZoneUnit* wolf = Find(zone, kPlacedGItemId);
         return wolf && std::fabs(wolf->x - static_cast<float>(x)) < 0.01f;
     })) << "the zone moves the wolf";
+}
+
+TEST_F(GmToolsTest, TheObjectEditorPicksTheWolfAndSendsItsRecordBack)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    const auto seen = WaitForScreen("wolf", [](const ScreenDump& screen) { return UnitHealthBar(screen).has_value(); });
+    ASSERT_TRUE(seen && UnitHealthBar(*seen)) << "the health bar over the wolf";
+    const Box bar = *UnitHealthBar(*seen);
+
+    // "/objedit" shows the editor over the view; a click on the wolf asks the zone for its record.
+    Say("/objedit");
+    const auto shown = WaitForScreen("object editor", [](const ScreenDump& screen) {
+        return CountIn(screen, kEditorLeft + 100, kEditorTop + 2, kEditorLeft + 440, kEditorTop + 24, kTitleColor, 40) >
+               20;
+    });
+    KeepPicture("object editor");
+    ASSERT_TRUE(shown && CountIn(*shown, kEditorLeft + 100, kEditorTop + 2, kEditorLeft + 440, kEditorTop + 24,
+                                 kTitleColor, 40) > 20)
+        << Log();
+    const std::string modify = "? modify " + std::to_string(ZoneScript::kFighterGItemId);
+    const auto asked = [&] {
+        return WaitForServer([&](const sample::ScriptedServer& received, const ZoneScript&) {
+            return std::ranges::any_of(received.GamePackets(), [&](const auto& packet) {
+                return packet.Id() == 154 && packet.bytes.size() > 12 &&
+                       std::string(reinterpret_cast<const char*>(packet.bytes.data()) + 12) == modify;
+            });
+        });
+    };
+    bool picked = false;
+    for (const int y : {bar.bottom + 40, bar.bottom + 20, bar.bottom + 60}) {
+        ClickAt(bar.CentreX(), y);
+        if ((picked = asked()))
+            break;
+    }
+    ASSERT_TRUE(picked) << "the click on the wolf sends \"" << modify << "\" on the GM channel";
+    ASSERT_TRUE(Received(1250)) << "and asks for its path";
+    platform::SleepMs(1000);
+    KeepPicture("object editor with the wolf");
+
+    // Apply sends the empty path and the record, with the wolf's unit and where it stands.
+    ClickAt(kEditorApplyX, kEditorApplyY);
+    ASSERT_TRUE(Received(18)) << "the record goes back";
+    ASSERT_TRUE(Received(1252)) << "with its path";
+    const std::lock_guard lock(serverLock);
+    for (const auto& packet : server->GamePackets()) {
+        if (packet.Id() == 18) {
+            EXPECT_EQ(WordOf(packet.bytes, 4), ZoneScript::kFighterGItemId);
+            EXPECT_EQ(WordOf(packet.bytes, 8), sample::id::kWolf);
+        }
+    }
 }
 
 } // namespace
