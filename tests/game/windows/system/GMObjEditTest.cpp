@@ -258,6 +258,15 @@ TEST_F(GMObjEditTest, OnlyAFiniteAxisOfSomeLengthTurnsTheNpc)
     EXPECT_EQ(BoxText("GM_ObjEdit_OrientingAxisY"), "0.800");
 }
 
+TEST(GMObjEditFacing, AFacingALittleLongerThanOneStillGivesADirection)
+{
+    EXPECT_FLOAT_EQ(CGM_ObjEdit::FacingDegrees(CSkVector3(1.0000001f, 0.0f, 0.0f)), 0.0f);
+    EXPECT_FLOAT_EQ(CGM_ObjEdit::FacingDegrees(CSkVector3(-1.0000001f, 0.0f, 0.0f)), 180.0f);
+    EXPECT_NEAR(CGM_ObjEdit::FacingDegrees(CSkVector3(0.0f, 0.0f, 1.0f)), 270.0f, 1e-3f)
+        << "positive z turns the other way";
+    EXPECT_NEAR(CGM_ObjEdit::FacingDegrees(CSkVector3(0.0f, 0.0f, -1.0f)), 90.0f, 1e-3f);
+}
+
 TEST_F(GMObjEditTest, WaypointRowsShowThePathAndADeleteAfterANewPathIsChecked)
 {
     ObjPathPoint a = ObjPathPoint::Default();
