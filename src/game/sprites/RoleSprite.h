@@ -391,7 +391,11 @@ public:
     // ---- Movement -----------------------------------------------------------------------------------------------
 
     void MoveTo(const CSkVector3& point, bool turn = true);
-    void SetMoveVector(const CSkVector3& vector, float seconds, bool flag = false);
+    /// A `correction` move only puts the sprite back where the server has it; the mark ends with the move.
+    void SetMoveVector(const CSkVector3& vector, float seconds, bool flag = false, bool correction = false);
+    bool GetCorrectionFlag() const { return m_correcting != 0; }
+    /// The last step is forgotten, so that a jump in place is not taken for a step (a vehicle turns by its steps).
+    void ClearStepHistory() { m_previousPosition = GetPosition(); }
     CSkVector3 ComputeMoveVector(std::int32_t forward, std::int32_t strafe) const;
     bool Jump();
     void JumpTo(const CSkVector3& point);
@@ -413,6 +417,13 @@ public:
     void SetGravityDivisor(float value);
     float GetGravityDivisor() const { return m_gravityDivisor; }
     void SetSmoothTurning(bool on);
+    /// The server's switch for an object that faces a new direction at once rather than turning to it.
+    void SetInstantTurn(bool on)
+    {
+        m_instantTurn = on ? 1 : 0;
+        SetSmoothTurning(!on);
+    }
+    bool IsInstantTurn() const { return m_instantTurn != 0; }
     void SetActorMoveMode(std::int32_t value);
     void SetFollowTarget(CRoleSprite* target, float distance);
     void SetFollowTargetByPoints(CRoleSprite* target, std::string_view targetPoint, std::string_view ownPoint);
@@ -620,6 +631,46 @@ public:
     bool HasLabelMarkA() const { return IsCounterOn(kLabelMarkA); }
     bool HasLabelMarkB() const { return IsCounterOn(kLabelMarkB); }
 
+    // ---- Marks and values that the server sets ----------------------------------------------------------------
+
+    /// The display marks of the spawn and sprite-mode packets. Each marks the head label for rebuilding.
+    enum ServerMark : std::uint16_t {
+        kMarkPlayer = 0x0001,
+        kMarkItem = 0x0002,
+        kMarkDisplay02 = 0x0004,
+        kMarkDisplay10 = 0x0008,
+        kMarkDisplay40 = 0x0010,
+        kMark04 = 0x0020,
+        kMarkMode20 = 0x0040,
+    };
+    void SetPlayerFlag(bool on) { SetServerMark(kMarkPlayer, on); }
+    void SetItemFlag(bool on) { SetServerMark(kMarkItem, on); }
+    void SetDisplayFlag02(bool on) { SetServerMark(kMarkDisplay02, on); }
+    void SetDisplayFlag10(bool on) { SetServerMark(kMarkDisplay10, on); }
+    void SetDisplayFlag40(bool on) { SetServerMark(kMarkDisplay40, on); }
+    void SetMarkFlag04(bool on) { SetServerMark(kMark04, on); }
+    void SetModeFlag20(bool on) { SetServerMark(kMarkMode20, on); }
+    bool HasServerMark(ServerMark mark) const { return (m_serverMarks & mark) != 0; }
+    /// The name without the realm that a cross-realm zone puts in front of it.
+    void SetShortName(std::string name) { m_shortName = std::move(name); }
+    const std::string& GetShortName() const { return m_shortName; }
+    /// What touching the object does; the spawn keeps the sprite's when it sends 0.
+    void SetTouchAction(std::int32_t action) { m_touchAction = action; }
+    std::int32_t GetTouchAction() const { return m_touchAction; }
+    void SetTouchActionArg(std::int32_t value) { m_touchActionArg = value; }
+    std::int32_t GetTouchActionArg() const { return m_touchActionArg; }
+    /// A value that the server shows on the object; 0 for none.
+    void SetDisplayValue(std::int32_t value) { m_displayValue = value; }
+    std::int32_t GetDisplayValue() const { return m_displayValue; }
+    /// Whether the idle action that the spawn starts loops.
+    void SetIdleLoop(bool on) { m_idleLoop = on ? 1 : 0; }
+    bool IsIdleLoop() const { return m_idleLoop != 0; }
+    /// The find-party word that the board shows; bit 0 says that the character looks for a party.
+    static constexpr std::int32_t kFindingParty = 0x1;
+    void SetFindPartyState(bool on) { m_findParty = on ? m_findParty | kFindingParty : m_findParty & ~kFindingParty; }
+    bool GetFindPartyState() const { return (m_findParty & kFindingParty) != 0; }
+    std::int32_t GetFindPartyWord() const { return m_findParty; }
+
     // ---- Buffs and attached effects -----------------------------------------------------------------------------
 
     void AddBuff(std::int32_t casterId, std::int32_t buffId, float duration, std::int32_t power, const char* name,
@@ -674,6 +725,8 @@ public:
     void SetPassengerCount(std::int32_t count) { m_passengerCount = count < 0 ? 0 : count; }
     std::int32_t GetPassengerCount() const { return m_passengerCount; }
     std::int32_t GetSeatKind() const { return m_seatKind; }
+    /// The passenger seats of the mount that the sprite drives, 0 when it drives none.
+    std::int32_t GetMountSeatCount() const;
     bool SteersCarrier() const { return m_steersCarrier != 0; }
     void SetVehicleVector(std::int32_t value, float x, float y, float z);
     const CSkVector3& GetVehicleVector() const { return m_vehicleVector; }
@@ -774,6 +827,7 @@ private:
     // Values
     void SetFlag(std::uint8_t& bits, std::uint8_t mask, bool on) { bits = on ? bits | mask : bits & ~mask; }
     void SetRelationBit(std::uint8_t& bits, std::uint8_t mask, bool on);
+    void SetServerMark(ServerMark mark, bool on);
     // Buffs
     RoleBuff* FindBuff(const GameObjDbStructEx& magic, std::int32_t buffId, std::int32_t key);
     void RaiseCounters(const GameObjDbStructEx& magic, std::int32_t casterId);
@@ -942,5 +996,14 @@ private:
     std::uint8_t m_moveVectorFlag = 0;
     float m_sizeMultiplier = 0.0f;
     std::int32_t m_fallMotion = 103;
+    std::uint8_t m_correcting = 0;
+    std::uint8_t m_instantTurn = 0;
+    std::uint16_t m_serverMarks = 0;
+    std::string m_shortName;
+    std::int32_t m_touchAction = 0;
+    std::int32_t m_touchActionArg = 0;
+    std::int32_t m_displayValue = 0;
+    std::uint8_t m_idleLoop = 0;
+    std::int32_t m_findParty = 0;
     SkSubscription m_motionEvents;
 };

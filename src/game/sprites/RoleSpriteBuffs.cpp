@@ -600,6 +600,20 @@ std::int32_t CRoleSprite::GetMountBuffObject() const
     return 0;
 }
 
+std::int32_t CRoleSprite::GetMountSeatCount() const
+{
+    if (!IsMounted())
+        return 0;
+    // The mount buff's record says how many it carries besides the rider.
+    for (const RoleBuff& buff : m_buffs) {
+        if (buff.mountApplied) {
+            const GameObjDbStructEx* magic = MagicRecord(buff.buffId);
+            return magic ? std::max(magic->Magic.CarryCount, 0) : 0;
+        }
+    }
+    return 0;
+}
+
 // ---- Attached effects ----------------------------------------------------------------------------------------------
 
 void CRoleSprite::AttachEffect(std::string_view model, std::string_view point, std::int32_t option, float scale)

@@ -131,7 +131,7 @@ void CRoleSprite::MoveTo(const CSkVector3& point, bool turn)
     m_queuedDestination = point;
 }
 
-void CRoleSprite::SetMoveVector(const CSkVector3& vector, float seconds, bool flag)
+void CRoleSprite::SetMoveVector(const CSkVector3& vector, float seconds, bool flag, bool correction)
 {
     if (IsDead() || m_moveMode == 1 || m_moveMode == 2)
         return;
@@ -147,6 +147,9 @@ void CRoleSprite::SetMoveVector(const CSkVector3& vector, float seconds, bool fl
     default: break;
     }
     m_moveVectorFlag = flag ? 1 : 0;
+    // A stop keeps the mark until the next step, so that whoever stops a correction can still tell.
+    if (correction || seconds > 0.0f)
+        m_correcting = correction ? 1 : 0;
     m_moveVector = vector;
     m_moveTimeLeft = seconds;
 }
@@ -269,12 +272,14 @@ void CRoleSprite::SetMoveMode(std::int32_t mode)
         m_moveVector = {};
         m_moveTimeLeft = 0.0f;
         m_moveVectorFlag = 0;
+        m_correcting = 0;
         if (GetObjectClass() == 1 && m_actor)
             SetActorGroundFollowing(*m_actor, false);
     } else if (m_moveMode == 2 && mode == 0) {
         m_moveVector = {};
         m_moveTimeLeft = 0.0f;
         m_moveVectorFlag = 0;
+        m_correcting = 0;
         PlayAction(0, kChannelAuto);
     }
     m_moveMode = mode;
@@ -288,6 +293,7 @@ void CRoleSprite::SetPosition(const CSkVector3& position)
     m_moveVector = {};
     m_moveTimeLeft = 0.0f;
     m_moveVectorFlag = 0;
+    m_correcting = 0;
     m_destination = position;
     m_queuedDestination = position;
     IBaseSprite::SetPosition(position);
@@ -595,6 +601,7 @@ void CRoleSprite::MovementStep(float seconds)
             m_moveVector = {};
             m_moveTimeLeft = 0.0f;
             m_moveVectorFlag = 0;
+            m_correcting = 0;
         } else {
             SetMoveMode(0);
             const std::int32_t objectClass = GetObjectClass();
@@ -607,6 +614,7 @@ void CRoleSprite::MovementStep(float seconds)
         m_moveVector = {};
         m_moveTimeLeft = 0.0f;
         m_moveVectorFlag = 0;
+        m_correcting = 0;
         SetMoveMode(0);
     }
 

@@ -276,6 +276,14 @@ void CRoleSprite::SetRelationBit(std::uint8_t& bits, std::uint8_t mask, bool on)
     MarkLabelDirty();
 }
 
+void CRoleSprite::SetServerMark(ServerMark mark, bool on)
+{
+    const auto before = m_serverMarks;
+    m_serverMarks = static_cast<std::uint16_t>(on ? m_serverMarks | mark : m_serverMarks & ~mark);
+    if (m_serverMarks != before)
+        MarkLabelDirty();
+}
+
 void CRoleSprite::SetAttackable(bool on)
 {
     SetRelationBit(m_relationA, kRelAttackable, on);

@@ -192,6 +192,53 @@ TEST_F(WorldHandlersTest, ASpawnClampsAndTruncatesItsDirectionAndShowsTheDatabas
     EXPECT_EQ(game.FindSpriteByGItemID(0x40000), nullptr) << "an unknown object is ignored";
 }
 
+TEST_F(WorldHandlersTest, ASpawnKeepsTheServersMarksAndATouchActionOf0KeepsTheSpritesOwn)
+{
+    auto spawn = Spawn(0x31000, 0x31000, sample::id::kWolf, 0.0f);
+    spawn.spawn.modeBits |= SpawnMode::kPlayerFlag | SpawnMode::kDisplayFlag10 | SpawnMode::kModeFlag20 |
+                            SpawnMode::kMarkFlag04 | SpawnMode::kInstantTurn;
+    spawn.spawn.touchAction = 7;
+    spawn.spawn.touchActionArg = 3;
+    spawn.spawn.displayValue = 42;
+    spawn.spawn.idleAction = 22;
+    move.AddToPartition(spawn);
+    CRoleSprite* wolf = game.FindSpriteByGItemID(0x31000);
+    ASSERT_NE(wolf, nullptr);
+    EXPECT_TRUE(wolf->HasServerMark(CRoleSprite::kMarkPlayer)) << "an NPC takes it from mode bit 26";
+    EXPECT_TRUE(wolf->HasServerMark(CRoleSprite::kMarkDisplay10));
+    EXPECT_FALSE(wolf->HasServerMark(CRoleSprite::kMarkDisplay40));
+    EXPECT_TRUE(wolf->HasServerMark(CRoleSprite::kMarkMode20));
+    EXPECT_TRUE(wolf->HasServerMark(CRoleSprite::kMark04));
+    EXPECT_TRUE(wolf->IsInstantTurn());
+    EXPECT_TRUE(wolf->IsIdleLoop()) << "idle actions 21 to 26 loop";
+    EXPECT_EQ(wolf->GetTouchAction(), 7);
+    EXPECT_EQ(wolf->GetTouchActionArg(), 3);
+    EXPECT_EQ(wolf->GetDisplayValue(), 42);
+    EXPECT_EQ(wolf->GetShortName(), "Grey Wolf");
+
+    spawn.spawn.modeBits = SpawnMode::kVisible;
+    spawn.spawn.touchAction = 0;
+    spawn.spawn.touchActionArg = 0;
+    spawn.spawn.idleAction = 27;
+    move.AddToPartition(spawn);
+    EXPECT_FALSE(wolf->HasServerMark(CRoleSprite::kMarkPlayer));
+    EXPECT_FALSE(wolf->HasServerMark(CRoleSprite::kMark04));
+    EXPECT_FALSE(wolf->IsInstantTurn());
+    EXPECT_FALSE(wolf->IsIdleLoop());
+    EXPECT_EQ(wolf->GetTouchAction(), 7) << "0 keeps the sprite's";
+    EXPECT_EQ(wolf->GetTouchActionArg(), 0);
+
+    move.R_SetTouchAction(0x31000, 0);
+    move.R_SetSpriteValue(0x31000, 5);
+    EXPECT_EQ(wolf->GetTouchAction(), 0) << "the packet of its own replaces it whatever it is";
+    EXPECT_EQ(wolf->GetDisplayValue(), 5);
+
+    values.R_SetSpriteMode(0x31000, SpawnMode::kDisplayFlag40 | SpawnMode::kInstantTurn);
+    EXPECT_TRUE(wolf->HasServerMark(CRoleSprite::kMarkDisplay40));
+    EXPECT_FALSE(wolf->HasServerMark(CRoleSprite::kMarkDisplay10));
+    EXPECT_TRUE(wolf->IsInstantTurn());
+}
+
 TEST_F(WorldHandlersTest, AQuestObjectIsUsedAsItsGatherTypeSays)
 {
     const struct {
@@ -366,6 +413,47 @@ TEST_F(WorldHandlersTest, RunsThatTheServerOrdersEndWhereTheyWereSentWhateverThe
             SpriteSystem_DeleteAll();
         }
     }
+}
+
+TEST_F(WorldHandlersTest, ACorrectionRunIsNotStoppedByAStopAndIsCorrectedAgainWhileItRuns)
+{
+    CRoleSprite& other = OtherPlayer({0.0f, 0.0f, 0.0f});
+    other.CreateActor();
+    move.R_FixPositions({FixPositionRecord{other.GetId(), 20, 0, 0, 0}});
+    EXPECT_TRUE(other.GetCorrectionFlag());
+    EXPECT_NEAR(other.GetMoveTimeLeft(), 2.0f, 0.001f);
+
+    // A stop 20 units away would start a run of its own; one that stops a correction only stops.
+    move.ObjectMove(other.GetId(), PositionBlock{0.0f, 0.0f, 20.0f, 0.0f}, 0.0f, 0.0f, 0.0f, 0);
+    EXPECT_LE(other.GetMoveTimeLeft(), 0.0f);
+    EXPECT_TRUE(other.GetCorrectionFlag());
+    SpriteSystem_UpdateAll(0.05f);
+    EXPECT_FALSE(other.GetCorrectionFlag()) << "the mark goes with the next step";
+    move.ObjectMove(other.GetId(), PositionBlock{0.0f, 0.0f, 20.0f, 0.0f}, 0.0f, 0.0f, 0.0f, 0);
+    EXPECT_NEAR(other.GetMoveTimeLeft(), 2.0f, 0.01f) << "now the stop runs there";
+    for (int frame = 0; frame < 100 && other.GetMoveTimeLeft() > 0.0f; ++frame)
+        SpriteSystem_UpdateAll(0.05f);
+
+    move.R_FixPositions({FixPositionRecord{other.GetId(), 20, 0, 0, 0}});
+    ASSERT_TRUE(other.GetCorrectionFlag());
+    SpriteSystem_UpdateAll(0.05f);
+    // A sprite that travels is left alone by a batch correction, unless what it travels is one.
+    move.R_FixPositions({FixPositionRecord{other.GetId(), 0, 0, 60, 0}});
+    const float left = (CSkVector3(0.0f, 0.0f, 60.0f) - other.GetPosition()).Magnitude() / 10.0f;
+    EXPECT_NEAR(other.GetMoveTimeLeft(), left, 0.01f) << "the second correction replaces the first";
+
+    other.SetMoveVector(CSkVector3(0.0f, 0.0f, 10.0f), 3.0f, true);
+    EXPECT_FALSE(other.GetCorrectionFlag());
+    move.R_FixPositions({FixPositionRecord{other.GetId(), 20, 0, 0, 0}});
+    EXPECT_NEAR(other.GetMoveTimeLeft(), 3.0f, 0.001f) << "an ordinary move is not corrected";
+
+    for (int frame = 0; frame < 100 && other.GetMoveTimeLeft() > 0.0f; ++frame)
+        SpriteSystem_UpdateAll(0.05f);
+    move.R_FixPositions({FixPositionRecord{other.GetId(), 60, 0, 0, 0}});
+    ASSERT_TRUE(other.GetCorrectionFlag());
+    for (int frame = 0; frame < 200 && other.GetMoveTimeLeft() > 0.0f; ++frame)
+        SpriteSystem_UpdateAll(0.05f);
+    EXPECT_FALSE(other.GetCorrectionFlag()) << "it ends with its run";
 }
 
 TEST_F(WorldHandlersTest, JumpFactorsAreClampedAndAMoveNearRightAngleFaces271AndNaNTurnsNothing)

@@ -686,9 +686,12 @@ void NetCli_RoleValueChild::R_SetSpriteMode(std::int32_t GItemID, std::uint32_t 
     sprite->SetAuxFlagA(bit(SpawnMode::kFlagA02B04));
     sprite->SetGravity(bit(SpawnMode::kGravity));
     sprite->SetHorizontal(bit(SpawnMode::kHorizontal));
-    sprite->SetSmoothTurning(!bit(SpawnMode::kInstantTurn));
-    // PENDING(CRoleSprite::SetPlayerFlag): from bit 26; with the display flags 10 and 40 (bits 13, 14), the mode flag
-    // 20 (bit 20) and the mark flag 04 (bit 30).
+    sprite->SetInstantTurn(bit(SpawnMode::kInstantTurn));
+    sprite->SetPlayerFlag(bit(SpawnMode::kPlayerFlag));
+    sprite->SetDisplayFlag10(bit(SpawnMode::kDisplayFlag10));
+    sprite->SetDisplayFlag40(bit(SpawnMode::kDisplayFlag40));
+    sprite->SetModeFlag20(bit(SpawnMode::kModeFlag20));
+    sprite->SetMarkFlag04(bit(SpawnMode::kMarkFlag04));
 }
 
 void NetCli_RoleValueChild::R_SetRelationDisplay(std::int32_t GItemID, std::uint8_t relationBits)

@@ -330,9 +330,8 @@ void NetCli_MoveChild::R_ZoneNotify(std::int32_t value)
 
 void NetCli_MoveChild::R_SetTouchAction(std::int32_t GItemID, std::int32_t touchAction)
 {
-    // PENDING(CRoleSprite::SetTouchAction): the sprite of GItemID takes the touch action.
-    (void)GItemID;
-    (void)touchAction;
+    if (CRoleSprite* sprite = FindSprite(GItemID))
+        sprite->SetTouchAction(touchAction);
 }
 
 void NetCli_MoveChild::R_TransferEffect(std::int32_t GItemID, std::int32_t flag)
@@ -346,9 +345,8 @@ void NetCli_MoveChild::R_TransferEffect(std::int32_t GItemID, std::int32_t flag)
 
 void NetCli_MoveChild::R_SetSpriteValue(std::int32_t GItemID, std::int32_t value)
 {
-    // PENDING(CRoleSprite::SetDisplayValue): the sprite of GItemID shows the value.
-    (void)GItemID;
-    (void)value;
+    if (CRoleSprite* sprite = FindSprite(GItemID))
+        sprite->SetDisplayValue(value);
 }
 
 void NetCli_MoveChild::R_SetGuild(std::int32_t GItemID, std::int32_t guildId)

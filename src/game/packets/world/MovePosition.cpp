@@ -86,8 +86,7 @@ void RunTo(CRoleSprite& carrier, const CSkVector3& point, bool correction)
     toward = toward.Normalized() * speed;
     const CSkVector3 local = InOwnFrame(carrier, toward);
     // A speed of 0 makes the time infinite, which the sprite takes for not travelling.
-    carrier.SetMoveVector(local, distance / speed, true);
-    (void)correction; // PENDING(CRoleSprite::SetMoveVector): the fourth argument marks a position correction.
+    carrier.SetMoveVector(local, distance / speed, true, correction);
 }
 
 } // namespace
@@ -119,7 +118,7 @@ void NetCli_MoveChild::SetPos(std::int32_t GItemID, const PositionBlock& positio
 {
     CRoleSprite* sprite = PlaceAt(GItemID, position);
     if (sprite != nullptr) {
-        // PENDING(CRoleSprite::ClearStepHistory): the sprite's step history starts over.
+        sprite->ClearStepHistory();
         SpriteSystem_MoveStandingSprites(sprite->GetRootMount());
     }
     CGameMain* game = Game();
@@ -153,7 +152,7 @@ void NetCli_MoveChild::ObjectMove(std::int32_t GItemID, const PositionBlock& pos
     switch (static_cast<MoveType>(moveType)) {
     case MoveType::Turn: carrier->SetFacing(facing, false, false); return;
     case MoveType::SetPosition:
-        // PENDING(CRoleSprite::ClearStepHistory): the sprite's step history starts over.
+        sprite->ClearStepHistory();
         carrier->SetFacing(facing, true, true);
         if (own) {
             SL_MoveReport(GItemID, position.x, position.y, position.z, position.direction, 0, 0.0f, 0.0f, 0.0f, 0);
@@ -174,9 +173,10 @@ void NetCli_MoveChild::ObjectMove(std::int32_t GItemID, const PositionBlock& pos
     if (IsMover(*sprite)) {
         if (IsLocked(*carrier))
             return;
-        // PENDING(CRoleSprite::IsInstantTurn): a carrier that turns at once is faced with SetFacing (facing, true,
-        // false) instead of a target facing.
-        carrier->SetTargetFacing(facing.x, facing.y, facing.z);
+        if (carrier->IsInstantTurn())
+            carrier->SetFacing(facing, true, false);
+        else
+            carrier->SetTargetFacing(facing.x, facing.y, facing.z);
         CSkVector3 server(vx, vy, vz);
         if (carrier->IsInWater() && GetSpriteCollisionContainer() != nullptr)
             server.y = SkEntity_FindGroundHeight(server, CollisionContainer(), kWaterProbe, 0.0f);
@@ -202,7 +202,8 @@ void NetCli_MoveChild::ObjectMove(std::int32_t GItemID, const PositionBlock& pos
             carrier->SetPosition(destination);
             return;
         }
-        // PENDING(CRoleSprite::GetCorrectionFlag): nothing more while the carrier corrects its position.
+        if (carrier->GetCorrectionFlag())
+            return;
         const float distance = (destination - carrier->GetPosition()).Magnitude();
         if (distance > kStopPlaceDistance)
             carrier->SetPosition(destination);
@@ -336,8 +337,8 @@ void NetCli_MoveChild::R_FixPositions(const std::vector<FixPositionRecord>& posi
         CRoleSprite* sprite = FindSprite(record.GItemID);
         if (sprite == nullptr || IsPlayer(record.GItemID))
             continue;
-        if (sprite->GetMoveTimeLeft() >= kFixTravelling)
-            continue; // PENDING(CRoleSprite::GetCorrectionFlag): a sprite that corrects its position is taken too.
+        if (sprite->GetMoveTimeLeft() >= kFixTravelling && !sprite->GetCorrectionFlag())
+            continue;
         CRoleSprite* carrier = sprite->GetRootMount();
         const CSkVector3 point(static_cast<float>(record.x), static_cast<float>(record.y),
                                static_cast<float>(record.z));

@@ -34,6 +34,8 @@ constexpr float kSnapProbe = 30.0f;
 constexpr float kFadeInSeconds = 1.0f;
 constexpr float kTravellingSeconds = 0.01f;
 constexpr std::int32_t kPickupAction = 15;
+constexpr std::int32_t kLoopingIdleFirst = 21; ///< the idle actions from here ...
+constexpr std::int32_t kLoopingIdleLast = 26;  ///< ... to here loop
 constexpr std::int32_t kCrowdedZoneModels = 50;
 constexpr std::int32_t kModelLimit = 250;
 constexpr std::uint32_t kMemoryLoadLimit = 96; ///< percent
@@ -233,8 +235,9 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
         sprite->SetNameTitleEnabled(!Bit(spawn.modeBits, SpawnMode::kNameTitleHidden));
         sprite->SetNameTitleVisible(game->GetNPCTitleVisible());
         sprite->SetTitleText(database->GetStringOrKey(record->NPC.TitleName.View()).c_str());
-        // PENDING(CRoleSprite::SetPlayerFlag): from mode bit 26; with SetAlwaysArmed from the record's weapon display
-        // byte, SetDisplayFlag02 from its display flags and the loading-time NPC mark (CGameMain::AddLoadingSpawn).
+        sprite->SetPlayerFlag(Bit(spawn.modeBits, SpawnMode::kPlayerFlag));
+        // PENDING(NpcBody::WeaponDisplay): SetAlwaysArmed from the record's weapon display byte, SetDisplayFlag02 from
+        // its display flags and the loading-time NPC mark (CGameMain::AddLoadingSpawn).
         break;
     case ObjectKind::Item:
         shadowMode = kShadowMode_None;
@@ -242,16 +245,19 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
             sprite->SetObjectClass(kObjectClass_SpellObject);
             sprite->SetRelationFlag08(false);
             sprite->SetNameTitleEnabled(false);
-            // PENDING(CRoleSprite::SetItemFlag): the item flag is set and the player flag cleared.
+            sprite->SetPlayerFlag(false);
+            sprite->SetItemFlag(true);
         }
         break;
     case ObjectKind::Mine: {
         shadowMode = kShadowMode_None;
         sprite->SetTargetable(true);
         sprite->SetNameTitleEnabled(false);
+        sprite->SetPlayerFlag(false);
+        sprite->SetItemFlag(false);
         const std::int32_t mineKind = record->Mine.ItemType;
         if (mineKind >= 0 && mineKind < static_cast<std::int32_t>(std::size(kMineInteractions))) {
-            // PENDING(CRoleSprite::SetTouchAction): kMineInteractions[mineKind].touchAction.
+            sprite->SetTouchAction(kMineInteractions[mineKind].touchAction);
             sprite->SetInteractionKind(kMineInteractions[mineKind].interaction);
         }
         break;
@@ -285,8 +291,8 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
     // kInteractPickup and does not fade in.
     (void)kPickupAction;
 
-    // PENDING(CRoleSprite::SetMarkFlag04): from mode bit 30.
-    sprite->SetSmoothTurning(!Bit(spawn.modeBits, SpawnMode::kInstantTurn));
+    sprite->SetMarkFlag04(Bit(spawn.modeBits, SpawnMode::kMarkFlag04));
+    sprite->SetInstantTurn(Bit(spawn.modeBits, SpawnMode::kInstantTurn));
     sprite->SetTitleIconVisible(game->GetTitleIconVisible());
     sprite->SetShadowMode(shadowMode);
     const CSkVector3 up(spawn.up[0], spawn.up[1], spawn.up[2]);
@@ -299,17 +305,18 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
     }
     if (fadeIn)
         sprite->StartFade(false, kFadeInSeconds);
-    // PENDING(CRoleSprite::ClearStepHistory): the sprite's step history starts over.
+    sprite->ClearStepHistory();
 
     sprite->SetRealmId(packet.realmId);
     sprite->SetGoodEvil(spawn.goodEvil, 0.0f);
     sprite->SetName(displayName.c_str(), true);
-    (void)shortName; // PENDING(CRoleSprite::SetShortName): the name without its realm.
+    sprite->SetShortName(shortName);
     sprite->SetClass(spawn.mainClass, spawn.subClass);
     sprite->SetLevel(spawn.level, spawn.subLevel);
     sprite->SetSex(spawn.sex);
     sprite->SetRace(race);
-    // PENDING(CRoleSprite::SetDisplayFlag10): and SetDisplayFlag40, from mode bits 13 and 14.
+    sprite->SetDisplayFlag10(Bit(spawn.modeBits, SpawnMode::kDisplayFlag10));
+    sprite->SetDisplayFlag40(Bit(spawn.modeBits, SpawnMode::kDisplayFlag40));
 
     std::int32_t maxBars[2] = {};
     std::int32_t bars[2] = {};
@@ -339,7 +346,7 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
 
     const bool npc = IsNpcKind(kind);
     if (npc) {
-        // PENDING(CRoleSprite::SetIdleLoop): on for idle actions 21 to 26, off for the others.
+        carrier->SetIdleLoop(spawn.idleAction >= kLoopingIdleFirst && spawn.idleAction <= kLoopingIdleLast);
         carrier->PlayAction(spawn.idleAction, CRoleSprite::kChannelAuto, false, nullptr);
     }
     const bool carrierIdle = carrier->GetMoveTimeLeft() < kTravellingSeconds;
@@ -362,12 +369,15 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
         !game->AddPendingPlacement(packet.GItemID, spawnPosition))
         carrier->SnapToGround(kSnapProbe);
 
-    // PENDING(CRoleSprite::SetTouchAction): a touch action other than 0 replaces the sprite's, its argument is kept,
-    // and SetModeFlag20 follows mode bit 20.
+    if (spawn.touchAction != 0)
+        sprite->SetTouchAction(spawn.touchAction);
+    sprite->SetTouchActionArg(spawn.touchActionArg);
+    sprite->SetModeFlag20(Bit(spawn.modeBits, SpawnMode::kModeFlag20));
     SetRelationDisplay(*sprite, spawn.relationBits);
 
     DoAction(packet.GItemID, spawn.actionBits, 0);
-    // PENDING(CRoleSprite::SetPlayerFlag): a player's sprite gets its player flag.
+    if (isPlayerKind)
+        sprite->SetPlayerFlag(true);
 
     if (spawn.objectId >= kQuestObjectFirst && spawn.objectId < kQuestObjectEnd) {
         ++behaviours;
@@ -411,9 +421,8 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
 
     if (spawn.carriedFlagId != 0)
         sprite->SetCarriedFlag(spawn.carriedFlagId);
-    if (spawn.displayValue != 0) {
-        // PENDING(CRoleSprite::SetDisplayValue): the sprite display value of the spawn.
-    }
+    if (spawn.displayValue != 0)
+        sprite->SetDisplayValue(spawn.displayValue);
     if (kind == ObjectKind::QuestNPC && !record->NPC.szLuaDisplayScript.View().empty()) {
         CUI_QuestBook* book = CUI_QuestBook::GetInstance();
         if (book != nullptr && book->CheckScriptCondition(record->NPC.szLuaDisplayScript.View())) {

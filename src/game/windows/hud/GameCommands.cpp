@@ -8,6 +8,7 @@
 #include "engine/renderer/Camera.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
+#include "game/packets/character/RoleValue.h"
 #include "game/packets/combat/Attack.h"
 #include "game/packets/login/GSrvConnect.h"
 #include "game/packets/quests/Instance.h"
@@ -870,10 +871,24 @@ int CheckMultiMount(lua_State* lua)
     return 2;
 }
 
-int GetFindPartyState(lua_State* /*lua*/)
+int SetFindPartyState(lua_State* lua)
 {
-    // PENDING(CRoleSprite::GetFindPartyState): the player sprite's find-party bit.
+    CRoleSprite* player = Player();
+    const bool on = lua_toboolean(lua, 1) != 0;
+    if (player == nullptr || player->GetFindPartyState() == on)
+        return 0;
+    player->SetFindPartyState(on);
+    if (InterfaceManager* manager = Manager())
+        if (CUi* ui = manager->GetLoginUi())
+            ui->SendEvent("PLAYER_FINDPARTY_UPDATE");
+    NetCli_RoleValue::SL_FindPartyRequest(player->GetFindPartyWord());
     return 0;
+}
+
+int GetFindPartyState(lua_State* lua)
+{
+    const CRoleSprite* player = Player();
+    return player != nullptr ? PushBool(lua, player->GetFindPartyState()) : 0;
 }
 
 int Roll(lua_State* /*lua*/)
@@ -1023,7 +1038,8 @@ constexpr Command kCommands[] = {
     {"AcceptRideMount", AcceptRideMount}, {"DeclineRideMount", DeclineRideMount},
     {"LeaveRideMount", LeaveRideMount}, {"CheckMultiMount", CheckMultiMount},
     {"SendWedgePointReport", SendWedgePointReport}, {"CancelWedgePointReport", CancelWedgePointReport},
-    {"GetFindPartyState", GetFindPartyState}, {"Roll", Roll}, {"RunGlobalePlot", RunGlobalePlot}, {"GetInstanceRecordInfo", GetInstanceRecordInfo},
+    {"SetFindPartyState", SetFindPartyState}, {"GetFindPartyState", GetFindPartyState}, {"Roll", Roll},
+    {"RunGlobalePlot", RunGlobalePlot}, {"GetInstanceRecordInfo", GetInstanceRecordInfo},
     {"AcceptInstanceRecord", AcceptInstanceRecord}, {"DeclineInstanceRecord", DeclineInstanceRecord},
 
     {"ResetControlArgument", ResetControlArgument},

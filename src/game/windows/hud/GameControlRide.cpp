@@ -38,13 +38,6 @@ CRoleSprite* Player()
     return g_pGameMain ? g_pGameMain->GetPlayerSprite() : nullptr;
 }
 
-/// The passenger seats of the mount that the sprite drives.
-std::int32_t MountSeats(CRoleSprite& /*sprite*/)
-{
-    // PENDING(CRoleSprite::GetMountSeatCount): the passenger seats of the mount the sprite drives, 0 when not mounted.
-    return 0;
-}
-
 /// The riders of the sprite's outermost carrier, less the driver.
 std::int32_t OtherRiders(CRoleSprite& sprite)
 {
@@ -63,7 +56,7 @@ void CGameControl::InviteRideMount(CRoleSprite* target)
         return Warning("SYS_MOUNT_ERROR_NONE");
     if (player->GetMountId() != 0)
         return Warning("SYS_MOUNT_NOT_ACTIVE");
-    const std::int32_t seats = MountSeats(*player);
+    const std::int32_t seats = player->GetMountSeatCount();
     if (seats <= 0)
         return Warning("SYS_MOUNT_CANT_CARRY");
     if (OtherRiders(*player) >= seats)
@@ -122,7 +115,7 @@ void CGameControl::AnswerRideInvite(bool accept)
         return Warning("SYS_MOUNT_TARGET_FAR");
     if (!inviter->IsMounted() || inviter->GetMountId() != 0)
         return Warning("SYS_MOUNT_ERROR");
-    const std::int32_t seats = MountSeats(*inviter);
+    const std::int32_t seats = inviter->GetMountSeatCount();
     if (seats <= 0 || OtherRiders(*inviter) >= seats)
         return Warning("SYS_MOUNT_ERROR_2");
     if (player->GetOverrideActor() != nullptr)
