@@ -35,6 +35,13 @@ std::int32_t UnixTime32()
     return static_cast<std::int32_t>(platform::UnixTime());
 }
 
+double OleDateToUnixTime(double days)
+{
+    constexpr double kDaysTo1970 = 25569.0;
+    constexpr double kSecondsPerDay = 86400.0;
+    return (days - kDaysTo1970) * kSecondsPerDay;
+}
+
 std::string FormatTime32(std::int32_t seconds)
 {
     if (seconds < 0)

@@ -943,6 +943,8 @@ private:
     void UpdateMemoryWarning(float elapsed);
     void UpdateNetworkQuality(double now);
     void UpdateZoneTracking();
+    /// VIP starts with its announcement in the next update, and ends with a line of its own.
+    void UpdateVipState();
     void UpdatePlayTimeQuota(std::int32_t seconds, float elapsed);
     /// Below two hours of play time a party member leaves the party, at most once in 30 seconds.
     void LeavePartyWithoutQuota(double now);

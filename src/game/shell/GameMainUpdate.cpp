@@ -27,6 +27,7 @@
 #include "platform/os/Clock.h"
 #include "platform/services/TicketPlatform.h"
 #include "platform/text/Ascii.h"
+#include "util/ClockTexts.h"
 #include "util/TextLog.h"
 
 #include <lua.hpp>
@@ -357,8 +358,7 @@ void CGameMain::InWorldUpdate()
         m_world.reportTimes[1] = now;
         SendStatusReport();
     }
-    // PENDING(RoleDataEx::GetVipEndDate): VIP begins and ends by the role's VIP end date against the server time,
-    // with "SYS_VIP" and "SYS_VIP_INVALID" in the chat.
+    UpdateVipState();
     UpdateMemoryWarning(elapsed);
     if (now - m_inWorld.lastSampleTime > kSecondSampleInterval) {
         m_inWorld.lastSampleTime = now;
@@ -469,6 +469,23 @@ void CGameMain::UpdateZoneTracking()
 std::int32_t QuotaMinutes(std::int32_t seconds)
 {
     return (seconds + 59) / 60;
+}
+
+void CGameMain::UpdateVipState()
+{
+    if (m_inWorld.vipActive && !m_inWorld.vipAnnounced) {
+        m_inWorld.vipAnnounced = true;
+        SendChatSystemMessage(GameData().GetString("SYS_VIP"));
+    }
+    // Against the server time as it was last told, not as the clock carries it on.
+    const double end = OleDateToUnixTime(CNetGlobal::GetPlayerRole().GetVipEndDate()) -
+                       static_cast<double>(m_clock.serverTimeZone) * 3600.0;
+    if (end > static_cast<double>(m_clock.serverTime)) {
+        m_inWorld.vipActive = true;
+    } else if (m_inWorld.vipActive) {
+        m_inWorld.vipActive = false;
+        SendChatSystemMessage(GameData().GetString("SYS_VIP_INVALID"));
+    }
 }
 
 void CGameMain::UpdatePlayTimeQuota(std::int32_t seconds, float elapsed)

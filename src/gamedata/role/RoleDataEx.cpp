@@ -234,6 +234,7 @@ void RoleDataEx::Reset()
     m_attr.Reset();
     ReleaseOwned();
     m_attr.FirstBuild = true;
+    m_titleShown = false;
 }
 
 void RoleDataEx::ReleaseOwned()

@@ -430,6 +430,9 @@ public:
     bool HasCard(std::int32_t id) const;
     bool AddCard(std::int32_t id);
     bool RemoveCard(std::int32_t id);
+    /// Whether the role shows its title, as the server last said.
+    void SetTitleShown(bool shown) { m_titleShown = shown; }
+    bool IsTitleShown() const { return m_titleShown; }
     bool CanEarnTitle(std::int32_t titleId) const;
     /// Sets the bit of every title of levels that the role now qualifies for.
     void RebuildLevelTitles();
@@ -445,6 +448,10 @@ public:
 
     std::int32_t GetMoney() const { return m_store->Money; }
     std::int32_t GetAccountMoney() const { return m_store->AccountMoney; }
+    /// The bonus money, role value 44.
+    std::int32_t GetBonusMoney() const { return m_store->Points; }
+    /// The end of the VIP benefits, in days since 1899-12-30.
+    double GetVipEndDate() const { return m_store->VipEndDate; }
     /// False, changing nothing, for a result outside 0..999999999.
     bool AddMoney(std::int64_t delta, bool count = true);
     bool AddAccountMoney(std::int64_t delta, bool count = true, bool consumeLedger = false);
@@ -598,6 +605,7 @@ private:
     SocialBlock* m_social;
     std::int32_t m_honorValue = -1;
     bool m_billboardAnonymous = false;
+    bool m_titleShown = false;
 };
 
 /// The player's role, which holds its relation, store and scratch blocks itself. The network layer keeps the one of

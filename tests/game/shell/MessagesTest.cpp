@@ -2,8 +2,12 @@
 
 #include "game/interface/ErrorList.h"
 #include "game/packets/NetGlobal.h"
+#include "game/windows/social/ChatFrame.h"
 #include "gamedata/role/RoleDataEx.h"
+#include "platform/files/FileSystem.h"
+#include "sample/gamedata/SampleGameData.h"
 #include "support/engine/RunningEngine.h"
+#include "support/gamedata/GameDataFolder.h"
 #include "support/interface/ScriptProbe.h"
 #include "ui/lua/Scripts.h"
 
@@ -153,4 +157,68 @@ TEST_F(MessagesTest, ANewJobChangesExperienceAbilitiesAndSkills)
         expected += "PLAYER_INVENTORY_CHANGED=" + std::to_string(slot) + ";";
     expected += "PLAYER_SKILLED_CHANGED=" + std::to_string(21) + ";";
     EXPECT_EQ(Global("heard"), expected);
+}
+
+namespace {
+
+sample::GameDataSet VipTexts()
+{
+    sample::GameDataSet data = sample::MakeSampleGameData();
+    data.SetString("SYS_VIP", "VIP");
+    data.SetString("SYS_VIP_INVALID", "VIP ended");
+    return data;
+}
+
+/// A game main object with the chat window, whose system lines a listener writes down.
+class VipTest : public ::testing::Test {
+protected:
+    VipTest() : folder(VipTexts())
+    {
+        // The game data has a folder of its own; the interface's files go where the resources are read from.
+        const std::string folder = engine.Resources().GetRootPath() + "Interface/WorldXml";
+        platform::CreateFolders(folder);
+        platform::ReplaceFile(folder + "/worldxml.toc", "Listener.xml\n");
+        platform::ReplaceFile(folder + "/Listener.xml",
+                              ListenerLayout("CHAT_MSG_SYSTEM", R"(heard = (heard or "") .. tostring(arg1) .. ";")"));
+        game.InstallInterface(std::make_unique<InterfaceManager>(
+            engine.Resources().GetRootPath(), nullptr, InterfaceWindowTable{{}, {&MakeInterfaceWindow<CChatFrame>}}));
+        LoadWorldInterface(*game.GetInterfaceManager());
+        game.SetElapsed(1.0f);
+    }
+    ~VipTest() override { CNetGlobal::GetPlayerRole().Reset(); }
+
+    std::string Heard()
+    {
+        lua_State* lua = game.GetInterfaceManager()->GetLuaState();
+        lua_getglobal(lua, "heard");
+        const char* value = lua_tostring(lua, -1);
+        std::string text = value != nullptr ? value : "";
+        lua_pop(lua, 1);
+        return text;
+    }
+
+    InTempFolder here;
+    RunningEngine engine;
+    GameDataFolder folder;
+    TestGameMain game;
+};
+
+} // namespace
+
+TEST_F(VipTest, VipIsAnnouncedOnceAfterItBeginsAndItsEndIsToldByTheServersTimeInItsZone)
+{
+    // Day 25570 is 1970-01-02: 86400 seconds, less the server's two hours.
+    CNetGlobal::GetPlayerRole().Store().VipEndDate = 25570.0;
+    game.SetServerTime(86400 - 7200 - 1, 2);
+    game.InWorldUpdate();
+    EXPECT_EQ(Heard(), "") << "told the update after it begins";
+    game.InWorldUpdate();
+    game.InWorldUpdate();
+    EXPECT_EQ(Heard(), "VIP;");
+
+    game.SetServerTime(86400 - 7200, 2);
+    game.InWorldUpdate();
+    EXPECT_EQ(Heard(), "VIP;VIP ended;");
+    game.InWorldUpdate();
+    EXPECT_EQ(Heard(), "VIP;VIP ended;") << "an end is told once";
 }

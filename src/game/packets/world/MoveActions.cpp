@@ -259,7 +259,7 @@ void NetCli_MoveChild::R_SetTitle(std::int32_t GItemID, std::int32_t titleId, bo
     if (IsPlayer(GItemID)) {
         PlayerRoleObject& role = CNetGlobal::GetPlayerRole();
         role.Base().TitleID = titleId;
-        // PENDING(RoleDataEx::SetTitleShown): the shown flag is kept.
+        role.SetTitleShown(shown);
         char(&custom)[sizeof role.Store().CustomTitle] = role.Store().CustomTitle;
         std::memset(custom, 0, sizeof custom);
         std::memcpy(custom, customTitle.data(), std::min(customTitle.size(), sizeof custom - 1));

@@ -471,7 +471,8 @@ int GetPlayerMoney(lua_State* lua)
         return PushNumber(lua, role.GetMoney());
     if (kind == "account")
         return PushNumber(lua, role.GetAccountMoney());
-    // PENDING(RoleDataEx::GetBonusMoney): "bonus" is the role's bonus money.
+    if (kind == "bonus")
+        return PushNumber(lua, role.GetBonusMoney());
     // The bag window counts the pieces of the currency item.
     if (kind == "billdin")
         return PushNumber(lua, CBagFrame::GetInstance() ? CBagFrame::GetInstance()->GetCurrencyCount() : 0);

@@ -13,6 +13,7 @@
 #include "gamedata/role/ItemFieldStruct.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
+#include "util/ClockTexts.h"
 #include "util/Format.h"
 
 #include <lua.hpp>
@@ -166,10 +167,8 @@ bool CUI_TeleportBook::HasVipBenefit(std::uint8_t bit)
     const PlayerStore& store = Role().Store();
     if ((store.VipBenefits & bit) == 0 || !g_pGameMain)
         return false;
-    // Days since 1899-12-30 become seconds since 1970.
-    constexpr double kDaysTo1970 = 25569.0;
     const double end =
-        (store.VipEndDate - kDaysTo1970) * 86400.0 - static_cast<double>(g_pGameMain->GetServerTimeZone()) * 3600.0;
+        OleDateToUnixTime(store.VipEndDate) - static_cast<double>(g_pGameMain->GetServerTimeZone()) * 3600.0;
     return end > static_cast<double>(g_pGameMain->GetServerTime());
 }
 

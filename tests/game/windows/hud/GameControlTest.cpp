@@ -291,6 +291,9 @@ TEST_F(GameControlTest, TheCommandsForwardToTheGame)
     CNetGlobal::GetPlayerRole().Store().PlayTimeQuota = 18000;
     EXPECT_EQ(Call("GetPlayTimeQuota()"), "") << "nothing from the limit on";
     EXPECT_EQ(Call("GetPlayerMoney('copper'), GetPlayerMoney('gold')"), "0 0");
+    CNetGlobal::GetPlayerRole().Store().Points = 321;
+    EXPECT_EQ(Call("GetPlayerMoney('bonus')"), "321");
+    CNetGlobal::GetPlayerRole().Store().Points = 0;
     EXPECT_EQ(Call("GetPlayerMoney()"), "");
     EXPECT_THAT(Call("FollowUnit()"), testing::StartsWith("error: ")) << "a required argument";
     EXPECT_EQ(Call("GetInstanceRecordInfo(101)"), " -1 0 0");
