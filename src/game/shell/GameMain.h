@@ -561,6 +561,8 @@ public:
     void SetCursorAction(std::int32_t kind, bool force);
     bool CancelCursorAction();
     void CancelMovingCast();
+    /// A spell waiting on the cursor whose cast takes longer than a moment is cancelled at the server.
+    void InterruptCasting();
     void UpdateCursor();
     bool BeginItemUse(std::int32_t kind, std::int32_t first, std::int32_t second, std::int32_t third);
     void CancelItemUse();

@@ -29,7 +29,7 @@ constexpr std::int32_t kUseCastLoop = 132;
 constexpr std::int32_t kUseCastEnd = 133;
 constexpr std::int32_t kItemUseLock = 4096;
 constexpr float kAreaMarkerUnit = 25.0f; ///< the area radius at which the area marker has its own size
-constexpr float kLeastMovingCast = 0.1f; ///< seconds of casting that moving interrupts
+constexpr float kLeastCast = 0.1f; ///< seconds of casting below which a cast is not interrupted
 constexpr float kSeatReach = 50.0f;
 constexpr float kFurnitureSeatReach = 20.0f;
 
@@ -341,10 +341,19 @@ void CGameMain::CancelMovingCast()
     if (m_cursorActions.pendingActionKind != 3)
         return;
     const GameObjDbStructEx* record = GameData().GetObj(m_cursorActions.pendingActionId);
-    if (!IsMagicCollect(record) || (record->MagicCollect.Flag & 0x01) == 0)
+    if (IsMagicCollect(record) && (record->MagicCollect.Flag & 0x01) != 0)
+        InterruptCasting();
+}
+
+void CGameMain::InterruptCasting()
+{
+    if (m_cursorActions.pendingActionKind != 3)
+        return;
+    const GameObjDbStructEx* record = GameData().GetObj(m_cursorActions.pendingActionId);
+    if (!IsMagicCollect(record))
         return;
     const float castTime = record->MagicCollect.SpellTime * (CNetGlobal::GetPlayerRole().GetCastTimeRate() + 1.0f);
-    if (castTime > kLeastMovingCast)
+    if (castTime > kLeastCast)
         NetCli_Magic::SL_CancelSpell();
 }
 

@@ -185,7 +185,8 @@ void CUI_TeleportBook::Start(const CastStyle& style, std::int32_t slot)
 {
     if (InBattleground())
         return;
-    // PENDING(CGameMain::InterruptCasting): a cast of the player that has a real cast time is interrupted here.
+    if (g_pGameMain)
+        g_pGameMain->InterruptCasting();
     if (m_timer > 0.0f || (m_actions & style.action) != 0)
         return;
     if (CRoleSprite* player = Player()) {
