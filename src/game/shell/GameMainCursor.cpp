@@ -29,7 +29,7 @@ constexpr std::int32_t kUseCastLoop = 132;
 constexpr std::int32_t kUseCastEnd = 133;
 constexpr std::int32_t kItemUseLock = 4096;
 constexpr float kAreaMarkerUnit = 25.0f; ///< the area radius at which the area marker has its own size
-constexpr float kLeastCast = 0.1f; ///< seconds of casting below which a cast is not interrupted
+constexpr float kLeastCast = 0.1f;       ///< seconds of casting below which a cast is not interrupted
 constexpr float kSeatReach = 50.0f;
 constexpr float kFurnitureSeatReach = 20.0f;
 
