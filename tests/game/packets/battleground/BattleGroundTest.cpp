@@ -73,7 +73,8 @@ protected:
               "SYSTEM_MESSAGE OPEN_ENTER_BATTLEGROUND_QUERY_DIALOG CLOSE_ENTER_BATTLEGROUND_QUERY_DIALOG "
               "GOT_BATTLE_GROUND_QUEUE_RESULT ON_BATTLEGROUND_CLOSE HORSE_RACING_FINAL_RANKING "
               "UPDATE_BATTLEGROUND_PLAYER_SCORE UPDATE_BATTLEGROUND_CAMP_SCORE START_FLASH_BG_OPTION_BUTTON "
-              "UPDATE_QUEUE_FRAME_INFO CLEAR_ALL_QUEUE_STATUS STOP_FLASH_BG_OPTION_BUTTON",
+              "UPDATE_QUEUE_FRAME_INFO CLEAR_ALL_QUEUE_STATUS STOP_FLASH_BG_OPTION_BUTTON "
+              "UPDATE_BATTLEGROUND_TOWER_IVAR",
               BattleData())
     {
         StartManagersOnce();
@@ -472,6 +473,35 @@ TEST_F(BattleGroundTest, TheEndAndTheValuesGoToTheWindowsOfTheZone)
     Deliver(RecordBytes(values));
     EXPECT_EQ(Heard(), "UPDATE_BATTLEGROUND_CAMP_SCORE|3;");
     EXPECT_EQ(Call("arg4"), "9");
+}
+
+TEST_F(BattleGroundTest, TowerZonesGiveTheirValuesToTheTowerWindowAndEnteringForgetsThePoints)
+{
+    StructBattleGroundValue value{};
+    value.words[2] = 20;
+    value.words[3] = 30;
+    value.words[31] = 310;
+    value.words[32] = 320;
+    auto values = NewPacket<PG_BattleGround_LtoC_Values>();
+    values.value = value;
+    Deliver(RecordBytes(values));
+    EXPECT_EQ(Heard(), "") << "kept, but shown only inside a battleground";
+    EXPECT_EQ(CNetCli_BattleGround::GetBattleValue().words[31], 310);
+    EnterBattleGround(445);
+    Deliver(RecordBytes(values));
+    EXPECT_EQ(Heard(), "UPDATE_BATTLEGROUND_TOWER_IVAR|20;");
+    EXPECT_EQ(Call("arg2, arg3, arg4"), "30 310 320");
+
+    auto point = NewPacket<PG_BattleGround_LtoC_Point>();
+    point.index = 1;
+    std::strcpy(point.point.label, "Gate");
+    Deliver(RecordBytes(point));
+    ASSERT_THAT(CNetCli_BattleGround::GetBattlePoints(), SizeIs(1));
+    game.SetZoneID(1);
+    game.SetInBattleground(false);
+    Invite(kArena);
+    Call("EnterBattleGround(405)");
+    EXPECT_THAT(CNetCli_BattleGround::GetBattlePoints(), IsEmpty());
 }
 
 TEST_F(BattleGroundTest, TheQueueWindowKeepsTheZoneOfAQueueResult)

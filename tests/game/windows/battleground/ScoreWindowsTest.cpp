@@ -109,6 +109,22 @@ TEST_F(ScoreWindowsTest, RowsAreCountedByTeamFilteredAndSortedByEachKey)
     EXPECT_EQ(status->GetScoreCount(), 0);
 }
 
+TEST_F(ScoreWindowsTest, TheThirdAndFourthScoresSortBothWays)
+{
+    const std::vector<BattleTeamMemberRecord> rows = {Row(1, "Ann", {0, 0, 2, 9}), Row(1, "Bo", {0, 0, 3, 7}),
+                                                      Row(1, "Cy", {0, 0, 1, 8})};
+    status->SetScores(0, static_cast<std::int32_t>(rows.size()), rows.data());
+    struct Case {
+        std::int32_t key;
+        std::vector<std::string> order;
+    };
+    for (const Case& c : {Case{6, {"Cy", "Ann", "Bo"}}, Case{7, {"Bo", "Ann", "Cy"}}, Case{8, {"Bo", "Cy", "Ann"}},
+                          Case{9, {"Ann", "Cy", "Bo"}}, Case{0, {"Ann", "Bo", "Cy"}}}) {
+        status->SetSortKey(c.key);
+        EXPECT_EQ(ShownNames(), c.order) << c.key;
+    }
+}
+
 TEST_F(ScoreWindowsTest, AScoreRowIsReadInItsOrderOfValues)
 {
     BattleTeamMemberRecord row = Row(3, "Ann", {11, 12, 13, 14});
