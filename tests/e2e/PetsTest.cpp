@@ -1,6 +1,7 @@
 #include "PlayThrough.h"
 
 #include "game/packets/character/CultivatePetPackets.h"
+#include "game/packets/world/OtherPackets.h"
 #include "sample/gamedata/SampleCompanions.h"
 #include "sample/interface/SampleUi.h"
 
@@ -32,6 +33,11 @@ constexpr int kCastLeft = 440;
 constexpr int kCastRight = 512 + 124;
 constexpr int kCastTop = 768 - 254 - 34;
 constexpr int kCastBottom = 768 - 254;
+// The phantom window at the top left, its tab under the minimap; the card book at the top left.
+constexpr int kPhantomTabX = 1024 - 14 - 45;
+constexpr int kPhantomTabY = 210 + 11;
+constexpr int kWispSummonX = kPetLeft + 14 + 35;
+constexpr int kWispSummonY = kPetTop + 110 + 48 + 11;
 /// The biscuit's icon.
 constexpr std::uint32_t kFoodColor = 0xE07828;
 
@@ -158,6 +164,44 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     EXPECT_GT(ColorAround(*afterFeed, kFoodX, kFoodY, kFoodColor), 30) << "biscuits are left";
     EXPECT_GT(TextAround(*afterFeed, kPetLeft + 60, kStateY, 46, 8), 20) << "the cub's state line";
     KeepPicture("pet-fed");
+
+    // P closes the window; the phantoms' tab opens theirs, where the wisp is summoned.
+    display.Key("p");
+    const auto closed = WaitForScreen("pets-closed", [](const ScreenDump& screen) { return PetPanel(screen) < 20000; });
+    ASSERT_TRUE(closed && PetPanel(*closed) < 20000) << "the pet window closed";
+    ClickAt(kPhantomTabX, kPhantomTabY);
+    const auto phantoms = WaitForScreen("phantoms", [](const ScreenDump& screen) {
+        return CountIn(screen, kPetLeft, kPetTop, kPetLeft + 330, kPetTop + 220, kPanelColor, 12) > 40000;
+    });
+    ASSERT_TRUE(phantoms &&
+                CountIn(*phantoms, kPetLeft, kPetTop, kPetLeft + 330, kPetTop + 220, kPanelColor, 12) > 40000)
+        << "the phantom window from its tab" << Log();
+    ASSERT_TRUE(PressUntilHeard(kWispSummonX, kWispSummonY, PG_Other_CtoL_PhantomRequest::kPGId, 0)) << Log();
+    const ByteBuffer summon = Sent(PG_Other_CtoL_PhantomRequest::kPGId)[0];
+    ASSERT_EQ(summon.size(), 12u);
+    EXPECT_EQ(WordOf(summon, 4), pet_id::kWisp);
+    EXPECT_EQ(WordOf(summon, 8), 1) << "a summon";
+    KeepPicture("phantoms");
+
+    // The tab closes the window again, and Ctrl+K opens the books with the count of the cards collected.
+    ClickAt(kPhantomTabX, kPhantomTabY);
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    const auto hidden =
+        WaitForScreen("phantoms-closed", [](const ScreenDump& screen) { return PetPanel(screen) < 20000; });
+    ASSERT_TRUE(hidden && PetPanel(*hidden) < 20000) << "the phantom window closed";
+    const auto books = [](const ScreenDump& screen) {
+        return CountIn(screen, kPetLeft, kPetTop, kPetLeft + 420, kPetTop + 280, kPanelColor, 12) > 60000;
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        display.Key("ctrl+k");
+        const auto screen = WaitForScreen("books", books);
+        if (screen && books(*screen))
+            break;
+    }
+    const auto bookScreen = Screen("books");
+    ASSERT_TRUE(bookScreen && books(*bookScreen)) << "the card and pet books" << Log();
+    EXPECT_GT(TextAround(*bookScreen, kPetLeft + 14 + 60, kPetTop + 148 + 6, 60, 7), 20) << "the cards collected";
+    KeepPicture("books");
 }
 
 } // namespace

@@ -98,6 +98,7 @@ function Jump() Note("jump") end
 function SpellStopCasting() return false end
 function OnLoadMaintainFrame() end
 function UIScaleSlider_SetValue(value) end
+function SetPhantomTab(tab) end
 )";
 
 /// The sample interface in an interface manager of its own, over an empty scene of the client's window size.
