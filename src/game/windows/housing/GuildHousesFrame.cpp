@@ -7,6 +7,7 @@
 #include "game/packets/housing/GuildHouses.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/housing/GuildHouseWarStatus.h"
 #include "game/windows/housing/HousingText.h"
 #include "game/windows/social/Hyperlink.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -256,6 +257,9 @@ int LuaWarEnterWar(lua_State*)
 int LuaWarLeaveWar(lua_State*)
 {
     NetCli_BG_GuildWar::SL_LeaveWar();
+    // The status of a war that the player has left is no longer the player's.
+    if (CGuildHouseWarStatus* status = CGuildHouseWarStatus::GetInstance())
+        status->Reset();
     return 0;
 }
 

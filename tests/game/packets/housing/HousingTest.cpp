@@ -792,6 +792,11 @@ TEST_F(GuildHousingTest, TheWarStatusCountsEachSideAndTellsTheResultByTheScores)
     EXPECT_EQ(status.GetResult(), CGuildHouseWarStatus::Result::Side2);
     status.AddPlayer(1, 0, player);
     EXPECT_THAT(status.GetRows(), SizeIs(1)) << "index 0 begins a new list";
+
+    Call("GuildHousesWar_LeaveWar()");
+    EXPECT_THAT(link->Received(2923), ElementsAre(Hex("6B0B0000")));
+    EXPECT_THAT(status.GetRows(), IsEmpty()) << "leaving the war empties its status";
+    EXPECT_EQ(status.GetResult(), CGuildHouseWarStatus::Result::None);
 }
 
 TEST(HousingTextTest, OtherPlayersTextsLoseTheirMarkupAndControlCharacters)
