@@ -406,6 +406,7 @@ void CUI_PartnerFrame::OnRemovePartnerResult(std::int32_t code)
         if (type == 1 || type == 2) {
             RemovePartnerEntry(type, m_pendingIndex);
             SendWorldEvent("PARTNERFRAME_REMOVEPARTNER");
+            ChatText(Text("PARTNERFRAME_STR_REMOVEPARTNEROK"));
         }
         return;
     }

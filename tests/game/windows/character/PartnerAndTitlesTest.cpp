@@ -53,6 +53,7 @@ sample::GameDataSet CollectionData()
     data.Add(ObjectKind::Recipe, kLoopRecipe).Recipe.Item1_Normal = kLoopRecipe;
     data.SetString("SYS_BAG_ENOUGH_CAPACITY", "bag full");
     data.SetString("PARTNERFRAME_STR_OK", "added");
+    data.SetString("PARTNERFRAME_STR_REMOVEPARTNEROK", "taken back");
     data.SetConstant("TitleSys_LvExp_03", 900);
     return data;
 }
@@ -139,7 +140,7 @@ TEST_F(PartnerAndTitlesTest, PartnersAreCalledAndTakenBackByTheirOwnPackets)
     Call("PartnerFrame_RemovePartner(1, 1)");
     EXPECT_THAT(Received(768), ElementsAre(Hex("00030000 01000000 00000000 3C000000")));
     Deliver(Hex("01030000 00000000"));
-    EXPECT_EQ(Heard(), "PARTNERFRAME_REMOVEPARTNER|nil;");
+    EXPECT_EQ(Heard(), "PARTNERFRAME_REMOVEPARTNER|nil;CHAT_MSG_SYSTEM|taken back;");
     EXPECT_EQ(Store().PartnerCount1, 2);
     EXPECT_EQ(Store().Partners1[0], kSprite);
     EXPECT_EQ(Store().Partners1[1], kStone);
