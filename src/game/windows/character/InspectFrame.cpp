@@ -167,6 +167,8 @@ bool CInspectFrame::BeginWorldJournal(std::string_view fileName, CSkDataStore_Di
     SkRef<CSkDataStore_Disk> journal = SkNew<CSkDataStore_Disk>();
     if (!journal->Create(*path))
         return false;
+    // The journal only ever receives copies, so its records are kept at their own size.
+    journal->SetExactSizes(true);
     journal->MirrorFrom(world);
     for (const char* table : kJournalTables)
         world.CopyTable(*journal, table);

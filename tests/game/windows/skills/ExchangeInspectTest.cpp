@@ -161,4 +161,10 @@ TEST_F(ExchangeInspectTest, AWorldJournalStartsWithCopiesOfTheWorldsTables)
     EXPECT_EQ(journal->GetRecordCount(journal->FindTable("header")), 1) << "names are compared without case";
     EXPECT_EQ(journal->GetRecordCount(journal->FindTable("texture_list")), 1);
     EXPECT_EQ(journal->GetRecordCount(journal->FindTable("unrelated")), 0) << "its other tables start empty";
+    // The world keeps each of its three records in a whole block; the journal's two copies take just their size.
+    ASSERT_TRUE(world->Flush());
+    const auto sizeOf = [](const char* file) {
+        return platform::ReadWholeFile(file).value_or(std::vector<std::uint8_t>{}).size();
+    };
+    EXPECT_GT(sizeOf("world.wdb"), sizeOf("journal.wdb") + 2 * 4096);
 }
