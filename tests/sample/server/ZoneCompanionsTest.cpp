@@ -1,0 +1,110 @@
+#include "sample/server/ZoneTestFixture.h"
+
+#include "game/packets/character/CultivatePetPackets.h"
+#include "game/packets/character/RoleValuePackets.h"
+#include "game/packets/world/OtherPackets.h"
+#include "sample/gamedata/SampleCompanions.h"
+
+#include <cstring>
+
+using namespace zone_test;
+
+namespace {
+
+namespace pet_id = sample::pet_id;
+
+class ZoneCompanionsTest : public ZoneScriptTest {
+protected:
+    void SetUp() override
+    {
+        sample::ZoneOptions options;
+        options.companions = true;
+        Start(std::move(options),
+              {PG_CultivatePet_LtoC_PetNameResult::kPGId, PG_CultivatePet_LtoC_PetEventResult::kPGId,
+               PG_CultivatePet_LtoC_LearnSkillResult::kPGId, PG_CultivatePet_LtoC_PetCraftResult::kPGId,
+               PG_CultivatePet_LtoC_PetMixResult::kPGId, PG_RoleValue_LtoC_SetRoleValue::kPGId,
+               PG_Other_LtoC_PhantomSummonResult::kPGId, PG_Other_LtoC_PhantomRecord::kPGId,
+               PG_Other_LtoC_PhantomRefresh::kPGId});
+        LogIn();
+        ListCharacters();
+        EnterWorld();
+    }
+
+    const sample::ZoneCompanions& Companions() const { return zone->State().companions; }
+};
+
+TEST_F(ZoneCompanionsTest, TheCubsAreNamedTaughtSetToWorkAndMerged)
+{
+    ASSERT_TRUE(Companions().pets[0].HasPet());
+    ASSERT_TRUE(Companions().pets[1].HasPet());
+    // The phantoms are open from the arrival.
+    AwaitPackets(PG_Other_LtoC_PhantomRefresh::kPGId);
+
+    auto name = New<PG_CultivatePet_CtoL_PetName>();
+    std::memcpy(name.Name, "Rex", 4);
+    Ask(Bytes(name), {{PG_CultivatePet_LtoC_PetNameResult::kPGId, 1}});
+    const auto named = Read<PG_CultivatePet_LtoC_PetNameResult>(received[PG_CultivatePet_LtoC_PetNameResult::kPGId][0]);
+    EXPECT_EQ(named.Result, 1);
+    EXPECT_STREQ(named.Name, "Rex");
+    EXPECT_STREQ(Companions().pets[0].Name, "Rex");
+
+    auto learn = New<PG_CultivatePet_CtoL_LearnSkill>();
+    learn.SkillID = pet_id::kBite;
+    Ask(Bytes(learn), {{PG_CultivatePet_LtoC_LearnSkillResult::kPGId, 1}});
+    EXPECT_EQ(received[PG_CultivatePet_LtoC_LearnSkillResult::kPGId][0][16], 1);
+    EXPECT_EQ(Companions().pets[0].SkillCount, 1);
+    EXPECT_EQ(Companions().pets[0].Skills[0].SkillID, pet_id::kBite);
+
+    // Digging starts at once and tells how long it lasts in the pet's fifth value.
+    auto dig = New<PG_CultivatePet_CtoL_PetCraft>();
+    dig.Value2 = 1;
+    Ask(Bytes(dig), {{PG_CultivatePet_LtoC_PetCraftResult::kPGId, 1}, {PG_RoleValue_LtoC_SetRoleValue::kPGId, 1}});
+    const auto started =
+        Read<PG_CultivatePet_LtoC_PetCraftResult>(received[PG_CultivatePet_LtoC_PetCraftResult::kPGId][0]);
+    EXPECT_EQ(started.Result, 1);
+    EXPECT_EQ(started.Mode, 0);
+    const auto time = Read<PG_RoleValue_LtoC_SetRoleValue>(received[PG_RoleValue_LtoC_SetRoleValue::kPGId].back());
+    EXPECT_EQ(time.valueId, 3005);
+    EXPECT_EQ(time.value, 10.0);
+    EXPECT_EQ(Companions().pets[0].State, CultivatePet::kCrafting);
+
+    // The fox cub goes into the wolf cub: one pet is left, a level up and as strong as the preview says.
+    auto mix = New<PG_CultivatePet_CtoL_PetMix>();
+    mix.Mode = 2;
+    mix.PetIndex[0] = 0;
+    mix.PetIndex[1] = 1;
+    mix.PetIndex[2] = -1;
+    Ask(Bytes(mix), {{PG_CultivatePet_LtoC_PetMixResult::kPGId, 1}});
+    const auto merged = Read<PG_CultivatePet_LtoC_PetMixResult>(received[PG_CultivatePet_LtoC_PetMixResult::kPGId][0]);
+    EXPECT_EQ(merged.Result, 0);
+    EXPECT_EQ(merged.Pet.Level, 4);
+    EXPECT_FLOAT_EQ(merged.Pet.STR, 10.0f + 4.0f * 0.45f);
+    EXPECT_FALSE(Companions().pets[1].HasPet());
+
+    // A merge that names the wolf cub twice changes nothing.
+    mix.PetIndex[1] = 0;
+    Ask(Bytes(mix), {{PG_CultivatePet_LtoC_PetMixResult::kPGId, 2}});
+    EXPECT_NE(Read<PG_CultivatePet_LtoC_PetMixResult>(received[PG_CultivatePet_LtoC_PetMixResult::kPGId][1]).Result, 0);
+    EXPECT_TRUE(Companions().pets[0].HasPet());
+}
+
+TEST_F(ZoneCompanionsTest, TheWispIsSummonedOnceAndTheShadeRanksUp)
+{
+    auto summon = New<PG_Other_CtoL_PhantomRequest>();
+    summon.phantomId = pet_id::kWisp;
+    summon.kind = 1;
+    Ask(Bytes(summon), {{PG_Other_LtoC_PhantomSummonResult::kPGId, 1}, {PG_Other_LtoC_PhantomRecord::kPGId, 1}});
+    EXPECT_EQ(received[PG_Other_LtoC_PhantomSummonResult::kPGId][0][5], 1);
+    const auto record = Read<PG_Other_LtoC_PhantomRecord>(received[PG_Other_LtoC_PhantomRecord::kPGId][0]);
+    EXPECT_EQ(record.phantomId, pet_id::kWisp);
+    EXPECT_EQ(record.record.values[PhantomRecord::kRank], 1);
+    Ask(Bytes(summon), {{PG_Other_LtoC_PhantomSummonResult::kPGId, 2}});
+    EXPECT_EQ(received[PG_Other_LtoC_PhantomSummonResult::kPGId][1][5], 0) << "a phantom is summoned once";
+
+    summon.phantomId = pet_id::kShade;
+    summon.kind = 0;
+    Ask(Bytes(summon), {{PG_Other_LtoC_PhantomSummonResult::kPGId, 3}});
+    EXPECT_EQ(Companions().phantoms[0].values[PhantomRecord::kRank], 2);
+}
+
+} // namespace
