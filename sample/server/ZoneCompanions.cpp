@@ -116,7 +116,14 @@ public:
             m_zone.SendZone(RecordBytes(NewRecord<PG_Other_LtoC_PhantomRefresh>()));
     }
 
-    void OnLeft() override { m_zone.State().companions.craftingPet = -1; }
+    /// Work that the player leaves is stopped, with nothing dug up.
+    void OnLeft() override
+    {
+        ZoneCompanions& companions = m_zone.State().companions;
+        if (companions.craftingPet >= 0)
+            companions.pets[static_cast<std::size_t>(companions.craftingPet)].State = 0;
+        companions.craftingPet = -1;
+    }
 
     void Step(std::uint32_t nowMs) override
     {
