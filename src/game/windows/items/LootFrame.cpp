@@ -422,7 +422,9 @@ void CLootFrame::OnBootyOpened(bool ok, std::int32_t objectId)
     m_booty = objectId;
     if (objectId == 0)
         return;
-    // PENDING(CGameMain::CancelActionBuffs): the player's action buffs are cancelled.
+    // Looting is an action: a player who rides gets off first.
+    if (g_pGameMain)
+        g_pGameMain->DismountForAction();
     SendWorldEvent("BOOTY_SHOW");
 }
 

@@ -27,6 +27,7 @@ constexpr std::int32_t kGold = sample::id::kGold;
 constexpr std::int32_t kAmulet = 200090;
 constexpr std::int32_t kPeltSerial = 0x51;
 constexpr std::int32_t kRecipe = 550092;
+constexpr std::int32_t kRide = 500301;
 
 sample::GameDataSet LootData()
 {
@@ -35,6 +36,9 @@ sample::GameDataSet LootData()
     amulet.Mode |= GameObjDbStructEx::kModeUnique;
     amulet.MaxHeap = 1;
     data.Add(ObjectKind::Recipe, kRecipe).Recipe.Item1_Normal = kAmulet;
+    MagicBody& ride = data.Add(ObjectKind::Magic, kRide).Magic;
+    ride.MagicFunc = 1;
+    ride.RideID = 100501;
     data.SetString("SYS_RECIPE_TITLE", "Recipe: ");
     data.SetString("Sys" + std::to_string(kAmulet) + "_name", "Amulet");
     data.SetString("SYS_GIVE_ITEM", "You get <ITEM>.");
@@ -165,6 +169,20 @@ TEST_F(LootFrameTest, ACorpseOpensItsItemsAreTakenIntoTheBagAndItClosesWhenThePl
     EXPECT_EQ(loot->GetBooty(), 0);
     EXPECT_EQ(Heard(), "BOOTY_HIDE|nil;");
     EXPECT_THAT(Received(2356), SizeIs(1));
+}
+
+TEST_F(LootFrameTest, OpeningACorpseWhileRidingAsksOnceForTheRideToEnd)
+{
+    Link();
+    player.AddBuff(player.GetId(), kRide, 60.0f, 1, "ride", 0, 1.0f);
+    ASSERT_TRUE(player.IsMounted());
+    loot->RequestOpenBooty(corpse);
+    Deliver(Items(corpse, 2, {pelt, gold}));
+    EXPECT_THAT(Received(615), ElementsAre(Hex("67020000 4DA20700")));
+    EXPECT_THAT(Heard(), HasSubstr("BOOTY_SHOW|nil;"));
+    loot->RequestOpenBooty(corpse);
+    Deliver(Items(corpse, 2, {pelt, gold}));
+    EXPECT_THAT(Received(615), SizeIs(1)) << "the ride is asked to end once";
 }
 
 TEST_F(LootFrameTest, AFailedOrEmptyPickupReleasesThePlaceThatWasReserved)
