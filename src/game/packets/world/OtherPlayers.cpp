@@ -10,6 +10,7 @@
 #include "game/sprites/GlobalEventManager.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/character/InspectFrame.h"
+#include "game/windows/housing/HousesFrame.h"
 #include "game/windows/login/LoginSecrets.h"
 #include "game/windows/skills/EmoteFrame.h"
 #include "game/windows/social/ChatFrame.h"
@@ -454,8 +455,9 @@ void NetCli_OtherChild::R_PlayMusic(std::int32_t GItemID, std::int32_t kind, std
         events->PlayMusic(std::string(text).c_str(), 1.0f, true);
         break;
     case kServantTalk:
-        // PENDING(CHousesFrame::ServantTalk): the house window's servant says the line: (GItemID, 99, text).
-        (void)GItemID;
+        // A script's line for a house servant; the house window reads its talk id and command.
+        if (CHousesFrame* houses = CHousesFrame::GetInstance())
+            houses->ServantTalk(GItemID, kind, text);
         break;
     default: break;
     }

@@ -4,6 +4,7 @@
 #include "game/packets/battleground/BGGuildWar.h"
 #include "game/packets/housing/GuildHouses.h"
 #include "game/packets/housing/Houses.h"
+#include "game/packets/world/Other.h"
 #include "game/windows/housing/GuildHouseWarStatus.h"
 #include "game/windows/housing/GuildHousesFrame.h"
 #include "game/windows/housing/HousesFrame.h"
@@ -127,6 +128,7 @@ protected:
         static const bool made = [] {
             NetCli_HousesChild::Init();
             NetCli_GuildHousesChild::Init();
+            NetCli_OtherChild::Init();
             return true;
         }();
         (void)made;
@@ -376,16 +378,23 @@ TEST_F(HousingTest, AServantSaysTheLineThatAScriptGaveItsTalkIdAsPlainText)
     hired.Result = 1;
     DeliverRecord(hired);
 
-    House().ServantTalk(1, 99, "5 SAY The |cffff0000tea|r is ready");
-    House().ServantTalk(1, 99, "x SAY ignored");
-    House().ServantTalk(1, 99, "6 DANCE ignored");
+    // A script's line reaches the servant as a music record of kind 99.
+    const auto talk = [](std::string_view text) {
+        ByteBuffer packet = Cat({Int(988), Int(1), Int(99), Int(0)});
+        packet.insert(packet.end(), text.begin(), text.end());
+        packet.push_back(0);
+        Deliver(packet);
+    };
+    talk("5 SAY The |cffff0000tea|r is ready");
+    talk("x SAY ignored");
+    talk("6 DANCE ignored");
     Heard();
     Deliver(Cat({Int(2171), Int(2), Int(5)}));
     EXPECT_EQ(Heard(), "CHAT_MSG_WHISPER|The \xC2\xA6"
                        "cffff0000tea\xC2\xA6r is ready;");
     Deliver(Cat({Int(2171), Int(2), Int(6)}));
     Deliver(Cat({Int(2171), Int(7), Int(5)}));
-    House().ServantTalk(1, 99, "5 LOCK");
+    talk("5 LOCK");
     Deliver(Cat({Int(2171), Int(2), Int(5)}));
     EXPECT_EQ(Heard(), "");
 }
