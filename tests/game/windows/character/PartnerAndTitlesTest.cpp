@@ -9,6 +9,7 @@
 #include "game/windows/items/BagFrame.h"
 #include "game/windows/items/ItemClipboard.h"
 #include "game/windows/social/ChatFrame.h"
+#include "game/windows/social/Hyperlink.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
 #include "support/Hex.h"
 #include "ui/widgets/Model.h"
@@ -32,6 +33,11 @@ constexpr std::int32_t kOddTitle = 530012;    // type 2
 constexpr std::int32_t kLoopPackage = 228815;
 constexpr std::int32_t kLoopList = 228816;
 constexpr std::int32_t kLoopRecipe = 228817;
+constexpr std::int32_t kHelm = 228818;    // armour this bare view cannot wear
+constexpr std::int32_t kLantern = 228819; // an item shown by its own model
+constexpr std::int32_t kHelmRecipe = 228820;
+constexpr std::int32_t kNest[5] = {228821, 228822, 228823, 228824, 228825}; // each lists the next
+constexpr std::int32_t kNestListBase = 228830;
 constexpr int kBag = 60;
 
 sample::GameDataSet CollectionData()
@@ -51,6 +57,21 @@ sample::GameDataSet CollectionData()
     list.ItemCount = 1;
     list.Items[0].TreasureItem = kLoopPackage;
     data.Add(ObjectKind::Recipe, kLoopRecipe).Recipe.Item1_Normal = kLoopRecipe;
+    // A helmet in a package in a package..., five deep, and a recipe that makes the helmet.
+    data.AddItem(ItemCategory::Armor, kHelm, "Helm").ImageID = sample::ImageIdOf(kHelm);
+    data.Add(ObjectKind::Image, sample::ImageIdOf(kHelm)).Image.ActWorld.Assign("model\\item\\helm.ros");
+    data.AddItem(ItemCategory::Item, kLantern, "Lantern").ImageID = sample::ImageIdOf(kLantern);
+    data.Add(ObjectKind::Image, sample::ImageIdOf(kLantern)).Image.ActWorld.Assign("model\\item\\lantern.ros");
+    data.Add(ObjectKind::Recipe, kHelmRecipe).Recipe.Item1_Normal = kHelm;
+    for (std::size_t i = 0; i < std::size(kNest); ++i) {
+        const std::int32_t listId = kNestListBase + static_cast<std::int32_t>(i);
+        GameObjDbStructEx& package = data.AddItem(ItemCategory::Item, kNest[i], "Crate");
+        package.Item.ItemType = ItemKind::Package;
+        package.Item.DropListPacket = listId;
+        TreasureBody& nested = data.Add(ObjectKind::Treasure, listId).Treasure;
+        nested.ItemCount = 1;
+        nested.Items[0].TreasureItem = i + 1 < std::size(kNest) ? kNest[i + 1] : kHelm;
+    }
     data.SetString("SYS_BAG_ENOUGH_CAPACITY", "bag full");
     data.SetString("PARTNERFRAME_STR_OK", "added");
     data.SetString("PARTNERFRAME_STR_REMOVEPARTNEROK", "taken back");
@@ -222,6 +243,29 @@ TEST_F(PartnerAndTitlesTest, DressingThroughListsThatNameThemselvesStopsAtTheDep
     EXPECT_EQ(Call("DressModel:SetUnit('nobody', true, false)"), "") << "a token that finds no unit changes nothing";
     EXPECT_THAT(Call("DressModel:SetUnit(nil)"), testing::StartsWith("error:"));
     EXPECT_THAT(Call("Listener.SetItemLink(Listener, 'x')"), testing::StartsWith("error:")) << "a frame is no model";
+}
+
+TEST_F(PartnerAndTitlesTest, DressingFollowsRecipesAndListsFourLevelsDownAndNamesItsResult)
+{
+    auto* model = static_cast<CUiModel*>(manager->GetWorldUi()->CreateObject(UiKind::Model, "NestModel"));
+    ASSERT_NE(model, nullptr);
+    // The view has no body, so the helmet, once reached, answers that there is no paperdoll to dress.
+    const std::pair<std::int32_t, DressResult> cases[] = {
+        {kHelm, DressResult::NoPaperdoll},      {kHelmRecipe, DressResult::NoPaperdoll},
+        {kNest[4], DressResult::NoPaperdoll},   {kNest[1], DressResult::NoPaperdoll},
+        {kNest[0], DressResult::NotApplicable}, {kLantern, DressResult::ReplacedModel},
+        {kStone, DressResult::NotApplicable},
+    };
+    for (const auto& [id, expected] : cases)
+        EXPECT_EQ(DressModelWithItem(model, GameData().GetObj(id), nullptr, false), expected) << id;
+
+    const std::pair<std::int32_t, const char*> words[] = {
+        {kHelm, "NoPaperdoll"}, {kLantern, "Success_Not_Player"}, {kStone, "Fail"}, {kNest[0], "Fail"}};
+    for (const auto& [id, word] : words) {
+        std::string link;
+        ASSERT_TRUE(BuildItemIdLink(id, link)) << id;
+        EXPECT_EQ(Call("NestModel:SetItemLink([==[" + link + "]==])"), word) << link;
+    }
 }
 
 TEST_F(PartnerAndTitlesTest, AnItemThatIsNoPartnerLeavesTheCursorEmpty)
