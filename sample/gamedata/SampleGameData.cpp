@@ -248,6 +248,7 @@ void AddItems(GameDataSet& data)
 {
     // Gold lying on a corpse shows as coins.
     AddImage(data, data.AddItem(ItemCategory::Item, id::kGold, "Gold"), "coins");
+    AddImage(data, data.AddItem(ItemCategory::Item, id::kBonusCoins, "Bonus Coins"), "coins");
     data.AddItem(ItemCategory::Item, id::kRunestones, "Runestones");
     data.AddItem(ItemCategory::Item, id::kTokens, "Tokens");
 
@@ -475,6 +476,14 @@ void AddConstantsAndTexts(GameDataSet& data)
         {"SYS_CLASSNAME_HEXBANE", "Hexbane"},
         {"SYS_CLASSNAME_REAVER", "Reaver"},
         {"SYS_GOLD", "Gold"},
+        // The login bonus's answers.
+        {"SYS_REQUEST_LOGIN_BONUS_OK", "You claimed your login reward."},
+        {"SYS_REQUEST_LOGIN_BONUS_NOT_EXIST", "There is no such reward."},
+        {"SYS_REQUEST_LOGIN_BONUS_REQUESTED", "You have claimed that reward already."},
+        {"SYS_GAMEMSGEVENT_405", "Your bag is full."},
+        {"SC_111491_DIALOG3", "The reward cannot be claimed now."},
+        {"SYS_REQUEST_LOGIN_BONUS_EXPIRED", "That reward has expired."},
+        {"SYS_REQUEST_LOGIN_BONUS_CONSTRAINED", "That reward is not ready yet."},
         {"SYS_MONEY_RUNE", "Runestones"},
         {"SYS_DAY", "days"},
         {"SYS_HOUR", "hours"},

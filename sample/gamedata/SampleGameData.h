@@ -31,6 +31,8 @@ enum : std::int32_t {
     kScribe,
     /// The quest object that gives herbs.
     kHerbPatch = 120001,
+    /// What the login bonus gives its money as.
+    kBonusCoins = 200000,
     kGold = 200001,
     kRunestones,
     kTokens,

@@ -56,6 +56,8 @@ std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
     options.zone.character = true;
     // And the player's companions: two cubs, two phantoms and the first cards.
     options.zone.companions = true;
+    // And the login bonus's two rewards.
+    options.zone.loginBonus = true;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view option = arguments[i];
         const bool hasValue = i + 1 < arguments.size();

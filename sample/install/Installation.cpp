@@ -263,6 +263,9 @@ void WriteInstallation(std::string_view root, int serverPort, Omit omit)
 {
     Save(root, "SkalDev.ini", kClientIni);
     Save(root, "client.config.ini", SettingsText());
+    // The features that the realm turns off, by their tags; the list reaches tag 1000 so that every tag below it is
+    // known. The web shop and the top-up pages are off, and the login bonus on.
+    Save(root, "data\\DisableTag_ENUS.Ini", "671\n676\n1000\n");
     WriteRegionArchive(root, serverPort);
     platform::CreateFolders(Join(root, kUserFolder));
     // The player's game options start with the health bars shown; once the client has saved its own, they are his.

@@ -69,5 +69,6 @@ std::unique_ptr<ZoneFeature> MakeSocialFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeGuildFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeCharacterFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeGmFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeLoginBonusFeature(ZoneScript& zone);
 
 } // namespace sample

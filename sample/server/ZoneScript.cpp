@@ -26,7 +26,7 @@ constexpr FeatureMaker kFeatures[] = {
     &MakeBankFeature,    &MakeAccountBagFeature,  &MakeItemQueueFeature, &MakeGiveItemFeature,   &MakeCraftFeature,
     &MakeAuctionFeature, &MakeLotteryFeature,     &MakeItemMallFeature,  &MakeMapsFeature,       &MakeQuestsFeature,
     &MakeMailFeature,    &MakePlayerTradeFeature, &MakeNpcTalkFeature,   &MakeBoardFeature,      &MakeSocialFeature,
-    &MakeGuildFeature,   &MakeCharacterFeature,   &MakeGmFeature,        &MakeCompanionsFeature,
+    &MakeGuildFeature,   &MakeCharacterFeature,   &MakeGmFeature,        &MakeCompanionsFeature, &MakeLoginBonusFeature,
 };
 
 } // namespace

@@ -60,6 +60,8 @@ struct ZoneOptions {
     /// The player's companions: two cubs in the pet places with the cub's food and tool, two phantoms and the cards
     /// of the wolf and the villager.
     bool companions = false;
+    /// The login bonus: two rewards a day, one claimable at once and one after a minute in the world.
+    bool loginBonus = false;
     /// How long a fallen unit's corpse lies before it goes; the unit is back at its home a few seconds later.
     std::uint32_t corpseMs = 60000;
 };
@@ -362,6 +364,11 @@ struct ZoneCompanions {
     bool given = false;
 };
 
+/// The login bonus rewards that the player claimed, by their ids.
+struct ZoneLoginBonus {
+    std::set<std::int32_t> claimed;
+};
+
 /// Everything the zone knows, in one place: its features keep nothing of their own.
 struct ZoneState {
     ZoneOptions options;
@@ -402,6 +409,7 @@ struct ZoneState {
     ZonePlayerTrade playerTrade;
     ZoneSocial social;
     ZoneCompanions companions;
+    ZoneLoginBonus loginBonus;
     /// The player's answer to the other guild's invitation, once given.
     std::optional<bool> guildInviteAnswer;
     ZoneLooks looks;
