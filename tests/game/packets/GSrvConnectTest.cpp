@@ -1,4 +1,5 @@
 #include "game/packets/login/GSrvConnect.h"
+#include "game/packets/world/Other.h"
 
 #include "StartManagers.h"
 #include "game/shell/GameMain.h"
@@ -72,6 +73,17 @@ TEST_F(GSrvConnectTest, TheZoneFlagsSetTheZoneSwitchesAndTheGameMainObjectsBattl
         EXPECT_EQ(Net_GSrvConnect::GetLastZoneId(), 1003);
     }
     ZoneInfo(1003, 0);
+}
+
+TEST_F(GSrvConnectTest, AServiceFromAfarWaitsOnlyWhenAskedForAndAZoneChangeEndsTheWait)
+{
+    NetCli_Other::RemoteServicePending() = false;
+    EXPECT_FALSE(NetCli_Other::OpenRemoteBank()) << "no zone server is connected";
+    EXPECT_FALSE(NetCli_Other::RemoteServicePending()) << "a request that was not sent is not waited for";
+
+    NetCli_Other::RemoteServicePending() = true; // asked for, and the answer was lost
+    ZoneInfo(1003, 0);
+    EXPECT_FALSE(NetCli_Other::RemoteServicePending()) << "the next zone can open the bank, auction and mail";
 }
 
 TEST_F(GSrvConnectTest, TheTimeOfDayKindPicksTheDayPhaseModeAndOtherKindsFollowTheClock)
