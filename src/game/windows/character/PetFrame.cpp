@@ -751,14 +751,14 @@ void CPetFrame::SetPetRecord(std::int32_t pet, const CultivatePet& record)
 void CPetFrame::OnPetEggPushed(std::int32_t pet)
 {
     if (lua_State* lua = GetLuaState())
-        item_window::SetGlobalNumber(lua, "arg1", pet + 1);
+        item_window::SetGlobalNumber(lua, "arg1", static_cast<double>(pet) + 1);
     SendWorldEvent("PET_EGG_PUSH_OK");
 }
 
 void CPetFrame::OnPetReleased(std::int32_t pet)
 {
     if (lua_State* lua = GetLuaState())
-        item_window::SetGlobalNumber(lua, "arg1", pet + 1);
+        item_window::SetGlobalNumber(lua, "arg1", static_cast<double>(pet) + 1);
     SendWorldEvent("PET_RELEASE_SUCCESS");
 }
 
