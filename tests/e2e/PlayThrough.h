@@ -509,6 +509,55 @@ protected:
         platform::SleepMs(200);
     }
 
+    /// Clicks a place of the interface until the screen shows what the click does: a busy machine may draw the place
+    /// late, or lose a click that comes within one of its frames. After each click the pointer leaves the place, so
+    /// that its own highlight is not taken for what the click did, and each try waits long enough that a late drawing
+    /// is not taken for a lost click. The screen that shows it; none when the step's time ran out first.
+    std::optional<ScreenDump> ClickUntilShown(int x, int y, const char* name,
+                                              const std::function<bool(const ScreenDump&)>& shows)
+    {
+        constexpr std::uint32_t kTryMs = 5000;
+        const std::uint32_t begun = platform::TickMs();
+        while (platform::TickMs() - begun < kStepMs && platform::IsProcessRunning(*process)) {
+            display.MoveMouse(kLeft + x, kTop + y);
+            platform::SleepMs(250);
+            display.Click(kLeft + x, kTop + y);
+            platform::SleepMs(250);
+            display.MoveMouse(kLeft + 512, kTop + 200);
+            const std::uint32_t clicked = platform::TickMs();
+            while (platform::TickMs() - clicked < kTryMs) {
+                auto screen = Screen(name);
+                if (!screen)
+                    break;
+                if (shows(*screen))
+                    return screen;
+                platform::SleepMs(200);
+            }
+        }
+        std::fprintf(stderr, "[play] a click at %d, %d did not show \"%s\" within %u ms\n", x, y, name, kStepMs);
+        return std::nullopt;
+    }
+
+    /// Types into an empty text box of the interface, once a click on it has given it the keys: its caret, in pure
+    /// white, shows. Keys typed before that go elsewhere, to another box or to the world. Until the typed text shows in
+    /// the box; whether it does.
+    bool TypeIntoEmpty(const Box& field, const std::string& text)
+    {
+        const auto caret = [&field](const ScreenDump& screen) {
+            return CountIn(screen, field.left, field.top, field.right, field.bottom, 0xFFFFFF, 3) >= 10;
+        };
+        if (!ClickUntilShown(field.CentreX(), (field.top + field.bottom) / 2, "field", caret))
+            return false;
+        if (!display.Type(text))
+            return false;
+        const auto typed = [&field](const ScreenDump& screen) {
+            // Near enough to the text's colour, but not the caret's pure white.
+            return CountIn(screen, field.left, field.top, field.right, field.bottom, kTextColor, 20) >= 8;
+        };
+        const auto screen = WaitForScreen("typed", typed);
+        return screen && typed(*screen);
+    }
+
     /// Presses a button of the interface at its place in the window.
     void Press(int x, int y)
     {

@@ -57,16 +57,15 @@ constexpr int kTakeX = kMailLeft + 14 + 48;
 constexpr int kDeleteX = kMailLeft + 114 + 48;
 constexpr int kTabY = kMailTop + 34 + 12;
 constexpr int kSendTabX = kMailLeft + 120 + 50;
-constexpr int kFieldX = kMailLeft + 80 + 90;
-constexpr int kToY = kMailTop + 66 + 12;
-constexpr int kSubjectY = kMailTop + 98 + 12;
-constexpr int kTextY = kMailTop + 130 + 45;
 constexpr int kSendItemX = kMailLeft + 80 + 18;
 constexpr int kSendItemY = kMailTop + 232 + 18;
-constexpr int kGoldX = kMailLeft + 80 + 50;
-constexpr int kGoldY = kMailTop + 286 + 12;
 constexpr int kSendX = kMailLeft + 80 + 50;
 constexpr int kSendY = kMailTop + 332 + 13;
+/// The Send tab's text boxes.
+constexpr Box kToField{kMailLeft + 80, kMailTop + 66, kMailLeft + 280, kMailTop + 90};
+constexpr Box kSubjectField{kMailLeft + 80, kMailTop + 98, kMailLeft + 400, kMailTop + 122};
+constexpr Box kTextField{kMailLeft + 80, kMailTop + 130, kMailLeft + 400, kMailTop + 220};
+constexpr Box kGoldField{kMailLeft + 80, kMailTop + 286, kMailLeft + 180, kMailTop + 310};
 constexpr int kCloseX = kMailLeft + kMailWidth - 14 - 40;
 constexpr int kCloseY = kMailTop + 440 - 12 - 12;
 
@@ -99,6 +98,15 @@ constexpr int PlaceY(int place)
 int MailPanel(const ScreenDump& screen)
 {
     return CountIn(screen, kMailLeft, kMailTop, kMailLeft + kMailWidth, kChatTop, kPanelColor, 12);
+}
+
+/// Whether a row of the inbox is lit as the chosen one: the gap between its subject and its gold, where no word is, in
+/// the light of the row's highlight.
+bool RowLit(const ScreenDump& screen, int row)
+{
+    constexpr std::uint32_t kRowLitColor = 0x455C7F;
+    const int top = RowY(row) - 17;
+    return CountIn(screen, kMailLeft + 14 + 259, top + 2, kMailLeft + 14 + 265, top + 32, kRowLitColor, 20) > 100;
 }
 
 int TradePanel(const ScreenDump& screen)
@@ -255,8 +263,11 @@ TEST_F(PostPlay, MailIsReadTakenDeletedAndSent)
     EXPECT_GT(ColorAround(*taken, PlaceX(8), PlaceY(8), kPotionColor), 30) << "the potions in the bag";
     EXPECT_LT(ColorAround(*taken, InboxItemX(1), kInboxItemY, kPotionColor), 5) << "and no longer in the mail";
 
-    // The mail that came back holds nothing: Delete throws it away.
-    ClickAt(kRowX, RowY(2));
+    // The mail that came back holds nothing: once it shows as the chosen one, Delete throws it away.
+    const auto chosen = ClickUntilShown(kRowX, RowY(2), "mail-chosen", [](const ScreenDump& screen) {
+        return RowLit(screen, 2) && !RowLit(screen, 1);
+    });
+    ASSERT_TRUE(chosen) << "the returned mail chosen";
     ASSERT_TRUE(ClickUntilServer(kDeleteX, kButtonsY, 1,
                                  [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
                                      return zoneScript.State().mailbox.mails.size() == 1;
@@ -272,13 +283,16 @@ TEST_F(PostPlay, MailIsReadTakenDeletedAndSent)
     EXPECT_LT(TextAround(*deleted, kRowX - 120, RowY(2), 60, 14), 5) << "one mail left in the list";
 
     // A mail to the Elder with the copper ring from the bag and twenty gold.
-    ClickAt(kSendTabX, kTabY);
-    TypeInto(kFieldX, kToY, "Elder Maren");
-    TypeInto(kFieldX, kSubjectY, "A ring");
+    // Each box is typed into once it has the keys, and the words show in it before the next.
+    ASSERT_TRUE(ClickUntilShown(kSendTabX, kTabY, "mail-send-tab", [](const ScreenDump& screen) {
+        return ColorAround(screen, kSendX, kSendY, kButtonColor) > 300;
+    })) << "the Send tab";
+    ASSERT_TRUE(TypeIntoEmpty(kToField, "Elder Maren")) << "the name typed";
+    ASSERT_TRUE(TypeIntoEmpty(kSubjectField, "A ring")) << "the subject typed";
     const std::string text = "I found this by the lake.";
-    TypeInto(kFieldX, kTextY, text);
+    ASSERT_TRUE(TypeIntoEmpty(kTextField, text)) << "the text typed";
     ASSERT_TRUE(MoveFromBag(4, kSendItemX, kSendItemY, kRingColor)) << "the ring attached";
-    TypeInto(kGoldX, kGoldY, "20");
+    ASSERT_TRUE(TypeIntoEmpty(kGoldField, "20")) << "the gold typed";
     const auto writing = WaitForScreen("mail-send", [](const ScreenDump& screen) {
         return ColorAround(screen, kSendItemX, kSendItemY, kRingColor) > 20;
     });

@@ -56,6 +56,32 @@ int PanelIn(const ScreenDump& screen, int left, int top, int width, int height)
     return CountIn(screen, left, top, left + width, top + height, kPanelColor, 12);
 }
 
+bool DetailShown(const ScreenDump& screen)
+{
+    return PanelIn(screen, kDetailLeft, kDetailTop, kDetailWidth, kDetailHeight) > 60000;
+}
+
+/// The blue of the buttons, as the quest detail's button at its bottom left shows it.
+constexpr std::uint32_t kButtonColor = 0x3A5680;
+
+bool DetailButtonShown(const ScreenDump& screen)
+{
+    return ColorAround(screen, kDetailButtonX, kDetailButtonY, kButtonColor) > 300;
+}
+
+/// How bright a reward to choose from is: the sum of its pixels' red, green and blue. The chosen one is lit.
+long ChoiceBrightness(const ScreenDump& screen, int choice)
+{
+    long sum = 0;
+    for (int y = kChoiceY - 16; y < kChoiceY + 16; ++y)
+        for (int x = ChoiceX(choice) - 16; x < ChoiceX(choice) + 16; ++x) {
+            const std::uint32_t rgb =
+                screen.At(static_cast<std::uint32_t>(kLeft + x), static_cast<std::uint32_t>(kTop + y));
+            sum += (rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF);
+        }
+    return sum;
+}
+
 /// Letters in a part of the window: the near-white of the interface's text.
 int LettersIn(const ScreenDump& screen, int left, int top, int right, int bottom)
 {
@@ -100,9 +126,15 @@ protected:
         return KillsIn(*zone);
     }
 
-    /// Presses the quest detail's button until its request goes out, once; the request as it went.
+    /// Once the quest detail shows its button, presses it until its request goes out, once; the request as it went,
+    /// or an empty one when it did not go.
     ByteBuffer PressDetailButtonFor(int packetId)
     {
+        const auto button = WaitForScreen("detail-button", DetailButtonShown);
+        if (!button || !DetailButtonShown(*button)) {
+            ADD_FAILURE() << "the quest detail's button";
+            return {};
+        }
         EXPECT_TRUE(PressUntilHeard(kDetailButtonX, kDetailButtonY, packetId, 0));
         const std::vector<ByteBuffer> sent = Sent(packetId);
         EXPECT_EQ(sent.size(), 1u);
@@ -183,11 +215,8 @@ TEST_F(QuestsPlay, ThinThePackFromTheOfferToTheChosenReward)
     KeepPicture("quest-offers");
 
     // "Thin the Pack", her second offer, shows its detail: Accept sends 550 {the Elder, the quest}.
-    Press(kSpeakRowX, SpeakRowY(2));
-    const auto detail = WaitForScreen("offer", [](const ScreenDump& screen) {
-        return PanelIn(screen, kDetailLeft, kDetailTop, kDetailWidth, kDetailHeight) > 60000;
-    });
-    ASSERT_TRUE(detail);
+    const auto detail = ClickUntilShown(kSpeakRowX, SpeakRowY(2), "offer", DetailShown);
+    ASSERT_TRUE(detail) << "the quest detail";
     EXPECT_GT(PanelIn(*detail, kDetailLeft, kDetailTop, kDetailWidth, kDetailHeight), 60000) << "the quest detail";
     EXPECT_GT(LettersIn(*detail, kDetailLeft + 16, kDetailTop + 40, kDetailLeft + 344, kDetailTop + 130), 100)
         << "the Elder's words";
@@ -206,15 +235,13 @@ TEST_F(QuestsPlay, ThinThePackFromTheOfferToTheChosenReward)
         return PanelIn(screen, kBookLeft, kBookTop, 300, 360) > 40000 &&
                RowWordsIn(screen, kBookLeft + 20, BookRowY(1) - 10, kBookLeft + 280, BookRowY(1) + 10) > 20;
     });
-    ASSERT_TRUE(log);
+    ASSERT_TRUE(log && RowWordsIn(*log, kBookLeft + 20, BookRowY(1) - 10, kBookLeft + 280, BookRowY(1) + 10) > 20)
+        << "the log";
     EXPECT_GT(RowWordsIn(*log, kBookLeft + 20, BookRowY(1) - 10, kBookLeft + 280, BookRowY(1) + 10), 20)
         << "the quest in the log";
     EXPECT_GT(LettersIn(*log, kTrackLeft, kTrackTop, kTrackLeft + 240, kTrackTop + 40), 20) << "and tracked";
-    Press(kBookRowX, BookRowY(1));
-    const auto fromLog = WaitForScreen("from-log", [](const ScreenDump& screen) {
-        return PanelIn(screen, kDetailLeft, kDetailTop, kDetailWidth, kDetailHeight) > 60000;
-    });
-    ASSERT_TRUE(fromLog);
+    const auto fromLog = ClickUntilShown(kBookRowX, BookRowY(1), "from-log", DetailShown);
+    ASSERT_TRUE(fromLog) << "the quest detail from the log";
     EXPECT_GT(LettersIn(*fromLog, kDetailLeft + 26, kDetailTop + 190, kDetailLeft + 344, kDetailTop + 210), 20)
         << "its progress";
     KeepPicture("quest-log");
@@ -231,7 +258,8 @@ TEST_F(QuestsPlay, ThinThePackFromTheOfferToTheChosenReward)
     const auto done = WaitForScreen("done", [](const ScreenDump& screen) {
         return CountIn(screen, kTrackLeft, kTrackTop + 17, kTrackLeft + 240, kTrackTop + 34, 0x80FF80, 40) > 10;
     });
-    ASSERT_TRUE(done);
+    ASSERT_TRUE(done && CountIn(*done, kTrackLeft, kTrackTop + 17, kTrackLeft + 240, kTrackTop + 34, 0x80FF80, 40) > 10)
+        << "the tracker's line turns green at 3/3";
     EXPECT_GT(CountIn(*done, kTrackLeft, kTrackTop + 17, kTrackLeft + 240, kTrackTop + 34, 0x80FF80, 40), 10)
         << "the tracker's line turns green at 3/3";
 
@@ -240,18 +268,24 @@ TEST_F(QuestsPlay, ThinThePackFromTheOfferToTheChosenReward)
     ASSERT_TRUE(StandBefore(ZoneScript::kElderGItemId, 22.0f));
     const auto mark =
         WaitForScreen("mark", [](const ScreenDump& screen) { return MarkPixels(screen, kDoneMarkColor) > 8; });
-    ASSERT_TRUE(mark);
+    ASSERT_TRUE(mark && MarkPixels(*mark, kDoneMarkColor) > 8) << "the cyan mark of a quest to hand in";
     EXPECT_GT(MarkPixels(*mark, kDoneMarkColor), 8) << "the cyan mark of a quest to hand in";
     ASSERT_TRUE(RightClickAheadUntil(kNpcAttention, CountOf(kNpcAttention)));
-    WaitForScreen("hand-in", [](const ScreenDump& screen) {
+    const auto handIn = [](const ScreenDump& screen) {
         return RowWordsIn(screen, kSpeakLeft + 20, SpeakRowY(1) - 10, kSpeakLeft + 280, SpeakRowY(1) + 10) > 20;
+    };
+    const auto listed = WaitForScreen("hand-in", handIn);
+    ASSERT_TRUE(listed && handIn(*listed)) << "the quest to hand in listed";
+    const auto rewards = ClickUntilShown(kSpeakRowX, SpeakRowY(1), "rewards", [](const ScreenDump& screen) {
+        return PanelIn(screen, kDetailLeft, kDetailTop, kDetailWidth, kDetailHeight) > 50000 &&
+               DetailButtonShown(screen);
     });
-    Press(kSpeakRowX, SpeakRowY(1));
-    const auto rewards = WaitForScreen("rewards", [](const ScreenDump& screen) {
-        return PanelIn(screen, kDetailLeft, kDetailTop, kDetailWidth, kDetailHeight) > 50000;
-    });
-    ASSERT_TRUE(rewards);
-    Press(ChoiceX(2), kChoiceY);
+    ASSERT_TRUE(rewards) << "the rewards to choose from";
+    // The second reward is chosen once it shows lit, brighter than it was.
+    const long unlit = ChoiceBrightness(*rewards, 2);
+    ASSERT_TRUE(ClickUntilShown(ChoiceX(2), kChoiceY, "reward-chosen", [unlit](const ScreenDump& screen) {
+        return ChoiceBrightness(screen, 2) > unlit + 32L * 32L * 60L;
+    })) << "the second reward chosen";
     display.MoveMouse(kLeft + 700, kTop + 150);
     platform::SleepMs(500);
     KeepPicture("quest-detail");
@@ -334,7 +368,7 @@ TEST_F(QuestsPlay, TheScribesPagesGiveHisBookAndTheHerbPatchItsHerb)
     ASSERT_TRUE(TalkTo(ZoneScript::kElderGItemId, kNpcAttention));
     const auto offers = WaitForScreen("offers", rowsShown(5));
     ASSERT_TRUE(offers && rowsShown(5)(*offers)) << "the tales to hand in and her four offers";
-    Press(kSpeakRowX, SpeakRowY(5));
+    ASSERT_TRUE(ClickUntilShown(kSpeakRowX, SpeakRowY(5), "herbs", DetailShown)) << "the herbs' detail";
     ASSERT_EQ(PressDetailButtonFor(kAcceptQuest).size(), 12u) << "the herbs taken";
 
     // A right click on the herb patch by the water gives its herb. The player stands to its side, where the chat's
