@@ -187,6 +187,20 @@ TEST_F(HousingTest, VisitRequestCarriesTheHouseAndItsPasswordInFortyBytes)
                                 "00000000")));
 }
 
+TEST_F(HousingTest, TheScriptsVisitGoesByIdWhenItBeginsWithADigitElseByTheOwnersName)
+{
+    Call("Houses_VisitHouseRequest('12', 'pw')");
+    Call("Houses_VisitHouseRequest('Mira', 'pw')");
+    Call("Houses_VisitHouseRequest('', 'pw')");
+    // 2104 = 0x838 with house 12 = 0x0C; 2160 = 0x870 with two 32-byte fields.
+    EXPECT_THAT(link->Received(2104), ElementsAre(Hex("38080000 0C000000 'pw' 0000 00000000 00000000 00000000 "
+                                                      "00000000 00000000 00000000 00000000")));
+    EXPECT_THAT(link->Received(2160),
+                ElementsAre(Hex("70080000 'Mira' 00000000 00000000 00000000 00000000 00000000 00000000 00000000 "
+                                "'pw' 0000 00000000 00000000 00000000 00000000 00000000 00000000 00000000")))
+        << "an empty first argument sends nothing";
+}
+
 TEST_F(HousingTest, ChatCommandsSendTheirRequestsWithTheWordsAsTyped)
 {
     CChatEdit* edit = CChatEdit::GetInstance();
