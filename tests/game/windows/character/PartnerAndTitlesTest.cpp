@@ -74,6 +74,7 @@ sample::GameDataSet CollectionData()
     }
     data.SetString("SYS_BAG_ENOUGH_CAPACITY", "bag full");
     data.SetString("PARTNERFRAME_STR_OK", "added");
+    data.SetString("PARTNERFRAME_STR_EXIST", "already kept");
     data.SetString("PARTNERFRAME_STR_REMOVEPARTNEROK", "taken back");
     data.SetConstant("TitleSys_LvExp_03", 900);
     return data;
@@ -85,7 +86,8 @@ protected:
         : TradeFixture({&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CBagFrame>,
                         &MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CCharacterFrame>,
                         &MakeInterfaceWindow<CUI_PartnerFrame>, &MakeInterfaceWindow<CAncillaryTitleFrame>},
-                       "ADDPARTNER_ERRORTYPE PARTNERFRAME_ADDPARTNER PARTNERFRAME_REMOVEPARTNER CHAT_MSG_SYSTEM "
+                       "ADDPARTNER_ERRORTYPE PARTNERFRAME_ADDPARTNER PARTNERFRAME_REMOVEPARTNER PARTNERFRAME_ERROR "
+                       "CHAT_MSG_SYSTEM "
                        "ATF_Titlt_REPEAT ATF_Fame_UPDATE ATF_USE_ITEMFRAME_UPDATE",
                        CollectionData())
     {
@@ -122,6 +124,22 @@ TEST_F(PartnerAndTitlesTest, APartnerJoinsItsListOnlyWhenTheServerConfirmsTheAdd
     EXPECT_EQ(Call("select(2, PartnerFrame_GetPartnerInfo(2, 1))"), "228812 Sprite 7 0 0 0");
     Deliver(Hex("F7020000 00000000"));
     EXPECT_EQ(CUI_PartnerFrame::GetCount(2), 1) << "a repeated answer appends nothing";
+}
+
+TEST_F(PartnerAndTitlesTest, ARefusedAddNamesItsReasonAndLeavesNothingToAppend)
+{
+    Link();
+    BagItem(kBag) = MakeItem(kMount, 1, 0x66);
+    const std::pair<const char*, const char*> answers[] = {{"F7020000 02000000", "already kept"},
+                                                           {"F7020000 07000000", "UNKNOWN"}};
+    for (const auto& [packet, text] : answers) {
+        Call("PartnerFrame_AddPartner(61)");
+        Deliver(Hex(packet));
+        EXPECT_EQ(Heard(), std::string("PARTNERFRAME_ERROR|") + text + ";CHAT_MSG_SYSTEM|" + text + ";");
+    }
+    EXPECT_THAT(Received(758), SizeIs(2));
+    Deliver(Hex("F7020000 00000000"));
+    EXPECT_EQ(CUI_PartnerFrame::GetCount(1), 0) << "the refused add was forgotten";
 }
 
 TEST_F(PartnerAndTitlesTest, TheListsHoldAHundredWhateverCountTheRoleDataGives)

@@ -182,3 +182,26 @@ TEST_F(WardrobeTest, StoringABagItemChecksThePieceAndAsksAboutAnImprovedOne)
     Call("CoolClothBag_Pickup(7)");
     EXPECT_THAT(Received(750), SizeIs(2)) << "no record, no armour";
 }
+
+TEST_F(WardrobeTest, APlainPieceIsStoredAtOnceAndAHeldPlaceSwapsWithTheOneClicked)
+{
+    Link();
+    CItemClipboard& cursor = *CItemClipboard::GetInstance();
+    BagItem(kBag) = MakeItem(kCape, 1, 0x54);
+    BagItem(kBag).ImageObjID = kCape;
+    cursor.PickupBagItem(kCape, kBag);
+    Call("CoolClothBag_Pickup(6)");
+    EXPECT_THAT(Heard(), IsEmpty()) << "nothing to confirm";
+    EXPECT_THAT(Received(750), ElementsAre(Hex("EE020000 3C000000 05000000")));
+    EXPECT_EQ(cursor.GetKind(), CursorKind::Empty);
+
+    Call("CoolClothBag_Pickup(2)");
+    EXPECT_EQ(cursor.GetKind(), CursorKind::CoolClothBag);
+    Call("CoolClothBag_Pickup(2)");
+    EXPECT_THAT(Received(762), IsEmpty()) << "a place dropped on itself";
+    EXPECT_EQ(cursor.GetKind(), CursorKind::Empty);
+    Call("CoolClothBag_Pickup(2)");
+    Call("CoolClothBag_Pickup(9)");
+    EXPECT_THAT(Received(762), ElementsAre(Hex("FA020000 01000000 08000000")));
+    EXPECT_EQ(cursor.GetKind(), CursorKind::Empty);
+}
