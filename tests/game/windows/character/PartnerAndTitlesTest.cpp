@@ -83,19 +83,26 @@ sample::GameDataSet CollectionData()
 class PartnerAndTitlesTest : public TradeFixture {
 protected:
     PartnerAndTitlesTest()
-        : TradeFixture({&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CBagFrame>,
-                        &MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CCharacterFrame>,
-                        &MakeInterfaceWindow<CUI_PartnerFrame>, &MakeInterfaceWindow<CAncillaryTitleFrame>},
-                       "ADDPARTNER_ERRORTYPE PARTNERFRAME_ADDPARTNER PARTNERFRAME_REMOVEPARTNER PARTNERFRAME_ERROR "
-                       "CHAT_MSG_SYSTEM "
-                       "ATF_Titlt_REPEAT ATF_Fame_UPDATE ATF_USE_ITEMFRAME_UPDATE",
-                       CollectionData())
+        : TradeFixture(
+              {&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CBagFrame>, &MakeInterfaceWindow<CChatFrame>,
+               &MakeInterfaceWindow<CCharacterFrame>, &MakeInterfaceWindow<CUI_PartnerFrame>,
+               &MakeInterfaceWindow<CAncillaryTitleFrame>},
+              "ADDPARTNER_ERRORTYPE PARTNERFRAME_ADDPARTNER PARTNERFRAME_REMOVEPARTNER PARTNERFRAME_ERROR "
+              "CHAT_MSG_SYSTEM "
+              "ATF_Titlt_REPEAT ATF_Fame_UPDATE ATF_USE_ITEMFRAME_UPDATE ATF_UPDATE EM_NewTitleSysUseItemResult_OK "
+              "EM_NewTitleSysUseItemResult_ItemNotFind EM_NewTitleSysUseItemResult_NoEffect",
+              CollectionData())
     {
         NetCli_ItemChild::Init();
+        NetCli_OtherChild::Init();
         partners = CUI_PartnerFrame::GetInstance();
         titles = CAncillaryTitleFrame::GetInstance();
     }
-    ~PartnerAndTitlesTest() override { NetCli_Item::_Release(); }
+    ~PartnerAndTitlesTest() override
+    {
+        NetCli_Other::_Release();
+        NetCli_Item::_Release();
+    }
 
     static PlayerStore& Store() { return CNetGlobal::GetPlayerRole().Store(); }
 
@@ -246,6 +253,43 @@ TEST_F(PartnerAndTitlesTest, NineTitleItemsAreListedAndAUsedUpSelectionLetsGoOfI
     EXPECT_EQ(titles->GetUseItemId(0), -1);
     EXPECT_EQ(titles->GetUseItemPos(0), -1);
     EXPECT_EQ(BagItem(kBag + 2).PendingMark, 0);
+}
+
+TEST_F(PartnerAndTitlesTest, TheServerNamesChangedTitlesAndTheOutcomeOfATitleItem)
+{
+    Link();
+    titles->Open();
+    EXPECT_EQ(Call("ATF_IsTitleVisible()"), "false");
+    Store().AbilityTitles[2] = kTraderTitle;
+    Deliver(Hex("E3030000 00"));
+    EXPECT_EQ(Call("GetATF_Title(3)"), " ? ? ? 0") << "an unchanged notice reloads nothing";
+    Deliver(Hex("E3030000 01"));
+    EXPECT_EQ(Heard(), "ATF_UPDATE|nil;");
+    EXPECT_EQ(Call("select(2, GetATF_Title(3))"), "Trader 0");
+    EXPECT_EQ(Call("ATF_IsTitleVisible()"), "true");
+
+    const std::pair<const char*, const char*> results[] = {
+        {"E5030000 01000000", "EM_NewTitleSysUseItemResult_ItemNotFind|nil;"},
+        {"E5030000 02000000", "EM_NewTitleSysUseItemResult_NoEffect|nil;"},
+        {"E5030000 03000000", ""},
+        {"E5030000 00000000", "ATF_USE_ITEMFRAME_UPDATE|nil;EM_NewTitleSysUseItemResult_OK|nil;"}};
+    for (const auto& [packet, heard] : results) {
+        Deliver(Hex(packet));
+        EXPECT_EQ(Heard(), heard) << packet;
+    }
+
+    // A title item dropped on the panel is held there, locked in the bag, until it is let go.
+    CItemClipboard& cursor = *CItemClipboard::GetInstance();
+    BagItem(kBag) = MakeItem(kTitleScroll, 3, 0x300);
+    cursor.PickupBagItem(kTitleScroll, kBag);
+    Call("AddATF_UseItem(-1)");
+    EXPECT_EQ(cursor.GetKind(), CursorKind::Empty);
+    EXPECT_EQ(titles->GetUseItemPos(0), kBag);
+    EXPECT_EQ(titles->GetUseItemCount(0), 3);
+    EXPECT_EQ(BagItem(kBag).PendingMark, CItemClipboard::kLockHeld);
+    Call("ClearATF_UseItem()");
+    EXPECT_EQ(titles->GetUseItemPos(0), -1);
+    EXPECT_EQ(BagItem(kBag).PendingMark, 0);
 }
 
 TEST_F(PartnerAndTitlesTest, DressingThroughListsThatNameThemselvesStopsAtTheDepthLimit)
