@@ -201,6 +201,75 @@ TEST_F(HousingTest, TheScriptsVisitGoesByIdWhenItBeginsWithADigitElseByTheOwners
         << "an empty first argument sends nothing";
 }
 
+TEST_F(HousingTest, EachRequestCarriesItsFieldsInTheirOrder)
+{
+    EXPECT_TRUE(NetCli_Houses::SL_CloseVisitHouse());
+    EXPECT_TRUE(NetCli_Houses::SL_SwapHouseItem(501, 1, 502, 2));
+    EXPECT_TRUE(NetCli_Houses::SL_BuyFunctionRequest(3));
+    EXPECT_TRUE(NetCli_Houses::SL_FunctionSettingRequest(3, 1));
+    EXPECT_TRUE(NetCli_Houses::SL_BuyEnergyRequest(50, "pw"));
+    EXPECT_TRUE(NetCli_Houses::SL_LeaveHouse(7));
+    EXPECT_TRUE(NetCli_Houses::SL_ExchangeEq(501, 2, 9));
+    EXPECT_TRUE(NetCli_Houses::SL_SetHousePassword("pw"));
+    EXPECT_TRUE(NetCli_Houses::SL_DeleteItemRequest(501));
+    EXPECT_TRUE(NetCli_Houses::SL_SetHouseName("Nest"));
+    EXPECT_TRUE(NetCli_Houses::SL_PlantClearRequest(502));
+    EXPECT_TRUE(NetCli_Houses::SL_PlantItemRequest(1, 502, 4));
+    EXPECT_TRUE(NetCli_Houses::SL_PlantLockRequest(502));
+    EXPECT_TRUE(NetCli_Houses::SL_PlantGetProductRequest(502));
+    EXPECT_TRUE(NetCli_Houses::SL_DismissServant(2));
+    EXPECT_TRUE(NetCli_Houses::SL_ServantEventRequest(900, 1, 5));
+    EXPECT_TRUE(NetCli_GuildHouses::SL_VisitHouseRequest(7));
+    EXPECT_TRUE(NetCli_GuildHouses::SL_CloseVisitHouse());
+    EXPECT_TRUE(NetCli_GuildHouses::SL_BuildingUpgrade(11, 12));
+    EXPECT_TRUE(NetCli_GuildHouses::SL_DeleteBuilding(11));
+    EXPECT_TRUE(NetCli_GuildHouses::SL_GuildBankPageRequest(3));
+    EXPECT_TRUE(NetCli_GuildHouses::SL_SwapGuildBankItem(4, 3, 99, 1));
+    EXPECT_TRUE(NetCli_GuildHouses::SL_PlaceBagItem(4, 5));
+    EXPECT_TRUE(NetCli_GuildHouses::SL_MoveFurniture(5, 6));
+    EXPECT_TRUE(NetCli_GuildHouses::SL_SetBuildingActive(11, true));
+    EXPECT_TRUE(NetCli_GuildHouses::SL_BuyGuildBankPage(2));
+    EXPECT_TRUE(NetCli_GuildHouses::SL_FurnitureSendBack(5));
+
+    // The ids in hexadecimal; 501 = 0x1F5, 502 = 0x1F6, 900 = 0x384; text fields are 32 bytes, zero-filled.
+    const std::pair<int, const char*> sent[] = {
+        {2109, "3D080000"},
+        {2121, "49080000 01000000 02000000 F5010000 F6010000"},
+        {2127, "4F080000 03000000"},
+        {2129, "51080000 03000000 01000000"},
+        {2131, "53080000 32000000 'pw' 0000 Z28"},
+        {2135, "57080000 07000000"},
+        {2138, "5A080000 F5010000 02000000 09000000"},
+        {2140, "5C080000 'pw' 0000 Z28"},
+        {2142, "5E080000 F5010000"},
+        {2144, "60080000 'Nest' Z28"},
+        {2146, "62080000 F6010000"},
+        {2148, "64080000 01000000 F6010000 04000000"},
+        {2150, "66080000 F6010000"},
+        {2152, "68080000 F6010000"},
+        {2168, "78080000 02000000"},
+        {2170, "7A080000 84030000 01000000 05000000"},
+        {2504, "C8090000 07000000"},
+        {2508, "CC090000"},
+        {2520, "D8090000 0B000000 0C000000"},
+        {2522, "DA090000 0B000000"},
+        {2524, "DC090000 03000000"},
+        {2526, "DE090000 04000000 03000000 63000000 01000000"},
+        {2537, "E9090000 04000000 05000000"},
+        {2540, "EC090000 05000000 06000000"},
+        {2551, "F7090000 0B000000 01000000"},
+        {2553, "F9090000 02000000"},
+        {2557, "FD090000 05000000"},
+    };
+    for (const auto& [id, bytes] : sent) {
+        std::string text = bytes;
+        if (const std::size_t at = text.find("Z28");
+            at != std::string::npos) // Z28: the last 28 zero bytes of a text field
+            text.replace(at, 3, "00000000 00000000 00000000 00000000 00000000 00000000 00000000");
+        EXPECT_THAT(link->Received(id), ElementsAre(Hex(text))) << id;
+    }
+}
+
 TEST_F(HousingTest, ChatCommandsSendTheirRequestsWithTheWordsAsTyped)
 {
     CChatEdit* edit = CChatEdit::GetInstance();
