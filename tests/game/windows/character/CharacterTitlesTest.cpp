@@ -174,3 +174,37 @@ TEST_F(CharacterTitlesTest, TheIntroductionIsCutBeforeACharacterThatWouldNotFit)
     Call("SetRoleIntroduce('hello')");
     EXPECT_EQ(Call("GetRoleIntroduce()"), "hello");
 }
+
+TEST_F(CharacterTitlesTest, PrimaryValuesSetAssignedPointsApartAndLifeSkillsGainOnlyAboveTheStoredValue)
+{
+    RoleDataEx& role = CNetGlobal::GetPlayerRole();
+    AttributeValues& values = role.Attr().Values;
+    // Strength: a base of 19.95 counts as 20 once a tenth is added, then 4 assigned points and 6 from the rest.
+    values.BaseAttribute[0] = 19.95f;
+    role.ActiveClass().STR = 4;
+    values.F(460) = 30.0f;
+    EXPECT_EQ(Call("GetPlayerAbility('STR')"), "24 6");
+
+    const float resistances[] = {1.9f, 2, 3, 4, 5, 6.5f};
+    for (int i = 0; i < 6; ++i)
+        values.F(530 + i) = resistances[i];
+    EXPECT_EQ(Call("GetPlayerResistance()"), "1 2 3 4 5 6");
+
+    constexpr int kBlacksmith = 15;
+    values.F(542 + kBlacksmith) = 40;
+    values.StandardSkillValue[kBlacksmith] = 50;
+    const std::pair<float, const char*> stored[] = {{30, "40 10 50"}, {70, "40 -10 50"}};
+    for (const auto& [value, expected] : stored) {
+        role.Base().SkillValue[kBlacksmith] = value;
+        EXPECT_EQ(Call("GetPlayerSkilled('BLACKSMITH')"), expected) << value;
+    }
+    EXPECT_EQ(Call("GetPlayerCurrentSkillValue('BLACKSMITH'), GetPlayerMaxSkillValue('BLACKSMITH')"), "40 50");
+    EXPECT_EQ(Call("GetPlayerSkilled('blacksmith')"), "");
+    EXPECT_EQ(Call("GetPlayerCurrentSkillValue('SWIM'), GetPlayerMaxSkillValue('SWIM')"), "0 0");
+
+    PlayerStore& store = role.Store();
+    store.HonorPartyMarker = -1;
+    EXPECT_EQ(Call("CheckHonorPartyState()"), "false");
+    store.HonorPartyMarker = 0;
+    EXPECT_EQ(Call("CheckHonorPartyState()"), "true");
+}
