@@ -14,7 +14,9 @@
 #include <cstring>
 #include <optional>
 #include <set>
+#include <string>
 #include <tuple>
+#include <vector>
 
 using testing::ElementsAre;
 
@@ -81,6 +83,34 @@ TEST_F(OtherServiceTest, TheRequestsCarryTheirFieldsAsTheirRecordsSay)
     key.resize(72);
     EXPECT_THAT(link.Received(4231), ElementsAre(key));
     EXPECT_THAT(link.Received(986), ElementsAre(Hex("DA030000 71170000 0000803F 00000000 000000C0 00000000")));
+}
+
+TEST_F(OtherServiceTest, TheSmallRequestsCarryTheirTextsAtTheirFieldsOffsets)
+{
+    ZoneLink link;
+    ASSERT_TRUE(NetCli_Other::SL_NpcPositionRequest());
+    ASSERT_TRUE(NetCli_Other::SL_ManageKey());
+    ASSERT_TRUE(NetCli_Other::SL_ManagePassword("key1"));
+    ASSERT_TRUE(NetCli_Other::SL_GmReport("a", "bc", "d"));
+    ASSERT_TRUE(NetCli_Other::SL_InstanceReset(12));
+    ASSERT_TRUE(NetCli_Other::SL_ReportSpam("Mira", "buy gold"));
+    ASSERT_TRUE(NetCli_Other::SL_ClientDataRequest(13));
+    // The id, then each text at its offset in a zero-filled packet of the given size.
+    const auto packet = [](const char* id, std::size_t size, std::vector<std::pair<std::size_t, std::string>> texts) {
+        ByteBuffer bytes = Hex(id);
+        bytes.resize(size);
+        for (const auto& [at, text] : texts)
+            std::memcpy(bytes.data() + at, text.data(), text.size());
+        return bytes;
+    };
+    // 872 = 0x368, 880 = 0x370, 881 = 0x371, 894 = 0x37E, 916 = 0x394, 925 = 0x39D, 933 = 0x3A5.
+    EXPECT_THAT(link.Received(872), ElementsAre(Hex("68030000")));
+    EXPECT_THAT(link.Received(880), ElementsAre(Hex("70030000")));
+    EXPECT_THAT(link.Received(881), ElementsAre(packet("71030000", 68, {{4, "key1"}})));
+    EXPECT_THAT(link.Received(894), ElementsAre(packet("7E030000", 772, {{4, "a"}, {132, "bc"}, {644, "d"}})));
+    EXPECT_THAT(link.Received(916), ElementsAre(Hex("94030000 0C000000")));
+    EXPECT_THAT(link.Received(925), ElementsAre(packet("9D030000", 324, {{4, "Mira"}, {68, "buy gold"}})));
+    EXPECT_THAT(link.Received(933), ElementsAre(Hex("A5030000 0D000000")));
 }
 
 TEST_F(OtherServiceTest, EachServerValueAnswerCallsOnlyItsOwnCallbackOnce)
