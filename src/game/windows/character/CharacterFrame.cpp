@@ -356,9 +356,11 @@ void CCharacterFrame::OnLeaveWorld()
 
 void CCharacterFrame::LoadClientData(std::uint32_t type, std::uint32_t size, const std::uint8_t* data)
 {
-    if (type != kSetOrderDataType || !data || size < m_setOrder.size())
+    if (type != kSetOrderDataType)
         return;
-    std::copy_n(data, m_setOrder.size(), m_setOrder.begin());
+    // Only a record of the set order's own size is one; whatever came, the order is made whole again.
+    if (data && size == m_setOrder.size())
+        std::copy_n(data, m_setOrder.size(), m_setOrder.begin());
     NormalizeSetOrder();
 }
 

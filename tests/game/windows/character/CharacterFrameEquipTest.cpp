@@ -179,6 +179,25 @@ TEST_F(CharacterFrameEquipTest, ADamagedSetOrderIsRebuiltWithoutTheWornNumber)
     EXPECT_THAT(frame->GetSetOrder(), ElementsAre(0, 1, 2, 3, 4));
 }
 
+TEST_F(CharacterFrameEquipTest, TheStoredSetOrderIsTakenOnlyAtItsOwnSizeAndIsAlwaysMadeWhole)
+{
+    const std::uint8_t order[] = {2, 1, 3, 4, 5};
+    frame->LoadClientData(12, sizeof order, order);
+    EXPECT_THAT(frame->GetSetOrder(), ElementsAre(2, 1, 3, 4, 5));
+    const std::uint8_t longer[] = {5, 4, 3, 2, 1, 0};
+    frame->LoadClientData(12, sizeof longer, longer);
+    EXPECT_THAT(frame->GetSetOrder(), ElementsAre(2, 1, 3, 4, 5)) << "six bytes are no set order";
+    frame->LoadClientData(11, sizeof order - 1, longer);
+    EXPECT_THAT(frame->GetSetOrder(), ElementsAre(2, 1, 3, 4, 5)) << "another kind of record";
+
+    frame->SetSetOrder({1, 1, 2, 3, 4});
+    frame->LoadClientData(12, 3, order);
+    EXPECT_THAT(frame->GetSetOrder(), ElementsAre(1, 2, 3, 4, 5)) << "a short record still mends the order";
+    frame->SetSetOrder({1, 1, 2, 3, 4});
+    frame->LoadClientData(12, 0, nullptr);
+    EXPECT_THAT(frame->GetSetOrder(), ElementsAre(1, 2, 3, 4, 5));
+}
+
 TEST_F(CharacterFrameEquipTest, EquippingWithoutAPlaceTakesTheFirstFreeOneOrWarnsThatTheBagIsFull)
 {
     for (int slot = kBag; slot < 240; ++slot)
