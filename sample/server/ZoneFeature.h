@@ -70,5 +70,6 @@ std::unique_ptr<ZoneFeature> MakeGuildFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeCharacterFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeGmFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeLoginBonusFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeDialogsFeature(ZoneScript& zone);
 
 } // namespace sample
