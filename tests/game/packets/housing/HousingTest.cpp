@@ -164,6 +164,7 @@ protected:
         std::strcpy(info.House.HouseName, name);
         info.House.ItemLogWriteIndex = logWriteIndex;
         std::strcpy(reinterpret_cast<char*>(info.House.FriendRegard + 512), "Welcome!");
+        info.House.FriendRegard[2047] = 0x5A; // past the three texts: the server's own
         DeliverRecord(info);
         Deliver(ItemInfo(kHouseFurnitureContainer, 2,
                          {Piece(kChestDBID, kHouseFurnitureContainer, 0, kChestId),
@@ -268,6 +269,18 @@ TEST_F(HousingTest, EachRequestCarriesItsFieldsInTheirOrder)
             text.replace(at, 3, "00000000 00000000 00000000 00000000 00000000 00000000 00000000");
         EXPECT_THAT(link->Received(id), ElementsAre(Hex(text))) << id;
     }
+}
+
+TEST_F(HousingTest, TheRegardTextsAreCutAtTheirFieldsAndTheRestOfTheBlockGoesBackAsItCame)
+{
+    LoadHouse("Cottage");
+    Call("Houses_SetFriendRegard('Hi', string.rep('x', 300), '')");
+    // 2158 = 0x86E; the texts at 4, 260 and 516, each at most 255 bytes and a zero; 2052 bytes in all.
+    ByteBuffer expected = Hex("6E080000 'Hi'");
+    expected.resize(2052);
+    std::fill_n(expected.begin() + 260, 255, 'x');
+    expected[4 + 2047] = 0x5A;
+    EXPECT_THAT(link->Received(2158), ElementsAre(expected)) << "the third text, 'Welcome!', is emptied";
 }
 
 TEST_F(HousingTest, ChatCommandsSendTheirRequestsWithTheWordsAsTyped)
