@@ -1,5 +1,6 @@
 #include "TradeFixture.h"
 
+#include "game/packets/world/Other.h"
 #include "game/windows/character/CharacterFrame.h"
 #include "game/windows/items/ItemClipboard.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
@@ -204,4 +205,44 @@ TEST_F(WardrobeTest, APlainPieceIsStoredAtOnceAndAHeldPlaceSwapsWithTheOneClicke
     Call("CoolClothBag_Pickup(9)");
     EXPECT_THAT(Received(762), ElementsAre(Hex("FA020000 01000000 08000000")));
     EXPECT_EQ(cursor.GetKind(), CursorKind::Empty);
+}
+
+namespace {
+
+/// Page 3 opens with account flag 5, page 4 names a flag that cannot exist, suit tier 2 opens with flag 6.
+sample::GameDataSet PagesData()
+{
+    sample::GameDataSet data = WardrobeData();
+    data.SetConstant("Wardrobe_ItemPage3", 5);
+    data.SetConstant("Wardrobe_ItemPage4", 2000);
+    data.SetConstant("Wardrobe_Set2", 6);
+    return data;
+}
+
+class WardrobePagesTest : public TradeFixture {
+protected:
+    WardrobePagesTest()
+        : TradeFixture({&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CCharacterFrame>},
+                       "COOLCLOTHBAG_KEYITEM COOLSUIT_KEYITEM", PagesData())
+    {
+        NetCli_OtherChild::Init();
+    }
+    ~WardrobePagesTest() override { NetCli_Other::_Release(); }
+};
+
+} // namespace
+
+TEST_F(WardrobePagesTest, APageOpensByItsConstantOrByTheAccountFlagThatItNames)
+{
+    Link();
+    EXPECT_EQ(Call("CoolClothBag_GetPageTabEnable(2), CoolClothBag_GetPageTabEnable(3), "
+                   "CoolClothBag_GetPageTabEnable(4), CoolClothBag_GetPageTabEnable(5), "
+                   "CoolClothBag_GetPageTabEnable(11), CoolSuit_GetTierEnable(2)"),
+              "true false false true false false");
+    EXPECT_EQ(Call("CoolClothBag_GetItemMax()"), "400") << "a hundred and fifty for each of six open pages";
+
+    Deliver(Hex("6D100000 60" + std::string(254, '0')));
+    EXPECT_EQ(Heard(), "COOLCLOTHBAG_KEYITEM|nil;");
+    EXPECT_EQ(Call("CoolClothBag_GetPageTabEnable(3), CoolSuit_GetTierEnable(2)"), "true true");
+    EXPECT_EQ(Call("CoolClothBag_GetItemMax()"), "450");
 }
