@@ -173,6 +173,13 @@ TEST_F(CharacterTitlesTest, TheIntroductionIsCutBeforeACharacterThatWouldNotFit)
     EXPECT_EQ(Call("string.len(GetRoleIntroduce())"), "298");
     Call("SetRoleIntroduce('hello')");
     EXPECT_EQ(Call("GetRoleIntroduce()"), "hello");
+    // The introduction travels in a buffer of 300 bytes after the packet's id.
+    ASSERT_THAT(Received(960), SizeIs(2));
+    ByteBuffer expected = Hex("C0030000 68656C6C 6F");
+    expected.resize(304);
+    EXPECT_EQ(Received(960)[1], expected);
+    EXPECT_EQ(Received(960)[0][4 + 297], 'a');
+    EXPECT_EQ(Received(960)[0][4 + 298], 0) << "the cut character is not sent";
 }
 
 TEST_F(CharacterTitlesTest, PrimaryValuesSetAssignedPointsApartAndLifeSkillsGainOnlyAboveTheStoredValue)
