@@ -593,6 +593,25 @@ TEST_F(GuildHousingTest, BankPagesOutsideTheTenAndCountsAboveAHundredAreIgnored)
     EXPECT_EQ(GuildHouse().GetBankItem(1, 250), nullptr);
 }
 
+TEST_F(GuildHousingTest, AChangedBankItemOutsideTheLoadedPagesAndTheirPlacesChangesNothing)
+{
+    LoadGuildHouse();
+    GuildHouse().Show();
+    Deliver(BankPage(0, 1, {BankItem(0, 3, kChestId)}));
+    Heard();
+    for (const auto& [page, pos] : std::vector<std::pair<std::int32_t, std::int32_t>>{
+             {-1, 3}, {10, 3}, {INT32_MIN, 0}, {0, -1}, {0, 100}, {1, 3}}) // page 1 is not loaded
+        DeliverRecord(PG_GuildHouses_LtoC_FixGuildBankItem{2528, BankItem(page, pos, kPotId)});
+    EXPECT_EQ(Heard(), "");
+    ASSERT_NE(GuildHouse().GetBankItem(0, 3), nullptr);
+    EXPECT_EQ(GuildHouse().GetBankItem(0, 3)->Item.ObjID, kChestId);
+
+    DeliverRecord(PG_GuildHouses_LtoC_FixGuildBankItem{2528, BankItem(0, 99, kPotId)});
+    EXPECT_EQ(Heard(), "GUILDBANK_FIX_ITEM|1;");
+    ASSERT_NE(GuildHouse().GetBankItem(0, 99), nullptr);
+    EXPECT_EQ(GuildHouse().GetBankItem(0, 99)->Item.ObjID, kPotId);
+}
+
 TEST_F(GuildHousingTest, AFailedMoveClearsOnlyThePendingMarksOfPlacesInsideTheBank)
 {
     LoadGuildHouse();
