@@ -207,6 +207,25 @@ TEST_F(WardrobeTest, APlainPieceIsStoredAtOnceAndAHeldPlaceSwapsWithTheOneClicke
     EXPECT_EQ(cursor.GetKind(), CursorKind::Empty);
 }
 
+TEST_F(WardrobeTest, APageTellsHiddenAndEmptyPartsApartAndIsPicturedByItsTorsoPiece)
+{
+    PlayerStore& store = CNetGlobal::GetPlayerRole().Store();
+    store.CoolSuits[0].ShowFlags[0] = 0xFE;
+    EXPECT_EQ(Call("CoolSuit_GetItemInfo(1, 0), CoolSuit_GetItemInfo(1, 1), CoolSuit_GetItemInfo(1, 21)"), "-1 0 0");
+    EXPECT_EQ(Call("CoolSuit_GetItemInfo(1, 8)"), "") << "no suit part";
+    EXPECT_EQ(Call("CoolSuit_GetItemInfo(11, 1)"), "");
+    store.CoolSuits[1].ShowFlags[0] = 0x08;
+    store.CoolSuits[1].Parts[3].ObjID = kTunic;
+    EXPECT_EQ(Call("select('#', CoolSuit_GetItemInfo(2, 3))"), "13");
+    EXPECT_EQ(Call("(select(5, CoolSuit_GetItemInfo(2, 3)))"), "false") << "the tunic is not dyeable";
+
+    EXPECT_EQ(Call("CoolSuit_GetPageTexture(1)"), "interface\\Icons\\CoolSuit\\CoolSuit_01.dds");
+    EXPECT_EQ(Call("CoolSuit_GetPageTexture(10)"), "interface\\Icons\\CoolSuit\\CoolSuit_10.dds");
+    EXPECT_EQ(Call("CoolSuit_GetPageTexture(2)"), "interface\\icons\\helmet01.dds");
+    EXPECT_EQ(Call("CoolSuit_GetPageTexture(0)"), "");
+    EXPECT_EQ(Call("CoolSuit_GetPageTexture(11)"), "");
+}
+
 namespace {
 
 /// Page 3 opens with account flag 5, page 4 names a flag that cannot exist, suit tier 2 opens with flag 6.
