@@ -1,6 +1,7 @@
 #include "sample/gamedata/SampleGameData.h"
 
 #include "sample/gamedata/CraftingData.h"
+#include "sample/gamedata/SampleAppearance.h"
 #include "sample/gamedata/SampleCharacter.h"
 #include "sample/gamedata/SampleCompanions.h"
 #include "sample/gamedata/SampleMaps.h"
@@ -913,6 +914,7 @@ GameDataSet MakeSampleGameData()
     AddPartyAndFriends(data);
     AddCharacterLooks(data);
     AddCompanions(data);
+    AddAppearanceShop(data);
     return data;
 }
 

@@ -71,5 +71,6 @@ std::unique_ptr<ZoneFeature> MakeCharacterFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeGmFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeLoginBonusFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeDialogsFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeAppearanceFeature(ZoneScript& zone);
 
 } // namespace sample

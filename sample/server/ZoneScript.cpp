@@ -27,7 +27,7 @@ constexpr FeatureMaker kFeatures[] = {
     &MakeAuctionFeature, &MakeLotteryFeature,     &MakeItemMallFeature,  &MakeMapsFeature,       &MakeQuestsFeature,
     &MakeMailFeature,    &MakePlayerTradeFeature, &MakeNpcTalkFeature,   &MakeBoardFeature,      &MakeSocialFeature,
     &MakeGuildFeature,   &MakeCharacterFeature,   &MakeGmFeature,        &MakeCompanionsFeature, &MakeLoginBonusFeature,
-    &MakeDialogsFeature,
+    &MakeDialogsFeature, &MakeAppearanceFeature,
 };
 
 } // namespace

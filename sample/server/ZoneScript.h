@@ -62,6 +62,9 @@ struct ZoneOptions {
     bool companions = false;
     /// The login bonus: two rewards a day, one claimable at once and one after a minute in the world.
     bool loginBonus = false;
+    /// The appearance shop: a white helmet worn to dye, a painted horse in the bag to recolour, and the traveller, a
+    /// player in view who may be inspected.
+    bool appearance = false;
     /// How long a fallen unit's corpse lies before it goes; the unit is back at its home a few seconds later.
     std::uint32_t corpseMs = 60000;
 };
@@ -369,6 +372,17 @@ struct ZoneLoginBonus {
     std::set<std::int32_t> claimed;
 };
 
+/// What the appearance shop changed: the requests that it took, in order, and whether its things were given.
+struct ZoneAppearance {
+    int looksBought = 0;
+    int shapesBought = 0;
+    int horsesPainted = 0;
+    /// The body shape that the last request asked for, in the order of the wire.
+    std::array<std::uint8_t, 15> shape{};
+    /// Whether the helmet and the horse were given; they are given once, at the first entry.
+    bool given = false;
+};
+
 /// Everything the zone knows, in one place: its features keep nothing of their own.
 struct ZoneState {
     ZoneOptions options;
@@ -413,6 +427,7 @@ struct ZoneState {
     /// The player's answer to the other guild's invitation, once given.
     std::optional<bool> guildInviteAnswer;
     ZoneLooks looks;
+    ZoneAppearance appearance;
     /// The interface data that the client stored, by character key and type: the blob as its pieces came.
     std::map<std::int32_t, std::map<std::int32_t, ByteBuffer>> clientData;
 };
@@ -450,6 +465,9 @@ public:
     /// Alda, the other player who plays party and friends with the player, and her character's key.
     static constexpr std::int32_t kAldaGItemId = 5004;
     static constexpr std::int32_t kAldaDbid = 202;
+    /// The traveller, a player who stands by the place of arrival to be inspected, and its character's key.
+    static constexpr std::int32_t kTravellerGItemId = 5011;
+    static constexpr std::int32_t kTravellerDbid = 303;
 
     using Character = ZoneCharacter;
     using Answer = std::function<std::vector<ByteBuffer>(const GamePacket& request)>;

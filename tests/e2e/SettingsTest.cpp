@@ -11,7 +11,7 @@ using namespace e2e;
 // Where the sample's world interface lays out the game menu and the settings windows, in the window: each in the
 // middle. The menu's buttons stand 38 apart from 46 below its top; a window's sliders are 240 wide with a thumb of 12,
 // from 40 to the right of its left edge.
-constexpr int kMenuTop = 384 - 252 / 2;
+constexpr int kMenuTop = 384 - 328 / 2;
 constexpr int kMenuDisplayY = kMenuTop + 46 + 15;
 constexpr int kMenuSoundY = kMenuTop + 84 + 15;
 constexpr int kWindowLeft = 512 - 320 / 2;

@@ -1,0 +1,116 @@
+#include "sample/gamedata/SampleAppearance.h"
+
+#include "sample/gamedata/SampleGameData.h"
+
+#include "util/Format.h"
+
+namespace sample {
+namespace {
+
+constexpr std::int32_t kEverySex = -1;
+constexpr std::int32_t kEveryRace = -1;
+/// The magic of a mount's call: a summoning whose effects carry the riding bit.
+constexpr std::int32_t kSummoning = 1;
+constexpr std::int32_t kRiding = 0x200000;
+
+ImageBody& AddIcon(GameDataSet& data, GameObjDbStructEx& record, std::string_view icon)
+{
+    record.ImageID = ImageIdOf(record.GUID);
+    ImageBody& image = data.Add(ObjectKind::Image, record.ImageID).Image;
+    image.ActField.Assign(FormatText("interface\\icons\\%s", icon));
+    image.ModelSize = 100;
+    image.Alpha = 255;
+    image.LimitSex = kEverySex;
+    return image;
+}
+
+void AddHelmetAndHorse(GameDataSet& data)
+{
+    GameObjDbStructEx& helmet = data.AddItem(ItemCategory::Armor, id::kWhiteHelmet, "White Helmet");
+    helmet.LimitSex = kEverySex;
+    helmet.LimitLv = 1;
+    helmet.Cost = 40;
+    helmet.Mode |= GameObjDbStructEx::kModeDyeable;
+    helmet.Item.ArmorType = ArmorKind::Clothes;
+    helmet.Item.ArmorPos = ArmorPosition::Head;
+    ImageBody& look = AddIcon(data, helmet, "helmet");
+    look.ArmorPos = ArmorPosition::Head;
+    look.ArmorMainColor = static_cast<std::int32_t>(0xFFFFFFFFu);
+    look.ArmorOffColor = static_cast<std::int32_t>(0xFFFFFFFFu);
+    look.ActWorld.Assign("cloth");
+
+    GameObjDbStructEx& horse = data.AddItem(ItemCategory::Item, id::kPaintedHorse, "Painted Horse");
+    horse.Item.ItemType = ItemKind::DyeableMount;
+    horse.Item.UseType = ItemUse::Cast;
+    horse.Item.IncMagic_Onuse = id::kHorseCall;
+    data.SetText(id::kPaintedHorse, "note", "A horse to ride, whose four colours the appearance shop can change.");
+    AddIcon(data, horse, "horse");
+    data.Add(ObjectKind::MagicCollect, id::kHorseCall, "Call the Horse").MagicCollect.Spells[0].MagicBaseID =
+        id::kHorseRide;
+    MagicBody& ride = data.Add(ObjectKind::Magic, id::kHorseRide, "Riding").Magic;
+    ride.MagicFunc = kSummoning;
+    ride.Effect = kRiding;
+    ride.RideID = id::kWolf;
+}
+
+void AddShopTables(GameDataSet& data)
+{
+    std::int32_t number = 1;
+    for (const std::uint32_t color : kShopColors) {
+        data.AddRow(TableId::ColoringShop, ColoringShopRow{number, number, color, 0, 0});
+        ++number;
+    }
+    constexpr std::int32_t kShopOnly = BodyPartBody::kOfferedInShop;
+    data.Add(ObjectKind::Body, id::kLongHair, "Long Hair").Body = {BodyPartBody::kHair, kShopOnly, kEveryRace,
+                                                                   kEveryRace, 0};
+    data.Add(ObjectKind::Body, id::kKeenFace, "Keen Face").Body = {BodyPartBody::kFace, kShopOnly, kEveryRace,
+                                                                   kEveryRace, 0};
+    // The shop's styles show on the figure as the sample body's own hair and head, in the other outfit.
+    for (const std::int32_t style : {id::kLongHair, id::kKeenFace})
+        AddIcon(data, data.Object(style), "style").ActWorld.Assign("leather");
+
+    struct Tip {
+        std::int32_t numbers[3];
+        const char* title;
+        const char* text;
+    };
+    constexpr Tip kTips[] = {
+        {{1, 0, 0}, "Moving", "Hold the right mouse button to turn, and press W to walk."},
+        {{2, 0, 0}, "Your character", "Press C to see your values, titles and wardrobe."},
+        {{3, 0, 0}, "A new look", "The appearance shop in the game menu dyes your gear and reshapes your body."},
+    };
+    for (const Tip& tip : kTips) {
+        TeachRow row{};
+        std::copy(std::begin(tip.numbers), std::end(tip.numbers), row.Numbers);
+        row.ShortText.Assign(tip.title);
+        row.LongText.Assign(tip.text);
+        data.AddRow(TableId::Teach, row);
+    }
+}
+
+void AddTexts(GameDataSet& data)
+{
+    const std::pair<const char*, const char*> kTexts[] = {
+        {"SYS_COLORING_SUCCESS", "Your new look is yours."},
+        {"SYS_COLORING_FAILED", "The change of look failed."},
+        {"SYS_GAMEMSGEVENT_014", "You cannot change your look now."},
+        {"SYS_FIXEQ_DATA_ERROR", "That item cannot be changed."},
+        {"SYS_AC_NOT_ENOUGH_RUNEMONEY", "You do not have enough runestones."},
+        {"SYS_BODYSCALE_FAILED", "The change of shape failed."},
+        {"MSG_BSF_ERRORITEM", "Only a mount whose colours can change goes here."},
+        {"SYS_INSPECT_FAILED", "You cannot inspect that player."},
+    };
+    for (const auto& [key, text] : kTexts)
+        data.SetString(key, text);
+}
+
+} // namespace
+
+void AddAppearanceShop(GameDataSet& data)
+{
+    AddHelmetAndHorse(data);
+    AddShopTables(data);
+    AddTexts(data);
+}
+
+} // namespace sample

@@ -1,0 +1,59 @@
+-- The game options: each box shows its option when the window opens and changes it when clicked; the slider sets
+-- how far the health bars reach; the teaching tips come one after the other.
+
+local kOptions = {
+  {GC_GetMouseMoveEnable, GC_SetMouseMoveEnable, "Move with the mouse"},
+  {GC_GetCameraFollowEnable, GC_SetCameraFollowEnable, "The camera follows"},
+  {GC_GetPlayerTitleVisible, GC_SetPlayerTitleVisible, "Names of players"},
+  {GC_GetNPCTitleVisible, GC_SetNPCTitleVisible, "Names of NPCs"},
+  {GC_GetSelfCastEnable, GC_SetSelfCastEnable, "Cast on yourself"},
+  {GC_GetBloodBar, GC_SetBloodBar, "Health bars"},
+}
+
+OptionsFrame_Tip = 0
+
+local function ShowTip()
+  local count = TeachingFrame_GetTeachCount() or 0
+  if count == 0 then
+    OptionsFrameTipTitle:SetText("")
+    OptionsFrameTipText:SetText("")
+    return
+  end
+  local _, _, _, title, text = GetTeachInfo(OptionsFrame_Tip % count + 1)
+  OptionsFrameTipTitle:SetText(title or "")
+  OptionsFrameTipText:SetText(text or "")
+end
+
+function OptionsFrame_OnShow()
+  for i, option in ipairs(kOptions) do
+    local box = getglobal("OptionsFrameOption" .. i)
+    getglobal("OptionsFrameOption" .. i .. "Label"):SetText(option[3])
+    box:SetChecked(option[1]())
+  end
+  OptionsFrameDistanceLabel:SetText("Health bar range")
+  OptionsFrameDistance:SetValue(GC_GetBloodBarDistance())
+  OptionsFrameDistanceValue:SetText(tostring(GC_GetBloodBarDistance()))
+  ShowTip()
+end
+
+function OptionsFrame_Toggle(i)
+  local option = kOptions[i]
+  if option then
+    option[2](not option[1]())
+    getglobal("OptionsFrameOption" .. i):SetChecked(option[1]())
+  end
+end
+
+function OptionsFrame_Distance(value)
+  -- The slider takes its first value as it is made, before the window has shown the setting.
+  if not OptionsFrame:IsVisible() then
+    return
+  end
+  GC_SetBloodBarDistance(value)
+  OptionsFrameDistanceValue:SetText(tostring(GC_GetBloodBarDistance()))
+end
+
+function OptionsFrame_NextTip()
+  OptionsFrame_Tip = OptionsFrame_Tip + 1
+  ShowTip()
+end

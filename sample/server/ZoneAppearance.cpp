@@ -1,0 +1,200 @@
+#include "gamedata/role/RoleBlocks.h"
+#include "sample/gamedata/SampleAppearance.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "sample/server/ScriptedServer.h"
+#include "sample/server/ZoneFeature.h"
+#include "sample/server/ZoneGround.h"
+#include "sample/server/ZoneItemWire.h"
+#include "sample/server/ZoneScript.h"
+#include "sample/server/ZoneWire.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace sample {
+namespace {
+
+using namespace wire;
+
+enum Id : std::int32_t {
+    kLookRequest = 866,
+    kLookResult = 867,
+    kInspectRequest = 868,
+    kInspectResult = 869,
+    kRoleNameRequest = 886,
+    kRoleNameResult = 888,
+    kHorseRequest = 895,
+    kHorseResult = 896,
+    kShapeRequest = 923,
+    kShapeResult = 924,
+    kPlayMusic = 988,
+};
+
+constexpr std::int32_t kTravellerWorldGuid = 7011;
+/// Where the horse waits in the bag: the fifth place of its first page.
+constexpr std::size_t kHorsePlace = ZoneItems::kBagFirst + 4;
+/// The equipment slots of a helmet, the clothes and the main hand.
+constexpr std::size_t kHelmetSlot = 0;
+constexpr std::size_t kClothesSlot = 3;
+constexpr std::size_t kMainHandSlot = 15;
+/// The horse's colours at the start: a brown coat, a dark mane, a pale tail and grey hooves.
+constexpr std::int32_t kHorseColors[] = {static_cast<std::int32_t>(0xFF8B5A2Bu), static_cast<std::int32_t>(0xFF302010u),
+                                         static_cast<std::int32_t>(0xFFE0D0B0u),
+                                         static_cast<std::int32_t>(0xFF808080u)};
+constexpr std::size_t kInspectSlots = 22;
+constexpr std::size_t kItemSize = sizeof(ItemFieldStruct);
+
+/// The appearance shop and the traveller: the zone takes the look, the body shape and the horse's colours that the
+/// player buys, and answers an inspection of the traveller, who stands by the place of arrival, and a question for
+/// its name.
+class AppearanceFeature final : public ZoneFeature {
+public:
+    explicit AppearanceFeature(ZoneScript& zone) : ZoneFeature(zone)
+    {
+        m_zone.On(kLookRequest, [this](const GamePacket& request) { return OnLook(request.bytes); });
+        m_zone.On(kShapeRequest, [this](const GamePacket& request) { return OnShape(request.bytes); });
+        m_zone.On(kHorseRequest, [this](const GamePacket& request) { return OnHorse(request.bytes); });
+        m_zone.On(kInspectRequest, [this](const GamePacket& request) { return OnInspect(request.bytes); });
+        m_zone.On(kRoleNameRequest, [this](const GamePacket& request) { return OnRoleName(request.bytes); });
+    }
+
+    void FillRole(RoleBaseBlock& base, PlayerStore& store) override
+    {
+        ZoneState& state = m_zone.State();
+        if (!state.options.appearance)
+            return;
+        ZoneItems& items = state.items;
+        if (!state.appearance.given) {
+            state.appearance.given = true;
+            items.worn[kHelmetSlot] = NewItem(items, id::kWhiteHelmet, 1);
+            items.worn[kHelmetSlot].MainColor = 0xFFFFFFFFu;
+            if (items.body[kHorsePlace].ObjID == 0) {
+                items.body[kHorsePlace] = NewItem(items, id::kPaintedHorse, 1);
+                std::memcpy(items.body[kHorsePlace].Inherent, kHorseColors, sizeof kHorseColors);
+            }
+        }
+        // The items' own answer has written the bag and the worn set already.
+        base.EQ[kHelmetSlot] = items.worn[kHelmetSlot];
+        store.Body[kHorsePlace] = items.body[kHorsePlace];
+    }
+
+    void OnArrived() override
+    {
+        ZoneState& state = m_zone.State();
+        if (!state.options.appearance)
+            return;
+        ZoneUnit traveller;
+        PlaceAtShore(traveller);
+        traveller.gItemId = ZoneScript::kTravellerGItemId;
+        traveller.worldGuid = kTravellerWorldGuid;
+        traveller.objectId = id::kWomanModel;
+        traveller.name = "Traveller";
+        traveller.job = kMageClass;
+        traveller.level = 5;
+        traveller.dbid = ZoneScript::kTravellerDbid;
+        traveller.camp = camp::kFolk;
+        traveller.maxHp = traveller.hp = 150;
+        // Ahead of the player on arrival, a little to the right, on this side of the wolf.
+        traveller.x -= 50.0f;
+        traveller.z += 15.0f;
+        PlaceOnGround(traveller);
+        traveller.direction = 225.0f;
+        traveller.homeX = traveller.x;
+        traveller.homeZ = traveller.z;
+        state.units.push_back(traveller);
+        // The meadow's own tune for the one who arrives.
+        const std::string_view track = "music\\sample\\meadow.mp3";
+        ByteBuffer music(16 + track.size() + 1);
+        WriteAt(music, 0, std::int32_t{kPlayMusic});
+        WriteAt(music, 4, ZoneScript::kPlayerGItemId);
+        WriteAt(music, 8, std::int32_t{1});
+        WriteTextAt(music, 16, track.size() + 1, track);
+        m_zone.Defer([this, music] { m_zone.SendZone(music); });
+    }
+
+private:
+    static std::vector<ByteBuffer> Result(std::int32_t id, std::int32_t value)
+    {
+        ByteBuffer answer(8);
+        WriteAt(answer, 0, id);
+        WriteAt(answer, 4, value);
+        return {answer};
+    }
+
+    /// The look: the dyes of the worn items, the hair and the skin colours, the hair and the face; all is taken.
+    std::vector<ByteBuffer> OnLook(ByteView request)
+    {
+        ZoneState& state = m_zone.State();
+        ++state.appearance.looksBought;
+        // The first dye entry goes to the helmet when its main colour was changed.
+        if (ReadAt<std::uint8_t>(request, 4) != 0)
+            state.items.worn[kHelmetSlot].MainColor = ReadAt<std::uint32_t>(request, 8);
+        return Result(kLookResult, 0);
+    }
+
+    std::vector<ByteBuffer> OnShape(ByteView request)
+    {
+        ZoneState& state = m_zone.State();
+        ++state.appearance.shapesBought;
+        for (std::size_t i = 0; i < state.appearance.shape.size(); ++i)
+            state.appearance.shape[i] = ReadAt<std::uint8_t>(request, 4 + i);
+        return Result(kShapeResult, 1);
+    }
+
+    std::vector<ByteBuffer> OnHorse(ByteView request)
+    {
+        ZoneState& state = m_zone.State();
+        const auto place = ReadAt<std::int32_t>(request, 84);
+        if (place < 0 || static_cast<std::size_t>(place) >= ZoneItems::kBodyCount ||
+            state.items.body[static_cast<std::size_t>(place)].ObjID != id::kPaintedHorse)
+            return Result(kHorseResult, 2);
+        ++state.appearance.horsesPainted;
+        std::int32_t colors[4];
+        for (std::size_t i = 0; i < 4; ++i)
+            colors[i] = ReadAt<std::int32_t>(request, 4 + 4 * i);
+        std::memcpy(state.items.body[static_cast<std::size_t>(place)].Inherent, colors, sizeof colors);
+        return Result(kHorseResult, 0);
+    }
+
+    /// The traveller's gear and name; anyone else is not inspected.
+    std::vector<ByteBuffer> OnInspect(ByteView request)
+    {
+        const bool traveller = ReadAt<std::int32_t>(request, 4) == ZoneScript::kTravellerGItemId &&
+                               m_zone.FindUnit(ZoneScript::kTravellerGItemId) != nullptr;
+        const std::string_view name = "Traveller";
+        ByteBuffer answer(12 + kInspectSlots * kItemSize + name.size() + 1);
+        WriteAt(answer, 0, std::int32_t{kInspectResult});
+        if (!traveller)
+            return {answer};
+        answer[4] = 1;
+        ZoneItems scratch;
+        scratch.nextSerial = 95000;
+        WriteAt(answer, 12 + kClothesSlot * kItemSize, NewItem(scratch, id::kLinenRobe, 1));
+        WriteAt(answer, 12 + kMainHandSlot * kItemSize, NewItem(scratch, id::kOakStaff, 1));
+        WriteTextAt(answer, 12 + kInspectSlots * kItemSize, name.size() + 1, name);
+        return {answer};
+    }
+
+    /// The traveller by its key or its name; any other role does not exist.
+    std::vector<ByteBuffer> OnRoleName(ByteView request)
+    {
+        const auto dbid = ReadAt<std::int32_t>(request, 4);
+        const std::string name = TextAt(request, 8, 32);
+        const bool known = dbid == ZoneScript::kTravellerDbid || (dbid == -1 && name == "Traveller");
+        ByteBuffer answer(44);
+        WriteAt(answer, 0, std::int32_t{kRoleNameResult});
+        WriteAt(answer, 4, known ? ZoneScript::kTravellerDbid : dbid);
+        WriteTextAt(answer, 8, 32, known ? std::string_view("Traveller") : std::string_view(name));
+        answer[40] = known ? 1 : 0;
+        return {answer};
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ZoneFeature> MakeAppearanceFeature(ZoneScript& zone)
+{
+    return std::make_unique<AppearanceFeature>(zone);
+}
+
+} // namespace sample

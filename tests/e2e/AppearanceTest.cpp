@@ -1,0 +1,121 @@
+#include "PlayThrough.h"
+
+#include <string>
+
+namespace {
+
+using namespace e2e;
+
+// Where the sample's world interface lays out the game menu and the appearance shop, in the window: each in the
+// middle. The menu's Appearance button stands 160 below its top; the shop is 400 by 420.
+constexpr int kMenuTop = 384 - 328 / 2;
+constexpr int kMenuAppearanceY = kMenuTop + 160 + 15;
+constexpr int kShopLeft = 512 - 400 / 2;
+constexpr int kShopTop = 384 - 420 / 2;
+/// The helmet's dye line, the red swatch and the dye's buy button.
+constexpr int kDyeLeft = kShopLeft + 150;
+constexpr int kDyeTop = kShopTop + 44;
+constexpr int kRedX = kShopLeft + 150 + 28;
+constexpr int kSwatchY = kShopTop + 68 + 12;
+constexpr int kBuyLookX = kShopLeft + 150 + 60;
+constexpr int kBuyLookY = kShopTop + 100 + 14;
+/// The pelvis, the eighth row of the body, its "-" button, and the shape's buy button.
+constexpr int kPelvisRowY = kShopTop + 140 + 7 * 20;
+constexpr int kPelvisLessX = kShopLeft + 200 + 12;
+constexpr int kBuyShapeX = kShopLeft + 268 + 60;
+constexpr int kBuyShapeY = kShopTop + 300 + 14;
+/// The line under the shop that tells of the shop's answer, in green.
+constexpr int kStatusTop = kShopTop + 386;
+constexpr std::uint32_t kStatusColor = 0x80FF80;
+constexpr std::uint32_t kTitleColor = 0xFFD94D;
+
+int StatusPixels(const ScreenDump& screen)
+{
+    return CountIn(screen, kShopLeft + 16, kStatusTop, kShopLeft + 300, kStatusTop + 20, kStatusColor, 50);
+}
+
+int RedDyePixels(const ScreenDump& screen)
+{
+    return CountIn(screen, kDyeLeft, kDyeTop, kShopLeft + 390, kDyeTop + 20, 0xFF0000, 60);
+}
+
+class AppearanceTest : public PlayThrough {
+protected:
+    /// Escape opens the game menu, and its Appearance button the shop, whose title shows.
+    void OpenTheShop()
+    {
+        const auto shopShown = [](const ScreenDump& screen) {
+            return CountIn(screen, 512 - 60, kShopTop + 8, 512 + 60, kShopTop + 34, kTitleColor, 40) > 30;
+        };
+        const std::uint32_t begun = platform::TickMs();
+        std::optional<ScreenDump> shop;
+        do {
+            ASSERT_TRUE(display.Key("Escape"));
+            const auto menu = WaitForScreen("game menu", [](const ScreenDump& screen) {
+                return ColorAround(screen, 512, kMenuAppearanceY, 0x3A5680) > 200;
+            });
+            if (!menu || ColorAround(*menu, 512, kMenuAppearanceY, 0x3A5680) <= 200)
+                continue;
+            ClickAt(512, kMenuAppearanceY);
+            shop = WaitForScreen("appearance shop", shopShown);
+        } while ((!shop || !shopShown(*shop)) && platform::TickMs() - begun < kStepMs);
+        KeepPicture("appearance shop");
+        ASSERT_TRUE(shop && shopShown(*shop)) << Log();
+    }
+
+    /// Presses a button of the shop until the server has had one more packet of the id, then waits for the line
+    /// that tells of the shop's answer.
+    ByteBuffer BuyWith(int x, int y, int packetId)
+    {
+        const std::size_t before = CountOf(packetId);
+        EXPECT_TRUE(PressUntilHeard(x, y, packetId, before)) << Log();
+        const auto answered =
+            WaitForScreen("answered", [](const ScreenDump& screen) { return StatusPixels(screen) > 20; });
+        EXPECT_TRUE(answered && StatusPixels(*answered) > 20) << "the shop tells of its answer";
+        const std::vector<ByteBuffer> sent = Sent(packetId);
+        return sent.empty() ? ByteBuffer() : sent.back();
+    }
+};
+
+TEST_F(AppearanceTest, TheShopDyesTheHelmetRedAndReshapesTheBody)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    options.appearance = true;
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
+    ASSERT_NO_FATAL_FAILURE(OpenTheShop());
+
+    // The shop's first colour is red: the helmet's line takes it, and the dye is bought.
+    const auto red = [](const ScreenDump& screen) { return RedDyePixels(screen) > 20; };
+    ClickAt(kRedX, kSwatchY);
+    auto dyed = WaitForScreen("red dye", red);
+    if (!dyed || !red(*dyed)) {
+        ClickAt(kRedX, kSwatchY);
+        dyed = WaitForScreen("red dye again", red);
+    }
+    KeepPicture("red dye");
+    ASSERT_TRUE(dyed && red(*dyed)) << "the helmet's line shows the red dye";
+    const ByteBuffer look = BuyWith(kBuyLookX, kBuyLookY, 866);
+    KeepPicture("dye bought");
+    // The 116-byte record after the id, then the 64-byte second password: the helmet's entry changed its main
+    // colour to ffff0000, written low byte first.
+    ASSERT_EQ(look.size(), 184u);
+    EXPECT_EQ(look[4], 1) << "the main colour of the first entry changed";
+    EXPECT_EQ(WordOf(look, 8), static_cast<std::int32_t>(0xFFFF0000u));
+    EXPECT_EQ(WordOf(look, 112), -1) << "the hair stays";
+    EXPECT_EQ(WordOf(look, 116), -1) << "the face stays";
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zone) {
+        return zone.State().appearance.looksBought == 1;
+    }));
+
+    // One step down of the pelvis is 90 percent; the shape goes in the wire's order, the pelvis fifth.
+    ClickAt(kPelvisLessX, kPelvisRowY + 9);
+    const ByteBuffer shape = BuyWith(kBuyShapeX, kBuyShapeY, 923);
+    KeepPicture("shape bought");
+    ASSERT_EQ(shape.size(), 20u);
+    EXPECT_EQ(shape[8], 90) << "the pelvis";
+    for (const std::size_t other : {4u, 5u, 6u, 7u, 9u, 10u, 11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u})
+        EXPECT_EQ(shape[other], 100) << other;
+}
+
+} // namespace
