@@ -1,12 +1,16 @@
 #include "TradeFixture.h"
 
 #include "game/packets/items/EQ.h"
+#include "game/shell/GameMain.h"
 #include "game/windows/character/CharacterFrame.h"
 #include "game/windows/items/ItemClipboard.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
 #include "support/Hex.h"
 
 #include <gmock/gmock.h>
+
+#include <cstring>
+#include <optional>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -196,6 +200,19 @@ TEST_F(CharacterFrameEquipTest, TheStoredSetOrderIsTakenOnlyAtItsOwnSizeAndIsAlw
     frame->SetSetOrder({1, 1, 2, 3, 4});
     frame->LoadClientData(12, 0, nullptr);
     EXPECT_THAT(frame->GetSetOrder(), ElementsAre(1, 2, 3, 4, 5));
+
+    // Saved as its five bytes under kind 12.
+    Link();
+    frame->SetSetOrder({2, 1, 3, 4, 5});
+    frame->SaveClientData();
+    const std::vector<ByteBuffer> uploads = Received(936);
+    ASSERT_THAT(uploads, SizeIs(1));
+    EXPECT_EQ(ByteBuffer(uploads[0].begin() + 4, uploads[0].begin() + 8), Hex("0C000000"));
+    std::uint32_t length = 0;
+    std::memcpy(&length, uploads[0].data() + 12, sizeof length);
+    const std::optional<ByteBuffer> blob = UnpackClientDataBlob(ByteView(uploads[0].data() + 16, length));
+    ASSERT_TRUE(blob);
+    EXPECT_EQ(*blob, Hex("02010304 05"));
 }
 
 TEST_F(CharacterFrameEquipTest, EquippingWithoutAPlaceTakesTheFirstFreeOneOrWarnsThatTheBagIsFull)
