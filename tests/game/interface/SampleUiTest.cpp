@@ -97,6 +97,7 @@ function MoveForwardStop() Note("forward off") end
 function Jump() Note("jump") end
 function SpellStopCasting() return false end
 function OnLoadMaintainFrame() end
+function GM_ObjEdit_OnLoad() end
 function UIScaleSlider_SetValue(value) end
 function SetPhantomTab(tab) end
 )";
