@@ -28,6 +28,12 @@ constexpr int kBuyShapeY = kShopTop + 300 + 14;
 constexpr int kStatusTop = kShopTop + 386;
 constexpr std::uint32_t kStatusColor = 0x80FF80;
 constexpr std::uint32_t kTitleColor = 0xFFD94D;
+/// The Inspect button under the target's frame, and the inspect window below it with the name at its top and the
+/// icons of the worn gear down its left.
+constexpr int kInspectButtonX = 268 + 55;
+constexpr int kInspectButtonY = 88 + 13;
+constexpr int kInspectLeft = 268;
+constexpr int kInspectTop = 124;
 
 int StatusPixels(const ScreenDump& screen)
 {
@@ -116,6 +122,56 @@ TEST_F(AppearanceTest, TheShopDyesTheHelmetRedAndReshapesTheBody)
     EXPECT_EQ(shape[8], 90) << "the pelvis";
     for (const std::size_t other : {4u, 5u, 6u, 7u, 9u, 10u, 11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u})
         EXPECT_EQ(shape[other], 100) << other;
+}
+
+TEST_F(AppearanceTest, TheTravellerIsInspectedWithItsNameAndGear)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    options.appearance = true;
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
+    platform::SleepMs(1500);
+
+    // The traveller stands ahead, a little to the right of the player, on this side of the wolf: a click on her
+    // makes her the target, and the zone hears of the new target.
+    const auto targetIsTraveller = [this] {
+        const std::vector<ByteBuffer> targets = Sent(905);
+        return !targets.empty() && WordOf(targets.back(), 4) == ZoneScript::kTravellerGItemId;
+    };
+    constexpr std::pair<int, int> kOnHer[] = {{645, 541}, {645, 520}, {645, 565}, {632, 541}, {658, 541}, {645, 500}};
+    for (const auto& [x, y] : kOnHer) {
+        if (targetIsTraveller())
+            break;
+        const std::size_t before = CountOf(905);
+        ClickAt(x, y);
+        const std::uint32_t clicked = platform::TickMs();
+        while (CountOf(905) == before && platform::TickMs() - clicked < 2000)
+            platform::SleepMs(100);
+    }
+    ASSERT_TRUE(targetIsTraveller()) << "a click on the traveller makes her the target";
+
+    KeepPicture("the traveller targeted");
+
+    // The button under the target's frame asks for the traveller's gear.
+    ASSERT_TRUE(PressUntilHeard(kInspectButtonX, kInspectButtonY, 868, 0)) << Log();
+    EXPECT_EQ(WordOf(Sent(868).front(), 4), ZoneScript::kTravellerGItemId);
+    const auto shown = [](const ScreenDump& screen) {
+        return CountIn(screen, kInspectLeft + 80, kInspectTop + 8, kInspectLeft + 220, kInspectTop + 34, kTitleColor,
+                       40) > 30;
+    };
+    const auto window = WaitForScreen("inspect window", shown);
+    KeepPicture("inspect window");
+    ASSERT_TRUE(window && shown(*window)) << "the window shows the traveller's name";
+    // The robe and the staff: two rows of the window hold an icon, the third none.
+    const auto iconPixels = [](const ScreenDump& screen, int row) {
+        const int top = kInspectTop + 44 + 34 * row;
+        // The panel's own colour, from an empty place of it.
+        const std::uint32_t panel = screen.At(kLeft + kInspectLeft + 250, kTop + kInspectTop + 130) & 0xFFFFFF;
+        return 900 - CountIn(screen, kInspectLeft + 20, top, kInspectLeft + 50, top + 30, panel, 12);
+    };
+    EXPECT_GT(iconPixels(*window, 0), 100) << "the clothes' icon";
+    EXPECT_GT(iconPixels(*window, 1), 100) << "the staff's icon";
+    EXPECT_LT(iconPixels(*window, 2), 50) << "nothing more is worn";
 }
 
 } // namespace

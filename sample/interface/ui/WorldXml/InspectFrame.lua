@@ -21,15 +21,19 @@ local function ShowGear(unit)
   end
 end
 
+-- The button shows while the target is another player; the window goes with the target.
+function InspectFrame_WatchTarget()
+  local player = UnitExists("target") and UnitIsPlayer("target") and not UnitIsUnit("target", "player")
+  if player and not InspectTargetBar:IsVisible() then
+    InspectTargetBar:Show()
+  elseif not player and InspectTargetBar:IsVisible() then
+    InspectTargetBar:Hide()
+    InspectFrame:Hide()
+  end
+end
+
 function InspectFrame_OnEvent(event)
-  if event == "PLAYER_TARGET_CHANGED" then
-    if UnitExists("target") and UnitIsPlayer("target") and not UnitIsUnit("target", "player") then
-      InspectTargetBar:Show()
-    else
-      InspectTargetBar:Hide()
-      InspectFrame:Hide()
-    end
-  elseif event == "INSPECT_INTRODUCE_UPDATE" then
+  if event == "INSPECT_INTRODUCE_UPDATE" then
     InspectFrameName:SetText(GetInspectIntroduce() or "")
     InspectFrame:Show()
   elseif event == "UNIT_INVENTORY_CHANGED" and arg1 == GetInspectedUnit() then
