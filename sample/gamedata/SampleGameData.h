@@ -12,6 +12,8 @@ inline constexpr int kWarriorClass = 1;
 inline constexpr int kMageClass = 4;
 inline constexpr int kMeadowZone = 1;
 inline constexpr int kCellarZone = 2;
+/// The arena, a battleground that the player queues for.
+inline constexpr int kArenaZone = 405;
 inline constexpr int kLevelCount = 20;
 
 /// The ids of its objects. The image of each is ImageIdOf it.
@@ -89,6 +91,7 @@ enum : std::int32_t {
     kRecallStone,
     /// The instance below the Elder's house.
     kCellarZone = kZoneIdBase + 2,
+    kArenaZone = kZoneIdBase + 405,
 };
 } // namespace id
 

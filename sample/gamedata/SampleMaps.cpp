@@ -60,7 +60,25 @@ void AddMapsAndTravel(GameDataSet& data)
     data.AddRow(TableId::WorldMap, cellar);
     data.SetConstant("InstanceKey00", kCellarZone);
 
+    // The arena, a battleground on the meadow's ground that parties may join together.
+    ZoneBody& arena = data.Add(ObjectKind::Zone, id::kArenaZone, "arena").Zone;
+    arena.MapFile.Assign("wdb\\meadow.wdb");
+    arena.MapID = arena.RevZoneID = kArenaZone;
+    arena.IsAllowTeamJoin.value = 1;
+
     constexpr std::pair<const char*, const char*> kTexts[] = {
+        {"ZONE_ARENA", "Arena"},
+        {"BG_DLG_ASK_ENTER_BG_ROOM", "The battle in %s is ready. Enter?"},
+        {"BG_DLG_SURE_ENTER_ROOM", "Enter"},
+        {"BG_DLG_CANCEL_JOIN_ROOM", "Not now"},
+        {"BG_DLG_HIDE_TICKET", "Later"},
+        {"BG_PALYER_ENTER_QUEUE", "You wait in the queue for %s."},
+        {"BG_PLAYER_LEAVE_QUEUE", "You left the queue for %s."},
+        {"BG_MSG_JOINQUEUE_RESULT_INQUEUE", "You are in the queue for %s already."},
+        {"BG_MSG_JOINQUEUE_RESULT_INBG", "You are in a battleground already."},
+        {"BG_MSG_JOINQUEUE_RESULT_WAITENTERBG", "%s waits for you to enter."},
+        {"BG_MSG_YOU_ARE_DEAD_NOT_ALLOW_ENTER", "The dead can't enter a battleground."},
+        {"BG_MSG_COMBATING_NOT_ALLOW_ENTER", "You can't enter a battleground while fighting."},
         {"ZONE_MEADOW", "Quiet Meadow"},
         {"ZONE_GREENVALE", "Greenvale"},
         {"ZONE_LAKESIDE", "Lakeside"},

@@ -333,6 +333,18 @@ struct ZoneSocial {
     std::optional<std::uint32_t> onlineNoteMs;
 };
 
+/// The battleground that the player queues for, is invited to, enters and leaves.
+struct ZoneBattle {
+    /// Queued, and when the invitation comes.
+    std::optional<std::uint32_t> inviteMs;
+    bool invited = false;
+    /// In the arena, and whether its teams and scores went out since the arrival there.
+    bool inside = false;
+    bool reported = false;
+    /// The winner once the battle is over, 0 while it runs.
+    std::int32_t winner = 0;
+};
+
 /// The character's titles, wardrobe, suit pages, ancillary titles and partners as the zone keeps them.
 struct ZoneLooks {
     static constexpr std::size_t kWardrobeSize = 500;
@@ -422,6 +434,7 @@ struct ZoneState {
     ZoneMailbox mailbox;
     ZonePlayerTrade playerTrade;
     ZoneSocial social;
+    ZoneBattle battle;
     ZoneCompanions companions;
     ZoneLoginBonus loginBonus;
     /// The player's answer to the other guild's invitation, once given.

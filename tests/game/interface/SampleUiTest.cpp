@@ -98,6 +98,24 @@ function Jump() Note("jump") end
 function SpellStopCasting() return false end
 function OnLoadMaintainFrame() end
 function GM_ObjEdit_OnLoad() end
+BattleGround = { zone = 0, rows = {} }
+function JoinBattleGround(zone) Note("join " .. zone) end
+function EnterBattleGround(zone) Note("enter " .. zone) end
+function LeaveBattleGround() Note("leave") end
+function DlgCancelEnterBattleGround(slot) Note("not now " .. slot) end
+function GetBattleGroundType() return BattleGround.zone end
+function GetBattleGroundName(zone) return "Arena" end
+function GetBattleGroundQueueStatus(zone) return 0, 0, 0, 0, 0 end
+function OpenBattleGroundPlayerScoreFrame() SendWorldEventForTest("OPEN_BATTLEGROUND_PLAYER_SCORE_FRAME") end
+function BattleGroundStatusFrameOnShow() Note("scores") end
+function BattleGroundStatusFrameOnHide() end
+function BattleGroundStatusFrameSortChange(key) Note("sort " .. key) end
+function GetBattleGroundPlayerScoreInfoNum() return #BattleGround.rows end
+function GetBattleGroundPlayerScoreInfo(index)
+  local row = BattleGround.rows[index + 1]
+  if row then return row[1], row[2], 0, 0, 0, 0, row[3], 0, row[5], 0, row[4], 0, 0, 0 end
+end
+function GetBattleGroundWinnerTeam() return 0 end
 function UIScaleSlider_SetValue(value) end
 function SetPhantomTab(tab) end
 )";
@@ -447,6 +465,53 @@ TEST_F(SampleUi, TheWorldShowsThePlayerTheTargetAndTheChat)
     Run("ChatInput_Open() ChatInput:SetText('/quit') ChatInput_Send() ChatInput_Open() ChatInput_Send()");
     Run("ChatInput_Open() ChatInput:SetText('/wave') ChatInput_Send()");
     EXPECT_EQ(Asked(), "chat hello there, quit, chat /wave");
+}
+
+TEST_F(SampleUi, TheBattlegroundQueuesOffersToEnterAndListsTheScores)
+{
+    LoadWorld();
+    ExpectNoComplaint();
+    Run("SendWorldEventForTest = function(event) end");
+    Run("BattleGround_Toggle()");
+    EXPECT_TRUE(Shown("BattleGroundFrame"));
+    EXPECT_TRUE(Shown("BattleGroundJoin"));
+    EXPECT_FALSE(Shown("BattleGroundLeave"));
+    Run("BattleGround_Join()");
+    EXPECT_EQ(Asked(), "join 405");
+
+    // The offer names its zone and slot; Enter enters, "Not now" sets the slot's offer aside.
+    Run("arg1 = 'The battle in Arena 1 is ready. Enter?' arg2 = 405 arg3 = 1 arg5 = 'Enter' arg6 = 'Not now'");
+    Event("OPEN_ENTER_BATTLEGROUND_QUERY_DIALOG");
+    EXPECT_TRUE(Shown("BattleGroundEnterFrame"));
+    EXPECT_EQ(Eval("BattleGroundEnterFrameText:GetText()"), "The battle in Arena 1 is ready. Enter?");
+    Run("BattleGroundEnter_Answer(false)");
+    EXPECT_FALSE(Shown("BattleGroundEnterFrame"));
+    EXPECT_EQ(Asked(), "not now 0");
+    Event("OPEN_ENTER_BATTLEGROUND_QUERY_DIALOG");
+    Run("BattleGroundEnter_Answer(true)");
+    EXPECT_EQ(Asked(), "enter 405");
+
+    // Inside, the panel has the scores and the way out; the rows come in the order given, the player's in gold.
+    Run("BattleGround.zone = 405 BattleGround.rows = { {0, 1, 'Alda', 2, 1800}, {1, 1, 'Aria', 6, 1500}, "
+        "{0, 2, 'Bryn', 1, 900} }");
+    Run("BattleGround_Update()");
+    EXPECT_TRUE(Shown("BattleGroundLeave"));
+    EXPECT_FALSE(Shown("BattleGroundJoin"));
+    Run("BattleGroundScore_Toggle()");
+    EXPECT_TRUE(Shown("BattleGroundScoreBoard"));
+    EXPECT_EQ(Asked(), "scores");
+    EXPECT_EQ(Eval("BattleGroundScoreBoardRow2Name:GetText()"), "|cffffd700Aria|r");
+    EXPECT_EQ(Eval("BattleGroundScoreBoardRow2Kills:GetText()"), "|cffffd7006|r");
+    EXPECT_EQ(Eval("BattleGroundScoreBoardRow3Damage:GetText()"), "|cffff7060900|r");
+    EXPECT_TRUE(Shown("BattleGroundScoreBoardRow3"));
+    EXPECT_FALSE(Shown("BattleGroundScoreBoardRow4"));
+    Run("BattleGroundScoreBoard_SortBy(3)");
+    EXPECT_EQ(Asked(), "sort 3");
+    Run("BattleGround_Leave()");
+    EXPECT_FALSE(Shown("BattleGroundScoreBoard"));
+    EXPECT_EQ(Asked(), "leave");
+    for (const std::string& line : output.Lines())
+        EXPECT_THAT(line, Not(HasSubstr("Battleground"))) << "a complaint about the battleground's files";
 }
 
 TEST_F(SampleUi, TheKeyBindingsNameTheirActionsAndRunOnTheirKeys)

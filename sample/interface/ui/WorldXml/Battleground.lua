@@ -1,0 +1,184 @@
+-- The battleground (H): joining the arena's queue and the player's place in it, the dialog that offers to enter when
+-- the battle is ready, and in the arena the score window and the way back out.
+
+BATTLEGROUND_ARENA = 405
+BATTLEGROUND_SCORE_ROWS = 5
+BATTLEGROUND_STATES = {"Waiting in the queue", "The battle is ready", "Entering", "Set aside"}
+
+local battleGroundElapsed = 0
+local enterZone = 0
+local enterSlot = 0
+
+function BattleGround_OnLoad(frame)
+  frame:RegisterEvent("GOT_BATTLE_GROUND_QUEUE_RESULT")
+  frame:RegisterEvent("UPDATE_QUEUE_FRAME_INFO")
+  frame:RegisterEvent("CLEAR_ALL_QUEUE_STATUS")
+end
+
+function BattleGround_Toggle()
+  if BattleGroundFrame:IsVisible() then
+    BattleGroundFrame:Hide()
+  else
+    BattleGroundFrame:Show()
+    BattleGround_Update()
+  end
+end
+
+function BattleGround_OnEvent(event)
+  if BattleGroundFrame:IsVisible() then
+    BattleGround_Update()
+  end
+end
+
+function BattleGround_OnUpdate(elapsed)
+  battleGroundElapsed = battleGroundElapsed + (elapsed or 0)
+  if battleGroundElapsed < 0.5 then
+    return
+  end
+  battleGroundElapsed = 0
+  BattleGround_Update()
+end
+
+function BattleGround_Join()
+  JoinBattleGround(BATTLEGROUND_ARENA)
+end
+
+function BattleGround_Leave()
+  BattleGroundScoreBoard:Hide()
+  BattleGroundEnterFrame:Hide()
+  LeaveBattleGround()
+end
+
+-- Inside a battleground the panel shows its name with the scores and the way out; outside, the queue.
+local function ShowOnly(inside)
+  if inside then
+    if BattleGroundJoin:IsVisible() then
+      BattleGroundJoin:Hide()
+    end
+    if not BattleGroundScores:IsVisible() then
+      BattleGroundScores:Show()
+      BattleGroundLeave:Show()
+    end
+  else
+    if BattleGroundScores:IsVisible() then
+      BattleGroundScores:Hide()
+      BattleGroundLeave:Hide()
+    end
+    if not BattleGroundJoin:IsVisible() then
+      BattleGroundJoin:Show()
+    end
+  end
+end
+
+function BattleGround_Update()
+  local inside = GetBattleGroundType()
+  if inside and inside ~= 0 then
+    BattleGroundFrameStatus:SetText("In " .. (GetBattleGroundName(inside) or ""))
+    ShowOnly(true)
+    return
+  end
+  ShowOnly(false)
+  local state, zone = GetBattleGroundQueueStatus(0)
+  if state and state ~= 0 then
+    local name = GetBattleGroundName(zone) or ""
+    BattleGroundFrameStatus:SetText((BATTLEGROUND_STATES[state] or "Queued") .. ": " .. name)
+  else
+    BattleGroundFrameStatus:SetText("In no queue")
+  end
+end
+
+function BattleGroundEnter_OnLoad(frame)
+  frame:RegisterEvent("OPEN_ENTER_BATTLEGROUND_QUERY_DIALOG")
+  frame:RegisterEvent("CLOSE_ENTER_BATTLEGROUND_QUERY_DIALOG")
+end
+
+function BattleGroundEnter_OnEvent(event)
+  if event == "CLOSE_ENTER_BATTLEGROUND_QUERY_DIALOG" then
+    if arg1 == enterSlot then
+      BattleGroundEnterFrame:Hide()
+    end
+    return
+  end
+  enterZone = arg2 or 0
+  enterSlot = arg3 or 0
+  BattleGroundEnterFrameText:SetText(arg1 or "")
+  if arg5 and arg5 ~= "" then
+    BattleGroundEnterAccept:SetText(arg5)
+  end
+  if arg6 and arg6 ~= "" then
+    BattleGroundEnterLater:SetText(arg6)
+  end
+  BattleGroundEnterFrame:Show()
+end
+
+function BattleGroundEnter_Answer(enter)
+  BattleGroundEnterFrame:Hide()
+  if enter then
+    EnterBattleGround(enterZone)
+  elseif enterSlot > 0 then
+    DlgCancelEnterBattleGround(enterSlot - 1)
+  end
+end
+
+function BattleGroundScore_OnLoad(frame)
+  frame:RegisterEvent("OPEN_BATTLEGROUND_PLAYER_SCORE_FRAME")
+  frame:RegisterEvent("UPDATE_BATTLEGROUND_PLAYER_SCORE")
+  frame:RegisterEvent("ON_BATTLEGROUND_CLOSE")
+end
+
+function BattleGroundScore_Toggle()
+  if BattleGroundScoreBoard:IsVisible() then
+    BattleGroundScoreBoard:Hide()
+  else
+    OpenBattleGroundPlayerScoreFrame()
+    BattleGroundScoreBoard:Show()
+    BattleGroundScore_Update()
+  end
+end
+
+function BattleGroundScore_OnEvent(event)
+  if event == "OPEN_BATTLEGROUND_PLAYER_SCORE_FRAME" then
+    BattleGroundScoreBoard:Show()
+  elseif event == "ON_BATTLEGROUND_CLOSE" then
+    BattleGroundScoreBoardWinner:SetText("Team " .. (GetBattleGroundWinnerTeam() or 0) .. " wins")
+    BattleGroundScoreBoard:Show()
+  end
+  if BattleGroundScoreBoard:IsVisible() then
+    BattleGroundScore_Update()
+  end
+end
+
+function BattleGroundScoreBoard_SortBy(key)
+  BattleGroundStatusFrameSortChange(key)
+end
+
+local function ScoreColour(self, team)
+  if self == 1 then
+    return "|cffffd700"
+  elseif team == 1 then
+    return "|cff80b0ff"
+  end
+  return "|cffff7060"
+end
+
+function BattleGroundScore_Update()
+  local count = GetBattleGroundPlayerScoreInfoNum() or 0
+  for i = 1, BATTLEGROUND_SCORE_ROWS do
+    local row = getglobal("BattleGroundScoreBoardRow" .. i)
+    local prefix = row:GetName()
+    if i <= count then
+      local self, team, _, _, _, _, name, _, s2, _, s1 = GetBattleGroundPlayerScoreInfo(i - 1)
+      local colour = ScoreColour(self, team)
+      getglobal(prefix .. "Name"):SetText(colour .. (name or "") .. "|r")
+      getglobal(prefix .. "Team"):SetText(colour .. (team or 0) .. "|r")
+      getglobal(prefix .. "Kills"):SetText(colour .. (s1 or 0) .. "|r")
+      getglobal(prefix .. "Damage"):SetText(colour .. (s2 or 0) .. "|r")
+      row:Show()
+    else
+      row:Hide()
+    end
+  end
+  if (GetBattleGroundWinnerTeam() or 0) == 0 then
+    BattleGroundScoreBoardWinner:SetText("")
+  end
+end

@@ -1,0 +1,255 @@
+#include "engine/core/ByteWriter.h"
+#include "game/packets/battleground/BattleGroundPackets.h"
+#include "game/packets/social/PartyPackets.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "sample/server/ScriptedServer.h"
+#include "sample/server/ZoneFeature.h"
+#include "sample/server/ZoneItemWire.h"
+#include "sample/server/ZoneScript.h"
+#include "sample/server/ZoneWire.h"
+
+#include <cstring>
+
+namespace sample {
+namespace {
+
+using namespace wire;
+
+enum : std::int32_t {
+    kZoneInfo = 11,
+    kZoneReady = 14,
+    kClientPosMark = 44,
+};
+
+/// The zone's switch that marks a battleground.
+constexpr std::int32_t kBattleGroundFlag = 0x02;
+/// How long after joining the queue the arena invites, and how long the invitation stands.
+constexpr std::uint32_t kInviteDelayMs = 3000;
+constexpr std::int32_t kOfferMs = 30000;
+/// The arena's room, and the value that the client hands back with it.
+constexpr std::int32_t kRoom = 1;
+constexpr std::int32_t kRoomValue = 2;
+
+struct Fighter {
+    const char* name;
+    std::int32_t team;
+    std::int32_t kills;
+    std::int32_t damage;
+};
+
+/// The four fighters of the arena's two teams, besides whose rows the player's is the first.
+constexpr Fighter kOthers[] = {
+    {"Alda", 1, 2, 1800},
+    {"Corvin", 2, 5, 2600},
+    {"Bryn", 2, 1, 900},
+};
+
+/// The arena: "405" joins its queue, which invites the player a few seconds later. Entering moves the player into it
+/// with a party of the battleground beside Alda; there the zone reports the teams, their scores and where the
+/// fighters stand, and answers every request for the scores. "!bg end" ends the battle, and leaving moves the player
+/// back to the meadow.
+class BattleGroundFeature final : public ZoneFeature {
+public:
+    explicit BattleGroundFeature(ZoneScript& zone) : ZoneFeature(zone)
+    {
+        m_zone.On(PG_BattleGround_CtoL_Join::kPGId, [this](const GamePacket& request) {
+            const auto join = RecordOf<PG_BattleGround_CtoL_Join>(request.bytes);
+            ZoneBattle& battle = m_zone.State().battle;
+            if (!Active() || join.zoneKey != kArenaZone || battle.inside || battle.inviteMs || battle.invited)
+                return std::vector<ByteBuffer>{};
+            battle.inviteMs = m_zone.State().nowMs + kInviteDelayMs;
+            auto queued = NewRecord<PG_BattleGround_LtoC_QueueResult>();
+            queued.zoneKey = kArenaZone;
+            return std::vector<ByteBuffer>{RecordBytes(queued), QueueStatus(3, 100)};
+        });
+        m_zone.On(PG_BattleGround_CtoL_QueueStatusAck::kPGId,
+                  [](const GamePacket&) { return std::vector<ByteBuffer>{}; });
+        m_zone.On(PG_BattleGround_CtoL_Enter::kPGId, [this](const GamePacket& request) {
+            const auto enter = RecordOf<PG_BattleGround_CtoL_Enter>(request.bytes);
+            ZoneBattle& battle = m_zone.State().battle;
+            if (!Active() || !battle.invited || enter.zoneKey != kArenaZone || enter.room1 != kRoom ||
+                enter.room2 != kRoomValue)
+                return std::vector<ByteBuffer>{};
+            battle.invited = false;
+            battle.inside = true;
+            battle.reported = false;
+            battle.winner = 0;
+            return MoveTo(kArenaZone, kBattleGroundFlag);
+        });
+        m_zone.On(PG_BattleGround_CtoL_StatusRequest::kPGId, [this](const GamePacket&) {
+            if (!Active() || !m_zone.State().battle.inside)
+                return std::vector<ByteBuffer>{};
+            return std::vector<ByteBuffer>{Scores()};
+        });
+        m_zone.On(PG_BattleGround_CtoL_Leave::kPGId, [this](const GamePacket&) {
+            ZoneState& state = m_zone.State();
+            if (!Active() || !state.battle.inside)
+                return std::vector<ByteBuffer>{};
+            state.battle = {};
+            auto gone = NewRecord<PG_Party_LtoC_BGDelMember>();
+            gone.DBID = state.currentKey;
+            std::vector<ByteBuffer> replies = MoveTo(kMeadowZone, 0);
+            replies.insert(replies.begin(), RecordBytes(gone));
+            return replies;
+        });
+        m_zone.On(PG_BattleGround_CtoL_LeaveQueue::kPGId, [this](const GamePacket& request) {
+            ZoneBattle& battle = m_zone.State().battle;
+            if (ReadAt<std::int32_t>(request.bytes, 8) == kArenaZone && !battle.inside)
+                battle = {};
+            return std::vector<ByteBuffer>{};
+        });
+        m_zone.OnWord("!bg", [this](std::string_view rest) {
+            ZoneBattle& battle = m_zone.State().battle;
+            if (!Active() || !battle.inside || rest.find("end") == std::string_view::npos || battle.winner != 0)
+                return std::vector<ByteBuffer>{};
+            battle.winner = 1;
+            auto close = NewRecord<PG_BattleGround_LtoC_Close>();
+            close.value = battle.winner;
+            return std::vector<ByteBuffer>{RecordBytes(close)};
+        });
+    }
+
+    void OnEntering() override { m_zone.State().battle = {}; }
+
+    void OnLeft() override { m_zone.State().battle = {}; }
+
+    /// Once the player has arrived in the arena, its party, its teams, its values and where its fighters stand.
+    void OnArrived() override
+    {
+        ZoneState& state = m_zone.State();
+        if (!state.battle.inside || state.battle.reported)
+            return;
+        state.battle.reported = true;
+        m_zone.Defer([this] {
+            ZoneState& now = m_zone.State();
+            if (!now.inWorld || !now.battle.inside)
+                return;
+            for (const auto& [dbid, position] : {std::pair{now.currentKey, 0}, std::pair{ZoneScript::kAldaDbid, 1}}) {
+                auto member = NewRecord<PG_Party_LtoC_BGAddMember>();
+                member.DBID = dbid;
+                member.raidPosition = position;
+                m_zone.SendZone(RecordBytes(member));
+            }
+            auto party = NewRecord<PG_Party_LtoC_BGPartyInfo>();
+            party.leaderDBID = now.currentKey;
+            m_zone.SendZone(RecordBytes(party));
+            m_zone.SendZone(Scores());
+            auto values = NewRecord<PG_BattleGround_LtoC_Values>();
+            // The teams' scores and the battle's state, by word.
+            values.value.words[31] = 3;
+            values.value.words[32] = 1;
+            m_zone.SendZone(RecordBytes(values));
+            m_zone.SendZone(Positions());
+        });
+    }
+
+    void Step(std::uint32_t nowMs) override
+    {
+        ZoneBattle& battle = m_zone.State().battle;
+        if (!battle.inviteMs || static_cast<std::int32_t>(nowMs - *battle.inviteMs) < 0)
+            return;
+        battle.inviteMs.reset();
+        battle.invited = true;
+        m_zone.SendZone(QueueStatus(1, 110));
+        auto invite = NewRecord<PG_BattleGround_LtoC_EnterInvite>();
+        invite.zoneKey = kArenaZone;
+        invite.room1 = kRoom;
+        invite.room2 = kRoomValue;
+        invite.offerMs = kOfferMs;
+        m_zone.SendZone(RecordBytes(invite));
+    }
+
+private:
+    bool Active() const
+    {
+        const ZoneState& state = m_zone.State();
+        return state.options.social && state.inWorld;
+    }
+
+    static ByteBuffer QueueStatus(std::int32_t position, std::int32_t timeValue)
+    {
+        auto status = NewRecord<PG_BattleGround_LtoC_QueueStatus>();
+        status.zoneKey = kArenaZone;
+        status.position = position;
+        status.timeValue = timeValue;
+        return RecordBytes(status);
+    }
+
+    /// The player goes to another zone on the same ground: the zone's switches, its readiness, the player's place and
+    /// the player itself, as on the entry into the world. The client loads the zone and arrives there afresh.
+    std::vector<ByteBuffer> MoveTo(std::int32_t zone, std::int32_t flags)
+    {
+        ZoneState& state = m_zone.State();
+        state.arrivedMs.reset();
+        const ZoneUnit& player = state.player;
+        ByteBuffer zoneInfo(28);
+        WriteAt(zoneInfo, 0, std::int32_t{kZoneInfo});
+        WriteAt(zoneInfo, 4, static_cast<std::int16_t>(zone));
+        WriteAt(zoneInfo, 8, std::int32_t{id::kMeadowCamps});
+        WriteAt(zoneInfo, 16, flags);
+        return {zoneInfo, Only(kZoneReady),
+                ByteWriter().Write(std::int32_t{kClientPosMark}).Write(player.x).Write(player.y).Write(player.z).Take(),
+                zone_packets::Spawn(player, true, state.currentKey)};
+    }
+
+    /// The score rows of both teams: the player's, then the others'.
+    ByteBuffer Scores() const
+    {
+        const ZoneState& state = m_zone.State();
+        std::vector<BattleTeamMemberRecord> rows;
+        BattleTeamMemberRecord own{};
+        own.team = 1;
+        own.roleId = state.currentKey;
+        std::strncpy(own.name, state.player.name.c_str(), sizeof own.name - 1);
+        own.scores[0] = 6;
+        own.scores[1] = 1500;
+        rows.push_back(own);
+        for (const Fighter& fighter : kOthers) {
+            BattleTeamMemberRecord row{};
+            row.team = fighter.team;
+            row.roleId = fighter.team * 1000 + static_cast<std::int32_t>(rows.size());
+            std::strncpy(row.name, fighter.name, sizeof row.name - 1);
+            row.scores[0] = fighter.kills;
+            row.scores[1] = fighter.damage;
+            rows.push_back(row);
+        }
+        ByteWriter packet;
+        packet.Write(std::int32_t{PG_BattleGround_LtoC_TeamMembers::kPGId})
+            .Write(static_cast<std::int32_t>(rows.size()));
+        ByteBuffer bytes = packet.Take();
+        const auto* raw = reinterpret_cast<const std::uint8_t*>(rows.data());
+        bytes.insert(bytes.end(), raw, raw + rows.size() * sizeof(BattleTeamMemberRecord));
+        return bytes;
+    }
+
+    /// Where the player and Alda stand.
+    ByteBuffer Positions() const
+    {
+        const ZoneState& state = m_zone.State();
+        std::vector<BattlePlayerRecord> players(2);
+        std::strncpy(players[0].name, state.player.name.c_str(), sizeof players[0].name - 1);
+        players[0].x = state.player.x;
+        players[0].y = state.player.y;
+        players[0].z = state.player.z;
+        std::strncpy(players[1].name, "Alda", sizeof players[1].name - 1);
+        players[1].x = state.player.x - 60.0f;
+        players[1].y = state.player.y;
+        players[1].z = state.player.z - 12.0f;
+        ByteBuffer bytes = ByteWriter()
+                               .Write(std::int32_t{PG_BattleGround_LtoC_Players::kPGId})
+                               .Write(static_cast<std::int32_t>(players.size()))
+                               .Take();
+        const auto* raw = reinterpret_cast<const std::uint8_t*>(players.data());
+        bytes.insert(bytes.end(), raw, raw + players.size() * sizeof(BattlePlayerRecord));
+        return bytes;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ZoneFeature> MakeBattleGroundFeature(ZoneScript& zone)
+{
+    return std::make_unique<BattleGroundFeature>(zone);
+}
+
+} // namespace sample

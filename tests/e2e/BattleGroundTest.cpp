@@ -1,0 +1,169 @@
+#include "PlayThrough.h"
+
+#include "game/packets/battleground/BattleGroundPackets.h"
+#include "sample/interface/SampleUi.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using namespace e2e;
+
+// Where the sample's world interface lays out the battleground: its panel at the top in the middle, 260 wide, with
+// the queue's button below its status and the scores and the way out at its foot; the dialog that offers to enter
+// above the middle; the score window below it, its rows 26 apart from 60 below its top.
+constexpr int kPanelLeft = 512 - 130;
+constexpr int kPanelTop = 80;
+constexpr int kJoinX = 512;
+constexpr int kJoinY = kPanelTop + 68 + 15;
+constexpr int kScoresX = kPanelLeft + 16 + 55;
+constexpr int kLeaveX = kPanelLeft + 260 - 16 - 55;
+constexpr int kFootY = kPanelTop + 106 + 15;
+constexpr int kEnterX = 512 - 170 + 20 + 65;
+constexpr int kEnterY = 384 - 100 - 54 + 58 + 15;
+constexpr int kScoreLeft = 512 - 190;
+constexpr int kScoreTop = 384 + 40 - 110;
+constexpr int kKillsHeadX = kScoreLeft + 206 + 35;
+constexpr int kHeadY = kScoreTop + 32 + 11;
+constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
+constexpr std::uint32_t kOwnRowColor = 0xFFD700;
+constexpr std::uint32_t kFoeColor = 0xFF7060;
+
+int PanelPixels(const ScreenDump& screen)
+{
+    return CountIn(screen, kPanelLeft, kPanelTop, kPanelLeft + 260, kPanelTop + 150, kPanelColor, 12);
+}
+
+int ScoreWindowPixels(const ScreenDump& screen)
+{
+    return CountIn(screen, kScoreLeft, kScoreTop, kScoreLeft + 380, kScoreTop + 220, kPanelColor, 12);
+}
+
+/// The text of a colour in a row of the score window, counted from 0.
+int ScoreRowPixels(const ScreenDump& screen, int row, std::uint32_t rgb)
+{
+    const int top = kScoreTop + 60 + row * 26;
+    return CountIn(screen, kScoreLeft + 12, top, kScoreLeft + 368, top + 24, rgb, 30);
+}
+
+/// The row that holds the player's own name, in gold; -1 for none.
+int OwnRow(const ScreenDump& screen)
+{
+    for (int row = 0; row < 5; ++row)
+        if (ScoreRowPixels(screen, row, kOwnRowColor) > 30)
+            return row;
+    return -1;
+}
+
+class BattleGroundPlay : public PlayThrough {
+protected:
+    std::vector<sample::GamePacket> SentPackets(int packetId)
+    {
+        const std::lock_guard lock(serverLock);
+        std::vector<sample::GamePacket> found;
+        for (const sample::GamePacket& packet : server->GamePackets())
+            if (packet.Id() == packetId)
+                found.push_back(packet);
+        return found;
+    }
+};
+
+TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    options.social = true;
+    EnterWorld(std::move(options));
+    if (const std::string missing =
+            Missing({"JoinBattleGround", "EnterBattleGround", "GetBattleGroundPlayerScoreInfo"});
+        !missing.empty())
+        GTEST_SKIP() << "Not there yet: the battleground's Lua functions (" << missing << ").";
+
+    // H shows the battleground's panel; its button joins the arena's queue.
+    display.MoveMouse(kLeft + 512, kTop + 500);
+    ASSERT_TRUE(display.Key("h"));
+    const auto panel = WaitForScreen("panel", [](const ScreenDump& screen) { return PanelPixels(screen) > 25000; });
+    ASSERT_TRUE(panel) << Log();
+    ASSERT_TRUE(PressUntilHeard(kJoinX, kJoinY, PG_BattleGround_CtoL_Join::kPGId, 0)) << "the queue's button";
+    const auto joins = SentPackets(PG_BattleGround_CtoL_Join::kPGId);
+    ASSERT_EQ(joins.size(), 1u);
+    EXPECT_EQ(joins[0].serverId, ZoneScript::kZoneServerId);
+    ByteBuffer join(168, 0);
+    for (const auto& [offset, value] : {std::pair{0, 2400}, std::pair{12, -1}, std::pair{16, 405}})
+        std::memcpy(join.data() + offset, &value, 4);
+    EXPECT_EQ(joins[0].bytes, join) << "no target, no room, no team, the arena and an empty group";
+    // The client answers each report of its place in the queue.
+    ASSERT_TRUE(WaitForServer([this](const sample::ScriptedServer&, const ZoneScript&) {
+        return CountLocked(PG_BattleGround_CtoL_QueueStatusAck::kPGId) >= 2;
+    })) << "both reports of the queue answered";
+
+    // A few seconds later the arena is ready: the dialog asks, and its Enter goes in with the room that came.
+    ASSERT_TRUE(PressUntilHeard(kEnterX, kEnterY, PG_BattleGround_CtoL_Enter::kPGId, 0)) << "the enter dialog";
+    const auto enters = SentPackets(PG_BattleGround_CtoL_Enter::kPGId);
+    ASSERT_EQ(enters.size(), 1u);
+    EXPECT_EQ(enters[0].bytes, ByteBuffer({0x69, 0x09, 0, 0, 0x95, 0x01, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0}))
+        << "the arena, room 1 and its value";
+
+    // In the arena the panel has the scores; their window lists the four fighters by name, the player second, and
+    // a click on the kills' head puts the player, who has the most, first. The first click after the arrival may
+    // come while the view is still settling, so the button is pressed until the window shows.
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().arrivedMs.has_value() && zoneScript.State().battle.inside;
+    })) << "in the arena";
+    const auto byName = [](const ScreenDump& screen) {
+        return ScoreWindowPixels(screen) > 40000 && OwnRow(screen) == 1;
+    };
+    std::optional<ScreenDump> listed;
+    for (int attempt = 0; attempt < 6 && !(listed && byName(*listed)); ++attempt) {
+        Press(kScoresX, kFootY);
+        platform::SleepMs(1500);
+        listed = Screen("listed");
+    }
+    ASSERT_TRUE(listed) << Log();
+    EXPECT_EQ(OwnRow(*listed), 1) << "Alda, then the player";
+    EXPECT_GT(ScoreRowPixels(*listed, 2, kFoeColor), 30) << "Bryn of the other team";
+    EXPECT_GT(ScoreRowPixels(*listed, 3, kFoeColor), 30) << "Corvin of the other team";
+    EXPECT_LT(ScoreRowPixels(*listed, 0, kFoeColor), 5) << "Alda is no foe";
+    KeepPicture("battleground-scores");
+    Press(kKillsHeadX, kHeadY);
+    const auto sorted = WaitForScreen("by-kills", [](const ScreenDump& screen) { return OwnRow(screen) == 0; });
+    ASSERT_TRUE(sorted);
+    EXPECT_EQ(OwnRow(*sorted), 0) << "the most kills first";
+    EXPECT_GT(ScoreRowPixels(*sorted, 1, kFoeColor), 30) << "Corvin's five kills next";
+
+    // "!bg end" ends the battle: the window stays up and names the winner below the rows.
+    const int winnerBefore =
+        CountIn(*sorted, kScoreLeft, kScoreTop + 190, kScoreLeft + 380, kScoreTop + 220, 0xFFD94D, 40);
+    SayUntilHeard("!bg end");
+    const auto ended = WaitForScreen("ended", [&](const ScreenDump& screen) {
+        return CountIn(screen, kScoreLeft, kScoreTop + 190, kScoreLeft + 380, kScoreTop + 220, 0xFFD94D, 40) >
+               winnerBefore + 10;
+    });
+    ASSERT_TRUE(ended);
+    EXPECT_GT(CountIn(*ended, kScoreLeft, kScoreTop + 190, kScoreLeft + 380, kScoreTop + 220, 0xFFD94D, 40),
+              winnerBefore + 10)
+        << "the winner's line";
+    KeepPicture("battleground-ended");
+
+    // The way out: the meadow comes back, the score window goes and the client asks for no more scores.
+    ASSERT_TRUE(PressUntilHeard(kLeaveX, kFootY, PG_BattleGround_CtoL_Leave::kPGId, 0)) << "the way out";
+    const auto leaves = SentPackets(PG_BattleGround_CtoL_Leave::kPGId);
+    ASSERT_EQ(leaves.size(), 1u);
+    EXPECT_EQ(leaves[0].bytes, ByteBuffer({0x6E, 0x09, 0, 0}));
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().arrivedMs.has_value() && !zoneScript.State().battle.inside;
+    })) << "back in the meadow";
+    const auto back = WaitForScreen("meadow", [](const ScreenDump& screen) {
+        return ScoreWindowPixels(screen) < 20000 && PanelPixels(screen) > 25000;
+    });
+    ASSERT_TRUE(back);
+    EXPECT_LT(ScoreWindowPixels(*back), 20000) << "the score window is gone";
+    KeepPicture("battleground-left");
+    const std::ptrdiff_t asked = CountOf(PG_BattleGround_CtoL_StatusRequest::kPGId);
+    platform::SleepMs(6000);
+    EXPECT_EQ(CountOf(PG_BattleGround_CtoL_StatusRequest::kPGId), asked) << "no scores asked for outside";
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+} // namespace
