@@ -189,6 +189,9 @@ protected:
         // The client hears of the wolf again a moment after the zone has it back.
         platform::SleepMs(1000);
         AttackTheWolfBesideThePlayer();
+        // Without the attack no kill comes: the play ends here rather than wait out the kill's time.
+        if (HasFatalFailure())
+            return;
         const std::uint32_t begun = platform::TickMs();
         while (Kills() < kill && platform::TickMs() - begun < 3 * kStepMs && platform::IsProcessRunning(*process))
             platform::SleepMs(100);
