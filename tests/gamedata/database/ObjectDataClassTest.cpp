@@ -4,6 +4,7 @@
 #include "gamedata/database/ObjDbFile.h"
 #include "platform/files/FileSystem.h"
 #include "sample/gamedata/CraftingData.h"
+#include "sample/gamedata/SampleAppearance.h"
 #include "sample/gamedata/SampleMaps.h"
 #include "support/LogCapture.h"
 #include "support/Mutation.h"
@@ -193,10 +194,11 @@ TEST_F(Database, IndexesWhatCharacterCreationOffers)
     EXPECT_EQ(GameData().GetCreateRoleEquipment(0, 3, 18), 0);
     EXPECT_EQ(GameData().GetCreateRoleEquipment(-1, 16, 3), 0);
 
+    // The sample's keen face is offered in the shop to every race and sex, beside the calm face made shop-only here.
     EXPECT_THAT(GameData().GetCreationFaceList(1, 0), IsEmpty());
-    EXPECT_THAT(GameData().GetShopFaceList(1, 1), IsEmpty());
-    EXPECT_THAT(Ids(GameData().GetShopFaceList(1, 0)), ElementsAre(id::kCalmFace));
-    EXPECT_THAT(Ids(GameData().GetShopFaceList(2, 1)), ElementsAre(id::kCalmFace));
+    EXPECT_THAT(Ids(GameData().GetShopFaceList(1, 1)), ElementsAre(id::kKeenFace));
+    EXPECT_THAT(Ids(GameData().GetShopFaceList(1, 0)), ElementsAre(id::kCalmFace, id::kKeenFace));
+    EXPECT_THAT(Ids(GameData().GetShopFaceList(2, 1)), ElementsAre(id::kCalmFace, id::kKeenFace));
 
     colors = {0, 7};
     GetImageArmorColor(Obj(id::kLinenRobe), ArmorPosition::Head, colors);

@@ -32,6 +32,9 @@ constexpr std::int32_t kMountSlot = 3;
 sample::GameDataSet ShopData()
 {
     sample::GameDataSet data = sample::MakeSampleGameData();
+    // The test's own tips and colours stand alone, whatever the sample offers.
+    data.ClearRows(TableId::Teach);
+    data.ClearRows(TableId::ColoringShop);
     TeachRow tip{};
     tip.Numbers[0] = 1;
     tip.Numbers[1] = 2;
