@@ -25,17 +25,6 @@ constexpr std::int32_t kEveryRaceOrSex = -1;
 constexpr std::int32_t kAnvilTool = 1;
 constexpr std::int32_t kModeSellable = 0x200;
 
-ImageBody& AddIcon(GameDataSet& data, GameObjDbStructEx& record, std::string_view icon)
-{
-    record.ImageID = ImageIdOf(record.GUID);
-    ImageBody& image = data.Add(ObjectKind::Image, record.ImageID).Image;
-    image.ActField.Assign(FormatText("interface\\icons\\%s", icon));
-    image.ModelSize = 100;
-    image.Alpha = 255;
-    image.LimitSex = kEveryRaceOrSex;
-    return image;
-}
-
 void AddFigure(GameDataSet& data, GameObjDbStructEx& record, std::string_view model, float radius)
 {
     ImageBody& image = AddIcon(data, record, "stone");

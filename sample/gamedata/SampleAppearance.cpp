@@ -13,17 +13,6 @@ constexpr std::int32_t kEveryRace = -1;
 constexpr std::int32_t kSummoning = 1;
 constexpr std::int32_t kRiding = 0x200000;
 
-ImageBody& AddIcon(GameDataSet& data, GameObjDbStructEx& record, std::string_view icon)
-{
-    record.ImageID = ImageIdOf(record.GUID);
-    ImageBody& image = data.Add(ObjectKind::Image, record.ImageID).Image;
-    image.ActField.Assign(FormatText("interface\\icons\\%s", icon));
-    image.ModelSize = 100;
-    image.Alpha = 255;
-    image.LimitSex = kEverySex;
-    return image;
-}
-
 void AddHelmetAndHorse(GameDataSet& data)
 {
     GameObjDbStructEx& helmet = data.AddItem(ItemCategory::Armor, id::kWhiteHelmet, "White Helmet");

@@ -15,17 +15,6 @@ constexpr std::int32_t kPartnerBuffEffect = 169;
 /// An image of this type hangs on the back.
 constexpr std::int32_t kBackImage = 5;
 
-ImageBody& AddIcon(GameDataSet& data, GameObjDbStructEx& record, std::string_view icon)
-{
-    record.ImageID = ImageIdOf(record.GUID);
-    ImageBody& image = data.Add(ObjectKind::Image, record.ImageID).Image;
-    image.ActField.Assign(FormatText("interface\\icons\\%s", icon));
-    image.ModelSize = 100;
-    image.Alpha = 255;
-    image.LimitSex = kEverySex;
-    return image;
-}
-
 void AddTitles(GameDataSet& data)
 {
     struct Title {

@@ -7,17 +7,6 @@
 namespace sample {
 namespace {
 
-ImageBody& AddIcon(GameDataSet& data, GameObjDbStructEx& record, std::string_view icon)
-{
-    record.ImageID = ImageIdOf(record.GUID);
-    ImageBody& image = data.Add(ObjectKind::Image, record.ImageID).Image;
-    image.ActField.Assign(FormatText("interface\\icons\\%s", icon));
-    image.ModelSize = 100;
-    image.Alpha = 255;
-    image.LimitSex = -1;
-    return image;
-}
-
 void AddPets(GameDataSet& data)
 {
     // The cubs look like the meadow's wolf, and have its name in the pet window until they are named.

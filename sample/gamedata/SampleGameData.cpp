@@ -28,21 +28,9 @@ constexpr int kMainHandSlot = 15;
 constexpr int kClassCount = 5;
 constexpr std::int32_t kEveryRaceOrSex = -1;
 
-/// Gives a record an image with an icon.
-ImageBody& AddImage(GameDataSet& data, GameObjDbStructEx& record, std::string_view name)
-{
-    record.ImageID = ImageIdOf(record.GUID);
-    ImageBody& image = data.Add(ObjectKind::Image, record.ImageID).Image;
-    image.ActField.Assign(FormatText("interface\\icons\\%s", name));
-    image.ModelSize = 100;
-    image.Alpha = 255; // a byte: 255 is opaque
-    image.LimitSex = kEveryRaceOrSex;
-    return image;
-}
-
 void AddModel(GameDataSet& data, GameObjDbStructEx& record, std::string_view name)
 {
-    ImageBody& image = AddImage(data, record, name);
+    ImageBody& image = AddIcon(data, record, name);
     image.ActWorld.Assign(FormatText("model\\sample\\%s.ros", name));
     image.BoundRadiusX = image.BoundRadiusY = 10;
     image.IsShowShadow = {true};
@@ -238,7 +226,7 @@ GameObjDbStructEx& AddClothes(GameDataSet& data, std::int32_t id, std::string_vi
     armor.Item.ArmorType = type;
     armor.Item.ArmorPos = ArmorPosition::Clothes;
     armor.Item.Ability = {{kDefence, kMagicDefence}, {defence, magicDefence}, 0, 0, 0};
-    ImageBody& image = AddImage(data, armor, icon);
+    ImageBody& image = AddIcon(data, armor, icon);
     image.ArmorPos = ArmorPosition::Clothes;
     image.ArmorMainColor = 0x806040;
     image.ArmorOffColor = 0xD0C0A0;
@@ -248,14 +236,14 @@ GameObjDbStructEx& AddClothes(GameDataSet& data, std::int32_t id, std::string_vi
 void AddItems(GameDataSet& data)
 {
     // Gold lying on a corpse shows as coins.
-    AddImage(data, data.AddItem(ItemCategory::Item, id::kGold, "Gold"), "coins");
-    AddImage(data, data.AddItem(ItemCategory::Item, id::kBonusCoins, "Bonus Coins"), "coins");
+    AddIcon(data, data.AddItem(ItemCategory::Item, id::kGold, "Gold"), "coins");
+    AddIcon(data, data.AddItem(ItemCategory::Item, id::kBonusCoins, "Bonus Coins"), "coins");
     data.AddItem(ItemCategory::Item, id::kRunestones, "Runestones");
     data.AddItem(ItemCategory::Item, id::kTokens, "Tokens");
 
     GameObjDbStructEx& potion = data.AddItem(ItemCategory::Item, id::kHealingPotion, "Healing Potion");
     data.SetText(id::kHealingPotion, "note", "Restores a little health.");
-    AddImage(data, potion, "potion");
+    AddIcon(data, potion, "potion");
     potion.MaxHeap = 99;
     potion.Cost = 10;
     potion.BuyUnit = 1;
@@ -263,7 +251,7 @@ void AddItems(GameDataSet& data)
     potion.Item.IncMagic_Onuse = id::kMend;
 
     GameObjDbStructEx& pelt = data.AddItem(ItemCategory::Item, id::kWolfPelt, "Wolf Pelt");
-    AddImage(data, pelt, "pelt");
+    AddIcon(data, pelt, "pelt");
     pelt.MaxHeap = 20;
     pelt.Item.ItemType = ItemKind::QuestItem;
 
@@ -276,14 +264,14 @@ void AddItems(GameDataSet& data)
     AddClothes(data, id::kLinenRobe, "Linen Robe", "robe", ArmorKind::Robe, 8, 18).Item.SuitID = id::kTravellerSuit;
 
     GameObjDbStructEx& shield = AddEquipment(data, ItemCategory::Armor, id::kRoundShield, "Round Shield");
-    AddImage(data, shield, "shield");
+    AddIcon(data, shield, "shield");
     shield.Item.ArmorType = ArmorKind::Shield;
     shield.Item.ArmorPos = ArmorPosition::OffHand;
     shield.Item.Ability = {{kDefence}, {12}, 0, 0, 0};
     const auto addTrinket = [&](std::int32_t itemId, std::string_view name, std::string_view icon,
                                 ArmorPosition position, std::int32_t type, std::int32_t value) -> GameObjDbStructEx& {
         GameObjDbStructEx& trinket = AddEquipment(data, ItemCategory::Armor, itemId, name);
-        AddImage(data, trinket, icon);
+        AddIcon(data, trinket, icon);
         trinket.Item.ArmorType = ArmorKind::Talisman;
         trinket.Item.ArmorPos = position;
         trinket.Item.Ability = {{type}, {value}, 0, 0, 0};
@@ -299,7 +287,7 @@ void AddItems(GameDataSet& data)
 
     GameObjDbStructEx& stone = data.AddItem(ItemCategory::Item, id::kRefineStone, "Refine Stone");
     data.SetText(id::kRefineStone, "note", "Raises the refine level of a weapon or a piece of armour.");
-    AddImage(data, stone, "stone");
+    AddIcon(data, stone, "stone");
     stone.MaxHeap = 20;
     stone.Cost = 40;
     stone.Item.UseType = ItemUse::Refine;
@@ -310,7 +298,7 @@ void AddItems(GameDataSet& data)
     }
 
     GameObjDbStructEx& rune = data.AddItem(ItemCategory::Rune, id::kPowerRune, "Rune of Might");
-    AddImage(data, rune, "rune");
+    AddIcon(data, rune, "rune");
     rune.Cost = 80;
     rune.Item.Volume = 1;
     rune.Item.Level = 1;
@@ -354,7 +342,7 @@ MagicCollectBody& AddSkill(GameDataSet& data, std::int32_t id, std::int32_t effe
                            std::string_view icon, float power, std::string_view note)
 {
     GameObjDbStructEx& skill = data.Add(ObjectKind::MagicCollect, id, name);
-    AddImage(data, skill, icon);
+    AddIcon(data, skill, icon);
     data.SetText(id, "shortnote", note);
     GameObjDbStructEx& effect = data.Add(ObjectKind::Magic, effectId, name);
     effect.ImageID = skill.ImageID;
@@ -393,7 +381,7 @@ void AddSkills(GameDataSet& data)
     mend.Spells[1].MagicBaseID = id::kMendingBuff;
 
     // The plain attack, which the skill book and the action bar offer first.
-    AddImage(data, data.Add(ObjectKind::KeyItem, kKeyItemIdBase, "Attack"), "sword");
+    AddIcon(data, data.Add(ObjectKind::KeyItem, kKeyItemIdBase, "Attack"), "sword");
 
     // The buffs, both shown in the buff lists: Mend's, which does good and may be given up, and the wolf's bleeding
     // bite, which harms.
@@ -402,7 +390,7 @@ void AddSkills(GameDataSet& data)
     const auto addBuff = [&](std::int32_t buffId, std::string_view name, std::string_view icon, float seconds,
                              std::int32_t flags, std::string_view note) {
         GameObjDbStructEx& buff = data.Add(ObjectKind::Magic, buffId, name);
-        AddImage(data, buff, icon);
+        AddIcon(data, buff, icon);
         data.SetText(buffId, "shortnote", note);
         buff.Magic.EffectTime = seconds;
         buff.Magic.SettingFlag = flags;
@@ -732,7 +720,7 @@ void AddAuctionAndLottery(GameDataSet& data)
     GameObjDbStructEx& ticket = data.AddItem(ItemCategory::Item, id::kLotteryTicket, "Lottery Ticket");
     ticket.Item.ItemType = ItemKind::LotteryTicket;
     ticket.Cost = 1;
-    AddImage(data, ticket, "ticket");
+    AddIcon(data, ticket, "ticket");
 
     const auto choose = [](std::int32_t n, std::int32_t k) {
         if (k < 0 || n < k)
@@ -801,7 +789,7 @@ void AddPostAndTrade(GameDataSet& data)
     mailbox.NPC.ZoneID = kMeadowZone;
     // It talks through the server, whose speak frame opens it.
     mailbox.NPC.szLuaScript.Assign("MailboxTalk");
-    ImageBody& image = AddImage(data, mailbox, "stone");
+    ImageBody& image = AddIcon(data, mailbox, "stone");
     image.ActWorld.Assign("model\\sample\\mailbox.ros");
     image.BoundRadiusX = image.BoundRadiusY = 6;
 
@@ -893,6 +881,17 @@ void AddPartyAndFriends(GameDataSet& data)
 }
 
 } // namespace
+
+ImageBody& AddIcon(GameDataSet& data, GameObjDbStructEx& record, std::string_view icon)
+{
+    record.ImageID = ImageIdOf(record.GUID);
+    ImageBody& image = data.Add(ObjectKind::Image, record.ImageID).Image;
+    image.ActField.Assign(FormatText("interface\\icons\\%s", icon));
+    image.ModelSize = 100;
+    image.Alpha = 255; // a byte: 255 is opaque
+    image.LimitSex = kEveryRaceOrSex;
+    return image;
+}
 
 GameDataSet MakeSampleGameData()
 {

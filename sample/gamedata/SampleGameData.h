@@ -2,6 +2,8 @@
 
 #include "sample/gamedata/GameDataSet.h"
 
+#include <string_view>
+
 namespace sample {
 
 /// A small game: two classes of one race, a meadow with its wolves and its elder, some gear, three skills and the
@@ -116,5 +118,8 @@ constexpr std::int32_t ImageIdOf(std::int32_t objectId)
 {
     return 1'000'000 + objectId;
 }
+
+/// Gives a record its image (ImageIdOf it) with the icon of that name, for every race and sex.
+ImageBody& AddIcon(GameDataSet& data, GameObjDbStructEx& record, std::string_view icon);
 
 } // namespace sample
