@@ -151,7 +151,23 @@ protected:
             WaitForScreen("wolf", [](const ScreenDump& screen) { return UnitHealthBar(screen).has_value(); });
         ASSERT_TRUE(shown && UnitHealthBar(*shown)) << "the health bar over the wolf";
         Box bar = *UnitHealthBar(*shown);
-        const std::size_t before = CountOf(kStartAttack);
+        std::size_t before = CountOf(kStartAttack);
+        // Tab targets the nearest enemy, the wolf, and the plain attack on 1 starts the fight. A right click on the
+        // wolf follows when that did not reach it: another unit may stand between, or a loaded machine lose a key.
+        ASSERT_TRUE(display.Key("Tab"));
+        platform::SleepMs(300);
+        for (int press = 0; press < 3; ++press) {
+            ASSERT_TRUE(display.Key("1"));
+            const std::uint32_t pressed = platform::TickMs();
+            while (platform::TickMs() - pressed < 1500 && CountOf(kStartAttack) == before)
+                platform::SleepMs(50);
+            if (CountOf(kStartAttack) > before) {
+                if (LastAttackTarget() == ZoneScript::kFighterGItemId)
+                    return;
+                before = CountOf(kStartAttack);
+                break;
+            }
+        }
         // The client finds the unit under the pointer once a frame: on a loaded machine the pointer rests longer. The
         // wolf may have moved since the last try, so each try looks for its bar again.
         for (const std::uint32_t restMs : {300u, 1200u})
@@ -176,6 +192,16 @@ protected:
                 }
         KeepPicture("wolf-not-attacked");
         FAIL() << "the attack on the wolf";
+    }
+
+    /// The unit that the last attack named.
+    std::int32_t LastAttackTarget() const
+    {
+        std::int32_t target = 0;
+        for (const sample::GamePacket& packet : server->GamePackets())
+            if (packet.Id() == kStartAttack && packet.bytes.size() >= 8)
+                std::memcpy(&target, packet.bytes.data() + 4, 4);
+        return target;
     }
 
     /// A right click on the wolf attacks it until it falls and the kill counts.
