@@ -6,6 +6,7 @@
 #include "engine/core/Numeric.h"
 #include "game/packets/NetGlobal.h"
 #include "game/packets/character/CultivatePet.h"
+#include "game/packets/world/Other.h"
 #include "game/windows/items/ItemWindowSupport.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/database/RuleTables.h"
@@ -32,7 +33,6 @@ constexpr const char* kItemKeys[] = {"tools",  "stuff",  "product1", "product2",
                                      "other1", "other2", "other3",   "other4"};
 constexpr const char* kLifeSkillKeys[] = {"MINING", "WOOD", "HERB"};
 constexpr int kTalentCount = 8;
-constexpr std::int32_t kPetEventDialog = 4;
 
 CPetFrame* Frame()
 {
@@ -523,10 +523,8 @@ int LuaGetPetPossibleProductItemDetail(lua_State* lua)
 
 int LuaSendPetEventSelection(lua_State* lua)
 {
-    [[maybe_unused]] const std::int32_t choice = NumberArgument(lua, 1);
-    [[maybe_unused]] constexpr std::int32_t dialog = kPetEventDialog;
-    // PENDING(NetCli_Other::SL_DialogSelect): while the open server dialog is of kind kPetEventDialog, the choice
-    // goes to the server.
+    // The choice goes to the server only while the open server dialog is the pet event dialog.
+    NetCli_Other::SendPetEventSelection(NumberArgument(lua, 1));
     return 0;
 }
 

@@ -1,11 +1,13 @@
 #include "TradeFixture.h"
 
 #include "game/packets/character/CultivatePet.h"
+#include "game/packets/world/Other.h"
 #include "game/windows/character/PetFrame.h"
 #include "game/windows/items/BagFrame.h"
 #include "game/windows/items/ItemClipboard.h"
 #include "game/windows/skills/CastingBarFrame.h"
 #include "game/windows/social/ChatFrame.h"
+#include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/database/TableRows.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "support/Hex.h"
@@ -27,6 +29,7 @@ constexpr std::int32_t kCreature = 101500;
 constexpr std::int32_t kFood = 201501;
 constexpr std::int32_t kTool = 201502;
 constexpr std::int32_t kProduct = 201503;
+constexpr std::int32_t kAxe = 201504;
 constexpr std::int32_t kSkillA = 495000;
 constexpr std::int32_t kSkillB = 495001;
 
@@ -52,6 +55,7 @@ sample::GameDataSet PetData()
     data.AddItem(ItemCategory::Item, kFood, "Pet Biscuit").Item.ItemType = ItemKind::PetFood;
     data.AddItem(ItemCategory::Item, kTool, "Pick");
     data.AddItem(ItemCategory::Item, kProduct, "Ore");
+    data.AddItem(ItemCategory::Item, kAxe, "Axe");
     data.Add(ObjectKind::Magic, kSkillA, "Bite");
     data.Add(ObjectKind::Magic, kSkillB, "Howl");
     PetCraftRow craft{};
@@ -64,6 +68,12 @@ sample::GameDataSet PetData()
     data.ClearRows(TableId::PetCraft);
     data.ClearRows(TableId::PetSkill);
     data.SetRow(TableId::PetCraft, 0, craft);
+    // A second row, of the second life skill, that only the axe allows.
+    craft.Kind = 1;
+    craft.Value = 9;
+    craft.RequiredSkill = 3;
+    craft.ToolID = kAxe;
+    data.SetRow(TableId::PetCraft, 1, craft);
     data.SetRow(TableId::PetSkill, 0, SkillRow(kSkillA, 0, 1));
     data.SetRow(TableId::PetSkill, 1, SkillRow(kSkillA, 1, 2));
     data.SetRow(TableId::PetSkill, 2, SkillRow(kSkillB, 0, 5));
@@ -73,6 +83,12 @@ sample::GameDataSet PetData()
     return data;
 }
 
+/// A warning as the player reads it.
+std::string Warning(const char* key)
+{
+    return std::string("WARNING_MESSAGE|") + GameData().GetString(key) + ";";
+}
+
 class PetFrameTest : public TradeFixture {
 protected:
     PetFrameTest()
@@ -80,7 +96,8 @@ protected:
                         &MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CCastingBarFrame>,
                         &MakeInterfaceWindow<CPetFrame>},
                        "PET_SUMMON_LEVEL_ERROR PET_SUMMON_SUCCEED PET_NAME_UPDATE PET_EQUIPMENT_UPDATE "
-                       "PET_MIX_SUCESS PET_MIX_FAILED PET_FRAME_UPDATE PET_CRAFT_START SYSTEM_MESSAGE "
+                       "PET_MIX_SUCESS PET_MIX_FAILED PET_FRAME_UPDATE PET_CRAFT_START PET_SWAPITEM_SUCESS "
+                       "PET_CRAFTING_START PET_CRAFTING_FAILED PET_CRAFT_END WARNING_MESSAGE SYSTEM_MESSAGE "
                        "CHAT_MSG_SYSTEM",
                        PetData())
     {
@@ -141,6 +158,117 @@ TEST_F(PetFrameTest, NamingSummoningAndCraftingSendTheirRecordsByteForByte)
     ASSERT_THAT(Received(2610), SizeIs(1));
     EXPECT_EQ(Received(2610)[0], Hex("32 0A 00 00 00 00 00 00 00 00 00 00 07 00 00 00 00 00 00 00"))
         << "pet 0, the row's kind 0 and value 7, row 0";
+}
+
+// The other requests of the window, each worked out by hand from its layout: the pet first, then its fields.
+TEST_F(PetFrameTest, EventsHarvestStopLearningSwapAndMergeSendTheirFieldsInOrder)
+{
+    Link();
+    Call("TravelPet(1)");
+    Call("ReturnPet(2)");
+    Call("ReleasePet(2)");
+    EXPECT_THAT(Received(2606), testing::ElementsAre(Hex("2E0A0000 00000000 00000000 04000000"),
+                                                     Hex("2E0A0000 01000000 00000000 07000000"),
+                                                     Hex("2E0A0000 01000000 00000000 05000000")))
+        << "travel 4, return 7 and release 5, each with the value 0";
+
+    Call("PetCraftHarvest(2)");
+    EXPECT_THAT(Received(2616), IsEmpty()) << "no product waits";
+    EXPECT_THAT(Heard(), HasSubstr(Warning("SYS_PET_EMPTY_PRODUCT")));
+    Pet(1).Items[3].ObjID = kProduct;
+    Call("PetCraftHarvest(2)");
+    EXPECT_THAT(Received(2616), testing::ElementsAre(Hex("380A0000 01000000")));
+
+    Call("PetCraftingStop(2)");
+    EXPECT_THAT(Received(2610), IsEmpty()) << "a pet that does not craft is not stopped";
+    frame->StartPetCrafting(1, 30.0f);
+    EXPECT_THAT(Heard(), HasSubstr("PET_CRAFTING_START|0"));
+    Call("PetCraftingStop(2)");
+    EXPECT_THAT(Received(2610), testing::ElementsAre(Hex("320A0000 01000000 FFFFFFFF 00000000 00000000")));
+    // The stop's answer ends the crafting that the stop marked for harvest.
+    auto ended = NewPacket<PG_CultivatePet_LtoC_PetCraftResult>();
+    ended.Mode = -1;
+    ended.PetIndex = 1;
+    ended.Result = 1;
+    DeliverRecord(ended);
+    EXPECT_FALSE(frame->IsCrafting(1));
+    EXPECT_THAT(Heard(), HasSubstr(";PET_CRAFTING_FAILED|"));
+
+    // Bite (495000 = 0x78D98) is learned at level 0 for a point, then raised to level 1 for two.
+    Call("PetItemLearnSkill(1, 1)");
+    EXPECT_EQ(frame->GetPendingSkillPoints(), 1);
+    Pet(0).Skills[0] = {kSkillA, 0};
+    Pet(0).SkillCount = 1;
+    frame->OnPetData(0);
+    Call("PetItemLearnSkill(1, 1)");
+    EXPECT_THAT(Received(2608), testing::ElementsAre(Hex("300A0000 00000000 988D0700 00000000"),
+                                                     Hex("300A0000 00000000 988D0700 01000000")));
+    EXPECT_EQ(frame->GetPendingSkillPoints(), 2) << "an upgrade costs the next level's points";
+
+    // A tool dropped from bag position 61 on the pet's tool place goes from the bag to the pet (direction 1).
+    BagItem(61) = MakeItem(kTool, 1, 300);
+    CItemClipboard::GetInstance()->PickupBagItem(kTool, 61);
+    Call("ClickPetCraftItem(2)");
+    EXPECT_THAT(Received(2612), testing::ElementsAre(Hex("340A0000 01000000 3D000000 00000000 01000000")));
+    EXPECT_EQ(Pet(1).Items[CPetFrame::kTool].PendingMark, -1);
+    EXPECT_EQ(CItemClipboard::GetInstance()->GetKind(), CursorKind::Empty);
+    CItemClipboard::GetInstance()->PickupBagItem(kTool, 61);
+    Call("ClickPetCraftItem(2)");
+    EXPECT_THAT(Received(2612), SizeIs(1)) << "one swap at a time";
+    auto swapped = NewPacket<PG_CultivatePet_LtoC_SwapPetItemResult>();
+    swapped.Result = 1;
+    DeliverRecord(swapped);
+    EXPECT_EQ(Pet(1).Items[CPetFrame::kTool].PendingMark, 0);
+    EXPECT_THAT(Heard(), HasSubstr("PET_SWAPITEM_SUCESS"));
+
+    Pet(2) = MakePet(2);
+    Call("SetPetMix(2, 3, 1)");
+    EXPECT_THAT(Received(2619), testing::ElementsAre(Hex("3B0A0000 03000000 01000000 02000000 00000000")))
+        << "mode 3 with a third pet";
+}
+
+// A row's kind picks both the life skill that it needs and the value sent; the row number follows.
+TEST_F(PetFrameTest, ACraftRowNeedsItsOwnLifeSkillAndSendsItsKindValueAndNumber)
+{
+    Link();
+    Pet(0).Items[CPetFrame::kTool].ObjID = kAxe;
+    Pet(0).LifeSkill[0] = 5.0f;
+    Pet(0).LifeSkill[1] = 2.5f;
+    EXPECT_EQ(Call("GetPetNumCraftItems(1)"), "1");
+    EXPECT_EQ(Call("GetPetCraftItemInfo(1, 1)"), "Ore WOOD 3");
+    Call("PetCraftingStart(1, 1)");
+    EXPECT_THAT(Heard(), HasSubstr(Warning("SYS_PET_CRAFT_NOT_ENOUGH_SKILL"))) << "woodcutting 2.5 is below 3";
+    EXPECT_THAT(Received(2610), IsEmpty());
+    Pet(0).LifeSkill[1] = 3.0f;
+    Call("PetCraftingStart(1, 1)");
+    EXPECT_THAT(Received(2610), testing::ElementsAre(Hex("320A0000 00000000 01000000 09000000 01000000")))
+        << "pet 0, kind 1, value 9, row 1";
+
+    frame->StartPetCrafting(1, 10.0f);
+    Pet(0).Items[CPetFrame::kTool].ObjID = kTool;
+    frame->BuildCraftList(0);
+    Call("PetCraftingStart(1, 1)");
+    EXPECT_THAT(Heard(), HasSubstr(Warning("PET_ONLY_ONE_CAN_CREATE")));
+    EXPECT_THAT(Received(2610), SizeIs(1));
+}
+
+// The pet event dialog's choice is the pet window's function, and reaches the server only while that dialog is open.
+TEST_F(PetFrameTest, APetEventChoiceGoesOutWhileThePetDialogIsOpen)
+{
+    static const bool made = NetCli_OtherChild::Init();
+    (void)made;
+    Link();
+    Call("SendPetEventSelection(1)");
+    EXPECT_THAT(Received(857), IsEmpty()) << "no dialog is open";
+    ByteBuffer open = Hex("55030000 04000000 'Pet' 00");
+    CNetGlobal::SetUIReady(true);
+    Deliver(open);
+    Deliver(Hex("58030000"));
+    ASSERT_EQ(NetCli_Other::GetDialogKind(), NetCli_Other::kPetEventDialog);
+    Call("SendPetEventSelection(2)");
+    EXPECT_THAT(Received(857), testing::ElementsAre(Hex("59030000 02000000")));
+    Deliver(Hex("57030000"));
+    CNetGlobal::SetUIReady(false);
 }
 
 TEST_F(PetFrameTest, APushOrANamingWaitsForItsAnswerAndALostOneIsForgottenWithTheConnection)
