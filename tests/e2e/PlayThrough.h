@@ -224,15 +224,16 @@ protected:
     std::optional<ScreenDump> Screen(const char* name) { return display.Dump(folder.Path(std::string(name) + ".xwd")); }
 
     /// Until the screen shows it; a slow machine draws late. The last screen either way.
-    std::optional<ScreenDump> WaitForScreen(const char* name, const std::function<bool(const ScreenDump&)>& shows)
+    std::optional<ScreenDump> WaitForScreen(const char* name, const std::function<bool(const ScreenDump&)>& shows,
+                                            std::uint32_t limitMs = kStepMs)
     {
         const std::uint32_t begun = platform::TickMs();
         std::optional<ScreenDump> screen;
-        while ((screen = Screen(name)) && !shows(*screen) && platform::TickMs() - begun < kStepMs &&
+        while ((screen = Screen(name)) && !shows(*screen) && platform::TickMs() - begun < limitMs &&
                platform::IsProcessRunning(*process))
             platform::SleepMs(200);
         if (screen && !shows(*screen))
-            std::fprintf(stderr, "[play] the screen did not show \"%s\" within %u ms\n", name, kStepMs);
+            std::fprintf(stderr, "[play] the screen did not show \"%s\" within %u ms\n", name, limitMs);
         return screen;
     }
 
@@ -745,12 +746,13 @@ protected:
     /// Right clicks the middle of what the view shows in a colour until the server has had more than `before` packets
     /// of the id. The client finds what lies under the pointer once a frame, and a right click acts on what it found,
     /// so the pointer rests before the click, and longer at each try, as a slow machine draws few frames.
-    bool RightClickOnColourUntil(std::uint32_t rgb, int packetId, std::size_t before)
+    bool RightClickOnColourUntil(std::uint32_t rgb, int packetId, std::size_t before, std::uint32_t limitMs = kStepMs)
     {
         constexpr int kTolerance = 12;
         for (std::uint32_t restMs = 250; restMs <= 2000; restMs *= 2) {
             const auto screen = WaitForScreen(
-                "colour", [rgb](const ScreenDump& shown) { return MiddleOf(shown, rgb, kTolerance).has_value(); });
+                "colour", [rgb](const ScreenDump& shown) { return MiddleOf(shown, rgb, kTolerance).has_value(); },
+                limitMs);
             const auto middle = screen ? MiddleOf(*screen, rgb, kTolerance) : std::nullopt;
             if (!middle)
                 break;
@@ -767,6 +769,27 @@ protected:
             }
         }
         std::fprintf(stderr, "[play] no right click on colour %06X sent packet %d\n", rgb, packetId);
+        return CountOf(packetId) > before;
+    }
+
+    /// Stands `distance` before a unit that is found by its colour, to its side so that the player's own figure
+    /// does not hide it, and right clicks it until the server has had more than `before` packets of the id. Where
+    /// the player came to stand decides what the view shows: one that stopped a few steps off, with the unit behind
+    /// its figure or under a frame, walks up again from further to the side.
+    bool RightClickBeside(std::int32_t gItemId, std::uint32_t rgb, int packetId, std::size_t before,
+                          const char* picture = nullptr)
+    {
+        constexpr std::uint32_t kLookMs = 15000;
+        for (const float aside : {-12.0f, -20.0f, -6.0f, -16.0f}) {
+            if (!StandBefore(gItemId, 30.0f, aside))
+                continue;
+            if (picture)
+                KeepPicture(picture);
+            if (RightClickOnColourUntil(rgb, packetId, before, kLookMs))
+                return true;
+        }
+        std::fprintf(stderr, "[play] no place beside unit %d let a right click on %06X send packet %d\n", gItemId, rgb,
+                     packetId);
         return CountOf(packetId) > before;
     }
 

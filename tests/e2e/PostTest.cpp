@@ -180,11 +180,8 @@ protected:
                            kButtonTextColor, 30) > 20;
         };
         for (int attempt = 0; attempt < 3; ++attempt) {
-            // To its side, where the player's figure does not hide it.
-            if (!StandBefore(ZoneScript::kMailboxGItemId, 30.0f, -10.0f))
-                continue;
-            KeepPicture("mailbox");
-            if (!RightClickOnColourUntil(kMailboxColor, kSpeakToScriptNpc, CountOf(kSpeakToScriptNpc)))
+            if (!RightClickBeside(ZoneScript::kMailboxGItemId, kMailboxColor, kSpeakToScriptNpc,
+                                  CountOf(kSpeakToScriptNpc), "mailbox"))
                 continue;
             const auto frame = WaitForScreen("mailbox-talk", optionShown);
             if (!frame || !optionShown(*frame))

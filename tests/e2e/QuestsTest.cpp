@@ -404,9 +404,8 @@ TEST_F(QuestsPlay, TheScribesPagesGiveHisBookAndTheHerbPatchItsHerb)
     // frame does not hide it, and the click finds it by its green.
     constexpr int kClickQuestObject = 560;
     constexpr std::uint32_t kHerbPatchColor = 0x3C9A3C;
-    ASSERT_TRUE(StandBefore(ZoneScript::kHerbPatchGItemId, 30.0f, -10.0f));
-    KeepPicture("herb-patch");
-    ASSERT_TRUE(RightClickOnColourUntil(kHerbPatchColor, kClickQuestObject, 0)) << "the herb patch used";
+    ASSERT_TRUE(RightClickBeside(ZoneScript::kHerbPatchGItemId, kHerbPatchColor, kClickQuestObject, 0, "herb-patch"))
+        << "the herb patch used";
     const ByteBuffer click = Sent(kClickQuestObject).front();
     EXPECT_EQ((std::array{WordOf(click, 8), WordOf(click, 12), WordOf(click, 16)}),
               (std::array{+id::kHerbQuest, +id::kHerbPatch, +ZoneScript::kHerbPatchGItemId}));

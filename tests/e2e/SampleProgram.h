@@ -31,6 +31,9 @@ protected:
     {
         ASSERT_NO_THROW(sample::install::WriteInstallation(folder.Path(), 0, omit));
         setenv("XDG_DATA_HOME", folder.Path(std::string(sample::install::kUserFolder)).c_str(), 1);
+        // The world's time of day, and with it its light, follows the local time of the server's clock: the plays
+        // read colours off the screen, so they see the same hour on every machine.
+        setenv("TZ", "UTC", 1);
     }
 
     void Start(const std::vector<std::string>& arguments = {"NoCheckVersion"})
