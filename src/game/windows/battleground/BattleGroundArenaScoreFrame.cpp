@@ -1,12 +1,14 @@
 #include "game/windows/battleground/BattleGroundArenaScoreFrame.h"
 
 #include "engine/core/Numeric.h"
+#include "game/packets/world/Other.h"
 #include "game/windows/quests/QuestWindowSupport.h"
 
 #include <lua.hpp>
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 using namespace questwin;
 
@@ -119,10 +121,11 @@ int LuaMemberInfo(lua_State* lua)
         return 0;
     const auto& w = g_instance->GetSelected().words;
     const std::size_t first = Record::kFirstMember + static_cast<std::size_t>(member - 1) * Record::kWordsPerMember;
-    // PENDING(NetCli_Other::FindDBIDRoleName): the member's name comes from the role-name cache by the DBID in
-    // w[first], and only a miss asks for the detail again; until the cache exists every name is a miss.
-    g_instance->RetryDetailLater();
-    PushText(lua, "");
+    // A name that the cache does not know yet is asked for; the detail is shown again once it may have come.
+    const RoleNameEntry* entry = NetCli_Other::FindDBIDRoleName(w[first]);
+    if (entry == nullptr)
+        g_instance->RetryDetailLater();
+    PushText(lua, entry != nullptr && entry->exists ? entry->name : std::string());
     return 1 + PushNumbers(lua, {double(w[first + 1]), double(w[first + 2]), 0});
 }
 

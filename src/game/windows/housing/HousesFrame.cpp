@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -75,6 +76,15 @@ void SystemMessageAndLine(std::string_view key)
     const char* text = GameData().GetString(key);
     g_pGameMain->SendSystemMessage(text);
     g_pGameMain->SendChatSystemMessage(text);
+}
+
+/// The chat line of a friend change, with the friend's name; nothing while the role-name cache does not know it.
+void FriendLine(std::string_view key, std::int32_t friendDBID)
+{
+    const RoleNameEntry* entry = NetCli_Other::FindDBIDRoleName(friendDBID);
+    if (!g_pGameMain || entry == nullptr || !entry->exists)
+        return;
+    g_pGameMain->SendChatSystemMessageF(GameData().GetString(key), housing_text::Plain(entry->name));
 }
 
 void SetGlobalNumber(lua_State* lua, const char* name, std::int32_t value)
@@ -286,13 +296,27 @@ int LuaPlantGetProduct(lua_State* lua)
     return 0;
 }
 
+/// Makes the role that the name was looked up for a friend of the house, once the cache knows it.
+class FindDBIDRoleNameWork_Houses_AddFriend : public IFindDBIDRoleNameWorkBase {
+public:
+    void Work() override
+    {
+        if (!exists || DBID == -1)
+            return;
+        if (g_pGameMain && DBID == g_pGameMain->GetPlayerDBID())
+            return;
+        NetCli_Houses::SL_AddFriend(DBID);
+    }
+};
+
 int LuaAddFriend(lua_State* lua)
 {
     const std::string name = TextArgument(lua, 1);
     if (name.empty())
         return 0;
-    // PENDING(NetCli_Other::FindDBIDRoleNameWork): the name is looked up with a FindDBIDRoleNameWork_Houses_AddFriend
-    // work item, which sends NetCli_Houses::SL_AddFriend with the role's DBID unless it is the player's own.
+    auto work = std::make_unique<FindDBIDRoleNameWork_Houses_AddFriend>();
+    work->name = name;
+    NetCli_Other::FindDBIDRoleNameWork(std::move(work));
     return 0;
 }
 
@@ -949,16 +973,14 @@ void CHousesFrame::OnFriendDeleted(std::int32_t friendDBID)
 {
     std::erase(m_friends, friendDBID);
     RaiseEvent("HOUSES_FRIEND_CHANGED");
-    // PENDING(NetCli_Other::GetRoleNameByDBID): when the role-name cache knows the friend's name, the chat line
-    // "SYS_HOUSE_DELETE_FRIEND_SUCCESS" formatted with it (the name as plain text).
+    FriendLine("SYS_HOUSE_DELETE_FRIEND_SUCCESS", friendDBID);
 }
 
 void CHousesFrame::OnFriendAdded(std::int32_t friendDBID)
 {
     AddFriend(friendDBID);
     RaiseEvent("HOUSES_FRIEND_CHANGED");
-    // PENDING(NetCli_Other::GetRoleNameByDBID): when the role-name cache knows the friend's name, the chat line
-    // "SYS_HOUSE_ADD_FRIEND_SUCCESS" formatted with it (the name as plain text).
+    FriendLine("SYS_HOUSE_ADD_FRIEND_SUCCESS", friendDBID);
 }
 
 void CHousesFrame::OnFriendItemLog(const HouseItemLogEntry& entry)

@@ -1,6 +1,7 @@
 #include "game/windows/system/AudioSettings.h"
 
 #include "engine/core/Settings.h"
+#include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/SettingValues.h"
 #include "game/voice/VivoxClient.h"
@@ -274,9 +275,9 @@ int LuaPushToTalkStop(lua_State*)
 
 int LuaGetLastTalkerName(lua_State* lua)
 {
-    // PENDING(NetCli_Other::GetRoleNameByDBID): the name of the role whose database id the voice client last heard
-    // (Voice().GetLastTalker()), empty while the role-name cache is asking the server for it.
-    return PushText(lua, std::string());
+    // Empty while no one was heard, and while the role-name cache asks the server for the name.
+    const std::int32_t talker = Voice().GetLastTalker();
+    return PushText(lua, talker > 0 ? NetCli_Other::GetRoleNameByDBID(talker) : std::string());
 }
 
 int LuaIsDisabled(lua_State* lua)

@@ -68,6 +68,8 @@ sample::GameDataSet HouseData()
         {"SYS_HOUSE_SET_NAME_FAIL4", "bad name"},
         {"SYS_HOUSE_SET_NAME_FAIL5", "cannot rename"},
         {"SYS_HOUSES_SERVANT_HIRE_FAILED", "hire failed"},
+        {"SYS_HOUSE_ADD_FRIEND_SUCCESS", "%s may visit"},
+        {"SYS_HOUSE_DELETE_FRIEND_SUCCESS", "%s may no longer visit"},
         {"SYS_GUILDBANK_BUYPAGE_SUCCEED", "page bought"},
         {"SYS_PLANT_WATER_FAILED", "watering failed"},
         {"GUILDWAR_REGISTER_FAIL1", "no group"},
@@ -321,6 +323,41 @@ TEST_F(HousingTest, FriendsAreAddedAndDeletedWithOneIdAndTheirModeByte)
     EXPECT_THAT(House().GetFriends(), ElementsAre(77));
     Deliver(Hex("6D080000 01000000 4D000000"));
     EXPECT_THAT(House().GetFriends(), IsEmpty());
+}
+
+TEST_F(HousingTest, AFriendIsAddedByNameOnceTheRoleNameCacheKnowsTheRole)
+{
+    Call("Houses_AddFriend('Hollis')");
+    Call("Houses_AddFriend('Nobody')");
+    EXPECT_THAT(link->Received(886), SizeIs(2)); // each name is asked for
+    EXPECT_THAT(link->Received(2156), IsEmpty());
+
+    NetCli_Other::OnRoleNameAnswer(4101, "Hollis", true);
+    NetCli_Other::OnRoleNameAnswer(-1, "Nobody", false);
+    EXPECT_THAT(link->Received(2156), ElementsAre(Hex("6C080000 00000000 05100000")));
+
+    // A known name is added at once, without asking again.
+    Call("Houses_AddFriend('Hollis')");
+    EXPECT_THAT(link->Received(2156),
+                ElementsAre(Hex("6C080000 00000000 05100000"), Hex("6C080000 00000000 05100000")));
+    EXPECT_THAT(link->Received(886), SizeIs(2));
+}
+
+TEST_F(HousingTest, FriendChangesTellTheFriendsNameAsPlainTextWhenTheCacheKnowsIt)
+{
+    LoadHouse("Cottage");
+    NetCli_Other::OnRoleNameAnswer(4102, "Ivo|r", true);
+    Heard();
+    Deliver(Hex("6D080000 00000000 06100000"));
+    EXPECT_EQ(Heard(), "HOUSES_FRIEND_CHANGED|nil;CHAT_MSG_SYSTEM|Ivo\xC2\xA6r may visit;");
+    Deliver(Hex("6D080000 01000000 06100000"));
+    EXPECT_EQ(Heard(), "HOUSES_FRIEND_CHANGED|nil;CHAT_MSG_SYSTEM|Ivo\xC2\xA6r may no longer visit;");
+
+    // An unknown friend is still added; the name is asked for and no line is told.
+    Deliver(Hex("6D080000 00000000 07100000"));
+    EXPECT_EQ(Heard(), "HOUSES_FRIEND_CHANGED|nil;");
+    EXPECT_THAT(link->Received(886), SizeIs(1));
+    EXPECT_THAT(House().GetFriends(), ElementsAre(4103));
 }
 
 TEST_F(HousingTest, AHouseHoldsTheLoadingScreenFromItsStartToItsEndAndIsEnteredAfter)

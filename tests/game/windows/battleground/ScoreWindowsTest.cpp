@@ -2,6 +2,7 @@
 
 #include "StartManagers.h"
 #include "game/packets/battleground/BattleGround.h"
+#include "game/packets/world/Other.h"
 #include "game/windows/battleground/BattleGroundArenaScoreFrame.h"
 #include "game/windows/battleground/BattleGroundRoomListFrame.h"
 #include "game/windows/battleground/BattleGroundStatusFrame.h"
@@ -183,6 +184,20 @@ TEST_F(ScoreWindowsTest, AnUnknownMemberNameShowsTheDetailAgainLater)
     EXPECT_EQ(Heard(), "UPDATE_CHAR_ARENA_SCORE_DETAIL_FRAME|nil;");
     arena->Update(5.0f);
     EXPECT_EQ(Heard(), "") << "once";
+
+    // Once the cache knows the member, the name is shown and nothing is asked again.
+    std::array<std::int32_t, 39> block{};
+    block[6] = 2;
+    block[8 + 1] = 4301;
+    block[8 + 2] = 12;
+    block[8 + 3] = 3;
+    arena->SetArenaRecord(0, 1, block.data());
+    NetCli_Other::OnRoleNameAnswer(4301, "Tamsin", true);
+    Call("ShowDetailArenaInfo(1)");
+    EXPECT_EQ(Call("GetArenaMemberInfo(1)"), "Tamsin 12 3 0");
+    Heard();
+    arena->Update(5.0f);
+    EXPECT_EQ(Heard(), "");
 }
 
 TEST_F(ScoreWindowsTest, TheRaceRanksLanesAndPutsUnrankedOnesLast)

@@ -1,6 +1,7 @@
 #include "WorldFixture.h"
 
 #include "engine/core/Settings.h"
+#include "game/packets/world/Other.h"
 #include "game/voice/VivoxClient.h"
 #include "game/windows/system/AudioSettings.h"
 #include "game/windows/system/DisplaySettings.h"
@@ -206,6 +207,15 @@ TEST_F(SettingsWindowsTest, VoiceOptionsGoToTheClientAndPushToTalkKeepsThePlayer
     EXPECT_EQ(Value("VoiceSettings_IsInRealChannel()"), "false");
     EXPECT_EQ(Value("VivoxPrintDebugMessage()"),
               "Mode = push to talk\nCase = idle\nState = disconnected\nEnergy = 0.257000\n");
+}
+
+TEST_F(SettingsWindowsTest, TheLastTalkersNameComesFromTheRoleNameCacheOnceItKnowsIt)
+{
+    EXPECT_EQ(Value("VoiceChat_GetLastTalkerName()"), "") << "no one heard yet";
+    VivoxClient::GetInstance().SetLastTalker(4201);
+    EXPECT_EQ(Value("VoiceChat_GetLastTalkerName()"), "") << "asked for, not known yet";
+    NetCli_Other::OnRoleNameAnswer(4201, "Wren", true);
+    EXPECT_EQ(Value("VoiceChat_GetLastTalkerName()"), "Wren");
 }
 
 TEST_F(SettingsWindowsTest, AnEnabledVoiceThatNeverLinkedIsResetWhenAsked)
