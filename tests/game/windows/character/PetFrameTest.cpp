@@ -80,6 +80,13 @@ sample::GameDataSet PetData()
     data.SetString("SYS_PET_NAME_SUCCESS", "Now called %s");
     data.SetString("SYS_PET_PUSH_FAILED", "The egg stays out");
     data.SetString("SYS_PET_SUMMON_FAILED", "No summon");
+    // Warnings that the tests tell apart by their keys.
+    for (const char* key :
+         {"PET_MIX_RESULT_SUCESS", "PET_LEVEL_UP", "PET_MIX_RESULT_FAILD_01", "PET_MIX_RESULT_FAILD_02",
+          "PET_MIX_RESULT_FAILD", "PET_MIX_FAILD1", "PET_MIX_FAILD2", "PET_MIX_FAILD5", "PET_MIX_FAILD6",
+          "PET_MIX_FAILD7", "PET_MIX_FAILD8", "PET_MIX_FAILD9", "PET_MIX_FAILD10", "PET_MIX_FAILD12",
+          "SYS_PET_LEARN_ERROR_SUMMON", "PET_IN_CREATING_STATE"})
+        data.SetString(key, key);
     return data;
 }
 
@@ -92,14 +99,14 @@ std::string Warning(const char* key)
 class PetFrameTest : public TradeFixture {
 protected:
     PetFrameTest()
-        : TradeFixture({&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CBagFrame>,
-                        &MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CCastingBarFrame>,
-                        &MakeInterfaceWindow<CPetFrame>},
-                       "PET_SUMMON_LEVEL_ERROR PET_SUMMON_SUCCEED PET_NAME_UPDATE PET_EQUIPMENT_UPDATE "
-                       "PET_MIX_SUCESS PET_MIX_FAILED PET_FRAME_UPDATE PET_CRAFT_START PET_SWAPITEM_SUCESS "
-                       "PET_CRAFTING_START PET_CRAFTING_FAILED PET_CRAFT_END WARNING_MESSAGE SYSTEM_MESSAGE "
-                       "CHAT_MSG_SYSTEM",
-                       PetData())
+        : TradeFixture(
+              {&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CBagFrame>, &MakeInterfaceWindow<CChatFrame>,
+               &MakeInterfaceWindow<CCastingBarFrame>, &MakeInterfaceWindow<CPetFrame>},
+              "PET_SUMMON_LEVEL_ERROR PET_SUMMON_SUCCEED PET_NAME_UPDATE PET_EQUIPMENT_UPDATE "
+              "PET_MIX_SUCESS PET_MIX_FAILED PET_FRAME_UPDATE PET_CRAFT_START PET_SWAPITEM_SUCESS "
+              "PET_CRAFTING_START PET_CRAFTING_FAILED PET_CRAFT_END REST_MERGE_TIME WARNING_MESSAGE SYSTEM_MESSAGE "
+              "CHAT_MSG_SYSTEM",
+              PetData())
     {
         // The module's packets stay registered for as long as the managers live.
         static const bool made = NetCli_CultivatePetChild::Init();
@@ -432,6 +439,151 @@ TEST_F(PetFrameTest, AMergeThatNamesOnePetTwiceWipesNothing)
     DeliverRecord(merged);
     EXPECT_FALSE(Pet(1).HasPet());
     EXPECT_THAT(Heard(), HasSubstr("PET_MIX_SUCESS"));
+}
+
+// Each result of a merge names its reasons, in order, and ends in its event; an unknown result says nothing.
+TEST_F(PetFrameTest, AMergeAnswerWarnsByItsResultAndALevelGainedIsTold)
+{
+    const struct {
+        std::int32_t result;
+        std::int32_t mode;
+        const char* heard;
+    } cases[] = {
+        {1, 2, "WARNING_MESSAGE|PET_MIX_RESULT_FAILD_01;WARNING_MESSAGE|SYS_PET_LEARN_ERROR_SUMMON;PET_MIX_FAILED|"},
+        {1, 3, "WARNING_MESSAGE|PET_MIX_RESULT_FAILD_01;PET_MIX_FAILED|"},
+        {2, 2, "WARNING_MESSAGE|PET_MIX_RESULT_FAILD_02;PET_MIX_FAILED|"},
+        {3, 2, "WARNING_MESSAGE|PET_MIX_RESULT_FAILD;WARNING_MESSAGE|PET_MIX_FAILD10;PET_MIX_FAILED|"},
+        {4, 2, "WARNING_MESSAGE|PET_MIX_RESULT_FAILD;WARNING_MESSAGE|PET_MIX_FAILD8;PET_MIX_FAILED|"},
+        {5, 2, "WARNING_MESSAGE|PET_MIX_RESULT_FAILD;WARNING_MESSAGE|PET_MIX_FAILD12;PET_MIX_FAILED|"},
+        {6, 2, ""},
+    };
+    // Pet 2 is summoned; the third slot of mode 3 names no place, so its summon check is skipped.
+    Pet(1).State = CultivatePet::kSummoned;
+    for (const auto& one : cases) {
+        auto answer = NewPacket<PG_CultivatePet_LtoC_PetMixResult>();
+        answer.Result = one.result;
+        answer.Mode = one.mode;
+        answer.PetIndex[0] = 0;
+        answer.PetIndex[1] = 1;
+        answer.PetIndex[2] = one.mode == 3 ? 6 : -1;
+        DeliverRecord(answer);
+        EXPECT_THAT(Heard(), testing::StartsWith(one.heard)) << one.result << " mode " << one.mode;
+        EXPECT_TRUE(Pet(1).HasPet()) << "a failed merge clears nothing";
+    }
+
+    Link();
+    Call("SetPetMix(1, 2, 0)");
+    auto merged = NewPacket<PG_CultivatePet_LtoC_PetMixResult>();
+    merged.Mode = 2;
+    merged.PetIndex[1] = 1;
+    merged.PetIndex[2] = 2;
+    merged.Pet = MakePet(3);
+    Pet(2) = MakePet(2);
+    DeliverRecord(merged);
+    EXPECT_EQ(Heard(), "WARNING_MESSAGE|PET_MIX_RESULT_SUCESS;PET_MIX_SUCESS|0;") << "level 3 before and after";
+    EXPECT_FALSE(Pet(1).HasPet());
+    EXPECT_TRUE(Pet(2).HasPet()) << "mode 2 leaves the third place alone";
+    Pet(1) = MakePet(4);
+    Call("SetPetMix(1, 2, 0)");
+    merged.Pet = MakePet(4);
+    DeliverRecord(merged);
+    EXPECT_EQ(Heard(), "WARNING_MESSAGE|PET_MIX_RESULT_SUCESS;WARNING_MESSAGE|PET_LEVEL_UP;PET_MIX_SUCESS|0;");
+}
+
+TEST_F(PetFrameTest, MergeChecksAndPreviewsOfThreePetsFollowTheirRules)
+{
+    Pet(2) = MakePet(3);
+    // Kind 2 compares the properties and then the levels of pets a and b.
+    const struct {
+        std::int32_t propertyA;
+        std::int32_t propertyB;
+        std::int32_t levelB;
+        const char* result;
+        const char* heard;
+    } pairs[] = {
+        {1, 1, 3, "7", ""},
+        {1, -1, 3, "7", ""},
+        {1, 1, 4, "", "WARNING_MESSAGE|PET_MIX_FAILD2;"},
+        {-1, 2, 3, "", "WARNING_MESSAGE|PET_MIX_FAILD9;"},
+        {1, 2, 3, "", "WARNING_MESSAGE|PET_MIX_FAILD1;"},
+    };
+    for (const auto& pair : pairs) {
+        Pet(0).Property = pair.propertyA;
+        Pet(1).Property = pair.propertyB;
+        Pet(1).Level = pair.levelB;
+        EXPECT_EQ(Call("CheckPetMixResult(2, 1, 2, 7)"), pair.result) << pair.propertyA << " " << pair.propertyB;
+        EXPECT_EQ(Heard(), pair.heard);
+    }
+    EXPECT_EQ(Call("CheckPetMixResult(0, 1, 2)"), "");
+    EXPECT_EQ(Call("CheckPetMixResult(1, 1, 2)"), "");
+    EXPECT_EQ(Call("CheckPetMixResult(3, 1, 2)"), "");
+    EXPECT_EQ(Heard(), "WARNING_MESSAGE|PET_MIX_FAILD6;WARNING_MESSAGE|PET_MIX_FAILD5;WARNING_MESSAGE|PET_MIX_FAILD7;");
+
+    // Main STR 10, the others 20 and 4: only the stronger one adds (20 - 10) x 0.45.
+    Pet(1).STR = 20.0f;
+    Pet(2).STR = 4.0f;
+    EXPECT_EQ(Call("GetPetMixModeTwoValue(1, 2, 3, 'STR')"), "4.5 14.5");
+    // Talent 1.5 against 2.5 and 3.5: (1 + 2) x 0.25.
+    Pet(1).Talent = 2.5f;
+    Pet(2).Talent = 3.5f;
+    EXPECT_EQ(Call("GetPetMixModeTwoValue(1, 2, 3, 'TALENT')"), "0.75 2.25");
+    Pet(0).Undergo = 1;
+    Pet(1).Undergo = 2;
+    Pet(2).Undergo = 4;
+    EXPECT_EQ(Call("GetPetMixModeOneValue(1, 2, 'UNDERGO')"), "2 3");
+    EXPECT_EQ(Call("GetPetMixModeTwoValue(1, 2, 3, 'UNDERGO')"), "6 7");
+    // Levels 3, 4 and 9: 1000 / 2 + 1000 / 7 = 500 + 142 over 50 experience; the level 3 is below 692.
+    Pet(0).Exp = 50;
+    Pet(1).Level = 4;
+    Pet(2).Level = 9;
+    EXPECT_EQ(Call("GetPetMixModeTwoValue(1, 2, 3, 'EXP')"), "642 692 0");
+    Pet(0).Level = 2000;
+    Pet(1).Level = 1;
+    EXPECT_EQ(Call("GetPetMixModeOneValue(1, 2, 'EXP')"), "0 50 1") << "a gain below 1 is marked";
+    EXPECT_EQ(Call("GetPetMixModeTwoValue(1, 2, 3, 'LOYAL')"), "");
+    EXPECT_EQ(Call("GetPetMixModeTwoValue(1, 2, 7, 'STR')"), "");
+
+    // Crafting pets are named directly by their places 0..5; others are ignored.
+    frame->StartPetCrafting(2, 5.0f);
+    Heard();
+    EXPECT_EQ(Call("IsPetStateTrue(0, 1, 9)"), "9");
+    EXPECT_EQ(Call("IsPetStateTrue(0, 2, -1)"), "");
+    EXPECT_EQ(Heard(), "WARNING_MESSAGE|PET_IN_CREATING_STATE;");
+    Pet(1).State = CultivatePet::kSummoned;
+    EXPECT_EQ(Call("IsPetMixEventErr(2)"), "");
+    EXPECT_EQ(Heard(), "WARNING_MESSAGE|SYS_PET_LEARN_ERROR_SUMMON;");
+    EXPECT_EQ(Call("IsPetMixEventErr(1)"), "1");
+}
+
+TEST_F(PetFrameTest, MergeCountsResetOnlyOnceTheirTimeHasComeAndStarsAndHungerGrade)
+{
+    Pet(0).MergeCount = 2;
+    Pet(1).MergeCount = 1;
+    CNetGlobal::GetPlayerRole().Store().PetMergeResetTime = static_cast<std::int32_t>(game.GetServerTime()) + 3600;
+    EXPECT_EQ(Call("GetPetMixDayMergeCount(1)"), "3 2");
+    Call("ResetPetMergeTime()");
+    EXPECT_EQ(Pet(0).MergeCount, 2) << "the reset time is an hour away";
+    EXPECT_EQ(Heard(), "");
+    CNetGlobal::GetPlayerRole().Store().PetMergeResetTime = static_cast<std::int32_t>(game.GetServerTime());
+    Call("ResetPetMergeTime()");
+    EXPECT_EQ(Pet(0).MergeCount, 0);
+    EXPECT_EQ(Pet(1).MergeCount, 0);
+    EXPECT_THAT(Heard(), HasSubstr("REST_MERGE_TIME"));
+
+    CNetGlobal::GetPlayerRole().Store().PetStars[0] = -1;
+    CNetGlobal::GetPlayerRole().Store().PetStars[3] = 0;
+    EXPECT_EQ(Call("IsPetStarUse(1), IsPetStarUse(2), IsPetStarUse(3), IsPetStarUse(6)"), "true true false true");
+    EXPECT_EQ(Call("IsPetStarUse(7)"), "");
+
+    // The hunger's grades at their edges: 79 is the second, 60 still the second, 59 the third, 20 the fourth.
+    for (const auto& [hunger, grade] : {std::pair{79, "2"}, {60, "2"}, {59, "3"}, {40, "3"}, {39, "4"}, {20, "4"}}) {
+        Pet(0).Hunger = hunger;
+        EXPECT_EQ(Call("(GetNowAbilityAssist(1, 1))"), grade) << hunger;
+    }
+    Pet(0).Hunger = 60;
+    const double assist = CPetFrame::AssistValue(Pet(0), "STR");
+    EXPECT_NEAR(std::stod(Call("select(2, GetNowAbilityAssist(1, 1))")), assist * 0.8, 1e-5);
+    EXPECT_EQ(Call("select(2, GetNowAbilityAssist(1, 6))"), "0");
 }
 
 TEST_F(PetFrameTest, SummoningChecksTheLevelGapAndAMoveOrAnotherActionCancelsIt)
