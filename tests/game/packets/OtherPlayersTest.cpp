@@ -142,6 +142,22 @@ TEST_F(OtherPlayersTest, TheAppearanceRequestCarriesTheRecordAndThePasswordAsTyp
     EXPECT_EQ(link.Received(868), std::vector<ByteBuffer>{Hex("64030000 02000200")});
 }
 
+TEST_F(OtherPlayersTest, AnEmoteIsRelayedWithTheTargetsNameCutToItsField)
+{
+    ZoneLink link;
+    const std::string name(40, 'A');
+    ASSERT_TRUE(NetCli_Other::SL_RelayEmote(kPlayerId, name.c_str(), 7));
+    ASSERT_TRUE(NetCli_Other::SL_RelayEmote(kPlayerId, nullptr, 8));
+    // 864 = 0x360, scope 200 = 0xC8, 44 = 0x2C bytes of payload: kind 200, the player, 31 letters and their zero,
+    // the emote; without a target the name is all zero.
+    EXPECT_EQ(link.Received(864),
+              (std::vector<ByteBuffer>{
+                  Layout(140, {{0, "60030000 C8000000 2C000000 C8000000 01000100"},
+                               {20, "'" + std::string(31, 'A') + "'"},
+                               {52, "07000000"}}),
+                  Layout(140, {{0, "60030000 C8000000 2C000000 C8000000 01000100"}, {52, "08000000"}})}));
+}
+
 TEST_F(OtherPlayersTest, AnUnknownRoleIsAskedForOnceAndItsWorkRunsOnceWhenTheAnswerComes)
 {
     ZoneLink link;
@@ -190,6 +206,7 @@ TEST_F(OtherPlayersTest, AnAnswerByNameCompletesOnlyTheWorkForThatName)
     EXPECT_EQ(bo, 0) << "the work for another name waits on";
     EXPECT_EQ(NetCli_Other::GetDBIDByRoleName("Ann"), -1);
     EXPECT_EQ(link.Received(886).size(), 2u) << "a name known not to exist is not asked again";
+    EXPECT_EQ(NetCli_Other::FindDBIDRoleName(-1), nullptr) << "the answer by name is kept under the name only";
 
     // The answer's name field without its zero is read to the end of the field.
     std::memset(answer.name, 'B', sizeof answer.name);
@@ -198,6 +215,34 @@ TEST_F(OtherPlayersTest, AnAnswerByNameCompletesOnlyTheWorkForThatName)
     Deliver(answer);
     EXPECT_EQ(NetCli_Other::GetRoleNameByDBID(77), std::string(32, 'B'));
     EXPECT_EQ(bo, 0);
+}
+
+TEST_F(OtherPlayersTest, ARoleSeenInViewIsLearnedOnceAndCompletesItsWork)
+{
+    ZoneLink link;
+    int runs = 0;
+    std::string seen;
+    NetCli_Other::FindDBIDRoleNameWork(std::make_unique<CountingWork>(runs, seen, 5002, ""));
+    ASSERT_EQ(link.Received(886).size(), 1u);
+    NetCli_Other::LearnRoleName(5002, "Cora");
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(seen, "Cora:yes");
+    EXPECT_EQ(NetCli_Other::GetDBIDByRoleName("Cora"), 5002);
+    NetCli_Other::LearnRoleName(5002, "Dara");
+    EXPECT_EQ(NetCli_Other::GetRoleNameByDBID(5002), "Cora") << "a known role keeps its name";
+    EXPECT_EQ(NetCli_Other::FindRoleNameByName("Dara"), nullptr);
+
+    // Asked for already, a role whose answer says it does not exist is known by its DBID alone.
+    EXPECT_EQ(NetCli_Other::GetRoleNameByDBID(5003), "");
+    auto answer = NewPacket<PG_Other_LtoC_RoleNameResult>();
+    answer.DBID = 5003;
+    std::memcpy(answer.name, "Gone", 5);
+    Deliver(answer);
+    EXPECT_EQ(NetCli_Other::GetRoleNameByDBID(5003), "");
+    EXPECT_NE(NetCli_Other::FindDBIDRoleName(5003), nullptr);
+    EXPECT_EQ(NetCli_Other::FindRoleNameByName("Gone"), nullptr);
+    // 5002, "Dara", 5003 once, and "Gone", which the answer by DBID did not name.
+    EXPECT_EQ(link.Received(886).size(), 4u);
 }
 
 TEST_F(OtherPlayersTest, ARelayedRecordReachesItsKindOnlyWhenItsSizeFitsThePacket)

@@ -2,22 +2,28 @@
 
 #include "../../packets/StartManagers.h"
 #include "WorldFixture.h"
+#include "engine/actors/Paperdoll.h"
 #include "game/packets/world/Other.h"
 #include "game/windows/hud/ObjectBloodBar.h"
 #include "game/windows/items/ItemClipboard.h"
+#include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/files/FileSystem.h"
+#include "sample/gamedata/SampleAppearance.h"
 #include "support/LogCapture.h"
 #include "support/session/LoopbackTest.h"
 #include "support/session/ZoneLink.h"
 #include "ui/web/WebBrowser.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,7 +67,7 @@ protected:
     TeachingFrameTest()
         : WorldFixture({&MakeInterfaceWindow<CUI_TeachingFrame>, &MakeInterfaceWindow<ObjectBloodBar>,
                         &MakeInterfaceWindow<CItemClipboard>},
-                       "COLORING_END", ShopData())
+                       "COLORING_END WARNING_MESSAGE", ShopData())
     {
         CNetGlobal::GetPlayerRole().Reset();
         frame = CUI_TeachingFrame::GetInstance();
@@ -273,6 +279,112 @@ TEST_F(TeachingFrameOnline, ADyeIsRecordedAgainstTheWornColour)
     EXPECT_EQ(change.dyes[1].subChanged, 0) << "an unknown part only records the colour";
     Call("BS_RestoreColor('helmet', 1)");
     EXPECT_EQ(change.dyes[0].mainColor, 0u);
+}
+
+TEST_F(TeachingFrameTest, TheSubColourIsComparedWithTheWornOneAndTheSlotsTellWhatTheyHold)
+{
+    game.SetItemMallEnabled(true);
+    ItemFieldStruct& helmet = *CNetGlobal::GetPlayerRole().GetEqItem(0);
+    helmet.ObjID = sample::id::kLeatherVest;
+    helmet.Count = 1;
+    helmet.MainColor = 0xffffffffu;
+    helmet.OffColor = 0xff000011u;
+    Call("BS_SetPlayer(CreateUIComponent('Model', 'ShopModel'))");
+    CUiModel* model = frame->GetPlayerModel();
+    ASSERT_NE(model, nullptr);
+    const AppearanceChange& change = frame->GetPendingChange();
+    Call("BS_SetEquipSubColor('helmet', 1, 0, 1, 0, 0.5, 1)");
+    // Half of 255 is 127 when cut: 0x7F for the alpha.
+    EXPECT_EQ(change.dyes[0].subColor, 0x7f00ff00u);
+    EXPECT_EQ(change.dyes[0].subChanged, 1) << "compared with the worn sub colour";
+    Call("BS_SetEquipSubColor('helmet', 1, 0.07, 0, 0, 1, 1)");
+    EXPECT_EQ(change.dyes[0].subColor, 0xff110000u);
+    EXPECT_EQ(change.dyes[0].subChanged, 1);
+    Call("BS_SetEquipSubColor('helmet', 1, 0, 0, 0.07, 1, 1)");
+    EXPECT_EQ(change.dyes[0].subChanged, 0) << "the worn sub colour again";
+    EXPECT_EQ(change.dyes[0].mainChanged, 0) << "the main colour was not touched";
+
+    // An empty slot shows its slot picture and may always be worn; a held item is marked.
+    EXPECT_EQ(Call("BS_GetEquipmentInfo(2)"), "interface\\CharacterFrame\\Equipment-handSlot false true");
+    EXPECT_EQ(Call("BS_GetEquipmentInfo(18)"), "interface\\CharacterFrame\\Equipment-PickSlot false true");
+    EXPECT_EQ(Call("BS_GetEquipmentInfo(0)"), "");
+    EXPECT_EQ(Call("BS_GetEquipmentInfo(19)"), "");
+    helmet.PendingMark = 5;
+    EXPECT_THAT(Call("BS_GetEquipmentInfo(1)"), testing::EndsWith(" true true")) << "a marked vest that is not dyeable";
+}
+
+TEST_F(TeachingFrameTest, AStyleOrColourIsRecordedOnlyWhenItDiffersFromTheWornOne)
+{
+    game.SetItemMallEnabled(true);
+    const ObjectDataClass::RecordList& hairs = GameData().GetShopHairList(0, 0);
+    const auto longHair = std::find_if(
+        hairs.begin(), hairs.end(), [](const GameObjDbStructEx* hair) { return hair->GUID == sample::id::kLongHair; });
+    ASSERT_NE(longHair, hairs.end());
+    const std::string index = std::to_string(longHair - hairs.begin() + 1);
+    const std::string name = Call("BS_GetHairName(" + index + ")");
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(Call("BS_GetHairName(0)"), "");
+    Call("BS_SetPlayer(CreateUIComponent('Model', 'ShopModel'))");
+    CUiModel* model = frame->GetPlayerModel();
+    ASSERT_NE(model, nullptr);
+    const AppearanceChange& change = frame->GetPendingChange();
+    // The player's figure, which the shop compares with.
+    player.GiveBody();
+    const SkRef<CSkPaperdoll_Placeholder> figure = SkNew<CSkPaperdoll_Placeholder>();
+    ASSERT_TRUE(player.GetEntity()->AddChild(*figure));
+
+    player.SetPaperdollPart("hair", name);
+    Call("BS_SetHairStyle(" + index + ")");
+    EXPECT_EQ(change.hairStyle, AppearanceChange::kUnchanged) << "the style already worn";
+    player.SetPaperdollPart("hair", "plain");
+    Call("BS_SetHairStyle(" + index + ")");
+    EXPECT_EQ(change.hairStyle, sample::id::kLongHair);
+    Call("BS_SetHairStyle(" + std::to_string(hairs.size() + 1) + ")");
+    EXPECT_EQ(change.hairStyle, sample::id::kLongHair) << "an index past the list is no style";
+    Call("BS_RestoreHairStyle()");
+    EXPECT_EQ(change.hairStyle, AppearanceChange::kUnchanged);
+
+    player.SetPaperdollColors("hair", 0xffff0000u, 0, false);
+    Call("BS_SetHairColor(1, 0, 0, 1)");
+    EXPECT_EQ(change.hairColor, 0xffff0000u);
+    EXPECT_EQ(change.hairColorChanged, 0) << "the colour already worn";
+    Call("BS_SetHairColor(0, 0, 1, 1)");
+    EXPECT_EQ(change.hairColor, 0xff0000ffu);
+    EXPECT_EQ(change.hairColorChanged, 1);
+    Call("BS_SetHairColor(1, 0, 0, 0.9)");
+    EXPECT_EQ(change.hairColorChanged, 1) << "a comparison below 1 is cut to 0: the flag stays";
+    Call("BS_SetSkinColor(0, 1, 0, 1)");
+    EXPECT_EQ(change.skinColor, 0xff00ff00u);
+    EXPECT_EQ(change.skinColorChanged, 1);
+    Call("BS_RestoreHairColor()");
+    EXPECT_EQ(change.hairColor, 0u);
+    EXPECT_EQ(change.hairColorChanged, 0);
+    EXPECT_EQ(change.skinColorChanged, 1) << "the skin is kept";
+}
+
+TEST_F(TeachingFrameOnline, TheServersAnswersSpeakByTheirCodeAndEndTheChange)
+{
+    const struct {
+        const char* packet;
+        const char* key;
+    } cases[] = {
+        // 867 = 0x363 and 896 = 0x380 carry a code; 924 = 0x39C a byte of success.
+        {"63030000 00000000", "SYS_COLORING_SUCCESS"},
+        {"63030000 01000000", "SYS_GAMEMSGEVENT_014"},
+        {"63030000 02000000", "SYS_FIXEQ_DATA_ERROR"},
+        {"63030000 03000000", "SYS_AC_NOT_ENOUGH_RUNEMONEY"},
+        {"63030000 04000000", "SYS_COLORING_FAILED"},
+        {"63030000 FFFFFFFF", "SYS_COLORING_FAILED"},
+        {"80030000 03000000", "SYS_AC_NOT_ENOUGH_RUNEMONEY"},
+        {"9C030000 01", "SYS_COLORING_SUCCESS"},
+        {"9C030000 00", "SYS_BODYSCALE_FAILED"},
+    };
+    Heard();
+    for (const auto& c : cases) {
+        CNetGlobal::GetMainManager().OnServerPacket(3, Hex(c.packet));
+        const std::string text = GameData().GetString(c.key);
+        EXPECT_THAT(Heard(), testing::StartsWith("WARNING_MESSAGE|" + text + ";COLORING_END|")) << c.packet;
+    }
 }
 
 TEST_F(TeachingFrameOnline, TheSecondPasswordGoesAsTypedAndNoLogHoldsIt)
