@@ -58,6 +58,34 @@ sample::GameDataSet ShopData()
     magic.MagicFunc = 1;
     magic.Effect = 0x200000;
     magic.RideID = kMount;
+
+    // Mount items that differ from the one above in one thing each.
+    struct Variant {
+        std::int32_t id;
+        ItemKind type;
+        ItemUse use;
+        std::int32_t func;
+        std::int32_t effect;
+    };
+    for (const Variant& variant : {Variant{230002, ItemKind::Ordinary, ItemUse::Cast, 1, 0x200000},
+                                   Variant{230003, ItemKind::DyeableMount, ItemUse::None, 1, 0x200000},
+                                   Variant{230004, ItemKind::DyeableMount, ItemUse::Cast, 1, 0x100000},
+                                   Variant{230005, ItemKind::DyeableMount, ItemUse::Cast, 2, 0x200000}}) {
+        GameObjDbStructEx& other = data.Add(ObjectKind::Item, variant.id, "Horse");
+        other.Item.ItemType = variant.type;
+        other.Item.UseType = variant.use;
+        other.Item.IncMagic_Onuse = variant.id + 1000;
+        data.Add(ObjectKind::MagicCollect, variant.id + 1000).MagicCollect.Spells[0].MagicBaseID = variant.id + 2000;
+        MagicBody& spell = data.Add(ObjectKind::Magic, variant.id + 2000).Magic;
+        spell.MagicFunc = variant.func;
+        spell.Effect = variant.effect;
+        spell.RideID = kMount;
+    }
+    // An item whose use is no call of the spells.
+    GameObjDbStructEx& plain = data.Add(ObjectKind::Item, 230006, "Horse");
+    plain.Item.ItemType = ItemKind::DyeableMount;
+    plain.Item.UseType = ItemUse::Cast;
+    plain.Item.IncMagic_Onuse = kMountMagic;
     return data;
 }
 
@@ -136,6 +164,23 @@ TEST_F(TeachingFrameTest, TheSmallFunctionsAnswerAsTheirTablesSay)
     EXPECT_FALSE(frame->IsPlotPending()) << "a request that could not go waits for no answer";
 }
 
+TEST_F(TeachingFrameTest, OnlyACallOfARideFromAnItemOfTheTwoKindsIsAMountItem)
+{
+    const struct {
+        std::int32_t id;
+        bool mount;
+    } items[] = {{kMountItem, true}, {230002, true},  {230003, false}, {230004, false},
+                 {230005, false},    {230006, false}, {kMount, false}, {0, false}};
+    for (const auto& c : items) {
+        ItemFieldStruct item{};
+        item.ObjID = c.id;
+        item.Count = 1;
+        const std::optional<CUI_TeachingFrame::MountItem> mount = CUI_TeachingFrame::QualifyMountItem(item);
+        EXPECT_EQ(mount.has_value(), c.mount) << c.id;
+        EXPECT_EQ(mount ? mount->mountId : 0, c.mount ? kMount : 0) << c.id;
+    }
+}
+
 TEST_F(TeachingFrameTest, TheOptionsReachTheGameAndTheHealthBars)
 {
     Call("GC_SetMouseMoveEnable(false)");
@@ -158,6 +203,58 @@ TEST_F(TeachingFrameTest, TheOptionsReachTheGameAndTheHealthBars)
     EXPECT_EQ(ObjectBloodBar::GetInstance()->GetFilter() &
                   (ObjectBloodBar::kFilterFriendlyNpcs | ObjectBloodBar::kFilterHostileNpcs),
               ObjectBloodBar::kFilterFriendlyNpcs);
+}
+
+TEST_F(TeachingFrameTest, EachOptionStartsAtItsDefaultAndChangesOnlyItself)
+{
+    const struct {
+        const char* name;
+        bool on;
+    } options[] = {{"MouseMoveEnable", true},      {"LButtonCancelTarget", true},
+                   {"RButtonCancelTarget", false}, {"LButtonCameraRotateEnable", true},
+                   {"CameraFollowEnable", false},  {"DisableDisplayNPCTalk", true},
+                   {"CameraSelectTarget", false},  {"CameraReverseEnable", false},
+                   {"AllSCTVisible", false},       {"ShowGemePromrt", true},
+                   {"PlayerTitleVisible", true},   {"NPCTitleVisible", true},
+                   {"SelfTitleVisible", true},     {"TitleVisible", true},
+                   {"GuildVisible", true},         {"TitleIconVisible", true},
+                   {"SelfCastEnable", true},       {"ServerSaveClientData", false}};
+    game.ResetGameSettings();
+    game.SetServerSaveClientData(false);
+    const auto all = [&] {
+        std::string values;
+        for (const auto& option : options)
+            values += Call(std::string("GC_Get") + option.name + "()") + " ";
+        return values;
+    };
+    std::string defaults;
+    for (const auto& option : options)
+        defaults += option.on ? "true " : "false ";
+    EXPECT_EQ(all(), defaults);
+    for (std::size_t i = 0; i < std::size(options); ++i) {
+        Call(std::string("GC_Set") + options[i].name + (options[i].on ? "(nil)" : "(1)"));
+        std::string flipped;
+        for (std::size_t j = 0; j < std::size(options); ++j)
+            flipped += (options[j].on != (j == i)) ? "true " : "false ";
+        EXPECT_EQ(all(), flipped) << options[i].name;
+        Call(std::string("GC_Set") + options[i].name + (options[i].on ? "(true)" : "(false)"));
+    }
+    EXPECT_EQ(all(), defaults);
+}
+
+TEST_F(TeachingFrameTest, ThePathsEndInTheNameInTheirFolders)
+{
+    const std::string root = manager->GetRootPath();
+    const std::string separator = !root.empty() && root.back() != '/' && root.back() != '\\' ? "/" : "";
+    EXPECT_EQ(Call("GC_GetAddOnsPath('a.lua')"), root + separator + "a.lua");
+    EXPECT_EQ(Call("GC_GetAddOnsPath()"), "");
+    char user[260] = {};
+    char character[260] = {};
+    ASSERT_TRUE(frame->GetUserFilePath("b.txt", user, sizeof user));
+    ASSERT_TRUE(frame->GetCharacterFilePath("b.txt", character, sizeof character));
+    EXPECT_EQ(Call("GC_GetGlobalPath('b.txt')"), user);
+    EXPECT_EQ(Call("GC_GetLocalPath('b.txt')"), character);
+    EXPECT_NE(std::string(user), std::string(character)) << "the character has a folder of its own";
 }
 
 TEST_F(TeachingFrameTest, TheWebRadioOpensOnlyAWebAddressWithItsPlaceholdersFilled)
@@ -187,6 +284,10 @@ TEST_F(TeachingFrameOnline, APlotIsAskedForOnceUntilTheServerAnswers)
     EXPECT_FALSE(frame->IsPlotPending());
     Call("RunGlobalePlot(8)");
     EXPECT_EQ(link->Received(876).size(), 2u);
+    frame->OnGameServerConnected();
+    EXPECT_FALSE(frame->IsPlotPending()) << "a new connection answers nothing of the old one";
+    Call("RunGlobalePlot(9)");
+    EXPECT_EQ(link->Received(876).size(), 3u);
     frame->OnLeaveWorld();
     EXPECT_FALSE(frame->IsPlotPending()) << "the world that waited has gone";
 }
