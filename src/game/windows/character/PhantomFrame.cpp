@@ -181,8 +181,8 @@ int LuaGetEquipPhantom(lua_State* lua)
 
 int LuaGetPhantomRankUpMaterial(lua_State* lua)
 {
-    const GameObjDbStructEx* record = Object(IdArgument(lua, 1));
-    return Number(lua, IsPhantom(record) ? record->Phantom.RankUpMaterial : 0);
+    const GameObjDbStructEx* record = PhantomRecordOf(IdArgument(lua, 1));
+    return Number(lua, record ? record->Phantom.RankUpMaterial : 0);
 }
 
 int LuaGetPhantomRankUpCost(lua_State* lua)

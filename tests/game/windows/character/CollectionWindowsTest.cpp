@@ -24,6 +24,9 @@ namespace {
 constexpr std::int32_t kPhantom = 250000;
 constexpr std::int32_t kOtherPhantom = 250001;
 constexpr std::int32_t kHiddenPhantom = 250002;
+/// A phantom record whose index, 50, has no entry.
+constexpr std::int32_t kPhantomPastTheFifty = 250050;
+constexpr std::int32_t kComboSkill = 510700;
 constexpr std::int32_t kWolf = 101600;
 constexpr std::int32_t kVillager = 101601;
 constexpr std::int32_t kAbility = 510600;
@@ -33,7 +36,7 @@ constexpr std::int32_t kWolfImage = 300600;
 sample::GameDataSet CollectionData()
 {
     sample::GameDataSet data = sample::MakeSampleGameData();
-    for (const std::int32_t id : {kPhantom, kOtherPhantom, kHiddenPhantom}) {
+    for (const std::int32_t id : {kPhantom, kOtherPhantom, kHiddenPhantom, kPhantomPastTheFifty}) {
         GameObjDbStructEx& phantom = data.Add(ObjectKind::Phantom, id, "Shade");
         phantom.Phantom.Release = ByteBool{id != kHiddenPhantom};
         phantom.Phantom.LevelUpType = 0;
@@ -46,6 +49,17 @@ sample::GameDataSet CollectionData()
     data.AddRow(TableId::PhantomRank, PhantomRankRow{1, 20, 300});
     data.AddRow(TableId::PhantomRank, PhantomRankRow{2, 40, 900});
     data.AddRow(TableId::PhantomLevel, PhantomLevelRow{1, 1, {0, 5, 0, 2}});
+    data.AddRow(TableId::PhantomPair, PlainRow<12>{kOtherPhantom, kPhantom, kComboSkill});
+    // The phantom factors 2 and 0.5 of a level 5 role, in the table's fifth row.
+    LevelRow level{};
+    level.ExpRate = 1;
+    level.column16 = 2.0f;
+    level.column20 = 0.5f;
+    data.SetRow(TableId::Level, 4, level);
+    data.SetString("SYS_PHANTOM_SUMMON_OK", "Summoned");
+    data.SetString("SYS_PHANTOM_RANK_UP_FAIL", "No rank");
+    data.SetString("SYS_PHANTOM_RANK_UP_OK", "Ranked");
+    data.SetString("SYS_PHANTOM_LEVEL_UP_FAIL", "No level");
     data.SetString("SYS_PHANTOM_EQUIP_OK", "Equipped");
     data.RemoveString("SYS_PHANTOM_EQUIP_FAIL");
 
@@ -81,15 +95,22 @@ sample::GameDataSet CollectionData()
     return data;
 }
 
+/// The key item's bit in the key-item set, which starts at 540000.
+constexpr int PhantomKeyItemBit()
+{
+    return CPhantomFrame::kKeyItem - 540000;
+}
+
 class CollectionWindowsTest : public TradeFixture {
 protected:
     CollectionWindowsTest()
-        : TradeFixture({&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CChatFrame>,
-                        &MakeInterfaceWindow<CPhantomFrame>, &MakeInterfaceWindow<CUI_CardBook>,
-                        &MakeInterfaceWindow<CUI_PetBook>},
-                       "UPDATE_PHANTOM_FRAME UPDATE_PHANTOM_BAG_FRAME CARDBOOKFRAME_UPDATE SYSTEM_MESSAGE "
-                       "CHAT_MSG_SYSTEM",
-                       CollectionData())
+        : TradeFixture(
+              {&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CChatFrame>,
+               &MakeInterfaceWindow<CPhantomFrame>, &MakeInterfaceWindow<CUI_CardBook>,
+               &MakeInterfaceWindow<CUI_PetBook>},
+              "UPDATE_PHANTOM_FRAME UPDATE_PHANTOM_BAG_FRAME CARDBOOKFRAME_UPDATE WARNING_MESSAGE SYSTEM_MESSAGE "
+              "CHAT_MSG_SYSTEM",
+              CollectionData())
     {
         static const bool made = NetCli_OtherChild::Init();
         (void)made;
@@ -124,6 +145,8 @@ TEST_F(CollectionWindowsTest, PhantomIndexesOutsideTheFiftyReadNothing)
         EXPECT_EQ(Call(std::string("GetPhantomRank(") + id + "), GetPhantomLevel(" + id + ")"), "0 0") << id;
     EXPECT_EQ(Call("GetPhantomMaxLevel(250000), GetPhantomRankUpCost(250000)"), "40 0");
     EXPECT_EQ(Call("GetPhantomRankUpMaterial(250000), GetPhantomRankUpMaterial(200000)"), "7 0");
+    EXPECT_EQ(Call("GetPhantomRankUpMaterial(250050), GetPhantomImage(250050), GetPhantomAbility(250050, 1)"), "0  0 ")
+        << "a phantom record past the fifty is read as none";
 
     for (const std::int32_t id : {-1, -1050, 250050, INT32_MIN}) {
         auto record = NewPacket<PG_Other_LtoC_PhantomRecord>();
@@ -165,6 +188,47 @@ TEST_F(CollectionWindowsTest, EquippingKeepsTheOtherSlotAndAnAnswerSpeaksByItsKe
     EXPECT_THAT(Heard(), HasSubstr("UPDATE_PHANTOM_FRAME|nil;UPDATE_PHANTOM_BAG_FRAME"));
 }
 
+TEST_F(CollectionWindowsTest, AnAbilityGrowsWithLevelRankAndTheRolesFactorsAndThePairNamesItsCombo)
+{
+    // 2 x 10 x F1 2 x (F2 0.5 x 3 + 1) x 0.5 = 50.
+    CNetGlobal::GetPlayerRole().Attr().Values.Level = 5;
+    Store().Phantoms[1].values[PhantomRecord::kLevel] = 2;
+    Store().Phantoms[1].values[PhantomRecord::kRank] = 3;
+    EXPECT_EQ(Call("GetPhantomAbility(250001, 1)"), "50 " + FormatWearEqTypeText(2, 50.0f));
+    Store().Phantoms[1].values[PhantomRecord::kRank] = 1;
+    EXPECT_EQ(Call("(GetPhantomAbility(250001, 1))"), "30");
+
+    Store().PhantomPair[0] = kPhantom;
+    Store().PhantomPair[1] = kOtherPhantom;
+    EXPECT_EQ(Call("GetPhantomComboSkill()"), "510700") << "the table's pair is kept smaller id first";
+    Store().PhantomPair[1] = kHiddenPhantom;
+    EXPECT_EQ(Call("GetPhantomComboSkill()"), "0");
+}
+
+// Rank up is mode 0 and summon mode 1 of one request; the answers speak by their kind, a success in the chat.
+TEST_F(CollectionWindowsTest, RankLevelAndSummonRequestsAndTheirAnswers)
+{
+    Link();
+    Call("PhantomRankUp(250000)");
+    Call("PhantomSummon(250001)");
+    EXPECT_THAT(Received(4217),
+                testing::ElementsAre(Hex("79100000 90D00300 00000000"), Hex("79100000 91D00300 01000000")));
+    Call("PhantomLevelUp(250001)");
+    EXPECT_THAT(Received(4219), testing::ElementsAre(Hex("7B100000 91D00300")));
+
+    Heard();
+    const std::string updates = "UPDATE_PHANTOM_FRAME|nil;UPDATE_PHANTOM_BAG_FRAME|nil;";
+    Deliver(Hex("7A100000 01 01"));
+    EXPECT_THAT(Heard(), testing::EndsWith("|Summoned;" + updates)) << "a success goes to the chat";
+    Deliver(Hex("7A100000 00 00"));
+    EXPECT_THAT(Heard(), testing::StartsWith("WARNING_MESSAGE|No rank;UPDATE_PHANTOM_FRAME"));
+    Deliver(Hex("7A100000 02 01"));
+    EXPECT_THAT(Heard(), testing::EndsWith("|Ranked;" + updates)) << "every kind but 1 is a rank up";
+    Deliver(Hex("7C100000 00"));
+    EXPECT_THAT(Heard(), testing::StartsWith("WARNING_MESSAGE|No level;UPDATE_PHANTOM_FRAME"))
+        << "the message first, then both updates";
+}
+
 TEST_F(CollectionWindowsTest, TheTabFollowsTheOpenFlagAndGoesWithTheWorldInterface)
 {
     ReloadWithWidgets();
@@ -173,6 +237,12 @@ TEST_F(CollectionWindowsTest, TheTabFollowsTheOpenFlagAndGoesWithTheWorldInterfa
     ASSERT_NE(tab, nullptr);
     phantoms->Update(0.1f);
     EXPECT_FALSE(tab->IsVisible()) << "without the key item the system is closed";
+    CNetGlobal::GetPlayerRole().Base().KeyItems.SetFlag(PhantomKeyItemBit(), true);
+    phantoms->Update(0.1f);
+    EXPECT_TRUE(tab->IsVisible()) << "the key item opens it";
+    CNetGlobal::GetPlayerRole().Base().KeyItems.SetFlag(PhantomKeyItemBit(), false);
+    phantoms->Update(0.1f);
+    EXPECT_FALSE(tab->IsVisible());
     DeliverRecord(NewPacket<PG_Other_LtoC_PhantomRefresh>());
     phantoms->Update(0.1f);
     EXPECT_TRUE(tab->IsVisible());
