@@ -110,6 +110,12 @@ TEST(GameMainTest, StatusReportPacketLayout)
     EXPECT_EQ(number(56), 120.0f);
     EXPECT_EQ(number(60), 1.0f);
     EXPECT_EQ(number(68), 3.0f);
+
+    // A longer device text keeps its first 15 characters and the field's zero.
+    report.macAddress = "0123456789abcdefghij";
+    const ByteBuffer cut = report.ToPacket();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(cut.data() + 4), 16), std::string("0123456789abcde\0", 16));
+    EXPECT_EQ(cut.size(), 72u);
 }
 
 TEST(GameMainTest, StatusReportSummarisesTheSamples)

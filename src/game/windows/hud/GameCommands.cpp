@@ -945,6 +945,19 @@ int DeclineInstanceRecord(lua_State* /*lua*/)
     return 0;
 }
 
+/// QuitInstance(): asks the server to let the player out of the instance, only where the zone is one.
+int QuitInstance(lua_State* /*lua*/)
+{
+    constexpr std::int32_t kZoneRecordBase = 750000;
+    constexpr std::int32_t kQuitInstanceAction = 12;
+    if (!Game())
+        return 0;
+    const GameObjDbStructEx* zone = GameData().GetObj(kZoneRecordBase + Game()->GetZoneID() % 1000);
+    if (IsZone(zone) && zone->Zone.MirrorInstanceType > 0)
+        NetCli_Other::SL_ClientActionRequest(kQuitInstanceAction, 0);
+    return 0;
+}
+
 // ---- settings --------------------------------------------------------------------------------------------------
 
 int ResetControlArgument(lua_State* /*lua*/)
@@ -1042,6 +1055,7 @@ constexpr Command kCommands[] = {
     {"SetFindPartyState", SetFindPartyState}, {"GetFindPartyState", GetFindPartyState}, {"Roll", Roll},
     {"RunGlobalePlot", RunGlobalePlot}, {"GetInstanceRecordInfo", GetInstanceRecordInfo},
     {"AcceptInstanceRecord", AcceptInstanceRecord}, {"DeclineInstanceRecord", DeclineInstanceRecord},
+    {"QuitInstance", QuitInstance},
 
     {"ResetControlArgument", ResetControlArgument},
     {"SetAggroPrompt", SetSetting<&CGameMain::SetAggroPrompt>}, {"IsAggroPrompt", GetSetting<&CGameMain::IsAggroPrompt>},

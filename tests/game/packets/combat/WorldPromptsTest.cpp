@@ -5,8 +5,11 @@
 #include "game/packets/world/MovePackets.h"
 #include "game/windows/hud/GameControl.h"
 #include "game/windows/social/ChatFrame.h"
+#include "support/Hex.h"
 #include "support/session/LoopbackTest.h"
 #include "support/session/ZoneLink.h"
+
+#include <gmock/gmock.h>
 
 #include <climits>
 #include <memory>
@@ -21,6 +24,7 @@ sample::GameDataSet PromptData()
     data.SetString("SYS_MOUNT_ERROR", "no mount");
     data.SetString("SYS_ROLL_POINT", "%s rolls %d.");
     data.SetString("SYS_WEDGE_PLAYER_DEAD_ERROR", "dead");
+    data.Object(sample::id::kCellarZone).Zone.MirrorInstanceType = 3; // the cellar is an instance
     return data;
 }
 
@@ -100,6 +104,18 @@ TEST_F(WorldPromptsTest, AStuckReportIsSentOnceUntilTheServerClosesItsDialog)
     control->ForceDialogHide();
     EXPECT_FALSE(control->IsWedgeReportPending());
     EXPECT_EQ(Heard(), "FORCE_DIALOG_HIDE|nil;");
+}
+
+TEST_F(WorldPromptsTest, LeavingAnInstanceIsAskedForOnlyInAZoneThatIsOne)
+{
+    game.SetZoneID(sample::kMeadowZone);
+    Call("QuitInstance()");
+    game.SetZoneID(40000 + sample::kCellarZone); // the zone record goes by the last three digits
+    Call("QuitInstance()");
+    game.SetZoneID(999); // no zone record
+    Call("QuitInstance()");
+    // 876 = 0x36C, the client action 12 with the value 0: once, from the cellar.
+    EXPECT_THAT(link->Received(876), testing::ElementsAre(Hex("6C030000 0C000000 00000000")));
 }
 
 TEST_F(WorldPromptsTest, ARollShowsItsMagnitudeWithinOneToAHundred)

@@ -12,14 +12,18 @@
 #include "game/windows/social/ChatFrame.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "support/Hex.h"
+#include "support/session/LoopbackTest.h"
 #include "support/session/ZoneLink.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <tuple>
 
 namespace {
@@ -555,6 +559,90 @@ TEST_F(HousingTest, ShortAnswersAreTakenFromTheSizeTheirFieldsEnd)
     EXPECT_THAT(Heard(), HasSubstr("watering failed"));
 }
 
+TEST_F(HousingTest, TheReceivedHouseRecordsAreReadAtTheirFieldsOffsets)
+{
+    // Bytes worked out from the records' tables, offsets counted from the packet's start (the id takes 4): 3 is the
+    // house, 0x4D = 77 a friend, 0x1F5 = 501 the chest, 0x262 = 610 an item in it, 0xAAE61 = 700001 and
+    // 0xAAE62 = 700002 the chest's and the pot's objects, 0x9FBF1 = 654321 a servant's model.
+    const CHousesFrame& house = House();
+    const struct {
+        const char* what;
+        ByteBuffer packet;
+        std::function<bool()> holds;
+    } cases[] = {
+        {"2103: the NPC the visit goes by", Hex("37080000 2A000000 00"), [&] { return house.GetVisitNpc() == 42; }},
+        {"2102: the player's own house", Hex("36080000 03000000 01"), [&] { return house.GetOwnHouseId() == 3; }},
+        {"2110: a load begins", Hex("3E080000"), [&] { return house.IsLoading(); }},
+        {"2114: the house record (functions at 60, name at 92, log index and count at 2172, servants at 3784)",
+         Layout(5152, {{0, "42080000 03000000 0C000000 00000000 02000000"},
+                       {60, "05"},
+                       {92, "'Nest'"},
+                       {2172, "05000000 01000000"},
+                       {3784 + 228 + 4, "'Tam'"},
+                       {3784 + 228 + 40, "F1FB0900"}}),
+         [&] {
+             const HouseBaseInfo& info = house.GetHouse();
+             return info.HouseDBID == 3 && info.Space == 12 && info.HouseType == 2 && info.Functions[0] == 5 &&
+                    house.GetHouseName() == "Nest" && house.IsOwner() && info.ItemLogWriteIndex == 5 &&
+                    info.ItemLogCount == 1 && house.GetServant(1).NpcObjectID == 654321 &&
+                    std::string_view(house.GetServant(1).Name) == "Tam";
+         }},
+        {"2115: the placed furniture (the item's count at 44, its layout at 96)",
+         Layout(128, {{0, "43080000 FFFFFFFF 01000000 00000000 F5010000 FFFFFFFF 00000000 61AE0A00"},
+                      {44, "01000000"},
+                      {96, "01000000 0000803F"}}),
+         [&] {
+             const HouseItem* chest = house.GetItem(501);
+             return chest && chest->ParentItemDBID == kHouseFurnitureContainer && chest->Pos == 0 &&
+                    chest->Item.ObjID == kChestId && chest->Item.Count == 1 && chest->Layout.Position[0] == 1.0f &&
+                    house.GetPlacedFurniture().size() == 1;
+         }},
+        {"2117: the load ends", Hex("45080000"),
+         [&] { return !house.IsLoading() && house.GetState() == CHousesFrame::State::Loaded; }},
+        {"2120: two of an item put in the chest's fourth place",
+         Layout(120, {{0, "48080000 00000000 62020000 F5010000 03000000 62AE0A00"}, {36, "02000000"}}),
+         [&] {
+             const HouseItem* item = house.GetStorageItem(kChestDBID, 3);
+             return item && item->ItemDBID == 610 && item->Item.ObjID == kPotId && item->Item.Count == 2;
+         }},
+        {"2155: a friend of the house", Hex("6B080000 03000000 4D000000"),
+         [&] { return house.GetFriends() == std::vector<std::int32_t>{77}; }},
+        {"2155: a friend of another house", Hex("6B080000 04000000 4E000000"),
+         [&] { return house.GetFriends().size() == 1; }},
+        {"2159: an item log entry, written at the record's index", Hex("6F080000 E8030000 4D000000 62AE0A00 03000000"),
+         [&] {
+             const HouseBaseInfo& info = house.GetHouse();
+             const HouseItemLogEntry& entry = info.ItemLog[5];
+             return entry.Time == 1000 && entry.PlayerDBID == 77 && entry.ItemObjectID == kPotId && entry.Count == 3 &&
+                    info.ItemLogWriteIndex == 6 && info.ItemLogCount == 2;
+         }},
+        {"2165: a hire-list entry (the servant at 12)",
+         Layout(240, {{0, "75080000 09000000 00"}, {16, "'Ivo'"}, {52, "F1FB0900"}}),
+         [&] {
+             const auto& list = house.GetHireList();
+             return list.size() == 1 && list[0].id == 9 && std::string_view(list[0].servant.Name) == "Ivo" &&
+                    list[0].servant.NpcObjectID == 654321;
+         }},
+        {"2167: the servant hired into place 2 (the result at 240)",
+         Layout(241, {{0, "77080000 02000000 00000000"}, {16, "'Ivo'"}, {52, "F1FB0900"}, {240, "01"}}),
+         [&] { return house.GetServant(2).NpcObjectID == 654321; }},
+        {"2175: a value of kind 12 for that servant", Hex("7F080000 02000000 0C000000 28000000"),
+         [&] { return house.GetServant(2).ValuesHigh[0] == 40; }},
+        {"2169: the servant dismissed", Hex("79080000 02000000 01"),
+         [&] { return house.GetServant(2).NpcObjectID == 0 && house.GetServant(1).NpcObjectID == 654321; }},
+        {"2108: the visit dialog closes", Hex("3C080000"), [&] { return house.GetVisitNpc() == -1; }},
+    };
+    for (const auto& c : cases) {
+        Deliver(c.packet);
+        EXPECT_TRUE(c.holds()) << c.what;
+    }
+    ASSERT_GT(House().Show(), 0.0f);
+    Deliver(Hex("4E080000 05000000 01")); // 2126: the house changed to type 5
+    EXPECT_EQ(house.GetHouse().HouseType, 5);
+    EXPECT_EQ(house.GetState(), CHousesFrame::State::Loaded) << "the changed house loads again";
+    EXPECT_THAT(house.GetPlacedFurniture(), IsEmpty());
+}
+
 class GuildHousingTest : public HousingTest {
 protected:
     void LoadGuildHouse()
@@ -958,6 +1046,107 @@ TEST_F(GuildHousingTest, TheWarStatusCountsEachSideAndTellsTheResultByTheScores)
     EXPECT_THAT(link->Received(2923), ElementsAre(Hex("6B0B0000")));
     EXPECT_THAT(status.GetRows(), IsEmpty()) << "leaving the war empties its status";
     EXPECT_EQ(status.GetResult(), CGuildHouseWarStatus::Result::None);
+}
+
+TEST_F(GuildHousingTest, TheReceivedGuildHouseRecordsAreReadAtTheirFieldsOffsets)
+{
+    // Bytes worked out from the records' tables, offsets counted from the packet's start: 0x0A = 10 the player's
+    // guild, 0x28 = 40 and 0x29 = 41 two buildings, 0x4D = 77 a member, 0x3E8 = 1000 and 0x384 = 900 two times,
+    // 0xAAE61 = 700001 and 0xAAE62 = 700002 two objects.
+    const CGuildHousesFrame& guild = GuildHouse();
+    const auto building = [&guild](std::int32_t dbid) -> const GuildBuilding* {
+        const auto found = guild.GetBuildings().find(dbid);
+        return found == guild.GetBuildings().end() ? nullptr : &found->second;
+    };
+    const auto furniture = [&guild](std::int32_t pos) -> const GuildHouseItem* {
+        const auto found = guild.GetFurniture().find(pos);
+        return found == guild.GetFurniture().end() ? nullptr : &found->second;
+    };
+    struct Case {
+        const char* what;
+        ByteBuffer packet;
+        std::function<bool()> holds;
+    };
+    const auto run = [](std::span<const Case> cases) {
+        for (const Case& c : cases) {
+            Deliver(c.packet);
+            EXPECT_TRUE(c.holds()) << c.what;
+        }
+    };
+    const Case loading[] = {
+        {"2503: the NPC the visit goes by", Hex("C7090000 2B000000 00"), [&] { return guild.GetVisitNpc() == 43; }},
+        {"2510: the guild's house loads", Hex("CE090000 0A000000"), [&] { return guild.GetGuildId() == kOwnGuild; }},
+        {"2516: the load ends", Hex("D4090000"), [&] { return guild.GetState() == CGuildHousesFrame::State::Loaded; }},
+        {"2532: the buildings (the first at 12, its point name at 32)",
+         Layout(64, {{0, "E4090000 0A000000 01000000 07000000 00000000 28000000 03000000 00000000"}, {32, "'North'"}}),
+         [&] {
+             const GuildBuilding* north = building(40);
+             return guild.GetBuildings().size() == 1 && north && north->Value0 == 7 && north->BuildingID == 3 &&
+                    std::string_view(north->PointName) == "North";
+         }},
+        {"2533: another building",
+         Layout(56, {{0, "E5090000 08000000 00000000 29000000 04000000 00000000"}, {24, "'South'"}}),
+         [&] { return guild.GetBuildings().size() == 2 && building(41) && building(41)->BuildingID == 4; }},
+        {"2521: the first upgraded", Hex("D9090000 09000000 28000000 05000000 01"),
+         [&] { return building(40) && building(40)->Value0 == 9 && building(40)->BuildingID == 5; }},
+        {"2556: the first made active", Hex("FC090000 28000000 01"), [&] { return guild.IsBuildingActive(40); }},
+        {"2552: and set inactive (active 0 at 8, result at 9)", Hex("F8090000 28000000 00 01"),
+         [&] { return !guild.IsBuildingActive(40); }},
+        {"2534: the other pulled down", Hex("E6090000 29000000"),
+         [&] { return guild.GetBuildings().size() == 1 && !building(41); }},
+        {"2525: the first bank page of three (the item at 20, its count at 56)",
+         Layout(108, {{0, "DD090000 00000000 03000000 00000000 01000000 00000000 00000000 00000000 03000000 00000000 "
+                          "61AE0A00"},
+                      {56, "04000000"}}),
+         [&] {
+             const GuildBankItem* item = guild.GetBankItem(0, 3);
+             return guild.GetPageCount() == 3 && item && item->Item.ObjID == kChestId && item->Item.Count == 4;
+         }},
+    };
+    run(loading);
+    ASSERT_GT(GuildHouse().Show(), 0.0f);
+    ASSERT_TRUE(GuildHouse().RequestPageLog(0));
+    const Case inside[] = {
+        {"2528: a bank item changed (its count at 40)",
+         Layout(92, {{0, "E0090000 00000000 00000000 00000000 05000000 00000000 62AE0A00"}, {40, "02000000"}}),
+         [&] {
+             const GuildBankItem* item = guild.GetBankItem(0, 5);
+             return item && item->Item.ObjID == kPotId && item->Item.Count == 2 && guild.GetBankItem(0, 3);
+         }},
+        {"2545: the page's store configuration (rank 1's flags at 12, its limit at 16)",
+         Layout(92, {{0, "F1090000 00000000 00000000 03000000 0A000000"}}),
+         [&] {
+             const auto* page = guild.GetPage(0);
+             return page->configLoaded && page->config.Ranks[0].Flags == 3 && page->config.Ranks[0].Limit == 10;
+         }},
+        {"2550: the page's log of one entry",
+         Hex("F6090000 01000000 00000000 00000000 E8030000 01000000 4D000000 61AE0A00 02000000 00000000 00000000"),
+         [&] {
+             const auto& log = guild.GetPage(0)->log;
+             return log.size() == 1 && log[0].Time == 1000 && log[0].Kind == GuildBankLogEntry::kGet &&
+                    log[0].PlayerDBID == 77 && log[0].ItemObjectID == kChestId && log[0].Count == 2;
+         }},
+        {"2555: an earlier move added to it",
+         Hex("FB090000 00000000 00000000 84030000 02000000 4D000000 62AE0A00 01000000 03000000 04000000"),
+         [&] {
+             const auto& log = guild.GetPage(0)->log;
+             return log.size() == 2 && log[0].Time == 900 && log[0].Kind == GuildBankLogEntry::kMove &&
+                    log[0].From == 3 && log[0].To == 4 && log[1].Time == 1000;
+         }},
+        {"2536: a placed piece of furniture (the item at 20, its layout at 88)",
+         Layout(124,
+                {{0, "E8090000 00000000 4D000000 28000000 02000000 61AE0A00"}, {36, "01000000"}, {88, "01000000"}}),
+         [&] {
+             const GuildHouseItem* piece = furniture(2);
+             return piece && piece->PlayerDBID == 77 && piece->BuildingDBID == 40 && piece->Item.ObjID == kChestId &&
+                    piece->Layout.Flags == HouseItemLayout::kPlaced;
+         }},
+        {"2539: the piece taken up",
+         Layout(124, {{0, "EB090000 00000000 4D000000 28000000 02000000 61AE0A00"}, {36, "01000000"}}),
+         [&] { return furniture(2) && furniture(2)->Layout.Flags == 0 && guild.GetFurniture().size() == 1; }},
+        {"2509: the visit dialog closes", Hex("CD090000"), [&] { return guild.GetVisitNpc() == -1; }},
+    };
+    run(inside);
 }
 
 TEST(HousingTextTest, OtherPlayersTextsLoseTheirMarkupAndControlCharacters)
