@@ -81,11 +81,32 @@ sample::GameDataSet PetData()
     data.SetString("SYS_PET_PUSH_FAILED", "The egg stays out");
     data.SetString("SYS_PET_SUMMON_FAILED", "No summon");
     // Warnings that the tests tell apart by their keys.
-    for (const char* key :
-         {"PET_MIX_RESULT_SUCESS", "PET_LEVEL_UP", "PET_MIX_RESULT_FAILD_01", "PET_MIX_RESULT_FAILD_02",
-          "PET_MIX_RESULT_FAILD", "PET_MIX_FAILD1", "PET_MIX_FAILD2", "PET_MIX_FAILD5", "PET_MIX_FAILD6",
-          "PET_MIX_FAILD7", "PET_MIX_FAILD8", "PET_MIX_FAILD9", "PET_MIX_FAILD10", "PET_MIX_FAILD12",
-          "SYS_PET_LEARN_ERROR_SUMMON", "PET_IN_CREATING_STATE"})
+    for (const char* key : {"PET_MIX_RESULT_SUCESS",
+                            "PET_LEVEL_UP",
+                            "PET_MIX_RESULT_FAILD_01",
+                            "PET_MIX_RESULT_FAILD_02",
+                            "PET_MIX_RESULT_FAILD",
+                            "PET_MIX_FAILD1",
+                            "PET_MIX_FAILD2",
+                            "PET_MIX_FAILD5",
+                            "PET_MIX_FAILD6",
+                            "PET_MIX_FAILD7",
+                            "PET_MIX_FAILD8",
+                            "PET_MIX_FAILD9",
+                            "PET_MIX_FAILD10",
+                            "PET_MIX_FAILD12",
+                            "SYS_PET_LEARN_ERROR_SUMMON",
+                            "PET_IN_CREATING_STATE",
+                            "SYS_PET_RETURN_FAILED",
+                            "SYS_LIFESKILL_CRAFT_FAILED",
+                            "SYS_PET_HARVEST_PRODUCT_FAILED",
+                            "SYS_NOT_PET_FOOD",
+                            "PET_IN_SUMMON_MODE",
+                            "SYS_PET_NOT_CRAFT_TOOLS",
+                            "SYS_PET_PUSH_SUCCESS",
+                            "SYS_PET_SUMMON_SUCCEED",
+                            "SYS_PET_RELEASE_SUCCEED",
+                            "SYS_PET_FEED_SUCCEED"})
         data.SetString(key, key);
     return data;
 }
@@ -104,7 +125,9 @@ protected:
                &MakeInterfaceWindow<CCastingBarFrame>, &MakeInterfaceWindow<CPetFrame>},
               "PET_SUMMON_LEVEL_ERROR PET_SUMMON_SUCCEED PET_NAME_UPDATE PET_EQUIPMENT_UPDATE "
               "PET_MIX_SUCESS PET_MIX_FAILED PET_FRAME_UPDATE PET_CRAFT_START PET_SWAPITEM_SUCESS "
-              "PET_CRAFTING_START PET_CRAFTING_FAILED PET_CRAFT_END REST_MERGE_TIME WARNING_MESSAGE SYSTEM_MESSAGE "
+              "PET_CRAFTING_START PET_CRAFTING_FAILED PET_CRAFT_END REST_MERGE_TIME PET_PUSH_SUCCESS PET_EGG_PUSH_OK "
+              "PET_RELEASE_SUCCESS PET_RELEASE_SUCCEED PET_RETURN_SUCCEED PET_NAME_FAILED PET_FEED_INFO_UPDATE "
+              "WARNING_MESSAGE SYSTEM_MESSAGE "
               "CHAT_MSG_SYSTEM",
               PetData())
     {
@@ -671,6 +694,169 @@ TEST_F(PetFrameTest, AChangedPetItemIsCopiedBeforeTheWindowTellsOfIt)
     EXPECT_THAT(frame->GetCraftList(1), testing::Pointee(testing::ElementsAre(0)));
     EXPECT_THAT(Heard(), HasSubstr("PET_EQUIPMENT_UPDATE|1"));
     EXPECT_EQ(Call("GetPetEquipmentItem(2, 'tools')"), "Pick  1");
+}
+
+// The module's answers: what each writes, says and raises, with the pet counted from 1 in "arg1".
+TEST_F(PetFrameTest, EachAnswerWritesItsPlaceAndRaisesItsEventsWithThePet)
+{
+    auto pushed = NewPacket<PG_CultivatePet_LtoC_PushPetResult>();
+    pushed.PetIndex = 4;
+    pushed.Pet = MakePet(7);
+    pushed.Result = 1;
+    DeliverRecord(pushed);
+    EXPECT_EQ(Pet(4).Level, 7);
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|SYS_PET_PUSH_SUCCESS;PET_PUSH_SUCCESS|nil;PET_EGG_PUSH_OK|5;");
+    EXPECT_EQ(Call("GetPetItemNumSkill(5)"), "2") << "the new pet's skills are listed";
+
+    CNetGlobal::GetPlayerRole().Attr().Changes.Flags = 0;
+    auto event = NewPacket<PG_CultivatePet_LtoC_PetEventResult>();
+    event.Result = 1;
+    event.PetIndex = 1;
+    event.Kind = 2;
+    DeliverRecord(event);
+    EXPECT_EQ(Pet(1).State, CultivatePet::kSummoned);
+    EXPECT_TRUE(CNetGlobal::GetPlayerRole().Attr().Changes.Has(RoleUpdateEvent::kAbility));
+    EXPECT_THAT(Heard(), testing::EndsWith("|SYS_PET_SUMMON_SUCCEED;PET_SUMMON_SUCCEED|2;"));
+
+    CNetGlobal::GetPlayerRole().Attr().Changes.Flags = 0;
+    event.Result = 0;
+    event.Kind = 7;
+    DeliverRecord(event);
+    EXPECT_TRUE(CNetGlobal::GetPlayerRole().Attr().Changes.Has(RoleUpdateEvent::kAbility));
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|SYS_PET_RETURN_FAILED;") << "a failed return raises no event";
+    EXPECT_EQ(Pet(1).State, CultivatePet::kSummoned);
+
+    event.Result = 1;
+    event.Kind = 5;
+    DeliverRecord(event);
+    EXPECT_FALSE(Pet(1).HasPet());
+    EXPECT_FLOAT_EQ(Pet(1).LifeSkill[0], 1.0f);
+    EXPECT_THAT(Heard(), testing::EndsWith("PET_RELEASE_SUCCESS|2;CHAT_MSG_SYSTEM|SYS_PET_RELEASE_SUCCEED;"
+                                           "PET_RELEASE_SUCCEED|nil;"));
+
+    auto named = NewPacket<PG_CultivatePet_LtoC_PetNameResult>();
+    frame->SetNamingSlot(0);
+    DeliverRecord(named);
+    EXPECT_THAT(Heard(), HasSubstr("PET_NAME_FAILED"));
+    EXPECT_EQ(frame->GetNamingSlot(), -1);
+    EXPECT_EQ(FieldText(Pet(0).Name), "") << "a refused name is not written";
+
+    auto craft = NewPacket<PG_CultivatePet_LtoC_PetCraftResult>();
+    craft.Mode = 1;
+    craft.PetIndex = 0;
+    DeliverRecord(craft);
+    EXPECT_EQ(Heard(), Warning("SYS_LIFESKILL_CRAFT_FAILED"));
+    EXPECT_EQ(Pet(0).State, 0);
+    craft.Result = 1;
+    DeliverRecord(craft);
+    EXPECT_EQ(Pet(0).State, CultivatePet::kCrafting);
+    EXPECT_THAT(Heard(), HasSubstr("PET_CRAFT_START"));
+    EXPECT_EQ(Call("IsPetCraftProduct(1)"), "");
+    EXPECT_EQ(Heard(), "WARNING_MESSAGE|" + std::string(GameData().GetString("SYS_PET_ALREADY_CREATING")) + ";");
+    EXPECT_EQ(Call("IsPetCraftProduct(5)"), "5");
+
+    auto harvest = NewPacket<PG_CultivatePet_LtoC_HarvestResult>();
+    harvest.Result = 1;
+    DeliverRecord(harvest);
+    EXPECT_EQ(Heard(), "");
+    harvest.Result = 0;
+    DeliverRecord(harvest);
+    EXPECT_EQ(Heard(), Warning("SYS_PET_HARVEST_PRODUCT_FAILED"));
+}
+
+// The food moves between the cursor and the window: a bag item is chosen, a wrong one refused, and an empty cursor
+// takes the chosen one back. A food eaten to its last piece is let go after the feeding.
+TEST_F(PetFrameTest, AFoodComesFromTheCursorAndGoesBackToIt)
+{
+    CBagFrame* bag = CBagFrame::GetInstance();
+    CItemClipboard* cursor = CItemClipboard::GetInstance();
+    BagItem(62) = MakeItem(kFood, 2, 400);
+    BagItem(63) = MakeItem(kTool, 1, 402);
+    ASSERT_TRUE(bag->PickupItem(62));
+    Call("ClickPetFeedItem()");
+    EXPECT_EQ(frame->GetFeedPosition(), 62);
+    EXPECT_TRUE(cursor->IsEmpty());
+    bag->Update(0.1f);
+    EXPECT_EQ(BagItem(62).PendingMark, -1) << "the bag no longer counts it as its own pick";
+    EXPECT_THAT(Heard(), HasSubstr("PET_FEED_INFO_UPDATE"));
+    EXPECT_THAT(Call("GetPetFeedFoodItem()"), testing::StartsWith("Pet Biscuit "));
+
+    ASSERT_TRUE(bag->PickupItem(63));
+    Call("ClickPetFeedItem()");
+    EXPECT_EQ(Heard(), Warning("SYS_NOT_PET_FOOD"));
+    EXPECT_TRUE(cursor->IsEmpty());
+    EXPECT_EQ(frame->GetFeedPosition(), 62);
+
+    Call("ClickPetFeedItem()");
+    EXPECT_EQ(frame->GetFeedPosition(), -1);
+    CursorItemInfo held;
+    cursor->GetItemInfo(held);
+    EXPECT_EQ(cursor->GetKind(), CursorKind::Bag);
+    EXPECT_EQ(held.position, 62) << "the chosen food is back on the cursor";
+    cursor->Clear();
+    bag->Update(0.1f);
+
+    Call("GetPetFeedItem(-1)");
+    Call("SetPetFeedItem(1)");
+    EXPECT_EQ(frame->GetFeedPosition(), 62);
+    BagItem(62).Count = 0;
+    Heard();
+    auto fed = NewPacket<PG_CultivatePet_LtoC_PetEventResult>();
+    fed.Result = 1;
+    fed.Kind = 3;
+    DeliverRecord(fed);
+    EXPECT_EQ(frame->GetFeedPosition(), -1);
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|SYS_PET_FEED_SUCCEED;PET_FEED_INFO_UPDATE|nil;PET_FEED_INFO_UPDATE|nil;")
+        << "the window lets the food go, then the module tells of the feeding";
+}
+
+// A pet's tool is picked up by a click and put back by another; the window lets go of it when the cursor drops it or
+// the pet is gone. Only a crafting tool goes in, and a summoned pet's tool stays.
+TEST_F(PetFrameTest, APetsToolIsPickedUpAndLetGoWithTheCursor)
+{
+    CItemClipboard* cursor = CItemClipboard::GetInstance();
+    Pet(0).Items[CPetFrame::kTool] = MakeItem(kTool, 5, 500);
+    EXPECT_EQ(Call("GetPetEquipmentItem(1, 'tools')"), "Pick  5");
+    Pet(0).Items[CPetFrame::kTool].ItemFlags = 0x80;
+    EXPECT_EQ(Call("GetPetEquipmentItem(1, 'tools')"), "Pick  1") << "a single piece counts 1";
+    EXPECT_EQ(Call("GetPetEquipmentItem(1, 'product4')"), "");
+
+    Call("ClickPetCraftItem(1)");
+    CursorItemInfo held;
+    cursor->GetItemInfo(held);
+    EXPECT_EQ(cursor->GetKind(), CursorKind::PetEgg);
+    EXPECT_EQ(held.id, 0);
+    EXPECT_EQ(held.position, CPetFrame::kTool);
+    EXPECT_EQ(Pet(0).Items[CPetFrame::kTool].PendingMark, -1);
+    Call("ClickPetCraftItem(1)");
+    EXPECT_TRUE(cursor->IsEmpty()) << "a second click puts it back";
+    EXPECT_EQ(Pet(0).Items[CPetFrame::kTool].PendingMark, 0);
+    EXPECT_EQ(frame->GetPickedPet(), -1);
+
+    Call("ClickPetCraftItem(1)");
+    cursor->Clear();
+    frame->Update(0.1f);
+    EXPECT_EQ(Pet(0).Items[CPetFrame::kTool].PendingMark, 0) << "a cursor that dropped it frees it";
+    EXPECT_EQ(frame->GetPickedPet(), -1);
+
+    Call("ClickPetCraftItem(1)");
+    Pet(0).PetObjectID = 0;
+    frame->Update(0.1f);
+    EXPECT_TRUE(cursor->IsEmpty()) << "the tool of a pet that went leaves the cursor";
+    EXPECT_EQ(frame->GetPickedPet(), -1);
+
+    Link();
+    Heard();
+    Pet(1).State = CultivatePet::kSummoned;
+    Call("ClickPetCraftItem(2)");
+    EXPECT_EQ(Heard(), Warning("PET_IN_SUMMON_MODE"));
+    Pet(1).State = 0;
+    BagItem(64) = MakeItem(kFood, 1, 502);
+    cursor->PickupBagItem(kFood, 64);
+    Call("ClickPetCraftItem(2)");
+    EXPECT_EQ(Heard(), Warning("SYS_PET_NOT_CRAFT_TOOLS"));
+    EXPECT_TRUE(cursor->IsEmpty());
+    EXPECT_THAT(Received(2612), IsEmpty());
 }
 
 // Every answer of the module, whole and damaged in every way, with the window open: what a damaged one writes stays
