@@ -1,3 +1,4 @@
+#include "ScalingRun.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/Geometry.h"
 #include "engine/actors/Mime.h"
@@ -87,5 +88,19 @@ void BM_MovingActors(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_MovingActors)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+/// A crowd of 20 and one of 200 in turn within each round; the counters give the ratio of the medians.
+void BM_MovingActorsScaling(benchmark::State& state)
+{
+    Crowd small(20);
+    Crowd large(200);
+    for (int warm = 0; warm < 30; ++warm) {
+        small.Frame();
+        large.Frame();
+    }
+    std::vector<bench::ScalingCase> cases = {{20, [&] { small.Frame(); }}, {200, [&] { large.Frame(); }}};
+    bench::RunScaling(state, cases, 200);
+}
+BENCHMARK(BM_MovingActorsScaling)->Iterations(101)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "ScalingRun.h"
 #include "sample/models/Rig.h"
 #include "support/AllocationCount.h"
 
@@ -69,26 +70,39 @@ void BareMatrixProducts(benchmark::State& state)
 }
 BENCHMARK(BareMatrixProducts);
 
-/// One frame of a crowd in which each samples two motions, blends them and builds its pose.
-void PoseCharacters(benchmark::State& state)
-{
-    const auto prototype = MakeSkeleton();
-    const auto first = MakeMotion(1.0f, state.range(1));
-    const auto second = MakeMotion(1.3f, state.range(1));
-    const auto crowd = SkNew<CSkEntity>();
-    for (int index = 0; index < state.range(0); ++index) {
-        const auto character = SkClone(*prototype);
-        character->SetAlwaysUpdate(true);
-        character->PlayAnimation(1, *first, 0, 1);
-        character->PlayAnimation(2, *second, 0, 1);
-        character->Update(0.37f * index);
-        crowd->AddChild(*character);
+/// A crowd in which each character samples two motions, blends them and builds its pose. `allMove` moves every bone.
+class PosingCrowd {
+public:
+    PosingCrowd(std::int64_t characters, bool allMove)
+        : m_first(MakeMotion(1.0f, allMove)), m_second(MakeMotion(1.3f, allMove))
+    {
+        const auto prototype = MakeSkeleton();
+        for (std::int64_t index = 0; index < characters; ++index) {
+            const auto character = SkClone(*prototype);
+            character->SetAlwaysUpdate(true);
+            character->PlayAnimation(1, *m_first, 0, 1);
+            character->PlayAnimation(2, *m_second, 0, 1);
+            character->Update(0.37f * static_cast<float>(index));
+            m_crowd->AddChild(*character);
+        }
     }
 
-    if (CountAllocations([&] { crowd->Update(kFrameSeconds); }).value_or(0) > 0)
+    void Frame() { m_crowd->Update(kFrameSeconds); }
+
+private:
+    SkRef<CSkAnimation_GR2> m_first;
+    SkRef<CSkAnimation_GR2> m_second;
+    SkRef<CSkEntity> m_crowd = SkNew<CSkEntity>();
+};
+
+/// One frame of a crowd.
+void PoseCharacters(benchmark::State& state)
+{
+    PosingCrowd crowd(state.range(0), state.range(1) != 0);
+    if (CountAllocations([&] { crowd.Frame(); }).value_or(0) > 0)
         state.SkipWithError("posing allocates");
     for (auto _ : state)
-        crowd->Update(kFrameSeconds);
+        crowd.Frame();
 }
 BENCHMARK(PoseCharacters)
     ->ArgNames({"characters", "allMove"})
@@ -96,6 +110,16 @@ BENCHMARK(PoseCharacters)
     ->Args({1, 1})
     ->Args({20, 0})
     ->Args({200, 0});
+
+/// A crowd of 20 and one of 200 in turn within each round; the counters give the ratio of the medians.
+void PoseCharactersScaling(benchmark::State& state)
+{
+    PosingCrowd small(20, false);
+    PosingCrowd large(200, false);
+    std::vector<bench::ScalingCase> cases = {{20, [&] { small.Frame(); }}, {200, [&] { large.Frame(); }}};
+    bench::RunScaling(state, cases, 200);
+}
+BENCHMARK(PoseCharactersScaling)->Iterations(101)->Unit(benchmark::kMillisecond);
 
 void CloneSkeleton(benchmark::State& state)
 {

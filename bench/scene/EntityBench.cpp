@@ -1,6 +1,9 @@
+#include "ScalingRun.h"
 #include "engine/scene/Entity.h"
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace {
 
@@ -44,18 +47,52 @@ void VisitBounds(CSkEntity& entity)
         VisitBounds(child);
 }
 
-/// A whole frame in which every character walks.
+/// A frame in which every character walks, the scene is updated and every entity is asked for its bounds.
+void MoveUpdateAndCullFrame(CSkEntity& root)
+{
+    for (CSkEntity& character : root.Children())
+        character.Translate({0, 0, kFrameSeconds}, SkTransformMode::OwnAxes);
+    root.Update(kFrameSeconds);
+    VisitBounds(root);
+}
+
 void MoveUpdateAndCull(benchmark::State& state)
 {
     const auto root = MakeScene(state.range(0));
-    for (auto _ : state) {
-        for (CSkEntity& character : root->Children())
-            character.Translate({0, 0, kFrameSeconds}, SkTransformMode::OwnAxes);
-        root->Update(kFrameSeconds);
-        VisitBounds(*root);
-    }
+    for (auto _ : state)
+        MoveUpdateAndCullFrame(*root);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(MoveUpdateAndCull)->Arg(100)->Arg(1'000)->Arg(10'000)->Arg(100'000);
+
+constexpr std::int64_t kScalingSizes[] = {100, 1'000, 10'000, 100'000};
+constexpr int kScalingRounds = 41;
+
+/// The scenes of every size, each with its frame.
+template <class Frame>
+void MeasureScaling(benchmark::State& state, Frame frame)
+{
+    std::vector<SkRef<CSkEntity>> scenes;
+    std::vector<bench::ScalingCase> cases;
+    for (const std::int64_t size : kScalingSizes) {
+        CSkEntity& root = *scenes.emplace_back(MakeScene(size));
+        cases.push_back({size, [&root, frame] { frame(root); }});
+    }
+    bench::RunScaling(state, cases, kScalingSizes[std::size(kScalingSizes) - 1]);
+}
+
+/// The update alone at every size, in turn within each round; the counters give the ratios of the medians.
+void UpdateScaling(benchmark::State& state)
+{
+    MeasureScaling(state, [](CSkEntity& root) { root.Update(kFrameSeconds); });
+}
+BENCHMARK(UpdateScaling)->Iterations(kScalingRounds)->Unit(benchmark::kMillisecond);
+
+/// The whole frame the same way.
+void MoveUpdateAndCullScaling(benchmark::State& state)
+{
+    MeasureScaling(state, MoveUpdateAndCullFrame);
+}
+BENCHMARK(MoveUpdateAndCullScaling)->Iterations(kScalingRounds)->Unit(benchmark::kMillisecond);
 
 } // namespace
