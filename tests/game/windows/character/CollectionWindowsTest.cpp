@@ -1,5 +1,6 @@
 #include "TradeFixture.h"
 
+#include "game/packets/items/Item.h"
 #include "game/packets/world/Other.h"
 #include "game/windows/character/CardBook.h"
 #include "game/windows/character/PetBook.h"
@@ -11,9 +12,12 @@
 #include "gamedata/database/TableRows.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "support/Hex.h"
+#include "support/session/LoopbackTest.h"
 #include "ui/widgets/Model.h"
 
 #include <gmock/gmock.h>
+
+#include <cstring>
 
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -62,6 +66,10 @@ sample::GameDataSet CollectionData()
     data.SetString("SYS_PHANTOM_LEVEL_UP_FAIL", "No level");
     data.SetString("SYS_PHANTOM_EQUIP_OK", "Equipped");
     data.RemoveString("SYS_PHANTOM_EQUIP_FAIL");
+    data.SetString("SYS_GOODEVIL_HERO", "You are a hero.");
+    data.SetString("SYS_GOODEVIL_DEMON", "You are a demon.");
+    data.SetString("SYS_DEAD_DROP_ITEM", "You lost %s.");
+    data.SetString("SYS_COMBAT_FEEBLE_TIME", "You feel feeble.");
 
     GameObjDbStructEx& wolf = data.Add(ObjectKind::NPC, kWolf, "Grey Wolf");
     wolf.NPC.Race = 0;
@@ -109,7 +117,7 @@ protected:
                &MakeInterfaceWindow<CPhantomFrame>, &MakeInterfaceWindow<CUI_CardBook>,
                &MakeInterfaceWindow<CUI_PetBook>},
               "UPDATE_PHANTOM_FRAME UPDATE_PHANTOM_BAG_FRAME CARDBOOKFRAME_UPDATE WARNING_MESSAGE SYSTEM_MESSAGE "
-              "CHAT_MSG_SYSTEM",
+              "CHAT_MSG_SYSTEM CHAT_MSG_COMBAT CHAT_MSG_SYSTEM_GET",
               CollectionData())
     {
         static const bool made = NetCli_OtherChild::Init();
@@ -271,6 +279,64 @@ TEST_F(CollectionWindowsTest, CardsAreListedByFamilyAndOrderedByRarityOrderingAn
     EXPECT_EQ(Call("LuaFunc_GetCardInfo(0, 1)"), "770010 1 Grey Wolf Hunts in packs 0 1 5 " + ability);
     EXPECT_EQ(Call("LuaFunc_GetCardInfo(0, 0)"), "770011 0 ? ? ? ? ? ? ? ? Hunts in packs 0 2 5 " + ability);
     EXPECT_EQ(Call("LuaFunc_GetCardInfo(0, 4)"), "");
+}
+
+TEST_F(CollectionWindowsTest, ACardGainedOrLostUpdatesTheBookAndATakeOutNamesTheCard)
+{
+    // The item module, whose answers set the card bits, for this test alone.
+    struct ItemModule {
+        ItemModule() { NetCli_ItemChild::Init(); }
+        ~ItemModule() { NetCli_Item::_Release(); }
+    } const module;
+    Call("LuaFunc_InitCardInfo()");
+    Heard();
+    // 388 = 0x184: card 770010 = 0xBBFDA, 1 when it was added.
+    Deliver(Hex("84010000 DABF0B00 01"));
+    EXPECT_EQ(Call("LuaFunc_GetCardCount(0)"), "1");
+    EXPECT_THAT(Heard(), HasSubstr("CARDBOOKFRAME_UPDATE"));
+    Deliver(Hex("84010000 DABF0B00 00"));
+    EXPECT_EQ(Call("LuaFunc_GetCardCount(0)"), "0");
+    EXPECT_THAT(Heard(), HasSubstr("CARDBOOKFRAME_UPDATE"));
+
+    Link();
+    Call("LuaFunc_TakeOutCard(770010)");
+    // 389 = 0x185.
+    EXPECT_EQ(Received(389), std::vector<ByteBuffer>{Hex("85010000 DABF0B00")});
+    EXPECT_EQ(Call("LuaFunc_GetString('SYS_INSPECT_FAILED')"), GameData().GetString("SYS_INSPECT_FAILED"));
+}
+
+TEST_F(CollectionWindowsTest, GoodAndEvilSpeaksOnlyToThePlayerAndDeathSpeaksInTheChat)
+{
+    game.SetPlayerGItemID(player.GetId());
+    Heard();
+    // 889 = 0x379: the player (0x10001), 10.0, level 4.
+    Deliver(Hex("79030000 01000100 00002041 04000000"));
+    EXPECT_EQ(Heard(), "SYSTEM_MESSAGE|You are a hero.;");
+    EXPECT_EQ(player.GetGoodEvil(), 4);
+    Deliver(Hex("79030000 01000100 00002041 04000000"));
+    EXPECT_EQ(Heard(), "") << "the same level again says nothing";
+    // The other player (0x10003) at -4 changes that sprite alone, and says nothing.
+    Deliver(Hex("79030000 03000100 00000000 FCFFFFFF"));
+    EXPECT_EQ(Heard(), "");
+    EXPECT_EQ(other.GetGoodEvil(), -4);
+    EXPECT_EQ(player.GetGoodEvil(), 4);
+    Deliver(Hex("79030000 01000100 00000000 09000000"));
+    EXPECT_EQ(Heard(), "SYSTEM_MESSAGE|;") << "a level without a text shows the empty one";
+
+    // 901 = 0x385: only 0 begins the feeble time.
+    Deliver(Hex("85030000 01000000"));
+    EXPECT_EQ(Heard(), "");
+    Deliver(Hex("85030000 00000000"));
+    EXPECT_EQ(Heard(), "CHAT_MSG_COMBAT|You feel feeble.;");
+
+    // 900 = 0x384: the short sword, count 1 at 20; the line carries the item's link.
+    ByteBuffer dropped = Layout(72, {{0, "84030000"}, {20, "01000000"}});
+    const std::int32_t sword = sample::id::kShortSword;
+    std::memcpy(dropped.data() + 4, &sword, sizeof sword);
+    Deliver(dropped);
+    const std::string line = Heard();
+    EXPECT_THAT(line, testing::StartsWith("CHAT_MSG_SYSTEM_GET|You lost "));
+    EXPECT_THAT(line, HasSubstr(GetDisplayName(GameData().GetObj(sword))));
 }
 
 TEST_F(CollectionWindowsTest, TheViewsAreForgottenWithTheWorldInterface)

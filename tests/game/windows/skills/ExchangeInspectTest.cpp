@@ -5,11 +5,16 @@
 
 #include "engine/files/DataStoreDisk.h"
 #include "game/packets/character/RoleValue.h"
+#include "game/packets/world/Other.h"
+#include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/files/FileSystem.h"
 #include "support/Hex.h"
+#include "support/session/LoopbackTest.h"
 
 #include <gmock/gmock.h>
+
+#include <cstring>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -130,6 +135,33 @@ TEST_F(ExchangeInspectTest, InspectionNeedsAUnitThatTheClientHolds)
     game.Register(monster);
     inspect->OnLeaveWorld();
     EXPECT_EQ(Call("GetInspectedUnit()"), "");
+}
+
+TEST_F(ExchangeInspectTest, AnInspectionAnswerShowsTheEquipmentAndAFailureSaysSo)
+{
+    struct OtherModule {
+        OtherModule() { NetCli_OtherChild::Init(); }
+        ~OtherModule() { NetCli_Other::_Release(); }
+    } const module;
+    Target(&other);
+    ASSERT_EQ(Call("NotifyInspect('target')"), "true");
+    Heard();
+    // 869 = 0x365: success, then 22 items of 68 bytes from 12, the first the short sword, and the name at 1508.
+    ByteBuffer answer = Layout(1508 + 6, {{0, "65030000 01"}, {1508, "'Other'"}});
+    const std::int32_t sword = sample::id::kShortSword;
+    std::memcpy(answer.data() + 12, &sword, sizeof sword);
+    Deliver(answer);
+    EXPECT_EQ(Heard(), "INSPECT_INTRODUCE_UPDATE|nil;UNIT_INVENTORY_CHANGED|target;");
+    ASSERT_NE(NetCli_OtherChild::GetInstance()->GetInspectEqItem(0), nullptr);
+    EXPECT_EQ(NetCli_OtherChild::GetInstance()->GetInspectEqItem(0)->ObjID, sword);
+    EXPECT_EQ(NetCli_OtherChild::GetInstance()->GetInspectName(), "Other");
+
+    answer[4] = 0;
+    Deliver(answer);
+    EXPECT_EQ(Heard(), std::string("WARNING_MESSAGE|") + GameData().GetString("SYS_INSPECT_FAILED") +
+                           ";UNIT_INVENTORY_CHANGED|target;");
+    EXPECT_EQ(NetCli_OtherChild::GetInstance()->GetInspectEqItem(0)->ObjID, 0);
+    EXPECT_EQ(NetCli_OtherChild::GetInstance()->GetInspectName(), "");
 }
 
 TEST_F(ExchangeInspectTest, AWorldJournalIsANewFileOfTheUserFolder)
