@@ -30,6 +30,8 @@ constexpr std::int32_t kFood = 201501;
 constexpr std::int32_t kTool = 201502;
 constexpr std::int32_t kProduct = 201503;
 constexpr std::int32_t kAxe = 201504;
+constexpr std::int32_t kOreDrops = 201505;
+constexpr std::int32_t kGem = 201506;
 constexpr std::int32_t kSkillA = 495000;
 constexpr std::int32_t kSkillB = 495001;
 
@@ -51,10 +53,20 @@ sample::GameDataSet PetData()
     GameObjDbStructEx& egg = data.AddItem(ItemCategory::Item, kEgg, "Wolf Egg");
     egg.Item.ItemType = ItemKind::PetEgg;
     egg.Item.Pet_Str = 2;
+    egg.Item.Pet_Sta = 3;
+    egg.Item.Pet_Agi = 4;
+    egg.Item.Pet_Int = 5;
+    egg.Item.Pet_Mnd = 6;
     data.Add(ObjectKind::NPC, kCreature, "Cub");
     data.AddItem(ItemCategory::Item, kFood, "Pet Biscuit").Item.ItemType = ItemKind::PetFood;
     data.AddItem(ItemCategory::Item, kTool, "Pick");
-    data.AddItem(ItemCategory::Item, kProduct, "Ore");
+    data.AddItem(ItemCategory::Item, kProduct, "Ore").Item.DropListPacket = kOreDrops;
+    data.AddItem(ItemCategory::Item, kGem, "Gem");
+    // What the ore may give: two gems or three ores.
+    GameObjDbStructEx& drops = data.Add(ObjectKind::Treasure, kOreDrops, "Ore drops");
+    drops.Treasure.Items[0] = {kGem, 2, 1};
+    drops.Treasure.Items[1] = {kProduct, 3, 1};
+    drops.Treasure.ItemCount = 2;
     data.AddItem(ItemCategory::Item, kAxe, "Axe");
     data.Add(ObjectKind::Magic, kSkillA, "Bite");
     data.Add(ObjectKind::Magic, kSkillB, "Howl");
@@ -188,6 +200,91 @@ TEST_F(PetFrameTest, NamingSummoningAndCraftingSendTheirRecordsByteForByte)
     ASSERT_THAT(Received(2610), SizeIs(1));
     EXPECT_EQ(Received(2610)[0], Hex("32 0A 00 00 00 00 00 00 00 00 00 00 07 00 00 00 00 00 00 00"))
         << "pet 0, the row's kind 0 and value 7, row 0";
+}
+
+// What the scripts read of a pet: the record's values by their keys, the egg's growth, the experience table's entry
+// at the level, the craft rows of the tool and what their product may give.
+TEST_F(PetFrameTest, TheScriptsReadThePetsValuesByTheirKeys)
+{
+    EXPECT_EQ(Call("GetPetItemName(1)"), "Cub") << "an unnamed pet is called by its creature";
+    std::memcpy(Pet(0).Name, "Rex", 4);
+    EXPECT_EQ(Call("GetPetItemName(1)"), "Rex");
+    // Level 3 reads entry 3 counted from 0 of the sample's pet experience, 100 x 4 x 4.
+    Pet(0).Exp = 250;
+    EXPECT_EQ(Call("GetPetItemExperience(1)"), "250 1600");
+    Pet(0).SkillPoint2 = 8;
+    EXPECT_EQ(Call("GetPetItemSkillPoint(1)"), "3 8");
+    EXPECT_EQ(Call("GetPetItemGrowth(1, 'STR'), GetPetItemGrowth(1, 'STA'), GetPetItemGrowth(1, 'AGI'), "
+                   "GetPetItemGrowth(1, 'INT'), GetPetItemGrowth(1, 'MND')"),
+              "2 3 4 5 6");
+    EXPECT_EQ(Call("GetPetItemGrowth(1, 'LOYAL')"), "");
+    Pet(0).STA = 11.0f;
+    Pet(0).AGI = 12.0f;
+    Pet(0).INT = 13.0f;
+    Pet(0).MND = 14.0f;
+    Pet(0).Undergo = 9;
+    EXPECT_EQ(Call("GetPetItemAbility(1, 'STR'), GetPetItemAbility(1, 'STA'), GetPetItemAbility(1, 'AGI'), "
+                   "GetPetItemAbility(1, 'INT'), GetPetItemAbility(1, 'MND'), GetPetItemAbility(1, 'LOYAL'), "
+                   "GetPetItemAbility(1, 'HUNGER'), GetPetItemAbility(1, 'TALENT'), GetPetItemAbility(1, 'UNDERGO')"),
+              "10 11 12 13 14 60 70 1.5 9");
+    EXPECT_EQ(Call("GetPetItemAbility(1, 'EXP')"), "");
+    Pet(0).LifeSkill[0] = 2.0f;
+    Pet(0).LifeSkill[2] = 4.0f;
+    EXPECT_EQ(Call("GetPetLifeSkillInfo(1, 'MINING'), GetPetLifeSkillInfo(1, 'WOOD'), GetPetLifeSkillInfo(1, 'HERB')"),
+              "2 1 4");
+    EXPECT_EQ(Call("GetPetLifeSkillInfo(1, 'FISH')"), "");
+    EXPECT_EQ(Call("HasPetItem(1), HasPetItem(3), HasPetItem(7)"), "true false");
+    EXPECT_EQ(Call("GetPetItemLevel(3)"), "") << "an empty place reads nothing";
+
+    EXPECT_EQ(Call("IsPetSummoned(1), HasPetCraftHarvest(1)"), "false false");
+    Pet(0).State = CultivatePet::kSummoned;
+    Pet(0).Items[4].ObjID = kProduct;
+    EXPECT_EQ(Call("IsPetSummoned(1), HasPetCraftHarvest(1)"), "true true");
+
+    Pet(0).Items[CPetFrame::kTool].ObjID = kTool;
+    EXPECT_EQ(Call("GetPetNumCraftItems(1)"), "1");
+    EXPECT_EQ(Call("GetPetCraftList(1)"), "Ore");
+    EXPECT_EQ(Call("GetPetCraftItemInfo(1, 1)"), "Ore MINING 1");
+    EXPECT_EQ(Call("GetPetNumPossibleProductItems(1, 1), GetPetNumPossibleProductItems(1)"), "2 0");
+    EXPECT_EQ(Call("GetPetPossibleProductItemDetail(1, 1)"), "Gem  2") << "the first entry by default";
+    EXPECT_EQ(Call("GetPetPossibleProductItemDetail(1, 1, 2)"), "Ore  3");
+    EXPECT_EQ(Call("GetPetPossibleProductItemDetail(1, 1, 3)"), "");
+    ASSERT_NE(frame->GetPossibleProduct(0, 0, 1), nullptr);
+    EXPECT_EQ(frame->GetPossibleProduct(0, 0, 1)->GUID, kProduct);
+    EXPECT_EQ(frame->GetPossibleProduct(0, 1, 0), nullptr);
+}
+
+// The order of the refusals: a crafting pet is neither summoned, fed nor released, and the crafting check comes
+// before the summon check; a pet whose summon is being cast does not start crafting.
+TEST_F(PetFrameTest, CraftingAndSummoningRefuseTheOtherInTheirOrder)
+{
+    Link();
+    Pet(0).State = CultivatePet::kCrafting;
+    Call("SummonPet(1)");
+    EXPECT_EQ(Heard(), Warning("PET_IN_CREATING_STATE"));
+    EXPECT_FALSE(frame->IsSummoning());
+    frame->StartPetCrafting(1, 5.0f);
+    Heard();
+    Pet(1).State = CultivatePet::kSummoned;
+    Call("FeedPet(2)");
+    Call("ReleasePet(2)");
+    EXPECT_EQ(Heard(), Warning("PET_IN_CREATING_STATE") + Warning("PET_IN_CREATING_STATE"));
+    frame->ResetCrafting();
+    Call("ReleasePet(2)");
+    EXPECT_EQ(Heard(), Warning("PET_IN_SUMMON_MODE"));
+    EXPECT_THAT(Received(2606), IsEmpty());
+
+    Pet(0).State = 0;
+    Pet(1).State = 0;
+    Pet(0).Items[CPetFrame::kTool].ObjID = kTool;
+    frame->BuildCraftList(0);
+    Call("SummonPet(1)");
+    ASSERT_TRUE(frame->IsSummoning());
+    Call("PetCraftingStart(1, 1)");
+    EXPECT_EQ(Heard(), Warning("PET_IN_SUMMON_MODE")) << "its summon is being cast";
+    Call("PetCraftingStart(2, 1)");
+    EXPECT_THAT(Received(2610), IsEmpty()) << "the second pet has no tool";
+    frame->CancelSummon();
 }
 
 // The other requests of the window, each worked out by hand from its layout: the pet first, then its fields.
