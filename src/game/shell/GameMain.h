@@ -553,6 +553,9 @@ public:
     void SetCameraFollowTarget(CRoleSprite* sprite);
     std::int32_t GetAimMode() const { return m_cameraControl.aimMode; }
     void SetImplementRange(float range) { m_cameraControl.implementRange = range; }
+    float GetImplementRange() const { return m_cameraControl.implementRange; }
+    /// Degrees that the aim may turn away from the implement's facing; 0 for no limit.
+    float GetImplementElevation() const { return m_cameraControl.implementElevation; }
     float GetArcHeight() const { return m_cameraControl.arcHeight; }
     const CSkVector3& GetAimDirection() const { return m_cameraControl.aimDirection; }
 

@@ -96,8 +96,10 @@ std::int32_t CGameMain::Interact(CRoleSprite* sprite)
             return tooFar();
         // PENDING(CRoleSprite::IsLiftingImplement): while the player lifts an implement, the warning
         // "SYS_IMPELMENT_LIFTING_MOUNT" and -2.
-        // PENDING(CRoleSprite::HasBoardingBlockBuff): while the player carries a buff whose magic record has bit 0 of
-        // its boarding flags, the warning "SYS_IMPELMENT_HAS_BUFF" and -3.
+        if (player->HasBlockingBuff()) {
+            SendWarningMessage(GameData().GetString("SYS_IMPELMENT_HAS_BUFF"));
+            return -3;
+        }
         Net_Move::SL_AttachObjRequest(GetPlayerGItemID(), object->GetId(), "", "", kBoardImplementMode);
         return 0;
     }

@@ -705,9 +705,8 @@ void CGameMain::UpdateImplementControl(CRoleSprite& player)
             m_movement.implementControlled = true;
             m_movement.implementActionBarDelay = kImplementBarDelay;
             if (const GameObjDbStructEx* record = GameData().GetObj(vehicle->GetObject()); IsNPC(record)) {
-                // PENDING(NpcBody::AimRange): the implement range and elevation become the record's two aiming
-                // integers.
-                static_cast<void>(record);
+                m_cameraControl.implementRange = static_cast<float>(record->NPC.CarryShootRange);
+                m_cameraControl.implementElevation = static_cast<float>(record->NPC.CarryShootAngle);
             }
             if (manager != nullptr)
                 manager->SendWorldEvent("IMPLEMENT_ACTIONBAR_SHOW");

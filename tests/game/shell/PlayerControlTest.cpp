@@ -5,6 +5,7 @@
 #include "engine/scene/Entity.h"
 #include "game/packets/NetGlobal.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/sprites/RoleSpriteMagic.h"
 #include "gamedata/role/RoleBlocks.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "support/gamedata/GameDataFolder.h"
@@ -871,6 +872,64 @@ TEST_F(CastingTest, UsabilityAsksForTheTargetInRange)
     enemy->SetDead(true);
     EXPECT_EQ(game.CheckSpellUsable(kHostileSpell, nullptr, nullptr), -15);
     game.SetPlayerTarget(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+constexpr std::int32_t kCatapult = 102901;
+constexpr std::int32_t kHeavyArmour = 490501;
+
+/// A catapult with two seats that aims 400 units and 30 degrees, and a buff that keeps its wearer off implements.
+class ImplementTest : public PlayerControlTest {
+protected:
+    static sample::GameDataSet Data()
+    {
+        sample::GameDataSet data = sample::MakeSampleGameData();
+        GameObjDbStructEx& catapult = data.Add(ObjectKind::NPC, kCatapult, "Catapult");
+        catapult.NPC.CarryType = 1;
+        catapult.NPC.CarryCount = 2;
+        catapult.NPC.CarryShootRange = 400;
+        catapult.NPC.CarryShootAngle = 30;
+        catapult.ImageID = sample::ImageIdOf(kCatapult);
+        data.Add(ObjectKind::Image, catapult.ImageID).Image.ActWorld.Assign("model\\sample\\missing.ros");
+        data.Add(ObjectKind::Magic, kHeavyArmour, "Heavy Armour").Magic.SettingFlagEx =
+            static_cast<std::int32_t>(kMagicBlocking);
+        return data;
+    }
+
+    std::unique_ptr<CRoleSprite> MakeCatapult()
+    {
+        auto catapult = MakeSprite(72, {20.0f, 0.0f, 0.0f});
+        catapult->SetObject(kCatapult, true); // its model never comes
+        return catapult;
+    }
+
+    GameDataFolder m_folder{Data()};
+};
+
+TEST_F(ImplementTest, ABlockingBuffKeepsThePlayerOffASeat)
+{
+    auto catapult = MakeCatapult();
+    ASSERT_EQ(catapult->GetSeatCapacity(), 2);
+    player.AddSimpleBuff(100, kHeavyArmour, 30.0f);
+    ASSERT_TRUE(player.HasBlockingBuff());
+    EXPECT_EQ(game.Interact(catapult.get()), -3);
+    player.RemoveAllBuffs();
+    EXPECT_EQ(game.Interact(catapult.get()), 0) << "a free seat, and nothing against boarding";
+}
+
+TEST_F(ImplementTest, BoardingTakesTheImplementsAim)
+{
+    auto catapult = MakeCatapult();
+    ASSERT_FLOAT_EQ(game.GetImplementRange(), 250.0f);
+    player.SetVehicle(catapult.get());
+    game.UpdatePlayerControl();
+    EXPECT_FLOAT_EQ(game.GetImplementRange(), 400.0f);
+    EXPECT_FLOAT_EQ(game.GetImplementElevation(), 30.0f);
+    player.SetVehicle(nullptr);
+    game.UpdatePlayerControl();
 }
 
 } // namespace

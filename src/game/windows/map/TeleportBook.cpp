@@ -3,6 +3,7 @@
 #include "game/packets/NetGlobal.h"
 #include "game/packets/quests/Teleport.h"
 #include "game/shell/GameMain.h"
+#include "game/sprites/EffectSprite.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/items/ItemClipboard.h"
 #include "game/windows/map/MapCoordinates.h"
@@ -28,6 +29,7 @@ constexpr std::int32_t kZoneObjectBase = 750000;
 constexpr std::int32_t kMapsPerZone = 1000;
 constexpr int kBagPositions = 240;
 constexpr std::int32_t kEndAction = 87;
+constexpr std::int32_t kOneShotPoint = 2;
 
 RoleDataEx& Role()
 {
@@ -48,6 +50,18 @@ std::string Text(std::string_view key)
 {
     const char* text = GameData().GetString(key);
     return text ? text : "";
+}
+
+/// An effect that plays once at the player's attach point 2 and then goes by itself.
+void PlayOneShot(CRoleSprite& player, std::string_view effectKey)
+{
+    auto* effect = new CEffectSprite(true);
+    if (!effect->LoadModel(Text(effectKey).c_str(), false, 1.0f)) {
+        delete effect;
+        return;
+    }
+    effect->AttachTo(&player, kOneShotPoint);
+    effect->PlayPhase(kPhase_Explode);
 }
 
 void SystemLine(const std::string& text)
@@ -272,9 +286,11 @@ void CUI_TeleportBook::Complete(std::uint32_t action)
             player->PlayAction(81);
             player->PlayAction(84);
         }
+        if (action == kRecord)
+            PlayOneShot(*player, "FX_NAME_BOOKMARKING2");
+        else if (action == kTeleport)
+            PlayOneShot(*player, "FX_NAME_TELEPORTING1");
     }
-    // PENDING(CEffectSprite::AttachOneShot): the record cast ends with a one-shot effect of "FX_NAME_BOOKMARKING2"
-    // and the teleport cast with one of "FX_NAME_TELEPORTING1", attached to the player at attach point 2.
     if (CCastingBarFrame* bar = CCastingBarFrame::GetInstance())
         bar->StopCasting(kCastSource);
     switch (action) {

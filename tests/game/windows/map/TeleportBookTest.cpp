@@ -1,8 +1,12 @@
 #include "QuestFixture.h"
 
+#include "engine/scene/EntityContainer.h"
+#include "game/sprites/EffectSprite.h"
+#include "game/sprites/SpriteSystem.h"
 #include "game/windows/map/TeleportBook.h"
 #include "gamedata/role/RoleBlocks.h"
 #include "sample/gamedata/SampleGameData.h"
+#include "sample/package/PackageWriter.h"
 #include "support/Hex.h"
 
 #include <gmock/gmock.h>
@@ -17,6 +21,8 @@ using ::testing::IsEmpty;
 
 constexpr std::int32_t kRune = 0x1b01;
 constexpr std::int32_t kStone = 0x1b02;
+constexpr const char* kRecordedEffect = "model\\fx\\book_recorded.ros";
+constexpr const char* kDepartureEffect = "model\\fx\\book_departure.ros";
 
 sample::GameDataSet BookData()
 {
@@ -38,6 +44,8 @@ sample::GameDataSet BookData()
     data.SetString("TB_SWAPTELEPORT_FAIL", "Not swapped.");
     data.SetString("TB_TELEPORT_TYPE1", "Teleport: ");
     data.SetString("TB_TELEPORT_OK", "done");
+    data.SetString("FX_NAME_BOOKMARKING2", kRecordedEffect);
+    data.SetString("FX_NAME_TELEPORTING1", kDepartureEffect);
     return data;
 }
 
@@ -89,6 +97,46 @@ TEST_F(TeleportBookTest, RecordingCastsThenSendsThePlaceIntoTheFirstEmptySlot)
     EXPECT_FALSE(book->CancelCast());
     book->Update(5.0f);
     EXPECT_THAT(Received(2300), ElementsAre(testing::_)) << "still only the first";
+}
+
+TEST_F(TeleportBookTest, RecordingAndTeleportingEndWithAnEffectThatPlaysOnce)
+{
+    sample::PackageWriter package;
+    package.AddObject(kRecordedEffect, *SkNew<CSkEntity_Container_Impl>());
+    package.AddObject(kDepartureEffect, *SkNew<CSkEntity_Container_Impl>());
+    package.Save(engine.Resources().GetRootPath() + "book.fdb");
+    ASSERT_TRUE(engine.Resources().LoadPackage("book.fdb", true));
+    // The effects at the player's attach point 2. A model without motions is done with its explosion at once.
+    const auto oneShots = [this] {
+        std::vector<std::int32_t> phases;
+        for (IBaseSprite* sprite : SpriteSystem_GetSprites()) {
+            const auto* effect = dynamic_cast<CEffectSprite*>(sprite);
+            if (effect && effect->GetOwner() == &player && effect->GetOwnerPoint() == 2)
+                phases.push_back(effect->GetPhase());
+        }
+        return phases;
+    };
+    Hold(3, kRune);
+    Hold(4, kStone);
+    book->OnAddResult(0, Place("Home"), true);
+
+    book->StartRecord(1);
+    book->Update(2.9f);
+    EXPECT_THAT(oneShots(), IsEmpty()) << "not while the cast lasts";
+    book->Update(0.2f);
+    EXPECT_THAT(oneShots(), ElementsAre(kPhase_Finished));
+    book->Update(3.0f);
+    book->StartTeleport(0);
+    book->Update(3.0f);
+    EXPECT_THAT(oneShots(), ElementsAre(kPhase_Finished, kPhase_Finished));
+    book->Update(3.0f);
+    book->StartOpenGate(0);
+    book->Update(3.0f);
+    EXPECT_EQ(oneShots().size(), 2u) << "opening a gate has none";
+    for (IBaseSprite* sprite : SpriteSystem_GetSprites()) {
+        if (auto* effect = dynamic_cast<CEffectSprite*>(sprite); effect && effect->GetOwner() == &player)
+            delete effect;
+    }
 }
 
 TEST_F(TeleportBookTest, RecordingNeedsARuneAndAFreeSlot)
