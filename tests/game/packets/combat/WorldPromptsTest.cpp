@@ -3,6 +3,7 @@
 #include "../StartManagers.h"
 #include "game/packets/social/Party.h"
 #include "game/packets/world/MovePackets.h"
+#include "game/packets/world/Other.h"
 #include "game/windows/hud/GameControl.h"
 #include "game/windows/social/ChatFrame.h"
 #include "support/Hex.h"
@@ -13,6 +14,7 @@
 
 #include <climits>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -25,6 +27,13 @@ sample::GameDataSet PromptData()
     data.SetString("SYS_ROLL_POINT", "%s rolls %d.");
     data.SetString("SYS_WEDGE_PLAYER_DEAD_ERROR", "dead");
     data.Object(sample::id::kCellarZone).Zone.MirrorInstanceType = 3; // the cellar is an instance
+    // Zones whose instances can be reset are of the private types 2 to 4, up to zone 299.
+    for (const auto& [zone, name, type] :
+         {std::tuple{7, "Vault", 2}, {8, "Crypt", 4}, {9, "Hall", 5}, {300, "Far Keep", 3}})
+        data.Add(ObjectKind::Zone, kZoneIdBase + zone, name).Zone.PrivateZoneType = type;
+    data.SetString("SYS_RESET_INSTANCE_SUCCEEDED", "Reset.");
+    data.SetString("SYS_RESET_INSTANCE_FAILED", "%s was not reset.");
+    data.SetString("SYS_RESET_ALL_INSTANCE_SUCCEEDED", "All reset.");
     return data;
 }
 
@@ -116,6 +125,36 @@ TEST_F(WorldPromptsTest, LeavingAnInstanceIsAskedForOnlyInAZoneThatIsOne)
     Call("QuitInstance()");
     // 876 = 0x36C, the client action 12 with the value 0: once, from the cellar.
     EXPECT_THAT(link->Received(876), testing::ElementsAre(Hex("6C030000 0C000000 00000000")));
+}
+
+TEST_F(WorldPromptsTest, ResettingEveryInstanceAsksForEachAndSaysOnceWhenTheLastAnswerIsIn)
+{
+    static const bool made = NetCli_OtherChild::Init();
+    (void)made;
+    const auto deliver = [](const char* hex) {
+        CNetGlobal::GetMainManager().OnServerPacket(ZoneLink::kZone, Hex(hex));
+    };
+    ASSERT_TRUE(NetCli_Other::ResetAllInstances());
+    EXPECT_FALSE(NetCli_Other::ResetAllInstances()) << "not while answers are awaited";
+    // 916 = 0x394 for the vault (7) and the crypt (8); not the hall's type 5 nor zone 300.
+    EXPECT_THAT(link->Received(916), testing::ElementsAre(Hex("94030000 07000000"), Hex("94030000 08000000")));
+    deliver("97030000 07000000 01"); // 919 = 0x397: the vault is reset
+    EXPECT_EQ(Heard(), "");
+    deliver("97030000 08000000 01");
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|All reset.;");
+    deliver("97030000 08000000 01");
+    EXPECT_EQ(Heard(), "") << "an answer to no request says nothing";
+
+    ASSERT_TRUE(NetCli_Other::ResetAllInstances());
+    deliver("97030000 07000000 00");
+    deliver("97030000 08000000 01");
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|Vault was not reset.;") << "a failure takes the place of the last line";
+    EXPECT_TRUE(NetCli_Other::ResetAllInstances()) << "all answers are in";
+    deliver("97030000 07000000 01");
+    deliver("97030000 08000000 01");
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|All reset.;") << "the failure of the last round is forgotten";
+    deliver("95030000 01"); // 917 = 0x395: a single reset
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|Reset.;");
 }
 
 TEST_F(WorldPromptsTest, ARollShowsItsMagnitudeWithinOneToAHundred)

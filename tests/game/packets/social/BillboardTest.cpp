@@ -2,6 +2,7 @@
 
 #include "../StartManagers.h"
 #include "game/packets/social/Billboard.h"
+#include "game/packets/world/Other.h"
 #include "game/windows/social/BillboardFrame.h"
 #include "game/windows/social/SortScoreBoard.h"
 #include "gamedata/role/RoleDataEx.h"
@@ -249,6 +250,20 @@ TEST_F(BillboardTest, GuildScoreNoticesBecomeEvents)
     EXPECT_EQ(Call("arg2, arg3"), "2 30");
     CUI_scoreBoard::GetInstance()->UpdateInfoText(1, 2, "plain");
     EXPECT_EQ(Call("arg3"), "plain");
+
+    // The same from the server: 912 = 0x390 carries b before a, 913 = 0x391 a number, 914 = 0x392 a text after four
+    // reserved bytes.
+    static const bool made = NetCli_OtherChild::Init();
+    (void)made;
+    Heard();
+    Deliver(Hex("90030000 05000000 04000000"));
+    EXPECT_EQ(Call("arg1, arg2"), "4 5");
+    Deliver(Hex("91030000 03000000 06000000 FFFFFFFF"));
+    EXPECT_EQ(Heard(), "GSF_INFO_UPDATE|3;");
+    EXPECT_EQ(Call("arg2, arg3"), "6 -1");
+    Deliver(Hex("92030000 07000000 08000000 00000000 'flag' 00"));
+    EXPECT_EQ(Heard(), "GSF_INFO_UPDATE|7;");
+    EXPECT_EQ(Call("arg2, arg3"), "8 flag");
 }
 
 } // namespace
