@@ -103,8 +103,16 @@ protected:
     }
     static NetCli_OtherChild& Child() { return *NetCli_OtherChild::GetInstance(); }
 
+    static sample::GameDataSet Data()
+    {
+        sample::GameDataSet data = sample::MakeSampleGameData();
+        data.SetString("SYS_PATH_MUSIC_5", "music\\sample\\meadow.mp3");
+        data.SetString("SYS_PATH_MUSIC_6", "../sound/a.mp3");
+        return data;
+    }
+
     RunningEngine engine;
-    GameDataFolder folder{sample::MakeSampleGameData()};
+    GameDataFolder folder{Data()};
     PlayersGameMain game;
 };
 
@@ -444,5 +452,36 @@ TEST_F(OtherPlayersTest, TheServersMusicCommandsAreWholeTextsAndItsPathsStayInTh
         music(step.kind, step.text);
         EXPECT_EQ(events->GetAmbientMusicEnabled(), step.ambient) << step.kind << " " << step.text;
     }
+    SpriteSystem_Shutdown();
+}
+
+TEST_F(OtherPlayersTest, ZoneOverridesAreUndoneOneByOneOrAllAtOnce)
+{
+    SpriteSystem_Init();
+    CSkGlobalEventManager* events = GetGlobalEventManager();
+    ASSERT_NE(events, nullptr);
+    events->SetAmbientMusicEnabled(true);
+    // 941 = 0x3AD: a world event of 3, the music of 5, a colour, a kind that is only kept.
+    DeliverBytes(Hex("AD030000 00000000 03000000"));
+    EXPECT_EQ(game.GetActiveWorldEvents(), std::vector<std::string>{"Type3"});
+    DeliverBytes(Hex("AD030000 01000000 06000000"));
+    EXPECT_TRUE(events->GetAmbientMusicEnabled()) << "a track outside the music folder plays nothing";
+    DeliverBytes(Hex("AD030000 01000000 05000000"));
+    EXPECT_FALSE(events->GetAmbientMusicEnabled());
+    EXPECT_EQ(events->GetMusicName(), "music\\sample\\meadow.mp3");
+    DeliverBytes(Hex("AD030000 02000000 56341200"));
+    DeliverBytes(Hex("AD030000 07000000 09000000"));
+    EXPECT_EQ(game.GetZoneEffects(), (std::map<std::int32_t, std::int32_t>{{0, 3}, {1, 5}, {2, 0x123456}, {7, 9}}));
+
+    // 942 = 0x3AE: the world event alone, then all.
+    DeliverBytes(Hex("AE030000 00000000"));
+    EXPECT_TRUE(game.GetActiveWorldEvents().empty());
+    EXPECT_FALSE(events->GetAmbientMusicEnabled());
+    DeliverBytes(Hex("AD030000 00000000 04000000"));
+    DeliverBytes(Hex("AE030000 FFFFFFFF"));
+    EXPECT_TRUE(game.GetActiveWorldEvents().empty());
+    EXPECT_TRUE(events->GetAmbientMusicEnabled()) << "the zone's own music again";
+    EXPECT_FALSE(events->IsMusicPlaying());
+    EXPECT_TRUE(game.GetZoneEffects().empty());
     SpriteSystem_Shutdown();
 }
