@@ -9,6 +9,7 @@
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/housing/GuildHouseWarStatus.h"
 #include "game/windows/housing/HousingText.h"
+#include "game/windows/social/GuildFrame.h"
 #include "game/windows/social/Hyperlink.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
@@ -134,11 +135,15 @@ int LuaGetCurrentStyle(lua_State* lua)
     return 1;
 }
 
-/// (guild id): nothing for an id of 0 or less.
+/// (guild id or guild name): a name goes by the guild that the guild window knows by it; nothing for an id of 0 or
+/// less, nor for a name that no guild has.
 int LuaVisitHouseRequest(lua_State* lua)
 {
-    // PENDING(CGuildFrame::GetGuildIdByName): a guild name is turned into the guild's id by the guild window.
-    const std::int32_t guildId = IntArgument(lua, 1);
+    std::int32_t guildId = IntArgument(lua, 1);
+    if (lua_type(lua, 1) == LUA_TSTRING) {
+        const CGuildFrame* guilds = CGuildFrame::GetInstance();
+        guildId = guilds ? guilds->FindGuildByName(lua_tostring(lua, 1)) : 0;
+    }
     if (guildId > 0)
         NetCli_GuildHouses::SL_VisitHouseRequest(guildId);
     return 0;

@@ -10,6 +10,7 @@
 #include "game/windows/housing/HousesFrame.h"
 #include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
+#include "game/windows/social/GuildFrame.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "support/Hex.h"
 #include "support/session/LoopbackTest.h"
@@ -120,7 +121,7 @@ protected:
     HousingTest()
         : WorldFixture({&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CChatEdit>,
                         &MakeInterfaceWindow<CHousesFrame>, &MakeInterfaceWindow<CGuildHousesFrame>,
-                        &MakeInterfaceWindow<CGuildHouseWarStatus>},
+                        &MakeInterfaceWindow<CGuildHouseWarStatus>, &MakeInterfaceWindow<CGuildFrame>},
                        "CHAT_MSG_SYSTEM CHAT_MSG_WHISPER ZONE_CHANGED HOUSESFRAME_SHOW HOUSESFRAME_HIDE "
                        "HOUSES_FURNITURE_CHANGED HOUSES_STORAGE_SHOW HOUSES_FRIEND_CHANGED HOUSES_VISIT_HOUSE_NOTFIND "
                        "HOUSES_SERVANT_INFO_UPDATE HOUSES_FRIEND_ITEM_LOG_CHANGED GUILDBANK_PAGE_UPDATE "
@@ -1046,6 +1047,17 @@ TEST_F(GuildHousingTest, TheWarStatusCountsEachSideAndTellsTheResultByTheScores)
     EXPECT_THAT(link->Received(2923), ElementsAre(Hex("6B0B0000")));
     EXPECT_THAT(status.GetRows(), IsEmpty()) << "leaving the war empties its status";
     EXPECT_EQ(status.GetResult(), CGuildHouseWarStatus::Result::None);
+}
+
+TEST_F(GuildHousingTest, TheScriptsVisitGoesByTheGuildsIdOrByTheNameTheGuildWindowKnows)
+{
+    CGuildFrame::GetInstance()->SetGuildName(12, "Ravens");
+    Call("GuildHouses_VisitHouseRequest(12)");
+    Call("GuildHouses_VisitHouseRequest('Ravens')");
+    Call("GuildHouses_VisitHouseRequest('Nobody')");
+    Call("GuildHouses_VisitHouseRequest(0)");
+    // 2504 = 0x9C8 with the guild 12 = 0x0C, once by its id and once by its name.
+    EXPECT_THAT(link->Received(2504), ElementsAre(Hex("C8090000 0C000000"), Hex("C8090000 0C000000")));
 }
 
 TEST_F(GuildHousingTest, TheReceivedGuildHouseRecordsAreReadAtTheirFieldsOffsets)
