@@ -1,8 +1,12 @@
 #include "game/windows/skills/EmoteFrame.h"
 #include "game/windows/skills/MacroFrame.h"
 
+#include "../../packets/StartManagers.h"
+
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
+#include "game/packets/social/Channel.h"
+#include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
@@ -19,6 +23,7 @@
 #include "support/engine/RunningEngine.h"
 #include "support/gamedata/GameDataFolder.h"
 #include "support/interface/ScriptProbe.h"
+#include "support/session/LoopbackTest.h"
 
 #include <gtest/gtest.h>
 
@@ -297,6 +302,18 @@ TEST_F(MacroEmoteTest, ARelayedEmoteNamesAKnownActorAndTheNamesAreOnlyArguments)
     emotes->PlayEmote(0x7777, "", kWave);
     emotes->PlayEmote(kOtherId, "", 99);
     EXPECT_EQ(Heard(), "");
+
+    // From the zone: 865 = 0x361 with 44 = 0x2C bytes of kind 200 = 0xC8, the actor 0x10002, a target name of 32
+    // letters without its zero, which ends at its field, and the emote.
+    const PacketRegistryScope registry;
+    NetCli_ChannelChild::Init();
+    NetCli_OtherChild::Init();
+    ByteBuffer relayed = Layout(8 + 44, {{0, "61030000 2C000000 C8000000 02000100"}, {48, "01000000"}});
+    std::memset(relayed.data() + 16, 'B', 32);
+    CNetGlobal::GetMainManager().OnServerPacket(3, relayed);
+    EXPECT_EQ(Heard(), "CHAT_MSG_EMOTE=Rogue%s waves at " + std::string(32, 'B') + ".;");
+    NetCli_Other::_Release();
+    NetCli_Channel::_Release();
 }
 
 TEST_F(MacroEmoteTest, TheFloodGuardRefusesAndThenRecovers)
