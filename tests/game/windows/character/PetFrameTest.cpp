@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -34,6 +35,9 @@ constexpr std::int32_t kOreDrops = 201505;
 constexpr std::int32_t kGem = 201506;
 constexpr std::int32_t kSkillA = 495000;
 constexpr std::int32_t kSkillB = 495001;
+/// Only for pets of skill group 7, with every requirement.
+constexpr std::int32_t kSkillC = 495002;
+constexpr std::int32_t kSkillKey = 540123;
 
 PetSkillRow SkillRow(std::int32_t skill, std::int32_t level, std::int32_t cost)
 {
@@ -57,7 +61,9 @@ sample::GameDataSet PetData()
     egg.Item.Pet_Agi = 4;
     egg.Item.Pet_Int = 5;
     egg.Item.Pet_Mnd = 6;
-    data.Add(ObjectKind::NPC, kCreature, "Cub");
+    GameObjDbStructEx& cub = data.Add(ObjectKind::NPC, kCreature, "Cub");
+    cub.NPC.Spells[0].SpellMagic = kSkillA;
+    cub.NPC.Spells[2].SpellMagic = kSkillB;
     data.AddItem(ItemCategory::Item, kFood, "Pet Biscuit").Item.ItemType = ItemKind::PetFood;
     data.AddItem(ItemCategory::Item, kTool, "Pick");
     data.AddItem(ItemCategory::Item, kProduct, "Ore").Item.DropListPacket = kOreDrops;
@@ -68,7 +74,9 @@ sample::GameDataSet PetData()
     drops.Treasure.Items[1] = {kProduct, 3, 1};
     drops.Treasure.ItemCount = 2;
     data.AddItem(ItemCategory::Item, kAxe, "Axe");
-    data.Add(ObjectKind::Magic, kSkillA, "Bite");
+    GameObjDbStructEx& bite = data.Add(ObjectKind::Magic, kSkillA, "Bite");
+    bite.ImageID = sample::ImageIdOf(kSkillA);
+    data.Add(ObjectKind::Image, bite.ImageID).Image.ActField.Assign("icons\\Bite");
     data.Add(ObjectKind::Magic, kSkillB, "Howl");
     PetCraftRow craft{};
     craft.Kind = 0;
@@ -89,6 +97,19 @@ sample::GameDataSet PetData()
     data.SetRow(TableId::PetSkill, 0, SkillRow(kSkillA, 0, 1));
     data.SetRow(TableId::PetSkill, 1, SkillRow(kSkillA, 1, 2));
     data.SetRow(TableId::PetSkill, 2, SkillRow(kSkillB, 0, 5));
+    PetSkillRow demanding = SkillRow(kSkillC, 0, 1);
+    demanding.SkillGroup = 7;
+    demanding.PetLevel = 5;
+    demanding.KeyItemID = kSkillKey;
+    demanding.STR = 11;
+    demanding.STA = 12;
+    demanding.INT = 13;
+    demanding.MND = 14;
+    demanding.AGI = 15;
+    data.SetRow(TableId::PetSkill, 3, demanding);
+    data.SetConstant("Pet_TriMergeTicket", kGem);
+    data.SetString("SYS_PET_LEARN_SKILL_SUCCESS", "Learned %s");
+    data.SetString("SYS_PET_LEARN_SKILL_FAILED", "Not learned");
     data.SetString("SYS_PET_NAME_SUCCESS", "Now called %s");
     data.SetString("SYS_PET_PUSH_FAILED", "The egg stays out");
     data.SetString("SYS_PET_SUMMON_FAILED", "No summon");
@@ -118,7 +139,17 @@ sample::GameDataSet PetData()
                             "SYS_PET_PUSH_SUCCESS",
                             "SYS_PET_SUMMON_SUCCEED",
                             "SYS_PET_RELEASE_SUCCEED",
-                            "SYS_PET_FEED_SUCCEED"})
+                            "SYS_PET_FEED_SUCCEED",
+                            "SYS_PET_LEARN_ERROR_UNKNOW",
+                            "SYS_PET_LEARN_ERROR_ALREADY_MAX",
+                            "SYS_PET_LEARN_ERROR_AGI",
+                            "SYS_PET_LEARN_ERROR_MND",
+                            "SYS_PET_LEARN_ERROR_INT",
+                            "SYS_PET_LEARN_ERROR_STA",
+                            "SYS_PET_LEARN_ERROR_STR",
+                            "SYS_PET_LEARN_ERROR_POINT",
+                            "SYS_PET_LEARN_ERROR_KEYITEM",
+                            "SYS_PET_LEARN_ERROR_LEVEL"})
         data.SetString(key, key);
     return data;
 }
@@ -739,6 +770,92 @@ TEST_F(PetFrameTest, SkillsAreListedByTheirLevelsAndLearningChecksTheirCost)
     Pet(0).SkillCount = 0;
     frame->OnPetData(0);
     EXPECT_EQ(frame->CheckLearnSkill(0, 0), 0);
+}
+
+// Each requirement in the order the checks take them, each with its code and its warning.
+TEST_F(PetFrameTest, LearningChecksKeyItemLevelPointsAndEachAttributeInTurn)
+{
+    Link();
+    Pet(0).SkillGroup = 7;
+    frame->OnPetData(0);
+    ASSERT_THAT(*frame->GetSkillList(0), SizeIs(3)) << "the group's own skill comes last, by its id";
+    const auto check = [this] { return frame->CheckLearnSkill(0, 2); };
+    const struct {
+        std::function<void()> meet;
+        std::int32_t code;
+        const char* warning;
+    } steps[] = {
+        {[] {}, -2, "SYS_PET_LEARN_ERROR_KEYITEM"},
+        {[] { CNetGlobal::GetPlayerRole().Base().KeyItems.SetFlag(kSkillKey - 540000, true); }, -1,
+         "SYS_PET_LEARN_ERROR_LEVEL"},
+        {[] {
+             Pet(0).Level = 5;
+             Pet(0).SkillPoint = 0;
+         },
+         -3, "SYS_PET_LEARN_ERROR_POINT"},
+        {[] { Pet(0).SkillPoint = 1; }, -4, "SYS_PET_LEARN_ERROR_STR"},
+        {[] { Pet(0).STR = 11; }, -5, "SYS_PET_LEARN_ERROR_STA"},
+        {[] { Pet(0).STA = 12; }, -6, "SYS_PET_LEARN_ERROR_INT"},
+        {[] { Pet(0).INT = 13; }, -7, "SYS_PET_LEARN_ERROR_MND"},
+        {[] { Pet(0).MND = 14; }, -8, "SYS_PET_LEARN_ERROR_AGI"},
+    };
+    for (const auto& step : steps) {
+        step.meet();
+        EXPECT_EQ(check(), step.code) << step.warning;
+        Call("PetItemLearnSkill(1, 3)");
+        EXPECT_EQ(Heard(), Warning(step.warning));
+    }
+    Pet(0).AGI = 15;
+    EXPECT_EQ(check(), 0);
+    EXPECT_EQ(Call("IsPetItemSkillLearn(1, 3)"), "true");
+    Call("PetItemLearnSkill(1, 3)");
+    EXPECT_THAT(Received(2608), SizeIs(1));
+    Call("PetItemLearnSkill(1, 4)");
+    EXPECT_EQ(Heard(), Warning("SYS_PET_LEARN_ERROR_UNKNOW"));
+}
+
+// The skill list's rows for the scripts, the answer of a learning, and the creature's talent skills.
+TEST_F(PetFrameTest, SkillInfoFollowsTheNextLevelAndAnAnswerRebuildsTheList)
+{
+    EXPECT_EQ(Call("GetPetItemSkillInfo(1, 1)"), "Bite icons\\Bite false false 1 1 1 true");
+    EXPECT_EQ(Call("GetPetItemSkillInfo(1, 2)"), "") << "a skill without a picture is not shown";
+
+    auto learned = NewPacket<PG_CultivatePet_LtoC_LearnSkillResult>();
+    learned.SkillID = kSkillA;
+    learned.Result = 1;
+    DeliverRecord(learned);
+    EXPECT_EQ(Pet(0).SkillCount, 1);
+    EXPECT_THAT(Heard(), testing::EndsWith("|Learned Bite;PET_FRAME_UPDATE|nil;"));
+    EXPECT_EQ(Call("GetPetItemSkillInfo(1, 1)"), "Bite icons\\Bite true false 1 2 1 true")
+        << "a learned skill shows its next level's cost";
+    learned.Value = 1;
+    DeliverRecord(learned);
+    EXPECT_EQ(Pet(0).SkillCount, 1) << "a known skill changes its level";
+    EXPECT_EQ(Pet(0).Skills[0].Level, 1);
+    EXPECT_EQ(Call("GetPetItemSkillInfo(1, 1)"), "Bite icons\\Bite true true 2");
+
+    Heard();
+    Pet(0).State = CultivatePet::kSummoned;
+    learned.Result = 0;
+    DeliverRecord(learned);
+    EXPECT_THAT(Heard(), testing::EndsWith("|Not learned;" + Warning("SYS_PET_LEARN_ERROR_SUMMON")));
+
+    EXPECT_EQ(Call("GetPetTalentSkillNum(1)"), "2");
+    EXPECT_EQ(Call("GetPetTalentSkillInfo(1, 1)"), "icons\\Bite");
+    for (const char* absent :
+         {"GetPetTalentSkillInfo(1, 2)", "GetPetTalentSkillInfo(1, 3)", "GetPetTalentSkillInfo(1, 9)"})
+        EXPECT_EQ(Call(absent), "") << "an empty talent, one without a picture and one past the eight";
+
+    // The three-pet ticket counts in the bag and in the first fifty places, not between them.
+    Heard();
+    BagItem(55) = MakeItem(kGem, 1, 600);
+    EXPECT_EQ(Call("GetPetMixModeSwitchGood()"), "");
+    EXPECT_EQ(Heard(), Warning("PET_MIX_FAILD8"));
+    BagItem(49) = MakeItem(kGem, 1, 602);
+    EXPECT_EQ(Call("GetPetMixModeSwitchGood()"), "true");
+    BagItem(49) = {};
+    BagItem(239) = MakeItem(kGem, 1, 604);
+    EXPECT_EQ(Call("GetPetMixModeSwitchGood()"), "true");
 }
 
 TEST_F(PetFrameTest, AssistValuesMergePreviewsAndPropertyFollowTheirFormulas)
