@@ -82,6 +82,22 @@ sample::GameDataSet HouseData()
         {"GUILDWAR_REGISTER_FAIL4", "refused"},
         {"SYS_GUILDWARSTATUS_PREPARE", "war prepares"},
         {"SYS_GUILDWARSTATUS_BEGIN", "war begins"},
+        {"SYS_HOUSE_SET_PASSWORD_SUCCEED", "Password set."},
+        {"SYS_HOUSE_SET_PASSWORD_FAIL", "Password kept."},
+        {"SYS_PLANT_CLEAR_SUCCEED", "Pot cleared."},
+        {"SYS_PLANT_CLEAR_FAILED", "Pot not cleared."},
+        {"SYS_PLANT_SEED_SUCCEED", "Seed planted."},
+        {"SYS_PLANT_LOCK_SUCCEED", "Pot locked."},
+        {"SYS_PLANT_LOCK_FAILED", "Pot not locked."},
+        {"SYS_PLANT_GETPRODUCT_SUCCEED", "Harvested."},
+        {"SYS_PLANT_GETPRODUCT_FAILED", "Nothing harvested."},
+        {"SYS_HOUSES_SWAP_BODY_HOUSE_ITEM_STORAGE_FAIL", "The chest refuses it."},
+        {"SYS_HOUSES_SWAP_BODY_HOUSE_ITEM_POT_FAIL", "The pot refuses it."},
+        {"SYS_BUILD_HOUSE_SUCCESS", "House built."},
+        {"SYS_BUILD_HOUSE_FAIL", "No house."},
+        {"SYS_GUILDHOUSES_CREATE_BUILDING_SUCCESS", "%s built."},
+        {"SYS_GUILDHOUSES_DELETE_BUILDING_SUCCESS", "%s pulled down."},
+        {"SYS_GUILDBANK_BUYPAGE_FAIL1", "No page."},
     };
     for (const auto& [key, text] : texts)
         data.SetString(key, text);
@@ -644,6 +660,38 @@ TEST_F(HousingTest, TheReceivedHouseRecordsAreReadAtTheirFieldsOffsets)
     EXPECT_THAT(house.GetPlacedFurniture(), IsEmpty());
 }
 
+TEST_F(HousingTest, TheAnswersThatOnlySpeakSayTheLineOfTheirResult)
+{
+    LoadHouse("Nest");
+    ASSERT_TRUE(House().BuyFunction(3, 25));
+    Heard();
+    // Offsets from the packets' tables; 0x1F5 = 501 the chest and 0x1F6 = 502 the pot, both standing in the house.
+    const std::pair<const char*, const char*> cases[] = {
+        {"5D080000 01", "CHAT_MSG_SYSTEM|Password set.;"}, // 2141
+        {"5D080000 00", "CHAT_MSG_SYSTEM|Password kept.;"},
+        {"63080000 F6010000 00000000", "CHAT_MSG_SYSTEM|Pot cleared.;"}, // 2147
+        {"63080000 F6010000 01000000", "CHAT_MSG_SYSTEM|Pot not cleared.;"},
+        {"63080000 F6010000 02000000", ""},
+        {"65080000 00000000 F6010000 00000000 00000000", "CHAT_MSG_SYSTEM|Seed planted.;"}, // 2149
+        {"67080000 F6010000 00000000", "CHAT_MSG_SYSTEM|Pot locked.;"},                     // 2151
+        {"67080000 F6010000 01000000", "CHAT_MSG_SYSTEM|Pot not locked.;"},
+        {"69080000 F6010000 00000000", "CHAT_MSG_SYSTEM|Harvested.;"}, // 2153
+        {"69080000 F6010000 05000000", "CHAT_MSG_SYSTEM|Nothing harvested.;"},
+        // 2119 carries the house position before the container, unlike its request.
+        {"47080000 02000000 03000000 F5010000 00", "CHAT_MSG_SYSTEM|The chest refuses it.;"},
+        {"47080000 02000000 03000000 F6010000 00", "CHAT_MSG_SYSTEM|The pot refuses it.;"},
+        {"47080000 02000000 F5010000 03000000 00", ""},
+        {"47080000 02000000 03000000 F5010000 01", ""},
+        {"50080000 04000000 01", ""}, // 2128 for a function that was not bought
+        {"50080000 03000000 00", ""},
+        {"50080000 03000000 01", "CHAT_MSG_SYSTEM|Energy spent: 25;"},
+    };
+    for (const auto& [packet, heard] : cases) {
+        Deliver(Hex(packet));
+        EXPECT_EQ(Heard(), heard) << packet;
+    }
+}
+
 class GuildHousingTest : public HousingTest {
 protected:
     void LoadGuildHouse()
@@ -1058,6 +1106,30 @@ TEST_F(GuildHousingTest, TheScriptsVisitGoesByTheGuildsIdOrByTheNameTheGuildWind
     Call("GuildHouses_VisitHouseRequest(0)");
     // 2504 = 0x9C8 with the guild 12 = 0x0C, once by its id and once by its name.
     EXPECT_THAT(link->Received(2504), ElementsAre(Hex("C8090000 0C000000"), Hex("C8090000 0C000000")));
+}
+
+TEST_F(GuildHousingTest, TheAnswersThatOnlySpeakSayTheLineOfTheirResult)
+{
+    LoadGuildHouse();
+    // A building 40 = 0x28 of the chest's kind 700001 = 0xAAE61, which names it in the lines.
+    Deliver(Layout(64, {{0, "E4090000 0A000000 01000000 00000000 00000000 28000000 61AE0A00"}}));
+    Heard();
+    const std::pair<ByteBuffer, const char*> cases[] = {
+        {Hex("C6090000 00000000 01"), "CHAT_MSG_SYSTEM|House built.;"}, // 2502
+        {Hex("C6090000 00000000 00"), "CHAT_MSG_SYSTEM|No house.;"},
+        // 2519: the point name at 4, the building's kind at 36, the result at 48
+        {Layout(49, {{0, "D7090000 'North'"}, {36, "61AE0A00"}, {48, "01"}}), "CHAT_MSG_SYSTEM|Chest built.;"},
+        {Layout(49, {{0, "D7090000 'North'"}, {36, "61AE0A00"}}), ""},
+        {Hex("DB090000 28000000 01"), "CHAT_MSG_SYSTEM|Chest pulled down.;"}, // 2523
+        {Hex("DB090000 29000000 01"), ""},
+        {Hex("DB090000 28000000 00"), ""},
+        {Hex("FA090000 03000000 01"), "CHAT_MSG_SYSTEM|page bought;"}, // 2554
+        {Hex("FA090000 03000000 00"), "CHAT_MSG_SYSTEM|No page.;"},
+    };
+    for (const auto& [packet, heard] : cases) {
+        Deliver(packet);
+        EXPECT_EQ(Heard(), heard) << testing::PrintToString(packet);
+    }
 }
 
 TEST_F(GuildHousingTest, TheReceivedGuildHouseRecordsAreReadAtTheirFieldsOffsets)
