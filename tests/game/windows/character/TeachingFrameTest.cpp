@@ -444,6 +444,24 @@ TEST_F(TeachingFrameTest, AStyleOrColourIsRecordedOnlyWhenItDiffersFromTheWornOn
     EXPECT_EQ(change.hairStyle, sample::id::kLongHair) << "an index past the list is no style";
     Call("BS_RestoreHairStyle()");
     EXPECT_EQ(change.hairStyle, AppearanceChange::kUnchanged);
+    EXPECT_EQ(Call("BS_GetHairStyle()"), "plain");
+
+    // A face is the same with the face list, the head part and the face field.
+    const ObjectDataClass::RecordList& faces = GameData().GetShopFaceList(0, 0);
+    const auto keenFace = std::find_if(
+        faces.begin(), faces.end(), [](const GameObjDbStructEx* face) { return face->GUID == sample::id::kKeenFace; });
+    ASSERT_NE(keenFace, faces.end());
+    const std::string faceIndex = std::to_string(keenFace - faces.begin() + 1);
+    player.SetPaperdollPart("head", Call("BS_GetFaceName(" + faceIndex + ")"));
+    Call("BS_SetFaceStyle(" + faceIndex + ")");
+    EXPECT_EQ(change.faceStyle, AppearanceChange::kUnchanged);
+    player.SetPaperdollPart("head", "round");
+    EXPECT_EQ(Call("BS_GetFaceStyle()"), "round");
+    Call("BS_SetFaceStyle(" + faceIndex + ")");
+    EXPECT_EQ(change.faceStyle, sample::id::kKeenFace);
+    EXPECT_EQ(change.hairStyle, AppearanceChange::kUnchanged);
+    Call("BS_RestoreFaceStyle()");
+    EXPECT_EQ(change.faceStyle, AppearanceChange::kUnchanged);
 
     player.SetPaperdollColors("hair", 0xffff0000u, 0, false);
     Call("BS_SetHairColor(1, 0, 0, 1)");
