@@ -95,4 +95,21 @@ void MoveUpdateAndCullScaling(benchmark::State& state)
 }
 BENCHMARK(MoveUpdateAndCullScaling)->Iterations(kScalingRounds)->Unit(benchmark::kMillisecond);
 
+/// What the machine gives a walk of the same entities by their links: the reference count and the links of each, what
+/// an update reads, and nothing done with them, nor anything asked for ahead.
+std::uint64_t BareWalk(const CSkEntity& entity)
+{
+    std::uint64_t sum = entity.GetRefCount();
+    for (const CSkEntity* child = entity.GetFirstChild(); child; child = child->GetNextSibling())
+        sum += BareWalk(*child);
+    return sum;
+}
+
+/// The measure for the two above, taken the same way.
+void BareWalkScaling(benchmark::State& state)
+{
+    MeasureScaling(state, [](CSkEntity& root) { benchmark::DoNotOptimize(BareWalk(root)); });
+}
+BENCHMARK(BareWalkScaling)->Iterations(kScalingRounds)->Unit(benchmark::kMillisecond);
+
 } // namespace
