@@ -1,5 +1,7 @@
 #include "TradeFixture.h"
 
+#include "game/packets/character/CultivatePet.h"
+
 #include "game/packets/items/Item.h"
 #include "game/packets/world/Other.h"
 #include "game/windows/character/AncillaryTitleFrame.h"
@@ -88,6 +90,7 @@ protected:
                &MakeInterfaceWindow<CCharacterFrame>, &MakeInterfaceWindow<CUI_PartnerFrame>,
                &MakeInterfaceWindow<CAncillaryTitleFrame>},
               "ADDPARTNER_ERRORTYPE PARTNERFRAME_ADDPARTNER PARTNERFRAME_REMOVEPARTNER PARTNERFRAME_ERROR "
+              "PARTNERFRAME_ADDPETCOLLECTION "
               "CHAT_MSG_SYSTEM "
               "ATF_Titlt_REPEAT ATF_Fame_UPDATE ATF_USE_ITEMFRAME_UPDATE ATF_UPDATE EM_NewTitleSysUseItemResult_OK "
               "EM_NewTitleSysUseItemResult_ItemNotFind EM_NewTitleSysUseItemResult_NoEffect",
@@ -196,6 +199,24 @@ TEST_F(PartnerAndTitlesTest, PartnersAreCalledAndTakenBackByTheirOwnPackets)
     Call("PartnerFrame_RemovePartner(1, 1)");
     EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|bag full;");
     EXPECT_THAT(Received(768), SizeIs(1));
+}
+
+// The partner window asks for a pet's place in the collection, counted from 0, and the pet module's answer returns
+// to it: an addition raises its event and says so, a refusal only says so.
+TEST_F(PartnerAndTitlesTest, APetJoinsTheCollectionByItsPlaceAndTheAnswerSaysWhetherItDid)
+{
+    static const bool made = NetCli_CultivatePetChild::Init();
+    (void)made;
+    Link();
+    Call("PartnerFrame_AddPetCollection(3)");
+    EXPECT_THAT(Received(2621), ElementsAre(Hex("3D0A0000 02000000")));
+    Heard();
+    Deliver(Hex("3E0A0000 01"));
+    EXPECT_EQ(Heard(), std::string("PARTNERFRAME_ADDPETCOLLECTION|nil;CHAT_MSG_SYSTEM|") +
+                           GameData().GetString("PARTNERFRAME_STR_ADDPETCOLLECTIONOK") + ";");
+    Deliver(Hex("3E0A0000 00"));
+    EXPECT_EQ(Heard(),
+              std::string("CHAT_MSG_SYSTEM|") + GameData().GetString("PARTNERFRAME_STR_ADDPETCOLLECTIONFAIL") + ";");
 }
 
 TEST_F(PartnerAndTitlesTest, AncillaryTitlesAreWornOncePerTypeSlotAndTakenOffOnlyFromTheFour)
