@@ -368,7 +368,7 @@ std::string NetCli_ChannelChild::FormatPlayerInfoLine(const CliToCli_PlayerInfo&
     };
     std::string guildPart;
     if (const char* guildName = NetCli_GuildChild::GetGuildName(info.guildId); guildName && *guildName)
-        guildPart = guildName;
+        guildPart = StringReplaceAll(data.GetString("SYS_ASK_PLAYER_INFO_GUILD_FORMAT"), "<guild>", guildName);
     std::string line = data.GetString("SYS_ASK_PLAYER_INFO_FORMAT");
     line = StringReplaceAll(line, "<player>", FieldText(info.name));
     line = StringReplaceAll(line, "<guild>", guildPart);

@@ -7,6 +7,7 @@
 #include "game/windows/items/LootFrame.h"
 #include "game/windows/map/WorldMapFrame.h"
 #include "game/windows/social/ChatFrame.h"
+#include "game/windows/social/GuildFrame.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "support/Hex.h"
@@ -69,7 +70,8 @@ class ChannelRelayTest : public WorldFixture {
 protected:
     ChannelRelayTest()
         : WorldFixture({&MakeInterfaceWindow<CGameControl>, &MakeInterfaceWindow<CChatFrame>,
-                        &MakeInterfaceWindow<CLootFrame>, &MakeInterfaceWindow<CWorldMapFrame>},
+                        &MakeInterfaceWindow<CLootFrame>, &MakeInterfaceWindow<CWorldMapFrame>,
+                        &MakeInterfaceWindow<CGuildFrame>},
                        "CHAT_MSG_SYSTEM RIDE_INVITE_REQUEST INVITE_TO_CHANNEL MAP_PING", RelayData())
     {
         StartManagersOnce();
@@ -261,6 +263,12 @@ TEST_F(ChannelRelayTest, AQuestionAboutAPlayerGoesOutOnceInThreeSecondsAndItsAns
     const std::string line = NetCli_ChannelChild::FormatPlayerInfoLine(answer);
     EXPECT_THAT(line, testing::StartsWith("Bo: ")) << "no guild part for a player without a guild";
     EXPECT_THAT(line, testing::HasSubstr(" 12 in , human woman")) << "no map row: the map is empty";
+    CGuildFrame* guilds = CGuildFrame::GetInstance();
+    ASSERT_NE(guilds, nullptr);
+    guilds->SetGuildName(7, "Oaks");
+    answer.guildId = 7;
+    EXPECT_THAT(NetCli_ChannelChild::FormatPlayerInfoLine(answer), testing::StartsWith("Bo of Oaks: "))
+        << "the guild's name goes into its own format";
     EXPECT_TRUE(NetCli_Channel::SL_AskPlayerInfo("Cy")) << "an answered question no longer holds the next one";
 }
 
