@@ -98,6 +98,7 @@ sample::GameDataSet HouseData()
         {"SYS_GUILDHOUSES_CREATE_BUILDING_SUCCESS", "%s built."},
         {"SYS_GUILDHOUSES_DELETE_BUILDING_SUCCESS", "%s pulled down."},
         {"SYS_GUILDBANK_BUYPAGE_FAIL1", "No page."},
+        {"SYS_HOUSE_PASSWORD_CONFIRM_ERROR", "The passwords differ."},
     };
     for (const auto& [key, text] : texts)
         data.SetString(key, text);
@@ -692,6 +693,44 @@ TEST_F(HousingTest, TheAnswersThatOnlySpeakSayTheLineOfTheirResult)
     }
 }
 
+TEST_F(HousingTest, TheScriptsHouseRequestsTakeTheirArgumentsAsTheirSendersWant)
+{
+    LoadHouse("Nest");
+    game.SetItemMallEnabled(true);
+    game.SetPassword("key9");
+    Heard();
+    Call("Houses_BuyEnergyRequest(5)"); // not in the house yet
+    Call("Houses_ChangedPassword('abc', 'abd')");
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|The passwords differ.;");
+    Call("Houses_ChangedPassword('abc', 'abc')");
+    Call("Houses_ChangedName('Den')");
+    Call("Houses_DelFriend(77)");
+    Call("Houses_DismissServant(3)");
+    Call("Houses_DismissServant(7)"); // there are six places
+    Call("Houses_ServantHireListRequest()");
+    Call("Houses_CloseVisitHouse()");
+    Call("Plant_Clear(502)");
+    Call("Plant_Lock(502)");
+    Call("Plant_GetProduct(502)");
+    ASSERT_GT(House().Show(), 0.0f);
+    Call("Houses_BuyEnergyRequest(5)");
+    game.SetItemMallEnabled(false);
+    Call("Houses_BuyEnergyRequest(6)");
+
+    // The ids in hexadecimal; 0x4D = 77 the friend, 0x1F6 = 502 the pot; texts in 32-byte fields.
+    EXPECT_THAT(link->Received(2140), ElementsAre(Layout(36, {{0, "5C080000 'abc'"}})));
+    EXPECT_THAT(link->Received(2144), ElementsAre(Layout(36, {{0, "60080000 'Den'"}})));
+    EXPECT_THAT(link->Received(2156), ElementsAre(Hex("6C080000 01000000 4D000000"))) << "mode 1 deletes";
+    EXPECT_THAT(link->Received(2168), ElementsAre(Hex("78080000 02000000"))) << "the script counts from 1";
+    EXPECT_THAT(link->Received(2164), ElementsAre(Hex("74080000")));
+    EXPECT_THAT(link->Received(2109), ElementsAre(Hex("3D080000")));
+    EXPECT_THAT(link->Received(2146), ElementsAre(Hex("62080000 F6010000")));
+    EXPECT_THAT(link->Received(2150), ElementsAre(Hex("66080000 F6010000")));
+    EXPECT_THAT(link->Received(2152), ElementsAre(Hex("68080000 F6010000")));
+    // Only inside the house while the item mall is open, with the password the player confirmed.
+    EXPECT_THAT(link->Received(2131), ElementsAre(Layout(40, {{0, "53080000 05000000 'key9'"}})));
+}
+
 class GuildHousingTest : public HousingTest {
 protected:
     void LoadGuildHouse()
@@ -833,6 +872,42 @@ TEST_F(GuildHousingTest, TheBankLogIsKeptInTheOrderOfItsTimes)
     for (const GuildBankLogEntry& entry : GuildHouse().GetPage(2)->log)
         times.push_back(entry.Time);
     EXPECT_THAT(times, ElementsAre(10, 15, 20, 30));
+}
+
+TEST_F(GuildHousingTest, TheScriptsRequestsTakeTheirArgumentsAsTheirSendersWant)
+{
+    LoadGuildHouse();
+    GuildHouse().Show();
+    Deliver(BankPage(0, 0, {})); // two pages owned
+    // 2545: page 0's store configuration, its first value 7 and rank 1 with both rights and a limit of 5.
+    Deliver(Layout(92, {{0, "F1090000 07000000 00000000 03000000 05000000"}}));
+    Call("GuildHouses_CreateBuilding('North', 700001, 3)");
+    Call("GuildHouses_SetBuildingActive(40, 1)");
+    Call("GuildHouses_SetBuildingActive(40, 2)");
+    Call("GuildHouses_FurnitureSendBack(3)");
+    Call("GuildBank_BuyPage()");
+    Call("GuildBank_PageRequest(2)");
+    Call("GuildBank_SetStoreConfigBegin(1)");
+    Call("GuildBank_SetStoreConfig(2, 1, 0, 150)");
+    Call("GuildBank_SetStoreConfig(3, 0, 1, -4)");
+    Call("GuildBank_SetStoreConfig(11, 1, 1, 1)");
+    Call("GuildBank_SetStoreConfigEnd()");
+    Call("GuildBank_SetStoreConfigEnd()");
+
+    // 2518 = 0x9D6: the point name in 32 bytes, the kind 700001 = 0xAAE61, the value and the angle 0.
+    EXPECT_THAT(link->Received(2518),
+                ElementsAre(Layout(48, {{0, "D6090000 'North'"}, {36, "61AE0A00 03000000 00000000"}})));
+    // 2551 = 0x9F7: only a second argument of 1 turns the building 40 = 0x28 on.
+    EXPECT_THAT(link->Received(2551),
+                ElementsAre(Hex("F7090000 28000000 01000000"), Hex("F7090000 28000000 00000000")));
+    EXPECT_THAT(link->Received(2557), ElementsAre(Hex("FD090000 02000000"))) << "the script counts from 1";
+    EXPECT_THAT(link->Received(2553), ElementsAre(Hex("F9090000 02000000"))) << "the page to buy is the count owned";
+    EXPECT_THAT(link->Received(2524), ElementsAre(Hex("DC090000 01000000")));
+    // 2546 = 0x9F2, once: the copy keeps the first value and rank 1; rank 2 takes right 1 and the limit 150 as 99
+    // (flags 1 | 4), rank 3 right 2 and -4 as 0 without the limit's flag; there is no rank 11.
+    EXPECT_THAT(link->Received(2546),
+                ElementsAre(Layout(92, {{0, "F2090000 07000000 00000000 03000000 05000000 05000000 63000000 "
+                                            "02000000 00000000"}})));
 }
 
 TEST_F(GuildHousingTest, AStyleAnswerRaisesItsEventWhateverItsResult)
