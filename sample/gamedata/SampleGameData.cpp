@@ -4,6 +4,7 @@
 #include "sample/gamedata/SampleAppearance.h"
 #include "sample/gamedata/SampleCharacter.h"
 #include "sample/gamedata/SampleCompanions.h"
+#include "sample/gamedata/SampleHouse.h"
 #include "sample/gamedata/SampleMaps.h"
 #include "sample/gamedata/SampleQuests.h"
 
@@ -914,6 +915,7 @@ GameDataSet MakeSampleGameData()
     AddCharacterLooks(data);
     AddCompanions(data);
     AddAppearanceShop(data);
+    AddPlayerHouse(data);
     return data;
 }
 

@@ -16,6 +16,8 @@ inline constexpr int kMeadowZone = 1;
 inline constexpr int kCellarZone = 2;
 /// The arena, a battleground that the player queues for.
 inline constexpr int kArenaZone = 405;
+/// The zone of player houses.
+inline constexpr int kHouseZone = 400;
 inline constexpr int kLevelCount = 20;
 
 /// The ids of its objects. The image of each is ImageIdOf it.
@@ -94,6 +96,11 @@ enum : std::int32_t {
     /// The instance below the Elder's house.
     kCellarZone = kZoneIdBase + 2,
     kArenaZone = kZoneIdBase + 405,
+    kHouseZone = kZoneIdBase + 400,
+    /// The furniture of the sample's house: a chest that stores things, a table and a bed.
+    kHouseChest = 200960,
+    kHouseTable,
+    kHouseBed,
 };
 } // namespace id
 

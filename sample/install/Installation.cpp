@@ -36,6 +36,7 @@ constexpr std::string_view kOmittedPackage = "fdb/interface.fdb";
 constexpr std::string_view kLoginList = "interface/LoginXML/LoginXML.toc";
 constexpr std::string_view kLoginScene = "wdb/login/login.wdb";
 constexpr std::string_view kZoneWorld = "wdb/meadow.wdb";
+constexpr std::string_view kHouseWorld = "wdb/house.wdb";
 /// The login scene's cameras look at a figure that stands here: level ground at its feet.
 constexpr SampleZone::Clearing kLoginClearing{.x = 1560.0f, .z = 3022.0f, .height = 13.0f, .radius = 420.0f};
 
@@ -181,9 +182,12 @@ void WriteLoginScene(std::string_view root, GameDataSet& data)
     WriteSampleWorld(world, zone);
     // The zone that the scripted server plays, as the sample's zone record names it: the same ground, whose
     // clearing lies far from the lake where the player arrives.
+    // The player house's world is the same ground again under a name of its own, so that entering the house loads
+    // it as the world of another zone.
     const auto bytes = platform::ReadWholeFile(world);
-    if (!bytes || !platform::ReplaceFile(Join(root, kZoneWorld), *bytes))
-        throw std::runtime_error("cannot write " + Join(root, kZoneWorld));
+    for (const std::string_view copy : {kZoneWorld, kHouseWorld})
+        if (!bytes || !platform::ReplaceFile(Join(root, copy), *bytes))
+            throw std::runtime_error("cannot write " + Join(root, copy));
 }
 
 /// The packages that the program opens at start, besides the textures and models of the login scene. The sample has

@@ -345,6 +345,19 @@ struct ZoneBattle {
     std::int32_t winner = 0;
 };
 
+/// The player house that the player visits: whether the player is inside, and where it stood before.
+struct ZoneHouse {
+    static constexpr std::int32_t kHouseDbid = 1;
+    static constexpr const char* kPassword = "1234";
+    /// The furniture's DBIDs follow the chest's; what lies in the chest has DBIDs from kStoredDbid.
+    static constexpr std::int32_t kChestDbid = 9001;
+    static constexpr std::int32_t kStoredDbid = 9101;
+
+    bool inside = false;
+    std::string name = "Lakeside Cottage";
+    ZoneUnit outside;
+};
+
 /// The character's titles, wardrobe, suit pages, ancillary titles and partners as the zone keeps them.
 struct ZoneLooks {
     static constexpr std::size_t kWardrobeSize = 500;
@@ -435,6 +448,7 @@ struct ZoneState {
     ZonePlayerTrade playerTrade;
     ZoneSocial social;
     ZoneBattle battle;
+    ZoneHouse house;
     ZoneCompanions companions;
     ZoneLoginBonus loginBonus;
     /// The player's answer to the other guild's invitation, once given.

@@ -65,6 +65,9 @@ private:
             return {};
         state.arrivedMs = state.nowMs;
         SpawnUnits();
+        // The meadow's people and beasts stay outside the player's house.
+        if (state.house.inside)
+            state.units.clear();
         m_zone.Arrived();
         // The player was shown on entering; once the client has arrived, the zone's units come into its view.
         std::vector<ByteBuffer> replies;

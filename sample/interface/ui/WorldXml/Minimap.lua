@@ -9,7 +9,12 @@ function Minimap_OnEvent(event)
       "MinimapIcon", MINIMAP_ICONS)
     SetMiniMapZoomValue(Minimap_ZoomLevel)
   end
-  MinimapZoneText:SetText(GetZoneName() or "")
+  -- A zone change names the place, which a house names itself.
+  if event == "ZONE_CHANGED" and arg1 and arg1 ~= "" then
+    MinimapZoneText:SetText(arg1)
+  else
+    MinimapZoneText:SetText(GetZoneName() or "")
+  end
 end
 
 -- Each step halves or doubles what the minimap shows, between a quarter and four times its first reach.

@@ -614,7 +614,8 @@ void CHousesFrame::ResetHouse()
     m_items.clear();
     m_places.clear();
     m_loadedContainers.clear();
-    m_requestedStorage = m_openStorage = m_openPot = -1;
+    m_requestedStorage.reset();
+    m_openStorage = m_openPot = -1;
     m_regardShown = false;
     m_friends.clear();
     m_hireList.clear();
@@ -712,8 +713,8 @@ void CHousesFrame::OnHouseItems(std::int32_t containerDBID, std::span<const Hous
         RaiseEvent("HOUSES_FURNITURE_CHANGED");
         RaiseEvent("HOUSESFRAME_SHOW");
     }
-    if (containerDBID == m_requestedStorage) {
-        m_requestedStorage = -1;
+    if (m_requestedStorage == containerDBID) {
+        m_requestedStorage.reset();
         ShowStorage(containerDBID);
     } else if (IsHanger(containerDBID)) {
         SetGlobalNumber(GetLuaState(), "StorageDBID", containerDBID);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -172,7 +173,9 @@ private:
     std::map<std::int32_t, HouseItem> m_items;
     std::map<Place, std::int32_t> m_places;
     std::set<std::int32_t> m_loadedContainers;
-    std::int32_t m_requestedStorage = -1;
+    /// The storage whose contents were asked for, to be shown when they come; none between requests, as -1 is
+    /// the house's own furniture.
+    std::optional<std::int32_t> m_requestedStorage;
     std::int32_t m_openStorage = -1;
     bool m_regardShown = false;
     std::vector<std::int32_t> m_friends;

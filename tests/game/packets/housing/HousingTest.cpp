@@ -466,6 +466,18 @@ TEST_F(HousingTest, OpeningAStorageAsksForItsContentsOnceAndAVisitorReadsTheRega
     EXPECT_THAT(link->Received(2118), ElementsAre(Hex("46080000 03000000 F5010000 01000000 00000000")));
 }
 
+TEST_F(HousingTest, TheHousesOwnFurnitureIsNoStorageThatWasAskedFor)
+{
+    // The furniture's container is -1, which is no storage: its contents open nothing, in the load or after it.
+    LoadHouse("Cottage");
+    House().Show();
+    Deliver(ItemInfo(kHouseFurnitureContainer, 1, {Piece(kChestDBID, kHouseFurnitureContainer, 0, kChestId)}));
+    const std::string heard = Heard();
+    EXPECT_THAT(heard, Not(HasSubstr("HOUSES_STORAGE_SHOW")));
+    EXPECT_THAT(heard, Not(HasSubstr("Welcome!")));
+    EXPECT_EQ(House().GetOpenStorage(), -1);
+}
+
 TEST_F(HousingTest, TheItemLogRingStartsAgainWhenTheServersWriteIndexIsOutsideIt)
 {
     LoadHouse("Cottage", 100);

@@ -50,7 +50,10 @@ TEST_F(MapCoordinates, NamesComeFromTheStringTableOrStandAsTheyAre)
 
 TEST(MapCoordinatesDefault, TheDefaultMapHasANameWithoutText)
 {
-    GameDataFolder folder{sample::MakeSampleGameData()};
+    // The sample names its houses' map; without that text the default map still has a name.
+    sample::GameDataSet data = sample::MakeSampleGameData();
+    data.RemoveString("ZONE_DEFAULT");
+    GameDataFolder folder{std::move(data)};
     EXPECT_EQ(Func_GetLocalMapName(400), "default");
 }
 

@@ -1,0 +1,49 @@
+#include "sample/gamedata/SampleHouse.h"
+
+#include "sample/gamedata/SampleGameData.h"
+
+#include <tuple>
+#include <utility>
+
+namespace sample {
+
+void AddPlayerHouse(GameDataSet& data)
+{
+    // The house's zone, whose world is the meadow's ground under a name of its own. The zone server sends the
+    // house's own name with it.
+    ZoneBody& house = data.Add(ObjectKind::Zone, id::kHouseZone, "house").Zone;
+    house.MapFile.Assign("wdb\\house.wdb");
+    house.MapID = house.RevZoneID = kHouseZone;
+
+    // The furniture: a chest that stores things, and a table and a bed that only stand.
+    constexpr std::int32_t kStorageFurniture = 1;
+    constexpr std::int32_t kChestPlaces = 20;
+    for (const auto& [itemId, name, type, places] :
+         {std::tuple{+id::kHouseChest, "Oak Chest", kStorageFurniture, kChestPlaces},
+          std::tuple{+id::kHouseTable, "Pine Table", 0, 0}, std::tuple{+id::kHouseBed, "Straw Bed", 0, 0}}) {
+        GameObjDbStructEx& item = data.AddItem(ItemCategory::Item, itemId, name);
+        item.Item.Volume = 1;
+        item.Item.Level = 1;
+        item.Item.emFurnitureType = type;
+        item.Item.iFurnitureStorageSize = places;
+    }
+    data.SetConstant("House_ChangeName_Energy", 10);
+
+    constexpr std::pair<const char*, const char*> kTexts[] = {
+        {"ZONE_HOUSE", "A house"},
+        {"ZONE_DEFAULT", "A house"},
+        {"SYS_HOUSE_SET_NAME_SUCCEED", "The house has a new name."},
+        {"SYS_HOUSE_SET_NAME_FAIL1", "That name can't be used."},
+        {"SYS_HOUSE_SET_NAME_FAIL4", "The house lacks the energy for a new name."},
+        {"SYS_HOUSE_SET_NAME_FAIL5", "The house could not be renamed."},
+        {"UI_HOUSEFRAME_COST_ENERGY", "Energy spent: %d"},
+        {"SYS_HOUSE_SET_PASSWORD_SUCCEED", "The house has a new password."},
+        {"SYS_HOUSE_SET_PASSWORD_FAIL", "The password could not be changed."},
+        {"SYS_HOUSE_PASSWORD_CONFIRM_ERROR", "The two passwords differ."},
+        {"SYS_HOUSES_SERVANT_HIRE_FAILED", "The servant could not be hired."},
+    };
+    for (const auto& [key, text] : kTexts)
+        data.SetString(key, text);
+}
+
+} // namespace sample

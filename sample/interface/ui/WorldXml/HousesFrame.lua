@@ -1,0 +1,141 @@
+-- Player houses: the visit dialog, which asks for the house and its password; inside a house its panel (F8) with
+-- its name, its furniture and the way out; and the storage that a click on a chest opens.
+
+HOUSES_FURNITURE_ROWS = 4
+HOUSES_STORAGE_ROWS = 5
+
+function HouseVisitFrame_OnLoad(frame)
+  for _, event in ipairs({"HOUSES_OPEN_VISIT_HOUSE", "HOUSES_CLOSE_VISIT_HOUSE", "HOUSES_VISIT_HOUSE_PASSWORDERROR",
+                          "HOUSES_VISIT_HOUSE_NOTFIND", "HOUSESFRAME_HIDE"}) do
+    frame:RegisterEvent(event)
+  end
+end
+
+function HouseVisitFrame_OnEvent(event)
+  if event == "HOUSES_OPEN_VISIT_HOUSE" then
+    HouseVisitFrameTarget:SetText("")
+    HouseVisitFramePassword:SetText("")
+    HouseVisitFrameStatus:SetText("")
+    HouseVisitFrame:Show()
+  elseif event == "HOUSES_VISIT_HOUSE_PASSWORDERROR" then
+    HouseVisitFramePassword:SetText("")
+    HouseVisitFrameStatus:SetText("Wrong password.")
+    HouseVisitFrame:Show()
+  elseif event == "HOUSES_VISIT_HOUSE_NOTFIND" then
+    HouseVisitFrameStatus:SetText("There is no such house.")
+    HouseVisitFrame:Show()
+  else
+    HouseVisitFrame:Hide()
+  end
+end
+
+-- A number is the house's, anything else its owner's name.
+function HouseVisitFrame_Enter()
+  local target = HouseVisitFrameTarget:GetText() or ""
+  if target == "" then
+    return
+  end
+  HouseVisitFrameStatus:SetText("")
+  Houses_VisitHouseRequest(target, HouseVisitFramePassword:GetText() or "")
+end
+
+function HouseVisitFrame_Cancel()
+  HouseVisitFrame:Hide()
+  Houses_CloseVisitHouse()
+end
+
+function HousesFrame_OnLoad(frame)
+  for _, event in ipairs({"VARIABLES_LOADED", "HOUSESFRAME_SHOW", "HOUSESFRAME_HIDE", "HOUSES_FURNITURE_CHANGED",
+                          "ZONE_CHANGED", "HOUSES_STORAGE_SHOW"}) do
+    frame:RegisterEvent(event)
+  end
+end
+
+function HousesFrame_InHouse()
+  local state = Houses_GetHouseState()
+  return state == 2
+end
+
+function HousesFrame_OnEvent(event)
+  if event == "VARIABLES_LOADED" then
+    if not GetBindingKey("HOUSESFRAME") then
+      SetBindingKey("HOUSESFRAME", "F8")
+    end
+  elseif event == "HOUSESFRAME_SHOW" then
+    HousesFrame:Show()
+    HousesFrame_Update()
+  elseif event == "HOUSESFRAME_HIDE" then
+    HousesFrame:Hide()
+    HouseStorageFrame:Hide()
+  elseif event == "HOUSES_STORAGE_SHOW" then
+    HouseStorage_Update(StorageDBID)
+  elseif HousesFrame:IsVisible() then
+    HousesFrame_Update()
+  end
+end
+
+function HousesFrame_Toggle()
+  if HousesFrame:IsVisible() then
+    HousesFrame:Hide()
+    HouseStorageFrame:Hide()
+  elseif HousesFrame_InHouse() then
+    HousesFrame:Show()
+  end
+end
+
+function HousesFrame_Update()
+  HousesFrameName:SetText(Houses_GetHouseName() or "")
+  local _, owner = Houses_GetHouseState()
+  HousesFrameOwner:SetText(owner and "Your house" or "A guest here")
+  for i = 1, HOUSES_FURNITURE_ROWS do
+    local row = getglobal("HousesFrameRow" .. i)
+    local dbid, _, name, _, _, placed = Houses_GetFurnitureInfo(i)
+    if dbid then
+      row:SetText(placed and name or (name .. " (stored)"))
+      row:Show()
+    else
+      row:Hide()
+    end
+  end
+end
+
+-- A click on a piece of furniture opens it, when it is a storage.
+function HousesFrame_OpenRow(index)
+  local dbid = Houses_GetFurnitureInfo(index)
+  if dbid then
+    Houses_OpenFurniture(dbid)
+  end
+end
+
+function HousesFrame_Rename()
+  local name = HousesFrameNewName:GetText() or ""
+  if name ~= "" then
+    Houses_ChangedName(name)
+    HousesFrameNewName:SetText("")
+    HousesFrameNewName:ClearFocus()
+  end
+end
+
+function HouseStorage_Update(storage)
+  local title = ""
+  for i = 1, Houses_GetFurnitureCount() do
+    local dbid, _, name = Houses_GetFurnitureInfo(i)
+    if dbid == storage then
+      title = name
+    end
+  end
+  HouseStorageFrameTitle:SetText(title)
+  local count = Houses_GetStorageCount(storage)
+  for i = 1, HOUSES_STORAGE_ROWS do
+    local row = getglobal("HouseStorageFrameRow" .. i)
+    local dbid, _, name, itemCount = Houses_GetStorageItemInfo(storage, i)
+    if dbid and i <= count then
+      row:SetText(name .. " x" .. itemCount)
+      row:Show()
+    else
+      row:SetText("")
+      row:Hide()
+    end
+  end
+  HouseStorageFrame:Show()
+end

@@ -1,0 +1,228 @@
+#include "engine/core/ByteWriter.h"
+#include "game/packets/housing/HousesPackets.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "sample/server/ScriptedServer.h"
+#include "sample/server/ZoneFeature.h"
+#include "sample/server/ZoneGround.h"
+#include "sample/server/ZoneItemWire.h"
+#include "sample/server/ZoneScript.h"
+#include "sample/server/ZoneWire.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace sample {
+namespace {
+
+using namespace wire;
+
+enum : std::int32_t {
+    kZoneInfo = 11,
+    kZoneReady = 14,
+    kClientPosMark = 44,
+};
+
+struct Piece {
+    std::int32_t dbid;
+    std::int32_t objectId;
+    /// Where it stands, from the place where the player arrives.
+    float dx, dz;
+    float angle;
+};
+
+/// The cottage's furniture, every piece placed: the chest by the wall ahead, the table and the bed beside it.
+constexpr Piece kFurniture[] = {
+    {ZoneHouse::kChestDbid, id::kHouseChest, -60.0f, 0.0f, 0.0f},
+    {ZoneHouse::kChestDbid + 1, id::kHouseTable, -50.0f, 45.0f, 1.57f},
+    {ZoneHouse::kChestDbid + 2, id::kHouseBed, -50.0f, -50.0f, 0.0f},
+};
+
+struct Stored {
+    std::int32_t objectId;
+    std::int32_t count;
+};
+
+/// What lies in the chest.
+constexpr Stored kChestContents[] = {{id::kWolfPelt, 3}, {id::kHealingPotion, 2}};
+
+/// The player's house, Lakeside Cottage: "!house" opens the visit dialog, whose request with house 1 and its password
+/// takes the player into the house's zone, where its record, its furniture and its servants come before the load's
+/// end. The chest's contents are answered when asked for, the house may be renamed, and leaving goes back to the
+/// meadow where the player stood. A wrong password and an unknown house are refused.
+class HouseFeature final : public ZoneFeature {
+public:
+    explicit HouseFeature(ZoneScript& zone) : ZoneFeature(zone)
+    {
+        m_zone.OnWord("!house", [this](std::string_view) {
+            if (!m_zone.State().inWorld || m_zone.State().house.inside)
+                return std::vector<ByteBuffer>{};
+            auto open = NewRecord<PG_Houses_LtoC_OpenVisitHouse>();
+            open.value = 0;
+            open.flag = 0;
+            return std::vector<ByteBuffer>{RecordBytes(open)};
+        });
+        m_zone.On(PG_Houses_CtoL_VisitHouseRequest::kPGId, [this](const GamePacket& request) {
+            const auto visit = RecordOf<PG_Houses_CtoL_VisitHouseRequest>(request.bytes);
+            ZoneHouse& house = m_zone.State().house;
+            if (!m_zone.State().inWorld || house.inside)
+                return std::vector<ByteBuffer>{};
+            if (visit.HouseDBID != ZoneHouse::kHouseDbid)
+                return std::vector<ByteBuffer>{Refusal(2)};
+            if (std::string(visit.Password, strnlen(visit.Password, sizeof visit.Password)) != ZoneHouse::kPassword)
+                return std::vector<ByteBuffer>{Refusal(1)};
+            return Enter();
+        });
+        m_zone.On(PG_Houses_CtoL_CloseVisitHouse::kPGId, [this](const GamePacket&) {
+            ZoneState& state = m_zone.State();
+            std::vector<ByteBuffer> replies{Only(PG_Houses_LtoC_CloseVisitHouse::kPGId)};
+            if (!state.inWorld || !state.house.inside)
+                return replies;
+            state.house.inside = false;
+            ZoneUnit& player = state.player;
+            player.x = state.house.outside.x;
+            player.y = state.house.outside.y;
+            player.z = state.house.outside.z;
+            for (ByteBuffer& packet : MoveTo(kMeadowZone))
+                replies.push_back(std::move(packet));
+            return replies;
+        });
+        m_zone.On(PG_Houses_CtoL_ItemInfoRequest::kPGId, [this](const GamePacket& request) {
+            const std::int32_t container = RecordOf<PG_Houses_CtoL_ItemInfoRequest>(request.bytes).value;
+            if (!m_zone.State().house.inside || container != ZoneHouse::kChestDbid)
+                return std::vector<ByteBuffer>{};
+            std::vector<HouseItem> items;
+            for (const Stored& stored : kChestContents) {
+                HouseItem item =
+                    Item(ZoneHouse::kStoredDbid + static_cast<std::int32_t>(items.size()), ZoneHouse::kChestDbid,
+                         static_cast<std::int32_t>(items.size()), stored.objectId, stored.count);
+                items.push_back(item);
+            }
+            return std::vector<ByteBuffer>{Items(ZoneHouse::kChestDbid, items)};
+        });
+        m_zone.On(PG_Houses_CtoL_SetHouseName::kPGId, [this](const GamePacket& request) {
+            ZoneHouse& house = m_zone.State().house;
+            if (!house.inside)
+                return std::vector<ByteBuffer>{};
+            const auto rename = RecordOf<PG_Houses_CtoL_SetHouseName>(request.bytes);
+            const std::string name(rename.Text, strnlen(rename.Text, sizeof rename.Text));
+            auto result = NewRecord<PG_Houses_LtoC_SetHouseNameResult>();
+            result.value = name.empty() || name == "null" ? 2 : 0;
+            if (result.value != 0)
+                return std::vector<ByteBuffer>{RecordBytes(result)};
+            house.name = name;
+            return std::vector<ByteBuffer>{RecordBytes(result), BaseInfo()};
+        });
+    }
+
+    void OnEntering() override { m_zone.State().house.inside = false; }
+
+    void OnLeft() override { m_zone.State().house.inside = false; }
+
+private:
+    static ByteBuffer Refusal(std::int32_t result)
+    {
+        auto refused = NewRecord<PG_Houses_LtoC_FindHouseResult>();
+        refused.value = result;
+        return RecordBytes(refused);
+    }
+
+    /// Into the house's zone: the zone change, then the house's load from its start to its end, then the player.
+    std::vector<ByteBuffer> Enter()
+    {
+        ZoneState& state = m_zone.State();
+        ZoneHouse& house = state.house;
+        house.inside = true;
+        house.outside = state.player;
+        PlaceAtShore(state.player);
+        const ZoneUnit& place = state.player;
+
+        std::vector<ByteBuffer> replies = MoveTo(kHouseZone);
+        const ByteBuffer player = std::move(replies.back());
+        replies.pop_back();
+        replies.push_back(Only(PG_Houses_LtoC_HouseInfoLoading::kPGId));
+        replies.push_back(BaseInfo());
+        std::vector<HouseItem> furniture;
+        for (const Piece& piece : kFurniture) {
+            HouseItem item = Item(piece.dbid, kHouseFurnitureContainer, static_cast<std::int32_t>(furniture.size()),
+                                  piece.objectId, 1);
+            item.Layout.Flags = HouseItemLayout::kPlaced;
+            item.Layout.Position[0] = place.x + piece.dx;
+            item.Layout.Position[1] = place.y;
+            item.Layout.Position[2] = place.z + piece.dz;
+            item.Layout.Up[1] = 1.0f;
+            item.Layout.Angle = piece.angle;
+            furniture.push_back(item);
+        }
+        replies.push_back(Items(kHouseFurnitureContainer, furniture));
+        replies.push_back(Items(kHouseServantContainer, {}));
+        replies.push_back(Only(PG_Houses_LtoC_HouseInfoLoadOK::kPGId));
+        replies.push_back(player);
+        return replies;
+    }
+
+    ByteBuffer BaseInfo() const
+    {
+        const ZoneHouse& house = m_zone.State().house;
+        auto info = std::make_unique<PG_Houses_LtoC_HouseBaseInfo>();
+        std::memset(info.get(), 0, sizeof *info);
+        info->PGId = PG_Houses_LtoC_HouseBaseInfo::kPGId;
+        info->House.HouseDBID = ZoneHouse::kHouseDbid;
+        info->House.HouseType = 1;
+        info->House.Space = 20;
+        std::memcpy(info->House.HouseName, house.name.data(),
+                    std::min(house.name.size(), sizeof info->House.HouseName - 1));
+        // The owner's words to visitors, the third of the regard texts.
+        constexpr std::string_view kWelcome = "Welcome!";
+        std::memcpy(info->House.FriendRegard + 2 * kFriendRegardTextSize, kWelcome.data(), kWelcome.size());
+        return RecordBytes(*info);
+    }
+
+    HouseItem Item(std::int32_t dbid, std::int32_t container, std::int32_t position, std::int32_t objectId,
+                   std::int32_t count)
+    {
+        HouseItem item{};
+        item.ItemDBID = dbid;
+        item.ParentItemDBID = container;
+        item.Pos = position;
+        item.Item = NewItem(m_zone.State().items, objectId, count);
+        return item;
+    }
+
+    static ByteBuffer Items(std::int32_t container, const std::vector<HouseItem>& items)
+    {
+        ByteBuffer bytes = ByteWriter()
+                               .Write(std::int32_t{PG_Houses_LtoC_ItemInfo::kPGId})
+                               .Write(container)
+                               .Write(static_cast<std::int32_t>(items.size()))
+                               .Take();
+        const auto* raw = reinterpret_cast<const std::uint8_t*>(items.data());
+        bytes.insert(bytes.end(), raw, raw + items.size() * sizeof(HouseItem));
+        return bytes;
+    }
+
+    /// The player goes to another zone: the zone's switches, its readiness, the player's place and the player
+    /// itself, as on the entry into the world. The client loads the zone's world and arrives there afresh.
+    std::vector<ByteBuffer> MoveTo(std::int32_t zone)
+    {
+        ZoneState& state = m_zone.State();
+        state.arrivedMs.reset();
+        const ZoneUnit& player = state.player;
+        ByteBuffer zoneInfo(28);
+        WriteAt(zoneInfo, 0, std::int32_t{kZoneInfo});
+        WriteAt(zoneInfo, 4, static_cast<std::int16_t>(zone));
+        WriteAt(zoneInfo, 8, std::int32_t{id::kMeadowCamps});
+        return {zoneInfo, Only(kZoneReady),
+                ByteWriter().Write(std::int32_t{kClientPosMark}).Write(player.x).Write(player.y).Write(player.z).Take(),
+                zone_packets::Spawn(player, true, state.currentKey)};
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ZoneFeature> MakeHouseFeature(ZoneScript& zone)
+{
+    return std::make_unique<HouseFeature>(zone);
+}
+
+} // namespace sample

@@ -1,0 +1,160 @@
+#include "PlayThrough.h"
+
+#include "game/packets/housing/HousesPackets.h"
+#include "sample/interface/SampleUi.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using namespace e2e;
+
+// Where the sample's world interface lays out the house windows: the visit dialog at the top in the middle, 300 wide,
+// with the house's box over the password's and Enter and Cancel at its foot; inside, the house's panel at the right
+// below the minimap, its furniture in rows 30 apart from 54 below its top and the way out at its foot; the open
+// storage to the left of it, its rows 22 apart from 40 below its top.
+constexpr int kVisitLeft = 512 - 150;
+constexpr int kVisitTop = 160;
+constexpr Box kTargetBox{kVisitLeft + 114, kVisitTop + 40, kVisitLeft + 284, kVisitTop + 64};
+constexpr Box kPasswordBox{kVisitLeft + 114, kVisitTop + 74, kVisitLeft + 284, kVisitTop + 98};
+constexpr int kStatusY = kVisitTop + 117;
+constexpr int kEnterX = 512 - 66;
+constexpr int kEnterY = kVisitTop + 176 - 12 - 14;
+constexpr int kPanelLeft = 1024 - 14 - 260;
+constexpr int kPanelTop = 236;
+constexpr int kPanelX = kPanelLeft + 130;
+constexpr int kChestRowY = kPanelTop + 54 + 13;
+constexpr int kLeaveY = kPanelTop + 282 - 14 - 15;
+constexpr int kStorageLeft = 1024 - 284 - 240;
+constexpr int kStorageTop = 236;
+constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
+constexpr std::uint32_t kTitleColor = 0xFFD94D;
+constexpr std::uint32_t kRefusalColor = 0xFF594C;
+
+int VisitDialog(const ScreenDump& screen)
+{
+    return CountIn(screen, kVisitLeft, kVisitTop, kVisitLeft + 300, kVisitTop + 176, kPanelColor, 12);
+}
+
+int HousePanel(const ScreenDump& screen)
+{
+    return CountIn(screen, kPanelLeft, kPanelTop, kPanelLeft + 260, kPanelTop + 282, kPanelColor, 12);
+}
+
+int StoragePanel(const ScreenDump& screen)
+{
+    return CountIn(screen, kStorageLeft, kStorageTop, kStorageLeft + 240, kStorageTop + 200, kPanelColor, 12);
+}
+
+/// The text of a row of the open storage, counted from 0.
+int StorageRowText(const ScreenDump& screen, int row)
+{
+    const int top = kStorageTop + 40 + row * 22;
+    return CountIn(screen, kStorageLeft + 12, top, kStorageLeft + 228, top + 18, kTextColor, 30);
+}
+
+/// A visit request as the client writes it: the house and the password, cut at 31 characters with its zero.
+ByteBuffer VisitRequest(std::int32_t house, std::string_view password)
+{
+    ByteBuffer bytes(sizeof(PG_Houses_CtoL_VisitHouseRequest), 0);
+    const std::int32_t id = PG_Houses_CtoL_VisitHouseRequest::kPGId;
+    std::memcpy(bytes.data(), &id, 4);
+    std::memcpy(bytes.data() + 4, &house, 4);
+    std::memcpy(bytes.data() + 8, password.data(), password.size());
+    return bytes;
+}
+
+class HousePlay : public PlayThrough {
+protected:
+    /// Types into an empty box once its caret shows, until the box shows text: a lone "1" is a thin line of text, so
+    /// a few pixels near the text's colour are enough.
+    bool TypeIntoBox(const Box& field, const std::string& text)
+    {
+        const auto caret = [&field](const ScreenDump& screen) {
+            return CountIn(screen, field.left, field.top, field.right, field.bottom, 0xFFFFFF, 3) >= 10;
+        };
+        if (!ClickUntilShown(field.CentreX(), (field.top + field.bottom) / 2, "field", caret) || !display.Type(text))
+            return false;
+        const auto typed = [&field](const ScreenDump& screen) {
+            return CountIn(screen, field.left + 4, field.top, field.right, field.bottom, kTextColor, 40) >= 4;
+        };
+        const auto screen = WaitForScreen("typed", typed);
+        return screen && typed(*screen);
+    }
+};
+
+TEST_F(HousePlay, EntersWithThePasswordOpensTheChestAndLeaves)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    EnterWorld(std::move(options));
+
+    // "!house" opens the visit dialog.
+    SayUntilHeard("!house");
+    const auto asked = WaitForScreen("visit", [](const ScreenDump& screen) { return VisitDialog(screen) > 25000; });
+    ASSERT_TRUE(asked && VisitDialog(*asked) > 25000) << "the visit dialog" << Log();
+
+    // A wrong password is refused, and the dialog says so.
+    constexpr int kVisit = PG_Houses_CtoL_VisitHouseRequest::kPGId;
+    KeepPicture("house-visit");
+    ASSERT_TRUE(TypeIntoBox(kTargetBox, "1")) << "the house's number";
+    ASSERT_TRUE(TypeIntoBox(kPasswordBox, "12")) << "a wrong password";
+    ASSERT_TRUE(PressUntilHeard(kEnterX, kEnterY, kVisit, 0)) << "the first request";
+    const auto refused = WaitForScreen("refused", [](const ScreenDump& screen) {
+        return CountIn(screen, kVisitLeft, kStatusY - 9, kVisitLeft + 300, kStatusY + 9, kRefusalColor, 40) > 20;
+    });
+    ASSERT_TRUE(refused) << Log();
+    EXPECT_GT(CountIn(*refused, kVisitLeft, kStatusY - 9, kVisitLeft + 300, kStatusY + 9, kRefusalColor, 40), 20)
+        << "the wrong password's line";
+    EXPECT_GT(VisitDialog(*refused), 25000) << "the dialog stays for another try";
+    KeepPicture("house-refused");
+
+    // The right one takes the player in: the house's panel names it and lists its furniture.
+    ASSERT_TRUE(TypeIntoBox(kPasswordBox, "1234")) << "the password, typed again into the emptied box";
+    ASSERT_TRUE(PressUntilHeard(kEnterX, kEnterY, kVisit, 1)) << "the second request";
+    const std::vector<ByteBuffer> visits = Sent(kVisit);
+    ASSERT_EQ(visits.size(), 2u);
+    EXPECT_EQ(visits[0], VisitRequest(1, "12"));
+    EXPECT_EQ(visits[1], VisitRequest(1, "1234"));
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().arrivedMs.has_value() && zoneScript.State().house.inside;
+    })) << "in the house";
+    const auto inside = WaitForScreen(
+        "inside", [](const ScreenDump& screen) { return HousePanel(screen) > 40000 && VisitDialog(screen) < 2000; });
+    ASSERT_TRUE(inside) << Log();
+    EXPECT_GT(CountIn(*inside, kPanelLeft, kPanelTop, kPanelLeft + 260, kPanelTop + 30, kTitleColor, 40), 40)
+        << "the house's name";
+    KeepPicture("house");
+
+    // A click on the chest's row asks for what it holds; its window lists the two stacks.
+    constexpr int kAsk = PG_Houses_CtoL_ItemInfoRequest::kPGId;
+    ASSERT_TRUE(PressUntilHeard(kPanelX, kChestRowY, kAsk, 0)) << "the chest's row";
+    const std::vector<ByteBuffer> asks = Sent(kAsk);
+    ASSERT_EQ(asks.size(), 1u);
+    EXPECT_EQ(asks[0], (ByteBuffer{0x58, 0x08, 0, 0, 0x29, 0x23, 0, 0})) << "the chest, 9001";
+    const auto open = WaitForScreen("chest", [](const ScreenDump& screen) {
+        return StoragePanel(screen) > 25000 && StorageRowText(screen, 1) > 30;
+    });
+    ASSERT_TRUE(open) << Log();
+    EXPECT_GT(StorageRowText(*open, 0), 30) << "the pelts";
+    EXPECT_GT(StorageRowText(*open, 1), 30) << "the potions";
+    EXPECT_LT(StorageRowText(*open, 2), 5) << "nothing else";
+    KeepPicture("house-chest");
+
+    // The way out: back in the meadow, without the house's windows.
+    constexpr int kClose = PG_Houses_CtoL_CloseVisitHouse::kPGId;
+    ASSERT_TRUE(PressUntilHeard(kPanelX, kLeaveY, kClose, 0)) << "the way out";
+    EXPECT_EQ(Sent(kClose).front(), (ByteBuffer{0x3D, 0x08, 0, 0}));
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().arrivedMs.has_value() && !zoneScript.State().house.inside;
+    })) << "back in the meadow";
+    const auto back = WaitForScreen(
+        "meadow", [](const ScreenDump& screen) { return HousePanel(screen) < 2000 && StoragePanel(screen) < 2000; });
+    ASSERT_TRUE(back);
+    EXPECT_LT(HousePanel(*back), 2000) << "the house's panel is gone";
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+} // namespace
