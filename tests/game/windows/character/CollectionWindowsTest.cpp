@@ -31,6 +31,9 @@ constexpr std::int32_t kHiddenPhantom = 250002;
 /// A phantom record whose index, 50, has no entry.
 constexpr std::int32_t kPhantomPastTheFifty = 250050;
 constexpr std::int32_t kComboSkill = 510700;
+constexpr std::int32_t kStrike = 510601;
+constexpr std::int32_t kStrikeImage = 300601;
+constexpr std::int32_t kFireball = 495100;
 constexpr std::int32_t kWolf = 101600;
 constexpr std::int32_t kVillager = 101601;
 constexpr std::int32_t kAbility = 510600;
@@ -78,6 +81,9 @@ sample::GameDataSet CollectionData()
     data.Add(ObjectKind::Image, kWolfImage);
     data.SetText(kWolf, "note", "Hunts in packs");
     data.Add(ObjectKind::NPC, kVillager, "Villager").NPC.Race = 3;
+    data.Add(ObjectKind::MagicCollect, kStrike, "Strike").ImageID = kStrikeImage;
+    data.Add(ObjectKind::Image, kStrikeImage).Image.ActField.Assign("icons\\Strike");
+    data.Add(ObjectKind::Magic, kFireball, "Fireball");
     GameObjDbStructEx& ability = data.Add(ObjectKind::AddPower, kAbility, "Wolf power");
     ability.AddPower.Ability.EqType[0] = 2;
     ability.AddPower.Ability.EqTypeValue[0] = 5;
@@ -235,6 +241,37 @@ TEST_F(CollectionWindowsTest, RankLevelAndSummonRequestsAndTheirAnswers)
     Deliver(Hex("7C100000 00"));
     EXPECT_THAT(Heard(), testing::StartsWith("WARNING_MESSAGE|No level;UPDATE_PHANTOM_FRAME"))
         << "the message first, then both updates";
+}
+
+// The general look-ups that the phantom scripts use, and a skill collection put on the cursor.
+TEST_F(CollectionWindowsTest, ObjectLookUpsAndASkillCollectionOnTheCursor)
+{
+    EXPECT_EQ(Call("GetObjName(101600)"), "Grey Wolf");
+    EXPECT_EQ(Call("GetObjName(999)"), "");
+    EXPECT_EQ(Call("GetObjImage(510601), GetObjImage(101601)"), "icons\\Strike ");
+    EXPECT_EQ(Call("GetObjShortNote(999)"), "");
+    EXPECT_EQ(Call("IsMagicBase(495100), IsMagicBase(510601)"), "true false");
+    EXPECT_EQ(Call("GetItemQuality(101600)"), "0") << "no item";
+
+    BagItem(60) = MakeItem(770010, 2, 700);
+    BagItem(61) = MakeItem(770010, 3, 702);
+    BagItem(61).PendingMark = -1;
+    EXPECT_EQ(Call("GetBodyItemCount(770010)"), "2") << "a locked item is not counted";
+
+    CItemClipboard* cursor = CItemClipboard::GetInstance();
+    Call("PasteMagicCollectToClipboard(101600)");
+    EXPECT_TRUE(cursor->IsEmpty()) << "no skill collection";
+    Call("PasteMagicCollectToClipboard(510601)");
+    EXPECT_EQ(cursor->GetKind(), CursorKind::Skill);
+    CursorItemInfo held;
+    cursor->GetItemInfo(held);
+    EXPECT_EQ(held.id, kStrike);
+    EXPECT_EQ(cursor->GetIconFile(), "icons\\Strike");
+    cursor->PickupSkill(kFireball);
+    Call("PasteMagicCollectToClipboard(510601)");
+    cursor->GetItemInfo(held);
+    EXPECT_EQ(held.id, kFireball) << "a held cursor keeps what it holds";
+    cursor->Clear();
 }
 
 TEST_F(CollectionWindowsTest, TheTabFollowsTheOpenFlagAndGoesWithTheWorldInterface)

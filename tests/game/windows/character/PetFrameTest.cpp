@@ -168,7 +168,8 @@ protected:
                &MakeInterfaceWindow<CCastingBarFrame>, &MakeInterfaceWindow<CPetFrame>},
               "PET_SUMMON_LEVEL_ERROR PET_SUMMON_SUCCEED PET_NAME_UPDATE PET_EQUIPMENT_UPDATE "
               "PET_MIX_SUCESS PET_MIX_FAILED PET_FRAME_UPDATE PET_CRAFT_START PET_SWAPITEM_SUCESS "
-              "PET_CRAFTING_START PET_CRAFTING_FAILED PET_CRAFT_END REST_MERGE_TIME PET_PUSH_SUCCESS PET_EGG_PUSH_OK "
+              "PET_CRAFTING_START PET_CRAFTING_END PET_CRAFTING_FAILED PET_CRAFT_END REST_MERGE_TIME PET_PUSH_SUCCESS "
+              "PET_EGG_PUSH_OK "
               "PET_RELEASE_SUCCESS PET_RELEASE_SUCCEED PET_RETURN_SUCCEED PET_NAME_FAILED PET_FEED_INFO_UPDATE "
               "WARNING_MESSAGE SYSTEM_MESSAGE "
               "CHAT_MSG_SYSTEM",
@@ -976,6 +977,40 @@ TEST_F(PetFrameTest, EachAnswerWritesItsPlaceAndRaisesItsEventsWithThePet)
     harvest.Result = 0;
     DeliverRecord(harvest);
     EXPECT_EQ(Heard(), Warning("SYS_PET_HARVEST_PRODUCT_FAILED"));
+}
+
+// The role data's pet values: the crafting time of a crafting pet starts and ends its crafting, which counts down
+// and stops at 0; other values refresh the window with the pet counted from 1.
+TEST_F(PetFrameTest, TheCraftingTimeComesWithTheRoleValuesAndCountsDownToZero)
+{
+    frame->OnPetValue(0, 5, 30.0);
+    EXPECT_FALSE(frame->IsCrafting(0)) << "a pet that is not crafting takes no time";
+    EXPECT_EQ(Heard(), "PET_FRAME_UPDATE|1;");
+    Pet(1).State = CultivatePet::kCrafting;
+    frame->OnPetValue(1, 5, 30.0);
+    EXPECT_EQ(Heard(), "PET_CRAFTING_START|0;");
+    EXPECT_EQ(Call("arg2, arg3"), "30 1");
+    EXPECT_EQ(Call("IsPetCraftingStart(2), IsPetCraftingStart(1)"), "true false");
+    frame->OnPetValue(1, 5, 50.0);
+    EXPECT_FLOAT_EQ(frame->GetCraftingTimeLeft(1), 30.0f) << "a crafting pet is not started again";
+    frame->Update(10.0f);
+    EXPECT_FLOAT_EQ(frame->GetCraftingTimeLeft(1), 20.0f);
+    frame->Update(25.0f);
+    EXPECT_FLOAT_EQ(frame->GetCraftingTimeLeft(1), 0.0f);
+    EXPECT_TRUE(frame->IsCrafting(1)) << "the server ends it";
+    Heard();
+    frame->OnPetValue(1, 5, 0.0);
+    EXPECT_EQ(Heard(), "PET_CRAFTING_END|0;");
+    EXPECT_FALSE(frame->IsCrafting(1));
+
+    frame->StartPetCrafting(2, 9.0f);
+    frame->StartPetCrafting(6, 9.0f);
+    frame->ResetCrafting();
+    EXPECT_FALSE(frame->IsCrafting(2));
+    EXPECT_FLOAT_EQ(frame->GetCraftingTimeLeft(2), 0.0f);
+    Heard();
+    frame->CraftingFailed(2);
+    EXPECT_EQ(Heard(), "") << "a pet that neither crafts nor waits for its harvest has nothing to fail";
 }
 
 // The food moves between the cursor and the window: a bag item is chosen, a wrong one refused, and an empty cursor
