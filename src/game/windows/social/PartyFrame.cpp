@@ -1,11 +1,13 @@
 #include "game/windows/social/PartyFrame.h"
 
+#include "game/packets/NetGlobal.h"
 #include "game/packets/login/GSrvConnect.h"
 #include "game/packets/social/Party.h"
 #include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "gamedata/database/ObjectDataClass.h"
+#include "gamedata/role/RoleDataEx.h"
 #include "util/Format.h"
 
 #include <lua.hpp>
@@ -211,9 +213,9 @@ int LuaSetInstanceLevel(lua_State* lua)
 
 int LuaGetInstanceLevel(lua_State* lua)
 {
-    // PENDING(NetCli_Other::SL_SetInstanceLevel): outside a party (states 0 and 1) the role data's own level, which
-    // the miscellaneous module stores, answers instead of the party's record.
-    const std::int32_t level = NetCli_Party::GetPartyBaseInfo().InstanceLevel;
+    // Outside a party the player's own level answers, as the server keeps it in the role's values.
+    const std::int32_t level = InParty() ? NetCli_Party::GetPartyBaseInfo().InstanceLevel
+                                         : CNetGlobal::GetPlayerRole().GetValueInt(kOwnInstanceLevelKey);
     lua_pushstring(lua, level >= 0 && level < 3 ? kInstanceLevels[level] : "unknow");
     return 1;
 }

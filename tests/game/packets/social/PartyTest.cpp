@@ -196,6 +196,25 @@ TEST_F(PartyTest, TheRequestsSendTheirRecordsByteForByte)
     EXPECT_EQ(NetCli_Party::GetPartyBaseInfo().PartyType, 0) << "the kept record waits for the server";
 }
 
+TEST_F(PartyTest, TheInstanceLevelIsThePlayersOwnOutsideAPartyAndThePartysInOne)
+{
+    RoleDataEx& role = CNetGlobal::GetPlayerRole();
+    role.SetValue(950, 2);
+    EXPECT_EQ(Call("GetInstanceLevel()"), "hard");
+    Call("SetInstanceLevel('normal')");
+    EXPECT_THAT(link->Received(989), ElementsAre(Hex("DD030000 B6030000 00000000 0000F03F")));
+
+    auto packet = NewPacket<PG_Party_LtoC_PartyBaseInfo>();
+    packet.info = NetCli_Party::GetPartyBaseInfo();
+    packet.info.PartyID = 7;
+    packet.info.InstanceLevel = 0;
+    CopyNameField32(packet.info.LeaderName, "Ann");
+    DeliverRecord(packet);
+    ASSERT_EQ(NetCli_Party::GetPartyState(), NetCli_Party::kStateLeader);
+    EXPECT_EQ(Call("GetInstanceLevel()"), "easy");
+    role.SetValue(950, 0);
+}
+
 TEST_F(PartyTest, RefusedRequestsSendNothingAndSayWhy)
 {
     EXPECT_EQ(NetCli_Party::InviteRequest(""), -1);
