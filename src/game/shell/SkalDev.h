@@ -196,6 +196,8 @@ public:
     CSkFusion_Minimap* GetMinimap() const;
     CSkEntity_Environment* GetEnvironment() const;
     std::int32_t GetZoneAtPlayer() const { return m_world.zoneAtPlayer; }
+    /// The layer of minimap pictures that shows where the zone was last looked up; 0 outside every layer's area.
+    std::int32_t GetMinimapLayer() const { return m_world.minimapLayer; }
     void SetTimeOfDayPhase(std::int32_t phase) { m_world.timeOfDayPhase = phase; }
     std::int32_t GetTimeOfDayPhase() const { return m_world.timeOfDayPhase; }
     /// 0 or an ARGB colour that replaces the first two colours of the zone settings.
@@ -391,6 +393,7 @@ protected:
         SkRef<CSkEntity_Environment> environment;
         float environmentTimer = 0.0f;
         std::int32_t zoneAtPlayer = 0;
+        std::int32_t minimapLayer = 0; ///< the terrain's area value where the zone was last looked up
         std::int32_t timeOfDayPhase = 0;
         std::uint32_t zoneColorOverride = 0;
         SkRef<CSkOptimalTerrain> terrain;

@@ -164,6 +164,7 @@ void CSkalDev::UpdateEnvironment(const CSkVector3& position, bool force)
         }
         m_world.environment->RequestSettings(zone, shown);
         m_world.zoneAtPlayer = zone ? zone->GetZoneID() : 0;
+        m_world.minimapLayer = m_world.terrain ? m_world.terrain->GetTriggerValueAt(position) : 0;
         if (CSkGlobalEventManager* events = GetGlobalEventManager()) {
             if (settings)
                 events->SetZoneSettings(settings);

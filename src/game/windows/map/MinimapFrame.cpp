@@ -190,6 +190,13 @@ int LuaGetTickCount(lua_State* lua)
     return 1;
 }
 
+/// The game's own time: whole seconds since the client started.
+int LuaGetCurrentGameTime(lua_State* lua)
+{
+    lua_pushnumber(lua, g_pGameMain ? std::trunc(g_pGameMain->GetClock()) : 0.0);
+    return 1;
+}
+
 int LuaGetMinimapShowOption(lua_State* lua)
 {
     const CMinimapFrame* window = CMinimapFrame::GetInstance();
@@ -246,8 +253,9 @@ constexpr luaL_Reg kFunctions[] = {
     {"InitializeMiniMap", LuaInitializeMiniMap},           {"GetZoneName", LuaGetZoneName},
     {"SetMiniMapVisible", LuaSetMiniMapVisible},           {"SetMiniMapZoomValue", LuaSetMiniMapZoomValue},
     {"GetMinimapIconText", LuaGetMinimapIconText},         {"GetTickCount", LuaGetTickCount},
-    {"GetMinimapShowOption", LuaGetMinimapShowOption},     {"SetMinimapShowOption", LuaSetMinimapShowOption},
-    {"SetMinimapPingPosition", LuaSetMinimapPingPosition}, {"GetMinimapPingPosition", LuaGetMinimapPingPosition},
+    {"GetCurrentGameTime", LuaGetCurrentGameTime},         {"GetMinimapShowOption", LuaGetMinimapShowOption},
+    {"SetMinimapShowOption", LuaSetMinimapShowOption},     {"SetMinimapPingPosition", LuaSetMinimapPingPosition},
+    {"GetMinimapPingPosition", LuaGetMinimapPingPosition},
 };
 
 } // namespace
@@ -313,8 +321,6 @@ void CMinimapFrame::RegisterFunctions()
         return;
     for (const luaL_Reg& function : kFunctions)
         lua_register(lua, function.name, function.func);
-    // PENDING(CGameMain::GetGameTime): "GetCurrentGameTime" answers the game time value that the game main object
-    // keeps; it is registered once that value exists.
 }
 
 void CMinimapFrame::OnLeaveWorld()
@@ -422,8 +428,7 @@ void CMinimapFrame::UpdateMinimap()
         minimap->SetViewRect(position.x, position.y, position.x + size.x, position.y + size.y);
         minimap->SetCentreOffset(size.x * 0.5f, size.y * 0.5f);
         minimap->SetZoom(m_zoom);
-        // PENDING(CSkalDev::GetMinimapLayerAtCamera): the minimap layer of the zone at the camera is handed to
-        // CSkFusion_Minimap::SetLayer here.
+        minimap->SetLayer(g_pGameMain->GetMinimapLayer());
         if (player)
             minimap->SetPosition(player->GetPosition());
         if (m_visible)

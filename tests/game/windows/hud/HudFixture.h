@@ -42,6 +42,8 @@ public:
     void UseCamera(CSkCamera& camera) { m_camera.camera = &camera; }
     /// The engine's minimap picture, as entering a world makes it.
     void InstallMinimap() { m_world.minimap = SkNew<CSkFusion_Minimap>(); }
+    /// As looking up the zone where the player stands would have found it.
+    void SetMinimapLayer(std::int32_t layer) { m_world.minimapLayer = layer; }
     void SetInterfaceSize(float width, float height)
     {
         m_interface.width = width;

@@ -1,5 +1,6 @@
 #include "QuestFixture.h"
 
+#include "engine/world/maps/Minimap.h"
 #include "game/windows/map/MapCoordinates.h"
 #include "game/windows/map/MinimapFrame.h"
 #include "game/windows/map/WorldMapFrame.h"
@@ -8,6 +9,7 @@
 #include "ui/widgets/Texture.h"
 #include "ui/widgets/Ui.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <numbers>
@@ -107,6 +109,27 @@ TEST_F(MinimapTest, ShowOptionsKeepToTheirKinds)
     EXPECT_EQ(Call("GetMinimapShowOption(0)"), "1");
     Run("SetMinimapShowOption(0, 2)");
     EXPECT_EQ(Call("GetMinimapShowOption(0)"), "") << "only 1 turns an option on";
+}
+
+TEST_F(MinimapTest, TheGameTimeIsTheWholeSecondsOfTheClientsClock)
+{
+    game.SetClock(754.9);
+    EXPECT_EQ(Call("GetCurrentGameTime()"), "754");
+    game.SetClock(755.0);
+    EXPECT_EQ(Call("GetCurrentGameTime()"), "755");
+}
+
+TEST_F(MinimapTest, TheEngineMinimapShowsTheLayerWhereThePlayerIs)
+{
+    Run(R"(InitializeMiniMap("Mini", "mask", "MiniArrow", "MiniCircle", "MiniIcon", 3))");
+    CSkFusion_Minimap* engine = game.GetMinimap();
+    ASSERT_NE(engine, nullptr);
+    game.SetMinimapLayer(1);
+    minimap->UpdateMinimap();
+    EXPECT_THAT(engine->GetTileName(2, 3), testing::HasSubstr("\\1\\minimap_2_3"));
+    game.SetMinimapLayer(0);
+    minimap->UpdateMinimap();
+    EXPECT_THAT(engine->GetTileName(2, 3), testing::HasSubstr("\\0\\minimap_2_3"));
 }
 
 TEST_F(MinimapTest, TheNearestSpritesFillThePool)
