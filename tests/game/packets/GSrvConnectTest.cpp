@@ -3,6 +3,7 @@
 
 #include "StartManagers.h"
 #include "game/shell/GameMain.h"
+#include "gamedata/role/RoleDataEx.h"
 #include "net/session/CliNetTavik.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,17 @@ TEST_F(GSrvConnectTest, AServiceFromAfarWaitsOnlyWhenAskedForAndAZoneChangeEndsT
     NetCli_Other::RemoteServicePending() = true; // asked for, and the answer was lost
     ZoneInfo(1003, 0);
     EXPECT_FALSE(NetCli_Other::RemoteServicePending()) << "the next zone can open the bank, auction and mail";
+}
+
+TEST_F(GSrvConnectTest, TheZoneReadySignalSetsThePetToFollowAgain)
+{
+    game.SetPetFollowing(false);
+    game.SetPetProtecting(false);
+    ASSERT_EQ(game.GetPetBarModes(), 0x03);
+    Deliver(Bytes(NewPacket<PG_GSrvConnect_LtoC_ZoneReady>()));
+    EXPECT_EQ(game.GetPetBarModes(), 0x02) << "only the follow bit";
+    EXPECT_EQ(CNetGlobal::GetPlayerRole().Store().ClientData[PlayerStore::kPetBarFlags], 0x02);
+    game.SetPetProtecting(true);
 }
 
 TEST_F(GSrvConnectTest, TheTimeOfDayKindPicksTheDayPhaseModeAndOtherKindsFollowTheClock)

@@ -419,7 +419,12 @@ void Net_GSrvConnectChild::R_ZoneReady()
 {
     // PENDING(RoleDataEx::ClearDerivedValues): an 80-byte area of the role's derived values is cleared.
     NetCli_PartyChild::ClearBGRaidList();
-    // PENDING(CGameMain::ReleaseZoneObjects): then CGameMain::SetPetActionBarMode (1) and CGameMain::ClearZoneList.
+    // PENDING(CGameMain::ReleaseZoneObjects): the objects of the game main object's per-zone object map are released
+    // and the map emptied.
+    // In a new zone the pet follows the player again.
+    if (g_pGameMain)
+        g_pGameMain->SetPetFollowing(true);
+    // PENDING(CGameMain::ClearZoneList): a per-zone list of the game main object is emptied.
     if (InterfaceManager* manager = InterfaceManager::GetInstance())
         manager->BroadcastServerConnected();
     if (s_switches.battleGroundZone && g_pGameMain)
@@ -523,7 +528,7 @@ void Net_GSrvConnectChild::R_TombInfo(const PG_GSrvConnect_LtoC_TombInfo& tomb)
 
 void Net_GSrvConnectChild::R_BattleGroundConnect(std::string_view host, std::int32_t port)
 {
-    // PENDING(CGameMain::GetDeviceText): the device text goes with the account; the MAC text stands in for it.
+    // The device text is the one that the login hands the switch: the MAC address text.
     const std::string device = g_pGameMain ? g_pGameMain->GetMacAddress() : std::string();
     GetBattleManager().Connect(host, port, CNetCli_Login::GetAccountName(), {}, device, false);
 }
