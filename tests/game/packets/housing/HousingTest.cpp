@@ -255,6 +255,8 @@ TEST_F(HousingTest, EachRequestCarriesItsFieldsInTheirOrder)
     EXPECT_TRUE(NetCli_GuildHouses::SL_SetBuildingActive(11, true));
     EXPECT_TRUE(NetCli_GuildHouses::SL_BuyGuildBankPage(2));
     EXPECT_TRUE(NetCli_GuildHouses::SL_FurnitureSendBack(5));
+    const HouseItemLayout standing{HouseItemLayout::kPlaced, {1.0f, 2.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, 0.5f};
+    EXPECT_TRUE(NetCli_GuildHouses::SL_FurnitureLayoutRequest(2, 7, &standing));
 
     // The ids in hexadecimal; 501 = 0x1F5, 502 = 0x1F6, 900 = 0x384; text fields are 32 bytes, zero-filled.
     const std::pair<int, const char*> sent[] = {
@@ -285,6 +287,8 @@ TEST_F(HousingTest, EachRequestCarriesItsFieldsInTheirOrder)
         {2551, "F7090000 0B000000 01000000"},
         {2553, "F9090000 02000000"},
         {2557, "FD090000 05000000"},
+        // the building index and furniture position, then the layout: 1.0f = 0x3F800000, 2.0f, 0.5f = 0x3F000000
+        {2542, "EE090000 02000000 07000000 01000000 0000803F 00000040 00000000 00000000 0000803F 00000000 0000003F"},
     };
     for (const auto& [id, bytes] : sent) {
         std::string text = bytes;
