@@ -319,6 +319,29 @@ TEST_F(PetFrameTest, CraftingAndSummoningRefuseTheOtherInTheirOrder)
     frame->CancelSummon();
 }
 
+// An egg used in the bag waits for its pet place; putting it in sends the place and the egg's bag position and lets
+// the bag's wait go. The take-out names the first free bag place.
+TEST_F(PetFrameTest, AnEggWaitsInTheBagUntilItIsPutInAndATakeOutNamesTheFirstFreePlace)
+{
+    Link();
+    CBagFrame* bag = CBagFrame::GetInstance();
+    BagItem(65) = MakeItem(kEgg, 1, 800);
+    ASSERT_TRUE(bag->UseItem(65, false));
+    EXPECT_EQ(bag->GetUseItemPosition(), 65);
+    Call("SetPetItem(7)");
+    EXPECT_THAT(Received(2600), IsEmpty()) << "no such place";
+    Call("SetPetItem(3)");
+    EXPECT_THAT(Received(2600), testing::ElementsAre(Hex("280A0000 02000000 41000000")));
+    EXPECT_EQ(bag->GetUseItemPosition(), -1);
+    EXPECT_EQ(BagItem(65).PendingMark, 0);
+    Call("SetPetItem(4)");
+    EXPECT_THAT(Received(2600), SizeIs(1)) << "no egg waits any more";
+
+    Call("TakeoutPetItem(1)");
+    EXPECT_THAT(Received(2602), testing::ElementsAre(Hex("2A0A0000 00000000 3C000000")));
+    EXPECT_EQ(BagItem(60).PendingMark, -1);
+}
+
 // The other requests of the window, each worked out by hand from its layout: the pet first, then its fields.
 TEST_F(PetFrameTest, EventsHarvestStopLearningSwapAndMergeSendTheirFieldsInOrder)
 {
