@@ -8,7 +8,9 @@
 #include "sample/server/ZoneScript.h"
 #include "sample/server/ZoneWire.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,14 @@ struct Stored {
     std::int32_t objectId;
     std::int32_t count;
 };
+
+/// The servants for hire, by their hire ids.
+struct Hireling {
+    std::int32_t hireId;
+    const char* name;
+    std::int32_t sex;
+};
+constexpr Hireling kHirelings[] = {{1, "Mira", 1}, {2, "Tobias", 0}};
 
 /// What lies in the chest.
 constexpr Stored kChestContents[] = {{id::kWolfPelt, 3}, {id::kHealingPotion, 2}};
@@ -113,13 +123,52 @@ public:
             house.name = name;
             return std::vector<ByteBuffer>{RecordBytes(result), BaseInfo()};
         });
+        m_zone.On(PG_Houses_CtoL_ServantHireListRequest::kPGId, [this](const GamePacket&) {
+            if (!m_zone.State().house.inside)
+                return std::vector<ByteBuffer>{};
+            std::vector<ByteBuffer> replies;
+            for (std::size_t index = 0; index < std::size(kHirelings); ++index) {
+                auto entry = NewRecord<PG_Houses_LtoC_ServantHireList>();
+                entry.HireServantID = kHirelings[index].hireId;
+                // The last entry completes the list.
+                entry.Show = index + 1 == std::size(kHirelings) ? 1 : 0;
+                entry.Servant = Servant(kHirelings[index]);
+                replies.push_back(RecordBytes(entry));
+            }
+            return replies;
+        });
+        m_zone.On(PG_Houses_CtoL_ServantHireRequest::kPGId, [this](const GamePacket& request) {
+            const auto hire = RecordOf<PG_Houses_CtoL_ServantHireRequest>(request.bytes);
+            ZoneHouse& house = m_zone.State().house;
+            const auto hireling = std::ranges::find(kHirelings, hire.HireServantID, &Hireling::hireId);
+            auto result = NewRecord<PG_Houses_LtoC_ServantHireResult>();
+            result.ServantIndex = hire.ServantIndex;
+            const bool free = hire.ServantIndex >= 0 && hire.ServantIndex < kHouseServantPlaces &&
+                              !house.servants[static_cast<std::size_t>(hire.ServantIndex)];
+            if (!house.inside || hireling == std::end(kHirelings) || !free)
+                return std::vector<ByteBuffer>{RecordBytes(result)};
+            house.servants[static_cast<std::size_t>(hire.ServantIndex)] = hireling->hireId;
+            result.Servant = Servant(*hireling);
+            result.Result = 1;
+            return std::vector<ByteBuffer>{RecordBytes(result)};
+        });
     }
 
-    void OnEntering() override { m_zone.State().house.inside = false; }
+    void OnEntering() override { m_zone.State().house = {}; }
 
-    void OnLeft() override { m_zone.State().house.inside = false; }
+    void OnLeft() override { m_zone.State().house = {}; }
 
 private:
+    static HouseServant Servant(const Hireling& hireling)
+    {
+        HouseServant servant{};
+        std::strncpy(servant.Name, hireling.name, sizeof servant.Name - 1);
+        servant.NpcObjectID = id::kVillager;
+        servant.Sex = hireling.sex;
+        servant.PresenceFlags = 1;
+        return servant;
+    }
+
     static ByteBuffer Refusal(std::int32_t result)
     {
         auto refused = NewRecord<PG_Houses_LtoC_FindHouseResult>();
@@ -172,6 +221,9 @@ private:
         info->House.Space = 20;
         std::memcpy(info->House.HouseName, house.name.data(),
                     std::min(house.name.size(), sizeof info->House.HouseName - 1));
+        for (std::size_t place = 0; place < house.servants.size(); ++place)
+            if (const auto hired = house.servants[place])
+                info->House.Servants[place] = Servant(*std::ranges::find(kHirelings, *hired, &Hireling::hireId));
         // The owner's words to visitors, the third of the regard texts.
         constexpr std::string_view kWelcome = "Welcome!";
         std::memcpy(info->House.FriendRegard + 2 * kFriendRegardTextSize, kWelcome.data(), kWelcome.size());

@@ -356,6 +356,8 @@ struct ZoneHouse {
     bool inside = false;
     std::string name = "Lakeside Cottage";
     ZoneUnit outside;
+    /// The hire id of the servant in each of the house's six places, none in an empty one.
+    std::array<std::optional<std::int32_t>, 6> servants;
 };
 
 /// The character's titles, wardrobe, suit pages, ancillary titles and partners as the zone keeps them.

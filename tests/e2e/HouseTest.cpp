@@ -26,7 +26,15 @@ constexpr int kPanelLeft = 1024 - 14 - 260;
 constexpr int kPanelTop = 236;
 constexpr int kPanelX = kPanelLeft + 130;
 constexpr int kChestRowY = kPanelTop + 54 + 13;
-constexpr int kLeaveY = kPanelTop + 282 - 14 - 15;
+constexpr int kPanelHeight = 350;
+constexpr Box kNewNameBox{kPanelLeft + 16, kPanelTop + 182, kPanelLeft + 156, kPanelTop + 206};
+constexpr int kRenameX = kPanelLeft + 260 - 16 - 40;
+constexpr int kRenameY = kPanelTop + 181 + 13;
+constexpr int kHireY = kPanelTop + 246 + 13;
+constexpr int kLeaveY = kPanelTop + kPanelHeight - 14 - 15;
+constexpr int kHireLeft = 1024 - 284 - 240;
+constexpr int kHireTop = 446;
+constexpr int kFirstHireY = kHireTop + 38 + 13;
 constexpr int kStorageLeft = 1024 - 284 - 240;
 constexpr int kStorageTop = 236;
 constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
@@ -40,7 +48,18 @@ int VisitDialog(const ScreenDump& screen)
 
 int HousePanel(const ScreenDump& screen)
 {
-    return CountIn(screen, kPanelLeft, kPanelTop, kPanelLeft + 260, kPanelTop + 282, kPanelColor, 12);
+    return CountIn(screen, kPanelLeft, kPanelTop, kPanelLeft + 260, kPanelTop + kPanelHeight, kPanelColor, 12);
+}
+
+int HirePanel(const ScreenDump& screen)
+{
+    return CountIn(screen, kHireLeft, kHireTop, kHireLeft + 240, kHireTop + 160, kPanelColor, 12);
+}
+
+/// The gold of the house's name at the top of its panel.
+int HouseName(const ScreenDump& screen)
+{
+    return CountIn(screen, kPanelLeft, kPanelTop, kPanelLeft + 260, kPanelTop + 30, kTitleColor, 40);
 }
 
 int StoragePanel(const ScreenDump& screen)
@@ -85,7 +104,7 @@ protected:
     }
 };
 
-TEST_F(HousePlay, EntersWithThePasswordOpensTheChestAndLeaves)
+TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeaves)
 {
     sample::ZoneOptions options;
     options.characters = {"Aria"};
@@ -124,8 +143,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestAndLeaves)
     const auto inside = WaitForScreen(
         "inside", [](const ScreenDump& screen) { return HousePanel(screen) > 40000 && VisitDialog(screen) < 2000; });
     ASSERT_TRUE(inside) << Log();
-    EXPECT_GT(CountIn(*inside, kPanelLeft, kPanelTop, kPanelLeft + 260, kPanelTop + 30, kTitleColor, 40), 40)
-        << "the house's name";
+    EXPECT_GT(HouseName(*inside), 40) << "the house's name";
     KeepPicture("house");
 
     // A click on the chest's row asks for what it holds; its window lists the two stacks.
@@ -142,6 +160,40 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestAndLeaves)
     EXPECT_GT(StorageRowText(*open, 1), 30) << "the potions";
     EXPECT_LT(StorageRowText(*open, 2), 5) << "nothing else";
     KeepPicture("house-chest");
+
+    // A new name: the zone takes it and sends the house back with it, and the panel's title changes with it.
+    const int oldName = HouseName(*open);
+    ASSERT_TRUE(TypeIntoBox(kNewNameBox, "Cosy Nook")) << "the new name";
+    constexpr int kRename = PG_Houses_CtoL_SetHouseName::kPGId;
+    ASSERT_TRUE(PressUntilHeard(kRenameX, kRenameY, kRename, 0)) << "Rename";
+    ByteBuffer rename(sizeof(PG_Houses_CtoL_SetHouseName), 0);
+    std::memcpy(rename.data(), &kRename, 4);
+    std::memcpy(rename.data() + 4, "Cosy Nook", 9);
+    EXPECT_EQ(Sent(kRename), std::vector<ByteBuffer>{rename});
+    const auto renamed = WaitForScreen("renamed", [oldName](const ScreenDump& screen) {
+        return HouseName(screen) > 40 && HouseName(screen) * 10 < oldName * 8;
+    });
+    ASSERT_TRUE(renamed) << Log();
+    EXPECT_LT(HouseName(*renamed) * 10, oldName * 8) << "a shorter name in the title";
+
+    // A servant: the list of those for hire, and a click hires the first into the first free place.
+    ASSERT_TRUE(PressUntilHeard(kPanelX, kHireY, PG_Houses_CtoL_ServantHireListRequest::kPGId, 0)) << "Hire";
+    const auto hiring = WaitForScreen("hiring", [](const ScreenDump& screen) { return HirePanel(screen) > 12000; });
+    ASSERT_TRUE(hiring && HirePanel(*hiring) > 12000) << "the servants for hire" << Log();
+    KeepPicture("house-hire");
+    constexpr int kHire = PG_Houses_CtoL_ServantHireRequest::kPGId;
+    ASSERT_TRUE(PressUntilHeard(kHireLeft + 120, kFirstHireY, kHire, 0)) << "the first servant";
+    EXPECT_EQ(Sent(kHire), std::vector<ByteBuffer>{ByteBuffer({0x76, 0x08, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0})})
+        << "Mira into the first place";
+    const auto hired = WaitForScreen("hired", [](const ScreenDump& screen) { return HirePanel(screen) < 2000; });
+    ASSERT_TRUE(hired);
+    EXPECT_LT(HirePanel(*hired), 2000) << "the list closes once she is hired";
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(zone->State().house.servants[0], 1);
+        EXPECT_EQ(zone->State().house.name, "Cosy Nook");
+    }
+    KeepPicture("house-renamed");
 
     // The way out: back in the meadow, without the house's windows.
     constexpr int kClose = PG_Houses_CtoL_CloseVisitHouse::kPGId;

@@ -1,8 +1,11 @@
 -- Player houses: the visit dialog, which asks for the house and its password; inside a house its panel (F8) with
--- its name, its furniture and the way out; and the storage that a click on a chest opens.
+-- its name, its furniture, a new name, its servants and the way out; the storage that a click on a chest opens; and
+-- the servants for hire.
 
 HOUSES_FURNITURE_ROWS = 4
 HOUSES_STORAGE_ROWS = 5
+HOUSES_HIRE_ROWS = 3
+HOUSES_SERVANT_PLACES = 6
 
 function HouseVisitFrame_OnLoad(frame)
   for _, event in ipairs({"HOUSES_OPEN_VISIT_HOUSE", "HOUSES_CLOSE_VISIT_HOUSE", "HOUSES_VISIT_HOUSE_PASSWORDERROR",
@@ -46,7 +49,8 @@ end
 
 function HousesFrame_OnLoad(frame)
   for _, event in ipairs({"VARIABLES_LOADED", "HOUSESFRAME_SHOW", "HOUSESFRAME_HIDE", "HOUSES_FURNITURE_CHANGED",
-                          "ZONE_CHANGED", "HOUSES_STORAGE_SHOW"}) do
+                          "ZONE_CHANGED", "HOUSES_STORAGE_SHOW", "HOUSES_SERVANT_HIRE_LIST_SHOW",
+                          "HOUSES_SERVANT_LIST_CHANGED"}) do
     frame:RegisterEvent(event)
   end
 end
@@ -67,8 +71,14 @@ function HousesFrame_OnEvent(event)
   elseif event == "HOUSESFRAME_HIDE" then
     HousesFrame:Hide()
     HouseStorageFrame:Hide()
+    HouseHireFrame:Hide()
   elseif event == "HOUSES_STORAGE_SHOW" then
     HouseStorage_Update(StorageDBID)
+  elseif event == "HOUSES_SERVANT_HIRE_LIST_SHOW" then
+    HouseHireFrame_Update()
+  elseif event == "HOUSES_SERVANT_LIST_CHANGED" then
+    HouseHireFrame:Hide()
+    HousesFrame_Update()
   elseif HousesFrame:IsVisible() then
     HousesFrame_Update()
   end
@@ -78,6 +88,7 @@ function HousesFrame_Toggle()
   if HousesFrame:IsVisible() then
     HousesFrame:Hide()
     HouseStorageFrame:Hide()
+    HouseHireFrame:Hide()
   elseif HousesFrame_InHouse() then
     HousesFrame:Show()
   end
@@ -97,6 +108,14 @@ function HousesFrame_Update()
       row:Hide()
     end
   end
+  local servants = {}
+  for place = 1, HOUSES_SERVANT_PLACES do
+    local name = Houses_GetServantInfo(place)
+    if name then
+      table.insert(servants, name)
+    end
+  end
+  HousesFrameServant:SetText("Servants: " .. (#servants > 0 and table.concat(servants, ", ") or "none"))
 end
 
 -- A click on a piece of furniture opens it, when it is a storage.
@@ -138,4 +157,36 @@ function HouseStorage_Update(storage)
     end
   end
   HouseStorageFrame:Show()
+end
+
+-- The list is asked for once each time the window is opened.
+function HouseHireFrame_Ask()
+  if HouseHireFrame:IsVisible() then
+    HouseHireFrame:Hide()
+  elseif Houses_GetHireListCount() > 0 then
+    HouseHireFrame_Update()
+  else
+    Houses_ServantHireListRequest()
+  end
+end
+
+function HouseHireFrame_Update()
+  for i = 1, HOUSES_HIRE_ROWS do
+    local row = getglobal("HouseHireFrameRow" .. i)
+    local id, name = Houses_GetHireListInfo(i)
+    if id then
+      row:SetText("Hire " .. name)
+      row:Show()
+    else
+      row:Hide()
+    end
+  end
+  HouseHireFrame:Show()
+end
+
+function HouseHireFrame_Hire(index)
+  local id = Houses_GetHireListInfo(index)
+  if id then
+    Houses_ServantHireRequest(id)
+  end
 end
