@@ -220,7 +220,6 @@ TEST_F(TeachingFrameTest, EachOptionStartsAtItsDefaultAndChangesOnlyItself)
                    {"GuildVisible", true},         {"TitleIconVisible", true},
                    {"SelfCastEnable", true},       {"ServerSaveClientData", false}};
     game.ResetGameSettings();
-    game.SetServerSaveClientData(false);
     const auto all = [&] {
         std::string values;
         for (const auto& option : options)
