@@ -1,0 +1,123 @@
+#include "sample/server/ZoneTestFixture.h"
+
+#include "game/packets/housing/HousesPackets.h"
+#include "sample/gamedata/SampleGameData.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+using namespace zone_test;
+
+namespace {
+
+constexpr int kOpen = PG_Houses_LtoC_OpenVisitHouse::kPGId;
+constexpr int kRefused = PG_Houses_LtoC_FindHouseResult::kPGId;
+constexpr int kClosed = PG_Houses_LtoC_CloseVisitHouse::kPGId;
+constexpr int kLoading = PG_Houses_LtoC_HouseInfoLoading::kPGId;
+constexpr int kHouse = PG_Houses_LtoC_HouseBaseInfo::kPGId;
+constexpr int kItems = PG_Houses_LtoC_ItemInfo::kPGId;
+constexpr int kLoaded = PG_Houses_LtoC_HouseInfoLoadOK::kPGId;
+constexpr int kNamed = PG_Houses_LtoC_SetHouseNameResult::kPGId;
+constexpr int kHireList = PG_Houses_LtoC_ServantHireList::kPGId;
+constexpr int kHired = PG_Houses_LtoC_ServantHireResult::kPGId;
+
+ByteBuffer Visit(std::int32_t house, std::string_view password)
+{
+    ByteBuffer request = Request(PG_Houses_CtoL_VisitHouseRequest::kPGId, 40, {{4, house}});
+    std::memcpy(request.data() + 8, password.data(), password.size());
+    return request;
+}
+
+ByteBuffer Text(std::int32_t id, std::string_view text)
+{
+    ByteBuffer request = Request(id, 36);
+    std::memcpy(request.data() + 4, text.data(), text.size());
+    return request;
+}
+
+std::string NameOf(const ByteBuffer& house)
+{
+    const auto* name = reinterpret_cast<const char*>(house.data() + 4 + offsetof(HouseBaseInfo, HouseName));
+    return {name, strnlen(name, 32)};
+}
+
+class ZoneHouseTest : public ZoneScriptTest {
+protected:
+    void SetUp() override
+    {
+        Start({}, {kOpen, kRefused, kClosed, kLoading, kHouse, kItems, kLoaded, kNamed, kHireList, kHired});
+        LogIn();
+        ListCharacters();
+        EnterWorld();
+    }
+
+    void GoIn()
+    {
+        Say("!house", {{kOpen, 1}});
+        Ask(Visit(1, "1234"), {{kLoaded, 1}});
+    }
+};
+
+TEST_F(ZoneHouseTest, TheVisitGoesInOnlyWithHouseOneAndItsPasswordAndLoadsTheHouseBeforeItsEnd)
+{
+    Say("!house", {{kOpen, 1}});
+    EXPECT_EQ(received[kOpen][0], Request(kOpen, 12)) << "a keeper's dialog, not the player's own house";
+    Ask(Visit(2, "1234"), {{kRefused, 1}});
+    Ask(Visit(1, "12"), {{kRefused, 2}});
+    EXPECT_EQ(WordAt(received[kRefused][0], 4), 2) << "no such house";
+    EXPECT_EQ(WordAt(received[kRefused][1], 4), 1) << "a wrong password";
+    EXPECT_FALSE(zone->State().house.inside);
+
+    Ask(Visit(1, "1234"), {{kLoaded, 1}});
+    EXPECT_TRUE(zone->State().house.inside);
+    std::vector<int> load;
+    for (const int id : order)
+        if (id != kOpen && id != kRefused)
+            load.push_back(id);
+    EXPECT_EQ(load, (std::vector<int>{kLoading, kHouse, kItems, kItems, kLoaded}));
+    ASSERT_EQ(received[kHouse][0].size(), sizeof(PG_Houses_LtoC_HouseBaseInfo));
+    EXPECT_EQ(WordAt(received[kHouse][0], 4), 1);
+    EXPECT_EQ(NameOf(received[kHouse][0]), "Lakeside Cottage");
+    const ByteBuffer& furniture = received[kItems][0];
+    ASSERT_EQ(furniture.size(), 12 + 3 * sizeof(HouseItem));
+    EXPECT_EQ(WordAt(furniture, 4), kHouseFurnitureContainer);
+    EXPECT_EQ(WordAt(furniture, 12 + 4), sample::ZoneHouse::kChestDbid);
+    EXPECT_EQ(WordAt(furniture, 12 + 16), sample::id::kHouseChest);
+    EXPECT_EQ(WordAt(furniture, 12 + 84) & HouseItemLayout::kPlaced, 1) << "placed";
+    EXPECT_EQ(received[kItems][1], Request(kItems, 12, {{4, kHouseServantContainer}})) << "no servants yet";
+}
+
+TEST_F(ZoneHouseTest, InsideTheChestIsAnsweredTheHouseRenamedAServantHiredOnceAndLeavingGoesBack)
+{
+    GoIn();
+    Ask(Request(PG_Houses_CtoL_ItemInfoRequest::kPGId, 8, {{4, sample::ZoneHouse::kChestDbid}}), {{kItems, 3}});
+    const ByteBuffer& chest = received[kItems][2];
+    ASSERT_EQ(chest.size(), 12 + 2 * sizeof(HouseItem));
+    EXPECT_EQ(WordAt(chest, 4), sample::ZoneHouse::kChestDbid);
+    EXPECT_EQ(WordAt(chest, 12 + 16), sample::id::kWolfPelt);
+    EXPECT_EQ(WordAt(chest, 12 + 116 + 16), sample::id::kHealingPotion);
+
+    Ask(Text(PG_Houses_CtoL_SetHouseName::kPGId, "Cosy Nook"), {{kNamed, 1}, {kHouse, 2}});
+    EXPECT_EQ(received[kNamed][0], Request(kNamed, 8));
+    EXPECT_EQ(NameOf(received[kHouse][1]), "Cosy Nook");
+    Ask(Text(PG_Houses_CtoL_SetHouseName::kPGId, ""), {{kNamed, 2}});
+    EXPECT_EQ(WordAt(received[kNamed][1], 4), 2) << "no empty name";
+
+    Ask(Request(PG_Houses_CtoL_ServantHireListRequest::kPGId, 4), {{kHireList, 2}});
+    EXPECT_EQ(received[kHireList][0][8], 0);
+    EXPECT_EQ(received[kHireList][1][8], 1) << "the last entry shows the list";
+    const ByteBuffer hire = Request(PG_Houses_CtoL_ServantHireRequest::kPGId, 12, {{4, 1}, {8, 0}});
+    Ask(hire, {{kHired, 1}});
+    Ask(hire, {{kHired, 2}});
+    EXPECT_EQ(received[kHired][0][240], 1) << "hired";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(received[kHired][0].data()) + 16), "Mira");
+    EXPECT_EQ(received[kHired][1][240], 0) << "the place is taken";
+
+    Ask(Request(PG_Houses_CtoL_CloseVisitHouse::kPGId, 4), {{kClosed, 1}});
+    AwaitPackets(11, 3);
+    EXPECT_FALSE(zone->State().house.inside);
+    EXPECT_EQ(zone->State().house.servants[0], 1) << "kept while the player is in the zone";
+}
+
+} // namespace
