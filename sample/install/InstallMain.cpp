@@ -8,6 +8,8 @@
 //   --cut login|loading|play         break the connection once, at that point
 //   --character NAME                 a character that the account has from the start (may be repeated)
 //   --crowd COUNT                    that many more villagers, in view of the place where the player arrives
+//   --second DIR                     a second account at once, for a client in the installation DIR: its player,
+//                                    Wren, meets the first account's, and the two may party and whisper
 
 #include "platform/os/Clock.h"
 #include "sample/install/Installation.h"
@@ -21,6 +23,7 @@
 #include <exception>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -34,11 +37,14 @@ void Stop(int)
 
 constexpr const char* kUsage = "usage: corthwyne-sample install DIR\n"
                                "       corthwyne-sample serve DIR [--password TEXT] [--down] "
-                               "[--cut login|loading|play] [--character NAME]... [--crowd COUNT]\n";
+                               "[--cut login|loading|play] [--character NAME]... [--crowd COUNT] "
+                               "[--second DIR]\n";
 
 struct ServeOptions {
     sample::ZoneOptions zone;
     bool down = false;
+    /// The installation of the second account's client, when there is one.
+    std::string second;
 };
 
 std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
@@ -75,6 +81,8 @@ std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
             if (end == arguments[i] || *end != '\0' || count < 0 || count > 1000)
                 return std::nullopt;
             options.zone.crowd = static_cast<int>(count);
+        } else if (option == "--second" && hasValue) {
+            options.second = arguments[++i];
         } else if (option == "--cut" && hasValue) {
             const std::string_view point = arguments[++i];
             if (point == "login")
@@ -93,6 +101,21 @@ std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
 }
 
 constexpr sample::Service kServices[] = {sample::Service::ServerList, sample::Service::Switch, sample::Service::Proxy};
+
+/// The second account: the same meadow, with its own character and player, who arrives beside the first.
+sample::ZoneOptions SecondAccount(const sample::ZoneOptions& first)
+{
+    sample::ZoneOptions options = first;
+    options.characters = {"Wren"};
+    options.characterClass = 4;
+    options.playerGItemId = first.playerGItemId + 100;
+    options.playerWorldGuid = first.playerWorldGuid + 100;
+    options.firstCharacterKey = first.firstCharacterKey + 400;
+    options.arrivalAside = 40.0f;
+    options.cut = sample::ZoneCut::None;
+    options.password.reset();
+    return options;
+}
 /// How long a server that is down stays down.
 constexpr std::uint32_t kDownMs = 30000;
 
@@ -101,6 +124,14 @@ int Serve(std::string_view root, const ServeOptions& options)
     sample::ScriptedServer server;
     sample::ZoneScript zone(server, options.zone);
     sample::install::WriteRegionArchive(root, server.Port(sample::Service::ServerList));
+    std::optional<sample::ScriptedServer> secondServer;
+    std::optional<sample::ZoneScript> secondZone;
+    if (!options.second.empty()) {
+        secondServer.emplace();
+        secondZone.emplace(*secondServer, SecondAccount(options.zone));
+        sample::ZoneScript::Pair(zone, *secondZone);
+        sample::install::WriteRegionArchive(options.second, secondServer->Port(sample::Service::ServerList));
+    }
     const int port = server.Port(sample::Service::ServerList);
     if (options.down) {
         for (const auto service : kServices)
@@ -110,6 +141,9 @@ int Serve(std::string_view root, const ServeOptions& options)
     } else {
         std::printf("The scripted login server listens on %s:%d.\n", sample::ScriptedServer::kHost.data(), port);
     }
+    if (secondServer)
+        std::printf("The second account's login server listens on %s:%d.\n", sample::ScriptedServer::kHost.data(),
+                    secondServer->Port(sample::Service::ServerList));
     std::fflush(stdout);
     std::signal(SIGTERM, Stop);
     std::signal(SIGINT, Stop);
@@ -124,8 +158,12 @@ int Serve(std::string_view root, const ServeOptions& options)
                         port);
             std::fflush(stdout);
         }
-        server.Poll(50);
+        server.Poll(secondServer ? 25 : 50);
         zone.Step(platform::TickMs());
+        if (secondServer) {
+            secondServer->Poll(25);
+            secondZone->Step(platform::TickMs());
+        }
     }
     return 0;
 }

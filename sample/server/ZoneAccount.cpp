@@ -81,6 +81,7 @@ public:
         script.account.lastWorldId = 1;
         script.account.country = "ENUS";
         script.realmText = "[Server1]\nWorldID=1\nName=Meadowlands\nLocation=Sample\nPVP=false\nNew=true\n";
+        state.nextKey = state.options.firstCharacterKey;
         for (const std::string& name : state.options.characters)
             AddCharacter(name, state.options.characterClass, 0);
         UpdateCharacterCounts();
@@ -180,8 +181,8 @@ private:
         ZoneState& state = m_zone.State();
         ZoneUnit& player = state.player;
         player = {};
-        player.gItemId = ZoneScript::kPlayerGItemId;
-        player.worldGuid = ZoneScript::kPlayerWorldGuid;
+        player.gItemId = state.options.playerGItemId;
+        player.worldGuid = state.options.playerWorldGuid;
         player.objectId = ReadAt<std::int32_t>(character.record, kRecordModel);
         if (player.objectId == 0)
             player.objectId = kPlayerModel;
@@ -191,6 +192,8 @@ private:
         player.maxHp = player.hp = 200;
         player.camp = camp::kFolk;
         PlaceAtShore(player);
+        player.z += state.options.arrivalAside;
+        PlaceOnGround(player);
         state.clientDataRequests = 0;
         state.inWorld = true;
         state.arrivedMs.reset();

@@ -106,7 +106,7 @@ public:
         const std::string_view track = "music\\sample\\meadow.mp3";
         ByteBuffer music(16 + track.size() + 1);
         WriteAt(music, 0, std::int32_t{kPlayMusic});
-        WriteAt(music, 4, ZoneScript::kPlayerGItemId);
+        WriteAt(music, 4, state.player.gItemId);
         WriteAt(music, 8, std::int32_t{1});
         WriteTextAt(music, 16, track.size() + 1, track);
         m_zone.Defer([this, music] { m_zone.SendZone(music); });

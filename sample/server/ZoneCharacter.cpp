@@ -122,7 +122,7 @@ public:
     {
         const ZoneState& state = m_zone.State();
         if (state.options.character && state.looks.title != 0)
-            m_zone.SendZone(HeadTitle(ZoneScript::kPlayerGItemId, state.looks.title, kSampleCustomTitle));
+            m_zone.SendZone(HeadTitle(m_zone.State().player.gItemId, state.looks.title, kSampleCustomTitle));
     }
 
 private:
@@ -171,7 +171,7 @@ private:
         auto answer = NewRecord<PG_RoleValue_LtoC_TitleChanged>();
         answer.value = looks.title;
         answer.flag = 1;
-        return {RecordBytes(answer), HeadTitle(ZoneScript::kPlayerGItemId, looks.title, kSampleCustomTitle)};
+        return {RecordBytes(answer), HeadTitle(m_zone.State().player.gItemId, looks.title, kSampleCustomTitle)};
     }
 
     std::vector<ByteBuffer> OnAction(const GamePacket& request)

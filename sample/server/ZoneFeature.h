@@ -74,5 +74,6 @@ std::unique_ptr<ZoneFeature> MakeGmFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeLoginBonusFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeDialogsFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeAppearanceFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeTogetherFeature(ZoneScript& zone);
 
 } // namespace sample

@@ -29,7 +29,7 @@ constexpr FeatureMaker kFeatures[] = {
     &MakeMailFeature,         &MakePlayerTradeFeature, &MakeNpcTalkFeature,   &MakeBoardFeature,
     &MakeSocialFeature,       &MakeGuildFeature,       &MakeCharacterFeature, &MakeGmFeature,
     &MakeCompanionsFeature,   &MakeLoginBonusFeature,  &MakeDialogsFeature,   &MakeAppearanceFeature,
-    &MakeBattleGroundFeature, &MakeHouseFeature,
+    &MakeBattleGroundFeature, &MakeHouseFeature,       &MakeTogetherFeature,
 };
 
 } // namespace
@@ -195,6 +195,17 @@ void ZoneScript::Killed(const ZoneUnit& unit)
 {
     for (const auto& feature : m_features)
         feature->OnKilled(unit);
+}
+
+void ZoneScript::Pair(ZoneScript& first, ZoneScript& second)
+{
+    first.m_peer = &second;
+    second.m_peer = &first;
+}
+
+ZoneScript* ZoneScript::PeerInWorld()
+{
+    return m_peer && m_peer->m_state.inWorld && m_peer->m_state.arrivedMs ? m_peer : nullptr;
 }
 
 void ZoneScript::LeaveZone(bool disconnect)

@@ -67,6 +67,13 @@ struct ZoneOptions {
     bool appearance = false;
     /// How long a fallen unit's corpse lies before it goes; the unit is back at its home a few seconds later.
     std::uint32_t corpseMs = 60000;
+    /// Who the player is in the zone, and the key of the account's first character. A second account served beside
+    /// the first takes others, so that the two players can meet.
+    std::int32_t playerGItemId = 5001;
+    std::int32_t playerWorldGuid = 7001;
+    std::int32_t firstCharacterKey = 101;
+    /// How far to the side of the usual place the player arrives, so that two players do not stand in one spot.
+    float arrivalAside = 0.0f;
 };
 
 /// One unit of the zone as the server keeps it.
@@ -326,6 +333,10 @@ struct ZoneSocial {
     /// The party's id, 0 while the player is in none, and whether the player leads it.
     std::int32_t partyId = 0;
     bool playerLeads = false;
+    /// The other real player in the party, empty while the party is one with Alda or there is none.
+    std::string partner;
+    /// The other real player who invited the player into a party, until the answer.
+    std::string invitedBy;
     /// Alda invited the player, or asked to join its party, and waits for the answer.
     bool aldaInvited = false;
     bool aldaAsked = false;
@@ -470,6 +481,7 @@ class ZoneScript {
 public:
     static constexpr int kMasterServerId = 1;
     static constexpr int kZoneServerId = 2;
+    /// The player of the first account, as ZoneOptions has it unless told otherwise.
     static constexpr std::int32_t kPlayerGItemId = 5001;
     static constexpr std::int32_t kPlayerWorldGuid = 7001;
     /// The wolf that fights back.
@@ -561,6 +573,15 @@ public:
     /// Back to the character screen, with or without letting go of the zone's server.
     void LeaveZone(bool disconnect);
 
+    /// Two zones that serve two accounts at once, each its own client, and pass between their players what a game
+    /// server passes: each sees the other, and parties, relays and whispers go from one to the other. Both must
+    /// be stepped under one lock or on one thread.
+    static void Pair(ZoneScript& first, ZoneScript& second);
+    /// The zone of the other account, or none.
+    ZoneScript* Peer() { return m_peer; }
+    /// The other account's player while it is in the world and has arrived, or none.
+    ZoneScript* PeerInWorld();
+
 private:
     ScriptedServer& m_server;
     ZoneState m_state;
@@ -569,6 +590,7 @@ private:
     /// Work that must follow the replies of the request that asked for it.
     std::deque<std::function<void()>> m_deferred;
     std::vector<std::unique_ptr<ZoneFeature>> m_features;
+    ZoneScript* m_peer = nullptr;
 };
 
 /// The packets of the zone's entry and play, as the zone server writes them, so that tests can name their bytes.

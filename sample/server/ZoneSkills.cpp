@@ -146,12 +146,12 @@ public:
     }
 
 private:
-    static ByteBuffer RemoveBuff(const ZoneBuff& buff)
+    ByteBuffer RemoveBuff(const ZoneBuff& buff) const
     {
         auto record = NewRecord<PG_Magic_LtoC_RemoveBuff>();
         record.targetGItemID = buff.unit;
         record.magicId = buff.magicId;
-        record.ownerGItemID = buff.unit == ZoneScript::kPlayerGItemId ? buff.unit : ZoneScript::kFighterGItemId;
+        record.ownerGItemID = buff.unit == m_zone.State().player.gItemId ? buff.unit : ZoneScript::kFighterGItemId;
         return RecordBytes(record);
     }
 

@@ -13,6 +13,8 @@
 
 #include <cstring>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 namespace sample {
 namespace {
@@ -57,15 +59,22 @@ public:
     explicit SocialFeature(ZoneScript& zone) : ZoneFeature(zone)
     {
         m_zone.On(PG_Party_CtoL_Invite::kPGId, [this](const GamePacket& request) {
-            if (!Active() || TextAt(request.bytes, offsetof(PG_Party_CtoL_Invite, name), 64) != kAldaName ||
-                m_zone.State().social.partyId != 0)
+            const std::string name = TextAt(request.bytes, offsetof(PG_Party_CtoL_Invite, name), 64);
+            if (ZoneScript* peer = PeerNamed(name))
+                return InvitePeer(*peer);
+            if (!Active() || name != kAldaName || m_zone.State().social.partyId != 0)
                 return std::vector<ByteBuffer>{};
             return Form(true);
         });
         m_zone.On(PG_Party_CtoL_JoinParty::kPGId, [this](const GamePacket& request) {
             ZoneSocial& social = m_zone.State().social;
-            if (!Active() || !social.aldaInvited ||
-                TextAt(request.bytes, offsetof(PG_Party_CtoL_JoinParty, name), 64) != kAldaName)
+            const std::string name = TextAt(request.bytes, offsetof(PG_Party_CtoL_JoinParty, name), 64);
+            if (!social.invitedBy.empty() && name == social.invitedBy) {
+                social.invitedBy.clear();
+                ZoneScript* peer = PeerNamed(name);
+                return peer ? JoinPeer(*peer) : std::vector<ByteBuffer>{};
+            }
+            if (!Active() || !social.aldaInvited || name != kAldaName)
                 return std::vector<ByteBuffer>{};
             social.aldaInvited = false;
             return Form(false);
@@ -160,13 +169,120 @@ public:
         ZoneSocial& social = m_zone.State().social;
         social.onlineNoteMs.reset();
         social.aldaInvited = social.aldaAsked = false;
+        social.invitedBy.clear();
+        // The other player's party with this one ends as the player goes, and so does its invitation from it.
+        if (ZoneScript* peer = m_zone.Peer()) {
+            ZoneSocial& theirs = peer->State().social;
+            if (theirs.invitedBy == m_zone.State().player.name)
+                theirs.invitedBy.clear();
+            if (!social.partner.empty() && theirs.partner == m_zone.State().player.name) {
+                for (const ByteBuffer& packet : EndPeerParty(m_zone, *peer).second)
+                    peer->SendChat(packet);
+            }
+        }
+        social.partyId = 0;
+        social.partner.clear();
+        social.playerLeads = false;
     }
 
 private:
+    /// The party of the two real players.
+    static constexpr std::int32_t kPeerPartyId = 2;
+
     bool Active() const
     {
         const ZoneState& state = m_zone.State();
         return state.options.social && state.inWorld;
+    }
+
+    /// The other account's zone, when its player is in the world under that name and both have the chat server.
+    ZoneScript* PeerNamed(std::string_view name)
+    {
+        ZoneScript* peer = m_zone.PeerInWorld();
+        return Active() && peer && peer->State().options.social && !name.empty() && name == peer->State().player.name
+                   ? peer
+                   : nullptr;
+    }
+
+    /// The player invites the other one: the invitation goes to it, and its answer comes to its own zone.
+    std::vector<ByteBuffer> InvitePeer(ZoneScript& peer)
+    {
+        const ZoneState& state = m_zone.State();
+        ZoneSocial& theirs = peer.State().social;
+        if (state.social.partyId != 0 || theirs.partyId != 0)
+            return {};
+        theirs.invitedBy = state.player.name;
+        auto invite = NewRecord<PG_Party_LtoC_Invite>();
+        WriteName(invite.inviterName, state.player.name);
+        invite.honorValue = -1;
+        peer.SendChat(RecordBytes(invite));
+        return {};
+    }
+
+    /// The player takes the other one's invitation: both are in one party, led by the one who invited.
+    std::vector<ByteBuffer> JoinPeer(ZoneScript& leader)
+    {
+        ZoneSocial& mine = m_zone.State().social;
+        ZoneSocial& theirs = leader.State().social;
+        if (mine.partyId != 0 || theirs.partyId != 0)
+            return {};
+        for (auto [zone, other, leads] : {std::tuple{&m_zone, &leader, false}, std::tuple{&leader, &m_zone, true}}) {
+            ZoneSocial& social = zone->State().social;
+            social.partyId = kPeerPartyId;
+            social.partner = other->State().player.name;
+            social.playerLeads = leads;
+            social.invitedBy.clear();
+            social.aldaInvited = social.aldaAsked = false;
+        }
+        auto base = NewRecord<PG_Party_LtoC_PartyBaseInfo>();
+        base.info.PartyID = kPeerPartyId;
+        base.info.PartyType = 0;
+        WriteName(base.info.LeaderName, leader.State().player.name);
+        base.info.LootMethod = static_cast<std::int32_t>(LootMethod::Alternate);
+        base.info.LootThreshold = 1;
+        std::vector<ByteBuffer> party{RecordBytes(base)};
+        for (const auto& [zone, position] : {std::pair{&leader, 0}, std::pair{&m_zone, 1}}) {
+            auto member = NewRecord<PG_Party_LtoC_AddMember>();
+            member.info = MemberOf(zone->State(), position);
+            party.push_back(RecordBytes(member));
+        }
+        for (const ByteBuffer& packet : party)
+            leader.SendChat(packet);
+        return party;
+    }
+
+    /// The member who goes leaves the party of the two, which ends with it: what the one who goes is sent, its own
+    /// leaving, and what the one who stays is sent, the other's leaving and then its own.
+    static std::pair<std::vector<ByteBuffer>, std::vector<ByteBuffer>> EndPeerParty(ZoneScript& goes, ZoneScript& stays)
+    {
+        const auto gone = [](const ZoneState& state) {
+            auto record = NewRecord<PG_Party_LtoC_DelMember>();
+            record.info = MemberOf(state, 0);
+            return RecordBytes(record);
+        };
+        std::pair<std::vector<ByteBuffer>, std::vector<ByteBuffer>> sent{{gone(goes.State())},
+                                                                         {gone(goes.State()), gone(stays.State())}};
+        for (ZoneScript* zone : {&goes, &stays}) {
+            ZoneSocial& social = zone->State().social;
+            social.partyId = 0;
+            social.partner.clear();
+            social.playerLeads = false;
+        }
+        return sent;
+    }
+
+    /// The player of a zone as a party member.
+    static PartyMemberInfo MemberOf(const ZoneState& state, std::int32_t position)
+    {
+        PartyMemberInfo info;
+        std::memset(&info, 0, sizeof info);
+        info.raidPosition = position;
+        WriteName(info.name, state.player.name);
+        info.GItemID = state.player.gItemId;
+        info.DBID = state.currentKey;
+        info.mainClass = state.player.job;
+        info.mainLevel = state.player.level;
+        return info;
     }
 
     template <std::size_t N>
@@ -244,6 +360,16 @@ private:
         if (!Active() || social.partyId == 0 || kick.partyId != social.partyId)
             return {};
         const bool leaving = name == state.player.name;
+        if (!social.partner.empty()) {
+            ZoneScript* peer = m_zone.Peer();
+            if (!peer || peer->State().social.partner != state.player.name ||
+                !(leaving || (name == social.partner && social.playerLeads)))
+                return {};
+            auto [goes, stays] = leaving ? EndPeerParty(m_zone, *peer) : EndPeerParty(*peer, m_zone);
+            for (const ByteBuffer& packet : leaving ? stays : goes)
+                peer->SendChat(packet);
+            return leaving ? goes : stays;
+        }
         if (!leaving && !(name == kAldaName && social.playerLeads))
             return {};
         social.partyId = 0;
@@ -265,9 +391,22 @@ private:
     std::vector<ByteBuffer> OnRelay(ByteView bytes)
     {
         constexpr std::size_t kMessage = offsetof(PG_Channel_CtoL_CliToCliMessage, message);
-        if (!Active() || TextAt(bytes, offsetof(PG_Channel_CtoL_CliToCliMessage, targetName), 64) != kAldaName)
-            return {};
+        const std::string target = TextAt(bytes, offsetof(PG_Channel_CtoL_CliToCliMessage, targetName), 64);
         const auto size = ReadAt<std::uint16_t>(bytes, offsetof(PG_Channel_CtoL_CliToCliMessage, messageSize));
+        // A message to the other player goes to it as the chat server relays one, whatever it says: its client
+        // judges it.
+        if (ZoneScript* peer = PeerNamed(target)) {
+            if (size > kCliToCliPayloadSize || kMessage + size > bytes.size())
+                return {};
+            ByteBuffer packet(kCliToCliRelayHeaderSize + size);
+            WriteAt(packet, 0, kCliToCliRelayPGId);
+            WriteAt(packet, 4, static_cast<std::int16_t>(size));
+            std::memcpy(packet.data() + kCliToCliRelayHeaderSize, bytes.data() + kMessage, size);
+            peer->SendChat(packet);
+            return {};
+        }
+        if (!Active() || target != kAldaName)
+            return {};
         const auto kind = ReadAt<std::int32_t>(bytes, kMessage);
         ZoneSocial& social = m_zone.State().social;
         if (kind == kCliToCliAskPlayerInfo && size == sizeof(CliToCli_Ask)) {

@@ -129,6 +129,8 @@ protected:
                     const std::lock_guard lock(serverLock);
                     server->Poll();
                     zone->Step(platform::TickMs());
+                    if (alsoServe)
+                        alsoServe();
                 }
                 platform::SleepMs(5);
             }
@@ -911,6 +913,8 @@ protected:
     std::mutex serverLock;
     std::thread serverThread;
     std::atomic<bool> stop = false;
+    /// What the server's thread does as well on each of its rounds, under the lock; set before the launch.
+    std::function<void()> alsoServe;
     /// Round the health bar over the wolf before the fight, how wide its fill was, and the bar's own top and bottom.
     Box wolfBar;
     int wolfBarWidth = 0;

@@ -86,7 +86,10 @@ VirtualDisplay::~VirtualDisplay()
 
 bool VirtualDisplay::Run(const std::string& program, const std::vector<std::string>& arguments) const
 {
-    const auto tool = platform::StartProcess(program, arguments);
+    // On this display, whichever one DISPLAY names: a test may have two.
+    std::vector<std::string> command{"DISPLAY=" + m_name, program};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const auto tool = platform::StartProcess("/usr/bin/env", command);
     return tool && platform::WaitForProcess(*tool, kToolLimitMs) == 0;
 }
 

@@ -4,6 +4,7 @@
 #include "game/packets/social/FriendListPackets.h"
 #include "game/packets/social/GuildPackets.h"
 #include "game/packets/social/PartyPackets.h"
+#include "game/packets/social/TalkPackets.h"
 #include "gamedata/role/SocialBlock.h"
 #include "util/BlockPacking.h"
 
@@ -215,6 +216,112 @@ TEST_F(ZoneSocialTest, TheGuildAnswersForItselfAndItsMembers)
     EXPECT_EQ(war.Seconds, 600);
     EXPECT_EQ(WordAt(received[50].back(), 8), 20);
     EXPECT_EQ(zone->FindUnit(5005)->name, "Brann");
+}
+
+/// A second account's player in the world beside the player, as the zone of a second client keeps it; what that zone
+/// sends goes to no client here, and its state tells what it was told.
+class ZoneTwoPlayersTest : public ZoneSocialTest {
+protected:
+    void SetUp() override
+    {
+        ZoneSocialTest::SetUp();
+        sample::ZoneOptions options;
+        options.social = true;
+        options.characters = {"Wren"};
+        peer.emplace(peerServer, std::move(options));
+        ZoneScript::Pair(*zone, *peer);
+        sample::ZoneState& theirs = peer->State();
+        theirs.inWorld = true;
+        theirs.arrivedMs = 0;
+        theirs.currentKey = 501;
+        theirs.player.name = "Wren";
+        theirs.player.gItemId = 5101;
+        theirs.player.job = 4;
+        theirs.player.level = 3;
+        manager.RegOnSrvPacketFunction(PG_Talk_Whisper::kPGId, [this](int, ByteView packet) {
+            received[PG_Talk_Whisper::kPGId].emplace_back(packet.begin(), packet.end());
+        });
+    }
+
+    void RunUntil(const std::function<bool()>& done)
+    {
+        TakeTurnsUntil([&] { Step(); }, done);
+    }
+
+    sample::ZoneSocial& Theirs() { return peer->State().social; }
+
+    static ByteBuffer Whisper(const char* target, std::string_view text)
+    {
+        auto record = New<PG_Talk_Whisper>();
+        std::memcpy(record.targetName, target, std::strlen(target));
+        std::memcpy(record.text, text.data(), text.size());
+        record.textLength = static_cast<std::int32_t>(text.size() + 1);
+        return Bytes(record);
+    }
+
+    sample::ScriptedServer peerServer;
+    std::optional<ZoneScript> peer;
+};
+
+TEST_F(ZoneTwoPlayersTest, TheOtherPlayerIsInvitedTakesThePlayerInWhispersAndThePartyEnds)
+{
+    // The invitation goes to the other player, who is asked; no party comes of it until the answer.
+    SendChat(Named<PG_Party_CtoL_Invite>("Wren"), {});
+    RunUntil([&] { return Theirs().invitedBy == "Aria"; });
+    EXPECT_EQ(Social().partyId, 0);
+
+    // Joining the other's party without its invitation is not answered; with it, the other leads the party of two.
+    SendChat(Named<PG_Party_CtoL_JoinParty>("Wren"), {});
+    Social().invitedBy = "Wren";
+    SendChat(Named<PG_Party_CtoL_JoinParty>("Wren"), {{806, 1}, {807, 2}});
+    ASSERT_EQ(received[806].size(), 1u);
+    const auto base = Read<PG_Party_LtoC_PartyBaseInfo>(received[806][0]);
+    EXPECT_EQ(NameIn(base.info.LeaderName, 32), "Wren");
+    const auto leader = Read<PG_Party_LtoC_AddMember>(received[807][0]);
+    EXPECT_EQ(NameIn(leader.info.name, 32), "Wren");
+    EXPECT_EQ(leader.info.raidPosition, 0);
+    EXPECT_EQ(leader.info.GItemID, 5101);
+    EXPECT_EQ(leader.info.DBID, 501);
+    EXPECT_EQ(leader.info.mainClass, 4);
+    const auto player = Read<PG_Party_LtoC_AddMember>(received[807][1]);
+    EXPECT_EQ(player.info.DBID, 101);
+    EXPECT_EQ(player.info.raidPosition, 1);
+    EXPECT_EQ(Social().partner, "Wren");
+    EXPECT_FALSE(Social().playerLeads);
+    EXPECT_EQ(Theirs().partner, "Aria");
+    EXPECT_TRUE(Theirs().playerLeads);
+    EXPECT_EQ(Theirs().partyId, base.info.PartyID);
+
+    // A whisper to the other comes back as what the player said; one to a name that nobody has goes nowhere.
+    Send(Whisper("Nobody", "lost"));
+    Ask(Whisper("Wren", "by the lake"), {{PG_Talk_Whisper::kPGId, 1}});
+    ASSERT_EQ(received[PG_Talk_Whisper::kPGId].size(), 1u);
+    const auto echo = Read<PG_Talk_Whisper>(received[PG_Talk_Whisper::kPGId][0]);
+    EXPECT_EQ(NameIn(echo.senderName, 64), "Aria");
+    EXPECT_EQ(NameIn(echo.targetName, 64), "Wren");
+    EXPECT_EQ(NameIn(echo.text, 512), "by the lake");
+    EXPECT_EQ(echo.textLength, 12);
+    EXPECT_EQ(echo.speakerKind, kSpeakerPlayer);
+
+    // Only the leader may put the other out; the player's own name ends the party of two on both sides.
+    SendChat(Kick("Wren", base.info.PartyID), {});
+    SendChat(Kick("Aria", base.info.PartyID), {{808, 1}});
+    EXPECT_EQ(received[808].size(), 1u);
+    EXPECT_EQ(Read<PG_Party_LtoC_DelMember>(received[808][0]).info.DBID, 101);
+    EXPECT_EQ(Social().partyId, 0);
+    EXPECT_EQ(Theirs().partyId, 0);
+    EXPECT_TRUE(Theirs().partner.empty());
+}
+
+TEST_F(ZoneTwoPlayersTest, ThePlayerLeavingTheZoneEndsTheOthersParty)
+{
+    Social().invitedBy = "Wren";
+    SendChat(Named<PG_Party_CtoL_JoinParty>("Wren"), {{806, 1}, {807, 2}});
+    ASSERT_EQ(Theirs().partner, "Aria");
+    zone->LeaveZone(false);
+    EXPECT_EQ(Theirs().partyId, 0);
+    EXPECT_TRUE(Theirs().partner.empty());
+    EXPECT_EQ(Social().partyId, 0);
 }
 
 } // namespace

@@ -60,11 +60,19 @@ CHAT_COMMANDS = {
   cast = function(rest) CastSpellByName(rest) end,
   invite = function(rest) InviteByName(rest) end,
   leave = function() LeaveParty() end,
+  w = function(rest) ChatInput_Whisper(rest) end,
+  whisper = function(rest) ChatInput_Whisper(rest) end,
   who = function(rest)
     if rest == "" then rest = UnitName("target") or "" end
     if rest ~= "" then AskPlayerInfo(rest) end
   end,
 }
+
+-- "/w Name text": the text to that player alone.
+function ChatInput_Whisper(rest)
+  local name, text = string.match(rest, "^(%S+)%s+(.+)$")
+  if name then SendChatMessage(text, "WHISPER", name) end
+end
 
 function ChatInput_Send()
   local text = ChatInput:GetText()

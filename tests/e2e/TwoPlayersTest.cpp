@@ -1,0 +1,342 @@
+#include "PlayThrough.h"
+
+#include "game/packets/social/PartyPackets.h"
+#include "game/packets/social/TalkPackets.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+using namespace e2e;
+
+// The first party member's health bar, below the player's frame, 180 pixels wide; the chat log.
+constexpr int kPartyBarLeft = 16 + 10;
+constexpr int kPartyBarTop = 92 + 24;
+constexpr int kPartyBarWidth = 180;
+constexpr int kChatLeft = 24;
+constexpr int kChatTop = 544;
+constexpr int kChatRight = 448;
+constexpr int kChatBottom = 712;
+/// The colour of whispers in the chat log, both ways.
+constexpr std::uint32_t kWhisperColor = 0xFF80FF;
+// The invitation's dialog stands above the middle: its Accept button at the left.
+constexpr int kAcceptX = 512 - 160 + 20 + 65;
+constexpr int kAcceptY = 384 - 160 - 54 + 58 + 15;
+
+std::string NameAt(const ByteBuffer& bytes, std::size_t offset)
+{
+    std::string name;
+    for (std::size_t i = offset; i < bytes.size() && bytes[i] != 0; ++i)
+        name.push_back(static_cast<char>(bytes[i]));
+    return name;
+}
+
+int WhisperPixels(const ScreenDump& screen)
+{
+    return CountIn(screen, kChatLeft, kChatTop, kChatRight, kChatBottom, kWhisperColor, 50);
+}
+
+/// Two real programs against one sample server that serves two accounts: Aria's on the test's display, driven as
+/// every play-through is, and Wren's on a second display of its own, with its own installation, driven by its own
+/// keys and clicks.
+class TwoPlayers : public PlayThrough {
+protected:
+    /// The longest unbroken row of health red in the first party member's bar.
+    static int PartyHealthWidth(const ScreenDump& screen)
+    {
+        int widest = 0;
+        for (int y = kPartyBarTop; y < kPartyBarTop + 12; ++y) {
+            int run = 0;
+            for (int x = kPartyBarLeft - 2; x < kPartyBarLeft + kPartyBarWidth + 2; ++x) {
+                run =
+                    IsHealthRed(screen.At(static_cast<std::uint32_t>(kLeft + x), static_cast<std::uint32_t>(kTop + y)))
+                        ? run + 1
+                        : 0;
+                widest = std::max(widest, run);
+            }
+        }
+        return widest;
+    }
+
+    TwoPlayers()
+    {
+        // The second display points DISPLAY at itself; the first program opens on the first.
+        setenv("DISPLAY", display.Name().c_str(), 1);
+        sample::ZoneOptions options;
+        options.characters = {"Wren"};
+        options.characterClass = 4;
+        options.social = true;
+        options.playerGItemId = ZoneScript::kPlayerGItemId + 100;
+        options.playerWorldGuid = ZoneScript::kPlayerWorldGuid + 100;
+        options.firstCharacterKey = 501;
+        options.arrivalAside = 40.0f;
+        secondServer.emplace();
+        secondZone.emplace(*secondServer, std::move(options));
+        alsoServe = [this] {
+            secondServer->Poll();
+            secondZone->Step(platform::TickMs());
+        };
+    }
+
+    ~TwoPlayers() override
+    {
+        if (secondProcess && platform::IsProcessRunning(*secondProcess))
+            platform::EndProcess(*secondProcess);
+        stop = true;
+        if (serverThread.joinable())
+            serverThread.join();
+    }
+
+    /// Wren's program, in its own installation and on its own display, up to its login screen.
+    void LaunchSecond()
+    {
+        ASSERT_TRUE(secondDisplay.Ok());
+        ASSERT_NO_THROW(sample::install::WriteInstallation(secondFolder.Path(), 0));
+        {
+            const std::lock_guard lock(serverLock);
+            sample::install::WriteRegionArchive(secondFolder.Path(), secondServer->Port(Service::ServerList));
+        }
+        const std::string previous = platform::CurrentFolder();
+        ASSERT_TRUE(platform::SetCurrentFolder(secondFolder.Path()));
+        setenv("DISPLAY", secondDisplay.Name().c_str(), 1);
+        setenv("XDG_DATA_HOME", secondFolder.Path(std::string(sample::install::kUserFolder)).c_str(), 1);
+        secondProcess = platform::StartProcess(CORTHWYNE_EXECUTABLE, {"NoCheckVersion"});
+        setenv("DISPLAY", display.Name().c_str(), 1);
+        setenv("XDG_DATA_HOME", folder.Path(std::string(sample::install::kUserFolder)).c_str(), 1);
+        platform::SetCurrentFolder(previous);
+        ASSERT_TRUE(secondProcess);
+        const auto shown = WaitForSecondScreen("second-shown", [](const ScreenDump& screen) {
+            return Near(screen.At(kLeft + 300, kTop + 384), sample::install::kLoginBackdrop & 0xFFFFFF, 8);
+        });
+        ASSERT_TRUE(shown) << "Wren's login panel";
+        secondDisplay.MoveMouse(kLeft + 20, kTop + 20);
+        platform::SleepMs(300);
+    }
+
+    /// Wren logs in and enters the world, as Aria did.
+    void SecondIntoTheWorld()
+    {
+        ASSERT_TRUE(secondDisplay.Type("wren"));
+        ASSERT_TRUE(secondDisplay.Key("Tab"));
+        ASSERT_TRUE(secondDisplay.Type("pw"));
+        ASSERT_TRUE(secondDisplay.Key("Return"));
+        ASSERT_TRUE(SecondPressUntilHeard(kRealmPlayX, kRealmPlayY, 223, 0)) << SecondLog();
+        ASSERT_TRUE(SecondPressUntilHeard(kEnterWorldX, kEnterWorldY, 215, 0)) << SecondLog();
+        ASSERT_TRUE(WaitUntil([&] { return SecondCount(45) > 0; })) << "Wren arrives";
+        ASSERT_TRUE(WaitForSecondScreen("second-arrived", [](const ScreenDump& screen) {
+            return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15;
+        }));
+        secondDisplay.MoveMouse(kLeft + 512, kTop + 200);
+        platform::SleepMs(500);
+    }
+
+    std::string SecondLog() const { return secondFolder.ReadText("LogList.txt"); }
+
+    std::size_t SecondCount(int packetId)
+    {
+        const std::lock_guard lock(serverLock);
+        return static_cast<std::size_t>(
+            std::ranges::count_if(secondServer->GamePackets(),
+                                  [packetId](const sample::GamePacket& packet) { return packet.Id() == packetId; }));
+    }
+
+    /// The requests of an id that a client sent, with the server each went to.
+    std::vector<sample::GamePacket> SentTo(const sample::ScriptedServer& to, int packetId)
+    {
+        const std::lock_guard lock(serverLock);
+        std::vector<sample::GamePacket> found;
+        for (const sample::GamePacket& packet : to.GamePackets())
+            if (packet.Id() == packetId)
+                found.push_back(packet);
+        return found;
+    }
+
+    bool WaitUntil(const std::function<bool()>& done)
+    {
+        const std::uint32_t begun = platform::TickMs();
+        while (platform::TickMs() - begun < kStepMs) {
+            if (done())
+                return true;
+            platform::SleepMs(50);
+        }
+        return done();
+    }
+
+    std::optional<ScreenDump> SecondScreen(const char* name)
+    {
+        return secondDisplay.Dump(secondFolder.Path(std::string(name) + ".xwd"));
+    }
+
+    std::optional<ScreenDump> WaitForSecondScreen(const char* name, const std::function<bool(const ScreenDump&)>& shows)
+    {
+        const std::uint32_t begun = platform::TickMs();
+        std::optional<ScreenDump> screen;
+        while ((screen = SecondScreen(name)) && !shows(*screen) && platform::TickMs() - begun < kStepMs &&
+               platform::IsProcessRunning(*secondProcess))
+            platform::SleepMs(200);
+        return screen && shows(*screen) ? screen : std::nullopt;
+    }
+
+    bool SecondPressUntilHeard(int x, int y, int packetId, std::size_t before)
+    {
+        const std::uint32_t begun = platform::TickMs();
+        while (platform::TickMs() - begun < kStepMs && platform::IsProcessRunning(*secondProcess)) {
+            secondDisplay.MoveMouse(kLeft + x, kTop + y);
+            platform::SleepMs(250);
+            secondDisplay.Click(kLeft + x, kTop + y);
+            secondDisplay.MoveMouse(kLeft + 512, kTop + 200);
+            const std::uint32_t pressed = platform::TickMs();
+            while (platform::TickMs() - pressed < 5000)
+                if (SecondCount(packetId) > before)
+                    return true;
+                else
+                    platform::SleepMs(50);
+        }
+        if (SecondCount(packetId) > before)
+            return true;
+        std::fprintf(stderr, "[play] a press at %d, %d on Wren's screen did not send packet %d\n", x, y, packetId);
+        KeepBothPictures("failed-" + std::to_string(packetId));
+        return false;
+    }
+
+    /// A chat line of Aria's, said again until her client sent a request of the id.
+    bool SayUntilSent(const std::string& line, int packetId)
+    {
+        const std::size_t before = CountOf(packetId);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Say(line);
+            if (WaitUntil([&] { return CountOf(packetId) > before; }))
+                return true;
+        }
+        return false;
+    }
+
+    /// The same for Wren.
+    bool SecondSayUntilSent(const std::string& line, int packetId)
+    {
+        const std::size_t before = SecondCount(packetId);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            secondDisplay.MoveMouse(kLeft + 512, kTop + 200);
+            secondDisplay.Key("Return");
+            platform::SleepMs(300);
+            secondDisplay.Type(line);
+            secondDisplay.Key("Return");
+            if (WaitUntil([&] { return SecondCount(packetId) > before; }))
+                return true;
+        }
+        return false;
+    }
+
+    void KeepBothPictures(const std::string& name)
+    {
+        if (const char* pictures = std::getenv("CORTHWYNE_PICTURES")) {
+            display.Dump(std::string(pictures) + "/" + name + "-aria.xwd");
+            secondDisplay.Dump(std::string(pictures) + "/" + name + "-wren.xwd");
+        }
+    }
+
+    VirtualDisplay secondDisplay{900 + int(platform::CurrentProcessId() % 600)};
+    TempFolder secondFolder;
+    std::optional<sample::ScriptedServer> secondServer;
+    std::optional<ZoneScript> secondZone;
+    std::optional<platform::ProcessId> secondProcess;
+};
+
+TEST_F(TwoPlayers, PartyAndWhisperBetweenTwoClients)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    options.social = true;
+    EnterWorld(std::move(options));
+    {
+        const std::lock_guard lock(serverLock);
+        ZoneScript::Pair(*zone, *secondZone);
+    }
+    ASSERT_NO_FATAL_FAILURE(LaunchSecond());
+    ASSERT_NO_FATAL_FAILURE(SecondIntoTheWorld());
+    // Each stands in the other's world.
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        return zone->FindUnit(secondZone->Player().gItemId) && secondZone->FindUnit(zone->Player().gItemId);
+    })) << "each player in the other's view";
+
+    // Aria invites Wren: her request goes to her chat server, and Wren's dialog asks; Accept goes to his.
+    ASSERT_TRUE(SayUntilSent("/invite Wren", PG_Party_CtoL_Invite::kPGId)) << Log();
+    const auto invites = SentTo(*server, PG_Party_CtoL_Invite::kPGId);
+    ASSERT_EQ(invites.size(), 1u);
+    EXPECT_EQ(invites[0].serverId, ZoneScript::kChatServerId);
+    EXPECT_EQ(NameAt(invites[0].bytes, 4), "Wren");
+    ASSERT_TRUE(SecondPressUntilHeard(kAcceptX, kAcceptY, PG_Party_CtoL_JoinParty::kPGId, 0))
+        << "Wren's invitation dialog" << SecondLog();
+    const auto joins = SentTo(*secondServer, PG_Party_CtoL_JoinParty::kPGId);
+    ASSERT_EQ(joins.size(), 1u);
+    EXPECT_EQ(joins[0].serverId, ZoneScript::kChatServerId);
+    ASSERT_EQ(joins[0].bytes.size(), 68u);
+    EXPECT_EQ(NameAt(joins[0].bytes, 4), "Aria") << "into Aria's party";
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(zone->State().social.partner, "Wren");
+        EXPECT_TRUE(zone->State().social.playerLeads);
+        EXPECT_EQ(secondZone->State().social.partner, "Aria");
+    }
+
+    // Each screen shows the other's bar as its first party member, whole.
+    const auto full = [](const ScreenDump& screen) { return std::abs(PartyHealthWidth(screen) - kPartyBarWidth) <= 6; };
+    const auto ariaParty = WaitForScreen("aria-party", full);
+    ASSERT_TRUE(ariaParty);
+    EXPECT_NEAR(PartyHealthWidth(*ariaParty), kPartyBarWidth, 6) << "Wren's bar on Aria's screen";
+    const auto wrenParty = WaitForSecondScreen("wren-party", full);
+    ASSERT_TRUE(wrenParty) << "Aria's bar on Wren's screen" << SecondLog();
+
+    // Aria whispers to Wren: the whisper goes to her zone, and shows in both chat logs, hers as what she said.
+    const int ariaBefore = WhisperPixels(*ariaParty);
+    const int wrenBefore = WhisperPixels(*wrenParty);
+    ASSERT_TRUE(SayUntilSent("/w Wren Meet me by the lake", PG_Talk_Whisper::kPGId));
+    const auto whispers = SentTo(*server, PG_Talk_Whisper::kPGId);
+    ASSERT_EQ(whispers.size(), 1u);
+    EXPECT_EQ(whispers[0].serverId, ZoneScript::kZoneServerId);
+    ASSERT_EQ(whispers[0].bytes.size(), sizeof(PG_Talk_Whisper));
+    EXPECT_EQ(NameAt(whispers[0].bytes, offsetof(PG_Talk_Whisper, targetName)), "Wren");
+    EXPECT_EQ(NameAt(whispers[0].bytes, offsetof(PG_Talk_Whisper, text)), "Meet me by the lake");
+    const auto wrenHeard = WaitForSecondScreen(
+        "wren-whispered", [&](const ScreenDump& screen) { return WhisperPixels(screen) > wrenBefore + 60; });
+    ASSERT_TRUE(wrenHeard) << "the whisper in Wren's chat";
+    const auto ariaSaid = WaitForScreen(
+        "aria-whispered", [&](const ScreenDump& screen) { return WhisperPixels(screen) > ariaBefore + 60; });
+    ASSERT_TRUE(ariaSaid);
+    EXPECT_GT(WhisperPixels(*ariaSaid), ariaBefore + 60) << "what Aria whispered, in her chat";
+
+    // And Wren answers her.
+    const int ariaHeardBefore = WhisperPixels(*ariaSaid);
+    ASSERT_TRUE(SecondSayUntilSent("/w Aria On my way", PG_Talk_Whisper::kPGId));
+    const auto answers = SentTo(*secondServer, PG_Talk_Whisper::kPGId);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(NameAt(answers[0].bytes, offsetof(PG_Talk_Whisper, targetName)), "Aria");
+    const auto ariaHeard = WaitForScreen(
+        "aria-answered", [&](const ScreenDump& screen) { return WhisperPixels(screen) > ariaHeardBefore + 60; });
+    ASSERT_TRUE(ariaHeard);
+    EXPECT_GT(WhisperPixels(*ariaHeard), ariaHeardBefore + 60) << "Wren's answer in Aria's chat";
+    KeepBothPictures("two-players");
+
+    // Aria leaves: the party of two ends on both screens.
+    ASSERT_TRUE(SayUntilSent("/leave", PG_Party_CtoL_KickMember::kPGId));
+    const auto leaves = SentTo(*server, PG_Party_CtoL_KickMember::kPGId);
+    ASSERT_EQ(leaves.size(), 1u);
+    EXPECT_EQ(leaves[0].serverId, ZoneScript::kChatServerId);
+    EXPECT_EQ(NameAt(leaves[0].bytes, 4), "Aria");
+    const auto gone = [](const ScreenDump& screen) { return PartyHealthWidth(screen) == 0; };
+    const auto ariaLeft = WaitForScreen("aria-left", gone);
+    ASSERT_TRUE(ariaLeft);
+    EXPECT_EQ(PartyHealthWidth(*ariaLeft), 0) << "Wren's bar goes from Aria's screen";
+    ASSERT_TRUE(WaitForSecondScreen("wren-left", gone)) << "and Aria's from Wren's";
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(zone->State().social.partyId, 0);
+        EXPECT_EQ(secondZone->State().social.partyId, 0);
+    }
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+    EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
+}
+
+} // namespace
