@@ -7,6 +7,7 @@
 #include "game/windows/hud/ObjectBloodBar.h"
 #include "game/windows/items/ItemClipboard.h"
 #include "gamedata/database/ObjectDataClass.h"
+#include "gamedata/database/ServerTables.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/files/FileSystem.h"
 #include "sample/gamedata/SampleAppearance.h"
@@ -14,6 +15,7 @@
 #include "support/session/LoopbackTest.h"
 #include "support/session/ZoneLink.h"
 #include "ui/web/WebBrowser.h"
+#include "util/BlockPacking.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -179,6 +181,28 @@ TEST_F(TeachingFrameTest, OnlyACallOfARideFromAnItemOfTheTwoKindsIsAMountItem)
         EXPECT_EQ(mount.has_value(), c.mount) << c.id;
         EXPECT_EQ(mount ? mount->mountId : 0, c.mount ? kMount : 0) << c.id;
     }
+}
+
+TEST_F(TeachingFrameTest, TheCostsAreTheServersFirstValuesInTheShopsOrder)
+{
+    // The rows arrive in any order; each cost is the row's first value.
+    const char* keys[] = {"BodyShop",     "HairStyle",         "ColoringCost", "FaceStyle",
+                          "ColoringBody", "ColoringHorseCost", "ColoringHair"};
+    const std::int32_t values[] = {17, 15, 11, 16, 14, 12, 13};
+    ExchangeMoneyRow rows[std::size(keys)]{};
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        rows[i].Key.Assign(keys[i]);
+        rows[i].Value[0] = values[i];
+        rows[i].Value[1] = 99;
+    }
+    ASSERT_TRUE(SetExhcnageMoneyKeyValue(static_cast<std::int32_t>(std::size(rows)),
+                                         PackBuffer({reinterpret_cast<const std::uint8_t*>(rows), sizeof rows})));
+    EXPECT_EQ(Call("BS_GetColorCost()"), "11 12 13 14 15 16 17");
+    // The table of the other tests: no shop costs at all.
+    ExchangeMoneyRow none{};
+    none.Key.Assign("NoShopCost");
+    ASSERT_TRUE(SetExhcnageMoneyKeyValue(1, PackBuffer({reinterpret_cast<const std::uint8_t*>(&none), sizeof none})));
+    EXPECT_EQ(Call("BS_GetColorCost()"), "0 0 0 0 0 0 0");
 }
 
 TEST_F(TeachingFrameTest, TheOptionsReachTheGameAndTheHealthBars)
