@@ -465,6 +465,8 @@ void CGameMain::LeaveWorld()
     m_zone.zoneId = -1;
     m_zone.inWorld = false;
     m_combat.inCombat = false;
+    // The next character does not arrive in the battleground that this one leaves.
+    m_movement.battlegroundBytes[1] = 0;
     CSkalDev::SetPlayerSprite(nullptr);
     m_units.mouseOverSprite = nullptr;
     m_inWorld.requestedClientData.clear();

@@ -40,6 +40,14 @@ TEST(ClientDataReceiptTest, LeavingTheWorldEndsTheWaitForARemoteService)
     EXPECT_FALSE(NetCli_Other::RemoteServicePending()) << "the bank, auction and mail are not blocked at the next stay";
 }
 
+TEST(ClientDataReceiptTest, LeavingTheWorldLeavesTheBattleGround)
+{
+    TestGameMain game;
+    game.SetInBattleground(true);
+    game.LeaveWorld();
+    EXPECT_FALSE(game.IsInBattleground()) << "the next character arrives in no battleground";
+}
+
 TEST(ClientDataReceiptTest, SettingsFromTheServerKeepTheLocalRealmBits)
 {
     TestGameMain game;

@@ -4,6 +4,7 @@
 #include "game/packets/battleground/BattleGround.h"
 #include "game/packets/login/GSrvConnect.h"
 #include "game/packets/social/Guild.h"
+#include "game/packets/social/Party.h"
 #include "game/shell/GameMain.h"
 #include "game/voice/VivoxClient.h"
 #include "game/windows/character/CharacterCreate.h"
@@ -658,6 +659,21 @@ void CNetCli_Login_Child::R_LoginFailedData(int reason, ByteView data)
     }
 }
 
+namespace {
+
+/// What the character that leaves had of others: the next character, or the same one logging in again, is told
+/// afresh. The wars of this realm's guilds, the party and the battleground party (their server keeps the connection
+/// to the chat server, which says nothing more of them) and the battleground queues.
+void ForgetTheCharactersCompany()
+{
+    NetCli_Guild::ClearGuildWarList();
+    NetCli_PartyChild::ClearPartyInfo();
+    NetCli_PartyChild::ClearBGRaidList();
+    CNetCli_BattleGround::ClearList();
+}
+
+} // namespace
+
 void CNetCli_Login_Child::R_Logout()
 {
     --s_loginCount;
@@ -674,8 +690,7 @@ void CNetCli_Login_Child::R_Logout()
     GetZoneServers().clear();
     LogoutCountdown() = 0.0f;
     PacketDebugLine(0, "logout!");
-    // The wars of this realm's guilds are not the next character's.
-    NetCli_Guild::ClearGuildWarList();
+    ForgetTheCharactersCompany();
     if (g_pGameMain && g_pGameMain->IsInWorld())
         g_pGameMain->LeaveWorld();
     if (g_pAccountLogin) {
@@ -801,7 +816,7 @@ void CNetCli_Login_Child::R_EnterWorld(std::int32_t key, const RoleRecord& recor
 
 void CNetCli_Login_Child::R_ReturnToCharacterSelect()
 {
-    NetCli_Guild::ClearGuildWarList();
+    ForgetTheCharactersCompany();
     if (g_pGameMain)
         g_pGameMain->LeaveWorld();
 }

@@ -2,7 +2,11 @@
 
 #include "../StartManagers.h"
 #include "game/packets/battleground/BattleGround.h"
+#include "game/packets/login/Login.h"
+#include "game/packets/login/LoginPackets.h"
 #include "game/packets/social/Channel.h"
+#include "game/packets/social/Guild.h"
+#include "game/packets/social/GuildPackets.h"
 #include "game/packets/social/Party.h"
 #include "game/windows/battleground/BattleGroundArenaScoreFrame.h"
 #include "game/windows/battleground/BattleGroundOptionButtonFrame.h"
@@ -16,6 +20,7 @@
 #include "gamedata/schema/ObjectKinds.h"
 #include "support/Hex.h"
 #include "support/session/ZoneLink.h"
+#include "util/Format.h"
 
 #include <gmock/gmock.h>
 
@@ -285,7 +290,8 @@ TEST_F(BattleGroundTest, LeavingAWaitQueueAlwaysSendsAndTellsItFromFourHundredOn
     Call("LeaveBattleGroundWaitQueue(399)");
     EXPECT_EQ(Heard(), "");
     Call("LeaveBattleGroundWaitQueue(400)");
-    EXPECT_EQ(Heard(), "SYSTEM_MESSAGE|Left Zone_BG_400.;");
+    // The sample names zone 400 (a house); the name is the zone's whichever it is.
+    EXPECT_EQ(Heard(), "SYSTEM_MESSAGE|Left " + CNetCli_BattleGround::GetZoneName(400) + ".;");
     EXPECT_THAT(CNetCli_BattleGround::GetQueueEntries(), IsEmpty());
     Call("LeaveBattleGroundWaitQueue(399)");
     EXPECT_THAT(link->Received(2423), ElementsAre(Hex("77090000 4D000000 8F010000"), Hex("77090000 4D000000 90010000"),
@@ -295,12 +301,15 @@ TEST_F(BattleGroundTest, LeavingAWaitQueueAlwaysSendsAndTellsItFromFourHundredOn
 
 TEST_F(BattleGroundTest, TheEnterDialogNamesItsPlaceAndItsSecondButtonByTheZone)
 {
-    for (const auto& [zone, question, second] : {std::tuple{410, "Enter Zone_BG_410?", "Hide"},
-                                                 {350, "Enter Zone_BG_350?", "Cancel"},
-                                                 {401, "Enter Zone_BG_401 1?", "Hide"},
-                                                 {400, "Enter Zone_BG_400 1?", "Cancel"}}) {
+    // The question names the zone by its name (the sample names zone 400, a house).
+    for (const auto& [zone, question, second] : {std::tuple{410, "Enter %s?", "Hide"},
+                                                 {350, "Enter %s?", "Cancel"},
+                                                 {401, "Enter %s 1?", "Hide"},
+                                                 {400, "Enter %s 1?", "Cancel"}}) {
         Invite(zone);
-        EXPECT_EQ(Heard(), std::string("OPEN_ENTER_BATTLEGROUND_QUERY_DIALOG|") + question + ";") << zone;
+        EXPECT_EQ(Heard(), "OPEN_ENTER_BATTLEGROUND_QUERY_DIALOG|" +
+                               FormatText(question, CNetCli_BattleGround::GetZoneName(zone).c_str()) + ";")
+            << zone;
         EXPECT_EQ(Call("arg6"), second) << zone;
         EXPECT_EQ(Call("arg2"), std::to_string(zone));
     }
@@ -772,6 +781,44 @@ TEST_F(BattleGroundGroupTest, LeavingTheBattleGroundEndsAnUnansweredInvitationOf
     ASSERT_EQ(NetCli_PartyChild::GetBGPartyState(), NetCli_Party::kStateInvited);
     Call("LeaveBattleGround()");
     EXPECT_EQ(NetCli_PartyChild::GetBGPartyState(), NetCli_Party::kStateNone) << "a later invitation is not refused";
+}
+
+TEST_F(BattleGroundGroupTest, BackOnTheCharacterScreenNothingOfTheOldPartyBattleGroundOrWarsRemains)
+{
+    CNetCli_Login_Child::Init();
+    NetCli_GuildChild::Init();
+    Party("Hero", 0);
+    Member(77, 0, "Hero");
+    Member(5, 1, "Alda");
+    ASSERT_EQ(NetCli_PartyChild::GetPartyMemberCount(), 1);
+    Invite(kArena);
+    ASSERT_NE(CNetCli_BattleGround::FindQueueEntry(kArena), nullptr);
+    EnterBattleGround(kArena);
+    auto bgInvite = NewPacket<PG_Party_LtoC_BGInvite>();
+    bgInvite.inviterDBID = 5;
+    CNetGlobal::GetMainManager().OnServerPacket(ZoneLink::kZone, RecordBytes(bgInvite));
+    ASSERT_EQ(NetCli_PartyChild::GetBGPartyState(), NetCli_Party::kStateInvited);
+    auto war = NewPacket<PG_Guild_LtoC_GuildWarDeclareInfo>();
+    war.GuildA = 10;
+    war.GuildB = 20;
+    Deliver(RecordBytes(war));
+    ASSERT_TRUE(NetCli_Guild::IsAtWar(10, 20));
+
+    // The camp is over: the master sends the player back to the character screen, while the chat server, which
+    // keeps the connection, says nothing more of the party. (The game main object's own world exit is not this
+    // fixture's: its sprites are the test's.)
+    g_pGameMain = nullptr;
+    CNetGlobal::GetMainManager().OnServerPacket(ZoneLink::kZone,
+                                                RecordBytes(NewPacket<PG_Login_LtoC_ReturnToCharacterSelect>()));
+    g_pGameMain = &game;
+    EXPECT_EQ(NetCli_PartyChild::GetPartyMemberCount(), 0) << "no party frame for the next character";
+    EXPECT_EQ(NetCli_PartyChild::GetRaidMemberCount(), 0);
+    EXPECT_EQ(NetCli_Party::GetPartyState(), NetCli_Party::kStateNone);
+    EXPECT_EQ(NetCli_PartyChild::GetBGPartyState(), NetCli_Party::kStateNone);
+    EXPECT_EQ(CNetCli_BattleGround::FindQueueEntry(kArena), nullptr) << "no queue of the old character";
+    EXPECT_FALSE(NetCli_Guild::IsAtWar(10, 20));
+    NetCli_Guild::_Release();
+    CNetCli_Login::_Release();
 }
 
 } // namespace
