@@ -116,17 +116,17 @@ DressResult DressList(CUiModel* model, const GameObjDbStructEx* record, int dept
     return DressResult::Dressed;
 }
 
+/// Only the first word's piece answers for the bundle: when that word names nothing, later refusals pass too.
 DressResult DressBundle(CUiModel* model, const ItemFieldStruct& item, int depth)
 {
-    bool first = true;
-    for (const std::uint32_t word : AttributeWords(item)) {
-        const GameObjDbStructEx* piece = Obj(static_cast<std::int32_t>(word >> 8));
+    const std::array<std::uint32_t, 8> words = AttributeWords(item);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const GameObjDbStructEx* piece = Obj(static_cast<std::int32_t>(words[i] >> 8));
         if (!piece)
             continue;
         const DressResult result = Dress(model, piece, nullptr, false, depth + 1);
-        if (first && result != DressResult::Dressed)
+        if (i == 0 && result != DressResult::Dressed)
             return result;
-        first = false;
     }
     return DressResult::Dressed;
 }
