@@ -759,6 +759,13 @@ TEST_F(PetFrameTest, MergeCountsResetOnlyOnceTheirTimeHasComeAndStarsAndHungerGr
     const double assist = CPetFrame::AssistValue(Pet(0), "STR");
     EXPECT_NEAR(std::stod(Call("select(2, GetNowAbilityAssist(1, 1))")), assist * 0.8, 1e-5);
     EXPECT_EQ(Call("select(2, GetNowAbilityAssist(1, 6))"), "0");
+    // The second to fifth values lend AGI, STA, INT and MND, in that order; the egg grows each differently.
+    const char* keys[] = {"AGI", "STA", "INT", "MND"};
+    for (int n = 2; n <= 5; ++n)
+        EXPECT_NEAR(std::stod(Call("select(2, GetNowAbilityAssist(1, " + std::to_string(n) + "))")),
+                    CPetFrame::AssistValue(Pet(0), keys[n - 2]) * 0.8, 1e-5)
+            << n;
+    EXPECT_NE(CPetFrame::AssistValue(Pet(0), "AGI"), CPetFrame::AssistValue(Pet(0), "STA"));
 }
 
 TEST_F(PetFrameTest, SummoningChecksTheLevelGapAndAMoveOrAnotherActionCancelsIt)
