@@ -33,6 +33,7 @@ constexpr std::int32_t kProduct = 201503;
 constexpr std::int32_t kAxe = 201504;
 constexpr std::int32_t kOreDrops = 201505;
 constexpr std::int32_t kGem = 201506;
+constexpr std::int32_t kHoe = 201507;
 constexpr std::int32_t kSkillA = 495000;
 constexpr std::int32_t kSkillB = 495001;
 /// Only for pets of skill group 7, with every requirement.
@@ -94,6 +95,16 @@ sample::GameDataSet PetData()
     craft.RequiredSkill = 3;
     craft.ToolID = kAxe;
     data.SetRow(TableId::PetCraft, 1, craft);
+    // The hoe's rows: one of herbs with a product that has no record and no required value, one of a fourth kind.
+    data.AddItem(ItemCategory::Item, kHoe, "Hoe");
+    craft.ToolID = kHoe;
+    craft.Kind = 2;
+    craft.RequiredSkill = 0;
+    craft.ProductID = 209999;
+    data.SetRow(TableId::PetCraft, 2, craft);
+    craft.Kind = 3;
+    craft.ProductID = kGem;
+    data.SetRow(TableId::PetCraft, 3, craft);
     data.SetRow(TableId::PetSkill, 0, SkillRow(kSkillA, 0, 1));
     data.SetRow(TableId::PetSkill, 1, SkillRow(kSkillA, 1, 2));
     data.SetRow(TableId::PetSkill, 2, SkillRow(kSkillB, 0, 5));
@@ -284,6 +295,31 @@ TEST_F(PetFrameTest, TheScriptsReadThePetsValuesByTheirKeys)
     ASSERT_NE(frame->GetPossibleProduct(0, 0, 1), nullptr);
     EXPECT_EQ(frame->GetPossibleProduct(0, 0, 1)->GUID, kProduct);
     EXPECT_EQ(frame->GetPossibleProduct(0, 1, 0), nullptr);
+}
+
+// A product without a record is "Noname"; a row's life skill is named only for the three kinds, and a required value
+// is at least 1. The pending values start again with the world interface.
+TEST_F(PetFrameTest, CraftRowsNameTheirProductAndSkillAndTheWorldInterfaceForgetsWhatWasPending)
+{
+    Pet(0).Items[CPetFrame::kTool].ObjID = kHoe;
+    EXPECT_EQ(Call("GetPetNumCraftItems(1)"), "2");
+    EXPECT_EQ(Call("GetPetCraftList(1)"), "Noname Gem");
+    EXPECT_EQ(Call("GetPetCraftItemInfo(1, 1)"), "Noname HERB 1");
+    EXPECT_EQ(Call("GetPetCraftItemInfo(1, 2)"), "Gem  1");
+    EXPECT_EQ(Call("GetPetCraftItemInfo(1, 3)"), "");
+
+    frame->SetTakeoutSlot(2);
+    frame->SetNamingSlot(1);
+    frame->SetPendingSkillPoints(4);
+    frame->SetFeedPosition(61);
+    manager->LeaveWorld();
+    LoadWorldInterface(*manager);
+    lua = manager->GetLuaState();
+    EXPECT_EQ(frame->GetTakeoutSlot(), -1);
+    EXPECT_EQ(frame->GetNamingSlot(), -1);
+    EXPECT_EQ(frame->GetPendingSkillPoints(), 0);
+    EXPECT_EQ(frame->GetFeedPosition(), -1);
+    EXPECT_EQ(frame->GetSwapPet(), -1);
 }
 
 // The order of the refusals: a crafting pet is neither summoned, fed nor released, and the crafting check comes
