@@ -5,7 +5,7 @@
 namespace sample {
 
 /// The player's companions: a wolf cub raised from its egg, with its food, a pick to dig with, the ore it digs up, its
-/// skills and a second cub to merge into it; two phantoms; and the cards of the wolf and the villager.
+/// skills and two more cubs, one to merge into it; two phantoms; and the cards of the wolf and the villager.
 void AddCompanions(GameDataSet& data);
 
 namespace pet_id {

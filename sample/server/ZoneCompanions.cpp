@@ -56,7 +56,7 @@ CultivatePet Cub(std::int32_t egg, std::int32_t creature, std::int32_t level, fl
     return pet;
 }
 
-/// The player's two cubs, the biscuits they eat and the pick that the first digs with; two phantoms, one of them
+/// The player's three cubs, the biscuits they eat and the pick that the first digs with; two phantoms, one of them
 /// taken along; the cards of the wolf and the villager. Each request is answered as a server would that agrees to
 /// it, and the records change as it says.
 class CompanionsFeature final : public ZoneFeature {
@@ -148,7 +148,8 @@ private:
         wolf = Cub(pet_id::kWolfEgg, pet_id::kWolfCub, 3, 10.0f);
         wolf.Items[0] = NewItem(state.items, pet_id::kPetPick, 1);
         companions.pets[1] = Cub(pet_id::kFoxEgg, pet_id::kFoxCub, 2, 14.0f);
-        for (std::size_t pet = 2; pet < companions.pets.size(); ++pet)
+        companions.pets[2] = Cub(pet_id::kFoxEgg, pet_id::kFoxCub, 1, 8.0f);
+        for (std::size_t pet = 3; pet < companions.pets.size(); ++pet)
             companions.pets[pet] = CultivatePet::Empty();
         if (const std::int32_t slot = FreeBagSlot(state.items); slot >= 0)
             state.items.body[static_cast<std::size_t>(slot)] = NewItem(state.items, pet_id::kPetBiscuit, kBiscuits);

@@ -57,7 +57,7 @@ struct ZoneOptions {
     /// The character's looks and titles: titles to choose, a custom one, a wardrobe with pieces, the ancillary titles
     /// with a title item, and two partners in the bag to collect.
     bool character = false;
-    /// The player's companions: two cubs in the pet places with the cub's food and tool, two phantoms and the cards
+    /// The player's companions: three cubs in the pet places with the cub's food and tool, two phantoms and the cards
     /// of the wolf and the villager.
     bool companions = false;
     /// The login bonus: two rewards a day, one claimable at once and one after a minute in the world.
