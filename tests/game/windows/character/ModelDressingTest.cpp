@@ -13,6 +13,7 @@
 #include "gamedata/schema/GameObjDbStructEx.h"
 #include "support/engine/DressableBody.h"
 #include "ui/widgets/Model.h"
+#include "ui/widgets/Texture.h"
 #include "ui/widgets/Ui.h"
 
 #include <gmock/gmock.h>
@@ -62,6 +63,8 @@ constexpr std::int32_t kSummonCollect = 228950;
 constexpr std::int32_t kSummonMagic = 228951;
 constexpr std::int32_t kSummoned = 228952;
 constexpr std::int32_t kEmptyLook = 228953;
+constexpr std::int32_t kHelmRecipe = 228954;
+constexpr std::int32_t kEgg = 228955; // shows the creature that its instance's second word names
 
 constexpr std::uint32_t kImageMain = 0xFF405060;
 constexpr std::uint32_t kImageOff = 0xFF102030;
@@ -147,6 +150,8 @@ sample::GameDataSet DressingData()
     List(data, kPackageMixed, kListMixed, {kArmorBase, kForWomen, kArmorBase + 3});
     data.AddItem(ItemCategory::Item, kBundle, "Bundle").Item.UseType = ItemUse::Bundle;
     Piece(data, ItemCategory::Armor, kFancyLook);
+    data.Add(ObjectKind::Recipe, kHelmRecipe).Recipe.Item1_Normal = kArmorBase;
+    Piece(data, ItemCategory::Item, kEgg).Item.ItemType = ItemKind::PetEgg;
 
     GameObjDbStructEx& summoner = data.AddItem(ItemCategory::Item, kSummoner, "Whistle");
     summoner.ImageID = kEmptyLook;
@@ -164,6 +169,7 @@ class FigureSprite : public CRoleSprite {
 public:
     FigureSprite() : CRoleSprite(true) {}
     void Wear(SkRef<CSkEntity> figure) { m_entity = std::move(figure); }
+    void Transform(SkRef<CSkEntity> figure) { m_overrideEntity = std::move(figure); }
 };
 
 class ModelDressingTest : public WorldFixture {
@@ -179,7 +185,7 @@ protected:
         resources.AddEntity(kBareModel, SkNew<CSkEntity>().Get());
         for (const std::int32_t id :
              {kShield, kTalisman, kOffHandRobe, kMagicTool, kBackOrnament, kFlatOrnament, kWeaponBase, kWeaponBase + 1,
-              kWeaponBase + 2, kWeaponBase + 3, kWeaponBase + 5, kSummoned})
+              kWeaponBase + 2, kWeaponBase + 3, kWeaponBase + 5, kSummoned, kEgg})
             resources.AddEntity(FileOf(id), SkNew<CSkEntity>().Get());
         model = static_cast<CUiModel*>(manager->GetWorldUi()->CreateObject(UiKind::Model, "Doll"));
     }
@@ -389,6 +395,11 @@ TEST_F(ModelDressingTest, PackagesAndBundlesDressWithWhatTheyHold)
     EXPECT_EQ(Dress(kPackageRefused), DressResult::NotForMales);
     EXPECT_EQ(Outfit(), bare);
 
+    // A recipe dresses with what it makes.
+    EXPECT_EQ(Dress(kHelmRecipe), DressResult::Dressed);
+    EXPECT_EQ(model->GetComponent("helmet"), FileOf(kArmorBase));
+    model->SetModel(kMaleBody);
+
     // When the first piece is worn, a later refusal is passed over and the rest is put on.
     EXPECT_EQ(Dress(kPackageMixed), DressResult::Dressed);
     EXPECT_EQ(model->GetComponent("helmet"), FileOf(kArmorBase));
@@ -449,6 +460,18 @@ TEST_F(ModelDressingTest, ItemsWithAModelOfTheirOwnReplaceTheBody)
     };
     for (const auto& [part, component] : defaults)
         EXPECT_EQ(model->GetComponent(part), component) << part;
+
+    // An egg shows the creature that its instance names, else its own model.
+    ItemFieldStruct egg{};
+    egg.ObjID = kEgg;
+    const std::uint32_t hatchling = static_cast<std::uint32_t>(kSummoned) << 8;
+    std::memcpy(reinterpret_cast<std::uint8_t*>(&egg) + offsetof(ItemFieldStruct, Inherent) + 4, &hatchling, 4);
+    for (const auto& [item, file] :
+         {std::pair{&egg, FileOf(kSummoned)}, std::pair{static_cast<ItemFieldStruct*>(nullptr), FileOf(kEgg)}}) {
+        EXPECT_EQ(Dress(kEgg, item), DressResult::ReplacedModel) << file;
+        ASSERT_NE(model->GetModelEntity(), nullptr) << file;
+        EXPECT_EQ(model->GetModelEntity()->GetResourceName(), file);
+    }
 
     // A card shows its creature in the creature's ten parts and their colours.
     EXPECT_EQ(Dress(kCard), DressResult::ReplacedModel);
@@ -537,5 +560,48 @@ TEST_F(ModelDressingTest, AUnitIsShownInItsPartsWithWhatItHolds)
     ShowUnitInModel(model, &sprite, false, false);
     EXPECT_EQ(model->GetComponent("torso"), "tunic");
     EXPECT_EQ(AttachedAt("p_right_hand") + AttachedAt("p_left_hand"), "");
+    sprite.Wear({});
+}
+
+TEST_F(ModelDressingTest, AUnitShowsItsPortraitItsTransformationAndWhatItCarries)
+{
+    SkRef<CSkEntity> figure = engine.Resources().InstantiateEntity(kFemaleBody);
+    SkRef<CSkEntity> transformed = engine.Resources().InstantiateEntity(kMaleBody);
+    ASSERT_TRUE(figure && transformed);
+    SkEntity_SetPaperdollComponent(*transformed, "torso", "fur");
+    FigureSprite sprite;
+    sprite.Wear(figure);
+    sprite.Transform(transformed);
+    auto* portrait = static_cast<CUiTexture*>(manager->GetWorldUi()->CreateObject(UiKind::Texture, "DollPortrait"));
+    ASSERT_NE(portrait, nullptr);
+    model->SetDefaultTexture(portrait);
+
+    // The portrait follows the sex; a sex of neither kind leaves it.
+    const std::pair<std::int32_t, const char*> portraits[] = {
+        {0, "Interface\\PartyFrame\\Portrait-Human-Male.tga"},
+        {1, "Interface\\PartyFrame\\Portrait-Human-Female.tga"},
+        {2, "Interface\\PartyFrame\\Portrait-Human-Female.tga"},
+    };
+    for (const auto& [sex, file] : portraits) {
+        sprite.SetSex(sex);
+        ShowUnitInModel(model, &sprite, false, false);
+        EXPECT_EQ(portrait->GetImage().GetFileName(), file) << sex;
+    }
+
+    // Only with the transformation asked for does the view show the body that the unit has turned into.
+    ASSERT_NE(model->GetModelEntity(), nullptr);
+    EXPECT_STREQ(model->GetModelEntity()->GetResourceName(), kFemaleBody);
+    ShowUnitInModel(model, &sprite, false, true);
+    ASSERT_NE(model->GetModelEntity(), nullptr);
+    EXPECT_STREQ(model->GetModelEntity()->GetResourceName(), kMaleBody);
+    EXPECT_EQ(model->GetComponent("torso"), "fur");
+
+    // A carried banner of the back kind hangs on the back.
+    sprite.Transform({});
+    sprite.SetGuildFlag(kBackOrnament, nullptr, nullptr, nullptr, nullptr, false);
+    ASSERT_EQ(sprite.GetCarriedItem(), kBackOrnament);
+    ShowUnitInModel(model, &sprite, true, false);
+    EXPECT_EQ(AttachedAt("p_back_shield"), FileOf(kBackOrnament));
+    sprite.ReleaseCarriedEntity();
     sprite.Wear({});
 }
