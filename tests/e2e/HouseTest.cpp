@@ -146,6 +146,19 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     EXPECT_GT(HouseName(*inside), 40) << "the house's name";
     KeepPicture("house");
 
+    // F8 puts the panel away and brings it back while the player is in the house.
+    for (const bool shown : {false, true}) {
+        const auto toggled = [shown](const ScreenDump& screen) {
+            return shown ? HousePanel(screen) > 40000 : HousePanel(screen) < 2000;
+        };
+        std::optional<ScreenDump> screen;
+        for (int attempt = 0; attempt < 3 && !(screen && toggled(*screen)); ++attempt) {
+            display.Key("F8");
+            screen = WaitForScreen("toggled", toggled);
+        }
+        ASSERT_TRUE(screen && toggled(*screen)) << (shown ? "F8 shows the panel again" : "F8 hides the panel");
+    }
+
     // A click on the chest's row asks for what it holds; its window lists the two stacks.
     constexpr int kAsk = PG_Houses_CtoL_ItemInfoRequest::kPGId;
     ASSERT_TRUE(PressUntilHeard(kPanelX, kChestRowY, kAsk, 0)) << "the chest's row";
