@@ -2,7 +2,9 @@
 
 #include "engine/animation/EntityAppearance.h"
 #include "engine/animation/EntitySearch.h"
+#include "engine/resources/Material.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/scene/EntityEnumeration.h"
 #include "game/packets/NetGlobal.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/character/CharacterFrame.h"
@@ -11,6 +13,7 @@
 #include "game/windows/social/Hyperlink.h"
 #include "gamedata/role/ItemFieldStruct.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
+#include "sample/humanoid/Humanoid.h"
 #include "support/engine/DressableBody.h"
 #include "ui/widgets/Model.h"
 #include "ui/widgets/Texture.h"
@@ -64,7 +67,8 @@ constexpr std::int32_t kSummonMagic = 228951;
 constexpr std::int32_t kSummoned = 228952;
 constexpr std::int32_t kEmptyLook = 228953;
 constexpr std::int32_t kHelmRecipe = 228954;
-constexpr std::int32_t kEgg = 228955; // shows the creature that its instance's second word names
+constexpr std::int32_t kEgg = 228955;   // shows the creature that its instance's second word names
+constexpr std::int32_t kMount = 228956; // a mount whose instance carries four dye colours
 
 constexpr std::uint32_t kImageMain = 0xFF405060;
 constexpr std::uint32_t kImageOff = 0xFF102030;
@@ -152,6 +156,7 @@ sample::GameDataSet DressingData()
     Piece(data, ItemCategory::Armor, kFancyLook);
     data.Add(ObjectKind::Recipe, kHelmRecipe).Recipe.Item1_Normal = kArmorBase;
     Piece(data, ItemCategory::Item, kEgg).Item.ItemType = ItemKind::PetEgg;
+    Piece(data, ItemCategory::Item, kMount).Item.ItemType = ItemKind::DyeableMount;
 
     GameObjDbStructEx& summoner = data.AddItem(ItemCategory::Item, kSummoner, "Whistle");
     summoner.ImageID = kEmptyLook;
@@ -187,7 +192,34 @@ protected:
              {kShield, kTalisman, kOffHandRobe, kMagicTool, kBackOrnament, kFlatOrnament, kWeaponBase, kWeaponBase + 1,
               kWeaponBase + 2, kWeaponBase + 3, kWeaponBase + 5, kSummoned, kEgg})
             resources.AddEntity(FileOf(id), SkNew<CSkEntity>().Get());
+        // The mount's one material can be dyed.
+        const auto mount = sample::humanoid::MakeSword();
+        for (ISkMaterial* material : MaterialsOf(*mount))
+            material->SetProperty("material:dyeFX", 1);
+        resources.AddEntity(FileOf(kMount), mount.Get());
         model = static_cast<CUiModel*>(manager->GetWorldUi()->CreateObject(UiKind::Model, "Doll"));
+    }
+
+    static std::vector<ISkMaterial*> MaterialsOf(CSkEntity& entity)
+    {
+        std::vector<ISkMaterial*> materials;
+        SkEntity_EnumerateMaterials(entity, materials);
+        return materials;
+    }
+
+    /// The four dye colours of the model's first material.
+    std::vector<std::uint32_t> DyeColors() const
+    {
+        std::vector<std::uint32_t> colors;
+        const auto materials = MaterialsOf(*model->GetModelEntity());
+        if (materials.empty())
+            return colors;
+        for (int layer = 1; layer <= 4; ++layer)
+            colors.push_back(
+                materials[0]
+                    ->FindProperty<std::uint32_t>("material:dyeFX layer " + std::to_string(layer) + " color")
+                    .value_or(0xDEADBEEF));
+        return colors;
     }
 
     DressResult Dress(std::int32_t id, const ItemFieldStruct* item = nullptr, bool useAppearance = false)
@@ -472,6 +504,17 @@ TEST_F(ModelDressingTest, ItemsWithAModelOfTheirOwnReplaceTheBody)
         ASSERT_NE(model->GetModelEntity(), nullptr) << file;
         EXPECT_EQ(model->GetModelEntity()->GetResourceName(), file);
     }
+
+    // A mount is dyed in the first four words of its instance, or in none without one.
+    ItemFieldStruct mount{};
+    mount.ObjID = kMount;
+    const std::uint32_t dyes[4] = {0xFF102030, 0x80405060, 0, 0xFF708090};
+    std::memcpy(reinterpret_cast<std::uint8_t*>(&mount) + offsetof(ItemFieldStruct, Inherent), dyes, sizeof dyes);
+    EXPECT_EQ(Dress(kMount, &mount), DressResult::ReplacedModel);
+    ASSERT_NE(model->GetModelEntity(), nullptr);
+    EXPECT_THAT(DyeColors(), testing::ElementsAre(0xFF102030u, 0x80405060u, 0u, 0xFF708090u));
+    EXPECT_EQ(Dress(kMount), DressResult::ReplacedModel);
+    EXPECT_THAT(DyeColors(), testing::ElementsAre(0u, 0u, 0u, 0u));
 
     // A card shows its creature in the creature's ten parts and their colours.
     EXPECT_EQ(Dress(kCard), DressResult::ReplacedModel);
