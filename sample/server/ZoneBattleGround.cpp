@@ -1,6 +1,7 @@
 #include "engine/core/ByteWriter.h"
 #include "game/packets/battleground/BattleGroundPackets.h"
 #include "game/packets/social/PartyPackets.h"
+#include "game/packets/world/MovePackets.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
@@ -88,8 +89,10 @@ public:
             state.battle = {};
             auto gone = NewRecord<PG_Party_LtoC_BGDelMember>();
             gone.DBID = state.currentKey;
+            auto sprite = NewRecord<PG_Move_LtoC_DelPartyMemberSprite>();
+            sprite.GItemID = ZoneScript::kAldaGItemId;
             std::vector<ByteBuffer> replies = MoveTo(kMeadowZone, 0);
-            replies.insert(replies.begin(), RecordBytes(gone));
+            replies.insert(replies.begin(), {RecordBytes(gone), RecordBytes(sprite)});
             return replies;
         });
         m_zone.On(PG_BattleGround_CtoL_LeaveQueue::kPGId, [this](const GamePacket& request) {
@@ -124,6 +127,9 @@ public:
             ZoneState& now = m_zone.State();
             if (!now.inWorld || !now.battle.inside)
                 return;
+            // Alda's hidden member sprite, which the battleground party takes her name from.
+            if (const ZoneUnit* alda = m_zone.FindUnit(ZoneScript::kAldaGItemId))
+                m_zone.SendZone(MemberSprite(*alda));
             for (const auto& [dbid, position] : {std::pair{now.currentKey, 0}, std::pair{ZoneScript::kAldaDbid, 1}}) {
                 auto member = NewRecord<PG_Party_LtoC_BGAddMember>();
                 member.DBID = dbid;
@@ -220,6 +226,24 @@ private:
         const auto* raw = reinterpret_cast<const std::uint8_t*>(rows.data());
         bytes.insert(bytes.end(), raw, raw + rows.size() * sizeof(BattleTeamMemberRecord));
         return bytes;
+    }
+
+    /// A party member's sprite as the movement module makes it for one out of the party's view.
+    static ByteBuffer MemberSprite(const ZoneUnit& unit)
+    {
+        constexpr std::int32_t kHumanRace = 1;
+        auto sprite = NewRecord<PG_Move_LtoC_AddPartyMemberSprite>();
+        sprite.GItemID = unit.gItemId;
+        sprite.DBID = unit.dbid;
+        std::strncpy(sprite.name, unit.name.c_str(), sizeof sprite.name - 1);
+        sprite.x = unit.x;
+        sprite.y = unit.y;
+        sprite.z = unit.z;
+        sprite.hp = static_cast<float>(unit.hp);
+        sprite.maxHP = unit.maxHp;
+        sprite.race = kHumanRace;
+        sprite.mainClass = unit.job;
+        return RecordBytes(sprite);
     }
 
     /// Where the player and Alda stand.

@@ -47,6 +47,12 @@ int ScoreRowPixels(const ScreenDump& screen, int row, std::uint32_t rgb)
     return CountIn(screen, kScoreLeft + 12, top, kScoreLeft + 368, top + 24, rgb, 30);
 }
 
+/// The first party member's name, at the top left of its frame below the player's.
+int PartyNamePixels(const ScreenDump& screen)
+{
+    return CountIn(screen, 16, 92, 16 + 120, 92 + 22, 0xAAAAFF, 40);
+}
+
 /// The row that holds the player's own name, in gold; -1 for none.
 int OwnRow(const ScreenDump& screen)
 {
@@ -111,6 +117,11 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return zoneScript.State().arrivedMs.has_value() && zoneScript.State().battle.inside;
     })) << "in the arena";
+    // Alda's frame in the battleground party names her, from the member sprite that came with the party.
+    const auto named =
+        WaitForScreen("arena-party", [](const ScreenDump& screen) { return PartyNamePixels(screen) > 15; });
+    ASSERT_TRUE(named);
+    EXPECT_GT(PartyNamePixels(*named), 15) << "Alda's name in her battleground party frame";
     const auto byName = [](const ScreenDump& screen) {
         return ScoreWindowPixels(screen) > 40000 && OwnRow(screen) == 1;
     };
