@@ -75,5 +75,6 @@ std::unique_ptr<ZoneFeature> MakeLoginBonusFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeDialogsFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeAppearanceFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeTogetherFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeRankingFeature(ZoneScript& zone);
 
 } // namespace sample

@@ -29,7 +29,7 @@ constexpr FeatureMaker kFeatures[] = {
     &MakeMailFeature,         &MakePlayerTradeFeature, &MakeNpcTalkFeature,   &MakeBoardFeature,
     &MakeSocialFeature,       &MakeGuildFeature,       &MakeCharacterFeature, &MakeGmFeature,
     &MakeCompanionsFeature,   &MakeLoginBonusFeature,  &MakeDialogsFeature,   &MakeAppearanceFeature,
-    &MakeBattleGroundFeature, &MakeHouseFeature,       &MakeTogetherFeature,
+    &MakeBattleGroundFeature, &MakeHouseFeature,       &MakeTogetherFeature,  &MakeRankingFeature,
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "PlayThrough.h"
 
+#include "game/packets/social/BillboardPackets.h"
 #include "game/packets/social/ChannelPackets.h"
 #include "game/packets/social/FriendListPackets.h"
 #include "game/packets/social/PartyPackets.h"
@@ -49,6 +50,15 @@ int SystemTextPixels(const ScreenDump& screen)
 int FriendRowPixels(const ScreenDump& screen, std::uint32_t rgb)
 {
     return CountIn(screen, kFriendsLeft + 12, kFriendsRowTop, kFriendsLeft + 248, kFriendsRowTop + 24, rgb, 30);
+}
+
+/// The rankings stand where the friends list does, their rows alike.
+constexpr std::uint32_t kOwnRankColor = 0xFFD700;
+
+int RankingRowPixels(const ScreenDump& screen, int row, std::uint32_t rgb)
+{
+    const int top = kFriendsRowTop + row * 28;
+    return CountIn(screen, kFriendsLeft + 12, top, kFriendsLeft + 248, top + 24, rgb, 30);
 }
 
 /// Where Brann's health bar stands over him, ahead of the player and to the right of the middle.
@@ -336,6 +346,23 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
     EXPECT_LT(BrannPale(*war), 20) << "and no longer pale";
     EXPECT_GT(SystemTextPixels(*war), linesBefore + 40) << "the declaration's line";
     KeepPicture("war");
+
+    // "/ranking" opens the rankings, which ask the board for its first page of the first kind; the three roles come
+    // back, the player's own first and in gold.
+    ASSERT_TRUE(CommandUntilSent("/ranking", PG_Billboard_CtoL_RankList::kPGId));
+    const auto ranks = SentPackets(PG_Billboard_CtoL_RankList::kPGId);
+    ASSERT_EQ(ranks.size(), 1u);
+    EXPECT_EQ(ranks[0].serverId, ZoneScript::kZoneServerId);
+    EXPECT_EQ(ranks[0].bytes, ByteBuffer({0x0B, 0x07, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0})) << "the first kind, from rank 1";
+    const auto ranked = WaitForScreen("ranking", [](const ScreenDump& screen) {
+        return RankingRowPixels(screen, 0, kOwnRankColor) > 30 && RankingRowPixels(screen, 2, kTextColor) > 30;
+    });
+    ASSERT_TRUE(ranked);
+    EXPECT_GT(RankingRowPixels(*ranked, 0, kOwnRankColor), 30) << "the player's row first, in gold";
+    EXPECT_GT(RankingRowPixels(*ranked, 1, kTextColor), 30) << "Alda's";
+    EXPECT_GT(RankingRowPixels(*ranked, 2, kTextColor), 30) << "and Brann's";
+    EXPECT_LT(RankingRowPixels(*ranked, 1, kOwnRankColor), 5) << "only the player's row in gold";
+    KeepPicture("ranking");
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

@@ -60,6 +60,7 @@ CHAT_COMMANDS = {
   cast = function(rest) CastSpellByName(rest) end,
   invite = function(rest) InviteByName(rest) end,
   leave = function() LeaveParty() end,
+  ranking = function() RankingFrame_Toggle() end,
   w = function(rest) ChatInput_Whisper(rest) end,
   whisper = function(rest) ChatInput_Whisper(rest) end,
   who = function(rest)
