@@ -91,8 +91,10 @@ public:
             gone.DBID = state.currentKey;
             auto sprite = NewRecord<PG_Move_LtoC_DelPartyMemberSprite>();
             sprite.GItemID = ZoneScript::kAldaGItemId;
+            auto ownSprite = NewRecord<PG_Move_LtoC_DelPartyMemberSprite>();
+            ownSprite.GItemID = state.player.gItemId;
             std::vector<ByteBuffer> replies = MoveTo(kMeadowZone, 0);
-            replies.insert(replies.begin(), {RecordBytes(gone), RecordBytes(sprite)});
+            replies.insert(replies.begin(), {RecordBytes(gone), RecordBytes(sprite), RecordBytes(ownSprite)});
             return replies;
         });
         m_zone.On(PG_BattleGround_CtoL_LeaveQueue::kPGId, [this](const GamePacket& request) {
@@ -127,9 +129,13 @@ public:
             ZoneState& now = m_zone.State();
             if (!now.inWorld || !now.battle.inside)
                 return;
-            // Alda's hidden member sprite, which the battleground party takes her name from.
+            // Alda's hidden member sprite, which the battleground party takes her name from, and the player's, which
+            // names the party's leader.
             if (const ZoneUnit* alda = m_zone.FindUnit(ZoneScript::kAldaGItemId))
                 m_zone.SendZone(MemberSprite(*alda));
+            ZoneUnit self = now.player;
+            self.dbid = now.currentKey;
+            m_zone.SendZone(MemberSprite(self));
             for (const auto& [dbid, position] : {std::pair{now.currentKey, 0}, std::pair{ZoneScript::kAldaDbid, 1}}) {
                 auto member = NewRecord<PG_Party_LtoC_BGAddMember>();
                 member.DBID = dbid;

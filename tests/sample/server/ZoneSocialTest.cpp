@@ -1,15 +1,20 @@
 #include "sample/server/ZoneTestFixture.h"
 
+#include "game/packets/battleground/BattleGroundPackets.h"
 #include "game/packets/social/ChannelPackets.h"
 #include "game/packets/social/FriendListPackets.h"
 #include "game/packets/social/GuildPackets.h"
 #include "game/packets/social/PartyPackets.h"
 #include "game/packets/social/TalkPackets.h"
+#include "game/packets/world/MovePackets.h"
 #include "gamedata/role/SocialBlock.h"
+#include "sample/gamedata/SampleGameData.h"
 #include "util/BlockPacking.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 
 using namespace zone_test;
@@ -28,8 +33,8 @@ protected:
     {
         sample::ZoneOptions options;
         options.social = true;
-        Start(std::move(options),
-              {50, 117, 119, 801, 806, 807, 808, 953, 959, 1427, 1429, 1430, 1438, 1469, 1495, 1512});
+        Start(std::move(options), {50,  63,   64,   117,  119,  801,  806,  807,  808,  831,  832, 953,
+                                   959, 1427, 1429, 1430, 1438, 1469, 1495, 1512, 2404, 2405, 2422});
         LogIn();
         ListCharacters();
         // The chat server comes up with the zone and names itself.
@@ -322,6 +327,50 @@ TEST_F(ZoneTwoPlayersTest, ThePlayerLeavingTheZoneEndsTheOthersParty)
     EXPECT_EQ(Theirs().partyId, 0);
     EXPECT_TRUE(Theirs().partner.empty());
     EXPECT_EQ(Social().partyId, 0);
+}
+
+TEST_F(ZoneSocialTest, TheArenasPartyNamesItsMembersByTheirSpritesOutOfViewThatGoWithIt)
+{
+    auto join = New<PG_BattleGround_CtoL_Join>();
+    join.zoneKey = sample::kArenaZone;
+    Send(Bytes(join));
+    // The invitation comes a few seconds later.
+    TakeTurnsUntil([&] { Step(20); }, [&] { return !received[PG_BattleGround_LtoC_EnterInvite::kPGId].empty(); });
+    auto enter = New<PG_BattleGround_CtoL_Enter>();
+    enter.zoneKey = sample::kArenaZone;
+    enter.room1 = 1;
+    enter.room2 = 2;
+    Send(Bytes(enter));
+    Await(4);
+    Send(Request(45, 4));
+    TakeTurnsUntil([&] { Step(5); }, [&] { return received[PG_Party_LtoC_BGAddMember::kPGId].size() >= 2; });
+
+    // The members' sprites come before the party that names them only by their keys: Alda's with her name and
+    // health, and the player's, who leads it.
+    ASSERT_EQ(received[PG_Move_LtoC_AddPartyMemberSprite::kPGId].size(), 2u);
+    const auto own = Read<PG_Move_LtoC_AddPartyMemberSprite>(received[PG_Move_LtoC_AddPartyMemberSprite::kPGId][1]);
+    EXPECT_EQ(own.DBID, 101);
+    EXPECT_EQ(own.GItemID, zone->State().player.gItemId);
+    EXPECT_EQ(NameIn(own.name, sizeof own.name), "Aria");
+    const auto alda = Read<PG_Move_LtoC_AddPartyMemberSprite>(received[PG_Move_LtoC_AddPartyMemberSprite::kPGId][0]);
+    EXPECT_EQ(alda.GItemID, ZoneScript::kAldaGItemId);
+    EXPECT_EQ(alda.DBID, ZoneScript::kAldaDbid);
+    EXPECT_EQ(NameIn(alda.name, sizeof alda.name), "Alda");
+    EXPECT_EQ(alda.maxHP, 240);
+    EXPECT_EQ(alda.hp, 180.0f);
+    const auto first = std::ranges::find(order, PG_Party_LtoC_BGAddMember::kPGId);
+    EXPECT_LT(std::ranges::find(order, PG_Move_LtoC_AddPartyMemberSprite::kPGId), first);
+    EXPECT_EQ(Read<PG_Party_LtoC_BGAddMember>(received[PG_Party_LtoC_BGAddMember::kPGId][1]).DBID,
+              ZoneScript::kAldaDbid);
+
+    // Leaving takes the player out of the arena's party, and both sprites go with it.
+    Send(Bytes(New<PG_BattleGround_CtoL_Leave>()));
+    TakeTurnsUntil([&] { Step(5); }, [&] { return received[PG_Move_LtoC_DelPartyMemberSprite::kPGId].size() >= 2; });
+    std::set<std::int32_t> gone;
+    for (const ByteBuffer& packet : received[PG_Move_LtoC_DelPartyMemberSprite::kPGId])
+        gone.insert(Read<PG_Move_LtoC_DelPartyMemberSprite>(packet).GItemID);
+    EXPECT_EQ(gone, (std::set<std::int32_t>{zone->State().player.gItemId, ZoneScript::kAldaGItemId}));
+    EXPECT_EQ(received[PG_Party_LtoC_BGDelMember::kPGId].size(), 1u);
 }
 
 } // namespace
