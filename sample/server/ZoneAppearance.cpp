@@ -84,7 +84,6 @@ public:
         if (!state.options.appearance)
             return;
         ZoneUnit traveller;
-        PlaceAtShore(traveller);
         traveller.gItemId = ZoneScript::kTravellerGItemId;
         traveller.worldGuid = kTravellerWorldGuid;
         traveller.objectId = id::kWomanModel;
@@ -95,12 +94,7 @@ public:
         traveller.camp = camp::kFolk;
         traveller.maxHp = traveller.hp = 150;
         // Ahead of the player on arrival, a little to the right, on this side of the wolf.
-        traveller.x -= 50.0f;
-        traveller.z += 15.0f;
-        PlaceOnGround(traveller);
-        traveller.direction = 225.0f;
-        traveller.homeX = traveller.x;
-        traveller.homeZ = traveller.z;
+        PlaceFromShore(traveller, -50.0f, 15.0f, 225.0f);
         state.units.push_back(traveller);
         // The meadow's own tune for the one who arrives.
         const std::string_view track = "music\\sample\\meadow.mp3";

@@ -48,16 +48,12 @@ ZoneUnit MakeThing(std::int32_t gItemId, std::int32_t objectId, std::string_view
                    float direction)
 {
     ZoneUnit unit;
-    PlaceAtShore(unit);
+    PlaceFromShore(unit, dx, dz, direction);
     unit.gItemId = gItemId;
     unit.worldGuid = 8000 + gItemId - ZoneScript::kFighterGItemId;
     unit.objectId = objectId;
     unit.name = name;
-    unit.homeX = unit.x += dx;
-    unit.homeZ = unit.z += dz;
-    PlaceOnGround(unit);
     unit.maxHp = unit.hp = 100;
-    unit.direction = direction;
     return unit;
 }
 

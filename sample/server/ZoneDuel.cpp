@@ -55,7 +55,6 @@ public:
         if (!state.options.sparring)
             return;
         ZoneUnit partner;
-        PlaceAtShore(partner);
         partner.gItemId = ZoneScript::kPartnerGItemId;
         partner.worldGuid = kPartnerWorldGuid;
         partner.objectId = id::kManModel;
@@ -67,12 +66,7 @@ public:
         partner.maxHp = partner.hp = 200;
         partner.yieldHp = 1;
         // Ahead of the player on arrival, towards the water, on the other side from the wolf.
-        partner.x -= 60.0f;
-        partner.z -= 30.0f;
-        PlaceOnGround(partner);
-        partner.direction = 90.0f;
-        partner.homeX = partner.x;
-        partner.homeZ = partner.z;
+        PlaceFromShore(partner, -60.0f, -30.0f, 90.0f);
         state.units.push_back(partner);
         state.duel.challengeMs = state.nowMs + kChallengeMs;
     }

@@ -17,4 +17,8 @@ void PlaceAtShore(ZoneUnit& unit);
 /// Puts a unit on the ground where it stands.
 void PlaceOnGround(ZoneUnit& unit);
 
+/// Puts a unit where a character arrives, moved by (dx, dz) on the ground and turned to a direction, and makes that
+/// place its home.
+void PlaceFromShore(ZoneUnit& unit, float dx, float dz, float direction);
+
 } // namespace sample

@@ -111,7 +111,6 @@ private:
         std::vector<ByteBuffer> replies;
         if (!m_zone.FindUnit(kBrannGItemId)) {
             ZoneUnit brann;
-            PlaceAtShore(brann);
             brann.gItemId = kBrannGItemId;
             brann.worldGuid = kBrannWorldGuid;
             brann.objectId = id::kManModel;
@@ -122,12 +121,7 @@ private:
             brann.camp = camp::kFolk;
             brann.maxHp = brann.hp = 220;
             // Ahead of the player, a little to the right.
-            brann.x -= 60.0f;
-            brann.z += 14.0f;
-            PlaceOnGround(brann);
-            brann.direction = 160.0f;
-            brann.homeX = brann.x;
-            brann.homeZ = brann.z;
+            PlaceFromShore(brann, -60.0f, 14.0f, 160.0f);
             state.units.push_back(brann);
             replies.push_back(zone_packets::Spawn(brann, true, kBrannDbid));
         }

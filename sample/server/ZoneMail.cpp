@@ -102,16 +102,12 @@ public:
             return;
         // Ahead and to the left of the place of arrival, apart from the merchant and the crafting corner.
         ZoneUnit mailbox;
-        PlaceAtShore(mailbox);
+        PlaceFromShore(mailbox, -10.0f, -50.0f, 90.0f);
         mailbox.gItemId = ZoneScript::kMailboxGItemId;
         mailbox.worldGuid = 8000 + ZoneScript::kMailboxGItemId - ZoneScript::kFighterGItemId;
         mailbox.objectId = id::kMailbox;
         mailbox.name = "Mailbox";
-        mailbox.homeX = mailbox.x -= 10.0f;
-        mailbox.homeZ = mailbox.z -= 50.0f;
-        PlaceOnGround(mailbox);
         mailbox.maxHp = mailbox.hp = 100;
-        mailbox.direction = 90.0f;
         state.units.push_back(mailbox);
     }
 

@@ -76,7 +76,6 @@ public:
         if (!state.options.post)
             return;
         ZoneUnit tam;
-        PlaceAtShore(tam);
         tam.gItemId = ZoneScript::kTamGItemId;
         tam.worldGuid = kTamWorldGuid;
         tam.objectId = id::kManModel;
@@ -87,12 +86,7 @@ public:
         tam.camp = camp::kFolk;
         tam.maxHp = tam.hp = 180;
         // Ahead of the player on arrival, to the right, within reach for a trade.
-        tam.x -= 20.0f;
-        tam.z += 45.0f;
-        PlaceOnGround(tam);
-        tam.direction = 135.0f;
-        tam.homeX = tam.x;
-        tam.homeZ = tam.z;
+        PlaceFromShore(tam, -20.0f, 45.0f, 135.0f);
         state.units.push_back(tam);
     }
 

@@ -55,6 +55,15 @@ void PlaceOnGround(ZoneUnit& unit)
     unit.y = ZoneGround().GroundHeight(unit.x, unit.z);
 }
 
+void PlaceFromShore(ZoneUnit& unit, float dx, float dz, float direction)
+{
+    PlaceAtShore(unit);
+    unit.homeX = unit.x += dx;
+    unit.homeZ = unit.z += dz;
+    PlaceOnGround(unit);
+    unit.direction = direction;
+}
+
 ZoneScript::ZoneScript(ScriptedServer& server, ZoneOptions options) : m_server(server)
 {
     m_state.options = std::move(options);

@@ -126,7 +126,6 @@ public:
         if (!state.options.social)
             return;
         ZoneUnit alda;
-        PlaceAtShore(alda);
         alda.gItemId = ZoneScript::kAldaGItemId;
         alda.worldGuid = kAldaWorldGuid;
         alda.objectId = id::kWomanModel;
@@ -138,12 +137,7 @@ public:
         alda.maxHp = 240;
         alda.hp = 180;
         // Ahead of the player on arrival, a little to the left, short of the water.
-        alda.x -= 60.0f;
-        alda.z -= 12.0f;
-        PlaceOnGround(alda);
-        alda.direction = 200.0f;
-        alda.homeX = alda.x;
-        alda.homeZ = alda.z;
+        PlaceFromShore(alda, -60.0f, -12.0f, 200.0f);
         state.units.push_back(alda);
         m_zone.SendZone(SocialData());
         state.social.onlineNoteMs = state.nowMs + kOnlineNoteMs;

@@ -25,17 +25,13 @@ enum FromClient : std::int32_t {
 ZoneUnit MakeNpc(std::int32_t index, std::int32_t objectId, std::string_view name, float dx, float dz)
 {
     ZoneUnit unit;
-    PlaceAtShore(unit);
+    PlaceFromShore(unit, dx, dz, static_cast<float>((index * 97) % 360));
     unit.gItemId = ZoneScript::kFighterGItemId + index;
     unit.worldGuid = 8001 + index;
     unit.objectId = objectId;
     unit.name = name;
-    unit.homeX = unit.x += dx;
-    unit.homeZ = unit.z += dz;
-    PlaceOnGround(unit);
     unit.maxHp = unit.hp = 120;
     unit.level = 2;
-    unit.direction = static_cast<float>((index * 97) % 360);
     return unit;
 }
 
