@@ -185,7 +185,9 @@ protected:
             secondDisplay.MoveMouse(kLeft + x, kTop + y);
             platform::SleepMs(250);
             secondDisplay.Click(kLeft + x, kTop + y);
-            secondDisplay.MoveMouse(kLeft + 512, kTop + 200);
+            // The pointer stays on the button until the program has drawn a frame or two: one that samples it only
+            // after it left would take the click elsewhere.
+            platform::SleepMs(300);
             const std::uint32_t pressed = platform::TickMs();
             while (platform::TickMs() - pressed < 5000)
                 if (SecondCount(packetId) > before)
