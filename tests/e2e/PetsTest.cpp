@@ -373,14 +373,23 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     EXPECT_GT(TextAround(*bookScreen, kPetLeft + 14 + 60, kPetTop + 148 + 6, 60, 7), 20) << "the cards collected";
     KeepPicture("books");
 
-    // Out of the books with Ctrl+K, after the phantom tab and the card view were used.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        display.Key("ctrl+k");
-        if (Showing(
-                "books-closed", [](const ScreenDump& screen) { return PetPanel(screen) < 20000; }, 5000))
-            break;
-    }
+    // The world interface is built again with the books open, after the phantom tab and the card view were used:
+    // the pet window opens on P as before, with the cub's new name, and the phantom tab still opens its window.
+    Say("/ReloadUI");
+    const auto rebuilt = Showing("reloaded", [](const ScreenDump& screen) { return PetPanel(screen) < 20000; });
+    ASSERT_TRUE(rebuilt && PetPanel(*rebuilt) < 20000) << "the books gone with the old interface" << Log();
     const auto reopened = [](const ScreenDump& screen) { return PetPanel(screen) > 60000; };
+    std::optional<ScreenDump> again;
+    for (int attempt = 0; attempt < 6 && !(again && reopened(*again)); ++attempt) {
+        platform::SleepMs(1000);
+        display.MoveMouse(kLeft + 512, kTop + 200);
+        display.Key("p");
+        again = Showing("pets-reloaded", reopened, 5000);
+    }
+    ASSERT_TRUE(again && reopened(*again)) << "the pet window after the interface was built again" << Log();
+    EXPECT_GT(TextAround(*again, kPetLeft + 120, kPetTop + 76, 100, 8), 30) << "Fang's name and level";
+    KeepPicture("pets-reloaded");
+    OpenAndClosePhantoms("reloaded");
 
     // Out to the character screen and back into the world: the same windows open again.
     CampToTheCharacterScreen();

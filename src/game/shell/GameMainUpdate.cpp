@@ -203,6 +203,10 @@ void CGameMain::UpdateWorldLoading(float elapsed)
     InterfaceManager* manager = GetInterfaceManager();
     if (manager == nullptr || manager->GetWorldUi() == nullptr || !IsLoadingScreenShown() || m_zone.awaitingWorldLoad)
         return;
+    // While a reload waits to build the world interface again, the old one has nothing left to load: finishing now
+    // would end the loading screen before the new interface's files were read, and they would never be.
+    if (manager->GetReloadCountdown() > 0.0f)
+        return;
 
     float progress = std::min(GetTerrainProgress(), 1.0f) * 0.5f;
     // The world interface's files load a batch at a time while the loading screen shows.
