@@ -36,6 +36,7 @@ public:
     /// Also by its database id, as a player's sprite is.
     void RegisterDatabaseId(CRoleSprite& sprite) { m_sprites.byDatabaseId[sprite.GetDatabaseId()] = sprite.GetId(); }
     void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
+    std::unique_ptr<InterfaceManager> TakeInterface() { return std::move(m_interface.manager); }
     /// Into the sprite map only: the sprite system keeps and deletes the sprite.
     void Map(CRoleSprite& sprite) { m_sprites.byObjectId[sprite.GetId()] = &sprite; }
     void Unmap(CRoleSprite& sprite) { m_sprites.byObjectId.erase(sprite.GetId()); }

@@ -3,6 +3,7 @@
 #include "engine/files/FileObj.h"
 #include "engine/renderer/text/Fonts.h"
 #include "engine/resources/ResourceManager.h"
+#include "game/packets/NetGlobal.h"
 #include "game/windows/hud/LoadingFrame.h"
 #include "sample/interface/SampleUi.h"
 #include "sample/package/MipChain.h"
@@ -13,6 +14,7 @@
 #include "ui/widgets/Frame.h"
 #include "ui/widgets/Input.h"
 #include "ui/widgets/StatusBar.h"
+#include "ui/widgets/Ui.h"
 
 #include <gmock/gmock.h>
 
@@ -97,6 +99,29 @@ protected:
     std::unique_ptr<InterfaceManager> manager;
     CLoadingFrame* loading = nullptr;
 };
+
+TEST_F(LoadingScreenTest, AReloadInTheWorldLoadsTheNewInterfaceBeforeTheScreenGoes)
+{
+    ASSERT_TRUE(manager->LoadVariables()) << "the world as entered";
+    InterfaceManager& ui = *manager;
+    game.InstallInterface(std::move(manager));
+    CNetGlobal::SetEnteredWorld(true);
+    ui.ReloadUi();
+    ASSERT_TRUE(loading->IsLoading());
+    // While the reload waits, the old interface has nothing left to load, and the screen stays.
+    game.Update();
+    EXPECT_TRUE(loading->IsLoading()) << "the loading screen outlasts the old interface";
+    ui.Update(0.6f, UiInputSnapshot{});
+    ASSERT_NE(ui.GetWorldUi(), nullptr);
+    EXPECT_EQ(ui.GetWorldUi()->FindObject("Listener"), nullptr) << "the new interface's files are still to read";
+    for (int frame = 0; frame < 100 && loading->IsLoading(); ++frame)
+        game.Update();
+    EXPECT_FALSE(loading->IsLoading());
+    EXPECT_NE(ui.GetWorldUi()->FindObject("Listener"), nullptr) << "read before the screen went";
+    EXPECT_TRUE(ui.AreVariablesLoaded());
+    CNetGlobal::SetEnteredWorld(false);
+    manager = game.TakeInterface();
+}
 
 TEST_F(LoadingScreenTest, TheWorldChoosesThePicture)
 {
