@@ -17,12 +17,6 @@ namespace id = sample::id;
 constexpr int kAuctionLeft = 16;
 constexpr int kAuctionTop = 88;
 constexpr int kAuctionWidth = 480;
-constexpr int kBagLeft = 1024 - 20 - 266;
-constexpr int kBagTop = 768 - 80 - 330;
-constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
-constexpr std::uint32_t kPotionColor = 0xD03030;
-constexpr std::uint32_t kPeltColor = 0x8A6038;
-constexpr std::uint32_t kSwordColor = 0xC8D0DC;
 constexpr std::uint32_t kTicketColor = 0xF0E070;
 
 /// A point of the auction window, from its top left.

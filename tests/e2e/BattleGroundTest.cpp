@@ -26,7 +26,6 @@ constexpr int kScoreLeft = 512 - 190;
 constexpr int kScoreTop = 384 + 40 - 110;
 constexpr int kKillsHeadX = kScoreLeft + 206 + 35;
 constexpr int kHeadY = kScoreTop + 32 + 11;
-constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
 constexpr std::uint32_t kOwnRowColor = 0xFFD700;
 constexpr std::uint32_t kFoeColor = 0xFF7060;
 

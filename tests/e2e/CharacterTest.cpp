@@ -27,7 +27,6 @@ constexpr int kPartnersTabX = kCharacterLeft + 56 + 140 + 26;
 constexpr int kRenownTabX = kCharacterLeft + 56 + 192 + 23;
 constexpr int kPanelLeft = kCharacterLeft + 10;
 constexpr int kPanelTop = kCharacterTop + 110;
-constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
 constexpr std::uint32_t kButtonTextColor = 0xF8EBCB;
 constexpr std::uint32_t kBlueTunicColor = 0x2850E0;
 constexpr std::uint32_t kFoxColor = 0xF07020;

@@ -24,7 +24,6 @@ constexpr int kCreateX = kCraftLeft + 196 + 37;
 constexpr int kCreateY = kCraftTop + 276 + 12;
 constexpr int kProductIconX = kCraftLeft + 196 + 18;
 constexpr int kProductIconY = kCraftTop + 64 + 18;
-constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
 constexpr std::uint32_t kIngotColor = 0xE08850;
 /// Where the player's figure ends on the right, as it stands at its arrival.
 constexpr int kRightOfPlayer = 610;
@@ -230,8 +229,6 @@ TEST_F(CraftPlay, TheRuneExchangerTakesThreePiecesAndTheRuneWindowsOpen)
         "plate", [](const ScreenDump& screen) { return PanelIn(screen, kRuneLeft, kRuneTop, 210, 260) > 30000; });
     ASSERT_TRUE(plate);
     EXPECT_GT(PanelIn(*plate, kRuneLeft, kRuneTop, 210, 260), 30000) << "the exchange plate" << Log();
-    constexpr int kBagLeft = 1024 - 20 - 266;
-    constexpr int kBagTop = 768 - 80 - 330;
     // The meadow's own starting things come first in the bag, then the ore and the stones of clearing, then the
     // three mails.
     constexpr int kFirstMail = 10;

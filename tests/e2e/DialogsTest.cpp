@@ -18,7 +18,6 @@ constexpr int kDialogBottom = kDialogTop + 120;
 constexpr int kAnswersY = kDialogBottom - 14 - 14;
 constexpr int kYesX = 512 - 66;
 constexpr int kNoX = 512 + 66;
-constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
 constexpr std::uint32_t kButtonTextColor = 0xFFF2D1;
 
 int Dialog(const ScreenDump& screen)

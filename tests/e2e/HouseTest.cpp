@@ -37,7 +37,6 @@ constexpr int kHireTop = 446;
 constexpr int kFirstHireY = kHireTop + 38 + 13;
 constexpr int kStorageLeft = 1024 - 284 - 240;
 constexpr int kStorageTop = 236;
-constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
 constexpr std::uint32_t kTitleColor = 0xFFD94D;
 constexpr std::uint32_t kRefusalColor = 0xFF594C;
 

@@ -29,9 +29,6 @@ constexpr int kSpinX = kMallLeft + kMallWidth / 2;
 constexpr int kSpinY = kMallTop + 200 + 14;
 constexpr int kCloseX = kMallLeft + kMallWidth - 14 - 40;
 constexpr int kCloseY = kMallTop + kMallHeight - 10 - 12;
-constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
-constexpr std::uint32_t kPotionColor = 0xD03030;
-constexpr std::uint32_t kPeltColor = 0x8A6038;
 
 int TabX(int tab)
 {

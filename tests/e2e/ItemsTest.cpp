@@ -19,21 +19,12 @@ using sample::wire::RecordOf;
 
 // Where the sample's world interface lays out the item windows, in the window: the bag at the bottom right, its
 // first place 14 and 64 inside it, places 40 apart; the character window at the top left, below the player frame.
-constexpr int kBagLeft = 1024 - 20 - 266;
-constexpr int kBagTop = 768 - 80 - 330;
 constexpr int kPlaceSide = 40;
 constexpr int kCharacterLeft = 16;
 constexpr int kCharacterTop = 88;
 constexpr int kCharacterHeight = 446;
-constexpr int kChatLeft = 24;
-constexpr int kChatTop = 544;
-constexpr int kChatRight = 448;
-constexpr int kChatBottom = 712;
-constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
-constexpr std::uint32_t kPotionColor = 0xD03030;
 constexpr std::uint32_t kShieldColor = 0x5070A0;
 constexpr std::uint32_t kStaffColor = 0xA07040;
-constexpr std::uint32_t kPeltColor = 0x8A6038;
 constexpr std::uint32_t kCoinColor = 0xE8C040;
 // The loot window, below the target frame in the middle: its rows 42 apart, each an item's place and its name.
 constexpr int kLootLeft = 392;
@@ -98,7 +89,7 @@ int ChangedIn(const ScreenDump& before, const ScreenDump& after, int left, int t
 /// The green letters of the chat log's lines of what the player gets and uses.
 int ChatTextPixels(const ScreenDump& screen)
 {
-    return CountIn(screen, kChatLeft, kChatTop, kChatRight, kChatBottom, 0x66FF66, 50);
+    return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, 0x66FF66, 50);
 }
 
 class ItemsPlay : public PlayThrough {
@@ -125,8 +116,8 @@ protected:
         int pixels = 0;
         for (int y = 100; y < 768; ++y)
             for (int x = 0; x < 1024; ++x) {
-                const bool covered =
-                    (x < kChatRight + 10 && y > kChatTop - 10) || (x >= kActionBarLeft - 10 && y >= kActionBarTop - 10);
+                const bool covered = (x < kChatTextRight + 10 && y > kChatTextTop - 10) ||
+                                     (x >= kActionBarLeft - 10 && y >= kActionBarTop - 10);
                 const std::uint32_t rgb = screen.At(kLeft + x, kTop + y);
                 if (covered || !((rgb >> 16 & 0xFF) > 180 && (rgb >> 8 & 0xFF) < 80 && (rgb & 0xFF) < 80))
                     continue;

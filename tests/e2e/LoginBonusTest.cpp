@@ -26,14 +26,12 @@ constexpr int kPrevX = kFrameLeft + 14 + 18;
 constexpr int kFirstRowY = kFrameTop + 54 + 9;
 constexpr int kSecondRowY = kFrameTop + 76 + 9;
 constexpr int kThirdRowY = kFrameTop + 98 + 9;
-constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
 constexpr std::uint32_t kButtonColor = sample::interface::ui_colors::kButton & 0xFFFFFF;
 constexpr std::uint32_t kButtonLitColor = sample::interface::ui_colors::kButtonLit & 0xFFFFFF;
 constexpr std::uint32_t kButtonTextColor = 0xFFF2D1;
 /// A reward that can be claimed, one that has been, and the system's line in the chat.
 constexpr std::uint32_t kReadyColor = 0x66FF66;
 constexpr std::uint32_t kClaimedColor = 0x999999;
-constexpr std::uint32_t kSystemTextColor = 0xFFFF00;
 
 int Panel(const ScreenDump& screen)
 {

@@ -28,8 +28,6 @@ constexpr int kFoodY = kPetTop + 224 + 18;
 constexpr int kFeedX = kPetLeft + 150 + 35;
 constexpr int kFeedY = kPetTop + 228 + 12;
 constexpr int kStateY = kPetTop + 154 + 6;
-constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
-constexpr std::uint32_t kSystemTextColor = 0xFFFF00;
 constexpr std::uint32_t kButtonTextColor = 0xF2E6C6;
 /// The casting bar while it fills, beside the pet window above the chat.
 constexpr std::uint32_t kCastColor = 0xFFCC33;

@@ -17,10 +17,6 @@ constexpr int kUnitFrameY = 16;
 constexpr int kUnitFrameWidth = 236;
 constexpr std::uint32_t kUnitNameColor = 0xFFD94D;
 constexpr std::uint32_t kHealthColor = 0xC52929;
-constexpr int kChatLeft = 24;
-constexpr int kChatTop = 544;
-constexpr int kChatRight = 448;
-constexpr int kChatBottom = 712;
 constexpr int kEchoPixels = 30;
 /// A point on the grass before and to the right of the character as it arrives.
 constexpr int kGroundX = 800;
@@ -43,7 +39,7 @@ bool UnitFrameShown(const ScreenDump& screen, int x)
 /// The light letters of the chat log's lines.
 int ChatTextPixels(const ScreenDump& screen)
 {
-    return CountIn(screen, kChatLeft, kChatTop, kChatRight, kChatBottom, 0xF0F0F0, 40);
+    return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, 0xF0F0F0, 40);
 }
 
 /// The character's red tunic in the middle of the view.

@@ -3,6 +3,7 @@
 #include "SampleProgram.h"
 #include "VirtualDisplay.h"
 
+#include "sample/interface/SampleUi.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneScript.h"
 
@@ -63,6 +64,22 @@ constexpr int kChatTop = 536;
 /// The action bar at the bottom right, whose icons are not looked in either.
 constexpr int kActionBarLeft = 1024 - 20 - 532;
 constexpr int kActionBarTop = 768 - 14 - 52;
+/// The bag's window at the bottom right, where the world interface opens it.
+constexpr int kBagLeft = 1024 - 20 - 266;
+constexpr int kBagTop = 768 - 80 - 330;
+/// Where the chat writes its lines of text, inside the chat log.
+constexpr int kChatTextLeft = 24;
+constexpr int kChatTextTop = 544;
+constexpr int kChatTextRight = 448;
+constexpr int kChatTextBottom = 712;
+/// The windows' background, as it shows on the screen.
+constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
+/// The yellow of the system's lines in the chat.
+constexpr std::uint32_t kSystemTextColor = 0xFFFF00;
+/// The icons of the sample's red potion, its sword and its pelt.
+constexpr std::uint32_t kPotionColor = 0xD03030;
+constexpr std::uint32_t kSwordColor = 0xC8D0DC;
+constexpr std::uint32_t kPeltColor = 0x8A6038;
 
 /// The speak frame at the top left, its rows of quests and options 30 apart.
 constexpr int kSpeakRowX = 16 + 14 + 136;

@@ -22,20 +22,9 @@ constexpr int kTradeLeft = 16;
 constexpr int kTradeTop = 88;
 constexpr int kTradeWidth = 392;
 constexpr int kTradeHeight = 280;
-constexpr int kBagLeft = 1024 - 20 - 266;
-constexpr int kBagTop = 768 - 80 - 330;
-constexpr int kChatTextLeft = 24;
-constexpr int kChatTextTop = 544;
-constexpr int kChatTextRight = 448;
-constexpr int kChatTextBottom = 712;
-constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
 constexpr std::uint32_t kButtonColor = 0x3A5680;
 constexpr std::uint32_t kGoldTextColor = 0xFFD94D;
-constexpr std::uint32_t kSystemTextColor = 0xFFFF00;
-constexpr std::uint32_t kPotionColor = 0xD03030;
 constexpr std::uint32_t kRingColor = 0xE0B040;
-constexpr std::uint32_t kPeltColor = 0x8A6038;
-constexpr std::uint32_t kSwordColor = 0xC8D0DC;
 /// The mailbox's purple in the meadow's light.
 constexpr std::uint32_t kMailboxColor = 0x6C2484;
 

@@ -32,8 +32,6 @@ constexpr int kDetailButtonX = kDetailLeft + 14 + 48;
 constexpr int kDetailButtonY = kDetailTop + kDetailHeight - 10 - 12;
 constexpr int kTrackLeft = 1024 - 16 - 240;
 constexpr int kTrackTop = 230;
-constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
-constexpr std::uint32_t kSystemTextColor = 0xFFFF00;
 /// The warm white of the buttons' words.
 constexpr std::uint32_t kButtonTextColor = 0xF8EBCB;
 // The marks over the Elder's head: gold for a quest offered, cyan for one to hand in.

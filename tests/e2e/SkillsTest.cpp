@@ -60,11 +60,6 @@ constexpr int kMacroIconX = kMacroLeft + 14 + 2 * 42 + 18;
 constexpr int kMacroIconY = kMacroTop + 212 + 18;
 constexpr int kMacroSaveX = kMacroLeft + 356 - 14 - 50;
 constexpr int kMacroSaveY = kMacroTop + 300 - 14 - 14;
-constexpr int kChatLeft = 24;
-constexpr int kChatTop = 544;
-constexpr int kChatRight = 448;
-constexpr int kChatBottom = 712;
-constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
 constexpr std::uint32_t kFireballColor = 0xF07020;
 constexpr std::uint32_t kMendingColor = 0x60E080;
 constexpr std::uint32_t kCastingColor = 0xFFCC33;
@@ -81,7 +76,7 @@ int CastBar(const ScreenDump& screen, std::uint32_t rgb)
 
 int CombatLines(const ScreenDump& screen)
 {
-    return CountIn(screen, kChatLeft, kChatTop, kChatRight, kChatBottom, kCombatLineColor, 40);
+    return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kCombatLineColor, 40);
 }
 
 /// The seconds that a cooldown has left, as they show over a slot of the main action bar.
@@ -248,7 +243,7 @@ protected:
     static std::optional<Box> PartnerBar(const ScreenDump& screen)
     {
         std::optional<Box> box;
-        for (int y = 100; y < kChatTop; ++y)
+        for (int y = 100; y < kChatTextTop; ++y)
             for (int x = 232; x < 500; ++x) {
                 if (!IsHealthRed(screen.At(kLeft + x, kTop + y)))
                     continue;
@@ -449,10 +444,10 @@ TEST_F(SkillsPlay, FireballMendAndADuel)
     })) << "the partner yields";
     // The chat's last line, in the system's yellow, tells who won.
     const auto won = WaitForScreen("won", [](const ScreenDump& screen) {
-        return CountIn(screen, kChatLeft, kChatBottom - 20, kChatRight, kChatBottom, 0xFFFF00, 40) > 60;
+        return CountIn(screen, kChatTextLeft, kChatTextBottom - 20, kChatTextRight, kChatTextBottom, 0xFFFF00, 40) > 60;
     });
     ASSERT_TRUE(won);
-    EXPECT_GT(CountIn(*won, kChatLeft, kChatBottom - 20, kChatRight, kChatBottom, 0xFFFF00, 40), 60)
+    EXPECT_GT(CountIn(*won, kChatTextLeft, kChatTextBottom - 20, kChatTextRight, kChatTextBottom, 0xFFFF00, 40), 60)
         << "the duel's result in the chat";
     KeepPicture("duel-won");
     const auto over = WaitForScreen("duel-over", [](const ScreenDump& screen) { return DuelSign(screen) < 5; });

@@ -27,12 +27,6 @@ constexpr int kFriendsRowTop = kFriendsTop + 38;
 constexpr int kGuildLeft = 16;
 constexpr int kGuildTop = 288;
 constexpr int kGuildRowTop = kGuildTop + 38;
-constexpr int kChatLeft = 24;
-constexpr int kChatTop = 544;
-constexpr int kChatRight = 448;
-constexpr int kChatBottom = 712;
-constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
-constexpr std::uint32_t kSystemTextColor = 0xFFFF00;
 constexpr std::uint32_t kOnlineColor = 0x66FF66;
 constexpr std::uint32_t kOfflineColor = 0x9A9A9A;
 // The invitation's dialog stands above the middle: its Accept button at the left.
@@ -44,7 +38,7 @@ constexpr int kAldaHealthWidth = kPartyBarWidth * 180 / 240;
 
 int SystemTextPixels(const ScreenDump& screen)
 {
-    return CountIn(screen, kChatLeft, kChatTop, kChatRight, kChatBottom, kSystemTextColor, 60);
+    return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kSystemTextColor, 60);
 }
 
 int FriendRowPixels(const ScreenDump& screen, std::uint32_t rgb)

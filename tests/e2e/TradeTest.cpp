@@ -20,18 +20,7 @@ constexpr int kStoreLeft = 16;
 constexpr int kStoreTop = 88;
 constexpr int kStoreWidth = 344;
 constexpr int kStoreHeight = 390;
-constexpr int kBagLeft = 1024 - 20 - 266;
-constexpr int kBagTop = 768 - 80 - 330;
-constexpr int kChatLeft = 24;
-constexpr int kChatTop = 544;
-constexpr int kChatRight = 448;
-constexpr int kChatBottom = 712;
-constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
-constexpr std::uint32_t kPotionColor = 0xD03030;
-constexpr std::uint32_t kSwordColor = 0xC8D0DC;
-constexpr std::uint32_t kSystemTextColor = 0xFFFF00;
 constexpr std::uint32_t kShieldColor = 0x5070A0;
-constexpr std::uint32_t kPeltColor = 0x8A6038;
 constexpr std::uint32_t kTalismanColor = 0x40B070;
 constexpr std::uint32_t kRuneColor = 0xA050D0;
 // The account bag's entries stand as the merchant's do, from 58 below its top.
@@ -97,7 +86,7 @@ int StorePanel(const ScreenDump& screen)
 /// The yellow letters of the chat log's system lines.
 int SystemTextPixels(const ScreenDump& screen)
 {
-    return CountIn(screen, kChatLeft, kChatTop, kChatRight, kChatBottom, kSystemTextColor, 60);
+    return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kSystemTextColor, 60);
 }
 
 /// The merchant and the banker by the place of arrival, played with real keys and clicks.

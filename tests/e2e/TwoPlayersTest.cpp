@@ -14,10 +14,6 @@ using namespace e2e;
 constexpr int kPartyBarLeft = 16 + 10;
 constexpr int kPartyBarTop = 92 + 24;
 constexpr int kPartyBarWidth = 180;
-constexpr int kChatLeft = 24;
-constexpr int kChatTop = 544;
-constexpr int kChatRight = 448;
-constexpr int kChatBottom = 712;
 /// The colour of whispers in the chat log, both ways.
 constexpr std::uint32_t kWhisperColor = 0xFF80FF;
 // The invitation's dialog stands above the middle: its Accept button at the left.
@@ -34,7 +30,7 @@ std::string NameAt(const ByteBuffer& bytes, std::size_t offset)
 
 int WhisperPixels(const ScreenDump& screen)
 {
-    return CountIn(screen, kChatLeft, kChatTop, kChatRight, kChatBottom, kWhisperColor, 50);
+    return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kWhisperColor, 50);
 }
 
 /// Two real programs against one sample server that serves two accounts: Aria's on the test's display, driven as
