@@ -71,6 +71,9 @@ bool CliNetTavik::RegOnSrvPacketFunction(int packetId, PacketHandler handler, in
         m_registry.resize(index + 1);
     if (m_registry[index].handler)
         platform::ShowMessageBox(FormatText("RegOnSrvPacketFunction PGId=%d", packetId), "Register Error");
+    // The handler replaced may be the one that runs now.
+    if (m_dispatching > 0 && m_registry[index].handler)
+        m_replacedWhileRunning.push_back(std::move(m_registry[index].handler));
     m_registry[index] = {handler ? std::make_shared<PacketHandler>(std::move(handler)) : nullptr, delayMs};
     return true;
 }
@@ -86,13 +89,14 @@ std::vector<int> CliNetTavik::GetRegisteredIds() const
 
 bool CliNetTavik::OnServerPacket(int serverId, ByteView packet)
 {
-    const auto [handler, delayMs] = FindRegistration(packet);
-    if (!handler)
+    const Registration* found = FindRegistration(packet);
+    if (found == nullptr || !found->handler)
         return false;
-    if (delayMs == 0) {
-        (*handler)(serverId, packet);
+    if (found->delayMs == 0) {
+        Dispatch(*found->handler, serverId, packet);
         return true;
     }
+    const int delayMs = found->delayMs;
     const auto replay = [this, serverId, copy = ByteBuffer(packet.begin(), packet.end())](SchedularInfo*, void*) {
         ReplayDelayedPacket(serverId, copy);
         return 0;
@@ -131,15 +135,31 @@ void CliNetTavik::OnServerDisconnect(int serverId)
     Fire(m_onServerDisconnect, serverId);
 }
 
-CliNetTavik::Registration CliNetTavik::FindRegistration(ByteView packet) const
+const CliNetTavik::Registration* CliNetTavik::FindRegistration(ByteView packet) const
 {
     ByteReader in(packet);
     const auto packetId = in.Read<std::uint32_t>();
-    return in.Ok() && packetId < m_registry.size() ? m_registry[packetId] : Registration{};
+    return in.Ok() && packetId < m_registry.size() ? &m_registry[packetId] : nullptr;
 }
 
-void CliNetTavik::ReplayDelayedPacket(int serverId, ByteView packet) const
+void CliNetTavik::ReplayDelayedPacket(int serverId, ByteView packet)
 {
-    if (const auto handler = FindRegistration(packet).handler)
-        (*handler)(serverId, packet);
+    if (const Registration* found = FindRegistration(packet); found != nullptr && found->handler)
+        Dispatch(*found->handler, serverId, packet);
+}
+
+void CliNetTavik::Dispatch(const PacketHandler& handler, int serverId, ByteView packet)
+{
+    struct Running {
+        CliNetTavik& manager;
+        explicit Running(CliNetTavik& owner) : manager(owner) { ++manager.m_dispatching; }
+        ~Running()
+        {
+            if (--manager.m_dispatching == 0)
+                manager.m_replacedWhileRunning.clear();
+        }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+    } running(*this);
+    handler(serverId, packet);
 }

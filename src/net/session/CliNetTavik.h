@@ -54,7 +54,7 @@ public:
     bool OnServerPacket(int serverId, ByteView packet) override;
 
     struct Registration {
-        /// Shared, so that a handler outlives being replaced while it runs.
+        /// Shared, so that a saved registry and a handler replaced while it runs keep it alive.
         std::shared_ptr<const PacketHandler> handler;
         int delayMs = 0;
     };
@@ -74,8 +74,12 @@ private:
     /// No module listens to the proxy's notices.
     void OnNotice(int) override {}
 
-    Registration FindRegistration(ByteView packet) const;
-    void ReplayDelayedPacket(int serverId, ByteView packet) const;
+    /// The registration of the packet's id, null when it has none.
+    const Registration* FindRegistration(ByteView packet) const;
+    void ReplayDelayedPacket(int serverId, ByteView packet);
+    /// Runs a handler. A handler replaced while one runs is kept until the outermost one returns, so that packets
+    /// go out without counting references to their handlers.
+    void Dispatch(const PacketHandler& handler, int serverId, ByteView packet);
 
     // Deques, because a callback that registers another must stay where it is.
     std::deque<LoginFunction> m_onLogin;
@@ -86,5 +90,7 @@ private:
     std::deque<ServerDisconnectFunction> m_onServerDisconnect;
 
     std::vector<Registration> m_registry; ///< By packet id.
+    int m_dispatching = 0;                ///< Handlers running, one inside another.
+    std::vector<std::shared_ptr<const PacketHandler>> m_replacedWhileRunning;
     CliNetTavikClass m_client;
 };

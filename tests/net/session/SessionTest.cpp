@@ -314,6 +314,21 @@ TEST_F(SessionTest, ADelayedPacketGoesToTheHandlerOfThatTime)
     EXPECT_THAT(events, ElementsAre("4 late"));
 }
 
+TEST_F(SessionTest, AHandlerMayReplaceItselfWhileItRuns)
+{
+    // Its captures must outlive its replacement, and a registration past the end must not move it.
+    const std::string own = "the first handler's own text, too long to be kept inside the string";
+    manager.RegOnSrvPacketFunction(700, [this, own](int, ByteView) {
+        const LogCapture log;
+        manager.RegOnSrvPacketFunction(700, [this](int, ByteView) { Note("second"); });
+        manager.RegOnSrvPacketFunction(5000, [](int, ByteView) {});
+        Note("%s", own);
+    });
+    EXPECT_TRUE(manager.OnServerPacket(1, Hex("BC020000")));
+    EXPECT_TRUE(manager.OnServerPacket(1, Hex("BC020000")));
+    EXPECT_THAT(events, ElementsAre(own, "second"));
+}
+
 TEST_F(SessionTest, ACallbackMayRegisterAnotherOrLogInAgain)
 {
     manager.RegOnLoginFailedFunction([this](SYSLogFailedENUM) {

@@ -103,10 +103,9 @@ void OnMemberEntry(ByteView packet)
 
 } // namespace
 
-GuildModuleState& GuildModule()
+bool GuildDebugShown()
 {
-    static GuildModuleState state;
-    return state;
+    return CDebugMessage::GetInstance() != nullptr;
 }
 
 void GuildDebugLine(std::string_view text)

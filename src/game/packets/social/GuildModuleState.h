@@ -25,14 +25,23 @@ struct GuildModuleState {
     std::int32_t auctionSerial = 0;
 };
 
-GuildModuleState& GuildModule();
+/// Inline: every packet of a member list of hundreds reaches it.
+inline GuildModuleState& GuildModule()
+{
+    static GuildModuleState state;
+    return state;
+}
 
 /// One line of the module in the debug message window.
 void GuildDebugLine(std::string_view text);
+/// Whether there is a debug message window to take the module's lines.
+bool GuildDebugShown();
+/// A line is formatted only when there is a window to take it.
 template <class... Values>
 void GuildDebug(std::string_view format, const Values&... values)
 {
-    GuildDebugLine(FormatText(format, values...));
+    if (GuildDebugShown())
+        GuildDebugLine(FormatText(format, values...));
 }
 /// A "CHAT_MSG_SYSTEM" line with no sender.
 void GuildSystemLine(std::string_view text);

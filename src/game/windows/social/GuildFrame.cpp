@@ -513,14 +513,17 @@ void CGuildFrame::SetMemberList(std::span<const GuildMemberListEntry> members, s
 {
     if (guildId == 0 || guildId != GetPlayerGuildID())
         return;
-    // Online states already known stay with their members; the list keeps its room for the next one.
-    m_members.clear();
-    for (const GuildMemberListEntry& entry : members) {
-        GuildMember& member = m_members.emplace_back();
+    // Online states already known stay with their members; the list keeps its room for the next one, and the rows
+    // that it had are written over rather than made afresh.
+    m_members.resize(members.size());
+    const bool anyOnline = !m_onlineMembers.empty();
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const GuildMemberListEntry& entry = members[i];
+        GuildMember& member = m_members[i];
         member.entry = entry;
         if (entry.Rank < 0 || entry.Rank >= GuildRecord::kRankCount)
             member.entry.Rank = GuildRecord::kRankCount - 1;
-        member.online = m_onlineMembers.contains(entry.MemberDBID);
+        member.online = anyOnline && m_onlineMembers.contains(entry.MemberDBID);
     }
     Raise("UPDATE_GUILD_INFO");
 }
