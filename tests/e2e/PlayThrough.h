@@ -769,6 +769,8 @@ protected:
     {
         constexpr int kTolerance = 12;
         for (std::uint32_t restMs = 250; restMs <= 2000; restMs *= 2) {
+            // The thing under the pointer is drawn lit, in another colour: the pointer leaves it before each look.
+            display.MoveMouse(kLeft + 700, kTop + 150);
             const auto screen = WaitForScreen(
                 "colour", [rgb](const ScreenDump& shown) { return MiddleOf(shown, rgb, kTolerance).has_value(); },
                 limitMs);
@@ -787,6 +789,7 @@ protected:
                 platform::SleepMs(50);
             }
         }
+        display.MoveMouse(kLeft + 700, kTop + 150);
         std::fprintf(stderr, "[play] no right click on colour %06X sent packet %d\n", rgb, packetId);
         return CountOf(packetId) > before;
     }
