@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace e2e {
@@ -64,6 +65,10 @@ constexpr int kChatTop = 536;
 /// The action bar at the bottom right, whose icons are not looked in either.
 constexpr int kActionBarLeft = 1024 - 20 - 532;
 constexpr int kActionBarTop = 768 - 14 - 52;
+/// The first party member's health bar, below the player's frame, 180 pixels wide.
+constexpr int kPartyBarLeft = 16 + 10;
+constexpr int kPartyBarTop = 92 + 24;
+constexpr int kPartyBarWidth = 180;
 /// The bag's window at the bottom right, where the world interface opens it.
 constexpr int kBagLeft = 1024 - 20 - 266;
 constexpr int kBagTop = 768 - 80 - 330;
@@ -117,6 +122,15 @@ inline std::int32_t WordOf(const ByteBuffer& bytes, std::size_t offset)
     if (offset + 4 <= bytes.size())
         std::memcpy(&word, bytes.data() + offset, 4);
     return word;
+}
+
+/// The text at a place of a packet, up to its first zero or the packet's end.
+inline std::string NameAt(const ByteBuffer& bytes, std::size_t offset)
+{
+    std::string name;
+    for (std::size_t i = offset; i < bytes.size() && bytes[i] != 0; ++i)
+        name.push_back(static_cast<char>(bytes[i]));
+    return name;
 }
 
 /// The real program on a virtual display, driven by real keys and clicks, against the scripted server, which runs
@@ -290,6 +304,23 @@ protected:
         for (int x = kTargetHealthLeft; x < kTargetHealthRight; ++x)
             filled += IsHealthRed(screen.At(kLeft + x, kTop + kTargetHealthY)) ? 1 : 0;
         return filled;
+    }
+
+    /// The longest unbroken row of health red in the first party member's bar.
+    static int PartyHealthWidth(const ScreenDump& screen)
+    {
+        int widest = 0;
+        for (int y = kPartyBarTop; y < kPartyBarTop + 12; ++y) {
+            int run = 0;
+            for (int x = kPartyBarLeft - 2; x < kPartyBarLeft + kPartyBarWidth + 2; ++x) {
+                run =
+                    IsHealthRed(screen.At(static_cast<std::uint32_t>(kLeft + x), static_cast<std::uint32_t>(kTop + y)))
+                        ? run + 1
+                        : 0;
+                widest = std::max(widest, run);
+            }
+        }
+        return widest;
     }
 
     /// Whether a point of the window lies in the chat log or the action bar, where the world does not show.

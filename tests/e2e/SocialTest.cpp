@@ -18,9 +18,6 @@ using namespace e2e;
 // log.
 constexpr int kPartyLeft = 16;
 constexpr int kPartyTop = 92;
-constexpr int kPartyBarLeft = kPartyLeft + 10;
-constexpr int kPartyBarTop = kPartyTop + 24;
-constexpr int kPartyBarWidth = 180;
 constexpr int kFriendsLeft = 1024 - 16 - 260;
 constexpr int kFriendsTop = 206;
 constexpr int kFriendsRowTop = kFriendsTop + 38;
@@ -69,34 +66,9 @@ int GuildRowPixels(const ScreenDump& screen, int row, std::uint32_t rgb)
     return CountIn(screen, kGuildLeft + 12, top, kGuildLeft + 248, top + 24, rgb, 30);
 }
 
-std::string NameAt(const ByteBuffer& bytes, std::size_t offset)
-{
-    std::string name;
-    for (std::size_t i = offset; i < bytes.size() && bytes[i] != 0; ++i)
-        name.push_back(static_cast<char>(bytes[i]));
-    return name;
-}
-
 /// Alda, the scripted player by the place of arrival, played with real keys and chat commands.
 class SocialPlay : public PlayThrough {
 protected:
-    /// The longest unbroken row of health red in the party frame's bar.
-    static int PartyHealthWidth(const ScreenDump& screen)
-    {
-        int widest = 0;
-        for (int y = kPartyBarTop; y < kPartyBarTop + 12; ++y) {
-            int run = 0;
-            for (int x = kPartyBarLeft - 2; x < kPartyBarLeft + kPartyBarWidth + 2; ++x) {
-                run =
-                    IsHealthRed(screen.At(static_cast<std::uint32_t>(kLeft + x), static_cast<std::uint32_t>(kTop + y)))
-                        ? run + 1
-                        : 0;
-                widest = std::max(widest, run);
-            }
-        }
-        return widest;
-    }
-
     void IntoTheWorld()
     {
         sample::ZoneOptions options;

@@ -10,23 +10,11 @@ namespace {
 
 using namespace e2e;
 
-// The first party member's health bar, below the player's frame, 180 pixels wide; the chat log.
-constexpr int kPartyBarLeft = 16 + 10;
-constexpr int kPartyBarTop = 92 + 24;
-constexpr int kPartyBarWidth = 180;
 /// The colour of whispers in the chat log, both ways.
 constexpr std::uint32_t kWhisperColor = 0xFF80FF;
 // The invitation's dialog stands above the middle: its Accept button at the left.
 constexpr int kAcceptX = 512 - 160 + 20 + 65;
 constexpr int kAcceptY = 384 - 160 - 54 + 58 + 15;
-
-std::string NameAt(const ByteBuffer& bytes, std::size_t offset)
-{
-    std::string name;
-    for (std::size_t i = offset; i < bytes.size() && bytes[i] != 0; ++i)
-        name.push_back(static_cast<char>(bytes[i]));
-    return name;
-}
 
 int WhisperPixels(const ScreenDump& screen)
 {
@@ -38,23 +26,6 @@ int WhisperPixels(const ScreenDump& screen)
 /// keys and clicks.
 class TwoPlayers : public PlayThrough {
 protected:
-    /// The longest unbroken row of health red in the first party member's bar.
-    static int PartyHealthWidth(const ScreenDump& screen)
-    {
-        int widest = 0;
-        for (int y = kPartyBarTop; y < kPartyBarTop + 12; ++y) {
-            int run = 0;
-            for (int x = kPartyBarLeft - 2; x < kPartyBarLeft + kPartyBarWidth + 2; ++x) {
-                run =
-                    IsHealthRed(screen.At(static_cast<std::uint32_t>(kLeft + x), static_cast<std::uint32_t>(kTop + y)))
-                        ? run + 1
-                        : 0;
-                widest = std::max(widest, run);
-            }
-        }
-        return widest;
-    }
-
     TwoPlayers()
     {
         // The second display points DISPLAY at itself; the first program opens on the first.
