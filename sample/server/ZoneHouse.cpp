@@ -1,4 +1,5 @@
 #include "engine/core/ByteWriter.h"
+#include "game/packets/housing/GuildHousesPackets.h"
 #include "game/packets/housing/HousesPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ScriptedServer.h"
@@ -56,6 +57,21 @@ constexpr Hireling kHirelings[] = {{1, "Mira", 1}, {2, "Tobias", 0}};
 /// What lies in the chest.
 constexpr Stored kChestContents[] = {{id::kWolfPelt, 3}, {id::kHealingPotion, 2}};
 
+/// The player goes to another zone: the zone's switches, its readiness, the player's place and the player itself, as
+/// on the entry into the world. The client loads the zone's world and arrives there afresh.
+std::vector<ByteBuffer> MoveTo(ZoneState& state, std::int32_t zone)
+{
+    state.arrivedMs.reset();
+    const ZoneUnit& player = state.player;
+    ByteBuffer zoneInfo(28);
+    WriteAt(zoneInfo, 0, std::int32_t{kZoneInfo});
+    WriteAt(zoneInfo, 4, static_cast<std::int16_t>(zone));
+    WriteAt(zoneInfo, 8, std::int32_t{id::kMeadowCamps});
+    return {zoneInfo, Only(kZoneReady),
+            ByteWriter().Write(std::int32_t{kClientPosMark}).Write(player.x).Write(player.y).Write(player.z).Take(),
+            zone_packets::Spawn(player, true, state.currentKey)};
+}
+
 /// The player's house, Lakeside Cottage: "!house" opens the visit dialog, whose request with house 1 and its password
 /// takes the player into the house's zone, where its record, its furniture and its servants come before the load's
 /// end. The chest's contents are answered when asked for, the house may be renamed, and leaving goes back to the
@@ -93,7 +109,7 @@ public:
             player.x = state.house.outside.x;
             player.y = state.house.outside.y;
             player.z = state.house.outside.z;
-            for (ByteBuffer& packet : MoveTo(kMeadowZone))
+            for (ByteBuffer& packet : MoveTo(state, kMeadowZone))
                 replies.push_back(std::move(packet));
             return replies;
         });
@@ -186,7 +202,7 @@ private:
         PlaceAtShore(state.player);
         const ZoneUnit& place = state.player;
 
-        std::vector<ByteBuffer> replies = MoveTo(kHouseZone);
+        std::vector<ByteBuffer> replies = MoveTo(state, kHouseZone);
         const ByteBuffer player = std::move(replies.back());
         replies.pop_back();
         replies.push_back(Only(PG_Houses_LtoC_HouseInfoLoading::kPGId));
@@ -252,21 +268,134 @@ private:
         bytes.insert(bytes.end(), raw, raw + items.size() * sizeof(HouseItem));
         return bytes;
     }
+};
 
-    /// The player goes to another zone: the zone's switches, its readiness, the player's place and the player
-    /// itself, as on the entry into the world. The client loads the zone's world and arrives there afresh.
-    std::vector<ByteBuffer> MoveTo(std::int32_t zone)
+/// What lies in the guild's bank: the page, the place on it, the object and the count.
+struct Banked {
+    std::int32_t page;
+    std::int32_t pos;
+    std::int32_t objectId;
+    std::int32_t count;
+};
+constexpr Banked kBankContents[] = {
+    {0, 0, id::kWolfPelt, 12},
+    {0, 1, id::kHealingPotion, 5},
+    {0, 2, id::kHerb, 20},
+    {1, 0, id::kShortSword, 1},
+};
+
+/// The guild house of the player's guild: "!guildhouse" has the zone offer the visit of one's own guild's house,
+/// whose request takes the player into the house's zone, its load from its start to its end. The house has no
+/// buildings yet; its bank has two pages, each sent when asked for, and leaving goes back to the meadow where the
+/// player stood. Another guild's house is refused; a player in no guild asks for none.
+class GuildHouseFeature final : public ZoneFeature {
+public:
+    explicit GuildHouseFeature(ZoneScript& zone) : ZoneFeature(zone)
+    {
+        m_zone.OnWord("!guildhouse", [this](std::string_view) {
+            if (!Outside())
+                return std::vector<ByteBuffer>{};
+            auto open = NewRecord<PG_GuildHouses_LtoC_OpenVisitHouse>();
+            open.value = -1;
+            open.flag = 1;
+            return std::vector<ByteBuffer>{RecordBytes(open)};
+        });
+        m_zone.On(PG_GuildHouses_CtoL_VisitHouseRequest::kPGId, [this](const GamePacket& request) {
+            if (!Outside())
+                return std::vector<ByteBuffer>{};
+            if (RecordOf<PG_GuildHouses_CtoL_VisitHouseRequest>(request.bytes).value != ZoneGuildHouse::kGuildId) {
+                auto refused = NewRecord<PG_GuildHouses_LtoC_VisitHouseResult>();
+                refused.Result = 0;
+                return std::vector<ByteBuffer>{RecordBytes(refused)};
+            }
+            return Enter();
+        });
+        m_zone.On(PG_GuildHouses_CtoL_CloseVisitHouse::kPGId, [this](const GamePacket&) {
+            ZoneState& state = m_zone.State();
+            std::vector<ByteBuffer> replies{Only(PG_GuildHouses_LtoC_CloseVisitHouse::kPGId)};
+            if (!state.inWorld || !state.guildHouse.inside)
+                return replies;
+            state.guildHouse.inside = false;
+            ZoneUnit& player = state.player;
+            player.x = state.guildHouse.outside.x;
+            player.y = state.guildHouse.outside.y;
+            player.z = state.guildHouse.outside.z;
+            for (ByteBuffer& packet : MoveTo(state, kMeadowZone))
+                replies.push_back(std::move(packet));
+            return replies;
+        });
+        m_zone.On(PG_GuildHouses_CtoL_BuildingInfoRequest::kPGId, [this](const GamePacket& request) {
+            const std::int32_t guild = RecordOf<PG_GuildHouses_CtoL_BuildingInfoRequest>(request.bytes).value;
+            if (!m_zone.State().guildHouse.inside || guild != ZoneGuildHouse::kGuildId)
+                return std::vector<ByteBuffer>{};
+            return std::vector<ByteBuffer>{ByteWriter()
+                                               .Write(std::int32_t{PG_GuildHouses_LtoC_BuildingInfo::kPGId})
+                                               .Write(guild)
+                                               .Write(std::int32_t{0})
+                                               .Take()};
+        });
+        m_zone.On(PG_GuildHouses_CtoL_GuildBankPageRequest::kPGId, [this](const GamePacket& request) {
+            const std::int32_t page = RecordOf<PG_GuildHouses_CtoL_GuildBankPageRequest>(request.bytes).value;
+            if (!m_zone.State().guildHouse.inside || page < 0 || page >= ZoneGuildHouse::kBankPages)
+                return std::vector<ByteBuffer>{};
+            return std::vector<ByteBuffer>{BankPage(page)};
+        });
+    }
+
+    void OnEntering() override { m_zone.State().guildHouse = {}; }
+
+    void OnLeft() override { m_zone.State().guildHouse = {}; }
+
+private:
+    bool Outside() const
+    {
+        const ZoneState& state = m_zone.State();
+        return state.inWorld && !state.house.inside && !state.guildHouse.inside;
+    }
+
+    /// Into the house's zone: the zone change, then the guild house's load from its start to its end, then the
+    /// player.
+    std::vector<ByteBuffer> Enter()
     {
         ZoneState& state = m_zone.State();
-        state.arrivedMs.reset();
-        const ZoneUnit& player = state.player;
-        ByteBuffer zoneInfo(28);
-        WriteAt(zoneInfo, 0, std::int32_t{kZoneInfo});
-        WriteAt(zoneInfo, 4, static_cast<std::int16_t>(zone));
-        WriteAt(zoneInfo, 8, std::int32_t{id::kMeadowCamps});
-        return {zoneInfo, Only(kZoneReady),
-                ByteWriter().Write(std::int32_t{kClientPosMark}).Write(player.x).Write(player.y).Write(player.z).Take(),
-                zone_packets::Spawn(player, true, state.currentKey)};
+        state.guildHouse.inside = true;
+        state.guildHouse.outside = state.player;
+        PlaceAtShore(state.player);
+        std::vector<ByteBuffer> replies = MoveTo(state, kHouseZone);
+        const ByteBuffer player = std::move(replies.back());
+        replies.pop_back();
+        auto loading = NewRecord<PG_GuildHouses_LtoC_HouseInfoLoading>();
+        loading.value = ZoneGuildHouse::kGuildId;
+        replies.push_back(RecordBytes(loading));
+        replies.push_back(Only(PG_GuildHouses_LtoC_HouseInfoLoadOK::kPGId));
+        replies.push_back(player);
+        return replies;
+    }
+
+    /// A page of the bank: its head, then each of its items with its place.
+    ByteBuffer BankPage(std::int32_t page)
+    {
+        std::vector<GuildBankItem> items;
+        for (std::size_t index = 0; index < std::size(kBankContents); ++index) {
+            const Banked& banked = kBankContents[index];
+            if (banked.page != page)
+                continue;
+            GuildBankItem item{};
+            item.Page = page;
+            item.Pos = banked.pos;
+            item.Item = NewItem(m_zone.State().items, banked.objectId, banked.count);
+            items.push_back(item);
+        }
+        ByteBuffer bytes = ByteWriter()
+                               .Write(std::int32_t{PG_GuildHouses_LtoC_GuildBankPage::kPGId})
+                               .Write(page)
+                               .Write(std::int32_t{ZoneGuildHouse::kBankPages})
+                               .Write(std::int32_t{0})
+                               .Write(static_cast<std::int32_t>(items.size()))
+                               .Take();
+        const auto* raw = reinterpret_cast<const std::uint8_t*>(items.data());
+        bytes.insert(bytes.end(), raw, raw + items.size() * sizeof(GuildBankItem));
+        return bytes;
     }
 };
 
@@ -275,6 +404,11 @@ private:
 std::unique_ptr<ZoneFeature> MakeHouseFeature(ZoneScript& zone)
 {
     return std::make_unique<HouseFeature>(zone);
+}
+
+std::unique_ptr<ZoneFeature> MakeGuildHouseFeature(ZoneScript& zone)
+{
+    return std::make_unique<GuildHouseFeature>(zone);
 }
 
 } // namespace sample

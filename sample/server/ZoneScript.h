@@ -371,6 +371,17 @@ struct ZoneHouse {
     std::array<std::optional<std::int32_t>, 6> servants;
 };
 
+/// The guild house of the player's guild: whether the player is inside, and where it stood before.
+struct ZoneGuildHouse {
+    /// The player's guild, the Meadow Wardens, whose house it is.
+    static constexpr std::int32_t kGuildId = 10;
+    /// The pages of the guild's bank.
+    static constexpr std::int32_t kBankPages = 2;
+
+    bool inside = false;
+    ZoneUnit outside;
+};
+
 /// The character's titles, wardrobe, suit pages, ancillary titles and partners as the zone keeps them.
 struct ZoneLooks {
     static constexpr std::size_t kWardrobeSize = 500;
@@ -462,6 +473,7 @@ struct ZoneState {
     ZoneSocial social;
     ZoneBattle battle;
     ZoneHouse house;
+    ZoneGuildHouse guildHouse;
     ZoneCompanions companions;
     ZoneLoginBonus loginBonus;
     /// The player's answer to the other guild's invitation, once given.

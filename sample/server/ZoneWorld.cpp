@@ -61,8 +61,8 @@ private:
             return {};
         state.arrivedMs = state.nowMs;
         SpawnUnits();
-        // The meadow's people and beasts stay outside the player's house.
-        if (state.house.inside)
+        // The meadow's people and beasts stay outside the player's house and the guild's.
+        if (state.house.inside || state.guildHouse.inside)
             state.units.clear();
         m_zone.Arrived();
         // The player was shown on entering; once the client has arrived, the zone's units come into its view.

@@ -1,5 +1,6 @@
 #include "PlayThrough.h"
 
+#include "game/packets/housing/GuildHousesPackets.h"
 #include "game/packets/housing/HousesPackets.h"
 #include "sample/interface/SampleUi.h"
 
@@ -37,6 +38,16 @@ constexpr int kHireTop = 446;
 constexpr int kFirstHireY = kHireTop + 38 + 13;
 constexpr int kStorageLeft = 1024 - 284 - 240;
 constexpr int kStorageTop = 236;
+// The guild house's panel in the house's place, its bank's button 90 below its top and the way out at its foot; the
+// bank to the left of it, its rows 22 apart from 56 below its top and Next at its foot on the right.
+constexpr int kGuildPanelHeight = 200;
+constexpr int kGuildBankY = kPanelTop + 90 + 14;
+constexpr int kGuildLeaveY = kPanelTop + kGuildPanelHeight - 14 - 15;
+constexpr int kBankLeft = 1024 - 284 - 240;
+constexpr int kBankTop = 236;
+constexpr int kBankHeight = 220;
+constexpr int kNextX = kBankLeft + 240 - 12 - 50;
+constexpr int kNextY = kBankTop + kBankHeight - 12 - 13;
 constexpr std::uint32_t kTitleColor = 0xFFD94D;
 constexpr std::uint32_t kRefusalColor = 0xFF594C;
 
@@ -73,6 +84,32 @@ int StorageRowText(const ScreenDump& screen, int row)
     return CountIn(screen, kStorageLeft + 12, top, kStorageLeft + 228, top + 18, kTextColor, 30);
 }
 
+int GuildHousePanel(const ScreenDump& screen)
+{
+    return CountIn(screen, kPanelLeft, kPanelTop, kPanelLeft + 260, kPanelTop + kGuildPanelHeight, kPanelColor, 12);
+}
+
+int GuildBankPanel(const ScreenDump& screen)
+{
+    return CountIn(screen, kBankLeft, kBankTop, kBankLeft + 240, kBankTop + kBankHeight, kPanelColor, 12);
+}
+
+/// The text of a row of the bank's shown page, counted from 0.
+int BankRowText(const ScreenDump& screen, int row)
+{
+    const int top = kBankTop + 56 + row * 22;
+    return CountIn(screen, kBankLeft + 12, top, kBankLeft + 228, top + 18, kTextColor, 30);
+}
+
+/// A request of the guild house's protocol: its id and one number.
+ByteBuffer ValueRequest(std::int32_t packetId, std::int32_t value)
+{
+    ByteBuffer bytes(8, 0);
+    std::memcpy(bytes.data(), &packetId, 4);
+    std::memcpy(bytes.data() + 4, &value, 4);
+    return bytes;
+}
+
 /// A visit request as the client writes it: the house and the password, cut at 31 characters with its zero.
 ByteBuffer VisitRequest(std::int32_t house, std::string_view password)
 {
@@ -107,6 +144,8 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
 {
     sample::ZoneOptions options;
     options.characters = {"Aria"};
+    // The player leads a guild, whose house she visits at the end.
+    options.social = true;
     EnterWorld(std::move(options));
 
     // "!house" opens the visit dialog.
@@ -218,6 +257,65 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
         "meadow", [](const ScreenDump& screen) { return HousePanel(screen) < 2000 && StoragePanel(screen) < 2000; });
     ASSERT_TRUE(back);
     EXPECT_LT(HousePanel(*back), 2000) << "the house's panel is gone";
+
+    // Once the meadow's loading is over and its action bar shows, "!guildhouse": the zone offers the visit of her
+    // own guild's house, which the client asks for at once.
+    const auto loaded = WaitForScreen("the meadow's action bar", [](const ScreenDump& screen) {
+        return CountIn(screen, 480, 708, 995, 748, kPanelColor, 12) > 5000;
+    });
+    ASSERT_TRUE(loaded) << Log();
+    SayUntilHeard("!guildhouse");
+    constexpr int kGuildVisit = PG_GuildHouses_CtoL_VisitHouseRequest::kPGId;
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().arrivedMs.has_value() && zoneScript.State().guildHouse.inside;
+    })) << "in the guild house"
+        << Log();
+    EXPECT_EQ(Sent(kGuildVisit), std::vector<ByteBuffer>{ValueRequest(kGuildVisit, 10)}) << "the Meadow Wardens' house";
+    EXPECT_EQ(Sent(PG_GuildHouses_CtoL_BuildingInfoRequest::kPGId).size(), 1u) << "its buildings, once loaded";
+    const auto guildHouse = WaitForScreen("guild house", [](const ScreenDump& screen) {
+        return GuildHousePanel(screen) > 25000 && GuildBankPanel(screen) < 2000;
+    });
+    ASSERT_TRUE(guildHouse && GuildHousePanel(*guildHouse) > 25000) << "the guild house's panel" << Log();
+    EXPECT_GT(HouseName(*guildHouse), 40) << "its title";
+
+    // The bank opens on its first page, with the three stacks the guild keeps there.
+    constexpr int kPage = PG_GuildHouses_CtoL_GuildBankPageRequest::kPGId;
+    ASSERT_TRUE(PressUntilHeard(kPanelX, kGuildBankY, kPage, 0)) << "Guild Bank";
+    const auto first = WaitForScreen("first page", [](const ScreenDump& screen) {
+        return GuildBankPanel(screen) > 25000 && BankRowText(screen, 2) > 30;
+    });
+    ASSERT_TRUE(first) << Log();
+    EXPECT_GT(BankRowText(*first, 0), 30) << "the pelts";
+    EXPECT_GT(BankRowText(*first, 1), 30) << "the potions";
+    EXPECT_GT(BankRowText(*first, 2), 30) << "the herbs";
+    EXPECT_LT(BankRowText(*first, 3), 5) << "nothing else on the first page";
+    KeepPicture("guildhouse-bank");
+
+    // Next asks for the second page, which holds the sword alone.
+    ASSERT_TRUE(PressUntilHeard(kNextX, kNextY, kPage, 1)) << "Next";
+    EXPECT_EQ(Sent(kPage), (std::vector<ByteBuffer>{ValueRequest(kPage, 0), ValueRequest(kPage, 1)}))
+        << "the first page, then the second";
+    const auto second = WaitForScreen("second page", [](const ScreenDump& screen) {
+        return BankRowText(screen, 0) > 30 && BankRowText(screen, 1) < 5;
+    });
+    ASSERT_TRUE(second) << Log();
+    EXPECT_GT(GuildBankPanel(*second), 25000) << "the bank stays open";
+    EXPECT_NE(BankRowText(*second, 0), BankRowText(*first, 0)) << "the sword in the pelts' place";
+    EXPECT_LT(BankRowText(*second, 1), 5) << "one stack on the second page";
+    KeepPicture("guildhouse-bank-page2");
+
+    // The way out of the guild house: the meadow again, without its windows.
+    constexpr int kGuildClose = PG_GuildHouses_CtoL_CloseVisitHouse::kPGId;
+    ASSERT_TRUE(PressUntilHeard(kPanelX, kGuildLeaveY, kGuildClose, 0)) << "the guild house's way out";
+    EXPECT_EQ(Sent(kGuildClose).front(), (ByteBuffer{0xCC, 0x09, 0, 0}));
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().arrivedMs.has_value() && !zoneScript.State().guildHouse.inside;
+    })) << "back in the meadow";
+    const auto outside = WaitForScreen("meadow again", [](const ScreenDump& screen) {
+        return GuildHousePanel(screen) < 2000 && GuildBankPanel(screen) < 2000;
+    });
+    ASSERT_TRUE(outside);
+    EXPECT_LT(GuildBankPanel(*outside), 2000) << "the bank is gone";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

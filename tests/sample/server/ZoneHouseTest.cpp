@@ -1,11 +1,13 @@
 #include "sample/server/ZoneTestFixture.h"
 
+#include "game/packets/housing/GuildHousesPackets.h"
 #include "game/packets/housing/HousesPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 using namespace zone_test;
 
@@ -118,6 +120,72 @@ TEST_F(ZoneHouseTest, InsideTheChestIsAnsweredTheHouseRenamedAServantHiredOnceAn
     AwaitPackets(11, 3);
     EXPECT_FALSE(zone->State().house.inside);
     EXPECT_EQ(zone->State().house.servants[0], 1) << "kept while the player is in the zone";
+}
+
+constexpr int kGuildOpen = PG_GuildHouses_LtoC_OpenVisitHouse::kPGId;
+constexpr int kGuildRefused = PG_GuildHouses_LtoC_VisitHouseResult::kPGId;
+constexpr int kGuildLoading = PG_GuildHouses_LtoC_HouseInfoLoading::kPGId;
+constexpr int kGuildLoaded = PG_GuildHouses_LtoC_HouseInfoLoadOK::kPGId;
+constexpr int kGuildClosed = PG_GuildHouses_LtoC_CloseVisitHouse::kPGId;
+constexpr int kBuildings = PG_GuildHouses_LtoC_BuildingInfo::kPGId;
+constexpr int kBankPage = PG_GuildHouses_LtoC_GuildBankPage::kPGId;
+
+class ZoneGuildHouseTest : public ZoneScriptTest {
+protected:
+    void SetUp() override
+    {
+        Start({}, {kGuildOpen, kGuildRefused, kGuildLoading, kGuildLoaded, kGuildClosed, kBuildings, kBankPage});
+        LogIn();
+        ListCharacters();
+        EnterWorld();
+    }
+};
+
+TEST_F(ZoneGuildHouseTest, OnlyTheOwnGuildsHouseIsVisitedAndItsBankSendsEachOfItsTwoPages)
+{
+    Say("!guildhouse", {{kGuildOpen, 1}});
+    EXPECT_EQ(received[kGuildOpen][0], Request(kGuildOpen, 12, {{4, -1}, {8, 1}})) << "the player's own guild's house";
+    constexpr int kVisit = PG_GuildHouses_CtoL_VisitHouseRequest::kPGId;
+    Ask(Request(kVisit, 8, {{4, 20}}), {{kGuildRefused, 1}});
+    EXPECT_EQ(received[kGuildRefused][0], Request(kGuildRefused, 8)) << "another guild's house";
+    constexpr int kAskPage = PG_GuildHouses_CtoL_GuildBankPageRequest::kPGId;
+    Ask(Request(kAskPage, 8), {});
+    EXPECT_TRUE(received[kBankPage].empty()) << "no bank outside the house";
+
+    Ask(Request(kVisit, 8, {{4, 10}}), {{kGuildLoaded, 1}});
+    EXPECT_TRUE(zone->State().guildHouse.inside);
+    EXPECT_EQ(received[kGuildLoading][0], Request(kGuildLoading, 8, {{4, 10}}));
+    Ask(Request(PG_GuildHouses_CtoL_BuildingInfoRequest::kPGId, 8, {{4, 10}}), {{kBuildings, 1}});
+    EXPECT_EQ(received[kBuildings][0], Request(kBuildings, 12, {{4, 10}})) << "no buildings yet";
+
+    // A negative page and one past the last are not answered; each of the two is, with its own items.
+    Ask(Request(kAskPage, 8, {{4, -1}}), {});
+    Ask(Request(kAskPage, 8, {{4, 2}}), {});
+    Ask(Request(kAskPage, 8, {{4, 0}}), {{kBankPage, 1}});
+    Ask(Request(kAskPage, 8, {{4, 1}}), {{kBankPage, 2}});
+    ASSERT_EQ(received[kBankPage].size(), 2u) << "only the two pages";
+    const ByteBuffer& first = received[kBankPage][0];
+    ASSERT_EQ(first.size(), 20 + 3 * sizeof(GuildBankItem));
+    EXPECT_EQ(WordAt(first, 4), 0);
+    EXPECT_EQ(WordAt(first, 8), 2) << "two pages";
+    EXPECT_EQ(WordAt(first, 16), 3);
+    for (const auto& [place, objectId, count] :
+         {std::tuple{0, sample::id::kWolfPelt, 12}, {1, sample::id::kHealingPotion, 5}, {2, sample::id::kHerb, 20}}) {
+        const std::size_t item = 20 + static_cast<std::size_t>(place) * sizeof(GuildBankItem);
+        EXPECT_EQ(WordAt(first, item + 8), 0) << place;
+        EXPECT_EQ(WordAt(first, item + 12), place);
+        EXPECT_EQ(WordAt(first, item + 20 + offsetof(ItemFieldStruct, ObjID)), objectId);
+        EXPECT_EQ(WordAt(first, item + 20 + offsetof(ItemFieldStruct, Count)), count);
+    }
+    const ByteBuffer& second = received[kBankPage][1];
+    ASSERT_EQ(second.size(), 20 + sizeof(GuildBankItem));
+    EXPECT_EQ(WordAt(second, 4), 1);
+    EXPECT_EQ(WordAt(second, 20 + 8), 1);
+    EXPECT_EQ(WordAt(second, 20 + 20 + offsetof(ItemFieldStruct, ObjID)), sample::id::kShortSword);
+
+    Ask(Request(PG_GuildHouses_CtoL_CloseVisitHouse::kPGId, 4), {{kGuildClosed, 1}});
+    AwaitPackets(11, 2);
+    EXPECT_FALSE(zone->State().guildHouse.inside);
 }
 
 } // namespace

@@ -1,0 +1,88 @@
+-- The guild house: its panel, shown once the house has loaded, with its buildings, the guild's bank and the way
+-- out; and the bank's window, which shows one page at a time.
+
+GUILDBANK_ROWS = 5
+GUILDBANK_PLACES = 100
+GuildBankPage = 1
+
+function GuildHousesFrame_OnLoad(frame)
+  for _, event in ipairs({"GUILDHOUSES_BUILDINGINFO_CHANGED", "GUILDHOUSESFRAME_HIDE", "GUILD_HOUSES_CLOSE_VISIT_HOUSE",
+                          "GUILDBANK_PAGE_UPDATE", "GUILDBANK_FIX_ITEM"}) do
+    frame:RegisterEvent(event)
+  end
+end
+
+function GuildHousesFrame_OnEvent(event)
+  if event == "GUILDHOUSES_BUILDINGINFO_CHANGED" then
+    GuildHousesFrame_Update()
+    GuildHousesFrame:Show()
+  elseif event == "GUILDBANK_PAGE_UPDATE" then
+    GuildBankPage = arg1
+    GuildBankFrame_Update()
+  elseif event == "GUILDBANK_FIX_ITEM" then
+    if GuildBankFrame:IsVisible() and arg1 == GuildBankPage then
+      GuildBankFrame_Update()
+    end
+  else
+    GuildHousesFrame:Hide()
+    GuildBankFrame:Hide()
+  end
+end
+
+function GuildHousesFrame_Update()
+  local names = {}
+  for i = 1, GuildHouses_GetBuildingCount() do
+    local _, _, point = GuildHouses_GetBuildingInfo(i)
+    if point then
+      table.insert(names, point)
+    end
+  end
+  GuildHousesFrameBuildings:SetText("Buildings: " .. (#names > 0 and table.concat(names, ", ") or "none"))
+end
+
+-- The bank opens on its first page, which is asked for the first time only.
+function GuildBankFrame_Toggle()
+  if GuildBankFrame:IsVisible() then
+    GuildBankFrame:Hide()
+  else
+    GuildBank_PageRequest(1)
+  end
+end
+
+function GuildBankFrame_Turn(step)
+  local page = GuildBankPage + step
+  if page >= 1 and page <= GuildBank_GetPageCount() then
+    GuildBank_PageRequest(page)
+  end
+end
+
+-- The shown page's items in the order of their places.
+function GuildBankFrame_Update()
+  local pages = GuildBank_GetPageCount()
+  GuildBankFramePage:SetText("Page " .. GuildBankPage .. " of " .. pages)
+  local row = 1
+  for place = 1, GUILDBANK_PLACES do
+    if row > GUILDBANK_ROWS then
+      break
+    end
+    local id, name, count = GuildBank_GetItemInfo(GuildBankPage, place)
+    if id then
+      getglobal("GuildBankFrameRow" .. row):SetText(name .. " x" .. count)
+      row = row + 1
+    end
+  end
+  for i = row, GUILDBANK_ROWS do
+    getglobal("GuildBankFrameRow" .. i):SetText("")
+  end
+  if GuildBankPage > 1 then
+    GuildBankFramePrevious:Enable()
+  else
+    GuildBankFramePrevious:Disable()
+  end
+  if GuildBankPage < pages then
+    GuildBankFrameNext:Enable()
+  else
+    GuildBankFrameNext:Disable()
+  end
+  GuildBankFrame:Show()
+end
