@@ -55,12 +55,7 @@ protected:
             for (int x = kRightOfPlayer; x < sample::install::kWindowWidth; x += 2) {
                 if (!Near(screen.At(kLeft + x, kTop + y), kVeinOreColor, 24))
                     continue;
-                if (!box)
-                    box = Box{x, y, x, y};
-                box->left = std::min(box->left, x);
-                box->right = std::max(box->right, x);
-                box->top = std::min(box->top, y);
-                box->bottom = std::max(box->bottom, y);
+                Enclose(box, x, y);
             }
         return box;
     }

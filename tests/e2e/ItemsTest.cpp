@@ -122,12 +122,7 @@ protected:
                 if (covered || !((rgb >> 16 & 0xFF) > 180 && (rgb >> 8 & 0xFF) < 80 && (rgb & 0xFF) < 80))
                     continue;
                 ++pixels;
-                if (!box)
-                    box = Box{x, y, x, y};
-                box->left = std::min(box->left, x);
-                box->right = std::max(box->right, x);
-                box->top = std::min(box->top, y);
-                box->bottom = std::max(box->bottom, y);
+                Enclose(box, x, y);
             }
         if (!box || pixels < 15 || box->right - box->left > 120 || box->bottom - box->top > 30)
             return std::nullopt;

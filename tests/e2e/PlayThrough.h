@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -102,6 +103,17 @@ struct Box {
     int left = 0, top = 0, right = 0, bottom = 0;
     int CentreX() const { return (left + right) / 2; }
 };
+
+/// Grows a box, none at first, until it holds a point.
+inline void Enclose(std::optional<Box>& box, int x, int y)
+{
+    if (!box)
+        box = Box{x, y, x, y};
+    box->left = std::min(box->left, x);
+    box->right = std::max(box->right, x);
+    box->top = std::min(box->top, y);
+    box->bottom = std::max(box->bottom, y);
+}
 
 /// How many pixels near a colour lie in a part of the window.
 inline int CountIn(const ScreenDump& screen, int left, int top, int right, int bottom, std::uint32_t rgb, int tolerance)
@@ -338,12 +350,7 @@ protected:
             for (int x = 0; x < sample::install::kWindowWidth; ++x) {
                 if (OutsideTheWorld(x, y) || !IsHealthRed(screen.At(kLeft + x, kTop + y)))
                     continue;
-                if (!box)
-                    box = Box{x, y, x, y};
-                box->left = std::min(box->left, x);
-                box->right = std::max(box->right, x);
-                box->top = std::min(box->top, y);
-                box->bottom = std::max(box->bottom, y);
+                Enclose(box, x, y);
             }
         return box;
     }

@@ -247,12 +247,7 @@ protected:
             for (int x = 232; x < 500; ++x) {
                 if (!IsHealthRed(screen.At(kLeft + x, kTop + y)))
                     continue;
-                if (!box)
-                    box = Box{x, y, x, y};
-                box->left = std::min(box->left, x);
-                box->right = std::max(box->right, x);
-                box->top = std::min(box->top, y);
-                box->bottom = std::max(box->bottom, y);
+                Enclose(box, x, y);
             }
         return box;
     }
