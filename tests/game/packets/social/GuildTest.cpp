@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -67,6 +68,19 @@ sample::GameDataSet GuildData()
         {"GUILD_MSG_RANK_CHANGE", "%s is now %s"},
         {"MSG_GUILDUPGRADE_LV3", "level three"},
         {"GUILD_MSG_ADDMEMBER", "%s joins"},
+        {"SYS_GUILDDECLARE_SUCCESS", "Declared on %s, ready in %s."},
+        {"SYS_GUILDDECLARE_DATA_ERROR", "declare: bad data"},
+        {"SYS_GUILDDECLARE_TIME_ERROR", "declare: bad time"},
+        {"SYS_GUILDDECLARE_PREPAREERR", "declare: preparing"},
+        {"SYS_GUILDWAR_NOT_ENOUGH_POINT", "declare: no points"},
+        {"SYS_GUILDWAR_NOT_ENOUGH_MONEY", "declare: no money"},
+        {"SYS_GUILDWAR_NOT_LEADER", "declare: not leader"},
+        {"SYS_GUILDDECLARE_LEVEL_ERROR", "declare: bad level"},
+        {"SYS_GUILDDECLARE_TARGET_NOT_EXIST", "declare: no target"},
+        {"SYS_GUILDDECLARE_TARGET_LEVEL_ERROR", "declare: target level"},
+        {"SYS_GUILDWAR_DECLARE_READY", "War on %s ready in %s."},
+        {"CRYSTAL_NAME_07", "Red Crystal"},
+        {"GUILD_MSG_GUILDFIGHT_AUCTIONEND", "%s goes to %s over %s"},
     };
     for (const auto& [key, text] : texts)
         data.SetString(key, text);
@@ -297,6 +311,82 @@ TEST_F(GuildTest, TheFightInvitationIsAcceptedOnlyTowardsAKnownServer)
     Deliver(Cat({Int(1504), Int(ZoneLink::kZone), Int(4), Int(5)}));
     // value 1, value 2, accept, three reserved bytes, the role's DBID, the guild.
     EXPECT_THAT(link->Received(1505), ElementsAre(Hex("E1050000 04000000 05000000 01 000000 01000000 0A000000")));
+}
+
+TEST_F(GuildTest, ADeclarationResultListsTheOwnWarOrShowsWhyNot)
+{
+    KnownGuild(kOtherGuild, "Raiders");
+    Heard();
+    struct Case {
+        std::int32_t result;
+        const char* line;
+    };
+    const Case refusals[] = {{1, "declare: bad data"},     {2, "declare: bad time"},  {3, "declare: bad data"},
+                             {4, "declare: preparing"},    {5, "declare: no points"}, {6, "declare: no money"},
+                             {7, "declare: not leader"},   {8, "declare: bad level"}, {9, "declare: no target"},
+                             {10, "declare: target level"}};
+    for (const Case& c : refusals) {
+        Deliver(Cat({Int(1510), Int(2), Int(kOtherGuild), Int(c.result)}));
+        const std::string heard = Heard();
+        EXPECT_THAT(heard, HasSubstr(c.line)) << c.result;
+        EXPECT_THAT(heard, Not(HasSubstr("GUILDWAR_DECLARELIST_UPDATE"))) << c.result;
+    }
+    for (const std::int32_t silent : {11, -1}) {
+        Deliver(Cat({Int(1510), Int(2), Int(kOtherGuild), Int(silent)}));
+        EXPECT_THAT(Heard(), IsEmpty()) << silent;
+    }
+    EXPECT_THAT(NetCli_Guild::GetGuildWarList(), IsEmpty());
+
+    // Accepted: the player sprite's guild against the target (world byte dropped), confirmed five minutes on.
+    const auto before = static_cast<std::int32_t>(std::time(nullptr));
+    Deliver(Cat({Int(1510), Int(2), Int((4 << 24) | kOtherGuild), Int(0)}));
+    const auto after = static_cast<std::int32_t>(std::time(nullptr));
+    const std::string heard = Heard();
+    EXPECT_THAT(heard, HasSubstr("GUILDWAR_DECLARELIST_UPDATE"));
+    EXPECT_THAT(heard, HasSubstr("Declared on Raiders, ready in "));
+    ASSERT_THAT(NetCli_Guild::GetGuildWarList(), SizeIs(1));
+    const GuildWarDeclaration& war = NetCli_Guild::GetGuildWarList()[0];
+    EXPECT_EQ(war.GuildA, kOwnGuild);
+    EXPECT_EQ(war.GuildB, kOtherGuild);
+    EXPECT_EQ(war.Seconds, -1.0f);
+    EXPECT_GE(war.Value, before + 300);
+    EXPECT_LE(war.Value, after + 300);
+}
+
+TEST_F(GuildTest, WarAndFightNoticesNameTheirGuilds)
+{
+    KnownGuild(kOwnGuild, "Wardens");
+    KnownGuild(kOtherGuild, "Raiders");
+    Heard();
+    // 1523: the guild's world byte is dropped before its name is looked up.
+    Deliver(Cat({Int(1523), Int((2 << 24) | kOtherGuild), Int(90)}));
+    EXPECT_THAT(Heard(), HasSubstr("War on Raiders ready in "));
+    // 1499: the crystal, then the second guild before the first.
+    Deliver(Cat({Int(1499), Int(7), Int(kOwnGuild), Int(kOtherGuild), Int(0), Int(0)}));
+    EXPECT_THAT(Heard(), HasSubstr("CHAT_MSG_SYSTEM|Red Crystal goes to Raiders over Wardens"));
+    Deliver(Int(1502));
+    EXPECT_THAT(Heard(), HasSubstr("CHAT_MSG_SYSTEM|[TEMP]收到公會戰會長開始邀請通知"));
+    Deliver(Cat({Int(1504), Int(999), Int(4), Int(5)}));
+    EXPECT_THAT(Heard(), HasSubstr("CHAT_MSG_SYSTEM|[TEMP]收到邀請通知"));
+
+    // A war told on arrival changes the list quietly; a second telling of it changes nothing.
+    Deliver(Cat({Int(1513), Int(kOwnGuild), Int(kOtherGuild), Int(60), Int(5)}));
+    Deliver(Cat({Int(1513), Int(kOwnGuild), Int(kOtherGuild), Int(120), Int(6)}));
+    EXPECT_THAT(Heard(), IsEmpty());
+    ASSERT_THAT(NetCli_Guild::GetGuildWarList(), SizeIs(1));
+    EXPECT_EQ(NetCli_Guild::GetGuildWarList()[0].Seconds, 60.0f);
+    EXPECT_EQ(NetCli_Guild::GetGuildWarList()[0].Value, 5);
+}
+
+TEST_F(GuildTest, TheFightInvitationLeavesOutItsFourthArgument)
+{
+    EXPECT_TRUE(NetCli_Guild::SL_GuildFightInvite(ZoneLink::kZone, 4, 5, 6, 7));
+    EXPECT_TRUE(NetCli_Guild::SL_GuildFightAuctionClose());
+    EXPECT_TRUE(NetCli_Guild::SL_GuildWarReportRequest());
+    // 1503: value 1, value 2, value 3 and four reserved bytes.
+    EXPECT_THAT(link->Received(1503), ElementsAre(Hex("DF050000 04000000 05000000 07000000 00000000")));
+    EXPECT_THAT(link->Received(1488), ElementsAre(Hex("D0050000")));
+    EXPECT_THAT(link->Received(1537), ElementsAre(Hex("01060000")));
 }
 
 TEST_F(GuildTest, RankChangesOutsideTheTenRanksAreIgnored)
