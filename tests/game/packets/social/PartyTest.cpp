@@ -748,3 +748,87 @@ TEST_F(PartyTest, AFullPartysUpdateAllocatesNothingOnceWarm)
 }
 
 } // namespace
+
+TEST_F(PartyTest, RaidRolesAndMovesSendTheMembersNewFlagsAndOnlyTheLeaderOrAnAssistantMayAsk)
+{
+    // The server's 809 sets a member's raid role flags.
+    const auto flags = [](std::int32_t DBID, std::int32_t position, const char* name, std::uint8_t value) {
+        PG_Party_LtoC_FixMember packet{};
+        packet.PGId = 809;
+        packet.info.DBID = DBID;
+        packet.info.raidPosition = position;
+        CopyNameField32(packet.info.name, name);
+        packet.info.GItemID = 100;
+        packet.info.raidFlags = value;
+        DeliverRecord(packet);
+    };
+    using Request = bool (*)();
+    struct Case {
+        const char* what;
+        std::uint8_t before;
+        Request request;
+        const char* sent; // 827 after the id: Bo's DBID 20 and the flags; null when nothing may go
+    };
+
+    BaseInfo(7, 1, "Ann");
+    Member(807, kPlayerDBID, 0, "Ann");
+    Member(807, 20, 1, "Bo");
+    const Case asLeader[] = {
+        {"assistant on", 2, [] { return NetCli_Party::SetRaidAssistantRequest(1, true); }, "14000000 03000000"},
+        {"assistant off", 3, [] { return NetCli_Party::SetRaidAssistantRequest(1, false); }, "14000000 02000000"},
+        {"tank on clears attacker", 5, [] { return NetCli_Party::SetRaidMainTankRequest(1, true); },
+         "14000000 03000000"},
+        {"tank off", 3, [] { return NetCli_Party::SetRaidMainTankRequest(1, false); }, "14000000 01000000"},
+        {"attacker on clears tank", 3, [] { return NetCli_Party::SetRaidMainAttackerRequest(1, true); },
+         "14000000 05000000"},
+        {"attacker off", 5, [] { return NetCli_Party::SetRaidMainAttackerRequest(1, false); }, "14000000 01000000"},
+        {"a leader's degrade clears all three", 7, [] { return NetCli_Party::RaidDegradeRequest(1); },
+         "14000000 00000000"},
+        {"nobody at the position", 0, [] { return NetCli_Party::SetRaidMainTankRequest(4, true); }, nullptr},
+    };
+    std::vector<ByteBuffer> expected;
+    for (const Case& c : asLeader) {
+        flags(20, 1, "Bo", c.before);
+        EXPECT_EQ(c.request(), c.sent != nullptr) << c.what;
+        if (c.sent)
+            expected.push_back(Cat({Hex("3B030000"), Hex(c.sent)}));
+    }
+    // 825: the moved member, the one at the target or -1, the target position and the source position.
+    EXPECT_TRUE(NetCli_Party::MoveRaidMemberRequest(1, 3));
+    EXPECT_TRUE(NetCli_Party::MoveRaidMemberRequest(1, 0));
+    EXPECT_FALSE(NetCli_Party::MoveRaidMemberRequest(5, 0)) << "nobody at the source";
+
+    // Bo leads now; the player may manage the raid only while his own entry is an assistant.
+    BaseInfo(7, 1, "Bo");
+    ASSERT_EQ(NetCli_Party::GetPartyState(), NetCli_Party::kStateMember);
+    const Case asMember[] = {
+        {"no assistant: no tank", 0, [] { return NetCli_Party::SetRaidMainTankRequest(1, true); }, nullptr},
+        {"no assistant: no move", 0, [] { return NetCli_Party::MoveRaidMemberRequest(1, 2); }, nullptr},
+    };
+    const Case asAssistant[] = {
+        {"assistant: tank", 0, [] { return NetCli_Party::SetRaidMainTankRequest(1, true); }, "14000000 02000000"},
+        {"assigning assistants is the leader's", 0, [] { return NetCli_Party::SetRaidAssistantRequest(1, true); },
+         nullptr},
+        {"an assistant's degrade keeps the assistant", 7, [] { return NetCli_Party::RaidDegradeRequest(1); },
+         "14000000 01000000"},
+    };
+    for (const Case& c : asMember) {
+        flags(20, 1, "Bo", c.before);
+        EXPECT_EQ(c.request(), c.sent != nullptr) << c.what;
+    }
+    flags(kPlayerDBID, 0, "Ann", kRaidAssistant);
+    for (const Case& c : asAssistant) {
+        flags(20, 1, "Bo", c.before);
+        EXPECT_EQ(c.request(), c.sent != nullptr) << c.what;
+        if (c.sent)
+            expected.push_back(Cat({Hex("3B030000"), Hex(c.sent)}));
+    }
+    // A party is no raid: its members have no raid roles.
+    BaseInfo(7, 0, "Ann");
+    EXPECT_FALSE(NetCli_Party::SetRaidMainTankRequest(1, true));
+    EXPECT_FALSE(NetCli_Party::MoveRaidMemberRequest(1, 2));
+
+    EXPECT_THAT(link->Received(827, ZoneLink::kChat), testing::ElementsAreArray(expected));
+    EXPECT_THAT(link->Received(825, ZoneLink::kChat), ElementsAre(Hex("39030000 14000000 FFFFFFFF 03000000 01000000"),
+                                                                  Hex("39030000 14000000 01000000 00000000 01000000")));
+}
