@@ -81,6 +81,14 @@ sample::GameDataSet GuildData()
         {"SYS_GUILDWAR_DECLARE_READY", "War on %s ready in %s."},
         {"CRYSTAL_NAME_07", "Red Crystal"},
         {"GUILD_MSG_GUILDFIGHT_AUCTIONEND", "%s goes to %s over %s"},
+        {"GUILD_MSG_MEMBERFULLORFAIL", "%s: full"},
+        {"GUILD_MSG_NOTFIND", "%s: not found"},
+        {"GUILD_MSG_PLAYERHAVEGUILD", "%s: has a guild"},
+        {"GUILD_MSG_PLAYER_SAYNO", "%s: said no"},
+        {"SYS_SETGUILDFLAG_OK", "flag set"},
+        {"SYS_SETGUILDFLAG_GUILDERROR", "flag: no guild"},
+        {"SYS_SETGUILDFLAG_LEADERERROR", "flag: not leader"},
+        {"SYS_SETGUILDFLAG_SCOREERROR", "flag: no score"},
     };
     for (const auto& [key, text] : texts)
         data.SetString(key, text);
@@ -92,10 +100,11 @@ sample::GameDataSet GuildData()
 class GuildTest : public WorldFixture {
 protected:
     GuildTest()
-        : WorldFixture({&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CGuildFrame>},
-                       "CHAT_MSG_SYSTEM CHAT_MSG_GUILD GUILD_INVITE_REQUEST GUILDWAR_DECLARELIST_UPDATE "
-                       "UPDATE_GUILD_INFO GUILD_ASK_LEADERCHANGE_RESULT GRF_UPDATELOG GUILD_COMMAND_CLOSE",
-                       GuildData())
+        : WorldFixture(
+              {&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CGuildFrame>},
+              "CHAT_MSG_SYSTEM CHAT_MSG_GUILD GUILD_INVITE_REQUEST GUILDWAR_DECLARELIST_UPDATE "
+              "UPDATE_GUILD_INFO GUILD_ASK_LEADERCHANGE_RESULT GRF_UPDATELOG GUILD_COMMAND_CLOSE SYSTEM_MESSAGE",
+              GuildData())
     {
         StartManagersOnce();
         NetCli_ChannelChild::Init();
@@ -387,6 +396,45 @@ TEST_F(GuildTest, TheFightInvitationLeavesOutItsFourthArgument)
     EXPECT_THAT(link->Received(1503), ElementsAre(Hex("DF050000 04000000 05000000 07000000 00000000")));
     EXPECT_THAT(link->Received(1488), ElementsAre(Hex("D0050000")));
     EXPECT_THAT(link->Received(1537), ElementsAre(Hex("01060000")));
+}
+
+TEST_F(GuildTest, PetitionAndFlagResultsShowTheirTexts)
+{
+    struct Case {
+        std::int32_t result;
+        const char* line;
+    };
+    // 1407: the petition invitation's answer names the player; an unknown result reads as full or failed.
+    for (const Case& c : {Case{0, "Bo joins"}, Case{1, "Bo: full"}, Case{2, "Bo: not found"},
+                          Case{3, "Bo: has a guild"}, Case{4, "Bo: said no"}, Case{7, "Bo: full"}}) {
+        Deliver(Cat({Int(1407), Name("Bo", 64), Int(c.result)}));
+        EXPECT_THAT(Heard(), HasSubstr(std::string("CHAT_MSG_SYSTEM|") + c.line)) << c.result;
+    }
+    // 1518: four results have a text, any other shows nothing.
+    for (const Case& c :
+         {Case{0, "flag set"}, Case{1, "flag: no guild"}, Case{2, "flag: not leader"}, Case{3, "flag: no score"}}) {
+        Deliver(Cat({Int(1518), Int(c.result)}));
+        EXPECT_THAT(Heard(), HasSubstr(c.line)) << c.result;
+    }
+    Deliver(Cat({Int(1518), Int(4)}));
+    EXPECT_THAT(Heard(), IsEmpty());
+
+    // 1422: only a deleted petition guild ends the player's guild.
+    Deliver(Cat({Int(1422), ByteBuffer{0}}));
+    EXPECT_EQ(CNetGlobal::GetPlayerRole().GetGuildID(), kOwnGuild);
+    Deliver(Cat({Int(1422), ByteBuffer{1}}));
+    EXPECT_EQ(CNetGlobal::GetPlayerRole().GetGuildID(), 0);
+}
+
+TEST_F(GuildTest, ADeletedGuildLeavesTheTable)
+{
+    KnownGuild(kOwnGuild, "Wardens");
+    KnownGuild(kOtherGuild, "Raiders");
+    Deliver(Cat({Int(1470), Int(kOtherGuild)}));
+    Deliver(Cat({Int(1470), Int(99)}));
+    EXPECT_EQ(NetCli_GuildChild::GetGuildName(kOtherGuild), nullptr);
+    ASSERT_NE(NetCli_GuildChild::GetGuildName(kOwnGuild), nullptr);
+    EXPECT_STREQ(NetCli_GuildChild::GetGuildName(kOwnGuild), "Wardens");
 }
 
 TEST_F(GuildTest, RankChangesOutsideTheTenRanksAreIgnored)
