@@ -64,6 +64,13 @@ sample::GameDataSet PartyData()
         {"SYS_ERR_PARTY_1", "Not the leader."},
         {"SYS_ERR_PARTY_2", "The raid is full."},
         {"SYS_ERR_PARTY_3", "Not in a battleground."},
+        {"SYS_LOOT_FREEFORALL", "Loot: free for all."},
+        {"SYS_LOOT_MASTER_LOOTER", "Loot: %s gives it out."},
+        {"SYS_LOOT_ALTERNATE", "Loot: by turns."},
+        {"SYS_PARTY_JOIN", "You are in a party."},
+        {"SYS_RAID_JOIN", "You are in a raid."},
+        {"SYS_INSTANCE_LEVEL_EASY", "Instances: easy."},
+        {"SYS_INSTANCE_LEVEL_HARD", "Instances: hard."},
     };
     for (const auto& [key, text] : texts)
         data.SetString(key, text);
@@ -831,4 +838,70 @@ TEST_F(PartyTest, RaidRolesAndMovesSendTheMembersNewFlagsAndOnlyTheLeaderOrAnAss
     EXPECT_THAT(link->Received(827, ZoneLink::kChat), testing::ElementsAreArray(expected));
     EXPECT_THAT(link->Received(825, ZoneLink::kChat), ElementsAre(Hex("39030000 14000000 FFFFFFFF 03000000 01000000"),
                                                                   Hex("39030000 14000000 01000000 00000000 01000000")));
+}
+
+TEST_F(PartyTest, TheFirstBaseInfoTellsEverySettingAndTheLeadersLootSettingsSendTheKeptRecordChanged)
+{
+    // The server answers 811 with 806 carrying what was asked.
+    const auto echo = [this] {
+        const std::vector<ByteBuffer> sent = link->Received(811, ZoneLink::kChat);
+        ASSERT_FALSE(sent.empty());
+        ByteBuffer answer = sent.back();
+        answer[0] = 0x26; // 806
+        Deliver(answer);
+    };
+    BaseInfo(7, 0, "Ann");
+    // The first after joining tells the defaults too.
+    const std::string first = Heard();
+    EXPECT_THAT(first, HasSubstr("Ann leads."));
+    EXPECT_THAT(first, HasSubstr("Loot: by turns."));
+    EXPECT_THAT(first, HasSubstr("You are in a party."));
+    EXPECT_THAT(first, HasSubstr("Instances: easy."));
+    BaseInfo(7, 0, "Ann");
+    EXPECT_THAT(Heard(), Not(HasSubstr("Loot:"))) << "nothing changed";
+
+    // "master" without a name makes the leader the assigner, threshold 1; the same again sends nothing.
+    EXPECT_EQ(NetCli_Party::SetLootMethodRequest(LootMethod::Master, nullptr), 0);
+    EXPECT_EQ(NetCli_Party::GetPartyBaseInfo().LootMethod, 2) << "the kept record waits for the server";
+    echo();
+    EXPECT_THAT(Heard(), HasSubstr("Loot: Ann gives it out."));
+    EXPECT_EQ(NetCli_Party::SetLootMethodRequest(LootMethod::Master, "Ann"), 0);
+    // The threshold changes at once under a master looter; the same threshold again sends nothing.
+    EXPECT_EQ(NetCli_Party::SetLootThresholdRequest(3), 0);
+    EXPECT_EQ(NetCli_Party::GetPartyBaseInfo().LootThreshold, 3);
+    EXPECT_EQ(NetCli_Party::SetLootThresholdRequest(3), 0);
+    // A new assigner is a change of its own.
+    EXPECT_EQ(NetCli_Party::SetLootMethodRequest(LootMethod::Master, "Bo"), 0);
+    echo();
+    EXPECT_THAT(Heard(), HasSubstr("Loot: Bo gives it out."));
+    // Free for all sets threshold 99; under it a threshold is neither kept nor sent, nor is free for all again.
+    EXPECT_EQ(NetCli_Party::SetLootMethodRequest(LootMethod::FreeForAll, nullptr), 0);
+    echo();
+    EXPECT_THAT(Heard(), HasSubstr("Loot: free for all."));
+    EXPECT_EQ(NetCli_Party::SetLootThresholdRequest(4), 0);
+    EXPECT_EQ(NetCli_Party::GetPartyBaseInfo().LootThreshold, 99);
+    EXPECT_EQ(NetCli_Party::SetLootMethodRequest(LootMethod::FreeForAll, nullptr), -1);
+    EXPECT_EQ(NetCli_Party::SetLootMethodRequest(LootMethod::Alternate, nullptr), 0);
+    EXPECT_EQ(NetCli_Party::SetLootMethodRequest(static_cast<LootMethod>(3), nullptr), -1);
+    // The instance level: the same is not sent; a change is, and its 806 names it.
+    EXPECT_FALSE(NetCli_Party::SetInstanceLevelRequest(0));
+    EXPECT_TRUE(NetCli_Party::SetInstanceLevelRequest(2));
+    echo();
+    EXPECT_THAT(Heard(), HasSubstr("Instances: hard."));
+
+    // 811: party id 7, type 0, leader, attack name, assigner, method, threshold, reserved, instance level.
+    const auto record = [](const char* assigner, const char* rest) {
+        return Cat({Hex("2B030000 07000000 00000000"), Name("Ann", 32), Name("", 32), Name(assigner, 32), Hex(rest)});
+    };
+    EXPECT_THAT(link->Received(811, ZoneLink::kChat),
+                ElementsAre(record("Ann", "01000000 01000000 0000 0000"), record("Ann", "01000000 03000000 0000 0000"),
+                            record("Bo", "01000000 01000000 0000 0000"), record("Bo", "00000000 63000000 0000 0000"),
+                            record("Bo", "02000000 01000000 0000 0000"), record("Bo", "00000000 63000000 0000 0200")));
+
+    // Only the leader changes settings.
+    BaseInfo(7, 0, "Bo");
+    EXPECT_EQ(NetCli_Party::SetLootMethodRequest(LootMethod::Alternate, nullptr), -1);
+    EXPECT_EQ(NetCli_Party::SetLootThresholdRequest(2), -1);
+    EXPECT_FALSE(NetCli_Party::SetInstanceLevelRequest(1));
+    EXPECT_EQ(NetCli_Party::SetLeaderRequest("Ann"), -1);
 }
