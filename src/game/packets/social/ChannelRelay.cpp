@@ -106,10 +106,7 @@ CChatFrame* Chat()
 void RegisterChannelRelayKinds()
 {
     using C = NetCli_ChannelChild;
-#ifndef NDEBUG
-    // A test line shows any text from anyone as a system line: only a debugging build takes it.
     RegisterKind<CliToCli_Test>(kCliToCliTest, &C::R_CliToCliTest);
-#endif
     RegisterKind<CliToCli_MapPing>(kCliToCliMapPing, &C::R_PartyMapPing);
     RegisterKind<CliToCli_Ask>(kCliToCliAskPlayerModel, &C::R_AskPlayerModel);
     RegisterKind<CliToCli_PlayerModel>(kCliToCliPlayerModel, &C::R_PlayerModel);
@@ -272,8 +269,12 @@ bool NetCli_ChannelChild::SL_RelationAnswer(std::int32_t relation, const char* r
 
 void NetCli_ChannelChild::R_CliToCliTest(const CliToCli_Test& message)
 {
+    // A test line comes from any player and shows as a system line: only the shapes the system itself sends pass.
+    const std::string_view text = FieldText(message.text);
+    if (!IsRelayedSystemText(text))
+        return;
     if (CChatFrame* chat = Chat())
-        chat->SendSystemMessage(std::string(FieldText(message.text)).c_str());
+        chat->SendSystemMessage(std::string(text).c_str());
 }
 
 void NetCli_ChannelChild::R_AskPlayerModel(const CliToCli_Ask& message)

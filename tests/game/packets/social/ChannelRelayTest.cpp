@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -347,6 +348,101 @@ TEST_F(ChannelRelayTest, AMapPingInAPartyGoesToThePartyAndAWholeNameFieldComesBa
     lua_getglobal(lua, "PingerName");
     EXPECT_EQ(lua_isstring(lua, -1) ? std::string(lua_tostring(lua, -1)) : std::string(), std::string(64, 'B'));
     lua_pop(lua, 1);
+}
+
+TEST_F(ChannelRelayTest, EachSenderWritesItsKindsFieldsAndGoesToThePlayerItNames)
+{
+    const auto text = [](std::string_view value, std::size_t size) {
+        ByteBuffer field(value.begin(), value.end());
+        field.resize(size, 0);
+        return field;
+    };
+    struct Case {
+        const char* what;
+        std::function<bool()> send;
+        std::string target;
+        ByteBuffer message;
+    };
+    const Case cases[] = {
+        {"a relation request goes to its target",
+         [] { return NetCli_ChannelChild::GetInstance()->SL_RelationRequest(2, "Ann", "Bo"); }, "Bo",
+         Cat({Hex("06010000"), Name64("Ann"), Name64("Bo"), Hex("02000000")})},
+        {"its answer goes back to the requester, with the answerer's own name",
+         [] { return NetCli_ChannelChild::GetInstance()->SL_RelationAnswer(2, "Bo", true); }, "Bo",
+         Cat({Hex("07010000"), Name64("Bo"), Name64("Ann"), Hex("02000000 01000000")})},
+        {"a model question carries the asker's own name",
+         [] { return NetCli_ChannelChild::GetInstance()->SL_AskPlayerModel("Cy"); }, "Cy",
+         Cat({Hex("FA000000"), Name64("Ann")})},
+        {"a social question carries the asker's own name",
+         [] { return NetCli_ChannelChild::GetInstance()->SL_AskSocialInfo("Cy"); }, "Cy",
+         Cat({Hex("04010000"), Name64("Ann")})},
+        {"a unique-item check: the object at 68, the request value at 72",
+         [] { return NetCli_Channel::SL_CliToCliCheckUniqueItem("Bo", "Ann", 9, kRing); }, "Bo",
+         Cat({Hex("58020000"), Name64("Ann"), Hex("E4FC0A00 09000000")})},
+        {"a ride invitation", [] { return NetCli_Channel::SL_RideInvite("Bo", "Ann", 7); }, "Bo",
+         Cat({Hex("5A020000"), Name64("Ann"), Hex("07000000")})},
+        {"a leadership offer", [] { return NetCli_Channel::SL_AskGuildLeaderChange("Bo", "Ann"); }, "Bo",
+         Cat({Hex("BC020000"), Name64("Ann")})},
+        {"a leadership answer", [] { return NetCli_Channel::SL_GuildLeaderChangeAnswer("Bo", 5, true); }, "Bo",
+         Hex("BD020000 05000000 01000000")},
+        {"a channel invitation names the inviter first",
+         [] { return NetCli_Channel::SL_ChannelInvite("Bo", "traders", "pw"); }, "Bo",
+         Cat({Hex("FE010000"), Name64("Ann"), Name64("traders"), Name64("pw")})},
+        {"a test line", [] { return NetCli_Channel::SL_CliToCliTest("Bo", "hi"); }, "Bo",
+         Cat({Hex("00000000"), text("hi", 128)})},
+        {"a system text with an empty name", [] { return NetCli_Channel::SL_CliToCliText("Bo", 0, "[SYS_X]"); }, "Bo",
+         Cat({Hex("2C010000"), Name64(""), Hex("00000000"), text("[SYS_X]", 256)})},
+    };
+    std::size_t count = 0;
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.send()) << c.what;
+        const auto sent = Sent();
+        ASSERT_THAT(sent, SizeIs(++count)) << c.what;
+        EXPECT_EQ(sent.back().first, c.target) << c.what;
+        EXPECT_EQ(sent.back().second, c.message) << c.what;
+    }
+}
+
+TEST_F(ChannelRelayTest, APlayerInfoQuestionIsAnsweredToTheAskerWithThePlayersOwnData)
+{
+    RoleDataEx& role = CNetGlobal::GetPlayerRole();
+    role.Attr().Values.Job = 3;
+    role.Attr().Values.Level = 12;
+    role.Attr().Values.SubJob = 4;
+    role.Attr().Values.SubLevel = 5;
+    role.Attr().Values.Sex = 1;
+    role.Attr().Values.Race = 2;
+    RelayBytes(Cat({Hex("08010000"), Name64("Bo")}));
+    const auto sent = Sent();
+    ASSERT_THAT(sent, SizeIs(1));
+    EXPECT_EQ(sent[0].first, "Bo") << "the answer goes to the asker";
+    ASSERT_EQ(sent[0].second.size(), 100u);
+    EXPECT_EQ(ByteBuffer(sent[0].second.begin(), sent[0].second.begin() + 68), Cat({Hex("09010000"), Name64("Ann")}));
+    std::int32_t worldMapId = 0;
+    std::memcpy(&worldMapId, sent[0].second.data() + 68, 4);
+    EXPECT_EQ(worldMapId, game.GetMapId());
+    std::int32_t guildId = 0;
+    std::memcpy(&guildId, sent[0].second.data() + 72, 4);
+    EXPECT_EQ(guildId, role.GetGuildID());
+    // Class, level, sub class, sub level, sex and race, in that order.
+    EXPECT_EQ(ByteBuffer(sent[0].second.begin() + 76, sent[0].second.end()),
+              Hex("03000000 0C000000 04000000 05000000 01000000 02000000"));
+}
+
+TEST_F(ChannelRelayTest, ATestLineFromAnotherPlayerShowsOnlyInTheShapesThePartySends)
+{
+    const auto line = [](const char* text) {
+        CliToCli_Test message{};
+        message.kind = kCliToCliTest;
+        std::strncpy(message.text, text, sizeof(message.text));
+        return message;
+    };
+    Relay(line("[SYS_PARTY_INVITE_S]"));
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|[SYS_PARTY_INVITE_S];") << "shown as it stands";
+    for (const char* refused : {"Your account is closed, log in at ...", "[SYS_NO_SUCH_KEY]"}) {
+        Relay(line(refused));
+        EXPECT_EQ(Heard(), "") << refused;
+    }
 }
 
 } // namespace
