@@ -4,6 +4,7 @@
 #include "game/packets/battleground/BGGuildWar.h"
 #include "game/packets/housing/GuildHouses.h"
 #include "game/packets/housing/Houses.h"
+#include "game/packets/social/Guild.h"
 #include "game/packets/world/Other.h"
 #include "game/windows/housing/GuildHouseWarStatus.h"
 #include "game/windows/housing/GuildHousesFrame.h"
@@ -144,7 +145,7 @@ protected:
                        "HOUSES_SERVANT_INFO_UPDATE HOUSES_FRIEND_ITEM_LOG_CHANGED GUILDBANK_PAGE_UPDATE "
                        "GUILDBANK_FIX_ITEM GUILDBANK_PAGE_LOG_UPDATE GUILDHOUSESTYLE_UPDATE "
                        "GUILDHOUSES_BUILDINGINFO_CHANGED GUILDHOUSEWAR_STATE_CHANGE GUILDHOUSEWARENTERRESULT "
-                       "GUILDHOUSEWARBEGINWAR GUILDHOUSEWARENDWAR",
+                       "GUILDHOUSEWARBEGINWAR GUILDHOUSEWARENDWAR GUILDWARREPORT_UPDATE",
                        HouseData())
     {
         StartManagersOnce();
@@ -198,6 +199,28 @@ protected:
 
     std::unique_ptr<ZoneLink> link;
 };
+
+TEST_F(HousingTest, AWarReportReplacesTheGuildHousesListAndRestartsItsTimer)
+{
+    NetCli_GuildChild::Init();
+    ByteBuffer two = Cat({Int(1539), Int(2)});
+    for (std::int32_t value = 1; value <= 28; ++value)
+        two = Cat({two, Int(value)});
+    Deliver(two);
+    EXPECT_THAT(Heard(), HasSubstr("GUILDWARREPORT_UPDATE"));
+    ASSERT_EQ(GuildHouse().GetWarReport().size(), 2u);
+    EXPECT_EQ(GuildHouse().GetWarReport()[0].values[0], 1);
+    EXPECT_EQ(GuildHouse().GetWarReport()[0].values[13], 14);
+    EXPECT_EQ(GuildHouse().GetWarReport()[1].values[0], 15);
+    EXPECT_EQ(GuildHouse().GetWarReport()[1].values[13], 28);
+    EXPECT_EQ(GuildHouse().GetWarReportTimer(), 300.0f);
+
+    // The next report replaces the list rather than adding to it.
+    Deliver(Cat({Int(1539), Int(1), ByteBuffer(56, 0)}));
+    ASSERT_EQ(GuildHouse().GetWarReport().size(), 1u);
+    EXPECT_EQ(GuildHouse().GetWarReport()[0].values[0], 0);
+    NetCli_Guild::_Release();
+}
 
 TEST_F(HousingTest, VisitRequestCarriesTheHouseAndItsPasswordInFortyBytes)
 {

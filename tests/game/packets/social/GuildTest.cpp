@@ -92,6 +92,7 @@ sample::GameDataSet GuildData()
     };
     for (const auto& [key, text] : texts)
         data.SetString(key, text);
+    data.SetConstant("GuildPK_Time2", 30);
     return data;
 }
 
@@ -352,7 +353,7 @@ TEST_F(GuildTest, ADeclarationResultListsTheOwnWarOrShowsWhyNot)
     const auto after = static_cast<std::int32_t>(std::time(nullptr));
     const std::string heard = Heard();
     EXPECT_THAT(heard, HasSubstr("GUILDWAR_DECLARELIST_UPDATE"));
-    EXPECT_THAT(heard, HasSubstr("Declared on Raiders, ready in "));
+    EXPECT_THAT(heard, HasSubstr("Declared on Raiders, ready in 30 minutes.")) << "the level's minutes";
     ASSERT_THAT(NetCli_Guild::GetGuildWarList(), SizeIs(1));
     const GuildWarDeclaration& war = NetCli_Guild::GetGuildWarList()[0];
     EXPECT_EQ(war.GuildA, kOwnGuild);
