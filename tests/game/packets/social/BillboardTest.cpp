@@ -4,6 +4,8 @@
 #include "game/packets/social/Billboard.h"
 #include "game/packets/world/Other.h"
 #include "game/windows/social/BillboardFrame.h"
+#include "game/windows/social/ChatEdit.h"
+#include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/SortScoreBoard.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "support/Hex.h"
@@ -19,6 +21,22 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
+
+ByteBuffer Cat(std::initializer_list<ByteBuffer> parts)
+{
+    ByteBuffer all;
+    for (const ByteBuffer& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+/// A zero-padded text field.
+ByteBuffer Name(std::string_view name, std::size_t size)
+{
+    ByteBuffer field(name.begin(), name.end());
+    field.resize(size, 0);
+    return field;
+}
 
 template <class Record>
 ByteBuffer RecordBytes(const Record& record)
@@ -41,7 +59,8 @@ SortScoreRecord Row(std::int32_t rank, const char* name)
 class BillboardTest : public WorldFixture {
 protected:
     BillboardTest()
-        : WorldFixture({&MakeInterfaceWindow<CBillboardFrame>, &MakeInterfaceWindow<CUISortScoreBoard>,
+        : WorldFixture({&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CChatEdit>,
+                        &MakeInterfaceWindow<CBillboardFrame>, &MakeInterfaceWindow<CUISortScoreBoard>,
                         &MakeInterfaceWindow<CUI_scoreBoard>},
                        "BILLBOARD_OPEN BILLBOARD_CLOSE BILLBOARD_UPDATE SSB_SORTTYPE_UPDATE GSF_INFO_UPDATE")
     {
@@ -264,6 +283,86 @@ TEST_F(BillboardTest, GuildScoreNoticesBecomeEvents)
     Deliver(Hex("92030000 07000000 08000000 00000000 'flag' 00"));
     EXPECT_EQ(Heard(), "GSF_INFO_UPDATE|7;");
     EXPECT_EQ(Call("arg2, arg3"), "8 flag");
+}
+
+TEST_F(BillboardTest, ReceivedRecordsAreReadAtTheirOffsets)
+{
+    // 1805 = 0x70D: kind 2, ranks 1 to 1, 45 entries, a page follows; 21 bytes.
+    const ByteBuffer info = Hex("0D070000 02000000 01000000 01000000 2D000000 01");
+    ASSERT_EQ(info.size(), 21u);
+    Deliver(info);
+    EXPECT_EQ(Heard(), "") << "a page answer alone raises nothing";
+    // 1806 = 0x70E: numbers 3 and 4, a reserved byte, the name in 39 bytes, class 1 at level 30, sub class 2 at
+    // level 0, then 5, 6 and 7.
+    const ByteBuffer item = Cat({Hex("0E070000 03000000 04000000 00"), Name("Ann", 39),
+                                 Hex("01000000 02000000 1E000000 00000000 05000000 06000000 07000000")});
+    ASSERT_EQ(item.size(), 80u);
+    Deliver(item);
+    EXPECT_EQ(Heard(), "BILLBOARD_UPDATE|nil;");
+    EXPECT_EQ(Call("LuaFunc_BillboardReadBaseInfo()"), "true 2 1 1 3");
+    EXPECT_EQ(Call("LuaFunc_BillboardReadItemList(1)"), "true Ann 3 4 Warrior  30 0 5 6 7")
+        << "a sub class at level 0 shows no name";
+
+    // 1811 = 0x713: type 1, list of 2, position 1; rank 2, score 9, the name in 36 bytes, guild 0, 16 reserved
+    // bytes, the value 77 and the note in 64 bytes.
+    const ByteBuffer row = Cat({Hex("13070000 01000000 02000000 01000000 02000000 09000000"), Name("Ann", 36),
+                                Hex("00000000"), Name("", 16), Hex("4D000000"), Name("hi", 64)});
+    ASSERT_EQ(row.size(), 148u);
+    Deliver(row);
+    EXPECT_EQ(Heard(), "");
+    EXPECT_EQ(Call("SSB_GetScoreItemInfo(2, 2)"), "2 9 Ann  77 hi");
+
+    // 1814 = 0x716: type, own rank 3, own third value 11, own score 12, the note in 64 bytes.
+    const auto myInfo = [](const char* type) {
+        return Cat({Hex(std::string(type) + " 03000000 0B000000 0C000000"), Name("mine", 64)});
+    };
+    ASSERT_EQ(myInfo("16070000 01000000").size(), 84u);
+    Deliver(myInfo("16070000 01000000"));
+    EXPECT_EQ(Heard(), "SSB_SORTTYPE_UPDATE|2;");
+    EXPECT_EQ(Board(1)->ownIndex, 1) << "the row bearing the player's name";
+    EXPECT_EQ(Call("SSB_GetScoreMyInfo(2)"), "2 9 77 mine") << "from the own row";
+    // Without rows the own line answers: rank, second number (the score), value (the third value), note.
+    Deliver(myInfo("16070000 00000000"));
+    EXPECT_EQ(Heard(), "SSB_SORTTYPE_UPDATE|1;");
+    EXPECT_EQ(Board(0)->ownIndex, -1);
+    EXPECT_EQ(Call("SSB_GetScoreMyInfo(1)"), "3 12 11 mine");
+}
+
+TEST_F(BillboardTest, TheChatCommandsSendTheirRequests)
+{
+    CChatEdit* edit = CChatEdit::GetInstance();
+    ASSERT_NE(edit, nullptr);
+    edit->ParseCommand("/BillboardRankList 3 41");
+    edit->ParseCommand("/BillboardClose");
+    // Any number but 0 asks to be anonymous, and the command sends even when nothing changes.
+    edit->ParseCommand("/BillboardIsAnonymous 5");
+    edit->ParseCommand("/BillboardIsAnonymous 5");
+    EXPECT_EQ(Call("LuaFunc_BillboardIsAnonymous()"), "true");
+    edit->ParseCommand("/BillboardIsAnonymous 0");
+    EXPECT_EQ(Call("LuaFunc_BillboardIsAnonymous()"), "false");
+    EXPECT_THAT(link->Received(1803), ElementsAre(Hex("0B070000 03000000 29000000")));
+    EXPECT_THAT(link->Received(1802), ElementsAre(Hex("0A070000")));
+    EXPECT_THAT(link->Received(1807),
+                ElementsAre(Hex("0F070000 01000000"), Hex("0F070000 01000000"), Hex("0F070000 00000000")));
+}
+
+TEST_F(BillboardTest, BoardsEndWithTheWorldAndAFreshLoadWaitsBeforeAsking)
+{
+    ScoreItem(0, 2, 0, Row(1, "Bo"));
+    CUISortScoreBoard* window = CUISortScoreBoard::GetInstance();
+    window->OnLeaveWorld();
+    EXPECT_EQ(Board(0), nullptr);
+
+    ScoreItem(0, 2, 0, Row(1, "Bo"));
+    window->OnLoadWorldUi();
+    EXPECT_EQ(Board(0), nullptr);
+    // Reading what arrived takes turns of the clock, so it is read only once both asks were made.
+    Run("SSB_GetScoreItemBoard(1)");
+    link->clock.AdvanceMs(CUISortScoreBoard::kRequestIntervalMs);
+    Run("SSB_GetScoreItemBoard(1)");
+    EXPECT_THAT(link->Received(1809), IsEmpty()) << "within 3 s of the load, and at 3 s exactly";
+    Run("SSB_GetScoreItemBoard(1)");
+    EXPECT_THAT(link->Received(1809), SizeIs(1));
 }
 
 } // namespace

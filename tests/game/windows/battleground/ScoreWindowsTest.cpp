@@ -38,13 +38,13 @@ BattleTeamMemberRecord Row(std::int32_t team, const char* name, std::array<std::
 class ScoreWindowsTest : public WorldFixture {
 protected:
     ScoreWindowsTest()
-        : WorldFixture({&MakeInterfaceWindow<CBattleGroundStatusFrame>,
-                        &MakeInterfaceWindow<CBattleGroundArenaScoreFrame>,
-                        &MakeInterfaceWindow<CHorseRacingRankingFrame>, &MakeInterfaceWindow<CWorldBattleGround>,
-                        &MakeInterfaceWindow<CBattleGroundRoomListFrame>},
-                       "UPDATE_BATTLEGROUND_PLAYER_SCORE UPDATE_HORSE_RACING_RANKING WBG_FRAME_END_TIMEUPDATE "
-                       "WBG_FRAME_INFLUENCE_SCOREUPDATE WBG_FRAME__PRIZE_TIMEUPDATE "
-                       "UPDATE_CHAR_ARENA_SCORE_DETAIL_FRAME UPDATE_BATTLEGROUND_ROOM_LIST_FRAME")
+        : WorldFixture(
+              {&MakeInterfaceWindow<CBattleGroundStatusFrame>, &MakeInterfaceWindow<CBattleGroundArenaScoreFrame>,
+               &MakeInterfaceWindow<CHorseRacingRankingFrame>, &MakeInterfaceWindow<CWorldBattleGround>,
+               &MakeInterfaceWindow<CBattleGroundRoomListFrame>},
+              "UPDATE_BATTLEGROUND_PLAYER_SCORE UPDATE_HORSE_RACING_RANKING WBG_FRAME_END_TIMEUPDATE "
+              "WBG_FRAME_INFLUENCE_SCOREUPDATE WBG_FRAME__PRIZE_TIMEUPDATE "
+              "UPDATE_CHAR_ARENA_SCORE_DETAIL_FRAME UPDATE_BATTLEGROUND_ROOM_LIST_FRAME HORSE_RACING_FINAL_RANKING")
     {
         status = CBattleGroundStatusFrame::GetInstance();
         arena = CBattleGroundArenaScoreFrame::GetInstance();
@@ -221,6 +221,32 @@ TEST_F(ScoreWindowsTest, TheRaceRanksLanesAndPutsUnrankedOnesLast)
     EXPECT_EQ(Call("select('#', GetHorseRacingRankingScore(-2))"), "0");
     race->UpdateRanking(nullptr);
     EXPECT_EQ(Heard(), "");
+}
+
+TEST_F(ScoreWindowsTest, TheRaceNamesEachLaneByTheTeamOfAScoreRow)
+{
+    Connect();
+    CNetCli_BattleGround_Child::Init();
+    const std::string longName(40, 'L');
+    const std::vector<BattleTeamMemberRecord> members = {Row(3, "Cy"), Row(0, longName.c_str()), Row(8, "Eve")};
+    CNetCli_BattleGround_Child::GetInstance()->R_TeamMembers(0, members);
+    StructBattleGroundValue value{};
+    value.words[31 + 3] = 1;
+    CHorseRacingRankingFrame* race = CHorseRacingRankingFrame::GetInstance();
+    race->UpdateRanking(&value);
+    EXPECT_EQ(Call("GetHorseRacingRanking(1)"), "Cy") << "lane 3 rides for team 3 and is ranked first";
+    EXPECT_EQ(Call("GetHorseRacingIsPlayerInGame(8)"), "1 1 1 1 1 1 1 1");
+    for (const CHorseRacingRankingFrame::Row& row : race->GetRows()) {
+        if (row.lane == 0) {
+            EXPECT_EQ(std::string(row.name), std::string(31, 'L')) << "team 0 names lane 0, cut to 31 characters";
+        } else if (row.lane != 3) {
+            EXPECT_STREQ(row.name, "") << "lane " << row.lane << " (team 8 names no lane)";
+        }
+    }
+    Heard();
+    race->FinalRanking(3);
+    EXPECT_EQ(Heard(), "HORSE_RACING_FINAL_RANKING|3;");
+    CNetCli_BattleGround::_Release();
 }
 
 TEST_F(ScoreWindowsTest, TheWorldBattleGroundKeepsItsThreeValuesByExactName)
