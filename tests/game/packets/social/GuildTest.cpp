@@ -86,6 +86,8 @@ sample::GameDataSet GuildData()
         {"GUILD_MSG_PLAYERHAVEGUILD", "%s: has a guild"},
         {"GUILD_MSG_PLAYER_SAYNO", "%s: said no"},
         {"SYS_SETGUILDFLAG_OK", "flag set"},
+        {"GUILD_MSG_LEDADER_CHANGE", "%s leads instead of %s"},
+        {"GUILD_STR_LEADERCHANGE", "%s hands over"},
         {"SYS_SETGUILDFLAG_GUILDERROR", "flag: no guild"},
         {"SYS_SETGUILDFLAG_LEADERERROR", "flag: not leader"},
         {"SYS_SETGUILDFLAG_SCOREERROR", "flag: no score"},
@@ -101,11 +103,11 @@ sample::GameDataSet GuildData()
 class GuildTest : public WorldFixture {
 protected:
     GuildTest()
-        : WorldFixture(
-              {&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CGuildFrame>},
-              "CHAT_MSG_SYSTEM CHAT_MSG_GUILD GUILD_INVITE_REQUEST GUILDWAR_DECLARELIST_UPDATE "
-              "UPDATE_GUILD_INFO GUILD_ASK_LEADERCHANGE_RESULT GRF_UPDATELOG GUILD_COMMAND_CLOSE SYSTEM_MESSAGE",
-              GuildData())
+        : WorldFixture({&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CGuildFrame>},
+                       "CHAT_MSG_SYSTEM CHAT_MSG_GUILD GUILD_INVITE_REQUEST GUILDWAR_DECLARELIST_UPDATE "
+                       "UPDATE_GUILD_INFO GUILD_ASK_LEADERCHANGE_RESULT GRF_UPDATELOG GUILD_COMMAND_CLOSE "
+                       "SYSTEM_MESSAGE GUILD_BBS_MESSAGEUPDATE",
+                       GuildData())
     {
         StartManagersOnce();
         NetCli_ChannelChild::Init();
@@ -436,6 +438,41 @@ TEST_F(GuildTest, ADeletedGuildLeavesTheTable)
     EXPECT_EQ(NetCli_GuildChild::GetGuildName(kOtherGuild), nullptr);
     ASSERT_NE(NetCli_GuildChild::GetGuildName(kOwnGuild), nullptr);
     EXPECT_STREQ(NetCli_GuildChild::GetGuildName(kOwnGuild), "Wardens");
+}
+
+TEST_F(GuildTest, ALeaderChangeNamesTheNewLeaderFirstAndAsksForBothRecords)
+{
+    Deliver(Cat({Int(1429), Int(2), Int(kOwnGuild)}));
+    ListEntry("Ann", kPlayerDBID, 0);
+    ListEntry("Bo", 2, 3);
+    Heard();
+    Deliver(Cat({Int(1496), Int(kPlayerDBID), Int(2)}));
+    EXPECT_THAT(Heard(), HasSubstr("CHAT_MSG_GUILD|Bo leads instead of Ann"));
+    // A new leader outside the list: only the old leader is named.
+    Deliver(Cat({Int(1496), Int(2), Int(77)}));
+    EXPECT_THAT(Heard(), HasSubstr("CHAT_MSG_GUILD|Bo hands over"));
+    EXPECT_THAT(link->Received(1431), ElementsAre(Cat({Int(1431), Int(kPlayerDBID)}), Cat({Int(1431), Int(2)}),
+                                                  Cat({Int(1431), Int(2)}), Cat({Int(1431), Int(77)})));
+}
+
+TEST_F(GuildTest, ANewPostAsksForTheFirstPageUnlessItWasJustFetched)
+{
+    Deliver(Cat({Int(1455), ByteBuffer{1}}));
+    EXPECT_THAT(link->Received(1456), ElementsAre(Cat({Int(1456), Int(0)}))) << "page 0 never asked";
+    Deliver(Cat({Int(1455), ByteBuffer{1}}));
+    Deliver(Cat({Int(1455), ByteBuffer{0}}));
+    EXPECT_THAT(link->Received(1456), SizeIs(1)) << "asked just now, and a failed post asks nothing";
+
+    // Changed messages forget the pages' times, so the next post asks again; other flags change nothing.
+    Heard();
+    Deliver(Cat({Int(1535), ByteBuffer{2}}));
+    EXPECT_THAT(Heard(), Not(HasSubstr("GUILD_BBS_MESSAGEUPDATE")));
+    Deliver(Cat({Int(1455), ByteBuffer{1}}));
+    EXPECT_THAT(link->Received(1456), SizeIs(1));
+    Deliver(Cat({Int(1535), ByteBuffer{1}}));
+    EXPECT_THAT(Heard(), HasSubstr("GUILD_BBS_MESSAGEUPDATE"));
+    Deliver(Cat({Int(1455), ByteBuffer{1}}));
+    EXPECT_THAT(link->Received(1456), SizeIs(2));
 }
 
 TEST_F(GuildTest, RankChangesOutsideTheTenRanksAreIgnored)
