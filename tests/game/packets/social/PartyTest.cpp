@@ -19,6 +19,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -904,4 +905,107 @@ TEST_F(PartyTest, TheFirstBaseInfoTellsEverySettingAndTheLeadersLootSettingsSend
     EXPECT_EQ(NetCli_Party::SetLootThresholdRequest(2), -1);
     EXPECT_FALSE(NetCli_Party::SetInstanceLevelRequest(1));
     EXPECT_EQ(NetCli_Party::SetLeaderRequest("Ann"), -1);
+}
+
+TEST_F(PartyTest, RefusedInvitationsAndJoinRequestsNameTheirReasonToTheOtherPlayer)
+{
+    RoleDataEx& role = CNetGlobal::GetPlayerRole();
+    const auto fullParty = [] {
+        BaseInfo(7, 0, "Ann");
+        Member(807, kPlayerDBID, 0, "Ann");
+        for (std::int32_t i = 1; i < 6; ++i)
+            Member(807, 20 + i, i, ("M" + std::to_string(i)).c_str());
+    };
+    const auto ask = [] {
+        CliToCli_AskJoinParty message{};
+        message.kind = kCliToCliAskJoinParty;
+        std::strcpy(message.askerName, "Dee");
+        Relay(message);
+    };
+    const auto invite = [] { Invited("Dee"); };
+    struct Case {
+        const char* what;
+        std::function<void()> setup;
+        std::function<void()> arrives;
+        const char* text; // the relay text to Dee
+        std::int32_t stateAfter;
+    };
+    const Case cases[] = {
+        {"a member is asked to take someone in", [] { BaseInfo(7, 0, "Bo"); }, ask, "[SYS_ERR_PARTY_4][$SETVAR1=Ann]",
+         NetCli_Party::kStateMember},
+        {"a join request while an invitation waits", [] { Invited("Cy"); }, ask, "[SYS_PARTY_INVITE_BUSY]",
+         NetCli_Party::kStateInvited},
+        {"a full party without a raid ad", fullParty, ask, "[SYS_ERR_PARTY_2]", NetCli_Party::kStateLeader},
+        {"an honor party of two",
+         [&] {
+             BaseInfo(7, 0, "Ann");
+             Member(807, kPlayerDBID, 0, "Ann");
+             Member(807, 21, 1, "Bo");
+             role.SetHonorValue(0);
+         },
+         ask, "[SYS_HONOR_PARTY_ERR2][$SETVAR1=Ann]", NetCli_Party::kStateLeader},
+        {"an invitation to a leader", [] { BaseInfo(7, 0, "Ann"); }, invite, "[SYS_ALREADY_HAS_PARTY][$SETVAR1=Ann]",
+         NetCli_Party::kStateLeader},
+        {"an invitation to a member", [] { BaseInfo(7, 0, "Bo"); }, invite, "[SYS_ALREADY_HAS_PARTY][$SETVAR1=Ann]",
+         NetCli_Party::kStateMember},
+        {"a normal invitation to an honor party's leader", [&] { role.SetHonorValue(0); }, invite,
+         "[SYS_PARTY_HAS_HONOR_STATUS][$SETVAR1=Ann]", NetCli_Party::kStateNone},
+    };
+    for (const Case& c : cases) {
+        NetCli_PartyChild::ClearPartyInfo();
+        role.SetHonorValue(-1);
+        c.setup();
+        const std::size_t before = Relayed().size();
+        c.arrives();
+        const auto sent = Relayed();
+        ASSERT_EQ(sent.size(), before + 1) << c.what;
+        EXPECT_EQ(sent.back().first, "Dee") << c.what;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent.back().second.data() + 72)), c.text) << c.what;
+        EXPECT_EQ(NetCli_Party::GetPartyState(), c.stateAfter) << c.what;
+    }
+    role.SetHonorValue(-1);
+}
+
+TEST_F(PartyTest, InvitationsKeepToTheLimitsOfAPartyOrARaid)
+{
+    RoleDataEx& role = CNetGlobal::GetPlayerRole();
+    // A member of a party may not invite.
+    BaseInfo(7, 0, "Bo");
+    EXPECT_EQ(NetCli_Party::InviteRequest("Cy"), -2);
+    // A leader of six may not either.
+    BaseInfo(7, 0, "Ann");
+    Member(807, kPlayerDBID, 0, "Ann");
+    for (std::int32_t i = 1; i < 6; ++i)
+        Member(807, 20 + i, i, ("M" + std::to_string(i)).c_str());
+    Heard();
+    EXPECT_EQ(NetCli_Party::InviteRequest("Cy"), -3);
+    EXPECT_THAT(Heard(), HasSubstr("The raid is full."));
+    // An honor party is two at most.
+    Member(808, 25, 5, "M5");
+    Member(808, 24, 4, "M4");
+    Member(808, 23, 3, "M3");
+    Member(808, 22, 2, "M2");
+    role.SetHonorValue(0);
+    EXPECT_EQ(NetCli_Party::InviteRequest("Cy"), -4);
+    role.SetHonorValue(-1);
+    // In a raid a member invites only as an assistant.
+    BaseInfo(7, 1, "M1");
+    EXPECT_EQ(NetCli_Party::InviteRequest("Cy"), -2);
+    PG_Party_LtoC_FixMember fix{};
+    fix.PGId = 809;
+    fix.info.DBID = kPlayerDBID;
+    CopyNameField32(fix.info.name, "Ann");
+    fix.info.raidFlags = kRaidAssistant;
+    DeliverRecord(fix);
+    Heard();
+    EXPECT_EQ(NetCli_Party::InviteRequest("Cy"), 0);
+    EXPECT_THAT(Heard(), HasSubstr("You invite Cy to the raid."));
+    // Having left the raid, the player is held to the raid's limits until the next base information.
+    Member(808, kPlayerDBID, 0, "Ann");
+    ASSERT_EQ(NetCli_Party::GetPartyState(), NetCli_Party::kStateNone);
+    EXPECT_EQ(NetCli_Party::InviteRequest("Eve"), 0);
+    EXPECT_THAT(Heard(), HasSubstr("You invite Eve to the raid."));
+    EXPECT_THAT(link->Received(800, ZoneLink::kChat),
+                ElementsAre(Cat({Hex("20030000"), Name("Cy", 64), Hex("FFFFFFFF")}),
+                            Cat({Hex("20030000"), Name("Eve", 64), Hex("FFFFFFFF")})));
 }
