@@ -168,6 +168,22 @@ TEST_F(BillboardTest, APageIsCompleteAtItsLastRecordAndTakesNoMore)
     EXPECT_EQ(Call("select(5, LuaFunc_BillboardReadBaseInfo())"), "1");
 }
 
+TEST_F(BillboardTest, TheOpenBoardClosesItselfOnlyAtAFifthOfASecondsCheckWhenFarAway)
+{
+    CBillboardFrame* frame = CBillboardFrame::GetInstance();
+    frame->Update(1.0f);
+    EXPECT_EQ(Heard(), "") << "a closed board checks nothing";
+    // An object that the world does not hold lies out of every reach.
+    frame->Open(1234);
+    Heard();
+    frame->Update(0.1f);
+    EXPECT_EQ(frame->GetObjectId(), 1234) << "not checked before 0.2 s";
+    EXPECT_EQ(Heard(), "");
+    frame->Update(0.1f);
+    EXPECT_EQ(frame->GetObjectId(), -1);
+    EXPECT_EQ(Heard(), "BILLBOARD_CLOSE|nil;");
+}
+
 TEST_F(BillboardTest, TheLuaFunctionsSendTheirRequests)
 {
     Run("LuaFunc_BillboardFrameOnShow() LuaFunc_BillboardFrameSearch(3, 0) LuaFunc_BillboardFrameSearch(3, 2)");
