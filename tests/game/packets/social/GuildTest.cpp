@@ -87,6 +87,10 @@ sample::GameDataSet GuildData()
         {"GUILD_MSG_PLAYER_SAYNO", "%s: said no"},
         {"SYS_SETGUILDFLAG_OK", "flag set"},
         {"GUILD_MSG_LEDADER_CHANGE", "%s leads instead of %s"},
+        {"SYS_GUILD_RENAME_OK", "renamed"},
+        {"SYS_GUILD_RENAME_USED", "name taken"},
+        {"SYS_GUILD_RENAME_NOTLEADER", "only the leader renames"},
+        {"SYS_CREATEROLE_UNKNOW", "unknown error"},
         {"GUILD_STR_LEADERCHANGE", "%s hands over"},
         {"SYS_SETGUILDFLAG_GUILDERROR", "flag: no guild"},
         {"SYS_SETGUILDFLAG_LEADERERROR", "flag: not leader"},
@@ -473,6 +477,28 @@ TEST_F(GuildTest, ANewPostAsksForTheFirstPageUnlessItWasJustFetched)
     EXPECT_THAT(Heard(), HasSubstr("GUILD_BBS_MESSAGEUPDATE"));
     Deliver(Cat({Int(1455), ByteBuffer{1}}));
     EXPECT_THAT(link->Received(1456), SizeIs(2));
+}
+
+TEST_F(GuildTest, ARenameShowsItsResultAndTheNewNameReachesTheTable)
+{
+    struct Case {
+        std::int32_t result;
+        const char* line;
+    };
+    for (const Case& c :
+         {Case{0, "renamed"}, Case{1, "name taken"}, Case{2, "cannot rename now"}, Case{3, "only the leader renames"},
+          Case{7, "bad letters"}, Case{10, "unknown error"}, Case{-1, "cannot rename now"}}) {
+        Deliver(Cat({Int(1521), Int(c.result)}));
+        EXPECT_THAT(Heard(), HasSubstr(c.line)) << c.result;
+    }
+    KnownGuild(kOtherGuild, "Raiders");
+    ByteBuffer renamed = Cat({Int(1522), Int(kOtherGuild)});
+    for (const char letter : std::string_view("Reavers"))
+        renamed.push_back(static_cast<std::uint8_t>(letter));
+    renamed.push_back(0);
+    Deliver(renamed);
+    ASSERT_NE(NetCli_GuildChild::GetGuildName(kOtherGuild), nullptr);
+    EXPECT_STREQ(NetCli_GuildChild::GetGuildName(kOtherGuild), "Reavers");
 }
 
 TEST_F(GuildTest, RankChangesOutsideTheTenRanksAreIgnored)
