@@ -445,4 +445,47 @@ TEST_F(ChannelRelayTest, ATestLineFromAnotherPlayerShowsOnlyInTheShapesThePartyS
     }
 }
 
+TEST_F(ChannelRelayTest, ASocialQuestionIsAlwaysAnsweredToTheAskerAndARaidMarkGoesToTheGroup)
+{
+    RoleDataEx& role = CNetGlobal::GetPlayerRole();
+    role.Attr().Values.Job = 3;
+    role.Attr().Values.Level = 12;
+    role.Attr().Values.SubJob = 4;
+    role.Attr().Values.SubLevel = 5;
+    role.Attr().Values.Sex = 1;
+    std::memset(role.Social().Introduction, 0, sizeof role.Social().Introduction);
+    RelayBytes(Cat({Hex("04010000"), Name64("Bo")}));
+    auto sent = Sent();
+    ASSERT_THAT(sent, SizeIs(1));
+    EXPECT_EQ(sent[0].first, "Bo");
+    const ByteBuffer& answer = sent[0].second;
+    ASSERT_EQ(answer.size(), 436u);
+    EXPECT_EQ(ByteBuffer(answer.begin(), answer.begin() + 68), Cat({Hex("05010000"), Name64("Ann")}));
+    std::int32_t numbers[2] = {};
+    std::memcpy(numbers, answer.data() + 68, sizeof numbers);
+    EXPECT_EQ(numbers[0], game.GetMapId());
+    EXPECT_EQ(numbers[1], game.GetZoneID());
+    // After the role value and its 32-byte block: guild, class, level, sub class, sub level, sex, then the note.
+    std::int32_t guildId = -1;
+    std::memcpy(&guildId, answer.data() + 112, 4);
+    EXPECT_EQ(guildId, role.GetGuildID());
+    EXPECT_EQ(ByteBuffer(answer.begin() + 116, answer.begin() + 136),
+              Hex("03000000 0C000000 04000000 05000000 01000000"));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(answer.data() + 136)), "null") << "no self-introduction";
+
+    std::strcpy(role.Social().Introduction, "Hello");
+    RelayBytes(Cat({Hex("04010000"), Name64("Cy")}));
+    sent = Sent();
+    ASSERT_THAT(sent, SizeIs(2));
+    EXPECT_EQ(sent[1].first, "Cy");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent[1].second.data() + 136)), "Hello");
+    std::memset(role.Social().Introduction, 0, sizeof role.Social().Introduction);
+
+    // 116: group id, group kind, the message size, then the mark message (kind 352, target, mark).
+    EXPECT_TRUE(NetCli_Channel::SL_PartyRaidTarget(3, 44, 0x1234, 2));
+    ByteBuffer expected = Hex("74000000 2C000000 03000000 0C00 60010000 34120000 02000000");
+    expected.resize(528, 0);
+    EXPECT_THAT(link->Received(116, ZoneLink::kChat), ElementsAre(expected));
+}
+
 } // namespace
