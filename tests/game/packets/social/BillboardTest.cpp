@@ -276,6 +276,17 @@ TEST_F(BillboardTest, TheOwnNoteIsSetLocallyAndSentAtMostEverySixSeconds)
     Heard();
     Run("SSB_SetMyNote(2, 'x')");
     EXPECT_EQ(Heard(), "");
+    EXPECT_EQ(Call("select(4, SSB_GetScoreMyInfo(2))"), "x") << "the own note changes all the same";
+
+    // Without a row of the player's name, the own rank points at the row.
+    ScoreItem(2, 2, 0, Row(1, "Bo"));
+    ScoreItem(2, 2, 1, Row(2, "Cy"));
+    MyInfo(2, 2);
+    Heard();
+    Run("SSB_SetMyNote(3, 'by rank')");
+    EXPECT_EQ(Heard(), "SSB_SORTTYPE_UPDATE|3;");
+    EXPECT_EQ(Call("select(6, SSB_GetScoreItemInfo(3, 2))"), "by rank");
+    EXPECT_EQ(Call("select(6, SSB_GetScoreItemInfo(3, 1))"), "");
 }
 
 TEST_F(BillboardTest, GuildScoreNoticesBecomeEvents)
