@@ -1009,3 +1009,42 @@ TEST_F(PartyTest, InvitationsKeepToTheLimitsOfAPartyOrARaid)
                 ElementsAre(Cat({Hex("20030000"), Name("Cy", 64), Hex("FFFFFFFF")}),
                             Cat({Hex("20030000"), Name("Eve", 64), Hex("FFFFFFFF")})));
 }
+
+TEST_F(PartyTest, ThePartyEndsWhenTheChatServerGoesAndIsGoneOnlyWhenNobodyIsLeft)
+{
+    CChatFrame* chat = CChatFrame::GetInstance();
+    ASSERT_NE(chat, nullptr);
+    BaseInfo(7, 0, "Ann");
+    Member(807, kPlayerDBID, 0, "Ann");
+    EXPECT_EQ(chat->GetVoiceChannelType(), 2) << "the player's own entry takes him into the party's voice channel";
+    Member(807, 21, 1, "Bo");
+    Heard();
+    // The other of two leaves: the player's own entry is left, so the party is not gone.
+    Member(808, 21, 1, "Bo");
+    std::string heard = Heard();
+    EXPECT_THAT(heard, HasSubstr("Bo leaves."));
+    EXPECT_THAT(heard, Not(HasSubstr("The party is gone.")));
+    EXPECT_EQ(NetCli_PartyChild::GetRaidMemberCount(), 1);
+
+    // Another server going changes nothing; the chat server going ends the party.
+    Member(807, 21, 1, "Bo");
+    const std::int32_t chatServer = CNetGlobal::GetChatServerId();
+    NetCli_Party::OnEvent_ServerDisConnect(chatServer + 1);
+    EXPECT_EQ(NetCli_PartyChild::GetRaidMemberCount(), 2);
+    NetCli_Party::OnEvent_ServerDisConnect(chatServer);
+    EXPECT_EQ(NetCli_PartyChild::GetRaidMemberCount(), 0);
+    EXPECT_EQ(NetCli_PartyChild::GetPartyMember(0), nullptr);
+    EXPECT_EQ(NetCli_PartyChild::GetPlayerRaidPosition(), -1);
+    EXPECT_EQ(NetCli_Party::GetPartyState(), NetCli_Party::kStateNone);
+    EXPECT_EQ(NetCli_PartyChild::GetPartyLeaderName(), "");
+    EXPECT_EQ(chat->GetVoiceChannelType(), 0);
+    EXPECT_EQ(NetCli_Party::GetPartyBaseInfo().PartyID, 7) << "the record stays until the next one";
+
+    // A list without the player: the last one leaving leaves nobody.
+    Member(807, 21, 1, "Bo");
+    Heard();
+    Member(808, 21, 1, "Bo");
+    heard = Heard();
+    EXPECT_THAT(heard, HasSubstr("Bo leaves."));
+    EXPECT_THAT(heard, HasSubstr("The party is gone."));
+}
