@@ -296,6 +296,8 @@ TEST_F(BillboardTest, GuildScoreNoticesBecomeEvents)
     EXPECT_EQ(Call("arg2, arg3"), "2 30");
     CUI_scoreBoard::GetInstance()->UpdateInfoText(1, 2, "plain");
     EXPECT_EQ(Call("arg3"), "plain");
+    CUI_scoreBoard::GetInstance()->UpdateInfoText(1, 2, "[$SETVAR1=7][$VAR1] leads");
+    EXPECT_EQ(Call("arg3"), "7 leads") << "the keywords are expanded";
 
     // The same from the server: 912 = 0x390 carries b before a, 913 = 0x391 a number, 914 = 0x392 a text after four
     // reserved bytes.
