@@ -88,6 +88,8 @@ sample::GameDataSet GuildData()
         {"SYS_SETGUILDFLAG_OK", "flag set"},
         {"GUILD_MSG_LEDADER_CHANGE", "%s leads instead of %s"},
         {"SYS_GUILD_RENAME_OK", "renamed"},
+        {"SYS_GUILDWAR_NO_GUILD", "no guild to declare with"},
+        {"SYS_GUILDWAR_NOT_EXIST", "no such guild"},
         {"SYS_GUILD_RENAME_USED", "name taken"},
         {"SYS_GUILD_RENAME_NOTLEADER", "only the leader renames"},
         {"SYS_CREATEROLE_UNKNOW", "unknown error"},
@@ -99,6 +101,7 @@ sample::GameDataSet GuildData()
     for (const auto& [key, text] : texts)
         data.SetString(key, text);
     data.SetConstant("GuildPK_Time2", 30);
+    data.SetConstant("GuildPK_Money2", 500);
     return data;
 }
 
@@ -110,7 +113,7 @@ protected:
         : WorldFixture({&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CGuildFrame>},
                        "CHAT_MSG_SYSTEM CHAT_MSG_GUILD GUILD_INVITE_REQUEST GUILDWAR_DECLARELIST_UPDATE "
                        "UPDATE_GUILD_INFO GUILD_ASK_LEADERCHANGE_RESULT GRF_UPDATELOG GUILD_COMMAND_CLOSE "
-                       "SYSTEM_MESSAGE GUILD_BBS_MESSAGEUPDATE",
+                       "SYSTEM_MESSAGE GUILD_BBS_MESSAGEUPDATE WARNING_MESSAGE",
                        GuildData())
     {
         StartManagersOnce();
@@ -499,6 +502,42 @@ TEST_F(GuildTest, ARenameShowsItsResultAndTheNewNameReachesTheTable)
     Deliver(renamed);
     ASSERT_NE(NetCli_GuildChild::GetGuildName(kOtherGuild), nullptr);
     EXPECT_STREQ(NetCli_GuildChild::GetGuildName(kOtherGuild), "Reavers");
+}
+
+TEST_F(GuildTest, AWarIsDeclaredOnlyByALeaderWithTheMoneyOnAKnownGuild)
+{
+    KnownGuild(kOwnGuild, "Wardens");
+    KnownGuild(kOtherGuild, "Raiders");
+    PG_Guild_LtoC_GuildInfo info = NewPacket<PG_Guild_LtoC_GuildInfo>();
+    info.Guild.GuildID = kOwnGuild;
+    info.Guild.Money = 499;
+    DeliverRecord(info);
+    Deliver(Cat({Int(1429), Int(1), Int(kOwnGuild)}));
+    ListEntry("Ann", kPlayerDBID, 3);
+    Heard();
+
+    CNetGlobal::GetPlayerRole().Base().GuildID = 0;
+    EXPECT_EQ(Call("DeclareGuildWar(2, 'Raiders')"), "");
+    EXPECT_THAT(Heard(), HasSubstr("WARNING_MESSAGE|no guild to declare with"));
+    CNetGlobal::GetPlayerRole().Base().GuildID = kOwnGuild;
+    Call("DeclareGuildWar(2, 'Raiders')");
+    EXPECT_THAT(Heard(), HasSubstr("WARNING_MESSAGE|declare: not leader")) << "rank 3 is no leader";
+
+    Deliver(Cat({Int(1429), Int(1), Int(kOwnGuild)}));
+    ListEntry("Ann", kPlayerDBID, 0);
+    Heard();
+    Call("DeclareGuildWar(2, 'Nobody')");
+    EXPECT_THAT(Heard(), HasSubstr("WARNING_MESSAGE|no such guild"));
+    Call("DeclareGuildWar(2, 'Raiders')");
+    EXPECT_THAT(Heard(), HasSubstr("WARNING_MESSAGE|declare: no money")) << "499 of the level's 500";
+    EXPECT_THAT(link->Received(1507), IsEmpty());
+
+    info.Guild.Money = 500;
+    DeliverRecord(info);
+    Heard();
+    Call("DeclareGuildWar(2, 'Raiders')");
+    EXPECT_THAT(Heard(), Not(HasSubstr("WARNING_MESSAGE")));
+    EXPECT_THAT(link->Received(1507), ElementsAre(Cat({Int(1507), Int(2), Int(kOtherGuild)})));
 }
 
 TEST_F(GuildTest, RankChangesOutsideTheTenRanksAreIgnored)
