@@ -9,6 +9,7 @@
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/GuildFrame.h"
 #include "gamedata/role/RoleDataEx.h"
+#include "platform/os/Clock.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "support/Hex.h"
 #include "support/session/ZoneLink.h"
@@ -486,6 +487,23 @@ TEST_F(ChannelRelayTest, ASocialQuestionIsAlwaysAnsweredToTheAskerAndARaidMarkGo
     ByteBuffer expected = Hex("74000000 2C000000 03000000 0C00 60010000 34120000 02000000");
     expected.resize(528, 0);
     EXPECT_THAT(link->Received(116, ZoneLink::kChat), ElementsAre(expected));
+}
+
+TEST_F(ChannelRelayTest, TheFirstPlayerQuestionGoesOutAtOnceAndTheNextOnlyThreeSecondsAfterIt)
+{
+    // The millisecond count wrapped round to 0 a moment ago: nothing was asked yet, so nothing holds the question back.
+    link->clock.AdvanceMs(0u - platform::TickMs());
+    ASSERT_LT(platform::TickMs(), 3000u);
+    EXPECT_TRUE(NetCli_Channel::SL_AskPlayerInfo("Bo"));
+    link->clock.AdvanceMs(2999);
+    EXPECT_FALSE(NetCli_Channel::SL_AskPlayerInfo("Cy"));
+    link->clock.AdvanceMs(1);
+    EXPECT_TRUE(NetCli_Channel::SL_AskPlayerInfo("Cy"));
+    EXPECT_EQ(NetCli_Channel::GetAskedPlayer(), "Cy");
+    const auto sent = Sent();
+    ASSERT_THAT(sent, SizeIs(2));
+    EXPECT_EQ(sent[0].first, "Bo");
+    EXPECT_EQ(sent[1].first, "Cy");
 }
 
 } // namespace
