@@ -1048,3 +1048,36 @@ TEST_F(PartyTest, ThePartyEndsWhenTheChatServerGoesAndIsGoneOnlyWhenNobodyIsLeft
     EXPECT_THAT(heard, HasSubstr("Bo leaves."));
     EXPECT_THAT(heard, HasSubstr("The party is gone."));
 }
+
+TEST_F(PartyTest, ThePartyBoardAsksAtMostOnceInFiveSecondsAndAnswersTheAskerItKeptOnce)
+{
+    Call("SendPartyJoinMsg('Bo')");
+    Call("SendPartyJoinMsg('Cy')");
+    link->clock.AdvanceMs(4999);
+    Call("SendPartyJoinMsg('Dee')");
+    link->clock.AdvanceMs(1);
+    Call("SendPartyJoinMsg('Eve')");
+    auto sent = Relayed();
+    ASSERT_THAT(sent, SizeIs(2));
+    EXPECT_EQ(sent[0].first, "Bo");
+    EXPECT_EQ(sent[1].first, "Eve");
+
+    CliToCli_AskJoinParty ask{};
+    ask.kind = kCliToCliAskJoinParty;
+    std::strcpy(ask.askerName, "Fay");
+    Relay(ask);
+    ASSERT_EQ(NetCli_Party::GetPartyState(), NetCli_Party::kStateAnswering);
+    Call("PartyJoinResult(false)");
+    EXPECT_EQ(NetCli_Party::GetPartyState(), NetCli_Party::kStateNone);
+    EXPECT_EQ(CPartyBoardFrame::GetInstance()->GetAskerName(), "") << "the asker is forgotten";
+    // The reason as a text, then the answer itself: kind 801, the answerer, declined.
+    sent = Relayed();
+    ASSERT_THAT(sent, SizeIs(4));
+    EXPECT_EQ(sent[2].first, "Fay");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent[2].second.data() + 72)),
+              "[SYS_DECLINE_JOIN_S][$SETVAR1=Ann]");
+    EXPECT_EQ(sent[3].first, "Fay");
+    EXPECT_EQ(sent[3].second, Cat({Hex("21030000"), Name("Ann", 64), Hex("00 000000")}));
+    Call("PartyJoinResult(true)");
+    EXPECT_THAT(Relayed(), SizeIs(4)) << "nobody is waiting for an answer";
+}
