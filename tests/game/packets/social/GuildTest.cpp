@@ -88,6 +88,7 @@ sample::GameDataSet GuildData()
         {"SYS_SETGUILDFLAG_OK", "flag set"},
         {"GUILD_MSG_LEDADER_CHANGE", "%s leads instead of %s"},
         {"SYS_GUILD_RENAME_OK", "renamed"},
+        {"MSG_GUILDUPGRADE_SUCCESS", "upgraded to %d"},
         {"SYS_GUILDWAR_NO_GUILD", "no guild to declare with"},
         {"SYS_GUILDWAR_NOT_EXIST", "no such guild"},
         {"SYS_GUILD_RENAME_USED", "name taken"},
@@ -113,7 +114,7 @@ protected:
         : WorldFixture({&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CGuildFrame>},
                        "CHAT_MSG_SYSTEM CHAT_MSG_GUILD GUILD_INVITE_REQUEST GUILDWAR_DECLARELIST_UPDATE "
                        "UPDATE_GUILD_INFO GUILD_ASK_LEADERCHANGE_RESULT GRF_UPDATELOG GUILD_COMMAND_CLOSE "
-                       "SYSTEM_MESSAGE GUILD_BBS_MESSAGEUPDATE WARNING_MESSAGE",
+                       "SYSTEM_MESSAGE GUILD_BBS_MESSAGEUPDATE WARNING_MESSAGE GRF_UPDATERESOURCE",
                        GuildData())
     {
         StartManagersOnce();
@@ -594,7 +595,10 @@ TEST_F(GuildTest, NoticesAndUpgradesShowTheirTexts)
     EXPECT_THAT(Heard(), HasSubstr("fight soon"));
 
     Deliver(Cat({Int(1533), Int(0), Int(3)}));
-    EXPECT_THAT(Heard(), HasSubstr("level three"));
+    const std::string upgraded = Heard();
+    EXPECT_THAT(upgraded, HasSubstr("level three"));
+    EXPECT_THAT(upgraded, HasSubstr("WARNING_MESSAGE|upgraded to 3"));
+    EXPECT_THAT(upgraded, HasSubstr("GRF_UPDATERESOURCE"));
     EXPECT_EQ(Frame().GetGuildLevel(), 3);
     EXPECT_EQ(RoleDataEx::Hooks().guildLevel(), 3);
     EXPECT_THAT(link->Received(1426), ElementsAre(Cat({Int(1426), Int(kOwnGuild)})));
