@@ -1081,3 +1081,27 @@ TEST_F(PartyTest, ThePartyBoardAsksAtMostOnceInFiveSecondsAndAnswersTheAskerItKe
     Call("PartyJoinResult(true)");
     EXPECT_THAT(Relayed(), SizeIs(4)) << "nobody is waiting for an answer";
 }
+
+TEST_F(PartyTest, AnAcceptanceWhileAJoinRequestWaitsDeclinesThatRequestFirst)
+{
+    EXPECT_EQ(NetCli_Party::AskJoinPartyRequest("Eve"), 0);
+    CliToCli_AskJoinParty ask{};
+    ask.kind = kCliToCliAskJoinParty;
+    std::strcpy(ask.askerName, "Dee");
+    Relay(ask);
+    ASSERT_EQ(NetCli_Party::GetPartyState(), NetCli_Party::kStateAnswering);
+
+    CliToCli_AskJoinPartyResult answer{};
+    answer.kind = kCliToCliAskJoinPartyResult;
+    std::strcpy(answer.answererName, "Eve");
+    answer.accepted = 1;
+    Relay(answer);
+    const auto sent = Relayed();
+    ASSERT_THAT(sent, SizeIs(2));
+    EXPECT_EQ(sent[1].first, "Dee");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent[1].second.data() + 72)),
+              "[SYS_DECLINE_JOIN_S][$SETVAR1=Ann]");
+    EXPECT_THAT(link->Received(802, ZoneLink::kChat), ElementsAre(Cat({Hex("22030000"), Name("Eve", 64)})));
+    EXPECT_EQ(NetCli_PartyChild::GetPartyLeaderName(), "Eve");
+    EXPECT_EQ(NetCli_Party::GetPartyState(), NetCli_Party::kStateAnswering) << "the server's 806 sets the state";
+}
