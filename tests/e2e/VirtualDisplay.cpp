@@ -64,15 +64,29 @@ bool Near(std::uint32_t rgb, std::uint32_t expected, int tolerance)
     return true;
 }
 
-VirtualDisplay::VirtualDisplay(int number) : m_name(":" + std::to_string(number))
+VirtualDisplay::VirtualDisplay(int number)
 {
-    m_server = platform::StartProcess(
-        "/usr/bin/Xvfb",
-        {m_name, "-screen", "0", std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24", "-nolisten", "tcp"});
-    if (m_server) {
-        setenv("DISPLAY", m_name.c_str(), 1);
+    // Tests run side by side, and two may be given the same number: a display whose number is taken, by its lock file
+    // or by a server that started first and made this one give up, moves on to the next number. Sharing a display
+    // would put two programs' windows one over the other.
+    constexpr int kTries = 40;
+    for (int next = number; next < number + kTries && !m_server; ++next) {
+        if (platform::FileExists("/tmp/.X" + std::to_string(next) + "-lock"))
+            continue;
+        const std::string name = ":" + std::to_string(next);
+        const auto server = platform::StartProcess(
+            "/usr/bin/Xvfb",
+            {name, "-screen", "0", std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24", "-nolisten", "tcp"});
+        if (!server)
+            break;
         platform::SleepMs(500);
+        if (!platform::IsProcessRunning(*server))
+            continue;
+        m_server = server;
+        m_name = name;
     }
+    if (m_server)
+        setenv("DISPLAY", m_name.c_str(), 1);
 }
 
 VirtualDisplay::VirtualDisplay() : VirtualDisplay(300 + int(platform::CurrentProcessId() % 600)) {}

@@ -34,7 +34,8 @@ public:
 
     /// Starts the server and points DISPLAY at it. Ok is false when the machine has no Xvfb.
     explicit VirtualDisplay(int number);
-    /// The same with a number drawn from this process's id, so that runs side by side do not meet.
+    /// The same with a number drawn from this process's id, so that runs side by side seldom meet; where they would,
+    /// the later one takes the next free number.
     VirtualDisplay();
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
