@@ -874,6 +874,8 @@ void AddPartyAndFriends(GameDataSet& data)
         {"SYS_SOCIAL_FRIEND_ONLINE", "Your friend %s is on line."},
         {"SYS_SOCIAL_FRIEND_OFFLINE", "Your friend %s went off line."},
         {"SYS_SOCIAL_ADDFRIEND", "%s is on your friends list now."},
+        {"SYS_SOCIAL_RELATION_ACCEPTED", "<player> agreed to your request."},
+        {"SYS_SOCIAL_RELATION_REFUSED", "<player> turned your request down."},
         {"SYS_GUILDWAR_DECLARE", "%s declared war on your guild; it begins in %s."},
         {"SYS_GUILDWAR_REMOVE_DECLARE", "The war with %s is over."},
     };

@@ -279,9 +279,15 @@ void NetCli_ChannelChild::R_CliToCliTest(const CliToCli_Test& message)
 
 void NetCli_ChannelChild::R_AskPlayerModel(const CliToCli_Ask& message)
 {
-    (void)message;
-    // PENDING(CUI_Socal::GetPlayerModelInfo): when the social window fills the 448-byte model block (it cannot
-    // without a player sprite), kind 251 answers the asker with CGameMain::GetPlayerDBID and the block.
+    const std::string asker = NameOf(message.name);
+    CUI_Socal* social = CUI_Socal::GetInstance();
+    PlayerModelInfo info;
+    if (asker.empty() || !social || !social->GetPlayerModelInfo(info))
+        return;
+    auto answer = NewMessage<CliToCli_PlayerModel>(kCliToCliPlayerModel);
+    answer.DBID = g_pGameMain ? g_pGameMain->GetPlayerDBID() : 0;
+    std::memcpy(answer.model, &info, sizeof answer.model);
+    SendTo(asker.c_str(), answer);
 }
 
 void NetCli_ChannelChild::R_PlayerModel(const CliToCli_PlayerModel& message)
@@ -311,8 +317,10 @@ void NetCli_ChannelChild::R_AskSocialInfo(const CliToCli_Ask& message)
     info.subJob = role.Attr().Values.SubJob;
     info.subLevel = role.GetSubLevel();
     info.sex = role.Attr().Values.Sex;
-    // PENDING(CUI_Socal::OnSocialInfo): the role value and the 32-byte role block are the social window's to lay
-    // out; until it reads them they stay zero.
+    // The title the player wears, and the player's own title text, which shows for title -1.
+    info.roleValue = role.Base().TitleID;
+    static_assert(sizeof info.roleBlock == sizeof role.Store().CustomTitle);
+    std::memcpy(info.roleBlock, role.Store().CustomTitle, sizeof info.roleBlock);
     // The social note is the self-introduction of the social data; "null" while it has none.
     const std::string note(FieldText(role.Social().Introduction));
     CopyTextField(info.note, note.empty() ? nullptr : note.c_str());
@@ -328,15 +336,30 @@ void NetCli_ChannelChild::R_SocialInfo(const CliToCli_SocialInfo& message)
 
 void NetCli_ChannelChild::R_RelationRequest(const CliToCli_RelationRequest& message)
 {
-    (void)message;
-    // PENDING(CUI_Socal::CheckRelationRequest): while the social window accepts requests, its answer for (requester,
-    // relation) goes back as kind 263 (requester, the request's target name, relation, answer) to the requester.
+    CUI_Socal* social = CUI_Socal::GetInstance();
+    if (!social || !social->IsAccepting())
+        return;
+    // The answer names the request's target as who answers: a request meant for another player is not the player's
+    // to answer in his name.
+    const std::string target = NameOf(message.targetName);
+    if (target != PlayerName())
+        return;
+    const std::string requester = NameOf(message.requesterName);
+    if (requester.empty())
+        return;
+    auto answer = NewMessage<CliToCli_RelationAnswer>(kCliToCliRelationAnswer);
+    CopyNameField64(answer.requesterName, requester.c_str());
+    CopyNameField64(answer.answererName, target.c_str());
+    answer.relation = message.relation;
+    answer.answer = social->CheckRelationRequest(requester.c_str(), message.relation);
+    SendTo(requester.c_str(), answer);
 }
 
 void NetCli_ChannelChild::R_RelationAnswer(const CliToCli_RelationAnswer& message)
 {
-    (void)message;
-    // PENDING(CUI_Socal::OnRelationAnswer): (relation, requester, answerer, answer) to the social window.
+    if (CUI_Socal* social = CUI_Socal::GetInstance())
+        social->OnRelationAnswer(message.relation, NameOf(message.requesterName).c_str(),
+                                 NameOf(message.answererName).c_str(), message.answer);
 }
 
 void NetCli_ChannelChild::R_AskPlayerInfo(const CliToCli_Ask& message)

@@ -217,8 +217,11 @@ void NetCli_FriendListChild::R_SocialData(ByteView packet)
         return;
     }
     std::memcpy(&GetPlayerRole().Social(), unpacked.data(), SocialBlock::kSize);
-    if (CUI_Socal* social = CUI_Socal::GetInstance())
+    // With the lists known, the window can answer other players' relation requests.
+    if (CUI_Socal* social = CUI_Socal::GetInstance()) {
         social->SetChanged(true);
+        social->SetAccepting(true);
+    }
 }
 
 void NetCli_FriendListChild::R_RelationMessage(std::int32_t value, std::int32_t relation, std::string_view text)

@@ -1,18 +1,23 @@
 #include "game/windows/social/SocialFrame.h"
 
 #include "game/packets/social/FriendList.h"
+#include "game/shell/GameMain.h"
 #include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/os/Clock.h"
 #include "util/Format.h"
+#include "util/TextUtilities.h"
 
 #include <lua.hpp>
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <span>
+#include <string_view>
+#include <tuple>
 
 namespace {
 
@@ -36,6 +41,19 @@ void SystemLine(const std::string& text)
 SocialBlock& Social()
 {
     return CNetGlobal::GetPlayerRole().Social();
+}
+
+std::string PlayerName()
+{
+    return g_pGameMain ? g_pGameMain->GetPlayerName() : std::string();
+}
+
+/// Whether a used entry of the list bears the name.
+bool ListHoldsName(std::span<const FriendEntry> list, std::string_view name)
+{
+    return std::any_of(list.begin(), list.end(), [name](const FriendEntry& entry) {
+        return entry.DBID > 0 && SocialBlock::NameText(entry.Name) == name;
+    });
 }
 
 /// SetRoleIntroduce(text): the self-introduction, at most 299 bytes, kept and sent.
@@ -244,6 +262,37 @@ void CUI_Socal::RecordRevenge(std::int32_t DBID, const char* name)
     SendWorldEvent("RESET_FRIEND");
 }
 
+bool CUI_Socal::GetPlayerModelInfo(PlayerModelInfo& info) const
+{
+    const CRoleSprite* sprite = g_pGameMain ? g_pGameMain->GetPlayerSprite() : nullptr;
+    if (!sprite)
+        return false;
+    info = PlayerModelInfo{};
+    info.objectId = sprite->GetObject();
+    info.race = sprite->GetRace();
+    info.sex = sprite->GetSex();
+    info.look = sprite->GetLook();
+    // The first eight equipment slots are the armour parts, in the order of the look's items, colours and bits.
+    std::int32_t EquipmentLook::*const armour[] = {
+        &EquipmentLook::helmet, &EquipmentLook::hand, &EquipmentLook::foot, &EquipmentLook::torso,
+        &EquipmentLook::leg,    &EquipmentLook::back, &EquipmentLook::belt, &EquipmentLook::shoulder};
+    RoleDataEx& role = CNetGlobal::GetPlayerRole();
+    for (std::size_t slot = 0; slot < std::size(armour); ++slot) {
+        const ItemFieldStruct* item = role.GetEqItem(static_cast<int>(slot));
+        if (!item || item->ObjID == 0 || item->Count == 0)
+            continue;
+        info.equipment.*armour[slot] = item->ImageObjID != 0 ? item->ImageObjID : item->ObjID;
+        info.equipment.mainColors[slot] = static_cast<std::int32_t>(item->MainColor);
+        info.equipment.secondColors[slot] = static_cast<std::int32_t>(item->OffColor);
+        info.shownParts |= 1u << slot;
+    }
+    // The weapons as the sprite shows them: each slot's item and its value.
+    std::tie(info.equipment.mainHand, info.equipment.mainHandValue) = sprite->GetEquipmentModel(CRoleSprite::kMainHand);
+    std::tie(info.equipment.offHand, info.equipment.offHandValue) = sprite->GetEquipmentModel(CRoleSprite::kOffHand);
+    std::tie(info.equipment.ranged, info.equipment.rangedValue) = sprite->GetEquipmentModel(CRoleSprite::kRanged);
+    return true;
+}
+
 void CUI_Socal::OnPlayerModelInfo(std::int32_t DBID, const std::uint8_t* block, std::size_t size)
 {
     m_models[DBID].assign(block, block + size);
@@ -258,13 +307,67 @@ const std::vector<std::uint8_t>* CUI_Socal::GetPlayerModel(std::int32_t DBID) co
 
 void CUI_Socal::OnSocialInfo(const char* name, const std::uint8_t* record, std::size_t size)
 {
-    m_socialInfo[name ? name : ""].assign(record, record + size);
+    if (!name || !*name)
+        return;
+    m_socialInfo[name].assign(record, record + size);
+    SendWorldEvent("RESET_FRIEND");
 }
 
 const std::vector<std::uint8_t>* CUI_Socal::GetSocialInfo(const std::string& name) const
 {
     const auto found = m_socialInfo.find(name);
     return found == m_socialInfo.end() ? nullptr : &found->second;
+}
+
+std::int32_t CUI_Socal::ListOfRelation(std::int32_t relation)
+{
+    switch (relation) {
+    case kRelationFriend: return SocialBlock::kFriends;
+    case kRelationStudent:
+    case kRelationTeacher:
+    case kRelationWife:
+    case kRelationHusband:
+    case kRelationLover: return SocialBlock::kFamily;
+    default: return -1;
+    }
+}
+
+std::uint8_t CUI_Socal::CheckRelationRequest(const char* requester, std::int32_t relation)
+{
+    const std::string_view name = requester ? std::string_view(requester) : std::string_view();
+    const std::int32_t kind = ListOfRelation(relation);
+    if (name.empty() || name == PlayerName() || kind < 0)
+        return 0;
+    const RoleDataEx& role = CNetGlobal::GetPlayerRole();
+    if (role.IsBadFriend(name) || ListHoldsName(Social().List(SocialBlock::kHate), name))
+        return 0;
+    const std::span<const FriendEntry> list = Social().List(kind);
+    if (ListHoldsName(list, name) || GetHeldRelation(name) == relation)
+        return 0;
+    if (std::none_of(list.begin(), list.end(), [](const FriendEntry& entry) { return entry.DBID <= 0; }))
+        return 0;
+    m_heldRelations.insert_or_assign(std::string(name), relation);
+    return 1;
+}
+
+void CUI_Socal::OnRelationAnswer(std::int32_t relation, const char* requester, const char* answerer,
+                                 std::uint8_t answer)
+{
+    const std::string_view name = answerer ? std::string_view(answerer) : std::string_view();
+    if (ListOfRelation(relation) < 0 || name.empty() || !requester || PlayerName() != requester)
+        return;
+    const char* key = answer != 0 ? "SYS_SOCIAL_RELATION_ACCEPTED" : "SYS_SOCIAL_RELATION_REFUSED";
+    SystemLine(StringReplaceAll(GameData().GetString(key), "<player>", name));
+    if (answer == 0)
+        return;
+    m_heldRelations.insert_or_assign(std::string(name), relation);
+    SendWorldEvent("RESET_FRIEND");
+}
+
+std::int32_t CUI_Socal::GetHeldRelation(std::string_view name) const
+{
+    const auto found = m_heldRelations.find(name);
+    return found == m_heldRelations.end() ? kRelationNone : found->second;
 }
 
 void CUI_Socal::ClearState()
@@ -300,5 +403,6 @@ void CUI_Socal::OnLeaveWorld()
     m_revenge.clear();
     m_models.clear();
     m_socialInfo.clear();
+    m_heldRelations.clear();
     ClearState();
 }

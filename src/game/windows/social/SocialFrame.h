@@ -2,6 +2,7 @@
 
 #include "game/interface/InterfaceBase.h"
 #include "game/packets/social/FriendListPackets.h"
+#include "game/windows/social/PlayerModelInfo.h"
 
 #include <array>
 #include <cstdint>
@@ -62,16 +63,46 @@ public:
     const std::vector<RevengeEntry>& GetRevengeList() const { return m_revenge; }
     void SetLocked(bool locked) { m_locked = locked; }
 
+    /// The player's own model block, from the player's sprite and the worn equipment; false without a player sprite.
+    bool GetPlayerModelInfo(PlayerModelInfo& info) const;
     /// Another player's model block; raises "PLAYER_MODEL_INFO_READY".
     void OnPlayerModelInfo(std::int32_t DBID, const std::uint8_t* block, std::size_t size);
     const std::vector<std::uint8_t>* GetPlayerModel(std::int32_t DBID) const;
-    /// Another player's social record, kept by name.
+    /// Another player's social record, kept by name; the window's lists are shown again ("RESET_FRIEND").
     void OnSocialInfo(const char* name, const std::uint8_t* record, std::size_t size);
     const std::vector<std::uint8_t>* GetSocialInfo(const std::string& name) const;
 
-    /// Whether relation requests of other players are answered.
+    /// The relation kinds, as relation requests, their answers and the relation messages number them.
+    enum Relation : std::int32_t {
+        kRelationNone,
+        kRelationStranger,
+        kRelationFriend,
+        kRelationEnemy,
+        kRelationStudent,
+        kRelationTeacher,
+        kRelationWife,
+        kRelationHusband,
+        kRelationLover,
+        kRelationCount
+    };
+    /// The list that holds a relation that can be asked for: friends for a friend, the family list for a student, a
+    /// teacher, a wife, a husband or a lover; -1 for any other kind, which nobody asks for.
+    static std::int32_t ListOfRelation(std::int32_t relation);
+
+    /// Whether relation requests of other players are answered: from the arrival of the social data to the end of
+    /// the world.
     void SetAccepting(bool accepting) { m_accepting = accepting; }
     bool IsAccepting() const { return m_accepting; }
+    /// The answer to another player's request for a relation: 1 to accept, 0 to refuse. Refused are a requester
+    /// without a name or of the player's own, a kind that nobody asks for, a blocked or hated name, a relation held
+    /// already (the relation's list holds the name, or it was agreed in this world) and a full list. An accepted
+    /// relation is held from then on.
+    std::uint8_t CheckRelationRequest(const char* requester, std::int32_t relation);
+    /// The answer to the player's request: shown as a system line, and an accepted relation is held and the lists
+    /// are shown again. Nothing for an answer to another player's request, or of a kind that nobody asks for.
+    void OnRelationAnswer(std::int32_t relation, const char* requester, const char* answerer, std::uint8_t answer);
+    /// The relation agreed with the name in this world, kRelationNone for none.
+    std::int32_t GetHeldRelation(std::string_view name) const;
 
     /// The friends-zone switch of the zone the player entered.
     void SetZoneFlag(bool friendsZone) { m_zoneFlag = friendsZone; }
@@ -87,6 +118,7 @@ private:
     std::vector<RevengeEntry> m_revenge;
     std::map<std::int32_t, std::vector<std::uint8_t>> m_models;
     std::map<std::string, std::vector<std::uint8_t>, std::less<>> m_socialInfo;
+    std::map<std::string, std::int32_t, std::less<>> m_heldRelations;
     bool m_changed = false;
     bool m_locked = false;
     bool m_accepting = false;

@@ -8,6 +8,7 @@
 #include "game/windows/map/WorldMapFrame.h"
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/GuildFrame.h"
+#include "game/windows/social/SocialFrame.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/os/Clock.h"
 #include "sample/gamedata/SampleGameData.h"
@@ -73,8 +74,10 @@ protected:
     ChannelRelayTest()
         : WorldFixture({&MakeInterfaceWindow<CGameControl>, &MakeInterfaceWindow<CChatFrame>,
                         &MakeInterfaceWindow<CLootFrame>, &MakeInterfaceWindow<CWorldMapFrame>,
-                        &MakeInterfaceWindow<CGuildFrame>},
-                       "CHAT_MSG_SYSTEM RIDE_INVITE_REQUEST INVITE_TO_CHANNEL MAP_PING", RelayData())
+                        &MakeInterfaceWindow<CGuildFrame>, &MakeInterfaceWindow<CUI_Socal>},
+                       "CHAT_MSG_SYSTEM RIDE_INVITE_REQUEST INVITE_TO_CHANNEL MAP_PING RESET_FRIEND "
+                       "PLAYER_MODEL_INFO_READY",
+                       RelayData())
     {
         StartManagersOnce();
         NetCli_ChannelChild::Init();
@@ -455,6 +458,9 @@ TEST_F(ChannelRelayTest, ASocialQuestionIsAlwaysAnsweredToTheAskerAndARaidMarkGo
     role.Attr().Values.SubLevel = 5;
     role.Attr().Values.Sex = 1;
     std::memset(role.Social().Introduction, 0, sizeof role.Social().Introduction);
+    role.Base().TitleID = -1;
+    std::memset(role.Store().CustomTitle, 0, sizeof role.Store().CustomTitle);
+    std::strcpy(role.Store().CustomTitle, "Warden");
     RelayBytes(Cat({Hex("04010000"), Name64("Bo")}));
     auto sent = Sent();
     ASSERT_THAT(sent, SizeIs(1));
@@ -466,6 +472,10 @@ TEST_F(ChannelRelayTest, ASocialQuestionIsAlwaysAnsweredToTheAskerAndARaidMarkGo
     std::memcpy(numbers, answer.data() + 68, sizeof numbers);
     EXPECT_EQ(numbers[0], game.GetMapId());
     EXPECT_EQ(numbers[1], game.GetZoneID());
+    // The role value is the worn title, and the role block the player's own title text, which title -1 shows.
+    ByteBuffer title = Hex("FFFFFFFF 57617264 656E");
+    title.resize(36, 0);
+    EXPECT_EQ(ByteBuffer(answer.begin() + 76, answer.begin() + 112), title);
     // After the role value and its 32-byte block: guild, class, level, sub class, sub level, sex, then the note.
     std::int32_t guildId = -1;
     std::memcpy(&guildId, answer.data() + 112, 4);
@@ -474,6 +484,7 @@ TEST_F(ChannelRelayTest, ASocialQuestionIsAlwaysAnsweredToTheAskerAndARaidMarkGo
               Hex("03000000 0C000000 04000000 05000000 01000000"));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(answer.data() + 136)), "null") << "no self-introduction";
 
+    role.Base().TitleID = 0;
     std::strcpy(role.Social().Introduction, "Hello");
     RelayBytes(Cat({Hex("04010000"), Name64("Cy")}));
     sent = Sent();
@@ -481,6 +492,15 @@ TEST_F(ChannelRelayTest, ASocialQuestionIsAlwaysAnsweredToTheAskerAndARaidMarkGo
     EXPECT_EQ(sent[1].first, "Cy");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent[1].second.data() + 136)), "Hello");
     std::memset(role.Social().Introduction, 0, sizeof role.Social().Introduction);
+
+    // Such an answer from another player is kept by the answerer's name, the 368 bytes after it as they came.
+    ByteBuffer theirs = sent[1].second;
+    std::memcpy(theirs.data() + 4, "Cy\0", 3);
+    RelayBytes(theirs);
+    EXPECT_EQ(Heard(), "RESET_FRIEND|nil;") << "the window shows its lists again";
+    const std::vector<std::uint8_t>* kept = CUI_Socal::GetInstance()->GetSocialInfo("Cy");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(*kept, ByteBuffer(theirs.begin() + 68, theirs.end()));
 
     // 116: group id, group kind, the message size, then the mark message (kind 352, target, mark).
     EXPECT_TRUE(NetCli_Channel::SL_PartyRaidTarget(3, 44, 0x1234, 2));
@@ -504,6 +524,168 @@ TEST_F(ChannelRelayTest, TheFirstPlayerQuestionGoesOutAtOnceAndTheNextOnlyThreeS
     ASSERT_THAT(sent, SizeIs(2));
     EXPECT_EQ(sent[0].first, "Bo");
     EXPECT_EQ(sent[1].first, "Cy");
+}
+
+TEST_F(ChannelRelayTest, AModelQuestionIsAnsweredWithTheBlockOfThePlayersFigureAndWornEquipment)
+{
+    game.SetPlayerSprite(nullptr);
+    RelayBytes(Cat({Hex("FA000000"), Name64("Bo")}));
+    EXPECT_THAT(Sent(), IsEmpty()) << "no answer without a player sprite";
+    game.SetPlayerSprite(&player);
+
+    player.SetRace(2);
+    player.SetSex(1);
+    RoleLook look;
+    look.headItem = 0x11;
+    look.hairItem = 0x22;
+    look.hairColor = 0xFF112233;
+    look.skinColor = 0xFF445566;
+    look.bodyScales = {90, 100, 110, 0, 0, 0, 0, 0, 0, 0, 120};
+    player.ApplyLook(look);
+    player.SetEquipmentModel(CRoleSprite::kMainHand, 210500, 7, false);
+    RoleDataEx& role = CNetGlobal::GetPlayerRole();
+    ItemFieldStruct& helmet = *role.GetEqItem(0);
+    helmet = {};
+    helmet.ObjID = 220001;
+    helmet.Count = 1;
+    helmet.MainColor = 0xFF0000FF;
+    helmet.OffColor = 0xFF00FF00;
+    ItemFieldStruct& torso = *role.GetEqItem(3);
+    torso = {};
+    torso.ObjID = 220002;
+    torso.ImageObjID = 220009;
+    torso.Count = 1;
+    ItemFieldStruct& gone = *role.GetEqItem(4);
+    gone = {};
+    gone.ObjID = 220003; // a count of 0 is an empty slot
+
+    RelayBytes(Cat({Hex("FA000000"), Name64("Bo")}));
+    const auto sent = Sent();
+    ASSERT_THAT(sent, SizeIs(1));
+    EXPECT_EQ(sent[0].first, "Bo") << "to the asker";
+    const ByteBuffer& answer = sent[0].second;
+    ASSERT_EQ(answer.size(), 456u);
+    const auto at = [&](std::size_t offset, std::size_t size) {
+        return ByteBuffer(answer.begin() + static_cast<std::ptrdiff_t>(offset),
+                          answer.begin() + static_cast<std::ptrdiff_t>(offset + size));
+    };
+    // Kind 251 and the player's role id, then the block from byte 8.
+    EXPECT_EQ(at(0, 8), Hex("FB000000 01000000"));
+    std::int32_t object = 0;
+    std::memcpy(&object, answer.data() + 8, 4);
+    EXPECT_EQ(object, player.GetObject());
+    EXPECT_EQ(at(12, 8), Hex("02000000 01000000")) << "race and sex";
+    EXPECT_EQ(at(20, 32), Hex("11000000 22000000 332211FF 665544FF 5A646E00 00000000 00007800 00000000"))
+        << "face, hair, their colours and the eleven body scales";
+    // The look of the equipment from byte 52: helmet, hand, foot, torso (the item whose looks it shows), ...
+    EXPECT_EQ(at(52, 20), Hex("615B0300 00000000 00000000 695B0300 00000000")) << "the leg's item has a count of 0";
+    EXPECT_EQ(at(52 + 32, 4), Hex("44360300")) << "the main hand's weapon";
+    EXPECT_EQ(at(52 + 52, 4), Hex("FF0000FF")) << "the helmet's first colour";
+    EXPECT_EQ(at(52 + 104, 4), Hex("00FF00FF")) << "and its second";
+    EXPECT_EQ(at(52 + 188, 4), Hex("07000000")) << "the main hand's value";
+    EXPECT_EQ(at(8 + 252, 4), Hex("09000000")) << "the helmet and the torso are worn";
+    EXPECT_EQ(at(8 + 256, 192), ByteBuffer(192, 0));
+
+    // The answer, as another client receives it, is kept by the role id.
+    ByteBuffer theirs = answer;
+    theirs[4] = 0x2A;
+    RelayBytes(theirs);
+    EXPECT_EQ(Heard(), "PLAYER_MODEL_INFO_READY|nil;");
+    const std::vector<std::uint8_t>* kept = CUI_Socal::GetInstance()->GetPlayerModel(0x2A);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(*kept, ByteBuffer(answer.begin() + 8, answer.end()));
+    helmet = {};
+    torso = {};
+    gone = {};
+}
+
+TEST_F(ChannelRelayTest, ARelationRequestIsAnsweredToTheRequesterOnlyWhileTheWindowAcceptsThem)
+{
+    CUI_Socal& social = *CUI_Socal::GetInstance();
+    const auto request = [](const char* requester, const char* target, std::int32_t relation) {
+        CliToCli_RelationRequest message{};
+        message.kind = kCliToCliRelationRequest;
+        std::strncpy(message.requesterName, requester, sizeof message.requesterName);
+        std::strncpy(message.targetName, target, sizeof message.targetName);
+        message.relation = relation;
+        return message;
+    };
+    ASSERT_FALSE(social.IsAccepting());
+    Relay(request("Bo", "Ann", CUI_Socal::kRelationFriend));
+    EXPECT_THAT(Sent(), IsEmpty()) << "not while the window does not accept requests";
+
+    social.SetAccepting(true);
+    Relay(request("Bo", "Ann", CUI_Socal::kRelationFriend));
+    Relay(request("Bo", "Ann", CUI_Socal::kRelationFriend));
+    auto sent = Sent();
+    ASSERT_THAT(sent, SizeIs(2));
+    EXPECT_EQ(sent[0].first, "Bo") << "to the requester";
+    // 263: the requester, the request's target as who answers, the relation, the answer and three reserved bytes.
+    EXPECT_EQ(sent[0].second, Cat({Hex("07010000"), Name64("Bo"), Name64("Ann"), Hex("02000000 01 000000")}));
+    EXPECT_EQ(sent[1].second, Cat({Hex("07010000"), Name64("Bo"), Name64("Ann"), Hex("02000000 00 000000")}))
+        << "a relation held already is refused";
+
+    // A request meant for another player, and one without a requester, are not answered.
+    Relay(request("Bo", "Cy", CUI_Socal::kRelationTeacher));
+    Relay(request("", "Ann", CUI_Socal::kRelationTeacher));
+    EXPECT_THAT(Sent(), SizeIs(2));
+
+    // The answer to the player's own request is shown.
+    CliToCli_RelationAnswer answer{};
+    answer.kind = kCliToCliRelationAnswer;
+    std::strcpy(answer.requesterName, "Ann");
+    std::strcpy(answer.answererName, "Di");
+    answer.relation = CUI_Socal::kRelationFriend;
+    answer.answer = 1;
+    Relay(answer);
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|Di agreed to your request.;RESET_FRIEND|nil;");
+    EXPECT_EQ(social.GetHeldRelation("Di"), CUI_Socal::kRelationFriend);
+    answer.answer = 0;
+    Relay(answer);
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|Di turned your request down.;");
+}
+
+TEST_F(ChannelRelayTest, DamagedModelSocialAndRelationMessagesChangeNothing)
+{
+    CUI_Socal& social = *CUI_Socal::GetInstance();
+    social.SetAccepting(true);
+    struct Case {
+        std::int32_t kind;
+        std::size_t size;
+    };
+    const Case kinds[] = {{kCliToCliAskPlayerModel, 68},   {kCliToCliPlayerModel, 456},
+                          {kCliToCliAskSocialInfo, 68},    {kCliToCliSocialInfo, 436},
+                          {kCliToCliRelationRequest, 136}, {kCliToCliRelationAnswer, 140}};
+    for (const Case& c : kinds) {
+        for (const std::size_t size : {std::size_t{4}, c.size - 1, c.size + 1}) {
+            // Names that fill their fields, and the answer "accepted", from a requester that is the player.
+            ByteBuffer message(size, 'A');
+            std::memcpy(message.data(), &c.kind, 4);
+            if (size > 72)
+                std::memcpy(message.data() + 4, "Ann", 4);
+            RelayBytes(message);
+        }
+    }
+    EXPECT_THAT(Sent(), IsEmpty());
+    EXPECT_EQ(Heard(), "");
+    EXPECT_EQ(social.GetPlayerModel(0x41414141), nullptr);
+    EXPECT_EQ(social.GetSocialInfo("Ann"), nullptr);
+
+    // At their own sizes, names without an end are read within their fields.
+    ByteBuffer request(136, 'B');
+    std::memcpy(request.data(), "\x06\x01\x00\x00", 4);
+    std::memcpy(request.data() + 68, "Ann", 4);
+    std::memcpy(request.data() + 132, "\x02\x00\x00\x00", 4);
+    RelayBytes(request);
+    const auto sent = Sent();
+    ASSERT_THAT(sent, SizeIs(1));
+    EXPECT_EQ(sent[0].first, std::string(63, 'B')) << "to the requester, as far as a name field takes";
+    ByteBuffer answer(140, 'C');
+    std::memcpy(answer.data(), "\x07\x01\x00\x00", 4);
+    std::memcpy(answer.data() + 4, "Ann", 4);
+    std::memcpy(answer.data() + 132, "\x02\x00\x00\x00\x01", 5);
+    RelayBytes(answer);
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|" + std::string(64, 'C') + " agreed to your request.;RESET_FRIEND|nil;");
 }
 
 } // namespace

@@ -134,6 +134,7 @@ TEST_F(FriendListTest, SocialDataReplacesTheBlockOnlyWhenItUnpacksWhole)
     EXPECT_TRUE(CNetGlobal::GetPlayerRole().IsBadFriend("Pest")) << "the blocked list changes at once";
     EXPECT_FALSE(CNetGlobal::GetPlayerRole().IsBadFriend(""));
     EXPECT_TRUE(CUI_Socal::GetInstance()->IsChanged());
+    EXPECT_TRUE(CUI_Socal::GetInstance()->IsAccepting()) << "with the lists known, relation requests are answered";
 
     // A block that unpacks short, one whose packed size runs past the packet, and damaged bytes change nothing.
     std::strcpy(block->Introduction, "Changed");
@@ -364,6 +365,71 @@ TEST_F(FriendListTest, TheRevengeListCountsKillsUntilTheyAreAvenged)
     social.SetLocked(true);
     social.RecordKiller(42, "Fen");
     EXPECT_THAT(social.GetRevengeList(), SizeIs(CUI_Socal::kRevengeCount - 1)) << "nothing while locked";
+}
+
+TEST_F(FriendListTest, ARelationRequestIsAcceptedOnlyWhereTheFriendsListWouldTakeIt)
+{
+    game.OnRoleSelected(1, "Ann");
+    LoadWorldInterface(*manager);
+    Heard();
+    CUI_Socal& social = *CUI_Socal::GetInstance();
+    std::strcpy(Social().BadFriends[3], "Pest");
+    Social().Hate[2] = Entry(20, "Dag");
+    Social().Friends[5] = Entry(21, "Eve");
+    for (std::size_t place = 0; place + 1 < SocialBlock::kFamilyCount; ++place)
+        Social().Family[place] = Entry(100 + static_cast<std::int32_t>(place), "Kin");
+    Social().Family[SocialBlock::kFamilyCount - 1] = Entry(0, "");
+
+    using R = CUI_Socal::Relation;
+    struct Case {
+        const char* requester;
+        std::int32_t relation;
+        int answer;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"", R::kRelationFriend, 0, "no name"},
+        {"Ann", R::kRelationFriend, 0, "the player's own name"},
+        {"Bo", R::kRelationFriend, 1, "a stranger as a friend"},
+        {"Bo", R::kRelationFriend, 0, "agreed already"},
+        {"Bo", R::kRelationTeacher, 1, "another relation with the same player"},
+        {"Cy", R::kRelationEnemy, 0, "nobody asks to be hated"},
+        {"Cy", R::kRelationNone, 0, "no relation"},
+        {"Cy", R::kRelationStranger, 0, "a stranger is no relation to ask for"},
+        {"Cy", R::kRelationCount, 0, "past the known kinds"},
+        {"Cy", -1, 0, "a negative kind"},
+        {"Pest", R::kRelationFriend, 0, "blocked"},
+        {"Dag", R::kRelationLover, 0, "hated"},
+        {"Eve", R::kRelationFriend, 0, "on the friends list already"},
+        {"Eve", R::kRelationStudent, 1, "a friend may become a student"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(social.CheckRelationRequest(c.requester, c.relation), c.answer) << c.why;
+    Social().Family[SocialBlock::kFamilyCount - 1] = Entry(200, "Kin");
+    EXPECT_EQ(social.CheckRelationRequest("Fay", R::kRelationWife), 0) << "the family list is full";
+    EXPECT_EQ(social.CheckRelationRequest("Fay", R::kRelationFriend), 1) << "the friends list has room";
+    EXPECT_EQ(social.GetHeldRelation("Bo"), R::kRelationTeacher) << "the last relation agreed";
+    EXPECT_EQ(social.GetHeldRelation("Cy"), R::kRelationNone);
+    EXPECT_THAT(link->Received(950), IsEmpty()) << "an agreed relation enters no list by itself";
+
+    // The answers to the player's own requests: a line each, and an accepted relation is held.
+    social.OnRelationAnswer(R::kRelationFriend, "Ann", "Gil", 1);
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|Gil agreed to your request.;RESET_FRIEND|nil;");
+    EXPECT_EQ(social.GetHeldRelation("Gil"), R::kRelationFriend);
+    social.OnRelationAnswer(R::kRelationLover, "Ann", "Hal", 0);
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|Hal turned your request down.;");
+    EXPECT_EQ(social.GetHeldRelation("Hal"), R::kRelationNone);
+    social.OnRelationAnswer(R::kRelationFriend, "Bo", "Ivo", 1);
+    social.OnRelationAnswer(R::kRelationEnemy, "Ann", "Ivo", 1);
+    social.OnRelationAnswer(R::kRelationFriend, "Ann", "", 1);
+    EXPECT_EQ(Heard(), "") << "another's request, a kind nobody asks for, no answerer";
+    // A name shown in the line stays a name, whatever it holds.
+    social.OnRelationAnswer(R::kRelationFriend, "Ann", "%s%n<player>", 0);
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|%s%n<player> turned your request down.;");
+
+    social.OnLeaveWorld();
+    EXPECT_EQ(social.GetHeldRelation("Gil"), R::kRelationNone) << "relations agreed in a world end with it";
+    EXPECT_FALSE(social.IsAccepting());
 }
 
 } // namespace
