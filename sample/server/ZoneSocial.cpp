@@ -27,6 +27,8 @@ constexpr std::int32_t kAldaLevel = 10;
 constexpr std::int32_t kHumanRace = 1;
 /// The one party that the zone keeps.
 constexpr std::int32_t kPartyId = 1;
+/// The relation that "!student" has Alda ask for: to be the player's student.
+constexpr std::int32_t kStudentRelation = 4;
 /// How long after the player's arrival Alda's friend note says that she is on line.
 constexpr std::uint32_t kOnlineNoteMs = 2000;
 
@@ -52,8 +54,10 @@ ByteBuffer Relayed(const Message& message)
 
 /// Alda, another player who stands by the place of arrival: she is on the player's friends list and comes on line a
 /// moment after the player's arrival; "/invite Alda" takes her into the player's party at once, and "!invite" has her
-/// invite the player into hers; "!ask" has her ask to join the player's party; she answers "/who Alda"; and the
-/// player leaves a party with "/leave". The chat server that carries the party's traffic is connected with the zone.
+/// invite the player into hers; "!ask" has her ask to join the player's party; "!model" has her ask for the player's
+/// model and "!student" ask to become the player's student, the client answering each to her; she answers
+/// "/who Alda"; and the player leaves a party with "/leave". The chat server that carries the party's traffic is
+/// connected with the zone.
 class SocialFeature final : public ZoneFeature {
 public:
     explicit SocialFeature(ZoneScript& zone) : ZoneFeature(zone)
@@ -105,6 +109,24 @@ public:
                 ask.mainClass = kMageClass;
                 ask.mainLevel = kAldaLevel;
                 m_zone.Defer([this, packet = Relayed(ask)] { m_zone.SendChat(packet); });
+            }
+            return std::vector<ByteBuffer>{};
+        });
+        m_zone.OnWord("!model", [this](std::string_view) {
+            if (Active()) {
+                auto ask = NewMessage<CliToCli_Ask>(kCliToCliAskPlayerModel);
+                WriteName(ask.name, kAldaName);
+                m_zone.Defer([this, packet = Relayed(ask)] { m_zone.SendChat(packet); });
+            }
+            return std::vector<ByteBuffer>{};
+        });
+        m_zone.OnWord("!student", [this](std::string_view) {
+            if (Active()) {
+                auto request = NewMessage<CliToCli_RelationRequest>(kCliToCliRelationRequest);
+                WriteName(request.requesterName, kAldaName);
+                WriteName(request.targetName, m_zone.State().player.name);
+                request.relation = kStudentRelation;
+                m_zone.Defer([this, packet = Relayed(request)] { m_zone.SendChat(packet); });
             }
             return std::vector<ByteBuffer>{};
         });

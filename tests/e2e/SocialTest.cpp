@@ -297,6 +297,49 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
         EXPECT_TRUE(zone->State().social.playerLeads);
     }
 
+    // "!model" has her ask for the player's model: the client answers her with the player's role id and the figure's
+    // block, the worn armour among it. "!student" has her ask to become the player's student, which the client
+    // accepts, as nothing in its lists stands against it.
+    const std::size_t beforeModel = CountOf(PG_Channel_CtoL_CliToCliMessage::kPGId);
+    SayUntilHeard("!model");
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+        return static_cast<std::size_t>(CountLocked(PG_Channel_CtoL_CliToCliMessage::kPGId)) > beforeModel;
+    })) << "the model's answer";
+    const ByteBuffer model = SentPackets(PG_Channel_CtoL_CliToCliMessage::kPGId).back().bytes;
+    ASSERT_EQ(model.size(), 584u);
+    EXPECT_EQ(NameAt(model, 4), "Alda") << "to her";
+    std::memcpy(&size, model.data() + 68, 2);
+    EXPECT_EQ(size, 456u);
+    EXPECT_EQ(WordOf(model, 70), kCliToCliPlayerModel);
+    {
+        const std::lock_guard lock(serverLock);
+        const sample::ZoneState& state = zone->State();
+        EXPECT_EQ(WordOf(model, 74), state.currentKey) << "the player's role id";
+        EXPECT_EQ(WordOf(model, 78), state.player.objectId) << "the figure's object";
+        for (std::size_t part = 0; part < 8; ++part) {
+            const ItemFieldStruct& worn = state.items.worn[part];
+            const std::int32_t shown = worn.ObjID == 0 || worn.Count == 0 ? 0
+                                       : worn.ImageObjID != 0             ? worn.ImageObjID
+                                                                          : worn.ObjID;
+            EXPECT_EQ(WordOf(model, 78 + 44 + 4 * part), shown) << "the armour part " << part;
+        }
+    }
+    const std::size_t beforeStudent = CountOf(PG_Channel_CtoL_CliToCliMessage::kPGId);
+    SayUntilHeard("!student");
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+        return static_cast<std::size_t>(CountLocked(PG_Channel_CtoL_CliToCliMessage::kPGId)) > beforeStudent;
+    })) << "the relation's answer";
+    const ByteBuffer relation = SentPackets(PG_Channel_CtoL_CliToCliMessage::kPGId).back().bytes;
+    ASSERT_EQ(relation.size(), 584u);
+    EXPECT_EQ(NameAt(relation, 4), "Alda");
+    std::memcpy(&size, relation.data() + 68, 2);
+    EXPECT_EQ(size, 140u);
+    EXPECT_EQ(WordOf(relation, 70), kCliToCliRelationAnswer);
+    EXPECT_EQ(NameAt(relation, 74), "Alda") << "who asked";
+    EXPECT_EQ(NameAt(relation, 138), "Aria") << "who answers";
+    EXPECT_EQ(WordOf(relation, 202), 4) << "to be a student";
+    EXPECT_EQ(relation[206], 1) << "accepted";
+
     // "!war": Brann's guild declares war on the player's: the chat says so, and his health bar turns red, a foe's.
     const auto peace = WaitForScreen("peace", [this](const ScreenDump& screen) { return BrannRed(screen) == 0; });
     ASSERT_TRUE(peace);
