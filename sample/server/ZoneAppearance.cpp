@@ -169,17 +169,26 @@ private:
         return {answer};
     }
 
-    /// The traveller by its key or its name; any other role does not exist.
+    /// The traveller, Alda and the other account's present character, by key or by name; any other role does not
+    /// exist.
     std::vector<ByteBuffer> OnRoleName(ByteView request)
     {
         const auto dbid = ReadAt<std::int32_t>(request, 4);
         const std::string name = TextAt(request, 8, 32);
-        const bool known = dbid == ZoneScript::kTravellerDbid || (dbid == -1 && name == "Traveller");
+        std::vector<std::pair<std::int32_t, std::string>> roles{{ZoneScript::kTravellerDbid, "Traveller"}};
+        if (m_zone.State().options.social)
+            roles.emplace_back(ZoneScript::kAldaDbid, "Alda");
+        if (ZoneScript* peer = m_zone.Peer(); peer && peer->State().currentKey != 0)
+            roles.emplace_back(peer->State().currentKey, peer->State().player.name);
+        const auto known = std::ranges::find_if(roles, [&](const auto& role) {
+            return dbid == role.first || (dbid == -1 && !name.empty() && name == role.second);
+        });
+        const bool exists = known != roles.end();
         ByteBuffer answer(44);
         WriteAt(answer, 0, std::int32_t{kRoleNameResult});
-        WriteAt(answer, 4, known ? ZoneScript::kTravellerDbid : dbid);
-        WriteTextAt(answer, 8, 32, known ? std::string_view("Traveller") : std::string_view(name));
-        answer[40] = known ? 1 : 0;
+        WriteAt(answer, 4, exists ? known->first : dbid);
+        WriteTextAt(answer, 8, 32, exists ? std::string_view(known->second) : std::string_view(name));
+        answer[40] = exists ? 1 : 0;
         return {answer};
     }
 };

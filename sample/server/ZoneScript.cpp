@@ -21,16 +21,16 @@ using FeatureMaker = std::unique_ptr<ZoneFeature> (*)(ZoneScript&);
 
 /// Every feature of the zone, in the order in which each is stepped and asked.
 constexpr FeatureMaker kFeatures[] = {
-    &MakeAccountFeature,      &MakeCampFeature,        &MakeWorldFeature,      &MakeCombatFeature,
-    &MakeTalkFeature,         &MakeItemsFeature,       &MakeLootFeature,       &MakeSkillsFeature,
-    &MakeDuelFeature,         &MakeShopFeature,        &MakeBankFeature,       &MakeAccountBagFeature,
-    &MakeItemQueueFeature,    &MakeGiveItemFeature,    &MakeCraftFeature,      &MakeAuctionFeature,
-    &MakeLotteryFeature,      &MakeItemMallFeature,    &MakeMapsFeature,       &MakeQuestsFeature,
-    &MakeMailFeature,         &MakePlayerTradeFeature, &MakeNpcTalkFeature,    &MakeBoardFeature,
-    &MakeSocialFeature,       &MakeGuildFeature,       &MakeCharacterFeature,  &MakeGmFeature,
-    &MakeCompanionsFeature,   &MakeLoginBonusFeature,  &MakeDialogsFeature,    &MakeAppearanceFeature,
-    &MakeBattleGroundFeature, &MakeHouseFeature,       &MakeGuildHouseFeature, &MakeTogetherFeature,
-    &MakeRankingFeature,
+    &MakeAccountFeature,    &MakeCampFeature,         &MakeWorldFeature,      &MakeCombatFeature,
+    &MakeTalkFeature,       &MakeItemsFeature,        &MakeLootFeature,       &MakeSkillsFeature,
+    &MakeDuelFeature,       &MakeShopFeature,         &MakeBankFeature,       &MakeAccountBagFeature,
+    &MakeItemQueueFeature,  &MakeGiveItemFeature,     &MakeCraftFeature,      &MakeAuctionFeature,
+    &MakeLotteryFeature,    &MakeItemMallFeature,     &MakeMapsFeature,       &MakeQuestsFeature,
+    &MakeMailFeature,       &MakePlayerTradeFeature,  &MakeNpcTalkFeature,    &MakeBoardFeature,
+    &MakeSocialFeature,     &MakeFriendsFeature,      &MakeGuildFeature,      &MakeCharacterFeature,
+    &MakeGmFeature,         &MakeCompanionsFeature,   &MakeLoginBonusFeature, &MakeDialogsFeature,
+    &MakeAppearanceFeature, &MakeBattleGroundFeature, &MakeHouseFeature,      &MakeGuildHouseFeature,
+    &MakeTogetherFeature,   &MakeRankingFeature,
 };
 
 } // namespace

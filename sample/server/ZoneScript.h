@@ -5,6 +5,7 @@
 #include "game/packets/commerce/MailPackets.h"
 #include "gamedata/role/ItemFieldStruct.h"
 #include "gamedata/role/RoleBlocks.h"
+#include "gamedata/role/SocialBlock.h"
 
 #include <array>
 #include <cstdint>
@@ -337,11 +338,21 @@ struct ZoneSocial {
     std::string partner;
     /// The other real player who invited the player into a party, until the answer.
     std::string invitedBy;
+    /// The other real player who asked to join the player's party, until the player answers; and the one who took
+    /// the player's own request to join, until the player joins its party.
+    std::string askedBy;
+    std::string joinTakenBy;
     /// Alda invited the player, or asked to join its party, and waits for the answer.
     bool aldaInvited = false;
     bool aldaAsked = false;
     /// When Alda's note that she is on line goes out, once after each arrival.
     std::optional<std::uint32_t> onlineNoteMs;
+};
+
+/// The social data of each of the account's characters, by its key, as the client last edited it: the friend, hate
+/// and family lists go back to it at every entry.
+struct ZoneFriends {
+    std::map<std::int32_t, std::unique_ptr<SocialBlock>> blocks;
 };
 
 /// The battleground that the player queues for, is invited to, enters and leaves.
@@ -471,6 +482,7 @@ struct ZoneState {
     ZoneMailbox mailbox;
     ZonePlayerTrade playerTrade;
     ZoneSocial social;
+    ZoneFriends friends;
     ZoneBattle battle;
     ZoneHouse house;
     ZoneGuildHouse guildHouse;

@@ -1,7 +1,5 @@
 #include "game/packets/social/ChannelPackets.h"
-#include "game/packets/social/FriendListPackets.h"
 #include "game/packets/social/PartyPackets.h"
-#include "gamedata/role/SocialBlock.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
@@ -9,7 +7,6 @@
 #include "sample/server/ZoneItemWire.h"
 #include "sample/server/ZoneScript.h"
 #include "sample/server/ZoneWire.h"
-#include "util/BlockPacking.h"
 
 #include <cstring>
 #include <memory>
@@ -29,8 +26,6 @@ constexpr std::int32_t kHumanRace = 1;
 constexpr std::int32_t kPartyId = 1;
 /// The relation that "!student" has Alda ask for: to be the player's student.
 constexpr std::int32_t kStudentRelation = 4;
-/// How long after the player's arrival Alda's friend note says that she is on line.
-constexpr std::uint32_t kOnlineNoteMs = 2000;
 
 template <class Message>
 Message NewMessage(std::int32_t kind)
@@ -52,11 +47,11 @@ ByteBuffer Relayed(const Message& message)
     return packet;
 }
 
-/// Alda, another player who stands by the place of arrival: she is on the player's friends list and comes on line a
-/// moment after the player's arrival; "/invite Alda" takes her into the player's party at once, and "!invite" has her
-/// invite the player into hers; "!ask" has her ask to join the player's party; "!model" has her ask for the player's
-/// model and "!student" ask to become the player's student, the client answering each to her; she answers
-/// "/who Alda"; and the player leaves a party with "/leave". The chat server that carries the party's traffic is
+/// Alda, another player who stands by the place of arrival: "/invite Alda" takes her into the player's party at once,
+/// and "!invite" has her invite the player into hers; "!ask" has her ask to join the player's party; "!model" has her
+/// ask for the player's model and "!student" ask to become the player's student, the client answering each to her;
+/// she answers "/who Alda"; and the player leaves a party with "/leave". The other real player, when two are served,
+/// is invited and asked to join as a game server would let it. The chat server that carries the party's traffic is
 /// connected with the zone.
 class SocialFeature final : public ZoneFeature {
 public:
@@ -73,8 +68,10 @@ public:
         m_zone.On(PG_Party_CtoL_JoinParty::kPGId, [this](const GamePacket& request) {
             ZoneSocial& social = m_zone.State().social;
             const std::string name = TextAt(request.bytes, offsetof(PG_Party_CtoL_JoinParty, name), 64);
-            if (!social.invitedBy.empty() && name == social.invitedBy) {
+            // Into the other player's party: it invited the player, or took the player's request to join.
+            if (!name.empty() && (name == social.invitedBy || name == social.joinTakenBy)) {
                 social.invitedBy.clear();
+                social.joinTakenBy.clear();
                 ZoneScript* peer = PeerNamed(name);
                 return peer ? JoinPeer(*peer) : std::vector<ByteBuffer>{};
             }
@@ -161,36 +158,22 @@ public:
         // Ahead of the player on arrival, a little to the left, short of the water.
         PlaceFromShore(alda, -60.0f, -12.0f, 200.0f);
         state.units.push_back(alda);
-        m_zone.SendZone(SocialData());
-        state.social.onlineNoteMs = state.nowMs + kOnlineNoteMs;
-    }
-
-    void Step(std::uint32_t nowMs) override
-    {
-        ZoneSocial& social = m_zone.State().social;
-        if (!social.onlineNoteMs || static_cast<std::int32_t>(nowMs - *social.onlineNoteMs) < 0)
-            return;
-        social.onlineNoteMs.reset();
-        auto online = NewRecord<PG_FriendList_LtoC_FriendOnline>();
-        online.DBID = ZoneScript::kAldaDbid;
-        WriteName(online.name, kAldaName);
-        online.valueB = kMageClass;
-        online.valueC = kAldaLevel;
-        online.valueD = kMeadowZone;
-        m_zone.SendZone(RecordBytes(online));
     }
 
     void OnLeft() override
     {
         ZoneSocial& social = m_zone.State().social;
-        social.onlineNoteMs.reset();
         social.aldaInvited = social.aldaAsked = false;
         social.invitedBy.clear();
-        // The other player's party with this one ends as the player goes, and so does its invitation from it.
+        social.askedBy.clear();
+        social.joinTakenBy.clear();
+        // The other player's party with this one ends as the player goes, and so do its invitation from it and the
+        // requests to join between them.
         if (ZoneScript* peer = m_zone.Peer()) {
             ZoneSocial& theirs = peer->State().social;
-            if (theirs.invitedBy == m_zone.State().player.name)
-                theirs.invitedBy.clear();
+            for (std::string* name : {&theirs.invitedBy, &theirs.askedBy, &theirs.joinTakenBy})
+                if (*name == m_zone.State().player.name)
+                    name->clear();
             if (!social.partner.empty() && theirs.partner == m_zone.State().player.name) {
                 for (const ByteBuffer& packet : EndPeerParty(m_zone, *peer).second)
                     peer->SendChat(packet);
@@ -248,6 +231,8 @@ private:
             social.partner = other->State().player.name;
             social.playerLeads = leads;
             social.invitedBy.clear();
+            social.askedBy.clear();
+            social.joinTakenBy.clear();
             social.aldaInvited = social.aldaAsked = false;
         }
         auto base = NewRecord<PG_Party_LtoC_PartyBaseInfo>();
@@ -287,6 +272,24 @@ private:
         return sent;
     }
 
+    /// A request of the player to join the other one's party waits for its answer; the other one's answer that takes
+    /// the player in lets the player join. An answer to nobody's request lets nobody in.
+    void NoteJoinRequest(ZoneScript& peer, ByteView message)
+    {
+        const std::string& name = m_zone.State().player.name;
+        const auto kind = ReadAt<std::int32_t>(message, 0);
+        if (kind == kCliToCliAskJoinParty && message.size() == sizeof(CliToCli_AskJoinParty)) {
+            peer.State().social.askedBy = name;
+        } else if (kind == kCliToCliAskJoinPartyResult && message.size() == sizeof(CliToCli_AskJoinPartyResult)) {
+            ZoneSocial& mine = m_zone.State().social;
+            if (mine.askedBy.empty() || mine.askedBy != peer.State().player.name)
+                return;
+            mine.askedBy.clear();
+            if (ReadAt<std::uint8_t>(message, offsetof(CliToCli_AskJoinPartyResult, accepted)) != 0)
+                peer.State().social.joinTakenBy = name;
+        }
+    }
+
     /// The player of a zone as a party member.
     static PartyMemberInfo MemberOf(const ZoneState& state, std::int32_t position)
     {
@@ -306,22 +309,6 @@ private:
     {
         std::memset(field, 0, N);
         std::memcpy(field, name.data(), std::min(name.size(), N - 1));
-    }
-
-    /// The player's social data, packed, with Alda on its friends list.
-    static ByteBuffer SocialData()
-    {
-        auto block = std::make_unique<SocialBlock>();
-        std::memset(block.get(), 0, sizeof(SocialBlock));
-        FriendEntry& friendEntry = block->Friends[0];
-        friendEntry.DBID = ZoneScript::kAldaDbid;
-        WriteName(friendEntry.Name, kAldaName);
-        const ByteBuffer packed = PackBuffer({reinterpret_cast<const std::uint8_t*>(block.get()), sizeof(SocialBlock)});
-        ByteBuffer packet(sizeof(PG_FriendList_LtoC_SocialData) + packed.size());
-        WriteAt(packet, 0, PG_FriendList_LtoC_SocialData::kPGId);
-        WriteAt(packet, 4, static_cast<std::int32_t>(packed.size()));
-        std::memcpy(packet.data() + sizeof(PG_FriendList_LtoC_SocialData), packed.data(), packed.size());
-        return packet;
     }
 
     PartyMemberInfo Member(bool player) const
@@ -410,10 +397,11 @@ private:
         const std::string target = TextAt(bytes, offsetof(PG_Channel_CtoL_CliToCliMessage, targetName), 64);
         const auto size = ReadAt<std::uint16_t>(bytes, offsetof(PG_Channel_CtoL_CliToCliMessage, messageSize));
         // A message to the other player goes to it as the chat server relays one, whatever it says: its client
-        // judges it.
+        // judges it. A request to join and its answer are also kept, so that the one who was taken in may join.
         if (ZoneScript* peer = PeerNamed(target)) {
             if (size > kCliToCliPayloadSize || kMessage + size > bytes.size())
                 return {};
+            NoteJoinRequest(*peer, bytes.subspan(kMessage, size));
             ByteBuffer packet(kCliToCliRelayHeaderSize + size);
             WriteAt(packet, 0, kCliToCliRelayPGId);
             WriteAt(packet, 4, static_cast<std::int16_t>(size));

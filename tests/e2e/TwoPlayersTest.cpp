@@ -1,5 +1,7 @@
 #include "PlayThrough.h"
 
+#include "game/packets/social/ChannelPackets.h"
+#include "game/packets/social/FriendListPackets.h"
 #include "game/packets/social/PartyPackets.h"
 #include "game/packets/social/TalkPackets.h"
 
@@ -15,10 +17,23 @@ constexpr std::uint32_t kWhisperColor = 0xFF80FF;
 // The invitation's dialog stands above the middle: its Accept button at the left.
 constexpr int kAcceptX = 512 - 160 + 20 + 65;
 constexpr int kAcceptY = 384 - 160 - 54 + 58 + 15;
+// The friends list (O) at the right below the map, its rows 28 apart from 38 below its top: Alda's first, then whoever
+// was added.
+constexpr int kFriendsLeft = 1024 - 16 - 260;
+constexpr int kFriendsRowTop = 206 + 38;
+constexpr std::uint32_t kOnlineColor = 0x66FF66;
+constexpr std::uint32_t kOfflineColor = 0x9A9A9A;
 
 int WhisperPixels(const ScreenDump& screen)
 {
     return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kWhisperColor, 50);
+}
+
+/// The friends list's row, counted from 0, in a colour.
+int FriendRowPixels(const ScreenDump& screen, int row, std::uint32_t rgb)
+{
+    const int top = kFriendsRowTop + row * 28;
+    return CountIn(screen, kFriendsLeft + 12, top, kFriendsLeft + 248, top + 24, rgb, 30);
 }
 
 /// Two real programs against one sample server that serves two accounts: Aria's on the test's display, driven as
@@ -38,6 +53,8 @@ protected:
         options.playerWorldGuid = ZoneScript::kPlayerWorldGuid + 100;
         options.firstCharacterKey = 501;
         options.arrivalAside = 40.0f;
+        // Wren logs out at the end: a short camp.
+        options.campSeconds = 1;
         secondServer.emplace();
         secondZone.emplace(*secondServer, std::move(options));
         alsoServe = [this] {
@@ -230,6 +247,18 @@ TEST_F(TwoPlayers, PartyAndWhisperBetweenTwoClients)
         return zone->FindUnit(secondZone->Player().gItemId) && secondZone->FindUnit(zone->Player().gItemId);
     })) << "each player in the other's view";
 
+    // Aria puts Wren on her friends list: her client asks the zone who "Wren" is and sets the entry after Alda's; the
+    // zone says that he is on line, which her list reads ten seconds later, while the two play on.
+    ASSERT_TRUE(SayUntilSent("/friend Wren", PG_FriendList_CtoL_SetFriendEntry::kPGId)) << Log();
+    const auto added = SentTo(*server, PG_FriendList_CtoL_SetFriendEntry::kPGId);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].serverId, ZoneScript::kZoneServerId);
+    ASSERT_EQ(added[0].bytes.size(), sizeof(PG_FriendList_CtoL_SetFriendEntry));
+    EXPECT_EQ(WordOf(added[0].bytes, 4), 0) << "the friends list";
+    EXPECT_EQ(WordOf(added[0].bytes, 8), 1) << "the place after Alda's";
+    EXPECT_EQ(WordOf(added[0].bytes, 12), 501) << "Wren's key";
+    EXPECT_EQ(NameAt(added[0].bytes, 16), "Wren");
+
     // Aria invites Wren: her request goes to her chat server, and Wren's dialog asks; Accept goes to his.
     ASSERT_TRUE(SayUntilSent("/invite Wren", PG_Party_CtoL_Invite::kPGId)) << Log();
     const auto invites = SentTo(*server, PG_Party_CtoL_Invite::kPGId);
@@ -303,6 +332,88 @@ TEST_F(TwoPlayers, PartyAndWhisperBetweenTwoClients)
         const std::lock_guard lock(serverLock);
         EXPECT_EQ(zone->State().social.partyId, 0);
         EXPECT_EQ(secondZone->State().social.partyId, 0);
+    }
+
+    // Wren asks to join Aria's party: his request goes to her through his chat server, her screen asks, and her
+    // answer goes back to him the same way; his client then joins her party, which she leads.
+    const std::size_t ariaRelays = CountOf(PG_Channel_CtoL_CliToCliMessage::kPGId);
+    ASSERT_TRUE(SecondSayUntilSent("/join Aria", PG_Channel_CtoL_CliToCliMessage::kPGId)) << SecondLog();
+    const auto asks = SentTo(*secondServer, PG_Channel_CtoL_CliToCliMessage::kPGId);
+    ASSERT_EQ(asks.size(), 1u);
+    EXPECT_EQ(asks[0].serverId, ZoneScript::kChatServerId);
+    constexpr std::size_t kMessage = offsetof(PG_Channel_CtoL_CliToCliMessage, message);
+    const auto messageSize = [](const ByteBuffer& bytes) {
+        std::uint16_t size = 0;
+        std::memcpy(&size, bytes.data() + offsetof(PG_Channel_CtoL_CliToCliMessage, messageSize), sizeof size);
+        return size;
+    };
+    EXPECT_EQ(NameAt(asks[0].bytes, 4), "Aria") << "to Aria";
+    EXPECT_EQ(messageSize(asks[0].bytes), sizeof(CliToCli_AskJoinParty));
+    EXPECT_EQ(WordOf(asks[0].bytes, kMessage), kCliToCliAskJoinParty);
+    EXPECT_EQ(NameAt(asks[0].bytes, kMessage + offsetof(CliToCli_AskJoinParty, askerName)), "Wren") << "from Wren";
+    ASSERT_TRUE(PressUntilHeard(kAcceptX, kAcceptY, PG_Channel_CtoL_CliToCliMessage::kPGId, ariaRelays))
+        << "Aria's dialog of Wren's request" << Log();
+    const auto answered = SentTo(*server, PG_Channel_CtoL_CliToCliMessage::kPGId);
+    ASSERT_EQ(answered.size(), ariaRelays + 1);
+    const ByteBuffer& answer = answered.back().bytes;
+    EXPECT_EQ(answered.back().serverId, ZoneScript::kChatServerId);
+    EXPECT_EQ(NameAt(answer, 4), "Wren") << "back to Wren";
+    EXPECT_EQ(messageSize(answer), sizeof(CliToCli_AskJoinPartyResult));
+    EXPECT_EQ(WordOf(answer, kMessage), kCliToCliAskJoinPartyResult);
+    EXPECT_EQ(NameAt(answer, kMessage + offsetof(CliToCli_AskJoinPartyResult, answererName)), "Aria");
+    EXPECT_EQ(answer[kMessage + offsetof(CliToCli_AskJoinPartyResult, accepted)], 1) << "taken in";
+    ASSERT_TRUE(WaitUntil([&] { return SecondCount(PG_Party_CtoL_JoinParty::kPGId) > 1; })) << SecondLog();
+    const auto joined = SentTo(*secondServer, PG_Party_CtoL_JoinParty::kPGId);
+    EXPECT_EQ(joined.back().serverId, ZoneScript::kChatServerId);
+    EXPECT_EQ(NameAt(joined.back().bytes, 4), "Aria") << "into Aria's party";
+    ASSERT_TRUE(WaitForScreen("aria-joined", full)) << "Wren's bar on Aria's screen again";
+    ASSERT_TRUE(WaitForSecondScreen("wren-joined", full)) << "Aria's bar on Wren's screen again" << SecondLog();
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(zone->State().social.partner, "Wren");
+        EXPECT_TRUE(zone->State().social.playerLeads) << "Aria leads the party that Wren joined";
+        EXPECT_EQ(secondZone->State().social.partner, "Aria");
+    }
+
+    // Aria's friends list (O): Alda and Wren, both on line by now. Her client handed Wren's entry back to the zone
+    // when it read his note.
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(display.Key("o"));
+    const auto friendsOnline = WaitForScreen("aria-friends", [](const ScreenDump& screen) {
+        return FriendRowPixels(screen, 0, kOnlineColor) > 30 && FriendRowPixels(screen, 1, kOnlineColor) > 30;
+    });
+    ASSERT_TRUE(friendsOnline) << Log();
+    EXPECT_GT(FriendRowPixels(*friendsOnline, 1, kOnlineColor), 30) << "Wren, on line";
+    EXPECT_LT(FriendRowPixels(*friendsOnline, 1, kOfflineColor), 10);
+    const auto updates = SentTo(*server, PG_FriendList_CtoL_UpdateFriendEntry::kPGId);
+    EXPECT_EQ(std::ranges::count_if(updates,
+                                    [](const sample::GamePacket& update) {
+                                        return WordOf(update.bytes, 8) == 501 && NameAt(update.bytes, 12) == "Wren";
+                                    }),
+              1)
+        << "Wren's entry, once";
+    KeepBothPictures("two-players-joined");
+
+    // Wren logs out: the party ends on Aria's screen, and her list shows him off line once the news is read; Alda
+    // stays on line.
+    ASSERT_TRUE(SecondSayUntilSent("/logout", 466));
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        return !secondZone->IsInWorld();
+    })) << "Wren leaves the world";
+    const auto alone = WaitForScreen("aria-alone", gone);
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(PartyHealthWidth(*alone), 0) << "Wren's bar goes with his logout";
+    const auto offline = WaitForScreen(
+        "aria-friend-offline", [](const ScreenDump& screen) { return FriendRowPixels(screen, 1, kOfflineColor) > 30; });
+    ASSERT_TRUE(offline);
+    EXPECT_GT(FriendRowPixels(*offline, 1, kOfflineColor), 30) << "Wren, off line";
+    EXPECT_LT(FriendRowPixels(*offline, 1, kOnlineColor), 10);
+    EXPECT_GT(FriendRowPixels(*offline, 0, kOnlineColor), 30) << "Alda, still on line";
+    KeepBothPictures("two-players-friend-offline");
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(zone->State().social.partyId, 0);
     }
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
     EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();

@@ -33,8 +33,8 @@ protected:
     {
         sample::ZoneOptions options;
         options.social = true;
-        Start(std::move(options), {50,  63,   64,   117,  119,  801,  806,  807,  808,  831,  832, 953,
-                                   959, 1427, 1429, 1430, 1438, 1469, 1495, 1512, 2404, 2405, 2422});
+        Start(std::move(options), {50,  63,  64,   117,  119,  801,  806,  807,  808,  831,  832,  888, 953,
+                                   954, 959, 1427, 1429, 1430, 1438, 1469, 1495, 1512, 2404, 2405, 2422});
         LogIn();
         ListCharacters();
         // The chat server comes up with the zone and names itself.
@@ -264,9 +264,130 @@ protected:
         return Bytes(record);
     }
 
+    /// Until the zone has answered all that was sent before: a said line's echo follows them.
+    void Settle() { Say("!nothing", {{151, received[151].size() + 1}}); }
+
+    static ByteBuffer Answer(const char* target, bool accepted)
+    {
+        ByteBuffer answer = Relay(target, kCliToCliAskJoinPartyResult, sizeof(CliToCli_AskJoinPartyResult));
+        answer[offsetof(PG_Channel_CtoL_CliToCliMessage, message) + offsetof(CliToCli_AskJoinPartyResult, accepted)] =
+            accepted ? 1 : 0;
+        return answer;
+    }
+
+    static ByteBuffer FriendEntryFor(std::int32_t index, std::int32_t DBID, const char* name)
+    {
+        auto set = New<PG_FriendList_CtoL_SetFriendEntry>();
+        set.kind = SocialBlock::kFriends;
+        set.index = index;
+        set.entry.DBID = DBID;
+        std::memcpy(set.entry.Name, name, std::strlen(name));
+        set.entry.OnlineTime = 1234;
+        return Bytes(set);
+    }
+
     sample::ScriptedServer peerServer;
     std::optional<ZoneScript> peer;
 };
+
+TEST_F(ZoneTwoPlayersTest, ARequestToJoinLetsInOnlyTheOneWhomTheOtherTookIn)
+{
+    // The player asks to join the other's party: the other is asked. Joining it before the answer does nothing.
+    SendChat(Relay("Wren", kCliToCliAskJoinParty, sizeof(CliToCli_AskJoinParty)), {});
+    RunUntil([&] { return Theirs().askedBy == "Aria"; });
+    SendChat(Named<PG_Party_CtoL_JoinParty>("Wren"), {});
+    Settle();
+    EXPECT_TRUE(received[806].empty());
+
+    // The other asks the player. An answer to anyone else, a decline, or an answer that nobody asked for lets nobody
+    // in; the acceptance lets the other join the player's party, which the player then leads.
+    Social().askedBy = "Wren";
+    SendChat(Answer("Wren", false), {});
+    RunUntil([&] { return Social().askedBy.empty(); });
+    EXPECT_TRUE(Theirs().joinTakenBy.empty()) << "declined";
+    SendChat(Answer("Wren", true), {});
+    Settle();
+    EXPECT_TRUE(Theirs().joinTakenBy.empty()) << "accepted, but not asked";
+    Social().askedBy = "Wren";
+    SendChat(Answer("Wren", true), {});
+    RunUntil([&] { return Theirs().joinTakenBy == "Aria"; });
+    EXPECT_TRUE(Social().askedBy.empty());
+
+    // The player's own request, taken by the other: the player joins the other's party, led by the other.
+    Theirs().joinTakenBy.clear();
+    Social().joinTakenBy = "Wren";
+    SendChat(Named<PG_Party_CtoL_JoinParty>("Wren"), {{806, 1}, {807, 2}});
+    EXPECT_EQ(NameIn(Read<PG_Party_LtoC_PartyBaseInfo>(received[806][0]).info.LeaderName, 32), "Wren");
+    EXPECT_EQ(Social().partner, "Wren");
+    EXPECT_FALSE(Social().playerLeads);
+    EXPECT_TRUE(Theirs().playerLeads);
+    EXPECT_TRUE(Social().joinTakenBy.empty());
+    EXPECT_TRUE(Theirs().askedBy.empty());
+
+    // What waits between the two goes with the player who leaves.
+    Theirs().askedBy = "Aria";
+    Theirs().joinTakenBy = "Aria";
+    zone->LeaveZone(false);
+    EXPECT_TRUE(Theirs().askedBy.empty());
+    EXPECT_TRUE(Theirs().joinTakenBy.empty());
+}
+
+TEST_F(ZoneTwoPlayersTest, TheOtherPlayerOnTheFriendsListIsOnLineWhileItIsInTheWorld)
+{
+    // The zone knows the other's present character by its name, and the player's client puts it on the friends list
+    // after Alda: the zone says that it is on line. Somebody else listed hears nothing.
+    Ask(Request(886, 40, {{4, -1}}), {{888, 1}});
+    EXPECT_EQ(received[888][0][40], 0) << "no name is nobody";
+    ByteBuffer byName = Request(886, 40, {{4, -1}});
+    std::memcpy(byName.data() + 8, "Wren", 4);
+    Ask(byName, {{888, 2}});
+    EXPECT_EQ(WordAt(received[888][1], 4), 501);
+    EXPECT_EQ(NameIn(reinterpret_cast<const char*>(received[888][1].data()) + 8, 32), "Wren");
+    EXPECT_EQ(received[888][1][40], 1) << "exists";
+    // Alda's own note comes a moment after the arrival, whenever that falls.
+    const auto notesOf = [&](std::int32_t DBID) {
+        std::vector<PG_FriendList_LtoC_FriendOnline> notes;
+        for (const ByteBuffer& packet : received[953])
+            if (const auto note = Read<PG_FriendList_LtoC_FriendOnline>(packet); note.DBID == DBID)
+                notes.push_back(note);
+        return notes;
+    };
+    Send(FriendEntryFor(2, 777, "Nobody"));
+    Send(FriendEntryFor(1, 501, "Wren"));
+    RunUntil([&] { return !notesOf(501).empty(); });
+    const auto online = notesOf(501).front();
+    EXPECT_EQ(NameIn(online.name, 32), "Wren");
+    EXPECT_EQ(online.valueB, 4) << "its class";
+    EXPECT_EQ(online.valueC, 3) << "its level";
+    Settle();
+    EXPECT_EQ(notesOf(501).size(), 1u);
+    EXPECT_TRUE(notesOf(777).empty());
+
+    // The other leaves: the player hears that it went off line. Back in the world, it is on line again.
+    peer->LeaveZone(false);
+    AwaitPackets(954);
+    EXPECT_EQ(Read<PG_FriendList_LtoC_FriendOffline>(received[954][0]).DBID, 501);
+    sample::ZoneState& theirs = peer->State();
+    theirs.inWorld = true;
+    theirs.arrivedMs = 0;
+    peer->Arrived();
+    RunUntil([&] { return notesOf(501).size() == 2; });
+
+    // The list is kept for the character, for its next entry, as the client set it, with nobody on line; a deleted
+    // entry stays out.
+    const SocialBlock& kept = *zone->State().friends.blocks.at(101);
+    EXPECT_EQ(kept.Friends[0].DBID, ZoneScript::kAldaDbid);
+    EXPECT_EQ(kept.Friends[1].DBID, 501);
+    EXPECT_EQ(NameIn(kept.Friends[1].Name, 32), "Wren");
+    EXPECT_EQ(kept.Friends[1].OnlineTime, 0u);
+    EXPECT_EQ(kept.Friends[2].DBID, 777);
+    auto gone = New<PG_FriendList_CtoL_DeleteFriendEntry>();
+    gone.kind = SocialBlock::kFriends;
+    gone.DBID = 777;
+    Send(Bytes(gone));
+    Settle();
+    EXPECT_EQ(kept.Friends[2].DBID, 0);
+}
 
 TEST_F(ZoneTwoPlayersTest, TheOtherPlayerIsInvitedTakesThePlayerInWhispersAndThePartyEnds)
 {

@@ -1,5 +1,5 @@
 -- The friends list (O): the roles of the player's friends list with whether each is on line, as the social data
--- and the friends' notes give it.
+-- and the friends' notes give it. "/friend NAME" adds a player.
 
 FRIENDS_ROWS = 6
 FRIENDS_LIST = 0

@@ -1,5 +1,6 @@
 -- The party: a frame for each other member below the player's, with the name, level and health, and the dialog of an
--- invitation or of a request to join. "/invite NAME" invites, "/leave" leaves.
+-- invitation or of a request to join. "/invite NAME" invites, "/join NAME" asks to join that player's party, "/leave"
+-- leaves.
 
 PARTY_FRAMES = 4
 PARTY_FRAME_PERIOD = 0.2

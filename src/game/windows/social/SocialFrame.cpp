@@ -1,6 +1,7 @@
 #include "game/windows/social/SocialFrame.h"
 
 #include "game/packets/social/FriendList.h"
+#include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
 #include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <tuple>
@@ -123,11 +125,33 @@ int LuaGetFriendInfo(lua_State* lua)
     return 6;
 }
 
+/// Puts the role whose name was looked up into the friends list, once the zone said who it is; not the player itself.
+class FindDBIDRoleNameWork_AddFriend : public IFindDBIDRoleNameWorkBase {
+public:
+    void Work() override
+    {
+        if (!exists || DBID <= 0 || (g_pGameMain && DBID == g_pGameMain->GetPlayerDBID()))
+            return;
+        if (CUI_Socal* social = CUI_Socal::GetInstance())
+            social->AddFriend(SocialBlock::kFriends, DBID, name.c_str());
+    }
+};
+
+/// AddFriend(name): the named role onto the friends list, by the key that the zone gives for the name.
+int LuaAddFriend(lua_State* lua)
+{
+    const char* name = lua_tostring(lua, 1);
+    if (!name || !*name)
+        return 0;
+    auto work = std::make_unique<FindDBIDRoleNameWork_AddFriend>();
+    work->name = name;
+    NetCli_Other::FindDBIDRoleNameWork(std::move(work));
+    return 0;
+}
+
 constexpr luaL_Reg kFunctions[] = {
-    {"SetRoleIntroduce", LuaSetRoleIntroduce},
-    {"SetFriendTop", LuaSetFriendTop},
-    {"GetFriendCount", LuaGetFriendCount},
-    {"GetFriendInfo", LuaGetFriendInfo},
+    {"SetRoleIntroduce", LuaSetRoleIntroduce}, {"AddFriend", LuaAddFriend},         {"SetFriendTop", LuaSetFriendTop},
+    {"GetFriendCount", LuaGetFriendCount},     {"GetFriendInfo", LuaGetFriendInfo},
 };
 
 } // namespace

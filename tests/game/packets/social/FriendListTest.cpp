@@ -3,6 +3,7 @@
 #include "../StartManagers.h"
 #include "game/packets/social/FriendList.h"
 #include "game/packets/social/Talk.h"
+#include "game/packets/world/Other.h"
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/SocialFrame.h"
 #include "gamedata/role/RoleDataEx.h"
@@ -342,6 +343,29 @@ TEST_F(FriendListTest, AddingAFriendOrABlockedNameTakesTheFirstFreePlace)
     ASSERT_THAT(edits, SizeIs(1));
     // The second place of the blocked list lies at 18660 + 32 = 0x4904.
     EXPECT_EQ(ByteBuffer(edits[0].begin(), edits[0].begin() + 16), Hex("C1030000 04490000 4E756973 616E6365"));
+}
+
+TEST_F(FriendListTest, LuaAddsAFriendByNameOnceTheZoneSaysWhoItIs)
+{
+    game.OnRoleSelected(4201, "Hero");
+    LoadWorldInterface(*manager);
+    lua = manager->GetLuaState();
+    Social().Friends[0] = Entry(12, "Bo");
+    for (const char* name : {"'Wynn'", "'Nemo'", "'Hero'", "''", "nil"})
+        Call(std::string("AddFriend(") + name + ")");
+    EXPECT_THAT(link->Received(886), SizeIs(3)) << "each name is asked for";
+    EXPECT_THAT(link->Received(950), IsEmpty());
+
+    // Nobody of that name, and the player itself, stay off the list; the known role takes the first free place.
+    NetCli_Other::OnRoleNameAnswer(-1, "Nemo", false);
+    NetCli_Other::OnRoleNameAnswer(4201, "Hero", true);
+    EXPECT_THAT(link->Received(950), IsEmpty());
+    NetCli_Other::OnRoleNameAnswer(4202, "Wynn", true);
+    const std::vector<ByteBuffer> added = link->Received(950);
+    ASSERT_THAT(added, SizeIs(1));
+    EXPECT_EQ(ByteBuffer(added[0].begin(), added[0].begin() + 20), Hex("B6030000 00000000 01000000 6A100000 57796E6E"));
+    EXPECT_EQ(Social().Friends[1].DBID, 4202);
+    EXPECT_THAT(Heard(), HasSubstr("Wynn is now a friend."));
 }
 
 TEST_F(FriendListTest, TheRevengeListCountsKillsUntilTheyAreAvenged)
