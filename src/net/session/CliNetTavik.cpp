@@ -4,6 +4,8 @@
 #include "platform/window/MessageBox.h"
 #include "util/Format.h"
 
+#include <cstring>
+
 namespace {
 
 /// A callback that is registered meanwhile is called too.
@@ -74,7 +76,9 @@ bool CliNetTavik::RegOnSrvPacketFunction(int packetId, PacketHandler handler, in
     // The handler replaced may be the one that runs now.
     if (m_dispatching > 0 && m_registry[index].handler)
         m_replacedWhileRunning.push_back(std::move(m_registry[index].handler));
-    m_registry[index] = {handler ? std::make_shared<PacketHandler>(std::move(handler)) : nullptr, delayMs};
+    const PlainPacketHandler* plain = handler.target<PlainPacketHandler>();
+    const PlainPacketHandler direct = plain ? *plain : nullptr;
+    m_registry[index] = {handler ? std::make_shared<PacketHandler>(std::move(handler)) : nullptr, direct, delayMs};
     return true;
 }
 
@@ -87,13 +91,43 @@ std::vector<int> CliNetTavik::GetRegisteredIds() const
     return ids;
 }
 
+// Inline, as Dispatch below: every packet passes through both.
+inline const CliNetTavik::Registration* CliNetTavik::FindRegistration(ByteView packet) const
+{
+    std::uint32_t packetId = 0;
+    if (packet.size() < sizeof(packetId))
+        return nullptr;
+    std::memcpy(&packetId, packet.data(), sizeof(packetId));
+    return packetId < m_registry.size() ? &m_registry[packetId] : nullptr;
+}
+
+inline void CliNetTavik::Dispatch(const Registration& registration, int serverId, ByteView packet)
+{
+    struct Running {
+        CliNetTavik& manager;
+        explicit Running(CliNetTavik& owner) : manager(owner) { ++manager.m_dispatching; }
+        ~Running()
+        {
+            if (--manager.m_dispatching == 0 && !manager.m_replacedWhileRunning.empty()) [[unlikely]]
+                manager.m_replacedWhileRunning.clear();
+        }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+    } running(*this);
+    // The registration may be moved by a handler that registers another; what it holds is read before the call.
+    if (const PlainPacketHandler plain = registration.plain)
+        plain(serverId, packet);
+    else
+        (*registration.handler)(serverId, packet);
+}
+
 bool CliNetTavik::OnServerPacket(int serverId, ByteView packet)
 {
     const Registration* found = FindRegistration(packet);
     if (found == nullptr || !found->handler)
         return false;
-    if (found->delayMs == 0) {
-        Dispatch(*found->handler, serverId, packet);
+    if (found->delayMs == 0) [[likely]] {
+        Dispatch(*found, serverId, packet);
         return true;
     }
     const int delayMs = found->delayMs;
@@ -135,31 +169,8 @@ void CliNetTavik::OnServerDisconnect(int serverId)
     Fire(m_onServerDisconnect, serverId);
 }
 
-const CliNetTavik::Registration* CliNetTavik::FindRegistration(ByteView packet) const
-{
-    ByteReader in(packet);
-    const auto packetId = in.Read<std::uint32_t>();
-    return in.Ok() && packetId < m_registry.size() ? &m_registry[packetId] : nullptr;
-}
-
 void CliNetTavik::ReplayDelayedPacket(int serverId, ByteView packet)
 {
     if (const Registration* found = FindRegistration(packet); found != nullptr && found->handler)
-        Dispatch(*found->handler, serverId, packet);
-}
-
-void CliNetTavik::Dispatch(const PacketHandler& handler, int serverId, ByteView packet)
-{
-    struct Running {
-        CliNetTavik& manager;
-        explicit Running(CliNetTavik& owner) : manager(owner) { ++manager.m_dispatching; }
-        ~Running()
-        {
-            if (--manager.m_dispatching == 0)
-                manager.m_replacedWhileRunning.clear();
-        }
-        Running(const Running&) = delete;
-        Running& operator=(const Running&) = delete;
-    } running(*this);
-    handler(serverId, packet);
+        Dispatch(*found, serverId, packet);
 }

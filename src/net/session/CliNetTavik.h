@@ -13,6 +13,8 @@ public:
     /// `packet` starts with its 32-bit id and lasts for the call. Nothing has checked that it is long enough for the
     /// fields of its kind.
     using PacketHandler = std::function<void(int serverId, ByteView packet)>;
+    /// A handler that is a plain function is called without going through its std::function.
+    using PlainPacketHandler = void (*)(int serverId, ByteView packet);
 
     using LoginFunction = std::function<void(std::string_view text)>;
     using LogoutFunction = std::function<void()>;
@@ -56,6 +58,8 @@ public:
     struct Registration {
         /// Shared, so that a saved registry and a handler replaced while it runs keep it alive.
         std::shared_ptr<const PacketHandler> handler;
+        /// The function that the handler holds, when it holds a plain function.
+        PlainPacketHandler plain = nullptr;
         int delayMs = 0;
     };
 
@@ -79,7 +83,7 @@ private:
     void ReplayDelayedPacket(int serverId, ByteView packet);
     /// Runs a handler. A handler replaced while one runs is kept until the outermost one returns, so that packets
     /// go out without counting references to their handlers.
-    void Dispatch(const PacketHandler& handler, int serverId, ByteView packet);
+    void Dispatch(const Registration& registration, int serverId, ByteView packet);
 
     // Deques, because a callback that registers another must stay where it is.
     std::deque<LoginFunction> m_onLogin;

@@ -329,6 +329,48 @@ TEST_F(SessionTest, AHandlerMayReplaceItselfWhileItRuns)
     EXPECT_THAT(events, ElementsAre(own, "second"));
 }
 
+/// What the plain-function handlers below were given.
+std::vector<std::string>& PlainCalls()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+TEST_F(SessionTest, APlainFunctionHandlerIsCalledAsAnyOther)
+{
+    PlainCalls().clear();
+    static CliNetTavik* running = nullptr;
+    running = &manager;
+    const LogCapture log;
+    // A plain function that puts a function object in its own place while it runs, and one that is delayed.
+    manager.RegOnSrvPacketFunction(
+        701, +[](int id, ByteView packet) {
+            PlainCalls().push_back(FormatText("plain %d %s", id, AsText(packet.subspan(4))));
+            running->RegOnSrvPacketFunction(701, [](int, ByteView) { PlainCalls().push_back("object"); });
+            running->RegOnSrvPacketFunction(6000, [](int, ByteView) {});
+        });
+    const CliNetTavik::PlainPacketHandler delayed = [](int id, ByteView) {
+        PlainCalls().push_back(FormatText("delayed %d", id));
+    };
+    manager.RegOnSrvPacketFunction(702, delayed, 5);
+    EXPECT_NE(manager.SaveRegistry()[701].plain, nullptr);
+    EXPECT_EQ(manager.SaveRegistry()[702].plain, delayed);
+    EXPECT_TRUE(manager.OnServerPacket(3, Hex("BD020000 'one'")));
+    EXPECT_TRUE(manager.OnServerPacket(3, Hex("BD020000 'two'")));
+    EXPECT_TRUE(manager.OnServerPacket(4, Hex("BE020000")));
+    EXPECT_THAT(PlainCalls(), ElementsAre("plain 3 one", "object"));
+    EXPECT_EQ(manager.SaveRegistry()[701].plain, nullptr);
+    clock.AdvanceMs(5);
+    manager.Process();
+    EXPECT_THAT(PlainCalls(), ElementsAre("plain 3 one", "object", "delayed 4"));
+
+    // A function object replaced by a plain function is not called again.
+    manager.RegOnSrvPacketFunction(
+        701, +[](int, ByteView) { PlainCalls().push_back("plain again"); });
+    EXPECT_TRUE(manager.OnServerPacket(3, Hex("BD020000")));
+    EXPECT_EQ(PlainCalls().back(), "plain again");
+}
+
 TEST_F(SessionTest, ACallbackMayRegisterAnotherOrLogInAgain)
 {
     manager.RegOnLoginFailedFunction([this](SYSLogFailedENUM) {

@@ -68,7 +68,7 @@ bool SendInviteResult(std::int32_t guildId, std::int32_t inviterDBID, bool accep
     return SendPacket(packet, PacketTarget::Zone);
 }
 
-void OnMemberCount(ByteView packet)
+void OnMemberCount(int, ByteView packet)
 {
     const std::optional<PG_Guild_LtoC_GuildMemberCount> record = ReadPacket<PG_Guild_LtoC_GuildMemberCount>(packet);
     if (!record)
@@ -76,10 +76,14 @@ void OnMemberCount(ByteView packet)
     GuildModuleState& state = GuildModule();
     state.memberListExpected = record->Count;
     state.memberListGuildID = record->GuildID;
+    // The window may read the old list in place; it takes it over now, as nothing here needs it any more.
+    if (CGuildFrame* frame = Frame())
+        frame->ReleaseMemberList(state.memberList, false);
     state.memberList.clear();
+    state.memberListDelivered = false;
 }
 
-void OnMemberEntry(ByteView packet)
+void OnMemberEntry(int, ByteView packet)
 {
     if (packet.size() < sizeof(PG_Guild_LtoC_GuildMemberBaseInfo)) {
         ReportDroppedPacket(packet, "shorter than its record");
@@ -92,11 +96,18 @@ void OnMemberEntry(ByteView packet)
         ReportDroppedPacket(packet, "beyond the member list's bound");
         return;
     }
-    // The entry goes straight from the packet into the list: a list of hundreds is not copied twice.
-    std::memcpy(&state.memberList.emplace_back(), packet.data() + offsetof(PG_Guild_LtoC_GuildMemberBaseInfo, Member),
-                sizeof(GuildMemberListEntry));
+    // An entry past a delivered list: the window keeps a copy of the list that it read in place.
+    if (state.memberListDelivered) [[unlikely]] {
+        if (CGuildFrame* frame = Frame())
+            frame->ReleaseMemberList(state.memberList, true);
+    }
+    // The entry is copied once, from the packet into the list; the window reads the list in place.
+    GuildMemberListEntry entry;
+    std::memcpy(&entry, packet.data() + offsetof(PG_Guild_LtoC_GuildMemberBaseInfo, Member), sizeof(entry));
+    state.memberList.push_back(entry);
     if (static_cast<std::int64_t>(state.memberList.size()) < state.memberListExpected)
         return;
+    state.memberListDelivered = true;
     if (NetCli_GuildChild* child = Child())
         child->R_GuildMemberList(state.memberList);
 }
@@ -130,6 +141,8 @@ bool NetCli_GuildChild::Init()
 {
     if (GetInstance())
         return false;
+    if (CGuildFrame* frame = Frame())
+        frame->ReleaseMemberList(GuildModule().memberList, false);
     GuildModule() = GuildModuleState{};
     return PacketModuleChild::Init();
 }
@@ -168,8 +181,9 @@ bool NetCli_Guild::_Init()
     On<PG_Guild_LtoC_DelGuildResult>(
         [](NetCli_GuildChild& child, const auto& p) { child.R_DelGuildResult(p.Value != 0); });
     On<PG_Guild_LtoC_GuildInfo>([](NetCli_GuildChild& child, const auto& p) { child.R_GuildInfo(p.Guild, p.Value); });
-    RegisterRawPacket(PG_Guild_LtoC_GuildMemberCount::kPGId, [](int, ByteView packet) { OnMemberCount(packet); });
-    RegisterRawPacket(PG_Guild_LtoC_GuildMemberBaseInfo::kPGId, [](int, ByteView packet) { OnMemberEntry(packet); });
+    // Plain functions, which the connection manager calls directly: a member list comes as hundreds of packets.
+    RegisterRawPacket(PG_Guild_LtoC_GuildMemberCount::kPGId, &OnMemberCount);
+    RegisterRawPacket(PG_Guild_LtoC_GuildMemberBaseInfo::kPGId, &OnMemberEntry);
     On<PG_Guild_LtoC_GuildMemberInfo>(
         [](NetCli_GuildChild& child, const auto& p) { child.R_GuildMemberInfo(p.Member); });
     On<PG_Guild_LtoC_GuildReady>([](NetCli_GuildChild& child, const auto& p) { child.R_GuildReady(p.Value); });
@@ -612,7 +626,7 @@ void NetCli_GuildChild::R_GuildInfo(const GuildRecord& guild, std::int32_t value
     GuildDebug("R_GuildInfo Name=%s GuildID=%d", FieldText(guild.GuildName), guild.GuildID);
 }
 
-void NetCli_GuildChild::R_GuildMemberList(std::span<const GuildMemberListEntry> members)
+void NetCli_GuildChild::R_GuildMemberList(const std::vector<GuildMemberListEntry>& members)
 {
     if (CGuildFrame* frame = Frame())
         frame->SetMemberList(members, GuildModule().memberListGuildID);

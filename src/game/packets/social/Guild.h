@@ -105,7 +105,7 @@ public:
     virtual void R_GuildLeaveResult(std::string_view name, bool success) = 0;
     virtual void R_DelGuildResult(bool success) = 0;
     virtual void R_GuildInfo(const GuildRecord& guild, std::int32_t value) = 0;
-    virtual void R_GuildMemberList(std::span<const GuildMemberListEntry> members) = 0;
+    virtual void R_GuildMemberList(const std::vector<GuildMemberListEntry>& members) = 0;
     virtual void R_GuildMemberInfo(const GuildMemberRecord& member) = 0;
     virtual void R_GuildReady(std::int32_t guildId) = 0;
     virtual void R_GuildInfoChanged(ByteView data) = 0;
@@ -176,7 +176,7 @@ public:
     void R_GuildLeaveResult(std::string_view name, bool success) override;
     void R_DelGuildResult(bool success) override;
     void R_GuildInfo(const GuildRecord& guild, std::int32_t value) override;
-    void R_GuildMemberList(std::span<const GuildMemberListEntry> members) override;
+    void R_GuildMemberList(const std::vector<GuildMemberListEntry>& members) override;
     void R_GuildMemberInfo(const GuildMemberRecord& member) override;
     void R_GuildReady(std::int32_t guildId) override;
     void R_GuildInfoChanged(ByteView data) override;

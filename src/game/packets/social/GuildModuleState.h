@@ -14,6 +14,8 @@ struct GuildModuleState {
     std::int32_t memberListExpected = 0;
     std::int32_t memberListGuildID = 0;
     std::vector<GuildMemberListEntry> memberList;
+    /// The list went to the window since its count came.
+    bool memberListDelivered = false;
     bool boardRequest = false;
 
     std::vector<GuildWarDeclaration> wars;

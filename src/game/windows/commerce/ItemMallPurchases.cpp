@@ -298,8 +298,8 @@ void ItemMallData::RebuildRecipients()
     m_recipients.clear();
     if (const CGuildFrame* guild = CGuildFrame::GetInstance()) {
         const std::string own = OwnName();
-        for (const GuildMember& member : guild->GetMembers())
-            if (const std::string name(FieldText(member.entry.MemberName)); name != own)
+        for (int i = 0; i < guild->GetMemberCount(); ++i)
+            if (const std::string name(FieldText(guild->GetMember(i)->entry.MemberName)); name != own)
                 AddRecipient(name);
     }
     // Then the used entries of the family list (20 entries) and of the friend list (100 entries).

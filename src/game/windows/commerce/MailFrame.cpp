@@ -641,9 +641,11 @@ void CMailFrame::BuildGroups()
         return;
     const std::string own = g_pGameMain ? g_pGameMain->GetPlayerName() : std::string();
     std::map<std::int32_t, std::vector<std::string>> ranks;
-    for (const GuildMember& member : guild->GetMembers())
+    for (int i = 0; i < guild->GetMemberCount(); ++i) {
+        const GuildMember member = *guild->GetMember(i);
         if (std::string name(FieldText(member.entry.MemberName)); name != own)
             ranks[member.entry.Rank].push_back(std::move(name));
+    }
     lua_State* lua = GetLuaState();
     for (auto& [rank, names] : ranks) {
         MailGroup group;

@@ -254,8 +254,8 @@ int LuaGetGuildInfo(lua_State* lua)
 int LuaGetGuildMemberInfo(lua_State* lua)
 {
     const CGuildFrame* frame = CGuildFrame::GetInstance();
-    const GuildMember* member =
-        frame && lua_isnumber(lua, 1) ? frame->GetMember(static_cast<int>(lua_tointeger(lua, 1)) - 1) : nullptr;
+    const std::optional<GuildMember> member =
+        frame && lua_isnumber(lua, 1) ? frame->GetMember(static_cast<int>(lua_tointeger(lua, 1)) - 1) : std::nullopt;
     if (!member)
         return 0;
     const KeptGuildRecord* record = frame->GetGuildRecord(frame->GetPlayerGuildID());
@@ -366,20 +366,49 @@ std::int32_t CGuildFrame::GetPlayerGuildID() const
 
 bool CGuildFrame::IsPlayerLeader() const
 {
-    const GuildMember* own = FindMember(OwnDBID());
+    const std::optional<GuildMember> own = FindMember(OwnDBID());
     return own && own->entry.Rank == 0;
 }
 
-const GuildMember* CGuildFrame::GetMember(int index) const
+std::optional<GuildMember> CGuildFrame::GetMember(int index) const
 {
-    return index >= 0 && index < GetMemberCount() ? &m_members[static_cast<std::size_t>(index)] : nullptr;
+    if (index < 0 || index >= GetMemberCount())
+        return std::nullopt;
+    return MemberAt(static_cast<std::size_t>(index));
 }
 
-const GuildMember* CGuildFrame::FindMember(std::int32_t DBID) const
+std::optional<GuildMember> CGuildFrame::FindMember(std::int32_t DBID) const
 {
-    const auto found = std::find_if(m_members.begin(), m_members.end(),
-                                    [DBID](const GuildMember& member) { return member.entry.MemberDBID == DBID; });
-    return found != m_members.end() ? &*found : nullptr;
+    const std::optional<std::size_t> index = FindMemberIndex(DBID);
+    return index ? std::optional(MemberAt(*index)) : std::nullopt;
+}
+
+GuildMember CGuildFrame::MemberAt(std::size_t index) const
+{
+    GuildMember member{Members()[index]};
+    // A rank the list gives outside the guild's ten is shown as the last.
+    if (member.entry.Rank < 0 || member.entry.Rank >= GuildRecord::kRankCount)
+        member.entry.Rank = GuildRecord::kRankCount - 1;
+    member.online = !m_onlineMembers.empty() && m_onlineMembers.contains(member.entry.MemberDBID);
+    return member;
+}
+
+std::optional<std::size_t> CGuildFrame::FindMemberIndex(std::int32_t DBID) const
+{
+    const std::span<const GuildMemberListEntry> members = Members();
+    for (std::size_t i = 0; i < members.size(); ++i)
+        if (members[i].MemberDBID == DBID)
+            return i;
+    return std::nullopt;
+}
+
+std::vector<GuildMemberListEntry>& CGuildFrame::OwnMembers()
+{
+    if (m_gatheredMembers) {
+        m_ownMembers.assign(m_gatheredMembers->begin(), m_gatheredMembers->end());
+        m_gatheredMembers = nullptr;
+    }
+    return m_ownMembers;
 }
 
 std::int64_t CGuildFrame::GetBoardPageTime(int page) const
@@ -460,16 +489,13 @@ void CGuildFrame::RequestGuildForBoard(std::int32_t guildId)
 
 void CGuildFrame::AddMember(const GuildMemberRecord& member)
 {
-    const auto found = std::find_if(m_members.begin(), m_members.end(), [&](const GuildMember& listed) {
-        return listed.entry.MemberDBID == member.MemberDBID;
-    });
     m_memberRecords[member.MemberDBID] = member;
-    if (found == m_members.end()) {
-        GuildMember added;
-        SetField(added.entry.MemberName, FieldText(member.MemberName));
-        added.entry.MemberDBID = member.MemberDBID;
-        added.entry.Rank = GuildRecord::kRankCount - 1;
-        m_members.push_back(added);
+    if (!FindMemberIndex(member.MemberDBID)) {
+        GuildMemberListEntry added{};
+        SetField(added.MemberName, FieldText(member.MemberName));
+        added.MemberDBID = member.MemberDBID;
+        added.Rank = GuildRecord::kRankCount - 1;
+        OwnMembers().push_back(added);
         SystemLine(FormatText(Text("GUILD_MSG_ADDMEMBER"), FieldText(member.MemberName)));
     }
     Raise("UPDATE_GUILD_INFO");
@@ -483,13 +509,15 @@ void CGuildFrame::SetMemberInfo(const GuildMemberRecord& member)
 
 void CGuildFrame::RemoveMember(std::int32_t DBID)
 {
-    std::erase_if(m_members, [DBID](const GuildMember& member) { return member.entry.MemberDBID == DBID; });
+    if (FindMemberIndex(DBID))
+        std::erase_if(OwnMembers(), [DBID](const GuildMemberListEntry& member) { return member.MemberDBID == DBID; });
     m_memberRecords.erase(DBID);
     m_onlineMembers.erase(DBID);
     if (DBID == OwnDBID()) {
         // The player left: the guild is no longer his.
         CNetGlobal::GetPlayerRole().Base().GuildID = 0;
-        m_members.clear();
+        m_gatheredMembers = nullptr;
+        m_ownMembers.clear();
         m_memberRecords.clear();
         m_onlineMembers.clear();
         m_guildLevel = 0;
@@ -503,29 +531,30 @@ void CGuildFrame::SetMemberOnline(std::int32_t DBID, bool online)
         m_onlineMembers.insert(DBID);
     else
         m_onlineMembers.erase(DBID);
-    for (GuildMember& member : m_members)
-        if (member.entry.MemberDBID == DBID)
-            member.online = online;
     Raise("UPDATE_GUILD_INFO");
 }
 
-void CGuildFrame::SetMemberList(std::span<const GuildMemberListEntry> members, std::int32_t guildId)
+void CGuildFrame::SetMemberList(const std::vector<GuildMemberListEntry>& gathered, std::int32_t guildId)
 {
     if (guildId == 0 || guildId != GetPlayerGuildID())
         return;
-    // Online states already known stay with their members; the list keeps its room for the next one, and the rows
-    // that it had are written over rather than made afresh.
-    m_members.resize(members.size());
-    const bool anyOnline = !m_onlineMembers.empty();
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        const GuildMemberListEntry& entry = members[i];
-        GuildMember& member = m_members[i];
-        member.entry = entry;
-        if (entry.Rank < 0 || entry.Rank >= GuildRecord::kRankCount)
-            member.entry.Rank = GuildRecord::kRankCount - 1;
-        member.online = anyOnline && m_onlineMembers.contains(entry.MemberDBID);
-    }
+    // Read in place: a list of hundreds is not copied once more. Online states already known stay with their
+    // members, as the set of those on line is kept by DBID.
+    m_gatheredMembers = &gathered;
     Raise("UPDATE_GUILD_INFO");
+}
+
+void CGuildFrame::ReleaseMemberList(std::vector<GuildMemberListEntry>& gathered, bool moduleKeepsIt)
+{
+    if (m_gatheredMembers != &gathered)
+        return;
+    if (moduleKeepsIt) {
+        OwnMembers();
+        return;
+    }
+    // The two lists trade places, so that neither is allocated again once both have grown.
+    m_ownMembers.swap(gathered);
+    m_gatheredMembers = nullptr;
 }
 
 void CGuildFrame::OnGuildInfoChanged(ByteView)
@@ -542,7 +571,8 @@ void CGuildFrame::ClearGuildData()
 {
     m_guilds.clear();
     m_records.clear();
-    m_members.clear();
+    m_gatheredMembers = nullptr;
+    m_ownMembers.clear();
     m_memberRecords.clear();
     m_onlineMembers.clear();
     m_guildLevel = 0;
@@ -687,8 +717,8 @@ void CGuildFrame::ClearGuildInvite()
 
 void CGuildFrame::OnLeaderChange(std::int32_t memberA, std::int32_t memberB)
 {
-    const GuildMember* a = FindMember(memberA);
-    const GuildMember* b = FindMember(memberB);
+    const std::optional<GuildMember> a = FindMember(memberA);
+    const std::optional<GuildMember> b = FindMember(memberB);
     if (a && b)
         ChatLine("CHAT_MSG_GUILD", FormatText(Text("GUILD_MSG_LEDADER_CHANGE"), FieldText(b->entry.MemberName),
                                               FieldText(a->entry.MemberName)));
@@ -703,14 +733,14 @@ void CGuildFrame::OnMemberRankChange(std::int32_t DBID, std::int32_t rank)
 {
     if (rank < 0 || rank >= GuildRecord::kRankCount)
         return;
-    const auto found = std::find_if(m_members.begin(), m_members.end(),
-                                    [DBID](const GuildMember& member) { return member.entry.MemberDBID == DBID; });
-    if (found == m_members.end())
+    const std::optional<std::size_t> index = FindMemberIndex(DBID);
+    if (!index)
         return;
-    found->entry.Rank = rank;
+    GuildMemberListEntry& member = OwnMembers()[*index];
+    member.Rank = rank;
     const KeptGuildRecord* kept = GetGuildRecord(GetPlayerGuildID());
     const std::string_view rankName = kept ? kept->record.RankNameText(rank) : std::string_view();
-    ChatLine("CHAT_MSG_GUILD", FormatText(Text("GUILD_MSG_RANK_CHANGE"), FieldText(found->entry.MemberName), rankName));
+    ChatLine("CHAT_MSG_GUILD", FormatText(Text("GUILD_MSG_RANK_CHANGE"), FieldText(member.MemberName), rankName));
     Raise("UPDATE_GUILD_INFO");
 }
 

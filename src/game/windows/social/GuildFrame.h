@@ -27,7 +27,8 @@ struct KeptGuildRecord {
     std::uint32_t fetchedMs = 0;
 };
 
-/// A member of the player's guild as the member list holds it.
+/// A member of the player's guild as the window shows it: the list's entry, its rank inside 0..9, and whether the
+/// member is on line.
 struct GuildMember {
     GuildMemberListEntry entry{};
     bool online = false;
@@ -85,14 +86,12 @@ public:
     /// The player holds rank 0 of the member list.
     bool IsPlayerLeader() const;
     std::int32_t GetGuildLevel() const { return m_guildLevel; }
-    int GetMemberCount() const { return static_cast<int>(m_members.size()); }
-    /// Null outside 0..count - 1.
-    const GuildMember* GetMember(int index) const;
-    const GuildMember* FindMember(std::int32_t DBID) const;
+    int GetMemberCount() const { return static_cast<int>(Members().size()); }
+    /// None outside 0..count - 1.
+    std::optional<GuildMember> GetMember(int index) const;
+    std::optional<GuildMember> FindMember(std::int32_t DBID) const;
     /// The member's record once it arrived, or null.
     const GuildMemberRecord* GetMemberRecord(std::int32_t DBID) const;
-    /// The members in list order.
-    const std::vector<GuildMember>& GetMembers() const { return m_members; }
     const std::optional<GuildInvitation>& GetGuildInvite() const { return m_guildInvite; }
     const std::optional<GuildInvitation>& GetPetitionInvite() const { return m_petitionInvite; }
     std::int32_t GetWins() const { return m_wins; }
@@ -119,7 +118,13 @@ public:
     void SetMemberInfo(const GuildMemberRecord& member);
     void RemoveMember(std::int32_t DBID);
     void SetMemberOnline(std::int32_t DBID, bool online);
-    void SetMemberList(std::span<const GuildMemberListEntry> members, std::int32_t guildId);
+    /// The guild module's gathered list becomes the roster. The window reads it in place: the module calls
+    /// ReleaseMemberList before it changes the list.
+    void SetMemberList(const std::vector<GuildMemberListEntry>& gathered, std::int32_t guildId);
+    /// The module is about to change its gathered list. When the roster is read from it, the roster becomes the
+    /// window's own: taken over when the module starts a new list (`moduleKeepsIt` false, the module's list then
+    /// holds what the window no longer needs), copied when the module keeps it.
+    void ReleaseMemberList(std::vector<GuildMemberListEntry>& gathered, bool moduleKeepsIt);
     void OnGuildInfoChanged(ByteView data);
     void OnGuildBaseInfoUpdate();
     /// Forgets every guild, record, member, invitation and page.
@@ -186,10 +191,20 @@ public:
 private:
     void Raise(const char* event) const;
     void ResetBoardPages();
+    std::span<const GuildMemberListEntry> Members() const
+    {
+        return m_gatheredMembers ? std::span<const GuildMemberListEntry>(*m_gatheredMembers) : m_ownMembers;
+    }
+    /// The roster to change: the window's own, copied from the module's list first when read from there.
+    std::vector<GuildMemberListEntry>& OwnMembers();
+    GuildMember MemberAt(std::size_t index) const;
+    std::optional<std::size_t> FindMemberIndex(std::int32_t DBID) const;
 
     std::map<std::int32_t, GuildListInfo> m_guilds;
     std::map<std::int32_t, KeptGuildRecord> m_records;
-    std::vector<GuildMember> m_members;
+    /// The roster in list order: the guild module's gathered list while it is read in place, else the window's own.
+    const std::vector<GuildMemberListEntry>* m_gatheredMembers = nullptr;
+    std::vector<GuildMemberListEntry> m_ownMembers;
     std::map<std::int32_t, GuildMemberRecord> m_memberRecords;
     /// Who is online, by DBID, kept across new member lists.
     std::set<std::int32_t> m_onlineMembers;

@@ -163,8 +163,8 @@ protected:
     std::vector<std::string> MemberNames() const
     {
         std::vector<std::string> names;
-        for (const GuildMember& member : Frame().GetMembers())
-            names.emplace_back(FieldText(member.entry.MemberName));
+        for (int i = 0; i < Frame().GetMemberCount(); ++i)
+            names.emplace_back(FieldText(Frame().GetMember(i)->entry.MemberName));
         return names;
     }
 
@@ -539,6 +539,36 @@ TEST_F(GuildTest, AWarIsDeclaredOnlyByALeaderWithTheMoneyOnAKnownGuild)
     Call("DeclareGuildWar(2, 'Raiders')");
     EXPECT_THAT(Heard(), Not(HasSubstr("WARNING_MESSAGE")));
     EXPECT_THAT(link->Received(1507), ElementsAre(Cat({Int(1507), Int(2), Int(kOtherGuild)})));
+}
+
+TEST_F(GuildTest, TheRosterKeepsItsMembersWhateverTheModuleDoesWithItsList)
+{
+    Deliver(Cat({Int(1429), Int(2), Int(kOwnGuild)}));
+    ListEntry("Ann", kPlayerDBID, 0);
+    ListEntry("Bo", 2, 12);
+    EXPECT_EQ(Frame().FindMember(2)->entry.Rank, 9) << "a rank past the ten shows as the last";
+
+    // The window's own changes stay its own: an entry past the delivered list brings the module's list again.
+    Deliver(Cat({Int(1497), Int(2), Int(4)}));
+    Deliver(Cat({Int(1472), Int(0), Int(2)}));
+    EXPECT_THAT(MemberNames(), ElementsAre("Ann"));
+    ListEntry("Cy", 3, 1);
+    EXPECT_THAT(MemberNames(), ElementsAre("Ann", "Bo", "Cy"));
+    EXPECT_EQ(Frame().FindMember(2)->entry.Rank, 9);
+
+    // The module starting over, then another guild's list: the roster is the window's from then on.
+    NetCli_Guild::_Release();
+    NetCli_GuildChild::Init();
+    Deliver(Cat({Int(1429), Int(1), Int(kOtherGuild)}));
+    ListEntry("Ed", 5, 1);
+    EXPECT_THAT(MemberNames(), ElementsAre("Ann", "Bo", "Cy"));
+    Deliver(Cat({Int(1497), Int(3), Int(5)}));
+    EXPECT_EQ(Frame().FindMember(3)->entry.Rank, 5);
+
+    // And the next list of the player's guild replaces it.
+    Deliver(Cat({Int(1429), Int(1), Int(kOwnGuild)}));
+    ListEntry("Di", 4, 2);
+    EXPECT_THAT(MemberNames(), ElementsAre("Di"));
 }
 
 TEST_F(GuildTest, RankChangesOutsideTheTenRanksAreIgnored)
