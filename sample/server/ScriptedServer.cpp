@@ -31,6 +31,7 @@ ByteBuffer ServerConnectedMessage(std::int32_t serverId, std::string_view name)
 struct ScriptedServer::Client {
     FramedPeer peer;
     std::uint32_t sessionKey = 0;
+    bool entered = false; ///< It entered the proxy.
 };
 
 int GamePacket::Id() const
@@ -69,7 +70,17 @@ void ScriptedServer::Poll(std::uint32_t timeoutMs)
             client.peer.Read([&](ByteView message) { OnMessage(service, client, message); });
             client.peer.Write(m_script.bytesPerPoll);
         }
-        state.clients.remove_if([](const Client& client) { return !client.peer.IsOpen(); });
+        // A connection ends when its read finds it closed or broken; the lost are told of once they are gone.
+        int lost = 0;
+        state.clients.remove_if([&lost](const Client& client) {
+            if (client.peer.IsOpen())
+                return false;
+            lost += client.entered ? 1 : 0;
+            return true;
+        });
+        for (; lost > 0; --lost)
+            if (m_lost)
+                m_lost();
     }
 }
 
@@ -258,6 +269,7 @@ void ScriptedServer::OnProxyEnter(Client& client, ByteReader& in)
     if (!Reach(Stage::LoginDone, client))
         return;
     client.peer.Send(BytesOf(SessionMessage::ProxyLoginDone));
+    client.entered = true;
     for (const auto& [serverId, name] : m_script.gameServers)
         client.peer.Send(ServerConnectedMessage(serverId, name));
     if (m_entered)

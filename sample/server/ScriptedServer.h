@@ -84,6 +84,8 @@ public:
     std::vector<int> UnmetExpectations() const;
     /// Called when a client has entered the proxy and its game servers have been announced.
     void OnEntered(std::function<void()> entered) { m_entered = std::move(entered); }
+    /// Called when the connection of a client that had entered the proxy has ended, whichever side ended it.
+    void OnLost(std::function<void()> lost) { m_lost = std::move(lost); }
 
     /// Every game packet that has arrived, and those of them for which there was no On or Expect.
     const std::vector<GamePacket>& GamePackets() const { return m_gamePackets; }
@@ -153,6 +155,7 @@ private:
     std::vector<GamePacket> m_gamePackets;
     std::vector<GamePacket> m_unexpectedPackets;
     std::function<void()> m_entered;
+    std::function<void()> m_lost;
 };
 
 } // namespace sample

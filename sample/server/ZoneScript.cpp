@@ -70,6 +70,11 @@ ZoneScript::ZoneScript(ScriptedServer& server, ZoneOptions options) : m_server(s
     m_state.options = std::move(options);
     for (const FeatureMaker make : kFeatures)
         m_features.push_back(make(*this));
+    // A client cut off in the world leaves it as a logout would, though nobody is left to tell.
+    m_server.OnLost([this] {
+        if (m_state.inWorld)
+            LeaveWorld();
+    });
 }
 
 ZoneScript::~ZoneScript() = default;
@@ -218,7 +223,7 @@ ZoneScript* ZoneScript::PeerInWorld()
     return m_peer && m_peer->m_state.inWorld && m_peer->m_state.arrivedMs ? m_peer : nullptr;
 }
 
-void ZoneScript::LeaveZone(bool disconnect)
+void ZoneScript::LeaveWorld()
 {
     m_state.campEndsMs.reset();
     m_state.inWorld = false;
@@ -227,6 +232,11 @@ void ZoneScript::LeaveZone(bool disconnect)
     m_state.attackTarget = 0;
     for (const auto& feature : m_features)
         feature->OnLeft();
+}
+
+void ZoneScript::LeaveZone(bool disconnect)
+{
+    LeaveWorld();
     SendMaster(ByteWriter().Write(std::int32_t{kReturnToCharacterSelect}).Write(0).Take());
     // The client forgot the account's characters on entering the world: the character screen lists them again.
     for (const ByteBuffer& entry : CharacterList())

@@ -596,6 +596,9 @@ public:
     void Killed(const ZoneUnit& unit);
     /// Back to the character screen, with or without letting go of the zone's server.
     void LeaveZone(bool disconnect);
+    /// The player is out of the world: every feature lets go of it, and the other account's player no longer sees
+    /// it nor keeps its party with it. A logout does this, and so does a connection lost without one.
+    void LeaveWorld();
 
     /// Two zones that serve two accounts at once, each its own client, and pass between their players what a game
     /// server passes: each sees the other, and parties, relays and whispers go from one to the other. Both must

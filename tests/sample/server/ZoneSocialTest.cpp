@@ -450,6 +450,24 @@ TEST_F(ZoneTwoPlayersTest, ThePlayerLeavingTheZoneEndsTheOthersParty)
     EXPECT_EQ(Social().partyId, 0);
 }
 
+TEST_F(ZoneTwoPlayersTest, AConnectionLostWithoutALogoutLeavesTheWorldAsALogoutWould)
+{
+    Social().invitedBy = "Wren";
+    SendChat(Named<PG_Party_CtoL_JoinParty>("Wren"), {{806, 1}, {807, 2}});
+    ASSERT_EQ(Theirs().partner, "Aria");
+    const sample::ZoneUnit shown = zone->State().player;
+    peer->State().units.push_back(shown);
+
+    // The client goes without the zone's logout: the session ends, and the proxy's connection with it.
+    manager.Logout(0);
+    RunUntil([&] { return !zone->State().inWorld; });
+    EXPECT_EQ(peer->FindUnit(shown.gItemId), nullptr) << "the other player no longer sees the player";
+    EXPECT_EQ(Theirs().partyId, 0);
+    EXPECT_TRUE(Theirs().partner.empty());
+    EXPECT_EQ(Social().partyId, 0);
+    EXPECT_EQ(server.ClientCount(sample::Service::Proxy), 0u);
+}
+
 TEST_F(ZoneSocialTest, TheArenasPartyNamesItsMembersByTheirSpritesOutOfViewThatGoWithIt)
 {
     auto join = New<PG_BattleGround_CtoL_Join>();
