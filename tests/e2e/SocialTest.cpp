@@ -52,6 +52,9 @@ int RankingRowPixels(const ScreenDump& screen, int row, std::uint32_t rgb)
     return CountIn(screen, kFriendsLeft + 12, top, kFriendsLeft + 248, top + 24, rgb, 30);
 }
 
+/// The score board stands there too, its rows alike, each result in blue.
+constexpr std::uint32_t kScoreValueColor = 0x80C8FF;
+
 /// Where Brann's health bar stands over him, ahead of the player and to the right of the middle.
 constexpr int kBrannBarLeft = 590;
 constexpr int kBrannBarTop = 466;
@@ -372,6 +375,30 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
     EXPECT_GT(RankingRowPixels(*ranked, 2, kTextColor), 30) << "and Brann's";
     EXPECT_LT(RankingRowPixels(*ranked, 1, kOwnRankColor), 5) << "only the player's row in gold";
     KeepPicture("ranking");
+
+    // "/scores" opens the score board in the rankings' place: it asks the zone for the first hundred rows of the
+    // first board and for the player's own line. The three rows come back, the player's second and in gold.
+    ASSERT_TRUE(CommandUntilSent("/scores", PG_Billboard_CtoL_SortScoreMyInfo::kPGId));
+    const auto lists = SentPackets(PG_Billboard_CtoL_SortScoreList::kPGId);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].serverId, ZoneScript::kZoneServerId);
+    EXPECT_EQ(lists[0].bytes, ByteBuffer({0x11, 0x07, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 100, 0, 0, 0}))
+        << "the first board, from its first row, a hundred rows";
+    const auto mine = SentPackets(PG_Billboard_CtoL_SortScoreMyInfo::kPGId);
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_EQ(mine[0].serverId, ZoneScript::kZoneServerId);
+    EXPECT_EQ(mine[0].bytes, ByteBuffer({0x14, 0x07, 0, 0, 0, 0, 0, 0})) << "the player's line of the first board";
+    const auto scored = WaitForScreen("scores", [](const ScreenDump& screen) {
+        return RankingRowPixels(screen, 1, kOwnRankColor) > 30 && RankingRowPixels(screen, 2, kScoreValueColor) > 10;
+    });
+    ASSERT_TRUE(scored);
+    EXPECT_LT(RankingRowPixels(*scored, 0, kOwnRankColor), 5) << "the rankings made room: Alda's row is not gold";
+    EXPECT_GT(RankingRowPixels(*scored, 0, kTextColor), 30) << "Alda's, first";
+    EXPECT_GT(RankingRowPixels(*scored, 1, kOwnRankColor), 30) << "the player's, second and in gold";
+    EXPECT_GT(RankingRowPixels(*scored, 2, kTextColor), 30) << "and Brann's";
+    for (int row = 0; row < 3; ++row)
+        EXPECT_GT(RankingRowPixels(*scored, row, kScoreValueColor), 10) << "the result of row " << row;
+    KeepPicture("scores");
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

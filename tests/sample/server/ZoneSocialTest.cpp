@@ -1,6 +1,7 @@
 #include "sample/server/ZoneTestFixture.h"
 
 #include "game/packets/battleground/BattleGroundPackets.h"
+#include "game/packets/social/BillboardPackets.h"
 #include "game/packets/social/ChannelPackets.h"
 #include "game/packets/social/FriendListPackets.h"
 #include "game/packets/social/GuildPackets.h"
@@ -33,8 +34,8 @@ protected:
     {
         sample::ZoneOptions options;
         options.social = true;
-        Start(std::move(options), {50,  63,  64,   117,  119,  801,  806,  807,  808,  831,  832,  888, 953,
-                                   954, 959, 1427, 1429, 1430, 1438, 1469, 1495, 1512, 2404, 2405, 2422});
+        Start(std::move(options), {50,  63,   64,   117,  119,  801,  806,  807,  808,  831,  832,  888,  953, 954,
+                                   959, 1427, 1429, 1430, 1438, 1469, 1495, 1512, 1811, 1814, 2404, 2405, 2422});
         LogIn();
         ListCharacters();
         // The chat server comes up with the zone and names itself.
@@ -221,6 +222,36 @@ TEST_F(ZoneSocialTest, TheGuildAnswersForItselfAndItsMembers)
     EXPECT_EQ(war.Seconds, 600);
     EXPECT_EQ(WordAt(received[50].back(), 8), 20);
     EXPECT_EQ(zone->FindUnit(5005)->name, "Brann");
+}
+
+TEST_F(ZoneSocialTest, TheScoreBoardListsItsRowsFromTheOneAskedForAndThePlayersOwnLine)
+{
+    Ask(Request(1809, 16, {{4, 2}, {8, 1}, {12, 100}}), {{1811, 2}});
+    ASSERT_EQ(received[1811].size(), 2u) << "from the second row";
+    const auto player = Read<PG_Billboard_LtoC_SortScoreItem>(received[1811][0]);
+    const auto brann = Read<PG_Billboard_LtoC_SortScoreItem>(received[1811][1]);
+    EXPECT_EQ(player.sortType, 2);
+    EXPECT_EQ(player.listSize, 3);
+    EXPECT_EQ(player.position, 1);
+    EXPECT_EQ(player.record.rank, 2);
+    EXPECT_EQ(NameIn(player.record.name, 36), "Aria");
+    EXPECT_EQ(player.record.guildId, 10);
+    EXPECT_EQ(player.record.value, 1850);
+    EXPECT_EQ(NameIn(brann.record.name, 36), "Brann");
+    EXPECT_EQ(brann.record.guildId, 20);
+
+    // The note that the player sets is the player's own from then on.
+    auto note = New<PG_Billboard_CtoL_SortScoreSetNote>();
+    std::memcpy(note.note, "again", 5);
+    Send(Bytes(note));
+    Ask(Request(1812, 8, {{4, 0}}), {{1814, 1}});
+    const auto own = Read<PG_Billboard_LtoC_SortScoreMyInfo>(received[1814][0]);
+    EXPECT_EQ(own.rank, 2);
+    EXPECT_EQ(own.value, 1850);
+    EXPECT_EQ(NameIn(own.note, 64), "again");
+    Ask(Request(1809, 16, {{4, 0}, {8, 0}, {12, 1}}), {{1811, 3}});
+    EXPECT_EQ(NameIn(Read<PG_Billboard_LtoC_SortScoreItem>(received[1811][2]).record.name, 36), "Alda") << "one row";
+    EXPECT_EQ(received[1811].size(), 3u);
 }
 
 /// A second account's player in the world beside the player, as the zone of a second client keeps it; what that zone

@@ -63,6 +63,7 @@ CHAT_COMMANDS = {
   leave = function() LeaveParty() end,
   friend = function(rest) if rest ~= "" then AddFriend(rest) end end,
   ranking = function() RankingFrame_Toggle() end,
+  scores = function() ScoreBoardFrame_Toggle() end,
   w = function(rest) ChatInput_Whisper(rest) end,
   whisper = function(rest) ChatInput_Whisper(rest) end,
   who = function(rest)
