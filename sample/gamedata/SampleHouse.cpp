@@ -41,6 +41,8 @@ void AddPlayerHouse(GameDataSet& data)
         {"SYS_HOUSE_SET_PASSWORD_FAIL", "The password could not be changed."},
         {"SYS_HOUSE_PASSWORD_CONFIRM_ERROR", "The two passwords differ."},
         {"SYS_HOUSES_SERVANT_HIRE_FAILED", "The servant could not be hired."},
+        {"SYS_GUILDBANK_BUYPAGE_SUCCEED", "The guild bank has a new page."},
+        {"SYS_GUILDBANK_BUYPAGE_FAIL1", "The guild bank has no page for sale."},
     };
     for (const auto& [key, text] : kTexts)
         data.SetString(key, text);

@@ -1,6 +1,7 @@
 #include "engine/core/ByteWriter.h"
 #include "game/packets/housing/GuildHousesPackets.h"
 #include "game/packets/housing/HousesPackets.h"
+#include "platform/os/Clock.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
@@ -46,6 +47,10 @@ struct Stored {
     std::int32_t count;
 };
 
+/// The rights of the house's friends among a piece's layout flags.
+constexpr std::uint32_t kFriendRights =
+    HouseItemLayout::kFriendPut | HouseItemLayout::kFriendGet | HouseItemLayout::kFriendView;
+
 /// The servants for hire, by their hire ids.
 struct Hireling {
     std::int32_t hireId;
@@ -70,6 +75,23 @@ std::vector<ByteBuffer> MoveTo(ZoneState& state, std::int32_t zone)
     return {zoneInfo, Only(kZoneReady),
             ByteWriter().Write(std::int32_t{kClientPosMark}).Write(player.x).Write(player.y).Write(player.z).Take(),
             zone_packets::Spawn(player, true, state.currentKey)};
+}
+
+/// The player leaves a house, its own or the guild's, for the meadow: the house's answer, then, when the player was
+/// inside, the zone change back to where it stood before it went in.
+std::vector<ByteBuffer> BackToMeadow(ZoneState& state, bool& inside, const ZoneUnit& outside, std::int32_t closed)
+{
+    std::vector<ByteBuffer> replies{Only(closed)};
+    if (!state.inWorld || !inside)
+        return replies;
+    inside = false;
+    ZoneUnit& player = state.player;
+    player.x = outside.x;
+    player.y = outside.y;
+    player.z = outside.z;
+    for (ByteBuffer& packet : MoveTo(state, kMeadowZone))
+        replies.push_back(std::move(packet));
+    return replies;
 }
 
 /// The player's house, Lakeside Cottage: "!house" opens the visit dialog, whose request with house 1 and its password
@@ -101,17 +123,7 @@ public:
         });
         m_zone.On(PG_Houses_CtoL_CloseVisitHouse::kPGId, [this](const GamePacket&) {
             ZoneState& state = m_zone.State();
-            std::vector<ByteBuffer> replies{Only(PG_Houses_LtoC_CloseVisitHouse::kPGId)};
-            if (!state.inWorld || !state.house.inside)
-                return replies;
-            state.house.inside = false;
-            ZoneUnit& player = state.player;
-            player.x = state.house.outside.x;
-            player.y = state.house.outside.y;
-            player.z = state.house.outside.z;
-            for (ByteBuffer& packet : MoveTo(state, kMeadowZone))
-                replies.push_back(std::move(packet));
-            return replies;
+            return BackToMeadow(state, state.house.inside, state.house.outside, PG_Houses_LtoC_CloseVisitHouse::kPGId);
         });
         m_zone.On(PG_Houses_CtoL_ItemInfoRequest::kPGId, [this](const GamePacket& request) {
             const std::int32_t container = RecordOf<PG_Houses_CtoL_ItemInfoRequest>(request.bytes).value;
@@ -138,6 +150,25 @@ public:
                 return std::vector<ByteBuffer>{RecordBytes(result)};
             house.name = name;
             return std::vector<ByteBuffer>{RecordBytes(result), BaseInfo()};
+        });
+        // A piece's layout: the zone keeps what the house's friends may do with it, and sends the piece back as it
+        // now stands.
+        m_zone.On(PG_Houses_CtoL_HouseItemLayoutRequest::kPGId, [this](const GamePacket& request) {
+            const auto layout = RecordOf<PG_Houses_CtoL_HouseItemLayoutRequest>(request.bytes);
+            ZoneHouse& house = m_zone.State().house;
+            const auto piece = std::ranges::find(kFurniture, layout.HouseItemDBID, &Piece::dbid);
+            auto result = NewRecord<PG_Houses_LtoC_HouseItemLayoutResult>();
+            result.value = layout.HouseItemDBID;
+            if (!house.inside || piece == std::end(kFurniture))
+                return std::vector<ByteBuffer>{RecordBytes(result)};
+            result.flag = 1;
+            house.friendRights[piece->dbid] = layout.Layout.Flags & kFriendRights;
+            auto fixed = NewRecord<PG_Houses_LtoC_FixHouseItem>();
+            fixed.Item = Item(piece->dbid, kHouseFurnitureContainer,
+                              static_cast<std::int32_t>(piece - std::begin(kFurniture)), piece->objectId, 1);
+            fixed.Item.Layout = layout.Layout;
+            fixed.Item.Layout.Flags = HouseItemLayout::kPlaced | house.friendRights[piece->dbid];
+            return std::vector<ByteBuffer>{RecordBytes(result), RecordBytes(fixed)};
         });
         m_zone.On(PG_Houses_CtoL_ServantHireListRequest::kPGId, [this](const GamePacket&) {
             if (!m_zone.State().house.inside)
@@ -211,7 +242,7 @@ private:
         for (const Piece& piece : kFurniture) {
             HouseItem item = Item(piece.dbid, kHouseFurnitureContainer, static_cast<std::int32_t>(furniture.size()),
                                   piece.objectId, 1);
-            item.Layout.Flags = HouseItemLayout::kPlaced;
+            item.Layout.Flags = HouseItemLayout::kPlaced | house.friendRights[piece.dbid];
             item.Layout.Position[0] = place.x + piece.dx;
             item.Layout.Position[1] = place.y;
             item.Layout.Position[2] = place.z + piece.dz;
@@ -284,6 +315,23 @@ constexpr Banked kBankContents[] = {
     {1, 0, id::kShortSword, 1},
 };
 
+/// The bank's log of its first page: who put in, took out or moved what, how many, between which places, and how
+/// many minutes ago.
+struct Logged {
+    std::int32_t kind;
+    bool byAlda;
+    std::int32_t objectId;
+    std::int32_t count;
+    std::int32_t from, to;
+    std::int32_t minutesAgo;
+};
+constexpr Logged kBankLog[] = {
+    {GuildBankLogEntry::kPut, true, id::kWolfPelt, 12, -1, 0, 180},
+    {GuildBankLogEntry::kPut, false, id::kHealingPotion, 5, -1, 1, 120},
+    {GuildBankLogEntry::kGet, true, id::kHerb, 4, 2, -1, 60},
+    {GuildBankLogEntry::kMove, false, id::kHerb, 20, 3, 2, 30},
+};
+
 /// The guild house of the player's guild: "!guildhouse" has the zone offer the visit of one's own guild's house,
 /// whose request takes the player into the house's zone, its load from its start to its end. The house has no
 /// buildings yet; its bank has two pages, each sent when asked for, and leaving goes back to the meadow where the
@@ -312,17 +360,8 @@ public:
         });
         m_zone.On(PG_GuildHouses_CtoL_CloseVisitHouse::kPGId, [this](const GamePacket&) {
             ZoneState& state = m_zone.State();
-            std::vector<ByteBuffer> replies{Only(PG_GuildHouses_LtoC_CloseVisitHouse::kPGId)};
-            if (!state.inWorld || !state.guildHouse.inside)
-                return replies;
-            state.guildHouse.inside = false;
-            ZoneUnit& player = state.player;
-            player.x = state.guildHouse.outside.x;
-            player.y = state.guildHouse.outside.y;
-            player.z = state.guildHouse.outside.z;
-            for (ByteBuffer& packet : MoveTo(state, kMeadowZone))
-                replies.push_back(std::move(packet));
-            return replies;
+            return BackToMeadow(state, state.guildHouse.inside, state.guildHouse.outside,
+                                PG_GuildHouses_LtoC_CloseVisitHouse::kPGId);
         });
         m_zone.On(PG_GuildHouses_CtoL_BuildingInfoRequest::kPGId, [this](const GamePacket& request) {
             const std::int32_t guild = RecordOf<PG_GuildHouses_CtoL_BuildingInfoRequest>(request.bytes).value;
@@ -336,9 +375,28 @@ public:
         });
         m_zone.On(PG_GuildHouses_CtoL_GuildBankPageRequest::kPGId, [this](const GamePacket& request) {
             const std::int32_t page = RecordOf<PG_GuildHouses_CtoL_GuildBankPageRequest>(request.bytes).value;
-            if (!m_zone.State().guildHouse.inside || page < 0 || page >= ZoneGuildHouse::kBankPages)
+            if (!m_zone.State().guildHouse.inside || page < 0 || page >= m_zone.State().guildHouse.pages)
                 return std::vector<ByteBuffer>{};
             return std::vector<ByteBuffer>{BankPage(page)};
+        });
+        // The log of a page, one kind of entry at a time.
+        m_zone.On(PG_GuildHouses_CtoL_GuildBankLogRequest::kPGId, [this](const GamePacket& request) {
+            const auto asked = RecordOf<PG_GuildHouses_CtoL_GuildBankLogRequest>(request.bytes);
+            if (!m_zone.State().guildHouse.inside || asked.Page < 0 || asked.Page >= m_zone.State().guildHouse.pages)
+                return std::vector<ByteBuffer>{};
+            return std::vector<ByteBuffer>{BankLog(asked.Page, asked.Kind)};
+        });
+        // The next page is bought for the guild, up to the bank's ten.
+        m_zone.On(PG_GuildHouses_CtoL_BuyGuildBankPage::kPGId, [this](const GamePacket& request) {
+            const std::int32_t page = RecordOf<PG_GuildHouses_CtoL_BuyGuildBankPage>(request.bytes).value;
+            ZoneGuildHouse& house = m_zone.State().guildHouse;
+            auto result = NewRecord<PG_GuildHouses_LtoC_BuyGuildBankPageResult>();
+            result.value = page;
+            if (!house.inside || page != house.pages || page >= ZoneGuildHouse::kMostBankPages)
+                return std::vector<ByteBuffer>{RecordBytes(result)};
+            ++house.pages;
+            result.flag = 1;
+            return std::vector<ByteBuffer>{RecordBytes(result)};
         });
     }
 
@@ -389,12 +447,41 @@ private:
         ByteBuffer bytes = ByteWriter()
                                .Write(std::int32_t{PG_GuildHouses_LtoC_GuildBankPage::kPGId})
                                .Write(page)
-                               .Write(std::int32_t{ZoneGuildHouse::kBankPages})
+                               .Write(m_zone.State().guildHouse.pages)
                                .Write(std::int32_t{0})
                                .Write(static_cast<std::int32_t>(items.size()))
                                .Take();
         const auto* raw = reinterpret_cast<const std::uint8_t*>(items.data());
         bytes.insert(bytes.end(), raw, raw + items.size() * sizeof(GuildBankItem));
+        return bytes;
+    }
+
+    /// The entries of one kind of a page's log, the oldest first; only the first page has any.
+    ByteBuffer BankLog(std::int32_t page, std::int32_t kind) const
+    {
+        const ZoneState& state = m_zone.State();
+        const auto now = static_cast<std::int32_t>(platform::UnixTime());
+        std::vector<GuildBankLogEntry> entries;
+        for (const Logged& logged : kBankLog) {
+            if (page != 0 || logged.kind != kind)
+                continue;
+            GuildBankLogEntry entry{};
+            entry.Page = page;
+            entry.Time = now - logged.minutesAgo * 60;
+            entry.Kind = logged.kind;
+            entry.PlayerDBID = logged.byAlda ? ZoneScript::kAldaDbid : state.currentKey;
+            entry.ItemObjectID = logged.objectId;
+            entry.Count = logged.count;
+            entry.From = logged.from;
+            entry.To = logged.to;
+            entries.push_back(entry);
+        }
+        ByteBuffer bytes = ByteWriter()
+                               .Write(std::int32_t{PG_GuildHouses_LtoC_GuildBankLog::kPGId})
+                               .Write(static_cast<std::int32_t>(entries.size()))
+                               .Take();
+        const auto* raw = reinterpret_cast<const std::uint8_t*>(entries.data());
+        bytes.insert(bytes.end(), raw, raw + entries.size() * sizeof(GuildBankLogEntry));
         return bytes;
     }
 };

@@ -380,17 +380,22 @@ struct ZoneHouse {
     ZoneUnit outside;
     /// The hire id of the servant in each of the house's six places, none in an empty one.
     std::array<std::optional<std::int32_t>, 6> servants;
+    /// What the house's friends may do with each piece of furniture, as layout flags, by the piece's DBID.
+    std::map<std::int32_t, std::uint32_t> friendRights;
 };
 
 /// The guild house of the player's guild: whether the player is inside, and where it stood before.
 struct ZoneGuildHouse {
     /// The player's guild, the Meadow Wardens, whose house it is.
     static constexpr std::int32_t kGuildId = 10;
-    /// The pages of the guild's bank.
+    /// The pages of the guild's bank at first, and at most.
     static constexpr std::int32_t kBankPages = 2;
+    static constexpr std::int32_t kMostBankPages = 10;
 
     bool inside = false;
     ZoneUnit outside;
+    /// The pages that the guild has, bought ones among them; kept while the player is in the zone.
+    std::int32_t pages = kBankPages;
 };
 
 /// The character's titles, wardrobe, suit pages, ancillary titles and partners as the zone keeps them.

@@ -61,10 +61,11 @@ private:
             return {};
         state.arrivedMs = state.nowMs;
         SpawnUnits();
-        // The meadow's people and beasts stay outside the player's house and the guild's.
+        m_zone.Arrived();
+        // The meadow's people and beasts, and those whom the features placed there on the arrival, stay outside the
+        // player's house and the guild's.
         if (state.house.inside || state.guildHouse.inside)
             state.units.clear();
-        m_zone.Arrived();
         // The player was shown on entering; once the client has arrived, the zone's units come into its view.
         std::vector<ByteBuffer> replies;
         for (const ZoneUnit& unit : state.units)

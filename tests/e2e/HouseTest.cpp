@@ -15,7 +15,7 @@ using namespace e2e;
 // Where the sample's world interface lays out the house windows: the visit dialog at the top in the middle, 300 wide,
 // with the house's box over the password's and Enter and Cancel at its foot; inside, the house's panel at the right
 // below the minimap, its furniture in rows 30 apart from 54 below its top and the way out at its foot; the open
-// storage to the left of it, its rows 22 apart from 40 below its top.
+// storage to the left of it, its rows 22 apart from 40 below its top, and the servants for hire below it.
 constexpr int kVisitLeft = 512 - 150;
 constexpr int kVisitTop = 160;
 constexpr Box kTargetBox{kVisitLeft + 114, kVisitTop + 40, kVisitLeft + 284, kVisitTop + 64};
@@ -34,20 +34,28 @@ constexpr int kRenameY = kPanelTop + 181 + 13;
 constexpr int kHireY = kPanelTop + 246 + 13;
 constexpr int kLeaveY = kPanelTop + kPanelHeight - 14 - 15;
 constexpr int kHireLeft = 1024 - 284 - 240;
-constexpr int kHireTop = 446;
+constexpr int kHireTop = 470;
 constexpr int kFirstHireY = kHireTop + 38 + 13;
 constexpr int kStorageLeft = 1024 - 284 - 240;
 constexpr int kStorageTop = 236;
+// The friends' first right, a box below the storage's rows.
+constexpr int kPutX = kStorageLeft + 16 + 8;
+constexpr int kPutY = kStorageTop + 156 + 8;
 // The guild house's panel in the house's place, its bank's button 90 below its top and the way out at its foot; the
-// bank to the left of it, its rows 22 apart from 56 below its top and Next at its foot on the right.
+// bank to the left of it, its rows 22 apart from 56 below its top, Next at its foot on the right, and above Previous
+// and Next the log's button and the page purchase's.
 constexpr int kGuildPanelHeight = 200;
 constexpr int kGuildBankY = kPanelTop + 90 + 14;
 constexpr int kGuildLeaveY = kPanelTop + kGuildPanelHeight - 14 - 15;
 constexpr int kBankLeft = 1024 - 284 - 240;
 constexpr int kBankTop = 236;
-constexpr int kBankHeight = 220;
+constexpr int kBankHeight = 252;
 constexpr int kNextX = kBankLeft + 240 - 12 - 50;
 constexpr int kNextY = kBankTop + kBankHeight - 12 - 13;
+constexpr int kLogX = kBankLeft + 12 + 50;
+constexpr int kLogY = kBankTop + kBankHeight - 44 - 13;
+constexpr int kBuyX = kNextX;
+constexpr int kBuyY = kLogY;
 constexpr std::uint32_t kTitleColor = 0xFFD94D;
 constexpr std::uint32_t kRefusalColor = 0xFF594C;
 
@@ -74,7 +82,7 @@ int HouseName(const ScreenDump& screen)
 
 int StoragePanel(const ScreenDump& screen)
 {
-    return CountIn(screen, kStorageLeft, kStorageTop, kStorageLeft + 240, kStorageTop + 200, kPanelColor, 12);
+    return CountIn(screen, kStorageLeft, kStorageTop, kStorageLeft + 240, kStorageTop + 224, kPanelColor, 12);
 }
 
 /// The text of a row of the open storage, counted from 0.
@@ -107,6 +115,15 @@ ByteBuffer ValueRequest(std::int32_t packetId, std::int32_t value)
     ByteBuffer bytes(8, 0);
     std::memcpy(bytes.data(), &packetId, 4);
     std::memcpy(bytes.data() + 4, &value, 4);
+    return bytes;
+}
+
+/// A request of one kind of a bank page's log.
+ByteBuffer LogRequest(std::int32_t kind, std::int32_t page)
+{
+    ByteBuffer bytes = ValueRequest(PG_GuildHouses_CtoL_GuildBankLogRequest::kPGId, kind);
+    bytes.resize(12);
+    std::memcpy(bytes.data() + 8, &page, 4);
     return bytes;
 }
 
@@ -212,6 +229,21 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     EXPECT_LT(StorageRowText(*open, 2), 5) << "nothing else";
     KeepPicture("house-chest");
 
+    // Its first box lets the house's friends put things in: the chest's layout goes with that right, and the zone
+    // keeps it.
+    constexpr int kLayout = PG_Houses_CtoL_HouseItemLayoutRequest::kPGId;
+    ASSERT_TRUE(PressUntilHeard(kPutX, kPutY, kLayout, 0)) << "the friends' Put";
+    const ByteBuffer layout = Sent(kLayout).front();
+    ASSERT_EQ(layout.size(), 40u);
+    EXPECT_EQ(ByteBuffer(layout.begin(), layout.begin() + 12),
+              (ByteBuffer{0x4B, 0x08, 0, 0, 0x29, 0x23, 0, 0, 0x03, 0, 0, 0}))
+        << "the chest, placed, and its friends may put in";
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        const auto& rights = zoneScript.State().house.friendRights;
+        const auto chest = rights.find(sample::ZoneHouse::kChestDbid);
+        return chest != rights.end() && chest->second == HouseItemLayout::kFriendPut;
+    })) << "kept";
+
     // A new name: the zone takes it and sends the house back with it, and the panel's title changes with it.
     const int oldName = HouseName(*open);
     ASSERT_TRUE(TypeIntoBox(kNewNameBox, "Cosy Nook")) << "the new name";
@@ -291,6 +323,20 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     EXPECT_LT(BankRowText(*first, 3), 5) << "nothing else on the first page";
     KeepPicture("guildhouse-bank");
 
+    // Log asks for the page's log, one kind at a time, and its four entries take the rows, the oldest first.
+    constexpr int kLog = PG_GuildHouses_CtoL_GuildBankLogRequest::kPGId;
+    ASSERT_TRUE(PressUntilHeard(kLogX, kLogY, kLog, 0)) << "Log";
+    const auto logged = WaitForScreen("the bank's log", [](const ScreenDump& screen) {
+        return BankRowText(screen, 3) > 30 && BankRowText(screen, 4) < 5;
+    });
+    ASSERT_TRUE(logged) << Log();
+    EXPECT_EQ(Sent(kLog), (std::vector<ByteBuffer>{LogRequest(0, 0), LogRequest(1, 0), LogRequest(2, 0)}))
+        << "what was put in, taken out and moved";
+    for (int row = 0; row < 4; ++row)
+        EXPECT_GT(BankRowText(*logged, row), 30) << "entry " << row;
+    EXPECT_NE(BankRowText(*logged, 3), BankRowText(*first, 3)) << "the move in the row that was empty";
+    KeepPicture("guildhouse-bank-log");
+
     // Next asks for the second page, which holds the sword alone.
     ASSERT_TRUE(PressUntilHeard(kNextX, kNextY, kPage, 1)) << "Next";
     EXPECT_EQ(Sent(kPage), (std::vector<ByteBuffer>{ValueRequest(kPage, 0), ValueRequest(kPage, 1)}))
@@ -303,6 +349,20 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     EXPECT_NE(BankRowText(*second, 0), BankRowText(*first, 0)) << "the sword in the pelts' place";
     EXPECT_LT(BankRowText(*second, 1), 5) << "one stack on the second page";
     KeepPicture("guildhouse-bank-page2");
+
+    // Buy a Page buys the third page, which the bank then asks for and shows, empty.
+    constexpr int kBuy = PG_GuildHouses_CtoL_BuyGuildBankPage::kPGId;
+    ASSERT_TRUE(PressUntilHeard(kBuyX, kBuyY, kBuy, 0)) << "Buy a Page";
+    EXPECT_EQ(Sent(kBuy), std::vector<ByteBuffer>{ValueRequest(kBuy, 2)}) << "the page after the last";
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().guildHouse.pages == 3;
+    })) << "bought";
+    const auto bought = WaitForScreen("the bought page", [](const ScreenDump& screen) {
+        return GuildBankPanel(screen) > 25000 && BankRowText(screen, 0) < 5;
+    });
+    ASSERT_TRUE(bought) << Log();
+    EXPECT_EQ(Sent(kPage).back(), ValueRequest(kPage, 2)) << "the new page is asked for";
+    KeepPicture("guildhouse-bank-page3");
 
     // The way out of the guild house: the meadow again, without its windows.
     constexpr int kGuildClose = PG_GuildHouses_CtoL_CloseVisitHouse::kPGId;

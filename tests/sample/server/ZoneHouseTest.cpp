@@ -23,6 +23,8 @@ constexpr int kLoaded = PG_Houses_LtoC_HouseInfoLoadOK::kPGId;
 constexpr int kNamed = PG_Houses_LtoC_SetHouseNameResult::kPGId;
 constexpr int kHireList = PG_Houses_LtoC_ServantHireList::kPGId;
 constexpr int kHired = PG_Houses_LtoC_ServantHireResult::kPGId;
+constexpr int kLaidOut = PG_Houses_LtoC_HouseItemLayoutResult::kPGId;
+constexpr int kFixed = PG_Houses_LtoC_FixHouseItem::kPGId;
 
 ByteBuffer Visit(std::int32_t house, std::string_view password)
 {
@@ -48,10 +50,19 @@ class ZoneHouseTest : public ZoneScriptTest {
 protected:
     void SetUp() override
     {
-        Start({}, {kOpen, kRefused, kClosed, kLoading, kHouse, kItems, kLoaded, kNamed, kHireList, kHired});
+        Start(Options(), {kOpen, kRefused, kClosed, kLoading, kHouse, kItems, kLoaded, kNamed, kHireList, kHired,
+                          kLaidOut, kFixed});
         LogIn();
         ListCharacters();
-        EnterWorld();
+        EnterWorld(kZoneUnits + 1);
+    }
+
+    /// With the traveller, whom the arrival places in the meadow beside its own units.
+    static sample::ZoneOptions Options()
+    {
+        sample::ZoneOptions options;
+        options.appearance = true;
+        return options;
     }
 
     void GoIn()
@@ -122,6 +133,40 @@ TEST_F(ZoneHouseTest, InsideTheChestIsAnsweredTheHouseRenamedAServantHiredOnceAn
     EXPECT_EQ(zone->State().house.servants[0], 1) << "kept while the player is in the zone";
 }
 
+TEST_F(ZoneHouseTest, NoneOfTheMeadowsPeopleStandsInTheHouse)
+{
+    GoIn();
+    Send(Request(45, 4));
+    TakeTurnsUntil([&] { Step(); }, [&] { return zone->State().arrivedMs.has_value(); });
+    EXPECT_TRUE(zone->State().units.empty()) << "not even those whom the arrival placed";
+}
+
+TEST_F(ZoneHouseTest, APiecesLayoutKeepsTheFriendsRightsAndComesBackWithThem)
+{
+    GoIn();
+    // The chest, its flags placed, put, view and a bit that is no right, then its place as the client holds it.
+    ByteBuffer layout = Request(PG_Houses_CtoL_HouseItemLayoutRequest::kPGId, 40,
+                                {{4, sample::ZoneHouse::kChestDbid}, {8, 0x8B}, {12, 7}});
+    Ask(layout, {{kLaidOut, 1}, {kFixed, 1}});
+    EXPECT_EQ(received[kLaidOut][0], Request(kLaidOut, 12, {{4, sample::ZoneHouse::kChestDbid}, {8, 1}}));
+    const ByteBuffer& chest = received[kFixed][0];
+    ASSERT_EQ(chest.size(), 120u);
+    EXPECT_EQ(WordAt(chest, 4 + 4), sample::ZoneHouse::kChestDbid);
+    EXPECT_EQ(WordAt(chest, 4 + 8), kHouseFurnitureContainer);
+    EXPECT_EQ(WordAt(chest, 4 + 84), 0x0B) << "placed, and the friends may put in and look";
+    EXPECT_EQ(WordAt(chest, 4 + 88), 7) << "where the client put it";
+    Ask(Request(PG_Houses_CtoL_HouseItemLayoutRequest::kPGId, 40, {{4, 4242}}), {{kLaidOut, 2}});
+    EXPECT_EQ(received[kLaidOut][1], Request(kLaidOut, 12, {{4, 4242}})) << "no such piece";
+
+    Ask(Request(PG_Houses_CtoL_CloseVisitHouse::kPGId, 4), {{kClosed, 1}});
+    AwaitPackets(11, 3);
+    Say("!house", {{kOpen, 2}});
+    Ask(Visit(1, "1234"), {{kLoaded, 2}});
+    const ByteBuffer& furniture = received[kItems][2];
+    EXPECT_EQ(WordAt(furniture, 12 + 84), 0x0B) << "the rights stay while the player is in the zone";
+    EXPECT_EQ(WordAt(furniture, 12 + 116 + 84), 0x01) << "the table has none";
+}
+
 constexpr int kGuildOpen = PG_GuildHouses_LtoC_OpenVisitHouse::kPGId;
 constexpr int kGuildRefused = PG_GuildHouses_LtoC_VisitHouseResult::kPGId;
 constexpr int kGuildLoading = PG_GuildHouses_LtoC_HouseInfoLoading::kPGId;
@@ -129,12 +174,15 @@ constexpr int kGuildLoaded = PG_GuildHouses_LtoC_HouseInfoLoadOK::kPGId;
 constexpr int kGuildClosed = PG_GuildHouses_LtoC_CloseVisitHouse::kPGId;
 constexpr int kBuildings = PG_GuildHouses_LtoC_BuildingInfo::kPGId;
 constexpr int kBankPage = PG_GuildHouses_LtoC_GuildBankPage::kPGId;
+constexpr int kBankLog = PG_GuildHouses_LtoC_GuildBankLog::kPGId;
+constexpr int kBought = PG_GuildHouses_LtoC_BuyGuildBankPageResult::kPGId;
 
 class ZoneGuildHouseTest : public ZoneScriptTest {
 protected:
     void SetUp() override
     {
-        Start({}, {kGuildOpen, kGuildRefused, kGuildLoading, kGuildLoaded, kGuildClosed, kBuildings, kBankPage});
+        Start({}, {kGuildOpen, kGuildRefused, kGuildLoading, kGuildLoaded, kGuildClosed, kBuildings, kBankPage,
+                   kBankLog, kBought});
         LogIn();
         ListCharacters();
         EnterWorld();
@@ -186,6 +234,45 @@ TEST_F(ZoneGuildHouseTest, OnlyTheOwnGuildsHouseIsVisitedAndItsBankSendsEachOfIt
     Ask(Request(PG_GuildHouses_CtoL_CloseVisitHouse::kPGId, 4), {{kGuildClosed, 1}});
     AwaitPackets(11, 2);
     EXPECT_FALSE(zone->State().guildHouse.inside);
+}
+
+TEST_F(ZoneGuildHouseTest, TheBankTellsItsFirstPagesLogByKindAndSellsTheNextPage)
+{
+    Say("!guildhouse", {{kGuildOpen, 1}});
+    Ask(Request(PG_GuildHouses_CtoL_VisitHouseRequest::kPGId, 8, {{4, 10}}), {{kGuildLoaded, 1}});
+    // (kind, page): two entries put in, one taken out, one move; the second page has none, a third is not there.
+    constexpr int kAskLog = PG_GuildHouses_CtoL_GuildBankLogRequest::kPGId;
+    for (const std::int32_t kind : {0, 1, 2})
+        Ask(Request(kAskLog, 12, {{4, kind}}), {{kBankLog, static_cast<std::size_t>(kind) + 1}});
+    Ask(Request(kAskLog, 12, {{4, 0}, {8, 1}}), {{kBankLog, 4}});
+    Ask(Request(kAskLog, 12, {{4, 0}, {8, 2}}), {});
+    Ask(Request(kAskLog, 12, {{4, 0}, {8, -1}}), {});
+    ASSERT_EQ(received[kBankLog].size(), 4u);
+    const ByteBuffer& put = received[kBankLog][0];
+    ASSERT_EQ(put.size(), 8 + 2 * sizeof(GuildBankLogEntry));
+    EXPECT_EQ(WordAt(put, 4), 2);
+    EXPECT_EQ(WordAt(put, 8 + offsetof(GuildBankLogEntry, PlayerDBID)), sample::ZoneScript::kAldaDbid);
+    EXPECT_EQ(WordAt(put, 8 + offsetof(GuildBankLogEntry, ItemObjectID)), sample::id::kWolfPelt);
+    EXPECT_EQ(WordAt(put, 8 + offsetof(GuildBankLogEntry, Count)), 12);
+    EXPECT_LT(WordAt(put, 8 + offsetof(GuildBankLogEntry, Time)),
+              WordAt(put, 8 + sizeof(GuildBankLogEntry) + offsetof(GuildBankLogEntry, Time)))
+        << "the older first";
+    EXPECT_EQ(WordAt(received[kBankLog][1], 4), 1);
+    EXPECT_EQ(WordAt(received[kBankLog][1], 8 + offsetof(GuildBankLogEntry, Kind)), 1);
+    const ByteBuffer& move = received[kBankLog][2];
+    ASSERT_EQ(move.size(), 8 + sizeof(GuildBankLogEntry));
+    EXPECT_EQ(WordAt(move, 8 + offsetof(GuildBankLogEntry, From)), 3);
+    EXPECT_EQ(WordAt(move, 8 + offsetof(GuildBankLogEntry, To)), 2);
+    EXPECT_EQ(received[kBankLog][3], Request(kBankLog, 8)) << "the second page's log is empty";
+
+    // Only the page after the last is for sale; once bought, it is answered, empty, with the new count.
+    constexpr int kBuy = PG_GuildHouses_CtoL_BuyGuildBankPage::kPGId;
+    Ask(Request(kBuy, 8, {{4, 1}}), {{kBought, 1}});
+    Ask(Request(kBuy, 8, {{4, 2}}), {{kBought, 2}});
+    EXPECT_EQ(received[kBought][0], Request(kBought, 12, {{4, 1}})) << "a page that the guild has";
+    EXPECT_EQ(received[kBought][1], Request(kBought, 12, {{4, 2}, {8, 1}}));
+    Ask(Request(PG_GuildHouses_CtoL_GuildBankPageRequest::kPGId, 8, {{4, 2}}), {{kBankPage, 1}});
+    EXPECT_EQ(received[kBankPage][0], Request(kBankPage, 20, {{4, 2}, {8, 3}}));
 }
 
 } // namespace

@@ -4,10 +4,13 @@
 GUILDBANK_ROWS = 5
 GUILDBANK_PLACES = 100
 GuildBankPage = 1
+-- The window shows either the page's items or the page's log.
+GuildBankShowLog = false
+GUILDBANK_LOG_KINDS = {[0] = "Put in", [1] = "Took out", [2] = "Moved"}
 
 function GuildHousesFrame_OnLoad(frame)
   for _, event in ipairs({"GUILDHOUSES_BUILDINGINFO_CHANGED", "GUILDHOUSESFRAME_HIDE", "GUILD_HOUSES_CLOSE_VISIT_HOUSE",
-                          "GUILDBANK_PAGE_UPDATE", "GUILDBANK_FIX_ITEM"}) do
+                          "GUILDBANK_PAGE_UPDATE", "GUILDBANK_FIX_ITEM", "GUILDBANK_PAGE_LOG_UPDATE"}) do
     frame:RegisterEvent(event)
   end
 end
@@ -18,9 +21,15 @@ function GuildHousesFrame_OnEvent(event)
     GuildHousesFrame:Show()
   elseif event == "GUILDBANK_PAGE_UPDATE" then
     GuildBankPage = arg1
+    GuildBankShowLog = false
     GuildBankFrame_Update()
+  elseif event == "GUILDBANK_PAGE_LOG_UPDATE" then
+    if arg1 == GuildBankPage then
+      GuildBankShowLog = true
+      GuildBankFrame_Update()
+    end
   elseif event == "GUILDBANK_FIX_ITEM" then
-    if GuildBankFrame:IsVisible() and arg1 == GuildBankPage then
+    if GuildBankFrame:IsVisible() and arg1 == GuildBankPage and not GuildBankShowLog then
       GuildBankFrame_Update()
     end
   else
@@ -56,10 +65,67 @@ function GuildBankFrame_Turn(step)
   end
 end
 
--- The shown page's items in the order of their places.
+-- The log of the shown page, or back to its items.
+function GuildBankFrame_ToggleLog()
+  if GuildBankShowLog then
+    GuildBankShowLog = false
+    GuildBankFrame_Update()
+  else
+    GuildBank_ItemLogRequest(GuildBankPage)
+  end
+end
+
+-- The guild buys the page after its last; the new page shows once it has come.
+function GuildBankFrame_BuyPage()
+  GuildBank_BuyPage()
+end
+
+-- The latest entries of the shown page's log, the oldest of them first.
+function GuildBankFrame_ShowLog()
+  local count = GuildBank_GetLogCount(GuildBankPage)
+  local first = math.max(1, count - GUILDBANK_ROWS + 1)
+  for row = 1, GUILDBANK_ROWS do
+    local text = ""
+    local _, kind, _, id, itemCount, from, to = GuildBank_GetLogInfo(GuildBankPage, first + row - 1)
+    if kind then
+      text = (GUILDBANK_LOG_KINDS[kind] or "?") .. ": " .. GetObjName(id) .. " x" .. itemCount
+      if kind == 2 then
+        text = text .. " (" .. from .. " to " .. to .. ")"
+      end
+    end
+    getglobal("GuildBankFrameRow" .. row):SetText(text)
+  end
+end
+
+-- The shown page's items in the order of their places, or its log.
 function GuildBankFrame_Update()
   local pages = GuildBank_GetPageCount()
-  GuildBankFramePage:SetText("Page " .. GuildBankPage .. " of " .. pages)
+  GuildBankFramePage:SetText("Page " .. GuildBankPage .. " of " .. pages .. (GuildBankShowLog and ", its log" or ""))
+  GuildBankFrameLog:SetText(GuildBankShowLog and "Items" or "Log")
+  if pages < 10 then
+    GuildBankFrameBuy:Enable()
+  else
+    GuildBankFrameBuy:Disable()
+  end
+  if GuildBankShowLog then
+    GuildBankFrame_ShowLog()
+  else
+    GuildBankFrame_ShowItems()
+  end
+  if GuildBankPage > 1 then
+    GuildBankFramePrevious:Enable()
+  else
+    GuildBankFramePrevious:Disable()
+  end
+  if GuildBankPage < pages then
+    GuildBankFrameNext:Enable()
+  else
+    GuildBankFrameNext:Disable()
+  end
+  GuildBankFrame:Show()
+end
+
+function GuildBankFrame_ShowItems()
   local row = 1
   for place = 1, GUILDBANK_PLACES do
     if row > GUILDBANK_ROWS then
@@ -74,15 +140,4 @@ function GuildBankFrame_Update()
   for i = row, GUILDBANK_ROWS do
     getglobal("GuildBankFrameRow" .. i):SetText("")
   end
-  if GuildBankPage > 1 then
-    GuildBankFramePrevious:Enable()
-  else
-    GuildBankFramePrevious:Disable()
-  end
-  if GuildBankPage < pages then
-    GuildBankFrameNext:Enable()
-  else
-    GuildBankFrameNext:Disable()
-  end
-  GuildBankFrame:Show()
 end

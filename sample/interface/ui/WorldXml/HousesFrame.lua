@@ -82,6 +82,9 @@ function HousesFrame_OnEvent(event)
   elseif HousesFrame:IsVisible() then
     HousesFrame_Update()
   end
+  if event == "HOUSES_FURNITURE_CHANGED" and HouseStorageFrame:IsVisible() then
+    HouseStorage_UpdateRights(StorageDBID)
+  end
 end
 
 function HousesFrame_Toggle()
@@ -156,15 +159,31 @@ function HouseStorage_Update(storage)
       row:Hide()
     end
   end
+  HouseStorage_UpdateRights(storage)
   HouseStorageFrame:Show()
 end
 
--- The list is asked for once each time the window is opened.
+-- The friends' rights on the storage: put items in, take them out, look inside. Whether the player may change them
+-- is the server's to say.
+function HouseStorage_UpdateRights(storage)
+  local put, get, view = Houses_GetFriendRights(storage)
+  local boxes = {{HouseStorageFrameFriendPut, "Put", put}, {HouseStorageFrameFriendGet, "Take", get},
+                 {HouseStorageFrameFriendView, "Look", view}}
+  for _, box in ipairs(boxes) do
+    getglobal(box[1]:GetName() .. "Label"):SetText(box[2])
+    box[1]:SetChecked(box[3])
+    if put ~= nil then
+      box[1]:Show()
+    else
+      box[1]:Hide()
+    end
+  end
+end
+
+-- The list is asked for afresh each time the window is opened, and shows when it has come.
 function HouseHireFrame_Ask()
   if HouseHireFrame:IsVisible() then
     HouseHireFrame:Hide()
-  elseif Houses_GetHireListCount() > 0 then
-    HouseHireFrame_Update()
   else
     Houses_ServantHireListRequest()
   end

@@ -22,6 +22,10 @@ inline constexpr std::int32_t kHouseServantContainer = -2;
 /// Where and how a house item stands in the house.
 struct HouseItemLayout {
     static constexpr std::uint32_t kPlaced = 1 << 0;
+    /// What the house's friends may do with the piece when it holds items: put items in, take them out, look inside.
+    static constexpr std::uint32_t kFriendPut = 1 << 1;
+    static constexpr std::uint32_t kFriendGet = 1 << 2;
+    static constexpr std::uint32_t kFriendView = 1 << 3;
     static constexpr std::uint32_t kOpen = 1 << 4;
 
     std::uint32_t Flags;

@@ -726,7 +726,12 @@ bool CGuildHousesFrame::RequestPage(std::int32_t page)
 bool CGuildHousesFrame::RequestPageLog(std::int32_t page)
 {
     const BankPage* shown = GetPage(page);
-    if (!shown || shown->logLoaded || m_logPending)
+    if (shown && shown->logLoaded) {
+        // A log that came is kept up to date by the entries added to it, so it is shown again at once.
+        RaisePageEvent("GUILDBANK_PAGE_LOG_UPDATE", page);
+        return true;
+    }
+    if (!shown || m_logPending)
         return false;
     m_logPage = page;
     m_logPending = true;

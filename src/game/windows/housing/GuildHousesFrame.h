@@ -139,7 +139,7 @@ public:
     // What the scripts do
     /// Asks for a page that is not loaded, or shows it at once. False for a page outside 0..9.
     bool RequestPage(std::int32_t page);
-    /// Asks for the three logs of a page whose log is not loaded.
+    /// Asks for the three logs of a page whose log is not loaded, or shows a loaded one at once.
     bool RequestPageLog(std::int32_t page);
     /// Marks both places as moving and sends the move; false for a place outside the bank or an empty one.
     bool MoveBankItem(std::int32_t page1, std::int32_t pos1, std::int32_t page2, std::int32_t pos2);

@@ -345,8 +345,39 @@ int LuaSetFriendRegard(lua_State* lua)
 
 int LuaServantHireListRequest(lua_State*)
 {
-    NetCli_Houses::SL_ServantHireListRequest();
+    if (g_instance)
+        g_instance->RequestHireList();
+    else
+        NetCli_Houses::SL_ServantHireListRequest();
     return 0;
+}
+
+/// True for a Lua true and for a number other than 0, as check buttons answer 1 or nil.
+bool BoolArgument(lua_State* lua, int index)
+{
+    return lua_type(lua, index) == LUA_TNUMBER ? lua_tonumber(lua, index) != 0 : lua_toboolean(lua, index) != 0;
+}
+
+/// (house item DBID, allowed): the right of the house's friends on that piece of furniture.
+template <std::uint32_t Right>
+int LuaSetFriendRight(lua_State* lua)
+{
+    if (g_instance)
+        g_instance->SetFriendRight(IntArgument(lua, 1), Right, BoolArgument(lua, 2));
+    return 0;
+}
+
+/// (house item DBID): whether the house's friends may put items in, take them out and look inside; nothing for an
+/// item that is no furniture of the house.
+int LuaGetFriendRights(lua_State* lua)
+{
+    const HouseItem* item = g_instance ? g_instance->GetItem(IntArgument(lua, 1)) : nullptr;
+    if (!item || item->ParentItemDBID != kHouseFurnitureContainer)
+        return 0;
+    for (const std::uint32_t right :
+         {HouseItemLayout::kFriendPut, HouseItemLayout::kFriendGet, HouseItemLayout::kFriendView})
+        lua_pushboolean(lua, (item->Layout.Flags & right) != 0);
+    return 3;
 }
 
 int LuaServantHireRequest(lua_State* lua)
@@ -462,6 +493,10 @@ const luaL_Reg kFunctions[] = {
     {"Houses_AddFriend", LuaAddFriend},
     {"Houses_DelFriend", LuaDelFriend},
     {"Houses_SetFriendRegard", LuaSetFriendRegard},
+    {"Houses_SetFriendPut", LuaSetFriendRight<HouseItemLayout::kFriendPut>},
+    {"Houses_SetFriendGet", LuaSetFriendRight<HouseItemLayout::kFriendGet>},
+    {"Houses_SetFriendView", LuaSetFriendRight<HouseItemLayout::kFriendView>},
+    {"Houses_GetFriendRights", LuaGetFriendRights},
     {"Houses_ServantHireListRequest", LuaServantHireListRequest},
     {"Houses_ServantHireRequest", LuaServantHireRequest},
     {"Houses_DismissServant", LuaDismissServant},
@@ -826,6 +861,22 @@ void CHousesFrame::ShowServantHireList(std::int32_t hireServantId, std::uint8_t 
         RaiseEvent("HOUSES_SERVANT_HIRE_LIST_SHOW");
 }
 
+bool CHousesFrame::RequestHireList()
+{
+    m_hireList.clear();
+    return NetCli_Houses::SL_ServantHireListRequest();
+}
+
+bool CHousesFrame::SetFriendRight(std::int32_t houseItemDBID, std::uint32_t right, bool allowed)
+{
+    const HouseItem* item = GetItem(houseItemDBID);
+    if (!item || item->ParentItemDBID != kHouseFurnitureContainer)
+        return false;
+    HouseItemLayout layout = item->Layout;
+    layout.Flags = allowed ? layout.Flags | right : layout.Flags & ~right;
+    return NetCli_Houses::SL_HouseItemLayoutRequest(houseItemDBID, &layout);
+}
+
 bool CHousesFrame::HireServant(std::int32_t hireServantId)
 {
     const bool listed = std::any_of(m_hireList.begin(), m_hireList.end(),
@@ -850,8 +901,7 @@ void CHousesFrame::OnServantHired(std::uint8_t result, std::int32_t, std::int32_
     }
     RaiseEvent("UIEVENT_HOUSES_SERVANT_HIRE_FAILED");
     SystemLine("SYS_HOUSES_SERVANT_HIRE_FAILED");
-    m_hireList.clear();
-    NetCli_Houses::SL_ServantHireListRequest();
+    RequestHireList();
 }
 
 void CHousesFrame::OnServantListChanged(std::int32_t servantIndex, std::uint8_t result)

@@ -112,8 +112,14 @@ public:
     /// for first.
     void OpenFurniture(std::int32_t houseItemDBID);
     bool BuyFunction(std::int32_t functionId, std::int32_t energyCost);
+    /// Asks for the servants for hire afresh: the list that the window holds is emptied first.
+    bool RequestHireList();
     /// Sends the hire to the first free place; false without one or for an entry not in the list.
     bool HireServant(std::int32_t hireServantId);
+    /// Asks the server to grant or withdraw a right of the house's friends (one of the layout's friend flags) on a
+    /// piece of furniture: its layout goes back with the flag changed. The window's copy changes when the server
+    /// sends the piece again. False for an item that is no furniture of the house.
+    bool SetFriendRight(std::int32_t houseItemDBID, std::uint32_t right, bool allowed);
     /// True when the open storage took the bag item.
     bool StoreBagItem(std::int32_t bagPosition);
     void DropBagItem(std::int32_t containerDBID, std::int32_t position, std::int32_t unused, std::int32_t flag);

@@ -562,6 +562,54 @@ TEST_F(HousingTest, TheHireListIsCappedAndAFailedHireAsksForItAgain)
     EXPECT_THAT(link->Received(2164), SizeIs(1));
 }
 
+TEST_F(HousingTest, AskingForTheHireListAgainStartsItAfresh)
+{
+    auto entry = NewPacket<PG_Houses_LtoC_ServantHireList>();
+    for (const std::int32_t id : {1, 2}) {
+        entry.HireServantID = id;
+        entry.Show = id == 2 ? 1 : 0;
+        DeliverRecord(entry);
+    }
+    ASSERT_THAT(House().GetHireList(), SizeIs(2));
+    Call("Houses_ServantHireListRequest()");
+    EXPECT_THAT(House().GetHireList(), IsEmpty()) << "the answer brings the whole list again";
+    EXPECT_THAT(link->Received(2164), ElementsAre(Hex("74080000")));
+    for (const std::int32_t id : {1, 2}) {
+        entry.HireServantID = id;
+        DeliverRecord(entry);
+    }
+    EXPECT_THAT(House().GetHireList(), SizeIs(2)) << "no entry twice";
+}
+
+TEST_F(HousingTest, FriendRightsGoBackInTheFurnituresLayoutWithTheirFlagChanged)
+{
+    LoadHouse("Cottage");
+    HouseItem chest = Piece(kChestDBID, kHouseFurnitureContainer, 0, kChestId);
+    chest.Layout = {HouseItemLayout::kPlaced | HouseItemLayout::kFriendView, {1.5f, 0.0f, -2.0f}, {0, 1, 0}, 0.5f};
+    auto fix = NewPacket<PG_Houses_LtoC_FixHouseItem>();
+    fix.Item = chest;
+    DeliverRecord(fix);
+    EXPECT_EQ(Call("Houses_GetFriendRights(501)"), "false false true");
+    Deliver(ItemInfo(kChestDBID, 1, {Piece(610, kChestDBID, 0, kPotId)}));
+
+    Call("Houses_SetFriendPut(501, 1)");
+    Call("Houses_SetFriendView(501, nil)");
+    Call("Houses_SetFriendGet(501, true)");
+    Call("Houses_SetFriendGet(501, false)");
+    Call("Houses_SetFriendPut(610, 1)"); // lies in the chest
+    Call("Houses_SetFriendPut(999, 1)"); // no such item
+    // The item id 0x1F5 = 501, then the flags (bit 0 placed, 1 put, 2 get, 3 view), the position 1.5, 0, -2, the up
+    // vector 0, 1, 0 and the angle 0.5 as they came.
+    constexpr std::string_view kPlace = "0000C03F 00000000 000000C0 00000000 0000803F 00000000 0000003F";
+    EXPECT_THAT(link->Received(2123), ElementsAre(Hex("4B080000 F5010000 0B000000 " + std::string(kPlace)),
+                                                  Hex("4B080000 F5010000 01000000 " + std::string(kPlace)),
+                                                  Hex("4B080000 F5010000 0D000000 " + std::string(kPlace)),
+                                                  Hex("4B080000 F5010000 09000000 " + std::string(kPlace))))
+        << "each from the layout the window holds, which changes only when the server sends the piece again";
+    EXPECT_EQ(Call("Houses_GetFriendRights(501)"), "false false true");
+    EXPECT_EQ(Call("Houses_GetFriendRights(610)"), "");
+}
+
 TEST_F(HousingTest, AServantSaysTheLineThatAScriptGaveItsTalkIdAsPlainText)
 {
     LoadHouse("Cottage");
@@ -911,6 +959,11 @@ TEST_F(GuildHousingTest, TheBankLogIsKeptInTheOrderOfItsTimes)
     for (const GuildBankLogEntry& entry : GuildHouse().GetPage(2)->log)
         times.push_back(entry.Time);
     EXPECT_THAT(times, ElementsAre(10, 15, 20, 30));
+
+    Heard();
+    EXPECT_TRUE(GuildHouse().RequestPageLog(2));
+    EXPECT_THAT(link->Received(2549), SizeIs(3)) << "a log that came is not asked for again";
+    EXPECT_THAT(Heard(), HasSubstr("GUILDBANK_PAGE_LOG_UPDATE|3;")) << "but shown at once";
 }
 
 TEST_F(GuildHousingTest, TheScriptsRequestsTakeTheirArgumentsAsTheirSendersWant)
