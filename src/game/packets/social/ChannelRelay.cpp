@@ -252,7 +252,11 @@ bool NetCli_ChannelChild::SL_RelationRequest(std::int32_t relation, const char* 
     CopyNameField64(message.requesterName, requesterName);
     CopyNameField64(message.targetName, targetName);
     message.relation = relation;
-    return SendTo(targetName, message);
+    const bool sent = SendTo(targetName, message);
+    // The answer to the player's own request is awaited, and only that one is shown.
+    if (CUI_Socal* social = CUI_Socal::GetInstance(); social && requesterName && PlayerName() == requesterName)
+        social->OnRelationRequestSent(NameOf(message.targetName), relation);
+    return sent;
 }
 
 bool NetCli_ChannelChild::SL_RelationAnswer(std::int32_t relation, const char* requesterName, bool answer)

@@ -374,12 +374,28 @@ std::uint8_t CUI_Socal::CheckRelationRequest(const char* requester, std::int32_t
     return 1;
 }
 
+void CUI_Socal::OnRelationRequestSent(std::string_view target, std::int32_t relation)
+{
+    if (target.empty() || ListOfRelation(relation) < 0)
+        return;
+    const std::pair<std::string, std::int32_t> asked(std::string(target), relation);
+    if (std::find(m_askedRelations.begin(), m_askedRelations.end(), asked) == m_askedRelations.end())
+        m_askedRelations.push_back(asked);
+}
+
 void CUI_Socal::OnRelationAnswer(std::int32_t relation, const char* requester, const char* answerer,
                                  std::uint8_t answer)
 {
     const std::string_view name = answerer ? std::string_view(answerer) : std::string_view();
     if (ListOfRelation(relation) < 0 || name.empty() || !requester || PlayerName() != requester)
         return;
+    // Only the player's own request has an answer: one nobody asked for would put a line in the chat in another
+    // player's name and hold a relation that then turns that player's real request down.
+    const auto asked = std::find_if(m_askedRelations.begin(), m_askedRelations.end(),
+                                    [&](const auto& entry) { return entry.second == relation && entry.first == name; });
+    if (asked == m_askedRelations.end())
+        return;
+    m_askedRelations.erase(asked);
     const char* key = answer != 0 ? "SYS_SOCIAL_RELATION_ACCEPTED" : "SYS_SOCIAL_RELATION_REFUSED";
     SystemLine(StringReplaceAll(GameData().GetString(key), "<player>", name));
     if (answer == 0)
@@ -428,5 +444,6 @@ void CUI_Socal::OnLeaveWorld()
     m_models.clear();
     m_socialInfo.clear();
     m_heldRelations.clear();
+    m_askedRelations.clear();
     ClearState();
 }

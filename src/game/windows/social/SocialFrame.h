@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 /// The social window's state: the friend, hate and family lists that live in the player's social data, friends going
@@ -98,8 +99,11 @@ public:
     /// already (the relation's list holds the name, or it was agreed in this world) and a full list. An accepted
     /// relation is held from then on.
     std::uint8_t CheckRelationRequest(const char* requester, std::int32_t relation);
+    /// The player asked the named player for the relation: its answer is awaited until it comes or the world ends.
+    void OnRelationRequestSent(std::string_view target, std::int32_t relation);
     /// The answer to the player's request: shown as a system line, and an accepted relation is held and the lists
-    /// are shown again. Nothing for an answer to another player's request, or of a kind that nobody asks for.
+    /// are shown again. Nothing for an answer to another player's request, of a kind that nobody asks for, or one
+    /// that the player did not ask of the answerer or has had already.
     void OnRelationAnswer(std::int32_t relation, const char* requester, const char* answerer, std::uint8_t answer);
     /// The relation agreed with the name in this world, kRelationNone for none.
     std::int32_t GetHeldRelation(std::string_view name) const;
@@ -119,6 +123,8 @@ private:
     std::map<std::int32_t, std::vector<std::uint8_t>> m_models;
     std::map<std::string, std::vector<std::uint8_t>, std::less<>> m_socialInfo;
     std::map<std::string, std::int32_t, std::less<>> m_heldRelations;
+    /// The player's requests that await their answers: whom the player asked, and for which relation.
+    std::vector<std::pair<std::string, std::int32_t>> m_askedRelations;
     bool m_changed = false;
     bool m_locked = false;
     bool m_accepting = false;

@@ -630,7 +630,8 @@ TEST_F(ChannelRelayTest, ARelationRequestIsAnsweredToTheRequesterOnlyWhileTheWin
     Relay(request("", "Ann", CUI_Socal::kRelationTeacher));
     EXPECT_THAT(Sent(), SizeIs(2));
 
-    // The answer to the player's own request is shown.
+    // Only the answer to the player's own request is shown, and once: one nobody asked for, or for another
+    // relation than the one asked, would speak in the answerer's name and hold a relation the player never sought.
     CliToCli_RelationAnswer answer{};
     answer.kind = kCliToCliRelationAnswer;
     std::strcpy(answer.requesterName, "Ann");
@@ -638,11 +639,32 @@ TEST_F(ChannelRelayTest, ARelationRequestIsAnsweredToTheRequesterOnlyWhileTheWin
     answer.relation = CUI_Socal::kRelationFriend;
     answer.answer = 1;
     Relay(answer);
+    EXPECT_EQ(Heard(), "") << "the player asked nothing of Di";
+    EXPECT_EQ(social.GetHeldRelation("Di"), CUI_Socal::kRelationNone);
+    ASSERT_TRUE(NetCli_ChannelChild::GetInstance()->SL_RelationRequest(CUI_Socal::kRelationFriend, "Ann", "Di"));
+    ASSERT_TRUE(NetCli_ChannelChild::GetInstance()->SL_RelationRequest(CUI_Socal::kRelationLover, "Ann", "Eve"));
+    ASSERT_TRUE(NetCli_ChannelChild::GetInstance()->SL_RelationRequest(CUI_Socal::kRelationFriend, "Bo", "Fay"));
+    EXPECT_THAT(Sent(), SizeIs(5));
+    answer.relation = CUI_Socal::kRelationTeacher;
+    Relay(answer);
+    EXPECT_EQ(Heard(), "") << "Di was asked for another relation";
+    answer.relation = CUI_Socal::kRelationFriend;
+    Relay(answer);
     EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|Di agreed to your request.;RESET_FRIEND|nil;");
     EXPECT_EQ(social.GetHeldRelation("Di"), CUI_Socal::kRelationFriend);
+    Relay(answer);
+    EXPECT_EQ(Heard(), "") << "answered already";
+    std::strcpy(answer.answererName, "Eve");
+    answer.relation = CUI_Socal::kRelationLover;
     answer.answer = 0;
     Relay(answer);
-    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|Di turned your request down.;");
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|Eve turned your request down.;");
+    EXPECT_EQ(social.GetHeldRelation("Eve"), CUI_Socal::kRelationNone);
+    std::strcpy(answer.answererName, "Fay");
+    answer.relation = CUI_Socal::kRelationFriend;
+    answer.answer = 1;
+    Relay(answer);
+    EXPECT_EQ(Heard(), "") << "a request in another player's name awaits no answer of the player's";
 }
 
 TEST_F(ChannelRelayTest, DamagedModelSocialAndRelationMessagesChangeNothing)
@@ -680,12 +702,20 @@ TEST_F(ChannelRelayTest, DamagedModelSocialAndRelationMessagesChangeNothing)
     const auto sent = Sent();
     ASSERT_THAT(sent, SizeIs(1));
     EXPECT_EQ(sent[0].first, std::string(63, 'B')) << "to the requester, as far as a name field takes";
+    // The player's request to a name as long as a field takes, and an answer whose name runs through its field.
+    const std::string longName(63, 'C');
+    ASSERT_TRUE(
+        NetCli_ChannelChild::GetInstance()->SL_RelationRequest(CUI_Socal::kRelationFriend, "Ann", longName.c_str()));
     ByteBuffer answer(140, 'C');
     std::memcpy(answer.data(), "\x07\x01\x00\x00", 4);
     std::memcpy(answer.data() + 4, "Ann", 4);
     std::memcpy(answer.data() + 132, "\x02\x00\x00\x00\x01", 5);
     RelayBytes(answer);
-    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|" + std::string(64, 'C') + " agreed to your request.;RESET_FRIEND|nil;");
+    EXPECT_EQ(Heard(), "") << "a name of 64 characters is no name the player asked";
+    EXPECT_EQ(social.GetHeldRelation(std::string(64, 'C')), CUI_Socal::kRelationNone);
+    answer[4 + 64 + 63] = 0;
+    RelayBytes(answer);
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|" + longName + " agreed to your request.;RESET_FRIEND|nil;");
 }
 
 } // namespace

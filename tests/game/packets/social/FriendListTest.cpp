@@ -437,6 +437,10 @@ TEST_F(FriendListTest, ARelationRequestIsAcceptedOnlyWhereTheFriendsListWouldTak
     EXPECT_THAT(link->Received(950), IsEmpty()) << "an agreed relation enters no list by itself";
 
     // The answers to the player's own requests: a line each, and an accepted relation is held.
+    for (const char* asked : {"Gil", "Ivo", "%s%n<player>"})
+        social.OnRelationRequestSent(asked, R::kRelationFriend);
+    social.OnRelationRequestSent("Hal", R::kRelationLover);
+    social.OnRelationRequestSent("Ivo", R::kRelationEnemy);
     social.OnRelationAnswer(R::kRelationFriend, "Ann", "Gil", 1);
     EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|Gil agreed to your request.;RESET_FRIEND|nil;");
     EXPECT_EQ(social.GetHeldRelation("Gil"), R::kRelationFriend);
@@ -454,6 +458,8 @@ TEST_F(FriendListTest, ARelationRequestIsAcceptedOnlyWhereTheFriendsListWouldTak
     social.OnLeaveWorld();
     EXPECT_EQ(social.GetHeldRelation("Gil"), R::kRelationNone) << "relations agreed in a world end with it";
     EXPECT_FALSE(social.IsAccepting());
+    social.OnRelationAnswer(R::kRelationFriend, "Ann", "Ivo", 1);
+    EXPECT_EQ(Heard(), "") << "and so do the requests that await their answers";
 }
 
 } // namespace
