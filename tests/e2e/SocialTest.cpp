@@ -4,6 +4,7 @@
 #include "game/packets/social/ChannelPackets.h"
 #include "game/packets/social/FriendListPackets.h"
 #include "game/packets/social/PartyPackets.h"
+#include "sample/gamedata/SampleGameData.h"
 #include "sample/interface/SampleUi.h"
 
 #include <cstring>
@@ -326,6 +327,8 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
                                                                           : worn.ObjID;
             EXPECT_EQ(WordOf(model, 78 + 44 + 4 * part), shown) << "the armour part " << part;
         }
+        EXPECT_EQ(WordOf(model, 78 + 44 + 12), sample::id::kLeatherVest) << "the vest the player wears";
+        EXPECT_EQ(WordOf(model, 78 + 252) & 0x08, 0x08) << "the torso is worn";
     }
     const std::size_t beforeStudent = CountOf(PG_Channel_CtoL_CliToCliMessage::kPGId);
     SayUntilHeard("!student");
