@@ -368,7 +368,13 @@ std::uint8_t CUI_Socal::CheckRelationRequest(const char* requester, std::int32_t
     const std::span<const FriendEntry> list = Social().List(kind);
     if (ListHoldsName(list, name) || GetHeldRelation(name) == relation)
         return 0;
-    if (std::none_of(list.begin(), list.end(), [](const FriendEntry& entry) { return entry.DBID <= 0; }))
+    // A relation agreed in this world is to take a place in its list as well: the list is full once each free place
+    // is promised. The requester's own agreement gives way to the new one.
+    const auto free = std::count_if(list.begin(), list.end(), [](const FriendEntry& entry) { return entry.DBID <= 0; });
+    const auto promised = std::count_if(m_heldRelations.begin(), m_heldRelations.end(), [&](const auto& held) {
+        return held.first != name && ListOfRelation(held.second) == kind && !ListHoldsName(list, held.first);
+    });
+    if (free <= promised)
         return 0;
     m_heldRelations.insert_or_assign(std::string(name), relation);
     return 1;

@@ -96,8 +96,8 @@ public:
     bool IsAccepting() const { return m_accepting; }
     /// The answer to another player's request for a relation: 1 to accept, 0 to refuse. Refused are a requester
     /// without a name or of the player's own, a kind that nobody asks for, a blocked or hated name, a relation held
-    /// already (the relation's list holds the name, or it was agreed in this world) and a full list. An accepted
-    /// relation is held from then on.
+    /// already (the relation's list holds the name, or it was agreed in this world) and a full list, one whose free
+    /// places the relations agreed with others in this world take up. An accepted relation is held from then on.
     std::uint8_t CheckRelationRequest(const char* requester, std::int32_t relation);
     /// The player asked the named player for the relation: its answer is awaited until it comes or the world ends.
     void OnRelationRequestSent(std::string_view target, std::int32_t relation);

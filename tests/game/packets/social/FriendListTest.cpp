@@ -400,8 +400,10 @@ TEST_F(FriendListTest, ARelationRequestIsAcceptedOnlyWhereTheFriendsListWouldTak
     std::strcpy(Social().BadFriends[3], "Pest");
     Social().Hate[2] = Entry(20, "Dag");
     Social().Friends[5] = Entry(21, "Eve");
-    for (std::size_t place = 0; place + 1 < SocialBlock::kFamilyCount; ++place)
+    // Two free places in the family list.
+    for (std::size_t place = 0; place + 2 < SocialBlock::kFamilyCount; ++place)
         Social().Family[place] = Entry(100 + static_cast<std::int32_t>(place), "Kin");
+    Social().Family[SocialBlock::kFamilyCount - 2] = Entry(0, "");
     Social().Family[SocialBlock::kFamilyCount - 1] = Entry(0, "");
 
     using R = CUI_Socal::Relation;
@@ -426,13 +428,15 @@ TEST_F(FriendListTest, ARelationRequestIsAcceptedOnlyWhereTheFriendsListWouldTak
         {"Dag", R::kRelationLover, 0, "hated"},
         {"Eve", R::kRelationFriend, 0, "on the friends list already"},
         {"Eve", R::kRelationStudent, 1, "a friend may become a student"},
+        {"Gus", R::kRelationWife, 0, "the family list's free places are promised to Bo and Eve"},
+        {"Bo", R::kRelationStudent, 1, "Bo's own agreement gives way to the new one"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(social.CheckRelationRequest(c.requester, c.relation), c.answer) << c.why;
     Social().Family[SocialBlock::kFamilyCount - 1] = Entry(200, "Kin");
     EXPECT_EQ(social.CheckRelationRequest("Fay", R::kRelationWife), 0) << "the family list is full";
     EXPECT_EQ(social.CheckRelationRequest("Fay", R::kRelationFriend), 1) << "the friends list has room";
-    EXPECT_EQ(social.GetHeldRelation("Bo"), R::kRelationTeacher) << "the last relation agreed";
+    EXPECT_EQ(social.GetHeldRelation("Bo"), R::kRelationStudent) << "the last relation agreed";
     EXPECT_EQ(social.GetHeldRelation("Cy"), R::kRelationNone);
     EXPECT_THAT(link->Received(950), IsEmpty()) << "an agreed relation enters no list by itself";
 
