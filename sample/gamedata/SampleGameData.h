@@ -97,10 +97,13 @@ enum : std::int32_t {
     kCellarZone = kZoneIdBase + 2,
     kArenaZone = kZoneIdBase + 405,
     kHouseZone = kZoneIdBase + 400,
-    /// The furniture of the sample's house: a chest that stores things, a table and a bed.
+    /// The furniture of the sample's house: a chest that stores things, a table, a bed, and a flower pot with the
+    /// seed that grows in it.
     kHouseChest = 200960,
     kHouseTable,
     kHouseBed,
+    kHousePot,
+    kHouseSeed,
 };
 } // namespace id
 

@@ -15,18 +15,25 @@ void AddPlayerHouse(GameDataSet& data)
     house.MapFile.Assign("wdb\\house.wdb");
     house.MapID = house.RevZoneID = kHouseZone;
 
-    // The furniture: a chest that stores things, and a table and a bed that only stand.
+    // The furniture: a chest that stores things, a table and a bed that only stand, and a flower pot, each shown in
+    // the house by its model; and the seed that grows in the pot.
     constexpr std::int32_t kStorageFurniture = 1;
     constexpr std::int32_t kChestPlaces = 20;
-    for (const auto& [itemId, name, type, places] :
-         {std::tuple{+id::kHouseChest, "Oak Chest", kStorageFurniture, kChestPlaces},
-          std::tuple{+id::kHouseTable, "Pine Table", 0, 0}, std::tuple{+id::kHouseBed, "Straw Bed", 0, 0}}) {
+    for (const auto& [itemId, name, model, type, places] :
+         {std::tuple{+id::kHouseChest, "Oak Chest", kChestModel, kStorageFurniture, kChestPlaces},
+          std::tuple{+id::kHouseTable, "Pine Table", kTableModel, 0, 0},
+          std::tuple{+id::kHouseBed, "Straw Bed", kBedModel, 0, 0},
+          std::tuple{+id::kHousePot, "Clay Pot", kPotModel, 0, 0},
+          std::tuple{+id::kHouseSeed, "Sunflower Seed", kSeedModel, 0, 0}}) {
         GameObjDbStructEx& item = data.AddItem(ItemCategory::Item, itemId, name);
         item.Item.Volume = 1;
         item.Item.Level = 1;
         item.Item.emFurnitureType = type;
         item.Item.iFurnitureStorageSize = places;
+        AddIcon(data, item, "stone").ActWorld.Assign(model);
     }
+    data.Object(id::kHousePot).Item.Plant_Pot_Mode = 1;
+    data.Object(id::kHouseSeed).Item.Plant_Seed_Type = 1;
     data.SetConstant("House_ChangeName_Energy", 10);
 
     constexpr std::pair<const char*, const char*> kTexts[] = {

@@ -13,6 +13,7 @@
 #include "sample/package/MipChain.h"
 #include "sample/package/PackageWriter.h"
 #include "sample/sounds/Sounds.h"
+#include "sample/world/SampleFurniture.h"
 #include "sample/world/SampleObjects.h"
 #include "sample/world/SampleZone.h"
 #include "util/Format.h"
@@ -174,6 +175,8 @@ void WriteLoginScene(std::string_view root, GameDataSet& data)
     textures.Save(Join(root, "fdb/texture.fdb"));
     sample::PackageWriter models;
     for (const SampleModel& model : objects.MakeModels())
+        models.AddObject(model.name, *model.entity);
+    for (const SampleModel& model : MakeFurnitureModels())
         models.AddObject(model.name, *model.entity);
     AddFigures(data, models);
     models.Save(Join(root, "fdb/model.fdb"));

@@ -35,12 +35,23 @@ struct Piece {
     float angle;
 };
 
-/// The cottage's furniture, every piece placed: the chest by the wall ahead, the table and the bed beside it.
+/// The cottage's furniture, every piece placed on the ground ahead of where the player arrives: on the right as the
+/// player looks, the flower pot, with a sunflower growing in it, and the chest behind it; the table further right and
+/// the bed on the left.
+constexpr std::int32_t kPotDbid = ZoneHouse::kChestDbid + 3;
 constexpr Piece kFurniture[] = {
-    {ZoneHouse::kChestDbid, id::kHouseChest, -60.0f, 0.0f, 0.0f},
-    {ZoneHouse::kChestDbid + 1, id::kHouseTable, -50.0f, 45.0f, 1.57f},
+    {ZoneHouse::kChestDbid, id::kHouseChest, -80.0f, 26.0f, 0.0f},
+    {ZoneHouse::kChestDbid + 1, id::kHouseTable, -50.0f, 55.0f, 1.57f},
     {ZoneHouse::kChestDbid + 2, id::kHouseBed, -50.0f, -50.0f, 0.0f},
+    {kPotDbid, id::kHousePot, -50.0f, 14.0f, 0.0f},
 };
+/// What grows in the pot, and the DBID of the seed.
+constexpr std::int32_t kSeedDbid = ZoneHouse::kStoredDbid + 50;
+/// A hired servant stands ahead of where the player arrives, on the left, the next one beside her; the DBID of the
+/// first place's.
+constexpr float kServantDx = -35.0f;
+constexpr float kServantDz = -22.0f;
+constexpr std::int32_t kServantDbid = ZoneHouse::kChestDbid + 10;
 
 struct Stored {
     std::int32_t objectId;
@@ -197,7 +208,12 @@ public:
             house.servants[static_cast<std::size_t>(hire.ServantIndex)] = hireling->hireId;
             result.Servant = Servant(*hireling);
             result.Result = 1;
-            return std::vector<ByteBuffer>{RecordBytes(result)};
+            // The servant's own item, which places her in the house, follows her hire.
+            auto placed = NewRecord<PG_Houses_LtoC_FixHouseItem>();
+            placed.Item = Item(kServantDbid + hire.ServantIndex, kHouseServantContainer, hire.ServantIndex,
+                               result.Servant.NpcObjectID, 1);
+            placed.Item.Layout = Standing(house.arrival, kServantDx, kServantDz - 12.0f * hire.ServantIndex, 0.0f);
+            return std::vector<ByteBuffer>{RecordBytes(result), RecordBytes(placed)};
         });
     }
 
@@ -206,6 +222,23 @@ public:
     void OnLeft() override { m_zone.State().house = {}; }
 
 private:
+    /// Upright on the ground, at (dx, dz) from the place, turned by the angle.
+    static HouseItemLayout Standing(const ZoneUnit& place, float dx, float dz, float angle)
+    {
+        ZoneUnit spot = place;
+        spot.x += dx;
+        spot.z += dz;
+        PlaceOnGround(spot);
+        HouseItemLayout layout{};
+        layout.Flags = HouseItemLayout::kPlaced;
+        layout.Position[0] = spot.x;
+        layout.Position[1] = spot.y;
+        layout.Position[2] = spot.z;
+        layout.Up[1] = 1.0f;
+        layout.Angle = angle;
+        return layout;
+    }
+
     static HouseServant Servant(const Hireling& hireling)
     {
         HouseServant servant{};
@@ -231,6 +264,7 @@ private:
         house.inside = true;
         house.outside = state.player;
         PlaceAtShore(state.player);
+        house.arrival = state.player;
         const ZoneUnit& place = state.player;
 
         std::vector<ByteBuffer> replies = MoveTo(state, kHouseZone);
@@ -242,15 +276,12 @@ private:
         for (const Piece& piece : kFurniture) {
             HouseItem item = Item(piece.dbid, kHouseFurnitureContainer, static_cast<std::int32_t>(furniture.size()),
                                   piece.objectId, 1);
-            item.Layout.Flags = HouseItemLayout::kPlaced | house.friendRights[piece.dbid];
-            item.Layout.Position[0] = place.x + piece.dx;
-            item.Layout.Position[1] = place.y;
-            item.Layout.Position[2] = place.z + piece.dz;
-            item.Layout.Up[1] = 1.0f;
-            item.Layout.Angle = piece.angle;
+            item.Layout = Standing(place, piece.dx, piece.dz, piece.angle);
+            item.Layout.Flags |= house.friendRights[piece.dbid];
             furniture.push_back(item);
         }
         replies.push_back(Items(kHouseFurnitureContainer, furniture));
+        replies.push_back(Items(kPotDbid, {Item(kSeedDbid, kPotDbid, 0, id::kHouseSeed, 1)}));
         replies.push_back(Items(kHouseServantContainer, {}));
         replies.push_back(Only(PG_Houses_LtoC_HouseInfoLoadOK::kPGId));
         replies.push_back(player);

@@ -378,6 +378,8 @@ struct ZoneHouse {
     bool inside = false;
     std::string name = "Lakeside Cottage";
     ZoneUnit outside;
+    /// Where the player arrived in the house, from which its pieces stand.
+    ZoneUnit arrival;
     /// The hire id of the servant in each of the house's six places, none in an empty one.
     std::array<std::optional<std::int32_t>, 6> servants;
     /// What the house's friends may do with each piece of furniture, as layout flags, by the piece's DBID.

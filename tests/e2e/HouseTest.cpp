@@ -109,6 +109,37 @@ int BankRowText(const ScreenDump& screen, int row)
     return CountIn(screen, kBankLeft + 12, top, kBankLeft + 228, top + 18, kTextColor, 30);
 }
 
+/// The world that shows right of the player's figure, whose tunic and scarf are red and yellow too, between it and the
+/// house's panel, and down to the action bar.
+constexpr Box kRightOfPlayer{610, 100, kPanelLeft - 10, kActionBarTop - 4};
+
+/// How many pixels of the world right of the player pass the test of a colour.
+int WorldPixels(const ScreenDump& screen, bool (*passes)(int r, int g, int b))
+{
+    int count = 0;
+    for (int y = kRightOfPlayer.top; y < kRightOfPlayer.bottom; ++y)
+        for (int x = kRightOfPlayer.left; x < kRightOfPlayer.right; ++x) {
+            const std::uint32_t rgb = screen.At(kLeft + x, kTop + y);
+            count += passes(static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
+                            static_cast<int>(rgb & 0xFF))
+                         ? 1
+                         : 0;
+        }
+    return count;
+}
+
+/// The Oak Chest's red boards, lit or in shade: nothing else there is so red.
+int ChestPixels(const ScreenDump& screen)
+{
+    return WorldPixels(screen, [](int r, int g, int b) { return r > 90 && r > 3 * g && r > 3 * b; });
+}
+
+/// The yellow petals of the sunflower in its pot.
+int SunflowerPixels(const ScreenDump& screen)
+{
+    return WorldPixels(screen, [](int r, int g, int b) { return r > 150 && g > 110 && b < 60 && r - b > 120; });
+}
+
 /// A request of the guild house's protocol: its id and one number.
 ByteBuffer ValueRequest(std::int32_t packetId, std::int32_t value)
 {
@@ -200,6 +231,22 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     ASSERT_TRUE(inside) << Log();
     EXPECT_GT(HouseName(*inside), 40) << "the house's name";
     KeepPicture("house");
+
+    // The furniture stands where the house's records place it, ahead of where the player arrives and to the right:
+    // the red chest, and the sunflower in its pot before it. Until both show, the view turns a little to either side,
+    // further each time.
+    const auto furnished = [](const ScreenDump& screen) {
+        return ChestPixels(screen) > 150 && SunflowerPixels(screen) > 40;
+    };
+    std::optional<ScreenDump> furniture = WaitForScreen("furniture", furnished, 8000);
+    for (int turn = 0; turn < 8 && !(furniture && furnished(*furniture)); ++turn) {
+        Tap(turn % 2 == 0 ? "a" : "d", 120u * static_cast<unsigned>(turn + 1));
+        furniture = WaitForScreen("furniture", furnished, 3000);
+    }
+    ASSERT_TRUE(furniture && furnished(*furniture))
+        << "the chest and the sunflower in the house: " << (furniture ? ChestPixels(*furniture) : -1) << " red, "
+        << (furniture ? SunflowerPixels(*furniture) : -1) << " yellow" << Log();
+    KeepPicture("house-furniture");
 
     // F8 puts the panel away and brings it back while the player is in the house.
     for (const bool shown : {false, true}) {

@@ -88,24 +88,29 @@ TEST_F(ZoneHouseTest, TheVisitGoesInOnlyWithHouseOneAndItsPasswordAndLoadsTheHou
     for (const int id : order)
         if (id != kOpen && id != kRefused)
             load.push_back(id);
-    EXPECT_EQ(load, (std::vector<int>{kLoading, kHouse, kItems, kItems, kLoaded}));
+    EXPECT_EQ(load, (std::vector<int>{kLoading, kHouse, kItems, kItems, kItems, kLoaded}));
     ASSERT_EQ(received[kHouse][0].size(), sizeof(PG_Houses_LtoC_HouseBaseInfo));
     EXPECT_EQ(WordAt(received[kHouse][0], 4), 1);
     EXPECT_EQ(NameOf(received[kHouse][0]), "Lakeside Cottage");
     const ByteBuffer& furniture = received[kItems][0];
-    ASSERT_EQ(furniture.size(), 12 + 3 * sizeof(HouseItem));
+    ASSERT_EQ(furniture.size(), 12 + 4 * sizeof(HouseItem));
     EXPECT_EQ(WordAt(furniture, 4), kHouseFurnitureContainer);
     EXPECT_EQ(WordAt(furniture, 12 + 4), sample::ZoneHouse::kChestDbid);
     EXPECT_EQ(WordAt(furniture, 12 + 16), sample::id::kHouseChest);
     EXPECT_EQ(WordAt(furniture, 12 + 84) & HouseItemLayout::kPlaced, 1) << "placed";
-    EXPECT_EQ(received[kItems][1], Request(kItems, 12, {{4, kHouseServantContainer}})) << "no servants yet";
+    EXPECT_EQ(WordAt(furniture, 12 + 3 * 116 + 16), sample::id::kHousePot);
+    const ByteBuffer& pot = received[kItems][1];
+    ASSERT_EQ(pot.size(), 12 + sizeof(HouseItem));
+    EXPECT_EQ(WordAt(pot, 4), WordAt(furniture, 12 + 3 * 116 + 4)) << "what lies in the pot";
+    EXPECT_EQ(WordAt(pot, 12 + 16), sample::id::kHouseSeed);
+    EXPECT_EQ(received[kItems][2], Request(kItems, 12, {{4, kHouseServantContainer}})) << "no servants yet";
 }
 
 TEST_F(ZoneHouseTest, InsideTheChestIsAnsweredTheHouseRenamedAServantHiredOnceAndLeavingGoesBack)
 {
     GoIn();
-    Ask(Request(PG_Houses_CtoL_ItemInfoRequest::kPGId, 8, {{4, sample::ZoneHouse::kChestDbid}}), {{kItems, 3}});
-    const ByteBuffer& chest = received[kItems][2];
+    Ask(Request(PG_Houses_CtoL_ItemInfoRequest::kPGId, 8, {{4, sample::ZoneHouse::kChestDbid}}), {{kItems, 4}});
+    const ByteBuffer& chest = received[kItems][3];
     ASSERT_EQ(chest.size(), 12 + 2 * sizeof(HouseItem));
     EXPECT_EQ(WordAt(chest, 4), sample::ZoneHouse::kChestDbid);
     EXPECT_EQ(WordAt(chest, 12 + 16), sample::id::kWolfPelt);
@@ -121,8 +126,13 @@ TEST_F(ZoneHouseTest, InsideTheChestIsAnsweredTheHouseRenamedAServantHiredOnceAn
     EXPECT_EQ(received[kHireList][0][8], 0);
     EXPECT_EQ(received[kHireList][1][8], 1) << "the last entry shows the list";
     const ByteBuffer hire = Request(PG_Houses_CtoL_ServantHireRequest::kPGId, 12, {{4, 1}, {8, 0}});
-    Ask(hire, {{kHired, 1}});
+    Ask(hire, {{kHired, 1}, {kFixed, 1}});
     Ask(hire, {{kHired, 2}});
+    const ByteBuffer& placed = received[kFixed][0];
+    EXPECT_EQ(WordAt(placed, 4 + 8), kHouseServantContainer) << "the servant's own item places her";
+    EXPECT_EQ(WordAt(placed, 4 + 12), 0) << "in the first place";
+    EXPECT_EQ(WordAt(placed, 4 + 84) & HouseItemLayout::kPlaced, 1);
+    EXPECT_EQ(received[kFixed].size(), 1u) << "a refused hire places nobody";
     EXPECT_EQ(received[kHired][0][240], 1) << "hired";
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(received[kHired][0].data()) + 16), "Mira");
     EXPECT_EQ(received[kHired][1][240], 0) << "the place is taken";
@@ -162,7 +172,7 @@ TEST_F(ZoneHouseTest, APiecesLayoutKeepsTheFriendsRightsAndComesBackWithThem)
     AwaitPackets(11, 3);
     Say("!house", {{kOpen, 2}});
     Ask(Visit(1, "1234"), {{kLoaded, 2}});
-    const ByteBuffer& furniture = received[kItems][2];
+    const ByteBuffer& furniture = received[kItems][3];
     EXPECT_EQ(WordAt(furniture, 12 + 84), 0x0B) << "the rights stay while the player is in the zone";
     EXPECT_EQ(WordAt(furniture, 12 + 116 + 84), 0x01) << "the table has none";
 }

@@ -5,6 +5,7 @@
 #include "game/packets/NetGlobal.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/housing/HousesFrame.h"
 #include "game/windows/items/ItemClipboard.h"
 #include "game/windows/social/Hyperlink.h"
 #include "gamedata/role/ItemFieldStruct.h"
@@ -152,8 +153,10 @@ DressResult DressPlainItem(CUiModel* model, const GameObjDbStructEx* record, con
         }
         model->SetDyeFXColors(colors);
     }
-    // PENDING(CHousesFrame::PlacePlant): with the item's Plant_Pot_Mode set and an instance, the house window puts
-    // the plant into the pot model.
+    // A pot of the house shows what grows in it.
+    if (item && IsFlowerPot(record))
+        if (const CHousesFrame* house = CHousesFrame::GetInstance())
+            house->PlacePlant(*model, *item);
     return DressResult::ReplacedModel;
 }
 

@@ -5,6 +5,7 @@
 #include "game/packets/housing/Houses.h"
 #include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
+#include "game/sprites/RoleSprite.h"
 #include "game/windows/housing/HousingText.h"
 #include "game/windows/hud/LoadingFrame.h"
 #include "game/windows/items/ItemClipboard.h"
@@ -17,6 +18,7 @@
 #include "gamedata/schema/GameObjDbStructEx.h"
 #include "platform/os/Clock.h"
 #include "platform/text/Numbers.h"
+#include "ui/widgets/Model.h"
 
 #include <lua.hpp>
 
@@ -531,6 +533,7 @@ void CHousesFrame::RegisterFunctions()
 
 void CHousesFrame::OnLeaveWorld()
 {
+    m_figures.Clear();
     ResetHouse();
     m_state = State::Reset;
     m_loading = false;
@@ -553,6 +556,7 @@ void CHousesFrame::Hide()
     m_editing = false;
     m_openStorage = -1;
     m_openPot = -1;
+    m_figures.Clear();
     RaiseEvent("HOUSESFRAME_HIDE");
 }
 
@@ -568,6 +572,7 @@ float CHousesFrame::Show()
         return 0.0f;
     m_state = State::InHouse;
     m_shownName.clear();
+    RefreshFigures();
     RaiseZoneChanged();
     RaiseEvent("HOUSES_FURNITURE_CHANGED");
     RaiseEvent("HOUSESFRAME_SHOW");
@@ -643,6 +648,7 @@ void CHousesFrame::VisitHouseFailed(std::int32_t result)
 
 void CHousesFrame::ResetHouse()
 {
+    m_figures.Clear();
     m_house = {};
     m_owner = false;
     m_shownName.clear();
@@ -683,6 +689,7 @@ void CHousesFrame::EnterHouse(const HouseBaseInfo& house)
     m_owner = m_ownHouseId != 0 && house.HouseDBID == m_ownHouseId;
     if (m_state != State::InHouse)
         return;
+    RefreshFigures();
     RaiseZoneChanged();
     if (oldSpace != house.Space)
         RaiseEvent("HOUSES_FURNITURE_CHANGED");
@@ -743,6 +750,7 @@ void CHousesFrame::OnHouseItems(std::int32_t containerDBID, std::span<const Hous
         if (item.Item.ObjID != 0)
             StoreItem(item);
     m_loadedContainers.insert(containerDBID);
+    RefreshFigures();
 
     if (m_state == State::InHouse && containerDBID == kHouseFurnitureContainer) {
         RaiseEvent("HOUSES_FURNITURE_CHANGED");
@@ -810,6 +818,7 @@ void CHousesFrame::OnFurnitureChanged(const HouseItem& item)
         StoreItem(item);
     if (m_state != State::InHouse)
         return;
+    RefreshFigures();
     if (item.ParentItemDBID == kHouseFurnitureContainer) {
         RaiseEvent("HOUSES_FURNITURE_CHANGED");
         RaiseEvent("HOUSESFRAME_SHOW");
@@ -827,6 +836,7 @@ void CHousesFrame::OnChangeHouseResult(std::int32_t houseType, std::uint8_t resu
     m_house.HouseType = houseType;
     OnHouseItems(kHouseFurnitureContainer, {});
     m_state = State::Loaded;
+    RefreshFigures();
     if (CLoadingFrame* loading = CLoadingFrame::GetInstance())
         loading->BeginLoading(true);
 }
@@ -896,6 +906,7 @@ void CHousesFrame::OnServantHired(std::uint8_t result, std::int32_t, std::int32_
         if (!ValidServantIndex(servantIndex))
             return;
         m_house.Servants[servantIndex] = servant;
+        RefreshFigures();
         RaiseEvent("HOUSES_SERVANT_LIST_CHANGED");
         return;
     }
@@ -911,6 +922,7 @@ void CHousesFrame::OnServantListChanged(std::int32_t servantIndex, std::uint8_t 
     HouseServant& servant = m_house.Servants[servantIndex];
     servant.NpcObjectID = 0;
     servant.PresenceFlags &= static_cast<std::uint8_t>(~1u);
+    RefreshFigures();
     RaiseEvent("HOUSES_SERVANT_LIST_CHANGED");
 }
 
@@ -1147,4 +1159,61 @@ void CHousesFrame::SetCraftBonus(std::int32_t skill, std::int32_t bonus)
 {
     if (skill >= kFirstCraftSkill && skill <= kLastCraftSkill)
         m_craftBonus[static_cast<std::size_t>(skill - kFirstCraftSkill)] = bonus;
+}
+
+std::int32_t CHousesFrame::GetPlantObject(std::int32_t potDBID) const
+{
+    for (const HouseItem* item : GetContainerItems(potDBID))
+        if (IsSeed(RecordOf(item)))
+            return item->Item.ObjID;
+    return 0;
+}
+
+// The house's figures
+
+void CHousesFrame::RefreshFigures()
+{
+    if (m_state != State::InHouse) {
+        m_figures.Clear();
+        return;
+    }
+    std::vector<HouseFigures::Piece> pieces;
+    for (const HouseItem* item : GetPlacedFurniture()) {
+        HouseFigures::Piece piece;
+        piece.key = item->ItemDBID;
+        piece.objectId = item->Item.ObjID;
+        piece.layout = item->Layout;
+        if (IsFlowerPot(RecordOf(item)))
+            piece.plantObjectId = GetPlantObject(item->ItemDBID);
+        pieces.push_back(std::move(piece));
+    }
+    // A servant stands where its own house item is placed, in the model of the NPC it wears.
+    for (std::int32_t index = 0; index < kHouseServantPlaces; ++index) {
+        const HouseServant& servant = m_house.Servants[index];
+        const HouseItem* item = GetStorageItem(kHouseServantContainer, index);
+        if (servant.NpcObjectID == 0 || !item || !(item->Layout.Flags & HouseItemLayout::kPlaced))
+            continue;
+        HouseFigures::Piece piece;
+        piece.key = item->ItemDBID;
+        piece.objectId = servant.NpcObjectID;
+        piece.layout = item->Layout;
+        piece.name = housing_text::Plain(FieldText(servant.Name));
+        pieces.push_back(std::move(piece));
+    }
+    m_figures.Update(pieces);
+}
+
+bool CHousesFrame::PlacePlant(CUiModel& model, const ItemFieldStruct& pot) const
+{
+    for (const auto& [itemDBID, item] : m_items) {
+        if (item.Item.ObjID != pot.ObjID || item.Item.Serial1 != pot.Serial1 || item.Item.Serial2 != pot.Serial2)
+            continue;
+        const GameObjDbStructEx* seed = GameData().GetObj(GetPlantObject(itemDBID));
+        const GameObjDbStructEx* image = seed ? GameData().GetObj(seed->ImageID) : nullptr;
+        if (!IsImage(image) || image->Image.ActWorld.IsEmpty())
+            return false;
+        model.AttachEntity(HouseFigures::kPlantPoint, image->Image.ActWorld.View(), {});
+        return true;
+    }
+    return false;
 }

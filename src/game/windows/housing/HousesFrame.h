@@ -2,6 +2,7 @@
 
 #include "game/interface/InterfaceBase.h"
 #include "game/packets/housing/HousesPackets.h"
+#include "game/windows/housing/HouseFigures.h"
 #include "game/windows/housing/HousingText.h"
 
 #include <array>
@@ -16,6 +17,8 @@
 #include <vector>
 
 class CRoleSprite;
+class CUiModel;
+struct ItemFieldStruct;
 
 /// The player house window: the house that is loaded or being visited, its furniture and storages, friends, servants
 /// and plant pots, and the events that the interface shows them by. The house module hands it every packet; the
@@ -150,6 +153,18 @@ public:
     /// Placed pieces of furniture: container -1 with the placed flag.
     std::vector<const HouseItem*> GetPlacedFurniture() const;
     std::int32_t GetOpenPot() const { return m_openPot; }
+    /// The object of the seed that grows in a pot, 0 when none lies in it.
+    std::int32_t GetPlantObject(std::int32_t potDBID) const;
+
+    // The house's figures in the world, standing while the player is in the house
+    /// The figure of a placed piece or of a servant, by its house item's DBID; null when it has none.
+    CRoleSprite* GetFigure(std::int32_t houseItemDBID) const { return m_figures.Find(houseItemDBID); }
+    /// The plant in a pot's figure; null when the pot has none.
+    CRoleSprite* GetPlantFigure(std::int32_t potDBID) const { return m_figures.FindPlant(potDBID); }
+    std::size_t GetFigureCount() const { return m_figures.Count(); }
+    /// A pot shown on a model view: the plant that grows in the house's pot of that instance stands on the pot's top
+    /// point. False when the instance is no pot of this house or nothing grows in it.
+    bool PlacePlant(CUiModel& model, const ItemFieldStruct& pot) const;
 
 private:
     using Place = std::pair<std::int32_t, std::int32_t>;
@@ -167,6 +182,9 @@ private:
     void ShowStorage(std::int32_t containerDBID);
     void AddFriend(std::int32_t friendDBID);
     bool IsHanger(std::int32_t containerDBID) const;
+    /// The figures follow what the window holds: inside the house every placed piece and every placed servant
+    /// stands, outside it none does.
+    void RefreshFigures();
 
     State m_state = State::Reset;
     bool m_loading = false;
@@ -194,4 +212,5 @@ private:
     std::map<std::int32_t, TalkLine> m_talk;
     bool m_editing = false;
     std::int32_t m_editCursor = 0;
+    HouseFigures m_figures;
 };

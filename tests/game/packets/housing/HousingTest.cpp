@@ -1,11 +1,17 @@
 #include "WorldFixture.h"
 
 #include "../StartManagers.h"
+#include "engine/animation/EntitySearch.h"
+#include "engine/animation/Frame.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/scene/EntityContainer.h"
 #include "game/packets/battleground/BGGuildWar.h"
 #include "game/packets/housing/GuildHouses.h"
 #include "game/packets/housing/Houses.h"
 #include "game/packets/social/Guild.h"
 #include "game/packets/world/Other.h"
+#include "game/sprites/RoleSprite.h"
+#include "game/windows/character/ModelDressing.h"
 #include "game/windows/housing/GuildHouseWarStatus.h"
 #include "game/windows/housing/GuildHousesFrame.h"
 #include "game/windows/housing/HousesFrame.h"
@@ -16,6 +22,8 @@
 #include "support/Hex.h"
 #include "support/session/LoopbackTest.h"
 #include "support/session/ZoneLink.h"
+#include "ui/widgets/Model.h"
+#include "ui/widgets/Ui.h"
 
 #include <gmock/gmock.h>
 
@@ -40,6 +48,13 @@ constexpr std::int32_t kOwnGuild = 10;
 constexpr std::int32_t kChestId = 700001;
 constexpr std::int32_t kPotId = 700002;
 constexpr std::int32_t kChestDBID = 501;
+constexpr std::int32_t kPotDBID = 502;
+constexpr std::int32_t kSeedId = 700003;
+constexpr std::int32_t kMaidId = 700004;
+constexpr const char* kChestModel = "model\\house\\chest.ros";
+constexpr const char* kPotModel = "model\\house\\pot.ros";
+constexpr const char* kSeedModel = "model\\house\\seed.ros";
+constexpr const char* kMaidModel = "model\\house\\maid.ros";
 
 ByteBuffer Int(std::int32_t value)
 {
@@ -107,6 +122,11 @@ sample::GameDataSet HouseData()
     data.AddItem(ItemCategory::Item, kChestId, "Chest").Item.emFurnitureType = 1;
     data.Object(kChestId).Item.iFurnitureStorageSize = 20;
     data.AddItem(ItemCategory::Item, kPotId, "Pot").Item.Plant_Pot_Mode = 1;
+    data.AddItem(ItemCategory::Item, kSeedId, "Seed").Item.Plant_Seed_Type = 1;
+    data.Add(ObjectKind::NPC, kMaidId, "Maid");
+    for (const auto& [id, model] : {std::pair{kChestId, kChestModel}, std::pair{kPotId, kPotModel},
+                                    std::pair{kSeedId, kSeedModel}, std::pair{kMaidId, kMaidModel}})
+        sample::AddIcon(data, data.Object(id), "stone").ActWorld.Assign(model);
     return data;
 }
 
@@ -430,6 +450,153 @@ TEST_F(HousingTest, AHouseHoldsTheLoadingScreenFromItsStartToItsEndAndIsEnteredA
     EXPECT_EQ(House().GetState(), CHousesFrame::State::Reset);
     EXPECT_THAT(Heard(), HasSubstr("HOUSESFRAME_HIDE"));
     EXPECT_EQ(House().Show(), 0.0f) << "leaving the house does not enter it again";
+}
+
+CSkVector3 PositionOf(const HouseItem& item)
+{
+    return {item.Layout.Position[0], item.Layout.Position[1], item.Layout.Position[2]};
+}
+
+TEST_F(HousingTest, PlacedPiecesStandInTheWorldWhileThePlayerIsInTheHouseAndFollowTheirRecords)
+{
+    LoadHouse("Cottage");
+    EXPECT_EQ(House().GetFigureCount(), 0u) << "nothing stands before the house is entered";
+    House().Show();
+    ASSERT_EQ(House().GetFigureCount(), 2u) << "the chest and the pot";
+    const SpriteHandle chest = House().GetFigure(kChestDBID);
+    ASSERT_NE(chest.Get(), nullptr);
+    EXPECT_EQ(House().GetFigure(kChestDBID)->GetObject(), kChestId);
+    EXPECT_EQ(House().GetFigure(kChestDBID)->GetId(), kChestDBID) << "a figure carries its piece's DBID";
+
+    // Moved and turned by a new layout: the same figure, where the record now puts it.
+    HouseItem moved = Piece(kChestDBID, kHouseFurnitureContainer, 0, kChestId);
+    moved.Layout.Position[0] = 40.0f;
+    moved.Layout.Position[1] = 2.0f;
+    moved.Layout.Position[2] = -15.0f;
+    moved.Layout.Up[1] = 1.0f;
+    moved.Layout.Angle = 1.5707964f;
+    auto fix = NewPacket<PG_Houses_LtoC_FixHouseItem>();
+    fix.Item = moved;
+    DeliverRecord(fix);
+    CRoleSprite* figure = House().GetFigure(kChestDBID);
+    ASSERT_EQ(figure, chest.Get()) << "a move keeps the figure";
+    EXPECT_LT((figure->GetPosition() - PositionOf(moved)).Magnitude(), 0.001f);
+    EXPECT_NEAR(figure->GetFacing().x, 0.0f, 0.001f);
+    EXPECT_NEAR(figure->GetFacing().z, -1.0f, 0.001f) << "a quarter turn from +x";
+
+    // Taken up (placed flag off) and taken away (object 0): the figure goes with it.
+    fix.Item.Layout.Flags = 0;
+    DeliverRecord(fix);
+    EXPECT_EQ(House().GetFigure(kChestDBID), nullptr);
+    EXPECT_FALSE(IsValidSprite(chest)) << "the figure left the world";
+    fix.Item.Layout.Flags = HouseItemLayout::kPlaced;
+    DeliverRecord(fix);
+    const SpriteHandle again = House().GetFigure(kChestDBID);
+    ASSERT_NE(again.Get(), nullptr) << "placed again";
+    HouseItem gone = Piece(kChestDBID, kHouseFurnitureContainer, 0, 0);
+    fix.Item = gone;
+    DeliverRecord(fix);
+    EXPECT_FALSE(IsValidSprite(again));
+    EXPECT_EQ(House().GetFigureCount(), 1u);
+
+    // The world goes: every figure with it, and none comes back until the house is entered again.
+    const SpriteHandle pot = House().GetFigure(kPotDBID);
+    ASSERT_NE(pot.Get(), nullptr);
+    House().Hide();
+    EXPECT_FALSE(IsValidSprite(pot));
+    EXPECT_EQ(House().GetFigureCount(), 0u);
+    Deliver(ItemInfo(kHouseFurnitureContainer, 1, {Piece(kChestDBID, kHouseFurnitureContainer, 0, kChestId)}));
+    EXPECT_EQ(House().GetFigureCount(), 0u) << "outside the house nothing stands";
+
+    // A figure that the world's own clearing took is made afresh.
+    LoadHouse("Cottage");
+    House().Show();
+    delete House().GetFigure(kChestDBID);
+    Deliver(ItemInfo(kHouseFurnitureContainer, 1, {Piece(kChestDBID, kHouseFurnitureContainer, 0, kChestId)}));
+    ASSERT_NE(House().GetFigure(kChestDBID), nullptr);
+    House().OnLeaveWorld();
+    EXPECT_EQ(House().GetFigureCount(), 0u);
+}
+
+TEST_F(HousingTest, AHiredServantStandsWhereHerItemIsPlacedAndGoesWhenDismissed)
+{
+    LoadHouse("Cottage");
+    House().Show();
+    auto hired = NewPacket<PG_Houses_LtoC_ServantHireResult>();
+    hired.Result = 1;
+    hired.ServantIndex = 2;
+    std::strcpy(hired.Servant.Name, "Mira");
+    hired.Servant.NpcObjectID = kMaidId;
+    DeliverRecord(hired);
+    EXPECT_EQ(House().GetFigureCount(), 2u) << "not before her item places her";
+
+    auto fix = NewPacket<PG_Houses_LtoC_FixHouseItem>();
+    fix.Item = Piece(620, kHouseServantContainer, 2, kMaidId);
+    fix.Item.Layout.Position[0] = 7.0f;
+    DeliverRecord(fix);
+    CRoleSprite* servant = House().GetFigure(620);
+    ASSERT_NE(servant, nullptr);
+    EXPECT_EQ(servant->GetObject(), kMaidId) << "in the model of the NPC she wears";
+    EXPECT_EQ(servant->GetName(), "Mira");
+    EXPECT_NEAR(servant->GetPosition().x, 7.0f, 0.001f);
+
+    const SpriteHandle handle = servant;
+    Deliver(Cat({Int(2169), Int(2), Int(1)}));
+    EXPECT_FALSE(IsValidSprite(handle)) << "a dismissed servant leaves the house";
+    EXPECT_EQ(House().GetFigure(620), nullptr);
+}
+
+TEST_F(HousingTest, APotShowsThePlantThatGrowsInItInTheWorldAndOnAModelView)
+{
+    LoadHouse("Cottage");
+    House().Show();
+    ASSERT_NE(House().GetFigure(kPotDBID), nullptr);
+    EXPECT_EQ(House().GetPlantFigure(kPotDBID), nullptr) << "an empty pot";
+
+    HouseItem seed = Piece(630, kPotDBID, 0, kSeedId);
+    seed.Layout = {};
+    Deliver(ItemInfo(kPotDBID, 1, {seed}));
+    CRoleSprite* plant = House().GetPlantFigure(kPotDBID);
+    ASSERT_NE(plant, nullptr);
+    EXPECT_EQ(plant->GetObject(), kSeedId);
+    EXPECT_EQ(plant->GetParent(), House().GetFigure(kPotDBID));
+    EXPECT_STREQ(plant->GetParentPointName(), HouseFigures::kPlantPoint);
+    EXPECT_EQ(House().GetPlantObject(kPotDBID), kSeedId);
+
+    // Harvested: the pot stays, its plant goes.
+    const SpriteHandle handle = plant;
+    auto fix = NewPacket<PG_Houses_LtoC_FixHouseItem>();
+    fix.Item = Piece(630, kPotDBID, 0, 0);
+    DeliverRecord(fix);
+    EXPECT_FALSE(IsValidSprite(handle));
+    EXPECT_NE(House().GetFigure(kPotDBID), nullptr);
+    Deliver(ItemInfo(kPotDBID, 1, {seed}));
+
+    // On a model view the pot of this house holds its plant at its top point; another pot holds nothing.
+    ISkEngine_ResourceManager& resources = engine.Resources();
+    const auto potModel = SkNew<CSkEntity_Container_Impl>();
+    potModel->AddChild(*SkNew<CSkLinkFrame>(HouseFigures::kPlantPoint));
+    resources.AddEntity(kPotModel, potModel.Get());
+    resources.AddEntity(kSeedModel, SkNew<CSkEntity>().Get());
+    auto* model = static_cast<CUiModel*>(manager->GetWorldUi()->CreateObject(UiKind::Model, "PotView"));
+    const auto grown = [model] {
+        CSkEntity* frame = SkEntity_FindLinkFrame(*model->GetModelEntity(), HouseFigures::kPlantPoint);
+        std::string files;
+        for (CSkEntity* child = frame ? frame->GetFirstChild() : nullptr; child; child = child->GetNextSibling())
+            if (const char* file = child->GetResourceName(); file && *file)
+                files += file;
+        return files;
+    };
+    const HouseItem* potItem = House().GetItem(kPotDBID);
+    ASSERT_NE(potItem, nullptr);
+    EXPECT_EQ(DressModelWithItem(model, GameData().GetObj(kPotId), &potItem->Item, false), DressResult::ReplacedModel);
+    ASSERT_NE(model->GetModelEntity(), nullptr);
+    EXPECT_EQ(grown(), kSeedModel);
+
+    ItemFieldStruct otherPot = potItem->Item;
+    otherPot.Serial1 += 1;
+    EXPECT_EQ(DressModelWithItem(model, GameData().GetObj(kPotId), &otherPot, false), DressResult::ReplacedModel);
+    EXPECT_EQ(grown(), "") << "a pot of another house";
 }
 
 TEST_F(HousingTest, ALostEndOfAHouseLoadHoldsTheLoadingScreenOnlyUntilItsTimeOut)
