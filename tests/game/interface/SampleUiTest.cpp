@@ -430,6 +430,12 @@ TEST_F(SampleUi, TheWorldShowsThePlayerTheTargetAndTheChat)
     EXPECT_EQ(Eval("PlayerFrameHealthText:GetText()"), "170 / 200");
     EXPECT_TRUE(Shown("TargetFrame"));
     EXPECT_EQ(Eval("TargetFrameName:GetText()"), "Grey Wolf");
+    // The raid marks' icons wait hidden until a marked object's bar shows one.
+    for (int mark = 1; mark <= 8; ++mark) {
+        const CUiLayout* icon = ui->FindObject("RaidTargetIcon" + std::to_string(mark));
+        EXPECT_TRUE(icon != nullptr && icon->GetKind() == UiKind::Texture) << mark;
+    }
+    EXPECT_FALSE(Shown("RaidTargetIcon8"));
 
     Run("arg1 = 'Well met!' arg2 = '|Hplayer:Aria|h[Aria]|h'");
     Event("CHAT_MSG_SAY");

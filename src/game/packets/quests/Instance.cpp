@@ -6,6 +6,7 @@
 #include "game/windows/battleground/WorldBattleGround.h"
 #include "game/windows/map/MapCoordinates.h"
 #include "game/windows/social/ChatFrame.h"
+#include "game/windows/social/PartyFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "util/Format.h"
@@ -184,15 +185,14 @@ void NetCli_InstanceChild::R_RaidMemberInInstance(std::int32_t memberDBID, std::
 
 void NetCli_InstanceChild::R_InstanceExtendResult(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d)
 {
-    // PENDING(CPartyFrame::OnInstanceExtend): the party window takes (A, B, C, D).
-    (void)a, (void)b, (void)c, (void)d;
+    if (CPartyFrame* party = CPartyFrame::GetInstance())
+        party->OnInstanceExtend(a, b, c, d);
 }
 
 void NetCli_InstanceChild::R_InstanceInfo(std::int32_t key, std::int32_t d, std::int32_t c, std::int32_t b)
 {
-    // PENDING(CPartyFrame::OnInstanceInfo): the party window updates its entry of the key with (D, C, B) and asks again
-    // with SL_InstanceInfoRequest when the saved value differs from the role data's.
-    (void)key, (void)d, (void)c, (void)b;
+    if (CPartyFrame* party = CPartyFrame::GetInstance())
+        party->OnInstanceInfo(key, d, c, b);
 }
 
 void NetCli_InstanceChild::R_WorldEventInfo(std::string_view name, std::int32_t value)

@@ -18,6 +18,8 @@ struct ChannelState {
     std::map<std::string, std::int32_t> joined; ///< by name
     std::map<std::string, std::int32_t> zone;   ///< by name
     std::map<std::int32_t, std::string> owners; ///< by channel id
+    /// The password that the player gave when creating or joining, by channel name, until the channel is left.
+    std::map<std::string, std::string, std::less<>> passwords;
     std::string askedPlayer = "-1";
     std::int64_t askedAt = -1;
 };
@@ -67,8 +69,17 @@ void ReportChannelFailure(const char* key, const char* line, std::string_view na
     if (!format.empty() && chat != nullptr)
         chat->SendChatFormat("CHAT_MSG_SYSTEM", "", format, name);
     PacketDebugLine(0, line, name);
+    if (const auto found = State().passwords.find(name); found != State().passwords.end())
+        State().passwords.erase(found);
     if (chat != nullptr)
         chat->RemoveChannel(std::string(name).c_str(), true);
+}
+
+/// What the server is told, as the fields carry it: the chat rooms hand the password on in their invitations.
+void RememberPassword(const char (&name)[64], const char (&password)[64])
+{
+    const auto text = [](const char(&field)[64]) { return std::string(field, ::strnlen(field, sizeof field)); };
+    State().passwords[text(name)] = text(password);
 }
 
 } // namespace
@@ -200,6 +211,7 @@ bool NetCli_Channel::_Release()
     state.joined.clear();
     state.zone.clear();
     state.owners.clear();
+    state.passwords.clear();
     CliToCliRegistry().clear();
     return released;
 }
@@ -263,6 +275,7 @@ bool NetCli_Channel::SL_CreateChannel(const char* name, const char* password)
     auto packet = NewPacket<PG_Channel_CtoL_CreateChannel>();
     CopyNameField64(packet.name, name);
     CopyNameField64(packet.password, password);
+    RememberPassword(packet.name, packet.password);
     return SendPacket(packet, PacketTarget::Local);
 }
 
@@ -271,6 +284,7 @@ bool NetCli_Channel::SL_JoinChannel(const char* name, const char* password, std:
     auto packet = NewPacket<PG_Channel_CtoL_JoinChannel>();
     CopyNameField64(packet.name, name);
     CopyNameField64(packet.password, password);
+    RememberPassword(packet.name, packet.password);
     packet.joinFlag = joinFlag;
     return SendPacket(packet, PacketTarget::Local);
 }
@@ -347,6 +361,14 @@ const char* NetCli_Channel::GetChannelOwner(std::int32_t channelId)
     return found != owners.end() ? found->second.c_str() : nullptr;
 }
 
+const std::string& NetCli_Channel::GetChannelPassword(std::string_view name)
+{
+    static const std::string none;
+    const auto& passwords = State().passwords;
+    const auto found = passwords.find(name);
+    return found != passwords.end() ? found->second : none;
+}
+
 int NetCli_Channel::KickChannelPlayer(std::string_view channel, const char* player)
 {
     const std::int32_t id = GetChannelID(channel);
@@ -412,6 +434,7 @@ void NetCli_ChannelChild::LeaveChannelLocal(std::int32_t channelId)
         chat->RemoveChannel(channel.c_str(), true);
     State().joined.erase(channel);
     State().owners.erase(channelId);
+    State().passwords.erase(channel);
 }
 
 // ---- members and owners

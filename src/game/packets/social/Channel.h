@@ -40,6 +40,8 @@ public:
     static std::int32_t GetChannelID(std::string_view name);
     /// Null when no owner is known for the channel.
     static const char* GetChannelOwner(std::int32_t channelId);
+    /// The password that the player created or joined the channel with, "" for none; kept until it is left.
+    static const std::string& GetChannelPassword(std::string_view name);
     /// 0 when sent; -1 channel not joined or owner unknown; -2 the player is not its owner.
     static int KickChannelPlayer(std::string_view channel, const char* player);
     /// As KickChannelPlayer, and -3 when the named player is the player.

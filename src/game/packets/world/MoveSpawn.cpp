@@ -219,7 +219,7 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
                 NetCli_PartyChild::IsRaidMemberName(spriteName.c_str()))
                 sprite->SetPartyMember(true);
             if (const CRaidTargetFrame* marks = CRaidTargetFrame::GetInstance())
-                sprite->SetRaidTarget(marks->GetTargetIcon(packet.GItemID));
+                sprite->SetRaidTarget(marks->GetTargetMark(packet.GItemID));
         }
         game->SetSpriteGuild(sprite, spawn.guildId);
         ApplyTitle(packet.GItemID, spawn.titleShown != 0, spawn.titleId, {});

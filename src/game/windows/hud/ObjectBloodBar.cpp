@@ -6,9 +6,11 @@
 #include "game/shell/GameMain.h"
 #include "game/sprites/AttachPoints.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/social/RaidTargetFrame.h"
 #include "ui/widgets/FontString.h"
 #include "ui/widgets/Frame.h"
 #include "ui/widgets/StatusBar.h"
+#include "ui/widgets/Texture.h"
 #include "ui/widgets/Ui.h"
 #include "util/Format.h"
 
@@ -533,6 +535,9 @@ void ObjectBloodBar::ScaleBar(const Candidate& candidate)
 
 void ObjectBloodBar::Render()
 {
+    // A mark's icon shows only beside a bar placed in this frame.
+    if (const CRaidTargetFrame* marks = CRaidTargetFrame::GetInstance())
+        marks->HideIcons();
     RefreshCandidates();
     if (!m_enabled || g_pGameMain == nullptr)
         return;
@@ -675,6 +680,7 @@ void ObjectBloodBar::LayOut()
 
 void ObjectBloodBar::PlaceBars()
 {
+    const CRaidTargetFrame* marks = CRaidTargetFrame::GetInstance();
     for (const LayoutEntry* entry : m_order) {
         const Slot& slot = m_slots[static_cast<std::size_t>(entry->index)];
         CUiFrame* frame = slot.frame;
@@ -682,12 +688,16 @@ void ObjectBloodBar::PlaceBars()
             continue;
         frame->ClearAllAnchors();
         frame->SetAnchor(UiAnchor{m_parent.Get(), entry->placedX, entry->placedY, UiPoint::Center, UiPoint::TopLeft});
-        // PENDING(CRaidTargetFrame::GetTargetIcon): when the raid-target window has an icon for frame->GetID(), its
-        // anchors are cleared, its centre goes to the bar's left side at (kRaidIconX, kRaidIconY) divided by the real
-        // scale, and it is shown at kRaidIconSize by kRaidIconSize with the bar's scale.
-        (void)kRaidIconSize;
-        (void)kRaidIconX;
-        (void)kRaidIconY;
+        CUiTexture* icon = marks != nullptr ? marks->GetTargetIcon(frame->GetID()) : nullptr;
+        if (icon == nullptr)
+            continue;
+        const float realScale = entry->realScale > 0.0f ? entry->realScale : 1.0f;
+        icon->ClearAllAnchors();
+        icon->SetAnchor(
+            UiAnchor{frame, kRaidIconX / realScale, kRaidIconY / realScale, UiPoint::Center, UiPoint::Left});
+        icon->SetVisible(true);
+        icon->SetSize(kRaidIconSize, kRaidIconSize);
+        icon->SetScale(entry->scale);
     }
 }
 

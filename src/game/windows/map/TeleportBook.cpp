@@ -581,8 +581,6 @@ void CUI_TeleportBook::RegisterFunctions()
         return;
     for (const luaL_Reg& function : kFunctions)
         lua_register(lua, function.name, function.func);
-    // PENDING(CChatFrame::CRG_InviteListOK): the chat-room group list's names (CRG_InviteListOK, CRG_ListSetToggle,
-    // CRG_ListGetInfo, CRG_ListGetCount, CRG_ListReflash, CRG_MemberGetCount, CRG_MemberGetName,
-    // CRG_GetChannelOwner, CRG_GetChannelName, CRG_GetChannelPass, CRG_InviteChannel, CRG_SetMsnFontSize,
-    // CRG_GetMsnFontSize, CRG_SetAutoCheck) are registered here with the chat window's bodies.
+    // The chat rooms' functions come with the book; their bodies are the chat window's.
+    CChatFrame::RegisterRoomFunctions(lua);
 }

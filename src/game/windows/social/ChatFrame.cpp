@@ -179,6 +179,7 @@ void CChatFrame::OnChannelCreated(const char* name, std::int32_t id)
     if (name == nullptr)
         return;
     const Channel& channel = AddChannel(name, id);
+    TakeRoom(channel);
     if (lua_State* lua = GetLuaState())
         SetNumber(lua, "arg1", channel.number);
     SendWorldEvent("CHAT_MSG_CHANNEL_CREATE");
@@ -191,6 +192,7 @@ void CChatFrame::OnChannelJoined(const char* name)
     Channel& channel = AddChannel(name, NetCli_Channel::GetChannelID(name));
     const char* owner = NetCli_Channel::GetChannelOwner(channel.id);
     channel.owner = OrEmpty(owner);
+    TakeRoom(channel);
     if (lua_State* lua = GetLuaState()) {
         SetNumber(lua, "arg1", channel.number);
         SetText(lua, "arg2", channel.name);
@@ -208,6 +210,13 @@ void CChatFrame::RemoveChannel(const char* name, bool /*flag*/)
         return;
     if (m_voice.id != 0 && m_voice.id == found->id)
         ClearVoiceChannel();
+    if (const int room = FindRoom(found->name); room >= 0) {
+        m_rooms[static_cast<std::size_t>(room)] = Room{};
+        if (m_candidateRoom == room) {
+            m_candidates.clear();
+            m_candidateRoom = -1;
+        }
+    }
     m_channels.erase(found);
 }
 

@@ -3,6 +3,7 @@
 #include "game/interface/InterfaceBase.h"
 #include "util/Format.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -76,6 +77,59 @@ public:
     /// Numbers the channels again from 1, in the order in which they were joined.
     void RebuildChannelTables();
 
+    // ---- chat rooms ----------------------------------------------------------------------------------------------
+    /// A chat room is a joined channel that has a password: it takes the first free room of ten when it is joined
+    /// and frees it when it is left. Its owner and members are the channel's.
+    static constexpr int kRoomCount = 10;
+    static constexpr std::int32_t kDefaultRoomFontSize = 10;
+    struct Room {
+        std::string channel; ///< empty for a free room
+        std::string password;
+        std::int32_t fontSize = kDefaultRoomFontSize;
+    };
+    /// The people who may be invited into a room, as the invitation list shows them.
+    enum class CandidateKind : std::int32_t { Friend = 1, Family = 2, GuildMember = 3, PartyMember = 4 };
+    struct Candidate {
+        CandidateKind kind = CandidateKind::Friend;
+        std::int32_t DBID = 0;
+        std::string name;
+        bool toggled = false;
+        bool online = false;
+    };
+    /// The automatic options of the invitation list, 1 to 6.
+    enum RoomOption : int {
+        kTickFriends = 1, ///< friends are ticked when the list is rebuilt
+        kTickFamily = 2,  ///< so is the family
+        kTickGuild = 3,   ///< and the guild's members
+        kTickParty = 4,   ///< and the party's
+        kListOffline = 5, ///< friends, family and guild members who are off line are listed too
+        kKeepTicks = 6,   ///< a rebuild for the same room keeps the names that were ticked
+    };
+    static constexpr int kRoomOptionCount = 6;
+
+    /// Room 0..9; null outside and for a free room.
+    const Room* GetRoom(int room) const;
+    /// The room of a channel, -1 for none.
+    int FindRoom(std::string_view channel) const;
+    /// Null for a free room or one outside.
+    const Channel* GetRoomChannel(int room) const;
+    void SetRoomFontSize(int room, std::int32_t size);
+    /// Option 1..6.
+    void SetRoomOption(int option, bool on);
+    bool GetRoomOption(int option) const;
+    /// Lists the friends, family, guild members and party members who are not in the room yet, nor the player, each
+    /// name once; ticks them as the options say; raises "CRG_UPDATE_LIST". Nothing for a free room or one outside.
+    void RebuildCandidates(int room);
+    const std::vector<Candidate>& GetCandidates() const { return m_candidates; }
+    /// Index 0 and up; nothing outside.
+    void ToggleCandidate(int index);
+    /// Invites each ticked candidate into the room the list was built for, then unticks them. The number sent.
+    int InviteCandidates();
+    /// Sends the channel's invitation with the room's password; false for a free room or no name.
+    bool InviteToRoom(int room, const char* player);
+    /// Registers the chat rooms' Lua functions (the teleport book does, at its registration).
+    static void RegisterRoomFunctions(lua_State* lua);
+
     // ---- voice ---------------------------------------------------------------------------------------------------
     /// Type 2 is the party's channel. "VOICE_CHANNEL_UPDATE".
     void JoinVoiceChannel(std::int32_t type, const char* name);
@@ -102,6 +156,8 @@ private:
     Channel* FindChannelMutable(std::string_view name);
     Channel* FindChannelByIdMutable(std::int32_t id);
     Channel& AddChannel(std::string_view name, std::int32_t id);
+    /// A joined channel with a password takes the first free room.
+    void TakeRoom(const Channel& channel);
     std::int32_t FreeChannelNumber() const;
     /// The members of the voice channel follow those of its chat channel.
     void RefreshVoiceMembers(const Channel& channel);
@@ -120,4 +176,8 @@ private:
     std::vector<Channel> m_channels;
     Voice m_voice;
     std::vector<std::pair<std::string, std::string>> m_offlineWhispers;
+    std::array<Room, kRoomCount> m_rooms;
+    std::vector<Candidate> m_candidates;
+    int m_candidateRoom = -1; ///< the room the candidate list was built for
+    std::array<bool, kRoomOptionCount> m_roomOptions{};
 };

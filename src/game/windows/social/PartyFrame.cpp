@@ -2,6 +2,7 @@
 
 #include "game/packets/NetGlobal.h"
 #include "game/packets/login/GSrvConnect.h"
+#include "game/packets/quests/Instance.h"
 #include "game/packets/social/Party.h"
 #include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
@@ -382,6 +383,11 @@ void CPartyFrame::RegisterFunctions()
         lua_register(lua, function.name, function.func);
 }
 
+void CPartyFrame::OnLeaveWorld()
+{
+    m_instanceEntries.clear();
+}
+
 void CPartyFrame::SendMemberChanged() const
 {
     SendWorldEvent("PARTY_MEMBER_CHANGED");
@@ -419,6 +425,53 @@ int CPartyFrame::FindInstanceIndex(std::int32_t mapId) const
         if (m_instanceKeys[static_cast<std::size_t>(index)] == mapId)
             return index;
     return -1;
+}
+
+void CPartyFrame::OnInstanceInfo(std::int32_t key, std::int32_t savedValue, std::int32_t expiry, std::int32_t extended)
+{
+    BuildInstanceKeys(false);
+    const int index = key != 0 ? FindInstanceIndex(key) : -1;
+    if (index < 0)
+        return;
+    InstanceEntry& entry = m_instanceEntries[key];
+    entry.savedValue = savedValue;
+    entry.expiry = expiry;
+    entry.extended = extended;
+    const std::int32_t roleValue =
+        CNetGlobal::GetPlayerRole().Store().InstanceSaveValue[static_cast<std::size_t>(index)];
+    if (savedValue == roleValue) {
+        entry.asked = false;
+        return;
+    }
+    // The same difference again is the server's last word: asking once more would only repeat it.
+    if (entry.asked && entry.askedRoleValue == roleValue)
+        return;
+    entry.asked = true;
+    entry.askedRoleValue = roleValue;
+    Net_Instance::SL_InstanceInfoRequest(key, roleValue, index);
+}
+
+void CPartyFrame::OnInstanceExtend(std::int32_t key, std::int32_t index, std::int32_t result, std::int32_t expiry)
+{
+    if (result == 0) {
+        if (g_pGameMain)
+            g_pGameMain->SendChatSystemMessage(GameData().GetString("SYS_INSTANCE_EXTEND_FAILED"));
+        return;
+    }
+    BuildInstanceKeys(false);
+    if (key == 0 || index < 0 || index >= kInstanceKeyCount || GetInstanceKey(index) != key)
+        return;
+    CNetGlobal::GetPlayerRole().Store().InstanceSaveExpiry[static_cast<std::size_t>(index)] = expiry;
+    InstanceEntry& entry = m_instanceEntries[key];
+    entry.expiry = expiry;
+    entry.extended = 1;
+    SendWorldEvent("INSTANCE_RESET");
+}
+
+const CPartyFrame::InstanceEntry* CPartyFrame::GetInstanceEntry(std::int32_t key) const
+{
+    const auto found = m_instanceEntries.find(key);
+    return found != m_instanceEntries.end() ? &found->second : nullptr;
 }
 
 void CPartyFrame::ClearBGRaidList()

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 
 /// The party window's game side: the party's events and the Lua functions through which the interface invites,
 /// answers, leaves, promotes, sets the loot rules and manages the raid, and reads the member lists. It draws nothing
@@ -17,6 +18,8 @@ public:
     static CPartyFrame* GetInstance();
 
     void RegisterFunctions() override;
+    /// The instance entries belong to the character that leaves.
+    void OnLeaveWorld() override;
 
     /// "PARTY_MEMBER_CHANGED".
     void SendMemberChanged() const;
@@ -33,10 +36,32 @@ public:
     std::int32_t GetInstanceKey(int index) const;
     /// The index whose map id is the value, -1 for none.
     int FindInstanceIndex(std::int32_t mapId) const;
+    /// What the server told of an instance, under the instance's map id (its key).
+    struct InstanceEntry {
+        std::int32_t savedValue = 0; ///< the server's saved value of the instance
+        std::int32_t expiry = 0;     ///< when the save ends, in server seconds
+        std::int32_t extended = 0;   ///< nonzero while the save is extended
+        /// The role data's saved value that the window asked the server about for this entry, so that the same
+        /// difference is asked about once.
+        std::int32_t askedRoleValue = 0;
+        bool asked = false;
+    };
+    /// The server's word on an instance: the entry of its key takes the values. When the saved value differs from
+    /// the one the role data keeps for the instance, the server is asked again (key, role data's value, index), once
+    /// for each difference. A key that names no instance is ignored.
+    void OnInstanceInfo(std::int32_t key, std::int32_t savedValue, std::int32_t expiry, std::int32_t extended);
+    /// The answer to an extension of the instance `index` under `key`: a result of 0 shows
+    /// "SYS_INSTANCE_EXTEND_FAILED"; otherwise the role data's save of the instance ends at `expiry`, the entry is
+    /// marked extended and "INSTANCE_RESET" makes the list read it again. A key and index that don't match are
+    /// ignored.
+    void OnInstanceExtend(std::int32_t key, std::int32_t index, std::int32_t result, std::int32_t expiry);
+    /// Null for a key without an entry.
+    const InstanceEntry* GetInstanceEntry(std::int32_t key) const;
     /// Ends the battleground party with the world it belonged to.
     static void ClearBGRaidList();
 
 private:
     std::array<std::int32_t, kInstanceKeyCount> m_instanceKeys{};
     bool m_instanceKeysBuilt = false;
+    std::map<std::int32_t, InstanceEntry> m_instanceEntries;
 };

@@ -1,7 +1,11 @@
 #include "game/windows/social/RaidTargetFrame.h"
 
+#include "game/interface/InterfaceManager.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
+#include "ui/widgets/Texture.h"
+#include "ui/widgets/Ui.h"
+#include "util/Format.h"
 
 #include <algorithm>
 
@@ -44,7 +48,9 @@ void CRaidTargetFrame::SetRaidTarget(std::int32_t objectId, std::int32_t mark)
         ShowMark(holder, -1);
         holder = objectId;
     }
-    ShowMark(objectId, GetTargetIcon(objectId));
+    ShowMark(objectId, GetTargetMark(objectId));
+    // The health bars show the icons that still mark an object with a bar.
+    HideIcons();
     SendWorldEvent("RAID_TARGET_CHANGED");
 }
 
@@ -53,9 +59,52 @@ void CRaidTargetFrame::ClearRaidTargets()
     for (const std::int32_t target : m_targets)
         ShowMark(target, -1);
     m_targets.fill(-1);
+    HideIcons();
 }
 
-std::int32_t CRaidTargetFrame::GetTargetIcon(std::int32_t objectId) const
+void CRaidTargetFrame::LoadLocalSettings()
+{
+    BindIcons();
+}
+
+void CRaidTargetFrame::OnLoadWorldUi()
+{
+    BindIcons();
+}
+
+void CRaidTargetFrame::OnLeaveWorld()
+{
+    m_icons.fill({});
+}
+
+void CRaidTargetFrame::BindIcons()
+{
+    m_icons.fill({});
+    InterfaceManager* manager = GetManager();
+    CUi* ui = manager != nullptr ? manager->GetWorldUi() : nullptr;
+    if (ui == nullptr)
+        return;
+    for (int mark = 0; mark < kMarkCount; ++mark) {
+        CUiLayout* found = ui->FindObject(FormatText("RaidTargetIcon%d", mark + 1));
+        m_icons[static_cast<std::size_t>(mark)] = dynamic_cast<CUiTexture*>(found);
+    }
+    HideIcons();
+}
+
+CUiTexture* CRaidTargetFrame::GetTargetIcon(std::int32_t objectId) const
+{
+    const std::int32_t mark = GetTargetMark(objectId);
+    return mark >= 0 ? m_icons[static_cast<std::size_t>(mark)].Get() : nullptr;
+}
+
+void CRaidTargetFrame::HideIcons() const
+{
+    for (const UiWeak<CUiTexture>& icon : m_icons)
+        if (CUiTexture* texture = icon.Get())
+            texture->SetVisible(false);
+}
+
+std::int32_t CRaidTargetFrame::GetTargetMark(std::int32_t objectId) const
 {
     if (objectId == -1)
         return -1;

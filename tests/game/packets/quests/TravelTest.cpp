@@ -3,7 +3,9 @@
 #include "game/packets/quests/Festival.h"
 #include "game/packets/quests/Instance.h"
 #include "game/packets/quests/Teleport.h"
+#include "game/windows/social/PartyFrame.h"
 #include "support/LogCapture.h"
+#include "support/interface/ScriptProbe.h"
 
 #include <gmock/gmock.h>
 
@@ -177,6 +179,93 @@ TEST_F(TravelTest, FestivalsSwitchWorldEvents)
     // A name that fills its field is read no further than it.
     festival(std::string(32, 'y'), 1);
     EXPECT_EQ(game.GetActiveWorldEvents(), std::vector<std::string>{std::string(32, 'y')});
+}
+
+constexpr std::int32_t kCryptKey = 1407; // the map id of instance 7
+
+sample::GameDataSet InstanceListData()
+{
+    sample::GameDataSet data = TravelData();
+    data.SetConstant("InstanceKey07", kCryptKey);
+    data.SetString("SYS_INSTANCE_EXTEND_FAILED", "The save could not be extended.");
+    return data;
+}
+
+/// The instance module beside the party window, whose instance list the server's answers fill.
+class InstanceListTest : public QuestFixture {
+protected:
+    InstanceListTest() : QuestFixture({&MakeInterfaceWindow<CPartyFrame>}, InstanceListData())
+    {
+        static const bool made = NetCli_InstanceChild::Init();
+        (void)made;
+        party = CPartyFrame::GetInstance();
+        EXPECT_EQ(CallLua(manager->GetLuaState(), "Listener:RegisterEvent('INSTANCE_RESET')"), "");
+        Link();
+        Heard();
+    }
+
+    CPartyFrame* party = nullptr;
+};
+
+TEST_F(InstanceListTest, AnExtensionFailsWithItsLineOrEndsTheSaveLaterAndTellsTheList)
+{
+    ASSERT_NE(party, nullptr);
+    Role().Store().InstanceSaveExpiry[7] = 5000;
+    // 3010: key, instance index, result, the new end.
+    Deliver(Words({3010, kCryptKey, 7, 0, 9000}));
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|The save could not be extended.;");
+    EXPECT_EQ(Role().Store().InstanceSaveExpiry[7], 5000);
+    EXPECT_EQ(party->GetInstanceEntry(kCryptKey), nullptr);
+
+    // A key that is not the instance's, or an index outside, changes nothing.
+    for (const auto& [key, index] :
+         {std::pair{kCryptKey, 6}, std::pair{kCryptKey + 1, 7}, std::pair{0, 100}, std::pair{kCryptKey, -1}})
+        Deliver(Words({3010, key, index, 1, 9000}));
+    EXPECT_EQ(Heard(), "");
+    EXPECT_EQ(Role().Store().InstanceSaveExpiry[7], 5000);
+
+    Deliver(Words({3010, kCryptKey, 7, 1, 9000}));
+    EXPECT_EQ(Heard(), "INSTANCE_RESET|nil;");
+    EXPECT_EQ(Role().Store().InstanceSaveExpiry[7], 9000);
+    const CPartyFrame::InstanceEntry* entry = party->GetInstanceEntry(kCryptKey);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->expiry, 9000);
+    EXPECT_EQ(entry->extended, 1);
+}
+
+TEST_F(InstanceListTest, AnEntryWhoseSavedValueDiffersFromTheRoleDataAsksAgainOnce)
+{
+    ASSERT_NE(party, nullptr);
+    Role().Store().InstanceSaveValue[7] = 5;
+    // 3013: key, B, C, D; the entry's saved value is D, its end C, its extension B.
+    Deliver(Words({3013, kCryptKey, 1, 7200, 5}));
+    const CPartyFrame::InstanceEntry* entry = party->GetInstanceEntry(kCryptKey);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ((std::array{entry->savedValue, entry->expiry, entry->extended}), (std::array{5, 7200, 1}));
+    EXPECT_TRUE(Sent(3007).empty()) << "the same saved value asks nothing";
+
+    // 3007: key, the role data's saved value, the index.
+    const Bytes ask{0xBF, 0x0B, 0, 0, 0x7F, 0x05, 0, 0, 5, 0, 0, 0, 7, 0, 0, 0};
+    Deliver(Words({3013, kCryptKey, 0, 7200, 6}));
+    EXPECT_EQ(Sent(3007), std::vector<Bytes>{ask});
+    EXPECT_EQ(party->GetInstanceEntry(kCryptKey)->savedValue, 6);
+    Deliver(Words({3013, kCryptKey, 0, 7200, 6}));
+    EXPECT_EQ(Sent(3007).size(), 1u) << "the same difference is asked about once";
+
+    // The role data moves on: a new difference is asked about again.
+    Role().Store().InstanceSaveValue[7] = 8;
+    Deliver(Words({3013, kCryptKey, 0, 7200, 6}));
+    EXPECT_EQ(Sent(3007).size(), 2u);
+
+    // A key that names no instance makes no entry and asks nothing.
+    Deliver(Words({3013, kCryptKey + 1, 0, 0, 99}));
+    Deliver(Words({3013, 0, 0, 0, 99}));
+    EXPECT_EQ(party->GetInstanceEntry(kCryptKey + 1), nullptr);
+    EXPECT_EQ(Sent(3007).size(), 2u);
+
+    // The entries belong to the character that leaves.
+    party->OnLeaveWorld();
+    EXPECT_EQ(party->GetInstanceEntry(kCryptKey), nullptr);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/os/Clock.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "support/Hex.h"
+#include "support/interface/ScriptProbe.h"
 #include "support/session/ZoneLink.h"
 
 #include <gmock/gmock.h>
@@ -716,6 +717,195 @@ TEST_F(ChannelRelayTest, DamagedModelSocialAndRelationMessagesChangeNothing)
     answer[4 + 64 + 63] = 0;
     RelayBytes(answer);
     EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|" + longName + " agreed to your request.;RESET_FRIEND|nil;");
+}
+
+/// The chat rooms: joined password channels in ten rooms, and whom the player may invite into one.
+class ChatRoomsTest : public ChannelRelayTest {
+protected:
+    ChatRoomsTest()
+    {
+        chat = CChatFrame::GetInstance();
+        CChatFrame::RegisterRoomFunctions(lua);
+        EXPECT_EQ(CallLua(lua, "Listener:RegisterEvent('CRG_UPDATE_LIST')"), "");
+        ClearSocial();
+    }
+    ~ChatRoomsTest() override
+    {
+        ClearSocial();
+        CNetGlobal::GetPlayerRole().Base().GuildID = 0;
+    }
+    static void ClearSocial() { std::memset(&CNetGlobal::GetPlayerRole().Social(), 0, sizeof(SocialBlock)); }
+
+    /// The player joins the channel with the password, and the chat server agrees.
+    static void Join(const char* name, const char* password, std::int32_t id, std::string_view owner)
+    {
+        NetCli_Channel::SL_JoinChannel(name, password, 0);
+        auto packet = NewPacket<PG_Channel_LtoC_JoinChannelResult>();
+        packet.result = 1;
+        packet.channelId = id;
+        std::strcpy(packet.name, name);
+        const ByteView head = PacketBytes(packet);
+        ByteBuffer bytes(head.begin(), head.end());
+        bytes.insert(bytes.end(), owner.begin(), owner.end());
+        bytes.push_back(0);
+        CNetGlobal::GetMainManager().OnServerPacket(ZoneLink::kChat, bytes);
+    }
+    static void Leave(std::int32_t id)
+    {
+        auto packet = NewPacket<PG_Channel_LtoC_LeaveChannelResult>();
+        packet.result = 1;
+        packet.channelId = id;
+        CNetGlobal::GetMainManager().OnServerPacket(ZoneLink::kChat, PacketBytes(packet));
+    }
+    static void Friend(FriendEntry& entry, std::int32_t DBID, const char* name, bool online)
+    {
+        entry.DBID = DBID;
+        std::strcpy(entry.Name, name);
+        entry.OnlineTime = online ? 1 : 0;
+    }
+    std::string Lua(const std::string& expression) { return CallLua(lua, expression); }
+    void Do(const std::string& code) { ASSERT_EQ(luaL_dostring(lua, code.c_str()), 0) << lua_tostring(lua, -1); }
+
+    CChatFrame* chat = nullptr;
+};
+
+TEST_F(ChatRoomsTest, TheRoomFunctionsGiveTheirDefaultsOutsideTheRoomsAndForFreeOnes)
+{
+    ASSERT_NE(chat, nullptr);
+    Join("den", "pw", 40, "Bo");
+    chat->SetChannelMembers(40, {"Ann", "Bo"});
+    const std::pair<const char*, const char*> cases[] = {
+        {"CRG_GetChannelName(1)", "den"},   {"CRG_GetChannelName(0)", "nil"},        {"CRG_GetChannelName(2)", "nil"},
+        {"CRG_GetChannelName(11)", "nil"},  {"CRG_GetChannelPass(1)", "pw"},         {"CRG_GetChannelPass(2)", ""},
+        {"CRG_GetChannelPass(0)", ""},      {"CRG_GetChannelOwner(1)", "Bo"},        {"CRG_GetChannelOwner(2)", ""},
+        {"CRG_GetChannelOwner(-3)", ""},    {"CRG_MemberGetCount(1)", "2"},          {"CRG_MemberGetCount(2)", "0"},
+        {"CRG_MemberGetCount(11)", "0"},    {"CRG_MemberGetName(1, 2)", "Bo"},       {"CRG_MemberGetName(1, 3)", "nil"},
+        {"CRG_MemberGetName(1, 0)", "nil"}, {"CRG_MemberGetName(2, 1)", "nil"},      {"CRG_GetMsnFontSize(1)", "10"},
+        {"CRG_GetMsnFontSize(10)", "10"},   {"CRG_GetMsnFontSize(0)", "0"},          {"CRG_GetMsnFontSize(11)", "0"},
+        {"CRG_ListGetCount()", "0"},        {"CRG_ListGetInfo(1)", "-1 0  false 0"}, {"CRG_GetChannelName('x')", "nil"},
+    };
+    for (const auto& [expression, expected] : cases)
+        EXPECT_EQ(Lua(expression), expected) << expression;
+
+    Do("CRG_SetMsnFontSize(1, 14) CRG_SetMsnFontSize(2, 16) CRG_SetMsnFontSize(0, 18)");
+    EXPECT_EQ(Lua("CRG_GetMsnFontSize(1), CRG_GetMsnFontSize(2)"), "14 10") << "a free room keeps no size";
+    // Options outside 1 to 6 are no options.
+    Do("CRG_SetAutoCheck(6, true) CRG_SetAutoCheck(7, true) CRG_SetAutoCheck(0, true)");
+    EXPECT_TRUE(chat->GetRoomOption(6));
+    EXPECT_FALSE(chat->GetRoomOption(7));
+    EXPECT_FALSE(chat->GetRoomOption(0));
+    chat->SetRoomOption(6, false);
+}
+
+TEST_F(ChatRoomsTest, AJoinedPasswordChannelTakesTheFirstFreeRoomUntilItIsLeft)
+{
+    ASSERT_NE(chat, nullptr);
+    Join("trade", "", 41, "Cy");
+    EXPECT_EQ(Lua("CRG_GetChannelName(1)"), "nil") << "a channel without a password is no room";
+    Join("den", "pw", 40, "Bo");
+    Join("attic", "key", 42, "Ann");
+    EXPECT_EQ(Lua("CRG_GetChannelName(1), CRG_GetChannelName(2)"), "den attic");
+    EXPECT_EQ(chat->FindRoom("attic"), 1);
+    chat->OnChannelOwnerChanged("den", 40, "Cy");
+    EXPECT_EQ(Lua("CRG_GetChannelOwner(1)"), "Cy") << "the room's owner is its channel's";
+
+    Leave(40);
+    EXPECT_EQ(Lua("CRG_GetChannelName(1), CRG_GetChannelPass(1)"), "nil ");
+    EXPECT_EQ(NetCli_Channel::GetChannelPassword("den"), "") << "a channel left forgets its password";
+    Join("cellar", "sesame", 43, "Ann");
+    EXPECT_EQ(Lua("CRG_GetChannelName(1), CRG_GetChannelPass(1)"), "cellar sesame");
+
+    // Ten rooms at most: the eleventh password channel is a channel only.
+    for (int i = 0; i < 9; ++i)
+        Join(("room" + std::to_string(i)).c_str(), "pw", 50 + i, "Ann");
+    EXPECT_EQ(Lua("CRG_GetChannelName(10)"), "room7");
+    EXPECT_EQ(chat->FindRoom("room8"), -1);
+    EXPECT_NE(chat->FindChannel("room8"), nullptr);
+}
+
+TEST_F(ChatRoomsTest, TheInvitationListNamesWhoIsNotInTheRoomAndInvitesThoseTicked)
+{
+    ASSERT_NE(chat, nullptr);
+    SocialBlock& social = CNetGlobal::GetPlayerRole().Social();
+    Friend(social.Friends[0], 501, "Cy", true);
+    Friend(social.Friends[1], 502, "Di", false);
+    Friend(social.Friends[2], 500, "Ann", true); // the player
+    Friend(social.Family[0], 503, "Bo", true);   // in the room already
+    CNetGlobal::GetPlayerRole().Base().GuildID = 30;
+    std::vector<GuildMemberListEntry> members(2);
+    std::strcpy(members[0].MemberName, "Ed");
+    members[0].MemberDBID = 601;
+    std::strcpy(members[1].MemberName, "Cy"); // a friend, listed once
+    members[1].MemberDBID = 501;
+    CGuildFrame* guild = CGuildFrame::GetInstance();
+    ASSERT_NE(guild, nullptr);
+    guild->SetMemberList(members, 30);
+    guild->SetMemberOnline(601, true);
+    guild->SetMemberOnline(501, true);
+
+    Join("den", "pw", 40, "Bo");
+    chat->SetChannelMembers(40, {"Ann", "Bo"});
+    Heard();
+    Do("CRG_ListReflash(2)");
+    EXPECT_EQ(Heard(), "") << "a free room lists nobody";
+    Do("CRG_ListReflash(1)");
+    EXPECT_EQ(Heard(), "CRG_UPDATE_LIST|nil;");
+    EXPECT_EQ(Lua("CRG_ListGetCount()"), "2");
+    EXPECT_EQ(Lua("CRG_ListGetInfo(1)"), "1 501 Cy false 1");
+    EXPECT_EQ(Lua("CRG_ListGetInfo(2)"), "3 601 Ed false 1");
+
+    // Those off line are listed when the option says so; the friends' option ticks the friends.
+    chat->SetRoomOption(CChatFrame::kListOffline, true);
+    chat->SetRoomOption(CChatFrame::kTickFriends, true);
+    Do("CRG_ListReflash(1)");
+    EXPECT_EQ(Lua("CRG_ListGetCount()"), "3");
+    EXPECT_EQ(Lua("CRG_ListGetInfo(2)"), "1 502 Di true 0");
+    Do("CRG_ListSetToggle(1) CRG_ListSetToggle(2) CRG_ListSetToggle(3) CRG_ListSetToggle(9)");
+    EXPECT_EQ(Lua("(select(4, CRG_ListGetInfo(1))), (select(4, CRG_ListGetInfo(2))), (select(4, CRG_ListGetInfo(3)))"),
+              "false false true");
+    // Ticks go with a rebuild, unless the option keeps them.
+    chat->SetRoomOption(CChatFrame::kTickFriends, false);
+    Do("CRG_ListReflash(1)");
+    EXPECT_EQ(Lua("(select(4, CRG_ListGetInfo(3)))"), "false");
+    chat->SetRoomOption(CChatFrame::kKeepTicks, true);
+    Do("CRG_ListSetToggle(3) CRG_ListReflash(1)");
+    EXPECT_EQ(Lua("(select(4, CRG_ListGetInfo(3)))"), "true");
+
+    // The ticked are invited with the room's password, as the channel module invites, and are unticked.
+    Do("CRG_InviteListOK()");
+    auto sent = Sent();
+    ASSERT_THAT(sent, SizeIs(1));
+    EXPECT_EQ(sent[0].first, "Ed");
+    EXPECT_EQ(sent[0].second, Cat({Hex("FE010000"), Name64("Ann"), Name64("den"), Name64("pw")}));
+    EXPECT_EQ(Lua("(select(4, CRG_ListGetInfo(3)))"), "false");
+    Do("CRG_InviteListOK()");
+    EXPECT_THAT(Sent(), SizeIs(1)) << "nobody is ticked any more";
+
+    Do("CRG_InviteChannel(1, 'Fay') CRG_InviteChannel(2, 'Fay') CRG_InviteChannel(1, '')");
+    sent = Sent();
+    ASSERT_THAT(sent, SizeIs(2)) << "only the room that is there invites, and only a name";
+    EXPECT_EQ(sent[1].first, "Fay");
+
+    // Leaving the room empties its list.
+    Leave(40);
+    EXPECT_EQ(Lua("CRG_ListGetCount()"), "0");
+    chat->SetRoomOption(CChatFrame::kListOffline, false);
+    chat->SetRoomOption(CChatFrame::kKeepTicks, false);
+}
+
+TEST(ChatRoomsAloneTest, WithoutTheChatWindowTheRoomFunctionsGiveTheirDefaults)
+{
+    ASSERT_EQ(CChatFrame::GetInstance(), nullptr);
+    lua_State* lua = luaL_newstate();
+    luaL_openlibs(lua);
+    CChatFrame::RegisterRoomFunctions(lua);
+    EXPECT_EQ(CallLua(lua, "CRG_GetMsnFontSize(1), CRG_GetMsnFontSize(0), CRG_GetChannelOwner(1)"), "10 10 ");
+    EXPECT_EQ(CallLua(lua, "CRG_GetChannelName(1), CRG_GetChannelPass(1), CRG_MemberGetCount(1)"), "nil  0");
+    EXPECT_EQ(CallLua(lua, "CRG_ListGetCount(), CRG_ListGetInfo(1)"), "0 -1 0  false 0");
+    EXPECT_EQ(luaL_dostring(lua, "CRG_InviteListOK() CRG_ListReflash(1) CRG_InviteChannel(1, 'Bo') "
+                                 "CRG_SetAutoCheck(1, true) CRG_SetMsnFontSize(1, 3) CRG_ListSetToggle(1)"),
+              0);
+    lua_close(lua);
 }
 
 } // namespace

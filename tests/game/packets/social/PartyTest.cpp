@@ -654,12 +654,12 @@ TEST_F(PartyTest, RaidMarksMoveWithTheirObjectAndEndWithTheParty)
     marks->SetRaidTarget(900, 2);
     marks->SetRaidTarget(900, 5);
     marks->SetRaidTarget(901, 9); // outside: only takes 901 off
-    EXPECT_EQ(marks->GetTargetIcon(900), 5);
+    EXPECT_EQ(marks->GetTargetMark(900), 5);
     EXPECT_EQ(marks->GetMarkTarget(2), -1);
-    EXPECT_EQ(marks->GetTargetIcon(901), -1);
+    EXPECT_EQ(marks->GetTargetMark(901), -1);
     Member(807, kPlayerDBID, 0, "Ann");
     Member(808, kPlayerDBID, 0, "Ann");
-    EXPECT_EQ(marks->GetTargetIcon(900), -1);
+    EXPECT_EQ(marks->GetTargetMark(900), -1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "HudFixture.h"
 
 #include "game/windows/hud/ObjectBloodBar.h"
+#include "game/windows/social/RaidTargetFrame.h"
 #include "ui/widgets/Ui.h"
 
 #include <string>
@@ -57,16 +58,35 @@ inline std::string BloodBarLayout(int count, int width = 1024, int height = 768)
     return xml + "</Ui>\n";
 }
 
-/// The health bars in a world interface of `count` bar frames, with a camera 100 units behind the origin.
+/// The eight icons of the raid marks, made from one template.
+inline std::string RaidTargetIconLayout()
+{
+    std::string xml = R"(<Ui>
+  <Texture name="RaidTargetIconTemplate" virtual="true" hidden="true">
+    <Size><AbsDimension x="32" y="32"/></Size>
+  </Texture>
+  <Frame name="RaidTargetFrame" parent="UIParent"><Layers><Layer level="OVERLAY">
+)";
+    for (int i = 1; i <= 8; ++i)
+        xml += "    <Texture name=\"RaidTargetIcon" + std::to_string(i) + "\" inherits=\"RaidTargetIconTemplate\"/>\n";
+    return xml + "  </Layer></Layers></Frame>\n</Ui>\n";
+}
+
+/// The health bars in a world interface of `count` bar frames, with a camera 100 units behind the origin; with the
+/// raid marks' window and icons when asked.
 class BloodBarFixture : public HudFixture {
 protected:
-    explicit BloodBarFixture(int count = 3)
+    explicit BloodBarFixture(int count = 3, bool raidMarks = false)
     {
         game.InstallCamera({0.0f, 0.0f, -100.0f}, {0.0f, 0.0f, 0.0f});
-        const InterfaceWindowTable windows{{}, {&MakeInterfaceWindow<ObjectBloodBar>}};
+        InterfaceWindowTable windows{{}, {&MakeInterfaceWindow<ObjectBloodBar>}};
+        if (raidMarks)
+            windows.world.push_back(&MakeInterfaceWindow<CRaidTargetFrame>);
         // The game data's folder is the installation now.
-        folder.Write("Interface/WorldXml/worldxml.toc", "Bars.xml\n");
+        folder.Write("Interface/WorldXml/worldxml.toc", raidMarks ? "Bars.xml\nMarks.xml\n" : "Bars.xml\n");
         folder.Write("Interface/WorldXml/Bars.xml", BloodBarLayout(count));
+        if (raidMarks)
+            folder.Write("Interface/WorldXml/Marks.xml", RaidTargetIconLayout());
         auto owned = std::make_unique<InterfaceManager>(folder.Path(), nullptr, windows);
         manager = owned.get();
         game.InstallInterface(std::move(owned));

@@ -3,13 +3,14 @@
 #include "ui/widgets/FontString.h"
 #include "ui/widgets/Frame.h"
 #include "ui/widgets/StatusBar.h"
+#include "ui/widgets/Texture.h"
 
 namespace {
 
 /// The player, a hostile monster, another player and a friendly villager, all tracked, with the bars on.
 class BloodBars : public BloodBarFixture {
 protected:
-    BloodBars()
+    explicit BloodBars(bool raidMarks = false) : BloodBarFixture(3, raidMarks)
     {
         friendly.SetId(0x10004);
         friendly.SetObjectClass(2);
@@ -125,6 +126,59 @@ TEST_F(BloodBars, TargetMarksFollowWhoTargetsWhom)
     retarget(player, &other);
     EXPECT_FALSE(Widget(frame + "BarUTarget")->IsVisible());
     EXPECT_TRUE(Widget(FrameOf(other) + "BarUTarget")->IsVisible());
+}
+
+/// The same with the raid marks' window and its icons.
+class MarkedBars : public BloodBars {
+protected:
+    MarkedBars() : BloodBars(true) { marks = CRaidTargetFrame::GetInstance(); }
+
+    CUiTexture* Icon(int mark) { return dynamic_cast<CUiTexture*>(Widget("RaidTargetIcon" + std::to_string(mark))); }
+
+    CRaidTargetFrame* marks = nullptr;
+};
+
+TEST_F(MarkedBars, AMarksIconStandsLeftOfTheMarkedObjectsBarWhileItHasOne)
+{
+    ASSERT_NE(marks, nullptr);
+    ASSERT_NE(Icon(3), nullptr);
+    EXPECT_EQ(marks->GetTargetIcon(monster.GetId()), nullptr);
+    marks->SetRaidTarget(monster.GetId(), 2);
+    EXPECT_EQ(marks->GetTargetIcon(monster.GetId()), Icon(3));
+    bars->Render();
+
+    const ObjectBloodBar::Candidate* candidate = bars->FindCandidate(monster.GetId());
+    ASSERT_TRUE(candidate != nullptr && candidate->bar >= 0);
+    const ObjectBloodBar::LayoutEntry& entry = bars->GetLayoutEntry(candidate->bar);
+    CUiTexture* icon = Icon(3);
+    EXPECT_TRUE(icon->IsVisible());
+    ASSERT_EQ(icon->GetAnchorCount(), 1u);
+    const UiAnchor* anchor = icon->GetAnchor(0);
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(anchor->relativeTo, Widget(FrameOf(monster))) << "the icon goes with the bar";
+    EXPECT_EQ(anchor->point, UiPoint::Center);
+    EXPECT_EQ(anchor->relativePoint, UiPoint::Left);
+    ASSERT_GT(entry.realScale, 0.0f);
+    EXPECT_FLOAT_EQ(anchor->offsetX, -16.0f / entry.realScale);
+    EXPECT_FLOAT_EQ(anchor->offsetY, 4.0f / entry.realScale);
+    EXPECT_EQ(icon->GetSize().x, 32.0f);
+    EXPECT_EQ(icon->GetSize().y, 32.0f);
+    EXPECT_FLOAT_EQ(icon->GetScale(), entry.scale);
+    for (const int other : {1, 2, 4, 5, 6, 7, 8})
+        EXPECT_FALSE(Icon(other)->IsVisible()) << other;
+
+    // The mark moves to an object without a bar: no icon shows.
+    marks->SetRaidTarget(friendly.GetId(), 2);
+    bars->Render();
+    EXPECT_FALSE(bars->HasBar(friendly.GetId()));
+    EXPECT_FALSE(icon->IsVisible());
+    marks->SetRaidTarget(other.GetId(), 5);
+    bars->Render();
+    EXPECT_TRUE(Icon(6)->IsVisible());
+    marks->ClearRaidTargets();
+    EXPECT_FALSE(Icon(6)->IsVisible()) << "cleared marks hide their icons at once";
+    bars->Render();
+    EXPECT_FALSE(Icon(6)->IsVisible());
 }
 
 TEST_F(BloodBars, OnlyObjectsWithinTheDistanceKeepTheirBars)
