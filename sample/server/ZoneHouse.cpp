@@ -73,6 +73,23 @@ constexpr Hireling kHirelings[] = {{1, "Mira", 1}, {2, "Tobias", 0}};
 /// What lies in the chest.
 constexpr Stored kChestContents[] = {{id::kWolfPelt, 3}, {id::kHealingPotion, 2}};
 
+/// Upright on the ground, at (dx, dz) from the place, turned by the angle.
+HouseItemLayout Standing(const ZoneUnit& place, float dx, float dz, float angle)
+{
+    ZoneUnit spot = place;
+    spot.x += dx;
+    spot.z += dz;
+    PlaceOnGround(spot);
+    HouseItemLayout layout{};
+    layout.Flags = HouseItemLayout::kPlaced;
+    layout.Position[0] = spot.x;
+    layout.Position[1] = spot.y;
+    layout.Position[2] = spot.z;
+    layout.Up[1] = 1.0f;
+    layout.Angle = angle;
+    return layout;
+}
+
 /// The player goes to another zone: the zone's switches, its readiness, the player's place and the player itself, as
 /// on the entry into the world. The client loads the zone's world and arrives there afresh.
 std::vector<ByteBuffer> MoveTo(ZoneState& state, std::int32_t zone)
@@ -222,23 +239,6 @@ public:
     void OnLeft() override { m_zone.State().house = {}; }
 
 private:
-    /// Upright on the ground, at (dx, dz) from the place, turned by the angle.
-    static HouseItemLayout Standing(const ZoneUnit& place, float dx, float dz, float angle)
-    {
-        ZoneUnit spot = place;
-        spot.x += dx;
-        spot.z += dz;
-        PlaceOnGround(spot);
-        HouseItemLayout layout{};
-        layout.Flags = HouseItemLayout::kPlaced;
-        layout.Position[0] = spot.x;
-        layout.Position[1] = spot.y;
-        layout.Position[2] = spot.z;
-        layout.Up[1] = 1.0f;
-        layout.Angle = angle;
-        return layout;
-    }
-
     static HouseServant Servant(const Hireling& hireling)
     {
         HouseServant servant{};
@@ -456,6 +456,12 @@ private:
         auto loading = NewRecord<PG_GuildHouses_LtoC_HouseInfoLoading>();
         loading.value = ZoneGuildHouse::kGuildId;
         replies.push_back(RecordBytes(loading));
+        // The guild's own chest stands ahead of where the player arrives, on the right.
+        auto chest = NewRecord<PG_GuildHouses_LtoC_FurnitureInfo>();
+        chest.Item.FurniturePos = 0;
+        chest.Item.Item = NewItem(state.items, id::kHouseChest, 1);
+        chest.Item.Layout = Standing(state.player, -80.0f, 26.0f, 0.0f);
+        replies.push_back(RecordBytes(chest));
         replies.push_back(Only(PG_GuildHouses_LtoC_HouseInfoLoadOK::kPGId));
         replies.push_back(player);
         return replies;

@@ -357,6 +357,17 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     ASSERT_TRUE(guildHouse && GuildHousePanel(*guildHouse) > 25000) << "the guild house's panel" << Log();
     EXPECT_GT(HouseName(*guildHouse), 40) << "its title";
 
+    // The guild's chest stands in its house, ahead and to the right, as the cottage's did.
+    const auto chested = [](const ScreenDump& screen) { return ChestPixels(screen) > 150; };
+    std::optional<ScreenDump> guildChest = WaitForScreen("guild chest", chested, 8000);
+    for (int turn = 0; turn < 8 && !(guildChest && chested(*guildChest)); ++turn) {
+        Tap(turn % 2 == 0 ? "a" : "d", 120u * static_cast<unsigned>(turn + 1));
+        guildChest = WaitForScreen("guild chest", chested, 3000);
+    }
+    ASSERT_TRUE(guildChest && chested(*guildChest))
+        << "the guild's chest: " << (guildChest ? ChestPixels(*guildChest) : -1) << " red" << Log();
+    KeepPicture("guildhouse");
+
     // The bank opens on its first page, with the three stacks the guild keeps there.
     constexpr int kPage = PG_GuildHouses_CtoL_GuildBankPageRequest::kPGId;
     ASSERT_TRUE(PressUntilHeard(kPanelX, kGuildBankY, kPage, 0)) << "Guild Bank";

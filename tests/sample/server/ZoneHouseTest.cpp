@@ -180,6 +180,7 @@ TEST_F(ZoneHouseTest, APiecesLayoutKeepsTheFriendsRightsAndComesBackWithThem)
 constexpr int kGuildOpen = PG_GuildHouses_LtoC_OpenVisitHouse::kPGId;
 constexpr int kGuildRefused = PG_GuildHouses_LtoC_VisitHouseResult::kPGId;
 constexpr int kGuildLoading = PG_GuildHouses_LtoC_HouseInfoLoading::kPGId;
+constexpr int kGuildFurniture = PG_GuildHouses_LtoC_FurnitureInfo::kPGId;
 constexpr int kGuildLoaded = PG_GuildHouses_LtoC_HouseInfoLoadOK::kPGId;
 constexpr int kGuildClosed = PG_GuildHouses_LtoC_CloseVisitHouse::kPGId;
 constexpr int kBuildings = PG_GuildHouses_LtoC_BuildingInfo::kPGId;
@@ -192,7 +193,7 @@ protected:
     void SetUp() override
     {
         Start({}, {kGuildOpen, kGuildRefused, kGuildLoading, kGuildLoaded, kGuildClosed, kBuildings, kBankPage,
-                   kBankLog, kBought});
+                   kBankLog, kBought, kGuildFurniture});
         LogIn();
         ListCharacters();
         EnterWorld();
@@ -213,6 +214,9 @@ TEST_F(ZoneGuildHouseTest, OnlyTheOwnGuildsHouseIsVisitedAndItsBankSendsEachOfIt
     Ask(Request(kVisit, 8, {{4, 10}}), {{kGuildLoaded, 1}});
     EXPECT_TRUE(zone->State().guildHouse.inside);
     EXPECT_EQ(received[kGuildLoading][0], Request(kGuildLoading, 8, {{4, 10}}));
+    ASSERT_EQ(received[kGuildFurniture].size(), 1u) << "the guild's chest, in the load";
+    EXPECT_EQ(WordAt(received[kGuildFurniture][0], 4 + 16), sample::id::kHouseChest);
+    EXPECT_EQ(WordAt(received[kGuildFurniture][0], 4 + 84) & HouseItemLayout::kPlaced, 1) << "placed";
     Ask(Request(PG_GuildHouses_CtoL_BuildingInfoRequest::kPGId, 8, {{4, 10}}), {{kBuildings, 1}});
     EXPECT_EQ(received[kBuildings][0], Request(kBuildings, 12, {{4, 10}})) << "no buildings yet";
 

@@ -19,6 +19,8 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -389,6 +391,7 @@ void CGuildHousesFrame::RaisePlaceEvent(std::string_view event, std::int32_t pag
 
 void CGuildHousesFrame::ResetHouse()
 {
+    m_figures.Clear();
     m_buildings.clear();
     m_active.clear();
     m_buildingsReceived = false;
@@ -410,6 +413,7 @@ void CGuildHousesFrame::Hide()
     if (m_state == State::InHouse)
         m_state = State::Reset;
     m_editing = false;
+    m_figures.Clear();
     RaiseEvent("GUILDHOUSESFRAME_HIDE");
 }
 
@@ -423,6 +427,7 @@ float CGuildHousesFrame::Show()
     if (m_state != State::Loaded)
         return 0.0f;
     m_state = State::InHouse;
+    RefreshFigures();
     RaiseEvent("GUILDHOUSES_BUILDINGINFO_CHANGED");
     return kShowFadeSeconds;
 }
@@ -757,6 +762,32 @@ void CGuildHousesFrame::OnFurnitureInfo(const GuildHouseItem& item)
 {
     m_furniture[item.FurniturePos] = item;
     m_furnitureChanged = true;
+    RefreshFigures();
+}
+
+void CGuildHousesFrame::RefreshFigures()
+{
+    if (m_state != State::InHouse) {
+        m_figures.Clear();
+        return;
+    }
+    const auto finite = [](const HouseItemLayout& layout) {
+        const float values[] = {layout.Position[0], layout.Position[1], layout.Position[2], layout.Up[0],
+                                layout.Up[1],       layout.Up[2],       layout.Angle};
+        return std::all_of(std::begin(values), std::end(values), [](float v) { return std::isfinite(v); });
+    };
+    std::vector<HouseFigures::Piece> pieces;
+    for (const auto& [position, item] : m_furniture) {
+        // A layout that is no place in the world places nothing.
+        if (item.Item.ObjID == 0 || !(item.Layout.Flags & HouseItemLayout::kPlaced) || !finite(item.Layout))
+            continue;
+        HouseFigures::Piece piece;
+        piece.key = position;
+        piece.objectId = item.Item.ObjID;
+        piece.layout = item.Layout;
+        pieces.push_back(std::move(piece));
+    }
+    m_figures.Update(pieces);
 }
 
 void CGuildHousesFrame::OnStoreConfig(const GuildBankStoreConfig& config)

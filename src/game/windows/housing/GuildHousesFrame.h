@@ -5,6 +5,7 @@
 #include "game/packets/battleground/BGGuildWarPackets.h"
 #include "game/packets/housing/GuildHousesPackets.h"
 #include "game/packets/social/GuildPackets.h"
+#include "game/windows/housing/HouseFigures.h"
 
 #include <array>
 #include <cstdint>
@@ -160,6 +161,10 @@ public:
     bool IsBuildingActive(std::int32_t buildingDBID) const;
     bool AreBuildingsReceived() const { return m_buildingsReceived; }
     const std::map<std::int32_t, GuildHouseItem>& GetFurniture() const { return m_furniture; }
+    /// The figure of a placed piece of furniture, by its furniture position; null when it has none. Pieces stand in
+    /// the world while the player is in the guild house.
+    CRoleSprite* GetFigure(std::int32_t furniturePos) const { return m_figures.Find(furniturePos); }
+    std::size_t GetFigureCount() const { return m_figures.Count(); }
     std::int32_t GetPageCount() const { return m_pageCount; }
     /// Null for a page outside 0..9.
     const BankPage* GetPage(std::int32_t page) const;
@@ -175,6 +180,8 @@ public:
 
 private:
     void ResetHouse();
+    /// Inside the guild house every placed piece stands, outside it none does.
+    void RefreshFigures();
     void RaiseEvent(std::string_view event) const;
     /// arg1 is the page counted from 1.
     void RaisePageEvent(std::string_view event, std::int32_t page) const;
@@ -195,6 +202,7 @@ private:
     bool m_buildingsReceived = false;
     std::map<std::int32_t, GuildHouseItem> m_furniture;
     bool m_furnitureChanged = false;
+    HouseFigures m_figures;
     std::array<BankPage, kGuildBankPages> m_pages;
     std::int32_t m_pageCount = 0;
     std::int32_t m_pendingPage = -1;

@@ -1032,6 +1032,41 @@ TEST_F(GuildHousingTest, TheLoadedHouseAsksForItsBuildingsAndStyleAndShowsThem)
     EXPECT_GT(GuildHouse().Show(), 0.0f);
 }
 
+TEST_F(GuildHousingTest, PlacedFurnitureStandsInTheGuildHouseWhileThePlayerIsInIt)
+{
+    LoadGuildHouse();
+    auto info = NewPacket<PG_GuildHouses_LtoC_FurnitureInfo>();
+    info.Item.FurniturePos = 3;
+    info.Item.Item.ObjID = kChestId;
+    info.Item.Item.Count = 1;
+    info.Item.Layout.Flags = HouseItemLayout::kPlaced;
+    info.Item.Layout.Position[2] = 12.0f;
+    DeliverRecord(info);
+    EXPECT_EQ(GuildHouse().GetFigureCount(), 0u) << "nothing stands before the house is entered";
+    GuildHouse().Show();
+    const SpriteHandle chest = GuildHouse().GetFigure(3);
+    ASSERT_NE(chest.Get(), nullptr);
+    EXPECT_EQ(GuildHouse().GetFigure(3)->GetObject(), kChestId);
+
+    auto fix = NewPacket<PG_GuildHouses_LtoC_FixFurniture>();
+    fix.Item = info.Item;
+    fix.Item.Layout.Position[0] = -8.0f;
+    DeliverRecord(fix);
+    ASSERT_EQ(GuildHouse().GetFigure(3), chest.Get()) << "moved, not made again";
+    EXPECT_NEAR(GuildHouse().GetFigure(3)->GetPosition().x, -8.0f, 0.001f);
+
+    // A layout that is no place takes the piece out of the world, as does leaving the house.
+    fix.Item.Layout.Position[1] = std::numeric_limits<float>::infinity();
+    DeliverRecord(fix);
+    EXPECT_FALSE(IsValidSprite(chest));
+    DeliverRecord(info);
+    const SpriteHandle again = GuildHouse().GetFigure(3);
+    ASSERT_NE(again.Get(), nullptr);
+    GuildHouse().Hide();
+    EXPECT_FALSE(IsValidSprite(again));
+    EXPECT_EQ(GuildHouse().GetFigureCount(), 0u);
+}
+
 TEST_F(GuildHousingTest, BankPagesOutsideTheTenAndCountsAboveAHundredAreIgnored)
 {
     LoadGuildHouse();
