@@ -347,7 +347,8 @@ constexpr Banked kBankContents[] = {
 };
 
 /// The bank's log of its first page: who put in, took out or moved what, how many, between which places, and how
-/// many minutes ago.
+/// many minutes ago. The move is the oldest though it is told last, so that the log shows in time order, not in the
+/// order of its answers.
 struct Logged {
     std::int32_t kind;
     bool byAlda;
@@ -360,7 +361,7 @@ constexpr Logged kBankLog[] = {
     {GuildBankLogEntry::kPut, true, id::kWolfPelt, 12, -1, 0, 180},
     {GuildBankLogEntry::kPut, false, id::kHealingPotion, 5, -1, 1, 120},
     {GuildBankLogEntry::kGet, true, id::kHerb, 4, 2, -1, 60},
-    {GuildBankLogEntry::kMove, false, id::kHerb, 20, 3, 2, 30},
+    {GuildBankLogEntry::kMove, false, id::kHerb, 20, 3, 2, 240},
 };
 
 /// The guild house of the player's guild: "!guildhouse" has the zone offer the visit of one's own guild's house,

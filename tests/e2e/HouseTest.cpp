@@ -38,9 +38,12 @@ constexpr int kHireTop = 470;
 constexpr int kFirstHireY = kHireTop + 38 + 13;
 constexpr int kStorageLeft = 1024 - 284 - 240;
 constexpr int kStorageTop = 236;
-// The friends' first right, a box below the storage's rows.
-constexpr int kPutX = kStorageLeft + 16 + 8;
-constexpr int kPutY = kStorageTop + 156 + 8;
+// The friends' rights, three boxes 16 wide below the storage's rows: put in, take out and look inside.
+constexpr int kRightsTop = kStorageTop + 156;
+constexpr int kRightLefts[] = {kStorageLeft + 16, kStorageLeft + 90, kStorageLeft + 164};
+constexpr int kPutX = kRightLefts[0] + 8;
+constexpr int kPutY = kRightsTop + 8;
+constexpr std::uint32_t kCheckedColor = sample::interface::ui_colors::kEdge & 0xFFFFFF;
 // The guild house's panel in the house's place, its bank's button 90 below its top and the way out at its foot; the
 // bank to the left of it, its rows 22 apart from 56 below its top, Next at its foot on the right, and above Previous
 // and Next the log's button and the page purchase's.
@@ -83,6 +86,13 @@ int HouseName(const ScreenDump& screen)
 int StoragePanel(const ScreenDump& screen)
 {
     return CountIn(screen, kStorageLeft, kStorageTop, kStorageLeft + 240, kStorageTop + 224, kPanelColor, 12);
+}
+
+/// How much of a right's box shows it checked, counted from 0.
+int RightChecked(const ScreenDump& screen, int right)
+{
+    const int left = kRightLefts[right];
+    return CountIn(screen, left, kRightsTop, left + 16, kRightsTop + 16, kCheckedColor, 12);
 }
 
 /// The text of a row of the open storage, counted from 0.
@@ -305,6 +315,10 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     });
     ASSERT_TRUE(renamed) << Log();
     EXPECT_LT(HouseName(*renamed) * 10, oldName * 8) << "a shorter name in the title";
+    // The chest came back with its rights before the new name did, and its boxes show them.
+    EXPECT_GT(RightChecked(*renamed, 0), 150) << "the friends may put in";
+    EXPECT_EQ(RightChecked(*renamed, 1), 0) << "but not take out";
+    EXPECT_EQ(RightChecked(*renamed, 2), 0) << "nor look inside";
 
     // A servant: the list of those for hire, and a click hires the first into the first free place.
     ASSERT_TRUE(PressUntilHeard(kPanelX, kHireY, PG_Houses_CtoL_ServantHireListRequest::kPGId, 0)) << "Hire";
@@ -381,7 +395,8 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     EXPECT_LT(BankRowText(*first, 3), 5) << "nothing else on the first page";
     KeepPicture("guildhouse-bank");
 
-    // Log asks for the page's log, one kind at a time, and its four entries take the rows, the oldest first.
+    // Log asks for the page's log, one kind at a time, and its four entries take the rows, the oldest first: the
+    // move, the longest line, whose kind is answered last.
     constexpr int kLog = PG_GuildHouses_CtoL_GuildBankLogRequest::kPGId;
     ASSERT_TRUE(PressUntilHeard(kLogX, kLogY, kLog, 0)) << "Log";
     const auto logged = WaitForScreen("the bank's log", [](const ScreenDump& screen) {
@@ -392,7 +407,8 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
         << "what was put in, taken out and moved";
     for (int row = 0; row < 4; ++row)
         EXPECT_GT(BankRowText(*logged, row), 30) << "entry " << row;
-    EXPECT_NE(BankRowText(*logged, 3), BankRowText(*first, 3)) << "the move in the row that was empty";
+    EXPECT_GT(BankRowText(*logged, 0), BankRowText(*logged, 1) + 20) << "the move, four hours ago, first";
+    EXPECT_GT(BankRowText(*logged, 0), BankRowText(*logged, 3) + 20) << "and the item taken out an hour ago last";
     KeepPicture("guildhouse-bank-log");
 
     // Next asks for the second page, which holds the sword alone.
