@@ -112,6 +112,7 @@ sample::ZoneOptions SecondAccount(const sample::ZoneOptions& first)
     options.playerWorldGuid = first.playerWorldGuid + 100;
     options.firstCharacterKey = first.firstCharacterKey + 400;
     options.arrivalAside = 40.0f;
+    options.guildless = true;
     options.cut = sample::ZoneCut::None;
     options.password.reset();
     return options;

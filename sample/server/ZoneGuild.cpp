@@ -10,6 +10,8 @@
 #include "sample/server/ZoneWire.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace sample {
 namespace {
@@ -25,6 +27,10 @@ constexpr const char* kOtherGuildName = "Oakshield";
 constexpr std::int32_t kBrannDbid = 203;
 constexpr std::int32_t kBrannGItemId = 5005;
 constexpr std::int32_t kBrannWorldGuid = 7005;
+/// The results of a guild invitation that the inviter hears.
+constexpr std::int32_t kInviteNotFound = 2;
+constexpr std::int32_t kInviteHasGuild = 3;
+constexpr std::int32_t kInviteDeclined = 4;
 /// How long after the declaration the war begins.
 constexpr std::int32_t kWarDelaySeconds = 600;
 
@@ -36,20 +42,21 @@ void WriteName(char (&field)[N], std::string_view name)
 }
 
 /// The player's guild, the Meadow Wardens, which the player leads and Alda belongs to: the zone answers the client's
-/// questions for the guild and its members, and tells it that both are on line. On "!guild" Brann, the leader of the
+/// questions for the guild and its members, and tells it that they are on line. On "!guild" Brann, the leader of the
 /// Oakshield, comes by and invites the player into his guild, and takes the answer; on "!war" his guild declares war on
-/// the player's, so that he is a foe from then on.
+/// the player's, so that he is a foe from then on. The other account's player, when it is of no guild, may be invited
+/// into the Meadow Wardens by their leader: once it accepts, it is a Ranger of the guild on both sides.
 class GuildFeature final : public ZoneFeature {
 public:
     explicit GuildFeature(ZoneScript& zone) : ZoneFeature(zone)
     {
         m_zone.On(PG_Guild_CtoL_GuildInfoRequest::kPGId, [this](const GamePacket& request) {
-            if (!Active() || ReadAt<std::int32_t>(request.bytes, 4) != kGuildId)
+            if (!Member() || ReadAt<std::int32_t>(request.bytes, 4) != kGuildId)
                 return std::vector<ByteBuffer>{};
             return std::vector<ByteBuffer>{ListInfo(), Info()};
         });
         m_zone.On(PG_Guild_CtoL_GuildMemberListRequest::kPGId, [this](const GamePacket& request) {
-            if (!Active() || ReadAt<std::int32_t>(request.bytes, 4) != kGuildId)
+            if (!Member() || ReadAt<std::int32_t>(request.bytes, 4) != kGuildId)
                 return std::vector<ByteBuffer>{};
             return Members();
         });
@@ -70,14 +77,26 @@ public:
             const auto answer = RecordOf<PG_Guild_CtoL_GuildInviteResult>(request.bytes);
             if (Active() && answer.GuildID == kOtherGuildId && answer.InviterDBID == kBrannDbid)
                 m_zone.State().guildInviteAnswer = answer.Accept != 0;
+            if (Active() && answer.GuildID == kGuildId)
+                OnPeerInviteAnswer(answer.InviterDBID, answer.Accept != 0);
             return std::vector<ByteBuffer>{};
+        });
+        m_zone.On(PG_Guild_CtoL_GuildInvite::kPGId, [this](const GamePacket& request) {
+            return InvitePeer(TextAt(request.bytes, offsetof(PG_Guild_CtoL_GuildInvite, Name), 64));
         });
     }
 
     void FillRole(RoleBaseBlock& base, PlayerStore& /*store*/) override
     {
-        if (m_zone.State().options.social)
+        if (IsMember(m_zone))
             base.GuildID = kGuildId;
+    }
+
+    void OnLeft() override
+    {
+        m_zone.State().guildInvitedBy.clear();
+        if (ZoneScript* peer = m_zone.Peer(); peer && peer->State().guildInvitedBy == m_zone.State().player.name)
+            peer->State().guildInvitedBy.clear();
     }
 
     /// The player and Alda wear their guild, once they are in view.
@@ -89,12 +108,85 @@ public:
             const ZoneState& state = m_zone.State();
             if (!state.inWorld)
                 return;
-            m_zone.SendZone(GuildOf(state.player.gItemId, kGuildId));
+            if (IsMember(m_zone))
+                m_zone.SendZone(GuildOf(state.player.gItemId, kGuildId));
             m_zone.SendZone(GuildOf(ZoneScript::kAldaGItemId, kGuildId));
         });
     }
 
 private:
+    /// Whether the zone's present character belongs to the Meadow Wardens: with the chat server, unless its account
+    /// starts in no guild and it has not joined since.
+    static bool IsMember(const ZoneScript& zone)
+    {
+        const ZoneState& state = zone.State();
+        return state.options.social && (!state.options.guildless || state.joinedGuild.contains(state.currentKey));
+    }
+
+    bool Member() const { return Active() && IsMember(m_zone); }
+
+    /// The guild's leader: the player, unless it joined the other account's player's guild.
+    std::string LeaderName()
+    {
+        ZoneScript* peer = m_zone.Peer();
+        return m_zone.State().options.guildless && peer ? peer->State().player.name : m_zone.State().player.name;
+    }
+
+    /// The leader invites the other player by its name: it is asked when it is of no guild, and the leader hears that
+    /// it is in one already or that nobody of that name is here.
+    std::vector<ByteBuffer> InvitePeer(const std::string& name)
+    {
+        const ZoneState& state = m_zone.State();
+        if (!Member() || state.options.guildless || name.empty())
+            return {};
+        ZoneScript* peer = m_zone.PeerInWorld();
+        const auto result = [&](std::int32_t value) {
+            auto answer = NewRecord<PG_Guild_LtoC_GuildInviteResult>();
+            WriteName(answer.Name, name);
+            answer.Value = value;
+            return std::vector<ByteBuffer>{RecordBytes(answer)};
+        };
+        if (!peer || peer->State().player.name != name)
+            return result(kInviteNotFound);
+        if (IsMember(*peer) || !peer->State().options.social)
+            return result(kInviteHasGuild);
+        peer->State().guildInvitedBy = state.player.name;
+        auto invite = NewRecord<PG_Guild_LtoC_GuildInvite>();
+        WriteName(invite.InviterName, state.player.name);
+        invite.InviterDBID = state.currentKey;
+        invite.GuildID = kGuildId;
+        peer->SendZone(ListInfo());
+        peer->SendZone(RecordBytes(invite));
+        return {};
+    }
+
+    /// The player answers the other player's invitation. Once it accepts, both hear that it joined and see the guild
+    /// over its head, and the leader's roster takes it in; a decline is told to the leader.
+    void OnPeerInviteAnswer(std::int32_t inviterDBID, bool accept)
+    {
+        ZoneState& state = m_zone.State();
+        ZoneScript* peer = m_zone.PeerInWorld();
+        if (!peer || state.guildInvitedBy.empty() || state.guildInvitedBy != peer->State().player.name ||
+            inviterDBID != peer->State().currentKey)
+            return;
+        state.guildInvitedBy.clear();
+        if (!accept) {
+            auto declined = NewRecord<PG_Guild_LtoC_GuildInviteResult>();
+            WriteName(declined.Name, state.player.name);
+            declined.Value = kInviteDeclined;
+            peer->SendZone(RecordBytes(declined));
+            return;
+        }
+        state.joinedGuild.insert(state.currentKey);
+        auto joined = NewRecord<PG_Guild_LtoC_GuildJoin>();
+        WriteName(joined.Name, state.player.name);
+        joined.Value = kGuildId;
+        for (ZoneScript* zone : {&m_zone, peer}) {
+            zone->SendZone(RecordBytes(joined));
+            zone->SendZone(GuildOf(state.player.gItemId, kGuildId));
+        }
+    }
+
     static ByteBuffer GuildOf(std::int32_t gItemId, std::int32_t guildId)
     {
         auto guild = NewRecord<PG_Move_LtoC_SetGuild>();
@@ -163,38 +255,52 @@ private:
         return RecordBytes(info);
     }
 
-    ByteBuffer Info() const
+    ByteBuffer Info()
     {
         auto info = NewRecord<PG_Guild_LtoC_GuildInfo>();
         info.Guild.GuildID = kGuildId;
         WriteName(info.Guild.GuildName, kGuildName);
-        WriteName(info.Guild.LeaderName, m_zone.State().player.name);
+        WriteName(info.Guild.LeaderName, LeaderName());
         WriteName(info.Guild.Introduce, "Keepers of the lakeside.");
         for (int rank = 0; rank < static_cast<int>(std::size(kRankNames)); ++rank)
             std::strncpy(info.Guild.RankName(rank), kRankNames[rank], GuildRecord::kRankNameSize - 1);
         return RecordBytes(info);
     }
 
-    /// The count, the two members, the player first as leader, and then that both are on line.
-    std::vector<ByteBuffer> Members() const
+    /// The count, the members, the leader first, and then that they are on line: the player and Alda, and the other
+    /// account's player while it belongs to the guild and is in the world.
+    std::vector<ByteBuffer> Members()
     {
         const ZoneState& state = m_zone.State();
+        struct Listed {
+            std::string name;
+            std::int32_t dbid;
+            std::int32_t rank;
+        };
+        std::vector<Listed> members{{state.player.name, state.currentKey, state.options.guildless ? 1 : 0},
+                                    {"Alda", ZoneScript::kAldaDbid, 1}};
+        if (ZoneScript* peer = m_zone.PeerInWorld(); peer && IsMember(*peer)) {
+            const ZoneState& theirs = peer->State();
+            const Listed other{theirs.player.name, theirs.currentKey, theirs.options.guildless ? 1 : 0};
+            if (other.rank == 0)
+                members.insert(members.begin(), other);
+            else
+                members.push_back(other);
+        }
         auto count = NewRecord<PG_Guild_LtoC_GuildMemberCount>();
-        count.Count = 2;
+        count.Count = static_cast<std::int32_t>(members.size());
         count.GuildID = kGuildId;
         std::vector<ByteBuffer> replies{RecordBytes(count)};
-        const std::pair<std::string, std::int32_t> members[] = {{state.player.name, state.currentKey},
-                                                                {"Alda", ZoneScript::kAldaDbid}};
-        for (std::int32_t rank = 0; rank < 2; ++rank) {
+        for (const Listed& listed : members) {
             auto member = NewRecord<PG_Guild_LtoC_GuildMemberBaseInfo>();
-            WriteName(member.Member.MemberName, members[rank].first);
-            member.Member.MemberDBID = members[rank].second;
-            member.Member.Rank = rank;
+            WriteName(member.Member.MemberName, listed.name);
+            member.Member.MemberDBID = listed.dbid;
+            member.Member.Rank = listed.rank;
             replies.push_back(RecordBytes(member));
         }
-        for (const auto& [name, dbid] : members) {
+        for (const Listed& listed : members) {
             auto online = NewRecord<PG_Guild_LtoC_GuildPlayerOnline>();
-            online.MemberDBID = dbid;
+            online.MemberDBID = listed.dbid;
             online.IsOnline = 1;
             replies.push_back(RecordBytes(online));
         }

@@ -55,6 +55,9 @@ struct ZoneOptions {
     /// The chat server, and Alda, another player by the place of arrival, who is on the player's friends list, joins
     /// and invites to parties and answers "/who".
     bool social = false;
+    /// With the chat server, the account's characters start in no guild: the leader of the Meadow Wardens of the
+    /// other account may invite them into it.
+    bool guildless = false;
     /// The character's looks and titles: titles to choose, a custom one, a wardrobe with pieces, the ancillary titles
     /// with a title item, and two partners in the bag to collect.
     bool character = false;
@@ -497,6 +500,10 @@ struct ZoneState {
     ZoneLoginBonus loginBonus;
     /// The player's answer to the other guild's invitation, once given.
     std::optional<bool> guildInviteAnswer;
+    /// The other real player who invited the player into its guild, until the answer; and the keys of the guildless
+    /// account's characters that joined the Meadow Wardens since.
+    std::string guildInvitedBy;
+    std::set<std::int32_t> joinedGuild;
     ZoneLooks looks;
     ZoneAppearance appearance;
     /// The interface data that the client stored, by character key and type: the blob as its pieces came.

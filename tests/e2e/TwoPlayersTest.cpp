@@ -23,10 +23,19 @@ constexpr int kFriendsLeft = 1024 - 16 - 260;
 constexpr int kFriendsRowTop = 206 + 38;
 constexpr std::uint32_t kOnlineColor = 0x66FF66;
 constexpr std::uint32_t kOfflineColor = 0x9A9A9A;
+// The guild's roster (G) at the left, its rows laid out as the friends list's.
+constexpr int kGuildLeft = 16;
+constexpr int kGuildRowTop = 288 + 38;
 
 int WhisperPixels(const ScreenDump& screen)
 {
     return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kWhisperColor, 50);
+}
+
+int GuildRowPixels(const ScreenDump& screen, int row, std::uint32_t rgb)
+{
+    const int top = kGuildRowTop + row * 28;
+    return CountIn(screen, kGuildLeft + 12, top, kGuildLeft + 248, top + 24, rgb, 30);
 }
 
 /// The friends list's row, counted from 0, in a colour.
@@ -53,8 +62,9 @@ protected:
         options.playerWorldGuid = ZoneScript::kPlayerWorldGuid + 100;
         options.firstCharacterKey = 501;
         options.arrivalAside = 40.0f;
-        // Wren logs out at the end: a short camp.
+        // Wren logs out at the end: a short camp. He starts in no guild, and Aria's may take him in.
         options.campSeconds = 1;
+        options.guildless = true;
         secondServer.emplace();
         secondZone.emplace(*secondServer, std::move(options));
         alsoServe = [this] {
@@ -392,6 +402,27 @@ TEST_F(TwoPlayers, PartyAndWhisperBetweenTwoClients)
                                     }),
               1)
         << "Wren's entry, once";
+
+    // Aria, who leads the Meadow Wardens, invites Wren into them: his screen asks, and he accepts. Her roster (G)
+    // then lists him after Alda, on line.
+    ASSERT_TRUE(SayUntilSent("/guildinvite Wren", 1437)) << Log();
+    const auto guildInvites = SentTo(*server, 1437);
+    ASSERT_EQ(guildInvites.size(), 1u);
+    EXPECT_EQ(guildInvites[0].serverId, ZoneScript::kZoneServerId);
+    EXPECT_EQ(NameAt(guildInvites[0].bytes, 4), "Wren");
+    ASSERT_TRUE(SecondPressUntilHeard(kAcceptX, kAcceptY, 1439, 0)) << "Wren's guild invitation dialog" << SecondLog();
+    const auto guildAnswers = SentTo(*secondServer, 1439);
+    ASSERT_EQ(guildAnswers.size(), 1u);
+    EXPECT_EQ(guildAnswers[0].serverId, ZoneScript::kZoneServerId);
+    EXPECT_EQ(guildAnswers[0].bytes, ByteBuffer({0x9F, 0x05, 0, 0, 101, 0, 0, 0, 10, 0, 0, 0, 1, 0, 0, 0}))
+        << "Aria's key, her guild and yes";
+    ASSERT_TRUE(display.Key("g"));
+    const auto roster = WaitForScreen(
+        "aria-guild", [](const ScreenDump& screen) { return GuildRowPixels(screen, 2, kOnlineColor) > 30; });
+    ASSERT_TRUE(roster) << Log();
+    EXPECT_GT(GuildRowPixels(*roster, 0, kOnlineColor), 30) << "Aria";
+    EXPECT_GT(GuildRowPixels(*roster, 1, kOnlineColor), 30) << "Alda";
+    EXPECT_GT(GuildRowPixels(*roster, 2, kOnlineColor), 30) << "Wren, on line";
     KeepBothPictures("two-players-joined");
 
     // Wren logs out: the party ends on Aria's screen, and her list shows him off line once the news is read; Alda

@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 
 using namespace zone_test;
 
@@ -34,8 +35,9 @@ protected:
     {
         sample::ZoneOptions options;
         options.social = true;
-        Start(std::move(options), {50,  63,   64,   117,  119,  801,  806,  807,  808,  831,  832,  888,  953, 954,
-                                   959, 1427, 1429, 1430, 1438, 1469, 1495, 1512, 1811, 1814, 2404, 2405, 2422});
+        Start(std::move(options),
+              {50,   63,   64,   117,  119,  801,  806,  807,  808,  831,  832,  888,  953,  954, 959,
+               1427, 1429, 1430, 1438, 1440, 1443, 1469, 1495, 1512, 1811, 1814, 2404, 2405, 2422});
         LogIn();
         ListCharacters();
         // The chat server comes up with the zone and names itself.
@@ -320,6 +322,68 @@ protected:
     sample::ScriptedServer peerServer;
     std::optional<ZoneScript> peer;
 };
+
+TEST_F(ZoneTwoPlayersTest, TheLeaderInvitesTheOtherPlayerOfNoGuildWhoJoinsOnceItAccepts)
+{
+    const auto invite = [](const char* name) {
+        auto record = New<PG_Guild_CtoL_GuildInvite>();
+        std::memcpy(record.Name, name, std::strlen(name));
+        return Bytes(record);
+    };
+    const auto answer = [](std::int32_t inviter, bool accept) {
+        auto record = New<PG_Guild_CtoL_GuildInviteResult>();
+        record.InviterDBID = inviter;
+        record.GuildID = 10;
+        record.Accept = accept ? 1 : 0;
+        return Bytes(record);
+    };
+    // Nobody of that name is here, and the other player is in a guild already: the leader hears so.
+    Ask(invite("Nobody"), {{1440, 1}});
+    Ask(invite("Wren"), {{1440, 2}});
+    for (const auto& [packet, name, result] : {std::tuple{0, "Nobody", 2}, std::tuple{1, "Wren", 3}}) {
+        const auto told = Read<PG_Guild_LtoC_GuildInviteResult>(received[1440][static_cast<std::size_t>(packet)]);
+        EXPECT_EQ(NameIn(told.Name, 64), name);
+        EXPECT_EQ(told.Value, result);
+    }
+    // Of no guild, it is asked.
+    peer->State().options.guildless = true;
+    Send(invite("Wren"));
+    RunUntil([&] { return peer->State().guildInvitedBy == "Aria"; });
+
+    // The player itself of no guild, invited by the other: an answer to another inviter does nothing; the
+    // acceptance makes it a Ranger, told to it with the guild over its head, under the other as the leader.
+    peer->State().options.guildless = false;
+    sample::ZoneState& mine = zone->State();
+    mine.options.guildless = true;
+    mine.guildInvitedBy = "Wren";
+    Send(answer(999, true));
+    Ask(Request(1428, 8, {{4, 10}}), {});
+    Settle();
+    EXPECT_TRUE(received[1443].empty());
+    EXPECT_TRUE(received[1429].empty()) << "no member of the guild yet";
+    // A decline ends the invitation and joins nothing.
+    Send(answer(501, false));
+    RunUntil([&] { return mine.guildInvitedBy.empty(); });
+    EXPECT_TRUE(mine.joinedGuild.empty());
+    mine.guildInvitedBy = "Wren";
+    const std::size_t guildsWorn = received[50].size();
+    Ask(answer(501, true), {{1443, 1}, {50, guildsWorn + 1}});
+    const auto joined = Read<PG_Guild_LtoC_GuildJoin>(received[1443][0]);
+    EXPECT_EQ(NameIn(joined.Name, 64), "Aria");
+    EXPECT_EQ(joined.Value, 10);
+    EXPECT_EQ(WordAt(received[50].back(), 4), ZoneScript::kPlayerGItemId);
+    EXPECT_EQ(WordAt(received[50].back(), 8), 10);
+    EXPECT_TRUE(mine.joinedGuild.contains(101));
+    EXPECT_TRUE(mine.guildInvitedBy.empty());
+    Ask(Request(1428, 8, {{4, 10}}), {{1429, 1}, {1430, 3}, {1495, 3}});
+    EXPECT_EQ(Read<PG_Guild_LtoC_GuildMemberCount>(received[1429][0]).Count, 3);
+    const auto leader = Read<PG_Guild_LtoC_GuildMemberBaseInfo>(received[1430][0]);
+    EXPECT_EQ(NameIn(leader.Member.MemberName, 32), "Wren");
+    EXPECT_EQ(leader.Member.Rank, 0);
+    const auto player = Read<PG_Guild_LtoC_GuildMemberBaseInfo>(received[1430][1]);
+    EXPECT_EQ(player.Member.MemberDBID, 101);
+    EXPECT_EQ(player.Member.Rank, 1);
+}
 
 TEST_F(ZoneTwoPlayersTest, ARequestToJoinLetsInOnlyTheOneWhomTheOtherTookIn)
 {
