@@ -154,6 +154,9 @@ bool ZoneScript::CutAt(ZoneCut point)
     if (m_state.options.cut != point)
         return false;
     m_state.options.cut = ZoneCut::None;
+    // A player cut off in the world leaves it as one whose connection was lost: the other player no longer sees it.
+    if (m_state.inWorld)
+        LeaveWorld();
     m_state.inWorld = false;
     m_state.arrivedMs.reset();
     m_server.Cut(Service::Proxy);

@@ -55,6 +55,8 @@ int RankingRowPixels(const ScreenDump& screen, int row, std::uint32_t rgb)
 
 /// The score board stands there too, its rows alike, each result in blue.
 constexpr std::uint32_t kScoreValueColor = 0x80C8FF;
+/// And the guild named after each player, in green: no edge of a white, gold or blue text comes near it.
+constexpr std::uint32_t kScoreGuildColor = 0x8FD18F;
 
 /// Where Brann's health bar stands over him, ahead of the player and to the right of the middle.
 constexpr int kBrannBarLeft = 590;
@@ -399,8 +401,10 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
     EXPECT_GT(RankingRowPixels(*scored, 0, kTextColor), 30) << "Alda's, first";
     EXPECT_GT(RankingRowPixels(*scored, 1, kOwnRankColor), 30) << "the player's, second and in gold";
     EXPECT_GT(RankingRowPixels(*scored, 2, kTextColor), 30) << "and Brann's";
-    for (int row = 0; row < 3; ++row)
+    for (int row = 0; row < 3; ++row) {
         EXPECT_GT(RankingRowPixels(*scored, row, kScoreValueColor), 10) << "the result of row " << row;
+        EXPECT_GT(RankingRowPixels(*scored, row, kScoreGuildColor), 30) << "the guild's name in row " << row;
+    }
     KeepPicture("scores");
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }

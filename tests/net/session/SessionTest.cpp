@@ -371,6 +371,56 @@ TEST_F(SessionTest, APlainFunctionHandlerIsCalledAsAnyOther)
     EXPECT_EQ(PlainCalls().back(), "plain again");
 }
 
+TEST_F(SessionTest, AHandlerRemovedWhileItRunsEndsItsCallAndIsNotCalledAgain)
+{
+    PlainCalls().clear();
+    static CliNetTavik* running = nullptr;
+    running = &manager;
+    const LogCapture log;
+    const std::string own = "the removed handler's own text, too long to be kept inside the string";
+    manager.RegOnSrvPacketFunction(703, [this, own](int, ByteView) {
+        manager.RegOnSrvPacketFunction(703, nullptr);
+        Note("%s", own);
+    });
+    manager.RegOnSrvPacketFunction(
+        704, +[](int, ByteView) {
+            running->RegOnSrvPacketFunction(704, nullptr);
+            PlainCalls().push_back("plain removed");
+        });
+    // One inside another: the inner one replaces the outer, which must live on until it returns.
+    manager.RegOnSrvPacketFunction(705, [this, own](int, ByteView) {
+        manager.OnServerPacket(2, Hex("C2020000"));
+        Note("outer %s", own);
+    });
+    manager.RegOnSrvPacketFunction(
+        706, +[](int, ByteView) {
+            running->RegOnSrvPacketFunction(705, [](int, ByteView) { PlainCalls().push_back("outer replaced"); });
+            PlainCalls().push_back("inner");
+        });
+    for (int twice = 0; twice < 2; ++twice) {
+        EXPECT_EQ(manager.OnServerPacket(1, Hex("BF020000")), twice == 0);
+        EXPECT_EQ(manager.OnServerPacket(1, Hex("C0020000")), twice == 0);
+    }
+    EXPECT_TRUE(manager.OnServerPacket(1, Hex("C1020000")));
+    EXPECT_TRUE(manager.OnServerPacket(1, Hex("C1020000")));
+    EXPECT_THAT(events, ElementsAre(own, "outer " + own));
+    EXPECT_THAT(PlainCalls(), ElementsAre("plain removed", "inner", "outer replaced"));
+    EXPECT_THAT(manager.GetRegisteredIds(), ElementsAre(kNotedPacket, 705, 706));
+
+    // A delayed packet whose handler is gone by its time is dropped.
+    manager.RegOnSrvPacketFunction(
+        707, [this](int, ByteView) { Note("delayed"); }, 5);
+    EXPECT_TRUE(manager.OnServerPacket(1, Hex("C3020000")));
+    manager.RegOnSrvPacketFunction(707, nullptr);
+    clock.AdvanceMs(5);
+    manager.Process();
+
+    // Packets too short for their id, and ids that have no handler or lie past the last registered, find none.
+    for (const char* unknown : {"", "C3", "C30200", "C3020000", "C4020000", "00000000", "FFFFFFFF", "FFFFFF7F"})
+        EXPECT_FALSE(manager.OnServerPacket(1, Hex(unknown))) << unknown;
+    EXPECT_THAT(events, ElementsAre(own, "outer " + own));
+}
+
 TEST_F(SessionTest, ACallbackMayRegisterAnotherOrLogInAgain)
 {
     manager.RegOnLoginFailedFunction([this](SYSLogFailedENUM) {

@@ -563,6 +563,24 @@ TEST_F(ZoneTwoPlayersTest, AConnectionLostWithoutALogoutLeavesTheWorldAsALogoutW
     EXPECT_EQ(server.ClientCount(sample::Service::Proxy), 0u);
 }
 
+TEST_F(ZoneTwoPlayersTest, AConnectionThatTheZoneCutsInPlayLeavesTheWorldToo)
+{
+    Social().invitedBy = "Wren";
+    SendChat(Named<PG_Party_CtoL_JoinParty>("Wren"), {{806, 1}, {807, 2}});
+    ASSERT_EQ(Theirs().partner, "Aria");
+    const sample::ZoneUnit shown = zone->State().player;
+    peer->State().units.push_back(shown);
+
+    zone->State().options.cut = sample::ZoneCut::Play;
+    zone->State().options.playCutMs = 0;
+    RunUntil([&] { return server.ClientCount(sample::Service::Proxy) == 0; });
+    EXPECT_FALSE(zone->IsInWorld());
+    EXPECT_EQ(peer->FindUnit(shown.gItemId), nullptr) << "the other player no longer sees the player";
+    EXPECT_EQ(Theirs().partyId, 0);
+    EXPECT_TRUE(Theirs().partner.empty());
+    EXPECT_EQ(Social().partyId, 0);
+}
+
 TEST_F(ZoneSocialTest, TheArenasPartyNamesItsMembersByTheirSpritesOutOfViewThatGoWithIt)
 {
     auto join = New<PG_BattleGround_CtoL_Join>();

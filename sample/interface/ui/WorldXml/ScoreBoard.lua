@@ -44,7 +44,7 @@ function ScoreBoardFrame_Update()
       local colour = name == player and "|cffffd700" or "|cffe6ebf5"
       local label = rank .. ". " .. name
       if guild ~= "" then
-        label = label .. " |cff9a9a9a" .. guild
+        label = label .. " |cff8fd18f" .. guild
       end
       getglobal(row:GetName() .. "Name"):SetText(colour .. label .. "|r")
       getglobal(row:GetName() .. "Value"):SetText("|cff80c8ff" .. value .. "|r")

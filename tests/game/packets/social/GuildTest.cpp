@@ -571,6 +571,68 @@ TEST_F(GuildTest, TheRosterKeepsItsMembersWhateverTheModuleDoesWithItsList)
     EXPECT_THAT(MemberNames(), ElementsAre("Di"));
 }
 
+TEST_F(GuildTest, WhoIsOnLineStaysWithTheMemberAcrossListsEditsAndTheLogout)
+{
+    const auto online = [](std::int32_t DBID, bool isOn) {
+        Deliver(Cat({Int(1495), Int(DBID), ByteBuffer{static_cast<std::uint8_t>(isOn)}}));
+    };
+    const auto joins = [](const char* name, std::int32_t DBID) {
+        Deliver(Cat({Int(1471), Int(0), Int(0), Name(name, 32), Int(DBID), ByteBuffer(552, 0)}));
+    };
+    const auto shownOnline = [](std::int32_t DBID) { return Frame().FindMember(DBID).value().online; };
+
+    Deliver(Cat({Int(1429), Int(2), Int(kOwnGuild)}));
+    ListEntry("Ann", kPlayerDBID, 0);
+    ListEntry("Bo", 2, 3);
+    EXPECT_THAT(Heard(), HasSubstr("UPDATE_GUILD_INFO"));
+    online(2, true);
+    EXPECT_THAT(Heard(), HasSubstr("UPDATE_GUILD_INFO"));
+    EXPECT_TRUE(shownOnline(2));
+    EXPECT_FALSE(shownOnline(kPlayerDBID));
+
+    // The next list keeps who is on line; a member new to it is off line until told.
+    Deliver(Cat({Int(1429), Int(3), Int(kOwnGuild)}));
+    ListEntry("Ann", kPlayerDBID, 0);
+    ListEntry("Bo", 2, 3);
+    ListEntry("Cy", 3, 4);
+    EXPECT_TRUE(shownOnline(2));
+    EXPECT_FALSE(shownOnline(3));
+    online(3, true);
+    online(2, false);
+    EXPECT_FALSE(shownOnline(2));
+    EXPECT_TRUE(shownOnline(3));
+
+    // A member told on line before joining shows on line at once, as the next list would show it; one that leaves
+    // and comes back is off line until told again.
+    online(4, true);
+    joins("Di", 4);
+    EXPECT_THAT(MemberNames(), ElementsAre("Ann", "Bo", "Cy", "Di"));
+    EXPECT_TRUE(shownOnline(4));
+    Deliver(Cat({Int(1472), Int(0), Int(3)}));
+    joins("Cy", 3);
+    EXPECT_FALSE(shownOnline(3));
+
+    // Another guild's list changes nothing and raises nothing.
+    Heard();
+    Deliver(Cat({Int(1429), Int(1), Int(kOtherGuild)}));
+    ListEntry("Ed", 5, 1);
+    EXPECT_THAT(Heard(), Not(HasSubstr("UPDATE_GUILD_INFO")));
+    EXPECT_THAT(MemberNames(), ElementsAre("Ann", "Bo", "Di", "Cy"));
+
+    // The logout's clearing while the window reads the module's list: nothing is left, and the next list is shown.
+    Deliver(Cat({Int(1429), Int(2), Int(kOwnGuild)}));
+    ListEntry("Ann", kPlayerDBID, 0);
+    ListEntry("Di", 4, 2);
+    Frame().ClearGuildData();
+    EXPECT_EQ(Frame().GetMemberCount(), 0);
+    EXPECT_FALSE(Frame().GetMember(0));
+    EXPECT_FALSE(Frame().FindMember(4));
+    Deliver(Cat({Int(1429), Int(1), Int(kOwnGuild)}));
+    ListEntry("Di", 4, 2);
+    EXPECT_THAT(MemberNames(), ElementsAre("Di"));
+    EXPECT_FALSE(shownOnline(4)) << "the logout forgot who was on line";
+}
+
 TEST_F(GuildTest, RankChangesOutsideTheTenRanksAreIgnored)
 {
     Deliver(Cat({Int(1429), Int(1), Int(kOwnGuild)}));
