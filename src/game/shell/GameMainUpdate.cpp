@@ -187,6 +187,10 @@ void CGameMain::UpdateWorldLoading(float elapsed)
     if (m_zone.worldLoadDelay > 0.0f) {
         m_zone.worldLoadDelay -= elapsed;
         if (m_zone.worldLoadDelay < kWorldLoadDue) {
+            // The frames' times come in whole milliseconds, and what is left may be a sliver above 0. It is spent:
+            // were it kept, the next frame would load the world again and take with it the player's sprite and every
+            // other that the first load let in.
+            m_zone.worldLoadDelay = 0.0f;
             EnableCameraController(true);
             if (CSkGlobalEventManager* events = GetGlobalEventManager())
                 events->StopMusic();

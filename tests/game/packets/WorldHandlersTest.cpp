@@ -312,6 +312,41 @@ TEST_F(WorldHandlersTest, WhatComesBetweenAChangeOfWorldAndItsLoadWaitsForTheLoa
     Net_Move::_Release();
 }
 
+TEST_F(WorldHandlersTest, TheWorldLoadsOnceWhenItsDelayEndsASliverAboveZero)
+{
+    // Frames of whole milliseconds leave a remainder just above 0 of the second's delay: the world loads then, and
+    // the next frame must not load it again, which would remove the player's sprite that the load let in.
+    const PacketRegistryScope registry;
+    Net_Move::_Release();
+    ASSERT_TRUE(NetCli_MoveChild::Init());
+    const auto send = [](const auto& record) {
+        return CNetGlobal::GetMainManager().OnServerPacket(
+            1, ByteView(reinterpret_cast<const std::uint8_t*>(&record), sizeof(record)));
+    };
+    game.SetWorldName("world\\meadow");
+    auto arrival = NewPacket<PG_Move_LtoC_SetClientPosMark>();
+    arrival.x = 10.0f;
+    arrival.z = 20.0f;
+    ASSERT_TRUE(send(arrival));
+    ASSERT_TRUE(send(Spawn(kPlayerId, kPlayerWorld, kPlayerObject, 90.0f)));
+
+    game.SetElapsed(0.5f);
+    game.Update();
+    game.SetElapsed(0.4995f);
+    game.Update();
+    EXPECT_FALSE(game.IsWorldLoadWaiting()) << "the sliver that is left counts as none";
+    CRoleSprite* player = game.GetPlayerSprite();
+    ASSERT_NE(player, nullptr) << "the world is loaded and the spawn handled";
+
+    game.SetElapsed(0.016f);
+    game.Update();
+    EXPECT_EQ(game.GetPlayerSprite(), player) << "the world is not loaded a second time";
+    EXPECT_EQ(game.FindSpriteByGItemID(kPlayerId), player);
+    ASSERT_TRUE(send(Spawn(0x30001, 0x30001, sample::id::kWolf, 0.0f)));
+    EXPECT_NE(game.FindSpriteByGItemID(0x30001), nullptr) << "and what comes next is handled at once";
+    Net_Move::_Release();
+}
+
 TEST_F(WorldHandlersTest, ALeaveOfThePlayerThatOvertookItsNextSpawnKeepsTheSprite)
 {
     CRoleSprite& player = *new CRoleSprite(true);
