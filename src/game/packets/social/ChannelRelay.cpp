@@ -236,14 +236,21 @@ bool NetCli_ChannelChild::SL_AskPlayerModel(const char* targetName)
 {
     auto message = NewMessage<CliToCli_Ask>(kCliToCliAskPlayerModel);
     CopyNameField64(message.name, PlayerName().c_str());
-    return SendTo(targetName, message);
+    const bool sent = SendTo(targetName, message);
+    // Only an answer to the player's own question is kept.
+    if (CUI_Socal* social = CUI_Socal::GetInstance(); social && sent && targetName)
+        social->OnPlayerModelAsked(targetName);
+    return sent;
 }
 
 bool NetCli_ChannelChild::SL_AskSocialInfo(const char* targetName)
 {
     auto message = NewMessage<CliToCli_Ask>(kCliToCliAskSocialInfo);
     CopyNameField64(message.name, PlayerName().c_str());
-    return SendTo(targetName, message);
+    const bool sent = SendTo(targetName, message);
+    if (CUI_Socal* social = CUI_Socal::GetInstance(); social && sent && targetName)
+        social->OnSocialInfoAsked(targetName);
+    return sent;
 }
 
 bool NetCli_ChannelChild::SL_RelationRequest(std::int32_t relation, const char* requesterName, const char* targetName)

@@ -100,7 +100,7 @@ public:
     /// Places the sprite's carrier at the position, on the ground where the sprite follows it, facing the direction.
     /// Null, after a debug line, when no sprite has the id.
     CRoleSprite* PlaceAt(std::int32_t GItemID, const PositionBlock& position);
-    void ApplyEquipmentLook(CRoleSprite& sprite, const EquipmentLook& look, std::uint32_t partBits);
+    static void ApplyEquipmentLook(CRoleSprite& sprite, const EquipmentLook& look, std::uint32_t partBits);
     void ApplyTitle(std::int32_t GItemID, bool shown, std::int32_t titleId, std::string_view customText);
 
     /// The player cast a spell through an implement: its counters start.

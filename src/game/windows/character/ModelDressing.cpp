@@ -162,19 +162,8 @@ DressResult DressPlainItem(CUiModel* model, const GameObjDbStructEx* record, con
 
 DressResult DressCard(CUiModel* model, const GameObjDbStructEx* record)
 {
-    const GameObjDbStructEx* creature = Obj(record->Item.CardOrgObjID);
-    const GameObjDbStructEx* image = ImageOf(creature);
-    if (!image)
-        return DressResult::NotApplicable;
-    model->SetModel(image->Image.ActWorld.View());
-    static constexpr const char* kParts[] = {"hair",  "head", "helmet", "hand", "foot",
-                                             "torso", "leg",  "back",   "belt", "shoulder"};
-    for (std::size_t i = 0; i < std::size(kParts); ++i)
-        model->SetComponent(kParts[i], image->Image.Paperdoll[i].Name.View());
-    for (std::size_t i = 0; i < std::size(kParts); ++i)
-        model->SetComponentColors(kParts[i], static_cast<std::uint32_t>(image->Image.Paperdoll[i].MainColor),
-                                  static_cast<std::uint32_t>(image->Image.Paperdoll[i].OffColor));
-    return DressResult::ReplacedModel;
+    return ShowImageInModel(model, Obj(record->Item.CardOrgObjID)) ? DressResult::ReplacedModel
+                                                                   : DressResult::NotApplicable;
 }
 
 DressResult DressWeapon(CUiModel* model, const GameObjDbStructEx* record, const ItemFieldStruct* item,
@@ -348,22 +337,15 @@ int SetModel(lua_State* lua)
     return 0;
 }
 
-void LoadDummy(lua_State* lua, std::string_view file)
-{
-    CUiModel* model = CheckModel(lua);
-    model->SetModel(file);
-    SetDefaultParts(*model, true);
-}
-
 int SetDummyMale(lua_State* lua)
 {
-    LoadDummy(lua, "model\\character\\pc\\dummy\\male\\act_dummy_male.ros");
+    LoadDummyBody(CheckModel(lua), false);
     return 0;
 }
 
 int SetDummyFemale(lua_State* lua)
 {
-    LoadDummy(lua, "model\\character\\pc\\dummy\\female\\act_dummy_female.ros");
+    LoadDummyBody(CheckModel(lua), true);
     return 0;
 }
 
@@ -436,6 +418,36 @@ DressResult DressModelWithItem(CUiModel* model, const GameObjDbStructEx* record,
                                bool useAppearance)
 {
     return Dress(model, record, item, useAppearance, 0);
+}
+
+bool ShowImageInModel(CUiModel* model, const GameObjDbStructEx* record)
+{
+    const GameObjDbStructEx* image = ImageOf(record);
+    if (!model || !image || image->Image.ActWorld.IsEmpty())
+        return false;
+    model->SetModel(image->Image.ActWorld.View());
+    static constexpr const char* kParts[] = {"hair",  "head", "helmet", "hand", "foot",
+                                             "torso", "leg",  "back",   "belt", "shoulder"};
+    for (std::size_t i = 0; i < std::size(kParts); ++i)
+        model->SetComponent(kParts[i], image->Image.Paperdoll[i].Name.View());
+    for (std::size_t i = 0; i < std::size(kParts); ++i)
+        model->SetComponentColors(kParts[i], static_cast<std::uint32_t>(image->Image.Paperdoll[i].MainColor),
+                                  static_cast<std::uint32_t>(image->Image.Paperdoll[i].OffColor));
+    return true;
+}
+
+void LoadDummyBody(CUiModel* model, bool female)
+{
+    if (!model)
+        return;
+    model->SetModel(female ? "model\\character\\pc\\dummy\\female\\act_dummy_female.ros"
+                           : "model\\character\\pc\\dummy\\male\\act_dummy_male.ros");
+    SetDefaultParts(*model, true);
+}
+
+CUiModel* CheckModelView(lua_State* lua)
+{
+    return CheckModel(lua);
 }
 
 void RegisterModelViewMethods(lua_State* lua)

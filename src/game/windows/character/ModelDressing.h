@@ -31,6 +31,16 @@ DressResult DressModelWithItem(CUiModel* model, const GameObjDbStructEx* record,
 const GameObjDbStructEx* GetItemImageRecord(const GameObjDbStructEx* record, const ItemFieldStruct* item,
                                             bool useAppearance);
 
+/// Shows the model of the record's image with the parts and colours that the image gives them; false when the
+/// record has no image with a model, and the view is left as it was.
+bool ShowImageInModel(CUiModel* model, const GameObjDbStructEx* record);
+
+/// Loads the undressed dummy body of that sex, in its underclothes.
+void LoadDummyBody(CUiModel* model, bool female);
+
+/// The model view that is a Lua method's self; raises a Lua error for anything else.
+CUiModel* CheckModelView(lua_State* lua);
+
 /// The model view methods that work on game data: SetUnit, SetItemLink, TakeOffAll, TakeOffWeapon, SetModel,
 /// SetDummyMale and SetDummyFemale.
 void RegisterModelViewMethods(lua_State* lua);

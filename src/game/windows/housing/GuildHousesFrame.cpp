@@ -8,6 +8,7 @@
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/housing/GuildHouseWarStatus.h"
+#include "game/windows/housing/HousingModels.h"
 #include "game/windows/housing/HousingText.h"
 #include "game/windows/social/GuildFrame.h"
 #include "game/windows/social/Hyperlink.h"
@@ -346,6 +347,7 @@ void CGuildHousesFrame::RegisterFunctions()
         return;
     for (const luaL_Reg& function : kFunctions)
         lua_register(lua, function.name, function.func);
+    RegisterGuildHouseModelMethods(lua);
 }
 
 void CGuildHousesFrame::OnLeaveWorld()

@@ -6,6 +6,7 @@
 #include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/housing/HousingModels.h"
 #include "game/windows/housing/HousingText.h"
 #include "game/windows/hud/LoadingFrame.h"
 #include "game/windows/items/ItemClipboard.h"
@@ -524,9 +525,11 @@ CHousesFrame* CHousesFrame::GetInstance()
 
 void CHousesFrame::RegisterFunctions()
 {
-    if (lua_State* lua = GetLuaState())
+    if (lua_State* lua = GetLuaState()) {
         for (const luaL_Reg& function : kFunctions)
             lua_register(lua, function.name, function.func);
+        RegisterHouseModelMethods(lua);
+    }
     if (CChatEdit* edit = CChatEdit::GetInstance())
         AddHouseCommands(*edit);
 }

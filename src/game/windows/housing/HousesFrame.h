@@ -142,6 +142,8 @@ public:
     const HouseItem* GetItem(std::int32_t itemDBID) const;
     /// The items of a container, in the order of their positions.
     std::vector<const HouseItem*> GetContainerItems(std::int32_t containerDBID) const;
+    /// True for a piece of the house's furniture of the hanger type, which holds a suit of clothes.
+    bool IsHanger(std::int32_t containerDBID) const;
     bool IsContainerLoaded(std::int32_t containerDBID) const { return m_loadedContainers.contains(containerDBID); }
     std::int32_t GetOpenStorage() const { return m_openStorage; }
     const std::vector<std::int32_t>& GetFriends() const { return m_friends; }
@@ -181,7 +183,6 @@ private:
     void RemoveItemAt(std::int32_t containerDBID, std::int32_t position);
     void ShowStorage(std::int32_t containerDBID);
     void AddFriend(std::int32_t friendDBID);
-    bool IsHanger(std::int32_t containerDBID) const;
     /// The figures follow what the window holds: inside the house every placed piece and every placed servant
     /// stands, outside it none does.
     void RefreshFigures();

@@ -1,13 +1,18 @@
 #include "game/windows/social/SocialFrame.h"
 
 #include "game/packets/social/FriendList.h"
+#include "game/packets/world/Move.h"
 #include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
+#include "game/sprites/RoleSprite.h"
+#include "game/windows/character/ModelDressing.h"
 #include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/os/Clock.h"
+#include "ui/lua/Bindings.h"
+#include "ui/widgets/Model.h"
 #include "util/Format.h"
 #include "util/TextUtilities.h"
 
@@ -148,6 +153,42 @@ int LuaAddFriend(lua_State* lua)
     NetCli_Other::FindDBIDRoleNameWork(std::move(work));
     return 0;
 }
+
+/// model:SetPlayerModel(role id): the view shows another player's figure from the model block that player sent, in
+/// its body, face, hair and worn equipment, with the weapons in hand. True when it is shown; false, with the view
+/// left as it was, when no block of that role is kept or its body has no model.
+int LuaModelSetPlayerModel(lua_State* lua)
+{
+    CUiModel* model = CheckModelView(lua);
+    const CUI_Socal* social = CUI_Socal::GetInstance();
+    const std::vector<std::uint8_t>* block =
+        social && lua_isnumber(lua, 2) ? social->GetPlayerModel(static_cast<std::int32_t>(lua_tointeger(lua, 2)))
+                                       : nullptr;
+    if (!block || block->size() != sizeof(PlayerModelInfo)) {
+        lua_pushboolean(lua, false);
+        return 1;
+    }
+    PlayerModelInfo info;
+    std::memcpy(&info, block->data(), sizeof info);
+    // The figure is dressed as a player of the world is, off the world, and the view copies it.
+    CRoleSprite figure(false);
+    if (!figure.SetObject(info.objectId, false) || !figure.GetEntity()) {
+        lua_pushboolean(lua, false);
+        return 1;
+    }
+    figure.SetSex(info.sex);
+    figure.ApplyLook(info.look);
+    info.equipment.guildFlag = 0;
+    NetCli_MoveChild::ApplyEquipmentLook(figure, info.equipment, info.shownParts & ~LookParts::kGuildFlag);
+    ShowUnitInModel(model, &figure, true, false);
+    lua_pushboolean(lua, model->GetModelEntity() != nullptr);
+    return 1;
+}
+
+constexpr luaL_Reg kModelMethods[] = {
+    {"SetPlayerModel", LuaModelSetPlayerModel},
+    {nullptr, nullptr},
+};
 
 constexpr luaL_Reg kFunctions[] = {
     {"SetRoleIntroduce", LuaSetRoleIntroduce}, {"AddFriend", LuaAddFriend},         {"SetFriendTop", LuaSetFriendTop},
@@ -317,8 +358,37 @@ bool CUI_Socal::GetPlayerModelInfo(PlayerModelInfo& info) const
     return true;
 }
 
+namespace {
+
+/// At most this many questions of one kind await their answers; a further one replaces the oldest.
+constexpr std::size_t kMaxAwaitedAnswers = 32;
+
+void Await(std::vector<std::string>& asked, std::string_view name)
+{
+    if (name.empty())
+        return;
+    if (asked.size() >= kMaxAwaitedAnswers)
+        asked.erase(asked.begin());
+    asked.emplace_back(name);
+}
+
+} // namespace
+
+void CUI_Socal::OnPlayerModelAsked(std::string_view name)
+{
+    Await(m_modelAsks, name);
+}
+
+void CUI_Socal::OnSocialInfoAsked(std::string_view name)
+{
+    Await(m_socialAsks, name);
+}
+
 void CUI_Socal::OnPlayerModelInfo(std::int32_t DBID, const std::uint8_t* block, std::size_t size)
 {
+    if (m_modelAsks.empty() || !block || size != sizeof(PlayerModelInfo))
+        return;
+    m_modelAsks.erase(m_modelAsks.begin());
     m_models[DBID].assign(block, block + size);
     SendWorldEvent("PLAYER_MODEL_INFO_READY");
 }
@@ -333,6 +403,10 @@ void CUI_Socal::OnSocialInfo(const char* name, const std::uint8_t* record, std::
 {
     if (!name || !*name)
         return;
+    const auto asked = std::ranges::find(m_socialAsks, std::string_view(name));
+    if (asked == m_socialAsks.end())
+        return;
+    m_socialAsks.erase(asked);
     m_socialInfo[name].assign(record, record + size);
     SendWorldEvent("RESET_FRIEND");
 }
@@ -424,9 +498,11 @@ void CUI_Socal::ClearState()
 
 void CUI_Socal::RegisterFunctions()
 {
-    if (lua_State* lua = GetLuaState())
+    if (lua_State* lua = GetLuaState()) {
         for (const luaL_Reg& function : kFunctions)
             lua_register(lua, function.name, function.func);
+        UiLuaAddMethods(lua, "_uiLua.Model", kModelMethods);
+    }
     if (CChatEdit* edit = CChatEdit::GetInstance())
         edit->AddCommand("SearchFindPartyPlayerTest", "", [](CChatEdit&, std::string_view arguments) {
             std::int32_t values[6] = {};
@@ -449,6 +525,8 @@ void CUI_Socal::OnLeaveWorld()
     m_revenge.clear();
     m_models.clear();
     m_socialInfo.clear();
+    m_modelAsks.clear();
+    m_socialAsks.clear();
     m_heldRelations.clear();
     m_askedRelations.clear();
     ClearState();

@@ -66,10 +66,17 @@ public:
 
     /// The player's own model block, from the player's sprite and the worn equipment; false without a player sprite.
     bool GetPlayerModelInfo(PlayerModelInfo& info) const;
-    /// Another player's model block; raises "PLAYER_MODEL_INFO_READY".
+    /// The player asked the named player for its model block; one answer is awaited until the world ends.
+    void OnPlayerModelAsked(std::string_view name);
+    /// Another player's model block, kept by role id; raises "PLAYER_MODEL_INFO_READY". A block comes without the
+    /// name of its sender, so it is kept only while one of the player's questions awaits its answer, and it takes
+    /// that question's place; a block nobody asked for is dropped.
     void OnPlayerModelInfo(std::int32_t DBID, const std::uint8_t* block, std::size_t size);
     const std::vector<std::uint8_t>* GetPlayerModel(std::int32_t DBID) const;
-    /// Another player's social record, kept by name; the window's lists are shown again ("RESET_FRIEND").
+    /// The player asked the named player for its social record.
+    void OnSocialInfoAsked(std::string_view name);
+    /// Another player's social record, kept by name; the window's lists are shown again ("RESET_FRIEND"). Only the
+    /// answer of a player whom the player asked is kept, once for each question.
     void OnSocialInfo(const char* name, const std::uint8_t* record, std::size_t size);
     const std::vector<std::uint8_t>* GetSocialInfo(const std::string& name) const;
 
@@ -122,6 +129,9 @@ private:
     std::vector<RevengeEntry> m_revenge;
     std::map<std::int32_t, std::vector<std::uint8_t>> m_models;
     std::map<std::string, std::vector<std::uint8_t>, std::less<>> m_socialInfo;
+    /// The players asked for their model blocks and social records, whose answers are awaited.
+    std::vector<std::string> m_modelAsks;
+    std::vector<std::string> m_socialAsks;
     std::map<std::string, std::int32_t, std::less<>> m_heldRelations;
     /// The player's requests that await their answers: whom the player asked, and for which relation.
     std::vector<std::pair<std::string, std::int32_t>> m_askedRelations;

@@ -494,14 +494,26 @@ TEST_F(ChannelRelayTest, ASocialQuestionIsAlwaysAnsweredToTheAskerAndARaidMarkGo
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent[1].second.data() + 136)), "Hello");
     std::memset(role.Social().Introduction, 0, sizeof role.Social().Introduction);
 
-    // Such an answer from another player is kept by the answerer's name, the 368 bytes after it as they came.
+    // Such an answer from another player is kept by the answerer's name, the 368 bytes after it as they came, but
+    // only as the answer to the player's own question of that player, and once.
     ByteBuffer theirs = sent[1].second;
     std::memcpy(theirs.data() + 4, "Cy\0", 3);
+    RelayBytes(theirs);
+    EXPECT_EQ(Heard(), "") << "nobody asked";
+    EXPECT_EQ(CUI_Socal::GetInstance()->GetSocialInfo("Cy"), nullptr);
+    ASSERT_TRUE(NetCli_ChannelChild::GetInstance()->SL_AskSocialInfo("Cy"));
+    ByteBuffer other = theirs;
+    std::memcpy(other.data() + 4, "Di\0", 3);
+    RelayBytes(other);
+    EXPECT_EQ(Heard(), "") << "another player was asked";
     RelayBytes(theirs);
     EXPECT_EQ(Heard(), "RESET_FRIEND|nil;") << "the window shows its lists again";
     const std::vector<std::uint8_t>* kept = CUI_Socal::GetInstance()->GetSocialInfo("Cy");
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(*kept, ByteBuffer(theirs.begin() + 68, theirs.end()));
+    RelayBytes(theirs);
+    EXPECT_EQ(Heard(), "") << "the question has had its answer";
+    EXPECT_EQ(CUI_Socal::GetInstance()->GetSocialInfo("Di"), nullptr);
 
     // 116: group id, group kind, the message size, then the mark message (kind 352, target, mark).
     EXPECT_TRUE(NetCli_Channel::SL_PartyRaidTarget(3, 44, 0x1234, 2));
@@ -587,14 +599,23 @@ TEST_F(ChannelRelayTest, AModelQuestionIsAnsweredWithTheBlockOfThePlayersFigureA
     EXPECT_EQ(at(8 + 252, 4), Hex("09000000")) << "the helmet and the torso are worn";
     EXPECT_EQ(at(8 + 256, 192), ByteBuffer(192, 0));
 
-    // The answer, as another client receives it, is kept by the role id.
+    // The answer, as another client receives it, is kept by the role id: only while the player's own question
+    // awaits it, once for each question.
     ByteBuffer theirs = answer;
     theirs[4] = 0x2A;
+    RelayBytes(theirs);
+    EXPECT_EQ(Heard(), "") << "nobody asked";
+    EXPECT_EQ(CUI_Socal::GetInstance()->GetPlayerModel(0x2A), nullptr);
+    ASSERT_TRUE(NetCli_ChannelChild::GetInstance()->SL_AskPlayerModel("Cy"));
     RelayBytes(theirs);
     EXPECT_EQ(Heard(), "PLAYER_MODEL_INFO_READY|nil;");
     const std::vector<std::uint8_t>* kept = CUI_Socal::GetInstance()->GetPlayerModel(0x2A);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(*kept, ByteBuffer(answer.begin() + 8, answer.end()));
+    theirs[4] = 0x2B;
+    RelayBytes(theirs);
+    EXPECT_EQ(Heard(), "") << "the question has had its answer";
+    EXPECT_EQ(CUI_Socal::GetInstance()->GetPlayerModel(0x2B), nullptr);
     helmet = {};
     torso = {};
     gone = {};

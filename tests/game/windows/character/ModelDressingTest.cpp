@@ -9,9 +9,13 @@
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/character/CharacterFrame.h"
 #include "game/windows/character/ModelDressing.h"
+#include "game/windows/housing/GuildHousesFrame.h"
+#include "game/windows/housing/HousesFrame.h"
 #include "game/windows/items/ItemClipboard.h"
 #include "game/windows/social/Hyperlink.h"
+#include "game/windows/social/SocialFrame.h"
 #include "gamedata/role/ItemFieldStruct.h"
+#include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
 #include "sample/humanoid/Humanoid.h"
 #include "support/engine/DressableBody.h"
@@ -69,6 +73,12 @@ constexpr std::int32_t kEmptyLook = 228953;
 constexpr std::int32_t kHelmRecipe = 228954;
 constexpr std::int32_t kEgg = 228955;   // shows the creature that its instance's second word names
 constexpr std::int32_t kMount = 228956; // a mount whose instance carries four dye colours
+// The figures of other windows: another player's body, a servant, a building kind and a clothes hanger.
+constexpr std::int32_t kFigureBody = 228960;
+constexpr std::int32_t kServantNpc = 228961;
+constexpr std::int32_t kBuildingKind = 228962;
+constexpr std::int32_t kHanger = 228963;
+constexpr std::int32_t kChest = 228964;
 
 constexpr std::uint32_t kImageMain = 0xFF405060;
 constexpr std::uint32_t kImageOff = 0xFF102030;
@@ -166,6 +176,18 @@ sample::GameDataSet DressingData()
     data.Add(ObjectKind::Magic, kSummonMagic).Magic.SCObjID = kSummoned;
     data.Add(ObjectKind::NPC, kSummoned, "Hound").ImageID = sample::ImageIdOf(kSummoned);
     data.Add(ObjectKind::Image, sample::ImageIdOf(kSummoned)).Image.ActWorld.Assign(FileOf(kSummoned));
+
+    data.Add(ObjectKind::NPC, kFigureBody, "Body").ImageID = sample::ImageIdOf(kFigureBody);
+    data.Add(ObjectKind::Image, sample::ImageIdOf(kFigureBody)).Image.ActWorld.Assign(kFemaleBody);
+    data.Add(ObjectKind::NPC, kServantNpc, "Maid").ImageID = sample::ImageIdOf(kServantNpc);
+    ImageBody& maid = data.Add(ObjectKind::Image, sample::ImageIdOf(kServantNpc)).Image;
+    maid.ActWorld.Assign(kFemaleBody);
+    maid.Paperdoll[5].Name.Assign("apron");
+    maid.Paperdoll[5].MainColor = static_cast<std::int32_t>(0xFF204060);
+    data.Add(ObjectKind::NPC, kBuildingKind, "Forge").ImageID = sample::ImageIdOf(kBuildingKind);
+    data.Add(ObjectKind::Image, sample::ImageIdOf(kBuildingKind)).Image.ActWorld.Assign(FileOf(kBuildingKind));
+    Piece(data, ItemCategory::Item, kHanger).Item.emFurnitureType = CHousesFrame::kHangerType;
+    Piece(data, ItemCategory::Item, kChest).Item.emFurnitureType = 1;
     return data;
 }
 
@@ -180,8 +202,10 @@ public:
 class ModelDressingTest : public WorldFixture {
 protected:
     ModelDressingTest()
-        : WorldFixture({&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CCharacterFrame>}, "",
-                       DressingData())
+        : WorldFixture({&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CCharacterFrame>,
+                        &MakeInterfaceWindow<CUI_Socal>, &MakeInterfaceWindow<CHousesFrame>,
+                        &MakeInterfaceWindow<CGuildHousesFrame>},
+                       "", DressingData())
     {
         AddDressableBody(engine, kMaleBody, "act_dummy_male");
         AddDressableBody(engine, kFemaleBody, "act_dummy_female");
@@ -190,7 +214,7 @@ protected:
         resources.AddEntity(kBareModel, SkNew<CSkEntity>().Get());
         for (const std::int32_t id :
              {kShield, kTalisman, kOffHandRobe, kMagicTool, kBackOrnament, kFlatOrnament, kWeaponBase, kWeaponBase + 1,
-              kWeaponBase + 2, kWeaponBase + 3, kWeaponBase + 5, kSummoned, kEgg})
+              kWeaponBase + 2, kWeaponBase + 3, kWeaponBase + 5, kSummoned, kEgg, kBuildingKind, kHanger})
             resources.AddEntity(FileOf(id), SkNew<CSkEntity>().Get());
         // The mount's one material can be dyed.
         const auto mount = sample::humanoid::MakeSword();
@@ -647,4 +671,142 @@ TEST_F(ModelDressingTest, AUnitShowsItsPortraitItsTransformationAndWhatItCarries
     EXPECT_EQ(AttachedAt("p_back_shield"), FileOf(kBackOrnament));
     sprite.ReleaseCarriedEntity();
     sprite.Wear({});
+}
+
+namespace {
+
+HouseItem HouseItemOf(std::int32_t itemDBID, std::int32_t container, std::int32_t position, std::int32_t objectId)
+{
+    HouseItem item{};
+    item.ItemDBID = itemDBID;
+    item.ParentItemDBID = container;
+    item.Pos = position;
+    item.Item.ObjID = objectId;
+    item.Item.Count = 1;
+    return item;
+}
+
+} // namespace
+
+TEST_F(ModelDressingTest, AnotherPlayersModelBlockShowsTheirBodyFaceAndWornEquipment)
+{
+    CUI_Socal& social = *CUI_Socal::GetInstance();
+    PlayerModelInfo info{};
+    info.objectId = kFigureBody;
+    info.sex = 1;
+    info.look.hairItem = 0;
+    info.equipment.torso = kArmorBase + 3;
+    info.equipment.helmet = kArmorBase;
+    info.equipment.mainHand = kWeaponBase;
+    info.shownParts = LookParts::kTorso; // the helmet is not shown
+    const auto keep = [&](std::int32_t DBID) {
+        social.OnPlayerModelAsked("Bo");
+        social.OnPlayerModelInfo(DBID, reinterpret_cast<const std::uint8_t*>(&info), sizeof info);
+    };
+    keep(0x2A);
+
+    model->SetModel(kMaleBody);
+    EXPECT_EQ(Call("Doll:SetPlayerModel(42)"), "true");
+    ASSERT_NE(model->GetModelEntity(), nullptr);
+    EXPECT_STREQ(model->GetModelEntity()->GetResourceName(), kFemaleBody);
+    EXPECT_EQ(model->GetComponent("torso"), FileOf(kArmorBase + 3));
+    EXPECT_NE(model->GetComponent("helmet"), FileOf(kArmorBase)) << "a part not shown stays bare";
+    EXPECT_EQ(AttachedAt("p_right_hand"), FileOf(kWeaponBase)) << "with the weapon in hand";
+
+    // A role whose block is not kept, a wrong argument, or a block whose body has no record leave the view alone.
+    info.objectId = 999999;
+    keep(0x2B);
+    for (const char* call :
+         {"Doll:SetPlayerModel(7)", "Doll:SetPlayerModel()", "Doll:SetPlayerModel('Bo')", "Doll:SetPlayerModel(43)"}) {
+        EXPECT_EQ(Call(call), "false") << call;
+        ASSERT_NE(model->GetModelEntity(), nullptr);
+        EXPECT_EQ(model->GetComponent("torso"), FileOf(kArmorBase + 3)) << call;
+    }
+}
+
+TEST_F(ModelDressingTest, ServantsForHireAndOfTheHouseShowTheirModelsByPlaceFromOne)
+{
+    CHousesFrame& house = *CHousesFrame::GetInstance();
+    HouseServant servant{};
+    servant.NpcObjectID = kServantNpc;
+    house.ShowServantHireList(501, 0, HouseServant{});
+    house.ShowServantHireList(502, 0, servant);
+    HouseBaseInfo info{};
+    info.Servants[5] = servant;
+    house.EnterHouse(info);
+
+    const std::pair<const char*, const char*> calls[] = {
+        {"Doll:SetServantHire(2)", "true"},  {"Doll:SetServantHire(1)", "false"}, // an entry without an NPC
+        {"Doll:SetServantHire(0)", "false"}, {"Doll:SetServantHire(3)", "false"}, {"Doll:SetServantHire()", "false"},
+        {"Doll:SetServant(6)", "true"},      {"Doll:SetServant(1)", "false"},     {"Doll:SetServant(0)", "false"},
+        {"Doll:SetServant(7)", "false"},     {"Doll:SetServant('x')", "false"},
+    };
+    for (const auto& [call, shown] : calls) {
+        model->SetModel(kMaleBody);
+        EXPECT_EQ(Call(call), shown) << call;
+        ASSERT_NE(model->GetModelEntity(), nullptr);
+        EXPECT_STREQ(model->GetModelEntity()->GetResourceName(),
+                     std::string_view(shown) == "true" ? kFemaleBody : kMaleBody)
+            << call;
+        if (std::string_view(shown) == "true") {
+            EXPECT_EQ(model->GetComponent("torso"), "apron") << "in the parts its image gives";
+            EXPECT_EQ(Colors("torso").first, 0xFF204060u);
+        }
+    }
+}
+
+TEST_F(ModelDressingTest, AHangerShowsTheSuitItHoldsOnABodyOfThePlayersSex)
+{
+    CHousesFrame& house = *CHousesFrame::GetInstance();
+    const HouseItem furniture[] = {HouseItemOf(900, kHouseFurnitureContainer, 0, kHanger),
+                                   HouseItemOf(901, kHouseFurnitureContainer, 1, kChest)};
+    house.OnHouseItems(kHouseFurnitureContainer, furniture);
+    HouseItem torso = HouseItemOf(910, 900, 0, kArmorBase + 3);
+    torso.Item.MainColor = 0xFF123456;
+    const HouseItem suit[] = {torso, HouseItemOf(911, 900, 1, kArmorBase + 4)};
+    house.OnHouseItems(900, suit);
+    const HouseItem chest[] = {HouseItemOf(920, 901, 0, kArmorBase)};
+    house.OnHouseItems(901, chest);
+
+    CNetGlobal::GetPlayerRole().Attr().Values.Sex = 1;
+    EXPECT_EQ(Call("Doll:SetHanger(900)"), "true");
+    ASSERT_NE(model->GetModelEntity(), nullptr);
+    EXPECT_STREQ(model->GetModelEntity()->GetResourceName(), kFemaleBody);
+    EXPECT_EQ(model->GetComponent("torso"), FileOf(kArmorBase + 3));
+    EXPECT_EQ(Colors("torso").first, 0xFF123456u) << "in the colour of the piece that hangs there";
+    EXPECT_EQ(model->GetComponent("leg"), FileOf(kArmorBase + 4));
+    EXPECT_EQ(model->GetComponent("hand"), "body000-001") << "the rest in underclothes";
+
+    CNetGlobal::GetPlayerRole().Attr().Values.Sex = 0;
+    EXPECT_EQ(Call("Doll:SetHanger(900)"), "true");
+    EXPECT_STREQ(model->GetModelEntity()->GetResourceName(), kMaleBody);
+
+    // A chest, a piece in the hanger, an item the house does not have and no number show nothing.
+    for (const char* call : {"Doll:SetHanger(901)", "Doll:SetHanger(910)", "Doll:SetHanger(77)", "Doll:SetHanger()"}) {
+        EXPECT_EQ(Call(call), "false") << call;
+        EXPECT_EQ(model->GetComponent("torso"), FileOf(kArmorBase + 3)) << call;
+    }
+}
+
+TEST_F(ModelDressingTest, AGuildHouseBuildingShowsTheModelOfItsKind)
+{
+    GuildBuilding building{};
+    building.BuildingDBID = 31;
+    building.BuildingID = kBuildingKind;
+    CGuildHousesFrame::GetInstance()->OnFixBuilding(building);
+    building.BuildingDBID = 32;
+    building.BuildingID = kBundle; // no image of a model
+    CGuildHousesFrame::GetInstance()->OnFixBuilding(building);
+
+    model->SetModel(kMaleBody);
+    const std::string calls[] = {"Doll:SetGuildHouseBuilding(32)", "Doll:SetGuildHouseBuilding(30)",
+                                 "Doll:SetGuildHouseBuilding(" + std::to_string(kBuildingKind) + ")",
+                                 "Doll:SetGuildHouseBuilding()"};
+    for (const std::string& call : calls) {
+        EXPECT_EQ(Call(call), "false") << call;
+        EXPECT_STREQ(model->GetModelEntity()->GetResourceName(), kMaleBody) << call;
+    }
+    EXPECT_EQ(Call("Doll:SetGuildHouseBuilding(31)"), "true");
+    ASSERT_NE(model->GetModelEntity(), nullptr);
+    EXPECT_EQ(model->GetModelEntity()->GetResourceName(), FileOf(kBuildingKind));
 }
