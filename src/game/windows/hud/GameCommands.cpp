@@ -20,6 +20,7 @@
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/items/BagFrame.h"
 #include "game/windows/quests/TutorialFrame.h"
+#include "game/windows/social/PartyFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/database/TableRows.h"
 #include "gamedata/role/RoleDataEx.h"
@@ -945,6 +946,16 @@ int DeclineInstanceRecord(lua_State* /*lua*/)
     return 0;
 }
 
+/// SwitchExtendInstanceRecord(index 1..100): the party window's extend switch of that instance record.
+int SwitchExtendInstanceRecord(lua_State* lua)
+{
+    const std::int32_t index = FloatToInt(luaL_checknumber(lua, 1));
+    if (CPartyFrame* party = CPartyFrame::GetInstance();
+        party != nullptr && index >= 1 && index <= CPartyFrame::kInstanceKeyCount)
+        party->SwitchInstanceExtend(index - 1);
+    return 0;
+}
+
 /// QuitInstance(): asks the server to let the player out of the instance, only where the zone is one.
 int QuitInstance(lua_State* /*lua*/)
 {
@@ -1055,7 +1066,7 @@ constexpr Command kCommands[] = {
     {"SetFindPartyState", SetFindPartyState}, {"GetFindPartyState", GetFindPartyState}, {"Roll", Roll},
     {"RunGlobalePlot", RunGlobalePlot}, {"GetInstanceRecordInfo", GetInstanceRecordInfo},
     {"AcceptInstanceRecord", AcceptInstanceRecord}, {"DeclineInstanceRecord", DeclineInstanceRecord},
-    {"QuitInstance", QuitInstance},
+    {"SwitchExtendInstanceRecord", SwitchExtendInstanceRecord}, {"QuitInstance", QuitInstance},
 
     {"ResetControlArgument", ResetControlArgument},
     {"SetAggroPrompt", SetSetting<&CGameMain::SetAggroPrompt>}, {"IsAggroPrompt", GetSetting<&CGameMain::IsAggroPrompt>},

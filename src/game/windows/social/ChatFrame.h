@@ -118,7 +118,8 @@ public:
     void SetRoomOption(int option, bool on);
     bool GetRoomOption(int option) const;
     /// Lists the friends, family, guild members and party members who are not in the room yet, nor the player, each
-    /// name once; ticks them as the options say; raises "CRG_UPDATE_LIST". Nothing for a free room or one outside.
+    /// name once; ticks them as the options say; raises "CRG_UPDATE_LIST". A free room empties the list; nothing for
+    /// a room outside.
     void RebuildCandidates(int room);
     const std::vector<Candidate>& GetCandidates() const { return m_candidates; }
     /// Index 0 and up; nothing outside.

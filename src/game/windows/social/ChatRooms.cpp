@@ -97,9 +97,16 @@ bool CChatFrame::GetRoomOption(int option) const
 
 void CChatFrame::RebuildCandidates(int room)
 {
-    const Channel* channel = GetRoomChannel(room);
-    if (channel == nullptr)
+    if (!InRange(room))
         return;
+    const Channel* channel = GetRoomChannel(room);
+    if (channel == nullptr) {
+        // A free room has nobody to invite: the list of another room must not stay behind and invite into that.
+        m_candidates.clear();
+        m_candidateRoom = -1;
+        SendWorldEvent("CRG_UPDATE_LIST");
+        return;
+    }
 
     std::vector<std::string> kept;
     if (GetRoomOption(kKeepTicks) && m_candidateRoom == room)

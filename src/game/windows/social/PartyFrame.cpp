@@ -468,6 +468,15 @@ void CPartyFrame::OnInstanceExtend(std::int32_t key, std::int32_t index, std::in
     SendWorldEvent("INSTANCE_RESET");
 }
 
+bool CPartyFrame::SwitchInstanceExtend(int index)
+{
+    BuildInstanceKeys(false);
+    const std::int32_t key = GetInstanceKey(index);
+    if (key == 0)
+        return false;
+    return Net_Instance::SL_InstanceExtendRequest(key, index);
+}
+
 const CPartyFrame::InstanceEntry* CPartyFrame::GetInstanceEntry(std::int32_t key) const
 {
     const auto found = m_instanceEntries.find(key);

@@ -57,6 +57,10 @@ public:
     void OnInstanceExtend(std::int32_t key, std::int32_t index, std::int32_t result, std::int32_t expiry);
     /// Null for a key without an entry.
     const InstanceEntry* GetInstanceEntry(std::int32_t key) const;
+    /// The extend switch of the instance list's entry `index` (0 to 99): asks the server to extend that instance's
+    /// save (its key, the index), as the server's own reminder does; the answer comes to OnInstanceExtend. Nothing
+    /// for an index outside or one that names no instance. True when the request went out.
+    bool SwitchInstanceExtend(int index);
     /// Ends the battleground party with the world it belonged to.
     static void ClearBGRaidList();
 

@@ -3,6 +3,7 @@
 #include "game/packets/quests/Festival.h"
 #include "game/packets/quests/Instance.h"
 #include "game/packets/quests/Teleport.h"
+#include "game/windows/hud/GameControl.h"
 #include "game/windows/social/PartyFrame.h"
 #include "support/LogCapture.h"
 #include "support/interface/ScriptProbe.h"
@@ -231,6 +232,28 @@ TEST_F(InstanceListTest, AnExtensionFailsWithItsLineOrEndsTheSaveLaterAndTellsTh
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->expiry, 9000);
     EXPECT_EQ(entry->extended, 1);
+}
+
+TEST_F(InstanceListTest, TheExtendSwitchOfARecordAsksTheServerToExtendThatInstance)
+{
+    ASSERT_NE(party, nullptr);
+    lua_State* lua = manager->GetLuaState();
+    RegisterGameCommands(lua);
+    // Record 8 is instance 7: 3011 carries its key and its index.
+    EXPECT_EQ(CallLua(lua, "SwitchExtendInstanceRecord(8)"), "");
+    const Bytes extend{0xC3, 0x0B, 0, 0, 0x7F, 0x05, 0, 0, 7, 0, 0, 0};
+    EXPECT_EQ(Sent(3011), std::vector<Bytes>{extend});
+
+    // Records outside 1 to 100, and one whose instance has no key, ask nothing; the index is required.
+    for (const char* call : {"SwitchExtendInstanceRecord(0)", "SwitchExtendInstanceRecord(101)",
+                             "SwitchExtendInstanceRecord(7)", "SwitchExtendInstanceRecord(-2 ^ 40)"})
+        EXPECT_EQ(CallLua(lua, call), "") << call;
+    EXPECT_THAT(CallLua(lua, "SwitchExtendInstanceRecord()"), testing::StartsWith("error: "));
+    EXPECT_EQ(Sent(3011).size(), 1u);
+
+    // The server's answer ends the save later.
+    Deliver(Words({3010, kCryptKey, 7, 1, 12000}));
+    EXPECT_EQ(Role().Store().InstanceSaveExpiry[7], 12000);
 }
 
 TEST_F(InstanceListTest, AnEntryWhoseSavedValueDiffersFromTheRoleDataAsksAgainOnce)

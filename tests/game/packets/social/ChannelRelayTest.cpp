@@ -867,8 +867,8 @@ TEST_F(ChatRoomsTest, TheInvitationListNamesWhoIsNotInTheRoomAndInvitesThoseTick
     Join("den", "pw", 40, "Bo");
     chat->SetChannelMembers(40, {"Ann", "Bo"});
     Heard();
-    Do("CRG_ListReflash(2)");
-    EXPECT_EQ(Heard(), "") << "a free room lists nobody";
+    Do("CRG_ListReflash(11) CRG_ListReflash(0)");
+    EXPECT_EQ(Heard(), "") << "no room outside";
     Do("CRG_ListReflash(1)");
     EXPECT_EQ(Heard(), "CRG_UPDATE_LIST|nil;");
     EXPECT_EQ(Lua("CRG_ListGetCount()"), "2");
@@ -907,7 +907,17 @@ TEST_F(ChatRoomsTest, TheInvitationListNamesWhoIsNotInTheRoomAndInvitesThoseTick
     ASSERT_THAT(sent, SizeIs(2)) << "only the room that is there invites, and only a name";
     EXPECT_EQ(sent[1].first, "Fay");
 
+    // A free room's list is empty: the ticks of the room before invite nobody into it.
+    Do("CRG_ListReflash(1) CRG_ListSetToggle(1)");
+    Heard();
+    Do("CRG_ListReflash(2)");
+    EXPECT_EQ(Heard(), "CRG_UPDATE_LIST|nil;");
+    EXPECT_EQ(Lua("CRG_ListGetCount(), CRG_ListGetInfo(1)"), "0 -1 0  false 0");
+    Do("CRG_InviteListOK()");
+    EXPECT_THAT(Sent(), SizeIs(2));
+
     // Leaving the room empties its list.
+    Do("CRG_ListReflash(1)");
     Leave(40);
     EXPECT_EQ(Lua("CRG_ListGetCount()"), "0");
     chat->SetRoomOption(CChatFrame::kListOffline, false);

@@ -159,6 +159,7 @@ TEST_F(MarkedBars, AMarksIconStandsLeftOfTheMarkedObjectsBarWhileItHasOne)
     EXPECT_EQ(anchor->point, UiPoint::Center);
     EXPECT_EQ(anchor->relativePoint, UiPoint::Left);
     ASSERT_GT(entry.realScale, 0.0f);
+    ASSERT_LT(entry.realScale, 1.0f) << "the monster stands far enough for its bar to be scaled down";
     EXPECT_FLOAT_EQ(anchor->offsetX, -16.0f / entry.realScale);
     EXPECT_FLOAT_EQ(anchor->offsetY, 4.0f / entry.realScale);
     EXPECT_EQ(icon->GetSize().x, 32.0f);
