@@ -881,9 +881,13 @@ protected:
         ASSERT_TRUE(PressUntilHeard(kRealmPlayX, kRealmPlayY, 223, 0)) << Log();
         ASSERT_TRUE(PressUntilHeard(kEnterWorldX, kEnterWorldY, 215, 0)) << Log();
         ASSERT_TRUE(Received(45)) << "arrived";
-        const auto arrived = WaitForScreen(
-            "arrived", [](const ScreenDump& screen) { return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15; });
-        ASSERT_TRUE(arrived);
+        // The player frame shows the character's name once the loading screen has gone and the player's sprite is
+        // there: a world that the zone hears of but that has no player in it is no arrival.
+        const auto named = [](const ScreenDump& screen) { return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15; };
+        const auto arrived = WaitForScreen("arrived", named);
+        if (!(arrived && named(*arrived)))
+            KeepPicture("not arrived");
+        ASSERT_TRUE(arrived && named(*arrived)) << "the player frame with the character's name\n" << Log();
         display.MoveMouse(kLeft + 512, kTop + 200);
         platform::SleepMs(500);
     }
