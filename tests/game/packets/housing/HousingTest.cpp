@@ -11,6 +11,7 @@
 #include "game/packets/social/Guild.h"
 #include "game/packets/world/Other.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/sprites/SpriteSystem.h"
 #include "game/windows/character/ModelDressing.h"
 #include "game/windows/housing/GuildHouseWarStatus.h"
 #include "game/windows/housing/GuildHousesFrame.h"
@@ -516,6 +517,59 @@ TEST_F(HousingTest, PlacedPiecesStandInTheWorldWhileThePlayerIsInTheHouseAndFoll
     ASSERT_NE(House().GetFigure(kChestDBID), nullptr);
     House().OnLeaveWorld();
     EXPECT_EQ(House().GetFigureCount(), 0u);
+}
+
+TEST_F(HousingTest, APieceOpensClosesLeansAndGoesIntoAStorageAsItsRecordSays)
+{
+    engine.Resources().AddEntity(kChestModel, SkNew<CSkEntity>().Get());
+    LoadHouse("Cottage");
+    House().Show();
+    CRoleSprite* chest = House().GetFigure(kChestDBID);
+    ASSERT_NE(chest, nullptr);
+    ASSERT_TRUE(engine.PumpUntil([&] {
+        SpriteSystem_UpdateAll(0.03f);
+        return chest->IsModelLoaded();
+    }));
+    const std::int32_t standing = chest->GetActionState(CRoleSprite::kChannelMain);
+    EXPECT_NE(standing, HouseFigures::kOpenAction);
+    EXPECT_NE(standing, HouseFigures::kCloseAction) << "a piece placed shut is shown shut, with no closing";
+
+    // Bit 4 of the flags opens it and clearing the bit closes it; the up vector tilts it, and none stands it upright.
+    struct Case {
+        std::uint32_t flags;
+        CSkVector3 up;
+        std::int32_t action;
+        CSkVector3 shownUp;
+        bool aligned;
+    };
+    const Case cases[] = {
+        {HouseItemLayout::kPlaced | HouseItemLayout::kOpen, {0, 0, 0}, 145, {0, 1, 0}, false},
+        {HouseItemLayout::kPlaced, {0, 0, 3}, 147, {0, 0, 1}, true},
+        {HouseItemLayout::kPlaced | HouseItemLayout::kOpen, {3, 4, 0}, 145, {0.6f, 0.8f, 0}, true},
+        {HouseItemLayout::kPlaced, {0, 0, 0}, 147, {0, 1, 0}, false},
+    };
+    auto fix = NewPacket<PG_Houses_LtoC_FixHouseItem>();
+    for (const Case& c : cases) {
+        fix.Item = Piece(kChestDBID, kHouseFurnitureContainer, 0, kChestId);
+        fix.Item.Layout.Flags = c.flags;
+        fix.Item.Layout.Up[0] = c.up.x;
+        fix.Item.Layout.Up[1] = c.up.y;
+        fix.Item.Layout.Up[2] = c.up.z;
+        DeliverRecord(fix);
+        ASSERT_EQ(House().GetFigure(kChestDBID), chest) << c.flags;
+        EXPECT_EQ(chest->GetActionState(CRoleSprite::kChannelMain), c.action) << c.flags;
+        EXPECT_LT((chest->GetUpVector() - c.shownUp).Magnitude(), 0.001f) << c.up.x << " " << c.up.z;
+        EXPECT_EQ(chest->IsAlignToUpVector(), c.aligned) << c.up.x << " " << c.up.z;
+    }
+
+    // The pot put away into the chest leaves the world.
+    const SpriteHandle pot = House().GetFigure(kPotDBID);
+    ASSERT_NE(pot.Get(), nullptr);
+    fix.Item = Piece(kPotDBID, kChestDBID, 0, kPotId);
+    DeliverRecord(fix);
+    EXPECT_FALSE(IsValidSprite(pot));
+    EXPECT_EQ(House().GetFigure(kPotDBID), nullptr);
+    EXPECT_EQ(House().GetFigureCount(), 1u);
 }
 
 TEST_F(HousingTest, AHiredServantStandsWhereHerItemIsPlacedAndGoesWhenDismissed)
@@ -1055,9 +1109,21 @@ TEST_F(GuildHousingTest, PlacedFurnitureStandsInTheGuildHouseWhileThePlayerIsInI
     ASSERT_EQ(GuildHouse().GetFigure(3), chest.Get()) << "moved, not made again";
     EXPECT_NEAR(GuildHouse().GetFigure(3)->GetPosition().x, -8.0f, 0.001f);
 
-    // A layout that is no place takes the piece out of the world, as does leaving the house.
-    fix.Item.Layout.Position[1] = std::numeric_limits<float>::infinity();
-    DeliverRecord(fix);
+    // Taken up (placed flag off), taken away (object 0) or laid where no place is: the piece leaves the world, as it
+    // does when the player leaves the house.
+    const auto takenUp = [](GuildHouseItem& item) { item.Layout.Flags = 0; };
+    const auto takenAway = [](GuildHouseItem& item) { item.Item.ObjID = 0; };
+    const auto nowhere = [](GuildHouseItem& item) { item.Layout.Position[1] = std::numeric_limits<float>::infinity(); };
+    for (const auto& take : std::initializer_list<std::function<void(GuildHouseItem&)>>{takenUp, takenAway, nowhere}) {
+        DeliverRecord(info);
+        const SpriteHandle standing = GuildHouse().GetFigure(3);
+        ASSERT_NE(standing.Get(), nullptr);
+        fix.Item = info.Item;
+        take(fix.Item);
+        DeliverRecord(fix);
+        EXPECT_FALSE(IsValidSprite(standing));
+        EXPECT_EQ(GuildHouse().GetFigure(3), nullptr);
+    }
     EXPECT_FALSE(IsValidSprite(chest));
     DeliverRecord(info);
     const SpriteHandle again = GuildHouse().GetFigure(3);
