@@ -423,6 +423,18 @@ TEST_F(TwoPlayers, PartyAndWhisperBetweenTwoClients)
     EXPECT_GT(GuildRowPixels(*roster, 0, kOnlineColor), 30) << "Aria";
     EXPECT_GT(GuildRowPixels(*roster, 1, kOnlineColor), 30) << "Alda";
     EXPECT_GT(GuildRowPixels(*roster, 2, kOnlineColor), 30) << "Wren, on line";
+    // Wren's own roster (G) is the guild he joined, at once: his client took the guild from the join and asked for
+    // its members, Aria leading, Wren and Alda, all on line.
+    const auto wrenAsked = SentTo(*secondServer, 1428);
+    ASSERT_FALSE(wrenAsked.empty()) << SecondLog();
+    EXPECT_EQ(wrenAsked.back().bytes, ByteBuffer({0x94, 0x05, 0, 0, 10, 0, 0, 0})) << "the Meadow Wardens' roster";
+    secondDisplay.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(secondDisplay.Key("g"));
+    const auto wrenRoster = WaitForSecondScreen(
+        "wren-guild", [](const ScreenDump& screen) { return GuildRowPixels(screen, 2, kOnlineColor) > 30; });
+    ASSERT_TRUE(wrenRoster) << SecondLog();
+    EXPECT_GT(GuildRowPixels(*wrenRoster, 0, kOnlineColor), 30) << "Aria";
+    EXPECT_GT(GuildRowPixels(*wrenRoster, 1, kOnlineColor), 30) << "Wren";
     KeepBothPictures("two-players-joined");
 
     // Wren logs out: the party ends on Aria's screen, and her list shows him off line once the news is read; Alda

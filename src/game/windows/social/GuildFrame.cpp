@@ -674,8 +674,15 @@ void CGuildFrame::OnGuildInviteResult(std::string_view name, std::int32_t result
 
 void CGuildFrame::OnGuildMemberJoin(std::int32_t guildId, std::string_view name)
 {
-    if (guildId == GetPlayerGuildID())
+    if (guildId > 0 && guildId != GetPlayerGuildID() && !name.empty() && name == OwnName()) {
+        // The player itself joined: the guild becomes his, and its record and roster are asked for, as when he
+        // founds one. A member who leaves is told apart by his key in the same way (RemoveMember).
+        CNetGlobal::GetPlayerRole().Base().GuildID = guildId;
+        NetCli_Guild::SL_GuildInfoRequest(guildId);
         NetCli_Guild::SL_GuildMemberListRequest(guildId);
+    } else if (guildId > 0 && guildId == GetPlayerGuildID()) {
+        NetCli_Guild::SL_GuildMemberListRequest(guildId);
+    }
     SystemLine(FormatText(Text("GUILD_MSG_ADDMEMBER"), name));
 }
 

@@ -233,6 +233,37 @@ TEST_F(GuildTest, CreationAndRenameResultsShowTheirTexts)
     EXPECT_THAT(Heard(), HasSubstr("cannot rename now"));
 }
 
+TEST_F(GuildTest, ThePlayerWhoJoinsAGuildTakesItAndAsksForItsRoster)
+{
+    const auto joins = [](const char* name, std::int32_t guild) {
+        Deliver(Cat({Int(1443), Name(name, 64), Int(guild)}));
+    };
+    CNetGlobal::GetPlayerRole().Base().GuildID = 0;
+
+    // Someone else joining, or a join to no guild, leaves the player of no guild.
+    joins("Bo", kOwnGuild);
+    joins("Ann", 0);
+    EXPECT_EQ(CNetGlobal::GetPlayerRole().GetGuildID(), 0);
+    EXPECT_THAT(link->Received(1426), IsEmpty());
+    EXPECT_THAT(link->Received(1428), IsEmpty());
+
+    // The player's own join: the guild is his, its record and roster are asked for, and the roster is taken.
+    joins("Ann", kOwnGuild);
+    EXPECT_THAT(Heard(), HasSubstr("Ann joins"));
+    EXPECT_EQ(CNetGlobal::GetPlayerRole().GetGuildID(), kOwnGuild);
+    EXPECT_THAT(link->Received(1426), ElementsAre(Hex("92050000 0A000000")));
+    EXPECT_THAT(link->Received(1428), ElementsAre(Hex("94050000 0A000000")));
+    Deliver(Cat({Int(1429), Int(2), Int(kOwnGuild)}));
+    ListEntry("Cy", 3, 0);
+    ListEntry("Ann", kPlayerDBID, 9);
+    EXPECT_THAT(MemberNames(), ElementsAre("Cy", "Ann"));
+
+    // The next member who joins brings the roster again, and the guild's record is not asked for twice.
+    joins("Bo", kOwnGuild);
+    EXPECT_THAT(link->Received(1426), SizeIs(1));
+    EXPECT_THAT(link->Received(1428), SizeIs(2));
+}
+
 TEST_F(GuildTest, ADeclaredWarTurnsTheOtherGuildHostileUntilItIsWithdrawn)
 {
     KnownGuild(kOtherGuild, "Raiders");
