@@ -77,6 +77,14 @@ int HirePanel(const ScreenDump& screen)
     return CountIn(screen, kHireLeft, kHireTop, kHireLeft + 240, kHireTop + 160, kPanelColor, 12);
 }
 
+/// The pixels of the servant's figure below the hire list's rows: all that is not the panel there.
+int HireFigure(const ScreenDump& screen)
+{
+    constexpr int kLeft = kHireLeft + 70;
+    constexpr int kTop = kHireTop + 126;
+    return 100 * 84 - CountIn(screen, kLeft, kTop, kLeft + 100, kTop + 84, kPanelColor, 12);
+}
+
 /// The gold of the house's name at the top of its panel.
 int HouseName(const ScreenDump& screen)
 {
@@ -324,6 +332,11 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     ASSERT_TRUE(PressUntilHeard(kPanelX, kHireY, PG_Houses_CtoL_ServantHireListRequest::kPGId, 0)) << "Hire";
     const auto hiring = WaitForScreen("hiring", [](const ScreenDump& screen) { return HirePanel(screen) > 12000; });
     ASSERT_TRUE(hiring && HirePanel(*hiring) > 12000) << "the servants for hire" << Log();
+    // The first servant for hire stands below the rows.
+    const auto standing =
+        WaitForScreen("hire figure", [](const ScreenDump& screen) { return HireFigure(screen) > 500; });
+    ASSERT_TRUE(standing);
+    EXPECT_GT(HireFigure(*standing), 500) << "the first servant's figure";
     KeepPicture("house-hire");
     constexpr int kHire = PG_Houses_CtoL_ServantHireRequest::kPGId;
     ASSERT_TRUE(PressUntilHeard(kHireLeft + 120, kFirstHireY, kHire, 0)) << "the first servant";

@@ -201,6 +201,7 @@ function HouseHireFrame_Update()
     end
   end
   HouseHireFrame:Show()
+  HouseHireFrameModel:SetServantHire(1)
 end
 
 function HouseHireFrame_Hire(index)
