@@ -248,6 +248,12 @@ int LuaSetStoreConfigEnd(lua_State*)
     return 0;
 }
 
+/// The guild house war is switched on by bit 0 of the start-up switches.
+bool WarEnabled()
+{
+    return g_pGameMain && (g_pGameMain->GetLoginFlags() & 1) != 0;
+}
+
 int LuaWarCancelRegister(lua_State*)
 {
     if (g_instance)
@@ -257,7 +263,7 @@ int LuaWarCancelRegister(lua_State*)
 
 int LuaWarEnterWar(lua_State*)
 {
-    if (g_instance && g_pGameMain && (g_pGameMain->GetLoginFlags() & 1) != 0)
+    if (g_instance && WarEnabled())
         g_instance->EnterWar();
     return 0;
 }
@@ -285,7 +291,108 @@ int LuaWarOpenLadderHistory(lua_State* lua)
     return 0;
 }
 
+void PushGuild(lua_State* lua, std::int32_t guildKey, const std::string& name)
+{
+    lua_pushnumber(lua, guildKey);
+    lua_pushstring(lua, name.c_str());
+    lua_pushstring(lua, CGuildHousesFrame::WorldNameOf(guildKey).c_str());
+}
+
+/// The war state's name ("Disable" while the war is switched off) and its time.
+int LuaWarGetWarState(lua_State* lua)
+{
+    lua_pushstring(lua, housing_text::WarStateName(g_instance ? g_instance->GetWarInfoStatus() : 0, WarEnabled()));
+    lua_pushnumber(lua, g_instance ? g_instance->GetWarTime() : 0);
+    return 2;
+}
+
+int LuaWarGetRegisterCount(lua_State* lua)
+{
+    lua_pushnumber(lua, g_instance ? g_instance->GetRegistrationCount() : 0);
+    return 1;
+}
+
+/// (index from 1): guild key, guild name, world name, listed value, the opponent's key, name, world and listed value
+/// (0, "", "" and 0 without one), the yes/no flag, the state's name and the zone group.
+int LuaWarGetRegisterInfo(lua_State* lua)
+{
+    const std::int32_t index = IntArgument(lua, 1) - 1;
+    std::int32_t group = 0;
+    const GuildWarRegistration* entry =
+        g_instance && index >= 0 ? g_instance->GetRegistration(static_cast<std::size_t>(index), group) : nullptr;
+    if (!entry)
+        return 0;
+    PushGuild(lua, entry->guildKey, housing_text::Plain(FieldText(entry->guildName)));
+    lua_pushnumber(lua, entry->listedValue);
+    const bool opposed = entry->enemyGuildKey >= 1;
+    const GuildWarRegistration* enemy = opposed ? g_instance->FindRegistration(group, entry->enemyGuildKey) : nullptr;
+    lua_pushnumber(lua, opposed ? entry->enemyGuildKey : 0);
+    lua_pushstring(lua, enemy ? housing_text::Plain(FieldText(enemy->guildName)).c_str() : "");
+    lua_pushstring(lua, opposed ? CGuildHousesFrame::WorldNameOf(entry->enemyGuildKey).c_str() : "");
+    lua_pushnumber(lua, enemy ? enemy->listedValue : 0);
+    lua_pushboolean(lua, entry->flag != 0);
+    lua_pushstring(lua, housing_text::WarStateName(entry->state, WarEnabled()));
+    lua_pushnumber(lua, group);
+    return 11;
+}
+
+int LuaWarGetLadderCount(lua_State* lua)
+{
+    lua_pushnumber(lua, g_instance ? g_instance->GetLadder().size() : 0);
+    return 1;
+}
+
+/// (index from 1, in the order of the guild keys): guild key, guild name, world name, and the four values in the
+/// order first, second, fourth, third.
+int LuaWarGetLadderInfo(lua_State* lua)
+{
+    if (!g_instance)
+        return 0;
+    const auto& ladder = g_instance->GetLadder();
+    const std::int32_t index = IntArgument(lua, 1) - 1;
+    if (index < 0 || index >= static_cast<std::int32_t>(ladder.size()))
+        return 0;
+    const GuildWarLadderEntry& entry = std::next(ladder.begin(), index)->second;
+    PushGuild(lua, entry.guildKey, housing_text::Plain(FieldText(entry.guildName)));
+    for (const std::size_t value : {0u, 1u, 3u, 2u})
+        lua_pushnumber(lua, entry.values[value]);
+    return 7;
+}
+
+int LuaWarGetLadderHistoryCount(lua_State* lua)
+{
+    lua_pushnumber(lua, g_instance ? g_instance->GetLadderHistory().size() : 0);
+    return 1;
+}
+
+/// (index from 1): the guild's key, name and world, the enemy's key, name and world, the date, the result's name,
+/// the guild's value and the enemy's.
+int LuaWarGetLadderHistoryInfo(lua_State* lua)
+{
+    if (!g_instance)
+        return 0;
+    const auto& history = g_instance->GetLadderHistory();
+    const std::int32_t index = IntArgument(lua, 1) - 1;
+    if (index < 0 || index >= static_cast<std::int32_t>(history.size()))
+        return 0;
+    const GuildWarLadderHistoryEntry& entry = history[static_cast<std::size_t>(index)];
+    PushGuild(lua, entry.guildKey, g_instance->GuildNameOf(entry.guildKey));
+    PushGuild(lua, entry.enemyGuildKey, housing_text::Plain(FieldText(entry.enemyGuildName)));
+    lua_pushstring(lua, housing_text::WarDate(entry.date).c_str());
+    lua_pushstring(lua, housing_text::WarResultName(entry.result));
+    lua_pushnumber(lua, entry.value);
+    lua_pushnumber(lua, entry.enemyValue);
+    return 10;
+}
+
 const luaL_Reg kFunctions[] = {
+    {"GuildHousesWar_GetWarState", LuaWarGetWarState},
+    {"GuildHousesWar_GetRegisterCount", LuaWarGetRegisterCount},
+    {"GuildHousesWar_GetRegisterInfo", LuaWarGetRegisterInfo},
+    {"GuildHousesWar_GetLadderCount", LuaWarGetLadderCount},
+    {"GuildHousesWar_GetLadderInfo", LuaWarGetLadderInfo},
+    {"GuildHousesWar_GetLadderHistoryCount", LuaWarGetLadderHistoryCount},
+    {"GuildHousesWar_GetLadderHistoryInfo", LuaWarGetLadderHistoryInfo},
     {"GuildHousesWar_CancelRegister", LuaWarCancelRegister},
     {"GuildHousesWar_EnterWar", LuaWarEnterWar},
     {"GuildHousesWar_LeaveWar", LuaWarLeaveWar},

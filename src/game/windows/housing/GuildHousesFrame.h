@@ -99,6 +99,22 @@ public:
     /// The zone group the player's guild is registered in.
     std::optional<std::int32_t> RegisteredGroup() const;
     std::int32_t GetWarStatus() const { return m_warStatus; }
+    /// The war status of the last war information as it came (its names are the war state names), and its time.
+    std::int32_t GetWarInfoStatus() const { return m_warInfoStatus; }
+    std::int32_t GetWarTime() const { return m_warTime; }
+    /// The registrations that name a guild, counted over every zone group in the order of the groups and keys.
+    std::size_t GetRegistrationCount() const;
+    /// Null for an index outside the registrations; `zoneGroup` receives the entry's group.
+    const GuildWarRegistration* GetRegistration(std::size_t index, std::int32_t& zoneGroup) const;
+    /// The guild's entry in the zone group, else in any group; null when none names it.
+    const GuildWarRegistration* FindRegistration(std::int32_t zoneGroup, std::int32_t guildKey) const;
+    /// The ladder by guild key.
+    const std::map<std::int32_t, GuildWarLadderEntry>& GetLadder() const { return m_ladder; }
+    /// A guild's name as the ladder or a registration tells it, as plain text; empty when neither knows the guild.
+    std::string GuildNameOf(std::int32_t guildKey) const;
+    /// The name of the world that a guild key holds (the key divided by 2^24); empty for a world the server list
+    /// does not know.
+    static std::string WorldNameOf(std::int32_t guildKey);
     bool IsRegistrationPending() const { return m_registrationPending; }
     const std::map<std::int32_t, std::int32_t>& GetWarCounts() const { return m_warCounts; }
     const std::vector<GuildWarLadderHistoryEntry>& GetLadderHistory() const { return m_ladderHistory; }
@@ -222,6 +238,7 @@ private:
 
     static constexpr std::uint32_t kWarInfoIntervalMs = 3000;
     std::int32_t m_warStatus = 0;
+    std::int32_t m_warInfoStatus = 0;
     std::int32_t m_warState = -1;
     std::int32_t m_warTime = 0;
     std::map<std::int32_t, std::int32_t> m_warCounts;

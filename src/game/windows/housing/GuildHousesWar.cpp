@@ -8,6 +8,7 @@
 #include "game/packets/battleground/BGGuildWar.h"
 #include "game/shell/GameMain.h"
 #include "game/windows/housing/GuildHouseWarStatus.h"
+#include "game/windows/housing/HousingText.h"
 #include "game/windows/login/AccountLogin.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
@@ -78,6 +79,7 @@ void CGuildHousesFrame::OnWarMessage(std::int32_t, std::int32_t zoneGroupKey, st
         m_warStatus = 1;
     else if (warStatus >= 5 && warStatus <= 8)
         m_warStatus = 2;
+    m_warInfoStatus = warStatus;
     m_warTime = time;
     m_warCounts[zoneGroupKey] = static_cast<std::int32_t>(entries.size());
     auto& group = m_registrations[zoneGroupKey];
@@ -104,6 +106,57 @@ std::optional<std::int32_t> CGuildHousesFrame::RegisteredGroup() const
         if (guilds.contains(key))
             return group;
     return std::nullopt;
+}
+
+std::size_t CGuildHousesFrame::GetRegistrationCount() const
+{
+    std::size_t count = 0;
+    for (const auto& [group, guilds] : m_registrations)
+        count += guilds.size() - (guilds.contains(0) ? 1 : 0);
+    return count;
+}
+
+const GuildWarRegistration* CGuildHousesFrame::GetRegistration(std::size_t index, std::int32_t& zoneGroup) const
+{
+    for (const auto& [group, guilds] : m_registrations)
+        for (const auto& [key, entry] : guilds) {
+            if (key == 0)
+                continue;
+            if (index-- == 0) {
+                zoneGroup = group;
+                return &entry;
+            }
+        }
+    return nullptr;
+}
+
+const GuildWarRegistration* CGuildHousesFrame::FindRegistration(std::int32_t zoneGroup, std::int32_t guildKey) const
+{
+    if (guildKey == 0)
+        return nullptr;
+    if (const auto group = m_registrations.find(zoneGroup); group != m_registrations.end())
+        if (const auto entry = group->second.find(guildKey); entry != group->second.end())
+            return &entry->second;
+    for (const auto& [group, guilds] : m_registrations)
+        if (const auto entry = guilds.find(guildKey); entry != guilds.end())
+            return &entry->second;
+    return nullptr;
+}
+
+std::string CGuildHousesFrame::GuildNameOf(std::int32_t guildKey) const
+{
+    if (const auto entry = m_ladder.find(guildKey); entry != m_ladder.end())
+        return housing_text::Plain(FieldText(entry->second.guildName));
+    // The zone group does not matter: a key names one guild.
+    if (const GuildWarRegistration* entry = FindRegistration(0, guildKey))
+        return housing_text::Plain(FieldText(entry->guildName));
+    return {};
+}
+
+std::string CGuildHousesFrame::WorldNameOf(std::int32_t guildKey)
+{
+    const char* name = g_pAccountLogin ? g_pAccountLogin->GetRealmName(guildKey / (1 << 24)) : nullptr;
+    return name ? name : "";
 }
 
 bool CGuildHousesFrame::RegisterForWar(std::uint8_t acceptAssignment, std::int32_t target)
@@ -234,6 +287,7 @@ void CGuildHousesFrame::ResetWar()
 {
     // A registration whose answer never came would refuse the next character's cancel; the lists are another guild's.
     m_warStatus = 0;
+    m_warInfoStatus = 0;
     m_warState = -1;
     m_warTime = 0;
     m_warCounts.clear();

@@ -2,6 +2,8 @@
 
 #include "platform/text/Numbers.h"
 
+#include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace housing_text {
@@ -63,6 +65,59 @@ std::optional<ServantLine> SplitServantLine(std::string_view line)
         if (command == name)
             return ServantLine{talkId, kind, line};
     return std::nullopt;
+}
+
+const char* WarStateName(std::int32_t state, bool warEnabled)
+{
+    if (!warEnabled)
+        return "Disable";
+    switch (state) {
+    case 1: return "Appointment";
+    case 2: return "Prepare";
+    case 3: return "Failed";
+    case 4: return "Fight";
+    case 6: return "FightEnd_Even";
+    case 7: return "FightEnd_Win";
+    case 8: return "FightEnd_Lost";
+    default: return "None";
+    }
+}
+
+const char* WarResultName(std::int32_t result)
+{
+    switch (result) {
+    case 0: return "FightEnd_Win";
+    case 1: return "FightEnd_Lost";
+    case 2: return "FightEnd_Even";
+    default: return "None";
+    }
+}
+
+std::string WarDate(float days)
+{
+    // 1 January 10000 lies 2,958,466 days after 1 January 1900.
+    constexpr double kLastDay = 2958466.0;
+    constexpr std::int64_t kDaysTo1970 = 25567;
+    if (!std::isfinite(days) || days < 0.0f || static_cast<double>(days) >= kLastDay)
+        return {};
+    const auto seconds = static_cast<std::int64_t>(std::llround(static_cast<double>(days) * 86400.0));
+    const std::int64_t day = seconds / 86400 - kDaysTo1970;
+    const std::int64_t secondOfDay = seconds % 86400;
+    // The civil date of a day counted from 1 January 1970, in eras of 400 years that begin on 1 March.
+    const std::int64_t shifted = day + 719468;
+    const std::int64_t era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
+    const std::int64_t dayOfEra = shifted - era * 146097;
+    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;
+    const std::int64_t dayOfMonth = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
+    const std::int64_t month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
+    const std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    char text[32];
+    std::snprintf(text, sizeof(text), "%02d/%02d/%02d %02d:%02d", static_cast<int>(month), static_cast<int>(dayOfMonth),
+                  static_cast<int>(year % 100), static_cast<int>(secondOfDay / 3600),
+                  static_cast<int>(secondOfDay / 60 % 60));
+    return text;
 }
 
 } // namespace housing_text

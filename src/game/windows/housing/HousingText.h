@@ -24,4 +24,16 @@ struct ServantLine {
 /// Nothing for a line without a number and a known command.
 std::optional<ServantLine> SplitServantLine(std::string_view line);
 
+/// The name the interface knows a guild house war state by: "Appointment", "Prepare", "Failed", "Fight",
+/// "FightEnd_Even", "FightEnd_Win" or "FightEnd_Lost" for 1 to 4 and 6 to 8, "None" for any other value, and
+/// "Disable" for every value while the war is switched off.
+const char* WarStateName(std::int32_t state, bool warEnabled);
+
+/// The result of a war in the ladder's history: 0 won, 1 lost, 2 even, "None" for any other value.
+const char* WarResultName(std::int32_t result);
+
+/// A date of the ladder's history, in days from 1 January 1900, as "month/day/year hour:minute" with two digits
+/// each, rounded to the nearest second; empty for a date before 1900, after 9999 or that is no number.
+std::string WarDate(float days);
+
 } // namespace housing_text

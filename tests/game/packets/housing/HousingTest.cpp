@@ -16,6 +16,8 @@
 #include "game/windows/housing/GuildHouseWarStatus.h"
 #include "game/windows/housing/GuildHousesFrame.h"
 #include "game/windows/housing/HousesFrame.h"
+#include "game/windows/housing/HousingText.h"
+#include "game/windows/login/AccountLogin.h"
 #include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/GuildFrame.h"
@@ -1484,6 +1486,127 @@ TEST_F(GuildHousingTest, TheWarStatusFollowsTheWarInfosStatus)
     }
 
     GuildHouse().OnLeaveWorld();
+}
+
+TEST(GuildWarTextTest, StatesResultsAndDatesHaveTheirNames)
+{
+    const char* const states[] = {"None", "Appointment",   "Prepare",      "Failed",        "Fight",
+                                  "None", "FightEnd_Even", "FightEnd_Win", "FightEnd_Lost", "None"};
+    for (std::int32_t state = 0; state < 10; ++state) {
+        EXPECT_STREQ(housing_text::WarStateName(state, true), states[state]) << state;
+        EXPECT_STREQ(housing_text::WarStateName(state, false), "Disable") << state;
+    }
+    EXPECT_STREQ(housing_text::WarStateName(-1, true), "None");
+
+    const char* const results[] = {"None", "FightEnd_Win", "FightEnd_Lost", "FightEnd_Even", "None"};
+    for (std::int32_t result = -1; result < 4; ++result)
+        EXPECT_STREQ(housing_text::WarResultName(result), results[result + 1]) << result;
+
+    // Days from 1 January 1900, which was no leap year; shown as month/day/year hour:minute.
+    const std::pair<float, const char*> dates[] = {
+        {25567.5f, "01/01/70 12:00"},
+        {0.0f, "01/01/00 00:00"},
+        {59.0f, "03/01/00 00:00"},
+        {36526.25f, "01/03/00 06:00"},
+        {45349.5625f, "02/29/24 13:30"},
+        {-1.0f, ""},
+        {std::numeric_limits<float>::quiet_NaN(), ""},
+        {std::numeric_limits<float>::infinity(), ""},
+        {3.0e6f, ""},
+    };
+    for (const auto& [days, text] : dates)
+        EXPECT_EQ(housing_text::WarDate(days), text) << days;
+}
+
+TEST_F(GuildHousingTest, TheScriptsReadTheRegistrationsTheWarStateAndTheLadderWithTheirNames)
+{
+    CAccountLogin login(manager);
+    constexpr char kServers[] = "[Server1]\nWorldID=4\nName=Ember\n";
+    login.OnServerList(kServers, static_cast<std::int32_t>(sizeof kServers - 1), nullptr);
+    constexpr std::int32_t kWorld4 = 4 << 24;
+    game.SetLoginFlags(1);
+
+    GuildWarRegistration waiting{};
+    waiting.guildKey = kWorld4 + 3;
+    waiting.listedValue = 5;
+    waiting.state = 4; // no opponent: kept as 3
+    std::strcpy(waiting.guildName, "Alone");
+    GuildWarRegistration red = waiting;
+    red.guildKey = kWorld4 + 1;
+    red.enemyGuildKey = (2 << 24) + 2;
+    red.flag = 1;
+    red.state = 7;
+    std::strcpy(red.guildName, "Red|cff");
+    GuildWarRegistration blue = waiting;
+    blue.guildKey = (2 << 24) + 2;
+    blue.listedValue = 30;
+    blue.enemyGuildKey = red.guildKey;
+    blue.state = 8;
+    std::memcpy(blue.guildName, "BlueBlueBlueBlueBlueBlueBlueBlue", 32); // without its zero
+    GuildWarRegistration empty{};
+    GuildHouse().OnWarMessage(0, 5, 2, 100, std::vector<GuildWarRegistration>{waiting, red, empty});
+    GuildHouse().OnWarMessage(0, 6, 9, 120, std::vector<GuildWarRegistration>{blue});
+
+    EXPECT_EQ(Call("GuildHousesWar_GetWarState()"), "None 120") << "the last war information's status, 9";
+    GuildHouse().OnWarMessage(0, 6, 2, 130, std::vector<GuildWarRegistration>{blue});
+    EXPECT_EQ(Call("GuildHousesWar_GetWarState()"), "Prepare 130");
+    EXPECT_EQ(Call("GuildHousesWar_GetRegisterCount()"), "3") << "the empty entry is not listed";
+    // By zone group, then by key; the opponent's name and value come from its own entry in another group.
+    EXPECT_EQ(Call("GuildHousesWar_GetRegisterInfo(1)"),
+              "67108865 Red\xC2\xA6"
+              "cff Ember 5 33554434 BlueBlueBlueBlueBlueBlueBlueBlue  30 true FightEnd_Win 5");
+    EXPECT_EQ(Call("GuildHousesWar_GetRegisterInfo(2)"), "67108867 Alone Ember 5 0   0 false Failed 5");
+    EXPECT_EQ(Call("GuildHousesWar_GetRegisterInfo(3)"),
+              "33554434 BlueBlueBlueBlueBlueBlueBlueBlue  30 67108865 Red\xC2\xA6"
+              "cff Ember 5 false FightEnd_Lost 6");
+    for (const char* outside : {"0", "4", "-1", "'x'"})
+        EXPECT_EQ(Call(std::string("GuildHousesWar_GetRegisterInfo(") + outside + ")"), "") << outside;
+
+    game.SetLoginFlags(0);
+    EXPECT_EQ(Call("GuildHousesWar_GetWarState()"), "Disable 130");
+    EXPECT_THAT(Call("GuildHousesWar_GetRegisterInfo(2)"), HasSubstr(" Disable 5"));
+    game.SetLoginFlags(1);
+
+    EXPECT_EQ(Call("GuildHousesWar_GetLadderCount()"), "0");
+    GuildWarLadderEntry ladder{};
+    std::strcpy(ladder.guildName, "Red");
+    ladder.guildKey = kWorld4 + 1;
+    ladder.values[0] = 11;
+    ladder.values[1] = 22;
+    ladder.values[2] = 33;
+    ladder.values[3] = 44;
+    GuildHouse().OnLadderInfo(ladder);
+    EXPECT_EQ(Call("GuildHousesWar_GetLadderCount()"), "1");
+    EXPECT_EQ(Call("GuildHousesWar_GetLadderInfo(1)"), "67108865 Red Ember 11 22 44 33")
+        << "first, second, fourth, third";
+    EXPECT_EQ(Call("GuildHousesWar_GetLadderInfo(2)"), "");
+    EXPECT_EQ(Call("GuildHousesWar_GetLadderInfo(0)"), "");
+
+    GuildWarLadderHistoryEntry history[2]{};
+    for (GuildWarLadderHistoryEntry& entry : history) {
+        entry.guildKey = kWorld4 + 1;
+        entry.enemyGuildKey = (2 << 24) + 2;
+        std::strcpy(entry.enemyGuildName, "Blue");
+        entry.value = 7;
+        entry.enemyValue = 9;
+    }
+    history[0].date = 25567.5f;
+    history[0].result = 1;
+    history[1].date = 45349.5625f;
+    history[1].result = 5;
+    GuildHouse().OnLadderHistory(history);
+    EXPECT_EQ(Call("GuildHousesWar_GetLadderHistoryCount()"), "2");
+    EXPECT_EQ(Call("GuildHousesWar_GetLadderHistoryInfo(1)"),
+              "67108865 Red Ember 33554434 Blue  01/01/70 12:00 FightEnd_Lost 7 9");
+    EXPECT_EQ(Call("GuildHousesWar_GetLadderHistoryInfo(2)"),
+              "67108865 Red Ember 33554434 Blue  02/29/24 13:30 None 7 9");
+    EXPECT_EQ(Call("GuildHousesWar_GetLadderHistoryInfo(3)"), "");
+
+    GuildHouse().OnLeaveWorld();
+    EXPECT_EQ(Call("GuildHousesWar_GetWarState()"), "None 0");
+    EXPECT_EQ(Call("GuildHousesWar_GetRegisterCount()") + Call("GuildHousesWar_GetLadderCount()") +
+                  Call("GuildHousesWar_GetLadderHistoryCount()"),
+              "000");
 }
 
 TEST_F(GuildHousingTest, TheLadderIsAskedForAtMostOnceInFiveMinutesAndTheWarInfoOnceInThreeSeconds)
