@@ -77,12 +77,14 @@
 #include "game/windows/social/BillboardFrame.h"
 #include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
+#include "game/windows/social/CoverStringFrame.h"
 #include "game/windows/social/GuildFrame.h"
 #include "game/windows/social/PartyBoardFrame.h"
 #include "game/windows/social/PartyFrame.h"
 #include "game/windows/social/RaidTargetFrame.h"
 #include "game/windows/social/SocialFrame.h"
 #include "game/windows/social/SortScoreBoard.h"
+#include "game/windows/social/SpeakFrame.h"
 #include "game/windows/system/AudioSettings.h"
 #include "game/windows/system/DebugMessage.h"
 #include "game/windows/system/DisplaySettings.h"
@@ -214,7 +216,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<CUI_ScriptBorder>,
             MakeInterfaceWindow<CGuildFrame>,
             MakeInterfaceWindow<CUI_Socal>,
-            // PENDING(CSpeakFrame::CSpeakFrame): MakeInterfaceWindow<CSpeakFrame>,
+            MakeInterfaceWindow<CSpeakFrame>,
             MakeInterfaceWindow<CKeyBinding>,
             MakeInterfaceWindow<CTutorialFrame>,
             MakeInterfaceWindow<CInspectFrame>,
@@ -246,7 +248,7 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<CUISortScoreBoard>,
             MakeInterfaceWindow<CPublicEncounterFrame>,
             MakeInterfaceWindow<CSuitSkillFrame>,
-            // PENDING(CCoverStringFrame::CCoverStringFrame): MakeInterfaceWindow<CCoverStringFrame>,
+            MakeInterfaceWindow<CCoverStringFrame>,
             MakeInterfaceWindow<CRuneExchangeFrame>,
             MakeInterfaceWindow<CWorldBattleGround>,
             MakeInterfaceWindow<CAncillaryTitleFrame>,

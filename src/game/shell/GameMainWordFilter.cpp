@@ -1,6 +1,7 @@
 #include "game/shell/GameMain.h"
 
 #include "engine/core/PatternMatch.h"
+#include "game/windows/social/CoverStringFrame.h"
 #include "gamedata/database/WordTokens.h"
 
 #include <algorithm>
@@ -43,14 +44,17 @@ void CGameMain::FilterSpecialWords(std::string& text)
 
     if (!wordMode) {
         const bool plainCover = language == "JP";
+        const CCoverStringFrame* exceptions = CCoverStringFrame::GetInstance();
         for (const auto& matcher : m_text.specialWords) {
             matcher->Search(lower);
             const std::size_t length = matcher->GetPatternLength();
             for (std::size_t match = 0; match < matcher->GetMatchCount(); ++match) {
                 const std::size_t start = matcher->GetMatch(match);
                 for (std::size_t at = start; at < start + length && at < text.size(); ++at) {
-                    // PENDING(CCoverStringFrame::IsCoverAllowed): the text filter window's exceptions may keep the
-                    // byte at `at`; without the window every byte of a match is covered.
+                    // The text filter window's exceptions keep their bytes. They are looked for in the copy, which
+                    // earlier words have not covered.
+                    if (exceptions != nullptr && !exceptions->IsCoverAllowed(lower, at))
+                        continue;
                     text[at] = plainCover ? '*' : CoverFor(text[at]);
                 }
             }
@@ -104,7 +108,8 @@ void CGameMain::RemoveSpecialWord(std::string_view word, std::int32_t mode)
         if (matcher->GetPattern() != word)
             return false;
         if (mode == 2) {
-            // PENDING(CCoverStringFrame::Refresh): the text filter window shows its list again.
+            if (CCoverStringFrame* window = CCoverStringFrame::GetInstance())
+                window->Refresh();
         }
         return true;
     });

@@ -1,5 +1,6 @@
 #include "GameMainFixture.h"
 
+#include "game/windows/social/CoverStringFrame.h"
 #include "gamedata/database/WordTokens.h"
 
 #include <gtest/gtest.h>
@@ -109,4 +110,78 @@ TEST_F(WordFilterTest, RemovingKeepsTheOrderOfTheOthers)
     EXPECT_FALSE(game.IsSpecialWordAbsent("one"));
     EXPECT_TRUE(game.IsSpecialWordAbsent("two"));
     EXPECT_FALSE(game.IsSpecialWordAbsent("three"));
+}
+
+namespace {
+
+/// The word filter with the text filter window beside it, as the client has it once the world interface is made.
+class CoverStringTest : public WordFilterTest {
+protected:
+    CoverStringTest() { g_pGameMain = &game; }
+    ~CoverStringTest() override { g_pGameMain = nullptr; }
+
+    CCoverStringFrame window{nullptr};
+};
+
+} // namespace
+
+TEST_F(CoverStringTest, ExceptionsCountOnlyAtWholeThreeByteCharacters)
+{
+    ASSERT_TRUE(window.AddException("DEF"));
+    EXPECT_FALSE(window.AddException("def")) << "listed already, in small letters";
+    EXPECT_FALSE(window.AddException(""));
+    const std::string_view text = "abcDefabc";
+    struct Case {
+        std::size_t position;
+        bool allowed;
+    };
+    // "def" begins at 3, a whole character: bytes 3 to 5 are kept; 2, 6 and a place past the end are not its.
+    for (const Case& c : {Case{2, true}, Case{3, false}, Case{4, false}, Case{5, false}, Case{6, true}, Case{9, true}})
+        EXPECT_EQ(window.IsCoverAllowed(text, c.position), c.allowed) << "byte " << c.position;
+    // Begun inside a character, the same bytes are no exception.
+    for (std::size_t position = 0; position < 8; ++position)
+        EXPECT_TRUE(window.IsCoverAllowed("xxdefxxx", position)) << "byte " << position;
+    // The last character of a text, where the exception ends at the text's end.
+    EXPECT_FALSE(window.IsCoverAllowed("xyzdef", 5));
+    EXPECT_TRUE(window.RemoveException("Def"));
+    EXPECT_TRUE(window.IsCoverAllowed(text, 4));
+}
+
+TEST_F(CoverStringTest, TheFilterKeepsTheExceptionsAndCoversTheRest)
+{
+    UseLanguage("TW");
+    game.AddSpecialWord("bad");
+    game.AddSpecialWord("ge");
+    ASSERT_TRUE(window.AddException("badge"));
+    // "badge" at 0 keeps both words inside it; the "bad" at 6 is covered, and so are both in the "badge" at 11, which
+    // begins inside a character.
+    EXPECT_EQ(Filtered("badge bad xbadge"), "badge (*! x(*!$@");
+    UseLanguage("ENUS");
+    EXPECT_EQ(Filtered("badge bad"), "badge (*!") << "whole words are covered as before";
+}
+
+TEST_F(CoverStringTest, ThePlayersWordsJoinTheSpecialWords)
+{
+    UseLanguage("TW");
+    game.AddSpecialWord("bad");
+    EXPECT_TRUE(window.AddCoverWord("Wolf"));
+    EXPECT_FALSE(game.IsSpecialWordAbsent("wolf")) << "in small letters, as texts are matched";
+    EXPECT_EQ(Filtered("a WOLF"), "a *)&!");
+    EXPECT_FALSE(window.AddCoverWord("wolf")) << "listed already";
+    EXPECT_FALSE(window.AddCoverWord("bad")) << "a special word already";
+    EXPECT_FALSE(window.AddCoverWord(""));
+    EXPECT_FALSE(window.AddCoverWord(std::string(CCoverStringFrame::kMaxWordLength + 1, 'a')));
+    EXPECT_EQ(window.GetCoverWords(), (std::vector<std::string>{"wolf"}));
+
+    EXPECT_FALSE(window.RemoveCoverWord("bad")) << "not the player's";
+    EXPECT_FALSE(game.IsSpecialWordAbsent("bad"));
+    EXPECT_TRUE(window.RemoveCoverWord("WOLF"));
+    EXPECT_TRUE(game.IsSpecialWordAbsent("wolf"));
+    EXPECT_EQ(Filtered("a wolf"), "a wolf");
+    EXPECT_TRUE(window.GetCoverWords().empty());
+
+    for (std::size_t i = 0; i < CCoverStringFrame::kMaxWords; ++i)
+        ASSERT_TRUE(window.AddCoverWord("w" + std::to_string(i)));
+    EXPECT_FALSE(window.AddCoverWord("onetoomany"));
+    EXPECT_TRUE(game.IsSpecialWordAbsent("onetoomany"));
 }

@@ -12,6 +12,7 @@
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/GuildFrame.h"
 #include "game/windows/social/PartyBoardFrame.h"
+#include "game/windows/social/SpeakFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
@@ -356,12 +357,14 @@ void NetCli_TalkChild::R_RangeTalk(const PG_Talk_RangeTalk& packet)
     const bool npcTalkHidden = packet.npcTalk != 0 && g_pGameMain && g_pGameMain->GetDisableDisplayNPCTalk();
 
     if (packet.speakerKind != kSpeakerPlayer) {
-        // PENDING(CSpeakFrame::AddBubble): a bubble with `cleaned` over the speaker, colour 1.0, 1.0, 1.0.
+        if (CSpeakFrame* bubbles = CSpeakFrame::GetInstance())
+            bubbles->AddBubble(packet.speakerGItemID, cleaned.c_str(), 1.0f, 1.0f, 1.0f);
         if (!npcTalkHidden && text.find(kHideChat) == std::string::npos)
             ChatEvent("CHAT_MSG_SAY", NotAPlayer(shownName), cleaned, -1);
     } else if (!IsBlocked(speakerName)) {
         const std::string filtered = Filter(cleaned);
-        // PENDING(CSpeakFrame::AddBubble): a bubble with `filtered` over the speaker, colour 1.0, 1.0, 1.0.
+        if (CSpeakFrame* bubbles = CSpeakFrame::GetInstance())
+            bubbles->AddBubble(packet.speakerGItemID, filtered.c_str(), 1.0f, 1.0f, 1.0f);
         if (!npcTalkHidden)
             ChatEvent("CHAT_MSG_SAY", speakerName, filtered, static_cast<std::int8_t>(packet.classIndex & 0xFF));
     }

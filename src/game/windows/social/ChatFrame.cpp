@@ -1,6 +1,7 @@
 #include "game/windows/social/ChatFrame.h"
 
 #include "game/packets/social/Channel.h"
+#include "game/shell/GameMain.h"
 #include "game/voice/VivoxClient.h"
 #include "game/windows/social/Hyperlink.h"
 #include "gamedata/database/DisplayTexts.h"
@@ -8,6 +9,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -70,6 +72,16 @@ void CChatFrame::RegisterFunctions()
     lua_register(lua, "ParseHyperlink", &CChatFrame::LuaParseHyperlink);
     lua_register(lua, "AskPlayerInfo", &CChatFrame::LuaAskPlayerInfo);
     lua_register(lua, "ChannelInvite", &CChatFrame::LuaChannelInvite);
+    lua_register(lua, "OpenTalkWindow", &CChatFrame::LuaOpenTalkWindow);
+    lua_register(lua, "CloseTalkWindow", &CChatFrame::LuaCloseTalkWindow);
+    lua_register(lua, "GetTalkWindowInfo", &CChatFrame::LuaGetTalkWindowInfo);
+    lua_register(lua, "GetTalkWindowLineCount", &CChatFrame::LuaGetTalkWindowLineCount);
+    lua_register(lua, "GetTalkWindowLine", &CChatFrame::LuaGetTalkWindowLine);
+}
+
+void CChatFrame::OnLeaveWorld()
+{
+    m_talk.CloseAll();
 }
 
 // Chat lines
@@ -343,22 +355,26 @@ void CChatFrame::AddTalkWindowLine(std::int32_t talkKind, std::int32_t channelId
         if (const Channel* channel = FindChannelById(channelId))
             number = channel->number;
     }
-    // PENDING(CTalkFrame::AddLine): the private talk windows of that kind (and, for a channel, that number) show the
-    // line of `sender` with `own` telling whether the player said it.
-    (void)kind;
-    (void)number;
-    (void)sender;
-    (void)text;
-    (void)own;
+    for (const std::int32_t id : m_talk.AddLine(kind, number, OrEmpty(sender), OrEmpty(text), own))
+        SendTalkWindowUpdate(id);
 }
 
 void CChatFrame::AddWhisperTalkLine(const char* name, const char* text, bool outgoing)
 {
-    // PENDING(CTalkFrame::AddWhisperLine): the private talk window of `name` shows the whisper, as the player's own
-    // when `outgoing`.
-    (void)name;
-    (void)text;
-    (void)outgoing;
+    const std::string self = g_pGameMain != nullptr ? g_pGameMain->GetPlayerName() : std::string();
+    if (const std::int32_t id = m_talk.AddWhisperLine(OrEmpty(name), OrEmpty(text), outgoing, self); id != 0)
+        SendTalkWindowUpdate(id);
+}
+
+void CChatFrame::SendTalkWindowUpdate(std::int32_t id)
+{
+    lua_State* lua = GetLuaState();
+    if (lua == nullptr)
+        return;
+    ClearArguments(lua);
+    SetNumber(lua, "arg1", id);
+    SendWorldEvent("TALK_WINDOW_UPDATE");
+    ClearArguments(lua);
 }
 
 // Lua
@@ -391,5 +407,82 @@ int CChatFrame::LuaParseHyperlink(lua_State* lua)
     lua_pushlstring(lua, type.data(), type.size());
     lua_pushlstring(lua, data.data(), data.size());
     lua_pushlstring(lua, display.data(), display.size());
+    return 3;
+}
+
+/// OpenTalkWindow(kind[, number or name]): the id of the talk window of that kind (1 yell, 2 zone, 3 party, 4 guild,
+/// 5 a channel by its number, 0 a whisper partner by name), opened when it was not; nil when it cannot be.
+int CChatFrame::LuaOpenTalkWindow(lua_State* lua)
+{
+    const auto kind = static_cast<std::int32_t>(luaL_checkinteger(lua, 1));
+    CChatFrame* chat = GetInstance();
+    std::int32_t id = 0;
+    if (chat != nullptr) {
+        if (kind == CTalkFrame::kWhisper) {
+            id = chat->m_talk.Open(kind, 0, luaL_optstring(lua, 2, ""));
+        } else {
+            const lua_Integer number = luaL_optinteger(lua, 2, 0);
+            id = chat->m_talk.Open(kind, number > 0 && number <= INT32_MAX ? static_cast<std::int32_t>(number) : 0, {});
+        }
+    }
+    if (id == 0)
+        lua_pushnil(lua);
+    else
+        lua_pushinteger(lua, id);
+    return 1;
+}
+
+namespace {
+
+const CTalkFrame::Window* TalkWindowArgument(lua_State* lua)
+{
+    const lua_Integer id = luaL_checkinteger(lua, 1);
+    CChatFrame* chat = CChatFrame::GetInstance();
+    if (chat == nullptr || id <= 0 || id > INT32_MAX)
+        return nullptr;
+    return chat->GetTalkWindows().Find(static_cast<std::int32_t>(id));
+}
+
+} // namespace
+
+/// CloseTalkWindow(id): the window and its lines go.
+int CChatFrame::LuaCloseTalkWindow(lua_State* lua)
+{
+    if (const CTalkFrame::Window* window = TalkWindowArgument(lua))
+        GetInstance()->m_talk.Close(window->id);
+    return 0;
+}
+
+/// GetTalkWindowInfo(id): kind, channel number, partner name; nothing for a window that is not open.
+int CChatFrame::LuaGetTalkWindowInfo(lua_State* lua)
+{
+    const CTalkFrame::Window* window = TalkWindowArgument(lua);
+    if (window == nullptr)
+        return 0;
+    lua_pushinteger(lua, window->kind);
+    lua_pushinteger(lua, window->number);
+    lua_pushlstring(lua, window->name.data(), window->name.size());
+    return 3;
+}
+
+/// GetTalkWindowLineCount(id): how many lines the window keeps, 0 for one that is not open.
+int CChatFrame::LuaGetTalkWindowLineCount(lua_State* lua)
+{
+    const CTalkFrame::Window* window = TalkWindowArgument(lua);
+    lua_pushinteger(lua, window != nullptr ? static_cast<lua_Integer>(window->lines.size()) : 0);
+    return 1;
+}
+
+/// GetTalkWindowLine(id, index): sender, text and whether the player said it, of the line at 1 (the oldest) and up.
+int CChatFrame::LuaGetTalkWindowLine(lua_State* lua)
+{
+    const CTalkFrame::Window* window = TalkWindowArgument(lua);
+    const lua_Integer index = luaL_checkinteger(lua, 2);
+    if (window == nullptr || index < 1 || static_cast<std::size_t>(index) > window->lines.size())
+        return 0;
+    const CTalkFrame::Line& line = window->lines[static_cast<std::size_t>(index - 1)];
+    lua_pushlstring(lua, line.sender.data(), line.sender.size());
+    lua_pushlstring(lua, line.text.data(), line.text.size());
+    lua_pushboolean(lua, line.own ? 1 : 0);
     return 3;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/interface/InterfaceBase.h"
+#include "game/windows/social/TalkFrame.h"
 #include "util/Format.h"
 
 #include <array>
@@ -35,6 +36,8 @@ public:
     static CChatFrame* GetInstance();
 
     void RegisterFunctions() override;
+    /// The private talk windows close with the world.
+    void OnLeaveWorld() override;
 
     // ---- chat lines ----------------------------------------------------------------------------------------------
     /// Raises `event` with `arg1` the text (a leading "[$MUTE]" left out), `arg2` the sender as a player link, `arg4`
@@ -146,10 +149,14 @@ public:
     /// Each queued whisper as "CHAT_MSG_WHISPER_OFFLINE", in the order of arrival; the queue is empty afterwards.
     void ReplayOfflineWhispers();
     std::size_t GetOfflineWhisperCount() const { return m_offlineWhispers.size(); }
-    /// A yell (0), zone (1), channel (2), party (3) or guild (4) line for the private talk windows.
+    /// A yell (0), zone (1), channel (2), party (3) or guild (4) line for the private talk windows. Each window that
+    /// takes it raises "TALK_WINDOW_UPDATE" with `arg1` its id.
     void AddTalkWindowLine(std::int32_t talkKind, std::int32_t channelId, const char* sender, const char* text,
                            bool own);
+    /// The partner's talk window, when one is open, takes the whisper and raises "TALK_WINDOW_UPDATE".
     void AddWhisperTalkLine(const char* name, const char* text, bool outgoing);
+    CTalkFrame& GetTalkWindows() { return m_talk; }
+    const CTalkFrame& GetTalkWindows() const { return m_talk; }
     /// The kind of talk window that a talk kind goes to: 1, 2, 5, 3, 4 for 0 to 4, else 0.
     static std::int32_t TalkWindowKind(std::int32_t talkKind);
 
@@ -166,6 +173,13 @@ private:
     static int LuaParseHyperlink(lua_State* lua);
     static int LuaAskPlayerInfo(lua_State* lua);
     static int LuaChannelInvite(lua_State* lua);
+    static int LuaOpenTalkWindow(lua_State* lua);
+    static int LuaCloseTalkWindow(lua_State* lua);
+    static int LuaGetTalkWindowInfo(lua_State* lua);
+    static int LuaGetTalkWindowLineCount(lua_State* lua);
+    static int LuaGetTalkWindowLine(lua_State* lua);
+    /// The window's id as `arg1`, "TALK_WINDOW_UPDATE".
+    void SendTalkWindowUpdate(std::int32_t id);
 
     struct Voice {
         std::int32_t type = 0;
@@ -181,4 +195,5 @@ private:
     std::vector<Candidate> m_candidates;
     int m_candidateRoom = -1; ///< the room the candidate list was built for
     std::array<bool, kRoomOptionCount> m_roomOptions{};
+    CTalkFrame m_talk;
 };

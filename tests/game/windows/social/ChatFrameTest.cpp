@@ -32,7 +32,8 @@ protected:
             "Interface/WorldXml/Listener.xml",
             ListenerLayout(
                 "CHAT_MSG_SYSTEM CHAT_MSG_SAY CHAT_MSG_CHANNEL CHAT_MSG_WHISPER_OFFLINE CHAT_MSG_CHANNEL_CREATE "
-                "CHAT_MSG_CHANNEL_JOIN INVITE_TO_CHANNEL VOICE_CHANNEL_UPDATE VOICE_CHANNEL_MEMBER_UPDATE",
+                "CHAT_MSG_CHANNEL_JOIN INVITE_TO_CHANNEL VOICE_CHANNEL_UPDATE VOICE_CHANNEL_MEMBER_UPDATE "
+                "TALK_WINDOW_UPDATE",
                 R"(heard = (heard or "") .. event
       for i = 1, 5 do heard = heard .. "|" .. tostring(_G["arg" .. i]) end
       heard = heard .. ";")"));
@@ -152,6 +153,77 @@ TEST_F(ChatTest, InvitationsAndTalkWindowKinds)
                                   CChatFrame::TalkWindowKind(5)};
     EXPECT_EQ(std::vector<std::int32_t>(std::begin(kinds), std::end(kinds)),
               (std::vector<std::int32_t>{0, 1, 2, 5, 3, 4, 0}));
+}
+
+TEST_F(ChatTest, TalkWindowsTakeTheLinesOfTheirKind)
+{
+    chat->OnChannelCreated("Traders", 40);
+    chat->OnChannelCreated("Hunters", 41);
+    Heard();
+    Run("yell = OpenTalkWindow(1) hunters = OpenTalkWindow(5, 2) party = OpenTalkWindow(3) "
+        "again = OpenTalkWindow(1) bad = OpenTalkWindow(6) nonumber = OpenTalkWindow(5)");
+    EXPECT_EQ(Global("yell") + Global("hunters") + Global("party") + Global("again"), "1231")
+        << "one window for each kind, opened once";
+    EXPECT_EQ(Global("bad") + Global("nonumber"), "nilnil");
+
+    // Talk kinds 0 to 4 are yell, zone, channel, party and guild: windows 1, 2, 5, 3 and 4.
+    chat->AddTalkWindowLine(0, 0, "Ann", "wolves!", false);
+    chat->AddTalkWindowLine(1, 0, "Ann", "zone line", false);
+    chat->AddTalkWindowLine(2, 41, "Bob", "for hunters", false);
+    chat->AddTalkWindowLine(2, 40, "Bob", "for traders", false);
+    chat->AddTalkWindowLine(2, 99, "Bob", "no such channel", false);
+    chat->AddTalkWindowLine(3, 0, "Hero", "mine", true);
+    chat->AddTalkWindowLine(4, 0, "Cid", "guild line", false);
+    chat->AddTalkWindowLine(5, 0, "Cid", "no kind", false);
+    EXPECT_EQ(Heard(), "TALK_WINDOW_UPDATE|1|nil|nil|nil|nil;TALK_WINDOW_UPDATE|2|nil|nil|nil|nil;"
+                       "TALK_WINDOW_UPDATE|3|nil|nil|nil|nil;");
+    Run("n1 = GetTalkWindowLineCount(yell) n2 = GetTalkWindowLineCount(hunters) "
+        "s, t, own = GetTalkWindowLine(hunters, 1) ps, pt, pown = GetTalkWindowLine(party, 1) own = tostring(own) "
+        "pown = tostring(pown) "
+        "k, num, name = GetTalkWindowInfo(hunters) none = GetTalkWindowLine(party, 2)");
+    EXPECT_EQ(Global("n1") + Global("n2"), "11");
+    EXPECT_EQ(Global("s") + ":" + Global("t") + ":" + Global("own"), "Bob:for hunters:false");
+    EXPECT_EQ(Global("ps") + ":" + Global("pt") + ":" + Global("pown"), "Hero:mine:true");
+    EXPECT_EQ(Global("k") + " " + Global("num") + " [" + Global("name") + "]", "5 2 []");
+    EXPECT_EQ(Global("none"), "nil");
+
+    Run("CloseTalkWindow(yell) gone = GetTalkWindowLineCount(yell) reopened = OpenTalkWindow(1)");
+    EXPECT_EQ(Global("gone"), "0");
+    EXPECT_EQ(Global("reopened"), "4") << "a closed window's id is not given again";
+    EXPECT_EQ(chat->GetTalkWindows().Find(4)->lines.size(), 0u) << "nor are its lines";
+    manager->LeaveWorld();
+    EXPECT_TRUE(chat->GetTalkWindows().GetWindows().empty());
+}
+
+TEST_F(ChatTest, AWhisperWindowFollowsItsPartnerAndKeepsTheNewestLines)
+{
+    chat->AddWhisperTalkLine("Ann", "before the window", false);
+    Run("ann = OpenTalkWindow(0, 'Ann') nameless = OpenTalkWindow(0)");
+    EXPECT_EQ(Global("nameless"), "nil");
+    EXPECT_EQ(Heard(), "") << "no window took the first whisper";
+    chat->AddWhisperTalkLine("ann", "hello", false);
+    chat->AddWhisperTalkLine("Ann", "hi Ann", true);
+    chat->AddWhisperTalkLine("Bob", "not hers", false);
+    EXPECT_EQ(Heard(), "TALK_WINDOW_UPDATE|1|nil|nil|nil|nil;TALK_WINDOW_UPDATE|1|nil|nil|nil|nil;");
+    const CTalkFrame::Window* window = chat->GetTalkWindows().Find(1);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->lines.size(), 2u);
+    EXPECT_EQ(window->lines[0].text, "hello");
+    EXPECT_FALSE(window->lines[0].own);
+    EXPECT_EQ(window->lines[1].text, "hi Ann");
+    EXPECT_TRUE(window->lines[1].own) << "the player's own whisper";
+
+    for (std::size_t i = 0; i < CTalkFrame::kMaxLines + 5; ++i)
+        chat->AddWhisperTalkLine("Ann", std::to_string(i).c_str(), false);
+    EXPECT_EQ(window->lines.size(), CTalkFrame::kMaxLines);
+    EXPECT_EQ(window->lines.front().text, "5") << "the oldest went";
+    EXPECT_EQ(window->lines.back().text, std::to_string(CTalkFrame::kMaxLines + 4));
+
+    CTalkFrame windows;
+    for (std::size_t i = 0; i < CTalkFrame::kMaxWindows; ++i)
+        EXPECT_NE(windows.Open(CTalkFrame::kWhisper, 0, "P" + std::to_string(i)), 0);
+    EXPECT_EQ(windows.Open(CTalkFrame::kWhisper, 0, "OneTooMany"), 0);
+    EXPECT_EQ(windows.Open(CTalkFrame::kWhisper, 0, "p3"), 4) << "an open partner's window is found";
 }
 
 TEST_F(ChatTest, ParseHyperlinkIsOfferedToScripts)
