@@ -19,6 +19,8 @@ constexpr int kAnswersY = kDialogBottom - 14 - 14;
 constexpr int kYesX = 512 - 66;
 constexpr int kNoX = 512 + 66;
 constexpr std::uint32_t kButtonTextColor = 0xFFF2D1;
+/// The deep violet of the sample's speech bubbles.
+constexpr std::uint32_t kBubbleColor = 0x291A4D;
 
 int Dialog(const ScreenDump& screen)
 {
@@ -30,6 +32,21 @@ int ButtonWord(const ScreenDump& screen, int x)
     return CountIn(screen, x - 50, kAnswersY - 10, x + 50, kAnswersY + 10, kButtonTextColor, 40);
 }
 
+/// Where the speech bubbles are on the screen, none when there are too few of their pixels to be one.
+std::optional<Box> Bubbles(const ScreenDump& screen)
+{
+    std::optional<Box> box;
+    int count = 0;
+    for (int y = 0; y < sample::install::kWindowHeight; y += 2)
+        for (int x = 0; x < sample::install::kWindowWidth; x += 2)
+            if (Near(screen.At(static_cast<std::uint32_t>(kLeft + x), static_cast<std::uint32_t>(kTop + y)),
+                     kBubbleColor, 12)) {
+                Enclose(box, x, y);
+                ++count;
+            }
+    return count >= 200 ? box : std::nullopt;
+}
+
 class DialogsPlay : public PlayThrough {};
 
 TEST_F(DialogsPlay, TheServersQuestionIsAnsweredWithAClick)
@@ -37,8 +54,10 @@ TEST_F(DialogsPlay, TheServersQuestionIsAnsweredWithAClick)
     sample::ZoneOptions options;
     options.characters = {"Aria"};
     EnterWorld(std::move(options));
+    // Before the Elder, who says what the player chose.
+    ASSERT_TRUE(StandBefore(ZoneScript::kElderGItemId, 22.0f)) << Log();
 
-    // "!dialog" has the Elder ask, with Yes and No.
+    // "!dialog" has the Elder ask, with Yes and No. What the player says shows over his head for a while.
     SayUntilHeard("!dialog");
     const auto asked = WaitForScreen("dialog", [](const ScreenDump& screen) { return Dialog(screen) > 20000; });
     ASSERT_TRUE(asked && Dialog(*asked) > 20000) << "the question" << Log();
@@ -46,6 +65,11 @@ TEST_F(DialogsPlay, TheServersQuestionIsAnsweredWithAClick)
     EXPECT_GT(ButtonWord(*asked, kYesX), 10) << "Yes";
     EXPECT_GT(ButtonWord(*asked, kNoX), 10) << "No";
     KeepPicture("dialog");
+
+    // The player's own bubble ends before the answer, so that the next one is the Elder's.
+    const auto quiet =
+        WaitForScreen("no-bubble", [](const ScreenDump& screen) { return !Bubbles(screen).has_value(); });
+    ASSERT_TRUE(quiet && !Bubbles(*quiet)) << "the player's bubble ends" << Log();
 
     // No is the second answer: the server hears choice 1, and the dialog goes.
     constexpr int kSelect = PG_Other_CtoL_DialogSelect::kPGId;
@@ -63,6 +87,23 @@ TEST_F(DialogsPlay, TheServersQuestionIsAnsweredWithAClick)
         WaitForScreen("dialog-answered", [](const ScreenDump& screen) { return Dialog(screen) < 2000; });
     ASSERT_TRUE(closed);
     EXPECT_LT(Dialog(*closed), 2000) << "the dialog closed";
+
+    // The Elder says it in a bubble over her head, straight ahead: above the middle of the view, not at its foot where
+    // the player stands. It ends after a few seconds.
+    const auto said =
+        WaitForScreen("elder-bubble", [](const ScreenDump& screen) { return Bubbles(screen).has_value(); });
+    ASSERT_TRUE(said);
+    const std::optional<Box> bubble = Bubbles(*said);
+    ASSERT_TRUE(bubble) << "the Elder's bubble" << Log();
+    KeepPicture("elder-bubble");
+    EXPECT_NEAR(bubble->CentreX(), 512, 120) << "over the Elder";
+    EXPECT_LT(bubble->bottom, 420) << "over her head";
+    EXPECT_GT(bubble->right - bubble->left, 100) << "a bubble, not a speck";
+    EXPECT_GT(TextAround(*said, bubble->CentreX(), (bubble->top + bubble->bottom) / 2, 60, 10), 10) << "its words";
+    const auto ended =
+        WaitForScreen("elder-bubble-ended", [](const ScreenDump& screen) { return !Bubbles(screen).has_value(); });
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(Bubbles(*ended)) << "the bubble ends";
 
     // "!ok" tells something with one button; it answers 0, once.
     SayUntilHeard("!ok");
