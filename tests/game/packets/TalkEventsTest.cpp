@@ -8,6 +8,7 @@
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
 #include "game/windows/social/ChatFrame.h"
+#include "game/windows/social/SpeakFrame.h"
 #include "net/session/CliNetTavik.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "support/TempFolder.h"
@@ -139,6 +140,37 @@ TEST_F(TalkEventsTest, AHiddenSourceSaysNothingButAnInvisibleOneDoes)
     source->SetInvisible(true);
     Deliver(SystemMessage(0, 0, "from the shadows", kSource));
     EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM=from the shadows;");
+}
+
+TEST_F(TalkEventsTest, WhatIsSaidNearByShowsInABubbleOverTheSpeaker)
+{
+    CSpeakFrame bubbles(game.GetInterfaceManager());
+    auto* speaker = new CRoleSprite(true);
+    speaker->SetId(kSource);
+    game.Register(*speaker);
+    const auto say = [](std::uint8_t kind, std::int32_t gItemId, const char* text) {
+        auto packet = NewPacket<PG_Talk_RangeTalk>();
+        packet.speakerGItemID = gItemId;
+        packet.speakerKind = kind;
+        std::strcpy(packet.speakerName, "Maren");
+        std::strcpy(packet.text, text);
+        const ByteView bytes = PacketBytes(packet);
+        Deliver(ByteBuffer(bytes.begin(), bytes.end()));
+    };
+    // An NPC's line keeps its bubble, without the token, also where the token keeps it out of the chat.
+    say(2, kSource, "[$HIDECHAT]Welcome");
+    const CSpeakFrame::Bubble* bubble = bubbles.FindBubble(kSource);
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->text, "Welcome");
+    EXPECT_EQ(bubble->red + bubble->green + bubble->blue, 3.0f) << "in white";
+    // A player's line replaces it.
+    say(0, kSource, "[$MUTE]hi there");
+    ASSERT_NE(bubbles.FindBubble(kSource), nullptr);
+    EXPECT_EQ(bubbles.FindBubble(kSource)->text, "hi there");
+    // A speaker the client does not know has no bubble.
+    say(2, kSource + 1, "from afar");
+    EXPECT_EQ(bubbles.FindBubble(kSource + 1), nullptr);
+    EXPECT_EQ(bubbles.GetBubbleCount(), 1u);
 }
 
 TEST_F(TalkEventsTest, TheServersDebugLinesShowOnlyWhileTheDebugSwitchIsOn)
