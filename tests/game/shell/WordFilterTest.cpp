@@ -2,6 +2,7 @@
 
 #include "game/windows/social/CoverStringFrame.h"
 #include "gamedata/database/WordTokens.h"
+#include "platform/files/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -184,4 +185,26 @@ TEST_F(CoverStringTest, ThePlayersWordsJoinTheSpecialWords)
         ASSERT_TRUE(window.AddCoverWord("w" + std::to_string(i)));
     EXPECT_FALSE(window.AddCoverWord("onetoomany"));
     EXPECT_TRUE(game.IsSpecialWordAbsent("onetoomany"));
+}
+
+TEST_F(CoverStringTest, TheListsAreKeptInTheUsersFile)
+{
+    ASSERT_TRUE(window.AddCoverWord("Wolf"));
+    ASSERT_TRUE(window.AddException("wolfsbane"));
+    window.SaveLocalSettings();
+    const auto saved = platform::ReadWholeFile("CoverStrings.txt");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(std::string(saved->begin(), saved->end()), "W wolf\nE wolfsbane\n");
+    game.RemoveSpecialWord("wolf", 0);
+    ASSERT_TRUE(game.IsSpecialWordAbsent("wolf"));
+
+    // Lines of another shape, and a word too long, are passed over.
+    here.Folder().Write("CoverStrings.txt", "W wolf\r\nE wolfsbane\nX odd\nW\nE " +
+                                                std::string(CCoverStringFrame::kMaxWordLength + 1, 'a') + "\nW Bear");
+    CCoverStringFrame again(nullptr);
+    again.LoadLocalSettings();
+    EXPECT_EQ(again.GetCoverWords(), (std::vector<std::string>{"wolf", "bear"}));
+    EXPECT_EQ(again.GetExceptions(), (std::vector<std::string>{"wolfsbane"}));
+    EXPECT_FALSE(game.IsSpecialWordAbsent("wolf")) << "the player's words are covered again";
+    EXPECT_FALSE(game.IsSpecialWordAbsent("bear"));
 }
