@@ -51,9 +51,8 @@ void CGameMain::FilterSpecialWords(std::string& text)
             for (std::size_t match = 0; match < matcher->GetMatchCount(); ++match) {
                 const std::size_t start = matcher->GetMatch(match);
                 for (std::size_t at = start; at < start + length && at < text.size(); ++at) {
-                    // The text filter window's exceptions keep their bytes. They are looked for in the copy, which
-                    // earlier words have not covered.
-                    if (exceptions != nullptr && !exceptions->IsCoverAllowed(lower, at))
+                    // The text filter window's exceptions keep their bytes.
+                    if (exceptions != nullptr && !exceptions->IsCoverAllowed(text, at))
                         continue;
                     text[at] = plainCover ? '*' : CoverFor(text[at]);
                 }

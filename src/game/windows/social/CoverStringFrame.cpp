@@ -31,6 +31,26 @@ bool AddTo(std::vector<std::string>& list, std::string word)
     return true;
 }
 
+/// As the special words are matched: A to Z and the Latin-1 capitals but the multiplication sign become small.
+char LowerByte(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 0x41 && byte <= 0x5A) || (byte >= 0xC0 && byte <= 0xD6) || (byte >= 0xD8 && byte <= 0xDE))
+        return static_cast<char>(byte + 0x20);
+    return c;
+}
+
+/// Whether the text holds the word (in small letters) at `start`, letters compared without case.
+bool HoldsAt(std::string_view text, std::size_t start, std::string_view word)
+{
+    if (start + word.size() > text.size())
+        return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (LowerByte(text[start + i]) != word[i])
+            return false;
+    return true;
+}
+
 void PushList(lua_State* lua, const std::vector<std::string>& list)
 {
     lua_createtable(lua, static_cast<int>(list.size()), 0);
@@ -61,13 +81,9 @@ CCoverStringFrame* CCoverStringFrame::GetInstance()
 
 std::string CCoverStringFrame::ToMatching(std::string_view word)
 {
-    // As the special words are matched: A to Z and the Latin-1 capitals but the multiplication sign.
     std::string lower(word);
-    for (char& c : lower) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 0x41 && byte <= 0x5A) || (byte >= 0xC0 && byte <= 0xD6) || (byte >= 0xD8 && byte <= 0xDE))
-            c = static_cast<char>(byte + 0x20);
-    }
+    for (char& c : lower)
+        c = LowerByte(c);
     return lower;
 }
 
@@ -121,14 +137,13 @@ bool CCoverStringFrame::IsCoverAllowed(std::string_view text, std::size_t positi
 {
     if (m_exceptions.empty() || position >= text.size())
         return true;
-    const std::string lower = ToMatching(text);
     for (const std::string& word : m_exceptions) {
         // Only occurrences that begin at a whole character count; one that begins inside a character is a match of
         // bytes that the reader never sees as that word.
         const std::size_t firstStart = position + 1 >= word.size() ? position + 1 - word.size() : 0;
-        std::size_t start = (firstStart + kCharacterWidth - 1) / kCharacterWidth * kCharacterWidth;
-        for (; start <= position && start + word.size() <= lower.size(); start += kCharacterWidth) {
-            if (std::string_view(lower).substr(start, word.size()) == word)
+        for (std::size_t start = (firstStart + kCharacterWidth - 1) / kCharacterWidth * kCharacterWidth;
+             start <= position; start += kCharacterWidth) {
+            if (HoldsAt(text, start, word))
                 return false;
         }
     }
