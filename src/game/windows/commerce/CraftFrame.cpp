@@ -752,7 +752,8 @@ bool CUI_CraftFrame::HasToolNear(std::int32_t toolType) const
     const CRoleSprite* player = g_pGameMain->GetPlayerSprite();
     for (const HouseItem* piece : house->GetPlacedFurniture()) {
         const GameObjDbStructEx* record = Record(piece->Item.ObjID);
-        if (piece->Pos >= house->GetHouse().Space || !IsItem(record))
+        // A piece is a tool while it stands in the house.
+        if (piece->Pos >= house->GetHouse().Space || !IsItem(record) || !house->GetFigure(piece->ItemDBID))
             continue;
         const std::int32_t type = record->Item.iCraftObjType;
         const CSkVector3 at(piece->Layout.Position[0], piece->Layout.Position[1], piece->Layout.Position[2]);

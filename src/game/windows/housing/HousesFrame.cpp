@@ -1182,6 +1182,9 @@ void CHousesFrame::RefreshFigures()
     }
     std::vector<HouseFigures::Piece> pieces;
     for (const HouseItem* item : GetPlacedFurniture()) {
+        // Only the pieces within the house's space stand; a house that shrinks puts the others out of the world.
+        if (item->Pos < 0 || item->Pos >= m_house.Space)
+            continue;
         HouseFigures::Piece piece;
         piece.key = item->ItemDBID;
         piece.objectId = item->Item.ObjID;

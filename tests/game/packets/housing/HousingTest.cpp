@@ -572,6 +572,17 @@ TEST_F(HousingTest, APieceOpensClosesLeansAndGoesIntoAStorageAsItsRecordSays)
     EXPECT_FALSE(IsValidSprite(pot));
     EXPECT_EQ(House().GetFigure(kPotDBID), nullptr);
     EXPECT_EQ(House().GetFigureCount(), 1u);
+
+    // Only the pieces within the house's space stand: the chest at position 0 goes when the space is 0, and comes
+    // back with the space.
+    auto info = NewPacket<PG_Houses_LtoC_HouseBaseInfo>();
+    info.House = House().GetHouse();
+    for (const auto& [space, stands] :
+         {std::pair{1, true}, std::pair{0, false}, std::pair{-3, false}, std::pair{2, true}}) {
+        info.House.Space = space;
+        DeliverRecord(info);
+        EXPECT_EQ(House().GetFigure(kChestDBID) != nullptr, stands) << space;
+    }
 }
 
 TEST_F(HousingTest, AHiredServantStandsWhereHerItemIsPlacedAndGoesWhenDismissed)

@@ -2,6 +2,7 @@
 
 #include "game/packets/commerce/Recipe.h"
 #include "game/windows/commerce/CraftFrame.h"
+#include "game/windows/housing/HousesFrame.h"
 #include "game/windows/items/BagFrame.h"
 #include "game/windows/items/ItemClipboard.h"
 #include "game/windows/skills/CastingBarFrame.h"
@@ -12,6 +13,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <span>
 
 using testing::HasSubstr;
 using testing::Not;
@@ -24,6 +26,9 @@ constexpr std::int32_t kIngot = 200902;
 constexpr std::int32_t kHerb = 200903;
 constexpr std::int32_t kBlade = 210901;
 constexpr std::int32_t kAnvil = 119001;
+/// Furniture of a house that serves as an anvil: one with a model, one without.
+constexpr std::int32_t kHouseAnvil = 119002;
+constexpr std::int32_t kBareAnvil = 119003;
 
 constexpr std::int32_t kSmelt = 550001;  // blacksmith, level 1, category 3, ore x2 -> ingot, fee 10
 constexpr std::int32_t kForge = 550002;  // blacksmith, level 2, category 1, ingot x3 + ore -> blade, anvil, cooldown
@@ -54,6 +59,9 @@ sample::GameDataSet CraftData()
     GameObjDbStructEx& anvil = data.Add(ObjectKind::NPC, kAnvil, "Anvil");
     anvil.NPC.QuestObjCraftMode = 1;
     anvil.ImageID = data.Object(sample::id::kElder).ImageID;
+    data.AddItem(ItemCategory::Item, kHouseAnvil, "Iron Block").Item.iCraftObjType = 1;
+    sample::AddIcon(data, data.Object(kHouseAnvil), "stone").ActWorld.Assign("model\\house\\anvil.ros");
+    data.AddItem(ItemCategory::Item, kBareAnvil, "Bare Block").Item.iCraftObjType = 1;
     const auto recipe = [&](std::int32_t id, std::int32_t skill, std::int32_t level, std::int32_t type,
                             std::int32_t product) -> RecipeBody& {
         RecipeBody& body = data.Add(ObjectKind::Recipe, id, "Recipe").Recipe;
@@ -114,7 +122,7 @@ protected:
     CraftFrameTest()
         : TradeFixture({&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CChatFrame>,
                         &MakeInterfaceWindow<CBagFrame>, &MakeInterfaceWindow<CCastingBarFrame>,
-                        &MakeInterfaceWindow<CUI_CraftFrame>},
+                        &MakeInterfaceWindow<CUI_CraftFrame>, &MakeInterfaceWindow<CHousesFrame>},
                        "CRAFT_NUMBER_CHANGED CRAFT_STOP_CREATE CRAFTQUEUE_NUMBER_CHANGED CRAFTQUEUE_DELETE_CREATE "
                        "CRAFTQUEUE_NEXT_CREATE CRAFTQUEUE_STOP_CREATE USE_CRAFTFRAME_SKILL CASTING_START "
                        "CASTING_STOP CASTING_FAILED SYSTEM_MESSAGE WARNING_MESSAGE CHAT_MSG_SYSTEM",
@@ -381,6 +389,41 @@ TEST_F(CraftFrameTest, TheStartIsRefusedWithoutHealthyPlayMoneySkillOrTool)
     other.SetPosition({65.5f, 0.0f, 0.0f});
     EXPECT_EQ(Call("CreateCraftItem(550002, 1, 0)"), "true") << "65.5 counts as 65";
     EXPECT_EQ(Call("CreateCraftItem(550001, 0, 0), CreateCraftItem(550003, 1, 0)"), "false false");
+}
+
+TEST_F(CraftFrameTest, APieceOfTheHouseIsAToolWhileItStandsThere)
+{
+    const auto piece = [](std::int32_t dbid, std::int32_t pos, std::int32_t objectId) {
+        HouseItem item{};
+        item.ItemDBID = dbid;
+        item.ParentItemDBID = kHouseFurnitureContainer;
+        item.Pos = pos;
+        item.Item.ObjID = objectId;
+        item.Item.Count = 1;
+        item.Layout.Flags = HouseItemLayout::kPlaced;
+        return item;
+    };
+    CHousesFrame& house = *CHousesFrame::GetInstance();
+    HouseBaseInfo info{};
+    info.HouseDBID = 1;
+    info.Space = 2;
+    house.OnHouseInfoLoading();
+    house.EnterHouse(info);
+    const HouseItem bare = piece(601, 0, kBareAnvil);
+    const HouseItem beyond = piece(602, 2, kHouseAnvil);
+    const HouseItem standing = piece(603, 1, kHouseAnvil);
+    const HouseItem pieces[] = {bare, beyond, standing};
+    house.OnHouseItems(kHouseFurnitureContainer, std::span(pieces, 2));
+    house.OnHouseInfoLoaded();
+    house.Show();
+    ASSERT_EQ(house.GetState(), CHousesFrame::State::InHouse);
+    ASSERT_EQ(house.GetFigure(601), nullptr);
+    EXPECT_EQ(Call("CreateCraftItem(550002, 1, 0)"), "false")
+        << "a piece with no model does not stand, nor one beyond the house's space";
+    house.OnHouseItems(kHouseFurnitureContainer, pieces);
+    ASSERT_NE(house.GetFigure(603), nullptr);
+    EXPECT_EQ(Call("CreateCraftItem(550002, 1, 0)"), "true");
+    house.Hide();
 }
 
 TEST_F(CraftFrameTest, ACraftSkillOpensItsPanelFromTheServerOrTheSkillBook)
