@@ -3,6 +3,7 @@
 #include "game/packets/PacketDebug.h"
 #include "game/packets/battleground/BattleGround.h"
 #include "game/packets/login/GSrvConnect.h"
+#include "game/packets/social/Channel.h"
 #include "game/packets/social/Guild.h"
 #include "game/packets/social/Party.h"
 #include "game/shell/GameMain.h"
@@ -663,13 +664,15 @@ namespace {
 
 /// What the character that leaves had of others: the next character, or the same one logging in again, is told
 /// afresh. The wars of this realm's guilds, the party and the battleground party (their server keeps the connection
-/// to the chat server, which says nothing more of them) and the battleground queues.
+/// to the chat server, which says nothing more of them), the battleground queues, and the chat channels and rooms
+/// with their passwords and members, of which the chat server says nothing more either.
 void ForgetTheCharactersCompany()
 {
     NetCli_Guild::ClearGuildWarList();
     NetCli_PartyChild::ClearPartyInfo();
     NetCli_PartyChild::ClearBGRaidList();
     CNetCli_BattleGround::ClearList();
+    NetCli_Channel::ClearChannelList();
 }
 
 } // namespace

@@ -216,6 +216,18 @@ bool NetCli_Channel::_Release()
     return released;
 }
 
+void NetCli_Channel::ClearChannelList()
+{
+    ChannelState& state = State();
+    state.joined.clear();
+    state.owners.clear();
+    state.passwords.clear();
+    state.askedPlayer = "-1";
+    state.askedAt = -1;
+    if (CChatFrame* chat = CChatFrame::GetInstance())
+        chat->ClearChannels();
+}
+
 // ---- the client-to-client relay
 
 bool NetCli_Channel::RegCliToCliFunction(std::int32_t kind,

@@ -24,6 +24,10 @@ class NetCli_Channel : public CNetGlobal {
 public:
     static bool _Init();
     static bool _Release();
+    /// Forgets the channels that the player is in, with their owners and passwords, and the question about a player,
+    /// and empties the chat windows' channels and rooms: nothing of them is the next character's. The zone channels
+    /// are the realm's and stay.
+    static void ClearChannelList();
 
     // Senders.
     static bool SL_CreateChannel(const char* name, const char* password);

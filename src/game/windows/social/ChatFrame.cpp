@@ -225,11 +225,31 @@ void CChatFrame::RemoveChannel(const char* name, bool /*flag*/)
     if (const int room = FindRoom(found->name); room >= 0) {
         m_rooms[static_cast<std::size_t>(room)] = Room{};
         if (m_candidateRoom == room) {
+            // The invitation list of the room goes with it; the interface shows it empty.
             m_candidates.clear();
             m_candidateRoom = -1;
+            SendWorldEvent("CRG_UPDATE_LIST");
         }
     }
     m_channels.erase(found);
+}
+
+void CChatFrame::ClearChannels()
+{
+    // One by one as the server would remove them, so the voice channel and the rooms' lists go the same way.
+    while (!m_channels.empty()) {
+        const std::string name = m_channels.front().name;
+        RemoveChannel(name.c_str(), true);
+    }
+    m_rooms.fill(Room{});
+    if (m_candidateRoom >= 0 || !m_candidates.empty()) {
+        m_candidates.clear();
+        m_candidateRoom = -1;
+        SendWorldEvent("CRG_UPDATE_LIST");
+    }
+    m_offlineWhispers.clear();
+    // The private talk windows follow the old character's channels and partners.
+    m_talk.CloseAll();
 }
 
 void CChatFrame::RefreshVoiceMembers(const Channel& channel)

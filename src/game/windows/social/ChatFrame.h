@@ -71,6 +71,9 @@ public:
     void OnChannelJoined(const char* name);
     /// Leaves the voice channel when it is this one and forgets the channel with its members. `flag` is not used.
     void RemoveChannel(const char* name, bool flag);
+    /// Removes every channel as RemoveChannel does, frees the rooms, drops the queued offline whispers and closes the
+    /// private talk windows: what the character that leaves was in and was sent.
+    void ClearChannels();
     void SetChannelMembers(std::int32_t id, const std::vector<std::string>& names);
     void OnChannelMemberJoined(const char* name, std::int32_t id, const char* player);
     void OnChannelMemberLeft(const char* name, std::int32_t id, const char* player);

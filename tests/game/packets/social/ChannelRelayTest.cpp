@@ -1,6 +1,8 @@
 #include "WorldFixture.h"
 
 #include "../StartManagers.h"
+#include "game/packets/login/Login.h"
+#include "game/packets/login/LoginPackets.h"
 #include "game/packets/social/Channel.h"
 #include "game/packets/social/Party.h"
 #include "game/windows/hud/GameControl.h"
@@ -922,6 +924,84 @@ TEST_F(ChatRoomsTest, TheInvitationListNamesWhoIsNotInTheRoomAndInvitesThoseTick
     EXPECT_EQ(Lua("CRG_ListGetCount()"), "0");
     chat->SetRoomOption(CChatFrame::kListOffline, false);
     chat->SetRoomOption(CChatFrame::kKeepTicks, false);
+}
+
+TEST_F(ChatRoomsTest, NothingOfTheOldCharactersChannelsRoomsOrPasswordsOutlastsALogout)
+{
+    ASSERT_NE(chat, nullptr);
+    ASSERT_TRUE(CNetCli_Login_Child::Init());
+    CNetCli_Login_Child& login = *CNetCli_Login_Child::GetInstance();
+    EXPECT_EQ(CallLua(lua, "Listener:RegisterEvent('VOICE_CHANNEL_UPDATE')"), "");
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } ends[] = {
+        {"back to the character screen",
+         [] {
+             CNetGlobal::GetMainManager().OnServerPacket(
+                 ZoneLink::kZone, PacketBytes(NewPacket<PG_Login_LtoC_ReturnToCharacterSelect>()));
+         }},
+        {"logged out",
+         [&login] {
+             login.R_LoginOK();
+             login.R_Logout();
+         }},
+    };
+    for (const auto& end : ends) {
+        // A room joined with its password, with members, talked in by voice and with its invitation list open; a
+        // room of the player's own making; a whisper waiting for the interface; a question about a player.
+        Join("den", "pw", 40, "Bo");
+        chat->SetChannelMembers(40, {"Ann", "Bo"});
+        chat->JoinVoiceChannel(1, "den");
+        NetCli_Channel::SL_CreateChannel("attic", "key");
+        auto created = NewPacket<PG_Channel_LtoC_CreateChannelResult>();
+        created.result = 1;
+        created.channelId = 42;
+        std::strcpy(created.name, "attic");
+        CNetGlobal::GetMainManager().OnServerPacket(ZoneLink::kChat, PacketBytes(created));
+        chat->AddOfflineWhisper("Cy", "are you there?");
+        NetCli_Channel::SL_AskPlayerInfo("Cy");
+        Do("CRG_ListReflash(1)");
+        chat->GetTalkWindows().Open(CTalkFrame::kChannel, 1, "");
+        chat->GetTalkWindows().Open(CTalkFrame::kWhisper, 0, "Cy");
+        ASSERT_THAT(chat->GetTalkWindows().GetWindows(), SizeIs(2)) << end.name;
+        ASSERT_EQ(Lua("CRG_GetChannelName(1), CRG_GetChannelName(2), CRG_MemberGetCount(1)"), "den attic 2")
+            << end.name;
+        ASSERT_EQ(chat->GetVoiceChannelId(), 40) << end.name;
+        Heard();
+        Do("arg1 = nil"); // what the join left there
+
+        // The chat server's connection is not the game server's and says nothing of it: the client forgets it all.
+        g_pGameMain = nullptr;
+        end.end();
+        g_pGameMain = &game;
+        EXPECT_EQ(Heard(), "VOICE_CHANNEL_UPDATE|nil;CRG_UPDATE_LIST|nil;") << end.name;
+        EXPECT_THAT(NetCli_Channel::GetJoinedChannels(), IsEmpty()) << end.name;
+        EXPECT_EQ(NetCli_Channel::GetChannelOwner(40), nullptr) << end.name;
+        EXPECT_EQ(NetCli_Channel::GetChannelPassword("den"), "") << end.name;
+        EXPECT_EQ(NetCli_Channel::GetChannelPassword("attic"), "") << end.name;
+        EXPECT_EQ(NetCli_Channel::GetAskedPlayer(), "-1") << end.name;
+        EXPECT_THAT(chat->GetChannels(), IsEmpty()) << end.name;
+        EXPECT_EQ(chat->GetChannelNumber("den"), 0) << end.name;
+        EXPECT_EQ(chat->FindRoom("den"), -1) << end.name;
+        EXPECT_EQ(Lua("CRG_GetChannelName(1), CRG_GetChannelPass(1), CRG_MemberGetCount(1), CRG_GetChannelOwner(1)"),
+                  "nil  0 ")
+            << end.name;
+        EXPECT_EQ(Lua("CRG_GetChannelName(2), CRG_GetChannelPass(2)"), "nil ") << end.name;
+        EXPECT_EQ(Lua("CRG_ListGetCount()"), "0") << end.name;
+        EXPECT_EQ(chat->GetVoiceChannelId(), 0) << end.name;
+        EXPECT_THAT(chat->GetVoiceMembers(), IsEmpty()) << end.name;
+        EXPECT_EQ(chat->GetOfflineWhisperCount(), 0u) << end.name;
+        EXPECT_THAT(chat->GetTalkWindows().GetWindows(), IsEmpty()) << end.name;
+
+        // The next character joins a channel of the same name without a password: a channel, and no room.
+        Join("den", "", 45, "Di");
+        EXPECT_EQ(chat->GetChannelNumber("den"), 1) << end.name;
+        EXPECT_EQ(Lua("CRG_GetChannelName(1)"), "nil") << end.name;
+        Leave(45);
+        Heard();
+    }
+    CNetCli_Login::_Release();
 }
 
 TEST(ChatRoomsAloneTest, WithoutTheChatWindowTheRoomFunctionsGiveTheirDefaults)
