@@ -616,6 +616,7 @@ TEST_F(HousingTest, AHiredServantStandsWhereHerItemIsPlacedAndGoesWhenDismissed)
 TEST_F(HousingTest, APotShowsThePlantThatGrowsInItInTheWorldAndOnAModelView)
 {
     LoadHouse("Cottage");
+    const std::int32_t sprites = SpriteSystem_GetSpriteCount();
     House().Show();
     ASSERT_NE(House().GetFigure(kPotDBID), nullptr);
     EXPECT_EQ(House().GetPlantFigure(kPotDBID), nullptr) << "an empty pot";
@@ -664,6 +665,11 @@ TEST_F(HousingTest, APotShowsThePlantThatGrowsInItInTheWorldAndOnAModelView)
     otherPot.Serial1 += 1;
     EXPECT_EQ(DressModelWithItem(model, GameData().GetObj(kPotId), &otherPot, false), DressResult::ReplacedModel);
     EXPECT_EQ(grown(), "") << "a pot of another house";
+
+    // Leaving the house releases the pots, the chest and the plant: no sprite stays behind.
+    EXPECT_EQ(SpriteSystem_GetSpriteCount(), sprites + 3);
+    House().Hide();
+    EXPECT_EQ(SpriteSystem_GetSpriteCount(), sprites);
 }
 
 TEST_F(HousingTest, ALostEndOfAHouseLoadHoldsTheLoadingScreenOnlyUntilItsTimeOut)
