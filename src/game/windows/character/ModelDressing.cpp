@@ -160,10 +160,28 @@ DressResult DressPlainItem(CUiModel* model, const GameObjDbStructEx* record, con
     return DressResult::ReplacedModel;
 }
 
+/// Loads the image's model, even none, with the ten parts and colours the image gives them.
+void LoadImageModel(CUiModel& model, const GameObjDbStructEx& image)
+{
+    model.SetModel(image.Image.ActWorld.View());
+    static constexpr const char* kParts[] = {"hair",  "head", "helmet", "hand", "foot",
+                                             "torso", "leg",  "back",   "belt", "shoulder"};
+    for (std::size_t i = 0; i < std::size(kParts); ++i)
+        model.SetComponent(kParts[i], image.Image.Paperdoll[i].Name.View());
+    for (std::size_t i = 0; i < std::size(kParts); ++i)
+        model.SetComponentColors(kParts[i], static_cast<std::uint32_t>(image.Image.Paperdoll[i].MainColor),
+                                 static_cast<std::uint32_t>(image.Image.Paperdoll[i].OffColor));
+}
+
 DressResult DressCard(CUiModel* model, const GameObjDbStructEx* record)
 {
-    return ShowImageInModel(model, Obj(record->Item.CardOrgObjID)) ? DressResult::ReplacedModel
-                                                                   : DressResult::NotApplicable;
+    // The card's creature replaces the model as its image gives it; an image that names no model leaves the view
+    // empty.
+    const GameObjDbStructEx* image = ImageOf(Obj(record->Item.CardOrgObjID));
+    if (!image)
+        return DressResult::NotApplicable;
+    LoadImageModel(*model, *image);
+    return DressResult::ReplacedModel;
 }
 
 DressResult DressWeapon(CUiModel* model, const GameObjDbStructEx* record, const ItemFieldStruct* item,
@@ -425,14 +443,7 @@ bool ShowImageInModel(CUiModel* model, const GameObjDbStructEx* record)
     const GameObjDbStructEx* image = ImageOf(record);
     if (!model || !image || image->Image.ActWorld.IsEmpty())
         return false;
-    model->SetModel(image->Image.ActWorld.View());
-    static constexpr const char* kParts[] = {"hair",  "head", "helmet", "hand", "foot",
-                                             "torso", "leg",  "back",   "belt", "shoulder"};
-    for (std::size_t i = 0; i < std::size(kParts); ++i)
-        model->SetComponent(kParts[i], image->Image.Paperdoll[i].Name.View());
-    for (std::size_t i = 0; i < std::size(kParts); ++i)
-        model->SetComponentColors(kParts[i], static_cast<std::uint32_t>(image->Image.Paperdoll[i].MainColor),
-                                  static_cast<std::uint32_t>(image->Image.Paperdoll[i].OffColor));
+    LoadImageModel(*model, *image);
     return true;
 }
 

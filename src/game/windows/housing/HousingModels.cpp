@@ -4,10 +4,12 @@
 #include "game/windows/housing/HousingModels.h"
 
 #include "game/packets/NetGlobal.h"
+#include "game/sprites/RoleSprite.h"
 #include "game/windows/character/ModelDressing.h"
 #include "game/windows/housing/GuildHousesFrame.h"
 #include "game/windows/housing/HousesFrame.h"
 #include "gamedata/role/RoleDataEx.h"
+#include "gamedata/schema/GameObjDbStructEx.h"
 #include "ui/lua/Bindings.h"
 #include "ui/widgets/Model.h"
 
@@ -15,6 +17,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -32,9 +35,32 @@ int Shown(lua_State* lua, bool shown)
     return 1;
 }
 
+/// The model of the object's image, for a servant's head or hair; empty when it has none.
+std::string_view PartModelOf(std::int32_t objectId)
+{
+    const GameObjDbStructEx* record = objectId != 0 ? CNetGlobal::GetObj(objectId) : nullptr;
+    const GameObjDbStructEx* image = record ? CNetGlobal::GetObj(record->ImageID) : nullptr;
+    return IsImage(image) ? image->Image.ActWorld.View() : std::string_view();
+}
+
+/// A servant wears the model of its NPC in the parts and colours of its image, then its own head, hair, their
+/// colours (RGB, shown opaque) and body shape; whatever of those the servant leaves at 0 stays as the NPC has it.
 bool ShowServant(CUiModel* model, const HouseServant& servant)
 {
-    return servant.NpcObjectID != 0 && ShowImageInModel(model, CNetGlobal::GetObj(servant.NpcObjectID));
+    if (servant.NpcObjectID == 0 || !ShowImageInModel(model, CNetGlobal::GetObj(servant.NpcObjectID)))
+        return false;
+    if (const std::string_view head = PartModelOf(servant.HeadObjectID); !head.empty())
+        model->SetComponent("head", head);
+    if (const std::string_view hair = PartModelOf(servant.HairObjectID); !hair.empty())
+        model->SetComponent("hair", hair);
+    if ((servant.SkinColor & 0xFFFFFFu) != 0)
+        model->SetComponentColors("head", servant.SkinColor | 0xFF000000u, 0);
+    if ((servant.HairColor & 0xFFFFFFu) != 0)
+        model->SetComponentColors("hair", servant.HairColor | 0xFF000000u, 0);
+    for (std::size_t part = 0; part < CRoleSprite::kBodyParts.size(); ++part)
+        if (servant.BodyShape[part] != 0)
+            model->SetBoneScale(CRoleSprite::kBodyParts[part], static_cast<float>(servant.BodyShape[part]) / 100.0f);
+    return true;
 }
 
 /// model:SetHanger(house item id): a hanger of the house shows the suit it holds on a body of the player's sex, each

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -161,9 +162,11 @@ int LuaModelSetPlayerModel(lua_State* lua)
 {
     CUiModel* model = CheckModelView(lua);
     const CUI_Socal* social = CUI_Socal::GetInstance();
-    const std::vector<std::uint8_t>* block =
-        social && lua_isnumber(lua, 2) ? social->GetPlayerModel(static_cast<std::int32_t>(lua_tointeger(lua, 2)))
-                                       : nullptr;
+    // A number outside the role ids names no role, rather than one that it wraps around to.
+    const lua_Number DBID = lua_isnumber(lua, 2) ? lua_tonumber(lua, 2) : 0;
+    const std::vector<std::uint8_t>* block = social && lua_isnumber(lua, 2) && DBID >= INT32_MIN && DBID <= INT32_MAX
+                                                 ? social->GetPlayerModel(static_cast<std::int32_t>(DBID))
+                                                 : nullptr;
     if (!block || block->size() != sizeof(PlayerModelInfo)) {
         lua_pushboolean(lua, false);
         return 1;

@@ -623,6 +623,49 @@ TEST_F(ChannelRelayTest, AModelQuestionIsAnsweredWithTheBlockOfThePlayersFigureA
     gone = {};
 }
 
+TEST_F(ChannelRelayTest, AtMostThe32LatestQuestionsAwaitTheirAnswersAndLeavingTheWorldForgetsThem)
+{
+    NetCli_ChannelChild& child = *NetCli_ChannelChild::GetInstance();
+    CUI_Socal& social = *CUI_Socal::GetInstance();
+    // 261: the answerer's name, then its 368 bytes; 251: the answerer's role id, then the 448-byte block.
+    const auto socialAnswer = [](std::string_view name) {
+        return Cat({Hex("05010000"), Name64(name), ByteBuffer(368, 1)});
+    };
+    const auto modelAnswer = [](std::string_view id) { return Cat({Hex("FB000000"), Hex(id), ByteBuffer(448, 0)}); };
+
+    for (int asked = 0; asked <= 32; ++asked)
+        ASSERT_TRUE(child.SL_AskSocialInfo(("P" + std::to_string(asked)).c_str()));
+    RelayBytes(socialAnswer("P0"));
+    EXPECT_EQ(Heard(), "") << "the 33rd question took the place of the first";
+    EXPECT_EQ(social.GetSocialInfo("P0"), nullptr);
+    for (const char* name : {"P1", "P32"}) {
+        RelayBytes(socialAnswer(name));
+        EXPECT_EQ(Heard(), "RESET_FRIEND|nil;") << name;
+        EXPECT_NE(social.GetSocialInfo(name), nullptr) << name;
+    }
+
+    // Model blocks carry no name: each takes the place of the oldest question, and no more are kept than were asked.
+    ASSERT_TRUE(child.SL_AskPlayerModel("Bo"));
+    ASSERT_TRUE(child.SL_AskPlayerModel("Cy"));
+    RelayBytes(modelAnswer("0A000000"));
+    RelayBytes(modelAnswer("0B000000"));
+    RelayBytes(modelAnswer("0C000000"));
+    EXPECT_EQ(Heard(), "PLAYER_MODEL_INFO_READY|nil;PLAYER_MODEL_INFO_READY|nil;");
+    EXPECT_NE(social.GetPlayerModel(0x0B), nullptr);
+    EXPECT_EQ(social.GetPlayerModel(0x0C), nullptr);
+
+    // Questions asked in one world are not answered in the next.
+    ASSERT_TRUE(child.SL_AskPlayerModel("Bo"));
+    ASSERT_TRUE(child.SL_AskSocialInfo("Bo"));
+    social.OnLeaveWorld();
+    Heard();
+    RelayBytes(modelAnswer("0D000000"));
+    RelayBytes(socialAnswer("Bo"));
+    EXPECT_EQ(Heard(), "");
+    EXPECT_EQ(social.GetPlayerModel(0x0D), nullptr);
+    EXPECT_EQ(social.GetSocialInfo("Bo"), nullptr);
+}
+
 TEST_F(ChannelRelayTest, ARelationRequestIsAnsweredToTheRequesterOnlyWhileTheWindowAcceptsThem)
 {
     CUI_Socal& social = *CUI_Socal::GetInstance();

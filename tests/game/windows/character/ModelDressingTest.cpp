@@ -79,6 +79,10 @@ constexpr std::int32_t kServantNpc = 228961;
 constexpr std::int32_t kBuildingKind = 228962;
 constexpr std::int32_t kHanger = 228963;
 constexpr std::int32_t kChest = 228964;
+constexpr std::int32_t kCardNoModel = 228965; // its creature's image names no model
+constexpr std::int32_t kCardFlatCreature = 228966;
+constexpr std::int32_t kServantFace = 228967;
+constexpr std::int32_t kServantHair = 228968;
 
 constexpr std::uint32_t kImageMain = 0xFF405060;
 constexpr std::uint32_t kImageOff = 0xFF102030;
@@ -187,6 +191,11 @@ sample::GameDataSet DressingData()
     data.Add(ObjectKind::NPC, kBuildingKind, "Forge").ImageID = sample::ImageIdOf(kBuildingKind);
     data.Add(ObjectKind::Image, sample::ImageIdOf(kBuildingKind)).Image.ActWorld.Assign(FileOf(kBuildingKind));
     Piece(data, ItemCategory::Item, kHanger).Item.emFurnitureType = CHousesFrame::kHangerType;
+    Piece(data, ItemCategory::Item, kServantFace);
+    Piece(data, ItemCategory::Item, kServantHair);
+    data.AddItem(ItemCategory::Card, kCardNoModel, "Card").Item.CardOrgObjID = kCardFlatCreature;
+    data.Add(ObjectKind::NPC, kCardFlatCreature, "Shade").ImageID = sample::ImageIdOf(kCardFlatCreature);
+    data.Add(ObjectKind::Image, sample::ImageIdOf(kCardFlatCreature));
     Piece(data, ItemCategory::Item, kChest).Item.emFurnitureType = 1;
     return data;
 }
@@ -551,6 +560,9 @@ TEST_F(ModelDressingTest, ItemsWithAModelOfTheirOwnReplaceTheBody)
     EXPECT_EQ(Colors("shoulder"), std::pair(0xFF8080A9u, 0xFF60C009u));
     EXPECT_EQ(Colors("head").first, 0xFF8080A1u);
     EXPECT_EQ(Colors("hair").first, 0xFF8080A0u);
+    // A creature whose image names no model still replaces the model: the view is left empty.
+    EXPECT_EQ(Dress(kCardNoModel), DressResult::ReplacedModel);
+    EXPECT_EQ(model->GetModelEntity(), nullptr);
 }
 
 TEST_F(ModelDressingTest, TakeOffAllLeavesTheBodyInItsUnderclothes)
@@ -716,8 +728,8 @@ TEST_F(ModelDressingTest, AnotherPlayersModelBlockShowsTheirBodyFaceAndWornEquip
     // A role whose block is not kept, a wrong argument, or a block whose body has no record leave the view alone.
     info.objectId = 999999;
     keep(0x2B);
-    for (const char* call :
-         {"Doll:SetPlayerModel(7)", "Doll:SetPlayerModel()", "Doll:SetPlayerModel('Bo')", "Doll:SetPlayerModel(43)"}) {
+    for (const char* call : {"Doll:SetPlayerModel(7)", "Doll:SetPlayerModel()", "Doll:SetPlayerModel('Bo')",
+                             "Doll:SetPlayerModel(43)", "Doll:SetPlayerModel(4294967338)"}) { // 2^32 + 42
         EXPECT_EQ(Call(call), "false") << call;
         ASSERT_NE(model->GetModelEntity(), nullptr);
         EXPECT_EQ(model->GetComponent("torso"), FileOf(kArmorBase + 3)) << call;
@@ -753,6 +765,26 @@ TEST_F(ModelDressingTest, ServantsForHireAndOfTheHouseShowTheirModelsByPlaceFrom
             EXPECT_EQ(Colors("torso").first, 0xFF204060u);
         }
     }
+
+    // A servant with a face, hair and colours of its own wears them on its NPC's model, the colours opaque, and is
+    // shaped as its body shape says.
+    servant.HeadObjectID = kServantFace;
+    servant.HairObjectID = kServantHair;
+    servant.HairColor = 0x123456;
+    servant.SkinColor = 0x00C0A080;
+    servant.BodyShape[2] = 120; // "Body"
+    servant.Sex = 1;
+    house.ShowServantHireList(503, 0, servant);
+    model->SetModel(kMaleBody);
+    EXPECT_EQ(Call("Doll:SetServantHire(3)"), "true");
+    ASSERT_NE(model->GetModelEntity(), nullptr);
+    EXPECT_STREQ(model->GetModelEntity()->GetResourceName(), kFemaleBody);
+    EXPECT_EQ(model->GetComponent("head"), FileOf(kServantFace));
+    EXPECT_EQ(model->GetComponent("hair"), FileOf(kServantHair));
+    EXPECT_EQ(model->GetComponent("torso"), "apron");
+    EXPECT_EQ(Colors("hair").first, 0xFF123456u);
+    EXPECT_EQ(Colors("head").first, 0xFFC0A080u);
+    EXPECT_FLOAT_EQ(model->GetBoneScale("Body"), 1.2f);
 }
 
 TEST_F(ModelDressingTest, AHangerShowsTheSuitItHoldsOnABodyOfThePlayersSex)
