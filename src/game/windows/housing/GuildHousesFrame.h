@@ -235,6 +235,8 @@ private:
     void UpdateWarTimers(float seconds);
     /// Forgets the guild's war: registrations, a registration or cancel awaiting its answer, the ladder.
     void ResetWar();
+    /// Keeps a registration in its zone group's list; one of State 4 without an opponent waits, as State 3.
+    static void KeepRegistration(std::map<std::int32_t, GuildWarRegistration>& group, GuildWarRegistration entry);
 
     static constexpr std::uint32_t kWarInfoIntervalMs = 3000;
     std::int32_t m_warStatus = 0;
@@ -247,6 +249,8 @@ private:
     bool m_cancelPending = false;
     std::uint8_t m_registerAccept = 0;
     std::int32_t m_registerTarget = 0;
+    /// The zone group of the registration awaiting its answer.
+    std::int32_t m_registerGroup = 0;
     bool m_warInfoAsked = false;
     std::uint32_t m_lastWarInfoMs = 0;
     std::vector<GuildWarLadderHistoryEntry> m_ladderHistory;

@@ -82,12 +82,11 @@ void CGuildHousesFrame::OnWarMessage(std::int32_t, std::int32_t zoneGroupKey, st
     m_warInfoStatus = warStatus;
     m_warTime = time;
     m_warCounts[zoneGroupKey] = static_cast<std::int32_t>(entries.size());
+    // The packet lists the whole group: a guild that left it is no longer listed.
     auto& group = m_registrations[zoneGroupKey];
-    for (GuildWarRegistration entry : entries) {
-        if (entry.state == kUnopposedState && entry.enemyGuildKey < 1)
-            entry.state = kWaitingState;
-        group[entry.guildKey] = entry;
-    }
+    group.clear();
+    for (const GuildWarRegistration& entry : entries)
+        KeepRegistration(group, entry);
     if (!m_registrationPending)
         return;
     if (RegisteredGroup()) {
@@ -97,6 +96,14 @@ void CGuildHousesFrame::OnWarMessage(std::int32_t, std::int32_t zoneGroupKey, st
         SystemMessageAndLine("C_GHW_MESSAGE_02");
         RegisterForWar(m_registerAccept, m_registerTarget);
     }
+}
+
+void CGuildHousesFrame::KeepRegistration(std::map<std::int32_t, GuildWarRegistration>& group,
+                                         GuildWarRegistration entry)
+{
+    if (entry.state == kUnopposedState && entry.enemyGuildKey < 1)
+        entry.state = kWaitingState;
+    group[entry.guildKey] = entry;
 }
 
 std::optional<std::int32_t> CGuildHousesFrame::RegisteredGroup() const
@@ -187,6 +194,7 @@ bool CGuildHousesFrame::RegisterForWar(std::uint8_t acceptAssignment, std::int32
     }
     m_registerAccept = acceptAssignment;
     m_registerTarget = target;
+    m_registerGroup = *group;
     if (!NetCli_BG_GuildWar::SL_RegisterRequest(*group, kRegistrationMode, m_warCounts.at(*group), acceptAssignment,
                                                 target))
         return false;
@@ -210,14 +218,23 @@ void CGuildHousesFrame::OnWarRegisterResult(std::int32_t result, const GuildWarR
         RefreshWarInfo();
         return;
     }
-    m_registrationPending = false;
+    const bool registering = std::exchange(m_registrationPending, false);
     const bool cancelling = std::exchange(m_cancelPending, false);
     if (result == kRegisterNoGroup && !cancelling)
         SystemMessageAndLine("GUILDWAR_REGISTER_FAIL1");
     else if (result == kRegisterFull)
         SystemMessageAndLine("GUILDWAR_REGISTER_FAIL3");
-    else if (result == 0)
+    else if (result == 0) {
+        // The answer stands in the lists at once: the refresh may be held back by its interval, and the lists decide
+        // whether the guild can cancel or register again.
+        if (cancelling) {
+            const std::int32_t own = OwnGuildKey();
+            for (auto& [group, guilds] : m_registrations)
+                guilds.erase(own);
+        } else if (registering && entry.guildKey != 0)
+            KeepRegistration(m_registrations[m_registerGroup], entry);
         RefreshWarInfo();
+    }
 }
 
 void CGuildHousesFrame::OnWarStateChange(std::int32_t state, std::int32_t time)
@@ -296,6 +313,7 @@ void CGuildHousesFrame::ResetWar()
     m_cancelPending = false;
     m_registerAccept = 0;
     m_registerTarget = 0;
+    m_registerGroup = 0;
     m_warInfoAsked = false;
     m_lastWarInfoMs = 0;
     m_ladderHistory.clear();

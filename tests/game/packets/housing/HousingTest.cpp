@@ -1526,6 +1526,16 @@ TEST(GuildWarTextTest, StatesResultsAndDatesHaveTheirNames)
         {59.0f, "03/01/00 00:00"},
         {36526.25f, "01/03/00 06:00"},
         {45349.5625f, "02/29/24 13:30"},
+        // Leap days: 1904, 2000 (a fourth century) and not 2100.
+        {1519.0f, "02/29/04 00:00"},
+        {36583.0f, "02/29/00 00:00"},
+        {36584.0f, "03/01/00 00:00"},
+        {73107.0f, "02/28/00 00:00"},
+        {73108.0f, "03/01/00 00:00"},
+        // 23:59:29 stays in its minute; 23:59:59.6 rounds into the next day, and month.
+        {1.0f - 31.0f / 86400.0f, "01/01/00 23:59"},
+        {1.0f - 0.4f / 86400.0f, "01/02/00 00:00"},
+        {59.0f - 0.4f / 86400.0f, "03/01/00 00:00"},
         {-1.0f, ""},
         {std::numeric_limits<float>::quiet_NaN(), ""},
         {std::numeric_limits<float>::infinity(), ""},
@@ -1624,6 +1634,75 @@ TEST_F(GuildHousingTest, TheScriptsReadTheRegistrationsTheWarStateAndTheLadderWi
     EXPECT_EQ(Call("GuildHousesWar_GetRegisterCount()") + Call("GuildHousesWar_GetLadderCount()") +
                   Call("GuildHousesWar_GetLadderHistoryCount()"),
               "000");
+}
+
+TEST_F(GuildHousingTest, TheWarPacketsReachTheScriptsFieldByField)
+{
+    ASSERT_TRUE(NetCli_BG_GuildWarChild::Init());
+    CAccountLogin login(manager);
+    constexpr char kServers[] = "[Server1]\nWorldID=4\nName=Ember\n";
+    login.OnServerList(kServers, static_cast<std::int32_t>(sizeof kServers - 1), nullptr);
+    game.SetLoginFlags(1);
+    ASSERT_TRUE(GuildHouse().RefreshWarInfo());
+
+    // 2907 = 0xB5B for zone group 5, WarStatus 4, time 100, two registrations of 60 bytes: an unread value, the guild
+    // key (world 4, guilds 1 and 2), the listed value, the opponent, an unread value, the flag, the state, the name.
+    const std::string red = "63000000 01000004 07000000 02000004 62000000 01000000 07000000 'Red'";
+    Deliver(Layout(144, {{0, "5B0B0000 11000000 05000000 04000000 64000000 02000000"},
+                         {24, red},
+                         {84, "00000000 02000004 09000000 00000000 00000000 00000000 04000000 'Blue'"}}));
+    EXPECT_EQ(Call("GuildHousesWar_GetWarState()"), "Fight 100");
+    EXPECT_EQ(Call("GuildHousesWar_GetRegisterCount()"), "2");
+    EXPECT_EQ(Call("GuildHousesWar_GetRegisterInfo(1)"),
+              "67108865 Red Ember 7 67108866 Blue Ember 9 true FightEnd_Win 5");
+    EXPECT_EQ(Call("GuildHousesWar_GetRegisterInfo(2)"), "67108866 Blue Ember 9 0   0 false Failed 5")
+        << "State 4 without an opponent is kept as 3";
+
+    // The group again, without Blue: its list is the packet's, not the old one with the new one on top.
+    Deliver(Layout(84, {{0, "5B0B0000 00000000 05000000 02000000 6E000000 01000000"}, {24, red}}));
+    EXPECT_EQ(Call("GuildHousesWar_GetWarState()"), "Prepare 110");
+    EXPECT_EQ(Call("GuildHousesWar_GetRegisterCount()"), "1");
+    EXPECT_EQ(Call("GuildHousesWar_GetRegisterInfo(1)"), "67108865 Red Ember 7 67108866  Ember 0 true FightEnd_Win 5")
+        << "an opponent no longer listed keeps its key and world";
+
+    // The guild registers (group 5 has an odd count) and 2911 = 0xB5F accepts it within the refresh's interval: the
+    // registration is listed at once, so it can be cancelled, and the cancel's acceptance unlists it.
+    const std::size_t asked = link->Received(2904).size();
+    ASSERT_TRUE(GuildHouse().RegisterForWar(0, -1));
+    const ByteBuffer accepted =
+        Layout(72, {{0, "5F0B0000 00000000 0A000000 03000000 00000000 00000000 00000000 04000000 'Own'"}});
+    Deliver(accepted);
+    EXPECT_EQ(link->Received(2904).size(), asked) << "the refresh is held back";
+    EXPECT_EQ(Call("GuildHousesWar_GetRegisterCount()"), "2");
+    EXPECT_EQ(Call("GuildHousesWar_GetRegisterInfo(1)"), "10 Own  3 0   0 false Failed 5");
+    EXPECT_EQ(GuildHouse().RegisteredGroup(), 5);
+    EXPECT_FALSE(GuildHouse().RegisterForWar(0, -1)) << "registered already";
+    ASSERT_TRUE(GuildHouse().CancelWarRegistration());
+    Deliver(accepted);
+    EXPECT_EQ(Call("GuildHousesWar_GetRegisterCount()"), "1");
+    EXPECT_EQ(GuildHouse().RegisteredGroup(), std::nullopt);
+    EXPECT_FALSE(GuildHouse().CancelWarRegistration());
+
+    // 2943 = 0xB7F: the name, the key, four values given first, second, fourth, third.
+    Deliver(Layout(56, {{0, "7F0B0000 'Red'"}, {36, "01000004 0B000000 16000000 21000000 2C000000"}}));
+    Deliver(Layout(56, {{0, "7F0B0000 'Blue'"}, {36, "02000004 01000000 02000000 03000000 04000000"}}));
+    EXPECT_EQ(Call("GuildHousesWar_GetLadderCount()"), "2");
+    EXPECT_EQ(Call("GuildHousesWar_GetLadderInfo(1)"), "67108865 Red Ember 11 22 44 33");
+    EXPECT_EQ(Call("GuildHousesWar_GetLadderInfo(2)"), "67108866 Blue Ember 1 2 4 3");
+
+    // 2941 = 0xB7D: entries of 56 bytes (key, enemy, the date as a float, result, the two values, the enemy's name)
+    // up to one without a key; 25567.5 = 0x46C7BF00 and 45349.5625 = 0x47312590.
+    Deliver(Layout(228, {{0, "7D0B0000 02000004 01000004 00BFC746 02000000 05000000 06000000 'Red'"},
+                         {60, "01000004 02000004 90253147 00000000 01000000 02000000 'Blue'"},
+                         {172, "01000004 02000004 90253147 01000000 01000000 02000000 'Blue'"}}));
+    EXPECT_EQ(Call("GuildHousesWar_GetLadderHistoryCount()"), "2");
+    EXPECT_EQ(Call("GuildHousesWar_GetLadderHistoryInfo(1)"),
+              "67108866 Blue Ember 67108865 Red Ember 01/01/70 12:00 FightEnd_Even 5 6");
+    EXPECT_EQ(Call("GuildHousesWar_GetLadderHistoryInfo(2)"),
+              "67108865 Red Ember 67108866 Blue Ember 02/29/24 13:30 FightEnd_Win 1 2");
+
+    NetCli_BG_GuildWar::_Release();
+    GuildHouse().OnLeaveWorld();
 }
 
 TEST_F(GuildHousingTest, TheLadderIsAskedForAtMostOnceInFiveMinutesAndTheWarInfoOnceInThreeSeconds)
