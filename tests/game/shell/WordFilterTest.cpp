@@ -208,3 +208,23 @@ TEST_F(CoverStringTest, TheListsAreKeptInTheUsersFile)
     EXPECT_FALSE(game.IsSpecialWordAbsent("wolf")) << "the player's words are covered again";
     EXPECT_FALSE(game.IsSpecialWordAbsent("bear"));
 }
+
+TEST_F(CoverStringTest, AWordOfTheGamesOwnListInTheFileStaysTheGames)
+{
+    game.AddSpecialWord("bad");
+    here.Folder().Write("CoverStrings.txt", "W Bad\nW wolf\n");
+    window.LoadLocalSettings();
+    EXPECT_EQ(window.GetCoverWords(), (std::vector<std::string>{"wolf"}));
+    EXPECT_FALSE(window.RemoveCoverWord("bad")) << "not the player's";
+    EXPECT_FALSE(game.IsSpecialWordAbsent("bad")) << "still covered";
+
+    // Read again, as on the next entry into the world: the player's own words are his still.
+    ASSERT_TRUE(window.AddCoverWord("bear"));
+    window.SaveLocalSettings();
+    window.LoadLocalSettings();
+    EXPECT_EQ(window.GetCoverWords(), (std::vector<std::string>{"wolf", "bear"}));
+    EXPECT_TRUE(window.RemoveCoverWord("wolf"));
+    EXPECT_TRUE(game.IsSpecialWordAbsent("wolf"));
+    EXPECT_FALSE(game.IsSpecialWordAbsent("bear"));
+    EXPECT_FALSE(game.IsSpecialWordAbsent("bad"));
+}

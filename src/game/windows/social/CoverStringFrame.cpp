@@ -186,6 +186,11 @@ void CCoverStringFrame::LoadLocalSettings()
     const auto bytes = platform::ReadWholeFile(path, 1u << 20);
     if (!bytes)
         return;
+    // The words read before (for the last world) leave the game's list first, so that a word the game lists of its
+    // own is never taken for the player's: removing it from the window would stop covering it.
+    if (g_pGameMain != nullptr)
+        for (const std::string& word : m_coverWords)
+            g_pGameMain->RemoveSpecialWord(word, 0);
     m_coverWords.clear();
     m_exceptions.clear();
     std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
@@ -198,9 +203,11 @@ void CCoverStringFrame::LoadLocalSettings()
         if (line.size() < 3 || line[1] != ' ' || !Usable(line.substr(2)))
             continue;
         const std::string word = ToMatching(line.substr(2));
-        if (line[0] == 'W' && AddTo(m_coverWords, word)) {
-            // A word that the game already lists (kept from the last world) is not added twice.
-            if (g_pGameMain != nullptr)
+        if (line[0] == 'W') {
+            // A word of the game's own list is the game's, as when the player adds one.
+            if (g_pGameMain != nullptr && !g_pGameMain->IsSpecialWordAbsent(word))
+                continue;
+            if (AddTo(m_coverWords, word) && g_pGameMain != nullptr)
                 g_pGameMain->AddSpecialWord(word);
         } else if (line[0] == 'E') {
             AddTo(m_exceptions, word);
