@@ -258,4 +258,29 @@ TEST_F(ChannelEventsTest, JoiningAnnouncesThePlayerThenTheOwnerAndLeavingAnnounc
     EXPECT_EQ(Heard(), "") << "a channel left already is only a debug line";
 }
 
+TEST_F(ChannelEventsTest, AChannelsLineReachesTheTalkWindowOfTheChannelOfItsIdByName)
+{
+    Deliver(Joined(40, "traders", "Ann"));
+    chat->OnChannelCreated("hunters", 41); // known to the chat frame, not joined
+    Heard();
+    const std::int32_t traders = chat->GetChannelNumber("traders");
+    const std::int32_t hunters = chat->GetChannelNumber("hunters");
+    ASSERT_GT(traders, 0);
+    ASSERT_GT(hunters, 0);
+    CTalkFrame& windows = chat->GetTalkWindows();
+    const std::int32_t tradersWindow = windows.Open(CTalkFrame::kChannel, traders, {});
+    const std::int32_t huntersWindow = windows.Open(CTalkFrame::kChannel, hunters, {});
+
+    chat->AddTalkWindowLine(2, 40, "Bob", "for traders", false);
+    chat->AddTalkWindowLine(2, 41, "Bob", "for hunters", false);
+    chat->AddTalkWindowLine(2, 99, "Bob", "no such channel", false);
+    ASSERT_EQ(windows.Find(tradersWindow)->lines.size(), 1u);
+    EXPECT_EQ(windows.Find(tradersWindow)->lines[0].text, "for traders");
+    EXPECT_EQ(windows.Find(huntersWindow)->lines.size(), 0u) << "a channel the player has not joined";
+
+    Deliver(Left(40));
+    chat->AddTalkWindowLine(2, 40, "Bob", "after leaving", false);
+    EXPECT_EQ(windows.Find(tradersWindow)->lines.size(), 1u);
+}
+
 } // namespace

@@ -74,7 +74,6 @@ void CChatFrame::RegisterFunctions()
     lua_register(lua, "ChannelInvite", &CChatFrame::LuaChannelInvite);
     lua_register(lua, "OpenTalkWindow", &CChatFrame::LuaOpenTalkWindow);
     lua_register(lua, "CloseTalkWindow", &CChatFrame::LuaCloseTalkWindow);
-    lua_register(lua, "GetTalkWindowInfo", &CChatFrame::LuaGetTalkWindowInfo);
     lua_register(lua, "GetTalkWindowLineCount", &CChatFrame::LuaGetTalkWindowLineCount);
     lua_register(lua, "GetTalkWindowLine", &CChatFrame::LuaGetTalkWindowLine);
 }
@@ -371,9 +370,11 @@ void CChatFrame::AddTalkWindowLine(std::int32_t talkKind, std::int32_t channelId
 {
     const std::int32_t kind = TalkWindowKind(talkKind);
     std::int32_t number = 0;
+    // A channel's line goes to the window of the chat frame's number for the channel of that name, as the
+    // channel's chat line does: nowhere while the player has not joined it.
     if (talkKind == 2) {
-        if (const Channel* channel = FindChannelById(channelId))
-            number = channel->number;
+        if (const char* name = NetCli_ChannelChild::GetChannelName(channelId))
+            number = GetChannelNumber(name);
     }
     for (const std::int32_t id : m_talk.AddLine(kind, number, OrEmpty(sender), OrEmpty(text), own))
         SendTalkWindowUpdate(id);
@@ -471,18 +472,6 @@ int CChatFrame::LuaCloseTalkWindow(lua_State* lua)
     if (const CTalkFrame::Window* window = TalkWindowArgument(lua))
         GetInstance()->m_talk.Close(window->id);
     return 0;
-}
-
-/// GetTalkWindowInfo(id): kind, channel number, partner name; nothing for a window that is not open.
-int CChatFrame::LuaGetTalkWindowInfo(lua_State* lua)
-{
-    const CTalkFrame::Window* window = TalkWindowArgument(lua);
-    if (window == nullptr)
-        return 0;
-    lua_pushinteger(lua, window->kind);
-    lua_pushinteger(lua, window->number);
-    lua_pushlstring(lua, window->name.data(), window->name.size());
-    return 3;
 }
 
 /// GetTalkWindowLineCount(id): how many lines the window keeps, 0 for one that is not open.

@@ -178,7 +178,6 @@ private:
     static int LuaChannelInvite(lua_State* lua);
     static int LuaOpenTalkWindow(lua_State* lua);
     static int LuaCloseTalkWindow(lua_State* lua);
-    static int LuaGetTalkWindowInfo(lua_State* lua);
     static int LuaGetTalkWindowLineCount(lua_State* lua);
     static int LuaGetTalkWindowLine(lua_State* lua);
     /// The window's id as `arg1`, "TALK_WINDOW_UPDATE".

@@ -166,25 +166,24 @@ TEST_F(ChatTest, TalkWindowsTakeTheLinesOfTheirKind)
         << "one window for each kind, opened once";
     EXPECT_EQ(Global("bad") + Global("nonumber"), "nilnil");
 
-    // Talk kinds 0 to 4 are yell, zone, channel, party and guild: windows 1, 2, 5, 3 and 4.
+    // Talk kinds 0 to 4 are yell, zone, channel, party and guild: windows 1, 2, 5, 3 and 4. A channel's line reaches
+    // its window only once the player has joined the channel (the channel events' test has that).
     chat->AddTalkWindowLine(0, 0, "Ann", "wolves!", false);
     chat->AddTalkWindowLine(1, 0, "Ann", "zone line", false);
-    chat->AddTalkWindowLine(2, 41, "Bob", "for hunters", false);
-    chat->AddTalkWindowLine(2, 40, "Bob", "for traders", false);
-    chat->AddTalkWindowLine(2, 99, "Bob", "no such channel", false);
+    chat->AddTalkWindowLine(2, 41, "Bob", "not joined", false);
     chat->AddTalkWindowLine(3, 0, "Hero", "mine", true);
     chat->AddTalkWindowLine(4, 0, "Cid", "guild line", false);
     chat->AddTalkWindowLine(5, 0, "Cid", "no kind", false);
-    EXPECT_EQ(Heard(), "TALK_WINDOW_UPDATE|1|nil|nil|nil|nil;TALK_WINDOW_UPDATE|2|nil|nil|nil|nil;"
-                       "TALK_WINDOW_UPDATE|3|nil|nil|nil|nil;");
+    EXPECT_EQ(Heard(), "TALK_WINDOW_UPDATE|1|nil|nil|nil|nil;TALK_WINDOW_UPDATE|3|nil|nil|nil|nil;");
     Run("n1 = GetTalkWindowLineCount(yell) n2 = GetTalkWindowLineCount(hunters) "
-        "s, t, own = GetTalkWindowLine(hunters, 1) ps, pt, pown = GetTalkWindowLine(party, 1) own = tostring(own) "
-        "pown = tostring(pown) "
-        "k, num, name = GetTalkWindowInfo(hunters) none = GetTalkWindowLine(party, 2)");
-    EXPECT_EQ(Global("n1") + Global("n2"), "11");
-    EXPECT_EQ(Global("s") + ":" + Global("t") + ":" + Global("own"), "Bob:for hunters:false");
+        "ps, pt, pown = GetTalkWindowLine(party, 1) pown = tostring(pown) "
+        "none = GetTalkWindowLine(party, 2)");
+    EXPECT_EQ(Global("n1") + Global("n2"), "10");
     EXPECT_EQ(Global("ps") + ":" + Global("pt") + ":" + Global("pown"), "Hero:mine:true");
-    EXPECT_EQ(Global("k") + " " + Global("num") + " [" + Global("name") + "]", "5 2 []");
+    const CTalkFrame::Window* channel = chat->GetTalkWindows().Find(2);
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(std::to_string(channel->kind) + " " + std::to_string(channel->number) + " [" + channel->name + "]",
+              "5 2 []");
     EXPECT_EQ(Global("none"), "nil");
 
     Run("CloseTalkWindow(yell) gone = GetTalkWindowLineCount(yell) reopened = OpenTalkWindow(1)");
