@@ -18,6 +18,9 @@ constexpr int kAuctionLeft = 16;
 constexpr int kAuctionTop = 88;
 constexpr int kAuctionWidth = 480;
 constexpr std::uint32_t kTicketColor = 0xF0E070;
+constexpr std::uint32_t kButtonColor = sample::interface::ui_colors::kButton & 0xFFFFFF;
+/// A selected row: its light, added to the row's own colour, as it shows on the screen.
+constexpr std::uint32_t kRowSelectedColor = 0x455C7F;
 
 /// A point of the auction window, from its top left.
 constexpr int AuctionX(int x)
@@ -35,6 +38,11 @@ constexpr int RowY(int row)
     return AuctionY(96 + row * 28 + 13);
 }
 constexpr int kRowX = AuctionX(14 + 226);
+
+/// The boxes of the bid, the item's price and the gold to sell.
+constexpr Box kBidField{AuctionX(46), AuctionY(386), AuctionX(126), AuctionY(410)};
+constexpr Box kPriceField{AuctionX(60), AuctionY(444), AuctionX(130), AuctionY(468)};
+constexpr Box kGoldField{AuctionX(294), AuctionY(444), AuctionX(364), AuctionY(468)};
 
 /// The middle of a place of the bag's page, counted from 0.
 int PlaceX(int place)
@@ -71,6 +79,58 @@ protected:
             if (body[slot].ObjID == objectId)
                 return static_cast<int>(slot);
         return -1;
+    }
+
+    /// Whether the row, counted from 0, shows lit as the selected one.
+    static bool RowSelected(const ScreenDump& screen, int row)
+    {
+        return CountIn(screen, AuctionX(14), RowY(row) - 12, AuctionX(14 + 452), RowY(row) + 12, kRowSelectedColor,
+                       12) > 3000;
+    }
+
+    /// Clicks a row until it stays lit as the selected one once the pointer has left it, whose own light over the
+    /// row would look the same; whether it does.
+    bool SelectRow(int row)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!ClickUntilShown(kRowX, RowY(row), "auction-row",
+                                 [row](const ScreenDump& screen) { return RowSelected(screen, row); }))
+                return false;
+            platform::SleepMs(500);
+            const auto screen = Screen("auction-row");
+            if (screen && RowSelected(*screen, row))
+                return true;
+        }
+        return false;
+    }
+
+    /// Until the screen shows a place of the window with an item of that colour in full, or dimmed as a bag item is
+    /// while it is held on the cursor or offered; whether it does.
+    bool Shows(int x, int y, std::uint32_t color, bool full)
+    {
+        const auto shows = [&](const ScreenDump& screen) { return (ColorAround(screen, x, y, color) > 20) == full; };
+        const auto screen = WaitForScreen("place", shows);
+        return screen && shows(*screen);
+    }
+
+    /// Picks the item of a place of the bag's page up onto the cursor and puts it down on a place of a window, where
+    /// it then shows. A busy machine may lose either click: each is tried again until the screen shows what it did.
+    bool MoveFromBag(int place, int toX, int toY, std::uint32_t color)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            // A held item is dimmed in the bag; one that is not held is picked up.
+            const auto now = Screen("bag");
+            if (now && ColorAround(*now, PlaceX(place), PlaceY(place), color) > 20) {
+                ClickAt(PlaceX(place), PlaceY(place));
+                if (!Shows(PlaceX(place), PlaceY(place), color, false))
+                    continue;
+            }
+            ClickAt(toX, toY);
+            display.MoveMouse(kLeft + 512, kTop + 200);
+            if (Shows(toX, toY, color, true))
+                return true;
+        }
+        return false;
     }
 };
 
@@ -144,8 +204,8 @@ TEST_F(AuctionPlay, TwoPagesABidABuyoutAndSalesOfAnItemAndOfGold)
     ASSERT_TRUE(first && ColorAround(*first, kRowIconX, RowY(0), kPotionColor) > 30) << "back on the first view";
 
     // A bid of 45 on the first potion, which stands at 40: a twentieth more is 42.
-    ClickAt(kRowX, RowY(0));
-    TypeInto(AuctionX(86), AuctionY(398), "45");
+    ASSERT_TRUE(SelectRow(0)) << "the first row selected";
+    ASSERT_TRUE(TypeIntoEmpty(kBidField, "45")) << "the bid typed";
     KeepPicture("auction-bid");
     ASSERT_TRUE(ClickUntilServer(AuctionX(167), AuctionY(399), 1,
                                  [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
@@ -160,7 +220,7 @@ TEST_F(AuctionPlay, TwoPagesABidABuyoutAndSalesOfAnItemAndOfGold)
     EXPECT_EQ(WordOf(bids[0], 12), 0) << "in gold";
 
     // The second row, pelts at 45 with a buyout of 135, is bought out into the bag.
-    ClickAt(kRowX, RowY(1));
+    ASSERT_TRUE(SelectRow(1)) << "the second row selected";
     ASSERT_TRUE(ClickUntilServer(AuctionX(251), AuctionY(399), 1,
                                  [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
                                      return zoneScript.State().items.money == 250 - 45 - 135;
@@ -179,15 +239,17 @@ TEST_F(AuctionPlay, TwoPagesABidABuyoutAndSalesOfAnItemAndOfGold)
         << "the pelts in the bag";
 
     // On the sales tab the bag's first potions go into the sell slot and up for 30 gold for a day.
-    ClickAt(AuctionX(276), AuctionY(46));
-    ClickAt(PlaceX(0), PlaceY(0));
-    ClickAt(AuctionX(32), AuctionY(446));
+    ASSERT_TRUE(ClickUntilShown(AuctionX(276), AuctionY(46), "auction-sales", [](const ScreenDump& screen) {
+        return ColorAround(screen, AuctionX(250), AuctionY(457), kButtonColor) > 300;
+    })) << "the sales tab with its sell button";
+    ASSERT_TRUE(MoveFromBag(0, AuctionX(32), AuctionY(446), kPotionColor)) << "the potions into the sell slot";
     const auto slot = WaitForScreen("auction-slot", [](const ScreenDump& screen) {
         return ColorAround(screen, AuctionX(32), AuctionY(446), kPotionColor) > 30;
     });
     ASSERT_TRUE(slot && ColorAround(*slot, AuctionX(32), AuctionY(446), kPotionColor) > 30)
         << "the potions in the sell slot";
-    TypeInto(AuctionX(95), AuctionY(456), "30");
+    KeepPicture("auction-slot");
+    ASSERT_TRUE(TypeIntoEmpty(kPriceField, "30")) << "the price typed";
     ASSERT_TRUE(ClickUntilServer(AuctionX(250), AuctionY(457), 1,
                                  [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
                                      return zoneScript.State().auction.sales.size() == 1;
@@ -210,7 +272,7 @@ TEST_F(AuctionPlay, TwoPagesABidABuyoutAndSalesOfAnItemAndOfGold)
     KeepPicture("auction-selling");
 
     // Twenty gold for the same price.
-    TypeInto(AuctionX(329), AuctionY(456), "20");
+    ASSERT_TRUE(TypeIntoEmpty(kGoldField, "20")) << "the gold typed";
     ASSERT_TRUE(ClickUntilServer(AuctionX(418), AuctionY(457), 1,
                                  [](const sample::ScriptedServer& server, const ZoneScript&) {
                                      return std::ranges::any_of(server.GamePackets(), [](const auto& packet) {
@@ -297,8 +359,7 @@ TEST_F(AuctionPlay, ALotteryTicketIsBoughtDrawnAndExchangedForItsPrize)
         return CountIn(screen, 16, 88, 16 + 314, 88 + 250, kPanelColor, 12) > 30000;
     });
     ASSERT_TRUE(prize && CountIn(*prize, 16, 88, 16 + 314, 88 + 250, kPanelColor, 12) > 30000) << "the prize dialog";
-    ClickAt(PlaceX(ticket - 60), PlaceY(ticket - 60));
-    ClickAt(16 + 32, 88 + 156);
+    ASSERT_TRUE(MoveFromBag(ticket - 60, 16 + 32, 88 + 156, kTicketColor)) << "the ticket into the prize slot";
     const auto placed = WaitForScreen("lottery-slot", [](const ScreenDump& screen) {
         return ColorAround(screen, 16 + 32, 88 + 156, kTicketColor) > 30;
     });
