@@ -3,6 +3,7 @@
 #include "game/packets/world/OtherPackets.h"
 #include "sample/interface/SampleUi.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -90,8 +91,13 @@ TEST_F(DialogsPlay, TheServersQuestionIsAnsweredWithAClick)
 
     // The Elder says it in a bubble over her head, straight ahead: above the middle of the view, not at its foot where
     // the player stands. It ends after a few seconds.
-    const auto said =
-        WaitForScreen("elder-bubble", [](const ScreenDump& screen) { return Bubbles(screen).has_value(); });
+    // A frame drawn while the bubble is being placed or filled does not count: the wait goes on until one shows it all.
+    const auto overTheElder = [](const ScreenDump& screen) {
+        const std::optional<Box> box = Bubbles(screen);
+        return box && std::abs(box->CentreX() - 512) <= 120 && box->bottom < 420 && box->right - box->left > 100 &&
+               TextAround(screen, box->CentreX(), (box->top + box->bottom) / 2, 60, 10) > 10;
+    };
+    const auto said = WaitForScreen("elder-bubble", overTheElder);
     ASSERT_TRUE(said);
     const std::optional<Box> bubble = Bubbles(*said);
     ASSERT_TRUE(bubble) << "the Elder's bubble" << Log();

@@ -162,11 +162,19 @@ TEST_F(TalkEventsTest, WhatIsSaidNearByShowsInABubbleOverTheSpeaker)
     const CSpeakFrame::Bubble* bubble = bubbles.FindBubble(kSource);
     ASSERT_NE(bubble, nullptr);
     EXPECT_EQ(bubble->text, "Welcome");
-    EXPECT_EQ(bubble->red + bubble->green + bubble->blue, 3.0f) << "in white";
+    EXPECT_EQ(bubble->red, 1.0f) << "in white";
+    EXPECT_EQ(bubble->green, 1.0f);
+    EXPECT_EQ(bubble->blue, 1.0f);
     // A player's line replaces it.
     say(0, kSource, "[$MUTE]hi there");
     ASSERT_NE(bubbles.FindBubble(kSource), nullptr);
     EXPECT_EQ(bubbles.FindBubble(kSource)->text, "hi there");
+    // A player's words are covered in the bubble as in the chat; an NPC's are not.
+    game.AddSpecialWord("wolf");
+    say(0, kSource, "a Wolf here");
+    EXPECT_EQ(bubbles.FindBubble(kSource)->text, "a *@(# here");
+    say(2, kSource, "a Wolf here");
+    EXPECT_EQ(bubbles.FindBubble(kSource)->text, "a Wolf here");
     // A speaker the client does not know has no bubble.
     say(2, kSource + 1, "from afar");
     EXPECT_EQ(bubbles.FindBubble(kSource + 1), nullptr);
