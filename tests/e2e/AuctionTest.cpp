@@ -19,6 +19,7 @@ constexpr int kAuctionTop = 88;
 constexpr int kAuctionWidth = 480;
 constexpr std::uint32_t kTicketColor = 0xF0E070;
 constexpr std::uint32_t kButtonColor = sample::interface::ui_colors::kButton & 0xFFFFFF;
+constexpr std::uint32_t kButtonLitColor = sample::interface::ui_colors::kButtonLit & 0xFFFFFF;
 /// A selected row: its light, added to the row's own colour, as it shows on the screen.
 constexpr std::uint32_t kRowSelectedColor = 0x455C7F;
 
@@ -88,20 +89,26 @@ protected:
                        12) > 3000;
     }
 
-    /// Clicks a row until it stays lit as the selected one once the pointer has left it, whose own light over the
-    /// row would look the same; whether it does.
-    bool SelectRow(int row)
+    /// Clicks a place until it stays lit once the pointer has left it, whose own light over the place would look
+    /// the same; whether it does.
+    bool ClickUntilLit(int x, int y, const char* name, const std::function<bool(const ScreenDump&)>& lit)
     {
         for (int attempt = 0; attempt < 3; ++attempt) {
-            if (!ClickUntilShown(kRowX, RowY(row), "auction-row",
-                                 [row](const ScreenDump& screen) { return RowSelected(screen, row); }))
+            if (!ClickUntilShown(x, y, name, lit))
                 return false;
             platform::SleepMs(500);
-            const auto screen = Screen("auction-row");
-            if (screen && RowSelected(*screen, row))
+            const auto screen = Screen(name);
+            if (screen && lit(*screen))
                 return true;
         }
         return false;
+    }
+
+    /// Clicks a row until it shows lit as the selected one; whether it does.
+    bool SelectRow(int row)
+    {
+        return ClickUntilLit(kRowX, RowY(row), "auction-row",
+                             [row](const ScreenDump& screen) { return RowSelected(screen, row); });
     }
 
     /// Until the screen shows a place of the window with an item of that colour in full, or dimmed as a bag item is
@@ -317,9 +324,16 @@ TEST_F(AuctionPlay, ALotteryTicketIsBoughtDrawnAndExchangedForItsPrize)
         return CountIn(screen, 16, 88, 16 + 314, 88 + 290, kPanelColor, 12) > 40000;
     });
     ASSERT_TRUE(dialog && CountIn(*dialog, 16, 88, 16 + 314, 88 + 290, kPanelColor, 12) > 40000) << Log();
+    // A chosen number's button stays lit; one click more would take it back, so each is clicked until it shows.
     for (const int number : {17, 3, 12, 1, 8}) {
         const int index = number - 1;
-        ClickAt(16 + 14 + index % 5 * 58 + 26, 88 + 70 + index / 5 * 34 + 14);
+        const int x = 16 + 14 + index % 5 * 58 + 26;
+        const int y = 88 + 70 + index / 5 * 34 + 14;
+        ASSERT_TRUE(ClickUntilLit(x, y, "lottery-number",
+                                  [x, y](const ScreenDump& screen) {
+                                      return CountIn(screen, x - 24, y - 12, x + 24, y + 12, kButtonLitColor, 12) > 150;
+                                  }))
+            << "the number " << number << " chosen";
     }
     KeepPicture("lottery-numbers");
     ASSERT_TRUE(ClickUntilServer(16 + 14 + 45, 88 + 244 + 14, 1,
