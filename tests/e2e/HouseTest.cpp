@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -26,7 +28,6 @@ constexpr int kEnterY = kVisitTop + 176 - 12 - 14;
 constexpr int kPanelLeft = 1024 - 14 - 260;
 constexpr int kPanelTop = 236;
 constexpr int kPanelX = kPanelLeft + 130;
-constexpr int kChestRowY = kPanelTop + 54 + 13;
 constexpr int kPanelHeight = 350;
 constexpr Box kNewNameBox{kPanelLeft + 16, kPanelTop + 182, kPanelLeft + 156, kPanelTop + 206};
 constexpr int kRenameX = kPanelLeft + 260 - 16 - 40;
@@ -147,9 +148,35 @@ int WorldPixels(const ScreenDump& screen, bool (*passes)(int r, int g, int b))
 }
 
 /// The Oak Chest's red boards, lit or in shade: nothing else there is so red.
+bool IsChestRed(int r, int g, int b)
+{
+    return r > 90 && r > 3 * g && r > 3 * b;
+}
+
 int ChestPixels(const ScreenDump& screen)
 {
-    return WorldPixels(screen, [](int r, int g, int b) { return r > 90 && r > 3 * g && r > 3 * b; });
+    return WorldPixels(screen, &IsChestRed);
+}
+
+/// The middle of the chest's red boards in the world, in the window's pixels; nothing while none show.
+std::optional<std::pair<int, int>> ChestCentre(const ScreenDump& screen)
+{
+    long sumX = 0;
+    long sumY = 0;
+    long count = 0;
+    for (int y = kRightOfPlayer.top; y < kRightOfPlayer.bottom; ++y)
+        for (int x = kRightOfPlayer.left; x < kRightOfPlayer.right; ++x) {
+            const std::uint32_t rgb = screen.At(kLeft + x, kTop + y);
+            if (IsChestRed(static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
+                           static_cast<int>(rgb & 0xFF))) {
+                sumX += x;
+                sumY += y;
+                ++count;
+            }
+        }
+    if (count < 150)
+        return std::nullopt;
+    return std::pair{static_cast<int>(sumX / count), static_cast<int>(sumY / count)};
 }
 
 /// The yellow petals of the sunflower in its pot.
@@ -279,9 +306,13 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
         ASSERT_TRUE(screen && toggled(*screen)) << (shown ? "F8 shows the panel again" : "F8 hides the panel");
     }
 
-    // A click on the chest's row asks for what it holds; its window lists the two stacks.
+    // A click on the chest where it stands in the world asks for what it holds; its window lists the two stacks.
     constexpr int kAsk = PG_Houses_CtoL_ItemInfoRequest::kPGId;
-    ASSERT_TRUE(PressUntilHeard(kPanelX, kChestRowY, kAsk, 0)) << "the chest's row";
+    const auto chestShown =
+        WaitForScreen("chest in the world", [](const ScreenDump& screen) { return ChestCentre(screen).has_value(); });
+    const auto chestAt = chestShown ? ChestCentre(*chestShown) : std::nullopt;
+    ASSERT_TRUE(chestAt) << "the chest in the world" << Log();
+    ASSERT_TRUE(PressUntilHeard(chestAt->first, chestAt->second, kAsk, 0)) << "the chest in the world" << Log();
     const std::vector<ByteBuffer> asks = Sent(kAsk);
     ASSERT_EQ(asks.size(), 1u);
     EXPECT_EQ(asks[0], (ByteBuffer{0x58, 0x08, 0, 0, 0x29, 0x23, 0, 0})) << "the chest, 9001";

@@ -1,5 +1,6 @@
 #include "game/windows/housing/HouseFigures.h"
 
+#include "engine/animation/EntityProbes.h"
 #include "game/sprites/RoleSprite.h"
 
 #include <cmath>
@@ -168,4 +169,27 @@ std::size_t HouseFigures::Count() const
         if (Live(figure.sprite))
             ++count;
     return count;
+}
+
+std::optional<std::int32_t> HouseFigures::Pick(const CSkCamera& camera, int viewWidth, int viewHeight, int x,
+                                               int y) const
+{
+    for (const bool coarse : {false, true}) {
+        std::optional<std::int32_t> picked;
+        float nearest = 0.0f;
+        for (const auto& [key, figure] : m_figures) {
+            CRoleSprite* sprite = Live(figure.sprite);
+            CSkEntity* entity = sprite != nullptr ? sprite->GetDisplayEntity() : nullptr;
+            if (entity == nullptr)
+                continue;
+            const auto hit = SkEntity_PickRay(*entity, camera, viewWidth, viewHeight, x, y, coarse);
+            if (hit && (!picked || *hit < nearest)) {
+                picked = key;
+                nearest = *hit;
+            }
+        }
+        if (picked)
+            return picked;
+    }
+    return std::nullopt;
 }

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 
 class CRoleSprite;
+class CSkCamera;
 
 /// The figures that stand for a house's placed pieces in the world: one role sprite for each piece, showing its
 /// object record's model where and as its layout puts it, and for a flower pot a second one, its plant, standing on
@@ -49,6 +51,9 @@ public:
     CRoleSprite* FindPlant(std::int32_t key) const;
     /// The figures that still stand.
     std::size_t Count() const;
+    /// The key of the nearest figure that the ray through a pixel of the view meets, tested as the world's picking
+    /// tests sprites: against their models first, then against their bounds; nothing when the pixel shows none.
+    std::optional<std::int32_t> Pick(const CSkCamera& camera, int viewWidth, int viewHeight, int x, int y) const;
 
 private:
     struct Figure {

@@ -596,8 +596,21 @@ void CHousesFrame::LeaveHouse()
 
 void CHousesFrame::OpenHouse(std::int32_t houseItemDBID)
 {
-    if (m_state == State::InHouse)
-        OpenFurniture(houseItemDBID);
+    if (m_state != State::InHouse)
+        return;
+    // A piece with a sit place within reach seats the player; any other click opens what it holds.
+    if (CRoleSprite* figure = m_figures.Find(houseItemDBID); figure != nullptr && g_pGameMain != nullptr)
+        if (g_pGameMain->SitOnFurniture(figure->GetEntity()))
+            return;
+    OpenFurniture(houseItemDBID);
+}
+
+std::optional<std::int32_t> CHousesFrame::PickFigure(const CSkCamera& camera, int viewWidth, int viewHeight, int x,
+                                                     int y) const
+{
+    if (m_state != State::InHouse)
+        return std::nullopt;
+    return m_figures.Pick(camera, viewWidth, viewHeight, x, y);
 }
 
 bool CHousesFrame::GetEditCursor(std::int32_t& cursor) const

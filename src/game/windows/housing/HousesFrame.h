@@ -164,6 +164,9 @@ public:
     /// The plant in a pot's figure; null when the pot has none.
     CRoleSprite* GetPlantFigure(std::int32_t potDBID) const { return m_figures.FindPlant(potDBID); }
     std::size_t GetFigureCount() const { return m_figures.Count(); }
+    /// The house item DBID of the figure that a pixel of the view shows; nothing outside the house or beside them.
+    /// The world's click hands it to `OpenHouse` as the house number of a clicked piece.
+    std::optional<std::int32_t> PickFigure(const CSkCamera& camera, int viewWidth, int viewHeight, int x, int y) const;
     /// A pot shown on a model view: the plant that grows in the house's pot of that instance stands on the pot's top
     /// point. False when the instance is no pot of this house or nothing grows in it.
     bool PlacePlant(CUiModel& model, const ItemFieldStruct& pot) const;

@@ -25,6 +25,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,23 @@ bool ActsOnFirstClick(const CRoleSprite& sprite)
         return true;
     const std::int32_t kind = sprite.GetInteractionKind();
     return kind == 12 || kind == 13 || kind == 14 || kind == 17;
+}
+
+/// A click on a figure of the house's furniture, which the world's sprites do not hold, goes to the house window as
+/// a click on that piece. False when the mouse points at none.
+bool ClickHouseFigure(const CGameMain& game)
+{
+    CHousesFrame* house = CHousesFrame::GetInstance();
+    const CSkCamera* camera = game.GetCamera();
+    if (house == nullptr || camera == nullptr)
+        return false;
+    const std::optional<std::int32_t> picked =
+        house->PickFigure(*camera, static_cast<int>(game.GetClientWidth()), static_cast<int>(game.GetClientHeight()),
+                          game.GetMouseX(), game.GetMouseY());
+    if (!picked)
+        return false;
+    house->OpenHouse(*picked);
+    return true;
 }
 
 } // namespace
@@ -326,6 +344,8 @@ void CGameControl::OnRightClick(float seconds, float moved)
     if (CRoleSprite* sprite = game.GetMouseOverSprite()) {
         game.SetPlayerTarget(sprite);
         game.Interact(sprite);
+    } else {
+        ClickHouseFigure(game);
     }
 }
 
@@ -348,6 +368,8 @@ void CGameControl::OnLeftClick(float seconds, float moved)
     }
     CRoleSprite* player = game.GetPlayerSprite();
     if (!player)
+        return;
+    if (!sprite && ClickHouseFigure(game))
         return;
     const bool clickToMove = game.GetMouseMoveEnable();
     if (sprite) {

@@ -3,6 +3,8 @@
 #include "../StartManagers.h"
 #include "engine/animation/EntitySearch.h"
 #include "engine/animation/Frame.h"
+#include "engine/collision/CollisionShapes.h"
+#include "engine/renderer/Camera.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/EntityContainer.h"
 #include "game/packets/battleground/BGGuildWar.h"
@@ -35,6 +37,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <tuple>
@@ -731,6 +734,44 @@ TEST_F(HousingTest, OpeningAStorageAsksForItsContentsOnceAndAVisitorReadsTheRega
     EXPECT_THAT(link->Received(2136), SizeIs(1)) << "a loaded storage is shown at once";
     EXPECT_TRUE(House().StoreBagItem(3));
     EXPECT_THAT(link->Received(2118), ElementsAre(Hex("46080000 03000000 F5010000 01000000 00000000")));
+}
+
+TEST_F(HousingTest, AClickOnAFigureInTheWorldOpensItsPieceAndAClickBesideItDoesNot)
+{
+    // The chest's model: a block six units across.
+    const auto chestModel = SkNew<CSkEntity>();
+    chestModel->SetCollisionObject(
+        SkNew<CSkCollision_Simple>(SkCollisionGeometry::From({{-3, -3, -3}, {3, -3, 3}, {-3, 3, 3}, {3, 3, -3}},
+                                                             {0, 1, 2, 0, 3, 1, 0, 2, 3, 1, 3, 2}))
+            .Get());
+    engine.Resources().AddEntity(kChestModel, chestModel.Get());
+    LoadHouse("Cottage");
+    const auto camera = SkNew<CSkCamera>();
+    camera->SetPerspective(1, 500, 2, 2);
+    camera->SetPosition({100, 0, -60});
+    camera->SetTarget({100, 0, 0});
+    camera->SetUp(CSkVector3::UnitY());
+    EXPECT_EQ(House().PickFigure(*camera, 800, 600, 400, 300), std::nullopt) << "nothing stands outside the house";
+
+    House().Show();
+    Heard();
+    // The chest stands alone before the camera, the pot far behind it.
+    HouseItem placed = Piece(kChestDBID, kHouseFurnitureContainer, 0, kChestId);
+    placed.Layout.Position[0] = 100.0f;
+    placed.Layout.Up[1] = 1.0f;
+    auto fix = NewPacket<PG_Houses_LtoC_FixHouseItem>();
+    fix.Item = placed;
+    DeliverRecord(fix);
+    ASSERT_NE(House().GetFigure(kChestDBID), nullptr);
+
+    EXPECT_EQ(House().PickFigure(*camera, 800, 600, 10, 10), std::nullopt) << "beside the chest";
+    EXPECT_EQ(House().PickFigure(*camera, 800, 600, 790, 300), std::nullopt) << "beside the chest";
+    EXPECT_THAT(link->Received(2136), IsEmpty());
+
+    const std::optional<std::int32_t> picked = House().PickFigure(*camera, 800, 600, 400, 300);
+    ASSERT_EQ(picked, kChestDBID) << "the chest's DBID is the clicked piece's house number";
+    House().OpenHouse(*picked);
+    EXPECT_THAT(link->Received(2136), ElementsAre(Hex("58080000 F5010000"))) << "the chest's storage is asked for";
 }
 
 TEST_F(HousingTest, TheHousesOwnFurnitureIsNoStorageThatWasAskedFor)
