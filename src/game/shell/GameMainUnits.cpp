@@ -2,6 +2,7 @@
 #include "game/windows/skills/ActionFrame.h"
 
 #include "game/interface/InterfaceManager.h"
+#include "game/packets/combat/Attack.h"
 #include "game/packets/login/GSrvConnect.h"
 #include "game/packets/skills/Magic.h"
 #include "game/packets/social/Party.h"
@@ -213,12 +214,14 @@ void CGameMain::ShowBuffTick(CRoleSprite& sprite, const BuffTickEvent& tick)
                           : heals ? (source == &sprite ? "SYS_COMBAT_MAGIC_HEAL_SELF" : "SYS_COMBAT_MAGIC_HEAL")
                                   : "SYS_COMBAT_MAGIC_NORMAL";
         const std::string line = FormatText(heals ? "|cFF05FF0F%s|r" : "|cFFF4F021%s|r", GameData().GetString(key));
-        const std::int32_t amount = tick.immune != 0 ? 0 : tick.amount < 0 ? -tick.amount : tick.amount;
-        // PENDING(AddCombatLogLine): the combat log fills `line` with sourceName, targetName, skillName, the
-        // attribute of tick.valueKind (0 to 4; none when absorbed) and `amount`, and adds it to the combat channel.
-        static_cast<void>(line);
-        static_cast<void>(amount);
-        static_cast<void>(skillName);
+        // The most negative amount has no positive twin; it is written as the largest one.
+        const std::int32_t amount = tick.immune != 0         ? 0
+                                    : tick.amount == INT_MIN ? INT_MAX
+                                    : tick.amount < 0        ? -tick.amount
+                                                             : tick.amount;
+        const std::int32_t attribute =
+            tick.immune == 0 && tick.valueKind >= 0 && tick.valueKind <= 4 ? tick.valueKind : -1;
+        SendCombatMessage(line, sourceName, targetName, skillName, attribute, amount, 0);
     }
     CCombatMeter* meter = CCombatMeter::GetInstance();
     if (meter == nullptr || source == nullptr || player == nullptr)

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 namespace {
@@ -232,4 +233,50 @@ TEST_F(SkillWindowsTest, SpellResultsWriteTheirCombatLinesInTheirColours)
     EXPECT_NE(mana.find("CHAT_MSG_COMBAT=|cFFF4F021Hero burns Wolf for |cFFFF66005|r mana|r"), std::string::npos)
         << mana;
     EXPECT_EQ(mana.find("COMBATMETER"), std::string::npos);
+}
+
+TEST_F(SkillWindowsTest, BuffTicksOnOrByThePlayerWriteTheirCombatLines)
+{
+    CChatFrame chat(game.GetInterfaceManager());
+    const auto tick = [&](CRoleSprite* sprite, std::int32_t caster, std::int32_t kind, std::int32_t amount,
+                          std::uint8_t immune) {
+        BuffTickEvent event;
+        event.casterId = caster;
+        event.buffId = kFireballHit;
+        event.valueKind = kind;
+        event.amount = amount;
+        event.immune = immune;
+        game.OnSpriteEvent(sprite, CRoleSprite::kEventBuffTick, reinterpret_cast<std::intptr_t>(&event), 0);
+        return Heard();
+    };
+    struct Case {
+        const char* what;
+        bool onPlayer;
+        std::int32_t kind;
+        std::int32_t amount;
+        std::uint8_t immune;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"the wolf's damage on the player", true, 0, -30, 0,
+         "CHAT_MSG_COMBAT=|cFFF4F021Wolf burns Hero for |cFFFF660030|r health|r"},
+        {"an absorbed tick names no attribute and writes 0", true, 0, -30, 1,
+         "CHAT_MSG_COMBAT=|cFFF4F021Hero absorbs |cFFFF66000|r of Fireball hit|r"},
+        {"the player's drain of the wolf's mana", false, 1, -5, 0,
+         "CHAT_MSG_COMBAT=|cFFF4F021Hero burns Wolf for |cFFFF66005|r mana|r"},
+        {"a kind past the attributes names none", false, 7, -5, 0,
+         "CHAT_MSG_COMBAT=|cFFF4F021Hero burns Wolf for |cFFFF66005|r |r"},
+        {"the most negative amount", false, 0, INT_MIN, 0,
+         "CHAT_MSG_COMBAT=|cFFF4F021Hero burns Wolf for |cFFFF66002147483647|r health|r"},
+    };
+    for (const Case& c : cases) {
+        const std::string heard = c.onPlayer ? tick(player, kWolfId, c.kind, c.amount, c.immune)
+                                             : tick(wolf, kPlayerId, c.kind, c.amount, c.immune);
+        EXPECT_NE(heard.find(c.line), std::string::npos) << c.what << ": " << heard;
+    }
+
+    EXPECT_NE(tick(player, kPlayerId, 0, 40, 0).find("CHAT_MSG_COMBAT=|cFF05FF0FHero heals for |cFFFF660040|r|r"),
+              std::string::npos);
+    EXPECT_EQ(tick(wolf, kWolfId, 0, -30, 0).find("CHAT_MSG_COMBAT"), std::string::npos)
+        << "a tick that neither lands on nor comes from the player writes no line";
 }
