@@ -6,6 +6,7 @@
 #include "game/windows/items/GameTooltip.h"
 #include "game/windows/items/GameTooltipLines.h"
 #include "game/windows/items/GameTooltipSkills.h"
+#include "game/windows/map/MapCoordinates.h"
 #include "game/windows/skills/SkillDescription.h"
 #include "gamedata/database/DisplayTexts.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -59,6 +61,9 @@ constexpr const char* kLightRed = "|cffff2020%s|r";
 /// Plain item types that carry no inherent attributes: their id area holds something else.
 constexpr std::array<std::int32_t, 14> kTypesWithoutAttributes = {1, 9, 10, 23, 25, 27, 28, 32, 37, 38, 39, 40, 41, 43};
 
+/// The zone record of zone z is this + z.
+constexpr std::int32_t kZoneObjectBase = 750000;
+
 // Plain item types with lines of their own.
 constexpr std::int32_t kTypeMapLocation = 25;
 constexpr std::int32_t kTypeLotteryTicket = 27;
@@ -85,12 +90,18 @@ struct InstanceArea {
         return value;
     }
     std::uint8_t Byte(std::size_t index) const { return index < kSize ? bytes[index] : 0; }
+    float Float(std::size_t index) const { return std::bit_cast<float>(Word(index)); }
 
     std::array<std::uint8_t, kSize> bytes{};
 };
 static_assert(InstanceArea::kSize == 32);
 
 // Where the plain items that use the area keep their values.
+// A map location keeps its zone, its world position (x, y, z) and the map point it was taken on.
+constexpr std::size_t kMapLocationZoneWord = 0;
+constexpr std::size_t kMapLocationXWord = 1;
+constexpr std::size_t kMapLocationZWord = 3;
+constexpr std::size_t kMapLocationPointWord = 4;
 constexpr std::size_t kLotteryNumberWord = 0;
 constexpr std::size_t kLotteryCountByte = 4;
 constexpr std::size_t kLotteryFirstNumberByte = 5;
@@ -400,6 +411,31 @@ void AddInherentLines(ItemTooltipBuild& build, float scale)
     }
 }
 
+void AddMapLocationLine(ItemTooltipBuild& build)
+{
+    const InstanceArea area(*build.item);
+    const std::int32_t zoneId = area.Word(kMapLocationZoneWord);
+    const std::int32_t pointId = area.Word(kMapLocationPointWord);
+    const GameObjDbStructEx* zone = GameData().GetObj(kZoneObjectBase + zoneId);
+    if (!IsZone(zone))
+        return;
+    const auto& points = zone->Zone.Maps;
+    if (std::none_of(std::begin(points), std::end(points),
+                     [&](const ZoneMap& point) { return point.MapID == pointId; }))
+        return;
+    const WorldMapInfoStruct* row = GameData().GetWorldMapInfo(zoneId);
+    if (row == nullptr)
+        return;
+    const WorldPoint world{std::string(row->WorldName.View()), area.Float(kMapLocationXWord),
+                           area.Float(kMapLocationZWord)};
+    // A place off the map is shown at the map's corner.
+    MapPoint map{zoneId};
+    if (!Func_TransformCoordinate_WorldToZone(world, map))
+        map.horizontal = map.vertical = 0.0f;
+    AddWhite(build.tooltip, FormatText("%s (%.1f, %.1f)", GetLocalZoneName(row->ZoneName.View()),
+                                       map.horizontal * 100.0f, map.vertical * 100.0f));
+}
+
 void AddPlainItemLines(ItemTooltipBuild& build)
 {
     const GameObjDbStructEx& record = build.record;
@@ -412,9 +448,8 @@ void AddPlainItemLines(ItemTooltipBuild& build)
 
     switch (type) {
     case kTypeMapLocation:
-        // PENDING(GetLocalZoneName): for zone object 750000 + the instance's zone id, when one of its 40 map points
-        // has the instance's point id and its world-map row exists, "%s (%.1f, %.1f)" with the local zone name and the
-        // instance's world x and z as percentages of the zone's map (Func_TransformCoordinate_WorldToZone).
+        if (build.item)
+            AddMapLocationLine(build);
         break;
     case kTypeLotteryTicket:
         if (build.item)

@@ -45,6 +45,7 @@ enum : std::int32_t {
     kTicket = 214001,
     kPlain,
     kPot,
+    kMapScrap = 214050,
     kRoseSeed = 200005,   ///< Seed 5 of a flower pot.
     kAttribute = 510001,  ///< The first of six.
     kRefine = 520001,     ///< Refine levels 1 and 2.
@@ -212,6 +213,9 @@ sample::GameDataSet TooltipData()
 
     GameObjDbStructEx& ticket = data.AddItem(ItemCategory::Item, kTicket, "Lottery Ticket");
     ticket.Item.ItemType = ItemKind::LotteryTicket;
+    data.AddItem(ItemCategory::Item, kMapScrap, "Map Scrap").Item.ItemType = ItemKind::MapLocation;
+    data.Object(sample::id::kMeadow).Zone.Maps[2].MapID = 12;
+    data.SetString("ZONE_GREENVALE", "Green Vale");
     GameObjDbStructEx& plain = data.AddItem(ItemCategory::Item, kPlain, "Pebble");
     plain.Mode = 0x200;
     plain.MaxHeap = 20;
@@ -489,6 +493,42 @@ TEST_F(TooltipTest, ALotteryTicketFromAnotherPlayersLinkShowsAtMostTwentyNumbers
 
     window->ShowHyperlink(Tooltip("GameTooltip"), "|Hnothing:1|h[x]|h");
     EXPECT_EQ(Tooltip("GameTooltip")->GetLineCount(), 0) << "a link of an unknown kind leaves it empty";
+}
+
+TEST_F(TooltipTest, AMapLocationNamesItsZoneAndWhereOnItsMapItLies)
+{
+    CUiTooltip* tooltip = Tooltip("GameTooltip");
+    const auto place = [&](std::int32_t zone, float x, float z, std::int32_t point) {
+        ItemFieldStruct scrap = Item(kMapScrap);
+        auto* bytes = reinterpret_cast<std::uint8_t*>(&scrap);
+        const float y = 55.0f;
+        std::memcpy(bytes + 32, &zone, 4);
+        std::memcpy(bytes + 36, &x, 4);
+        std::memcpy(bytes + 40, &y, 4);
+        std::memcpy(bytes + 44, &z, 4);
+        std::memcpy(bytes + 48, &point, 4);
+        return scrap;
+    };
+    const auto lines = [&](ItemFieldStruct* item) {
+        tooltip->ClearLines();
+        BuildObjectTooltip(tooltip, item, GameData().GetObj(kMapScrap), true);
+        return Lines(*tooltip);
+    };
+
+    // The meadow's map covers 7680 units from the origin.
+    ItemFieldStruct scrap = place(sample::kMeadowZone, 768.0f, 3840.0f, 12);
+    EXPECT_THAT(lines(&scrap), Contains("Green Vale (10.0, 50.0)"));
+    std::string link;
+    ASSERT_TRUE(BuildItemLink(&scrap, link, false));
+    window->ShowHyperlink(tooltip, link);
+    EXPECT_THAT(Lines(*tooltip), Contains("Green Vale (10.0, 50.0)")) << "a link carries the place";
+
+    ItemFieldStruct far = place(sample::kMeadowZone, 100000.0f, 3840.0f, 12);
+    EXPECT_THAT(lines(&far), Contains("Green Vale (0.0, 0.0)")) << "a place off the map";
+    ItemFieldStruct otherPoint = place(sample::kMeadowZone, 768.0f, 3840.0f, 13);
+    ItemFieldStruct noZone = place(sample::kMeadowZone + 1, 768.0f, 3840.0f, 12);
+    for (ItemFieldStruct* item : {&otherPoint, &noZone, static_cast<ItemFieldStruct*>(nullptr)})
+        EXPECT_THAT(lines(item), Not(Contains(HasSubstr("Green Vale"))));
 }
 
 TEST_F(TooltipTest, StringTableTextsAreFormattedSafely)
