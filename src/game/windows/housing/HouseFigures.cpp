@@ -178,14 +178,18 @@ std::optional<std::int32_t> HouseFigures::Pick(const CSkCamera& camera, int view
         std::optional<std::int32_t> picked;
         float nearest = 0.0f;
         for (const auto& [key, figure] : m_figures) {
-            CRoleSprite* sprite = Live(figure.sprite);
-            CSkEntity* entity = sprite != nullptr ? sprite->GetDisplayEntity() : nullptr;
-            if (entity == nullptr)
-                continue;
-            const auto hit = SkEntity_PickRay(*entity, camera, viewWidth, viewHeight, x, y, coarse);
-            if (hit && (!picked || *hit < nearest)) {
-                picked = key;
-                nearest = *hit;
+            // A plant belongs to its pot: a click on its leaves is a click on the pot. The pot's own model answers
+            // for itself alone, so the plant is tested apart.
+            for (const SpriteHandle* part : {&figure.sprite, &figure.plant}) {
+                CRoleSprite* sprite = Live(*part);
+                CSkEntity* entity = sprite != nullptr ? sprite->GetDisplayEntity() : nullptr;
+                if (entity == nullptr)
+                    continue;
+                const auto hit = SkEntity_PickRay(*entity, camera, viewWidth, viewHeight, x, y, coarse);
+                if (hit && (!picked || *hit < nearest)) {
+                    picked = key;
+                    nearest = *hit;
+                }
             }
         }
         if (picked)

@@ -52,7 +52,8 @@ public:
     /// The figures that still stand.
     std::size_t Count() const;
     /// The key of the nearest figure that the ray through a pixel of the view meets, tested as the world's picking
-    /// tests sprites: against their models first, then against their bounds; nothing when the pixel shows none.
+    /// tests sprites: against their models first, then against their bounds; nothing when the pixel shows none. A
+    /// plant growing in a pot gives the pot's key.
     std::optional<std::int32_t> Pick(const CSkCamera& camera, int viewWidth, int viewHeight, int x, int y) const;
 
 private:

@@ -774,6 +774,44 @@ TEST_F(HousingTest, AClickOnAFigureInTheWorldOpensItsPieceAndAClickBesideItDoesN
     EXPECT_THAT(link->Received(2136), ElementsAre(Hex("58080000 F5010000"))) << "the chest's storage is asked for";
 }
 
+TEST_F(HousingTest, AClickOnThePlantInAPotIsAClickOnThePot)
+{
+    // The pot's own model stands high above its origin; the plant grows at the origin, before the camera.
+    const auto block = [](float height) {
+        const auto entity = SkNew<CSkEntity>();
+        entity->SetCollisionObject(
+            SkNew<CSkCollision_Simple>(
+                SkCollisionGeometry::From(
+                    {{-3, height - 3, -3}, {3, height - 3, 3}, {-3, height + 3, 3}, {3, height + 3, -3}},
+                    {0, 1, 2, 0, 3, 1, 0, 2, 3, 1, 3, 2}))
+                .Get());
+        return entity;
+    };
+    engine.Resources().AddEntity(kChestModel, SkNew<CSkEntity>().Get());
+    engine.Resources().AddEntity(kPotModel, block(40).Get());
+    engine.Resources().AddEntity(kSeedModel, block(0).Get());
+    LoadHouse("Cottage");
+    House().Show();
+    HouseItem placed = Piece(kPotDBID, kHouseFurnitureContainer, 1, kPotId);
+    placed.Layout.Up[1] = 1.0f;
+    auto fix = NewPacket<PG_Houses_LtoC_FixHouseItem>();
+    fix.Item = placed;
+    DeliverRecord(fix);
+    const auto camera = SkNew<CSkCamera>();
+    camera->SetPerspective(1, 500, 2, 2);
+    camera->SetPosition({0, 0, -60});
+    camera->SetTarget({0, 0, 0});
+    camera->SetUp(CSkVector3::UnitY());
+    EXPECT_EQ(House().PickFigure(*camera, 800, 600, 400, 300), std::nullopt) << "an empty pot shows nothing there";
+
+    HouseItem seed = Piece(630, kPotDBID, 0, kSeedId);
+    seed.Layout = {};
+    Deliver(ItemInfo(kPotDBID, 1, {seed}));
+    ASSERT_NE(House().GetPlantFigure(kPotDBID), nullptr);
+    EXPECT_EQ(House().PickFigure(*camera, 800, 600, 400, 300), kPotDBID) << "the plant stands for its pot";
+    EXPECT_EQ(House().PickFigure(*camera, 800, 600, 10, 10), std::nullopt) << "beside both";
+}
+
 TEST_F(HousingTest, TheHousesOwnFurnitureIsNoStorageThatWasAskedFor)
 {
     // The furniture's container is -1, which is no storage: its contents open nothing, in the load or after it.
