@@ -223,21 +223,24 @@ void CGameMain::ShowBuffTick(CRoleSprite& sprite, const BuffTickEvent& tick)
             tick.immune == 0 && tick.valueKind >= 0 && tick.valueKind <= 4 ? tick.valueKind : -1;
         SendCombatMessage(line, sourceName, targetName, skillName, attribute, amount, 0);
     }
+    // The meter counts health only, and goes by the amount's sign alone: a shield's share is damage when the tick
+    // hurts and nothing otherwise, and a tick of 0 is damage of 0 whatever its wording in the log.
     CCombatMeter* meter = CCombatMeter::GetInstance();
-    if (meter == nullptr || source == nullptr || player == nullptr)
+    if (meter == nullptr || source == nullptr || player == nullptr || tick.valueKind != 0)
         return;
     const bool concernsParty = NetCli_PartyChild::IsPartyMemberName(source->GetName().c_str()) ||
                                NetCli_PartyChild::IsPartyMemberName(sprite.GetName().c_str());
     if (&sprite != player && source != player && !concernsParty)
         return;
-    const bool heals =
-        tick.immune == 0 && (tick.amount > 0 || (tick.amount == 0 && IsMagic(magic) && magic->Magic.DotBase > 0));
     const std::int32_t amount = tick.amount == INT_MIN ? INT_MAX : tick.amount < 0 ? -tick.amount : tick.amount;
-    if (heals)
+    if (tick.immune != 0) {
+        if (tick.amount < 0)
+            meter->AddDamage(source->GetName(), sprite.GetName(), skillName, "ABSORB", amount);
+    } else if (tick.amount > 0) {
         meter->AddHeal(source->GetName(), sprite.GetName(), skillName, "NORMAL", amount);
-    else
-        meter->AddDamage(source->GetName(), sprite.GetName(), skillName, tick.immune != 0 ? "ABSORB" : "NORMAL",
-                         amount);
+    } else {
+        meter->AddDamage(source->GetName(), sprite.GetName(), skillName, "NORMAL", amount);
+    }
 }
 
 std::intptr_t CGameMain::OnSpriteEvent(CRoleSprite* sprite, std::int32_t code, std::intptr_t a, std::intptr_t b)

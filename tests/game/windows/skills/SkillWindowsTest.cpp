@@ -27,6 +27,7 @@ constexpr std::int32_t kWolfId = 0x20002;
 constexpr std::int32_t kFireball = 491000;
 constexpr std::int32_t kFireballHit = 501000;
 constexpr std::int32_t kQuickBolt = 491001; ///< shows no casting bar
+constexpr std::int32_t kMendTick = 501001;  ///< a heal over time: its ticks of 0 are worded as heals
 constexpr std::int32_t kSerial = 41;
 
 sample::GameDataSet GameData()
@@ -35,6 +36,7 @@ sample::GameDataSet GameData()
     data.Add(ObjectKind::MagicCollect, kFireball, "Fireball");
     data.Add(ObjectKind::MagicCollect, kQuickBolt, "Quick Bolt").MagicCollect.Flag = 1 << 10;
     data.Add(ObjectKind::Magic, kFireballHit, "Fireball hit");
+    data.Add(ObjectKind::Magic, kMendTick, "Mend").Magic.DotBase = 10;
     data.SetString("SYS_COMBAT_MAGIC_ABSORB", "[$TN] absorbs [$AB] of [$MN]");
     data.SetString("SYS_COMBAT_MAGIC_NORMAL", "[$SN] burns [$TN] for [$VA] [$AT]");
     data.SetString("SYS_COMBAT_MAGIC_HEAL_SELF", "[$SN] heals for [$VA]");
@@ -279,4 +281,56 @@ TEST_F(SkillWindowsTest, BuffTicksOnOrByThePlayerWriteTheirCombatLines)
               std::string::npos);
     EXPECT_EQ(tick(wolf, kWolfId, 0, -30, 0).find("CHAT_MSG_COMBAT"), std::string::npos)
         << "a tick that neither lands on nor comes from the player writes no line";
+}
+
+TEST_F(SkillWindowsTest, BuffTicksOfHealthReachTheMeterByTheirSign)
+{
+    const auto meterEntries = [&](CRoleSprite* sprite, std::int32_t caster, std::int32_t buff, std::int32_t kind,
+                                  std::int32_t amount, std::uint8_t immune) {
+        BuffTickEvent event;
+        event.casterId = caster;
+        event.buffId = buff;
+        event.valueKind = kind;
+        event.amount = amount;
+        event.immune = immune;
+        game.OnSpriteEvent(sprite, CRoleSprite::kEventBuffTick, reinterpret_cast<std::intptr_t>(&event), 0);
+        std::string entries;
+        const std::string heard = Heard();
+        for (std::size_t at = heard.find("COMBATMETER_"); at != std::string::npos;
+             at = heard.find("COMBATMETER_", at + 1))
+            entries += heard.substr(at, heard.find(';', at) + 1 - at);
+        return entries;
+    };
+    struct Case {
+        const char* what;
+        bool onPlayer;
+        std::int32_t buff;
+        std::int32_t kind;
+        std::int32_t amount;
+        std::uint8_t immune;
+        const char* entries;
+    };
+    const Case cases[] = {
+        {"damage on the player", true, kFireballHit, 0, -30, 0,
+         "COMBATMETER_DAMAGE=nil,nil,nil,nil|Wolf,Hero,Fireball hit,NORMAL,30,nil;"},
+        {"a heal by the player", false, kMendTick, 0, 40, 0,
+         "COMBATMETER_HEAL=nil,nil,nil,nil|Hero,Wolf,Mend,NORMAL,nil,40;"},
+        {"a heal of 0 is damage of 0", false, kMendTick, 0, 0, 0,
+         "COMBATMETER_DAMAGE=nil,nil,nil,nil|Hero,Wolf,Mend,NORMAL,0,nil;"},
+        {"an absorbed hurt", true, kFireballHit, 0, -30, 1,
+         "COMBATMETER_DAMAGE=nil,nil,nil,nil|Wolf,Hero,Fireball hit,ABSORB,30,nil;"},
+        {"an absorbed heal", true, kMendTick, 0, 30, 1, ""},
+        {"an absorbed tick of 0", true, kFireballHit, 0, 0, 1, ""},
+        {"mana drained", false, kFireballHit, 1, -5, 0, ""},
+        {"mana restored", true, kMendTick, 1, 5, 0, ""},
+        {"another resource", false, kFireballHit, 3, -5, 0, ""},
+        {"an absorbed hurt of mana", true, kFireballHit, 1, -5, 1, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string entries = c.onPlayer ? meterEntries(player, kWolfId, c.buff, c.kind, c.amount, c.immune)
+                                               : meterEntries(wolf, kPlayerId, c.buff, c.kind, c.amount, c.immune);
+        EXPECT_EQ(entries, c.entries) << c.what;
+    }
+    EXPECT_EQ(meterEntries(wolf, kWolfId, kFireballHit, 0, -30, 0), "")
+        << "a tick that concerns neither the player nor the party counts nothing";
 }
