@@ -45,16 +45,6 @@ constexpr Box kBidField{AuctionX(46), AuctionY(386), AuctionX(126), AuctionY(410
 constexpr Box kPriceField{AuctionX(60), AuctionY(444), AuctionX(130), AuctionY(468)};
 constexpr Box kGoldField{AuctionX(294), AuctionY(444), AuctionX(364), AuctionY(468)};
 
-/// The middle of a place of the bag's page, counted from 0.
-int PlaceX(int place)
-{
-    return kBagLeft + 14 + place % 6 * 40 + 18;
-}
-int PlaceY(int place)
-{
-    return kBagTop + 64 + place / 6 * 40 + 18;
-}
-
 /// The panel's pixels above the chat log, which the window covers while it is open.
 int AuctionPanel(const ScreenDump& screen)
 {
@@ -109,35 +99,6 @@ protected:
     {
         return ClickUntilLit(kRowX, RowY(row), "auction-row",
                              [row](const ScreenDump& screen) { return RowSelected(screen, row); });
-    }
-
-    /// Until the screen shows a place of the window with an item of that colour in full, or dimmed as a bag item is
-    /// while it is held on the cursor or offered; whether it does.
-    bool Shows(int x, int y, std::uint32_t color, bool full)
-    {
-        const auto shows = [&](const ScreenDump& screen) { return (ColorAround(screen, x, y, color) > 20) == full; };
-        const auto screen = WaitForScreen("place", shows);
-        return screen && shows(*screen);
-    }
-
-    /// Picks the item of a place of the bag's page up onto the cursor and puts it down on a place of a window, where
-    /// it then shows. A busy machine may lose either click: each is tried again until the screen shows what it did.
-    bool MoveFromBag(int place, int toX, int toY, std::uint32_t color)
-    {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            // A held item is dimmed in the bag; one that is not held is picked up.
-            const auto now = Screen("bag");
-            if (now && ColorAround(*now, PlaceX(place), PlaceY(place), color) > 20) {
-                ClickAt(PlaceX(place), PlaceY(place));
-                if (!Shows(PlaceX(place), PlaceY(place), color, false))
-                    continue;
-            }
-            ClickAt(toX, toY);
-            display.MoveMouse(kLeft + 512, kTop + 200);
-            if (Shows(toX, toY, color, true))
-                return true;
-        }
-        return false;
     }
 };
 

@@ -103,14 +103,6 @@ protected:
         EnterWorld(std::move(options));
     }
 
-    /// Until the screen shows the colour round a point, or no longer shows it; whether it does as asked.
-    bool Shows(int x, int y, std::uint32_t color, bool shown)
-    {
-        const auto shows = [&](const ScreenDump& screen) { return (ColorAround(screen, x, y, color) > 20) == shown; };
-        const auto screen = WaitForScreen("place", shows);
-        return screen && shows(*screen);
-    }
-
     /// Opens a tab by its button until the screen shows what the tab shows.
     bool OpenTab(int x, const std::function<bool(const ScreenDump&)>& shown)
     {

@@ -19,7 +19,6 @@ using sample::wire::RecordOf;
 
 // Where the sample's world interface lays out the item windows, in the window: the bag at the bottom right, its
 // first place 14 and 64 inside it, places 40 apart; the character window at the top left, below the player frame.
-constexpr int kPlaceSide = 40;
 constexpr int kCharacterLeft = 16;
 constexpr int kCharacterTop = 88;
 constexpr int kCharacterHeight = 446;
@@ -36,16 +35,6 @@ constexpr int kMoneyLeft = kBagLeft + 10;
 constexpr int kMoneyTop = kBagTop + 330 - 64;
 constexpr int kMoneyRight = kBagLeft + 160;
 constexpr int kMoneyBottom = kBagTop + 330 - 36;
-
-/// The middle of a place of the bag's page, counted from 0.
-int PlaceX(int place)
-{
-    return kBagLeft + 14 + place % 6 * kPlaceSide + 18;
-}
-int PlaceY(int place)
-{
-    return kBagTop + 64 + place / 6 * kPlaceSide + 18;
-}
 
 /// The middle of an equipment place: the left column from the top holds 0, 7, 8, 5, 3, 1, 6, 4, the right one 11,
 /// 12, 13, 14, 17, 2, 21, 20, and the row below them 15, 16, 10, 9, 18, 19.
@@ -158,16 +147,6 @@ protected:
             }
         }
         return Count(PG_Treasure_CtoL_Open::kPGId) > 0;
-    }
-
-    /// The mouse comes onto a point from the open view, as it would to rest on an item.
-    void Hover(int x, int y)
-    {
-        display.MoveMouse(kLeft + 600, kTop + 200);
-        platform::SleepMs(200);
-        display.MoveMouse(kLeft + x, kTop + y);
-        platform::SleepMs(100);
-        display.MoveMouse(kLeft + x + 1, kTop + y + 1);
     }
 };
 

@@ -73,6 +73,15 @@ constexpr int kPartyBarWidth = 180;
 /// The bag's window at the bottom right, where the world interface opens it.
 constexpr int kBagLeft = 1024 - 20 - 266;
 constexpr int kBagTop = 768 - 80 - 330;
+/// The middle of a place of the bag's page, counted from 0.
+constexpr int PlaceX(int place)
+{
+    return kBagLeft + 14 + place % 6 * 40 + 18;
+}
+constexpr int PlaceY(int place)
+{
+    return kBagTop + 64 + place / 6 * 40 + 18;
+}
 /// Where the chat writes its lines of text, inside the chat log.
 constexpr int kChatTextLeft = 24;
 constexpr int kChatTextTop = 544;
@@ -594,6 +603,36 @@ protected:
         }
         std::fprintf(stderr, "[play] a click at %d, %d did not show \"%s\" within %u ms\n", x, y, name, kStepMs);
         return std::nullopt;
+    }
+
+    /// Until the screen shows a place of the window with an item of that colour in full, or no longer in full (as a
+    /// bag item is dimmed while it is held on the cursor or offered); whether it does as asked.
+    bool Shows(int x, int y, std::uint32_t color, bool full)
+    {
+        const auto shows = [&](const ScreenDump& screen) { return (ColorAround(screen, x, y, color) > 20) == full; };
+        const auto screen = WaitForScreen("place", shows);
+        return screen && shows(*screen);
+    }
+
+    /// Picks the item of a place of the bag's page up onto the cursor and puts it down on a place of a window, where
+    /// it then shows. A busy machine may lose either click: each is tried again, three times at most, until the
+    /// screen shows what it did. An item already held (dimmed in the bag) is not clicked again, which would put it
+    /// back.
+    bool MoveFromBag(int place, int toX, int toY, std::uint32_t color)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const auto now = Screen("bag");
+            if (now && ColorAround(*now, PlaceX(place), PlaceY(place), color) > 20) {
+                ClickAt(PlaceX(place), PlaceY(place));
+                if (!Shows(PlaceX(place), PlaceY(place), color, false))
+                    continue;
+            }
+            ClickAt(toX, toY);
+            display.MoveMouse(kLeft + 512, kTop + 200);
+            if (Shows(toX, toY, color, true))
+                return true;
+        }
+        return false;
     }
 
     /// Types into an empty text box of the interface, once a click on it has given it the keys: its caret, in pure

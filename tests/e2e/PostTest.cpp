@@ -74,16 +74,6 @@ constexpr int kTradeAcceptY = kTradeTop + kTradeHeight - 12 - 13;
 constexpr int kQuestionAcceptX = 512 - 160 + 20 + 65;
 constexpr int kQuestionAcceptY = 384 - 160 - 54 + 58 + 15;
 
-/// The middle of a place of the bag's page, counted from 0.
-constexpr int PlaceX(int place)
-{
-    return kBagLeft + 14 + place % 6 * 40 + 18;
-}
-constexpr int PlaceY(int place)
-{
-    return kBagTop + 64 + place / 6 * 40 + 18;
-}
-
 int MailPanel(const ScreenDump& screen)
 {
     return CountIn(screen, kMailLeft, kMailTop, kMailLeft + kMailWidth, kChatTop, kPanelColor, 12);
@@ -126,35 +116,6 @@ protected:
         options.characters = {"Aria"};
         options.post = true;
         EnterWorld(std::move(options));
-    }
-
-    /// Until the screen shows a place of the window with an item of that colour in full, or dimmed as a bag item is
-    /// while it is held on the cursor or offered; whether it does.
-    bool Shows(int x, int y, std::uint32_t color, bool full)
-    {
-        const auto shows = [&](const ScreenDump& screen) { return (ColorAround(screen, x, y, color) > 20) == full; };
-        const auto screen = WaitForScreen("place", shows);
-        return screen && shows(*screen);
-    }
-
-    /// Picks the bag item of that place up onto the cursor and puts it down on a place of a window, where it then
-    /// shows. A busy machine may lose either click: each is tried again until the screen shows what it did.
-    bool MoveFromBag(int place, int toX, int toY, std::uint32_t color)
-    {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            // A held item is dimmed in the bag; one that is not held is picked up.
-            const auto now = Screen("bag");
-            if (now && ColorAround(*now, PlaceX(place), PlaceY(place), color) > 20) {
-                ClickAt(PlaceX(place), PlaceY(place));
-                if (!Shows(PlaceX(place), PlaceY(place), color, false))
-                    continue;
-            }
-            ClickAt(toX, toY);
-            display.MoveMouse(kLeft + 512, kTop + 200);
-            if (Shows(toX, toY, color, true))
-                return true;
-        }
-        return false;
     }
 
     /// Walks up to the mailbox and chooses its speak frame's option, once the frame shows it, until the window asks
