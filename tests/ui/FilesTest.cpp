@@ -23,6 +23,32 @@ TEST_F(Files, RunsLuaInAnyCaseAndRefusesShortNames)
     EXPECT_THAT(errors[0], HasSubstr("Interface/Bad.lua:3:"));
 }
 
+TEST_F(Files, AnIncludedDocumentLoadsInItsPlaceAndOnceALoad)
+{
+    AddFile("Interface/Group/Bag.xml", R"(<Ui><Script>order = order .. 'bag '</Script><Frame name="Bag"/>
+  <Include file="Group.xml"/></Ui>)");
+    AddFile("Interface/Group/Bag.lua", "order = order .. 'bag-script '");
+    AddFile("Interface/Group/Self.xml", R"(<Ui><Include file="Self.xml"/></Ui>)");
+    ASSERT_TRUE(Load("Interface/Group/Group.xml", R"(<Ui>
+  <Script>order = 'start '</Script>
+  <Script file="Bag.lua"/>
+  <Include file="Bag.xml"/>
+  <Include file="Missing.xml"/>
+  <Include file="Bag.lua"/>
+  <Include file="Self.xml"/>
+  <Script>order = order .. 'end'</Script>
+</Ui>)"));
+    EXPECT_EQ(Text("order"), "start bag-script bag end") << "the included elements come before the rest";
+    EXPECT_NE(ui->FindObject("Bag"), nullptr);
+    // Bag.xml names the group again, and Self.xml itself: neither goes round. The missing file and the script are
+    // reported, each once.
+    ASSERT_EQ(errors.size(), 4u);
+    EXPECT_THAT(errors[0], HasSubstr("Group.xml not included"));
+    EXPECT_THAT(errors[1], HasSubstr("Missing.xml not found"));
+    EXPECT_THAT(errors[2], HasSubstr("Bag.lua not included"));
+    EXPECT_THAT(errors[3], HasSubstr("Self.xml not included"));
+}
+
 TEST_F(Files, BuildsTopLevelFramesAndRunsTheirOnLoadAtOnce)
 {
     ASSERT_TRUE(Load("Interface/Main.xml", R"(<Ui>

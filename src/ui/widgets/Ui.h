@@ -3,7 +3,10 @@
 #include "ui/widgets/Frame.h"
 #include "ui/widgets/Input.h"
 
+#include <set>
+
 class CXmlLayout;
+class CXmlInclude;
 class CXmlScript;
 class CXmlUi;
 
@@ -149,6 +152,7 @@ private:
     bool RunLua(std::string_view text, std::string_view chunkName, int firstLine);
     void BuildTopLevelElements();
     void RunScriptElement(const CXmlScript& script);
+    void IncludeElement(const CXmlInclude& include);
     void ApplyTemplate(CUiLayout& widget, std::string_view templateName);
     CUiLayout* CreateAndApply(CUiLayout* parent, const CXmlLayout& element);
 
@@ -170,6 +174,7 @@ private:
     int m_eventNesting = 0;
     std::string m_rootPath;
     std::unique_ptr<CXmlUi> m_xmlUi;
+    std::set<std::string, std::less<>> m_includedFiles;          ///< Lower case, by `\`, since the loader was made.
     std::map<std::string, std::string, std::less<>> m_fontFaces; ///< By file.
     float m_elapsedTime = 0.0f;
     float m_scale = 1.0f;

@@ -7,6 +7,7 @@
 #include "ui/xml/XmlUi.h"
 #include "util/TrueTypeFontName.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace {
@@ -26,6 +27,14 @@ std::unique_ptr<cFileObj> LoadResource(std::string_view name)
     return resources ? resources->LoadStream(name) : nullptr;
 }
 
+/// Names that differ only by case or by the kind of slash name one file.
+std::string IncludeKey(std::string_view name)
+{
+    std::string key = platform::AsciiLower(name);
+    std::replace(key.begin(), key.end(), '/', '\\');
+    return key;
+}
+
 } // namespace
 
 void CUi::CreateXmlLoader(std::string_view rootPath)
@@ -33,6 +42,7 @@ void CUi::CreateXmlLoader(std::string_view rootPath)
     assert(!m_xmlUi && "m_xmlUi == NULL");
     m_rootPath = std::string(rootPath);
     m_xmlUi = std::make_unique<CXmlUi>();
+    m_includedFiles.clear();
 }
 
 void CUi::DestroyXmlLoader()
@@ -64,6 +74,7 @@ bool CUi::LoadFile(std::string_view fileName)
     const ByteView bytes = file->View();
     if (lua)
         return RunLua(AsText(bytes), name, 1);
+    m_includedFiles.insert(IncludeKey(name));
     if (!m_xmlUi->LoadXmlBuffer(bytes, name)) {
         UiReportScriptError(std::string(name) + " " + m_xmlUi->GetLastError());
         return false;
@@ -94,6 +105,10 @@ void CUi::BuildTopLevelElements()
             RunScriptElement(*script);
             continue;
         }
+        if (const auto* include = dynamic_cast<const CXmlInclude*>(node)) {
+            IncludeElement(*include);
+            continue;
+        }
         const auto* element = dynamic_cast<const CXmlLayout*>(node);
         if (!element || element->isVirtual)
             continue;
@@ -116,6 +131,24 @@ void CUi::RunScriptElement(const CXmlScript& script)
     }
     if (!script.text.empty())
         RunLua(script.text, script.source.file, script.source.line);
+}
+
+void CUi::IncludeElement(const CXmlInclude& include)
+{
+    const std::string_view name = WithoutRootPath(include.file);
+    const std::string where = include.source.file + "(" + std::to_string(include.source.line) + ") ";
+    // A document is read once a load, so two documents that include each other can't go round for ever.
+    if (!HasExtension(name, ".xml") || !m_includedFiles.insert(IncludeKey(name)).second) {
+        UiReportScriptError(where + std::string(name) + " not included");
+        return;
+    }
+    const std::unique_ptr<cFileObj> file = LoadResource(name);
+    if (!file) {
+        UiReportScriptError(where + std::string(name) + " not found");
+        return;
+    }
+    if (!m_xmlUi->IncludeXmlBuffer(file->View(), name))
+        UiReportScriptError(std::string(name) + " " + m_xmlUi->GetLastError());
 }
 
 bool CUi::ExecuteLua(std::string_view text, std::string_view chunkName)

@@ -66,6 +66,12 @@ public:
     std::string text;
 };
 
+/// Another layout document, read in this one's place so that a group of windows loads as one file.
+class CXmlInclude : public CXmlNode {
+public:
+    std::string file; ///< With the including document's folder.
+};
+
 /// What every widget's element has.
 class CXmlLayout : public CXmlNode {
 public:

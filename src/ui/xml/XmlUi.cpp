@@ -346,6 +346,15 @@ public:
         return script;
     }
 
+    std::unique_ptr<CXmlInclude> ReadInclude(const DOMElement* element, const std::string& folder)
+    {
+        auto include = std::make_unique<CXmlInclude>();
+        include->source = {m_fileName, LineOf(element)};
+        if (auto file = Attribute(element, u"file"))
+            include->file = folder + *file;
+        return include;
+    }
+
 private:
     /// A later element takes the place of an earlier one. The earlier may have been registered by its name, so the
     /// loader keeps it for as long as names can be looked up.
@@ -727,6 +736,17 @@ bool CXmlUi::LoadXmlBuffer(ByteView bytes, std::string_view fileName)
     return ReadDocument(bytes, fileName, m_topLevelNodes);
 }
 
+bool CXmlUi::IncludeXmlBuffer(ByteView bytes, std::string_view fileName)
+{
+    std::vector<std::unique_ptr<CXmlNode>> nodes;
+    if (!ReadDocument(bytes, fileName, nodes))
+        return false;
+    // The included document's elements come next, before the rest of the document that named it.
+    m_topLevelNodes.insert(m_topLevelNodes.begin() + static_cast<std::ptrdiff_t>(m_readPosition),
+                           std::make_move_iterator(nodes.begin()), std::make_move_iterator(nodes.end()));
+    return true;
+}
+
 bool CXmlUi::ReadDocument(ByteView bytes, std::string_view fileName, std::vector<std::unique_ptr<CXmlNode>>& nodes)
 {
     if (!m_parserStarted)
@@ -742,6 +762,10 @@ bool CXmlUi::ReadDocument(ByteView bytes, std::string_view fileName, std::vector
         const std::u16string_view tag = Tag(element);
         if (tag == u"Script") {
             nodes.push_back(reader.ReadScript(element, folder));
+            return;
+        }
+        if (tag == u"Include") {
+            nodes.push_back(reader.ReadInclude(element, folder));
             return;
         }
         std::unique_ptr<CXmlLayout> node = NewRegion(tag);

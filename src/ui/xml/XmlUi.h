@@ -29,6 +29,9 @@ public:
 
     /// False, and nothing of it is kept, for a document that is not well formed.
     bool LoadXmlBuffer(ByteView bytes, std::string_view fileName);
+    /// Reads a document that an `Include` element names: its elements are the next ones handed out, ahead of the
+    /// rest of the including document.
+    bool IncludeXmlBuffer(ByteView bytes, std::string_view fileName);
     bool LoadBindingsBuffer(ByteView bytes);
 
     // Documents on the disk, by the system's paths. A list of files keeps each document's elements with it, apart

@@ -41,7 +41,7 @@ void InstallSampleBars(TestScene& scene, const std::string& font)
         if (file.name.ends_with("WorldTemplates.xml") || file.name.ends_with("BloodBars.xml"))
             scene.Engine().AddFile(file.name, file.text);
     }
-    scene.Engine().AddFile("interface/WorldXml/worldxml.toc", "WorldTemplates.xml\nBloodBars.xml\n");
+    scene.Engine().AddFile("interface/WorldXml/worldxml.toc", "WorldTemplates.xml\nhud/BloodBars.xml\n");
 }
 
 /// With `clickable`, a click on a bar must target the one it stands over.
