@@ -117,19 +117,29 @@ sample::ZoneOptions SecondAccount(const sample::ZoneOptions& first)
     options.password.reset();
     return options;
 }
+/// Where the server keeps an account's characters between runs: in the installation of the account's client.
+std::string AccountFileIn(std::string_view installation)
+{
+    return std::string(installation) + "/ServerAccount.dat";
+}
+
 /// How long a server that is down stays down.
 constexpr std::uint32_t kDownMs = 30000;
 
 int Serve(std::string_view root, const ServeOptions& options)
 {
     sample::ScriptedServer server;
-    sample::ZoneScript zone(server, options.zone);
+    sample::ZoneOptions first = options.zone;
+    first.accountFile = AccountFileIn(root);
+    sample::ZoneScript zone(server, first);
     sample::install::WriteRegionArchive(root, server.Port(sample::Service::ServerList));
     std::optional<sample::ScriptedServer> secondServer;
     std::optional<sample::ZoneScript> secondZone;
     if (!options.second.empty()) {
         secondServer.emplace();
-        secondZone.emplace(*secondServer, SecondAccount(options.zone));
+        sample::ZoneOptions second = SecondAccount(options.zone);
+        second.accountFile = AccountFileIn(options.second);
+        secondZone.emplace(*secondServer, second);
         sample::ZoneScript::Pair(zone, *secondZone);
         sample::install::WriteRegionArchive(options.second, secondServer->Port(sample::Service::ServerList));
     }

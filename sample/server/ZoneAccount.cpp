@@ -1,5 +1,7 @@
+#include "engine/core/ByteReader.h"
 #include "engine/core/ByteWriter.h"
 #include "gamedata/role/RoleBlocks.h"
+#include "platform/files/FileSystem.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
@@ -9,6 +11,8 @@
 #include "util/BlockPacking.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 
 namespace sample {
 namespace {
@@ -59,6 +63,11 @@ constexpr std::size_t kRecordSkinColor = 116;
 constexpr std::size_t kRecordCountdown = 1624;
 
 constexpr std::int32_t kPlayerModel = 1000;
+/// The account file: its tag and version, then the next key, the characters and the stored interface data.
+constexpr std::uint32_t kAccountFileTag = 0x43534141;
+constexpr std::int32_t kAccountFileVersion = 1;
+/// Far more than any account keeps, so that a damaged file cannot ask for much memory.
+constexpr std::uint64_t kMaxAccountFile = 64u << 20;
 /// More than two hours, so that the play-time notices stay quiet.
 constexpr std::int32_t kPlayTimeSeconds = 36000;
 
@@ -82,8 +91,9 @@ public:
         script.account.country = "ENUS";
         script.realmText = "[Server1]\nWorldID=1\nName=Meadowlands\nLocation=Sample\nPVP=false\nNew=true\n";
         state.nextKey = state.options.firstCharacterKey;
-        for (const std::string& name : state.options.characters)
-            AddCharacter(name, state.options.characterClass, 0);
+        if (!LoadAccount())
+            for (const std::string& name : state.options.characters)
+                AddCharacter(name, state.options.characterClass, 0);
         UpdateCharacterCounts();
 
         m_zone.Server().OnEntered([this] { OnEntered(); });
@@ -150,6 +160,7 @@ private:
         WriteAt(character.record, kRecordLevel, std::int32_t{1});
         state.characters.push_back(character);
         UpdateCharacterCounts();
+        SaveAccount();
 
         ByteWriter out;
         out.Write(std::int32_t{kCreateResult}).Write(character.key).Write(0).Bytes(character.record).Zeros(20).Zeros(4);
@@ -160,8 +171,10 @@ private:
     {
         const auto key = ReadAt<std::int32_t>(request.bytes, 4);
         ZoneScript::Character* character = m_zone.FindCharacter(key);
-        if (character)
+        if (character) {
             WriteAt(character->record, kRecordCountdown, std::int32_t{86400});
+            SaveAccount();
+        }
         return {ByteWriter().Write(std::int32_t{kDeleteResult}).Write(character ? 0 : -1).Write(key).Take()};
     }
 
@@ -237,6 +250,12 @@ private:
 
         const ZoneUnit& player = state.player;
         replies.push_back(m_zone.RoleSnapshot());
+        // The features may have raised the player's level on its way in: the character list shows the level that
+        // the world shows.
+        if (ZoneScript::Character* character = m_zone.FindCharacter(state.currentKey)) {
+            WriteAt(character->record, kRecordLevel, player.level);
+            SaveAccount();
+        }
         ByteBuffer zoneInfo(28);
         WriteAt(zoneInfo, 0, std::int32_t{kZoneInfo});
         WriteAt(zoneInfo, 4, static_cast<std::int16_t>(kMeadowZone));
@@ -266,6 +285,7 @@ private:
         const auto piece = ByteView(request.bytes).subspan(kHead, static_cast<std::size_t>(length));
         if (index == 0) {
             stored[type].assign(piece.begin(), piece.end());
+            SaveAccount();
             return {};
         }
         const auto found = stored.find(type);
@@ -274,7 +294,72 @@ private:
             return {};
         }
         found->second.insert(found->second.end(), piece.begin(), piece.end());
+        SaveAccount();
         return {};
+    }
+
+    /// Reads the account's characters and their interface data from the account file. False when there is no
+    /// file, or it is not one that this server wrote; the account then starts afresh.
+    bool LoadAccount()
+    {
+        ZoneState& state = m_zone.State();
+        if (state.options.accountFile.empty())
+            return false;
+        const std::optional<std::vector<std::uint8_t>> bytes =
+            platform::ReadWholeFile(state.options.accountFile, kMaxAccountFile);
+        if (!bytes)
+            return false;
+        ByteReader in(*bytes);
+        if (in.Read<std::uint32_t>() != kAccountFileTag || in.Read<std::int32_t>() != kAccountFileVersion)
+            return false;
+        const auto nextKey = in.Read<std::int32_t>();
+        std::vector<ZoneScript::Character> characters(in.Read<std::uint32_t>());
+        if (!in.Expect(static_cast<std::int64_t>(characters.size()), 4 + kRecordSize))
+            return false;
+        for (ZoneScript::Character& character : characters) {
+            character.key = in.Read<std::int32_t>();
+            const ByteView record = in.Bytes(kRecordSize);
+            character.record.assign(record.begin(), record.end());
+        }
+        std::map<std::int32_t, std::map<std::int32_t, ByteBuffer>> clientData;
+        const auto blobs = in.Read<std::uint32_t>();
+        if (!in.Expect(blobs, 12))
+            return false;
+        for (std::uint32_t i = 0; i < blobs && in.Ok(); ++i) {
+            const auto key = in.Read<std::int32_t>();
+            const auto type = in.Read<std::int32_t>();
+            const ByteView blob = in.Bytes(in.Read<std::uint32_t>());
+            clientData[key][type].assign(blob.begin(), blob.end());
+        }
+        if (!in.Ok() || in.Remaining() != 0)
+            return false;
+        state.nextKey = std::max(nextKey, state.nextKey);
+        state.characters = std::move(characters);
+        state.clientData = std::move(clientData);
+        return true;
+    }
+
+    /// Writes the account's characters and their interface data to the account file, when there is one.
+    void SaveAccount() const
+    {
+        const ZoneState& state = m_zone.State();
+        if (state.options.accountFile.empty())
+            return;
+        ByteWriter out;
+        out.Write(kAccountFileTag).Write(kAccountFileVersion).Write(state.nextKey);
+        out.Write(static_cast<std::uint32_t>(state.characters.size()));
+        for (const ZoneScript::Character& character : state.characters)
+            out.Write(character.key).Bytes(character.record);
+        std::uint32_t blobs = 0;
+        for (const auto& [key, stored] : state.clientData)
+            blobs += static_cast<std::uint32_t>(stored.size());
+        out.Write(blobs);
+        for (const auto& [key, stored] : state.clientData)
+            for (const auto& [type, blob] : stored)
+                out.Write(key).Write(type).Write(static_cast<std::uint32_t>(blob.size())).Bytes(blob);
+        if (!platform::ReplaceFile(state.options.accountFile, out.View()))
+            std::fprintf(stderr, "The sample server could not keep the account in %s.\n",
+                         state.options.accountFile.c_str());
     }
 
     /// The settings record that a new account starts with: the interface's defaults, with its data kept on the

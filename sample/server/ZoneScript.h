@@ -78,6 +78,9 @@ struct ZoneOptions {
     std::int32_t firstCharacterKey = 101;
     /// How far to the side of the usual place the player arrives, so that two players do not stand in one spot.
     float arrivalAside = 0.0f;
+    /// The file in which the account's characters and the interface data that they stored outlive the server; with
+    /// none they are kept in memory only. Once the file holds them, the characters named above are not added.
+    std::string accountFile = {};
 };
 
 /// One unit of the zone as the server keeps it.

@@ -10,6 +10,7 @@
 #include "net/session/CliNetTavik.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/world/SampleZone.h"
+#include "support/TempFolder.h"
 #include "support/session/LoopbackTest.h"
 #include "util/Format.h"
 
@@ -235,6 +236,54 @@ TEST_F(ZoneScriptTest, EchoesWhatThePlayerSaysAndCreatesCharacters)
     AwaitPackets(220);
     TakeTurnsUntil([&] { Step(); }, [&] { return std::ranges::count(events, "down 2") > 0; });
     EXPECT_FALSE(zone->IsInWorld());
+}
+
+TEST_F(ZoneScriptTest, TheAccountFileKeepsTheCharactersTheirLevelAndTheirSettingsForTheNextServer)
+{
+    const TempFolder folder;
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    options.accountFile = folder.Path("ServerAccount.dat");
+    Start(options);
+    LogIn();
+    ListCharacters();
+    ByteBuffer create = Request(207, 1708, {{4, 1}});
+    std::memcpy(create.data() + 8 + 4, "Brannoc", 7);
+    manager.SendToSrv(ZoneScript::kMasterServerId, create);
+    EXPECT_THAT(Await(1), ElementsAre("208 from 1"));
+    EnterWorld();
+    const std::int32_t level = zone->Player().level;
+    EXPECT_GT(level, 1) << "the zone raises the player on its way in";
+    // The client uploads its settings record in one piece.
+    const ByteBuffer settings = Hex("0102030405060708");
+    ByteBuffer upload = Request(936, 16 + settings.size(), {{4, 1}, {8, 0}, {12, 8}});
+    std::ranges::copy(settings, upload.begin() + 16);
+    manager.SendToSrv(ZoneScript::kZoneServerId, upload);
+    TakeTurnsUntil([&] { Step(); },
+                   [&] {
+                       const auto& stored = zone->State().clientData;
+                       return stored.contains(101) && stored.at(101).contains(1);
+                   });
+
+    // The next server over the same file knows both characters, Aria at the level that the world showed, and
+    // gives back the stored settings; a new character takes a key of its own.
+    sample::ScriptedServer nextServer;
+    const ZoneScript next(nextServer, options);
+    ASSERT_EQ(next.Characters().size(), 2u);
+    EXPECT_EQ(next.Characters()[0].key, 101);
+    EXPECT_EQ(WordAt(next.Characters()[0].record, 72), level);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(next.Characters()[1].record.data() + 4)), "Brannoc");
+    EXPECT_EQ(next.State().nextKey, 103);
+    EXPECT_EQ(next.State().clientData.at(101).at(1), settings);
+
+    // A file that is cut short is not read: the account starts afresh with the characters it is given.
+    std::vector<std::uint8_t> damaged = folder.Read("ServerAccount.dat");
+    damaged.resize(damaged.size() - 3);
+    folder.Write("ServerAccount.dat", damaged);
+    sample::ScriptedServer freshServer;
+    const ZoneScript fresh(freshServer, options);
+    ASSERT_EQ(fresh.Characters().size(), 1u);
+    EXPECT_EQ(WordAt(fresh.Characters()[0].record, 72), 1);
 }
 
 TEST_F(ZoneScriptTest, SendsNoPacketShorterThanTheClientsRecordOfIt)
