@@ -1,5 +1,6 @@
 #include "game/shell/ClientConfig.h"
 
+#include "engine/core/Numeric.h"
 #include "engine/core/Settings.h"
 #include "platform/text/Ascii.h"
 #include "platform/text/Numbers.h"
@@ -88,7 +89,8 @@ std::optional<float> NumberOf(const CSkEngine_Settings& settings, std::string_vi
 std::string TextOf(Kind kind, float value)
 {
     switch (kind) {
-    case Kind::Integer: return std::to_string(static_cast<std::int32_t>(value));
+    // An integer setting is held as a float when it is read back, and the largest come back beyond the int's range.
+    case Kind::Integer: return std::to_string(FloatToInt(value));
     case Kind::Switch: return value != 0.0f ? "1" : "0";
     case Kind::Float: return FormatText("%f", static_cast<double>(value));
     }
@@ -107,7 +109,7 @@ void ReadKey(const CIni& ini, const SettingKey& key, CSkEngine_Settings& setting
         settings.SetSetting(key.setting, static_cast<float>(ini.GetDouble(key.section, key.key, current)));
         return;
     }
-    std::int32_t value = ini.GetInt(key.section, key.key, static_cast<std::int32_t>(current));
+    std::int32_t value = ini.GetInt(key.section, key.key, FloatToInt(current));
     if (key.kind == Kind::Switch)
         value = value != 0;
     settings.SetSetting(key.setting, value);

@@ -7,6 +7,7 @@
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
+#include "ui/lua/Arguments.h"
 #include "util/Format.h"
 
 #include <lua.hpp>
@@ -33,7 +34,7 @@ CAncillaryTitleFrame* Frame()
 
 std::int32_t IntArgument(lua_State* lua, int argument)
 {
-    return static_cast<std::int32_t>(lua_tointeger(lua, argument));
+    return UiLuaIntegerOr(lua, argument, 0);
 }
 
 bool IsTitleItem(const GameObjDbStructEx* record)
@@ -96,7 +97,7 @@ int LuaGetAncillaryTitleInfo(lua_State* lua)
 int LuaGetATFTitle(lua_State* lua)
 {
     const CAncillaryTitleFrame* frame = Frame();
-    const GameObjDbStructEx* record = frame ? GameData().GetObj(frame->GetTitle(IntArgument(lua, 1) - 1)) : nullptr;
+    const GameObjDbStructEx* record = frame ? GameData().GetObj(frame->GetTitle(UiLuaZeroBased(lua, 1))) : nullptr;
     if (!IsTitle(record)) {
         lua_pushstring(lua, "");
         lua_pushstring(lua, "? ? ?");

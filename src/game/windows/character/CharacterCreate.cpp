@@ -12,6 +12,7 @@
 #include "game/windows/social/Hyperlink.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "platform/text/Ascii.h"
+#include "ui/lua/Arguments.h"
 #include "util/Format.h"
 
 #include <lua.hpp>
@@ -571,17 +572,15 @@ int CCharacterCreate::LuaUpdateCharacterCreateModel(lua_State* lua)
     CCharacterCreate* window = g_pCharacterCreate;
     if (window == nullptr)
         return 0;
-    const std::int32_t race = RaceFromScript(luaL_optinteger(lua, 1, 0));
-    const std::int32_t sex = SexFromScript(luaL_optinteger(lua, 2, 0));
-    const std::int32_t job = OfferedClass(race, static_cast<std::int32_t>(luaL_optinteger(lua, 3, 0)));
-    const auto index = [](lua_Integer value, std::size_t count) {
-        const lua_Integer zeroBased = value - 1;
-        return zeroBased < 0 || zeroBased >= static_cast<lua_Integer>(count) ? 0 : static_cast<std::int32_t>(zeroBased);
+    const std::int32_t race = RaceFromScript(UiLuaIntegerOr(lua, 1, 0));
+    const std::int32_t sex = SexFromScript(UiLuaIntegerOr(lua, 2, 0));
+    const std::int32_t job = OfferedClass(race, UiLuaIntegerOr(lua, 3, 0));
+    const auto index = [](std::int32_t zeroBased, std::size_t count) {
+        return zeroBased < 0 || static_cast<std::size_t>(zeroBased) >= count ? 0 : zeroBased;
     };
-    const std::int32_t face = index(luaL_optinteger(lua, 4, 0), GameData().GetCreationFaceList(race, sex).size());
-    const std::int32_t hair = index(luaL_optinteger(lua, 5, 0), GameData().GetCreationHairList(race, sex).size());
-    const std::uint32_t skin =
-        ColorOf(GameData().GetSkinColorTable(race), static_cast<std::int32_t>(luaL_optinteger(lua, 6, 0)) - 1);
+    const std::int32_t face = index(UiLuaZeroBased(lua, 4), GameData().GetCreationFaceList(race, sex).size());
+    const std::int32_t hair = index(UiLuaZeroBased(lua, 5), GameData().GetCreationHairList(race, sex).size());
+    const std::uint32_t skin = ColorOf(GameData().GetSkinColorTable(race), UiLuaZeroBased(lua, 6));
     const std::uint32_t hairColor =
         ColorFromParts(luaL_optnumber(lua, 7, 0), luaL_optnumber(lua, 8, 0), luaL_optnumber(lua, 9, 0));
     window->SetLook(race, sex, job, face, hair, skin, hairColor);
@@ -630,7 +629,7 @@ int CCharacterCreate::LuaGetCharacterCreateSkinColorInfo(lua_State* lua)
 {
     const std::int32_t race = g_pCharacterCreate ? g_pCharacterCreate->GetRace() : 0;
     const std::span<const std::uint32_t> table = GameData().GetSkinColorTable(race);
-    const lua_Integer index = luaL_optinteger(lua, 1, 0) - 1;
+    const std::int32_t index = UiLuaZeroBased(lua, 1);
     if (index < 0 || index >= static_cast<lua_Integer>(table.size()))
         return 0;
     return PushColor(lua, ColorOf(table, static_cast<std::int32_t>(index)));
@@ -640,7 +639,7 @@ int CCharacterCreate::LuaGetCharacterCreateHairColorInfo(lua_State* lua)
 {
     const std::int32_t race = g_pCharacterCreate ? g_pCharacterCreate->GetRace() : 0;
     const std::span<const std::uint32_t> table = GameData().GetHairColorTable(race);
-    const lua_Integer index = luaL_optinteger(lua, 1, 0) - 1;
+    const std::int32_t index = UiLuaZeroBased(lua, 1);
     if (index < 0 || index >= static_cast<lua_Integer>(table.size()))
         return 0;
     return PushColor(lua, ColorOf(table, static_cast<std::int32_t>(index)));
@@ -661,16 +660,16 @@ int CCharacterCreate::LuaGetCharacterCreateFigureInfo(lua_State* lua)
 
 int CCharacterCreate::LuaGetCharacterCreateNumHairs(lua_State* lua)
 {
-    const std::int32_t race = RaceFromScript(luaL_optinteger(lua, 1, 0));
-    const std::int32_t sex = SexFromScript(luaL_optinteger(lua, 2, 0));
+    const std::int32_t race = RaceFromScript(UiLuaIntegerOr(lua, 1, 0));
+    const std::int32_t sex = SexFromScript(UiLuaIntegerOr(lua, 2, 0));
     lua_pushnumber(lua, static_cast<lua_Number>(GameData().GetCreationHairList(race, sex).size()));
     return 1;
 }
 
 int CCharacterCreate::LuaGetCharacterCreateNumFaces(lua_State* lua)
 {
-    const std::int32_t race = RaceFromScript(luaL_optinteger(lua, 1, 0));
-    const std::int32_t sex = SexFromScript(luaL_optinteger(lua, 2, 0));
+    const std::int32_t race = RaceFromScript(UiLuaIntegerOr(lua, 1, 0));
+    const std::int32_t sex = SexFromScript(UiLuaIntegerOr(lua, 2, 0));
     lua_pushnumber(lua, static_cast<lua_Number>(GameData().GetCreationFaceList(race, sex).size()));
     return 1;
 }
@@ -755,7 +754,7 @@ int CCharacterCreate::LuaGetCharacterHairColor(lua_State* lua)
 
 int CCharacterCreate::LuaCheckCharacterCreateRace(lua_State* lua)
 {
-    const std::int32_t race = RaceFromScript(luaL_optinteger(lua, 1, 0));
+    const std::int32_t race = RaceFromScript(UiLuaIntegerOr(lua, 1, 0));
     lua_pushboolean(lua, GameData().GetObj(ModelObjectOf(race, 0)) != nullptr);
     return 1;
 }
@@ -791,7 +790,7 @@ int CCharacterCreate::LuaGetReserveCharacterInfo(lua_State* lua)
     if (g_pCharacterCreate == nullptr)
         return 0;
     const std::vector<ReservedRoleRecord>& reserved = g_pCharacterCreate->GetReserved();
-    const lua_Integer index = luaL_optinteger(lua, 1, 0) - 1;
+    const std::int32_t index = UiLuaZeroBased(lua, 1);
     if (index < 0 || index >= static_cast<lua_Integer>(reserved.size()))
         return 0;
     const ReservedRoleRecord& record = reserved[static_cast<std::size_t>(index)];

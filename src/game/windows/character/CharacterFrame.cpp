@@ -19,6 +19,7 @@
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
+#include "ui/lua/Arguments.h"
 #include "util/Format.h"
 
 #include <lua.hpp>
@@ -119,7 +120,7 @@ bool HasArgument(lua_State* lua, int argument)
 
 std::int32_t IntArgument(lua_State* lua, int argument)
 {
-    return static_cast<std::int32_t>(lua_tointeger(lua, argument));
+    return UiLuaIntegerOr(lua, argument, 0);
 }
 
 CCharacterFrame* Frame()
@@ -140,7 +141,7 @@ std::optional<std::pair<int, std::uint8_t>> ShowBit(std::int32_t part)
 
 int LuaGetEquipSlotInfo(lua_State* lua)
 {
-    const std::int32_t slot = IntArgument(lua, 1) - 1;
+    const std::int32_t slot = UiLuaZeroBased(lua, 1);
     ItemFieldStruct* item = WornItem(slot);
     if (!item || ItemFieldIsEmpty(*item))
         return 0;
@@ -151,7 +152,7 @@ int LuaGetEquipSlotInfo(lua_State* lua)
 int LuaGetEquipBySlot(lua_State* lua)
 {
     const std::int32_t bagIndex = IntArgument(lua, 1);
-    const std::int32_t slot = IntArgument(lua, 2) - 1;
+    const std::int32_t slot = UiLuaZeroBased(lua, 2);
     const std::int64_t position = std::int64_t{bagIndex} + kBagIndexBase;
     RoleDataEx& role = Role();
     ItemFieldStruct* item =
@@ -192,10 +193,10 @@ int LuaEquipItem(lua_State* lua)
     CCharacterFrame* frame = Frame();
     if (!frame || !HasArgument(lua, 1))
         return 0;
-    const std::int32_t slot = IntArgument(lua, 1) - 1;
+    const std::int32_t slot = UiLuaZeroBased(lua, 1);
     std::int32_t position = -1;
     if (HasArgument(lua, 2)) {
-        position = IntArgument(lua, 2) - 1;
+        position = UiLuaZeroBased(lua, 2);
     } else {
         position = Role().FindBodyBagSlot(nullptr, false, 1);
         if (position < 0) {

@@ -13,6 +13,7 @@
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
 #include "platform/os/Clock.h"
+#include "ui/lua/Arguments.h"
 
 #include <lua.hpp>
 
@@ -36,7 +37,7 @@ RoleDataEx& Role()
 
 std::int32_t IntArgument(lua_State* lua, int argument)
 {
-    return static_cast<std::int32_t>(lua_tointeger(lua, argument));
+    return UiLuaIntegerOr(lua, argument, 0);
 }
 
 void PushText(lua_State* lua, std::string_view text)
@@ -351,7 +352,7 @@ int LuaGetTitleMaxLv(lua_State* lua)
 int LuaGetTitleInfoByIndex(lua_State* lua)
 {
     const CCharacterFrame* frame = CCharacterFrame::GetInstance();
-    const lua_Integer index = lua_tointeger(lua, 1);
+    const std::int32_t index = lua_isnumber(lua, 1) ? UiLuaIntegerOr(lua, 1, -1) : 0;
     if (!frame || index < 0 || index >= static_cast<lua_Integer>(frame->GetTitles().size()))
         return 0;
     const CCharacterFrame::TitleEntry& entry = frame->GetTitles()[static_cast<std::size_t>(index)];

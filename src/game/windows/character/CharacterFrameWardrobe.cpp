@@ -15,6 +15,7 @@
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
 #include "platform/os/Clock.h"
+#include "ui/lua/Arguments.h"
 #include "ui/widgets/Model.h"
 #include "ui/widgets/Ui.h"
 #include "util/Format.h"
@@ -122,7 +123,7 @@ std::string ReplaceTokens(std::string_view text,
 
 std::int32_t IntArgument(lua_State* lua, int argument)
 {
-    return static_cast<std::int32_t>(lua_tointeger(lua, argument));
+    return UiLuaIntegerOr(lua, argument, 0);
 }
 
 bool IsArmorAt(const GameObjDbStructEx* record, ArmorPosition position)
@@ -208,7 +209,7 @@ int LuaCoolClothBagGetItemCount(lua_State* lua)
 
 int LuaCoolClothBagGetItem(lua_State* lua)
 {
-    const std::int32_t index = IntArgument(lua, 1) - 1;
+    const std::int32_t index = UiLuaZeroBased(lua, 1);
     if (index < 0 || index >= CCharacterFrame::kWardrobeSize)
         return 0;
     const std::int32_t id = Wardrobe()[index];
@@ -238,13 +239,13 @@ int LuaCoolClothBagGetItem(lua_State* lua)
 int LuaCoolClothBagPickup(lua_State* lua)
 {
     if (CCharacterFrame* frame = CCharacterFrame::GetInstance())
-        frame->ClickWardrobe(IntArgument(lua, 1) - 1);
+        frame->ClickWardrobe(UiLuaZeroBased(lua, 1));
     return 0;
 }
 
 int LuaCoolClothBagEquip(lua_State* lua)
 {
-    const std::int32_t index = IntArgument(lua, 1) - 1;
+    const std::int32_t index = UiLuaZeroBased(lua, 1);
     CCharacterFrame* frame = CCharacterFrame::GetInstance();
     if (!frame || index < 0 || index >= CCharacterFrame::kWardrobeSize)
         return 0;
@@ -354,7 +355,7 @@ int LuaCoolSuitSetPageID(lua_State* lua)
 
 int LuaCoolSuitGetPageTexture(lua_State* lua)
 {
-    const std::int32_t page = IntArgument(lua, 1) - 1;
+    const std::int32_t page = UiLuaZeroBased(lua, 1);
     if (page < 0 || page >= CCharacterFrame::kSuitPageCount)
         return 0;
     lua_pushstring(lua, CCharacterFrame::GetSuitPageTexture(page).c_str());
@@ -364,7 +365,7 @@ int LuaCoolSuitGetPageTexture(lua_State* lua)
 int LuaCoolSuitPickup(lua_State* lua)
 {
     if (CCharacterFrame* frame = CCharacterFrame::GetInstance())
-        frame->PickupSuitPage(IntArgument(lua, 1) - 1);
+        frame->PickupSuitPage(UiLuaZeroBased(lua, 1));
     return 0;
 }
 
@@ -396,7 +397,7 @@ int LuaCoolSuitGetItemInfo(lua_State* lua)
     const CCharacterFrame* frame = CCharacterFrame::GetInstance();
     const std::int32_t part = IntArgument(lua, 2);
     const int entry = EntryOfPart(part);
-    const CoolSuitRecord* suit = frame ? frame->ShownSuitPage(IntArgument(lua, 1) - 1) : nullptr;
+    const CoolSuitRecord* suit = frame ? frame->ShownSuitPage(UiLuaZeroBased(lua, 1)) : nullptr;
     if (!suit || entry < 0)
         return 0;
     const CoolSuitRecord::Part& piece = suit->Parts[entry];

@@ -9,6 +9,7 @@
 #include "game/windows/map/MapCoordinates.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "platform/text/Numbers.h"
+#include "ui/lua/Arguments.h"
 #include "util/Format.h"
 
 #include <lua.hpp>
@@ -354,7 +355,7 @@ int CCharacterSelect::LuaGetNumCharacters(lua_State* lua)
 
 int CCharacterSelect::LuaGetCharacterInfo(lua_State* lua)
 {
-    const RoleRecord* role = GetRole(static_cast<std::int32_t>(luaL_optinteger(lua, 1, 0)));
+    const RoleRecord* role = GetRole(UiLuaIntegerOr(lua, 1, 0));
     if (role == nullptr)
         return 0;
     const std::string name(role->GetName());
@@ -385,26 +386,26 @@ int CCharacterSelect::LuaGetSelectedItem(lua_State* lua)
 int CCharacterSelect::LuaSelectCharacter(lua_State* lua)
 {
     if (g_pCharacterSelect != nullptr)
-        g_pCharacterSelect->SetSelected(static_cast<std::int32_t>(luaL_optinteger(lua, 1, 0)));
+        g_pCharacterSelect->SetSelected(UiLuaIntegerOr(lua, 1, 0));
     return 0;
 }
 
 int CCharacterSelect::LuaDeleteCharacter(lua_State* lua)
 {
-    CNetCli_Login::SL_DeleteCharacter(static_cast<int>(luaL_optinteger(lua, 1, 0)), luaL_optstring(lua, 2, ""));
+    CNetCli_Login::SL_DeleteCharacter(UiLuaIntegerOr(lua, 1, 0), luaL_optstring(lua, 2, ""));
     return 0;
 }
 
 int CCharacterSelect::LuaRecoverDeleteCharacter(lua_State* lua)
 {
-    CNetCli_Login::SL_RecoverCharacter(static_cast<int>(luaL_optinteger(lua, 1, 0)));
+    CNetCli_Login::SL_RecoverCharacter(UiLuaIntegerOr(lua, 1, 0));
     return 0;
 }
 
 int CCharacterSelect::LuaEnterWorld(lua_State* lua)
 {
     if (g_pCharacterSelect != nullptr)
-        g_pCharacterSelect->EnterWorld(static_cast<std::int32_t>(luaL_optinteger(lua, 1, 0)));
+        g_pCharacterSelect->EnterWorld(UiLuaIntegerOr(lua, 1, 0));
     return 0;
 }
 
@@ -460,7 +461,7 @@ int CCharacterSelect::LuaGetNumParalleZones(lua_State* lua)
 
 int CCharacterSelect::LuaGetParalleZonesInfo(lua_State* lua)
 {
-    const std::int32_t index = static_cast<std::int32_t>(luaL_optinteger(lua, 1, 0));
+    const std::int32_t index = UiLuaIntegerOr(lua, 1, 0);
     std::vector<float> loads(kMostZoneLoads);
     const std::string realm = g_pAccountLogin != nullptr ? g_pAccountLogin->GetSelectedServerName() : std::string();
     loads.resize(static_cast<std::size_t>(

@@ -10,6 +10,7 @@
 #include "game/windows/social/Hyperlink.h"
 #include "gamedata/role/ItemFieldStruct.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
+#include "ui/lua/Arguments.h"
 #include "ui/lua/Bindings.h"
 #include "ui/widgets/Model.h"
 #include "ui/widgets/Texture.h"
@@ -340,7 +341,7 @@ int TakeOffWeapon(lua_State* lua)
 int SetModel(lua_State* lua)
 {
     CUiModel* model = CheckModel(lua);
-    const GameObjDbStructEx* record = Obj(static_cast<std::int32_t>(luaL_checknumber(lua, 2)));
+    const GameObjDbStructEx* record = Obj(UiLuaCheckInteger(lua, 2));
     if (!record) {
         model->ReleaseModel();
         return 0;

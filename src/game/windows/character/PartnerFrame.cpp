@@ -11,6 +11,7 @@
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
+#include "ui/lua/Arguments.h"
 
 #include <lua.hpp>
 
@@ -34,7 +35,7 @@ PlayerStore& Store()
 
 std::int32_t IntArgument(lua_State* lua, int argument)
 {
-    return static_cast<std::int32_t>(lua_tointeger(lua, argument));
+    return UiLuaIntegerOr(lua, argument, 0);
 }
 
 /// The four item words that a partner of the second list keeps: the ones at bytes 32, 36, 40 and 44.
@@ -90,7 +91,7 @@ const GameObjDbStructEx* UseEffectMagic(const GameObjDbStructEx* partner)
 
 int LuaCanAddToPartner(lua_State* lua)
 {
-    const bool can = PartnerTypeOf(BagItem(IntArgument(lua, 1) - 1)) != 0;
+    const bool can = PartnerTypeOf(BagItem(UiLuaZeroBased(lua, 1))) != 0;
     if (!can)
         if (CItemClipboard* cursor = CItemClipboard::GetInstance())
             cursor->Clear();
@@ -101,14 +102,14 @@ int LuaCanAddToPartner(lua_State* lua)
 int LuaAddPartner(lua_State* lua)
 {
     if (CUI_PartnerFrame* frame = CUI_PartnerFrame::GetInstance())
-        frame->AddPartner(IntArgument(lua, 1) - 1);
+        frame->AddPartner(UiLuaZeroBased(lua, 1));
     return 0;
 }
 
 int LuaRemovePartner(lua_State* lua)
 {
     if (CUI_PartnerFrame* frame = CUI_PartnerFrame::GetInstance())
-        frame->RemovePartner(IntArgument(lua, 1), IntArgument(lua, 2) - 1);
+        frame->RemovePartner(IntArgument(lua, 1), UiLuaZeroBased(lua, 2));
     return 0;
 }
 
@@ -121,14 +122,14 @@ int LuaGetPartnerCount(lua_State* lua)
 int LuaCallPartner(lua_State* lua)
 {
     if (CUI_PartnerFrame* frame = CUI_PartnerFrame::GetInstance())
-        frame->UsePartner(IntArgument(lua, 1), IntArgument(lua, 2) - 1);
+        frame->UsePartner(IntArgument(lua, 1), UiLuaZeroBased(lua, 2));
     return 0;
 }
 
 int LuaGetPartnerInfo(lua_State* lua)
 {
     const std::int32_t type = IntArgument(lua, 1);
-    const std::int32_t index = IntArgument(lua, 2) - 1;
+    const std::int32_t index = UiLuaZeroBased(lua, 2);
     const GameObjDbStructEx* record = CUI_PartnerFrame::GetPartnerObject(type, index);
     lua_pushstring(lua, record ? GetObjectIconFile(record, true).value_or(kDefaultIconFile).c_str() : "");
     lua_pushnumber(lua, record ? CUI_PartnerFrame::GetPartnerId(type, index) : -1);
@@ -144,7 +145,7 @@ int LuaGetPartnerInfo(lua_State* lua)
 int LuaPickPartner(lua_State* lua)
 {
     if (CUI_PartnerFrame* frame = CUI_PartnerFrame::GetInstance())
-        frame->PickPartner(IntArgument(lua, 1), IntArgument(lua, 2) - 1);
+        frame->PickPartner(IntArgument(lua, 1), UiLuaZeroBased(lua, 2));
     return 0;
 }
 
@@ -152,7 +153,7 @@ int LuaGetPartnerBuff(lua_State* lua)
 {
     const std::int32_t type = IntArgument(lua, 1);
     const GameObjDbStructEx* magic =
-        type == 2 ? UseEffectMagic(CUI_PartnerFrame::GetPartnerObject(type, IntArgument(lua, 2) - 1)) : nullptr;
+        type == 2 ? UseEffectMagic(CUI_PartnerFrame::GetPartnerObject(type, UiLuaZeroBased(lua, 2))) : nullptr;
     if (!magic)
         return 0;
     std::int32_t largest = 0;

@@ -367,7 +367,7 @@ int LuaGetPetFeedItem(lua_State* lua)
 
 int LuaSetPetFeedItem(lua_State* lua)
 {
-    const std::int32_t index = NumberArgument(lua, 1, 0) - 1;
+    const std::int32_t index = item_window::ZeroBasedArgument(lua, 1);
     const CPetFrame::FeedEntry* entry = Frame() ? Frame()->GetFeedEntry(index) : nullptr;
     if (!entry)
         return 0;
@@ -471,7 +471,7 @@ int LuaGetPetCraftList(lua_State* lua)
 
 int LuaGetPetCraftItemInfo(lua_State* lua)
 {
-    const PetCraftRow* row = CraftRow(PetArgument(lua, 1), NumberArgument(lua, 2, 0) - 1);
+    const PetCraftRow* row = CraftRow(PetArgument(lua, 1), item_window::ZeroBasedArgument(lua, 2));
     if (!row)
         return 0;
     PushView(lua, ProductName(*row));
@@ -499,7 +499,8 @@ int LuaGetPetNumPossibleProductItems(lua_State* lua)
         return 0;
     if (lua_type(lua, 2) != LUA_TNUMBER)
         return Number(lua, 0);
-    return Number(lua, static_cast<double>(Frame()->GetPossibleProducts(pet, NumberArgument(lua, 2) - 1).size()));
+    return Number(
+        lua, static_cast<double>(Frame()->GetPossibleProducts(pet, item_window::ZeroBasedArgument(lua, 2)).size()));
 }
 
 int LuaGetPetPossibleProductItemDetail(lua_State* lua)
@@ -507,8 +508,8 @@ int LuaGetPetPossibleProductItemDetail(lua_State* lua)
     const std::int32_t pet = PetArgument(lua, 1);
     if (pet < 0 || !Frame())
         return 0;
-    const auto entries = Frame()->GetPossibleProducts(pet, NumberArgument(lua, 2) - 1);
-    const std::int32_t n = NumberArgument(lua, 3, 1) - 1;
+    const auto entries = Frame()->GetPossibleProducts(pet, item_window::ZeroBasedArgument(lua, 2));
+    const std::int32_t n = lua_type(lua, 3) == LUA_TNUMBER ? item_window::ZeroBasedArgument(lua, 3) : 0;
     if (n < 0 || n >= static_cast<std::int32_t>(entries.size()))
         return 0;
     const TreasureEntry& entry = entries[static_cast<std::size_t>(n)];
@@ -542,7 +543,7 @@ int LuaGetPetItemSkillInfo(lua_State* lua)
 {
     const std::int32_t pet = PetArgument(lua, 1);
     const std::vector<PetSkillEntry>* list = Frame() ? Frame()->GetSkillList(pet) : nullptr;
-    const std::int32_t index = NumberArgument(lua, 2, 0) - 1;
+    const std::int32_t index = item_window::ZeroBasedArgument(lua, 2);
     if (!list || index < 0 || index >= static_cast<std::int32_t>(list->size()))
         return 0;
     const PetSkillEntry& entry = (*list)[static_cast<std::size_t>(index)];
@@ -571,13 +572,13 @@ int LuaIsPetItemSkillLearn(lua_State* lua)
     const std::int32_t pet = PetArgument(lua, 1);
     if (pet < 0 || !Frame())
         return 0;
-    return Bool(lua, Frame()->CheckLearnSkill(pet, NumberArgument(lua, 2, 0) - 1) == 0);
+    return Bool(lua, Frame()->CheckLearnSkill(pet, item_window::ZeroBasedArgument(lua, 2)) == 0);
 }
 
 int LuaPetItemLearnSkill(lua_State* lua)
 {
     if (const std::int32_t pet = PetArgument(lua, 1); pet >= 0 && Frame())
-        Frame()->LearnSkill(pet, NumberArgument(lua, 2, 0) - 1);
+        Frame()->LearnSkill(pet, item_window::ZeroBasedArgument(lua, 2));
     return 0;
 }
 
@@ -603,7 +604,7 @@ int LuaGetPetTalentSkillNum(lua_State* lua)
 int LuaGetPetTalentSkillInfo(lua_State* lua)
 {
     const CultivatePet* pet = PetOf(lua);
-    const std::int32_t i = NumberArgument(lua, 2, 0) - 1;
+    const std::int32_t i = item_window::ZeroBasedArgument(lua, 2);
     const NpcSpell* talents = pet ? Talents(*pet) : nullptr;
     if (!talents || i < 0 || i >= kTalentCount || talents[i].SpellMagic == 0)
         return 0;
@@ -671,8 +672,8 @@ int LuaCheckPetMixResult(lua_State* lua)
     case 2: break;
     default: return 0;
     }
-    const CultivatePet* a = CPetFrame::GetPet(NumberArgument(lua, 2) - 1);
-    const CultivatePet* b = CPetFrame::GetPet(NumberArgument(lua, 3) - 1);
+    const CultivatePet* a = CPetFrame::GetPet(item_window::ZeroBasedArgument(lua, 2));
+    const CultivatePet* b = CPetFrame::GetPet(item_window::ZeroBasedArgument(lua, 3));
     if (!a || !b)
         return 0;
     if (a->Property == b->Property || b->Property == -1) {
@@ -688,9 +689,9 @@ int LuaCheckPetMixResult(lua_State* lua)
 /// Mode 2 (one other pet) or mode 3 (two) of the merge preview.
 int MixPreview(lua_State* lua, bool three)
 {
-    const CultivatePet* main = CPetFrame::GetPet(NumberArgument(lua, 1) - 1);
-    const CultivatePet* other = CPetFrame::GetPet(NumberArgument(lua, 2) - 1);
-    const CultivatePet* other2 = three ? CPetFrame::GetPet(NumberArgument(lua, 3) - 1) : nullptr;
+    const CultivatePet* main = CPetFrame::GetPet(item_window::ZeroBasedArgument(lua, 1));
+    const CultivatePet* other = CPetFrame::GetPet(item_window::ZeroBasedArgument(lua, 2));
+    const CultivatePet* other2 = three ? CPetFrame::GetPet(item_window::ZeroBasedArgument(lua, 3)) : nullptr;
     if (!main || !other || (three && !other2))
         return 0;
     const std::string_view key = TextArgument(lua, three ? 4 : 3);

@@ -224,8 +224,8 @@ void CPetFrame::OnLearnSkill(bool ok, std::int32_t pet, std::int32_t skillId, st
 
 void CPetFrame::SetPetMix(std::int32_t main, std::int32_t second, std::int32_t third)
 {
-    m_mergeSlots = {second - 1, third - 1};
     const auto inSlots = [](std::int32_t slot) { return slot >= 1 && slot <= kPetCount; };
+    m_mergeSlots = {inSlots(second) ? second - 1 : -1, inSlots(third) ? third - 1 : -1};
     if (!inSlots(main) || !inSlots(second) || (third != 0 && !inSlots(third)))
         return;
     // A pet named twice would be merged into itself, and its record cleared by the answer.

@@ -229,7 +229,9 @@ int LuaGetCraftItem(lua_State* lua)
         return 0;
     if (Argument(lua, 3) == -1) {
         std::vector<std::int32_t> recipes;
-        Frame()->GetRecipeList(Argument(lua, 1), Argument(lua, 2, -1) - 1, recipes);
+        const std::int32_t category = Argument(lua, 2, -1);
+        if (category != INT32_MIN)
+            Frame()->GetRecipeList(Argument(lua, 1), category - 1, recipes);
         lua_pushnumber(lua, static_cast<lua_Number>(recipes.size()));
         return 1;
     }
@@ -427,7 +429,7 @@ int LuaGetCraftItemLink(lua_State* lua)
     item.Count = 1;
     item.DurableLimit = kPreviewDurability;
     item.DurableRate = kPreviewDurability;
-    const auto quality = static_cast<std::uint8_t>((Argument(lua, 2) - 1) & kQualityMask);
+    const auto quality = static_cast<std::uint8_t>((std::int64_t{Argument(lua, 2)} - 1) & kQualityMask);
     item.PowerQuality = static_cast<std::uint8_t>(quality << kQualityShift | kPreviewPowerBits);
     item.Durability = kPreviewWear;
     item.ItemFlags = ItemFieldStruct::kTradable;

@@ -11,6 +11,7 @@
 #include "gamedata/database/ServerTables.h"
 #include "gamedata/role/ItemQueries.h"
 #include "gamedata/role/RoleDataEx.h"
+#include "ui/lua/Arguments.h"
 
 #include <lua.hpp>
 
@@ -60,7 +61,7 @@ std::int32_t MailUnitCost()
 /// A 1-based script argument as an index from 0; `absent` when it is missing.
 std::int32_t IndexArgument(lua_State* lua, int argument, std::int32_t absent)
 {
-    return lua_isnumber(lua, argument) ? static_cast<std::int32_t>(lua_tointeger(lua, argument)) - 1 : absent;
+    return lua_isnumber(lua, argument) ? UiLuaZeroBased(lua, argument) : absent;
 }
 
 const char* TextArgument(lua_State* lua, int argument)
@@ -103,7 +104,7 @@ int LuaSendMail(lua_State* lua)
 
 std::int32_t IntArgument(lua_State* lua, int argument)
 {
-    return static_cast<std::int32_t>(lua_tointeger(lua, argument));
+    return UiLuaIntegerOr(lua, argument, 0);
 }
 
 int LuaSetSendMailMoney(lua_State* lua)

@@ -14,6 +14,7 @@
 #include "platform/os/Clock.h"
 #include "platform/services/Programs.h"
 #include "platform/services/TicketPlatform.h"
+#include "ui/lua/Arguments.h"
 #include "util/ClockTexts.h"
 #include "util/TextUtilities.h"
 
@@ -221,7 +222,7 @@ void CMerchantFrame::SavePurchaseCounts()
             const lua_Number count = lua_isnumber(lua, -1) ? lua_tonumber(lua, -1) : -1;
             lua_pop(lua, 1);
             if (count != -1)
-                out.Write(static_cast<std::int32_t>(lua_tointeger(lua, -2))).Write(static_cast<std::int32_t>(count));
+                out.Write(UiLuaIntegerOr(lua, -2, 0)).Write(static_cast<std::int32_t>(count));
         }
         lua_pop(lua, 1);
     }

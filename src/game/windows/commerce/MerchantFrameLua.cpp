@@ -272,7 +272,7 @@ int LuaCIMFGetFilterInfo(lua_State* lua)
 int LuaSelectType(lua_State* lua)
 {
     if (ItemMallData* data = Data()) {
-        data->SetCurrentListIndex(Int(lua, 1) - 1);
+        data->SetCurrentListIndex(item_window::ZeroBasedArgument(lua, 1));
         data->RebuildFilters();
     }
     return 0;
@@ -298,7 +298,7 @@ int LuaGetNums(lua_State* lua)
 int LuaGetItemInfo(lua_State* lua)
 {
     ItemMallData* data = Data();
-    const std::int32_t position = Int(lua, 1) - 1;
+    const std::int32_t position = item_window::ZeroBasedArgument(lua, 1);
     const std::int32_t saleId = Int(lua, 2);
     const ItemMallItem* record = data ? data->GetListItem(position, saleId) : nullptr;
     if (!record) {

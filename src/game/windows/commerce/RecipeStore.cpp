@@ -8,6 +8,7 @@
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
+#include "ui/lua/Arguments.h"
 #include "util/Format.h"
 
 #include <lua.hpp>
@@ -27,7 +28,7 @@ const GameObjDbStructEx* RecipeRecord(std::int32_t recipeId)
 
 std::int32_t IndexArgument(lua_State* lua, int argument)
 {
-    return lua_isnumber(lua, argument) ? static_cast<std::int32_t>(lua_tointeger(lua, argument)) - 1 : -1;
+    return UiLuaZeroBased(lua, argument);
 }
 
 int LuaGetRecipeCount(lua_State* lua)

@@ -11,6 +11,7 @@
 #include "gamedata/role/ItemQueries.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
+#include "ui/lua/Arguments.h"
 
 #include <lua.hpp>
 
@@ -59,7 +60,7 @@ int PushNumbers(lua_State* lua, std::initializer_list<double> numbers)
 /// A 1-based script argument as an index from 0; -1 when it is missing.
 std::int32_t IndexArgument(lua_State* lua, int argument)
 {
-    return lua_isnumber(lua, argument) ? static_cast<std::int32_t>(lua_tointeger(lua, argument)) - 1 : -1;
+    return UiLuaZeroBased(lua, argument);
 }
 
 CStoreFrame* Store()
@@ -133,7 +134,7 @@ int LuaStoreBuyItem(lua_State* lua)
     if (!store)
         return 0;
     const bool explicitCount = lua_isnumber(lua, 2) != 0;
-    const std::int32_t count = explicitCount ? static_cast<std::int32_t>(lua_tointeger(lua, 2)) : 1;
+    const std::int32_t count = explicitCount ? UiLuaIntegerOr(lua, 2, 0) : 1;
     store->BuyItem(CStoreFrame::kSaleList, IndexArgument(lua, 1), count, explicitCount);
     return 0;
 }
@@ -153,7 +154,7 @@ int LuaIsStoreCanFix(lua_State* lua)
 
 int LuaGetEquipmentRepairMoney(lua_State* lua)
 {
-    const int position = lua_isnumber(lua, 1) ? static_cast<int>(lua_tointeger(lua, 1)) : -1;
+    const int position = lua_isnumber(lua, 1) ? UiLuaIntegerOr(lua, 1, 0) : -1;
     // Only the worn equipment: a position of a stored set is none of the window's.
     ItemFieldStruct* item = position >= 0 && position < 22 ? CNetGlobal::GetPlayerRole().GetEqItem(position) : nullptr;
     return PushNumbers(lua, {static_cast<double>(item ? GetRepairResult(item) : 0)});

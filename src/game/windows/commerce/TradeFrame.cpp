@@ -11,6 +11,7 @@
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/ItemQueries.h"
 #include "gamedata/role/RoleDataEx.h"
+#include "ui/lua/Arguments.h"
 #include "util/Format.h"
 
 #include <lua.hpp>
@@ -93,8 +94,7 @@ int LuaSetTradeMoney(lua_State* lua)
 {
     const char* kind = lua_tostring(lua, 1);
     if (g_instance && kind)
-        g_instance->SetTradeMoney(std::string_view(kind) == "account",
-                                  static_cast<std::int32_t>(lua_tointeger(lua, 2)));
+        g_instance->SetTradeMoney(std::string_view(kind) == "account", UiLuaIntegerOr(lua, 2, 0));
     return 0;
 }
 
@@ -108,7 +108,7 @@ int LuaCloseTrade(lua_State*)
 int LuaClickTradeItem(lua_State* lua)
 {
     if (g_instance && lua_isnumber(lua, 1))
-        g_instance->ClickTradeItem(static_cast<std::int32_t>(lua_tointeger(lua, 1)) - 1);
+        g_instance->ClickTradeItem(UiLuaZeroBased(lua, 1));
     return 0;
 }
 
@@ -129,7 +129,7 @@ int PushOffered(lua_State* lua, ItemFieldStruct* item)
 /// The slot of a 1-based place argument, or -1.
 std::int32_t SlotArgument(lua_State* lua)
 {
-    return lua_isnumber(lua, 1) ? static_cast<std::int32_t>(lua_tointeger(lua, 1)) - 1 : -1;
+    return UiLuaZeroBased(lua, 1);
 }
 
 int LuaGetTradePlayerItemInfo(lua_State* lua)

@@ -16,6 +16,7 @@
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
 #include "platform/os/Clock.h"
+#include "ui/lua/Arguments.h"
 
 #include <lua.hpp>
 
@@ -63,7 +64,13 @@ void AddLogEntry(std::vector<GuildBankLogEntry>& log, const GuildBankLogEntry& e
 
 std::int32_t IntArgument(lua_State* lua, int index)
 {
-    return lua_type(lua, index) == LUA_TNUMBER ? FloatToInt<std::int32_t>(lua_tonumber(lua, index)) : 0;
+    return lua_type(lua, index) == LUA_TNUMBER ? UiLuaIntegerOr(lua, index, 0) : 0;
+}
+
+/// A number argument counted from 1, made 0-based; -1 for anything else.
+std::int32_t IndexArgument(lua_State* lua, int index)
+{
+    return lua_type(lua, index) == LUA_TNUMBER ? UiLuaZeroBased(lua, index) : -1;
 }
 
 // Lua
@@ -80,7 +87,7 @@ int LuaGetBuildingInfo(lua_State* lua)
     if (!g_instance)
         return 0;
     const auto& buildings = g_instance->GetBuildings();
-    const std::int32_t index = IntArgument(lua, 1) - 1;
+    const std::int32_t index = IndexArgument(lua, 1);
     if (index < 0 || index >= static_cast<std::int32_t>(buildings.size()))
         return 0;
     const GuildBuilding& building = std::next(buildings.begin(), index)->second;
@@ -101,7 +108,7 @@ int LuaGetPageCount(lua_State* lua)
 int LuaGetBankItemInfo(lua_State* lua)
 {
     const GuildBankItem* item =
-        g_instance ? g_instance->GetBankItem(IntArgument(lua, 1) - 1, IntArgument(lua, 2) - 1) : nullptr;
+        g_instance ? g_instance->GetBankItem(IndexArgument(lua, 1), IndexArgument(lua, 2)) : nullptr;
     if (!item)
         return 0;
     const GameObjDbStructEx* record = GameData().GetObj(item->Item.ObjID);
@@ -113,7 +120,7 @@ int LuaGetBankItemInfo(lua_State* lua)
 
 int LuaGetLogCount(lua_State* lua)
 {
-    const CGuildHousesFrame::BankPage* page = g_instance ? g_instance->GetPage(IntArgument(lua, 1) - 1) : nullptr;
+    const CGuildHousesFrame::BankPage* page = g_instance ? g_instance->GetPage(IndexArgument(lua, 1)) : nullptr;
     lua_pushnumber(lua, page ? page->log.size() : 0);
     return 1;
 }
@@ -121,8 +128,8 @@ int LuaGetLogCount(lua_State* lua)
 /// (page from 1, index from 1): time, kind, player DBID, object id, count, from, to.
 int LuaGetLogInfo(lua_State* lua)
 {
-    const CGuildHousesFrame::BankPage* page = g_instance ? g_instance->GetPage(IntArgument(lua, 1) - 1) : nullptr;
-    const std::int32_t index = IntArgument(lua, 2) - 1;
+    const CGuildHousesFrame::BankPage* page = g_instance ? g_instance->GetPage(IndexArgument(lua, 1)) : nullptr;
+    const std::int32_t index = IndexArgument(lua, 2);
     if (!page || index < 0 || index >= static_cast<std::int32_t>(page->log.size()))
         return 0;
     const GuildBankLogEntry& entry = page->log[static_cast<std::size_t>(index)];
@@ -185,28 +192,28 @@ int LuaSetBuildingActive(lua_State* lua)
 
 int LuaFurnitureSendBack(lua_State* lua)
 {
-    NetCli_GuildHouses::SL_FurnitureSendBack(IntArgument(lua, 1) - 1);
+    NetCli_GuildHouses::SL_FurnitureSendBack(IndexArgument(lua, 1));
     return 0;
 }
 
 int LuaApplyStyle(lua_State* lua)
 {
     if (g_instance)
-        g_instance->ApplyStyle(IntArgument(lua, 1) - 1);
+        g_instance->ApplyStyle(IndexArgument(lua, 1));
     return 0;
 }
 
 int LuaPageRequest(lua_State* lua)
 {
     if (g_instance)
-        g_instance->RequestPage(IntArgument(lua, 1) - 1);
+        g_instance->RequestPage(IndexArgument(lua, 1));
     return 0;
 }
 
 int LuaItemLogRequest(lua_State* lua)
 {
     if (g_instance)
-        g_instance->RequestPageLog(IntArgument(lua, 1) - 1);
+        g_instance->RequestPageLog(IndexArgument(lua, 1));
     return 0;
 }
 
@@ -220,15 +227,15 @@ int LuaBuyPage(lua_State*)
 int LuaMoveBankItem(lua_State* lua)
 {
     if (g_instance)
-        g_instance->MoveBankItem(IntArgument(lua, 1) - 1, IntArgument(lua, 2) - 1, IntArgument(lua, 3) - 1,
-                                 IntArgument(lua, 4) - 1);
+        g_instance->MoveBankItem(IndexArgument(lua, 1), IndexArgument(lua, 2), IndexArgument(lua, 3),
+                                 IndexArgument(lua, 4));
     return 0;
 }
 
 int LuaSetStoreConfigBegin(lua_State* lua)
 {
     if (g_instance)
-        g_instance->BeginStoreConfig(IntArgument(lua, 1) - 1);
+        g_instance->BeginStoreConfig(IndexArgument(lua, 1));
     return 0;
 }
 
@@ -236,7 +243,7 @@ int LuaSetStoreConfigBegin(lua_State* lua)
 int LuaSetStoreConfig(lua_State* lua)
 {
     if (g_instance)
-        g_instance->SetStoreConfig(IntArgument(lua, 1) - 1, IntArgument(lua, 2) == 1, IntArgument(lua, 3) == 1,
+        g_instance->SetStoreConfig(IndexArgument(lua, 1), IntArgument(lua, 2) == 1, IntArgument(lua, 3) == 1,
                                    IntArgument(lua, 4));
     return 0;
 }
@@ -316,7 +323,7 @@ int LuaWarGetRegisterCount(lua_State* lua)
 /// (0, "", "" and 0 without one), the yes/no flag, the state's name and the zone group.
 int LuaWarGetRegisterInfo(lua_State* lua)
 {
-    const std::int32_t index = IntArgument(lua, 1) - 1;
+    const std::int32_t index = IndexArgument(lua, 1);
     std::int32_t group = 0;
     const GuildWarRegistration* entry =
         g_instance && index >= 0 ? g_instance->GetRegistration(static_cast<std::size_t>(index), group) : nullptr;
@@ -349,7 +356,7 @@ int LuaWarGetLadderInfo(lua_State* lua)
     if (!g_instance)
         return 0;
     const auto& ladder = g_instance->GetLadder();
-    const std::int32_t index = IntArgument(lua, 1) - 1;
+    const std::int32_t index = IndexArgument(lua, 1);
     if (index < 0 || index >= static_cast<std::int32_t>(ladder.size()))
         return 0;
     const GuildWarLadderEntry& entry = std::next(ladder.begin(), index)->second;
@@ -372,7 +379,7 @@ int LuaWarGetLadderHistoryInfo(lua_State* lua)
     if (!g_instance)
         return 0;
     const auto& history = g_instance->GetLadderHistory();
-    const std::int32_t index = IntArgument(lua, 1) - 1;
+    const std::int32_t index = IndexArgument(lua, 1);
     if (index < 0 || index >= static_cast<std::int32_t>(history.size()))
         return 0;
     const GuildWarLadderHistoryEntry& entry = history[static_cast<std::size_t>(index)];

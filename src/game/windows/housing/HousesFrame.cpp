@@ -19,6 +19,7 @@
 #include "gamedata/schema/GameObjDbStructEx.h"
 #include "platform/os/Clock.h"
 #include "platform/text/Numbers.h"
+#include "ui/lua/Arguments.h"
 #include "ui/widgets/Model.h"
 
 #include <lua.hpp>
@@ -100,7 +101,13 @@ void SetGlobalNumber(lua_State* lua, const char* name, std::int32_t value)
 
 std::int32_t IntArgument(lua_State* lua, int index)
 {
-    return lua_type(lua, index) == LUA_TNUMBER ? FloatToInt<std::int32_t>(lua_tonumber(lua, index)) : 0;
+    return lua_type(lua, index) == LUA_TNUMBER ? UiLuaIntegerOr(lua, index, 0) : 0;
+}
+
+/// A number argument counted from 1, made 0-based; -1 for anything else.
+std::int32_t IndexArgument(lua_State* lua, int index)
+{
+    return lua_type(lua, index) == LUA_TNUMBER ? UiLuaZeroBased(lua, index) : -1;
 }
 
 /// The text of an argument, empty for one that is no text; a number counts as its text.
@@ -150,7 +157,7 @@ int LuaGetFurnitureInfo(lua_State* lua)
     if (!g_instance)
         return 0;
     const auto items = g_instance->GetContainerItems(kHouseFurnitureContainer);
-    const std::int32_t index = IntArgument(lua, 1) - 1;
+    const std::int32_t index = IndexArgument(lua, 1);
     if (index < 0 || index >= static_cast<std::int32_t>(items.size()))
         return 0;
     const HouseItem& item = *items[static_cast<std::size_t>(index)];
@@ -171,7 +178,7 @@ int LuaGetStorageItemInfo(lua_State* lua)
     if (!g_instance)
         return 0;
     const auto items = g_instance->GetContainerItems(IntArgument(lua, 1));
-    const std::int32_t index = IntArgument(lua, 2) - 1;
+    const std::int32_t index = IndexArgument(lua, 2);
     if (index < 0 || index >= static_cast<std::int32_t>(items.size()))
         return 0;
     PushItem(lua, *items[static_cast<std::size_t>(index)]);
@@ -181,7 +188,7 @@ int LuaGetStorageItemInfo(lua_State* lua)
 /// (place from 1): name, NPC object id; nothing for an empty place.
 int LuaGetServantInfo(lua_State* lua)
 {
-    const std::int32_t index = IntArgument(lua, 1) - 1;
+    const std::int32_t index = IndexArgument(lua, 1);
     if (!g_instance || !ValidServantIndex(index))
         return 0;
     const HouseServant& servant = g_instance->GetServant(index);
@@ -204,7 +211,7 @@ int LuaGetHireListInfo(lua_State* lua)
     if (!g_instance)
         return 0;
     const auto& list = g_instance->GetHireList();
-    const std::int32_t index = IntArgument(lua, 1) - 1;
+    const std::int32_t index = IndexArgument(lua, 1);
     if (index < 0 || index >= static_cast<std::int32_t>(list.size()))
         return 0;
     const CHousesFrame::HireEntry& entry = list[static_cast<std::size_t>(index)];
@@ -392,7 +399,7 @@ int LuaServantHireRequest(lua_State* lua)
 
 int LuaDismissServant(lua_State* lua)
 {
-    const std::int32_t index = IntArgument(lua, 1) - 1;
+    const std::int32_t index = IndexArgument(lua, 1);
     if (ValidServantIndex(index))
         NetCli_Houses::SL_DismissServant(index);
     return 0;

@@ -10,6 +10,7 @@
 #include "game/windows/housing/HousesFrame.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
+#include "ui/lua/Arguments.h"
 #include "ui/lua/Bindings.h"
 #include "ui/widgets/Model.h"
 
@@ -24,9 +25,7 @@ namespace {
 /// The integer argument at the index, none when it is no number.
 std::optional<std::int64_t> Integer(lua_State* lua, int index)
 {
-    if (!lua_isnumber(lua, index))
-        return std::nullopt;
-    return static_cast<std::int64_t>(lua_tointeger(lua, index));
+    return UiLuaInteger64(lua, index);
 }
 
 int Shown(lua_State* lua, bool shown)

@@ -26,6 +26,7 @@
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/services/Programs.h"
 #include "platform/window/Keys.h"
+#include "ui/lua/Arguments.h"
 #include "ui/lua/Objects.h"
 #include "ui/widgets/Ui.h"
 #include "util/Format.h"
@@ -150,7 +151,7 @@ int CancelLogout(lua_State* /*lua*/)
 
 int ChangeParallelID(lua_State* lua)
 {
-    const std::int32_t number = FloatToInt(luaL_checknumber(lua, 1));
+    const std::int32_t number = UiLuaCheckInteger(lua, 1);
     CGameMain* game = Game();
     if (!game)
         return 0;
@@ -290,7 +291,7 @@ int IsEnterWorld(lua_State* lua)
 
 int GetTipText(lua_State* lua)
 {
-    const int number = FloatToInt(luaL_checknumber(lua, 1));
+    const int number = UiLuaCheckInteger(lua, 1);
     const char* tip = GameData().GetRandomTip(number);
     if (!tip) {
         lua_pushnil(lua);
@@ -525,7 +526,7 @@ int GetNumZoneChannels(lua_State* lua)
 
 int IsZoneChannelOnLine(lua_State* lua)
 {
-    const std::int32_t number = FloatToInt(luaL_checknumber(lua, 1));
+    const std::int32_t number = UiLuaCheckInteger(lua, 1);
     if (!Game())
         return 0;
     const std::int32_t zone = Game()->GetZoneID() % kZoneChannelStride;
@@ -573,7 +574,7 @@ int FocusUnit(lua_State* lua)
     if (!game)
         return 0;
     if (lua_isnumber(lua, 1)) {
-        const std::int32_t index = FloatToInt(lua_tonumber(lua, 1));
+        const std::int32_t index = UiLuaIntegerOr(lua, 1, 0);
         if (index >= 1 && index <= static_cast<std::int32_t>(kFocusSlots))
             game->SetFocus(static_cast<std::uint32_t>(index - 1), UnitAt(lua, 2));
         return 0;
@@ -902,14 +903,14 @@ int Roll(lua_State* /*lua*/)
 /// RunGlobalePlot(number): the server's global script of that number.
 int RunGlobalePlot(lua_State* lua)
 {
-    NetCli_Other::SL_ClientActionRequest(FloatToInt(luaL_checknumber(lua, 1)), 0);
+    NetCli_Other::SL_ClientActionRequest(UiLuaCheckInteger(lua, 1), 0);
     return 0;
 }
 
 /// GetInstanceRecordInfo(index 1..100): the instance's map name, its id and the seconds left of its save.
 int GetInstanceRecordInfo(lua_State* lua)
 {
-    const std::int32_t index = FloatToInt(luaL_checknumber(lua, 1));
+    const std::int32_t index = UiLuaCheckInteger(lua, 1);
     if (index < 1 || index > static_cast<std::int32_t>(PlayerStore::kInstanceCount)) {
         lua_pushstring(lua, "");
         lua_pushnumber(lua, -1);
@@ -949,7 +950,7 @@ int DeclineInstanceRecord(lua_State* /*lua*/)
 /// SwitchExtendInstanceRecord(index 1..100): the party window's extend switch of that instance record.
 int SwitchExtendInstanceRecord(lua_State* lua)
 {
-    const std::int32_t index = FloatToInt(luaL_checknumber(lua, 1));
+    const std::int32_t index = UiLuaCheckInteger(lua, 1);
     if (CPartyFrame* party = CPartyFrame::GetInstance();
         party != nullptr && index >= 1 && index <= CPartyFrame::kInstanceKeyCount)
         party->SwitchInstanceExtend(index - 1);

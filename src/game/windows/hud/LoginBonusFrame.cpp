@@ -6,6 +6,7 @@
 #include "gamedata/database/ObjectDataClass.h"
 #include "platform/os/Clock.h"
 #include "platform/text/Unicode.h"
+#include "ui/lua/Arguments.h"
 
 #include <lua.hpp>
 
@@ -45,7 +46,7 @@ const CLoginBonusFrame::Page* WhichPage(lua_State* lua)
 {
     if (!g_instance || !lua_isnumber(lua, 1))
         return nullptr;
-    const lua_Integer which = lua_tointeger(lua, 1);
+    const std::int32_t which = UiLuaIntegerOr(lua, 1, -1);
     if (which != 0 && which != 1)
         return nullptr;
     return g_instance->GetPage(g_instance->GetCurrentPage() + static_cast<std::int32_t>(which));

@@ -7,6 +7,7 @@
 #include "game/sprites/AttachPoints.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/social/RaidTargetFrame.h"
+#include "ui/lua/Arguments.h"
 #include "ui/widgets/FontString.h"
 #include "ui/widgets/Frame.h"
 #include "ui/widgets/StatusBar.h"
@@ -703,7 +704,7 @@ void ObjectBloodBar::PlaceBars()
 
 int ObjectBloodBar::LuaChangeTarget(lua_State* lua)
 {
-    const std::int32_t objectId = lua_isnumber(lua, 1) ? FloatToInt(lua_tonumber(lua, 1)) : 0;
+    const std::int32_t objectId = UiLuaIntegerOr(lua, 1, 0);
     ObjectBloodBar* bars = GetInstance();
     if (bars == nullptr || bars->FindCandidate(objectId) == nullptr || g_pGameMain == nullptr)
         return 0;

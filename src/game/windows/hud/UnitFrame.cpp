@@ -16,6 +16,7 @@
 #include "gamedata/schema/GameObjDbStructEx.h"
 #include "platform/os/Clock.h"
 #include "platform/text/Ascii.h"
+#include "ui/lua/Arguments.h"
 #include "util/Format.h"
 
 #include <lua.hpp>
@@ -281,7 +282,8 @@ std::optional<std::string> ItemIconFile(const ItemFieldStruct& item, const GameO
 
 std::int32_t IntegerArgument(lua_State* lua, int index)
 {
-    return FloatToInt(luaL_checknumber(lua, index));
+    luaL_checknumber(lua, index);
+    return UiLuaIntegerOr(lua, index, 0);
 }
 
 // ---- unit values ------------------------------------------------------------------------------------------------

@@ -31,6 +31,7 @@
 #include "gamedata/role/ItemFieldStruct.h"
 #include "gamedata/role/RoleBlocks.h"
 #include "gamedata/role/RoleDataEx.h"
+#include "ui/lua/Arguments.h"
 #include "ui/lua/BindingsDetail.h"
 #include "ui/widgets/Tooltip.h"
 #include "ui/widgets/Ui.h"
@@ -159,7 +160,7 @@ int CGameTooltip::LuaSetSysTips(lua_State* lua)
 {
     // Anything but a tooltip is ignored, as is an index other than 0 or 1.
     CUiLayout* widget = lua_istable(lua, 1) ? UiLuaCheckObject(lua, 1) : nullptr;
-    const auto index = lua_isnumber(lua, 2) ? static_cast<int>(lua_tointeger(lua, 2)) : -1;
+    const auto index = lua_isnumber(lua, 2) ? UiLuaIntegerOr(lua, 2, 0) : -1;
     if (g_instance && widget && widget->GetKind() == UiKind::Tooltip)
         g_instance->SetCompareTooltip(index, static_cast<CUiTooltip*>(widget));
     return 0;

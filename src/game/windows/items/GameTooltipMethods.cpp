@@ -25,6 +25,7 @@
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/ItemFieldStruct.h"
 #include "gamedata/role/RoleDataEx.h"
+#include "ui/lua/Arguments.h"
 #include "ui/lua/BindingsDetail.h"
 #include "ui/widgets/Tooltip.h"
 #include "util/Format.h"
@@ -52,19 +53,13 @@ CUiTooltip* TooltipArgument(lua_State* lua)
 
 std::int32_t IntArgument(lua_State* lua, int index, std::int32_t fallback = 0)
 {
-    if (!lua_isnumber(lua, index))
-        return fallback;
-    const lua_Number value = lua_tonumber(lua, index);
-    if (!(value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max()))
-        return fallback;
-    return static_cast<std::int32_t>(value);
+    return UiLuaIntegerOr(lua, index, fallback);
 }
 
-/// A 1-based script position as the 0-based one of the window, kept from wrapping round.
+/// A 1-based script position as the 0-based one of the window.
 std::int32_t ZeroBased(lua_State* lua, int index)
 {
-    const std::int32_t value = IntArgument(lua, index);
-    return value == std::numeric_limits<std::int32_t>::min() ? -1 : value - 1;
+    return UiLuaZeroBased(lua, index);
 }
 
 void Pass(lua_State* lua, TooltipSource kind, std::int32_t index, std::string_view text = {})
@@ -414,7 +409,7 @@ int SetTitle(lua_State* lua)
 int SetHouseItem(lua_State* lua)
 {
     const CHousesFrame* house = CHousesFrame::GetInstance();
-    const HouseItem* stored = house ? house->GetStorageItem(IntArgument(lua, 2), IntArgument(lua, 3) - 1) : nullptr;
+    const HouseItem* stored = house ? house->GetStorageItem(IntArgument(lua, 2), ZeroBased(lua, 3)) : nullptr;
     if (!stored)
         return NothingFound(lua);
     ItemFieldStruct item = stored->Item;
@@ -649,7 +644,7 @@ int SetATFUseItem(lua_State* lua)
 int SetATFTitleItem(lua_State* lua)
 {
     const CAncillaryTitleFrame* titles = CAncillaryTitleFrame::GetInstance();
-    const GameObjDbStructEx* record = titles ? GameData().GetObj(titles->GetTitle(IntArgument(lua, 2) - 1)) : nullptr;
+    const GameObjDbStructEx* record = titles ? GameData().GetObj(titles->GetTitle(ZeroBased(lua, 2))) : nullptr;
     return ClearAndBuild(lua, [&](CUiTooltip& tooltip) {
         return IsTitle(record) && BuildObjectTooltip(&tooltip, nullptr, record, true);
     });

@@ -8,6 +8,7 @@
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
+#include "ui/lua/Arguments.h"
 
 #include <lua.hpp>
 
@@ -22,7 +23,7 @@ CGiveItemFrame* g_instance = nullptr;
 /// A 1-based script argument as an index from 0; -1 when it is missing.
 std::int32_t SlotArgument(lua_State* lua)
 {
-    return lua_isnumber(lua, 1) ? static_cast<std::int32_t>(lua_tointeger(lua, 1)) - 1 : -1;
+    return UiLuaZeroBased(lua, 1);
 }
 
 int LuaGetGiveItem(lua_State* lua)

@@ -11,10 +11,12 @@
 #include "gamedata/role/ItemFieldStruct.h"
 #include "gamedata/role/ItemQueries.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
+#include "ui/lua/Arguments.h"
 
 #include <lua.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace item_window {
@@ -22,22 +24,22 @@ namespace item_window {
 inline constexpr std::uint8_t kSinglePieceFlag = 0x80;
 inline constexpr const char* kDropSound = "sound\\interface\\ui_icon_drop.mp3";
 
-/// A script argument that is a number, as a 32-bit integer; false for anything else.
+/// A script argument that is a number, as a 32-bit integer; false for anything else, and for a number that is not
+/// finite or lies beyond the 32-bit range.
 inline bool IntArgument(lua_State* lua, int index, std::int32_t& value)
 {
     if (lua_type(lua, index) != LUA_TNUMBER)
         return false;
-    value = FloatToInt(lua_tonumber(lua, index));
-    return true;
+    const std::optional<std::int32_t> number = UiLuaInteger(lua, index);
+    if (number)
+        value = *number;
+    return number.has_value();
 }
 
 /// A 1-based script argument made 0-based; -1 for one that is not a number.
 inline std::int32_t ZeroBasedArgument(lua_State* lua, int index)
 {
-    std::int32_t value = 0;
-    if (!IntArgument(lua, index, value) || value == INT32_MIN)
-        return -1;
-    return value - 1;
+    return lua_type(lua, index) == LUA_TNUMBER ? UiLuaZeroBased(lua, index) : -1;
 }
 
 inline void SetGlobalNumber(lua_State* lua, const char* name, lua_Number value)

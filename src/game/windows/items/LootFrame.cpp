@@ -10,6 +10,7 @@
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
+#include "ui/lua/Arguments.h"
 
 #include <lua.hpp>
 
@@ -51,12 +52,12 @@ void PushOptionalText(lua_State* lua, const std::optional<std::string>& text)
 /// A 1-based script argument as an index from 0; -1 when it is missing.
 int IndexArgument(lua_State* lua, int argument)
 {
-    return lua_isnumber(lua, argument) ? static_cast<int>(lua_tointeger(lua, argument)) - 1 : -1;
+    return UiLuaZeroBased(lua, argument);
 }
 
 std::int32_t IntArgument(lua_State* lua, int argument)
 {
-    return static_cast<std::int32_t>(lua_tointeger(lua, argument));
+    return UiLuaIntegerOr(lua, argument, 0);
 }
 
 std::string_view TextArgument(lua_State* lua, int argument)

@@ -4,6 +4,7 @@
 #include "game/shell/GameMain.h"
 #include "game/windows/login/LoginSecrets.h"
 #include "platform/services/Programs.h"
+#include "ui/lua/Arguments.h"
 #include "ui/web/WebBrowser.h"
 
 #include <lua.hpp>
@@ -186,7 +187,7 @@ int CAccountLogin::LuaGetRealmInfo(lua_State* lua)
     if (window == nullptr)
         return 0;
     const std::vector<LoginRealmView> realms = window->Realms();
-    const lua_Integer index = luaL_optinteger(lua, 1, 0) - 1;
+    const std::int32_t index = UiLuaZeroBased(lua, 1);
     if (index < 0 || index >= static_cast<lua_Integer>(realms.size()))
         return 0;
     const LoginRealmView& realm = realms[static_cast<std::size_t>(index)];
@@ -301,7 +302,7 @@ int CAccountLogin::LuaGetServerListInfo(lua_State* lua)
     CAccountLogin* window = Window();
     if (window == nullptr)
         return 0;
-    const lua_Integer index = luaL_optinteger(lua, 1, 0) - 1;
+    const std::int32_t index = UiLuaZeroBased(lua, 1);
     if (index < 0 || index >= static_cast<lua_Integer>(window->m_servers.size()))
         return 0;
     const LoginServerRecord& server = window->m_servers[static_cast<std::size_t>(index)];

@@ -13,6 +13,7 @@
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
 #include "platform/os/Clock.h"
+#include "ui/lua/Arguments.h"
 #include "ui/widgets/Frame.h"
 #include "ui/widgets/Texture.h"
 #include "ui/widgets/Ui.h"
@@ -176,8 +177,7 @@ int LuaSetMiniMapZoomValue(lua_State* lua)
 int LuaGetMinimapIconText(lua_State* lua)
 {
     const CMinimapFrame* window = CMinimapFrame::GetInstance();
-    const std::string* text =
-        window ? window->GetIconText(static_cast<std::int32_t>(luaL_checknumber(lua, 1))) : nullptr;
+    const std::string* text = window ? window->GetIconText(UiLuaCheckInteger(lua, 1, -1)) : nullptr;
     if (!text)
         return 0;
     lua_pushstring(lua, text->c_str());

@@ -6,6 +6,7 @@
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
+#include "ui/lua/Arguments.h"
 #include "ui/lua/Scripts.h"
 
 #include <lua.hpp>
@@ -59,15 +60,7 @@ std::string ObjectIcon(const GameObjDbStructEx* record)
 
 std::int64_t IntArgument(lua_State* lua, int argument, std::int64_t fallback)
 {
-    if (!lua_isnumber(lua, argument))
-        return fallback;
-    const lua_Number value = lua_tonumber(lua, argument);
-    // Beyond what any index or id holds: clamped so that the conversion is defined.
-    if (!(value > -2147483648.0))
-        return INT32_MIN;
-    if (!(value < 2147483648.0))
-        return INT32_MAX;
-    return static_cast<std::int64_t>(value);
+    return UiLuaIntegerOr(lua, argument, static_cast<std::int32_t>(fallback));
 }
 
 void SetArg(lua_State* lua, int n, double value)

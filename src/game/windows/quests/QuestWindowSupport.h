@@ -36,7 +36,7 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
 /// The icon of an object's image record; empty when it has none.
 std::string ObjectIcon(const GameObjDbStructEx* record);
 
-/// A number argument as an integer; `fallback` when it is not a number.
+/// A number argument as an integer; `fallback` when it is no number or has no 32-bit value.
 std::int64_t IntArgument(lua_State* lua, int argument, std::int64_t fallback = -1);
 /// Sets the Lua global "arg<n>" to a number or a text.
 void SetArg(lua_State* lua, int n, double value);

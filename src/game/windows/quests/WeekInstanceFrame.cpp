@@ -10,6 +10,7 @@
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
 #include "platform/text/Ascii.h"
+#include "ui/lua/Arguments.h"
 #include "util/Format.h"
 
 #include <lua.hpp>
@@ -40,8 +41,7 @@ CWeekInstanceFrame* Frame()
 /// A whole-number argument, as the functions that only read values take it: anything else is a Lua error.
 std::int32_t StrictInt(lua_State* lua, int argument)
 {
-    const lua_Number value = luaL_checknumber(lua, argument);
-    return FloatToInt(value);
+    return UiLuaCheckInteger(lua, argument);
 }
 
 /// The 1-based entry of the shown day's group named by the first two arguments.

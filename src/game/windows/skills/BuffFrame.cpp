@@ -6,6 +6,7 @@
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/items/ItemClipboard.h"
 #include "gamedata/database/ObjectDataClass.h"
+#include "ui/lua/Arguments.h"
 
 #include <lua.hpp>
 
@@ -30,10 +31,7 @@ std::optional<std::int32_t> IntArgument(lua_State* lua, int index)
 {
     if (lua_type(lua, index) != LUA_TNUMBER)
         return std::nullopt;
-    const lua_Number value = lua_tonumber(lua, index);
-    if (!(value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max()))
-        return std::nullopt;
-    return FloatToInt(value);
+    return UiLuaInteger(lua, index);
 }
 
 std::string_view TextArgument(lua_State* lua, int index)

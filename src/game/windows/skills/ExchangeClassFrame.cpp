@@ -8,6 +8,7 @@
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/database/RuleTables.h"
 #include "gamedata/role/RoleDataEx.h"
+#include "ui/lua/Arguments.h"
 
 #include <lua.hpp>
 
@@ -27,10 +28,7 @@ std::optional<std::int32_t> IntArgument(lua_State* lua, int index)
 {
     if (lua_type(lua, index) != LUA_TNUMBER)
         return std::nullopt;
-    const lua_Number value = lua_tonumber(lua, index);
-    if (!(value >= INT32_MIN && value <= INT32_MAX))
-        return std::nullopt;
-    return FloatToInt(value);
+    return UiLuaInteger(lua, index);
 }
 
 int LuaCloseExchangeClass(lua_State*)

@@ -15,6 +15,7 @@
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/role/RoleGlobals.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
+#include "ui/lua/Arguments.h"
 
 #include <lua.hpp>
 
@@ -282,8 +283,7 @@ int PageArgument(lua_State* lua, int index)
 {
     if (lua_type(lua, index) != LUA_TNUMBER)
         return -1;
-    const std::int32_t page = FloatToInt(lua_tonumber(lua, index));
-    return page == INT32_MIN ? -1 : page - 1;
+    return UiLuaZeroBased(lua, index);
 }
 
 /// The entry that the page and index arguments (both from 1) name; null when there is none.
@@ -292,7 +292,7 @@ const SkillBookEntry* EntryArgument(lua_State* lua, int& page)
     if (lua_type(lua, 1) != LUA_TNUMBER || lua_type(lua, 2) != LUA_TNUMBER)
         return nullptr;
     page = PageArgument(lua, 1);
-    const int index = FloatToInt(lua_tonumber(lua, 2));
+    const int index = UiLuaIntegerOr(lua, 2, 0);
     if (index < 1)
         return nullptr;
     return GetSkillBookEntry(page, index - 1);

@@ -16,6 +16,7 @@
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
 #include "net/session/RequestTags.h"
+#include "ui/lua/Arguments.h"
 #include "util/Format.h"
 
 #include <lua.hpp>
@@ -136,10 +137,7 @@ std::optional<std::int32_t> IntArgument(lua_State* lua, int index)
 {
     if (lua_type(lua, index) != LUA_TNUMBER)
         return std::nullopt;
-    const lua_Number value = lua_tonumber(lua, index);
-    if (!(value >= INT32_MIN && value <= INT32_MAX))
-        return std::nullopt;
-    return FloatToInt(value);
+    return UiLuaInteger(lua, index);
 }
 
 bool ValidUnlockedSlot(std::int32_t slot)

@@ -5,6 +5,7 @@
 #include "game/windows/social/ChatEdit.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
+#include "ui/lua/Arguments.h"
 
 #include <lua.hpp>
 
@@ -17,7 +18,7 @@ CBillboardFrame* g_instance = nullptr;
 
 std::int32_t IntArgument(lua_State* lua, int index)
 {
-    return static_cast<std::int32_t>(lua_tointeger(lua, index));
+    return UiLuaIntegerOr(lua, index, 0);
 }
 
 int LuaOnShow(lua_State*)
@@ -43,7 +44,7 @@ int LuaSearch(lua_State* lua)
 
 int LuaAnonymous(lua_State* lua)
 {
-    const bool anonymous = lua_toboolean(lua, 1) != 0 || (lua_isnumber(lua, 1) && lua_tointeger(lua, 1) != 0);
+    const bool anonymous = lua_toboolean(lua, 1) != 0 || UiLuaIntegerOr(lua, 1, 0) != 0;
     RoleDataEx& role = CNetGlobal::GetPlayerRole();
     if (anonymous == role.IsBillboardAnonymous())
         return 0;
@@ -79,7 +80,7 @@ const char* ClassName(std::int32_t classId)
 
 int LuaReadItemList(lua_State* lua)
 {
-    const BillboardRankRecord* record = NetCli_Billboard::GetRankRecord(IntArgument(lua, 1) - 1);
+    const BillboardRankRecord* record = NetCli_Billboard::GetRankRecord(UiLuaZeroBased(lua, 1));
     if (!record)
         return 0;
     const std::string name(FieldText(record->name));

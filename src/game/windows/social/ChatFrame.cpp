@@ -5,6 +5,7 @@
 #include "game/voice/VivoxClient.h"
 #include "game/windows/social/Hyperlink.h"
 #include "gamedata/database/DisplayTexts.h"
+#include "ui/lua/Arguments.h"
 
 #include <lua.hpp>
 
@@ -435,15 +436,15 @@ int CChatFrame::LuaParseHyperlink(lua_State* lua)
 /// 5 a channel by its number, 0 a whisper partner by name), opened when it was not; nil when it cannot be.
 int CChatFrame::LuaOpenTalkWindow(lua_State* lua)
 {
-    const auto kind = static_cast<std::int32_t>(luaL_checkinteger(lua, 1));
+    const std::int32_t kind = UiLuaCheckInteger(lua, 1, -1);
     CChatFrame* chat = GetInstance();
     std::int32_t id = 0;
     if (chat != nullptr) {
         if (kind == CTalkFrame::kWhisper) {
             id = chat->m_talk.Open(kind, 0, luaL_optstring(lua, 2, ""));
         } else {
-            const lua_Integer number = luaL_optinteger(lua, 2, 0);
-            id = chat->m_talk.Open(kind, number > 0 && number <= INT32_MAX ? static_cast<std::int32_t>(number) : 0, {});
+            const std::int32_t number = UiLuaIntegerOr(lua, 2, 0);
+            id = chat->m_talk.Open(kind, number > 0 ? number : 0, {});
         }
     }
     if (id == 0)
@@ -457,11 +458,11 @@ namespace {
 
 const CTalkFrame::Window* TalkWindowArgument(lua_State* lua)
 {
-    const lua_Integer id = luaL_checkinteger(lua, 1);
+    const std::int32_t id = UiLuaCheckInteger(lua, 1);
     CChatFrame* chat = CChatFrame::GetInstance();
-    if (chat == nullptr || id <= 0 || id > INT32_MAX)
+    if (chat == nullptr || id <= 0)
         return nullptr;
-    return chat->GetTalkWindows().Find(static_cast<std::int32_t>(id));
+    return chat->GetTalkWindows().Find(id);
 }
 
 } // namespace
@@ -486,7 +487,7 @@ int CChatFrame::LuaGetTalkWindowLineCount(lua_State* lua)
 int CChatFrame::LuaGetTalkWindowLine(lua_State* lua)
 {
     const CTalkFrame::Window* window = TalkWindowArgument(lua);
-    const lua_Integer index = luaL_checkinteger(lua, 2);
+    const std::int32_t index = UiLuaCheckInteger(lua, 2);
     if (window == nullptr || index < 1 || static_cast<std::size_t>(index) > window->lines.size())
         return 0;
     const CTalkFrame::Line& line = window->lines[static_cast<std::size_t>(index - 1)];

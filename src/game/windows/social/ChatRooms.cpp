@@ -9,6 +9,7 @@
 #include "game/shell/GameMain.h"
 #include "game/windows/social/GuildFrame.h"
 #include "gamedata/role/RoleDataEx.h"
+#include "ui/lua/Arguments.h"
 
 #include <lua.hpp>
 
@@ -30,8 +31,7 @@ std::string PlayerName()
 /// A number counted from 1 at the argument, as an index from 0; -1 when it is missing.
 int IndexArgument(lua_State* lua, int index)
 {
-    const int number = lua_isnumber(lua, index) ? FloatToInt<int>(lua_tonumber(lua, index)) : 0;
-    return number > 0 ? number - 1 : -1;
+    return UiLuaZeroBased(lua, index);
 }
 
 CChatFrame* Chat()
@@ -301,7 +301,7 @@ int LuaSetMsnFontSize(lua_State* lua)
 {
     CChatFrame* chat = Chat();
     if (chat != nullptr && lua_isnumber(lua, 2))
-        chat->SetRoomFontSize(IndexArgument(lua, 1), FloatToInt<std::int32_t>(lua_tonumber(lua, 2)));
+        chat->SetRoomFontSize(IndexArgument(lua, 1), UiLuaIntegerOr(lua, 2, 0));
     return 0;
 }
 
@@ -323,7 +323,7 @@ int LuaGetMsnFontSize(lua_State* lua)
 int LuaSetAutoCheck(lua_State* lua)
 {
     if (CChatFrame* chat = Chat(); chat != nullptr && lua_isnumber(lua, 1))
-        chat->SetRoomOption(FloatToInt<int>(lua_tonumber(lua, 1)), lua_toboolean(lua, 2) != 0);
+        chat->SetRoomOption(UiLuaIntegerOr(lua, 1, 0), lua_toboolean(lua, 2) != 0);
     return 0;
 }
 

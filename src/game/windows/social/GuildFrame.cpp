@@ -9,6 +9,7 @@
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/os/Clock.h"
+#include "ui/lua/Arguments.h"
 #include "util/Format.h"
 
 #include <lua.hpp>
@@ -92,7 +93,7 @@ const char* StringArgument(lua_State* lua, int index)
 
 std::int32_t IntArgument(lua_State* lua, int index)
 {
-    return lua_isnumber(lua, index) ? static_cast<std::int32_t>(lua_tointeger(lua, index)) : 0;
+    return UiLuaIntegerOr(lua, index, 0);
 }
 
 int LuaGuildCreate(lua_State* lua)
@@ -255,7 +256,7 @@ int LuaGetGuildMemberInfo(lua_State* lua)
 {
     const CGuildFrame* frame = CGuildFrame::GetInstance();
     const std::optional<GuildMember> member =
-        frame && lua_isnumber(lua, 1) ? frame->GetMember(static_cast<int>(lua_tointeger(lua, 1)) - 1) : std::nullopt;
+        frame && lua_isnumber(lua, 1) ? frame->GetMember(UiLuaZeroBased(lua, 1)) : std::nullopt;
     if (!member)
         return 0;
     const KeptGuildRecord* record = frame->GetGuildRecord(frame->GetPlayerGuildID());

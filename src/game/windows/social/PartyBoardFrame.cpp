@@ -4,6 +4,7 @@
 #include "game/packets/social/Talk.h"
 #include "game/shell/GameMain.h"
 #include "platform/os/Clock.h"
+#include "ui/lua/Arguments.h"
 
 #include <lua.hpp>
 
@@ -48,7 +49,7 @@ int LuaPartyJoinResult(lua_State* lua)
 int LuaSetRaidInfo(lua_State* lua)
 {
     if (lua_isnumber(lua, 1))
-        NetCli_Party::SL_PartyBoardRaidInfoRequest(static_cast<std::int32_t>(lua_tointeger(lua, 1)));
+        NetCli_Party::SL_PartyBoardRaidInfoRequest(UiLuaIntegerOr(lua, 1, 0));
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "game/sprites/RoleSprite.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
+#include "ui/lua/Arguments.h"
 #include "util/Format.h"
 
 #include <lua.hpp>
@@ -35,7 +36,7 @@ CRoleSprite* UnitArgument(lua_State* lua, int index)
 /// A 1-based Lua index from 0; -1 when missing.
 int IndexArgument(lua_State* lua, int index)
 {
-    return lua_isnumber(lua, index) ? static_cast<int>(lua_tointeger(lua, index)) - 1 : -1;
+    return UiLuaZeroBased(lua, index);
 }
 
 std::string PlayerName()
@@ -180,7 +181,7 @@ int LuaSetLootAssignMember(lua_State* lua)
 int LuaSetLootThreshold(lua_State* lua)
 {
     if (lua_isnumber(lua, 1))
-        NetCli_Party::SetLootThresholdRequest(static_cast<std::int32_t>(lua_tointeger(lua, 1)));
+        NetCli_Party::SetLootThresholdRequest(UiLuaIntegerOr(lua, 1, 0));
     return 0;
 }
 

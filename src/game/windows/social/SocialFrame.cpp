@@ -11,6 +11,7 @@
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/os/Clock.h"
+#include "ui/lua/Arguments.h"
 #include "ui/lua/Bindings.h"
 #include "ui/widgets/Model.h"
 #include "util/Format.h"
@@ -77,8 +78,8 @@ int LuaSetRoleIntroduce(lua_State* lua)
 /// SetFriendTop(kind, index, top): pins the entry at the 1-based index of the list to its top, or unpins it.
 int LuaSetFriendTop(lua_State* lua)
 {
-    const auto kind = static_cast<std::int32_t>(lua_tointeger(lua, 1));
-    const lua_Integer index = lua_tointeger(lua, 2) - 1;
+    const auto kind = UiLuaIntegerOr(lua, 1, 0);
+    const std::int32_t index = UiLuaZeroBased(lua, 2);
     const std::span<FriendEntry> list = Social().List(kind);
     if (index < 0 || static_cast<std::size_t>(index) >= list.size())
         return 0;
@@ -104,7 +105,7 @@ std::vector<std::size_t> UsedEntries(std::int32_t kind)
 /// GetFriendCount(kind): how many roles the friend (0), hate (1) or family (2) list holds.
 int LuaGetFriendCount(lua_State* lua)
 {
-    lua_pushnumber(lua, static_cast<lua_Number>(UsedEntries(static_cast<std::int32_t>(lua_tointeger(lua, 1))).size()));
+    lua_pushnumber(lua, static_cast<lua_Number>(UsedEntries(UiLuaIntegerOr(lua, 1, 0)).size()));
     return 1;
 }
 
@@ -113,9 +114,9 @@ int LuaGetFriendCount(lua_State* lua)
 /// takes it; nothing past the end.
 int LuaGetFriendInfo(lua_State* lua)
 {
-    const auto kind = static_cast<std::int32_t>(lua_tointeger(lua, 1));
+    const auto kind = UiLuaIntegerOr(lua, 1, 0);
     const std::vector<std::size_t> used = UsedEntries(kind);
-    const lua_Integer index = lua_tointeger(lua, 2) - 1;
+    const std::int32_t index = UiLuaZeroBased(lua, 2);
     if (index < 0 || static_cast<std::size_t>(index) >= used.size())
         return 0;
     const std::size_t place = used[static_cast<std::size_t>(index)];

@@ -6,6 +6,7 @@
 #include "game/windows/social/GuildFrame.h"
 #include "platform/os/Clock.h"
 #include "platform/text/Unicode.h"
+#include "ui/lua/Arguments.h"
 
 #include <lua.hpp>
 
@@ -33,13 +34,13 @@ SortScoreBoard* BoardOf(lua_State* lua)
 {
     if (!g_sortInstance)
         return nullptr;
-    return g_sortInstance->GetStore().Find(static_cast<std::int32_t>(lua_tointeger(lua, 1)) - 1);
+    return g_sortInstance->GetStore().Find(UiLuaZeroBased(lua, 1));
 }
 
 int LuaGetScoreItemBoard(lua_State* lua)
 {
     if (g_sortInstance)
-        g_sortInstance->RequestBoard(static_cast<std::int32_t>(lua_tointeger(lua, 1)) - 1);
+        g_sortInstance->RequestBoard(UiLuaZeroBased(lua, 1));
     return 0;
 }
 
@@ -53,7 +54,7 @@ int LuaGetBoardCount(lua_State* lua)
 int LuaGetScoreItemInfo(lua_State* lua)
 {
     const SortScoreBoard* board = BoardOf(lua);
-    const lua_Integer row = lua_tointeger(lua, 2) - 1;
+    const std::int32_t row = UiLuaZeroBased(lua, 2);
     if (!board || row < 0 || static_cast<std::size_t>(row) >= board->rows.size()) {
         lua_pushnumber(lua, -1);
         lua_pushnumber(lua, -1);
@@ -107,7 +108,7 @@ int LuaSetMyNote(lua_State* lua)
 {
     const char* text = lua_tostring(lua, 2);
     if (g_sortInstance)
-        g_sortInstance->SetMyNote(static_cast<std::int32_t>(lua_tointeger(lua, 1)) - 1, text ? text : "");
+        g_sortInstance->SetMyNote(UiLuaZeroBased(lua, 1), text ? text : "");
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "game/windows/system/DisplaySettings.h"
 
+#include "engine/core/Numeric.h"
 #include "engine/core/Settings.h"
 #include "engine/device/Engine.h"
 #include "game/interface/InterfaceManager.h"
@@ -91,7 +92,8 @@ void StoreFloat(const char* key, float value)
 std::int32_t ReadInt(const char* key)
 {
     const auto value = ReadNumberSetting(key);
-    return value ? static_cast<std::int32_t>(*value) : 0;
+    // Settings keep floats: a large whole number comes back rounded, possibly beyond the int's range.
+    return value ? FloatToInt(*value) : 0;
 }
 
 std::int32_t PaperdollLevel()
