@@ -1,3 +1,4 @@
+#include "game/packets/world/MovePackets.h"
 #include "gamedata/role/RoleBlocks.h"
 #include "sample/gamedata/SampleAppearance.h"
 #include "sample/gamedata/SampleGameData.h"
@@ -42,6 +43,16 @@ constexpr std::int32_t kHorseColors[] = {static_cast<std::int32_t>(0xFF8B5A2Bu),
                                          static_cast<std::int32_t>(0xFFE0D0B0u),
                                          static_cast<std::int32_t>(0xFF808080u)};
 constexpr std::size_t kInspectSlots = 22;
+/// What the shop asks, in gold: for a dye, and for a new body shape.
+constexpr std::int32_t kDyePrice = 20;
+constexpr std::int32_t kShapePrice = 50;
+/// The answers to a purchase of a look: bought, and too little gold (the client's "trade failed").
+constexpr std::int32_t kLookBought = 0;
+constexpr std::int32_t kLookTooDear = 1;
+/// The body groups that the figure's look carries, in the order of the wire.
+constexpr std::size_t kLookScales = 11;
+constexpr std::size_t kRangedSlot = 10;
+constexpr std::size_t kOffHandSlot = 16;
 constexpr std::size_t kItemSize = sizeof(ItemFieldStruct);
 
 /// The appearance shop and the traveller: the zone takes the look, the body shape and the horse's colours that the
@@ -115,24 +126,87 @@ private:
         return {answer};
     }
 
-    /// The look: the dyes of the worn items, the hair and the skin colours, the hair and the face; all is taken.
+    /// The look: the dyes of the worn items, the hair and the skin colours, the hair and the face. The shop takes its
+    /// price in gold, dyes the helmet and shows the player's figure in the world with the new colour.
     std::vector<ByteBuffer> OnLook(ByteView request)
     {
         ZoneState& state = m_zone.State();
+        if (state.items.money < kDyePrice)
+            return Result(kLookResult, kLookTooDear);
         ++state.appearance.looksBought;
+        state.items.money -= kDyePrice;
+        std::vector<ByteBuffer> replies = Result(kLookResult, kLookBought);
+        replies.push_back(MoneyInfo(state.items));
         // The first dye entry goes to the helmet when its main colour was changed.
-        if (ReadAt<std::uint8_t>(request, 4) != 0)
-            state.items.worn[kHelmetSlot].MainColor = ReadAt<std::uint32_t>(request, 8);
-        return Result(kLookResult, 0);
+        ItemFieldStruct& helmet = state.items.worn[kHelmetSlot];
+        if (ReadAt<std::uint8_t>(request, 4) != 0 && helmet.ObjID != 0) {
+            helmet.MainColor = ReadAt<std::uint32_t>(request, 8);
+            replies.push_back(SetItem(helmet, ItemContainer::Equipment, static_cast<std::int32_t>(kHelmetSlot)));
+            ShowToBoth(WornLook());
+        }
+        return replies;
     }
 
+    /// The body shape, for its price in gold; the player's figure in the world takes it at once.
     std::vector<ByteBuffer> OnShape(ByteView request)
     {
         ZoneState& state = m_zone.State();
+        if (state.items.money < kShapePrice)
+            return Result(kShapeResult, 0);
         ++state.appearance.shapesBought;
+        state.items.money -= kShapePrice;
         for (std::size_t i = 0; i < state.appearance.shape.size(); ++i)
             state.appearance.shape[i] = ReadAt<std::uint8_t>(request, 4 + i);
-        return Result(kShapeResult, 1);
+        std::vector<ByteBuffer> replies = Result(kShapeResult, 1);
+        replies.push_back(MoneyInfo(state.items));
+        ShowToBoth(BodyLook());
+        return replies;
+    }
+
+    /// What the player wears as others see it, and the parts that show.
+    ByteBuffer WornLook() const
+    {
+        const ZoneState& state = m_zone.State();
+        const auto& worn = state.items.worn;
+        auto packet = NewRecord<PG_Move_LtoC_EQInfo>();
+        packet.GItemID = state.player.gItemId;
+        EquipmentLook& look = packet.look;
+        std::int32_t* const parts[] = {&look.helmet, &look.hand, &look.foot, &look.torso,
+                                       &look.leg,    &look.back, &look.belt, &look.shoulder};
+        for (std::size_t slot = 0; slot < std::size(parts); ++slot) {
+            const ItemFieldStruct& item = worn[slot];
+            *parts[slot] = item.ImageObjID != 0 ? item.ImageObjID : item.ObjID;
+            look.mainColors[slot] = static_cast<std::int32_t>(item.MainColor);
+            look.secondColors[slot] = static_cast<std::int32_t>(item.OffColor);
+        }
+        look.mainHand = worn[kMainHandSlot].ObjID;
+        look.offHand = worn[kOffHandSlot].ObjID;
+        look.ranged = worn[kRangedSlot].ObjID;
+        packet.partBits = LookParts::kHelmet | LookParts::kHand | LookParts::kFoot | LookParts::kTorso |
+                          LookParts::kLeg | LookParts::kBack | LookParts::kBelt | LookParts::kShoulder;
+        return RecordBytes(packet);
+    }
+
+    /// The player's face and body as others see them: the body shape bought last, the rest as the player came.
+    ByteBuffer BodyLook() const
+    {
+        const ZoneState& state = m_zone.State();
+        auto packet = NewRecord<PG_Move_LtoC_LookFace>();
+        packet.GItemID = state.player.gItemId;
+        // The face and the hair of the record stay at zero, which leaves the model's own.
+        constexpr std::size_t kScalesAt = 16;
+        std::copy_n(state.appearance.shape.begin(), kLookScales, packet.look + kScalesAt);
+        return RecordBytes(packet);
+    }
+
+    /// The player's client sees its figure change, and so does the other account's when it is in the world.
+    void ShowToBoth(const ByteBuffer& packet)
+    {
+        m_zone.Defer([this, packet] {
+            m_zone.SendZone(packet);
+            if (ZoneScript* peer = m_zone.PeerInWorld())
+                peer->SendZone(packet);
+        });
     }
 
     std::vector<ByteBuffer> OnHorse(ByteView request)

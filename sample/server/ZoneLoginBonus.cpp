@@ -34,6 +34,7 @@ constexpr std::int32_t kSecondsTimer = 1;
 constexpr std::int32_t kClaimed = 0;
 constexpr std::int32_t kNoSuchReward = 1;
 constexpr std::int32_t kClaimedBefore = 2;
+constexpr std::int32_t kBagFull = 3;
 constexpr std::int32_t kNotYet = 6;
 /// The entries' states on the wire.
 constexpr std::int32_t kClaimable = 0;
@@ -66,6 +67,9 @@ public:
             if (!Active())
                 return std::vector<ByteBuffer>{};
             const auto page = RecordOf<PG_Login_CtoL_LoginBonusPageRequest>(request.bytes).value;
+            ZoneState& state = m_zone.State();
+            if (page == 0 && !state.loginBonus.shownMs)
+                state.loginBonus.shownMs = state.nowMs;
             auto range = NewRecord<PG_Login_LtoC_LoginBonusValue>();
             range.low = static_cast<std::uint32_t>(kLastPage);
             range.high = static_cast<std::uint32_t>(kFirstPage);
@@ -77,31 +81,48 @@ public:
             const std::int32_t id = RecordOf<PG_Login_CtoL_LoginBonusRequest>(request.bytes).value;
             auto answer = NewRecord<PG_Login_LtoC_LoginBonusResult>();
             answer.values[0] = id;
-            answer.values[1] = Claim(id);
-            return std::vector<ByteBuffer>{RecordBytes(answer)};
+            std::vector<ByteBuffer> given;
+            answer.values[1] = Claim(id, given);
+            given.insert(given.begin(), RecordBytes(answer));
+            return given;
         });
     }
 
 private:
     bool Active() const { return m_zone.State().options.loginBonus && m_zone.State().inWorld; }
 
-    std::int32_t SecondsInWorld() const
+    /// How long the wait of the later reward has run: since today's page was first given.
+    std::int32_t SecondsWaited() const
     {
         const ZoneState& state = m_zone.State();
-        return state.arrivedMs ? static_cast<std::int32_t>((state.nowMs - *state.arrivedMs) / 1000) : 0;
+        const std::optional<std::uint32_t> since = state.loginBonus.shownMs;
+        return since ? static_cast<std::int32_t>((state.nowMs - *since) / 1000) : 0;
     }
 
-    std::int32_t Claim(std::int32_t id)
+    /// Claims a reward: its gold goes to the player's money and its potions into the bag, with the packets that
+    /// tell the client so in `given`.
+    std::int32_t Claim(std::int32_t id, std::vector<ByteBuffer>& given)
     {
-        ZoneLoginBonus& bonus = m_zone.State().loginBonus;
+        ZoneState& state = m_zone.State();
+        ZoneLoginBonus& bonus = state.loginBonus;
         if (id != kFirstReward && id != kSecondReward)
             return kNoSuchReward;
         if (bonus.claimed.contains(id))
             return kClaimedBefore;
-        if (id == kSecondReward && SecondsInWorld() < kWaitSeconds)
+        if (id == kSecondReward && SecondsWaited() < kWaitSeconds)
             return kNotYet;
+        if (id == kFirstReward) {
+            state.items.money += kFirstGold;
+            given.push_back(MoneyInfo(state.items));
+        } else {
+            const auto placed = AddToBag(state.items, id::kHealingPotion, kSecondPotions);
+            if (!placed)
+                return kBagFull;
+            for (const std::int32_t position : *placed)
+                given.push_back(
+                    SetItem(state.items.body[static_cast<std::size_t>(position)], ItemContainer::Body, position));
+        }
         bonus.claimed.insert(id);
-        // The rewards' items are the bag's business; the zone keeps the claims.
         return kClaimed;
     }
 
@@ -109,7 +130,7 @@ private:
     {
         if (m_zone.State().loginBonus.claimed.contains(id))
             return kDone;
-        return id == kSecondReward && SecondsInWorld() < kWaitSeconds ? kWaiting : kClaimable;
+        return id == kSecondReward && SecondsWaited() < kWaitSeconds ? kWaiting : kClaimable;
     }
 
     /// Page 0 holds today's rewards as they stand; any later page the same rewards, all of them still to come.
@@ -139,7 +160,7 @@ private:
         second.lastValues[1] = number == 0 ? StateOf(kSecondReward) : kWaiting;
         Append(packet, second);
         Append(packet, Reward{kItemReward, id::kHealingPotion, kSecondPotions, 0, 0});
-        const std::int32_t left = number == 0 ? std::max(0, kWaitSeconds - SecondsInWorld()) : kWaitSeconds;
+        const std::int32_t left = number == 0 ? std::max(0, kWaitSeconds - SecondsWaited()) : kWaitSeconds;
         Append(packet, Timer{kSecondsTimer, 0, kWaitSeconds, {}, left});
         return packet;
     }

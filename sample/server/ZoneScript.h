@@ -443,6 +443,9 @@ struct ZoneCompanions {
 /// The login bonus rewards that the player claimed, by their ids.
 struct ZoneLoginBonus {
     std::set<std::int32_t> claimed;
+    /// When the client was first given today's page: the wait of the later reward runs from then, as the page told
+    /// the client, even when the page went out while the client was still loading the world.
+    std::optional<std::uint32_t> shownMs;
 };
 
 /// What the appearance shop changed: the requests that it took, in order, and whether its things were given.

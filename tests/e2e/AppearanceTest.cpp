@@ -89,6 +89,11 @@ TEST_F(AppearanceTest, TheShopDyesTheHelmetRedAndReshapesTheBody)
     options.characters = {"Aria"};
     options.appearance = true;
     ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
+    std::int32_t money = 0;
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zone) {
+        money = zone.State().items.money;
+        return money > 0;
+    }));
     ASSERT_NO_FATAL_FAILURE(OpenTheShop());
 
     // The shop's first colour is red: the helmet's line takes it, and the dye is bought.
@@ -110,9 +115,9 @@ TEST_F(AppearanceTest, TheShopDyesTheHelmetRedAndReshapesTheBody)
     EXPECT_EQ(WordOf(look, 8), static_cast<std::int32_t>(0xFFFF0000u));
     EXPECT_EQ(WordOf(look, 112), -1) << "the hair stays";
     EXPECT_EQ(WordOf(look, 116), -1) << "the face stays";
-    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zone) {
-        return zone.State().appearance.looksBought == 1;
-    }));
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zone) {
+        return zone.State().appearance.looksBought == 1 && zone.State().items.money == money - 20;
+    })) << "the dye costs twenty gold";
 
     // One step down of the pelvis is 90 percent; the shape goes in the wire's order, the pelvis fifth.
     ClickAt(kPelvisLessX, kPelvisRowY + 9);
@@ -122,6 +127,9 @@ TEST_F(AppearanceTest, TheShopDyesTheHelmetRedAndReshapesTheBody)
     EXPECT_EQ(shape[8], 90) << "the pelvis";
     for (const std::size_t other : {4u, 5u, 6u, 7u, 9u, 10u, 11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u})
         EXPECT_EQ(shape[other], 100) << other;
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zone) {
+        return zone.State().items.money == money - 20 - 50;
+    })) << "the shape costs fifty gold";
 }
 
 TEST_F(AppearanceTest, TheTravellerIsInspectedWithItsNameAndGear)

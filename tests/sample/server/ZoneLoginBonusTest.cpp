@@ -14,6 +14,8 @@ namespace {
 constexpr int kPage = PG_Login_LtoC_LoginBonusList::kPGId;
 constexpr int kResult = PG_Login_LtoC_LoginBonusResult::kPGId;
 constexpr int kRange = PG_Login_LtoC_LoginBonusValue::kPGId;
+constexpr int kMoney = 370;
+constexpr int kSetItem = 367;
 
 class ZoneLoginBonusTest : public ZoneScriptTest {
 protected:
@@ -90,6 +92,35 @@ TEST_F(ZoneLoginBonusTest, AClaimIsTakenOnceAndOnlyForAReadyReward)
     // The page then shows the gold claimed.
     Ask(Request(PG_Login_CtoL_LoginBonusPageRequest::kPGId, 8, {{4, 0}}), {{kPage, 1}});
     EXPECT_EQ(WordAt(received[kPage][0], 84), 2);
+}
+
+TEST_F(ZoneLoginBonusTest, TheGoldGoesToTheMoneyAndThePotionsIntoTheBagAMinuteAfterThePageWasGiven)
+{
+    const std::int32_t money = zone->State().items.money;
+    EXPECT_EQ(Claim(1), std::pair(1, 0));
+    ASSERT_FALSE(received[kMoney].empty()) << "the money line follows the claim";
+    EXPECT_EQ(WordAt(received[kMoney].back(), 4), money + 5);
+
+    // The page goes out a while after the arrival, as it does while the client loads; its minute runs from then.
+    for (int second = 0; second < 20; ++second)
+        Step(1000);
+    Ask(Request(PG_Login_CtoL_LoginBonusPageRequest::kPGId, 8, {{4, 0}}), {{kPage, 1}});
+    EXPECT_EQ(WordAt(received[kPage][0], 180), 60) << "the whole minute is left";
+    for (int second = 0; second < 50; ++second)
+        Step(1000);
+    EXPECT_EQ(Claim(2), std::pair(2, 6)) << "the page said a minute";
+    for (int second = 0; second < 11; ++second)
+        Step(1000);
+    const std::size_t itemsBefore = received[kSetItem].size();
+    EXPECT_EQ(Claim(2), std::pair(2, 0));
+    AwaitPackets(kSetItem, itemsBefore + 1);
+    const ByteBuffer& potions = received[kSetItem].back();
+    EXPECT_EQ(WordAt(potions, 4), sample::id::kHealingPotion) << "the bag slot's item";
+    std::int32_t count = 0;
+    for (const ItemFieldStruct& item : zone->State().items.body)
+        if (item.ObjID == sample::id::kHealingPotion)
+            count += item.Count;
+    EXPECT_GE(count, 2);
 }
 
 } // namespace

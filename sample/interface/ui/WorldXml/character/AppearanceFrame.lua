@@ -9,17 +9,32 @@ local function ShowShape()
   end
 end
 
+-- An empty slot shows the slot's own picture in place of an item's icon.
+local function HelmetWorn()
+  local icon = BS_GetEquipmentInfo(1)
+  return icon ~= nil and not string.find(string.lower(icon), "equipment-", 1, true)
+end
+
 function AppearanceFrame_OnShow()
   AppearanceFrameModel:SetUnit("player", true, false)
   BS_SetPlayer(AppearanceFrameModel)
-  local r, g, b = BS_GetEquipmentMainColor(1)
-  AppearanceFrameDye:SetText("Helmet: as worn")
-  AppearanceFrameDye:SetColor(r or 1, g or 1, b or 1)
   AppearanceFrameStatus:SetText("")
+  if HelmetWorn() then
+    local r, g, b = BS_GetEquipmentMainColor(1)
+    AppearanceFrameDye:SetText("Helmet: as worn")
+    AppearanceFrameDye:SetColor(r or 1, g or 1, b or 1)
+  else
+    AppearanceFrameDye:SetText("Helmet: none worn")
+    AppearanceFrameDye:SetColor(0.7, 0.7, 0.7)
+  end
   ShowShape()
 end
 
 function AppearanceFrame_Dye(row)
+  if not HelmetWorn() then
+    AppearanceFrameStatus:SetText("Wear a helmet to dye it.")
+    return
+  end
   local _, r, g, b = BS_GetColorTable(row)
   if not r then
     return
