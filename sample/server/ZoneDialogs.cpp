@@ -34,22 +34,25 @@ class DialogsFeature final : public ZoneFeature {
 public:
     explicit DialogsFeature(ZoneScript& zone) : ZoneFeature(zone)
     {
-        m_zone.OnWord("!dialog", [](std::string_view) { return Dialog("Take the pelt?", {"Yes", "No"}); });
-        m_zone.OnWord("!ok", [](std::string_view) { return Dialog("The wolves are gone for now.", {"Good"}); });
-        m_zone.On(PG_Other_CtoL_DialogSelect::kPGId, [](const GamePacket& request) {
+        m_zone.OnWord("!dialog", [this](std::string_view) { return Dialog("Take the pelt?", {"Yes", "No"}); });
+        m_zone.OnWord("!ok", [this](std::string_view) { return Dialog("The wolves are gone for now.", {"Good"}); });
+        m_zone.On(PG_Other_CtoL_DialogSelect::kPGId, [this](const GamePacket& request) {
             const std::int32_t choice = RecordOf<PG_Other_CtoL_DialogSelect>(request.bytes).value;
+            const std::vector<std::string>& options = m_zone.State().dialogOptions;
             // A dialog that the client dropped for another, or closed itself, needs no answer.
-            if (choice < 0)
+            if (choice < 0 || static_cast<std::size_t>(choice) >= options.size())
                 return std::vector<ByteBuffer>{};
             return std::vector<ByteBuffer>{
                 Only(PG_Other_LtoC_CloseDialog::kPGId),
-                zone_packets::Say(ZoneScript::kElderGItemId, kElderName, "choice " + std::to_string(choice))};
+                zone_packets::Say(ZoneScript::kElderGItemId, kElderName,
+                                  "You chose \"" + options[static_cast<std::size_t>(choice)] + "\".")};
         });
     }
 
 private:
-    static std::vector<ByteBuffer> Dialog(std::string_view text, std::initializer_list<std::string_view> options)
+    std::vector<ByteBuffer> Dialog(std::string_view text, std::initializer_list<std::string_view> options)
     {
+        m_zone.State().dialogOptions.assign(options.begin(), options.end());
         auto open = NewRecord<PG_Other_LtoC_OpenDialog>();
         open.kind = kRequestDialog;
         ByteBuffer first = RecordBytes(open);

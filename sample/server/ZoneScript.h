@@ -512,6 +512,8 @@ struct ZoneState {
     std::set<std::int32_t> joinedGuild;
     ZoneLooks looks;
     ZoneAppearance appearance;
+    /// The answers that the server's last question offered, in their order.
+    std::vector<std::string> dialogOptions;
     /// The interface data that the client stored, by character key and type: the blob as its pieces came.
     std::map<std::int32_t, std::map<std::int32_t, ByteBuffer>> clientData;
 };

@@ -173,6 +173,15 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     const std::ptrdiff_t asked = CountOf(PG_BattleGround_CtoL_StatusRequest::kPGId);
     platform::SleepMs(6000);
     EXPECT_EQ(CountOf(PG_BattleGround_CtoL_StatusRequest::kPGId), asked) << "no scores asked for outside";
+
+    // Queued again, the queue's button leaves the queue.
+    ASSERT_TRUE(PressUntilHeard(kJoinX, kJoinY, PG_BattleGround_CtoL_Join::kPGId, 1)) << "queued again";
+    platform::SleepMs(1500);
+    KeepPicture("battleground-queued-again");
+    ASSERT_TRUE(PressUntilHeard(kJoinX, kJoinY, PG_BattleGround_CtoL_LeaveQueue::kPGId, 0)) << "out of the queue";
+    const auto left = SentPackets(PG_BattleGround_CtoL_LeaveQueue::kPGId);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(WordOf(left[0].bytes, 8), 405) << "the arena's queue";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

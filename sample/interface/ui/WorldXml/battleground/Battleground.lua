@@ -8,6 +8,8 @@ BATTLEGROUND_STATES = {"Waiting in the queue", "The battle is ready", "Entering"
 local battleGroundElapsed = 0
 local enterZone = 0
 local enterSlot = 0
+-- The battleground whose queue the player waits in, or nil: the queue's button then leaves it.
+local queuedZone = nil
 
 function BattleGround_OnLoad(frame)
   frame:RegisterEvent("GOT_BATTLE_GROUND_QUEUE_RESULT")
@@ -40,7 +42,13 @@ function BattleGround_OnUpdate(elapsed)
 end
 
 function BattleGround_Join()
-  JoinBattleGround(BATTLEGROUND_ARENA)
+  if queuedZone then
+    LeaveBattleGroundWaitQueue(queuedZone)
+    queuedZone = nil
+    BattleGround_Update()
+  else
+    JoinBattleGround(BATTLEGROUND_ARENA)
+  end
 end
 
 function BattleGround_Leave()
@@ -82,8 +90,12 @@ function BattleGround_Update()
   if state and state ~= 0 then
     local name = GetBattleGroundName(zone) or ""
     BattleGroundFrameStatus:SetText((BATTLEGROUND_STATES[state] or "Queued") .. ": " .. name)
+    queuedZone = zone
+    BattleGroundJoin:SetText("Leave the queue")
   else
     BattleGroundFrameStatus:SetText("In no queue")
+    queuedZone = nil
+    BattleGroundJoin:SetText("Join the Arena")
   end
 end
 
