@@ -17,6 +17,7 @@
 #include "game/windows/skills/CastingBarFrame.h"
 #include "game/windows/skills/CombatMeter.h"
 #include "game/windows/skills/SkillBook.h"
+#include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
 
@@ -935,16 +936,24 @@ void NetCli_Magic::R_ResetCooldown(std::int32_t kind)
     constexpr int kEnd = 596;
     RoleBaseBlock& base = CNetGlobal::GetPlayerRole().Base();
     const auto clear = [&](int from, int to) { std::fill(base.Cooldown + from, base.Cooldown + to, 0); };
-    // PENDING(ObjectDataClass::GetCooldownTypeFlag): class-1 types whose flag is set keep their cooldown in kinds 1
-    // and 2; until the flags are read, every type counts as unflagged.
+    // The class-1 types that the game data exempts keep their cooldown in kinds 1 and 2.
+    const auto clearUnexempt = [&](int from, int to) {
+        const ObjectDataClass& data = GameData();
+        for (int slot = from; slot < to; ++slot)
+            if (!data.IsNotColdDown(slot - kClass1))
+                base.Cooldown[slot] = 0;
+    };
     switch (kind) {
     case 0:
         clear(0, kEnd);
         std::fill(std::begin(base.RunningCooldown), std::end(base.RunningCooldown), std::int16_t{0});
         base.RunningCooldownCount = 0;
         break;
-    case 1: clear(kClass1, kEnd); break;
-    case 2: clear(kClass1 + 5, kClass2); break;
+    case 1:
+        clearUnexempt(kClass1, kClass2);
+        clear(kClass2, kEnd);
+        break;
+    case 2: clearUnexempt(kClass1 + 5, kClass2); break;
     case 3: clear(kClass1, kClass2); break;
     case 4: clear(kClass2, kClass3); break;
     case 5: clear(kClass3, kEnd); break;

@@ -47,6 +47,8 @@ sample::GameDataSet GameData()
     MagicCollectBody& notSpell = data.Add(ObjectKind::Item, kNotASpell, "Stone").MagicCollect;
     notSpell.ColdownClass = 2;
     notSpell.ColdownType = 4;
+    // Class-1 cooldown type 160 keeps its cooldown through the resets of kinds 1 and 2 (the number is 5 behind it).
+    data.SetConstant("NotColdDown_1", 155);
     return data;
 }
 
@@ -305,6 +307,20 @@ TEST_F(MagicHandlersTest, CooldownsAreStoredInTenthsWithoutOverflow)
     EXPECT_EQ(base.Cooldown[504], INT_MAX) << "and the other classes";
     magic.R_ResetCooldown(4);
     EXPECT_EQ(base.Cooldown[504], 0);
+
+    // The exempt type keeps its cooldown in kinds 1 and 2; kind 3 clears every class-1 slot.
+    constexpr std::size_t kExemptSlot = 1 + 160;
+    for (const int kind : {1, 2}) {
+        base.Cooldown[kExemptSlot] = 9;
+        base.Cooldown[kExemptSlot + 1] = 9;
+        base.Cooldown[520] = 9;
+        magic.R_ResetCooldown(kind);
+        EXPECT_EQ(base.Cooldown[kExemptSlot], 9) << "kind " << kind;
+        EXPECT_EQ(base.Cooldown[kExemptSlot + 1], 0) << "kind " << kind;
+        EXPECT_EQ(base.Cooldown[520], kind == 1 ? 0 : 9) << "kind 1 clears class 3 as well";
+    }
+    magic.R_ResetCooldown(3);
+    EXPECT_EQ(base.Cooldown[kExemptSlot], 0);
     magic.R_ResetCooldown(0);
     EXPECT_EQ(base.Cooldown[0], 0);
     EXPECT_EQ(base.Cooldown[3], 0);
