@@ -942,7 +942,11 @@ private:
     bool IsLoadingScreenShown() const;
     void UpdateSurroundings();
     void UpdateTouchedObjects(CRoleSprite& player);
+    /// Under water the view takes the water's fog and ripples; out of it, both go.
+    void UpdateUnderWater(const CRoleSprite& player);
     void ReleaseSubmergeEffect();
+    /// Lets go of the sprites that the movement packets spawned; `onlyHeld` keeps those that nothing holds any more.
+    void ReleaseServerSpawns(bool onlyHeld);
     static void AddPerformanceSample(std::vector<float>& samples, float value);
     void SendStatusReport();
     void UpdateMemoryWarning(float elapsed);

@@ -2,10 +2,13 @@
 
 #include "engine/collision/CollisionQuery.h"
 #include "engine/core/Settings.h"
+#include "engine/renderer/RenderContext.h"
 #include "engine/renderer/plugins/SubmergeFX.h"
 #include "engine/resources/InstanceManager.h"
 #include "engine/scene/Entity.h"
 #include "engine/world/terrain/OptimalTerrain.h"
+#include "engine/world/water/WaterBodyDescriptor.h"
+#include "engine/world/zones/Environment.h"
 #include "engine/world/zones/ZoneDescriptor.h"
 #include "engine/world/zones/ZoneDescriptorContainer.h"
 #include "game/interface/InterfaceManager.h"
@@ -304,8 +307,7 @@ void CGameMain::UpdateSurroundings()
         ReleaseSubmergeEffect();
         return;
     }
-    // PENDING(CRoleSprite::IsUnderWater): under water, the environment takes the water body's fog and the submerge
-    // effect its colour and density; above it, the effect is released.
+    UpdateUnderWater(*player);
     if (!IsCameraClose())
         player->SetVisible(true);
     UpdateTouchedObjects(*player);
@@ -338,6 +340,38 @@ void CGameMain::UpdateTouchedObjects(CRoleSprite& player)
                 script->OnContactEnd(objectId);
     }
     m_zone.lastTouchedObjects = m_zone.touchedObjects;
+}
+
+void CGameMain::UpdateUnderWater(const CRoleSprite& player)
+{
+    if (player.GetActor() == nullptr) {
+        ReleaseSubmergeEffect();
+        return;
+    }
+    CSkEntity_Environment* environment = GetEnvironment();
+    if (!player.IsUnderWater()) {
+        ReleaseSubmergeEffect();
+        if (environment != nullptr)
+            environment->SetUnderWater(false);
+        return;
+    }
+    CSkOptimalTerrain* terrain = GetTerrain();
+    CSkWorld_WaterBodyDescriptor* water = terrain != nullptr ? terrain->GetWaterBodyAt(player.GetPosition()) : nullptr;
+    if (water != nullptr && environment != nullptr) {
+        const SkUnderwaterFog& fog = water->GetUnderwaterFog();
+        environment->SetUnderwaterFog(fog.color, fog.start, fog.end, fog.constant);
+    }
+    if (!m_zone.submergeEffect) {
+        m_zone.submergeEffect = SkNew<CSkRendererPlugin_SubmergeFX>();
+        if (CSkRendererNode_RenderContext* context = CSkRendererNode_RenderContext::GetDefault())
+            m_zone.submergeEffect->SetRenderContext(*context);
+        if (water != nullptr) {
+            m_zone.submergeEffect->SetTextureTrack(water->GetSubmergedBumpTrack());
+            m_zone.submergeEffect->SetStrength(water->GetSubmergedBumpStrength());
+        }
+    }
+    if (environment != nullptr)
+        environment->SetUnderWater(true);
 }
 
 void CGameMain::ReleaseSubmergeEffect()
@@ -726,7 +760,6 @@ void CGameMain::LoadDeferredModel(CRoleSprite& sprite)
     sprite.SetGravity(true);
     sprite.SetPosition(position);
     sprite.MarkLabelDirty();
-    // PENDING(CRoleSprite::ResetMotionState): the sprite takes the stand motion that its new template chooses.
     if (const std::unique_ptr<CRoleSprite::DeferredLook> kept = sprite.TakeDeferredLook()) {
         if (NetCli_MoveChild* movement = NetCli_MoveChild::GetInstance()) {
             EquipmentLook equipment;

@@ -343,8 +343,7 @@ void CGameMain::SetZoneID(std::int32_t zoneId)
         }
         manager->SendWorldEvent("QUIT_INSTANCE_VISIBLE");
     }
-    // PENDING(NetCli_Move::IsServerSpawn): every sprite of the device's map with the server-spawn mark is released
-    // through ReleaseSpriteByWorldGUID with its world GUID.
+    ReleaseServerSpawns(false);
     EndRunningDuel();
 }
 
@@ -353,9 +352,19 @@ void CGameMain::SetPartitionID(std::int32_t partitionId)
     if (m_zone.partitionId == partitionId)
         return;
     m_zone.partitionId = partitionId;
-    // PENDING(NetCli_Move::IsServerSpawn): every sprite with the server-spawn mark and an acquire count above 0 is
-    // released by its world GUID.
+    ReleaseServerSpawns(true);
     EndRunningDuel();
+}
+
+void CGameMain::ReleaseServerSpawns(bool onlyHeld)
+{
+    // Released by their world ids, since a sprite whose last reference goes leaves the map.
+    std::vector<std::int32_t> worldIds;
+    for (const auto& [objectId, sprite] : GetSpriteMap())
+        if (sprite != nullptr && sprite->IsServerSpawn() && (!onlyHeld || sprite->GetReferenceCount() > 0))
+            worldIds.push_back(sprite->GetWorldId());
+    for (const std::int32_t worldId : worldIds)
+        ReleaseSpriteByWorldGUID(worldId);
 }
 
 void CGameMain::SetWorldName(std::string_view name)
@@ -479,8 +488,6 @@ void CGameMain::LeaveWorld()
         VivoxClient::GetInstance().LeaveChannel();
     // A service from afar that was asked for and never answered must not block the next stay.
     NetCli_Other::RemoteServicePending() = false;
-    // PENDING(CGameMain::InWorldUpdate): its twenty-second timer flag, the value after it (-1), a further flag and a
-    // float timer start over.
     m_zone.awaitingWorldLoad = false;
     m_zone.heldForWorld.clear();
     m_movement.mounted = false;
@@ -504,8 +511,6 @@ void CGameMain::LeaveWorld()
     SetCursorLock(false); // no mouse drag holds the cursor any more
     ShowCursor(true);
     LoadLoginScene();
-    // PENDING(CAccountLogin::SetScenePosition): the login scene's stored camera position becomes
-    // (1560.0, 50.0, 3022.0).
     if (InterfaceManager* manager = GetInterfaceManager()) {
         manager->LeaveWorld();
         manager->SetMode(InterfaceManager::Mode::Login);

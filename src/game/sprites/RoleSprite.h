@@ -252,6 +252,9 @@ public:
     /// What the device base keeps on the sprites it hands out: that it made them, and the ids it finds them by.
     void SetRegisteredByDevice(bool on) { m_registeredByDevice = on ? 1 : 0; }
     bool IsRegisteredByDevice() const { return m_registeredByDevice != 0; }
+    /// Made by the spawn handler of the movement packets: a change of zone or partition lets go of it.
+    void MarkServerSpawn() { m_serverSpawn = 1; }
+    bool IsServerSpawn() const { return m_serverSpawn != 0; }
     void SetDatabaseId(std::int32_t id) { m_databaseId = id; }
     std::int32_t GetDatabaseId() const { return m_databaseId; }
     /// The realm of a party member's character, as the party-member packets give it.
@@ -438,6 +441,8 @@ public:
     void UpdatePropertyAnimations(float seconds);
     void EndPropertyAnimation(std::int32_t kind);
     bool IsInWater() const;
+    /// Its actor swims below the surface.
+    bool IsUnderWater() const;
     CSkVector3 GetActorVelocity() const;
     const CSkVector3& GetMoveVector() const { return m_moveVector; }
     bool GetMoveVectorFlag() const { return m_moveVectorFlag != 0; }
@@ -868,6 +873,7 @@ private:
 
     std::int32_t m_referenceCount = 0;
     std::uint8_t m_registeredByDevice = 0;
+    std::uint8_t m_serverSpawn = 0;
     std::int32_t m_databaseId = 0;
     std::int32_t m_realmId = 0;
     std::int32_t m_worldId = 0;

@@ -520,6 +520,11 @@ bool CRoleSprite::IsInWater() const
     return (m_actor && m_actor->GetWaterContact()) || action == 3 || action == 4;
 }
 
+bool CRoleSprite::IsUnderWater() const
+{
+    return m_actor && m_actor->GetActionState() == CSkFusion_Actor::kDiving;
+}
+
 CSkVector3 CRoleSprite::GetActorVelocity() const
 {
     if (!m_actor)

@@ -63,6 +63,29 @@ TEST_F(Environment, MakesFogAFractionOfTheFarPlane)
     EXPECT_FALSE(environment->ApplySettings(nullptr));
 }
 
+TEST_F(Environment, UnderWaterTheWatersFogTakesThePlaceOfTheZonesUntilTheViewSurfaces)
+{
+    ASSERT_TRUE(environment->ApplySettings(Zone(0xFF101010).Get()));
+    environment->SetUnderwaterFog(0xFF204060, 160, 800, 0.25f);
+    environment->Update(0.1f);
+    EXPECT_FLOAT_EQ(Fog(skPARAMTYPE_FOG_END), 750) << "the water's fog waits for the view to dive";
+
+    environment->SetUnderWater(true);
+    environment->Update(0.1f);
+    EXPECT_FLOAT_EQ(Fog(skPARAMTYPE_FOG_START), 100) << "in world units, like the zone's";
+    EXPECT_FLOAT_EQ(Fog(skPARAMTYPE_FOG_END), 500);
+    EXPECT_FLOAT_EQ(Fog(skPARAMTYPE_FOG_CONSTANT), 0.25f);
+
+    environment->SetUnderwaterFog(0xFF204060, 0.1f, 0.2f, 0.25f);
+    environment->Update(0.1f);
+    EXPECT_FLOAT_EQ(Fog(skPARAMTYPE_FOG_END), 200) << "a new water's fog shows at once while under water";
+
+    environment->SetUnderWater(false);
+    environment->Update(0.1f);
+    EXPECT_FLOAT_EQ(Fog(skPARAMTYPE_FOG_START), 250);
+    EXPECT_FLOAT_EQ(Fog(skPARAMTYPE_FOG_END), 750);
+}
+
 TEST_F(Environment, FadesFromZoneToZoneAndHoldsRequestsMeanwhile)
 {
     const auto first = Zone(0xFF101010);

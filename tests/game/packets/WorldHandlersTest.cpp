@@ -190,6 +190,14 @@ TEST_F(WorldHandlersTest, ASpawnClampsAndTruncatesItsDirectionAndShowsTheDatabas
 
     move.AddToPartition(Spawn(0x40000, 0x40000, 123456789, 0.0f));
     EXPECT_EQ(game.FindSpriteByGItemID(0x40000), nullptr) << "an unknown object is ignored";
+
+    // The spawn marks the sprites that it makes, and only those.
+    EXPECT_TRUE(game.FindSpriteByGItemID(0x30001)->IsServerSpawn());
+    CRoleSprite* earlier = game.AcquireSprite(0x50000, 0, 0x50000, nullptr);
+    ASSERT_NE(earlier, nullptr);
+    move.AddToPartition(Spawn(0x50000, 0x50000, sample::id::kWolf, 0.0f));
+    EXPECT_EQ(game.FindSpriteByGItemID(0x50000), earlier);
+    EXPECT_FALSE(earlier->IsServerSpawn());
 }
 
 TEST_F(WorldHandlersTest, ASpawnKeepsTheServersMarksAndATouchActionOf0KeepsTheSpritesOwn)

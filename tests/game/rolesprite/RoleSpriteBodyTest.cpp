@@ -165,6 +165,26 @@ TEST_F(RoleSpriteBody, WaterCarriesACharacterOnlyWhileItPassesThrough)
     EXPECT_EQ(sojourner->GetExclusionMask(), kSwims);
 }
 
+TEST_F(RoleSpriteBody, ACharacterIsUnderWaterOnlyWhileItsBodySwimsBelowTheSurface)
+{
+    CRoleSprite* sprite = MakeVillager(sample::id::kVillager, "Diver", {});
+    CSkFusion_Actor* actor = sprite->GetActor();
+    ASSERT_NE(actor, nullptr);
+    const struct {
+        std::uint32_t state;
+        bool under;
+    } cases[] = {{CSkFusion_Actor::kOnGround, false},
+                 {CSkFusion_Actor::kSwimming, false},
+                 {CSkFusion_Actor::kDiving, true},
+                 {CSkFusion_Actor::kDead, false}};
+    for (const auto& c : cases) {
+        actor->SetActionState(c.state, true);
+        EXPECT_EQ(actor->GetActionState(), c.state);
+        EXPECT_EQ(sprite->IsUnderWater(), c.under) << c.state;
+    }
+    EXPECT_FALSE(CRoleSprite(true).IsUnderWater()) << "a sprite without a body";
+}
+
 TEST_F(RoleSpriteBody, ABowReleaseCastPutsAnArrowInTheHand)
 {
     CRoleSprite* sprite = MakeVillager(sample::id::kVillager, "Archer", {});

@@ -10,7 +10,17 @@ namespace {
 class ZoneGameMain : public TestGameMain {
 public:
     void Register(CRoleSprite& sprite) { m_sprites.byObjectId[sprite.GetId()] = &sprite; }
-    void UnregisterAll() { m_sprites.byObjectId.clear(); }
+    void RegisterWorldId(CRoleSprite& sprite, std::int32_t worldId)
+    {
+        Register(sprite);
+        sprite.SetWorldId(worldId);
+        m_sprites.byWorldId[worldId] = sprite.GetId();
+    }
+    void UnregisterAll()
+    {
+        m_sprites.byObjectId.clear();
+        m_sprites.byWorldId.clear();
+    }
 };
 
 /// A character sprite that shows the placeholder or a model of its own, without a database.
@@ -203,4 +213,29 @@ TEST_F(ZoneTest, ABudgetRunLoadsTheNearestDeferredCharactersWhileMemoryAllows)
 
     game.SetPlayerSprite(nullptr);
     CGameMain::SetMemoryProbe(nullptr);
+}
+
+TEST_F(ZoneTest, AZoneOrPartitionChangeLetsGoOfTheSpawnedSprites)
+{
+    Character spawned(1, 0.0f, false), unheld(2, 0.0f, false), other(3, 0.0f, false);
+    game.RegisterWorldId(spawned, 901);
+    game.RegisterWorldId(unheld, 902);
+    game.RegisterWorldId(other, 903);
+    spawned.MarkServerSpawn();
+    unheld.MarkServerSpawn();
+    for (CRoleSprite* sprite : {static_cast<CRoleSprite*>(&spawned), static_cast<CRoleSprite*>(&other)})
+        for (int i = 0; i < 3; ++i)
+            sprite->AddReference();
+
+    game.SetPartitionID(4);
+    EXPECT_EQ(spawned.GetReferenceCount(), 2);
+    EXPECT_FALSE(unheld.IsDeletionPending()) << "a partition change leaves what nothing holds";
+    EXPECT_EQ(other.GetReferenceCount(), 3) << "only spawned sprites are let go";
+    game.SetPartitionID(4);
+    EXPECT_EQ(spawned.GetReferenceCount(), 2) << "the same partition changes nothing";
+
+    game.SetZoneID(12);
+    EXPECT_EQ(spawned.GetReferenceCount(), 1);
+    EXPECT_TRUE(unheld.IsDeletionPending()) << "a zone change lets go of every spawned sprite";
+    EXPECT_EQ(other.GetReferenceCount(), 3);
 }

@@ -130,6 +130,27 @@ void CSkEntity_Environment::SetFogOverrideValues(std::uint32_t color, float star
     m_fogOverrideConstant = constant;
 }
 
+void CSkEntity_Environment::SetUnderwaterFog(std::uint32_t color, float start, float end, float constant)
+{
+    if (color == m_underwaterColor && start == m_underwaterStart && end == m_underwaterEnd &&
+        constant == m_underwaterConstant)
+        return;
+    m_underwaterColor = color;
+    m_underwaterStart = start;
+    m_underwaterEnd = end;
+    m_underwaterConstant = constant;
+    if (m_underWater)
+        ++m_changes;
+}
+
+void CSkEntity_Environment::SetUnderWater(bool on)
+{
+    if (on == m_underWater)
+        return;
+    m_underWater = on;
+    ++m_changes;
+}
+
 void CSkEntity_Environment::LoadSkyTexture(const CSkWorld_ZoneSettings& settings)
 {
     m_skyTexture = nullptr;
@@ -272,18 +293,30 @@ void CSkEntity_Environment::ApplyLightsAndFog(float seconds)
     CSkRenderer* renderer = CSkRenderer::GetInstance();
     if (m_camera && renderer) {
         const float far = m_camera->GetFarPlane();
+        // Distances above 1 are in world units of the settings' scale, the others fractions of the far plane.
+        const auto fractions = [](float& start, float& end) {
+            if (end > 1.0f) {
+                start /= CSkWorld_ZoneSettings::kFogDistanceScale;
+                end /= CSkWorld_ZoneSettings::kFogDistanceScale;
+            }
+        };
         float start = values.fogStart;
         float end = values.fogEnd;
-        if (end > 1.0f) {
-            start /= CSkWorld_ZoneSettings::kFogDistanceScale;
-            end /= CSkWorld_ZoneSettings::kFogDistanceScale;
-        }
+        fractions(start, end);
         CSkParameterBlock& parameters = renderer->GetParameterBlock();
         if (m_fogOverride) {
             parameters.SetParameter(skPARAMTYPE_FOG_START, far * m_fogOverrideStart);
             parameters.SetParameter(skPARAMTYPE_FOG_END, far * m_fogOverrideEnd);
             parameters.SetParameter(skPARAMTYPE_FOG_CONSTANT, m_fogOverrideConstant);
             parameters.SetParameter(skPARAMTYPE_FOG_COLOR, m_fogOverrideColor);
+        } else if (m_underWater) {
+            float waterStart = m_underwaterStart;
+            float waterEnd = m_underwaterEnd;
+            fractions(waterStart, waterEnd);
+            parameters.SetParameter(skPARAMTYPE_FOG_START, far * waterStart);
+            parameters.SetParameter(skPARAMTYPE_FOG_END, far * waterEnd);
+            parameters.SetParameter(skPARAMTYPE_FOG_CONSTANT, m_underwaterConstant);
+            parameters.SetParameter(skPARAMTYPE_FOG_COLOR, m_underwaterColor);
         } else {
             parameters.SetParameter(skPARAMTYPE_FOG_START, start * far);
             parameters.SetParameter(skPARAMTYPE_FOG_END, end * far);

@@ -54,6 +54,11 @@ public:
     void SetFogOverride(bool on) { m_fogOverride = on; }
     /// The start and end are fractions of the far plane.
     void SetFogOverrideValues(std::uint32_t color, float start, float end, float constant);
+    /// The fog that takes the place of the zone's while the view is under water; start and end count as the zone's.
+    void SetUnderwaterFog(std::uint32_t color, float start, float end, float constant);
+    /// A change has the fog set again at the next update.
+    void SetUnderWater(bool on);
+    bool IsUnderWater() const { return m_underWater; }
     /// Has the lights and the fog set again at the next update. Answers the new change count.
     std::int32_t Invalidate() { return ++m_changes; }
 
@@ -102,6 +107,11 @@ private:
     float m_fogOverrideStart = 0.0f;
     float m_fogOverrideEnd = 0.5f;
     float m_fogOverrideConstant = 0.5f;
+    bool m_underWater = false;
+    std::uint32_t m_underwaterColor = 0xFF1E3C82;
+    float m_underwaterStart = 0.5f;
+    float m_underwaterEnd = 1.0f;
+    float m_underwaterConstant = 0.5f;
     SkRef<CSkFrame> m_lightFrame;
     SkRef<CSkEntity_Light> m_ambient;
     SkRef<CSkEntity_Light> m_sun;

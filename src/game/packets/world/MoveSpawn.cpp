@@ -33,7 +33,6 @@ constexpr float kGroundProbe = 100.0f;
 constexpr float kSnapProbe = 30.0f;
 constexpr float kFadeInSeconds = 1.0f;
 constexpr float kTravellingSeconds = 0.01f;
-constexpr std::int32_t kPickupAction = 15;
 constexpr std::int32_t kLoopingIdleFirst = 21; ///< the idle actions from here ...
 constexpr std::int32_t kLoopingIdleLast = 26;  ///< ... to here loop
 constexpr std::int32_t kCrowdedZoneModels = 50;
@@ -159,6 +158,8 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
                  FormatText("AddToPartition GItemID(%d) WorldGUID(%d) 編號錯誤!!", packet.GItemID, packet.WorldGUID));
         return;
     }
+    if (created)
+        sprite->MarkServerSpawn();
 
     float direction = SpawnDirection(packet.position.direction);
     const CSkVector3 packetPosition(packet.position.x, packet.position.y, packet.position.z);
@@ -171,8 +172,6 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
 
     std::string displayName = DisplayNameOf(packet, *record);
     const std::string shortName = displayName;
-    // PENDING(CGameMain::IsCrossRealmZone): with the cross-realm zone and realm-name display flags both on, a player's
-    // name becomes "%s-%s" of CAccountLogin::GetRealmName (realm id) and the name, and the plain name its short name.
 
     std::int32_t shownObject = spawn.objectId;
     if (isPlayerKind && created && !isOwn && CrowdDefersModel(*game))
@@ -212,7 +211,6 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
             sprite->SetNameTitleVisible(game->GetPlayerTitleVisible());
             sprite->SetNameTitleEnabled(true);
         }
-        // PENDING(CGameMain::IsCrossRealmZone): the sprite's cross-realm display flag follows the zone's.
         {
             const std::string spriteName = sprite->GetName();
             if (NetCli_PartyChild::IsPartyMemberName(spriteName.c_str()) ||
@@ -223,8 +221,6 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
         }
         game->SetSpriteGuild(sprite, spawn.guildId);
         ApplyTitle(packet.GItemID, spawn.titleShown != 0, spawn.titleId, {});
-        // PENDING(CGameMain::IsCrossRealmZone): while the zone is a cross-realm one, a player whose DBID is not -1
-        // enters the role-name cache: NetCli_Other::LearnRoleName(packet.DBID, sprite->GetName()).
         game->RelinkFollowers(sprite);
         break;
     case ObjectKind::NPC:
@@ -236,8 +232,6 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
         sprite->SetNameTitleVisible(game->GetNPCTitleVisible());
         sprite->SetTitleText(database->GetStringOrKey(record->NPC.TitleName.View()).c_str());
         sprite->SetPlayerFlag(Bit(spawn.modeBits, SpawnMode::kPlayerFlag));
-        // PENDING(NpcBody::WeaponDisplay): SetAlwaysArmed from the record's weapon display byte, SetDisplayFlag02 from
-        // its display flags and the loading-time NPC mark (CGameMain::AddLoadingSpawn).
         break;
     case ObjectKind::Item:
         shadowMode = kShadowMode_None;
@@ -287,9 +281,6 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
     } else if (spawn.objectId == constants.Teleport_PointObjID) {
         displayName = FormatText(Text("SYS_PLAYER_TELEPORT"), displayName).substr(0, 511);
     }
-    // PENDING(SysKeyValueStruct::PickupObjID): a new pick-up object plays action kPickupAction, takes interaction kind
-    // kInteractPickup and does not fade in.
-    (void)kPickupAction;
 
     sprite->SetMarkFlag04(Bit(spawn.modeBits, SpawnMode::kMarkFlag04));
     sprite->SetInstantTurn(Bit(spawn.modeBits, SpawnMode::kInstantTurn));
@@ -300,8 +291,6 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
         sprite->SetUpVector(up, false);
         sprite->SetAlignToUpVector(true);
         sprite->SetAlignToTerrain(false);
-    } else {
-        // PENDING(CRoleSprite::GetImageAlignment): terrain alignment follows the image record's alignment switch.
     }
     if (fadeIn)
         sprite->StartFade(false, kFadeInSeconds);
@@ -401,8 +390,6 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
     if (CNetCli_Script_Child::IsQuestTargetObject(record)) {
         if (sprite->GetInteractionKind() == CNetCli_Script_Child::kInteractQuestObject) {
             sprite->SetHighlightKind(kQuestObjectHighlight);
-            // PENDING(GameObjDbStructEx::HidesPickupEffect): a record that switches the pick-up effect off keeps it
-            // hidden.
             sprite->ShowPickupEffect();
         } else {
             sprite->SetHighlightKind(kQuestTargetHighlight);
@@ -410,7 +397,6 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
     }
     if (!isPlayerKind)
         sprite->SetHorizontal(Bit(spawn.modeBits, SpawnMode::kHorizontal));
-    // PENDING(NpcBody::IsBoss): a boss NPC has the game main object ring its bell (CGameMain::RingBossBell).
     if (behaviours > 1)
         DebugLine(0, "AddToPartition  GItemID(%d) WorldGUID(%d) Obj 有兩個以上的行為設定", packet.GItemID,
                   packet.WorldGUID);
