@@ -669,6 +669,13 @@ private:
         std::string presetCode = "000000000000";
         std::string commandLineAccount;
         std::string commandLinePassword;
+        /// The client ini's automatic login, kept from the reading of the ini until the network has started.
+        struct AutoLogin {
+            bool pending = false;
+            std::string account;
+            std::string credential;
+            bool credentialIsMd5 = false;
+        } autoLogin;
         bool voiceDisabled = false;
         bool showHiddenServers = false;
         bool itemMallEnabled = true;
@@ -945,6 +952,8 @@ private:
     /// Under water the view takes the water's fog and ripples; out of it, both go.
     void UpdateUnderWater(const CRoleSprite& player);
     void ReleaseSubmergeEffect();
+    /// The automatic login of the client ini, once the network runs; nothing when none waits.
+    void StartAutoLogin();
     /// Lets go of the sprites that the movement packets spawned; `onlyHeld` keeps those that nothing holds any more.
     void ReleaseServerSpawns(bool onlyHeld);
     static void AddPerformanceSample(std::vector<float>& samples, float value);

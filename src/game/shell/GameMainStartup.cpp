@@ -12,6 +12,7 @@
 #include "game/windows/character/CharacterCreate.h"
 #include "game/windows/hud/LoadingFrame.h"
 #include "game/windows/login/LoginParent.h"
+#include "game/windows/login/LoginSecrets.h"
 #include "game/windows/system/MouseLight.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "net/session/PasswordDigests.h"
@@ -250,7 +251,9 @@ void CGameMain::InitNetwork()
         // The log keeps what the message said, such as the name of the missing table.
         LogFilePrintf("%s", ObjectDataClass::GetStartUpError().c_str());
         RequestQuit();
+        return;
     }
+    StartAutoLogin();
 }
 
 void CGameMain::ReleaseNetwork()
@@ -333,11 +336,24 @@ void CGameMain::LoadClientIni(std::string_view fileName)
     const std::optional<LoginCredential> credential = MakeLoginCredential(password, passwordSettings);
     // The end of the character list enters the world with that character by itself.
     CNetCli_Login::SetAutoEnter(autoLogin, roleId);
-    // PENDING(CAccountLogin::AutoLogin): with automatic login on, the login window connects once the network has
-    // started (CNetCli_Login::Login), with the account, the credential, the login server's address and port, the MAC
-    // text and the digest flag.
-    (void)account;
-    (void)credential;
+    Identity::AutoLogin& waiting = m_identity.autoLogin;
+    WipeText(waiting.credential);
+    waiting = {};
+    if (autoLogin && credential) {
+        waiting = {true, account, credential->text, credential->isMd5};
+        StartAutoLogin();
+    }
+}
+
+void CGameMain::StartAutoLogin()
+{
+    Identity::AutoLogin& waiting = m_identity.autoLogin;
+    if (!waiting.pending || !CNetGlobal::IsStarted())
+        return;
+    waiting.pending = false;
+    CNetCli_Login::Login({m_identity.loginServerAddress, m_identity.loginServerPort, waiting.account,
+                          waiting.credential, m_identity.macAddress, waiting.credentialIsMd5});
+    WipeText(waiting.credential);
 }
 
 void CGameMain::ApplyLoginEpisode(std::string_view text)

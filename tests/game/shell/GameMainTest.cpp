@@ -1,7 +1,9 @@
 #include "GameMainFixture.h"
 
 #include "game/packets/NetGlobal.h"
+#include "game/packets/login/Login.h"
 #include "platform/services/TicketPlatform.h"
+#include "support/gamedata/GameDataFolder.h"
 #include "ui/web/UiWebbrowser.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +187,29 @@ TEST(GameMainTest, NoDatabaseMeansNoGame)
     ASSERT_TRUE(CNetGlobal::IsStarted());
     owned.reset();
     EXPECT_FALSE(CNetGlobal::IsStarted());
+}
+
+TEST(GameMainTest, AutomaticLoginWaitsForTheNetworkAndLogsInWithTheAccountOfTheIni)
+{
+    const GameDataFolder data(sample::MakeSampleGameData());
+    const TempFolder inis;
+    const auto ini = [&](int autoLogin, std::string_view account) {
+        return inis.Write("SkalDev.ini", "[Path]\nResource=" + data.Path() +
+                                             "\n[Server]\nQuorvaneInsideTestServer=1\nIP=127.0.0.1\nPort=1\n"
+                                             "[Login]\nAutoLogin=" +
+                                             std::to_string(autoLogin) + "\nID=" + std::string(account) +
+                                             "\nPW=secret\n");
+    };
+    for (const bool on : {false, true}) {
+        const std::string account = on ? "automatic" : "by hand";
+        TestGameMain game;
+        game.LoadClientIni(ini(on ? 1 : 0, account));
+        EXPECT_STRNE(CNetCli_Login::GetAccountName(), account.c_str()) << "not before the network runs";
+        game.InitNetwork();
+        ASSERT_FALSE(game.IsQuitRequested());
+        EXPECT_EQ(CNetCli_Login::GetAccountName() == account, on) << account;
+        game.ReleaseNetwork();
+    }
 }
 
 TEST(GameMainTest, LendsTheWebFrameItsBootConfigurationAndCursor)
