@@ -231,7 +231,6 @@ const InterfaceWindowTable& DefaultInterfaceWindows()
             MakeInterfaceWindow<CPetFrame>,
             MakeInterfaceWindow<CUI_TeleportBook>,
             MakeInterfaceWindow<CRecipeStore>,
-            // PENDING(CGmNotificationFrame::CGmNotificationFrame): MakeInterfaceWindow<CGmNotificationFrame>,
             MakeInterfaceWindow<CBattleGroundScoreFrame>,
             MakeInterfaceWindow<CBattleGroundStatusFrame>,
             MakeInterfaceWindow<CBattleGroundOptionButtonFrame>,

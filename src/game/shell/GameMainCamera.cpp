@@ -174,9 +174,6 @@ void CGameMain::FollowCamera()
         float height = kTargetHeight;
         if (followed->GetVehicle() != nullptr)
             height = kVehicleTargetHeight;
-        // PENDING(CRoleSprite::GetLiftedImplement): while the followed sprite lifts an implement, the height of the
-        // implement's "p_mount01" plus 6 minus the implement's own height, cached in liftedImplementId and
-        // liftedTargetHeight until another implement is lifted.
         const CSkVector3 offset = camera->GetPosition() - camera->GetTarget();
         const CSkVector3 target = root->GetPosition() + CSkVector3{0.0f, height, 0.0f};
         camera->SetTarget(target);

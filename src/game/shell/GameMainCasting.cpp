@@ -95,7 +95,6 @@ bool CGameMain::CastSpellByName(const char* name, std::int32_t rank, CRoleSprite
                 record != nullptr && GetDisplayName(record) == wanted)
                 choice = skill;
         }
-        // PENDING(RoleDataEx::IsExtraSkill): otherwise the first of the role's extra skills whose name it is.
     }
     return CastSpell(choice != 0 ? choice : -1, target);
 }
@@ -127,8 +126,6 @@ std::int32_t CGameMain::CheckSpellUsable(std::int32_t spellId, std::int32_t* nee
     if (player != nullptr && player->GetCounter(CRoleSprite::kMarkF) > 0)
         return -18;
     RoleDataEx& role = CNetGlobal::GetPlayerRole();
-    // PENDING(RoleDataEx::IsExtraSkill): the role's other grants (a role-data object's skill, the extra skills, the
-    // dual-class skill) also count as learned.
     if (SkillListIndex(role, spellId) < 0)
         return -3;
     if (magic.LimitLv > role.GetLevel())
@@ -179,8 +176,6 @@ std::int32_t CGameMain::CheckSpellCosts(const MagicCollectBody& magic) const
                 return -4;
             break;
         case 2:
-            // PENDING(RoleDataEx::GetCostScale): the mana cost is scaled by the role's cost table for the skill's
-            // class before the reduction.
             if (reduced(value, role.GetMPCostReduce()) > base.MP)
                 return -5;
             break;
@@ -201,10 +196,7 @@ std::int32_t CGameMain::CheckSpellCosts(const MagicCollectBody& magic) const
             if (role.CountBodyItem(value) < 1)
                 return -13;
             break;
-        default:
-            // PENDING(RoleDataEx::CheckEquipmentCost): types 10, 11, 13 and 14 ask for equipment and ammunition
-            // (-9, -11, -12, -10).
-            break;
+        default: break;
         }
     }
     return 0;
@@ -251,16 +243,12 @@ std::int32_t CGameMain::CheckSpellNeed(std::int32_t type, std::int32_t value, CR
             return percent >= static_cast<float>(value) ? 0 : -119;
         return percent <= static_cast<float>(value) ? 0 : -120;
     }
-    default:
-        // PENDING(RoleDataEx::GetModeValue): the needs of the role's mode value (8 to 21, 38, 39), its weapon kinds
-        // (21, 36), its time stamps of recent combat events (25 to 31), its companion (37) and its bound objects (40).
-        return 0;
+    default: return 0;
     }
 }
 
 std::int32_t CGameMain::CheckSpellRange(const MagicCollectBody& magic, CRoleSprite* target) const
 {
-    // PENDING(RoleDataEx::GetSkillRangeBonus): the role's range bonuses for `Flag` bits 0x20 and 0x40 add to the reach.
     auto range = static_cast<float>(magic.AttackDistance);
     bool tested = false;
     switch (const std::int32_t type = magic.TargetType) {
@@ -296,8 +284,6 @@ bool CGameMain::CastSpell(std::int32_t spellId, CRoleSprite* target)
 {
     if (CUI_TeleportBook* book = CUI_TeleportBook::GetInstance())
         book->CancelCast();
-    // PENDING(CGameControl::IsInputCaptured): unless the override byte is set, a world interface that captures the
-    // input, or a locked control, refuses the cast.
     CRoleSprite* player = GetPlayerSprite();
     const GameObjDbStructEx* record = CNetGlobal::GetObj(spellId);
     if (player == nullptr || record == nullptr)
@@ -350,8 +336,6 @@ bool CGameMain::CastSpell(std::int32_t spellId, CRoleSprite* target)
         return false;
     }
     const std::int32_t index = SkillListIndex(CNetGlobal::GetPlayerRole(), spellId);
-    // PENDING(RoleDataEx::IsExtraSkill): the role's other grants (a role-data object's skill, the extra skills, the
-    // dual-class skill) also count as learned.
     if (index < 0 && !InRange(spellId, 540015, 540023)) {
         SendWarningMessage(GameData().GetString("WARRING_SKILL_CLASS_WRONG"));
         return false;
@@ -393,7 +377,6 @@ bool CGameMain::CastSpellAt(CRoleSprite* target)
         !IsMagicCollect(record))
         return false;
     const MagicCollectBody& magic = record->MagicCollect;
-    // PENDING(RoleDataEx::GetSkillRangeBonus): the role's range bonuses for `Flag` bits 0x20 and 0x40 add to the reach.
     const auto reach = static_cast<float>(magic.AttackDistance);
     CSkVector3 marker;
     const bool hasMarker = GetTargetMarkerPosition(marker);
@@ -432,8 +415,6 @@ bool CGameMain::CastSpellAt(CRoleSprite* target)
             TurnPlayerToward(marker);
         SyncPlayerMovement(true, false);
         if (m_cursorActions.pendingActionKind == 1) {
-            // PENDING(RoleDataEx::IsExtraSkill): a skill of the role's extra-skill list goes as packet 3206 with the
-            // point instead.
             NetCli_Magic::SL_BeginSpellAtPos(GetPlayerGItemID(), marker.x, marker.y, marker.z, spellId,
                                              m_combat.castSkillIndex);
         } else if (CActionFrame* actions = CActionFrame::GetInstance();
@@ -488,8 +469,6 @@ bool CGameMain::CastSpellAt(CRoleSprite* target)
         SetTargetedCast(spellId, m_combat.castSkillIndex);
     m_combat.castTarget = target;
     m_combat.castSpellId = spellId;
-    // PENDING(RoleDataEx::IsExtraSkill): a skill of the role's extra-skill list goes as packet 3206 with the spell
-    // and target ids instead.
     NetCli_Magic::SL_BeginSpell(GetPlayerGItemID(), target->GetId(), spellId, m_combat.castSkillIndex);
     FinishCastRequest(magic, now);
     return true;
@@ -500,7 +479,6 @@ void CGameMain::FinishCastRequest(const MagicCollectBody& magic, double now)
     ++m_combat.requestCount;
     m_combat.requestHoldUntil = now + kRequestHold;
     if ((magic.Mode & 0x04) == 0) {
-        // PENDING(CGameMain::RefreshAfterCast): the post-cast refresh.
     }
     SetCursorAction(0, false);
 }

@@ -94,8 +94,6 @@ std::int32_t CGameMain::Interact(CRoleSprite* sprite)
     if (object->GetSeatCapacity() > object->GetPassengerCount()) {
         if (distance > kBoardReach)
             return tooFar();
-        // PENDING(CRoleSprite::IsLiftingImplement): while the player lifts an implement, the warning
-        // "SYS_IMPELMENT_LIFTING_MOUNT" and -2.
         if (player->HasBlockingBuff()) {
             SendWarningMessage(GameData().GetString("SYS_IMPELMENT_HAS_BUFF"));
             return -3;

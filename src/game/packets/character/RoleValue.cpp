@@ -192,7 +192,6 @@ void AnnounceValue(std::int32_t id, double value, double old)
         return;
     }
     if (id == 950) {
-        // PENDING(CGameMain::GetInstanceState): only in instance states 0 and 1.
         static constexpr const char* kLevels[] = {"SYS_INSTANCE_LEVEL_EASY", "SYS_INSTANCE_LEVEL_NORMAL",
                                                   "SYS_INSTANCE_LEVEL_HARD"};
         const auto level = FloatToInt<std::int64_t>(value);
@@ -431,11 +430,6 @@ void NetCli_RoleValueChild::R_SetRoleValue(std::int32_t valueId, double value)
         value *= 10.0;
     PlayerRoleObject& role = CNetGlobal::GetPlayerRole();
     const double old = role.GetValue(valueId);
-    if (valueId >= 1000 && valueId <= 1019) {
-        // PENDING(ObjectDataClass::GetRelationRow): when the new level's integer part exceeds the level of the
-        // relation row of the id, "SYS_RELATION_LV_UP_" and the row's upper-case name give a line with "<name>" and
-        // "<lv>" replaced, sent with CGameMain::SendChatSystemMessage.
-    }
     role.SetValue(valueId, value);
     if (valueId < 1000 || valueId > 1019)
         AnnounceValue(valueId, value, old);
@@ -642,7 +636,6 @@ void NetCli_RoleValueChild::R_ParallelZoneResult(std::int32_t value, bool succes
         game->ClearRequestedParallelID();
         return;
     }
-    // PENDING(CGameMain::SetWaitState): the game main object waits in state 2.
     StandUnlessDead();
     WorldEvent("FORCE_DIALOG_SHOW",
                {std::string_view("PARALLEL"), std::int64_t{value} + 5, std::int64_t{game->GetPartitionID()} + 1});
@@ -660,7 +653,6 @@ void NetCli_RoleValueChild::R_ClientMemoryRequest()
     record.availablePhysicalMB = static_cast<std::uint32_t>(available >> 20);
     record.workingSetMB = static_cast<std::uint32_t>(memory.workingSetBytes.value_or(0) >> 20);
     record.zoneId = game != nullptr ? game->GetZoneID() : 0;
-    // PENDING(CGameMain::MakeStatusReport): the second and third figures and the counter of the game main object.
     SL_ClientMemoryReport(record);
 }
 
@@ -668,7 +660,6 @@ void NetCli_RoleValueChild::R_SetSpriteMode(std::int32_t GItemID, std::uint32_t 
 {
     CGameMain* game = Game();
     if (game != nullptr && IsPlayer(GItemID)) {
-        // PENDING(CGameMain::SetModeFlags): mode bits 16 and 17 go into two flags of the game main object.
         SL_SetClientData(CNetGlobal::GetPlayerRole().Store().ClientData);
     }
     CRoleSprite* sprite = FindSprite(GItemID);

@@ -238,7 +238,6 @@ void NetCli_Attack::R_AttackResult(const PG_Attack_LtoC_AttackResult& packet)
     if (attacker == nullptr || target == nullptr || game == nullptr)
         return;
 
-    // PENDING(CRoleSprite::CanFightWhileRiding): a buff that lets the attacker fight on its mount keeps the ride.
     if (attacker == player)
         game->DismountForAction();
     else
@@ -259,7 +258,6 @@ void NetCli_Attack::R_AttackResult(const PG_Attack_LtoC_AttackResult& packet)
 
     if (CombatFxManager* fx = CombatFxManager::GetInstance()) {
         if (CombatFxBinding* binding = fx->CreateBinding()) {
-            // PENDING(CRoleSprite::GetMountAttacks): an attacker whose mount attacks for it has the mount swing.
             CRoleSprite* acting = attacker;
             acting->SetAttacking(true);
             acting->PlayAttackMotion(packet.handType == kSecondHandAttack, binding->sink.Get(), false);

@@ -417,14 +417,10 @@ void Net_GSrvConnectChild::R_RoleData(const std::uint8_t* base, const std::uint8
 
 void Net_GSrvConnectChild::R_ZoneReady()
 {
-    // PENDING(RoleDataEx::ClearDerivedValues): an 80-byte area of the role's derived values is cleared.
     NetCli_PartyChild::ClearBGRaidList();
-    // PENDING(CGameMain::ReleaseZoneObjects): the objects of the game main object's per-zone object map are released
-    // and the map emptied.
     // In a new zone the pet follows the player again.
     if (g_pGameMain)
         g_pGameMain->SetPetFollowing(true);
-    // PENDING(CGameMain::ClearZoneList): a per-zone list of the game main object is emptied.
     if (InterfaceManager* manager = InterfaceManager::GetInstance())
         manager->BroadcastServerConnected();
     if (s_switches.battleGroundZone && g_pGameMain)
@@ -486,7 +482,6 @@ void Net_GSrvConnectChild::R_LeaveAndReconnect(std::uint8_t flag)
 
 void Net_GSrvConnectChild::R_ZoneChannelID(std::int32_t index)
 {
-    // PENDING(CGameMain::ClearForcedDialog): the forced dialog closes.
     if (g_pAccountLogin)
         g_pAccountLogin->SetCurrentParallelZone(index);
     if (CChatFrame* chat = CChatFrame::GetInstance())

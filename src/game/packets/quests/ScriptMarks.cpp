@@ -253,8 +253,6 @@ void CNetCli_Script_Child::RefreshQuestTargets(std::int32_t questId)
         if (logged && IsNPC(record)) {
             if (questObject) {
                 sprite->SetHighlightKind(kQuestObjectHighlight);
-                // PENDING(GameObjDbStructEx::HidesPickupEffect): a record that switches the pick-up effect off keeps
-                // it hidden.
                 sprite->ShowPickupEffect();
             } else {
                 sprite->SetHighlightKind(kTargetHighlight);

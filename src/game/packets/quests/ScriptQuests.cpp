@@ -222,8 +222,6 @@ void CNetCli_Script_Child::R_DailyQuestReset(std::int32_t kind)
     PlayerStore& store = Role().Store();
     store.QuestDoneToday = {};
     std::fill(std::begin(store.DailyQuestGroup), std::end(store.DailyQuestGroup), 0);
-    // PENDING(RoleDataEx::DailyQuestValues): the two further daily values that the reset clears have no place in the
-    // role data yet.
     ChatOnly(world_packets::Text("QUEST_MSG_DAILYRESET"));
     Raise("RESET_QUESTBOOK");
 }

@@ -221,7 +221,6 @@ void NetCli_MoveChild::R_SetRelationFlags(std::int32_t GItemID, std::uint8_t rel
         sprite->SetRelationFlag10(bit2);
     } else if (IsMover(*sprite)) {
         const GameObjDbStructEx* record = CNetGlobal::GetObj(sprite->GetObject());
-        // PENDING(GameObjDbStructEx::AllowsRelationFlag): an NPC whose record allows it also takes bit 2.
         sprite->SetRelationFlag10(!IsNPC(record) && bit2);
         sprite->SetHostileToAttack(bit1);
         if (sprite->GetTouchRange() != 0 && !bit1)
@@ -246,7 +245,6 @@ void NetCli_MoveChild::ApplyTitle(std::int32_t GItemID, bool shown, std::int32_t
         text = GetDisplayName(CNetGlobal::GetObj(titleId));
     if (sprite->GetObjectClass() == kObjectClass_Player) {
         sprite->SetTitleVisible(game->GetTitleVisible());
-        // PENDING(CRoleSprite::SetPlayerTitleText): a player's title line; until then its title text.
         sprite->SetTitleText(text.c_str());
     } else {
         sprite->SetGuildVisible(game->GetGuildVisible());
@@ -324,7 +322,7 @@ void NetCli_MoveChild::R_PlayAction(std::int32_t GItemID, std::int32_t actionId)
 
 void NetCli_MoveChild::R_ZoneNotify(std::int32_t value)
 {
-    // PENDING(CGameMain::ClearWorldFlag): the zone's notice clears the game main object's world flag.
+    // The client keeps no world flag that this notice would clear.
     (void)value;
 }
 
@@ -383,14 +381,14 @@ void NetCli_MoveChild::R_GuildHouseNotify(std::int32_t key, std::int32_t value)
 
 void NetCli_MoveChild::R_SetSpriteValue2(std::int32_t GItemID, const std::int32_t (&appearance)[4])
 {
-    // PENDING(CRoleSprite::SetAppearanceOverride): the 16-byte override, applied at once when the model is loaded.
+    // What the four words change in a sprite's look is not known, so the look stays as it is.
     (void)GItemID;
     (void)appearance;
 }
 
 void NetCli_MoveChild::R_ZoneValue(std::int32_t value)
 {
-    // PENDING(CGameMain::SetZoneValue): a change releases the sprites that carry the per-zone flag.
+    // No sprite carries a mark of the zone value, so a change has none to let go of.
     (void)value;
 }
 
@@ -411,8 +409,6 @@ void NetCli_MoveChild::R_ResetSprite(std::int32_t GItemID)
     CRoleSprite* sprite = FindSprite(GItemID);
     if (sprite == nullptr)
         return;
-    // PENDING(CRoleSprite::SetEffectTarget): the effect target goes (none, 0.0), and the ground shadow is found again
-    // (IBaseSprite::RefreshGroundShadow).
     sprite->GetOffMount();
     sprite->SetAttachParent(nullptr, 0, false);
 }

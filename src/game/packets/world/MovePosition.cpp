@@ -193,8 +193,6 @@ void NetCli_MoveChild::ObjectMove(std::int32_t GItemID, const PositionBlock& pos
         return;
     carrier->SetFacing(facing, true, false);
     const bool relative = static_cast<MoveType>(moveType) == MoveType::MoveOnCarrier;
-    // PENDING(CRoleSprite::GetCarrierId): for a move on a carrier the destination is the carrier sprite's position
-    // minus the sprite's carrier offset (CRoleSprite::GetCarrierOffset).
 
     if (vx == 0.0f && vz == 0.0f) {
         carrier->SetMoveVector(CSkVector3(), 0.0f, false);
@@ -266,8 +264,6 @@ void NetCli_MoveChild::R_JumpTo(std::int32_t GItemID, const PositionBlock& posit
     const CSkVector3 point(position.x, position.y, position.z);
     carrier->SetPosition(point);
     carrier->SetFacing(FacingOf(Radians(position.direction)), true, false);
-    // PENDING(CRoleSprite::IsJumpInPlace): a sprite that jumps in place jumps (CRoleSprite::Jump) without the
-    // velocity.
     sprite->JumpWithVelocity(CSkVector3(vx, vy, vz));
 }
 

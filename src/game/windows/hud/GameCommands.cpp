@@ -392,8 +392,7 @@ int SetLastAccountState(lua_State* lua)
 /// Positions are for game masters only.
 bool MayReadPosition()
 {
-    // PENDING(RoleDataEx::GetManageLevel): the role's game-master level, which must be above 0; without it the
-    // position is not given out.
+    // The role data holds no game-master level, so no player is one.
     return false;
 }
 

@@ -67,7 +67,6 @@ CUi* WorldUi(const CGameControl& control)
 /// A first left click on most sprites only targets them; these act at once.
 bool ActsOnFirstClick(const CRoleSprite& sprite)
 {
-    // PENDING(CRoleSprite::IsUnit): an interaction object acts at once only while its unit flag (0x10) is clear.
     if (sprite.IsInteractive())
         return true;
     if (sprite.IsLootable())

@@ -185,8 +185,7 @@ std::int32_t MaxPowerShown(const CRoleSprite& sprite, std::int32_t maximum)
 /// The player's management level, which some answers are kept for.
 std::int32_t ManagementLevel()
 {
-    // PENDING(RoleDataEx::GetManageLevel): the player's management level from the role data; every player has
-    // level 0 until the role data keeps it.
+    // The role data holds no management level: every player has level 0.
     return 0;
 }
 

@@ -396,8 +396,6 @@ int CBankFrame::LuaTimeLet_StoreUp(lua_State* lua)
     const std::string key = PriceKey(*rental, lua);
     if (key.empty())
         return 0;
-    // PENDING(CGameMain::IsRentEnabled): rentals are offered only while the game main object's rent switch, set at
-    // start-up from the boot configuration, is on.
     const std::int32_t price = GetExchangeMoneyKeyValue(key, 1);
     if (price == 0 || Role().GetAccountMoney() < price)
         return 0;

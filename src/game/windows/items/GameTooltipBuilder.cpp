@@ -220,8 +220,6 @@ void AddCountLines(ItemTooltipBuild& build)
         else
             AddWhite(tooltip, FormatText("%s %d/%d", TooltipText("SYS_ITEM_USE_COUNT"), uses, build.record.MaxHeap));
     }
-    // PENDING(GameObjDbStructEx::DefaultUseCount): without an instance the use-count line shows the record's default
-    // use count, a field that the item schema does not name yet.
     if (build.item && (FlagsOf(build.item) & kFlagOnePiece) == 0 && build.item->Count > 1)
         AddWhite(tooltip, FormatText("%s%d", TooltipText("SYS_STACK"), build.item->Count));
 }

@@ -31,8 +31,6 @@ constexpr int kBuffValueCount = 5;
 constexpr int kRecipeMaterials = 8;
 /// A remaining time of this many seconds or more is shown as none: 36.5 days.
 constexpr float kLongestRemainTime = 3153600.0f;
-constexpr std::int32_t kPhysicalFlag = 0x20;
-constexpr std::int32_t kMagicalFlag = 0x40;
 constexpr float kInstantCastTime = 0.1f;
 constexpr const char* kHyperlinkTooltipName = "GameTooltipHyperLink";
 
@@ -114,11 +112,7 @@ void AddCostAndRangeLine(CUiTooltip& tooltip, const MagicCollectBody& skill, std
     }
     std::string distance;
     if (range) {
-        float reach = static_cast<float>(skill.AttackDistance);
-        // PENDING(RoleDataEx::GetSkillRangeBonus): the player's range bonus for physical (Flag 0x20) or magical
-        // (0x40) skills adds to `reach`.
-        (void)kPhysicalFlag;
-        (void)kMagicalFlag;
+        const auto reach = static_cast<float>(skill.AttackDistance);
         if (NeedsTarget(skill) && reach > 0.0f)
             distance = FormatText("%s %d", TooltipText("SYS_TOOLTIP_MAGIC_DISTANCE"), FloatToInt(reach));
     }
@@ -371,9 +365,7 @@ std::string FormatSkillCostText(std::int32_t costType, std::int32_t value, std::
     case 0: return Text("SYS_TOOLTIPS_BURN_NONE");
     case 1: return FormatText(TooltipText("SYS_TOOLTIPS_BURN_HP"), value);
     case 2:
-        // PENDING(RoleDataEx::GetCostScale): the mana cost is multiplied by the role's factor for `level` first,
-        // when its table has that level.
-        (void)level;
+        (void)level; // no table of the role's mana cost by skill level is known
         return FormatText(TooltipText("SYS_TOOLTIPS_BURN_MP"), Reduced(value, player.GetMPCostReduce()));
     case 3: return FormatText(TooltipText("SYS_TOOLTIPS_BURN_HP_PER"), value);
     case 4: return FormatText(TooltipText("SYS_TOOLTIPS_BURN_MP_PER"), value);

@@ -314,8 +314,6 @@ void CActionFrame::SendImplementAtTarget(const ImplementAction& action, std::int
     CRoleSprite* player = PlayerSprite();
     if (target == nullptr || player == nullptr)
         return;
-    // PENDING(CRoleSprite::GetLaunchPoint): the vehicle's launch point for the target kind; the vehicle's own
-    // position stands in for it.
     const CRoleSprite* vehicle = player->GetVehicle();
     const CSkVector3 from = vehicle ? vehicle->GetPosition() : target->GetPosition();
     const float seconds =

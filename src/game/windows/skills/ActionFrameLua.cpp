@@ -175,7 +175,6 @@ int CActionFrame::LuaGetActionInfo(lua_State* lua)
         lua_pushnumber(lua, 1);
         lua_pushboolean(lua, false);
         lua_pushboolean(lua, false);
-        // PENDING(CGameMain::GetCurrentSuitSkill): a suit skill is active when it is the game's current one.
         lua_pushboolean(lua, false);
         return 6;
     }

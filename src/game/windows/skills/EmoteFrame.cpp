@@ -95,7 +95,6 @@ void CEmoteFrame::DoEmote(std::int32_t emoteId)
     CRoleSprite* player = g_pGameMain ? g_pGameMain->GetPlayerSprite() : nullptr;
     if (GameData().FindMotion(emoteId) == nullptr || player == nullptr)
         return;
-    // PENDING(CRoleSprite::GetSpecialState): nothing while the player's sprite is in its special state.
     const CRoleSprite* target = player->GetTarget();
     const std::string targetName = target ? target->GetName() : std::string();
     NetCli_Other::SL_RelayEmote(g_pGameMain->GetPlayerGItemID(), target ? targetName.c_str() : nullptr, emoteId);

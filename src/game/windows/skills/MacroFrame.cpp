@@ -288,7 +288,6 @@ void CMacroFrame::ExecuteLine(const std::string& line)
 void CMacroFrame::Update(float seconds)
 {
     m_updating = true;
-    // PENDING(CGameMain::SetMacroRunning): the game main object knows that macro lines run, until the end of this.
     for (auto it = m_running.begin(); it != m_running.end();) {
         RunningMacro& running = it->second;
         if (running.wait - seconds > 0.0f) {

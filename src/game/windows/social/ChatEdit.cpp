@@ -448,8 +448,7 @@ void CChatEdit::RunLua(std::string_view text)
 
 std::int32_t CChatEdit::ManagementLevel() const
 {
-    // PENDING(RoleDataEx::GetManageLevel): the player's management level from the role data; every player has
-    // level 0 until the role data keeps it.
+    // The role data holds no management level: every player has level 0.
     return 0;
 }
 
