@@ -48,6 +48,7 @@ enum class Argument : std::uint8_t {
     Int32Min,
     Near64,
     PastInt64,
+    Past32Bits,
     LongText,
     NumberText,
     Text,
@@ -125,6 +126,7 @@ void PushArgument(lua_State* lua, std::uint8_t byte, ByteReader& in)
     case Argument::Int32Min: lua_pushnumber(lua, -2147483648.0); return;
     case Argument::Near64: lua_pushnumber(lua, byte & 64 ? -9.3e18 : 9.3e18); return;
     case Argument::PastInt64: lua_pushnumber(lua, byte & 64 ? -1.8e19 : 1.8e19); return;
+    case Argument::Past32Bits: lua_pushnumber(lua, byte & 64 ? 4294967297.0 : -4294967295.0); return;
     case Argument::LongText: lua_pushstring(lua, std::string(kLongText, 'A').c_str()); return;
     case Argument::NumberText: lua_pushstring(lua, byte & 64 ? "1e300" : "-2147483649"); return;
     case Argument::Text: {

@@ -23,8 +23,19 @@ using testing::StartsWith;
 
 /// Lua expressions of what a script can pass where a number is read.
 const std::vector<std::string> kHostile = {
-    "nil",        "{}",          "0/0",         "1/0",    "-1/0",    "-1e300",
-    "2147483648", "-2147483649", "-2147483648", "9.3e18", "-9.3e18", "string.rep('x', 102400)",
+    "nil",
+    "{}",
+    "0/0",
+    "1/0",
+    "-1/0",
+    "-1e300",
+    "2147483648",
+    "-2147483649",
+    "-2147483648",
+    "4294967297",
+    "9.3e18",
+    "-9.3e18",
+    "string.rep('x', 102400)",
 };
 
 /// Every "%" of the call replaced by the argument.
