@@ -43,7 +43,7 @@ public:
     {
         ZoneState& state = m_zone.State();
         for (ZoneUnit& unit : state.units) {
-            if (unit.dead && state.removeCorpseMs != 0 &&
+            if (unit.dead && state.removeCorpseMs != 0 && !state.lootOpen &&
                 static_cast<std::int32_t>(nowMs - state.removeCorpseMs) >= 0) {
                 m_zone.SendZone(
                     ByteWriter().Write(std::int32_t{kDelFromPartition}).Write(0).Write(unit.worldGuid).Take());

@@ -27,8 +27,6 @@ enum ExchangeResult : std::int32_t { kExchanged = 0, kNoSuchCode = -1 };
 enum SaleType : std::int32_t { kGoods = 1, kArms = 2, kSpecials = 3 };
 /// The packed list's entries, to show that a long list travels packed.
 constexpr int kArmsEntries = 40;
-/// The web bag holds one delivery, then tells the client that it is empty.
-constexpr std::int32_t kWebBagEmpty = -1;
 constexpr std::string_view kExchangeCode = "SAMPLE";
 
 /// The zone's clock: today's date at midnight. The world's time of day follows the zone's clock, so the sample's sky is
@@ -262,12 +260,12 @@ private:
 
     std::vector<ByteBuffer> OnWebBag()
     {
+        // The web bag holds one delivery. An empty bag has nothing to say: the client's negative answers are the
+        // shop's refusals ("too few runestones"), and it asks every few seconds while the mall is open.
         ZoneState& state = m_zone.State();
+        if (state.trade.webBagDelivered)
+            return {};
         auto item = NewRecord<PG_DepartmentStore_LtoC_WebBagItem>();
-        if (state.trade.webBagDelivered) {
-            item.itemObjectId = kWebBagEmpty;
-            return {RecordBytes(item)};
-        }
         state.trade.webBagDelivered = true;
         item.itemObjectId = id::kHealingPotion;
         item.count = 2;

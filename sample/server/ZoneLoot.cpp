@@ -25,7 +25,10 @@ public:
         m_zone.On(PG_Treasure_CtoL_Open::kPGId, [this](const GamePacket& request) { return OnOpen(request); });
         m_zone.On(PG_Treasure_CtoL_Pickup::kPGId, [this](const GamePacket& request) { return OnPickup(request); });
         // Closing the window leaves what is left on the corpse, to be taken later.
-        m_zone.On(PG_Treasure_CtoL_CloseTreasure::kPGId, [](const GamePacket&) { return std::vector<ByteBuffer>{}; });
+        m_zone.On(PG_Treasure_CtoL_CloseTreasure::kPGId, [this](const GamePacket&) {
+            m_zone.State().lootOpen = false;
+            return std::vector<ByteBuffer>{};
+        });
     }
 
     void Step(std::uint32_t /*nowMs*/) override
@@ -34,6 +37,7 @@ public:
         const ZoneUnit* wolf = m_zone.FindUnit(ZoneScript::kFighterGItemId);
         if (!wolf || !wolf->dead) {
             state.lootShown = false;
+            state.lootOpen = false;
             return;
         }
         if (!state.lootShown) {
@@ -51,6 +55,7 @@ public:
     {
         m_zone.State().loot.clear();
         m_zone.State().lootShown = false;
+        m_zone.State().lootOpen = false;
     }
 
 private:
@@ -65,11 +70,12 @@ private:
     std::vector<ByteBuffer> OnOpen(const GamePacket& request)
     {
         const auto open = RecordOf<PG_Treasure_CtoL_Open>(request.bytes);
-        const ZoneState& state = m_zone.State();
+        ZoneState& state = m_zone.State();
         if (open.GItemID != ZoneScript::kFighterGItemId || !state.lootShown || state.loot.empty()) {
             auto refused = NewRecord<PG_Treasure_LtoC_Close>();
             return {RecordBytes(refused)};
         }
+        state.lootOpen = true;
         auto head = NewRecord<PG_Treasure_LtoC_Items>();
         head.treasureId = open.GItemID;
         head.count = static_cast<std::int32_t>(state.loot.size());
@@ -117,8 +123,10 @@ private:
             replies = {RecordBytes(result), SetItem(*place, ItemContainer::Body, pickup.bagPosition)};
         }
         state.loot.erase(found);
-        if (state.loot.empty())
+        if (state.loot.empty()) {
+            state.lootOpen = false;
             replies.push_back(State(true));
+        }
         return replies;
     }
 };

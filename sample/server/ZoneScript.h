@@ -487,6 +487,8 @@ struct ZoneState {
     /// What the fallen wolf's corpse still holds, and whether the client was told that it can be looted.
     std::vector<ItemFieldStruct> loot;
     bool lootShown = false;
+    /// Whether the player has the corpse's loot window open: the corpse stays while it is.
+    bool lootOpen = false;
     ZoneSkills skills;
     ZoneDuel duel;
     ZoneCraft craft;

@@ -273,7 +273,7 @@ private:
             foe.dead = true;
             if (state.attackTarget == foe.gItemId)
                 state.attackTarget = 0;
-            state.removeCorpseMs = state.nowMs + 15000;
+            state.removeCorpseMs = state.nowMs + state.options.corpseMs;
             replies.push_back(zone_packets::Dead(foe, state.player.gItemId));
             // Counted once the death has gone to the client.
             m_zone.Defer([this, fallen = foe.gItemId] {

@@ -98,6 +98,18 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
     EXPECT_LT(WordOf(buys[0], 12), 50);
     EXPECT_EQ(BodyItem(WordOf(buys[0], 12)).ObjID, id::kHealingPotion);
 
+    // While the mall is open the web bag is asked for every few seconds: its one delivery comes, and then an empty
+    // bag says nothing, so no warning shows.
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+        return CountLocked(PG_DepartmentStore_CtoL_WebBagRequest::kPGId) >= 3;
+    })) << "the web bag is polled"
+        << Log();
+    platform::SleepMs(500);
+    const auto polled = Screen("itemmall-polled");
+    KeepPicture("itemmall-polled");
+    ASSERT_TRUE(polled);
+    EXPECT_LT(WarningPixels(*polled), 10) << "an empty web bag shows no warning";
+
     // The second mall: its Goods filter lists the potions, and a gift of them goes by mail to Tam.
     display.MoveMouse(kLeft + 512, kTop + 200);
     ASSERT_TRUE(display.Click(kLeft + TabX(1), kTop + kTabY));

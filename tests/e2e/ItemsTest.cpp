@@ -354,8 +354,8 @@ TEST_F(ItemsPlay, TheWolfsCorpseIsLootedIntoTheBag)
         << "the pelts' tooltip";
     KeepPicture("items-in-the-world");
 
-    // A click takes the pelts: the request names the server's serial of them and the bag's first free place, and
-    // they show there, with the chat's line of what the player got.
+    // A click on their name takes the pelts: the request names the server's serial of them and the bag's first free
+    // place, and they show there, with the chat's line of what the player got.
     std::int32_t peltSerial = 0;
     {
         const std::lock_guard lock(serverLock);
@@ -365,7 +365,7 @@ TEST_F(ItemsPlay, TheWolfsCorpseIsLootedIntoTheBag)
         peltSerial = pelts->Serial1;
     }
     const int chatBefore = ChatTextPixels(*tooltip);
-    ASSERT_TRUE(display.Click(kLeft + LootX(), kTop + LootY(0)));
+    ASSERT_TRUE(display.Click(kLeft + LootX() + 90, kTop + LootY(0)));
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return zoneScript.State().items.body[68].ObjID == id::kWolfPelt;
     })) << "the pelts in the bag"

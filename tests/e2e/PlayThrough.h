@@ -91,6 +91,12 @@ constexpr int kChatTextBottom = 712;
 constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
 /// The yellow of the system's lines in the chat.
 constexpr std::uint32_t kSystemTextColor = 0xFFFF00;
+/// The lines of warnings, centred below the top of the window, and their red.
+constexpr int kWarningLeft = 202;
+constexpr int kWarningTop = 150;
+constexpr int kWarningRight = 822;
+constexpr int kWarningBottom = 210;
+constexpr std::uint32_t kWarningColor = 0xFF4033;
 /// The icons of the sample's red potion, its sword and its pelt.
 constexpr std::uint32_t kPotionColor = 0xD03030;
 constexpr std::uint32_t kSwordColor = 0xC8D0DC;
@@ -128,6 +134,12 @@ inline void Enclose(std::optional<Box>& box, int x, int y)
 inline int CountIn(const ScreenDump& screen, int left, int top, int right, int bottom, std::uint32_t rgb, int tolerance)
 {
     return screen.Count(kLeft + left, kTop + top, kLeft + right, kTop + bottom, rgb, tolerance);
+}
+
+/// How many pixels of a warning's red letters show in the warnings' lines.
+inline int WarningPixels(const ScreenDump& screen)
+{
+    return CountIn(screen, kWarningLeft, kWarningTop, kWarningRight, kWarningBottom, kWarningColor, 24);
 }
 
 /// How many pixels near a colour lie round a point of the window, as over a button.

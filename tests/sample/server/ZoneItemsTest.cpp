@@ -238,4 +238,22 @@ TEST_F(ZoneItemsTest, TheFallenWolfIsLootedForItsPeltsAndGold)
     EXPECT_EQ(Body(71).ObjID, 0);
 }
 
+TEST_F(ZoneItemsTest, TheCorpseStaysWhileItsLootWindowIsOpen)
+{
+    sample::ZoneState& state = zone->State();
+    sample::ZoneUnit& wolf = state.units[0];
+    wolf.dead = true;
+    AwaitPackets(2350);
+    Ask(Request(2351, 8, {{4, ZoneScript::kFighterGItemId}}), {{2353, 1}});
+    state.removeCorpseMs = state.nowMs + 10;
+    for (int turn = 0; turn < 20; ++turn)
+        Step(5);
+    EXPECT_TRUE(wolf.dead);
+    EXPECT_EQ(state.respawnUnit, 0) << "the corpse lies on while it is being looted";
+
+    Send(Request(2356, 8, {{4, ZoneScript::kFighterGItemId}}));
+    TakeTurnsUntil([&] { Step(5); }, [&] { return state.respawnUnit != 0; });
+    EXPECT_EQ(state.respawnUnit, ZoneScript::kFighterGItemId) << "closed, the corpse goes when its time is up";
+}
+
 } // namespace

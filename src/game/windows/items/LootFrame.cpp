@@ -196,8 +196,16 @@ int LuaGetBootyNumItems(lua_State* lua)
 int LuaGetBootyItemInfo(lua_State* lua)
 {
     ItemFieldStruct* item = NetCli_Treasure::GetTreasureItem(IndexArgument(lua, 1));
-    if (!item || ItemFieldIsEmpty(*item) || !PushItemFacts(lua, *item, true))
+    const GameObjDbStructEx* record = item && !ItemFieldIsEmpty(*item) ? GameData().GetObj(item->ObjID) : nullptr;
+    if (!record)
         return 0;
+    // The name of this very item: money goes by its amount ("35 gold"), all else by its record's name.
+    std::string name;
+    GameData().GetMoneyItemText(item, name);
+    PushOptionalText(lua, GetItemIconFile(item));
+    lua_pushstring(lua, name.c_str());
+    lua_pushnumber(lua, item->Count);
+    lua_pushnumber(lua, GameData().GetItemQuality(record, item));
     return 4;
 }
 

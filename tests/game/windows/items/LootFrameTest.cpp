@@ -99,6 +99,8 @@ protected:
         monster.SetPosition({10.0f, 0.0f, 0.0f});
         pelt = MakeItem(kPelt, 5, kPeltSerial);
         gold = MakeItem(kGold, 1, 0x61);
+        const std::int32_t amount = 35;
+        std::memcpy(gold.Inherent, &amount, sizeof amount);
     }
     ~LootFrameTest() override
     {
@@ -133,6 +135,7 @@ TEST_F(LootFrameTest, ACorpseOpensItsItemsAreTakenIntoTheBagAndItClosesWhenThePl
     EXPECT_EQ(Heard(), "BOOTY_HIDE|nil;BOOTY_SHOW|nil;") << "a request closes what was open, with its event";
     EXPECT_EQ(Call("GetBootyNumItems()"), "2");
     EXPECT_EQ(Call("select(2, GetBootyItemInfo(1))"), "Wolf Pelt 5 0");
+    EXPECT_EQ(Call("(select(2, GetBootyItemInfo(2)))"), "35 Gold") << "money is named by its amount";
     EXPECT_EQ(Call("GetBootyItemInfo(3)"), "");
 
     Call("ClickBootyItem(1)");

@@ -1,0 +1,28 @@
+-- The lines in the upper middle of the screen: a warning in red (why something could not be done), a system
+-- message in yellow. Each fades a few seconds after it came; the same line again is not written twice in a row.
+
+MESSAGE_LINE_COLORS = {
+  WARNING_MESSAGE = { 1, 0.25, 0.2 },
+  SYSTEM_MESSAGE = { 1, 0.9, 0.2 },
+}
+local lastText, lastTime = nil, 0
+
+function MessageLines_OnLoad(frame)
+  for event in pairs(MESSAGE_LINE_COLORS) do
+    frame:RegisterEvent(event)
+  end
+end
+
+function MessageLines_OnEvent(event)
+  local color = MESSAGE_LINE_COLORS[event]
+  local text = arg1
+  if not color or not text or text == "" then
+    return
+  end
+  local now = GetTime()
+  if text == lastText and now - lastTime < 3 then
+    return
+  end
+  lastText, lastTime = text, now
+  MessageLines:AddMessage(text, color[1], color[2], color[3])
+end
