@@ -252,6 +252,7 @@ void AddItems(GameDataSet& data)
     potion.Item.IncMagic_Onuse = id::kMend;
 
     GameObjDbStructEx& pelt = data.AddItem(ItemCategory::Item, id::kWolfPelt, "Wolf Pelt");
+    data.SetText(id::kWolfPelt, "name_plural", "Wolf Pelts");
     AddIcon(data, pelt, "pelt");
     pelt.MaxHeap = 20;
     pelt.Item.ItemType = ItemKind::QuestItem;

@@ -136,6 +136,9 @@ public:
         if (!state.arrivedMs || !maps.running)
             return;
         for (const ZoneUnit& unit : state.units) {
+            // A wolf that is back counts again when it falls again.
+            if (unit.objectId == id::kWolf && !unit.dead)
+                maps.counted.erase(unit.gItemId);
             if (unit.objectId != id::kWolf || !unit.dead || maps.counted.contains(unit.gItemId))
                 continue;
             maps.counted.insert(unit.gItemId);

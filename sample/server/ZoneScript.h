@@ -305,7 +305,7 @@ struct ZoneMaps {
     /// The encounter counts the wolves that fall while it runs.
     bool running = false;
     std::int32_t wolvesDriven = 0;
-    /// The wolves counted so far, by their GItemIDs.
+    /// The fallen wolves whose deaths were counted, by their GItemIDs, until they are back on their feet.
     std::set<std::int32_t> counted;
 };
 

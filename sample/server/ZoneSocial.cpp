@@ -1,5 +1,6 @@
 #include "game/packets/social/ChannelPackets.h"
 #include "game/packets/social/PartyPackets.h"
+#include "game/packets/world/OtherPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
@@ -86,6 +87,8 @@ public:
         });
         m_zone.On(PG_Channel_CtoL_CliToCliMessage::kPGId,
                   [this](const GamePacket& request) { return OnRelay(request.bytes); });
+        m_zone.On(PG_Other_CtoL_ZoneRelay::kPGId,
+                  [this](const GamePacket& request) { return OnZoneRelay(request.bytes); });
         m_zone.OnWord("!invite", [this](std::string_view) {
             ZoneSocial& social = m_zone.State().social;
             if (Active() && social.partyId == 0) {
@@ -387,6 +390,26 @@ private:
         left.info = Member(true);
         replies.push_back(RecordBytes(left));
         return replies;
+    }
+
+    /// A message for the players near the sender, passed on as the chat server relays one: an emote goes to the
+    /// sender too, whose client shows its own emotes as it hears them; whom the player targets goes to the other
+    /// player alone.
+    std::vector<ByteBuffer> OnZoneRelay(ByteView bytes)
+    {
+        const auto request = RecordOf<PG_Other_CtoL_ZoneRelay>(bytes);
+        if (request.payloadSize < 0 || request.payloadSize > static_cast<std::int32_t>(sizeof request.payload))
+            return {};
+        const auto size = static_cast<std::size_t>(request.payloadSize);
+        ByteBuffer packet(kCliToCliRelayHeaderSize + size);
+        WriteAt(packet, 0, kCliToCliRelayPGId);
+        WriteAt(packet, 4, static_cast<std::int16_t>(size));
+        std::memcpy(packet.data() + kCliToCliRelayHeaderSize, request.payload, size);
+        if (ZoneScript* peer = m_zone.PeerInWorld())
+            peer->SendChat(packet);
+        if (request.scope == kRelayScopeEmote)
+            m_zone.SendChat(packet);
+        return {};
     }
 
     /// A message that the player sends to Alda: she answers the question who she is, and a party takes her in when

@@ -4,6 +4,7 @@
 #include "game/packets/social/ChannelPackets.h"
 #include "game/packets/social/FriendListPackets.h"
 #include "game/packets/social/PartyPackets.h"
+#include "game/packets/world/OtherPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/interface/SampleUi.h"
 
@@ -33,6 +34,12 @@ constexpr int kAcceptY = 384 - 160 - 54 + 58 + 15;
 constexpr int kDeclineX = 512 + 160 - 20 - 65;
 // Alda's health as the zone keeps it: 180 of 240.
 constexpr int kAldaHealthWidth = kPartyBarWidth * 180 / 240;
+
+/// The orange letters of the chat's lines of emotes.
+int EmoteTextPixels(const ScreenDump& screen)
+{
+    return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, 0xFF8040, 40);
+}
 
 int SystemTextPixels(const ScreenDump& screen)
 {
@@ -173,6 +180,18 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
         WaitForScreen("who", [&](const ScreenDump& screen) { return SystemTextPixels(screen) > systemBefore + 40; });
     ASSERT_TRUE(answered);
     EXPECT_GT(SystemTextPixels(*answered), systemBefore + 40) << "the line of who she is";
+
+    // "/e wave" goes to the zone for the players near; it comes back, and the chat tells of the wave.
+    const int emotesBefore = EmoteTextPixels(*answered);
+    ASSERT_TRUE(CommandUntilSent("/e wave", PG_Other_CtoL_ZoneRelay::kPGId)) << Log();
+    const auto relays = SentPackets(PG_Other_CtoL_ZoneRelay::kPGId);
+    ASSERT_EQ(relays.back().bytes.size(), sizeof(PG_Other_CtoL_ZoneRelay));
+    EXPECT_EQ(WordOf(relays.back().bytes, 4), kRelayScopeEmote);
+    EXPECT_EQ(WordOf(relays.back().bytes, 12 + offsetof(RelayEmoteRecord, emoteId)), 1) << "the wave";
+    const auto waved =
+        WaitForScreen("wave", [&](const ScreenDump& screen) { return EmoteTextPixels(screen) > emotesBefore + 40; });
+    ASSERT_TRUE(waved);
+    EXPECT_GT(EmoteTextPixels(*waved), emotesBefore + 40) << "the line of the wave";
 
     // The friends list (O) holds her; her note that she is on line comes two seconds after the arrival and is read ten
     // seconds later, and then her line turns green.

@@ -137,6 +137,13 @@ TEST_F(ZoneMapsTest, TheLakesideEncounterAndTheCellarAreAnnouncedOnArrival)
     zone->State().units.front().dead = true;
     AwaitPackets(3108, 2);
     EXPECT_EQ(WordAt(received[3108].back(), 16), 1) << "one wolf driven off";
+
+    // The same wolf back on its feet counts again when it falls again.
+    zone->State().units.front().dead = false;
+    Step();
+    zone->State().units.front().dead = true;
+    AwaitPackets(3108, 3);
+    EXPECT_EQ(WordAt(received[3108].back(), 16), 2) << "two wolves driven off";
 }
 
 } // namespace

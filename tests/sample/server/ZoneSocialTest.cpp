@@ -8,6 +8,7 @@
 #include "game/packets/social/PartyPackets.h"
 #include "game/packets/social/TalkPackets.h"
 #include "game/packets/world/MovePackets.h"
+#include "game/packets/world/OtherPackets.h"
 #include "gamedata/role/SocialBlock.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "util/BlockPacking.h"
@@ -185,6 +186,30 @@ TEST_F(ZoneSocialTest, AldaAnswersWhoSheIsAndIsAFriendOnLine)
     const auto online = Read<PG_FriendList_LtoC_FriendOnline>(received[953][0]);
     EXPECT_EQ(online.DBID, ZoneScript::kAldaDbid);
     EXPECT_EQ(NameIn(online.name, 32), "Alda");
+}
+
+TEST_F(ZoneSocialTest, AnEmoteComesBackToThePlayerAsTheChatServerRelaysItAndATargetDoesNot)
+{
+    const auto relay = [](std::int32_t scope, const auto& record) {
+        PG_Other_CtoL_ZoneRelay packet{};
+        packet.PGId = PG_Other_CtoL_ZoneRelay::kPGId;
+        packet.scope = scope;
+        packet.payloadSize = static_cast<std::int32_t>(sizeof record);
+        std::memcpy(packet.payload, &record, sizeof record);
+        return Bytes(packet);
+    };
+    Send(relay(kRelayScopeTarget, RelayTargetRecord{RelayTargetRecord::kKind, 1, 2}));
+    RelayEmoteRecord wave{};
+    wave.kind = RelayEmoteRecord::kKind;
+    wave.GItemID = 5;
+    wave.emoteId = 1;
+    Send(relay(kRelayScopeEmote, wave));
+    AwaitPackets(117);
+    ASSERT_EQ(received[117].size(), 1u) << "whom the player targets is for the others alone";
+    const ByteBuffer& answer = received[117][0];
+    ASSERT_EQ(answer.size(), 6u + sizeof wave);
+    EXPECT_EQ(WordAt(answer, 6), RelayEmoteRecord::kKind);
+    EXPECT_EQ(WordAt(answer, 6 + offsetof(RelayEmoteRecord, emoteId)), 1);
 }
 
 TEST_F(ZoneSocialTest, TheGuildAnswersForItselfAndItsMembers)

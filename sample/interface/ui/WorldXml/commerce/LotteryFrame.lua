@@ -81,6 +81,7 @@ local STATES = {
 }
 
 function LotteryExchangeFrame_Update()
+  LotteryExchangeFrameResult:SetColor(0.92, 0.94, 0.97)
   for row = 1, 5 do
     local version, a, b, c, d, e = Lottery_GetLastInfo(row)
     local line = ""
@@ -104,4 +105,20 @@ function LotteryExchangeFrame_Update()
     LotteryExchangeFrameTicket:SetText("Place a ticket here.")
     LotteryExchangeFrameResult:SetText("")
   end
+end
+
+-- Only a winning ticket is exchanged: any other stays in the bag, and the window says why.
+function LotteryExchangeFrame_Exchange()
+  local position, _, _, state = Lottery_GetExchangeSlotInfo()
+  if not position then
+    LotteryExchangeFrameResult:SetText("Place a ticket here first.")
+    LotteryExchangeFrameResult:SetColor(1, 0.25, 0.2)
+    return
+  end
+  if state ~= "WIN_LOTTER" then
+    LotteryExchangeFrameResult:SetText((STATES[state] or "This ticket cannot be exchanged.") .. " It stays in your bag.")
+    LotteryExchangeFrameResult:SetColor(1, 0.25, 0.2)
+    return
+  end
+  Lottery_ConfirmExchange()
 end

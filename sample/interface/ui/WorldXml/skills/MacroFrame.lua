@@ -69,30 +69,12 @@ function MacroFrame_Save()
   EditMacro(MacroFrame_Selected, MacroNameEdit:GetText(), icon, MacroTextEdit:GetText())
 end
 
--- The emote whose word is `token`, as the emote table names them.
-local function FindEmote(token)
-  token = string.lower(token or "")
-  for i = 0, (GetEmoteInfoCount() or 0) - 1 do
-    local id, _, word = GetEmoteInfo(i)
-    if word and string.lower(word) == token then
-      return id
-    end
-  end
-  return nil
-end
-
 function ExecuteMacroLine(line)
   local command, rest = string.match(line, "^/(%a+)%s*(.-)%s*$")
   if command then
     command = string.lower(command)
     if command == "cast" then
       CastSpellByName(rest)
-      return
-    elseif command == "e" or command == "emote" then
-      local emote = FindEmote(rest)
-      if emote then
-        DoEmote(emote)
-      end
       return
     elseif CHAT_COMMANDS[command] then
       CHAT_COMMANDS[command](rest)

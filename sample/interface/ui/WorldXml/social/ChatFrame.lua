@@ -58,6 +58,8 @@ CHAT_COMMANDS = {
   trade = function() TradeFrame_AskTarget() end,
   macro = function() MacroFrame_Toggle() end,
   cast = function(rest) CastSpellByName(rest) end,
+  e = function(rest) ChatInput_Emote(rest) end,
+  emote = function(rest) ChatInput_Emote(rest) end,
   invite = function(rest) InviteByName(rest) end,
   join = function(rest) if rest ~= "" then SendPartyJoinMsg(rest) end end,
   leave = function() LeaveParty() end,
@@ -71,6 +73,19 @@ CHAT_COMMANDS = {
     if rest ~= "" then AskPlayerInfo(rest) end
   end,
 }
+
+-- "/e wave": the emote whose word it is, as the emote table names them; a word of no emote says so.
+function ChatInput_Emote(word)
+  local wanted = string.lower(word or "")
+  for i = 0, (GetEmoteInfoCount() or 0) - 1 do
+    local id, _, token = GetEmoteInfo(i)
+    if token and string.lower(token) == wanted then
+      DoEmote(id)
+      return
+    end
+  end
+  ChatFrame1:AddMessage("There is no emote \"" .. (word or "") .. "\".", 1, 1, 0)
+end
 
 -- "/w Name text": the text to that player alone.
 function ChatInput_Whisper(rest)
