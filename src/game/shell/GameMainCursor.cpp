@@ -1,6 +1,7 @@
 #include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
 #include "game/windows/character/PartnerFrame.h"
+#include "game/windows/character/PetFrame.h"
 #include "game/windows/skills/ActionFrame.h"
 
 #include "game/packets/NetGlobal.h"
@@ -331,6 +332,10 @@ bool CGameMain::CancelCursorAction()
     }
     if (CStoreFrame* store = CStoreFrame::GetInstance(); store != nullptr && store->IsRepairMode()) {
         store->SetRepairMode(false);
+        return true;
+    }
+    if (CPetFrame* pets = CPetFrame::GetInstance(); pets != nullptr && pets->IsSummoning()) {
+        pets->CancelSummon();
         return true;
     }
     return false;

@@ -188,8 +188,7 @@ void CPetFrame::Update(float seconds)
         const CSkVector3 velocity = player->GetActorVelocity();
         const std::int32_t action = player->GetActionState(3);
         const bool moved = velocity.x != 0.0f || velocity.y != 0.0f || velocity.z != 0.0f;
-        // An action of 0 is none yet: a body still loading has not begun the summon's cast, which is no other action.
-        const bool otherAction = action != 0 && (action < kSummonAction || action > kSummonEndAction);
+        const bool otherAction = action < kSummonAction || action > kSummonEndAction;
         if (moved || otherAction) {
             CancelSummon();
             return;
@@ -540,7 +539,7 @@ void CPetFrame::PetCraftingStart(std::int32_t pet, std::int32_t craftIndex)
     }
     const float skill =
         row->Kind >= 0 && row->Kind < CultivatePet::kLifeSkillCount ? record->LifeSkill[row->Kind] : 0.0f;
-    if (static_cast<float>(std::max(1, row->RequiredSkill)) > skill) {
+    if (static_cast<float>(row->RequiredSkill) > skill) {
         Warn("SYS_PET_CRAFT_NOT_ENOUGH_SKILL");
         return;
     }

@@ -1,5 +1,7 @@
 #include "TradeFixture.h"
 
+#include "engine/actors/Actor.h"
+#include "engine/actors/Mime.h"
 #include "game/packets/character/CultivatePet.h"
 #include "game/packets/world/Other.h"
 #include "game/windows/character/PetFrame.h"
@@ -192,6 +194,9 @@ protected:
         NetCli_CultivatePet::ClearInFlight();
         frame = CPetFrame::GetInstance();
         player.SetLevel(10, 0);
+        // The player's body stands in the summon's cast, as its animation shows it once the summon has begun.
+        player.CreateActor();
+        player.GetActor()->OnMimeActionStarted(kSkMimeChannel_Upper, 0, kSummonCastGesture);
         for (std::int32_t pet = 0; pet < 2; ++pet)
             Pet(pet) = MakePet(3 + pet);
         frame->OnGameServerConnected();
@@ -213,6 +218,9 @@ protected:
         return pet;
     }
     static CultivatePet& Pet(int slot) { return CNetGlobal::GetPlayerRole().Store().Pets[slot]; }
+
+    /// The gesture that the body shows between the summon's first action and its last.
+    static constexpr std::uint32_t kSummonCastGesture = 90;
 
     CPetFrame* frame = nullptr;
 };
@@ -307,6 +315,11 @@ TEST_F(PetFrameTest, CraftRowsNameTheirProductAndSkillAndTheWorldInterfaceForget
     EXPECT_EQ(Call("GetPetCraftItemInfo(1, 1)"), "Noname HERB 1");
     EXPECT_EQ(Call("GetPetCraftItemInfo(1, 2)"), "Gem  1");
     EXPECT_EQ(Call("GetPetCraftItemInfo(1, 3)"), "");
+    // The shown value is at least 1, but the check compares the row's own: herbs at half a point are enough for it.
+    Link();
+    Pet(0).LifeSkill[2] = 0.5f;
+    Call("PetCraftingStart(1, 1)");
+    EXPECT_THAT(Received(2610), SizeIs(1)) << "the row needs no herbalism at all";
 
     frame->SetTakeoutSlot(2);
     frame->SetNamingSlot(1);
@@ -814,10 +827,46 @@ TEST_F(PetFrameTest, SummoningChecksTheLevelGapAndAMoveOrAnotherActionCancelsIt)
     Pet(0).Level = 15;
     Call("SummonPet(1)");
     EXPECT_TRUE(frame->IsSummoning()) << "five levels above the player is allowed";
-    frame->CancelSummon();
+
+    // A step on the way: the body walks, and the cast ends without a word to the server.
+    player.SetGravity(true);
+    player.MoveTo({50.0f, 0.0f, 0.0f}, true);
+    player.Update(0.1f);
+    ASSERT_NE(player.GetActorVelocity().Magnitude(), 0.0f) << "the player walks";
+    frame->Update(0.1f);
+    EXPECT_FALSE(frame->IsSummoning());
     frame->Update(6.0f);
     EXPECT_THAT(Received(2606), IsEmpty()) << "a cancelled summon sends nothing";
+}
+
+// Whatever the body does besides the summon's own actions ends the cast, even no action at all; so does the game's
+// cancel key, once nothing before it has anything to cancel.
+TEST_F(PetFrameTest, AnotherActionOrTheCancelKeyEndsTheSummon)
+{
+    Link();
+    for (const std::uint32_t gesture : {0u, 88u, 92u}) {
+        Call("SummonPet(1)");
+        player.GetActor()->OnMimeActionStarted(kSkMimeChannel_Upper, 0, gesture);
+        frame->Update(0.1f);
+        EXPECT_FALSE(frame->IsSummoning()) << gesture;
+    }
+    for (const std::uint32_t gesture : {89u, 91u}) {
+        Call("SummonPet(1)");
+        player.GetActor()->OnMimeActionStarted(kSkMimeChannel_Upper, 0, gesture);
+        frame->Update(0.1f);
+        EXPECT_TRUE(frame->IsSummoning()) << gesture;
+        frame->CancelSummon();
+    }
+
+    player.GetActor()->OnMimeActionStarted(kSkMimeChannel_Upper, 0, kSummonCastGesture);
+    EXPECT_FALSE(g_pGameMain->CancelCursorAction()) << "nothing to cancel";
+    Call("SummonPet(1)");
+    ASSERT_TRUE(frame->IsSummoning());
+    EXPECT_TRUE(g_pGameMain->CancelCursorAction());
     EXPECT_FALSE(frame->IsSummoning());
+    EXPECT_EQ(CPetFrame::GetSummoningSlot(), -1);
+    frame->Update(6.0f);
+    EXPECT_THAT(Received(2606), IsEmpty());
 }
 
 TEST_F(PetFrameTest, SkillsAreListedByTheirLevelsAndLearningChecksTheirCost)
