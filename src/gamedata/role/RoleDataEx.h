@@ -11,6 +11,7 @@
 #include <utility>
 
 struct AbilityBlock;
+struct CombinationRow;
 struct EqTargetLimit;
 struct GameObjDbStructEx;
 struct LevelRow;
@@ -67,6 +68,9 @@ struct RoleDataHooks {
             return static_cast<const GameObjDbStructEx*>(nullptr);
         };
     std::function<const SysKeyValueStruct*()> constants = [] { return static_cast<const SysKeyValueStruct*>(nullptr); };
+    /// A combination recipe that the server sent, by the key of its reduced materials; false when it sent none.
+    std::function<bool(std::uint32_t key, CombinationRow& recipe)> sentCombination =
+        [](std::uint32_t, CombinationRow&) { return false; };
     /// The spell of a special key item, by its place among them.
     std::function<std::int32_t(std::int32_t index)> keyItemSpell = [](std::int32_t) { return 0; };
     std::function<bool(std::int32_t roleId)> deadlineReached = [](std::int32_t) { return false; };

@@ -91,9 +91,17 @@ bool MatchRecipe(const std::map<std::int32_t, std::int64_t>& contents, ItemField
         box.MaterialID[next] = id;
         box.MaterialCount[next++] = static_cast<std::int32_t>(std::min<std::int64_t>(count, INT32_MAX));
     }
-    const auto* recipes = EntryFor(GetRuleTables().combinations, CombinationKey(NormaliseCombination(box)));
-    if (!recipes)
-        return false;
+    // The game database's recipes first; the server's own for the current group when the database has none.
+    const std::uint32_t key = CombinationKey(NormaliseCombination(box));
+    std::vector<CombinationRow> sent;
+    const auto* recipes = EntryFor(GetRuleTables().combinations, key);
+    if (!recipes) {
+        CombinationRow recipe{};
+        if (!RoleDataEx::Hooks().sentCombination(key, recipe))
+            return false;
+        sent.push_back(NormaliseCombination(recipe));
+        recipes = &sent;
+    }
     for (const CombinationRow& recipe : *recipes) {
         if (recipe.MaterialCount[0] <= 0 || box.MaterialCount[0] % recipe.MaterialCount[0] != 0)
             continue;

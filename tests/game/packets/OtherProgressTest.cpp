@@ -2,6 +2,7 @@
 
 #include "StartManagers.h"
 #include "game/windows/skills/ActionFrame.h"
+#include "gamedata/database/TableRows.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/os/Clock.h"
 #include "support/session/LoopbackTest.h"
@@ -112,6 +113,29 @@ TEST_F(OtherProgressTest, ARecipeOfAHugeCountIsKeyedAtOnceAndMultiplesShareAKey)
     EXPECT_EQ(NetCli_Other::CombineRecipes()[2].begin()->second.resultId, 300003) << "the second replaces the first";
 }
 
+// The role data's combination test finds the recipes of the group that 4228 named, and only those.
+TEST_F(OtherProgressTest, TheRoleDataFindsTheRecipesOfTheCurrentGroup)
+{
+    auto recipe = NewPacket<PG_Other_LtoC_CombineRecipe>();
+    recipe.group = 5;
+    recipe.recipe = Recipe(300004, 2, 4);
+    Deliver(recipe);
+    const std::uint32_t key = NetCli_Other::RecipeKey(Recipe(0, 1, 2));
+    auto group = NewPacket<PG_Other_LtoC_CombineGroup>();
+    group.value = 4;
+    Deliver(group);
+    CombinationRow row{};
+    EXPECT_FALSE(RoleDataEx::Hooks().sentCombination(key, row)) << "another group";
+    group.value = 5;
+    Deliver(group);
+    ASSERT_TRUE(RoleDataEx::Hooks().sentCombination(key, row));
+    EXPECT_EQ(row.ProductID, 300004);
+    EXPECT_EQ(row.MaterialID[1], 200002);
+    EXPECT_EQ(row.MaterialCount[1], 4) << "as it came";
+    EXPECT_FALSE(RoleDataEx::Hooks().sentCombination(key + 1, row));
+    NetCli_Other::CombineGroup() = 0;
+}
+
 TEST_F(OtherProgressTest, PhantomClassAndFlagNumbersOutsideTheirTablesChangeNothing)
 {
     auto phantom = NewPacket<PG_Other_LtoC_PhantomRecord>();
@@ -167,10 +191,10 @@ TEST_F(OtherProgressTest, TheAccountBookTotalsInSixtyFourBits)
         book.entries[i] = i + 1;
     book.value = 100;
     Deliver(book);
-    EXPECT_EQ(Child().GetAccountBookTotal(), 565);
+    EXPECT_EQ(CNetGlobal::GetPlayerRole().GetValueInt(63), 565) << "the total is the role's own value";
     EXPECT_EQ(CNetGlobal::GetPlayerRole().Store().Ledger[29], 30);
     for (std::int32_t& entry : book.entries)
         entry = INT32_MAX;
     Deliver(book);
-    EXPECT_EQ(Child().GetAccountBookTotal(), INT32_MAX);
+    EXPECT_EQ(CNetGlobal::GetPlayerRole().GetValueInt(63), INT32_MAX);
 }

@@ -141,6 +141,34 @@ TEST_F(RoleMagicBox, MakesARecipeInWholeMultiples)
     EXPECT_EQ(Predict().ObjID, 0);
 }
 
+// Where the game database has no recipe for the box, the server's recipes of the current group are asked, by the
+// same key; one it sent matches in multiples as the database's do.
+TEST_F(RoleMagicBox, AsksTheServersRecipesWhenTheDatabaseHasNone)
+{
+    std::vector<std::uint32_t> asked;
+    RoleDataEx::Hooks().sentCombination = [&asked](std::uint32_t key, CombinationRow& row) {
+        asked.push_back(key);
+        row = {kIngot, 3, {kPowder, kOre}, {1, 2}};
+        return true;
+    };
+    Put({Item(kOre, 4), Item(kPowder, 2)});
+    const ItemFieldStruct made = Predict();
+    EXPECT_EQ(made.ObjID, kIngot);
+    EXPECT_EQ(made.Count, 6) << "twice the recipe's three";
+    const CombinationRow reduced{0, 0, {kPowder, kOre}, {1, 2}};
+    EXPECT_EQ(asked, std::vector<std::uint32_t>{CombinationKey(reduced)});
+
+    Put({Item(kOre, 3), Item(kPowder, 1)});
+    EXPECT_EQ(Predict().ObjID, 0) << "not a whole multiple";
+
+    const CombinationRow own = NormaliseCombination({kSword, 1, {kOre, kPowder}, {2, 1}});
+    GetRuleTables().combinations[CombinationKey(own)].push_back(own);
+    asked.clear();
+    Put({Item(kOre, 4), Item(kPowder, 2)});
+    EXPECT_EQ(Predict().ObjID, kSword) << "the database's recipe comes first";
+    EXPECT_THAT(asked, testing::IsEmpty());
+}
+
 class ItemOnItem : public RoleFixture {
 protected:
     ItemOnItem()

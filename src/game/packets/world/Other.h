@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+struct CombinationRow;
 struct ImplementAction;
 
 /// What the role-name cache knows of one role.
@@ -127,6 +128,8 @@ public:
     static std::int32_t& CombineGroup();
     using RecipeMap = std::map<std::int32_t, std::map<std::uint32_t, CombineRecipe>>;
     static RecipeMap& CombineRecipes();
+    /// The recipe of the current group with that key, as the role data's combination test reads it.
+    static bool FindSentRecipe(std::uint32_t key, CombinationRow& row);
     /// The most groups, and recipes in a group, that are kept.
     static constexpr std::size_t kMaxRecipeGroups = 256;
     static constexpr std::size_t kMaxRecipesPerGroup = 4096;
@@ -380,8 +383,6 @@ public:
     void R_CombineGroup(std::int32_t group) override;
     void R_CombineRecipe(std::int32_t group, const CombineRecipe& recipe) override;
 
-    /// The account book's total: its value and the sum of its 30 entries.
-    std::int32_t GetAccountBookTotal() const { return m_accountBookTotal; }
     /// The account's 1024 flags, as the server last sent them.
     const std::uint8_t (&GetAccountFlags() const)[128] { return m_accountFlags; }
     /// The phantom records and the equipped pair, as the role data keeps them.
@@ -399,6 +400,5 @@ private:
     std::string m_inspectName;
     std::int32_t m_hateListTarget = -1;
     HateListData m_hateList{};
-    std::int32_t m_accountBookTotal = 0;
     std::uint8_t m_accountFlags[128] = {};
 };

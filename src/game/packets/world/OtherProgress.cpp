@@ -16,6 +16,7 @@
 #include "game/windows/skills/CastingBarFrame.h"
 #include "game/windows/social/ChatFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
+#include "gamedata/database/TableRows.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
 #include "util/HashLookup2.h"
@@ -110,6 +111,24 @@ void NetCli_Other::RegisterProgressPackets()
     On<PG_Other_LtoC_PhantomRefresh>([](C& c, const auto&) { c.R_PhantomRefresh(); });
     On<PG_Other_LtoC_CombineGroup>([](C& c, const auto& p) { c.R_CombineGroup(p.value); });
     On<PG_Other_LtoC_CombineRecipe>([](C& c, const auto& p) { c.R_CombineRecipe(p.group, p.recipe); });
+    RoleDataEx::Hooks().sentCombination = &NetCli_Other::FindSentRecipe;
+}
+
+bool NetCli_Other::FindSentRecipe(std::uint32_t key, CombinationRow& row)
+{
+    const RecipeMap& groups = CombineRecipes();
+    const auto group = groups.find(CombineGroup());
+    if (group == groups.end())
+        return false;
+    const auto found = group->second.find(key);
+    if (found == group->second.end())
+        return false;
+    const CombineRecipe& recipe = found->second;
+    row.ProductID = recipe.resultId;
+    row.ProductCount = recipe.resultCount;
+    std::copy(std::begin(recipe.materialIds), std::end(recipe.materialIds), row.MaterialID);
+    std::copy(std::begin(recipe.materialCounts), std::end(recipe.materialCounts), row.MaterialCount);
+    return true;
 }
 
 // ---- senders ---------------------------------------------------------------------------------------------------
@@ -311,7 +330,8 @@ void NetCli_OtherChild::R_AccountBook(const std::int32_t (&entries)[30], std::in
     std::int64_t total = value;
     for (const std::int32_t entry : entries)
         total += entry;
-    m_accountBookTotal = static_cast<std::int32_t>(std::clamp<std::int64_t>(total, INT32_MIN, INT32_MAX));
+    Role().Scratch().AccountMoneyFigure =
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(total, INT32_MIN, INT32_MAX));
     Event("ACCOUNTBOOK_UPDATE");
 }
 

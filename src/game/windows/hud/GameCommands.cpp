@@ -506,6 +506,34 @@ int IsInImplement(lua_State* lua)
     return PushBool(lua, player && player->GetVehicle());
 }
 
+int GetAccountBookEnterMoney(lua_State* lua)
+{
+    const std::int32_t index = FloatToInt(luaL_checknumber(lua, 1));
+    if (index < 1 || index > static_cast<std::int32_t>(PlayerStore::kLedgerDays))
+        return 0;
+    lua_pushnumber(lua, CNetGlobal::GetPlayerRole().Store().Ledger[index - 1]);
+    return 1;
+}
+
+/// The book's own amount beside its daily entries.
+int GetAccountBookLockMoney(lua_State* lua)
+{
+    lua_pushnumber(lua, CNetGlobal::GetPlayerRole().Store().LedgerCurrent);
+    return 1;
+}
+
+int GetAccountBookTotalMoney(lua_State* lua)
+{
+    lua_pushnumber(lua, CNetGlobal::GetPlayerRole().Scratch().AccountMoneyFigure);
+    return 1;
+}
+
+int GetAccountBookItems(lua_State* lua)
+{
+    lua_pushnumber(lua, static_cast<lua_Number>(PlayerStore::kLedgerDays));
+    return 1;
+}
+
 int IsBattleGroundZone(lua_State* lua)
 {
     return PushBool(lua, Net_GSrvConnect::GetZoneSwitches().battleGroundZone);
@@ -1028,6 +1056,8 @@ constexpr Command kCommands[] = {
     {"GetPlayerExtraPoint", GetPlayerExtraPoint}, {"GetPlayerExpDebt", GetPlayerExpDebt},
     {"GetPlayerMoney", GetPlayerMoney}, {"GetZoneID", GetZoneID}, {"GetPlayerCombatState", GetPlayerCombatState},
     {"GetPlayTimeQuota", GetPlayTimeQuota}, {"IsInImplement", IsInImplement},
+    {"GetAccountBookEnterMoney", GetAccountBookEnterMoney}, {"GetAccountBookLockMoney", GetAccountBookLockMoney},
+    {"GetAccountBookTotalMoney", GetAccountBookTotalMoney}, {"GetAccountBookItems", GetAccountBookItems},
     {"IsBattleGroundZone", IsBattleGroundZone}, {"IsPartyEnable", IsPartyEnable},
     {"GetNumZoneChannels", GetNumZoneChannels}, {"IsZoneChannelOnLine", IsZoneChannelOnLine},
 

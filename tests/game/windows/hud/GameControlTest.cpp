@@ -281,6 +281,21 @@ TEST_F(GameControlTest, TheMoveThatBringsThePointerToAPressIsNoDrag)
     Frame(false, false);
 }
 
+// The account book's days, its own amount and the total that the role keeps as its value 63.
+TEST_F(GameControlTest, TheAccountBookReadsTheRolesLedger)
+{
+    RoleDataEx& role = CNetGlobal::GetPlayerRole();
+    role.Store().Ledger[0] = 7;
+    role.Store().Ledger[29] = 11;
+    role.Store().LedgerCurrent = 40;
+    role.Scratch().AccountMoneyFigure = 58;
+    EXPECT_EQ(Call("GetAccountBookItems(), GetAccountBookEnterMoney(1), GetAccountBookEnterMoney(30)"), "30 7 11");
+    EXPECT_EQ(Call("GetAccountBookLockMoney(), GetAccountBookTotalMoney()"), "40 58");
+    for (const char* outside : {"0", "31", "-2147483649", "2^40", "0/0"})
+        EXPECT_EQ(Call(std::string("GetAccountBookEnterMoney(") + outside + ")"), "") << outside;
+    EXPECT_THAT(Call("GetAccountBookEnterMoney()"), testing::StartsWith("error: ")) << "a required argument";
+}
+
 TEST_F(GameControlTest, TheCommandsForwardToTheGame)
 {
     game.SetMouseOverUnit(nullptr);
