@@ -264,10 +264,12 @@ void ItemMallData::RebuildLists()
 {
     RebuildRecipients();
     RaiseEvent("IM_UPDATE_LIST");
-    for (MallItemList& list : m_filterLists)
-        list.UnlinkChildren();
-    m_filterLists.assign(kListCount, MallItemList());
+    // The filter trees, their expanded nodes and the history and search list outlive a reload; only what the
+    // reload files again is emptied.
+    EnsureFilterLists();
     m_reloadIndex = 0;
+    for (int list = 0; list < kSearchList; ++list)
+        m_filterLists[list].ClearItems();
     m_topSellers.clear();
     for (auto& [id, stored] : m_store)
         stored.topSeller = false;

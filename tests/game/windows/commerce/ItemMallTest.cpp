@@ -835,6 +835,27 @@ TEST_F(ItemMallTest, EveryRefusedPurchaseSaysItsTextEndsTheSeriesAndReloads)
     EXPECT_THAT(Received(2208), SizeIs(std::size(cases))) << "one request each, none after a refusal";
 }
 
+// A full reload, as a refused purchase starts it, empties the lists that it files again, and keeps the history and
+// search list and the filters that the player opened.
+TEST_F(ItemMallTest, AFullReloadKeepsTheHistoryAndTheOpenedFilters)
+{
+    Link();
+    Catalogue({Entry(9, kPotion, 3, 2, 1), Entry(10, kSword, 3, 0, 0)});
+    Call("CIMF_SetHistory(10)");
+    MallItemList& account = *data->GetFilterList(ItemMallData::kAccountList);
+    account.Node(mall_code::Make(3, 0, 0)).expanded = true;
+    ASSERT_THAT(account.Node(mall_code::Make(3, 2, 1)).items, ElementsAre(9));
+
+    Call("CIMF_SelectType(3)");
+    Call("CIMF_ShoppingBuy(9, 3)");
+    Result(2212, 2);
+    MallItemList& kept = *data->GetFilterList(ItemMallData::kAccountList);
+    EXPECT_THAT(kept.Node(mall_code::Make(3, 2, 1)).items, IsEmpty()) << "filed again by the reload";
+    EXPECT_TRUE(kept.Node(mall_code::Make(3, 0, 0)).expanded);
+    EXPECT_THAT(kept.Node(mall_code::Make(3, 0, 0)).children, testing::Contains(mall_code::Make(3, 2, 0)));
+    EXPECT_THAT(data->GetFilterList(ItemMallData::kSearchList)->Node(3 << 16).items, ElementsAre(10));
+}
+
 TEST_F(ItemMallTest, CutOffASpinFailsAtOnceAndTheNextOneGoesOutOnceReconnected)
 {
     Heard();
