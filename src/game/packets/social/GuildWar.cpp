@@ -11,6 +11,7 @@
 #include "gamedata/role/RoleDataEx.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -162,7 +163,9 @@ void NetCli_Guild::OnAuctionDialogChoice(std::int32_t choice, std::int32_t conte
     if (state.auctionState < kAuctionOver || state.auctionState > kAuctionOutbid)
         return;
     if (state.auctionState == kAuctionOutbid && choice == 0) {
-        const auto bid = static_cast<std::int32_t>(static_cast<std::int64_t>(state.auctionPrice) * 3 / 2);
+        // Half as much again, and no more than the field holds.
+        const auto bid = static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(static_cast<std::int64_t>(state.auctionPrice) * 3 / 2, INT32_MIN, INT32_MAX));
         SL_GuildFightAuctionBid(bid, state.auctionCrystal);
     }
     if (NetCli_OtherChild* other = NetCli_OtherChild::GetInstance())
@@ -175,7 +178,10 @@ void NetCli_GuildChild::R_DeclareWarResult(std::int32_t warLevel, std::int32_t t
 {
     GuildDebug("R_DeclareWarResult Level=%d Target=%d Result=%d", warLevel, targetGuild, result);
     if (result == 0) {
-        const GuildWarDeclaration war{GuildWarId(PlayerSpriteGuild()), GuildWarId(targetGuild), -1.0f,
+        // The player's guild is the sprite's; before the sprite is there, the role data's, never the -1 of none.
+        const std::int32_t sprite = PlayerSpriteGuild();
+        const std::int32_t own = sprite >= 0 ? sprite : GuildWarId(GetPlayerRole().GetGuildID());
+        const GuildWarDeclaration war{own, GuildWarId(targetGuild), -1.0f,
                                       static_cast<std::int32_t>(std::time(nullptr)) + kDeclarePrepareSeconds};
         GuildModule().wars.push_back(war);
         RaiseDeclareListUpdate();

@@ -27,6 +27,7 @@ using testing::SizeIs;
 constexpr std::int32_t kPlayerDBID = 1;
 constexpr std::int32_t kOwnGuild = 10;
 constexpr std::int32_t kOtherGuild = 20;
+constexpr std::int32_t kThirdGuild = 40;
 
 ByteBuffer Cat(std::initializer_list<ByteBuffer> parts)
 {
@@ -343,6 +344,11 @@ TEST_F(GuildTest, TheAuctionBidsHalfAgainAndIgnoresAnOlderDialog)
     NetCli_Guild::OnAuctionDialogChoice(0, NetCli_Guild::GetAuctionDialogContext());
     EXPECT_THAT(link->Received(1490),
                 ElementsAre(Cat({Int(1490), Int(7), Int(1501)}), Cat({Int(1490), Int(8), Int(1)})));
+    // Half again of the highest price is more than a bid holds: the bid stops at the highest.
+    bid(9, 1, kOtherGuild, INT32_MAX);
+    NetCli_Guild::OnAuctionDialogChoice(0, NetCli_Guild::GetAuctionDialogContext());
+    ASSERT_THAT(link->Received(1490), SizeIs(3));
+    EXPECT_EQ(link->Received(1490)[2], Cat({Int(1490), Int(9), Int(INT32_MAX)}));
 
     // While the player's guild leads, or once the auction is over, the dialog only closes.
     bid(8, 1, kOwnGuild, 50);
@@ -351,7 +357,7 @@ TEST_F(GuildTest, TheAuctionBidsHalfAgainAndIgnoresAnOlderDialog)
     bid(8, 0, kOtherGuild, 50);
     EXPECT_EQ(NetCli_Guild::GetAuctionState(), NetCli_Guild::kAuctionOver);
     NetCli_Guild::OnAuctionDialogChoice(0, NetCli_Guild::GetAuctionDialogContext());
-    EXPECT_THAT(link->Received(1490), SizeIs(2));
+    EXPECT_THAT(link->Received(1490), SizeIs(3));
 }
 
 TEST_F(GuildTest, TheFightInvitationIsAcceptedOnlyTowardsAKnownServer)
@@ -402,6 +408,13 @@ TEST_F(GuildTest, ADeclarationResultListsTheOwnWarOrShowsWhyNot)
     EXPECT_EQ(war.Seconds, -1.0f);
     EXPECT_GE(war.Value, before + 300);
     EXPECT_LE(war.Value, after + 300);
+
+    // Before the player's sprite is there, the guild is the role data's.
+    game.SetPlayerSprite(nullptr);
+    Deliver(Cat({Int(1510), Int(2), Int(kThirdGuild), Int(0)}));
+    game.SetPlayerSprite(&player);
+    ASSERT_THAT(NetCli_Guild::GetGuildWarList(), SizeIs(2));
+    EXPECT_EQ(NetCli_Guild::GetGuildWarList()[1].GuildA, kOwnGuild);
 }
 
 TEST_F(GuildTest, WarAndFightNoticesNameTheirGuilds)
