@@ -344,7 +344,7 @@ int LuaGetPlatePosInfo(lua_State* lua)
             Warn("SYS_SUITSKILL_PLATE_FAILED1");
         return 0;
     }
-    if (!slot || *slot < 0 || *slot >= CSuitSkillFrame::kSlotCount || g_suitSkill->GetPlateSkill(*slot) <= 0)
+    if (!slot || !ValidUnlockedSlot(*slot) || g_suitSkill->GetPlateSkill(*slot) <= 0)
         return 0;
     lua_pushboolean(lua, true);
     return 1;

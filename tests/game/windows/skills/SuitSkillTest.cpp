@@ -272,6 +272,9 @@ TEST_F(SuitSkillTest, APlateSkillDroppedOnItsOwnSlotOnlyLeavesTheCursor)
     EXPECT_EQ(Call("GetPlatePosInfo(0, 1)"), "true");
     EXPECT_EQ(Call("GetPlatePosInfo(0, 0)"), "") << "an empty slot";
     EXPECT_EQ(Call("GetPlatePosInfo(-1, 0)"), "") << "an empty cursor";
+    suits->SetLocalPlate(5, kGuard);
+    EXPECT_EQ(Call("GetPlatePosInfo(0, 5)"), "") << "a locked slot holds nothing the player may use";
+    suits->SetLocalPlate(5, 0);
 
     Call("SkillPlateDragStart(1)");
     Heard();
