@@ -376,10 +376,9 @@ void CUI_PartnerFrame::OnAddPartnerResult(std::int32_t code)
     const std::int32_t type = m_pending == Pending::Add ? m_pendingType : -1;
     ClearPending();
     if (code == 0) {
-        if (type != 1 && type != 2)
-            return;
+        // Without an add of ours in flight there is nothing to append, but the server's word is told all the same.
         PlayerStore& store = Store();
-        const std::int32_t count = GetCount(type);
+        const std::int32_t count = type == 1 || type == 2 ? GetCount(type) : kCapacity;
         if (count < kCapacity) {
             if (type == 1) {
                 store.Partners1[count] = m_pendingObjectId;

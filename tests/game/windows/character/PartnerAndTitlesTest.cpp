@@ -121,8 +121,10 @@ TEST_F(PartnerAndTitlesTest, APartnerJoinsItsListOnlyWhenTheServerConfirmsTheAdd
     BagItem(kBag) = MakeItem(kStone, 1, 0x61);
     Call("PartnerFrame_AddPartner(61)");
     EXPECT_EQ(Heard(), "ADDPARTNER_ERRORTYPE|nil;");
+    Heard();
     Deliver(Hex("F7020000 00000000"));
     EXPECT_EQ(CUI_PartnerFrame::GetCount(2), 0) << "an answer to nothing appends nothing";
+    EXPECT_EQ(Heard(), "PARTNERFRAME_ADDPARTNER|nil;CHAT_MSG_SYSTEM|added;") << "but is told as the server gave it";
 
     BagItem(kBag + 1) = MakeItem(kSprite, 1, 0x62);
     BagItem(kBag + 1).Inherent[0] = 7;
@@ -134,6 +136,28 @@ TEST_F(PartnerAndTitlesTest, APartnerJoinsItsListOnlyWhenTheServerConfirmsTheAdd
     EXPECT_EQ(Call("select(2, PartnerFrame_GetPartnerInfo(2, 1))"), "228812 Sprite 7 0 0 0");
     Deliver(Hex("F7020000 00000000"));
     EXPECT_EQ(CUI_PartnerFrame::GetCount(2), 1) << "a repeated answer appends nothing";
+    EXPECT_EQ(CUI_PartnerFrame::GetCount(1), 0);
+}
+
+// Numbers beyond the int's range, NaN and nil name no place: every function answers as for a place outside its list,
+// and none reduces the lowest int by one.
+TEST_F(PartnerAndTitlesTest, HostileNumbersNameNoPlace)
+{
+    Link();
+    Store().PartnerCount1 = 1;
+    Store().Partners1[0] = kMount;
+    for (const char* number : {"-2147483648", "-2147483649", "2147483648", "-1e300", "1e300", "0/0", "nil"}) {
+        const std::string n = number;
+        EXPECT_EQ(Call("PartnerFrame_GetPartnerInfo(1, " + n + ")"), " -1  -1 -1 -1 -1") << n;
+        EXPECT_EQ(Call("PartnerFrame_GetPartnerBuff(2, " + n + ")"), "") << n;
+        EXPECT_EQ(Call("PartnerFrame_CanAddToPartner(" + n + ")"), "false") << n;
+        EXPECT_EQ(Call("PartnerFrame_GetPartnerCount(" + n + ")"), "0") << n;
+        Call("PartnerFrame_AddPartner(" + n + ")");
+        Call("PartnerFrame_CallPartner(1, " + n + ")");
+        Call("PartnerFrame_RemovePartner(1, " + n + ")");
+    }
+    EXPECT_EQ(Store().PartnerCount1, 1);
+    EXPECT_THAT(Received(758), IsEmpty());
 }
 
 TEST_F(PartnerAndTitlesTest, ARefusedAddNamesItsReasonAndLeavesNothingToAppend)
