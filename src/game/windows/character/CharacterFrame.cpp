@@ -551,8 +551,7 @@ void CCharacterFrame::ClickEquipmentSlot(std::int32_t slot)
     if (!item || item->PendingMark != 0)
         return;
     if (CBagFrame* bag = CBagFrame::GetInstance(); bag && bag->GetUseItemPosition() >= 0) {
-        if (!bag->UseOnTargetItem(CBagFrame::TargetKind::Equipment, slot))
-            bag->CancelUseOnItem();
+        bag->ClickTargetItem(CBagFrame::TargetKind::Equipment, slot);
         return;
     }
     if (CStoreFrame* store = CStoreFrame::GetInstance(); store && store->IsRepairMode()) {

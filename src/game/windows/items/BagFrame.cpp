@@ -260,8 +260,7 @@ void CBagFrame::ClickSlot(std::int32_t position)
         return;
     }
     if (m_targetItemPosition >= 0) {
-        if (!UseOnTargetItem(TargetKind::Bag, position))
-            CancelUseOnItem();
+        ClickTargetItem(TargetKind::Bag, position);
         return;
     }
     if (const CStoreFrame* store = CStoreFrame::GetInstance(); store && store->IsRepairMode()) {

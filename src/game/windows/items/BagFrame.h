@@ -97,6 +97,9 @@ public:
     bool UseItem(std::int32_t position, bool fromClick);
     /// Uses the waiting item, or the pending unlock item, on a target.
     bool UseOnTargetItem(TargetKind kind, std::int32_t target);
+    /// A click on a slot while an item waits for a target: the use, or the end of the wait when the use fails for
+    /// any reason but a refused cast, which leaves the item waiting for another target.
+    void ClickTargetItem(TargetKind kind, std::int32_t target);
     /// Releases the item waiting for a target item.
     void CancelUseOnItem();
     /// Releases the item waiting for a ground point and takes the marker away.
@@ -246,6 +249,8 @@ private:
 
     std::int32_t m_pickedPosition = -1;
     std::int32_t m_targetItemPosition = -1;
+    /// The last use on a target failed because the game refused to start its cast.
+    bool m_castRefused = false;
     std::int32_t m_groundTargetPosition = -1;
     std::uint8_t m_flag = 0;
     bool m_queueWait = false;

@@ -335,8 +335,15 @@ bool CBagFrame::UseOnTargetItem(TargetKind kind, std::int32_t target)
     return UseSourceOnTarget(m_targetItemPosition >= 0 ? m_targetItemPosition : m_unlockSource, kind, target);
 }
 
+void CBagFrame::ClickTargetItem(TargetKind kind, std::int32_t target)
+{
+    if (!UseOnTargetItem(kind, target) && !m_castRefused)
+        CancelUseOnItem();
+}
+
 bool CBagFrame::UseSourceOnTarget(std::int32_t source, TargetKind kind, std::int32_t target)
 {
+    m_castRefused = false;
     RoleDataEx& role = Role();
     ItemFieldStruct* tool = source >= 0 ? NonEmpty(role.GetBodyItem(source)) : nullptr;
     if (!tool)
@@ -371,8 +378,10 @@ bool CBagFrame::UseSourceOnTarget(std::int32_t source, TargetKind kind, std::int
     }
     if (toolRecord->Item.CastingTime > 0) {
         // The cast's end sends the request and reads the password then, so it stays until that one send.
-        if (!g_pGameMain || !g_pGameMain->BeginItemUse(1, source, static_cast<std::int32_t>(kind), target))
+        if (!g_pGameMain || !g_pGameMain->BeginItemUse(1, source, static_cast<std::int32_t>(kind), target)) {
+            m_castRefused = true;
             return false;
+        }
         targetItem->PendingMark = CItemClipboard::kLockHeld;
         if (source == m_targetItemPosition)
             m_targetItemPosition = -1;

@@ -149,8 +149,7 @@ void CBankFrame::ClickSlot(std::int32_t position)
     if (!item || item->PendingMark != 0)
         return;
     if (CBagFrame* bag = CBagFrame::GetInstance(); bag && bag->GetUseItemPosition() >= 0) {
-        if (!bag->UseOnTargetItem(CBagFrame::TargetKind::Bank, position))
-            bag->CancelUseOnItem();
+        bag->ClickTargetItem(CBagFrame::TargetKind::Bank, position);
         return;
     }
     if (!Role().IsBankSlotOpen(position)) {

@@ -39,6 +39,8 @@ constexpr std::int32_t kUnlockTool = 230004;
 constexpr std::int32_t kHighLevelPotion = 230005;
 constexpr std::int32_t kRingId = 230006;
 constexpr std::int32_t kDye = 230007;
+/// A tool of two seconds' cast whose use on an item the client leaves to the server to check.
+constexpr std::int32_t kWhetstone = 230031;
 constexpr std::int32_t kFlare = 230008;
 constexpr std::int32_t kFlareSpell = 490901;
 constexpr std::int32_t kTalismanId = 230009;
@@ -77,6 +79,9 @@ sample::GameDataSet BagData()
     GameObjDbStructEx& ring = data.AddItem(ItemCategory::Armor, kRingId, "Ring");
     ring.Item.ArmorPos = ArmorPosition::Ring;
     data.AddItem(ItemCategory::Item, kDye, "Dye").Item.UseType = ItemUse::Dye;
+    ItemBody& whetstone = data.AddItem(ItemCategory::Item, kWhetstone, "Whetstone").Item;
+    whetstone.UseType = static_cast<ItemUse>(25);
+    whetstone.CastingTime = 2;
     data.AddItem(ItemCategory::Armor, kTalismanId, "Talisman").Item.ArmorPos = ArmorPosition::MagicTool;
     data.AddItem(ItemCategory::Weapon, kOffHandId, "Dagger").Item.weaponPos = WeaponPosition::OffHand;
     data.AddItem(ItemCategory::Weapon, kArrowsId, "Arrows").Item.weaponPos = WeaponPosition::Ammunition;
@@ -380,6 +385,28 @@ TEST_F(BagWindows, AToolThatFailsItsCheckOnTheClickedSlotStopsWaitingAndSendsNot
     EXPECT_EQ(bag->GetUseItemPosition(), -1);
     EXPECT_EQ(Body(60).PendingMark, 0) << "the failed target click releases the waiting item";
     EXPECT_EQ(Body(61).PendingMark, 0);
+}
+
+// While another item's cast runs, the game refuses a second: the tool keeps waiting for a target, and the next click
+// once the first cast has ended starts its own.
+TEST_F(BagWindows, AToolWhoseCastIsRefusedKeepsWaitingForItsTarget)
+{
+    Put(60, Item(kWhetstone));
+    Put(61, Item(sample::id::kShortSword));
+    Put(62, Item(kWhetstone));
+    Put(63, Item(sample::id::kShortSword));
+    ASSERT_TRUE(g_pGameMain->BeginItemUse(1, 62, 0, 63));
+    ASSERT_TRUE(bag->UseItem(60, true));
+    Call("PickupBagItem(62)");
+    EXPECT_EQ(bag->GetUseItemPosition(), 60) << "the refused cast leaves the wait";
+    EXPECT_EQ(Body(60).PendingMark, 4096);
+    EXPECT_EQ(Body(61).PendingMark, 0);
+
+    g_pGameMain->CancelItemUse();
+    Call("PickupBagItem(62)");
+    EXPECT_EQ(bag->GetUseItemPosition(), -1);
+    EXPECT_TRUE(g_pGameMain->HasPendingItemUse()) << "its own cast runs";
+    EXPECT_EQ(Body(61).PendingMark, -1);
 }
 
 TEST_F(BagWindows, AnUnlockAsksForThePasswordThenSendsItOnceAndForgetsIt)
