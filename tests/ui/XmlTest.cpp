@@ -80,7 +80,7 @@ TEST(XmlLoader, ReadsValuesByTheirExactSpelling)
     ASSERT_EQ(a->layers.size(), 2u);
     const auto* text = dynamic_cast<const CXmlFontString*>(a->layers.begin()->second.get());
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(a->layers.begin()->first, UiLayer::Overlay);
+    EXPECT_EQ(static_cast<int>(a->layers.begin()->first), 3) << "the draw layers count from 0";
     EXPECT_EQ(text->name, "AText");
     EXPECT_EQ(text->justifyH, UiJustifyH::Left) << "an unknown name";
     EXPECT_EQ(text->justifyV, UiJustifyV::Middle) << "absent";

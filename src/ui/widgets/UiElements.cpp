@@ -132,7 +132,7 @@ void CUi::ApplyFrameElement(CUiLayout& widget, const CXmlLayout& element)
     }
     for (const auto& [layer, region] : source->layers) {
         if (CUiLayout* made = CreateRegionFromElement(frame, region.get()); made && alive)
-            frame->SetLayers(layer, made);
+            frame->SetLayers(static_cast<UiLayer>(static_cast<std::int32_t>(layer) + 1), made);
     }
     for (const auto& child : source->frames) {
         if (alive)

@@ -19,6 +19,10 @@ using CXmlInset = SkRect;
 using CXmlTexCoords = SkRect;
 using CXmlColor = UiColor;
 
+/// A layout document's draw layer, from BACKGROUND 0 to HIGHLIGHT 4. A frame built from the node shows draw layer n
+/// as its own layer n + 1.
+enum class CXmlDrawLayer : std::int32_t { Background = 0, Border = 1, Artwork = 2, Overlay = 3, Highlight = 4 };
+
 struct CXmlAnchor {
     std::string relativeTo; ///< Empty is the parent.
     CXmlDimension offset;
@@ -133,7 +137,7 @@ public:
     void CopyFrom(const CXmlLayout& source) override;
     std::size_t CountElements() const override;
 
-    std::multimap<UiLayer, std::unique_ptr<CXmlLayout>> layers;
+    std::multimap<CXmlDrawLayer, std::unique_ptr<CXmlLayout>> layers;
     std::vector<std::unique_ptr<CXmlFrame>> frames;
     std::map<std::string, CXmlHandler> scripts; ///< By handler name.
     CXmlResizeBounds resizeBounds;

@@ -575,11 +575,11 @@ private:
             ForEachChild(element, [this, &frame](const DOMElement* layer) {
                 if (Tag(layer) != u"Layer")
                     return;
-                const int code = static_cast<int>(
-                    ReadName(layer, u"level", kLayerNames, UiLayer::Background, 1).value_or(UiLayer::Background));
+                const CXmlDrawLayer code = ReadName(layer, u"level", kLayerNames, CXmlDrawLayer::Background)
+                                               .value_or(CXmlDrawLayer::Background);
                 ForEachChild(layer, [this, &frame, code](const DOMElement* child) {
                     if (auto region = NewRegion(Tag(child)))
-                        frame.layers.emplace(static_cast<UiLayer>(code), ReadUnder(std::move(region), frame, child));
+                        frame.layers.emplace(code, ReadUnder(std::move(region), frame, child));
                 });
             });
         } else if (tag == u"Frames") {
