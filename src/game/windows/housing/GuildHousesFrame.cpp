@@ -5,6 +5,7 @@
 #include "game/packets/NetGlobal.h"
 #include "game/packets/battleground/BGGuildWar.h"
 #include "game/packets/housing/GuildHouses.h"
+#include "game/packets/social/Guild.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/housing/GuildHouseWarStatus.h"
@@ -137,6 +138,31 @@ int LuaGetLogInfo(lua_State* lua)
          {entry.Time, entry.Kind, entry.PlayerDBID, entry.ItemObjectID, entry.Count, entry.From + 1, entry.To + 1})
         lua_pushnumber(lua, value);
     return 7;
+}
+
+int LuaWarReportRequest(lua_State*)
+{
+    if (g_instance)
+        g_instance->RequestWarReport();
+    return 0;
+}
+
+int LuaGetWarReportCount(lua_State* lua)
+{
+    lua_pushnumber(lua, g_instance ? static_cast<lua_Number>(g_instance->GetWarReport().size()) : 0);
+    return 1;
+}
+
+/// The fourteen values of report line i (1-based), as the server gave them.
+int LuaGetWarReportInfo(lua_State* lua)
+{
+    const std::int32_t index = IntArgument(lua, 1);
+    if (!g_instance || index < 1 || static_cast<std::size_t>(index) > g_instance->GetWarReport().size())
+        return 0;
+    const CGuildHousesFrame::WarReportEntry& entry = g_instance->GetWarReport()[static_cast<std::size_t>(index) - 1];
+    for (const std::int32_t value : entry.values)
+        lua_pushnumber(lua, value);
+    return static_cast<int>(std::size(entry.values));
 }
 
 int LuaGetCurrentStyle(lua_State* lua)
@@ -408,6 +434,9 @@ const luaL_Reg kFunctions[] = {
     {"GuildHouses_GetBuildingCount", LuaGetBuildingCount},
     {"GuildHouses_GetBuildingInfo", LuaGetBuildingInfo},
     {"GuildHouses_GetCurrentStyle", LuaGetCurrentStyle},
+    {"GuildHouses_WarReportRequest", LuaWarReportRequest},
+    {"GuildHouses_GetWarReportCount", LuaGetWarReportCount},
+    {"GuildHouses_GetWarReportInfo", LuaGetWarReportInfo},
     {"GuildBank_GetPageCount", LuaGetPageCount},
     {"GuildBank_GetItemInfo", LuaGetBankItemInfo},
     {"GuildBank_GetLogCount", LuaGetLogCount},
@@ -608,6 +637,13 @@ void CGuildHousesFrame::SetWarReport(std::span<const WarReportEntry> entries)
     m_warReport.assign(entries.begin(), entries.end());
     RaiseEvent("GUILDWARREPORT_UPDATE");
     m_warReportTimer = kWarReportSeconds;
+}
+
+bool CGuildHousesFrame::RequestWarReport()
+{
+    if (m_warReportTimer > 0.0f)
+        return false;
+    return NetCli_Guild::SL_GuildWarReportRequest();
 }
 
 // What the guild house module hands over

@@ -71,6 +71,8 @@ public:
 
     // What the guild module hands over
     void SetWarReport(std::span<const WarReportEntry> entries);
+    /// Asks for the guild war report unless the one kept arrived less than five minutes ago; true when asked.
+    bool RequestWarReport();
 
     // The guild house war, from its module
     void OnWarMessage(std::int32_t ignored, std::int32_t zoneGroupKey, std::int32_t warStatus, std::int32_t time,

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -397,6 +398,28 @@ int LuaServantHireRequest(lua_State* lua)
     return 0;
 }
 
+int LuaPlantDropItem(lua_State* lua)
+{
+    if (g_instance)
+        g_instance->DropIntoPot(IntArgument(lua, 1));
+    return 0;
+}
+
+int LuaServantEventRequest(lua_State* lua)
+{
+    const std::int32_t place = IntArgument(lua, 1);
+    if (g_instance && place >= 1)
+        g_instance->SendServantEvent(place - 1, IntArgument(lua, 2), IntArgument(lua, 3));
+    return 0;
+}
+
+int LuaSwapHanger(lua_State* lua)
+{
+    if (g_instance)
+        g_instance->SwapWithHanger(IntArgument(lua, 1));
+    return 0;
+}
+
 int LuaDismissServant(lua_State* lua)
 {
     const std::int32_t index = IndexArgument(lua, 1);
@@ -510,6 +533,9 @@ const luaL_Reg kFunctions[] = {
     {"Houses_ServantHireListRequest", LuaServantHireListRequest},
     {"Houses_ServantHireRequest", LuaServantHireRequest},
     {"Houses_DismissServant", LuaDismissServant},
+    {"Plant_DropItem", LuaPlantDropItem},
+    {"Houses_ServantEventRequest", LuaServantEventRequest},
+    {"Houses_SwapHanger", LuaSwapHanger},
 };
 
 } // namespace
@@ -582,6 +608,7 @@ float CHousesFrame::Show()
         return 0.0f;
     m_state = State::InHouse;
     m_shownName.clear();
+    GreetServants();
     RefreshFigures();
     RaiseZoneChanged();
     RaiseEvent("HOUSES_FURNITURE_CHANGED");
@@ -1102,6 +1129,43 @@ void CHousesFrame::OpenFurniture(std::int32_t houseItemDBID)
     }
     m_requestedStorage = houseItemDBID;
     NetCli_Houses::SL_ItemInfoRequest(houseItemDBID);
+}
+
+bool CHousesFrame::DropIntoPot(std::int32_t kind)
+{
+    CItemClipboard* cursor = CItemClipboard::GetInstance();
+    if (m_state != State::InHouse || m_openPot == -1 || kind < kPlantSeed || kind > kPlantMagicWater || !cursor ||
+        cursor->GetKind() != CursorKind::Bag)
+        return false;
+    CursorItemInfo held;
+    cursor->GetItemInfo(held);
+    cursor->Clear();
+    return NetCli_Houses::SL_PlantItemRequest(kind, m_openPot, held.position);
+}
+
+bool CHousesFrame::SendServantEvent(std::int32_t servantIndex, std::int32_t kind, std::int32_t eventId)
+{
+    if (!ValidServantIndex(servantIndex) || m_house.Servants[servantIndex].NpcObjectID == 0)
+        return false;
+    const HouseItem* item = GetStorageItem(kHouseServantContainer, servantIndex);
+    return item && NetCli_Houses::SL_ServantEventRequest(item->ItemDBID, kind, eventId);
+}
+
+void CHousesFrame::GreetServants()
+{
+    // The server names no greeting; each servant is given one of its three at random.
+    for (std::int32_t index = 0; index < kHouseServantPlaces; ++index)
+        SendServantEvent(index, kServantGreetingKind, kFirstServantGreeting + std::rand() % kServantGreetings);
+}
+
+bool CHousesFrame::SwapWithHanger(std::int32_t hangerDBID)
+{
+    if (m_state != State::InHouse || !IsHanger(hangerDBID))
+        return false;
+    bool sent = true;
+    for (std::int32_t place = 0; place < kHangerSuitPlaces; ++place)
+        sent = NetCli_Houses::SL_ExchangeEq(hangerDBID, place, place) && sent;
+    return NetCli_Houses::SL_ExchangeEq(hangerDBID, kHangerExtraPlace, kHangerExtraSlot) && sent;
 }
 
 bool CHousesFrame::StoreBagItem(std::int32_t bagPosition)

@@ -43,6 +43,17 @@ public:
     static constexpr std::int32_t kHangerType = 4;
     /// The servant lines that scripts can set, by talk id.
     static constexpr std::int32_t kServantTalkLines = 256;
+    // The four slots of a pot, as the plant request names them.
+    static constexpr std::int32_t kPlantSeed = 0;
+    static constexpr std::int32_t kPlantMagicWater = 3;
+    // A hanger's suit: its places 0 to 7 go with the same equipment slots, and one more place with one more slot.
+    static constexpr std::int32_t kHangerSuitPlaces = 8;
+    static constexpr std::int32_t kHangerExtraPlace = 13;
+    static constexpr std::int32_t kHangerExtraSlot = 21;
+    // The servants' greeting when the player enters: an event of kind 1, one of events 10 to 12.
+    static constexpr std::int32_t kServantGreetingKind = 1;
+    static constexpr std::int32_t kFirstServantGreeting = 10;
+    static constexpr std::int32_t kServantGreetings = 3;
 
     struct HireEntry {
         std::int32_t id;
@@ -123,6 +134,15 @@ public:
     /// piece of furniture: its layout goes back with the flag changed. The window's copy changes when the server
     /// sends the piece again. False for an item that is no furniture of the house.
     bool SetFriendRight(std::int32_t houseItemDBID, std::uint32_t right, bool allowed);
+    /// A bag item on the cursor dropped into a slot of the open pot: kind 0 the seed, 1 water, 2 topdress and 3 magic
+    /// water. False without an open pot in the house, for another kind or without a bag item on the cursor.
+    bool DropIntoPot(std::int32_t kind);
+    /// One of a servant's talk options: the event goes with its house item's DB id. False for a place without a
+    /// servant or whose house item is not loaded.
+    bool SendServantEvent(std::int32_t servantIndex, std::int32_t kind, std::int32_t eventId);
+    /// Exchanges what the player wears with what the hanger holds: its places 0 to 7 with equipment slots 0 to 7 and
+    /// its place 13 with slot 21. False for anything but a hanger of the house.
+    bool SwapWithHanger(std::int32_t hangerDBID);
     /// True when the open storage took the bag item.
     bool StoreBagItem(std::int32_t bagPosition);
     void DropBagItem(std::int32_t containerDBID, std::int32_t position, std::int32_t unused, std::int32_t flag);
@@ -182,6 +202,8 @@ private:
     void ResetHouse();
     void RaiseEvent(std::string_view event) const;
     void RaiseZoneChanged();
+    /// Each present servant greets the player who enters.
+    void GreetServants();
     void StoreItem(const HouseItem& item);
     void RemoveItemAt(std::int32_t containerDBID, std::int32_t position);
     void ShowStorage(std::int32_t containerDBID);

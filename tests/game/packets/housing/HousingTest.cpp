@@ -19,6 +19,7 @@
 #include "game/windows/housing/GuildHousesFrame.h"
 #include "game/windows/housing/HousesFrame.h"
 #include "game/windows/housing/HousingText.h"
+#include "game/windows/items/ItemClipboard.h"
 #include "game/windows/login/AccountLogin.h"
 #include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
@@ -57,6 +58,8 @@ constexpr std::int32_t kChestDBID = 501;
 constexpr std::int32_t kPotDBID = 502;
 constexpr std::int32_t kSeedId = 700003;
 constexpr std::int32_t kMaidId = 700004;
+constexpr std::int32_t kHangerId = 700005;
+constexpr std::int32_t kHangerDBID = 503;
 constexpr const char* kChestModel = "model\\house\\chest.ros";
 constexpr const char* kPotModel = "model\\house\\pot.ros";
 constexpr const char* kSeedModel = "model\\house\\seed.ros";
@@ -130,6 +133,7 @@ sample::GameDataSet HouseData()
     data.AddItem(ItemCategory::Item, kPotId, "Pot").Item.Plant_Pot_Mode = 1;
     data.AddItem(ItemCategory::Item, kSeedId, "Seed").Item.Plant_Seed_Type = 1;
     data.Add(ObjectKind::NPC, kMaidId, "Maid");
+    data.AddItem(ItemCategory::Item, kHangerId, "Hanger").Item.emFurnitureType = CHousesFrame::kHangerType;
     for (const auto& [id, model] : {std::pair{kChestId, kChestModel}, std::pair{kPotId, kPotModel},
                                     std::pair{kSeedId, kSeedModel}, std::pair{kMaidId, kMaidModel}})
         sample::AddIcon(data, data.Object(id), "stone").ActWorld.Assign(model);
@@ -163,9 +167,10 @@ ByteBuffer ItemInfo(std::int32_t container, std::int32_t count, std::initializer
 class HousingTest : public WorldFixture {
 protected:
     HousingTest()
-        : WorldFixture({&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CChatEdit>,
-                        &MakeInterfaceWindow<CHousesFrame>, &MakeInterfaceWindow<CGuildHousesFrame>,
-                        &MakeInterfaceWindow<CGuildHouseWarStatus>, &MakeInterfaceWindow<CGuildFrame>},
+        : WorldFixture({&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CChatFrame>,
+                        &MakeInterfaceWindow<CChatEdit>, &MakeInterfaceWindow<CHousesFrame>,
+                        &MakeInterfaceWindow<CGuildHousesFrame>, &MakeInterfaceWindow<CGuildHouseWarStatus>,
+                        &MakeInterfaceWindow<CGuildFrame>},
                        "CHAT_MSG_SYSTEM CHAT_MSG_WHISPER ZONE_CHANGED HOUSESFRAME_SHOW HOUSESFRAME_HIDE "
                        "HOUSES_FURNITURE_CHANGED HOUSES_STORAGE_SHOW HOUSES_FRIEND_CHANGED HOUSES_VISIT_HOUSE_NOTFIND "
                        "HOUSES_SERVANT_INFO_UPDATE HOUSES_FRIEND_ITEM_LOG_CHANGED GUILDBANK_PAGE_UPDATE "
@@ -246,6 +251,84 @@ TEST_F(HousingTest, AWarReportReplacesTheGuildHousesListAndRestartsItsTimer)
     ASSERT_EQ(GuildHouse().GetWarReport().size(), 1u);
     EXPECT_EQ(GuildHouse().GetWarReport()[0].values[0], 0);
     NetCli_Guild::_Release();
+}
+
+// The guild house asks for its war report only when the one it keeps is five minutes old; the scripts read its lines.
+TEST_F(HousingTest, TheGuildHouseAsksForAWarReportOnlyOnceItsLastHasAgedFiveMinutes)
+{
+    NetCli_GuildChild::Init();
+    EXPECT_TRUE(GuildHouse().RequestWarReport());
+    EXPECT_THAT(link->Received(1537), ElementsAre(Int(1537)));
+    ByteBuffer one = Cat({Int(1539), Int(1)});
+    for (std::int32_t value = 1; value <= 14; ++value)
+        one = Cat({one, Int(value * 10)});
+    Deliver(one);
+    Call("GuildHouses_WarReportRequest()");
+    EXPECT_THAT(link->Received(1537), SizeIs(1)) << "a fresh report is kept";
+    EXPECT_EQ(Call("GuildHouses_GetWarReportCount()"), "1");
+    EXPECT_EQ(Call("GuildHouses_GetWarReportInfo(1)"), "10 20 30 40 50 60 70 80 90 100 110 120 130 140");
+    for (const char* outside : {"0", "2", "-2147483648", "0/0"})
+        EXPECT_EQ(Call(std::string("GuildHouses_GetWarReportInfo(") + outside + ")"), "") << outside;
+    GuildHouse().Update(299.0f);
+    EXPECT_FALSE(GuildHouse().RequestWarReport());
+    GuildHouse().Update(1.0f);
+    Call("GuildHouses_WarReportRequest()");
+    EXPECT_THAT(link->Received(1537), SizeIs(2));
+    NetCli_Guild::_Release();
+}
+
+// What the house window sends of its own: the servants' greetings as the player enters and their talk options, a bag
+// item dropped into a slot of the open pot, and the swap of the player's clothes with a hanger's.
+TEST_F(HousingTest, ServantsGreetTheirGuestAndPotsAndHangersTakeWhatThePlayerGives)
+{
+    Deliver(Int(2110));
+    auto info = NewPacket<PG_Houses_LtoC_HouseBaseInfo>();
+    info.House.HouseDBID = 1;
+    info.House.Space = 10;
+    info.House.Servants[1].NpcObjectID = kMaidId;
+    DeliverRecord(info);
+    Deliver(ItemInfo(kHouseFurnitureContainer, 2,
+                     {Piece(kPotDBID, kHouseFurnitureContainer, 1, kPotId),
+                      Piece(kHangerDBID, kHouseFurnitureContainer, 2, kHangerId)}));
+    Deliver(ItemInfo(kHouseServantContainer, 1, {Piece(620, kHouseServantContainer, 1, kMaidId)}));
+    Deliver(Int(2117));
+    EXPECT_THAT(link->Received(2170), IsEmpty()) << "not before the player is in";
+    House().Show();
+    const std::vector<ByteBuffer> greetings = link->Received(2170);
+    ASSERT_THAT(greetings, SizeIs(1)) << "one present servant";
+    ASSERT_EQ(greetings[0].size(), 16u);
+    EXPECT_EQ(ByteBuffer(greetings[0].begin(), greetings[0].begin() + 12), Cat({Int(2170), Int(620), Int(1)}));
+    std::int32_t greeting = 0;
+    std::memcpy(&greeting, greetings[0].data() + 12, 4);
+    EXPECT_GE(greeting, 10);
+    EXPECT_LE(greeting, 12);
+
+    Call("Houses_ServantEventRequest(2, 3, 7)");
+    Call("Houses_ServantEventRequest(1, 3, 7)");
+    Call("Houses_ServantEventRequest(-2147483648, 3, 7)");
+    EXPECT_THAT(link->Received(2170), SizeIs(2)) << "only a present servant talks";
+    EXPECT_EQ(link->Received(2170)[1], Cat({Int(2170), Int(620), Int(3), Int(7)}));
+
+    Call("Plant_DropItem(1)");
+    EXPECT_THAT(link->Received(2148), IsEmpty()) << "no pot open";
+    House().OpenFurniture(kPotDBID);
+    CItemClipboard::GetInstance()->PickupBagItem(kSeedId, 61);
+    Call("Plant_DropItem(4)");
+    EXPECT_THAT(link->Received(2148), IsEmpty()) << "a pot has four slots, 0 to 3";
+    Call("Plant_DropItem(1)");
+    EXPECT_THAT(link->Received(2148), ElementsAre(Cat({Int(2148), Int(1), Int(kPotDBID), Int(61)})));
+    EXPECT_TRUE(CItemClipboard::GetInstance()->IsEmpty());
+    Call("Plant_DropItem(1)");
+    EXPECT_THAT(link->Received(2148), SizeIs(1)) << "nothing on the cursor";
+
+    Call("Houses_SwapHanger(" + std::to_string(kPotDBID) + ")");
+    EXPECT_THAT(link->Received(2138), IsEmpty()) << "a pot is no hanger";
+    Call("Houses_SwapHanger(" + std::to_string(kHangerDBID) + ")");
+    const std::vector<ByteBuffer> swaps = link->Received(2138);
+    ASSERT_THAT(swaps, SizeIs(9));
+    for (std::int32_t place = 0; place < 8; ++place)
+        EXPECT_EQ(swaps[static_cast<std::size_t>(place)], Cat({Int(2138), Int(kHangerDBID), Int(place), Int(place)}));
+    EXPECT_EQ(swaps[8], Cat({Int(2138), Int(kHangerDBID), Int(13), Int(21)}));
 }
 
 TEST_F(HousingTest, VisitRequestCarriesTheHouseAndItsPasswordInFortyBytes)
