@@ -156,10 +156,10 @@ int LuaGetWarReportCount(lua_State* lua)
 /// The fourteen values of report line i (1-based), as the server gave them.
 int LuaGetWarReportInfo(lua_State* lua)
 {
-    const std::int32_t index = IntArgument(lua, 1);
-    if (!g_instance || index < 1 || static_cast<std::size_t>(index) > g_instance->GetWarReport().size())
+    const std::int32_t index = IndexArgument(lua, 1);
+    if (!g_instance || index < 0 || static_cast<std::size_t>(index) >= g_instance->GetWarReport().size())
         return 0;
-    const CGuildHousesFrame::WarReportEntry& entry = g_instance->GetWarReport()[static_cast<std::size_t>(index) - 1];
+    const CGuildHousesFrame::WarReportEntry& entry = g_instance->GetWarReport()[static_cast<std::size_t>(index)];
     for (const std::int32_t value : entry.values)
         lua_pushnumber(lua, value);
     return static_cast<int>(std::size(entry.values));

@@ -407,9 +407,8 @@ int LuaPlantDropItem(lua_State* lua)
 
 int LuaServantEventRequest(lua_State* lua)
 {
-    const std::int32_t place = IntArgument(lua, 1);
-    if (g_instance && place >= 1)
-        g_instance->SendServantEvent(place - 1, IntArgument(lua, 2), IntArgument(lua, 3));
+    if (g_instance)
+        g_instance->SendServantEvent(IndexArgument(lua, 1), IntArgument(lua, 2), IntArgument(lua, 3));
     return 0;
 }
 

@@ -508,7 +508,7 @@ int IsInImplement(lua_State* lua)
 
 int GetAccountBookEnterMoney(lua_State* lua)
 {
-    const std::int32_t index = FloatToInt(luaL_checknumber(lua, 1));
+    const std::int32_t index = UiLuaCheckInteger(lua, 1);
     if (index < 1 || index > static_cast<std::int32_t>(PlayerStore::kLedgerDays))
         return 0;
     lua_pushnumber(lua, CNetGlobal::GetPlayerRole().Store().Ledger[index - 1]);
