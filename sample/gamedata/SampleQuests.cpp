@@ -160,6 +160,7 @@ void AddQuestTexts(GameDataSet& data)
         {"QUEST_MSG_GATHERFAILED", "You find nothing there."},
         {"BTI_MSG_NOTHEALTH", "You are too tired for that."},
         {"SYS_TOUCH_TARGET_TOFAR", "That is too far away."},
+        {"SYS_LIMIT_LEVEL", "Your level is too low to use that."},
         {"SYS_TOUCH_NOTARGET", "You have no target."},
     };
     for (const auto& [key, text] : kTexts)

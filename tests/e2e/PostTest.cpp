@@ -44,6 +44,11 @@ constexpr int kInboxItemY = kMailTop + 356 + 18;
 constexpr int kButtonsY = kMailTop + 404 + 12;
 constexpr int kTakeX = kMailLeft + 14 + 48;
 constexpr int kDeleteX = kMailLeft + 114 + 48;
+// The question asked before a letter goes, above the middle of the window, and its first button.
+constexpr int kConfirmLeft = 512 - 180;
+constexpr int kConfirmTop = 384 - 60 - 55;
+constexpr int kConfirmYesX = 512 - 66;
+constexpr int kConfirmYesY = kConfirmTop + 110 - 14 - 14;
 constexpr int kTabY = kMailTop + 34 + 12;
 constexpr int kSendTabX = kMailLeft + 120 + 50;
 constexpr int kSendItemX = kMailLeft + 80 + 18;
@@ -215,7 +220,15 @@ TEST_F(PostPlay, MailIsReadTakenDeletedAndSent)
         return RowLit(screen, 2) && !RowLit(screen, 1);
     });
     ASSERT_TRUE(chosen) << "the returned mail chosen";
-    ASSERT_TRUE(ClickUntilServer(kDeleteX, kButtonsY, 1,
+    // Delete asks first: its question stands in the middle, and nothing is deleted until it is answered.
+    const auto asked = ClickUntilShown(kDeleteX, kButtonsY, "mail-delete-asked", [](const ScreenDump& screen) {
+        return ColorAround(screen, kConfirmYesX, kConfirmYesY, kButtonColor) > 300 &&
+               CountIn(screen, kConfirmLeft + 110, kConfirmTop, kConfirmLeft + 360, kConfirmTop + 110, kPanelColor,
+                       12) > 15000;
+    });
+    ASSERT_TRUE(asked) << "the question before the mail is deleted";
+    EXPECT_EQ(Sent(PG_Mail_CtoL_DeleteMail::kPGId).size(), 0u) << "nothing deleted before the answer";
+    ASSERT_TRUE(ClickUntilServer(kConfirmYesX, kConfirmYesY, 1,
                                  [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
                                      return zoneScript.State().mailbox.mails.size() == 1;
                                  }))

@@ -148,19 +148,26 @@ function MailFrame_Take()
   end
 end
 
+-- Deleting and returning a letter ask first.
 function MailFrame_Delete()
-  if MailFrame_Selected and InboxItemCanDelete(MailFrame_Selected) then
-    DeleteInboxItem(MailFrame_Selected)
-    MailFrame_Selected = nil
-    MailFrame_Update()
+  local selected = MailFrame_Selected
+  if selected and InboxItemCanDelete(selected) then
+    ConfirmDialog_Ask("Delete this letter? It cannot be read again.", "Delete", function()
+      DeleteInboxItem(selected)
+      MailFrame_Selected = nil
+      MailFrame_Update()
+    end)
   end
 end
 
 function MailFrame_Return()
-  if MailFrame_Selected then
-    ReturnInboxItem(MailFrame_Selected)
-    MailFrame_Selected = nil
-    MailFrame_Update()
+  local selected = MailFrame_Selected
+  if selected then
+    ConfirmDialog_Ask("Send this letter back to its sender?", "Return", function()
+      ReturnInboxItem(selected)
+      MailFrame_Selected = nil
+      MailFrame_Update()
+    end)
   end
 end
 

@@ -177,3 +177,11 @@ function LuaInit_RegColor()
   RegColorKeyWord("Elder Maren", "|cFFFFD070Elder Maren|r")
   RegColorKeyWord("Grey Wolves", "|cFFFF8060Grey Wolves|r")
 end
+
+-- Abandoning a quest asks first; the log then forgets it and the chat says so.
+function QuestDetailFrame_Abandon()
+  ConfirmDialog_Ask("Abandon this quest? What it asked for is lost.", "Abandon", function()
+    DeleteQuest()
+    QuestDetailFrame:Hide()
+  end)
+end
