@@ -76,7 +76,7 @@ public:
         m_zone.On(PG_Guild_CtoL_GuildInviteResult::kPGId, [this](const GamePacket& request) {
             const auto answer = RecordOf<PG_Guild_CtoL_GuildInviteResult>(request.bytes);
             if (Active() && answer.GuildID == kOtherGuildId && answer.InviterDBID == kBrannDbid)
-                m_zone.State().guildInviteAnswer = answer.Accept != 0;
+                return OnBrannAnswered(answer.Accept != 0);
             if (Active() && answer.GuildID == kGuildId)
                 OnPeerInviteAnswer(answer.InviterDBID, answer.Accept != 0);
             return std::vector<ByteBuffer>{};
@@ -158,6 +158,25 @@ private:
         peer->SendZone(ListInfo());
         peer->SendZone(RecordBytes(invite));
         return {};
+    }
+
+    /// The player answers Brann's invitation, once for each: he says what comes of it. A player of the Meadow
+    /// Wardens must leave them first; one of no guild joins the Oakshield and wears it.
+    std::vector<ByteBuffer> OnBrannAnswered(bool accept)
+    {
+        ZoneState& state = m_zone.State();
+        if (state.guildInviteAnswer || !m_zone.FindUnit(kBrannGItemId))
+            return {};
+        state.guildInviteAnswer = accept;
+        const auto says = [](std::string_view text) { return zone_packets::Say(kBrannGItemId, "Brann", text); };
+        if (!accept)
+            return {says("A pity. The Oakshield's door stays open to you.")};
+        if (IsMember(m_zone))
+            return {says("Leave the Meadow Wardens first; then the Oakshield will take you in.")};
+        auto joined = NewRecord<PG_Guild_LtoC_GuildJoin>();
+        WriteName(joined.Name, state.player.name);
+        joined.Value = kOtherGuildId;
+        return {RecordBytes(joined), GuildOf(state.player.gItemId, kOtherGuildId), says("Welcome to the Oakshield!")};
     }
 
     /// The player answers the other player's invitation. Once it accepts, both hear that it joined and see the guild

@@ -1,5 +1,6 @@
 #include "game/packets/social/ChannelPackets.h"
 #include "game/packets/social/PartyPackets.h"
+#include "game/packets/social/TalkPackets.h"
 #include "game/packets/world/OtherPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ScriptedServer.h"
@@ -412,6 +413,20 @@ private:
         return {};
     }
 
+    /// Alda whispers to the player, through the zone's server as every whisper comes.
+    void AldaWhispers(std::string_view text)
+    {
+        auto whisper = NewRecord<PG_Talk_Whisper>();
+        WriteName(whisper.senderName, kAldaName);
+        WriteName(whisper.targetName, m_zone.State().player.name);
+        whisper.speakerKind = kSpeakerPlayer;
+        whisper.classIndex = kMageClass;
+        const std::size_t length = std::min(text.size(), sizeof whisper.text - 1);
+        std::memcpy(whisper.text, text.data(), length);
+        whisper.textLength = static_cast<std::int32_t>(length + 1);
+        m_zone.Defer([this, packet = RecordBytes(whisper)] { m_zone.SendZone(packet); });
+    }
+
     /// A message that the player sends to Alda: she answers the question who she is, and a party takes her in when
     /// the player answers her request to join.
     std::vector<ByteBuffer> OnRelay(ByteView bytes)
@@ -446,6 +461,17 @@ private:
             info.sex = 1;
             info.race = kHumanRace;
             return {Relayed(info)};
+        }
+        // She thanks the player for what the client gave her, so that the player sees that her question was answered.
+        if (kind == kCliToCliPlayerModel) {
+            AldaWhispers("Thank you! Now I know what your gear looks like.");
+            return {};
+        }
+        if (kind == kCliToCliRelationAnswer && size == sizeof(CliToCli_RelationAnswer)) {
+            const auto answer = ReadAt<std::uint8_t>(bytes, kMessage + offsetof(CliToCli_RelationAnswer, answer));
+            AldaWhispers(answer != 0 ? "Thank you for taking me on as your student!"
+                                     : "Another time, then: I still hope to learn from you.");
+            return {};
         }
         if (kind == kCliToCliAskJoinPartyResult && size == sizeof(CliToCli_AskJoinPartyResult) && social.aldaAsked) {
             social.aldaAsked = false;

@@ -46,6 +46,15 @@ int SystemTextPixels(const ScreenDump& screen)
     return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kSystemTextColor, 60);
 }
 
+/// The chat's newest line, at its foot.
+int LastLinePixels(const ScreenDump& screen, std::uint32_t rgb)
+{
+    return CountIn(screen, kChatTextLeft, kChatTextBottom - 18, kChatTextRight, kChatTextBottom, rgb, 60);
+}
+
+/// The pink of a whisper's line in the chat.
+constexpr std::uint32_t kWhisperColor = 0xFF80FF;
+
 int FriendRowPixels(const ScreenDump& screen, std::uint32_t rgb)
 {
     return CountIn(screen, kFriendsLeft + 12, kFriendsRowTop, kFriendsLeft + 248, kFriendsRowTop + 24, rgb, 30);
@@ -366,21 +375,30 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
     EXPECT_EQ(NameAt(relation, 138), "Aria") << "who answers";
     EXPECT_EQ(WordOf(relation, 202), 4) << "to be a student";
     EXPECT_EQ(relation[206], 1) << "accepted";
+    // Alda thanks the player in a whisper for each answer.
+    const auto thanked = WaitForScreen("alda-thanks", [](const ScreenDump& screen) {
+        return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kWhisperColor, 40) > 600;
+    });
+    ASSERT_TRUE(thanked);
+    EXPECT_GT(CountIn(*thanked, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kWhisperColor, 40), 600)
+        << "two whispered lines";
+    KeepPicture("alda-thanks");
 
     // "!war": Brann's guild declares war on the player's: the chat says so, and his health bar turns red, a foe's.
     const auto peace = WaitForScreen("peace", [this](const ScreenDump& screen) { return BrannRed(screen) == 0; });
     ASSERT_TRUE(peace);
     ASSERT_EQ(BrannRed(*peace), 0) << "Brann is no foe before the war";
     EXPECT_GT(BrannPale(*peace), 200) << "his bar, in a stranger's pale blue";
-    const int linesBefore = SystemTextPixels(*peace);
+    // The chat is full by now: the declaration shows as its newest line, in the system's yellow.
+    EXPECT_LT(LastLinePixels(*peace, kSystemTextColor), 40);
     SayUntilHeard("!war");
     const auto war = WaitForScreen("war", [&](const ScreenDump& screen) {
-        return BrannRed(screen) > 200 && SystemTextPixels(screen) > linesBefore + 40;
+        return BrannRed(screen) > 200 && LastLinePixels(screen, kSystemTextColor) > 40;
     });
     ASSERT_TRUE(war);
     EXPECT_GT(BrannRed(*war), 200) << "his bar, red";
     EXPECT_LT(BrannPale(*war), 20) << "and no longer pale";
-    EXPECT_GT(SystemTextPixels(*war), linesBefore + 40) << "the declaration's line";
+    EXPECT_GT(LastLinePixels(*war, kSystemTextColor), 40) << "the declaration's line";
     KeepPicture("war");
 
     // "/ranking" opens the rankings, which ask the board for its first page of the first kind; the three roles come

@@ -37,8 +37,8 @@ protected:
         sample::ZoneOptions options;
         options.social = true;
         Start(std::move(options),
-              {50,   63,   64,   117,  119,  801,  806,  807,  808,  831,  832,  888,  953,  954, 959,
-               1427, 1429, 1430, 1438, 1440, 1443, 1469, 1495, 1512, 1811, 1814, 2404, 2405, 2422});
+              {50,  63,   64,   117,  119,  150,  801,  806,  807,  808,  831,  832,  888,  953,  954,
+               959, 1427, 1429, 1430, 1438, 1440, 1443, 1469, 1495, 1512, 1811, 1814, 2404, 2405, 2422});
         LogIn();
         ListCharacters();
         // The chat server comes up with the zone and names itself.
@@ -249,6 +249,40 @@ TEST_F(ZoneSocialTest, TheGuildAnswersForItselfAndItsMembers)
     EXPECT_EQ(war.Seconds, 600);
     EXPECT_EQ(WordAt(received[50].back(), 8), 20);
     EXPECT_EQ(zone->FindUnit(5005)->name, "Brann");
+}
+
+TEST_F(ZoneSocialTest, AldaThanksThePlayerForItsModelAndItsAnswerAsATeacher)
+{
+    SendChat(Relay("Alda", kCliToCliPlayerModel, 456), {{150, 1}});
+    ByteBuffer relation = Relay("Alda", kCliToCliRelationAnswer, sizeof(CliToCli_RelationAnswer));
+    relation[offsetof(PG_Channel_CtoL_CliToCliMessage, message) + offsetof(CliToCli_RelationAnswer, answer)] = 1;
+    SendChat(relation, {{150, 2}});
+    const auto text = [&](std::size_t index) {
+        const ByteBuffer& whisper = received[150][index];
+        EXPECT_EQ(whisper.size(), sizeof(PG_Talk_Whisper));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(whisper.data() + 4)), "Alda");
+        return std::string(reinterpret_cast<const char*>(whisper.data() + offsetof(PG_Talk_Whisper, text)));
+    };
+    EXPECT_EQ(text(0), "Thank you! Now I know what your gear looks like.");
+    EXPECT_EQ(text(1), "Thank you for taking me on as your student!");
+}
+
+TEST_F(ZoneSocialTest, BrannSaysWhatComesOfTheAnswerToHisInvitation)
+{
+    const auto answer = [&](std::int32_t accept) {
+        const std::size_t said = received[151].size();
+        Ask(Request(1439, 16, {{4, 203}, {8, 20}, {12, accept}}), {{151, said + 1}});
+        const ByteBuffer& line = received[151].back();
+        EXPECT_EQ(WordAt(line, 4), 5005) << "Brann says it";
+        return std::string(reinterpret_cast<const char*>(line.data() + 92));
+    };
+    // A decline is taken once; a leader of the Meadow Wardens cannot join the Oakshield.
+    Say("!guild", {{1438, 1}});
+    EXPECT_EQ(answer(0), "A pity. The Oakshield's door stays open to you.");
+    EXPECT_EQ(zone->State().guildInviteAnswer, std::optional<bool>(false));
+    Say("!guild", {{1438, 2}});
+    EXPECT_EQ(answer(1), "Leave the Meadow Wardens first; then the Oakshield will take you in.");
+    EXPECT_EQ(zone->State().guildInviteAnswer, std::optional<bool>(true));
 }
 
 TEST_F(ZoneSocialTest, TheScoreBoardListsItsRowsFromTheOneAskedForAndThePlayersOwnLine)
