@@ -98,6 +98,7 @@ TEST_F(ZoneLoginBonusTest, TheGoldGoesToTheMoneyAndThePotionsIntoTheBagAMinuteAf
 {
     const std::int32_t money = zone->State().items.money;
     EXPECT_EQ(Claim(1), std::pair(1, 0));
+    AwaitPackets(kMoney);
     ASSERT_FALSE(received[kMoney].empty()) << "the money line follows the claim";
     EXPECT_EQ(WordAt(received[kMoney].back(), 4), money + 5);
 
