@@ -94,7 +94,7 @@ void AddPets(GameDataSet& data)
              {"SYS_PET_EMPTY_PRODUCT", "Your pet has nothing to give yet."},
              {"SYS_PET_ALREADY_CREATING", "Your pet is already at work."},
              {"PET_ONLY_ONE_CAN_CREATE", "Only one pet can work at a time."},
-             {"PET_IN_SUMMON_MODE", "Your pet is at your side."},
+             {"PET_IN_SUMMON_MODE", "Your pet is at your side: send it home first."},
              {"PET_IN_CREATING_STATE", "Your pet is at work."},
              {"PET_SUMMON_LEVEL_ERROR", "That pet is too strong for you."},
              {"SYS_NOT_PET_FOOD", "That is no pet food."},

@@ -4,14 +4,17 @@
 #include "game/packets/world/OtherPackets.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "sample/gamedata/SampleCharacter.h"
+#include "sample/gamedata/SampleCompanions.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
+#include "sample/server/ZoneGround.h"
 #include "sample/server/ZoneItemWire.h"
 #include "sample/server/ZoneScript.h"
 #include "sample/server/ZoneWire.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace sample {
@@ -65,6 +68,12 @@ ByteBuffer Result(std::int32_t value)
         record.value = value;
     return RecordBytes(record);
 }
+
+/// A called fox as a unit of the zone, at the player's side.
+constexpr std::int32_t kPartnerGItemId = ZoneScript::kFighterGItemId + 961;
+constexpr std::int32_t kPartnerWorldGuid = 7961;
+constexpr float kPartnerBeside = 20.0f;
+constexpr float kPartnerAhead = 10.0f;
 
 /// The character window's answers: the title chosen and shown over the head, the title check, the wardrobe's pieces
 /// stored, swapped and thrown away, the suit pages saved and worn, the ancillary titles put on and their item used,
@@ -346,7 +355,56 @@ private:
         const ZoneLooks& looks = m_zone.State().looks;
         const std::size_t count = call.list == 1 ? looks.partners1.size() : call.list == 2 ? looks.partners2.size() : 0;
         const bool known = call.index >= 0 && static_cast<std::size_t>(call.index) < count;
-        return {Result<PG_Item_LtoC_CallPartnerResult>(known ? 1 : 0)};
+        if (!known)
+            return {Result<PG_Item_LtoC_CallPartnerResult>(0)};
+        const auto index = static_cast<std::size_t>(call.index);
+        const std::int32_t partner = call.list == 1 ? looks.partners1[index] : looks.partners2[index].ObjID;
+        std::vector<ByteBuffer> replies{Result<PG_Item_LtoC_CallPartnerResult>(1)};
+        // The fox follows at the player's side; the owl keeps its watch from the sky, where nobody sees it.
+        if (partner == id::kFoxPartner) {
+            for (ByteBuffer& packet : PartnerComes())
+                replies.push_back(std::move(packet));
+            replies.push_back(ChatLine("Your fox comes to your side."));
+        } else {
+            replies.push_back(ChatLine("Your owl circles overhead and keeps watch."));
+        }
+        return replies;
+    }
+
+    /// The fox as a unit of the zone beside the player, in place of the one called before.
+    std::vector<ByteBuffer> PartnerComes()
+    {
+        ZoneState& state = m_zone.State();
+        std::vector<ByteBuffer> replies = PartnerGoes();
+        ZoneUnit fox;
+        fox.gItemId = kPartnerGItemId;
+        fox.worldGuid = kPartnerWorldGuid;
+        fox.objectId = pet_id::kFoxCub;
+        fox.camp = state.player.camp;
+        fox.maxHp = fox.hp = 100;
+        // To the player's right, a step ahead, where the camera behind the player sees it.
+        const float facing = state.player.direction * 3.14159265f / 180.0f;
+        fox.x = state.player.x + std::cos(facing) * kPartnerAhead - std::sin(facing) * kPartnerBeside;
+        fox.z = state.player.z - std::sin(facing) * kPartnerAhead - std::cos(facing) * kPartnerBeside;
+        fox.direction = state.player.direction;
+        PlaceOnGround(fox);
+        fox.homeX = fox.x;
+        fox.homeZ = fox.z;
+        state.units.push_back(fox);
+        replies.push_back(zone_packets::Spawn(fox, false, -1));
+        return replies;
+    }
+
+    std::vector<ByteBuffer> PartnerGoes()
+    {
+        std::vector<ZoneUnit>& units = m_zone.State().units;
+        const auto out = std::ranges::find(units, kPartnerGItemId, &ZoneUnit::gItemId);
+        if (out == units.end())
+            return {};
+        auto gone = NewRecord<PG_Move_LtoC_DelFromPartition>();
+        gone.WorldGUID = out->worldGuid;
+        units.erase(out);
+        return {RecordBytes(gone)};
     }
 
     std::vector<ByteBuffer> OnRemovePartner(const GamePacket& request)
@@ -375,7 +433,13 @@ private:
             looks.partners2.erase(looks.partners2.begin() + index);
         }
         *place = NewItem(state.items, objectId, 1);
-        return {SetItem(*place, ItemContainer::Body, removed.bagPosition), Result<PG_Item_LtoC_RemovePartnerResult>(0)};
+        std::vector<ByteBuffer> replies{SetItem(*place, ItemContainer::Body, removed.bagPosition),
+                                        Result<PG_Item_LtoC_RemovePartnerResult>(0)};
+        // A fox taken back into the bag leaves the player's side.
+        if (objectId == id::kFoxPartner)
+            for (ByteBuffer& packet : PartnerGoes())
+                replies.push_back(std::move(packet));
+        return replies;
     }
 };
 

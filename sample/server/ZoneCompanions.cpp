@@ -1,15 +1,18 @@
 #include "game/packets/character/CultivatePetPackets.h"
 #include "game/packets/character/RoleValuePackets.h"
+#include "game/packets/world/MovePackets.h"
 #include "game/packets/world/OtherPackets.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "sample/gamedata/SampleCompanions.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
+#include "sample/server/ZoneGround.h"
 #include "sample/server/ZoneItemWire.h"
 #include "sample/server/ZoneScript.h"
 #include "sample/server/ZoneWire.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace sample {
@@ -24,8 +27,14 @@ constexpr std::int32_t kBiscuits = 5;
 /// hunger.
 constexpr std::int32_t kFirstPetValue = 3000;
 constexpr std::int32_t kCraftTimeField = 5;
+constexpr std::int32_t kSkillPointField = 9;
 constexpr std::int32_t kHungerField = 12;
 constexpr std::int32_t kFirstProductSlot = 2;
+/// The summoned pet as a unit of the zone, at the player's side.
+constexpr std::int32_t kCubGItemId = ZoneScript::kFighterGItemId + 960;
+constexpr std::int32_t kCubWorldGuid = 7960;
+constexpr float kCubBeside = 20.0f;
+constexpr float kCubAhead = 10.0f;
 /// What feeding gives: hunger and loyalty, up to 100.
 constexpr std::int32_t kFedHunger = 15;
 
@@ -177,6 +186,44 @@ private:
         return RecordBytes(changed);
     }
 
+    /// The summoned pet comes into view at the player's side, in place of one that was out before.
+    std::vector<ByteBuffer> ComeOut(const CultivatePet& pet)
+    {
+        std::vector<ByteBuffer> replies = GoHome();
+        ZoneState& state = m_zone.State();
+        ZoneUnit cub;
+        cub.gItemId = kCubGItemId;
+        cub.worldGuid = kCubWorldGuid;
+        cub.objectId = pet.PetObjectID;
+        cub.level = pet.Level;
+        cub.camp = state.player.camp;
+        cub.maxHp = cub.hp = 100;
+        // To the player's right, a step ahead, where the camera behind the player sees it.
+        const float facing = state.player.direction * 3.14159265f / 180.0f;
+        cub.x = state.player.x + std::cos(facing) * kCubAhead - std::sin(facing) * kCubBeside;
+        cub.z = state.player.z - std::sin(facing) * kCubAhead - std::cos(facing) * kCubBeside;
+        cub.direction = state.player.direction;
+        PlaceOnGround(cub);
+        cub.homeX = cub.x;
+        cub.homeZ = cub.z;
+        state.units.push_back(cub);
+        replies.push_back(zone_packets::Spawn(cub, false, -1));
+        return replies;
+    }
+
+    /// The pet that is out goes from view.
+    std::vector<ByteBuffer> GoHome()
+    {
+        std::vector<ZoneUnit>& units = m_zone.State().units;
+        const auto out = std::ranges::find(units, kCubGItemId, &ZoneUnit::gItemId);
+        if (out == units.end())
+            return {};
+        auto gone = NewRecord<PG_Move_LtoC_DelFromPartition>();
+        gone.WorldGUID = out->worldGuid;
+        units.erase(out);
+        return {RecordBytes(gone)};
+    }
+
     std::vector<ByteBuffer> OnName(const GamePacket& request)
     {
         const auto named = RecordOf<PG_CultivatePet_CtoL_PetName>(request.bytes);
@@ -202,7 +249,15 @@ private:
         ZoneItems& items = m_zone.State().items;
         switch (static_cast<PetEventKind>(event.Kind)) {
         case PetEventKind::Summon:
+            answer.Result = pet ? 1 : 0;
+            if (pet)
+                replies = ComeOut(*pet);
+            break;
         case PetEventKind::Return:
+            answer.Result = pet ? 1 : 0;
+            if (pet)
+                replies = GoHome();
+            break;
         case PetEventKind::Travel: answer.Result = pet ? 1 : 0; break;
         case PetEventKind::Feed: {
             // The biscuit at the bag place named goes, and the pet is less hungry.
@@ -252,6 +307,8 @@ private:
                 pet->Skills[pet->SkillCount++] = {learn.SkillID, learn.Value};
             --pet->SkillPoint;
             answer.Result = 1;
+            // The points left show in the pet window.
+            return {RecordBytes(answer), PetNumber(learn.PetIndex, kSkillPointField, pet->SkillPoint)};
         }
         return {RecordBytes(answer)};
     }

@@ -238,6 +238,17 @@ public:
 
     void OnLeft() override { m_zone.State().house = {}; }
 
+    /// The client learns which house is the player's own, so that it knows the player as its owner inside.
+    void OnArrived() override
+    {
+        if (!m_zone.State().inWorld)
+            return;
+        auto own = NewRecord<PG_Houses_LtoC_BuildHouseResult>();
+        own.value = ZoneHouse::kHouseDbid;
+        own.flag = 1;
+        m_zone.SendZone(RecordBytes(own));
+    }
+
 private:
     static HouseServant Servant(const Hireling& hireling)
     {

@@ -50,4 +50,16 @@ inline ByteBuffer Only(std::int32_t id)
     return packet;
 }
 
+/// A line that the client writes into its chat as the system's, from no unit and in its own colour.
+inline ByteBuffer ChatLine(std::string_view text)
+{
+    constexpr std::int32_t kSystemMessage = 161;
+    constexpr std::size_t kTextAt = 20;
+    ByteBuffer packet(kTextAt + text.size() + 1, 0);
+    WriteAt(packet, 0, kSystemMessage);
+    WriteAt(packet, 16, static_cast<std::int32_t>(text.size() + 1));
+    std::memcpy(packet.data() + kTextAt, text.data(), text.size());
+    return packet;
+}
+
 } // namespace sample::wire

@@ -4,6 +4,7 @@
 #include "game/packets/items/ItemPackets.h"
 #include "game/packets/world/OtherPackets.h"
 #include "sample/gamedata/SampleCharacter.h"
+#include "sample/gamedata/SampleCompanions.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/interface/SampleUi.h"
 
@@ -12,6 +13,7 @@
 namespace {
 
 using namespace e2e;
+namespace pet_id = sample::pet_id;
 namespace id = sample::id;
 
 // The character window at the top left, its row of tabs between the columns of gear, and the panel of a tab below
@@ -274,6 +276,19 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     ASSERT_TRUE(listed) << "the fox is listed";
     EXPECT_EQ(Looks().partners1, std::vector<std::int32_t>{id::kFoxPartner});
     KeepPicture("character-partners");
+
+    // Its row calls the fox: it comes to the player's side in the world, and the chat says so.
+    const int linesBeforeCall = SystemTextPixels(*Screen("before-call"));
+    ASSERT_TRUE(PressUntilHeard(kPartnerRowX, kPartnerRowY, PG_Item_CtoL_CallPartner::kPGId, 0));
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return std::ranges::any_of(zoneScript.Units(),
+                                   [](const sample::ZoneUnit& unit) { return unit.objectId == pet_id::kFoxCub; });
+    })) << "the fox stands in the world";
+    const auto called = WaitForScreen(
+        "partner-called", [&](const ScreenDump& screen) { return SystemTextPixels(screen) > linesBeforeCall + 30; });
+    ASSERT_TRUE(called);
+    EXPECT_GT(SystemTextPixels(*called), linesBeforeCall + 30) << "the call's line in the chat";
+    KeepPicture("partner-called");
 
     // The ancillary titles: the Wolf Hunter, a title of kills, is put on in the third of the four places.
     const auto renownShown = [](const ScreenDump& screen) {

@@ -196,6 +196,10 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     ASSERT_TRUE(summoned);
     EXPECT_GT(SystemText(*summoned), 60) << "the summon's line in the chat";
     KeepPicture("pet-summoned");
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return std::ranges::any_of(zoneScript.Units(),
+                                   [](const sample::ZoneUnit& unit) { return unit.objectId == pet_id::kWolfCub; });
+    })) << "the cub stands in the world";
 
     // A pet at the player's side is not fed: Return sends it home first.
     ASSERT_TRUE(ClickUntilServer(kReturnX, kActionsY, 1,
@@ -279,6 +283,7 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     KeepPicture("pet-taught");
 
     // Dig sets the cub to work with its pick; when the work is done, Take brings the ore into the bag.
+    const int linesBeforeDig = SystemText(*taught);
     const std::size_t digs = CountOf(PG_CultivatePet_CtoL_PetCraft::kPGId);
     ASSERT_TRUE(PressUntilHeard(kDigX, kCraftY, PG_CultivatePet_CtoL_PetCraft::kPGId, digs)) << Log();
     const ByteBuffer dig = Sent(PG_CultivatePet_CtoL_PetCraft::kPGId).back();
@@ -288,6 +293,11 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     const auto digging = Showing(
         "pet-digging", [](const ScreenDump& screen) { return TextAround(screen, kPetLeft + 60, kStateY, 46, 8) > 20; });
     ASSERT_TRUE(digging);
+    const auto toldDig = WaitForScreen("pet-dig-told", [linesBeforeDig](const ScreenDump& screen) {
+        return SystemText(screen) > linesBeforeDig + 60;
+    });
+    ASSERT_TRUE(toldDig);
+    EXPECT_GT(SystemText(*toldDig), linesBeforeDig + 60) << "the digging's line in the chat";
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return zoneScript.State().companions.pets[0].Items[2].ObjID == pet_id::kPetOre;
     })) << "the dig is done";
@@ -303,6 +313,7 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     const auto merging = Screen("pet-merging");
     ASSERT_TRUE(merging);
     const int foxLabel = PetLabel(*merging, kPet2X);
+    const int linesBeforeMerge = SystemText(*merging);
     ASSERT_GT(foxLabel, 30) << "the fox cub's name on its place";
     ASSERT_TRUE(PressUntilHeard(kMergeX, kMergeY, PG_CultivatePet_CtoL_PetMix::kPGId, 0)) << Log();
     EXPECT_EQ(Sent(PG_CultivatePet_CtoL_PetMix::kPGId)[0],
@@ -315,6 +326,11 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     const auto merged =
         Showing("pet-merged", [foxLabel](const ScreenDump& screen) { return PetLabel(screen, kPet2X) < foxLabel / 2; });
     ASSERT_TRUE(merged) << "the fox's place shows empty" << Log();
+    const auto toldMerge = WaitForScreen("pet-merge-told", [linesBeforeMerge](const ScreenDump& screen) {
+        return SystemText(screen) > linesBeforeMerge + 60;
+    });
+    ASSERT_TRUE(toldMerge);
+    EXPECT_GT(SystemText(*toldMerge), linesBeforeMerge + 60) << "the merge's line in the chat";
     KeepPicture("pet-merged");
 
     // P closes the window; the phantoms' tab opens theirs, where the wisp is summoned.

@@ -5,6 +5,7 @@
 #include "game/packets/world/OtherPackets.h"
 #include "sample/gamedata/SampleCompanions.h"
 
+#include <cmath>
 #include <cstring>
 
 using namespace zone_test;
@@ -24,7 +25,7 @@ protected:
                PG_CultivatePet_LtoC_LearnSkillResult::kPGId, PG_CultivatePet_LtoC_PetCraftResult::kPGId,
                PG_CultivatePet_LtoC_PetMixResult::kPGId, PG_RoleValue_LtoC_SetRoleValue::kPGId,
                PG_Other_LtoC_PhantomSummonResult::kPGId, PG_Other_LtoC_PhantomRecord::kPGId,
-               PG_Other_LtoC_PhantomRefresh::kPGId});
+               PG_Other_LtoC_PhantomRefresh::kPGId, 21});
         LogIn();
         ListCharacters();
         EnterWorld();
@@ -50,15 +51,19 @@ TEST_F(ZoneCompanionsTest, TheCubsAreNamedTaughtSetToWorkAndMerged)
 
     auto learn = New<PG_CultivatePet_CtoL_LearnSkill>();
     learn.SkillID = pet_id::kBite;
-    Ask(Bytes(learn), {{PG_CultivatePet_LtoC_LearnSkillResult::kPGId, 1}});
+    Ask(Bytes(learn), {{PG_CultivatePet_LtoC_LearnSkillResult::kPGId, 1}, {PG_RoleValue_LtoC_SetRoleValue::kPGId, 1}});
     EXPECT_EQ(received[PG_CultivatePet_LtoC_LearnSkillResult::kPGId][0][16], 1);
     EXPECT_EQ(Companions().pets[0].SkillCount, 1);
     EXPECT_EQ(Companions().pets[0].Skills[0].SkillID, pet_id::kBite);
+    // The skill cost a point, which the client hears in the pet's ninth value.
+    const auto points = Read<PG_RoleValue_LtoC_SetRoleValue>(received[PG_RoleValue_LtoC_SetRoleValue::kPGId][0]);
+    EXPECT_EQ(points.valueId, 3009);
+    EXPECT_EQ(points.value, 2.0);
 
     // Digging starts at once and tells how long it lasts in the pet's fifth value.
     auto dig = New<PG_CultivatePet_CtoL_PetCraft>();
     dig.Value2 = 1;
-    Ask(Bytes(dig), {{PG_CultivatePet_LtoC_PetCraftResult::kPGId, 1}, {PG_RoleValue_LtoC_SetRoleValue::kPGId, 1}});
+    Ask(Bytes(dig), {{PG_CultivatePet_LtoC_PetCraftResult::kPGId, 1}, {PG_RoleValue_LtoC_SetRoleValue::kPGId, 2}});
     const auto started =
         Read<PG_CultivatePet_LtoC_PetCraftResult>(received[PG_CultivatePet_LtoC_PetCraftResult::kPGId][0]);
     EXPECT_EQ(started.Result, 1);
@@ -105,6 +110,29 @@ TEST_F(ZoneCompanionsTest, TheWispIsSummonedOnceAndTheShadeRanksUp)
     summon.kind = 0;
     Ask(Bytes(summon), {{PG_Other_LtoC_PhantomSummonResult::kPGId, 3}});
     EXPECT_EQ(Companions().phantoms[0].values[PhantomRecord::kRank], 2);
+}
+
+TEST_F(ZoneCompanionsTest, ASummonedCubStandsBesideThePlayerUntilItIsSentHome)
+{
+    const std::size_t shown = received[20].size();
+    auto summon = New<PG_CultivatePet_CtoL_PetEvent>();
+    summon.Kind = static_cast<std::int32_t>(PetEventKind::Summon);
+    Ask(Bytes(summon), {{PG_CultivatePet_LtoC_PetEventResult::kPGId, 1}, {20, shown + 1}});
+    const ByteBuffer& spawn = received[20].back();
+    EXPECT_EQ(WordAt(spawn, 12), pet_id::kWolfCub) << "the cub's own creature";
+    const float away = std::hypot(FloatAt(spawn, 192) - zone->Player().x, FloatAt(spawn, 200) - zone->Player().z);
+    EXPECT_GT(away, 15.0f) << "not where the player stands";
+    EXPECT_LT(away, 40.0f) << "beside the player";
+    const std::int32_t cub = WordAt(spawn, 4);
+    EXPECT_NE(zone->FindUnit(cub), nullptr);
+
+    // A second summon shows it once; Return takes it from view.
+    Ask(Bytes(summon), {{PG_CultivatePet_LtoC_PetEventResult::kPGId, 2}, {21, 1}, {20, shown + 2}});
+    auto home = New<PG_CultivatePet_CtoL_PetEvent>();
+    home.Kind = static_cast<std::int32_t>(PetEventKind::Return);
+    Ask(Bytes(home), {{PG_CultivatePet_LtoC_PetEventResult::kPGId, 3}, {21, 2}});
+    EXPECT_EQ(WordAt(received[21].back(), 8), WordAt(spawn, 8));
+    EXPECT_EQ(zone->FindUnit(cub), nullptr);
 }
 
 } // namespace

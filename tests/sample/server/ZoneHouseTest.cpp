@@ -14,6 +14,7 @@ using namespace zone_test;
 namespace {
 
 constexpr int kOpen = PG_Houses_LtoC_OpenVisitHouse::kPGId;
+constexpr int kOwnHouse = PG_Houses_LtoC_BuildHouseResult::kPGId;
 constexpr int kRefused = PG_Houses_LtoC_FindHouseResult::kPGId;
 constexpr int kClosed = PG_Houses_LtoC_CloseVisitHouse::kPGId;
 constexpr int kLoading = PG_Houses_LtoC_HouseInfoLoading::kPGId;
@@ -51,7 +52,7 @@ protected:
     void SetUp() override
     {
         Start(Options(), {kOpen, kRefused, kClosed, kLoading, kHouse, kItems, kLoaded, kNamed, kHireList, kHired,
-                          kLaidOut, kFixed});
+                          kLaidOut, kFixed, kOwnHouse});
         LogIn();
         ListCharacters();
         EnterWorld(kZoneUnits + 1);
@@ -72,6 +73,14 @@ protected:
     }
 };
 
+TEST_F(ZoneHouseTest, TheArrivalTellsTheClientWhichHouseIsThePlayersOwn)
+{
+    // The client knows the visitor of house 1 as its owner, who alone may name it.
+    AwaitPackets(kOwnHouse);
+    EXPECT_EQ(WordAt(received[kOwnHouse][0], 4), 1);
+    EXPECT_EQ(received[kOwnHouse][0][8], 1) << "a house of its own";
+}
+
 TEST_F(ZoneHouseTest, TheVisitGoesInOnlyWithHouseOneAndItsPasswordAndLoadsTheHouseBeforeItsEnd)
 {
     Say("!house", {{kOpen, 1}});
@@ -86,7 +95,7 @@ TEST_F(ZoneHouseTest, TheVisitGoesInOnlyWithHouseOneAndItsPasswordAndLoadsTheHou
     EXPECT_TRUE(zone->State().house.inside);
     std::vector<int> load;
     for (const int id : order)
-        if (id != kOpen && id != kRefused)
+        if (id != kOpen && id != kRefused && id != kOwnHouse)
             load.push_back(id);
     EXPECT_EQ(load, (std::vector<int>{kLoading, kHouse, kItems, kItems, kItems, kLoaded}));
     ASSERT_EQ(received[kHouse][0].size(), sizeof(PG_Houses_LtoC_HouseBaseInfo));

@@ -1,23 +1,47 @@
 -- Inspecting another player: the button under the target's frame asks, and the window shows the player's name and
 -- what it wears, once the answer has come.
 
--- The worn slots that the window names, in their order.
-local kSlots = {{3, "Clothes"}, {15, "Main hand"}, {16, "Off hand"}, {0, "Head"}}
+-- The worn slots that the window shows, in their order, and the slot that each of its rows holds.
+local kSlots = {3, 15, 16, 0}
+local rowSlots = {}
+
+-- The item's name is the first line of its tooltip, which the client builds for the inspected player's gear.
+local function ItemName(unit, slot)
+  GameTooltip:SetOwner(InspectFrame, "ANCHOR_RIGHT")
+  GameTooltip:SetInventoryItem(unit, slot)
+  local name = GameTooltipTextLeft1:GetText()
+  GameTooltip:Hide()
+  return name or ""
+end
 
 local function ShowGear(unit)
   local row = 1
+  rowSlots = {}
   for _, slot in ipairs(kSlots) do
-    local texture = GetInventoryItemTexture(unit, slot[1])
+    local texture = GetInventoryItemTexture(unit, slot)
     if texture and row <= 4 then
       getglobal("InspectFrameIcon" .. row):SetTexture(texture)
       getglobal("InspectFrameIcon" .. row):Show()
-      getglobal("InspectFrameSlot" .. row):SetText(slot[2])
+      getglobal("InspectFrameSlot" .. row):SetText(ItemName(unit, slot))
+      getglobal("InspectFrameHover" .. row):Show()
+      rowSlots[row] = slot
       row = row + 1
     end
   end
   for rest = row, 4 do
     getglobal("InspectFrameIcon" .. rest):Hide()
     getglobal("InspectFrameSlot" .. rest):SetText(rest == 1 and "Nothing worn" or "")
+    getglobal("InspectFrameHover" .. rest):Hide()
+  end
+end
+
+-- The pointer on a row shows the worn item's tooltip.
+function InspectFrame_RowEnter(row)
+  local slot = rowSlots[row]
+  if slot then
+    GameTooltip:SetOwner(InspectFrame, "ANCHOR_RIGHT")
+    GameTooltip:SetInventoryItem(GetInspectedUnit(), slot)
+    GameTooltip:Show()
   end
 end
 

@@ -19,8 +19,25 @@ function PetFrame_OnEvent(event)
     if not GetBindingKey("TOGGLEPETFRAME") then
       SetBindingKey("TOGGLEPETFRAME", "P")
     end
-  elseif PetFrame:IsVisible() then
-    PetFrame_Update()
+  else
+    PetFrame_Tell(event)
+    if PetFrame:IsVisible() then
+      PetFrame_Update()
+    end
+  end
+end
+
+-- The chat tells of a pet's work and of a merge, which the window alone would show only while it is open.
+function PetFrame_Tell(event)
+  local name = HasPetItem(PetFrame_Pet) and GetPetItemName(PetFrame_Pet) or "Your pet"
+  if event == "PET_CRAFT_START" then
+    ChatFrame1:AddMessage(string.format("%s starts digging.", name), 1, 1, 0)
+  elseif event == "PET_CRAFTING_END" and HasPetCraftHarvest(PetFrame_Pet) then
+    local got, _, count = GetPetEquipmentItem(PetFrame_Pet, "product1")
+    ChatFrame1:AddMessage(string.format("%s has dug up %s x%d.", name, got or "", count or 1), 1, 1, 0)
+  elseif event == "PET_MIX_SUCESS" then
+    ChatFrame1:AddMessage(string.format("%s has taken in the other pet: it is now level %d.", name,
+                                        GetPetItemLevel(PetFrame_Pet)), 1, 1, 0)
   end
 end
 

@@ -101,6 +101,14 @@ function HousesFrame_Update()
   HousesFrameName:SetText(Houses_GetHouseName() or "")
   local _, owner = Houses_GetHouseState()
   HousesFrameOwner:SetText(owner and "Your house" or "A guest here")
+  -- Only the owner names the house.
+  if owner then
+    HousesFrameNewName:Show()
+    HousesFrameRename:Show()
+  else
+    HousesFrameNewName:Hide()
+    HousesFrameRename:Hide()
+  end
   for i = 1, HOUSES_FURNITURE_ROWS do
     local row = getglobal("HousesFrameRow" .. i)
     local dbid, _, name, _, _, placed = Houses_GetFurnitureInfo(i)
@@ -130,8 +138,9 @@ function HousesFrame_OpenRow(index)
 end
 
 function HousesFrame_Rename()
+  local _, owner = Houses_GetHouseState()
   local name = HousesFrameNewName:GetText() or ""
-  if name ~= "" then
+  if owner and name ~= "" then
     Houses_ChangedName(name)
     HousesFrameNewName:SetText("")
     HousesFrameNewName:ClearFocus()
