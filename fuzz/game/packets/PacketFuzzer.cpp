@@ -10,6 +10,10 @@ void FuzzSetUp()
 
 std::vector<FuzzSeed> FuzzSeeds()
 {
+    std::string missed;
+    for (const int id : IdsThatMissTheirHandler())
+        missed += " " + std::to_string(id);
+    FuzzCheck(missed.empty(), "the full-size seed of each id reaches its handler; these are dropped:" + missed);
     std::vector<FuzzSeed> seeds;
     const auto seed = [&](std::size_t position, std::uint8_t battle, ByteView body) {
         return ByteWriter().Write(PacketChoice{static_cast<std::uint16_t>(position), battle}).Bytes(body).Take();
@@ -19,6 +23,7 @@ std::vector<FuzzSeed> FuzzSeeds()
         for (const std::size_t size : {0, 8, 32, 128, 700})
             seeds.push_back({id + "-" + std::to_string(size), seed(position, 0, ByteBuffer(size))});
         seeds.push_back({id + "-battle", seed(position, 1, ByteBuffer(64))});
+        seeds.push_back({id + "-full", seed(position, ChoiceOf(position).battle, FullSizeBody(PacketIds()[position]))});
     }
     int number = 0;
     for (const auto& [position, body] : SampleZonePackets())

@@ -3,27 +3,6 @@
 
 #include "PacketSession.h"
 
-namespace {
-
-constexpr int kLongestSequence = 16;
-
-struct Header {
-    PacketChoice choice;
-    std::uint16_t length;
-};
-
-ByteBuffer Sequence(const std::vector<std::pair<std::size_t, ByteBuffer>>& packets)
-{
-    ByteWriter out;
-    for (const auto& [position, body] : packets) {
-        const std::uint16_t length = static_cast<std::uint16_t>(std::min<std::size_t>(body.size(), UINT16_MAX));
-        out.Write(Header{{static_cast<std::uint16_t>(position), 0}, length}).Bytes(ByteView(body).first(length));
-    }
-    return out.Take();
-}
-
-} // namespace
-
 void FuzzSetUp()
 {
     StartPacketModules();
@@ -32,29 +11,17 @@ void FuzzSetUp()
 std::vector<FuzzSeed> FuzzSeeds()
 {
     const auto zone = SampleZonePackets();
-    std::vector<FuzzSeed> seeds{{"zone", Sequence(zone)}};
+    std::vector<FuzzSeed> seeds{{"zone", PacketSequence(zone)}};
     for (std::size_t first = 0; first < zone.size(); ++first)
         seeds.push_back({"zone-from-" + std::to_string(first),
-                         Sequence({zone.begin() + static_cast<std::ptrdiff_t>(first), zone.end()})});
+                         PacketSequence({zone.begin() + static_cast<std::ptrdiff_t>(first), zone.end()})});
+    for (auto& [id, sequence] : ZoneThenEachPacket())
+        seeds.push_back({"zone-then-" + std::to_string(id), std::move(sequence)});
     return seeds;
 }
 
 void FuzzInput(ByteView input)
 {
-    ByteReader in(input);
-    for (int packet = 0; packet < kLongestSequence; ++packet) {
-        const auto header = in.Read<Header>();
-        if (!in.Ok())
-            break;
-        const std::size_t length = std::min<std::size_t>(header.length, in.Remaining());
-        DeliverPacket(header.choice, in.Bytes(length));
-    }
-    // The next sequence starts as a new session would.
-    CNetGlobal::ClearDeferred();
-    CNetGlobal::SetBattleServerId(CNetGlobal::kNotConnected);
-    CNetGlobal::SetZoneServerId(CNetGlobal::kNotConnected);
-    CNetGlobal::SetChatServerId(CNetGlobal::kNotConnected);
-    CNetGlobal::SetMasterServerId(CNetGlobal::kNotConnected);
-    CNetGlobal::GetZoneServers().clear();
-    CNetGlobal::LogoutCountdown() = 0.0f;
+    ForEachSequencePacket(input, DeliverPacket);
+    EndPacketSession();
 }

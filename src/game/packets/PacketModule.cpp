@@ -43,6 +43,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <memory>
 
 namespace {
@@ -52,6 +53,12 @@ std::deque<RawPacketHandler>& DeferringHandlers()
 {
     static std::deque<RawPacketHandler> handlers;
     return handlers;
+}
+
+std::map<std::int32_t, std::size_t>& RecordSizes()
+{
+    static std::map<std::int32_t, std::size_t> sizes;
+    return sizes;
 }
 
 void HandleDeferred(void* context, ByteView packet)
@@ -126,7 +133,15 @@ bool RegisterRawPacket(std::int32_t packetId, RawPacketHandler handler, const Pa
     if (registration.managers != Managers::MainOnly)
         registered = CNetGlobal::GetBattleManager().RegOnSrvPacketFunction(packetId, handler, registration.delayMs) &&
                      registered;
+    if (registered)
+        RecordSizes()[packetId] = registration.recordSize;
     return registered;
+}
+
+std::size_t RegisteredRecordSize(std::int32_t packetId)
+{
+    const auto found = RecordSizes().find(packetId);
+    return found == RecordSizes().end() ? 0 : found->second;
 }
 
 const std::vector<PacketModuleEntry>& PacketModules()

@@ -177,6 +177,9 @@ struct PacketRegistration {
     int delayMs = 0;
     /// Held back while the interface is not ready, and handed over in order once it is.
     bool untilUiReady = false;
+    /// The bytes of the longest packet whose fields the handler reads: its record, or the record's fixed part and
+    /// every element that may follow. 0 where the handler takes a packet of any length as it comes.
+    std::size_t recordSize = 0;
 };
 
 using RawPacketHandler = std::function<void(int serverId, ByteView packet)>;
@@ -184,6 +187,21 @@ using RawPacketHandler = std::function<void(int serverId, ByteView packet)>;
 /// Registers the handler on the main manager and then on the battleground manager, or on the one chosen. False when
 /// a manager refuses the id.
 bool RegisterRawPacket(std::int32_t packetId, RawPacketHandler handler, const PacketRegistration& registration = {});
+
+/// The record size that the last registration of the id gave, 0 when it gave none or the id has no handler.
+std::size_t RegisteredRecordSize(std::int32_t packetId);
+
+/// The registration with a record size of at least `size`, or of the size of `Record`.
+inline PacketRegistration WithRecordSize(PacketRegistration registration, std::size_t size)
+{
+    registration.recordSize = std::max(registration.recordSize, size);
+    return registration;
+}
+template <GamePacket Record>
+PacketRegistration WithRecordSize(const PacketRegistration& registration)
+{
+    return WithRecordSize(registration, sizeof(Record));
+}
 
 template <GamePacket Record>
 bool RegisterPacket(std::function<void(int serverId, const Record& packet)> handler,
@@ -195,7 +213,7 @@ bool RegisterPacket(std::function<void(int serverId, const Record& packet)> hand
             if (const std::optional<Record> record = ReadPacket<Record>(packet))
                 handler(serverId, *record);
         },
-        registration);
+        WithRecordSize<Record>(registration));
 }
 
 /// For a record that the server may send short: a packet from `minSize` bytes is taken, and the fields that it does
@@ -233,7 +251,7 @@ bool RegisterPacketFrom(std::size_t minSize, std::function<void(int serverId, co
             if (const std::optional<Record> record = ReadPacketFrom<Record>(packet, minSize))
                 handler(serverId, *record);
         },
-        registration);
+        WithRecordSize<Record>(registration));
 }
 
 /// The one child object of a module, made by its Init and deleted by its Release. `Child` derives from the module's

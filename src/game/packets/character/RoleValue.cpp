@@ -325,14 +325,16 @@ void NetCli_RoleValue::_Init()
     On<PG_RoleValue_LtoC_ParallelZoneResult>([](C& c, const auto& p) { c.R_ParallelZoneResult(p.value, p.flag != 0); });
     On<PG_RoleValue_LtoC_ClientMemoryRequest>([](C& c, const auto&) { c.R_ClientMemoryRequest(); });
     On<PG_RoleValue_LtoC_SetSpriteMode>([](C& c, const auto& p) { c.R_SetSpriteMode(p.GItemID, p.value); });
-    RegisterRawPacket(482, [](int, ByteView packet) {
-        if (packet.size() < kBlockSize) {
-            ReportDroppedPacket(packet, "shorter than its record");
-            return;
-        }
-        if (NetCli_RoleValueChild* child = Child())
-            child->R_RoleDataBlock(packet);
-    });
+    RegisterRawPacket(482,
+                      [](int, ByteView packet) {
+                          if (packet.size() < kBlockSize) {
+                              ReportDroppedPacket(packet, "shorter than its record");
+                              return;
+                          }
+                          if (NetCli_RoleValueChild* child = Child())
+                              child->R_RoleDataBlock(packet);
+                      },
+                      {.recordSize = kBlockSize});
     On<PG_RoleValue_LtoC_Unused483>([](C&, const auto&) {});
 }
 

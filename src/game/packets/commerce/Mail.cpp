@@ -106,11 +106,13 @@ bool NetCli_Mail::_Init()
         if (Child())
             Child()->R_CloseMail();
     });
-    RegisterRawPacket(PG_Mail_LtoC_MailEntry::kPGId, [](int, ByteView bytes) {
-        const auto packet = ReadPacket<PG_Mail_LtoC_MailEntry>(bytes);
-        if (packet && Child())
-            Child()->R_MailEntry(*packet, TailText(bytes, sizeof(*packet), kMailTextField));
-    });
+    RegisterRawPacket(PG_Mail_LtoC_MailEntry::kPGId,
+                      [](int, ByteView bytes) {
+                          const auto packet = ReadPacket<PG_Mail_LtoC_MailEntry>(bytes);
+                          if (packet && Child())
+                              Child()->R_MailEntry(*packet, TailText(bytes, sizeof(*packet), kMailTextField));
+                      },
+                      {.recordSize = sizeof(PG_Mail_LtoC_MailEntry) + kMailTextField});
     RegisterPacket<PG_Mail_LtoC_MailCount>([](int, const auto& packet) {
         if (Child())
             Child()->R_MailCount(packet.secondCount, packet.totalCount);

@@ -107,20 +107,23 @@ void NetCli_Other::RegisterPlayerPackets()
         if (NetCli_OtherChild* child = Child())
             child->R_ZoneRelay(payload.data(), head->payloadSize);
     });
-    RegisterRawPacket(PG_Other_LtoC_InspectResult::kPGId, [](int, ByteView bytes) {
-        if (bytes.size() < PG_Other_LtoC_InspectResult::kMinSize) {
-            ReportDroppedPacket(bytes, "shorter than its record");
-            return;
-        }
-        const auto packet = ReadPacket<PG_Other_LtoC_InspectResult>(bytes);
-        NetCli_OtherChild* child = Child();
-        if (!packet || !child)
-            return;
-        if (packet->result == 1)
-            child->R_InspectResult(packet->equipment, TailText(bytes, sizeof(PG_Other_LtoC_InspectResult)));
-        else
-            child->R_InspectFailed();
-    });
+    RegisterRawPacket(PG_Other_LtoC_InspectResult::kPGId,
+                      [](int, ByteView bytes) {
+                          if (bytes.size() < PG_Other_LtoC_InspectResult::kMinSize) {
+                              ReportDroppedPacket(bytes, "shorter than its record");
+                              return;
+                          }
+                          const auto packet = ReadPacket<PG_Other_LtoC_InspectResult>(bytes);
+                          NetCli_OtherChild* child = Child();
+                          if (!packet || !child)
+                              return;
+                          if (packet->result == 1)
+                              child->R_InspectResult(packet->equipment,
+                                                     TailText(bytes, sizeof(PG_Other_LtoC_InspectResult)));
+                          else
+                              child->R_InspectFailed();
+                      },
+                      {.recordSize = PG_Other_LtoC_InspectResult::kMinSize});
     On<PG_Other_LtoC_RoleNameResult>(
         [](C& c, const auto& p) { c.R_RoleNameResult(p.DBID, FieldText(p.name), p.exists != 0); });
     On<PG_Other_LtoC_GoodEvil>([](C& c, const auto& p) { c.R_GoodEvil(p.GItemID, p.value, p.level); });

@@ -31,7 +31,7 @@ void OnAtLeast(std::int32_t id, std::size_t minSize, Handle handle, const Packet
             if (NetCli_OtherChild* child = NetCli_OtherChild::GetInstance())
                 handle(*child, bytes);
         },
-        registration);
+        WithRecordSize(registration, minSize));
 }
 
 } // namespace other_module

@@ -83,6 +83,13 @@ void CGM_Config::OnLoad()
     m_wasShown = false;
 }
 
+void CGM_Config::OnLeaveWorld()
+{
+    m_frame = nullptr;
+    m_showHidden = nullptr;
+    m_wasShown = false;
+}
+
 bool CGM_Config::OnUpdate()
 {
     const bool shown = IsShown();

@@ -18,6 +18,8 @@ public:
     static CGM_Config* GetInstance();
 
     void RegisterFunctions() override;
+    /// The frame and its button go with the world interface: until the next one finds them, the window has none.
+    void OnLeaveWorld() override;
 
     virtual bool IsShown() const;
     /// Finds the frame "GM_Config_Frame" and its check button "GM_Config_ShowHiddenCheckButton".

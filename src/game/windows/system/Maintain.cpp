@@ -18,8 +18,10 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <numbers>
 
 namespace {
@@ -137,6 +139,20 @@ void CMaintain::OnLoad()
         const std::string name = "MT_Mode" + std::to_string(i + 1);
         m_modes[i] = ui ? dynamic_cast<CUiCheckButton*>(ui->FindObject(name)) : nullptr;
     }
+}
+
+void CMaintain::OnLeaveWorld()
+{
+    ForgetWidgets();
+}
+
+void CMaintain::ForgetWidgets()
+{
+    m_frame = nullptr;
+    m_orgObjId = m_orgName = m_gItemId = m_name = m_plotType = m_pid = m_plotName = m_questId = nullptr;
+    std::fill(std::begin(m_position), std::end(m_position), nullptr);
+    m_macroName = m_macroText = nullptr;
+    std::fill(std::begin(m_modes), std::end(m_modes), nullptr);
 }
 
 std::string CMaintain::BoxText(const CUiEditBox* box) const

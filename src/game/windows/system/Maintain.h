@@ -29,6 +29,8 @@ public:
     static CMaintain* GetInstance();
 
     void RegisterFunctions() override;
+    /// The frame and its widgets go with the world interface: until the next one finds them, the window has none.
+    void OnLeaveWorld() override;
 
     virtual bool IsShown() const;
     /// Finds the frame and its widgets by their names.
@@ -58,6 +60,7 @@ private:
     std::int32_t BoxInt(const CUiEditBox* box) const;
     std::uint32_t CheckedModes() const;
     void Hide();
+    void ForgetWidgets();
 
     CUiLayout* m_frame = nullptr;
     CUiEditBox* m_orgObjId = nullptr;

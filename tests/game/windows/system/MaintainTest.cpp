@@ -148,4 +148,23 @@ TEST_F(MaintainTest, ThePositionIsWhereThePlayerStandsAndFaces)
     EXPECT_EQ(BoxText("MT_PositionDirEdit"), "270");
 }
 
+TEST_F(MaintainTest, TheWindowHasNoFrameBetweenOneWorldInterfaceAndTheNext)
+{
+    GmObjectRecord record{};
+    record.GItemID = 7;
+    ASSERT_TRUE(window->OpenForObject(record));
+    // Built again, the world interface has none of its files yet: the old frame is gone, the new one still to come.
+    ASSERT_TRUE(manager->LoadWorldUi());
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_FALSE(window->OpenForObject(record));
+    EXPECT_FALSE(window->OpenForNewObject());
+    window->Close();
+
+    manager->SetMode(InterfaceManager::Mode::World);
+    for (int step = 0; step < 1000 && manager->LoadNextFiles() < 1.0f; ++step) {
+    }
+    EXPECT_TRUE(window->OpenForObject(record)) << "the new frame's OnLoad found it";
+    EXPECT_EQ(BoxText("MT_GItemIDEdit"), "7");
+}
+
 } // namespace

@@ -119,6 +119,14 @@ TEST_F(SystemWindowsTest, TheGmWindowTakesTheSettingWhenItOpensAndWritesOnlyACha
     SkPropertyValue value;
     ASSERT_TRUE(settings.GetSetting(CGM_Config::kShowHiddenSetting, value));
     EXPECT_EQ(value.Get<std::int32_t>(), 0);
+
+    // Built again, the world interface has none of its files yet: the old frame and button are gone.
+    ASSERT_TRUE(manager->LoadWorldUi());
+    EXPECT_FALSE(config->IsShown());
+    EXPECT_FALSE(config->OnUpdate());
+    config->OnApply();
+    config->Close();
+    EXPECT_EQ(changes, 1);
 }
 
 } // namespace
