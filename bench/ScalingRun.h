@@ -4,10 +4,12 @@
 //
 // Each size has its own fixture, built before anything is timed. A round times every size once, one after another, so
 // that the load of a machine shared with other work falls on all of them alike; each size gets one untimed frame first,
-// as the fixture of another size has since pushed it out of the caches that it has in steady use. A small size is timed
-// over a batch of frames, so that the clock's own cost and resolution do not count. The time is the thread's processor
-// time. The figures are the medians over the rounds, and the ratios those of neighbouring sizes' medians: the counters
-// `ratio:A/B`, with the cost of a frame of each size in microseconds as `us:A`.
+// as the fixture of another size has since pushed it out of the caches that it has in steady use. Every size is then
+// timed over one frame, the same way: a batch of frames would keep a small fixture warm in the caches between its
+// frames where a large one is timed cold, and measure the two apart. The clock's own cost, measured before the rounds,
+// is taken off each time. The time is the thread's processor time. The figures are the medians over the rounds, and
+// the ratios those of neighbouring sizes' medians: the counters `ratio:A/B`, with the cost of a frame of each size in
+// microseconds as `us:A`.
 
 #include <benchmark/benchmark.h>
 
@@ -48,10 +50,23 @@ inline double ThreadSeconds()
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
-/// Runs a round of every case for each iteration of `state`, then reports the medians and their ratios. A case is
-/// timed over enough frames to cover at least `unitsPerSample` units of its size (one frame at the least).
-inline void RunScaling(benchmark::State& state, std::vector<ScalingCase>& cases, std::int64_t unitsPerSample)
+/// What reading the clock twice costs, as the median of many tries.
+inline double ClockSeconds()
 {
+    constexpr int kTries = 1001;
+    std::vector<double> tries;
+    tries.reserve(kTries);
+    for (int i = 0; i < kTries; ++i) {
+        const double start = ThreadSeconds();
+        tries.push_back(ThreadSeconds() - start);
+    }
+    return Median(tries);
+}
+
+/// Runs a round of every case for each iteration of `state`, then reports the medians and their ratios.
+inline void RunScaling(benchmark::State& state, std::vector<ScalingCase>& cases)
+{
+    const double clock = ClockSeconds();
     std::vector<std::vector<double>> seconds(cases.size());
     std::size_t round = 0;
     for (auto _ : state) {
@@ -59,16 +74,14 @@ inline void RunScaling(benchmark::State& state, std::vector<ScalingCase>& cases,
         for (std::size_t step = 0; step < cases.size(); ++step) {
             const std::size_t index = (round + step) % cases.size();
             ScalingCase& work = cases[index];
-            const std::int64_t frames =
-                std::max<std::int64_t>(1, unitsPerSample / std::max<std::int64_t>(1, work.size));
             work.frame();
             const double start = ThreadSeconds();
-            for (std::int64_t frame = 0; frame < frames; ++frame)
-                work.frame();
-            seconds[index].push_back((ThreadSeconds() - start) / static_cast<double>(frames));
+            work.frame();
+            seconds[index].push_back(std::max(0.0, ThreadSeconds() - start - clock));
         }
         ++round;
     }
+    state.counters["clock_ns"] = clock * 1e9;
 
     std::vector<double> medians;
     for (std::size_t index = 0; index < cases.size(); ++index) {

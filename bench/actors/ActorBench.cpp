@@ -99,7 +99,7 @@ void BM_MovingActorsScaling(benchmark::State& state)
         large.Frame();
     }
     std::vector<bench::ScalingCase> cases = {{20, [&] { small.Frame(); }}, {200, [&] { large.Frame(); }}};
-    bench::RunScaling(state, cases, 200);
+    bench::RunScaling(state, cases);
 }
 BENCHMARK(BM_MovingActorsScaling)->Iterations(101)->Unit(benchmark::kMillisecond);
 

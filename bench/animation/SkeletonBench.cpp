@@ -117,7 +117,7 @@ void PoseCharactersScaling(benchmark::State& state)
     PosingCrowd small(20, false);
     PosingCrowd large(200, false);
     std::vector<bench::ScalingCase> cases = {{20, [&] { small.Frame(); }}, {200, [&] { large.Frame(); }}};
-    bench::RunScaling(state, cases, 200);
+    bench::RunScaling(state, cases);
 }
 BENCHMARK(PoseCharactersScaling)->Iterations(101)->Unit(benchmark::kMillisecond);
 

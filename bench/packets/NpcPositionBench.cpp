@@ -1,5 +1,6 @@
 #include "game/packets/world/Other.h"
 
+#include "PacketModuleOnce.h"
 #include "game/packets/NetGlobal.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "net/session/CliNetTavik.h"
@@ -45,12 +46,7 @@ struct NpcWorld {
             data.Add(ObjectKind::NPC, kFirstNpc + i, "Guard");
         sample::SaveLooseFiles(data.Build(), engine.Folder().Path());
         ObjectDataClass::Init(engine.Folder().Path(), "ENUS", sample::GameDataSet::kLanguage, false);
-        static const bool made = [] {
-            CNetGlobal::GetMainManager().Init();
-            CNetGlobal::GetBattleManager().Init();
-            return NetCli_OtherChild::Init();
-        }();
-        (void)made;
+        bench::StartPacketModuleOnce<NetCli_OtherChild>();
         packet = NpcPositionPacket(count);
     }
     ~NpcWorld() { ObjectDataClass::Release(); }

@@ -1,5 +1,6 @@
 #include "game/packets/quests/Script.h"
 
+#include "PacketModuleOnce.h"
 #include "game/packets/NetGlobal.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
@@ -49,13 +50,7 @@ void BM_QuestMarkTick(benchmark::State& state)
     }
     sample::SaveLooseFiles(data.Build(), engine.Folder().Path());
     ObjectDataClass::Init(engine.Folder().Path(), "ENUS", sample::GameDataSet::kLanguage, false);
-    // The managers and the module are made once for the program, as the network start-up makes them.
-    static const bool made = [] {
-        CNetGlobal::GetMainManager().Init();
-        CNetGlobal::GetBattleManager().Init();
-        return CNetCli_Script_Child::Init();
-    }();
-    (void)made;
+    bench::StartPacketModuleOnce<CNetCli_Script_Child>();
     {
         BenchGameMain game;
         g_pGameMain = &game;

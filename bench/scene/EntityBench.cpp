@@ -78,7 +78,7 @@ void MeasureScaling(benchmark::State& state, Frame frame)
         CSkEntity& root = *scenes.emplace_back(MakeScene(size));
         cases.push_back({size, [&root, frame] { frame(root); }});
     }
-    bench::RunScaling(state, cases, kScalingSizes[std::size(kScalingSizes) - 1]);
+    bench::RunScaling(state, cases);
 }
 
 /// The update alone at every size, in turn within each round; the counters give the ratios of the medians.

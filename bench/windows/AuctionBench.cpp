@@ -1,5 +1,6 @@
 #include "game/packets/commerce/Auction.h"
 
+#include "PacketModuleOnce.h"
 #include "game/packets/NetGlobal.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
@@ -34,8 +35,7 @@ public:
     {
         sample::SaveLooseFiles(sample::MakeSampleGameData().Build(), engine.Folder().Path());
         ObjectDataClass::Init(engine.Folder().Path(), "ENUS", sample::GameDataSet::kLanguage, false);
-        CNetGlobal::GetMainManager().Init();
-        NetCli_ACChild::Init();
+        bench::StartPacketModuleOnce<NetCli_ACChild>();
 
         auto head = NewPacket<PG_AC_LtoC_SearchResult>();
         head.total = kRows;
@@ -58,11 +58,7 @@ public:
             packets.emplace_back(PacketBytes(result).begin(), PacketBytes(result).end());
         }
     }
-    ~AuctionBench()
-    {
-        NetCli_AC::_Release();
-        ObjectDataClass::Release();
-    }
+    ~AuctionBench() { ObjectDataClass::Release(); }
 
     RunningEngine engine;
     std::vector<ByteBuffer> packets;

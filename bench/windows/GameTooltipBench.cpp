@@ -8,6 +8,7 @@
 #include "gamedata/role/RoleDataEx.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "support/engine/RunningEngine.h"
+#include "ui/widgets/FontString.h"
 #include "ui/widgets/Tooltip.h"
 #include "ui/widgets/Ui.h"
 
@@ -16,7 +17,9 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,13 +128,61 @@ ItemFieldStruct RefinedWeapon()
     return item;
 }
 
+/// One line of a tooltip as it was filled: a separator, or a left text and perhaps a right one, with their colours.
+struct TooltipLine {
+    bool separator = false;
+    std::u16string left;
+    UiColor leftColor;
+    std::optional<std::u16string> right;
+    UiColor rightColor;
+};
+
+/// The lines that the tooltip holds now.
+std::vector<TooltipLine> LinesOf(const CUiTooltip& tooltip)
+{
+    std::vector<TooltipLine> lines;
+    for (int line = 1; line <= tooltip.GetLineCount(); ++line) {
+        TooltipLine& copy = lines.emplace_back();
+        const auto* left = dynamic_cast<const CUiFontString*>(tooltip.GetLineObject(line, false));
+        if (!left) {
+            copy.separator = true;
+            continue;
+        }
+        copy.left = left->GetText() ? left->GetText() : u"";
+        copy.leftColor = left->GetColor();
+        const auto* right = dynamic_cast<const CUiFontString*>(tooltip.GetLineObject(line, true));
+        if (right && right->IsVisible() && right->GetText()) {
+            copy.right = right->GetText();
+            copy.rightColor = right->GetColor();
+        }
+    }
+    return lines;
+}
+
+/// The same lines again, laid out once at the end as the item's tooltip is: what filling a tooltip costs without
+/// looking the item and its parts up and formatting their texts.
+void Refill(CUiTooltip& tooltip, const std::vector<TooltipLine>& lines)
+{
+    tooltip.BeginSizing();
+    tooltip.ClearLines();
+    for (const TooltipLine& line : lines) {
+        if (line.separator)
+            tooltip.AddSeparator();
+        else if (line.right)
+            tooltip.AddDoubleLineW(line.left, *line.right, line.leftColor, line.rightColor);
+        else
+            tooltip.AddLineW(line.left, line.leftColor, false, 0);
+    }
+    tooltip.EndSizing();
+}
+
 double Microseconds(std::chrono::steady_clock::duration duration)
 {
     return std::chrono::duration<double, std::micro>(duration).count();
 }
 
-/// The bag tooltip of the weapon, with the weapons worn in both hands beside it, against as many plain AddLine calls
-/// with fixed texts into the same three tooltips. The two take turns, so that both meet the same load.
+/// The bag tooltip of the weapon, with the weapons worn in both hands beside it, against filling the same three
+/// tooltips with the lines that it gave them, as they were. The two take turns, so that both meet the same load.
 void BM_RefinedWeaponTooltip(benchmark::State& state)
 {
     RunningEngine engine;
@@ -172,9 +223,9 @@ void BM_RefinedWeaponTooltip(benchmark::State& state)
                 return state.SkipWithError("a tooltip is missing");
         }
         window.SetTooltip(TooltipSource::Bag, tooltips[0], kBagSlot);
-        std::array<int, 3> lines{};
+        std::array<std::vector<TooltipLine>, 3> lines;
         for (std::size_t i = 0; i < tooltips.size(); ++i)
-            lines[i] = tooltips[i]->GetLineCount();
+            lines[i] = LinesOf(*tooltips[i]);
         if (!tooltips[2]->IsVisible())
             return state.SkipWithError("the second comparison is not shown");
 
@@ -186,17 +237,18 @@ void BM_RefinedWeaponTooltip(benchmark::State& state)
             tooltipUs += Microseconds(std::chrono::steady_clock::now() - start);
 
             start = std::chrono::steady_clock::now();
-            for (std::size_t i = 0; i < tooltips.size(); ++i) {
-                tooltips[i]->ClearLines();
-                for (int line = 0; line < lines[i]; ++line)
-                    tooltips[i]->AddLine("+12 Strength of the fixed line", {}, false, 0);
-            }
+            for (std::size_t i = 0; i < tooltips.size(); ++i)
+                Refill(*tooltips[i], lines[i]);
             plainUs += Microseconds(std::chrono::steady_clock::now() - start);
         }
+        for (std::size_t i = 0; i < tooltips.size(); ++i) {
+            if (LinesOf(*tooltips[i]).size() != lines[i].size())
+                return state.SkipWithError("a tooltip was not filled again with its lines");
+        }
         state.counters["tooltip_us"] = {tooltipUs, benchmark::Counter::kAvgIterations};
-        state.counters["addline_us"] = {plainUs, benchmark::Counter::kAvgIterations};
+        state.counters["lines_us"] = {plainUs, benchmark::Counter::kAvgIterations};
         state.counters["ratio"] = tooltipUs / plainUs;
-        state.counters["lines"] = lines[0] + lines[1] + lines[2];
+        state.counters["lines"] = static_cast<double>(lines[0].size() + lines[1].size() + lines[2].size());
 
         role.Reset();
         game.InstallInterface(nullptr);

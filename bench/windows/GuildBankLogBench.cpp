@@ -1,5 +1,6 @@
 #include "game/packets/housing/GuildHouses.h"
 
+#include "PacketModuleOnce.h"
 #include "game/packets/NetGlobal.h"
 #include "game/windows/housing/GuildHousesFrame.h"
 #include "net/session/CliNetTavik.h"
@@ -44,8 +45,7 @@ ByteBuffer LogPacket()
 /// its times; against a stable sort by time of the same 5,000 entries copied out of the packet. The two take turns.
 void BM_GuildBankLog(benchmark::State& state)
 {
-    CNetGlobal::GetMainManager().Init();
-    NetCli_GuildHousesChild::Init();
+    bench::StartPacketModuleOnce<NetCli_GuildHousesChild>();
     CGuildHousesFrame frame(nullptr);
     const ByteBuffer packet = LogPacket();
     CliNetTavik& manager = CNetGlobal::GetMainManager();
@@ -75,7 +75,6 @@ void BM_GuildBankLog(benchmark::State& state)
     state.counters["log_us"] = {logUs, benchmark::Counter::kAvgIterations};
     state.counters["sort_us"] = {sortUs, benchmark::Counter::kAvgIterations};
     state.counters["ratio"] = logUs / sortUs;
-    NetCli_GuildHouses::_Release();
 }
 BENCHMARK(BM_GuildBankLog)->Unit(benchmark::kMicrosecond)->MinTime(1);
 

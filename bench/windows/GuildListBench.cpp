@@ -1,5 +1,6 @@
 #include "game/packets/social/Guild.h"
 
+#include "PacketModuleOnce.h"
 #include "game/packets/NetGlobal.h"
 #include "game/windows/social/GuildFrame.h"
 #include "gamedata/role/RoleDataEx.h"
@@ -45,8 +46,7 @@ std::vector<ByteBuffer> MemberListPackets()
 /// copying the same 500 entries of 72 bytes out of their packets into a vector. The two take turns.
 void BM_GuildMemberList(benchmark::State& state)
 {
-    CNetGlobal::GetMainManager().Init();
-    NetCli_GuildChild::Init();
+    bench::StartPacketModuleOnce<NetCli_GuildChild>();
     CNetGlobal::GetPlayerRole().Base().GuildID = kGuild;
     CGuildFrame frame(nullptr);
     const std::vector<ByteBuffer> packets = MemberListPackets();
@@ -75,7 +75,6 @@ void BM_GuildMemberList(benchmark::State& state)
     state.counters["copy_us"] = {copyUs, benchmark::Counter::kAvgIterations};
     state.counters["ratio"] = listUs / copyUs;
     CNetGlobal::GetPlayerRole().Base().GuildID = 0;
-    NetCli_Guild::_Release();
 }
 BENCHMARK(BM_GuildMemberList)->Unit(benchmark::kMicrosecond)->MinTime(1);
 

@@ -110,8 +110,8 @@ void BM_ItemMallFiling(benchmark::State& state)
 }
 BENCHMARK(BM_ItemMallFiling)->Unit(benchmark::kMicrosecond)->MinTime(1);
 
-/// A name search over the 1,000 stored entries, against lower-casing the same 1,000 names and finding the text in
-/// each; the two take turns.
+/// A name search over the 1,000 stored entries, against the same search done bare: each entry's record looked up,
+/// its name lower-cased into one buffer and the text found in it, without filing the matches. The two take turns.
 void BM_ItemMallSearch(benchmark::State& state)
 {
     RunningEngine engine;
@@ -123,13 +123,11 @@ void BM_ItemMallSearch(benchmark::State& state)
         SetTypes(mall);
         const std::vector<ItemMallItem> entries = Entries();
         mall.AddShopItems(kEntries, entries.data());
-        std::vector<std::string> names;
-        for (const ItemMallItem& entry : entries)
-            names.push_back(GetDisplayName(GameData().GetObj(entry.item.ObjID)));
 
         double searchUs = 0;
         double findUs = 0;
         std::size_t matches = 0;
+        std::string name;
         for (auto _ : state) {
             auto start = std::chrono::steady_clock::now();
             mall.Search("CLOAK");
@@ -138,8 +136,15 @@ void BM_ItemMallSearch(benchmark::State& state)
             start = std::chrono::steady_clock::now();
             const std::string wanted = platform::AsciiLower("CLOAK");
             matches = 0;
-            for (const std::string& name : names)
-                matches += platform::AsciiLower(name).find(wanted) != std::string::npos;
+            for (const ItemMallItem& entry : entries) {
+                const GameObjDbStructEx* record = GameData().GetObj(entry.item.ObjID);
+                if (!record)
+                    continue;
+                name.assign(GetRawName(record));
+                for (char& c : name)
+                    c = platform::AsciiLower(c);
+                matches += name.find(wanted) != std::string::npos;
+            }
             benchmark::DoNotOptimize(matches);
             findUs += Microseconds(std::chrono::steady_clock::now() - start);
         }
