@@ -9,6 +9,9 @@
 #include "engine/core/ByteReader.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/shell/GameMain.h"
+#include "gamedata/role/ItemFieldStruct.h"
+#include "gamedata/role/RoleDataEx.h"
+#include "sample/gamedata/SampleGameData.h"
 #include "sample/interface/SampleUi.h"
 #include "ui/xml/XmlUi.h"
 
@@ -27,6 +30,7 @@ namespace {
 constexpr int kCallsPerInput = 6;
 constexpr int kMostArguments = 6;
 constexpr std::size_t kLongText = 100 * 1024;
+constexpr std::int32_t kBagPlaces = 50;
 
 /// What would end the process, hand the fuzzer's bytes to the Lua compiler or stop for the player.
 const std::set<std::string, std::less<>> kNotCalled = {
@@ -211,6 +215,18 @@ void FuzzSetUp()
     // The player enters the zone, so that the windows have a role, a bag and others around.
     for (const auto& [position, body] : SampleZonePackets())
         DeliverPacket({static_cast<std::uint16_t>(position), 0}, body);
+    // A few items in the bag, so that a valid position finds one.
+    RoleDataEx& role = CNetGlobal::GetPlayerRole();
+    role.Store().BodyCount = kBagPlaces;
+    const std::int32_t items[] = {sample::id::kHealingPotion, sample::id::kWolfPelt, sample::id::kShortSword,
+                                  sample::id::kLeatherVest};
+    for (std::int32_t place = 0; place < 4; ++place) {
+        ItemFieldStruct& item = *role.GetBodyItem(place);
+        item = {};
+        item.ObjID = items[place];
+        item.Count = 1 + place;
+        item.Serial1 = place + 1;
+    }
     g_lua = manager.GetLuaState();
     g_functions = GameFunctions(g_lua);
     FuzzCheck(g_functions.size() > 500, "the windows register their functions");

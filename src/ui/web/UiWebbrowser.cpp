@@ -7,6 +7,7 @@
 #include "platform/text/Unicode.h"
 #include "platform/window/Keys.h"
 #include "platform/window/Message.h"
+#include "ui/lua/Arguments.h"
 #include "ui/lua/Bindings.h"
 #include "ui/widgets/Input.h"
 #include "ui/widgets/Texture.h"
@@ -46,7 +47,7 @@ std::int32_t ToInteger(double value)
 
 std::int32_t CheckInteger(lua_State* lua, int index)
 {
-    return ToInteger(luaL_checknumber(lua, index));
+    return UiLuaCheckInteger(lua, index);
 }
 
 void SetNumber(lua_State* lua, const char* name, double value)
