@@ -73,6 +73,19 @@ TEST_F(ClientConfigTest, WithoutAFileTheViewDistanceRisesByFiveHundredAndThereIs
     EXPECT_EQ(Float("world:view distance"), 2500.0f);
 }
 
+TEST_F(ClientConfigTest, AnIntegerAtTheTopOfTheRangeComesBackAtTheTopOfTheRange)
+{
+    // The settings hand integers back as floats, and the largest come back as 2^31, one beyond the int's range.
+    folder.Write("client.config.ini", "[visual detail]\r\nterrain detail class=2147483647\r\n");
+    ClientDisplayConfig display;
+    ReadClientConfigFile(CIni(path), *settings, display);
+    EXPECT_EQ(Integer("terrain:detail class"), 2147483647);
+    WriteClientConfigFile(CIni(path), *settings, display);
+    EXPECT_NE(Text().find("terrain detail class=2147483647\r\n"), std::string::npos) << Text();
+    ReadClientConfigFile(CIni(path), *settings, display);
+    EXPECT_EQ(Integer("terrain:detail class"), 2147483647);
+}
+
 TEST_F(ClientConfigTest, WritingAndReadingBackKeepsTheSettings)
 {
     settings->SetSetting("world:view distance", 1750.0f);
