@@ -256,4 +256,6 @@ void FuzzInput(ByteView input)
     ByteReader in(input);
     for (int call = 0; call < kCallsPerInput && Call(in); ++call) {
     }
+    // As a frame does: the connections that the calls opened and that failed get their end, and their sockets close.
+    NetBridge_Process(0);
 }
