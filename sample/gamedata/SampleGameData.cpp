@@ -378,9 +378,11 @@ void AddSkills(GameDataSet& data)
     fireball.AttackDistance = 200;
     fireball.TargetType = kAtAFoe;
     fireball.SpellTime = 2;
-    MagicCollectBody& mend = AddSkill(data, id::kMend, id::kMendEffect, "Mend", "mend", 30,
-                                      "Heals (DMG0) health at once, and mends for (Buff0-Time) more.");
+    // Mend heals 30 at its first level and five more each level after it.
+    MagicCollectBody& mend = AddSkill(data, id::kMend, id::kMendEffect, "Mend", "mend", 25,
+                                      "Heals (DMG0) health at once, and mends for (Buff1-Time) seconds more.");
     mend.Spells[1].MagicBaseID = id::kMendingBuff;
+    data.Object(id::kMendEffect).Magic.DmgPower_SkillLVArg = 20;
 
     // The plain attack, which the skill book and the action bar offer first.
     AddIcon(data, data.Add(ObjectKind::KeyItem, kKeyItemIdBase, "Attack"), "sword");
@@ -389,11 +391,13 @@ void AddSkills(GameDataSet& data)
     // bite, which harms.
     constexpr std::int32_t kBeneficial = 1 << 0;
     constexpr std::int32_t kShown = 1 << 1; // listed among the unit's buffs
+    constexpr std::int32_t kBuffFunction = 1;
     const auto addBuff = [&](std::int32_t buffId, std::string_view name, std::string_view icon, float seconds,
                              std::int32_t flags, std::string_view note) {
         GameObjDbStructEx& buff = data.Add(ObjectKind::Magic, buffId, name);
         AddIcon(data, buff, icon);
         data.SetText(buffId, "shortnote", note);
+        buff.Magic.MagicFunc = kBuffFunction;
         buff.Magic.EffectTime = seconds;
         buff.Magic.SettingFlag = flags;
         buff.Magic.AtkCalType = 1;

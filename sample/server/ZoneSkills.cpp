@@ -30,7 +30,9 @@ constexpr std::int32_t kMendPlace = 0;
 
 constexpr std::int32_t kFireballDamage = 25;
 constexpr std::int32_t kSlashDamage = 15;
-constexpr std::int32_t kMendHeal = 30;
+/// Mend's heal grows with its level as the game data says: a fifth of its power more each level, 30 at the first.
+constexpr std::int32_t kMendPower = 25;
+constexpr std::int32_t kMendGrowth = 20;
 constexpr std::int32_t kMendingSeconds = 30;
 constexpr std::int32_t kBleedSeconds = 10;
 constexpr std::int32_t kBiteDamage = 12;
@@ -235,7 +237,11 @@ private:
             // Mend heals the one who casts it, whatever is targeted.
             ZoneUnit& player = state.player;
             skills.readyMs[spell.magicId] = state.nowMs + Ms(kCooldownSeconds);
-            player.hp = std::min(player.maxHp, player.hp + kMendHeal);
+            const auto level = skills.levels[CurrentJob()].find(kMendPlace);
+            const std::int32_t whole =
+                level != skills.levels[CurrentJob()].end() ? std::max(1, static_cast<std::int32_t>(level->second)) : 1;
+            const std::int32_t heal = kMendPower * (kMendGrowth * whole + 100) / 100;
+            player.hp = std::min(player.maxHp, player.hp + heal);
             auto assist = NewRecord<PG_Magic_LtoC_MagicAssist>();
             assist.magicBaseId = id::kMendingBuff;
             assist.serial = serial;
@@ -251,7 +257,7 @@ private:
             skills.buffs.push_back({player.gItemId, id::kMendingBuff, state.nowMs + Ms(kMendingSeconds)});
             return {Accepted(true),
                     Instant(spell.magicId, player.gItemId, serial),
-                    MagicAttack(id::kMendEffect, serial, player.gItemId, static_cast<float>(kMendHeal)),
+                    MagicAttack(id::kMendEffect, serial, player.gItemId, static_cast<float>(heal)),
                     std::move(assistPacket),
                     Cooldown(spell.magicId),
                     zone_packets::Vitals(player)};

@@ -188,6 +188,14 @@ TEST_F(ZoneSkillsTest, MendHealsAtOnceWithABuffThatAGiveUpOrItsTimeEnds)
     AwaitPackets(613, 2);
     EXPECT_EQ(received[613].back(), Hex("65020000 89130000 24A10700 89130000"));
     EXPECT_TRUE(zone->State().skills.buffs.empty());
+
+    // At its second level Mend heals five more.
+    for (auto& [job, levels] : zone->State().skills.levels)
+        levels[0] = 2.0f;
+    zone->State().skills.readyMs.clear();
+    zone->State().player.hp = 100;
+    Cast(id::kMend, kPlayer, {{606, 3}});
+    EXPECT_EQ(zone->State().player.hp, 135);
 }
 
 TEST_F(ZoneSkillsTest, TrainingPointsRaiseASkillUpToThePlayersLevel)

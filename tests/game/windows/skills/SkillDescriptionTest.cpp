@@ -101,6 +101,14 @@ protected:
 
 } // namespace
 
+TEST_F(SkillDescriptionTest, TheSampleMendNamesItsHealByLevelAndHowLongItMends)
+{
+    EXPECT_EQ(ExpandSkillDescription(GameData().GetObj(sample::id::kMend), 1.0f),
+              "Heals 30.0 health at once, and mends for 30.0 seconds more.");
+    EXPECT_EQ(ExpandSkillDescription(GameData().GetObj(sample::id::kMend), 2.0f),
+              "Heals 35.0 health at once, and mends for 30.0 seconds more.");
+}
+
 TEST_F(SkillDescriptionTest, SkillTextsTakeTheNumbersOfTheirMagicBases)
 {
     // Damage at level 10: (5 x 10 + 100) x 120 / 100. A buff's level stops at its BuffMaxLv, 20 here.
