@@ -382,6 +382,40 @@ void WorldWithCrowd(benchmark::State& state)
     }
 }
 
+/// The world's loading at the installation's settings (the second preset), as the player waits for it: from the request
+/// to enter to the client's report of its arrival, the world switch's second and the arrival's second included. The
+/// character enters three times in one run of the program: the first entry reads the world's and the interface's files
+/// from the disk, the later ones find them in the system's cache.
+void WorldLoading(benchmark::State& state)
+{
+    constexpr int kEntries = 3;
+    for (auto _ : state) {
+        sample::ZoneOptions options;
+        options.characters = {"Aria"};
+        PlayRun run(std::move(options));
+        if (!run.Start()) {
+            state.SkipWithError(run.Failure().c_str());
+            return;
+        }
+        std::vector<double> seconds;
+        for (int entry = 1; entry <= kEntries; ++entry) {
+            std::optional<double> loading;
+            if (run.LogIn())
+                loading = run.EnterWorld();
+            if (!loading || (entry < kEntries && !run.LogOut())) {
+                const std::string failure = "entry " + std::to_string(entry) + ": " + run.Failure();
+                state.SkipWithError(failure.c_str());
+                return;
+            }
+            seconds.push_back(*loading + kArrivalWaitSeconds);
+        }
+        state.SetIterationTime(seconds.front());
+        state.counters["first_s"] = seconds.front();
+        state.counters["later_s"] = (seconds[1] + seconds[2]) / 2.0;
+        state.counters["slowest_s"] = std::ranges::max(seconds);
+    }
+}
+
 /// Twenty logins into the world and logouts in one run of the program: the resident set after the second and after
 /// the last.
 void LoginCycles(benchmark::State& state)
@@ -419,6 +453,7 @@ void LoginCycles(benchmark::State& state)
 
 BENCHMARK(LoginScreen)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(WorldWithCrowd)->Args({30, 1})->Args({30, 0})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(WorldLoading)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(LoginCycles)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
