@@ -20,6 +20,8 @@ constexpr int kJoinY = kPanelTop + 68 + 15;
 constexpr int kScoresX = kPanelLeft + 16 + 55;
 constexpr int kLeaveX = kPanelLeft + 260 - 16 - 55;
 constexpr int kFootY = kPanelTop + 106 + 15;
+/// The panel's status line, below its title.
+constexpr int kStatusY = kPanelTop + 40 + 8;
 constexpr int kEnterX = 512 - 170 + 20 + 65;
 constexpr int kEnterY = 384 - 100 - 54 + 58 + 15;
 constexpr int kScoreLeft = 512 - 190;
@@ -145,6 +147,7 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     // "!bg end" ends the battle: the window stays up and names the winner below the rows.
     const int winnerBefore =
         CountIn(*sorted, kScoreLeft, kScoreTop + 190, kScoreLeft + 380, kScoreTop + 220, 0xFFD94D, 40);
+    const int statusBefore = TextAround(*sorted, 512, kStatusY, 125, 8);
     SayUntilHeard("!bg end");
     const auto ended = WaitForScreen("ended", [&](const ScreenDump& screen) {
         return CountIn(screen, kScoreLeft, kScoreTop + 190, kScoreLeft + 380, kScoreTop + 220, 0xFFD94D, 40) >
@@ -154,6 +157,12 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     EXPECT_GT(CountIn(*ended, kScoreLeft, kScoreTop + 190, kScoreLeft + 380, kScoreTop + 220, 0xFFD94D, 40),
               winnerBefore + 10)
         << "the winner's line";
+    // The panel no longer says that the battle goes on: its status line grows into the news of its end.
+    const auto over = WaitForScreen("over", [&](const ScreenDump& screen) {
+        return TextAround(screen, 512, kStatusY, 125, 8) > statusBefore + statusBefore / 2;
+    });
+    ASSERT_TRUE(over);
+    EXPECT_GT(TextAround(*over, 512, kStatusY, 125, 8), statusBefore + statusBefore / 2) << statusBefore;
     KeepPicture("battleground-ended");
 
     // The way out: the meadow comes back, the score window goes and the client asks for no more scores.

@@ -81,7 +81,12 @@ end
 function BattleGround_Update()
   local inside = GetBattleGroundType()
   if inside and inside ~= 0 then
-    BattleGroundFrameStatus:SetText("In " .. (GetBattleGroundName(inside) or ""))
+    local winner = GetBattleGroundWinnerTeam() or 0
+    if winner ~= 0 then
+      BattleGroundFrameStatus:SetText(string.format("The battle is over: team %d won", winner))
+    else
+      BattleGroundFrameStatus:SetText("In " .. (GetBattleGroundName(inside) or ""))
+    end
     ShowOnly(true)
     return
   end
