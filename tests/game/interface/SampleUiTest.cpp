@@ -4,6 +4,7 @@
 
 #include "engine/renderer/text/Fonts.h"
 #include "game/interface/InterfaceManager.h"
+#include "platform/text/Ascii.h"
 #include "platform/window/Keys.h"
 #include "platform/window/Message.h"
 #include "sample/package/MipChain.h"
@@ -22,9 +23,15 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -418,6 +425,69 @@ TEST_F(SampleUi, BackFromTheCreationScreenLeavesACharacterToEnterWith)
     Event("UPDATE_CHARACTER_SELECT_LIST");
     EXPECT_EQ(Asked(), "select 1");
     EXPECT_TRUE(Shown("CharacterSelectRow1Mark"));
+}
+
+// A template that a window inherits before its file has loaded leaves the window without it, and nothing says so:
+// the world's files, followed through the list and each feature's includes in load order, name only templates that
+// an earlier file (or an earlier place in the same file) defines.
+TEST(SampleUiFiles, EveryInheritedTemplateIsDefinedBeforeTheWindowThatUsesIt)
+{
+    std::map<std::string, std::string> texts;
+    for (const sample::interface::TextFile& file : sample::interface::SampleUiFiles()) {
+        std::string name = platform::AsciiLower(file.name);
+        std::replace(name.begin(), name.end(), '\\', '/');
+        texts[name] = file.text;
+    }
+    const std::string folder = "interface/worldxml/";
+    ASSERT_TRUE(texts.contains(folder + "worldxml.toc"));
+
+    std::vector<std::string> order;
+    std::function<void(const std::string&)> follow = [&](const std::string& name) {
+        order.push_back(name);
+        const std::string here = name.substr(0, name.rfind('/') + 1);
+        static const std::regex include(R"re(<Include file="([^"]+)")re");
+        for (auto it = std::sregex_iterator(texts[name].begin(), texts[name].end(), include);
+             it != std::sregex_iterator(); ++it) {
+            std::string included = platform::AsciiLower(here + (*it)[1].str());
+            std::replace(included.begin(), included.end(), '\\', '/');
+            ASSERT_TRUE(texts.contains(included)) << included << " in " << name;
+            follow(included);
+        }
+    };
+    std::istringstream toc(texts[folder + "worldxml.toc"]);
+    for (std::string line; std::getline(toc, line);) {
+        line.erase(line.find_last_not_of(" \r\t") + 1);
+        if (line.size() <= 4 || line.starts_with("##") || !line.ends_with(".xml"))
+            continue;
+        std::string name = platform::AsciiLower(folder + line);
+        std::replace(name.begin(), name.end(), '\\', '/');
+        ASSERT_TRUE(texts.contains(name)) << name;
+        follow(name);
+    }
+    ASSERT_GT(order.size(), 40u) << "the features' windows are followed through their includes";
+
+    // Each element's name and virtual flag, or its inherits list, in document order.
+    static const std::regex element(R"re(<[A-Za-z]+\s[^>]*>)re");
+    static const std::regex name(R"re(\bname="([^"]+)")re");
+    static const std::regex inherits(R"re(\binherits="([^"]+)")re");
+    std::set<std::string> defined;
+    for (const std::string& file : order) {
+        const std::string& text = texts[file];
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), element); it != std::sregex_iterator(); ++it) {
+            const std::string tag = it->str();
+            std::smatch match;
+            if (std::regex_search(tag, match, inherits)) {
+                std::istringstream list(match[1].str());
+                for (std::string one; std::getline(list, one, ',');) {
+                    one.erase(0, one.find_first_not_of(' '));
+                    EXPECT_TRUE(defined.contains(one)) << one << " is inherited in " << file << " before it is defined";
+                }
+            }
+            if (tag.find("virtual=\"true\"") != std::string::npos && std::regex_search(tag, match, name))
+                defined.insert(match[1].str());
+        }
+    }
+    EXPECT_TRUE(defined.contains("MacroEditTemplate"));
 }
 
 TEST_F(SampleUi, TheWorldShowsThePlayerTheTargetAndTheChat)
