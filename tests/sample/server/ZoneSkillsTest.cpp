@@ -140,6 +140,19 @@ TEST_F(ZoneSkillsTest, AFireballTakesTwoSecondsHurtsTheWolfAndTheWolfBitesWithAB
     EXPECT_EQ(received[602].size(), 1u);
 }
 
+TEST_F(ZoneSkillsTest, AWolfKilledByAFireballLiesAsLongAsOneKilledByBlows)
+{
+    // The corpse, and the loot window on it, last the zone's corpse time whatever the kill was made with.
+    Unit(kWolf).hp = 20;
+    Cast(id::kFireball, kWolf, {{604, 1}});
+    AwaitPackets(605);
+    const sample::ZoneState& state = zone->State();
+    ASSERT_TRUE(Unit(kWolf).dead);
+    const auto left = static_cast<std::int32_t>(state.removeCorpseMs - state.nowMs);
+    EXPECT_GT(left, static_cast<std::int32_t>(state.options.corpseMs) - 1000);
+    EXPECT_LE(left, static_cast<std::int32_t>(state.options.corpseMs));
+}
+
 TEST_F(ZoneSkillsTest, ACancelledCastIsInterruptedAndNeverLands)
 {
     Cast(id::kFireball, kWolf, {{602, 1}});
