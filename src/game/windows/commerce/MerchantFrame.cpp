@@ -21,6 +21,7 @@
 #include <lua.hpp>
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -218,11 +219,13 @@ void CMerchantFrame::SavePurchaseCounts()
     lua_pushnil(lua);
     while (lua_next(lua, -2) != 0) {
         if (lua_type(lua, -2) == LUA_TNUMBER && lua_istable(lua, -1)) {
+            // A script may have stored any number here: a key or count that no 32-bit pair holds is left out, as
+            // an entry without a count is.
             lua_getfield(lua, -1, "count");
-            const lua_Number count = lua_isnumber(lua, -1) ? lua_tonumber(lua, -1) : -1;
+            const std::int32_t count = UiLuaIntegerOr(lua, -1, -1);
             lua_pop(lua, 1);
-            if (count != -1)
-                out.Write(UiLuaIntegerOr(lua, -2, 0)).Write(static_cast<std::int32_t>(count));
+            if (const std::optional<std::int32_t> key = UiLuaInteger(lua, -2); key && count != -1)
+                out.Write(*key).Write(count);
         }
         lua_pop(lua, 1);
     }

@@ -754,7 +754,8 @@ TEST_F(ItemMallTest, TheWinsAndThePurchaseCountsGoUpInTheirBlobsAndComeBackTheSa
     EXPECT_EQ(data->GetHistory()[1].count, 3);
     EXPECT_EQ(data->GetHistory()[1].time, kNow);
 
-    Call("(function() g_IM2_History = {[''] = {[501] = {count = 3}, [502] = {}, [503] = {count = 9}}} end)()");
+    Call("(function() g_IM2_History = {[''] = {[501] = {count = 3}, [502] = {}, [503] = {count = 9}, "
+         "[504] = {count = 1e300}, [505] = {count = 0/0}, [2^40] = {count = 5}}} end)()");
     mall->SaveClientData();
     uploads = Received(936);
     const std::optional<ByteBuffer> counts =
@@ -763,7 +764,7 @@ TEST_F(ItemMallTest, TheWinsAndThePurchaseCountsGoUpInTheirBlobsAndComeBackTheSa
     std::map<std::int32_t, std::int32_t> pairs;
     for (std::size_t offset = 0; offset + 8 <= counts->size(); offset += 8)
         pairs[Int(*counts, offset)] = Int(*counts, offset + 4);
-    EXPECT_EQ(counts->size(), 16u) << "an entry without a count is left out";
+    EXPECT_EQ(counts->size(), 16u) << "an entry without a count, or with a key or count beyond 32 bits, is left out";
     EXPECT_THAT(pairs, ElementsAre(std::pair{501, 3}, std::pair{503, 9}));
     EXPECT_THAT(Uploaded({uploads.begin() + 2, uploads.end()}, CMerchantFrame::kSlotMachineData), std::nullopt)
         << "the history had not changed since it went up";
