@@ -38,6 +38,13 @@ constexpr std::string_view kLoginList = "interface/LoginXML/LoginXML.toc";
 constexpr std::string_view kLoginScene = "wdb/login/login.wdb";
 constexpr std::string_view kZoneWorld = "wdb/meadow.wdb";
 constexpr std::string_view kHouseWorld = "wdb/house.wdb";
+
+/// A world's file name without its folder and ending.
+constexpr std::string_view WorldName(std::string_view path)
+{
+    path.remove_prefix(path.rfind('/') + 1);
+    return path.substr(0, path.rfind('.'));
+}
 /// The login scene's cameras look at a figure that stands here: level ground at its feet.
 constexpr SampleZone::Clearing kLoginClearing{.x = 1560.0f, .z = 3022.0f, .height = 13.0f, .radius = 420.0f};
 
@@ -170,7 +177,9 @@ void WriteLoginScene(std::string_view root, GameDataSet& data)
     sample::PackageWriter textures;
     for (const SampleTexture& texture : zone.MakeGroundTextures())
         textures.AddImage(texture.name + ".dds", MakeMipChain(texture.picture, SkPixelKind::Dxt5));
-    for (const SampleTexture& texture : objects.MakeTextures("login"))
+    // The minimap finds its tiles by the name of the world's file, and the three worlds are the same ground.
+    constexpr std::string_view kWorldNames[] = {WorldName(kLoginScene), WorldName(kZoneWorld), WorldName(kHouseWorld)};
+    for (const SampleTexture& texture : objects.MakeTextures(kWorldNames))
         textures.AddImage(texture.name + ".dds", MakeMipChain(texture.picture));
     textures.Save(Join(root, "fdb/texture.fdb"));
     sample::PackageWriter models;

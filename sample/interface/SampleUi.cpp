@@ -233,10 +233,12 @@ Image MapIconStrip()
     constexpr std::uint32_t kCell = 16;
     constexpr std::uint32_t kPitch = 17;
     Image picture(kWidth, kCell, 0x00000000);
-    // The cells of an offered quest, of one being done and of one to hand in; then the cell of tracked NPCs and of
-    // beasts, in an orange that no health bar's red is taken for.
+    // The cells of the marks of a person and of a place, and the cells of an offered quest, of one being done and of
+    // one to hand in; then the cell of tracked NPCs and of beasts, in an orange that no health bar's red is taken for.
     const auto colour = [](std::uint32_t cell) -> Color {
         switch (cell) {
+        case 1: return ui_colors::kMapPerson;
+        case 2: return ui_colors::kMapPlace;
         case 26: return ui_colors::kQuestOffer;
         case 27: return 0xFF40E0FF;
         case 28: return 0xFFA0A0A0;
@@ -383,6 +385,26 @@ void AddSampleUiArt(PackageWriter& package)
     };
     for (const auto& [name, shape, color] : kIcons)
         package.AddImage("interface\\icons\\" + std::string(name) + ".dds", MakeMipChain(ItemIcon(shape, color)));
+    // The plain attack's picture where the skill book falls back on it.
+    package.AddImage("interface\\icons\\skill_att.dds", MakeMipChain(ItemIcon(IconShape::Blade, 0xFFE0D0B0)));
+    // Beside a player's name over the head: the class's mark, the good or evil renown's, and clear room between.
+    package.AddImage("interface\\widgeticons\\space.dds", MakeMipChain(Solid(0x00000000)));
+    constexpr std::string_view kClassTokens[] = {"GM",     "WARRIOR", "RANGER", "THIEF",   "MAGE",   "AUGUR",
+                                                 "KNIGHT", "WARDEN",  "DRUID",  "HEXBANE", "REAVER", "DUELIST"};
+    const Image classMark = ItemIcon(IconShape::Diamond, 0xFF6A88B8);
+    for (const std::string_view main : kClassTokens) {
+        const std::string mark = "interface\\widgeticons\\classicon_" + std::string(main);
+        package.AddImage(mark + ".dds", MakeMipChain(classMark));
+        for (const std::string_view sub : kClassTokens)
+            package.AddImage(mark + "_" + std::string(sub) + ".dds", MakeMipChain(classMark));
+    }
+    constexpr std::pair<const char*, Color> kRenownMarks[] = {
+        {"demon", 0xFF801020},  {"evil03", 0xFFA02030},   {"evil02", 0xFFC04040},
+        {"evil01", 0xFFD07060}, {"ordinary", 0xFF98A0A8}, {"good01", 0xFF90C0E0},
+        {"good02", 0xFF70A8F0}, {"good03", 0xFF5090F8},   {"hero", 0xFFF0C040}};
+    for (const auto& [name, color] : kRenownMarks)
+        package.AddImage("interface\\widgeticons\\goodevil_" + std::string(name) + ".dds",
+                         MakeMipChain(ItemIcon(IconShape::Ring, color)));
     // The wardrobe's ten suit pages, each a picture of its own until a tunic shows on it.
     for (int page = 1; page <= 10; ++page)
         package.AddImage("interface\\Icons\\CoolSuit\\CoolSuit_" + std::string(page < 10 ? "0" : "") +

@@ -43,6 +43,9 @@ inline constexpr platform::gfx::Color kMapArrow = 0xFFFFB030;
 inline constexpr platform::gfx::Color kQuestOffer = 0xFFFFE640;
 /// The world map's meadow and its lake.
 inline constexpr platform::gfx::Color kMapLand = 0xFF5C8A3C;
+/// The maps' marks of the meadow's people and of its village.
+inline constexpr platform::gfx::Color kMapPerson = 0xFFF4E6A0;
+inline constexpr platform::gfx::Color kMapPlace = 0xFFC8503C;
 inline constexpr platform::gfx::Color kMapLake = 0xFF2C5C8C;
 } // namespace ui_colors
 

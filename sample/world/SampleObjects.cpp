@@ -412,7 +412,7 @@ std::vector<SampleModel> SampleObjects::MakeModels() const
              ModelOf(Shape::Box({4.0f, 4.0f, 4.0f}).Moved({0.0f, 2.0f, 0.0f}).Colored(0xFFFF00FF))}};
 }
 
-std::vector<SampleTexture> SampleObjects::MakeTextures(std::string_view worldName) const
+std::vector<SampleTexture> SampleObjects::MakeTextures(std::span<const std::string_view> worldNames) const
 {
     std::vector<SampleTexture> textures{{kGrassAtlas, GrassAtlas()}};
     // Zenith and horizon of dawn, day, dusk and night.
@@ -463,12 +463,29 @@ std::vector<SampleTexture> SampleObjects::MakeTextures(std::string_view worldNam
                         }
                     }
                 }
-                textures.push_back({"texture\\minimap\\" + std::string(worldName) + "\\" + std::to_string(layer) +
-                                        "\\minimap_" + std::to_string(tx) + "_" + std::to_string(tz),
-                                    std::move(picture)});
+                for (const std::string_view worldName : worldNames)
+                    textures.push_back({"texture\\minimap\\" + std::string(worldName) + "\\" + std::to_string(layer) +
+                                            "\\minimap_" + std::to_string(tx) + "_" + std::to_string(tz),
+                                        picture});
             }
         }
     }
+    // The minimap asks for the tiles round the world's edge as well: the hills beyond, in one colour, which a tile
+    // of a few texels stretched over its place shows as well as a whole one.
+    constexpr std::uint32_t kBeyondSide = 8;
+    platform::gfx::Image beyond(kBeyondSide, kBeyondSide);
+    for (std::uint32_t py = 0; py < kBeyondSide; ++py)
+        for (std::uint32_t px = 0; px < kBeyondSide; ++px)
+            beyond.At(px, py) = 0xFF3E5A2C;
+    for (int layer = 0; layer <= kVillageLayer; ++layer)
+        for (int tz = -1; tz <= tiles; ++tz)
+            for (int tx = -1; tx <= tiles; ++tx)
+                if (tx < 0 || tz < 0 || tx == tiles || tz == tiles)
+                    for (const std::string_view worldName : worldNames)
+                        textures.push_back({"texture\\minimap\\" + std::string(worldName) + "\\" +
+                                                std::to_string(layer) + "\\minimap_" + std::to_string(tx) + "_" +
+                                                std::to_string(tz),
+                                            beyond});
     return textures;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/scene/Entity.h"
 #include "sample/world/SampleZone.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,9 @@ public:
 
     /// Every model that a descriptor names, the grass tuft and the missing box.
     std::vector<SampleModel> MakeModels() const;
-    /// The grass atlas, and the minimap tiles of a world of that name.
-    std::vector<SampleTexture> MakeTextures(std::string_view worldName) const;
+    /// The grass atlas, and the minimap tiles under each of the names of worlds that are this ground.
+    std::vector<SampleTexture> MakeTextures(std::span<const std::string_view> worldNames) const;
+    std::vector<SampleTexture> MakeTextures(std::string_view worldName) const { return MakeTextures({&worldName, 1}); }
 
     /// The grass templates go into the store, and their scatters into the landscape, before the chunks are written.
     void AddDoodads(WorldWriter& world, Landscape& land) const;

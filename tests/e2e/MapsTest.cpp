@@ -25,6 +25,10 @@ constexpr int kViewHeight = 360;
 constexpr float kWorldSide = 7680.0f;
 /// The minimap at the top right and the teleport book's button below it.
 constexpr int kMinimapLeft = 1024 - 14 - 150;
+constexpr int kMinimapTop = 24;
+/// The minimap's pictures of the lake and of the meadow's grass.
+constexpr std::uint32_t kMinimapWater = 0x2F5F8F;
+constexpr std::uint32_t kMinimapGrass = 0x4E6E2C;
 constexpr int kBookButtonX = kMinimapLeft + 28;
 constexpr int kBookButtonY = 24 + 150 + 2 + 10;
 /// The teleport book: its record button at the bottom right and the Go button of its second row.
@@ -95,6 +99,19 @@ TEST_F(MapsPlay, TheWorldMapShowsThePlayerAndTheElderAndTheBookTakesThePlayerBac
     options.characters = {"Aria"};
     EnterWorld(std::move(options));
     const sample::ZoneUnit arrival = PlayerAsReported();
+
+    // The minimap shows the ground round the player: the lake to the west and the grass, and the debug log names no
+    // picture that the installation lacks.
+    const auto minimapShows = [](const ScreenDump& screen) {
+        return CountIn(screen, kMinimapLeft, kMinimapTop, kMinimapLeft + 150, kMinimapTop + 150, kMinimapWater, 12) >
+                   500 &&
+               CountIn(screen, kMinimapLeft, kMinimapTop, kMinimapLeft + 150, kMinimapTop + 150, kMinimapGrass, 40) >
+                   3000;
+    };
+    const auto ground = WaitForScreen("minimap-ground", minimapShows);
+    ASSERT_TRUE(ground && minimapShows(*ground)) << "the lake and the grass on the minimap";
+    EXPECT_EQ(folder.ReadText("DebugLog.txt").find("Cannot load texture"), std::string::npos)
+        << folder.ReadText("DebugLog.txt");
 
     // M opens the world map on the meadow: the player's arrow where it stands, and a second later the Elder's mark,
     // as she has a quest to give.

@@ -36,8 +36,8 @@ constexpr int kCastRight = 512 + 124;
 constexpr int kCastTop = 768 - 254 - 34;
 constexpr int kCastBottom = 768 - 254;
 // The phantom window at the top left, its tab under the minimap; the card book at the top left.
-constexpr int kPhantomTabX = 1024 - 14 - 45;
-constexpr int kPhantomTabY = 210 + 11;
+constexpr int kPhantomTabX = 1024 - 104 - 45;
+constexpr int kPhantomTabY = 206 + 11;
 constexpr int kWispSummonX = kPetLeft + 14 + 35;
 constexpr int kWispSummonY = kPetTop + 110 + 48 + 11;
 // The name box, the rows of the skills and of the digging, Merge, and the second pet's place.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,10 +20,17 @@ void DebugOutput(std::string_view line);
 void ErrorOutput(std::string_view line);
 [[gnu::format(printf, 1, 2)]] void ErrorPrint(const char* format, ...);
 
+/// The size at which the debug log starts afresh, its earlier lines moved to a file of the same name with ".old" added,
+/// so that a long game keeps at most twice this on the disk.
+inline constexpr std::size_t kDebugLogLimitBytes = 16u << 20;
+/// While the log is open, a line that came in the last this many milliseconds is counted instead of written again; the
+/// count is written with the line when it comes after that, when it drops out of the lines remembered, and at close.
+inline constexpr std::uint32_t kDebugRepeatMs = 30000;
+
 /// Writes the diagnostic lines from now on into the file at `path`, which it empties first, and to stderr as well when
 /// `echo`. False when the file cannot be written, and the lines go on as before.
-bool OpenDebugLog(const std::string& path, bool echo);
-/// Back to stderr alone.
+bool OpenDebugLog(const std::string& path, bool echo, std::size_t limitBytes = kDebugLogLimitBytes);
+/// Writes the counts of the repeats not written yet, and goes back to stderr alone.
 void CloseDebugLog();
 /// The file that OpenDebugLog opened, or empty.
 std::string DebugLogPath();

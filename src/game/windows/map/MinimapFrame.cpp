@@ -361,7 +361,9 @@ bool CMinimapFrame::Initialize(std::string_view frameName, std::string_view mask
     m_frame = frame;
     m_arrow = arrow;
     m_circle = circle;
-    frame->SetHook(UiHook::Update, [](CUiFrame&, int, const UiMouseArguments*) {
+    // The ground is drawn as the frame draws, over its background and under its icons; what would be drawn while the
+    // interface updates is dropped when the frame's drawing begins.
+    frame->SetHook(UiHook::Render, [](CUiFrame&, int, const UiMouseArguments*) {
         if (CMinimapFrame* window = CMinimapFrame::GetInstance())
             window->UpdateMinimap();
         return 0;

@@ -132,6 +132,18 @@ TEST_F(MinimapTest, TheEngineMinimapShowsTheLayerWhereThePlayerIs)
     EXPECT_THAT(engine->GetTileName(2, 3), testing::HasSubstr("\\0\\minimap_2_3"));
 }
 
+TEST_F(MinimapTest, TheGroundIsDrawnWhenTheFrameIsDrawn)
+{
+    Run(R"(InitializeMiniMap("Mini", "mask", "MiniArrow", "MiniCircle", "MiniIcon", 3))");
+    CSkFusion_Minimap* engine = game.GetMinimap();
+    ASSERT_NE(engine, nullptr);
+    game.SetMinimapLayer(1);
+    frame->OnUpdate(0.04f);
+    EXPECT_THAT(engine->GetTileName(2, 3), testing::HasSubstr("\\0\\minimap_2_3")) << "nothing while it updates";
+    frame->OnRender(1.0f);
+    EXPECT_THAT(engine->GetTileName(2, 3), testing::HasSubstr("\\1\\minimap_2_3")) << "fed and drawn as it draws";
+}
+
 TEST_F(MinimapTest, TheNearestSpritesFillThePool)
 {
     Run(R"(InitializeMiniMap("Mini", "mask", "MiniArrow", "MiniCircle", "MiniIcon", 2))");

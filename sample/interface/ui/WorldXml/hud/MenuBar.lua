@@ -1,0 +1,101 @@
+-- The menu bar along the bottom edge: a button for each main window, labelled with the key that opens it, which
+-- does what the key does. It also keeps the order in which the windows were opened: a window that opens comes to
+-- the front of the others of its kind, and Escape closes the one opened last.
+
+local function ToggleGameMenu()
+  if GameMenuFrame:IsVisible() then
+    GameMenuFrame:Hide()
+  else
+    GameMenuFrame:Show()
+  end
+end
+
+MenuBar_Entries = {
+  {label = "Char", key = "C", open = function() ToggleCharacter() end},
+  {label = "Bag", key = "B", open = function() ToggleBackpack() end},
+  {label = "Skills", key = "K", open = function() SkillBook_Toggle() end},
+  {label = "Quests", key = "L", open = function() ToggleQuestBook() end},
+  {label = "Map", key = "M", open = function() WorldMap_Toggle() end},
+  {label = "Friends", key = "O", open = function() FriendsFrame_Toggle() end},
+  {label = "Guild", key = "G", open = function() GuildRoster_Toggle() end},
+  {label = "Craft", key = "J", open = function() CraftFrame_Toggle() end},
+  {label = "Pets", key = "P", open = function() PetFrame_Toggle() end},
+  {label = "Menu", key = "Esc", open = ToggleGameMenu},
+}
+
+-- The windows that come to the front when they open and that Escape closes, newest first. Dialogs that wait for an
+-- answer are not among them: they are answered with their buttons.
+local Closable = {
+  "CharacterFrame", "CardBookFrame", "PetFrame", "PhantomFrame", "InspectFrame", "AppearanceFrame",
+  "BagFrame", "BankFrame", "AccountBagFrame", "GiveItemFrame", "LootFrame",
+  "StoreFrame", "MailFrame", "AuctionFrame", "CraftFrame", "RecipeStoreFrame", "ItemMallFrame",
+  "LotteryBuyFrame", "LotteryExchangeFrame", "RuneExchangeFrame", "FusionStoneFrame", "ClearAttribFrame",
+  "DrawRuneFrame", "SkillBookFrame", "MacroFrame", "WorldMapFrame", "AreaMapFrame", "NpcTrackFrame",
+  "TeleportBookFrame", "BulletinBoardFrame", "QuestBookFrame", "QuestDetailFrame", "SpeakFrame",
+  "ScriptBorderFrame", "FriendsFrame", "GuildRosterFrame", "ScoreBoardFrame", "BattleGroundFrame",
+  "BattleGroundScoreBoard", "RankingFrame", "LoginBonusFrame", "HousesFrame", "GuildHousesFrame", "GuildBankFrame",
+  "HouseHireFrame", "HouseStorageFrame", "OptionsFrame", "DisplaySettingsFrame", "SoundSettingsFrame",
+  "MaintainInterface",
+}
+
+-- The windows open now, the last opened at the end, and the level that the next one to open is given.
+local Opened = {}
+local NextLevel = 1
+
+function MenuBar_OnLoad(this)
+  for index, entry in ipairs(MenuBar_Entries) do
+    local button = getglobal("MenuBarButton" .. index)
+    if button then
+      getglobal(button:GetName() .. "Label"):SetText(entry.label)
+      getglobal(button:GetName() .. "Key"):SetText(entry.key)
+      button:Show()
+    end
+  end
+end
+
+function MenuBar_OnClick(this)
+  local entry = MenuBar_Entries[this:GetID()]
+  if entry then
+    entry.open()
+  end
+end
+
+local function IsOpen(name)
+  for _, open in ipairs(Opened) do
+    if open == name then
+      return true
+    end
+  end
+  return false
+end
+
+-- Each frame: a window that has just opened goes to the end of the order and in front of the others, and one that
+-- has closed leaves the order.
+function MenuBar_OnUpdate()
+  for index = #Opened, 1, -1 do
+    local frame = getglobal(Opened[index])
+    if not (frame and frame:IsVisible()) then
+      table.remove(Opened, index)
+    end
+  end
+  for _, name in ipairs(Closable) do
+    local frame = getglobal(name)
+    if frame and frame:IsVisible() and not IsOpen(name) then
+      table.insert(Opened, name)
+      frame:SetFrameLevel(NextLevel)
+      NextLevel = NextLevel + 1
+    end
+  end
+end
+
+-- Closes the window opened last; false when none is open.
+function MenuBar_CloseNewest()
+  MenuBar_OnUpdate()
+  local name = Opened[#Opened]
+  if not name then
+    return false
+  end
+  table.remove(Opened)
+  getglobal(name):Hide()
+  return true
+end

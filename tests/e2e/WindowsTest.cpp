@@ -1,0 +1,88 @@
+#include "PlayThrough.h"
+
+namespace {
+
+using namespace e2e;
+namespace colors = sample::interface::ui_colors;
+
+// The menu bar at the bottom left, under the chat log: ten buttons 44 apart, the character's first, the map's fifth.
+constexpr int kMenuY = 768 - 12 - 16;
+constexpr int MenuButtonX(int button)
+{
+    return 16 + (button - 1) * 44 + 21;
+}
+constexpr int kCharacterButton = 1;
+constexpr int kSkillsButton = 3;
+constexpr int kMapButton = 5;
+/// Where the world map's land and the skill book at the right overlap, below the book's rows.
+constexpr int kOverlapLeft = 680;
+constexpr int kOverlapTop = 300;
+constexpr int kOverlapRight = 740;
+constexpr int kOverlapBottom = 400;
+/// The character window at the top left, with its close button at its top right corner, and a part of it below its
+/// values that holds little text.
+constexpr int kCharacterCloseX = 16 + 350 - 6 - 11;
+constexpr int kCharacterCloseY = 88 + 6 + 11;
+constexpr std::uint32_t kLandColor = colors::kMapLand & 0xFFFFFF;
+
+int LandInOverlap(const ScreenDump& screen)
+{
+    return CountIn(screen, kOverlapLeft, kOverlapTop, kOverlapRight, kOverlapBottom, kLandColor, 30);
+}
+
+int PanelInOverlap(const ScreenDump& screen)
+{
+    return CountIn(screen, kOverlapLeft, kOverlapTop, kOverlapRight, kOverlapBottom, kPanelColor, 12);
+}
+
+int CharacterPanel(const ScreenDump& screen)
+{
+    return CountIn(screen, 60, 300, 300, 420, kPanelColor, 12);
+}
+
+class WindowsPlay : public PlayThrough {};
+
+TEST_F(WindowsPlay, TheMenuBarOpensTheWindowsTheLastOpenedInFrontAndEscapeClosesThemNewestFirst)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    EnterWorld(std::move(options));
+    constexpr int kWhole = (kOverlapRight - kOverlapLeft) * (kOverlapBottom - kOverlapTop);
+
+    // K opens the skill book; the map's button then opens the map, which comes in front of the book where they
+    // overlap.
+    ASSERT_TRUE(display.Key("k"));
+    ASSERT_TRUE(WaitForScreen("book", [](const ScreenDump& screen) { return PanelInOverlap(screen) > kWhole / 2; }));
+    const auto map = ClickUntilShown(MenuButtonX(kMapButton), kMenuY, "map-in-front",
+                                     [](const ScreenDump& screen) { return LandInOverlap(screen) > kWhole / 2; });
+    ASSERT_TRUE(map) << "the map over the skill book";
+    KeepPicture("menu-bar-map");
+    EXPECT_EQ(PanelInOverlap(*map), 0);
+
+    // Escape closes the map, opened last, and leaves the book; the skills' button then closes the book.
+    ASSERT_TRUE(display.Key("Escape"));
+    const auto book = WaitForScreen("book-again", [](const ScreenDump& screen) {
+        return LandInOverlap(screen) == 0 && PanelInOverlap(screen) > kWhole / 2;
+    });
+    ASSERT_TRUE(book && LandInOverlap(*book) == 0 && PanelInOverlap(*book) > kWhole / 2) << "the map closed first";
+    ASSERT_TRUE(ClickUntilShown(MenuButtonX(kSkillsButton), kMenuY, "book-closed", [](const ScreenDump& screen) {
+        return PanelInOverlap(screen) < 100;
+    })) << "the book closed by its button";
+
+    // The character's button opens the character window, which its own button closes; opened by C, Escape closes it.
+    ASSERT_TRUE(ClickUntilShown(MenuButtonX(kCharacterButton), kMenuY, "character", [](const ScreenDump& screen) {
+        return CharacterPanel(screen) > 15000;
+    })) << "the character window";
+    ASSERT_TRUE(ClickUntilShown(kCharacterCloseX, kCharacterCloseY, "character-closed", [](const ScreenDump& screen) {
+        return CharacterPanel(screen) < 100;
+    })) << "closed by its button";
+    ASSERT_TRUE(display.Key("c"));
+    ASSERT_TRUE(
+        WaitForScreen("character-again", [](const ScreenDump& screen) { return CharacterPanel(screen) > 15000; }));
+    ASSERT_TRUE(display.Key("Escape"));
+    const auto closed =
+        WaitForScreen("character-escaped", [](const ScreenDump& screen) { return CharacterPanel(screen) < 100; });
+    ASSERT_TRUE(closed && CharacterPanel(*closed) < 100) << "closed by Escape";
+}
+
+} // namespace
