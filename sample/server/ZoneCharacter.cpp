@@ -41,21 +41,6 @@ ByteBuffer RoleValue(std::int32_t valueId, double value)
     return RecordBytes(record);
 }
 
-/// The title over a unit's head, with the unit's custom title to its end and its terminating zero: the client keeps
-/// the text whatever title is worn.
-ByteBuffer HeadTitle(std::int32_t gItemId, std::int32_t titleId, std::string_view custom)
-{
-    constexpr std::size_t kTextAt = offsetof(PG_Move_LtoC_SetTitle, customTitle);
-    const std::string_view text = custom.substr(0, 31);
-    ByteBuffer packet(kTextAt + text.size() + 1, 0);
-    WriteAt(packet, 0, PG_Move_LtoC_SetTitle::kPGId);
-    WriteAt(packet, 4, gItemId);
-    WriteAt(packet, 8, titleId);
-    packet[12] = 1;
-    std::memcpy(packet.data() + kTextAt, text.data(), text.size());
-    return packet;
-}
-
 template <class Record>
 ByteBuffer Result(std::int32_t value)
 {
@@ -131,7 +116,8 @@ public:
     {
         const ZoneState& state = m_zone.State();
         if (state.options.character && state.looks.title != 0)
-            m_zone.SendZone(HeadTitle(m_zone.State().player.gItemId, state.looks.title, kSampleCustomTitle));
+            m_zone.SendZone(
+                zone_packets::HeadTitle(m_zone.State().player.gItemId, state.looks.title, kSampleCustomTitle));
     }
 
 private:
@@ -180,7 +166,11 @@ private:
         auto answer = NewRecord<PG_RoleValue_LtoC_TitleChanged>();
         answer.value = looks.title;
         answer.flag = 1;
-        return {RecordBytes(answer), HeadTitle(m_zone.State().player.gItemId, looks.title, kSampleCustomTitle)};
+        const ByteBuffer worn = zone_packets::HeadTitle(m_zone.State().player.gItemId, looks.title, kSampleCustomTitle);
+        // The other player sees the title change over the player's head.
+        if (ZoneScript* peer = m_zone.PeerInWorld(); peer && peer->FindUnit(m_zone.State().player.gItemId))
+            peer->SendZone(worn);
+        return {RecordBytes(answer), worn};
     }
 
     std::vector<ByteBuffer> OnAction(const GamePacket& request)

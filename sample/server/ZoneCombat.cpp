@@ -27,7 +27,8 @@ constexpr std::uint32_t kSwingMs = 1500;
 /// After its corpse has gone, a fallen unit stands at its home again so long after.
 constexpr std::uint32_t kRespawnMs = 5000;
 
-/// The player's melee with the wolf: its swings, the wolf's bites, its death and its corpse's removal.
+/// The player's melee with the wolf: its swings, the wolf's bites, its death and its corpse's removal; and with the
+/// other real player in a duel.
 class CombatFeature final : public ZoneFeature {
 public:
     explicit CombatFeature(ZoneScript& zone) : ZoneFeature(zone)
@@ -64,6 +65,14 @@ public:
         target->hp = std::max(target->yieldHp, target->hp - damage);
         m_zone.SendZone(zone_packets::AttackResult(player.gItemId, target->gItemId, damage));
         m_zone.SendZone(zone_packets::Vitals(*target));
+        // The other real player, in a duel, is struck as itself; it answers by its own swings.
+        if (ZoneScript* peer = m_zone.PeerInWorld(); peer && target->gItemId == peer->State().player.gItemId) {
+            ZoneUnit& struck = peer->State().player;
+            struck.hp = target->hp;
+            peer->SendZone(zone_packets::AttackResult(player.gItemId, struck.gItemId, damage));
+            peer->SendZone(zone_packets::Vitals(struck));
+            return;
+        }
         if (target->hp == 0) {
             target->dead = true;
             state.attackTarget = 0;
@@ -82,6 +91,7 @@ public:
         player.hp = std::max(1, player.hp - bite);
         m_zone.SendZone(zone_packets::AttackResult(target->gItemId, player.gItemId, bite));
         m_zone.SendZone(zone_packets::Vitals(player));
+        m_zone.ShowVitalsToPeer();
     }
 
 private:

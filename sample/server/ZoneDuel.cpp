@@ -38,7 +38,8 @@ bool Beaten(const ZoneUnit& unit)
 
 /// Duels with the sparring partner, another player who stands by the shore: the player's challenge, which he always
 /// takes, the area and the count to the start, his blows, the result when one of them is down to a fifth of his
-/// health, a duel given up by the player, and his own challenge a while after the player's arrival.
+/// health, a duel given up by the player, and his own challenge a while after the player's arrival. The other real
+/// player, when two are served, is challenged and answers as a game server lets two players duel.
 class DuelFeature final : public ZoneFeature {
 public:
     explicit DuelFeature(ZoneScript& zone) : ZoneFeature(zone)
@@ -71,12 +72,25 @@ public:
         state.duel.challengeMs = state.nowMs + kChallengeMs;
     }
 
-    void OnLeft() override { m_zone.State().duel = {}; }
+    void OnLeft() override
+    {
+        if (ZoneScript* peer = Opponent()) {
+            peer->SendZone(RecordBytes(NewRecord<PG_PK_LtoC_Cancel>()));
+            CalmWithPeer(*peer, false);
+        }
+        if (ZoneScript* peer = m_zone.Peer(); peer && peer->State().duel.challengedBy == m_zone.State().player.gItemId)
+            peer->State().duel.challengedBy = 0;
+        m_zone.State().duel = {};
+    }
 
     void Step(std::uint32_t nowMs) override
     {
         ZoneState& state = m_zone.State();
         ZoneDuel& duel = state.duel;
+        if (duel.opponent != 0) {
+            StepWithPeer(nowMs);
+            return;
+        }
         ZoneUnit* partner = m_zone.FindUnit(ZoneScript::kPartnerGItemId);
         if (!partner)
             return;
@@ -110,6 +124,7 @@ public:
             player.hp = std::max(1, player.hp - kBlowDamage);
             m_zone.SendZone(zone_packets::AttackResult(partner->gItemId, player.gItemId, kBlowDamage));
             m_zone.SendZone(zone_packets::Vitals(player));
+            m_zone.ShowVitalsToPeer();
         }
     }
 
@@ -132,6 +147,8 @@ private:
     {
         ZoneState& state = m_zone.State();
         const auto invite = RecordOf<PG_PK_CtoL_Invite>(request.bytes);
+        if (ZoneScript* peer = m_zone.PeerInWorld(); peer && invite.GItemID == peer->State().player.gItemId)
+            return ChallengePeer(*peer);
         if (invite.GItemID != ZoneScript::kPartnerGItemId || state.duel.phase != ZoneDuel::Phase::None ||
             !m_zone.FindUnit(invite.GItemID))
             return {};
@@ -148,6 +165,8 @@ private:
     {
         ZoneState& state = m_zone.State();
         const auto answer = RecordOf<PG_PK_CtoL_Accept>(request.bytes);
+        if (state.duel.challengedBy != 0)
+            return AnswerPeer(answer.inviterGItemID, answer.accepted != 0);
         if (!state.duel.challenged || answer.inviterGItemID != ZoneScript::kPartnerGItemId)
             return {};
         state.duel.challenged = false;
@@ -159,6 +178,11 @@ private:
     std::vector<ByteBuffer> OnCancel()
     {
         ZoneState& state = m_zone.State();
+        if (ZoneScript* peer = Opponent()) {
+            peer->SendZone(RecordBytes(NewRecord<PG_PK_LtoC_Cancel>()));
+            CalmWithPeer(*peer, true);
+            return {RecordBytes(NewRecord<PG_PK_LtoC_Cancel>())};
+        }
         state.duel.challenged = false;
         if (state.duel.phase == ZoneDuel::Phase::None)
             return {};
@@ -190,6 +214,129 @@ private:
         }
         state.player.hp = std::max(state.player.hp, state.player.maxHp / 2);
         m_zone.SendZone(zone_packets::Vitals(state.player));
+    }
+
+    /// The other real player while the player duels it, or is about to.
+    ZoneScript* Opponent()
+    {
+        ZoneScript* peer = m_zone.Peer();
+        const std::int32_t opponent = m_zone.State().duel.opponent;
+        return peer && opponent != 0 && opponent == peer->State().player.gItemId &&
+                       peer->State().duel.opponent == m_zone.State().player.gItemId
+                   ? peer
+                   : nullptr;
+    }
+
+    /// The player challenges the other real player, who is asked; one who is in a duel, or farther than a duel's
+    /// area, cannot be, and the player is told why.
+    std::vector<ByteBuffer> ChallengePeer(ZoneScript& peer)
+    {
+        const ZoneState& state = m_zone.State();
+        ZoneDuel& theirs = peer.State().duel;
+        const ZoneUnit& other = peer.State().player;
+        if (state.duel.phase != ZoneDuel::Phase::None || state.duel.opponent != 0)
+            return {};
+        if (theirs.phase != ZoneDuel::Phase::None || theirs.opponent != 0 || theirs.challengedBy != 0 ||
+            theirs.challenged)
+            return {zone_packets::SystemText(other.name + " is in a duel already.")};
+        if (!m_zone.FindUnit(other.gItemId) ||
+            std::hypot(other.x - state.player.x, other.z - state.player.z) > static_cast<float>(kDuelRange))
+            return {zone_packets::SystemText(other.name + " is too far away for a duel.")};
+        theirs.challengedBy = state.player.gItemId;
+        auto request = NewRecord<PG_PK_LtoC_Request>();
+        request.GItemID = state.player.gItemId;
+        peer.SendZone(RecordBytes(request));
+        return {};
+    }
+
+    /// The player answers the other real player's challenge: the challenger hears the answer, and a yes readies the
+    /// duel on both sides, round the challenger.
+    std::vector<ByteBuffer> AnswerPeer(std::int32_t challenger, bool accepted)
+    {
+        ZoneState& state = m_zone.State();
+        ZoneScript* peer = m_zone.PeerInWorld();
+        if (!peer || challenger != state.duel.challengedBy || challenger != peer->State().player.gItemId) {
+            state.duel.challengedBy = 0;
+            return {};
+        }
+        state.duel.challengedBy = 0;
+        auto answer = NewRecord<PG_PK_LtoC_Answer>();
+        answer.opponentGItemID = state.player.gItemId;
+        answer.accepted = accepted ? 1 : 0;
+        peer->SendZone(RecordBytes(answer));
+        if (!accepted)
+            return {};
+        ZoneState& theirs = peer->State();
+        auto ready = NewRecord<PG_PK_LtoC_Ready>();
+        ready.x = static_cast<std::int32_t>(std::lround(theirs.player.x));
+        ready.y = static_cast<std::int32_t>(std::lround(theirs.player.y));
+        ready.z = static_cast<std::int32_t>(std::lround(theirs.player.z));
+        ready.range = kDuelRange;
+        for (auto [duel, opponent] :
+             {std::pair{&state.duel, theirs.player.gItemId}, std::pair{&theirs.duel, state.player.gItemId}}) {
+            duel->phase = ZoneDuel::Phase::Counting;
+            duel->startsMs = state.nowMs + kCountMs;
+            duel->opponent = opponent;
+            duel->challenged = false;
+            duel->challengeMs.reset();
+        }
+        peer->SendZone(RecordBytes(ready));
+        return {RecordBytes(ready)};
+    }
+
+    /// The count ends with the start, from which the two may strike each other; the one whose health falls to a
+    /// fifth loses, and its zone ends the duel for both.
+    void StepWithPeer(std::uint32_t nowMs)
+    {
+        ZoneState& state = m_zone.State();
+        ZoneScript* peer = Opponent();
+        if (!peer) {
+            state.duel = {};
+            return;
+        }
+        ZoneUnit* other = m_zone.FindUnit(state.duel.opponent);
+        if (state.duel.phase == ZoneDuel::Phase::Counting && Due(nowMs, state.duel.startsMs)) {
+            state.duel.phase = ZoneDuel::Phase::Fighting;
+            if (other) {
+                other->fights = true;
+                other->yieldHp = 1;
+            }
+            m_zone.SendZone(RecordBytes(NewRecord<PG_PK_LtoC_Start>()));
+            return;
+        }
+        if (state.duel.phase != ZoneDuel::Phase::Fighting || peer->State().duel.phase != ZoneDuel::Phase::Fighting ||
+            !Beaten(state.player))
+            return;
+        auto result = NewRecord<PG_PK_LtoC_Result>();
+        result.winnerGItemID = state.duel.opponent;
+        result.loserGItemID = state.player.gItemId;
+        m_zone.SendZone(RecordBytes(result));
+        peer->SendZone(RecordBytes(result));
+        CalmWithPeer(*peer, true);
+    }
+
+    /// The duel with the other real player is over: neither may strike the other any more, and both are at least
+    /// half whole again, as each sees itself and the other.
+    void CalmWithPeer(ZoneScript& peer, bool bothStay)
+    {
+        for (auto [zone, other] : {std::pair{&m_zone, &peer}, std::pair{&peer, &m_zone}}) {
+            ZoneState& state = zone->State();
+            state.duel.phase = ZoneDuel::Phase::None;
+            state.duel.opponent = 0;
+            if (state.attackTarget == other->State().player.gItemId)
+                state.attackTarget = 0;
+            if (zone == &m_zone && !bothStay)
+                continue;
+            state.player.hp = std::max(state.player.hp, state.player.maxHp / 2);
+            zone->SendZone(zone_packets::Vitals(state.player));
+        }
+        for (auto [zone, other] : {std::pair{&m_zone, &peer}, std::pair{&peer, &m_zone}})
+            if (ZoneUnit* shown = zone->FindUnit(other->State().player.gItemId)) {
+                shown->fights = false;
+                shown->yieldHp = 0;
+                shown->hp = other->State().player.hp;
+                zone->SendZone(zone_packets::Vitals(*shown));
+            }
     }
 };
 

@@ -9,6 +9,7 @@ struct RoleBaseBlock;
 namespace sample {
 
 class ZoneScript;
+struct ZoneMove;
 struct ZoneUnit;
 
 /// One feature of the scripted zone: the answers to the packets of one part of the game. A feature keeps no state
@@ -33,6 +34,8 @@ public:
     virtual void OnLeft() {}
     /// The player has killed a unit of the zone.
     virtual void OnKilled(const ZoneUnit& /*unit*/) {}
+    /// The player has taken a step that its client reported.
+    virtual void OnMoved(const ZoneMove& /*move*/) {}
 
 protected:
     ZoneScript& m_zone;

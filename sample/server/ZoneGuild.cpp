@@ -88,7 +88,7 @@ public:
 
     void FillRole(RoleBaseBlock& base, PlayerStore& /*store*/) override
     {
-        if (IsMember(m_zone))
+        if (IsGuildMember(m_zone.State()))
             base.GuildID = kGuildId;
     }
 
@@ -108,22 +108,14 @@ public:
             const ZoneState& state = m_zone.State();
             if (!state.inWorld)
                 return;
-            if (IsMember(m_zone))
+            if (IsGuildMember(m_zone.State()))
                 m_zone.SendZone(GuildOf(state.player.gItemId, kGuildId));
             m_zone.SendZone(GuildOf(ZoneScript::kAldaGItemId, kGuildId));
         });
     }
 
 private:
-    /// Whether the zone's present character belongs to the Meadow Wardens: with the chat server, unless its account
-    /// starts in no guild and it has not joined since.
-    static bool IsMember(const ZoneScript& zone)
-    {
-        const ZoneState& state = zone.State();
-        return state.options.social && (!state.options.guildless || state.joinedGuild.contains(state.currentKey));
-    }
-
-    bool Member() const { return Active() && IsMember(m_zone); }
+    bool Member() const { return Active() && IsGuildMember(m_zone.State()); }
 
     /// The guild's leader: the player, unless it joined the other account's player's guild.
     std::string LeaderName()
@@ -148,7 +140,7 @@ private:
         };
         if (!peer || peer->State().player.name != name)
             return result(kInviteNotFound);
-        if (IsMember(*peer) || !peer->State().options.social)
+        if (IsGuildMember(peer->State()) || !peer->State().options.social)
             return result(kInviteHasGuild);
         peer->State().guildInvitedBy = state.player.name;
         auto invite = NewRecord<PG_Guild_LtoC_GuildInvite>();
@@ -171,7 +163,7 @@ private:
         const auto says = [](std::string_view text) { return zone_packets::Say(kBrannGItemId, "Brann", text); };
         if (!accept)
             return {says("A pity. The Oakshield's door stays open to you.")};
-        if (IsMember(m_zone))
+        if (IsGuildMember(m_zone.State()))
             return {says("Leave the Meadow Wardens first; then the Oakshield will take you in.")};
         auto joined = NewRecord<PG_Guild_LtoC_GuildJoin>();
         WriteName(joined.Name, state.player.name);
@@ -298,7 +290,7 @@ private:
         };
         std::vector<Listed> members{{state.player.name, state.currentKey, state.options.guildless ? 1 : 0},
                                     {"Alda", ZoneScript::kAldaDbid, 1}};
-        if (ZoneScript* peer = m_zone.PeerInWorld(); peer && IsMember(*peer)) {
+        if (ZoneScript* peer = m_zone.PeerInWorld(); peer && IsGuildMember(peer->State())) {
             const ZoneState& theirs = peer->State();
             const Listed other{theirs.player.name, theirs.currentKey, theirs.options.guildless ? 1 : 0};
             if (other.rank == 0)

@@ -7,6 +7,7 @@
 #include "sample/server/ZoneWire.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace sample {
 namespace {
@@ -17,7 +18,9 @@ enum ToClient : std::int32_t {
     kRoleData = 12,
     kAddToPartition = 20,
     kObjectMove = 23,
+    kSetTitle = 51,
     kRangeTalk = 151,
+    kSystemMessage = 161,
     kAttackResult = 421,
     kDead = 422,
     kSetVitals = 425,
@@ -139,6 +142,31 @@ ByteBuffer Say(std::int32_t speaker, std::string_view name, std::string_view tex
     const std::string line(text.substr(0, 511));
     WriteAt(packet, 88, static_cast<std::int32_t>(line.size() + 1));
     WriteTextAt(packet, 92, 512, line);
+    return packet;
+}
+
+ByteBuffer SystemText(std::string_view text)
+{
+    constexpr std::int32_t kToChat = 0;
+    const std::string line(text.substr(0, 4095));
+    ByteBuffer packet(sizeof(std::int32_t) * 5 + line.size() + 1, 0);
+    WriteAt(packet, 0, std::int32_t{kSystemMessage});
+    WriteAt(packet, 8, kToChat);
+    WriteAt(packet, 16, static_cast<std::int32_t>(line.size() + 1));
+    std::memcpy(packet.data() + 20, line.data(), line.size());
+    return packet;
+}
+
+ByteBuffer HeadTitle(std::int32_t gItemId, std::int32_t titleId, std::string_view custom)
+{
+    constexpr std::size_t kTextAt = 13;
+    const std::string_view text = custom.substr(0, 31);
+    ByteBuffer packet(kTextAt + text.size() + 1, 0);
+    WriteAt(packet, 0, std::int32_t{kSetTitle});
+    WriteAt(packet, 4, gItemId);
+    WriteAt(packet, 8, titleId);
+    packet[12] = 1;
+    std::memcpy(packet.data() + kTextAt, text.data(), text.size());
     return packet;
 }
 

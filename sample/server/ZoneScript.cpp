@@ -215,6 +215,23 @@ void ZoneScript::Killed(const ZoneUnit& unit)
         feature->OnKilled(unit);
 }
 
+void ZoneScript::Moved(const ZoneMove& move)
+{
+    for (const auto& feature : m_features)
+        feature->OnMoved(move);
+}
+
+void ZoneScript::ShowVitalsToPeer()
+{
+    ZoneScript* peer = PeerInWorld();
+    ZoneUnit* shown = peer ? peer->FindUnit(m_state.player.gItemId) : nullptr;
+    if (!shown)
+        return;
+    shown->hp = m_state.player.hp;
+    shown->maxHp = m_state.player.maxHp;
+    peer->SendZone(zone_packets::Vitals(*shown));
+}
+
 void ZoneScript::Pair(ZoneScript& first, ZoneScript& second)
 {
     first.m_peer = &second;
@@ -246,6 +263,11 @@ void ZoneScript::LeaveZone(bool disconnect)
         SendMaster(entry);
     if (disconnect)
         m_server.DisconnectGameServer(kZoneServerId);
+}
+
+bool IsGuildMember(const ZoneState& state)
+{
+    return state.options.social && (!state.options.guildless || state.joinedGuild.contains(state.currentKey));
 }
 
 } // namespace sample

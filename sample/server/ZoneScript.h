@@ -83,6 +83,16 @@ struct ZoneOptions {
     std::string accountFile = {};
 };
 
+/// A step of the player as its client reported it: where it is, which way it faces, in degrees, and how fast it
+/// goes in the world's axes, in units a second.
+struct ZoneMove {
+    float x = 0, y = 0, z = 0;
+    float direction = 0;
+    float vx = 0, vy = 0, vz = 0;
+    /// 0 a move, 1 in the air, 2 a stop, 3 on something that carries it, 6 the position while it goes on as before.
+    std::int32_t kind = 0;
+};
+
 /// One unit of the zone as the server keeps it.
 struct ZoneUnit {
     std::int32_t gItemId = 0;
@@ -170,7 +180,7 @@ struct ZoneSkills {
     bool given = false;
 };
 
-/// The duel with the sparring partner.
+/// The duel with the sparring partner, or with the other real player.
 struct ZoneDuel {
     enum class Phase { None, Counting, Fighting };
     Phase phase = Phase::None;
@@ -180,6 +190,10 @@ struct ZoneDuel {
     std::optional<std::uint32_t> challengeMs;
     /// The partner has challenged the player and waits for the answer.
     bool challenged = false;
+    /// The other real player, by its GItemID, who challenged the player and waits for the answer; 0 for none.
+    std::int32_t challengedBy = 0;
+    /// The other real player whom the player duels, by its GItemID, while the duel is one with it; 0 otherwise.
+    std::int32_t opponent = 0;
 };
 
 /// An item sold to the merchant, which the player may buy back for what it fetched.
@@ -270,10 +284,13 @@ struct ZoneMailbox {
     bool given = false;
 };
 
-/// A trade with Tam, the other player by the place of arrival, and what he holds.
+/// A trade with Tam, the other player by the place of arrival, or with the other real player, and what Tam holds.
 struct ZonePlayerTrade {
-    enum class Phase { None, Invited, Open };
+    /// Asking: the player asked the other real player, who has not answered yet.
+    enum class Phase { None, Asking, Invited, Open };
     Phase phase = Phase::None;
+    /// The trade is one with the other real player, not with Tam.
+    bool withPeer = false;
     /// The bag positions that the player offers, by trade slot; -1 for none.
     std::array<std::int32_t, 8> offered{-1, -1, -1, -1, -1, -1, -1, -1};
     std::int32_t money = 0;
@@ -471,6 +488,8 @@ struct ZoneState {
     std::optional<std::uint32_t> arrivedMs;
     std::uint32_t nowMs = 0;
     ZoneUnit player;
+    /// The player's last step that said how fast it goes, which a report of its place alone keeps.
+    ZoneMove going;
     std::vector<ZoneUnit> units;
     std::vector<std::string> said;
 
@@ -618,6 +637,10 @@ public:
     void Arrived();
     /// The player has killed the unit: the features count it.
     void Killed(const ZoneUnit& unit);
+    /// The player's client reported a step, which the zone has taken as the player's place.
+    void Moved(const ZoneMove& move);
+    /// The player's health changed: the other account's player sees it in the bar over the player's head.
+    void ShowVitalsToPeer();
     /// Back to the character screen, with or without letting go of the zone's server.
     void LeaveZone(bool disconnect);
     /// The player is out of the world: every feature lets go of it, and the other account's player no longer sees
@@ -654,6 +677,15 @@ ByteBuffer AttackResult(std::int32_t attacker, std::int32_t target, std::int32_t
 ByteBuffer Vitals(const ZoneUnit& unit);
 ByteBuffer Dead(const ZoneUnit& unit, std::int32_t killer);
 ByteBuffer Say(std::int32_t speaker, std::string_view name, std::string_view text);
+/// A line of the server in the player's chat.
+ByteBuffer SystemText(std::string_view text);
+/// The title over a unit's head, with the unit's custom title to its end and its terminating zero: the client keeps
+/// the text whatever title is worn.
+ByteBuffer HeadTitle(std::int32_t gItemId, std::int32_t titleId, std::string_view custom);
 } // namespace zone_packets
+
+/// Whether the zone's present character belongs to the Meadow Wardens: with the chat server, unless its account
+/// starts in no guild and it has not joined since.
+bool IsGuildMember(const ZoneState& state);
 
 } // namespace sample

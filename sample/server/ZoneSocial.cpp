@@ -63,8 +63,12 @@ public:
             const std::string name = TextAt(request.bytes, offsetof(PG_Party_CtoL_Invite, name), 64);
             if (ZoneScript* peer = PeerNamed(name))
                 return InvitePeer(*peer);
-            if (!Active() || name != kAldaName || m_zone.State().social.partyId != 0)
+            if (!Active() || name.empty())
                 return std::vector<ByteBuffer>{};
+            if (name != kAldaName)
+                return std::vector<ByteBuffer>{zone_packets::SystemText(name + " is not on line.")};
+            if (m_zone.State().social.partyId != 0)
+                return std::vector<ByteBuffer>{zone_packets::SystemText("You are in a party already.")};
             return Form(true);
         });
         m_zone.On(PG_Party_CtoL_JoinParty::kPGId, [this](const GamePacket& request) {
@@ -212,8 +216,11 @@ private:
     {
         const ZoneState& state = m_zone.State();
         ZoneSocial& theirs = peer.State().social;
-        if (state.social.partyId != 0 || theirs.partyId != 0)
-            return {};
+        // The sample's parties are of two: neither may be in one already.
+        if (theirs.partyId != 0)
+            return {zone_packets::SystemText(peer.State().player.name + " is in a party already.")};
+        if (state.social.partyId != 0)
+            return {zone_packets::SystemText("You are in a party already.")};
         theirs.invitedBy = state.player.name;
         auto invite = NewRecord<PG_Party_LtoC_Invite>();
         WriteName(invite.inviterName, state.player.name);

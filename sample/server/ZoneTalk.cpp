@@ -1,32 +1,86 @@
+#include "game/packets/social/TalkPackets.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
+#include "sample/server/ZoneItemWire.h"
 #include "sample/server/ZoneScript.h"
 #include "sample/server/ZoneWire.h"
+
+#include <cstring>
 
 namespace sample {
 namespace {
 
 using namespace wire;
 
-enum FromClient : std::int32_t {
-    kRangeTalk = 151,
-};
-
-/// The say channel: every line is echoed to the player, and a line whose first word a feature knows is answered
-/// by that feature after the echo.
+/// The say channel and the channels of channel talk: every line is echoed to the player, and reaches the other
+/// player when it may hear it: a said, yelled or zone line while it is in the world, a party line while the two share
+/// a party, a guild line while both are of the guild. A line whose first word a feature knows is answered by that
+/// feature after the echo.
 class TalkFeature final : public ZoneFeature {
 public:
     explicit TalkFeature(ZoneScript& zone) : ZoneFeature(zone)
     {
-        m_zone.On(kRangeTalk, [this](const GamePacket& request) {
+        m_zone.On(PG_Talk_RangeTalk::kPGId, [this](const GamePacket& request) {
             ZoneState& state = m_zone.State();
-            const std::string text = TextAt(request.bytes, 92, 512);
+            const std::string text =
+                TextAt(request.bytes, offsetof(PG_Talk_RangeTalk, text), sizeof(PG_Talk_RangeTalk::text));
             state.said.push_back(text);
-            std::vector<ByteBuffer> replies{zone_packets::Say(state.player.gItemId, state.player.name, text)};
+            const ByteBuffer said = zone_packets::Say(state.player.gItemId, state.player.name, text);
+            if (ZoneScript* peer = m_zone.PeerInWorld(); peer && peer->FindUnit(state.player.gItemId))
+                peer->SendZone(said);
+            std::vector<ByteBuffer> replies{said};
             for (ByteBuffer& answer : m_zone.AnswerWord(text))
                 replies.push_back(std::move(answer));
             return replies;
         });
+        m_zone.On(PG_Talk_ChannelTalk::kPGId, [this](const GamePacket& request) { return OnChannel(request.bytes); });
+    }
+
+private:
+    std::vector<ByteBuffer> OnChannel(ByteView bytes)
+    {
+        const ZoneState& state = m_zone.State();
+        if (!state.inWorld || bytes.size() < sizeof(PG_Talk_ChannelTalk))
+            return {};
+        auto line = RecordOf<PG_Talk_ChannelTalk>(bytes);
+        const std::string text = TextAt(bytes, offsetof(PG_Talk_ChannelTalk, text), sizeof line.text);
+        if (text.empty())
+            return {};
+        std::memset(line.text, 0, sizeof line.text);
+        std::memcpy(line.text, text.data(), text.size());
+        line.textLength = static_cast<std::int32_t>(text.size() + 1);
+        std::memset(line.senderName, 0, sizeof line.senderName);
+        std::memcpy(line.senderName, state.player.name.data(),
+                    std::min(state.player.name.size(), sizeof line.senderName - 1));
+        line.classIndex = state.player.job;
+        line.unused = 0;
+        ZoneScript* peer = m_zone.PeerInWorld();
+        bool heard = false;
+        switch (line.talkKind) {
+        case kTalkYell:
+        case kTalkZone:
+        case kTalkChannel: heard = peer != nullptr && line.talkKind != kTalkChannel; break;
+        case kTalkParty:
+            if (state.social.partyId == 0)
+                return {zone_packets::SystemText("You are not in a party.")};
+            heard = peer != nullptr && state.social.partner == peer->State().player.name;
+            break;
+        case kTalkGuild:
+            if (!IsGuildMember(state))
+                return {zone_packets::SystemText("You are not in a guild.")};
+            heard = peer != nullptr && IsGuildMember(peer->State());
+            break;
+        default: return {};
+        }
+        const ByteBuffer packet = RecordBytes(line);
+        if (heard) {
+            // Party lines come by the chat server, as the client sends them; the others by the zone.
+            if (line.talkKind == kTalkParty)
+                peer->SendChat(packet);
+            else
+                peer->SendZone(packet);
+        }
+        return {packet};
     }
 };
 

@@ -1,5 +1,7 @@
 #include "engine/core/ByteWriter.h"
 #include "game/packets/social/TalkPackets.h"
+#include "game/packets/world/MovePackets.h"
+#include "sample/gamedata/SampleCharacter.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
 #include "sample/server/ZoneItemWire.h"
@@ -7,7 +9,6 @@
 #include "sample/server/ZoneWire.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace sample {
@@ -19,42 +20,64 @@ enum ToClient : std::int32_t {
     kDelFromPartition = 21,
 };
 
-/// How far the other player must have gone before its walk is shown again.
-constexpr float kMoveStep = 4.0f;
+/// The kinds of the client's move reports that the other player sees.
+enum ReportKind : std::int32_t {
+    kReportStop = 2,
+    kReportPlace = 6,
+};
 
-/// The other account's player, when two are served: each stands in the other's view as it walks, and a whisper to
-/// the other's name reaches it, with its echo to the one who whispered.
+/// The other account's player, when two are served: each stands in the other's view with its name, guild and title,
+/// and is seen to walk, run, jump and act as its client reports it; a whisper to the other's name reaches it, with its
+/// echo to the one who whispered.
 class TogetherFeature final : public ZoneFeature {
 public:
     explicit TogetherFeature(ZoneScript& zone) : ZoneFeature(zone)
     {
         m_zone.On(PG_Talk_Whisper::kPGId, [this](const GamePacket& request) { return OnWhisper(request.bytes); });
+        m_zone.On(PG_Move_CtoL_JumpReport::kPGId, [this](const GamePacket& request) { return OnJump(request.bytes); });
+        m_zone.On(PG_Move_CtoL_DoAction::kPGId, [this](const GamePacket& request) { return OnAction(request.bytes); });
     }
 
     void OnArrived() override
     {
+        m_zone.State().going = {};
         ZoneScript* peer = m_zone.PeerInWorld();
         if (!peer)
             return;
-        // The arrival's own spawns carry the other player to this client.
+        // The arrival's own spawns carry the other player to this client; what it wears over its head follows them.
         ShowTo(m_zone, *peer, false);
+        m_zone.Defer([this] {
+            if (ZoneScript* other = m_zone.PeerInWorld())
+                for (const ByteBuffer& packet : Worn(*other))
+                    m_zone.SendZone(packet);
+        });
         ShowTo(*peer, m_zone, true);
     }
 
-    void Step(std::uint32_t /*nowMs*/) override
+    /// The step goes to the other player's client as the move of the player's sprite there: a position report alone
+    /// goes on at the speed of the last step that had one.
+    void OnMoved(const ZoneMove& move) override
     {
+        ZoneState& state = m_zone.State();
+        if (move.kind != kReportPlace)
+            state.going = move;
         ZoneScript* peer = m_zone.PeerInWorld();
-        if (!peer)
+        ZoneUnit* shown = peer ? peer->FindUnit(state.player.gItemId) : nullptr;
+        if (!shown)
             return;
-        const ZoneUnit& player = m_zone.State().player;
-        ZoneUnit* shown = peer->FindUnit(player.gItemId);
-        if (!shown || std::hypot(player.x - shown->x, player.z - shown->z) < kMoveStep)
-            return;
-        peer->SendZone(zone_packets::Move(*shown, player.x, player.y, player.z));
-        shown->x = player.x;
-        shown->y = player.y;
-        shown->z = player.z;
-        shown->direction = player.direction;
+        const bool stops = move.kind == kReportStop || (move.kind == kReportPlace && state.going.kind == kReportStop);
+        auto packet = NewRecord<PG_Move_LtoC_ObjectMove>();
+        packet.GItemID = state.player.gItemId;
+        packet.position = {move.x, move.y, move.z, move.direction};
+        if (!stops) {
+            const ZoneMove& speed = move.kind == kReportPlace ? state.going : move;
+            packet.vx = speed.vx;
+            packet.vy = speed.vy;
+            packet.vz = speed.vz;
+        }
+        packet.moveType = static_cast<std::int32_t>(MoveType::Move);
+        peer->SendZone(RecordBytes(packet));
+        Follow(*shown, move);
     }
 
     void OnLeft() override
@@ -71,6 +94,14 @@ public:
     }
 
 private:
+    static void Follow(ZoneUnit& shown, const ZoneMove& move)
+    {
+        shown.x = move.x;
+        shown.y = move.y;
+        shown.z = move.z;
+        shown.direction = move.direction;
+    }
+
     /// The player of `whose` comes into the view of the player of `to`, as another player.
     static void ShowTo(ZoneScript& to, ZoneScript& whose, bool send)
     {
@@ -81,8 +112,71 @@ private:
         auto& units = to.State().units;
         std::erase_if(units, [&](const ZoneUnit& known) { return known.gItemId == unit.gItemId; });
         units.push_back(unit);
-        if (send)
-            to.SendZone(zone_packets::Spawn(unit, true, unit.dbid));
+        if (!send)
+            return;
+        to.SendZone(zone_packets::Spawn(unit, true, unit.dbid));
+        for (const ByteBuffer& packet : Worn(whose))
+            to.SendZone(packet);
+    }
+
+    /// What the player of `whose` wears over its head: its guild and its title.
+    static std::vector<ByteBuffer> Worn(const ZoneScript& whose)
+    {
+        const ZoneState& state = whose.State();
+        std::vector<ByteBuffer> packets;
+        if (IsGuildMember(state)) {
+            auto guild = NewRecord<PG_Move_LtoC_SetGuild>();
+            guild.GItemID = state.player.gItemId;
+            guild.value = ZoneGuildHouse::kGuildId;
+            packets.push_back(RecordBytes(guild));
+        }
+        if (state.looks.title != 0)
+            packets.push_back(zone_packets::HeadTitle(state.player.gItemId, state.looks.title, kSampleCustomTitle));
+        return packets;
+    }
+
+    /// A jump is seen where it starts, with the speed it starts with.
+    std::vector<ByteBuffer> OnJump(ByteView bytes)
+    {
+        ZoneState& state = m_zone.State();
+        if (!state.inWorld || bytes.size() < sizeof(PG_Move_CtoL_JumpReport))
+            return {};
+        const auto report = RecordOf<PG_Move_CtoL_JumpReport>(bytes);
+        ZoneMove move;
+        move.x = state.player.x = report.values[0];
+        move.y = state.player.y = report.values[1];
+        move.z = state.player.z = report.values[2];
+        move.direction = state.player.direction = report.values[3];
+        ZoneScript* peer = m_zone.PeerInWorld();
+        ZoneUnit* shown = peer ? peer->FindUnit(state.player.gItemId) : nullptr;
+        if (!shown)
+            return {};
+        auto jump = NewRecord<PG_Move_LtoC_JumpTo>();
+        jump.GItemID = state.player.gItemId;
+        jump.position = {move.x, move.y, move.z, move.direction};
+        jump.vx = report.values[4];
+        jump.vy = report.values[5];
+        jump.vz = report.values[6];
+        peer->SendZone(RecordBytes(jump));
+        Follow(*shown, move);
+        return {};
+    }
+
+    /// The player's stance and actions, walking or running, sitting, a weapon drawn, show on the other's screen.
+    std::vector<ByteBuffer> OnAction(ByteView bytes)
+    {
+        const ZoneState& state = m_zone.State();
+        ZoneScript* peer = m_zone.PeerInWorld();
+        if (!state.inWorld || !peer || !peer->FindUnit(state.player.gItemId) ||
+            bytes.size() < sizeof(PG_Move_CtoL_DoAction))
+            return {};
+        const auto action = RecordOf<PG_Move_CtoL_DoAction>(bytes);
+        auto shown = NewRecord<PG_Move_LtoC_DoAction>();
+        shown.GItemID = state.player.gItemId;
+        shown.actionBits = action.actionBits;
+        shown.actionIds = action.actionIds;
+        peer->SendZone(RecordBytes(shown));
+        return {};
     }
 
     /// A whisper to the other player goes to it as from the player, and back to the player as what it said; one to

@@ -17,7 +17,6 @@ using namespace wire;
 
 enum FromClient : std::int32_t {
     kMoveReport = 24,
-    kJumpReport = 34,
     kLoadingDone = 45,
     kClickPosition = 67,
 };
@@ -43,7 +42,7 @@ public:
         m_zone.On(kLoadingDone, [this](const GamePacket&) { return OnLoadingDone(); });
         m_zone.On(kMoveReport, [this](const GamePacket& request) { return OnMoveReport(request); });
         // Heard and not answered.
-        for (const int quiet : {kJumpReport, kClickPosition})
+        for (const int quiet : {kClickPosition})
             m_zone.On(quiet, [](const GamePacket&) { return std::vector<ByteBuffer>{}; });
     }
 
@@ -136,12 +135,18 @@ private:
     std::vector<ByteBuffer> OnMoveReport(const GamePacket& request)
     {
         ZoneState& state = m_zone.State();
-        if (state.inWorld) {
-            state.player.x = ReadAt<float>(request.bytes, 8);
-            state.player.y = ReadAt<float>(request.bytes, 12);
-            state.player.z = ReadAt<float>(request.bytes, 16);
-            state.player.direction = ReadAt<float>(request.bytes, 20);
-        }
+        if (!state.inWorld)
+            return {};
+        ZoneMove move;
+        move.x = state.player.x = ReadAt<float>(request.bytes, 8);
+        move.y = state.player.y = ReadAt<float>(request.bytes, 12);
+        move.z = state.player.z = ReadAt<float>(request.bytes, 16);
+        move.direction = state.player.direction = ReadAt<float>(request.bytes, 20);
+        move.vx = ReadAt<float>(request.bytes, 28);
+        move.vy = ReadAt<float>(request.bytes, 32);
+        move.vz = ReadAt<float>(request.bytes, 36);
+        move.kind = ReadAt<std::int32_t>(request.bytes, 40);
+        m_zone.Moved(move);
         return {};
     }
 };

@@ -33,9 +33,9 @@ constexpr int kTargetBuffY = 86 + 14;
 /// The duel challenge's Decline button.
 constexpr int kDeclineX = 512 - 160 + 320 - 20 - 65;
 constexpr int kDeclineY = 384 - 160 - 54 + 58 + 15;
-/// The sign above the middle that a duel is being fought, and its colour.
+/// The sign above the middle that a duel is being fought, its word at the left, and its colour.
 constexpr int kDuelSignX = 512;
-constexpr int kDuelSignY = 160 + 14;
+constexpr int kDuelSignY = 160 + 15;
 constexpr std::uint32_t kDuelSignColor = 0xFF8C40;
 /// The "+" at the right of the skill book's first row.
 constexpr int kBookLearnX = kBookLeft + 12 + 318 - 7 - 13;
@@ -87,7 +87,7 @@ int CooldownTime(const ScreenDump& screen, int slot)
 
 int DuelSign(const ScreenDump& screen)
 {
-    return CountIn(screen, kDuelSignX - 70, kDuelSignY - 14, kDuelSignX + 70, kDuelSignY + 14, kDuelSignColor, 40);
+    return CountIn(screen, kDuelSignX - 110, kDuelSignY - 14, kDuelSignX, kDuelSignY + 14, kDuelSignColor, 40);
 }
 
 /// How many pixels of a part of the window differ between two screens.

@@ -1,16 +1,22 @@
 #include "PlayThrough.h"
 
+#include "game/packets/combat/PKPackets.h"
+#include "game/packets/commerce/TradePackets.h"
 #include "game/packets/social/ChannelPackets.h"
 #include "game/packets/social/FriendListPackets.h"
 #include "game/packets/social/PartyPackets.h"
 #include "game/packets/social/TalkPackets.h"
+#include "sample/gamedata/SampleGameData.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace e2e;
+namespace id = sample::id;
 
 /// The colour of whispers in the chat log, both ways.
 constexpr std::uint32_t kWhisperColor = 0xFF80FF;
@@ -26,6 +32,50 @@ constexpr std::uint32_t kOfflineColor = 0x9A9A9A;
 // The guild's roster (G) at the left, its rows laid out as the friends list's.
 constexpr int kGuildLeft = 16;
 constexpr int kGuildRowTop = 288 + 38;
+
+/// The fill of the health bar over another player in the world, out of the party and in it, and the colours of said
+/// and party lines.
+constexpr std::uint32_t kPlayerBarColor = 0xB4E1EE;
+constexpr std::uint32_t kPartyBarColor = 0x46B4FF;
+constexpr std::uint32_t kSayColor = 0xFFFFFF;
+constexpr std::uint32_t kPartyColor = 0xABABFF;
+// The trade window at the top left, its places, its gold box and its Ready and Trade button.
+constexpr int kTradeLeft = 16;
+constexpr int kTradeTop = 88;
+constexpr int TradePlaceX(bool partner, int place)
+{
+    return kTradeLeft + (partner ? 206 : 14) + (place - 1) % 4 * 42 + 18;
+}
+constexpr int kTradePlaceY = kTradeTop + 60 + 18;
+constexpr int kTradeGoldX = kTradeLeft + 56 + 50;
+constexpr int kTradeGoldY = kTradeTop + 152 + 12;
+constexpr int kTradeAcceptX = kTradeLeft + 14 + 55;
+constexpr int kTradeAcceptY = kTradeTop + 280 - 12 - 13;
+/// The sign of a duel being fought, at the top in the middle: its orange word at the left, its Give up button at the
+/// right.
+constexpr int kDuelSignX = 512;
+constexpr int kDuelSignY = 160 + 15;
+constexpr std::uint32_t kDuelSignColor = 0xFF8C40;
+constexpr int kGiveUpX = 512 + 110 - 4 - 50;
+/// The bag's Close button, at its bottom right.
+constexpr int kBagCloseX = kBagLeft + 266 - 14 - 40;
+constexpr int kBagCloseY = kBagTop + 330 - 10 - 12;
+
+int ChatPixels(const ScreenDump& screen, std::uint32_t rgb)
+{
+    return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, rgb, 30);
+}
+
+/// A bar of `now` that stands where none of `before` stood: the one of the player who came or moved.
+std::optional<Box> NewBar(const std::vector<Box>& before, const std::vector<Box>& now)
+{
+    for (const Box& bar : now)
+        if (std::ranges::none_of(before, [&](const Box& old) {
+                return std::abs(old.CentreX() - bar.CentreX()) < 6 && std::abs(old.top - bar.top) < 6;
+            }))
+            return bar;
+    return std::nullopt;
+}
 
 int WhisperPixels(const ScreenDump& screen)
 {
@@ -126,6 +176,39 @@ protected:
     }
 
     std::string SecondLog() const { return secondFolder.ReadText("LogList.txt"); }
+
+    /// The health bars over other players in the world's view, one box each: the bar's fill in rows of at least 12
+    /// pixels, outside the frames at the top, the party frame, the chat log and the action bar.
+    static std::vector<Box> PlayerBars(const ScreenDump& screen)
+    {
+        std::vector<Box> bars;
+        for (int y = 100; y < sample::install::kWindowHeight; ++y) {
+            int run = 0;
+            for (int x = 0; x <= sample::install::kWindowWidth; ++x) {
+                const auto fill = [&](std::uint32_t rgb) { return Near(screen.At(kLeft + x, kTop + y), rgb, 12); };
+                if (x < sample::install::kWindowWidth && !(x < 260 && y < 260) && !OutsideTheWorld(x, y) &&
+                    (fill(kPlayerBarColor) || fill(kPartyBarColor))) {
+                    ++run;
+                    continue;
+                }
+                if (run >= 12) {
+                    const Box row{x - run, y, x - 1, y};
+                    const auto joined = std::ranges::find_if(bars, [&](const Box& bar) {
+                        return row.left <= bar.right + 4 && row.right >= bar.left - 4 && row.top <= bar.bottom + 2;
+                    });
+                    if (joined != bars.end()) {
+                        joined->left = std::min(joined->left, row.left);
+                        joined->right = std::max(joined->right, row.right);
+                        joined->bottom = y;
+                    } else {
+                        bars.push_back(row);
+                    }
+                }
+                run = 0;
+            }
+        }
+        return bars;
+    }
 
     std::size_t SecondCount(int packetId)
     {
@@ -458,6 +541,171 @@ TEST_F(TwoPlayers, PartyAndWhisperBetweenTwoClients)
         const std::lock_guard lock(serverLock);
         EXPECT_EQ(zone->State().social.partyId, 0);
     }
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+    EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
+}
+
+TEST_F(TwoPlayers, EachSeesTheOtherMoveHearsTheOtherTradesAndDuels)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    options.social = true;
+    EnterWorld(std::move(options));
+    {
+        const std::lock_guard lock(serverLock);
+        ZoneScript::Pair(*zone, *secondZone);
+    }
+    ASSERT_NO_FATAL_FAILURE(LaunchSecond());
+    ASSERT_NO_FATAL_FAILURE(SecondIntoTheWorld());
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        return zone->FindUnit(secondZone->Player().gItemId) && secondZone->FindUnit(zone->Player().gItemId);
+    })) << "each player in the other's view";
+    const std::int32_t wren = secondZone->Player().gItemId;
+
+    // The two form a party, as the other play does.
+    ASSERT_TRUE(SayUntilSent("/invite Wren", PG_Party_CtoL_Invite::kPGId)) << Log();
+    ASSERT_TRUE(SecondPressUntilHeard(kAcceptX, kAcceptY, PG_Party_CtoL_JoinParty::kPGId, 0)) << SecondLog();
+    const auto full = [](const ScreenDump& screen) { return std::abs(PartyHealthWidth(screen) - kPartyBarWidth) <= 6; };
+    ASSERT_TRUE(WaitForScreen("aria-party", full));
+    ASSERT_TRUE(WaitForSecondScreen("wren-party", full)) << SecondLog();
+
+    // What Wren says shows in Aria's chat, and her party line in his.
+    const auto ariaQuiet = Screen("aria-quiet");
+    ASSERT_TRUE(ariaQuiet);
+    const int ariaSaid = ChatPixels(*ariaQuiet, kSayColor);
+    ASSERT_TRUE(SecondSayUntilSent("Hello there", PG_Talk_RangeTalk::kPGId));
+    ASSERT_TRUE(WaitForScreen("aria-heard", [&](const ScreenDump& screen) {
+        return ChatPixels(screen, kSayColor) > ariaSaid + 60;
+    })) << "Wren's line in Aria's chat";
+    const auto wrenQuiet = SecondScreen("wren-quiet");
+    ASSERT_TRUE(wrenQuiet);
+    const int wrenParty = ChatPixels(*wrenQuiet, kPartyColor);
+    ASSERT_TRUE(SayUntilSent("/p Stay close", PG_Talk_ChannelTalk::kPGId)) << Log();
+    ASSERT_TRUE(WaitForSecondScreen(
+        "wren-heard", [&](const ScreenDump& screen) { return ChatPixels(screen, kPartyColor) > wrenParty + 60; }))
+        << "Aria's party line in Wren's chat" << SecondLog();
+    KeepBothPictures("two-players-talk");
+
+    // Aria asks Wren to trade by his name, and he agrees: both trade windows open. She offers her sword, he forty
+    // gold; both get ready and trade, and the sword and the gold change hands.
+    ASSERT_TRUE(SayUntilSent("/trade Wren", PG_Trade_CtoL_TradeRequest::kPGId)) << Log();
+    EXPECT_EQ(WordOf(SentTo(*server, PG_Trade_CtoL_TradeRequest::kPGId)[0].bytes, 4), wren);
+    ASSERT_TRUE(SecondPressUntilHeard(kAcceptX, kAcceptY, PG_Trade_CtoL_TradeRequestReply::kPGId, 0)) << SecondLog();
+    const auto tradeOpen = [](const ScreenDump& screen) {
+        return CountIn(screen, kTradeLeft, kTradeTop, kTradeLeft + 392, kTradeTop + 280, kPanelColor, 12) > 50000;
+    };
+    ASSERT_TRUE(WaitForScreen("aria-trade", tradeOpen)) << Log();
+    ASSERT_TRUE(WaitForSecondScreen("wren-trade", tradeOpen)) << SecondLog();
+    ASSERT_TRUE(MoveFromBag(2, TradePlaceX(false, 1), kTradePlaceY, kSwordColor)) << "the sword offered" << Log();
+    ASSERT_TRUE(WaitForSecondScreen("wren-sees-sword", [](const ScreenDump& screen) {
+        return ColorAround(screen, TradePlaceX(true, 1), kTradePlaceY, kSwordColor) > 20;
+    })) << "Aria's sword in Wren's window";
+    secondDisplay.MoveMouse(kLeft + kTradeGoldX, kTop + kTradeGoldY);
+    platform::SleepMs(250);
+    secondDisplay.Click(kLeft + kTradeGoldX, kTop + kTradeGoldY);
+    platform::SleepMs(250);
+    ASSERT_TRUE(secondDisplay.Type("40"));
+    ASSERT_TRUE(secondDisplay.Key("Return"));
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        return secondZone->State().playerTrade.money == 40;
+    })) << "Wren's gold offered"
+        << SecondLog();
+    ASSERT_TRUE(PressUntilHeard(kTradeAcceptX, kTradeAcceptY, PG_Trade_CtoL_TradeReady::kPGId, 0)) << "Aria ready";
+    ASSERT_TRUE(SecondPressUntilHeard(kTradeAcceptX, kTradeAcceptY, PG_Trade_CtoL_TradeReady::kPGId, 0))
+        << "Wren ready";
+    ASSERT_TRUE(PressUntilHeard(kTradeAcceptX, kTradeAcceptY, PG_Trade_CtoL_TradeAccept::kPGId, 0)) << "Aria trades";
+    ASSERT_TRUE(SecondPressUntilHeard(kTradeAcceptX, kTradeAcceptY, PG_Trade_CtoL_TradeAccept::kPGId, 0))
+        << "Wren trades";
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        return zone->State().playerTrade.done == 1 && secondZone->State().playerTrade.done == 1;
+    })) << "the trade made";
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(zone->State().items.money, 250 + 40);
+        EXPECT_EQ(secondZone->State().items.money, 250 - 40);
+        EXPECT_EQ(zone->State().items.body[62].ObjID, 0) << "the sword left Aria's bag";
+        EXPECT_TRUE(std::ranges::any_of(secondZone->State().items.body, [](const ItemFieldStruct& item) {
+            return item.ObjID == id::kShortSword;
+        })) << "and came into Wren's";
+    }
+    ASSERT_TRUE(WaitForScreen("aria-traded", [&](const ScreenDump& screen) { return !tradeOpen(screen); }));
+    ASSERT_TRUE(WaitForSecondScreen("wren-traded", [&](const ScreenDump& screen) { return !tradeOpen(screen); }));
+    KeepBothPictures("two-players-traded");
+
+    // Aria challenges Wren by his name; he accepts, and once the count is over both screens show the duel fought.
+    // She gives it up, and the sign goes from both: neither is the other's foe any more.
+    ASSERT_TRUE(SayUntilSent("/duel Wren", PG_PK_CtoL_Invite::kPGId)) << Log();
+    EXPECT_EQ(WordOf(SentTo(*server, PG_PK_CtoL_Invite::kPGId)[0].bytes, 4), wren);
+    ASSERT_TRUE(SecondPressUntilHeard(kAcceptX, kAcceptY, PG_PK_CtoL_Accept::kPGId, 0)) << SecondLog();
+    const auto sign = [](const ScreenDump& screen) {
+        return CountIn(screen, kDuelSignX - 110, kDuelSignY - 12, kDuelSignX, kDuelSignY + 12, kDuelSignColor, 40) > 20;
+    };
+    ASSERT_TRUE(WaitForScreen("aria-duel", sign)) << Log();
+    ASSERT_TRUE(WaitForSecondScreen("wren-duel", sign)) << SecondLog();
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        return zone->State().duel.phase == sample::ZoneDuel::Phase::Fighting &&
+               secondZone->State().duel.phase == sample::ZoneDuel::Phase::Fighting;
+    })) << "the duel fought on both sides";
+    EXPECT_EQ(zone->State().duel.opponent, wren);
+    KeepBothPictures("two-players-duel");
+    ASSERT_TRUE(PressUntilHeard(kGiveUpX, kDuelSignY, PG_PK_CtoL_Cancel::kPGId, 0)) << "Aria gives up" << Log();
+    ASSERT_TRUE(WaitForScreen("aria-duel-over", [&](const ScreenDump& screen) { return !sign(screen); }));
+    ASSERT_TRUE(WaitForSecondScreen("wren-duel-over", [&](const ScreenDump& screen) { return !sign(screen); }));
+
+    // The trade opened both bags, which cover the view to the right: they close.
+    const auto bagShown = [](const ScreenDump& screen) {
+        return CountIn(screen, kBagLeft, kBagTop, kBagLeft + 266, kBagTop + 330, kPanelColor, 12) > 30000;
+    };
+    ASSERT_TRUE(ClickUntilShown(kBagCloseX, kBagCloseY, "bag-closed",
+                                [&](const ScreenDump& screen) { return !bagShown(screen); }));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto wrenBag = SecondScreen("wren-bag");
+        if (!wrenBag || !bagShown(*wrenBag))
+            break;
+        secondDisplay.MoveMouse(kLeft + kBagCloseX, kTop + kBagCloseY);
+        platform::SleepMs(250);
+        secondDisplay.Click(kLeft + kBagCloseX, kTop + kBagCloseY);
+        platform::SleepMs(1000);
+    }
+    ASSERT_TRUE(WaitForSecondScreen("wren-bag-closed", [&](const ScreenDump& screen) { return !bagShown(screen); }));
+
+    // Wren walks towards the lake and comes into Aria's view, then steps sideways towards her: his bar moves on her
+    // screen with him. Then Aria walks on past him into the water, in his view, and steps aside towards his line,
+    // swimming.
+    const auto hold = [](const VirtualDisplay& keys, const char* key, std::uint32_t ms) {
+        keys.MoveMouse(kLeft + 512, kTop + 200);
+        keys.KeyDown(key);
+        platform::SleepMs(ms);
+        keys.KeyUp(key);
+        platform::SleepMs(1500);
+    };
+    const auto seenMove = [&](const char* name, const std::function<std::optional<ScreenDump>(const char*)>& look,
+                              const VirtualDisplay& keys, std::uint32_t forwardMs, const char* side) {
+        const auto before = look((std::string(name) + "-before").c_str());
+        ASSERT_TRUE(before);
+        const std::vector<Box> still = PlayerBars(*before);
+        hold(keys, "w", forwardMs);
+        const auto came = look((std::string(name) + "-came").c_str());
+        ASSERT_TRUE(came);
+        const auto arrived = NewBar(still, PlayerBars(*came));
+        KeepBothPictures(std::string("two-players-") + name + "-came");
+        ASSERT_TRUE(arrived) << name << ": the bar in the other's view";
+        hold(keys, side, 600);
+        const auto went = look((std::string(name) + "-went").c_str());
+        ASSERT_TRUE(went);
+        const auto moved = NewBar(still, PlayerBars(*went));
+        KeepBothPictures(std::string("two-players-") + name + "-went");
+        ASSERT_TRUE(moved) << name << ": the bar, stepped aside";
+        EXPECT_GT(std::abs(moved->CentreX() - arrived->CentreX()), 10) << name << ": the bar moved with its player";
+    };
+    seenMove(
+        "wren", [&](const char* name) { return Screen(name); }, secondDisplay, 1200, "a");
+    seenMove(
+        "aria", [&](const char* name) { return SecondScreen(name); }, display, 2200, "a");
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
     EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
 }

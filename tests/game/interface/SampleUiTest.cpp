@@ -543,6 +543,38 @@ TEST_F(SampleUi, TheWorldShowsThePlayerTheTargetAndTheChat)
     EXPECT_EQ(Asked(), "chat hello there, quit, chat /wave");
 }
 
+TEST_F(SampleUi, TheInputLineTalksInEachChannelAndAsksThePlayerItNamesOrSaysWhyNot)
+{
+    LoadWorld();
+    ExpectNoComplaint();
+    Run("function RequestTrade(unit) table.insert(Asked, 'trade ' .. unit) end "
+        "function StartDuelUnit(unit) table.insert(Asked, 'duel ' .. unit) end "
+        "ChatInput_Tell = function(text) table.insert(Asked, 'told ' .. text) end");
+    const auto send = [&](const std::string& line) {
+        Run("ChatInput_Open() ChatInput:SetText('" + line + "') ChatInput_Send()");
+    };
+    for (const char* line :
+         {"/p Pull the wolf", "/party ready", "/y Wolves!", "/g Wardens", "/s hi", "/z anyone", "/p"})
+        send(line);
+    EXPECT_EQ(Asked(),
+              "chat Pull the wolf PARTY, chat ready PARTY, chat Wolves! YELL, chat Wardens GUILD, chat hi SAY, "
+              "chat anyone ZONE");
+
+    // A name finds the target or the party member of that name; no target, or nobody of the name in sight, is told.
+    Run("Units.target = nil");
+    for (const char* line : {"/trade", "/duel", "/trade Wren"})
+        send(line);
+    EXPECT_EQ(Asked(), "told Select a player to trade with first., told Select a player to duel first., "
+                       "told Wren is not in sight: select them first.");
+    Run("Units.party1 = { 'Wren', 2, 200, 200, 0, 0 }");
+    send("/trade wren");
+    send("/duel Wren");
+    Run("Units.target = Units.party1");
+    send("/duel");
+    EXPECT_EQ(Asked(), "trade party1, duel party1, duel target");
+    EXPECT_EQ(Eval("TradeFrame_Partner"), "Wren");
+}
+
 TEST_F(SampleUi, TheBattlegroundQueuesOffersToEnterAndListsTheScores)
 {
     LoadWorld();

@@ -1,6 +1,8 @@
 #include "sample/server/ZoneTestFixture.h"
 
 #include "game/packets/battleground/BattleGroundPackets.h"
+#include "game/packets/combat/PKPackets.h"
+#include "game/packets/commerce/TradePackets.h"
 #include "game/packets/social/BillboardPackets.h"
 #include "game/packets/social/ChannelPackets.h"
 #include "game/packets/social/FriendListPackets.h"
@@ -37,7 +39,7 @@ protected:
         sample::ZoneOptions options;
         options.social = true;
         Start(std::move(options),
-              {50,  63,   64,   117,  119,  150,  801,  806,  807,  808,  831,  832,  888,  953,  954,
+              {50,  63,   64,   117,  119,  150,  161,  801,  806,  807,  808,  831,  832,  888,  953, 954,
                959, 1427, 1429, 1430, 1438, 1440, 1443, 1469, 1495, 1512, 1811, 1814, 2404, 2405, 2422});
         LogIn();
         ListCharacters();
@@ -91,6 +93,13 @@ protected:
     }
 
     sample::ZoneSocial& Social() { return zone->State().social; }
+
+    /// The text of the zone's system line of that number, counted from 0.
+    std::string SystemText(std::size_t index)
+    {
+        const ByteBuffer& packet = received[PG_Talk_LtoC_SystemMessage::kPGId].at(index);
+        return {reinterpret_cast<const char*>(packet.data()) + sizeof(PG_Talk_LtoC_SystemMessage)};
+    }
 };
 
 TEST_F(ZoneSocialTest, AnInvitedAldaJoinsAtOnceAndThePlayerLeaves)
@@ -110,9 +119,12 @@ TEST_F(ZoneSocialTest, AnInvitedAldaJoinsAtOnceAndThePlayerLeaves)
     EXPECT_EQ(alda.info.raidPosition, 1);
     EXPECT_TRUE(Social().playerLeads);
 
-    // Another invitation while in the party, or a leave with the wrong party, is not answered; the player's own name
-    // with the party's id ends it.
-    SendChat(Named<PG_Party_CtoL_Invite>("Alda"), {});
+    // Another invitation while in the party says why it went nowhere, as does one to somebody who is not on line;
+    // a leave with the wrong party is not answered, and the player's own name with the party's id ends it.
+    SendChat(Named<PG_Party_CtoL_Invite>("Alda"), {{161, 1}});
+    SendChat(Named<PG_Party_CtoL_Invite>("Nobody"), {{161, 2}});
+    EXPECT_EQ(SystemText(0), "You are in a party already.");
+    EXPECT_EQ(SystemText(1), "Nobody is not on line.");
     SendChat(Kick("Aria", 2), {});
     SendChat(Kick("Aria", 1), {{808, 1}});
     ASSERT_EQ(received[806].size(), 1u);
@@ -545,6 +557,13 @@ TEST_F(ZoneTwoPlayersTest, TheOtherPlayerOnTheFriendsListIsOnLineWhileItIsInTheW
 
 TEST_F(ZoneTwoPlayersTest, TheOtherPlayerIsInvitedTakesThePlayerInWhispersAndThePartyEnds)
 {
+    // In a party already, the other cannot be invited, and the player hears why.
+    Theirs().partyId = 5;
+    SendChat(Named<PG_Party_CtoL_Invite>("Wren"), {{161, 1}});
+    EXPECT_EQ(SystemText(0), "Wren is in a party already.");
+    EXPECT_TRUE(Theirs().invitedBy.empty());
+    Theirs().partyId = 0;
+
     // The invitation goes to the other player, who is asked; no party comes of it until the answer.
     SendChat(Named<PG_Party_CtoL_Invite>("Wren"), {});
     RunUntil([&] { return Theirs().invitedBy == "Aria"; });
@@ -602,6 +621,270 @@ TEST_F(ZoneTwoPlayersTest, ThePlayerLeavingTheZoneEndsTheOthersParty)
     EXPECT_EQ(Theirs().partyId, 0);
     EXPECT_TRUE(Theirs().partner.empty());
     EXPECT_EQ(Social().partyId, 0);
+}
+
+TEST_F(ZoneTwoPlayersTest, EachSeesTheOtherWalkStopAndJumpAsItsClientReportsIt)
+{
+    for (const int id : {PG_Move_LtoC_SetTitle::kPGId})
+        manager.RegOnSrvPacketFunction(
+            id, [this, id](int, ByteView packet) { received[id].emplace_back(packet.begin(), packet.end()); });
+    // The other arrives in the guild, wearing a title: the player's client sees it come with both over its head.
+    sample::ZoneState& theirs = peer->State();
+    theirs.looks.title = 530001;
+    theirs.player.x = 100.0f;
+    theirs.player.z = 200.0f;
+    const std::size_t spawns = received[20].size();
+    peer->Arrived();
+    AwaitPackets(PG_Move_LtoC_SetTitle::kPGId);
+    ASSERT_GT(received[20].size(), spawns);
+    EXPECT_EQ(WordAt(received[20].back(), 4), 5101);
+    EXPECT_EQ(NameIn(reinterpret_cast<const char*>(received[20].back().data()) + 16, 32), "Wren");
+    const auto guilds = std::ranges::count_if(
+        received[50], [](const ByteBuffer& packet) { return WordAt(packet, 4) == 5101 && WordAt(packet, 8) == 10; });
+    EXPECT_EQ(guilds, 1) << "the Meadow Wardens over Wren's head";
+    EXPECT_EQ(WordAt(received[PG_Move_LtoC_SetTitle::kPGId][0], 8), 530001);
+
+    // Its client's steps: a move with its speed in the world's axes, a report of its place alone that goes on at that
+    // speed, and a stop.
+    const auto moved = [&](float x, float vx, std::int32_t kind) {
+        sample::ZoneMove move;
+        move.x = x;
+        move.z = 200.0f;
+        move.direction = 90.0f;
+        move.vx = vx;
+        move.kind = kind;
+        const std::size_t before = received[23].size();
+        peer->Moved(move);
+        TakeTurnsUntil([&] { Step(); },
+                       [&] {
+                           return std::ranges::any_of(
+                               received[23].begin() + static_cast<std::ptrdiff_t>(before), received[23].end(),
+                               [](const ByteBuffer& packet) { return WordAt(packet, 4) == 5101; });
+                       });
+        const auto found = std::find_if(received[23].begin() + static_cast<std::ptrdiff_t>(before), received[23].end(),
+                                        [](const ByteBuffer& packet) { return WordAt(packet, 4) == 5101; });
+        return Read<PG_Move_LtoC_ObjectMove>(*found);
+    };
+    for (const auto& [x, vx, kind, shownX, shownVx] :
+         {std::tuple{110.0f, 50.0f, 0, 110.0f, 50.0f}, std::tuple{120.0f, 1.0f, 6, 120.0f, 50.0f},
+          std::tuple{125.0f, 0.0f, 2, 125.0f, 0.0f}, std::tuple{125.0f, 3.0f, 6, 125.0f, 0.0f}}) {
+        const auto move = moved(x, vx, kind);
+        EXPECT_EQ(move.position.x, shownX) << "kind " << kind;
+        EXPECT_EQ(move.position.z, 200.0f);
+        EXPECT_EQ(move.position.direction, 90.0f);
+        EXPECT_EQ(move.vx, shownVx) << "kind " << kind;
+        EXPECT_EQ(move.vz, 0.0f);
+        EXPECT_EQ(move.moveType, 0);
+    }
+
+    // The player's own reports move the player as the other's zone shows it: a step, and a jump.
+    ASSERT_NE(peer->FindUnit(ZoneScript::kPlayerGItemId), nullptr);
+    auto step = New<PG_Move_CtoL_MoveReport>();
+    step.GItemID = ZoneScript::kPlayerGItemId;
+    step.x = 300.0f;
+    step.z = 40.0f;
+    step.vx = 50.0f;
+    Send(Bytes(step));
+    RunUntil([&] { return peer->FindUnit(ZoneScript::kPlayerGItemId)->x == 300.0f; });
+    EXPECT_EQ(zone->State().going.vx, 50.0f);
+    auto jump = New<PG_Move_CtoL_JumpReport>();
+    jump.value = ZoneScript::kPlayerGItemId;
+    jump.values[0] = 310.0f;
+    jump.values[2] = 45.0f;
+    Send(Bytes(jump));
+    RunUntil([&] { return peer->FindUnit(ZoneScript::kPlayerGItemId)->x == 310.0f; });
+    EXPECT_EQ(peer->FindUnit(ZoneScript::kPlayerGItemId)->z, 45.0f);
+    EXPECT_EQ(zone->State().player.x, 310.0f);
+}
+
+TEST_F(ZoneTwoPlayersTest, ChannelLinesComeBackToTheSpeakerOrSayWhyNot)
+{
+    for (const int id : {PG_Talk_ChannelTalk::kPGId})
+        manager.RegOnSrvPacketFunction(
+            id, [this, id](int, ByteView packet) { received[id].emplace_back(packet.begin(), packet.end()); });
+    const auto line = [](std::int32_t kind, std::string_view text) {
+        auto record = New<PG_Talk_ChannelTalk>();
+        record.talkKind = kind;
+        std::memcpy(record.text, text.data(), text.size());
+        record.textLength = static_cast<std::int32_t>(text.size() + 1);
+        return Bytes(record);
+    };
+    // A yell and a guild line of the Meadow Wardens' leader come back named by the speaker; a party line out of a
+    // party says why it went nowhere.
+    Ask(line(kTalkYell, "Wolves!"), {{PG_Talk_ChannelTalk::kPGId, 1}});
+    Ask(line(kTalkGuild, "Wardens, to me"), {{PG_Talk_ChannelTalk::kPGId, 2}});
+    SendChat(line(kTalkParty, "lost"), {{PG_Talk_LtoC_SystemMessage::kPGId, 1}});
+    EXPECT_EQ(SystemText(0), "You are not in a party.");
+    for (const auto& [index, kind, text] :
+         {std::tuple{0, kTalkYell, "Wolves!"}, std::tuple{1, kTalkGuild, "Wardens, to me"}}) {
+        const auto echo =
+            Read<PG_Talk_ChannelTalk>(received[PG_Talk_ChannelTalk::kPGId][static_cast<std::size_t>(index)]);
+        EXPECT_EQ(echo.talkKind, kind);
+        EXPECT_EQ(NameIn(echo.senderName, 64), "Aria");
+        EXPECT_EQ(NameIn(echo.text, 512), text);
+        EXPECT_EQ(echo.textLength, static_cast<std::int32_t>(std::strlen(text) + 1));
+    }
+
+    // In a party with the other player, the party line comes back by the chat server; out of the guild, a guild
+    // line says why.
+    Social().invitedBy = "Wren";
+    SendChat(Named<PG_Party_CtoL_JoinParty>("Wren"), {{806, 1}, {807, 2}});
+    SendChat(line(kTalkParty, "this way"), {{PG_Talk_ChannelTalk::kPGId, 3}});
+    EXPECT_EQ(NameIn(Read<PG_Talk_ChannelTalk>(received[PG_Talk_ChannelTalk::kPGId][2]).text, 512), "this way");
+    zone->State().options.guildless = true;
+    Ask(line(kTalkGuild, "anyone?"), {{PG_Talk_LtoC_SystemMessage::kPGId, 2}});
+    EXPECT_EQ(SystemText(1), "You are not in a guild.");
+    EXPECT_EQ(received[PG_Talk_ChannelTalk::kPGId].size(), 3u);
+}
+
+TEST_F(ZoneTwoPlayersTest, TheTwoTradeWhenNearAndEachGetsTheOthersOfferOnceBothAccept)
+{
+    for (const int id : {501, 503, 505, 507, 508, 515, 516, 519, 520, 522, 523})
+        manager.RegOnSrvPacketFunction(
+            id, [this, id](int, ByteView packet) { received[id].emplace_back(packet.begin(), packet.end()); });
+    sample::ZoneState& mine = zone->State();
+    sample::ZoneState& theirs = peer->State();
+    const auto ask = [] {
+        auto request = New<PG_Trade_CtoL_TradeRequest>();
+        request.GItemID = 5101;
+        return Bytes(request);
+    };
+    // Out of view, the request cannot go; far off, neither.
+    Ask(ask(), {{519, 1}});
+    theirs.player.x = mine.player.x + 200.0f;
+    theirs.player.z = mine.player.z;
+    peer->Arrived();
+    Ask(ask(), {{519, 2}});
+    EXPECT_EQ(theirs.playerTrade.phase, sample::ZonePlayerTrade::Phase::None);
+
+    // Near, the other is asked; busy in a trade of its own, the player hears so.
+    theirs.player.x = mine.player.x + 30.0f;
+    zone->FindUnit(5101)->x = theirs.player.x;
+    theirs.playerTrade.phase = sample::ZonePlayerTrade::Phase::Open;
+    Ask(ask(), {{520, 1}});
+    EXPECT_EQ(Read<PG_Trade_LtoC_TradeRequestResult>(received[520][0]).value, 1) << "busy";
+    theirs.playerTrade.phase = sample::ZonePlayerTrade::Phase::None;
+    Send(ask());
+    RunUntil([&] { return theirs.playerTrade.phase == sample::ZonePlayerTrade::Phase::Invited; });
+    EXPECT_EQ(mine.playerTrade.phase, sample::ZonePlayerTrade::Phase::Asking);
+    // Withdrawn, the other's invitation ends too.
+    Send(Bytes(New<PG_Trade_CtoL_CancelTradeRequest>()));
+    RunUntil([&] { return theirs.playerTrade.phase == sample::ZonePlayerTrade::Phase::None; });
+
+    // The other asks, and the player agrees: the trade opens with the other as the partner.
+    theirs.playerTrade.phase = sample::ZonePlayerTrade::Phase::Asking;
+    theirs.playerTrade.withPeer = mine.playerTrade.withPeer = true;
+    mine.playerTrade.phase = sample::ZonePlayerTrade::Phase::Invited;
+    auto agree = New<PG_Trade_CtoL_TradeRequestReply>();
+    agree.requesterId = 5101;
+    agree.agree = 1;
+    Ask(Bytes(agree), {{503, 1}});
+    EXPECT_EQ(Read<PG_Trade_LtoC_TradeOpen>(received[503][0]).GItemID, 5101);
+    ASSERT_EQ(theirs.playerTrade.phase, sample::ZonePlayerTrade::Phase::Open);
+
+    // The player offers a pelt and 30 gold of its 100; the other offers its sword and 20 gold, and is ready.
+    constexpr std::int32_t kPelt = 60;
+    constexpr std::int32_t kSword = 61;
+    mine.items.body[kPelt] = {};
+    mine.items.body[kPelt].ObjID = sample::id::kWolfPelt;
+    mine.items.body[kPelt].Count = 1;
+    mine.items.body[kPelt].Serial1 = 4242;
+    mine.items.money = 100;
+    theirs.items.body[kSword] = {};
+    theirs.items.body[kSword].ObjID = sample::id::kWolfPelt + 1;
+    theirs.items.body[kSword].Count = 1;
+    theirs.items.body[kSword].Serial1 = 5353;
+    theirs.items.money = 80;
+    auto offer = New<PG_Trade_CtoL_TradeItem>();
+    offer.tradePosition = kTradePositionBase + 2;
+    offer.bagPosition = kPelt;
+    offer.item = mine.items.body[kPelt];
+    Send(Bytes(offer));
+    auto money = New<PG_Trade_CtoL_TradeMoney>();
+    money.money = 30;
+    Ask(Bytes(money), {{508, 1}});
+    EXPECT_EQ(Read<PG_Trade_LtoC_PlayerMoney>(received[508][0]).money, 30);
+    EXPECT_EQ(mine.playerTrade.offered[2], kPelt);
+    theirs.playerTrade.offered[0] = kSword;
+    theirs.playerTrade.money = 20;
+    theirs.playerTrade.ready = true;
+
+    // The player gets ready and accepts: with the other accepted too, the goods and the gold change hands.
+    Ask(Bytes(New<PG_Trade_CtoL_TradeReady>()), {{522, 1}});
+    const auto ready = Read<PG_Trade_LtoC_TradeAcceptState>(received[522][0]);
+    EXPECT_EQ(ready.playerReady, 1);
+    EXPECT_EQ(ready.partnerReady, 1);
+    EXPECT_EQ(ready.playerAccepted, 0);
+    theirs.playerTrade.accepted = true;
+    Ask(Bytes(New<PG_Trade_CtoL_TradeAccept>()), {{516, 1}});
+    EXPECT_EQ(Read<PG_Trade_LtoC_TradeFinished>(received[516][0]).result, 1);
+    EXPECT_EQ(received[515].size(), 1u);
+    EXPECT_EQ(mine.items.money, 90);
+    EXPECT_EQ(theirs.items.money, 90);
+    EXPECT_EQ(mine.items.body[kPelt].Serial1, 5353) << "the sword in the place that the pelt left";
+    EXPECT_EQ(theirs.items.body[kSword].ObjID, 0) << "the sword gone";
+    EXPECT_EQ(theirs.items.body[sample::ZoneItems::kBagFirst].Serial1, 4242) << "the pelt in the first free place";
+    EXPECT_EQ(mine.playerTrade.phase, sample::ZonePlayerTrade::Phase::None);
+    EXPECT_EQ(theirs.playerTrade.phase, sample::ZonePlayerTrade::Phase::None);
+    EXPECT_EQ(theirs.playerTrade.done, 1);
+}
+
+TEST_F(ZoneTwoPlayersTest, TheTwoDuelOnceTheChallengeIsTakenAndTheOneBeatenLoses)
+{
+    for (const int id : {1903, 1904, 1905, 1906, 1908})
+        manager.RegOnSrvPacketFunction(
+            id, [this, id](int, ByteView packet) { received[id].emplace_back(packet.begin(), packet.end()); });
+    sample::ZoneState& mine = zone->State();
+    sample::ZoneState& theirs = peer->State();
+    theirs.player.maxHp = theirs.player.hp = 200;
+    theirs.player.x = mine.player.x + 400.0f;
+    theirs.player.z = mine.player.z;
+    peer->Arrived();
+    const auto challenge = [] {
+        auto invite = New<PG_PK_CtoL_Invite>();
+        invite.GItemID = 5101;
+        return Bytes(invite);
+    };
+    // Too far, or in a duel already, the other cannot be challenged, and the player hears why.
+    Ask(challenge(), {{161, 1}});
+    EXPECT_EQ(SystemText(0), "Wren is too far away for a duel.");
+    theirs.player.x = zone->FindUnit(5101)->x = mine.player.x + 30.0f;
+    theirs.duel.opponent = 77;
+    Ask(challenge(), {{161, 2}});
+    EXPECT_EQ(SystemText(1), "Wren is in a duel already.");
+    theirs.duel.opponent = 0;
+    Send(challenge());
+    RunUntil([&] { return theirs.duel.challengedBy == ZoneScript::kPlayerGItemId; });
+    theirs.duel.challengedBy = 0;
+
+    // The other challenges the player, who accepts: both count down in the area round the challenger, then fight.
+    mine.duel.challengedBy = 5101;
+    auto accept = New<PG_PK_CtoL_Accept>();
+    accept.inviterGItemID = 5101;
+    accept.accepted = 1;
+    Ask(Bytes(accept), {{1904, 1}});
+    const auto ready = Read<PG_PK_LtoC_Ready>(received[1904][0]);
+    EXPECT_EQ(ready.x, static_cast<std::int32_t>(std::lround(theirs.player.x)));
+    EXPECT_EQ(mine.duel.opponent, 5101);
+    EXPECT_EQ(theirs.duel.opponent, ZoneScript::kPlayerGItemId);
+    const auto both = [&](std::uint32_t ms) {
+        Step(ms);
+        peer->Step(platform::TickMs());
+    };
+    TakeTurnsUntil([&] { both(50); }, [&] { return !received[1905].empty(); });
+    ASSERT_EQ(theirs.duel.phase, sample::ZoneDuel::Phase::Fighting);
+
+    // The player's blows fall on the other itself; beaten to a fifth, it loses, and both are whole enough again.
+    Send(Request(420, 8, {{4, 5101}}));
+    TakeTurnsUntil([&] { both(50); }, [&] { return !received[1906].empty(); });
+    const auto result = Read<PG_PK_LtoC_Result>(received[1906][0]);
+    EXPECT_EQ(result.winnerGItemID, ZoneScript::kPlayerGItemId);
+    EXPECT_EQ(result.loserGItemID, 5101);
+    EXPECT_EQ(mine.duel.phase, sample::ZoneDuel::Phase::None);
+    EXPECT_EQ(theirs.duel.phase, sample::ZoneDuel::Phase::None);
+    EXPECT_GE(theirs.player.hp, 100);
+    EXPECT_EQ(mine.attackTarget, 0);
+    EXPECT_FALSE(zone->FindUnit(5101)->fights) << "no longer to be struck";
 }
 
 TEST_F(ZoneTwoPlayersTest, AConnectionLostWithoutALogoutLeavesTheWorldAsALogoutWould)

@@ -117,6 +117,9 @@ void CGameControl::HandleDuel(std::int32_t step, std::int32_t objectId)
         }
         objectId = m_duel.opponentId;
         sprite = FindSprite(objectId);
+        // A duel given up ends as one fought to the end does: the former opponent is no foe any more.
+        if (sprite)
+            sprite->SetDuelOpponent(false);
         state = kDuelNone;
         break;
     case kDuelReady:

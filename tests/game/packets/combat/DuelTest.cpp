@@ -294,10 +294,13 @@ TEST_F(DuelTest, AnAcceptedChallengeIsFoughtInItsAreaAndEndsWithTheWinnerFirst)
 
 TEST_F(DuelTest, ACancellationEndsARunningDuelOnceAndADeclinedChallengeIsAnswered)
 {
+    // Either side's giving up leaves the other no duel opponent any more, as an ended duel does.
     FightOther();
+    ASSERT_NE(other.GetRelationBitsB() & CRoleSprite::kRelDuelOpponent, 0);
     Deliver(NewPacket<PG_PK_LtoC_Cancel>());
     EXPECT_THAT(Heard(), testing::StartsWith("CHAT_MSG_SYSTEM|Other gives up.;"));
     EXPECT_EQ(State(), CGameControl::kDuelNone);
+    EXPECT_EQ(other.GetRelationBitsB() & CRoleSprite::kRelDuelOpponent, 0) << "the other gave up";
     Deliver(NewPacket<PG_PK_LtoC_Cancel>());
     EXPECT_EQ(Heard(), "") << "a second cancellation shows nothing";
 
@@ -305,6 +308,7 @@ TEST_F(DuelTest, ACancellationEndsARunningDuelOnceAndADeclinedChallengeIsAnswere
     Call("CancelDuel()");
     EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|You gives up.;");
     EXPECT_EQ(State(), CGameControl::kDuelNone);
+    EXPECT_EQ(other.GetRelationBitsB() & CRoleSprite::kRelDuelOpponent, 0) << "the player gave up";
     EXPECT_EQ(Cancels(), 2u) << "the player's own and the answer to the other side's";
 
     DeliverRequest(opponent);

@@ -29,10 +29,12 @@ function TradeRequest_Answer(agree)
   end
 end
 
--- "/trade" asks the target.
-function TradeFrame_AskTarget()
-  TradeFrame_Partner = UnitName("target") or ""
-  RequestTrade("target")
+-- "/trade" asks the target, and "/trade Name" the player of that name in sight.
+function TradeFrame_AskUnit(name)
+  local unit = ChatInput_UnitNamed(name, "Select a player to trade with first.")
+  if not unit then return end
+  TradeFrame_Partner = UnitName(unit) or ""
+  RequestTrade(unit)
 end
 
 function TradeFrame_OnLoad(frame)

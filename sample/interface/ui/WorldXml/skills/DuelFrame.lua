@@ -1,5 +1,5 @@
--- Duels: a challenge asks for an answer; "/duel" challenges the target; a sign tells while one is fought. And the
--- server's count-down bar.
+-- Duels: a challenge asks for an answer; "/duel" challenges the target; a sign tells while one is fought, with a
+-- button that gives it up. And the server's count-down bar.
 
 function DuelRequest_OnEvent(event)
   if event == "DUEL_REQUESTED" then

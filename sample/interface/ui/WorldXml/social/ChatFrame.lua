@@ -54,8 +54,11 @@ end
 CHAT_COMMANDS = {
   logout = function() Logout() end,
   quit = function() QuitGame() end,
-  duel = function() StartDuelUnit("target") end,
-  trade = function() TradeFrame_AskTarget() end,
+  duel = function(rest)
+    local unit = ChatInput_UnitNamed(rest, "Select a player to duel first.")
+    if unit then StartDuelUnit(unit) end
+  end,
+  trade = function(rest) TradeFrame_AskUnit(rest) end,
   macro = function() MacroFrame_Toggle() end,
   cast = function(rest) CastSpellByName(rest) end,
   e = function(rest) ChatInput_Emote(rest) end,
@@ -66,6 +69,16 @@ CHAT_COMMANDS = {
   friend = function(rest) if rest ~= "" then AddFriend(rest) end end,
   ranking = function() RankingFrame_Toggle() end,
   scores = function() ScoreBoardFrame_Toggle() end,
+  s = function(rest) ChatInput_Talk(rest, "SAY") end,
+  say = function(rest) ChatInput_Talk(rest, "SAY") end,
+  y = function(rest) ChatInput_Talk(rest, "YELL") end,
+  yell = function(rest) ChatInput_Talk(rest, "YELL") end,
+  p = function(rest) ChatInput_Talk(rest, "PARTY") end,
+  party = function(rest) ChatInput_Talk(rest, "PARTY") end,
+  g = function(rest) ChatInput_Talk(rest, "GUILD") end,
+  guild = function(rest) ChatInput_Talk(rest, "GUILD") end,
+  z = function(rest) ChatInput_Talk(rest, "ZONE") end,
+  zone = function(rest) ChatInput_Talk(rest, "ZONE") end,
   w = function(rest) ChatInput_Whisper(rest) end,
   whisper = function(rest) ChatInput_Whisper(rest) end,
   who = function(rest)
@@ -85,6 +98,34 @@ function ChatInput_Emote(word)
     end
   end
   ChatFrame1:AddMessage("There is no emote \"" .. (word or "") .. "\".", 1, 1, 0)
+end
+
+-- "/p text" and its kin: the text to a channel.
+function ChatInput_Talk(text, kind)
+  if text ~= "" then SendChatMessage(text, kind) end
+end
+
+-- A line of the interface's own in the chat log, in the colour of the system's lines.
+function ChatInput_Tell(text)
+  ChatFrame1:AddMessage(text, 1, 1, 0)
+end
+
+-- The unit that a command names: the target when the command names nobody, else the target, the unit under the
+-- pointer or the party member of that name. When there is none, the player is told why, with `unnamed` for a
+-- command that named nobody.
+function ChatInput_UnitNamed(name, unnamed)
+  if name == "" then
+    if UnitName("target") then return "target" end
+    ChatInput_Tell(unnamed)
+    return nil
+  end
+  local wanted = string.lower(name)
+  for _, unit in ipairs({"target", "mouseover", "party1", "party2", "party3", "party4"}) do
+    local found = UnitName(unit)
+    if found and string.lower(found) == wanted then return unit end
+  end
+  ChatInput_Tell(string.format("%s is not in sight: select them first.", name))
+  return nil
 end
 
 -- "/w Name text": the text to that player alone.
