@@ -257,6 +257,15 @@ void AddItems(GameDataSet& data)
     pelt.MaxHeap = 20;
     pelt.Item.ItemType = ItemKind::QuestItem;
 
+    GameObjDbStructEx& fang = data.AddItem(ItemCategory::Item, id::kWolfFang, "Wolf Fang");
+    AddIcon(data, fang, "fang");
+    fang.MaxHeap = 20;
+    fang.Rare = 1;
+    GameObjDbStructEx& charm = data.AddItem(ItemCategory::Item, id::kMoonCharm, "Moon Charm");
+    data.SetText(id::kMoonCharm, "note", "A wolf's charm that glows by night.");
+    AddIcon(data, charm, "charm");
+    charm.Rare = 2;
+
     AddWeapon(data, id::kShortSword, "Short Sword", "sword", WeaponKind::Blade, WeaponPosition::MainHand, 12, 0)
         .Item.HoleBase = 1;
     AddWeapon(data, id::kOakStaff, "Oak Staff", "staff", WeaponKind::Staff, WeaponPosition::TwoHanded, 6, 14);
@@ -867,6 +876,13 @@ void AddPartyAndFriends(GameDataSet& data)
         {"SYS_LOOT_FREEFORALL", "Loot: free for all."},
         {"SYS_LOOT_ALTERNATE", "Loot: in turn."},
         {"SYS_LOOT_MASTER_LOOTER", "Loot: %s hands it out."},
+        {"SYS_PARTY_TREASURE", "The party's loot:"},
+        {"SYS_NEED", "Need "},
+        {"SYS_GREED", "Greed "},
+        {"SYS_GIVE_UP", "Pass "},
+        {"SYS_PARTY_GET_ITEM", "%s gets %s."},
+        {"SYS_LOOT_ASSIGN_OFFLINE", "That member is off line."},
+        {"SYS_HAS_UNIQUE_ITEM", "%s has one of those already."},
         {"SYS_INSTANCE_LEVEL_EASY", "Dungeons: easy."},
         {"SYS_INSTANCE_LEVEL_NORMAL", "Dungeons: normal."},
         {"SYS_INSTANCE_LEVEL_HARD", "Dungeons: hard."},

@@ -46,6 +46,9 @@ enum : std::int32_t {
     kWolfPelt,
     kRefineStone,
     kPowerRune,
+    /// What a wolf leaves to a party, to be rolled for or handed out: a common fang and a finer charm.
+    kWolfFang,
+    kMoonCharm,
     /// What the herb patch gives, and the book that the scribe hands over: items of quests.
     kHerb = 200901,
     kTaleBook,

@@ -335,6 +335,8 @@ void AddSampleUiArt(PackageWriter& package)
     constexpr std::tuple<const char*, IconShape, Color> kIcons[] = {
         {"potion", IconShape::Flask, 0xFFD03030},
         {"pelt", IconShape::Fur, 0xFF8A6038},
+        {"fang", IconShape::Blade, 0xFFE8D890},
+        {"charm", IconShape::Ring, 0xFF60A0F0},
         {"sword", IconShape::Blade, 0xFFC8D0DC},
         {"staff", IconShape::Rod, 0xFFA07040},
         {"vest", IconShape::Coat, 0xFF906040},

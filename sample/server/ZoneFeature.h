@@ -69,6 +69,7 @@ std::unique_ptr<ZoneFeature> MakeNpcTalkFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeBoardFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeCompanionsFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeSocialFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakePartyLootFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeFriendsFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeGuildFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeBattleGroundFeature(ZoneScript& zone);

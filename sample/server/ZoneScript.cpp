@@ -30,7 +30,7 @@ constexpr FeatureMaker kFeatures[] = {
     &MakeSocialFeature,     &MakeFriendsFeature,      &MakeGuildFeature,      &MakeCharacterFeature,
     &MakeGmFeature,         &MakeCompanionsFeature,   &MakeLoginBonusFeature, &MakeDialogsFeature,
     &MakeAppearanceFeature, &MakeBattleGroundFeature, &MakeHouseFeature,      &MakeGuildHouseFeature,
-    &MakeTogetherFeature,   &MakeRankingFeature,
+    &MakeTogetherFeature,   &MakeRankingFeature,      &MakePartyLootFeature,
 };
 
 } // namespace

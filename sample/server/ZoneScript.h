@@ -372,6 +372,24 @@ struct ZoneSocial {
     std::optional<std::uint32_t> onlineNoteMs;
 };
 
+/// How the party with Alda shares what falls, and the items that the chat server handed out and that wait for the
+/// members' rolls or for the master looter's word.
+struct ZonePartyLoot {
+    /// An item handed out: to be rolled for by both members, or assigned by the master looter.
+    struct Share {
+        std::int32_t lootId = 0;
+        ItemFieldStruct item{};
+        bool assign = false;
+    };
+    /// The party that the rule below belongs to: a new party starts with the rule that it was formed with.
+    std::int32_t partyId = 0;
+    std::int32_t method = 2; ///< in turn, as the party is formed
+    std::int32_t threshold = 1;
+    std::string assigner;
+    std::vector<Share> shares;
+    std::int32_t nextLootId = 1;
+};
+
 /// The social data of each of the account's characters, by its key, as the client last edited it: the friend, hate
 /// and family lists go back to it at every entry.
 struct ZoneFriends {
@@ -519,6 +537,7 @@ struct ZoneState {
     ZoneMailbox mailbox;
     ZonePlayerTrade playerTrade;
     ZoneSocial social;
+    ZonePartyLoot partyLoot;
     ZoneFriends friends;
     ZoneBattle battle;
     ZoneHouse house;

@@ -3,6 +3,7 @@
 #include "game/packets/items/EQPackets.h"
 #include "game/packets/items/ItemPackets.h"
 #include "game/packets/items/TreasurePackets.h"
+#include "game/packets/social/PartyPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/interface/SampleUi.h"
 #include "sample/server/ZoneItemWire.h"
@@ -35,6 +36,17 @@ constexpr int kMoneyLeft = kBagLeft + 10;
 constexpr int kMoneyTop = kBagTop + 330 - 64;
 constexpr int kMoneyRight = kBagLeft + 160;
 constexpr int kMoneyBottom = kBagTop + 330 - 36;
+
+// The party's loot: the first roll above the action bar, the master looter's list right of the party's frames and
+// the loot rules below the quest tracker, with the colours of the fang's and the charm's icons.
+constexpr int kRollLeft = 470;
+constexpr int kRollTop = 640;
+constexpr int kAssignLeft = 236;
+constexpr int kAssignTop = 290;
+constexpr int kRulesLeft = 480;
+constexpr int kRulesTop = 128;
+constexpr std::uint32_t kFangColor = 0xE8D890;
+constexpr std::uint32_t kCharmColor = 0x60A0F0;
 
 /// The middle of an equipment place: the left column from the top holds 0, 7, 8, 5, 3, 1, 6, 4, the right one 11,
 /// 12, 13, 14, 17, 2, 21, 20, and the row below them 15, 16, 10, 9, 18, 19.
@@ -89,6 +101,50 @@ protected:
         sample::ZoneOptions options;
         options.characters = {"Aria"};
         EnterWorld(std::move(options));
+    }
+
+    /// With Alda by the place of arrival and the chat server that carries the party's traffic.
+    void IntoTheWorldWithAlda()
+    {
+        sample::ZoneOptions options;
+        options.characters = {"Aria"};
+        options.social = true;
+        EnterWorld(std::move(options));
+    }
+
+    /// Tab targets the wolf, whose health bar is the longest run of health red in the world away from the party's
+    /// frames: a member's bar there is as red, and so is the level over Alda's own bar. A right click under it
+    /// attacks.
+    void TargetAndAttackTheWolfInParty()
+    {
+        display.MoveMouse(kLeft + 512, kTop + 200);
+        const auto wolfsBar = [](const ScreenDump& screen) -> std::optional<Box> {
+            std::optional<Box> longest;
+            for (int y = 100; y < sample::install::kWindowHeight; ++y)
+                for (int x = 0, run = 0; x <= sample::install::kWindowWidth; ++x) {
+                    const bool red = x < sample::install::kWindowWidth && !OutsideTheWorld(x, y) &&
+                                     !(x < 240 && y < 290) && IsHealthRed(screen.At(kLeft + x, kTop + y));
+                    if (red) {
+                        ++run;
+                        continue;
+                    }
+                    if (run > 20 && (!longest || run > longest->right - longest->left))
+                        longest = Box{x - run, y, x, y + 1};
+                    run = 0;
+                }
+            return longest;
+        };
+        const auto shown =
+            WaitForScreen("wolf", [&](const ScreenDump& screen) { return wolfsBar(screen).has_value(); });
+        ASSERT_TRUE(shown && wolfsBar(*shown)) << "the health bar over the wolf";
+        const Box bar = *wolfsBar(*shown);
+        wolfBar = {bar.left - 30, bar.top - 30, bar.right + 30, bar.bottom + 30};
+        wolfBarTop = bar.top;
+        wolfBarBottom = bar.top + 12;
+        ASSERT_TRUE(display.Key("Tab"));
+        ASSERT_TRUE(WaitForScreen("targeted", [](const ScreenDump& screen) { return TargetHealth(screen) > 150; }))
+            << "Tab targets the wolf";
+        ASSERT_NO_FATAL_FAILURE(AttackTheWolf());
     }
 
     ItemFieldStruct WornItem(std::size_t slot)
@@ -406,6 +462,143 @@ TEST_F(ItemsPlay, TheWolfsCorpseIsLootedIntoTheBag)
     ASSERT_TRUE(looted);
     EXPECT_GT(ChangedIn(*bag, *looted, kMoneyLeft, kMoneyTop, kMoneyRight, kMoneyBottom), 20) << "the money line";
     EXPECT_LT(ColorAround(*looted, LootX(), LootY(0), kCoinColor), 5) << "the loot window is gone";
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+TEST_F(ItemsPlay, ThePartyRollsForTheWolfsLootAndTheMasterHandsOutTheRest)
+{
+    IntoTheWorldWithAlda();
+    if (const std::string missing = Missing({"RollOnLoot", "GetLootRollItemInfo", "AssignOnLoot", "SetLootMethod"});
+        !missing.empty())
+        GTEST_SKIP() << "Not there yet: the party loot's Lua functions (" << missing << ").";
+
+    // "/invite Alda" takes her into the player's party, which shares its loot in turn from the uncommon on.
+    for (int attempt = 0; attempt < 3 && Count(PG_Party_CtoL_Invite::kPGId) == 0; ++attempt) {
+        Say("/invite Alda");
+        WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+            return zoneScript.State().social.partyId != 0;
+        });
+    }
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().social.partyId != 0;
+    })) << "Alda in the party"
+        << Log();
+    platform::SleepMs(1000);
+
+    // Shift+L opens the party's loot rules. Master makes the player the master looter: the party's information
+    // goes to the chat server with rule 1, the player's name as the looter and the threshold that the rule starts
+    // with, and the window names the looter once the server has answered.
+    const auto ruleLine = [](const ScreenDump& screen, int top) {
+        return CountIn(screen, kRulesLeft + 14, kRulesTop + top, kRulesLeft + 220, kRulesTop + top + 16, kTextColor,
+                       40);
+    };
+    ASSERT_TRUE(display.Key("shift+l"));
+    const auto rules = WaitForScreen("rules", [&](const ScreenDump& screen) { return ruleLine(screen, 34) > 30; });
+    ASSERT_TRUE(rules) << "the loot rules" << Log();
+    EXPECT_GT(CountIn(*rules, kRulesLeft, kRulesTop, kRulesLeft + 300, kRulesTop + 214, kPanelColor, 12), 20000)
+        << "the rules' panel";
+    EXPECT_LT(ruleLine(*rules, 124), 5) << "no master looter yet";
+    ASSERT_TRUE(ClickUntilServer(kRulesLeft + 106 + 44, kRulesTop + 56 + 12, 1,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return zoneScript.State().partyLoot.method == 1;
+                                 }))
+        << "the master rule" << Log();
+    std::vector<ByteBuffer> rulesSent = Sent(PG_Party_CtoL_SetPartyInfo::kPGId);
+    ASSERT_EQ(rulesSent.size(), 1u);
+    ASSERT_EQ(rulesSent[0].size(), sizeof(PG_Party_CtoL_SetPartyInfo));
+    const auto master = RecordOf<PG_Party_CtoL_SetPartyInfo>(rulesSent[0]);
+    EXPECT_EQ(master.info.LootMethod, 1);
+    EXPECT_EQ(NameAt(rulesSent[0], 4 + offsetof(PartyBaseInfo, AssignerName)), "Aria");
+    EXPECT_EQ(master.info.LootThreshold, 1);
+    const auto named = WaitForScreen("master", [&](const ScreenDump& screen) { return ruleLine(screen, 124) > 30; });
+    ASSERT_TRUE(named) << "the window names the master looter";
+
+    // + raises the threshold to the rare: only the charm reaches the master, and the fang is rolled for.
+    ASSERT_TRUE(ClickUntilServer(kRulesLeft + 260 + 14, kRulesTop + 88 + 11, 1,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return zoneScript.State().partyLoot.threshold == 2;
+                                 }))
+        << "the threshold" << Log();
+    rulesSent = Sent(PG_Party_CtoL_SetPartyInfo::kPGId);
+    ASSERT_EQ(rulesSent.size(), 2u);
+    EXPECT_EQ(RecordOf<PG_Party_CtoL_SetPartyInfo>(rulesSent[1]).info.LootMethod, 1);
+    EXPECT_EQ(RecordOf<PG_Party_CtoL_SetPartyInfo>(rulesSent[1]).info.LootThreshold, 2);
+    KeepPicture("loot-rules");
+    ASSERT_TRUE(display.Click(kLeft + kRulesLeft + 300 - 12 - 40, kTop + kRulesTop + 214 - 10 - 12));
+    ASSERT_TRUE(WaitForScreen("rules-closed", [&](const ScreenDump& screen) { return ruleLine(screen, 34) < 5; }))
+        << "Close shuts the rules";
+
+    // The wolf falls: the chat server hands out the fang for a roll and the charm to the master. The roll's frame
+    // shows above the action bar, and the master's list below the party's frames.
+    ASSERT_NO_FATAL_FAILURE(TargetAndAttackTheWolfInParty());
+    ASSERT_TRUE(WaitForServer([this](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        const sample::ZoneUnit* wolf = Fighter(zoneScript);
+        return wolf != nullptr && wolf->dead;
+    })) << "the wolf dies";
+    const int rollX = kRollLeft + 9 + 18;
+    const int rollY = kRollTop + 9 + 18;
+    const int assignX = kAssignLeft + 10 + 3 + 18;
+    const int assignY = kAssignTop + 32 + 20;
+    const auto shared = WaitForScreen("party-loot", [&](const ScreenDump& screen) {
+        return ColorAround(screen, rollX, rollY, kFangColor) > 40 &&
+               ColorAround(screen, assignX, assignY, kCharmColor) > 40;
+    });
+    ASSERT_TRUE(shared) << "the roll and the master's list" << Log();
+    EXPECT_GT(ColorAround(*shared, rollX, rollY, kFangColor), 40) << "the fang, to roll for";
+    EXPECT_GT(ColorAround(*shared, assignX, assignY, kCharmColor), 40) << "the charm, to hand out";
+    EXPECT_GT(CountIn(*shared, kAssignLeft + 12, kAssignTop + 138, kAssignLeft + 214, kAssignTop + 162, kTextColor, 60),
+              20)
+        << "the members' names to give it to";
+    KeepPicture("party-loot");
+    std::int32_t fangLoot = 0;
+    std::int32_t charmLoot = 0;
+    {
+        const std::lock_guard lock(serverLock);
+        for (const sample::ZonePartyLoot::Share& share : zone->State().partyLoot.shares)
+            (share.item.ObjID == id::kWolfFang ? fangLoot : charmLoot) = share.lootId;
+    }
+    ASSERT_NE(fangLoot, 0);
+    ASSERT_NE(charmLoot, 0);
+
+    // Need: the choice goes to the chat server with the fang's loot id, and as Alda only greeds the fang goes into
+    // the first free place of the bag; the roll's frame goes.
+    const int chatBefore =
+        CountIn(*shared, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kSystemTextColor, 60);
+    ASSERT_TRUE(ClickUntilServer(kRollLeft + 54 + 31, kRollTop + 27 + 10, 1,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return zoneScript.State().items.body[68].ObjID == id::kWolfFang;
+                                 }))
+        << "the fang won" << Log();
+    std::vector<ByteBuffer> choices = Sent(PG_Party_CtoL_LootChoice::kPGId);
+    ASSERT_EQ(choices.size(), 1u);
+    ASSERT_EQ(choices[0].size(), sizeof(PG_Party_CtoL_LootChoice));
+    EXPECT_EQ(RecordOf<PG_Party_CtoL_LootChoice>(choices[0]).lootId, fangLoot);
+    EXPECT_EQ(RecordOf<PG_Party_CtoL_LootChoice>(choices[0]).choice, 0) << "need";
+    EXPECT_EQ(RecordOf<PG_Party_CtoL_LootChoice>(choices[0]).value, -1);
+    const auto rolled = WaitForScreen("rolled", [&](const ScreenDump& screen) {
+        return ColorAround(screen, rollX, rollY, kFangColor) < 5 &&
+               CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kSystemTextColor, 60) >
+                   chatBefore + 30;
+    });
+    ASSERT_TRUE(rolled);
+    EXPECT_LT(ColorAround(*rolled, rollX, rollY, kFangColor), 5) << "the roll's frame is gone";
+    EXPECT_GT(ColorAround(*rolled, assignX, assignY, kCharmColor), 40) << "the charm still waits";
+
+    // The charm to Alda, the second member of the list: the choice names her, and the list goes once she has it.
+    ASSERT_TRUE(ClickUntilServer(kAssignLeft + 116 + 49, kAssignTop + 138 + 12, 1,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return zoneScript.State().partyLoot.shares.empty();
+                                 }))
+        << "the charm handed out" << Log();
+    choices = Sent(PG_Party_CtoL_LootChoice::kPGId);
+    ASSERT_EQ(choices.size(), 2u);
+    EXPECT_EQ(RecordOf<PG_Party_CtoL_LootChoice>(choices[1]).lootId, charmLoot);
+    EXPECT_EQ(RecordOf<PG_Party_CtoL_LootChoice>(choices[1]).choice, 2) << "assign";
+    EXPECT_EQ(RecordOf<PG_Party_CtoL_LootChoice>(choices[1]).value, ZoneScript::kAldaDbid);
+    const auto handed = WaitForScreen(
+        "handed", [&](const ScreenDump& screen) { return ColorAround(screen, assignX, assignY, kCharmColor) < 5; });
+    ASSERT_TRUE(handed);
+    EXPECT_LT(ColorAround(*handed, assignX, assignY, kCharmColor), 5) << "the master's list is gone";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

@@ -39,8 +39,8 @@ protected:
         sample::ZoneOptions options;
         options.social = true;
         Start(std::move(options),
-              {50,  63,   64,   117,  119,  150,  161,  801,  806,  807,  808,  831,  832,  888,  953, 954,
-               959, 1427, 1429, 1430, 1438, 1440, 1443, 1469, 1495, 1512, 1811, 1814, 2404, 2405, 2422});
+              {50,  63,  64,  117,  119,  150,  161,  801,  806,  807,  808,  815,  817,  819,  831,  832,  888,
+               953, 954, 959, 1427, 1429, 1430, 1438, 1440, 1443, 1469, 1495, 1512, 1811, 1814, 2404, 2405, 2422});
         LogIn();
         ListCharacters();
         // The chat server comes up with the zone and names itself.
@@ -101,6 +101,86 @@ protected:
         return {reinterpret_cast<const char*>(packet.data()) + sizeof(PG_Talk_LtoC_SystemMessage)};
     }
 };
+
+/// The party's rule as the leader asks for it.
+ByteBuffer LootRule(std::int32_t method, const char* assigner, std::int32_t threshold)
+{
+    auto request = New<PG_Party_CtoL_SetPartyInfo>();
+    request.info.PartyID = 1;
+    std::memcpy(request.info.AssignerName, assigner, std::strlen(assigner));
+    request.info.LootMethod = method;
+    request.info.LootThreshold = threshold;
+    return Bytes(request);
+}
+
+ByteBuffer LootChoice(std::int32_t lootId, LootChoice choice, std::int32_t value)
+{
+    auto request = New<PG_Party_CtoL_LootChoice>();
+    request.lootId = lootId;
+    request.choice = static_cast<std::int32_t>(choice);
+    request.value = value;
+    return Bytes(request);
+}
+
+TEST_F(ZoneSocialTest, ThePartysLootIsRolledForOrHandedOutByTheMasterOnly)
+{
+    SendChat(Named<PG_Party_CtoL_Invite>("Alda"), {{806, 1}, {807, 2}});
+
+    // A looter outside the party or a rule that is none leaves the rule as it stood, and says so.
+    SendChat(LootRule(1, "Nobody", 2), {{806, 2}});
+    SendChat(LootRule(7, "", 1), {{806, 3}});
+    for (std::size_t answer : {1u, 2u}) {
+        EXPECT_EQ(Read<PG_Party_LtoC_PartyBaseInfo>(received[806][answer]).info.LootMethod, 2);
+        EXPECT_EQ(Read<PG_Party_LtoC_PartyBaseInfo>(received[806][answer]).info.LootThreshold, 1);
+    }
+    SendChat(LootRule(1, "Aria", 2), {{806, 4}});
+    const auto rule = Read<PG_Party_LtoC_PartyBaseInfo>(received[806][3]);
+    EXPECT_EQ(rule.info.LootMethod, 1);
+    EXPECT_EQ(rule.info.LootThreshold, 2);
+    EXPECT_EQ(NameIn(rule.info.AssignerName, 32), "Aria");
+    EXPECT_EQ(NameIn(rule.info.LeaderName, 32), "Aria");
+
+    // The wolf falls: the common fang is rolled for, the rare charm waits for the master; both may go to either.
+    zone->Killed(*zone->FindUnit(ZoneScript::kFighterGItemId));
+    AwaitPackets(815, 2);
+    const auto fang = Read<PG_Party_LtoC_LootItem>(received[815][0]);
+    const auto charm = Read<PG_Party_LtoC_LootItem>(received[815][1]);
+    EXPECT_EQ(fang.item.ObjID, sample::id::kWolfFang);
+    EXPECT_EQ(fang.kind, 0);
+    EXPECT_EQ(charm.item.ObjID, sample::id::kMoonCharm);
+    EXPECT_EQ(charm.kind, 1);
+    EXPECT_EQ(charm.candidateCount, 2);
+    EXPECT_EQ(charm.candidates[0], 101);
+    EXPECT_EQ(charm.candidates[1], ZoneScript::kAldaDbid);
+
+    // Handing out what is rolled for, rolling for what the master hands out, handing out to a stranger or naming
+    // no item is not answered.
+    SendChat(LootChoice(fang.lootId, LootChoice::Assign, 101), {});
+    SendChat(LootChoice(charm.lootId, LootChoice::Roll, -1), {});
+    SendChat(LootChoice(charm.lootId, LootChoice::Assign, 999), {});
+    SendChat(LootChoice(77, LootChoice::Greed, -1), {});
+
+    // The player's greed beats Alda's: both rolls are told, and the fang goes into the bag's first free place.
+    SendChat(LootChoice(fang.lootId, LootChoice::Greed, -1), {{819, 1}});
+    ASSERT_EQ(received[817].size(), 2u);
+    EXPECT_EQ(Read<PG_Party_LtoC_LootRoll>(received[817][0]).DBID, 101);
+    EXPECT_EQ(Read<PG_Party_LtoC_LootRoll>(received[817][0]).value, 40);
+    EXPECT_EQ(Read<PG_Party_LtoC_LootRoll>(received[817][1]).DBID, ZoneScript::kAldaDbid);
+    const auto won = Read<PG_Party_LtoC_GetItem>(received[819][0]);
+    EXPECT_EQ(won.DBID, 101);
+    EXPECT_EQ(won.lootId, fang.lootId);
+    EXPECT_EQ(zone->State().items.body[68].ObjID, sample::id::kWolfFang);
+
+    // The master gives the charm to Alda; it is nobody's to roll for or give again.
+    SendChat(LootChoice(charm.lootId, LootChoice::Assign, ZoneScript::kAldaDbid), {{819, 2}});
+    EXPECT_EQ(Read<PG_Party_LtoC_GetItem>(received[819][1]).DBID, ZoneScript::kAldaDbid);
+    EXPECT_EQ(Read<PG_Party_LtoC_GetItem>(received[819][1]).item.ObjID, sample::id::kMoonCharm);
+    EXPECT_TRUE(zone->State().partyLoot.shares.empty());
+    SendChat(LootChoice(charm.lootId, LootChoice::Assign, 101), {});
+    SendChat(LootRule(2, "", 1), {{806, 5}});
+    EXPECT_EQ(received[819].size(), 2u);
+    EXPECT_EQ(received[817].size(), 2u);
+}
 
 TEST_F(ZoneSocialTest, AnInvitedAldaJoinsAtOnceAndThePlayerLeaves)
 {

@@ -7,6 +7,22 @@ LOOT_ROW_HEIGHT = 42
 LOOT_QUALITY_COLORS = {
   [0] = { 1, 1, 1 }, { 0.35, 1, 0.35 }, { 0.4, 0.65, 1 }, { 0.78, 0.45, 1 }, { 1, 0.6, 0.2 }, { 1, 0.85, 0.3 },
 }
+-- Shows an item in a place made from the item button template, with its count, and its name in the colour of its
+-- quality: the loot window, the party's rolls and the master looter's list show their items alike.
+function LootFrame_SetItem(place, label, texture, count, name, quality)
+  local icon = getglobal(place .. "Icon")
+  if texture and texture ~= "" then
+    icon:SetTexture(texture)
+    icon:Show()
+  else
+    icon:Hide()
+  end
+  getglobal(place .. "Count"):SetText((count and count > 1) and count or "")
+  local color = LOOT_QUALITY_COLORS[quality or 0] or LOOT_QUALITY_COLORS[0]
+  label:SetText(name)
+  label:SetColor(color[1], color[2], color[3])
+end
+
 -- The booty index (counted from 1) that each row shows.
 LootFrame_Index = {}
 
@@ -32,25 +48,10 @@ function LootFrame_Update()
     if name and rows < LOOT_ROWS then
       rows = rows + 1
       LootFrame_Index[rows] = index
-      local button = getglobal("LootFrameItem" .. rows)
-      local icon = getglobal("LootFrameItem" .. rows .. "Icon")
       local label = getglobal("LootFrameName" .. rows)
-      if texture and texture ~= "" then
-        icon:SetTexture(texture)
-        icon:Show()
-      else
-        icon:Hide()
-      end
-      if count and count > 1 then
-        getglobal("LootFrameItem" .. rows .. "Count"):SetText(count)
-      else
-        getglobal("LootFrameItem" .. rows .. "Count"):SetText("")
-      end
-      local color = LOOT_QUALITY_COLORS[quality or 0] or LOOT_QUALITY_COLORS[0]
-      label:SetText(name)
-      label:SetColor(color[1], color[2], color[3])
+      LootFrame_SetItem("LootFrameItem" .. rows, label, texture, count, name, quality)
       label:Show()
-      button:Show()
+      getglobal("LootFrameItem" .. rows):Show()
     end
   end
   for row = rows + 1, LOOT_ROWS do
