@@ -157,7 +157,7 @@ private:
                                                                     request.bytes.begin() + kRecordAt + kRecordSize)};
         WriteAt(character.record, 0, character.key);
         WriteTextAt(character.record, kRecordZone, 32, std::to_string(kMeadowZone));
-        WriteAt(character.record, kRecordLevel, std::int32_t{1});
+        WriteAt(character.record, kRecordLevel, ZoneScript::kStartingLevel);
         state.characters.push_back(character);
         UpdateCharacterCounts();
         SaveAccount();
@@ -387,7 +387,7 @@ private:
         WriteTextAt(character.record, kRecordName, 32, name);
         WriteTextAt(character.record, kRecordZone, 32, std::to_string(kMeadowZone));
         WriteAt(character.record, kRecordModel, kPlayerModel + sex);
-        WriteAt(character.record, kRecordLevel, std::int32_t{1});
+        WriteAt(character.record, kRecordLevel, ZoneScript::kStartingLevel);
         WriteAt(character.record, kRecordSex, sex);
         WriteAt(character.record, kRecordClass, job);
         std::memset(character.record.data() + kRecordScales, 100, kRecordScaleCount);

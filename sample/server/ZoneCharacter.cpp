@@ -93,6 +93,7 @@ public:
             store.Titles.SetFlag(title - kTitleIdBase);
         store.TitleCount = static_cast<std::int32_t>(looks.titles.size());
         base.TitleID = looks.title;
+        state.player.title = looks.title;
         std::memcpy(store.CustomTitle, kSampleCustomTitle.data(), kSampleCustomTitle.size());
         std::ranges::copy(looks.wardrobe, store.Values10000);
         std::ranges::copy(looks.suits, store.CoolSuits);
@@ -162,7 +163,7 @@ private:
         ZoneLooks& looks = m_zone.State().looks;
         // A title that the player does not own leaves the one worn; the answer ends the client's wait either way.
         if (asked.titleId == 0 || asked.titleId == kCustomTitle || looks.titles.contains(asked.titleId))
-            looks.title = asked.titleId;
+            looks.title = m_zone.State().player.title = asked.titleId;
         auto answer = NewRecord<PG_RoleValue_LtoC_TitleChanged>();
         answer.value = looks.title;
         answer.flag = 1;

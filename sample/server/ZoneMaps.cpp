@@ -129,12 +129,19 @@ public:
             m_zone.SendZone(packet);
     }
 
-    void Step(std::uint32_t /*nowMs*/) override
+    void Step(std::uint32_t nowMs) override
     {
         ZoneState& state = m_zone.State();
         ZoneMaps& maps = state.maps;
         if (!state.arrivedMs || !maps.running)
             return;
+        // The bell rang before the wolves were driven off: the count goes back to none and the clock to its start.
+        if (nowMs - maps.roundStartMs >= static_cast<std::uint32_t>(ZoneMaps::kBellMs)) {
+            maps.wolvesDriven = 0;
+            for (const ByteBuffer& packet : EncounterStart())
+                m_zone.SendZone(packet);
+            return;
+        }
         for (const ZoneUnit& unit : state.units) {
             // A wolf that is back counts again when it falls again.
             if (unit.objectId == id::kWolf && !unit.dead)
@@ -166,6 +173,7 @@ private:
         if (!state.inWorld)
             return {};
         state.maps.running = true;
+        state.maps.roundStartMs = state.nowMs;
         auto start = NewRecord<PG_PublicEncounter_LtoC_PhaseStart>();
         start.encounterId = ZoneMaps::kLakeside;
         start.phaseId = ZoneMaps::kLakesidePhase;

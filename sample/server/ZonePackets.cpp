@@ -62,6 +62,9 @@ ByteBuffer Spawn(const ZoneUnit& unit, bool isPlayer, std::int32_t dbid)
     WriteAt(packet, 84, isPlayer ? kPlayerSpeed : kZoneWalkSpeed);
     WriteAt(packet, 88, unit.level);
     WriteAt(packet, 104, std::int32_t{isPlayer ? (unit.job != 0 ? unit.job : kWarriorClass) : 0});
+    // A player comes into view with its title, also into the view of its own client after a change of zone.
+    WriteAt(packet, 120, unit.title);
+    packet[160] = unit.title != 0 ? 1 : 0;
     WriteAt(packet, 192, unit.x);
     WriteAt(packet, 196, unit.y);
     WriteAt(packet, 200, unit.z);

@@ -115,6 +115,8 @@ struct ZoneUnit {
     std::int32_t camp = 0;
     /// Another player, shown by the name it has here, with its character's key; -1 for the zone's NPCs.
     std::int32_t dbid = -1;
+    /// The title a player wears over its name: 0 none, -1 its own text.
+    std::int32_t title = 0;
     /// The health at which a hit stops short: a unit that only spars never falls.
     std::int32_t yieldHp = 0;
     float homeX = 0, homeZ = 0;
@@ -322,6 +324,8 @@ struct ZoneMaps {
     /// The encounter counts the wolves that fall while it runs.
     bool running = false;
     std::int32_t wolvesDriven = 0;
+    /// When the round under way began: the bell rings kBellMs later, and a round that it ends begins afresh.
+    std::uint32_t roundStartMs = 0;
     /// The fallen wolves whose deaths were counted, by their GItemIDs, until they are back on their feet.
     std::set<std::int32_t> counted;
 };
@@ -570,6 +574,8 @@ public:
     /// The player of the first account, as ZoneOptions has it unless told otherwise.
     static constexpr std::int32_t kPlayerGItemId = 5001;
     static constexpr std::int32_t kPlayerWorldGuid = 7001;
+    /// The level of a new character: the second class level, at which Mend is learned.
+    static constexpr std::int32_t kStartingLevel = 2;
     /// The wolf that fights back.
     static constexpr std::int32_t kFighterGItemId = 6001;
     /// Another player near the shore, who duels.

@@ -99,9 +99,8 @@ public:
             for (const int job : {kWarriorClass, kMageClass})
                 skills.levels[job] = {{kClassSkillPlace, 1.25f}, {kMendPlace, 1.0f}};
         }
-        // The second class level, at which Mend is learned.
         ZoneUnit& player = state.player;
-        player.level = std::max(player.level, 2);
+        player.level = std::max(player.level, ZoneScript::kStartingLevel);
         const auto job = static_cast<std::size_t>(std::clamp(base.Job, 0, 15));
         ClassHeader& header = store.Classes[job].Header;
         header.Level = std::max(header.Level, player.level);

@@ -43,15 +43,18 @@ constexpr std::uint32_t kTitleColor = 0xFFD94D;
 
 class GmToolsTest : public PlayThrough {
 protected:
-    /// Until the maintenance window's title shows.
-    bool MaintainShown()
+    static int TitlePixels(const ScreenDump& screen)
     {
-        const auto shown = WaitForScreen("maintenance window", [](const ScreenDump& screen) {
-            return CountIn(screen, kMaintainLeft + 200, kMaintainTop + 4, kMaintainLeft + 400, kMaintainTop + 30,
-                           kTitleColor, 40) > 20;
-        });
-        return shown && CountIn(*shown, kMaintainLeft + 200, kMaintainTop + 4, kMaintainLeft + 400, kMaintainTop + 30,
-                                kTitleColor, 40) > 20;
+        return CountIn(screen, kMaintainLeft + 150, kMaintainTop + 4, kMaintainLeft + 450, kMaintainTop + 30,
+                       kTitleColor, 40);
+    }
+
+    /// Until the maintenance window's title shows with more than that many of its pixels; the count, 0 without it.
+    int MaintainShown(int beyond = 20)
+    {
+        const auto shown = WaitForScreen("maintenance window",
+                                         [beyond](const ScreenDump& screen) { return TitlePixels(screen) > beyond; });
+        return shown && TitlePixels(*shown) > beyond ? TitlePixels(*shown) : 0;
     }
 
     /// Empties a box and types the text into it.
@@ -73,7 +76,8 @@ TEST_F(GmToolsTest, TheMaintenanceWindowPlacesAWolfThatTheZoneSpawnsAndMovesItWh
 
     // "/new" opens the window where the player stands; the wolf's object id and Accept place one there.
     Say("/new");
-    ASSERT_TRUE(MaintainShown()) << Log();
+    const int newTitle = MaintainShown();
+    ASSERT_TRUE(newTitle) << Log();
     KeepPicture("maintenance window");
     Retype(kObjectIdX, kObjectIdY, std::to_string(sample::id::kWolf));
     ClickAt(kAcceptX, kAcceptY);
@@ -86,9 +90,10 @@ TEST_F(GmToolsTest, TheMaintenanceWindowPlacesAWolfThatTheZoneSpawnsAndMovesItWh
     EXPECT_LT(std::fabs(placed.x - player.x), 2.0f) << "where the player stands";
     EXPECT_LT(std::fabs(placed.z - player.z), 2.0f);
 
-    // "/? modify" has the zone send the wolf's record; the window opens with it, and a new X moves the wolf.
+    // "/? modify" has the zone send the wolf's record; the window opens with it under a longer title, "Change
+    // object" for "New object", and a new X moves the wolf.
     Say("/? modify " + std::to_string(kPlacedGItemId));
-    ASSERT_TRUE(MaintainShown());
+    ASSERT_TRUE(MaintainShown(newTitle + newTitle / 5)) << "the title names a change: " << newTitle << " pixels before";
     const int x = static_cast<int>(placed.x) + 20;
     Retype(kPositionXX, kPositionXY, std::to_string(x));
     KeepPicture("maintenance window with the wolf");

@@ -1,12 +1,14 @@
 #include "sample/server/ZoneTestFixture.h"
 
 #include "game/packets/character/RoleValuePackets.h"
+#include "game/packets/housing/HousesPackets.h"
 #include "game/packets/items/ItemPackets.h"
 #include "game/packets/world/MovePackets.h"
 #include "game/packets/world/OtherPackets.h"
 #include "sample/gamedata/SampleCharacter.h"
 #include "sample/gamedata/SampleGameData.h"
 
+#include <cstring>
 #include <string>
 
 using namespace zone_test;
@@ -22,6 +24,7 @@ protected:
         sample::ZoneOptions options;
         options.character = true;
         Start(std::move(options), {PG_RoleValue_LtoC_TitleChanged::kPGId, PG_Move_LtoC_SetTitle::kPGId,
+                                   PG_Houses_LtoC_OpenVisitHouse::kPGId, PG_Houses_LtoC_HouseInfoLoadOK::kPGId,
                                    PG_Other_LtoC_ClientActionDone::kPGId, PG_Item_LtoC_CoolClothBagPutResult::kPGId,
                                    PG_Item_LtoC_CoolSuitSetResult::kPGId, PG_Item_LtoC_CoolSuitChooseResult::kPGId,
                                    PG_RoleValue_LtoC_SetRoleValue::kPGId, PG_Other_LtoC_TitleUpdate::kPGId,
@@ -68,6 +71,17 @@ TEST_F(ZoneCharacterTest, AChosenTitleIsWornAndShownOverTheHeadWithTheCustomText
     EXPECT_EQ(label[12], 1);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(label.data() + textAt)), sample::kSampleCustomTitle);
     EXPECT_EQ(label.back(), 0);
+
+    // The player comes into view of its own client with the title still worn after a change of zone: into the house.
+    Say("!house", {{PG_Houses_LtoC_OpenVisitHouse::kPGId, 1}});
+    ByteBuffer visit = Request(PG_Houses_CtoL_VisitHouseRequest::kPGId, 40, {{4, 1}});
+    std::memcpy(visit.data() + 8, sample::ZoneHouse::kPassword, 4);
+    const std::size_t spawned = received[20].size();
+    Ask(visit, {{PG_Houses_LtoC_HouseInfoLoadOK::kPGId, 1}, {20, spawned + 1}});
+    const ByteBuffer& arrival = received[20][spawned];
+    ASSERT_EQ(WordAt(arrival, 4), ZoneScript::kPlayerGItemId);
+    EXPECT_EQ(WordAt(arrival, 120), id::kWandererTitle);
+    EXPECT_EQ(arrival[160], 1) << "the title shown";
 }
 
 TEST_F(ZoneCharacterTest, TheWardrobeTakesOnlyArmourAndTheSuitOnlyPiecesOfIt)

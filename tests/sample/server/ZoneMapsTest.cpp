@@ -144,6 +144,15 @@ TEST_F(ZoneMapsTest, TheLakesideEncounterAndTheCellarAreAnnouncedOnArrival)
     zone->State().units.front().dead = true;
     AwaitPackets(3108, 3);
     EXPECT_EQ(WordAt(received[3108].back(), 16), 2) << "two wolves driven off";
+
+    // The bell rings with a wolf still to drive off: the round begins afresh, its clock full and its count at none.
+    Step(sample::ZoneMaps::kBellMs - 1000);
+    EXPECT_EQ(received[3105].size(), 1u) << "the bell has not rung yet";
+    Step(1000);
+    AwaitPackets(3105, 2);
+    ASSERT_EQ(received[3100].size(), 2u) << "the encounter is shown again with its clock at ten minutes";
+    EXPECT_EQ(WordAt(received[3108].back(), 16), 0) << "no wolf driven off in the new round";
+    EXPECT_EQ(zone->State().maps.wolvesDriven, 0);
 }
 
 } // namespace

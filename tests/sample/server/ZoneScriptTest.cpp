@@ -42,6 +42,7 @@ TEST_F(ZoneScriptTest, LogsInListsTheCharactersAndBringsOneIntoTheZone)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(character.data() + 8 + 4)), "Aria");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(character.data() + 8 + 36)), "1");
     EXPECT_EQ(WordAt(character, 8 + 68), 1000); // the model of the first race's men
+    EXPECT_EQ(WordAt(character, 8 + 72), ZoneScript::kStartingLevel) << "the list shows the level the world shows";
 
     EnterWorld();
     EXPECT_EQ(received[218].back(), Hex("DA000000 00000000 65000000"));
@@ -215,9 +216,11 @@ TEST_F(ZoneScriptTest, EchoesWhatThePlayerSaysAndCreatesCharacters)
     EXPECT_EQ(WordAt(created, 4), 102);
     EXPECT_EQ(WordAt(created, 8), 0);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(created.data() + 12 + 4)), "Brannoc");
+    EXPECT_EQ(WordAt(created, 12 + 72), ZoneScript::kStartingLevel) << "a new character at the level it enters with";
     ASSERT_EQ(zone->Characters().size(), 2u);
 
     EnterWorld();
+    EXPECT_EQ(zone->Player().level, ZoneScript::kStartingLevel);
     ByteBuffer say = Request(151, 604, {{88, 6}});
     std::memcpy(say.data() + 92, "hello", 5);
     manager.SendToSrv(ZoneScript::kZoneServerId, say);
@@ -283,7 +286,7 @@ TEST_F(ZoneScriptTest, TheAccountFileKeepsTheCharactersTheirLevelAndTheirSetting
     sample::ScriptedServer freshServer;
     const ZoneScript fresh(freshServer, options);
     ASSERT_EQ(fresh.Characters().size(), 1u);
-    EXPECT_EQ(WordAt(fresh.Characters()[0].record, 72), 1);
+    EXPECT_EQ(WordAt(fresh.Characters()[0].record, 72), ZoneScript::kStartingLevel);
 }
 
 TEST_F(ZoneScriptTest, SendsNoPacketShorterThanTheClientsRecordOfIt)
