@@ -24,6 +24,7 @@ constexpr const char* kRankNames[] = {"Warden", "Ranger"};
 /// Another guild, whose leader Brann invites the player on "!guild".
 constexpr std::int32_t kOtherGuildId = 20;
 constexpr const char* kOtherGuildName = "Oakshield";
+constexpr const char* kOtherRankNames[] = {"Shieldlord", "Shield"};
 constexpr std::int32_t kBrannDbid = 203;
 constexpr std::int32_t kBrannGItemId = 5005;
 constexpr std::int32_t kBrannWorldGuid = 7005;
@@ -51,12 +52,18 @@ public:
     explicit GuildFeature(ZoneScript& zone) : ZoneFeature(zone)
     {
         m_zone.On(PG_Guild_CtoL_GuildInfoRequest::kPGId, [this](const GamePacket& request) {
-            if (!Member() || ReadAt<std::int32_t>(request.bytes, 4) != kGuildId)
+            const auto guild = ReadAt<std::int32_t>(request.bytes, 4);
+            if (guild == kOtherGuildId && InOakshield())
+                return std::vector<ByteBuffer>{OakshieldListInfo(), OakshieldInfo()};
+            if (!Member() || guild != kGuildId)
                 return std::vector<ByteBuffer>{};
             return std::vector<ByteBuffer>{ListInfo(), Info()};
         });
         m_zone.On(PG_Guild_CtoL_GuildMemberListRequest::kPGId, [this](const GamePacket& request) {
-            if (!Member() || ReadAt<std::int32_t>(request.bytes, 4) != kGuildId)
+            const auto guild = ReadAt<std::int32_t>(request.bytes, 4);
+            if (guild == kOtherGuildId && InOakshield())
+                return OakshieldMembers();
+            if (!Member() || guild != kGuildId)
                 return std::vector<ByteBuffer>{};
             return Members();
         });
@@ -90,6 +97,8 @@ public:
     {
         if (IsGuildMember(m_zone.State()))
             base.GuildID = kGuildId;
+        else if (InOakshield())
+            base.GuildID = kOtherGuildId;
     }
 
     void OnLeft() override
@@ -110,12 +119,27 @@ public:
                 return;
             if (IsGuildMember(m_zone.State()))
                 m_zone.SendZone(GuildOf(state.player.gItemId, kGuildId));
+            if (InOakshield()) {
+                m_zone.SendZone(OakshieldListInfo());
+                m_zone.SendZone(GuildOf(state.player.gItemId, kOtherGuildId));
+            }
             m_zone.SendZone(GuildOf(ZoneScript::kAldaGItemId, kGuildId));
         });
     }
 
 private:
+    struct Listed {
+        std::string name;
+        std::int32_t dbid;
+        std::int32_t rank;
+    };
+
     bool Member() const { return Active() && IsGuildMember(m_zone.State()); }
+    bool InOakshield() const
+    {
+        const ZoneState& state = m_zone.State();
+        return Active() && !IsGuildMember(state) && state.joinedOakshield.contains(state.currentKey);
+    }
 
     /// The guild's leader: the player, unless it joined the other account's player's guild.
     std::string LeaderName()
@@ -165,6 +189,9 @@ private:
             return {says("A pity. The Oakshield's door stays open to you.")};
         if (IsGuildMember(m_zone.State()))
             return {says("Leave the Meadow Wardens first; then the Oakshield will take you in.")};
+        // The client takes the guild for the player's own on the news that it joined, and asks for its record and
+        // roster, which the zone answers from then on.
+        state.joinedOakshield.insert(state.currentKey);
         auto joined = NewRecord<PG_Guild_LtoC_GuildJoin>();
         WriteName(joined.Name, state.player.name);
         joined.Value = kOtherGuildId;
@@ -228,11 +255,7 @@ private:
             state.units.push_back(brann);
             replies.push_back(zone_packets::Spawn(brann, true, kBrannDbid));
         }
-        auto known = NewRecord<PG_Guild_LtoC_GuildListInfo>();
-        known.GuildID = kOtherGuildId;
-        WriteName(known.GuildName, kOtherGuildName);
-        known.IsFormal = 1;
-        replies.push_back(RecordBytes(known));
+        replies.push_back(OakshieldListInfo());
         replies.push_back(GuildOf(kBrannGItemId, kOtherGuildId));
         return replies;
     }
@@ -266,6 +289,34 @@ private:
         return RecordBytes(info);
     }
 
+    static ByteBuffer OakshieldListInfo()
+    {
+        auto known = NewRecord<PG_Guild_LtoC_GuildListInfo>();
+        known.GuildID = kOtherGuildId;
+        WriteName(known.GuildName, kOtherGuildName);
+        known.IsFormal = 1;
+        return RecordBytes(known);
+    }
+
+    static ByteBuffer OakshieldInfo()
+    {
+        auto info = NewRecord<PG_Guild_LtoC_GuildInfo>();
+        info.Guild.GuildID = kOtherGuildId;
+        WriteName(info.Guild.GuildName, kOtherGuildName);
+        WriteName(info.Guild.LeaderName, "Brann");
+        WriteName(info.Guild.Introduce, "Shields of oak for the village.");
+        for (int rank = 0; rank < static_cast<int>(std::size(kRankNames)); ++rank)
+            std::strncpy(info.Guild.RankName(rank), kOtherRankNames[rank], GuildRecord::kRankNameSize - 1);
+        return RecordBytes(info);
+    }
+
+    /// Brann, who leads it, and the player, both on line.
+    std::vector<ByteBuffer> OakshieldMembers() const
+    {
+        const ZoneState& state = m_zone.State();
+        return Roster(kOtherGuildId, {{"Brann", kBrannDbid, 0}, {state.player.name, state.currentKey, 1}});
+    }
+
     ByteBuffer Info()
     {
         auto info = NewRecord<PG_Guild_LtoC_GuildInfo>();
@@ -283,11 +334,6 @@ private:
     std::vector<ByteBuffer> Members()
     {
         const ZoneState& state = m_zone.State();
-        struct Listed {
-            std::string name;
-            std::int32_t dbid;
-            std::int32_t rank;
-        };
         std::vector<Listed> members{{state.player.name, state.currentKey, state.options.guildless ? 1 : 0},
                                     {"Alda", ZoneScript::kAldaDbid, 1}};
         if (ZoneScript* peer = m_zone.PeerInWorld(); peer && IsGuildMember(peer->State())) {
@@ -298,9 +344,14 @@ private:
             else
                 members.push_back(other);
         }
+        return Roster(kGuildId, members);
+    }
+
+    static std::vector<ByteBuffer> Roster(std::int32_t guildId, const std::vector<Listed>& members)
+    {
         auto count = NewRecord<PG_Guild_LtoC_GuildMemberCount>();
         count.Count = static_cast<std::int32_t>(members.size());
-        count.GuildID = kGuildId;
+        count.GuildID = guildId;
         std::vector<ByteBuffer> replies{RecordBytes(count)};
         for (const Listed& listed : members) {
             auto member = NewRecord<PG_Guild_LtoC_GuildMemberBaseInfo>();

@@ -548,8 +548,10 @@ struct ZoneState {
     ZoneGuildHouse guildHouse;
     ZoneCompanions companions;
     ZoneLoginBonus loginBonus;
-    /// The player's answer to the other guild's invitation, once given.
+    /// The player's answer to the other guild's invitation, once given; and the keys of the characters that took it
+    /// and belong to the Oakshield since.
     std::optional<bool> guildInviteAnswer;
+    std::set<std::int32_t> joinedOakshield;
     /// The other real player who invited the player into its guild, until the answer; and the keys of the guildless
     /// account's characters that joined the Meadow Wardens since.
     std::string guildInvitedBy;

@@ -375,6 +375,28 @@ TEST_F(ZoneSocialTest, BrannSaysWhatComesOfTheAnswerToHisInvitation)
     Say("!guild", {{1438, 2}});
     EXPECT_EQ(answer(1), "Leave the Meadow Wardens first; then the Oakshield will take you in.");
     EXPECT_EQ(zone->State().guildInviteAnswer, std::optional<bool>(true));
+    Ask(Request(1426, 8, {{4, 20}}), {});
+    Ask(Request(1426, 8, {{4, 10}}), {{1427, 1}});
+    EXPECT_EQ(Read<PG_Guild_LtoC_GuildInfo>(received[1427][0]).Guild.GuildID, 10) << "no word of the Oakshield";
+
+    // A player of no guild joins, and the client's questions for its new guild's record and roster are answered at
+    // once, as they are after the next entry.
+    zone->State().options.guildless = true;
+    Say("!guild", {{1438, 3}});
+    EXPECT_EQ(answer(1), "Welcome to the Oakshield!");
+    AwaitPackets(1443);
+    EXPECT_EQ(WordAt(received[1443].back(), 68), 20) << "the player joined the Oakshield";
+    Ask(Request(1426, 8, {{4, 20}}), {{1427, 2}});
+    const auto oakshield = Read<PG_Guild_LtoC_GuildInfo>(received[1427][1]);
+    EXPECT_EQ(oakshield.Guild.GuildID, 20);
+    EXPECT_EQ(NameIn(oakshield.Guild.GuildName, 32), "Oakshield");
+    EXPECT_EQ(NameIn(oakshield.Guild.LeaderName, 32), "Brann");
+    const std::size_t listed = received[1430].size();
+    Ask(Request(1428, 8, {{4, 20}}), {{1429, 1}, {1430, listed + 2}});
+    EXPECT_EQ(Read<PG_Guild_LtoC_GuildMemberCount>(received[1429].back()).Count, 2);
+    EXPECT_EQ(NameIn(Read<PG_Guild_LtoC_GuildMemberBaseInfo>(received[1430][listed + 1]).Member.MemberName, 32),
+              "Aria");
+    EXPECT_EQ(zone->State().joinedOakshield.count(101), 1u);
 }
 
 TEST_F(ZoneSocialTest, TheScoreBoardListsItsRowsFromTheOneAskedForAndThePlayersOwnLine)
