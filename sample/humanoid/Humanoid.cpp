@@ -61,9 +61,9 @@ SkRef<CSkModel> NewSkinnedModel(std::string_view name)
     return model;
 }
 
-void AddPart(CSkModel& model, Part part, const std::string& textureName)
+void AddPart(CSkModel& model, Part part, const std::string& textureName, const Look& look = {})
 {
-    const auto mesh = ShapeOf(part).ToMesh();
+    const auto mesh = ShapeOf(part, look).ToMesh();
     mesh->SetBounds(kReach);
     const auto material = MakeMaterial(textureName);
     material->SetSkinned(true);
@@ -130,7 +130,7 @@ std::string AddCharacter(PackageWriter& package, const std::string& name, const 
     for (const Part part : kParts) {
         const std::string texture = stem + "_" + std::string(NameOf(part));
         package.AddImage(texture + ".dds", MakeMipChain(TextureOf(part, look)));
-        AddPart(*body, part, texture);
+        AddPart(*body, part, texture, look);
     }
     const auto skeleton = MakeSkeleton();
     skeleton->AddChild(*body);

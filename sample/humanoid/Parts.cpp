@@ -188,10 +188,21 @@ Pieces Hair(const Look& look)
         place.RotateAboutAxis(CSkVector3::UnitY(), heading).Translate(kHeadCenter);
         return Piece{Transformed(curl, place), strands, Rigid(kHead), 6, 5};
     };
-    return {{HairCap, strands, Rigid(kHead), 48, 8, 5},
-            tuft(1.0f, -0.3f, 0.5f),
-            tuft(0.8f, -0.55f, -0.35f),
-            tuft(0.8f, 0.2f, 0.2f)};
+    Pieces hair{{HairCap, strands, Rigid(kHead), 48, 8, 5},
+                tuft(1.0f, -0.3f, 0.5f),
+                tuft(0.8f, -0.55f, -0.35f),
+                tuft(0.8f, 0.2f, 0.2f)};
+    if (look.longHair) {
+        // Wider than the neck, so that it shows on either side of it from the front.
+        const Surface fall = Loft({{{0, 16.4f, 0.5f}},
+                                   {{0, 16.1f, 0.6f}, 1.9f, 1.45f},
+                                   {{0, 14.6f, 0.85f}, 2.05f, 1.25f},
+                                   {{0, 13.3f, 1.15f}, 1.9f, 0.95f},
+                                   {{0, 12.5f, 1.35f}, 1.55f, 0.65f},
+                                   {{0, 12.2f, 1.4f}}});
+        hair.push_back({fall, strands, Rigid(kHead), 24, 8});
+    }
+    return hair;
 }
 
 Pieces Torso(const Look& look)
@@ -328,9 +339,9 @@ std::string_view NameOf(Part part)
     return RecipeOf(part).name;
 }
 
-Shape ShapeOf(Part part)
+Shape ShapeOf(Part part, const Look& look)
 {
-    return BuildShape(RecipeOf(part).pieces({}));
+    return BuildShape(RecipeOf(part).pieces(look));
 }
 
 platform::gfx::Image TextureOf(Part part, const Look& look)

@@ -21,12 +21,14 @@ struct Look {
     std::uint32_t scarf = 0xFFCE4238;
     std::uint32_t trousers = 0xFFD8CBA8;
     std::uint32_t leather = 0xFF7A4C2C;
+    /// Hair that falls from the back of the head to the shoulders, beside the neck.
+    bool longHair = false;
 };
 
 /// The name of the slot: "head", "hair" and so on.
 std::string_view NameOf(Part part);
 /// In the bind pose, and bound to the bones of MakeRig.
-Shape ShapeOf(Part part);
+Shape ShapeOf(Part part, const Look& look = {});
 /// Each part has a texture to itself.
 platform::gfx::Image TextureOf(Part part, const Look& look = {});
 

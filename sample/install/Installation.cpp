@@ -143,7 +143,8 @@ void AddFigures(GameDataSet& data, sample::PackageWriter& models)
     humanoid::AddAnimations(models);
     const std::string villager = humanoid::AddCharacter(models, "villager");
     const std::string man = humanoid::AddCharacter(models, "man", {.tunic = 0xFF7A2E2E, .scarf = 0xFFE0B040});
-    const std::string woman = humanoid::AddCharacter(models, "woman", {.hair = 0xFF3A2412, .tunic = 0xFF2E6A3A});
+    const std::string woman =
+        humanoid::AddCharacter(models, "woman", {.hair = 0xFF3A2412, .tunic = 0xFF2E6A3A, .longHair = true});
     const std::string wolf = creature::AddBoar(models, "wolf");
     const auto show = [&](std::int32_t objectId, const std::string& figure) {
         data.Object(ImageIdOf(objectId)).Image.ActWorld.Assign(figure);

@@ -20,6 +20,7 @@
 #include "platform/files/FileSystem.h"
 #include "sample/humanoid/Humanoid.h"
 #include "sample/humanoid/Paperdoll.h"
+#include "sample/humanoid/Parts.h"
 #include "sample/package/PackageWriter.h"
 #include "support/Hex.h"
 #include "support/LogCapture.h"
@@ -28,6 +29,9 @@
 #include "support/engine/RunningEngine.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -403,6 +407,28 @@ TEST_F(PaperdollTest, AttachPointsOfThePartsFollowTheirBones)
         hero->Update(0.1f);
     EXPECT_GT((point->GetTranslation(SkSpace::World) - before).Magnitude(), 0.5f);
     EXPECT_LT((other->GetTranslation(SkSpace::World) - otherBefore).Magnitude(), 0.001f);
+}
+
+/// The lowest point of a part, in the units of the figure, whose chin lies at about 13.6.
+float LowestOf(const sample::Shape& shape)
+{
+    float lowest = std::numeric_limits<float>::max();
+    for (const sample::Shape::Vertex& vertex : shape.vertices)
+        lowest = std::min(lowest, vertex.position.y);
+    return lowest;
+}
+
+TEST(HumanoidFigure, LongHairFallsBelowTheChinWhereShortHairEndsAboveIt)
+{
+    using sample::humanoid::Part;
+    const sample::Shape shortHair = sample::humanoid::ShapeOf(Part::Hair);
+    const sample::Shape longHair = sample::humanoid::ShapeOf(Part::Hair, {.longHair = true});
+    EXPECT_GT(LowestOf(shortHair), 14.0f);
+    EXPECT_LT(LowestOf(longHair), 12.6f) << "down to the shoulders";
+    EXPECT_GT(longHair.vertices.size(), shortHair.vertices.size());
+    // The other parts keep their shapes whatever the hair.
+    EXPECT_EQ(sample::humanoid::ShapeOf(Part::Head, {.longHair = true}).vertices.size(),
+              sample::humanoid::ShapeOf(Part::Head).vertices.size());
 }
 
 } // namespace
