@@ -213,4 +213,83 @@ void BM_MinimapRefresh(benchmark::State& state)
 }
 BENCHMARK(BM_MinimapRefresh)->Unit(benchmark::kMicrosecond)->MinTime(1);
 
+/// The world map's view drawn anew with 300 quest givers' icons on the meadow: each icon's place worked out and its
+/// widget anchored there, against working out the same 300 places into a list alone; the two take turns.
+void BM_WorldMapDrawIcons(benchmark::State& state)
+{
+    constexpr int kIcons = 300;
+    constexpr float kSide = 7680.0f;
+    RunningEngine engine;
+    sample::SaveLooseFiles(sample::MakeSampleGameData().Build(), engine.Folder().Path());
+    ObjectDataClass::Init(engine.Folder().Path(), "ENUS", sample::GameDataSet::kLanguage, false);
+    engine.AddFile("Interface/WorldXml/worldxml.toc", "Map.xml\n");
+    engine.AddFile("Interface/WorldXml/Map.xml", R"(<Ui><Frame name="View"><Size><AbsDimension x="480" y="360"/></Size>
+  <Layers><Layer level="OVERLAY"><Texture name="ViewArrow"/></Layer></Layers></Frame></Ui>
+)");
+    {
+        MapGameMain game;
+        g_pGameMain = &game;
+        const InterfaceWindowTable windows{{}, {&MakeInterfaceWindow<CWorldMapFrame>}};
+        game.InstallInterface(std::make_unique<InterfaceManager>(engine.Resources().GetRootPath(), nullptr, windows));
+        InterfaceManager& manager = *game.GetInterfaceManager();
+        manager.OnScreenResize(1024.0f, 768.0f);
+        manager.LoadWorldUi();
+        manager.SetMode(InterfaceManager::Mode::World);
+        for (int step = 0; step < 1000 && manager.LoadNextFiles() < 1.0f; ++step) {
+        }
+        manager.LoadVariables();
+        CWorldMapFrame& map = *CWorldMapFrame::GetInstance();
+        map.InitializeView(CWorldMapFrame::kWorldView, "View", "ViewArrow");
+        map.SetViewMapId(CWorldMapFrame::kWorldView, sample::kMeadowZone);
+
+        std::mt19937 random(17);
+        std::uniform_real_distribution<float> across(100.0f, kSide - 100.0f);
+        for (int i = 0; i < kIcons; ++i)
+            map.AddQuestNpcIcon("wdb\\meadow.wdb", across(random), across(random), FormatText("Npc %d", i), 110000 + i,
+                                1 + i % 3, 1.0f, 1.0f, 1.0f);
+        CRoleSprite player(true);
+        player.SetPosition({3000.0f, 0.0f, 3000.0f});
+        game.SetPlayerSprite(&player);
+
+        struct Place {
+            float x = 0.0f;
+            float y = 0.0f;
+        };
+        std::vector<Place> places;
+        places.reserve(kIcons);
+        const auto baseline = [&] {
+            places.clear();
+            for (const MapIconRecord& icon : map.GetQuestNpcIcons())
+                if (icon.valid && icon.worldName == "wdb\\meadow.wdb")
+                    places.push_back({icon.x / kSide * 480.0f, (kSide - icon.z) / kSide * 360.0f});
+            benchmark::DoNotOptimize(places.data());
+        };
+
+        map.UpdateView(CWorldMapFrame::kWorldView);
+        double drawUs = 0;
+        double baselineUs = 0;
+        for (auto _ : state) {
+            auto start = std::chrono::steady_clock::now();
+            map.SetShowQuestNpcs(CWorldMapFrame::kWorldView, true);
+            map.UpdateView(CWorldMapFrame::kWorldView);
+            drawUs += Microseconds(std::chrono::steady_clock::now() - start);
+            start = std::chrono::steady_clock::now();
+            baseline();
+            baselineUs += Microseconds(std::chrono::steady_clock::now() - start);
+        }
+        if (map.GetView(CWorldMapFrame::kWorldView).used != kIcons)
+            state.SkipWithError("not every icon drawn");
+        state.counters["icons"] = static_cast<double>(map.GetView(CWorldMapFrame::kWorldView).used);
+        state.counters["draw_us"] = {drawUs, benchmark::Counter::kAvgIterations};
+        state.counters["baseline_us"] = {baselineUs, benchmark::Counter::kAvgIterations};
+        state.counters["ratio"] = drawUs / baselineUs;
+
+        game.SetPlayerSprite(nullptr);
+        game.InstallInterface(nullptr);
+        g_pGameMain = nullptr;
+    }
+    ObjectDataClass::Release();
+}
+BENCHMARK(BM_WorldMapDrawIcons)->Unit(benchmark::kMicrosecond)->MinTime(1);
+
 } // namespace

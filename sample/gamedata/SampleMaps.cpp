@@ -59,6 +59,11 @@ void AddMapsAndTravel(GameDataSet& data)
     cellar.ZoneName.Assign("cellar");
     data.AddRow(TableId::WorldMap, cellar);
     data.SetConstant("InstanceKey00", kCellarZone);
+    // The world below the meadow, whose map the world map offers beside the lowlands' with the cellar in it.
+    WorldMapInfoStruct underways{{}, {}, kUnderwaysMap, 2, WorldMapType::World, 0, 512, 512, 0};
+    underways.WorldName.Assign("wdb\\cellar.wdb");
+    underways.ZoneName.Assign("underways");
+    data.AddRow(TableId::WorldMap, underways);
 
     // The arena, a battleground on the meadow's ground that parties may join together.
     ZoneBody& arena = data.Add(ObjectKind::Zone, id::kArenaZone, "arena").Zone;
@@ -84,6 +89,7 @@ void AddMapsAndTravel(GameDataSet& data)
         {"ZONE_LAKESIDE", "Lakeside"},
         {"ZONE_LOWLANDS", "The Lowlands"},
         {"ZONE_CELLAR", "Elder's Cellar"},
+        {"ZONE_UNDERWAYS", "The Underways"},
         {"SYS_YOUR_TOMB", "Your tomb"},
         {"SYS_WORLDMAP_AUTOMOVE_FAIL1", "That place is too far to walk to."},
         {"SYS_WORLDMAP_AUTOMOVE_FAIL2", "No way leads there."},

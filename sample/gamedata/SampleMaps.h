@@ -13,4 +13,7 @@ void AddMapsAndTravel(GameDataSet& data);
 inline constexpr float kShoreX = 5270.0f;
 inline constexpr float kShoreZ = 3390.0f;
 
+/// The map of the world below the meadow, which holds the cellar.
+inline constexpr int kUnderwaysMap = 10001;
+
 } // namespace sample

@@ -242,6 +242,7 @@ Image MapIconStrip()
         case 26: return ui_colors::kQuestOffer;
         case 27: return 0xFF40E0FF;
         case 28: return 0xFFA0A0A0;
+        case 24: return ui_colors::kMapMark;
         case 40: return 0xFFFF9A30;
         default: {
             const std::uint32_t hue = cell * 47 % 255;
@@ -262,8 +263,9 @@ Image MapIconStrip()
     return picture;
 }
 
-/// The map of the meadow: its green land, its lake where the world has it, and the hills round its edge.
-Image MeadowMap()
+/// The map of the meadow: its green land, its lake where the world has it, and the hills round its edge; the
+/// lowlands' map is the same ground in a wider band of hills.
+Image MeadowMap(float hills = 0.06f)
 {
     constexpr std::uint32_t kSide = 256;
     // The lake's middle and radius as parts of the map's side, from its top left.
@@ -282,8 +284,22 @@ Image MeadowMap()
                 color = ui_colors::kMapLake;
             else if (edge < 0.06f)
                 color = 0xFF6E6450;
+            else if (edge < hills)
+                color = ui_colors::kMapHills;
             picture.At(x, y) = color;
         }
+    return picture;
+}
+
+/// The map of the ways below the meadow: a stone floor crossed by two lighter passages.
+Image StoneMap()
+{
+    constexpr std::uint32_t kSide = 128;
+    Image picture(kSide, kSide, ui_colors::kMapStone);
+    for (std::uint32_t y = 0; y < kSide; ++y)
+        for (std::uint32_t x = 0; x < kSide; ++x)
+            if ((x > 56 && x < 72) || (y > 80 && y < 92))
+                picture.At(x, y) = 0xFF8C7C68;
     return picture;
 }
 
@@ -322,6 +338,12 @@ void AddSampleUiArt(PackageWriter& package)
     add("maparrow", MapArrow());
     add("duelcircle", Disc(0xFFE0A030, 64, true));
     add("meadowmap", MeadowMap());
+    // The world map's pictures by the English names of its maps, and the ring of a ping.
+    add("map_greenvale", MeadowMap());
+    add("map_lowlands", MeadowMap(0.2f));
+    add("map_underways", StoneMap());
+    add("map_cellar", StoneMap());
+    add("mapping", Disc(ui_colors::kMapPing, 32, true));
     package.AddImage("interface\\minimap\\minimapicon.dds", MakeMipChain(MapIconStrip()));
 
     // The mouse pointer as the world's cursors change it.

@@ -47,6 +47,12 @@ inline constexpr platform::gfx::Color kMapLand = 0xFF5C8A3C;
 inline constexpr platform::gfx::Color kMapPerson = 0xFFF4E6A0;
 inline constexpr platform::gfx::Color kMapPlace = 0xFFC8503C;
 inline constexpr platform::gfx::Color kMapLake = 0xFF2C5C8C;
+/// A mark that the player puts on the world map, and the ring of a ping on the maps.
+inline constexpr platform::gfx::Color kMapMark = 0xFFE040E0;
+inline constexpr platform::gfx::Color kMapPing = 0xFF40F0F0;
+/// The stone floor of the maps below the meadow, and the lowlands' hills round the meadow.
+inline constexpr platform::gfx::Color kMapStone = 0xFF6A5A48;
+inline constexpr platform::gfx::Color kMapHills = 0xFF8A7A50;
 } // namespace ui_colors
 
 } // namespace sample::interface

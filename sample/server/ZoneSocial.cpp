@@ -92,6 +92,8 @@ public:
         });
         m_zone.On(PG_Channel_CtoL_CliToCliMessage::kPGId,
                   [this](const GamePacket& request) { return OnRelay(request.bytes); });
+        m_zone.On(PG_Channel_CtoL_CliToCliGroupMessage::kPGId,
+                  [this](const GamePacket& request) { return OnGroupRelay(request.bytes); });
         m_zone.On(PG_Other_CtoL_ZoneRelay::kPGId,
                   [this](const GamePacket& request) { return OnZoneRelay(request.bytes); });
         m_zone.OnWord("!invite", [this](std::string_view) {
@@ -418,6 +420,24 @@ private:
         if (request.scope == kRelayScopeEmote)
             m_zone.SendChat(packet);
         return {};
+    }
+
+    /// A message to the player's party, passed on to each member that a client plays: the sender, whose client
+    /// hears its own party's messages as the others do, and the other player when it is in the same party.
+    std::vector<ByteBuffer> OnGroupRelay(ByteView bytes)
+    {
+        const auto request = RecordOf<PG_Channel_CtoL_CliToCliGroupMessage>(bytes);
+        const ZoneSocial& social = m_zone.State().social;
+        if (request.groupKind != kCliToCliPartyGroup || social.partyId == 0 || request.groupId != social.partyId ||
+            request.messageSize > kCliToCliPayloadSize)
+            return {};
+        ByteBuffer packet(kCliToCliRelayHeaderSize + request.messageSize);
+        WriteAt(packet, 0, kCliToCliRelayPGId);
+        WriteAt(packet, 4, static_cast<std::int16_t>(request.messageSize));
+        std::memcpy(packet.data() + kCliToCliRelayHeaderSize, request.message, request.messageSize);
+        if (ZoneScript* peer = m_zone.PeerInWorld(); peer && peer->State().social.partyId == social.partyId)
+            peer->SendChat(packet);
+        return {packet};
     }
 
     /// Alda whispers to the player, through the zone's server as every whisper comes.

@@ -2,6 +2,7 @@
 
 #include "game/packets/quests/ImportBoardPackets.h"
 #include "game/packets/quests/TeleportPackets.h"
+#include "game/packets/social/ChannelPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/gamedata/SampleMaps.h"
 #include "sample/interface/SampleUi.h"
@@ -61,6 +62,25 @@ constexpr std::uint32_t kPlaceColor = 0x99D9FF;
 constexpr int kSearchRowX = 260 + 12 + 138;
 constexpr int kSearchRowY = 90 + 78 + 14;
 constexpr std::uint32_t kPointerColor = 0xFF3399;
+
+/// The world map's panel under its view: the arrows that turn through the worlds and through a world's maps, and the
+/// boxes of what it shows. The minimap's fold button at its top left, its options button at its top right, and the
+/// boxes of its options to the left of it.
+constexpr int kPanelLeft = (1024 - 504) / 2;
+constexpr int kTurnY = 60 + 406 + 11;
+constexpr int kWorldPrevX = kPanelLeft + 12 + 11;
+constexpr int kWorldNextX = kPanelLeft + 214 + 11;
+constexpr int kMapNextX = kPanelLeft + 470 + 11;
+constexpr int kQuestBoxX = kPanelLeft + 104 + 8;
+constexpr int kBoxY = 60 + 440 + 8;
+constexpr int kFoldX = kMinimapLeft + 9;
+constexpr int kMinimapButtonY = kMinimapTop + 9;
+constexpr int kMinimapOptionsX = kMinimapLeft + 150 - 9;
+constexpr int kOfferedBoxX = kMinimapLeft - 8 - 190 + 14 + 8;
+constexpr int kOfferedBoxY = kMinimapTop + 32 + 8;
+constexpr std::uint32_t kStoneColor = colors::kMapStone & 0xFFFFFF;
+constexpr std::uint32_t kHillsColor = colors::kMapHills & 0xFFFFFF;
+constexpr std::uint32_t kPingColor = colors::kMapPing & 0xFFFFFF;
 
 /// The pink of the tracking pointer where the player's figure stands, in the middle of the view.
 int PointerPixels(const ScreenDump& screen)
@@ -190,6 +210,154 @@ TEST_F(MapsPlay, TheWorldMapShowsThePlayerAndTheElderAndTheBookTakesThePlayerBac
         return std::hypot(player.x - recordedX, player.z - recordedZ) < 5.0f;
     })) << "back at the recorded place";
     KeepPicture("teleported");
+}
+
+TEST_F(MapsPlay, TheMapsTurnThroughTheWorldsChooseTheirIconsPingAndWalkWhereClicked)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    options.social = true;
+    EnterWorld(std::move(options));
+    const sample::ZoneUnit arrival = PlayerAsReported();
+    const auto inMinimap = [](const ScreenDump& screen, std::uint32_t color, int tolerance) {
+        return CountIn(screen, kMinimapLeft, kMinimapTop, kMinimapLeft + 150, kMinimapTop + 150, color, tolerance);
+    };
+
+    // The minimap's options: without the quests offered, the Elder's mark leaves the minimap, and comes back.
+    ASSERT_TRUE(WaitForScreen("minimap-elder", [&](const ScreenDump& screen) {
+        return inMinimap(screen, kOfferColor, 40) > 20;
+    })) << "the Elder's mark on the minimap";
+    Press(kMinimapOptionsX, kMinimapButtonY);
+    Press(kOfferedBoxX, kOfferedBoxY);
+    const auto unmarked = WaitForScreen(
+        "minimap-options", [&](const ScreenDump& screen) { return inMinimap(screen, kOfferColor, 40) == 0; });
+    ASSERT_TRUE(unmarked) << "no quest giver's mark without its option";
+    KeepPicture("minimap-options");
+    Press(kOfferedBoxX, kOfferedBoxY);
+    ASSERT_TRUE(WaitForScreen("minimap-marked",
+                              [&](const ScreenDump& screen) { return inMinimap(screen, kOfferColor, 40) > 20; }));
+    Press(kMinimapOptionsX, kMinimapButtonY);
+
+    // Folded, the minimap shows no ground until it is unfolded.
+    Press(kFoldX, kMinimapButtonY);
+    ASSERT_TRUE(WaitForScreen("minimap-folded", [&](const ScreenDump& screen) {
+        return inMinimap(screen, kMinimapGrass, 40) < 200 && inMinimap(screen, kOfferColor, 40) == 0;
+    })) << "the ground and its marks folded away";
+    Press(kFoldX, kMinimapButtonY);
+    ASSERT_TRUE(WaitForScreen("minimap-unfolded",
+                              [&](const ScreenDump& screen) { return inMinimap(screen, kMinimapGrass, 40) > 3000; }));
+
+    // The world map opens on Greenvale; the next world is the Underways, whose maps are of stone, and the one before
+    // it the Lowlands, whose map has the meadow in a wide band of hills. The next map of the Lowlands is Greenvale.
+    const auto inView = [](const ScreenDump& screen, std::uint32_t color) {
+        return CountIn(screen, kViewLeft, kViewTop, kViewLeft + kViewWidth, kViewTop + kViewHeight, color, 12);
+    };
+    constexpr int kHalfView = kViewWidth * kViewHeight / 2;
+    ASSERT_TRUE(display.Key("m"));
+    ASSERT_TRUE(
+        WaitForScreen("greenvale", [&](const ScreenDump& screen) { return inView(screen, kLandColor) > kHalfView; }));
+    Press(kWorldNextX, kTurnY);
+    const auto underways =
+        WaitForScreen("underways", [&](const ScreenDump& screen) { return inView(screen, kStoneColor) > kHalfView; });
+    ASSERT_TRUE(underways) << "the Underways' map";
+    EXPECT_LT(CountIn(*underways, kViewLeft, kViewTop, kViewLeft + kViewWidth, kViewTop + kViewHeight, kArrowColor, 40),
+              5)
+        << "no player's arrow in another world";
+    KeepPicture("world-map-underways");
+    Press(kMapNextX, kTurnY);
+    ASSERT_TRUE(
+        WaitForScreen("cellar", [&](const ScreenDump& screen) { return inView(screen, kStoneColor) > kHalfView; }));
+    Press(kWorldPrevX, kTurnY);
+    ASSERT_TRUE(WaitForScreen("lowlands", [&](const ScreenDump& screen) {
+        return inView(screen, kHillsColor) > kHalfView / 2;
+    })) << "the Lowlands' map";
+    Press(kMapNextX, kTurnY);
+    const auto greenvale = WaitForScreen("greenvale-again", [&](const ScreenDump& screen) {
+        return inView(screen, kLandColor) > kHalfView && inView(screen, kHillsColor) < 1000;
+    });
+    ASSERT_TRUE(greenvale) << "back on Greenvale";
+
+    // Without the quest givers the Elder's mark goes; with them it comes back after the search.
+    const int elderX = ViewX(sample::kShoreX + 200.0f);
+    const int elderY = ViewY(sample::kShoreZ + 40.0f);
+    const auto elderMark = [&](const ScreenDump& screen) {
+        return CountIn(screen, elderX - 8, elderY - 8, elderX + 8, elderY + 8, kOfferColor, 40);
+    };
+    ASSERT_TRUE(WaitForScreen("elder-mark", [&](const ScreenDump& screen) { return elderMark(screen) > 20; }));
+    Press(kQuestBoxX, kBoxY);
+    ASSERT_TRUE(WaitForScreen("no-quest-givers", [&](const ScreenDump& screen) { return elderMark(screen) == 0; }));
+    Press(kQuestBoxX, kBoxY);
+    ASSERT_TRUE(WaitForScreen("quest-givers", [&](const ScreenDump& screen) { return elderMark(screen) > 20; }));
+
+    // Alone, Shift and a click ping the place on the map at once.
+    const auto pingAt = [&](const ScreenDump& screen, int x, int y) {
+        return CountIn(screen, x - 14, y - 14, x + 14, y + 14, kPingColor, 30);
+    };
+    const int soloX = ViewX(arrival.x - 1200.0f);
+    const int soloY = ViewY(arrival.z + 900.0f);
+    ASSERT_TRUE(display.KeyDown("Shift_L"));
+    Press(soloX, soloY);
+    ASSERT_TRUE(display.KeyUp("Shift_L"));
+    ASSERT_TRUE(WaitForScreen("ping-alone", [&](const ScreenDump& screen) {
+        return pingAt(screen, soloX, soloY) > 20;
+    })) << "the ping's ring where it was clicked";
+
+    // A click on the minimap pings the place round the player there.
+    const int minimapX = kMinimapLeft + 75 + 30;
+    const int minimapY = kMinimapTop + 75 - 25;
+    Press(minimapX, minimapY);
+    const auto minimapPing = WaitForScreen("ping-minimap", [&](const ScreenDump& screen) {
+        return pingAt(screen, minimapX, minimapY) > 20 && pingAt(screen, soloX, soloY) == 0;
+    });
+    ASSERT_TRUE(minimapPing) << "the ring on the minimap, and the first ping gone from the map";
+
+    // In a party the ping goes to the party through the chat server, which hands it to each member.
+    Say("/invite Alda");
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().social.partyId != 0;
+    })) << Log();
+    const int partyX = ViewX(arrival.x + 600.0f);
+    const int partyY = ViewY(arrival.z - 600.0f);
+    ASSERT_TRUE(display.KeyDown("Shift_L"));
+    Press(partyX, partyY);
+    ASSERT_TRUE(display.KeyUp("Shift_L"));
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer& seen, const ZoneScript&) {
+        for (const sample::GamePacket& packet : seen.GamePackets())
+            if (packet.Id() == PG_Channel_CtoL_CliToCliGroupMessage::kPGId)
+                return true;
+        return false;
+    })) << Log();
+    const std::vector<ByteBuffer> pinged = Sent(PG_Channel_CtoL_CliToCliGroupMessage::kPGId);
+    ASSERT_EQ(pinged.size(), 1u);
+    ASSERT_EQ(pinged[0].size(), sizeof(PG_Channel_CtoL_CliToCliGroupMessage));
+    EXPECT_EQ(WordOf(pinged[0], offsetof(PG_Channel_CtoL_CliToCliGroupMessage, groupKind)), kCliToCliPartyGroup);
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(WordOf(pinged[0], offsetof(PG_Channel_CtoL_CliToCliGroupMessage, groupId)),
+                  zone->State().social.partyId);
+    }
+    CliToCli_MapPing ping{};
+    std::memcpy(&ping, pinged[0].data() + offsetof(PG_Channel_CtoL_CliToCliGroupMessage, message), sizeof ping);
+    EXPECT_EQ(ping.kind, kCliToCliMapPing);
+    EXPECT_STREQ(ping.senderName, "Aria");
+    EXPECT_EQ(ping.worldMapId, sample::kMeadowZone);
+    EXPECT_NEAR(ping.x, (arrival.x + 600.0f) / kWorldSide, 0.01f);
+    EXPECT_NEAR(ping.z, (kWorldSide - (arrival.z - 600.0f)) / kWorldSide, 0.01f);
+    ASSERT_TRUE(WaitForScreen("ping-party", [&](const ScreenDump& screen) {
+        return pingAt(screen, partyX, partyY) > 20;
+    })) << "the ping back from the party";
+    KeepPicture("world-map-ping");
+
+    // A plain click walks the player towards the place.
+    const float goalX = arrival.x + 250.0f;
+    const float goalZ = arrival.z - 250.0f;
+    Press(ViewX(goalX), ViewY(goalZ));
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        const sample::ZoneUnit& player = zoneScript.Player();
+        return std::hypot(player.x - goalX, player.z - goalZ) <
+               std::hypot(arrival.x - goalX, arrival.z - goalZ) - 120.0f;
+    })) << "the player walks towards the clicked place";
+    ASSERT_TRUE(display.Key("m"));
 }
 
 TEST_F(MapsPlay, TheNoticeBoardAsksForTheBoardOnceAndReadsANotice)
