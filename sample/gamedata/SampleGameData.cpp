@@ -479,6 +479,7 @@ void AddConstantsAndTexts(GameDataSet& data)
         {"SYS_CLASSNAME_DRUID", "Druid"},
         {"SYS_CLASSNAME_HEXBANE", "Hexbane"},
         {"SYS_CLASSNAME_REAVER", "Reaver"},
+        {"SOCIAL_S_WORLD", "World %d"},
         {"SYS_GOLD", "Gold"},
         // The login bonus's answers.
         {"SYS_REQUEST_LOGIN_BONUS_OK", "You claimed your login reward."},
@@ -719,14 +720,16 @@ void AddConstantsAndTexts(GameDataSet& data)
         data.SetString(key, text);
 }
 
-/// The auctioneer and the lottery keeper; the ticket that the keeper sells; the lottery's rows for 1 to 20 chosen
-/// numbers, each with its count of five-number combinations and, by the matches of a draw, its prizes of the three
-/// tiers (five, four and three numbers matched); the texts of both windows and the auction's item types.
+/// The auctioneer, the lottery keeper, the ferryman and the salvager; the ticket that the keeper sells; the lottery's
+/// rows for 1 to 20 chosen numbers, each with its count of five-number combinations and, by the matches of a draw, its
+/// prizes of the three tiers (five, four and three numbers matched); the texts of both windows and the auction's item
+/// types.
 void AddAuctionAndLottery(GameDataSet& data)
 {
     const std::int32_t looks = data.Object(id::kVillager).ImageID;
     for (const auto& [npcId, name] :
-         {std::pair(id::kAuctioneer, "Auctioneer Brann"), std::pair(id::kLotteryKeeper, "Lottery Keeper")}) {
+         {std::pair(id::kAuctioneer, "Auctioneer Brann"), std::pair(id::kLotteryKeeper, "Lottery Keeper"),
+          std::pair(id::kFerryman, "Ferryman Odo"), std::pair(id::kSalvager, "Salvager Hild")}) {
         GameObjDbStructEx& keeper = data.Add(ObjectKind::NPC, npcId, name);
         keeper.ImageID = looks;
         keeper.NPC.Level = 10;

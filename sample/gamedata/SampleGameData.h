@@ -92,6 +92,9 @@ enum : std::int32_t {
     kLotteryKeeper,
     /// The post's mailbox by the place of arrival.
     kMailbox,
+    /// The ferryman and the salvager, who stand behind the auctioneer and the lottery keeper.
+    kFerryman,
+    kSalvager,
     kLotteryTicket = 200050,
     /// The teleport book's rune, which records a place, and its stone, which takes the player back there.
     kRecallRune = 200951,

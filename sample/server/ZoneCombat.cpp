@@ -17,10 +17,12 @@ enum ToClient : std::int32_t {
     kAttackNotify = 428,
     kSetTarget = 431,
     kAttackMode = 432,
+    kTargetHateList = 879,
 };
 enum FromClient : std::int32_t {
     kStartAttack = 420,
     kEndAttack = 427,
+    kHateListRequest = 878,
 };
 
 constexpr std::uint32_t kSwingMs = 1500;
@@ -37,6 +39,9 @@ public:
         m_zone.On(kEndAttack, [this](const GamePacket&) {
             m_zone.State().attackTarget = 0;
             return std::vector<ByteBuffer>{};
+        });
+        m_zone.On(kHateListRequest, [this](const GamePacket& request) {
+            return std::vector<ByteBuffer>{HateList(ReadAt<std::int32_t>(request.bytes, 4))};
         });
     }
 
@@ -95,6 +100,30 @@ public:
     }
 
 private:
+    /// Whom a unit hates and how much: the player, by the blows that it took from it, while it stands hurt. A unit
+    /// that is whole, fallen or not there hates no one, and its list is empty.
+    ByteBuffer HateList(std::int32_t gItemId)
+    {
+        constexpr std::size_t kListAt = 8;
+        constexpr std::size_t kEntrySize = 24;
+        constexpr std::size_t kCountAt = kListAt + 50 * kEntrySize;
+        constexpr std::size_t kPacketSize = kCountAt + 4 + 16;
+        ByteBuffer packet(kPacketSize, 0);
+        WriteAt(packet, 0, std::int32_t{kTargetHateList});
+        WriteAt(packet, 4, gItemId);
+        const ZoneUnit* unit = m_zone.FindUnit(gItemId);
+        const std::int32_t taken = unit && unit->fights && !unit->dead ? unit->maxHp - unit->hp : 0;
+        if (taken > 0) {
+            const float hate = static_cast<float>(taken);
+            WriteAt(packet, kListAt, m_zone.State().currentKey);
+            WriteAt(packet, kListAt + 8, hate);
+            WriteAt(packet, kListAt + 12, hate);
+            WriteAt(packet, kListAt + 16, 0.0f);
+            WriteAt(packet, kCountAt, std::int32_t{1});
+        }
+        return packet;
+    }
+
     /// The fallen unit whose corpse went is back, whole, at its home.
     void Respawn(std::uint32_t nowMs)
     {

@@ -83,10 +83,12 @@ private:
         if (npc == ZoneScript::kScribeGItemId) {
             ScribePage(page, text, offer);
         } else {
-            text = unit->objectId == id::kTrader    ? "Good day! Tobin has all a traveller needs."
-                   : unit->objectId == id::kBanker  ? "Your things are safe with me."
-                   : unit->objectId == id::kMailbox ? "The meadow's mailbox. Its flag is up."
-                                                    : "Well met.";
+            text = unit->objectId == id::kTrader     ? "Good day! Tobin has all a traveller needs."
+                   : unit->objectId == id::kBanker   ? "Your things are safe with me."
+                   : unit->objectId == id::kMailbox  ? "The meadow's mailbox. Its flag is up."
+                   : unit->objectId == id::kFerryman ? "The ferry crosses the lake once the water is calm."
+                   : unit->objectId == id::kSalvager ? "Bring me what you no longer need, and I take it apart."
+                                                     : "Well met.";
             for (const ZoneScript::NpcOption& option : m_zone.NpcOptions())
                 if (option.npc == npc)
                     offer(option.text, [this, answer = option.answer] { return Closing(answer()); });

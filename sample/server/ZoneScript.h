@@ -585,9 +585,12 @@ public:
     /// The merchant and the banker, who stand by the place where the player arrives.
     static constexpr std::int32_t kTraderGItemId = kFighterGItemId + 4;
     static constexpr std::int32_t kBankerGItemId = kFighterGItemId + 5;
-    /// The auctioneer and the lottery keeper, on the other side of the place of arrival.
-    static constexpr std::int32_t kAuctioneerGItemId = kFighterGItemId + 900;
-    static constexpr std::int32_t kLotteryKeeperGItemId = kFighterGItemId + 901;
+    /// The auctioneer and the lottery keeper, on the other side of the place of arrival, and the ferryman and the
+    /// salvager beyond them. The client knows these services by the server ids that it sees them under.
+    static constexpr std::int32_t kAuctioneerGItemId = 110580;
+    static constexpr std::int32_t kLotteryKeeperGItemId = 110700;
+    static constexpr std::int32_t kFerrymanGItemId = 110726;
+    static constexpr std::int32_t kSalvagerGItemId = 110536;
     static constexpr std::int32_t kElderGItemId = kFighterGItemId + 3;
     /// The scribe by the Elder, and the herb patch by the lake.
     static constexpr std::int32_t kScribeGItemId = kFighterGItemId + 902;

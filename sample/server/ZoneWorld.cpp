@@ -94,8 +94,16 @@ private:
         // Beside the place of arrival, within reach of their windows.
         units.push_back(MakeNpc(4, id::kTrader, "Tobin the Trader", 15.0f, -40.0f));
         units.push_back(MakeNpc(5, id::kBanker, "Banker Ilse", 15.0f, 40.0f));
-        units.push_back(MakeNpc(900, id::kAuctioneer, "Auctioneer Brann", 35.0f, -20.0f));
-        units.push_back(MakeNpc(901, id::kLotteryKeeper, "Lottery Keeper", 35.0f, 20.0f));
+        const auto service = [&units](std::int32_t index, std::int32_t gItemId, std::int32_t objectId,
+                                      std::string_view name, float dx, float dz) {
+            ZoneUnit unit = MakeNpc(index, objectId, name, dx, dz);
+            unit.gItemId = gItemId;
+            units.push_back(unit);
+        };
+        service(900, ZoneScript::kAuctioneerGItemId, id::kAuctioneer, "Auctioneer Brann", 35.0f, -20.0f);
+        service(901, ZoneScript::kLotteryKeeperGItemId, id::kLotteryKeeper, "Lottery Keeper", 35.0f, 20.0f);
+        service(905, ZoneScript::kFerrymanGItemId, id::kFerryman, "Ferryman Odo", 60.0f, -35.0f);
+        service(906, ZoneScript::kSalvagerGItemId, id::kSalvager, "Salvager Hild", 60.0f, 35.0f);
         // The scribe beside the Elder, and the herb patch by the water's edge to the player's left.
         units.push_back(MakeNpc(902, id::kScribe, "Scribe Oswin", 200.0f, -20.0f));
         units.push_back(MakeNpc(903, id::kHerbPatch, "Herb Patch", -20.0f, -90.0f));

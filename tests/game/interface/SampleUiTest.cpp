@@ -95,6 +95,27 @@ function UnitMaxHealth(unit) return Units[unit] and Units[unit][4] end
 function UnitMana(unit) return Units[unit] and Units[unit][5] end
 function UnitMaxMana(unit) return Units[unit] and Units[unit][6] end
 function UnitIsDeadOrGhost(unit) return Units[unit] and Units[unit][3] == 0 end
+function UnitIsUnit(unit, other) return Units[unit] ~= nil and Units[unit] == Units[other] end
+function UnitIsPlayer(unit) return unit == "player" or nil end
+function UnitIsNPC(unit) return unit ~= "player" or nil end
+function UnitCanAttack(unit, other) return other == "target" end
+function UnitPKState(unit) return false end
+function UnitClass(unit) return "Warrior", "Mage" end
+function UnitClassToken(unit) return "WARRIOR", "MAGE" end
+function UnitManaType(unit) return 1 end
+function UnitCastingTime(unit) return nil, 0, 0 end
+function UnitChangeHealth(unit) return 0 end
+function UnitMaster(unit) end
+function UnitGUID(unit) end
+function UnitIsRaidLeader(unit) end
+function UnitIsRaidAssistant(unit) end
+function UnitIsMasterLooter(unit) end
+function UnitIsRaidMainTank(unit) end
+function UnitIsRaidMainAttacker(unit) end
+function TargetIsAH() return false end
+function TargetIsLottery() return false end
+function TargetIsTransmits() return false end
+function TargetIsDecomposes() return false end
 function TargetUnit(unit) Note("target " .. tostring(unit)) end
 function SendChatMessage(text, kind) Note("chat " .. text .. (kind and (" " .. kind) or "")) end
 function Logout() Note("logout") end

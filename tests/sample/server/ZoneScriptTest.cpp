@@ -135,6 +135,44 @@ TEST_F(ZoneScriptTest, NpcsWanderAndTheWolfFightsBackAndDies)
     EXPECT_EQ(WordAt(received[21].back(), 8), 8001);
 }
 
+TEST_F(ZoneScriptTest, TheWolfHatesThePlayerByTheBlowsItTookUntilItFalls)
+{
+    Start({}, {879});
+    LogIn();
+    ListCharacters();
+    EnterWorld();
+    received.clear();
+    const auto hateList = [&](std::int32_t unit) {
+        manager.SendToSrv(ZoneScript::kZoneServerId, Request(878, 8, {{4, unit}}));
+        const std::size_t before = received[879].size();
+        AwaitPackets(879, before + 1);
+        return received[879].back();
+    };
+    constexpr std::size_t kCountAt = 8 + 50 * 24;
+
+    // Whole, it hates no one; the villager, who does not fight, neither.
+    ByteBuffer list = hateList(ZoneScript::kFighterGItemId);
+    ASSERT_EQ(list.size(), 1228u);
+    EXPECT_EQ(WordAt(list, 4), ZoneScript::kFighterGItemId);
+    EXPECT_EQ(WordAt(list, kCountAt), 0);
+
+    manager.SendToSrv(ZoneScript::kZoneServerId, Request(420, 8, {{4, ZoneScript::kFighterGItemId}}));
+    TakeTurnsUntil([&] { Step(100); }, [&] { return received[421].size() >= 2; });
+    const sample::ZoneUnit* wolf = zone->FindUnit(ZoneScript::kFighterGItemId);
+    ASSERT_TRUE(wolf);
+    const std::int32_t taken = wolf->maxHp - wolf->hp;
+    ASSERT_GT(taken, 0);
+    list = hateList(ZoneScript::kFighterGItemId);
+    EXPECT_EQ(WordAt(list, kCountAt), 1);
+    EXPECT_EQ(WordAt(list, 8), zone->State().currentKey) << "the player, by its character's key";
+    EXPECT_EQ(FloatAt(list, 8 + 8), static_cast<float>(taken));
+    EXPECT_EQ(FloatAt(list, 8 + 12) + FloatAt(list, 8 + 16), static_cast<float>(taken));
+    EXPECT_EQ(WordAt(hateList(ZoneScript::kFighterGItemId + 2), kCountAt), 0) << "the villager";
+
+    TakeTurnsUntil([&] { Step(100); }, [&] { return !received[422].empty(); });
+    EXPECT_EQ(WordAt(hateList(ZoneScript::kFighterGItemId), kCountAt), 0) << "the fallen wolf";
+}
+
 TEST_F(ZoneScriptTest, ACrowdStandsInViewBeforeThePlayer)
 {
     Start({.password = {}, .cut = ZoneCut::None, .playCutMs = 0, .characters = {"Aria"}, .crowd = 30});

@@ -151,8 +151,9 @@ protected:
     }
 
     /// The units that stand in the zone once the client has arrived: two wolves, the villager, the elder, the
-    /// merchant, the banker, the auctioneer, the lottery keeper, the scribe and the herb patch.
-    static constexpr std::size_t kZoneUnits = 10;
+    /// merchant, the banker, the auctioneer, the lottery keeper, the ferryman, the salvager, the scribe and the herb
+    /// patch.
+    static constexpr std::size_t kZoneUnits = 12;
 
     /// Into the zone, where the player is shown before the client's arrival and `units` others after it.
     void EnterWorld(std::size_t units = kZoneUnits)

@@ -35,7 +35,7 @@ local Closable = {
   "ScriptBorderFrame", "FriendsFrame", "GuildRosterFrame", "ScoreBoardFrame", "BattleGroundFrame",
   "BattleGroundScoreBoard", "RankingFrame", "LoginBonusFrame", "HousesFrame", "GuildHousesFrame", "GuildBankFrame",
   "HouseHireFrame", "HouseStorageFrame", "OptionsFrame", "DisplaySettingsFrame", "SoundSettingsFrame",
-  "MaintainInterface",
+  "MaintainInterface", "TargetThreatFrame",
 }
 
 -- The windows open now, the last opened at the end, and the level that the next one to open is given.

@@ -52,6 +52,52 @@ function PartyFrames_OnUpdate(elapsed)
   PartyFrames_Refresh()
 end
 
+-- The roles that a member holds in the party or the raid, in a word each.
+function PartyMember_Roles(unit)
+  local roles = {}
+  if UnitIsRaidLeader(unit) then
+    roles[#roles + 1] = "Leader"
+  end
+  if UnitIsRaidAssistant(unit) then
+    roles[#roles + 1] = "Assistant"
+  end
+  if UnitIsMasterLooter(unit) then
+    roles[#roles + 1] = "Looter"
+  end
+  if UnitIsRaidMainTank(unit) then
+    roles[#roles + 1] = "Tank"
+  end
+  if UnitIsRaidMainAttacker(unit) then
+    roles[#roles + 1] = "Attacker"
+  end
+  return roles
+end
+
+-- The tooltip names the member, with its place in the raid and its roles there.
+function PartyMemberFrame_OnEnter(frame)
+  local unit = "party" .. frame:GetID()
+  if not UnitExists(unit) then
+    return
+  end
+  UnitTooltip_Show(frame, unit)
+  local index = UnitRaidIndex(unit)
+  if index then
+    GameTooltip:AddLine("Raid place " .. index, 0.7, 0.7, 0.7)
+  end
+  local leader, assistant, looter, tank, attacker = UnitRaidState(unit)
+  local held = {}
+  for i, role in ipairs({leader and "leads", assistant and "assists", looter and "shares the loot",
+                         tank and "is the main tank", attacker and "is the main attacker"}) do
+    if role then
+      held[#held + 1] = role
+    end
+  end
+  if #held > 0 then
+    GameTooltip:AddLine("In the raid it " .. table.concat(held, ", "), 0.7, 0.7, 0.7)
+  end
+  GameTooltip:Show()
+end
+
 function PartyFrames_Refresh()
   local count = GetNumPartyMembers() or 0
   for i = 1, PARTY_FRAMES do
@@ -62,9 +108,14 @@ function PartyFrames_Refresh()
     end
     if name then
       local unit = "party" .. i
-      getglobal(frame:GetName() .. "Name"):SetText(online and name or (name .. " (off line)"))
+      local label = getglobal(frame:GetName() .. "Name")
+      label:SetText(online and name or (name .. " (off line)"))
+      local color = CLASS_COLORS and CLASS_COLORS[UnitClassToken(unit) or ""] or {0.67, 0.67, 1}
+      label:SetColor(color[1], color[2], color[3])
       local level = UnitLevel(unit)
-      getglobal(frame:GetName() .. "Level"):SetText(level and ("Level " .. level) or "")
+      local roles = PartyMember_Roles(unit)
+      getglobal(frame:GetName() .. "Level"):SetText((level and ("Level " .. level) or "") ..
+        (#roles > 0 and ("  " .. table.concat(roles, ", ")) or ""))
       local bar = getglobal(frame:GetName() .. "Health")
       local health, maximum = UnitHealth(unit) or 0, UnitMaxHealth(unit) or 0
       bar:SetMinValue(0)
