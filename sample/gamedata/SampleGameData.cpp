@@ -791,7 +791,11 @@ void AddAuctionAndLottery(GameDataSet& data)
         {"AC_ITEMTYPENAME_0_0", "Blades"},
         {"AC_ITEMTYPENAME_0_1", "Staves"},
         {"AC_ITEMTYPENAME_1", "Armour"},
+        {"AC_ITEMTYPENAME_1_0", "Leather"},
+        {"AC_ITEMTYPENAME_1_1", "Robes"},
         {"AC_ITEMTYPENAME_2", "Goods"},
+        {"AC_ITEMTYPENAME_2_0", "Potions"},
+        {"AC_ITEMTYPENAME_2_1", "Pelts"},
         {"SYS_LOTTERY_RUN", "Lottery %d is drawn: %d %d %d %d %d"},
         {"SYS_LOTTERY_DELETE", "You threw the ticket away."},
     };

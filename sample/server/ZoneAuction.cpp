@@ -26,6 +26,14 @@ constexpr const char* kBuyer = "Tam";
 constexpr std::int32_t kKinds[] = {id::kHealingPotion, id::kWolfPelt,    id::kShortSword,
                                    id::kOakStaff,      id::kLeatherVest, id::kLinenRobe};
 constexpr const char* kSellers[] = {"Tam", "Elder Maren", "Tobin the Trader"};
+/// Where each kind stands among the house's types and their sub-types, as the client's type names number them.
+struct KindType {
+    std::int32_t objectId;
+    std::int32_t type;
+    std::int32_t subType;
+};
+constexpr KindType kKindTypes[] = {{id::kShortSword, 0, 0}, {id::kOakStaff, 0, 1},      {id::kLeatherVest, 1, 0},
+                                   {id::kLinenRobe, 1, 1},  {id::kHealingPotion, 2, 0}, {id::kWolfPelt, 2, 1}};
 
 /// The auctioneer by the place of arrival: two pages of search results, bids and buyouts, the player's sales of
 /// items and gold that sell ten seconds later, withdrawals and price histories, opened by the word "auction".
@@ -38,7 +46,7 @@ public:
             m_zone.State().auction.open = false;
             return std::vector<ByteBuffer>{Only(PG_AC_LtoC_CloseAC::kPGId)};
         });
-        m_zone.On(PG_AC_CtoL_SearchItem::kPGId, [this](const GamePacket&) { return Page(0); });
+        m_zone.On(PG_AC_CtoL_SearchItem::kPGId, [this](const GamePacket& request) { return OnSearch(request); });
         m_zone.On(PG_AC_CtoL_SearchItemNext::kPGId, [this](const GamePacket&) { return Page(kPageSize); });
         m_zone.On(PG_AC_CtoL_BuyItem::kPGId, [this](const GamePacket& request) { return OnBuy(request); });
         m_zone.On(PG_AC_CtoL_SellItem::kPGId, [this](const GamePacket& request) { return OnSellItem(request); });
@@ -80,7 +88,7 @@ public:
                 ++sale;
                 continue;
             }
-            state.items.money += sale->record.price;
+            (sale->record.moneyKind == 1 ? state.items.accountMoney : state.items.money) += sale->record.price;
             auto gone = NewRecord<PG_AC_LtoC_SellItemUpdate>();
             gone.auctionId = sale->record.auctionId;
             gone.kind = 1;
@@ -143,13 +151,34 @@ private:
         return RecordBytes(bid);
     }
 
+    /// Whether a lot is of the type and sub-type asked for, -1 standing for any.
+    static bool OfType(const ZoneAuctionLot& lot, const std::int32_t (&type)[3])
+    {
+        const auto found = std::ranges::find(kKindTypes, lot.record.item.ObjID, &KindType::objectId);
+        if (type[0] < 0)
+            return true;
+        return found != std::end(kKindTypes) && found->type == type[0] && (type[1] < 0 || found->subType == type[1]);
+    }
+
+    /// The lots of the types asked for, in the house's order; their first page.
+    std::vector<ByteBuffer> OnSearch(const GamePacket& request)
+    {
+        ZoneAuction& auction = m_zone.State().auction;
+        const AuctionSearchFilter filter = RecordOf<PG_AC_CtoL_SearchItem>(request.bytes).filter;
+        auction.found.clear();
+        for (std::size_t index = 0; index < auction.lots.size(); ++index)
+            if (OfType(auction.lots[index], filter.type))
+                auction.found.push_back(index);
+        return Page(0);
+    }
+
     /// The results from `start` on, up to a page: a head and one packet each.
     std::vector<ByteBuffer> Page(std::int32_t start)
     {
         const ZoneAuction& auction = m_zone.State().auction;
         if (!auction.open)
             return {};
-        const auto total = static_cast<std::int32_t>(auction.lots.size());
+        const auto total = static_cast<std::int32_t>(auction.found.size());
         const std::int32_t count = std::clamp(total - start, 0, kPageSize);
         auto head = NewRecord<PG_AC_LtoC_SearchResult>();
         head.total = total;
@@ -157,7 +186,7 @@ private:
         head.startIndex = start;
         std::vector<ByteBuffer> replies{RecordBytes(head)};
         for (std::int32_t index = start; index < start + count; ++index) {
-            const ZoneAuctionLot& lot = auction.lots[static_cast<std::size_t>(index)];
+            const ZoneAuctionLot& lot = auction.lots[auction.found[static_cast<std::size_t>(index)]];
             auto result = NewRecord<PG_AC_LtoC_SearchResultItem>();
             result.index = index;
             result.record = lot.record;
@@ -257,23 +286,24 @@ private:
         return {SetItem({}, ItemContainer::Body, sell.bagPosition), RecordBytes(result)};
     }
 
-    /// Gold put up for a price; runestones are not sold here.
+    /// Gold or runestones put up for a price.
     std::vector<ByteBuffer> OnSellMoney(const GamePacket& request)
     {
         const auto sell = RecordOf<PG_AC_CtoL_SellMoney>(request.bytes);
         ZoneState& state = m_zone.State();
         auto result = NewRecord<PG_AC_LtoC_SellMoneyResult>();
-        if (!state.auction.open || sell.moneyKind != 0) {
+        if (!state.auction.open || sell.moneyKind < 0 || sell.moneyKind > 1) {
             result.result = 3;
             return {RecordBytes(result)};
         }
-        if (sell.amount <= 0 || sell.amount > state.items.money) {
+        std::int32_t& purse = sell.moneyKind == 1 ? state.items.accountMoney : state.items.money;
+        if (sell.amount <= 0 || sell.amount > purse) {
             result.result = 2;
             return {RecordBytes(result)};
         }
-        state.items.money -= sell.amount;
+        purse -= sell.amount;
         ZoneAuctionLot sale = NewSale(sell.startPrice, sell.buyoutPrice, sell.priceMoney);
-        sale.record.item.ObjID = id::kGold;
+        sale.record.item.ObjID = sell.moneyKind == 1 ? id::kRunestones : id::kGold;
         sale.record.item.Count = 1;
         std::memcpy(sale.record.item.Inherent, &sell.amount, sizeof sell.amount);
         state.auction.sales.push_back(sale);
@@ -293,8 +323,9 @@ private:
         auto cancelled = NewRecord<PG_AC_LtoC_SellCancelled>();
         cancelled.value = cancel.value;
         std::vector<ByteBuffer> replies{RecordBytes(cancelled)};
-        if (sale->record.item.ObjID == id::kGold) {
-            state.items.money += sale->record.item.GetMoneyAmount();
+        if (sale->record.item.ObjID == id::kGold || sale->record.item.ObjID == id::kRunestones) {
+            (sale->record.item.ObjID == id::kGold ? state.items.money : state.items.accountMoney) +=
+                sale->record.item.GetMoneyAmount();
             replies.push_back(MoneyInfo(state.items));
         } else if (const std::int32_t free = FreeBagSlot(state.items); free >= 0) {
             state.items.body[static_cast<std::size_t>(free)] = sale->record.item;

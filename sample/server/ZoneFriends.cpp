@@ -18,6 +18,7 @@ using namespace wire;
 
 constexpr const char* kAldaName = "Alda";
 constexpr std::int32_t kAldaLevel = 10;
+constexpr const char* kFriendsGroupName = "Lakeside friends";
 /// How long after the player's arrival Alda's friend note says that she is on line.
 constexpr std::uint32_t kOnlineNoteMs = 2000;
 
@@ -113,6 +114,8 @@ private:
             FriendEntry& alda = block->Friends[0];
             alda.DBID = ZoneScript::kAldaDbid;
             WriteName(alda.Name, kAldaName);
+            // Her group's name, which the mail's groups show.
+            WriteName(block->GroupNames[alda.Group], kFriendsGroupName);
         }
         return *block;
     }

@@ -1,5 +1,6 @@
 #include "engine/core/ByteWriter.h"
 #include "game/packets/commerce/MailPackets.h"
+#include "gamedata/database/ServerTables.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
@@ -7,6 +8,7 @@
 #include "sample/server/ZoneItemWire.h"
 #include "sample/server/ZoneScript.h"
 #include "sample/server/ZoneWire.h"
+#include "util/BlockPacking.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +28,15 @@ constexpr std::int32_t kPresentMoney = 100;
 constexpr std::int32_t kPresentPotions = 2;
 /// Those whom a mail can reach: the meadow's people.
 constexpr const char* kReceivers[] = {"Elder Maren", "Tam", "Tobin the Trader", "Banker Ilse"};
+
+/// The runestones that each mail of a group mail costs.
+constexpr std::int32_t kGroupMailUnit = 10;
+/// The servers' table of exchange rows and the role's timed counters of the stationery and parcel rentals: the player
+/// has rented the stationery for thirty days, and no parcel, so that only the first place of a mail takes an item.
+constexpr std::int32_t kExchangeTablePGId = 893;
+constexpr std::size_t kPaperRental = 27;
+constexpr std::size_t kParcelRental = 28;
+constexpr std::int32_t kRentalMinutes = 30 * 24 * 60;
 
 /// The send results of the mail service.
 enum SendResult : std::int32_t { kSent = 0, kNoMoney = 2, kBadItem = 3, kNobody = 4 };
@@ -75,12 +86,18 @@ public:
             return std::vector<ByteBuffer>{};
         });
         m_zone.On(PG_Mail_CtoL_SendMail::kPGId, [this](const GamePacket& request) { return OnSend(request); });
+        m_zone.On(PG_Mail_CtoL_SendGroupMail::kPGId,
+                  [this](const GamePacket& request) { return OnSendGroup(request); });
     }
 
-    void FillRole(RoleBaseBlock& /*base*/, PlayerStore& /*store*/) override
+    void FillRole(RoleBaseBlock& /*base*/, PlayerStore& store) override
     {
         ZoneState& state = m_zone.State();
-        if (!state.options.post || state.mailbox.given)
+        if (!state.options.post)
+            return;
+        store.TimedCounter[kPaperRental] = kRentalMinutes;
+        store.TimedCounter[kParcelRental] = -1;
+        if (state.mailbox.given)
             return;
         state.mailbox.given = true;
         ZoneMail present = NewMail("Elder Maren", state.player.name, "For the road",
@@ -100,6 +117,7 @@ public:
         ZoneState& state = m_zone.State();
         if (!state.options.post)
             return;
+        m_zone.SendZone(ExchangeTable());
         // Ahead and to the left of the place of arrival, apart from the merchant and the crafting corner.
         ZoneUnit mailbox;
         PlaceFromShore(mailbox, -10.0f, -50.0f, 90.0f);
@@ -214,6 +232,21 @@ private:
         mails.erase(found);
     }
 
+    /// The exchange rows that the mail window reads: what a mail of a group mail costs.
+    static ByteBuffer ExchangeTable()
+    {
+        ExchangeMoneyRow row{};
+        row.Key.Assign("MailUnit");
+        row.Value[0] = kGroupMailUnit;
+        const ByteBuffer packed = PackBuffer({reinterpret_cast<const std::uint8_t*>(&row), sizeof row});
+        return ByteWriter()
+            .Write(kExchangeTablePGId)
+            .Write(std::int32_t{1})
+            .Write(static_cast<std::int32_t>(packed.size()))
+            .Bytes(packed)
+            .Take();
+    }
+
     static ByteBuffer SendResultOf(SendResult result, std::string_view receiver)
     {
         return ByteWriter().Write(PG_Mail_LtoC_SendMailResult::kPGId).Write(result).TerminatedText(receiver).Take();
@@ -265,6 +298,42 @@ private:
             NewMail(receiver, state.player.name, "Thank you", "Your mail came; thank you. We shall talk by the lake."));
         auto notice = NewRecord<PG_Mail_LtoC_NewMail>();
         replies.push_back(RecordBytes(notice));
+        return replies;
+    }
+
+    /// One mail to each name of the request, each for runestones; a request that the runestones do not cover, that
+    /// names the player or nobody, sends none.
+    std::vector<ByteBuffer> OnSendGroup(const GamePacket& request)
+    {
+        ZoneState& state = m_zone.State();
+        if (request.bytes.size() < PG_Mail_CtoL_SendGroupMail::kFixedSize || !state.mailbox.open)
+            return {};
+        const auto count = ReadAt<std::int32_t>(request.bytes, offsetof(PG_Mail_CtoL_SendGroupMail, count));
+        if (count <= 0 || count > kMaxGroupMailReceivers)
+            return {};
+        const auto textLength = ReadAt<std::int32_t>(request.bytes, offsetof(PG_Mail_CtoL_SendGroupMail, textLength));
+        const std::string text = TextAt(request.bytes, PG_Mail_CtoL_SendGroupMail::kFixedSize,
+                                        static_cast<std::size_t>(std::max(textLength, 0)));
+        const std::string subject = TextAt(request.bytes, offsetof(PG_Mail_CtoL_SendGroupMail, subject), 32);
+        std::vector<std::string> names;
+        for (std::int32_t n = 0; n < count; ++n) {
+            std::string name = TextAt(
+                request.bytes, offsetof(PG_Mail_CtoL_SendGroupMail, names) + 32 * static_cast<std::size_t>(n), 32);
+            if (name.empty() || name == state.player.name)
+                return {SendResultOf(kNobody, name)};
+            names.push_back(std::move(name));
+        }
+        const std::int32_t cost = kGroupMailUnit * count;
+        if (state.items.accountMoney < cost)
+            return {SendResultOf(kNoMoney, names.front())};
+        state.items.accountMoney -= cost;
+        std::vector<ByteBuffer> replies{MoneyInfo(state.items)};
+        for (const std::string& name : names) {
+            ZoneMail sent = NewMail(state.player.name, name, subject, text);
+            sent.record.paper = ReadAt<std::int32_t>(request.bytes, offsetof(PG_Mail_CtoL_SendGroupMail, paper));
+            state.mailbox.sent.push_back(std::move(sent));
+            replies.push_back(SendResultOf(kSent, name));
+        }
         return replies;
     }
 };

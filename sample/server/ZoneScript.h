@@ -256,6 +256,8 @@ struct ZoneAuctionLot {
 /// The auctioneer's house: the auctions that a search finds, in their order, and the player's own.
 struct ZoneAuction {
     std::vector<ZoneAuctionLot> lots;
+    /// The places in `lots` of what the last search found, in order.
+    std::vector<std::size_t> found;
     bool stocked = false;
     std::vector<ZoneAuctionLot> sales;
     std::int32_t nextId = 9001;

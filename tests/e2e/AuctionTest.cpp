@@ -45,6 +45,26 @@ constexpr Box kBidField{AuctionX(46), AuctionY(386), AuctionX(126), AuctionY(410
 constexpr Box kPriceField{AuctionX(60), AuctionY(444), AuctionX(130), AuctionY(468)};
 constexpr Box kGoldField{AuctionX(294), AuctionY(444), AuctionX(364), AuctionY(468)};
 
+// Below the list: the type and the kind that a search asks for, with their arrows, and the count of what it found;
+// on the sales tab, what the price is in and which money is sold.
+constexpr int kTypePrevX = AuctionX(56 + 12);
+constexpr int kKindPrevX = AuctionX(278 + 12);
+constexpr int kFilterY = AuctionY(422 + 11);
+constexpr Box kTypeName{AuctionX(84), AuctionY(424), AuctionX(192), AuctionY(442)};
+constexpr Box kKindName{AuctionX(306), AuctionY(424), AuctionX(414), AuctionY(442)};
+constexpr Box kFound{AuctionX(14), AuctionY(452), AuctionX(300), AuctionY(470)};
+constexpr Box kHistoryLines{AuctionX(14), AuctionY(476), AuctionX(380), AuctionY(526)};
+constexpr int kPriceKindX = AuctionX(60 + 72);
+constexpr int kSellRunesX = AuctionX(344 + 28);
+constexpr int kSellKindY = AuctionY(418 + 11);
+constexpr std::uint32_t kGoldTextColor = 0xFFD94D;
+constexpr std::uint32_t kGreyTextColor = 0xBFCCE0;
+
+int InBox(const ScreenDump& screen, const Box& box, std::uint32_t color, int tolerance)
+{
+    return CountIn(screen, box.left, box.top, box.right, box.bottom, color, tolerance);
+}
+
 /// The panel's pixels above the chat log, which the window covers while it is open.
 int AuctionPanel(const ScreenDump& screen)
 {
@@ -92,6 +112,27 @@ protected:
                 return true;
         }
         return false;
+    }
+
+    /// Clicks an arrow until the words in the box change; whether they did.
+    bool ClickUntilChanged(int x, int y, const Box& box, const char* name)
+    {
+        const auto before = Screen(name);
+        if (!before)
+            return false;
+        const int was = InBox(*before, box, kGoldTextColor, 60);
+        return ClickUntilShown(x, y, name,
+                               [&](const ScreenDump& screen) {
+                                   const int now = InBox(screen, box, kGoldTextColor, 60);
+                                   return now > 20 && std::abs(now - was) > 8;
+                               })
+            .has_value();
+    }
+
+    std::int32_t Runestones()
+    {
+        const std::lock_guard lock(serverLock);
+        return zone->State().items.accountMoney;
     }
 
     /// Clicks a row until it shows lit as the selected one; whether it does.
@@ -271,6 +312,100 @@ TEST_F(AuctionPlay, TwoPagesABidABuyoutAndSalesOfAnItemAndOfGold)
     const auto closed =
         WaitForScreen("auction-closed", [](const ScreenDump& screen) { return AuctionPanel(screen) < 20000; });
     ASSERT_TRUE(closed && AuctionPanel(*closed) < 20000) << "the window closed";
+}
+
+TEST_F(AuctionPlay, ASearchByTypeItsPricesAndASaleOfRunestonesForRunestones)
+{
+    IntoTheWorld();
+    if (const std::string missing = Missing({"GetAuctionBrowseFilterList", "SetSellMoneyType"}); !missing.empty())
+        GTEST_SKIP() << "Not there yet: the auction house's Lua functions (" << missing << ").";
+    SayUntilHeard("auction");
+    const auto open = WaitForScreen("auction", [](const ScreenDump& screen) { return AuctionPanel(screen) > 60000; });
+    ASSERT_TRUE(open && AuctionPanel(*open) > 60000) << "the auction window" << Log();
+
+    // Back from "All", the type goes round to the last the house names, Goods, and its kind to Pelts; the search
+    // asks for those, and finds the ten lots of pelts, in one page.
+    ASSERT_TRUE(ClickUntilChanged(kTypePrevX, kFilterY, kTypeName, "auction-type")) << "the type chosen";
+    ASSERT_TRUE(ClickUntilChanged(kKindPrevX, kFilterY, kKindName, "auction-kind")) << "the kind chosen";
+    ASSERT_TRUE(PressUntilHeard(AuctionX(250), AuctionY(76), PG_AC_CtoL_SearchItem::kPGId, 0)) << "the search";
+    const ByteBuffer search = Sent(PG_AC_CtoL_SearchItem::kPGId)[0];
+    EXPECT_EQ(WordOf(search, 4 + 32), 2) << "Goods";
+    EXPECT_EQ(WordOf(search, 4 + 36), 1) << "Pelts";
+    EXPECT_EQ(WordOf(search, 4 + 40), -1);
+    const auto pelts = WaitForScreen("auction-pelts", [](const ScreenDump& screen) {
+        return ColorAround(screen, kRowIconX, RowY(0), kPeltColor) > 30 &&
+               ColorAround(screen, kRowIconX, RowY(1), kPeltColor) > 30 &&
+               InBox(screen, kFound, kGreyTextColor, 40) > 40;
+    });
+    ASSERT_TRUE(pelts) << Log();
+    EXPECT_GT(ColorAround(*pelts, kRowIconX, RowY(0), kPeltColor), 30) << "pelts first";
+    EXPECT_GT(ColorAround(*pelts, kRowIconX, RowY(1), kPeltColor), 30) << "pelts in the second row too";
+    EXPECT_LT(ColorAround(*pelts, kRowIconX, RowY(0), kPotionColor), 5) << "no potion first";
+    EXPECT_GT(InBox(*pelts, kFound, kGreyTextColor, 40), 40) << "how many were found, in how many pages";
+    KeepPicture("auction-pelts");
+
+    // The first lot's past prices: three sales, a line each.
+    ASSERT_TRUE(SelectRow(0)) << "the first pelts chosen";
+    ASSERT_TRUE(PressUntilHeard(AuctionX(340), AuctionY(399), PG_AC_CtoL_ItemHistoryRequest::kPGId, 0))
+        << "the history asked for";
+    const auto historyShown = [](const ScreenDump& screen) {
+        return InBox(screen, kHistoryLines, kTextColor, 40) > 150;
+    };
+    const auto history = WaitForScreen("auction-history", historyShown);
+    ASSERT_TRUE(history && historyShown(*history)) << "the past prices shown" << Log();
+
+    // A bid on them counts on the bids tab's button.
+    const auto counted = [this](const char* name) {
+        const auto screen = Screen(name);
+        return screen ? CountIn(*screen, AuctionX(120), AuctionY(34), AuctionX(220), AuctionY(58), 0xFFF2D1, 40) : 0;
+    };
+    const int noBids = counted("auction-no-bids");
+    ASSERT_TRUE(TypeIntoEmpty(kBidField, "50")) << "the bid typed";
+    ASSERT_TRUE(PressUntilHeard(AuctionX(167), AuctionY(399), PG_AC_CtoL_BuyItem::kPGId, 0)) << "the bid";
+    EXPECT_EQ(WordOf(Sent(PG_AC_CtoL_BuyItem::kPGId)[0], 4), 7002) << "the first pelts";
+    const auto recounted = [&](const ScreenDump& screen) {
+        return std::abs(CountIn(screen, AuctionX(120), AuctionY(34), AuctionX(220), AuctionY(58), 0xFFF2D1, 40) -
+                        noBids) > 5;
+    };
+    const auto bidCounted = WaitForScreen("auction-bid-counted", recounted);
+    ASSERT_TRUE(bidCounted && recounted(*bidCounted)) << "Bids (1) on its tab";
+
+    // On the sales tab: runestones are sold, priced in runestones, as the house allows both.
+    ASSERT_TRUE(ClickUntilShown(AuctionX(276), AuctionY(46), "auction-sales", [](const ScreenDump& screen) {
+        return ColorAround(screen, AuctionX(250), AuctionY(457), kButtonColor) > 300;
+    })) << "the sales tab";
+    ASSERT_TRUE(ClickUntilShown(kSellRunesX, kSellKindY, "auction-sell-runes", [](const ScreenDump& screen) {
+        return CountIn(screen, kSellRunesX - 26, kSellKindY - 9, kSellRunesX + 26, kSellKindY + 9, kButtonLitColor,
+                       30) > 300;
+    })) << "runestones chosen to sell";
+    ASSERT_TRUE(ClickUntilShown(kPriceKindX, kSellKindY, "auction-price-kind", [](const ScreenDump& screen) {
+        return CountIn(screen, kPriceKindX - 70, kSellKindY - 9, kPriceKindX + 70, kSellKindY + 9, kButtonLitColor,
+                       30) > 1200;
+    })) << "priced in runestones";
+    ASSERT_TRUE(TypeIntoEmpty(kGoldField, "100")) << "the runestones typed";
+    ASSERT_TRUE(TypeIntoEmpty(kPriceField, "30")) << "the price typed";
+    KeepPicture("auction-runes");
+    ASSERT_TRUE(PressUntilHeard(AuctionX(418), AuctionY(457), PG_AC_CtoL_SellMoney::kPGId, 0)) << "the sale";
+    const ByteBuffer sale = Sent(PG_AC_CtoL_SellMoney::kPGId)[0];
+    ASSERT_EQ(sale.size(), 60u);
+    EXPECT_EQ(WordOf(sale, 4), 1) << "runestones sold";
+    EXPECT_EQ(WordOf(sale, 8), 100);
+    EXPECT_EQ(WordOf(sale, 12), 30);
+    EXPECT_EQ(WordOf(sale, 24), 1) << "priced in runestones";
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().items.accountMoney == 1000 - 100;
+    })) << "the runestones put up";
+    const auto listed = [](const ScreenDump& screen) {
+        return CountIn(screen, AuctionX(44), RowY(0) - 8, AuctionX(200), RowY(0) + 8, kTextColor, 40) > 30 &&
+               CountIn(screen, AuctionX(218), RowY(0) - 8, AuctionX(364), RowY(0) + 8, kGoldTextColor, 60) > 30;
+    };
+    const auto selling = WaitForScreen("auction-selling-runes", listed);
+    ASSERT_TRUE(selling && listed(*selling)) << "the sale listed with its price";
+    KeepPicture("auction-selling-runes");
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().auction.sales.empty();
+    })) << "sold ten seconds later";
+    EXPECT_EQ(Runestones(), 1000 - 100 + 30) << "paid in runestones";
 }
 
 TEST_F(AuctionPlay, ALotteryTicketIsBoughtDrawnAndExchangedForItsPrize)

@@ -61,6 +61,28 @@ constexpr Box kSubjectField{kMailLeft + 80, kMailTop + 98, kMailLeft + 400, kMai
 constexpr Box kTextField{kMailLeft + 80, kMailTop + 130, kMailLeft + 400, kMailTop + 220};
 constexpr Box kGoldField{kMailLeft + 80, kMailTop + 286, kMailLeft + 180, kMailTop + 310};
 constexpr int kCloseX = kMailLeft + kMailWidth - 14 - 40;
+constexpr std::uint32_t kButtonLitColor = sample::interface::ui_colors::kButtonLit & 0xFFFFFF;
+constexpr std::uint32_t kCheckedColor = sample::interface::ui_colors::kEdge & 0xFFFFFF;
+// The Send tab's papers, its arrows and the box that asks for the gold on delivery; the second place for an item.
+constexpr int PaperX(int paper)
+{
+    return kMailLeft + 260 + (paper - 1) * 24 + 11;
+}
+constexpr int kPaperY = kMailTop + 334 + 11;
+constexpr int kPaperPrevX = kMailLeft + 236 + 10;
+constexpr int kPaperNextX = kMailLeft + 382 + 10;
+constexpr int kCashOnDeliveryX = kMailLeft + 196 + 8;
+constexpr int kCashOnDeliveryY = kMailTop + 290 + 8;
+constexpr int kSecondItemX = kMailLeft + 122 + 18;
+// The Groups tab: its rows, the cost, the boxes and the button.
+constexpr int kGroupTabX = kMailLeft + 226 + 50;
+constexpr int kGroupRowX = kMailLeft + 14 + 130;
+constexpr int kGroupRowY = kMailTop + 88 + 13;
+constexpr Box kGroupCost{kMailLeft + 14, kMailTop + 258, kMailLeft + 406, kMailTop + 276};
+constexpr Box kGroupSubjectField{kMailLeft + 80, kMailTop + 282, kMailLeft + 400, kMailTop + 306};
+constexpr Box kGroupTextField{kMailLeft + 80, kMailTop + 312, kMailLeft + 400, kMailTop + 368};
+constexpr int kGroupSendX = kMailLeft + 80 + 75;
+constexpr int kGroupSendY = kMailTop + 374 + 13;
 constexpr int kCloseY = kMailTop + 440 - 12 - 12;
 
 // The trade window's places of both sides, its gold box and its buttons; the question's Accept.
@@ -152,6 +174,32 @@ protected:
     {
         const std::lock_guard lock(serverLock);
         return zone->State().items.money;
+    }
+
+    std::int32_t Runestones()
+    {
+        const std::lock_guard lock(serverLock);
+        return zone->State().items.accountMoney;
+    }
+
+    /// Whether a paper of the Send tab is lit as the one the mail is written on.
+    static bool PaperLit(const ScreenDump& screen, int paper)
+    {
+        return CountIn(screen, PaperX(paper) - 9, kPaperY - 9, PaperX(paper) + 9, kPaperY + 9, kButtonLitColor, 30) >
+               180;
+    }
+
+    /// Clicks until that paper alone is lit.
+    bool ChoosePaper(int x, int paper, const char* name)
+    {
+        return ClickUntilShown(x, kPaperY, name,
+                               [paper](const ScreenDump& screen) {
+                                   for (int other = 1; other <= 5; ++other)
+                                       if (PaperLit(screen, other) != (other == paper))
+                                           return false;
+                                   return true;
+                               })
+            .has_value();
     }
 };
 
@@ -298,6 +346,110 @@ TEST_F(PostPlay, MailIsReadTakenDeletedAndSent)
         WaitForScreen("mail-closed", [](const ScreenDump& screen) { return MailPanel(screen) < 20000; });
     ASSERT_TRUE(closed);
     EXPECT_LT(MailPanel(*closed), 20000) << "the window gone";
+}
+
+TEST_F(PostPlay, PapersCashOnDeliveryAndGroupMail)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    options.post = true;
+    options.social = true;
+    EnterWorld(std::move(options));
+    if (const std::string missing = Missing({"SendGroupMail", "SetSnedMailPaper"}); !missing.empty())
+        GTEST_SKIP() << "Not there yet: the mail window's Lua functions (" << missing << ").";
+    ASSERT_TRUE(OpenTheMailbox()) << "the mailbox opened through its speak frame" << Log();
+
+    // The Groups tab lists Alda's friends' group with its one member. Sending before a group is chosen says so and
+    // sends nothing.
+    const auto groups = ClickUntilShown(kGroupTabX, kTabY, "mail-groups", [](const ScreenDump& screen) {
+        return TextAround(screen, kGroupRowX, kGroupRowY, 120, 8) > 30;
+    });
+    ASSERT_TRUE(groups) << "the groups listed" << Log();
+    ASSERT_TRUE(ClickUntilShown(kGroupSendX, kGroupSendY, "mail-group-refused", [](const ScreenDump& screen) {
+        return WarningPixels(screen) > 30;
+    })) << "the warning that no group is chosen";
+    EXPECT_EQ(Count(PG_Mail_CtoL_SendGroupMail::kPGId), 0) << "nothing sent without a group";
+
+    // Once the group is chosen its cost shows; the mail goes to Alda for ten runestones, and each name sent is told.
+    ASSERT_TRUE(ClickUntilShown(kGroupRowX, kGroupRowY, "mail-group-chosen", [](const ScreenDump& screen) {
+        return CountIn(screen, kGroupCost.left, kGroupCost.top, kGroupCost.right, kGroupCost.bottom, kGoldTextColor,
+                       60) > 150;
+    })) << "the group's cost";
+    ASSERT_TRUE(TypeIntoEmpty(kGroupSubjectField, "Fair day")) << "the subject typed";
+    const std::string invitation = "Come to the fair by the lake.";
+    ASSERT_TRUE(TypeIntoEmpty(kGroupTextField, invitation)) << "the text typed";
+    KeepPicture("mail-group");
+    ASSERT_TRUE(PressUntilHeard(kGroupSendX, kGroupSendY, PG_Mail_CtoL_SendGroupMail::kPGId, 0))
+        << "the group mail sent" << Log();
+    const ByteBuffer group = Sent(PG_Mail_CtoL_SendGroupMail::kPGId)[0];
+    ASSERT_EQ(group.size(), PG_Mail_CtoL_SendGroupMail::kFixedSize + invitation.size());
+    EXPECT_EQ(WordOf(group, 4), 1) << "one receiver";
+    EXPECT_EQ(FieldAt(group, 8, 32), "Alda");
+    EXPECT_EQ(FieldAt(group, 8 + 32, 32), "") << "the other names empty";
+    EXPECT_EQ(FieldAt(group, 648, 32), "Fair day");
+    EXPECT_EQ(WordOf(group, 680), 0) << "the plain paper";
+    EXPECT_EQ(WordOf(group, 684), static_cast<std::int32_t>(invitation.size()));
+    EXPECT_EQ(FieldAt(group, 688, invitation.size()), invitation);
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().items.accountMoney == 990;
+    })) << "ten runestones paid";
+    const auto groupSent = WaitForScreen("mail-group-sent", [](const ScreenDump& screen) {
+        return SystemTextPixels(screen) > 40 &&
+               CountIn(screen, kGroupTextField.left, kGroupTextField.top, kGroupTextField.right, kGroupTextField.bottom,
+                       kTextColor, 20) < 8;
+    });
+    ASSERT_TRUE(groupSent);
+    EXPECT_GT(SystemTextPixels(*groupSent), 40) << "the line that the mail went to Alda";
+    EXPECT_LT(CountIn(*groupSent, kGroupTextField.left, kGroupTextField.top, kGroupTextField.right,
+                      kGroupTextField.bottom, kTextColor, 20),
+              8)
+        << "the group mail written anew";
+
+    // The Send tab: the plain paper is lit. The fourth is chosen by a click, the arrows step back to the third and
+    // round from the first to the fifth.
+    ASSERT_TRUE(ClickUntilShown(kSendTabX, kTabY, "mail-papers",
+                                [](const ScreenDump& screen) { return PaperLit(screen, 1) && !PaperLit(screen, 2); }))
+        << "the plain paper lit" << Log();
+    ASSERT_TRUE(ChoosePaper(PaperX(4), 4, "mail-paper-4")) << "the fourth paper";
+    ASSERT_TRUE(ChoosePaper(kPaperPrevX, 3, "mail-paper-3")) << "a step back";
+    ASSERT_TRUE(ChoosePaper(PaperX(1), 1, "mail-paper-1")) << "the plain paper again";
+    ASSERT_TRUE(ChoosePaper(kPaperPrevX, 5, "mail-paper-5")) << "back round to the last";
+    ASSERT_TRUE(ChoosePaper(kPaperNextX, 1, "mail-paper-next")) << "and forward round to the first";
+    ASSERT_TRUE(ChoosePaper(kPaperNextX, 2, "mail-paper-2")) << "the second paper";
+
+    // Without the parcel rental only the first place takes an item: the ring held over the second stays on the cursor
+    // with a warning, and goes into the first.
+    ClickAt(PlaceX(4), PlaceY(4));
+    ASSERT_TRUE(Shows(PlaceX(4), PlaceY(4), kRingColor, false)) << "the ring picked up";
+    ASSERT_TRUE(ClickUntilShown(kSecondItemX, kSendItemY, "mail-second-place", [](const ScreenDump& screen) {
+        return WarningPixels(screen) > 30;
+    })) << "the second place refused";
+    EXPECT_LT(ColorAround(*Screen("mail-second-place"), kSecondItemX, kSendItemY, kRingColor), 5);
+    ClickAt(kSendItemX, kSendItemY);
+    ASSERT_TRUE(Shows(kSendItemX, kSendItemY, kRingColor, true)) << "the ring in the first place";
+
+    // Fifteen gold asked for on delivery from Tam: the mail carries the paper and the asked gold, and none leaves
+    // the player.
+    ASSERT_TRUE(TypeIntoEmpty(kToField, "Tam")) << "the name typed";
+    ASSERT_TRUE(TypeIntoEmpty(kSubjectField, "Wool")) << "the subject typed";
+    ASSERT_TRUE(TypeIntoEmpty(kGoldField, "15")) << "the gold typed";
+    ASSERT_TRUE(ClickUntilShown(kCashOnDeliveryX, kCashOnDeliveryY, "mail-cod", [](const ScreenDump& screen) {
+        return CountIn(screen, kCashOnDeliveryX - 8, kCashOnDeliveryY - 8, kCashOnDeliveryX + 8, kCashOnDeliveryY + 8,
+                       kCheckedColor, 30) > 60;
+    })) << "asked for on delivery";
+    KeepPicture("mail-cod");
+    ASSERT_TRUE(PressUntilHeard(kSendX, kSendY, PG_Mail_CtoL_SendMail::kPGId, 0)) << "the mail sent" << Log();
+    const ByteBuffer send = Sent(PG_Mail_CtoL_SendMail::kPGId)[0];
+    EXPECT_EQ(FieldAt(send, 4 + 736, 32), "Tam");
+    EXPECT_EQ(WordOf(send, 4 + 680), 15) << "the gold";
+    EXPECT_EQ(send[4 + 692], 0) << "asked for on delivery";
+    EXPECT_EQ(WordOf(send, 4 + 804), 1) << "the second paper";
+    EXPECT_EQ(WordOf(send, 4), id::kCopperRing);
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().mailbox.sent.size() == 2;
+    })) << "the mail went";
+    EXPECT_EQ(Money(), 250) << "no gold goes with a mail that asks for it";
+    EXPECT_EQ(Runestones(), 990);
 }
 
 TEST_F(PostPlay, TamAndThePlayerAgreeToATrade)

@@ -1,6 +1,8 @@
 -- The auction house: the browse list shows ten results at a time out of the pages of fifty that the house sends, the
 -- bids and sales tabs the player's own auctions. A click chooses a row; the buttons below bid on it, buy it out, ask
--- for its past prices or withdraw it. The sales tab puts the item in the sell slot, or gold, up for sale.
+-- for its past prices or withdraw it. Below the list, the type and the kind that the next search asks for. The sales
+-- tab puts the item in the sell slot, or gold or runestones, up for sale, priced in gold or, where the house takes
+-- them, in runestones.
 
 AUCTION_ROWS = 10
 AUCTION_DURATION = 2 -- a day
@@ -8,6 +10,9 @@ AuctionFrame_Tab = "BROWSE"
 AuctionFrame_View = 0
 AuctionFrame_Selected = nil
 AuctionFrame_WantView = nil
+AuctionFrame_Type = 0    -- 0 for any, else the n-th type the house names
+AuctionFrame_SubType = 0
+AuctionFrame_PriceKind = 1 -- 1 gold, 2 runestones
 
 function AuctionFrame_OnLoad(frame)
   for _, event in ipairs({"AUCTION_OPEN", "AUCTION_CLOSE", "AUCTION_BROWSE_UPDATE", "AUCTION_BORWSE_PRICE_UPDATE",
@@ -81,20 +86,88 @@ function AuctionFrame_ShowTab(tab)
   AuctionFrame_Selected = nil
   local browsing = tab == "BROWSE"
   local selling = tab == "SALES"
-  for _, name in ipairs({"SearchName", "Search", "Prev", "Next", "Page"}) do
+  for _, name in ipairs({"SearchName", "Search", "Prev", "Next", "Page", "TypeLabel", "TypeName", "TypePrev",
+                         "TypeNext", "SubLabel", "SubName", "SubPrev", "SubNext", "Pages"}) do
     if browsing then getglobal("AuctionFrame" .. name):Show() else getglobal("AuctionFrame" .. name):Hide() end
   end
   for _, name in ipairs({"Amount", "AmountLabel", "Bid", "Buyout"}) do
     if selling then getglobal("AuctionFrame" .. name):Hide() else getglobal("AuctionFrame" .. name):Show() end
   end
   for _, name in ipairs({"Withdraw", "SellSlot", "SellPrice", "SellBuyout", "SellItem", "SellGold",
-                         "SellGoldButton", "PriceLabel", "BuyoutLabel", "GoldLabel"}) do
+                         "SellGoldButton", "PriceKind", "SellKindGold", "SellKindRunes"}) do
     if selling then getglobal("AuctionFrame" .. name):Show() else getglobal("AuctionFrame" .. name):Hide() end
   end
   AuctionFrame_Update()
 end
 
+local function TypeCount()
+  return GetAuctionBrowseFilterMaxItems() or 0
+end
+
+-- The kinds of the chosen type: those the count of the type and its kinds holds beyond the types.
+local function SubTypeCount()
+  if AuctionFrame_Type == 0 then return 0 end
+  return (GetAuctionBrowseFilterMaxItems(AuctionFrame_Type) or 0) - TypeCount()
+end
+
+local function UpdateFilters()
+  local types = {GetAuctionBrowseFilterList()}
+  AuctionFrameTypeName:SetText(AuctionFrame_Type == 0 and "All" or (types[AuctionFrame_Type] or ""))
+  local kinds = {}
+  if AuctionFrame_Type > 0 then kinds = {GetAuctionBrowseFilterList(AuctionFrame_Type)} end
+  AuctionFrameSubName:SetText(AuctionFrame_SubType == 0 and "All" or (kinds[AuctionFrame_SubType] or ""))
+  local total = GetAuctionBrowseMaxItems() or 0
+  if total > 0 then
+    local pages = GetAuctionBrowseMaxPages() or 1
+    AuctionFramePages:SetText(string.format("%d found, sent in %d %s of fifty", total, pages,
+                                            pages == 1 and "page" or "pages"))
+  else
+    AuctionFramePages:SetText("")
+  end
+end
+
+function AuctionFrame_StepType(step)
+  AuctionFrame_Type = (AuctionFrame_Type + step) % (TypeCount() + 1)
+  AuctionFrame_SubType = 0
+  UpdateFilters()
+end
+
+function AuctionFrame_StepSubType(step)
+  AuctionFrame_SubType = (AuctionFrame_SubType + step) % (SubTypeCount() + 1)
+  UpdateFilters()
+end
+
+-- Runestones only where the house takes them for what is sold: an item, or money.
+function AuctionFrame_TogglePriceKind()
+  local allowed
+  if GetAuctionItem() then allowed = IsAuctionItemAccountMoneyTrade() else allowed = IsAuctionAccountMoneyTrade() end
+  if AuctionFrame_PriceKind == 1 and allowed then AuctionFrame_PriceKind = 2 else AuctionFrame_PriceKind = 1 end
+  AuctionFrame_Update()
+end
+
+local function UpdateSales()
+  if AuctionFrame_PriceKind == 2 then
+    AuctionFramePriceKind:SetText("Price, buyout: runes")
+    AuctionFramePriceKind:LockHighlight()
+  else
+    AuctionFramePriceKind:SetText("Price, buyout: gold")
+    AuctionFramePriceKind:UnlockHighlight()
+  end
+  local sold = GetSellMoneyType()
+  if sold == 1 then
+    AuctionFrameSellKindGold:UnlockHighlight() AuctionFrameSellKindRunes:LockHighlight()
+    AuctionFrameSellGoldButton:SetText("Sell runes")
+  else
+    AuctionFrameSellKindGold:LockHighlight() AuctionFrameSellKindRunes:UnlockHighlight()
+    AuctionFrameSellGoldButton:SetText("Sell gold")
+  end
+end
+
 function AuctionFrame_Update()
+  AuctionFrameTabBids:SetText("Bids (" .. (GetAuctionNumBidItems() or 0) .. ")")
+  AuctionFrameTabSales:SetText("Sales (" .. (GetAuctionNumSellItems() or 0) .. ")")
+  UpdateFilters()
+  UpdateSales()
   for r = 1, AUCTION_ROWS do
     local name = "AuctionFrameRow" .. r
     local button = getglobal(name)
@@ -127,13 +200,15 @@ function AuctionFrame_Update()
 end
 
 function AuctionFrame_ShowHistory(shown)
+  local known = shown and (GetAuctionHistoryItemNums() or 0) or 0
   for i = 1, 3 do
     local line = ""
-    if shown then
+    if i <= known then
       local name, _, _, _, first, second, kind, price, month, day = GetAuctionHistoryItemInfo(i)
       if name then
         line = month .. "/" .. day .. "  " .. name .. ": " .. first .. " to " .. second .. " for " .. Money(kind, price)
       end
+      if i == 3 and known > 3 then line = line .. "  (" .. known - 3 .. " more)" end
     end
     getglobal("AuctionFrameHistory" .. i):SetText(line)
   end
@@ -143,7 +218,10 @@ function AuctionFrame_Search()
   AuctionFrameSearchName:ClearFocus()
   AuctionFrame_View = 0
   AuctionFrame_Selected = nil
-  AuctionBrowseSearchItem(AuctionFrameSearchName:GetText())
+  local type, subType = nil, nil
+  if AuctionFrame_Type > 0 then type = AuctionFrame_Type end
+  if AuctionFrame_SubType > 0 then subType = AuctionFrame_SubType end
+  AuctionBrowseSearchItem(AuctionFrameSearchName:GetText(), nil, nil, nil, nil, nil, nil, type, subType)
 end
 
 function AuctionFrame_NextView()
@@ -222,13 +300,15 @@ end
 function AuctionFrame_SellItem()
   local price = Typed(AuctionFrameSellPrice)
   if price then
-    CreateAuctionItem(AUCTION_DURATION, price, 1, Typed(AuctionFrameSellBuyout))
+    CreateAuctionItem(AUCTION_DURATION, price, AuctionFrame_PriceKind, Typed(AuctionFrameSellBuyout))
   end
 end
 
 function AuctionFrame_SellGold()
   local amount, price = Typed(AuctionFrameSellGold), Typed(AuctionFrameSellPrice)
   if amount and price then
-    CreateAuctionMoney(AUCTION_DURATION, 1, amount, price, 1, Typed(AuctionFrameSellBuyout))
+    -- The money sold: gold unless runestones were chosen.
+    local sold = (GetSellMoneyType() or 0) + 1
+    CreateAuctionMoney(AUCTION_DURATION, sold, amount, price, AuctionFrame_PriceKind, Typed(AuctionFrameSellBuyout))
   end
 end

@@ -1,11 +1,16 @@
 -- The mailbox: the inbox lists five mails at a time; a click on one reads it, shows its text, its gold and its items,
 -- which Take puts into the bag. A mail that holds nothing more can be thrown away, and any mail sent back. The Send
--- tab writes a mail to one of the meadow's people, with gold and up to five items from the bag.
+-- tab writes a mail to one of the meadow's people, with gold and up to five items from the bag, or asks for the gold
+-- when the mail is taken, on one of five papers. The Groups tab sends one mail to each member of a friends' group or
+-- of a guild rank, for runestones a member.
 
 MAIL_ROWS = 5
 MAIL_ITEMS = 5
 MailFrame_Tab = "INBOX"
 MailFrame_Selected = nil
+MAIL_GROUP_ROWS = 5
+MailFrame_GroupFirst = 1
+MailFrame_Group = nil
 
 function MailFrame_OnLoad(frame)
   for _, event in ipairs({"MAIL_SHOW", "MAIL_CLOSED", "MAIL_INBOX_UPDATE", "MAIL_SEND_INFO_UPDATE",
@@ -34,11 +39,18 @@ end
 
 function MailFrame_ShowTab(tab)
   MailFrame_Tab = tab
+  MailFrameInbox:Hide()
+  MailFrameSend:Hide()
+  MailFrameGroup:Hide()
   if tab == "INBOX" then
-    MailFrameSend:Hide()
     MailFrameInbox:Show()
+  elseif tab == "GROUP" then
+    -- The groups are those of the friends' lists and the guild as they are now.
+    UpdateSendMailGroup()
+    MailFrame_GroupFirst = 1
+    MailFrame_Group = nil
+    MailFrameGroup:Show()
   else
-    MailFrameInbox:Hide()
     MailFrameSend:Show()
   end
   MailFrame_Update()
@@ -118,12 +130,108 @@ local function UpdateSend()
     local _, icon, count = GetSendMailItem(i)
     ItemButton_Show("MailFrameSendItem" .. i, icon, count)
   end
+  local paper = GetSnedMailPaper() + 1
+  for i = 1, GetSnedMailNumPapers() do
+    local button = getglobal("MailFrameSendPaper" .. i)
+    if i == paper then button:LockHighlight() else button:UnlockHighlight() end
+  end
+  if GetSendMailPaperEnable() then
+    MailFrameSendPaperNote:SetText("Paper " .. paper .. " of " .. GetSnedMailNumPapers())
+  else
+    MailFrameSendPaperNote:SetText("Papers 2 to 5 need the stationery.")
+  end
+  if GetSendMailMultiItemEnable() then
+    MailFrameSendItemNote:SetText("")
+  else
+    MailFrameSendItemNote:SetText("Places 2 to 5 need the parcel rental.")
+  end
+end
+
+local function GroupCount()
+  return GetSendMailNumGroups() or 0
+end
+
+local function UpdateGroup()
+  local count = GroupCount()
+  if MailFrame_Group and MailFrame_Group > count then
+    MailFrame_Group = nil
+  end
+  if count == 0 then MailFrameGroupEmpty:Show() else MailFrameGroupEmpty:Hide() end
+  for r = 1, MAIL_GROUP_ROWS do
+    local index = MailFrame_GroupFirst + r - 1
+    local row = getglobal("MailFrameGroupRow" .. r)
+    local name, members = GetSendMailGroupInfo(index)
+    if name then
+      if name == "" then name = "Group " .. index end
+      getglobal("MailFrameGroupRow" .. r .. "Name"):SetText(name)
+      getglobal("MailFrameGroupRow" .. r .. "Members"):SetText(members .. (members == 1 and " member" or " members"))
+      if index == MailFrame_Group then row:LockHighlight() else row:UnlockHighlight() end
+      row:Show()
+    else
+      row:Hide()
+    end
+  end
+  local pages = math.max(1, math.ceil(count / MAIL_GROUP_ROWS))
+  MailFrameGroupPage:SetText(string.format("Page %d of %d", math.floor((MailFrame_GroupFirst - 1) / MAIL_GROUP_ROWS) + 1,
+                                           pages))
+  local each = GetSendGroupMailMoney() or 0
+  local _, members = nil, nil
+  if MailFrame_Group then
+    _, members = GetSendMailGroupInfo(MailFrame_Group)
+  end
+  if members then
+    MailFrameGroupCost:SetText(string.format("%d runestones a member: %d for this group, of your %d.", each,
+                                             each * members, GetPlayerMoney("account") or 0))
+  else
+    MailFrameGroupCost:SetText(string.format("%d runestones a member. Click a group.", each))
+  end
+end
+
+function MailFrame_GroupPage(step)
+  local first = MailFrame_GroupFirst + step * MAIL_GROUP_ROWS
+  if first >= 1 and first <= GroupCount() then
+    MailFrame_GroupFirst = first
+    UpdateGroup()
+  end
+end
+
+function MailGroupRow_OnClick(row)
+  MailFrame_Group = MailFrame_GroupFirst + row:GetID() - 1
+  UpdateGroup()
+end
+
+-- Without a group chosen the client says which is missing.
+function MailFrame_SendGroup()
+  SendGroupMail(MailFrame_Group, MailFrameGroupSubject:GetText() or "", MailFrameGroupText:GetText() or "")
+  MailFrameGroupText:ClearFocus()
+end
+
+-- The mail's groups name the guild's ranks by this: the rank's name as the guild's members hold it.
+function GF_GetRankStr(rank)
+  local i = 1
+  while true do
+    local member, _, memberRank, rankName = GetGuildMemberInfo(i)
+    if not member then
+      return nil
+    end
+    if memberRank + 1 == rank then
+      return rankName
+    end
+    i = i + 1
+  end
+end
+
+function MailPaper_OnClick(button)
+  SetSnedMailPaper(button:GetID())
+  UpdateSend()
 end
 
 function MailFrame_Update()
   MailFrameMoney:SetText("Gold: " .. (GetPlayerMoney("copper") or 0))
   if MailFrame_Tab == "INBOX" then
     UpdateInbox()
+  elseif MailFrame_Tab == "GROUP" then
+    UpdateGroup()
   else
     UpdateSend()
   end
@@ -187,14 +295,21 @@ function MailFrame_Send()
     MailFrameSendTo:SetFocus()
     return
   end
-  SetSendMailMoney(tonumber(MailFrameSendGold:GetText()) or 0, 0)
+  local gold = tonumber(MailFrameSendGold:GetText()) or 0
+  if MailFrameSendCOD:IsChecked() then
+    SetSendMailCOD(gold, 0)
+  else
+    SetSendMailMoney(gold, 0)
+  end
   SendMail(to, MailFrameSendSubject:GetText() or "", MailFrameSendText:GetText() or "")
   MailFrameSendGold:ClearFocus()
 end
 
 function MailFrame_ClearSend()
-  for _, box in ipairs({MailFrameSendTo, MailFrameSendSubject, MailFrameSendText, MailFrameSendGold}) do
+  for _, box in ipairs({MailFrameSendTo, MailFrameSendSubject, MailFrameSendText, MailFrameSendGold,
+                        MailFrameGroupSubject, MailFrameGroupText}) do
     box:SetText("")
     box:ClearFocus()
   end
+  MailFrameSendCOD:SetChecked(false)
 end
