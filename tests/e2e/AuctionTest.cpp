@@ -374,11 +374,12 @@ TEST_F(AuctionPlay, ASearchByTypeItsPricesAndASaleOfRunestonesForRunestones)
     ASSERT_TRUE(ClickUntilShown(AuctionX(276), AuctionY(46), "auction-sales", [](const ScreenDump& screen) {
         return ColorAround(screen, AuctionX(250), AuctionY(457), kButtonColor) > 300;
     })) << "the sales tab";
-    ASSERT_TRUE(ClickUntilShown(kSellRunesX, kSellKindY, "auction-sell-runes", [](const ScreenDump& screen) {
+    // Each stays lit once the pointer has left it, whose own light would look the same.
+    ASSERT_TRUE(ClickUntilLit(kSellRunesX, kSellKindY, "auction-sell-runes", [](const ScreenDump& screen) {
         return CountIn(screen, kSellRunesX - 26, kSellKindY - 9, kSellRunesX + 26, kSellKindY + 9, kButtonLitColor,
                        30) > 300;
     })) << "runestones chosen to sell";
-    ASSERT_TRUE(ClickUntilShown(kPriceKindX, kSellKindY, "auction-price-kind", [](const ScreenDump& screen) {
+    ASSERT_TRUE(ClickUntilLit(kPriceKindX, kSellKindY, "auction-price-kind", [](const ScreenDump& screen) {
         return CountIn(screen, kPriceKindX - 70, kSellKindY - 9, kPriceKindX + 70, kSellKindY + 9, kButtonLitColor,
                        30) > 1200;
     })) << "priced in runestones";

@@ -189,17 +189,24 @@ protected:
                180;
     }
 
-    /// Clicks until that paper alone is lit.
+    /// Clicks until that paper alone is lit, and stays lit once the pointer has left it: the light of the pointer over
+    /// a paper looks the same.
     bool ChoosePaper(int x, int paper, const char* name)
     {
-        return ClickUntilShown(x, kPaperY, name,
-                               [paper](const ScreenDump& screen) {
-                                   for (int other = 1; other <= 5; ++other)
-                                       if (PaperLit(screen, other) != (other == paper))
-                                           return false;
-                                   return true;
-                               })
-            .has_value();
+        const auto alone = [paper](const ScreenDump& screen) {
+            for (int other = 1; other <= 5; ++other)
+                if (PaperLit(screen, other) != (other == paper))
+                    return false;
+            return true;
+        };
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!ClickUntilShown(x, kPaperY, name, alone))
+                return false;
+            platform::SleepMs(500);
+            if (const auto screen = Screen(name); screen && alone(*screen))
+                return true;
+        }
+        return false;
     }
 };
 

@@ -17,7 +17,7 @@ class ZoneAuctionTest : public ZoneScriptTest {
 protected:
     void SetUp() override
     {
-        Start({}, {1117, 1118, 1119, 1120, 1124, 1130, 1131, 1133, 1137, 2004, 2007, 2011, 2017});
+        Start({}, {1117, 1118, 1119, 1120, 1124, 1130, 1131, 1133, 1136, 1137, 2004, 2007, 2011, 2017});
         LogIn();
         ListCharacters();
         EnterWorld();
@@ -43,7 +43,10 @@ TEST_F(ZoneAuctionTest, TwoPagesOfSixtyBidsOfATwentiethMoreAndASaleThatSellsTenS
     EXPECT_EQ(open.flags, 0xC0);
     EXPECT_EQ(open.openValue, ZoneScript::kAuctioneerGItemId);
 
-    Ask(Bytes(New<PG_AC_CtoL_SearchItem>()), {{1117, 1}, {1118, 50}});
+    // Any type, as the client asks for when none is chosen.
+    auto search = New<PG_AC_CtoL_SearchItem>();
+    std::ranges::fill(search.filter.type, -1);
+    Ask(Bytes(search), {{1117, 1}, {1118, 50}});
     const auto head = Read<PG_AC_LtoC_SearchResult>(received[1117].back());
     EXPECT_EQ(head.total, 60);
     EXPECT_EQ(head.count, 50);
@@ -80,6 +83,47 @@ TEST_F(ZoneAuctionTest, TwoPagesOfSixtyBidsOfATwentiethMoreAndASaleThatSellsTenS
     AwaitPackets(1137, 1);
     EXPECT_EQ(State().items.money, before + 30);
     EXPECT_TRUE(State().auction.sales.empty());
+}
+
+TEST_F(ZoneAuctionTest, ASearchFindsItsTypeAndKindAndRunestonesSellForRunestones)
+{
+    Say("auction", {{1124, 1}});
+    // Goods, and of them the pelts: every sixth of the sixty lots, in one page.
+    auto search = New<PG_AC_CtoL_SearchItem>();
+    std::ranges::fill(search.filter.type, -1);
+    search.filter.type[0] = 2;
+    search.filter.type[1] = 1;
+    Ask(Bytes(search), {{1117, 1}, {1118, 10}});
+    const auto head = Read<PG_AC_LtoC_SearchResult>(received[1117].back());
+    EXPECT_EQ(head.total, 10);
+    EXPECT_EQ(head.count, 10);
+    for (std::size_t n = 0; n < received[1118].size(); ++n) {
+        const auto found = Read<PG_AC_LtoC_SearchResultItem>(received[1118][n]);
+        EXPECT_EQ(found.record.item.ObjID, id::kWolfPelt) << n;
+        EXPECT_EQ(found.index, static_cast<std::int32_t>(n)) << "numbered within what was found";
+    }
+    // A type of none of the lots finds nothing.
+    search.filter.type[0] = 7;
+    Ask(Bytes(search), {{1117, 2}});
+    EXPECT_EQ(Read<PG_AC_LtoC_SearchResult>(received[1117].back()).total, 0);
+
+    // A hundred runestones for thirty runestones: they leave the purse, and the price comes ten seconds later.
+    auto sell = New<PG_AC_CtoL_SellMoney>();
+    sell.moneyKind = 1;
+    sell.amount = 100;
+    sell.startPrice = 30;
+    sell.buyoutPrice = kAuctionNoBuyout;
+    sell.priceMoney = 1;
+    Ask(Bytes(sell), {{1136, 1}});
+    EXPECT_EQ(State().items.accountMoney, 1000 - 100);
+    EXPECT_EQ(State().items.money, 250);
+    Step(10000);
+    AwaitPackets(1137, 1);
+    EXPECT_EQ(State().items.accountMoney, 1000 - 100 + 30);
+    // More runestones than the purse holds are refused.
+    sell.amount = 5000;
+    Ask(Bytes(sell), {{1136, 2}});
+    EXPECT_EQ(received[1136].back()[4], 2);
 }
 
 TEST_F(ZoneAuctionTest, ATicketCostsRunestonesAndPaysItsMatchesOnceDrawn)

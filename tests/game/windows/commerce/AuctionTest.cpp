@@ -32,7 +32,8 @@ sample::GameDataSet AuctionData()
 {
     sample::GameDataSet data = sample::MakeSampleGameData();
     // Types of our own, type 0 without a name.
-    for (const char* key : {"AC_ITEMTYPENAME_0", "AC_ITEMTYPENAME_0_0", "AC_ITEMTYPENAME_0_1"})
+    for (const char* key : {"AC_ITEMTYPENAME_0", "AC_ITEMTYPENAME_0_0", "AC_ITEMTYPENAME_0_1", "AC_ITEMTYPENAME_1_0",
+                            "AC_ITEMTYPENAME_1_1", "AC_ITEMTYPENAME_2_1"})
         data.SetString(key, "");
     data.SetString("AC_ITEMTYPENAME_1", "Weapons");
     data.SetString("AC_ITEMTYPENAME_2", "Armour");
