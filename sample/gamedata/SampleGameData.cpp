@@ -388,8 +388,9 @@ void AddSkills(GameDataSet& data)
     fireball.TargetType = kAtAFoe;
     fireball.SpellTime = 2;
     // Mend heals 30 at its first level and five more each level after it.
-    MagicCollectBody& mend = AddSkill(data, id::kMend, id::kMendEffect, "Mend", "mend", 25,
-                                      "Heals (DMG0) health at once, and mends for (Buff1-Time) seconds more.");
+    MagicCollectBody& mend =
+        AddSkill(data, id::kMend, id::kMendEffect, "Mend", "mend", 25,
+                 "Heals (DMG0) health at once, and mends (Buff1-Dot) more every 3 seconds for (Buff1-Time) seconds.");
     mend.Spells[1].MagicBaseID = id::kMendingBuff;
     data.Object(id::kMendEffect).Magic.DmgPower_SkillLVArg = 20;
 
@@ -412,6 +413,11 @@ void AddSkills(GameDataSet& data)
         buff.Magic.AtkCalType = 1;
     };
     addBuff(id::kMendingBuff, "Mending", "mending", 30, kBeneficial | kShown, "Wounds close slowly.");
+    // Mending closes wounds by 4 health every 3 seconds while it lasts.
+    MagicBody& mending = data.Object(id::kMendingBuff).Magic;
+    mending.DotType = 0;
+    mending.DotTime = 3;
+    mending.DotBase = 4;
     addBuff(id::kBleedBuff, "Bleed", "bleed", 10, kShown, "Bleeding from a wolf's bite.");
 
     // The emotes, with the motions that play them and their icons; their names and lines are among the texts.

@@ -78,6 +78,7 @@ public:
             peer->SendZone(zone_packets::Vitals(struck));
             return;
         }
+        m_zone.ShowStrikeToPeer(*target, damage, true);
         if (target->hp == 0) {
             target->dead = true;
             state.attackTarget = 0;

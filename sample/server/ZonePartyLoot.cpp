@@ -25,11 +25,27 @@ constexpr std::int32_t kPlayerNeed = 157;
 constexpr std::int32_t kPlayerGreed = 40;
 constexpr std::int32_t kPass = -1;
 constexpr std::int32_t kAldaGreed = 24;
+constexpr std::int32_t kNeedBase = 100;
+/// The key of nobody, who gets what every member passed on.
+constexpr std::int32_t kNobody = 0;
 
-/// The loot of a party with Alda: a fallen wolf leaves a fang and a charm to the party, which the chat server hands
-/// out. What reaches the party's rule (the threshold's quality and above) waits for the master looter under the
-/// master rule; everything else is rolled for, and the higher roll takes it. The leader sets the rule and the
-/// threshold.
+/// The party's loot, begun again with the rule that a party is formed with when the party is another.
+ZonePartyLoot& LootOf(ZoneState& state)
+{
+    if (state.partyLoot.partyId != state.social.partyId) {
+        const std::int32_t nextLootId = state.partyLoot.nextLootId;
+        state.partyLoot = {};
+        state.partyLoot.partyId = state.social.partyId;
+        state.partyLoot.nextLootId = nextLootId;
+    }
+    return state.partyLoot;
+}
+
+/// The loot of the party that the player is in, with Alda or with the other real player: a fallen wolf leaves a fang
+/// and a charm to the party, which the chat server hands out to both members. What reaches the party's rule (the
+/// threshold's quality and above) waits for the master looter under the master rule; everything else is rolled for,
+/// and the higher roll takes it. The leader sets the rule and the threshold, which the party of two real players
+/// shares.
 class PartyLootFeature final : public ZoneFeature {
 public:
     explicit PartyLootFeature(ZoneScript& zone) : ZoneFeature(zone)
@@ -44,10 +60,11 @@ public:
 
     void OnKilled(const ZoneUnit& unit) override
     {
-        if (unit.gItemId != ZoneScript::kFighterGItemId || !InAldaParty())
+        if (unit.gItemId != ZoneScript::kFighterGItemId || !InParty())
             return;
         ZoneState& state = m_zone.State();
-        ZonePartyLoot& loot = Loot();
+        ZonePartyLoot& loot = LootOf(state);
+        ZoneScript* peer = PartyPeer();
         for (const std::int32_t objectId : {+id::kWolfFang, +id::kMoonCharm}) {
             ZonePartyLoot::Share share;
             share.lootId = loot.nextLootId++;
@@ -61,10 +78,16 @@ public:
             announce.lootId = share.lootId;
             announce.item = share.item;
             announce.candidates[0] = state.currentKey;
-            announce.candidates[1] = ZoneScript::kAldaDbid;
+            announce.candidates[1] = PartnerKey();
             announce.candidateCount = 2;
             announce.kind = static_cast<std::int32_t>(share.assign ? LootKind::Assign : LootKind::Roll);
             m_zone.SendChat(RecordBytes(announce));
+            if (peer) {
+                ZonePartyLoot& theirs = LootOf(peer->State());
+                theirs.shares.push_back(share);
+                theirs.nextLootId = std::max(theirs.nextLootId, loot.nextLootId);
+                peer->SendChat(RecordBytes(announce));
+            }
         }
     }
 
@@ -78,17 +101,33 @@ private:
                state.social.partner.empty();
     }
 
-    /// The party's loot, begun again with the rule that a party is formed with when the party is another.
-    ZonePartyLoot& Loot()
+    /// The other real player while the two are in one party and both in the world.
+    ZoneScript* PartyPeer()
     {
-        ZoneState& state = m_zone.State();
-        if (state.partyLoot.partyId != state.social.partyId) {
-            const std::int32_t nextLootId = state.partyLoot.nextLootId;
-            state.partyLoot = {};
-            state.partyLoot.partyId = state.social.partyId;
-            state.partyLoot.nextLootId = nextLootId;
-        }
-        return state.partyLoot;
+        const ZoneState& state = m_zone.State();
+        ZoneScript* peer = m_zone.PeerInWorld();
+        if (!peer || !state.options.social || !state.inWorld || state.social.partyId == 0)
+            return nullptr;
+        const ZoneSocial& theirs = peer->State().social;
+        return state.social.partner == peer->State().player.name && theirs.partner == state.player.name &&
+                       theirs.partyId == state.social.partyId
+                   ? peer
+                   : nullptr;
+    }
+
+    bool InParty() { return InAldaParty() || PartyPeer(); }
+
+    /// The other member's character key and name.
+    std::int32_t PartnerKey()
+    {
+        ZoneScript* peer = PartyPeer();
+        return peer ? peer->State().currentKey : ZoneScript::kAldaDbid;
+    }
+
+    std::string PartnerName()
+    {
+        ZoneScript* peer = PartyPeer();
+        return peer ? peer->State().player.name : std::string(kAldaName);
     }
 
     /// The party's information as the chat server sends it, with its loot rule.
@@ -99,7 +138,7 @@ private:
         auto base = NewRecord<PG_Party_LtoC_PartyBaseInfo>();
         base.info.PartyID = state.social.partyId;
         base.info.PartyType = 0;
-        CopyName(base.info.LeaderName, state.social.playerLeads ? state.player.name : std::string(kAldaName));
+        CopyName(base.info.LeaderName, state.social.playerLeads ? state.player.name : PartnerName());
         std::memcpy(base.info.AttackName, asked.AttackName, sizeof base.info.AttackName);
         CopyName(base.info.AssignerName, loot.assigner);
         base.info.LootMethod = loot.method;
@@ -108,79 +147,156 @@ private:
         return RecordBytes(base);
     }
 
-    /// The leader changes how the party shares its loot. A rule that cannot be, a master looter who is not in the
-    /// party or a request of a member who does not lead is answered with the rule as it stands, which puts the
-    /// client's own view of it right again.
+    /// The leader changes how the party shares its loot, for both members. A rule that cannot be, a master looter who
+    /// is not in the party or a request of a member who does not lead is answered with the rule as it stands, which
+    /// puts the client's own view of it right again.
     std::vector<ByteBuffer> OnSetRule(const PartyBaseInfo& asked)
     {
-        if (!InAldaParty())
+        if (!InParty())
             return {};
         ZoneState& state = m_zone.State();
-        ZonePartyLoot& loot = Loot();
+        ZonePartyLoot& loot = LootOf(state);
         const std::string assigner(asked.AssignerName, strnlen(asked.AssignerName, sizeof asked.AssignerName));
         const bool master = asked.LootMethod == static_cast<std::int32_t>(LootMethod::Master);
         const bool valid = state.social.playerLeads && asked.PartyID == state.social.partyId &&
                            asked.LootMethod >= static_cast<std::int32_t>(LootMethod::FreeForAll) &&
                            asked.LootMethod <= static_cast<std::int32_t>(LootMethod::Alternate) &&
                            asked.LootThreshold >= 0 && asked.LootThreshold <= kMostThreshold &&
-                           (!master || assigner == state.player.name || assigner == kAldaName);
-        if (valid) {
-            loot.method = asked.LootMethod;
-            loot.threshold = asked.LootThreshold;
-            loot.assigner = master ? assigner : std::string();
+                           (!master || assigner == state.player.name || assigner == PartnerName());
+        if (!valid)
+            return {BaseInfo(asked)};
+        loot.method = asked.LootMethod;
+        loot.threshold = asked.LootThreshold;
+        loot.assigner = master ? assigner : std::string();
+        if (ZoneScript* peer = PartyPeer()) {
+            ZonePartyLoot& theirs = LootOf(peer->State());
+            theirs.method = loot.method;
+            theirs.threshold = loot.threshold;
+            theirs.assigner = loot.assigner;
+            peer->SendChat(BaseInfo(asked));
         }
         return {BaseInfo(asked)};
     }
 
     std::vector<ByteBuffer> OnChoice(const PG_Party_CtoL_LootChoice& choice)
     {
-        if (!InAldaParty())
+        if (!InParty())
             return {};
-        ZoneState& state = m_zone.State();
-        ZonePartyLoot& loot = Loot();
+        ZonePartyLoot& loot = LootOf(m_zone.State());
         const auto share = std::ranges::find(loot.shares, choice.lootId, &ZonePartyLoot::Share::lootId);
         if (share == loot.shares.end())
             return {};
-        const auto kind = static_cast<LootChoice>(choice.choice);
-        std::vector<ByteBuffer> replies;
-        std::int32_t winner = 0;
-        if (share->assign) {
-            // Only the master looter hands out, and only to a member of the party.
-            const bool master =
-                loot.method == static_cast<std::int32_t>(LootMethod::Master) && loot.assigner == state.player.name;
-            if (kind != LootChoice::Assign || !master ||
-                (choice.value != state.currentKey && choice.value != ZoneScript::kAldaDbid))
-                return {};
-            winner = choice.value;
-        } else {
-            std::int32_t value = 0;
-            switch (kind) {
-            case LootChoice::Roll: value = kPlayerNeed; break;
-            case LootChoice::Greed: value = kPlayerGreed; break;
-            case LootChoice::Pass: value = kPass; break;
-            default: return {};
-            }
-            replies.push_back(Roll(share->lootId, state.currentKey, value));
-            replies.push_back(Roll(share->lootId, ZoneScript::kAldaDbid, kAldaGreed));
-            winner = value > kAldaGreed ? state.currentKey : ZoneScript::kAldaDbid;
+        if (share->assign)
+            return Assign(*share, choice);
+        if (ZoneScript* peer = PartyPeer())
+            return RollWithPeer(*peer, *share, static_cast<LootChoice>(choice.choice));
+        return RollWithAlda(*share, static_cast<LootChoice>(choice.choice));
+    }
+
+    /// Only the master looter hands out, and only to a member of the party.
+    std::vector<ByteBuffer> Assign(const ZonePartyLoot::Share& share, const PG_Party_CtoL_LootChoice& choice)
+    {
+        const ZoneState& state = m_zone.State();
+        const ZonePartyLoot& loot = state.partyLoot;
+        const bool master =
+            loot.method == static_cast<std::int32_t>(LootMethod::Master) && loot.assigner == state.player.name;
+        if (static_cast<LootChoice>(choice.choice) != LootChoice::Assign || !master ||
+            (choice.value != state.currentKey && choice.value != PartnerKey()))
+            return {};
+        return Give(share.lootId, choice.value);
+    }
+
+    std::vector<ByteBuffer> RollWithAlda(const ZonePartyLoot::Share& share, LootChoice kind)
+    {
+        const ZoneState& state = m_zone.State();
+        std::int32_t value = 0;
+        switch (kind) {
+        case LootChoice::Roll: value = kPlayerNeed; break;
+        case LootChoice::Greed: value = kPlayerGreed; break;
+        case LootChoice::Pass: value = kPass; break;
+        default: return {};
         }
-        // What the player wins goes into the first free place of the bag; with none, Alda takes it.
-        if (winner == state.currentKey) {
-            const std::int32_t place = FreeBagSlot(state.items);
+        std::vector<ByteBuffer> replies{Roll(share.lootId, state.currentKey, value),
+                                        Roll(share.lootId, ZoneScript::kAldaDbid, kAldaGreed)};
+        for (ByteBuffer& given : Give(share.lootId, value > kAldaGreed ? state.currentKey : ZoneScript::kAldaDbid))
+            replies.push_back(std::move(given));
+        return replies;
+    }
+
+    /// Each member's roll goes to both as it is made; once both have rolled, the higher roll takes the item, the
+    /// first of two equal ones, and nobody when both passed.
+    std::vector<ByteBuffer> RollWithPeer(ZoneScript& peer, ZonePartyLoot::Share& share, LootChoice kind)
+    {
+        const ZoneState& state = m_zone.State();
+        if (std::ranges::any_of(share.rolls, [&](const auto& roll) { return roll.first == state.currentKey; }))
+            return {};
+        // A roll of the sample is the same for the same member and item, so that a run repeats.
+        const std::int32_t dice = (state.currentKey * 31 + share.lootId * 17) % 100;
+        std::int32_t value = 0;
+        switch (kind) {
+        case LootChoice::Roll: value = kNeedBase + dice; break;
+        case LootChoice::Greed: value = dice; break;
+        case LootChoice::Pass: value = kPass; break;
+        default: return {};
+        }
+        ZonePartyLoot& theirs = LootOf(peer.State());
+        const auto mirrored = std::ranges::find(theirs.shares, share.lootId, &ZonePartyLoot::Share::lootId);
+        share.rolls.emplace_back(state.currentKey, value);
+        if (mirrored != theirs.shares.end())
+            mirrored->rolls = share.rolls;
+        const ByteBuffer rolled = Roll(share.lootId, state.currentKey, value);
+        peer.SendChat(rolled);
+        std::vector<ByteBuffer> replies{rolled};
+        if (share.rolls.size() < 2)
+            return replies;
+        std::int32_t winner = kNobody;
+        std::int32_t best = kPass;
+        for (const auto& [key, rolledValue] : share.rolls)
+            if (rolledValue > best) {
+                best = rolledValue;
+                winner = key;
+            }
+        for (ByteBuffer& given : Give(share.lootId, winner))
+            replies.push_back(std::move(given));
+        return replies;
+    }
+
+    /// The item goes into the first free place of the winner's bag, and every member hears who got it. With no free
+    /// place Alda takes it in a party with her, and in a party of the two nobody does.
+    std::vector<ByteBuffer> Give(std::int32_t lootId, std::int32_t winner)
+    {
+        ZoneState& state = m_zone.State();
+        ZonePartyLoot& loot = state.partyLoot;
+        const auto share = std::ranges::find(loot.shares, lootId, &ZonePartyLoot::Share::lootId);
+        ZoneScript* peer = PartyPeer();
+        ZoneScript* receiver = winner == state.currentKey                   ? &m_zone
+                               : peer && winner == peer->State().currentKey ? peer
+                                                                            : nullptr;
+        ItemFieldStruct item = share->item;
+        if (receiver) {
+            ZoneItems& items = receiver->State().items;
+            const std::int32_t place = FreeBagSlot(items);
             if (place < 0) {
-                winner = ZoneScript::kAldaDbid;
+                winner = peer ? kNobody : ZoneScript::kAldaDbid;
             } else {
-                state.items.body[static_cast<std::size_t>(place)] = share->item;
-                m_zone.SendZone(SetItem(share->item, ItemContainer::Body, place));
+                // Stamped anew by the bag that takes it, so that its serial is one of that bag's own.
+                if (receiver != &m_zone)
+                    item = NewItem(items, item.ObjID, item.Count);
+                items.body[static_cast<std::size_t>(place)] = item;
+                receiver->SendZone(SetItem(item, ItemContainer::Body, place));
             }
         }
         auto given = NewRecord<PG_Party_LtoC_GetItem>();
         given.DBID = winner;
-        given.item = share->item;
-        given.lootId = share->lootId;
-        replies.push_back(RecordBytes(given));
+        given.item = item;
+        given.lootId = lootId;
         loot.shares.erase(share);
-        return replies;
+        if (peer) {
+            std::erase_if(LootOf(peer->State()).shares,
+                          [lootId](const ZonePartyLoot::Share& kept) { return kept.lootId == lootId; });
+            peer->SendChat(RecordBytes(given));
+        }
+        return {RecordBytes(given)};
     }
 
     static ByteBuffer Roll(std::int32_t lootId, std::int32_t dbid, std::int32_t value)

@@ -15,6 +15,7 @@ namespace {
 
 enum ToClient : std::int32_t {
     kReturnToCharacterSelect = 220,
+    kAttackMode = 432,
 };
 
 using FeatureMaker = std::unique_ptr<ZoneFeature> (*)(ZoneScript&);
@@ -32,6 +33,16 @@ constexpr FeatureMaker kFeatures[] = {
     &MakeAppearanceFeature, &MakeBattleGroundFeature, &MakeHouseFeature,      &MakeGuildHouseFeature,
     &MakeTogetherFeature,   &MakeRankingFeature,      &MakePartyLootFeature,
 };
+
+/// Where in the world a player stands, as far as who sees whom goes.
+enum class Place { Meadow, Arena, Indoors };
+
+Place PlaceOf(const ZoneState& state)
+{
+    if (state.house.inside || state.guildHouse.inside)
+        return Place::Indoors;
+    return state.battle.inside ? Place::Arena : Place::Meadow;
+}
 
 } // namespace
 
@@ -232,6 +243,29 @@ void ZoneScript::ShowVitalsToPeer()
     peer->SendZone(zone_packets::Vitals(*shown));
 }
 
+void ZoneScript::ShowStrikeToPeer(const ZoneUnit& foe, std::int32_t damage, bool blow)
+{
+    ZoneScript* peer = PeerInView();
+    ZoneUnit* shown = peer && foe.dbid < 0 ? peer->FindUnit(foe.gItemId) : nullptr;
+    if (!shown || shown->dead)
+        return;
+    ZoneState& theirs = peer->m_state;
+    shown->hp = std::min(shown->hp, foe.hp);
+    if (blow)
+        peer->SendZone(zone_packets::AttackResult(m_state.player.gItemId, shown->gItemId, damage));
+    peer->SendZone(zone_packets::Vitals(*shown));
+    if (shown->hp > 0)
+        return;
+    shown->dead = true;
+    theirs.removeCorpseMs = theirs.nowMs + theirs.options.corpseMs;
+    peer->SendZone(zone_packets::Dead(*shown, m_state.player.gItemId));
+    if (theirs.attackTarget == shown->gItemId) {
+        theirs.attackTarget = 0;
+        peer->SendZone(
+            ByteWriter().Write(std::int32_t{kAttackMode}).Write(shown->gItemId).Write(std::uint8_t{0}).Zeros(3).Take());
+    }
+}
+
 void ZoneScript::Pair(ZoneScript& first, ZoneScript& second)
 {
     first.m_peer = &second;
@@ -241,6 +275,15 @@ void ZoneScript::Pair(ZoneScript& first, ZoneScript& second)
 ZoneScript* ZoneScript::PeerInWorld()
 {
     return m_peer && m_peer->m_state.inWorld && m_peer->m_state.arrivedMs ? m_peer : nullptr;
+}
+
+ZoneScript* ZoneScript::PeerInView()
+{
+    ZoneScript* peer = PeerInWorld();
+    if (!peer || !m_state.inWorld || !m_state.arrivedMs)
+        return nullptr;
+    const Place mine = PlaceOf(m_state);
+    return mine != Place::Indoors && mine == PlaceOf(peer->m_state) ? peer : nullptr;
 }
 
 void ZoneScript::LeaveWorld()

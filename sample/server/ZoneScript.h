@@ -164,6 +164,8 @@ struct ZoneBuff {
     std::int32_t unit = 0;
     std::int32_t magicId = 0;
     std::uint32_t endsMs = 0;
+    /// When a buff that heals or harms over time next does, for as long as it lasts.
+    std::optional<std::uint32_t> nextTickMs;
 };
 
 /// The player's spells as the zone keeps them: the cast under way, the cooldowns, the buffs, and the skill levels
@@ -378,14 +380,16 @@ struct ZoneSocial {
     std::optional<std::uint32_t> onlineNoteMs;
 };
 
-/// How the party with Alda shares what falls, and the items that the chat server handed out and that wait for the
-/// members' rolls or for the master looter's word.
+/// How the party, with Alda or with the other real player, shares what falls, and the items that the chat server
+/// handed out and that wait for the members' rolls or for the master looter's word.
 struct ZonePartyLoot {
     /// An item handed out: to be rolled for by both members, or assigned by the master looter.
     struct Share {
         std::int32_t lootId = 0;
         ItemFieldStruct item{};
         bool assign = false;
+        /// In a party of the two real players, what each member rolled, by its character's key, in the order rolled.
+        std::vector<std::pair<std::int32_t, std::int32_t>> rolls;
     };
     /// The party that the rule below belongs to: a new party starts with the rule that it was formed with.
     std::int32_t partyId = 0;
@@ -673,6 +677,10 @@ public:
     void Moved(const ZoneMove& move);
     /// The player's health changed: the other account's player sees it in the bar over the player's head.
     void ShowVitalsToPeer();
+    /// The player struck one of the zone's NPCs, with a blow of that much damage or with a spell: the other
+    /// account's player, where it sees the same NPC, sees it take the blow, its health and its death, so that the two
+    /// can fight it side by side.
+    void ShowStrikeToPeer(const ZoneUnit& foe, std::int32_t damage, bool blow);
     /// Back to the character screen, with or without letting go of the zone's server.
     void LeaveZone(bool disconnect);
     /// The player is out of the world: every feature lets go of it, and the other account's player no longer sees
@@ -687,6 +695,9 @@ public:
     ZoneScript* Peer() { return m_peer; }
     /// The other account's player while it is in the world and has arrived, or none.
     ZoneScript* PeerInWorld();
+    /// The other account's player while both have arrived in one place where each sees the other: the meadow, or
+    /// the arena. A house is its owner's alone.
+    ZoneScript* PeerInView();
 
 private:
     ScriptedServer& m_server;

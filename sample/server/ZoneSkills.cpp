@@ -34,6 +34,8 @@ constexpr std::int32_t kSlashDamage = 15;
 constexpr std::int32_t kMendPower = 25;
 constexpr std::int32_t kMendGrowth = 20;
 constexpr std::int32_t kMendingSeconds = 30;
+/// The kind of value that a buff's ticks change: health.
+constexpr std::int32_t kHealthTick = 0;
 constexpr std::int32_t kBleedSeconds = 10;
 constexpr std::int32_t kBiteDamage = 12;
 constexpr std::int32_t kCooldownSeconds = 3;
@@ -137,6 +139,7 @@ public:
             FinishCast(cast);
         }
         for (auto buff = skills.buffs.begin(); buff != skills.buffs.end();) {
+            Tick(*buff, nowMs);
             if (!Due(nowMs, buff->endsMs)) {
                 ++buff;
                 continue;
@@ -147,6 +150,33 @@ public:
     }
 
 private:
+    /// A buff that heals over time heals the player by its record's amount at each of its intervals while it lasts,
+    /// as the client counts the same ticks on its side; the other player sees the health in the bar over its head.
+    void Tick(ZoneBuff& buff, std::uint32_t nowMs)
+    {
+        ZoneState& state = m_zone.State();
+        const GameObjDbStructEx* record = ObjectRecord(buff.magicId);
+        if (!buff.nextTickMs || !record || buff.unit != state.player.gItemId)
+            return;
+        const MagicBody& magic = record->Magic;
+        while (buff.nextTickMs && Due(nowMs, *buff.nextTickMs) && !Due(*buff.nextTickMs, buff.endsMs + 1)) {
+            ZoneUnit& player = state.player;
+            if (magic.DotType == kHealthTick && magic.DotBase > 0 && player.hp > 0)
+                player.hp = std::min(player.maxHp, player.hp + magic.DotBase);
+            *buff.nextTickMs += Ms(magic.DotTime);
+            m_zone.ShowVitalsToPeer();
+        }
+    }
+
+    /// The first tick of a buff whose record has an interval, one interval after it was put on.
+    static std::optional<std::uint32_t> FirstTick(std::int32_t magicId, std::uint32_t nowMs)
+    {
+        const GameObjDbStructEx* record = ObjectRecord(magicId);
+        if (!record || record->Magic.DotTime <= 0)
+            return std::nullopt;
+        return nowMs + Ms(record->Magic.DotTime);
+    }
+
     ByteBuffer RemoveBuff(const ZoneBuff& buff) const
     {
         auto record = NewRecord<PG_Magic_LtoC_RemoveBuff>();
@@ -253,7 +283,8 @@ private:
             std::erase_if(skills.buffs, [&](const ZoneBuff& kept) {
                 return kept.unit == player.gItemId && kept.magicId == id::kMendingBuff;
             });
-            skills.buffs.push_back({player.gItemId, id::kMendingBuff, state.nowMs + Ms(kMendingSeconds)});
+            skills.buffs.push_back({player.gItemId, id::kMendingBuff, state.nowMs + Ms(kMendingSeconds),
+                                    FirstTick(id::kMendingBuff, state.nowMs)});
             return {Accepted(true),
                     Instant(spell.magicId, player.gItemId, serial),
                     MagicAttack(id::kMendEffect, serial, player.gItemId, static_cast<float>(heal)),
@@ -273,6 +304,7 @@ private:
         replies.push_back(MagicAttack(magicBaseId, serial, foe.gItemId, static_cast<float>(-damage)));
         foe.hp = std::max(foe.yieldHp, foe.hp - damage);
         replies.push_back(zone_packets::Vitals(foe));
+        m_zone.ShowStrikeToPeer(foe, damage, false);
         if (foe.hp == 0) {
             constexpr std::int32_t kAttackMode = 432;
             foe.dead = true;
@@ -317,7 +349,8 @@ private:
         bleed.seconds = kBleedSeconds;
         bleed.power = 1;
         replies.push_back(RecordBytes(bleed));
-        state.skills.buffs.push_back({player.gItemId, id::kBleedBuff, state.nowMs + Ms(kBleedSeconds)});
+        state.skills.buffs.push_back(
+            {player.gItemId, id::kBleedBuff, state.nowMs + Ms(kBleedSeconds), FirstTick(id::kBleedBuff, state.nowMs)});
     }
 
     void FinishCast(const ZoneCast& cast)

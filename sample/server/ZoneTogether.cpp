@@ -41,17 +41,32 @@ public:
     void OnArrived() override
     {
         m_zone.State().going = {};
-        ZoneScript* peer = m_zone.PeerInWorld();
+        ZoneScript* peer = m_zone.PeerInView();
         if (!peer)
             return;
         // The arrival's own spawns carry the other player to this client; what it wears over its head follows them.
         ShowTo(m_zone, *peer, false);
         m_zone.Defer([this] {
-            if (ZoneScript* other = m_zone.PeerInWorld())
+            if (ZoneScript* other = m_zone.PeerInView())
                 for (const ByteBuffer& packet : Worn(*other))
                     m_zone.SendZone(packet);
         });
         ShowTo(*peer, m_zone, true);
+    }
+
+    /// The other player goes out of view as soon as it is no longer where the player is: gone into a house, off to
+    /// another zone and still loading there, or out of the world. It comes back into view on its arrival.
+    void Step(std::uint32_t /*nowMs*/) override
+    {
+        ZoneScript* peer = m_zone.Peer();
+        if (!peer || m_zone.PeerInView())
+            return;
+        auto& units = m_zone.State().units;
+        const auto shown = std::ranges::find(units, peer->State().player.gItemId, &ZoneUnit::gItemId);
+        if (shown == units.end())
+            return;
+        m_zone.SendZone(ByteWriter().Write(std::int32_t{kDelFromPartition}).Write(0).Write(shown->worldGuid).Take());
+        units.erase(shown);
     }
 
     /// The step goes to the other player's client as the move of the player's sprite there: a position report alone
@@ -61,7 +76,7 @@ public:
         ZoneState& state = m_zone.State();
         if (move.kind != kReportPlace)
             state.going = move;
-        ZoneScript* peer = m_zone.PeerInWorld();
+        ZoneScript* peer = m_zone.PeerInView();
         ZoneUnit* shown = peer ? peer->FindUnit(state.player.gItemId) : nullptr;
         if (!shown)
             return;
@@ -147,7 +162,7 @@ private:
         move.y = state.player.y = report.values[1];
         move.z = state.player.z = report.values[2];
         move.direction = state.player.direction = report.values[3];
-        ZoneScript* peer = m_zone.PeerInWorld();
+        ZoneScript* peer = m_zone.PeerInView();
         ZoneUnit* shown = peer ? peer->FindUnit(state.player.gItemId) : nullptr;
         if (!shown)
             return {};
@@ -166,7 +181,7 @@ private:
     std::vector<ByteBuffer> OnAction(ByteView bytes)
     {
         const ZoneState& state = m_zone.State();
-        ZoneScript* peer = m_zone.PeerInWorld();
+        ZoneScript* peer = m_zone.PeerInView();
         if (!state.inWorld || !peer || !peer->FindUnit(state.player.gItemId) ||
             bytes.size() < sizeof(PG_Move_CtoL_DoAction))
             return {};

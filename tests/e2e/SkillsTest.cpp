@@ -69,6 +69,14 @@ constexpr std::uint32_t kCombatLineColor = 0xF2D9B3;
 /// The seconds of a cooldown over an action button.
 constexpr std::uint32_t kCooldownTimeColor = 0xFFF299;
 
+/// The green of the chat's healing lines.
+constexpr std::uint32_t kHealLineColor = 0x05FF0F;
+
+int ChatPixels(const ScreenDump& screen, std::uint32_t rgb)
+{
+    return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, rgb, 40);
+}
+
 int CastBar(const ScreenDump& screen, std::uint32_t rgb)
 {
     return CountIn(screen, kCastLeft, kCastTop, kCastLeft + 244, kCastTop + 18, rgb, 60);
@@ -155,7 +163,10 @@ protected:
                 platform::SleepMs(50);
             }
         }
-        return CountOf(packetId) > before;
+        if (CountOf(packetId) > before)
+            return true;
+        KeepPicture(("failed-key-" + std::string(key)).c_str());
+        return false;
     }
 
     /// The mouse on a point of the window shows a tooltip's panel in a part of it, at least `more` pixels more of it
@@ -448,6 +459,35 @@ TEST_F(SkillsPlay, FireballMendAndADuel)
     const auto over = WaitForScreen("duel-over", [](const ScreenDump& screen) { return DuelSign(screen) < 5; });
     ASSERT_TRUE(over);
     EXPECT_LT(DuelSign(*over), 5) << "the sign goes once the duel is over";
+
+    // Mend once more, hurt from the duel: after its heal at once, its buff closes wounds by 4 every 3 seconds on
+    // the server, and each tick writes a green healing line in the chat.
+    const auto playerHp = [this] {
+        const std::lock_guard lock(serverLock);
+        return zone->State().player.hp;
+    };
+    ASSERT_LT(playerHp(), 200 - 30 - 8) << "hurt enough to see the ticks";
+    WaitForCooldowns();
+    OpenTheBook(2, 0x50D070);
+    const int hurt = playerHp();
+    CastFromTheBook(Sent(PG_Magic_CtoL_BeginSpell::kPGId).size());
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().player.hp >= hurt + 30;
+    })) << "Mend's heal at once";
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    platform::SleepMs(800);
+    const auto healed = Screen("healed");
+    ASSERT_TRUE(healed);
+    const int healLines = ChatPixels(*healed, kHealLineColor);
+    const int afterCast = playerHp();
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().player.hp >= afterCast + 8;
+    })) << "two ticks of Mending";
+    EXPECT_EQ((playerHp() - afterCast) % 4, 0) << "4 at each tick";
+    const auto ticked = WaitForScreen(
+        "ticked", [&](const ScreenDump& screen) { return ChatPixels(screen, kHealLineColor) > healLines + 60; });
+    ASSERT_TRUE(ticked) << "the ticks' lines in the chat";
+    KeepPicture("mending-ticks");
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

@@ -2,11 +2,13 @@
 
 #include "game/packets/combat/PKPackets.h"
 #include "game/packets/commerce/TradePackets.h"
+#include "game/packets/housing/GuildHousesPackets.h"
 #include "game/packets/social/ChannelPackets.h"
 #include "game/packets/social/FriendListPackets.h"
 #include "game/packets/social/PartyPackets.h"
 #include "game/packets/social/TalkPackets.h"
 #include "sample/gamedata/SampleGameData.h"
+#include "sample/server/ZoneItemWire.h"
 
 #include <cstring>
 #include <optional>
@@ -16,6 +18,7 @@
 namespace {
 
 using namespace e2e;
+using sample::wire::RecordOf;
 namespace id = sample::id;
 
 /// The colour of whispers in the chat log, both ways.
@@ -57,9 +60,31 @@ constexpr int kDuelSignX = 512;
 constexpr int kDuelSignY = 160 + 15;
 constexpr std::uint32_t kDuelSignColor = 0xFF8C40;
 constexpr int kGiveUpX = 512 + 110 - 4 - 50;
+/// The party's roll frames above the action bar, 58 apart upwards from the first, with their Need, Greed and Pass
+/// buttons, and the colours of the wolf's fang and charm.
+constexpr int kRollLeft = 470;
+constexpr int RollTop(int frame)
+{
+    return 640 - (frame - 1) * 58;
+}
+enum class RollButton { Need = 54, Greed = 122, Pass = 190 };
+constexpr std::uint32_t kFangColor = 0xE8D890;
+constexpr std::uint32_t kCharmColor = 0x60A0F0;
+/// The guild house's panel at the right, with its way out at its foot.
+constexpr int kGuildPanelX = 1024 - 14 - 260 + 130;
+constexpr int kGuildLeaveY = 236 + 200 - 14 - 15;
 /// The bag's Close button, at its bottom right.
 constexpr int kBagCloseX = kBagLeft + 266 - 14 - 40;
 constexpr int kBagCloseY = kBagTop + 330 - 10 - 12;
+
+/// The roll frame, counted from 1, whose item shows in the colour; 0 when none does.
+int RollFrameOf(const ScreenDump& screen, std::uint32_t rgb)
+{
+    for (int frame = 1; frame <= 3; ++frame)
+        if (ColorAround(screen, kRollLeft + 9 + 18, RollTop(frame) + 9 + 18, rgb) > 40)
+            return frame;
+    return 0;
+}
 
 int ChatPixels(const ScreenDump& screen, std::uint32_t rgb)
 {
@@ -173,6 +198,26 @@ protected:
         }));
         secondDisplay.MoveMouse(kLeft + 512, kTop + 200);
         platform::SleepMs(500);
+    }
+
+    /// Aria enters the world on the test's display and Wren on his, each zone told of the other, until each stands
+    /// in the other's view.
+    void BothInTheWorld()
+    {
+        sample::ZoneOptions options;
+        options.characters = {"Aria"};
+        options.social = true;
+        EnterWorld(std::move(options));
+        {
+            const std::lock_guard lock(serverLock);
+            ZoneScript::Pair(*zone, *secondZone);
+        }
+        ASSERT_NO_FATAL_FAILURE(LaunchSecond());
+        ASSERT_NO_FATAL_FAILURE(SecondIntoTheWorld());
+        ASSERT_TRUE(WaitUntil([&] {
+            const std::lock_guard lock(serverLock);
+            return zone->FindUnit(secondZone->Player().gItemId) && secondZone->FindUnit(zone->Player().gItemId);
+        })) << "each player in the other's view";
     }
 
     std::string SecondLog() const { return secondFolder.ReadText("LogList.txt"); }
@@ -315,6 +360,103 @@ protected:
         }
     }
 
+    /// A key pressed on Wren's display, with his mouse over the world, until his zone hears one more packet of the
+    /// id.
+    bool SecondKeyUntilHeard(const char* key, int packetId)
+    {
+        const std::size_t before = SecondCount(packetId);
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            secondDisplay.MoveMouse(kLeft + 512, kTop + 200);
+            secondDisplay.Key(key);
+            const std::uint32_t pressed = platform::TickMs();
+            while (platform::TickMs() - pressed < 5000)
+                if (SecondCount(packetId) > before)
+                    return true;
+                else
+                    platform::SleepMs(50);
+        }
+        return false;
+    }
+
+    /// The same on Aria's display.
+    bool KeyUntilHeard(const char* key, int packetId)
+    {
+        const std::size_t before = CountOf(packetId);
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            display.MoveMouse(kLeft + 512, kTop + 200);
+            display.Key(key);
+            if (WaitUntil([&] { return CountOf(packetId) > before; }))
+                return true;
+        }
+        return false;
+    }
+
+    /// Tab on a display until the target frame shows the wolf, then 1, the action bar's attack, until its zone hears
+    /// the attack; it names the wolf.
+    void TabAndAttack(bool second)
+    {
+        const VirtualDisplay& keys = second ? secondDisplay : display;
+        const auto targeted = [](const ScreenDump& screen) { return TargetHealth(screen) > 0; };
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            keys.MoveMouse(kLeft + 512, kTop + 200);
+            keys.Key("Tab");
+            platform::SleepMs(800);
+            const auto screen = second ? SecondScreen("wolf-targeted") : Screen("wolf-targeted");
+            if (screen && targeted(*screen))
+                break;
+        }
+        const auto screen = second ? SecondScreen("wolf-targeted") : Screen("wolf-targeted");
+        ASSERT_TRUE(screen && targeted(*screen)) << (second ? "Wren" : "Aria") << ": Tab targets the wolf";
+        ASSERT_TRUE(second ? SecondKeyUntilHeard("1", 420) : KeyUntilHeard("1", 420))
+            << (second ? "Wren" : "Aria") << ": 1 attacks";
+        const auto attacks = SentTo(second ? *secondServer : *server, 420);
+        EXPECT_EQ(WordOf(attacks.back().bytes, 4), ZoneScript::kFighterGItemId);
+    }
+
+    /// A click on a button of the roll frame that shows the item, on either display, until its zone hears the choice.
+    /// The frames close up as others go, so the frame is looked for again before each click.
+    bool Roll(bool second, std::uint32_t itemColor, RollButton button)
+    {
+        const VirtualDisplay& mouse = second ? secondDisplay : display;
+        const auto heard = [&] {
+            return second ? SecondCount(PG_Party_CtoL_LootChoice::kPGId) : CountOf(PG_Party_CtoL_LootChoice::kPGId);
+        };
+        const std::size_t before = heard();
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            const auto screen = second ? SecondScreen("rolls") : Screen("rolls");
+            const int frame = screen ? RollFrameOf(*screen, itemColor) : 0;
+            if (frame != 0) {
+                const int x = kLeft + kRollLeft + static_cast<int>(button) + 31;
+                const int y = kTop + RollTop(frame) + 27 + 10;
+                mouse.MoveMouse(x, y);
+                platform::SleepMs(250);
+                mouse.Click(x, y);
+                platform::SleepMs(300);
+            }
+            const std::uint32_t clicked = platform::TickMs();
+            while (platform::TickMs() - clicked < 3000)
+                if (heard() > before)
+                    return true;
+                else
+                    platform::SleepMs(50);
+        }
+        KeepBothPictures("failed-roll");
+        return false;
+    }
+
+    /// Aria, then Wren, into one party: Aria invites, and Wren accepts; each screen shows the other's bar in its party
+    /// frame.
+    void FormTheParty()
+    {
+        ASSERT_TRUE(SayUntilSent("/invite Wren", PG_Party_CtoL_Invite::kPGId)) << Log();
+        ASSERT_TRUE(SecondPressUntilHeard(kAcceptX, kAcceptY, PG_Party_CtoL_JoinParty::kPGId, 0)) << SecondLog();
+        const auto full = [](const ScreenDump& screen) {
+            return std::abs(PartyHealthWidth(screen) - kPartyBarWidth) <= 6;
+        };
+        ASSERT_TRUE(WaitForScreen("aria-party", full));
+        ASSERT_TRUE(WaitForSecondScreen("wren-party", full)) << SecondLog();
+    }
+
     VirtualDisplay secondDisplay{900 + int(platform::CurrentProcessId() % 600)};
     TempFolder secondFolder;
     std::optional<sample::ScriptedServer> secondServer;
@@ -324,21 +466,7 @@ protected:
 
 TEST_F(TwoPlayers, PartyAndWhisperBetweenTwoClients)
 {
-    sample::ZoneOptions options;
-    options.characters = {"Aria"};
-    options.social = true;
-    EnterWorld(std::move(options));
-    {
-        const std::lock_guard lock(serverLock);
-        ZoneScript::Pair(*zone, *secondZone);
-    }
-    ASSERT_NO_FATAL_FAILURE(LaunchSecond());
-    ASSERT_NO_FATAL_FAILURE(SecondIntoTheWorld());
-    // Each stands in the other's world.
-    ASSERT_TRUE(WaitUntil([&] {
-        const std::lock_guard lock(serverLock);
-        return zone->FindUnit(secondZone->Player().gItemId) && secondZone->FindUnit(zone->Player().gItemId);
-    })) << "each player in the other's view";
+    ASSERT_NO_FATAL_FAILURE(BothInTheWorld());
 
     // Aria puts Wren on her friends list: her client asks the zone who "Wren" is and sets the entry after Alda's; the
     // zone says that he is on line, which her list reads ten seconds later, while the two play on.
@@ -547,28 +675,11 @@ TEST_F(TwoPlayers, PartyAndWhisperBetweenTwoClients)
 
 TEST_F(TwoPlayers, EachSeesTheOtherMoveHearsTheOtherTradesAndDuels)
 {
-    sample::ZoneOptions options;
-    options.characters = {"Aria"};
-    options.social = true;
-    EnterWorld(std::move(options));
-    {
-        const std::lock_guard lock(serverLock);
-        ZoneScript::Pair(*zone, *secondZone);
-    }
-    ASSERT_NO_FATAL_FAILURE(LaunchSecond());
-    ASSERT_NO_FATAL_FAILURE(SecondIntoTheWorld());
-    ASSERT_TRUE(WaitUntil([&] {
-        const std::lock_guard lock(serverLock);
-        return zone->FindUnit(secondZone->Player().gItemId) && secondZone->FindUnit(zone->Player().gItemId);
-    })) << "each player in the other's view";
+    ASSERT_NO_FATAL_FAILURE(BothInTheWorld());
     const std::int32_t wren = secondZone->Player().gItemId;
 
     // The two form a party, as the other play does.
-    ASSERT_TRUE(SayUntilSent("/invite Wren", PG_Party_CtoL_Invite::kPGId)) << Log();
-    ASSERT_TRUE(SecondPressUntilHeard(kAcceptX, kAcceptY, PG_Party_CtoL_JoinParty::kPGId, 0)) << SecondLog();
-    const auto full = [](const ScreenDump& screen) { return std::abs(PartyHealthWidth(screen) - kPartyBarWidth) <= 6; };
-    ASSERT_TRUE(WaitForScreen("aria-party", full));
-    ASSERT_TRUE(WaitForSecondScreen("wren-party", full)) << SecondLog();
+    ASSERT_NO_FATAL_FAILURE(FormTheParty());
 
     // What Wren says shows in Aria's chat, and her party line in his.
     const auto ariaQuiet = Screen("aria-quiet");
@@ -706,6 +817,155 @@ TEST_F(TwoPlayers, EachSeesTheOtherMoveHearsTheOtherTradesAndDuels)
         "wren", [&](const char* name) { return Screen(name); }, secondDisplay, 1200, "a");
     seenMove(
         "aria", [&](const char* name) { return SecondScreen(name); }, display, 2200, "a");
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+    EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
+}
+
+TEST_F(TwoPlayers, FightTheWolfInAPartyAndRollForItsLoot)
+{
+    ASSERT_NO_FATAL_FAILURE(BothInTheWorld());
+    ASSERT_NO_FATAL_FAILURE(FormTheParty());
+
+    // Both target the wolf with Tab and attack it with 1, side by side: each zone hears its own player's attack, and
+    // the wolf falls in both worlds, to whichever blow came last.
+    ASSERT_NO_FATAL_FAILURE(TabAndAttack(true));
+    ASSERT_NO_FATAL_FAILURE(TabAndAttack(false));
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        const sample::ZoneUnit* mine = zone->FindUnit(ZoneScript::kFighterGItemId);
+        const sample::ZoneUnit* theirs = secondZone->FindUnit(ZoneScript::kFighterGItemId);
+        return mine && theirs && mine->dead && theirs->dead;
+    })) << "the wolf falls for both";
+
+    // The chat server hands its fang and its charm to both members to roll for: both screens show both roll frames.
+    const auto both = [](const ScreenDump& screen) {
+        return RollFrameOf(screen, kFangColor) != 0 && RollFrameOf(screen, kCharmColor) != 0;
+    };
+    ASSERT_TRUE(WaitForScreen("aria-rolls", both)) << Log();
+    ASSERT_TRUE(WaitForSecondScreen("wren-rolls", both)) << SecondLog();
+    KeepBothPictures("two-players-rolls");
+
+    // Aria needs the fang, and Wren the charm; nothing is given while the other member has not rolled. Each lets
+    // the other item's roll run out, which passes on it, and then each item goes to the one who needed it.
+    ASSERT_TRUE(Roll(false, kFangColor, RollButton::Need)) << "Aria's need";
+    ASSERT_TRUE(Roll(true, kCharmColor, RollButton::Need)) << "Wren's need" << SecondLog();
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(zone->State().partyLoot.shares.size(), 2u) << "both wait for the other's roll";
+    }
+    ASSERT_TRUE(WaitForScreen("aria-fang-rolled", [](const ScreenDump& screen) {
+        return RollFrameOf(screen, kFangColor) == 0 && RollFrameOf(screen, kCharmColor) != 0;
+    })) << "Aria's fang frame goes with her roll";
+    const auto holds = [](const ZoneScript& zoneScript, std::int32_t objectId) {
+        return std::ranges::any_of(zoneScript.State().items.body,
+                                   [&](const ItemFieldStruct& item) { return item.ObjID == objectId; });
+    };
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        return holds(*zone, id::kWolfFang) && holds(*secondZone, id::kMoonCharm);
+    })) << "the fang in Aria's bag and the charm in Wren's";
+    const auto choices = [&](const sample::ScriptedServer& to) {
+        std::vector<std::int32_t> made;
+        for (const sample::GamePacket& packet : SentTo(to, PG_Party_CtoL_LootChoice::kPGId))
+            made.push_back(RecordOf<PG_Party_CtoL_LootChoice>(packet.bytes).choice);
+        return made;
+    };
+    EXPECT_EQ(choices(*server), (std::vector<std::int32_t>{0, 1})) << "Aria: need, then pass as her time ran out";
+    EXPECT_EQ(choices(*secondServer), (std::vector<std::int32_t>{0, 1})) << "Wren: the same";
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_FALSE(holds(*zone, id::kMoonCharm));
+        EXPECT_FALSE(holds(*secondZone, id::kWolfFang));
+        EXPECT_TRUE(zone->State().partyLoot.shares.empty());
+        EXPECT_TRUE(secondZone->State().partyLoot.shares.empty());
+    }
+    const auto done = [](const ScreenDump& screen) {
+        return RollFrameOf(screen, kFangColor) == 0 && RollFrameOf(screen, kCharmColor) == 0;
+    };
+    ASSERT_TRUE(WaitForScreen("aria-rolls-done", done));
+    ASSERT_TRUE(WaitForSecondScreen("wren-rolls-done", done));
+    KeepBothPictures("two-players-loot-shared");
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+    EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
+}
+
+TEST_F(TwoPlayers, EachSeesTheOtherGoIndoorsLogOutAndComeBack)
+{
+    ASSERT_NO_FATAL_FAILURE(BothInTheWorld());
+    const std::int32_t aria = ZoneScript::kPlayerGItemId;
+
+    // Aria walks on towards the lake, into Wren's view: her bar shows on his screen.
+    const auto hold = [](const VirtualDisplay& keys, const char* key, std::uint32_t ms) {
+        keys.MoveMouse(kLeft + 512, kTop + 200);
+        keys.KeyDown(key);
+        platform::SleepMs(ms);
+        keys.KeyUp(key);
+        platform::SleepMs(1500);
+    };
+    // Wren steps ahead and aside first, as in the play of their moves, so that she walks into the middle of his view.
+    hold(secondDisplay, "w", 1200);
+    hold(secondDisplay, "a", 600);
+    const auto before = SecondScreen("wren-alone");
+    ASSERT_TRUE(before);
+    const std::vector<Box> still = PlayerBars(*before);
+    const auto seen = [&](const char* name) -> std::optional<Box> {
+        std::optional<ScreenDump> screen = WaitForSecondScreen(
+            name, [&](const ScreenDump& now) { return NewBar(still, PlayerBars(now)).has_value(); });
+        if (!screen)
+            KeepBothPictures(std::string("failed-") + name);
+        return screen ? NewBar(still, PlayerBars(*screen)) : std::nullopt;
+    };
+    const auto unseen = [&](const char* name) {
+        return WaitForSecondScreen(name, [&](const ScreenDump& now) { return !NewBar(still, PlayerBars(now)); })
+            .has_value();
+    };
+    hold(display, "w", 2200);
+    const auto came = seen("wren-sees-aria");
+    ASSERT_TRUE(came) << "Aria's bar on Wren's screen";
+    KeepBothPictures("two-players-seen");
+
+    // "!guildhouse": she goes into her guild's house, and out of his view at once; the zone no longer shows her.
+    ASSERT_TRUE(SayUntilSent("!guildhouse", PG_GuildHouses_CtoL_VisitHouseRequest::kPGId)) << Log();
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        return zone->State().guildHouse.inside && zone->State().arrivedMs.has_value();
+    })) << "Aria in the guild house";
+    ASSERT_TRUE(unseen("wren-aria-indoors")) << "her bar leaves Wren's screen";
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(secondZone->FindUnit(aria), nullptr);
+        EXPECT_EQ(zone->FindUnit(secondZone->Player().gItemId), nullptr) << "nor does she see him inside";
+    }
+    KeepBothPictures("two-players-indoors");
+
+    // Out again, she stands where she went in, in his view once more.
+    ASSERT_TRUE(PressUntilHeard(kGuildPanelX, kGuildLeaveY, PG_GuildHouses_CtoL_CloseVisitHouse::kPGId, 0))
+        << "the guild house's way out";
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        return !zone->State().guildHouse.inside && zone->State().arrivedMs.has_value();
+    })) << "Aria back in the meadow";
+    ASSERT_TRUE(seen("wren-aria-outside")) << "her bar on Wren's screen again";
+
+    // She logs out: her bar goes from his screen. She logs in again and walks on as before, into his view again.
+    ASSERT_TRUE(SayUntilSent("/logout", 466)) << Log();
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        return !zone->State().inWorld;
+    })) << "Aria leaves the world";
+    ASSERT_TRUE(unseen("wren-aria-gone")) << "her bar leaves with her";
+    ASSERT_TRUE(PressUntilHeard(kEnterWorldX, kEnterWorldY, 215, 1)) << Log();
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        return zone->IsInWorld() && zone->State().arrivedMs.has_value() && secondZone->FindUnit(aria);
+    })) << "Aria back in the world, in Wren's";
+    ASSERT_TRUE(WaitForScreen(
+        "aria-back", [](const ScreenDump& screen) { return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15; }));
+    platform::SleepMs(1000);
+    hold(display, "w", 2200);
+    const auto again = seen("wren-sees-aria-again");
+    ASSERT_TRUE(again) << "her bar on Wren's screen after her login";
+    KeepBothPictures("two-players-back");
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
     EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
 }

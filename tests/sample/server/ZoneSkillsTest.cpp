@@ -211,6 +211,34 @@ TEST_F(ZoneSkillsTest, MendHealsAtOnceWithABuffThatAGiveUpOrItsTimeEnds)
     EXPECT_EQ(zone->State().player.hp, 135);
 }
 
+TEST_F(ZoneSkillsTest, MendingHealsFourEveryThreeSecondsWhileItLastsAndNoMore)
+{
+    sample::ZoneState& state = zone->State();
+    state.player.hp = 100;
+    Cast(id::kMend, kPlayer, {{606, 1}});
+    ASSERT_EQ(state.player.hp, 130);
+    // Not before its first interval is over, then 4 at each; ten ticks in its thirty seconds.
+    Step(2900);
+    EXPECT_EQ(state.player.hp, 130);
+    Step(100);
+    EXPECT_EQ(state.player.hp, 134);
+    for (int second = 4; second <= 32; ++second)
+        Step(1000);
+    EXPECT_EQ(state.player.hp, 170);
+    EXPECT_TRUE(state.skills.buffs.empty());
+
+    // A tick heals no higher than the most, and a buff given up ticks no more.
+    state.skills.readyMs.clear();
+    state.player.hp = state.player.maxHp - 32;
+    Cast(id::kMend, kPlayer, {{606, 2}});
+    Step(3000);
+    EXPECT_EQ(state.player.hp, state.player.maxHp);
+    state.player.hp = 100;
+    Ask(Request(615, 8, {{4, id::kMendingBuff}}), {{613, 2}});
+    Step(6000);
+    EXPECT_EQ(state.player.hp, 100);
+}
+
 TEST_F(ZoneSkillsTest, TrainingPointsRaiseASkillUpToThePlayersLevel)
 {
     const std::size_t from = order.size();

@@ -799,6 +799,103 @@ TEST_F(ZoneTwoPlayersTest, EachSeesTheOtherWalkStopAndJumpAsItsClientReportsIt)
     EXPECT_EQ(zone->State().player.x, 310.0f);
 }
 
+TEST_F(ZoneTwoPlayersTest, TheOtherGoesOutOfViewIndoorsAndComesBackOnItsArrivalOutside)
+{
+    sample::ZoneState& theirs = peer->State();
+    theirs.player.worldGuid = 7101;
+    peer->Arrived();
+    RunUntil([&] { return zone->FindUnit(5101) != nullptr; });
+    const auto walked = [&](float x) {
+        sample::ZoneMove move;
+        move.x = x;
+        move.vx = 50.0f;
+        peer->Moved(move);
+        Settle();
+        return std::ranges::count_if(received[23], [](const ByteBuffer& packet) { return WordAt(packet, 4) == 5101; });
+    };
+    ASSERT_EQ(walked(110.0f), 1);
+
+    // Into its house: the zone change takes it out of the player's view at once, and its steps inside go nowhere.
+    const std::size_t gone = received[21].size();
+    theirs.house.inside = true;
+    theirs.arrivedMs.reset();
+    RunUntil([&] { return received[21].size() > gone; });
+    EXPECT_EQ(WordAt(received[21].back(), 8), 7101);
+    EXPECT_EQ(zone->FindUnit(5101), nullptr);
+    theirs.arrivedMs = theirs.nowMs;
+    peer->Arrived();
+    EXPECT_EQ(walked(120.0f), 1) << "no step from the house";
+    EXPECT_EQ(zone->FindUnit(5101), nullptr) << "nor its arrival there";
+
+    // Out again, it comes into view with its arrival, and walks there.
+    theirs.house.inside = false;
+    const std::size_t spawns = received[20].size();
+    peer->Arrived();
+    RunUntil([&] {
+        return std::any_of(received[20].begin() + static_cast<std::ptrdiff_t>(spawns), received[20].end(),
+                           [](const ByteBuffer& packet) { return WordAt(packet, 4) == 5101; });
+    });
+    EXPECT_NE(zone->FindUnit(5101), nullptr);
+    EXPECT_EQ(walked(130.0f), 2);
+}
+
+TEST_F(ZoneTwoPlayersTest, TheTwoFightTheWolfTogetherAndRollForItsLootInTheirParty)
+{
+    Social().invitedBy = "Wren";
+    SendChat(Named<PG_Party_CtoL_JoinParty>("Wren"), {{806, 1}, {807, 2}});
+    ASSERT_EQ(Theirs().partner, "Aria");
+    peer->Arrived();
+    RunUntil([&] { return zone->FindUnit(5101) != nullptr; });
+    // The other's zone has the same wolf where the player's has it.
+    sample::ZoneState& theirs = peer->State();
+    theirs.units.push_back(*zone->FindUnit(ZoneScript::kFighterGItemId));
+
+    // The player's blows at the wolf show in the other's view as they fall, and so does its death.
+    Send(Request(420, 8, {{4, ZoneScript::kFighterGItemId}}));
+    RunUntil([&] { return zone->FindUnit(ZoneScript::kFighterGItemId)->dead; });
+    const sample::ZoneUnit& theirWolf = *peer->FindUnit(ZoneScript::kFighterGItemId);
+    EXPECT_TRUE(theirWolf.dead);
+    EXPECT_EQ(theirWolf.hp, 0);
+    EXPECT_NE(theirs.removeCorpseMs, 0u);
+
+    // Its fang and charm go to both members to roll for, under the rule that the party was formed with.
+    AwaitPackets(815, 2);
+    const auto fang = Read<PG_Party_LtoC_LootItem>(received[815][0]);
+    const auto charm = Read<PG_Party_LtoC_LootItem>(received[815][1]);
+    EXPECT_EQ(fang.kind, 0);
+    EXPECT_EQ(charm.kind, 0);
+    EXPECT_EQ(fang.candidates[0], 101);
+    EXPECT_EQ(fang.candidates[1], 501);
+    ASSERT_EQ(theirs.partyLoot.shares.size(), 2u);
+    EXPECT_EQ(theirs.partyLoot.shares[0].lootId, fang.lootId);
+
+    // The charm: the player's pass alone decides nothing; the other's zone holds it with the charm, and a second
+    // roll of the player is not taken.
+    SendChat(LootChoice(charm.lootId, LootChoice::Pass, -1), {{817, 1}});
+    EXPECT_EQ(Read<PG_Party_LtoC_LootRoll>(received[817][0]).DBID, 101);
+    EXPECT_EQ(Read<PG_Party_LtoC_LootRoll>(received[817][0]).value, -1);
+    SendChat(LootChoice(charm.lootId, LootChoice::Greed, -1), {});
+    Settle();
+    EXPECT_TRUE(received[819].empty());
+    EXPECT_EQ(received[817].size(), 1u);
+    ASSERT_EQ(theirs.partyLoot.shares.size(), 2u);
+    EXPECT_EQ(theirs.partyLoot.shares[1].rolls, (std::vector<std::pair<std::int32_t, std::int32_t>>{{101, -1}}));
+
+    // The fang: the other needed first; the player's greed loses to it once both have rolled, the fang goes into
+    // the other's bag, and both zones forget it.
+    for (sample::ZoneState* state : {&zone->State(), &theirs})
+        state->partyLoot.shares[0].rolls = {{501, 150}};
+    SendChat(LootChoice(fang.lootId, LootChoice::Greed, -1), {{817, 2}, {819, 1}});
+    EXPECT_LT(Read<PG_Party_LtoC_LootRoll>(received[817][1]).value, 100);
+    EXPECT_EQ(Read<PG_Party_LtoC_GetItem>(received[819][0]).DBID, 501);
+    EXPECT_EQ(Read<PG_Party_LtoC_GetItem>(received[819][0]).item.ObjID, sample::id::kWolfFang);
+    EXPECT_TRUE(std::ranges::any_of(theirs.items.body,
+                                    [](const ItemFieldStruct& item) { return item.ObjID == sample::id::kWolfFang; }));
+    EXPECT_NE(zone->State().items.body[68].ObjID, sample::id::kWolfFang);
+    EXPECT_EQ(zone->State().partyLoot.shares.size(), 1u);
+    EXPECT_EQ(theirs.partyLoot.shares.size(), 1u);
+}
+
 TEST_F(ZoneTwoPlayersTest, ChannelLinesComeBackToTheSpeakerOrSayWhyNot)
 {
     for (const int id : {PG_Talk_ChannelTalk::kPGId})

@@ -104,9 +104,9 @@ protected:
 TEST_F(SkillDescriptionTest, TheSampleMendNamesItsHealByLevelAndHowLongItMends)
 {
     EXPECT_EQ(ExpandSkillDescription(GameData().GetObj(sample::id::kMend), 1.0f),
-              "Heals 30.0 health at once, and mends for 30.0 seconds more.");
+              "Heals 30.0 health at once, and mends 4.0 more every 3 seconds for 30.0 seconds.");
     EXPECT_EQ(ExpandSkillDescription(GameData().GetObj(sample::id::kMend), 2.0f),
-              "Heals 35.0 health at once, and mends for 30.0 seconds more.");
+              "Heals 35.0 health at once, and mends 4.0 more every 3 seconds for 30.0 seconds.");
 }
 
 TEST_F(SkillDescriptionTest, SkillTextsTakeTheNumbersOfTheirMagicBases)
