@@ -957,6 +957,7 @@ GameDataSet MakeSampleGameData()
     AddCompanions(data);
     AddAppearanceShop(data);
     AddPlayerHouse(data);
+    AddMeadowPlaces(data);
     return data;
 }
 

@@ -95,6 +95,8 @@ enum : std::int32_t {
     /// The ferryman and the salvager, who stand behind the auctioneer and the lottery keeper.
     kFerryman,
     kSalvager,
+    /// Where the sparring partner stands, for the maps and the NPC search: he is a fighter of the zone, not an NPC.
+    kSparringPartner,
     kLotteryTicket = 200050,
     /// The teleport book's rune, which records a place, and its stone, which takes the player back there.
     kRecallRune = 200951,

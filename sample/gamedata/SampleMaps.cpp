@@ -1,36 +1,50 @@
 #include "sample/gamedata/SampleMaps.h"
 
 #include "sample/gamedata/SampleGameData.h"
+#include "sample/world/SampleZone.h"
 
+#include <cmath>
 #include <string>
 #include <tuple>
 #include <utility>
 
 namespace sample {
 
-void AddMapsAndTravel(GameDataSet& data)
+GroundPoint OnMeadowGround(float dx, float dz)
 {
-    // The people whom the maps show and the NPC search finds, where the zone server spawns them.
-    // Their heights are the ground's there, to the nearest unit.
-    struct Place {
-        std::int32_t npcId;
-        float dx, y, dz;
-    };
-    constexpr Place kPlaces[] = {
-        {id::kElder, 200.0f, 192.0f, 40.0f},
-        {id::kTrader, 15.0f, 127.0f, -40.0f},
-        {id::kBanker, 15.0f, 139.0f, 40.0f},
-    };
+    static const SampleZone ground;
+    const float x = kShoreX + dx;
+    const float z = kShoreZ + dz;
+    return {x, ground.GroundHeight(x, z), z};
+}
+
+void AddMeadowPlaces(GameDataSet& data)
+{
     constexpr std::int32_t kShownOnMaps = 4;
-    for (const Place& place : kPlaces) {
-        NpcBody& npc = data.Object(place.npcId).NPC;
+    const auto place = [&](std::int32_t npcId, float dx, float dz) {
+        NpcBody& npc = data.Object(npcId).NPC;
+        const GroundPoint at = OnMeadowGround(dx, dz);
         npc.ZoneID = kMeadowZone;
         npc.NpcMode |= kShownOnMaps;
-        npc.X = static_cast<std::int32_t>(kShoreX + place.dx);
-        npc.Y = static_cast<std::int32_t>(place.y);
-        npc.Z = static_cast<std::int32_t>(kShoreZ + place.dz);
+        npc.X = static_cast<std::int32_t>(std::lround(at.x));
+        npc.Y = static_cast<std::int32_t>(std::lround(at.y));
+        npc.Z = static_cast<std::int32_t>(std::lround(at.z));
+    };
+    // The Elder, whose quests mark her on the maps, is found by the search as well.
+    place(id::kElder, 200.0f, 40.0f);
+    // The sparring partner is a fighter of the zone: his record only tells the maps and the search where he stands.
+    GameObjDbStructEx& partner = data.Add(ObjectKind::NPC, id::kSparringPartner, "Sparring Partner");
+    partner.ImageID = data.Object(id::kVillager).ImageID;
+    partner.NPC.Level = 2;
+    for (const MeadowPlace& meadow : kMeadowPlaces) {
+        data.SetString(meadow.label, meadow.unit);
+        if (meadow.npcId != 0)
+            place(meadow.npcId, meadow.dx, meadow.dz);
     }
+}
 
+void AddMapsAndTravel(GameDataSet& data)
+{
     // The book notes a place by the zone's first map.
     ZoneBody& meadow = data.Object(id::kMeadow).Zone;
     meadow.Maps[0].MapID = kMeadowZone;

@@ -1,10 +1,12 @@
 #include "engine/core/ByteWriter.h"
 #include "sample/gamedata/SampleGameData.h"
+#include "sample/gamedata/SampleMaps.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
 #include "sample/server/ZoneGround.h"
 #include "sample/server/ZoneScript.h"
 #include "sample/server/ZoneWire.h"
+#include "sample/world/SampleObjects.h"
 #include "sample/world/SampleZone.h"
 
 #include <algorithm>
@@ -20,6 +22,30 @@ enum FromClient : std::int32_t {
     kLoadingDone = 45,
     kClickPosition = 67,
 };
+
+/// A mark that the client keeps on its maps under a key, until it is taken off.
+constexpr std::int32_t kAddMapMark = 938;
+/// The key of the village's mark; the units' marks are keyed by the units' ids.
+constexpr std::int32_t kVillageMarkKey = 1;
+
+ByteBuffer MapMark(std::int32_t key, float x, float z, std::string_view label, std::int32_t icon)
+{
+    ByteBuffer packet(280, 0);
+    WriteAt(packet, 0, kAddMapMark);
+    WriteAt(packet, 4, key);
+    WriteAt(packet, 8, x);
+    WriteAt(packet, 16, z);
+    WriteTextAt(packet, 20, 256, label);
+    WriteAt(packet, 276, icon);
+    return packet;
+}
+
+/// The middle of the village by the lake, which its houses stand round.
+const CSkVector3& Village()
+{
+    static const CSkVector3 village = SampleObjects(ZoneGround()).GetVillage();
+    return village;
+}
 
 ZoneUnit MakeNpc(std::int32_t index, std::int32_t objectId, std::string_view name, float dx, float dz)
 {
@@ -69,7 +95,20 @@ private:
         std::vector<ByteBuffer> replies;
         for (const ZoneUnit& unit : state.units)
             replies.push_back(zone_packets::Spawn(unit, unit.dbid >= 0, unit.dbid));
+        if (!state.house.inside && !state.guildHouse.inside)
+            MarkTheMaps(replies);
         return replies;
+    }
+
+    /// The meadow's people and places on the client's maps, where they stand, and the village.
+    void MarkTheMaps(std::vector<ByteBuffer>& replies) const
+    {
+        for (const ZoneUnit& unit : m_zone.State().units) {
+            const auto place = std::ranges::find(kMeadowPlaces, std::string_view(unit.name), &MeadowPlace::unit);
+            if (place != std::end(kMeadowPlaces))
+                replies.push_back(MapMark(unit.gItemId, unit.x, unit.z, place->label, place->icon));
+        }
+        replies.push_back(MapMark(kVillageMarkKey, Village().x, Village().z, kVillageLabel, kPlaceMark));
     }
 
     void SpawnUnits()
@@ -104,8 +143,9 @@ private:
         service(901, ZoneScript::kLotteryKeeperGItemId, id::kLotteryKeeper, "Lottery Keeper", 35.0f, 20.0f);
         service(905, ZoneScript::kFerrymanGItemId, id::kFerryman, "Ferryman Odo", 60.0f, -35.0f);
         service(906, ZoneScript::kSalvagerGItemId, id::kSalvager, "Salvager Hild", 60.0f, 35.0f);
-        // The scribe beside the Elder, and the herb patch by the water's edge to the player's left.
-        units.push_back(MakeNpc(902, id::kScribe, "Scribe Oswin", 200.0f, -20.0f));
+        // The scribe a few steps from the Elder, apart enough that their marks on the map do not cover each other, and
+        // the herb patch by the water's edge to the player's left.
+        units.push_back(MakeNpc(902, id::kScribe, "Scribe Oswin", 200.0f, -110.0f));
         units.push_back(MakeNpc(903, id::kHerbPatch, "Herb Patch", -20.0f, -90.0f));
         // The crowd stands in rows of ten across the view, which looks down the negative x axis towards the lake,
         // from 70 units out, on the shore between the player and the water.

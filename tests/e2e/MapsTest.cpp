@@ -6,6 +6,8 @@
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/gamedata/SampleMaps.h"
 #include "sample/interface/SampleUi.h"
+#include "sample/world/SampleObjects.h"
+#include "sample/world/SampleZone.h"
 
 #include <cmath>
 #include <cstring>
@@ -46,6 +48,9 @@ constexpr int kGoX = kBookLeft + 12 + 316 - 34 - 24;
 constexpr std::uint32_t kArrowColor = colors::kMapArrow & 0xFFFFFF;
 constexpr std::uint32_t kOfferColor = colors::kQuestOffer & 0xFFFFFF;
 constexpr std::uint32_t kLandColor = colors::kMapLand & 0xFFFFFF;
+/// The marks of a person and of a place on the maps.
+constexpr std::uint32_t kPersonColor = colors::kMapPerson & 0xFFFFFF;
+constexpr std::uint32_t kPlaceColor = colors::kMapPlace & 0xFFFFFF;
 /// The notice board: its first row, the marks at the row's right end, and the text of the notice read.
 constexpr int kBoardLeft = 312;
 constexpr int kBoardTop = 80;
@@ -57,7 +62,7 @@ constexpr int kBoardTextTop = kBoardTop + 176;
 constexpr std::uint32_t kNewMarkColor = 0x66FF66;
 constexpr std::uint32_t kNoticeColor = 0x99FFCC;
 /// The light blue of a recorded place's map position in the book.
-constexpr std::uint32_t kPlaceColor = 0x99D9FF;
+constexpr std::uint32_t kBookPlaceColor = 0x99D9FF;
 /// The NPC search: its first row of what it found, and the pink of the pointer that it puts at the player's side.
 constexpr int kSearchRowX = 260 + 12 + 138;
 constexpr int kSearchRowY = 90 + 78 + 14;
@@ -130,6 +135,12 @@ TEST_F(MapsPlay, TheWorldMapShowsThePlayerAndTheElderAndTheBookTakesThePlayerBac
     };
     const auto ground = WaitForScreen("minimap-ground", minimapShows);
     ASSERT_TRUE(ground && minimapShows(*ground)) << "the lake and the grass on the minimap";
+    // The meadow's people round the player are marked on it, by the arrow in its middle.
+    const auto marked = WaitForScreen("minimap-marks", [](const ScreenDump& screen) {
+        return CountIn(screen, kMinimapLeft + 55, kMinimapTop + 55, kMinimapLeft + 95, kMinimapTop + 95, kPersonColor,
+                       24) > 10;
+    });
+    ASSERT_TRUE(marked) << "the people's marks on the minimap";
     EXPECT_EQ(folder.ReadText("DebugLog.txt").find("Cannot load texture"), std::string::npos)
         << folder.ReadText("DebugLog.txt");
 
@@ -153,6 +164,18 @@ TEST_F(MapsPlay, TheWorldMapShowsThePlayerAndTheElderAndTheBookTakesThePlayerBac
         << "the player's arrow at its place";
     EXPECT_GT(CountIn(*map, elderX - 8, elderY - 8, elderX + 8, elderY + 8, kOfferColor, 40), 20)
         << "the Elder's mark at hers";
+    // The scribe's near hers, the people's and places' round the place of arrival, and the village's by the lake.
+    const int scribeX = ViewX(sample::kShoreX + 200.0f);
+    const int scribeY = ViewY(sample::kShoreZ - 110.0f);
+    EXPECT_GT(CountIn(*map, scribeX - 8, scribeY - 8, scribeX + 8, scribeY + 8, kPersonColor, 24), 20)
+        << "the scribe's mark near the Elder";
+    EXPECT_GT(CountIn(*map, arrowX - 14, arrowY - 14, arrowX + 14, arrowY + 14, kPlaceColor, 24), 10)
+        << "the herb patch's mark by the player";
+    const CSkVector3 village = sample::SampleObjects(sample::SampleZone()).GetVillage();
+    const int villageX = ViewX(village.x);
+    const int villageY = ViewY(village.z);
+    EXPECT_GT(CountIn(*map, villageX - 8, villageY - 8, villageX + 8, villageY + 8, kPlaceColor, 24), 20)
+        << "the village's mark";
     ASSERT_TRUE(display.Key("m"));
     ASSERT_TRUE(WaitForScreen("map-closed", [&](const ScreenDump& screen) {
         return CountIn(screen, kViewLeft, kViewTop, kViewLeft + kViewWidth, kViewTop + kViewHeight, kLandColor, 30) <
@@ -167,8 +190,10 @@ TEST_F(MapsPlay, TheWorldMapShowsThePlayerAndTheElderAndTheBookTakesThePlayerBac
     ASSERT_GE(stone, 0);
     Press(kBookButtonX, kBookButtonY);
     ASSERT_TRUE(WaitForScreen("book", [](const ScreenDump& screen) {
-        return CountIn(screen, kRowNoteX - 40, RowTop(1) + 20, kRowNoteX + 80, RowTop(1) + 32, kPlaceColor, 40) > 20 &&
-               CountIn(screen, kRowNoteX - 40, RowTop(2) + 20, kRowNoteX + 80, RowTop(2) + 32, kPlaceColor, 40) == 0;
+        return CountIn(screen, kRowNoteX - 40, RowTop(1) + 20, kRowNoteX + 80, RowTop(1) + 32, kBookPlaceColor, 40) >
+                   20 &&
+               CountIn(screen, kRowNoteX - 40, RowTop(2) + 20, kRowNoteX + 80, RowTop(2) + 32, kBookPlaceColor, 40) ==
+                   0;
     })) << "the Elder's door in the first row, and nothing in the second";
     ASSERT_TRUE(PressUntilHeard(kRecordX, kRecordY, PG_Teleport_CtoL_Add::kPGId, 0)) << Log();
     const std::vector<ByteBuffer> recorded = Sent(PG_Teleport_CtoL_Add::kPGId);
@@ -185,7 +210,8 @@ TEST_F(MapsPlay, TheWorldMapShowsThePlayerAndTheElderAndTheBookTakesThePlayerBac
     EXPECT_NEAR(recordedX, arrival.x, 5.0f);
     EXPECT_NEAR(recordedZ, arrival.z, 5.0f);
     const auto listed = WaitForScreen("recorded", [](const ScreenDump& screen) {
-        return CountIn(screen, kRowNoteX - 40, RowTop(2) + 20, kRowNoteX + 80, RowTop(2) + 32, kPlaceColor, 40) > 20;
+        return CountIn(screen, kRowNoteX - 40, RowTop(2) + 20, kRowNoteX + 80, RowTop(2) + 32, kBookPlaceColor, 40) >
+               20;
     });
     ASSERT_TRUE(listed) << "the new place in the second row";
     KeepPicture("teleport-book");
@@ -439,6 +465,27 @@ TEST_F(MapsPlay, TheSearchFindsTheElderAndItsPointerShowsTheWayUntilThePlayerIsT
     ASSERT_TRUE(StandBefore(ZoneScript::kElderGItemId, 22.0f));
     ASSERT_TRUE(WaitForScreen("arrived", [](const ScreenDump& screen) { return PointerPixels(screen) == 0; }))
         << "the pointer cleared on arrival";
+
+    // The search knows the scribe and the herb patch too: each is found by a part of its name, alone in its row.
+    const auto rowShows = [](const ScreenDump& screen, int row) {
+        const int y = kSearchRowY + (row - 1) * 30;
+        return CountIn(screen, kSearchRowX - 130, y - 10, kSearchRowX + 130, y + 10, kTextColor, 40) > 20;
+    };
+    for (const char* name : {"Scribe", "Herb"}) {
+        // Backspace opens the search with its box ready, and takes away what was typed there before.
+        ASSERT_TRUE(display.Key("BackSpace"));
+        platform::SleepMs(500);
+        for (int letter = 0; letter < 8; ++letter)
+            ASSERT_TRUE(display.Key("BackSpace"));
+        ASSERT_TRUE(display.Type(name));
+        ASSERT_TRUE(display.Key("Return"));
+        const auto found = WaitForScreen(name, [&](const ScreenDump& screen) { return rowShows(screen, 1); });
+        ASSERT_TRUE(found) << name << " found";
+        EXPECT_FALSE(rowShows(*found, 2)) << "only " << name;
+        KeepPicture(name);
+        ASSERT_TRUE(display.Key("BackSpace"));
+        ASSERT_TRUE(WaitForScreen("search-closed", [&](const ScreenDump& screen) { return !rowShows(screen, 1); }));
+    }
 }
 
 } // namespace

@@ -53,20 +53,75 @@ protected:
     }
 };
 
-TEST_F(ZoneMapsTest, TheMapsPeopleStandWhereTheirRecordsSay)
+/// The meadow with everyone whom its maps mark: the crafting corner, the sparring partner and the post.
+class ZoneMapMarksTest : public ZoneScriptTest {
+protected:
+    void SetUp() override
+    {
+        sample::ZoneOptions options;
+        options.crafting = options.sparring = options.post = true;
+        Start(std::move(options), {kMapMark});
+        LogIn();
+        ListCharacters();
+        EnterWorld(kZoneUnits + 4 + 1 + 2);
+    }
+
+    static constexpr int kMapMark = 938;
+};
+
+TEST_F(ZoneMapMarksTest, EveryoneTheMapsMarkStandsWhereTheRecordAndTheMarkSay)
 {
     sample::GameDataSet data = sample::MakeSampleGameData();
-    for (const std::int32_t npcId : {+id::kElder, +id::kTrader, +id::kBanker}) {
-        const auto& units = zone->Units();
-        const auto unit = std::ranges::find(units, npcId, &sample::ZoneUnit::objectId);
-        ASSERT_NE(unit, units.end()) << npcId;
-        const NpcBody& record = data.Object(npcId).NPC;
-        EXPECT_EQ(record.ZoneID, sample::kMeadowZone);
-        EXPECT_NE(record.NpcMode & 4, 0) << "shown on the maps";
-        EXPECT_NEAR(record.X, unit->x, 1.0f) << npcId;
-        EXPECT_NEAR(record.Z, unit->z, 1.0f) << npcId;
-        EXPECT_NEAR(record.Y, unit->y, 1.0f) << npcId;
+    AwaitPackets(kMapMark, std::size(sample::kMeadowPlaces) + 1);
+    const auto& units = zone->Units();
+    const auto& marks = received[kMapMark];
+    for (const sample::MeadowPlace& place : sample::kMeadowPlaces) {
+        const auto unit = std::ranges::find(units, std::string(place.unit), &sample::ZoneUnit::name);
+        ASSERT_NE(unit, units.end()) << place.unit;
+        // The zone's mark under the unit's id, where it stands, with the label's key and its icon.
+        const auto mark =
+            std::ranges::find_if(marks, [&](const ByteBuffer& bytes) { return WordAt(bytes, 4) == unit->gItemId; });
+        ASSERT_NE(mark, marks.end()) << place.unit;
+        ASSERT_EQ(mark->size(), 280u);
+        float x = 0.0f;
+        float z = 0.0f;
+        std::memcpy(&x, mark->data() + 8, 4);
+        std::memcpy(&z, mark->data() + 16, 4);
+        EXPECT_FLOAT_EQ(x, unit->x) << place.unit;
+        EXPECT_FLOAT_EQ(z, unit->z) << place.unit;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(mark->data() + 20)), place.label);
+        EXPECT_EQ(WordAt(*mark, 276), place.icon);
+        if (place.npcId == 0)
+            continue;
+        // The record that the NPC search finds, on the maps where the unit stands, on the ground there.
+        const NpcBody& record = data.Object(place.npcId).NPC;
+        EXPECT_EQ(record.ZoneID, sample::kMeadowZone) << place.unit;
+        EXPECT_NE(record.NpcMode & 4, 0) << place.unit << " is shown on the maps";
+        EXPECT_NEAR(record.X, unit->x, 1.0f) << place.unit;
+        EXPECT_NEAR(record.Z, unit->z, 1.0f) << place.unit;
+        EXPECT_NEAR(record.Y, unit->y, 1.0f) << place.unit;
     }
+    // And the village's mark, away from the place of arrival, named as its zone.
+    const auto village = std::ranges::find_if(marks, [](const ByteBuffer& bytes) { return WordAt(bytes, 4) == 1; });
+    ASSERT_NE(village, marks.end());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(village->data() + 20)), sample::kVillageLabel);
+    EXPECT_EQ(marks.size(), std::size(sample::kMeadowPlaces) + 1) << "one mark each";
+}
+
+TEST_F(ZoneMapMarksTest, TheSmithDoesNotStandBeforeTheSparringPartner)
+{
+    // Seen from where the player arrives, the smith does not stand in the line of sight of the partner, whom a click
+    // on the partner would then pick instead.
+    const auto& units = zone->Units();
+    const auto at = [&](std::string_view name) {
+        const auto unit = std::ranges::find(units, std::string(name), &sample::ZoneUnit::name);
+        EXPECT_NE(unit, units.end()) << name;
+        return unit != units.end() ? std::pair(unit->x - sample::kShoreX, unit->z - sample::kShoreZ)
+                                   : std::pair(0.0f, 0.0f);
+    };
+    // The camera stands some 45 units behind the player, which looks down the negative x axis.
+    const auto bearing = [](std::pair<float, float> point) { return point.second / (45.0f - point.first); };
+    EXPECT_GT(std::abs(bearing(at("Garin the Smith")) - bearing(at("Sparring Partner"))), 0.1f);
 }
 
 TEST_F(ZoneMapsTest, TheRuneRecordsAPlaceAndTheStoneTakesThePlayerThere)
