@@ -21,7 +21,8 @@ void AddSampleUiArt(PackageWriter& package);
 
 /// Colours of the art, which a picture of a screen shows.
 namespace ui_colors {
-inline constexpr platform::gfx::Color kPanel = 0xF8141C2A;
+/// A window's ground, through which nothing behind it shows.
+inline constexpr platform::gfx::Color kPanel = 0xFF141C2A;
 inline constexpr platform::gfx::Color kEdge = 0xFFC09A48;
 inline constexpr platform::gfx::Color kButton = 0xFF3A5680;
 inline constexpr platform::gfx::Color kButtonLit = 0xFF4E72A8;

@@ -52,7 +52,13 @@ TEST_F(WindowsPlay, TheMenuBarOpensTheWindowsTheLastOpenedInFrontAndEscapeCloses
     // K opens the skill book; the map's button then opens the map, which comes in front of the book where they
     // overlap.
     ASSERT_TRUE(display.Key("k"));
-    ASSERT_TRUE(WaitForScreen("book", [](const ScreenDump& screen) { return PanelInOverlap(screen) > kWhole / 2; }));
+    const auto opened =
+        WaitForScreen("book", [](const ScreenDump& screen) { return PanelInOverlap(screen) > kWhole / 2; });
+    ASSERT_TRUE(opened);
+    // Nothing of the world behind it shows through the book: its ground is the panel's colour itself.
+    EXPECT_GT(CountIn(*opened, kOverlapLeft, kOverlapTop, kOverlapRight, kOverlapBottom, kPanelColor, 2),
+              kWhole * 9 / 10)
+        << "an opaque window";
     const auto map = ClickUntilShown(MenuButtonX(kMapButton), kMenuY, "map-in-front",
                                      [](const ScreenDump& screen) { return LandInOverlap(screen) > kWhole / 2; });
     ASSERT_TRUE(map) << "the map over the skill book";
