@@ -175,6 +175,13 @@ void AddNpcs(GameDataSet& data)
     // Wolves look for prey, and so can be fought.
     wolf.NPC.SearchRange = 80;
 
+    GameObjDbStructEx& greymaw = data.Add(ObjectKind::NPC, id::kGreymaw, "Greymaw");
+    AddModel(data, greymaw, "wolf");
+    greymaw.NPC.Level = 6;
+    greymaw.NPC.MoveSpeed = 120;
+    greymaw.NPC.ZoneID = kMeadowZone;
+    greymaw.NPC.SearchRange = 80;
+
     GameObjDbStructEx& villager = data.Add(ObjectKind::NPC, id::kVillager, "Villager");
     AddModel(data, villager, "villager");
     villager.NPC.Level = 10;

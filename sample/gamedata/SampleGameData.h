@@ -30,6 +30,8 @@ enum : std::int32_t {
     kCalmFace,
     kWolf = 100001,
     kVillager,
+    /// The old wolf that kills a player who fights it without healing.
+    kGreymaw,
     kElder = 110001,
     kTrader,
     kBanker,

@@ -52,6 +52,7 @@ inline constexpr MeadowPlace kMeadowPlaces[] = {
     {craft_id::kRuneExchanger, "Isolde of the Runes", -10.0f, 30.0f, "MAP_MARK_RUNES", kPersonMark},
     {0, "Copper Vein", -15.0f, 14.0f, "MAP_MARK_VEIN", kPlaceMark},
     {id::kSparringPartner, "Sparring Partner", -60.0f, -30.0f, "MAP_MARK_SPARRING", kPersonMark},
+    {id::kGreymaw, "Greymaw", 90.0f, 170.0f, "MAP_MARK_GREYMAW", kPersonMark},
 };
 
 /// The text key of the village's mark on the maps, which names it.

@@ -153,6 +153,7 @@ void AddFigures(GameDataSet& data, sample::PackageWriter& models)
     show(id::kManModel, man);
     show(id::kWomanModel, woman);
     show(id::kWolf, wolf);
+    show(id::kGreymaw, wolf);
     // The herb patch: a low green tuft by the water.
     show(id::kHerbPatch, effects::AddDummy(models, "herbpatch", 0xFF3C9A3C, 12.0f));
     // The marks over the heads of quest NPCs: gold where a quest is offered, cyan where one is handed in, grey for

@@ -93,11 +93,12 @@ public:
                                 .Take());
             return;
         }
-        const std::int32_t bite = 12;
-        player.hp = std::max(1, player.hp - bite);
-        m_zone.SendZone(zone_packets::AttackResult(target->gItemId, player.gItemId, bite));
+        player.hp = std::max(0, player.hp - target->bite);
+        m_zone.SendZone(zone_packets::AttackResult(target->gItemId, player.gItemId, target->bite));
         m_zone.SendZone(zone_packets::Vitals(player));
         m_zone.ShowVitalsToPeer();
+        if (player.hp == 0)
+            m_zone.PlayerDied(*target);
     }
 
 private:
@@ -150,7 +151,7 @@ private:
         ZoneState& state = m_zone.State();
         const auto target = ReadAt<std::int32_t>(request.bytes, 4);
         const ZoneUnit* unit = m_zone.FindUnit(target);
-        if (!unit || unit->dead)
+        if (!unit || unit->dead || state.death.dead)
             return {ByteWriter().Write(std::int32_t{kAttackNotify}).Write(0).Write(kNoTarget).Take()};
         if (!unit->fights)
             return {ByteWriter().Write(std::int32_t{kAttackNotify}).Write(0).Write(kNotAttackable).Take()};

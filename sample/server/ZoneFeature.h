@@ -34,6 +34,8 @@ public:
     virtual void OnLeft() {}
     /// The player has killed a unit of the zone.
     virtual void OnKilled(const ZoneUnit& /*unit*/) {}
+    /// A unit of the zone has killed the player.
+    virtual void OnPlayerDied(const ZoneUnit& /*killer*/) {}
     /// The player has taken a step that its client reported.
     virtual void OnMoved(const ZoneMove& /*move*/) {}
 
@@ -78,6 +80,7 @@ std::unique_ptr<ZoneFeature> MakeGuildHouseFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeCharacterFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeGmFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeLoginBonusFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeDeathFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeDialogsFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeAppearanceFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeTogetherFeature(ZoneScript& zone);

@@ -119,7 +119,7 @@ ByteBuffer Vitals(const ZoneUnit& unit)
         .Take();
 }
 
-ByteBuffer Dead(const ZoneUnit& unit, std::int32_t killer)
+ByteBuffer Dead(const ZoneUnit& unit, std::int32_t killer, std::int32_t lieSeconds, std::int32_t flags)
 {
     return ByteWriter()
         .Write(std::int32_t{kDead})
@@ -131,7 +131,8 @@ ByteBuffer Dead(const ZoneUnit& unit, std::int32_t killer)
         .Write(unit.z)
         .Zeros(4)
         .Write(killer)
-        .Zeros(8)
+        .Write(lieSeconds)
+        .Write(flags)
         .Take();
 }
 

@@ -31,7 +31,7 @@ constexpr FeatureMaker kFeatures[] = {
     &MakeSocialFeature,     &MakeFriendsFeature,      &MakeGuildFeature,      &MakeCharacterFeature,
     &MakeGmFeature,         &MakeCompanionsFeature,   &MakeLoginBonusFeature, &MakeDialogsFeature,
     &MakeAppearanceFeature, &MakeBattleGroundFeature, &MakeHouseFeature,      &MakeGuildHouseFeature,
-    &MakeTogetherFeature,   &MakeRankingFeature,      &MakePartyLootFeature,
+    &MakeTogetherFeature,   &MakeRankingFeature,      &MakePartyLootFeature,  &MakeDeathFeature,
 };
 
 /// Where in the world a player stands, as far as who sees whom goes.
@@ -224,6 +224,12 @@ void ZoneScript::Killed(const ZoneUnit& unit)
 {
     for (const auto& feature : m_features)
         feature->OnKilled(unit);
+}
+
+void ZoneScript::PlayerDied(const ZoneUnit& killer)
+{
+    for (const auto& feature : m_features)
+        feature->OnPlayerDied(killer);
 }
 
 void ZoneScript::Moved(const ZoneMove& move)

@@ -119,6 +119,8 @@ struct ZoneUnit {
     std::int32_t title = 0;
     /// The health at which a hit stops short: a unit that only spars never falls.
     std::int32_t yieldHp = 0;
+    /// How much health a unit that fights takes from the player with each of its answers.
+    std::int32_t bite = 12;
     float homeX = 0, homeZ = 0;
     std::uint32_t nextMoveMs = 0;
 };
@@ -504,6 +506,18 @@ struct ZoneAppearance {
     bool given = false;
 };
 
+/// The player's death: while it lies dead, until it comes back at the village or where it fell.
+struct ZoneDeath {
+    /// How long a dead player lies before the village takes it back by itself.
+    static constexpr std::int32_t kLieSeconds = 90;
+    bool dead = false;
+    /// When the village takes the player back, and when Alda, in the player's party, offers to raise it.
+    std::uint32_t returnMs = 0;
+    std::optional<std::uint32_t> offerMs;
+    /// Alda offered to raise the player where it fell, and the offer stands.
+    bool offered = false;
+};
+
 /// Everything the zone knows, in one place: its features keep nothing of their own.
 struct ZoneState {
     ZoneOptions options;
@@ -554,6 +568,7 @@ struct ZoneState {
     ZoneGuildHouse guildHouse;
     ZoneCompanions companions;
     ZoneLoginBonus loginBonus;
+    ZoneDeath death;
     /// The player's answer to the other guild's invitation, once given; and the keys of the characters that took it
     /// and belong to the Oakshield since.
     std::optional<bool> guildInviteAnswer;
@@ -603,6 +618,8 @@ public:
     static constexpr std::int32_t kHerbPatchGItemId = kFighterGItemId + 903;
     /// The post's mailbox, and Tam, the other player beside it, who trades.
     static constexpr std::int32_t kMailboxGItemId = kFighterGItemId + 904;
+    /// Greymaw, the old wolf along the shore, whose bites kill a player who does not heal.
+    static constexpr std::int32_t kGreymawGItemId = kFighterGItemId + 920;
     static constexpr std::int32_t kTamGItemId = 5003;
     /// The chat server, which carries the party's traffic and the messages between players.
     static constexpr int kChatServerId = 3;
@@ -673,6 +690,8 @@ public:
     void Arrived();
     /// The player has killed the unit: the features count it.
     void Killed(const ZoneUnit& unit);
+    /// The unit has killed the player, whose health has come to 0.
+    void PlayerDied(const ZoneUnit& killer);
     /// The player's client reported a step, which the zone has taken as the player's place.
     void Moved(const ZoneMove& move);
     /// The player's health changed: the other account's player sees it in the bar over the player's head.
@@ -718,7 +737,8 @@ ByteBuffer Spawn(const ZoneUnit& unit, bool isPlayer, std::int32_t dbid);
 ByteBuffer Move(const ZoneUnit& unit, float toX, float toY, float toZ);
 ByteBuffer AttackResult(std::int32_t attacker, std::int32_t target, std::int32_t damage);
 ByteBuffer Vitals(const ZoneUnit& unit);
-ByteBuffer Dead(const ZoneUnit& unit, std::int32_t killer);
+/// A unit's death; for the player's own, how long it may lie before it is taken back, and the death's flags.
+ByteBuffer Dead(const ZoneUnit& unit, std::int32_t killer, std::int32_t lieSeconds = 0, std::int32_t flags = 0);
 ByteBuffer Say(std::int32_t speaker, std::string_view name, std::string_view text);
 /// A line of the server in the player's chat.
 ByteBuffer SystemText(std::string_view text);

@@ -337,9 +337,17 @@ private:
         const bool bleeding = std::ranges::any_of(state.skills.buffs, [&](const ZoneBuff& buff) {
             return buff.unit == player.gItemId && buff.magicId == id::kBleedBuff;
         });
-        player.hp = std::max(1, player.hp - kBiteDamage);
+        player.hp = std::max(0, player.hp - kBiteDamage);
         replies.push_back(zone_packets::AttackResult(wolf.gItemId, player.gItemId, kBiteDamage));
         replies.push_back(zone_packets::Vitals(player));
+        if (player.hp == 0) {
+            // After the bite's own answers, so that the client sees the blow before the death.
+            m_zone.Defer([this, id = wolf.gItemId] {
+                if (const ZoneUnit* killer = m_zone.FindUnit(id))
+                    m_zone.PlayerDied(*killer);
+            });
+            return;
+        }
         if (bleeding)
             return;
         auto bleed = NewRecord<PG_Magic_LtoC_AddBuff>();

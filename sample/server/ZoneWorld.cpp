@@ -47,6 +47,8 @@ const CSkVector3& Village()
     return village;
 }
 
+constexpr std::int32_t kGreymawIndex = ZoneScript::kGreymawGItemId - ZoneScript::kFighterGItemId;
+
 ZoneUnit MakeNpc(std::int32_t index, std::int32_t objectId, std::string_view name, float dx, float dz)
 {
     ZoneUnit unit;
@@ -147,6 +149,15 @@ private:
         // the herb patch by the water's edge to the player's left.
         units.push_back(MakeNpc(902, id::kScribe, "Scribe Oswin", 200.0f, -110.0f));
         units.push_back(MakeNpc(903, id::kHerbPatch, "Herb Patch", -20.0f, -90.0f));
+        // An old wolf on the slope to the right, away from the water, which a player who fights it without healing does
+        // not outlast.
+        ZoneUnit greymaw = MakeNpc(kGreymawIndex, id::kGreymaw, "Greymaw", 90.0f, 170.0f);
+        greymaw.fights = true;
+        greymaw.camp = camp::kBeasts;
+        greymaw.level = 6;
+        greymaw.maxHp = greymaw.hp = 600;
+        greymaw.bite = 45;
+        units.push_back(greymaw);
         // The crowd stands in rows of ten across the view, which looks down the negative x axis towards the lake,
         // from 70 units out, on the shore between the player and the water.
         constexpr int kRow = 10;

@@ -118,26 +118,10 @@ protected:
     void TargetAndAttackTheWolfInParty()
     {
         display.MoveMouse(kLeft + 512, kTop + 200);
-        const auto wolfsBar = [](const ScreenDump& screen) -> std::optional<Box> {
-            std::optional<Box> longest;
-            for (int y = 100; y < sample::install::kWindowHeight; ++y)
-                for (int x = 0, run = 0; x <= sample::install::kWindowWidth; ++x) {
-                    const bool red = x < sample::install::kWindowWidth && !OutsideTheWorld(x, y) &&
-                                     !(x < 240 && y < 290) && IsHealthRed(screen.At(kLeft + x, kTop + y));
-                    if (red) {
-                        ++run;
-                        continue;
-                    }
-                    if (run > 20 && (!longest || run > longest->right - longest->left))
-                        longest = Box{x - run, y, x, y + 1};
-                    run = 0;
-                }
-            return longest;
-        };
         const auto shown =
-            WaitForScreen("wolf", [&](const ScreenDump& screen) { return wolfsBar(screen).has_value(); });
-        ASSERT_TRUE(shown && wolfsBar(*shown)) << "the health bar over the wolf";
-        const Box bar = *wolfsBar(*shown);
+            WaitForScreen("wolf", [&](const ScreenDump& screen) { return LongestUnitHealthBar(screen).has_value(); });
+        ASSERT_TRUE(shown && LongestUnitHealthBar(*shown)) << "the health bar over the wolf";
+        const Box bar = *LongestUnitHealthBar(*shown);
         wolfBar = {bar.left - 30, bar.top - 30, bar.right + 30, bar.bottom + 30};
         wolfBarTop = bar.top;
         wolfBarBottom = bar.top + 12;

@@ -376,6 +376,26 @@ protected:
         return box;
     }
 
+    /// The longest run of health red in the world away from the party's frames, one row high: the fullest bar over a
+    /// unit. A member's bar in those frames is as red, and so is the level over another player's own bar.
+    static std::optional<Box> LongestUnitHealthBar(const ScreenDump& screen)
+    {
+        std::optional<Box> longest;
+        for (int y = 100; y < sample::install::kWindowHeight; ++y)
+            for (int x = 0, run = 0; x <= sample::install::kWindowWidth; ++x) {
+                const bool red = x < sample::install::kWindowWidth && !OutsideTheWorld(x, y) && !(x < 240 && y < 290) &&
+                                 IsHealthRed(screen.At(kLeft + x, kTop + y));
+                if (red) {
+                    ++run;
+                    continue;
+                }
+                if (run > 20 && (!longest || run > longest->right - longest->left))
+                    longest = Box{x - run, y, x, y + 1};
+                run = 0;
+            }
+        return longest;
+    }
+
     /// The width of the longest unbroken row of red fill in a box of the window, below the frames and outside the
     /// chat log: the filled part of the health bar over a unit in it. Letters make only short rows.
     static int UnitHealthWidth(const ScreenDump& screen, const Box& box)

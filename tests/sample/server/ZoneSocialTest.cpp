@@ -1,6 +1,7 @@
 #include "sample/server/ZoneTestFixture.h"
 
 #include "game/packets/battleground/BattleGroundPackets.h"
+#include "game/packets/combat/AttackPackets.h"
 #include "game/packets/combat/PKPackets.h"
 #include "game/packets/commerce/TradePackets.h"
 #include "game/packets/social/BillboardPackets.h"
@@ -13,6 +14,7 @@
 #include "game/packets/world/OtherPackets.h"
 #include "gamedata/role/SocialBlock.h"
 #include "sample/gamedata/SampleGameData.h"
+#include "sample/server/ZoneGround.h"
 #include "util/BlockPacking.h"
 
 #include <algorithm>
@@ -180,6 +182,65 @@ TEST_F(ZoneSocialTest, ThePartysLootIsRolledForOrHandedOutByTheMasterOnly)
     SendChat(LootRule(2, "", 1), {{806, 5}});
     EXPECT_EQ(received[819].size(), 2u);
     EXPECT_EQ(received[817].size(), 2u);
+}
+
+TEST_F(ZoneSocialTest, GreymawKillsThePlayerWhomAldaOffersToRaiseAndTheVillageTakesBack)
+{
+    for (const int id : {PG_Move_LtoC_SetPos::kPGId, PG_Attack_LtoC_Resurrection::kPGId, 626})
+        manager.RegOnSrvPacketFunction(
+            id, [this, id](int, ByteView packet) { received[id].emplace_back(packet.begin(), packet.end()); });
+    SendChat(Named<PG_Party_CtoL_Invite>("Alda"), {{806, 1}, {807, 2}});
+    sample::ZoneUnit& player = zone->State().player;
+    const sample::ZoneUnit* greymaw = zone->FindUnit(ZoneScript::kGreymawGItemId);
+    ASSERT_NE(greymaw, nullptr);
+    EXPECT_EQ(greymaw->bite, 45);
+
+    // One bite of 45 takes the last 40 points: the death names Greymaw and gives the 90 seconds that the player may
+    // lie, with no rise of its own allowed.
+    player.hp = 40;
+    Ask(Request(420, 8, {{4, ZoneScript::kGreymawGItemId}}), {{422, 1}});
+    const ByteBuffer& dead = received[422].back();
+    ASSERT_EQ(dead.size(), 44u);
+    EXPECT_EQ(WordAt(dead, 0), 422);
+    EXPECT_EQ(WordAt(dead, 4), ZoneScript::kPlayerGItemId);
+    EXPECT_EQ(WordAt(dead, 8), ZoneScript::kGreymawGItemId);
+    EXPECT_EQ(WordAt(dead, 32), ZoneScript::kGreymawGItemId);
+    EXPECT_EQ(WordAt(dead, 36), 90);
+    EXPECT_EQ(WordAt(dead, 40), 0);
+    EXPECT_EQ(player.hp, 0);
+    EXPECT_EQ(zone->State().attackTarget, 0) << "the fight is over";
+    EXPECT_EQ(greymaw->hp, greymaw->maxHp) << "the winner is whole again";
+
+    // Rising where it fell is refused until Alda, in the party, offers it three seconds later.
+    const std::size_t lines = received[PG_Talk_LtoC_SystemMessage::kPGId].size();
+    Ask(Request(424, 8, {{4, 1}}), {{PG_Talk_LtoC_SystemMessage::kPGId, lines + 1}});
+    EXPECT_EQ(SystemText(lines), "No one has offered to raise you here.");
+    EXPECT_TRUE(zone->State().death.dead);
+    EXPECT_TRUE(received[626].empty());
+    AwaitPackets(626);
+    EXPECT_EQ(WordAt(received[626][0], 8), ZoneScript::kAldaGItemId);
+    Ask(Request(424, 8, {{4, 1}}), {{PG_Attack_LtoC_Resurrection::kPGId, 1}});
+    EXPECT_EQ(WordAt(received[PG_Attack_LtoC_Resurrection::kPGId][0], 4), ZoneScript::kPlayerGItemId);
+    EXPECT_TRUE(received[PG_Move_LtoC_SetPos::kPGId].empty()) << "where it fell";
+    EXPECT_EQ(player.hp, 100) << "with half of its health";
+    EXPECT_FALSE(zone->State().death.dead);
+
+    // Killed again and taken back to the village: put at the place of arrival, whole by half.
+    player.hp = 10;
+    Ask(Request(420, 8, {{4, ZoneScript::kGreymawGItemId}}), {{422, 2}});
+    Ask(Request(424, 8, {{4, 0}}), {{PG_Move_LtoC_SetPos::kPGId, 1}, {PG_Attack_LtoC_Resurrection::kPGId, 2}});
+    sample::ZoneUnit arrival;
+    sample::PlaceAtShore(arrival);
+    const ByteBuffer& place = received[PG_Move_LtoC_SetPos::kPGId][0];
+    EXPECT_EQ(WordAt(place, 4), ZoneScript::kPlayerGItemId);
+    EXPECT_FLOAT_EQ(FloatAt(place, 8), arrival.x);
+    EXPECT_FLOAT_EQ(FloatAt(place, 16), arrival.z);
+    EXPECT_EQ(player.hp, 100);
+    // A request while alive changes nothing.
+    Send(Request(424, 8, {{4, 0}}));
+    const std::size_t answered = received[935].size();
+    Ask(Request(933, 8, {{4, 0}}), {{935, answered + 1}});
+    EXPECT_EQ(received[PG_Attack_LtoC_Resurrection::kPGId].size(), 2u);
 }
 
 TEST_F(ZoneSocialTest, AnInvitedAldaJoinsAtOnceAndThePlayerLeaves)

@@ -150,10 +150,10 @@ protected:
         ASSERT_THAT(Await(2), ElementsAre("205 from 1", "206 from 1"));
     }
 
-    /// The units that stand in the zone once the client has arrived: two wolves, the villager, the elder, the
-    /// merchant, the banker, the auctioneer, the lottery keeper, the ferryman, the salvager, the scribe and the herb
-    /// patch.
-    static constexpr std::size_t kZoneUnits = 12;
+    /// The units that stand in the zone once the client has arrived: two wolves and Greymaw, the villager, the elder,
+    /// the merchant, the banker, the auctioneer, the lottery keeper, the ferryman, the salvager, the scribe and the
+    /// herb patch.
+    static constexpr std::size_t kZoneUnits = 13;
 
     /// Into the zone, where the player is shown before the client's arrival and `units` others after it.
     void EnterWorld(std::size_t units = kZoneUnits)
