@@ -12,9 +12,13 @@ using namespace e2e;
 
 // Where the sample's world interface puts the server's question, in the window: at the top in the middle, its
 // answers side by side at its foot.
-constexpr int kDialogLeft = 512 - 160;
-constexpr int kDialogTop = 180;
-constexpr int kDialogRight = 512 + 160;
+constexpr int kDialogLeft = 512 - 145;
+constexpr int kDialogTop = 126;
+constexpr int kDialogRight = 512 + 145;
+/// The right edge of the windows that open at the left, such as the character window, and the left edge of those
+/// that open at the right, such as the skill book.
+constexpr int kLeftWindowsRight = 16 + 350;
+constexpr int kRightWindowsLeft = 1024 - 20 - 342;
 constexpr int kDialogBottom = kDialogTop + 120;
 constexpr int kAnswersY = kDialogBottom - 14 - 14;
 constexpr int kYesX = 512 - 66;
@@ -65,6 +69,19 @@ TEST_F(DialogsPlay, TheServersQuestionIsAnsweredWithAClick)
     EXPECT_GT(TextAround(*asked, 512, kDialogTop + 38, 120, 14), 30) << "its text";
     EXPECT_GT(ButtonWord(*asked, kYesX), 10) << "Yes";
     EXPECT_GT(ButtonWord(*asked, kNoX), 10) << "No";
+    // It keeps out of the columns where the windows at the sides open, and hides none of their rows.
+    EXPECT_LT(CountIn(*asked, kLeftWindowsRight - 14, kDialogTop + 10, kLeftWindowsRight, kDialogBottom - 10,
+                      kPanelColor, 12),
+              50)
+        << "the dialog over the left windows";
+    EXPECT_LT(CountIn(*asked, kRightWindowsLeft, kDialogTop + 10, kRightWindowsLeft + 10, kDialogBottom - 10,
+                      kPanelColor, 12),
+              50)
+        << "the dialog over the right windows";
+    // Nor does it hide what the player said, in a bubble over the player's head.
+    const std::optional<Box> own = Bubbles(*asked);
+    ASSERT_TRUE(own) << "the player's bubble";
+    EXPECT_GT(own->bottom - own->top, 30) << "the whole bubble, below the question";
     KeepPicture("dialog");
 
     // The player's own bubble ends before the answer, so that the next one is the Elder's.
