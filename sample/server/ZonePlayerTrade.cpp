@@ -454,7 +454,11 @@ private:
             }
             for (auto [items, goods, sent] :
                  {std::tuple{&mine, &fromThem, &mineSent}, std::tuple{&others, &fromMe, &theirsSent}})
-                for (const ItemFieldStruct& item : *goods) {
+                for (ItemFieldStruct item : *goods) {
+                    // The receiver's zone gives it a serial of its own: the giver's may be one that the receiver's
+                    // bag already holds, and the client tells its items apart by it.
+                    item.Serial1 = items->nextSerial++;
+                    item.Serial2 = ZoneScript::kZoneServerId;
                     const std::int32_t place = FreeBagSlot(*items);
                     items->body[static_cast<std::size_t>(place)] = item;
                     sent->push_back(SetItem(item, ItemContainer::Body, place));

@@ -586,7 +586,7 @@ TEST_F(SampleUi, TheInputLineTalksInEachChannelAndAsksThePlayerItNamesOrSaysWhyN
     for (const char* line : {"/trade", "/duel", "/trade Wren"})
         send(line);
     EXPECT_EQ(Asked(), "told Select a player to trade with first., told Select a player to duel first., "
-                       "told Wren is not in sight: select them first.");
+                       "told Click Wren first to choose them, or take them into your party.");
     Run("Units.party1 = { 'Wren', 2, 200, 200, 0, 0 }");
     send("/trade wren");
     send("/duel Wren");

@@ -1081,9 +1081,22 @@ TEST_F(ZoneTwoPlayersTest, TheTwoTradeWhenNearAndEachGetsTheOthersOfferOnceBothA
     EXPECT_EQ(received[515].size(), 1u);
     EXPECT_EQ(mine.items.money, 90);
     EXPECT_EQ(theirs.items.money, 90);
-    EXPECT_EQ(mine.items.body[kPelt].Serial1, 5353) << "the sword in the place that the pelt left";
+    EXPECT_EQ(mine.items.body[kPelt].ObjID, sample::id::kWolfPelt + 1) << "the sword in the place that the pelt left";
     EXPECT_EQ(theirs.items.body[kSword].ObjID, 0) << "the sword gone";
-    EXPECT_EQ(theirs.items.body[sample::ZoneItems::kBagFirst].Serial1, 4242) << "the pelt in the first free place";
+    EXPECT_EQ(theirs.items.body[sample::ZoneItems::kBagFirst].ObjID, sample::id::kWolfPelt)
+        << "the pelt in the first free place";
+    // Each received item takes a serial of the receiver's zone: the giver's may already be one of the receiver's own,
+    // and the client tells the bag's items apart by it.
+    for (const sample::ZoneState* state : {&mine, &theirs}) {
+        std::set<std::pair<std::int32_t, std::int32_t>> serials;
+        for (const ItemFieldStruct& item : state->items.body)
+            if (item.ObjID != 0) {
+                EXPECT_TRUE(serials.insert({item.Serial1, item.Serial2}).second)
+                    << "item " << item.ObjID << " shares its serial " << item.Serial1;
+            }
+    }
+    EXPECT_NE(mine.items.body[kPelt].Serial1, 5353);
+    EXPECT_NE(theirs.items.body[sample::ZoneItems::kBagFirst].Serial1, 4242);
     EXPECT_EQ(mine.playerTrade.phase, sample::ZonePlayerTrade::Phase::None);
     EXPECT_EQ(theirs.playerTrade.phase, sample::ZonePlayerTrade::Phase::None);
     EXPECT_EQ(theirs.playerTrade.done, 1);

@@ -124,7 +124,7 @@ function ChatInput_UnitNamed(name, unnamed)
     local found = UnitName(unit)
     if found and string.lower(found) == wanted then return unit end
   end
-  ChatInput_Tell(string.format("%s is not in sight: select them first.", name))
+  ChatInput_Tell(string.format("Click %s first to choose them, or take them into your party.", name))
   return nil
 end
 
