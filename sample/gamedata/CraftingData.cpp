@@ -183,7 +183,7 @@ void AddTexts(GameDataSet& data)
              {"GATHER_MSG_OBJBUSY", "Someone else is working there."},
              {"GATHER_MSG_FAILED", "You found nothing."},
              {"BTI_MSG_NOTHEALTH", "You are too tired; rest first."},
-             {"CRAFT_TYPELIST_ALL", "All"},
+             {"CRAFT_TYPELIST_ALL", "All recipes"},
              {"CRAFT_TYPELIST_01", "Bars"},
              {"CRAFT_TYPELIST_02", "Weapons"},
              {"CRAFT_STRING_REQTOOLS", "Needs %s nearby."},

@@ -65,6 +65,13 @@ int InBox(const ScreenDump& screen, const Box& box, std::uint32_t color, int tol
     return CountIn(screen, box.left, box.top, box.right, box.bottom, color, tolerance);
 }
 
+std::string Hex(std::int32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%x", static_cast<unsigned>(value));
+    return text;
+}
+
 /// The panel's pixels above the chat log, which the window covers while it is open.
 int AuctionPanel(const ScreenDump& screen)
 {
@@ -343,6 +350,30 @@ TEST_F(AuctionPlay, ASearchByTypeItsPricesAndASaleOfRunestonesForRunestones)
     EXPECT_LT(ColorAround(*pelts, kRowIconX, RowY(0), kPotionColor), 5) << "no potion first";
     EXPECT_GT(InBox(*pelts, kFound, kGreyTextColor, 40), 40) << "how many were found, in how many pages";
     KeepPicture("auction-pelts");
+
+    // Shift and a click on the first put its link into the chat's box, which Return says.
+    const std::string link = "|Hitem:" + Hex(id::kWolfPelt) + " ";
+    const auto said = [&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return std::ranges::any_of(zoneScript.SaidLines(),
+                                   [&](const std::string& line) { return line.find(link) != std::string::npos; });
+    };
+    const auto saidNow = [&] {
+        const std::lock_guard lock(serverLock);
+        return said(*server, *zone);
+    };
+    for (int attempt = 0; attempt < 3 && !saidNow(); ++attempt) {
+        display.MoveMouse(kLeft + kRowX, kTop + RowY(0));
+        platform::SleepMs(250);
+        ASSERT_TRUE(display.KeyDown("Shift_L"));
+        platform::SleepMs(150);
+        display.Click(kLeft + kRowX, kTop + RowY(0));
+        platform::SleepMs(150);
+        ASSERT_TRUE(display.KeyUp("Shift_L"));
+        platform::SleepMs(500);
+        display.Key("Return");
+        WaitForServer(said);
+    }
+    EXPECT_TRUE(saidNow()) << "the pelts' link said" << Log();
 
     // The first lot's past prices: three sales, a line each.
     ASSERT_TRUE(SelectRow(0)) << "the first pelts chosen";

@@ -7,6 +7,13 @@
 
 namespace {
 
+std::string FormatHex(std::int32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%x", static_cast<unsigned>(value));
+    return text;
+}
+
 using namespace e2e;
 namespace craft = sample::craft_id;
 
@@ -25,6 +32,13 @@ constexpr int kCreateY = kCraftTop + 276 + 12;
 constexpr int kProductIconX = kCraftLeft + 196 + 18;
 constexpr int kProductIconY = kCraftTop + 64 + 18;
 constexpr std::uint32_t kIngotColor = 0xE08850;
+// Below the recipes, the category shown and its arrow; under the materials, what the first one is and where it is.
+constexpr int kCategoryNextX = kCraftLeft + 162 + 12;
+constexpr int kCategoryNextY = kCraftTop + 270 + 11;
+constexpr Box kCategory{kCraftLeft + 40, kCraftTop + 273, kCraftLeft + 160, kCraftTop + 291};
+constexpr Box kMaterialNote{kCraftLeft + 196, kCraftTop + 228, kCraftLeft + 352, kCraftTop + 244};
+constexpr std::uint32_t kGoldTextColor = 0xFFD94D;
+constexpr std::uint32_t kNoteColor = 0xCCD6E6;
 /// Where the player's figure ends on the right, as it stands at its arrival.
 constexpr int kRightOfPlayer = 610;
 /// The copper that shows in the vein's rocks.
@@ -135,6 +149,74 @@ TEST_F(CraftPlay, OreIsMinedAndThreeIngotsAreCrafted)
     platform::SleepMs(6000);
     EXPECT_EQ(Count(1300), 3) << "nothing after the third";
     KeepPicture("craft-made");
+}
+
+TEST_F(CraftPlay, ACategoryOfRecipesWhatItsMaterialIsAndLinksToTheChat)
+{
+    IntoTheWorld();
+    if (const std::string missing = Missing({"GetCraftSubType", "GetCraftItemLink"}); !missing.empty())
+        GTEST_SKIP() << "Not there yet: the crafting window's Lua functions (" << missing << ").";
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    display.Key("j");
+    const auto open = WaitForScreen("craft", [](const ScreenDump& screen) {
+        return CraftPanel(screen) > 40000 && CountIn(screen, kCategory.left, kCategory.top, kCategory.right,
+                                                     kCategory.bottom, kGoldTextColor, 60) > 10;
+    });
+    ASSERT_TRUE(open && CraftPanel(*open) > 40000) << "the crafting window" << Log();
+    const int all =
+        CountIn(*open, kCategory.left, kCategory.top, kCategory.right, kCategory.bottom, kGoldTextColor, 60);
+    EXPECT_GT(all, 10) << "all recipes shown";
+
+    // The arrow shows the recipes of the next category, the bars, where the ingots stand: a shorter name than "All
+    // recipes".
+    const auto bars = ClickUntilShown(kCategoryNextX, kCategoryNextY, "craft-bars", [all](const ScreenDump& screen) {
+        const int now =
+            CountIn(screen, kCategory.left, kCategory.top, kCategory.right, kCategory.bottom, kGoldTextColor, 60);
+        return now > 10 && now < all - 30;
+    });
+    KeepPicture("craft-bars");
+    ASSERT_TRUE(bars) << "the bars' category";
+    EXPECT_GT(ColorAround(*bars, kCraftLeft + 14 + 16, kFirstRecipeY, kIngotColor), 30) << "the ingots among them";
+
+    // The ingots' recipe: what its ore is, four in the bag and none in the bank.
+    const auto chosen = ClickUntilShown(kFirstRecipeX, kFirstRecipeY, "craft-material", [](const ScreenDump& screen) {
+        return ColorAround(screen, kProductIconX, kProductIconY, kIngotColor) > 60 &&
+               CountIn(screen, kMaterialNote.left, kMaterialNote.top, kMaterialNote.right, kMaterialNote.bottom,
+                       kNoteColor, 30) > 60;
+    });
+    ASSERT_TRUE(chosen) << "the recipe chosen, with its material's note" << Log();
+    KeepPicture("craft-material");
+
+    // Shift and a click on the product, then on the recipe, each open the chat's box with its link, which Return says.
+    const auto said = [this](const std::string& link) {
+        const std::lock_guard lock(serverLock);
+        return std::ranges::any_of(zone->SaidLines(),
+                                   [&](const std::string& line) { return line.find(link) != std::string::npos; });
+    };
+    const std::pair<std::pair<int, int>, std::string> links[] = {
+        {{kProductIconX, kProductIconY}, FormatHex(craft::kCopperIngot)},
+        {{kFirstRecipeX, kFirstRecipeY}, FormatHex(craft::kSmeltRecipe)}};
+    for (const auto& [place, id] : links) {
+        const std::string link = "|Hitem:" + id;
+        for (int attempt = 0; attempt < 3 && !said(link); ++attempt) {
+            display.MoveMouse(kLeft + place.first, kTop + place.second);
+            platform::SleepMs(250);
+            ASSERT_TRUE(display.KeyDown("Shift_L"));
+            platform::SleepMs(150);
+            display.Click(kLeft + place.first, kTop + place.second);
+            platform::SleepMs(150);
+            ASSERT_TRUE(display.KeyUp("Shift_L"));
+            platform::SleepMs(500);
+            KeepPicture("craft-link");
+            display.Key("Return");
+            WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                return std::ranges::any_of(zoneScript.SaidLines(), [&](const std::string& line) {
+                    return line.find(link) != std::string::npos;
+                });
+            });
+        }
+        EXPECT_TRUE(said(link)) << "the link said: " << link << Log();
+    }
 }
 
 // The recipe seller's list stands at the top left; its first row teaches the recipe it shows.

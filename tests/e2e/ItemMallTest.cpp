@@ -54,7 +54,37 @@ int MallPanel(const ScreenDump& screen)
     return CountIn(screen, kMallLeft, kMallTop, kMallLeft + kMallWidth, kMallTop + kMallHeight, kPanelColor, 12);
 }
 
-class ItemMallPlay : public PlayThrough {};
+class ItemMallPlay : public PlayThrough {
+protected:
+    /// Shift and a click on an entry's name until the chat's box that it opens, said with Return, has said the
+    /// object's link; whether it has.
+    bool LinkSaid(int row, std::int32_t objectId)
+    {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(objectId));
+        const std::string link = std::string("|Hitem:") + hex;
+        const auto said = [&] {
+            const std::lock_guard lock(serverLock);
+            return std::ranges::any_of(zone->SaidLines(),
+                                       [&](const std::string& line) { return line.find(link) != std::string::npos; });
+        };
+        const int x = kMallLeft + 14 + 120;
+        for (int attempt = 0; attempt < 3 && !said(); ++attempt) {
+            display.MoveMouse(kLeft + x, kTop + RowY(row));
+            platform::SleepMs(250);
+            display.KeyDown("Shift_L");
+            platform::SleepMs(150);
+            display.Click(kLeft + x, kTop + RowY(row));
+            platform::SleepMs(150);
+            display.KeyUp("Shift_L");
+            platform::SleepMs(500);
+            display.Key("Return");
+            for (int waited = 0; waited < 50 && !said(); ++waited)
+                platform::SleepMs(100);
+        }
+        return said();
+    }
+};
 
 // The mall's key opens it over the world; a click buys from the classic shop, the game bar spins for a prize, and
 // the window closes on its button.
@@ -82,6 +112,9 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
     EXPECT_GT(MallPanel(*open), 60000) << "the mall's panel";
     EXPECT_GT(ColorAround(*open, IconX(), RowY(0), kPotionColor), 60) << "the potions first in the shop";
     KeepPicture("itemmall");
+
+    // Shift and a click on the potions say their link in the chat.
+    EXPECT_TRUE(LinkSaid(0, id::kHealingPotion)) << "the shop's potions linked" << Log();
 
     // Buy: one request with the sale id, the five potions of one purchase and a place of the goods area.
     ASSERT_TRUE(display.Click(kLeft + kBuyX, kTop + RowY(0)));
@@ -120,6 +153,7 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
     });
     ASSERT_TRUE(mall) << Log();
     KeepPicture("itemmall-mall");
+    EXPECT_TRUE(LinkSaid(0, id::kHealingPotion)) << "the second mall's potions linked" << Log();
     ASSERT_TRUE(display.Click(kLeft + kNameX, kTop + kNameY));
     platform::SleepMs(300);
     display.Type("Tam");

@@ -1,6 +1,6 @@
 -- The auction house: the browse list shows ten results at a time out of the pages of fifty that the house sends, the
 -- bids and sales tabs the player's own auctions. A click chooses a row; the buttons below bid on it, buy it out, ask
--- for its past prices or withdraw it. Below the list, the type and the kind that the next search asks for. The sales
+-- for its past prices or withdraw it; Shift and a click put a found item's link into the chat. Below the list, the type and the kind that the next search asks for. The sales
 -- tab puts the item in the sell slot, or gold or runestones, up for sale, priced in gold or, where the house takes
 -- them, in runestones.
 
@@ -243,6 +243,11 @@ function AuctionFrame_PrevView()
 end
 
 function AuctionRow_OnClick(button)
+  if IsShiftKeyDown() and AuctionFrame_Tab == "BROWSE" then
+    local key = RowInfo(button:GetID())
+    if key then CommerceLink_ToChat(GetAuctionBrowseItemLink(key)) end
+    return
+  end
   AuctionFrame_Selected = RowInfo(button:GetID())
   AuctionFrame_Update()
 end

@@ -1,6 +1,7 @@
 -- The crafting window: the craft skills that the player knows recipes of, the recipes of the one chosen by the level
 -- they need, what the chosen recipe needs, and making one or more of it. The crafting key opens it; the skill book's
--- craft skills open it at their skill.
+-- craft skills open it at their skill. The arrows below the recipes show one category of them; Shift and a click on a
+-- recipe or on the product put its link into the chat.
 
 CRAFT_SKILL_TABS = 3
 CRAFT_RECIPE_ROWS = 6
@@ -8,6 +9,7 @@ CRAFT_MATERIAL_LINES = 4
 CraftFrame_Skill = 1
 CraftFrame_Recipe = nil
 CraftFrame_Count = 1
+CraftFrame_Category = 1 -- 1 for all, else the category before it
 
 function CraftFrame_OnLoad(frame)
   frame:RegisterEvent("VARIABLES_LOADED")
@@ -49,12 +51,35 @@ end
 
 function CraftFrame_ChooseSkill(skill)
   CraftFrame_Skill = skill
+  CraftFrame_Category = 1
   CraftFrame_Recipe = nil
   CraftFrame_Update()
 end
 
+function CraftFrame_StepCategory(step)
+  local count = GetCraftSubType(CraftFrame_Skill, -1) or 1
+  CraftFrame_Category = (CraftFrame_Category - 1 + step) % count + 1
+  CraftFrame_Recipe = nil
+  CraftFrame_Update()
+end
+
+function CraftFrame_LinkProduct()
+  if CraftFrame_Recipe and IsShiftKeyDown() then
+    CommerceLink_ToChat(GetCraftItemLink(CraftFrame_Recipe, 0))
+  end
+end
+
+function CraftRecipeRow_OnClick(row)
+  if IsShiftKeyDown() then
+    local _, _, _, recipe = GetCraftItem(CraftFrame_Skill, CraftFrame_Category, row:GetID())
+    if recipe then CommerceLink_ToChat(GetCraftRecipeLink(recipe)) end
+    return
+  end
+  CraftFrame_ChooseRecipe(row:GetID())
+end
+
 function CraftFrame_ChooseRecipe(row)
-  local _, _, _, recipe = GetCraftItem(CraftFrame_Skill, 1, row)
+  local _, _, _, recipe = GetCraftItem(CraftFrame_Skill, CraftFrame_Category, row)
   CraftFrame_Recipe = recipe
   CraftFrame_Count = 1
   CraftFrame_Update()
@@ -84,6 +109,9 @@ function CraftFrame_Create()
   end
 end
 
+-- The colours of the qualities, from the commonest.
+CRAFT_QUALITY_COLORS = {[0] = "ffffff", "4de64d", "4d8cff", "b34dff", "ff9933"}
+
 local function ShowIcon(texture, file)
   if file and file ~= "" then
     texture:SetTexture(file)
@@ -107,14 +135,22 @@ local function UpdateSkills(skills)
 end
 
 local function UpdateRecipes()
-  local count = GetCraftItem(CraftFrame_Skill, 1, -1) or 0
+  local categories = GetCraftSubType(CraftFrame_Skill, -1) or 1
+  if CraftFrame_Category > categories then CraftFrame_Category = 1 end
+  CraftFrameCategory:SetText(GetCraftSubType(CraftFrame_Skill, CraftFrame_Category) or "")
+  local count = GetCraftItem(CraftFrame_Skill, CraftFrame_Category, -1) or 0
   for i = 1, CRAFT_RECIPE_ROWS do
     local row = getglobal("CraftFrameRecipe" .. i)
-    local _, name, icon, recipe, _, level, canMake = GetCraftItem(CraftFrame_Skill, 1, i)
+    local _, name, icon, recipe, _, level, canMake = GetCraftItem(CraftFrame_Skill, CraftFrame_Category, i)
     if i <= count and name then
       getglobal("CraftFrameRecipe" .. i .. "Name"):SetText(name)
       local words = "Level " .. level
-      if not canMake then words = words .. " (skill too low)" end
+      if not canMake then
+        words = words .. " (skill too low)"
+      else
+        local most = GetMaxCraftItem(CraftFrame_Skill, CraftFrame_Category, i) or 0
+        if most >= 0 then words = words .. ", enough for " .. most end
+      end
       getglobal("CraftFrameRecipe" .. i .. "Level"):SetText(words)
       ShowIcon(getglobal("CraftFrameRecipe" .. i .. "Icon"), icon)
       if recipe == CraftFrame_Recipe then
@@ -142,18 +178,37 @@ local function UpdateDetail()
     for i = 1, CRAFT_MATERIAL_LINES do getglobal("CraftFrameMaterial" .. i):SetText("") end
     CraftFrameTool:SetText("")
     CraftFrameFee:SetText("")
+    CraftFrameMaterialNote:SetText("")
     return
   end
   CraftFrameProductName:SetText(name)
-  CraftFrameProductInfo:SetText("You can make " .. most)
+  local info = "You can make " .. most
+  for i = 1, GetCraftItem(CraftFrame_Skill, CraftFrame_Category, -1) or 0 do
+    local _, _, _, recipe = GetCraftItem(CraftFrame_Skill, CraftFrame_Category, i)
+    if recipe == CraftFrame_Recipe and IsWeaponOrArmor(CraftFrame_Skill, CraftFrame_Category, i) then
+      info = info .. "; to wear"
+    end
+  end
+  CraftFrameProductInfo:SetText(info)
   ShowIcon(CraftFrameProductIcon, icon)
   CraftFrameNeeds:Show()
   local count, tool, fee = GetCraftRequestItem(CraftFrame_Recipe, -1)
+  CraftFrameMaterialNote:SetText("")
   for i = 1, CRAFT_MATERIAL_LINES do
     local line = getglobal("CraftFrameMaterial" .. i)
-    local _, material, _, have, need = GetCraftRequestItem(CraftFrame_Recipe, i)
+    local id, material, _, have, need = GetCraftRequestItem(CraftFrame_Recipe, i)
     if i <= (count or 0) and material then
-      line:SetText(string.format("%s  %d / %d", material, have, need))
+      local color = CRAFT_QUALITY_COLORS[GetResourceQuality(CraftFrame_Recipe, i) or 0] or "ffffff"
+      line:SetText(string.format("|cff%s%s|r  %d / %d", color, material, have, need))
+      if i == 1 then
+        -- What the first material is, and how much of it the bag and the bank hold.
+        local _, kind = GetItemType(CraftFrame_Recipe, 1)
+        if not kind or kind == "" then kind = material end
+        local rarity = CRAFT_QUALITY_COLORS[GetQualityByGUID(id) or 0] or "ffffff"
+        CraftFrameMaterialNote:SetText(string.format("|cff%s%s|r: %d in bag, %d in bank", rarity,
+                                                     kind, GetCountInBagByName(material) or 0,
+                                                     GetCountInBankByName(material) or 0))
+      end
     else
       line:SetText("")
     end

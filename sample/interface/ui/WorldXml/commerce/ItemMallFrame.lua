@@ -1,5 +1,6 @@
 -- The item mall: the classic shop by sale type, the second mall's account-priced and featured lists with their
--- filters, and the game bar. Six entries a page; a purchase in the second mall buys the chosen number of times.
+-- filters, and the game bar. Six entries a page; a purchase in the second mall buys the chosen number of times. Shift
+-- and a click on an entry put its link into the chat.
 
 ITEM_MALL_ROWS = 6
 ITEM_MALL_LISTS = { "Shop", "Mall", "Featured", "Game Bar" }
@@ -15,7 +16,13 @@ ItemMallFrame_Filters = {}
 local prizeShown = nil
 
 function ItemMallFrame_Toggle()
-  if ItemMallFrame:IsVisible() then ItemMallFrame:Hide() else ItemMallFrame:Show() end
+  if ItemMallFrame:IsVisible() then
+    ItemMallFrame:Hide()
+  elseif IsEnableMerchant() then
+    ItemMallFrame:Show()
+  else
+    ChatFrame1:AddMessage("The item mall is closed on this server.", 1, 1, 0)
+  end
 end
 
 function ItemMallFrame_OnLoad(frame)
@@ -165,7 +172,13 @@ end
 local function UpdateFilters()
   ItemMallFrame_Filters = {}
   local count = 0
-  if ItemMallFrame_Tab <= 3 then count = CIMF_GetFilterNums() end
+  if ItemMallFrame_Tab == 1 then
+    count = GetMerchantFilterNums()
+  elseif ItemMallFrame_Tab <= 3 then
+    count = CIMF_GetFilterNums()
+  end
+  -- The shop's type shown is lit.
+  local current = ItemMallFrame_Tab == 1 and GetMerchantFilterType() or nil
   for i = 1, 4 do
     local button = getglobal("ItemMallFrameFilter" .. i)
     local code, name
@@ -175,6 +188,7 @@ local function UpdateFilters()
     if code and code ~= -1 then
       ItemMallFrame_Filters[i] = code
       button:SetText(name)
+      if code == current then button:LockHighlight() else button:UnlockHighlight() end
       button:Show()
     else
       button:Hide()
@@ -264,6 +278,19 @@ function ItemMallRow_Gift(row)
   local recipient = ItemMallFrameRecipient:GetText()
   if entry and entry.saleId and recipient and recipient ~= "" then
     CIMF_MailGift(entry.saleId, recipient, "A gift", "From the item mall")
+  end
+end
+
+-- Shift and a click put the entry's link into the chat.
+function ItemMallRow_OnClick(row)
+  local entry = row.entry
+  if not entry or not IsShiftKeyDown() then
+    return
+  end
+  if entry.saleId then
+    CommerceLink_ToChat(GetItemMallLink(entry.saleId))
+  else
+    CommerceLink_ToChat(GetMerchantItemLink(entry.index))
   end
 end
 

@@ -96,10 +96,11 @@ end
 
 function FusionStoneFrame_Update()
   local _, most, cost = GetFSTOpenInfo()
-  FusionStoneFrameHint:SetText(string.format("Choose up to %d (%d gold).", most or 0, cost or 0))
+  local listed = GetFSTAttrListCount() or 0
+  FusionStoneFrameHint:SetText(string.format("Choose up to %d of %d (%d gold).", most or 0, listed, cost or 0))
   for i = 1, 4 do
     local row = getglobal("FusionStoneFrameAttribute" .. i)
-    local id = GetFSTAttrID(i)
+    local id = i <= listed and GetFSTAttrID(i) or nil
     local icon, name, words = nil, nil, nil
     if id then icon, name, words = GetFSTAttrInfo(id) end
     if name then

@@ -2,6 +2,14 @@
 -- the repairs. A right click buys one, a shift click five at once; a left click picks an entry up or sells the bag
 -- item that is held; a right click on a bag item sells it while the window is open.
 
+-- The chat's box opens with an item's link in it, to be said as it is or with words around it: the commerce windows'
+-- Shift and a click.
+function CommerceLink_ToChat(link)
+  if not link then return end
+  ChatInput_Open()
+  ChatInput:InsertText(link)
+end
+
 STORE_ENTRY_COUNT = 10
 STORE_SHIFT_COUNT = 5
 StoreFrame_List = "SELL"
