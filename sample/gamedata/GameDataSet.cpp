@@ -118,6 +118,17 @@ void GameDataSet::SetText(std::int32_t id, std::string_view field, std::string_v
     SetString(FormatText("Sys%d_%s", id, field), text);
 }
 
+std::string GameDataSet::String(std::string_view key) const
+{
+    const auto found = m_strings.find(std::string(key));
+    return found != m_strings.end() ? found->second : std::string();
+}
+
+std::string GameDataSet::Text(std::int32_t id, std::string_view field) const
+{
+    return String(FormatText("Sys%d_%s", id, field));
+}
+
 GameDataSet::Files GameDataSet::Build() const
 {
     std::map<std::string_view, DbFileWriter> writers;

@@ -24,6 +24,7 @@ public:
     GameObjDbStructEx& AddItem(ItemCategory itemClass, std::int32_t id, std::string_view name = {});
     /// Throws when there is none.
     GameObjDbStructEx& Object(std::int32_t id) { return m_objects.at(id); }
+    const GameObjDbStructEx& Object(std::int32_t id) const { return m_objects.at(id); }
 
     template <RawData Row>
     void SetRow(TableId table, int index, const Row& row)
@@ -46,6 +47,9 @@ public:
     void RemoveString(std::string_view key) { m_strings.erase(std::string(key)); }
     /// A localised field of an object, by its name in lower case.
     void SetText(std::int32_t id, std::string_view field, std::string_view text);
+    /// The text of the string table's key, or of an object's field; empty when there is none.
+    std::string String(std::string_view key) const;
+    std::string Text(std::int32_t id, std::string_view field) const;
 
     Files Build() const;
 

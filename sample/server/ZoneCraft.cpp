@@ -38,7 +38,9 @@ constexpr std::int32_t kOrePerGathering = 2;
 constexpr std::int32_t kHighQualityFlag = 0x02;
 constexpr std::int32_t kFusionChoices = 3;
 constexpr std::int32_t kFusionCost = 100;
-constexpr std::int32_t kStartingMoney = 2000;
+constexpr std::int32_t kStartingMoney = 50000;
+/// The rune exchange's answer when the player cannot pay for the plate.
+constexpr std::int32_t kExchangeNoMoney = 2;
 
 /// Where the answers of the craft module say how it went.
 enum CraftAnswer : std::int32_t { kCrafted = 0, kMissingItems = 2 };
@@ -174,7 +176,8 @@ private:
         // The life skills' licences hold the skills up; the first recipe is known.
         state.craft.knownKeys = {kSmithingLicence, kMiningLicence, kSmeltKey};
         ZoneItems& items = state.items;
-        // Enough for the crafting fees, a recipe, a fusion stone and a rune drawn out.
+        // Enough for the crafting fees, a recipe, a fusion stone, a rune drawn out and one exchange of the three
+        // scale mails.
         items.money += kStartingMoney;
         AddToBag(items, kCopperOre, 4);
         AddToBag(items, kClearingStone, 2);
@@ -362,7 +365,18 @@ private:
         }
         if (!state.craft.runesOpen || positions.size() < 3)
             return {RecordBytes(result)};
-        std::vector<ByteBuffer> replies;
+        // The plate costs what the window shows: by each piece's level, in tens.
+        std::int64_t cost = 0;
+        for (const std::int32_t position : positions) {
+            const std::int64_t tens = ObjectRecord(Slot(state.items, false, position)->ObjID)->LimitLv / 10;
+            cost += (tens * tens + 5) * 1000;
+        }
+        if (state.items.money < cost) {
+            result.value = kExchangeNoMoney;
+            return {RecordBytes(result)};
+        }
+        state.items.money -= static_cast<std::int32_t>(cost);
+        std::vector<ByteBuffer> replies{MoneyInfo(state.items)};
         for (const std::int32_t position : positions) {
             state.items.body[static_cast<std::size_t>(position)] = {};
             replies.push_back(SetItem({}, ItemContainer::Body, position));

@@ -5,6 +5,7 @@
 #include "sample/server/ZoneItemWire.h"
 #include "sample/server/ZoneScript.h"
 #include "sample/server/ZoneWire.h"
+#include "util/Format.h"
 
 #include <algorithm>
 #include <set>
@@ -57,15 +58,30 @@ private:
         state.trade.given = positions;
         // Each bag place once, and only places that hold something.
         std::set<std::int32_t> taken;
-        std::vector<ByteBuffer> replies;
         for (const std::int32_t position : positions) {
-            ItemFieldStruct* item = position >= static_cast<std::int32_t>(ZoneItems::kBagFirst)
-                                        ? Slot(state.items, false, position)
-                                        : nullptr;
-            if (!item || item->ObjID == 0 || !taken.insert(position).second)
-                continue;
+            const ItemFieldStruct* item = position >= static_cast<std::int32_t>(ZoneItems::kBagFirst)
+                                              ? Slot(state.items, false, position)
+                                              : nullptr;
+            if (item && item->ObjID != 0)
+                taken.insert(position);
+        }
+        if (taken.empty())
+            return {};
+        // The merchant's script wants runes: anything else is handed back, and he says why.
+        for (const std::int32_t position : taken) {
+            const std::int32_t objectId = Slot(state.items, false, position)->ObjID;
+            const GameObjDbStructEx* record = ObjectRecord(objectId);
+            if (!record || record->Kind != ObjectKind::Item || record->Item.ItemClass != ItemCategory::Rune)
+                return {ChatLine(FormatText("Tobin the Trader takes only runes: the %s stays in your bag.",
+                                            ObjectName(objectId)))};
+        }
+        std::vector<ByteBuffer> replies;
+        for (const std::int32_t position : taken) {
+            ItemFieldStruct* item = Slot(state.items, false, position);
+            const std::string name = ObjectName(item->ObjID);
             *item = {};
             replies.push_back(SetItem(*item, ItemContainer::Body, position));
+            replies.push_back(ChatLine(FormatText("Tobin the Trader takes the %s.", name)));
         }
         return replies;
     }

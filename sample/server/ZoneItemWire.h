@@ -68,29 +68,34 @@ inline bool SameItem(const ItemFieldStruct& held, const ItemFieldStruct& told)
     return held.ObjID == told.ObjID && held.Serial1 == told.Serial1 && held.Serial2 == told.Serial2;
 }
 
-/// The sample's records, as the client reads them from its data files: the shop's goods and the items' prices.
+/// The sample's records and texts, as the client reads them from its data files.
+inline const GameDataSet& SampleRecords()
+{
+    static const GameDataSet records = MakeSampleGameData();
+    return records;
+}
+
+/// The record of an object: the shop's goods and the items' prices.
 inline const GameObjDbStructEx* ObjectRecord(std::int32_t objectId)
 {
-    static GameDataSet records = MakeSampleGameData();
     try {
-        return &records.Object(objectId);
+        return &SampleRecords().Object(objectId);
     } catch (const std::out_of_range&) {
         return nullptr;
     }
 }
 
-/// How many of the object one stack holds, as the sample's records say.
+/// The name of an object as the player reads it; empty for an object without one.
+inline std::string ObjectName(std::int32_t objectId)
+{
+    return SampleRecords().Text(objectId, "name");
+}
+
+/// How many of the object one stack holds, as its record says: at least one.
 inline std::int32_t StackOf(std::int32_t objectId)
 {
-    switch (objectId) {
-    case id::kHealingPotion: return 99;
-    case id::kWolfPelt:
-    case id::kRefineStone:
-    case craft_id::kCopperOre:
-    case craft_id::kCopperIngot: return 20;
-    case craft_id::kClearingStone: return 5;
-    default: return 1;
-    }
+    const GameObjDbStructEx* record = ObjectRecord(objectId);
+    return record ? std::max(record->MaxHeap, 1) : 1;
 }
 
 /// The power level of an item as it comes, in the low five bits of its power quality byte, with no quality.

@@ -176,16 +176,25 @@ private:
         if (!Near())
             return {};
         mailbox.open = true;
+        std::vector<ByteBuffer> replies{CountOf(mailbox)};
+        for (const ZoneMail& mail : mailbox.mails)
+            replies.push_back(EntryOf(mail));
+        return replies;
+    }
+
+    static ByteBuffer CountOf(const ZoneMailbox& mailbox)
+    {
         auto count = NewRecord<PG_Mail_LtoC_MailCount>();
         count.totalCount = count.secondCount = static_cast<std::int32_t>(mailbox.mails.size());
-        std::vector<ByteBuffer> replies{RecordBytes(count)};
-        for (const ZoneMail& mail : mailbox.mails) {
-            auto entry = NewRecord<PG_Mail_LtoC_MailEntry>();
-            entry.mailId = mail.id;
-            entry.mail = mail.record;
-            replies.push_back(ByteWriter().Bytes(RecordBytes(entry)).TerminatedText(mail.text).Take());
-        }
-        return replies;
+        return RecordBytes(count);
+    }
+
+    static ByteBuffer EntryOf(const ZoneMail& mail)
+    {
+        auto entry = NewRecord<PG_Mail_LtoC_MailEntry>();
+        entry.mailId = mail.id;
+        entry.mail = mail.record;
+        return ByteWriter().Bytes(RecordBytes(entry)).TerminatedText(mail.text).Take();
     }
 
     /// The gold and the items of a mail go to the player, each item to a free place of the bag.
@@ -293,11 +302,14 @@ private:
         replies.push_back(SendResultOf(kSent, receiver));
         ZoneMail sent{0, record, text};
         state.mailbox.sent.push_back(sent);
-        // The receiver writes back at once: the answer is in the box when it is opened next.
+        // The receiver writes back at once. The open mailbox lists the answer straight away: the new count, then the
+        // mail itself, which makes the client's list whole again.
         state.mailbox.mails.push_back(
             NewMail(receiver, state.player.name, "Thank you", "Your mail came; thank you. We shall talk by the lake."));
         auto notice = NewRecord<PG_Mail_LtoC_NewMail>();
         replies.push_back(RecordBytes(notice));
+        replies.push_back(CountOf(state.mailbox));
+        replies.push_back(EntryOf(state.mailbox.mails.back()));
         return replies;
     }
 

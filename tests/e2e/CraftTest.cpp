@@ -317,6 +317,10 @@ TEST_F(CraftPlay, TheRuneExchangerTakesThreePiecesAndTheRuneWindowsOpen)
         platform::SleepMs(400);
     }
     KeepPicture("rune-plate");
+    const std::int32_t money = [this] {
+        const std::lock_guard lock(serverLock);
+        return zone->State().items.money;
+    }();
     ASSERT_TRUE(ClickUntilServer(kExchangeX, kExchangeY, 1, [&](const sample::ScriptedServer&, const ZoneScript&) {
         return CountLocked(765) > 0;
     })) << "the exchange is asked for";
@@ -330,6 +334,10 @@ TEST_F(CraftPlay, TheRuneExchangerTakesThreePiecesAndTheRuneWindowsOpen)
         return std::ranges::none_of(zone->State().items.body,
                                     [](const ItemFieldStruct& item) { return item.ObjID == craft::kScaleMail; });
     })) << "the mails are exchanged";
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(zone->State().items.money, money - 3 * 14000) << "the plate's cost is paid";
+    }
 
     // "fusion" opens the fusion-stone trade; Shift+J the draw-rune window.
     SayUntilHeard("fusion");

@@ -50,6 +50,7 @@ constexpr int kConfirmTop = 384 - 60 - 55;
 constexpr int kConfirmYesX = 512 - 66;
 constexpr int kConfirmYesY = kConfirmTop + 110 - 14 - 14;
 constexpr int kTabY = kMailTop + 34 + 12;
+constexpr int kInboxTabX = kMailLeft + 14 + 50;
 constexpr int kSendTabX = kMailLeft + 120 + 50;
 constexpr int kSendItemX = kMailLeft + 80 + 18;
 constexpr int kSendItemY = kMailTop + 232 + 18;
@@ -346,6 +347,12 @@ TEST_F(PostPlay, MailIsReadTakenDeletedAndSent)
     EXPECT_LT(ColorAround(*sent, PlaceX(4), PlaceY(4), kRingColor), 5) << "the ring gone from the bag";
     EXPECT_LT(ColorAround(*sent, kSendItemX, kSendItemY, kRingColor), 5) << "the mail written anew";
     EXPECT_GT(SystemTextPixels(*sent), 40) << "the lines of the mail sent and of the new mail";
+
+    // The Elder's answer is in the inbox at once, below the present, while the box stays open.
+    ASSERT_TRUE(ClickUntilShown(kInboxTabX, kTabY, "mail-answer", [](const ScreenDump& screen) {
+        return TextAround(screen, kRowX - 120, RowY(2), 60, 14) > 20;
+    })) << "the answer listed without closing the box";
+    KeepPicture("mail-answer");
 
     // Close shuts the box.
     ASSERT_TRUE(PressUntilHeard(kCloseX, kCloseY, PG_Mail_CtoL_CloseMailbox::kPGId, 0)) << "the mailbox closed";

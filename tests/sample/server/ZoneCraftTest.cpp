@@ -108,10 +108,20 @@ TEST_F(ZoneCraftTest, TheRuneWindowsExchangeFuseClearAndDraw)
         const std::int32_t position = i < 3 ? PositionOf(craft::kScaleMail + i) : -1;
         std::memcpy(exchange.data() + 8 + 4 * i, &position, 4);
     }
+    // The three mails of level 35 cost (3 x 3 + 5) x 1000 each, as the window shows: with less, the plate stays.
+    constexpr std::int32_t kPlateCost = 3 * 14000;
+    const std::int32_t money = Items().money;
+    zone->State().items.money = kPlateCost - 1;
     Ask(exchange, {{766, 1}});
-    EXPECT_EQ(WordAt(received[766][0], 4), 0);
+    EXPECT_EQ(WordAt(received[766][0], 4), 2) << "not enough money";
+    EXPECT_NE(PositionOf(craft::kScaleMail), -1);
+    EXPECT_EQ(Items().money, kPlateCost - 1);
+    zone->State().items.money = money;
+    Ask(exchange, {{766, 2}});
+    EXPECT_EQ(WordAt(received[766][1], 4), 0);
     EXPECT_EQ(PositionOf(craft::kScaleMail), -1);
     EXPECT_EQ(Count(craft::kEmberRune), 1);
+    EXPECT_EQ(Items().money, money - kPlateCost) << "the plate is paid for";
 
     Say("fusion", {{420, 1}});
     EXPECT_EQ(WordAt(received[420][0], 4), craft::kFusionStone);

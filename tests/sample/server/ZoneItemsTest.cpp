@@ -4,6 +4,7 @@
 #include "game/packets/items/ItemPackets.h"
 #include "game/packets/items/TreasurePackets.h"
 #include "sample/gamedata/SampleGameData.h"
+#include "sample/server/ZoneItemWire.h"
 #include "support/Hex.h"
 
 #include <cstring>
@@ -135,6 +136,16 @@ TEST_F(ZoneItemsTest, MovesSwapAndStackAndRefuseAPlaceOutsideTheBag)
     // Into the bank, where the pelts stack.
     EXPECT_EQ(move(100, 5, 1).result, PG_Item_LtoC_MoveItemResult::kDone);
     EXPECT_EQ(zone->State().items.bank[5].ObjID, id::kOakStaff);
+
+    // A stack dropped on a stack of the same item joins it, as far as the item's record lets one stack grow: the
+    // wolf's fangs stack by twenty.
+    auto& body = zone->State().items.body;
+    body[101] = sample::wire::NewItem(zone->State().items, id::kWolfFang, 3);
+    body[102] = sample::wire::NewItem(zone->State().items, id::kWolfFang, 18);
+    EXPECT_EQ(move(101, 102).result, PG_Item_LtoC_MoveItemResult::kDone);
+    EXPECT_EQ(Body(102).Count, 20);
+    EXPECT_EQ(Body(101).ObjID, id::kWolfFang);
+    EXPECT_EQ(Body(101).Count, 1) << "what does not fit stays behind";
 }
 
 TEST_F(ZoneItemsTest, ATwoHandedStaffWaitsForTheShieldToBePutAway)

@@ -136,7 +136,7 @@ TEST_F(ZonePostTest, TheInboxIsReadTakenAndCleanedAndAMailGoesToTheElderWhoWrite
     Ask(Mail("Elder Maren", 1000, -1, "gold"), {{1006, 3}});
     EXPECT_EQ(SendResult(received[1006].back()), 2);
 
-    Ask(Mail("Elder Maren", 20, 64, "A ring from the lake."), {{1006, 4}, {1023, 1}});
+    Ask(Mail("Elder Maren", 20, 64, "A ring from the lake."), {{1006, 4}, {1023, 1}, {1017, 2}, {1016, 3}});
     const ByteBuffer& sent = received[1006].back();
     EXPECT_EQ(SendResult(sent), 0);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent.data()) + 8), "Elder Maren");
@@ -147,6 +147,11 @@ TEST_F(ZonePostTest, TheInboxIsReadTakenAndCleanedAndAMailGoesToTheElderWhoWrite
     EXPECT_EQ(State().mailbox.sent[0].text, "A ring from the lake.");
     ASSERT_EQ(State().mailbox.mails.size(), 2u) << "the Elder's answer";
     EXPECT_EQ(std::string(State().mailbox.mails[1].record.sender), "Elder Maren");
+    // The open mailbox lists the answer at once: the box's new count, then the answer alone.
+    EXPECT_EQ(Read<PG_Mail_LtoC_MailCount>(received[1017].back()).totalCount, 2);
+    const auto answer = Head<PG_Mail_LtoC_MailEntry>(received[1016].back());
+    EXPECT_EQ(answer.mailId, State().mailbox.mails[1].id);
+    EXPECT_EQ(std::string(answer.mail.sender), "Elder Maren");
 }
 
 TEST_F(ZonePostTest, TamTradesHisPeltsAndGoldForTheSwordAndGoldOnceBothAccept)

@@ -8,6 +8,7 @@
 #include "support/Hex.h"
 
 #include <cstring>
+#include <string>
 
 using namespace zone_test;
 namespace id = sample::id;
@@ -19,7 +20,8 @@ class ZoneTradeTest : public ZoneScriptTest {
 protected:
     void SetUp() override
     {
-        Start();
+        // The system's lines in the chat, which say why something is refused.
+        Start({}, {161});
         LogIn();
         ListCharacters();
         EnterWorld();
@@ -44,6 +46,12 @@ protected:
 
     sample::ZoneItems& Items() { return zone->State().items; }
     sample::ZoneTrade& Trade() { return zone->State().trade; }
+
+    /// The text of a system line in the chat, which follows the line's 20-byte head.
+    static std::string ChatText(const ByteBuffer& line)
+    {
+        return line.size() > 20 ? std::string(reinterpret_cast<const char*>(line.data()) + 20) : std::string();
+    }
 
     ByteBuffer Sell(std::int32_t position)
     {
@@ -348,17 +356,28 @@ TEST_F(ZoneTradeTest, TheMerchantsScriptAsksForItemsAndTakesWhatIsGiven)
     Settle();
     EXPECT_FALSE(Trade().given) << "another script's value";
 
-    // The same place twice is given once, and an empty place is none.
+    // The merchant takes only runes: the staff stays where it was, and the chat says why.
     given.flag = 7;
+    Ask(Bytes(given), {{161, 1}});
+    Settle();
+    EXPECT_TRUE(received[367].empty());
+    EXPECT_EQ(Items().body[61].ObjID, id::kOakStaff);
+    EXPECT_NE(ChatText(received[161].back()).find("takes only runes: the Oak Staff stays"), std::string::npos)
+        << ChatText(received[161].back());
+    EXPECT_FALSE(Trade().giveOpen);
+
+    // The same place twice is given once, and an empty place is none.
+    Say("turnin", {{882, 2}});
+    given.positions[0] = given.positions[1] = 66;
     given.positions[2] = 100;
-    Ask(Bytes(given), {{367, 1}});
+    Ask(Bytes(given), {{367, 1}, {161, 2}});
     Settle();
     EXPECT_EQ(received[367].size(), 1u);
-    EXPECT_EQ(Read<PG_Item_LtoC_SetItem>(received[367].back()).position, 61);
-    EXPECT_EQ(Items().body[61].ObjID, 0);
+    EXPECT_EQ(Read<PG_Item_LtoC_SetItem>(received[367].back()).position, 66);
+    EXPECT_EQ(Items().body[66].ObjID, 0);
+    EXPECT_NE(ChatText(received[161].back()).find("takes the Rune of Might"), std::string::npos);
     ASSERT_TRUE(Trade().given);
-    EXPECT_EQ((*Trade().given)[0], 61);
-    EXPECT_FALSE(Trade().giveOpen);
+    EXPECT_EQ((*Trade().given)[0], 66);
 }
 
 } // namespace
