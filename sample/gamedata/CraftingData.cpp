@@ -79,13 +79,17 @@ void AddItems(GameDataSet& data)
     sword.LimitLv = 1;
     sword.Cost = 300;
     sword.Item.Durable = 50;
+    sword.Item.WeaponType = WeaponKind::Blade;
     sword.Item.weaponPos = WeaponPosition::MainHand;
+    // In tenths of a second, as the meadow's other weapons swing.
+    sword.Item.AttackSpeed = sword.Item.AttackRange = 20;
     sword.Item.Ability = {{kDamage}, {12}, 0, 0, 0};
 
     for (int i = 0; i < kScaleMailCount; ++i) {
         GameObjDbStructEx& mail = data.AddItem(ItemCategory::Armor, kScaleMail + i, "Scale Mail");
         AddIcon(data, mail, "vest");
         mail.MaxHeap = 1;
+        mail.Item.ArmorPos = ArmorPosition::Clothes;
         mail.Rare = 3;
         mail.LimitLv = 35;
         mail.Cost = 500;

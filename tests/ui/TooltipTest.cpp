@@ -59,6 +59,20 @@ TEST_F(Tooltips, LinesWrapAndSizeTheTooltip)
     EXPECT_FALSE(Object("TipSeparator1").IsVisible());
 }
 
+TEST_F(Tooltips, ADoubleLineWithoutItsLeftTextKeepsTheHeightOfALine)
+{
+    // An item whose kind has no name still has its place on the right: it stands on a line of its own, below the
+    // line above it and above the next one.
+    Run("Tip:AddDoubleLine('Level 1', 'Durability 50/50')  Tip:AddDoubleLine('', 'Ring')  Tip:AddLine('after')");
+    const CUiLayout& durability = Object("TipTextRight1");
+    const CUiLayout& ring = Object("TipTextRight2");
+    const CUiLayout& after = Object("TipTextLeft3");
+    EXPECT_TRUE(ring.IsVisible());
+    EXPECT_GE(ring.GetPos().y, durability.GetPos().y + durability.GetHeight());
+    EXPECT_GE(after.GetPos().y, ring.GetPos().y + ring.GetHeight());
+    EXPECT_GE(tip.GetHeight(), 3 * ring.GetHeight());
+}
+
 TEST_F(Tooltips, UnderASizingHoldTheTooltipTakesTheSizeOfItsLinesOnceAtTheEnd)
 {
     Run("Tip:AddLine('first')  Tip:AddDoubleLine('left', 'right')");

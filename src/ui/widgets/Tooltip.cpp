@@ -197,7 +197,9 @@ void CUiTooltip::AddDoubleLineW(std::u16string_view left, std::u16string_view ri
     m_wrap[static_cast<std::size_t>(m_lineCount)] = false;
     ++m_lineCount;
     leftText->SetColor(leftColor.red, leftColor.green, leftColor.blue);
-    leftText->SetTextW(left);
+    // The left text holds the line's height, which the next line and the right text stand by: an empty one would let
+    // the right text overlap the lines around it.
+    leftText->SetTextW(left.empty() ? std::u16string_view(u" ") : left);
     leftText->SetVisible(true);
     rightText->SetColor(rightColor.red, rightColor.green, rightColor.blue);
     rightText->SetTextW(right);

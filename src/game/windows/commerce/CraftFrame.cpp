@@ -280,7 +280,9 @@ int LuaGetCraftRequestItem(lua_State* lua)
         lua_pushnumber(lua, static_cast<lua_Number>(Materials(*recipe).size()));
         lua_pushstring(lua, tool != 0 ? ToolText(tool).c_str() : "");
         lua_pushnumber(lua, recipe->Recipe.CraftFee);
-        return 3;
+        // Whether the tool is at hand, so that the window can tell the player before the craft is tried.
+        lua_pushboolean(lua, tool == 0 || Frame()->HasToolNear(tool));
+        return 4;
     }
     const RecipeSource* source = MaterialAt(*recipe, n);
     const GameObjDbStructEx* material = source ? Record(source->Source) : nullptr;

@@ -211,8 +211,8 @@ TEST_F(CraftFrameTest, TheCountsFollowTheBagTheMoneyAndTheCooldown)
     EXPECT_EQ(craft->GetMaxCraftItem(1, 0, 3), -1);
     EXPECT_EQ(Call("GetMaxCraftItem(1, 1, 3), GetMaxCraftItem(2, 1, 1)"), "1 0");
 
-    EXPECT_EQ(Call("GetCraftRequestItem(550001, -1)"), "1  10");
-    EXPECT_EQ(Call("GetCraftRequestItem(550002, -1)"), "2 Needs an anvil 0");
+    EXPECT_EQ(Call("GetCraftRequestItem(550001, -1)"), "1  10 true");
+    EXPECT_EQ(Call("GetCraftRequestItem(550002, -1)"), "2 Needs an anvil 0 false") << "no anvil in sight";
     EXPECT_EQ(Call("GetCraftRequestItem(550002, 1)"), "200902 Copper Ingot nil 3 3 7 2 550001")
         << "an ingot is made from ore by a one-material recipe";
     EXPECT_EQ(Call("GetCraftRequestItem(550002, 2)"), "200901 Copper Ore nil 7 1");
@@ -386,7 +386,9 @@ TEST_F(CraftFrameTest, TheStartIsRefusedWithoutHealthyPlayMoneySkillOrTool)
     other.SetObject(kAnvil, true);
     other.SetPosition({70.0f, 0.0f, 0.0f});
     EXPECT_EQ(Call("CreateCraftItem(550002, 1, 0)"), "false") << "too far";
+    EXPECT_EQ(Call("select(4, GetCraftRequestItem(550002, -1))"), "false") << "the anvil too far";
     other.SetPosition({65.5f, 0.0f, 0.0f});
+    EXPECT_EQ(Call("select(4, GetCraftRequestItem(550002, -1))"), "true") << "the anvil at hand";
     EXPECT_EQ(Call("CreateCraftItem(550002, 1, 0)"), "true") << "65.5 counts as 65";
     EXPECT_EQ(Call("CreateCraftItem(550001, 0, 0), CreateCraftItem(550003, 1, 0)"), "false false");
 }

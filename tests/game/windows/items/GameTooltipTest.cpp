@@ -11,6 +11,7 @@
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/files/FileSystem.h"
 #include "platform/text/Unicode.h"
+#include "sample/gamedata/CraftingData.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ZoneItemWire.h"
 #include "ui/widgets/FontString.h"
@@ -666,6 +667,25 @@ TEST_F(TooltipTest, TheSamplesStaffAsTheZoneGivesItShowsItsKindFullDamageAndAPla
         EXPECT_NEAR(right->GetPos().y, left->GetPos().y, 1.0f) << lines[static_cast<std::size_t>(line - 1)];
         EXPECT_GE(right->GetPos().x, left->GetPos().x + left->GetWidth() * scale)
             << lines[static_cast<std::size_t>(line - 1)];
+    }
+}
+
+TEST_F(TooltipTest, TheSamplesRingAndCraftedSwordNameTheirKindAndTheSwordSwingsAtItsOwnSpeed)
+{
+    const struct {
+        std::int32_t objectId;
+        const char* line;
+    } kCases[] = {
+        {sample::id::kCopperRing, "Accessory | Ring"},
+        {sample::craft_id::kEtchedSword, "Sword | Main hand"},
+        // What the crafting window shows of the sword before it is made: no instance, the record's own speed.
+        {sample::craft_id::kEtchedSword, "Damage 12 (DPS 6.0) | Speed 2"},
+    };
+    CUiTooltip* tooltip = Tooltip("GameTooltip");
+    for (const auto& c : kCases) {
+        tooltip->ClearLines();
+        BuildObjectTooltip(tooltip, nullptr, GameData().GetObj(c.objectId), true);
+        EXPECT_THAT(Lines(*tooltip), Contains(c.line)) << c.objectId;
     }
 }
 

@@ -214,8 +214,32 @@ local function UpdateDetail()
     end
   end
   CraftFrameTool:SetText(tool or "")
+  CraftFrame_ColorTool()
   if fee and fee > 0 then CraftFrameFee:SetText("Fee: " .. fee .. " gold") else CraftFrameFee:SetText("") end
   CraftFrameCount:SetText(CraftFrame_Count)
+end
+
+-- The tool's line is red while the tool is out of reach, and reads as the materials do once it is at hand.
+function CraftFrame_ColorTool()
+  local near = true
+  if CraftFrame_Recipe then
+    near = select(4, GetCraftRequestItem(CraftFrame_Recipe, -1)) ~= false
+  end
+  if near then
+    CraftFrameTool:SetColor(1, 1, 1)
+  else
+    CraftFrameTool:SetColor(1, 0.5, 0.4)
+  end
+end
+
+-- The player walks to the tool and away from it with the window open: its line follows twice a second.
+CraftFrame_ToolTick = 0
+function CraftFrame_OnUpdate(elapsed)
+  CraftFrame_ToolTick = CraftFrame_ToolTick + (elapsed or 0)
+  if CraftFrame_ToolTick >= 0.5 then
+    CraftFrame_ToolTick = 0
+    CraftFrame_ColorTool()
+  end
 end
 
 function CraftFrame_Update()
