@@ -545,6 +545,7 @@ void AddConstantsAndTexts(GameDataSet& data)
         {"SYS_COMBAT_ATTACK_DOUBLE", "[$SN] hits [$TN] hard for [$VA]."},
         {"SYS_COMBAT_DEATH", "You have died."},
         {"SYS_COMBAT_RESURRECTION", "You live again."},
+        {"SYS_INCREASE_EXP", "You gain %d experience."},
         {"SYS_HEALTH", "health"},
         {"SYS_MANA", "mana"},
         // The items' words: the bag, the tooltips, loot, the store and the bank.

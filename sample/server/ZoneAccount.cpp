@@ -134,6 +134,7 @@ public:
         base.PvPGroupID = -1;
 
         store.Classes[job].Header.Level = player.level;
+        store.Classes[job].Header.Exp = player.experience;
         store.PlayTimeQuota = kPlayTimeSeconds;
     }
 

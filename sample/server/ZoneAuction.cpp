@@ -14,6 +14,9 @@ namespace {
 
 using namespace wire;
 
+/// How near the auctioneer the player stands to open the house.
+constexpr float kAuctioneerReach = 65.0f;
+
 /// What a search finds: sixty auctions, two pages of results.
 constexpr std::int32_t kLotCount = 60;
 constexpr std::int32_t kPageSize = 50;
@@ -123,8 +126,12 @@ private:
     std::vector<ByteBuffer> OnOpen()
     {
         ZoneState& state = m_zone.State();
-        if (!state.inWorld || !m_zone.FindUnit(ZoneScript::kAuctioneerGItemId))
+        const ZoneUnit* auctioneer = m_zone.FindUnit(ZoneScript::kAuctioneerGItemId);
+        if (!state.inWorld || !auctioneer)
             return {};
+        // The house opens only beside its auctioneer, as the window stays open only there.
+        if (!UnitWithin(m_zone, ZoneScript::kAuctioneerGItemId, kAuctioneerReach))
+            return {TooFarLine(auctioneer->name)};
         state.auction.open = true;
         auto open = NewRecord<PG_AC_LtoC_OpenAC>();
         open.flags = kAccountMoneySales;
@@ -219,7 +226,8 @@ private:
             return {BuyResult(false, {}, 0)};
         std::int32_t& purse = lot->record.moneyKind == 1 ? state.items.accountMoney : state.items.money;
         const bool buyout = buy.amount >= lot->record.buyoutPrice;
-        const bool enough = buyout || buy.amount * 20 >= lot->record.price * 21;
+        // A bid beats the price by a twentieth, cut to whole gold as the window counts it.
+        const bool enough = buyout || std::int64_t{buy.amount} >= std::int64_t{lot->record.price} * 21 / 20;
         if (lot->record.moneyKind > 1 || !enough || buy.amount > purse)
             return {BuyResult(false, lot->record, buyout ? 1 : 0)};
         purse -= buyout ? lot->record.buyoutPrice : buy.amount;

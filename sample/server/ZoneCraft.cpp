@@ -211,6 +211,13 @@ private:
         return m_zone.State().inWorld && unit && std::hypot(unit->x - player.x, unit->z - player.z) <= 65.0f;
     }
 
+    /// Why the unit's window does not open: the player stands too far from it. Nothing without the crafting corner.
+    std::vector<ByteBuffer> TooFar(std::int32_t gItemId)
+    {
+        const ZoneUnit* unit = m_zone.State().inWorld ? m_zone.FindUnit(gItemId) : nullptr;
+        return unit ? std::vector<ByteBuffer>{TooFarLine(unit->name)} : std::vector<ByteBuffer>{};
+    }
+
     // Gathering
 
     std::vector<ByteBuffer> OnGather(const GamePacket& request)
@@ -294,7 +301,7 @@ private:
     std::vector<ByteBuffer> OnRecipeOffer()
     {
         if (!Near(kSellerGItemId))
-            return {};
+            return TooFar(kSellerGItemId);
         ByteBuffer offer(sizeof(PG_Recipe_LtoC_RecipeStoreList) + kRecipeMaskSize, 0);
         const std::int32_t id = PG_Recipe_LtoC_RecipeStoreList::kPGId;
         std::memcpy(offer.data(), &id, sizeof id);
@@ -340,7 +347,7 @@ private:
     std::vector<ByteBuffer> OnRunesOpen()
     {
         if (!Near(kExchangerGItemId))
-            return {};
+            return TooFar(kExchangerGItemId);
         m_zone.State().craft.runesOpen = true;
         auto open = NewRecord<PG_Item_LtoC_OpenRuneExchange>();
         open.value = kExchangerGItemId;
@@ -391,7 +398,7 @@ private:
     std::vector<ByteBuffer> OnFusionOpen()
     {
         if (!Near(kExchangerGItemId))
-            return {};
+            return TooFar(kExchangerGItemId);
         m_zone.State().craft.fusionOpen = true;
         auto open = NewRecord<PG_Item_LtoC_OpenFusionStoneTrade>();
         open.value1 = kFusionStone;

@@ -72,8 +72,8 @@ private:
             const std::int32_t objectId = Slot(state.items, false, position)->ObjID;
             const GameObjDbStructEx* record = ObjectRecord(objectId);
             if (!record || record->Kind != ObjectKind::Item || record->Item.ItemClass != ItemCategory::Rune)
-                return {ChatLine(FormatText("Tobin the Trader takes only runes: the %s stays in your bag.",
-                                            ObjectName(objectId)))};
+                return {ChatLine(
+                    FormatText("Tobin the Trader takes only runes: the %s stays in your bag.", ObjectName(objectId)))};
         }
         std::vector<ByteBuffer> replies;
         for (const std::int32_t position : taken) {

@@ -7,6 +7,7 @@
 #include "sample/server/ZoneScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -60,6 +61,14 @@ inline ItemFieldStruct* Slot(ZoneItems& items, bool inBank, std::int32_t positio
     return position >= 0 && position < static_cast<std::int32_t>(ZoneItems::kBodyCount)
                ? &items.body[static_cast<std::size_t>(position)]
                : nullptr;
+}
+
+/// The unit when the player, in the world, stands within `reach` of it on the ground's plane; null otherwise.
+inline const ZoneUnit* UnitWithin(ZoneScript& zone, std::int32_t gItemId, float reach)
+{
+    const ZoneUnit* unit = zone.FindUnit(gItemId);
+    const ZoneUnit& player = zone.State().player;
+    return zone.State().inWorld && unit && std::hypot(unit->x - player.x, unit->z - player.z) <= reach ? unit : nullptr;
 }
 
 /// Whether the client's copy of an item names the one that the zone holds.

@@ -7,6 +7,7 @@
 #include "sample/server/ZoneItemWire.h"
 #include "sample/server/ZoneScript.h"
 #include "sample/server/ZoneWire.h"
+#include "util/Format.h"
 
 #include <algorithm>
 
@@ -216,10 +217,21 @@ private:
         }
         if (!source || source == &worn || (source->ObjID != 0 && !SameItem(*source, setEq.item)))
             return refused();
+        // The client's answer to a refusal says nothing: the chat tells the player why.
+        const auto refusedFor = [&](std::string line) {
+            std::vector<ByteBuffer> replies = refused();
+            replies.push_back(ChatLine(line));
+            return replies;
+        };
+        const GameObjDbStructEx* record = source->ObjID != 0 ? ObjectRecord(source->ObjID) : nullptr;
+        if (record && record->LimitLv > m_zone.State().player.level)
+            return refusedFor(
+                FormatText("You must be level %d to wear the %s.", record->LimitLv, ObjectName(source->ObjID)));
         // What comes off must fit where the other goes, and what goes on must fit the worn place.
-        if (!Fits(items, source->ObjID, setEq.targetPosition) ||
-            (from == ItemContainer::Equipment && !Fits(items, worn.ObjID, setEq.sourcePosition)))
-            return refused();
+        if (!Fits(items, source->ObjID, setEq.targetPosition))
+            return refusedFor(FormatText("The %s is not worn there.", ObjectName(source->ObjID)));
+        if (from == ItemContainer::Equipment && !Fits(items, worn.ObjID, setEq.sourcePosition))
+            return refusedFor(FormatText("The %s is not worn there.", ObjectName(worn.ObjID)));
         std::swap(*source, worn);
         auto done = NewRecord<PG_EQ_LtoC_SetEQResult>();
         return {SetItem(worn, ItemContainer::Equipment, setEq.targetPosition),
@@ -247,15 +259,19 @@ private:
     {
         switch (objectId) {
         case 0: return true;
-        case id::kShortSword: return place == kMainHand;
+        case id::kShortSword:
+        case craft_id::kEtchedSword: return place == kMainHand;
         case id::kOakStaff: return place == kMainHand && items.worn[kOffHand].ObjID == 0;
         case id::kRoundShield: return place == kOffHand && items.worn[kMainHand].ObjID != id::kOakStaff;
         case id::kLeatherVest:
         case id::kLinenRobe: return place == 3;
         case id::kCopperRing:
         case id::kOathRing: return place == 11 || place == 12;
-        default: return false;
+        default: break;
         }
+        if (objectId >= craft_id::kScaleMail && objectId < craft_id::kScaleMail + craft_id::kScaleMailCount)
+            return place == 3;
+        return false;
     }
 };
 

@@ -16,6 +16,8 @@ namespace {
 using namespace wire;
 
 constexpr std::int32_t kMaxPrizeMoney = 100000;
+/// How near the keeper the player stands to deal with the lottery, as its windows stay open only there.
+constexpr float kKeeperReach = 65.0f;
 constexpr std::int32_t kCombinationCost = 500;
 /// What one winning combination of each tier pays: five, four and three numbers matched.
 constexpr std::int32_t kTierPrizes[3] = {5000, 500, 50};
@@ -68,8 +70,11 @@ private:
     template <class Record>
     std::vector<ByteBuffer> Open()
     {
-        if (!m_zone.State().inWorld || !m_zone.FindUnit(ZoneScript::kLotteryKeeperGItemId))
+        const ZoneUnit* keeper = m_zone.FindUnit(ZoneScript::kLotteryKeeperGItemId);
+        if (!m_zone.State().inWorld || !keeper)
             return {};
+        if (!UnitWithin(m_zone, ZoneScript::kLotteryKeeperGItemId, kKeeperReach))
+            return {TooFarLine(keeper->name)};
         auto open = NewRecord<Record>();
         open.GItemID = ZoneScript::kLotteryKeeperGItemId;
         return {RecordBytes(open)};

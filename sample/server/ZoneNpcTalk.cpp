@@ -70,8 +70,10 @@ private:
     {
         ZoneState& state = m_zone.State();
         const ZoneUnit* unit = m_zone.FindUnit(npc);
-        if (!state.inWorld || !unit || unit->dead || !Near(*unit))
+        if (!state.inWorld || !unit || unit->dead)
             return {};
+        if (!Near(*unit))
+            return {TooFarLine(unit->name)};
         ZoneTalk& talk = state.talk;
         talk = {npc, page, {}};
         std::string text;
@@ -136,9 +138,10 @@ private:
     {
         ZoneTalk& talk = m_zone.State().talk;
         const ZoneUnit* unit = m_zone.FindUnit(talk.npc);
-        if (talk.npc == 0 || !unit || !Near(*unit) || option < 0 ||
-            option >= static_cast<std::int32_t>(talk.options.size()))
+        if (talk.npc == 0 || !unit || option < 0 || option >= static_cast<std::int32_t>(talk.options.size()))
             return {Only(PG_Script_LtoC_CloseSpeakFrame::kPGId)};
+        if (!Near(*unit))
+            return {Only(PG_Script_LtoC_CloseSpeakFrame::kPGId), TooFarLine(unit->name)};
         // The answer may open the next page, which replaces the talk's options: it runs from its own copy.
         const ZoneScript::NpcService answer = talk.options[static_cast<std::size_t>(option)];
         return answer();

@@ -1,9 +1,12 @@
+#include "game/packets/character/RoleValuePackets.h"
 #include "game/packets/quests/ScriptPackets.h"
 #include "gamedata/role/RoleBlocks.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
 #include "sample/server/ZoneItemWire.h"
 #include "sample/server/ZoneScript.h"
+#include "sample/server/ZoneWire.h"
+#include "util/Format.h"
 
 #include <algorithm>
 #include <climits>
@@ -34,6 +37,10 @@ constexpr std::int32_t kDailyControl = 1;
 /// The money of a quest's reward is this much a level of the quest, by the reward's percentage, as the sample's
 /// level table has it.
 constexpr std::int64_t kQuestMoneyPerLevel = 10;
+/// And its experience, as the level table has it too.
+constexpr std::int64_t kQuestExperiencePerLevel = 50;
+/// The role value of the player's experience in its class.
+constexpr std::int32_t kExperienceValue = 5;
 /// How near the player must stand to an NPC or an object to deal with it.
 constexpr float kReach = 60.0f;
 
@@ -41,6 +48,16 @@ const QuestDetailBody* QuestRecord(std::int32_t questId)
 {
     const GameObjDbStructEx* record = ObjectRecord(questId);
     return record && record->Kind == ObjectKind::QuestDetail ? &record->QuestDetail : nullptr;
+}
+
+/// The player's experience, or what it gains.
+template <class Record>
+ByteBuffer RoleValue(double value)
+{
+    auto record = NewRecord<Record>();
+    record.valueId = kExperienceValue;
+    record.value = value;
+    return RecordBytes(record);
 }
 
 bool Contains(const std::vector<std::int32_t>& ids, std::int32_t id)
@@ -56,7 +73,7 @@ public:
     {
         m_zone.On(PG_Script_CtoL_AcceptQuest::kPGId, [this](const GamePacket& request) {
             const auto accept = RecordOf<PG_Script_CtoL_AcceptQuest>(request.bytes);
-            return std::vector<ByteBuffer>{Accept(accept.npcGItemID, accept.questId)};
+            return Accept(accept.npcGItemID, accept.questId);
         });
         m_zone.On(PG_Script_CtoL_CompleteQuest::kPGId, [this](const GamePacket& request) {
             const auto complete = RecordOf<PG_Script_CtoL_CompleteQuest>(request.bytes);
@@ -137,6 +154,15 @@ private:
     }
 
     /// Whether the player stands by the unit of that GItemID.
+    /// A refusal for a unit out of reach, with the chat's line that says so when the unit stands in the zone.
+    std::vector<ByteBuffer> WithReason(ByteBuffer refusal, std::int32_t gItemId)
+    {
+        std::vector<ByteBuffer> replies{std::move(refusal)};
+        if (const ZoneUnit* unit = m_zone.FindUnit(gItemId); unit && !unit->dead)
+            replies.push_back(TooFarLine(unit->name));
+        return replies;
+    }
+
     bool Near(std::int32_t gItemId)
     {
         const ZoneUnit* unit = m_zone.FindUnit(gItemId);
@@ -161,12 +187,14 @@ private:
         return RecordBytes(answer);
     }
 
-    ByteBuffer Accept(std::int32_t npcGItemId, std::int32_t questId)
+    std::vector<ByteBuffer> Accept(std::int32_t npcGItemId, std::int32_t questId)
     {
         const QuestDetailBody* quest = QuestRecord(questId);
-        if (!quest || !Offers(npcGItemId, questId) || !Near(npcGItemId) || SlotOf(questId) >= 0)
-            return AcceptResult(questId, -1, kAcceptRefused);
-        return Take(questId, *quest);
+        if (!quest || !Offers(npcGItemId, questId) || SlotOf(questId) >= 0)
+            return {AcceptResult(questId, -1, kAcceptRefused)};
+        if (!Near(npcGItemId))
+            return WithReason(AcceptResult(questId, -1, kAcceptRefused), npcGItemId);
+        return {Take(questId, *quest)};
     }
 
     /// Puts the quest into the log's lowest free entry, when the player has not done it for good or for today.
@@ -206,12 +234,17 @@ private:
         return true;
     }
 
+    /// What the player holds of the item in the bag and the bank together, as the client counts it for a quest.
     std::int32_t Carried(std::int32_t objectId)
     {
         std::int32_t count = 0;
-        for (const ItemFieldStruct& item : m_zone.State().items.body)
+        const ZoneItems& items = m_zone.State().items;
+        const auto add = [&](const ItemFieldStruct& item) {
             if (item.ObjID == objectId)
                 count += std::max(item.Count, 1);
+        };
+        std::ranges::for_each(items.body, add);
+        std::ranges::for_each(items.bank, add);
         return count;
     }
 
@@ -221,9 +254,14 @@ private:
     {
         const QuestDetailBody* quest = QuestRecord(questId);
         const int slot = SlotOf(questId);
-        if (!quest || slot < 0 || !Near(npcGItemId) || quest->iRequest_QuestID != ObjectIdOf(npcGItemId) ||
-            !Finished(Quests().log[static_cast<std::size_t>(slot)], *quest))
+        if (!quest || slot < 0 || quest->iRequest_QuestID != ObjectIdOf(npcGItemId))
             return {CompleteResult(npcGItemId, questId, slot, kCompleteRefused)};
+        // The client's answer to a refusal is no more than a log line: the chat says why.
+        if (!Near(npcGItemId))
+            return WithReason(CompleteResult(npcGItemId, questId, slot, kCompleteRefused), npcGItemId);
+        if (!Finished(Quests().log[static_cast<std::size_t>(slot)], *quest))
+            return {CompleteResult(npcGItemId, questId, slot, kCompleteRefused),
+                    ChatLine(FormatText("%s is not done yet.", ObjectName(questId)))};
         const auto choices = std::ranges::count_if(quest->iReward_ChoiceID, [](std::int32_t id) { return id != 0; });
         if (choices > 0 && (choice < 0 || choice >= choices))
             return {CompleteResult(npcGItemId, questId, slot, kCompleteRefused)};
@@ -246,10 +284,22 @@ private:
                 return {CompleteResult(npcGItemId, questId, slot, kCompleteBagFull)};
             }
         }
+        // The chat names each item that the quest gives, the chosen one among them.
+        for (const auto& [objectId, count] : rewards)
+            replies.push_back(ChatLine(count > 1 ? FormatText("You receive %s x%d.", ObjectName(objectId), count)
+                                                 : FormatText("You receive %s.", ObjectName(objectId))));
         const std::int64_t money = kQuestMoneyPerLevel * quest->iCheck_LV * quest->iReward_Money / 100;
         if (money > 0) {
             items.money = static_cast<std::int32_t>(std::min<std::int64_t>(items.money + money, INT32_MAX));
             replies.push_back(MoneyInfo(items));
+        }
+        const std::int64_t experience = kQuestExperiencePerLevel * quest->iCheck_LV * quest->iReward_Exp / 100;
+        if (experience > 0) {
+            ZoneUnit& player = m_zone.State().player;
+            player.experience =
+                static_cast<std::int32_t>(std::min<std::int64_t>(player.experience + experience, INT32_MAX));
+            replies.push_back(RoleValue<PG_RoleValue_LtoC_SetRoleValue>(static_cast<double>(player.experience)));
+            replies.push_back(RoleValue<PG_RoleValue_LtoC_ValueGain>(static_cast<double>(experience)));
         }
 
         ZoneQuests& quests = Quests();
@@ -332,20 +382,24 @@ private:
         return true;
     }
 
+    /// Takes the items from the bag, and what the bag lacks from the bank.
     void TakeFromBag(std::int32_t objectId, std::int32_t count, std::vector<ByteBuffer>& replies)
     {
         ZoneItems& items = m_zone.State().items;
-        for (std::size_t slot = ZoneItems::kBagFirst; slot < ZoneItems::kBodyCount && count > 0; ++slot) {
-            ItemFieldStruct& item = items.body[slot];
-            if (item.ObjID != objectId)
-                continue;
+        const auto take = [&](ItemFieldStruct& item, ItemContainer container, std::size_t slot) {
+            if (item.ObjID != objectId || count <= 0)
+                return;
             const std::int32_t taken = std::min(std::max(item.Count, 1), count);
             count -= taken;
             item.Count -= taken;
             if (item.Count <= 0)
                 item = {};
-            replies.push_back(SetItem(item, ItemContainer::Body, static_cast<std::int32_t>(slot)));
-        }
+            replies.push_back(SetItem(item, container, static_cast<std::int32_t>(slot)));
+        };
+        for (std::size_t slot = ZoneItems::kBagFirst; slot < ZoneItems::kBodyCount; ++slot)
+            take(items.body[slot], ItemContainer::Body, slot);
+        for (std::size_t slot = 0; slot < ZoneItems::kBankCount; ++slot)
+            take(items.bank[slot], ItemContainer::Bank, slot);
     }
 };
 

@@ -104,6 +104,8 @@ struct ZoneUnit {
     std::int32_t hp = 0;
     std::int32_t maxHp = 0;
     std::int32_t level = 1;
+    /// A player's experience in its class.
+    std::int32_t experience = 0;
     /// The class of a player.
     std::int32_t job = 0;
     /// Wanders round its home.

@@ -6,6 +6,7 @@
 #include "sample/server/ZoneItemWire.h"
 #include "sample/server/ZoneScript.h"
 #include "sample/server/ZoneWire.h"
+#include "util/Format.h"
 
 #include <algorithm>
 
@@ -13,6 +14,9 @@ namespace sample {
 namespace {
 
 using namespace wire;
+
+constexpr const char* kTooPoor = "You have too little gold for that.";
+constexpr const char* kBagFull = "Your bag is full.";
 
 /// What a merchant buys from the player.
 constexpr std::int32_t kModeSellable = 0x200;
@@ -101,15 +105,18 @@ private:
         const ShopBody* shop = ShopRecord();
         const GameObjDbStructEx* item = ObjectRecord(buy.objectId);
         const std::int32_t slot = shop ? SlotOfEntry(*shop, buy.shopPosition) : -1;
-        if (!state.trade.shopOpen || !item || slot < 0 || shop->SellItemID[slot] != buy.objectId || buy.count <= 0 ||
-            buy.count > state.trade.stock[static_cast<std::size_t>(slot)])
+        if (!state.trade.shopOpen || !item || slot < 0 || shop->SellItemID[slot] != buy.objectId || buy.count <= 0)
             return {RecordBytes(result)};
+        // The client's answer to a refused purchase says nothing: the chat says why.
+        if (buy.count > state.trade.stock[static_cast<std::size_t>(slot)])
+            return {RecordBytes(result),
+                    ChatLine(FormatText("Tobin the Trader has too few of the %s left.", ObjectName(buy.objectId)))};
         const std::int64_t price = UnitPrice(*shop, *item) * buy.count;
         if (price > state.items.money)
-            return {RecordBytes(result)};
+            return {RecordBytes(result), ChatLine(kTooPoor)};
         const auto placed = AddToBag(state.items, buy.objectId, buy.count);
         if (!placed)
-            return {RecordBytes(result)};
+            return {RecordBytes(result), ChatLine(kBagFull)};
 
         state.items.money -= static_cast<std::int32_t>(price);
         std::int32_t& stock = state.trade.stock[static_cast<std::size_t>(slot)];
@@ -176,9 +183,13 @@ private:
         const auto found = std::ranges::find_if(
             buyback, [&](const ZoneBuyback& entry) { return SameItem(entry.item, wanted.entry.Item); });
         const std::int32_t position = FreeBagSlot(state.items);
-        // Refused quietly: the list and the bag stay as the client has them.
-        if (!state.trade.shopOpen || found == buyback.end() || found->price > state.items.money || position < 0)
+        // The list and the bag stay as the client has them; the chat says why when the player can change it.
+        if (!state.trade.shopOpen || found == buyback.end())
             return {};
+        if (found->price > state.items.money)
+            return {ChatLine(kTooPoor)};
+        if (position < 0)
+            return {ChatLine(kBagFull)};
         state.items.money -= found->price;
         ItemFieldStruct& placed = state.items.body[static_cast<std::size_t>(position)];
         placed = found->item;

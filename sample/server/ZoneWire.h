@@ -62,4 +62,10 @@ inline ByteBuffer ChatLine(std::string_view text)
     return packet;
 }
 
+/// The line that says why a unit cannot be dealt with from where the player stands.
+inline ByteBuffer TooFarLine(std::string_view name)
+{
+    return ChatLine(std::string(name) + " is too far away.");
+}
+
 } // namespace sample::wire

@@ -487,11 +487,22 @@ TEST_F(AuctionPlay, ALotteryTicketIsBoughtDrawnAndExchangedForItsPrize)
     });
     ASSERT_TRUE(inBag && ColorAround(*inBag, PlaceX(ticket - 60), PlaceY(ticket - 60), kTicketColor) > 30)
         << "the ticket in the bag";
-    ClickAt(16 + 206 + 47, 88 + 244 + 14);
 
-    // The draw, and then the prize dialog, into whose slot the ticket goes.
+    // The draw, and then the prize dialog, into whose slot the ticket goes. The prize dialog stands where the ticket
+    // dialog stood, which it closes: the ticket dialog's foot, longer than the prize dialog, is gone.
     SayUntilHeard("draw");
     SayUntilHeard("prize");
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer& server, const ZoneScript&) {
+        return std::ranges::any_of(server.GamePackets(), [](const auto& packet) {
+            return packet.Id() == PG_Lottery_CtoL_CloseBuyLottery::kPGId;
+        });
+    })) << "the ticket dialog closed";
+    const auto alone = WaitForScreen("lottery-prize-alone", [](const ScreenDump& screen) {
+        return CountIn(screen, 16, 88 + 256, 16 + 314, 88 + 286, kPanelColor, 12) < 500;
+    });
+    ASSERT_TRUE(alone);
+    EXPECT_LT(CountIn(*alone, 16, 88 + 256, 16 + 314, 88 + 286, kPanelColor, 12), 500)
+        << "no ticket dialog below the prize dialog";
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer& server, const ZoneScript&) {
         return std::ranges::any_of(server.GamePackets(), [](const auto& packet) {
             return packet.Id() == PG_Lottery_CtoL_LotteryHistoryRequest::kPGId;

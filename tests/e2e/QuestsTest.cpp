@@ -342,6 +342,48 @@ TEST_F(QuestsPlay, ThinThePackFromTheOfferToTheChosenReward)
     EXPECT_GT(CountIn(*finished, 24, 544, 448, 712, kSystemTextColor, 60), 30) << "the chat's line of the finish";
 }
 
+TEST_F(QuestsPlay, AQuestIsAbandonedFromItsDetailOnceTheQuestionIsAnswered)
+{
+    if (const std::string missing = Missing({"GetSpeakObjName", "DeleteQuest"}); !missing.empty())
+        GTEST_SKIP() << "Not there yet: the quest windows' Lua functions (" << missing << ").";
+
+    // "Thin the Pack" taken from the Elder, then shown from the log, where its detail offers Abandon.
+    ASSERT_TRUE(TalkTo(ZoneScript::kElderGItemId, kNpcAttention)) << "the talk with the Elder" << Log();
+    ASSERT_TRUE(ClickUntilShown(kSpeakRowX, SpeakRowY(2), "offer", DetailShown)) << "the quest detail";
+    ASSERT_EQ(PressDetailButtonFor(kAcceptQuest).size(), 12u);
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return KillsIn(zoneScript) == 0;
+    })) << "the quest in the zone's log";
+    display.MoveMouse(kLeft + 700, kTop + 150);
+    ASSERT_TRUE(display.Key("l"));
+    ASSERT_TRUE(WaitForScreen("log", [](const ScreenDump& screen) {
+        return RowWordsIn(screen, kBookLeft + 20, BookRowY(1) - 10, kBookLeft + 280, BookRowY(1) + 10) > 20;
+    })) << "the log";
+    ASSERT_TRUE(ClickUntilShown(kBookRowX, BookRowY(1), "from-log", DetailShown)) << "the detail from the log";
+
+    // Abandon asks first, in the question over the windows; its Yes gives the quest up, and the line of the
+    // abandoned quest stands below the top of the screen.
+    constexpr int kConfirmTop = 384 - 60 - 55;
+    constexpr int kConfirmYesX = 512 - 66;
+    constexpr int kConfirmYesY = kConfirmTop + 110 - 14 - 14;
+    constexpr std::uint32_t kSystemLineColor = 0xFFE633;
+    ASSERT_TRUE(ClickUntilShown(kDetailButtonX, kDetailButtonY, "abandon-asked", [](const ScreenDump& screen) {
+        return ColorAround(screen, kConfirmYesX, kConfirmYesY, kButtonColor) > 300;
+    })) << "the question";
+    EXPECT_TRUE(Sent(552).empty()) << "nothing abandoned before the answer";
+    ASSERT_TRUE(ClickUntilServer(
+        kConfirmYesX, kConfirmYesY, 1,
+        [](const sample::ScriptedServer&, const ZoneScript& zoneScript) { return KillsIn(zoneScript) == -1; }))
+        << "the quest abandoned";
+    const auto said = WaitForScreen("abandoned", [](const ScreenDump& screen) {
+        return CountIn(screen, kWarningLeft, kWarningTop, kWarningRight, kWarningBottom, kSystemLineColor, 40) > 30;
+    });
+    ASSERT_TRUE(said);
+    EXPECT_GT(CountIn(*said, kWarningLeft, kWarningTop, kWarningRight, kWarningBottom, kSystemLineColor, 40), 30)
+        << "the line of the quest abandoned";
+    KeepPicture("quest-abandoned");
+}
+
 TEST_F(QuestsPlay, TheScribesPagesGiveHisBookAndTheHerbPatchItsHerb)
 {
     if (const std::string missing = Missing({"GetBorderPage", "GetSpeakOption"}); !missing.empty())

@@ -8,6 +8,7 @@
 #include "support/Hex.h"
 
 #include <cstring>
+#include <string>
 
 using namespace zone_test;
 namespace id = sample::id;
@@ -20,7 +21,8 @@ class ZoneItemsTest : public ZoneScriptTest {
 protected:
     void SetUp() override
     {
-        Start();
+        // The system's lines in the chat, which say why something is refused.
+        Start({}, {161});
         LogIn();
         ListCharacters();
         EnterWorld();
@@ -174,6 +176,23 @@ TEST_F(ZoneItemsTest, ATwoHandedStaffWaitsForTheShieldToBePutAway)
     Ask(Bytes(SetEq(64, 22)), {{380, 6}});
     EXPECT_EQ(WordAt(received[380][4], 4), 1);
     EXPECT_EQ(WordAt(received[380][5], 4), 1);
+}
+
+TEST_F(ZoneItemsTest, GearThatCannotBeWornIsRefusedWithItsReasonInTheChat)
+{
+    const auto chatText = [&] {
+        const ByteBuffer& line = received[161].back();
+        return std::string(reinterpret_cast<const char*>(line.data()) + 20);
+    };
+    // Scale mail asks for level 35 of a player of level 2; a ring does not go on a hand.
+    zone->State().items.body[101] = sample::wire::NewItem(zone->State().items, sample::craft_id::kScaleMail, 1);
+    Ask(Bytes(SetEq(101, 3)), {{380, 1}, {161, 1}});
+    EXPECT_EQ(WordAt(received[380].back(), 4), 1);
+    EXPECT_EQ(chatText(), "You must be level 35 to wear the Scale Mail.");
+    EXPECT_EQ(Body(101).ObjID, sample::craft_id::kScaleMail);
+    Ask(Bytes(SetEq(64, 15)), {{380, 2}, {161, 2}});
+    EXPECT_EQ(WordAt(received[380].back(), 4), 1);
+    EXPECT_EQ(chatText(), "The Copper Ring is not worn there.");
 }
 
 TEST_F(ZoneItemsTest, SwappingSetsWearsTheStoredOne)

@@ -2,6 +2,9 @@
 
 #include "sample/gamedata/SampleGameData.h"
 
+#include <cstring>
+#include <string>
+
 using namespace zone_test;
 namespace id = sample::id;
 
@@ -15,7 +18,8 @@ protected:
     {
         sample::ZoneOptions options;
         options.corpseMs = 10;
-        Start(std::move(options));
+        // The chat's system lines and the player's values, which a reward brings.
+        Start(std::move(options), {161, 452, 470});
         LogIn();
         ListCharacters();
         EnterWorld();
@@ -58,6 +62,9 @@ protected:
     }
 
     const sample::ZoneQuests& Quests() { return zone->State().quests; }
+
+    /// The text of the last system line in the chat, which follows the line's 20-byte head.
+    std::string ChatText() { return std::string(reinterpret_cast<const char*>(received[161].back().data()) + 20); }
 };
 
 TEST_F(ZoneQuestsTest, ThinThePackIsTakenCountedAndHandedInForTheChosenReward)
@@ -65,6 +72,8 @@ TEST_F(ZoneQuestsTest, ThinThePackIsTakenCountedAndHandedInForTheChosenReward)
     // Too far from the Elder, the quest is refused; beside her, it goes into the log's first entry.
     Ask(Request(550, 12, {{4, ZoneScript::kElderGItemId}, {8, id::kThinThePack}}), 556);
     EXPECT_EQ(WordAt(received[556].back(), 12), 1);
+    AwaitPackets(161);
+    EXPECT_EQ(ChatText(), "Elder Maren is too far away.");
     StandBy(ZoneScript::kElderGItemId);
     Ask(Request(550, 12, {{4, ZoneScript::kElderGItemId}, {8, id::kThinThePack}}), 556);
     // 556 {quest, slot 0, result 0}
@@ -74,6 +83,8 @@ TEST_F(ZoneQuestsTest, ThinThePackIsTakenCountedAndHandedInForTheChosenReward)
     // Handing in before three wolves have fallen is refused.
     Ask(Request(551, 16, {{4, ZoneScript::kElderGItemId}, {8, id::kThinThePack}, {12, 1}}), 557);
     EXPECT_EQ(WordAt(received[557].back(), 12), 1);
+    AwaitPackets(161, 2);
+    EXPECT_EQ(ChatText(), "Thin the Pack is not done yet.");
 
     for (int kill = 1; kill <= 3; ++kill) {
         KillTheWolf();
@@ -103,10 +114,34 @@ TEST_F(ZoneQuestsTest, ThinThePackIsTakenCountedAndHandedInForTheChosenReward)
     const auto& body = zone->State().items.body;
     EXPECT_NE(std::ranges::find(body, +id::kRoundShield, &ItemFieldStruct::ObjID), body.end());
     EXPECT_EQ(Quests().log[0].questId, 0);
+    // The chat names the chosen shield, and the player gains the quest's 50 experience, as its detail showed.
+    AwaitPackets(161, 3);
+    AwaitPackets(470);
+    EXPECT_EQ(ChatText(), "You receive Round Shield.");
+    EXPECT_EQ(WordAt(received[470].back(), 4), 5) << "experience";
+    double gained = 0, held = 0;
+    std::memcpy(&gained, received[470].back().data() + 8, sizeof gained);
+    std::memcpy(&held, received[452].back().data() + 8, sizeof held);
+    EXPECT_EQ(gained, 50.0);
+    EXPECT_EQ(held, 50.0);
+    EXPECT_EQ(zone->Player().experience, 50);
 
     // Done for good: it is not taken again.
     Ask(Request(550, 12, {{4, ZoneScript::kElderGItemId}, {8, id::kThinThePack}}), 556);
     EXPECT_EQ(WordAt(received[556].back(), 12), 8);
+}
+
+TEST_F(ZoneQuestsTest, ThePeltsInTheBankCountForTheQuestAsTheClientCountsThem)
+{
+    // The four pelts wait in the bank; with the three wolves fallen the quest is done, as the client's mark says.
+    StandBy(ZoneScript::kElderGItemId);
+    Ask(Request(550, 12, {{4, ZoneScript::kElderGItemId}, {8, id::kWolfQuest}}), 556);
+    ASSERT_EQ(Quests().log[0].questId, id::kWolfQuest);
+    ASSERT_EQ(zone->State().items.bank[0].Count, 4);
+    zone->State().quests.log[0].kills[0] = 3;
+    Ask(Request(551, 16, {{4, ZoneScript::kElderGItemId}, {8, id::kWolfQuest}, {12, -1}}), 557);
+    EXPECT_EQ(WordAt(received[557].back(), 12), 0);
+    EXPECT_EQ(zone->State().items.bank[0].Count, 2) << "the two pelts asked for leave the bank";
 }
 
 TEST_F(ZoneQuestsTest, TheLogFillsItsLowestFreeEntryAndAbandoningFreesIt)

@@ -85,6 +85,9 @@ public:
     /// The numbers of rune holes that the recipe's product may have; empty when it has none.
     void GetRuneHoleText(std::string& text, std::int32_t recipeId) const;
 
+    /// Whether a tool of the type stands within reach: a unit of the world, or a piece placed in the player's house.
+    bool HasToolNear(std::int32_t toolType) const;
+
     /// True when the first item is under way.
     bool BeginCraft(std::int32_t recipeId, std::int32_t count, std::int32_t queueMode);
     /// Ends the craft without an event.
@@ -103,7 +106,6 @@ private:
     /// Clears the craft; the player stops its motion when asked, and its hand effects fade.
     void EndCraft(bool stopMotion);
     void RaiseLoopEvent(const char* event, const char* queueEvent) const;
-    bool HasToolNear(std::int32_t toolType) const;
     std::string CastingText() const;
 
     std::vector<CraftSkillRecord> m_skills;

@@ -244,7 +244,8 @@ TEST_F(SkillTooltipTest, HiddenLinesOfAnImplementAction)
     EXPECT_THAT(Build(kBolt), ElementsAre("Bolt | Rank 2", "!Mage only | !Needs level 8", "Costs 40 mana, 10 health",
                                           "2.5 s cast | Cooldown 1 min 30 sec", "Burns for 100.0."));
     GetTooltipBuildState().HiddenLineMask = 0x1 | 0x2 | 0x100 | 0x400;
-    EXPECT_THAT(Build(kBolt), ElementsAre("Bolt | Rank 2", " | Range 150", "Instant | Cooldown 1 min 30 sec"));
+    // The hidden cost leaves the range on the right of a line whose left holds a space, for the line's height.
+    EXPECT_THAT(Build(kBolt), ElementsAre("Bolt | Rank 2", "  | Range 150", "Instant | Cooldown 1 min 30 sec"));
 }
 
 TEST_F(SkillTooltipTest, APassiveSkillWithoutClassOrLevelShowsItsTitleAlone)

@@ -1,5 +1,6 @@
 -- The lottery keeper's two dialogs. Buying: the chosen numbers light up, and the cost is a ticket's price for each
 -- combination of five among them. Prizes: the last draws, and the ticket placed from the bag with what it won.
+-- They stand in the same place and the keeper serves one at a time: the one that opens closes the other.
 
 LotteryBuyFrame_Chosen = {}
 
@@ -13,6 +14,7 @@ function LotteryBuyFrame_OnEvent(event)
     LotteryBuyFrame_Clear()
     LotteryBuyFrameInfo:SetText("Lottery " .. Lottery_GetCurrentVersion() .. ", up to " ..
                                 Lottery_GetMaxPrizeMoney() .. " gold to win")
+    LotteryExchangeFrame:Hide()
     LotteryBuyFrame:Show()
     if not BagFrame:IsVisible() then
       BagFrame:Show()
@@ -62,6 +64,7 @@ end
 
 function LotteryExchangeFrame_OnEvent(event)
   if event == "OpenExchangePrize" then
+    LotteryBuyFrame:Hide()
     LotteryExchangeFrame:Show()
     LotteryExchangeFrame_Update()
     if not BagFrame:IsVisible() then

@@ -182,9 +182,12 @@ function ClearAttribFrame_Update()
   end
 end
 
+-- The place takes a weapon or a piece of armour; anything else goes back, and the chat says why.
 function ClearAttribFrameItem_OnClick(place, key)
   if CursorHasItem() then
-    CASF_SetSetClearAttribPos(GetCursorItemInfo())
+    if not CASF_SetSetClearAttribPos(GetCursorItemInfo()) then
+      Message("Only a weapon or a piece of armour can have its attributes cleared.")
+    end
     ItemClipboard_Clear()
   end
   ClearAttribFrame_Update()
@@ -252,7 +255,9 @@ end
 
 function DrawRuneFrameItem_OnClick(place, key)
   if CursorHasItem() then
-    DrawRuneFrame_SetDrawItemPos(GetCursorItemInfo())
+    if not DrawRuneFrame_SetDrawItemPos(GetCursorItemInfo()) then
+      Message("Runes are drawn only out of a weapon or a piece of armour.")
+    end
     ItemClipboard_Clear()
   end
   DrawRuneFrame_Update()
