@@ -231,8 +231,12 @@ private:
     std::vector<ByteBuffer> OnAskPlayer()
     {
         ZonePlayerTrade& trade = m_zone.State().playerTrade;
-        if (!Near() || trade.phase != ZonePlayerTrade::Phase::None)
+        if (trade.phase != ZonePlayerTrade::Phase::None)
             return {};
+        if (!Near()) {
+            const ZoneUnit* tam = m_zone.State().inWorld ? m_zone.FindUnit(ZoneScript::kTamGItemId) : nullptr;
+            return tam ? std::vector<ByteBuffer>{TooFarLine(tam->name)} : std::vector<ByteBuffer>{};
+        }
         trade.phase = ZonePlayerTrade::Phase::Invited;
         auto ask = NewRecord<PG_Trade_LtoC_TradeRequest>();
         ask.GItemID = ZoneScript::kTamGItemId;

@@ -6,6 +6,7 @@
 #include "sample/gamedata/SampleGameData.h"
 
 #include <cstring>
+#include <string>
 
 using namespace zone_test;
 namespace id = sample::id;
@@ -17,7 +18,7 @@ class ZoneAuctionTest : public ZoneScriptTest {
 protected:
     void SetUp() override
     {
-        Start({}, {1117, 1118, 1119, 1120, 1124, 1130, 1131, 1133, 1136, 1137, 2004, 2007, 2011, 2017});
+        Start({}, {161, 1117, 1118, 1119, 1120, 1124, 1130, 1131, 1133, 1136, 1137, 2004, 2007, 2011, 2017});
         LogIn();
         ListCharacters();
         EnterWorld();
@@ -83,6 +84,22 @@ TEST_F(ZoneAuctionTest, TwoPagesOfSixtyBidsOfATwentiethMoreAndASaleThatSellsTenS
     AwaitPackets(1137, 1);
     EXPECT_EQ(State().items.money, before + 30);
     EXPECT_TRUE(State().auction.sales.empty());
+
+    // A twentieth more is cut to whole gold, as the window counts it: auction 7004 stands at 55, and 57 beats it.
+    Ask(Bid(7004, 56), {{1130, 4}});
+    EXPECT_EQ(received[1130].back()[4], 0);
+    Ask(Bid(7004, 57), {{1130, 5}});
+    EXPECT_EQ(received[1130].back()[4], 1);
+}
+
+TEST_F(ZoneAuctionTest, TheHouseOpensOnlyBesideItsAuctioneerAndSaysSoAwayFromHim)
+{
+    State().player.x += 500.0f;
+    Say("auction", {{161, 1}});
+    EXPECT_TRUE(received[1124].empty());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(received[161].back().data()) + 20),
+              "Auctioneer Brann is too far away.");
+    EXPECT_FALSE(State().auction.open);
 }
 
 TEST_F(ZoneAuctionTest, ASearchFindsItsTypeAndKindAndRunestonesSellForRunestones)
