@@ -360,13 +360,19 @@ TEST_F(QuestsPlay, AQuestIsAbandonedFromItsDetailOnceTheQuestionIsAnswered)
         return RowWordsIn(screen, kBookLeft + 20, BookRowY(1) - 10, kBookLeft + 280, BookRowY(1) + 10) > 20;
     })) << "the log";
     ASSERT_TRUE(ClickUntilShown(kBookRowX, BookRowY(1), "from-log", DetailShown)) << "the detail from the log";
+    // The line of the quest accepted fades first, so that only the next line can stand there.
+    constexpr std::uint32_t kSystemLineColor = 0xFFE633;
+    const auto lineIn = [](const ScreenDump& screen) {
+        return CountIn(screen, kWarningLeft, kWarningTop, kWarningRight, kWarningBottom, kSystemLineColor, 40);
+    };
+    const auto faded = WaitForScreen("accepted-faded", [&](const ScreenDump& screen) { return lineIn(screen) < 5; });
+    ASSERT_TRUE(faded && lineIn(*faded) < 5) << "the line of the quest accepted fades";
 
-    // Abandon asks first, in the question over the windows; its Yes gives the quest up, and the line of the
-    // abandoned quest stands below the top of the screen.
+    // Abandon asks first, in the question over the windows; its Yes gives the quest up, the log forgets it, and the
+    // line of the abandoned quest stands below the top of the screen.
     constexpr int kConfirmTop = 384 - 60 - 55;
     constexpr int kConfirmYesX = 512 - 66;
     constexpr int kConfirmYesY = kConfirmTop + 110 - 14 - 14;
-    constexpr std::uint32_t kSystemLineColor = 0xFFE633;
     ASSERT_TRUE(ClickUntilShown(kDetailButtonX, kDetailButtonY, "abandon-asked", [](const ScreenDump& screen) {
         return ColorAround(screen, kConfirmYesX, kConfirmYesY, kButtonColor) > 300;
     })) << "the question";
@@ -375,12 +381,15 @@ TEST_F(QuestsPlay, AQuestIsAbandonedFromItsDetailOnceTheQuestionIsAnswered)
         kConfirmYesX, kConfirmYesY, 1,
         [](const sample::ScriptedServer&, const ZoneScript& zoneScript) { return KillsIn(zoneScript) == -1; }))
         << "the quest abandoned";
-    const auto said = WaitForScreen("abandoned", [](const ScreenDump& screen) {
-        return CountIn(screen, kWarningLeft, kWarningTop, kWarningRight, kWarningBottom, kSystemLineColor, 40) > 30;
-    });
+    const auto said = WaitForScreen("abandoned", [&](const ScreenDump& screen) { return lineIn(screen) > 30; });
     ASSERT_TRUE(said);
-    EXPECT_GT(CountIn(*said, kWarningLeft, kWarningTop, kWarningRight, kWarningBottom, kSystemLineColor, 40), 30)
-        << "the line of the quest abandoned";
+    EXPECT_GT(lineIn(*said), 30) << "the line of the quest abandoned";
+    const auto gone = WaitForScreen("log-empty", [](const ScreenDump& screen) {
+        return RowWordsIn(screen, kBookLeft + 20, BookRowY(1) - 10, kBookLeft + 280, BookRowY(1) + 10) < 5;
+    });
+    ASSERT_TRUE(gone);
+    EXPECT_LT(RowWordsIn(*gone, kBookLeft + 20, BookRowY(1) - 10, kBookLeft + 280, BookRowY(1) + 10), 5)
+        << "the log forgets the quest";
     KeepPicture("quest-abandoned");
 }
 
