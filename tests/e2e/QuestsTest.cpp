@@ -384,12 +384,12 @@ TEST_F(QuestsPlay, AQuestIsAbandonedFromItsDetailOnceTheQuestionIsAnswered)
     const auto said = WaitForScreen("abandoned", [&](const ScreenDump& screen) { return lineIn(screen) > 30; });
     ASSERT_TRUE(said);
     EXPECT_GT(lineIn(*said), 30) << "the line of the quest abandoned";
+    // The quest's row, a button, is gone from the log.
     const auto gone = WaitForScreen("log-empty", [](const ScreenDump& screen) {
-        return RowWordsIn(screen, kBookLeft + 20, BookRowY(1) - 10, kBookLeft + 280, BookRowY(1) + 10) < 5;
+        return ColorAround(screen, kBookRowX, BookRowY(1), kButtonColor) < 50;
     });
     ASSERT_TRUE(gone);
-    EXPECT_LT(RowWordsIn(*gone, kBookLeft + 20, BookRowY(1) - 10, kBookLeft + 280, BookRowY(1) + 10), 5)
-        << "the log forgets the quest";
+    EXPECT_LT(ColorAround(*gone, kBookRowX, BookRowY(1), kButtonColor), 50) << "the log forgets the quest";
     KeepPicture("quest-abandoned");
 }
 
