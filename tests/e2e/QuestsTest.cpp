@@ -340,6 +340,14 @@ TEST_F(QuestsPlay, ThinThePackFromTheOfferToTheChosenReward)
     });
     ASSERT_TRUE(finished);
     EXPECT_GT(CountIn(*finished, 24, 544, 448, 712, kSystemTextColor, 60), 30) << "the chat's line of the finish";
+    // The chat names the experience gained too, in the pale yellow of the player's values.
+    constexpr std::uint32_t kValueTextColor = 0xFFFF99;
+    const auto gained = WaitForScreen("experience", [](const ScreenDump& screen) {
+        return CountIn(screen, 24, 544, 448, 712, kValueTextColor, 20) > 30;
+    });
+    ASSERT_TRUE(gained);
+    EXPECT_GT(CountIn(*gained, 24, 544, 448, 712, kValueTextColor, 20), 30) << "the chat's line of the experience";
+    KeepPicture("quest-finished");
 }
 
 TEST_F(QuestsPlay, AQuestIsAbandonedFromItsDetailOnceTheQuestionIsAnswered)
