@@ -79,10 +79,10 @@ SkRef<CSkHierarchy_GR2> MakeSkeleton()
     return skeleton;
 }
 
-SkRef<CSkModel> MakePart(Part part, const std::string& textureName)
+SkRef<CSkModel> MakePart(Part part, const std::string& textureName, const Look& look)
 {
     const auto model = NewSkinnedModel(NameOf(part));
-    AddPart(*model, part, textureName);
+    AddPart(*model, part, textureName, look);
     return model;
 }
 
@@ -114,6 +114,16 @@ SkRef<CSkACTTemplate> MakeTemplate(std::string_view skeletonPath)
         for (const std::string_view name : OtherNamesOf(motion.name))
             result->AddMotion(*MakeMotion(++id, motion, name));
     }
+    return result;
+}
+
+SkRef<CSkACTTemplate> MakeTemplate(std::string_view skeletonPath, std::string_view bodyPath)
+{
+    const SkRef<CSkACTTemplate> result = MakeTemplate(skeletonPath);
+    const auto body = SkNew<CSkACTTemplateNode>();
+    body->SetResourcePath(bodyPath);
+    body->SetAnchor(kSkeletonName);
+    result->AddNode(*body);
     return result;
 }
 

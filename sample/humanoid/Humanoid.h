@@ -26,13 +26,15 @@ inline constexpr std::string_view kSkeletonName = "skeleton";
 /// Without a body.
 SkRef<CSkHierarchy_GR2> MakeSkeleton();
 /// One part alone, to hang below the skeleton or to fill a slot of a paperdoll.
-SkRef<CSkModel> MakePart(Part part, const std::string& textureName);
+SkRef<CSkModel> MakePart(Part part, const std::string& textureName, const Look& look = {});
 /// For a weapon point.
 SkRef<CSkModel> MakeSword();
 
 /// Has all of Motions(), whose animations it names, and the file of a skeleton as its one node. None is its default
 /// motion, which would take half of every pose from the layered channels.
 SkRef<CSkACTTemplate> MakeTemplate(std::string_view skeletonPath);
+/// The same, with a second node that hangs below the skeleton: the body, when the skeleton has none of its own.
+SkRef<CSkACTTemplate> MakeTemplate(std::string_view skeletonPath, std::string_view bodyPath);
 
 /// The files that every such template names.
 void AddAnimations(PackageWriter& package);

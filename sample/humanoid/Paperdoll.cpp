@@ -5,6 +5,9 @@
 #include "sample/package/MipChain.h"
 #include "sample/package/PackageWriter.h"
 
+#include <algorithm>
+#include <array>
+
 namespace sample::humanoid {
 
 namespace {
@@ -24,88 +27,159 @@ std::vector<std::string> CodesOf(Part part)
     case Part::Leg: return {"a0"};
     case Part::Foot: return {"a"};
     case Part::Hair: return {"a"};
+    case Part::Helmet: return {"a"};
     default: return {"x"};
     }
 }
 
-std::string ModelFile(Part part)
-{
-    return std::string(kModelName) + "_" + std::string(NameOf(part)) + "_" + std::string(kKey) + "_" +
-           CodesOf(part).front() + ".ros";
-}
-
-std::string TextureBase(Part part, std::string_view component)
-{
-    return std::string(kTextureName) + "_" + std::string(NameOf(part)) + "_" + std::string(kKey) + "_" +
-           std::string(component);
-}
-
 bool IsDyed(Part part)
 {
-    return part == Part::Torso || part == Part::Leg;
+    return part == Part::Torso || part == Part::Leg || part == Part::Helmet;
 }
 
-/// The first dye covers the upper half of the texture, the second the lower.
-platform::gfx::Image DyeLayer(const platform::gfx::Image& like, int layer)
+/// The first dye of a pair covers the upper half of the texture, the second the lower.
+platform::gfx::Image DyeLayer(const platform::gfx::Image& like, bool first)
 {
     platform::gfx::Image mask(like.width, like.height, 0xFF000000);
     for (std::uint32_t y = 0; y < mask.height; ++y) {
         const bool upper = y < mask.height / 2;
         for (std::uint32_t x = 0; x < mask.width; ++x)
-            mask.At(x, y) = (layer == 1) == upper ? 0xFFFFFFFF : 0xFF000000;
+            mask.At(x, y) = first == upper ? 0xFFFFFFFF : 0xFF000000;
     }
     return mask;
 }
 
-} // namespace
+/// A look under a component name of the paperdoll.
+struct Outfit {
+    std::string_view component;
+    Look look;
+    /// What the figure wears when nothing is worn there; a helmet has no such look.
+    bool bare = false;
+};
 
-SkRef<CSkPaperdollTemplate> MakePaperdollTemplate()
+/// The files of one figure's paperdoll: its model and texture names, and the looks of its components.
+struct Figure {
+    std::string modelName;
+    std::string textureName;
+    std::vector<Part> parts;
+    std::vector<Outfit> outfits;
+    /// The look that shapes the parts.
+    Look shape;
+    /// The dye layers that the torso and the legs have, counted from 1: the first two take the skin's and the hair's
+    /// colours, the last two the main and second colours of what is worn.
+    std::array<int, 2> dyeLayers{1, 2};
+};
+
+/// Whether the part has that outfit's textures.
+bool Shows(Part part, const Outfit& outfit)
+{
+    return part != Part::Helmet || !outfit.bare;
+}
+
+SkRef<CSkPaperdollTemplate> MakeTemplateOf(const Figure& figure)
 {
     std::string definition;
-    for (std::size_t i = 0; i < kParts.size(); ++i)
-        definition += std::to_string(i + 1) + " " + std::string(NameOf(kParts[i])) + " 0 0 0 0\n";
+    for (std::size_t i = 0; i < figure.parts.size(); ++i)
+        definition += std::to_string(i + 1) + " " + std::string(NameOf(figure.parts[i])) + " 0 0 0 0\n";
     const auto body = SkNew<CSkCompositeModelTemplate>();
     body->SetDefinition(definition);
 
     const auto result = SkNew<CSkPaperdollTemplate>();
     result->SetCompositeTemplate(body.Get());
     result->StoredNames() = {"humanoid", "hm"};
-    for (std::size_t i = 0; i < kParts.size(); ++i) {
+    for (std::size_t i = 0; i < figure.parts.size(); ++i) {
         SkPaperdollPart& part = result->Parts().emplace_back();
         part.number = static_cast<std::int32_t>(i);
         auto model = std::make_unique<SkPaperdollModelEntry>();
-        model->modelName = kModelName;
-        model->itemCodes = CodesOf(kParts[i]);
-        for (const std::string_view component : {kCloth, kLeather}) {
+        model->modelName = figure.modelName;
+        model->itemCodes = CodesOf(figure.parts[i]);
+        for (const Outfit& outfit : figure.outfits) {
+            if (!Shows(figure.parts[i], outfit))
+                continue;
             auto textures = std::make_unique<SkPaperdollTextureEntry>();
-            textures->textureName = kTextureName;
-            model->textureSets.Insert(component, std::move(textures));
+            textures->textureName = figure.textureName;
+            model->textureSets.Insert(outfit.component, std::move(textures));
         }
         part.models.Insert(kKey, std::move(model));
     }
     return result;
 }
 
-std::string AddPaperdoll(PackageWriter& package)
+void AddFilesOf(PackageWriter& package, const Figure& figure, std::string_view path)
 {
-    const Look cloth;
+    const auto base = [&](Part part, std::string_view component) {
+        return figure.textureName + "_" + std::string(NameOf(part)) + "_" + std::string(kKey) + "_" +
+               std::string(component);
+    };
+    for (const Part part : figure.parts) {
+        const std::string file = figure.modelName + "_" + std::string(NameOf(part)) + "_" + std::string(kKey) + "_" +
+                                 CodesOf(part).front() + ".ros";
+        const auto first = std::ranges::find_if(figure.outfits, [part](const Outfit& o) { return Shows(part, o); });
+        package.AddObject(file, *MakePart(part, base(part, first->component), figure.shape));
+        for (const Outfit& outfit : figure.outfits) {
+            if (!Shows(part, outfit))
+                continue;
+            const platform::gfx::Image texture = TextureOf(part, outfit.look);
+            package.AddImage(base(part, outfit.component) + ".dds", MakeMipChain(texture));
+            if (!IsDyed(part))
+                continue;
+            for (const int layer : figure.dyeLayers)
+                package.AddImage(base(part, outfit.component) + "_layer" + std::to_string(layer) + ".dds",
+                                 MakeMipChain(DyeLayer(texture, layer == figure.dyeLayers[0])));
+        }
+    }
+    package.AddObject(path, *MakeTemplateOf(figure));
+}
+
+/// The sample's own paperdoll, in its two outfits.
+Figure SampleFigure()
+{
     Look leather;
     leather.tunic = 0xFF6B4A2E;
     leather.trousers = 0xFF4A3826;
-    for (const Part part : kParts) {
-        package.AddObject(ModelFile(part), *MakePart(part, TextureBase(part, kCloth)));
-        for (const auto& [component, look] : {std::pair{kCloth, cloth}, std::pair{kLeather, leather}}) {
-            const platform::gfx::Image texture = TextureOf(part, look);
-            package.AddImage(TextureBase(part, component) + ".dds", MakeMipChain(texture));
-            if (!IsDyed(part))
-                continue;
-            for (const int layer : {1, 2})
-                package.AddImage(TextureBase(part, component) + "_layer" + std::to_string(layer) + ".dds",
-                                 MakeMipChain(DyeLayer(texture, layer)));
-        }
-    }
-    package.AddObject(kPath, *MakePaperdollTemplate());
+    return {std::string(kModelName),
+            std::string(kTextureName),
+            {kParts.begin(), kParts.end()},
+            {{kCloth, Look{}}, {kLeather, leather}},
+            Look{}};
+}
+
+} // namespace
+
+SkRef<CSkPaperdollTemplate> MakePaperdollTemplate()
+{
+    return MakeTemplateOf(SampleFigure());
+}
+
+std::string AddPaperdoll(PackageWriter& package)
+{
+    AddFilesOf(package, SampleFigure(), kPath);
     return std::string(kPath);
+}
+
+std::string AddDressableCharacter(PackageWriter& package, const std::string& name, const Look& look)
+{
+    // The outfits keep the figure's face, hair and colours but for the tunic and the trousers.
+    Look cloth = look;
+    cloth.tunic = Look{}.tunic;
+    cloth.trousers = Look{}.trousers;
+    Look leather = look;
+    leather.tunic = 0xFF6B4A2E;
+    leather.trousers = 0xFF4A3826;
+    // Clothes take the colours that they are dyed with; the skin and the hair keep the figure's own.
+    constexpr std::array kClothesDyes{3, 4};
+    const Figure figure{
+        name,
+        name + "tex",
+        {kDressedParts.begin(), kDressedParts.end()},
+        {{"body000-001", look, true}, {"type01", look, true}, {"", look, true}, {kCloth, cloth}, {kLeather, leather}},
+        look,
+        kClothesDyes};
+    const std::string stem = "model\\character\\" + name + "\\" + name;
+    AddFilesOf(package, figure, stem + "_paperdoll.ros");
+    package.AddObject(stem + "_skeleton.ros", *MakeSkeleton());
+    package.AddObject(stem + ".ros", *MakeTemplate(stem + "_skeleton.ros", stem + "_paperdoll.ros"));
+    return stem + ".ros";
 }
 
 } // namespace sample::humanoid

@@ -9,6 +9,7 @@
 //     hero->SetComponent("torso", "cloth"); ... hero->BuildPaperdoll();
 
 #include "engine/actors/PaperdollTemplate.h"
+#include "sample/humanoid/Parts.h"
 
 #include <string>
 
@@ -26,5 +27,10 @@ inline constexpr std::string_view kLeather = "leather";
 SkRef<CSkPaperdollTemplate> MakePaperdollTemplate();
 /// The template, its part models and their textures and dye layers. Answers the template's path.
 std::string AddPaperdoll(PackageWriter& package);
+
+/// A player's figure that its clothes dress: a skeleton with a paperdoll of its own below it, whose parts show the
+/// figure as it is under the names that the game gives a bare body ("type01", "body000-001", and none), and as the
+/// two outfits dress it. Answers the path of its template.
+std::string AddDressableCharacter(PackageWriter& package, const std::string& name, const Look& look = {});
 
 } // namespace sample::humanoid

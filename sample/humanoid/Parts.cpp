@@ -310,6 +310,20 @@ Pieces Foot(const Look& look)
     return {{shaft, leather, LegSkin, 12, 10, 1, true}, {shoe, leather, Rigid(kLeftFoot), 12, 8, 1, true}};
 }
 
+/// A cap over the crown, down to the brow in front and to the nape behind, with a band round its edge.
+Pieces Helmet(const Look& look)
+{
+    const Surface cap = [](float u, float v) {
+        const float fromFace = std::abs(u - 0.5f) * 2;
+        const float reach = 0.42f + 0.12f * SmoothStep(0.3f, 0.9f, fromFace);
+        return Ellipsoid(kHeadCenter + CSkVector3(0, 0.3f, 0.08f), {2.3f, 2.25f, 2.3f})(u, reach * v);
+    };
+    const auto cloth = [look](Point p) {
+        return Paint(look.tunic).Over(look.trim, Between(15.6f, 16.2f, p.y, 0.08f)).Shade(0.1f * Pleats(p, 8));
+    };
+    return {{cap, cloth, Rigid(kHead), 32, 8}};
+}
+
 struct PartRecipe {
     std::string_view name;
     Pieces (*pieces)(const Look&);
@@ -317,7 +331,7 @@ struct PartRecipe {
 };
 
 /// In the order of Part.
-constexpr std::array<PartRecipe, kParts.size()> kRecipes = {{
+constexpr std::array<PartRecipe, kDressedParts.size()> kRecipes = {{
     {"head", Head, 256},
     {"hair", Hair, 128},
     {"torso", Torso, 256},
@@ -325,6 +339,7 @@ constexpr std::array<PartRecipe, kParts.size()> kRecipes = {{
     {"belt", Belt, 64},
     {"leg", Leg, 32},
     {"foot", Foot, 64},
+    {"helmet", Helmet, 64},
 }};
 
 const PartRecipe& RecipeOf(Part part)

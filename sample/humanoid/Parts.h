@@ -5,11 +5,14 @@
 
 namespace sample::humanoid {
 
-/// The slots of a paperdoll that the figure fills. Hands, legs and feet come as pairs.
-enum class Part { Head, Hair, Torso, Hand, Belt, Leg, Foot };
+/// The slots of a paperdoll that the figure fills. Hands, legs and feet come as pairs. A helmet is worn over the hair
+/// and only by a figure that its gear dresses.
+enum class Part { Head, Hair, Torso, Hand, Belt, Leg, Foot, Helmet };
 
 inline constexpr std::array kParts = {Part::Head, Part::Hair, Part::Torso, Part::Hand,
                                       Part::Belt, Part::Leg,  Part::Foot};
+inline constexpr std::array kDressedParts = {Part::Head, Part::Hair, Part::Torso, Part::Hand,
+                                             Part::Belt, Part::Leg,  Part::Foot,  Part::Helmet};
 
 /// The figure's colours, as 0xAARRGGBB.
 struct Look {

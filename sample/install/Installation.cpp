@@ -9,6 +9,7 @@
 #include "sample/effects/Effects.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/humanoid/Humanoid.h"
+#include "sample/humanoid/Paperdoll.h"
 #include "sample/interface/SampleUi.h"
 #include "sample/package/MipChain.h"
 #include "sample/package/PackageWriter.h"
@@ -142,9 +143,10 @@ void AddFigures(GameDataSet& data, sample::PackageWriter& models)
 {
     humanoid::AddAnimations(models);
     const std::string villager = humanoid::AddCharacter(models, "villager");
-    const std::string man = humanoid::AddCharacter(models, "man", {.tunic = 0xFF7A2E2E, .scarf = 0xFFE0B040});
+    // The players' figures are dressed by what they wear.
+    const std::string man = humanoid::AddDressableCharacter(models, "man", {.tunic = 0xFF7A2E2E, .scarf = 0xFFE0B040});
     const std::string woman =
-        humanoid::AddCharacter(models, "woman", {.hair = 0xFF3A2412, .tunic = 0xFF2E6A3A, .longHair = true});
+        humanoid::AddDressableCharacter(models, "woman", {.hair = 0xFF3A2412, .tunic = 0xFF2E6A3A, .longHair = true});
     const std::string wolf = creature::AddBoar(models, "wolf");
     const auto show = [&](std::int32_t objectId, const std::string& figure) {
         data.Object(ImageIdOf(objectId)).Image.ActWorld.Assign(figure);

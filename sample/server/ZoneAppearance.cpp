@@ -51,8 +51,6 @@ constexpr std::int32_t kLookBought = 0;
 constexpr std::int32_t kLookTooDear = 1;
 /// The body groups that the figure's look carries, in the order of the wire.
 constexpr std::size_t kLookScales = 11;
-constexpr std::size_t kRangedSlot = 10;
-constexpr std::size_t kOffHandSlot = 16;
 constexpr std::size_t kItemSize = sizeof(ItemFieldStruct);
 
 /// The appearance shop and the traveller: the zone takes the look, the body shape and the horse's colours that the
@@ -142,7 +140,7 @@ private:
         if (ReadAt<std::uint8_t>(request, 4) != 0 && helmet.ObjID != 0) {
             helmet.MainColor = ReadAt<std::uint32_t>(request, 8);
             replies.push_back(SetItem(helmet, ItemContainer::Equipment, static_cast<std::int32_t>(kHelmetSlot)));
-            ShowToBoth(WornLook());
+            ShowToBoth(zone_packets::WornLook(m_zone.State()));
         }
         return replies;
     }
@@ -161,30 +159,6 @@ private:
         replies.push_back(MoneyInfo(state.items));
         ShowToBoth(BodyLook());
         return replies;
-    }
-
-    /// What the player wears as others see it, and the parts that show.
-    ByteBuffer WornLook() const
-    {
-        const ZoneState& state = m_zone.State();
-        const auto& worn = state.items.worn;
-        auto packet = NewRecord<PG_Move_LtoC_EQInfo>();
-        packet.GItemID = state.player.gItemId;
-        EquipmentLook& look = packet.look;
-        std::int32_t* const parts[] = {&look.helmet, &look.hand, &look.foot, &look.torso,
-                                       &look.leg,    &look.back, &look.belt, &look.shoulder};
-        for (std::size_t slot = 0; slot < std::size(parts); ++slot) {
-            const ItemFieldStruct& item = worn[slot];
-            *parts[slot] = item.ImageObjID != 0 ? item.ImageObjID : item.ObjID;
-            look.mainColors[slot] = static_cast<std::int32_t>(item.MainColor);
-            look.secondColors[slot] = static_cast<std::int32_t>(item.OffColor);
-        }
-        look.mainHand = worn[kMainHandSlot].ObjID;
-        look.offHand = worn[kOffHandSlot].ObjID;
-        look.ranged = worn[kRangedSlot].ObjID;
-        packet.partBits = LookParts::kHelmet | LookParts::kHand | LookParts::kFoot | LookParts::kTorso |
-                          LookParts::kLeg | LookParts::kBack | LookParts::kBelt | LookParts::kShoulder;
-        return RecordBytes(packet);
     }
 
     /// The player's face and body as others see them: the body shape bought last, the rest as the player came.

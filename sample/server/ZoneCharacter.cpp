@@ -116,12 +116,27 @@ public:
     void OnArrived() override
     {
         const ZoneState& state = m_zone.State();
-        if (state.options.character && state.looks.title != 0)
+        if (!state.options.character)
+            return;
+        if (state.looks.title != 0)
             m_zone.SendZone(
                 zone_packets::HeadTitle(m_zone.State().player.gItemId, state.looks.title, kSampleCustomTitle));
+        // The worn page dresses the player as it comes into the world.
+        m_zone.SendZone(zone_packets::WornLook(state));
     }
 
 private:
+    /// The player's figure takes the worn page at once, in its own client and in the other account's.
+    void ShowLook()
+    {
+        m_zone.Defer([this] {
+            const ByteBuffer look = zone_packets::WornLook(m_zone.State());
+            m_zone.SendZone(look);
+            if (ZoneScript* peer = m_zone.PeerInWorld(); peer && peer->FindUnit(m_zone.State().player.gItemId))
+                peer->SendZone(look);
+        });
+    }
+
     static void GiveStartingLooks(ZoneState& state)
     {
         ZoneLooks& looks = state.looks;
@@ -255,9 +270,12 @@ private:
         bool known = set.suitIndex >= 0 && set.suitIndex < static_cast<std::int32_t>(ZoneLooks::kSuitPages);
         for (const CoolSuitRecord::Part& part : set.suit.Parts)
             known = known && (part.ObjID == 0 || std::ranges::find(looks.wardrobe, part.ObjID) != looks.wardrobe.end());
-        if (known)
-            looks.suits[static_cast<std::size_t>(set.suitIndex)] = set.suit;
-        return {Result<PG_Item_LtoC_CoolSuitSetResult>(known ? 1 : 0)};
+        if (!known)
+            return {Result<PG_Item_LtoC_CoolSuitSetResult>(0)};
+        looks.suits[static_cast<std::size_t>(set.suitIndex)] = set.suit;
+        if (set.suitIndex == looks.wornPage)
+            ShowLook();
+        return {Result<PG_Item_LtoC_CoolSuitSetResult>(1)};
     }
 
     std::vector<ByteBuffer> OnWearPage(const GamePacket& request)
@@ -268,8 +286,10 @@ private:
         ZoneLooks& looks = m_zone.State().looks;
         looks.pageRequestsMs.push_back(m_zone.State().nowMs);
         const bool done = page >= 0 && page < static_cast<std::int32_t>(ZoneLooks::kSuitPages);
-        if (done)
+        if (done && looks.wornPage != page) {
             looks.wornPage = page;
+            ShowLook();
+        }
         return {Result<PG_Item_LtoC_CoolSuitChooseResult>(done ? 1 : 0)};
     }
 

@@ -1,9 +1,11 @@
 #include "sample/server/ZoneScript.h"
 
 #include "engine/core/ByteWriter.h"
+#include "game/packets/world/MovePackets.h"
 #include "gamedata/role/RoleBlocks.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ZoneGround.h"
+#include "sample/server/ZoneItemWire.h"
 #include "sample/server/ZoneWire.h"
 
 #include <cmath>
@@ -172,6 +174,48 @@ ByteBuffer HeadTitle(std::int32_t gItemId, std::int32_t titleId, std::string_vie
     packet[12] = 1;
     std::memcpy(packet.data() + kTextAt, text.data(), text.size());
     return packet;
+}
+
+ByteBuffer WornLook(const ZoneState& state)
+{
+    using wire::NewRecord;
+    using wire::RecordBytes;
+    constexpr std::size_t kMainHandSlot = 15;
+    constexpr std::size_t kOffHandSlot = 16;
+    constexpr std::size_t kRangedSlot = 10;
+    const auto& worn = state.items.worn;
+    auto packet = NewRecord<PG_Move_LtoC_EQInfo>();
+    packet.GItemID = state.player.gItemId;
+    EquipmentLook& look = packet.look;
+    // The armour parts in the order of their equipment slots, which the suit pages share.
+    std::int32_t* const parts[] = {&look.helmet, &look.hand, &look.foot, &look.torso,
+                                   &look.leg,    &look.back, &look.belt, &look.shoulder};
+    constexpr std::uint32_t kPartBits[] = {LookParts::kHelmet, LookParts::kHand,    LookParts::kFoot,
+                                           LookParts::kTorso,  LookParts::kLeg,     LookParts::kBack,
+                                           LookParts::kBelt,   LookParts::kShoulder};
+    const ZoneLooks& looks = state.looks;
+    const CoolSuitRecord* suit =
+        looks.given && looks.wornPage >= 0 && looks.wornPage < static_cast<std::int32_t>(ZoneLooks::kSuitPages)
+            ? &looks.suits[static_cast<std::size_t>(looks.wornPage)]
+            : nullptr;
+    for (std::size_t slot = 0; slot < std::size(parts); ++slot) {
+        const ItemFieldStruct& item = worn[slot];
+        *parts[slot] = item.ImageObjID != 0 ? item.ImageObjID : item.ObjID;
+        look.mainColors[slot] = static_cast<std::int32_t>(item.MainColor);
+        look.secondColors[slot] = static_cast<std::int32_t>(item.OffColor);
+        if (suit && (suit->ShowFlags[0] >> slot & 1) == 0)
+            continue;
+        packet.partBits |= kPartBits[slot];
+        if (suit && suit->Parts[slot].ObjID > 0) {
+            *parts[slot] = suit->Parts[slot].ObjID;
+            look.mainColors[slot] = static_cast<std::int32_t>(suit->Parts[slot].Color[0]);
+            look.secondColors[slot] = static_cast<std::int32_t>(suit->Parts[slot].Color[1]);
+        }
+    }
+    look.mainHand = worn[kMainHandSlot].ObjID;
+    look.offHand = worn[kOffHandSlot].ObjID;
+    look.ranged = worn[kRangedSlot].ObjID;
+    return RecordBytes(packet);
 }
 
 } // namespace zone_packets

@@ -747,6 +747,9 @@ ByteBuffer SystemText(std::string_view text);
 /// The title over a unit's head, with the unit's custom title to its end and its terminating zero: the client keeps
 /// the text whatever title is worn.
 ByteBuffer HeadTitle(std::int32_t gItemId, std::int32_t titleId, std::string_view custom);
+/// What the player wears as others see it: the worn suit page's pieces and colours over the gear, without the parts
+/// that the page hides.
+ByteBuffer WornLook(const ZoneState& state);
 } // namespace zone_packets
 
 /// Whether the zone's present character belongs to the Meadow Wardens: with the chat server, unless its account

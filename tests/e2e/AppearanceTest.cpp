@@ -24,6 +24,8 @@ constexpr int kPelvisRowY = kShopTop + 140 + 7 * 20;
 constexpr int kPelvisLessX = kShopLeft + 200 + 12;
 constexpr int kBuyShapeX = kShopLeft + 268 + 60;
 constexpr int kBuyShapeY = kShopTop + 300 + 14;
+constexpr int kCloseX = kShopLeft + 268 + 60;
+constexpr int kCloseY = kShopTop + 340 + 14;
 /// The line under the shop that tells of the shop's answer, in green.
 constexpr int kStatusTop = kShopTop + 386;
 constexpr std::uint32_t kStatusColor = 0x80FF80;
@@ -130,6 +132,17 @@ TEST_F(AppearanceTest, TheShopDyesTheHelmetRedAndReshapesTheBody)
     ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zone) {
         return zone.State().items.money == money - 20 - 50;
     })) << "the shape costs fifty gold";
+
+    // Closed, the shop no longer hides the player's figure in the world, whose helmet wears the red dye.
+    constexpr Box kHelmet{440, 310, 590, 410};
+    const auto redHelmet = [&](const ScreenDump& screen) {
+        return CountIn(screen, kHelmet.left, kHelmet.top, kHelmet.right, kHelmet.bottom, 0xD02020, 45);
+    };
+    ClickAt(kCloseX, kCloseY);
+    display.MoveMouse(kLeft + 900, kTop + 700);
+    const auto worn = WaitForScreen("red helmet", [&](const ScreenDump& screen) { return redHelmet(screen) > 80; });
+    KeepPicture("red helmet");
+    EXPECT_TRUE(worn && redHelmet(*worn) > 80) << "the figure's helmet in the world is red";
 }
 
 TEST_F(AppearanceTest, TheTravellerIsInspectedWithItsNameAndGear)

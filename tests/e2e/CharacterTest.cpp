@@ -72,6 +72,10 @@ constexpr int kRenownWearY = kPanelTop + 142 + 13;
 /// Where the state of the page's edit is written, gold while it is not saved.
 constexpr Box kEditState{kPanelLeft + 218, kPanelTop + 276, kPanelLeft + 328, kPanelTop + 298};
 constexpr std::uint32_t kGoldTextColor = 0xFFD94D;
+/// The blue of the tunic that the cloth outfit dresses a figure in, as it is lit; and where the player's figure
+/// stands in the world, right of the character window.
+constexpr std::uint32_t kClothTunicColor = 0x2C5A92;
+constexpr Box kWorldFigure{440, 380, 600, 640};
 
 /// The sky just over the player's name, where the title's label shows above it.
 constexpr Box kOverHead{512 - 90, 296, 512 + 90, 328};
@@ -197,6 +201,14 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
         previewed = Shows(PartX(kTorsoCell), kPartY, kBlueTunicColor, true);
     }
     ASSERT_TRUE(previewed) << "the chest of the worn page shows the blue tunic";
+    const auto clothIn = [](const ScreenDump& screen, const Box& box) {
+        return CountIn(screen, box.left, box.top, box.right, box.bottom, kClothTunicColor, 35);
+    };
+    const Box preview{kPanelLeft, kPanelTop, kPanelLeft + 120, kPanelTop + 176};
+    const auto dressed =
+        WaitForScreen("preview dressed", [&](const ScreenDump& screen) { return clothIn(screen, preview) > 100; });
+    ASSERT_TRUE(dressed && clothIn(*dressed, preview) > 100) << "the preview figure wears the blue tunic";
+    const int bareInWorld = clothIn(*dressed, kWorldFigure);
     const auto unsaved = Screen("unsaved");
     ASSERT_TRUE(unsaved);
     EXPECT_GT(
@@ -222,6 +234,12 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
                        50) < 5;
     });
     ASSERT_TRUE(savedScreen) << "the edit no longer shows as unsaved";
+    // The zone dresses the player's figure in the world in the saved page.
+    const auto worldDressed = WaitForScreen(
+        "world dressed", [&](const ScreenDump& screen) { return clothIn(screen, kWorldFigure) > bareInWorld + 300; });
+    KeepPicture("character-wardrobe-saved");
+    ASSERT_TRUE(worldDressed && clothIn(*worldDressed, kWorldFigure) > bareInWorld + 300)
+        << "the player's figure in the world wears the tunic: " << bareInWorld << " blue pixels before";
 
     // Wearing page 2 goes out at once, as no page was asked for before, and the chest's cell then shows page 2,
     // which has no tunic. Going back to page 1 at once waits out the two seconds since the last page request.

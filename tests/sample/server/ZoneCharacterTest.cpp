@@ -25,11 +25,11 @@ protected:
         options.character = true;
         Start(std::move(options), {PG_RoleValue_LtoC_TitleChanged::kPGId, PG_Move_LtoC_SetTitle::kPGId,
                                    PG_Houses_LtoC_OpenVisitHouse::kPGId, PG_Houses_LtoC_HouseInfoLoadOK::kPGId,
-                                   PG_Other_LtoC_ClientActionDone::kPGId, PG_Item_LtoC_CoolClothBagPutResult::kPGId,
-                                   PG_Item_LtoC_CoolSuitSetResult::kPGId, PG_Item_LtoC_CoolSuitChooseResult::kPGId,
-                                   PG_RoleValue_LtoC_SetRoleValue::kPGId, PG_Other_LtoC_TitleUpdate::kPGId,
-                                   PG_Other_LtoC_TitleItemResult::kPGId, PG_Item_LtoC_AddPartnerResult::kPGId,
-                                   PG_Item_LtoC_RemovePartnerResult::kPGId});
+                                   PG_Move_LtoC_EQInfo::kPGId, PG_Other_LtoC_ClientActionDone::kPGId,
+                                   PG_Item_LtoC_CoolClothBagPutResult::kPGId, PG_Item_LtoC_CoolSuitSetResult::kPGId,
+                                   PG_Item_LtoC_CoolSuitChooseResult::kPGId, PG_RoleValue_LtoC_SetRoleValue::kPGId,
+                                   PG_Other_LtoC_TitleUpdate::kPGId, PG_Other_LtoC_TitleItemResult::kPGId,
+                                   PG_Item_LtoC_AddPartnerResult::kPGId, PG_Item_LtoC_RemovePartnerResult::kPGId});
         LogIn();
         ListCharacters();
         EnterWorld();
@@ -102,6 +102,7 @@ TEST_F(ZoneCharacterTest, TheWardrobeTakesOnlyArmourAndTheSuitOnlyPiecesOfIt)
     Ask(Bytes(suit), {{PG_Item_LtoC_CoolSuitSetResult::kPGId, 1}});
     EXPECT_EQ(received[PG_Item_LtoC_CoolSuitSetResult::kPGId][0][4], 0);
     suit.suit.Parts[3].ObjID = id::kSeaTunic;
+    suit.suit.ShowFlags[0] = 0xFE; // all but the helmet
     Ask(Bytes(suit), {{PG_Item_LtoC_CoolSuitSetResult::kPGId, 2}});
     EXPECT_EQ(received[PG_Item_LtoC_CoolSuitSetResult::kPGId][1][4], 1);
     EXPECT_EQ(Looks().suits[2].Parts[3].ObjID, id::kSeaTunic);
@@ -114,6 +115,22 @@ TEST_F(ZoneCharacterTest, TheWardrobeTakesOnlyArmourAndTheSuitOnlyPiecesOfIt)
         EXPECT_EQ(received[PG_Item_LtoC_CoolSuitChooseResult::kPGId].back()[4], page == 4 ? 1 : 0) << page;
     }
     EXPECT_EQ(Looks().wornPage, 4);
+
+    // The page worn dresses the player's figure: its tunic over the gear, its helmet hidden. Saving a page that is not
+    // worn shows nothing.
+    AwaitPackets(PG_Move_LtoC_EQInfo::kPGId); // the looks of the arrival and of page 4
+    Step(50);
+    const std::size_t looks = received[PG_Move_LtoC_EQInfo::kPGId].size();
+    Ask(Request(PG_Item_CtoL_ChooseCoolSuit::kPGId, 8, {{4, 2}}), {{PG_Move_LtoC_EQInfo::kPGId, looks + 1}});
+    const auto look = Read<PG_Move_LtoC_EQInfo>(received[PG_Move_LtoC_EQInfo::kPGId].back());
+    EXPECT_EQ(look.GItemID, ZoneScript::kPlayerGItemId);
+    EXPECT_EQ(look.look.torso, id::kSeaTunic);
+    EXPECT_NE(look.partBits & LookParts::kTorso, 0u);
+    EXPECT_EQ(look.partBits & LookParts::kHelmet, 0u) << "the page hides the helmet";
+    suit.suitIndex = 5;
+    Ask(Bytes(suit), {{PG_Item_LtoC_CoolSuitSetResult::kPGId, 3}});
+    Step(50);
+    EXPECT_EQ(received[PG_Move_LtoC_EQInfo::kPGId].size(), looks + 1);
 }
 
 TEST_F(ZoneCharacterTest, AncillaryTitlesScrollsAndFame)
