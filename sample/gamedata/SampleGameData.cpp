@@ -5,6 +5,7 @@
 #include "sample/gamedata/SampleCharacter.h"
 #include "sample/gamedata/SampleCompanions.h"
 #include "sample/gamedata/SampleHouse.h"
+#include "sample/gamedata/SampleItemWindows.h"
 #include "sample/gamedata/SampleMaps.h"
 #include "sample/gamedata/SampleQuests.h"
 
@@ -970,6 +971,7 @@ GameDataSet MakeSampleGameData()
     AddAppearanceShop(data);
     AddPlayerHouse(data);
     AddMeadowPlaces(data);
+    AddItemWindowData(data);
     return data;
 }
 

@@ -10,6 +10,7 @@
 #include "sample/server/ZoneFeature.h"
 #include "sample/server/ZoneGround.h"
 #include "sample/server/ZoneItemWire.h"
+#include "sample/server/ZoneRentals.h"
 #include "sample/server/ZoneScript.h"
 #include "sample/server/ZoneWire.h"
 
@@ -191,9 +192,11 @@ private:
 
     std::vector<ByteBuffer> OnAction(const GamePacket& request)
     {
+        const auto action = RecordOf<PG_Other_CtoL_ClientActionRequest>(request.bytes);
+        if (auto rental = AnswerRentalAction(m_zone, action.kind, action.value))
+            return *rental;
         if (!Playing())
             return {};
-        const auto action = RecordOf<PG_Other_CtoL_ClientActionRequest>(request.bytes);
         ZoneLooks& looks = m_zone.State().looks;
         std::vector<ByteBuffer> replies;
         if (action.kind == kSpendFame) {

@@ -1,7 +1,9 @@
 #include "game/packets/items/EQPackets.h"
 #include "game/packets/items/ItemPackets.h"
+#include "game/packets/skills/MagicPackets.h"
 #include "gamedata/role/RoleBlocks.h"
 #include "sample/gamedata/SampleGameData.h"
+#include "sample/gamedata/SampleItemWindows.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
 #include "sample/server/ZoneItemWire.h"
@@ -22,6 +24,7 @@ constexpr std::int32_t kOffHand = 16;
 /// Worn places that a set swap leaves as they are.
 constexpr std::int32_t kKeptBySwap[] = {18, 19, 20};
 constexpr std::int32_t kPotionHeal = 30;
+constexpr std::int32_t kPotionCooldownSeconds = 3;
 
 /// The bag, the equipment and item use: moves between bag and bank positions, splits, destruction, drinking a potion,
 /// equipping and swapping equipment sets.
@@ -37,6 +40,11 @@ public:
         m_zone.On(PG_Item_CtoL_UseItem::kPGId, [this](const GamePacket& request) { return OnUse(request); });
         m_zone.On(PG_EQ_CtoL_SetEQ::kPGId, [this](const GamePacket& request) { return OnSetEq(request); });
         m_zone.On(PG_EQ_CtoL_SwapEquipmentSet::kPGId, [this](const GamePacket& request) { return OnSwapSet(request); });
+        m_zone.On(PG_Item_CtoL_ItemMergeApply::kPGId, [this](const GamePacket& request) { return OnMerge(request); });
+        m_zone.On(PG_Item_CtoL_ItemMergeClose::kPGId, [this](const GamePacket&) {
+            m_zone.State().items.mergeStone = -1;
+            return std::vector<ByteBuffer>{};
+        });
     }
 
     void FillRole(RoleBaseBlock& base, PlayerStore& store) override
@@ -60,9 +68,7 @@ public:
         for (std::size_t position = 0; position < PlayerStore::kBagPositions; ++position)
             store.ClientData[position] = static_cast<std::uint8_t>(kBagFirst + position);
         store.ClientData[PlayerStore::kWornSetNumber] = 0;
-        // The bag's third page is rented for a while; the later ones are not.
-        store.TimedCounter[0] = 90;
-        store.TimedCounter[1] = store.TimedCounter[2] = store.TimedCounter[3] = -1;
+        // The rent times are the rentals feature's.
     }
 
 private:
@@ -97,6 +103,21 @@ private:
         items.sets[0][3] = NewItem(items, id::kLinenRobe, 1);
         items.sets[0][kMainHand] = NewItem(items, id::kShortSword, 1);
         items.bank[0] = NewItem(items, id::kWolfPelt, 4);
+        // Near the end of the first page: a quest's scrap, the gamble's lock stones and its blade of four abilities.
+        give(25, item_id::kMapScrap);
+        give(26, item_id::kLockStone, 2);
+        ItemFieldStruct& blade = give(27, item_id::kRunedBlade);
+        constexpr std::int32_t kBladeAbilities[] = {id::kStrengthAbility, id::kStaminaAbility, id::kWisdomAbility,
+                                                    item_id::kAgilityAbility};
+        for (std::size_t slot = 0; slot < std::size(kBladeAbilities); ++slot)
+            blade.Inherent[slot] = static_cast<std::int16_t>(kBladeAbilities[slot] - kAbilityIdBase);
+        // The magic box's shards and its scroll of drawing.
+        give(24, item_id::kEmberShard, 3);
+        give(23, item_id::kDrawingScroll);
+        give(22, item_id::kEmberShard, 3);
+        give(21, item_id::kMergeStone, 2);
+        // The account's goods, before the bag's first place.
+        items.body[0] = NewItem(items, item_id::kWaystoneTonic, 3);
     }
 
     std::vector<ByteBuffer> OnMove(const GamePacket& request)
@@ -177,14 +198,52 @@ private:
         ZoneState& state = m_zone.State();
         ItemFieldStruct* item =
             use.mode == PG_Item_CtoL_UseItem::kModeBody ? Slot(state.items, false, use.position) : nullptr;
-        if (!item || item->ObjID != id::kHealingPotion || !SameItem(*item, use.item))
+        if (item && item->ObjID == item_id::kMergeStone && SameItem(*item, use.item)) {
+            // The stone opens the merge window on itself; it is spent when a merge is made.
+            result.result = 1;
+            auto open = NewRecord<PG_Item_LtoC_OpenItemMerge>();
+            open.value1 = use.position;
+            state.items.mergeStone = use.position;
+            return {RecordBytes(result), RecordBytes(open)};
+        }
+        if (!item || (item->ObjID != id::kHealingPotion && item->ObjID != item_id::kWaystoneTonic) ||
+            !SameItem(*item, use.item))
             return {RecordBytes(result)};
         result.result = 1;
         if (--item->Count == 0)
             *item = {};
         ZoneUnit& player = state.player;
         player.hp = std::min(player.maxHp, player.hp + kPotionHeal);
-        return {RecordBytes(result), SetItem(*item, ItemContainer::Body, use.position), zone_packets::Vitals(player)};
+        // Both mend, and wait as long as Mend does before the next.
+        auto cooldown = NewRecord<PG_Magic_LtoC_SetCooldown>();
+        cooldown.magicId = id::kMend;
+        cooldown.cooldown = kPotionCooldownSeconds;
+        return {RecordBytes(result), SetItem(*item, ItemContainer::Body, use.position), zone_packets::Vitals(player),
+                RecordBytes(cooldown)};
+    }
+
+    /// The first item takes on the looks of the second, which goes, as does the stone.
+    std::vector<ByteBuffer> OnMerge(const GamePacket& request)
+    {
+        const auto merge = RecordOf<PG_Item_CtoL_ItemMergeApply>(request.bytes);
+        ZoneItems& items = m_zone.State().items;
+        auto result = NewRecord<PG_Item_LtoC_ItemMergeResult>();
+        const std::int32_t stonePlace = items.mergeStone;
+        ItemFieldStruct* stone = stonePlace == merge.pendingPosition ? Slot(items, false, stonePlace) : nullptr;
+        ItemFieldStruct* kept = Slot(items, false, merge.value2);
+        ItemFieldStruct* looks = Slot(items, false, merge.value1);
+        const GameObjDbStructEx* keptRecord = kept ? ObjectRecord(kept->ObjID) : nullptr;
+        const GameObjDbStructEx* looksRecord = looks ? ObjectRecord(looks->ObjID) : nullptr;
+        if (!stone || stone->ObjID != item_id::kMergeStone || !keptRecord || !looksRecord || kept == looks ||
+            !IsArmor(keptRecord) || !IsArmor(looksRecord) || keptRecord->Item.ArmorPos != looksRecord->Item.ArmorPos)
+            return {RecordBytes(result)};
+        kept->ImageObjID = looks->ObjID;
+        *looks = {};
+        if (--stone->Count <= 0)
+            *stone = {};
+        result.result = 1;
+        return {SetItem(*kept, ItemContainer::Body, merge.value2), SetItem(*looks, ItemContainer::Body, merge.value1),
+                SetItem(*stone, ItemContainer::Body, stonePlace), RecordBytes(result)};
     }
 
     std::vector<ByteBuffer> OnSetEq(const GamePacket& request)

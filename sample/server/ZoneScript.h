@@ -136,6 +136,16 @@ struct ZoneCharacter {
 };
 
 /// The player's things as the zone keeps them: the bag's body slots, the bank, what is worn and the stored sets.
+/// The trader's attribute gamble while it is open: the roll that waits to be taken or given up, and how many rolls
+/// were made of the item placed, the first of which costs in full.
+struct ZoneGamble {
+    bool open = false;
+    std::int32_t rolls = 0;
+    std::int32_t position = -1;
+    std::int32_t slot = -1;
+    std::int32_t ability = 0;
+};
+
 struct ZoneItems {
     static constexpr std::size_t kBodyCount = 240;
     static constexpr std::size_t kBankCount = 300;
@@ -153,6 +163,15 @@ struct ZoneItems {
     std::int32_t nextSerial = 1;
     /// Whether the player's things were given; they are given once, at the first entry.
     bool given = false;
+    ZoneGamble gamble;
+    /// The minutes left of each rent time of the role data, -1 where nothing is rented; set once, at the first entry.
+    std::array<std::int32_t, 30> rents{};
+    bool rentsGiven = false;
+    /// What the bag's magic box can still do, and whether it was given its energy.
+    std::int32_t boxEnergy = 0;
+    bool boxGiven = false;
+    /// The bag place of the stone whose merge window is open, or -1.
+    std::int32_t mergeStone = -1;
 };
 
 /// A spell that the player is casting until its time is up.

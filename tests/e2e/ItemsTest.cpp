@@ -4,7 +4,9 @@
 #include "game/packets/items/ItemPackets.h"
 #include "game/packets/items/TreasurePackets.h"
 #include "game/packets/social/PartyPackets.h"
+#include "game/packets/world/OtherPackets.h"
 #include "sample/gamedata/SampleGameData.h"
+#include "sample/gamedata/SampleItemWindows.h"
 #include "sample/interface/SampleUi.h"
 #include "sample/server/ZoneItemWire.h"
 
@@ -47,6 +49,108 @@ constexpr int kRulesLeft = 480;
 constexpr int kRulesTop = 128;
 constexpr std::uint32_t kFangColor = 0xE8D890;
 constexpr std::uint32_t kCharmColor = 0x60A0F0;
+
+// The bag's goods tab, its count of places, and its sort and junk buttons on the money's row; the junk list left of
+// the bag, beside the chat log, two columns of ten rows, with its drop place and its destroy button at the bottom.
+constexpr int kGoodsTabX = kBagLeft + 146 + 26;
+constexpr int kBoxTabX = kBagLeft + 202 + 25;
+constexpr int kTabY = kBagTop + 34 + 11;
+constexpr int kSortX = kBagLeft + 266 - 60 - 21;
+constexpr int kJunkButtonX = kBagLeft + 266 - 14 - 21;
+constexpr int kMoneyRowY = kBagTop + 330 - 40 - 11;
+constexpr int kJunkLeft = 1024 - 290 - 272;
+constexpr int kJunkTop = 768 - 80 - 386;
+constexpr int kJunkDropY = kJunkTop + 386 - 42 - 11;
+constexpr int kJunkDestroyX = kJunkLeft + 12 + 60;
+constexpr int kJunkDestroyY = kJunkTop + 386 - 10 - 12;
+constexpr int kConfirmYesX = 512 - 66;
+constexpr int kConfirmYesY = 384 - 60 - 55 + 110 - 14 - 14;
+constexpr std::uint32_t kRingColor = 0xE0B040;
+constexpr std::uint32_t kTonicColor = 0x30A0E0;
+
+// The trader's gamble, left of the bag: its item's place, the rows of the item's abilities with their Keep buttons,
+// and the buttons along its bottom.
+constexpr int kGambleLeft = 300;
+constexpr int kGambleTop = 130;
+constexpr int kGambleItemX = kGambleLeft + 14 + 18;
+constexpr int kGambleItemY = kGambleTop + 36 + 18;
+constexpr int kGambleIconX = kGambleLeft + 14 + 12;
+constexpr int kGambleKeepX = kGambleLeft + 14 + 332 - 2 - 35;
+constexpr int kGambleButtonsY = kGambleTop + 400 - 42 - 12;
+constexpr int kGambleRollX = kGambleLeft + 14 + 38;
+constexpr int kGambleTakeX = kGambleLeft + 178 + 40;
+constexpr int kGambleGiveUpX = kGambleLeft + 264 + 41;
+constexpr std::uint32_t kRowSelectedColor = sample::interface::ui_colors::kRowSelected & 0xFFFFFF;
+constexpr std::uint32_t kAgilityColor = 0x40D0F0;
+constexpr std::uint32_t kBearColor = 0x906030;
+/// The blade of four abilities, at the bag's place 27.
+constexpr int kBladePlace = 27;
+
+constexpr int GambleRowY(int row)
+{
+    return kGambleTop + 84 + row * 24 + 11;
+}
+
+// The rentals, opened by the bag's Rent: a row for each rental with its Open and Rent buttons; and where the post and
+// the auction house open, at the top left.
+constexpr int kRentButtonX = kBagLeft + 266 - 106 - 21;
+constexpr int kRentalsLeft = 290;
+constexpr int kRentalsTop = 130;
+constexpr int kRentalRentX = kRentalsLeft + 14 + 412 - 4 - 30;
+constexpr int kRentalOpenX = kRentalsLeft + 14 + 412 - 68 - 28;
+constexpr int kPostRow = 4;
+constexpr int kAuctionRow = 3;
+
+constexpr int RentalY(int row)
+{
+    return kRentalsTop + 60 + row * 34 + 15;
+}
+
+/// The panel of a window that opens at the top left, where the rentals do not reach.
+int TopLeftPanel(const ScreenDump& screen)
+{
+    return CountIn(screen, 20, 100, 280, 420, kPanelColor, 12);
+}
+
+// The magic box, where the gamble opens: its result's place, its nine places in two rows below, its preview beside
+// the result and its status above the buttons.
+constexpr int kBoxLeft = 300;
+constexpr int kBoxTop = 130;
+constexpr int kBoxResultX = kBoxLeft + 14 + 18;
+constexpr int kBoxResultY = kBoxTop + 40 + 18;
+constexpr int kBoxSlotY = kBoxTop + 96 + 18;
+constexpr int kBoxButtonsY = kBoxTop + 270 - 10 - 12;
+constexpr int kBoxCombineX = kBoxLeft + 14 + 45;
+constexpr int kBoxDrawX = kBoxLeft + 110 + 50;
+constexpr std::uint32_t kCrystalColor = 0xFF5020;
+constexpr std::uint32_t kAbilityStoneColor = 0xC0F080;
+
+constexpr int BoxSlotX(int slot)
+{
+    return kBoxLeft + 14 + slot * 40 + 18;
+}
+
+// The merge window, where the gamble opens: its two places and its Merge button.
+constexpr int kMergeLeft = 300;
+constexpr int kMergeTop = 130;
+constexpr int kMergeKeptX = kMergeLeft + 14 + 18;
+constexpr int kMergeLooksX = kMergeLeft + 170 + 18;
+constexpr int kMergeSlotY = kMergeTop + 64 + 18;
+constexpr int kMergeApplyX = kMergeLeft + 14 + 50;
+constexpr int kMergeApplyY = kMergeTop + 220 - 10 - 12;
+constexpr std::uint32_t kOathRingColor = 0xD0D8E8;
+/// The stones of merging, at the bag's place 21.
+constexpr int kMergeStonePlace = 21;
+
+/// The middle of a junk row's icon, counted from 0.
+constexpr int JunkIconX(int row)
+{
+    return kJunkLeft + 12 + row / 10 * 126 + 13;
+}
+constexpr int JunkIconY(int row)
+{
+    return kJunkTop + 56 + row % 10 * 28 + 13;
+}
 
 /// The middle of an equipment place: the left column from the top holds 0, 7, 8, 5, 3, 1, 6, 4, the right one 11,
 /// 12, 13, 14, 17, 2, 21, 20, and the row below them 15, 16, 10, 9, 18, 19.
@@ -583,6 +687,540 @@ TEST_F(ItemsPlay, ThePartyRollsForTheWolfsLootAndTheMasterHandsOutTheRest)
         "handed", [&](const ScreenDump& screen) { return ColorAround(screen, assignX, assignY, kCharmColor) < 5; });
     ASSERT_TRUE(handed);
     EXPECT_LT(ColorAround(*handed, assignX, assignY, kCharmColor), 5) << "the master's list is gone";
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+TEST_F(ItemsPlay, TheBagsCooldownsGoodsLinksAndJunk)
+{
+    IntoTheWorld();
+    if (const std::string missing = Missing({"GetBagItemCooldown", "GetGoodsItemInfo", "InsertGarbageItem"});
+        !missing.empty())
+        GTEST_SKIP() << "Not there yet: the bag's cooldowns, goods and junk list (" << missing << ").";
+
+    // B opens the bag, which counts its used places against those it has: eleven of two pages and the rented third.
+    ASSERT_TRUE(display.Key("b"));
+    const auto bag = WaitForScreen(
+        "bag", [](const ScreenDump& screen) { return ColorAround(screen, PlaceX(0), PlaceY(0), kPotionColor) > 60; });
+    ASSERT_TRUE(bag);
+    EXPECT_GT(CountIn(*bag, kBagLeft + 200, kBagTop + 8, kBagLeft + 254, kBagTop + 26, 0xCCD6E6, 40), 15)
+        << "the count of places";
+
+    // A right click drinks a potion: the zone starts Mend's cooldown, and the potions darken with the seconds left
+    // until it is over.
+    const int potionLit = ColorAround(*bag, PlaceX(0), PlaceY(0), kPotionColor);
+    ASSERT_TRUE(ClickUntilServer(PlaceX(0), PlaceY(0), 3,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return zoneScript.State().items.body[60].Count == 4;
+                                 }))
+        << Log();
+    const auto cooling = WaitForScreen("cooldown", [&](const ScreenDump& screen) {
+        return ColorAround(screen, PlaceX(0), PlaceY(0), kPotionColor) < potionLit / 3 &&
+               ColorAround(screen, PlaceX(0), PlaceY(0), 0xFFFFFF) > 8;
+    });
+    ASSERT_TRUE(cooling) << "the potions wait" << Log();
+    KeepPicture("bag-cooldown");
+    const auto cooled = WaitForScreen("cooled", [&](const ScreenDump& screen) {
+        return ColorAround(screen, PlaceX(0), PlaceY(0), kPotionColor) > 60;
+    });
+    ASSERT_TRUE(cooled) << "the cooldown is over";
+
+    // The goods tab shows the account's tonic before the bag's places; drinking it uses goods place 0, and it waits
+    // as the potion did.
+    ASSERT_TRUE(display.Click(kLeft + kGoodsTabX, kTop + kTabY));
+    const auto goods = WaitForScreen(
+        "goods", [](const ScreenDump& screen) { return ColorAround(screen, PlaceX(0), PlaceY(0), kTonicColor) > 60; });
+    ASSERT_TRUE(goods) << "the tonic among the goods" << Log();
+    const std::size_t usesBefore = Sent(PG_Item_CtoL_UseItem::kPGId).size();
+    ASSERT_TRUE(ClickUntilServer(PlaceX(0), PlaceY(0), 3,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return zoneScript.State().items.body[0].Count == 2;
+                                 }))
+        << Log();
+    const std::vector<ByteBuffer> uses = Sent(PG_Item_CtoL_UseItem::kPGId);
+    ASSERT_EQ(uses.size(), usesBefore + 1);
+    EXPECT_EQ(WordOf(uses.back(), 4), 0) << "goods place 0";
+    ASSERT_TRUE(WaitForScreen("tonic-cooldown", [](const ScreenDump& screen) {
+        return ColorAround(screen, PlaceX(0), PlaceY(0), kTonicColor) < 20;
+    })) << "the tonic waits";
+    ASSERT_TRUE(display.Click(kLeft + kBagLeft + 14 + 20, kTop + kTabY));
+    ASSERT_TRUE(WaitForScreen("page-one", [](const ScreenDump& screen) {
+        return ColorAround(screen, PlaceX(2), PlaceY(2), kSwordColor) > 20;
+    }));
+
+    // With the chat's line open, a shift-click on the sword puts its link there, and Enter says it.
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(display.Key("Return"));
+    platform::SleepMs(400);
+    ASSERT_TRUE(display.KeyDown("shift"));
+    platform::SleepMs(300);
+    display.Click(kLeft + PlaceX(2), kTop + PlaceY(2));
+    platform::SleepMs(300);
+    ASSERT_TRUE(display.KeyUp("shift"));
+    platform::SleepMs(300);
+    ASSERT_TRUE(display.Key("Return"));
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return std::ranges::any_of(zoneScript.SaidLines(), [](const std::string& line) {
+            return line.find("[Short Sword]") != std::string::npos;
+        });
+    })) << "the sword's link is said"
+        << Log();
+    EXPECT_EQ(Count(PG_Item_CtoL_SplitItem::kPGId), 0) << "the shift-click split nothing";
+
+    // Junk opens the junk list. The map's scrap belongs to a quest and is refused with a warning; the sword is listed
+    // by a right click and the ring, held, by its drop place.
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(display.Click(kLeft + kJunkButtonX, kTop + kMoneyRowY));
+    const auto junk = WaitForScreen("junk", [](const ScreenDump& screen) {
+        return CountIn(screen, kJunkLeft, kJunkTop, kJunkLeft + 272, kJunkTop + 386, kPanelColor, 12) > 30000;
+    });
+    ASSERT_TRUE(junk) << "the junk list" << Log();
+    const int warningsBefore = WarningPixels(*junk);
+    ASSERT_TRUE(display.Click(kLeft + PlaceX(25), kTop + PlaceY(25), 3));
+    ASSERT_TRUE(WaitForScreen("refused", [&](const ScreenDump& screen) {
+        return WarningPixels(screen) > warningsBefore + 30;
+    })) << "a quest's item is refused";
+    ASSERT_TRUE(display.Click(kLeft + PlaceX(2), kTop + PlaceY(2), 3));
+    ASSERT_TRUE(WaitForScreen("listed", [](const ScreenDump& screen) {
+        return ColorAround(screen, JunkIconX(0), JunkIconY(0), kSwordColor) > 10;
+    })) << "the sword on the list";
+    ASSERT_TRUE(display.Click(kLeft + PlaceX(4), kTop + PlaceY(4)));
+    platform::SleepMs(400);
+    ASSERT_TRUE(display.Click(kLeft + kJunkLeft + 136, kTop + kJunkDropY));
+    const auto two = WaitForScreen("two-listed", [](const ScreenDump& screen) {
+        return ColorAround(screen, JunkIconX(1), JunkIconY(1), kRingColor) > 10;
+    });
+    ASSERT_TRUE(two) << "the ring dropped on the list" << Log();
+    KeepPicture("junk");
+
+    // A click on the ring's row takes it off; Destroy all asks, and Destroy destroys the sword alone.
+    ASSERT_TRUE(display.Click(kLeft + JunkIconX(1) + 40, kTop + JunkIconY(1)));
+    ASSERT_TRUE(WaitForScreen("one-listed", [](const ScreenDump& screen) {
+        return ColorAround(screen, JunkIconX(1), JunkIconY(1), kRingColor) < 5;
+    })) << "the ring off the list";
+    ASSERT_TRUE(display.Click(kLeft + kJunkDestroyX, kTop + kJunkDestroyY));
+    platform::SleepMs(600);
+    ASSERT_TRUE(ClickUntilServer(kConfirmYesX, kConfirmYesY, 1,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return zoneScript.State().items.body[62].ObjID == 0;
+                                 }))
+        << "the sword destroyed" << Log();
+    const std::vector<ByteBuffer> destroyed = Sent(PG_Item_CtoL_DestroyItem::kPGId);
+    ASSERT_EQ(destroyed.size(), 1u);
+    EXPECT_EQ(RecordOf<PG_Item_CtoL_DestroyItem>(destroyed[0]).position, 62);
+    EXPECT_EQ(RecordOf<PG_Item_CtoL_DestroyItem>(destroyed[0]).item.ObjID, id::kShortSword);
+    EXPECT_EQ(BodyItem(64).ObjID, id::kCopperRing) << "the ring stays";
+    const auto gone = WaitForScreen("destroyed", [](const ScreenDump& screen) {
+        return ColorAround(screen, PlaceX(2), PlaceY(2), kSwordColor) < 5 &&
+               ColorAround(screen, JunkIconX(0), JunkIconY(0), kSwordColor) < 5;
+    });
+    ASSERT_TRUE(gone) << "the sword is gone from the bag and the list";
+
+    // "/use Healing Potion" drinks one by its name.
+    Say("/use Healing Potion");
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().items.body[60].Count == 3;
+    })) << "a potion used by name"
+        << Log();
+
+    // Escape closes the junk list first, then the bag.
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(display.Key("Escape"));
+    ASSERT_TRUE(WaitForScreen("junk-closed", [](const ScreenDump& screen) {
+        return CountIn(screen, kJunkLeft + 20, kJunkTop + 60, kJunkLeft + 250, kJunkTop + 300, kPanelColor, 12) < 5000;
+    })) << "Escape closes the junk list";
+    const auto stillBag = Screen("bag-left");
+    ASSERT_TRUE(stillBag);
+    EXPECT_GT(ColorAround(*stillBag, PlaceX(1), PlaceY(1), kStaffColor), 20) << "the bag stays";
+
+    // Sort orders the page by kind, and the order goes to the zone with the interface data.
+    const std::ptrdiff_t ordersBefore = Count(479);
+    ASSERT_TRUE(display.Click(kLeft + kSortX, kTop + kMoneyRowY));
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+        return CountLocked(479) > ordersBefore;
+    })) << "the sorted order is stored"
+        << Log();
+    const auto sorted = WaitForScreen("sorted", [&](const ScreenDump& screen) {
+        return ChangedIn(*stillBag, screen, kBagLeft + 14, kBagTop + 64, kBagLeft + 254, kBagTop + 304) > 300;
+    });
+    ASSERT_TRUE(sorted) << "the page is in its new order";
+    ASSERT_TRUE(display.Key("Escape"));
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+TEST_F(ItemsPlay, TheTradersGambleRerollsAnAbility)
+{
+    IntoTheWorld();
+    if (const std::string missing = Missing({"Gamble_Roll", "Gamble_GetPrizeInfo", "Gamble_Exchange"});
+        !missing.empty())
+        GTEST_SKIP() << "Not there yet: the attribute gamble's Lua functions (" << missing << ").";
+
+    // The trader's second option opens the gamble, and the bag beside it.
+    ASSERT_TRUE(ChooseInTalk(ZoneScript::kTraderGItemId, 2)) << "the trader's speak frame" << Log();
+    const auto opened = WaitForScreen("gamble", [](const ScreenDump& screen) {
+        return CountIn(screen, kGambleLeft, kGambleTop, kGambleLeft + 360, kGambleTop + 400, kPanelColor, 12) > 30000 &&
+               ColorAround(screen, PlaceX(kBladePlace), PlaceY(kBladePlace), 0x60E0D0) > 10;
+    });
+    ASSERT_TRUE(opened) << "the gamble and the bag" << Log();
+
+    // A potion is no gear: the place refuses it with a warning.
+    const int warningsBefore = WarningPixels(*opened);
+    ASSERT_TRUE(display.Click(kLeft + PlaceX(0), kTop + PlaceY(0)));
+    platform::SleepMs(400);
+    ASSERT_TRUE(display.Click(kLeft + kGambleItemX, kTop + kGambleItemY));
+    ASSERT_TRUE(WaitForScreen("refused", [&](const ScreenDump& screen) {
+        return WarningPixels(screen) > warningsBefore + 30;
+    })) << "the potion is refused";
+
+    // The blade goes on the place: its four abilities show, agility the fourth.
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    platform::SleepMs(300);
+    ASSERT_TRUE(display.Click(kLeft + PlaceX(kBladePlace), kTop + PlaceY(kBladePlace)));
+    platform::SleepMs(400);
+    ASSERT_TRUE(display.Click(kLeft + kGambleItemX, kTop + kGambleItemY));
+    ASSERT_TRUE(WaitForScreen("placed",
+                              [](const ScreenDump& screen) {
+                                  return ColorAround(screen, kGambleItemX, kGambleItemY, 0x60E0D0) > 10 &&
+                                         ColorAround(screen, kGambleIconX, GambleRowY(3), kAgilityColor) > 10;
+                              }))
+        << "the blade and its abilities" << Log();
+
+    // Strength is kept, and a roll goes out with the lock; the zone takes a lock stone and the gold, and the wheel
+    // spins and stops on the bear, which the second ability would become.
+    ASSERT_TRUE(display.Click(kLeft + kGambleKeepX, kTop + GambleRowY(0)));
+    platform::SleepMs(400);
+    ASSERT_TRUE(ClickUntilServer(kGambleRollX, kGambleButtonsY, 1,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return zoneScript.State().items.gamble.rolls == 1;
+                                 }))
+        << "the roll" << Log();
+    std::vector<ByteBuffer> rolls = Sent(PG_Item_CtoL_GambleItemState::kPGId);
+    ASSERT_EQ(rolls.size(), 1u);
+    ASSERT_EQ(rolls[0].size(), sizeof(PG_Item_CtoL_GambleItemState));
+    const auto roll = RecordOf<PG_Item_CtoL_GambleItemState>(rolls[0]);
+    EXPECT_EQ(roll.value, -1);
+    EXPECT_EQ(roll.bagPosition, 60 + kBladePlace);
+    EXPECT_EQ(roll.item.ObjID, sample::item_id::kRunedBlade);
+    EXPECT_EQ(roll.lockMask, 1) << "strength kept";
+    EXPECT_EQ(BodyItem(60 + 26).Count, 1) << "a lock stone spent";
+    const auto stopped = WaitForScreen("result", [](const ScreenDump& screen) {
+        return CountIn(screen, kGambleLeft + 14, GambleRowY(1) - 10, kGambleLeft + 240, GambleRowY(1) + 10,
+                       kRowSelectedColor, 8) > 600;
+    });
+    ASSERT_TRUE(stopped) << "the wheel stopped on the second ability's new one" << Log();
+    KeepPicture("gamble");
+
+    // Taking it: the zone reworks the blade, and its second ability shows the bear.
+    ASSERT_TRUE(ClickUntilServer(kGambleTakeX, kGambleButtonsY, 1,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return zoneScript.State().items.body[60 + kBladePlace].Inherent[1] ==
+                                            sample::item_id::kBearAbility - kAbilityIdBase;
+                                 }))
+        << "the bear taken" << Log();
+    std::vector<ByteBuffer> answers = Sent(PG_Item_CtoL_GambleExchange::kPGId);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(RecordOf<PG_Item_CtoL_GambleExchange>(answers[0]).giveUp, 0);
+    ASSERT_TRUE(WaitForScreen(
+        "bear",
+        [](const ScreenDump& screen) { return ColorAround(screen, kGambleIconX, GambleRowY(1), kBearColor) > 10; }))
+        << "the blade's second ability is the bear" << Log();
+
+    // A second roll, for the lower price, is given up: the blade keeps the bear.
+    const std::int32_t moneyBefore = [&] {
+        const std::lock_guard lock(serverLock);
+        return zone->State().items.money;
+    }();
+    ASSERT_TRUE(ClickUntilServer(kGambleRollX, kGambleButtonsY, 1,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return zoneScript.State().items.gamble.rolls == 2;
+                                 }))
+        << "the second roll" << Log();
+    EXPECT_EQ(
+        moneyBefore -
+            [&] {
+                const std::lock_guard lock(serverLock);
+                return zone->State().items.money;
+            }(),
+        50);
+    ASSERT_TRUE(WaitForScreen("second-result",
+                              [](const ScreenDump& screen) {
+                                  return CountIn(screen, kGambleLeft + 14, GambleRowY(1) - 10, kGambleLeft + 240,
+                                                 GambleRowY(1) + 10, kRowSelectedColor, 8) > 600;
+                              }))
+        << "the second roll stopped" << Log();
+    ASSERT_TRUE(display.Click(kLeft + kGambleGiveUpX, kTop + kGambleButtonsY));
+    ASSERT_TRUE(WaitForServer([this](const sample::ScriptedServer&, const ZoneScript&) {
+        return CountLocked(PG_Item_CtoL_GambleExchange::kPGId) == 2;
+    })) << "given up"
+        << Log();
+    answers = Sent(PG_Item_CtoL_GambleExchange::kPGId);
+    EXPECT_EQ(RecordOf<PG_Item_CtoL_GambleExchange>(answers[1]).giveUp, 1);
+    EXPECT_EQ(BodyItem(60 + kBladePlace).Inherent[1], sample::item_id::kBearAbility - kAbilityIdBase);
+
+    // With no lock stone left, a roll that keeps strength is refused before it goes out.
+    const auto given = Screen("given-up");
+    ASSERT_TRUE(given);
+    const int warningsNow = WarningPixels(*given);
+    ASSERT_TRUE(display.Click(kLeft + kGambleRollX, kTop + kGambleButtonsY));
+    ASSERT_TRUE(
+        WaitForScreen("no-stones", [&](const ScreenDump& screen) { return WarningPixels(screen) > warningsNow + 30; }))
+        << "too few lock stones" << Log();
+    EXPECT_EQ(Sent(PG_Item_CtoL_GambleItemState::kPGId).size(), 2u);
+
+    // Escape lets go of the trader, and then closes the gamble, which the zone hears.
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(display.Key("Escape"));
+    platform::SleepMs(500);
+    ASSERT_TRUE(display.Key("Escape"));
+    ASSERT_TRUE(WaitForServer([this](const sample::ScriptedServer&, const ZoneScript&) {
+        return CountLocked(PG_Item_CtoL_GambleClose::kPGId) == 1;
+    })) << "the gamble closed"
+        << Log();
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+TEST_F(ItemsPlay, RentalsAndTheServicesTheyOpenFromAfar)
+{
+    IntoTheWorld();
+    if (const std::string missing = Missing({"TimeLet_StoreUp", "TimeLet_GetLetInfo", "OpenMail"}); !missing.empty())
+        GTEST_SKIP() << "Not there yet: the rentals' Lua functions (" << missing << ").";
+
+    // The bag's Rent opens the rentals, with the bag page's time left.
+    ASSERT_TRUE(display.Key("b"));
+    ASSERT_TRUE(WaitForScreen(
+        "bag", [](const ScreenDump& screen) { return ColorAround(screen, PlaceX(0), PlaceY(0), kPotionColor) > 60; }));
+    ASSERT_TRUE(display.Click(kLeft + kRentButtonX, kTop + kMoneyRowY));
+    const auto rentals = WaitForScreen("rentals", [](const ScreenDump& screen) {
+        return CountIn(screen, kRentalsLeft, kRentalsTop, kRentalsLeft + 440, kRentalsTop + 270, kPanelColor, 12) >
+                   20000 &&
+               CountIn(screen, kRentalsLeft + 20, RentalY(0), kRentalsLeft + 240, RentalY(0) + 14, 0xCCD6E6, 40) > 40;
+    });
+    ASSERT_TRUE(rentals) << "the rentals with their times" << Log();
+    const int panelBefore = TopLeftPanel(*rentals);
+
+    // The post is not rented: opening it from afar is refused with a line in the chat.
+    const int chatBefore =
+        CountIn(*rentals, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kSystemTextColor, 60);
+    ASSERT_TRUE(display.Click(kLeft + kRentalOpenX, kTop + RentalY(kPostRow)));
+    ASSERT_TRUE(WaitForScreen("refused",
+                              [&](const ScreenDump& screen) {
+                                  return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom,
+                                                 kSystemTextColor, 60) > chatBefore + 30;
+                              }))
+        << "the post is not rented" << Log();
+    std::vector<ByteBuffer> actions = Sent(PG_Other_CtoL_ClientActionRequest::kPGId);
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(RecordOf<PG_Other_CtoL_ClientActionRequest>(actions[0]).kind, 3);
+    EXPECT_EQ(RecordOf<PG_Other_CtoL_ClientActionRequest>(actions[0]).value, 3) << "the post";
+    EXPECT_LT(TopLeftPanel(*Screen("no-post")), panelBefore + 5000) << "no post opened";
+
+    // Rent takes the post for a day for twenty runestones; then Open opens the post here.
+    ASSERT_TRUE(ClickUntilServer(kRentalRentX, RentalY(kPostRow), 1,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return zoneScript.State().items.rents[26] > 0;
+                                 }))
+        << "the post rented" << Log();
+    actions = Sent(PG_Other_CtoL_ClientActionRequest::kPGId);
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(RecordOf<PG_Other_CtoL_ClientActionRequest>(actions[1]).kind, 4);
+    EXPECT_EQ(RecordOf<PG_Other_CtoL_ClientActionRequest>(actions[1]).value, 2600) << "the post's first option";
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(zone->State().items.accountMoney, 1000 - 20);
+    }
+    platform::SleepMs(800);
+    KeepPicture("rentals");
+    ASSERT_TRUE(display.Click(kLeft + kRentalOpenX, kTop + RentalY(kPostRow)));
+    const auto post =
+        WaitForScreen("post", [&](const ScreenDump& screen) { return TopLeftPanel(screen) > panelBefore + 40000; });
+    ASSERT_TRUE(post) << "the post opens from afar" << Log();
+    EXPECT_LT(
+        CountIn(*post, kRentalsLeft + 150, kRentalsTop + 40, kRentalsLeft + 440, kRentalsTop + 270, kPanelColor, 12),
+        5000)
+        << "the post takes the rentals' place";
+
+    // Escape closes the post; the auction, rented already, opens from afar too.
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(display.Key("Escape"));
+    ASSERT_TRUE(WaitForScreen("post-closed",
+                              [&](const ScreenDump& screen) { return TopLeftPanel(screen) < panelBefore + 5000; }));
+    ASSERT_TRUE(display.Click(kLeft + kRentButtonX, kTop + kMoneyRowY));
+    ASSERT_TRUE(WaitForScreen("rentals-again", [](const ScreenDump& screen) {
+        return CountIn(screen, kRentalsLeft, kRentalsTop, kRentalsLeft + 440, kRentalsTop + 270, kPanelColor, 12) >
+               20000;
+    })) << Log();
+    ASSERT_TRUE(display.Click(kLeft + kRentalOpenX, kTop + RentalY(kAuctionRow)));
+    ASSERT_TRUE(
+        WaitForScreen("auction", [&](const ScreenDump& screen) { return TopLeftPanel(screen) > panelBefore + 40000; }))
+        << "the auction opens from afar" << Log();
+    actions = Sent(PG_Other_CtoL_ClientActionRequest::kPGId);
+    EXPECT_EQ(RecordOf<PG_Other_CtoL_ClientActionRequest>(actions.back()).value, 2) << "the auction";
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+TEST_F(ItemsPlay, TheMagicBoxCombinesAndDrawsAnAbility)
+{
+    IntoTheWorld();
+    if (const std::string missing = Missing({"MagicBoxRequest", "MagicBoxDrawStone", "GetMagicBoxPreviewResult"});
+        !missing.empty())
+        GTEST_SKIP() << "Not there yet: the magic box's Lua functions (" << missing << ").";
+
+    // Box, in the bag, opens the magic box with its two points of energy.
+    ASSERT_TRUE(display.Key("b"));
+    ASSERT_TRUE(WaitForScreen(
+        "bag", [](const ScreenDump& screen) { return ColorAround(screen, PlaceX(0), PlaceY(0), kPotionColor) > 60; }));
+    ASSERT_TRUE(display.Click(kLeft + kBoxTabX, kTop + kTabY));
+    ASSERT_TRUE(WaitForScreen("box",
+                              [](const ScreenDump& screen) {
+                                  return CountIn(screen, kBoxLeft, kBoxTop, kBoxLeft + 300, kBoxTop + 270, kPanelColor,
+                                                 12) > 30000;
+                              }))
+        << "the magic box" << Log();
+    const auto move = [&](int fromX, int fromY, int toX, int toY, std::size_t toSlot, std::int32_t objectId) {
+        display.Click(kLeft + fromX, kTop + fromY);
+        platform::SleepMs(400);
+        return ClickUntilServer(toX, toY, 1, [=](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+            return zoneScript.State().items.body[toSlot].ObjID == objectId;
+        });
+    };
+
+    // The blade and the scroll of drawing go in; Draw ability draws the blade's strength into a stone.
+    ASSERT_TRUE(move(PlaceX(27), PlaceY(27), BoxSlotX(0), kBoxSlotY, 51, sample::item_id::kRunedBlade)) << Log();
+    ASSERT_TRUE(move(PlaceX(23), PlaceY(23), BoxSlotX(1), kBoxSlotY, 52, sample::item_id::kDrawingScroll)) << Log();
+    platform::SleepMs(500);
+    ASSERT_TRUE(ClickUntilServer(kBoxDrawX, kBoxButtonsY, 1,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return zoneScript.State().items.body[50].ObjID == sample::item_id::kAbilityStone;
+                                 }))
+        << "the ability drawn" << Log();
+    EXPECT_EQ(Count(PG_Item_CtoL_MagicBoxDrawStone::kPGId), 1);
+    EXPECT_EQ(BodyItem(50).Inherent[0], id::kStrengthAbility - kAbilityIdBase);
+    EXPECT_EQ(BodyItem(51).Inherent[0], id::kStaminaAbility - kAbilityIdBase) << "the blade has lost its strength";
+    ASSERT_TRUE(WaitForScreen("stone", [](const ScreenDump& screen) {
+        return ColorAround(screen, kBoxResultX, kBoxResultY, kAbilityStoneColor) > 20;
+    })) << "the stone shows as the result";
+
+    // The stone and the blade go back into the bag, and the first shards into the box: it shows what they make,
+    // and Combine makes it with the last point of energy.
+    ASSERT_TRUE(move(kBoxResultX, kBoxResultY, PlaceX(8), PlaceY(8), 68, sample::item_id::kAbilityStone)) << Log();
+    ASSERT_TRUE(move(BoxSlotX(0), kBoxSlotY, PlaceX(9), PlaceY(9), 69, sample::item_id::kRunedBlade)) << Log();
+    ASSERT_TRUE(move(PlaceX(24), PlaceY(24), BoxSlotX(0), kBoxSlotY, 51, sample::item_id::kEmberShard)) << Log();
+    const auto preview = WaitForScreen("preview", [](const ScreenDump& screen) {
+        return CountIn(screen, kBoxLeft + 58, kBoxTop + 48, kBoxLeft + 280, kBoxTop + 64, kTextColor, 40) > 60;
+    });
+    ASSERT_TRUE(preview) << "what the shards make" << Log();
+    ASSERT_TRUE(ClickUntilServer(kBoxCombineX, kBoxButtonsY, 1,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return zoneScript.State().items.body[50].ObjID == sample::item_id::kEmberCrystal;
+                                 }))
+        << "the crystal made" << Log();
+    EXPECT_EQ(Count(PG_Item_CtoL_MagicBoxRequest::kPGId), 1);
+    ASSERT_TRUE(WaitForScreen("crystal", [](const ScreenDump& screen) {
+        return ColorAround(screen, kBoxResultX, kBoxResultY, kCrystalColor) > 20 &&
+               ColorAround(screen, BoxSlotX(0), kBoxSlotY, 0xF06030) < 5;
+    })) << "the crystal in the result, the shards gone";
+    KeepPicture("magic-box");
+
+    // With no energy left, the second shards are refused before anything goes out, and the box says why.
+    ASSERT_TRUE(move(kBoxResultX, kBoxResultY, PlaceX(10), PlaceY(10), 70, sample::item_id::kEmberCrystal)) << Log();
+    ASSERT_TRUE(move(PlaceX(22), PlaceY(22), BoxSlotX(0), kBoxSlotY, 51, sample::item_id::kEmberShard)) << Log();
+    const auto before = Screen("before-refusal");
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(display.Click(kLeft + kBoxCombineX, kTop + kBoxButtonsY));
+    ASSERT_TRUE(WaitForScreen("no-energy", [&](const ScreenDump& screen) {
+        return ChangedIn(*before, screen, kBoxLeft + 14, kBoxTop + 180, kBoxLeft + 286, kBoxTop + 210) > 40;
+    })) << "the box has no energy";
+    platform::SleepMs(500);
+    EXPECT_EQ(Count(PG_Item_CtoL_MagicBoxRequest::kPGId), 1);
+
+    // Escape closes the box.
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(display.Key("Escape"));
+    ASSERT_TRUE(WaitForScreen("box-closed", [](const ScreenDump& screen) {
+        return ColorAround(screen, BoxSlotX(0), kBoxSlotY, 0xF06030) < 5;
+    })) << "Escape closes the box";
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+TEST_F(ItemsPlay, AStoneOfMergingGivesARingAnothersLooks)
+{
+    IntoTheWorld();
+    if (const std::string missing = Missing({"IMF_GetCursorItem", "IMF_GetMargeItem", "IMF_MargeItemApply"});
+        !missing.empty())
+        GTEST_SKIP() << "Not there yet: the merge window's Lua functions (" << missing << ").";
+
+    // A right click on a stone of merging in the bag: the zone opens the merge window on it.
+    ASSERT_TRUE(display.Key("b"));
+    ASSERT_TRUE(WaitForScreen(
+        "bag", [](const ScreenDump& screen) { return ColorAround(screen, PlaceX(0), PlaceY(0), kPotionColor) > 60; }));
+    const auto mergeShown = [](const ScreenDump& screen) {
+        return CountIn(screen, kMergeLeft, kMergeTop, kMergeLeft + 320, kMergeTop + 220, kPanelColor, 12) > 30000;
+    };
+    ASSERT_TRUE(display.Click(kLeft + PlaceX(kMergeStonePlace), kTop + PlaceY(kMergeStonePlace), 3));
+    ASSERT_TRUE(WaitForScreen("merge", mergeShown)) << "the merge window" << Log();
+    const std::vector<ByteBuffer> uses = Sent(PG_Item_CtoL_UseItem::kPGId);
+    ASSERT_EQ(uses.size(), 1u);
+    EXPECT_EQ(WordOf(uses[0], 4), 60 + kMergeStonePlace);
+
+    // The sword is no armour: the window says so and does not offer the merge. It goes back with a click.
+    const auto place = [&](int bagPlace, int slotX) {
+        display.Click(kLeft + PlaceX(bagPlace), kTop + PlaceY(bagPlace));
+        platform::SleepMs(400);
+        display.Click(kLeft + slotX, kTop + kMergeSlotY);
+        platform::SleepMs(400);
+    };
+    place(2, kMergeKeptX);
+    ASSERT_TRUE(WaitForScreen(
+        "sword",
+        [](const ScreenDump& screen) { return ColorAround(screen, kMergeKeptX, kMergeSlotY, kSwordColor) > 10; }))
+        << "the sword in the first place" << Log();
+    ASSERT_TRUE(display.Click(kLeft + kMergeKeptX, kTop + kMergeSlotY));
+    ASSERT_TRUE(WaitForScreen("sword-back", [](const ScreenDump& screen) {
+        return ColorAround(screen, kMergeKeptX, kMergeSlotY, kSwordColor) < 5;
+    }));
+
+    // The copper ring keeps what it is and takes the oath ring's looks: the request names both and the stone, and
+    // once the zone has merged them the bag shows the copper ring as an oath ring and the window goes.
+    place(4, kMergeKeptX);
+    place(7, kMergeLooksX);
+    ASSERT_TRUE(WaitForScreen("rings",
+                              [](const ScreenDump& screen) {
+                                  return ColorAround(screen, kMergeKeptX, kMergeSlotY, kRingColor) > 10 &&
+                                         ColorAround(screen, kMergeLooksX, kMergeSlotY, kOathRingColor) > 10;
+                              }))
+        << "both rings placed" << Log();
+    KeepPicture("merge");
+    ASSERT_TRUE(ClickUntilServer(kMergeApplyX, kMergeApplyY, 1,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return zoneScript.State().items.body[64].ImageObjID == id::kOathRing;
+                                 }))
+        << "the looks merged" << Log();
+    const std::vector<ByteBuffer> merges = Sent(PG_Item_CtoL_ItemMergeApply::kPGId);
+    ASSERT_EQ(merges.size(), 1u);
+    const auto merge = RecordOf<PG_Item_CtoL_ItemMergeApply>(merges[0]);
+    EXPECT_EQ(merge.value1, 67) << "the oath ring gives its looks";
+    EXPECT_EQ(merge.value2, 64) << "the copper ring keeps what it is";
+    EXPECT_EQ(merge.pendingPosition, 60 + kMergeStonePlace);
+    EXPECT_EQ(BodyItem(67).ObjID, 0);
+    ASSERT_TRUE(WaitForScreen("merged",
+                              [&](const ScreenDump& screen) {
+                                  return !mergeShown(screen) &&
+                                         ColorAround(screen, PlaceX(4), PlaceY(4), kOathRingColor) > 10;
+                              }))
+        << "the copper ring looks like the oath ring" << Log();
+    EXPECT_TRUE(WaitForServer([this](const sample::ScriptedServer&, const ZoneScript&) {
+        return CountLocked(PG_Item_CtoL_ItemMergeClose::kPGId) >= 1;
+    })) << "the merge's end is told";
+
+    // The second stone opens the window again, and Escape closes it.
+    const std::ptrdiff_t closes = Count(PG_Item_CtoL_ItemMergeClose::kPGId);
+    ASSERT_TRUE(display.Click(kLeft + PlaceX(kMergeStonePlace), kTop + PlaceY(kMergeStonePlace), 3));
+    ASSERT_TRUE(WaitForScreen("merge-again", mergeShown)) << Log();
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(display.Key("Escape"));
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+        return CountLocked(PG_Item_CtoL_ItemMergeClose::kPGId) >= closes + 2;
+    })) << "Escape closes the merge, which the zone hears"
+        << Log();
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

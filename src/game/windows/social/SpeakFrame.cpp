@@ -5,6 +5,7 @@
 #include "game/shell/GameMain.h"
 #include "game/sprites/AttachPoints.h"
 #include "game/sprites/RoleSprite.h"
+#include "ui/widgets/EditBox.h"
 #include "ui/widgets/FontString.h"
 #include "ui/widgets/Frame.h"
 #include "ui/widgets/Ui.h"
@@ -123,7 +124,8 @@ void CSpeakFrame::AddBubble(std::int32_t gItemId, const char* text, float red, f
     }
     Bubble bubble;
     bubble.gItemId = gItemId;
-    bubble.text = std::string(shown);
+    // A bubble shows plain text: an item's link reads as its bracketed name, as in the chat log.
+    bubble.text = UiText_StripMarkup(std::string(shown).c_str());
     bubble.red = red;
     bubble.green = green;
     bubble.blue = blue;

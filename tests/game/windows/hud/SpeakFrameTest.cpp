@@ -75,6 +75,12 @@ TEST_F(SpeakFrameTest, ABubbleNeedsASpeakerAndAText)
     EXPECT_EQ(bubble->text, "Grr") << "the mute mark is left out";
     EXPECT_FLOAT_EQ(bubble->green, 0.5f);
 
+    // A said item link reads as its name, and its colour codes go.
+    bubbles->AddBubble(monster.GetId(), "Look: |Hitem:33451 1 a64|h|cffffffff[Short Sword]|r|h!", 1.0f, 1.0f, 1.0f);
+    bubble = bubbles->FindBubble(monster.GetId());
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->text, "Look: [Short Sword]!");
+
     bubbles->AddBubble(0x7777, "nobody says this", 1.0f, 1.0f, 1.0f);
     bubbles->AddBubble(other.GetId(), nullptr, 1.0f, 1.0f, 1.0f);
     bubbles->AddBubble(other.GetId(), "", 1.0f, 1.0f, 1.0f);

@@ -27,7 +27,8 @@ MenuBar_Entries = {
 -- answer are not among them: they are answered with their buttons.
 local Closable = {
   "CharacterFrame", "CardBookFrame", "PetFrame", "PhantomFrame", "InspectFrame", "AppearanceFrame",
-  "BagFrame", "BankFrame", "AccountBagFrame", "GiveItemFrame", "LootFrame",
+  "BagFrame", "JunkFrame", "MagicBoxFrame", "MergeFrame", "GambleFrame", "RentFrame", "BankFrame", "AccountBagFrame", "GiveItemFrame", "LootFrame",
+  "LootRulesFrame", "LootAssignFrame",
   "StoreFrame", "MailFrame", "AuctionFrame", "CraftFrame", "RecipeStoreFrame", "ItemMallFrame",
   "LotteryBuyFrame", "LotteryExchangeFrame", "RuneExchangeFrame", "FusionStoneFrame", "ClearAttribFrame",
   "DrawRuneFrame", "SkillBookFrame", "MacroFrame", "WorldMapFrame", "AreaMapFrame", "NpcTrackFrame",

@@ -53,6 +53,7 @@ function BankFrame_Update()
   else
     BankFrameHint:SetText("Right-click to take out. Right-click a bag item to store it.")
   end
+  BankFrameTitle:SetText(string.format("Bank (%d places)", GetBankNumItems() or 0))
   for i = 1, BANK_PAGE_SIZE do
     local name = "BankFrameItem" .. i
     local icon = getglobal(name .. "Icon")
@@ -71,7 +72,9 @@ end
 
 function BankItemButton_OnClick(button, key)
   local place = BankFrame_First + button:GetID()
-  if key == "RBUTTON" or key == "RightButton" then
+  if IsShiftKeyDown() and BagFrame_LinkToChat(GetBankItemLink(place)) then
+    return
+  elseif key == "RBUTTON" or key == "RightButton" then
     DrawBankItem(place)
   else
     PickupBankItem(place)

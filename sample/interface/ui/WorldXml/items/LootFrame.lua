@@ -71,6 +71,9 @@ end
 function LootItemButton_OnClick(button)
   local index = LootFrame_Index[button:GetID()]
   if index then
+    if IsShiftKeyDown() and BagFrame_LinkToChat(GetBootyItemLink(index)) then
+      return
+    end
     ClickBootyItem(index)
   end
 end

@@ -61,6 +61,7 @@ CHAT_COMMANDS = {
   trade = function(rest) TradeFrame_AskUnit(rest) end,
   macro = function() MacroFrame_Toggle() end,
   cast = function(rest) CastSpellByName(rest) end,
+  use = function(rest) if rest ~= "" then UseItemByName(rest) end end,
   e = function(rest) ChatInput_Emote(rest) end,
   emote = function(rest) ChatInput_Emote(rest) end,
   invite = function(rest) InviteByName(rest) end,
