@@ -815,6 +815,19 @@ TEST_F(ItemsPlay, TheBagsCooldownsGoodsLinksAndJunk)
     });
     ASSERT_TRUE(gone) << "the sword is gone from the bag and the list";
 
+    // The staff, held and dropped on the world, is destroyed once the question is answered.
+    ASSERT_TRUE(display.Click(kLeft + PlaceX(1), kTop + PlaceY(1)));
+    platform::SleepMs(400);
+    ASSERT_TRUE(display.Click(kLeft + 512, kTop + 200));
+    platform::SleepMs(600);
+    ASSERT_TRUE(ClickUntilServer(kConfirmYesX, kConfirmYesY, 1,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return zoneScript.State().items.body[61].ObjID == 0;
+                                 }))
+        << "the staff destroyed" << Log();
+    ASSERT_EQ(Sent(PG_Item_CtoL_DestroyItem::kPGId).size(), 2u);
+    EXPECT_EQ(RecordOf<PG_Item_CtoL_DestroyItem>(Sent(PG_Item_CtoL_DestroyItem::kPGId)[1]).position, 61);
+
     // "/use Healing Potion" drinks one by its name.
     Say("/use Healing Potion");
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
@@ -830,7 +843,7 @@ TEST_F(ItemsPlay, TheBagsCooldownsGoodsLinksAndJunk)
     })) << "Escape closes the junk list";
     const auto stillBag = Screen("bag-left");
     ASSERT_TRUE(stillBag);
-    EXPECT_GT(ColorAround(*stillBag, PlaceX(1), PlaceY(1), kStaffColor), 20) << "the bag stays";
+    EXPECT_GT(ColorAround(*stillBag, PlaceX(3), PlaceY(3), kShieldColor), 20) << "the bag stays";
 
     // Sort orders the page by kind, and the order goes to the zone with the interface data.
     const std::ptrdiff_t ordersBefore = Count(479);

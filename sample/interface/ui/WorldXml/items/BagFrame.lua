@@ -28,9 +28,24 @@ function BagFrame_OnLoad(frame)
   frame:RegisterEvent("ITEMQUEUE_UPDATE")
   frame:RegisterEvent("BAG_UPDATE_COOLDOWN")
   frame:RegisterEvent("GIVE_NEW_ITEM")
+  frame:RegisterEvent("DELETE_ITEM_CONFIRM")
+  frame:RegisterEvent("DELETE_QUESETITEM_CONFIRM")
+end
+
+-- A held item dropped on the world is destroyed once the player says so; a quest's item says whose it is.
+local function AskToDestroy(questItem)
+  local question = string.format("Destroy %s for good?", arg1 or "the item")
+  if questItem then
+    question = string.format("%s belongs to a quest. Destroy it for good?", arg1 or "The item")
+  end
+  ConfirmDialog_Ask(question, "Destroy", function() DeleteCursorItem() end)
 end
 
 function BagFrame_OnEvent(event)
+  if event == "DELETE_ITEM_CONFIRM" or event == "DELETE_QUESETITEM_CONFIRM" then
+    AskToDestroy(event == "DELETE_QUESETITEM_CONFIRM")
+    return
+  end
   if event == "GIVE_NEW_ITEM" then
     BagFrameNews:SetText("New things came in.")
   end
