@@ -235,6 +235,15 @@ protected:
         ASSERT_NO_FATAL_FAILURE(AttackTheWolf());
     }
 
+    /// The screen once it shows what `shows` looks for; nothing when it does not within a step's time.
+    std::optional<ScreenDump> WaitForShown(const char* name, const std::function<bool(const ScreenDump&)>& shows)
+    {
+        auto screen = WaitForScreen(name, shows);
+        if (screen && !shows(*screen))
+            return std::nullopt;
+        return screen;
+    }
+
     ItemFieldStruct WornItem(std::size_t slot)
     {
         const std::lock_guard lock(serverLock);
@@ -699,7 +708,7 @@ TEST_F(ItemsPlay, TheBagsCooldownsGoodsLinksAndJunk)
 
     // B opens the bag, which counts its used places against those it has: eleven of two pages and the rented third.
     ASSERT_TRUE(display.Key("b"));
-    const auto bag = WaitForScreen(
+    const auto bag = WaitForShown(
         "bag", [](const ScreenDump& screen) { return ColorAround(screen, PlaceX(0), PlaceY(0), kPotionColor) > 60; });
     ASSERT_TRUE(bag);
     EXPECT_GT(CountIn(*bag, kBagLeft + 200, kBagTop + 8, kBagLeft + 254, kBagTop + 26, 0xCCD6E6, 40), 15)
@@ -713,13 +722,13 @@ TEST_F(ItemsPlay, TheBagsCooldownsGoodsLinksAndJunk)
                                      return zoneScript.State().items.body[60].Count == 4;
                                  }))
         << Log();
-    const auto cooling = WaitForScreen("cooldown", [&](const ScreenDump& screen) {
+    const auto cooling = WaitForShown("cooldown", [&](const ScreenDump& screen) {
         return ColorAround(screen, PlaceX(0), PlaceY(0), kPotionColor) < potionLit / 3 &&
                ColorAround(screen, PlaceX(0), PlaceY(0), 0xFFFFFF) > 8;
     });
     ASSERT_TRUE(cooling) << "the potions wait" << Log();
     KeepPicture("bag-cooldown");
-    const auto cooled = WaitForScreen("cooled", [&](const ScreenDump& screen) {
+    const auto cooled = WaitForShown("cooled", [&](const ScreenDump& screen) {
         return ColorAround(screen, PlaceX(0), PlaceY(0), kPotionColor) > 60;
     });
     ASSERT_TRUE(cooled) << "the cooldown is over";
@@ -727,7 +736,7 @@ TEST_F(ItemsPlay, TheBagsCooldownsGoodsLinksAndJunk)
     // The goods tab shows the account's tonic before the bag's places; drinking it uses goods place 0, and it waits
     // as the potion did.
     ASSERT_TRUE(display.Click(kLeft + kGoodsTabX, kTop + kTabY));
-    const auto goods = WaitForScreen(
+    const auto goods = WaitForShown(
         "goods", [](const ScreenDump& screen) { return ColorAround(screen, PlaceX(0), PlaceY(0), kTonicColor) > 60; });
     ASSERT_TRUE(goods) << "the tonic among the goods" << Log();
     const std::size_t usesBefore = Sent(PG_Item_CtoL_UseItem::kPGId).size();
@@ -739,11 +748,11 @@ TEST_F(ItemsPlay, TheBagsCooldownsGoodsLinksAndJunk)
     const std::vector<ByteBuffer> uses = Sent(PG_Item_CtoL_UseItem::kPGId);
     ASSERT_EQ(uses.size(), usesBefore + 1);
     EXPECT_EQ(WordOf(uses.back(), 4), 0) << "goods place 0";
-    ASSERT_TRUE(WaitForScreen("tonic-cooldown", [](const ScreenDump& screen) {
+    ASSERT_TRUE(WaitForShown("tonic-cooldown", [](const ScreenDump& screen) {
         return ColorAround(screen, PlaceX(0), PlaceY(0), kTonicColor) < 20;
     })) << "the tonic waits";
     ASSERT_TRUE(display.Click(kLeft + kBagLeft + 14 + 20, kTop + kTabY));
-    ASSERT_TRUE(WaitForScreen("page-one", [](const ScreenDump& screen) {
+    ASSERT_TRUE(WaitForShown("page-one", [](const ScreenDump& screen) {
         return ColorAround(screen, PlaceX(2), PlaceY(2), kSwordColor) > 20;
     }));
 
@@ -770,23 +779,26 @@ TEST_F(ItemsPlay, TheBagsCooldownsGoodsLinksAndJunk)
     // by a right click and the ring, held, by its drop place.
     display.MoveMouse(kLeft + 512, kTop + 200);
     ASSERT_TRUE(display.Click(kLeft + kJunkButtonX, kTop + kMoneyRowY));
-    const auto junk = WaitForScreen("junk", [](const ScreenDump& screen) {
+    const auto junk = WaitForShown("junk", [](const ScreenDump& screen) {
         return CountIn(screen, kJunkLeft, kJunkTop, kJunkLeft + 272, kJunkTop + 386, kPanelColor, 12) > 30000;
     });
     ASSERT_TRUE(junk) << "the junk list" << Log();
     const int warningsBefore = WarningPixels(*junk);
     ASSERT_TRUE(display.Click(kLeft + PlaceX(25), kTop + PlaceY(25), 3));
-    ASSERT_TRUE(WaitForScreen("refused", [&](const ScreenDump& screen) {
+    ASSERT_TRUE(WaitForShown("refused", [&](const ScreenDump& screen) {
         return WarningPixels(screen) > warningsBefore + 30;
     })) << "a quest's item is refused";
     ASSERT_TRUE(display.Click(kLeft + PlaceX(2), kTop + PlaceY(2), 3));
-    ASSERT_TRUE(WaitForScreen("listed", [](const ScreenDump& screen) {
+    ASSERT_TRUE(WaitForShown("listed", [](const ScreenDump& screen) {
         return ColorAround(screen, JunkIconX(0), JunkIconY(0), kSwordColor) > 10;
     })) << "the sword on the list";
+    const auto held = [](int place, std::uint32_t color) {
+        return [=](const ScreenDump& screen) { return ColorAround(screen, PlaceX(place), PlaceY(place), color) < 10; };
+    };
     ASSERT_TRUE(display.Click(kLeft + PlaceX(4), kTop + PlaceY(4)));
-    platform::SleepMs(400);
+    ASSERT_TRUE(WaitForShown("ring-held", held(4, kRingColor))) << "the ring picked up";
     ASSERT_TRUE(display.Click(kLeft + kJunkLeft + 136, kTop + kJunkDropY));
-    const auto two = WaitForScreen("two-listed", [](const ScreenDump& screen) {
+    const auto two = WaitForShown("two-listed", [](const ScreenDump& screen) {
         return ColorAround(screen, JunkIconX(1), JunkIconY(1), kRingColor) > 10;
     });
     ASSERT_TRUE(two) << "the ring dropped on the list" << Log();
@@ -794,7 +806,7 @@ TEST_F(ItemsPlay, TheBagsCooldownsGoodsLinksAndJunk)
 
     // A click on the ring's row takes it off; Destroy all asks, and Destroy destroys the sword alone.
     ASSERT_TRUE(display.Click(kLeft + JunkIconX(1) + 40, kTop + JunkIconY(1)));
-    ASSERT_TRUE(WaitForScreen("one-listed", [](const ScreenDump& screen) {
+    ASSERT_TRUE(WaitForShown("one-listed", [](const ScreenDump& screen) {
         return ColorAround(screen, JunkIconX(1), JunkIconY(1), kRingColor) < 5;
     })) << "the ring off the list";
     ASSERT_TRUE(display.Click(kLeft + kJunkDestroyX, kTop + kJunkDestroyY));
@@ -809,7 +821,7 @@ TEST_F(ItemsPlay, TheBagsCooldownsGoodsLinksAndJunk)
     EXPECT_EQ(RecordOf<PG_Item_CtoL_DestroyItem>(destroyed[0]).position, 62);
     EXPECT_EQ(RecordOf<PG_Item_CtoL_DestroyItem>(destroyed[0]).item.ObjID, id::kShortSword);
     EXPECT_EQ(BodyItem(64).ObjID, id::kCopperRing) << "the ring stays";
-    const auto gone = WaitForScreen("destroyed", [](const ScreenDump& screen) {
+    const auto gone = WaitForShown("destroyed", [](const ScreenDump& screen) {
         return ColorAround(screen, PlaceX(2), PlaceY(2), kSwordColor) < 5 &&
                ColorAround(screen, JunkIconX(0), JunkIconY(0), kSwordColor) < 5;
     });
@@ -817,7 +829,7 @@ TEST_F(ItemsPlay, TheBagsCooldownsGoodsLinksAndJunk)
 
     // The staff, held and dropped on the world, is destroyed once the question is answered.
     ASSERT_TRUE(display.Click(kLeft + PlaceX(1), kTop + PlaceY(1)));
-    platform::SleepMs(400);
+    ASSERT_TRUE(WaitForShown("staff-held", held(1, kStaffColor))) << "the staff picked up";
     ASSERT_TRUE(display.Click(kLeft + 512, kTop + 200));
     platform::SleepMs(600);
     ASSERT_TRUE(ClickUntilServer(kConfirmYesX, kConfirmYesY, 1,
@@ -838,7 +850,7 @@ TEST_F(ItemsPlay, TheBagsCooldownsGoodsLinksAndJunk)
     // Escape closes the junk list first, then the bag.
     display.MoveMouse(kLeft + 512, kTop + 200);
     ASSERT_TRUE(display.Key("Escape"));
-    ASSERT_TRUE(WaitForScreen("junk-closed", [](const ScreenDump& screen) {
+    ASSERT_TRUE(WaitForShown("junk-closed", [](const ScreenDump& screen) {
         return CountIn(screen, kJunkLeft + 20, kJunkTop + 60, kJunkLeft + 250, kJunkTop + 300, kPanelColor, 12) < 5000;
     })) << "Escape closes the junk list";
     const auto stillBag = Screen("bag-left");
@@ -852,7 +864,7 @@ TEST_F(ItemsPlay, TheBagsCooldownsGoodsLinksAndJunk)
         return CountLocked(479) > ordersBefore;
     })) << "the sorted order is stored"
         << Log();
-    const auto sorted = WaitForScreen("sorted", [&](const ScreenDump& screen) {
+    const auto sorted = WaitForShown("sorted", [&](const ScreenDump& screen) {
         return ChangedIn(*stillBag, screen, kBagLeft + 14, kBagTop + 64, kBagLeft + 254, kBagTop + 304) > 300;
     });
     ASSERT_TRUE(sorted) << "the page is in its new order";
@@ -869,7 +881,7 @@ TEST_F(ItemsPlay, TheTradersGambleRerollsAnAbility)
 
     // The trader's second option opens the gamble, and the bag beside it.
     ASSERT_TRUE(ChooseInTalk(ZoneScript::kTraderGItemId, 2)) << "the trader's speak frame" << Log();
-    const auto opened = WaitForScreen("gamble", [](const ScreenDump& screen) {
+    const auto opened = WaitForShown("gamble", [](const ScreenDump& screen) {
         return CountIn(screen, kGambleLeft, kGambleTop, kGambleLeft + 360, kGambleTop + 400, kPanelColor, 12) > 30000 &&
                ColorAround(screen, PlaceX(kBladePlace), PlaceY(kBladePlace), 0x60E0D0) > 10;
     });
@@ -880,7 +892,7 @@ TEST_F(ItemsPlay, TheTradersGambleRerollsAnAbility)
     ASSERT_TRUE(display.Click(kLeft + PlaceX(0), kTop + PlaceY(0)));
     platform::SleepMs(400);
     ASSERT_TRUE(display.Click(kLeft + kGambleItemX, kTop + kGambleItemY));
-    ASSERT_TRUE(WaitForScreen("refused", [&](const ScreenDump& screen) {
+    ASSERT_TRUE(WaitForShown("refused", [&](const ScreenDump& screen) {
         return WarningPixels(screen) > warningsBefore + 30;
     })) << "the potion is refused";
 
@@ -890,11 +902,11 @@ TEST_F(ItemsPlay, TheTradersGambleRerollsAnAbility)
     ASSERT_TRUE(display.Click(kLeft + PlaceX(kBladePlace), kTop + PlaceY(kBladePlace)));
     platform::SleepMs(400);
     ASSERT_TRUE(display.Click(kLeft + kGambleItemX, kTop + kGambleItemY));
-    ASSERT_TRUE(WaitForScreen("placed",
-                              [](const ScreenDump& screen) {
-                                  return ColorAround(screen, kGambleItemX, kGambleItemY, 0x60E0D0) > 10 &&
-                                         ColorAround(screen, kGambleIconX, GambleRowY(3), kAgilityColor) > 10;
-                              }))
+    ASSERT_TRUE(WaitForShown("placed",
+                             [](const ScreenDump& screen) {
+                                 return ColorAround(screen, kGambleItemX, kGambleItemY, 0x60E0D0) > 10 &&
+                                        ColorAround(screen, kGambleIconX, GambleRowY(3), kAgilityColor) > 10;
+                             }))
         << "the blade and its abilities" << Log();
 
     // Strength is kept, and a roll goes out with the lock; the zone takes a lock stone and the gold, and the wheel
@@ -915,7 +927,7 @@ TEST_F(ItemsPlay, TheTradersGambleRerollsAnAbility)
     EXPECT_EQ(roll.item.ObjID, sample::item_id::kRunedBlade);
     EXPECT_EQ(roll.lockMask, 1) << "strength kept";
     EXPECT_EQ(BodyItem(60 + 26).Count, 1) << "a lock stone spent";
-    const auto stopped = WaitForScreen("result", [](const ScreenDump& screen) {
+    const auto stopped = WaitForShown("result", [](const ScreenDump& screen) {
         return CountIn(screen, kGambleLeft + 14, GambleRowY(1) - 10, kGambleLeft + 240, GambleRowY(1) + 10,
                        kRowSelectedColor, 8) > 600;
     });
@@ -932,7 +944,7 @@ TEST_F(ItemsPlay, TheTradersGambleRerollsAnAbility)
     std::vector<ByteBuffer> answers = Sent(PG_Item_CtoL_GambleExchange::kPGId);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(RecordOf<PG_Item_CtoL_GambleExchange>(answers[0]).giveUp, 0);
-    ASSERT_TRUE(WaitForScreen(
+    ASSERT_TRUE(WaitForShown(
         "bear",
         [](const ScreenDump& screen) { return ColorAround(screen, kGambleIconX, GambleRowY(1), kBearColor) > 10; }))
         << "the blade's second ability is the bear" << Log();
@@ -954,11 +966,11 @@ TEST_F(ItemsPlay, TheTradersGambleRerollsAnAbility)
                 return zone->State().items.money;
             }(),
         50);
-    ASSERT_TRUE(WaitForScreen("second-result",
-                              [](const ScreenDump& screen) {
-                                  return CountIn(screen, kGambleLeft + 14, GambleRowY(1) - 10, kGambleLeft + 240,
-                                                 GambleRowY(1) + 10, kRowSelectedColor, 8) > 600;
-                              }))
+    ASSERT_TRUE(WaitForShown("second-result",
+                             [](const ScreenDump& screen) {
+                                 return CountIn(screen, kGambleLeft + 14, GambleRowY(1) - 10, kGambleLeft + 240,
+                                                GambleRowY(1) + 10, kRowSelectedColor, 8) > 600;
+                             }))
         << "the second roll stopped" << Log();
     ASSERT_TRUE(display.Click(kLeft + kGambleGiveUpX, kTop + kGambleButtonsY));
     ASSERT_TRUE(WaitForServer([this](const sample::ScriptedServer&, const ZoneScript&) {
@@ -975,7 +987,7 @@ TEST_F(ItemsPlay, TheTradersGambleRerollsAnAbility)
     const int warningsNow = WarningPixels(*given);
     ASSERT_TRUE(display.Click(kLeft + kGambleRollX, kTop + kGambleButtonsY));
     ASSERT_TRUE(
-        WaitForScreen("no-stones", [&](const ScreenDump& screen) { return WarningPixels(screen) > warningsNow + 30; }))
+        WaitForShown("no-stones", [&](const ScreenDump& screen) { return WarningPixels(screen) > warningsNow + 30; }))
         << "too few lock stones" << Log();
     EXPECT_EQ(Sent(PG_Item_CtoL_GambleItemState::kPGId).size(), 2u);
 
@@ -999,10 +1011,10 @@ TEST_F(ItemsPlay, RentalsAndTheServicesTheyOpenFromAfar)
 
     // The bag's Rent opens the rentals, with the bag page's time left.
     ASSERT_TRUE(display.Key("b"));
-    ASSERT_TRUE(WaitForScreen(
+    ASSERT_TRUE(WaitForShown(
         "bag", [](const ScreenDump& screen) { return ColorAround(screen, PlaceX(0), PlaceY(0), kPotionColor) > 60; }));
     ASSERT_TRUE(display.Click(kLeft + kRentButtonX, kTop + kMoneyRowY));
-    const auto rentals = WaitForScreen("rentals", [](const ScreenDump& screen) {
+    const auto rentals = WaitForShown("rentals", [](const ScreenDump& screen) {
         return CountIn(screen, kRentalsLeft, kRentalsTop, kRentalsLeft + 440, kRentalsTop + 270, kPanelColor, 12) >
                    20000 &&
                CountIn(screen, kRentalsLeft + 20, RentalY(0), kRentalsLeft + 240, RentalY(0) + 14, 0xCCD6E6, 40) > 40;
@@ -1014,11 +1026,11 @@ TEST_F(ItemsPlay, RentalsAndTheServicesTheyOpenFromAfar)
     const int chatBefore =
         CountIn(*rentals, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kSystemTextColor, 60);
     ASSERT_TRUE(display.Click(kLeft + kRentalOpenX, kTop + RentalY(kPostRow)));
-    ASSERT_TRUE(WaitForScreen("refused",
-                              [&](const ScreenDump& screen) {
-                                  return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom,
-                                                 kSystemTextColor, 60) > chatBefore + 30;
-                              }))
+    ASSERT_TRUE(WaitForShown("refused",
+                             [&](const ScreenDump& screen) {
+                                 return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom,
+                                                kSystemTextColor, 60) > chatBefore + 30;
+                             }))
         << "the post is not rented" << Log();
     std::vector<ByteBuffer> actions = Sent(PG_Other_CtoL_ClientActionRequest::kPGId);
     ASSERT_EQ(actions.size(), 1u);
@@ -1044,7 +1056,7 @@ TEST_F(ItemsPlay, RentalsAndTheServicesTheyOpenFromAfar)
     KeepPicture("rentals");
     ASSERT_TRUE(display.Click(kLeft + kRentalOpenX, kTop + RentalY(kPostRow)));
     const auto post =
-        WaitForScreen("post", [&](const ScreenDump& screen) { return TopLeftPanel(screen) > panelBefore + 40000; });
+        WaitForShown("post", [&](const ScreenDump& screen) { return TopLeftPanel(screen) > panelBefore + 40000; });
     ASSERT_TRUE(post) << "the post opens from afar" << Log();
     EXPECT_LT(
         CountIn(*post, kRentalsLeft + 150, kRentalsTop + 40, kRentalsLeft + 440, kRentalsTop + 270, kPanelColor, 12),
@@ -1054,16 +1066,16 @@ TEST_F(ItemsPlay, RentalsAndTheServicesTheyOpenFromAfar)
     // Escape closes the post; the auction, rented already, opens from afar too.
     display.MoveMouse(kLeft + 512, kTop + 200);
     ASSERT_TRUE(display.Key("Escape"));
-    ASSERT_TRUE(WaitForScreen("post-closed",
-                              [&](const ScreenDump& screen) { return TopLeftPanel(screen) < panelBefore + 5000; }));
+    ASSERT_TRUE(WaitForShown("post-closed",
+                             [&](const ScreenDump& screen) { return TopLeftPanel(screen) < panelBefore + 5000; }));
     ASSERT_TRUE(display.Click(kLeft + kRentButtonX, kTop + kMoneyRowY));
-    ASSERT_TRUE(WaitForScreen("rentals-again", [](const ScreenDump& screen) {
+    ASSERT_TRUE(WaitForShown("rentals-again", [](const ScreenDump& screen) {
         return CountIn(screen, kRentalsLeft, kRentalsTop, kRentalsLeft + 440, kRentalsTop + 270, kPanelColor, 12) >
                20000;
     })) << Log();
     ASSERT_TRUE(display.Click(kLeft + kRentalOpenX, kTop + RentalY(kAuctionRow)));
     ASSERT_TRUE(
-        WaitForScreen("auction", [&](const ScreenDump& screen) { return TopLeftPanel(screen) > panelBefore + 40000; }))
+        WaitForShown("auction", [&](const ScreenDump& screen) { return TopLeftPanel(screen) > panelBefore + 40000; }))
         << "the auction opens from afar" << Log();
     actions = Sent(PG_Other_CtoL_ClientActionRequest::kPGId);
     EXPECT_EQ(RecordOf<PG_Other_CtoL_ClientActionRequest>(actions.back()).value, 2) << "the auction";
@@ -1079,14 +1091,14 @@ TEST_F(ItemsPlay, TheMagicBoxCombinesAndDrawsAnAbility)
 
     // Box, in the bag, opens the magic box with its two points of energy.
     ASSERT_TRUE(display.Key("b"));
-    ASSERT_TRUE(WaitForScreen(
+    ASSERT_TRUE(WaitForShown(
         "bag", [](const ScreenDump& screen) { return ColorAround(screen, PlaceX(0), PlaceY(0), kPotionColor) > 60; }));
     ASSERT_TRUE(display.Click(kLeft + kBoxTabX, kTop + kTabY));
-    ASSERT_TRUE(WaitForScreen("box",
-                              [](const ScreenDump& screen) {
-                                  return CountIn(screen, kBoxLeft, kBoxTop, kBoxLeft + 300, kBoxTop + 270, kPanelColor,
-                                                 12) > 30000;
-                              }))
+    ASSERT_TRUE(WaitForShown("box",
+                             [](const ScreenDump& screen) {
+                                 return CountIn(screen, kBoxLeft, kBoxTop, kBoxLeft + 300, kBoxTop + 270, kPanelColor,
+                                                12) > 30000;
+                             }))
         << "the magic box" << Log();
     const auto move = [&](int fromX, int fromY, int toX, int toY, std::size_t toSlot, std::int32_t objectId) {
         display.Click(kLeft + fromX, kTop + fromY);
@@ -1108,7 +1120,7 @@ TEST_F(ItemsPlay, TheMagicBoxCombinesAndDrawsAnAbility)
     EXPECT_EQ(Count(PG_Item_CtoL_MagicBoxDrawStone::kPGId), 1);
     EXPECT_EQ(BodyItem(50).Inherent[0], id::kStrengthAbility - kAbilityIdBase);
     EXPECT_EQ(BodyItem(51).Inherent[0], id::kStaminaAbility - kAbilityIdBase) << "the blade has lost its strength";
-    ASSERT_TRUE(WaitForScreen("stone", [](const ScreenDump& screen) {
+    ASSERT_TRUE(WaitForShown("stone", [](const ScreenDump& screen) {
         return ColorAround(screen, kBoxResultX, kBoxResultY, kAbilityStoneColor) > 20;
     })) << "the stone shows as the result";
 
@@ -1117,7 +1129,7 @@ TEST_F(ItemsPlay, TheMagicBoxCombinesAndDrawsAnAbility)
     ASSERT_TRUE(move(kBoxResultX, kBoxResultY, PlaceX(8), PlaceY(8), 68, sample::item_id::kAbilityStone)) << Log();
     ASSERT_TRUE(move(BoxSlotX(0), kBoxSlotY, PlaceX(9), PlaceY(9), 69, sample::item_id::kRunedBlade)) << Log();
     ASSERT_TRUE(move(PlaceX(24), PlaceY(24), BoxSlotX(0), kBoxSlotY, 51, sample::item_id::kEmberShard)) << Log();
-    const auto preview = WaitForScreen("preview", [](const ScreenDump& screen) {
+    const auto preview = WaitForShown("preview", [](const ScreenDump& screen) {
         return CountIn(screen, kBoxLeft + 58, kBoxTop + 48, kBoxLeft + 280, kBoxTop + 64, kTextColor, 40) > 60;
     });
     ASSERT_TRUE(preview) << "what the shards make" << Log();
@@ -1127,7 +1139,7 @@ TEST_F(ItemsPlay, TheMagicBoxCombinesAndDrawsAnAbility)
                                  }))
         << "the crystal made" << Log();
     EXPECT_EQ(Count(PG_Item_CtoL_MagicBoxRequest::kPGId), 1);
-    ASSERT_TRUE(WaitForScreen("crystal", [](const ScreenDump& screen) {
+    ASSERT_TRUE(WaitForShown("crystal", [](const ScreenDump& screen) {
         return ColorAround(screen, kBoxResultX, kBoxResultY, kCrystalColor) > 20 &&
                ColorAround(screen, BoxSlotX(0), kBoxSlotY, 0xF06030) < 5;
     })) << "the crystal in the result, the shards gone";
@@ -1139,7 +1151,7 @@ TEST_F(ItemsPlay, TheMagicBoxCombinesAndDrawsAnAbility)
     const auto before = Screen("before-refusal");
     ASSERT_TRUE(before);
     ASSERT_TRUE(display.Click(kLeft + kBoxCombineX, kTop + kBoxButtonsY));
-    ASSERT_TRUE(WaitForScreen("no-energy", [&](const ScreenDump& screen) {
+    ASSERT_TRUE(WaitForShown("no-energy", [&](const ScreenDump& screen) {
         return ChangedIn(*before, screen, kBoxLeft + 14, kBoxTop + 180, kBoxLeft + 286, kBoxTop + 210) > 40;
     })) << "the box has no energy";
     platform::SleepMs(500);
@@ -1148,7 +1160,7 @@ TEST_F(ItemsPlay, TheMagicBoxCombinesAndDrawsAnAbility)
     // Escape closes the box.
     display.MoveMouse(kLeft + 512, kTop + 200);
     ASSERT_TRUE(display.Key("Escape"));
-    ASSERT_TRUE(WaitForScreen("box-closed", [](const ScreenDump& screen) {
+    ASSERT_TRUE(WaitForShown("box-closed", [](const ScreenDump& screen) {
         return ColorAround(screen, BoxSlotX(0), kBoxSlotY, 0xF06030) < 5;
     })) << "Escape closes the box";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
@@ -1163,13 +1175,13 @@ TEST_F(ItemsPlay, AStoneOfMergingGivesARingAnothersLooks)
 
     // A right click on a stone of merging in the bag: the zone opens the merge window on it.
     ASSERT_TRUE(display.Key("b"));
-    ASSERT_TRUE(WaitForScreen(
+    ASSERT_TRUE(WaitForShown(
         "bag", [](const ScreenDump& screen) { return ColorAround(screen, PlaceX(0), PlaceY(0), kPotionColor) > 60; }));
     const auto mergeShown = [](const ScreenDump& screen) {
         return CountIn(screen, kMergeLeft, kMergeTop, kMergeLeft + 320, kMergeTop + 220, kPanelColor, 12) > 30000;
     };
     ASSERT_TRUE(display.Click(kLeft + PlaceX(kMergeStonePlace), kTop + PlaceY(kMergeStonePlace), 3));
-    ASSERT_TRUE(WaitForScreen("merge", mergeShown)) << "the merge window" << Log();
+    ASSERT_TRUE(WaitForShown("merge", mergeShown)) << "the merge window" << Log();
     const std::vector<ByteBuffer> uses = Sent(PG_Item_CtoL_UseItem::kPGId);
     ASSERT_EQ(uses.size(), 1u);
     EXPECT_EQ(WordOf(uses[0], 4), 60 + kMergeStonePlace);
@@ -1182,12 +1194,12 @@ TEST_F(ItemsPlay, AStoneOfMergingGivesARingAnothersLooks)
         platform::SleepMs(400);
     };
     place(2, kMergeKeptX);
-    ASSERT_TRUE(WaitForScreen(
+    ASSERT_TRUE(WaitForShown(
         "sword",
         [](const ScreenDump& screen) { return ColorAround(screen, kMergeKeptX, kMergeSlotY, kSwordColor) > 10; }))
         << "the sword in the first place" << Log();
     ASSERT_TRUE(display.Click(kLeft + kMergeKeptX, kTop + kMergeSlotY));
-    ASSERT_TRUE(WaitForScreen("sword-back", [](const ScreenDump& screen) {
+    ASSERT_TRUE(WaitForShown("sword-back", [](const ScreenDump& screen) {
         return ColorAround(screen, kMergeKeptX, kMergeSlotY, kSwordColor) < 5;
     }));
 
@@ -1195,11 +1207,11 @@ TEST_F(ItemsPlay, AStoneOfMergingGivesARingAnothersLooks)
     // once the zone has merged them the bag shows the copper ring as an oath ring and the window goes.
     place(4, kMergeKeptX);
     place(7, kMergeLooksX);
-    ASSERT_TRUE(WaitForScreen("rings",
-                              [](const ScreenDump& screen) {
-                                  return ColorAround(screen, kMergeKeptX, kMergeSlotY, kRingColor) > 10 &&
-                                         ColorAround(screen, kMergeLooksX, kMergeSlotY, kOathRingColor) > 10;
-                              }))
+    ASSERT_TRUE(WaitForShown("rings",
+                             [](const ScreenDump& screen) {
+                                 return ColorAround(screen, kMergeKeptX, kMergeSlotY, kRingColor) > 10 &&
+                                        ColorAround(screen, kMergeLooksX, kMergeSlotY, kOathRingColor) > 10;
+                             }))
         << "both rings placed" << Log();
     KeepPicture("merge");
     ASSERT_TRUE(ClickUntilServer(kMergeApplyX, kMergeApplyY, 1,
@@ -1214,11 +1226,11 @@ TEST_F(ItemsPlay, AStoneOfMergingGivesARingAnothersLooks)
     EXPECT_EQ(merge.value2, 64) << "the copper ring keeps what it is";
     EXPECT_EQ(merge.pendingPosition, 60 + kMergeStonePlace);
     EXPECT_EQ(BodyItem(67).ObjID, 0);
-    ASSERT_TRUE(WaitForScreen("merged",
-                              [&](const ScreenDump& screen) {
-                                  return !mergeShown(screen) &&
-                                         ColorAround(screen, PlaceX(4), PlaceY(4), kOathRingColor) > 10;
-                              }))
+    ASSERT_TRUE(WaitForShown("merged",
+                             [&](const ScreenDump& screen) {
+                                 return !mergeShown(screen) &&
+                                        ColorAround(screen, PlaceX(4), PlaceY(4), kOathRingColor) > 10;
+                             }))
         << "the copper ring looks like the oath ring" << Log();
     EXPECT_TRUE(WaitForServer([this](const sample::ScriptedServer&, const ZoneScript&) {
         return CountLocked(PG_Item_CtoL_ItemMergeClose::kPGId) >= 1;
@@ -1227,7 +1239,7 @@ TEST_F(ItemsPlay, AStoneOfMergingGivesARingAnothersLooks)
     // The second stone opens the window again, and Escape closes it.
     const std::ptrdiff_t closes = Count(PG_Item_CtoL_ItemMergeClose::kPGId);
     ASSERT_TRUE(display.Click(kLeft + PlaceX(kMergeStonePlace), kTop + PlaceY(kMergeStonePlace), 3));
-    ASSERT_TRUE(WaitForScreen("merge-again", mergeShown)) << Log();
+    ASSERT_TRUE(WaitForShown("merge-again", mergeShown)) << Log();
     display.MoveMouse(kLeft + 512, kTop + 200);
     ASSERT_TRUE(display.Key("Escape"));
     ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
