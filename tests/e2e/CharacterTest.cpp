@@ -1,6 +1,7 @@
 #include "PlayThrough.h"
 
 #include "game/packets/character/RoleValuePackets.h"
+#include "game/packets/items/EQPackets.h"
 #include "game/packets/items/ItemPackets.h"
 #include "game/packets/world/OtherPackets.h"
 #include "sample/gamedata/SampleCharacter.h"
@@ -343,6 +344,65 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
 
     // The scripts of the tabs ran without an error.
     EXPECT_EQ(Log().find("CharacterTabs.lua"), std::string::npos) << Log();
+}
+
+TEST_F(CharacterPlay, TheWornGearsSlotsTellTheirItemAndWearFromTheBag)
+{
+    IntoTheWorld();
+    ASSERT_TRUE(display.Key("c"));
+    const auto opened =
+        WaitForScreen("character", [](const ScreenDump& screen) { return CharacterPanel(screen) > 20000; });
+    ASSERT_TRUE(opened && CharacterPanel(*opened) > 20000) << "C opens the character window";
+
+    // The line over the values names what the pointer rests on: the vest on the chest, with how worn it is.
+    constexpr Box kSlotLine{kCharacterLeft + 50, kCharacterTop + 58, kCharacterLeft + 300, kCharacterTop + 78};
+    const auto lineText = [&kSlotLine](const ScreenDump& screen) {
+        return CountIn(screen, kSlotLine.left, kSlotLine.top, kSlotLine.right, kSlotLine.bottom, 0xFFFFFF, 80);
+    };
+    const int before = lineText(*opened);
+    constexpr int kChestX = kCharacterLeft + 14 + 18;
+    constexpr int kChestY = kCharacterTop + 36 + 4 * 38 + 18;
+    Hover(kChestX, kChestY);
+    const auto named =
+        WaitForScreen("chest line", [&](const ScreenDump& screen) { return lineText(screen) > before + 40; });
+    KeepPicture("chest line");
+    EXPECT_TRUE(named && lineText(*named) > before + 40) << "the line names the vest and its wear";
+
+    // A right click on the empty main hand wears the first piece in the bag that fits it and that a warrior can use.
+    constexpr int kMainHandX = kCharacterLeft + 55 + 18;
+    constexpr int kMainHandY = kCharacterTop + 346 + 18;
+    const std::size_t equips = Sent(PG_EQ_CtoL_SetEQ::kPGId).size();
+    ASSERT_TRUE(ClickUntilServer(kMainHandX, kMainHandY, 3, [](const sample::ScriptedServer&, const ZoneScript& z) {
+        return z.State().items.worn[15].ObjID != 0;
+    })) << "a weapon is worn";
+    const std::vector<ByteBuffer> sent = Sent(PG_EQ_CtoL_SetEQ::kPGId);
+    ASSERT_EQ(sent.size(), equips + 1);
+    EXPECT_EQ(sent.back()[76], 15) << "onto the main hand";
+    const std::int32_t weapon = [this] {
+        const std::lock_guard lock(serverLock);
+        return zone->State().items.worn[15].ObjID;
+    }();
+    EXPECT_TRUE(weapon == id::kOakStaff || weapon == id::kShortSword) << weapon;
+    KeepPicture("weapon from the bag");
+
+    // Shift and a right click hide the vest from the figure: the worn page of looks goes to the zone without it.
+    const std::size_t pages = Sent(PG_Item_CtoL_SetCoolSuit::kPGId).size();
+    display.MoveMouse(kLeft + kChestX, kTop + kChestY);
+    platform::SleepMs(300);
+    display.KeyDown("Shift_L");
+    display.Click(kLeft + kChestX, kTop + kChestY, 3);
+    display.KeyUp("Shift_L");
+    ASSERT_TRUE(WaitForServer([pages](const sample::ScriptedServer& server, const ZoneScript&) {
+        return static_cast<std::size_t>(std::ranges::count_if(server.GamePackets(), [](const auto& packet) {
+                   return packet.Id() == PG_Item_CtoL_SetCoolSuit::kPGId;
+               })) > pages;
+    })) << "the page of looks without the vest";
+    const ByteBuffer page = Sent(PG_Item_CtoL_SetCoolSuit::kPGId).back();
+    EXPECT_EQ(WordOf(page, 4), 0) << "the worn page";
+    ASSERT_EQ(page.size(), 120u);
+    EXPECT_EQ(page[8 + 108] & (1 << 3), 0) << "the chest is hidden";
+    EXPECT_NE(page[8 + 108] & 1, 0) << "the head still shows";
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
 } // namespace

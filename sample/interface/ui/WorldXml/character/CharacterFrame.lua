@@ -22,6 +22,7 @@ function CharacterFrame_OnLoad(frame)
   frame:RegisterEvent("SWAP_EQUIPMENT_SUCCESS")
   frame:RegisterEvent("EQUIP_BIND_CONFIRM")
   frame:RegisterEvent("TALISMAN_BIND_CONFIRM")
+  frame:RegisterEvent("EQUIPMENT_UPDATE_COOLDOWN")
 end
 
 function CharacterFrame_OnEvent(event)
@@ -41,24 +42,114 @@ function CharacterFrame_Update()
   local level = UnitLevel("player")
   CharacterFrameLevel:SetText(level and ("Level " .. level) or "")
   for slot = 0, CHARACTER_SLOT_COUNT - 1 do
-    local name = "CharacterFrameSlot" .. slot
-    local icon = getglobal(name .. "Icon")
-    local texture = GetInventoryItemTexture("player", slot)
-    if texture and texture ~= "" then
-      icon:SetTexture(texture)
-      icon:Show()
-    else
-      icon:Hide()
+    CharacterSlot_Update(slot)
+  end
+  CharacterFrameSet:SetText("Wearing set " .. (GetEuipmentNumber() or 1) .. " of " ..
+    (CharactFrame_GetEquipSlotCount() or 1))
+  CharacterTabs_Refresh()
+end
+
+-- A use that waits shows its seconds while the window is open.
+CharacterFrame_Waited = 0
+
+function CharacterFrame_OnUpdate(elapsed)
+  CharacterFrame_Waited = CharacterFrame_Waited + (elapsed or 0)
+  if CharacterFrame_Waited < 0.5 then
+    return
+  end
+  CharacterFrame_Waited = 0
+  if CHARACTER_TAB == 1 then
+    for slot = 0, CHARACTER_SLOT_COUNT - 1 do
+      CharacterSlot_Update(slot)
     end
   end
-  CharacterFrameSet:SetText("Wearing set " .. (GetEuipmentNumber() or 1))
-  CharacterTabs_Refresh()
+end
+
+-- A slot's icon, red when the character cannot use what it wears there, and what its corner says: the count of a
+-- stack, the seconds until its use is ready again, or that it is nearly worn out.
+function CharacterSlot_Update(slot)
+  local name = "CharacterFrameSlot" .. slot
+  local icon = getglobal(name .. "Icon")
+  local count = getglobal(name .. "Count")
+  local texture = GetInventoryItemTexture("player", slot)
+  if not (texture and texture ~= "") then
+    icon:Hide()
+    count:SetText("")
+    return
+  end
+  icon:SetTexture(texture)
+  if GetInventoryItemInvalid("player", slot) then
+    icon:SetColor(1, 0.35, 0.35)
+  else
+    icon:SetColor(1, 1, 1)
+  end
+  icon:Show()
+  local remaining = GetEquipItemCooldown(slot)
+  local stack = GetInventoryItemCount("player", slot) or 0
+  local durable, most = GetInventoryItemDurable("player", slot)
+  if remaining and remaining > 0 then
+    count:SetText(string.format("%d", math.ceil(remaining)))
+  elseif stack > 1 then
+    count:SetText(stack)
+  elseif most and most > 0 and durable * 5 < most then
+    count:SetText("|cffff4040!|r")
+  else
+    count:SetText("")
+  end
+end
+
+-- What the line over the values says of a slot: its name, what is worn there in its quality's colour, whether it is
+-- a weapon or armour, how worn it is, and whether the figure shows it.
+function CharacterSlot_Describe(slot)
+  local text = CHARACTER_SLOT_NAMES[slot] or ""
+  local durable, most, itemName = GetInventoryItemDurable("player", slot)
+  if not itemName then
+    return text .. ": empty"
+  end
+  local r, g, b = GetItemQualityColor(GetInventoryItemQuality("player", slot))
+  text = text .. ": " .. string.format("|cff%02x%02x%02x%s|r", (r or 1) * 255, (g or 1) * 255, (b or 1) * 255, itemName)
+  local kind = GetInventoryItemType("player", slot)
+  if kind == 1 then
+    text = text .. ", weapon"
+  elseif kind == 0 then
+    text = text .. ", armour"
+  end
+  if most and most > 0 then
+    text = text .. string.format(", %d / %d", durable, most)
+  end
+  if GetEquipItemShown(slot) == false then
+    text = text .. " (hidden)"
+  end
+  return text
+end
+
+-- The first item of the bag that fits an empty slot goes on; the chat says when nothing fits.
+function CharacterSlot_WearFromBag(slot)
+  for index = 1, 180 do
+    local icon, _, _, unusable, position = GetEquipBySlot(index, slot + 1)
+    if icon and not unusable then
+      EquipItem(slot + 1, position)
+      return true
+    end
+  end
+  return false
 end
 
 function EquipItemButton_OnClick(button, key)
   local slot = button:GetID() - 1
   if key == "RBUTTON" or key == "RightButton" then
-    UseEquipmentItem(slot)
+    local worn = GetInventoryItemTexture("player", slot)
+    if not worn then
+      if not CharacterSlot_WearFromBag(slot) then
+        CharacterFrameSlotName:SetText("Nothing in the bag fits there.")
+      end
+    elseif IsShiftKeyDown() and GetEquipItemShown(slot) ~= nil then
+      -- Shift and a right click hide a worn piece from the figure, or show it again.
+      SetEquipItemShown(slot, not GetEquipItemShown(slot))
+      CharacterFrameSlotName:SetText(CharacterSlot_Describe(slot))
+    else
+      UseEquipmentItem(slot)
+    end
   else
     PickupEquipmentItem(slot)
   end
@@ -66,7 +157,7 @@ end
 
 function EquipItemButton_OnEnter(button)
   local slot = button:GetID() - 1
-  CharacterFrameSlotName:SetText(CHARACTER_SLOT_NAMES[slot] or "")
+  CharacterFrameSlotName:SetText(CharacterSlot_Describe(slot))
   GameTooltip:SetOwner(CharacterFrame, "ANCHOR_RIGHT")
   GameTooltip:SetEquipmentItem(slot + 1)
 end
