@@ -9,6 +9,7 @@
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/interface/SampleUi.h"
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -402,6 +403,73 @@ TEST_F(CharacterPlay, TheWornGearsSlotsTellTheirItemAndWearFromTheBag)
     ASSERT_EQ(page.size(), 120u);
     EXPECT_EQ(page[8 + 108] & (1 << 3), 0) << "the chest is hidden";
     EXPECT_NE(page[8 + 108] & 1, 0) << "the head still shows";
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+TEST_F(CharacterPlay, TheOptionsAreKeptBySaveAndTakenBackByLoad)
+{
+    IntoTheWorld();
+    // The game menu in the middle, and its Options button; the options window in the middle, 320 by 400, with the
+    // box "Titles always shown" seventh, and Save and Load above its bottom.
+    constexpr int kMenuOptionsY = 384 - 328 / 2 + 122 + 15;
+    constexpr int kOptionsLeft = 512 - 320 / 2;
+    constexpr int kOptionsTop = 384 - 400 / 2;
+    constexpr int kBoxX = kOptionsLeft + 40 + 8;
+    constexpr int kBoxY = kOptionsTop + 202 + 8;
+    constexpr int kSaveX = kOptionsLeft + 40 + 55;
+    constexpr int kLoadX = kOptionsLeft + 320 - 40 - 55;
+    constexpr int kButtonsY = kOptionsTop + 400 - 48 - 14;
+    constexpr Box kKept{kOptionsLeft + 40, kOptionsTop + 400 - 100, kOptionsLeft + 280, kOptionsTop + 400 - 76};
+    const auto optionsShown = [](const ScreenDump& screen) {
+        return CountIn(screen, 512 - 50, kOptionsTop + 10, 512 + 50, kOptionsTop + 36, kGoldTextColor, 40) > 30;
+    };
+    const auto keptLine = [&kKept](const ScreenDump& screen) {
+        return CountIn(screen, kKept.left, kKept.top, kKept.right, kKept.bottom, 0x80FF80, 50);
+    };
+    const auto box = [](const ScreenDump& screen) { return screen.At(kLeft + kBoxX, kTop + kBoxY) & 0xFFFFFF; };
+    std::optional<ScreenDump> options;
+    for (int attempt = 0; attempt < 3 && !(options && optionsShown(*options)); ++attempt) {
+        ASSERT_TRUE(display.Key("Escape"));
+        platform::SleepMs(500);
+        ClickAt(512, kMenuOptionsY);
+        display.MoveMouse(kLeft + 900, kTop + 600);
+        options = WaitForScreen("options", optionsShown, 10000);
+    }
+    ASSERT_TRUE(options && optionsShown(*options)) << "the options window";
+    const std::uint32_t kept = box(*options);
+
+    // Save keeps the options as they are; the box changes as it is clicked, and Load takes it back to the kept ones.
+    ClickAt(kSaveX, kButtonsY);
+    ClickAt(kBoxX, kBoxY);
+    display.MoveMouse(kLeft + 900, kTop + 600);
+    const auto changed =
+        WaitForScreen("option changed", [&](const ScreenDump& screen) { return !Near(box(screen), kept, 30); });
+    ASSERT_TRUE(changed && !Near(box(*changed), kept, 30)) << "the box is clicked";
+    ClickAt(kLoadX, kButtonsY);
+    display.MoveMouse(kLeft + 900, kTop + 600);
+    const auto loaded = WaitForScreen("options loaded", [&](const ScreenDump& screen) {
+        return Near(box(screen), kept, 30) && keptLine(screen) > 20;
+    });
+    KeepPicture("options loaded");
+    ASSERT_TRUE(loaded && Near(box(*loaded), kept, 30)) << "Load takes the box back";
+    EXPECT_GT(keptLine(*loaded), 20) << "and says so";
+
+    // Clicked again and saved, the option is in the settings file: titles are shown always, where they were not.
+    ClickAt(kBoxX, kBoxY);
+    ClickAt(kSaveX, kButtonsY);
+    display.MoveMouse(kLeft + 900, kTop + 600);
+    const auto settings = [this] {
+        std::string text;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
+            if (entry.path().filename() == "GameSettings.ini")
+                text = folder.ReadText(std::filesystem::relative(entry.path(), folder.Path()).string());
+        return text;
+    };
+    const std::uint32_t saved = platform::TickMs();
+    while (settings().find("DisableTitleHide=1") == std::string::npos && platform::TickMs() - saved < kStepMs)
+        platform::SleepMs(200);
+    const std::string text = settings();
+    EXPECT_NE(text.find("DisableTitleHide=1"), std::string::npos) << text;
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

@@ -200,10 +200,13 @@ int LuaGetTextureUV(lua_State* lua)
     return 4;
 }
 
+// The game's options are written to the settings file, or read back from it, as the window's own hook runs.
 int LuaSave(lua_State*)
 {
     if (g_teaching)
         g_teaching->SaveLocalSettings();
+    if (g_pGameMain)
+        g_pGameMain->SaveGameSettings();
     return 0;
 }
 
@@ -211,6 +214,8 @@ int LuaLoad(lua_State*)
 {
     if (g_teaching)
         g_teaching->LoadLocalSettings();
+    if (g_pGameMain)
+        g_pGameMain->LoadGameSettings();
     return 0;
 }
 

@@ -8,6 +8,7 @@ local kOptions = {
   {GC_GetNPCTitleVisible, GC_SetNPCTitleVisible, "Names of NPCs"},
   {GC_GetSelfCastEnable, GC_SetSelfCastEnable, "Cast on yourself"},
   {GC_GetBloodBar, GC_SetBloodBar, "Health bars"},
+  {GetDisableTitleHide, SetDisableTitleHide, "Titles always shown"},
 }
 
 OptionsFrame_Tip = 0
@@ -34,6 +35,23 @@ function OptionsFrame_OnShow()
   OptionsFrameDistance:SetValue(GC_GetBloodBarDistance())
   OptionsFrameDistanceValue:SetText(tostring(GC_GetBloodBarDistance()))
   ShowTip()
+  OptionsFrameKept:SetText("")
+end
+
+-- Save keeps the options for the next start; Load takes back what was changed since they were kept.
+function OptionsFrame_Save()
+  GC_Save()
+  OptionsFrameKept:SetText("Kept for the next start.")
+end
+
+function OptionsFrame_Load()
+  GC_Load()
+  for i, option in ipairs(kOptions) do
+    getglobal("OptionsFrameOption" .. i):SetChecked(option[1]())
+  end
+  OptionsFrameDistance:SetValue(GC_GetBloodBarDistance())
+  OptionsFrameDistanceValue:SetText(tostring(GC_GetBloodBarDistance()))
+  OptionsFrameKept:SetText("Back to the kept options.")
 end
 
 function OptionsFrame_Toggle(i)
