@@ -1,5 +1,9 @@
 #include "PlayThrough.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 namespace {
 
 using namespace e2e;
@@ -126,6 +130,73 @@ TEST_F(HudPlay, TheUnitFramesTooltipsAndTheTargetsThreatList)
     EXPECT_TRUE(service && CountIn(*service, kTargetFrameX, kUnitFrameY, kTargetFrameX + kUnitFrameWidth,
                                    kUnitFrameY + 24, kServiceColor, 40) > 15)
         << "the target's frame names the ferryman's service";
+}
+
+TEST_F(HudPlay, TheKeysWindowBindsAKeyPutsTheKeysBackAndKeepsThem)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
+    // The game menu in the middle with its Options button; the options window in the middle, 320 by 400, with Keys
+    // at its top right; the keys window beside it, 300 by 400, its first row 40 below its top.
+    constexpr int kMenuOptionsY = 384 - 328 / 2 + 122 + 15;
+    constexpr int kOptionsTop = 384 - 400 / 2;
+    constexpr int kKeysButtonX = 512 + 320 / 2 - 12 - 30;
+    constexpr int kKeysButtonY = kOptionsTop + 10 + 12;
+    constexpr int kKeysLeft = 680;
+    constexpr int kKeysTop = 184;
+    constexpr Box kFirstRowKeys{kKeysLeft + 200, kKeysTop + 40, kKeysLeft + 290, kKeysTop + 60};
+    const auto keysShown = [](const ScreenDump& screen) {
+        return CountIn(screen, kKeysLeft + 110, kKeysTop + 8, kKeysLeft + 190, kKeysTop + 32, kTitleColor, 40) > 20;
+    };
+    const auto rowKeys = [&kFirstRowKeys](const ScreenDump& screen) {
+        return CountIn(screen, kFirstRowKeys.left, kFirstRowKeys.top, kFirstRowKeys.right, kFirstRowKeys.bottom,
+                       kTitleColor, 40);
+    };
+    std::optional<ScreenDump> keys;
+    for (int attempt = 0; attempt < 3 && !(keys && keysShown(*keys)); ++attempt) {
+        ASSERT_TRUE(display.Key("Escape"));
+        platform::SleepMs(500);
+        ClickAt(512, kMenuOptionsY);
+        platform::SleepMs(500);
+        ClickAt(kKeysButtonX, kKeysButtonY);
+        display.MoveMouse(kLeft + 600, kTop + 700);
+        keys = WaitForScreen("keys", keysShown, 10000);
+    }
+    KeepPicture("keys");
+    ASSERT_TRUE(keys && keysShown(*keys)) << "the keys window";
+    const int before = rowKeys(*keys);
+    ASSERT_GT(before, 10) << "the first action's keys";
+
+    // A click on the first action, walking forward, and "F7" typed with Enter bind it: its keys read "F7" alone.
+    ClickAt(kKeysLeft + 60, kKeysTop + 50);
+    ASSERT_TRUE(display.Type("F7"));
+    ASSERT_TRUE(display.Key("Return"));
+    display.MoveMouse(kLeft + 600, kTop + 700);
+    const auto bound =
+        WaitForScreen("key bound", [&](const ScreenDump& screen) { return std::abs(rowKeys(screen) - before) > 10; });
+    KeepPicture("key bound");
+    ASSERT_TRUE(bound && std::abs(rowKeys(*bound) - before) > 10) << "the action's keys change";
+
+    // Save keeps the keys in the bindings file, F7 among them; Defaults puts W back.
+    ClickAt(kKeysLeft + 150, kKeysTop + 400 - 12 - 13);
+    const auto file = [this] {
+        std::string text;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
+            if (entry.path().filename() == "bindings.txt")
+                text = folder.ReadText(std::filesystem::relative(entry.path(), folder.Path()).string());
+        return text;
+    };
+    const std::uint32_t saved = platform::TickMs();
+    while (file().find("MOVEFORWARD F7") == std::string::npos && platform::TickMs() - saved < kStepMs)
+        platform::SleepMs(200);
+    EXPECT_NE(file().find("MOVEFORWARD F7"), std::string::npos) << file();
+    ClickAt(kKeysLeft + 14 + 42, kKeysTop + 400 - 12 - 13);
+    display.MoveMouse(kLeft + 600, kTop + 700);
+    const auto reset =
+        WaitForScreen("keys reset", [&](const ScreenDump& screen) { return std::abs(rowKeys(screen) - before) <= 5; });
+    EXPECT_TRUE(reset && std::abs(rowKeys(*reset) - before) <= 5) << "Defaults puts the first action's keys back";
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
 } // namespace
