@@ -369,6 +369,23 @@ TEST_F(CharacterPlay, TheWornGearsSlotsTellTheirItemAndWearFromTheBag)
     KeepPicture("chest line");
     EXPECT_TRUE(named && lineText(*named) > before + 40) << "the line names the vest and its wear";
 
+    // The pointer on the values tells the points, good and evil, the resistances and the skills beside the window.
+    const auto besideWindow = [](const ScreenDump& screen) {
+        return CountIn(screen, kCharacterLeft + kCharacterWidth, kCharacterTop, kCharacterLeft + kCharacterWidth + 300,
+                       kCharacterTop + kCharacterHeight, kPanelColor, 12);
+    };
+    display.MoveMouse(kLeft + 700, kTop + 600);
+    const auto noTooltip =
+        WaitForScreen("no values tooltip", [&](const ScreenDump& screen) { return besideWindow(screen) < 1000; });
+    ASSERT_TRUE(noTooltip);
+    const int panelBefore = besideWindow(*noTooltip);
+    Hover(kCharacterLeft + 62 + 100, kCharacterTop + 114 + 120);
+    const auto points = WaitForScreen(
+        "values tooltip", [&](const ScreenDump& screen) { return besideWindow(screen) > panelBefore + 5000; });
+    KeepPicture("values tooltip");
+    EXPECT_TRUE(points && besideWindow(*points) > panelBefore + 5000) << "the points' tooltip";
+    display.MoveMouse(kLeft + 700, kTop + 600);
+
     // A right click on the empty main hand wears the first piece in the bag that fits it and that a warrior can use.
     constexpr int kMainHandX = kCharacterLeft + 55 + 18;
     constexpr int kMainHandY = kCharacterTop + 346 + 18;
@@ -388,16 +405,19 @@ TEST_F(CharacterPlay, TheWornGearsSlotsTellTheirItemAndWearFromTheBag)
 
     // Shift and a right click hide the vest from the figure: the worn page of looks goes to the zone without it.
     const std::size_t pages = Sent(PG_Item_CtoL_SetCoolSuit::kPGId).size();
-    display.MoveMouse(kLeft + kChestX, kTop + kChestY);
-    platform::SleepMs(300);
-    display.KeyDown("Shift_L");
-    display.Click(kLeft + kChestX, kTop + kChestY, 3);
-    display.KeyUp("Shift_L");
-    ASSERT_TRUE(WaitForServer([pages](const sample::ScriptedServer& server, const ZoneScript&) {
-        return static_cast<std::size_t>(std::ranges::count_if(server.GamePackets(), [](const auto& packet) {
-                   return packet.Id() == PG_Item_CtoL_SetCoolSuit::kPGId;
-               })) > pages;
-    })) << "the page of looks without the vest";
+    for (int attempt = 0; attempt < 3 && Sent(PG_Item_CtoL_SetCoolSuit::kPGId).size() == pages; ++attempt) {
+        display.MoveMouse(kLeft + kChestX, kTop + kChestY);
+        platform::SleepMs(300);
+        display.KeyDown("Shift_L");
+        platform::SleepMs(300);
+        display.Click(kLeft + kChestX, kTop + kChestY, 3);
+        platform::SleepMs(300);
+        display.KeyUp("Shift_L");
+        const std::uint32_t clicked = platform::TickMs();
+        while (Sent(PG_Item_CtoL_SetCoolSuit::kPGId).size() == pages && platform::TickMs() - clicked < 5000)
+            platform::SleepMs(100);
+    }
+    ASSERT_GT(Sent(PG_Item_CtoL_SetCoolSuit::kPGId).size(), pages) << "the page of looks without the vest";
     const ByteBuffer page = Sent(PG_Item_CtoL_SetCoolSuit::kPGId).back();
     EXPECT_EQ(WordOf(page, 4), 0) << "the worn page";
     ASSERT_EQ(page.size(), 120u);

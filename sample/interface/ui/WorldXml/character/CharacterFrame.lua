@@ -65,8 +65,8 @@ function CharacterFrame_OnUpdate(elapsed)
   end
 end
 
--- A slot's icon, red when the character cannot use what it wears there, and what its corner says: the count of a
--- stack, the seconds until its use is ready again, or that it is nearly worn out.
+-- A slot's icon, and what its corner says: the count of a stack, the seconds until its use is ready again, or that
+-- it is nearly worn out.
 function CharacterSlot_Update(slot)
   local name = "CharacterFrameSlot" .. slot
   local icon = getglobal(name .. "Icon")
@@ -78,11 +78,6 @@ function CharacterSlot_Update(slot)
     return
   end
   icon:SetTexture(texture)
-  if GetInventoryItemInvalid("player", slot) then
-    icon:SetColor(1, 0.35, 0.35)
-  else
-    icon:SetColor(1, 1, 1)
-  end
   icon:Show()
   local remaining = GetEquipItemCooldown(slot)
   local stack = GetInventoryItemCount("player", slot) or 0
@@ -99,7 +94,7 @@ function CharacterSlot_Update(slot)
 end
 
 -- What the line over the values says of a slot: its name, what is worn there in its quality's colour, whether it is
--- a weapon or armour, how worn it is, and whether the figure shows it.
+-- a weapon or armour, how worn it is, whether the figure shows it and whether the character can use it.
 function CharacterSlot_Describe(slot)
   local text = CHARACTER_SLOT_NAMES[slot] or ""
   local durable, most, itemName = GetInventoryItemDurable("player", slot)
@@ -119,6 +114,9 @@ function CharacterSlot_Describe(slot)
   end
   if GetEquipItemShown(slot) == false then
     text = text .. " (hidden)"
+  end
+  if GetInventoryItemInvalid("player", slot) then
+    text = text .. " |cffff4040cannot be used|r"
   end
   return text
 end

@@ -120,6 +120,47 @@ function CharacterValues_Update()
   CharacterValuesFrameLine9:SetText("Honour: " .. (honour or 0) .. " of " .. (most or 0))
 end
 
+-- The points, good and evil, the resistances and the skills, in the tooltip beside the window.
+CHARACTER_RESISTANCES = {"Earth", "Water", "Fire", "Wind", "Light", "Darkness"}
+CHARACTER_SKILLS = {
+  {"BLADE", "Blade"}, {"DAGGER", "Dagger"}, {"WAND", "Wand"}, {"AXE", "Axe"}, {"BLUDGEON", "Bludgeon"},
+  {"STAFF", "Staff"}, {"BOW", "Bow"}, {"DEFENCE", "Defence"},
+}
+CHARACTER_LIFE_SKILLS = {{"MINING", "Mining"}, {"LUMBERING", "Lumbering"}, {"HERBLISM", "Herbalism"}}
+
+function CharacterValues_Tooltip(frame)
+  GameTooltip:SetOwner(CharacterFrame, "ANCHOR_RIGHT")
+  GameTooltip:SetText("Points", 1, 0.85, 0.3)
+  GameTooltip:AddDoubleLine("Honour", tostring(GetPlayerHonorPoint() or 0))
+  GameTooltip:AddDoubleLine("Duelist rewards", tostring(GetPlayerDuelistRewardPoint() or 0))
+  GameTooltip:AddDoubleLine("Arena", tostring(GetPlayerArenaPoint() or 0))
+  GameTooltip:AddDoubleLine("Medals", tostring(GetPlayerMedalCount() or 0))
+  if CheckHonorPartyState() then
+    GameTooltip:AddLine("In an honour party", 0.6, 0.8, 1)
+  end
+  local goodEvil, kind = GetPlayerGoodEvil()
+  local r, g, b = GetGoodEvilTypeColor(kind or 0)
+  GameTooltip:AddDoubleLine("Good and evil", tostring(goodEvil or 0), 1, 1, 1, r, g, b)
+  local resistances = {GetPlayerResistance()}
+  for i, name in ipairs(CHARACTER_RESISTANCES) do
+    GameTooltip:AddDoubleLine(name .. " resistance", tostring(resistances[i] or 0))
+  end
+  for _, skill in ipairs(CHARACTER_SKILLS) do
+    local current, _, most = GetPlayerSkilled(skill[1])
+    if most and most > 0 then
+      GameTooltip:AddDoubleLine(skill[2], string.format("%d / %d", current or 0, most), 1, 1, 1, 0.8, 0.8, 0.8)
+    end
+  end
+  for _, skill in ipairs(CHARACTER_LIFE_SKILLS) do
+    local most = GetPlayerMaxSkillValue(skill[1]) or 0
+    if most > 0 then
+      GameTooltip:AddDoubleLine(skill[2], string.format("%d / %d", GetPlayerCurrentSkillValue(skill[1]) or 0, most),
+        1, 1, 1, 0.8, 0.8, 0.8)
+    end
+  end
+  GameTooltip:Show()
+end
+
 -- ---- The titles
 
 function CharacterTitles_Update()
