@@ -108,19 +108,24 @@ TEST_F(HudPlay, TheUnitFramesTooltipsAndTheTargetsThreatList)
     EXPECT_TRUE(closed && ThreatTitlePixels(*closed) < 10) << "the list goes with the target";
 
     // The ferryman, once the player has walked up and clicked him, is named a teleporter in the target's frame.
-    ASSERT_TRUE(StandBefore(ZoneScript::kFerrymanGItemId, 30.0f, -12.0f));
     const auto targetIsFerryman = [this] {
         const std::vector<ByteBuffer> targets = Sent(905);
         return !targets.empty() && WordOf(targets.back(), 4) == ZoneScript::kFerrymanGItemId;
     };
-    for (int y = 300; y <= 560 && !targetIsFerryman(); y += 26)
-        for (int x = 470; x <= 650 && !targetIsFerryman(); x += 30) {
-            const std::size_t sent = CountOf(905);
-            ClickAt(x, y);
-            const std::uint32_t clicked = platform::TickMs();
-            while (CountOf(905) == sent && platform::TickMs() - clicked < 600)
-                platform::SleepMs(50);
-        }
+    // Where the player comes to stand decides what the view shows: one that stopped with him behind its figure or
+    // beside the auctioneer walks up again from further to the side.
+    for (const float aside : {-12.0f, -20.0f, -6.0f}) {
+        if (targetIsFerryman() || !StandBefore(ZoneScript::kFerrymanGItemId, 30.0f, aside))
+            continue;
+        for (int y = 300; y <= 560 && !targetIsFerryman(); y += 26)
+            for (int x = 470; x <= 650 && !targetIsFerryman(); x += 30) {
+                const std::size_t sent = CountOf(905);
+                ClickAt(x, y);
+                const std::uint32_t clicked = platform::TickMs();
+                while (CountOf(905) == sent && platform::TickMs() - clicked < 600)
+                    platform::SleepMs(50);
+            }
+    }
     KeepPicture("ferryman");
     ASSERT_TRUE(targetIsFerryman()) << "a click on the ferryman makes him the target";
     const auto service = WaitForScreen("service", [](const ScreenDump& screen) {
