@@ -46,8 +46,7 @@ public:
     template <class T>
     bool BaseChunk(T& object)
     {
-        using Parent = typename T::Super;
-        return m_ok = m_ok && object.Parent::SerializeFrom(m_stream);
+        return m_ok = m_ok && object.T::Super::SerializeFrom(m_stream);
     }
 
     template <RawData T>

@@ -25,8 +25,7 @@ public:
     template <class T>
     SkChunkWriter& BaseChunk(const T& object)
     {
-        using Parent = typename T::Super;
-        m_ok = m_ok && object.Parent::SerializeTo(m_stream);
+        m_ok = m_ok && object.T::Super::SerializeTo(m_stream);
         return *this;
     }
 

@@ -162,8 +162,7 @@ SkRef<ISkObject> SkCloneInto(T& source, ISkObject* target)
         if (!copy)
             copy = SkNew<T>();
     }
-    using Parent = typename T::Super;
-    copy = source.Parent::Clone(copy.Get());
+    copy = source.T::Super::Clone(copy.Get());
     if (T* sameKind = SkCast<T>(copy.Get()))
         source.T::CopyTo(*sameKind);
     return copy;
