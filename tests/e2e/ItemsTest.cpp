@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -251,24 +252,43 @@ protected:
     }
 
     /// The fallen wolf's name, red over its corpse, among the world's pixels: outside the frames at the top, the chat
-    /// log. None while nothing red is there or while red lies far apart, as fading combat numbers do.
+    /// log. The red is gathered into patches: a patch with a long unbroken row of red is the name of a foe that
+    /// stands over its full health bar (Greymaw's, up the slope), and one spread far is fading combat numbers. None
+    /// while no patch is the size of a name.
     static std::optional<Box> CorpseName(const ScreenDump& screen)
     {
-        std::optional<Box> box;
-        int pixels = 0;
+        struct Patch {
+            Box box;
+            int pixels = 0;
+            int longestRun = 0;
+        };
+        std::vector<Patch> patches;
         for (int y = 100; y < 768; ++y)
-            for (int x = 0; x < 1024; ++x) {
+            for (int x = 0, run = 0; x < 1024; ++x) {
                 const bool covered = (x < kChatTextRight + 10 && y > kChatTextTop - 10) ||
                                      (x >= kActionBarLeft - 10 && y >= kActionBarTop - 10);
                 const std::uint32_t rgb = screen.At(kLeft + x, kTop + y);
-                if (covered || !((rgb >> 16 & 0xFF) > 180 && (rgb >> 8 & 0xFF) < 80 && (rgb & 0xFF) < 80))
+                if (covered || !((rgb >> 16 & 0xFF) > 180 && (rgb >> 8 & 0xFF) < 80 && (rgb & 0xFF) < 80)) {
+                    run = 0;
                     continue;
-                ++pixels;
-                Enclose(box, x, y);
+                }
+                ++run;
+                const auto near = std::ranges::find_if(patches, [&](const Patch& patch) {
+                    return x >= patch.box.left - 20 && x <= patch.box.right + 20 && y >= patch.box.top - 20 &&
+                           y <= patch.box.bottom + 20;
+                });
+                Patch& patch = near != patches.end() ? *near : patches.emplace_back(Patch{{x, y, x, y}, 0, 0});
+                ++patch.pixels;
+                patch.longestRun = std::max(patch.longestRun, run);
+                std::optional<Box> grown = patch.box;
+                Enclose(grown, x, y);
+                patch.box = *grown;
             }
-        if (!box || pixels < 15 || box->right - box->left > 120 || box->bottom - box->top > 30)
-            return std::nullopt;
-        return box;
+        for (const Patch& patch : patches)
+            if (patch.pixels >= 15 && patch.longestRun < 40 && patch.box.right - patch.box.left <= 120 &&
+                patch.box.bottom - patch.box.top <= 30)
+                return patch.box;
+        return std::nullopt;
     }
 
     /// A click on the corpse, below its name, walks the player to it and opens it. Where the name is not in sight
@@ -299,6 +319,8 @@ protected:
                 platform::SleepMs(50);
             }
         }
+        if (Count(PG_Treasure_CtoL_Open::kPGId) == 0)
+            KeepPicture("corpse-missed");
         return Count(PG_Treasure_CtoL_Open::kPGId) > 0;
     }
 };
