@@ -48,10 +48,11 @@ int ScoreRowPixels(const ScreenDump& screen, int row, std::uint32_t rgb)
     return CountIn(screen, kScoreLeft + 12, top, kScoreLeft + 368, top + 24, rgb, 30);
 }
 
-/// The first party member's name, at the top left of its frame below the player's.
+/// The first party member's name, at the top left of its frame below the player's, in its class's colour: Alda's is a
+/// mage's blue.
 int PartyNamePixels(const ScreenDump& screen)
 {
-    return CountIn(screen, 16, 92, 16 + 120, 92 + 22, 0xAAAAFF, 40);
+    return CountIn(screen, 16, 92, 16 + 120, 92 + 22, 0x73B3FF, 40);
 }
 
 /// The row that holds the player's own name, in gold; -1 for none.

@@ -35,6 +35,9 @@ constexpr int kDeclineX = 512 + 160 - 20 - 65;
 // Alda's health as the zone keeps it: 180 of 240.
 constexpr int kAldaHealthWidth = kPartyBarWidth * 180 / 240;
 
+/// A mage's name in the party frames, in the colour of the class: Alda is one.
+constexpr std::uint32_t kMageNameColor = 0x73B3FF;
+
 /// The orange letters of the chat's lines of emotes.
 int EmoteTextPixels(const ScreenDump& screen)
 {
@@ -169,8 +172,8 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
     EXPECT_NEAR(PartyHealthWidth(*joined), kAldaHealthWidth, 6) << "Alda's health in her party frame" << Log();
     EXPECT_GT(CountIn(*joined, kPartyLeft, kPartyTop, kPartyLeft + 200, kPartyTop + 42, kPanelColor, 12), 3000)
         << "the party frame's panel";
-    EXPECT_GT(CountIn(*joined, kPartyLeft, kPartyTop, kPartyLeft + 120, kPartyTop + 22, 0xAAAAFF, 40), 15)
-        << "her name";
+    EXPECT_GT(CountIn(*joined, kPartyLeft, kPartyTop, kPartyLeft + 120, kPartyTop + 22, kMageNameColor, 40), 15)
+        << "her name, in a mage's blue";
 
     // "/who Alda" asks her through the chat server; her answer is a line of the chat log.
     const int systemBefore = SystemTextPixels(*joined);
