@@ -103,9 +103,11 @@ private:
             return {};
         ZoneState& state = m_zone.State();
         ZoneUnit unit;
+        // The first free number from the placed units' own: other units of the zone carry numbers of their own
+        // far above them.
         unit.gItemId = kFirstPlaced;
-        for (const ZoneUnit& other : state.units)
-            unit.gItemId = std::max(unit.gItemId, other.gItemId + 1);
+        while (m_zone.FindUnit(unit.gItemId))
+            ++unit.gItemId;
         unit.worldGuid = 8000 + unit.gItemId - ZoneScript::kFighterGItemId;
         unit.objectId = Int(fields[0]);
         unit.name = fields[1] == "-" ? std::string() : fields[1];
