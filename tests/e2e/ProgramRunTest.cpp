@@ -198,8 +198,11 @@ TEST_F(ProgramRun, SurvivesALostDeviceAndAResizedWindow)
     const std::string window = display.WindowOf(*process, folder.Path("windows.txt"));
     ASSERT_FALSE(window.empty()) << "the test needs xdotool";
     const std::uint32_t backdrop = sample::install::kLoginBackdrop & 0xFFFFFF;
+    // The login scene round the panel may come some frames after the panel on a loaded machine: until then its
+    // corners are the clear colour.
     const auto before = display.DumpUntil(folder, window, [&](const ScreenDump& shown) {
-        return Near(shown.At(shown.width / 2 - 150, shown.height / 2), backdrop, 8);
+        return Near(shown.At(shown.width / 2 - 150, shown.height / 2), backdrop, 8) &&
+               !Near(shown.At(8, 8), 0xFFFFFF, 8) && !Near(shown.At(8, 8), 0x000000, 8);
     });
     display.ResizeWindow(window, 800, 600);
     ASSERT_TRUE(WaitForLog("The device is now 800 x 600.")) << Log();
