@@ -83,8 +83,10 @@ public:
             items.rents[10] = 120;
             items.rents[25] = 45;
         }
-        for (std::size_t entry = 0; entry < items.rents.size(); ++entry)
-            store.TimedCounter[entry] = items.rents[entry];
+        // Only the entries of what is rented out here: the post's stationery and parcel are the mail's to set.
+        for (const RentOffer& offer : kOffers)
+            store.TimedCounter[static_cast<std::size_t>(offer.entry)] =
+                items.rents[static_cast<std::size_t>(offer.entry)];
     }
 
     /// The price rows of the rentals, which the client reads when it offers them.
