@@ -7,7 +7,7 @@
 #include <string_view>
 
 class CliNetTavik;
-class GameObjDbStructEx;
+struct GameObjDbStructEx;
 class PlayerRoleObject;
 class RoleDataEx;
 class Schedular;

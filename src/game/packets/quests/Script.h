@@ -9,7 +9,7 @@
 #include <string_view>
 
 class CRoleSprite;
-class GameObjDbStructEx;
+struct GameObjDbStructEx;
 
 /// Quests and NPC scripts between the servers and the client: quest requests and results, kill counts, the NPC speak
 /// dialogue, the script border, the scripted casting bar, held items, countdowns, sounds and plots, and on the world

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-class GameObjDbStructEx;
+struct GameObjDbStructEx;
 class PlayerRoleObject;
 
 namespace script_support {
