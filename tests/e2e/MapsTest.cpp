@@ -45,6 +45,7 @@ constexpr int RowTop(int row)
     return kBookTop + 40 + (row - 1) * 40;
 }
 constexpr int kGoX = kBookLeft + 12 + 316 - 34 - 24;
+constexpr int kUpX = kBookLeft + 12 + 316 - 86 - 13;
 constexpr std::uint32_t kArrowColor = colors::kMapArrow & 0xFFFFFF;
 constexpr std::uint32_t kOfferColor = colors::kQuestOffer & 0xFFFFFF;
 constexpr std::uint32_t kLandColor = colors::kMapLand & 0xFFFFFF;
@@ -106,6 +107,27 @@ int ViewY(float z)
 
 class MapsPlay : public PlayThrough {
 protected:
+    using PlayThrough::Drag;
+
+    /// A drag with the left button from one point of the window to another, slowly, as a slow machine sees the press
+    /// and each step in frames of its own.
+    void Drag(int fromX, int fromY, int toX, int toY)
+    {
+        display.MoveMouse(kLeft + fromX, kTop + fromY);
+        platform::SleepMs(400);
+        display.ButtonDown(1);
+        platform::SleepMs(600);
+        display.MoveMouse(kLeft + fromX + 12, kTop + fromY + 12);
+        platform::SleepMs(500);
+        for (int step = 1; step <= 8; ++step) {
+            display.MoveMouse(kLeft + fromX + (toX - fromX) * step / 8, kTop + fromY + (toY - fromY) * step / 8);
+            platform::SleepMs(150);
+        }
+        platform::SleepMs(600);
+        display.ButtonUp(1);
+        platform::SleepMs(500);
+    }
+
     /// The body slot of an item in the bag as the zone holds it, or -1.
     std::int32_t SlotOf(std::int32_t objectId)
     {
@@ -224,6 +246,31 @@ TEST_F(MapsPlay, TheWorldMapShowsThePlayerAndTheElderAndTheBookTakesThePlayerBac
                20;
     });
     ASSERT_TRUE(listed) << "the new place in the second row";
+
+    // A click on the new place puts its note into the field, where what is typed replaces it and Enter changes it;
+    // "^" moves the place to the top.
+    Press(kRowNoteX, RowTop(2) + 8);
+    ASSERT_TRUE(display.Type("Shore"));
+    ASSERT_TRUE(display.Key("Return"));
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer& seen, const ZoneScript&) {
+        for (const sample::GamePacket& packet : seen.GamePackets())
+            if (packet.Id() == PG_Teleport_CtoL_Modify::kPGId)
+                return true;
+        return false;
+    })) << Log();
+    const std::vector<ByteBuffer> noted = Sent(PG_Teleport_CtoL_Modify::kPGId);
+    ASSERT_EQ(noted[0].size(), 92u);
+    EXPECT_EQ(WordOf(noted[0], 4), 1) << "the second slot";
+    EXPECT_EQ(NameAt(noted[0], 12), "Shore");
+    ASSERT_TRUE(PressUntilHeard(kUpX, RowTop(2) + 18, PG_Teleport_CtoL_Swap::kPGId, 0)) << Log();
+    const std::vector<ByteBuffer> swapped = Sent(PG_Teleport_CtoL_Swap::kPGId);
+    ASSERT_EQ(swapped[0].size(), 12u);
+    EXPECT_EQ(WordOf(swapped[0], 4), 1);
+    EXPECT_EQ(WordOf(swapped[0], 8), 0);
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return std::string_view(zoneScript.State().maps.book[0].Note) == "Shore";
+    })) << "the noted place first in the book";
+    platform::SleepMs(500);
     KeepPicture("teleport-book");
 
     // The player walks off, and the stone takes it back to the recorded place.
@@ -234,12 +281,21 @@ TEST_F(MapsPlay, TheWorldMapShowsThePlayerAndTheElderAndTheBookTakesThePlayerBac
     ASSERT_TRUE(WaitForQuiet());
     const sample::ZoneUnit walked = PlayerAsReported();
     ASSERT_GT(std::hypot(walked.x - recordedX, walked.z - recordedZ), 30.0f) << "the player has moved away";
-    ASSERT_TRUE(PressUntilHeard(kGoX, RowTop(2) + 18, PG_Teleport_CtoL_Teleport::kPGId, 0)) << Log();
+    // Dragged onto the third slot, the place changes slots with it, and goes there.
+    Drag(kRowNoteX, RowTop(1) + 10, kRowNoteX, RowTop(3) + 10);
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return std::string_view(zoneScript.State().maps.book[2].Note) == "Shore";
+    })) << "the noted place in the third slot";
+    const std::vector<ByteBuffer> dragged = Sent(PG_Teleport_CtoL_Swap::kPGId);
+    ASSERT_EQ(dragged.size(), 2u);
+    EXPECT_EQ(WordOf(dragged[1], 4), 2) << "the slot dropped on";
+    EXPECT_EQ(WordOf(dragged[1], 8), 0) << "the slot dragged";
+    ASSERT_TRUE(PressUntilHeard(kGoX, RowTop(3) + 18, PG_Teleport_CtoL_Teleport::kPGId, 0)) << Log();
     const std::vector<ByteBuffer> travelled = Sent(PG_Teleport_CtoL_Teleport::kPGId);
     ASSERT_EQ(travelled[0].size(), 16u);
     EXPECT_EQ(WordOf(travelled[0], 4), 0) << "teleport, not a gate";
     EXPECT_EQ(WordOf(travelled[0], 8), stone);
-    EXPECT_EQ(WordOf(travelled[0], 12), 1) << "the second slot";
+    EXPECT_EQ(WordOf(travelled[0], 12), 2) << "the third slot, where the place moved";
     // The player is put at the recorded place, and reports itself there.
     ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         const sample::ZoneUnit& player = zoneScript.Player();

@@ -24,6 +24,11 @@ function TeleportBook_Update()
       getglobal(name .. "Go"):Hide()
       getglobal(name .. "Forget"):Hide()
     end
+    if flags and flags ~= 0 and i > 1 then
+      getglobal(name .. "Up"):Show()
+    else
+      getglobal(name .. "Up"):Hide()
+    end
   end
   local canRecord, canTravel = TB_GetTeleportItem()
   local items = ""
@@ -38,4 +43,31 @@ end
 
 function TeleportBook_Go(slot)
   TB_Teleport(0, slot)
+end
+
+-- A place moves up the book by changing slots with the one above it.
+function TeleportBook_MoveUp(slot)
+  if slot > 1 then
+    TB_ChangeSlot(slot, slot - 1)
+  end
+end
+
+-- A click on a recorded place readies the field below the places for its new note, which Enter gives it.
+TeleportBook_Selected = nil
+
+function TeleportBook_Select(slot)
+  local flags = TB_GetTeleportInfo(slot)
+  if flags and flags ~= 0 then
+    TeleportBook_Selected = slot
+    TeleportBookFrameNote:SetText("")
+    TeleportBookFrameNote:SetFocus()
+  end
+end
+
+function TeleportBook_SaveNote()
+  if TeleportBook_Selected then
+    TB_EditNote(TeleportBook_Selected, TeleportBookFrameNote:GetText() or "")
+  end
+  TeleportBookFrameNote:SetText("")
+  TeleportBookFrameNote:ClearFocus()
 end
