@@ -64,10 +64,18 @@ constexpr std::uint32_t kNewMarkColor = 0x66FF66;
 constexpr std::uint32_t kNoticeColor = 0x99FFCC;
 /// The light blue of a recorded place's map position in the book.
 constexpr std::uint32_t kBookPlaceColor = 0x99D9FF;
-/// The NPC search: its first row of what it found, and the pink of the pointer that it puts at the player's side.
-constexpr int kSearchRowX = 260 + 12 + 138;
+/// The NPC search: its left edge, its first row of what it found, and the pink of the pointer that it puts at the
+/// player's side.
+constexpr int kSearchLeft = 236;
+constexpr int kSearchRowX = kSearchLeft + 12 + 138;
 constexpr int kSearchRowY = 90 + 78 + 14;
 constexpr std::uint32_t kPointerColor = 0xFF3399;
+/// The search's map at its right, its button of the quest givers and its "-" of how many are followed at once.
+constexpr int kSearchMapLeft = kSearchLeft + 300;
+constexpr int kSearchMapTop = 90 + 78;
+constexpr int kQuestGiversX = kSearchLeft + 300 + 64;
+constexpr int kSearchButtonsY = 90 + 38 + 13;
+constexpr int kFewerX = kSearchLeft + 300 + 11;
 
 /// The world map's panel under its view: the arrows that turn through the worlds and through a world's maps, and the
 /// boxes of what it shows. The minimap's fold button at its top left, its options button at its top right, and the
@@ -503,16 +511,38 @@ TEST_F(MapsPlay, TheSearchFindsTheElderAndItsPointerShowsTheWayUntilThePlayerIsT
     options.characters = {"Aria"};
     EnterWorld(std::move(options));
 
-    // Backspace opens the search with its box ready for typing; the Elder's name and Enter list her in the first row.
+    // Backspace opens the search with its box ready for typing, and its map with the player's arrow. The Elder's
+    // number and Enter list her alone; the quest givers of the map are she alone too.
+    const auto rowText = [](const ScreenDump& screen, int row) {
+        const int y = kSearchRowY + (row - 1) * 30;
+        return CountIn(screen, kSearchRowX - 130, y - 10, kSearchRowX + 130, y + 10, kTextColor, 40);
+    };
     ASSERT_TRUE(display.Key("BackSpace"));
-    platform::SleepMs(500);
+    ASSERT_TRUE(WaitForScreen("search-map", [](const ScreenDump& screen) {
+        return CountIn(screen, kSearchMapLeft, kSearchMapTop, kSearchMapLeft + 128, kSearchMapTop + 96, kArrowColor,
+                       40) > 10;
+    })) << "the player's arrow on the search's map";
+    ASSERT_TRUE(display.Type(std::to_string(+id::kElder)));
+    ASSERT_TRUE(display.Key("Return"));
+    ASSERT_TRUE(WaitForScreen("search-number", [&](const ScreenDump& screen) {
+        return rowText(screen, 1) > 20 && rowText(screen, 2) == 0;
+    })) << "the Elder by her number";
+    Press(kQuestGiversX, kSearchButtonsY);
+    ASSERT_TRUE(WaitForScreen("search-quests", [&](const ScreenDump& screen) {
+        return rowText(screen, 1) > 20 && rowText(screen, 2) == 0;
+    })) << "the Elder, who has a quest to give";
+    KeepPicture("npc-search");
+    // Her name lists her too, and "-" lets the search follow one NPC fewer at once.
+    Press(kSearchLeft + 100, 90 + 51);
+    ASSERT_TRUE(display.Key("End"));
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(display.Key("BackSpace"));
     ASSERT_TRUE(display.Type("Elder"));
     ASSERT_TRUE(display.Key("Return"));
-    const auto listed = WaitForScreen("search-listed", [](const ScreenDump& screen) {
-        return CountIn(screen, kSearchRowX - 130, kSearchRowY - 10, kSearchRowX + 130, kSearchRowY + 10, kTextColor,
-                       40) > 20;
-    });
+    const auto listed =
+        WaitForScreen("search-listed", [&](const ScreenDump& screen) { return rowText(screen, 1) > 20; });
     ASSERT_TRUE(listed) << "the Elder found";
+    Press(kFewerX, kSearchButtonsY + 140);
     EXPECT_EQ(PointerPixels(*listed), 0) << "nobody is tracked yet";
 
     // A click on her row puts the pointer at the player's side, and Backspace closes the search.
