@@ -40,6 +40,7 @@ void AddElderQuests(GameDataSet& data)
     pack.iRequest_KillVal[0] = 3;
     pack.iRequest_KillStr[0] = kSlayWording;
     pack.iReward_Exp = pack.iReward_Money = 100;
+    pack.iReward_TP = 20;
     pack.iReward_ChoiceID[0] = id::kCopperRing;
     pack.iReward_ChoiceVal[0] = 1;
     pack.iReward_ChoiceID[1] = id::kRoundShield;

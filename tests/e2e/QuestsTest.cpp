@@ -86,6 +86,13 @@ int LettersIn(const ScreenDump& screen, int left, int top, int right, int bottom
     return CountIn(screen, left, top, right, bottom, kTextColor, 40);
 }
 
+/// The line under the quest detail's name: the quest's part of the log, its level and its NPCs, in a pale blue.
+int InfoLetters(const ScreenDump& screen)
+{
+    return CountIn(screen, kDetailLeft + 16, kDetailTop + 26, kDetailLeft + kDetailWidth - 16, kDetailTop + 39,
+                   0xBFCCE5, 60);
+}
+
 /// The words on the rows of the speak frame and the quest log, which are buttons.
 int RowWordsIn(const ScreenDump& screen, int left, int top, int right, int bottom)
 {
@@ -247,6 +254,7 @@ TEST_F(QuestsPlay, ThinThePackFromTheOfferToTheChosenReward)
     EXPECT_GT(PanelIn(*detail, kDetailLeft, kDetailTop, kDetailWidth, kDetailHeight), 60000) << "the quest detail";
     EXPECT_GT(LettersIn(*detail, kDetailLeft + 16, kDetailTop + 40, kDetailLeft + 344, kDetailTop + 130), 100)
         << "the Elder's words";
+    EXPECT_GT(InfoLetters(*detail), 10) << "its level and who gives it, under its name";
     const ByteBuffer accept = PressDetailButtonFor(kAcceptQuest);
     ASSERT_EQ(accept.size(), 12u);
     EXPECT_EQ((std::array{WordOf(accept, 4), WordOf(accept, 8)}),
@@ -470,6 +478,32 @@ TEST_F(QuestsPlay, TheScribesPagesGiveHisBookAndTheHerbPatchItsHerb)
         const auto& body = zoneScript.State().items.body;
         return std::ranges::find(body, +id::kHerb, &ItemFieldStruct::ObjID) != body.end();
     })) << "the herb in the bag";
+
+    // From the log, the tales' detail names its part of the log too; Abandon asks first, and then the log's entry
+    // goes: 552 {its slot, the quest}.
+    display.MoveMouse(kLeft + 700, kTop + 150);
+    ASSERT_TRUE(display.Key("l"));
+    const auto talesDetail = ClickUntilShown(kBookRowX, BookRowY(1), "tales-from-log", DetailShown);
+    ASSERT_TRUE(talesDetail) << "the tales' detail from the log";
+    EXPECT_GT(InfoLetters(*talesDetail), 10) << "the quest's part of the log and its level";
+    KeepPicture("quest-detail-info");
+    constexpr int kConfirmYesX = 512 - 66;
+    constexpr int kConfirmYesY = 384 - 60 - 55 + 110 - 14 - 14;
+    ASSERT_TRUE(ClickUntilShown(kDetailButtonX, kDetailButtonY, "abandon-asked", [](const ScreenDump& screen) {
+        return ColorAround(screen, kConfirmYesX, kConfirmYesY, kButtonColor) > 300;
+    })) << "the question before the quest is abandoned";
+    constexpr int kDeleteQuest = 552;
+    ASSERT_TRUE(ClickUntilServer(kConfirmYesX, kConfirmYesY, 1,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     const auto& log = zoneScript.State().quests.log;
+                                     return std::ranges::find(log, +id::kOldTales,
+                                                              &sample::ZoneQuests::Entry::questId) == log.end();
+                                 }))
+        << "the tales abandoned" << Log();
+    const std::vector<ByteBuffer> abandoned = Sent(kDeleteQuest);
+    ASSERT_EQ(abandoned.size(), 1u);
+    ASSERT_EQ(abandoned[0].size(), 12u);
+    EXPECT_EQ((std::array{WordOf(abandoned[0], 4), WordOf(abandoned[0], 8)}), (std::array{0, +id::kOldTales}));
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

@@ -101,8 +101,39 @@ local function ShowItems(prefix, list)
   return count
 end
 
+-- Under the title: the quest's part of the log and whether it is a daily one (from the log), its level, who gives
+-- it and to whom it goes back.
+local function ShowQuestInfo()
+  local info = {}
+  local index = QuestDetailFrame_FromBook and BookIndexOfShownQuest()
+  if index then
+    local _, catalog = GetQuestInfo(index)
+    local title = catalog and GetQuestCatalogInfo(catalog)
+    if title and title ~= "" then
+      table.insert(info, title)
+    end
+    if IsDailyQuest(index) == 1 then
+      table.insert(info, "daily")
+    end
+  end
+  local level = GetQuestLV_QuestDetail() or 0
+  if level > 0 then
+    table.insert(info, "level " .. level)
+  end
+  local giver = QuestDetail_GetQuestNPC()
+  if giver then
+    table.insert(info, "from " .. (GetObjName(giver) or ""))
+  end
+  local taker = QuestDetail_GetRequestQuestNPC()
+  if taker and taker ~= giver then
+    table.insert(info, "back to " .. (GetObjName(taker) or ""))
+  end
+  QuestDetailFrameInfo:SetText(table.concat(info, " - "))
+end
+
 function QuestDetailFrame_Update()
   QuestDetailFrameTitle:SetText(GetQuestName_QuestDetail() or "")
+  ShowQuestInfo()
   if QuestDetailFrame_FromBook then
     QuestDetailFrameText:SetText(GetQuestDesc_QuestDetail() or "")
     QuestDetailFrameGoal:SetText("")
@@ -120,6 +151,10 @@ function QuestDetailFrame_Update()
   end
   if money > 0 then
     table.insert(pay, string.format("%d gold", money))
+  end
+  local points = GetQuestTP_QuestDetail() or 0
+  if points > 0 then
+    table.insert(pay, string.format("%d TP", points))
   end
   QuestDetailFramePay:SetText(table.concat(pay, ", "))
   ShowItems("QuestDetailFrameReward", QUEST_ITEMS_REWARD)
@@ -180,8 +215,14 @@ end
 
 -- Abandoning a quest asks first; the log then forgets it and the chat says so.
 function QuestDetailFrame_Abandon()
+  local index = BookIndexOfShownQuest()
+  local questId = index and GetQuestId(index)
   ConfirmDialog_Ask("Abandon this quest? What it asked for is lost.", "Abandon", function()
-    DeleteQuest()
+    if questId then
+      DeleteQuestByID(questId)
+    else
+      DeleteQuest()
+    end
     QuestDetailFrame:Hide()
   end)
 end
