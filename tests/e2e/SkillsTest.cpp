@@ -4,6 +4,7 @@
 #include "game/packets/skills/MagicPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/interface/SampleUi.h"
+#include "util/BlockPacking.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -68,6 +69,24 @@ constexpr std::uint32_t kFailedColor = 0xD92626;
 constexpr std::uint32_t kCombatLineColor = 0xF2D9B3;
 /// The seconds of a cooldown over an action button.
 constexpr std::uint32_t kCooldownTimeColor = 0xFFF299;
+
+/// The action bar's options: the button above the bar's left end that opens them, and in them the two boxes, the
+/// buttons that show fewer and more buttons, and Reset.
+constexpr int kBarLeft = 1024 - 20 - 532;
+constexpr int kBarTop = 768 - 14 - 52;
+constexpr int kBarOptionsX = kBarLeft + 20;
+constexpr int kBarOptionsY = kBarTop - 2 - 10;
+constexpr Box kOptionsBox{kBarLeft, kBarTop - 26 - 176, kBarLeft + 240, kBarTop - 26};
+constexpr int kLockX = kBarLeft + 16 + 8;
+constexpr int kLockY = kOptionsBox.top + 40 + 8;
+constexpr int kHideEmptyY = kOptionsBox.top + 66 + 8;
+constexpr int kFewerX = kOptionsBox.right - 48 - 13;
+constexpr int kCountY = kOptionsBox.top + 90 + 11;
+constexpr int kResetX = kBarLeft + 120;
+constexpr int kResetY = kOptionsBox.bottom - 12 - 13;
+/// Where the bar's settings lie in what the program keeps of them: the locked and hide-empty bytes, and the first
+/// bar's count of buttons.
+constexpr int kBarSettingsData = 8;
 
 /// The green of the chat's healing lines.
 constexpr std::uint32_t kHealLineColor = 0x05FF0F;
@@ -601,6 +620,127 @@ TEST_F(SkillsPlay, ASkillAndAMacroOnTheBarComeBackFromTheServerAfterANewStart)
     EXPECT_EQ(WordOf(cast, 12), ZoneScript::kFighterGItemId);
     ASSERT_TRUE(
         WaitForScreen("macro-cast", [](const ScreenDump& screen) { return CastBar(screen, kCastingColor) > 200; }));
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+TEST_F(SkillsPlay, TheBarsOptionsTheBooksCooldownsAndASkillLink)
+{
+    IntoTheWorld(false);
+    if (const std::string missing = Missing({"SetActionBarLocked", "GetSkillCooldown", "GetSkillHyperLink"});
+        !missing.empty())
+        GTEST_SKIP() << "Not there yet: the bar's options and the skill book's links (" << missing << ").";
+
+    // With the chat's line open, a shift-click on Fireball in the skill book puts its link there, and Enter says
+    // it; nothing is cast.
+    TargetTheWolf();
+    OpenTheBook(4, kFireballColor);
+    KeepPicture("book-with-classes");
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(display.Key("Return"));
+    platform::SleepMs(400);
+    ASSERT_TRUE(display.KeyDown("shift"));
+    platform::SleepMs(300);
+    display.Click(kLeft + kBookIconX, kTop + kBookIconY);
+    platform::SleepMs(300);
+    ASSERT_TRUE(display.KeyUp("shift"));
+    platform::SleepMs(300);
+    ASSERT_TRUE(display.Key("Return"));
+    const std::string link = "|Hskill:" + std::to_string(id::kFireball) + " ";
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return std::ranges::any_of(zoneScript.SaidLines(), [&](const std::string& line) {
+            return line.find(link) != std::string::npos && line.find("[Fireball") != std::string::npos;
+        });
+    })) << "Fireball's link is said"
+        << Log();
+    EXPECT_EQ(CountOf(PG_Magic_CtoL_BeginSpell::kPGId), 0u) << "the shift-click cast nothing";
+
+    // 2 casts Fireball at the wolf: the book counts down its cooldown over the skill's icon too.
+    ASSERT_TRUE(KeyUntilHeard("2", PG_Magic_CtoL_BeginSpell::kPGId, 0)) << Log();
+    const auto waiting = WaitForScreen("book-cooldown", [](const ScreenDump& screen) {
+        return CountIn(screen, kBookIconX - 18, kBookIconY - 18, kBookIconX + 18, kBookIconY + 18, kCooldownTimeColor,
+                       40) > 8;
+    });
+    ASSERT_TRUE(waiting) << "the cooldown's seconds over the book's icon";
+    KeepPicture("book-cooldown");
+    WaitForCooldowns();
+    ASSERT_TRUE(WaitForScreen("book-ready", [](const ScreenDump& screen) {
+        return CountIn(screen, kBookIconX - 18, kBookIconY - 18, kBookIconX + 18, kBookIconY + 18, kCooldownTimeColor,
+                       40) == 0;
+    })) << "no seconds once the cooldown is over";
+    ASSERT_TRUE(display.Key("k"));
+
+    // "Bar" opens the bar's options.
+    const auto optionsPanel = [](const ScreenDump& screen) {
+        return CountIn(screen, kOptionsBox.left, kOptionsBox.top, kOptionsBox.right, kOptionsBox.bottom, kPanelColor,
+                       12);
+    };
+    Press(kBarOptionsX, kBarOptionsY);
+    const auto options =
+        WaitForScreen("bar-options", [&](const ScreenDump& screen) { return optionsPanel(screen) > 25000; });
+    ASSERT_TRUE(options) << "the bar's options";
+    KeepPicture("bar-options");
+
+    // Locked, the bar keeps Fireball in slot 2 when it is dragged off to slot 9.
+    Press(kLockX, kLockY);
+    platform::SleepMs(400);
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    Drag(SlotX(2), kSlotY, SlotX(9), kSlotY);
+    const auto kept = Screen("kept");
+    ASSERT_TRUE(kept);
+    EXPECT_GT(ColorAround(*kept, SlotX(2), kSlotY, kFireballColor), 40) << "Fireball stays in slot 2";
+    EXPECT_LT(ColorAround(*kept, SlotX(9), kSlotY, kFireballColor), 5) << "nothing came to slot 9";
+
+    // "-" shows one button fewer: the last slot goes. Hiding the empty buttons takes the empty slots away.
+    Press(kFewerX, kCountY);
+    const auto fewer = WaitForScreen("fewer", [&](const ScreenDump& screen) {
+        return Differing(*kept, screen, SlotX(12) - 18, kSlotY - 18, SlotX(12) + 18, kSlotY + 18) > 300;
+    });
+    ASSERT_TRUE(fewer) << "slot 12 goes";
+    EXPECT_LT(Differing(*kept, *fewer, SlotX(10) - 18, kSlotY - 18, SlotX(10) + 18, kSlotY + 18), 50)
+        << "slot 10 stays";
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    Press(kLockX, kHideEmptyY);
+    const auto hidden = WaitForScreen("hidden", [&](const ScreenDump& screen) {
+        return Differing(*kept, screen, SlotX(10) - 18, kSlotY - 18, SlotX(10) + 18, kSlotY + 18) > 300;
+    });
+    ASSERT_TRUE(hidden) << "empty slot 10 goes";
+    EXPECT_GT(ColorAround(*hidden, SlotX(2), kSlotY, kFireballColor), 40) << "Fireball's slot stays";
+    KeepPicture("bar-hidden");
+
+    // The settings reach the server a few seconds later.
+    const auto settings = [](const ZoneScript& zoneScript) -> std::optional<ByteBuffer> {
+        const auto& data = zoneScript.State().clientData;
+        const auto character = data.find(zoneScript.State().currentKey);
+        if (character == data.end() || !character->second.contains(kBarSettingsData))
+            return std::nullopt;
+        // The program packs what it keeps at the server, with the unpacked size and a tag behind the block.
+        const ByteBuffer& blob = character->second.at(kBarSettingsData);
+        if (blob.size() < 8)
+            return std::nullopt;
+        ByteBuffer bytes(static_cast<std::size_t>(WordOf(blob, blob.size() - 8)));
+        if (bytes.size() > 4096 || !UnpackBuffer(ByteView(blob).first(blob.size() - 8), bytes))
+            return std::nullopt;
+        return bytes;
+    };
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        const auto stored = settings(zoneScript);
+        return stored && stored->size() == 52 && (*stored)[0] == 1 && (*stored)[1] == 1 && WordOf(*stored, 8) == 11;
+    })) << "locked, empty buttons hidden and eleven buttons, at the server";
+
+    // Reset brings every button back and frees the bar, at the server too; Escape closes the options.
+    Press(kResetX, kResetY);
+    const auto reset = WaitForScreen("reset", [&](const ScreenDump& screen) {
+        return Differing(*kept, screen, SlotX(10) - 18, kSlotY - 18, SlotX(12) + 18, kSlotY + 18) < 50;
+    });
+    ASSERT_TRUE(reset) << "slots 10 to 12 are back";
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        const auto stored = settings(zoneScript);
+        return stored && stored->size() == 52 && (*stored)[0] == 0 && (*stored)[1] == 0 && WordOf(*stored, 8) == 12;
+    })) << "the settings as they were, at the server";
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(display.Key("Escape"));
+    ASSERT_TRUE(WaitForScreen("options-closed", [&](const ScreenDump& screen) { return optionsPanel(screen) < 5000; }))
+        << "Escape closes the options";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

@@ -31,7 +31,7 @@ local Closable = {
   "LootRulesFrame", "LootAssignFrame",
   "StoreFrame", "MailFrame", "AuctionFrame", "CraftFrame", "RecipeStoreFrame", "ItemMallFrame",
   "LotteryBuyFrame", "LotteryExchangeFrame", "RuneExchangeFrame", "FusionStoneFrame", "ClearAttribFrame",
-  "DrawRuneFrame", "SkillBookFrame", "MacroFrame", "WorldMapFrame", "AreaMapFrame", "NpcTrackFrame",
+  "DrawRuneFrame", "SkillBookFrame", "MacroFrame", "ActionBarOptionsFrame", "WorldMapFrame", "AreaMapFrame", "NpcTrackFrame",
   "TeleportBookFrame", "BulletinBoardFrame", "QuestBookFrame", "QuestDetailFrame", "SpeakFrame",
   "ScriptBorderFrame", "FriendsFrame", "GuildRosterFrame", "ScoreBoardFrame", "BattleGroundFrame",
   "BattleGroundScoreBoard", "RankingFrame", "LoginBonusFrame", "HousesFrame", "GuildHousesFrame", "GuildBankFrame",

@@ -12,15 +12,42 @@ function ActionButton_Update(button)
   local count = getglobal(name .. "Count")
   getglobal(name .. "HotKey"):SetText(ACTION_BAR_KEYS[slot] or "")
   local file, _, number = GetActionInfo(slot)
+  local worn = getglobal(name .. "Worn")
   if file then
     icon:SetTexture(file)
     icon:Show()
     if number and number > 1 then count:SetText(number) else count:SetText("") end
+    -- What can't be used now is drawn faint; a worn piece of gear is marked.
+    if GetActionUsable(slot) then icon:SetAlpha(1) else icon:SetAlpha(0.35) end
+    if GetActionWearable(slot) then worn:SetText("E") else worn:SetText("") end
   else
     icon:Hide()
     count:SetText("")
+    worn:SetText("")
   end
+  ActionButton_UpdateShown(button)
   ActionButton_UpdateCooldown(button)
+end
+
+-- With empty buttons hidden, an empty slot shows only while something is held to drop on it.
+function ActionButton_UpdateShown(button)
+  local slot = button:GetID()
+  local count = ActionBar_ShownCount()
+  local held = CursorHasItem and CursorHasItem()
+  if slot > count or (GetActionBarHideEmpty() and not HasAction(slot) and not held) then
+    button:Hide()
+  else
+    button:Show()
+  end
+end
+
+-- How many buttons the main bar shows, as its settings keep it.
+function ActionBar_ShownCount()
+  local _, count = GetActionBarSetting(1)
+  if not count or count < 1 or count > ACTION_BAR_SLOTS then
+    return ACTION_BAR_SLOTS
+  end
+  return count
 end
 
 function ActionButton_UpdateCooldown(button)
@@ -63,7 +90,16 @@ function ActionBar_OnUpdate(elapsed)
   end
   ActionBar_Waited = 0
   for i = 1, ACTION_BAR_SLOTS do
-    ActionButton_UpdateCooldown(getglobal("ActionButton" .. i))
+    local button = getglobal("ActionButton" .. i)
+    ActionButton_UpdateShown(button)
+    ActionButton_UpdateCooldown(button)
+  end
+end
+
+-- A locked bar keeps what its slots hold: nothing is dragged off it, though things may still be dropped on it.
+function ActionButton_OnDragStart(button)
+  if not GetActionBarLocked() then
+    PickupAction(button:GetID())
   end
 end
 
@@ -80,4 +116,48 @@ function ActionButton_OnEnter(button)
     GameTooltip:SetOwner(button, "ANCHOR_TOP")
     GameTooltip:SetActionItem(button:GetID())
   end
+end
+
+-- The bar's options, opened with the button at the bar's left end: lock the buttons, hide the empty ones, how many
+-- buttons show, and everything back as it was.
+function ActionBarOptions_Toggle()
+  if ActionBarOptionsFrame:IsVisible() then
+    ActionBarOptionsFrame:Hide()
+  else
+    ActionBarOptionsFrame:Show()
+  end
+end
+
+function ActionBarOptions_Update()
+  ActionBarOptionsFrameLocked:SetChecked(GetActionBarLocked())
+  ActionBarOptionsFrameHideEmpty:SetChecked(GetActionBarHideEmpty())
+  ActionBarOptionsFrameCount:SetText(string.format("Buttons shown: %d", ActionBar_ShownCount()))
+  if GetActionBarLocked() then
+    ActionBarOptionsFrameState:SetText("The buttons are locked.")
+  else
+    ActionBarOptionsFrameState:SetText("")
+  end
+  ActionBar_Update()
+end
+
+function ActionBarOptions_SetLocked(on)
+  SetActionBarLocked(on and true or false)
+  ActionBarOptions_Update()
+end
+
+function ActionBarOptions_SetHideEmpty(on)
+  SetActionBarHideEmpty(on and true or false)
+  ActionBarOptions_Update()
+end
+
+function ActionBarOptions_ChangeCount(step)
+  local visible, count, row = GetActionBarSetting(1)
+  count = math.max(1, math.min(ACTION_BAR_SLOTS, ActionBar_ShownCount() + step))
+  SetActionBarSetting(1, visible, count, row)
+  ActionBarOptions_Update()
+end
+
+function ActionBarOptions_Reset()
+  ResetActionSetting()
+  ActionBarOptions_Update()
 end

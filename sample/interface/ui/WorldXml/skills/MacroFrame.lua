@@ -26,6 +26,11 @@ local function ShowIcon(button, path)
 end
 
 function MacroFrame_Update()
+  local used = 0
+  for i = 1, MACRO_SLOTS do
+    if HasMacro(i) then used = used + 1 end
+  end
+  MacroFrameUsed:SetText(string.format("%d of %d macros written", used, MACRO_SLOTS))
   for i = 1, MACRO_SLOTS do
     local button = getglobal("MacroButton" .. i)
     local icon, name = GetMacroInfo(i)
