@@ -48,6 +48,9 @@ void AddPlayerHouse(GameDataSet& data)
         {"SYS_HOUSE_SET_PASSWORD_FAIL", "The password could not be changed."},
         {"SYS_HOUSE_PASSWORD_CONFIRM_ERROR", "The two passwords differ."},
         {"SYS_HOUSES_SERVANT_HIRE_FAILED", "The servant could not be hired."},
+        {"SYS_HOUSES_SWAP_BODY_HOUSE_ITEM_STORAGE_FAIL", "The item could not be moved."},
+        {"SYS_HOUSES_SWAP_BODY_HOUSE_ITEM_POT_FAIL", "The pot does not take that."},
+        {"SYS_HOUSES_STORAGE_FULL", "The chest is full."},
         {"SYS_GUILDBANK_BUYPAGE_SUCCEED", "The guild bank has a new page."},
         {"SYS_GUILDBANK_BUYPAGE_FAIL1", "The guild bank has no page for sale."},
     };

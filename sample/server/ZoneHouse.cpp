@@ -158,14 +158,14 @@ public:
             if (!m_zone.State().house.inside || container != ZoneHouse::kChestDbid)
                 return std::vector<ByteBuffer>{};
             std::vector<HouseItem> items;
-            for (const Stored& stored : kChestContents) {
-                HouseItem item =
-                    Item(ZoneHouse::kStoredDbid + static_cast<std::int32_t>(items.size()), ZoneHouse::kChestDbid,
-                         static_cast<std::int32_t>(items.size()), stored.objectId, stored.count);
-                items.push_back(item);
-            }
+            for (const auto& [place, stored] : Chest())
+                items.push_back(InChest(place, stored));
             return std::vector<ByteBuffer>{Items(ZoneHouse::kChestDbid, items)};
         });
+        m_zone.On(PG_Houses_CtoL_SwapBodyHouseItem::kPGId,
+                  [this](const GamePacket& request) { return OnSwapWithBag(request); });
+        m_zone.On(PG_Houses_CtoL_SwapHouseItem::kPGId,
+                  [this](const GamePacket& request) { return OnSwapInChest(request); });
         m_zone.On(PG_Houses_CtoL_SetHouseName::kPGId, [this](const GamePacket& request) {
             ZoneHouse& house = m_zone.State().house;
             if (!house.inside)
@@ -297,6 +297,104 @@ private:
         replies.push_back(Only(PG_Houses_LtoC_HouseInfoLoadOK::kPGId));
         replies.push_back(player);
         return replies;
+    }
+
+    /// What lies in the chest, which holds its first things until the player changes them.
+    std::map<std::int32_t, ZoneHouse::Stored>& Chest()
+    {
+        ZoneHouse& house = m_zone.State().house;
+        if (!house.chestFilled) {
+            house.chestFilled = true;
+            std::int32_t place = 0;
+            for (const auto& [objectId, count] : kChestContents)
+                house.chest[place++] = {house.nextStoredDbid++, NewItem(m_zone.State().items, objectId, count)};
+        }
+        return house.chest;
+    }
+
+    static std::int32_t ChestPlaces()
+    {
+        const GameObjDbStructEx* chest = ObjectRecord(id::kHouseChest);
+        return chest ? chest->Item.iFurnitureStorageSize : 0;
+    }
+
+    static HouseItem InChest(std::int32_t place, const ZoneHouse::Stored& stored)
+    {
+        HouseItem item{};
+        item.ItemDBID = stored.dbid;
+        item.ParentItemDBID = ZoneHouse::kChestDbid;
+        item.Pos = place;
+        item.Item = stored.item;
+        return item;
+    }
+
+    /// The chest's place as it is now; an emptied place goes with no object, which tells the client to drop it.
+    ByteBuffer ChestPlace(std::int32_t place)
+    {
+        auto fixed = NewRecord<PG_Houses_LtoC_FixHouseItem>();
+        const auto& chest = Chest();
+        const auto found = chest.find(place);
+        fixed.Item = found != chest.end() ? InChest(place, found->second) : InChest(place, {});
+        return RecordBytes(fixed);
+    }
+
+    /// A bag place and a place of the chest change what they hold. Refused outside the house, for another container,
+    /// a place outside the bag or the chest, two empty places, and a bag place that is taken where the client asked
+    /// for a move into an empty one.
+    std::vector<ByteBuffer> OnSwapWithBag(const GamePacket& request)
+    {
+        const auto swap = RecordOf<PG_Houses_CtoL_SwapBodyHouseItem>(request.bytes);
+        auto result = NewRecord<PG_Houses_LtoC_SwapBodyHouseItemResult>();
+        result.BodyPos = swap.BodyPos;
+        result.HousePos = swap.HousePos;
+        result.HouseParentItemDBID = swap.HouseParentItemDBID;
+        ZoneState& state = m_zone.State();
+        const bool inBag = swap.BodyPos >= static_cast<std::int32_t>(ZoneItems::kBagFirst) &&
+                           swap.BodyPos < static_cast<std::int32_t>(ZoneItems::kBodyCount);
+        if (!state.house.inside || swap.HouseParentItemDBID != ZoneHouse::kChestDbid || !inBag || swap.HousePos < 0 ||
+            swap.HousePos >= ChestPlaces())
+            return {RecordBytes(result)};
+        ItemFieldStruct& carried = state.items.body[static_cast<std::size_t>(swap.BodyPos)];
+        auto& chest = Chest();
+        const auto stored = chest.find(swap.HousePos);
+        const bool chestEmpty = stored == chest.end();
+        if ((carried.ObjID == 0 && chestEmpty) || (carried.ObjID != 0 && !chestEmpty && swap.Flag == 0))
+            return {RecordBytes(result)};
+
+        const ItemFieldStruct fromBag = carried;
+        carried = chestEmpty ? ItemFieldStruct{} : stored->second.item;
+        if (fromBag.ObjID == 0)
+            chest.erase(stored);
+        else if (chestEmpty)
+            chest[swap.HousePos] = {state.house.nextStoredDbid++, fromBag};
+        else
+            stored->second.item = fromBag;
+        result.Result = 1;
+        return {ChestPlace(swap.HousePos), SetItem(carried, ItemContainer::Body, swap.BodyPos), RecordBytes(result)};
+    }
+
+    /// Two places of the chest change what they hold, or an item moves to an empty one.
+    std::vector<ByteBuffer> OnSwapInChest(const GamePacket& request)
+    {
+        const auto swap = RecordOf<PG_Houses_CtoL_SwapHouseItem>(request.bytes);
+        auto result = NewRecord<PG_Houses_LtoC_SwapHouseItemResult>();
+        std::ranges::copy(swap.HousePos, result.HousePos);
+        std::ranges::copy(swap.HouseParentItemDBID, result.HouseParentItemDBID);
+        const auto inChest = [](std::int32_t container, std::int32_t place) {
+            return container == ZoneHouse::kChestDbid && place >= 0 && place < ChestPlaces();
+        };
+        auto& chest = Chest();
+        const std::int32_t from = swap.HousePos[0];
+        const std::int32_t to = swap.HousePos[1];
+        if (!m_zone.State().house.inside || !inChest(swap.HouseParentItemDBID[0], from) ||
+            !inChest(swap.HouseParentItemDBID[1], to) || from == to || !chest.contains(from))
+            return {RecordBytes(result)};
+        const auto moved = chest.extract(from);
+        if (auto other = chest.extract(to))
+            chest.insert({from, other.mapped()});
+        chest.insert({to, moved.mapped()});
+        result.Result = 1;
+        return {ChestPlace(from), ChestPlace(to), RecordBytes(result)};
     }
 
     ByteBuffer BaseInfo() const

@@ -458,6 +458,15 @@ struct ZoneHouse {
     std::array<std::optional<std::int32_t>, 6> servants;
     /// What the house's friends may do with each piece of furniture, as layout flags, by the piece's DBID.
     std::map<std::int32_t, std::uint32_t> friendRights;
+    /// What lies in the chest, by its place, with its DBID; filled once, at the first look inside, and kept while
+    /// the player is in the zone.
+    struct Stored {
+        std::int32_t dbid = 0;
+        ItemFieldStruct item{};
+    };
+    std::map<std::int32_t, Stored> chest;
+    bool chestFilled = false;
+    std::int32_t nextStoredDbid = kStoredDbid;
 };
 
 /// The guild house of the player's guild: whether the player is inside, and where it stood before.

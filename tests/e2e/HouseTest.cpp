@@ -2,10 +2,12 @@
 
 #include "game/packets/housing/GuildHousesPackets.h"
 #include "game/packets/housing/HousesPackets.h"
+#include "sample/gamedata/SampleGameData.h"
 #include "sample/interface/SampleUi.h"
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,8 +41,17 @@ constexpr int kHireTop = 470;
 constexpr int kFirstHireY = kHireTop + 38 + 13;
 constexpr int kStorageLeft = 1024 - 284 - 240;
 constexpr int kStorageTop = 236;
-// The friends' rights, three boxes 16 wide below the storage's rows: put in, take out and look inside.
-constexpr int kRightsTop = kStorageTop + 156;
+// The storage's places, five to a row 38 apart from 26 and 34 within it, and below them the friends' rights, three
+// boxes 16 wide: put in, take out and look inside.
+constexpr int ChestX(int place)
+{
+    return kStorageLeft + 26 + place % 5 * 38 + 18;
+}
+constexpr int ChestY(int place)
+{
+    return kStorageTop + 34 + place / 5 * 38 + 18;
+}
+constexpr int kRightsTop = kStorageTop + 194;
 constexpr int kRightLefts[] = {kStorageLeft + 16, kStorageLeft + 90, kStorageLeft + 164};
 constexpr int kPutX = kRightLefts[0] + 8;
 constexpr int kPutY = kRightsTop + 8;
@@ -102,13 +113,6 @@ int RightChecked(const ScreenDump& screen, int right)
 {
     const int left = kRightLefts[right];
     return CountIn(screen, left, kRightsTop, left + 16, kRightsTop + 16, kCheckedColor, 12);
-}
-
-/// The text of a row of the open storage, counted from 0.
-int StorageRowText(const ScreenDump& screen, int row)
-{
-    const int top = kStorageTop + 40 + row * 22;
-    return CountIn(screen, kStorageLeft + 12, top, kStorageLeft + 228, top + 18, kTextColor, 30);
 }
 
 int GuildHousePanel(const ScreenDump& screen)
@@ -293,8 +297,13 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
         << (furniture ? SunflowerPixels(*furniture) : -1) << " yellow" << Log();
     KeepPicture("house-furniture");
 
-    // F8 puts the panel away and brings it back while the player is in the house.
-    for (const bool shown : {false, true}) {
+    // F8 puts the panel away and brings it back while the player is in the house. Away, it leaves the place where
+    // the bag opens free for the chest's steps below.
+    const auto ScreenShows = [this](const char* name, const std::function<bool(const ScreenDump&)>& shows) {
+        const auto screen = WaitForScreen(name, shows);
+        return screen && shows(*screen);
+    };
+    const auto toggleHousePanel = [this](bool shown) {
         const auto toggled = [shown](const ScreenDump& screen) {
             return shown ? HousePanel(screen) > 40000 : HousePanel(screen) < 2000;
         };
@@ -303,8 +312,9 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
             display.Key("F8");
             screen = WaitForScreen("toggled", toggled);
         }
-        ASSERT_TRUE(screen && toggled(*screen)) << (shown ? "F8 shows the panel again" : "F8 hides the panel");
-    }
+        return screen && toggled(*screen);
+    };
+    ASSERT_TRUE(toggleHousePanel(false)) << "F8 hides the panel";
 
     // A click on the chest where it stands in the world asks for what it holds; its window lists the two stacks.
     constexpr int kAsk = PG_Houses_CtoL_ItemInfoRequest::kPGId;
@@ -317,13 +327,89 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     ASSERT_EQ(asks.size(), 1u);
     EXPECT_EQ(asks[0], (ByteBuffer{0x58, 0x08, 0, 0, 0x29, 0x23, 0, 0})) << "the chest, 9001";
     const auto open = WaitForScreen("chest", [](const ScreenDump& screen) {
-        return StoragePanel(screen) > 25000 && StorageRowText(screen, 1) > 30;
+        return StoragePanel(screen) > 15000 && ColorAround(screen, ChestX(0), ChestY(0), kPeltColor) > 40 &&
+               ColorAround(screen, ChestX(1), ChestY(1), kPotionColor) > 40;
     });
     ASSERT_TRUE(open) << Log();
-    EXPECT_GT(StorageRowText(*open, 0), 30) << "the pelts";
-    EXPECT_GT(StorageRowText(*open, 1), 30) << "the potions";
-    EXPECT_LT(StorageRowText(*open, 2), 5) << "nothing else";
+    EXPECT_GT(ColorAround(*open, ChestX(0), ChestY(0), kPeltColor), 40) << "the pelts' icon in the first place";
+    EXPECT_GT(ColorAround(*open, ChestX(1), ChestY(1), kPotionColor), 40) << "the potions' in the second";
     KeepPicture("house-chest");
+
+    // The pointer on the pelts shows what they are, to the left of the chest.
+    const auto tooltipShown = [](const ScreenDump& screen) {
+        return CountIn(screen, kStorageLeft - 260, kStorageTop, kStorageLeft, kStorageTop + 224, kPanelColor, 12) >
+               3000;
+    };
+    Hover(ChestX(0), ChestY(0));
+    const auto tooltip = WaitForScreen("the pelts' tooltip", tooltipShown);
+    ASSERT_TRUE(tooltip && tooltipShown(*tooltip)) << "the pelts' tooltip" << Log();
+    KeepPicture("house-chest-tooltip");
+
+    // A right click takes the pelts out into the bag's first empty place, the ninth; a right click on the potions in
+    // the bag's first place puts them into the chest's first empty place, where the pelts were.
+    constexpr int kSwap = PG_Houses_CtoL_SwapBodyHouseItem::kPGId;
+    const auto swap = [](std::int32_t bodyPos, std::int32_t place, std::uint8_t flag) {
+        ByteBuffer bytes(20, 0);
+        const std::int32_t words[] = {kSwap, bodyPos, sample::ZoneHouse::kChestDbid, place};
+        std::memcpy(bytes.data(), words, sizeof words);
+        bytes[16] = flag;
+        return bytes;
+    };
+    constexpr int kFreeBagPlace = 8;
+    constexpr std::size_t kPeltsPlace = sample::ZoneItems::kBagFirst + kFreeBagPlace;
+    ASSERT_TRUE(ClickUntilServer(ChestX(0), ChestY(0), 3,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return zoneScript.State().items.body[kPeltsPlace].ObjID == sample::id::kWolfPelt;
+                                 }))
+        << "a right click on the pelts" << Log();
+    const bool peltsOut = ScreenShows("the pelts out", [](const ScreenDump& screen) {
+        return ColorAround(screen, ChestX(0), ChestY(0), kPeltColor) < 5;
+    });
+    ASSERT_TRUE(peltsOut) << "the pelts' place emptied" << Log();
+    display.Key("b");
+    const auto inBag = [](const ScreenDump& screen) {
+        return ColorAround(screen, PlaceX(kFreeBagPlace), PlaceY(kFreeBagPlace), kPeltColor) > 40;
+    };
+    const auto bagShown = WaitForScreen("the bag", inBag);
+    ASSERT_TRUE(bagShown && inBag(*bagShown)) << "the pelts in the bag" << Log();
+    ASSERT_TRUE(ClickUntilServer(PlaceX(0), PlaceY(0), 3,
+                                 [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                                     return zoneScript.State().items.body[sample::ZoneItems::kBagFirst].ObjID == 0;
+                                 }))
+        << "a right click on the bag's potions" << Log();
+    const bool potionsIn = ScreenShows("the potions in", [](const ScreenDump& screen) {
+        return ColorAround(screen, ChestX(0), ChestY(0), kPotionColor) > 40 &&
+               ColorAround(screen, PlaceX(0), PlaceY(0), kPotionColor) < 5;
+    });
+    ASSERT_TRUE(potionsIn) << "the bag's potions in the chest's first place" << Log();
+
+    // Dragged: the chest's second potions onto the bag's emptied first place, and the pelts back from the bag onto
+    // the chest's fifth place.
+    ClickAt(ChestX(1), ChestY(1));
+    ASSERT_TRUE(PressUntilHeard(PlaceX(0), PlaceY(0), kSwap, 2)) << "the potions dropped in the bag" << Log();
+    const bool potionsOut = ScreenShows("the potions out", [](const ScreenDump& screen) {
+        return ColorAround(screen, ChestX(1), ChestY(1), kPotionColor) < 5 &&
+               ColorAround(screen, PlaceX(0), PlaceY(0), kPotionColor) > 40;
+    });
+    ASSERT_TRUE(potionsOut) << "the chest's second potions in the bag" << Log();
+    ClickAt(PlaceX(kFreeBagPlace), PlaceY(kFreeBagPlace));
+    ASSERT_TRUE(PressUntilHeard(ChestX(4), ChestY(4), kSwap, 3)) << "the pelts dropped in the chest" << Log();
+    const bool peltsBack = ScreenShows("the pelts back", [](const ScreenDump& screen) {
+        return ColorAround(screen, ChestX(4), ChestY(4), kPeltColor) > 40 &&
+               ColorAround(screen, PlaceX(kFreeBagPlace), PlaceY(kFreeBagPlace), kPeltColor) < 5;
+    });
+    ASSERT_TRUE(peltsBack) << "the pelts in the chest's fifth place" << Log();
+    EXPECT_EQ(Sent(kSwap), (std::vector<ByteBuffer>{swap(68, 0, 0), swap(60, 0, 0), swap(60, 1, 0), swap(68, 4, 0)}));
+    KeepPicture("house-chest-moved");
+    display.Key("b");
+    const auto bagAway = [](const ScreenDump& screen) {
+        return CountIn(screen, kBagLeft, kBagTop, kBagLeft + 266, kBagTop + 330, kPanelColor, 12) < 3000;
+    };
+    const auto putAway = WaitForScreen("the bag put away", bagAway);
+    ASSERT_TRUE(putAway && bagAway(*putAway)) << "the bag put away";
+    ASSERT_TRUE(toggleHousePanel(true)) << "F8 shows the panel again";
+    const auto panelBack = Screen("the panel again");
+    ASSERT_TRUE(panelBack);
 
     // Its first box lets the house's friends put things in: the chest's layout goes with that right, and the zone
     // keeps it.
@@ -341,7 +427,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     })) << "kept";
 
     // A new name: the zone takes it and sends the house back with it, and the panel's title changes with it.
-    const int oldName = HouseName(*open);
+    const int oldName = HouseName(*panelBack);
     ASSERT_TRUE(TypeIntoBox(kNewNameBox, "Cosy Nook")) << "the new name";
     constexpr int kRename = PG_Houses_CtoL_SetHouseName::kPGId;
     ASSERT_TRUE(PressUntilHeard(kRenameX, kRenameY, kRename, 0)) << "Rename";

@@ -26,6 +26,8 @@ constexpr int kHireList = PG_Houses_LtoC_ServantHireList::kPGId;
 constexpr int kHired = PG_Houses_LtoC_ServantHireResult::kPGId;
 constexpr int kLaidOut = PG_Houses_LtoC_HouseItemLayoutResult::kPGId;
 constexpr int kFixed = PG_Houses_LtoC_FixHouseItem::kPGId;
+constexpr int kSwapped = PG_Houses_LtoC_SwapBodyHouseItemResult::kPGId;
+constexpr int kMoved = PG_Houses_LtoC_SwapHouseItemResult::kPGId;
 
 ByteBuffer Visit(std::int32_t house, std::string_view password)
 {
@@ -52,7 +54,7 @@ protected:
     void SetUp() override
     {
         Start(Options(), {kOpen, kRefused, kClosed, kLoading, kHouse, kItems, kLoaded, kNamed, kHireList, kHired,
-                          kLaidOut, kFixed, kOwnHouse});
+                          kLaidOut, kFixed, kOwnHouse, kSwapped, kMoved});
         LogIn();
         ListCharacters();
         EnterWorld(kZoneUnits + 1);
@@ -150,6 +152,70 @@ TEST_F(ZoneHouseTest, InsideTheChestIsAnsweredTheHouseRenamedAServantHiredOnceAn
     AwaitPackets(11, 3);
     EXPECT_FALSE(zone->State().house.inside);
     EXPECT_EQ(zone->State().house.servants[0], 1) << "kept while the player is in the zone";
+}
+
+/// (bag position, chest place, flag): the swap between the bag and the chest.
+ByteBuffer BagSwap(std::int32_t bodyPos, std::int32_t place, std::int32_t flag = 0,
+                   std::int32_t container = sample::ZoneHouse::kChestDbid)
+{
+    return Request(PG_Houses_CtoL_SwapBodyHouseItem::kPGId, 20,
+                   {{4, bodyPos}, {8, container}, {12, place}, {16, flag}});
+}
+
+TEST_F(ZoneHouseTest, TheChestAndTheBagChangeWhatTheyHoldAndRefuseWhatCannotBeDone)
+{
+    GoIn();
+    Ask(Request(PG_Houses_CtoL_ItemInfoRequest::kPGId, 8, {{4, sample::ZoneHouse::kChestDbid}}), {{kItems, 4}});
+    const auto body = [this](std::size_t position) { return zone->State().items.body[position].ObjID; };
+    const auto chest = [this](std::int32_t place) {
+        const auto& held = zone->State().house.chest;
+        return held.contains(place) ? held.at(place).item.ObjID : 0;
+    };
+    ASSERT_EQ(body(70), 0);
+    const std::int32_t potions = body(60);
+    const std::int32_t staff = body(61);
+
+    // The pelts out into an empty bag place, a potion into an empty chest place, the staff for the potions.
+    Ask(BagSwap(70, 0), {{kSwapped, 1}, {kFixed, 1}});
+    Ask(BagSwap(60, 5), {{kSwapped, 2}, {kFixed, 2}});
+    Ask(BagSwap(61, 1, 1), {{kSwapped, 3}, {kFixed, 3}});
+    for (std::size_t answer = 0; answer < 3; ++answer)
+        EXPECT_EQ(received[kSwapped][answer][16], 1) << answer;
+    EXPECT_EQ(WordAt(received[kFixed][0], 4 + 16), 0) << "the pelts' place is emptied";
+    EXPECT_EQ(WordAt(received[kFixed][1], 4 + 12), 5) << "the potion's new place";
+    EXPECT_EQ(body(70), sample::id::kWolfPelt);
+    EXPECT_EQ(body(60), 0);
+    EXPECT_EQ(chest(5), potions);
+    EXPECT_EQ(body(61), sample::id::kHealingPotion);
+    EXPECT_EQ(chest(1), staff);
+
+    // Refused: onto a taken bag place without the swap's flag, two empty places, a place beyond the chest's twenty,
+    // another container, and a place outside the bag.
+    for (const ByteBuffer& refused :
+         {BagSwap(62, 5), BagSwap(75, 9), BagSwap(75, 20), BagSwap(75, 1, 0, 9002), BagSwap(10, 1)})
+        Ask(refused, {{kSwapped, received[kSwapped].size() + 1}});
+    for (std::size_t answer = 3; answer < 8; ++answer)
+        EXPECT_EQ(received[kSwapped][answer][16], 0) << answer;
+    EXPECT_EQ(chest(1), staff);
+    EXPECT_EQ(body(75), 0);
+
+    // Inside the chest: the staff moves to an empty place, and the potion changes places with it.
+    const auto move = [](std::int32_t from, std::int32_t to) {
+        return Request(PG_Houses_CtoL_SwapHouseItem::kPGId, 20,
+                       {{4, from}, {8, to}, {12, sample::ZoneHouse::kChestDbid}, {16, sample::ZoneHouse::kChestDbid}});
+    };
+    Ask(move(1, 7), {{kMoved, 1}});
+    Ask(move(5, 7), {{kMoved, 2}});
+    Ask(move(2, 3), {{kMoved, 3}});
+    EXPECT_EQ(received[kMoved][0][20], 1);
+    EXPECT_EQ(received[kMoved][2][20], 0) << "nothing lies there";
+    EXPECT_EQ(chest(1), 0);
+    EXPECT_EQ(chest(5), staff);
+    EXPECT_EQ(chest(7), potions);
+
+    // The chest's contents, asked for again, are what it holds now.
+    Ask(Request(PG_Houses_CtoL_ItemInfoRequest::kPGId, 8, {{4, sample::ZoneHouse::kChestDbid}}), {{kItems, 5}});
+    EXPECT_EQ(WordAt(received[kItems][4], 8), 2);
 }
 
 TEST_F(ZoneHouseTest, NoneOfTheMeadowsPeopleStandsInTheHouse)

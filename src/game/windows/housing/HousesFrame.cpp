@@ -10,6 +10,7 @@
 #include "game/windows/housing/HousingText.h"
 #include "game/windows/hud/LoadingFrame.h"
 #include "game/windows/items/ItemClipboard.h"
+#include "game/windows/items/ItemWindowSupport.h"
 #include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/Hyperlink.h"
@@ -167,10 +168,48 @@ int LuaGetFurnitureInfo(lua_State* lua)
     return 6;
 }
 
+/// (container): the items it holds, and its places.
 int LuaGetStorageCount(lua_State* lua)
 {
-    lua_pushnumber(lua, g_instance ? g_instance->GetContainerItems(IntArgument(lua, 1)).size() : 0);
-    return 1;
+    const std::int32_t container = IntArgument(lua, 1);
+    lua_pushnumber(lua, g_instance ? g_instance->GetContainerItems(container).size() : 0);
+    lua_pushnumber(lua, g_instance ? g_instance->GetStorageSize(container) : 0);
+    return 2;
+}
+
+/// (container, place from 1): icon file, name and count of what lies there; empty texts and 0 for an empty place.
+int LuaGetStoragePlaceInfo(lua_State* lua)
+{
+    const HouseItem* stored =
+        g_instance ? g_instance->GetStorageItem(IntArgument(lua, 1), IndexArgument(lua, 2)) : nullptr;
+    const ItemFieldStruct* item = stored ? &stored->Item : nullptr;
+    lua_pushstring(lua, item_window::IconOf(item).c_str());
+    lua_pushstring(lua, item_window::NameOf(item).c_str());
+    lua_pushnumber(lua, item ? item->Count : 0);
+    return 3;
+}
+
+/// (container, place from 1): what a click on the place does with the cursor.
+int LuaPickupStorageItem(lua_State* lua)
+{
+    if (g_instance)
+        g_instance->ClickStoragePlace(IntArgument(lua, 1), IndexArgument(lua, 2));
+    return 0;
+}
+
+/// (container, place from 1): the item goes into the bag.
+int LuaDrawStorageItem(lua_State* lua)
+{
+    if (g_instance && g_instance->TakeStorageItem(IntArgument(lua, 1), IndexArgument(lua, 2)))
+        item_window::PlayInterfaceSound(item_window::kDropSound);
+    return 0;
+}
+
+int LuaCloseStorage(lua_State*)
+{
+    if (g_instance)
+        g_instance->CloseStorage();
+    return 0;
 }
 
 /// (container, index from 1): item DBID, object id, name, count, position.
@@ -509,6 +548,10 @@ const luaL_Reg kFunctions[] = {
     {"Houses_GetFurnitureInfo", LuaGetFurnitureInfo},
     {"Houses_GetStorageCount", LuaGetStorageCount},
     {"Houses_GetStorageItemInfo", LuaGetStorageItemInfo},
+    {"Houses_GetStoragePlaceInfo", LuaGetStoragePlaceInfo},
+    {"Houses_PickupStorageItem", LuaPickupStorageItem},
+    {"Houses_DrawStorageItem", LuaDrawStorageItem},
+    {"Houses_CloseStorage", LuaCloseStorage},
     {"Houses_GetServantInfo", LuaGetServantInfo},
     {"Houses_GetHireListCount", LuaGetHireListCount},
     {"Houses_GetHireListInfo", LuaGetHireListInfo},
@@ -871,6 +914,10 @@ void CHousesFrame::OnFurnitureChanged(const HouseItem& item)
     if (item.ParentItemDBID == kHouseFurnitureContainer) {
         RaiseEvent("HOUSES_FURNITURE_CHANGED");
         RaiseEvent("HOUSESFRAME_SHOW");
+    } else if (item.ParentItemDBID == m_openStorage && m_openStorage != -1) {
+        // The open storage's window shows its places again, as when it opened.
+        SetGlobalNumber(GetLuaState(), "StorageDBID", m_openStorage);
+        RaiseEvent("HOUSES_STORAGE_SHOW");
     } else if (item.ParentItemDBID == kHouseServantContainer) {
         RaiseEvent("HOUSES_SERVANT_LIST_CHANGED");
     } else if (item.ParentItemDBID == m_openPot && m_openPot != -1) {
@@ -1171,13 +1218,15 @@ bool CHousesFrame::StoreBagItem(std::int32_t bagPosition)
 {
     if (m_state != State::InHouse || m_openStorage == -1)
         return false;
-    const HouseItem* storage = GetItem(m_openStorage);
-    const GameObjDbStructEx* record = RecordOf(storage);
-    const std::int32_t size = IsItem(record) ? record->Item.iFurnitureStorageSize : 0;
+    const std::int32_t size = GetStorageSize(m_openStorage);
     for (std::int32_t position = 0; position < size; ++position)
         if (!GetStorageItem(m_openStorage, position))
             return NetCli_Houses::SL_SwapBodyHouseItem(bagPosition, position, m_openStorage, 0);
-    return false;
+    if (size == 0)
+        return false;
+    // A full storage keeps the click: were it to go on, the item meant for the chest would be used, a potion drunk.
+    SystemMessageAndLine("SYS_HOUSES_STORAGE_FULL");
+    return true;
 }
 
 void CHousesFrame::DropBagItem(std::int32_t containerDBID, std::int32_t position, std::int32_t, std::int32_t flag)
@@ -1192,7 +1241,63 @@ void CHousesFrame::DropBagItem(std::int32_t containerDBID, std::int32_t position
     NetCli_Houses::SL_SwapBodyHouseItem(bagPosition, position, containerDBID, static_cast<std::uint8_t>(flag));
 }
 
+bool CHousesFrame::ClickStoragePlace(std::int32_t containerDBID, std::int32_t position)
+{
+    CItemClipboard* cursor = CItemClipboard::GetInstance();
+    if (m_state != State::InHouse || !cursor || position < 0 || position >= GetStorageSize(containerDBID))
+        return false;
+    const HouseItem* stored = GetStorageItem(containerDBID, position);
+    CursorItemInfo held;
+    cursor->GetItemInfo(held);
+    switch (cursor->GetKind()) {
+    case CursorKind::Empty:
+        if (!stored)
+            return false;
+        // The cursor keeps the container where other kinds keep their position and the place as its third value:
+        // that is how the bag and the deletion read a house item back.
+        cursor->SetIconFile(item_window::IconOf(&stored->Item).c_str());
+        cursor->PickupHouseItem(stored->Item.ObjID, containerDBID, position);
+        return true;
+    case CursorKind::Bag:
+        // Onto a full place the two change places.
+        DropBagItem(containerDBID, position, 0, stored ? 1 : 0);
+        return true;
+    case CursorKind::House:
+        cursor->Clear();
+        if (held.position == containerDBID && held.extra1 == position)
+            return true;
+        return NetCli_Houses::SL_SwapHouseItem(held.position, held.extra1, containerDBID, position);
+    default: return false;
+    }
+}
+
+bool CHousesFrame::TakeStorageItem(std::int32_t containerDBID, std::int32_t position)
+{
+    const HouseItem* stored = m_state == State::InHouse ? GetStorageItem(containerDBID, position) : nullptr;
+    if (!stored)
+        return false;
+    const std::int32_t bagPosition = CNetGlobal::GetPlayerRole().FindBodyBagSlot(nullptr, false, 1);
+    if (bagPosition < 0) {
+        SystemMessageAndLine("SYS_BAG_ENOUGH_CAPACITY");
+        return false;
+    }
+    return NetCli_Houses::SL_SwapBodyHouseItem(bagPosition, position, containerDBID, 0);
+}
+
+void CHousesFrame::CloseStorage()
+{
+    m_openStorage = -1;
+    if (CItemClipboard* cursor = CItemClipboard::GetInstance(); cursor && cursor->GetKind() == CursorKind::House)
+        cursor->Clear();
+}
+
 // Queries
+
+std::int32_t CHousesFrame::GetStorageSize(std::int32_t containerDBID) const
+{
+    const GameObjDbStructEx* record = RecordOf(GetItem(containerDBID));
+    return IsItem(record) ? std::max(record->Item.iFurnitureStorageSize, 0) : 0;
+}
 
 const HouseItem* CHousesFrame::GetStorageItem(std::int32_t containerDBID, std::int32_t position) const
 {

@@ -146,6 +146,16 @@ public:
     /// True when the open storage took the bag item.
     bool StoreBagItem(std::int32_t bagPosition);
     void DropBagItem(std::int32_t containerDBID, std::int32_t position, std::int32_t unused, std::int32_t flag);
+    /// A click on a place of the open storage: an empty cursor picks its item up, a bag item on the cursor goes into
+    /// the place (swapping with what lies there), and a house item goes there from its own place; the one picked up
+    /// from this place is put back. False when nothing was done.
+    bool ClickStoragePlace(std::int32_t containerDBID, std::int32_t position);
+    /// Takes the item of a storage place out into the first empty place of the bag; a full bag is told and keeps it.
+    bool TakeStorageItem(std::int32_t containerDBID, std::int32_t position);
+    /// The storage's window was closed: a bag item that is used goes into no storage any more.
+    void CloseStorage();
+    /// The places of a container, by its record; 0 for anything that holds nothing.
+    std::int32_t GetStorageSize(std::int32_t containerDBID) const;
 
     // Queries
     State GetState() const { return m_state; }

@@ -118,6 +118,7 @@ sample::GameDataSet HouseData()
         {"SYS_PLANT_GETPRODUCT_FAILED", "Nothing harvested."},
         {"SYS_HOUSES_SWAP_BODY_HOUSE_ITEM_STORAGE_FAIL", "The chest refuses it."},
         {"SYS_HOUSES_SWAP_BODY_HOUSE_ITEM_POT_FAIL", "The pot refuses it."},
+        {"SYS_HOUSES_STORAGE_FULL", "The chest is full."},
         {"SYS_BUILD_HOUSE_SUCCESS", "House built."},
         {"SYS_BUILD_HOUSE_FAIL", "No house."},
         {"SYS_GUILDHOUSES_CREATE_BUILDING_SUCCESS", "%s built."},
@@ -817,6 +818,82 @@ TEST_F(HousingTest, OpeningAStorageAsksForItsContentsOnceAndAVisitorReadsTheRega
     EXPECT_THAT(link->Received(2136), SizeIs(1)) << "a loaded storage is shown at once";
     EXPECT_TRUE(House().StoreBagItem(3));
     EXPECT_THAT(link->Received(2118), ElementsAre(Hex("46080000 03000000 F5010000 01000000 00000000")));
+}
+
+TEST_F(HousingTest, TheOpenChestsPlacesTakeAndGiveItemsAndShowAgainWhenOneChanges)
+{
+    LoadHouse("Cottage");
+    House().Show();
+    House().OpenHouse(kChestDBID);
+    Deliver(ItemInfo(kChestDBID, 1, {Piece(610, kChestDBID, 0, kPotId)}));
+    Heard();
+    EXPECT_EQ(Call("Houses_GetStorageCount(501)"), "1 20") << "one item, twenty places";
+    EXPECT_EQ(Call("select(2, Houses_GetStoragePlaceInfo(501, 1))"), "Pot 1");
+    EXPECT_EQ(Call("Houses_GetStoragePlaceInfo(501, 2)"), "  0") << "an empty place";
+
+    // A click picks the item up, another on an empty place of the chest moves it there; a bag item on the cursor
+    // goes into an empty place as it is, and onto a full one in exchange for what lies there.
+    Call("Houses_PickupStorageItem(501, 1)");
+    EXPECT_EQ(Call("CursorItemType()"), "house");
+    Call("Houses_PickupStorageItem(501, 4)");
+    EXPECT_EQ(Call("CursorItemType()"), "");
+    CItemClipboard::GetInstance()->PickupBagItem(kSeedId, 61);
+    Call("Houses_PickupStorageItem(501, 2)");
+    CItemClipboard::GetInstance()->PickupBagItem(kSeedId, 62);
+    Call("Houses_PickupStorageItem(501, 1)");
+    EXPECT_THAT(link->Received(2121), ElementsAre(Hex("49080000 00000000 03000000 F5010000 F5010000")));
+    EXPECT_THAT(link->Received(2118), ElementsAre(Hex("46080000 3D000000 F5010000 01000000 00000000"),
+                                                  Hex("46080000 3E000000 F5010000 00000000 01000000")));
+
+    // A right click takes it out into the bag's first empty place; with the bag full it stays and the player is told.
+    RoleDataEx& role = CNetGlobal::GetPlayerRole();
+    const std::int32_t free = role.FindBodyBagSlot(nullptr, false, 1);
+    ASSERT_GE(free, 0);
+    Call("Houses_DrawStorageItem(501, 1)");
+    Call("Houses_DrawStorageItem(501, 2)"); // nothing lies there
+    ByteBuffer take = Hex("46080000 00000000 F5010000 00000000 00000000");
+    std::memcpy(take.data() + 4, &free, 4);
+    EXPECT_THAT(link->Received(2118), SizeIs(3));
+    EXPECT_EQ(link->Received(2118).back(), take);
+    for (std::int32_t position = 0; position < 240; ++position)
+        if (ItemFieldStruct* item = role.GetBodyItem(position); item && item->ObjID == 0)
+            *item = Piece(0, 0, 0, kSeedId).Item;
+    Heard();
+    Call("Houses_DrawStorageItem(501, 1)");
+    EXPECT_THAT(link->Received(2118), SizeIs(3));
+    EXPECT_THAT(Heard(), HasSubstr("CHAT_MSG_SYSTEM|Your bag is full.;"));
+
+    // What the server moves into the open chest, or out of it, shows in its window at once.
+    auto fix = NewPacket<PG_Houses_LtoC_FixHouseItem>();
+    fix.Item = Piece(611, kChestDBID, 1, kSeedId);
+    DeliverRecord(fix);
+    EXPECT_THAT(Heard(), HasSubstr("HOUSES_STORAGE_SHOW"));
+    EXPECT_EQ(Call("Houses_GetStorageCount(501)"), "2 20");
+    fix.Item.Item.ObjID = 0;
+    DeliverRecord(fix);
+    EXPECT_THAT(Heard(), HasSubstr("HOUSES_STORAGE_SHOW"));
+    EXPECT_EQ(Call("Houses_GetStorageCount(501)"), "1 20");
+
+    // A full chest keeps a used bag item from being used, and says why; a closed one takes nothing and shows
+    // nothing more.
+    std::vector<HouseItem> full;
+    for (std::int32_t position = 0; position < 20; ++position)
+        full.push_back(Piece(620 + position, kChestDBID, position, kSeedId));
+    ByteBuffer contents = Cat({Int(2115), Int(kChestDBID), Int(20)});
+    for (const HouseItem& item : full) {
+        const ByteBuffer bytes = Bytes(item);
+        contents.insert(contents.end(), bytes.begin(), bytes.end());
+    }
+    Deliver(contents);
+    Heard();
+    EXPECT_TRUE(House().StoreBagItem(5));
+    EXPECT_THAT(Heard(), HasSubstr("CHAT_MSG_SYSTEM|The chest is full.;"));
+    Call("Houses_CloseStorage()");
+    fix.Item = Piece(620, kChestDBID, 0, kPotId);
+    DeliverRecord(fix);
+    EXPECT_THAT(Heard(), Not(HasSubstr("HOUSES_STORAGE_SHOW")));
+    EXPECT_FALSE(House().StoreBagItem(5));
+    EXPECT_THAT(link->Received(2118), SizeIs(3));
 }
 
 TEST_F(HousingTest, AClickOnAFigureInTheWorldOpensItsPieceAndAClickBesideItDoesNot)

@@ -3,7 +3,7 @@
 -- the servants for hire.
 
 HOUSES_FURNITURE_ROWS = 4
-HOUSES_STORAGE_ROWS = 5
+HOUSES_STORAGE_PLACES = 20
 HOUSES_HIRE_ROWS = 3
 HOUSES_SERVANT_PLACES = 6
 
@@ -156,20 +156,38 @@ function HouseStorage_Update(storage)
     end
   end
   HouseStorageFrameTitle:SetText(title)
-  local count = Houses_GetStorageCount(storage)
-  for i = 1, HOUSES_STORAGE_ROWS do
-    local row = getglobal("HouseStorageFrameRow" .. i)
-    local dbid, _, name, itemCount = Houses_GetStorageItemInfo(storage, i)
-    if dbid and i <= count then
-      row:SetText(name .. " x" .. itemCount)
-      row:Show()
+  local _, places = Houses_GetStorageCount(storage)
+  for i = 1, HOUSES_STORAGE_PLACES do
+    local name = "HouseStorageFrameItem" .. i
+    local button = getglobal(name)
+    if i <= (places or 0) then
+      local icon, _, count = Houses_GetStoragePlaceInfo(storage, i)
+      ItemButton_Show(name, icon, count)
+      button:Show()
     else
-      row:SetText("")
-      row:Hide()
+      button:Hide()
     end
   end
   HouseStorage_UpdateRights(storage)
   HouseStorageFrame:Show()
+end
+
+-- A closed storage takes no more of the bag's items.
+function HouseStorage_OnHide()
+  Houses_CloseStorage()
+end
+
+function HouseStorageItem_OnClick(button, key)
+  if key == "RBUTTON" or key == "RightButton" then
+    Houses_DrawStorageItem(StorageDBID, button:GetID())
+  else
+    Houses_PickupStorageItem(StorageDBID, button:GetID())
+  end
+end
+
+function HouseStorageItem_OnEnter(button)
+  GameTooltip:SetOwner(HouseStorageFrame, "ANCHOR_LEFT")
+  GameTooltip:SetHouseItem(StorageDBID, button:GetID())
 end
 
 -- The friends' rights on the storage: put items in, take them out, look inside. Whether the player may change them
