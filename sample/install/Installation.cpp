@@ -125,8 +125,10 @@ std::map<std::string, std::string> RegionFiles(int serverPort)
                               "ok=OK\n"
                               "cancel=Cancel\n";
     files["version.ini"] = "[BOOT]\nCurrent_Version=0.0.0.0\n";
-    // The login scene is the sample zone, which the client shows when the third episode's scene is off.
-    files[FormatText("update_%s.ini", std::string(kCountry).c_str())] = "[BOOT]\nDisableCh3Login=1\n";
+    // The login scene is the sample zone, which the client shows when the third episode's scene is off; the item
+    // mall has its help.
+    files[FormatText("update_%s.ini", std::string(kCountry).c_str())] =
+        "[BOOT]\nDisableCh3Login=1\nItemMallHelpContent=1\n";
     return files;
 }
 

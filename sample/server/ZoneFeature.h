@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+struct ExchangeMoneyRow;
 struct PlayerStore;
 struct RoleBaseBlock;
 
@@ -28,6 +30,9 @@ public:
     virtual void OnEntering() {}
     /// The player's role data is being written for its entry into the zone.
     virtual void FillRole(RoleBaseBlock& /*base*/, PlayerStore& /*store*/) {}
+    /// The rows of the server's price table that the feature's windows read. The zone sends them all in one table as
+    /// the client arrives, as the client keeps only the last table it was sent.
+    virtual void AddExchangeRows(std::vector<ExchangeMoneyRow>& /*rows*/) {}
     /// The client has arrived in the zone, and its units are in view.
     virtual void OnArrived() {}
     /// The player has left the zone.

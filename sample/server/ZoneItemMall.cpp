@@ -2,6 +2,7 @@
 #include "game/packets/commerce/DepartmentStorePackets.h"
 #include "game/packets/items/ItemPackets.h"
 #include "game/packets/social/ChannelPackets.h"
+#include "gamedata/database/ServerTables.h"
 #include "platform/os/Clock.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ScriptedServer.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace sample {
 namespace {
@@ -28,6 +30,10 @@ enum SaleType : std::int32_t { kGoods = 1, kArms = 2, kSpecials = 3 };
 /// The packed list's entries, to show that a long list travels packed.
 constexpr int kArmsEntries = 40;
 constexpr std::string_view kExchangeCode = "SAMPLE";
+/// A spin of the game bar, once the free one is spent.
+constexpr std::int32_t kSpinCost = 50;
+/// The runestones that come with the web shop's delivery.
+constexpr std::int32_t kWebRunestones = 100;
 
 /// The zone's clock: today's date at midnight. The world's time of day follows the zone's clock, so the sample's sky is
 /// the same whatever the hour it runs at, and the sale periods are counted from the same time.
@@ -152,7 +158,7 @@ public:
                 OnShopInfo(RecordOf<PG_DepartmentStore_CtoL_ShopInfoRequest>(request.bytes).value)};
         });
         m_zone.On(PG_DepartmentStore_CtoL_BalanceReloadRequest::kPGId,
-                  [this](const GamePacket&) { return std::vector<ByteBuffer>{MoneyInfo(m_zone.State().items)}; });
+                  [this](const GamePacket&) { return OnBalanceReload(); });
         m_zone.On(PG_DepartmentStore_CtoL_MessageListRequest::kPGId, [](const GamePacket&) {
             static constexpr char kTexts[] = "Welcome to the item mall!\0Potions are cheaper by the score.\0"
                                              "Try the game bar: your first spin is free.";
@@ -170,6 +176,14 @@ public:
         m_zone.On(PG_DepartmentStore_CtoL_GameBarStop::kPGId,
                   [](const GamePacket&) { return std::vector<ByteBuffer>{}; });
         m_zone.On(PG_DepartmentStore_CtoL_WebBagRequest::kPGId, [this](const GamePacket&) { return OnWebBag(); });
+    }
+
+    /// The game bar's price, whose row tells the client that the game bar is open.
+    void AddExchangeRows(std::vector<ExchangeMoneyRow>& rows) override
+    {
+        ExchangeMoneyRow& row = rows.emplace_back();
+        row.Key.Assign("SlotMachineCost");
+        row.Value[0] = kSpinCost;
     }
 
     void OnArrived() override
@@ -204,6 +218,16 @@ private:
         return RecordBytes(reels);
     }
 
+    /// The balance, and the runestones bought on the web since the last look, which it now holds.
+    std::vector<ByteBuffer> OnBalanceReload()
+    {
+        ZoneState& state = m_zone.State();
+        auto deposit = NewRecord<PG_DepartmentStore_LtoC_DepositResult>();
+        deposit.amount = std::exchange(state.trade.webRunestones, 0);
+        state.items.accountMoney += deposit.amount;
+        return {MoneyInfo(state.items), RecordBytes(deposit)};
+    }
+
     std::vector<ByteBuffer> OnBuy(const GamePacket& request)
     {
         const auto buy = RecordOf<PG_DepartmentStore_CtoL_BuyItem>(request.bytes);
@@ -227,7 +251,7 @@ private:
         const std::string_view recipient(gift.recipient, strnlen(gift.recipient, sizeof gift.recipient));
         ZoneItems& items = m_zone.State().items;
         const ItemMallItem* entry = FindEntry(gift.saleId);
-        if (!entry || (recipient != "Elder Maren" && recipient != "Tam"))
+        if (!entry || (recipient != "Elder Maren" && recipient != "Tam" && recipient != "Alda"))
             return {Value(PG_DepartmentStore_LtoC_MailGiftResult::kPGId, kNoSuchPlayer)};
         items.accountMoney -= std::min(items.accountMoney, entry->accountPrice);
         return {MoneyInfo(items), Value(PG_DepartmentStore_LtoC_MailGiftResult::kPGId, kGiftSent)};
@@ -267,6 +291,7 @@ private:
             return {};
         auto item = NewRecord<PG_DepartmentStore_LtoC_WebBagItem>();
         state.trade.webBagDelivered = true;
+        state.trade.webRunestones += kWebRunestones;
         item.itemObjectId = id::kHealingPotion;
         item.count = 2;
         std::vector<ByteBuffer> answers = Deliver(id::kHealingPotion, 2);

@@ -8,7 +8,6 @@
 #include "sample/server/ZoneItemWire.h"
 #include "sample/server/ZoneScript.h"
 #include "sample/server/ZoneWire.h"
-#include "util/BlockPacking.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +32,6 @@ constexpr const char* kReceivers[] = {"Elder Maren", "Tam", "Tobin the Trader", 
 constexpr std::int32_t kGroupMailUnit = 10;
 /// The servers' table of exchange rows and the role's timed counters of the stationery and parcel rentals: the player
 /// has rented the stationery for thirty days, and no parcel, so that only the first place of a mail takes an item.
-constexpr std::int32_t kExchangeTablePGId = 893;
 constexpr std::size_t kPaperRental = 27;
 constexpr std::size_t kParcelRental = 28;
 constexpr std::int32_t kRentalMinutes = 30 * 24 * 60;
@@ -112,12 +110,21 @@ public:
         state.mailbox.mails.push_back(returned);
     }
 
+    /// The exchange row that the mail window reads: what a mail of a group mail costs.
+    void AddExchangeRows(std::vector<ExchangeMoneyRow>& rows) override
+    {
+        if (!m_zone.State().options.post)
+            return;
+        ExchangeMoneyRow& row = rows.emplace_back();
+        row.Key.Assign("MailUnit");
+        row.Value[0] = kGroupMailUnit;
+    }
+
     void OnArrived() override
     {
         ZoneState& state = m_zone.State();
         if (!state.options.post)
             return;
-        m_zone.SendZone(ExchangeTable());
         // Ahead and to the left of the place of arrival, apart from the merchant and the crafting corner.
         ZoneUnit mailbox;
         PlaceFromShore(mailbox, -10.0f, -50.0f, 90.0f);
@@ -239,21 +246,6 @@ private:
         if (!m_zone.State().mailbox.open || found == mails.end() || (!returning && HoldsSomething(found->record)))
             return;
         mails.erase(found);
-    }
-
-    /// The exchange rows that the mail window reads: what a mail of a group mail costs.
-    static ByteBuffer ExchangeTable()
-    {
-        ExchangeMoneyRow row{};
-        row.Key.Assign("MailUnit");
-        row.Value[0] = kGroupMailUnit;
-        const ByteBuffer packed = PackBuffer({reinterpret_cast<const std::uint8_t*>(&row), sizeof row});
-        return ByteWriter()
-            .Write(kExchangeTablePGId)
-            .Write(std::int32_t{1})
-            .Write(static_cast<std::int32_t>(packed.size()))
-            .Bytes(packed)
-            .Take();
     }
 
     static ByteBuffer SendResultOf(SendResult result, std::string_view receiver)

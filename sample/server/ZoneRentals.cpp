@@ -1,6 +1,5 @@
 #include "sample/server/ZoneRentals.h"
 
-#include "engine/core/ByteWriter.h"
 #include "game/packets/character/RoleValuePackets.h"
 #include "game/packets/commerce/AuctionPackets.h"
 #include "game/packets/commerce/MailPackets.h"
@@ -12,7 +11,6 @@
 #include "sample/server/ZoneFeature.h"
 #include "sample/server/ZoneItemWire.h"
 #include "sample/server/ZoneScript.h"
-#include "util/BlockPacking.h"
 
 #include <algorithm>
 #include <array>
@@ -27,7 +25,6 @@ constexpr std::int32_t kRent = 4;
 constexpr std::int32_t kRemoteBank = 1;
 constexpr std::int32_t kRemoteAuction = 2;
 constexpr std::int32_t kRemoteMail = 3;
-constexpr std::int32_t kExchangeMoneyTable = 893;
 /// A rent time's role value is its entry counted from here.
 constexpr std::int32_t kRentTimeValue = 1200;
 constexpr std::int32_t kNotRented = -1;
@@ -90,9 +87,8 @@ public:
     }
 
     /// The price rows of the rentals, which the client reads when it offers them.
-    void OnArrived() override
+    void AddExchangeRows(std::vector<ExchangeMoneyRow>& rows) override
     {
-        std::vector<ExchangeMoneyRow> rows;
         for (const RentOffer& offer : kOffers) {
             if (std::ranges::any_of(rows, [&](const ExchangeMoneyRow& row) { return row.Key.View() == offer.key; }))
                 continue;
@@ -101,14 +97,6 @@ public:
             row.Value[0] = offer.minutes;
             row.Value[1] = offer.price;
         }
-        const ByteBuffer packed =
-            PackBuffer({reinterpret_cast<const std::uint8_t*>(rows.data()), rows.size() * sizeof(ExchangeMoneyRow)});
-        m_zone.SendZone(ByteWriter()
-                            .Write(kExchangeMoneyTable)
-                            .Write(static_cast<std::int32_t>(rows.size()))
-                            .Write(static_cast<std::int32_t>(packed.size()))
-                            .Bytes(packed)
-                            .Take());
     }
 };
 

@@ -1,11 +1,13 @@
 #include "sample/server/ZoneScript.h"
 
 #include "engine/core/ByteWriter.h"
+#include "gamedata/database/ServerTables.h"
 #include "gamedata/role/RoleBlocks.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
 #include "sample/server/ZoneGround.h"
 #include "sample/world/SampleZone.h"
+#include "util/BlockPacking.h"
 
 #include <algorithm>
 #include <cstring>
@@ -217,6 +219,20 @@ void ZoneScript::Entering()
 
 void ZoneScript::Arrived()
 {
+    std::vector<ExchangeMoneyRow> rows;
+    for (const auto& feature : m_features)
+        feature->AddExchangeRows(rows);
+    if (!rows.empty()) {
+        constexpr std::int32_t kExchangeMoneyTable = 893;
+        const ByteBuffer packed =
+            PackBuffer({reinterpret_cast<const std::uint8_t*>(rows.data()), rows.size() * sizeof(ExchangeMoneyRow)});
+        SendZone(ByteWriter()
+                     .Write(kExchangeMoneyTable)
+                     .Write(static_cast<std::int32_t>(rows.size()))
+                     .Write(static_cast<std::int32_t>(packed.size()))
+                     .Bytes(packed)
+                     .Take());
+    }
     for (const auto& feature : m_features)
         feature->OnArrived();
 }

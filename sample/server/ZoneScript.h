@@ -252,6 +252,8 @@ struct ZoneTrade {
     bool giveOpen = false;
     /// Whether the web shop's one delivery went to the bag.
     bool webBagDelivered = false;
+    /// Runestones bought on the web that the account has not been told of yet.
+    std::int32_t webRunestones = 0;
 };
 
 /// The crafting corner: a gathering under way, what was made, and which of the rune windows the client has open.

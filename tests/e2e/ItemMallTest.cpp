@@ -12,8 +12,9 @@ namespace {
 using namespace e2e;
 namespace id = sample::id;
 
-// Where the sample's world interface lays out the item mall, in the window: its panel right of the middle, its tabs
-// 100 apart along its top, six rows of entries 40 apart with their Buy buttons, and the game bar's Spin button.
+// Where the sample's world interface lays out the item mall, in the window: its panel right of the middle, its five
+// tabs 80 apart along its top, six rows of entries 40 apart with their Buy buttons, the game bar's Spin button, the
+// search box with its buttons along the bottom and the Refresh button at the top left.
 constexpr int kMallLeft = 372;
 constexpr int kMallTop = 60;
 constexpr int kMallWidth = 440;
@@ -29,10 +30,23 @@ constexpr int kSpinX = kMallLeft + kMallWidth / 2;
 constexpr int kSpinY = kMallTop + 200 + 14;
 constexpr int kCloseX = kMallLeft + kMallWidth - 14 - 40;
 constexpr int kCloseY = kMallTop + kMallHeight - 10 - 12;
+constexpr int kBottomY = kMallTop + 426 + 12;
+constexpr int kSearchX = kMallLeft + 14 + 65;
+constexpr int kFindX = kMallLeft + 148 + 25;
+constexpr int kRecentX = kMallLeft + 202 + 30;
+constexpr int kClearX = kMallLeft + 266 + 28;
+constexpr int kRefreshX = kMallLeft + 40 + 35;
+constexpr int kRefreshY = kMallTop + 8 + 11;
+constexpr int kPickX = kMallLeft + 304 + 11;
+/// The first name of the gift's list, which opens above the name box.
+constexpr int kFirstNameX = kMallLeft + 184 + 6 + 66;
+constexpr int kFirstNameY = kMallTop + 385 - 122 + 6 + 9;
+constexpr int kBestTab = 3;
+constexpr int kGameBarTab = 4;
 
 int TabX(int tab)
 {
-    return kMallLeft + 14 + tab * 100 + 48;
+    return kMallLeft + 14 + tab * 80 + 38;
 }
 int RowY(int row)
 {
@@ -58,7 +72,9 @@ class ItemMallPlay : public PlayThrough {
 protected:
     /// Shift and a click on an entry's name until the chat's box that it opens, said with Return, has said the
     /// object's link; whether it has.
-    bool LinkSaid(int row, std::int32_t objectId)
+    bool LinkSaid(int row, std::int32_t objectId) { return LinkSaidAt(kMallLeft + 14 + 120, RowY(row), objectId); }
+
+    bool LinkSaidAt(int x, int y, std::int32_t objectId)
     {
         char hex[16];
         std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(objectId));
@@ -68,13 +84,12 @@ protected:
             return std::ranges::any_of(zone->SaidLines(),
                                        [&](const std::string& line) { return line.find(link) != std::string::npos; });
         };
-        const int x = kMallLeft + 14 + 120;
         for (int attempt = 0; attempt < 3 && !said(); ++attempt) {
-            display.MoveMouse(kLeft + x, kTop + RowY(row));
+            display.MoveMouse(kLeft + x, kTop + y);
             platform::SleepMs(250);
             display.KeyDown("Shift_L");
             platform::SleepMs(150);
-            display.Click(kLeft + x, kTop + RowY(row));
+            display.Click(kLeft + x, kTop + y);
             platform::SleepMs(150);
             display.KeyUp("Shift_L");
             platform::SleepMs(500);
@@ -92,6 +107,8 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
 {
     sample::ZoneOptions options;
     options.characters = {"Aria"};
+    // A friend to give to.
+    options.social = true;
     EnterWorld(std::move(options));
     if (const std::string missing = Missing({"CIMF_OpenMall2", "GetMerchantItemInfo"}); !missing.empty())
         GTEST_SKIP() << "Not there yet: the item mall's Lua functions (" << missing << ").";
@@ -143,6 +160,60 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
     ASSERT_TRUE(polled);
     EXPECT_LT(WarningPixels(*polled), 10) << "an empty web bag shows no warning";
 
+    // The delivery came with runestones bought on the web: Refresh asks for the balance and says they came in.
+    const std::ptrdiff_t reloads = Count(PG_DepartmentStore_CtoL_BalanceReloadRequest::kPGId);
+    const std::int32_t runestones = [&] {
+        const std::lock_guard lock(serverLock);
+        return zone->State().items.accountMoney;
+    }();
+    ASSERT_TRUE(display.Click(kLeft + kRefreshX, kTop + kRefreshY));
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return CountLocked(PG_DepartmentStore_CtoL_BalanceReloadRequest::kPGId) > reloads &&
+               zoneScript.State().items.accountMoney == runestones + 100;
+    })) << "the balance is asked for and the web's runestones counted"
+        << Log();
+    const auto deposited =
+        WaitForScreen("itemmall-deposit", [](const ScreenDump& screen) { return WarningPixels(screen) > 40; });
+    KeepPicture("itemmall-deposit");
+    EXPECT_TRUE(deposited && WarningPixels(*deposited) > 40) << "the runestones that came in are told";
+
+    // A search for the potions lists them, whatever their list, by category: the goods' two first. One is bought
+    // there, and Clear empties the list.
+    ASSERT_TRUE(display.Click(kLeft + kSearchX, kTop + kBottomY));
+    platform::SleepMs(300);
+    display.Type("potion");
+    platform::SleepMs(200);
+    ASSERT_TRUE(display.Click(kLeft + kFindX, kTop + kBottomY));
+    // The shop lists the pelts third; what was found, only the potions.
+    const auto found = WaitForScreen("itemmall-found", [](const ScreenDump& screen) {
+        return ColorAround(screen, IconX(), RowY(0), kPotionColor) > 60 &&
+               ColorAround(screen, IconX(), RowY(1), kPotionColor) > 60 &&
+               ColorAround(screen, IconX(), RowY(2), kPeltColor) < 20;
+    });
+    KeepPicture("itemmall-found");
+    ASSERT_TRUE(found) << "the potions found" << Log();
+    const std::ptrdiff_t bought = Count(PG_DepartmentStore_CtoL_BuyItem::kPGId);
+    ASSERT_TRUE(display.Click(kLeft + kBuyX, kTop + RowY(0)));
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+        return CountLocked(PG_DepartmentStore_CtoL_BuyItem::kPGId) > bought;
+    })) << "a purchase from what was found"
+        << Log();
+    EXPECT_EQ(WordOf(Sent(PG_DepartmentStore_CtoL_BuyItem::kPGId).back(), 4), 101);
+    ASSERT_TRUE(display.Click(kLeft + kClearX, kTop + kBottomY));
+    const auto cleared = WaitForScreen("itemmall-cleared", [](const ScreenDump& screen) {
+        return ColorAround(screen, IconX(), RowY(0), kPotionColor) < 20;
+    });
+    ASSERT_TRUE(cleared) << "Clear empties the list";
+
+    // The best sellers: the arms, which sold most.
+    ASSERT_TRUE(display.Click(kLeft + TabX(kBestTab), kTop + kTabY));
+    const auto best = WaitForScreen("itemmall-best", [](const ScreenDump& screen) {
+        return CountIn(screen, kMallLeft + 14 + 44, RowY(5) - 12, kMallLeft + 14 + 234, RowY(5) + 12, 0xFFFFFF, 60) >
+               20;
+    });
+    KeepPicture("itemmall-best");
+    ASSERT_TRUE(best) << "six best sellers on the first page" << Log();
+
     // The second mall: its Goods filter lists the potions, and a gift of them goes by mail to Tam.
     display.MoveMouse(kLeft + 512, kTop + 200);
     ASSERT_TRUE(display.Click(kLeft + TabX(1), kTop + kTabY));
@@ -167,13 +238,39 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
     EXPECT_EQ(WordOf(gifts[0], 8), 5) << "a gift of the five potions of one purchase";
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(gifts[0].data() + 48)), "Tam");
 
+    // The list beside the name box names the friends: a gift to Alda.
+    ASSERT_TRUE(display.Click(kLeft + kPickX, kTop + kNameY));
+    const auto names = WaitForScreen("itemmall-names", [](const ScreenDump& screen) {
+        return CountIn(screen, kFirstNameX - 60, kFirstNameY - 8, kFirstNameX + 60, kFirstNameY + 8, 0xFFFFFF, 60) > 10;
+    });
+    KeepPicture("itemmall-names");
+    ASSERT_TRUE(names) << "the friends' names" << Log();
+    ASSERT_TRUE(display.Click(kLeft + kFirstNameX, kTop + kFirstNameY));
+    platform::SleepMs(300);
+    ASSERT_TRUE(display.Click(kLeft + kGiftX, kTop + RowY(0)));
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+        return CountLocked(PG_DepartmentStore_CtoL_MailGift::kPGId) >= 2;
+    })) << "the second gift"
+        << Log();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(Sent(PG_DepartmentStore_CtoL_MailGift::kPGId)[1].data() + 48)),
+              "Alda");
+    // What was given since the list was cleared is listed as bought lately, where the mall lists the pelts third.
+    ASSERT_TRUE(display.Click(kLeft + kRecentX, kTop + kBottomY));
+    const auto recent = WaitForScreen("itemmall-recent", [](const ScreenDump& screen) {
+        return ColorAround(screen, IconX(), RowY(0), kPotionColor) > 60 &&
+               ColorAround(screen, IconX(), RowY(2), kPeltColor) < 20;
+    });
+    KeepPicture("itemmall-recent");
+    EXPECT_TRUE(recent) << "the potions given, listed as bought lately";
+
     // The game bar: its reels, and a spin that wins the pelt.
     display.MoveMouse(kLeft + 512, kTop + 200);
-    ASSERT_TRUE(display.Click(kLeft + TabX(3), kTop + kTabY));
+    ASSERT_TRUE(display.Click(kLeft + TabX(kGameBarTab), kTop + kTabY));
     const auto bar = WaitForScreen(
         "gamebar", [](const ScreenDump& screen) { return ColorAround(screen, ReelX(1), kReelY, kPeltColor) > 40; });
     ASSERT_TRUE(bar) << Log();
     EXPECT_GT(ColorAround(*bar, ReelX(1), kReelY, kPeltColor), 40) << "the pelt on its reel";
+    EXPECT_TRUE(LinkSaidAt(ReelX(1), kReelY, id::kWolfPelt)) << "Shift and a click on a reel link its prize" << Log();
     ASSERT_TRUE(display.Click(kLeft + kSpinX, kTop + kSpinY));
     ASSERT_TRUE(Received(PG_DepartmentStore_CtoL_GameBarStart::kPGId)) << "the spin";
     ASSERT_TRUE(Received(PG_DepartmentStore_CtoL_GameBarStop::kPGId)) << "the reels stop once the prize was shown";

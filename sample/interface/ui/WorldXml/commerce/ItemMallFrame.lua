@@ -1,19 +1,33 @@
 -- The item mall: the classic shop by sale type, the second mall's account-priced and featured lists with their
--- filters, and the game bar. Six entries a page; a purchase in the second mall buys the chosen number of times. Shift
--- and a click on an entry put its link into the chat.
+-- filters, its best sellers, what a search found and what was bought lately, and the game bar. Six entries a page; a
+-- purchase in the second mall buys the chosen number of times. Shift and a click on an entry or a reel put its link
+-- into the chat.
 
 ITEM_MALL_ROWS = 6
-ITEM_MALL_LISTS = { "Shop", "Mall", "Featured", "Game Bar" }
--- The second mall's list that each tab shows (1 new, 2 featured, 3 account money ...).
-local MALL_LIST_OF_TAB = { 3, 3, 2 }
+ITEM_MALL_LISTS = { "Shop", "Mall", "Featured", "Best", "Game Bar" }
+ITEM_MALL_BEST_TAB = 4
+ITEM_MALL_GAME_BAR_TAB = 5
+-- The list of the search and the recent purchases, which no tab button shows: the Find and Recent buttons do.
+ITEM_MALL_FOUND_TAB = 6
+-- The second mall's list that each tab shows (1 new, 2 featured, 3 account money ..., 6 found and recent).
+local MALL_LIST_OF_TAB = { 3, 3, 2, nil, nil, 6 }
 -- Seconds that a won prize stays on show before the reels turn again.
 local PRIZE_SECONDS = 1.5
+-- Seconds that each of the mall's messages stays on show before the next.
+local MESSAGE_SECONDS = 4
+-- The best sellers shown at the most.
+local MOST_BEST_SELLERS = 60
+ITEM_MALL_RECIPIENT_ROWS = 6
 
 ItemMallFrame_Tab = 1
 ItemMallFrame_Page = 1
 ItemMallFrame_Quantity = 1
 ItemMallFrame_Filters = {}
+-- What the found list holds: "found" after a search, "recent" for the purchases of this visit.
+ItemMallFrame_FoundKind = "recent"
 local prizeShown = nil
+local messageIndex = 0
+local messageShown = 0
 
 function ItemMallFrame_Toggle()
   if ItemMallFrame:IsVisible() then
@@ -29,7 +43,7 @@ function ItemMallFrame_OnLoad(frame)
   for _, event in ipairs({ "ITEMMALL_ITEM_OK", "ITEMMALL_LOADING", "ITEMMALL_INFO_UPDATE", "IMF_ITEM_UPDATE",
                            "IMF_FILTER_UPDATE", "ITEMMALL_MESSAGELIST_UPDATE", "ITEMMALL_MAILNAME_ERROR",
                            "ITEMMALL_PLAYER_NOTFAND", "GAMEBAR_ITEM_CHANGED", "GAMEBAR_RESULT_OK",
-                           "GAMEBAR_RESULT_FAILED", "PLAYER_MONEY" }) do
+                           "GAMEBAR_RESULT_FAILED", "GAMEBAR_CHANGEZONE", "IM_UPDATE_LIST", "PLAYER_MONEY" }) do
     frame:RegisterEvent(event)
   end
   for i, name in ipairs(ITEM_MALL_LISTS) do
@@ -49,6 +63,34 @@ end
 function ItemMallFrame_OnHide()
   SetOnTimeWebBagRequest(0)
   GameBarClose()
+  CIMF_CloseMall2()
+  ItemMallFrameRecipients:Hide()
+end
+
+-- The mall's messages, one after another.
+local function ShowMessage(index)
+  local count = CIMF_GetMessageCount()
+  if count == 0 then
+    ItemMallFrameMessage:SetText("")
+    return
+  end
+  messageIndex = index % count
+  messageShown = 0
+  ItemMallFrameMessage:SetText(CIMF_GetMessage(messageIndex) or "")
+end
+
+-- The help's text, when the server gives the mall one.
+function ItemMallFrameHelp_OnEnter(button)
+  local text = ItemMallHelpContent()
+  GameTooltip:SetOwner(button, "ANCHOR_RIGHT")
+  GameTooltip:SetText("Item Mall", 1, 0.85, 0.3)
+  GameTooltip:AddLine(text or "Buy with runestones; Refresh looks for runestones bought on the web.", 1, 1, 1)
+  GameTooltip:Show()
+end
+
+-- Runestones bought on the web come in: the answer says how many.
+function ItemMallFrame_Refresh()
+  GC_RuneReload(true)
 end
 
 function ItemMallFrame_OnEvent(event)
@@ -64,7 +106,9 @@ function ItemMallFrame_OnEvent(event)
     ItemMallFrame_ShowList(ItemMallFrame_Tab)
     return
   elseif event == "ITEMMALL_MESSAGELIST_UPDATE" then
-    ItemMallFrameMessage:SetText(CIMF_GetMessage(0) or "")
+    ShowMessage(0)
+  elseif event == "IM_UPDATE_LIST" then
+    if ItemMallFrameRecipients:IsVisible() then ItemMallRecipients_Update() end
   elseif event == "ITEMMALL_PLAYER_NOTFAND" then
     ItemMallFrameMessage:SetText("No one of that name.")
   elseif event == "GAMEBAR_RESULT_OK" then
@@ -78,6 +122,10 @@ function ItemMallFrame_OnEvent(event)
 end
 
 function ItemMallFrame_OnUpdate(elapsed)
+  messageShown = messageShown + elapsed
+  if messageShown >= MESSAGE_SECONDS and CIMF_GetMessageCount() > 1 then
+    ShowMessage(messageIndex + 1)
+  end
   if prizeShown then
     prizeShown = prizeShown - elapsed
     if prizeShown <= 0 then
@@ -98,7 +146,39 @@ function ItemMallFrame_ShowList(tab)
   if tab == 1 then
     SetMerchantFilterType(65536)
   end
+  -- The found list opens on its first category.
+  if tab == ITEM_MALL_FOUND_TAB and CIMF_GetFilterNums() > 0 then
+    local code = CIMF_GetFilterInfo(1)
+    if code and code ~= -1 then CIMF_SelectFilterIndex(code, 0) end
+  end
   ItemMallFrame_Update()
+end
+
+-- A tab's button: the classic shop's goods are asked for again when they are old.
+function ItemMallFrame_ClickTab(tab)
+  if tab == 1 then
+    ItemMallFrame_Open()
+  end
+  ItemMallFrame_ShowList(tab)
+end
+
+-- Every record whose name holds the text, whatever its list.
+function ItemMallFrame_Search()
+  local text = ItemMallFrameSearch:GetText() or ""
+  ItemMallFrameSearch:ClearFocus()
+  CIMF_SearchItem(text)
+  ItemMallFrame_FoundKind = "found"
+  ItemMallFrame_ShowList(ITEM_MALL_FOUND_TAB)
+end
+
+function ItemMallFrame_ShowRecent()
+  ItemMallFrame_FoundKind = "recent"
+  ItemMallFrame_ShowList(ITEM_MALL_FOUND_TAB)
+end
+
+function ItemMallFrame_ClearRecent()
+  CIMF_ClearHistory()
+  ItemMallFrame_ShowList(ITEM_MALL_FOUND_TAB)
 end
 
 function ItemMallFrame_SelectFilter(i)
@@ -140,12 +220,25 @@ function ItemMallFrame_Redeem()
 end
 
 -- The entries of the shown tab: how many, and the facts of entry i.
+local function BestSellerCount()
+  local count = 0
+  while count < MOST_BEST_SELLERS and CIMF_GetTopItem(count + 1) > 0 do
+    count = count + 1
+  end
+  return count
+end
+
 local function EntryCount()
   if ItemMallFrame_Tab == 1 then return GetMerchantItemNums() end
+  if ItemMallFrame_Tab == ITEM_MALL_BEST_TAB then return BestSellerCount() end
   return CIMF_GetNums()
 end
 
 local function EntryInfo(i)
+  local position, saleId = i, 0
+  if ItemMallFrame_Tab == ITEM_MALL_BEST_TAB then
+    position, saleId = 0, CIMF_GetTopItem(i)
+  end
   if ItemMallFrame_Tab == 1 then
     local texture, price, count, name, soldOut, bonus, mark = GetMerchantItemInfo(i)
     if not name then return nil end
@@ -153,7 +246,7 @@ local function EntryInfo(i)
     if soldOut then entry.mark = -1 end
     return entry
   end
-  local saleId, name, texture, _, mark, price, _, _, _, hot, count = CIMF_GetItemInfo(i, 0)
+  local saleId, name, texture, _, mark, price, _, _, _, hot, count = CIMF_GetItemInfo(position, saleId)
   if not saleId or saleId <= 0 then return nil end
   return { texture = texture, price = price, count = count, name = name, mark = mark, hot = hot, saleId = saleId }
 end
@@ -174,7 +267,7 @@ local function UpdateFilters()
   local count = 0
   if ItemMallFrame_Tab == 1 then
     count = GetMerchantFilterNums()
-  elseif ItemMallFrame_Tab <= 3 then
+  elseif ItemMallFrame_Tab <= 3 or ItemMallFrame_Tab == ITEM_MALL_FOUND_TAB then
     count = CIMF_GetFilterNums()
   end
   -- The shop's type shown is lit.
@@ -197,7 +290,7 @@ local function UpdateFilters()
 end
 
 local function UpdateRows()
-  local shown = ItemMallFrame_Tab <= 3
+  local shown = ItemMallFrame_Tab ~= ITEM_MALL_GAME_BAR_TAB
   local first = (ItemMallFrame_Page - 1) * ITEM_MALL_ROWS
   local total = shown and EntryCount() or 0
   for row = 1, ITEM_MALL_ROWS do
@@ -229,12 +322,14 @@ local function UpdateRows()
 end
 
 local function UpdateGameBar()
-  local shown = ItemMallFrame_Tab == 4
+  local shown = ItemMallFrame_Tab == ITEM_MALL_GAME_BAR_TAB
+  local open = IsEnableGameBar()
   for i = 1, 10 do
     local name = "ItemMallFrameReel" .. i
     local reel = getglobal(name)
     local texture, id, count = GetGameBarItemInfo(i)
-    if shown and id and id > 0 then
+    reel.itemId = id
+    if shown and open and id and id > 0 then
       reel:Show()
       local icon = getglobal(name .. "Icon")
       if texture then icon:SetTexture(texture) icon:Show() else icon:Hide() end
@@ -243,9 +338,15 @@ local function UpdateGameBar()
       reel:Hide()
     end
   end
-  if shown then
+  if shown and not open then
+    ItemMallFrameSpin:Hide()
+    ItemMallFrameHistory:SetText("The game bar is closed on this server.")
+    ItemMallFrameResult:Hide()
+  elseif shown then
     ItemMallFrameSpin:Show()
-    ItemMallFrameHistory:SetText("Free spins: " .. GetGameBarFreeCount() .. "   Wins kept: " .. GameBar_GetHistorys())
+    local free = GetGameBarFreeCount()
+    local cost = free > 0 and "free" or (GetGameBarPlayCost() .. " runestones")
+    ItemMallFrameHistory:SetText("A spin: " .. cost .. "   Free spins: " .. free .. "   Wins kept: " .. GameBar_GetHistorys())
     ItemMallFrameResult:Show()
   else
     ItemMallFrameSpin:Hide()
@@ -254,8 +355,24 @@ local function UpdateGameBar()
   end
 end
 
+local function UpdateTitle()
+  local title = "Item Mall"
+  if ItemMallFrame_Tab == ITEM_MALL_FOUND_TAB then
+    if ItemMallFrame_FoundKind == "found" then title = "Item Mall: found" else title = "Item Mall: bought lately" end
+    ItemMallFrameClear:Show()
+  else
+    ItemMallFrameClear:Hide()
+  end
+  ItemMallFrameTitle:SetText(title)
+  for i = 1, #ITEM_MALL_LISTS do
+    local button = getglobal("ItemMallFrameList" .. i)
+    if i == ItemMallFrame_Tab then button:LockHighlight() else button:UnlockHighlight() end
+  end
+end
+
 function ItemMallFrame_Update()
   ItemMallFrameBalance:SetText("Runestones: " .. (GetPlayerMoney("account") or 0))
+  UpdateTitle()
   UpdateFilters()
   UpdateRows()
   UpdateGameBar()
@@ -268,6 +385,7 @@ function ItemMallRow_Buy(row)
   end
   if entry.saleId then
     CIMF_ShoppingBuy(entry.saleId, ItemMallFrame_Quantity)
+    CIMF_SetHistory(entry.saleId)
   else
     MF_ShoppingBuy(entry.index)
   end
@@ -278,6 +396,49 @@ function ItemMallRow_Gift(row)
   local recipient = ItemMallFrameRecipient:GetText()
   if entry and entry.saleId and recipient and recipient ~= "" then
     CIMF_MailGift(entry.saleId, recipient, "A gift", "From the item mall")
+    CIMF_SetHistory(entry.saleId)
+  end
+end
+
+-- The names a gift may go to: the guild's members and the friends.
+function ItemMallRecipients_Update()
+  local count = CIMF_GetListCount()
+  for i = 1, ITEM_MALL_RECIPIENT_ROWS do
+    local button = getglobal("ItemMallFrameRecipientsName" .. i)
+    local name = i <= count and CIMF_GetListName(i) or nil
+    button.name = name
+    if name then
+      button:SetText(name)
+      button:Show()
+    elseif i == 1 then
+      button:SetText("No friends to name")
+      button:Show()
+    else
+      button:Hide()
+    end
+  end
+end
+
+function ItemMallRecipients_Toggle()
+  if ItemMallFrameRecipients:IsVisible() then
+    ItemMallFrameRecipients:Hide()
+  else
+    ItemMallRecipients_Update()
+    ItemMallFrameRecipients:Show()
+  end
+end
+
+function ItemMallRecipients_Pick(button)
+  if button.name then
+    ItemMallFrameRecipient:SetText(button.name)
+  end
+  ItemMallFrameRecipients:Hide()
+end
+
+-- Shift and a click on a reel put its prize's link into the chat.
+function ItemMallReel_OnClick(reel)
+  if IsShiftKeyDown() and reel.itemId and reel.itemId > 0 then
+    CommerceLink_ToChat(GetItemLink(reel.itemId))
   end
 end
 
@@ -302,7 +463,13 @@ function ItemMallRow_OnEnter(row)
   GameTooltip:SetOwner(ItemMallFrame, "ANCHOR_RIGHT")
   if entry.saleId then
     GameTooltip:SetItemMall(entry.saleId)
-  else
-    GameTooltip:SetMerchantItem(entry.index)
+    return
   end
+  GameTooltip:SetMerchantItem(entry.index)
+  -- The shop's own facts of the entry: how long it lasts, its stock, its sale period, its bonus, its use, its note.
+  for kind = 1, 6 do
+    local has, text = GetMerchantItemDetail(entry.index, kind)
+    if has then GameTooltip:AddLine(text, 1, 0.85, 0.3) end
+  end
+  GameTooltip:Show()
 end
