@@ -26,6 +26,8 @@ constexpr int kPrevX = kFrameLeft + 14 + 18;
 constexpr int kFirstRowY = kFrameTop + 54 + 9;
 constexpr int kSecondRowY = kFrameTop + 76 + 9;
 constexpr int kThirdRowY = kFrameTop + 98 + 9;
+constexpr int kStatusY = kFrameTop + 146 + 8;
+constexpr std::uint32_t kRefusalColor = 0xFF594C;
 constexpr std::uint32_t kButtonColor = sample::interface::ui_colors::kButton & 0xFFFFFF;
 constexpr std::uint32_t kButtonLitColor = sample::interface::ui_colors::kButtonLit & 0xFFFFFF;
 constexpr std::uint32_t kButtonTextColor = 0xFFF2D1;
@@ -146,8 +148,33 @@ TEST_F(LoginBonusPlay, TheRewardButtonShowsInTheWorldAndTodaysRewardIsClaimedOnc
     const std::vector<ByteBuffer> claims = Sent(kClaim);
     ASSERT_EQ(claims.size(), 1u);
     EXPECT_EQ(claims[0], (ByteBuffer{0x31, 0x11, 0, 0, 1, 0, 0, 0}));
-    const std::lock_guard lock(serverLock);
-    EXPECT_FALSE(zone->State().loginBonus.claimed.contains(2)) << "the potions wait for their minute";
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_FALSE(zone->State().loginBonus.claimed.contains(2)) << "the potions wait for their minute";
+        // The potions are taken meanwhile elsewhere, as by another session of the account.
+        zone->State().loginBonus.claimed.insert(2);
+    }
+
+    // Their minute over, the window shows them ready; Claim is refused, the window says why and asks for today's
+    // page again, which shows them taken.
+    const auto potionsReady = [](const ScreenDump& screen) {
+        return RowIn(screen, kThirdRowY, kReadyColor) > 40 &&
+               CountIn(screen, kClaimX - 50, kArrowsY - 13, kClaimX + 50, kArrowsY + 13, kButtonColor, 12) > 500;
+    };
+    const auto ready = WaitForScreen("potions-ready", potionsReady, 80000);
+    ASSERT_TRUE(ready && potionsReady(*ready)) << "the potions ready after their minute" << Log();
+    const std::size_t pagesBefore = CountOf(kPageRequest);
+    ASSERT_TRUE(PressUntilHeard(kClaimX, kArrowsY, kClaim, 1)) << "the potions' claim" << Log();
+    EXPECT_EQ(Sent(kClaim).back(), (ByteBuffer{0x31, 0x11, 0, 0, 2, 0, 0, 0}));
+    const auto refused = [pagesBefore, this](const ScreenDump& screen) {
+        return CountOf(kPageRequest) > pagesBefore && RowIn(screen, kThirdRowY, kClaimedColor) > 40 &&
+               CountIn(screen, kFrameLeft, kStatusY - 8, kFrameRight, kStatusY + 8, kRefusalColor, 40) > 20;
+    };
+    const auto told = WaitForScreen("bonus-refused", refused);
+    ASSERT_TRUE(told && refused(*told)) << "the refusal said and the potions shown taken" << Log();
+    EXPECT_EQ(RowIn(*told, kThirdRowY, kReadyColor), 0) << "no longer shown ready";
+    EXPECT_EQ(Sent(kPageRequest).back(), ValuePacket(kPageRequest, 0)) << "today's page asked for again";
+    KeepPicture("bonus-refused");
 }
 
 } // namespace

@@ -4,6 +4,11 @@
 
 LOGIN_BONUS_ROWS = 4
 LoginBonusFrame_Tick = 0
+-- The seconds for which a warning is taken for the answer to a claim, and whether one was: a refused claim says why
+-- in the window, and today's page is asked for again, so that each reward shows what the server says of it.
+LOGIN_BONUS_ANSWER_SECONDS = 3
+LoginBonusFrame_Claiming = 0
+LoginBonusFrame_Refused = false
 
 function LoginBonusButton_OnLoad(button)
   for _, event in ipairs({"VARIABLES_LOADED", "SHOW_LOGIN_BONUS_MINIMAP_BUTTON", "HIDE_LOGIN_BONUS_MINIMAP_BUTTON",
@@ -40,7 +45,7 @@ function LoginBonusFrame_OnLoad(frame)
   for _, event in ipairs({"UPDATE_LOGIN_BONUS_FRAME", "SHOW_LOGIN_BONUS_FRAME_REQUEST_BUTTON",
                           "HIDE_LOGIN_BONUS_FRAME_REQUEST_BUTTON", "SHOW_LOGIN_BONUS_PRE_PAGE_BUTTON",
                           "HIDE_LOGIN_BONUS_PRE_PAGE_BUTTON", "SHOW_LOGIN_BONUS_NEXT_PAGE_BUTTON",
-                          "HIDE_LOGIN_BONUS_NEXT_PAGE_BUTTON"}) do
+                          "HIDE_LOGIN_BONUS_NEXT_PAGE_BUTTON", "WARNING_MESSAGE"}) do
     frame:RegisterEvent(event)
   end
 end
@@ -58,13 +63,29 @@ function LoginBonusFrame_OnEvent(event)
     LoginBonusFrameNext:Show()
   elseif event == "HIDE_LOGIN_BONUS_NEXT_PAGE_BUTTON" then
     LoginBonusFrameNext:Hide()
+  elseif event == "WARNING_MESSAGE" then
+    if LoginBonusFrame_Claiming > 0 then
+      LoginBonusFrameStatus:SetText(arg1 or "")
+      LoginBonusFrame_Refused = true
+    end
   elseif event == "UPDATE_LOGIN_BONUS_FRAME" then
+    if LoginBonusFrame_Refused then
+      LoginBonusFrame_Refused = false
+      LoginBonusClearPages()
+    end
     LoginBonusFrame_Update()
   end
 end
 
+function LoginBonusFrame_Claim()
+  LoginBonusFrameStatus:SetText("")
+  LoginBonusFrame_Claiming = LOGIN_BONUS_ANSWER_SECONDS
+  LoginBonusRequest()
+end
+
 -- The waits count down on the window once a second.
 function LoginBonusFrame_OnUpdate(elapsed)
+  LoginBonusFrame_Claiming = math.max(0, LoginBonusFrame_Claiming - (elapsed or 0))
   LoginBonusFrame_Tick = LoginBonusFrame_Tick + (elapsed or 0)
   if LoginBonusFrame_Tick >= 1 then
     LoginBonusFrame_Tick = 0
