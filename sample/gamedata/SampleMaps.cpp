@@ -79,9 +79,10 @@ void AddMapsAndTravel(GameDataSet& data)
     underways.ZoneName.Assign("underways");
     data.AddRow(TableId::WorldMap, underways);
 
-    // The arena, a battleground on the meadow's ground that parties may join together.
+    // The arena, a battleground that parties may join together: the meadow's ground under a name of its own, so
+    // that entering it loads it as the world of another zone.
     ZoneBody& arena = data.Add(ObjectKind::Zone, id::kArenaZone, "arena").Zone;
-    arena.MapFile.Assign("wdb\\meadow.wdb");
+    arena.MapFile.Assign("wdb\\arena.wdb");
     arena.MapID = arena.RevZoneID = kArenaZone;
     arena.IsAllowTeamJoin.value = 1;
 

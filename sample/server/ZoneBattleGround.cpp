@@ -5,9 +5,11 @@
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
+#include "sample/server/ZoneGround.h"
 #include "sample/server/ZoneItemWire.h"
 #include "sample/server/ZoneScript.h"
 #include "sample/server/ZoneWire.h"
+#include "sample/world/SampleZone.h"
 
 #include <cstring>
 
@@ -38,6 +40,18 @@ struct Fighter {
     std::int32_t damage;
 };
 
+/// The arena lies across the lake from where the player arrives, on its western shore; the player enters it facing
+/// the water, with Alda beside it.
+void PlaceInArena(ZoneUnit& unit, float along)
+{
+    const SampleZone& ground = ZoneGround();
+    const CSkVector3 lake = ground.GetLakeCenter();
+    unit.x = lake.x - ground.GetLakeRadius() - 80.0f;
+    unit.z = lake.z + along;
+    PlaceOnGround(unit);
+    unit.direction = 0.0f;
+}
+
 /// The four fighters of the arena's two teams, besides whose rows the player's is the first.
 constexpr Fighter kOthers[] = {
     {"Alda", 1, 2, 1800},
@@ -45,10 +59,10 @@ constexpr Fighter kOthers[] = {
     {"Bryn", 2, 1, 900},
 };
 
-/// The arena: "405" joins its queue, which invites the player a few seconds later. Entering moves the player into it
-/// with a party of the battleground beside Alda; there the zone reports the teams, their scores and where the
-/// fighters stand, and answers every request for the scores. "!bg end" ends the battle, and leaving moves the player
-/// back to the meadow.
+/// The arena: "405" joins its queue, which invites the player a few seconds later. Entering moves the player into it,
+/// a world of its own across the lake, with a party of the battleground beside Alda; there the zone reports the teams,
+/// their scores and where the fighters stand, and answers every request for the scores. "!bg end" ends the battle, and
+/// leaving moves the player back to the meadow, where it stood.
 class BattleGroundFeature final : public ZoneFeature {
 public:
     explicit BattleGroundFeature(ZoneScript& zone) : ZoneFeature(zone)
@@ -75,6 +89,8 @@ public:
             battle.inside = true;
             battle.reported = false;
             battle.winner = 0;
+            battle.outside = m_zone.State().player;
+            PlaceInArena(m_zone.State().player, 0.0f);
             return MoveTo(kArenaZone, kBattleGroundFlag);
         });
         m_zone.On(PG_BattleGround_CtoL_StatusRequest::kPGId, [this](const GamePacket&) {
@@ -86,7 +102,12 @@ public:
             ZoneState& state = m_zone.State();
             if (!Active() || !state.battle.inside)
                 return std::vector<ByteBuffer>{};
+            const ZoneUnit outside = state.battle.outside;
             state.battle = {};
+            state.player.x = outside.x;
+            state.player.y = outside.y;
+            state.player.z = outside.z;
+            state.player.direction = outside.direction;
             auto gone = NewRecord<PG_Party_LtoC_BGDelMember>();
             gone.DBID = state.currentKey;
             auto sprite = NewRecord<PG_Move_LtoC_DelPartyMemberSprite>();

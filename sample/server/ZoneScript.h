@@ -441,6 +441,8 @@ struct ZoneBattle {
     bool reported = false;
     /// The winner once the battle is over, 0 while it runs.
     std::int32_t winner = 0;
+    /// Where the player stood before it went into the arena, and goes back to.
+    ZoneUnit outside;
 };
 
 /// The player house that the player visits: whether the player is inside, and where it stood before.

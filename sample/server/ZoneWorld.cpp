@@ -93,11 +93,21 @@ private:
         // player's house and the guild's.
         if (state.house.inside || state.guildHouse.inside)
             state.units.clear();
+        // In the arena only Alda, of the player's team, stands with the player; the meadow's own stay there.
+        if (state.battle.inside) {
+            std::erase_if(state.units, [](const ZoneUnit& unit) { return unit.gItemId != ZoneScript::kAldaGItemId; });
+            for (ZoneUnit& alda : state.units) {
+                alda.x = alda.homeX = state.player.x;
+                alda.z = alda.homeZ = state.player.z + 30.0f;
+                PlaceOnGround(alda);
+                alda.direction = state.player.direction;
+            }
+        }
         // The player was shown on entering; once the client has arrived, the zone's units come into its view.
         std::vector<ByteBuffer> replies;
         for (const ZoneUnit& unit : state.units)
             replies.push_back(zone_packets::Spawn(unit, unit.dbid >= 0, unit.dbid));
-        if (!state.house.inside && !state.guildHouse.inside)
+        if (!state.house.inside && !state.guildHouse.inside && !state.battle.inside)
             MarkTheMaps(replies);
         return replies;
     }

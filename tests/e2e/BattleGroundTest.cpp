@@ -4,6 +4,7 @@
 #include "sample/interface/SampleUi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -30,6 +31,21 @@ constexpr int kKillsHeadX = kScoreLeft + 206 + 35;
 constexpr int kHeadY = kScoreTop + 32 + 11;
 constexpr std::uint32_t kOwnRowColor = 0xFFD700;
 constexpr std::uint32_t kFoeColor = 0xFF7060;
+
+/// A part of the world's view clear of the windows that the battleground opens: the right of the screen below the
+/// minimap, and the number of its pixels that differ between two screens.
+constexpr int kViewLeft = 720;
+constexpr int kViewTop = 320;
+constexpr int kViewRight = 1000;
+constexpr int kViewBottom = 600;
+int ViewChanged(const ScreenDump& before, const ScreenDump& after)
+{
+    int differing = 0;
+    for (int y = kViewTop; y < kViewBottom; ++y)
+        for (int x = kViewLeft; x < kViewRight; ++x)
+            differing += before.At(kLeft + x, kTop + y) != after.At(kLeft + x, kTop + y) ? 1 : 0;
+    return differing;
+}
 
 int PanelPixels(const ScreenDump& screen)
 {
@@ -93,6 +109,13 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     ASSERT_TRUE(display.Key("h"));
     const auto panel = WaitForScreen("panel", [](const ScreenDump& screen) { return PanelPixels(screen) > 25000; });
     ASSERT_TRUE(panel) << Log();
+    const ScreenDump meadowView = *panel;
+    float meadowX = 0, meadowZ = 0;
+    {
+        const std::lock_guard lock(serverLock);
+        meadowX = zone->State().player.x;
+        meadowZ = zone->State().player.z;
+    }
     ASSERT_TRUE(PressUntilHeard(kJoinX, kJoinY, PG_BattleGround_CtoL_Join::kPGId, 0)) << "the queue's button";
     const auto joins = SentPackets(PG_BattleGround_CtoL_Join::kPGId);
     ASSERT_EQ(joins.size(), 1u);
@@ -124,6 +147,18 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
         WaitForScreen("arena-party", [](const ScreenDump& screen) { return PartyNamePixels(screen) > 15; });
     ASSERT_TRUE(named);
     EXPECT_GT(PartyNamePixels(*named), 15) << "Alda's name in her battleground party frame";
+    // The arena is a place of its own, across the lake: the player stands far from where it stood in the meadow, and
+    // the view shows other ground.
+    {
+        const std::lock_guard lock(serverLock);
+        const sample::ZoneUnit& player = zone->State().player;
+        EXPECT_GT(std::hypot(player.x - meadowX, player.z - meadowZ), 300.0f) << "across the lake";
+    }
+    const auto arenaView = WaitForScreen(
+        "arena-view", [&meadowView](const ScreenDump& screen) { return ViewChanged(meadowView, screen) > 30000; });
+    ASSERT_TRUE(arenaView);
+    EXPECT_GT(ViewChanged(meadowView, *arenaView), 30000) << "the arena's ground, not the meadow's";
+    KeepPicture("battleground-arena");
     const auto byName = [](const ScreenDump& screen) {
         return ScoreWindowPixels(screen) > 40000 && OwnRow(screen) == 1;
     };
@@ -174,6 +209,11 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return zoneScript.State().arrivedMs.has_value() && !zoneScript.State().battle.inside;
     })) << "back in the meadow";
+    {
+        const std::lock_guard lock(serverLock);
+        const sample::ZoneUnit& player = zone->State().player;
+        EXPECT_LT(std::hypot(player.x - meadowX, player.z - meadowZ), 1.0f) << "where the player stood";
+    }
     const auto back = WaitForScreen("meadow", [](const ScreenDump& screen) {
         return ScoreWindowPixels(screen) < 20000 && PanelPixels(screen) > 25000;
     });
