@@ -146,6 +146,67 @@ protected:
     }
 };
 
+/// Where the guild's line over the player's name stands, above the player's head as the camera first looks: below
+/// the speech bubble of what the player says.
+constexpr int kTagLeft = 460;
+constexpr int kTagTop = 296;
+constexpr int kTagRight = 564;
+constexpr int kTagBottom = 320;
+
+int TagChanged(const ScreenDump& before, const ScreenDump& after)
+{
+    int differing = 0;
+    for (int y = kTagTop; y < kTagBottom; ++y)
+        for (int x = kTagLeft; x < kTagRight; ++x)
+            differing += before.At(kLeft + x, kTop + y) != after.At(kLeft + x, kTop + y) ? 1 : 0;
+    return differing;
+}
+
+TEST_F(SocialPlay, AGuildlessPlayerWhoTakesBrannsInvitationSeesTheOakshieldAtOnce)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    options.social = true;
+    options.guildless = true;
+    EnterWorld(std::move(options));
+
+    // "!guild": Brann of the Oakshield invites her, and Accept takes her in.
+    display.MoveMouse(kLeft + 512, kTop + 600);
+    const auto before = Screen("guildless");
+    ASSERT_TRUE(before);
+    SayUntilHeard("!guild");
+    ASSERT_TRUE(PressUntilHeard(kAcceptX, kAcceptY, 1439, 0)) << "the guild invitation's dialog" << Log();
+    EXPECT_EQ(SentPackets(1439).front().bytes, ByteBuffer({0x9F, 0x05, 0, 0, 203, 0, 0, 0, 20, 0, 0, 0, 1, 0, 0, 0}))
+        << "Brann's key, his guild and yes";
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().joinedOakshield.contains(zoneScript.State().currentKey);
+    })) << "in the Oakshield";
+
+    // At once, without another word: the client asks for the guild's record and its members, and the guild's name
+    // stands over her head.
+    ASSERT_TRUE(WaitForServer([this](const sample::ScriptedServer&, const ZoneScript&) {
+        return CountLocked(1426) >= 1 && CountLocked(1428) >= 1;
+    })) << "the Oakshield's record and roster asked for";
+    for (const int request : {1426, 1428})
+        EXPECT_EQ(WordOf(SentPackets(request).back().bytes, 4), 20) << request;
+    display.MoveMouse(kLeft + 512, kTop + 600);
+    const auto tagged =
+        WaitForScreen("tagged", [&before](const ScreenDump& screen) { return TagChanged(*before, screen) > 60; });
+    ASSERT_TRUE(tagged && TagChanged(*before, *tagged) > 60) << "the guild's line over her" << Log();
+    KeepPicture("oakshield-tag");
+
+    // The guild window (G) names the Oakshield and lists Brann and her.
+    ASSERT_TRUE(display.Key("g"));
+    const auto listed = [](const ScreenDump& screen) {
+        return CountIn(screen, kGuildLeft + 40, kGuildTop, kGuildLeft + 220, kGuildTop + 30, 0x40FF40, 40) > 30 &&
+               GuildRowPixels(screen, 1, kOnlineColor) > 30;
+    };
+    const auto roster = WaitForScreen("oakshield", listed);
+    ASSERT_TRUE(roster && listed(*roster)) << "the Oakshield's window" << Log();
+    KeepPicture("oakshield-roster");
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
 TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
 {
     IntoTheWorld();
