@@ -1,5 +1,6 @@
 #include "PlayThrough.h"
 
+#include "game/packets/combat/AttackPackets.h"
 #include "game/packets/combat/PKPackets.h"
 #include "game/packets/skills/MagicPackets.h"
 #include "sample/gamedata/SampleGameData.h"
@@ -450,7 +451,33 @@ TEST_F(SkillsPlay, FireballMendAndADuel)
     ASSERT_TRUE(dueling);
     EXPECT_GT(DuelSign(*dueling), 30) << "the sign that a duel is fought";
     KeepPicture("dueling");
+    // With the skill book open and the mouse resting on it, the bar's keys act all the same: 1 walks up to the
+    // partner and strikes, 2 casts Fireball at him. Each key is pressed once.
     OpenTheBook(4, kFireballColor);
+    WaitForCooldowns();
+    platform::SleepMs(500);
+    display.MoveMouse(kLeft + kBookLeft + 170, kTop + kBookTop + 16);
+    platform::SleepMs(300);
+    const auto heardWithin = [this](int packetId, std::size_t before, std::uint32_t ms) {
+        const std::uint32_t pressed = platform::TickMs();
+        while (CountOf(packetId) <= before && platform::TickMs() - pressed < ms)
+            platform::SleepMs(50);
+        return CountOf(packetId) > before;
+    };
+    const std::size_t attacks = CountOf(PG_Attack_CtoL_StartAttack::kPGId);
+    ASSERT_TRUE(display.Key("1"));
+    ASSERT_TRUE(heardWithin(PG_Attack_CtoL_StartAttack::kPGId, attacks, 10000)) << "1 strikes the partner" << Log();
+    const ByteBuffer strike = Sent(PG_Attack_CtoL_StartAttack::kPGId).back();
+    ASSERT_EQ(strike.size(), 8u);
+    EXPECT_EQ(WordOf(strike, 4), ZoneScript::kPartnerGItemId);
+    const std::size_t spells = Sent(PG_Magic_CtoL_BeginSpell::kPGId).size();
+    ASSERT_TRUE(display.Key("2"));
+    ASSERT_TRUE(heardWithin(PG_Magic_CtoL_BeginSpell::kPGId, spells, 5000)) << "2 casts Fireball" << Log();
+    const ByteBuffer fireball = Sent(PG_Magic_CtoL_BeginSpell::kPGId).back();
+    EXPECT_EQ(WordOf(fireball, 8), id::kFireball);
+    EXPECT_EQ(WordOf(fireball, 12), ZoneScript::kPartnerGItemId) << "at the partner";
+    KeepPicture("bar-in-duel");
+    // The book's Fireball too, until he yields.
     const std::uint32_t begun = platform::TickMs();
     while (platform::TickMs() - begun < 3 * kStepMs && platform::IsProcessRunning(*process)) {
         {

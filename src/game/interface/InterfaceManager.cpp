@@ -452,7 +452,16 @@ bool InterfaceManager::HandleWindowMessage(platform::MessageId message, std::uin
         return true;
     }
     CGameControl* control = CGameControl::GetInstance();
-    return control && control->OnKeyMessage(message, first, second);
+    if (!control)
+        return false;
+    // The key is the game's, whatever window the mouse rests on: what its binding does acts on it.
+    CUi* const world = m_worldUi.get();
+    if (world)
+        world->SetInputIdle(false);
+    const bool handled = control->OnKeyMessage(message, first, second);
+    if (world && m_worldUi.get() == world)
+        world->SetInputIdle(true);
+    return handled;
 }
 
 // Modes and sizes

@@ -92,8 +92,11 @@ public:
     // The mouse
 
     const UiInputState& GetInputState() const { return m_input; }
-    /// False while mouse or keyboard input is being handed to frames.
+    /// False while mouse or keyboard input is being handed to frames, or to the game beside them.
     bool IsInputIdle() const { return m_inputIdle; }
+    /// The interface manager hands a key that no frame took to the game with the flag cleared, so that what the
+    /// key does is known to act on that very key.
+    void SetInputIdle(bool idle) { m_inputIdle = idle; }
     CSkVector2 GetMousePosition() const { return m_mousePosition; }
     /// Since the update before, divided by the scale.
     CSkVector2 GetMouseDelta() const { return m_mouseDelta; }

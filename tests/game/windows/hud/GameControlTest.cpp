@@ -22,6 +22,7 @@ constexpr std::string_view kBindings = R"(<Bindings>
   <Binding name="MOVEFORWARD" runOnUp="true">ran = (ran or "") .. "forward:" .. keystate .. ";"</Binding>
   <Binding name="JUMP">ran = (ran or "") .. "jump;"</Binding>
   <Binding name="OPENCHAT">ran = (ran or "") .. "chat;"</Binding>
+  <Binding name="ACTIONBAR1BUTTON1">ran = (ran or "") .. "slot1:" .. InputTaken() .. ";"</Binding>
 </Bindings>)";
 
 sample::GameDataSet ControlData()
@@ -129,6 +130,40 @@ TEST_F(GameControlTest, KeysReachTheBindingsOnceAndTheCharacterKeysByTheirCharac
     EXPECT_TRUE(Key(MessageId::Char, 'a'));
     EXPECT_EQ(Ran(), "jump;chat;") << "a repeated character and other characters do nothing";
     EXPECT_FALSE(Key(MessageId::MouseMove, 0));
+}
+
+TEST_F(GameControlTest, AKeyThatNoWindowTakesActsWhereverTheMouseRests)
+{
+    // What the key's binding does asks whether the interface holds the input, as the action bar and the bag do.
+    static const HudGameMain* asked = nullptr;
+    asked = &game;
+    lua_pushcfunction(lua, [](lua_State* state) {
+        lua_pushstring(state, asked->IsInputTakenByUI() ? "taken" : "free");
+        return 1;
+    });
+    lua_setglobal(lua, "InputTaken");
+    CUi& ui = *manager->GetWorldUi();
+    CUiFrame& book = *CUiFrame::From(ui.CreateObject(UiKind::Frame, "Book", nullptr));
+    book.SetMouseEnable(true);
+    book.SetSize(400.0f, 400.0f, true);
+    book.SetAnchor({nullptr, 0.0f, 0.0f, UiPoint::Center, UiPoint::Center});
+
+    Frame(false, false);
+    ASSERT_EQ(ui.GetMouseTarget(), &book) << "the mouse rests on a window";
+    ASSERT_TRUE(game.IsInputTakenByUI()) << "outside any input the window holds the mouse";
+    manager->HandleWindowMessage(MessageId::KeyDown, '1', Details(false));
+    manager->HandleWindowMessage(MessageId::KeyUp, '1', Details(false));
+    EXPECT_EQ(Ran(), "slot1:free;") << "the key was no window's, so what it does acts";
+    EXPECT_TRUE(ui.IsInputIdle());
+
+    // A key that a window does take stays the window's.
+    book.SetKeyboardEnable(true);
+    book.SetFocus();
+    EXPECT_TRUE(manager->HandleWindowMessage(MessageId::KeyDown, '1', Details(false)));
+    manager->HandleWindowMessage(MessageId::KeyUp, '1', Details(false));
+    EXPECT_EQ(Ran(), "") << "the focused window had the key";
+    book.ClearFocus();
+    delete &book;
 }
 
 TEST_F(GameControlTest, LosingTheFocusReleasesHeldKeysOnceAndSkipsTheNextPress)
