@@ -55,6 +55,7 @@ std::unique_ptr<ZoneFeature> MakeCampFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeWorldFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeCombatFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeTalkFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeChatRoomsFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeItemsFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeLootFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeSkillsFeature(ZoneScript& zone);

@@ -20,6 +20,8 @@ constexpr const char* kAldaName = "Alda";
 constexpr std::int32_t kAldaPartyId = 1;
 /// The highest threshold that a party may set: the free-for-all rule sets it, so that nothing reaches the rule.
 constexpr std::int32_t kMostThreshold = 99;
+/// The hardest level of a party's instances: 0 easy, 1 normal, 2 hard.
+constexpr std::int32_t kHardest = 2;
 /// What each member rolls: a need is 100 and more, a greed below it, a pass -1. Alda always asks out of greed.
 constexpr std::int32_t kPlayerNeed = 157;
 constexpr std::int32_t kPlayerGreed = 40;
@@ -137,42 +139,55 @@ private:
         const ZonePartyLoot& loot = state.partyLoot;
         auto base = NewRecord<PG_Party_LtoC_PartyBaseInfo>();
         base.info.PartyID = state.social.partyId;
-        base.info.PartyType = 0;
+        base.info.PartyType = state.social.partyType;
         CopyName(base.info.LeaderName, state.social.playerLeads ? state.player.name : PartnerName());
         std::memcpy(base.info.AttackName, asked.AttackName, sizeof base.info.AttackName);
         CopyName(base.info.AssignerName, loot.assigner);
         base.info.LootMethod = loot.method;
         base.info.LootThreshold = loot.threshold;
-        base.info.InstanceLevel = asked.InstanceLevel;
+        base.info.InstanceLevel = state.social.instanceLevel;
         return RecordBytes(base);
     }
 
-    /// The leader changes how the party shares its loot, for both members. A rule that cannot be, a master looter who
-    /// is not in the party or a request of a member who does not lead is answered with the rule as it stands, which
-    /// puts the client's own view of it right again.
+    /// The leader changes how the party shares its loot, hands the lead to the other member, makes the party a raid
+    /// or sets its instances' level, for both members. A rule that cannot be, a master looter or a leader who is not
+    /// in the party, a raid made a party again, a level beyond hard or a request of a member who does not lead is
+    /// answered with the party as it stands, which puts the client's own view of it right again.
     std::vector<ByteBuffer> OnSetRule(const PartyBaseInfo& asked)
     {
         if (!InParty())
             return {};
         ZoneState& state = m_zone.State();
+        ZoneSocial& social = state.social;
         ZonePartyLoot& loot = LootOf(state);
         const std::string assigner(asked.AssignerName, strnlen(asked.AssignerName, sizeof asked.AssignerName));
+        const std::string leader(asked.LeaderName, strnlen(asked.LeaderName, sizeof asked.LeaderName));
         const bool master = asked.LootMethod == static_cast<std::int32_t>(LootMethod::Master);
-        const bool valid = state.social.playerLeads && asked.PartyID == state.social.partyId &&
+        const bool valid = social.playerLeads && asked.PartyID == social.partyId &&
                            asked.LootMethod >= static_cast<std::int32_t>(LootMethod::FreeForAll) &&
                            asked.LootMethod <= static_cast<std::int32_t>(LootMethod::Alternate) &&
                            asked.LootThreshold >= 0 && asked.LootThreshold <= kMostThreshold &&
-                           (!master || assigner == state.player.name || assigner == PartnerName());
+                           (!master || assigner == state.player.name || assigner == PartnerName()) &&
+                           (leader == state.player.name || leader == PartnerName()) &&
+                           (asked.PartyType == social.partyType || (asked.PartyType == 1 && social.partyType == 0)) &&
+                           asked.InstanceLevel >= 0 && asked.InstanceLevel <= kHardest;
         if (!valid)
             return {BaseInfo(asked)};
         loot.method = asked.LootMethod;
         loot.threshold = asked.LootThreshold;
         loot.assigner = master ? assigner : std::string();
+        social.playerLeads = leader == state.player.name;
+        social.partyType = asked.PartyType;
+        social.instanceLevel = asked.InstanceLevel;
         if (ZoneScript* peer = PartyPeer()) {
             ZonePartyLoot& theirs = LootOf(peer->State());
             theirs.method = loot.method;
             theirs.threshold = loot.threshold;
             theirs.assigner = loot.assigner;
+            ZoneSocial& their = peer->State().social;
+            their.playerLeads = !social.playerLeads;
+            their.partyType = social.partyType;
+            their.instanceLevel = social.instanceLevel;
             peer->SendChat(BaseInfo(asked));
         }
         return {BaseInfo(asked)};

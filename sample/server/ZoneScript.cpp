@@ -34,7 +34,7 @@ constexpr FeatureMaker kFeatures[] = {
     &MakeGmFeature,         &MakeCompanionsFeature,   &MakeLoginBonusFeature, &MakeDialogsFeature,
     &MakeAppearanceFeature, &MakeBattleGroundFeature, &MakeHouseFeature,      &MakeGuildHouseFeature,
     &MakeTogetherFeature,   &MakeRankingFeature,      &MakePartyLootFeature,  &MakeDeathFeature,
-    &MakeGambleFeature,     &MakeRentalsFeature,      &MakeMagicBoxFeature,
+    &MakeGambleFeature,     &MakeRentalsFeature,      &MakeMagicBoxFeature,   &MakeChatRoomsFeature,
 };
 
 /// Where in the world a player stands, as far as who sees whom goes.

@@ -403,6 +403,27 @@ struct ZoneSocial {
     bool aldaAsked = false;
     /// When Alda's note that she is on line goes out, once after each arrival.
     std::optional<std::uint32_t> onlineNoteMs;
+    /// The party's kind (0 a party, 1 a raid) and its instances' level, which the leader sets.
+    std::int32_t partyType = 0;
+    std::int16_t instanceLevel = 0;
+    /// The places in the raid (0..35, six to a group) of the player and of the other member, and the roles that each
+    /// holds there.
+    std::int32_t playerPlace = 0;
+    std::int32_t partnerPlace = 1;
+    std::uint8_t playerRoles = 0;
+    std::uint8_t partnerRoles = 0;
+};
+
+/// A chat room of the chat server: a channel behind a password, with its owner and members. The two real players'
+/// zones each keep a copy of every room, changed together.
+struct ZoneChatRoom {
+    std::int32_t id = 0;
+    std::string name;
+    std::string password;
+    std::string owner;
+    std::vector<std::string> members;
+    /// The owner lets nobody more join.
+    bool locked = false;
 };
 
 /// How the party, with Alda or with the other real player, shares what falls, and the items that the chat server
@@ -596,6 +617,7 @@ struct ZoneState {
     ZonePlayerTrade playerTrade;
     ZoneSocial social;
     ZonePartyLoot partyLoot;
+    std::vector<ZoneChatRoom> chatRooms;
     ZoneFriends friends;
     ZoneBattle battle;
     ZoneHouse house;

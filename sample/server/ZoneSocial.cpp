@@ -4,6 +4,7 @@
 #include "game/packets/world/OtherPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ScriptedServer.h"
+#include "sample/server/ZoneChatRooms.h"
 #include "sample/server/ZoneFeature.h"
 #include "sample/server/ZoneGround.h"
 #include "sample/server/ZoneItemWire.h"
@@ -12,6 +13,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -89,6 +91,12 @@ public:
         m_zone.On(PG_Party_CtoL_KickMember::kPGId, [this](const GamePacket& request) {
             return OnKick(RecordOf<PG_Party_CtoL_KickMember>(request.bytes),
                           TextAt(request.bytes, offsetof(PG_Party_CtoL_KickMember, name), 64));
+        });
+        m_zone.On(PG_Party_CtoL_MoveRaidMember::kPGId, [this](const GamePacket& request) {
+            return OnMove(RecordOf<PG_Party_CtoL_MoveRaidMember>(request.bytes));
+        });
+        m_zone.On(PG_Party_CtoL_SetRaidMemberFlags::kPGId, [this](const GamePacket& request) {
+            return OnRoles(RecordOf<PG_Party_CtoL_SetRaidMemberFlags>(request.bytes));
         });
         m_zone.On(PG_Channel_CtoL_CliToCliMessage::kPGId,
                   [this](const GamePacket& request) { return OnRelay(request.bytes); });
@@ -192,11 +200,14 @@ public:
         social.partyId = 0;
         social.partner.clear();
         social.playerLeads = false;
+        NewParty(social, false);
     }
 
 private:
     /// The party of the two real players.
     static constexpr std::int32_t kPeerPartyId = 2;
+    /// The places of a raid, six groups of six.
+    static constexpr std::int32_t kRaidPlaces = 36;
 
     bool Active() const
     {
@@ -247,6 +258,7 @@ private:
             social.askedBy.clear();
             social.joinTakenBy.clear();
             social.aldaInvited = social.aldaAsked = false;
+            NewParty(social, leads);
         }
         auto base = NewRecord<PG_Party_LtoC_PartyBaseInfo>();
         base.info.PartyID = kPeerPartyId;
@@ -281,6 +293,7 @@ private:
             social.partyId = 0;
             social.partner.clear();
             social.playerLeads = false;
+            NewParty(social, false);
         }
         return sent;
     }
@@ -303,8 +316,19 @@ private:
         }
     }
 
+    /// A new party of two: no raid yet, its instances easy, its leader in the first place and the other member in
+    /// the second, neither with a role.
+    static void NewParty(ZoneSocial& social, bool playerLeads)
+    {
+        social.partyType = 0;
+        social.instanceLevel = 0;
+        social.playerPlace = playerLeads ? 0 : 1;
+        social.partnerPlace = playerLeads ? 1 : 0;
+        social.playerRoles = social.partnerRoles = 0;
+    }
+
     /// The player of a zone as a party member.
-    static PartyMemberInfo MemberOf(const ZoneState& state, std::int32_t position)
+    static PartyMemberInfo MemberOf(const ZoneState& state, std::int32_t position, std::uint8_t roles = 0)
     {
         PartyMemberInfo info;
         std::memset(&info, 0, sizeof info);
@@ -314,6 +338,7 @@ private:
         info.DBID = state.currentKey;
         info.mainClass = state.player.job;
         info.mainLevel = state.player.level;
+        info.raidFlags = roles;
         return info;
     }
 
@@ -329,7 +354,8 @@ private:
         const ZoneState& state = m_zone.State();
         PartyMemberInfo info;
         std::memset(&info, 0, sizeof info);
-        info.raidPosition = player ? 0 : 1;
+        info.raidPosition = player ? state.social.playerPlace : state.social.partnerPlace;
+        info.raidFlags = player ? state.social.playerRoles : state.social.partnerRoles;
         if (player) {
             WriteName(info.name, state.player.name);
             info.GItemID = state.player.gItemId;
@@ -353,6 +379,7 @@ private:
         ZoneState& state = m_zone.State();
         state.social.partyId = kPartyId;
         state.social.playerLeads = playerLeads;
+        NewParty(state.social, playerLeads);
         auto base = NewRecord<PG_Party_LtoC_PartyBaseInfo>();
         base.info.PartyID = kPartyId;
         base.info.PartyType = 0;
@@ -386,10 +413,13 @@ private:
                 peer->SendChat(packet);
             return leaving ? goes : stays;
         }
+        if (!leaving && social.playerLeads && name != kAldaName)
+            return {zone_packets::SystemText(name + " is not in your party.")};
         if (!leaving && !(name == kAldaName && social.playerLeads))
             return {};
         social.partyId = 0;
         social.playerLeads = false;
+        NewParty(social, false);
         std::vector<ByteBuffer> replies;
         if (!leaving) {
             auto gone = NewRecord<PG_Party_LtoC_DelMember>();
@@ -400,6 +430,104 @@ private:
         left.info = Member(true);
         replies.push_back(RecordBytes(left));
         return replies;
+    }
+
+    /// The other member of a party with the other real player, as that player's zone sees both.
+    ZoneScript* PartyPeer()
+    {
+        const ZoneSocial& social = m_zone.State().social;
+        ZoneScript* peer = social.partner.empty() ? nullptr : m_zone.PeerInWorld();
+        return peer && peer->State().social.partner == m_zone.State().player.name &&
+                       peer->State().social.partyId == social.partyId
+                   ? peer
+                   : nullptr;
+    }
+
+    /// The member of the party with the character's key: the player, the other one, or neither.
+    std::optional<bool> MemberByKey(std::int32_t dbid)
+    {
+        const ZoneState& state = m_zone.State();
+        if (dbid == state.currentKey)
+            return true;
+        ZoneScript* peer = PartyPeer();
+        if (peer ? dbid == peer->State().currentKey : (state.social.partner.empty() && dbid == ZoneScript::kAldaDbid))
+            return false;
+        return std::nullopt;
+    }
+
+    /// The raid is run by its leader and by those whom the leader made assistants.
+    bool MayManageRaid() const
+    {
+        const ZoneSocial& social = m_zone.State().social;
+        return social.partyId != 0 && social.partyType == 1 &&
+               (social.playerLeads || (social.playerRoles & kRaidAssistant) != 0);
+    }
+
+    /// Both members' places and roles as they now stand, to the player and to the other real player in the party.
+    std::vector<ByteBuffer> RaidChanged()
+    {
+        std::vector<ByteBuffer> replies;
+        for (const bool player : {true, false}) {
+            auto fixed = NewRecord<PG_Party_LtoC_FixMember>();
+            if (ZoneScript* peer = PartyPeer()) {
+                const ZoneSocial& social = m_zone.State().social;
+                fixed.info = player ? MemberOf(m_zone.State(), social.playerPlace, social.playerRoles)
+                                    : MemberOf(peer->State(), social.partnerPlace, social.partnerRoles);
+            } else {
+                fixed.info = Member(player);
+            }
+            replies.push_back(RecordBytes(fixed));
+        }
+        if (ZoneScript* peer = PartyPeer()) {
+            ZoneSocial& mine = m_zone.State().social;
+            ZoneSocial& theirs = peer->State().social;
+            theirs.playerPlace = mine.partnerPlace;
+            theirs.partnerPlace = mine.playerPlace;
+            theirs.playerRoles = mine.partnerRoles;
+            theirs.partnerRoles = mine.playerRoles;
+            for (const ByteBuffer& packet : replies)
+                peer->SendChat(packet);
+        }
+        return replies;
+    }
+
+    /// A member moves to another place of the raid: to an empty one, or changing places with the member there. A move
+    /// that names a member or a place as they do not stand is refused with the places as they stand.
+    std::vector<ByteBuffer> OnMove(const PG_Party_CtoL_MoveRaidMember& move)
+    {
+        ZoneSocial& social = m_zone.State().social;
+        if (!Active() || !MayManageRaid())
+            return {};
+        const std::optional<bool> moved = MemberByKey(move.movedDBID);
+        if (!moved || move.targetPosition < 0 || move.targetPosition >= kRaidPlaces)
+            return RaidChanged();
+        std::int32_t& from = *moved ? social.playerPlace : social.partnerPlace;
+        std::int32_t& other = *moved ? social.partnerPlace : social.playerPlace;
+        const bool taken = other == move.targetPosition;
+        const std::optional<bool> target = MemberByKey(move.targetDBID);
+        if (from != move.sourcePosition || (taken ? !target || *target == *moved : move.targetDBID != -1))
+            return RaidChanged();
+        if (taken)
+            other = from;
+        from = move.targetPosition;
+        return RaidChanged();
+    }
+
+    /// The raid's roles: only the leader makes or unmakes assistants, and a main tank is no main attacker too.
+    std::vector<ByteBuffer> OnRoles(const PG_Party_CtoL_SetRaidMemberFlags& request)
+    {
+        ZoneSocial& social = m_zone.State().social;
+        if (!Active() || !MayManageRaid())
+            return {};
+        const std::optional<bool> member = MemberByKey(request.DBID);
+        const auto roles = static_cast<std::uint8_t>(request.flags);
+        std::uint8_t& held = member && *member ? social.playerRoles : social.partnerRoles;
+        const bool both = (roles & kRaidMainTank) != 0 && (roles & kRaidMainAttacker) != 0;
+        if (!member || (request.flags & ~kRaidRoleMask) != 0 || both ||
+            (!social.playerLeads && ((held ^ roles) & kRaidAssistant) != 0))
+            return RaidChanged();
+        held = roles;
+        return RaidChanged();
     }
 
     /// A message for the players near the sender, passed on as the chat server relays one: an emote goes to the
@@ -500,6 +628,8 @@ private:
                                      : "Another time, then: I still hope to learn from you.");
             return {};
         }
+        if (kind == kCliToCliChannelInvite && size == sizeof(CliToCli_ChannelInvite))
+            return AldaTakesRoomInvitation(m_zone, RecordOf<CliToCli_ChannelInvite>(bytes.subspan(kMessage)));
         if (kind == kCliToCliAskJoinPartyResult && size == sizeof(CliToCli_AskJoinPartyResult) && social.aldaAsked) {
             social.aldaAsked = false;
             const auto accepted =

@@ -5,6 +5,7 @@
 #include "sample/server/ZoneScript.h"
 #include "sample/server/ZoneWire.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace sample {
@@ -58,8 +59,21 @@ private:
         bool heard = false;
         switch (line.talkKind) {
         case kTalkYell:
-        case kTalkZone:
-        case kTalkChannel: heard = peer != nullptr && line.talkKind != kTalkChannel; break;
+        case kTalkZone: heard = peer != nullptr; break;
+        case kTalkChannel: {
+            // A chat room's line reaches its members; the other real player hears it when it is one of them.
+            const auto& rooms = state.chatRooms;
+            const auto room = std::ranges::find(rooms, line.channelId, &ZoneChatRoom::id);
+            if (room == rooms.end())
+                break;
+            const auto member = [&](const std::string& name) {
+                return std::ranges::find(room->members, name) != room->members.end();
+            };
+            if (!member(state.player.name))
+                return {zone_packets::SystemText("You are not in that room.")};
+            heard = peer != nullptr && member(peer->State().player.name);
+            break;
+        }
         case kTalkParty:
             if (state.social.partyId == 0)
                 return {zone_packets::SystemText("You are not in a party.")};

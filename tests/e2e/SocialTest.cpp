@@ -4,6 +4,7 @@
 #include "game/packets/social/ChannelPackets.h"
 #include "game/packets/social/FriendListPackets.h"
 #include "game/packets/social/PartyPackets.h"
+#include "game/packets/social/TalkPackets.h"
 #include "game/packets/world/OtherPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/interface/SampleUi.h"
@@ -129,6 +130,35 @@ protected:
             if (packet.Id() == packetId)
                 found.push_back(packet);
         return found;
+    }
+
+    /// Clicks a place of the interface until the client sent a request of the id.
+    bool ClickUntilSent(int x, int y, int packetId)
+    {
+        const std::size_t before = CountOf(packetId);
+        return ClickUntilServer(x, y, 1, [&](const sample::ScriptedServer&, const ZoneScript&) {
+            return static_cast<std::size_t>(CountLocked(packetId)) > before;
+        });
+    }
+
+    /// Clicks the places one after another until the client sent a request of the id: a click that a busy machine
+    /// loses loses the whole sequence, which starts again.
+    bool ClicksUntilSent(std::initializer_list<std::pair<int, int>> places, int packetId)
+    {
+        const std::size_t before = CountOf(packetId);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            for (const auto& [x, y] : places) {
+                ClickAt(x, y);
+                platform::SleepMs(300);
+            }
+            if (WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+                    return static_cast<std::size_t>(CountLocked(packetId)) > before;
+                })) {
+                display.MoveMouse(kLeft + 512, kTop + 600);
+                return true;
+            }
+        }
+        return false;
     }
 
     /// Says a chat command until the client sent a request of the id, as a line typed before the box opened is lost.
@@ -507,6 +537,376 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
         EXPECT_GT(RankingRowPixels(*scored, row, kScoreGuildColor), 30) << "the guild's name in row " << row;
     }
     KeepPicture("scores");
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+// The party's menu stands beside the party frames; the raid window (U) in the middle of the view, its groups in three
+// columns of two rows, six places of 18 pixels to a group, its buttons below them.
+constexpr int kMenuLeft = 228;
+constexpr int kMenuTop = 92;
+constexpr int kMenuButtonX = kMenuLeft + 75;
+constexpr int kMenuPromoteY = kMenuTop + 32 + 2 * 30 + 13;
+constexpr int kMenuLeaveY = kMenuTop + 32 + 3 * 30 + 13;
+constexpr int kMenuRemoveY = kMenuTop + 32 + 30 + 13;
+constexpr int kRaidLeft = 272;
+constexpr int kRaidTop = 126;
+constexpr int kRaidButtonsY = kRaidTop + 308 + 13;
+constexpr int kRaidMarksY = kRaidTop + 343 + 12;
+/// The orange in which a place names its member's roles, and the grey of an empty place.
+constexpr std::uint32_t kRoleColor = 0xFF9933;
+constexpr std::uint32_t kEmptyPlaceColor = 0x737373;
+/// The yellow of the first mark.
+constexpr std::uint32_t kStarColor = 0xFFE633;
+
+struct Place {
+    int left, top;
+};
+
+/// The raid's place 1..36 on the screen.
+constexpr Place RaidPlace(int place)
+{
+    const int group = (place - 1) / 6;
+    return {kRaidLeft + 12 + (group % 3) * 150, kRaidTop + 36 + (group / 3) * 134 + 18 + ((place - 1) % 6) * 18};
+}
+
+int PlacePixels(const ScreenDump& screen, int place, std::uint32_t rgb, int tolerance = 40)
+{
+    const Place at = RaidPlace(place);
+    return CountIn(screen, at.left, at.top, at.left + 144, at.top + 18, rgb, tolerance);
+}
+
+/// The party's menu from a frame, the raid window with its groups, roles, moves, level and marks, and the party's
+/// end from the menu again.
+TEST_F(SocialPlay, ThePartysMenuAndTheRaidWindowRunTheParty)
+{
+    IntoTheWorld();
+    if (const std::string missing = Missing({"PartyMenu_Open", "SetRaidTarget"}); !missing.empty())
+        GTEST_SKIP() << "Not there yet: " << missing;
+    ASSERT_TRUE(CommandUntilSent("/invite Alda", PG_Party_CtoL_Invite::kPGId)) << Log();
+    const auto partyShown = [](const ScreenDump& screen) {
+        return std::abs(PartyHealthWidth(screen) - kAldaHealthWidth) <= 6;
+    };
+    ASSERT_TRUE(WaitForScreen("party", partyShown));
+
+    // A right click on Alda's frame opens the menu; "Make leader" hands her the lead.
+    const auto menuShown = [](const ScreenDump& screen) {
+        return CountIn(screen, kMenuLeft, kMenuTop, kMenuLeft + 150, kMenuTop + 196, kPanelColor, 12) > 4000;
+    };
+    display.MoveMouse(kLeft + kPartyLeft + 100, kTop + kPartyTop + 20);
+    ASSERT_TRUE(display.Click(kLeft + kPartyLeft + 100, kTop + kPartyTop + 20, 3));
+    const auto menu = WaitForScreen("menu", menuShown);
+    ASSERT_TRUE(menu && menuShown(*menu)) << "the menu beside the party frames" << Log();
+    KeepPicture("party-menu");
+    ASSERT_TRUE(ClickUntilSent(kMenuButtonX, kMenuPromoteY, PG_Party_CtoL_SetPartyInfo::kPGId));
+    auto sent = SentPackets(PG_Party_CtoL_SetPartyInfo::kPGId);
+    ASSERT_EQ(sent.back().bytes.size(), 120u);
+    EXPECT_EQ(sent.back().serverId, ZoneScript::kChatServerId);
+    EXPECT_EQ(WordOf(sent.back().bytes, 4), 1) << "the party";
+    EXPECT_EQ(NameAt(sent.back().bytes, 12), "Alda") << "the new leader";
+    const auto led = WaitForScreen("led", [&](const ScreenDump& screen) {
+        return !menuShown(screen) && LastLinePixels(screen, kSystemTextColor) > 40;
+    });
+    ASSERT_TRUE(led);
+    EXPECT_FALSE(menuShown(*led)) << "the menu closes";
+    EXPECT_GT(LastLinePixels(*led, kSystemTextColor), 40) << "the line that she leads";
+
+    // The player's own frame offers to leave: the party ends.
+    display.MoveMouse(kLeft + 120, kTop + 40);
+    ASSERT_TRUE(display.Click(kLeft + 120, kTop + 40, 3));
+    ASSERT_TRUE(WaitForScreen("own-menu", menuShown));
+    ASSERT_TRUE(ClickUntilSent(kMenuButtonX, kMenuLeaveY, PG_Party_CtoL_KickMember::kPGId));
+    sent = SentPackets(PG_Party_CtoL_KickMember::kPGId);
+    EXPECT_EQ(NameAt(sent.back().bytes, 4), "Aria") << "leaves with the player's own name";
+    ASSERT_TRUE(WaitForScreen("left", [](const ScreenDump& screen) { return PartyHealthWidth(screen) == 0; }));
+
+    // A new party with her, led by the player; U opens the raid window with both in the first group.
+    ASSERT_TRUE(CommandUntilSent("/invite Alda", PG_Party_CtoL_Invite::kPGId)) << Log();
+    ASSERT_TRUE(WaitForScreen("party-again", partyShown));
+    display.MoveMouse(kLeft + 512, kTop + 600);
+    ASSERT_TRUE(display.Key("u"));
+    const auto window = WaitForScreen("raid", [](const ScreenDump& screen) {
+        return CountIn(screen, kRaidLeft, kRaidTop, kRaidLeft + 470, kRaidTop + 404, kPanelColor, 12) > 60000 &&
+               PlacePixels(screen, 2, kMageNameColor) > 15;
+    });
+    ASSERT_TRUE(window);
+    EXPECT_GT(PlacePixels(*window, 2, kMageNameColor), 15) << "Alda in the second place, in a mage's blue" << Log();
+    EXPECT_LT(PlacePixels(*window, 7, kEmptyPlaceColor, 20), 5) << "a party shows no second group";
+
+    // "To raid" makes the party a raid: six groups show, their places empty.
+    ASSERT_TRUE(ClickUntilSent(kRaidLeft + 12 + 36, kRaidButtonsY, PG_Party_CtoL_SetPartyInfo::kPGId));
+    sent = SentPackets(PG_Party_CtoL_SetPartyInfo::kPGId);
+    EXPECT_EQ(WordOf(sent.back().bytes, 8), 1) << "a raid";
+    EXPECT_EQ(NameAt(sent.back().bytes, 12), "Aria") << "still led by the player";
+    const auto raid = WaitForScreen("to-raid", [](const ScreenDump& screen) {
+        return PlacePixels(screen, 7, kEmptyPlaceColor, 20) > 15 && PlacePixels(screen, 36, kEmptyPlaceColor, 20) > 15;
+    });
+    ASSERT_TRUE(raid);
+    EXPECT_GT(PlacePixels(*raid, 36, kEmptyPlaceColor, 20), 15) << "the last group's last place";
+
+    // Alda chosen, "Main tank" gives her the role: her place names it.
+    ASSERT_TRUE(
+        ClicksUntilSent({{RaidPlace(2).left + 60, RaidPlace(2).top + 9}, {kRaidLeft + 12 + 2 * 75 + 36, kRaidButtonsY}},
+                        PG_Party_CtoL_SetRaidMemberFlags::kPGId));
+    sent = SentPackets(PG_Party_CtoL_SetRaidMemberFlags::kPGId);
+    EXPECT_EQ(sent.back().bytes, ByteBuffer({0x3B, 0x03, 0, 0, 0xCA, 0, 0, 0, 2, 0, 0, 0})) << "Alda, main tank";
+    // Her place is lit as the chosen one, which pales the orange of her role a little.
+    const auto tank =
+        WaitForScreen("tank", [](const ScreenDump& screen) { return PlacePixels(screen, 2, kRoleColor, 70) > 15; });
+    ASSERT_TRUE(tank);
+    EXPECT_GT(PlacePixels(*tank, 2, kRoleColor, 70), 15) << "her role, in orange";
+
+    // "Move" and a click on the second group's first place take her there.
+    ASSERT_TRUE(ClicksUntilSent({{RaidPlace(2).left + 60, RaidPlace(2).top + 9},
+                                 {kRaidLeft + 12 + 5 * 75 + 36, kRaidButtonsY},
+                                 {RaidPlace(7).left + 60, RaidPlace(7).top + 9}},
+                                PG_Party_CtoL_MoveRaidMember::kPGId));
+    sent = SentPackets(PG_Party_CtoL_MoveRaidMember::kPGId);
+    ASSERT_EQ(sent.back().bytes.size(), 20u);
+    EXPECT_EQ(WordOf(sent.back().bytes, 4), ZoneScript::kAldaDbid);
+    EXPECT_EQ(WordOf(sent.back().bytes, 8), -1) << "to an empty place";
+    EXPECT_EQ(WordOf(sent.back().bytes, 12), 6);
+    EXPECT_EQ(WordOf(sent.back().bytes, 16), 1);
+    const auto moved = WaitForScreen("moved", [](const ScreenDump& screen) {
+        return PlacePixels(screen, 7, kMageNameColor) > 15 && PlacePixels(screen, 2, kMageNameColor) < 5 &&
+               PartyHealthWidth(screen) == 0;
+    });
+    ASSERT_TRUE(moved);
+    EXPECT_GT(PlacePixels(*moved, 7, kMageNameColor), 15) << "Alda in the second group";
+    EXPECT_EQ(PartyHealthWidth(*moved), 0) << "and out of the player's group's frames";
+
+    // The level's button makes the party's instances normal.
+    ASSERT_TRUE(ClickUntilSent(kRaidLeft + 124 + 30, kRaidMarksY, PG_Party_CtoL_SetPartyInfo::kPGId));
+    sent = SentPackets(PG_Party_CtoL_SetPartyInfo::kPGId);
+    std::int16_t level = 0;
+    std::memcpy(&level, sent.back().bytes.data() + 4 + offsetof(PartyBaseInfo, InstanceLevel), sizeof level);
+    EXPECT_EQ(level, 1) << "normal";
+    ASSERT_TRUE(
+        WaitForScreen("level", [](const ScreenDump& screen) { return LastLinePixels(screen, kSystemTextColor) > 40; }));
+
+    // Moved back to the first group, she shows in the party frames again.
+    ASSERT_TRUE(ClicksUntilSent({{RaidPlace(7).left + 60, RaidPlace(7).top + 9},
+                                 {kRaidLeft + 12 + 5 * 75 + 36, kRaidButtonsY},
+                                 {RaidPlace(2).left + 60, RaidPlace(2).top + 9}},
+                                PG_Party_CtoL_MoveRaidMember::kPGId));
+    sent = SentPackets(PG_Party_CtoL_MoveRaidMember::kPGId);
+    EXPECT_EQ(WordOf(sent.back().bytes, 12), 1);
+    EXPECT_EQ(WordOf(sent.back().bytes, 16), 6);
+    ASSERT_TRUE(WaitForScreen("back", partyShown));
+    KeepPicture("raid");
+
+    // Escape closes the window.
+    const auto raidOpen = [](const ScreenDump& screen) {
+        return CountIn(screen, kRaidLeft, kRaidTop, kRaidLeft + 470, kRaidTop + 404, kPanelColor, 12) > 60000;
+    };
+    display.MoveMouse(kLeft + 512, kTop + 600);
+    ASSERT_TRUE(display.Key("Escape"));
+    const auto closed = WaitForScreen("closed", [&](const ScreenDump& screen) { return !raidOpen(screen); });
+    ASSERT_TRUE(closed && !raidOpen(*closed)) << "Escape closes the raid window";
+
+    // The wolf as the target, the window's first mark goes on it through the party: the mark's yellow shows by its
+    // health bar.
+    TargetTheWolf();
+    ASSERT_TRUE(display.Key("u"));
+    ASSERT_TRUE(WaitForScreen("raid-again", raidOpen));
+    ASSERT_TRUE(ClickUntilSent(kRaidLeft + 196 + 12, kRaidMarksY, PG_Channel_CtoL_CliToCliGroupMessage::kPGId));
+    sent = SentPackets(PG_Channel_CtoL_CliToCliGroupMessage::kPGId);
+    ASSERT_EQ(sent.back().bytes.size(), 528u);
+    EXPECT_EQ(WordOf(sent.back().bytes, 4), 1) << "the party's id";
+    EXPECT_EQ(WordOf(sent.back().bytes, 8), kCliToCliPartyGroup);
+    EXPECT_EQ(WordOf(sent.back().bytes, 14), kCliToCliRaidTarget);
+    EXPECT_EQ(WordOf(sent.back().bytes, 18), ZoneScript::kFighterGItemId) << "the wolf";
+    EXPECT_EQ(WordOf(sent.back().bytes, 22), 0) << "the first mark";
+    // Its Close button closes it too (Escape would let the target go first).
+    ClickAt(kRaidLeft + 430, kRaidTop + 386);
+    const auto starred = [&](const ScreenDump& screen) {
+        return CountIn(screen, wolfBar.left - 40, wolfBar.top - 20, wolfBar.right + 40, wolfBar.bottom + 20, kStarColor,
+                       30) > 20;
+    };
+    const auto marked =
+        WaitForScreen("marked", [&](const ScreenDump& screen) { return starred(screen) && !raidOpen(screen); });
+    ASSERT_TRUE(marked);
+    EXPECT_TRUE(starred(*marked)) << "the mark by the wolf's bar";
+    EXPECT_FALSE(raidOpen(*marked)) << "Close closes the window";
+    KeepPicture("raid-mark");
+
+    // The menu on her frame removes her.
+    display.MoveMouse(kLeft + kPartyLeft + 100, kTop + kPartyTop + 20);
+    ASSERT_TRUE(display.Click(kLeft + kPartyLeft + 100, kTop + kPartyTop + 20, 3));
+    ASSERT_TRUE(WaitForScreen("remove-menu", menuShown));
+    ASSERT_TRUE(ClickUntilSent(kMenuButtonX, kMenuRemoveY, PG_Party_CtoL_KickMember::kPGId));
+    sent = SentPackets(PG_Party_CtoL_KickMember::kPGId);
+    EXPECT_EQ(NameAt(sent.back().bytes, 4), "Alda") << "removes her";
+    ASSERT_TRUE(WaitForScreen("removed", [](const ScreenDump& screen) { return PartyHealthWidth(screen) == 0; }));
+
+    // "/kick NAME" removes a member by name; a name that is no member's is refused.
+    ASSERT_TRUE(CommandUntilSent("/invite Alda", PG_Party_CtoL_Invite::kPGId)) << Log();
+    ASSERT_TRUE(WaitForScreen("party-once-more", partyShown));
+    const auto before = Screen("before-kick");
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(CommandUntilSent("/kick Brann", PG_Party_CtoL_KickMember::kPGId));
+    EXPECT_EQ(NameAt(SentPackets(PG_Party_CtoL_KickMember::kPGId).back().bytes, 4), "Brann");
+    const auto refused = WaitForScreen("not-a-member", [&](const ScreenDump& screen) {
+        return SystemTextPixels(screen) != SystemTextPixels(*before) && PartyHealthWidth(screen) > 0;
+    });
+    ASSERT_TRUE(refused);
+    EXPECT_GT(PartyHealthWidth(*refused), 0) << "Alda stays";
+    ASSERT_TRUE(CommandUntilSent("/kick Alda", PG_Party_CtoL_KickMember::kPGId));
+    EXPECT_EQ(NameAt(SentPackets(PG_Party_CtoL_KickMember::kPGId).back().bytes, 4), "Alda");
+    ASSERT_TRUE(WaitForScreen("kicked", [](const ScreenDump& screen) { return PartyHealthWidth(screen) == 0; }));
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+// The chat rooms' window stands in the middle of the view: its rooms down the left, the chosen room's members or
+// invite list down the right, its last lines below the rooms, then the boxes and the buttons.
+constexpr int kRoomsLeft = 290;
+constexpr int kRoomsTop = 124;
+constexpr int kRoomsButtonsY = kRoomsTop + 328 + 12;
+constexpr int kRoomsSideX = kRoomsLeft + 230;
+/// The gold of a room's owner and the pink of a room's lines.
+constexpr std::uint32_t kOwnerColor = 0xFFD94D;
+constexpr std::uint32_t kRoomLineColor = 0xFFBFBF;
+
+int RoomRowPixels(const ScreenDump& screen, int row, std::uint32_t rgb, int tolerance = 40)
+{
+    const int top = kRoomsTop + 32 + (row - 1) * 18;
+    return CountIn(screen, kRoomsLeft + 10, top, kRoomsLeft + 210, top + 18, rgb, tolerance);
+}
+
+int SideRowPixels(const ScreenDump& screen, int row, std::uint32_t rgb, int tolerance = 40)
+{
+    const int top = kRoomsTop + 50 + (row - 1) * 18;
+    return CountIn(screen, kRoomsSideX, top, kRoomsSideX + 200, top + 18, rgb, tolerance);
+}
+
+int RoomLinePixels(const ScreenDump& screen)
+{
+    return CountIn(screen, kRoomsLeft + 10, kRoomsTop + 229, kRoomsLeft + 256, kRoomsTop + 296, kRoomLineColor, 30);
+}
+
+/// A room made, joined and left from the chat rooms' window, its members and invite list, its lines and their size,
+/// its lock, and Alda's invitation into hers.
+TEST_F(SocialPlay, ChatRoomsAreMadeJoinedTalkedInAndLeft)
+{
+    IntoTheWorld();
+    if (const std::string missing = Missing({"ChatRoomFrame_Toggle", "CreateChatRoom"}); !missing.empty())
+        GTEST_SKIP() << "Not there yet: " << missing;
+    const auto roomsOpen = [](const ScreenDump& screen) {
+        return CountIn(screen, kRoomsLeft, kRoomsTop, kRoomsLeft + 460, kRoomsTop + 408, kPanelColor, 12) > 60000;
+    };
+    // Y opens the window.
+    display.MoveMouse(kLeft + 512, kTop + 600);
+    ASSERT_TRUE(display.Key("y"));
+    const auto opened = WaitForScreen("rooms", roomsOpen);
+    ASSERT_TRUE(opened && roomsOpen(*opened)) << Log();
+
+    // A name and a password, then Create: the player owns the new room, which is chosen.
+    TypeInto(kRoomsLeft + 64 + 75, kRoomsTop + 298 + 12, "Anglers");
+    TypeInto(kRoomsLeft + 296 + 75, kRoomsTop + 298 + 12, "rod");
+    ASSERT_TRUE(ClickUntilSent(kRoomsLeft + 10 + 31, kRoomsButtonsY, PG_Channel_CtoL_CreateChannel::kPGId));
+    auto sent = SentPackets(PG_Channel_CtoL_CreateChannel::kPGId);
+    ASSERT_EQ(sent.back().bytes.size(), 132u);
+    EXPECT_EQ(NameAt(sent.back().bytes, 4), "Anglers");
+    EXPECT_EQ(NameAt(sent.back().bytes, 68), "rod");
+    const auto made = WaitForScreen("made", [](const ScreenDump& screen) {
+        return RoomRowPixels(screen, 1, kTextColor, 60) > 20 && SideRowPixels(screen, 1, kOwnerColor) > 20;
+    });
+    ASSERT_TRUE(made);
+    EXPECT_GT(RoomRowPixels(*made, 1, kTextColor, 60), 20) << "the room's row" << Log();
+    EXPECT_GT(SideRowPixels(*made, 1, kOwnerColor), 20) << "the player, its owner, in gold";
+    EXPECT_GE(CountOf(PG_Channel_CtoL_ChannelPlayerList::kPGId), 1u) << "who is in it is asked for";
+
+    // The name of a room that is there already is refused: the chat says why.
+    const int systemBefore = LastLinePixels(*made, kSystemTextColor);
+    ClickAt(kRoomsLeft + 64 + 75, kRoomsTop + 298 + 12);
+    for (int letter = 0; letter < 10; ++letter)
+        ASSERT_TRUE(display.Key("BackSpace"));
+    ASSERT_TRUE(display.Type("Lakeside"));
+    ASSERT_TRUE(ClickUntilSent(kRoomsLeft + 10 + 31, kRoomsButtonsY, PG_Channel_CtoL_CreateChannel::kPGId));
+    ASSERT_TRUE(WaitForScreen("refused", [&](const ScreenDump& screen) {
+        return LastLinePixels(screen, kSystemTextColor) > 40 &&
+               LastLinePixels(screen, kSystemTextColor) != systemBefore;
+    }));
+    EXPECT_EQ(NameAt(SentPackets(PG_Channel_CtoL_CreateChannel::kPGId).back().bytes, 4), "Lakeside");
+
+    // The invite list holds Alda, a friend who is not in the room; a click ticks her and Invite invites her. She
+    // comes in, and the members list her.
+    const auto listed =
+        ClickUntilShown(kRoomsLeft + 296 + 31, kRoomsTop + 196 + 12, "candidates",
+                        [](const ScreenDump& screen) { return SideRowPixels(screen, 1, 0x999999, 20) > 20; });
+    ASSERT_TRUE(listed);
+    EXPECT_GT(SideRowPixels(*listed, 1, 0x999999, 20), 20) << "Alda, not ticked";
+    ASSERT_TRUE(ClickUntilShown(kRoomsSideX + 60, kRoomsTop + 50 + 9, "ticked",
+                                [](const ScreenDump& screen) { return SideRowPixels(screen, 1, 0x80FF80, 30) > 20; }));
+    ASSERT_TRUE(ClickUntilSent(kRoomsLeft + 362 + 31, kRoomsTop + 196 + 12, PG_Channel_CtoL_CliToCliMessage::kPGId));
+    sent = SentPackets(PG_Channel_CtoL_CliToCliMessage::kPGId);
+    EXPECT_EQ(NameAt(sent.back().bytes, 4), "Alda");
+    EXPECT_EQ(WordOf(sent.back().bytes, 70), kCliToCliChannelInvite);
+    EXPECT_EQ(NameAt(sent.back().bytes, 74), "Aria") << "from the player";
+    EXPECT_EQ(NameAt(sent.back().bytes, 138), "Anglers");
+    EXPECT_EQ(NameAt(sent.back().bytes, 202), "rod");
+    const auto joined =
+        ClickUntilShown(kRoomsLeft + 230 + 31, kRoomsTop + 196 + 12, "alda-in",
+                        [](const ScreenDump& screen) { return SideRowPixels(screen, 2, 0xE6E6E6) > 20; });
+    ASSERT_TRUE(joined);
+    EXPECT_GT(SideRowPixels(*joined, 2, 0xE6E6E6), 20) << "Alda among the members";
+
+    // A line said in the room shows among its lines; A+ makes them larger.
+    TypeInto(kRoomsLeft + 14 + 186, kRoomsTop + 358 + 12, "Fish are biting");
+    ASSERT_TRUE(ClickUntilSent(kRoomsLeft + 390 + 31, kRoomsTop + 358 + 12, PG_Talk_ChannelTalk::kPGId));
+    sent = SentPackets(PG_Talk_ChannelTalk::kPGId);
+    EXPECT_EQ(WordOf(sent.back().bytes, 4), kTalkChannel);
+    EXPECT_EQ(WordOf(sent.back().bytes, 8), 100) << "the room's channel";
+    const auto said = WaitForScreen("said", [](const ScreenDump& screen) { return RoomLinePixels(screen) > 60; });
+    ASSERT_TRUE(said);
+    const int small = RoomLinePixels(*said);
+    ClickAt(kRoomsLeft + 306 + 20, kRoomsTop + 272 + 10);
+    ClickAt(kRoomsLeft + 306 + 20, kRoomsTop + 272 + 10);
+    const auto larger =
+        WaitForScreen("larger", [&](const ScreenDump& screen) { return RoomLinePixels(screen) > small * 5 / 4; });
+    ASSERT_TRUE(larger);
+    EXPECT_GT(RoomLinePixels(*larger), small * 5 / 4) << "the lines in a larger size";
+
+    // Lock lets nobody more in: the owner is told the room is private now.
+    const int beforeLock = LastLinePixels(*larger, kSystemTextColor);
+    ASSERT_TRUE(ClickUntilSent(kRoomsLeft + 202 + 31, kRoomsButtonsY, PG_Channel_CtoL_SetChannelJoinDisabled::kPGId));
+    sent = SentPackets(PG_Channel_CtoL_SetChannelJoinDisabled::kPGId);
+    EXPECT_EQ(sent.back().bytes, ByteBuffer({0x7D, 0, 0, 0, 2, 0, 0, 0, 100, 0, 0, 0, 1, 0, 0, 0}));
+    ASSERT_TRUE(WaitForScreen(
+        "locked", [&](const ScreenDump& screen) { return LastLinePixels(screen, kSystemTextColor) != beforeLock; }));
+
+    // "!room": Alda invites the player into Lakeside; Join takes the invitation, and its members show, Alda its owner.
+    SayUntilHeard("!room");
+    const auto invited = WaitForScreen("room-invite", [](const ScreenDump& screen) {
+        return CountIn(screen, 512 - 170, 384 - 250 - 50, 512 + 170, 384 - 250 + 50, kPanelColor, 12) > 15000;
+    });
+    ASSERT_TRUE(invited);
+    KeepPicture("room-invite");
+    ASSERT_TRUE(ClickUntilSent(512 - 170 + 24 + 65, 384 - 250 - 50 + 52 + 15, PG_Channel_CtoL_JoinChannel::kPGId));
+    sent = SentPackets(PG_Channel_CtoL_JoinChannel::kPGId);
+    ASSERT_EQ(sent.back().bytes.size(), 140u);
+    EXPECT_EQ(NameAt(sent.back().bytes, 4), "Lakeside");
+    EXPECT_EQ(NameAt(sent.back().bytes, 68), "fish");
+    const auto lakeside = WaitForScreen("lakeside", [](const ScreenDump& screen) {
+        return RoomRowPixels(screen, 2, kTextColor, 60) > 20 && SideRowPixels(screen, 1, kOwnerColor) > 20 &&
+               SideRowPixels(screen, 3, 0xE6E6E6) > 10;
+    });
+    ASSERT_TRUE(lakeside);
+    EXPECT_GT(SideRowPixels(*lakeside, 1, kOwnerColor), 20) << "Alda, its owner";
+    EXPECT_GT(SideRowPixels(*lakeside, 3, 0xE6E6E6), 10) << "Tam and the player after her";
+    KeepPicture("chat-rooms");
+
+    // Leave leaves the chosen room: its row goes.
+    ASSERT_TRUE(ClickUntilSent(kRoomsLeft + 138 + 31, kRoomsButtonsY, PG_Channel_CtoL_LeaveChannel::kPGId));
+    sent = SentPackets(PG_Channel_CtoL_LeaveChannel::kPGId);
+    EXPECT_EQ(sent.back().bytes, ByteBuffer({0x72, 0, 0, 0, 50, 0, 0, 0, 2, 0, 0, 0}));
+    ASSERT_TRUE(WaitForScreen("left-room", [](const ScreenDump& screen) {
+        return RoomRowPixels(screen, 2, kTextColor, 60) < 5 && RoomRowPixels(screen, 1, kTextColor, 60) > 20;
+    }));
+
+    // Close closes the window.
+    ClickAt(kRoomsLeft + 330 + 31, kRoomsButtonsY);
+    const auto closed = WaitForScreen("rooms-closed", [&](const ScreenDump& screen) { return !roomsOpen(screen); });
+    ASSERT_TRUE(closed && !roomsOpen(*closed));
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

@@ -40,9 +40,9 @@ protected:
     {
         sample::ZoneOptions options;
         options.social = true;
-        Start(std::move(options),
-              {50,  63,  64,  117,  119,  150,  161,  801,  806,  807,  808,  815,  817,  819,  831,  832,  888,
-               953, 954, 959, 1427, 1429, 1430, 1438, 1440, 1443, 1469, 1495, 1512, 1811, 1814, 2404, 2405, 2422});
+        Start(std::move(options), {50,   63,   64,   111,  113,  115,  117,  119,  124,  126,  133,  134,  150,  161,
+                                   801,  806,  807,  808,  809,  815,  817,  819,  831,  832,  888,  953,  954,  959,
+                                   1427, 1429, 1430, 1438, 1440, 1443, 1469, 1495, 1512, 1811, 1814, 2404, 2405, 2422});
         LogIn();
         ListCharacters();
         // The chat server comes up with the zone and names itself.
@@ -109,6 +109,8 @@ ByteBuffer LootRule(std::int32_t method, const char* assigner, std::int32_t thre
 {
     auto request = New<PG_Party_CtoL_SetPartyInfo>();
     request.info.PartyID = 1;
+    // The client sends the party's whole record back, the leader in it.
+    std::memcpy(request.info.LeaderName, "Aria", 4);
     std::memcpy(request.info.AssignerName, assigner, std::strlen(assigner));
     request.info.LootMethod = method;
     request.info.LootThreshold = threshold;
@@ -182,6 +184,174 @@ TEST_F(ZoneSocialTest, ThePartysLootIsRolledForOrHandedOutByTheMasterOnly)
     SendChat(LootRule(2, "", 1), {{806, 5}});
     EXPECT_EQ(received[819].size(), 2u);
     EXPECT_EQ(received[817].size(), 2u);
+}
+
+/// The party's record as the leader sends it back with a change: the kind, the leader and the instances' level.
+ByteBuffer PartyRecord(std::int32_t type, const char* leader, std::int16_t level)
+{
+    auto request = New<PG_Party_CtoL_SetPartyInfo>();
+    request.info.PartyID = 1;
+    request.info.PartyType = type;
+    std::memcpy(request.info.LeaderName, leader, std::strlen(leader));
+    request.info.LootMethod = static_cast<std::int32_t>(LootMethod::Alternate);
+    request.info.LootThreshold = 1;
+    request.info.InstanceLevel = level;
+    return Bytes(request);
+}
+
+TEST_F(ZoneSocialTest, TheLeaderRunsTheRaidAndHandsTheLeadToAlda)
+{
+    const std::int32_t player = zone->State().currentKey;
+    SendChat(Named<PG_Party_CtoL_Invite>("Alda"), {{806, 1}, {807, 2}});
+    const auto base = [&](std::size_t index) {
+        return Read<PG_Party_LtoC_PartyBaseInfo>(received[806].at(index)).info;
+    };
+    // The two places and roles that the last 809s gave, the player's first.
+    const auto places = [&] {
+        const auto& fixed = received[809];
+        const auto first = Read<PG_Party_LtoC_FixMember>(fixed.at(fixed.size() - 2)).info;
+        const auto second = Read<PG_Party_LtoC_FixMember>(fixed.back()).info;
+        EXPECT_EQ(first.DBID, player);
+        EXPECT_EQ(second.DBID, ZoneScript::kAldaDbid);
+        return std::tuple{first.raidPosition, second.raidPosition, int{second.raidFlags}};
+    };
+    const auto roles = [](std::int32_t dbid, std::int32_t flags) {
+        auto request = New<PG_Party_CtoL_SetRaidMemberFlags>();
+        request.DBID = dbid;
+        request.flags = flags;
+        return Bytes(request);
+    };
+    const auto move = [](std::int32_t moved, std::int32_t target, std::int32_t to, std::int32_t from) {
+        auto request = New<PG_Party_CtoL_MoveRaidMember>();
+        request.movedDBID = moved;
+        request.targetDBID = target;
+        request.targetPosition = to;
+        request.sourcePosition = from;
+        return Bytes(request);
+    };
+
+    // A raid, which does not become a party again; a level beyond hard is refused.
+    SendChat(PartyRecord(1, "Aria", 0), {{806, 2}});
+    EXPECT_EQ(base(1).PartyType, 1);
+    SendChat(PartyRecord(0, "Aria", 0), {{806, 3}});
+    EXPECT_EQ(base(2).PartyType, 1);
+    SendChat(PartyRecord(1, "Aria", 3), {{806, 4}});
+    EXPECT_EQ(base(3).InstanceLevel, 0);
+    SendChat(PartyRecord(1, "Aria", 2), {{806, 5}});
+    EXPECT_EQ(base(4).InstanceLevel, 2);
+
+    // Roles: a main tank who attacks too, or a flag that is none, is refused; then Alda tanks.
+    SendChat(roles(ZoneScript::kAldaDbid, kRaidMainTank | kRaidMainAttacker), {{809, 2}});
+    EXPECT_EQ(places(), std::tuple(0, 1, 0));
+    SendChat(roles(ZoneScript::kAldaDbid, 0x40), {{809, 4}});
+    EXPECT_EQ(places(), std::tuple(0, 1, 0));
+    SendChat(roles(ZoneScript::kAldaDbid, kRaidMainTank), {{809, 6}});
+    EXPECT_EQ(places(), std::tuple(0, 1, int{kRaidMainTank}));
+
+    // Moves: to an empty place; one that names the places wrong or a place beyond the raid changes nothing; to the
+    // player's place they change places.
+    SendChat(move(ZoneScript::kAldaDbid, -1, 6, 1), {{809, 8}});
+    EXPECT_EQ(places(), std::tuple(0, 6, int{kRaidMainTank}));
+    SendChat(move(ZoneScript::kAldaDbid, -1, 0, 6), {{809, 10}});
+    EXPECT_EQ(places(), std::tuple(0, 6, int{kRaidMainTank}));
+    SendChat(move(ZoneScript::kAldaDbid, -1, 36, 6), {{809, 12}});
+    EXPECT_EQ(places(), std::tuple(0, 6, int{kRaidMainTank}));
+    SendChat(move(ZoneScript::kAldaDbid, player, 0, 6), {{809, 14}});
+    EXPECT_EQ(places(), std::tuple(6, 0, int{kRaidMainTank}));
+
+    // The lead goes to Alda, who is the only other who may have it; after that the player runs nothing.
+    SendChat(PartyRecord(1, "Brann", 2), {{806, 6}});
+    EXPECT_EQ(NameIn(base(5).LeaderName, 32), "Aria");
+    SendChat(PartyRecord(1, "Alda", 2), {{806, 7}});
+    EXPECT_EQ(NameIn(base(6).LeaderName, 32), "Alda");
+    EXPECT_EQ(base(6).InstanceLevel, 2);
+    SendChat(PartyRecord(1, "Aria", 0), {{806, 8}});
+    EXPECT_EQ(NameIn(base(7).LeaderName, 32), "Alda") << "a member takes no lead back";
+    EXPECT_EQ(base(7).InstanceLevel, 2);
+
+    // A new party starts as a party again.
+    SendChat(Kick("Aria", 1), {{808, 1}});
+    SendChat(Named<PG_Party_CtoL_Invite>("Alda"), {{806, 9}, {807, 4}});
+    EXPECT_EQ(base(8).PartyType, 0);
+    EXPECT_EQ(base(8).InstanceLevel, 0);
+    EXPECT_EQ(Read<PG_Party_LtoC_AddMember>(received[807].back()).info.raidPosition, 1);
+}
+
+/// A chat room's request: its name and password in two 64-byte fields after the id.
+template <class Record>
+ByteBuffer RoomRequest(const char* name, const char* password)
+{
+    auto request = New<Record>();
+    std::memcpy(request.name, name, std::strlen(name));
+    std::memcpy(request.password, password, std::strlen(password));
+    return Bytes(request);
+}
+
+/// A record that a text follows.
+template <class Record>
+Record Head(const ByteBuffer& bytes)
+{
+    Record record{};
+    std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof record));
+    return record;
+}
+
+TEST_F(ZoneSocialTest, ChatRoomsTakeTheRightPasswordAndEndWithTheirLastMember)
+{
+    const auto result = [&](int id, std::size_t index) { return received[id].at(index)[4]; };
+    // Alda's room with a wrong password, and a room without a password, are refused.
+    Send(RoomRequest<PG_Channel_CtoL_JoinChannel>("Lakeside", "trout"));
+    AwaitPackets(113);
+    EXPECT_EQ(result(113, 0), 0);
+    Send(RoomRequest<PG_Channel_CtoL_CreateChannel>("Anglers", ""));
+    AwaitPackets(111);
+    EXPECT_EQ(result(111, 0), 0);
+
+    // The player makes a room and owns it; only the owner locks it.
+    Send(RoomRequest<PG_Channel_CtoL_CreateChannel>("Anglers", "rod"));
+    AwaitPackets(111, 2);
+    AwaitPackets(113, 2);
+    EXPECT_EQ(result(111, 1), 1);
+    const auto made = Head<PG_Channel_LtoC_JoinChannelResult>(received[113][1]);
+    EXPECT_EQ(made.result, 1);
+    EXPECT_EQ(NameIn(reinterpret_cast<const char*>(received[113][1].data()) + sizeof made, 64), "Aria") << "its owner";
+    auto lock = New<PG_Channel_CtoL_SetChannelJoinDisabled>();
+    lock.channelType = kPlayerChannelType;
+    lock.channelId = made.channelId;
+    lock.flag = 1;
+    Send(Bytes(lock));
+    AwaitPackets(126);
+    EXPECT_EQ(received[126][0][12], 0) << "no longer open to others";
+
+    // In Alda's room with the right password the player is not its owner and locks nothing; its members are listed.
+    Send(RoomRequest<PG_Channel_CtoL_JoinChannel>("Lakeside", "fish"));
+    AwaitPackets(113, 3);
+    const auto lakeside = Head<PG_Channel_LtoC_JoinChannelResult>(received[113][2]);
+    EXPECT_EQ(lakeside.result, 1);
+    lock.channelId = lakeside.channelId;
+    Send(Bytes(lock));
+    AwaitPackets(PG_Talk_LtoC_SystemMessage::kPGId);
+    EXPECT_EQ(SystemText(0), "Only the owner of the room may lock it.");
+    auto list = New<PG_Channel_CtoL_ChannelPlayerList>();
+    list.channelType = kPlayerChannelType;
+    list.channelId = lakeside.channelId;
+    Send(Bytes(list));
+    AwaitPackets(124);
+    const ByteBuffer& members = received[124][0];
+    ASSERT_EQ(members.size(), 16u + 3 * 64);
+    EXPECT_EQ(NameIn(reinterpret_cast<const char*>(members.data()) + 16 + 2 * 64, 64), "Aria");
+
+    // Leaving the room that the player made with nobody else in it ends it: its name is free again.
+    auto leave = New<PG_Channel_CtoL_LeaveChannel>();
+    leave.channelId = made.channelId;
+    leave.channelType = kPlayerChannelType;
+    Send(Bytes(leave));
+    AwaitPackets(115);
+    EXPECT_EQ(result(115, 0), 1);
+    EXPECT_TRUE(std::ranges::none_of(zone->State().chatRooms, [](const auto& room) { return room.name == "Anglers"; }));
+    Send(RoomRequest<PG_Channel_CtoL_CreateChannel>("Anglers", "net"));
+    AwaitPackets(111, 3);
+    EXPECT_EQ(result(111, 2), 1);
 }
 
 TEST_F(ZoneSocialTest, GreymawKillsThePlayerWhomAldaOffersToRaiseAndTheVillageTakesBack)

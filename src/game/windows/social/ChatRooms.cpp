@@ -5,8 +5,10 @@
 #include "engine/core/Numeric.h"
 #include "game/packets/NetGlobal.h"
 #include "game/packets/social/Channel.h"
+#include "game/packets/social/ChannelPackets.h"
 #include "game/packets/social/Party.h"
 #include "game/shell/GameMain.h"
+#include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/GuildFrame.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "ui/lua/Arguments.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -327,14 +330,106 @@ int LuaSetAutoCheck(lua_State* lua)
     return 0;
 }
 
+/// A text argument that is there and not empty.
+const char* TextArgument(lua_State* lua, int index)
+{
+    const char* text = lua_tostring(lua, index);
+    return text != nullptr && *text != '\0' ? text : nullptr;
+}
+
+/// CreateChatRoom(name, password) and JoinChatRoom(name, password): a room is a channel behind a password, so both
+/// are asked for; true when the request went out.
+int LuaCreateChatRoom(lua_State* lua)
+{
+    const char* name = TextArgument(lua, 1);
+    const char* password = TextArgument(lua, 2);
+    lua_pushboolean(lua, name != nullptr && password != nullptr && NetCli_Channel::SL_CreateChannel(name, password));
+    return 1;
+}
+
+int LuaJoinChatRoom(lua_State* lua)
+{
+    const char* name = TextArgument(lua, 1);
+    const char* password = TextArgument(lua, 2);
+    lua_pushboolean(lua, name != nullptr && password != nullptr && NetCli_Channel::SL_JoinChannel(name, password, 0));
+    return 1;
+}
+
+/// The channel of the room at the argument (1 to 10), null for a free room.
+const CChatFrame::Channel* RoomChannelArgument(lua_State* lua, int index)
+{
+    const CChatFrame* chat = Chat();
+    return chat != nullptr ? chat->GetRoomChannel(IndexArgument(lua, index)) : nullptr;
+}
+
+/// LeaveChatRoom(room 1 to 10).
+int LuaLeaveChatRoom(lua_State* lua)
+{
+    if (const CChatFrame::Channel* channel = RoomChannelArgument(lua, 1))
+        NetCli_Channel::SL_LeaveChannel(kPlayerChannelType, channel->id);
+    return 0;
+}
+
+/// ListChatRoomMembers(room 1 to 10): asks the chat server who is in the room.
+int LuaListChatRoomMembers(lua_State* lua)
+{
+    if (const CChatFrame::Channel* channel = RoomChannelArgument(lua, 1))
+        NetCli_Channel::SL_ChannelPlayerList(kPlayerChannelType, channel->id);
+    return 0;
+}
+
+/// LockChatRoom(room 1 to 10, locked): the owner lets nobody more join, or lets them again.
+int LuaLockChatRoom(lua_State* lua)
+{
+    if (const CChatFrame::Channel* channel = RoomChannelArgument(lua, 1))
+        NetCli_Channel::SL_SetChannelJoinDisabled(kPlayerChannelType, channel->id, lua_toboolean(lua, 2) ? 1 : 0);
+    return 0;
+}
+
+/// SayInChatRoom(room 1 to 10, text): a line to the room's members, as a line typed into its channel.
+int LuaSayInChatRoom(lua_State* lua)
+{
+    const CChatFrame::Channel* channel = RoomChannelArgument(lua, 1);
+    const char* text = TextArgument(lua, 2);
+    CChatEdit* edit = CChatEdit::GetInstance();
+    if (channel != nullptr && text != nullptr && edit != nullptr)
+        edit->SendChannelText(CChatEdit::TalkKind::Channel, text, std::to_string(channel->number).c_str(), "");
+    return 0;
+}
+
+/// GetChatRoomNumber(room 1 to 10): the number of the room's channel, which its lines in the chat carry; nil for a
+/// free room.
+int LuaGetChatRoomNumber(lua_State* lua)
+{
+    const CChatFrame::Channel* channel = RoomChannelArgument(lua, 1);
+    if (channel == nullptr)
+        return 0;
+    lua_pushnumber(lua, channel->number);
+    return 1;
+}
+
 constexpr luaL_Reg kRoomFunctions[] = {
-    {"CRG_InviteListOK", LuaInviteListOK},     {"CRG_ListSetToggle", LuaListSetToggle},
-    {"CRG_ListGetInfo", LuaListGetInfo},       {"CRG_ListGetCount", LuaListGetCount},
-    {"CRG_ListReflash", LuaListReflash},       {"CRG_MemberGetCount", LuaMemberGetCount},
-    {"CRG_MemberGetName", LuaMemberGetName},   {"CRG_GetChannelOwner", LuaGetChannelOwner},
-    {"CRG_GetChannelName", LuaGetChannelName}, {"CRG_GetChannelPass", LuaGetChannelPass},
-    {"CRG_InviteChannel", LuaInviteChannel},   {"CRG_SetMsnFontSize", LuaSetMsnFontSize},
-    {"CRG_GetMsnFontSize", LuaGetMsnFontSize}, {"CRG_SetAutoCheck", LuaSetAutoCheck},
+    {"GetChatRoomNumber", LuaGetChatRoomNumber},
+    {"CreateChatRoom", LuaCreateChatRoom},
+    {"JoinChatRoom", LuaJoinChatRoom},
+    {"LeaveChatRoom", LuaLeaveChatRoom},
+    {"ListChatRoomMembers", LuaListChatRoomMembers},
+    {"LockChatRoom", LuaLockChatRoom},
+    {"SayInChatRoom", LuaSayInChatRoom},
+    {"CRG_InviteListOK", LuaInviteListOK},
+    {"CRG_ListSetToggle", LuaListSetToggle},
+    {"CRG_ListGetInfo", LuaListGetInfo},
+    {"CRG_ListGetCount", LuaListGetCount},
+    {"CRG_ListReflash", LuaListReflash},
+    {"CRG_MemberGetCount", LuaMemberGetCount},
+    {"CRG_MemberGetName", LuaMemberGetName},
+    {"CRG_GetChannelOwner", LuaGetChannelOwner},
+    {"CRG_GetChannelName", LuaGetChannelName},
+    {"CRG_GetChannelPass", LuaGetChannelPass},
+    {"CRG_InviteChannel", LuaInviteChannel},
+    {"CRG_SetMsnFontSize", LuaSetMsnFontSize},
+    {"CRG_GetMsnFontSize", LuaGetMsnFontSize},
+    {"CRG_SetAutoCheck", LuaSetAutoCheck},
 };
 
 } // namespace

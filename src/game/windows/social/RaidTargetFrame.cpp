@@ -1,11 +1,17 @@
 #include "game/windows/social/RaidTargetFrame.h"
 
 #include "game/interface/InterfaceManager.h"
+#include "game/packets/social/Channel.h"
+#include "game/packets/social/ChannelPackets.h"
+#include "game/packets/social/Party.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
+#include "ui/lua/Arguments.h"
 #include "ui/widgets/Texture.h"
 #include "ui/widgets/Ui.h"
 #include "util/Format.h"
+
+#include <lua.hpp>
 
 #include <algorithm>
 
@@ -20,7 +26,59 @@ void ShowMark(std::int32_t objectId, std::int32_t mark)
         sprite->SetRaidTarget(mark);
 }
 
+bool InParty()
+{
+    const std::int32_t state = NetCli_Party::GetPartyState();
+    return state == NetCli_Party::kStateLeader || state == NetCli_Party::kStateMember;
+}
+
+/// The object of the unit token at the argument, -1 for none.
+std::int32_t UnitObjectId(lua_State* lua, int index)
+{
+    const char* token = lua_tostring(lua, index);
+    const CRoleSprite* sprite = token && g_pGameMain ? g_pGameMain->GetUnitSprite(token) : nullptr;
+    return sprite ? sprite->GetId() : -1;
+}
+
+/// (unit, mark 1..8): the party puts the mark on the unit; any other mark takes the unit's mark off. The mark shows
+/// once the party's message comes back, as every member sees it.
+int LuaSetRaidTarget(lua_State* lua)
+{
+    const std::int32_t objectId = UnitObjectId(lua, 1);
+    if (objectId == -1 || !InParty())
+        return 0;
+    const int mark = UiLuaZeroBased(lua, 2);
+    NetCli_Channel::SL_PartyRaidTarget(kCliToCliPartyGroup, NetCli_Party::GetPartyBaseInfo().PartyID, objectId,
+                                       mark >= 0 && mark < CRaidTargetFrame::kMarkCount ? mark : -1);
+    return 0;
+}
+
+/// (unit): the unit's mark 1..8, or nothing.
+int LuaGetRaidTargetIndex(lua_State* lua)
+{
+    const std::int32_t objectId = UnitObjectId(lua, 1);
+    const std::int32_t mark = g_instance && objectId != -1 ? g_instance->GetTargetMark(objectId) : -1;
+    if (mark < 0)
+        return 0;
+    lua_pushnumber(lua, mark + 1);
+    return 1;
+}
+
+constexpr luaL_Reg kFunctions[] = {
+    {"SetRaidTarget", LuaSetRaidTarget},
+    {"GetRaidTargetIndex", LuaGetRaidTargetIndex},
+};
+
 } // namespace
+
+void CRaidTargetFrame::RegisterFunctions()
+{
+    lua_State* lua = GetLuaState();
+    if (!lua)
+        return;
+    for (const luaL_Reg& function : kFunctions)
+        lua_register(lua, function.name, function.func);
+}
 
 CRaidTargetFrame::CRaidTargetFrame(InterfaceManager* manager) : CInterfaceBase(manager)
 {

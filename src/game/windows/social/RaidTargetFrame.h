@@ -32,6 +32,8 @@ public:
     /// Hides every icon; the health bars show those whose objects have bars.
     void HideIcons() const;
 
+    /// SetRaidTarget(unit, mark 1..8) and GetRaidTargetIndex(unit).
+    void RegisterFunctions() override;
     /// The icons are found once the world interface is loaded.
     void LoadLocalSettings() override;
     void OnLoadWorldUi() override;

@@ -67,6 +67,8 @@ CHAT_COMMANDS = {
   invite = function(rest) InviteByName(rest) end,
   join = function(rest) if rest ~= "" then SendPartyJoinMsg(rest) end end,
   leave = function() LeaveParty() end,
+  rooms = function() ChatRoomFrame_Toggle() end,
+  kick = function(rest) if rest ~= "" then UninviteByName(rest) end end,
   friend = function(rest) if rest ~= "" then AddFriend(rest) end end,
   ranking = function() RankingFrame_Toggle() end,
   scores = function() ScoreBoardFrame_Toggle() end,

@@ -1,0 +1,54 @@
+-- The menu that a right click on a player's frame, a party member's frame or a player's target frame opens: invite
+-- the player into the party, remove a member, hand a member the lead, or leave the party. What can't be done with
+-- that unit now is greyed.
+
+PartyMenu_Unit = nil
+
+local function InParty()
+  return (GetNumPartyMembers() or 0) > 0 or (GetNumRaidMembers() or 0) > 0
+end
+
+local function IsSelf(unit)
+  return unit == "player" or UnitIsUnit(unit, "player")
+end
+
+local function Member(unit)
+  return UnitInParty(unit) or UnitInRaid(unit)
+end
+
+local function Allow(button, allowed)
+  if allowed then button:Enable() else button:Disable() end
+end
+
+function PartyMenu_Open(unit)
+  if not UnitExists(unit) or not UnitIsPlayer(unit) then
+    PartyMenuFrame:Hide()
+    return
+  end
+  PartyMenu_Unit = unit
+  PartyMenuFrameTitle:SetText(UnitName(unit) or "")
+  local self = IsSelf(unit)
+  local leads = IsPartyLeader()
+  Allow(PartyMenuFrameInvite, not self and not Member(unit) and (not InParty() or leads))
+  Allow(PartyMenuFrameRemove, not self and leads and Member(unit))
+  Allow(PartyMenuFramePromote, not self and leads and Member(unit))
+  Allow(PartyMenuFrameLeave, InParty())
+  PartyMenuFrame:Show()
+end
+
+function PartyMenu_Do(action)
+  local unit = PartyMenu_Unit
+  PartyMenuFrame:Hide()
+  if not unit or not UnitExists(unit) then
+    return
+  end
+  if action == "invite" then
+    InviteToParty(unit)
+  elseif action == "remove" then
+    UninviteFromParty(unit)
+  elseif action == "promote" then
+    PromoteToPartyLeader(unit)
+  elseif action == "leave" then
+    LeaveParty()
+  end
+end
