@@ -49,6 +49,35 @@ platform::gfx::Image DyeLayer(const platform::gfx::Image& like, bool first)
     return mask;
 }
 
+/// A layer that dyes nothing: every material asks for all four, whether its part takes dyes or not.
+platform::gfx::Image BlankLayer()
+{
+    return platform::gfx::Image(4, 4, 0xFF000000);
+}
+
+/// The component mask that the client would otherwise build from the four layers: the top four bits of each layer's
+/// red, layer 1 in the mask's red, 2 in its green, 3 in its blue and 4 in its alpha, each stretched back to a byte.
+platform::gfx::Image ComponentMask(const std::array<platform::gfx::Image, 4>& layers)
+{
+    constexpr std::array<int, 4> kShift{16, 8, 0, 24};
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    for (const platform::gfx::Image& layer : layers) {
+        width = std::max(width, layer.width);
+        height = std::max(height, layer.height);
+    }
+    platform::gfx::Image mask(width, height, 0);
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const platform::gfx::Image& layer = layers[i];
+        for (std::uint32_t y = 0; y < std::min(height, layer.height); ++y)
+            for (std::uint32_t x = 0; x < std::min(width, layer.width); ++x) {
+                const std::uint32_t nibble = layer.At(x, y) >> 20 & 0xF;
+                mask.At(x, y) |= nibble * 17 << kShift[i];
+            }
+    }
+    return mask;
+}
+
 /// A look under a component name of the paperdoll.
 struct Outfit {
     std::string_view component;
@@ -120,12 +149,15 @@ void AddFilesOf(PackageWriter& package, const Figure& figure, std::string_view p
             if (!Shows(part, outfit))
                 continue;
             const platform::gfx::Image texture = TextureOf(part, outfit.look);
-            package.AddImage(base(part, outfit.component) + ".dds", MakeMipChain(texture));
-            if (!IsDyed(part))
-                continue;
-            for (const int layer : figure.dyeLayers)
-                package.AddImage(base(part, outfit.component) + "_layer" + std::to_string(layer) + ".dds",
-                                 MakeMipChain(DyeLayer(texture, layer == figure.dyeLayers[0])));
+            const std::string name = base(part, outfit.component);
+            package.AddImage(name + ".dds", MakeMipChain(texture));
+            std::array<platform::gfx::Image, 4> layers{BlankLayer(), BlankLayer(), BlankLayer(), BlankLayer()};
+            if (IsDyed(part))
+                for (const int layer : figure.dyeLayers)
+                    layers[static_cast<std::size_t>(layer - 1)] = DyeLayer(texture, layer == figure.dyeLayers[0]);
+            for (std::size_t layer = 0; layer < layers.size(); ++layer)
+                package.AddImage(name + "_layer" + std::to_string(layer + 1) + ".dds", MakeMipChain(layers[layer]));
+            package.AddImage(name + "_compmask.dds", MakeMipChain(ComponentMask(layers)));
         }
     }
     package.AddObject(path, *MakeTemplateOf(figure));

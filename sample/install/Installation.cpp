@@ -292,11 +292,12 @@ void WriteInstallation(std::string_view root, int serverPort, Omit omit)
     Save(root, "data\\DisableTag_ENUS.Ini", "671\n676\n1000\n");
     WriteRegionArchive(root, serverPort);
     platform::CreateFolders(Join(root, kUserFolder));
-    // The player's game options start with the health bars shown; once the client has saved its own, they are his.
+    // The player's game options start with the health bars shown, each naming the guild and the title of the one it
+    // stands over; once the client has saved its own, they are his.
     const std::string userFolder = Join(root, kUserFolder);
     const std::string settings = std::string(kSaveFolderName) + "/GameSettings.ini";
     if (!platform::FileExists(Join(userFolder, settings)))
-        Save(userFolder, settings, "[BloodBar]\nBloodBar=1\n");
+        Save(userFolder, settings, "[BloodBar]\nBloodBar=1\nTitle=1\n");
 
     if (omit != Omit::Font) {
         const std::string font = FindSystemFont();

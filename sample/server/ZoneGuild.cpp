@@ -108,7 +108,8 @@ public:
             peer->State().guildInvitedBy.clear();
     }
 
-    /// The player and Alda wear their guild, once they are in view.
+    /// The player and Alda wear their guild, once they are in view. Every client is told the Meadow Wardens' name
+    /// first, as it is of the realm's guilds, so that it can name the guild of whoever wears it, member or not.
     void OnArrived() override
     {
         if (!m_zone.State().options.social)
@@ -117,6 +118,7 @@ public:
             const ZoneState& state = m_zone.State();
             if (!state.inWorld)
                 return;
+            m_zone.SendZone(ListInfo());
             if (IsGuildMember(m_zone.State()))
                 m_zone.SendZone(GuildOf(state.player.gItemId, kGuildId));
             if (InOakshield()) {

@@ -171,17 +171,11 @@ TEST_F(MapsPlay, TheWorldMapShowsThePlayerAndTheElderAndTheBookTakesThePlayerBac
                        24) > 10;
     });
     ASSERT_TRUE(marked) << "the people's marks on the minimap";
-    // The lines of the players' own dressed figures are left out: their head and hair dye layers and the body's
-    // plain texture are not in the sample yet.
     const std::string log = folder.ReadText("DebugLog.txt");
     std::string missing;
     for (std::size_t at = log.find("Cannot load texture"); at != std::string::npos;
-         at = log.find("Cannot load texture", at + 1)) {
-        const std::string line = log.substr(at, log.find('\n', at) - at);
-        if (line.find("Cannot load texture mantex_") == std::string::npos &&
-            line.find("Cannot load texture womantex_") == std::string::npos)
-            missing += line + "\n";
-    }
+         at = log.find("Cannot load texture", at + 1))
+        missing += log.substr(at, log.find('\n', at) - at) + "\n";
     EXPECT_EQ(missing, "") << "textures that the minimap and the interface lack";
 
     // M opens the world map on the meadow: the player's arrow where it stands, and a second later the Elder's mark,

@@ -29,6 +29,13 @@ constexpr int kDragStep = 40;
 constexpr int kMoveReport = 24;
 constexpr int kJumpReport = 34;
 
+// The creation screen's name box and its two bodies.
+constexpr int kCreateNameX = 24 + 20 + 125;
+constexpr int kCreateNameY = 40 + 72 + 13;
+constexpr int kMaleX = 24 + 20 + 60;
+constexpr int kFemaleX = 24 + 150 + 60;
+constexpr int kBodyY = 40 + 266 + 15;
+
 /// A unit frame shows a name over a filled health bar.
 bool UnitFrameShown(const ScreenDump& screen, int x)
 {
@@ -46,6 +53,22 @@ int ChatTextPixels(const ScreenDump& screen)
 int CharacterPixels(const ScreenDump& screen)
 {
     return CountIn(screen, 300, 300, 724, 768, kTunicColor, 40);
+}
+
+/// Where the creation screen's figure shows its head and body, and the tunics of its two bodies as they are lit
+/// there.
+constexpr int kFigureLeft = 400;
+constexpr int kFigureTop = 130;
+constexpr int kFigureRight = 630;
+constexpr int kFigureBottom = 450;
+constexpr std::uint32_t kCreatedMaleTunic = 0x7A2826;
+constexpr std::uint32_t kCreatedFemaleTunic = 0x2F5830;
+constexpr int kTunicPixels = 3000;
+
+/// The pixels of a colour where the creation screen shows the figure.
+int FigurePixels(const ScreenDump& screen, std::uint32_t rgb)
+{
+    return CountIn(screen, kFigureLeft, kFigureTop, kFigureRight, kFigureBottom, rgb, 14);
 }
 
 int ChangedPixels(const ScreenDump& before, const ScreenDump& after)
@@ -139,6 +162,24 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     });
     ASSERT_TRUE(creating);
     EXPECT_GT(ChangedPixels(*characters, *creating), kViewPixels / 10) << "the creation screen";
+
+    // Female shows another figure than Male: her green tunic where his red one stood. Male brings his back. The name
+    // box then takes the keys again.
+    const auto dressedIn = [](std::uint32_t shown, std::uint32_t gone) {
+        return [shown, gone](const ScreenDump& screen) {
+            return FigurePixels(screen, shown) > kTunicPixels && FigurePixels(screen, gone) < kTunicPixels / 10;
+        };
+    };
+    const auto male = WaitForScreen("male", dressedIn(kCreatedMaleTunic, kCreatedFemaleTunic));
+    ASSERT_TRUE(male && dressedIn(kCreatedMaleTunic, kCreatedFemaleTunic)(*male)) << "the male figure in red";
+    const auto female = ClickUntilShown(kFemaleX, kBodyY, "female", dressedIn(kCreatedFemaleTunic, kCreatedMaleTunic));
+    KeepPicture("creating-female");
+    ASSERT_TRUE(female) << "Female dresses the figure in green: "
+                        << FigurePixels(*Screen("female"), kCreatedFemaleTunic) << " green and "
+                        << FigurePixels(*Screen("female"), kCreatedMaleTunic) << " red pixels";
+    ASSERT_TRUE(ClickUntilShown(kMaleX, kBodyY, "male-again", dressedIn(kCreatedMaleTunic, kCreatedFemaleTunic)))
+        << "Male brings the red tunic back";
+    ClickAt(kCreateNameX, kCreateNameY);
     ASSERT_TRUE(display.Type("Aria"));
     ASSERT_TRUE(display.Key("Return"));
     const bool created = Received(207);

@@ -7,6 +7,8 @@
 #include "game/packets/social/FriendListPackets.h"
 #include "game/packets/social/PartyPackets.h"
 #include "game/packets/social/TalkPackets.h"
+#include "game/packets/world/MovePackets.h"
+#include "sample/gamedata/SampleCharacter.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ZoneItemWire.h"
 
@@ -42,6 +44,19 @@ constexpr std::uint32_t kPlayerBarColor = 0xB4E1EE;
 constexpr std::uint32_t kPartyBarColor = 0x46B4FF;
 constexpr std::uint32_t kSayColor = 0xFFFFFF;
 constexpr std::uint32_t kPartyColor = 0xABABFF;
+constexpr std::uint32_t kYellColor = 0xFF4040;
+constexpr std::uint32_t kZoneColor = 0xFFBF80;
+constexpr std::uint32_t kGuildColor = 0x40FF40;
+/// The deep violet of the speech bubbles.
+constexpr std::uint32_t kBubbleColor = 0x291A4D;
+// The character window at the top left, its titles tab and the row of its second title, "the Wanderer".
+constexpr int kCharacterLeft = 16;
+constexpr int kCharacterTop = 88;
+constexpr int kCharacterTabY = kCharacterTop + 82 + 11;
+constexpr int kTitlesTabX = kCharacterLeft + 56 + 40 + 22;
+constexpr int kTitleRowX = kCharacterLeft + 10 + 6 + 159;
+constexpr int kWandererRowY = kCharacterTop + 110 + 24 + 28 + 13;
+constexpr std::uint32_t kTitleTextColor = 0xF8EBCB;
 // The trade window at the top left, its places, its gold box and its Ready and Trade button.
 constexpr int kTradeLeft = 16;
 constexpr int kTradeTop = 88;
@@ -202,11 +217,12 @@ protected:
 
     /// Aria enters the world on the test's display and Wren on his, each zone told of the other, until each stands
     /// in the other's view.
-    void BothInTheWorld()
+    void BothInTheWorld(bool looks = false)
     {
         sample::ZoneOptions options;
         options.characters = {"Aria"};
         options.social = true;
+        options.character = looks;
         EnterWorld(std::move(options));
         {
             const std::lock_guard lock(serverLock);
@@ -442,6 +458,78 @@ protected:
         }
         KeepBothPictures("failed-roll");
         return false;
+    }
+
+    /// Aria wears "the Wanderer": C opens her character window, its titles tab lists her titles, a click on the second
+    /// wears it, and C closes the window again.
+    void WearTheWanderer()
+    {
+        const auto panel = [](const ScreenDump& screen) {
+            return CountIn(screen, kCharacterLeft, kCharacterTop, kCharacterLeft + 350, kCharacterTop + 446,
+                           kPanelColor, 12) > 20000;
+        };
+        display.MoveMouse(kLeft + 512, kTop + 200);
+        ASSERT_TRUE(display.Key("c"));
+        ASSERT_TRUE(WaitForScreen("character", panel)) << "C opens the character window";
+        ASSERT_TRUE(ClickUntilShown(kTitlesTabX, kCharacterTabY, "titles", [](const ScreenDump& screen) {
+            return CountIn(screen, kTitleRowX - 150, kWandererRowY - 9, kTitleRowX + 150, kWandererRowY + 9,
+                           kTitleTextColor, 30) > 20;
+        })) << "the titles tab";
+        ASSERT_TRUE(ClickUntilServer(kTitleRowX, kWandererRowY, 1,
+                                     [](const sample::ScriptedServer&, const ZoneScript& z) {
+                                         return z.State().looks.title == id::kWandererTitle;
+                                     }))
+            << "the zone wears the Wanderer";
+        display.MoveMouse(kLeft + 512, kTop + 200);
+        ASSERT_TRUE(display.Key("c"));
+        ASSERT_TRUE(WaitForScreen("character-closed", [&](const ScreenDump& screen) { return !panel(screen); }));
+    }
+
+    /// The lines of text in the colour of a player's name over its bar, from the lowest up to 60 pixels above it:
+    /// each line's width as its box.
+    static std::vector<Box> NamePlate(const ScreenDump& screen, const Box& bar)
+    {
+        std::vector<Box> lines;
+        std::optional<Box> line;
+        int empty = 0;
+        for (int y = bar.top - 2; y > bar.top - 60 && y > 0; --y) {
+            std::optional<Box> row;
+            for (int x = std::max(0, bar.left - 80); x < std::min(1024, bar.right + 80); ++x)
+                if (Near(screen.At(kLeft + x, kTop + y), kPlayerBarColor, 40))
+                    Enclose(row, x, y);
+            if (row) {
+                if (line) {
+                    line->left = std::min(line->left, row->left);
+                    line->right = std::max(line->right, row->right);
+                    line->top = y;
+                } else {
+                    line = Box{row->left, y, row->right, y};
+                }
+                empty = 0;
+            } else if (line && ++empty >= 2) {
+                lines.push_back(*line);
+                line.reset();
+            }
+        }
+        if (line)
+            lines.push_back(*line);
+        // The lowest line first: the upper comes second.
+        std::ranges::reverse(lines);
+        return lines;
+    }
+
+    /// Where a speech bubble stands, none when too few of its pixels show.
+    static std::optional<Box> Bubble(const ScreenDump& screen)
+    {
+        std::optional<Box> box;
+        int count = 0;
+        for (int y = 0; y < sample::install::kWindowHeight; y += 2)
+            for (int x = 0; x < sample::install::kWindowWidth; x += 2)
+                if (!OutsideTheWorld(x, y) && Near(screen.At(kLeft + x, kTop + y), kBubbleColor, 12)) {
+                    Enclose(box, x, y);
+                    ++count;
+                }
+        return count >= 200 ? box : std::nullopt;
     }
 
     /// Aria, then Wren, into one party: Aria invites, and Wren accepts; each screen shows the other's bar in its party
@@ -885,6 +973,99 @@ TEST_F(TwoPlayers, FightTheWolfInAPartyAndRollForItsLoot)
     ASSERT_TRUE(WaitForScreen("aria-rolls-done", done));
     ASSERT_TRUE(WaitForSecondScreen("wren-rolls-done", done));
     KeepBothPictures("two-players-loot-shared");
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+    EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
+}
+
+TEST_F(TwoPlayers, EachSeesTheOtherJumpUnderItsNamePlateAndHearsEveryChannel)
+{
+    ASSERT_NO_FATAL_FAILURE(BothInTheWorld(true));
+
+    // Wren joins the Meadow Wardens, whom Aria leads, and Aria wears "the Wanderer" from her character window's
+    // titles.
+    ASSERT_TRUE(SayUntilSent("/guildinvite Wren", 1437)) << Log();
+    ASSERT_TRUE(SecondPressUntilHeard(kAcceptX, kAcceptY, 1439, 0)) << "Wren's guild invitation dialog" << SecondLog();
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        return sample::IsGuildMember(secondZone->State());
+    })) << "Wren in the guild";
+    ASSERT_NO_FATAL_FAILURE(WearTheWanderer());
+
+    // Wren steps ahead and aside, and Aria walks on towards the lake into the middle of his view. Her bar there names
+    // her, and below her name her guild and her title.
+    const auto hold = [](const VirtualDisplay& keys, const char* key, std::uint32_t ms) {
+        keys.MoveMouse(kLeft + 512, kTop + 200);
+        keys.KeyDown(key);
+        platform::SleepMs(ms);
+        keys.KeyUp(key);
+        platform::SleepMs(1500);
+    };
+    hold(secondDisplay, "w", 1200);
+    hold(secondDisplay, "a", 600);
+    const auto alone = SecondScreen("wren-alone");
+    ASSERT_TRUE(alone);
+    const std::vector<Box> still = PlayerBars(*alone);
+    hold(display, "w", 2200);
+    const auto plated = [&](const ScreenDump& screen) {
+        const auto bar = NewBar(still, PlayerBars(screen));
+        return bar && NamePlate(screen, *bar).size() == 2;
+    };
+    const auto seen = WaitForSecondScreen("wren-sees-aria", plated);
+    KeepBothPictures("two-players-name-plate");
+    ASSERT_TRUE(seen) << "Aria's bar on Wren's screen, with two lines over it";
+    const Box ariaBar = *NewBar(still, PlayerBars(*seen));
+    const std::vector<Box> plate = NamePlate(*seen, ariaBar);
+    EXPECT_GT(plate[1].right - plate[1].left, plate[0].right - plate[0].left + 80)
+        << "\"[Meadow Wardens]-the Wanderer\" under \"Aria\"";
+
+    // What she says shows in his chat and in a bubble over her; her yell, zone and guild lines in his chat, each in
+    // its colour.
+    const auto heard = [&](const char* line, std::uint32_t rgb, const char* name) {
+        const auto before = SecondScreen(name);
+        ASSERT_TRUE(before);
+        const int shown = ChatPixels(*before, rgb);
+        ASSERT_TRUE(SayUntilSent(line, line[0] == '/' ? PG_Talk_ChannelTalk::kPGId : PG_Talk_RangeTalk::kPGId))
+            << Log();
+        ASSERT_TRUE(
+            WaitForSecondScreen(name, [&](const ScreenDump& screen) { return ChatPixels(screen, rgb) > shown + 60; }))
+            << line << " in Wren's chat" << SecondLog();
+    };
+    ASSERT_NO_FATAL_FAILURE(heard("Hello Wren", kSayColor, "wren-hears-say"));
+    const auto bubbled = WaitForSecondScreen("wren-sees-bubble", [&](const ScreenDump& screen) {
+        const auto bubble = Bubble(screen);
+        return bubble && std::abs(bubble->CentreX() - ariaBar.CentreX()) < 160 && bubble->bottom < ariaBar.top;
+    });
+    KeepBothPictures("two-players-bubble");
+    ASSERT_TRUE(bubbled) << "Aria's words in a bubble over her, on Wren's screen";
+    ASSERT_NO_FATAL_FAILURE(heard("/y Wolves!", kYellColor, "wren-hears-yell"));
+    ASSERT_NO_FATAL_FAILURE(heard("/z Anyone near the lake?", kZoneColor, "wren-hears-zone"));
+    ASSERT_NO_FATAL_FAILURE(heard("/g Wardens, to me", kGuildColor, "wren-hears-guild"));
+    KeepBothPictures("two-players-channels");
+    {
+        const auto yells = SentTo(*server, PG_Talk_ChannelTalk::kPGId);
+        ASSERT_EQ(yells.size(), 3u);
+        EXPECT_EQ(yells[0].serverId, ZoneScript::kZoneServerId) << "a yell by the zone";
+        EXPECT_EQ(yells[2].serverId, ZoneScript::kZoneServerId) << "a guild line by the zone";
+        for (const auto& [index, kind] : {std::pair{0, kTalkYell}, {1, kTalkZone}, {2, kTalkGuild}})
+            EXPECT_EQ(RecordOf<PG_Talk_ChannelTalk>(yells[static_cast<std::size_t>(index)].bytes).talkKind, kind);
+    }
+
+    // She jumps: on his screen her bar goes up with her and comes down again.
+    const int resting = ariaBar.top;
+    ASSERT_TRUE(KeyUntilHeard("space", PG_Move_CtoL_JumpReport::kPGId));
+    int highest = resting;
+    const std::uint32_t jumped = platform::TickMs();
+    while (platform::TickMs() - jumped < 2000)
+        if (const auto screen = SecondScreen("wren-sees-jump"))
+            if (const auto bar = NewBar(still, PlayerBars(*screen)))
+                highest = std::min(highest, bar->top);
+    EXPECT_LT(highest, resting - 20) << "her bar rose from " << resting;
+    const auto landed = WaitForSecondScreen("wren-sees-landing", [&](const ScreenDump& screen) {
+        const auto bar = NewBar(still, PlayerBars(screen));
+        return bar && std::abs(bar->top - resting) < 8;
+    });
+    ASSERT_TRUE(landed) << "she lands where she jumped";
+
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
     EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
 }

@@ -248,14 +248,15 @@ void CGameMain::RefreshGuildFlags(std::int32_t guildId, std::int32_t insignia, s
     }
 }
 
+// The guild's name is the line under the sprite's name, apart from the title over it: a player shows both.
 void CGameMain::ShowGuildName(CRoleSprite& sprite)
 {
     if (sprite.GetGuildId() == 0 || !GetGuildVisible()) {
-        sprite.SetTitleText(nullptr);
+        sprite.SetGuildText(nullptr);
         return;
     }
-    const char* name = NetCli_GuildChild::GetGuildName(sprite.GetGuildId());
-    sprite.SetTitleText(name);
+    sprite.SetGuildText(NetCli_GuildChild::GetGuildName(sprite.GetGuildId()));
+    sprite.SetGuildVisible(true);
 }
 
 void CGameMain::RefreshHealthBar(CRoleSprite* sprite)

@@ -222,24 +222,27 @@ TEST_F(RelationsTest, CampRelationsGiveEnemiesAndAttackables)
 TEST_F(RelationsTest, GuildNamesFollowTheOptionAndTheGuild)
 {
     CRoleSprite& member = Add(0x10002, kObjectClass_Player);
-    member.SetTitleText("old caption");
+    member.SetGuildText("old guild");
+    member.SetTitleText("the Wanderer");
     CRoleSprite& creature = Add(0x10003, kObjectClass_Npc);
     game.SetSpriteGuild(&creature, 5);
     EXPECT_EQ(creature.GetGuildId(), 0) << "only players belong to guilds";
     game.SetSpriteGuild(&member, 0);
-    EXPECT_EQ(member.GetTitleText(), "old caption") << "an unchanged guild changes nothing";
+    EXPECT_EQ(member.GetGuildText(), "old guild") << "an unchanged guild changes nothing";
     game.SetSpriteGuild(&member, 5);
     EXPECT_EQ(member.GetGuildId(), 5);
+    EXPECT_EQ(member.GetTitleText(), "the Wanderer") << "the guild's line leaves the title over the name";
     game.SetSpriteGuild(&member, 0);
-    EXPECT_EQ(member.GetTitleText(), "") << "leaving the guild clears the caption";
+    EXPECT_EQ(member.GetGuildText(), "") << "leaving the guild clears its line";
+    EXPECT_EQ(member.GetTitleText(), "the Wanderer");
 
-    member.SetTitleText("kept");
+    member.SetGuildText("kept");
     member.SetGuildId(5);
     game.SetGuildVisible(false);
     game.RefreshGuildNames(6);
-    EXPECT_EQ(member.GetTitleText(), "kept");
+    EXPECT_EQ(member.GetGuildText(), "kept");
     game.RefreshGuildNames(5);
-    EXPECT_EQ(member.GetTitleText(), "") << "guild names are not shown";
+    EXPECT_EQ(member.GetGuildText(), "") << "guild names are not shown";
 }
 
 TEST_F(RelationsTest, StealthedCharactersShowWithinTheDetectionRange)

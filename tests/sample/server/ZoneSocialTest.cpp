@@ -537,14 +537,19 @@ TEST_F(ZoneSocialTest, AnEmoteComesBackToThePlayerAsTheChatServerRelaysItAndATar
 
 TEST_F(ZoneSocialTest, TheGuildAnswersForItselfAndItsMembers)
 {
-    // The player and Alda wear the guild.
+    // The player and Alda wear the guild, whose name the client was told first, as every client is, member or not:
+    // without it a client that sees another wear the guild cannot name it.
     ASSERT_EQ(received[50].size(), 2u);
     EXPECT_EQ(WordAt(received[50][0], 4), ZoneScript::kPlayerGItemId);
     EXPECT_EQ(WordAt(received[50][0], 8), 10);
     EXPECT_EQ(WordAt(received[50][1], 4), ZoneScript::kAldaGItemId);
+    ASSERT_EQ(received[1469].size(), 1u);
+    const auto listed = Read<PG_Guild_LtoC_GuildListInfo>(received[1469][0]);
+    EXPECT_EQ(listed.GuildID, 10);
+    EXPECT_EQ(NameIn(listed.GuildName, sizeof listed.GuildName), "Meadow Wardens");
 
     Ask(Request(1426, 8, {{4, 11}}), {});
-    Ask(Request(1426, 8, {{4, 10}}), {{1469, 1}, {1427, 1}});
+    Ask(Request(1426, 8, {{4, 10}}), {{1469, 2}, {1427, 1}});
     EXPECT_EQ(received[1427].size(), 1u) << "another guild's question is not answered";
     auto guild = Read<PG_Guild_LtoC_GuildInfo>(received[1427][0]);
     EXPECT_EQ(guild.Guild.GuildID, 10);
