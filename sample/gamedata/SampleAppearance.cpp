@@ -12,6 +12,10 @@ constexpr std::int32_t kEveryRace = -1;
 /// The magic of a mount's call: a summoning whose effects carry the riding bit.
 constexpr std::int32_t kSummoning = 1;
 constexpr std::int32_t kRiding = 0x200000;
+/// The names under which the players' figures show their own hair and face, and the shop's styles.
+constexpr const char* kOwnLook = "type01";
+constexpr const char* kStreakedHairLook = "streaked";
+constexpr const char* kKeenFaceLook = "keen";
 
 void AddHelmetAndHorse(GameDataSet& data)
 {
@@ -45,18 +49,21 @@ void AddHelmetAndHorse(GameDataSet& data)
 void AddShopTables(GameDataSet& data)
 {
     std::int32_t number = 1;
-    for (const std::uint32_t color : kShopColors) {
-        data.AddRow(TableId::ColoringShop, ColoringShopRow{number, number, color, 0, 0});
+    for (const ShopColor& color : kShopColors) {
+        data.AddRow(TableId::ColoringShop,
+                    ColoringShopRow{number, static_cast<std::int32_t>(color.use), color.color, 0, 0});
         ++number;
     }
     constexpr std::int32_t kShopOnly = BodyPartBody::kOfferedInShop;
-    data.Add(ObjectKind::Body, id::kLongHair, "Long Hair").Body = {BodyPartBody::kHair, kShopOnly, kEveryRace,
-                                                                   kEveryRace, 0};
+    data.Add(ObjectKind::Body, id::kStreakedHair, "Streaked Hair").Body = {BodyPartBody::kHair, kShopOnly, kEveryRace,
+                                                                           kEveryRace, 0};
     data.Add(ObjectKind::Body, id::kKeenFace, "Keen Face").Body = {BodyPartBody::kFace, kShopOnly, kEveryRace,
                                                                    kEveryRace, 0};
-    // The shop's styles show on the figure as the sample body's own hair and head, in the other outfit.
-    for (const std::int32_t style : {id::kLongHair, id::kKeenFace})
-        AddIcon(data, data.Object(style), "style").ActWorld.Assign("leather");
+    // The figures' own hair and face, and the shop's styles, their second hair and face.
+    AddIcon(data, data.Object(id::kShortHair), "style").ActWorld.Assign(kOwnLook);
+    AddIcon(data, data.Object(id::kCalmFace), "style").ActWorld.Assign(kOwnLook);
+    AddIcon(data, data.Object(id::kStreakedHair), "style").ActWorld.Assign(kStreakedHairLook);
+    AddIcon(data, data.Object(id::kKeenFace), "style").ActWorld.Assign(kKeenFaceLook);
 
     struct Tip {
         std::int32_t numbers[3];

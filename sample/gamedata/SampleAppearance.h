@@ -16,13 +16,27 @@ enum : std::int32_t {
     kPaintedHorse = 230001,
     kHorseCall = 490801,
     kHorseRide = 500801,
-    /// The styles that only the shop offers.
-    kLongHair = kBodyPartIdBase + 2,
+    /// The styles that only the shop offers: streaks through the hair, paint under the eyes.
+    kStreakedHair = kBodyPartIdBase + 2,
     kKeenFace,
 };
 } // namespace id
 
-/// The colours of the shop's table, in order: red, blue, green and white.
-inline constexpr std::uint32_t kShopColors[] = {0xFFFF0000, 0xFF2040FF, 0xFF20C040, 0xFFFFFFFF};
+/// What a colour of the shop's table is for: its number at 4, which the scripts read.
+enum class ShopColorUse : std::int32_t { Gear = 1, Hair = 2, Skin = 3 };
+
+struct ShopColor {
+    ShopColorUse use;
+    std::uint32_t color;
+};
+
+/// The colours of the shop's table, in order: the gear's red, blue, green and white, then four of hair and three of
+/// skin.
+inline constexpr ShopColor kShopColors[] = {
+    {ShopColorUse::Gear, 0xFFFF0000}, {ShopColorUse::Gear, 0xFF2040FF}, {ShopColorUse::Gear, 0xFF20C040},
+    {ShopColorUse::Gear, 0xFFFFFFFF}, {ShopColorUse::Hair, 0xFFFF3020}, {ShopColorUse::Hair, 0xFFF0D060},
+    {ShopColorUse::Hair, 0xFF40A0FF}, {ShopColorUse::Hair, 0xFFE8E8F0}, {ShopColorUse::Skin, 0xFFF8DCC8},
+    {ShopColorUse::Skin, 0xFFC89060}, {ShopColorUse::Skin, 0xFF8A5A3A},
+};
 
 } // namespace sample

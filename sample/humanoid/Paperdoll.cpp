@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace sample::humanoid {
 
@@ -84,6 +85,8 @@ struct Outfit {
     Look look;
     /// What the figure wears when nothing is worn there; a helmet has no such look.
     bool bare = false;
+    /// A style of one part alone, as the hair or the face, which the other parts have no textures for.
+    std::optional<Part> only = std::nullopt;
 };
 
 /// The files of one figure's paperdoll: its model and texture names, and the looks of its components.
@@ -97,13 +100,20 @@ struct Figure {
     /// The dye layers that the torso and the legs have, counted from 1: the first two take the skin's and the hair's
     /// colours, the last two the main and second colours of what is worn.
     std::array<int, 2> dyeLayers{1, 2};
+    /// Whether the hair takes the hair's colour over the whole of it, as a figure whose hair can be dyed does.
+    bool dyedHair = false;
 };
 
 /// Whether the part has that outfit's textures.
 bool Shows(Part part, const Outfit& outfit)
 {
+    if (outfit.only)
+        return part == *outfit.only;
     return part != Part::Helmet || !outfit.bare;
 }
+
+/// The hair's colour is the second dye of every part.
+constexpr std::size_t kHairDyeLayer = 2;
 
 SkRef<CSkPaperdollTemplate> MakeTemplateOf(const Figure& figure)
 {
@@ -155,6 +165,8 @@ void AddFilesOf(PackageWriter& package, const Figure& figure, std::string_view p
             if (IsDyed(part))
                 for (const int layer : figure.dyeLayers)
                     layers[static_cast<std::size_t>(layer - 1)] = DyeLayer(texture, layer == figure.dyeLayers[0]);
+            if (part == Part::Hair && figure.dyedHair)
+                layers[kHairDyeLayer - 1] = platform::gfx::Image(texture.width, texture.height, 0xFFFFFFFF);
             for (std::size_t layer = 0; layer < layers.size(); ++layer)
                 package.AddImage(name + "_layer" + std::to_string(layer + 1) + ".dds", MakeMipChain(layers[layer]));
             package.AddImage(name + "_compmask.dds", MakeMipChain(ComponentMask(layers)));
@@ -198,15 +210,26 @@ std::string AddDressableCharacter(PackageWriter& package, const std::string& nam
     Look leather = look;
     leather.tunic = 0xFF6B4A2E;
     leather.trousers = 0xFF4A3826;
-    // Clothes take the colours that they are dyed with; the skin and the hair keep the figure's own.
+    // The styles of the appearance shop: streaks through the hair, paint under the eyes.
+    Look streaked = look;
+    streaked.streaks = 0xFFF2D27A;
+    Look keen = look;
+    keen.facePaint = 0xFF2A4FD0;
+    // Clothes take the colours that they are dyed with, and the hair the hair's colour; the skin keeps its own.
     constexpr std::array kClothesDyes{3, 4};
-    const Figure figure{
-        name,
-        name + "tex",
-        {kDressedParts.begin(), kDressedParts.end()},
-        {{"body000-001", look, true}, {"type01", look, true}, {"", look, true}, {kCloth, cloth}, {kLeather, leather}},
-        look,
-        kClothesDyes};
+    const Figure figure{name,
+                        name + "tex",
+                        {kDressedParts.begin(), kDressedParts.end()},
+                        {{"body000-001", look, true},
+                         {"type01", look, true},
+                         {"", look, true},
+                         {kCloth, cloth},
+                         {kLeather, leather},
+                         {kStreakedHair, streaked, false, Part::Hair},
+                         {kKeenFace, keen, false, Part::Head}},
+                        look,
+                        kClothesDyes,
+                        true};
     const std::string stem = "model\\character\\" + name + "\\" + name;
     AddFilesOf(package, figure, stem + "_paperdoll.ros");
     package.AddObject(stem + "_skeleton.ros", *MakeSkeleton());

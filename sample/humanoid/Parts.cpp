@@ -124,8 +124,10 @@ CSkColor4 PaintFace(Point p, const Look& look)
     const float eyeball = Spot(p, eye, {0.38f, 0.44f});
     // The glints are on the same side of both eyes.
     const float glint = Spot({std::abs(p.x - 0.08f), p.y, p.z}, {eye.x - 0.04f, 15.6f}, {0.09f, 0.1f}, 0.3f);
+    const float paint = look.facePaint != 0 ? Spot(p, {0.95f, 14.9f}, {0.55f, 0.2f}, 0.3f) : 0.0f;
     return Paint(look.skin)
         .Over(kRose, 0.4f * Spot(p, {1.12f, 14.85f}, {0.36f, 0.22f}, 0.9f))
+        .Over(look.facePaint, paint)
         .Over(kInk, Spot(p, eye + CSkVector2(0.02f, 0.07f), {0.43f, 0.45f}))
         .Over(kWhite, eyeball)
         .Over(look.eyes, eyeball * Spot(p, {0.7f, 15.45f}, {0.28f, 0.38f}))
@@ -174,7 +176,9 @@ CSkVector3 HairCap(float u, float v)
 Pieces Hair(const Look& look)
 {
     const auto strands = [look](Point p) {
+        const float streak = look.streaks != 0 ? SmoothStep(0.55f, 0.8f, Pleats(p, 9)) : 0.0f;
         return Paint(look.hair)
+            .Over(look.streaks, streak)
             .Over(look.trim, 0.25f * Between(17.15f, 17.5f, p.y + 0.12f * Pleats(p, 23), 0.15f))
             .Shade(0.12f * Pleats(p, 12) + 0.25f * SmoothStep(16.4f, 14.2f, p.y));
     };

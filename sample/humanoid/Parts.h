@@ -26,6 +26,9 @@ struct Look {
     std::uint32_t leather = 0xFF7A4C2C;
     /// Hair that falls from the back of the head to the shoulders, beside the neck.
     bool longHair = false;
+    /// Streaks combed through the hair, and paint under the eyes; none where 0.
+    std::uint32_t streaks = 0;
+    std::uint32_t facePaint = 0;
 };
 
 /// The name of the slot: "head", "hair" and so on.

@@ -1,4 +1,6 @@
 #include "game/packets/world/MovePackets.h"
+#include "game/sprites/RoleSprite.h"
+#include "gamedata/database/ServerTables.h"
 #include "gamedata/role/RoleBlocks.h"
 #include "sample/gamedata/SampleAppearance.h"
 #include "sample/gamedata/SampleGameData.h"
@@ -43,12 +45,40 @@ constexpr std::int32_t kHorseColors[] = {static_cast<std::int32_t>(0xFF8B5A2Bu),
                                          static_cast<std::int32_t>(0xFFE0D0B0u),
                                          static_cast<std::int32_t>(0xFF808080u)};
 constexpr std::size_t kInspectSlots = 22;
-/// What the shop asks, in gold: for a dye, and for a new body shape.
-constexpr std::int32_t kDyePrice = 20;
-constexpr std::int32_t kShapePrice = 50;
-/// The answers to a purchase of a look: bought, and too little gold (the client's "trade failed").
+/// What the shop asks, in gold, under the keys of the client's table of prices: for a dye of gear, the horse's
+/// colours, a hair colour, a skin colour, a hair style, a face and a body shape.
+struct Cost {
+    const char* key;
+    std::int32_t gold;
+};
+constexpr Cost kDyeCost{"ColoringCost", 20};
+constexpr Cost kHorseCost{"ColoringHorseCost", 40};
+constexpr Cost kHairColorCost{"ColoringHair", 15};
+constexpr Cost kSkinColorCost{"ColoringBody", 15};
+constexpr Cost kHairStyleCost{"HairStyle", 30};
+constexpr Cost kFaceStyleCost{"FaceStyle", 30};
+constexpr Cost kShapeCost{"BodyShop", 50};
+constexpr Cost kCosts[] = {kDyeCost,       kHorseCost,     kHairColorCost, kSkinColorCost,
+                           kHairStyleCost, kFaceStyleCost, kShapeCost};
+/// The answers to a purchase of a look: bought, too little gold (the client's "trade failed"), a style that the
+/// shop does not offer (an item that cannot be changed), and nothing to change.
 constexpr std::int32_t kLookBought = 0;
 constexpr std::int32_t kLookTooDear = 1;
+constexpr std::int32_t kLookNotOffered = 2;
+constexpr std::int32_t kLookUnchanged = 4;
+/// Where the look's record puts its parts, after the packet's id.
+constexpr std::size_t kDyeEntries = 8;
+constexpr std::size_t kDyeEntrySize = 12;
+constexpr std::size_t kHairColorChangedAt = 4 + 96;
+constexpr std::size_t kSkinColorChangedAt = 4 + 97;
+constexpr std::size_t kHairColorAt = 4 + 100;
+constexpr std::size_t kSkinColorAt = 4 + 104;
+constexpr std::size_t kHairStyleAt = 4 + 108;
+constexpr std::size_t kFaceStyleAt = 4 + 112;
+constexpr std::int32_t kStyleUnchanged = -1;
+/// The styles that the shop offers: the figures' own and the shop's second of each.
+constexpr std::int32_t kHairStyles[] = {id::kShortHair, id::kStreakedHair};
+constexpr std::int32_t kFaceStyles[] = {id::kCalmFace, id::kKeenFace};
 /// The body groups that the figure's look carries, in the order of the wire.
 constexpr std::size_t kLookScales = 11;
 constexpr std::size_t kItemSize = sizeof(ItemFieldStruct);
@@ -87,6 +117,18 @@ public:
         store.Body[kHorsePlace] = items.body[kHorsePlace];
     }
 
+    /// The shop's prices, which its windows name.
+    void AddExchangeRows(std::vector<ExchangeMoneyRow>& rows) override
+    {
+        if (!m_zone.State().options.appearance)
+            return;
+        for (const Cost& cost : kCosts) {
+            ExchangeMoneyRow& row = rows.emplace_back();
+            row.Key.Assign(cost.key);
+            row.Value[0] = cost.gold;
+        }
+    }
+
     void OnArrived() override
     {
         ZoneState& state = m_zone.State();
@@ -113,6 +155,9 @@ public:
         WriteAt(music, 8, std::int32_t{1});
         WriteTextAt(music, 16, track.size() + 1, track);
         m_zone.Defer([this, music] { m_zone.SendZone(music); });
+        // A look bought before is the figure's again when it comes back.
+        if (state.appearance.looksBought + state.appearance.shapesBought > 0)
+            ShowToBoth(BodyLook());
     }
 
 private:
@@ -124,24 +169,54 @@ private:
         return {answer};
     }
 
-    /// The look: the dyes of the worn items, the hair and the skin colours, the hair and the face. The shop takes its
-    /// price in gold, dyes the helmet and shows the player's figure in the world with the new colour.
+    /// The look: the dyes of the worn items, the hair and the skin colours, the hair and the face. The shop takes the
+    /// price of each change in gold, dyes the helmet and shows the player's figure in the world with its new look.
     std::vector<ByteBuffer> OnLook(ByteView request)
     {
         ZoneState& state = m_zone.State();
-        if (state.items.money < kDyePrice)
+        ZoneAppearance& appearance = state.appearance;
+        const bool dyeHelmet = ReadAt<std::uint8_t>(request, 4) != 0;
+        std::int32_t dyes = 0;
+        for (std::size_t entry = 0; entry < kDyeEntries; ++entry)
+            dyes += ReadAt<std::uint8_t>(request, 4 + entry * kDyeEntrySize) != 0 ||
+                    ReadAt<std::uint8_t>(request, 5 + entry * kDyeEntrySize) != 0;
+        const bool hairColor = ReadAt<std::uint8_t>(request, kHairColorChangedAt) != 0;
+        const bool skinColor = ReadAt<std::uint8_t>(request, kSkinColorChangedAt) != 0;
+        const auto hairStyle = ReadAt<std::int32_t>(request, kHairStyleAt);
+        const auto faceStyle = ReadAt<std::int32_t>(request, kFaceStyleAt);
+        const bool newHair = hairStyle != kStyleUnchanged;
+        const bool newFace = faceStyle != kStyleUnchanged;
+        if ((newHair && std::ranges::find(kHairStyles, hairStyle) == std::end(kHairStyles)) ||
+            (newFace && std::ranges::find(kFaceStyles, faceStyle) == std::end(kFaceStyles)))
+            return Result(kLookResult, kLookNotOffered);
+        const std::int32_t price = dyes * kDyeCost.gold + (hairColor ? kHairColorCost.gold : 0) +
+                                   (skinColor ? kSkinColorCost.gold : 0) + (newHair ? kHairStyleCost.gold : 0) +
+                                   (newFace ? kFaceStyleCost.gold : 0);
+        if (price == 0)
+            return Result(kLookResult, kLookUnchanged);
+        if (state.items.money < price)
             return Result(kLookResult, kLookTooDear);
-        ++state.appearance.looksBought;
-        state.items.money -= kDyePrice;
+        ++appearance.looksBought;
+        state.items.money -= price;
         std::vector<ByteBuffer> replies = Result(kLookResult, kLookBought);
         replies.push_back(MoneyInfo(state.items));
         // The first dye entry goes to the helmet when its main colour was changed.
         ItemFieldStruct& helmet = state.items.worn[kHelmetSlot];
-        if (ReadAt<std::uint8_t>(request, 4) != 0 && helmet.ObjID != 0) {
+        if (dyeHelmet && helmet.ObjID != 0) {
             helmet.MainColor = ReadAt<std::uint32_t>(request, 8);
             replies.push_back(SetItem(helmet, ItemContainer::Equipment, static_cast<std::int32_t>(kHelmetSlot)));
             ShowToBoth(zone_packets::WornLook(m_zone.State()));
         }
+        if (hairColor)
+            appearance.hairColor = ReadAt<std::uint32_t>(request, kHairColorAt);
+        if (skinColor)
+            appearance.skinColor = ReadAt<std::uint32_t>(request, kSkinColorAt);
+        if (newHair)
+            appearance.hairStyle = hairStyle;
+        if (newFace)
+            appearance.faceStyle = faceStyle;
+        if (hairColor || skinColor || newHair || newFace)
+            ShowToBoth(BodyLook());
         return replies;
     }
 
@@ -149,10 +224,10 @@ private:
     std::vector<ByteBuffer> OnShape(ByteView request)
     {
         ZoneState& state = m_zone.State();
-        if (state.items.money < kShapePrice)
+        if (state.items.money < kShapeCost.gold)
             return Result(kShapeResult, 0);
         ++state.appearance.shapesBought;
-        state.items.money -= kShapePrice;
+        state.items.money -= kShapeCost.gold;
         for (std::size_t i = 0; i < state.appearance.shape.size(); ++i)
             state.appearance.shape[i] = ReadAt<std::uint8_t>(request, 4 + i);
         std::vector<ByteBuffer> replies = Result(kShapeResult, 1);
@@ -161,15 +236,25 @@ private:
         return replies;
     }
 
-    /// The player's face and body as others see them: the body shape bought last, the rest as the player came.
+    /// The player's face and body as others see them: what was bought last, the rest as the player came.
     ByteBuffer BodyLook() const
     {
         const ZoneState& state = m_zone.State();
+        const ZoneAppearance& appearance = state.appearance;
         auto packet = NewRecord<PG_Move_LtoC_LookFace>();
         packet.GItemID = state.player.gItemId;
-        // The face and the hair of the record stay at zero, which leaves the model's own.
-        constexpr std::size_t kScalesAt = 16;
-        std::copy_n(state.appearance.shape.begin(), kLookScales, packet.look + kScalesAt);
+        // A colour of 0 leaves the model's own; a style or a shape never bought is the one the player came with.
+        RoleLook look;
+        look.headItem = appearance.faceStyle != 0 ? appearance.faceStyle : std::int32_t{id::kCalmFace};
+        look.hairItem = appearance.hairStyle != 0 ? appearance.hairStyle : std::int32_t{id::kShortHair};
+        look.hairColor = appearance.hairColor;
+        look.skinColor = appearance.skinColor;
+        if (appearance.shapesBought == 0)
+            look.bodyScales.fill(100);
+        else
+            std::copy_n(appearance.shape.begin(), kLookScales, look.bodyScales.begin());
+        static_assert(sizeof look == sizeof packet.look);
+        std::memcpy(packet.look, &look, sizeof look);
         return RecordBytes(packet);
     }
 
@@ -190,12 +275,19 @@ private:
         if (place < 0 || static_cast<std::size_t>(place) >= ZoneItems::kBodyCount ||
             state.items.body[static_cast<std::size_t>(place)].ObjID != id::kPaintedHorse)
             return Result(kHorseResult, 2);
+        if (state.items.money < kHorseCost.gold)
+            return Result(kHorseResult, kLookTooDear);
         ++state.appearance.horsesPainted;
+        state.items.money -= kHorseCost.gold;
         std::int32_t colors[4];
         for (std::size_t i = 0; i < 4; ++i)
             colors[i] = ReadAt<std::int32_t>(request, 4 + 4 * i);
-        std::memcpy(state.items.body[static_cast<std::size_t>(place)].Inherent, colors, sizeof colors);
-        return Result(kHorseResult, 0);
+        ItemFieldStruct& horse = state.items.body[static_cast<std::size_t>(place)];
+        std::memcpy(horse.Inherent, colors, sizeof colors);
+        std::vector<ByteBuffer> replies = Result(kHorseResult, kLookBought);
+        replies.push_back(MoneyInfo(state.items));
+        replies.push_back(SetItem(horse, ItemContainer::Body, place));
+        return replies;
     }
 
     /// The traveller's gear and name; anyone else is not inspected.

@@ -557,6 +557,11 @@ struct ZoneAppearance {
     int horsesPainted = 0;
     /// The body shape that the last request asked for, in the order of the wire.
     std::array<std::uint8_t, 15> shape{};
+    /// The hair and the face bought last, and their colours; 0 for the figure's own.
+    std::int32_t hairStyle = 0;
+    std::int32_t faceStyle = 0;
+    std::uint32_t hairColor = 0;
+    std::uint32_t skinColor = 0;
     /// Whether the helmet and the horse were given; they are given once, at the first entry.
     bool given = false;
 };

@@ -1,5 +1,7 @@
 #include "PlayThrough.h"
 
+#include "sample/gamedata/SampleAppearance.h"
+
 #include <string>
 
 namespace {
@@ -36,6 +38,34 @@ constexpr int kInspectButtonX = 268 + 55;
 constexpr int kInspectButtonY = 88 + 13;
 constexpr int kInspectLeft = 268;
 constexpr int kInspectTop = 124;
+
+/// The body shop, at the right of the window, 460 by 440: its style buttons 90 apart, its swatches 30 apart, the
+/// figure at its right, and the line that tells of the shop's answer.
+constexpr int kBodyLeft = 556;
+constexpr int kBodyTop = 212;
+constexpr int kBodyHairY = kBodyTop + 64 + 12;
+constexpr int kBodyFaceY = kBodyTop + 144 + 12;
+constexpr int kBodyHairColorY = kBodyTop + 224 + 13;
+constexpr int kBodySkinY = kBodyTop + 296 + 13;
+constexpr int BodyStyleX(int index)
+{
+    return kBodyLeft + 16 + (index - 1) * 90 + 42;
+}
+constexpr int BodySwatchX(int index)
+{
+    return kBodyLeft + 16 + (index - 1) * 30 + 13;
+}
+constexpr int kBodyBuyX = kBodyLeft + 16 + 50;
+constexpr int kBodyBuyY = kBodyTop + 388 + 12;
+constexpr int kBodyCloseX = kBodyLeft + 304 + 70;
+constexpr int kBodyCloseY = kBodyTop + 388 + 13;
+constexpr Box kBodyFigure{kBodyLeft + 304, kBodyTop + 44, kBodyLeft + 444, kBodyTop + 244};
+constexpr int kBodyStatusTop = kBodyTop + 412;
+/// The streaks of the shop's second hair, and the paint of its second face.
+constexpr std::uint32_t kStreakColor = 0xF2D27A;
+constexpr std::uint32_t kFacePaintColor = 0x2A4FD0;
+/// The shop's first hair colour, as the figures show it.
+constexpr std::uint32_t kRedHairColor = 0xFF3020;
 
 int StatusPixels(const ScreenDump& screen)
 {
@@ -143,6 +173,106 @@ TEST_F(AppearanceTest, TheShopDyesTheHelmetRedAndReshapesTheBody)
     const auto worn = WaitForScreen("red helmet", [&](const ScreenDump& screen) { return redHelmet(screen) > 80; });
     KeepPicture("red helmet");
     EXPECT_TRUE(worn && redHelmet(*worn) > 80) << "the figure's helmet in the world is red";
+}
+
+TEST_F(AppearanceTest, TheBodyShopGivesANewHairFaceAndColours)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    options.appearance = true;
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
+    std::int32_t money = 0;
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zone) {
+        money = zone.State().items.money;
+        return money > 0;
+    }));
+
+    // The full stop opens the body shop, whose title shows over the player's figure, the styles and the prices.
+    const auto shopShown = [](const ScreenDump& screen) {
+        return CountIn(screen, kBodyLeft + 170, kBodyTop + 8, kBodyLeft + 290, kBodyTop + 34, kTitleColor, 40) > 30;
+    };
+    ASSERT_TRUE(display.Key("period"));
+    auto shop = WaitForScreen("body shop", shopShown);
+    if (!shop || !shopShown(*shop)) {
+        ASSERT_TRUE(display.Key("period"));
+        shop = WaitForScreen("body shop again", shopShown);
+    }
+    KeepPicture("body shop");
+    ASSERT_TRUE(shop && shopShown(*shop)) << Log();
+    EXPECT_GT(TextAround(*shop, kBodyLeft + 150, kBodyTop + 356, 130, 8), 60) << "the line of prices";
+
+    // Bought with nothing new, the shop refuses, and a warning says so.
+    const std::size_t asked = CountOf(866);
+    ASSERT_TRUE(PressUntilHeard(kBodyBuyX, kBodyBuyY, 866, asked)) << Log();
+    const ByteBuffer nothing = Sent(866).back();
+    ASSERT_EQ(nothing.size(), 184u);
+    EXPECT_EQ(nothing[100], 0) << "no hair colour";
+    EXPECT_EQ(WordOf(nothing, 112), -1) << "no hair style";
+    const auto warned =
+        WaitForScreen("nothing to buy", [](const ScreenDump& screen) { return WarningPixels(screen) > 30; });
+    KeepPicture("nothing to buy");
+    EXPECT_TRUE(warned && WarningPixels(*warned) > 30) << "the shop's refusal is shown";
+
+    // The second hair and face are tried on at once: streaks through the hair, paint under the eyes.
+    const auto streaks = [](const ScreenDump& screen) {
+        return CountIn(screen, kBodyFigure.left, kBodyFigure.top, kBodyFigure.right, kBodyFigure.bottom, kStreakColor,
+                       40);
+    };
+    const int streaksBefore = streaks(*shop);
+    ClickAt(BodyStyleX(2), kBodyHairY);
+    const auto streaked =
+        WaitForScreen("streaked hair", [&](const ScreenDump& screen) { return streaks(screen) > streaksBefore + 10; });
+    KeepPicture("streaked hair");
+    EXPECT_TRUE(streaked && streaks(*streaked) > streaksBefore + 10) << "the figure's hair takes the streaks";
+    ClickAt(BodyStyleX(2), kBodyFaceY);
+    ClickAt(BodySwatchX(1), kBodyHairColorY);
+    ClickAt(BodySwatchX(2), kBodySkinY);
+    platform::SleepMs(500);
+    KeepPicture("tried on");
+
+    // Bought, the hair and the face are the shop's second, the hair red and the skin tanned, for ninety gold.
+    ASSERT_TRUE(PressUntilHeard(kBodyBuyX, kBodyBuyY, 866, CountOf(866))) << Log();
+    const ByteBuffer look = Sent(866).back();
+    ASSERT_EQ(look.size(), 184u);
+    EXPECT_EQ(look[100], 1) << "the hair colour changed";
+    EXPECT_EQ(look[101], 1) << "the skin colour changed";
+    EXPECT_EQ(WordOf(look, 104), static_cast<std::int32_t>(sample::kShopColors[4].color));
+    EXPECT_EQ(WordOf(look, 108), static_cast<std::int32_t>(sample::kShopColors[9].color));
+    EXPECT_EQ(WordOf(look, 112), sample::id::kStreakedHair);
+    EXPECT_EQ(WordOf(look, 116), sample::id::kKeenFace);
+    EXPECT_EQ(look[4], 0) << "no dye of gear";
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zone) {
+        return zone.State().appearance.hairStyle == sample::id::kStreakedHair && zone.State().items.money == money - 90;
+    })) << "the look costs its prices";
+    // The shop's answer is told, and the figures in the shop and in the world, beside it, wear the red hair; the
+    // one in the shop also the painted face.
+    const auto answered = [](const ScreenDump& screen) {
+        return CountIn(screen, kBodyLeft + 16, kBodyStatusTop, kBodyLeft + 300, kBodyStatusTop + 20, kStatusColor, 50) >
+               20;
+    };
+    const auto red = [](const ScreenDump& screen, const Box& box) {
+        return CountIn(screen, box.left, box.top, box.right, box.bottom, kRedHairColor, 40);
+    };
+    constexpr Box kFigure{440, 300, 552, 430};
+    const auto bought = WaitForScreen("bought", [&](const ScreenDump& screen) {
+        return answered(screen) && red(screen, kBodyFigure) > 60 && red(screen, kFigure) > 150 &&
+               CountIn(screen, kBodyFigure.left, kBodyFigure.top, kBodyFigure.right, kBodyFigure.bottom,
+                       kFacePaintColor, 40) > 3;
+    });
+    KeepPicture("bought");
+    ASSERT_TRUE(bought);
+    EXPECT_TRUE(answered(*bought)) << "the shop tells of its answer";
+    EXPECT_GT(red(*bought, kBodyFigure), 60) << "the shop's figure has red hair";
+    EXPECT_GT(red(*bought, kFigure), 150) << "the player's figure in the world has red hair";
+    EXPECT_GT(
+        CountIn(*bought, kBodyFigure.left, kBodyFigure.top, kBodyFigure.right, kBodyFigure.bottom, kFacePaintColor, 40),
+        3)
+        << "the shop's figure has the painted face";
+
+    // Escape closes the shop.
+    ASSERT_TRUE(display.Key("Escape"));
+    const auto closed = WaitForScreen("body shop closed", [&](const ScreenDump& screen) { return !shopShown(screen); });
+    EXPECT_TRUE(closed && !shopShown(*closed)) << "Escape closes the body shop";
 }
 
 TEST_F(AppearanceTest, TheTravellerIsInspectedWithItsNameAndGear)

@@ -441,8 +441,9 @@ TEST_F(TeachingFrameTest, AStyleOrColourIsRecordedOnlyWhenItDiffersFromTheWornOn
 {
     game.SetItemMallEnabled(true);
     const ObjectDataClass::RecordList& hairs = GameData().GetShopHairList(0, 0);
-    const auto longHair = std::find_if(
-        hairs.begin(), hairs.end(), [](const GameObjDbStructEx* hair) { return hair->GUID == sample::id::kLongHair; });
+    const auto longHair = std::find_if(hairs.begin(), hairs.end(), [](const GameObjDbStructEx* hair) {
+        return hair->GUID == sample::id::kStreakedHair;
+    });
     ASSERT_NE(longHair, hairs.end());
     const std::string index = std::to_string(longHair - hairs.begin() + 1);
     const std::string name = Call("BS_GetHairName(" + index + ")");
@@ -462,9 +463,9 @@ TEST_F(TeachingFrameTest, AStyleOrColourIsRecordedOnlyWhenItDiffersFromTheWornOn
     EXPECT_EQ(change.hairStyle, AppearanceChange::kUnchanged) << "the style already worn";
     player.SetPaperdollPart("hair", "plain");
     Call("BS_SetHairStyle(" + index + ")");
-    EXPECT_EQ(change.hairStyle, sample::id::kLongHair);
+    EXPECT_EQ(change.hairStyle, sample::id::kStreakedHair);
     Call("BS_SetHairStyle(" + std::to_string(hairs.size() + 1) + ")");
-    EXPECT_EQ(change.hairStyle, sample::id::kLongHair) << "an index past the list is no style";
+    EXPECT_EQ(change.hairStyle, sample::id::kStreakedHair) << "an index past the list is no style";
     Call("BS_RestoreHairStyle()");
     EXPECT_EQ(change.hairStyle, AppearanceChange::kUnchanged);
     EXPECT_EQ(Call("BS_GetHairStyle()"), "plain");
