@@ -406,6 +406,8 @@ void AddSampleUiArt(PackageWriter& package)
         {"petegg", IconShape::Stone, 0xFFF0E8D0},
         {"petfood", IconShape::Disc, 0xFFE07828},
         {"petpick", IconShape::Rod, 0xFF7888A0},
+        {"helmet", IconShape::Stone, 0xFFF0F0F0},
+        {"horse", IconShape::Fur, 0xFF8B5A2B},
         // The skills' and the buffs' icons.
         {"slash", IconShape::Blade, 0xFFF0E0C0},
         {"fireball", IconShape::Disc, 0xFFF07020},

@@ -34,8 +34,6 @@ enum Id : std::int32_t {
 };
 
 constexpr std::int32_t kTravellerWorldGuid = 7011;
-/// Where the horse waits in the bag: the fifth place of its first page.
-constexpr std::size_t kHorsePlace = ZoneItems::kBagFirst + 4;
 /// The equipment slots of a helmet, the clothes and the main hand.
 constexpr std::size_t kHelmetSlot = 0;
 constexpr std::size_t kClothesSlot = 3;
@@ -107,14 +105,20 @@ public:
             state.appearance.given = true;
             items.worn[kHelmetSlot] = NewItem(items, id::kWhiteHelmet, 1);
             items.worn[kHelmetSlot].MainColor = 0xFFFFFFFFu;
-            if (items.body[kHorsePlace].ObjID == 0) {
-                items.body[kHorsePlace] = NewItem(items, id::kPaintedHorse, 1);
-                std::memcpy(items.body[kHorsePlace].Inherent, kHorseColors, sizeof kHorseColors);
+            // In the bag's first free place.
+            for (std::size_t place = ZoneItems::kBagFirst; place < ZoneItems::kBodyCount; ++place) {
+                if (items.body[place].ObjID != 0)
+                    continue;
+                items.body[place] = NewItem(items, id::kPaintedHorse, 1);
+                std::memcpy(items.body[place].Inherent, kHorseColors, sizeof kHorseColors);
+                state.appearance.horsePlace = place;
+                break;
             }
         }
         // The items' own answer has written the bag and the worn set already.
         base.EQ[kHelmetSlot] = items.worn[kHelmetSlot];
-        store.Body[kHorsePlace] = items.body[kHorsePlace];
+        if (const std::size_t place = state.appearance.horsePlace; place != 0)
+            store.Body[place] = items.body[place];
     }
 
     /// The shop's prices, which its windows name.

@@ -562,6 +562,8 @@ struct ZoneAppearance {
     std::int32_t faceStyle = 0;
     std::uint32_t hairColor = 0;
     std::uint32_t skinColor = 0;
+    /// The body place of the horse, in the bag; 0 while it has none.
+    std::size_t horsePlace = 0;
     /// Whether the helmet and the horse were given; they are given once, at the first entry.
     bool given = false;
 };

@@ -21,6 +21,28 @@ constexpr int kRedX = kShopLeft + 150 + 28;
 constexpr int kSwatchY = kShopTop + 68 + 12;
 constexpr int kBuyLookX = kShopLeft + 150 + 60;
 constexpr int kBuyLookY = kShopTop + 100 + 14;
+/// The blue swatch, the button that turns the swatches to the trim, and the one that undoes the dye.
+constexpr int kBlueX = kShopLeft + 210 + 28;
+constexpr int kDyePartX = kShopLeft + 298 + 45;
+constexpr int kDyePartY = kShopTop + 40 + 11;
+constexpr int kUndoDyeX = kShopLeft + 278 + 55;
+constexpr int kUndoDyeY = kShopTop + 100 + 14;
+/// The button that leads to the horse's colours, and that window at the left, 400 by 320: its place for the horse,
+/// the coat's colour and the first of the shop's colours beside it, Paint, and the line of the shop's answer.
+constexpr int kHorseButtonX = kShopLeft + 16 + 60;
+constexpr int kHorseButtonY = kShopTop + 80 + 14;
+constexpr int kHorseLeft = 16;
+constexpr int kHorseTop = 210;
+constexpr int kHorseSlotX = kHorseLeft + 16 + 22;
+constexpr int kHorseSlotY = kHorseTop + 44 + 22;
+constexpr Box kCoatColor{kHorseLeft + 84, kHorseTop + 104, kHorseLeft + 102, kHorseTop + 122};
+constexpr int kCoatRedX = kHorseLeft + 120 + 13;
+constexpr int kCoatRedY = kHorseTop + 100 + 13;
+constexpr int kPaintX = kHorseLeft + 16 + 55;
+constexpr int kPaintY = kHorseTop + 268 + 13;
+constexpr int kHorseStatusTop = kHorseTop + 296;
+/// The horse's brown coat.
+constexpr std::uint32_t kHorseCoat = 0x8B5A2B;
 /// The pelvis, the eighth row of the body, its "-" button, and the shape's buy button.
 constexpr int kPelvisRowY = kShopTop + 140 + 7 * 20;
 constexpr int kPelvisLessX = kShopLeft + 200 + 12;
@@ -115,7 +137,7 @@ protected:
     }
 };
 
-TEST_F(AppearanceTest, TheShopDyesTheHelmetRedAndReshapesTheBody)
+TEST_F(AppearanceTest, TheShopDyesTheHelmetReshapesTheBodyAndPaintsTheHorse)
 {
     sample::ZoneOptions options;
     options.characters = {"Aria"};
@@ -138,6 +160,16 @@ TEST_F(AppearanceTest, TheShopDyesTheHelmetRedAndReshapesTheBody)
     }
     KeepPicture("red dye");
     ASSERT_TRUE(dyed && red(*dyed)) << "the helmet's line shows the red dye";
+    // Undone, the line is the worn white again; red once more, and a blue trim.
+    ClickAt(kUndoDyeX, kUndoDyeY);
+    const auto undone = WaitForScreen("dye undone", [&](const ScreenDump& screen) { return !red(screen); });
+    EXPECT_TRUE(undone && !red(*undone)) << "the dye is undone";
+    ClickAt(kRedX, kSwatchY);
+    ASSERT_TRUE(WaitForScreen("red dye once more", red));
+    ClickAt(kDyePartX, kDyePartY);
+    platform::SleepMs(300);
+    ClickAt(kBlueX, kSwatchY);
+    platform::SleepMs(300);
     const ByteBuffer look = BuyWith(kBuyLookX, kBuyLookY, 866);
     KeepPicture("dye bought");
     // The 116-byte record after the id, then the 64-byte second password: the helmet's entry changed its main
@@ -145,6 +177,8 @@ TEST_F(AppearanceTest, TheShopDyesTheHelmetRedAndReshapesTheBody)
     ASSERT_EQ(look.size(), 184u);
     EXPECT_EQ(look[4], 1) << "the main colour of the first entry changed";
     EXPECT_EQ(WordOf(look, 8), static_cast<std::int32_t>(0xFFFF0000u));
+    EXPECT_EQ(look[5], 1) << "the trim of the first entry changed";
+    EXPECT_EQ(WordOf(look, 12), static_cast<std::int32_t>(sample::kShopColors[1].color));
     EXPECT_EQ(WordOf(look, 112), -1) << "the hair stays";
     EXPECT_EQ(WordOf(look, 116), -1) << "the face stays";
     ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zone) {
@@ -173,6 +207,68 @@ TEST_F(AppearanceTest, TheShopDyesTheHelmetRedAndReshapesTheBody)
     const auto worn = WaitForScreen("red helmet", [&](const ScreenDump& screen) { return redHelmet(screen) > 80; });
     KeepPicture("red helmet");
     EXPECT_TRUE(worn && redHelmet(*worn) > 80) << "the figure's helmet in the world is red";
+
+    // The shop's other button opens the horse's colours beside the bag. Its place refuses an empty hand.
+    ASSERT_NO_FATAL_FAILURE(OpenTheShop());
+    const auto horseShown = [](const ScreenDump& screen) {
+        return CountIn(screen, kHorseLeft + 140, kHorseTop + 8, kHorseLeft + 260, kHorseTop + 34, kTitleColor, 40) > 30;
+    };
+    const auto opened = ClickUntilShown(kHorseButtonX, kHorseButtonY, "horse colours", horseShown);
+    ASSERT_TRUE(opened && horseShown(*opened)) << Log();
+    ClickAt(kHorseSlotX, kHorseSlotY);
+    const auto refused =
+        WaitForScreen("no horse held", [](const ScreenDump& screen) { return WarningPixels(screen) > 30; });
+    KeepPicture("no horse held");
+    EXPECT_TRUE(refused && WarningPixels(*refused) > 30) << "only a horse goes there";
+
+    // The horse, picked up from the bag, goes in its place, and its brown coat shows; the shop's red takes its place.
+    const auto coat = [](const ScreenDump& screen, std::uint32_t color) {
+        return CountIn(screen, kCoatColor.left, kCoatColor.top, kCoatColor.right, kCoatColor.bottom, color, 30);
+    };
+    std::size_t horsePlace = 0;
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zone) {
+        horsePlace = zone.State().appearance.horsePlace;
+        return horsePlace != 0;
+    }));
+    const int bagPlace = static_cast<int>(horsePlace - sample::ZoneItems::kBagFirst);
+    ClickAt(PlaceX(bagPlace), PlaceY(bagPlace));
+    platform::SleepMs(400);
+    ClickAt(kHorseSlotX, kHorseSlotY);
+    const auto placed =
+        WaitForScreen("horse placed", [&](const ScreenDump& screen) { return coat(screen, kHorseCoat) > 200; });
+    KeepPicture("horse placed");
+    ASSERT_TRUE(placed && coat(*placed, kHorseCoat) > 200) << "the horse's coat shows";
+    ClickAt(kCoatRedX, kCoatRedY);
+    const auto chosen =
+        WaitForScreen("red coat", [&](const ScreenDump& screen) { return coat(screen, 0xFF0000) > 200; });
+    EXPECT_TRUE(chosen && coat(*chosen, 0xFF0000) > 200) << "the coat takes the red";
+
+    // Painted, the coat is red, the other three colours as they were, for the horse's place in the bag.
+    ASSERT_TRUE(PressUntilHeard(kPaintX, kPaintY, 895, 0)) << Log();
+    const ByteBuffer paint = Sent(895).back();
+    ASSERT_EQ(paint.size(), 88u);
+    EXPECT_EQ(WordOf(paint, 4), static_cast<std::int32_t>(0xFFFF0000u)) << "the coat";
+    EXPECT_EQ(WordOf(paint, 8), static_cast<std::int32_t>(0xFF302010u)) << "the mane as it was";
+    EXPECT_EQ(WordOf(paint, 16), static_cast<std::int32_t>(0xFF808080u)) << "the hooves as they were";
+    EXPECT_EQ(WordOf(paint, 84), static_cast<std::int32_t>(horsePlace));
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zone) {
+        return zone.State().appearance.horsesPainted == 1 && zone.State().items.money == money - 20 - 50 - 40;
+    })) << "the horse's colours cost forty gold";
+    const auto painted = WaitForScreen("horse painted", [&](const ScreenDump& screen) {
+        return CountIn(screen, kHorseLeft + 16, kHorseStatusTop, kHorseLeft + 300, kHorseStatusTop + 20, kStatusColor,
+                       50) > 20 &&
+               coat(screen, 0xFF0000) > 200;
+    });
+    KeepPicture("horse painted");
+    EXPECT_TRUE(painted) << "the shop's answer, and the painted coat";
+    // Escape closes the windows opened last, the bag and the horse's colours, one after the other.
+    std::optional<ScreenDump> closed;
+    for (int press = 0; press < 2 && !(closed && !horseShown(*closed)); ++press) {
+        ASSERT_TRUE(display.Key("Escape"));
+        closed = WaitForScreen(
+            "horse colours closed", [&](const ScreenDump& screen) { return !horseShown(screen); }, 3000);
+    }
+    EXPECT_TRUE(closed && !horseShown(*closed)) << "Escape closes the horse's colours";
 }
 
 TEST_F(AppearanceTest, TheBodyShopGivesANewHairFaceAndColours)
