@@ -112,9 +112,10 @@ public:
     static std::int32_t EquipmentSlotOf(std::string_view part);
     static const char* EquipmentSlotName(std::int32_t slot);
 
-private:
     /// The "BS_" and "BSF_" functions.
     static void RegisterAppearanceFunctions(lua_State* lua);
+
+private:
     void ResetPending();
     /// Gives the placed mount item back to the bag, keeping the mount's model.
     void UnlockVehicleItem();
