@@ -25,6 +25,9 @@ std::vector<std::string_view> OtherNamesOf(std::string_view motion)
 {
     if (motion == "1h_attack01")
         return {"1h_attack02", "1h_attack03", "1h_attack04", "1h_attack05"};
+    // One stroke swims every way.
+    if (motion == "swim_forward")
+        return {"swim_back", "swim_left", "swim_right"};
     if (motion == "unarmed_attack01")
         return {"unarmed_attack02", "unarmed_attack03", "unarmed_attack04", "unarmed_attack05",
                 "unarmed_slow_attack01"};

@@ -107,6 +107,40 @@ Motion Punch()
     }, {{kHitEvent, 0.33f}, {kSkMotionEndEvent, 0.7f}}};
 }
 
+/// Treads water, upright: the arms scull out at the sides and the legs pedal below.
+Motion SwimIdle()
+{
+    return {"swim_idle", true, {
+        {0.0f, {{0, -0.6f, 0}, {4, 0, 0}, {-2, 0, 0}, {-6, 0, 0},
+                {10, 62, 35, -10, 20}, {-10, 62, 35, -10, 20}, {0.9f, 2.4f, 0.5f, -20, 10}, {-0.7f, 0.9f, 0.5f, -20, 10}}},
+        {0.8f, {{0, -0.4f, 0}, {4, 0, 0}, {-2, 0, 0}, {-6, 0, 0},
+                {-10, 70, 30, 10, 20}, {10, 70, 30, 10, 20}, {-0.7f, 0.9f, 0.5f, -20, 10}, {0.9f, 2.4f, 0.5f, -20, 10}}},
+        {1.6f, {{0, -0.6f, 0}, {4, 0, 0}, {-2, 0, 0}, {-6, 0, 0},
+                {10, 62, 35, -10, 20}, {-10, 62, 35, -10, 20}, {0.9f, 2.4f, 0.5f, -20, 10}, {-0.7f, 0.9f, 0.5f, -20, 10}}},
+    }, {}};
+}
+
+/// Lies in the water and swims a breaststroke: the arms reach ahead, sweep out and back to the chest, and shoot ahead
+/// again as the legs kick and close.
+Motion SwimForward()
+{
+    constexpr Shift kLow{0, -1.5f, 0};
+    constexpr Turn kProne{75, 0, 0};
+    constexpr Turn kChest{5, 0, 0};
+    constexpr Turn kLookAhead{-55, 0, 0};
+    constexpr Foot kLeftStretched{-7.3f, 7.0f, 0.1f, -70, 0};
+    constexpr Foot kRightStretched{-7.3f, 7.0f, 0.1f, -70, 0};
+    return {"swim_forward", true, {
+        {0.0f, {kLow, kProne, kChest, kLookAhead, {158, 30, 10, 0}, {158, 30, 10, 0}, kLeftStretched, kRightStretched}},
+        {0.35f, {kLow, kProne, kChest, kLookAhead, {110, 55, 35, 0}, {110, 55, 35, 0}, kLeftStretched, kRightStretched}},
+        {0.6f, {kLow, kProne, kChest, kLookAhead, {70, 25, 110, 0}, {70, 25, 110, 0},
+                {-4.2f, 6.8f, 1.2f, -20, 30}, {-4.2f, 6.8f, 1.2f, -20, 30}}},
+        {0.85f, {kLow, kProne, kChest, kLookAhead, {140, 12, 45, 0}, {140, 12, 45, 0},
+                 {-6.6f, 6.2f, 1.5f, -60, 10}, {-6.6f, 6.2f, 1.5f, -60, 10}}},
+        {1.2f, {kLow, kProne, kChest, kLookAhead, {158, 30, 10, 0}, {158, 30, 10, 0}, kLeftStretched, kRightStretched}},
+    }, {}};
+}
+
 constexpr Pose kStruck{{-0.7f, -0.35f, 0}, {-5, 8, 0}, {-18, 8, 4}, {-16, 6, 0},
                        {28, 26, 50, 0}, {22, 30, 45, -10}, {0.35f, 0.15f, 0.35f, 15, 12}, kRightPlanted};
 
@@ -141,8 +175,9 @@ Motion Death()
 std::span<const Motion> Motions()
 {
     static const std::array motions = {
-        Idle(),  Walk(), Run(),   Slash(),
-        Punch(), Hurt(), Death(), Motion{"dead", true, {{0, kLying}, {0.5f, kLying}}, {}},
+        Idle(),     Walk(),        Run(),   Slash(),
+        Punch(),    Hurt(),        Death(), Motion{"dead", true, {{0, kLying}, {0.5f, kLying}}, {}},
+        SwimIdle(), SwimForward(),
     };
     return motions;
 }

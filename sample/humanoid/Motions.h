@@ -22,7 +22,8 @@ struct Motion {
     std::vector<Event> events;
 };
 
-/// "stand_idle01", "walk_forward", "run_forward", "1h_attack01", "unarmed_attack01", "hurt", "death" and "dead".
+/// "stand_idle01", "walk_forward", "run_forward", "1h_attack01", "unarmed_attack01", "hurt", "death", "dead",
+/// "swim_idle" and "swim_forward".
 std::span<const Motion> Motions();
 
 } // namespace sample::humanoid

@@ -518,6 +518,24 @@ protected:
         return lines;
     }
 
+    /// The box of a figure's warm colours, its hair, skin and tunic, below a bar over it and down to 80 pixels
+    /// below; none when too few of them show.
+    static std::optional<Box> FigureBelow(const ScreenDump& screen, const Box& bar)
+    {
+        std::optional<Box> box;
+        int count = 0;
+        for (int y = bar.bottom + 2; y < std::min(kChatTop, bar.bottom + 80); ++y)
+            for (int x = std::max(0, bar.left - 40); x < std::min(1024, bar.right + 40); ++x) {
+                const std::uint32_t rgb = screen.At(kLeft + x, kTop + y);
+                const int r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+                if (r > g + 25 && r > b + 15) {
+                    Enclose(box, x, y);
+                    ++count;
+                }
+            }
+        return count >= 60 ? box : std::nullopt;
+    }
+
     /// Where a speech bubble stands, none when too few of its pixels show.
     static std::optional<Box> Bubble(const ScreenDump& screen)
     {
@@ -1066,6 +1084,70 @@ TEST_F(TwoPlayers, EachSeesTheOtherJumpUnderItsNamePlateAndHearsEveryChannel)
     });
     ASSERT_TRUE(landed) << "she lands where she jumped";
 
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+    EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
+}
+
+TEST_F(TwoPlayers, EachSeesTheOtherSwimInTheLake)
+{
+    ASSERT_NO_FATAL_FAILURE(BothInTheWorld());
+
+    // Aria walks on into the lake until her client says that she swims, and swims a little further out; Wren
+    // follows her to the water's edge.
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    display.KeyDown("w");
+    const bool wet =
+        WaitForServer([this](const sample::ScriptedServer&, const ZoneScript&) { return LastWaterStateLocked() == 1; });
+    platform::SleepMs(800);
+    display.KeyUp("w");
+    ASSERT_TRUE(wet) << "Aria in the water (481 with 1)";
+    ASSERT_TRUE(WaitForQuiet()) << "Aria stops";
+    const sample::ZoneUnit swimming = PlayerAsReported();
+    secondDisplay.MoveMouse(kLeft + 512, kTop + 200);
+    secondDisplay.KeyDown("w");
+    const bool followed = WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        return secondZone->Player().x < swimming.x + 150.0f;
+    });
+    secondDisplay.KeyUp("w");
+    ASSERT_TRUE(followed) << "Wren by the water";
+    platform::SleepMs(1000);
+
+    // On his screen her bar stands over the lake where she swims, with her figure below it.
+    const auto bar = [](const ScreenDump& screen) -> std::optional<Box> {
+        const std::vector<Box> bars = PlayerBars(screen);
+        if (bars.size() != 1 || !FigureBelow(screen, bars[0]))
+            return std::nullopt;
+        return bars[0];
+    };
+    const auto swims =
+        WaitForSecondScreen("wren-sees-aria-swim", [&](const ScreenDump& screen) { return bar(screen).has_value(); });
+    KeepBothPictures("two-players-swim");
+    ASSERT_TRUE(swims) << "Aria in the lake, on Wren's screen";
+    const Box before = *bar(*swims);
+
+    // She swims aside, towards his side of the lake: the zone hears her swim, and on his screen her bar and her
+    // figure go with her.
+    const std::size_t reports = CountOf(24);
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    display.KeyDown("d");
+    platform::SleepMs(1200);
+    display.KeyUp("d");
+    ASSERT_TRUE(WaitForQuiet());
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(LastWaterStateLocked(), 1) << "still in the water";
+        EXPECT_GT(CountLocked(24), static_cast<std::ptrdiff_t>(reports)) << "her strokes reported";
+        EXPECT_GT(std::abs(zone->Player().z - swimming.z), 20.0f) << "the zone heard her swim aside";
+        EXPECT_LT(std::abs(zone->Player().y - swimming.y), 5.0f) << "at the surface, as before";
+    }
+    const auto aside = WaitForSecondScreen("wren-sees-aria-aside", [&](const ScreenDump& screen) {
+        const auto over = bar(screen);
+        return over && std::abs(over->CentreX() - before.CentreX()) > 20;
+    });
+    KeepBothPictures("two-players-swim-aside");
+    ASSERT_TRUE(aside) << "her bar moved with her; Aria at " << PlayerAsReported().x << ", " << PlayerAsReported().z
+                       << ", Wren at " << secondZone->Player().x << ", " << secondZone->Player().z;
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
     EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
 }

@@ -78,6 +78,21 @@ TEST_F(HumanoidTest, PutsItsFeetWhereTheRunHasThem)
     EXPECT_THAT(PositionOf(kLeftFoot), IsNear(kLeftAnkleLanding, 0.02f));
 }
 
+TEST_F(HumanoidTest, SwimsLyingInTheWaterWhicheverWayItGoesAndTreadsWaterUpright)
+{
+    for (const char* stroke : {"swim_forward", "swim_back", "swim_left", "swim_right"}) {
+        SCOPED_TRACE(stroke);
+        Show("stand_idle01", 0);
+        Show(stroke, 5);
+        const CSkVector3 head = PositionOf(kHead);
+        const CSkVector3 hips = PositionOf(kHips);
+        EXPECT_LT(head.y - hips.y, 3.5f) << "the head about as high as the hips";
+        EXPECT_LT(head.z, hips.z - 3.0f) << "and ahead of them";
+    }
+    Show("swim_idle", 5);
+    EXPECT_GT(PositionOf(kHead).y - PositionOf(kHips).y, 5.0f) << "upright";
+}
+
 TEST_F(HumanoidTest, CrossFadesFromOneMotionIntoTheNext)
 {
     Show("stand_idle01", 0);
