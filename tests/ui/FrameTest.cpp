@@ -4,6 +4,8 @@
 #include "ui/widgets/Button.h"
 #include "ui/widgets/Texture.h"
 
+#include <algorithm>
+
 namespace {
 
 using Frames = UiFixture;
@@ -50,6 +52,43 @@ TEST_F(Frames, ChildrenStandByStrataLevelAndTopLevel)
     EXPECT_EQ(Names(parent), (Strings{"C", "B", "A", "L", "T", "E", "D"}));
     a.SetFrameLevel(4);
     EXPECT_EQ(Names(parent), (Strings{"C", "B", "A", "L", "T", "E", "D"}));
+}
+
+TEST_F(Frames, AFrameRaisedByAnUpdateScriptTakesItsPlaceBeforeTheNextDrawing)
+{
+    // The windows stand in the root, a driver raises one of them from its update script, as a window that opens
+    // is brought to the front; another, in a holder, raises its holder from its own update script.
+    CUiFrame& first = MakeFrame("First");
+    MakeFrame("Second");
+    CUiFrame& holder = MakeFrame("Holder");
+    MakeFrame("Third");
+    CUiFrame& driver = MakeFrame("Driver");
+    MakeFrame("Inner", &holder).SetScript(UiScript::OnUpdate, "if raiseHolder then Holder:SetFrameLevel(7) end");
+    driver.SetScript(UiScript::OnUpdate, "if raise then First:SetFrameLevel(3) end");
+    const auto order = [this] {
+        Strings names;
+        for (const CUiFrame* child : Root().GetChildren())
+            if (child->GetName() != "Inner")
+                names.push_back(child->GetName());
+        return names;
+    };
+    const Strings before = order();
+    ui->Update(0.1f, {});
+    EXPECT_EQ(order(), before) << "nothing raised, nothing moves";
+
+    Run("raise = true");
+    ui->Update(0.1f, {});
+    EXPECT_EQ(first.GetFrameLevel(), 3);
+    ASSERT_FALSE(order().empty());
+    EXPECT_EQ(order().back(), "First") << "in front as soon as the update is over";
+
+    Run("raise = false raiseHolder = true");
+    ui->Update(0.1f, {});
+    EXPECT_EQ(holder.GetFrameLevel(), 7);
+    EXPECT_EQ(order().back(), "Holder") << "a grandchild's script raises its holder in the root";
+    ui->Update(0.1f, {});
+    EXPECT_EQ(order().back(), "Holder");
+    EXPECT_EQ(std::ranges::count(order(), "First"), 1) << "each frame once";
 }
 
 TEST_F(Frames, SetParentMovesOwnershipAndLeavesNoDeadChild)

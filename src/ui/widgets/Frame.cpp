@@ -203,8 +203,14 @@ void CUiFrame::SetTopLevel(bool topLevel)
 void CUiFrame::ResetFrameOrder()
 {
     CUiFrame* container = m_listedIn;
-    if (m_updatingChildren || !container || container->m_updatingChildren)
+    if (!container)
         return;
+    // No list is reordered while it is walked; a frame raised meanwhile (by an update script, as windows are when
+    // they open) takes its place once its container has updated all its children, before anything is drawn.
+    if (m_updatingChildren || container->m_updatingChildren) {
+        container->m_reorderAfterUpdate.emplace_back(this);
+        return;
+    }
     container->AddChild(this);
     container->ResetFrameOrder();
 }
@@ -354,8 +360,13 @@ void CUiFrame::Update(float seconds)
         if (child)
             child->Update(seconds);
     }
-    if (self)
-        m_updatingChildren = false;
+    if (!self)
+        return;
+    m_updatingChildren = false;
+    for (std::vector<UiWeak<CUiFrame>> raised = std::exchange(m_reorderAfterUpdate, {}); const auto& child : raised) {
+        if (child && child->m_listedIn == this)
+            child->ResetFrameOrder();
+    }
 }
 
 void CUiFrame::Render(float parentAlpha)

@@ -346,6 +346,8 @@ private:
     bool m_moving = false;
     bool m_sizing = false;
     bool m_updatingChildren = false;
+    /// Children whose order changed while this frame walked them, placed again once the walk is over.
+    std::vector<UiWeak<CUiFrame>> m_reorderAfterUpdate;
 
     std::bitset<kScriptCount> m_hasHandler;
     std::bitset<kScriptCount> m_running;
