@@ -37,7 +37,7 @@ void AddObjects(GameDataSet& data)
     GameObjDbStructEx& vein = data.Add(ObjectKind::Mine, kCopperVein, "Copper Vein");
     vein.Mine.ItemType = 0;
     vein.Mine.LVLimit = 1;
-    AddFigure(data, vein, "ore_vein", 8.0f);
+    AddFigure(data, vein, "ore_vein", 5.0f);
 
     GameObjDbStructEx& anvil = data.Add(ObjectKind::NPC, kAnvil, "Anvil");
     anvil.NPC.QuestObjCraftMode = kAnvilTool;

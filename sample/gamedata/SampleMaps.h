@@ -49,8 +49,8 @@ inline constexpr MeadowPlace kMeadowPlaces[] = {
     {id::kMailbox, "Mailbox", -10.0f, -50.0f, "MAP_MARK_MAILBOX", kPlaceMark},
     {craft_id::kRecipeSeller, "Garin the Smith", -40.0f, -36.0f, "MAP_MARK_SMITH", kPersonMark},
     {craft_id::kAnvil, "Anvil", -44.0f, -18.0f, "MAP_MARK_ANVIL", kPlaceMark},
-    {craft_id::kRuneExchanger, "Isolde of the Runes", -10.0f, 30.0f, "MAP_MARK_RUNES", kPersonMark},
-    {0, "Copper Vein", -15.0f, 14.0f, "MAP_MARK_VEIN", kPlaceMark},
+    {craft_id::kRuneExchanger, "Isolde of the Runes", -8.0f, -27.0f, "MAP_MARK_RUNES", kPersonMark},
+    {0, "Copper Vein", -28.0f, 37.0f, "MAP_MARK_VEIN", kPlaceMark},
     {id::kSparringPartner, "Sparring Partner", -60.0f, -30.0f, "MAP_MARK_SPARRING", kPersonMark},
     {id::kGreymaw, "Greymaw", 90.0f, 170.0f, "MAP_MARK_GREYMAW", kPersonMark},
 };

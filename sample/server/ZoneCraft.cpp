@@ -137,12 +137,14 @@ public:
         if (!m_zone.State().options.crafting)
             return;
         std::vector<ZoneUnit>& units = m_zone.State().units;
-        // Ahead of the place of arrival, within reach of their windows and of the anvil. The smith stands beside the
-        // anvil, to the left of the sparring partner, who is not behind him.
-        units.push_back(MakeThing(kVeinGItemId, kCopperVein, "Copper Vein", -15.0f, 14.0f, 0.0f));
+        // Ahead of the place of arrival, within reach of their windows and of the anvil. As the player sees them on
+        // arrival, the vein lies to the right of the wolf, clear of its body and of its corpse; the rune exchanger
+        // stands at the left, on this side of the smith, who stands beside the anvil, to the left of the sparring
+        // partner, who is not behind him.
+        units.push_back(MakeThing(kVeinGItemId, kCopperVein, "Copper Vein", -28.0f, 37.0f, 0.0f));
         units.push_back(MakeThing(kAnvilGItemId, kAnvil, "Anvil", -44.0f, -18.0f, 90.0f));
         units.push_back(MakeThing(kSellerGItemId, kRecipeSeller, "Garin the Smith", -40.0f, -36.0f, 60.0f));
-        units.push_back(MakeThing(kExchangerGItemId, kRuneExchanger, "Isolde of the Runes", -10.0f, 30.0f, 180.0f));
+        units.push_back(MakeThing(kExchangerGItemId, kRuneExchanger, "Isolde of the Runes", -8.0f, -27.0f, 120.0f));
     }
 
     void OnLeft() override

@@ -97,8 +97,8 @@ public:
         tam.dbid = kTamDbid;
         tam.camp = camp::kFolk;
         tam.maxHp = tam.hp = 180;
-        // Ahead of the player on arrival, to the right, within reach for a trade.
-        PlaceFromShore(tam, -20.0f, 45.0f, 135.0f);
+        // Ahead of the player on arrival, to the right beyond the copper vein, within reach for a trade.
+        PlaceFromShore(tam, -20.0f, 54.0f, 135.0f);
         state.units.push_back(tam);
     }
 

@@ -108,15 +108,15 @@ Shape House()
            window.Turned(Up(), kHalfPi).Moved({10.05f, 7.0f, 0.0f}) + chimney;
 }
 
-/// A heap of rocks with copper showing, for the mine.
+/// A heap of rocks with copper showing, for the mine: a little lower than the wolf, and not much longer.
 Shape OreVein()
 {
     const Shape rock = Shape::Sphere(1.0f, 8).Colored(0xFF6E6660);
     const Shape ore = Shape::Sphere(1.0f, 6).Colored(0xFFC07838);
-    return rock.Scaled({8.0f, 5.0f, 7.0f}).Moved({0.0f, 2.0f, 0.0f}) +
-           rock.Scaled({5.0f, 4.0f, 5.0f}).Moved({6.0f, 1.5f, 3.0f}) +
-           ore.Scaled({2.0f, 1.5f, 2.0f}).Moved({-3.0f, 5.5f, -4.0f}) +
-           ore.Scaled({1.5f, 1.2f, 1.5f}).Moved({5.0f, 4.5f, -1.0f});
+    return rock.Scaled({5.0f, 3.2f, 4.4f}).Moved({0.0f, 1.3f, 0.0f}) +
+           rock.Scaled({3.2f, 2.6f, 3.2f}).Moved({3.8f, 1.0f, 2.0f}) +
+           ore.Scaled({1.4f, 1.1f, 1.4f}).Moved({-1.9f, 3.6f, -2.5f}) +
+           ore.Scaled({1.1f, 0.9f, 1.1f}).Moved({3.2f, 3.0f, -0.7f});
 }
 
 /// A smith's anvil on its block.

@@ -1,5 +1,6 @@
 #include "PlayThrough.h"
 
+#include "game/packets/commerce/Gather.h"
 #include "game/packets/items/EQPackets.h"
 #include "game/packets/items/ItemPackets.h"
 #include "game/packets/items/TreasurePackets.h"
@@ -582,6 +583,67 @@ TEST_F(ItemsPlay, TheWolfsCorpseIsLootedIntoTheBag)
     EXPECT_GT(ChangedIn(*bag, *looted, kMoneyLeft, kMoneyTop, kMoneyRight, kMoneyBottom), 20) << "the money line";
     EXPECT_LT(ColorAround(*looted, LootX(), LootY(0), kCoinColor), 5) << "the loot window is gone";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+TEST_F(ItemsPlay, AWolfFelledWithFireballsFromAfarIsOpenedBesideTheCopperVein)
+{
+    // A mage with the crafting corner about: the copper vein lies to the right of the wolf as the player sees them
+    // on arrival.
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    options.characterClass = sample::kMageClass;
+    options.crafting = true;
+    EnterWorld(std::move(options));
+
+    // Tab and 2, where the mage's bar holds Fireball, from the place of arrival until the wolf falls.
+    ASSERT_NO_FATAL_FAILURE(TargetTheWolf());
+    const auto fallen = [this] {
+        const std::lock_guard lock(serverLock);
+        const sample::ZoneUnit* wolf = Fighter(*zone);
+        return wolf != nullptr && wolf->dead;
+    };
+    const std::uint32_t begun = platform::TickMs();
+    while (!fallen() && platform::TickMs() - begun < 3 * kStepMs && platform::IsProcessRunning(*process)) {
+        display.MoveMouse(kLeft + 512, kTop + 200);
+        display.Key("2");
+        platform::SleepMs(1000);
+    }
+    ASSERT_TRUE(fallen()) << "the Fireballs fell the wolf" << Log();
+    ASSERT_NO_FATAL_FAILURE(SeeTheWolfDie());
+    platform::SleepMs(1500);
+
+    KeepPicture("fireball-corpse");
+
+    // A click below the corpse's red name opens the corpse and asks nothing of the vein. The name is looked for
+    // ahead and to the right of the player, left of the rune exchanger, whose scarf is as red.
+    const auto name = [](const ScreenDump& screen) {
+        std::optional<Box> box;
+        for (int y = 420; y < kChatTextTop - 10; ++y)
+            for (int x = 560; x < 900; ++x) {
+                const std::uint32_t rgb = screen.At(kLeft + x, kTop + y);
+                if ((rgb >> 16 & 0xFF) > 180 && (rgb >> 8 & 0xFF) < 80 && (rgb & 0xFF) < 80)
+                    Enclose(box, x, y);
+            }
+        return box;
+    };
+    const auto named = WaitForScreen("corpse-name", [&](const ScreenDump& screen) { return name(screen).has_value(); });
+    ASSERT_TRUE(named && name(*named)) << "the corpse's name";
+    const Box at = *name(*named);
+    for (const int below : {40, 30, 55}) {
+        if (Count(PG_Treasure_CtoL_Open::kPGId) > 0)
+            break;
+        display.MoveMouse(kLeft + at.CentreX(), kTop + at.bottom + below);
+        platform::SleepMs(400);
+        display.Click(kLeft + at.CentreX(), kTop + at.bottom + below);
+        const std::uint32_t clicked = platform::TickMs();
+        while (Count(PG_Treasure_CtoL_Open::kPGId) == 0 && platform::TickMs() - clicked < 6000)
+            platform::SleepMs(50);
+    }
+    ASSERT_GT(Count(PG_Treasure_CtoL_Open::kPGId), 0) << "the corpse opened" << Log();
+    const std::vector<ByteBuffer> opens = Sent(PG_Treasure_CtoL_Open::kPGId);
+    ASSERT_EQ(opens.size(), 1u);
+    EXPECT_EQ(RecordOf<PG_Treasure_CtoL_Open>(opens[0]).GItemID, ZoneScript::kFighterGItemId);
+    EXPECT_EQ(CountOf(PG_Gather_CtoL_GatherRequest::kPGId), 0u) << "nothing asked of the vein";
 }
 
 TEST_F(ItemsPlay, ThePartyRollsForTheWolfsLootAndTheMasterHandsOutTheRest)
