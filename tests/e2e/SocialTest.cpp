@@ -237,6 +237,99 @@ TEST_F(SocialPlay, AGuildlessPlayerWhoTakesBrannsInvitationSeesTheOakshieldAtOnc
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
+/// The macro window (from "/macro"): its first macro, its name and lines, its third icon and its Save button; and
+/// the main action bar's slots, counted from 1.
+constexpr int kMacroLeft = 290;
+constexpr int kMacroTop = 90;
+constexpr int kMacroFirstX = kMacroLeft + 14 + 18;
+constexpr int kMacroFirstY = kMacroTop + 36 + 18;
+constexpr int kMacroNameX = kMacroLeft + 70 + 135;
+constexpr int kMacroNameY = kMacroTop + 84 + 13;
+constexpr int kMacroTextX = kMacroLeft + 70 + 135;
+constexpr int kMacroTextY = kMacroTop + 116 + 20;
+constexpr int kMacroIconX = kMacroLeft + 14 + 2 * 42 + 18;
+constexpr int kMacroIconY = kMacroTop + 212 + 18;
+constexpr int kMacroSaveX = kMacroLeft + 356 - 14 - 50;
+constexpr int kMacroSaveY = kMacroTop + 300 - 14 - 14;
+constexpr int SlotX(int slot)
+{
+    return 1024 - 20 - 532 + 8 + (slot - 1) * 44 + 18;
+}
+constexpr int kSlotY = 768 - 14 - 52 + 8 + 18;
+
+TEST_F(SocialPlay, AMacroOfAnEmoteOnTheBarWaves)
+{
+    IntoTheWorld();
+
+    // "/macro": the first macro becomes "/e wave" and goes onto slot 7 of the bar.
+    Say("/macro");
+    const auto macros = WaitForScreen("macros", [](const ScreenDump& screen) {
+        return CountIn(screen, kMacroLeft, kMacroTop, kMacroLeft + 356, kMacroTop + 300, kPanelColor, 12) > 40000;
+    });
+    ASSERT_TRUE(macros) << "the macro window";
+    Press(kMacroFirstX, kMacroFirstY);
+    Press(kMacroNameX, kMacroNameY);
+    ASSERT_TRUE(display.Type("Wave"));
+    Press(kMacroTextX, kMacroTextY);
+    ASSERT_TRUE(display.Type("/e wave"));
+    Press(kMacroIconX, kMacroIconY);
+    Press(kMacroSaveX, kMacroSaveY);
+    const auto saved = WaitForScreen("saved", [](const ScreenDump& screen) {
+        return CountIn(screen, kMacroFirstX - 16, kMacroFirstY - 16, kMacroFirstX + 16, kMacroFirstY + 16, kPanelColor,
+                       12) < 600;
+    });
+    ASSERT_TRUE(saved) << "the macro's icon";
+    const ScreenDump bare = *saved;
+    // Slowly, as a slow machine sees the press and each step in frames of its own.
+    display.MoveMouse(kLeft + kMacroFirstX, kTop + kMacroFirstY);
+    platform::SleepMs(400);
+    display.ButtonDown(1);
+    platform::SleepMs(600);
+    display.MoveMouse(kLeft + kMacroFirstX + 12, kTop + kMacroFirstY + 12);
+    platform::SleepMs(500);
+    for (int step = 1; step <= 8; ++step) {
+        display.MoveMouse(kLeft + kMacroFirstX + (SlotX(7) - kMacroFirstX) * step / 8,
+                          kTop + kMacroFirstY + (kSlotY - kMacroFirstY) * step / 8);
+        platform::SleepMs(150);
+    }
+    platform::SleepMs(600);
+    display.ButtonUp(1);
+    const auto onBar = WaitForScreen("macro-on-bar", [&bare](const ScreenDump& screen) {
+        int differing = 0;
+        for (int y = kSlotY - 16; y < kSlotY + 16; ++y)
+            for (int x = SlotX(7) - 16; x < SlotX(7) + 16; ++x)
+                differing += bare.At(kLeft + x, kTop + y) != screen.At(kLeft + x, kTop + y) ? 1 : 0;
+        return differing > 200;
+    });
+    ASSERT_TRUE(onBar) << "the macro in slot 7";
+
+    // Escape puts the macro window away; a click on the macro in the bar runs it: the wave goes to the zone, and the
+    // chat tells of it.
+    const int emotesBefore = EmoteTextPixels(*onBar);
+    display.Key("Escape");
+    const auto closed = WaitForScreen("macros-closed", [](const ScreenDump& screen) {
+        return CountIn(screen, kMacroLeft, kMacroTop, kMacroLeft + 356, kMacroTop + 300, kPanelColor, 12) < 20000;
+    });
+    ASSERT_TRUE(closed) << "the macro window put away";
+    ASSERT_TRUE(ClickUntilServer(SlotX(7), kSlotY, 1,
+                                 [](const sample::ScriptedServer& server, const ZoneScript&) {
+                                     return std::ranges::any_of(
+                                         server.GamePackets(), [](const sample::GamePacket& packet) {
+                                             return packet.Id() == PG_Other_CtoL_ZoneRelay::kPGId;
+                                         });
+                                 }))
+        << "the macro run from the bar" << Log();
+    const auto relays = SentPackets(PG_Other_CtoL_ZoneRelay::kPGId);
+    EXPECT_EQ(WordOf(relays.back().bytes, 4), kRelayScopeEmote);
+    EXPECT_EQ(WordOf(relays.back().bytes, 12 + offsetof(RelayEmoteRecord, emoteId)), 1) << "the wave";
+    const auto waved =
+        WaitForScreen("wave", [&](const ScreenDump& screen) { return EmoteTextPixels(screen) > emotesBefore + 40; });
+    ASSERT_TRUE(waved);
+    EXPECT_GT(EmoteTextPixels(*waved), emotesBefore + 40) << "the line of the wave";
+    KeepPicture("macro-wave");
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
 TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
 {
     IntoTheWorld();
