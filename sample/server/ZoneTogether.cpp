@@ -2,6 +2,7 @@
 #include "game/packets/social/TalkPackets.h"
 #include "game/packets/world/MovePackets.h"
 #include "sample/gamedata/SampleCharacter.h"
+#include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
 #include "sample/server/ZoneItemWire.h"
@@ -13,6 +14,9 @@
 
 namespace sample {
 namespace {
+
+/// The scripted player by the place of arrival, who answers a whisper.
+constexpr const char* kAldaName = "Alda";
 
 using namespace wire;
 
@@ -196,15 +200,18 @@ private:
 
     /// A whisper to the other player goes to it as from the player, and back to the player as what it said; one to
     /// a name that nobody here has goes nowhere.
+    /// A whisper to the other real player goes to it and back to the sender, whose client shows what it said; one to
+    /// Alda comes back so too, and she answers it.
     std::vector<ByteBuffer> OnWhisper(ByteView bytes)
     {
         ZoneScript* peer = m_zone.PeerInWorld();
         const ZoneState& state = m_zone.State();
-        if (!peer || !state.inWorld || bytes.size() != sizeof(PG_Talk_Whisper))
+        if (!state.inWorld || bytes.size() != sizeof(PG_Talk_Whisper))
             return {};
         auto whisper = RecordOf<PG_Talk_Whisper>(bytes);
-        if (TextAt(bytes, offsetof(PG_Talk_Whisper, targetName), sizeof whisper.targetName) !=
-            peer->State().player.name)
+        const std::string target = TextAt(bytes, offsetof(PG_Talk_Whisper, targetName), sizeof whisper.targetName);
+        const bool toAlda = state.options.social && target == kAldaName;
+        if (!toAlda && (!peer || target != peer->State().player.name))
             return {};
         // The text as the client sent it, cut to its field and ended, with its length made to match.
         const std::string text = TextAt(bytes, offsetof(PG_Talk_Whisper, text), sizeof whisper.text);
@@ -216,8 +223,27 @@ private:
                     std::min(state.player.name.size(), sizeof whisper.senderName - 1));
         whisper.speakerKind = kSpeakerPlayer;
         whisper.classIndex = state.player.job;
+        if (toAlda) {
+            m_zone.Defer([this] { m_zone.SendZone(AldaAnswers()); });
+            return {RecordBytes(whisper)};
+        }
         peer->SendZone(RecordBytes(whisper));
         return {RecordBytes(whisper)};
+    }
+
+    /// Alda's answer to a whisper, a mage's line to the player alone.
+    ByteBuffer AldaAnswers() const
+    {
+        auto answer = NewRecord<PG_Talk_Whisper>();
+        constexpr std::string_view kAnswer = "Good to hear from you! The wolves are restless today.";
+        std::memcpy(answer.senderName, kAldaName, std::strlen(kAldaName));
+        const std::string& player = m_zone.State().player.name;
+        std::memcpy(answer.targetName, player.data(), std::min(player.size(), sizeof answer.targetName - 1));
+        answer.speakerKind = kSpeakerPlayer;
+        answer.classIndex = kMageClass;
+        std::memcpy(answer.text, kAnswer.data(), kAnswer.size());
+        answer.textLength = static_cast<std::int32_t>(kAnswer.size() + 1);
+        return RecordBytes(answer);
     }
 };
 

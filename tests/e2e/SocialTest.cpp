@@ -1003,4 +1003,118 @@ TEST_F(SocialPlay, ChatRoomsAreMadeJoinedTalkedInAndLeft)
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
+// The word filter stands in the middle of the view: its three lists, then the box and the buttons.
+constexpr int kFilterLeft = 380;
+constexpr int kFilterTop = 126;
+constexpr int kFilterButtonsY = kFilterTop + 302 + 12;
+
+constexpr int FilterButtonX(int index)
+{
+    return kFilterLeft + 12 + index * 46 + 22;
+}
+
+int FilterRowPixels(const ScreenDump& screen, int top)
+{
+    return CountIn(screen, kFilterLeft + 12, kFilterTop + top, kFilterLeft + 288, kFilterTop + top + 18, kTextColor,
+                   60);
+}
+
+/// The word filter covers a word in what is said, keeps a word uncovered, and blocks a player, whose whisper the
+/// chat then leaves out, until the block is taken off; then a talk window with her.
+TEST_F(SocialPlay, TheWordFilterCoversWordsAndBlocksAPlayerAndATalkWindowWhispers)
+{
+    IntoTheWorld();
+    if (const std::string missing = Missing({"WordFilterFrame_Toggle"}); !missing.empty())
+        GTEST_SKIP() << "Not there yet: " << missing;
+    const auto chatLine = [](const ScreenDump& screen) { return LastLinePixels(screen, 0xFFFFFF); };
+    SayUntilHeard("wolf wolf wolf");
+    const auto plain = WaitForScreen("plain", [&](const ScreenDump& screen) { return chatLine(screen) > 60; });
+    ASSERT_TRUE(plain);
+    const int uncovered = chatLine(*plain);
+
+    // N opens the filter; "wolf" typed and Cover puts it on the first list.
+    display.MoveMouse(kLeft + 512, kTop + 600);
+    ASSERT_TRUE(display.Key("n"));
+    const auto open = [](const ScreenDump& screen) {
+        return CountIn(screen, kFilterLeft, kFilterTop, kFilterLeft + 300, kFilterTop + 356, kPanelColor, 12) > 50000;
+    };
+    ASSERT_TRUE(WaitForScreen("filter", open)) << Log();
+    TypeInto(kFilterLeft + 150, kFilterTop + 272 + 12, "wolf");
+    const auto covered = ClickUntilShown(FilterButtonX(0), kFilterButtonsY, "covered",
+                                         [](const ScreenDump& screen) { return FilterRowPixels(screen, 46) > 8; });
+    ASSERT_TRUE(covered);
+    EXPECT_GT(FilterRowPixels(*covered, 46), 8) << "the covered word's row";
+    // "wolfsbane" with Allow goes on the second list.
+    TypeInto(kFilterLeft + 150, kFilterTop + 272 + 12, "wolfsbane");
+    ASSERT_TRUE(ClickUntilShown(FilterButtonX(1), kFilterButtonsY, "allowed",
+                                [](const ScreenDump& screen) { return FilterRowPixels(screen, 138) > 8; }));
+    ASSERT_TRUE(display.Key("Escape"));
+    ASSERT_TRUE(WaitForScreen("filter-closed", [&](const ScreenDump& screen) { return !open(screen); }));
+
+    // The same words said again come back covered.
+    Say("wolf wolf wolf");
+    const auto starred = WaitForScreen("starred", [&](const ScreenDump& screen) {
+        return chatLine(screen) > 40 && std::abs(chatLine(screen) - uncovered) > 10;
+    });
+    ASSERT_TRUE(starred);
+    EXPECT_GT(std::abs(chatLine(*starred) - uncovered), 10) << "the line shows no longer the words";
+
+    // Alda blocked, her whisper shows nowhere; Remove takes the block off and Check says so.
+    ASSERT_TRUE(display.Key("n"));
+    ASSERT_TRUE(WaitForScreen("filter-again", open));
+    TypeInto(kFilterLeft + 150, kFilterTop + 272 + 12, "Alda");
+    ASSERT_TRUE(ClickUntilShown(FilterButtonX(2), kFilterButtonsY, "blocked",
+                                [](const ScreenDump& screen) { return FilterRowPixels(screen, 212) > 8; }));
+    const std::size_t whispers = CountOf(PG_Channel_CtoL_CliToCliMessage::kPGId);
+    SayUntilHeard("!model");
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+        return static_cast<std::size_t>(CountLocked(PG_Channel_CtoL_CliToCliMessage::kPGId)) > whispers;
+    })) << "the client answers her question, which she thanks it for";
+    platform::SleepMs(3000);
+    const auto quiet = Screen("quiet");
+    ASSERT_TRUE(quiet);
+    EXPECT_LT(CountIn(*quiet, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kWhisperColor, 40), 10)
+        << "no whisper of hers";
+    ClickAt(kFilterLeft + 100, kFilterTop + 212 + 9);
+    ASSERT_TRUE(ClickUntilShown(FilterButtonX(4), kFilterButtonsY, "unblocked",
+                                [](const ScreenDump& screen) { return FilterRowPixels(screen, 212) < 3; }));
+    TypeInto(kFilterLeft + 150, kFilterTop + 272 + 12, "Alda");
+    ClickAt(FilterButtonX(3), kFilterButtonsY);
+    KeepPicture("word-filter");
+    ASSERT_TRUE(ClickUntilShown(FilterButtonX(5), kFilterButtonsY, "filter-shut",
+                                [&](const ScreenDump& screen) { return !open(screen); }));
+
+    // "/talk Alda" opens a talk window with her: a whisper typed at its foot goes to her, and the window shows it in
+    // blue and her answer in pink.
+    constexpr int kTalkLeft = 380;
+    constexpr int kTalkTop = 290;
+    const auto talkOpen = [](const ScreenDump& screen) {
+        return CountIn(screen, kTalkLeft, kTalkTop, kTalkLeft + 360, kTalkTop + 232, kPanelColor, 12) > 40000;
+    };
+    const auto talkLines = [](const ScreenDump& screen, std::uint32_t rgb) {
+        return CountIn(screen, kTalkLeft + 12, kTalkTop + 30, kTalkLeft + 350, kTalkTop + 180, rgb, 40);
+    };
+    Say("/talk Alda");
+    ASSERT_TRUE(WaitForScreen("talk", talkOpen));
+    TypeInto(kTalkLeft + 12 + 106, kTalkTop + 198 + 12, "Any wolves about?");
+    const std::size_t whispered = CountOf(PG_Talk_Whisper::kPGId);
+    ASSERT_TRUE(display.Key("Return"));
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+        return static_cast<std::size_t>(CountLocked(PG_Talk_Whisper::kPGId)) > whispered;
+    }));
+    const auto whisper = SentPackets(PG_Talk_Whisper::kPGId).back();
+    EXPECT_EQ(NameAt(whisper.bytes, offsetof(PG_Talk_Whisper, targetName)), "Alda");
+    EXPECT_EQ(NameAt(whisper.bytes, offsetof(PG_Talk_Whisper, text)), "Any wolves about?");
+    const auto talked = WaitForScreen("talked", [&](const ScreenDump& screen) {
+        return talkLines(screen, 0x8CBFFF) > 30 && talkLines(screen, kWhisperColor) > 30;
+    });
+    ASSERT_TRUE(talked);
+    EXPECT_GT(talkLines(*talked, 0x8CBFFF), 30) << "the player's whisper, in blue";
+    EXPECT_GT(talkLines(*talked, kWhisperColor), 30) << "her answer, in pink";
+    KeepPicture("talk-window");
+    ASSERT_TRUE(ClickUntilShown(kTalkLeft + 290 + 30, kTalkTop + 198 + 12, "talk-closed",
+                                [&](const ScreenDump& screen) { return !talkOpen(screen); }));
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
 } // namespace

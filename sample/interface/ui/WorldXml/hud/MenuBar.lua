@@ -36,7 +36,7 @@ local Closable = {
   "ScriptBorderFrame", "FriendsFrame", "GuildRosterFrame", "ScoreBoardFrame", "BattleGroundFrame",
   "BattleGroundScoreBoard", "RankingFrame", "LoginBonusFrame", "HousesFrame", "GuildHousesFrame", "GuildBankFrame",
   "HouseHireFrame", "HouseStorageFrame", "OptionsFrame", "DisplaySettingsFrame", "SoundSettingsFrame",
-  "MaintainInterface", "TargetThreatFrame", "KeyBindingsFrame", "RaidFrame", "PartyMenuFrame", "ChatRoomFrame",
+  "MaintainInterface", "TargetThreatFrame", "KeyBindingsFrame", "RaidFrame", "PartyMenuFrame", "ChatRoomFrame", "WordFilterFrame", "TalkWindowFrame",
 }
 
 -- The windows open now, the last opened at the end, and the level that the next one to open is given.

@@ -68,6 +68,7 @@ CHAT_COMMANDS = {
   join = function(rest) if rest ~= "" then SendPartyJoinMsg(rest) end end,
   leave = function() LeaveParty() end,
   rooms = function() ChatRoomFrame_Toggle() end,
+  talk = function(rest) TalkWindow_Open(rest) end,
   kick = function(rest) if rest ~= "" then UninviteByName(rest) end end,
   friend = function(rest) if rest ~= "" then AddFriend(rest) end end,
   ranking = function() RankingFrame_Toggle() end,
