@@ -14,6 +14,13 @@ inline constexpr int kWarriorClass = 1;
 inline constexpr int kMageClass = 4;
 inline constexpr int kMeadowZone = 1;
 inline constexpr int kCellarZone = 2;
+/// The instances of the week: the cellar's group and the den's, the den's zone and the level it asks for.
+inline constexpr int kCellarGroup = 1;
+inline constexpr int kDenGroup = 2;
+inline constexpr int kDenZone = 3;
+inline constexpr int kDenLevel = 10;
+/// The key item that lets a player into the instances of the week.
+inline constexpr int kWeekInstanceKey = 549372;
 /// The arena, a battleground that the player queues for.
 inline constexpr int kArenaZone = 405;
 /// The zone of player houses.
@@ -105,6 +112,7 @@ enum : std::int32_t {
     kRecallStone,
     /// The instance below the Elder's house.
     kCellarZone = kZoneIdBase + 2,
+    kDenZone = kZoneIdBase + 3,
     kArenaZone = kZoneIdBase + 405,
     kHouseZone = kZoneIdBase + 400,
     /// The furniture of the sample's house: a chest that stores things, a table, a bed, and a flower pot with the

@@ -67,12 +67,29 @@ void AddMapsAndTravel(GameDataSet& data)
     data.SetConstant("Teleport_UseItem1", id::kRecallStone);
 
     // The cellar below the Elder's house: an instance that the zone welcomes the player to.
-    data.Add(ObjectKind::Zone, id::kCellarZone, "Elder's Cellar").Zone.MapFile.Assign("wdb\\cellar.wdb");
+    // It is also the first of the instances of the week, open every day to any level.
+    ZoneBody& cellarZone = data.Add(ObjectKind::Zone, id::kCellarZone, "Elder's Cellar").Zone;
+    cellarZone.MapFile.Assign("wdb\\cellar.wdb");
+    cellarZone.MapID = cellarZone.RevZoneID = kCellarZone;
+    cellarZone.MirrorInstanceType = kCellarGroup;
+    cellarZone.MirrorLimitLv = 1;
     WorldMapInfoStruct cellar{{}, {}, kCellarZone, 2, WorldMapType::Instance, 0, 512, 512, 0};
     cellar.WorldName.Assign("wdb\\cellar.wdb");
     cellar.ZoneName.Assign("cellar");
     data.AddRow(TableId::WorldMap, cellar);
     data.SetConstant("InstanceKey00", kCellarZone);
+    // The second instance of the week, for players of a level that a new character has not reached: a deeper part
+    // of the underways, on the cellar's ground.
+    ZoneBody& den = data.Add(ObjectKind::Zone, id::kDenZone, "Wolf Den").Zone;
+    den.MapFile.Assign("wdb\\cellar.wdb");
+    den.MapID = den.RevZoneID = kDenZone;
+    den.MirrorInstanceType = kDenGroup;
+    den.MirrorLimitLv = kDenLevel;
+    WorldMapInfoStruct denMap{{}, {}, kDenZone, 2, WorldMapType::Instance, 0, 512, 512, 0};
+    denMap.WorldName.Assign("wdb\\cellar.wdb");
+    denMap.ZoneName.Assign("wolfden");
+    data.AddRow(TableId::WorldMap, denMap);
+    data.SetConstant("InstanceKey01", kDenZone);
     // The world below the meadow, whose map the world map offers beside the lowlands' with the cellar in it.
     WorldMapInfoStruct underways{{}, {}, kUnderwaysMap, 2, WorldMapType::World, 0, 512, 512, 0};
     underways.WorldName.Assign("wdb\\cellar.wdb");
@@ -105,6 +122,10 @@ void AddMapsAndTravel(GameDataSet& data)
         {"ZONE_LOWLANDS", "The Lowlands"},
         {"ZONE_CELLAR", "Elder's Cellar"},
         {"ZONE_UNDERWAYS", "The Underways"},
+        {"ZONE_WOLFDEN", "Wolf Den"},
+        {"SYS_WEEKINSTANCE_TELEPORT_FAIL", "You can't enter that instance now."},
+        {"SYS_WEEKINSTANCE_RESET_FAIL", "The instances could not be reset."},
+        {"SYS_WEEKINSTANCE_RESET_OK", "The instances of the week are reset: their credits are full again."},
         {"SYS_YOUR_TOMB", "Your tomb"},
         {"SYS_WORLDMAP_AUTOMOVE_FAIL1", "That place is too far to walk to."},
         {"SYS_WORLDMAP_AUTOMOVE_FAIL2", "No way leads there."},

@@ -40,6 +40,7 @@ constexpr std::string_view kLoginScene = "wdb/login/login.wdb";
 constexpr std::string_view kZoneWorld = "wdb/meadow.wdb";
 constexpr std::string_view kHouseWorld = "wdb/house.wdb";
 constexpr std::string_view kArenaWorld = "wdb/arena.wdb";
+constexpr std::string_view kCellarWorld = "wdb/cellar.wdb";
 
 /// A world's file name without its folder and ending.
 constexpr std::string_view WorldName(std::string_view path)
@@ -184,9 +185,9 @@ void WriteLoginScene(std::string_view root, GameDataSet& data)
     sample::PackageWriter textures;
     for (const SampleTexture& texture : zone.MakeGroundTextures())
         textures.AddImage(texture.name + ".dds", MakeMipChain(texture.picture, SkPixelKind::Dxt5));
-    // The minimap finds its tiles by the name of the world's file, and the four worlds are the same ground.
+    // The minimap finds its tiles by the name of the world's file, and the worlds are all the same ground.
     constexpr std::string_view kWorldNames[] = {WorldName(kLoginScene), WorldName(kZoneWorld), WorldName(kHouseWorld),
-                                                WorldName(kArenaWorld)};
+                                                WorldName(kArenaWorld), WorldName(kCellarWorld)};
     for (const SampleTexture& texture : objects.MakeTextures(kWorldNames))
         textures.AddImage(texture.name + ".dds", MakeMipChain(texture.picture));
     textures.Save(Join(root, "fdb/texture.fdb"));
@@ -202,10 +203,10 @@ void WriteLoginScene(std::string_view root, GameDataSet& data)
     WriteSampleWorld(world, zone);
     // The zone that the scripted server plays, as the sample's zone record names it: the same ground, whose
     // clearing lies far from the lake where the player arrives.
-    // The player house's world and the arena's are the same ground again, each under a name of its own, so that
-    // entering either loads it as the world of another zone.
+    // The player house's world, the arena's and the cellar's are the same ground again, each under a name of its
+    // own, so that entering one loads it as the world of another zone.
     const auto bytes = platform::ReadWholeFile(world);
-    for (const std::string_view copy : {kZoneWorld, kHouseWorld, kArenaWorld})
+    for (const std::string_view copy : {kZoneWorld, kHouseWorld, kArenaWorld, kCellarWorld})
         if (!bytes || !platform::ReplaceFile(Join(root, copy), *bytes))
             throw std::runtime_error("cannot write " + Join(root, copy));
 }

@@ -343,6 +343,7 @@ void AddSampleUiArt(PackageWriter& package)
     add("map_lowlands", MeadowMap(0.2f));
     add("map_underways", StoneMap());
     add("map_cellar", StoneMap());
+    add("map_wolfden", StoneMap());
     add("mapping", Disc(ui_colors::kMapPing, 32, true));
     package.AddImage("interface\\minimap\\minimapicon.dds", MakeMipChain(MapIconStrip()));
 

@@ -18,12 +18,6 @@ namespace {
 
 using namespace wire;
 
-enum : std::int32_t {
-    kZoneInfo = 11,
-    kZoneReady = 14,
-    kClientPosMark = 44,
-};
-
 /// The zone's switch that marks a battleground.
 constexpr std::int32_t kBattleGroundFlag = 0x02;
 /// How long after joining the queue the arena invites, and how long the invitation stands.
@@ -212,17 +206,7 @@ private:
     /// the player itself, as on the entry into the world. The client loads the zone and arrives there afresh.
     std::vector<ByteBuffer> MoveTo(std::int32_t zone, std::int32_t flags)
     {
-        ZoneState& state = m_zone.State();
-        state.arrivedMs.reset();
-        const ZoneUnit& player = state.player;
-        ByteBuffer zoneInfo(28);
-        WriteAt(zoneInfo, 0, std::int32_t{kZoneInfo});
-        WriteAt(zoneInfo, 4, static_cast<std::int16_t>(zone));
-        WriteAt(zoneInfo, 8, std::int32_t{id::kMeadowCamps});
-        WriteAt(zoneInfo, 16, flags);
-        return {zoneInfo, Only(kZoneReady),
-                ByteWriter().Write(std::int32_t{kClientPosMark}).Write(player.x).Write(player.y).Write(player.z).Take(),
-                zone_packets::Spawn(player, true, state.currentKey)};
+        return zone_packets::EnterZone(m_zone.State(), zone, flags);
     }
 
     /// The score rows of both teams: the player's, then the others'.

@@ -10,6 +10,7 @@
 #include "sample/server/ZoneFeature.h"
 #include "sample/server/ZoneGround.h"
 #include "sample/server/ZoneItemWire.h"
+#include "sample/server/ZoneMaps.h"
 #include "sample/server/ZoneRentals.h"
 #include "sample/server/ZoneScript.h"
 #include "sample/server/ZoneWire.h"
@@ -195,6 +196,8 @@ private:
         const auto action = RecordOf<PG_Other_CtoL_ClientActionRequest>(request.bytes);
         if (auto rental = AnswerRentalAction(m_zone, action.kind, action.value))
             return *rental;
+        if (auto instance = AnswerInstanceAction(m_zone, action.kind, action.value))
+            return *instance;
         if (!Playing())
             return {};
         ZoneLooks& looks = m_zone.State().looks;

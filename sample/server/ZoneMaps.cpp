@@ -1,8 +1,15 @@
+#include "sample/server/ZoneMaps.h"
+
+#include "engine/core/ByteWriter.h"
+#include "game/packets/character/RoleValuePackets.h"
 #include "game/packets/quests/InstancePackets.h"
 #include "game/packets/quests/PublicEncounterPackets.h"
 #include "game/packets/quests/TeleportPackets.h"
 #include "game/packets/world/MovePackets.h"
+#include "game/packets/world/OtherPackets.h"
+#include "gamedata/database/ServerTables.h"
 #include "gamedata/role/RoleBlocks.h"
+#include "gamedata/role/RoleDataEx.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/gamedata/SampleMaps.h"
 #include "sample/server/ScriptedServer.h"
@@ -14,6 +21,7 @@
 #include "sample/world/SampleZone.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace sample {
@@ -30,6 +38,56 @@ constexpr std::size_t kRuneSlot = ZoneItems::kBagFirst + 28;
 constexpr std::int32_t kCountdownType = 7;
 /// The encounter counts for its window and is shown there.
 constexpr std::int32_t kShownFlags = 3;
+
+// The instances of the week.
+constexpr std::int32_t kQuitInstanceAction = 12;
+constexpr std::int32_t kTopupAction = 13;
+constexpr std::int32_t kTopupOffer = 1;
+constexpr std::int32_t kDays = 7;
+/// Role values: the resets of the week, the tickets, and the first group's credits.
+constexpr std::int32_t kResetCountValue = 85;
+constexpr std::int32_t kTicketValue = 87;
+constexpr std::int32_t kCreditValueBase = 1499;
+
+/// An instance of the week: its zone, its group, the level it asks for and its instance index.
+struct WeekInstance {
+    std::int32_t zone;
+    std::int32_t group;
+    std::int32_t level;
+    std::int32_t index;
+};
+constexpr WeekInstance kWeekInstances[] = {
+    {kCellarZone, kCellarGroup, 1, 0},
+    {kDenZone, kDenGroup, kDenLevel, 1},
+};
+
+const WeekInstance* FindWeekInstance(std::int32_t zone)
+{
+    const auto found = std::ranges::find(kWeekInstances, zone, &WeekInstance::zone);
+    return found == std::end(kWeekInstances) ? nullptr : &*found;
+}
+
+/// The cellar opens every day; the den every other day from today, so that the days differ.
+bool OpensOn(const WeekInstance& instance, std::int32_t day, std::int32_t today)
+{
+    return instance.group == kCellarGroup || ((day - today + kDays) % kDays) % 2 == 0;
+}
+
+ByteBuffer RoleValue(std::int32_t valueId, double value)
+{
+    auto record = NewRecord<PG_RoleValue_LtoC_SetRoleValue>();
+    record.valueId = valueId;
+    record.value = value;
+    return RecordBytes(record);
+}
+
+template <class Record>
+ByteBuffer Success(bool done)
+{
+    auto record = NewRecord<Record>();
+    record.success = done ? 1 : 0;
+    return RecordBytes(record);
+}
 
 void AppendText(ByteBuffer& bytes, std::string_view text, std::size_t size)
 {
@@ -90,9 +148,14 @@ public:
         m_zone.On(PG_Teleport_CtoL_Modify::kPGId, [this](const GamePacket& request) { return OnModify(request); });
         m_zone.On(PG_Teleport_CtoL_Teleport::kPGId, [this](const GamePacket& request) { return OnTeleport(request); });
         m_zone.On(PG_PublicEncounter_CtoL_EnterArea::kPGId, [this](const GamePacket&) { return EncounterStart(); });
+        m_zone.On(PG_Other_CtoL_WeekInstanceRequest::kPGId, [this](const GamePacket&) { return WeekPlan(); });
+        m_zone.On(PG_Other_CtoL_WeekInstanceTeleport::kPGId,
+                  [this](const GamePacket& request) { return OnWeekTeleport(request); });
+        m_zone.On(PG_Instance_CtoL_Confirm::kPGId, [this](const GamePacket& request) { return OnConfirm(request); });
+        m_zone.On(PG_Other_CtoL_WeekInstanceReset::kPGId, [this](const GamePacket&) { return OnWeekReset(); });
     }
 
-    void FillRole(RoleBaseBlock& /*base*/, PlayerStore& store) override
+    void FillRole(RoleBaseBlock& base, PlayerStore& store) override
     {
         ZoneState& state = m_zone.State();
         ZoneMaps& maps = state.maps;
@@ -112,6 +175,27 @@ public:
         }
         std::ranges::copy(maps.book, store.TeleportBook);
         std::ranges::copy(state.items.body, store.Body);
+        if (!maps.weekGiven) {
+            maps.weekGiven = true;
+            maps.tickets = ZoneMaps::kFirstTickets;
+            maps.credits.fill(ZoneMaps::kFullCredit);
+        }
+        base.KeyItems.SetFlag(RoleDataEx::KeyItemBit(kWeekInstanceKey));
+        store.Value85 = maps.resets;
+        store.Currency87 = maps.tickets;
+        std::ranges::copy(maps.credits, store.Values1500);
+    }
+
+    /// The prices of the instances of the week: a reset, and the first offer of tickets with how many it buys.
+    void AddExchangeRows(std::vector<ExchangeMoneyRow>& rows) override
+    {
+        ExchangeMoneyRow& reset = rows.emplace_back();
+        reset.Key.Assign("WeekInstReset");
+        reset.Value[0] = ZoneMaps::kResetCost;
+        ExchangeMoneyRow& topup = rows.emplace_back();
+        topup.Key.Assign("WeekInstTopup1");
+        topup.Value[0] = ZoneMaps::kTopupCost;
+        topup.Value[1] = ZoneMaps::kTopupTickets;
     }
 
     void OnArrived() override
@@ -167,10 +251,107 @@ public:
     }
 
 private:
+    /// Today and the (day, group) pairs of the week on which a group's instances open.
+    std::vector<ByteBuffer> WeekPlan()
+    {
+        const std::int32_t today = WeekInstanceToday();
+        std::vector<WeekInstanceDay> days;
+        for (const WeekInstance& instance : kWeekInstances)
+            for (std::int32_t day = 0; day < kDays; ++day)
+                if (OpensOn(instance, day, today))
+                    days.push_back({day, instance.group});
+        ByteWriter list;
+        list.Write(PG_Other_LtoC_WeekInstanceList::kPGId).Write(today).Write(static_cast<std::int32_t>(days.size()));
+        for (const WeekInstanceDay& day : days)
+            list.Write(day.day).Write(day.weekInstanceId);
+        return {list.Take()};
+    }
+
+    /// An entry is refused with a line that says why; one that may go ahead spends a ticket and a credit, and waits
+    /// for the player to confirm it.
+    std::vector<ByteBuffer> OnWeekTeleport(const GamePacket& request)
+    {
+        ZoneState& state = m_zone.State();
+        ZoneMaps& maps = state.maps;
+        const WeekInstance* instance =
+            FindWeekInstance(RecordOf<PG_Other_CtoL_WeekInstanceTeleport>(request.bytes).value);
+        const auto refuse = [](std::string_view why) {
+            return std::vector<ByteBuffer>{ChatLine(why), Success<PG_Other_LtoC_WeekInstanceTeleport>(false)};
+        };
+        if (!instance || !OpensOn(*instance, WeekInstanceToday(), WeekInstanceToday()))
+            return refuse("That instance is not open today.");
+        if (maps.inside != 0 || maps.confirming != 0)
+            return refuse("You are in an instance already.");
+        if (state.player.level < instance->level)
+            return refuse("You are not of the level that instance asks for.");
+        std::int32_t& credit = maps.credits[static_cast<std::size_t>(instance->group - 1)];
+        if (credit <= 0)
+            return refuse("Your credits for that instance are spent this week.");
+        if (maps.tickets <= 0)
+            return refuse("You have no tickets left.");
+        --maps.tickets;
+        --credit;
+        maps.confirming = instance->zone;
+        return {RoleValue(kTicketValue, maps.tickets), RoleValue(kCreditValueBase + instance->group, credit),
+                Success<PG_Other_LtoC_WeekInstanceTeleport>(true), Only(PG_Instance_LtoC_Confirm::kPGId)};
+    }
+
+    /// The player enters the instance and its save is announced, or declines and has the ticket and credit back.
+    std::vector<ByteBuffer> OnConfirm(const GamePacket& request)
+    {
+        ZoneState& state = m_zone.State();
+        ZoneMaps& maps = state.maps;
+        const WeekInstance* instance = FindWeekInstance(std::exchange(maps.confirming, 0));
+        if (!instance)
+            return {};
+        if (RecordOf<PG_Instance_CtoL_Confirm>(request.bytes).value != 1) {
+            ++maps.tickets;
+            std::int32_t& credit = maps.credits[static_cast<std::size_t>(instance->group - 1)];
+            ++credit;
+            return {RoleValue(kTicketValue, maps.tickets), RoleValue(kCreditValueBase + instance->group, credit)};
+        }
+        maps.inside = instance->zone;
+        maps.running = false;
+        auto save = NewRecord<PG_Instance_LtoC_Save>();
+        save.expiry = kCellarSaveSeconds;
+        save.index = instance->index;
+        save.value = 1;
+        std::vector<ByteBuffer> replies = zone_packets::EnterZone(state, instance->zone, 0);
+        replies.push_back(RecordBytes(save));
+        return replies;
+    }
+
+    /// Fills the credits of every group again, for the cost of this week's next reset; each instance is reset.
+    std::vector<ByteBuffer> OnWeekReset()
+    {
+        ZoneState& state = m_zone.State();
+        ZoneMaps& maps = state.maps;
+        const std::int32_t cost = ZoneMaps::kResetCost * (maps.resets + 1);
+        const bool due = std::ranges::any_of(maps.credits, [](std::int32_t c) { return c != ZoneMaps::kFullCredit; });
+        if (!due || state.items.accountMoney < cost)
+            return {Success<PG_Other_LtoC_WeekInstanceReset>(false)};
+        state.items.accountMoney -= cost;
+        ++maps.resets;
+        std::vector<ByteBuffer> replies{RoleValue(kResetCountValue, maps.resets)};
+        for (const WeekInstance& instance : kWeekInstances) {
+            maps.credits[static_cast<std::size_t>(instance.group - 1)] = ZoneMaps::kFullCredit;
+            replies.push_back(RoleValue(kCreditValueBase + instance.group, ZoneMaps::kFullCredit));
+        }
+        replies.push_back(MoneyInfo(state.items));
+        replies.push_back(Success<PG_Other_LtoC_WeekInstanceReset>(true));
+        for (const WeekInstance& instance : kWeekInstances) {
+            auto reset = NewRecord<PG_Instance_LtoC_Reset>();
+            reset.value = instance.index;
+            replies.push_back(RecordBytes(reset));
+        }
+        return replies;
+    }
+
     std::vector<ByteBuffer> EncounterStart()
     {
         ZoneState& state = m_zone.State();
-        if (!state.inWorld)
+        // The lake's wolves come to the meadow's shore, not into an instance.
+        if (!state.inWorld || state.maps.inside != 0)
             return {};
         state.maps.running = true;
         state.maps.roundStartMs = state.nowMs;
@@ -297,6 +478,33 @@ private:
 };
 
 } // namespace
+
+std::optional<std::vector<ByteBuffer>> AnswerInstanceAction(ZoneScript& zone, std::int32_t kind, std::int32_t value)
+{
+    ZoneState& state = zone.State();
+    ZoneMaps& maps = state.maps;
+    if (kind == kQuitInstanceAction) {
+        if (maps.inside == 0)
+            return std::vector<ByteBuffer>{};
+        maps.inside = 0;
+        return zone_packets::EnterZone(state, kMeadowZone, 0);
+    }
+    if (kind != kTopupAction)
+        return std::nullopt;
+    const ByteBuffer done = RecordBytes(NewRecord<PG_Other_LtoC_ClientActionDone>());
+    if (value != kTopupOffer || state.items.accountMoney < ZoneMaps::kTopupCost)
+        return std::vector<ByteBuffer>{ChatLine("You have too few runestones for the tickets."), done};
+    state.items.accountMoney -= ZoneMaps::kTopupCost;
+    maps.tickets += ZoneMaps::kTopupTickets;
+    // The tickets first: the window reads them again when the money changes.
+    return std::vector<ByteBuffer>{RoleValue(kTicketValue, maps.tickets), MoneyInfo(state.items), done};
+}
+
+std::int32_t WeekInstanceToday()
+{
+    const auto days = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+    return static_cast<std::int32_t>(std::chrono::weekday(days).c_encoding());
+}
 
 std::unique_ptr<ZoneFeature> MakeMapsFeature(ZoneScript& zone)
 {

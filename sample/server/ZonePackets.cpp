@@ -17,12 +17,15 @@ namespace {
 using namespace wire;
 
 enum ToClient : std::int32_t {
+    kZoneInfo = 11,
     kRoleData = 12,
+    kZoneReady = 14,
     kAddToPartition = 20,
     kObjectMove = 23,
     kSetTitle = 51,
     kRangeTalk = 151,
     kSystemMessage = 161,
+    kClientPosMark = 44,
     kAttackResult = 421,
     kDead = 422,
     kSetVitals = 425,
@@ -216,6 +219,20 @@ ByteBuffer WornLook(const ZoneState& state)
     look.offHand = worn[kOffHandSlot].ObjID;
     look.ranged = worn[kRangedSlot].ObjID;
     return RecordBytes(packet);
+}
+
+std::vector<ByteBuffer> EnterZone(ZoneState& state, std::int32_t zone, std::int32_t flags)
+{
+    state.arrivedMs.reset();
+    const ZoneUnit& player = state.player;
+    ByteBuffer zoneInfo(28);
+    WriteAt(zoneInfo, 0, std::int32_t{kZoneInfo});
+    WriteAt(zoneInfo, 4, static_cast<std::int16_t>(zone));
+    WriteAt(zoneInfo, 8, std::int32_t{id::kMeadowCamps});
+    WriteAt(zoneInfo, 16, flags);
+    return {zoneInfo, Only(kZoneReady),
+            ByteWriter().Write(std::int32_t{kClientPosMark}).Write(player.x).Write(player.y).Write(player.z).Take(),
+            Spawn(player, true, state.currentKey)};
 }
 
 } // namespace zone_packets

@@ -357,6 +357,22 @@ struct ZoneMaps {
     std::uint32_t roundStartMs = 0;
     /// The fallen wolves whose deaths were counted, by their GItemIDs, until they are back on their feet.
     std::set<std::int32_t> counted;
+
+    /// The instances of the week: an entry costs a ticket and one of its group's credits, which a reset fills again
+    /// for runestones, more with each reset of the week; tickets are bought for runestones.
+    static constexpr std::int32_t kFullCredit = 3;
+    static constexpr std::int32_t kResetCost = 20;
+    static constexpr std::int32_t kTopupCost = 10;
+    static constexpr std::int32_t kTopupTickets = 5;
+    static constexpr std::int32_t kFirstTickets = 2;
+    bool weekGiven = false;
+    std::int32_t tickets = 0;
+    std::int32_t resets = 0;
+    /// By group, from the first: the credits left this week.
+    std::array<std::int32_t, 100> credits{};
+    /// The instance whose entry waits for the player's confirmation, and the one the player is in; 0 for none.
+    std::int32_t confirming = 0;
+    std::int32_t inside = 0;
 };
 
 /// The player's quests as the zone keeps them: its log of 30 entries, each with its kill counts, and the quests done.
@@ -811,6 +827,8 @@ ByteBuffer HeadTitle(std::int32_t gItemId, std::int32_t titleId, std::string_vie
 /// What the player wears as others see it: the worn suit page's pieces and colours over the gear, without the parts
 /// that the page hides.
 ByteBuffer WornLook(const ZoneState& state);
+/// The player is taken into another zone where it stands, with the zone's flags; it arrives there afresh.
+std::vector<ByteBuffer> EnterZone(ZoneState& state, std::int32_t zone, std::int32_t flags);
 } // namespace zone_packets
 
 /// Whether the zone's present character belongs to the Meadow Wardens: with the chat server, unless its account

@@ -2,6 +2,7 @@
 
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/interface/SampleUi.h"
+#include "sample/server/ZoneMaps.h"
 
 #include <algorithm>
 #include <array>
@@ -508,3 +509,195 @@ TEST_F(QuestsPlay, TheScribesPagesGiveHisBookAndTheHerbPatchItsHerb)
 }
 
 } // namespace
+
+namespace {
+
+// The instances of the week: the minimap's Week button, the window's days, its rows 30 apart with their Enter
+// buttons at the right, and its buttons for tickets and the reset; the way out of an instance under the minimap.
+constexpr int kWeekButtonX = 1024 - 14 - 150 + 50 + 23;
+constexpr int kWeekButtonY = 24 + 150 + 2 + 10;
+constexpr int kWeekLeft = 236;
+constexpr int kWeekTop = 130;
+constexpr int kWeekWidth = 444;
+constexpr int kWeekHeight = 360;
+int WeekDayX(int day)
+{
+    return kWeekLeft + 14 + day * 60 + 28;
+}
+constexpr int kWeekDayY = kWeekTop + 34 + 11;
+int WeekRowY(int row)
+{
+    return kWeekTop + 92 + (row - 1) * 30 + 13;
+}
+constexpr int kWeekEnterX = kWeekLeft + 12 + 420 - 4 - 30;
+constexpr int kWeekTopupX = kWeekLeft + kWeekWidth - 12 - 85;
+constexpr int kWeekTopupY = kWeekTop + 220 + 12;
+constexpr int kWeekResetX = kWeekLeft + kWeekWidth - 12 - 45;
+constexpr int kWeekResetY = kWeekTop + 256 + 12;
+constexpr int kLeaveX = 16 + 75;
+constexpr int kLeaveY = 86 + 12;
+constexpr int kConfirmEnterX = 512 - 66;
+constexpr int kConfirmEnterY = 384 - 60 - 55 + 110 - 14 - 14;
+/// The green of an instance open on the shown day, the red of a level not reached and the grey of a closed one.
+constexpr std::uint32_t kOpenColor = 0x66FF66;
+constexpr std::uint32_t kTooLowColor = 0xFF6060;
+constexpr std::uint32_t kClosedColor = 0x909090;
+
+constexpr int kWeekRequest = 4208;
+constexpr int kWeekTeleport = 4210;
+constexpr int kWeekReset = 4214;
+constexpr int kInstanceConfirm = 3004;
+constexpr int kClientAction = 876;
+
+int RowColor(const ScreenDump& screen, int row, std::uint32_t color)
+{
+    return CountIn(screen, kWeekLeft + 12, WeekRowY(row) - 10, kWeekLeft + 352, WeekRowY(row) + 10, color, 60);
+}
+
+bool WeekShown(const ScreenDump& screen)
+{
+    return PanelIn(screen, kWeekLeft, kWeekTop, kWeekWidth, kWeekHeight) > 80000;
+}
+
+int YellowInChat(const ScreenDump& screen)
+{
+    return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kSystemTextColor, 40);
+}
+
+} // namespace
+
+TEST_F(QuestsPlay, TheInstancesOfTheWeekAreEnteredLeftToppedUpAndReset)
+{
+    if (const std::string missing = Missing({"WIRequest", "WITeleport"}); !missing.empty())
+        GTEST_SKIP() << "Not there yet: the weekly instances' Lua functions (" << missing << ").";
+
+    // Week under the minimap asks for the plan: today the cellar is open to all, and the den too, but its level is
+    // more than a new character's.
+    ASSERT_TRUE(PressUntilHeard(kWeekButtonX, kWeekButtonY, kWeekRequest, 0)) << Log();
+    EXPECT_EQ(Sent(kWeekRequest).front().size(), 4u);
+    const auto plan = WaitForScreen("week", [](const ScreenDump& screen) {
+        return WeekShown(screen) && RowColor(screen, 1, kOpenColor) > 10 && RowColor(screen, 2, kTooLowColor) > 10;
+    });
+    ASSERT_TRUE(plan) << "the week's plan";
+    EXPECT_GT(RowColor(*plan, 1, kOpenColor), 10) << "the cellar open today";
+    EXPECT_GT(RowColor(*plan, 2, kOpenColor), 10) << "the den open today";
+    EXPECT_GT(RowColor(*plan, 2, kTooLowColor), 10) << "the den's level in red";
+    EXPECT_LT(RowColor(*plan, 1, kTooLowColor), 5) << "the cellar's level reached";
+    EXPECT_GT(LettersIn(*plan, kWeekLeft + 20, WeekRowY(1) - 10, kWeekLeft + 140, WeekRowY(1) + 10), 20)
+        << "the cellar's name";
+    KeepPicture("week-instances");
+
+    // The den refuses the player for its level: the request names its zone, and the refusal is said.
+    const std::size_t refusedBefore = CountOf(kWeekTeleport);
+    ASSERT_TRUE(PressUntilHeard(kWeekEnterX, WeekRowY(2), kWeekTeleport, refusedBefore));
+    const ByteBuffer den = Sent(kWeekTeleport).back();
+    ASSERT_EQ(den.size(), 8u);
+    EXPECT_EQ(WordOf(den, 4), sample::kDenZone);
+    EXPECT_TRUE(WaitForScreen("den-refused", [](const ScreenDump& screen) { return WarningPixels(screen) > 20; }))
+        << "the warning that the den can't be entered";
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(zone->State().maps.tickets, sample::ZoneMaps::kFirstTickets) << "no ticket spent";
+    }
+
+    // Five tickets for ten runestones: a client action of kind 13 for the first offer.
+    const std::size_t actionsBefore = CountOf(kClientAction);
+    ASSERT_TRUE(PressUntilHeard(kWeekTopupX, kWeekTopupY, kClientAction, actionsBefore));
+    const ByteBuffer topup = Sent(kClientAction).back();
+    EXPECT_EQ((std::array{WordOf(topup, 4), WordOf(topup, 8)}), (std::array{13, 1}));
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().maps.tickets == sample::ZoneMaps::kFirstTickets + sample::ZoneMaps::kTopupTickets;
+    }));
+
+    // The next day shows the den closed, and no day but today can be entered; then back to today.
+    const int today = sample::WeekInstanceToday();
+    Press(WeekDayX((today + 1) % 7), kWeekDayY);
+    const auto tomorrow = WaitForScreen("week-tomorrow", [](const ScreenDump& screen) {
+        return WeekShown(screen) && RowColor(screen, 1, kOpenColor) > 10 && RowColor(screen, 2, kClosedColor) > 10;
+    });
+    ASSERT_TRUE(tomorrow) << "the den closed tomorrow";
+    EXPECT_LT(RowColor(*tomorrow, 2, kOpenColor), 5) << "the den not open tomorrow";
+    EXPECT_LT(ColorAround(*tomorrow, kWeekEnterX, WeekRowY(1), kButtonColor), 100) << "no Enter but today";
+    EXPECT_LT(ColorAround(*tomorrow, kWeekResetX, kWeekResetY, kButtonColor), 100) << "no reset but today";
+    KeepPicture("week-tomorrow");
+    Press(WeekDayX(today), kWeekDayY);
+    ASSERT_TRUE(WaitForScreen("week-today", [](const ScreenDump& screen) {
+        return ColorAround(screen, kWeekEnterX, WeekRowY(1), kButtonColor) > 100;
+    })) << "today's page again";
+
+    // Enter on the cellar spends a ticket and asks for the confirmation, whose Enter takes the player into the
+    // cellar; its save is said in the chat, and the way out shows.
+    const std::size_t arrivals = CountOf(45);
+    ASSERT_TRUE(PressUntilHeard(kWeekEnterX, WeekRowY(1), kWeekTeleport, CountOf(kWeekTeleport)));
+    EXPECT_EQ(WordOf(Sent(kWeekTeleport).back(), 4), sample::kCellarZone);
+    const auto asked = WaitForScreen("instance-confirm", [](const ScreenDump& screen) {
+        return !WeekShown(screen) && ColorAround(screen, kConfirmEnterX, kConfirmEnterY, kButtonColor) > 100;
+    });
+    ASSERT_TRUE(asked) << "the question before the cellar";
+    KeepPicture("instance-confirm");
+    const int yellowBefore = YellowInChat(*asked);
+    ASSERT_TRUE(PressUntilHeard(kConfirmEnterX, kConfirmEnterY, kInstanceConfirm, 0));
+    const ByteBuffer confirm = Sent(kInstanceConfirm).front();
+    ASSERT_EQ(confirm.size(), 8u);
+    EXPECT_EQ(WordOf(confirm, 4), 1);
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return static_cast<std::size_t>(CountLocked(45)) > arrivals && zoneScript.State().maps.inside != 0;
+    })) << "the player arrives in the cellar";
+    const auto inside = WaitForScreen("in-cellar", [&](const ScreenDump& screen) {
+        return ColorAround(screen, kLeaveX, kLeaveY, kButtonColor) > 100 && YellowInChat(screen) > yellowBefore;
+    });
+    ASSERT_TRUE(inside) << "the way out, and the cellar's save in the chat";
+    KeepPicture("in-cellar");
+    {
+        const std::lock_guard lock(serverLock);
+        const sample::ZoneMaps& maps = zone->State().maps;
+        EXPECT_EQ(maps.tickets, sample::ZoneMaps::kFirstTickets + sample::ZoneMaps::kTopupTickets - 1);
+        EXPECT_EQ(maps.credits[0], sample::ZoneMaps::kFullCredit - 1);
+    }
+
+    // The way out takes the player back to the meadow: a client action of kind 12.
+    const std::size_t backArrivals = CountOf(45);
+    ASSERT_TRUE(PressUntilHeard(kLeaveX, kLeaveY, kClientAction, CountOf(kClientAction)));
+    EXPECT_EQ(WordOf(Sent(kClientAction).back(), 4), 12);
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return static_cast<std::size_t>(CountLocked(45)) > backArrivals && zoneScript.State().maps.inside == 0;
+    })) << "back in the meadow";
+    EXPECT_TRUE(WaitForScreen("out", [](const ScreenDump& screen) {
+        return ColorAround(screen, kLeaveX, kLeaveY, kButtonColor) < 50;
+    })) << "no way out in the meadow";
+
+    // A spent credit lets the week be reset on today's page: the reset is paid, the cellar's reset said in the chat,
+    // and the window reads the plan again.
+    const std::size_t requests = CountOf(kWeekRequest);
+    ASSERT_TRUE(PressUntilHeard(kWeekButtonX, kWeekButtonY, kWeekRequest, requests));
+    const auto resettable = WaitForScreen("week-reset", [](const ScreenDump& screen) {
+        return WeekShown(screen) && ColorAround(screen, kWeekResetX, kWeekResetY, kButtonColor) > 100;
+    });
+    ASSERT_TRUE(resettable) << "the reset offered";
+    const int yellowBeforeReset = YellowInChat(*resettable);
+    const std::int32_t money = [&] {
+        const std::lock_guard lock(serverLock);
+        return zone->State().items.accountMoney;
+    }();
+    ASSERT_TRUE(PressUntilHeard(kWeekResetX, kWeekResetY, kWeekReset, 0));
+    EXPECT_EQ(Sent(kWeekReset).front().size(), 4u);
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+        return static_cast<std::size_t>(CountLocked(kWeekRequest)) > requests + 1;
+    })) << "the plan asked for again after the reset";
+    {
+        const std::lock_guard lock(serverLock);
+        const sample::ZoneMaps& maps = zone->State().maps;
+        EXPECT_EQ(maps.resets, 1);
+        EXPECT_EQ(maps.credits[0], sample::ZoneMaps::kFullCredit);
+        EXPECT_EQ(zone->State().items.accountMoney, money - sample::ZoneMaps::kResetCost);
+    }
+    const auto reset = WaitForScreen("week-was-reset", [&](const ScreenDump& screen) {
+        return YellowInChat(screen) > yellowBeforeReset &&
+               ColorAround(screen, kWeekResetX, kWeekResetY, kButtonColor) < 50;
+    });
+    ASSERT_TRUE(reset) << "the reset said, and no reset offered now that the credits are full";
+    KeepPicture("week-reset");
+
+    ASSERT_TRUE(display.Key("Escape"));
+    EXPECT_TRUE(WaitForScreen("week-closed", [](const ScreenDump& screen) { return !WeekShown(screen); }));
+}

@@ -15,7 +15,10 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 using namespace questwin;
 
@@ -233,18 +236,21 @@ void CWeekInstanceFrame::RegisterFunctions()
 void CWeekInstanceFrame::SetPlan(std::int32_t today, std::int32_t count, const WeekInstanceDay* pairs)
 {
     m_plan.clear();
-    const std::span<const WeekInstanceDay> open(pairs, pairs && count > 0 ? static_cast<std::size_t>(count) : 0);
+    const std::span<const WeekInstanceDay> given(pairs, pairs && count > 0 ? static_cast<std::size_t>(count) : 0);
+    // Sorted once, so that each of the many entries finds its day and group without a pass over every pair.
+    std::vector<std::pair<std::int32_t, std::int32_t>> open;
+    open.reserve(given.size());
+    for (const WeekInstanceDay& pair : given)
+        open.emplace_back(pair.day, pair.weekInstanceId);
+    std::ranges::sort(open);
     for (std::int32_t zoneId = 1; zoneId <= kMaxZone; ++zoneId) {
         const GameObjDbStructEx* zone = GameData().GetObj(kZoneRecordBase + zoneId);
         if (!IsKind(zone, ObjectKind::Zone) || zone->Zone.MirrorInstanceType <= 0)
             continue;
         const std::int32_t group = zone->Zone.MirrorInstanceType;
         const WeekInstanceEntry entry{zoneId, ZoneName(zoneId), zone->Zone.MirrorLimitLv, false};
-        for (std::int32_t day = 0; day < kDayCount; ++day) {
-            WeekInstanceEntry& placed = m_plan[day][group].emplace_back(entry);
-            for (const WeekInstanceDay& pair : open)
-                placed.open = placed.open || (pair.day == day && pair.weekInstanceId == group);
-        }
+        for (std::int32_t day = 0; day < kDayCount; ++day)
+            m_plan[day][group].emplace_back(entry).open = std::ranges::binary_search(open, std::pair(day, group));
     }
     m_today = today;
     m_showDay = today;

@@ -119,14 +119,15 @@ TEST_F(TravelTest, TheWelcomeLineTellsTheTimeLeft)
 
     const std::int64_t now = game.GetServerTime();
     for (const std::int64_t left : {59, 0, -5}) {
-        std::vector<std::uint8_t> bytes = Words({3002, static_cast<std::int32_t>(now + left), 1, 77});
+        // An instance that the sample names nowhere, so that the line has an empty name.
+        std::vector<std::uint8_t> bytes = Words({3002, static_cast<std::int32_t>(now + left), 5, 77});
         bytes.push_back(1);
         Deliver(bytes);
     }
     const std::string heard = Heard();
     EXPECT_THAT(heard, HasSubstr("Welcome to  ( left)"));
     EXPECT_EQ(heard.find("Welcome"), heard.rfind("Welcome"));
-    EXPECT_EQ(Role().Store().InstanceSaveValue[1], 0);
+    EXPECT_EQ(Role().Store().InstanceSaveValue[5], 0);
 }
 
 TEST_F(TravelTest, AResetBeyondTheInstancesStillTellsTheWindows)

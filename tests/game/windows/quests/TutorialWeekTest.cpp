@@ -25,6 +25,9 @@ constexpr std::int32_t kTower = 9;
 sample::GameDataSet WeekData()
 {
     sample::GameDataSet data = sample::MakeSampleGameData();
+    // The sample's own instances of the week take no part: these zones make the plan.
+    data.Object(sample::id::kCellarZone).Zone.MirrorInstanceType = 0;
+    data.Object(sample::id::kDenZone).Zone.MirrorInstanceType = 0;
     data.Object(sample::id::kMeadow).Zone.MirrorInstanceType = 2;
     data.Object(sample::id::kMeadow).Zone.MirrorLimitLv = 10;
     for (const auto& [zone, group, level] : {std::tuple{kLake, 2, 30}, {kCave, 0, 40}, {kTower, 3, 50}}) {

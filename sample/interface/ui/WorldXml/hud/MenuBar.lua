@@ -32,7 +32,7 @@ local Closable = {
   "StoreFrame", "MailFrame", "AuctionFrame", "CraftFrame", "RecipeStoreFrame", "ItemMallFrame",
   "LotteryBuyFrame", "LotteryExchangeFrame", "RuneExchangeFrame", "FusionStoneFrame", "ClearAttribFrame",
   "DrawRuneFrame", "SkillBookFrame", "MacroFrame", "ActionBarOptionsFrame", "WorldMapFrame", "AreaMapFrame", "NpcTrackFrame",
-  "TeleportBookFrame", "BulletinBoardFrame", "QuestBookFrame", "QuestDetailFrame", "SpeakFrame",
+  "TeleportBookFrame", "WeekInstanceFrame", "BulletinBoardFrame", "QuestBookFrame", "QuestDetailFrame", "SpeakFrame",
   "ScriptBorderFrame", "FriendsFrame", "GuildRosterFrame", "ScoreBoardFrame", "BattleGroundFrame",
   "BattleGroundScoreBoard", "RankingFrame", "LoginBonusFrame", "HousesFrame", "GuildHousesFrame", "GuildBankFrame",
   "HouseHireFrame", "HouseStorageFrame", "OptionsFrame", "DisplaySettingsFrame", "SoundSettingsFrame",
