@@ -57,7 +57,6 @@ ByteBuffer Result(std::int32_t value)
 }
 
 /// A called fox as a unit of the zone, at the player's side.
-constexpr std::int32_t kPartnerGItemId = ZoneScript::kFighterGItemId + 961;
 constexpr std::int32_t kPartnerWorldGuid = 7961;
 constexpr float kPartnerBeside = 20.0f;
 constexpr float kPartnerAhead = 10.0f;
@@ -394,7 +393,7 @@ private:
         ZoneState& state = m_zone.State();
         std::vector<ByteBuffer> replies = PartnerGoes();
         ZoneUnit fox;
-        fox.gItemId = kPartnerGItemId;
+        fox.gItemId = ZoneScript::kFoxGItemId;
         fox.worldGuid = kPartnerWorldGuid;
         fox.objectId = pet_id::kFoxCub;
         fox.camp = state.player.camp;
@@ -415,7 +414,7 @@ private:
     std::vector<ByteBuffer> PartnerGoes()
     {
         std::vector<ZoneUnit>& units = m_zone.State().units;
-        const auto out = std::ranges::find(units, kPartnerGItemId, &ZoneUnit::gItemId);
+        const auto out = std::ranges::find(units, ZoneScript::kFoxGItemId, &ZoneUnit::gItemId);
         if (out == units.end())
             return {};
         auto gone = NewRecord<PG_Move_LtoC_DelFromPartition>();

@@ -31,7 +31,6 @@ constexpr std::int32_t kSkillPointField = 9;
 constexpr std::int32_t kHungerField = 12;
 constexpr std::int32_t kFirstProductSlot = 2;
 /// The summoned pet as a unit of the zone, at the player's side.
-constexpr std::int32_t kCubGItemId = ZoneScript::kFighterGItemId + 960;
 constexpr std::int32_t kCubWorldGuid = 7960;
 constexpr float kCubBeside = 20.0f;
 constexpr float kCubAhead = 10.0f;
@@ -192,7 +191,7 @@ private:
         std::vector<ByteBuffer> replies = GoHome();
         ZoneState& state = m_zone.State();
         ZoneUnit cub;
-        cub.gItemId = kCubGItemId;
+        cub.gItemId = ZoneScript::kCubGItemId;
         cub.worldGuid = kCubWorldGuid;
         cub.objectId = pet.PetObjectID;
         cub.level = pet.Level;
@@ -215,7 +214,7 @@ private:
     std::vector<ByteBuffer> GoHome()
     {
         std::vector<ZoneUnit>& units = m_zone.State().units;
-        const auto out = std::ranges::find(units, kCubGItemId, &ZoneUnit::gItemId);
+        const auto out = std::ranges::find(units, ZoneScript::kCubGItemId, &ZoneUnit::gItemId);
         if (out == units.end())
             return {};
         auto gone = NewRecord<PG_Move_LtoC_DelFromPartition>();

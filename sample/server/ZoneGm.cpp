@@ -104,9 +104,11 @@ private:
         ZoneState& state = m_zone.State();
         ZoneUnit unit;
         // The first free number from the placed units' own: other units of the zone carry numbers of their own
-        // far above them.
+        // far above them. The pet's and the partner's are kept for them even while they are away, or the one called
+        // would share its number with a placed unit.
         unit.gItemId = kFirstPlaced;
-        while (m_zone.FindUnit(unit.gItemId))
+        while (m_zone.FindUnit(unit.gItemId) || unit.gItemId == ZoneScript::kCubGItemId ||
+               unit.gItemId == ZoneScript::kFoxGItemId)
             ++unit.gItemId;
         unit.worldGuid = 8000 + unit.gItemId - ZoneScript::kFighterGItemId;
         unit.objectId = Int(fields[0]);

@@ -699,6 +699,9 @@ public:
     static constexpr std::int32_t kMailboxGItemId = kFighterGItemId + 904;
     /// Greymaw, the old wolf along the shore, whose bites kill a player who does not heal.
     static constexpr std::int32_t kGreymawGItemId = kFighterGItemId + 920;
+    /// The pet and the partner that the player calls to its side, each under a number of its own while it is out.
+    static constexpr std::int32_t kCubGItemId = kFighterGItemId + 960;
+    static constexpr std::int32_t kFoxGItemId = kFighterGItemId + 961;
     static constexpr std::int32_t kTamGItemId = 5003;
     /// The chat server, which carries the party's traffic and the messages between players.
     static constexpr int kChatServerId = 3;

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
+#include <string>
 
 using namespace zone_test;
 
@@ -133,6 +135,32 @@ TEST_F(ZoneCompanionsTest, ASummonedCubStandsBesideThePlayerUntilItIsSentHome)
     Ask(Bytes(home), {{PG_CultivatePet_LtoC_PetEventResult::kPGId, 3}, {21, 2}});
     EXPECT_EQ(WordAt(received[21].back(), 8), WordAt(spawn, 8));
     EXPECT_EQ(zone->FindUnit(cub), nullptr);
+}
+
+TEST_F(ZoneCompanionsTest, UnitsThatAGameMasterPlacesLeaveTheCubItsNumber)
+{
+    // Enough units to reach the cub's number while it is away; then it is summoned, and sent home.
+    const std::size_t shown = received[20].size();
+    constexpr int kPlaced = 12;
+    for (int placed = 1; placed <= kPlaced; ++placed) {
+        const std::string line = "CreateObj " + std::to_string(pet_id::kWolfCub) + ",-,,,,0";
+        ByteBuffer command = Request(154, 12 + line.size(), {{8, static_cast<std::int32_t>(line.size())}});
+        std::memcpy(command.data() + 12, line.data(), line.size());
+        Ask(command, {{20, shown + static_cast<std::size_t>(placed)}});
+    }
+    auto summon = New<PG_CultivatePet_CtoL_PetEvent>();
+    summon.Kind = static_cast<std::int32_t>(PetEventKind::Summon);
+    Ask(Bytes(summon), {{PG_CultivatePet_LtoC_PetEventResult::kPGId, 1}, {20, shown + kPlaced + 1}});
+    std::set<std::int32_t> numbers;
+    for (std::size_t spawn = shown; spawn < received[20].size(); ++spawn)
+        EXPECT_TRUE(numbers.insert(WordAt(received[20][spawn], 4)).second)
+            << "two units under " << WordAt(received[20][spawn], 4);
+
+    auto home = New<PG_CultivatePet_CtoL_PetEvent>();
+    home.Kind = static_cast<std::int32_t>(PetEventKind::Return);
+    Ask(Bytes(home), {{PG_CultivatePet_LtoC_PetEventResult::kPGId, 2}, {21, 1}});
+    for (std::size_t spawn = shown; spawn + 1 < received[20].size(); ++spawn)
+        EXPECT_NE(zone->FindUnit(WordAt(received[20][spawn], 4)), nullptr) << "every placed unit stays";
 }
 
 } // namespace
