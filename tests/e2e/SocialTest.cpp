@@ -303,6 +303,22 @@ TEST_F(SocialPlay, AMacroOfAnEmoteOnTheBarWaves)
     });
     ASSERT_TRUE(onBar) << "the macro in slot 7";
 
+    // 7 presses until the zone has more relayed lines than `before`.
+    const auto keyUntilRelayed = [&](std::size_t before) {
+        const auto heard = [&] { return SentPackets(PG_Other_CtoL_ZoneRelay::kPGId).size() > before; };
+        platform::SleepMs(300);
+        for (int attempt = 0; attempt < 3 && !heard(); ++attempt) {
+            if (!display.Key("7"))
+                return false;
+            for (int waited = 0; waited < 50 && !heard(); ++waited)
+                platform::SleepMs(100);
+        }
+        return heard();
+    };
+
+    // 7 runs it at once, with the macro window open and the mouse on the bar where it was dropped.
+    ASSERT_TRUE(keyUntilRelayed(0)) << "the macro run by its key at once" << Log();
+
     // Escape puts the macro window away; a click on the macro in the bar runs it: the wave goes to the zone, and the
     // chat tells of it.
     const int emotesBefore = EmoteTextPixels(*onBar);
@@ -313,10 +329,10 @@ TEST_F(SocialPlay, AMacroOfAnEmoteOnTheBarWaves)
     ASSERT_TRUE(closed) << "the macro window put away";
     ASSERT_TRUE(ClickUntilServer(SlotX(7), kSlotY, 1,
                                  [](const sample::ScriptedServer& server, const ZoneScript&) {
-                                     return std::ranges::any_of(
-                                         server.GamePackets(), [](const sample::GamePacket& packet) {
-                                             return packet.Id() == PG_Other_CtoL_ZoneRelay::kPGId;
-                                         });
+                                     return std::ranges::count_if(
+                                                server.GamePackets(), [](const sample::GamePacket& packet) {
+                                                    return packet.Id() == PG_Other_CtoL_ZoneRelay::kPGId;
+                                                }) > 1;
                                  }))
         << "the macro run from the bar" << Log();
     const auto relays = SentPackets(PG_Other_CtoL_ZoneRelay::kPGId);
@@ -327,6 +343,18 @@ TEST_F(SocialPlay, AMacroOfAnEmoteOnTheBarWaves)
     ASSERT_TRUE(waved);
     EXPECT_GT(EmoteTextPixels(*waved), emotesBefore + 40) << "the line of the wave";
     KeepPicture("macro-wave");
+
+    // 7, with the mouse on the sky, runs the same macro again: another wave reaches the zone, another line the chat.
+    const int linesBefore = EmoteTextPixels(*waved);
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(keyUntilRelayed(relays.size())) << "the macro run by its key" << Log();
+    const auto keyed = SentPackets(PG_Other_CtoL_ZoneRelay::kPGId);
+    EXPECT_EQ(WordOf(keyed.back().bytes, 4), kRelayScopeEmote);
+    EXPECT_EQ(WordOf(keyed.back().bytes, 12 + offsetof(RelayEmoteRecord, emoteId)), 1) << "the wave";
+    const auto keyWaved =
+        WaitForScreen("key-wave", [&](const ScreenDump& screen) { return EmoteTextPixels(screen) > linesBefore + 40; });
+    ASSERT_TRUE(keyWaved) << "the line of the wave run by its key";
+    KeepPicture("macro-key-wave");
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
