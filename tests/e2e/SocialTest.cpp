@@ -1048,7 +1048,8 @@ int FilterRowPixels(const ScreenDump& screen, int top)
 }
 
 /// The word filter covers a word in what is said, keeps a word uncovered, and blocks a player, whose whisper the
-/// chat then leaves out, until the block is taken off; then a talk window with her.
+/// chat then leaves out, until the block is taken off; then a talk window with her, and her row pinned to the top of
+/// the friends list.
 TEST_F(SocialPlay, TheWordFilterCoversWordsAndBlocksAPlayerAndATalkWindowWhispers)
 {
     IntoTheWorld();
@@ -1142,6 +1143,32 @@ TEST_F(SocialPlay, TheWordFilterCoversWordsAndBlocksAPlayerAndATalkWindowWhisper
     KeepPicture("talk-window");
     ASSERT_TRUE(ClickUntilShown(kTalkLeft + 290 + 30, kTalkTop + 198 + 12, "talk-closed",
                                 [&](const ScreenDump& screen) { return !talkOpen(screen); }));
+
+    // A right click on Alda's row of the friends list pins her to its top: the zone keeps her entry so.
+    display.MoveMouse(kLeft + 512, kTop + 600);
+    ASSERT_TRUE(display.Key("o"));
+    const auto friends = WaitForScreen(
+        "friends-list", [](const ScreenDump& screen) { return FriendRowPixels(screen, kOnlineColor) > 30; });
+    ASSERT_TRUE(friends);
+    // Between her name and "on line", where the row says that she is pinned.
+    const auto pinText = [](const ScreenDump& screen) {
+        return CountIn(screen, kFriendsLeft + 110, kFriendsRowTop, kFriendsLeft + 196, kFriendsRowTop + 24,
+                       kOnlineColor, 30);
+    };
+    EXPECT_LT(pinText(*friends), 3) << "not pinned yet";
+    const std::size_t pins = CountOf(PG_FriendList_CtoL_SetFriendEntry::kPGId);
+    ASSERT_TRUE(ClickUntilServer(
+        kFriendsLeft + 120, kFriendsRowTop + 12, 3, [&](const sample::ScriptedServer&, const ZoneScript&) {
+            return static_cast<std::size_t>(CountLocked(PG_FriendList_CtoL_SetFriendEntry::kPGId)) > pins;
+        }));
+    const auto pin = SentPackets(PG_FriendList_CtoL_SetFriendEntry::kPGId).back();
+    ASSERT_EQ(pin.bytes.size(), sizeof(PG_FriendList_CtoL_SetFriendEntry));
+    EXPECT_EQ(WordOf(pin.bytes, 4), 0) << "the friends list";
+    EXPECT_EQ(WordOf(pin.bytes, 12), ZoneScript::kAldaDbid);
+    EXPECT_EQ(WordOf(pin.bytes, 12 + offsetof(FriendEntry, Top)), 1) << "pinned";
+    const auto pinned = WaitForScreen("pinned", [&](const ScreenDump& screen) { return pinText(screen) > 8; });
+    ASSERT_TRUE(pinned);
+    EXPECT_GT(pinText(*pinned), 8) << "her row says that she is pinned";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

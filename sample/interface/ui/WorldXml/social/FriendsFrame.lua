@@ -1,5 +1,6 @@
 -- The friends list (O): the roles of the player's friends list with whether each is on line, as the social data
--- and the friends' notes give it. "/friend NAME" adds a player.
+-- and the friends' notes give it, those pinned to the top first. A right click on a row pins it or lets it go;
+-- "/friend NAME" adds a player.
 
 FRIENDS_ROWS = 6
 FRIENDS_LIST = 0
@@ -35,22 +36,52 @@ function FriendsFrame_OnUpdate(elapsed)
   FriendsFrame_Update()
 end
 
+-- The list's roles, the pinned first, each with its place in the list as SetFriendTop takes it.
+local function Entries()
+  local pinned, others = {}, {}
+  for i = 1, GetFriendCount(FRIENDS_LIST) or 0 do
+    local name, isOnline, top, _, _, place = GetFriendInfo(FRIENDS_LIST, i)
+    if name then
+      local entry = {name = name, online = isOnline, top = top, place = place}
+      table.insert(top and pinned or others, entry)
+    end
+  end
+  for _, entry in ipairs(others) do
+    table.insert(pinned, entry)
+  end
+  return pinned
+end
+
+FriendsFrame_Shown = {}
+
+function FriendsFrame_TogglePin(row)
+  local entry = FriendsFrame_Shown[row]
+  if entry then
+    SetFriendTop(FRIENDS_LIST, entry.place, not entry.top)
+    FriendsFrame_Update()
+  end
+end
+
 function FriendsFrame_Update()
-  local count = GetFriendCount(FRIENDS_LIST) or 0
+  local entries = Entries()
+  local count = #entries
   local online = 0
+  FriendsFrame_Shown = {}
   for i = 1, FRIENDS_ROWS do
     local row = getglobal("FriendsFrameRow" .. i)
-    local name, isOnline = GetFriendInfo(FRIENDS_LIST, i)
-    if name then
+    local entry = entries[i]
+    if entry then
+      FriendsFrame_Shown[i] = entry
       local nameText = getglobal(row:GetName() .. "Name")
       local stateText = getglobal(row:GetName() .. "State")
-      if isOnline then
+      local pin = entry.top and "pinned, " or ""
+      if entry.online then
         online = online + 1
-        nameText:SetText("|cff66ff66" .. name .. "|r")
-        stateText:SetText("|cff66ff66on line|r")
+        nameText:SetText("|cff66ff66" .. entry.name .. "|r")
+        stateText:SetText("|cff66ff66" .. pin .. "on line|r")
       else
-        nameText:SetText("|cff9a9a9a" .. name .. "|r")
-        stateText:SetText("|cff9a9a9aoff line|r")
+        nameText:SetText("|cff9a9a9a" .. entry.name .. "|r")
+        stateText:SetText("|cff9a9a9a" .. pin .. "off line|r")
       end
       row:Show()
     else
