@@ -1,33 +1,19 @@
-#include "game/windows/items/BagFrame.h"
+#include "BagWindowWorld.h"
 
-#include "game/interface/InterfaceManager.h"
-#include "game/packets/NetGlobal.h"
-#include "game/shell/GameMain.h"
-#include "game/windows/items/ItemClipboard.h"
-#include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/ItemFieldStruct.h"
-#include "gamedata/role/RoleDataEx.h"
-#include "sample/gamedata/SampleGameData.h"
-#include "support/engine/RunningEngine.h"
 
 #include <benchmark/benchmark.h>
 
-#include <lua.hpp>
-
 #include <array>
-#include <chrono>
-#include <memory>
 #include <span>
 #include <string>
 
 namespace {
 
-constexpr int kPositions = CBagFrame::kPositionCount;
+using bag_bench::Microseconds;
+using bag_bench::RunLua;
 
-class BenchGameMain : public CGameMain {
-public:
-    void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
-};
+constexpr int kPositions = CBagFrame::kPositionCount;
 
 /// A bag frame of 240 buttons, each with an icon and a count, whose handler reads the item of the slot that changed
 /// and sets both, as a bag's scripts do; and a frame whose handler does nothing, for the same events.
@@ -56,41 +42,12 @@ std::string BagLayout()
     return xml;
 }
 
-double Microseconds(std::chrono::steady_clock::duration duration)
-{
-    return std::chrono::duration<double, std::micro>(duration).count();
-}
-
-void RunLua(lua_State* lua, const char* text)
-{
-    if (luaL_dostring(lua, text) != 0)
-        lua_pop(lua, 1);
-}
-
 /// Holds a world interface with the bag window over the sample's data while a benchmark runs.
 class BagBench {
 public:
-    BagBench()
+    BagBench() : world("Bag.xml", BagLayout()), lua(world.lua), bag(world.bag)
     {
-        sample::SaveLooseFiles(sample::MakeSampleGameData().Build(), engine.Folder().Path());
-        ObjectDataClass::Init(engine.Folder().Path(), "ENUS", sample::GameDataSet::kLanguage, false);
-        RoleDataEx::Hooks().getObj = [](std::int32_t id) { return GameData().GetObj(id); };
-        engine.AddFile("Interface/WorldXml/worldxml.toc", "Bag.xml\n");
-        engine.AddFile("Interface/WorldXml/Bag.xml", BagLayout());
-        g_pGameMain = &game;
-        const InterfaceWindowTable windows{{}, {&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CBagFrame>}};
-        game.InstallInterface(std::make_unique<InterfaceManager>(engine.Resources().GetRootPath(), nullptr, windows));
-        InterfaceManager& manager = *game.GetInterfaceManager();
-        manager.OnScreenResize(1024.0f, 768.0f);
-        manager.LoadWorldUi();
-        manager.SetMode(InterfaceManager::Mode::World);
-        for (int step = 0; step < 1000 && manager.LoadNextFiles() < 1.0f; ++step) {
-        }
-        manager.LoadVariables();
-        lua = manager.GetLuaState();
-
         RoleDataEx& role = CNetGlobal::GetPlayerRole();
-        role.Reset();
         role.Store().BodyCount = kPositions;
         for (std::int32_t& rent : std::span(role.Store().TimedCounter, 4))
             rent = 100;
@@ -106,18 +63,9 @@ public:
             item.Count = 1 + position % 5;
             item.Serial1 = position + 1;
         }
-        bag = CBagFrame::GetInstance();
-    }
-    ~BagBench()
-    {
-        CNetGlobal::GetPlayerRole().Reset();
-        game.InstallInterface(nullptr);
-        g_pGameMain = nullptr;
-        ObjectDataClass::Release();
     }
 
-    RunningEngine engine;
-    BenchGameMain game;
+    bag_bench::BagWindowWorld world;
     lua_State* lua = nullptr;
     CBagFrame* bag = nullptr;
 };

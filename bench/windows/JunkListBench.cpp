@@ -1,35 +1,21 @@
-#include "game/windows/items/BagFrame.h"
+#include "BagWindowWorld.h"
 
-#include "game/interface/InterfaceManager.h"
-#include "game/packets/NetGlobal.h"
-#include "game/shell/GameMain.h"
-#include "game/windows/items/ItemClipboard.h"
-#include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/ItemFieldStruct.h"
-#include "gamedata/role/RoleDataEx.h"
-#include "sample/gamedata/SampleGameData.h"
-#include "support/engine/RunningEngine.h"
 
 #include <benchmark/benchmark.h>
 
-#include <lua.hpp>
-
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <memory>
 #include <string>
 
 namespace {
 
+using bag_bench::Microseconds;
+using bag_bench::RunLua;
+
 constexpr int kRows = 20;
 constexpr int kListed = 100;
 constexpr int kFirstBagPosition = 60;
-
-class BenchGameMain : public CGameMain {
-public:
-    void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
-};
 
 /// A junk list of twenty rows, each with an icon and a name, whose handler shows every listed item again on each
 /// change and hides the rows past them, as the sample's junk list does; and a frame whose handler does nothing.
@@ -65,42 +51,13 @@ std::string JunkLayout()
     return xml;
 }
 
-double Microseconds(std::chrono::steady_clock::duration duration)
-{
-    return std::chrono::duration<double, std::micro>(duration).count();
-}
-
-void RunLua(lua_State* lua, const char* text)
-{
-    if (luaL_dostring(lua, text) != 0)
-        lua_pop(lua, 1);
-}
-
 /// Holds a world interface with the bag window and the junk list over the sample's data, with a hundred items in the
 /// bag, while a benchmark runs.
 class JunkBench {
 public:
-    JunkBench()
+    JunkBench() : world("Junk.xml", JunkLayout()), lua(world.lua), bag(world.bag)
     {
-        sample::SaveLooseFiles(sample::MakeSampleGameData().Build(), engine.Folder().Path());
-        ObjectDataClass::Init(engine.Folder().Path(), "ENUS", sample::GameDataSet::kLanguage, false);
-        RoleDataEx::Hooks().getObj = [](std::int32_t id) { return GameData().GetObj(id); };
-        engine.AddFile("Interface/WorldXml/worldxml.toc", "Junk.xml\n");
-        engine.AddFile("Interface/WorldXml/Junk.xml", JunkLayout());
-        g_pGameMain = &game;
-        const InterfaceWindowTable windows{{}, {&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CBagFrame>}};
-        game.InstallInterface(std::make_unique<InterfaceManager>(engine.Resources().GetRootPath(), nullptr, windows));
-        InterfaceManager& manager = *game.GetInterfaceManager();
-        manager.OnScreenResize(1024.0f, 768.0f);
-        manager.LoadWorldUi();
-        manager.SetMode(InterfaceManager::Mode::World);
-        for (int step = 0; step < 1000 && manager.LoadNextFiles() < 1.0f; ++step) {
-        }
-        manager.LoadVariables();
-        lua = manager.GetLuaState();
-
         RoleDataEx& role = CNetGlobal::GetPlayerRole();
-        role.Reset();
         role.Store().BodyCount = CBagFrame::kPositionCount;
         constexpr std::array<std::int32_t, 5> kKinds = {sample::id::kHealingPotion, sample::id::kShortSword,
                                                         sample::id::kOakStaff, sample::id::kLeatherVest,
@@ -112,14 +69,6 @@ public:
             item.Count = 1 + i % 3;
             item.Serial1 = i + 1;
         }
-        bag = CBagFrame::GetInstance();
-    }
-    ~JunkBench()
-    {
-        CNetGlobal::GetPlayerRole().Reset();
-        game.InstallInterface(nullptr);
-        g_pGameMain = nullptr;
-        ObjectDataClass::Release();
     }
 
     /// The player puts a hundred bag items on the list one after another, of which the first twenty fit and the
@@ -133,8 +82,7 @@ public:
             bag->RemoveGarbageItem(kFirstBagPosition + i);
     }
 
-    RunningEngine engine;
-    BenchGameMain game;
+    bag_bench::BagWindowWorld world;
     lua_State* lua = nullptr;
     CBagFrame* bag = nullptr;
     int listedAtMost = 0;
