@@ -91,6 +91,12 @@ std::string AddPointer(PackageWriter& package, const std::string& stem, float le
     return stem + ".ros";
 }
 
+std::string AddGroundMark(PackageWriter& package, const std::string& stem, std::uint32_t color, float radius)
+{
+    package.AddObject(stem + ".ros", *ColoredModel(package, stem, color, Shape::Cylinder(radius, 0.4f, 32)));
+    return stem + ".ros";
+}
+
 std::string AddDummy(PackageWriter& package, const std::string& name, std::uint32_t color, float height)
 {
     const std::string stem = "model\\character\\" + name + "\\" + name;

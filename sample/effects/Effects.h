@@ -45,6 +45,9 @@ std::string AddEffectAt(PackageWriter& package, const std::string& stem, std::ui
 /// gives it its colour. The answer is the model's path, the stem with ".ros".
 std::string AddPointer(PackageWriter& package, const std::string& stem, float length);
 
+/// A flat disc of `radius` on the ground, in `color`: a mark of a place, such as where a spell is aimed.
+std::string AddGroundMark(PackageWriter& package, const std::string& stem, std::uint32_t color, float radius);
+
 /// A box of that height standing on the origin, with a link frame for every attach point: "p_top" on its top,
 /// "p_down" at its feet, the two hit points at two thirds and one third of its height, the hands at its sides and
 /// "p_shoot" in front. The answer is the model's path.

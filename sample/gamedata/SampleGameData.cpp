@@ -401,6 +401,14 @@ void AddSkills(GameDataSet& data)
                  "Heals (DMG0) health at once, and mends (Buff1-Dot) more every 3 seconds for (Buff1-Time) seconds.");
     mend.Spells[1].MagicBaseID = id::kMendingBuff;
     data.Object(id::kMendEffect).Magic.DmgPower_SkillLVArg = 20;
+    // The Traveller's Garb's skill shakes the ground where it is aimed, striking every foe near the place.
+    constexpr std::int32_t kAtAPlace = 16;
+    MagicCollectBody& quake = AddSkill(data, id::kQuake, id::kQuakeEffect, "Quake", "quake", -20,
+                                       "Shakes the ground where it is aimed: (DMG0) damage to each foe near it.");
+    quake.TargetType = kAtAPlace;
+    quake.AttackDistance = 300;
+    quake.EffectRange = 40;
+    data.Object(id::kTravellerSuit).Suit.SuitISkillD[0] = id::kQuake;
 
     // The plain attack, which the skill book and the action bar offer first.
     AddIcon(data, data.Add(ObjectKind::KeyItem, kKeyItemIdBase, "Attack"), "sword");

@@ -85,12 +85,15 @@ enum : std::int32_t {
     kSlash = 490001,
     kFireball,
     kMend,
+    /// The Traveller's Garb's skill, aimed at a place on the ground.
+    kQuake,
     kSlashEffect = 500001,
     kFireballEffect,
     kMendEffect,
     /// The buff that Mend leaves, and the one that the wolf's bite leaves.
     kMendingBuff,
     kBleedBuff,
+    kQuakeEffect,
     kWolfHunterTitle = kTitleIdBase + 1,
     kElderShop = 600001,
     kMeadow = kZoneIdBase + kMeadowZone,

@@ -174,6 +174,10 @@ void AddFigures(GameDataSet& data, sample::PackageWriter& models)
                              effects::SpellMotions());
     // The pointer at the player's side that shows the way to an NPC being tracked, in the colour the tracking gives.
     effects::AddPointer(models, "model\\item\\ui_object\\target_direction\\act_target_direction", 7.0f);
+    // The marks on the ground where a spell aimed at a place lands, their size that of a spell that strikes 25 units
+    // round it: in gold, and in red beyond the spell's reach.
+    effects::AddGroundMark(models, "model\\fx\\ae_range\\act_ae_range_t_freeze_down", 0xFFE0A040, 25.0f);
+    effects::AddGroundMark(models, "model\\item\\ui_object\\target_marker\\act_forbid", 0xFFD03020, 25.0f);
 }
 
 /// The login scene: the sample zone, its ground's textures and its objects, and the figures that walk on it.

@@ -413,6 +413,7 @@ void AddSampleUiArt(PackageWriter& package)
         {"slash", IconShape::Blade, 0xFFF0E0C0},
         {"fireball", IconShape::Disc, 0xFFF07020},
         {"mend", IconShape::Diamond, 0xFF50D070},
+        {"quake", IconShape::Stone, 0xFFB08040},
         {"mending", IconShape::Ring, 0xFF60E080},
         {"bleed", IconShape::Flask, 0xFF901018},
         {"emote_wave", IconShape::Disc, 0xFFE0C070},

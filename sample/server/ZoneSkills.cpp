@@ -1,5 +1,6 @@
 #include "engine/core/ByteWriter.h"
 #include "game/packets/character/RoleValuePackets.h"
+#include "game/packets/items/EQPackets.h"
 #include "game/packets/login/GSrvConnectPackets.h"
 #include "game/packets/skills/MagicPackets.h"
 #include "gamedata/role/RoleBlocks.h"
@@ -30,6 +31,10 @@ constexpr std::int32_t kMendPlace = 0;
 
 constexpr std::int32_t kFireballDamage = 25;
 constexpr std::int32_t kSlashDamage = 15;
+constexpr std::int32_t kQuakeDamage = 20;
+/// How far from the player the Quake may be aimed, and how far from its place it strikes.
+constexpr float kQuakeReach = 300.0f;
+constexpr float kQuakeRadius = 40.0f;
 /// Mend's heal grows with its level as the game data says: a fifth of its power more each level, 30 at the first.
 constexpr std::int32_t kMendPower = 25;
 constexpr std::int32_t kMendGrowth = 20;
@@ -87,10 +92,17 @@ public:
         m_zone.On(PG_Magic_CtoL_CancelSpell::kPGId, [this](const GamePacket&) { return OnCancelSpell(); });
         m_zone.On(PG_Magic_CtoL_CancelBuff::kPGId, [this](const GamePacket& request) { return OnCancelBuff(request); });
         m_zone.On(PG_Magic_CtoL_SetTP::kPGId, [this](const GamePacket& request) { return OnSetTp(request); });
+        m_zone.On(PG_EQ_CtoL_CastAtPosition::kPGId,
+                  [this](const GamePacket& request) { return OnCastAtPosition(request); });
     }
 
     void FillRole(RoleBaseBlock& base, PlayerStore& store) override
     {
+        // The Traveller's Garb's Quake is learned and on the skill plate's one open slot.
+        store.Value8000 = 1;
+        store.Values8200[0] = id::kQuake;
+        store.IdListCount = 1;
+        store.IdList[0] = id::kQuake;
         ZoneState& state = m_zone.State();
         ZoneSkills& skills = state.skills;
         if (!skills.given) {
@@ -205,14 +217,20 @@ private:
     ByteBuffer Instant(std::int32_t magicId, std::int32_t target, std::int32_t serial) const
     {
         const ZoneUnit& player = m_zone.State().player;
+        return InstantAt(magicId, target, serial, player.x, player.y, player.z);
+    }
+
+    ByteBuffer InstantAt(std::int32_t magicId, std::int32_t target, std::int32_t serial, float x, float y,
+                         float z) const
+    {
         auto record = NewRecord<PG_Magic_LtoC_InstantSpell>();
-        record.casterGItemID = player.gItemId;
+        record.casterGItemID = m_zone.State().player.gItemId;
         record.targetGItemID = target;
         record.magicId = magicId;
         record.serial = serial;
-        record.x = player.x;
-        record.y = player.y;
-        record.z = player.z;
+        record.x = x;
+        record.y = y;
+        record.z = z;
         return RecordBytes(record);
     }
 
@@ -294,6 +312,31 @@ private:
         }
         default: return {Accepted(false)};
         }
+    }
+
+    /// The equipment's skill aimed at a place: the Quake strikes every foe near it. Too far from the player, or
+    /// while it cools down, it is refused.
+    std::vector<ByteBuffer> OnCastAtPosition(const GamePacket& request)
+    {
+        ZoneState& state = m_zone.State();
+        ZoneSkills& skills = state.skills;
+        if (request.bytes.size() != sizeof(PG_EQ_CtoL_CastAtPosition))
+            return {};
+        const auto cast = RecordOf<PG_EQ_CtoL_CastAtPosition>(request.bytes);
+        const auto ready = skills.readyMs.find(cast.value1);
+        const bool cooling = ready != skills.readyMs.end() && !Due(state.nowMs, ready->second);
+        const ZoneUnit& player = state.player;
+        const float reach = std::hypot(cast.x - player.x, cast.z - player.z);
+        if (cast.value1 != id::kQuake || skills.cast || cooling || !(reach <= kQuakeReach))
+            return {Accepted(false)};
+        const std::int32_t serial = skills.nextSerial++;
+        skills.readyMs[cast.value1] = state.nowMs + Ms(kCooldownSeconds);
+        std::vector<ByteBuffer> replies{Accepted(true), InstantAt(cast.value1, 0, serial, cast.x, cast.y, cast.z),
+                                        Cooldown(cast.value1)};
+        for (ZoneUnit& unit : state.units)
+            if (unit.fights && !unit.dead && std::hypot(unit.x - cast.x, unit.z - cast.z) <= kQuakeRadius)
+                Strike(unit, id::kQuakeEffect, serial, kQuakeDamage, replies);
+        return replies;
     }
 
     /// A spell's damage on a foe, the foe's health, its death, and the wolf's bite back.

@@ -2,6 +2,7 @@
 
 #include "game/packets/combat/AttackPackets.h"
 #include "game/packets/combat/PKPackets.h"
+#include "game/packets/items/EQPackets.h"
 #include "game/packets/skills/MagicPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/interface/SampleUi.h"
@@ -280,6 +281,17 @@ protected:
                     continue;
                 Enclose(box, x, y);
             }
+        return box;
+    }
+
+    /// Where the red bar over the wolf stands, right of the player, below the minimap. None when it is not seen.
+    static std::optional<Box> WolfBar(const ScreenDump& screen)
+    {
+        std::optional<Box> box;
+        for (int y = 200; y < kChatTextTop; ++y)
+            for (int x = 560; x < 1000; ++x)
+                if (IsHealthRed(screen.At(kLeft + x, kTop + y)))
+                    Enclose(box, x, y);
         return box;
     }
 
@@ -768,6 +780,47 @@ TEST_F(SkillsPlay, TheBarsOptionsTheBooksCooldownsAndASkillLink)
     ASSERT_TRUE(display.Key("Escape"));
     ASSERT_TRUE(WaitForScreen("options-closed", [&](const ScreenDump& screen) { return optionsPanel(screen) < 5000; }))
         << "Escape closes the options";
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+// The Traveller's Garb gives the Quake, on the skill plate: "/cast Quake" in the chat turns the pointer into its aim on
+// the ground, and a click by the wolf casts it there; the zone shakes the ground and the wolf is struck.
+TEST_F(SkillsPlay, TheQuakeIsAimedAtTheGroundByTheWolf)
+{
+    IntoTheWorld(false);
+    const auto seen = WaitForScreen("wolf-bar", [](const ScreenDump& screen) { return WolfBar(screen).has_value(); });
+    ASSERT_TRUE(seen && WolfBar(*seen)) << "the wolf's bar";
+    const Box bar = *WolfBar(*seen);
+    const int linesBefore = CombatLines(*seen);
+
+    ASSERT_TRUE(display.Key("Return"));
+    platform::SleepMs(300);
+    ASSERT_TRUE(display.Type("/cast Quake"));
+    platform::SleepMs(200);
+    ASSERT_TRUE(display.Key("Return"));
+    platform::SleepMs(500);
+    display.MoveMouse(kLeft + bar.CentreX(), kTop + bar.bottom + 110);
+    platform::SleepMs(500);
+    ASSERT_TRUE(Screen("quake-aim"));
+    KeepPicture("quake-aim");
+    ASSERT_TRUE(display.Click(kLeft + bar.CentreX(), kTop + bar.bottom + 110));
+    ASSERT_TRUE(Received(PG_EQ_CtoL_CastAtPosition::kPGId)) << Log();
+    const std::vector<ByteBuffer> casts = Sent(PG_EQ_CtoL_CastAtPosition::kPGId);
+    ASSERT_EQ(casts[0].size(), 24u);
+    EXPECT_EQ(WordOf(casts[0], 4), id::kQuake);
+    EXPECT_EQ(WordOf(casts[0], 8), 0) << "a place, not a unit";
+    EXPECT_EQ(Count(PG_Magic_CtoL_BeginSpell::kPGId), 0) << "the equipment's skill is not asked for as a spell";
+
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        for (const auto& unit : zoneScript.Units())
+            if (unit.gItemId == ZoneScript::kFighterGItemId)
+                return unit.hp < unit.maxHp;
+        return false;
+    })) << "the Quake strikes the wolf";
+    const auto hit =
+        WaitForScreen("quake-hit", [&](const ScreenDump& screen) { return CombatLines(screen) > linesBefore + 20; });
+    KeepPicture("quake-hit");
+    EXPECT_TRUE(hit) << "the combat line in the chat";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

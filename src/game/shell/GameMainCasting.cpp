@@ -3,6 +3,7 @@
 #include "game/windows/skills/ActionFrame.h"
 
 #include "game/packets/NetGlobal.h"
+#include "game/packets/items/EQ.h"
 #include "game/packets/skills/Magic.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/map/TeleportBook.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <span>
 
 namespace {
 
@@ -57,6 +59,12 @@ std::int32_t SkillListIndex(const RoleDataEx& role, std::int32_t skillId)
     return found == std::end(list) ? -1 : static_cast<std::int32_t>(found - std::begin(list));
 }
 
+/// Whether the role may use the skill: it is in the skill list, or among the skills that the worn equipment grants.
+bool IsLearned(const RoleDataEx& role, std::int32_t skillId)
+{
+    return SkillListIndex(role, skillId) >= 0 || role.IsInIdList(skillId);
+}
+
 } // namespace
 
 bool CGameMain::CastSpellByName(const char* name, std::int32_t rank, CRoleSprite* target)
@@ -96,6 +104,19 @@ bool CGameMain::CastSpellByName(const char* name, std::int32_t rank, CRoleSprite
                 choice = skill;
         }
     }
+    if (choice == 0) {
+        const PlayerStore& store = CNetGlobal::GetPlayerRole().Store();
+        const std::span granted(store.IdList,
+                                static_cast<std::size_t>(std::clamp<std::int32_t>(
+                                    store.IdListCount, 0, static_cast<std::int32_t>(std::size(store.IdList)))));
+        for (const std::int32_t id : granted) {
+            if (const GameObjDbStructEx* record = CNetGlobal::GetObj(id);
+                record != nullptr && GetDisplayName(record) == wanted) {
+                choice = id;
+                break;
+            }
+        }
+    }
     return CastSpell(choice != 0 ? choice : -1, target);
 }
 
@@ -126,7 +147,7 @@ std::int32_t CGameMain::CheckSpellUsable(std::int32_t spellId, std::int32_t* nee
     if (player != nullptr && player->GetCounter(CRoleSprite::kMarkF) > 0)
         return -18;
     RoleDataEx& role = CNetGlobal::GetPlayerRole();
-    if (SkillListIndex(role, spellId) < 0)
+    if (!IsLearned(role, spellId))
         return -3;
     if (magic.LimitLv > role.GetLevel())
         return -19;
@@ -336,7 +357,7 @@ bool CGameMain::CastSpell(std::int32_t spellId, CRoleSprite* target)
         return false;
     }
     const std::int32_t index = SkillListIndex(CNetGlobal::GetPlayerRole(), spellId);
-    if (index < 0 && !InRange(spellId, 540015, 540023)) {
+    if (!IsLearned(CNetGlobal::GetPlayerRole(), spellId) && !InRange(spellId, 540015, 540023)) {
         SendWarningMessage(GameData().GetString("WARRING_SKILL_CLASS_WRONG"));
         return false;
     }
@@ -378,8 +399,12 @@ bool CGameMain::CastSpellAt(CRoleSprite* target)
         return false;
     const MagicCollectBody& magic = record->MagicCollect;
     const auto reach = static_cast<float>(magic.AttackDistance);
+    // A spell aimed at the ground goes where the area marker under the cursor stands; without one, to the point that
+    // the player last clicked to walk to.
     CSkVector3 marker;
-    const bool hasMarker = GetTargetMarkerPosition(marker);
+    const bool hasMarker =
+        (magic.TargetType == kGroundTarget && GetAreaMarkerPosition(marker)) || GetTargetMarkerPosition(marker);
+    const bool equipmentSkill = CNetGlobal::GetPlayerRole().IsInIdList(spellId);
     if (GetMouseMoveEnable()) {
         // Out of reach the player walks there first; the pending spell is cast on arrival.
         const auto approach = [this](const CSkVector3& point, float distance, float range, CRoleSprite* sprite) {
@@ -414,7 +439,9 @@ bool CGameMain::CastSpellAt(CRoleSprite* target)
         if (GetMouseMoveEnable())
             TurnPlayerToward(marker);
         SyncPlayerMovement(true, false);
-        if (m_cursorActions.pendingActionKind == 1) {
+        if (m_cursorActions.pendingActionKind == 1 && equipmentSkill) {
+            NetCli_EQ::SL_CastAtPosition(spellId, 0, marker.x, marker.y, marker.z);
+        } else if (m_cursorActions.pendingActionKind == 1) {
             NetCli_Magic::SL_BeginSpellAtPos(GetPlayerGItemID(), marker.x, marker.y, marker.z, spellId,
                                              m_combat.castSkillIndex);
         } else if (CActionFrame* actions = CActionFrame::GetInstance();
@@ -469,7 +496,10 @@ bool CGameMain::CastSpellAt(CRoleSprite* target)
         SetTargetedCast(spellId, m_combat.castSkillIndex);
     m_combat.castTarget = target;
     m_combat.castSpellId = spellId;
-    NetCli_Magic::SL_BeginSpell(GetPlayerGItemID(), target->GetId(), spellId, m_combat.castSkillIndex);
+    if (equipmentSkill)
+        NetCli_EQ::SL_CastAtPosition(spellId, target->GetId(), 0.0f, 0.0f, 0.0f);
+    else
+        NetCli_Magic::SL_BeginSpell(GetPlayerGItemID(), target->GetId(), spellId, m_combat.castSkillIndex);
     FinishCastRequest(magic, now);
     return true;
 }
