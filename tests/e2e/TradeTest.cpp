@@ -47,6 +47,7 @@ int EntryY(int entry)
 constexpr int kGoodsTabX = kStoreLeft + 14 + 50;
 constexpr int kBuybackTabX = kStoreLeft + 120 + 50;
 constexpr int kTabY = kStoreTop + 34 + 11;
+constexpr int kRepairX = kStoreLeft + 14 + 50;
 constexpr int kRepairAllX = kStoreLeft + 120 + 50;
 constexpr int kRepairAllY = kStoreTop + kStoreHeight - 44 - 13;
 
@@ -99,6 +100,34 @@ protected:
         options.characters = {"Aria"};
         EnterWorld(std::move(options));
     }
+
+    /// Ctrl and a click on an entry until the chat's box that it opens, said with Return, has said the object's
+    /// link; whether it has.
+    bool CtrlLinkSaid(int x, int y, std::int32_t objectId)
+    {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(objectId));
+        const std::string link = std::string("|Hitem:") + hex;
+        const auto said = [&] {
+            const std::lock_guard lock(serverLock);
+            return std::ranges::any_of(zone->SaidLines(),
+                                       [&](const std::string& line) { return line.find(link) != std::string::npos; });
+        };
+        for (int attempt = 0; attempt < 3 && !said(); ++attempt) {
+            display.MoveMouse(kLeft + x, kTop + y);
+            platform::SleepMs(250);
+            display.KeyDown("Control_L");
+            platform::SleepMs(150);
+            display.Click(kLeft + x, kTop + y);
+            platform::SleepMs(150);
+            display.KeyUp("Control_L");
+            platform::SleepMs(500);
+            display.Key("Return");
+            for (int waited = 0; waited < 50 && !said(); ++waited)
+                platform::SleepMs(100);
+        }
+        return said();
+    }
 };
 
 TEST_F(TradePlay, TheMerchantSellsBuysBuysBackAndRepairs)
@@ -131,6 +160,9 @@ TEST_F(TradePlay, TheMerchantSellsBuysBuysBackAndRepairs)
               3000)
         << "the potions' tooltip";
     KeepPicture("shop");
+    // Ctrl and a click put the potions' link into the chat, and buy nothing.
+    EXPECT_TRUE(CtrlLinkSaid(EntryX(0), EntryY(0), id::kHealingPotion)) << "the potions' link" << Log();
+    EXPECT_EQ(Count(PG_Shop_CtoL_BuyItem::kPGId), 0);
 
     // A right click buys a potion; clicks that follow within half a second of a purchase are gathered into the next
     // request, which is sent when that half second is over. The clicks come a little apart, so that each falls into
@@ -188,6 +220,7 @@ TEST_F(TradePlay, TheMerchantSellsBuysBuysBackAndRepairs)
     Hover(EntryX(0), EntryY(0));
     platform::SleepMs(300);
     KeepPicture("shop-buyback");
+    EXPECT_TRUE(CtrlLinkSaid(EntryX(0), EntryY(0), id::kShortSword)) << "the sold sword's link" << Log();
     ASSERT_TRUE(ClickUntilServer(EntryX(0), EntryY(0), 3,
                                  [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
                                      return zoneScript.State().items.body[62].ObjID == id::kShortSword &&
@@ -215,6 +248,16 @@ TEST_F(TradePlay, TheMerchantSellsBuysBuysBackAndRepairs)
         "goods", [](const ScreenDump& screen) { return ColorAround(screen, EntryX(0), EntryY(0), kPotionColor) > 60; });
     ASSERT_TRUE(goods);
     ASSERT_GT(ColorAround(*goods, EntryX(0), EntryY(0), kPotionColor), 60) << "the goods again";
+    // The pointer on Repair lists the worn pieces that need mending and what each costs: the vest.
+    const auto repairLines = [](const ScreenDump& screen) {
+        return CountIn(screen, kRepairX + 50, kRepairAllY - 60, kRepairX + 400, kRepairAllY + 80, 0xFFFFFF, 40);
+    };
+    const int linesBefore = repairLines(*goods);
+    Hover(kRepairX, kRepairAllY);
+    const auto costs =
+        WaitForScreen("repair-costs", [&](const ScreenDump& screen) { return repairLines(screen) > linesBefore + 40; });
+    KeepPicture("repair-costs");
+    EXPECT_TRUE(costs) << "the repair costs beside the button";
     ASSERT_TRUE(ClickUntilServer(kRepairAllX, kRepairAllY, 1,
                                  [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
                                      return zoneScript.State().items.worn[3].Durability == 5000;

@@ -1,6 +1,7 @@
 -- The merchant's window: the goods and what they cost, the items sold to the merchant that may be bought back, and
 -- the repairs. A right click buys one, a shift click five at once; a left click picks an entry up or sells the bag
--- item that is held; a right click on a bag item sells it while the window is open.
+-- item that is held; Ctrl and a click put the entry's link into the chat; a right click on a bag item sells it while
+-- the window is open. The pointer on Repair lists what each worn piece costs to mend.
 
 -- The chat's box opens with an item's link in it, to be said as it is or with words around it: the commerce windows'
 -- Shift and a click.
@@ -107,9 +108,37 @@ function StoreFrame_Update()
   end
 end
 
+-- The names of the worn places, by their position from 0, for the repair costs.
+local WORN_PLACES = { "Head", "Hands", "Feet", "Chest", "Legs", "Back", "Waist", "Shoulders", "Neck", "Ammunition",
+                      "Ranged", "Ring", "Ring", "Earring", "Earring", "Main hand", "Off hand", "Tool", "Talisman",
+                      "Talisman", "Talisman", "Adornment" }
+
+function StoreFrameRepair_OnEnter(button)
+  GameTooltip:SetOwner(button, "ANCHOR_RIGHT")
+  GameTooltip:SetText("Repair: click, then a worn piece", 1, 0.85, 0.3)
+  local any = false
+  for position = 0, #WORN_PLACES - 1 do
+    local cost = math.abs(GetEquipmentRepairMoney(position) or 0)
+    if cost > 0 then
+      GameTooltip:AddLine(WORN_PLACES[position + 1] .. ": " .. Gold(cost), 1, 1, 1)
+      any = true
+    end
+  end
+  if not any then GameTooltip:AddLine("Nothing you wear needs mending.", 0.8, 0.84, 0.9) end
+  GameTooltip:Show()
+end
+
 function StoreEntry_OnClick(button, key)
   local i = button:GetID()
   local buying = key == "RBUTTON" or key == "RightButton"
+  if IsCtrlKeyDown() then
+    if StoreFrame_List == "SELL" then
+      CommerceLink_ToChat(GetStoreSellItemLink(i))
+    else
+      CommerceLink_ToChat(GetStoreBuyBackItemLink(i))
+    end
+    return
+  end
   if StoreFrame_List == "SELL" then
     if IsShiftKeyDown() then
       StoreBuyItem(i, STORE_SHIFT_COUNT)
