@@ -30,7 +30,7 @@ template <std::size_t N>
 void WriteName(char (&field)[N], std::string_view name)
 {
     std::memset(field, 0, N);
-    std::memcpy(field, name.data(), std::min(name.size(), N - 1));
+    std::copy_n(name.begin(), std::min(name.size(), N - 1), field);
 }
 
 bool IsMember(const ZoneChatRoom& room, std::string_view name)
@@ -43,7 +43,7 @@ ByteBuffer WithText(ByteBuffer packet, std::string_view text)
 {
     const std::size_t at = packet.size();
     packet.resize(at + text.size() + 1, 0);
-    std::memcpy(packet.data() + at, text.data(), text.size());
+    std::ranges::copy(text, packet.begin() + static_cast<std::ptrdiff_t>(at));
     return packet;
 }
 
