@@ -172,6 +172,9 @@ void AddFigures(GameDataSet& data, sample::PackageWriter& models)
     for (const auto& [name, color] : kQuestMarks)
         effects::AddEffectAt(models, std::string("model\\item\\ui_object\\quest\\") + name, color, 1.6f,
                              effects::SpellMotions());
+    // The light where the newcomer's guide sends the player.
+    effects::AddEffectAt(models, "model\\item\\ui_object\\novice\\act_novice_point", 0xFF40FF80, 3.0f,
+                         effects::SpellMotions());
     // The pointer at the player's side that shows the way to an NPC being tracked, in the colour the tracking gives.
     effects::AddPointer(models, "model\\item\\ui_object\\target_direction\\act_target_direction", 7.0f);
     // The marks on the ground where a spell aimed at a place lands, their size that of a spell that strikes 25 units

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace sample {
 namespace {
@@ -94,6 +95,12 @@ public:
         // The scribe's book comes with the quest of its border.
         m_zone.On(PG_Script_CtoL_AcceptBorderQuest::kPGId, [this](const GamePacket&) { return AcceptTales(); });
         m_zone.On(PG_Script_CtoL_CloseBorder::kPGId, [](const GamePacket&) { return std::vector<ByteBuffer>{}; });
+        // The client saves the guide's tips whole; the next entry hands them back in the role.
+        m_zone.On(PG_RoleValue_CtoL_SaveClientRecord::kPGId, [this](const GamePacket& request) {
+            const auto record = RecordOf<PG_RoleValue_CtoL_SaveClientRecord>(request.bytes);
+            std::ranges::copy(record.record, m_zone.State().quests.tutorialFlags.begin());
+            return std::vector<ByteBuffer>{};
+        });
     }
 
     void FillRole(RoleBaseBlock& /*base*/, PlayerStore& store) override
@@ -109,6 +116,12 @@ public:
             store.QuestDone.SetFlag(questId - kQuestIdBase);
         for (const std::int32_t questId : quests.doneToday)
             store.QuestDoneToday.SetFlag(questId - kQuestIdBase);
+        static_assert(sizeof store.Flags256.bytes == sizeof quests.tutorialFlags);
+        std::memcpy(store.Flags256.bytes, quests.tutorialFlags.data(), sizeof store.Flags256.bytes);
+        // The welcome's own tip, which starts the guide, counts as seen.
+        constexpr std::int32_t kWelcomeTip = 199;
+        if (m_zone.State().options.guideSeen)
+            store.Flags256.SetFlag(kWelcomeTip);
     }
 
     void OnLeft() override { m_zone.State().quests.usingObject = 0; }

@@ -31,6 +31,8 @@ struct GamePacket;
 enum class ZoneCut { None, Login, Loading, Play };
 
 struct ZoneOptions {
+    /// The characters have seen the newcomer's guide, which then does not start on their first entry.
+    bool guideSeen = false;
     /// With a password, a login with another one is refused.
     std::optional<std::string> password;
     ZoneCut cut = ZoneCut::None;
@@ -391,6 +393,8 @@ struct ZoneQuests {
     std::vector<std::int32_t> doneToday;
     /// The quest object that the player is using, by its GItemID, 0 for none.
     std::int32_t usingObject = 0;
+    /// The tips of the newcomer's guide that the player has seen, as its client last saved them.
+    std::array<std::uint8_t, 32> tutorialFlags{};
 };
 
 /// The NPC that the player talks to through the server, and the page of its talk that the speak frame shows.

@@ -184,6 +184,9 @@ protected:
 
     void Serve(sample::ZoneOptions options)
     {
+        // The newcomer's guide stands over the world's view: only the play of the guide has it.
+        if (!showsGuide)
+            options.guideSeen = true;
         server.emplace();
         zone.emplace(*server, std::move(options));
         sample::install::WriteRegionArchive(folder.Path(), server->Port(Service::ServerList));
@@ -301,6 +304,14 @@ protected:
         if (screen && !shows(*screen))
             std::fprintf(stderr, "[play] the screen did not show \"%s\" within %u ms\n", name, limitMs);
         return screen;
+    }
+
+    /// Whether the screen comes to show what the test looks for within the time.
+    bool ComesToShow(const char* name, const std::function<bool(const ScreenDump&)>& shows,
+                     std::uint32_t limitMs = kStepMs)
+    {
+        const std::optional<ScreenDump> screen = WaitForScreen(name, shows, limitMs);
+        return screen && shows(*screen);
     }
 
     /// How many pixels near the text colour lie round a point of the window.
@@ -787,18 +798,22 @@ protected:
     /// the end it goes in short steps, as a moving player is reported only every so often.
     bool StandBefore(std::int32_t gItemId, float distance, float aside = 0.0f)
     {
+        const sample::ZoneUnit unit = UnitOf(gItemId);
+        return StandAt(unit.x + distance, unit.z + aside);
+    }
+
+    /// Walks with the keys to a place on the ground, the view looking towards negative x.
+    bool StandAt(float goalX, float goalZ)
+    {
         constexpr float kClose = 9.0f;
         constexpr float kStepUnitsPerMs = 0.05f;
-        sample::ZoneUnit unit = UnitOf(gItemId);
-        unit.z += aside;
-        const float goalX = unit.x + distance;
         // Which of the sideways keys walks towards positive z, found by trying one.
         const char* towardsPlusZ = "d";
         bool sidewaysKnown = false;
         for (int step = 0; step < 16; ++step) {
             const sample::ZoneUnit player = PlayerAsReported();
             const float dx = goalX - player.x;
-            const float dz = unit.z - player.z;
+            const float dz = goalZ - player.z;
             if (std::abs(dx) <= kClose && std::abs(dz) <= kClose)
                 return true;
             if (std::abs(dx) > kClose) {
@@ -819,12 +834,12 @@ protected:
             }
             const char* key = dz > 0 ? towardsPlusZ : (towardsPlusZ[0] == 'd' ? "a" : "d");
             if (std::abs(dz) > 40.0f)
-                HoldUntil(key, [&](const sample::ZoneUnit& p) { return std::abs(unit.z - p.z) < 25.0f; });
+                HoldUntil(key, [&](const sample::ZoneUnit& p) { return std::abs(goalZ - p.z) < 25.0f; });
             else
                 Tap(key, static_cast<std::uint32_t>(std::clamp(std::abs(dz) / kStepUnitsPerMs, 60.0f, 400.0f)));
         }
         const sample::ZoneUnit player = PlayerAsReported();
-        return std::abs(goalX - player.x) <= kClose && std::abs(unit.z - player.z) <= kClose;
+        return std::abs(goalX - player.x) <= kClose && std::abs(goalZ - player.z) <= kClose;
     }
 
     /// Right clicks over the middle of the view, where a unit straight ahead stands, until the server has had more
@@ -1043,6 +1058,8 @@ protected:
     VirtualDisplay display;
     std::optional<sample::ScriptedServer> server;
     std::optional<ZoneScript> zone;
+    /// The characters' first entry starts the newcomer's guide.
+    bool showsGuide = false;
     std::mutex serverLock;
     std::thread serverThread;
     std::atomic<bool> stop = false;

@@ -701,3 +701,89 @@ TEST_F(QuestsPlay, TheInstancesOfTheWeekAreEnteredLeftToppedUpAndReset)
     ASSERT_TRUE(display.Key("Escape"));
     EXPECT_TRUE(WaitForScreen("week-closed", [](const ScreenDump& screen) { return !WeekShown(screen); }));
 }
+
+namespace {
+
+/// The newcomer's guide in the sky above the view's middle.
+constexpr int kGuideLeft = 350;
+constexpr int kGuideTop = 132;
+constexpr int kSaveTips = 469;
+
+/// Whether the last tips that the client saved hold the tip.
+bool TipSaved(const std::vector<ByteBuffer>& saved, int tip)
+{
+    if (saved.empty() || saved.back().size() != 36)
+        return false;
+    return (saved.back()[4 + static_cast<std::size_t>(tip / 8)] >> (tip % 8) & 1) != 0;
+}
+
+} // namespace
+
+/// A new character's first entry, with the newcomer's guide.
+class NoviceGuidePlay : public QuestsPlay {
+protected:
+    void SetUp() override
+    {
+        showsGuide = true;
+        QuestsPlay::SetUp();
+    }
+};
+
+TEST_F(NoviceGuidePlay, TheGuideTicksOffWalkingTheElderHerQuestAndTheLight)
+{
+    // The first entry starts the guide: its welcome tip is saved at once, and the guide shows its first step.
+    ASSERT_TRUE(Received(kSaveTips)) << Log();
+    EXPECT_TRUE(TipSaved(Sent(kSaveTips), 199)) << "the welcome's tip saved";
+    const auto guideShown = [](const ScreenDump& screen) {
+        return PanelIn(screen, kGuideLeft, kGuideTop, 324, 188) > 40000;
+    };
+    ASSERT_TRUE(ComesToShow("guide", guideShown)) << "the guide";
+    KeepPicture("novice-guide");
+
+    // A step forward and a jump take the first step.
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(display.Key("w"));
+    platform::SleepMs(300);
+    ASSERT_TRUE(display.Key("space"));
+    ASSERT_TRUE(WaitForServer([this](const sample::ScriptedServer&, const ZoneScript&) {
+        std::vector<ByteBuffer> saved;
+        for (const sample::GamePacket& packet : server->GamePackets())
+            if (packet.Id() == kSaveTips)
+                saved.push_back(packet.bytes);
+        return TipSaved(saved, 0);
+    })) << "the walk ticked off";
+
+    // Speaking to the Elder and taking her quest take the next two.
+    ASSERT_TRUE(TalkTo(ZoneScript::kElderGItemId, kNpcAttention)) << "the talk with the Elder" << Log();
+    const auto detail = ClickUntilShown(kSpeakRowX, SpeakRowY(2), "offer", DetailShown);
+    ASSERT_TRUE(detail && DetailShown(*detail)) << "the quest detail";
+    ASSERT_EQ(PressDetailButtonFor(kAcceptQuest).size(), 12u);
+    const auto tipsSaved = [this](std::initializer_list<int> tips) {
+        return WaitForServer([this, tips](const sample::ScriptedServer&, const ZoneScript&) {
+            std::vector<ByteBuffer> saved;
+            for (const sample::GamePacket& packet : server->GamePackets())
+                if (packet.Id() == kSaveTips)
+                    saved.push_back(packet.bytes);
+            return std::ranges::all_of(tips, [&](int tip) { return TipSaved(saved, tip); });
+        });
+    };
+    ASSERT_TRUE(tipsSaved({1, 2})) << "the Elder and her quest ticked off";
+
+    // The light beside her is a few steps away: walking into it ends the guide.
+    constexpr float kLightX = 5445.0f;
+    constexpr float kLightZ = 3465.0f;
+    const auto done = [&] { return tipsSaved({3}); };
+    EXPECT_TRUE(StandAt(kLightX, kLightZ)) << "at the light";
+    ASSERT_TRUE(done()) << "the light reached";
+    ASSERT_TRUE(ComesToShow("guide-done", [](const ScreenDump& screen) {
+        return CountIn(screen, kGuideLeft, kGuideTop + 150, kGuideLeft + 324, kGuideTop + 188, 0x66FF80, 60) > 20;
+    })) << "the guide's last line";
+    KeepPicture("novice-guide-done");
+
+    // Escape lets go of the Elder, whom the talk targeted, and then puts the guide away.
+    ASSERT_TRUE(display.Key("Escape"));
+    platform::SleepMs(300);
+    ASSERT_TRUE(display.Key("Escape"));
+    EXPECT_TRUE(ComesToShow("guide-closed", [&](const ScreenDump& screen) { return !guideShown(screen); }))
+        << "the guide put away";
+}

@@ -33,7 +33,7 @@ local Closable = {
   "LotteryBuyFrame", "LotteryExchangeFrame", "RuneExchangeFrame", "FusionStoneFrame", "ClearAttribFrame",
   "DrawRuneFrame", "SkillBookFrame", "MacroFrame", "ActionBarOptionsFrame", "WorldMapFrame", "AreaMapFrame", "NpcTrackFrame",
   "TeleportBookFrame", "WeekInstanceFrame", "BulletinBoardFrame", "QuestBookFrame", "QuestDetailFrame", "SpeakFrame",
-  "ScriptBorderFrame", "FriendsFrame", "GuildRosterFrame", "ScoreBoardFrame", "BattleGroundFrame",
+  "ScriptBorderFrame", "NoviceGuideFrame", "FriendsFrame", "GuildRosterFrame", "ScoreBoardFrame", "BattleGroundFrame",
   "BattleGroundScoreBoard", "RankingFrame", "LoginBonusFrame", "HousesFrame", "GuildHousesFrame", "GuildBankFrame",
   "HouseHireFrame", "HouseStorageFrame", "OptionsFrame", "DisplaySettingsFrame", "SoundSettingsFrame",
   "MaintainInterface", "TargetThreatFrame", "KeyBindingsFrame", "RaidFrame", "PartyMenuFrame", "ChatRoomFrame", "WordFilterFrame", "TalkWindowFrame",

@@ -1,0 +1,115 @@
+-- The newcomer's guide. The client starts it once for a character, with TUTORIAL_TRIGGER and 200, on its first entry
+-- into the world; the steps that the player has taken are tutorial flags of the role, so that the guide goes on where
+-- it was left and starts afresh for nobody. Its last step puts a light on the ground beside the Elder and is done
+-- when the player stands in it.
+
+NOVICE_GUIDE_WELCOME = 200
+local STEPS = 4
+local FIRST_STEP_FLAG = 1
+-- Elder Maren, and the light by her house: where on the meadow it stands, which way it faces and its key.
+local ELDER = 110001
+local MARKER_MODEL = "model\\item\\ui_object\\novice\\act_novice_point.ros"
+local MARKER = {x = 5445, y = 192, z = 3465, facing = 0, key = 1}
+local MARKER_REACH = 40
+local CONTROL_NAMES = {"back", "forward", "step left", "step right", "turn left", "turn right", "click to walk",
+  "mouse turn", "jump"}
+local TEXTS = {
+  "Walk forward with W and jump with Space",
+  "Right-click Elder Maren to speak to her",
+  "Take a quest from her",
+  "Walk into the green light beside her",
+}
+local sinceCheck = 0
+
+local function StepDone(step)
+  return CheckTutorialFlag(FIRST_STEP_FLAG + step - 1)
+end
+
+local function CurrentStep()
+  for step = 1, STEPS do
+    if not StepDone(step) then
+      return step
+    end
+  end
+  return nil
+end
+
+function NoviceGuide_OnLoad(frame)
+  frame:RegisterEvent("TUTORIAL_TRIGGER")
+end
+
+function NoviceGuide_OnEvent(event)
+  if event == "TUTORIAL_TRIGGER" and arg1 == NOVICE_GUIDE_WELCOME then
+    -- What the player did before the guide began counts for nothing.
+    Novice_ClearAllState()
+    NoviceGuideFrame:Show()
+    NoviceGuide_Refresh()
+  end
+end
+
+-- Whether the player has taken the step now.
+local function Taken(step)
+  if step == 1 then
+    local used = {Novice_GetState()}
+    return used[2] and used[9]
+  elseif step == 2 then
+    return Novice_GetTouchNpc() == ELDER
+  elseif step == 3 then
+    return Novice_GetQuestID() > 0
+  elseif step == 4 then
+    if Novice_Update(1) then
+      Novice_AddObject(MARKER_MODEL, MARKER.x, MARKER.y, MARKER.z, MARKER.facing, MARKER.key)
+      return false
+    end
+    return Novice_CheckObjDistance(MARKER.key) < MARKER_REACH
+  end
+  return false
+end
+
+function NoviceGuide_Refresh()
+  local current = CurrentStep()
+  for step = 1, STEPS do
+    local line = getglobal("NoviceGuideFrameStep" .. step)
+    if StepDone(step) then
+      line:SetText("|cff66ff66[x]|r " .. TEXTS[step])
+    elseif step == current then
+      line:SetText("|cffffd84d[ ]|r " .. TEXTS[step])
+    else
+      line:SetText("|cff909090[ ] " .. TEXTS[step] .. "|r")
+    end
+  end
+  local used = {Novice_GetState()}
+  local names = {}
+  for control = 1, #CONTROL_NAMES do
+    if used[control] then
+      table.insert(names, CONTROL_NAMES[control])
+    end
+  end
+  NoviceGuideFrameControls:SetText(#names > 0 and ("Used: " .. table.concat(names, ", ")) or "")
+  if current then
+    NoviceGuideFrameStatus:SetText("")
+  else
+    NoviceGuideFrameStatus:SetText("Well done: you know your way about.")
+  end
+end
+
+function NoviceGuide_OnUpdate(elapsed)
+  sinceCheck = sinceCheck + elapsed
+  if sinceCheck < 0.25 then
+    return
+  end
+  sinceCheck = 0
+  local step = CurrentStep()
+  if step and Taken(step) then
+    SetTutorialFlag(FIRST_STEP_FLAG + step - 1, true)
+    if step == 4 then
+      Novice_RemoveObject(MARKER.key)
+    end
+  end
+  NoviceGuide_Refresh()
+end
+
+-- The light goes with the guide; it comes back when the guide is shown again.
+function NoviceGuide_OnHide()
+  Novice_RemoveObject(MARKER.key)
+end
