@@ -153,8 +153,10 @@ private:
         };
         service(900, ZoneScript::kAuctioneerGItemId, id::kAuctioneer, "Auctioneer Brann", 35.0f, -20.0f);
         service(901, ZoneScript::kLotteryKeeperGItemId, id::kLotteryKeeper, "Lottery Keeper", 35.0f, 20.0f);
-        service(905, ZoneScript::kFerrymanGItemId, id::kFerryman, "Ferryman Odo", 60.0f, -35.0f);
-        service(906, ZoneScript::kSalvagerGItemId, id::kSalvager, "Salvager Hild", 60.0f, 35.0f);
+        // The ferryman and the salvager stand close behind those two, clear of the line from the merchant and the
+        // banker back to the view of a player who faces them: there they would fill the view.
+        service(905, ZoneScript::kFerrymanGItemId, id::kFerryman, "Ferryman Odo", 60.0f, -10.0f);
+        service(906, ZoneScript::kSalvagerGItemId, id::kSalvager, "Salvager Hild", 60.0f, 10.0f);
         // The scribe a few steps from the Elder, apart enough that their marks on the map do not cover each other, and
         // the herb patch by the water's edge to the player's left.
         units.push_back(MakeNpc(902, id::kScribe, "Scribe Oswin", 200.0f, -110.0f));
