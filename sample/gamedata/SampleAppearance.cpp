@@ -54,10 +54,11 @@ void AddShopTables(GameDataSet& data)
                     ColoringShopRow{number, static_cast<std::int32_t>(color.use), color.color, 0, 0});
         ++number;
     }
-    constexpr std::int32_t kShopOnly = BodyPartBody::kOfferedInShop;
-    data.Add(ObjectKind::Body, id::kStreakedHair, "Streaked Hair").Body = {BodyPartBody::kHair, kShopOnly, kEveryRace,
-                                                                           kEveryRace, 0};
-    data.Add(ObjectKind::Body, id::kKeenFace, "Keen Face").Body = {BodyPartBody::kFace, kShopOnly, kEveryRace,
+    // The shop's second hair and face are also offered to a new character.
+    constexpr std::int32_t kShopAndCreation = BodyPartBody::kOfferedInShop | BodyPartBody::kOfferedAtCreation;
+    data.Add(ObjectKind::Body, id::kStreakedHair, "Streaked Hair").Body = {BodyPartBody::kHair, kShopAndCreation,
+                                                                           kEveryRace, kEveryRace, 0};
+    data.Add(ObjectKind::Body, id::kKeenFace, "Keen Face").Body = {BodyPartBody::kFace, kShopAndCreation, kEveryRace,
                                                                    kEveryRace, 0};
     // The figures' own hair and face, and the shop's styles, their second hair and face.
     AddIcon(data, data.Object(id::kShortHair), "style").ActWorld.Assign(kOwnLook);

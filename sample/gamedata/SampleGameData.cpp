@@ -11,6 +11,8 @@
 
 #include "util/Format.h"
 
+#include <array>
+
 namespace sample {
 namespace {
 
@@ -97,8 +99,13 @@ void AddCharacterCreation(GameDataSet& data)
     CreateRoleInfo info{};
     for (const int job : {kWarriorClass, kMageClass})
         info.Classes[info.ClassCount++] = {{true}, job, 0, 0};
-    info.Colors[info.ColorCount++] = {{}, ColorEntry::kSkin, {0xF0, 0xC8, 0xA0}, 0};
-    info.Colors[info.ColorCount++] = {{}, ColorEntry::kHair, {0x50, 0x30, 0x10}, 0};
+    // The first skin and hair colours are those of the account's characters; the rest are choices at creation.
+    for (const auto& skin :
+         {std::array<std::uint8_t, 3>{0xF0, 0xC8, 0xA0}, {0xD8, 0xA0, 0x78}, {0xA8, 0x70, 0x48}, {0x78, 0x4C, 0x30}})
+        info.Colors[info.ColorCount++] = {{}, ColorEntry::kSkin, {skin[0], skin[1], skin[2]}, 0};
+    for (const auto& hair :
+         {std::array<std::uint8_t, 3>{0x50, 0x30, 0x10}, {0xE0, 0xC8, 0x80}, {0xB8, 0x48, 0x20}, {0x90, 0x90, 0x98}})
+        info.Colors[info.ColorCount++] = {{}, ColorEntry::kHair, {hair[0], hair[1], hair[2]}, 0};
     data.AddRow(TableId::CreateRole, info);
 
     const auto addTemplate = [&](int job, std::int32_t weapon, std::int32_t clothes) {
@@ -544,6 +551,7 @@ void AddConstantsAndTexts(GameDataSet& data)
         {"SYS_SERVERLIST_FAIL_UNKNOW", "The login failed."},
         {"SYS_SELECTROLE_SERVERSHUTDOWN", "The realm is shutting down."},
         {"SYS_CREATEROLE_ROLE_EXIST", "That name is taken."},
+        {"SYS_PARALLE_ZONE_LOAD_FULL", "That zone is full: choose another one."},
         {"SYS_CREATEROLE_UNKNOW", "The character could not be made."},
         {"ENTER_WORLD_PROMPT", "Enter the world?"},
         // The fight's words.

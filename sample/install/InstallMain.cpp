@@ -71,6 +71,8 @@ std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
         const bool hasValue = i + 1 < arguments.size();
         if (option == "--down") {
             options.down = true;
+        } else if (option == "--choices") {
+            options.zone.loginChoices = true;
         } else if (option == "--password" && hasValue) {
             options.zone.password = arguments[++i];
         } else if (option == "--character" && hasValue) {

@@ -328,6 +328,8 @@ void AddSampleUiArt(PackageWriter& package)
     add("row", Solid(c::kRow));
     add("rowlit", Solid(c::kRowLit));
     add("rowselected", Solid(c::kRowSelected));
+    // White, for a script to tint with the colour that it shows.
+    add("swatch", Solid(0xFFFFFFFF));
     add("barwell", Solid(c::kBarWell));
     add("barhealth", Shaded(c::kHealth, 8, 16));
     add("barmana", Shaded(c::kMana, 8, 16));

@@ -2,6 +2,7 @@
 #include "engine/core/ByteWriter.h"
 #include "gamedata/role/RoleBlocks.h"
 #include "platform/files/FileSystem.h"
+#include "platform/text/Ascii.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 
 namespace sample {
 namespace {
@@ -29,6 +31,11 @@ enum ToClient : std::int32_t {
     kDeleteResult = 212,
     kSelectResult = 218,
     kLoginResult = 222,
+    kEnterWorldQueue = 224,
+    kRecoverResult = 227,
+    kNameChangeResult = 243,
+    kCharacterLimit = 247,
+    kKeptName = 249,
     kClientData = 935,
 };
 enum FromClient : std::int32_t {
@@ -36,6 +43,8 @@ enum FromClient : std::int32_t {
     kDeleteCharacter = 211,
     kEnterWorld = 215,
     kCharacterListRequest = 223,
+    kRecoverCharacter = 225,
+    kChangeName = 240,
     kEnterWorldRetry = 244,
     kClientDataRequest = 933,
     kClientDataUpload = 936,
@@ -61,8 +70,30 @@ constexpr std::size_t kRecordScaleCount = 15;
 constexpr std::size_t kRecordHairColor = 112;
 constexpr std::size_t kRecordSkinColor = 116;
 constexpr std::size_t kRecordCountdown = 1624;
+constexpr std::size_t kRecordFlags = 1628;
+constexpr std::int32_t kMayRename = 4;
+constexpr std::int32_t kDeleteSeconds = 86400;
+
+// The answers to a character's selection that the account's choices give.
+constexpr std::int32_t kSelectRefused = -1;
+constexpr std::int32_t kSelectZoneClosed = -2;
+constexpr std::int32_t kSelectZoneFull = -3;
+constexpr std::int32_t kSelectMustRename = -6;
+constexpr std::int32_t kQueueLocked = 4;
+constexpr std::int32_t kLockedMinutes = 30;
+// What a name change answers: done, no name, the name is taken.
+constexpr std::int32_t kRenamed = 0;
+constexpr std::int32_t kRenameEmpty = 1;
+constexpr std::int32_t kRenameTaken = 2;
+/// The account's choices: the most characters it may have, the name it keeps, and its parallel zones' loads.
+constexpr std::int32_t kChoicesCharacterLimit = 6;
+constexpr const char* kKeptCharacterName = "Rowan";
+constexpr std::size_t kKeptNameAt = 1;
+constexpr std::size_t kKeptEntrySize = 80;
 
 constexpr std::int32_t kPlayerModel = 1000;
+/// A parallel zone with this load takes no more players.
+constexpr float kFullZoneLoad = 0.95f;
 /// The account file: its tag and version, then the next key, the characters and the stored interface data.
 constexpr std::uint32_t kAccountFileTag = 0x43534141;
 constexpr std::int32_t kAccountFileVersion = 1;
@@ -85,21 +116,33 @@ public:
         realm.name = "Meadowlands";
         realm.worldId = 1;
         realm.zoneLoads = {0.2f};
+        if (state.options.loginChoices)
+            realm.zoneLoads = {0.2f, 0.6f, kFullZoneLoad};
         realm.load = 0.2f;
         script.realms = {realm};
         script.account.lastWorldId = 1;
         script.account.country = "ENUS";
         script.realmText = "[Server1]\nWorldID=1\nName=Meadowlands\nLocation=Sample\nPVP=false\nNew=true\n";
         state.nextKey = state.options.firstCharacterKey;
-        if (!LoadAccount())
+        if (!LoadAccount()) {
             for (const std::string& name : state.options.characters)
                 AddCharacter(name, state.options.characterClass, 0);
+            if (state.options.loginChoices)
+                AddChoiceCharacters();
+        }
         UpdateCharacterCounts();
 
         m_zone.Server().OnEntered([this] { OnEntered(); });
         m_zone.On(kCharacterListRequest, [this](const GamePacket&) {
-            return m_zone.CutAt(ZoneCut::Login) ? std::vector<ByteBuffer>{} : m_zone.CharacterList();
+            if (m_zone.CutAt(ZoneCut::Login))
+                return std::vector<ByteBuffer>{};
+            std::vector<ByteBuffer> replies = AccountChoices();
+            for (ByteBuffer& reply : m_zone.CharacterList())
+                replies.push_back(std::move(reply));
+            return replies;
         });
+        m_zone.On(kRecoverCharacter, [this](const GamePacket& request) { return OnRecover(request); });
+        m_zone.On(kChangeName, [this](const GamePacket& request) { return OnChangeName(request); });
         m_zone.On(kCreateCharacter, [this](const GamePacket& request) { return OnCreate(request); });
         m_zone.On(kDeleteCharacter, [this](const GamePacket& request) { return OnDelete(request); });
         m_zone.On(kEnterWorld, [this](const GamePacket& request) { return OnSelect(request); });
@@ -173,7 +216,7 @@ private:
         const auto key = ReadAt<std::int32_t>(request.bytes, 4);
         ZoneScript::Character* character = m_zone.FindCharacter(key);
         if (character) {
-            WriteAt(character->record, kRecordCountdown, std::int32_t{86400});
+            WriteAt(character->record, kRecordCountdown, kDeleteSeconds);
             SaveAccount();
         }
         return {ByteWriter().Write(std::int32_t{kDeleteResult}).Write(character ? 0 : -1).Write(key).Take()};
@@ -183,9 +226,28 @@ private:
     {
         constexpr std::int32_t kNoSuchCharacter = -1;
         const auto key = ReadAt<std::int32_t>(request.bytes, 4);
+        const auto zoneIndex = ReadAt<std::int32_t>(request.bytes, 8);
         const ZoneScript::Character* character = m_zone.FindCharacter(key);
+        const auto answer = [key](std::int32_t result) {
+            return ByteWriter().Write(std::int32_t{kSelectResult}).Write(result).Write(key).Take();
+        };
         if (!character)
-            return {ByteWriter().Write(std::int32_t{kSelectResult}).Write(kNoSuchCharacter).Write(key).Take()};
+            return {answer(kNoSuchCharacter)};
+        if (ReadAt<std::int32_t>(character->record, kRecordFlags) & kMayRename)
+            return {answer(kSelectMustRename)};
+        if (m_locked.contains(key))
+            return {ByteWriter().Write(std::int32_t{kEnterWorldQueue}).Write(kQueueLocked).Write(kLockedMinutes).Take(),
+                    answer(kSelectRefused)};
+        // A closed zone sends the character to the starting place only when the player asks again for it.
+        if (m_closedZone.contains(key)) {
+            if (request.Id() != kEnterWorldRetry)
+                return {answer(kSelectZoneClosed)};
+            m_closedZone.erase(key);
+        }
+        const std::vector<float>& loads = m_zone.Server().Script().realms.front().zoneLoads;
+        if (zoneIndex >= 0 && static_cast<std::size_t>(zoneIndex) < loads.size() &&
+            loads[static_cast<std::size_t>(zoneIndex)] >= kFullZoneLoad)
+            return {answer(kSelectZoneFull)};
         m_zone.Defer([this, chosen = *character] { EnterZone(chosen); });
         return {ByteWriter().Write(std::int32_t{kSelectResult}).Write(0).Write(key).Take()};
     }
@@ -380,6 +442,82 @@ private:
         return blob;
     }
 
+    /// What the account's list brings before its characters: their limit and the name kept for the account.
+    std::vector<ByteBuffer> AccountChoices() const
+    {
+        if (!m_zone.State().options.loginChoices)
+            return {};
+        ByteBuffer kept(kKeptEntrySize);
+        WriteTextAt(kept, kKeptNameAt, 32, kKeptCharacterName);
+        return {ByteWriter().Write(std::int32_t{kCharacterLimit}).Write(kChoicesCharacterLimit).Take(),
+                ByteWriter().Write(std::int32_t{kKeptName}).Bytes(kept).Take()};
+    }
+
+    /// A character waiting to be deleted is kept; any other is left as it is, and the answer says so.
+    std::vector<ByteBuffer> OnRecover(const GamePacket& request)
+    {
+        const auto key = ReadAt<std::int32_t>(request.bytes, 4);
+        ZoneScript::Character* character = m_zone.FindCharacter(key);
+        const bool restored = character && ReadAt<std::int32_t>(character->record, kRecordCountdown) > 0;
+        if (restored) {
+            WriteAt(character->record, kRecordCountdown, std::int32_t{0});
+            SaveAccount();
+        }
+        ByteWriter out;
+        out.Write(std::int32_t{kRecoverResult}).Write(key).Write(static_cast<std::uint8_t>(restored)).Zeros(3);
+        return {out.Take()};
+    }
+
+    /// A character that may change its name takes a new one that no other character has and that the account does
+    /// not keep.
+    std::vector<ByteBuffer> OnChangeName(const GamePacket& request)
+    {
+        const auto key = ReadAt<std::int32_t>(request.bytes, 4);
+        const std::string name = TextAt(request.bytes, 8, 32);
+        ZoneScript::Character* character = m_zone.FindCharacter(key);
+        const auto taken = [&] {
+            if (platform::EqualsIgnoreCase(name, kKeptCharacterName) && m_zone.State().options.loginChoices)
+                return true;
+            return std::ranges::any_of(m_zone.State().characters, [&](const ZoneScript::Character& other) {
+                return other.key != key && platform::EqualsIgnoreCase(TextAt(other.record, kRecordName, 32), name);
+            });
+        };
+        std::int32_t result = kRenamed;
+        if (!character || name.empty())
+            result = kRenameEmpty;
+        else if (taken())
+            result = kRenameTaken;
+        if (result == kRenamed) {
+            WriteTextAt(character->record, kRecordName, 32, name);
+            WriteAt(character->record, kRecordFlags,
+                    ReadAt<std::int32_t>(character->record, kRecordFlags) & ~kMayRename);
+            SaveAccount();
+        }
+        ByteBuffer answer(44);
+        WriteAt(answer, 0, std::int32_t{kNameChangeResult});
+        WriteAt(answer, 4, key);
+        WriteTextAt(answer, 8, 32, name);
+        WriteAt(answer, 40, result);
+        return {answer};
+    }
+
+    /// The characters of the account's choices, after those named in the options.
+    void AddChoiceCharacters()
+    {
+        ZoneState& state = m_zone.State();
+        const auto add = [&](std::string_view name) {
+            AddCharacter(name, state.options.characterClass, 0);
+            return state.characters.back().key;
+        };
+        add("Aldric");
+        const std::int32_t leaving = add("Brenna");
+        WriteAt(m_zone.FindCharacter(leaving)->record, kRecordCountdown, kDeleteSeconds);
+        const std::int32_t renaming = add("Corin");
+        WriteAt(m_zone.FindCharacter(renaming)->record, kRecordFlags, kMayRename);
+        m_locked.insert(add("Dagny"));
+        m_closedZone.insert(add("Edda"));
+    }
+
     void AddCharacter(std::string_view name, std::int32_t job, std::int32_t sex)
     {
         ZoneState& state = m_zone.State();
@@ -402,6 +540,10 @@ private:
         ByteBuffer& counts = m_zone.Server().Script().characterCounts;
         counts.assign(1, static_cast<std::uint8_t>(std::min<std::size_t>(m_zone.State().characters.size(), 255)));
     }
+
+    /// The account's locked characters, and those whose zone is closed until the player enters the starting place.
+    std::set<std::int32_t> m_locked;
+    std::set<std::int32_t> m_closedZone;
 };
 
 } // namespace

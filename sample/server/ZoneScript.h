@@ -68,6 +68,10 @@ struct ZoneOptions {
     bool companions = false;
     /// The login bonus: two rewards a day, one claimable at once and one after a minute in the world.
     bool loginBonus = false;
+    /// The character screens' choices: three parallel zones, the last one full; beside the characters named above,
+    /// one waiting to be deleted, one that must take a new name, one that is locked and one whose zone is closed;
+    /// a name kept for the account, and a limit of six characters.
+    bool loginChoices = false;
     /// The appearance shop: a white helmet worn to dye, a painted horse in the bag to recolour, and the traveller, a
     /// player in view who may be inspected.
     bool appearance = false;

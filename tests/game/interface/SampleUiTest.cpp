@@ -77,6 +77,38 @@ function UpdateCharacterCreateModel(...) Look = table.concat({ ... }, " ") end
 function GetCharacterCreateClassInfo() return 1, "Warrior", 4, "Mage" end
 function CreateCharacter(name) Note("create " .. name) end
 function RotateCharacterCreateModel(way) Note("rotate " .. way) end
+function GetMaxCharacterCreate() return 8 end
+function RecoverDeleteCharacter(index) Note("recover " .. index) end
+function CancelEnterWorld() Note("cancel enter") end
+function SetCharacterName(name) Note("rename " .. name) return 0 end
+function GetNumParalleZones() return 1 end
+function GetParalleZonesInfo(index) return "Meadowlands " .. index, 1 end
+function SetCharacterSelectFacing(angle) Note("face " .. angle) end
+function GetCharacterSelectFacing() return 0 end
+function CheckCharacterCreateRace(race) return race == 1 end
+function GetCharacterRace() return 1 end
+function GetCharacterSex() return 1 end
+function GetCharacterVocation() return 1 end
+function GetCharacterFace() return 1 end
+function GetCharacterHair() return 1 end
+function GetCharacterSkinIndex() return 1 end
+function GetCharacterFaceColor() return 0.94, 0.78, 0.63 end
+function GetCharacterHairColor() return 0.31, 0.19, 0.06 end
+function GetCharacterCreateNumFaces(race, sex) return 1 end
+function GetCharacterCreateNumHairs(race, sex) return 1 end
+function GetCharacterCreateNumSkinColors() return 1 end
+function GetCharacterCreateNumHairColors() return 1 end
+function GetCharacterCreateSkinColorInfo(index) if index == 1 then return 0.94, 0.78, 0.63 end end
+function GetCharacterCreateHairColorInfo(index) if index == 1 then return 0.31, 0.19, 0.06 end end
+function GetCharacterCreateFigureInfo(part) return 0.8, 1.2, 1 end
+function UpdateCharacterCreateModelBoneScale(...) Figure = table.concat({ ... }, " ") end
+function SetCharacterCreateFacing(angle) Note("face " .. angle) end
+function GetCharacterCreateFacing() return 0 end
+function CharacterCreate_SetLookAtFace(on) Note("look at face " .. tostring(on)) end
+function RandomCharacterCreateFace() end
+function RandomCharacterCreateHair() end
+function GetReserveNumCharacters() return 0 end
+function GetReserveCharacterInfo(index) end
 )";
 
 /// And what the world's windows give: a player and a wounded wolf.

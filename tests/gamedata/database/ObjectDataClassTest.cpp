@@ -168,7 +168,7 @@ TEST_F(Database, PatchesAndIndexesOutlastTrimming)
     ASSERT_EQ(potion->GUID, 0);
 
     EXPECT_EQ(Obj(id::kHealingPotion)->Name.View(), "Healing Potion");
-    EXPECT_THAT(Ids(GameData().GetCreationHairList(0, 0)), ElementsAre(id::kShortHair));
+    EXPECT_THAT(Ids(GameData().GetCreationHairList(0, 0)), ElementsAre(id::kShortHair, id::kStreakedHair));
     EXPECT_EQ(GameData().GetCreateRoleEquipment(0, sample::kWarriorClass, 15), id::kOakStaff);
     EXPECT_EQ(Obj(id::kRunestones)->Money.Type, 12);
     EXPECT_EQ(Obj(id::kRunestones)->Money.Kind, MoneyKind::Account);
@@ -194,8 +194,9 @@ TEST_F(Database, IndexesWhatCharacterCreationOffers)
     EXPECT_EQ(GameData().GetCreateRoleEquipment(0, 3, 18), 0);
     EXPECT_EQ(GameData().GetCreateRoleEquipment(-1, 16, 3), 0);
 
-    // The sample's keen face is offered in the shop to every race and sex, beside the calm face made shop-only here.
-    EXPECT_THAT(GameData().GetCreationFaceList(1, 0), IsEmpty());
+    // The sample's keen face is offered at creation and in the shop to every race and sex, beside the calm face made
+    // shop-only here.
+    EXPECT_THAT(Ids(GameData().GetCreationFaceList(1, 0)), ElementsAre(id::kKeenFace));
     EXPECT_THAT(Ids(GameData().GetShopFaceList(1, 1)), ElementsAre(id::kKeenFace));
     EXPECT_THAT(Ids(GameData().GetShopFaceList(1, 0)), ElementsAre(id::kCalmFace, id::kKeenFace));
     EXPECT_THAT(Ids(GameData().GetShopFaceList(2, 1)), ElementsAre(id::kCalmFace, id::kKeenFace));

@@ -3,16 +3,43 @@
 CHARACTER_ROWS = 8
 CHARACTER_SELECT_NONE = "This realm has no character of yours yet."
 CHARACTER_SELECT_MAKE_ONE = "Press New character to make one."
+CHARACTER_SELECT_LOCKED = "%s is locked for %d more minutes."
+CHARACTER_SELECT_RENAME = "%s must take a new name before entering the world."
+CHARACTER_SELECT_NO_RENAME = "This character's name cannot be changed."
+CHARACTER_SELECT_LOADS = { "light", "busy", "full" }
+CharacterSelect_Zone = 1
 
 function CharacterSelect_OnLoad(this)
   this:RegisterEvent("UPDATE_CHARACTER_SELECT_LIST")
   this:RegisterEvent("UPDATE_SELECTED_CHARACTER")
   this:RegisterEvent("CHARACTER_CREATE_SUCCESS")
+  this:RegisterEvent("UPDATE_CHARACTER_PARALLEZONE")
+  this:RegisterEvent("LOGIN_LOCK_CHARACTER")
+  this:RegisterEvent("LOGINRENAME_SHOW")
+  this:RegisterEvent("LOGINRENAME_SUCCESS")
+  this:RegisterEvent("LOGINRENAME_FAILED")
 end
 
 function CharacterSelect_OnEvent(this, event)
   if event == "CHARACTER_CREATE_SUCCESS" then
     LoginUI_ShowScreen("charselect")
+  elseif event == "UPDATE_CHARACTER_PARALLEZONE" then
+    CharacterSelect_Zone = arg1 or CharacterSelect_Zone
+    CharacterSelect_ShowZone()
+  elseif event == "LOGIN_LOCK_CHARACTER" then
+    local name = GetCharacterInfo(GetSelectedItem()) or ""
+    LoginDialog_Open("OKAY", string.format(CHARACTER_SELECT_LOCKED, name, arg1 or 0))
+  elseif event == "LOGINRENAME_SHOW" then
+    local name = GetCharacterInfo(GetSelectedItem()) or ""
+    CharacterSelectRenameText:SetText(string.format(CHARACTER_SELECT_RENAME, name))
+    CharacterSelectRenameName:SetText("")
+    CharacterSelectRename:Show()
+    CharacterSelectRenameName:SetFocus()
+  elseif event == "LOGINRENAME_SUCCESS" then
+    CharacterSelectRename:Hide()
+    CharacterSelect_Update()
+  elseif event == "LOGINRENAME_FAILED" then
+    CharacterSelectRenameName:SetFocus()
   else
     CharacterSelect_Update()
   end
@@ -21,6 +48,30 @@ end
 function CharacterSelect_OnShow()
   OpenCharacterSelect()
   CharacterSelect_Update()
+  CharacterSelect_ShowZone()
+end
+
+-- The zone that Enter World takes the character to, with how full it is.
+function CharacterSelect_ShowZone()
+  local count = GetNumParalleZones()
+  if count < 1 then
+    CharacterSelectZoneButton:SetText("")
+    CharacterSelectZoneButton:Disable()
+    return
+  end
+  CharacterSelect_Zone = math.max(1, math.min(CharacterSelect_Zone, count))
+  local label, load = GetParalleZonesInfo(CharacterSelect_Zone)
+  CharacterSelectZoneButton:SetText(label .. "  -  " .. (CHARACTER_SELECT_LOADS[load] or ""))
+  if count > 1 then
+    CharacterSelectZoneButton:Enable()
+  else
+    CharacterSelectZoneButton:Disable()
+  end
+end
+
+function CharacterSelect_NextZone()
+  CharacterSelect_Zone = CharacterSelect_Zone % math.max(GetNumParalleZones(), 1) + 1
+  CharacterSelect_ShowZone()
 end
 
 function CharacterSelect_Update()
@@ -55,6 +106,19 @@ function CharacterSelect_Update()
       button:Hide()
     end
   end
+  local deleting = select(8, GetCharacterInfo(selected))
+  if deleting then
+    CharacterSelectRecoverButton:Enable()
+  else
+    CharacterSelectRecoverButton:Disable()
+  end
+  local most = GetMaxCharacterCreate()
+  CharacterSelectCount:SetText(count .. " of " .. most .. " characters")
+  if count < most then
+    CharacterSelectCreateButton:Enable()
+  else
+    CharacterSelectCreateButton:Disable()
+  end
   -- Enter World stays pressable with no character, to say why it cannot enter.
   if count > 0 then
     CharacterSelectDeleteButton:Enable()
@@ -76,7 +140,30 @@ function CharacterSelect_EnterWorld()
   if GetNumCharacters() == 0 then
     LoginDialog_Open("OKAY", CHARACTER_SELECT_NONE .. " " .. CHARACTER_SELECT_MAKE_ONE)
   elseif GetSelectedItem() > 0 then
-    EnterWorld(1)
+    EnterWorld(CharacterSelect_Zone)
+  end
+end
+
+function CharacterSelect_Recover()
+  local index = GetSelectedItem()
+  if index > 0 and select(8, GetCharacterInfo(index)) then
+    RecoverDeleteCharacter(index)
+  end
+end
+
+function CharacterSelect_TurnAround()
+  SetCharacterSelectFacing((GetCharacterSelectFacing() + 180) % 360)
+end
+
+function CharacterSelect_Rename()
+  local name = CharacterSelectRenameName:GetText()
+  if name == "" then
+    CharacterSelectRenameName:SetFocus()
+    return
+  end
+  if SetCharacterName(name) == -11 then
+    CharacterSelectRename:Hide()
+    LoginDialog_Open("OKAY", CHARACTER_SELECT_NO_RENAME)
   end
 end
 
