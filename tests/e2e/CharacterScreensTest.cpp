@@ -277,7 +277,10 @@ TEST_F(CharacterScreens, TheCharacterScreensChoices)
     KeepPicture("create-look");
     ClickAt(kCloseUpX, kCloseUpY);
 
-    ClickAt(kKeptRowX, kKeptRowY);
+    const auto named = [](const ScreenDump& screen) {
+        return TextAround(screen, kCreateNameX, kCreateNameY, 120, 9) > 20;
+    };
+    ASSERT_TRUE(ClickUntilShown(kKeptRowX, kKeptRowY, "kept-name", named)) << "the kept name in the name box";
     ClickAt(kCreateNameX, kCreateNameY);
     ASSERT_TRUE(display.Key("Return"));
     ASSERT_TRUE(Received(207)) << Log();
