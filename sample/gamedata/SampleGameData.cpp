@@ -340,6 +340,24 @@ void AddItems(GameDataSet& data)
         ability.Ability = {{type}, {value}, 0, 0, 0};
     }
 
+    // The warden's hood and gloves: a suit whose runes teach its two skills, each once, for a fee.
+    for (const auto& [pieceId, name, icon, position] :
+         {std::tuple{+id::kWardenHood, "Warden's Hood", "hood", ArmorPosition::Head},
+          std::tuple{+id::kWardenGloves, "Warden's Gloves", "gloves", ArmorPosition::Gloves}}) {
+        GameObjDbStructEx& piece = AddEquipment(data, ItemCategory::Armor, pieceId, name);
+        AddIcon(data, piece, icon);
+        piece.Item.ArmorType = ArmorKind::Leather;
+        piece.Item.ArmorPos = position;
+        piece.Item.SuitID = id::kWardenSuit;
+    }
+    SuitBody& warden = data.Add(ObjectKind::Suit, id::kWardenSuit, "Warden's Garb").Suit;
+    warden.TotalCount = 2;
+    warden.SuitList[0] = id::kWardenHood;
+    warden.SuitList[1] = id::kWardenGloves;
+    warden.SuitISkillD[0] = id::kWardensMark;
+    warden.SuitISkillD[1] = id::kWardensMend;
+    warden.SuitSkillMoney = 50;
+
     SuitBody& suit = data.Add(ObjectKind::Suit, id::kTravellerSuit, "Traveller's Garb").Suit;
     suit.TotalCount = 2;
     suit.SuitList[0] = id::kLeatherVest;
@@ -417,6 +435,46 @@ void AddSkills(GameDataSet& data)
     quake.EffectRange = 40;
     data.Object(id::kTravellerSuit).Suit.SuitISkillD[0] = id::kQuake;
 
+    // The cub's pounce, which the pet's bar offers while a cub is out: a skill of the pets' first kind that the
+    // pet may also cast by itself.
+    constexpr std::int32_t kCubSkills = 1;
+    constexpr std::int32_t kModePetAutoCast = 1 << 6;
+    MagicCollectBody& pounce = AddSkill(data, id::kPounce, id::kPounceEffect, "Pounce", "pounce", -8,
+                                        "The pet leaps at a foe for (DMG0) damage.");
+    pounce.PetSkillType = kCubSkills;
+    pounce.AttackDistance = 200;
+    pounce.TargetType = kAtAFoe;
+    pounce.ColdownTime = 5;
+    data.Object(id::kPounce).MagicCollect.Mode |= kModePetAutoCast;
+    GameObjDbStructEx& call = data.Add(ObjectKind::Magic, id::kCubCall, "Call the Cub");
+    AddIcon(data, call, "petegg");
+    call.Magic.SCSkillType[0] = kCubSkills;
+    call.Magic.SCSkillType[1] = call.Magic.SCSkillType[2] = -1;
+    // The lake bolt, which only the lake's blessing grants, at a foe.
+    MagicCollectBody& bolt = AddSkill(data, id::kLakeBolt, id::kLakeBoltEffect, "Lake Bolt", "lakebolt", -20,
+                                      "Hurls the lake's water at a foe for (DMG0) damage.");
+    bolt.AttackDistance = 200;
+    bolt.TargetType = kAtAFoe;
+    bolt.ColdownTime = 6;
+
+    // The warden's suit skills, of the plate's first category, for any class from the first level.
+    constexpr std::int32_t kPlateCategory = 49;
+    const auto suitSkill = [&](std::int32_t skillId, std::int32_t effectId, std::string_view name,
+                               std::string_view icon, float power, std::string_view note) -> MagicCollectBody& {
+        MagicCollectBody& skill = AddSkill(data, skillId, effectId, name, icon, power, note);
+        skill.NeedType1 = kPlateCategory;
+        skill.NeedValue1 = 1;
+        skill.LimitLv = 1;
+        skill.OwnerJob = MagicCollectBody::kSeveralJobs;
+        return skill;
+    };
+    MagicCollectBody& mark = suitSkill(id::kWardensMark, id::kWardensMarkEffect, "Warden's Mark", "wardenmark", -12,
+                                       "Marks a foe with the warden's rune for (DMG0) damage.");
+    mark.AttackDistance = 200;
+    mark.TargetType = kAtAFoe;
+    suitSkill(id::kWardensMend, id::kWardensMendEffect, "Warden's Mend", "wardenmend", 15,
+              "The warden's rune heals (DMG0) health.");
+
     // The plain attack, which the skill book and the action bar offer first.
     AddIcon(data, data.Add(ObjectKind::KeyItem, kKeyItemIdBase, "Attack"), "sword");
 
@@ -442,6 +500,11 @@ void AddSkills(GameDataSet& data)
     mending.DotTime = 3;
     mending.DotBase = 4;
     addBuff(id::kBleedBuff, "Bleed", "bleed", 10, kShown, "Bleeding from a wolf's bite.");
+    // The lake's blessing grants the lake bolt on the extra bar while it lasts.
+    constexpr std::int32_t kGrantsActions = 1 << 17;
+    addBuff(id::kLakeBlessing, "Lake's Blessing", "lakeblessing", 60, kBeneficial | kShown | kGrantsActions,
+            "The lake answers your call.");
+    data.Object(id::kLakeBlessing).Magic.BuffSkill[0] = id::kLakeBolt;
 
     // The emotes, with the motions that play them and their icons; their names and lines are among the texts.
     constexpr std::tuple<std::int32_t, std::int32_t, const char*> kEmotes[] = {
@@ -461,6 +524,8 @@ void AddSkills(GameDataSet& data)
     for (const auto& [job, skill] : {std::pair(kWarriorClass, id::kSlash), std::pair(kMageClass, id::kFireball)}) {
         LearnMagicBody& list = data.Add(ObjectKind::LearnMagic, kLearnMagicIdBase + job).LearnMagic;
         list.SPMagicInfo[list.SPMagicCount++] = {skill, 1, 0, {}, {}, kFirstSpecialPosition, 0};
+        // The cub's pounce, which only the pet's page of the book and the pet's bar show.
+        list.SPMagicInfo[list.SPMagicCount++] = {id::kPounce, 1, 0, {}, {}, kFirstSpecialPosition + 1, 0};
         list.NormalMagicInfo[list.NormalMagicCount++] = {id::kMend, 2, 0, {}, {}, 0, 0};
     }
 }
@@ -673,6 +738,27 @@ void AddConstantsAndTexts(GameDataSet& data)
         {"SYS_DUEL_START", "The duel begins!"},
         {"SYS_DUEL_CANCEL", "gave up the duel."},
         {"SYS_DUEL_RESULT_WIN", "%s has defeated %s in a duel."},
+        {"SYS_EXCHANGE_CLASS_SUCCESS", "The scribe writes down your classes."},
+        {"SYS_SUITSKILL_LEARN_SUCCESS", "You have learned %s."},
+        {"SYS_SUITSKILL_LEARN_FAILED1", "The suit is not whole."},
+        {"SYS_SUITSKILL_LEARN_FAILED2", "You know that skill already."},
+        {"SYS_SUITSKILL_LEARN_FAILED3", "You cannot pay for the runes."},
+        {"SYS_SUITSKILL_LEARN_FAILED4", "The runes cannot be read now."},
+        {"SYS_SUITSKILL_LEARN_FAILED5", "The runes cannot be read now."},
+        {"SYS_SUITSKILL_CHECK_ERROR", "Choose a skill of the suit first."},
+        {"SYS_SUITSKILL_POS_ERROR", "That piece does not go there."},
+        {"SYS_SUITSKILL_NOT_SUIT", "That is no piece of a suit."},
+        {"SYS_SUITSKILL_DIFFERENT_SUIT", "That piece belongs to another suit."},
+        {"SYS_SUITSKILL_SAME_SUIT", "That piece is laid already."},
+        {"SYS_SUITSKILL_ALREADY_SOUBLE", "That piece's runes were read already."},
+        {"SYS_SUITSKILL_SKILL_FAILED1", "Not while fighting."},
+        {"SYS_SUITSKILL_SKILL_FAILED2", "That place of the plate is locked."},
+        {"SYS_SUITSKILL_SKILL_FAILED4", "That skill is on the plate already."},
+        {"SYS_SUITSKILL_SKILL_FAILED5", "Your level is too low for that skill."},
+        {"SYS_SUITSKILL_SKILL_FAILED6", "That skill belongs to another class."},
+        {"SYS_SUITSKILL_PLATE_FAILED1", "That place of the plate is locked."},
+        {"SYS_EXCHANGE_CLASS_RESULT", "Your classes now:"},
+        {"SYS_EXCHANGE_CLASS_ERR_1", "Those classes cannot be written down."},
         {"SYS_DUEL_RESULT_DRAW", "The duel between %s and %s ends in a draw."},
         {"SYS_DUEL_ERROR_1", "You are already in a duel."},
         {"SYS_DUEL_ERROR_NOTEXIST", "There is nobody to duel."},

@@ -69,6 +69,8 @@ enum : std::int32_t {
     kCopperRing,
     kOathRing,
     kTalisman,
+    kWardenHood = 220101,
+    kWardenGloves,
     /// The inherent abilities that gear can carry, counted from kAbilityIdBase.
     kStrengthAbility = kAbilityIdBase + 101,
     kStaminaAbility,
@@ -76,6 +78,8 @@ enum : std::int32_t {
     /// What each refine level of gear adds.
     kRefineLevels = 680001,
     kTravellerSuit = 690001,
+    /// The warden's hood and gloves, whose suit's runes teach two suit skills.
+    kWardenSuit,
     /// The Elder's quests: the pelts, "Thin the Pack", the daily hunt and the herbs; and the scribe's tales.
     kWolfQuest = kQuestIdBase + 1,
     kThinThePack,
@@ -87,6 +91,12 @@ enum : std::int32_t {
     kMend,
     /// The Traveller's Garb's skill, aimed at a place on the ground.
     kQuake,
+    /// The skill that a summoned cub casts from the pet's bar, and the action that the lake's blessing grants.
+    kPounce,
+    kLakeBolt,
+    /// The warden's suit's skills, which go on the skill plate once learned.
+    kWardensMark,
+    kWardensMend,
     kSlashEffect = 500001,
     kFireballEffect,
     kMendEffect,
@@ -94,6 +104,14 @@ enum : std::int32_t {
     kMendingBuff,
     kBleedBuff,
     kQuakeEffect,
+    kPounceEffect,
+    kLakeBoltEffect,
+    /// The summoning that a cub comes out with, whose kind of pet skills fills the pet's bar.
+    kCubCall,
+    /// The lake's blessing, which grants the lake bolt on the extra bar while it lasts.
+    kLakeBlessing,
+    kWardensMarkEffect,
+    kWardensMendEffect,
     kWolfHunterTitle = kTitleIdBase + 1,
     kElderShop = 600001,
     kMeadow = kZoneIdBase + kMeadowZone,

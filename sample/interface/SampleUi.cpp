@@ -418,6 +418,20 @@ void AddSampleUiArt(PackageWriter& package)
         {"quake", IconShape::Stone, 0xFFB08040},
         {"mending", IconShape::Ring, 0xFF60E080},
         {"bleed", IconShape::Flask, 0xFF901018},
+        {"pounce", IconShape::Blade, 0xFFC08040},
+        {"lakebolt", IconShape::Disc, 0xFF30A0F0},
+        {"lakeblessing", IconShape::Ring, 0xFF40C0E0},
+        {"hood", IconShape::Coat, 0xFF507040},
+        {"gloves", IconShape::Stone, 0xFF608050},
+        {"wardenmark", IconShape::Diamond, 0xFFE0A020},
+        {"wardenmend", IconShape::Ring, 0xFF90E050},
+        // The pet's bar's commands.
+        {"pet_skill_stop", IconShape::Stone, 0xFFB04040},
+        {"pet_skill_follow", IconShape::Diamond, 0xFF60B060},
+        {"pet_skill_attack", IconShape::Blade, 0xFFE05030},
+        {"pet_skill_stop_attack", IconShape::Blade, 0xFF808080},
+        {"pet_skill_protect", IconShape::Ring, 0xFF5080D0},
+        {"emo_point", IconShape::Diamond, 0xFFD0D060},
         {"emote_wave", IconShape::Disc, 0xFFE0C070},
         {"emote_bow", IconShape::Stone, 0xFFC09060},
         {"emote_cheer", IconShape::Diamond, 0xFFF0D040},
@@ -431,6 +445,10 @@ void AddSampleUiArt(PackageWriter& package)
     };
     for (const auto& [name, shape, color] : kIcons)
         package.AddImage("interface\\icons\\" + std::string(name) + ".dds", MakeMipChain(ItemIcon(shape, color)));
+    // The skill plate's first five places while they are empty.
+    for (int place = 1; place <= 5; ++place)
+        package.AddImage("interface\\SuitSkill\\Suit_icons_0" + std::to_string(place) + ".dds",
+                         MakeMipChain(ItemIcon(IconShape::Stone, 0xFF404858)));
     // The plain attack's picture where the skill book falls back on it.
     package.AddImage("interface\\icons\\skill_att.dds", MakeMipChain(ItemIcon(IconShape::Blade, 0xFFE0D0B0)));
     // Beside a player's name over the head: the class's mark, the good or evil renown's, and clear room between.

@@ -1,9 +1,11 @@
 #include "game/packets/character/CultivatePetPackets.h"
 #include "game/packets/character/RoleValuePackets.h"
+#include "game/packets/skills/MagicPackets.h"
 #include "game/packets/world/MovePackets.h"
 #include "game/packets/world/OtherPackets.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "sample/gamedata/SampleCompanions.h"
+#include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
 #include "sample/server/ZoneGround.h"
@@ -206,7 +208,18 @@ private:
         cub.homeX = cub.x;
         cub.homeZ = cub.z;
         state.units.push_back(cub);
-        replies.push_back(zone_packets::Spawn(cub, false, -1));
+        // The player's own pet, which the player's bar commands: it comes with the summoning that fills that bar.
+        constexpr std::size_t kOwnerAt = 212;
+        constexpr std::size_t kSummonLinkAt = 189;
+        ByteBuffer spawn = zone_packets::Spawn(cub, false, -1);
+        WriteAt(spawn, kOwnerAt, state.player.gItemId);
+        spawn[kSummonLinkAt] = 1;
+        replies.push_back(std::move(spawn));
+        auto created = NewRecord<PG_Magic_LtoC_PetCreated>();
+        created.petGItemID = ZoneScript::kCubGItemId;
+        created.petObjectId = sample::id::kCubCall;
+        created.slot = 0;
+        replies.push_back(RecordBytes(created));
         return replies;
     }
 
@@ -217,10 +230,13 @@ private:
         const auto out = std::ranges::find(units, ZoneScript::kCubGItemId, &ZoneUnit::gItemId);
         if (out == units.end())
             return {};
+        auto deleted = NewRecord<PG_Magic_LtoC_PetDeleted>();
+        deleted.petGItemID = ZoneScript::kCubGItemId;
+        deleted.slot = 0;
         auto gone = NewRecord<PG_Move_LtoC_DelFromPartition>();
         gone.WorldGUID = out->worldGuid;
         units.erase(out);
-        return {RecordBytes(gone)};
+        return {RecordBytes(deleted), RecordBytes(gone)};
     }
 
     std::vector<ByteBuffer> OnName(const GamePacket& request)

@@ -59,6 +59,7 @@ std::unique_ptr<ZoneFeature> MakeChatRoomsFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeItemsFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeLootFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeSkillsFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeSuitSkillsFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeDuelFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeShopFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeBankFeature(ZoneScript& zone);

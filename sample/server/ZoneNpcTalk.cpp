@@ -106,6 +106,10 @@ private:
             text = "Ah, a visitor. I keep the meadow's records, and its stories.";
             offer("Tell me of the old days", [this] { return Closing(Tales()); });
             offer("What do you write?", [this] { return Speak(ZoneScript::kScribeGItemId, 1); });
+            // What the other features have the scribe do, after his own talk.
+            for (const ZoneScript::NpcOption& option : m_zone.NpcOptions())
+                if (option.npc == ZoneScript::kScribeGItemId)
+                    offer(option.text, [this, answer = option.answer] { return Closing(answer()); });
             return;
         }
         text = "The names of the wolves' victims, the prices of wool, the Elder's sayings. Dull, mostly.";

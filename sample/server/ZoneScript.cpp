@@ -35,6 +35,7 @@ constexpr FeatureMaker kFeatures[] = {
     &MakeAppearanceFeature, &MakeBattleGroundFeature, &MakeHouseFeature,      &MakeGuildHouseFeature,
     &MakeTogetherFeature,   &MakeRankingFeature,      &MakePartyLootFeature,  &MakeDeathFeature,
     &MakeGambleFeature,     &MakeRentalsFeature,      &MakeMagicBoxFeature,   &MakeChatRoomsFeature,
+    &MakeSuitSkillsFeature,
 };
 
 /// Where in the world a player stands, as far as who sees whom goes.

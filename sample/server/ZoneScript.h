@@ -75,6 +75,8 @@ struct ZoneOptions {
     /// The appearance shop: a white helmet worn to dye, a painted horse in the bag to recolour, and the traveller, a
     /// player in view who may be inspected.
     bool appearance = false;
+    /// The warden's suit: its hood and gloves in the bag, whose runes the scribe reads to teach its suit skills.
+    bool suits = false;
     /// How long a fallen unit's corpse lies before it goes; the unit is back at its home a few seconds later.
     std::uint32_t corpseMs = 60000;
     /// Who the player is in the zone, and the key of the account's first character. A second account served beside
@@ -211,6 +213,10 @@ struct ZoneSkills {
     std::int32_t totalTp = 0;
     /// Whether the player's skills were given; they are given once, at the first entry.
     bool given = false;
+    /// The pet's skills that it casts by itself, as the player set them.
+    std::set<std::int32_t> petAutoCast;
+    /// The second class that the player plays beside the main one, -1 for none; the main one is the player's job.
+    std::int32_t subJob = -1;
 };
 
 /// The duel with the sparring partner, or with the other real player.
@@ -533,6 +539,17 @@ struct ZoneGuildHouse {
 };
 
 /// The character's titles, wardrobe, suit pages, ancillary titles and partners as the zone keeps them.
+/// The suit skills that the player has learned and its skill plate, as the zone keeps them.
+struct ZoneSuits {
+    static constexpr std::size_t kPlateSlots = 10;
+    /// How many of the plate's places the player may use.
+    static constexpr std::int32_t kUnlockedSlots = 4;
+    bool given = false;
+    std::vector<std::int32_t> learned;
+    std::array<std::int32_t, kPlateSlots> plate{};
+    bool open = false;
+};
+
 struct ZoneLooks {
     static constexpr std::size_t kWardrobeSize = 500;
     static constexpr std::size_t kSuitPages = 10;
@@ -637,6 +654,7 @@ struct ZoneState {
     /// Whether the player has the corpse's loot window open: the corpse stays while it is.
     bool lootOpen = false;
     ZoneSkills skills;
+    ZoneSuits suits;
     ZoneDuel duel;
     ZoneCraft craft;
     ZoneAuction auction;

@@ -2,6 +2,7 @@
 #include "game/packets/character/RoleValuePackets.h"
 #include "game/packets/items/EQPackets.h"
 #include "game/packets/login/GSrvConnectPackets.h"
+#include "game/packets/quests/ScriptPackets.h"
 #include "game/packets/skills/MagicPackets.h"
 #include "gamedata/role/RoleBlocks.h"
 #include "sample/gamedata/SampleGameData.h"
@@ -44,6 +45,16 @@ constexpr std::int32_t kHealthTick = 0;
 constexpr std::int32_t kBleedSeconds = 10;
 constexpr std::int32_t kBiteDamage = 12;
 constexpr std::int32_t kCooldownSeconds = 3;
+constexpr std::int32_t kPounceDamage = 8;
+constexpr std::int32_t kLakeBoltDamage = 20;
+constexpr std::int32_t kBlessingSeconds = 60;
+/// The classes that a character of the sample has learned, and the role values of the main and the second class.
+constexpr std::int32_t kLearnedClasses[] = {kWarriorClass, kMageClass};
+constexpr std::int32_t kJobValue = 3;
+constexpr std::int32_t kSubJobValue = 24;
+/// Where a character's record keeps its class, and how near the scribe the player must stand to change it.
+constexpr std::size_t kRecordClassAt = 88;
+constexpr float kScribeReach = 65.0f;
 constexpr std::int32_t kGlobalCooldownSeconds = 1;
 constexpr std::int32_t kBaseTp = 500;
 constexpr std::int32_t kTotalTp = 2000;
@@ -94,6 +105,21 @@ public:
         m_zone.On(PG_Magic_CtoL_SetTP::kPGId, [this](const GamePacket& request) { return OnSetTp(request); });
         m_zone.On(PG_EQ_CtoL_CastAtPosition::kPGId,
                   [this](const GamePacket& request) { return OnCastAtPosition(request); });
+        m_zone.On(PG_Magic_CtoL_PetCommand::kPGId, [this](const GamePacket& request) { return OnPetCommand(request); });
+        m_zone.On(PG_Magic_CtoL_SetPetSkillAuto::kPGId,
+                  [this](const GamePacket& request) { return OnPetAutoCast(request); });
+        m_zone.On(PG_Magic_CtoL_ImplementAction::kPGId,
+                  [this](const GamePacket& request) { return OnGrantedAction(request); });
+        m_zone.OfferAtNpc(ZoneScript::kScribeGItemId, "Read me the lake's blessing", [this] { return Bless(); });
+        m_zone.OfferAtNpc(ZoneScript::kScribeGItemId, "Change the class in my records", [] {
+            auto open = NewRecord<PG_RoleValue_LtoC_ExchangeClassOpen>();
+            open.value = ZoneScript::kScribeGItemId;
+            return std::vector<ByteBuffer>{RecordBytes(open)};
+        });
+        m_zone.On(PG_RoleValue_CtoL_ExchangeClassRequest::kPGId,
+                  [this](const GamePacket& request) { return OnExchangeClass(request); });
+        m_zone.On(PG_RoleValue_CtoL_CloseExchangeClass::kPGId,
+                  [](const GamePacket&) { return std::vector<ByteBuffer>{}; });
     }
 
     void FillRole(RoleBaseBlock& base, PlayerStore& store) override
@@ -115,14 +141,20 @@ public:
         }
         ZoneUnit& player = state.player;
         player.level = std::max(player.level, ZoneScript::kStartingLevel);
-        const auto job = static_cast<std::size_t>(std::clamp(base.Job, 0, 15));
-        ClassHeader& header = store.Classes[job].Header;
-        header.Level = std::max(header.Level, player.level);
-        base.NpcClass.Header.Level = header.Level;
-        header.Value8 = skills.tp;
-        header.Value4 = skills.totalTp;
-        for (const auto& [place, level] : skills.levels[base.Job])
-            store.Classes[job].SkillLevel[place] = level;
+        base.SubJob = skills.subJob;
+        // Both of the sample's classes are learned, to the same level: the one the character was made with is its
+        // main class until the scribe changes it.
+        for (const int learned : kLearnedClasses) {
+            const auto job = static_cast<std::size_t>(learned);
+            ClassHeader& header = store.Classes[job].Header;
+            header.Level = std::max(header.Level, player.level);
+            header.Value8 = skills.tp;
+            header.Value4 = skills.totalTp;
+            for (const auto& [place, level] : skills.levels[learned])
+                store.Classes[job].SkillLevel[place] = level;
+        }
+        store.Value45 = static_cast<std::int32_t>(std::size(kLearnedClasses));
+        base.NpcClass.Header.Level = store.Classes[static_cast<std::size_t>(std::clamp(base.Job, 0, 15))].Header.Level;
     }
 
     /// The class constants, before the client's stored data: with them the action bar fills its class defaults,
@@ -337,6 +369,144 @@ private:
             if (unit.fights && !unit.dead && std::hypot(unit.x - cast.x, unit.z - cast.z) <= kQuakeRadius)
                 Strike(unit, id::kQuakeEffect, serial, kQuakeDamage, replies);
         return replies;
+    }
+
+    /// The pet's commands from its bar. Stay, follow, attack and protect change nothing that the sample plays out;
+    /// a skill is cast by the cub at once, at the player's target, and waits out its cooldown on the pet's bar.
+    std::vector<ByteBuffer> OnPetCommand(const GamePacket& request)
+    {
+        constexpr std::int32_t kCastSkill = 8;
+        ZoneState& state = m_zone.State();
+        const auto command = RecordOf<PG_Magic_CtoL_PetCommand>(request.bytes);
+        const ZoneUnit* cub = m_zone.FindUnit(ZoneScript::kCubGItemId);
+        if (command.command != kCastSkill || command.petGItemID != ZoneScript::kCubGItemId || !cub ||
+            command.magicId != id::kPounce)
+            return {};
+        const auto ready = state.skills.readyMs.find(command.magicId);
+        if (ready != state.skills.readyMs.end() && !Due(state.nowMs, ready->second))
+            return {ChatLine("Your pet is not ready to pounce again.")};
+        ZoneUnit* foe = Foe(command.targetGItemID);
+        if (!foe)
+            return {ChatLine("Your pet finds no foe to pounce on.")};
+        return PetPounce(*cub, *foe);
+    }
+
+    std::vector<ByteBuffer> PetPounce(const ZoneUnit& cub, ZoneUnit& foe)
+    {
+        ZoneState& state = m_zone.State();
+        const GameObjDbStructEx* record = ObjectRecord(id::kPounce);
+        const std::int32_t cooldown = record ? record->MagicCollect.ColdownTime : kCooldownSeconds;
+        state.skills.readyMs[id::kPounce] = state.nowMs + Ms(cooldown);
+        const std::int32_t serial = state.skills.nextSerial++;
+        auto begin = NewRecord<PG_Magic_LtoC_BeginSpell>();
+        begin.casterGItemID = cub.gItemId;
+        begin.targetGItemID = foe.gItemId;
+        begin.magicId = id::kPounce;
+        begin.x = foe.x;
+        begin.y = foe.y;
+        begin.z = foe.z;
+        begin.serial = serial;
+        auto end = NewRecord<PG_Magic_LtoC_EndSpell>();
+        end.value = serial;
+        std::vector<ByteBuffer> replies{RecordBytes(begin), RecordBytes(end)};
+        replies.push_back(MagicAttack(id::kPounceEffect, serial, foe.gItemId, -static_cast<float>(kPounceDamage)));
+        // A cub's pounce wears a foe down but leaves the last blow to the player.
+        foe.hp = std::max(std::max(1, foe.yieldHp), foe.hp - kPounceDamage);
+        replies.push_back(zone_packets::Vitals(foe));
+        return replies;
+    }
+
+    /// A right click on a pet's skill lets the pet cast it by itself, or stops that; the server says which holds.
+    std::vector<ByteBuffer> OnPetAutoCast(const GamePacket& request)
+    {
+        const auto asked = RecordOf<PG_Magic_CtoL_SetPetSkillAuto>(request.bytes);
+        if (asked.petGItemID != ZoneScript::kCubGItemId || asked.magicId != id::kPounce)
+            return {};
+        auto& autoCast = m_zone.State().skills.petAutoCast;
+        if (asked.on != 0)
+            autoCast.insert(asked.magicId);
+        else
+            autoCast.erase(asked.magicId);
+        auto answer = NewRecord<PG_Magic_LtoC_PetSkillEnabled>();
+        answer.slot = 0;
+        answer.magicId = asked.magicId;
+        answer.on = asked.on != 0 ? 1 : 0;
+        return {RecordBytes(answer)};
+    }
+
+    /// The lake's blessing, which the scribe reads from his book: a minute of the lake bolt on the extra bar.
+    std::vector<ByteBuffer> Bless()
+    {
+        ZoneState& state = m_zone.State();
+        ZoneUnit& player = state.player;
+        std::erase_if(state.skills.buffs, [&](const ZoneBuff& kept) {
+            return kept.unit == player.gItemId && kept.magicId == id::kLakeBlessing;
+        });
+        state.skills.buffs.push_back({player.gItemId, id::kLakeBlessing, state.nowMs + Ms(kBlessingSeconds), {}});
+        auto blessing = NewRecord<PG_Magic_LtoC_AddBuff>();
+        blessing.targetGItemID = player.gItemId;
+        blessing.ownerGItemID = player.gItemId;
+        blessing.magicId = id::kLakeBlessing;
+        blessing.seconds = kBlessingSeconds;
+        blessing.power = 1;
+        return {RecordBytes(blessing), ChatLine("The scribe reads the old blessing: the lake answers your call.")};
+    }
+
+    /// An action that a buff grants, by the buff and the action: only the lake bolt of a blessing that still lasts,
+    /// at a foe, and not while it cools down.
+    std::vector<ByteBuffer> OnGrantedAction(const GamePacket& request)
+    {
+        ZoneState& state = m_zone.State();
+        const auto action = RecordOf<PG_Magic_CtoL_ImplementAction>(request.bytes);
+        const bool blessed = std::ranges::any_of(state.skills.buffs, [&](const ZoneBuff& buff) {
+            return buff.unit == state.player.gItemId && buff.magicId == id::kLakeBlessing;
+        });
+        if (action.firstValue != id::kLakeBlessing || action.magicId != id::kLakeBolt || !blessed)
+            return {ChatLine("You cannot do that now.")};
+        const auto ready = state.skills.readyMs.find(action.magicId);
+        if (ready != state.skills.readyMs.end() && !Due(state.nowMs, ready->second))
+            return {ChatLine("The lake is not ready to answer again.")};
+        ZoneUnit* foe = Foe(action.targetGItemID);
+        if (!foe)
+            return {ChatLine("The lake bolt needs a foe.")};
+        const GameObjDbStructEx* record = ObjectRecord(id::kLakeBolt);
+        const std::int32_t cooldown = record ? record->MagicCollect.ColdownTime : kCooldownSeconds;
+        state.skills.readyMs[action.magicId] = state.nowMs + Ms(cooldown);
+        const std::int32_t serial = state.skills.nextSerial++;
+        auto wait = NewRecord<PG_Magic_LtoC_SetCooldown>();
+        wait.magicId = action.magicId;
+        wait.cooldown = cooldown;
+        wait.globalCooldown = kGlobalCooldownSeconds;
+        std::vector<ByteBuffer> replies{Instant(action.magicId, foe->gItemId, serial), RecordBytes(wait)};
+        Strike(*foe, id::kLakeBoltEffect, serial, kLakeBoltDamage, replies);
+        return replies;
+    }
+
+    /// The classes that the scribe writes down as the player's main and second ones: both must be learned and differ,
+    /// and they must change something; the second may be none.
+    std::vector<ByteBuffer> OnExchangeClass(const GamePacket& request)
+    {
+        ZoneState& state = m_zone.State();
+        const auto asked = RecordOf<PG_RoleValue_CtoL_ExchangeClassRequest>(request.bytes);
+        const auto learned = [](std::int32_t job) {
+            return std::ranges::find(kLearnedClasses, job) != std::end(kLearnedClasses);
+        };
+        const std::int32_t sub = asked.subClass < 0 ? -1 : asked.subClass;
+        const auto result = [](std::int32_t value) {
+            auto answer = NewRecord<PG_RoleValue_LtoC_ExchangeClassResult>();
+            answer.value = value;
+            return RecordBytes(answer);
+        };
+        const ZoneUnit* scribe = m_zone.FindUnit(ZoneScript::kScribeGItemId);
+        const bool near = scribe && std::hypot(scribe->x - state.player.x, scribe->z - state.player.z) <= kScribeReach;
+        if (!near || !learned(asked.mainClass) || (sub >= 0 && (!learned(sub) || sub == asked.mainClass)) ||
+            (asked.mainClass == state.player.job && sub == state.skills.subJob))
+            return {result(1)};
+        state.player.job = asked.mainClass;
+        state.skills.subJob = sub;
+        if (ZoneScript::Character* character = m_zone.FindCharacter(state.currentKey))
+            WriteAt(character->record, kRecordClassAt, asked.mainClass);
+        return {RoleNumber(kJobValue, asked.mainClass), RoleNumber(kSubJobValue, sub), result(0)};
     }
 
     /// A spell's damage on a foe, the foe's health, its death, and the wolf's bite back.

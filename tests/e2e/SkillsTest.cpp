@@ -1,14 +1,17 @@
 #include "PlayThrough.h"
 
+#include "game/packets/character/RoleValuePackets.h"
 #include "game/packets/combat/AttackPackets.h"
 #include "game/packets/combat/PKPackets.h"
 #include "game/packets/items/EQPackets.h"
 #include "game/packets/skills/MagicPackets.h"
+#include "game/packets/world/OtherPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/interface/SampleUi.h"
 #include "util/BlockPacking.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -78,7 +81,7 @@ constexpr int kBarLeft = 1024 - 20 - 532;
 constexpr int kBarTop = 768 - 14 - 52;
 constexpr int kBarOptionsX = kBarLeft + 20;
 constexpr int kBarOptionsY = kBarTop - 2 - 10;
-constexpr Box kOptionsBox{kBarLeft, kBarTop - 26 - 176, kBarLeft + 240, kBarTop - 26};
+constexpr Box kOptionsBox{kBarLeft, kBarTop - 116 - 176, kBarLeft + 240, kBarTop - 116};
 constexpr int kLockX = kBarLeft + 16 + 8;
 constexpr int kLockY = kOptionsBox.top + 40 + 8;
 constexpr int kHideEmptyY = kOptionsBox.top + 66 + 8;
@@ -89,6 +92,80 @@ constexpr int kResetY = kOptionsBox.bottom - 12 - 13;
 /// Where the bar's settings lie in what the program keeps of them: the locked and hide-empty bytes, and the first
 /// bar's count of buttons.
 constexpr int kBarSettingsData = 8;
+
+/// The Emotes button above the chat's right end, the emotes' window above it: its first emote's icon and its close
+/// button.
+constexpr int kEmotesX = 16 + 440 - 32;
+constexpr int kEmotesY = 768 - 52 - 180 - 2 - 10;
+constexpr int kEmoteIconX = 16 + 440 - 220 + 10 + 2 + 16;
+constexpr int kEmoteIconY = 768 - 52 - 180 - 26 - 160 + 34 + 18;
+constexpr int kEmoteCloseX = 16 + 440 - 6 - 11;
+constexpr int kEmoteCloseY = 768 - 52 - 180 - 26 - 160 + 6 + 11;
+constexpr std::uint32_t kWaveColor = 0xE0C070;
+constexpr Box kEmoteBox{16 + 440 - 220, 768 - 52 - 180 - 26 - 160, 16 + 440, 768 - 52 - 180 - 26};
+
+/// The pet window's Summon button, and the pet's bar above the right of the action bar: the middle of its button n,
+/// counted from 1; the extra bar above the action bar's left, and its first button.
+constexpr int kSummonX = 16 + 14 + 40;
+constexpr int kSummonY = 88 + 190 + 12;
+/// The pet's bar is as wide as its five buttons, at the right.
+constexpr Box kPetBarBox{1024 - 20 - 212, kBarTop - 4 - 52, 1024 - 20, kBarTop - 4};
+constexpr int PetButtonX(int button)
+{
+    return kPetBarBox.left + 8 + (button - 1) * 40 + 18;
+}
+constexpr int kPetButtonY = kPetBarBox.top + 8 + 18;
+constexpr Box kExtraBarBox{kBarLeft + 48, kBarTop - 60 - 52, kBarLeft + 48 + 52, kBarTop - 60};
+constexpr int kExtraButtonX = kExtraBarBox.left + 8 + 18;
+constexpr int kExtraButtonY = kExtraBarBox.top + 8 + 18;
+constexpr std::uint32_t kPounceColor = 0xC08040;
+constexpr std::uint32_t kStopColor = 0xB04040;
+constexpr std::uint32_t kLakeBoltColor = 0x30A0F0;
+constexpr std::uint32_t kBlessingColor = 0x40C0E0;
+/// The green word on a pet's skill that it casts by itself.
+constexpr std::uint32_t kAutoCastColor = 0x80FF80;
+
+/// The class window left of the middle: its learned classes' rows, by their order, its line of the classes played
+/// now, and its Change button.
+constexpr Box kClassBox{290, 90, 290 + 320, 90 + 380};
+constexpr int kClassRowX = kClassBox.left + 12 + 148;
+constexpr int ClassRowY(int row)
+{
+    return kClassBox.top + 76 + (row - 1) * 40 + 18;
+}
+constexpr Box kClassNowBox{kClassBox.left + 14, kClassBox.top + 32, kClassBox.right - 14, kClassBox.top + 50};
+constexpr int kChangeX = kClassBox.right - 14 - 45;
+constexpr int kAsMainX = kClassBox.left + 14 + 45;
+constexpr int kAsSecondX = kClassBox.left + 108 + 45;
+constexpr int kChangeY = kClassBox.bottom - 12 - 14;
+
+/// The suit's runes at the top left: its pieces' places (head and hands first), its skills' rows and Learn; the skill
+/// plate beside it, its places and its first learned skill's icon.
+constexpr Box kSuitBox{16, 88, 16 + 330, 88 + 360};
+constexpr int SuitPieceX(int place)
+{
+    return kSuitBox.left + 20 + place * 76 + 18;
+}
+constexpr int kSuitPieceY = kSuitBox.top + 40 + 18;
+constexpr int kSuitRowX = kSuitBox.left + 14 + 150;
+constexpr int SuitRowY(int row)
+{
+    return kSuitBox.top + 132 + (row - 1) * 42 + 19;
+}
+constexpr int kLearnX = kSuitBox.right - 14 - 50;
+constexpr int kLearnY = kSuitBox.bottom - 12 - 14;
+constexpr int kPlateLeft = 354;
+constexpr int kPlateTop = 90;
+constexpr int PlateSlotX(int slot)
+{
+    return kPlateLeft + 20 + (slot - 1) % 5 * 52 + 18;
+}
+constexpr int kPlateSlotY = kPlateTop + 56 + 18;
+constexpr int kPlateRowIconX = kPlateLeft + 14 + 2 + 16;
+constexpr int kPlateRowIconY = kPlateTop + 174 + 18;
+constexpr std::uint32_t kHoodColor = 0x507040;
+constexpr std::uint32_t kGlovesColor = 0x608050;
+constexpr std::uint32_t kWardensMendColor = 0x90E050;
 
 /// The green of the chat's healing lines.
 constexpr std::uint32_t kHealLineColor = 0x05FF0F;
@@ -313,6 +390,26 @@ protected:
                 return;
         }
         FAIL() << "the partner in the target frame";
+    }
+
+    /// The screen once it shows what is waited for; none when it does not within a step's time.
+    std::optional<ScreenDump> ShownScreen(const char* name, const std::function<bool(const ScreenDump&)>& shows)
+    {
+        std::optional<ScreenDump> screen = WaitForScreen(name, shows);
+        if (screen && !shows(*screen))
+            screen.reset();
+        return screen;
+    }
+
+    /// The place in the bag's first page of the first item of an object, as the zone keeps the bag; -1 for none.
+    int BagPlaceOf(std::int32_t objectId)
+    {
+        const std::lock_guard lock(serverLock);
+        const auto& body = zone->State().items.body;
+        for (std::size_t slot = sample::ZoneItems::kBagFirst; slot < body.size(); ++slot)
+            if (body[slot].ObjID == objectId)
+                return static_cast<int>(slot - sample::ZoneItems::kBagFirst);
+        return -1;
     }
 
     /// Until the zone's cooldowns are over, so that the next cast is accepted.
@@ -695,14 +792,14 @@ TEST_F(SkillsPlay, TheBarsOptionsTheBooksCooldownsAndASkillLink)
 
     // 2 casts Fireball at the wolf: the book counts down its cooldown over the skill's icon too.
     ASSERT_TRUE(KeyUntilHeard("2", PG_Magic_CtoL_BeginSpell::kPGId, 0)) << Log();
-    const auto waiting = WaitForScreen("book-cooldown", [](const ScreenDump& screen) {
+    const auto waiting = ShownScreen("book-cooldown", [](const ScreenDump& screen) {
         return CountIn(screen, kBookIconX - 18, kBookIconY - 18, kBookIconX + 18, kBookIconY + 18, kCooldownTimeColor,
                        40) > 8;
     });
     ASSERT_TRUE(waiting) << "the cooldown's seconds over the book's icon";
     KeepPicture("book-cooldown");
     WaitForCooldowns();
-    ASSERT_TRUE(WaitForScreen("book-ready", [](const ScreenDump& screen) {
+    ASSERT_TRUE(ShownScreen("book-ready", [](const ScreenDump& screen) {
         return CountIn(screen, kBookIconX - 18, kBookIconY - 18, kBookIconX + 18, kBookIconY + 18, kCooldownTimeColor,
                        40) == 0;
     })) << "no seconds once the cooldown is over";
@@ -715,7 +812,7 @@ TEST_F(SkillsPlay, TheBarsOptionsTheBooksCooldownsAndASkillLink)
     };
     Press(kBarOptionsX, kBarOptionsY);
     const auto options =
-        WaitForScreen("bar-options", [&](const ScreenDump& screen) { return optionsPanel(screen) > 25000; });
+        ShownScreen("bar-options", [&](const ScreenDump& screen) { return optionsPanel(screen) > 25000; });
     ASSERT_TRUE(options) << "the bar's options";
     KeepPicture("bar-options");
 
@@ -731,7 +828,7 @@ TEST_F(SkillsPlay, TheBarsOptionsTheBooksCooldownsAndASkillLink)
 
     // "-" shows one button fewer: the last slot goes. Hiding the empty buttons takes the empty slots away.
     Press(kFewerX, kCountY);
-    const auto fewer = WaitForScreen("fewer", [&](const ScreenDump& screen) {
+    const auto fewer = ShownScreen("fewer", [&](const ScreenDump& screen) {
         return Differing(*kept, screen, SlotX(12) - 18, kSlotY - 18, SlotX(12) + 18, kSlotY + 18) > 300;
     });
     ASSERT_TRUE(fewer) << "slot 12 goes";
@@ -739,7 +836,7 @@ TEST_F(SkillsPlay, TheBarsOptionsTheBooksCooldownsAndASkillLink)
         << "slot 10 stays";
     display.MoveMouse(kLeft + 512, kTop + 200);
     Press(kLockX, kHideEmptyY);
-    const auto hidden = WaitForScreen("hidden", [&](const ScreenDump& screen) {
+    const auto hidden = ShownScreen("hidden", [&](const ScreenDump& screen) {
         return Differing(*kept, screen, SlotX(10) - 18, kSlotY - 18, SlotX(10) + 18, kSlotY + 18) > 300;
     });
     ASSERT_TRUE(hidden) << "empty slot 10 goes";
@@ -768,7 +865,7 @@ TEST_F(SkillsPlay, TheBarsOptionsTheBooksCooldownsAndASkillLink)
 
     // Reset brings every button back and frees the bar, at the server too; Escape closes the options.
     Press(kResetX, kResetY);
-    const auto reset = WaitForScreen("reset", [&](const ScreenDump& screen) {
+    const auto reset = ShownScreen("reset", [&](const ScreenDump& screen) {
         return Differing(*kept, screen, SlotX(10) - 18, kSlotY - 18, SlotX(12) + 18, kSlotY + 18) < 50;
     });
     ASSERT_TRUE(reset) << "slots 10 to 12 are back";
@@ -776,10 +873,318 @@ TEST_F(SkillsPlay, TheBarsOptionsTheBooksCooldownsAndASkillLink)
         const auto stored = settings(zoneScript);
         return stored && stored->size() == 52 && (*stored)[0] == 0 && (*stored)[1] == 0 && WordOf(*stored, 8) == 12;
     })) << "the settings as they were, at the server";
+    // Escape lets go of the wolf first, then closes the options.
     display.MoveMouse(kLeft + 512, kTop + 200);
-    ASSERT_TRUE(display.Key("Escape"));
-    ASSERT_TRUE(WaitForScreen("options-closed", [&](const ScreenDump& screen) { return optionsPanel(screen) < 5000; }))
-        << "Escape closes the options";
+    const auto optionsClosed = [&](const ScreenDump& screen) { return optionsPanel(screen) < 5000; };
+    for (int press = 0; press < 3; ++press) {
+        if (const auto now = Screen("options-open?"); now && optionsClosed(*now))
+            break;
+        ASSERT_TRUE(display.Key("Escape"));
+        platform::SleepMs(800);
+    }
+    ASSERT_TRUE(ShownScreen("options-closed", optionsClosed)) << "Escape closes the options";
+
+    // "Emotes" above the chat lists the emotes; the wave dragged onto slot 9 waves with 9.
+    Press(kEmotesX, kEmotesY);
+    const auto emotes = ShownScreen("emotes", [](const ScreenDump& screen) {
+        return ColorAround(screen, kEmoteIconX, kEmoteIconY, kWaveColor) > 20;
+    });
+    ASSERT_TRUE(emotes) << "the emotes' window";
+    KeepPicture("emotes");
+    Drag(kEmoteIconX, kEmoteIconY, SlotX(9), kSlotY);
+    ASSERT_TRUE(ShownScreen("wave-on-bar", [](const ScreenDump& screen) {
+        return ColorAround(screen, SlotX(9), kSlotY, kWaveColor) > 20;
+    })) << "the wave in slot 9";
+    const std::size_t relays = CountOf(PG_Other_CtoL_ZoneRelay::kPGId);
+    ASSERT_TRUE(KeyUntilHeard("9", PG_Other_CtoL_ZoneRelay::kPGId, relays)) << Log();
+    const ByteBuffer wave = Sent(PG_Other_CtoL_ZoneRelay::kPGId).back();
+    EXPECT_EQ(WordOf(wave, 12 + offsetof(RelayEmoteRecord, emoteId)), 1) << "the wave";
+    Press(kEmoteCloseX, kEmoteCloseY);
+    ASSERT_TRUE(ShownScreen("emotes-closed", [](const ScreenDump& screen) {
+        return CountIn(screen, kEmoteBox.left, kEmoteBox.top, kEmoteBox.right, kEmoteBox.bottom, kPanelColor, 12) <
+               3000;
+    })) << "the emotes' window closes with its button";
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+TEST_F(SkillsPlay, ThePetsBarAndTheLakesBlessing)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    options.characterClass = sample::kMageClass;
+    options.companions = true;
+    EnterWorld(std::move(options));
+    if (const std::string missing = Missing({"GetPetActionInfo", "UsePetAction", "GetExtraActionInfo"});
+        !missing.empty())
+        GTEST_SKIP() << "Not there yet: the pet's and the extra bars (" << missing << ").";
+    TargetTheWolf();
+    const sample::ZoneUnit start = PlayerAsReported();
+    const sample::ZoneUnit wolf = UnitOf(ZoneScript::kFighterGItemId);
+
+    // The cub summoned from the pet window comes with its bar: its four commands and its pounce.
+    const auto petBar = [](const ScreenDump& screen) {
+        return ColorAround(screen, PetButtonX(1), kPetButtonY, kStopColor) > 30 &&
+               ColorAround(screen, PetButtonX(5), kPetButtonY, kPounceColor) > 30;
+    };
+    ASSERT_TRUE(display.Key("p"));
+    ASSERT_TRUE(ShownScreen("pets", [](const ScreenDump& screen) {
+        return CountIn(screen, 16, 88, 16 + 420, 88 + 420, kPanelColor, 12) > 60000;
+    })) << "the pet window";
+    ClickAt(kSummonX, kSummonY);
+    const auto barShown = ShownScreen("pet-bar", petBar);
+    ASSERT_TRUE(barShown) << "the pet's bar with the cub's pounce" << Log();
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(display.Key("p"));
+    KeepPicture("pet-bar");
+
+    // Its fifth button: the cub pounces on the wolf, and the button counts down the pounce's cooldown.
+    const std::size_t commands = CountOf(PG_Magic_CtoL_PetCommand::kPGId);
+    ASSERT_TRUE(PressUntilHeard(PetButtonX(5), kPetButtonY, PG_Magic_CtoL_PetCommand::kPGId, commands)) << Log();
+    const ByteBuffer pounce = Sent(PG_Magic_CtoL_PetCommand::kPGId).back();
+    ASSERT_EQ(pounce.size(), 20u);
+    EXPECT_EQ(WordOf(pounce, 4), 8) << "a skill of the pet";
+    EXPECT_EQ(WordOf(pounce, 8), ZoneScript::kFighterGItemId);
+    EXPECT_EQ(WordOf(pounce, 12), id::kPounce);
+    EXPECT_EQ(WordOf(pounce, 16), ZoneScript::kCubGItemId);
+    const auto cooling = ShownScreen("pounce-cooldown", [](const ScreenDump& screen) {
+        return CountIn(screen, PetButtonX(5) - 18, kPetButtonY - 18, PetButtonX(5) + 18, kPetButtonY + 18,
+                       kCooldownTimeColor, 40) > 8;
+    });
+    ASSERT_TRUE(cooling) << "the pounce's seconds over its button";
+    KeepPicture("pounce-cooldown");
+
+    // A right click lets the cub pounce by itself: the server agrees, and the button says "auto".
+    display.MoveMouse(kLeft + PetButtonX(5), kTop + kPetButtonY);
+    platform::SleepMs(300);
+    ASSERT_TRUE(display.Click(kLeft + PetButtonX(5), kTop + kPetButtonY, 3));
+    ASSERT_TRUE(Received(PG_Magic_CtoL_SetPetSkillAuto::kPGId)) << Log();
+    const ByteBuffer autoCast = Sent(PG_Magic_CtoL_SetPetSkillAuto::kPGId)[0];
+    ASSERT_EQ(autoCast.size(), 16u);
+    EXPECT_EQ(WordOf(autoCast, 4), ZoneScript::kCubGItemId);
+    EXPECT_EQ(WordOf(autoCast, 8), id::kPounce);
+    EXPECT_EQ(autoCast[12], 1) << "on";
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(ShownScreen("auto-cast", [](const ScreenDump& screen) {
+        return CountIn(screen, PetButtonX(5) - 18, kPetButtonY + 4, PetButtonX(5) + 18, kPetButtonY + 18,
+                       kAutoCastColor, 40) > 6;
+    })) << "\"auto\" on the pounce";
+    // Ctrl+1 tells the cub to stay.
+    const std::size_t beforeStay = CountOf(PG_Magic_CtoL_PetCommand::kPGId);
+    ASSERT_TRUE(KeyUntilHeard("ctrl+1", PG_Magic_CtoL_PetCommand::kPGId, beforeStay)) << Log();
+    EXPECT_EQ(WordOf(Sent(PG_Magic_CtoL_PetCommand::kPGId).back(), 4), 1) << "stay";
+
+    // The lake's blessing, which the scribe reads, brings the extra bar with the lake bolt.
+    ASSERT_TRUE(ChooseInTalk(ZoneScript::kScribeGItemId, 3)) << "the scribe's speak frame" << Log();
+    const auto extraBar = ShownScreen("extra-bar", [](const ScreenDump& screen) {
+        return ColorAround(screen, kExtraButtonX, kExtraButtonY, kLakeBoltColor) > 30;
+    });
+    ASSERT_TRUE(extraBar) << "the extra bar with the lake bolt" << Log();
+    KeepPicture("extra-bar");
+
+    // Back where the player stood, Alt+1 hurls the bolt at the wolf, and its button counts down its cooldown.
+    ASSERT_TRUE(StandBefore(ZoneScript::kFighterGItemId, start.x - wolf.x, start.z - wolf.z));
+    TargetTheWolf();
+    ASSERT_TRUE(KeyUntilHeard("alt+1", PG_Magic_CtoL_ImplementAction::kPGId, 0)) << Log();
+    const ByteBuffer bolt = Sent(PG_Magic_CtoL_ImplementAction::kPGId)[0];
+    ASSERT_EQ(bolt.size(), 28u);
+    EXPECT_EQ(WordOf(bolt, 4), ZoneScript::kFighterGItemId);
+    EXPECT_EQ(WordOf(bolt, 20), id::kLakeBlessing) << "the blessing that grants it";
+    EXPECT_EQ(WordOf(bolt, 24), id::kLakeBolt);
+    ASSERT_TRUE(ShownScreen("bolt-cooldown", [](const ScreenDump& screen) {
+        return CountIn(screen, kExtraButtonX - 18, kExtraButtonY - 18, kExtraButtonX + 18, kExtraButtonY + 18,
+                       kCooldownTimeColor, 40) > 8;
+    })) << "the bolt's seconds over its button";
+    KeepPicture("bolt-cooldown");
+
+    // Given up from the buffs, the blessing takes the extra bar with it.
+    const auto blessed = ShownScreen(
+        "blessing", [](const ScreenDump& screen) { return ColorAround(screen, kBuffX, kBuffY, kBlessingColor) > 30; });
+    ASSERT_TRUE(blessed) << "the blessing among the player's buffs";
+    display.MoveMouse(kLeft + kBuffX, kTop + kBuffY);
+    platform::SleepMs(300);
+    ASSERT_TRUE(display.Click(kLeft + kBuffX, kTop + kBuffY, 3));
+    ASSERT_TRUE(Received(PG_Magic_CtoL_CancelBuff::kPGId)) << Log();
+    EXPECT_EQ(WordOf(Sent(PG_Magic_CtoL_CancelBuff::kPGId)[0], 4), id::kLakeBlessing);
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(ShownScreen("extra-gone", [](const ScreenDump& screen) {
+        return CountIn(screen, kExtraBarBox.left, kExtraBarBox.top, kExtraBarBox.right, kExtraBarBox.bottom,
+                       kPanelColor, 12) < 2000;
+    })) << "the extra bar goes with the blessing";
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+TEST_F(SkillsPlay, TheScribeWritesDownTheClasses)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    options.characterClass = sample::kMageClass;
+    EnterWorld(std::move(options));
+    if (const std::string missing = Missing({"ExchangeClass", "GetPlayerClassInfo"}); !missing.empty())
+        GTEST_SKIP() << "Not there yet: the class window (" << missing << ").";
+
+    // The scribe keeps the classes: his class window lists the warrior and the mage, both learned.
+    const auto classPanel = [](const ScreenDump& screen) {
+        return CountIn(screen, kClassBox.left, kClassBox.top, kClassBox.right, kClassBox.bottom, kPanelColor, 12);
+    };
+    ASSERT_TRUE(ChooseInTalk(ZoneScript::kScribeGItemId, 4)) << "the scribe's speak frame" << Log();
+    const auto classes = ShownScreen("classes", [&](const ScreenDump& screen) { return classPanel(screen) > 60000; });
+    ASSERT_TRUE(classes) << "the class window" << Log();
+    KeepPicture("classes");
+    // The mage alone, as now, changes nothing: the scribe refuses.
+    Press(kClassRowX, ClassRowY(2));
+    Press(kAsMainX, kChangeY);
+    const auto beforeRefusal = Screen("before-refusal");
+    ASSERT_TRUE(beforeRefusal);
+    ASSERT_TRUE(PressUntilHeard(kChangeX, kChangeY, PG_RoleValue_CtoL_ExchangeClassRequest::kPGId, 0)) << Log();
+    const ByteBuffer same = Sent(PG_RoleValue_CtoL_ExchangeClassRequest::kPGId)[0];
+    ASSERT_EQ(same.size(), 12u);
+    EXPECT_EQ(WordOf(same, 4), sample::kMageClass);
+    EXPECT_EQ(WordOf(same, 8), -2) << "no second class";
+    const auto refused = ShownScreen("class-refused", [&](const ScreenDump& screen) {
+        return CountIn(screen, kChatTextLeft, kChatTextBottom - 20, kChatTextRight, kChatTextBottom, kSystemTextColor,
+                       40) > 60 &&
+               Differing(*beforeRefusal, screen, kChatTextLeft, kChatTextBottom - 20, kChatTextRight, kChatTextBottom) >
+                   100;
+    });
+    ASSERT_TRUE(refused) << "the refusal in the chat";
+    // The warrior as the main class, the mage as the second: the scribe writes them down, and the window says so.
+    Press(kClassRowX, ClassRowY(1));
+    Press(kAsMainX, kChangeY);
+    Press(kClassRowX, ClassRowY(2));
+    Press(kAsSecondX, kChangeY);
+    ASSERT_TRUE(PressUntilHeard(kChangeX, kChangeY, PG_RoleValue_CtoL_ExchangeClassRequest::kPGId, 1)) << Log();
+    const ByteBuffer change = Sent(PG_RoleValue_CtoL_ExchangeClassRequest::kPGId)[1];
+    EXPECT_EQ(WordOf(change, 4), sample::kWarriorClass);
+    EXPECT_EQ(WordOf(change, 8), sample::kMageClass);
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().player.job == sample::kWarriorClass &&
+               zoneScript.State().skills.subJob == sample::kMageClass;
+    }));
+    const auto changed = ShownScreen("class-changed", [&](const ScreenDump& screen) {
+        return Differing(*classes, screen, kClassNowBox.left, kClassNowBox.top, kClassNowBox.right,
+                         kClassNowBox.bottom) > 200;
+    });
+    ASSERT_TRUE(changed) << "the classes played now, in the window";
+    KeepPicture("class-changed");
+    // Escape lets go of the scribe, then closes the window, and the scribe hears that it closed.
+    display.MoveMouse(kLeft + 700, kTop + 150);
+    for (int press = 0; press < 3 && CountOf(PG_RoleValue_CtoL_CloseExchangeClass::kPGId) == 0; ++press) {
+        ASSERT_TRUE(display.Key("Escape"));
+        platform::SleepMs(800);
+    }
+    ASSERT_TRUE(Received(PG_RoleValue_CtoL_CloseExchangeClass::kPGId)) << Log();
+    ASSERT_TRUE(ShownScreen("classes-closed", [&](const ScreenDump& screen) { return classPanel(screen) < 5000; }));
+
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+TEST_F(SkillsPlay, TheScribeReadsASuitsRunesAndTheSkillPlateKeepsItsSkill)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    options.characterClass = sample::kMageClass;
+    options.suits = true;
+    EnterWorld(std::move(options));
+    if (const std::string missing = Missing({"SoubleSuitSkill", "SkillPlateReceiveDrag"}); !missing.empty())
+        GTEST_SKIP() << "Not there yet: the suit's runes and the plate (" << missing << ").";
+
+    // The scribe reads a suit's runes: his window takes the hood and the gloves with a right click in the bag.
+    const auto suitPanel = [](const ScreenDump& screen) {
+        return CountIn(screen, kSuitBox.left, kSuitBox.top, kSuitBox.right, kSuitBox.bottom, kPanelColor, 12);
+    };
+    ASSERT_TRUE(ChooseInTalk(ZoneScript::kScribeGItemId, 5)) << "the scribe's speak frame" << Log();
+    ASSERT_TRUE(ShownScreen("suit-runes", [&](const ScreenDump& screen) { return suitPanel(screen) > 60000; }))
+        << "the suit's runes" << Log();
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(display.Key("b"));
+    const auto layPieces = [&] {
+        for (const auto& [piece, color, place] :
+             {std::tuple{+id::kWardenHood, kHoodColor, 0}, std::tuple{+id::kWardenGloves, kGlovesColor, 1}}) {
+            const int bagPlace = BagPlaceOf(piece);
+            ASSERT_GE(bagPlace, 0) << "the piece in the bag";
+            const auto bagShown = ShownScreen("bag-piece", [&](const ScreenDump& screen) {
+                return ColorAround(screen, PlaceX(bagPlace), PlaceY(bagPlace), color) > 20;
+            });
+            ASSERT_TRUE(bagShown) << "the piece in the bag's window";
+            display.MoveMouse(kLeft + PlaceX(bagPlace), kTop + PlaceY(bagPlace));
+            platform::SleepMs(300);
+            ASSERT_TRUE(display.Click(kLeft + PlaceX(bagPlace), kTop + PlaceY(bagPlace), 3));
+            ASSERT_TRUE(ShownScreen("laid", [&](const ScreenDump& screen) {
+                return ColorAround(screen, SuitPieceX(place), kSuitPieceY, color) > 20;
+            })) << "the piece laid in its place";
+        }
+    };
+    layPieces();
+    KeepPicture("suit-laid");
+    // Learn without a chosen skill says what is missing and asks nothing of the scribe.
+    Press(kLearnX, kLearnY);
+    platform::SleepMs(500);
+    EXPECT_EQ(CountOf(PG_EQ_CtoL_SuitSkillLearn::kPGId), 0u) << "nothing asked without a chosen skill";
+    // The suit's second skill, Warden's Mend, for its fee: the scribe teaches it, and the plate opens with it.
+    Press(kSuitRowX, SuitRowY(2));
+    ASSERT_TRUE(PressUntilHeard(kLearnX, kLearnY, PG_EQ_CtoL_SuitSkillLearn::kPGId, 0)) << Log();
+    const ByteBuffer learn = Sent(PG_EQ_CtoL_SuitSkillLearn::kPGId)[0];
+    ASSERT_EQ(learn.size(), 52u);
+    EXPECT_EQ(WordOf(learn, 4), 2) << "two pieces";
+    EXPECT_EQ(WordOf(learn, 8) >> 16, 0) << "from the bag";
+    EXPECT_EQ(WordOf(learn, 48), id::kWardensMend);
+    const auto plate = ShownScreen("plate", [](const ScreenDump& screen) {
+        return ColorAround(screen, kPlateRowIconX, kPlateRowIconY, kWardensMendColor) > 20;
+    });
+    ASSERT_TRUE(plate) << "the learned skill in the plate's list" << Log();
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().suits.learned == std::vector<std::int32_t>{id::kWardensMend};
+    })) << "learned at the server";
+    KeepPicture("plate");
+    // The same skill again: the scribe refuses, as it is known already.
+    layPieces();
+    const auto beforeAgain = Screen("before-again");
+    ASSERT_TRUE(beforeAgain);
+    Press(kSuitRowX, SuitRowY(2));
+    ASSERT_TRUE(PressUntilHeard(kLearnX, kLearnY, PG_EQ_CtoL_SuitSkillLearn::kPGId, 1)) << Log();
+    ASSERT_TRUE(ShownScreen("known-already", [&](const ScreenDump& screen) {
+        return Differing(*beforeAgain, screen, kChatTextLeft, kChatTextBottom - 20, kChatTextRight, kChatTextBottom) >
+               100;
+    })) << "the refusal in the chat";
+
+    // A click on the learned skill puts it in the plate's first place, which the server confirms.
+    Press(kPlateRowIconX, kPlateRowIconY);
+    ASSERT_TRUE(Received(PG_EQ_CtoL_SuitSkillSet::kPGId)) << Log();
+    const ByteBuffer placed = Sent(PG_EQ_CtoL_SuitSkillSet::kPGId)[0];
+    ASSERT_EQ(placed.size(), 12u);
+    EXPECT_EQ(WordOf(placed, 4), id::kWardensMend);
+    EXPECT_EQ(WordOf(placed, 8), 0) << "the first place";
+    ASSERT_TRUE(ShownScreen("on-plate", [](const ScreenDump& screen) {
+        return ColorAround(screen, PlateSlotX(1), kPlateSlotY, kWardensMendColor) > 20;
+    })) << "the skill in the plate's first place";
+    // From the plate onto the action bar's slot 8.
+    // It is drawn faint there, as it cannot be cast from the bar.
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    platform::SleepMs(400);
+    const auto beforeBar = Screen("before-bar");
+    ASSERT_TRUE(beforeBar);
+    Drag(PlateSlotX(1), kPlateSlotY, SlotX(8), kSlotY);
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(ShownScreen("plate-on-bar", [&](const ScreenDump& screen) {
+        return Differing(*beforeBar, screen, SlotX(8) - 14, kSlotY - 14, SlotX(8) + 14, kSlotY + 14) > 200;
+    })) << "the plate's skill on the action bar";
+    KeepPicture("plate-on-bar");
+    // A right click empties the place, at the server too.
+    display.MoveMouse(kLeft + PlateSlotX(1), kTop + kPlateSlotY);
+    platform::SleepMs(300);
+    ASSERT_TRUE(display.Click(kLeft + PlateSlotX(1), kTop + kPlateSlotY, 3));
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().suits.plate[0] == 0;
+    })) << "the place emptied at the server";
+    EXPECT_EQ(WordOf(Sent(PG_EQ_CtoL_SuitSkillSet::kPGId).back(), 4), 0);
+    ASSERT_TRUE(ShownScreen("plate-emptied", [](const ScreenDump& screen) {
+        return ColorAround(screen, PlateSlotX(1), kPlateSlotY, kWardensMendColor) < 5;
+    }));
+
+    // The suit's window closes with its button, and the scribe hears it.
+    Press(kSuitBox.right - 6 - 11, kSuitBox.top + 6 + 11);
+    ASSERT_TRUE(Received(PG_EQ_CtoL_SuitSkillClose::kPGId)) << Log();
+    ASSERT_TRUE(ShownScreen("suit-closed", [&](const ScreenDump& screen) { return suitPanel(screen) < 20000; }));
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

@@ -191,11 +191,13 @@ TEST_F(ZoneQuestsTest, TheScribeTalksInPagesAndHandsOverHisBookWithItsQuest)
 {
     StandBy(ZoneScript::kScribeGItemId);
     Ask(Request(565, 8, {{4, ZoneScript::kScribeGItemId}}), 568);
-    // 566 {scribe, no quest list, 3 options, the text's size}, its text, then each option: icon 0, size, text.
+    // 566 {scribe, no quest list, 6 options, the text's size}, its text, then each option: icon 0, size, text. His
+    // own two come first, then the lake's blessing, the classes and the suits' runes, and Farewell.
+    constexpr std::int32_t kFirstPageOptions = 6;
     const ByteBuffer& first = received[566].back();
     EXPECT_EQ(WordAt(first, 4), ZoneScript::kScribeGItemId);
     EXPECT_EQ(WordAt(first, 8), 0);
-    EXPECT_EQ(WordAt(first, 12), 3);
+    EXPECT_EQ(WordAt(first, 12), kFirstPageOptions);
     const auto textSize = static_cast<std::size_t>(WordAt(first, 16));
     EXPECT_EQ(first[20 + textSize - 1], 0);
     EXPECT_EQ(WordAt(first, 20 + textSize), 0);
@@ -206,7 +208,7 @@ TEST_F(ZoneQuestsTest, TheScribeTalksInPagesAndHandsOverHisBookWithItsQuest)
     Ask(Request(567, 8, {{4, 1}}), 566);
     EXPECT_EQ(WordAt(received[566].back(), 12), 2);
     Ask(Request(567, 8, {{4, 0}}), 566);
-    EXPECT_EQ(WordAt(received[566].back(), 12), 3);
+    EXPECT_EQ(WordAt(received[566].back(), 12), kFirstPageOptions);
 
     // The tales: the frame closes, the border is cleared, two pages and the border with its quest.
     Ask(Request(567, 8, {{4, 0}}), 573);
@@ -223,7 +225,7 @@ TEST_F(ZoneQuestsTest, TheScribeTalksInPagesAndHandsOverHisBookWithItsQuest)
     // "Farewell" closes the frame; an option that the frame did not offer only closes it too.
     Ask(Request(565, 8, {{4, ZoneScript::kScribeGItemId}}), 568);
     const std::size_t closed = received[569].size();
-    Ask(Request(567, 8, {{4, 2}}), 569);
+    Ask(Request(567, 8, {{4, kFirstPageOptions - 1}}), 569);
     Ask(Request(567, 8, {{4, 7}}), 569);
     EXPECT_EQ(received[569].size(), closed + 2);
 }
