@@ -7,6 +7,7 @@ SKILL_PLATE_SLOTS = 10
 SKILL_PLATE_ROWS = 5
 SKILL_PLATE_EMPTY = "123456789"
 SkillPlate_List = {}
+SkillPlate_Page = 0
 
 function SkillPlate_Toggle()
   if SkillPlateFrame:IsVisible() then
@@ -35,18 +36,36 @@ function SkillPlate_Update()
       getglobal(name .. "Count"):SetText("")
     end
   end
-  -- The learned skills by their categories, one after another.
+  -- The learned skills by their categories, one after another, a page of rows at a time: only the page's skills are
+  -- asked for.
   SkillPlate_List = {}
   local counts = { SetSuitSkill_List() }
+  local total = 0
+  for _, count in ipairs(counts) do
+    total = total + (count or 0)
+  end
+  local pages = math.max(1, math.ceil(total / SKILL_PLATE_ROWS))
+  SkillPlate_Page = math.max(0, math.min(SkillPlate_Page, pages - 1))
+  local first = SkillPlate_Page * SKILL_PLATE_ROWS
+  local seen = 0
   for category, count in ipairs(counts) do
-    for n = 0, (count or 0) - 1 do
+    for n = math.max(0, first - seen), (count or 0) - 1 do
+      if #SkillPlate_List >= SKILL_PLATE_ROWS then
+        break
+      end
       local skill, file, index = GetSuitSkill_List(category, n)
       if skill then
         table.insert(SkillPlate_List, { name = skill, icon = file, index = index })
       end
     end
+    seen = seen + (count or 0)
   end
-  SkillPlateFrameLearned:SetText(string.format("Suit skills learned: %d", #SkillPlate_List))
+  if pages > 1 then
+    SkillPlateFrameLearned:SetText(string.format("Suit skills learned: %d (page %d of %d)", total,
+      SkillPlate_Page + 1, pages))
+  else
+    SkillPlateFrameLearned:SetText(string.format("Suit skills learned: %d", total))
+  end
   for i = 1, SKILL_PLATE_ROWS do
     local row = getglobal("SkillPlateRow" .. i)
     local entry = SkillPlate_List[i]
@@ -60,6 +79,11 @@ function SkillPlate_Update()
       row:Hide()
     end
   end
+end
+
+function SkillPlate_Turn(step)
+  SkillPlate_Page = SkillPlate_Page + step
+  SkillPlate_Update()
 end
 
 function SkillPlateSlot_OnClick(button, key)

@@ -1,0 +1,146 @@
+#include "game/windows/skills/SuitSkillFrame.h"
+
+#include "game/interface/InterfaceManager.h"
+#include "game/packets/NetGlobal.h"
+#include "game/shell/GameMain.h"
+#include "game/windows/items/ItemClipboard.h"
+#include "gamedata/database/ObjectDataClass.h"
+#include "gamedata/role/RoleDataEx.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "support/engine/RunningEngine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <lua.hpp>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+class BenchGameMain : public CGameMain {
+public:
+    void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
+};
+
+double Microseconds(std::chrono::steady_clock::duration duration)
+{
+    return std::chrono::duration<double, std::micro>(duration).count();
+}
+
+int Trivial(lua_State* lua)
+{
+    lua_pushboolean(lua, lua_tonumber(lua, 1) > 0);
+    return 1;
+}
+
+/// What the skill plate's window asks in a refresh: its ten places, the counts of the learned suit skills by their
+/// categories and the five of its last page of rows, the farthest into the list; and the same number of calls of a
+/// function that does nothing.
+constexpr const char* kScripts = R"(
+function RefreshPlate()
+    local unlocked = SkillPlateUpdate(-1)
+    for slot = 0, 9 do
+        local name, icon = SkillPlateUpdate(slot)
+    end
+    local counts = { SetSuitSkill_List() }
+    local total = 0
+    for _, count in ipairs(counts) do total = total + count end
+    local first = total - 5
+    local seen, listed = 0, 0
+    for category, count in ipairs(counts) do
+        for n = math.max(0, first - seen), count - 1 do
+            if listed >= 5 then break end
+            local name, icon, index = GetSuitSkill_List(category, n)
+            listed = listed + 1
+        end
+        seen = seen + count
+    end
+end
+function CallTrivial()
+    for call = 1, 17 do
+        local a = Trivial(call)
+    end
+end)";
+
+/// A world interface with the suit-skill window over the sample's data, and a role that has learned 200 suit skills,
+/// the two of the warden's suit in turns, with four of them on its plate.
+class PlateBench {
+public:
+    static constexpr int kLearned = 200;
+
+    PlateBench()
+    {
+        sample::SaveLooseFiles(sample::MakeSampleGameData().Build(), engine.Folder().Path());
+        ObjectDataClass::Init(engine.Folder().Path(), "ENUS", sample::GameDataSet::kLanguage, false);
+        RoleDataEx::Hooks().getObj = [](std::int32_t id) { return GameData().GetObj(id); };
+        g_pGameMain = &game;
+        const InterfaceWindowTable windows{
+            {}, {&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CSuitSkillFrame>}};
+        game.InstallInterface(std::make_unique<InterfaceManager>(engine.Resources().GetRootPath(), nullptr, windows));
+        InterfaceManager& manager = *game.GetInterfaceManager();
+        manager.OnScreenResize(1024.0f, 768.0f);
+        manager.LoadWorldUi();
+        manager.SetMode(InterfaceManager::Mode::World);
+        for (int step = 0; step < 1000 && manager.LoadNextFiles() < 1.0f; ++step) {
+        }
+        manager.LoadVariables();
+        lua = manager.GetLuaState();
+        lua_register(lua, "Trivial", Trivial);
+        luaL_dostring(lua, kScripts);
+
+        RoleDataEx& role = CNetGlobal::GetPlayerRole();
+        role.Reset();
+        role.Base().Job = sample::kMageClass;
+        PlayerStore& store = role.Store();
+        store.Value8000 = kLearned;
+        for (int i = 0; i < kLearned; ++i)
+            store.Values8200[i] = i % 2 == 0 ? sample::id::kWardensMark : sample::id::kWardensMend;
+        store.IdListCount = 4;
+        window = CSuitSkillFrame::GetInstance();
+    }
+    ~PlateBench()
+    {
+        CNetGlobal::GetPlayerRole().Reset();
+        game.InstallInterface(nullptr);
+        g_pGameMain = nullptr;
+        ObjectDataClass::Release();
+    }
+
+    void Call(const char* function)
+    {
+        lua_getglobal(lua, function);
+        if (lua_pcall(lua, 0, 0, 0) != 0)
+            lua_pop(lua, 1);
+    }
+
+    RunningEngine engine;
+    BenchGameMain game;
+    lua_State* lua = nullptr;
+    CSuitSkillFrame* window = nullptr;
+};
+
+/// The plate window's refresh with 200 learned suit skills on its last page, against as many calls of a trivial
+/// function; the two take turns, so that both meet the same load.
+void BM_SkillPlateRefresh(benchmark::State& state)
+{
+    PlateBench bench;
+    if (!bench.window || !bench.lua)
+        return state.SkipWithError("no suit-skill window");
+    double refreshUs = 0;
+    double trivialUs = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        bench.Call("RefreshPlate");
+        refreshUs += Microseconds(std::chrono::steady_clock::now() - start);
+        start = std::chrono::steady_clock::now();
+        bench.Call("CallTrivial");
+        trivialUs += Microseconds(std::chrono::steady_clock::now() - start);
+    }
+    state.counters["refresh_us"] = {refreshUs, benchmark::Counter::kAvgIterations};
+    state.counters["trivial_us"] = {trivialUs, benchmark::Counter::kAvgIterations};
+    state.counters["ratio"] = refreshUs / trivialUs;
+}
+BENCHMARK(BM_SkillPlateRefresh)->Unit(benchmark::kMicrosecond)->MinTime(1);
+
+} // namespace
