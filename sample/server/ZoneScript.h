@@ -545,6 +545,8 @@ struct ZoneSuits {
     /// How many of the plate's places the player may use.
     static constexpr std::int32_t kUnlockedSlots = 4;
     bool given = false;
+    /// Whether the skills that every character starts with were given, at the first entry.
+    bool started = false;
     std::vector<std::int32_t> learned;
     std::array<std::int32_t, kPlateSlots> plate{};
     bool open = false;

@@ -124,11 +124,6 @@ public:
 
     void FillRole(RoleBaseBlock& base, PlayerStore& store) override
     {
-        // The Traveller's Garb's Quake is learned and on the skill plate's one open slot.
-        store.Value8000 = 1;
-        store.Values8200[0] = id::kQuake;
-        store.IdListCount = 1;
-        store.IdList[0] = id::kQuake;
         ZoneState& state = m_zone.State();
         ZoneSkills& skills = state.skills;
         if (!skills.given) {

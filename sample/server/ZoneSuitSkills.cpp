@@ -53,6 +53,12 @@ public:
     {
         ZoneState& state = m_zone.State();
         ZoneSuits& suits = state.suits;
+        if (!suits.started) {
+            // The Traveller's Garb's Quake is learned and on the plate's first place from the start.
+            suits.started = true;
+            suits.learned = {id::kQuake};
+            suits.plate[0] = id::kQuake;
+        }
         if (state.options.suits && !suits.given) {
             suits.given = true;
             for (const std::int32_t piece : {+id::kWardenHood, +id::kWardenGloves})

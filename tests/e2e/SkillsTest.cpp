@@ -1129,11 +1129,11 @@ TEST_F(SkillsPlay, TheScribeReadsASuitsRunesAndTheSkillPlateKeepsItsSkill)
     EXPECT_EQ(WordOf(learn, 8) >> 16, 0) << "from the bag";
     EXPECT_EQ(WordOf(learn, 48), id::kWardensMend);
     const auto plate = ShownScreen("plate", [](const ScreenDump& screen) {
-        return ColorAround(screen, kPlateRowIconX, kPlateRowIconY, kWardensMendColor) > 20;
+        return ColorAround(screen, kPlateRowIconX, kPlateRowIconY + 40, kWardensMendColor) > 20;
     });
     ASSERT_TRUE(plate) << "the learned skill in the plate's list" << Log();
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
-        return zoneScript.State().suits.learned == std::vector<std::int32_t>{id::kWardensMend};
+        return zoneScript.State().suits.learned == std::vector<std::int32_t>{id::kQuake, id::kWardensMend};
     })) << "learned at the server";
     KeepPicture("plate");
     // The same skill again: the scribe refuses, as it is known already.
@@ -1147,38 +1147,38 @@ TEST_F(SkillsPlay, TheScribeReadsASuitsRunesAndTheSkillPlateKeepsItsSkill)
                100;
     })) << "the refusal in the chat";
 
-    // A click on the learned skill puts it in the plate's first place, which the server confirms.
-    Press(kPlateRowIconX, kPlateRowIconY);
+    // A click on the learned skill puts it in the plate's first free place, which the server confirms.
+    Press(kPlateRowIconX, kPlateRowIconY + 40);
     ASSERT_TRUE(Received(PG_EQ_CtoL_SuitSkillSet::kPGId)) << Log();
     const ByteBuffer placed = Sent(PG_EQ_CtoL_SuitSkillSet::kPGId)[0];
     ASSERT_EQ(placed.size(), 12u);
     EXPECT_EQ(WordOf(placed, 4), id::kWardensMend);
-    EXPECT_EQ(WordOf(placed, 8), 0) << "the first place";
+    EXPECT_EQ(WordOf(placed, 8), 1) << "the first free place, after the Quake's";
     ASSERT_TRUE(ShownScreen("on-plate", [](const ScreenDump& screen) {
-        return ColorAround(screen, PlateSlotX(1), kPlateSlotY, kWardensMendColor) > 20;
-    })) << "the skill in the plate's first place";
+        return ColorAround(screen, PlateSlotX(2), kPlateSlotY, kWardensMendColor) > 20;
+    })) << "the skill in the plate's first free place";
     // From the plate onto the action bar's slot 8.
     // It is drawn faint there, as it cannot be cast from the bar.
     display.MoveMouse(kLeft + 512, kTop + 200);
     platform::SleepMs(400);
     const auto beforeBar = Screen("before-bar");
     ASSERT_TRUE(beforeBar);
-    Drag(PlateSlotX(1), kPlateSlotY, SlotX(8), kSlotY);
+    Drag(PlateSlotX(2), kPlateSlotY, SlotX(8), kSlotY);
     display.MoveMouse(kLeft + 512, kTop + 200);
     ASSERT_TRUE(ShownScreen("plate-on-bar", [&](const ScreenDump& screen) {
         return Differing(*beforeBar, screen, SlotX(8) - 14, kSlotY - 14, SlotX(8) + 14, kSlotY + 14) > 200;
     })) << "the plate's skill on the action bar";
     KeepPicture("plate-on-bar");
     // A right click empties the place, at the server too.
-    display.MoveMouse(kLeft + PlateSlotX(1), kTop + kPlateSlotY);
+    display.MoveMouse(kLeft + PlateSlotX(2), kTop + kPlateSlotY);
     platform::SleepMs(300);
-    ASSERT_TRUE(display.Click(kLeft + PlateSlotX(1), kTop + kPlateSlotY, 3));
+    ASSERT_TRUE(display.Click(kLeft + PlateSlotX(2), kTop + kPlateSlotY, 3));
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
-        return zoneScript.State().suits.plate[0] == 0;
+        return zoneScript.State().suits.plate[1] == 0;
     })) << "the place emptied at the server";
     EXPECT_EQ(WordOf(Sent(PG_EQ_CtoL_SuitSkillSet::kPGId).back(), 4), 0);
     ASSERT_TRUE(ShownScreen("plate-emptied", [](const ScreenDump& screen) {
-        return ColorAround(screen, PlateSlotX(1), kPlateSlotY, kWardensMendColor) < 5;
+        return ColorAround(screen, PlateSlotX(2), kPlateSlotY, kWardensMendColor) < 5;
     }));
 
     // The suit's window closes with its button, and the scribe hears it.
