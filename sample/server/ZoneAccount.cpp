@@ -54,6 +54,11 @@ enum FromClient : std::int32_t {
 constexpr std::size_t kRecordSize = 1636;
 constexpr int kClientDataTypes = 14;
 constexpr std::int32_t kSettingsType = 1;
+/// The skill plates of every class: a word of their size, then ten places a class for eleven classes.
+constexpr std::int32_t kPlatesType = 11;
+constexpr std::int32_t kPlatesWord = 440;
+constexpr std::size_t kPlatePages = 11;
+constexpr std::size_t kPlatePlaces = 10;
 /// The most that one upload carries of a blob.
 constexpr std::size_t kClientDataPiece = 1024;
 
@@ -299,6 +304,7 @@ private:
         const auto found = stored.find(type);
         const ByteBuffer blob = found != stored.end()   ? found->second
                                 : type == kSettingsType ? DefaultSettingsBlob()
+                                : type == kPlatesType   ? DefaultPlatesBlob()
                                                         : ByteBuffer{};
         std::vector<ByteBuffer> replies{ByteWriter()
                                             .Write(std::int32_t{kClientData})
@@ -429,11 +435,29 @@ private:
     /// server. Packed and tagged as the client packs its own.
     static ByteBuffer DefaultSettingsBlob()
     {
-        constexpr std::uint32_t kBlobTag = 0x1011;
         constexpr std::uint8_t kServerKeepsData = 0x01;
         ByteBuffer record(16, 0);
         const std::uint8_t flags[] = {0xD6 | kServerKeepsData, 0x7C, 0x55, 0x04};
         std::memcpy(record.data(), flags, sizeof flags);
+        return PackedBlob(record);
+    }
+
+    /// The skill plates that a new character starts with: the Traveller's Garb's Quake in the first place of every
+    /// class's plate, as the zone's plate has it.
+    static ByteBuffer DefaultPlatesBlob()
+    {
+        ByteWriter plates;
+        plates.Write(kPlatesWord);
+        for (std::size_t page = 0; page < kPlatePages; ++page)
+            for (std::size_t place = 0; place < kPlatePlaces; ++place)
+                plates.Write(place == 0 ? std::int32_t{id::kQuake} : std::int32_t{0});
+        return PackedBlob(plates.Take());
+    }
+
+    /// A record packed and tagged as the client packs its own.
+    static ByteBuffer PackedBlob(const ByteBuffer& record)
+    {
+        constexpr std::uint32_t kBlobTag = 0x1011;
         ByteBuffer blob = PackBuffer(record);
         ByteWriter trailer;
         trailer.Write(static_cast<std::uint32_t>(record.size())).Write(kBlobTag);

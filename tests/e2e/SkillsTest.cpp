@@ -1129,7 +1129,7 @@ TEST_F(SkillsPlay, TheScribeReadsASuitsRunesAndTheSkillPlateKeepsItsSkill)
     EXPECT_EQ(WordOf(learn, 8) >> 16, 0) << "from the bag";
     EXPECT_EQ(WordOf(learn, 48), id::kWardensMend);
     const auto plate = ShownScreen("plate", [](const ScreenDump& screen) {
-        return ColorAround(screen, kPlateRowIconX, kPlateRowIconY + 40, kWardensMendColor) > 20;
+        return ColorAround(screen, kPlateRowIconX, kPlateRowIconY, kWardensMendColor) > 20;
     });
     ASSERT_TRUE(plate) << "the learned skill in the plate's list" << Log();
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
@@ -1148,7 +1148,7 @@ TEST_F(SkillsPlay, TheScribeReadsASuitsRunesAndTheSkillPlateKeepsItsSkill)
     })) << "the refusal in the chat";
 
     // A click on the learned skill puts it in the plate's first free place, which the server confirms.
-    Press(kPlateRowIconX, kPlateRowIconY + 40);
+    Press(kPlateRowIconX, kPlateRowIconY);
     ASSERT_TRUE(Received(PG_EQ_CtoL_SuitSkillSet::kPGId)) << Log();
     const ByteBuffer placed = Sent(PG_EQ_CtoL_SuitSkillSet::kPGId)[0];
     ASSERT_EQ(placed.size(), 12u);
