@@ -143,6 +143,8 @@ enum : std::int32_t {
     kHouseBed,
     kHousePot,
     kHouseSeed,
+    /// The spring water that the pot takes.
+    kSpringWater,
 };
 } // namespace id
 

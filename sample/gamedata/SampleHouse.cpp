@@ -34,6 +34,12 @@ void AddPlayerHouse(GameDataSet& data)
     }
     data.Object(id::kHousePot).Item.Plant_Pot_Mode = 1;
     data.Object(id::kHouseSeed).Item.Plant_Seed_Type = 1;
+    // The water that the pot's plant takes.
+    GameObjDbStructEx& water = data.AddItem(ItemCategory::Item, id::kSpringWater, "Spring Water");
+    water.Item.Volume = 1;
+    water.Item.Level = 1;
+    water.MaxHeap = 20;
+    AddIcon(data, water, "tonic");
     data.SetConstant("House_ChangeName_Energy", 10);
 
     constexpr std::pair<const char*, const char*> kTexts[] = {
@@ -51,6 +57,22 @@ void AddPlayerHouse(GameDataSet& data)
         {"SYS_HOUSES_SWAP_BODY_HOUSE_ITEM_STORAGE_FAIL", "The item could not be moved."},
         {"SYS_HOUSES_SWAP_BODY_HOUSE_ITEM_POT_FAIL", "The pot does not take that."},
         {"SYS_HOUSES_STORAGE_FULL", "The chest is full."},
+        {"SYS_PLANT_SEED_SUCCEED", "The seed is planted."},
+        {"SYS_PLANT_SEED_FAILED", "The pot can't take a seed now."},
+        {"SYS_PLANT_WATER_SUCCEED", "The plant is watered."},
+        {"SYS_PLANT_WATER_FAILED", "That can't water the plant."},
+        {"SYS_PLANT_TOPDRESS_SUCCEED", "The plant is fed."},
+        {"SYS_PLANT_TOPDRESS_FAILED", "That can't feed the plant."},
+        {"SYS_PLANT_MAGICWATER_SUCCEED", "The magic water soaks in."},
+        {"SYS_PLANT_MAGICWATER_FAILED", "That is no magic water."},
+        {"SYS_PLANT_CLEAR_SUCCEED", "The pot is cleared."},
+        {"SYS_PLANT_CLEAR_FAILED", "There is nothing in the pot to clear."},
+        {"SYS_PLANT_LOCK_SUCCEED", "The pot is locked."},
+        {"SYS_PLANT_LOCK_FAILED", "The pot can't be locked."},
+        {"SYS_PLANT_GETPRODUCT_SUCCEED", "The plant's yield is in your bag."},
+        {"SYS_PLANT_GETPRODUCT_FAILED", "Nothing grows in the pot to take."},
+        {"SYS_HOUSE_ADD_FRIEND_SUCCESS", "%s is now a friend of the house."},
+        {"SYS_HOUSE_DELETE_FRIEND_SUCCESS", "%s is no longer a friend of the house."},
         {"SYS_GUILDBANK_BUYPAGE_SUCCEED", "The guild bank has a new page."},
         {"SYS_GUILDBANK_BUYPAGE_FAIL1", "The guild bank has no page for sale."},
     };

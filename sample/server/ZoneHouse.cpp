@@ -1,6 +1,7 @@
 #include "engine/core/ByteWriter.h"
 #include "game/packets/housing/GuildHousesPackets.h"
 #include "game/packets/housing/HousesPackets.h"
+#include "game/packets/world/OtherPlayerPackets.h"
 #include "platform/os/Clock.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ScriptedServer.h"
@@ -52,6 +53,26 @@ constexpr std::int32_t kSeedDbid = ZoneHouse::kStoredDbid + 50;
 constexpr float kServantDx = -35.0f;
 constexpr float kServantDz = -22.0f;
 constexpr std::int32_t kServantDbid = ZoneHouse::kChestDbid + 10;
+/// The bag place of the spring water.
+constexpr std::size_t kWaterSlot = ZoneItems::kBagFirst + 20;
+/// What the house's energy costs of the account's money, the most bought at once, and the function that adds space
+/// with what it costs and adds.
+constexpr std::int32_t kEnergyPrice = 2;
+constexpr std::int32_t kMostEnergyBought = 100;
+constexpr std::int32_t kMoreSpace = 0;
+constexpr std::int32_t kSpaceEnergy = 20;
+constexpr std::int32_t kSpaceAdded = 10;
+/// The pot's slots that the sample uses.
+constexpr std::int32_t kSeedKind = 0;
+constexpr std::int32_t kWaterKind = 1;
+/// A servant's talk: the event kind of the talk option, the line she answers with, the script kind of servant lines,
+/// and her contentment, the servant's value of kind 3.
+constexpr std::int32_t kTalkKind = 2;
+constexpr std::int32_t kTalkLine = 5;
+constexpr std::int32_t kServantLineKind = 99;
+constexpr std::int32_t kContentmentKind = 3;
+constexpr std::int32_t kFirstContentment = 50;
+constexpr std::int32_t kContentPerTalk = 5;
 
 struct Stored {
     std::int32_t objectId;
@@ -145,7 +166,7 @@ public:
                 return std::vector<ByteBuffer>{};
             if (visit.HouseDBID != ZoneHouse::kHouseDbid)
                 return std::vector<ByteBuffer>{Refusal(2)};
-            if (std::string(visit.Password, strnlen(visit.Password, sizeof visit.Password)) != ZoneHouse::kPassword)
+            if (std::string(visit.Password, strnlen(visit.Password, sizeof visit.Password)) != house.password)
                 return std::vector<ByteBuffer>{Refusal(1)};
             return Enter();
         });
@@ -220,10 +241,15 @@ public:
             result.ServantIndex = hire.ServantIndex;
             const bool free = hire.ServantIndex >= 0 && hire.ServantIndex < kHouseServantPlaces &&
                               !house.servants[static_cast<std::size_t>(hire.ServantIndex)];
-            if (!house.inside || hireling == std::end(kHirelings) || !free)
+            // A servant who is in the house's service already is not hired a second time.
+            const bool serving =
+                std::ranges::find(house.servants, std::optional(hire.HireServantID)) != house.servants.end();
+            if (!house.inside || hireling == std::end(kHirelings) || !free || serving)
                 return std::vector<ByteBuffer>{RecordBytes(result)};
             house.servants[static_cast<std::size_t>(hire.ServantIndex)] = hireling->hireId;
+            house.contentment[static_cast<std::size_t>(hire.ServantIndex)] = kFirstContentment;
             result.Servant = Servant(*hireling);
+            result.Servant.Value3 = kFirstContentment;
             result.Result = 1;
             // The servant's own item, which places her in the house, follows her hire.
             auto placed = NewRecord<PG_Houses_LtoC_FixHouseItem>();
@@ -232,9 +258,26 @@ public:
             placed.Item.Layout = Standing(house.arrival, kServantDx, kServantDz - 12.0f * hire.ServantIndex, 0.0f);
             return std::vector<ByteBuffer>{RecordBytes(result), RecordBytes(placed)};
         });
+        AddUpkeep();
+        AddFriends();
+        AddPot();
+        AddServantTalk();
     }
 
     void OnEntering() override { m_zone.State().house = {}; }
+
+    /// The spring water for the pot, in a place of the bag's first page that the other features leave free.
+    void FillRole(RoleBaseBlock&, PlayerStore& store) override
+    {
+        ZoneState& state = m_zone.State();
+        if (state.house.waterGiven)
+            return;
+        state.house.waterGiven = true;
+        ItemFieldStruct& place = state.items.body[kWaterSlot];
+        if (place.ObjID == 0)
+            place = NewItem(state.items, id::kSpringWater, 3);
+        store.Body[kWaterSlot] = place;
+    }
 
     void OnLeft() override { m_zone.State().house = {}; }
 
@@ -250,6 +293,252 @@ public:
     }
 
 private:
+    /// The password, the energy bought with the account's money, and more space, which costs energy.
+    void AddUpkeep()
+    {
+        m_zone.On(PG_Houses_CtoL_SetHousePassword::kPGId, [this](const GamePacket& request) {
+            ZoneHouse& house = m_zone.State().house;
+            const auto set = RecordOf<PG_Houses_CtoL_SetHousePassword>(request.bytes);
+            const std::string password(set.Text, strnlen(set.Text, sizeof set.Text));
+            auto result = NewRecord<PG_Houses_LtoC_SetHousePasswordResult>();
+            // An empty password is refused: the house would be open to all.
+            if (house.inside && !password.empty() && password != "null") {
+                house.password = password;
+                result.Result = 1;
+            }
+            return std::vector<ByteBuffer>{RecordBytes(result)};
+        });
+        m_zone.On(PG_Houses_CtoL_BuyEnergyRequest::kPGId, [this](const GamePacket& request) {
+            ZoneState& state = m_zone.State();
+            ZoneHouse& house = state.house;
+            const auto buy = RecordOf<PG_Houses_CtoL_BuyEnergyRequest>(request.bytes);
+            const std::int32_t price = buy.Amount * kEnergyPrice;
+            if (!house.inside || buy.Amount <= 0 || buy.Amount > kMostEnergyBought || state.items.accountMoney < price)
+                return std::vector<ByteBuffer>{ChatLine("The house's energy could not be bought.")};
+            state.items.accountMoney -= price;
+            house.energy += buy.Amount;
+            auto result = NewRecord<PG_Houses_LtoC_BuyEnergyResult>();
+            result.Money_Account = state.items.accountMoney;
+            result.Energy = house.energy;
+            return std::vector<ByteBuffer>{RecordBytes(result), ChatLine(EnergyLine())};
+        });
+        // Each function is bought once, for its energy: the first, more space, adds ten places.
+        m_zone.On(PG_Houses_CtoL_BuyFunctionRequest::kPGId, [this](const GamePacket& request) {
+            ZoneHouse& house = m_zone.State().house;
+            const std::int32_t function = RecordOf<PG_Houses_CtoL_BuyFunctionRequest>(request.bytes).value;
+            auto result = NewRecord<PG_Houses_LtoC_BuyFunctionResult>();
+            result.value = function;
+            if (!house.inside || function != kMoreSpace || house.functions.contains(function) ||
+                house.energy < kSpaceEnergy)
+                return std::vector<ByteBuffer>{RecordBytes(result)};
+            house.functions.insert(function);
+            house.energy -= kSpaceEnergy;
+            house.space += kSpaceAdded;
+            result.flag = 1;
+            return std::vector<ByteBuffer>{RecordBytes(result), BaseInfo(), ChatLine(EnergyLine())};
+        });
+    }
+
+    std::string EnergyLine() const
+    {
+        return "The house has " + std::to_string(m_zone.State().house.energy) + " energy.";
+    }
+
+    /// Friends by name, their removal, the owner's words to them, and the log of what they did: Alda, once a friend,
+    /// drops by and leaves a pelt in the chest.
+    void AddFriends()
+    {
+        m_zone.On(PG_Houses_CtoL_Friend::kPGId, [this](const GamePacket& request) {
+            ZoneState& state = m_zone.State();
+            ZoneHouse& house = state.house;
+            const auto change = RecordOf<PG_Houses_CtoL_Friend>(request.bytes);
+            const bool known =
+                change.FriendDBID == ZoneScript::kAldaDbid || change.FriendDBID == ZoneScript::kTravellerDbid;
+            const auto listed = std::ranges::find(house.friends, change.FriendDBID);
+            if (!house.inside || !known)
+                return std::vector<ByteBuffer>{};
+            auto result = NewRecord<PG_Houses_LtoC_FriendResult>();
+            result.Mode = change.Mode;
+            result.FriendDBID = change.FriendDBID;
+            if (change.Mode == PG_Houses_CtoL_Friend::kDelete) {
+                if (listed == house.friends.end())
+                    return std::vector<ByteBuffer>{ChatLine("That player is no friend of the house.")};
+                house.friends.erase(listed);
+                return std::vector<ByteBuffer>{RecordBytes(result)};
+            }
+            if (listed != house.friends.end())
+                return std::vector<ByteBuffer>{ChatLine("That player is a friend of the house already.")};
+            house.friends.push_back(change.FriendDBID);
+            std::vector<ByteBuffer> replies{RecordBytes(result)};
+            if (change.FriendDBID == ZoneScript::kAldaDbid) {
+                auto logged = NewRecord<PG_Houses_LtoC_FriendItemLog>();
+                logged.Entry.Time = static_cast<std::uint32_t>(platform::UnixTime());
+                logged.Entry.PlayerDBID = ZoneScript::kAldaDbid;
+                logged.Entry.ItemObjectID = id::kWolfPelt;
+                logged.Entry.Count = 1;
+                house.itemLog.push_back(logged.Entry);
+                replies.push_back(RecordBytes(logged));
+            }
+            return replies;
+        });
+        m_zone.On(PG_Houses_CtoL_SetFriendRegard::kPGId, [this](const GamePacket& request) {
+            ZoneHouse& house = m_zone.State().house;
+            if (!house.inside || request.bytes.size() < sizeof(PG_Houses_CtoL_SetFriendRegard))
+                return std::vector<ByteBuffer>{};
+            const auto* third = reinterpret_cast<const char*>(request.bytes.data()) + 4 + 2 * kFriendRegardTextSize;
+            house.greeting.assign(third, strnlen(third, kFriendRegardTextSize));
+            return std::vector<ByteBuffer>{BaseInfo(), ChatLine("The house's greeting is kept.")};
+        });
+    }
+
+    /// The pot: the sunflower in it takes water, and gives a sunflower and its seeds back when harvested, which empties
+    /// the pot for a seed. Seeds go only into an empty pot, water only onto a plant, and a locked pot takes nothing.
+    void AddPot()
+    {
+        m_zone.On(PG_Houses_CtoL_PlantItemRequest::kPGId, [this](const GamePacket& request) {
+            ZoneState& state = m_zone.State();
+            ZoneHouse& house = state.house;
+            const auto plant = RecordOf<PG_Houses_CtoL_PlantItemRequest>(request.bytes);
+            auto result = NewRecord<PG_Houses_LtoC_PlantItemResult>();
+            result.Kind = plant.Kind;
+            result.PotDBID = plant.PotDBID;
+            result.Failed = 1;
+            ItemFieldStruct* used = BagPlace(plant.BodyPos);
+            if (!house.inside || plant.PotDBID != kPotDbid || !used || used->ObjID == 0 || house.potLocked)
+                return std::vector<ByteBuffer>{RecordBytes(result)};
+            const bool seed = plant.Kind == kSeedKind && used->ObjID == id::kHouseSeed && !house.planted;
+            const bool water = plant.Kind == kWaterKind && used->ObjID == id::kSpringWater && house.planted;
+            if (!seed && !water)
+                return std::vector<ByteBuffer>{RecordBytes(result)};
+            result.Failed = 0;
+            std::vector<ByteBuffer> replies;
+            if (seed) {
+                house.planted = true;
+                house.tended = 0;
+                auto grown = NewRecord<PG_Houses_LtoC_FixHouseItem>();
+                grown.Item = Item(kSeedDbid, kPotDbid, 0, id::kHouseSeed, 1);
+                replies.push_back(RecordBytes(grown));
+            } else {
+                ++house.tended;
+            }
+            if (--used->Count <= 0)
+                *used = {};
+            replies.push_back(SetItem(*used, ItemContainer::Body, plant.BodyPos));
+            replies.push_back(RecordBytes(result));
+            return replies;
+        });
+        m_zone.On(PG_Houses_CtoL_PlantGetProductRequest::kPGId, [this](const GamePacket& request) {
+            ZoneState& state = m_zone.State();
+            ZoneHouse& house = state.house;
+            auto result = PotResult<PG_Houses_LtoC_PlantGetProductResult>(request);
+            const auto free =
+                std::ranges::find_if(state.items.body.begin() + ZoneItems::kBagFirst, state.items.body.end(),
+                                     [](const ItemFieldStruct& item) { return item.ObjID == 0; });
+            if (!house.inside || result.PotDBID != kPotDbid || !house.planted || house.potLocked ||
+                free == state.items.body.end())
+                return std::vector<ByteBuffer>{RecordBytes(result)};
+            house.planted = false;
+            result.Failed = 0;
+            const auto place = static_cast<std::int32_t>(free - state.items.body.begin());
+            // A tended plant gives more seeds.
+            *free = NewItem(state.items, id::kHouseSeed, 1 + house.tended);
+            return std::vector<ByteBuffer>{EmptyPot(), SetItem(*free, ItemContainer::Body, place), RecordBytes(result)};
+        });
+        m_zone.On(PG_Houses_CtoL_PlantClearRequest::kPGId, [this](const GamePacket& request) {
+            ZoneHouse& house = m_zone.State().house;
+            auto result = PotResult<PG_Houses_LtoC_PlantClearResult>(request);
+            if (!house.inside || result.PotDBID != kPotDbid || !house.planted || house.potLocked)
+                return std::vector<ByteBuffer>{RecordBytes(result)};
+            house.planted = false;
+            result.Failed = 0;
+            return std::vector<ByteBuffer>{EmptyPot(), RecordBytes(result)};
+        });
+        m_zone.On(PG_Houses_CtoL_PlantLockRequest::kPGId, [this](const GamePacket& request) {
+            ZoneHouse& house = m_zone.State().house;
+            auto result = PotResult<PG_Houses_LtoC_PlantLockResult>(request);
+            if (!house.inside || result.PotDBID != kPotDbid || house.potLocked)
+                return std::vector<ByteBuffer>{RecordBytes(result)};
+            house.potLocked = true;
+            result.Failed = 0;
+            return std::vector<ByteBuffer>{RecordBytes(result)};
+        });
+    }
+
+    template <class Result>
+    static Result PotResult(const GamePacket& request)
+    {
+        auto result = NewRecord<Result>();
+        result.PotDBID = RecordOf<PG_Value<PG_Houses_CtoL_PlantClearRequest::kPGId>>(request.bytes).value;
+        result.Failed = 1;
+        return result;
+    }
+
+    /// The pot's only place emptied: no object tells the client to drop what lay there.
+    static ByteBuffer EmptyPot()
+    {
+        auto emptied = NewRecord<PG_Houses_LtoC_FixHouseItem>();
+        emptied.Item.ItemDBID = kSeedDbid;
+        emptied.Item.ParentItemDBID = kPotDbid;
+        emptied.Item.Pos = 0;
+        return RecordBytes(emptied);
+    }
+
+    ItemFieldStruct* BagPlace(std::int32_t position)
+    {
+        if (position < static_cast<std::int32_t>(ZoneItems::kBagFirst) ||
+            position >= static_cast<std::int32_t>(ZoneItems::kBodyCount))
+            return nullptr;
+        return &m_zone.State().items.body[static_cast<std::size_t>(position)];
+    }
+
+    /// A servant's talk: she says her line, grows more content for the chat, and goes when she is dismissed.
+    void AddServantTalk()
+    {
+        m_zone.On(PG_Houses_CtoL_ServantEventRequest::kPGId, [this](const GamePacket& request) {
+            ZoneHouse& house = m_zone.State().house;
+            const auto event = RecordOf<PG_Houses_CtoL_ServantEventRequest>(request.bytes);
+            const std::int32_t index = event.ServantDBID - kServantDbid;
+            if (!house.inside || index < 0 || index >= kHouseServantPlaces ||
+                !house.servants[static_cast<std::size_t>(index)] || event.Kind != kTalkKind)
+                return std::vector<ByteBuffer>{};
+            std::int32_t& content = house.contentment[static_cast<std::size_t>(index)];
+            content = std::min(content + kContentPerTalk, 100);
+            const std::string line = std::to_string(kTalkLine) + " WHISPER The sunflower wants water, my lady.";
+            ByteBuffer script = ByteWriter()
+                                    .Write(std::int32_t{PG_Other_LtoC_PlayMusic::kPGId})
+                                    .Write(std::int32_t{0})
+                                    .Write(std::int32_t{kServantLineKind})
+                                    .Write(std::int32_t{0})
+                                    .Take();
+            script.insert(script.end(), line.begin(), line.end());
+            script.push_back(0);
+            auto talk = NewRecord<PG_Houses_LtoC_ServantTalk>();
+            talk.ServantIndex = index;
+            talk.TalkID = kTalkLine;
+            auto value = NewRecord<PG_Houses_LtoC_ServantValue>();
+            value.ServantIndex = index;
+            value.ValueKind = kContentmentKind;
+            value.Value = content;
+            return std::vector<ByteBuffer>{script, RecordBytes(talk), RecordBytes(value)};
+        });
+        m_zone.On(PG_Houses_CtoL_DismissServant::kPGId, [this](const GamePacket& request) {
+            ZoneHouse& house = m_zone.State().house;
+            const std::int32_t index = RecordOf<PG_Houses_CtoL_DismissServant>(request.bytes).value;
+            auto result = NewRecord<PG_Houses_LtoC_DismissServantResult>();
+            result.value = index;
+            if (!house.inside || index < 0 || index >= kHouseServantPlaces ||
+                !house.servants[static_cast<std::size_t>(index)])
+                return std::vector<ByteBuffer>{RecordBytes(result)};
+            house.servants[static_cast<std::size_t>(index)].reset();
+            result.flag = 1;
+            auto gone = NewRecord<PG_Houses_LtoC_FixHouseItem>();
+            gone.Item.ItemDBID = kServantDbid + index;
+            gone.Item.ParentItemDBID = kHouseServantContainer;
+            gone.Item.Pos = index;
+            return std::vector<ByteBuffer>{RecordBytes(result), RecordBytes(gone)};
+        });
+    }
+
     static HouseServant Servant(const Hireling& hireling)
     {
         HouseServant servant{};
@@ -405,15 +694,21 @@ private:
         info->PGId = PG_Houses_LtoC_HouseBaseInfo::kPGId;
         info->House.HouseDBID = ZoneHouse::kHouseDbid;
         info->House.HouseType = 1;
-        info->House.Space = 20;
+        info->House.Space = house.space;
         std::memcpy(info->House.HouseName, house.name.data(),
                     std::min(house.name.size(), sizeof info->House.HouseName - 1));
         for (std::size_t place = 0; place < house.servants.size(); ++place)
-            if (const auto hired = house.servants[place])
+            if (const auto hired = house.servants[place]) {
                 info->House.Servants[place] = Servant(*std::ranges::find(kHirelings, *hired, &Hireling::hireId));
+                info->House.Servants[place].Value3 = house.contentment[place];
+            }
         // The owner's words to visitors, the third of the regard texts.
-        constexpr std::string_view kWelcome = "Welcome!";
-        std::memcpy(info->House.FriendRegard + 2 * kFriendRegardTextSize, kWelcome.data(), kWelcome.size());
+        std::memcpy(info->House.FriendRegard + 2 * kFriendRegardTextSize, house.greeting.data(),
+                    std::min(house.greeting.size(), kFriendRegardTextSize - 1));
+        const std::size_t logged = std::min<std::size_t>(house.itemLog.size(), kHouseItemLogEntries);
+        std::copy(house.itemLog.end() - static_cast<std::ptrdiff_t>(logged), house.itemLog.end(), info->House.ItemLog);
+        info->House.ItemLogCount = static_cast<std::int32_t>(logged);
+        info->House.ItemLogWriteIndex = static_cast<std::int32_t>(logged % kHouseItemLogEntries);
         return RecordBytes(*info);
     }
 

@@ -3,6 +3,7 @@
 #include "engine/core/ByteReader.h"
 #include "game/packets/commerce/AuctionPackets.h"
 #include "game/packets/commerce/MailPackets.h"
+#include "game/packets/housing/HousesPackets.h"
 #include "gamedata/role/ItemFieldStruct.h"
 #include "gamedata/role/RoleBlocks.h"
 #include "gamedata/role/SocialBlock.h"
@@ -522,6 +523,25 @@ struct ZoneHouse {
     std::map<std::int32_t, Stored> chest;
     bool chestFilled = false;
     std::int32_t nextStoredDbid = kStoredDbid;
+    /// The password as the owner last set it.
+    std::string password = kPassword;
+    /// The house's friends by their DBIDs, and what the friends did with the house's things.
+    std::vector<std::int32_t> friends;
+    std::vector<HouseItemLogEntry> itemLog;
+    /// The owner's words to visitors.
+    std::string greeting = "Welcome!";
+    /// The house's space, its energy, and the functions bought for it.
+    std::int32_t space = 20;
+    std::int32_t energy = 50;
+    std::set<std::int32_t> functions;
+    /// The pot: whether the sunflower grows in it, whether it is locked, and how often it was tended.
+    bool planted = true;
+    bool potLocked = false;
+    std::int32_t tended = 0;
+    /// How content each servant is, from 0 to 100, by place.
+    std::array<std::int32_t, 6> contentment{};
+    /// The spring water for the pot lies in the bag from the first arrival on.
+    bool waterGiven = false;
 };
 
 /// The guild house of the player's guild: whether the player is inside, and where it stood before.

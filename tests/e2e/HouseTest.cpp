@@ -30,7 +30,7 @@ constexpr int kEnterY = kVisitTop + 176 - 12 - 14;
 constexpr int kPanelLeft = 1024 - 14 - 260;
 constexpr int kPanelTop = 236;
 constexpr int kPanelX = kPanelLeft + 130;
-constexpr int kPanelHeight = 350;
+constexpr int kPanelHeight = 390;
 constexpr Box kNewNameBox{kPanelLeft + 16, kPanelTop + 182, kPanelLeft + 156, kPanelTop + 206};
 constexpr int kRenameX = kPanelLeft + 260 - 16 - 40;
 constexpr int kRenameY = kPanelTop + 181 + 13;
@@ -56,6 +56,50 @@ constexpr int kRightLefts[] = {kStorageLeft + 16, kStorageLeft + 90, kStorageLef
 constexpr int kPutX = kRightLefts[0] + 8;
 constexpr int kPutY = kRightsTop + 8;
 constexpr std::uint32_t kCheckedColor = sample::interface::ui_colors::kEdge & 0xFFFFFF;
+// Below the house's panel's furniture its servants' row, 214 below its top, and Friends and Upkeep side by side 282
+// below it. The pot's row is the fourth.
+constexpr int kPotRowY = kPanelTop + 144 + 13;
+constexpr int kServantRowY = kPanelTop + 214 + 13;
+constexpr int kFriendsX = kPanelLeft + 16 + 55;
+constexpr int kUpkeepX = kPanelLeft + 260 - 16 - 55;
+constexpr int kKeepingY = kPanelTop + 282 + 13;
+// The windows beside the panel, in the storage's place, 240 wide: the pot with its four slots in a row 58 below its
+// top, Harvest and Clear below them and Lock below those; the friends with the name's box and Add at the top, three
+// rows from 68 down, each with its Remove, the greeting's box and Set 173 down and the log from 232 down; the upkeep
+// with More Space 58 down, the energy's box and Buy 93 down, the two passwords' boxes 130 and 160 down and the change
+// 196 down. The servant's window stands where the servants for hire do, Talk 64 and Dismiss 100 below its top.
+constexpr int kSideLeft = 1024 - 284 - 240;
+constexpr int kSideTop = 236;
+constexpr int kSideX = kSideLeft + 120;
+constexpr int kPotSlotY = kSideTop + 58 + 15;
+constexpr int PotSlotX(int slot)
+{
+    return kSideLeft + 12 + slot * 54 + 25;
+}
+constexpr int kHarvestX = kSideLeft + 16 + 50;
+constexpr int kClearX = kSideLeft + 240 - 16 - 50;
+constexpr int kHarvestY = kSideTop + 124 + 13;
+constexpr int kLockY = kSideTop + 160 + 13;
+constexpr Box kFriendNameBox{kSideLeft + 16, kSideTop + 36, kSideLeft + 156, kSideTop + 60};
+constexpr int kAddX = kSideLeft + 240 - 16 - 30;
+constexpr int kAddY = kSideTop + 35 + 13;
+constexpr int kRemoveX = kSideLeft + 240 - 16 - 35;
+constexpr int kRemoveY = kSideTop + 68 + 11;
+constexpr Box kGreetingBox{kSideLeft + 16, kSideTop + 174, kSideLeft + 156, kSideTop + 198};
+constexpr int kSetGreetingY = kSideTop + 173 + 13;
+constexpr int kBuySpaceY = kSideTop + 58 + 13;
+constexpr Box kEnergyBox{kSideLeft + 80, kSideTop + 94, kSideLeft + 130, kSideTop + 118};
+constexpr int kBuyEnergyX = kSideLeft + 240 - 16 - 40;
+constexpr int kBuyEnergyY = kSideTop + 93 + 13;
+constexpr Box kNewPasswordBox{kSideLeft + 100, kSideTop + 130, kSideLeft + 224, kSideTop + 154};
+constexpr Box kAgainBox{kSideLeft + 100, kSideTop + 160, kSideLeft + 224, kSideTop + 184};
+constexpr int kChangePasswordY = kSideTop + 196 + 13;
+constexpr int kServantTop = 470;
+constexpr int kTalkY = kServantTop + 64 + 13;
+constexpr int kDismissY = kServantTop + 100 + 13;
+/// The bag's place of the spring water.
+constexpr int kWaterPlace = 20;
+constexpr std::uint32_t kWhisperColor = 0xFF80FF;
 // The guild house's panel in the house's place, its bank's button 90 below its top and the way out at its foot; the
 // bank to the left of it, its rows 22 apart from 56 below its top, Next at its foot on the right, and above Previous
 // and Next the log's button and the page purchase's.
@@ -235,7 +279,324 @@ protected:
         const auto screen = WaitForScreen("typed", typed);
         return screen && typed(*screen);
     }
+
+    /// Into house 1 with its password, until its panel shows.
+    void EnterTheHouse()
+    {
+        SayUntilHeard("!house");
+        const auto asked = WaitForScreen("visit", [](const ScreenDump& screen) { return VisitDialog(screen) > 25000; });
+        ASSERT_TRUE(asked && VisitDialog(*asked) > 25000) << "the visit dialog" << Log();
+        ASSERT_TRUE(TypeIntoBox(kTargetBox, "1")) << "the house's number";
+        ASSERT_TRUE(TypeIntoBox(kPasswordBox, "1234")) << "the password";
+        ASSERT_TRUE(PressUntilHeard(kEnterX, kEnterY, PG_Houses_CtoL_VisitHouseRequest::kPGId, 0)) << "Enter";
+        const auto inside = WaitForScreen("inside", [](const ScreenDump& screen) {
+            return HousePanel(screen) > 40000 && VisitDialog(screen) < 2000;
+        });
+        ASSERT_TRUE(inside && HousePanel(*inside) > 40000) << "the house's panel" << Log();
+    }
+
+    /// The chat's system lines: a new one changes how much of the log is in their colour.
+    static int SystemText(const ScreenDump& screen)
+    {
+        return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kSystemTextColor, 60);
+    }
+
+    /// Presses a button until the server has the request, then waits for a new system line in the chat; whether
+    /// one came.
+    bool PressForSystemLine(int x, int y, int packetId, std::size_t before)
+    {
+        const auto now = Screen("chat before");
+        const int was = now ? SystemText(*now) : -1;
+        if (!PressUntilHeard(x, y, packetId, before))
+            return false;
+        const auto changed = [was](const ScreenDump& screen) { return SystemText(screen) != was; };
+        const auto screen = WaitForScreen("system line", changed);
+        return screen && changed(*screen);
+    }
+
+    /// The light text in a band of a window.
+    static int TextIn(const ScreenDump& screen, int left, int top, int right, int bottom)
+    {
+        return CountIn(screen, left, top, right, bottom, kTextColor, 40);
+    }
+
+    /// Picks a bag item up onto the cursor and drops it on a button, until the server has the request that the
+    /// drop sends. A click lost on a busy machine leaves nothing on the cursor, and the button does nothing then.
+    bool DropFromBag(int place, int x, int y, int packetId, std::size_t before)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            ClickAt(PlaceX(place), PlaceY(place));
+            platform::SleepMs(300);
+            Press(x, y);
+            const std::uint32_t pressed = platform::TickMs();
+            while (platform::TickMs() - pressed < 3000) {
+                if (CountOf(packetId) > before)
+                    return true;
+                platform::SleepMs(50);
+            }
+        }
+        return false;
+    }
+
+    /// The same, until a new system line shows in the chat.
+    bool DropForSystemLine(int place, int x, int y, int packetId, std::size_t before)
+    {
+        const auto now = Screen("chat before");
+        const int was = now ? SystemText(*now) : -1;
+        if (!DropFromBag(place, x, y, packetId, before))
+            return false;
+        const auto changed = [was](const ScreenDump& screen) { return SystemText(screen) != was; };
+        const auto screen = WaitForScreen("system line", changed);
+        return screen && changed(*screen);
+    }
 };
+
+/// A request of the house's protocol of words: its id and the words.
+ByteBuffer Words(std::initializer_list<std::int32_t> words)
+{
+    ByteBuffer bytes(words.size() * 4, 0);
+    std::size_t at = 0;
+    for (const std::int32_t word : words) {
+        std::memcpy(bytes.data() + at, &word, 4);
+        at += 4;
+    }
+    return bytes;
+}
+
+TEST_F(HousePlay, TendsThePotTalksToAServantKeepsFriendsAndPaysTheUpkeep)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    // Alda, whom the player makes a friend of the house, is known to the zone.
+    options.social = true;
+    EnterWorld(std::move(options));
+    EnterTheHouse();
+    if (HasFatalFailure())
+        return;
+    constexpr std::int32_t kPot = sample::ZoneHouse::kChestDbid + 3;
+    // The icons of the spring water's flask and of the seed's stone.
+    constexpr std::uint32_t kWaterColor = 0x30A0E0;
+    constexpr std::uint32_t kSeedColor = 0x9098A8;
+
+    // The pot's row opens the pot, where the sunflower grows.
+    const auto potPanel = [](const ScreenDump& screen) {
+        return CountIn(screen, kSideLeft, kSideTop, kSideLeft + 240, kSideTop + 206, kPanelColor, 12);
+    };
+    const auto growing = [](const ScreenDump& screen) {
+        return TextIn(screen, kSideLeft + 16, kSideTop + 34, kSideLeft + 224, kSideTop + 52);
+    };
+    const auto pot = ClickUntilShown(kPanelX, kPotRowY, "pot", [&](const ScreenDump& screen) {
+        return potPanel(screen) > 15000 && growing(screen) > 30;
+    });
+    ASSERT_TRUE(pot) << "the pot's window" << Log();
+    const int sunflowerText = growing(*pot);
+    KeepPicture("house-pot");
+
+    // The spring water from the bag waters it; the bag's seeds would not, and a seed can't go into the grown pot.
+    constexpr int kPlant = PG_Houses_CtoL_PlantItemRequest::kPGId;
+    display.Key("b");
+    ASSERT_TRUE(Shows(PlaceX(kWaterPlace), PlaceY(kWaterPlace), kWaterColor, true)) << "the water in the bag" << Log();
+    ASSERT_TRUE(DropForSystemLine(kWaterPlace, PotSlotX(1), kPotSlotY, kPlant, 0)) << "watered" << Log();
+    ASSERT_TRUE(DropForSystemLine(kWaterPlace, PotSlotX(0), kPotSlotY, kPlant, 1))
+        << "no seed into the grown pot" << Log();
+    constexpr std::int32_t kWaterPos = sample::ZoneItems::kBagFirst + kWaterPlace;
+    EXPECT_EQ(Sent(kPlant),
+              (std::vector<ByteBuffer>{Words({kPlant, 1, kPot, kWaterPos}), Words({kPlant, 0, kPot, kWaterPos})}));
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(zone->State().house.tended, 1);
+        EXPECT_EQ(zone->State().items.body[kWaterPos].Count, 2) << "one flask used";
+    }
+
+    // Harvest: the sunflower's seeds go into the bag's first empty place, and the pot is empty; Clear is refused on
+    // an empty pot.
+    constexpr int kHarvest = PG_Houses_CtoL_PlantGetProductRequest::kPGId;
+    ASSERT_TRUE(PressUntilHeard(kHarvestX, kHarvestY, kHarvest, 0)) << "Harvest";
+    EXPECT_EQ(Sent(kHarvest), std::vector<ByteBuffer>{Words({kHarvest, kPot})});
+    const auto harvestedShown = [&](const ScreenDump& screen) {
+        return growing(screen) > 10 && growing(screen) < sunflowerText &&
+               ColorAround(screen, PlaceX(8), PlaceY(8), kSeedColor) > 20;
+    };
+    const auto harvested = WaitForScreen("harvested", harvestedShown);
+    ASSERT_TRUE(harvested && harvestedShown(*harvested)) << "the empty pot and the seeds in the bag" << Log();
+    KeepPicture("house-pot-harvested");
+    constexpr int kClear = PG_Houses_CtoL_PlantClearRequest::kPGId;
+    ASSERT_TRUE(PressForSystemLine(kClearX, kHarvestY, kClear, 0)) << "Clear, refused" << Log();
+
+    // A seed from the bag goes into the empty pot, and the sunflower grows there again; Lock locks it.
+    ASSERT_TRUE(DropFromBag(8, PotSlotX(0), kPotSlotY, kPlant, 2)) << "the seed planted";
+    EXPECT_EQ(Sent(kPlant).back(), Words({kPlant, 0, kPot, sample::ZoneItems::kBagFirst + 8}));
+    const auto replantedShown = [&](const ScreenDump& screen) { return growing(screen) == sunflowerText; };
+    const auto replanted = WaitForScreen("replanted", replantedShown);
+    ASSERT_TRUE(replanted && replantedShown(*replanted)) << "growing again" << Log();
+    ASSERT_TRUE(PressForSystemLine(kSideX, kLockY, PG_Houses_CtoL_PlantLockRequest::kPGId, 0)) << "Lock" << Log();
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_TRUE(zone->State().house.planted);
+        EXPECT_TRUE(zone->State().house.potLocked);
+    }
+    display.Key("b");
+    KeepPicture("house-pot-locked");
+
+    // A servant is hired; the same one a second time is refused, and the list says so.
+    constexpr int kHireList = PG_Houses_CtoL_ServantHireListRequest::kPGId;
+    constexpr int kHire = PG_Houses_CtoL_ServantHireRequest::kPGId;
+    ASSERT_TRUE(PressUntilHeard(kPanelX, kHireY, kHireList, 0)) << "Hire";
+    ASSERT_TRUE(PressUntilHeard(kHireLeft + 120, kFirstHireY, kHire, 0)) << "Mira";
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().house.servants[0] == 1;
+    }));
+    ASSERT_TRUE(PressUntilHeard(kPanelX, kHireY, kHireList, 1)) << "Hire again";
+    ASSERT_TRUE(PressUntilHeard(kHireLeft + 120, kFirstHireY, kHire, 1)) << "Mira again";
+    EXPECT_EQ(Sent(kHire).back(), Words({kHire, 1, 1})) << "into the second place";
+    const auto refusedHireShown = [](const ScreenDump& screen) {
+        return HirePanel(screen) > 12000 &&
+               CountIn(screen, kHireLeft, kHireTop + 158, kHireLeft + 240, kHireTop + 178, kRefusalColor, 40) > 20;
+    };
+    const auto refusedHire = WaitForScreen("hire refused", refusedHireShown);
+    ASSERT_TRUE(refusedHire && refusedHireShown(*refusedHire)) << "the refusal in the list" << Log();
+    KeepPicture("house-hire-refused");
+
+    // Her row opens her window: a chat, which she answers in a whisper and which pleases her, and her dismissal.
+    const auto servantPanel = [](const ScreenDump& screen) {
+        return CountIn(screen, kSideLeft, kServantTop, kSideLeft + 240, kServantTop + 170, kPanelColor, 12);
+    };
+    const auto servant = ClickUntilShown(kPanelX, kServantRowY, "servant", [&](const ScreenDump& screen) {
+        return servantPanel(screen) > 12000 && HirePanel(screen) < 30000 &&
+               CountIn(screen, kSideLeft, kServantTop, kSideLeft + 240, kServantTop + 30, kTitleColor, 40) > 20;
+    });
+    ASSERT_TRUE(servant) << "Mira's window" << Log();
+    const auto content = [](const ScreenDump& screen) {
+        return TextIn(screen, kSideLeft + 16, kServantTop + 36, kSideLeft + 224, kServantTop + 54);
+    };
+    constexpr int kTalk = PG_Houses_CtoL_ServantEventRequest::kPGId;
+    ASSERT_TRUE(PressUntilHeard(kSideX, kTalkY, kTalk, 0)) << "Talk";
+    EXPECT_EQ(Sent(kTalk).back(), Words({kTalk, sample::ZoneHouse::kChestDbid + 10, 2, 1}));
+    const auto whisperedShown = [&](const ScreenDump& screen) {
+        return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kWhisperColor, 60) > 40;
+    };
+    const auto whispered = WaitForScreen("whisper", whisperedShown);
+    ASSERT_TRUE(whispered && whisperedShown(*whispered)) << "her whisper" << Log();
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().house.contentment[0] == 55;
+    })) << "she is more content";
+    const auto contentShown = [&](const ScreenDump& screen) { return content(screen) > 20; };
+    const auto pleased = WaitForScreen("content", contentShown);
+    ASSERT_TRUE(pleased && contentShown(*pleased)) << "her contentment";
+    KeepPicture("house-servant");
+    constexpr int kDismiss = PG_Houses_CtoL_DismissServant::kPGId;
+    ASSERT_TRUE(PressUntilHeard(kSideX, kDismissY, kDismiss, 0)) << "Dismiss";
+    EXPECT_EQ(Sent(kDismiss), std::vector<ByteBuffer>{Words({kDismiss, 0})});
+    const auto dismissedShown = [&](const ScreenDump& screen) { return servantPanel(screen) < 2000; };
+    const auto dismissed = WaitForScreen("dismissed", dismissedShown);
+    ASSERT_TRUE(dismissed && dismissedShown(*dismissed)) << "her window closes" << Log();
+
+    // Friends: Alda by name, whom the zone makes a friend, and who at once leaves a pelt in the chest; a second add
+    // is refused; the greeting; and her removal.
+    const auto friendRow = [](const ScreenDump& screen) {
+        return TextIn(screen, kSideLeft + 16, kSideTop + 70, kSideLeft + 146, kSideTop + 88);
+    };
+    const auto logRow = [](const ScreenDump& screen) {
+        return TextIn(screen, kSideLeft + 16, kSideTop + 232, kSideLeft + 224, kSideTop + 250);
+    };
+    const auto friends = ClickUntilShown(kFriendsX, kKeepingY, "friends", [&](const ScreenDump& screen) {
+        return CountIn(screen, kSideLeft, kSideTop, kSideLeft + 240, kSideTop + 330, kPanelColor, 12) > 25000;
+    });
+    ASSERT_TRUE(friends) << "the friends' window" << Log();
+    EXPECT_LT(friendRow(*friends), 20) << "no friends yet, a line of small grey text";
+    constexpr int kFriend = PG_Houses_CtoL_Friend::kPGId;
+    ASSERT_TRUE(TypeIntoBox(kFriendNameBox, "Alda")) << "her name";
+    ASSERT_TRUE(PressUntilHeard(kAddX, kAddY, kFriend, 0)) << "Add";
+    const auto befriendedShown = [&](const ScreenDump& screen) {
+        return friendRow(screen) > 25 && logRow(screen) > 30;
+    };
+    const auto befriended = WaitForScreen("befriended", befriendedShown);
+    ASSERT_TRUE(befriended && befriendedShown(*befriended))
+        << "Alda listed, and her pelt in the log: " << (befriended ? friendRow(*befriended) : -1) << ", "
+        << (befriended ? logRow(*befriended) : -1) << Log();
+    KeepPicture("house-friends");
+    ASSERT_TRUE(TypeIntoBox(kFriendNameBox, "Alda")) << "her name again";
+    ASSERT_TRUE(PressForSystemLine(kAddX, kAddY, kFriend, 1)) << "refused" << Log();
+    ByteBuffer add = Words({kFriend, 0, sample::ZoneScript::kAldaDbid});
+    ByteBuffer remove = add;
+    remove[4] = 1;
+    EXPECT_EQ(Sent(kFriend), (std::vector<ByteBuffer>{add, add}));
+
+    constexpr int kRegard = PG_Houses_CtoL_SetFriendRegard::kPGId;
+    ASSERT_TRUE(TypeIntoBox(kGreetingBox, "Come in")) << "the greeting";
+    ASSERT_TRUE(PressUntilHeard(kAddX, kSetGreetingY, kRegard, 0)) << "Set";
+    const ByteBuffer regard = Sent(kRegard).front();
+    ASSERT_EQ(regard.size(), 2052u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(regard.data()) + 4 + 512), "Come in");
+    EXPECT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().house.greeting == "Come in";
+    }));
+    ASSERT_TRUE(PressUntilHeard(kRemoveX, kRemoveY, kFriend, 2)) << "Remove";
+    EXPECT_EQ(Sent(kFriend).back(), remove);
+    const auto unfriendedShown = [&](const ScreenDump& screen) { return friendRow(screen) < 20; };
+    const auto unfriended = WaitForScreen("unfriended", unfriendedShown);
+    ASSERT_TRUE(unfriended && unfriendedShown(*unfriended)) << "her row is gone" << Log();
+
+    // Upkeep: ten more places for 20 of the house's energy, energy bought, and a new password, which must be typed the
+    // same twice.
+    const auto space = [](const ScreenDump& screen) {
+        return TextIn(screen, kSideLeft + 16, kSideTop + 36, kSideLeft + 224, kSideTop + 54);
+    };
+    const auto upkeep = ClickUntilShown(kUpkeepX, kKeepingY, "upkeep", [&](const ScreenDump& screen) {
+        return space(screen) > 30 &&
+               CountIn(screen, kSideLeft, kSideTop + 240, kSideLeft + 240, kSideTop + 330, kPanelColor, 12) < 2000;
+    });
+    ASSERT_TRUE(upkeep) << "the upkeep's window in the friends' place" << Log();
+    constexpr int kBuyFunction = PG_Houses_CtoL_BuyFunctionRequest::kPGId;
+    ASSERT_TRUE(PressForSystemLine(kSideX, kBuySpaceY, kBuyFunction, 0)) << "More Space" << Log();
+    EXPECT_EQ(Sent(kBuyFunction), std::vector<ByteBuffer>{Words({kBuyFunction, 0})});
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().house.space == 30;
+    }));
+    constexpr int kEnergy = PG_Houses_CtoL_BuyEnergyRequest::kPGId;
+    ASSERT_TRUE(TypeIntoBox(kEnergyBox, "10")) << "ten energy";
+    ASSERT_TRUE(PressForSystemLine(kBuyEnergyX, kBuyEnergyY, kEnergy, 0)) << "Buy" << Log();
+    {
+        const ByteBuffer buy = Sent(kEnergy).front();
+        ASSERT_EQ(buy.size(), 40u);
+        EXPECT_EQ(ByteBuffer(buy.begin(), buy.begin() + 8), Words({kEnergy, 10}));
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(zone->State().house.energy, 40) << "50, less 20 for the space, and 10 bought";
+        EXPECT_EQ(zone->State().items.accountMoney, 1000 - 20);
+    }
+    KeepPicture("house-upkeep");
+
+    constexpr int kPassword = PG_Houses_CtoL_SetHousePassword::kPGId;
+    const auto chat = Screen("before the passwords");
+    ASSERT_TRUE(chat);
+    ASSERT_TRUE(TypeIntoBox(kNewPasswordBox, "4321")) << "the new password";
+    ASSERT_TRUE(TypeIntoBox(kAgainBox, "4322")) << "mistyped";
+    ClickAt(kSideX, kChangePasswordY);
+    const int linesBefore = SystemText(*chat);
+    const auto differ =
+        WaitForScreen("differ", [linesBefore](const ScreenDump& screen) { return SystemText(screen) != linesBefore; });
+    ASSERT_TRUE(differ && SystemText(*differ) != linesBefore) << "the passwords differ" << Log();
+    EXPECT_EQ(Count(kPassword), 0) << "nothing sent for two different passwords";
+    ASSERT_TRUE(TypeIntoBox(kNewPasswordBox, "4321")) << "the new password";
+    ASSERT_TRUE(TypeIntoBox(kAgainBox, "4321")) << "again";
+    ASSERT_TRUE(PressForSystemLine(kSideX, kChangePasswordY, kPassword, 0)) << "Change Password" << Log();
+    ByteBuffer password(36, 0);
+    std::memcpy(password.data(), &kPassword, 4);
+    std::memcpy(password.data() + 4, "4321", 4);
+    EXPECT_EQ(Sent(kPassword), std::vector<ByteBuffer>{password});
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(zone->State().house.password, "4321");
+    }
+
+    // Escape closes the upkeep's window.
+    display.Key("Escape");
+    const auto closedShown = [&](const ScreenDump& screen) { return space(screen) < 5; };
+    const auto closed = WaitForScreen("closed", closedShown);
+    ASSERT_TRUE(closed && closedShown(*closed)) << "Escape" << Log();
+    EXPECT_GT(HousePanel(*closed), 40000) << "the house's panel stays";
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
 
 TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeaves)
 {

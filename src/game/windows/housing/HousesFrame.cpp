@@ -140,11 +140,13 @@ int LuaGetHouseName(lua_State* lua)
     return 1;
 }
 
+/// State, owner, and the house's space.
 int LuaGetHouseState(lua_State* lua)
 {
     lua_pushnumber(lua, g_instance ? static_cast<int>(g_instance->GetState()) : 0);
     lua_pushboolean(lua, g_instance && g_instance->IsOwner());
-    return 2;
+    lua_pushnumber(lua, g_instance ? g_instance->GetHouse().Space : 0);
+    return 3;
 }
 
 int LuaGetFurnitureCount(lua_State* lua)
@@ -225,7 +227,7 @@ int LuaGetStorageItemInfo(lua_State* lua)
     return 5;
 }
 
-/// (place from 1): name, NPC object id; nothing for an empty place.
+/// (place from 1): name, NPC object id and the value of kind 3, which runs to 100; nothing for an empty place.
 int LuaGetServantInfo(lua_State* lua)
 {
     const std::int32_t index = IndexArgument(lua, 1);
@@ -236,7 +238,82 @@ int LuaGetServantInfo(lua_State* lua)
         return 0;
     lua_pushstring(lua, housing_text::Plain(FieldText(servant.Name)).c_str());
     lua_pushnumber(lua, servant.NpcObjectID);
+    lua_pushnumber(lua, servant.Value3);
+    return 3;
+}
+
+/// The role's name while the cache knows it, else an empty text: the cache asks the server, and the next showing has
+/// it.
+std::string RoleName(std::int32_t DBID)
+{
+    const RoleNameEntry* entry = NetCli_Other::FindDBIDRoleName(DBID);
+    return entry && entry->exists ? housing_text::Plain(entry->name) : std::string();
+}
+
+int LuaGetFriendCount(lua_State* lua)
+{
+    lua_pushnumber(lua, g_instance ? g_instance->GetFriends().size() : 0);
+    return 1;
+}
+
+/// (index from 1): the friend's DBID and name.
+int LuaGetFriendInfo(lua_State* lua)
+{
+    if (!g_instance)
+        return 0;
+    const auto& friends = g_instance->GetFriends();
+    const std::int32_t index = IndexArgument(lua, 1);
+    if (index < 0 || index >= static_cast<std::int32_t>(friends.size()))
+        return 0;
+    const std::int32_t DBID = friends[static_cast<std::size_t>(index)];
+    lua_pushnumber(lua, DBID);
+    lua_pushstring(lua, RoleName(DBID).c_str());
     return 2;
+}
+
+/// The three texts of the friend-regard block, each as it was typed.
+int LuaGetFriendRegard(lua_State* lua)
+{
+    for (int text = 0; text < kFriendRegardTexts; ++text) {
+        if (!g_instance) {
+            lua_pushstring(lua, "");
+            continue;
+        }
+        const auto* field = reinterpret_cast<const char*>(g_instance->GetHouse().FriendRegard) +
+                            static_cast<std::size_t>(text) * kFriendRegardTextSize;
+        lua_pushstring(lua, std::string(field, strnlen(field, kFriendRegardTextSize)).c_str());
+    }
+    return kFriendRegardTexts;
+}
+
+int LuaGetItemLogCount(lua_State* lua)
+{
+    const std::int32_t count = g_instance ? g_instance->GetHouse().ItemLogCount : 0;
+    lua_pushnumber(lua, std::clamp(count, 0, kHouseItemLogEntries));
+    return 1;
+}
+
+/// (index from 1, the oldest first): time in server seconds, the friend's name, object id, count.
+int LuaGetItemLogInfo(lua_State* lua)
+{
+    if (!g_instance)
+        return 0;
+    const HouseBaseInfo& house = g_instance->GetHouse();
+    const std::int32_t count = std::clamp(house.ItemLogCount, 0, kHouseItemLogEntries);
+    const std::int32_t index = IndexArgument(lua, 1);
+    if (index < 0 || index >= count)
+        return 0;
+    // The log is a ring whose next write goes over its oldest entry once it is full.
+    const std::int32_t next =
+        house.ItemLogWriteIndex >= 0 && house.ItemLogWriteIndex < kHouseItemLogEntries ? house.ItemLogWriteIndex : 0;
+    const std::int32_t oldest =
+        count < kHouseItemLogEntries ? (next - count + kHouseItemLogEntries) % kHouseItemLogEntries : next;
+    const HouseItemLogEntry& entry = house.ItemLog[(oldest + index) % kHouseItemLogEntries];
+    lua_pushnumber(lua, entry.Time);
+    lua_pushstring(lua, RoleName(entry.PlayerDBID).c_str());
+    lua_pushnumber(lua, entry.ItemObjectID);
+    lua_pushnumber(lua, entry.Count);
+    return 4;
 }
 
 int LuaGetHireListCount(lua_State* lua)
@@ -578,6 +655,11 @@ const luaL_Reg kFunctions[] = {
     {"Plant_DropItem", LuaPlantDropItem},
     {"Houses_ServantEventRequest", LuaServantEventRequest},
     {"Houses_SwapHanger", LuaSwapHanger},
+    {"Houses_GetFriendCount", LuaGetFriendCount},
+    {"Houses_GetFriendInfo", LuaGetFriendInfo},
+    {"Houses_GetFriendRegard", LuaGetFriendRegard},
+    {"Houses_GetItemLogCount", LuaGetItemLogCount},
+    {"Houses_GetItemLogInfo", LuaGetItemLogInfo},
 };
 
 } // namespace
@@ -1162,6 +1244,7 @@ void CHousesFrame::OpenFurniture(std::int32_t houseItemDBID)
         return;
     if (IsFlowerPot(RecordOf(item))) {
         m_openPot = houseItemDBID;
+        SetGlobalNumber(GetLuaState(), "PotDBID", houseItemDBID);
         RaiseEvent("HOUSES_PLANT_CHANGED");
         return;
     }

@@ -32,6 +32,7 @@
 #include "ui/widgets/Ui.h"
 
 #include <gmock/gmock.h>
+#include <lua.hpp>
 
 #include <algorithm>
 #include <cstring>
@@ -998,6 +999,40 @@ TEST_F(HousingTest, TheItemLogRingStartsAgainWhenTheServersWriteIndexIsOutsideIt
     DeliverRecord(log);
     EXPECT_EQ(House().GetHouse().ItemLog[99].Time, 1000u);
     EXPECT_EQ(House().GetHouse().ItemLogWriteIndex, 0) << "it wraps from 99 to 0";
+}
+
+TEST_F(HousingTest, TheItemLogIsReadOldestFirstFromWhereverTheRingBegins)
+{
+    const auto times = [this] {
+        std::string read;
+        for (int index = 1; index <= 3; ++index) {
+            const std::string call = "t = Houses_GetItemLogInfo(" + std::to_string(index) + ")";
+            EXPECT_EQ(luaL_dostring(lua, call.c_str()), 0);
+            lua_getglobal(lua, "t");
+            read += lua_isnumber(lua, -1) ? std::to_string(lua_tointeger(lua, -1)) + " " : "- ";
+            lua_pop(lua, 1);
+        }
+        return read;
+    };
+    auto log = NewPacket<PG_Houses_LtoC_FriendItemLog>();
+    // Written at 98 and 99, then at 0 once the ring wraps: the one at 98 is still the oldest.
+    LoadHouse("Cottage", 98);
+    for (const std::uint32_t time : {10u, 20u, 30u}) {
+        log.Entry = {time, 77, kChestId, 1};
+        DeliverRecord(log);
+    }
+    EXPECT_EQ(times(), "10 20 30 ");
+    // A full ring begins where its next entry will be written.
+    LoadHouse("Cottage", 0);
+    for (std::uint32_t time = 1; time <= 101; ++time) {
+        log.Entry = {time, 77, kChestId, 1};
+        DeliverRecord(log);
+    }
+    EXPECT_EQ(times(), "2 3 4 ") << "the first entry was written over";
+    ASSERT_EQ(luaL_dostring(lua, "t = Houses_GetItemLogInfo(101)"), 0);
+    lua_getglobal(lua, "t");
+    EXPECT_TRUE(lua_isnil(lua, -1)) << "nothing past the hundred entries";
+    lua_pop(lua, 1);
 }
 
 TEST_F(HousingTest, ServantValuesGoToTheirFieldsAndIndexesOutsideTheSixPlacesDoNothing)

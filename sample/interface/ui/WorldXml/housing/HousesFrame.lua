@@ -1,6 +1,6 @@
 -- Player houses: the visit dialog, which asks for the house and its password; inside a house its panel (F8) with
--- its name, its furniture, a new name, its servants and the way out; the storage that a click on a chest opens; and
--- the servants for hire.
+-- its name, its furniture, a new name, its servants, its friends, its upkeep and the way out; the storage that a click
+-- on a chest opens, the pot that a click on a pot opens; and the servants for hire.
 
 HOUSES_FURNITURE_ROWS = 4
 HOUSES_STORAGE_PLACES = 20
@@ -50,7 +50,8 @@ end
 function HousesFrame_OnLoad(frame)
   for _, event in ipairs({"VARIABLES_LOADED", "HOUSESFRAME_SHOW", "HOUSESFRAME_HIDE", "HOUSES_FURNITURE_CHANGED",
                           "ZONE_CHANGED", "HOUSES_STORAGE_SHOW", "HOUSES_SERVANT_HIRE_LIST_SHOW",
-                          "HOUSES_SERVANT_LIST_CHANGED"}) do
+                          "HOUSES_SERVANT_LIST_CHANGED", "UIEVENT_HOUSES_SERVANT_HIRE_FAILED",
+                          "HOUSES_SERVANT_INFO_UPDATE"}) do
     frame:RegisterEvent(event)
   end
 end
@@ -70,12 +71,16 @@ function HousesFrame_OnEvent(event)
     HousesFrame_Update()
   elseif event == "HOUSESFRAME_HIDE" then
     HousesFrame:Hide()
-    HouseStorageFrame:Hide()
-    HouseHireFrame:Hide()
+    HouseSide_HideAll()
   elseif event == "HOUSES_STORAGE_SHOW" then
     HouseStorage_Update(StorageDBID)
   elseif event == "HOUSES_SERVANT_HIRE_LIST_SHOW" then
     HouseHireFrame_Update()
+  elseif event == "UIEVENT_HOUSES_SERVANT_HIRE_FAILED" then
+    -- The list comes again after a refusal; it says why until the list is asked for anew.
+    HouseHireRefused = true
+    HouseHireFrameModel:Hide()
+    HouseHireFrameStatus:SetText("That servant could not be hired.")
   elseif event == "HOUSES_SERVANT_LIST_CHANGED" then
     HouseHireFrame:Hide()
     HousesFrame_Update()
@@ -90,8 +95,7 @@ end
 function HousesFrame_Toggle()
   if HousesFrame:IsVisible() then
     HousesFrame:Hide()
-    HouseStorageFrame:Hide()
-    HouseHireFrame:Hide()
+    HouseSide_HideAll()
   elseif HousesFrame_InHouse() then
     HousesFrame:Show()
   end
@@ -121,12 +125,49 @@ function HousesFrame_Update()
   end
   local servants = {}
   for place = 1, HOUSES_SERVANT_PLACES do
-    local name = Houses_GetServantInfo(place)
+    local name, _, content = Houses_GetServantInfo(place)
     if name then
-      table.insert(servants, name)
+      table.insert(servants, name .. " (" .. content .. ")")
     end
   end
   HousesFrameServant:SetText("Servants: " .. (#servants > 0 and table.concat(servants, ", ") or "none"))
+  -- Friends and upkeep are the owner's.
+  if owner then
+    HousesFrameFriends:Show()
+    HousesFrameUpkeep:Show()
+  else
+    HousesFrameFriends:Hide()
+    HousesFrameUpkeep:Hide()
+  end
+end
+
+-- The windows beside the house's panel take the same place: one shows at a time.
+HOUSE_SIDE_FRAMES = {"HouseStorageFrame", "HouseFriendsFrame", "HouseUpkeepFrame", "HousePotFrame"}
+
+function HouseSide_Show(frame)
+  for _, name in ipairs(HOUSE_SIDE_FRAMES) do
+    local other = getglobal(name)
+    if other ~= frame and other:IsVisible() then
+      other:Hide()
+    end
+  end
+  frame:Show()
+end
+
+function HouseSide_Toggle(frame)
+  if frame:IsVisible() then
+    frame:Hide()
+  else
+    HouseSide_Show(frame)
+  end
+end
+
+function HouseSide_HideAll()
+  for _, name in ipairs(HOUSE_SIDE_FRAMES) do
+    getglobal(name):Hide()
+  end
+  HouseHireFrame:Hide()
+  HouseServantFrame:Hide()
 end
 
 -- A click on a piece of furniture opens it, when it is a storage.
@@ -169,7 +210,7 @@ function HouseStorage_Update(storage)
     end
   end
   HouseStorage_UpdateRights(storage)
-  HouseStorageFrame:Show()
+  HouseSide_Show(HouseStorageFrame)
 end
 
 -- A closed storage takes no more of the bag's items.
@@ -212,11 +253,22 @@ function HouseHireFrame_Ask()
   if HouseHireFrame:IsVisible() then
     HouseHireFrame:Hide()
   else
+    HouseServantFrame:Hide()
+    HouseHireRefused = false
     Houses_ServantHireListRequest()
   end
 end
 
 function HouseHireFrame_Update()
+  if HouseHireRefused then
+    HouseHireFrameModel:Hide()
+  else
+    HouseHireFrameStatus:SetText("")
+    HouseHireFrameModel:Show()
+  end
+  if Houses_GetHireListCount() == 0 then
+    HouseHireFrameStatus:SetText("No one is looking for work.")
+  end
   for i = 1, HOUSES_HIRE_ROWS do
     local row = getglobal("HouseHireFrameRow" .. i)
     local id, name = Houses_GetHireListInfo(i)
@@ -228,7 +280,9 @@ function HouseHireFrame_Update()
     end
   end
   HouseHireFrame:Show()
-  HouseHireFrameModel:SetServantHire(1)
+  if not HouseHireRefused then
+    HouseHireFrameModel:SetServantHire(1)
+  end
 end
 
 function HouseHireFrame_Hire(index)
