@@ -1,3 +1,4 @@
+#include "ScriptTurns.h"
 #include "game/packets/NetGlobal.h"
 #include "game/windows/character/TeachingFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -10,7 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
-#include <chrono>
 #include <string>
 
 namespace {
@@ -48,11 +48,6 @@ int BareStyleName(lua_State* lua)
     return 1;
 }
 
-double Microseconds(std::chrono::steady_clock::duration duration)
-{
-    return std::chrono::duration<double, std::micro>(duration).count();
-}
-
 /// The body shop's hair list as its window reads it, every name compared with the one worn, against the same loop
 /// calling the bare lookup. The two take turns, so that both meet the same load.
 void BM_BodyShopStyles(benchmark::State& state)
@@ -68,38 +63,17 @@ void BM_BodyShopStyles(benchmark::State& state)
     lua_State* lua = luaL_newstate();
     CUI_TeachingFrame::RegisterAppearanceFunctions(lua);
     lua_register(lua, "BareStyleName", BareStyleName);
-    const auto compile = [lua](const char* text) {
-        luaL_loadstring(lua, text);
-        return luaL_ref(lua, LUA_REGISTRYINDEX);
-    };
+    const auto compile = [lua](const char* text) { return script_turns::Compile(lua, text); };
     const int shop = compile("local n = 0 local worn = BS_GetHairStyle() for i = 1, BS_GetHairCount() do "
                              "local name = BS_GetHairName(i) if name and name ~= worn then n = n + 1 end end "
                              "return n");
     const int bare = compile("local n = 0 local worn = '' for i = 1, BS_GetHairCount() do "
                              "local name = BareStyleName(i) if name and name ~= worn then n = n + 1 end end return n");
-    const auto run = [lua](int chunk) {
-        lua_rawgeti(lua, LUA_REGISTRYINDEX, chunk);
-        lua_call(lua, 0, 1);
-        const lua_Integer found = lua_tointeger(lua, -1);
-        lua_pop(lua, 1);
-        return found;
-    };
+    const auto run = [lua](int chunk) { return script_turns::Run(lua, chunk); };
     if (run(shop) < kStyles || run(shop) != run(bare))
         return state.SkipWithError("not every style was read");
 
-    double shopUs = 0;
-    double bareUs = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(run(shop));
-        shopUs += Microseconds(std::chrono::steady_clock::now() - start);
-        start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(run(bare));
-        bareUs += Microseconds(std::chrono::steady_clock::now() - start);
-    }
-    state.counters["shop_us"] = {shopUs, benchmark::Counter::kAvgIterations};
-    state.counters["bare_us"] = {bareUs, benchmark::Counter::kAvgIterations};
-    state.counters["ratio"] = shopUs / bareUs;
+    script_turns::TakeTurns(state, lua, shop, bare, "shop");
     lua_close(lua);
     role.Reset();
     ObjectDataClass::Release();

@@ -1,3 +1,4 @@
+#include "ScriptTurns.h"
 #include "game/packets/NetGlobal.h"
 #include "game/windows/character/CharacterFrameParts.h"
 #include "game/windows/social/Hyperlink.h"
@@ -11,7 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
-#include <chrono>
 #include <string>
 
 namespace {
@@ -47,11 +47,6 @@ int BareLookup(lua_State* lua)
     return 1;
 }
 
-double Microseconds(std::chrono::steady_clock::duration duration)
-{
-    return std::chrono::duration<double, std::micro>(duration).count();
-}
-
 /// A full wardrobe read by a script, as the wardrobe page lists it, against the same loop calling the bare lookup.
 /// The two take turns, so that both meet the same load.
 void BM_WardrobeItems(benchmark::State& state)
@@ -68,36 +63,15 @@ void BM_WardrobeItems(benchmark::State& state)
     lua_State* lua = luaL_newstate();
     RegisterWardrobeFunctions(lua);
     lua_register(lua, "BareLookup", BareLookup);
-    const auto compile = [lua](const char* text) {
-        luaL_loadstring(lua, text);
-        return luaL_ref(lua, LUA_REGISTRYINDEX);
-    };
+    const auto compile = [lua](const char* text) { return script_turns::Compile(lua, text); };
     const int wardrobe = compile("local n = 0 for i = 1, 500 do if CoolClothBag_GetItem(i) then n = n + 1 end end "
                                  "return n");
     const int bare = compile("local n = 0 for i = 1, 500 do if BareLookup(i) then n = n + 1 end end return n");
-    const auto run = [lua](int chunk) {
-        lua_rawgeti(lua, LUA_REGISTRYINDEX, chunk);
-        lua_call(lua, 0, 1);
-        const lua_Integer found = lua_tointeger(lua, -1);
-        lua_pop(lua, 1);
-        return found;
-    };
+    const auto run = [lua](int chunk) { return script_turns::Run(lua, chunk); };
     if (run(wardrobe) != kPieces || run(bare) != kPieces)
         return state.SkipWithError("not every piece was read");
 
-    double wardrobeUs = 0;
-    double bareUs = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(run(wardrobe));
-        wardrobeUs += Microseconds(std::chrono::steady_clock::now() - start);
-        start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(run(bare));
-        bareUs += Microseconds(std::chrono::steady_clock::now() - start);
-    }
-    state.counters["wardrobe_us"] = {wardrobeUs, benchmark::Counter::kAvgIterations};
-    state.counters["bare_us"] = {bareUs, benchmark::Counter::kAvgIterations};
-    state.counters["ratio"] = wardrobeUs / bareUs;
+    script_turns::TakeTurns(state, lua, wardrobe, bare, "wardrobe");
     lua_close(lua);
     role.Reset();
     ObjectDataClass::Release();

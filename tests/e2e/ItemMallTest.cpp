@@ -74,31 +74,7 @@ protected:
     /// object's link; whether it has.
     bool LinkSaid(int row, std::int32_t objectId) { return LinkSaidAt(kMallLeft + 14 + 120, RowY(row), objectId); }
 
-    bool LinkSaidAt(int x, int y, std::int32_t objectId)
-    {
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(objectId));
-        const std::string link = std::string("|Hitem:") + hex;
-        const auto said = [&] {
-            const std::lock_guard lock(serverLock);
-            return std::ranges::any_of(zone->SaidLines(),
-                                       [&](const std::string& line) { return line.find(link) != std::string::npos; });
-        };
-        for (int attempt = 0; attempt < 3 && !said(); ++attempt) {
-            display.MoveMouse(kLeft + x, kTop + y);
-            platform::SleepMs(250);
-            display.KeyDown("Shift_L");
-            platform::SleepMs(150);
-            display.Click(kLeft + x, kTop + y);
-            platform::SleepMs(150);
-            display.KeyUp("Shift_L");
-            platform::SleepMs(500);
-            display.Key("Return");
-            for (int waited = 0; waited < 50 && !said(); ++waited)
-                platform::SleepMs(100);
-        }
-        return said();
-    }
+    bool LinkSaidAt(int x, int y, std::int32_t objectId) { return LinkSaidWith("Shift_L", x, y, objectId); }
 };
 
 // The mall's key opens it over the world; a click buys from the classic shop, the game bar spins for a prize, and

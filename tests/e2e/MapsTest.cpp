@@ -115,27 +115,6 @@ int ViewY(float z)
 
 class MapsPlay : public PlayThrough {
 protected:
-    using PlayThrough::Drag;
-
-    /// A drag with the left button from one point of the window to another, slowly, as a slow machine sees the press
-    /// and each step in frames of its own.
-    void Drag(int fromX, int fromY, int toX, int toY)
-    {
-        display.MoveMouse(kLeft + fromX, kTop + fromY);
-        platform::SleepMs(400);
-        display.ButtonDown(1);
-        platform::SleepMs(600);
-        display.MoveMouse(kLeft + fromX + 12, kTop + fromY + 12);
-        platform::SleepMs(500);
-        for (int step = 1; step <= 8; ++step) {
-            display.MoveMouse(kLeft + fromX + (toX - fromX) * step / 8, kTop + fromY + (toY - fromY) * step / 8);
-            platform::SleepMs(150);
-        }
-        platform::SleepMs(600);
-        display.ButtonUp(1);
-        platform::SleepMs(500);
-    }
-
     /// The body slot of an item in the bag as the zone holds it, or -1.
     std::int32_t SlotOf(std::int32_t objectId)
     {

@@ -89,6 +89,19 @@ constexpr int kChatTextRight = 448;
 constexpr int kChatTextBottom = 712;
 /// The windows' background, as it shows on the screen.
 constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
+/// The macro window (from "/macro"): its first macro, its name and lines, its third icon and its Save button.
+constexpr int kMacroLeft = 290;
+constexpr int kMacroTop = 90;
+constexpr int kMacroFirstX = kMacroLeft + 14 + 18;
+constexpr int kMacroFirstY = kMacroTop + 36 + 18;
+constexpr int kMacroNameX = kMacroLeft + 70 + 135;
+constexpr int kMacroNameY = kMacroTop + 84 + 13;
+constexpr int kMacroTextX = kMacroLeft + 70 + 135;
+constexpr int kMacroTextY = kMacroTop + 116 + 20;
+constexpr int kMacroIconX = kMacroLeft + 14 + 2 * 42 + 18;
+constexpr int kMacroIconY = kMacroTop + 212 + 18;
+constexpr int kMacroSaveX = kMacroLeft + 356 - 14 - 50;
+constexpr int kMacroSaveY = kMacroTop + 300 - 14 - 14;
 /// The yellow of the system's lines in the chat.
 constexpr std::uint32_t kSystemTextColor = 0xFFFF00;
 /// The lines of warnings, centred below the top of the window, and their red.
@@ -718,6 +731,71 @@ protected:
             platform::SleepMs(100);
         }
         ASSERT_TRUE(display.ButtonUp(button));
+    }
+
+    /// A drag with the left button from one point of the window to another, slowly, as a slow machine sees the press
+    /// and each step in frames of its own.
+    void Drag(int fromX, int fromY, int toX, int toY)
+    {
+        display.MoveMouse(kLeft + fromX, kTop + fromY);
+        platform::SleepMs(400);
+        display.ButtonDown(1);
+        platform::SleepMs(600);
+        display.MoveMouse(kLeft + fromX + 12, kTop + fromY + 12);
+        platform::SleepMs(500);
+        for (int step = 1; step <= 8; ++step) {
+            display.MoveMouse(kLeft + fromX + (toX - fromX) * step / 8, kTop + fromY + (toY - fromY) * step / 8);
+            platform::SleepMs(150);
+        }
+        platform::SleepMs(600);
+        display.ButtonUp(1);
+        platform::SleepMs(500);
+    }
+
+    /// "/macro" opens the macro window; its first macro is given `name`, the line `text` and the third icon, and is
+    /// saved. The caller waits for the saved macro as its play needs.
+    void WriteFirstMacro(const char* name, const char* text)
+    {
+        Say("/macro");
+        const auto macros = WaitForScreen("macros", [](const ScreenDump& screen) {
+            return CountIn(screen, kMacroLeft, kMacroTop, kMacroLeft + 356, kMacroTop + 300, kPanelColor, 12) > 40000;
+        });
+        ASSERT_TRUE(macros) << "the macro window";
+        Press(kMacroFirstX, kMacroFirstY);
+        Press(kMacroNameX, kMacroNameY);
+        ASSERT_TRUE(display.Type(name));
+        Press(kMacroTextX, kMacroTextY);
+        ASSERT_TRUE(display.Type(text));
+        Press(kMacroIconX, kMacroIconY);
+        Press(kMacroSaveX, kMacroSaveY);
+    }
+
+    /// A click with `modifier` held on an entry at (x, y) until the chat's box that it opens, said with Return, has
+    /// said the object's item link; whether it has.
+    bool LinkSaidWith(const char* modifier, int x, int y, std::int32_t objectId)
+    {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(objectId));
+        const std::string link = std::string("|Hitem:") + hex;
+        const auto said = [&] {
+            const std::lock_guard lock(serverLock);
+            return std::ranges::any_of(zone->SaidLines(),
+                                       [&](const std::string& line) { return line.find(link) != std::string::npos; });
+        };
+        for (int attempt = 0; attempt < 3 && !said(); ++attempt) {
+            display.MoveMouse(kLeft + x, kTop + y);
+            platform::SleepMs(250);
+            display.KeyDown(modifier);
+            platform::SleepMs(150);
+            display.Click(kLeft + x, kTop + y);
+            platform::SleepMs(150);
+            display.KeyUp(modifier);
+            platform::SleepMs(500);
+            display.Key("Return");
+            for (int waited = 0; waited < 50 && !said(); ++waited)
+                platform::SleepMs(100);
+        }
+        return said();
     }
 
     /// Presses a button of the interface until the server has had more than `before` packets of the id. A busy

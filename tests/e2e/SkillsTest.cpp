@@ -53,19 +53,6 @@ constexpr int SlotX(int slot)
     return 1024 - 20 - 532 + 8 + (slot - 1) * 44 + 18;
 }
 constexpr int kSlotY = 768 - 14 - 52 + 8 + 18;
-/// The macro window: its first macro, its name and lines, its third icon and its Save button.
-constexpr int kMacroLeft = 290;
-constexpr int kMacroTop = 90;
-constexpr int kMacroFirstX = kMacroLeft + 14 + 18;
-constexpr int kMacroFirstY = kMacroTop + 36 + 18;
-constexpr int kMacroNameX = kMacroLeft + 70 + 135;
-constexpr int kMacroNameY = kMacroTop + 84 + 13;
-constexpr int kMacroTextX = kMacroLeft + 70 + 135;
-constexpr int kMacroTextY = kMacroTop + 116 + 20;
-constexpr int kMacroIconX = kMacroLeft + 14 + 2 * 42 + 18;
-constexpr int kMacroIconY = kMacroTop + 212 + 18;
-constexpr int kMacroSaveX = kMacroLeft + 356 - 14 - 50;
-constexpr int kMacroSaveY = kMacroTop + 300 - 14 - 14;
 constexpr std::uint32_t kFireballColor = 0xF07020;
 constexpr std::uint32_t kMendingColor = 0x60E080;
 constexpr std::uint32_t kCastingColor = 0xFFCC33;
@@ -290,25 +277,6 @@ protected:
             WaitForScreen("tooltip-gone", [&](const ScreenDump& screen) { return panel(screen) < without + 500; });
         ASSERT_TRUE(gone);
         EXPECT_LT(panel(*gone), without + 500) << "the tooltip goes with the mouse: " << name;
-    }
-
-    /// A drag with the left button from one point of the window to another, as the hand makes it.
-    void Drag(int fromX, int fromY, int toX, int toY)
-    {
-        // Slowly, as a slow machine sees the press and each step in frames of its own.
-        display.MoveMouse(kLeft + fromX, kTop + fromY);
-        platform::SleepMs(400);
-        display.ButtonDown(1);
-        platform::SleepMs(600);
-        display.MoveMouse(kLeft + fromX + 12, kTop + fromY + 12);
-        platform::SleepMs(500);
-        for (int step = 1; step <= 8; ++step) {
-            display.MoveMouse(kLeft + fromX + (toX - fromX) * step / 8, kTop + fromY + (toY - fromY) * step / 8);
-            platform::SleepMs(150);
-        }
-        platform::SleepMs(600);
-        display.ButtonUp(1);
-        platform::SleepMs(500);
     }
 
     /// The files of the interface's own that the program keeps for its characters, by name, under the user folder.
@@ -692,18 +660,9 @@ TEST_F(SkillsPlay, ASkillAndAMacroOnTheBarComeBackFromTheServerAfterANewStart)
 
     // "/macro" opens the macro window; the first macro becomes "/cast Fireball" with the third icon, and goes onto
     // slot 6.
-    Say("/macro");
-    const auto macros = WaitForScreen("macros", [](const ScreenDump& screen) {
-        return CountIn(screen, kMacroLeft, kMacroTop, kMacroLeft + 356, kMacroTop + 300, kPanelColor, 12) > 40000;
-    });
-    ASSERT_TRUE(macros) << "the macro window";
-    Press(kMacroFirstX, kMacroFirstY);
-    Press(kMacroNameX, kMacroNameY);
-    ASSERT_TRUE(display.Type("Fire"));
-    Press(kMacroTextX, kMacroTextY);
-    ASSERT_TRUE(display.Type("/cast Fireball"));
-    Press(kMacroIconX, kMacroIconY);
-    Press(kMacroSaveX, kMacroSaveY);
+    WriteFirstMacro("Fire", "/cast Fireball");
+    if (HasFatalFailure())
+        return;
     const auto saved = WaitForScreen("saved", [](const ScreenDump& screen) {
         return ColorAround(screen, kMacroFirstX, kMacroFirstY, kFireballColor) > 40;
     });

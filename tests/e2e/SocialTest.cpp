@@ -237,20 +237,7 @@ TEST_F(SocialPlay, AGuildlessPlayerWhoTakesBrannsInvitationSeesTheOakshieldAtOnc
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
-/// The macro window (from "/macro"): its first macro, its name and lines, its third icon and its Save button; and
-/// the main action bar's slots, counted from 1.
-constexpr int kMacroLeft = 290;
-constexpr int kMacroTop = 90;
-constexpr int kMacroFirstX = kMacroLeft + 14 + 18;
-constexpr int kMacroFirstY = kMacroTop + 36 + 18;
-constexpr int kMacroNameX = kMacroLeft + 70 + 135;
-constexpr int kMacroNameY = kMacroTop + 84 + 13;
-constexpr int kMacroTextX = kMacroLeft + 70 + 135;
-constexpr int kMacroTextY = kMacroTop + 116 + 20;
-constexpr int kMacroIconX = kMacroLeft + 14 + 2 * 42 + 18;
-constexpr int kMacroIconY = kMacroTop + 212 + 18;
-constexpr int kMacroSaveX = kMacroLeft + 356 - 14 - 50;
-constexpr int kMacroSaveY = kMacroTop + 300 - 14 - 14;
+/// The main action bar's slots, counted from 1.
 constexpr int SlotX(int slot)
 {
     return 1024 - 20 - 532 + 8 + (slot - 1) * 44 + 18;
@@ -262,18 +249,9 @@ TEST_F(SocialPlay, AMacroOfAnEmoteOnTheBarWaves)
     IntoTheWorld();
 
     // "/macro": the first macro becomes "/e wave" and goes onto slot 7 of the bar.
-    Say("/macro");
-    const auto macros = WaitForScreen("macros", [](const ScreenDump& screen) {
-        return CountIn(screen, kMacroLeft, kMacroTop, kMacroLeft + 356, kMacroTop + 300, kPanelColor, 12) > 40000;
-    });
-    ASSERT_TRUE(macros) << "the macro window";
-    Press(kMacroFirstX, kMacroFirstY);
-    Press(kMacroNameX, kMacroNameY);
-    ASSERT_TRUE(display.Type("Wave"));
-    Press(kMacroTextX, kMacroTextY);
-    ASSERT_TRUE(display.Type("/e wave"));
-    Press(kMacroIconX, kMacroIconY);
-    Press(kMacroSaveX, kMacroSaveY);
+    WriteFirstMacro("Wave", "/e wave");
+    if (HasFatalFailure())
+        return;
     const auto saved = WaitForScreen("saved", [](const ScreenDump& screen) {
         return CountIn(screen, kMacroFirstX - 16, kMacroFirstY - 16, kMacroFirstX + 16, kMacroFirstY + 16, kPanelColor,
                        12) < 600;

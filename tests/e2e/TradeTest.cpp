@@ -101,33 +101,8 @@ protected:
         EnterWorld(std::move(options));
     }
 
-    /// Ctrl and a click on an entry until the chat's box that it opens, said with Return, has said the object's
-    /// link; whether it has.
-    bool CtrlLinkSaid(int x, int y, std::int32_t objectId)
-    {
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(objectId));
-        const std::string link = std::string("|Hitem:") + hex;
-        const auto said = [&] {
-            const std::lock_guard lock(serverLock);
-            return std::ranges::any_of(zone->SaidLines(),
-                                       [&](const std::string& line) { return line.find(link) != std::string::npos; });
-        };
-        for (int attempt = 0; attempt < 3 && !said(); ++attempt) {
-            display.MoveMouse(kLeft + x, kTop + y);
-            platform::SleepMs(250);
-            display.KeyDown("Control_L");
-            platform::SleepMs(150);
-            display.Click(kLeft + x, kTop + y);
-            platform::SleepMs(150);
-            display.KeyUp("Control_L");
-            platform::SleepMs(500);
-            display.Key("Return");
-            for (int waited = 0; waited < 50 && !said(); ++waited)
-                platform::SleepMs(100);
-        }
-        return said();
-    }
+    /// Ctrl and a click on an entry until the chat has said the object's link; whether it has.
+    bool CtrlLinkSaid(int x, int y, std::int32_t objectId) { return LinkSaidWith("Control_L", x, y, objectId); }
 };
 
 TEST_F(TradePlay, TheMerchantSellsBuysBuysBackAndRepairs)
