@@ -10,13 +10,19 @@ namespace {
 void AddPets(GameDataSet& data)
 {
     // The cubs look like the meadow's wolf, and have its name in the pet window until they are named.
-    for (const auto& [cub, name] : {std::pair{+pet_id::kWolfCub, "Wolf Cub"}, std::pair{+pet_id::kFoxCub, "Fox Cub"}}) {
+    // Their talents are the skills they are born with: the wolves bite, the fox howls.
+    for (const auto& [cub, name, talent] : {std::tuple{+pet_id::kWolfCub, "Wolf Cub", +pet_id::kBite},
+                                            std::tuple{+pet_id::kFoxCub, "Fox Cub", +pet_id::kHowl},
+                                            std::tuple{+pet_id::kOldWolf, "Old Wolf", +pet_id::kBite}}) {
         GameObjDbStructEx& creature = data.Add(ObjectKind::NPC, cub, name);
         creature.ImageID = data.Object(id::kWolf).ImageID;
         creature.NPC.Level = 1;
+        creature.NPC.Spells[0].SpellMagic = talent;
     }
+    data.Object(pet_id::kWolfCub).NPC.Spells[1].SpellMagic = pet_id::kHowl;
     for (const auto& [egg, cub, name] : {std::tuple{+pet_id::kWolfEgg, +pet_id::kWolfCub, "Wolf Egg"},
-                                         std::tuple{+pet_id::kFoxEgg, +pet_id::kFoxCub, "Fox Egg"}}) {
+                                         std::tuple{+pet_id::kFoxEgg, +pet_id::kFoxCub, "Fox Egg"},
+                                         std::tuple{+pet_id::kOldWolfEgg, +pet_id::kOldWolf, "Old Wolf's Egg"}}) {
         GameObjDbStructEx& record = data.AddItem(ItemCategory::Item, egg, name);
         record.Item.ItemType = ItemKind::PetEgg;
         record.Item.Pet_PetObjID = cub;
@@ -36,6 +42,14 @@ void AddPets(GameDataSet& data)
     GameObjDbStructEx& ore = data.AddItem(ItemCategory::Item, pet_id::kPetOre, "Dug-up Ore");
     ore.MaxHeap = 20;
     AddIcon(data, ore, "ore");
+    GameObjDbStructEx& gem = data.AddItem(ItemCategory::Item, pet_id::kPetGem, "Rough Gem");
+    gem.MaxHeap = 20;
+    AddIcon(data, gem, "embercrystal");
+    // What a dig may turn up: the pet window lists it before the cub is sent to work.
+    TreasureBody& finds = data.Add(ObjectKind::Treasure, pet_id::kPetDigFinds).Treasure;
+    finds.Items[finds.ItemCount++] = {pet_id::kPetOre, 2, 1};
+    finds.Items[finds.ItemCount++] = {pet_id::kPetGem, 1, 1};
+    ore.Item.DropListPacket = pet_id::kPetDigFinds;
 
     // With the pick, a cub digs for ore; mining 1 is enough.
     PetCraftRow dig{};
@@ -65,9 +79,10 @@ void AddPets(GameDataSet& data)
          {std::tuple{+pet_id::kBite, "Bite", "slash"}, std::tuple{+pet_id::kHowl, "Howl", "emote_cheer"}})
         AddIcon(data, data.Add(ObjectKind::Magic, spell, name), icon);
 
-    // The pet book lists both cubs.
+    // The pet book lists the three kinds.
     data.SetRow(TableId::PetBook, 0, PlainRow<8>{0, pet_id::kWolfCub});
     data.SetRow(TableId::PetBook, 1, PlainRow<8>{1, pet_id::kFoxCub});
+    data.SetRow(TableId::PetBook, 2, PlainRow<8>{2, pet_id::kOldWolf});
     data.SetConstant("Pet_TriMergeTicket", pet_id::kPetOre);
 
     for (const auto& [key, text] : std::initializer_list<std::pair<const char*, const char*>>{
@@ -105,6 +120,21 @@ void AddPets(GameDataSet& data)
              {"SYS_PET_NOT_CRAFT_TOOLS", "That is no tool for a pet."},
              {"PET_MIX_RESULT_SUCESS", "The pets were merged."},
              {"PET_LEVEL_UP", "Your pet grew a level."},
+             {"PET_IS_SUMMON", "Your pet is at your side: send it home first."},
+             {"SYS_PET_LEARN_ERROR_SUMMON", "Your pet is at your side: send it home first."},
+             {"SYS_BAG_ENOUGH_CAPACITY", "Your bag is full."},
+             {"PET_MIX_FAILD1", "Pets of different kinds cannot be merged."},
+             {"PET_MIX_FAILD2", "A pet cannot take in one of a higher level."},
+             {"PET_MIX_FAILD5", "Choose the pet to merge into first."},
+             {"PET_MIX_FAILD6", "Choose a pet to merge first."},
+             {"PET_MIX_FAILD7", "Choose a third pet first."},
+             {"PET_MIX_FAILD8", "Merging three pets takes Dug-up Ore in the bag."},
+             {"PET_MIX_FAILD9", "A pet of no kind cannot take in one of a kind."},
+             {"PET_MIX_RESULT_FAILD", "The pets could not be merged."},
+             {"PET_MIX_RESULT_FAILD_01", "The pets could not be merged."},
+             {"PET_MIX_RESULT_FAILD_02", "Those pets cannot be merged."},
+             {"PARTNERFRAME_STR_ADDPETCOLLECTIONOK", "The pet is in your pet book now."},
+             {"PARTNERFRAME_STR_ADDPETCOLLECTIONFAIL", "That cannot go into the pet book."},
          })
         data.SetString(key, text);
 }
@@ -116,16 +146,28 @@ void AddPhantoms(GameDataSet& data)
         GameObjDbStructEx& record = data.Add(ObjectKind::Phantom, phantom, name);
         record.Phantom.Release = ByteBool{true};
         record.Phantom.LevelUpType = 0;
-        record.Phantom.RankUpMaterial = pet_id::kPetOre;
+        record.Phantom.RankUpMaterial = pet_id::kPhantomShard;
         record.Phantom.Ability.EqType[0] = 2;
         record.Phantom.Ability.EqTypeValue[0] = 10;
         AddIcon(data, record, icon);
     }
+    // Each phantom's own picture, beside its icon.
+    data.Object(data.Object(pet_id::kShade).ImageID).Image.PhantomImg.Assign("interface\\icons\\talisman");
+    data.Object(data.Object(pet_id::kWisp).ImageID).Image.PhantomImg.Assign("interface\\icons\\charm");
+    GameObjDbStructEx& shard = data.AddItem(ItemCategory::Item, pet_id::kPhantomShard, "Phantom Shard");
+    shard.MaxHeap = 20;
+    shard.Rare = 2;
+    data.SetText(pet_id::kPhantomShard, "shortnote", "A splinter of a phantom's light.");
+    AddIcon(data, shard, "embershard");
+    AddIcon(data, data.Add(ObjectKind::MagicCollect, pet_id::kTwinVeil, "Twin Veil"), "mend");
+    data.AddRow(TableId::PhantomPair, PairRow{pet_id::kShade, pet_id::kWisp, pet_id::kTwinVeil});
     data.Add(ObjectKind::KeyItem, pet_id::kPhantomKey, "Phantom Bond");
     data.AddRow(TableId::AbilityParameter, AbilityParameterRow{2, 0.5f});
     data.AddRow(TableId::PhantomRank, PhantomRankRow{1, 20, 300});
     data.AddRow(TableId::PhantomRank, PhantomRankRow{2, 40, 900});
+    data.AddRow(TableId::PhantomRank, PhantomRankRow{3, 60, 2000});
     data.AddRow(TableId::PhantomLevel, PhantomLevelRow{2, 1, {2, 0, 0, 0}});
+    data.AddRow(TableId::PhantomLevel, PhantomLevelRow{3, 1, {3, 0, 1, 0}});
     for (const auto& [key, text] : std::initializer_list<std::pair<const char*, const char*>>{
              {"SYS_PHANTOM_SUMMON_OK", "The phantom answers your call."},
              {"SYS_PHANTOM_SUMMON_FAIL", "The phantom does not answer."},

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace sample {
 namespace {
@@ -38,6 +39,16 @@ constexpr float kCubBeside = 20.0f;
 constexpr float kCubAhead = 10.0f;
 /// What feeding gives: hunger and loyalty, up to 100.
 constexpr std::int32_t kFedHunger = 15;
+
+/// What hatches from each egg, and its entry in the pet book.
+struct Hatching {
+    std::int32_t egg;
+    std::int32_t creature;
+    std::size_t bookEntry;
+};
+constexpr Hatching kHatchings[] = {{pet_id::kWolfEgg, pet_id::kWolfCub, 0},
+                                   {pet_id::kFoxEgg, pet_id::kFoxCub, 1},
+                                   {pet_id::kOldWolfEgg, pet_id::kOldWolf, 2}};
 
 ByteBuffer PetNumber(std::int32_t pet, std::int32_t field, double value)
 {
@@ -81,18 +92,13 @@ public:
         m_zone.On(PG_CultivatePet_CtoL_Harvest::kPGId,
                   [this](const GamePacket& request) { return OnHarvest(request); });
         m_zone.On(PG_CultivatePet_CtoL_PetMix::kPGId, [this](const GamePacket& request) { return OnMix(request); });
-        m_zone.On(PG_CultivatePet_CtoL_TakeOutPet::kPGId, [](const GamePacket&) {
-            auto answer = NewRecord<PG_CultivatePet_LtoC_TakeOutPetResult>();
-            return std::vector<ByteBuffer>{RecordBytes(answer)};
-        });
-        m_zone.On(PG_CultivatePet_CtoL_SwapPetItem::kPGId, [](const GamePacket&) {
-            return std::vector<ByteBuffer>{RecordBytes(NewRecord<PG_CultivatePet_LtoC_SwapPetItemResult>())};
-        });
-        m_zone.On(PG_CultivatePet_CtoL_AddPetCollection::kPGId, [](const GamePacket&) {
-            auto answer = NewRecord<PG_CultivatePet_LtoC_AddPetCollectionResult>();
-            answer.Result = 1;
-            return std::vector<ByteBuffer>{RecordBytes(answer)};
-        });
+        m_zone.On(PG_CultivatePet_CtoL_PushPet::kPGId, [this](const GamePacket& request) { return OnPush(request); });
+        m_zone.On(PG_CultivatePet_CtoL_TakeOutPet::kPGId,
+                  [this](const GamePacket& request) { return OnTakeOut(request); });
+        m_zone.On(PG_CultivatePet_CtoL_SwapPetItem::kPGId,
+                  [this](const GamePacket& request) { return OnSwap(request); });
+        m_zone.On(PG_CultivatePet_CtoL_AddPetCollection::kPGId,
+                  [this](const GamePacket& request) { return OnCollect(request); });
         m_zone.On(PG_Other_CtoL_PhantomRequest::kPGId,
                   [this](const GamePacket& request) { return OnPhantom(request); });
         m_zone.On(PG_Other_CtoL_PhantomLevelUp::kPGId,
@@ -115,9 +121,13 @@ public:
         base.KeyItems.SetFlag(RoleDataEx::KeyItemBit(pet_id::kPhantomKey));
         for (const std::int32_t card : {+pet_id::kWolfCard, +pet_id::kVillagerCard})
             store.Cards.SetFlag(card - 770000);
-        store.PetBook.SetFlag(0);
-        // The merges of the day start again an hour after the entry.
+        for (std::size_t entry = 0; entry < std::size(kHatchings); ++entry)
+            if (companions.petBook.test(entry))
+                store.PetBook.SetFlag(static_cast<int>(entry));
+        // The merges of the day started again an hour after the zone's clock began.
         store.PetMergeResetTime = 3600;
+        // The first two merge stars are always there; of the four others the player has two.
+        std::ranges::copy(std::array{0, 0, -1, -1}, store.PetStars);
     }
 
     void OnArrived() override
@@ -157,12 +167,19 @@ private:
         CultivatePet& wolf = companions.pets[0];
         wolf = Cub(pet_id::kWolfEgg, pet_id::kWolfCub, 3, 10.0f);
         wolf.Items[0] = NewItem(state.items, pet_id::kPetPick, 1);
+        wolf.LifeSkill[0] = 2.0f;
         companions.pets[1] = Cub(pet_id::kFoxEgg, pet_id::kFoxCub, 2, 14.0f);
         companions.pets[2] = Cub(pet_id::kFoxEgg, pet_id::kFoxCub, 1, 8.0f);
-        for (std::size_t pet = 3; pet < companions.pets.size(); ++pet)
+        // Too strong to be called by the player yet.
+        companions.pets[3] = Cub(pet_id::kOldWolfEgg, pet_id::kOldWolf, 30, 24.0f);
+        for (std::size_t pet = 4; pet < companions.pets.size(); ++pet)
             companions.pets[pet] = CultivatePet::Empty();
-        if (const std::int32_t slot = FreeBagSlot(state.items); slot >= 0)
-            state.items.body[static_cast<std::size_t>(slot)] = NewItem(state.items, pet_id::kPetBiscuit, kBiscuits);
+        // The wolf cub is in the pet book from the start.
+        companions.petBook.set(0);
+        for (const auto& [object, count] : {std::pair{+pet_id::kPetBiscuit, kBiscuits}, std::pair{+pet_id::kFoxEgg, 1},
+                                            std::pair{+pet_id::kPhantomShard, 2}})
+            if (const std::int32_t slot = FreeBagSlot(state.items); slot >= 0)
+                state.items.body[static_cast<std::size_t>(slot)] = NewItem(state.items, object, count);
         PhantomRecord& shade = companions.phantoms[pet_id::kShade % 1000];
         shade.values[PhantomRecord::kLevel] = 1;
         shade.values[PhantomRecord::kRank] = 1;
@@ -409,6 +426,105 @@ private:
         return {RecordBytes(answer)};
     }
 
+    /// The creature that hatches from an egg and its entry in the pet book; null for an object that is no egg.
+    static const Hatching* HatchingOf(std::int32_t egg)
+    {
+        const auto found = std::ranges::find(kHatchings, egg, &Hatching::egg);
+        return found == std::end(kHatchings) ? nullptr : &*found;
+    }
+
+    /// The egg at a bag place, hatched in an empty pet place: the egg leaves the bag and a young pet of level 1 takes
+    /// the place.
+    std::vector<ByteBuffer> OnPush(const GamePacket& request)
+    {
+        const auto push = RecordOf<PG_CultivatePet_CtoL_PushPet>(request.bytes);
+        auto answer = NewRecord<PG_CultivatePet_LtoC_PushPetResult>();
+        answer.PetIndex = push.PetIndex;
+        answer.Pet = CultivatePet::Empty();
+        ZoneState& state = m_zone.State();
+        auto& pets = state.companions.pets;
+        ItemFieldStruct* egg = push.BodyPos >= static_cast<std::int32_t>(ZoneItems::kBagFirst)
+                                   ? Slot(state.items, false, push.BodyPos)
+                                   : nullptr;
+        const Hatching* hatching = egg ? HatchingOf(egg->ObjID) : nullptr;
+        const bool free = push.PetIndex >= 0 && push.PetIndex < static_cast<std::int32_t>(pets.size()) &&
+                          !pets[static_cast<std::size_t>(push.PetIndex)].HasPet();
+        if (!hatching || !free)
+            return {RecordBytes(answer)};
+        CultivatePet& pet = pets[static_cast<std::size_t>(push.PetIndex)];
+        pet = Cub(hatching->egg, hatching->creature, 1, 5.0f);
+        pet.Exp = 0;
+        if (--egg->Count <= 0)
+            *egg = {};
+        answer.Pet = pet;
+        answer.Result = 1;
+        return {RecordBytes(answer), SetItem(*egg, ItemContainer::Body, push.BodyPos)};
+    }
+
+    /// A pet at home goes back into its egg, which comes to the free bag place that the client named.
+    std::vector<ByteBuffer> OnTakeOut(const GamePacket& request)
+    {
+        const auto takeOut = RecordOf<PG_CultivatePet_CtoL_TakeOutPet>(request.bytes);
+        auto answer = NewRecord<PG_CultivatePet_LtoC_TakeOutPetResult>();
+        ZoneItems& items = m_zone.State().items;
+        CultivatePet* pet = Pet(takeOut.PetIndex);
+        ItemFieldStruct* place = takeOut.BodyPos >= static_cast<std::int32_t>(ZoneItems::kBagFirst)
+                                     ? Slot(items, false, takeOut.BodyPos)
+                                     : nullptr;
+        if (!pet || !place || place->ObjID != 0 || pet->State == CultivatePet::kSummoned ||
+            pet->State == CultivatePet::kCrafting)
+            return {RecordBytes(answer)};
+        *place = NewItem(items, pet->EggObjectID, 1);
+        *pet = CultivatePet::Empty();
+        answer.Result = 1;
+        return {RecordBytes(answer), SetItem(*place, ItemContainer::Body, takeOut.BodyPos)};
+    }
+
+    /// An item changes places between the bag and a pet's item place: into the pet (value 1) only a tool goes to the
+    /// tool's place; back (value 0) the pet's item goes to the bag place, which must be empty or hold a tool to swap.
+    std::vector<ByteBuffer> OnSwap(const GamePacket& request)
+    {
+        const auto swap = RecordOf<PG_CultivatePet_CtoL_SwapPetItem>(request.bytes);
+        auto answer = NewRecord<PG_CultivatePet_LtoC_SwapPetItemResult>();
+        ZoneItems& items = m_zone.State().items;
+        CultivatePet* pet = Pet(swap.PetIndex);
+        ItemFieldStruct* bag = swap.BodyPos >= static_cast<std::int32_t>(ZoneItems::kBagFirst)
+                                   ? Slot(items, false, swap.BodyPos)
+                                   : nullptr;
+        const bool toolPlace = swap.PetItemSlot == 0;
+        if (!pet || !bag || !toolPlace || pet->State == CultivatePet::kSummoned ||
+            pet->State == CultivatePet::kCrafting)
+            return {RecordBytes(answer)};
+        ItemFieldStruct& held = pet->Items[0];
+        const bool bagHoldsTool = bag->ObjID == pet_id::kPetPick;
+        if ((bag->ObjID != 0 && !bagHoldsTool) || (swap.Value == 1 && !bagHoldsTool) ||
+            (swap.Value == 0 && held.ObjID == 0))
+            return {RecordBytes(answer)};
+        std::swap(held, *bag);
+        answer.Result = 1;
+        return {RecordBytes(answer), ItemChanged(swap.PetIndex, 0, held),
+                SetItem(*bag, ItemContainer::Body, swap.BodyPos)};
+    }
+
+    /// An egg of the bag goes into the pet book, once for each kind of pet.
+    std::vector<ByteBuffer> OnCollect(const GamePacket& request)
+    {
+        const auto collect = RecordOf<PG_CultivatePet_CtoL_AddPetCollection>(request.bytes);
+        auto answer = NewRecord<PG_CultivatePet_LtoC_AddPetCollectionResult>();
+        ZoneState& state = m_zone.State();
+        ItemFieldStruct* egg = collect.value >= static_cast<std::int32_t>(ZoneItems::kBagFirst)
+                                   ? Slot(state.items, false, collect.value)
+                                   : nullptr;
+        const Hatching* hatching = egg ? HatchingOf(egg->ObjID) : nullptr;
+        if (!hatching || state.companions.petBook.test(hatching->bookEntry))
+            return {RecordBytes(answer)};
+        state.companions.petBook.set(hatching->bookEntry);
+        if (--egg->Count <= 0)
+            *egg = {};
+        answer.Result = 1;
+        return {RecordBytes(answer), SetItem(*egg, ItemContainer::Body, collect.value)};
+    }
+
     std::vector<ByteBuffer> PhantomChanged(std::int32_t phantomId)
     {
         auto record = NewRecord<PG_Other_LtoC_PhantomRecord>();
@@ -419,7 +535,7 @@ private:
 
     static bool IsPhantom(std::int64_t id) { return id == pet_id::kShade || id == pet_id::kWisp; }
 
-    /// A summon makes the phantom the player's at level 1; a rank up raises its rank.
+    /// A summon makes the phantom the player's at level 1; a rank up raises its rank for a shard.
     std::vector<ByteBuffer> OnPhantom(const GamePacket& request)
     {
         const auto asked = RecordOf<PG_Other_CtoL_PhantomRequest>(request.bytes);
@@ -429,14 +545,23 @@ private:
             return {RecordBytes(answer)};
         PhantomRecord& phantom = m_zone.State().companions.phantoms[asked.phantomId % 1000];
         auto& values = phantom.values;
+        // A rank up takes one of the phantom shards from the bag.
+        ZoneItems& items = m_zone.State().items;
+        const auto shard = std::ranges::find(items.body, +pet_id::kPhantomShard, &ItemFieldStruct::ObjID);
+        std::vector<ByteBuffer> spent;
         if (asked.kind == 1 && values[PhantomRecord::kRank] == 0) {
             values[PhantomRecord::kLevel] = values[PhantomRecord::kRank] = 1;
             answer.success = 1;
-        } else if (asked.kind == 0 && values[PhantomRecord::kRank] > 0) {
+        } else if (asked.kind == 0 && values[PhantomRecord::kRank] > 0 && shard != items.body.end()) {
             ++values[PhantomRecord::kRank];
             answer.success = 1;
+            if (--shard->Count <= 0)
+                *shard = {};
+            spent.push_back(
+                SetItem(*shard, ItemContainer::Body, static_cast<std::int32_t>(shard - items.body.begin())));
         }
         std::vector<ByteBuffer> replies{RecordBytes(answer)};
+        std::ranges::move(spent, std::back_inserter(replies));
         for (ByteBuffer& changed : PhantomChanged(static_cast<std::int32_t>(asked.phantomId)))
             replies.push_back(std::move(changed));
         return replies;

@@ -9,6 +9,7 @@
 #include "gamedata/role/SocialBlock.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -602,6 +603,8 @@ struct ZoneCompanions {
     /// A pet at work, and when its ore is dug up.
     std::int32_t craftingPet = -1;
     std::uint32_t craftEndsMs = 0;
+    /// The pet book's entries that the player collected.
+    std::bitset<8> petBook;
     bool given = false;
 };
 

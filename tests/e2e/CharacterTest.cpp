@@ -67,6 +67,10 @@ constexpr int kAddPartnerX = kPanelLeft + 6 + 75;
 constexpr int kAddPartnerY = kPanelTop + 2 + 13;
 constexpr int kPartnerRowX = kPanelLeft + 6 + 109;
 constexpr int kPartnerRowY = kPanelTop + 36 + 13;
+/// The action bar's seventh slot, and the fox partner's icon.
+constexpr int kBarSlot7X = kActionBarLeft + 8 + 6 * 44 + 18;
+constexpr int kBarSlotY = kActionBarTop + 8 + 18;
+constexpr std::uint32_t kFoxPartnerColor = 0xF07020;
 constexpr int kCheckTitlesX = kPanelLeft + 6 + 78;
 constexpr int kCheckTitlesY = kPanelTop + 290 + 13;
 /// The first title that the renown tab offers to put on.
@@ -127,6 +131,33 @@ protected:
     {
         const std::lock_guard lock(serverLock);
         return zone->State().looks;
+    }
+
+    /// Whether the screen shows what `shows` looks for within `limitMs`.
+    bool Showing(const char* name, const std::function<bool(const ScreenDump&)>& shows, std::uint32_t limitMs = kStepMs)
+    {
+        const auto screen = WaitForScreen(name, shows, limitMs);
+        return screen && shows(*screen);
+    }
+
+    /// Drags with the left button from one place of the interface to another, slowly, as a slow machine sees the
+    /// press and each step in frames of its own.
+    void DragTo(int fromX, int fromY, int toX, int toY)
+    {
+        display.MoveMouse(kLeft + fromX, kTop + fromY);
+        platform::SleepMs(400);
+        display.ButtonDown(1);
+        platform::SleepMs(600);
+        display.MoveMouse(kLeft + fromX + 12, kTop + fromY + 12);
+        platform::SleepMs(500);
+        for (int step = 1; step <= 8; ++step) {
+            display.MoveMouse(kLeft + fromX + (toX - fromX) * step / 8, kTop + fromY + (toY - fromY) * step / 8);
+            platform::SleepMs(150);
+        }
+        platform::SleepMs(600);
+        display.ButtonUp(1);
+        platform::SleepMs(500);
+        display.MoveMouse(kLeft + 700, kTop + 600);
     }
 };
 
@@ -309,6 +340,14 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     ASSERT_TRUE(called);
     EXPECT_GT(SystemTextPixels(*called), linesBeforeCall + 30) << "the call's line in the chat";
     KeepPicture("partner-called");
+
+    // The fox's row dragged onto the action bar's seventh slot puts the partner there, its icon showing.
+    const auto onBar = [](const ScreenDump& screen) {
+        return ColorAround(screen, kBarSlot7X, kBarSlotY, kFoxPartnerColor) > 20;
+    };
+    for (int attempt = 0; attempt < 3 && !Showing("partner-on-bar", onBar, 3000); ++attempt)
+        DragTo(kPartnerRowX, kPartnerRowY, kBarSlot7X, kBarSlotY);
+    ASSERT_TRUE(Showing("partner-on-bar", onBar)) << "the fox on the action bar" << Log();
 
     // The ancillary titles: the Wolf Hunter, a title of kills, is put on in the third of the four places.
     const auto renownShown = [](const ScreenDump& screen) {

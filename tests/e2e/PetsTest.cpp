@@ -4,6 +4,7 @@
 #include "game/packets/world/OtherPackets.h"
 #include "sample/gamedata/SampleCompanions.h"
 #include "sample/interface/SampleUi.h"
+#include "sample/server/ZoneItemWire.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -417,6 +418,372 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     ASSERT_TRUE(back && reopened(*back)) << "the pet window after entering the world again" << Log();
     EXPECT_GT(TextAround(*back, kPetLeft + 120, kPetTop + 76, 100, 8), 30) << "Fang's name and level";
     OpenAndClosePhantoms("back");
+    QuitFromTheWorld();
+}
+
+// The care window beside the pet window, its places, and the pet window's lower row of buttons.
+constexpr int kCareLeft = 444;
+constexpr int kCareTop = 124;
+constexpr int kCareWidth = 290;
+constexpr int kCareHeight = 354;
+constexpr int kCareX = kPetLeft + 14 + 39;
+constexpr int kTakeOutX = kPetLeft + 100 + 39;
+constexpr int kLowerRowY = kPetTop + 390 + 12;
+constexpr int kToolX = kCareLeft + 14 + 18;
+constexpr int kToolY = kCareTop + 140 + 18;
+constexpr int kBookX = kCareLeft + 14 + 18;
+constexpr int kBookY = kCareTop + 314 + 18;
+constexpr int kThreeX = kCareLeft + 212 + 32;
+constexpr int kMergeModeY = kCareTop + 228 + 11;
+constexpr int kStopX = kPetLeft + 252 + 35;
+constexpr int kPet4X = kPetLeft + 212 + 31;
+constexpr int kPet5X = kPetLeft + 278 + 31;
+constexpr std::uint32_t kEggColor = 0xF0E8D0;
+constexpr std::uint32_t kPickColor = 0x7888A0;
+constexpr std::uint32_t kBiteColor = 0xF0E0C0;
+constexpr std::uint32_t kHowlColor = 0xF0D040;
+constexpr int kTalentX = kCareLeft + 70 + 12;
+constexpr int kTalent2X = kCareLeft + 98 + 12;
+constexpr int kTalentY = kCareTop + 116 + 12;
+constexpr std::uint32_t kOreColor = 0xB07040;
+constexpr std::uint32_t kGemColor = 0xFF5020;
+// The phantom window's pictures, the rank's material and the pair's skill.
+constexpr int kShadeImageX = kPetLeft + 326 + 20;
+constexpr int kShadeImageY = kPetTop + 40 + 20;
+constexpr int kShardX = kPetLeft + 374 + 14;
+constexpr int kShardY = kPetTop + 60 + 14;
+constexpr int kComboX = kPetLeft + 494 + 14;
+constexpr int kComboY = kPetTop + 182 + 14;
+constexpr int kShadeRankX = kPetLeft + 156 + 30;
+constexpr int kWispTakeX = kPetLeft + 222 + 45;
+constexpr std::uint32_t kShadeImageColor = 0x40B070;
+constexpr std::uint32_t kShardColor = 0xF06030;
+constexpr std::uint32_t kVeilColor = 0x50D070;
+/// The action bar's sixth slot, empty in the sample.
+constexpr int kBarSlot6X = kActionBarLeft + 8 + 5 * 44 + 18;
+constexpr int kBarSlotY = kActionBarTop + 8 + 18;
+
+/// How many pixels of a box of the window differ between two screens.
+int Changed(const ScreenDump& before, const ScreenDump& after, int left, int top, int right, int bottom)
+{
+    int changed = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            changed += before.At(static_cast<std::uint32_t>(kLeft + x), static_cast<std::uint32_t>(kTop + y)) !=
+                               after.At(static_cast<std::uint32_t>(kLeft + x), static_cast<std::uint32_t>(kTop + y))
+                           ? 1
+                           : 0;
+    return changed;
+}
+
+int CarePanel(const ScreenDump& screen)
+{
+    return CountIn(screen, kCareLeft, kCareTop, kCareLeft + kCareWidth, kCareTop + kCareHeight, kPanelColor, 12);
+}
+
+/// The care of the cubs: what the care window shows, the old wolf that is too strong to call, the merge of three
+/// that needs its ticket, the pick taken off and given back, a fox egg hatched, put back into its egg and given to the
+/// pet book, digging stopped, the food put back; then the phantoms' pictures, materials, rank and pair's skill.
+TEST_F(PetsPlay, TheCubsCareHatchingAndThePhantomsMaterials)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    options.companions = true;
+    EnterWorld(std::move(options));
+    if (const std::string missing = Missing({"GetPetItemGrowth", "SetPetItem", "GetPhantomLevelUpMaterial"});
+        !missing.empty())
+        GTEST_SKIP() << "Not there yet: the pet window's Lua functions (" << missing << ").";
+    const auto placeOf = [this](std::int32_t object) {
+        const std::lock_guard lock(serverLock);
+        const auto& body = zone->State().items.body;
+        for (std::size_t slot = 60; slot < body.size(); ++slot)
+            if (body[slot].ObjID == object)
+                return static_cast<std::int32_t>(slot);
+        return -1;
+    };
+    const auto freePlace = [this] {
+        const std::lock_guard lock(serverLock);
+        return sample::wire::FreeBagSlot(zone->State().items);
+    };
+
+    // P opens the pet window and Care the chosen cub's care beside it: its egg, talents, tool and what it digs up.
+    const auto opened = [](const ScreenDump& screen) { return PetPanel(screen) > 60000; };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        display.Key("p");
+        const auto screen = WaitForScreen("pets", opened);
+        if (screen && opened(*screen))
+            break;
+    }
+    const auto care = ClickUntilShown(kCareX, kLowerRowY, "pet-care", [](const ScreenDump& screen) {
+        return CarePanel(screen) > 40000 && ColorAround(screen, kToolX, kToolY, kPickColor) > 20;
+    });
+    ASSERT_TRUE(care) << "the care window" << Log();
+    EXPECT_GT(ColorAround(*care, kCareLeft + 14 + 16, kCareTop + 30 + 16, kEggColor), 20) << "the wolf egg's icon";
+    EXPECT_GT(ColorAround(*care, kTalentX, kTalentY, kBiteColor), 20) << "the bite talent";
+    EXPECT_GT(ColorAround(*care, kTalent2X, kTalentY, kHowlColor), 20) << "the howl talent";
+    EXPECT_GT(ColorAround(*care, kCareLeft + 96 + 11, kCareTop + 180 + 11, kOreColor), 20) << "the ore it may dig";
+    EXPECT_GT(ColorAround(*care, kCareLeft + 96 + 11, kCareTop + 204 + 11, kGemColor), 20) << "the gem it may dig";
+    for (const int y : {32, 68, 84, 100, 160, 254, 286, 302})
+        EXPECT_GT(TextAround(*care, kCareLeft + 140, kCareTop + y + 6, 120, 7), 20) << "the care line at " << y;
+    KeepPicture("pet-care");
+
+    // The old wolf is thirty levels above the player: Summon calls nothing, and the chat says why.
+    const std::size_t eventsBefore = Events().size();
+    // The old wolf was born with the bite alone, and carries no tool.
+    const auto oldWolf = ClickUntilShown(kPet4X, kPetsY, "old-wolf", [](const ScreenDump& screen) {
+        return ColorAround(screen, kTalentX, kTalentY, kBiteColor) > 20 &&
+               ColorAround(screen, kTalent2X, kTalentY, kHowlColor) < 20 &&
+               ColorAround(screen, kToolX, kToolY, kPickColor) < 20;
+    });
+    ASSERT_TRUE(oldWolf) << "the old wolf's care" << Log();
+    const int linesBefore = SystemText(*oldWolf);
+    ClickAt(kSummonX, kActionsY);
+    const auto refused = WaitForScreen(
+        "too-strong", [linesBefore](const ScreenDump& screen) { return SystemText(screen) > linesBefore + 60; });
+    ASSERT_TRUE(refused && SystemText(*refused) > linesBefore + 60) << "the chat tells that it is too strong";
+    EXPECT_LT(CastBar(*refused), 50) << "no summon's count-down";
+    platform::SleepMs(5500);
+    EXPECT_EQ(Events().size(), eventsBefore) << "no summon was asked";
+
+    // The merge of three takes Dug-up Ore in the bag, which there is none of yet: a warning, and two it stays.
+    ClickAt(kPetLeft + 14 + 31, kPetsY);
+    ClickAt(kThreeX, kMergeModeY);
+    const auto warned =
+        WaitForScreen("three-refused", [](const ScreenDump& screen) { return WarningPixels(screen) > 100; });
+    ASSERT_TRUE(warned && WarningPixels(*warned) > 100) << "the warning of the missing ticket" << Log();
+
+    // B opens the bag; the pick goes from the cub to a free place of the bag, and from there back to the cub.
+    display.Key("b");
+    const std::int32_t free = freePlace();
+    ASSERT_GE(free, 60);
+    ASSERT_TRUE(Showing("bag",
+                        [](const ScreenDump& screen) {
+                            return CountIn(screen, kBagLeft, kBagTop, kBagLeft + 266, kBagTop + 330, kPanelColor, 12) >
+                                   20000;
+                        }))
+        << "the bag" << Log();
+    // A lost click leaves the pick on the cursor, where the next click on the tool place puts it back: a few tries.
+    const std::size_t swaps = CountOf(PG_CultivatePet_CtoL_SwapPetItem::kPGId);
+    for (int attempt = 0; attempt < 4 && CountOf(PG_CultivatePet_CtoL_SwapPetItem::kPGId) == swaps; ++attempt) {
+        ClickAt(kToolX, kToolY);
+        ClickAt(PlaceX(free - 60), PlaceY(free - 60));
+        WaitForServerWithin(
+            [swaps, this](const sample::ScriptedServer&, const ZoneScript&) {
+                return CountLocked(PG_CultivatePet_CtoL_SwapPetItem::kPGId) > static_cast<std::ptrdiff_t>(swaps);
+            },
+            4000);
+    }
+    ASSERT_GT(CountOf(PG_CultivatePet_CtoL_SwapPetItem::kPGId), swaps) << "the pick put in the bag" << Log();
+    ByteBuffer off(20, 0);
+    off[0] = 0x34;
+    off[1] = 0x0A;
+    off[8] = static_cast<std::uint8_t>(free);
+    EXPECT_EQ(Sent(PG_CultivatePet_CtoL_SwapPetItem::kPGId).back(), off) << "the first cub's tool to the bag place";
+    ASSERT_TRUE(WaitForServer([free](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().companions.pets[0].Items[0].ObjID == 0 &&
+               zoneScript.State().items.body[static_cast<std::size_t>(free)].ObjID == pet_id::kPetPick;
+    })) << "the pick in the bag";
+    ASSERT_TRUE(Shows(kToolX, kToolY, kPickColor, false)) << "the cub's tool place is empty" << Log();
+    // The pick picked up in the bag and put on the cub's tool place.
+    for (int attempt = 0; attempt < 3 && CountOf(PG_CultivatePet_CtoL_SwapPetItem::kPGId) == swaps + 1; ++attempt) {
+        ClickAt(PlaceX(free - 60), PlaceY(free - 60));
+        ClickAt(kToolX, kToolY);
+        WaitForServerWithin(
+            [swaps, this](const sample::ScriptedServer&, const ZoneScript&) {
+                return CountLocked(PG_CultivatePet_CtoL_SwapPetItem::kPGId) > static_cast<std::ptrdiff_t>(swaps + 1);
+            },
+            4000);
+    }
+    ASSERT_GT(CountOf(PG_CultivatePet_CtoL_SwapPetItem::kPGId), swaps + 1) << "the pick back on the cub" << Log();
+    ASSERT_TRUE(Shows(kToolX, kToolY, kPickColor, true)) << "the pick on the cub's tool place" << Log();
+    ByteBuffer back = off;
+    back[16] = 1;
+    EXPECT_EQ(Sent(PG_CultivatePet_CtoL_SwapPetItem::kPGId).back(), back) << "from the bag place to the tool";
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().companions.pets[0].Items[0].ObjID == pet_id::kPetPick;
+    }));
+    KeepPicture("pet-tool-back");
+
+    // A right click on the fox egg in the bag, then one on the empty fifth place: a fox cub hatches there.
+    const std::int32_t egg = placeOf(pet_id::kFoxEgg);
+    ASSERT_GE(egg, 60);
+    const std::size_t pushes = CountOf(PG_CultivatePet_CtoL_PushPet::kPGId);
+    for (int attempt = 0; attempt < 3 && CountOf(PG_CultivatePet_CtoL_PushPet::kPGId) == pushes; ++attempt) {
+        display.MoveMouse(kLeft + PlaceX(egg - 60), kTop + PlaceY(egg - 60));
+        platform::SleepMs(250);
+        display.Click(kLeft + PlaceX(egg - 60), kTop + PlaceY(egg - 60), 3);
+        platform::SleepMs(800);
+        ClickAt(kPet5X, kPetsY);
+        WaitForServerWithin(
+            [pushes, this](const sample::ScriptedServer&, const ZoneScript&) {
+                return CountLocked(PG_CultivatePet_CtoL_PushPet::kPGId) > static_cast<std::ptrdiff_t>(pushes);
+            },
+            4000);
+    }
+    ASSERT_GT(CountOf(PG_CultivatePet_CtoL_PushPet::kPGId), pushes) << "the egg put in" << Log();
+    ByteBuffer push(12, 0);
+    push[0] = 0x28;
+    push[1] = 0x0A;
+    push[4] = 4;
+    push[8] = static_cast<std::uint8_t>(egg);
+    EXPECT_EQ(Sent(PG_CultivatePet_CtoL_PushPet::kPGId).back(), push) << "the fifth place and the egg's bag place";
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().companions.pets[4].PetObjectID == pet_id::kFoxCub;
+    })) << "the fox cub hatched";
+    const auto hatched = Showing("pet-hatched", [](const ScreenDump& screen) { return PetLabel(screen, kPet5X) > 30; });
+    ASSERT_TRUE(hatched) << "the fox cub's name on the fifth place" << Log();
+    KeepPicture("pet-hatched");
+
+    // To egg puts the chosen new cub back into its egg, which comes to the bag's first free place.
+    ClickAt(kPet5X, kPetsY);
+    const std::int32_t eggBack = freePlace();
+    ASSERT_TRUE(PressUntilHeard(kTakeOutX, kLowerRowY, PG_CultivatePet_CtoL_TakeOutPet::kPGId, 0)) << Log();
+    ByteBuffer takeOut(12, 0);
+    takeOut[0] = 0x2A;
+    takeOut[1] = 0x0A;
+    takeOut[4] = 4;
+    takeOut[8] = static_cast<std::uint8_t>(eggBack);
+    EXPECT_EQ(Sent(PG_CultivatePet_CtoL_TakeOutPet::kPGId)[0], takeOut) << "the fifth place and a free bag place";
+    ASSERT_TRUE(WaitForServer([eggBack](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return !zoneScript.State().companions.pets[4].HasPet() &&
+               zoneScript.State().items.body[static_cast<std::size_t>(eggBack)].ObjID == pet_id::kFoxEgg;
+    })) << "the egg back in the bag";
+    const auto inEgg = Showing("pet-in-egg", [eggBack](const ScreenDump& screen) {
+        return PetLabel(screen, kPet5X) < 30 &&
+               ColorAround(screen, PlaceX(eggBack - 60), PlaceY(eggBack - 60), kEggColor) > 20;
+    });
+    ASSERT_TRUE(inEgg) << "the fifth place empty and the egg in the bag" << Log();
+
+    // The egg picked up in the bag and dropped on the pet book: the fox joins the book, and the egg is gone.
+    const int linesBeforeBook = SystemText(*inEgg);
+    const std::size_t collects = CountOf(PG_CultivatePet_CtoL_AddPetCollection::kPGId);
+    for (int attempt = 0; attempt < 3 && CountOf(PG_CultivatePet_CtoL_AddPetCollection::kPGId) == collects; ++attempt) {
+        if (!Shows(PlaceX(eggBack - 60), PlaceY(eggBack - 60), kEggColor, true))
+            break;
+        ClickAt(PlaceX(eggBack - 60), PlaceY(eggBack - 60));
+        if (!Shows(PlaceX(eggBack - 60), PlaceY(eggBack - 60), kEggColor, false))
+            continue;
+        ClickAt(kBookX, kBookY);
+        WaitForServerWithin(
+            [collects, this](const sample::ScriptedServer&, const ZoneScript&) {
+                return CountLocked(PG_CultivatePet_CtoL_AddPetCollection::kPGId) >
+                       static_cast<std::ptrdiff_t>(collects);
+            },
+            4000);
+    }
+    ASSERT_GT(CountOf(PG_CultivatePet_CtoL_AddPetCollection::kPGId), collects) << "the egg given to the book" << Log();
+    ByteBuffer collect(8, 0);
+    collect[0] = 0x3D;
+    collect[1] = 0x0A;
+    collect[4] = static_cast<std::uint8_t>(eggBack);
+    EXPECT_EQ(Sent(PG_CultivatePet_CtoL_AddPetCollection::kPGId).back(), collect) << "the egg's bag place";
+    ASSERT_TRUE(WaitForServer([eggBack](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().companions.petBook.test(1) &&
+               zoneScript.State().items.body[static_cast<std::size_t>(eggBack)].ObjID == 0;
+    })) << "the fox in the book";
+    const auto booked = WaitForScreen("pet-booked", [linesBeforeBook](const ScreenDump& screen) {
+        return SystemText(screen) > linesBeforeBook + 60;
+    });
+    ASSERT_TRUE(booked && SystemText(*booked) > linesBeforeBook + 60) << "the book's line in the chat";
+    KeepPicture("pet-booked");
+
+    // The first cub set to dig and stopped at once: the chat tells that it found nothing.
+    ClickAt(kPetLeft + 14 + 31, kPetsY);
+    const std::size_t crafts = CountOf(PG_CultivatePet_CtoL_PetCraft::kPGId);
+    ASSERT_TRUE(PressUntilHeard(kDigX, kCraftY, PG_CultivatePet_CtoL_PetCraft::kPGId, crafts)) << Log();
+    ASSERT_TRUE(Showing("pet-digging", [](const ScreenDump& screen) {
+        return TextAround(screen, kPetLeft + 60, kStateY, 46, 8) > 20;
+    }));
+    const auto beforeStop = Screen("before-stop");
+    ASSERT_TRUE(beforeStop);
+    const int linesBeforeStop = SystemText(*beforeStop);
+    ASSERT_TRUE(PressUntilHeard(kStopX, kCraftY, PG_CultivatePet_CtoL_PetCraft::kPGId, crafts + 1)) << Log();
+    EXPECT_EQ(WordOf(Sent(PG_CultivatePet_CtoL_PetCraft::kPGId).back(), 8), -1) << "a stop";
+    const auto stopped = WaitForScreen("pet-stopped", [linesBeforeStop](const ScreenDump& screen) {
+        return SystemText(screen) > linesBeforeStop + 60;
+    });
+    ASSERT_TRUE(stopped && SystemText(*stopped) > linesBeforeStop + 60) << "the stop's line in the chat" << Log();
+
+    // The food chosen with a click goes back with a right click.
+    ClickAt(kFoodX, kFoodY);
+    ASSERT_TRUE(Shows(kFoodX, kFoodY, kFoodColor, true)) << "the biscuits chosen";
+    display.MoveMouse(kLeft + kFoodX, kTop + kFoodY);
+    platform::SleepMs(250);
+    display.Click(kLeft + kFoodX, kTop + kFoodY, 3);
+    ASSERT_TRUE(Shows(kFoodX, kFoodY, kFoodColor, false)) << "no food chosen" << Log();
+
+    // Escape closes the bag, opened last, and then the care window; P the pet window.
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    display.Key("Escape");
+    const auto bagClosed = WaitForScreen("bag-closed", [](const ScreenDump& screen) {
+        return CountIn(screen, kBagLeft, kBagTop, kBagLeft + 266, kBagTop + 330, kPanelColor, 12) < 10000;
+    });
+    ASSERT_TRUE(bagClosed && CarePanel(*bagClosed) > 40000) << "Escape closed the bag" << Log();
+    display.Key("Escape");
+    const auto careClosed = WaitForScreen(
+        "care-closed", [](const ScreenDump& screen) { return CarePanel(screen) < 20000 && PetPanel(screen) > 60000; });
+    ASSERT_TRUE(careClosed && CarePanel(*careClosed) < 20000) << "Escape closed the care window" << Log();
+    display.Key("p");
+    ASSERT_TRUE(Showing("pets-closed", [](const ScreenDump& screen) { return PetPanel(screen) < 20000; }));
+
+    // The phantoms: the shade's picture and the shard its rank takes; a rank up spends one of the two shards.
+    const auto phantoms = ClickUntilShown(kPhantomTabX, kPhantomTabY, "phantoms", [](const ScreenDump& screen) {
+        return ColorAround(screen, kShardX, kShardY, kShardColor) > 20;
+    });
+    ASSERT_TRUE(phantoms) << "the phantom window with the shade's material" << Log();
+    EXPECT_GT(ColorAround(*phantoms, kShadeImageX, kShadeImageY, kShadeImageColor), 20) << "the shade's picture";
+    EXPECT_GT(TextAround(*phantoms, kPetLeft + 374 + 70, kPetTop + 42 + 6, 70, 7), 20) << "what its next level takes";
+    const int costText = TextAround(*phantoms, kPetLeft + 406 + 60, kPetTop + 66 + 6, 60, 7);
+    EXPECT_GT(costText, 20) << "its rank's cost and the shards in the bag";
+    EXPECT_LT(ColorAround(*phantoms, kComboX, kComboY, kVeilColor), 20) << "no pair's skill with one phantom along";
+    KeepPicture("phantom-materials");
+    ASSERT_TRUE(PressUntilHeard(kShadeRankX, kShadeLevelY, PG_Other_CtoL_PhantomRequest::kPGId, 0)) << Log();
+    const ByteBuffer rank = Sent(PG_Other_CtoL_PhantomRequest::kPGId)[0];
+    ASSERT_EQ(rank.size(), 12u);
+    EXPECT_EQ(WordOf(rank, 4), pet_id::kShade);
+    EXPECT_EQ(WordOf(rank, 8), 0) << "a rank up";
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().companions.phantoms[pet_id::kShade % 1000].values[PhantomRecord::kRank] == 2;
+    })) << "the shade at rank 2";
+    EXPECT_EQ(BodyItem(static_cast<std::size_t>(placeOf(pet_id::kPhantomShard))).Count, 1) << "one shard spent";
+    ASSERT_TRUE(Showing("phantom-ranked",
+                        [&phantoms](const ScreenDump& screen) {
+                            return Changed(*phantoms, screen, kPetLeft + 406, kPetTop + 66, kPetLeft + 540,
+                                           kPetTop + 80) > 20;
+                        }))
+        << "the next rank's cost and the shard left" << Log();
+
+    // The wisp summoned and taken along beside the shade: the pair's skill shows, and picks up onto the cursor.
+    ASSERT_TRUE(PressUntilHeard(kWispSummonX, kWispSummonY, PG_Other_CtoL_PhantomRequest::kPGId, 1)) << Log();
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().companions.phantoms[pet_id::kWisp % 1000].values[PhantomRecord::kRank] == 1;
+    }));
+    ASSERT_TRUE(PressUntilHeard(kWispTakeX, kWispSummonY, PG_Other_CtoL_PhantomEquip::kPGId, 0)) << Log();
+    const ByteBuffer pair = Sent(PG_Other_CtoL_PhantomEquip::kPGId)[0];
+    ASSERT_EQ(pair.size(), 12u);
+    EXPECT_EQ(WordOf(pair, 4), pet_id::kShade);
+    EXPECT_EQ(WordOf(pair, 8), pet_id::kWisp);
+    const auto combo = Showing("phantom-combo", [](const ScreenDump& screen) {
+        return ColorAround(screen, kComboX, kComboY, kVeilColor) > 20;
+    });
+    ASSERT_TRUE(combo) << "the pair's skill" << Log();
+    EXPECT_GT(TextAround(*combo, kPetLeft + 326 + 80, kPetTop + 190 + 6, 80, 7), 20) << "its name";
+    KeepPicture("phantom-combo");
+    // A click on it takes Twin Veil onto the cursor, and one on the action bar's empty sixth slot puts it there, its
+    // icon greyed as the player has not learned it.
+    const auto emptyBar = Screen("bar-before");
+    ASSERT_TRUE(emptyBar);
+    const auto barred = [&emptyBar](const ScreenDump& screen) {
+        return Changed(*emptyBar, screen, kBarSlot6X - 16, kBarSlotY - 16, kBarSlot6X + 16, kBarSlotY + 16) > 300;
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ClickAt(kComboX, kComboY);
+        ClickAt(kBarSlot6X, kBarSlotY);
+        display.MoveMouse(kLeft + 512, kTop + 200);
+        if (Showing("combo-on-bar", barred, 4000))
+            break;
+    }
+    ASSERT_TRUE(Showing("combo-on-bar", barred)) << "Twin Veil on the action bar" << Log();
     QuitFromTheWorld();
 }
 

@@ -4,6 +4,7 @@
 #include "game/packets/character/RoleValuePackets.h"
 #include "game/packets/world/OtherPackets.h"
 #include "sample/gamedata/SampleCompanions.h"
+#include "sample/server/ZoneItemWire.h"
 
 #include <cmath>
 #include <cstring>
@@ -27,14 +28,123 @@ protected:
                PG_CultivatePet_LtoC_LearnSkillResult::kPGId, PG_CultivatePet_LtoC_PetCraftResult::kPGId,
                PG_CultivatePet_LtoC_PetMixResult::kPGId, PG_RoleValue_LtoC_SetRoleValue::kPGId,
                PG_Other_LtoC_PhantomSummonResult::kPGId, PG_Other_LtoC_PhantomRecord::kPGId,
-               PG_Other_LtoC_PhantomRefresh::kPGId, 21});
+               PG_Other_LtoC_PhantomRefresh::kPGId, PG_CultivatePet_LtoC_PushPetResult::kPGId,
+               PG_CultivatePet_LtoC_TakeOutPetResult::kPGId, PG_CultivatePet_LtoC_SwapPetItemResult::kPGId,
+               PG_CultivatePet_LtoC_PetItemChanged::kPGId, PG_CultivatePet_LtoC_AddPetCollectionResult::kPGId, 21});
         LogIn();
         ListCharacters();
         EnterWorld();
     }
 
     const sample::ZoneCompanions& Companions() const { return zone->State().companions; }
+
+    std::int32_t BagPlaceOf(std::int32_t object) const
+    {
+        const auto& body = zone->State().items.body;
+        for (std::size_t slot = 60; slot < body.size(); ++slot)
+            if (body[slot].ObjID == object)
+                return static_cast<std::int32_t>(slot);
+        return -1;
+    }
+
+    /// The last answer of a kind, its result byte at `offset`.
+    std::uint8_t ResultOf(int packetId, std::size_t offset) const
+    {
+        const auto& answers = received.at(packetId);
+        return answers.empty() || answers.back().size() <= offset ? 0xFF : answers.back()[offset];
+    }
 };
+
+TEST_F(ZoneCompanionsTest, AnEggHatchesGoesBackIntoItsEggAndJoinsTheBookOnce)
+{
+    const std::int32_t egg = BagPlaceOf(pet_id::kFoxEgg);
+    ASSERT_GE(egg, 60);
+    using Push = PG_CultivatePet_CtoL_PushPet;
+    constexpr int kPushed = PG_CultivatePet_LtoC_PushPetResult::kPGId;
+    constexpr std::size_t kPushResult = 4 + 4 + sizeof(CultivatePet);
+
+    // An egg put into a place that holds a pet, or a biscuit put in as an egg, hatches nothing.
+    auto push = New<Push>();
+    push.PetIndex = 0;
+    push.BodyPos = egg;
+    Ask(Bytes(push), {{kPushed, 1}});
+    EXPECT_EQ(ResultOf(kPushed, kPushResult), 0) << "the first place holds the wolf cub";
+    push.PetIndex = 4;
+    push.BodyPos = BagPlaceOf(pet_id::kPetBiscuit);
+    Ask(Bytes(push), {{kPushed, 2}});
+    EXPECT_EQ(ResultOf(kPushed, kPushResult), 0) << "a biscuit is no egg";
+
+    // The fox egg in the empty fifth place: a fox cub of level 1, and the egg leaves the bag.
+    push.BodyPos = egg;
+    Ask(Bytes(push), {{kPushed, 3}});
+    const auto hatched = Read<PG_CultivatePet_LtoC_PushPetResult>(received[kPushed].back());
+    EXPECT_EQ(hatched.Result, 1);
+    EXPECT_EQ(hatched.PetIndex, 4);
+    EXPECT_EQ(hatched.Pet.PetObjectID, pet_id::kFoxCub);
+    EXPECT_EQ(hatched.Pet.EggObjectID, pet_id::kFoxEgg);
+    EXPECT_EQ(hatched.Pet.Level, 1);
+    EXPECT_EQ(Companions().pets[4].PetObjectID, pet_id::kFoxCub);
+    EXPECT_EQ(BagPlaceOf(pet_id::kFoxEgg), -1);
+
+    // Back into its egg at a free bag place; a place that is taken is refused.
+    constexpr int kTaken = PG_CultivatePet_LtoC_TakeOutPetResult::kPGId;
+    auto takeOut = New<PG_CultivatePet_CtoL_TakeOutPet>();
+    takeOut.PetIndex = 4;
+    takeOut.BodyPos = BagPlaceOf(pet_id::kPetBiscuit);
+    Ask(Bytes(takeOut), {{kTaken, 1}});
+    EXPECT_EQ(ResultOf(kTaken, 8), 0) << "the biscuits' place is taken";
+    EXPECT_TRUE(Companions().pets[4].HasPet());
+    takeOut.BodyPos = egg;
+    Ask(Bytes(takeOut), {{kTaken, 2}});
+    EXPECT_EQ(ResultOf(kTaken, 8), 1);
+    EXPECT_FALSE(Companions().pets[4].HasPet());
+    EXPECT_EQ(BagPlaceOf(pet_id::kFoxEgg), egg);
+
+    // The egg given to the pet book: the fox's entry is collected and the egg is gone; the wolf's entry was there.
+    constexpr int kBooked = PG_CultivatePet_LtoC_AddPetCollectionResult::kPGId;
+    auto collect = New<PG_CultivatePet_CtoL_AddPetCollection>();
+    collect.value = egg;
+    Ask(Bytes(collect), {{kBooked, 1}});
+    EXPECT_EQ(ResultOf(kBooked, 4), 1);
+    EXPECT_TRUE(Companions().petBook.test(1));
+    EXPECT_EQ(BagPlaceOf(pet_id::kFoxEgg), -1);
+    Ask(Bytes(collect), {{kBooked, 2}});
+    EXPECT_EQ(ResultOf(kBooked, 4), 0) << "no egg there any more";
+}
+
+TEST_F(ZoneCompanionsTest, ThePickMovesBetweenTheCubAndTheBagAndOnlyAToolGoesIn)
+{
+    using Swap = PG_CultivatePet_CtoL_SwapPetItem;
+    constexpr int kSwapped = PG_CultivatePet_LtoC_SwapPetItemResult::kPGId;
+    const std::int32_t biscuits = BagPlaceOf(pet_id::kPetBiscuit);
+    const std::int32_t free = sample::wire::FreeBagSlot(zone->State().items);
+    ASSERT_GE(free, 60);
+
+    // The biscuits are no tool: into the tool's place they do not go.
+    auto swap = New<Swap>();
+    swap.BodyPos = biscuits;
+    swap.Value = 1;
+    Ask(Bytes(swap), {{kSwapped, 1}});
+    EXPECT_EQ(ResultOf(kSwapped, 4), 0);
+    EXPECT_EQ(Companions().pets[0].Items[0].ObjID, pet_id::kPetPick);
+
+    // The pick to a free place, and the changed tool place told; then back from there.
+    swap.BodyPos = free;
+    swap.Value = 0;
+    Ask(Bytes(swap), {{kSwapped, 2}, {PG_CultivatePet_LtoC_PetItemChanged::kPGId, 1}});
+    EXPECT_EQ(ResultOf(kSwapped, 4), 1);
+    EXPECT_EQ(Companions().pets[0].Items[0].ObjID, 0);
+    EXPECT_EQ(zone->State().items.body[static_cast<std::size_t>(free)].ObjID, pet_id::kPetPick);
+    const auto changed =
+        Read<PG_CultivatePet_LtoC_PetItemChanged>(received[PG_CultivatePet_LtoC_PetItemChanged::kPGId].back());
+    EXPECT_EQ(changed.PetIndex, 0);
+    EXPECT_EQ(changed.Item.ObjID, 0);
+    swap.Value = 1;
+    Ask(Bytes(swap), {{kSwapped, 3}, {PG_CultivatePet_LtoC_PetItemChanged::kPGId, 2}});
+    EXPECT_EQ(ResultOf(kSwapped, 4), 1);
+    EXPECT_EQ(Companions().pets[0].Items[0].ObjID, pet_id::kPetPick);
+    EXPECT_EQ(zone->State().items.body[static_cast<std::size_t>(free)].ObjID, 0);
+}
 
 TEST_F(ZoneCompanionsTest, TheCubsAreNamedTaughtSetToWorkAndMerged)
 {
@@ -108,10 +218,15 @@ TEST_F(ZoneCompanionsTest, TheWispIsSummonedOnceAndTheShadeRanksUp)
     Ask(Bytes(summon), {{PG_Other_LtoC_PhantomSummonResult::kPGId, 2}});
     EXPECT_EQ(received[PG_Other_LtoC_PhantomSummonResult::kPGId][1][5], 0) << "a phantom is summoned once";
 
+    // Each rank up spends one of the two shards; without one the rank stays.
     summon.phantomId = pet_id::kShade;
     summon.kind = 0;
-    Ask(Bytes(summon), {{PG_Other_LtoC_PhantomSummonResult::kPGId, 3}});
-    EXPECT_EQ(Companions().phantoms[0].values[PhantomRecord::kRank], 2);
+    for (const auto& [answers, rank, success] : {std::tuple{3u, 2, 1}, std::tuple{4u, 3, 1}, std::tuple{5u, 3, 0}}) {
+        Ask(Bytes(summon), {{PG_Other_LtoC_PhantomSummonResult::kPGId, answers}});
+        EXPECT_EQ(received[PG_Other_LtoC_PhantomSummonResult::kPGId].back()[5], success);
+        EXPECT_EQ(Companions().phantoms[0].values[PhantomRecord::kRank], rank);
+    }
+    EXPECT_EQ(BagPlaceOf(pet_id::kPhantomShard), -1) << "both shards spent";
 }
 
 TEST_F(ZoneCompanionsTest, ASummonedCubStandsBesideThePlayerUntilItIsSentHome)

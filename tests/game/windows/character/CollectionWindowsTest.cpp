@@ -157,7 +157,10 @@ TEST_F(CollectionWindowsTest, PhantomIndexesOutsideTheFiftyReadNothing)
     EXPECT_EQ(Call("GetPhantomLevel(250000), GetPhantomRank(250000)"), "3 2");
     for (const char* id : {"250050", "-1", "-1050", "-250000", "1e300"})
         EXPECT_EQ(Call(std::string("GetPhantomRank(") + id + "), GetPhantomLevel(" + id + ")"), "0 0") << id;
-    EXPECT_EQ(Call("GetPhantomMaxLevel(250000), GetPhantomRankUpCost(250000)"), "40 0");
+    EXPECT_EQ(Call("GetPhantomMaxLevel(250000), GetPhantomRankUpCost(250000)"), "40 2000");
+    Store().Phantoms[0].values[PhantomRecord::kRank] = 3;
+    EXPECT_EQ(Call("GetPhantomMaxLevel(250000), GetPhantomRankUpCost(250000)"), "60 0") << "no rank after the third";
+    Store().Phantoms[0].values[PhantomRecord::kRank] = 2;
     EXPECT_EQ(Call("GetPhantomRankUpMaterial(250000), GetPhantomRankUpMaterial(200000)"), "7 0");
     EXPECT_EQ(Call("GetPhantomRankUpMaterial(250050), GetPhantomImage(250050), GetPhantomAbility(250050, 1)"), "0  0 ")
         << "a phantom record past the fifty is read as none";
@@ -402,10 +405,11 @@ TEST_F(CollectionWindowsTest, TheViewsAreForgottenWithTheWorldInterface)
 TEST_F(CollectionWindowsTest, ThePetBookCountsOnlyTheBitsItHas)
 {
     Store().PetBook.SetFlag(1);
-    EXPECT_EQ(Call("LuaFunc_GetPetBookMaxCount(), LuaFunc_GetPetBookCount(0), LuaFunc_GetPetBookCount(16)"), "2 1");
+    EXPECT_EQ(Call("LuaFunc_GetPetBookMaxCount(), LuaFunc_GetPetBookCount(0), LuaFunc_GetPetBookCount(16)"), "3 1");
     EXPECT_EQ(Call("LuaFunc_GetPetBookInfo(0, 0)"), "0 false ? ? ? ? ? ? ? ? 0");
     EXPECT_EQ(Call("LuaFunc_GetPetBookInfo(0, 1)"), "1 true Grey Wolf 4");
-    EXPECT_EQ(Call("LuaFunc_GetPetBookInfo(0, 2)"), "");
+    EXPECT_EQ(Call("LuaFunc_GetPetBookInfo(0, 2)"), "2 false ? ? ? ? ? ? ? ? 1");
+    EXPECT_EQ(Call("LuaFunc_GetPetBookInfo(0, 3)"), "");
 }
 
 } // namespace

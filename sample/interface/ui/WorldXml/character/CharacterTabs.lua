@@ -308,6 +308,7 @@ function CharacterPartners_Update()
     if entry then
       _, _, name = PartnerFrame_GetPartnerInfo(entry.kind, entry.index)
     end
+    button:RegisterForDrag("LeftButton")
     if name then
       button:SetText("Call " .. name)
       button:Show()
@@ -341,6 +342,12 @@ end
 function CharacterPartners_Call(row)
   local entry = PARTNER_ENTRIES[row]
   if entry then PartnerFrame_CallPartner(entry.kind, entry.index) end
+end
+
+-- A partner's row dragged takes the partner onto the cursor, to be put on the action bar.
+function CharacterPartners_Pick(row)
+  local entry = PARTNER_ENTRIES[row]
+  if entry then PartnerFrame_PickPartner(entry.kind, entry.index) end
 end
 
 function CharacterPartners_Remove(row)

@@ -1,6 +1,7 @@
 -- The pet window: six pet places, the chosen pet's look and values, and what the player does with it. Summoning
 -- takes a cast of five seconds that a move cancels; the food comes from the bag; the first craft row digs with the
--- pet's tool; Merge puts the next pet into the chosen one. The pet key opens it.
+-- pet's tool; Merge puts the next pet into the chosen one. An egg used in the bag hatches in the empty place clicked
+-- next, and To egg puts the chosen pet back into its egg. Care shows the rest of the chosen pet. The pet key opens it.
 
 PetFrame_Pet = 1
 
@@ -9,7 +10,8 @@ function PetFrame_OnLoad(frame)
   for _, event in ipairs({"PET_FRAME_UPDATE", "PET_EQUIPMENT_UPDATE", "PET_FEED_INFO_UPDATE", "PET_NAME_UPDATE",
                           "PET_SUMMON_SUCCEED", "PET_RETURN_SUCCEED", "PET_RELEASE_SUCCESS", "PET_TAKEOUT_SUCCESS",
                           "PET_EGG_PUSH_OK", "PET_MIX_SUCESS", "PET_MIX_FAILED", "PET_CRAFTING_START",
-                          "PET_CRAFTING_END", "PET_CRAFT_START", "PET_CRAFT_END", "BAG_ITEM_UPDATE"}) do
+                          "PET_CRAFTING_END", "PET_CRAFT_START", "PET_CRAFT_END", "BAG_ITEM_UPDATE",
+                          "PET_CRAFTING_FAILED", "PET_SUMMON_LEVEL_ERROR", "OPEN_PET_FRAME"}) do
     frame:RegisterEvent(event)
   end
 end
@@ -19,10 +21,16 @@ function PetFrame_OnEvent(event)
     if not GetBindingKey("TOGGLEPETFRAME") then
       SetBindingKey("TOGGLEPETFRAME", "P")
     end
+  elseif event == "OPEN_PET_FRAME" then
+    PetFrame:Show()
+    PetFrameState:SetText("Click an empty place to hatch the egg")
   else
     PetFrame_Tell(event)
     if PetFrame:IsVisible() then
       PetFrame_Update()
+    end
+    if PetCareFrame:IsVisible() then
+      PetCareFrame_Update()
     end
   end
 end
@@ -35,6 +43,11 @@ function PetFrame_Tell(event)
   elseif event == "PET_CRAFTING_END" and HasPetCraftHarvest(PetFrame_Pet) then
     local got, _, count = GetPetEquipmentItem(PetFrame_Pet, "product1")
     ChatFrame1:AddMessage(string.format("%s has dug up %s x%d.", name, got or "", count or 1), 1, 1, 0)
+  elseif event == "PET_CRAFTING_FAILED" then
+    ChatFrame1:AddMessage(string.format("%s stopped digging and found nothing.", name), 1, 1, 0)
+  elseif event == "PET_SUMMON_LEVEL_ERROR" then
+    ChatFrame1:AddMessage(string.format("%s is too strong for you to call yet.", GetPetItemName(PetFrame_Pet) or name),
+                          1, 1, 0)
   elseif event == "PET_MIX_SUCESS" then
     ChatFrame1:AddMessage(string.format("%s has taken in the other pet: it is now level %d.", name,
                                         GetPetItemLevel(PetFrame_Pet)), 1, 1, 0)
@@ -52,32 +65,84 @@ end
 function PetFrame_Choose(pet)
   PetFrame_Pet = pet
   PetFrame_Update()
+  if PetCareFrame:IsVisible() then
+    PetCareFrame_Update()
+  end
 end
 
--- The first pet food of the bag is the one to feed.
-function PetFrame_ChooseFood()
-  if GetPetFeedItem(-1) > 0 then
+-- An egg used in the bag waits for an empty place; any other click chooses the place's pet.
+function PetFrame_Place(pet)
+  if CursorItemType() == "petegg" and not HasPetItem(pet) then
+    SetPetItem(pet)
+  end
+  PetFrame_Choose(pet)
+end
+
+-- A click with food on the cursor chooses it, and one on the chosen food takes it back onto the cursor; with
+-- neither, the first pet food of the bag is chosen. A right click puts the chosen food back.
+function PetFrame_ClickFood(key)
+  if key == "RightButton" or key == "RBUTTON" then
+    ClearPetFeedItem()
+  elseif CursorHasItem() or GetPetFeedFoodItem() then
+    ClickPetFeedItem()
+  elseif GetPetFeedItem(-1) > 0 then
     SetPetFeedItem(1)
   end
   PetFrame_Update()
 end
 
+function PetFrame_Dig()
+  if IsPetCraftProduct(PetFrame_Pet) then
+    PetCraftingStart(PetFrame_Pet, 1)
+  end
+end
+
 function PetFrame_Rename()
   local name = PetFrameNewName:GetText()
   PetFrameNewName:ClearFocus()
-  if name ~= "" then
+  if name ~= "" and IsPetSummoned(PetFrame_Pet) then
+    PetIsSummon()
+  elseif name ~= "" then
     SetPetItemName(PetFrame_Pet, name)
     PetFrameNewName:SetText("")
   end
 end
 
--- The chosen pet takes in the next one that there is.
-function PetFrame_Merge()
+-- The pets that would go into the chosen one: the next one that there is, and in the merge of three the one after.
+function PetFrame_MergeOthers()
+  local others = {}
   for other = 1, 6 do
-    if other ~= PetFrame_Pet and HasPetItem(other) then
-      SetPetMix(PetFrame_Pet, other, 0)
-      return
+    if other ~= PetFrame_Pet and HasPetItem(other) and #others < 2 then
+      table.insert(others, other)
     end
+  end
+  return others[1], others[2]
+end
+
+-- The chosen pet takes in the next one, or the next two in the merge of three, when neither is busy and they match.
+function PetFrame_Merge()
+  local pet = PetFrame_Pet
+  local second, third = PetFrame_MergeOthers()
+  if not second then
+    CheckPetMixResult(1)
+    return
+  end
+  if PetCare_MergeThree and not third then
+    CheckPetMixResult(3)
+    return
+  end
+  if not IsPetMixEventErr(pet) or not IsPetStateTrue(pet - 1, second - 1, (third or 0) - 1) then
+    return
+  end
+  if not CheckPetMixResult(2, pet, second) then
+    return
+  end
+  if PetCare_MergeThree then
+    if CheckPetMixResult(2, pet, third) then
+      SetPetMix(pet, second, third)
+    end
+  else
+    SetPetMix(pet, second, 0)
   end
 end
 
@@ -93,6 +158,9 @@ local function ShowSkill(row)
   local line = string.format("%s  level %d", name or "?", level or 0)
   if not learned then
     line = string.format("%s  (not known)", name or "?")
+  end
+  if IsPetItemSkillLearn(PetFrame_Pet, row) then
+    line = line .. "  *"
   end
   if learned and top then
     line = line .. "  highest"

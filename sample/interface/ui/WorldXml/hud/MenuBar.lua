@@ -26,7 +26,7 @@ MenuBar_Entries = {
 -- The windows that come to the front when they open and that Escape closes, newest first. Dialogs that wait for an
 -- answer are not among them: they are answered with their buttons.
 local Closable = {
-  "CharacterFrame", "CardBookFrame", "PetFrame", "PhantomFrame", "InspectFrame", "AppearanceFrame", "BodyShopFrame", "MountColorFrame",
+  "CharacterFrame", "CardBookFrame", "PetFrame", "PetCareFrame", "PhantomFrame", "InspectFrame", "AppearanceFrame", "BodyShopFrame", "MountColorFrame",
   "BagFrame", "JunkFrame", "MagicBoxFrame", "MergeFrame", "GambleFrame", "RentFrame", "BankFrame", "AccountBagFrame", "GiveItemFrame", "LootFrame",
   "LootRulesFrame", "LootAssignFrame",
   "StoreFrame", "MailFrame", "AuctionFrame", "CraftFrame", "RecipeStoreFrame", "ItemMallFrame",
