@@ -1,5 +1,6 @@
 #include "game/windows/character/PetFrame.h"
 
+#include "ScriptTurns.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
 #include "game/shell/GameMain.h"
@@ -15,7 +16,6 @@
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -91,11 +91,6 @@ int BareCraftInfo(lua_State* lua)
     return 1;
 }
 
-double Microseconds(std::chrono::steady_clock::duration duration)
-{
-    return std::chrono::duration<double, std::micro>(duration).count();
-}
-
 class BenchGameMain : public CGameMain {
 public:
     void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
@@ -136,33 +131,19 @@ void BM_PetCraftList(benchmark::State& state)
     for (std::size_t row = 0; row < rows.size(); ++row)
         if (rows[row].ToolID == sample::pet_id::kPetPick)
             BareRows().push_back(static_cast<std::int32_t>(row));
-    lua_register(lua, "BareCraftCount", BareCraftCount);
-    lua_register(lua, "BareCraftInfo", BareCraftInfo);
-
-    const auto run = [lua](const char* function) {
-        lua_getglobal(lua, function);
-        lua_call(lua, 0, 1);
-        const lua_Integer found = lua_tointeger(lua, -1);
-        lua_pop(lua, 1);
-        return found;
-    };
     constexpr lua_Integer kListed = 1 + kFinds - kFinds / 4;
-    if (!lua || run("CareList") != kListed || run("BareList") != kListed)
-        return state.SkipWithError("not every craft entry was read");
-
-    double careUs = 0;
-    double bareUs = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(run("CareList"));
-        careUs += Microseconds(std::chrono::steady_clock::now() - start);
-        start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(run("BareList"));
-        bareUs += Microseconds(std::chrono::steady_clock::now() - start);
+    if (lua) {
+        lua_register(lua, "BareCraftCount", BareCraftCount);
+        lua_register(lua, "BareCraftInfo", BareCraftInfo);
+        const int care = script_turns::Compile(lua, "return CareList()");
+        const int bare = script_turns::Compile(lua, "return BareList()");
+        if (script_turns::Run(lua, care) == kListed && script_turns::Run(lua, bare) == kListed)
+            script_turns::TakeTurns(state, lua, care, bare, "care");
+        else
+            state.SkipWithError("not every craft entry was read");
+    } else {
+        state.SkipWithError("no world interface");
     }
-    state.counters["care_us"] = {careUs, benchmark::Counter::kAvgIterations};
-    state.counters["bare_us"] = {bareUs, benchmark::Counter::kAvgIterations};
-    state.counters["ratio"] = careUs / bareUs;
     game.InstallInterface(nullptr);
     g_pGameMain = nullptr;
     role.Reset();

@@ -139,26 +139,6 @@ protected:
         const auto screen = WaitForScreen(name, shows, limitMs);
         return screen && shows(*screen);
     }
-
-    /// Drags with the left button from one place of the interface to another, slowly, as a slow machine sees the
-    /// press and each step in frames of its own.
-    void DragTo(int fromX, int fromY, int toX, int toY)
-    {
-        display.MoveMouse(kLeft + fromX, kTop + fromY);
-        platform::SleepMs(400);
-        display.ButtonDown(1);
-        platform::SleepMs(600);
-        display.MoveMouse(kLeft + fromX + 12, kTop + fromY + 12);
-        platform::SleepMs(500);
-        for (int step = 1; step <= 8; ++step) {
-            display.MoveMouse(kLeft + fromX + (toX - fromX) * step / 8, kTop + fromY + (toY - fromY) * step / 8);
-            platform::SleepMs(150);
-        }
-        platform::SleepMs(600);
-        display.ButtonUp(1);
-        platform::SleepMs(500);
-        display.MoveMouse(kLeft + 700, kTop + 600);
-    }
 };
 
 TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
@@ -345,8 +325,10 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     const auto onBar = [](const ScreenDump& screen) {
         return ColorAround(screen, kBarSlot7X, kBarSlotY, kFoxPartnerColor) > 20;
     };
-    for (int attempt = 0; attempt < 3 && !Showing("partner-on-bar", onBar, 3000); ++attempt)
-        DragTo(kPartnerRowX, kPartnerRowY, kBarSlot7X, kBarSlotY);
+    for (int attempt = 0; attempt < 3 && !Showing("partner-on-bar", onBar, 3000); ++attempt) {
+        Drag(kPartnerRowX, kPartnerRowY, kBarSlot7X, kBarSlotY);
+        display.MoveMouse(kLeft + 700, kTop + 600);
+    }
     ASSERT_TRUE(Showing("partner-on-bar", onBar)) << "the fox on the action bar" << Log();
 
     // The ancillary titles: the Wolf Hunter, a title of kills, is put on in the third of the four places.
