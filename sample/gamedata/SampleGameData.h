@@ -145,6 +145,11 @@ enum : std::int32_t {
     kHouseSeed,
     /// The spring water that the pot takes.
     kSpringWater,
+    /// The buildings that a guild raises in its house: a smithy, which is upgraded to a great smithy, and a
+    /// storehouse.
+    kSmithy = 200990,
+    kGreatSmithy,
+    kStorehouse,
 };
 } // namespace id
 

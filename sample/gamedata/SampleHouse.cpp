@@ -42,6 +42,14 @@ void AddPlayerHouse(GameDataSet& data)
     AddIcon(data, water, "tonic");
     data.SetConstant("House_ChangeName_Energy", 10);
 
+    for (const auto& [buildingId, name] :
+         {std::pair{+id::kSmithy, "Smithy"}, std::pair{+id::kGreatSmithy, "Great Smithy"},
+          std::pair{+id::kStorehouse, "Storehouse"}}) {
+        GameObjDbStructEx& building = data.AddItem(ItemCategory::Item, buildingId, name);
+        building.Item.Level = 1;
+        AddIcon(data, building, "stone");
+    }
+
     constexpr std::pair<const char*, const char*> kTexts[] = {
         {"ZONE_HOUSE", "A house"},
         {"ZONE_DEFAULT", "A house"},
@@ -73,6 +81,9 @@ void AddPlayerHouse(GameDataSet& data)
         {"SYS_PLANT_GETPRODUCT_FAILED", "Nothing grows in the pot to take."},
         {"SYS_HOUSE_ADD_FRIEND_SUCCESS", "%s is now a friend of the house."},
         {"SYS_HOUSE_DELETE_FRIEND_SUCCESS", "%s is no longer a friend of the house."},
+        {"SYS_GUILDHOUSES_CREATE_BUILDING_SUCCESS", "The %s is built."},
+        {"SYS_GUILDHOUSES_UPGRADE_BUILDING_SUCCESS", "It is now a %s."},
+        {"SYS_GUILDHOUSES_DELETE_BUILDING_SUCCESS", "The %s is torn down."},
         {"SYS_GUILDBANK_BUYPAGE_SUCCEED", "The guild bank has a new page."},
         {"SYS_GUILDBANK_BUYPAGE_FAIL1", "The guild bank has no page for sale."},
     };

@@ -736,6 +736,9 @@ private:
     }
 };
 
+/// Where the guild house has room for a building.
+constexpr std::string_view kBuildPoints[] = {"North Yard", "South Yard"};
+
 /// What lies in the guild's bank: the page, the place on it, the object and the count.
 struct Banked {
     std::int32_t page;
@@ -784,13 +787,23 @@ public:
             open.flag = 1;
             return std::vector<ByteBuffer>{RecordBytes(open)};
         });
+        // The keeper of the guild houses offers the visit of any guild's; only the player's own guild lets it in.
+        m_zone.OnWord("!guildvisit", [this](std::string_view) {
+            if (!Outside())
+                return std::vector<ByteBuffer>{};
+            auto open = NewRecord<PG_GuildHouses_LtoC_OpenVisitHouse>();
+            open.value = -1;
+            open.flag = 0;
+            return std::vector<ByteBuffer>{RecordBytes(open)};
+        });
         m_zone.On(PG_GuildHouses_CtoL_VisitHouseRequest::kPGId, [this](const GamePacket& request) {
             if (!Outside())
                 return std::vector<ByteBuffer>{};
             if (RecordOf<PG_GuildHouses_CtoL_VisitHouseRequest>(request.bytes).value != ZoneGuildHouse::kGuildId) {
                 auto refused = NewRecord<PG_GuildHouses_LtoC_VisitHouseResult>();
                 refused.Result = 0;
-                return std::vector<ByteBuffer>{RecordBytes(refused)};
+                return std::vector<ByteBuffer>{RecordBytes(refused),
+                                               ChatLine("That guild's house is closed to visitors.")};
             }
             return Enter();
         });
@@ -801,14 +814,21 @@ public:
         });
         m_zone.On(PG_GuildHouses_CtoL_BuildingInfoRequest::kPGId, [this](const GamePacket& request) {
             const std::int32_t guild = RecordOf<PG_GuildHouses_CtoL_BuildingInfoRequest>(request.bytes).value;
-            if (!m_zone.State().guildHouse.inside || guild != ZoneGuildHouse::kGuildId)
+            const ZoneGuildHouse& house = m_zone.State().guildHouse;
+            if (!house.inside || guild != ZoneGuildHouse::kGuildId)
                 return std::vector<ByteBuffer>{};
-            return std::vector<ByteBuffer>{ByteWriter()
-                                               .Write(std::int32_t{PG_GuildHouses_LtoC_BuildingInfo::kPGId})
-                                               .Write(guild)
-                                               .Write(std::int32_t{0})
-                                               .Take()};
+            ByteBuffer bytes = ByteWriter()
+                                   .Write(std::int32_t{PG_GuildHouses_LtoC_BuildingInfo::kPGId})
+                                   .Write(guild)
+                                   .Write(static_cast<std::int32_t>(house.buildings.size()))
+                                   .Take();
+            for (const auto& [dbid, building] : house.buildings) {
+                const auto* raw = reinterpret_cast<const std::uint8_t*>(&building);
+                bytes.insert(bytes.end(), raw, raw + sizeof building);
+            }
+            return std::vector<ByteBuffer>{bytes};
         });
+        AddBuildings();
         m_zone.On(PG_GuildHouses_CtoL_GuildBankPageRequest::kPGId, [this](const GamePacket& request) {
             const std::int32_t page = RecordOf<PG_GuildHouses_CtoL_GuildBankPageRequest>(request.bytes).value;
             if (!m_zone.State().guildHouse.inside || page < 0 || page >= m_zone.State().guildHouse.pages)
@@ -841,6 +861,89 @@ public:
     void OnLeft() override { m_zone.State().guildHouse = {}; }
 
 private:
+    /// The guild's buildings: one on each of the house's two build points, of the kinds that can be raised there; a
+    /// smithy is upgraded once, and each may be switched off and on, or torn down.
+    void AddBuildings()
+    {
+        m_zone.On(PG_GuildHouses_CtoL_CreateBuilding::kPGId, [this](const GamePacket& request) {
+            ZoneGuildHouse& house = m_zone.State().guildHouse;
+            const auto create = RecordOf<PG_GuildHouses_CtoL_CreateBuilding>(request.bytes);
+            const std::string point(create.PointName, strnlen(create.PointName, sizeof create.PointName));
+            auto result = NewRecord<PG_GuildHouses_LtoC_CreateBuildingResult>();
+            std::memcpy(result.PointName, create.PointName, sizeof result.PointName);
+            result.BuildingID = create.BuildingID;
+            result.Value = create.Value;
+            const bool known = std::ranges::find(kBuildPoints, point) != std::end(kBuildPoints);
+            const bool taken = std::ranges::any_of(
+                house.buildings, [&](const auto& entry) { return FieldText(entry.second.PointName) == point; });
+            const bool raised = create.BuildingID == id::kSmithy || create.BuildingID == id::kStorehouse;
+            if (!house.inside || !known || taken || !raised)
+                return std::vector<ByteBuffer>{RecordBytes(result), ChatLine("Nothing can be built there.")};
+            result.Result = 1;
+            auto fixed = NewRecord<PG_GuildHouses_LtoC_FixBuilding>();
+            fixed.Building.Value0 = 1;
+            fixed.Building.BuildingDBID = house.nextBuildingDbid++;
+            fixed.Building.BuildingID = create.BuildingID;
+            std::memcpy(fixed.Building.PointName, create.PointName, sizeof fixed.Building.PointName);
+            house.buildings[fixed.Building.BuildingDBID] = fixed.Building;
+            house.active[fixed.Building.BuildingDBID] = true;
+            return std::vector<ByteBuffer>{RecordBytes(result), RecordBytes(fixed),
+                                           Active(fixed.Building.BuildingDBID, true)};
+        });
+        m_zone.On(PG_GuildHouses_CtoL_BuildingUpgrade::kPGId, [this](const GamePacket& request) {
+            ZoneGuildHouse& house = m_zone.State().guildHouse;
+            const auto upgrade = RecordOf<PG_GuildHouses_CtoL_BuildingUpgrade>(request.bytes);
+            auto result = NewRecord<PG_GuildHouses_LtoC_BuildingUpgradeResult>();
+            result.BuildingDBID = upgrade.BuildingDBID;
+            result.BuildingID = upgrade.BuildingID;
+            const auto building = house.buildings.find(upgrade.BuildingDBID);
+            if (!house.inside || building == house.buildings.end() || building->second.BuildingID != id::kSmithy ||
+                upgrade.BuildingID != id::kGreatSmithy)
+                return std::vector<ByteBuffer>{RecordBytes(result), ChatLine("That building can't be upgraded.")};
+            building->second.Value0 = 2;
+            building->second.BuildingID = id::kGreatSmithy;
+            result.Value0 = 2;
+            result.Result = 1;
+            return std::vector<ByteBuffer>{RecordBytes(result)};
+        });
+        m_zone.On(PG_GuildHouses_CtoL_DeleteBuilding::kPGId, [this](const GamePacket& request) {
+            ZoneGuildHouse& house = m_zone.State().guildHouse;
+            const std::int32_t dbid = RecordOf<PG_GuildHouses_CtoL_DeleteBuilding>(request.bytes).value;
+            auto result = NewRecord<PG_GuildHouses_LtoC_DeleteBuildingResult>();
+            result.value = dbid;
+            if (!house.inside || !house.buildings.contains(dbid))
+                return std::vector<ByteBuffer>{RecordBytes(result)};
+            result.flag = 1;
+            auto gone = NewRecord<PG_GuildHouses_LtoC_DelBuilding>();
+            gone.value = dbid;
+            // The result first, while the client still knows the building's name.
+            std::vector<ByteBuffer> replies{RecordBytes(result), RecordBytes(gone)};
+            house.buildings.erase(dbid);
+            house.active.erase(dbid);
+            return replies;
+        });
+        m_zone.On(PG_GuildHouses_CtoL_SetBuildingActive::kPGId, [this](const GamePacket& request) {
+            ZoneGuildHouse& house = m_zone.State().guildHouse;
+            const auto set = RecordOf<PG_GuildHouses_CtoL_SetBuildingActive>(request.bytes);
+            auto result = NewRecord<PG_GuildHouses_LtoC_SetBuildingActiveResult>();
+            result.BuildingDBID = set.value;
+            result.Active = set.flag;
+            if (!house.inside || !house.buildings.contains(set.value))
+                return std::vector<ByteBuffer>{RecordBytes(result)};
+            result.Result = 1;
+            house.active[set.value] = set.flag != 0;
+            return std::vector<ByteBuffer>{RecordBytes(result), Active(set.value, set.flag != 0)};
+        });
+    }
+
+    static ByteBuffer Active(std::int32_t dbid, bool active)
+    {
+        auto state = NewRecord<PG_GuildHouses_LtoC_BuildingActive>();
+        state.value = dbid;
+        state.flag = active ? 1 : 0;
+        return RecordBytes(state);
+    }
+
     bool Outside() const
     {
         const ZoneState& state = m_zone.State();

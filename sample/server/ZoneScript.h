@@ -3,6 +3,7 @@
 #include "engine/core/ByteReader.h"
 #include "game/packets/commerce/AuctionPackets.h"
 #include "game/packets/commerce/MailPackets.h"
+#include "game/packets/housing/GuildHousesPackets.h"
 #include "game/packets/housing/HousesPackets.h"
 #include "gamedata/role/ItemFieldStruct.h"
 #include "gamedata/role/RoleBlocks.h"
@@ -557,6 +558,10 @@ struct ZoneGuildHouse {
     ZoneUnit outside;
     /// The pages that the guild has, bought ones among them; kept while the player is in the zone.
     std::int32_t pages = kBankPages;
+    /// The guild's buildings by their DBIDs, whether each is switched on, and the DBID of the next one raised.
+    std::map<std::int32_t, GuildBuilding> buildings;
+    std::map<std::int32_t, bool> active;
+    std::int32_t nextBuildingDbid = 1;
 };
 
 /// The character's titles, wardrobe, suit pages, ancillary titles and partners as the zone keeps them.

@@ -106,6 +106,15 @@ constexpr std::uint32_t kWhisperColor = 0xFF80FF;
 constexpr int kGuildPanelHeight = 200;
 constexpr int kGuildBankY = kPanelTop + 90 + 14;
 constexpr int kGuildLeaveY = kPanelTop + kGuildPanelHeight - 14 - 15;
+// Its Buildings button below the bank's; the buildings' window in the bank's place, two rows 28 apart from 40 below
+// its top, each with Up, Off and X at its right, and the two kinds to build side by side 130 below its top.
+constexpr int kGuildBuildY = kPanelTop + 124 + 13;
+constexpr int kBuildingY[] = {kPanelTop + 40 + 11, kPanelTop + 68 + 11};
+constexpr int kUpgradeX = 1024 - 284 - 240 + 112 + 20;
+constexpr int kSwitchX = 1024 - 284 - 240 + 154 + 20;
+constexpr int kRemoveBuildingX = 1024 - 284 - 240 + 196 + 15;
+constexpr int kBuildX[] = {1024 - 284 - 240 + 12 + 52, 1024 - 284 - 12 - 52};
+constexpr int kBuildY = kPanelTop + 130 + 13;
 constexpr int kBankLeft = 1024 - 284 - 240;
 constexpr int kBankTop = 236;
 constexpr int kBankHeight = 252;
@@ -848,13 +857,33 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
         return CountIn(screen, 480, 708, 995, 748, kPanelColor, 12) > 5000;
     });
     ASSERT_TRUE(loaded) << Log();
-    SayUntilHeard("!guildhouse");
+    // First "!guildvisit": the keeper's dialog asks which guild's house; the Oakshield's, number 20, is closed.
     constexpr int kGuildVisit = PG_GuildHouses_CtoL_VisitHouseRequest::kPGId;
+    SayUntilHeard("!guildvisit");
+    constexpr Box kGuildBox{kVisitLeft + 94, kVisitTop + 40, kVisitLeft + 284, kVisitTop + 64};
+    const auto guildDialog = [](const ScreenDump& screen) {
+        return CountIn(screen, kVisitLeft, kVisitTop, kVisitLeft + 300, kVisitTop + 130, kPanelColor, 12);
+    };
+    const auto visitShown = [&](const ScreenDump& screen) { return guildDialog(screen) > 20000; };
+    const auto visiting = WaitForScreen("guild visit", visitShown);
+    ASSERT_TRUE(visiting && visitShown(*visiting)) << "the guild visit dialog" << Log();
+    KeepPicture("guildhouse-visit");
+    ASSERT_TRUE(TypeIntoBox(kGuildBox, "20")) << "the Oakshield's number";
+    ASSERT_TRUE(PressUntilHeard(kEnterX, kVisitTop + 130 - 12 - 14, kGuildVisit, 0)) << "Visit";
+    EXPECT_EQ(Sent(kGuildVisit), std::vector<ByteBuffer>{ValueRequest(kGuildVisit, 20)});
+    const auto closedShown = [&](const ScreenDump& screen) { return guildDialog(screen) < 2000; };
+    const auto closedVisit = WaitForScreen("closed to visitors", closedShown);
+    ASSERT_TRUE(closedVisit && closedShown(*closedVisit)) << "the dialog goes" << Log();
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_FALSE(zone->State().guildHouse.inside) << "the Oakshield's house is closed";
+    }
+    SayUntilHeard("!guildhouse");
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return zoneScript.State().arrivedMs.has_value() && zoneScript.State().guildHouse.inside;
     })) << "in the guild house"
         << Log();
-    EXPECT_EQ(Sent(kGuildVisit), std::vector<ByteBuffer>{ValueRequest(kGuildVisit, 10)}) << "the Meadow Wardens' house";
+    EXPECT_EQ(Sent(kGuildVisit).back(), ValueRequest(kGuildVisit, 10)) << "the Meadow Wardens' house";
     EXPECT_EQ(Sent(PG_GuildHouses_CtoL_BuildingInfoRequest::kPGId).size(), 1u) << "its buildings, once loaded";
     const auto guildHouse = WaitForScreen("guild house", [](const ScreenDump& screen) {
         return GuildHousePanel(screen) > 25000 && GuildBankPanel(screen) < 2000;
@@ -928,6 +957,70 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     ASSERT_TRUE(bought) << Log();
     EXPECT_EQ(Sent(kPage).back(), ValueRequest(kPage, 2)) << "the new page is asked for";
     KeepPicture("guildhouse-bank-page3");
+
+    // Buildings, in the bank's place: a smithy on the first free point, upgraded to a great smithy and switched off,
+    // a storehouse on the second; a third finds no free point and is refused; the smithy is torn down.
+    constexpr int kCreate = PG_GuildHouses_CtoL_CreateBuilding::kPGId;
+    const auto buildingRow = [](const ScreenDump& screen, int row) {
+        const int top = kBankTop + 42 + row * 28;
+        return CountIn(screen, kBankLeft + 12, top, kBankLeft + 112, top + 18, kTextColor, 40);
+    };
+    // The buildings' window is shorter than the bank's, which it replaces.
+    const auto buildingsShown = [](const ScreenDump& screen) {
+        return GuildBankPanel(screen) > 15000 && CountIn(screen, kBankLeft, kBankTop + 205, kBankLeft + 240,
+                                                         kBankTop + kBankHeight, kPanelColor, 12) < 500;
+    };
+    const auto buildings = ClickUntilShown(kPanelX, kGuildBuildY, "buildings", buildingsShown);
+    ASSERT_TRUE(buildings) << "Buildings" << Log();
+    const int nothingBuilt = buildingRow(*buildings, 0);
+    ASSERT_TRUE(PressUntilHeard(kBuildX[0], kBuildY, kCreate, 0)) << "build a smithy";
+    ByteBuffer smithy(48, 0);
+    std::memcpy(smithy.data(), &kCreate, 4);
+    std::memcpy(smithy.data() + 4, "North Yard", 10);
+    const std::int32_t kSmithy = sample::id::kSmithy;
+    std::memcpy(smithy.data() + 36, &kSmithy, 4);
+    EXPECT_EQ(Sent(kCreate), std::vector<ByteBuffer>{smithy});
+    const auto builtShown = [&](const ScreenDump& screen) { return buildingRow(screen, 0) > nothingBuilt + 20; };
+    const auto built = WaitForScreen("built", builtShown);
+    ASSERT_TRUE(built && builtShown(*built)) << "the smithy's row" << Log();
+    const int smithyText = buildingRow(*built, 0);
+    constexpr int kUpgrade = PG_GuildHouses_CtoL_BuildingUpgrade::kPGId;
+    ASSERT_TRUE(PressUntilHeard(kUpgradeX, kBuildingY[0], kUpgrade, 0)) << "Up";
+    EXPECT_EQ(Sent(kUpgrade).front(), Words({kUpgrade, 1, sample::id::kGreatSmithy}))
+        << "building 1 to the great smithy";
+    const auto upgradedShown = [&](const ScreenDump& screen) { return buildingRow(screen, 0) > smithyText + 20; };
+    const auto upgraded = WaitForScreen("upgraded", upgradedShown);
+    ASSERT_TRUE(upgraded && upgradedShown(*upgraded)) << "the great smithy's longer name" << Log();
+    const int greatText = buildingRow(*upgraded, 0);
+    constexpr int kSwitch = PG_GuildHouses_CtoL_SetBuildingActive::kPGId;
+    ASSERT_TRUE(PressUntilHeard(kSwitchX, kBuildingY[0], kSwitch, 0)) << "Off";
+    EXPECT_EQ(Sent(kSwitch).front(), Words({kSwitch, 1, 0})) << "switched off";
+    const auto offShown = [&](const ScreenDump& screen) { return buildingRow(screen, 0) > greatText + 10; };
+    const auto off = WaitForScreen("off", offShown);
+    ASSERT_TRUE(off && offShown(*off)) << "the row says it is off" << Log();
+    ASSERT_TRUE(PressUntilHeard(kBuildX[1], kBuildY, kCreate, 1)) << "build a storehouse";
+    const auto secondShown = [&](const ScreenDump& screen) { return buildingRow(screen, 1) > 30; };
+    const auto secondBuilt = WaitForScreen("storehouse", secondShown);
+    ASSERT_TRUE(secondBuilt && secondShown(*secondBuilt)) << "the storehouse's row" << Log();
+    KeepPicture("guildhouse-buildings");
+    ASSERT_TRUE(PressUntilHeard(kBuildX[1], kBuildY, kCreate, 2)) << "no free point";
+    const ByteBuffer third = Sent(kCreate).back();
+    EXPECT_EQ(ByteBuffer(third.begin() + 4, third.begin() + 36), ByteBuffer(smithy.begin() + 4, smithy.begin() + 36))
+        << "asked on the first point, which is taken";
+    constexpr int kDelete = PG_GuildHouses_CtoL_DeleteBuilding::kPGId;
+    ASSERT_TRUE(PressUntilHeard(kRemoveBuildingX, kBuildingY[0], kDelete, 0)) << "X";
+    EXPECT_EQ(Sent(kDelete), std::vector<ByteBuffer>{ValueRequest(kDelete, 1)});
+    const auto removedShown = [&](const ScreenDump& screen) {
+        return buildingRow(screen, 0) > 30 && buildingRow(screen, 1) < 5;
+    };
+    const auto removed = WaitForScreen("removed", removedShown);
+    ASSERT_TRUE(removed && removedShown(*removed)) << "the storehouse alone" << Log();
+    {
+        const std::lock_guard lock(serverLock);
+        const auto& buildings = zone->State().guildHouse.buildings;
+        ASSERT_EQ(buildings.size(), 1u);
+        EXPECT_EQ(buildings.begin()->second.BuildingID, sample::id::kStorehouse);
+    }
 
     // The way out of the guild house: the meadow again, without its windows.
     constexpr int kGuildClose = PG_GuildHouses_CtoL_CloseVisitHouse::kPGId;

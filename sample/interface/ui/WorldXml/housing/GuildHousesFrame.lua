@@ -1,5 +1,5 @@
--- The guild house: its panel, shown once the house has loaded, with its buildings, the guild's bank and the way
--- out; and the bank's window, which shows one page at a time.
+-- The guild house: the visit dialog that a keeper offers; its panel, shown once the house has loaded, with its
+-- buildings, the guild's bank and the way out; and the bank's window, which shows one page at a time.
 
 GUILDBANK_ROWS = 5
 GUILDBANK_PLACES = 100
@@ -35,15 +35,16 @@ function GuildHousesFrame_OnEvent(event)
   else
     GuildHousesFrame:Hide()
     GuildBankFrame:Hide()
+    GuildBuildingsFrame:Hide()
   end
 end
 
 function GuildHousesFrame_Update()
   local names = {}
   for i = 1, GuildHouses_GetBuildingCount() do
-    local _, _, point = GuildHouses_GetBuildingInfo(i)
-    if point then
-      table.insert(names, point)
+    local _, kind = GuildHouses_GetBuildingInfo(i)
+    if kind then
+      table.insert(names, GetObjName(kind))
     end
   end
   GuildHousesFrameBuildings:SetText("Buildings: " .. (#names > 0 and table.concat(names, ", ") or "none"))
@@ -54,6 +55,7 @@ function GuildBankFrame_Toggle()
   if GuildBankFrame:IsVisible() then
     GuildBankFrame:Hide()
   else
+    GuildBuildingsFrame:Hide()
     GuildBank_PageRequest(1)
   end
 end
@@ -122,6 +124,7 @@ function GuildBankFrame_Update()
   else
     GuildBankFrameNext:Disable()
   end
+  GuildBuildingsFrame:Hide()
   GuildBankFrame:Show()
 end
 
@@ -139,5 +142,29 @@ function GuildBankFrame_ShowItems()
   end
   for i = row, GUILDBANK_ROWS do
     getglobal("GuildBankFrameRow" .. i):SetText("")
+  end
+end
+
+function GuildHouseVisitFrame_OnLoad(frame)
+  for _, event in ipairs({"GUILD_HOUSES_OPEN_VISIT_HOUSE", "GUILD_HOUSES_CLOSE_VISIT_HOUSE", "GUILDHOUSESFRAME_HIDE"}) do
+    frame:RegisterEvent(event)
+  end
+end
+
+function GuildHouseVisitFrame_OnEvent(event)
+  if event == "GUILD_HOUSES_OPEN_VISIT_HOUSE" then
+    GuildHouseVisitFrameGuild:SetText("")
+    GuildHouseVisitFrame:Show()
+  else
+    GuildHouseVisitFrame:Hide()
+  end
+end
+
+-- A number is the guild's, anything else its name.
+function GuildHouseVisitFrame_Visit()
+  local guild = GuildHouseVisitFrameGuild:GetText() or ""
+  if guild ~= "" then
+    GuildHouses_VisitHouseRequest(tonumber(guild) or guild)
+    GuildHouseVisitFrame:Hide()
   end
 end
