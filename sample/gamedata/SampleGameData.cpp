@@ -615,6 +615,8 @@ void AddConstantsAndTexts(GameDataSet& data)
         {"SYS_SERVERLIST_FAIL_CONNECTFAILED", "The login server cannot be reached."},
         {"SYS_SERVERLIST_FAIL_UNKNOW", "The login failed."},
         {"SYS_SELECTROLE_SERVERSHUTDOWN", "The realm is shutting down."},
+        {"SYS_SELECTROLE_PASSWORD_FAILED", "The second password is wrong."},
+        {"SYS_LOGIN_WAITINGQUEUE", "The realm is full. Your place in the queue: %d"},
         {"SYS_CREATEROLE_ROLE_EXIST", "That name is taken."},
         {"SYS_PARALLE_ZONE_LOAD_FULL", "That zone is full: choose another one."},
         {"SYS_CREATEROLE_UNKNOW", "The character could not be made."},

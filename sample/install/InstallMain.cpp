@@ -8,6 +8,9 @@
 //   --cut login|loading|play         break the connection once, at that point
 //   --character NAME                 a character that the account has from the start (may be repeated)
 //   --crowd COUNT                    that many more villagers, in view of the place where the player arrives
+//   --second-password [TEXT]         the account's second password, asked for before a character enters the world
+//                                    or is deleted; without TEXT the player chooses one at the first entry
+//   --queue COUNT                    that many players wait before the account as a character enters the world
 //   --second DIR                     a second account at once, for a client in the installation DIR: its player,
 //                                    Wren, meets the first account's, and the two may party and whisper
 
@@ -38,6 +41,7 @@ void Stop(int)
 constexpr const char* kUsage = "usage: corthwyne-sample install DIR\n"
                                "       corthwyne-sample serve DIR [--password TEXT] [--down] "
                                "[--cut login|loading|play] [--character NAME]... [--crowd COUNT] "
+                               "[--second-password [TEXT]] [--queue COUNT] "
                                "[--second DIR]\n";
 
 struct ServeOptions {
@@ -83,6 +87,15 @@ std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
             if (end == arguments[i] || *end != '\0' || count < 0 || count > 1000)
                 return std::nullopt;
             options.zone.crowd = static_cast<int>(count);
+        } else if (option == "--second-password") {
+            const bool given = hasValue && std::string_view(arguments[i + 1]).substr(0, 2) != "--";
+            options.zone.secondPassword = given ? std::string(arguments[++i]) : std::string();
+        } else if (option == "--queue" && hasValue) {
+            char* end = nullptr;
+            const long count = std::strtol(arguments[++i], &end, 10);
+            if (end == arguments[i] || *end != '\0' || count < 0 || count > 100)
+                return std::nullopt;
+            options.zone.queue = static_cast<int>(count);
         } else if (option == "--second" && hasValue) {
             options.second = arguments[++i];
         } else if (option == "--cut" && hasValue) {
@@ -117,6 +130,8 @@ sample::ZoneOptions SecondAccount(const sample::ZoneOptions& first)
     options.guildless = true;
     options.cut = sample::ZoneCut::None;
     options.password.reset();
+    options.secondPassword.reset();
+    options.queue = 0;
     return options;
 }
 /// Where the server keeps an account's characters between runs: in the installation of the account's client.

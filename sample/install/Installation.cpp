@@ -228,6 +228,11 @@ void WritePackages(std::string_view root, Omit omit)
     // The region's words that the chat filter marks.
     sample::PackageWriter other;
     other.AddFile("Other\\ENUS\\specialwords.txt", "gm\nadmin\n");
+    // The terms that the login screen shows, with the mark that text editors put before UTF-8.
+    other.AddFile("Other\\ENUS\\UserAgreement.txt", "\xEF\xBB\xBFThe sample's terms of play\n\n"
+                                                    "1. Be kind to other players in the meadow.\n"
+                                                    "2. Keep your password and your second password to yourself.\n"
+                                                    "3. The wolf by the shore bites back.\n");
     other.Save(Join(root, "fdb/other.fdb"));
 
     sample::PackageWriter sounds;

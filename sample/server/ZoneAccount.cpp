@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace sample {
 namespace {
@@ -36,6 +37,10 @@ enum ToClient : std::int32_t {
     kNameChangeResult = 243,
     kCharacterLimit = 247,
     kKeptName = 249,
+    kSecondPasswordRequest = 250,
+    kSecondPasswordResult = 252,
+    kItemPasswordRequest = 3300,
+    kItemPasswordResult = 3302,
     kClientData = 935,
 };
 enum FromClient : std::int32_t {
@@ -45,7 +50,10 @@ enum FromClient : std::int32_t {
     kCharacterListRequest = 223,
     kRecoverCharacter = 225,
     kChangeName = 240,
+    kSetSecondPassword = 229,
     kEnterWorldRetry = 244,
+    kSecondPassword = 251,
+    kItemPassword = 3301,
     kClientDataRequest = 933,
     kClientDataUpload = 936,
     kSetLanguage = 992,
@@ -99,6 +107,17 @@ constexpr std::size_t kKeptEntrySize = 80;
 constexpr std::int32_t kPlayerModel = 1000;
 /// A parallel zone with this load takes no more players.
 constexpr float kFullZoneLoad = 0.95f;
+/// The answers to an entry into the world: a second password is to be chosen first.
+constexpr std::int32_t kSelectChoosePassword = -4;
+/// The kinds of the queue's news: through, a place in it, and the count of wrong passwords.
+constexpr std::int32_t kQueueThrough = 0;
+constexpr std::int32_t kQueuePlace = 1;
+constexpr std::int32_t kQueuePasswordErrors = 5;
+/// How long each player before the account takes to go in.
+constexpr std::uint32_t kQueueStepMs = 2000;
+/// A password field: 33 characters at most, after the packet's id.
+constexpr std::size_t kPasswordAt = 4;
+constexpr std::size_t kPasswordField = 33;
 /// The account file: its tag and version, then the next key, the characters and the stored interface data.
 constexpr std::uint32_t kAccountFileTag = 0x43534141;
 constexpr std::int32_t kAccountFileVersion = 1;
@@ -124,10 +143,17 @@ public:
         if (state.options.loginChoices)
             realm.zoneLoads = {0.2f, 0.6f, kFullZoneLoad};
         realm.load = 0.2f;
-        script.realms = {realm};
+        // A busier realm for fighting players, with two copies of its zone; the account has no characters there.
+        RealmEntry second;
+        second.name = "Ashfields";
+        second.worldId = 2;
+        second.zoneLoads = {0.9f, 0.5f};
+        second.load = 0.7f;
+        script.realms = {realm, second};
         script.account.lastWorldId = 1;
         script.account.country = "ENUS";
-        script.realmText = "[Server1]\nWorldID=1\nName=Meadowlands\nLocation=Sample\nPVP=false\nNew=true\n";
+        script.realmText = "[Server1]\nWorldID=1\nName=Meadowlands\nLocation=Sample\nPVP=false\nNew=true\n"
+                           "[Server2]\nWorldID=2\nName=Ashfields\nLocation=Sample\nPVP=true\n";
         state.nextKey = state.options.firstCharacterKey;
         if (!LoadAccount()) {
             for (const std::string& name : state.options.characters)
@@ -155,6 +181,24 @@ public:
         m_zone.On(kClientDataRequest, [this](const GamePacket& request) { return OnClientDataRequest(request); });
         m_zone.On(kClientDataUpload, [this](const GamePacket& request) { return OnClientDataUpload(request); });
         m_zone.On(kSetLanguage, [](const GamePacket&) { return std::vector<ByteBuffer>{}; });
+        m_zone.On(kSetSecondPassword, [this](const GamePacket& request) { return OnSetSecondPassword(request); });
+        m_zone.On(kSecondPassword, [this](const GamePacket& request) { return OnSecondPassword(request); });
+        m_zone.On(kItemPassword, [this](const GamePacket& request) { return OnItemPassword(request); });
+    }
+
+    void StepAtLogin(std::uint32_t nowMs) override
+    {
+        ZoneQueue& queue = m_zone.State().queue;
+        if (!queue.waitingKey || static_cast<std::int32_t>(nowMs - queue.nextMs) < 0)
+            return;
+        queue.nextMs = nowMs + kQueueStepMs;
+        if (--queue.place > 0)
+            return m_zone.SendMaster(QueueNews(kQueuePlace, queue.place));
+        const std::int32_t key = *queue.waitingKey;
+        queue.waitingKey.reset();
+        m_zone.SendMaster(QueueNews(kQueueThrough, 0));
+        for (const ByteBuffer& reply : Enter(key))
+            m_zone.SendMaster(reply);
     }
 
     void FillRole(RoleBaseBlock& base, PlayerStore& store) override
@@ -192,6 +236,11 @@ private:
         ZoneState& state = m_zone.State();
         state.inWorld = false;
         state.arrivedMs.reset();
+        // A new login: the second password is asked again, and a place in the queue is lost.
+        state.secondPassword.given = false;
+        state.secondPassword.entryAsked.reset();
+        state.secondPassword.deletionAsked.reset();
+        state.queue = {};
         m_zone.SendMaster(Only(kMasterHello));
         m_zone.SendMaster(ByteWriter().Write(std::int32_t{kLoginResult}).Write(0).Take());
     }
@@ -219,6 +268,17 @@ private:
     std::vector<ByteBuffer> OnDelete(const GamePacket& request)
     {
         const auto key = ReadAt<std::int32_t>(request.bytes, 4);
+        ZoneState& state = m_zone.State();
+        if (state.options.secondPassword && !state.secondPassword.stored.empty()) {
+            // A deletion waits for the second password, asked for once more.
+            state.secondPassword.deletionAsked = key;
+            return {Only(kItemPasswordRequest)};
+        }
+        return Delete(key);
+    }
+
+    std::vector<ByteBuffer> Delete(std::int32_t key)
+    {
         ZoneScript::Character* character = m_zone.FindCharacter(key);
         if (character) {
             WriteAt(character->record, kRecordCountdown, kDeleteSeconds);
@@ -233,28 +293,125 @@ private:
         const auto key = ReadAt<std::int32_t>(request.bytes, 4);
         const auto zoneIndex = ReadAt<std::int32_t>(request.bytes, 8);
         const ZoneScript::Character* character = m_zone.FindCharacter(key);
-        const auto answer = [key](std::int32_t result) {
-            return ByteWriter().Write(std::int32_t{kSelectResult}).Write(result).Write(key).Take();
-        };
         if (!character)
-            return {answer(kNoSuchCharacter)};
+            return {SelectResult(kNoSuchCharacter, key)};
         if (ReadAt<std::int32_t>(character->record, kRecordFlags) & kMayRename)
-            return {answer(kSelectMustRename)};
+            return {SelectResult(kSelectMustRename, key)};
         if (m_locked.contains(key))
-            return {ByteWriter().Write(std::int32_t{kEnterWorldQueue}).Write(kQueueLocked).Write(kLockedMinutes).Take(),
-                    answer(kSelectRefused)};
+            return {QueueNews(kQueueLocked, kLockedMinutes), SelectResult(kSelectRefused, key)};
         // A closed zone sends the character to the starting place only when the player asks again for it.
         if (m_closedZone.contains(key)) {
             if (request.Id() != kEnterWorldRetry)
-                return {answer(kSelectZoneClosed)};
+                return {SelectResult(kSelectZoneClosed, key)};
             m_closedZone.erase(key);
         }
         const std::vector<float>& loads = m_zone.Server().Script().realms.front().zoneLoads;
         if (zoneIndex >= 0 && static_cast<std::size_t>(zoneIndex) < loads.size() &&
             loads[static_cast<std::size_t>(zoneIndex)] >= kFullZoneLoad)
-            return {answer(kSelectZoneFull)};
+            return {SelectResult(kSelectZoneFull, key)};
+        ZoneState& state = m_zone.State();
+        if (state.options.secondPassword && !state.secondPassword.given) {
+            if (state.secondPassword.stored.empty())
+                return {SelectResult(kSelectChoosePassword, key)};
+            state.secondPassword.entryAsked = key;
+            return {Only(kSecondPasswordRequest)};
+        }
+        return Queue(key);
+    }
+
+    /// Into the world at once, or to the end of the queue before it.
+    std::vector<ByteBuffer> Queue(std::int32_t key)
+    {
+        ZoneState& state = m_zone.State();
+        if (state.options.queue <= 0)
+            return Enter(key);
+        state.queue = {key, state.options.queue, state.nowMs + kQueueStepMs};
+        return {QueueNews(kQueuePlace, state.queue.place)};
+    }
+
+    std::vector<ByteBuffer> Enter(std::int32_t key)
+    {
+        const ZoneScript::Character* character = m_zone.FindCharacter(key);
+        if (!character)
+            return {SelectResult(-1, key)};
         m_zone.Defer([this, chosen = *character] { EnterZone(chosen); });
-        return {ByteWriter().Write(std::int32_t{kSelectResult}).Write(0).Write(key).Take()};
+        return {SelectResult(0, key)};
+    }
+
+    static ByteBuffer SelectResult(std::int32_t result, std::int32_t key)
+    {
+        return ByteWriter().Write(std::int32_t{kSelectResult}).Write(result).Write(key).Take();
+    }
+
+    static ByteBuffer QueueNews(std::int32_t kind, std::int32_t value)
+    {
+        return ByteWriter().Write(std::int32_t{kEnterWorldQueue}).Write(kind).Write(value).Take();
+    }
+
+    static ByteBuffer Accepted(std::int32_t id, bool accepted)
+    {
+        return ByteWriter().Write(id).Write(std::uint8_t{accepted}).Zeros(3).Take();
+    }
+
+    static std::string PasswordOf(const GamePacket& request)
+    {
+        return request.bytes.size() < kPasswordAt + kPasswordField ? std::string()
+                                                                   : TextAt(request.bytes, kPasswordAt, kPasswordField);
+    }
+
+    /// The player chose the account's second password; it is asked for at the next entry.
+    std::vector<ByteBuffer> OnSetSecondPassword(const GamePacket& request)
+    {
+        ZoneState& state = m_zone.State();
+        const std::string password = PasswordOf(request);
+        if (!state.options.secondPassword || password.empty())
+            return {};
+        state.secondPassword.stored = platform::AsciiUpper(password);
+        state.secondPassword.errors = 0;
+        return {};
+    }
+
+    /// Whether the answer is the second password; a wrong one is counted and the count reported.
+    bool Check(const GamePacket& request, std::vector<ByteBuffer>& replies)
+    {
+        ZoneSecondPassword& second = m_zone.State().secondPassword;
+        const bool right = !second.stored.empty() && PasswordOf(request) == second.stored;
+        second.errors = right ? 0 : second.errors + 1;
+        replies.push_back(QueueNews(kQueuePasswordErrors, second.errors));
+        return right;
+    }
+
+    std::vector<ByteBuffer> OnSecondPassword(const GamePacket& request)
+    {
+        ZoneState& state = m_zone.State();
+        std::vector<ByteBuffer> replies;
+        if (!state.options.secondPassword || !state.secondPassword.entryAsked)
+            return replies;
+        const bool right = Check(request, replies);
+        replies.push_back(Accepted(kSecondPasswordResult, right));
+        if (!right)
+            return replies;
+        state.secondPassword.given = true;
+        const std::int32_t key = *std::exchange(state.secondPassword.entryAsked, std::nullopt);
+        for (ByteBuffer& reply : Queue(key))
+            replies.push_back(std::move(reply));
+        return replies;
+    }
+
+    std::vector<ByteBuffer> OnItemPassword(const GamePacket& request)
+    {
+        ZoneState& state = m_zone.State();
+        std::vector<ByteBuffer> replies;
+        if (!state.secondPassword.deletionAsked)
+            return replies;
+        const bool right = Check(request, replies);
+        replies.push_back(Accepted(kItemPasswordResult, right));
+        if (!right)
+            return replies;
+        const std::int32_t key = *std::exchange(state.secondPassword.deletionAsked, std::nullopt);
+        for (ByteBuffer& reply : Delete(key))
+            replies.push_back(std::move(reply));
+        return replies;
     }
 
     void EnterZone(const ZoneScript::Character& character)
@@ -562,7 +719,8 @@ private:
     void UpdateCharacterCounts()
     {
         ByteBuffer& counts = m_zone.Server().Script().characterCounts;
-        counts.assign(1, static_cast<std::uint8_t>(std::min<std::size_t>(m_zone.State().characters.size(), 255)));
+        counts.assign(2, 0);
+        counts[0] = static_cast<std::uint8_t>(std::min<std::size_t>(m_zone.State().characters.size(), 255));
     }
 
     /// The account's locked characters, and those whose zone is closed until the player enters the starting place.

@@ -26,6 +26,8 @@ public:
 
     /// What the feature does by itself at `nowMs`, while the player is in the world and has arrived.
     virtual void Step(std::uint32_t /*nowMs*/) {}
+    /// What the feature does by itself at `nowMs` while the player is not in the world: at the login.
+    virtual void StepAtLogin(std::uint32_t /*nowMs*/) {}
     /// The player enters the zone: its server is connected, and the client is about to ask for its stored data.
     virtual void OnEntering() {}
     /// The player's role data is being written for its entry into the zone.

@@ -102,7 +102,12 @@ void ZoneScript::Step(std::uint32_t nowMs)
         m_deferred.pop_front();
         work();
     }
-    if (!m_state.inWorld || !m_state.arrivedMs)
+    if (!m_state.inWorld) {
+        for (const auto& feature : m_features)
+            feature->StepAtLogin(nowMs);
+        return;
+    }
+    if (!m_state.arrivedMs)
         return;
     if (m_state.options.cut == ZoneCut::Play && nowMs - *m_state.arrivedMs >= m_state.options.playCutMs &&
         CutAt(ZoneCut::Play))

@@ -92,6 +92,12 @@ struct ZoneOptions {
     /// The file in which the account's characters and the interface data that they stored outlive the server; with
     /// none they are kept in memory only. Once the file holds them, the characters named above are not added.
     std::string accountFile = {};
+    /// The account's second password. With one, the master asks for it before a character enters the world, and
+    /// again before one is deleted; with an empty one the account has none yet, and the master first asks the player
+    /// to choose one. Without, it asks nothing.
+    std::optional<std::string> secondPassword = std::nullopt;
+    /// How many players wait before the account when a character enters the world: each few seconds one goes in.
+    int queue = 0;
 };
 
 /// A step of the player as its client reported it: where it is, which way it faces, in degrees, and how fast it
@@ -652,8 +658,30 @@ struct ZoneDeath {
 };
 
 /// Everything the zone knows, in one place: its features keep nothing of their own.
+/// What the master knows of the account's second password in this login.
+struct ZoneSecondPassword {
+    /// As the player chose it, in capitals, as the client sends it for a check.
+    std::string stored;
+    /// It was given for entering the world in this login.
+    bool given = false;
+    /// The characters whose entry and whose deletion wait for it.
+    std::optional<std::int32_t> entryAsked;
+    std::optional<std::int32_t> deletionAsked;
+    /// Wrong answers in a row, as the master reports them.
+    std::int32_t errors = 0;
+};
+
+/// The queue before the world: the character that waits, its place, and when the next one ahead goes in.
+struct ZoneQueue {
+    std::optional<std::int32_t> waitingKey;
+    std::int32_t place = 0;
+    std::uint32_t nextMs = 0;
+};
+
 struct ZoneState {
     ZoneOptions options;
+    ZoneSecondPassword secondPassword;
+    ZoneQueue queue;
     std::vector<ZoneCharacter> characters;
     std::int32_t nextKey = 101;
 

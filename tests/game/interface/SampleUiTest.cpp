@@ -57,6 +57,29 @@ function GetNumServerList() return #Realms end
 function GetServerListInfo(index) if Realms[index] then return unpack(Realms[index]) end end
 function ChangeServerList(name) Note("realm " .. name) end
 function GetCurrentRealm() return "Meadowlands" end
+function GetCurrentServerList() return "" end
+function GetNumRealms() return 1 end
+function GetRealmInfo(index) if index == 1 then return "Meadowlands", 2, 0.3 end end
+function GetAccountName() return "sample" end
+function GetAccountAge() return -1 end
+function GetServerLimitAge() return -1 end
+function GetServerName() end
+function SortServerList(key) Note("sort " .. key) end
+function RefreshServerList() Note("refresh") end
+function CloseServerList() Note("close list") end
+function ChangeRealm(name) Note("play " .. name) end
+function GetCameraLayout() return 0, 10, 0, -10, 90, 0, 40 end
+function AddControlCamera(...) Camera = "to " .. table.concat({ ... }, " ") end
+function SetCameraLayout(...) Camera = "at " .. table.concat({ ... }, " ") end
+function StatusDialogClick() end
+function CancelWaitingQueue() Note("leave queue") end
+function AccountLoginShow() end
+function GetUserAgreementText() return "Be kind." end
+function AcceptUserAgreement() Note("accept terms") end
+function GetPasswordErrorCount() return 2 end
+function SetSecondPassword(password, again) Note("second " .. password .. " " .. again) return SecondPasswordCode or 0 end
+function ConfirmPassword(text) Note("confirm " .. text) end
+function ConfirmPassword2(text) Note("confirm2 " .. text) end
 Characters = {
   { "Aria", 0, 3, "Warrior", 0, "", "Quiet Meadow" },
   { "Brannoc", 0, 1, "Mage", 0, "", "Quiet Meadow" },
@@ -349,7 +372,7 @@ TEST_F(SampleUi, ADialogTakesTheKeysFromTheBoxesBehindIt)
     EXPECT_FALSE(Shown("RealmListFrame"));
     Event("OPEN_SERVER_LIST");
     Press(platform::VirtualKey::Escape, u'\x1b');
-    EXPECT_EQ(Asked(), "disconnect");
+    EXPECT_EQ(Asked(), "close list, disconnect");
     EXPECT_EQ(Eval("AccountLoginPassword:GetText()"), "pw");
 
     // A dialog without a button waits for the client to close it.
@@ -382,7 +405,75 @@ TEST_F(SampleUi, TheRealmListShowsLoadsAndSendsTheChoice)
     EXPECT_FALSE(Shown("RealmListFrame"));
     Event("OPEN_SERVER_LIST");
     Run("RealmList_Cancel()");
-    EXPECT_EQ(Asked(), "disconnect");
+    EXPECT_EQ(Asked(), "close list, disconnect");
+}
+
+TEST_F(SampleUi, TheRealmListSortsRefreshesAndTurnsTheCamera)
+{
+    LoadLogin();
+    Event("OPEN_SERVER_LIST");
+    EXPECT_EQ(Eval("RealmListFrameAccount:GetText()"), "Account: sample");
+    EXPECT_THAT(Eval("RealmListRow1Note:GetText()"), HasSubstr("2 zones"));
+    EXPECT_THAT(Eval("RealmListRow2Note:GetText()"), Not(HasSubstr("zones")));
+    EXPECT_EQ(Eval("Camera"), "to 0 10 0 -10 102 0 40 2") << "turned aside while the list is up";
+    Run("RealmList_Sort('name') RealmList_Sort('load') RealmList_Refresh()");
+    EXPECT_EQ(Asked(), "sort name, sort load, refresh");
+    Run("RealmList_Play(RealmListRow1)");
+    EXPECT_EQ(Asked(), "play Meadowlands");
+    EXPECT_EQ(Eval("Camera"), "at 0 10 0 -10 90 0 40 0") << "back where it stood";
+}
+
+TEST_F(SampleUi, TheSecondPasswordIsChosenCheckedAndAskedForADeletion)
+{
+    LoadLogin();
+    Event("PASSWORD_SHOW");
+    ASSERT_TRUE(Shown("LoginPasswordDialog"));
+    EXPECT_TRUE(Shown("LoginPasswordAgain"));
+    // A refusal says why and keeps the dialog; a good pair closes it through the client's PASSWORD_HIDE.
+    Run("SecondPasswordCode = -4 LoginPasswordText:SetText('abcdefgh') LoginPasswordAgain:SetText('abcdefgh')");
+    Run("LoginPassword_OnAccept()");
+    EXPECT_EQ(Asked(), "second abcdefgh abcdefgh");
+    EXPECT_THAT(Eval("LoginPasswordProblem:GetText()"), HasSubstr("one letter and one digit"));
+    EXPECT_EQ(Eval("LoginPasswordText:GetText()"), "") << "the typed password does not stay in the box";
+    Run("SecondPasswordCode = 0 LoginPasswordText:SetText('meadow12') LoginPasswordAgain:SetText('meadow12')");
+    Run("LoginPassword_OnAccept()");
+    Event("PASSWORD_HIDE");
+    EXPECT_EQ(Asked(), "second meadow12 meadow12");
+    EXPECT_FALSE(Shown("LoginPasswordDialog"));
+    EXPECT_TRUE(Shown("LoginDialog"));
+    Run("LoginDialog_OnClick()");
+
+    // Asked for, one box; a wrong one comes back with the count of wrong tries.
+    for (const auto& [event, sent] :
+         {std::pair{"CONFIRM_PASSWORD", "confirm "}, std::pair{"CONFIRM_PASSWORD2", "confirm2 "}}) {
+        Event(event);
+        ASSERT_TRUE(Shown("LoginPasswordDialog")) << event;
+        EXPECT_FALSE(Shown("LoginPasswordAgain"));
+        Run("LoginPasswordText:SetText('wrong123') LoginPassword_OnAccept()");
+        EXPECT_EQ(Asked(), std::string(sent) + "wrong123");
+        EXPECT_FALSE(Shown("LoginPasswordDialog"));
+    }
+    Event("CONFIRM_PASSWORD_FAILED");
+    EXPECT_TRUE(Shown("LoginPasswordDialog"));
+    EXPECT_THAT(Eval("LoginPasswordProblem:GetText()"), HasSubstr("Wrong tries: 2"));
+    Press(platform::VirtualKey::Escape, u'\x1b');
+    EXPECT_FALSE(Shown("LoginPasswordDialog"));
+    EXPECT_EQ(Asked(), "");
+}
+
+TEST_F(SampleUi, TheTermsShowAndTheQueueIsLeft)
+{
+    LoadLogin();
+    Run("LoginAgreement_Open()");
+    EXPECT_TRUE(Shown("LoginAgreementFrame"));
+    EXPECT_EQ(Eval("LoginAgreementText:GetText()"), "Be kind.");
+    Run("LoginAgreement_Accept()");
+    EXPECT_FALSE(Shown("LoginAgreementFrame"));
+    EXPECT_EQ(Asked(), "accept terms");
+    Run("LoginDialog_Open('WAITING_QUEUE', 'Place in the queue: 3')");
+    EXPECT_EQ(Eval("LoginDialogButton:GetText()"), "Cancel");
+    Run("LoginDialog_OnClick()");
+    EXPECT_EQ(Asked(), "leave queue");
 }
 
 TEST_F(SampleUi, TheCharacterScreenListsSelectsAndEnters)

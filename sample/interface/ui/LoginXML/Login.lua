@@ -53,6 +53,7 @@ function AccountLogin_OnEvent(this, event)
 end
 
 function AccountLogin_OnShow()
+  AccountLoginShow()
   AccountLoginPassword:SetText("")
   if AccountLoginAccount:GetText() == "" then
     AccountLoginAccount:SetFocus()
@@ -75,4 +76,16 @@ end
 
 function AccountLogin_Quit()
   QuitGame()
+end
+
+-- The terms of play, as the installation gives them for its region.
+function LoginAgreement_Open()
+  local text = GetUserAgreementText()
+  LoginAgreementText:SetText(text or "This installation gives no terms of play.")
+  LoginAgreementFrame:Show()
+end
+
+function LoginAgreement_Accept()
+  LoginAgreementFrame:Hide()
+  AcceptUserAgreement()
 end

@@ -56,3 +56,15 @@ function LoginDisplay_NextResolution()
   SYS_DispSet_SetNeedToBeWindowed(true)
   ShowResolution()
 end
+
+-- The first time a second password is set on a machine without its own display settings yet, the display options
+-- are offered.
+function LoginDisplay_OnLoad(this)
+  this:RegisterEvent("ADJUST_DISPLAY")
+end
+
+function LoginDisplay_OnEvent(this, event)
+  if event == "ADJUST_DISPLAY" then
+    this:Show()
+  end
+end

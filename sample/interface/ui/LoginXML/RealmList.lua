@@ -1,8 +1,10 @@
 -- The realm list: the servers that the account may play on, with their load, to pick one from.
 
-REALM_ROWS = 6
+REALM_ROWS = 5
 RealmList_Chosen = nil
 RealmList_Names = {}
+-- Where the login camera stood before the list turned it towards the realms, to turn it back.
+RealmList_Camera = nil
 
 function RealmList_OnLoad(this)
   this:RegisterEvent("OPEN_SERVER_LIST")
@@ -11,7 +13,9 @@ end
 
 function RealmList_OnEvent(this, event)
   if event == "OPEN_SERVER_LIST" then
-    RealmList_Chosen = nil
+    -- The realm played last comes chosen.
+    local last = GetCurrentServerList()
+    RealmList_Chosen = (last ~= "" and last) or nil
     this:Show()
   end
   RealmList_Update()
@@ -30,7 +34,35 @@ local function LoadText(load, online, busy)
   return "|cffff8040High|r"
 end
 
+-- How many copies of its zone a realm runs, as the login knows of its realms.
+local function ZoneCount(name)
+  for index = 1, GetNumRealms() do
+    local realm, zones = GetRealmInfo(index)
+    if realm == name then
+      return zones
+    end
+  end
+  return 0
+end
+
+function RealmList_ShowAccount()
+  local text = "Account: " .. GetAccountName()
+  local age, limit = GetAccountAge(), GetServerLimitAge()
+  if age and age >= 0 then
+    text = text .. "   age " .. age
+  end
+  if limit and limit > 0 then
+    text = text .. "   realm from " .. limit
+  end
+  local last = GetServerName()
+  if last then
+    text = text .. "   last played: " .. last
+  end
+  RealmListFrameAccount:SetText(text)
+end
+
 function RealmList_Update()
+  RealmList_ShowAccount()
   local count = GetNumServerList()
   for row = 1, REALM_ROWS do
     local button = getglobal("RealmListRow" .. row)
@@ -38,6 +70,10 @@ function RealmList_Update()
       local location, name, pvp, characters, load, busy, online = GetServerListInfo(row)
       getglobal("RealmListRow" .. row .. "Name"):SetText(name)
       local note = LoadText(load, online, busy) .. "   " .. (pvp and "PvP" or "Normal")
+      local zones = ZoneCount(name)
+      if zones > 1 then
+        note = note .. "   " .. zones .. " zones"
+      end
       if characters and characters > 0 then
         note = note .. "   " .. characters .. (characters == 1 and " character" or " characters")
       end
@@ -63,6 +99,15 @@ function RealmList_Choose(button)
   RealmList_Update()
 end
 
+-- A click on a column's button sorts by it; a second click turns the order round.
+function RealmList_Sort(key)
+  SortServerList(key)
+end
+
+function RealmList_Refresh()
+  RefreshServerList()
+end
+
 function RealmList_Accept()
   if RealmList_Chosen then
     RealmListFrame:Hide()
@@ -70,7 +115,36 @@ function RealmList_Accept()
   end
 end
 
+-- A double click plays on the realm at once.
+function RealmList_Play(button)
+  RealmList_Chosen = RealmList_Names[button:GetID()]
+  if RealmList_Chosen then
+    RealmListFrame:Hide()
+    ChangeRealm(RealmList_Chosen)
+  end
+end
+
 function RealmList_Cancel()
   RealmListFrame:Hide()
+  CloseServerList()
   DisconnectFromServer()
+end
+
+-- Shown, the list turns the login camera a little to the side over two seconds; hidden, it turns it back.
+function RealmList_OnShow(this)
+  this:Locked()
+  local x, y, z, pitch, yaw, roll, distance = GetCameraLayout()
+  if RealmList_Camera == nil and x then
+    RealmList_Camera = {x, y, z, pitch, yaw, roll, distance}
+    AddControlCamera(x, y, z, pitch, yaw + 12, roll, distance, 2)
+  end
+end
+
+function RealmList_OnHide(this)
+  this:Unlocked()
+  local camera = RealmList_Camera
+  if camera then
+    RealmList_Camera = nil
+    SetCameraLayout(camera[1], camera[2], camera[3], camera[4], camera[5], camera[6], camera[7], 0)
+  end
 end

@@ -1,0 +1,237 @@
+#include "PlayThrough.h"
+
+#include "sample/interface/SampleUi.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using namespace e2e;
+
+// Where the login screens lay out what this play uses, in the window.
+constexpr int kTermsX = 1024 - 336 - 70;
+constexpr int kTermsY = 768 - 24 - 15;
+constexpr int kTermsLeft = 512 - 240;
+constexpr int kTermsTop = 384 - 150;
+constexpr int kTermsCloseX = kTermsLeft + 480 - 50 - 70;
+constexpr int kTermsCloseY = kTermsTop + 300 - 16 - 15;
+constexpr int kRealmLeft = 322;
+constexpr int kRealmTop = 194;
+constexpr int kAccountLineY = kRealmTop + 40 + 7;
+constexpr int kSortByNameX = kRealmLeft + 20 + 50;
+constexpr int kSortY = kRealmTop + 60 + 12;
+constexpr int kRefreshX = kRealmLeft + 380 - 20 - 50;
+constexpr int kRealmRowY[] = {kRealmTop + 92 + 20, kRealmTop + 136 + 20};
+constexpr int kPasswordLeft = 512 - 30 - 210;
+constexpr int kPasswordTop = 364 - 125;
+constexpr int kPasswordBoxX = kPasswordLeft + 150 + 110;
+constexpr int kPasswordBoxY = kPasswordTop + 70 + 13;
+constexpr int kAgainBoxY = kPasswordTop + 106 + 13;
+constexpr int kPasswordOkX = kPasswordLeft + 40 + 70;
+constexpr int kPasswordOkY = kPasswordTop + 250 - 16 - 15;
+constexpr int kProblemY = kPasswordTop + 146 + 7;
+constexpr int kDialogButtonY = 279 + 130 - 16 - 15;
+constexpr int kDeleteX = 1024 - 24 - 290 + 15 + 63;
+constexpr int kDeleteY = 40 + 470 - 12 - 14;
+constexpr int kSecondRowY = 40 + 90 + 20;
+constexpr int kSecondRowX = 1024 - 24 - 145;
+constexpr std::uint32_t kProblemColor = 0xFF594C;
+constexpr std::uint32_t kLabelColor = 0xC7B88F;
+constexpr std::uint32_t kNameColor = 0xFFD94D;
+
+constexpr std::int32_t kSetSecondPassword = 229;
+constexpr std::int32_t kSecondPassword = 251;
+constexpr std::int32_t kItemPassword = 3301;
+constexpr std::int32_t kDelete = 211;
+
+int PanelIn(const ScreenDump& screen, int left, int top, int right, int bottom)
+{
+    return CountIn(screen, left, top, right, bottom, kPanelColor, 12);
+}
+
+/// The dialog's password box, which no other dialog has there.
+bool PasswordDialog(const ScreenDump& screen)
+{
+    return CountIn(screen, kPasswordBoxX - 100, kPasswordBoxY - 10, kPasswordBoxX + 100, kPasswordBoxY + 10,
+                   sample::interface::ui_colors::kField & 0xFFFFFF, 6) > 3000 &&
+           PanelIn(screen, kPasswordLeft, kPasswordTop, kPasswordLeft + 420, kPasswordTop + 60) > 10000;
+}
+
+int Problem(const ScreenDump& screen)
+{
+    return CountIn(screen, kPasswordLeft, kProblemY - 8, kPasswordLeft + 420, kProblemY + 8, kProblemColor, 50);
+}
+
+/// The text of a password packet: 33 characters after the id.
+std::string PasswordIn(const ByteBuffer& packet)
+{
+    if (packet.size() < 4 + 33)
+        return {};
+    const char* text = reinterpret_cast<const char*>(packet.data() + 4);
+    return std::string(text, strnlen(text, 33));
+}
+
+class LoginPlay : public PlayThrough {
+protected:
+    std::size_t ServerListLogins()
+    {
+        const std::lock_guard lock(serverLock);
+        return server->Messages(Service::ServerList).size();
+    }
+
+    /// Types a password into the dialog's box once a click has given it the keys.
+    void TypePassword(int y, const std::string& text)
+    {
+        ClickAt(kPasswordBoxX, y);
+        display.Key("ctrl+a");
+        display.Key("BackSpace");
+        display.Type(text);
+        platform::SleepMs(300);
+    }
+
+    bool WaitForDialog(const char* name)
+    {
+        const auto shown = WaitForScreen(name, PasswordDialog);
+        return shown && PasswordDialog(*shown);
+    }
+};
+
+TEST_F(LoginPlay, TermsRealmsSecondPasswordQueueAndAGuardedDeletion)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria", "Brannoc"};
+    options.secondPassword = "";
+    options.queue = 20;
+    Launch(std::move(options));
+
+    // Terms opens the terms of play that the installation gives, without the text editor's mark; Close takes them
+    // away.
+    const auto terms = ClickUntilShown(kTermsX, kTermsY, "terms", [](const ScreenDump& screen) {
+        return PanelIn(screen, kTermsLeft, kTermsTop, kTermsLeft + 480, kTermsTop + 300) > 60000;
+    });
+    ASSERT_TRUE(terms) << "the terms of play" << Log();
+    EXPECT_GT(TextAround(*terms, 512, kTermsTop + 46 + 40, 200, 40), 300) << "the terms' lines";
+    KeepPicture("terms");
+    const auto closed = ClickUntilShown(kTermsCloseX, kTermsCloseY, "terms-closed", [](const ScreenDump& screen) {
+        return PanelIn(screen, kTermsLeft, kTermsTop, kTermsLeft + 480, kTermsTop + 300) < 20000;
+    });
+    ASSERT_TRUE(closed) << "Close takes the terms away";
+
+    // The realm list names the account and both realms; the realm with the account's character comes first and
+    // chosen, and a sort by name puts the other first, the choice staying with the realm.
+    TypeLogin("pw");
+    const auto realmName = [](const ScreenDump& screen, int row) {
+        return CountIn(screen, kRealmLeft + 20, kRealmRowY[row] - 18, kRealmLeft + 200, kRealmRowY[row] - 2, kNameColor,
+                       40);
+    };
+    const auto accountLine = [](const ScreenDump& screen) {
+        return CountIn(screen, kRealmLeft + 10, kAccountLineY - 7, kRealmLeft + 370, kAccountLineY + 7, kLabelColor,
+                       40);
+    };
+    const auto realms = WaitForScreen("realms", [&](const ScreenDump& screen) {
+        return realmName(screen, 0) > 30 && realmName(screen, 1) > 30 && accountLine(screen) > 30;
+    });
+    KeepPicture("realms");
+    ASSERT_TRUE(realms && realmName(*realms, 1) > 30) << "the second realm" << Log();
+    EXPECT_GT(accountLine(*realms), 30) << "the account's line";
+    // "Meadowlands" is the longer name: more of its gold shows.
+    EXPECT_GT(realmName(*realms, 0), realmName(*realms, 1) + 20) << "Meadowlands, with the account's characters, first";
+    const auto sorted = ClickUntilShown(kSortByNameX, kSortY, "realms-by-name", [&](const ScreenDump& screen) {
+        return realmName(screen, 0) > 30 && realmName(screen, 1) > realmName(screen, 0) + 20;
+    });
+    ASSERT_TRUE(sorted) << "sorted by name, Ashfields comes first" << Log();
+    KeepPicture("realms-by-name");
+    // Refresh asks the server list again, at most once in ten seconds.
+    const std::size_t logins = ServerListLogins();
+    const std::uint32_t begun = platform::TickMs();
+    while (ServerListLogins() == logins && platform::TickMs() - begun < kStepMs) {
+        ClickAt(kRefreshX, kSortY);
+        platform::SleepMs(1500);
+    }
+    ASSERT_GT(ServerListLogins(), logins) << "the refresh reached the server list";
+
+    // Play on the chosen realm; the account has no second password yet, so entering asks the player to choose one.
+    ASSERT_TRUE(PressUntilHeard(kRealmPlayX, kRealmPlayY, 223, 0)) << Log();
+    ASSERT_TRUE(PressUntilHeard(kEnterWorldX, kEnterWorldY, 215, 0)) << Log();
+    ASSERT_TRUE(WaitForDialog("choose")) << "the dialog to choose a second password" << Log();
+    // Too short: the dialog says why and sends nothing.
+    TypePassword(kPasswordBoxY, "meadow1");
+    TypePassword(kAgainBoxY, "meadow1");
+    ClickAt(kPasswordOkX, kPasswordOkY);
+    const auto tooShort = WaitForScreen("too-short", [](const ScreenDump& screen) { return Problem(screen) > 30; });
+    ASSERT_TRUE(tooShort && Problem(*tooShort) > 30) << "why it cannot be used";
+    KeepPicture("too-short");
+    EXPECT_EQ(Count(kSetSecondPassword), 0);
+    TypePassword(kPasswordBoxY, "meadow12");
+    TypePassword(kAgainBoxY, "meadow12");
+    KeepPicture("typed-twice");
+    ASSERT_TRUE(PressUntilHeard(kPasswordOkX, kPasswordOkY, kSetSecondPassword, 0)) << Log();
+    EXPECT_EQ(PasswordIn(Sent(kSetSecondPassword).front()), "meadow12");
+    // The dialog says that it is set; OK closes it.
+    const auto set = WaitForScreen("set", [](const ScreenDump& screen) { return !PasswordDialog(screen); });
+    ASSERT_TRUE(set && !PasswordDialog(*set));
+    ClickAt(512, kDialogButtonY);
+
+    // Entering again asks for it: a wrong one is refused with the count of wrong tries, the right one is taken.
+    ASSERT_TRUE(PressUntilHeard(kEnterWorldX, kEnterWorldY, 215, 1)) << Log();
+    ASSERT_TRUE(WaitForDialog("confirm")) << "the second password asked for" << Log();
+    TypePassword(kPasswordBoxY, "wrong123");
+    display.Key("Return");
+    ASSERT_TRUE(Received(kSecondPassword));
+    EXPECT_EQ(PasswordIn(Sent(kSecondPassword).back()), "WRONG123");
+    const auto wrong =
+        WaitForScreen("wrong", [](const ScreenDump& screen) { return PasswordDialog(screen) && Problem(screen) > 30; });
+    ASSERT_TRUE(wrong && Problem(*wrong) > 30) << "the refusal and its count" << Log();
+    KeepPicture("wrong");
+    TypePassword(kPasswordBoxY, "meadow12");
+    ASSERT_TRUE(PressUntilHeard(kPasswordOkX, kPasswordOkY, kSecondPassword, 1)) << Log();
+    EXPECT_EQ(PasswordIn(Sent(kSecondPassword).back()), "MEADOW12");
+
+    // The realm is full: the queue's dialog shows the place, and its Cancel leaves the queue and logs in afresh.
+    const auto queued =
+        WaitForScreen("queue", [](const ScreenDump& screen) { return TextAround(screen, 512, 311, 190, 12) > 60; });
+    ASSERT_TRUE(queued && TextAround(*queued, 512, 311, 190, 12) > 60) << "the place in the queue" << Log();
+    KeepPicture("queue");
+    const std::size_t before = ServerListLogins();
+    ClickAt(512, kDialogButtonY);
+    ASSERT_TRUE(WaitForServer([before](const sample::ScriptedServer& s, const ZoneScript& zone) {
+        return s.Messages(Service::ServerList).size() > before && !zone.State().queue.waitingKey;
+    })) << "out of the queue and logged in again"
+        << Log();
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_FALSE(zone->State().inWorld) << "the character did not enter";
+    }
+
+    // Back on the realm; deleting Brannoc asks for the second password first, and the deletion follows it.
+    ASSERT_TRUE(PressUntilHeard(kRealmPlayX, kRealmPlayY, 223, 1)) << Log();
+    const auto select = WaitForScreen("select", [](const ScreenDump& screen) {
+        return CountIn(screen, kSecondRowX - 130, kSecondRowY - 18, kSecondRowX + 130, kSecondRowY, kNameColor, 40) >
+               30;
+    });
+    ASSERT_TRUE(select) << Log();
+    ClickAt(kSecondRowX, kSecondRowY);
+    ASSERT_TRUE(PressUntilHeard(kDeleteX, kDeleteY, kDelete, 0)) << Log();
+    ASSERT_TRUE(WaitForDialog("delete")) << "the second password asked for the deletion" << Log();
+    TypePassword(kPasswordBoxY, "meadow12");
+    ASSERT_TRUE(PressUntilHeard(kPasswordOkX, kPasswordOkY, kItemPassword, 0)) << Log();
+    EXPECT_EQ(PasswordIn(Sent(kItemPassword).back()), "MEADOW12");
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zone) {
+        constexpr std::size_t kCountdownAt = 1624;
+        const auto& characters = zone.State().characters;
+        std::int32_t countdown = 0;
+        if (characters.size() == 2 && characters[1].record.size() >= kCountdownAt + 4)
+            std::memcpy(&countdown, characters[1].record.data() + kCountdownAt, 4);
+        return countdown == 86400;
+    })) << "Brannoc's deletion counts down"
+        << Log();
+    const auto deleting = WaitForScreen("deleting", [](const ScreenDump& screen) {
+        return CountIn(screen, kSecondRowX - 120, kSecondRowY, kSecondRowX + 120, kSecondRowY + 20, 0xFF6060, 40) > 20;
+    });
+    ASSERT_TRUE(deleting) << Log();
+    KeepPicture("deleting");
+}
+
+} // namespace
