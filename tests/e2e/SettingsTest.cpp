@@ -27,7 +27,7 @@ constexpr int kLoginDisplayX = 1024 - 180 - 70;
 constexpr int kLoginDisplayY = 768 - 24 - 15;
 constexpr int kLoginSliderY = 384 - 240 / 2 + 70 + 8;
 constexpr int kLoginCloseX = kWindowLeft + 320 - 40 - 55;
-constexpr int kLoginCloseY = 384 + 240 / 2 - 20 - 14;
+constexpr int kLoginCloseY = 384 + 20 + 280 / 2 - 20 - 14;
 constexpr std::uint32_t kThumbColor = sample::interface::ui_colors::kEdge & 0xFFFFFF;
 /// The view-distance slider runs from 0 to 2000, a volume slider from 0 to 100.
 constexpr float kViewDistanceRange = 2000.0f;

@@ -68,11 +68,9 @@ function SortServerList(key) Note("sort " .. key) end
 function RefreshServerList() Note("refresh") end
 function CloseServerList() Note("close list") end
 function ChangeRealm(name) Note("play " .. name) end
-function GetCameraLayout() return 0, 10, 0, -10, 90, 0, 40 end
-function AddControlCamera(...) Camera = "to " .. table.concat({ ... }, " ") end
-function SetCameraLayout(...) Camera = "at " .. table.concat({ ... }, " ") end
 function StatusDialogClick() end
 function CancelWaitingQueue() Note("leave queue") end
+function GetCurrentParallelID() return 2 end
 function AccountLoginShow() end
 function GetUserAgreementText() return "Be kind." end
 function AcceptUserAgreement() Note("accept terms") end
@@ -408,19 +406,17 @@ TEST_F(SampleUi, TheRealmListShowsLoadsAndSendsTheChoice)
     EXPECT_EQ(Asked(), "close list, disconnect");
 }
 
-TEST_F(SampleUi, TheRealmListSortsRefreshesAndTurnsTheCamera)
+TEST_F(SampleUi, TheRealmListSortsRefreshesAndPlaysOnADoubleClick)
 {
     LoadLogin();
     Event("OPEN_SERVER_LIST");
     EXPECT_EQ(Eval("RealmListFrameAccount:GetText()"), "Account: sample");
     EXPECT_THAT(Eval("RealmListRow1Note:GetText()"), HasSubstr("2 zones"));
     EXPECT_THAT(Eval("RealmListRow2Note:GetText()"), Not(HasSubstr("zones")));
-    EXPECT_EQ(Eval("Camera"), "to 0 10 0 -10 102 0 40 2") << "turned aside while the list is up";
     Run("RealmList_Sort('name') RealmList_Sort('load') RealmList_Refresh()");
     EXPECT_EQ(Asked(), "sort name, sort load, refresh");
     Run("RealmList_Play(RealmListRow1)");
     EXPECT_EQ(Asked(), "play Meadowlands");
-    EXPECT_EQ(Eval("Camera"), "at 0 10 0 -10 90 0 40 0") << "back where it stood";
 }
 
 TEST_F(SampleUi, TheSecondPasswordIsChosenCheckedAndAskedForADeletion)
@@ -472,6 +468,7 @@ TEST_F(SampleUi, TheTermsShowAndTheQueueIsLeft)
     EXPECT_EQ(Asked(), "accept terms");
     Run("LoginDialog_Open('WAITING_QUEUE', 'Place in the queue: 3')");
     EXPECT_EQ(Eval("LoginDialogButton:GetText()"), "Cancel");
+    EXPECT_EQ(Eval("LoginDialogText:GetText()"), "Place in the queue: 3\nZone 2");
     Run("LoginDialog_OnClick()");
     EXPECT_EQ(Asked(), "leave queue");
 }

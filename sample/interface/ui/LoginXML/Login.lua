@@ -38,6 +38,7 @@ end
 function AccountLogin_OnLoad(this)
   this:RegisterEvent("SET_LOGIN_SCREEN")
   this:RegisterEvent("VARIABLES_LOADED")
+  this:RegisterEvent("SHOW_LOGIN")
   if GetVersion and GetVersion() then
     AccountLoginVersion:SetText("Version " .. GetVersion())
   end
@@ -49,6 +50,9 @@ function AccountLogin_OnEvent(this, event)
     LoginUI_ShowScreen(arg1)
   elseif event == "VARIABLES_LOADED" and LoginUI_CurrentScreen == nil then
     LoginUI_ShowScreen("login")
+  elseif event == "SHOW_LOGIN" then
+    -- Back from the world: no typed password waits in the box.
+    AccountLoginPassword:SetText("")
   end
 end
 

@@ -18,12 +18,29 @@ end
 
 local function ShowResolution()
   local index = selected["LSF_ResolutionDropDown"] or 1
+  local mode = IsFullscreen() and "full screen" or "in a window"
   if SYS_DispSet_GetNumDispModes() == 0 then
-    LoginDisplayFrameResolution:SetText("Screen: as it is")
+    LoginDisplayFrameResolution:SetText("Screen: as it is, " .. mode)
   else
-    LoginDisplayFrameResolution:SetText(string.format("Screen: %dx%d", SYS_DispSet_GetDispWidth(index - 1),
-      SYS_DispSet_GetDispHeight(index - 1)))
+    local text = string.format("Screen: %dx%d", SYS_DispSet_GetDispWidth(index - 1), SYS_DispSet_GetDispHeight(index - 1))
+    local rate = SYS_DispSet_GetDispRefreshRate(index - 1)
+    if rate and rate > 0 then
+      text = text .. string.format(" at %d Hz", rate)
+    end
+    LoginDisplayFrameResolution:SetText(text .. ", " .. mode)
   end
+end
+
+-- The quality of the world's drawing, from 0, the plainest, to 5.
+LOGIN_DISPLAY_QUALITIES = 6
+
+local function ShowQuality()
+  LoginDisplayFrameQuality:SetText("Quality: " .. GetDisplayQuality())
+end
+
+function LoginDisplay_NextQuality()
+  SetDisplayQuality(math.fmod(GetDisplayQuality() + 1, LOGIN_DISPLAY_QUALITIES))
+  ShowQuality()
 end
 
 function LoginDisplay_OnShow()
@@ -36,6 +53,7 @@ function LoginDisplay_OnShow()
   LoginViewDistanceSliderValue:SetText(string.format("%d", value))
   LoginWaterReflectionCheckButton:SetChecked(WaterReflectionCheckButton_IsChecked())
   ShowResolution()
+  ShowQuality()
 end
 
 function LoginDisplay_OnSlider(slider)

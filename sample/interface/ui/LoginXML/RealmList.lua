@@ -3,8 +3,6 @@
 REALM_ROWS = 5
 RealmList_Chosen = nil
 RealmList_Names = {}
--- Where the login camera stood before the list turned it towards the realms, to turn it back.
-RealmList_Camera = nil
 
 function RealmList_OnLoad(this)
   this:RegisterEvent("OPEN_SERVER_LIST")
@@ -130,21 +128,10 @@ function RealmList_Cancel()
   DisconnectFromServer()
 end
 
--- Shown, the list turns the login camera a little to the side over two seconds; hidden, it turns it back.
 function RealmList_OnShow(this)
   this:Locked()
-  local x, y, z, pitch, yaw, roll, distance = GetCameraLayout()
-  if RealmList_Camera == nil and x then
-    RealmList_Camera = {x, y, z, pitch, yaw, roll, distance}
-    AddControlCamera(x, y, z, pitch, yaw + 12, roll, distance, 2)
-  end
 end
 
 function RealmList_OnHide(this)
   this:Unlocked()
-  local camera = RealmList_Camera
-  if camera then
-    RealmList_Camera = nil
-    SetCameraLayout(camera[1], camera[2], camera[3], camera[4], camera[5], camera[6], camera[7], 0)
-  end
 end
