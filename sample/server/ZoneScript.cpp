@@ -85,8 +85,10 @@ ZoneScript::ZoneScript(ScriptedServer& server, ZoneOptions options) : m_server(s
     m_state.options = std::move(options);
     for (const FeatureMaker make : kFeatures)
         m_features.push_back(make(*this));
-    // A client cut off in the world leaves it as a logout would, though nobody is left to tell.
+    // A client cut off in the world leaves it as a logout would, though nobody is left to tell; one cut off before
+    // it loses its place in the queue.
     m_server.OnLost([this] {
+        m_state.queue = {};
         if (m_state.inWorld)
             LeaveWorld();
     });

@@ -78,8 +78,10 @@ protected:
     std::size_t ServerListLogins()
     {
         const std::lock_guard lock(serverLock);
-        return server->Messages(Service::ServerList).size();
+        return ServerListLoginsLocked();
     }
+
+    std::size_t ServerListLoginsLocked() const { return server->Messages(Service::ServerList).size(); }
 
     /// Types a password into the dialog's box once a click has given it the keys.
     void TypePassword(int y, const std::string& text)
