@@ -1055,6 +1055,10 @@ TEST_F(TwoPlayers, EachSeesTheOtherJumpUnderItsNamePlateAndHearsEveryChannel)
     });
     KeepBothPictures("two-players-bubble");
     ASSERT_TRUE(bubbled) << "Aria's words in a bubble over her, on Wren's screen";
+    // The bubble stands above her plate and leaves her name and title lines to be read.
+    const std::optional<Box> bubble = Bubble(*bubbled);
+    ASSERT_TRUE(bubble);
+    EXPECT_LT(bubble->bottom, plate.back().top) << "the bubble above the name plate";
     ASSERT_NO_FATAL_FAILURE(heard("/y Wolves!", kYellColor, "wren-hears-yell"));
     ASSERT_NO_FATAL_FAILURE(heard("/z Anyone near the lake?", kZoneColor, "wren-hears-zone"));
     ASSERT_NO_FATAL_FAILURE(heard("/g Wardens, to me", kGuildColor, "wren-hears-guild"));

@@ -254,6 +254,24 @@ bool ObjectBloodBar::HasBar(std::int32_t objectId) const
     return candidate != nullptr && candidate->bar >= 0 && candidate->bar < kBarCount;
 }
 
+std::optional<float> ObjectBloodBar::GetPlateTop(std::int32_t objectId) const
+{
+    if (!HasBar(objectId))
+        return std::nullopt;
+    const Slot& slot = m_slots[static_cast<std::size_t>(FindCandidate(objectId)->bar)];
+    const CUiFrame* frame = slot.frame.Get();
+    if (frame == nullptr || !frame->IsVisible(true))
+        return std::nullopt;
+    float top = frame->GetScreenPos().y;
+    // The name, guild and title stand over the bar's frame, as many lines as they take.
+    if (const CUiFontString* title = slot.title.Get(); title != nullptr && title->IsVisible()) {
+        const char16_t* text = title->GetText();
+        if (text != nullptr && *text != u'\0')
+            top = std::min(top, title->GetScreenPos().y);
+    }
+    return top;
+}
+
 ObjectBloodBar::Candidate* ObjectBloodBar::FindShownCandidate(std::int32_t objectId)
 {
     Candidate* candidate = const_cast<Candidate*>(FindCandidate(objectId));

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <vector>
 
 class CRoleSprite;
@@ -82,6 +83,9 @@ public:
     void UpdateColors(std::int32_t objectId);
     void OnTargetChanged(std::int32_t objectId, std::int32_t previousTarget);
     bool HasBar(std::int32_t objectId) const;
+    /// The top on the screen of the plate that the object's bar shows over it, its name lines included; none while
+    /// the object has no bar on the screen.
+    std::optional<float> GetPlateTop(std::int32_t objectId) const;
     /// Null unless the object is a candidate now.
     const Candidate* FindCandidate(std::int32_t objectId) const;
     const LayoutEntry& GetLayoutEntry(std::int32_t index) const { return m_layout.at(static_cast<std::size_t>(index)); }

@@ -5,6 +5,7 @@
 #include "game/shell/GameMain.h"
 #include "game/sprites/AttachPoints.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/hud/ObjectBloodBar.h"
 #include "ui/widgets/EditBox.h"
 #include "ui/widgets/FontString.h"
 #include "ui/widgets/Frame.h"
@@ -163,7 +164,7 @@ void CSpeakFrame::HideFrame(Bubble& bubble)
     bubble.frame = -1;
 }
 
-bool CSpeakFrame::Place(CRoleSprite& sprite, float& x, float& y) const
+bool CSpeakFrame::Place(CRoleSprite& sprite, std::int32_t gItemId, float& x, float& y) const
 {
     if (g_pGameMain == nullptr || !sprite.IsVisible())
         return false;
@@ -184,7 +185,15 @@ bool CSpeakFrame::Place(CRoleSprite& sprite, float& x, float& y) const
         screen.y < -kMargin || screen.y > height + kMargin)
         return false;
     x = std::clamp(screen.x, 0.0f, std::max(width, 0.0f));
-    y = std::clamp(screen.y - kRaise, 0.0f, std::max(height, 0.0f));
+    float top = screen.y - kRaise;
+    // A speaker with a health bar has its name, guild and title over the bar: the bubble stands above them all.
+    if (const ObjectBloodBar* bars = ObjectBloodBar::GetInstance(); bars != nullptr && m_parent.Get() != nullptr) {
+        const CUiLayout& parent = *m_parent.Get();
+        const float scale = parent.GetRealScale();
+        if (const std::optional<float> plate = bars->GetPlateTop(gItemId); plate && scale > 0.0f)
+            top = std::min(top, (*plate - parent.GetScreenPos().y) / scale - kPlateGap);
+    }
+    y = std::clamp(top, 0.0f, std::max(height, 0.0f));
     return true;
 }
 
@@ -209,7 +218,7 @@ void CSpeakFrame::Render()
         CRoleSprite* sprite = FindSprite(bubble->gItemId);
         float x = 0.0f;
         float y = 0.0f;
-        if (sprite == nullptr || !Place(*sprite, x, y)) {
+        if (sprite == nullptr || !Place(*sprite, bubble->gItemId, x, y)) {
             if (bubble->frame >= 0)
                 used[static_cast<std::size_t>(bubble->frame)] = false;
             HideFrame(*bubble);

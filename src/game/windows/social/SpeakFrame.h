@@ -24,6 +24,8 @@ public:
     static constexpr std::size_t kMaxBubbles = 64;
     /// How far above the speaker's name point the bubble's lower edge stands, in interface units.
     static constexpr float kRaise = 22.0f;
+    /// The room between the bubble and the top of the speaker's plate, its name lines, below it.
+    static constexpr float kPlateGap = 4.0f;
 
     struct Bubble {
         std::int32_t gItemId = 0;
@@ -65,7 +67,7 @@ private:
     void BindFrames();
     void HideFrame(Bubble& bubble);
     /// Where the speaker's bubble goes; false when the speaker is not to be seen.
-    bool Place(CRoleSprite& sprite, float& x, float& y) const;
+    bool Place(CRoleSprite& sprite, std::int32_t gItemId, float& x, float& y) const;
 
     std::vector<Bubble> m_bubbles;
     std::array<Slot, kFrameCount> m_slots{};
