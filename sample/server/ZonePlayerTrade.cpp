@@ -143,10 +143,12 @@ private:
         ZonePlayerTrade& trade = m_zone.State().playerTrade;
         ZonePlayerTrade& theirs = peer.State().playerTrade;
         const ZoneUnit& other = peer.State().player;
-        if (!state.inWorld || !m_zone.FindUnit(other.gItemId) ||
-            std::hypot(other.x - state.player.x, other.z - state.player.z) > kTradeReach ||
-            trade.phase != ZonePlayerTrade::Phase::None)
+        if (!state.inWorld || !m_zone.FindUnit(other.gItemId) || trade.phase != ZonePlayerTrade::Phase::None)
             return {Only(PG_Trade_LtoC_TradeRequestError::kPGId)};
+        // One who stands too far is not asked, and the player is told why before the refusal.
+        if (std::hypot(other.x - state.player.x, other.z - state.player.z) > kTradeReach)
+            return {zone_packets::SystemText(other.name + " is too far away to trade."),
+                    Only(PG_Trade_LtoC_TradeRequestError::kPGId)};
         if (theirs.phase != ZonePlayerTrade::Phase::None) {
             auto busy = NewRecord<PG_Trade_LtoC_TradeRequestResult>();
             busy.value = kRequestBusy;

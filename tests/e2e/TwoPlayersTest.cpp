@@ -106,6 +106,18 @@ int ChatPixels(const ScreenDump& screen, std::uint32_t rgb)
     return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, rgb, 30);
 }
 
+/// Whether the chat has a new line of the system's since `before`: its text moved, and its lowest line is yellow.
+bool ToldSince(const ScreenDump& before, const ScreenDump& after)
+{
+    int changed = 0;
+    for (int y = kChatTextTop; y < kChatTextBottom; ++y)
+        for (int x = kChatTextLeft; x < kChatTextRight; ++x)
+            if (!Near(before.At(kLeft + x, kTop + y), after.At(kLeft + x, kTop + y), 30))
+                ++changed;
+    return changed > 100 && CountIn(after, kChatTextLeft, kChatTextBottom - 18, kChatTextRight, kChatTextBottom,
+                                    kSystemTextColor, 40) > 20;
+}
+
 /// A bar of `now` that stands where none of `before` stood: the one of the player who came or moved.
 std::optional<Box> NewBar(const std::vector<Box>& before, const std::vector<Box>& now)
 {
@@ -775,6 +787,19 @@ TEST_F(TwoPlayers, PartyAndWhisperBetweenTwoClients)
         const std::lock_guard lock(serverLock);
         EXPECT_EQ(zone->State().social.partyId, 0);
     }
+
+    // Asked into a party now, Wren is off line: the invitation goes nowhere, and Aria's chat says why.
+    const auto beforeInvite = Screen("aria-before-invite");
+    ASSERT_TRUE(beforeInvite);
+    ASSERT_TRUE(SayUntilSent("/invite Wren", PG_Party_CtoL_Invite::kPGId)) << Log();
+    const auto notOnLine = WaitForScreen("aria-wren-not-on-line",
+                                         [&](const ScreenDump& screen) { return ToldSince(*beforeInvite, screen); });
+    KeepPicture("aria-wren-not-on-line");
+    ASSERT_TRUE(notOnLine && ToldSince(*beforeInvite, *notOnLine)) << "\"Wren is not on line.\" in Aria's chat";
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(zone->State().social.partyId, 0) << "no party made";
+    }
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
     EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
 }
@@ -923,6 +948,7 @@ TEST_F(TwoPlayers, EachSeesTheOtherMoveHearsTheOtherTradesAndDuels)
         "wren", [&](const char* name) { return Screen(name); }, secondDisplay, 1200, "a");
     seenMove(
         "aria", [&](const char* name) { return SecondScreen(name); }, display, 2200, "a");
+
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
     EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
 }

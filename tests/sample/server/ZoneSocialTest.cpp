@@ -1190,6 +1190,7 @@ TEST_F(ZoneTwoPlayersTest, TheTwoTradeWhenNearAndEachGetsTheOthersOfferOnceBothA
     theirs.player.z = mine.player.z;
     peer->Arrived();
     Ask(ask(), {{519, 2}});
+    EXPECT_EQ(SystemText(0), "Wren is too far away to trade.") << "the player hears why";
     EXPECT_EQ(theirs.playerTrade.phase, sample::ZonePlayerTrade::Phase::None);
 
     // Near, the other is asked; busy in a trade of its own, the player hears so.
