@@ -1,4 +1,5 @@
 #include "engine/core/ByteWriter.h"
+#include "game/packets/character/RoleValuePackets.h"
 #include "game/packets/commerce/DepartmentStorePackets.h"
 #include "game/packets/items/ItemPackets.h"
 #include "game/packets/social/ChannelPackets.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -30,8 +32,11 @@ enum SaleType : std::int32_t { kGoods = 1, kArms = 2, kSpecials = 3 };
 /// The packed list's entries, to show that a long list travels packed.
 constexpr int kArmsEntries = 40;
 constexpr std::string_view kExchangeCode = "SAMPLE";
-/// A spin of the game bar, once the free one is spent.
+/// A spin of the game bar, once the free one is spent, in runestones.
 constexpr std::int32_t kSpinCost = 50;
+/// The role value that holds the game bar's free spins, and the spins that a new character has.
+constexpr std::int32_t kFreeSpinValue = 75;
+constexpr std::int32_t kStartingFreeSpins = 1;
 /// The runestones that come with the web shop's delivery.
 constexpr std::int32_t kWebRunestones = 100;
 
@@ -186,6 +191,16 @@ public:
         row.Value[0] = kSpinCost;
     }
 
+    void FillRole(RoleBaseBlock& /*base*/, PlayerStore& store) override
+    {
+        ZoneItems& items = m_zone.State().items;
+        if (!items.freeSpinsGiven) {
+            items.freeSpinsGiven = true;
+            items.freeSpins = kStartingFreeSpins;
+        }
+        store.Value75 = items.freeSpins;
+    }
+
     void OnArrived() override
     {
         // The zone tells the time: the mall's sale periods are counted from it.
@@ -271,13 +286,36 @@ private:
         return answers;
     }
 
+    /// A spin uses a free one while there are any, else costs its price in runestones. Without the price or room in
+    /// the bag for the prize the reels do not turn, and nothing is spent.
     std::vector<ByteBuffer> OnSpin()
     {
-        // The reels stop on the pelts, a prize of one.
+        ZoneItems& items = m_zone.State().items;
         auto result = NewRecord<PG_DepartmentStore_LtoC_GameBarResult>();
+        const bool free = items.freeSpins > 0;
+        std::optional<std::vector<std::int32_t>> places;
+        // The reels stop on the pelts, a prize of one.
+        if (free || items.accountMoney >= kSpinCost)
+            places = AddToBag(items, id::kWolfPelt, 1);
+        if (!places) {
+            result.failed = 1;
+            return {RecordBytes(result)};
+        }
+        std::vector<ByteBuffer> answers;
+        if (free) {
+            --items.freeSpins;
+            auto spins = NewRecord<PG_RoleValue_LtoC_SetRoleValue>();
+            spins.valueId = kFreeSpinValue;
+            spins.value = items.freeSpins;
+            answers.push_back(RecordBytes(spins));
+        } else {
+            items.accountMoney -= kSpinCost;
+            answers.push_back(MoneyInfo(items));
+        }
+        for (const std::int32_t slot : *places)
+            answers.push_back(SetItem(items.body[static_cast<std::size_t>(slot)], ItemContainer::Body, slot));
         result.itemId = id::kWolfPelt;
         result.value = 1;
-        std::vector<ByteBuffer> answers = Deliver(id::kWolfPelt, 1);
         answers.push_back(RecordBytes(result));
         return answers;
     }

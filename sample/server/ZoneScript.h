@@ -189,6 +189,9 @@ struct ZoneItems {
     bool boxGiven = false;
     /// The bag place of the stone whose merge window is open, or -1.
     std::int32_t mergeStone = -1;
+    /// The game bar's free spins left, and whether they were given.
+    std::int32_t freeSpins = 0;
+    bool freeSpinsGiven = false;
 };
 
 /// A spell that the player is casting until its time is up.

@@ -41,6 +41,8 @@ constexpr int kPickX = kMallLeft + 304 + 11;
 /// The first name of the gift's list, which opens above the name box.
 constexpr int kFirstNameX = kMallLeft + 184 + 6 + 66;
 constexpr int kFirstNameY = kMallTop + 385 - 122 + 6 + 9;
+/// The gold of the shop's details in an entry's tooltip.
+constexpr std::uint32_t kDetailColor = 0xFFD94D;
 constexpr int kBestTab = 3;
 constexpr int kGameBarTab = 4;
 
@@ -66,6 +68,22 @@ constexpr int kReelY = kMallTop + 92 + 19;
 int MallPanel(const ScreenDump& screen)
 {
     return CountIn(screen, kMallLeft, kMallTop, kMallLeft + kMallWidth, kMallTop + kMallHeight, kPanelColor, 12);
+}
+
+/// The columns between the first and the last pixel of the game bar's line of costs, which is centred: the longer
+/// its text, the wider.
+int CostLineWidth(const ScreenDump& screen)
+{
+    constexpr std::uint32_t kLineColor = 0xCCD6E6;
+    int first = -1;
+    int last = -1;
+    for (int x = kMallLeft + 20; x < kMallLeft + 420; ++x)
+        if (CountIn(screen, x, kMallTop + 176, x + 1, kMallTop + 190, kLineColor, 40) > 0) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    return first < 0 ? 0 : last - first;
 }
 
 class ItemMallPlay : public PlayThrough {
@@ -108,6 +126,36 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
 
     // Shift and a click on the potions say their link in the chat.
     EXPECT_TRUE(LinkSaid(0, id::kHealingPotion)) << "the shop's potions linked" << Log();
+
+    // The mouse on an entry shows its tooltip beside the mall, with the shop's details of it in gold: every entry
+    // has its use, and the five potions their sale's first and last days as well.
+    const auto details = [](const ScreenDump& screen) {
+        return CountIn(screen, kMallLeft + kMallWidth, kMallTop, kMallLeft + kMallWidth + 320, kMallTop + 320,
+                       kDetailColor, 30);
+    };
+    Hover(kMallLeft + 14 + 120, RowY(1));
+    const auto plain = WaitForScreen("itemmall-plain", [&](const ScreenDump& screen) { return details(screen) > 20; });
+    ASSERT_TRUE(plain && details(*plain) > 20) << "the score's tooltip and its use" << Log();
+    Hover(kMallLeft + 14 + 120, RowY(0));
+    const auto dated = WaitForScreen("itemmall-details",
+                                     [&](const ScreenDump& screen) { return details(screen) > details(*plain) + 80; });
+    KeepPicture("itemmall-details");
+    EXPECT_TRUE(dated && details(*dated) > details(*plain) + 80) << "the sale's days among the details" << Log();
+
+    // The mouse on the help's button tells how the mall works, in the server's words, beside the button.
+    const auto helpText = [](const ScreenDump& screen) {
+        return CountIn(screen, kMallLeft + 36, kMallTop - 20, kMallLeft + 290, kMallTop + 50, 0xFFFFFF, 40);
+    };
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    platform::SleepMs(500);
+    const auto noHelp = Screen("itemmall-nohelp");
+    ASSERT_TRUE(noHelp);
+    Hover(kMallLeft + 14 + 11, kMallTop + 8 + 11);
+    const auto help = WaitForScreen(
+        "itemmall-help", [&](const ScreenDump& screen) { return helpText(screen) > helpText(*noHelp) + 250; });
+    KeepPicture("itemmall-help");
+    EXPECT_TRUE(help && helpText(*help) > helpText(*noHelp) + 250) << "the help's lines" << Log();
+    display.MoveMouse(kLeft + 512, kTop + 200);
 
     // Buy: one request with the sale id, the five potions of one purchase and a place of the goods area.
     ASSERT_TRUE(display.Click(kLeft + kBuyX, kTop + RowY(0)));
@@ -175,6 +223,15 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
     })) << "a purchase from what was found"
         << Log();
     EXPECT_EQ(WordOf(Sent(PG_DepartmentStore_CtoL_BuyItem::kPGId).back(), 4), 101);
+    // Recent, after the search, lists what was bought and not what was found: the five potions, not the score.
+    platform::SleepMs(1000);
+    ASSERT_TRUE(display.Click(kLeft + kRecentX, kTop + kBottomY));
+    const auto lately = WaitForScreen("itemmall-lately", [](const ScreenDump& screen) {
+        return ColorAround(screen, IconX(), RowY(0), kPotionColor) > 60 &&
+               ColorAround(screen, IconX(), RowY(1), kPotionColor) < 20;
+    });
+    KeepPicture("itemmall-lately");
+    ASSERT_TRUE(lately) << "only the potions bought, as bought lately" << Log();
     ASSERT_TRUE(display.Click(kLeft + kClearX, kTop + kBottomY));
     const auto cleared = WaitForScreen("itemmall-cleared", [](const ScreenDump& screen) {
         return ColorAround(screen, IconX(), RowY(0), kPotionColor) < 20;
@@ -189,6 +246,10 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
     });
     KeepPicture("itemmall-best");
     ASSERT_TRUE(best) << "six best sellers on the first page" << Log();
+    // The sword sold most and stands first; the potions, which sold nothing, are not among them.
+    EXPECT_GT(ColorAround(*best, IconX(), RowY(0), kSwordColor), 40) << "the sword first";
+    for (int row = 0; row < 6; ++row)
+        EXPECT_LT(ColorAround(*best, IconX(), RowY(row), kPotionColor), 20) << "no potions, row " << row;
 
     // The second mall: its Goods filter lists the potions, and a gift of them goes by mail to Tam.
     display.MoveMouse(kLeft + 512, kTop + 200);
@@ -230,14 +291,37 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
         << Log();
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(Sent(PG_DepartmentStore_CtoL_MailGift::kPGId)[1].data() + 48)),
               "Alda");
-    // What was given since the list was cleared is listed as bought lately, where the mall lists the pelts third.
+    // The pelts, third in the mall, given to a name that no one has: the mall refuses, and they were not given.
+    platform::SleepMs(1000);
+    ASSERT_TRUE(ColorAround(*mall, IconX(), RowY(2), kPeltColor) > 40) << "the pelts third";
+    ASSERT_TRUE(display.Click(kLeft + kNameX, kTop + kNameY));
+    platform::SleepMs(300);
+    display.Key("End");
+    for (int letter = 0; letter < 8; ++letter)
+        display.Key("BackSpace");
+    display.Type("Nobody");
+    platform::SleepMs(300);
+    ASSERT_TRUE(display.Click(kLeft + kGiftX, kTop + RowY(2)));
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+        return CountLocked(PG_DepartmentStore_CtoL_MailGift::kPGId) >= 3;
+    })) << "the third gift"
+        << Log();
+    const ByteBuffer refused = Sent(PG_DepartmentStore_CtoL_MailGift::kPGId)[2];
+    EXPECT_EQ(WordOf(refused, 4), 103) << "the pelts";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(refused.data() + 48)), "Nobody");
+    const auto nobody =
+        WaitForScreen("itemmall-nobody", [](const ScreenDump& screen) { return WarningPixels(screen) > 40; });
+    EXPECT_TRUE(nobody && WarningPixels(*nobody) > 40) << "the mall says that no one has the name";
+    platform::SleepMs(1000);
+    // What was given since the list was cleared is listed as bought lately: the potions, and not the pelts.
     ASSERT_TRUE(display.Click(kLeft + kRecentX, kTop + kBottomY));
     const auto recent = WaitForScreen("itemmall-recent", [](const ScreenDump& screen) {
         return ColorAround(screen, IconX(), RowY(0), kPotionColor) > 60 &&
+               ColorAround(screen, IconX(), RowY(1), kPeltColor) < 20 &&
                ColorAround(screen, IconX(), RowY(2), kPeltColor) < 20;
     });
     KeepPicture("itemmall-recent");
-    EXPECT_TRUE(recent) << "the potions given, listed as bought lately";
+    EXPECT_TRUE(recent) << "the potions given, listed as bought lately, and not the pelts refused";
 
     // The game bar: its reels, and a spin that wins the pelt.
     display.MoveMouse(kLeft + 512, kTop + 200);
@@ -247,10 +331,38 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
     ASSERT_TRUE(bar) << Log();
     EXPECT_GT(ColorAround(*bar, ReelX(1), kReelY, kPeltColor), 40) << "the pelt on its reel";
     EXPECT_TRUE(LinkSaidAt(ReelX(1), kReelY, id::kWolfPelt)) << "Shift and a click on a reel link its prize" << Log();
+    // The first spin is the free one: the line of costs says "free", and the runestones stay.
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    platform::SleepMs(500);
+    const auto freeLine = Screen("gamebar-free");
+    ASSERT_TRUE(freeLine);
+    const int freeWidth = CostLineWidth(*freeLine);
+    EXPECT_GT(freeWidth, 100) << "the line of costs";
+    const std::int32_t beforeSpins = [&] {
+        const std::lock_guard lock(serverLock);
+        return zone->State().items.accountMoney;
+    }();
     ASSERT_TRUE(display.Click(kLeft + kSpinX, kTop + kSpinY));
     ASSERT_TRUE(Received(PG_DepartmentStore_CtoL_GameBarStart::kPGId)) << "the spin";
     ASSERT_TRUE(Received(PG_DepartmentStore_CtoL_GameBarStop::kPGId)) << "the reels stop once the prize was shown";
     KeepPicture("itemmall-gamebar");
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(zone->State().items.freeSpins, 0) << "the free spin used";
+        EXPECT_EQ(zone->State().items.accountMoney, beforeSpins) << "the free spin costs nothing";
+    }
+    // The next spin costs its 50 runestones, as the line now says, and they are taken.
+    const auto paidLine =
+        WaitForScreen("gamebar-paid", [&](const ScreenDump& screen) { return CostLineWidth(screen) > freeWidth + 40; });
+    KeepPicture("gamebar-paid");
+    EXPECT_TRUE(paidLine && CostLineWidth(*paidLine) > freeWidth + 40) << "the line tells the spin's price";
+    const std::ptrdiff_t stops = Count(PG_DepartmentStore_CtoL_GameBarStop::kPGId);
+    ASSERT_TRUE(display.Click(kLeft + kSpinX, kTop + kSpinY));
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return CountLocked(PG_DepartmentStore_CtoL_GameBarStop::kPGId) > stops &&
+               zoneScript.State().items.accountMoney == beforeSpins - 50;
+    })) << "the second spin is paid"
+        << Log();
 
     ASSERT_TRUE(display.Click(kLeft + kCloseX, kTop + kCloseY));
     const auto closed = WaitForScreen("closed", [](const ScreenDump& screen) { return MallPanel(screen) < 20000; });

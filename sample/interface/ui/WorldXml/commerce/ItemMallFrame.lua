@@ -25,6 +25,11 @@ ItemMallFrame_Quantity = 1
 ItemMallFrame_Filters = {}
 -- What the found list holds: "found" after a search, "recent" for the purchases of this visit.
 ItemMallFrame_FoundKind = "recent"
+-- The sale ids bought or given lately, in the order of the purchases. The mall keeps one list for what a search found
+-- and what was bought, so the recent purchases are kept here and put back into it when they are shown.
+ItemMallFrame_Recent = {}
+-- The sale id of the purchase or gift that waits for the mall's answer.
+local pendingSaleId = nil
 local prizeShown = nil
 local messageIndex = 0
 local messageShown = 0
@@ -93,7 +98,31 @@ function ItemMallFrame_Refresh()
   GC_RuneReload(true)
 end
 
+-- A purchase or gift counts as bought once the mall says yes; each purchase of a series says it again.
+local function NoteBought(success)
+  if not success then
+    pendingSaleId = nil
+    return
+  end
+  local saleId = pendingSaleId
+  if not saleId then
+    return
+  end
+  for _, known in ipairs(ItemMallFrame_Recent) do
+    if known == saleId then
+      return
+    end
+  end
+  table.insert(ItemMallFrame_Recent, saleId)
+  if ItemMallFrame_Tab == ITEM_MALL_FOUND_TAB and ItemMallFrame_FoundKind == "recent" then
+    CIMF_SetHistory(saleId)
+  end
+end
+
 function ItemMallFrame_OnEvent(event)
+  if event == "ITEMMALL_ITEM_OK" then
+    NoteBought(arg1)
+  end
   if not ItemMallFrame:IsVisible() then
     return
   end
@@ -173,10 +202,18 @@ end
 
 function ItemMallFrame_ShowRecent()
   ItemMallFrame_FoundKind = "recent"
+  CIMF_ClearHistory()
+  for _, saleId in ipairs(ItemMallFrame_Recent) do
+    CIMF_SetHistory(saleId)
+  end
   ItemMallFrame_ShowList(ITEM_MALL_FOUND_TAB)
 end
 
+-- Clear empties the list on show: what was found, or what was bought lately.
 function ItemMallFrame_ClearRecent()
+  if ItemMallFrame_FoundKind == "recent" then
+    ItemMallFrame_Recent = {}
+  end
   CIMF_ClearHistory()
   ItemMallFrame_ShowList(ITEM_MALL_FOUND_TAB)
 end
@@ -384,9 +421,10 @@ function ItemMallRow_Buy(row)
     return
   end
   if entry.saleId then
+    pendingSaleId = entry.saleId
     CIMF_ShoppingBuy(entry.saleId, ItemMallFrame_Quantity)
-    CIMF_SetHistory(entry.saleId)
   else
+    pendingSaleId = nil
     MF_ShoppingBuy(entry.index)
   end
 end
@@ -395,8 +433,8 @@ function ItemMallRow_Gift(row)
   local entry = row.entry
   local recipient = ItemMallFrameRecipient:GetText()
   if entry and entry.saleId and recipient and recipient ~= "" then
+    pendingSaleId = entry.saleId
     CIMF_MailGift(entry.saleId, recipient, "A gift", "From the item mall")
-    CIMF_SetHistory(entry.saleId)
   end
 end
 
