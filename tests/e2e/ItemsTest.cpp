@@ -726,6 +726,9 @@ TEST_F(ItemsPlay, ThePartyRollsForTheWolfsLootAndTheMasterHandsOutTheRest)
     });
     ASSERT_TRUE(shared) << "the roll and the master's list" << Log();
     EXPECT_GT(ColorAround(*shared, rollX, rollY, kFangColor), 40) << "the fang, to roll for";
+    // The roll's time runs down in an amber bar that its white seconds read on, at the frame's top right.
+    EXPECT_GT(CountIn(*shared, kRollLeft + 199, kRollTop + 8, kRollLeft + 251, kRollTop + 20, 0xC77A1F, 50), 150)
+        << "the roll's time in amber";
     EXPECT_GT(ColorAround(*shared, assignX, assignY, kCharmColor), 40) << "the charm, to hand out";
     EXPECT_GT(CountIn(*shared, kAssignLeft + 12, kAssignTop + 138, kAssignLeft + 214, kAssignTop + 162, kTextColor, 60),
               20)
