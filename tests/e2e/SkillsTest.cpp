@@ -11,6 +11,7 @@
 #include "util/BlockPacking.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -1147,8 +1148,16 @@ TEST_F(SkillsPlay, TheScribeReadsASuitsRunesAndTheSkillPlateKeepsItsSkill)
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
+/// The Quake's aim on the ground in reach, and out of it.
+constexpr std::uint32_t kAimColor = 0xE0A040;
+constexpr std::uint32_t kOutOfReachColor = 0xD03020;
+/// A place on the lake far beyond the Quake's reach, left of the player.
+constexpr int kFarX = 300;
+constexpr int kFarY = 500;
+
 // The Traveller's Garb gives the Quake, on the skill plate: "/cast Quake" in the chat turns the pointer into its aim on
-// the ground, and a click by the wolf casts it there; the zone shakes the ground and the wolf is struck.
+// the ground, a gold disc, and a click by the wolf casts it there; the zone shakes the ground and the wolf is struck.
+// Aimed out on the lake the disc is red, out of reach: a click there walks the player into reach before it goes off.
 TEST_F(SkillsPlay, TheQuakeIsAimedAtTheGroundByTheWolf)
 {
     IntoTheWorld(false);
@@ -1157,17 +1166,30 @@ TEST_F(SkillsPlay, TheQuakeIsAimedAtTheGroundByTheWolf)
     const Box bar = *WolfBar(*seen);
     const int linesBefore = CombatLines(*seen);
 
-    ASSERT_TRUE(display.Key("Return"));
-    platform::SleepMs(300);
-    ASSERT_TRUE(display.Type("/cast Quake"));
-    platform::SleepMs(200);
-    ASSERT_TRUE(display.Key("Return"));
-    platform::SleepMs(500);
-    display.MoveMouse(kLeft + bar.CentreX(), kTop + bar.bottom + 110);
-    platform::SleepMs(500);
-    ASSERT_TRUE(Screen("quake-aim"));
+    const auto aim = [&] {
+        ASSERT_TRUE(display.Key("Return"));
+        platform::SleepMs(300);
+        ASSERT_TRUE(display.Type("/cast Quake"));
+        platform::SleepMs(200);
+        ASSERT_TRUE(display.Key("Return"));
+        platform::SleepMs(500);
+    };
+    const auto disc = [](const ScreenDump& screen, int x, int y, std::uint32_t rgb) {
+        return CountIn(screen, x - 60, y - 30, x + 60, y + 30, rgb, 40);
+    };
+    const int nearX = bar.CentreX();
+    const int nearY = bar.bottom + 110;
+    const int amberBefore = disc(*seen, nearX, nearY, kAimColor);
+    const int redBefore = disc(*seen, kFarX, kFarY, kOutOfReachColor);
+    ASSERT_NO_FATAL_FAILURE(aim());
+    display.MoveMouse(kLeft + nearX, kTop + nearY);
+    const auto aimed = WaitForScreen("quake-aim", [&](const ScreenDump& screen) {
+        return disc(screen, nearX, nearY, kAimColor) > amberBefore + 100;
+    });
     KeepPicture("quake-aim");
-    ASSERT_TRUE(display.Click(kLeft + bar.CentreX(), kTop + bar.bottom + 110));
+    ASSERT_TRUE(aimed && disc(*aimed, nearX, nearY, kAimColor) > amberBefore + 100) << "the gold disc by the wolf";
+    EXPECT_LT(disc(*aimed, nearX, nearY, kOutOfReachColor), 20) << "in reach, not red";
+    ASSERT_TRUE(display.Click(kLeft + nearX, kTop + nearY));
     ASSERT_TRUE(Received(PG_EQ_CtoL_CastAtPosition::kPGId)) << Log();
     const std::vector<ByteBuffer> casts = Sent(PG_EQ_CtoL_CastAtPosition::kPGId);
     ASSERT_EQ(casts[0].size(), 24u);
@@ -1185,6 +1207,33 @@ TEST_F(SkillsPlay, TheQuakeIsAimedAtTheGroundByTheWolf)
         WaitForScreen("quake-hit", [&](const ScreenDump& screen) { return CombatLines(screen) > linesBefore + 20; });
     KeepPicture("quake-hit");
     EXPECT_TRUE(hit) << "the combat line in the chat";
+
+    // Cooled down, the Quake aimed out on the lake: the disc is red. The click does not ask the zone from out of
+    // reach: the player walks toward the place, and the Quake goes off from within reach.
+    platform::SleepMs(3500);
+    ASSERT_NO_FATAL_FAILURE(aim());
+    display.MoveMouse(kLeft + kFarX, kTop + kFarY);
+    const auto tooFar = WaitForScreen("quake-far", [&](const ScreenDump& screen) {
+        return disc(screen, kFarX, kFarY, kOutOfReachColor) > redBefore + 100;
+    });
+    KeepPicture("quake-far");
+    ASSERT_TRUE(tooFar && disc(*tooFar, kFarX, kFarY, kOutOfReachColor) > redBefore + 100)
+        << "the red disc out of reach" << Log();
+    EXPECT_LT(disc(*tooFar, kFarX, kFarY, kAimColor), 20) << "out of reach, not gold";
+    const sample::ZoneUnit stood = PlayerAsReported();
+    ASSERT_TRUE(display.Click(kLeft + kFarX, kTop + kFarY));
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+        return CountLocked(PG_EQ_CtoL_CastAtPosition::kPGId) >= 2;
+    })) << "the Quake from within reach"
+        << Log();
+    const ByteBuffer far = Sent(PG_EQ_CtoL_CastAtPosition::kPGId)[1];
+    const sample::ZoneUnit walked = PlayerAsReported();
+    float x = 0.0f;
+    float z = 0.0f;
+    std::memcpy(&x, far.data() + 12, 4);
+    std::memcpy(&z, far.data() + 20, 4);
+    EXPECT_GT(std::hypot(walked.x - stood.x, walked.z - stood.z), 20.0f) << "the player walked toward the place";
+    EXPECT_LE(std::hypot(x - walked.x, z - walked.z), 300.0f) << "the place within reach when the Quake goes";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

@@ -224,15 +224,20 @@ TEST_F(TradePlay, TheMerchantSellsBuysBuysBackAndRepairs)
     ASSERT_TRUE(goods);
     ASSERT_GT(ColorAround(*goods, EntryX(0), EntryY(0), kPotionColor), 60) << "the goods again";
     // The pointer on Repair lists the worn pieces that need mending and what each costs: the vest.
+    // With nothing left to mend it says so in grey instead. The line under the tooltip's title, right of the button:
     const auto repairLines = [](const ScreenDump& screen) {
-        return CountIn(screen, kRepairX + 50, kRepairAllY - 60, kRepairX + 400, kRepairAllY + 80, 0xFFFFFF, 40);
+        return CountIn(screen, kRepairX + 56, kRepairAllY + 1, kRepairX + 340, kRepairAllY + 15, 0xFFFFFF, 40);
+    };
+    const auto nothingLine = [](const ScreenDump& screen) {
+        return CountIn(screen, kRepairX + 56, kRepairAllY + 1, kRepairX + 340, kRepairAllY + 15, 0xCCD6E6, 24);
     };
     const int linesBefore = repairLines(*goods);
+    const int nothingBefore = nothingLine(*goods);
     Hover(kRepairX, kRepairAllY);
     const auto costs =
         WaitForScreen("repair-costs", [&](const ScreenDump& screen) { return repairLines(screen) > linesBefore + 40; });
     KeepPicture("repair-costs");
-    EXPECT_TRUE(costs) << "the repair costs beside the button";
+    EXPECT_TRUE(costs && repairLines(*costs) > linesBefore + 40) << "the repair costs beside the button";
     ASSERT_TRUE(ClickUntilServer(kRepairAllX, kRepairAllY, 1,
                                  [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
                                      return zoneScript.State().items.worn[3].Durability == 5000;
@@ -245,6 +250,14 @@ TEST_F(TradePlay, TheMerchantSellsBuysBuysBackAndRepairs)
         WaitForScreen("mended", [&](const ScreenDump& screen) { return SystemTextPixels(screen) > systemBefore + 30; });
     ASSERT_TRUE(mended);
     EXPECT_GT(SystemTextPixels(*mended), systemBefore + 30) << "the chat's line of the repair";
+    // Mended, the pointer on Repair finds nothing to mend and lists no cost.
+    Hover(kRepairX, kRepairAllY);
+    const auto nothing = WaitForScreen(
+        "repair-nothing", [&](const ScreenDump& screen) { return nothingLine(screen) > nothingBefore + 50; });
+    KeepPicture("repair-nothing");
+    ASSERT_TRUE(nothing && nothingLine(*nothing) > nothingBefore + 50) << "nothing to mend";
+    EXPECT_LT(repairLines(*nothing), linesBefore + 5) << "no costs listed";
+    display.MoveMouse(kLeft + 512, kTop + 200);
 
     // Close: the window goes, and the zone hears it.
     ASSERT_TRUE(PressUntilHeard(kStoreLeft + kStoreWidth - 14 - 40, kStoreTop + kStoreHeight - 10 - 12,

@@ -382,3 +382,45 @@ TEST_F(ZoneSkillsTest, TheClientsDataIsStoredPieceByPieceAndGivenBackOnlyToItsCh
 }
 
 } // namespace
+
+namespace {
+
+// The Quake aimed at a place: by the wolf it strikes him; beyond its reach of 300, or while it cools down, the zone
+// refuses it and nothing is struck.
+TEST_F(ZoneSkillsTest, TheQuakeStrikesNearItsPlaceOnlyInReachAndNotWhileItCoolsDown)
+{
+    const sample::ZoneUnit& player = zone->State().player;
+    const sample::ZoneUnit& wolf = *zone->FindUnit(kWolf);
+    const std::int32_t whole = wolf.hp;
+    const auto quake = [&](float x, float z) {
+        const std::size_t before = received[604].size();
+        Ask(Join({Word(3206), Word(id::kQuake), Word(0), Float(x), Float(wolf.y), Float(z)}), {{604, before + 1}});
+        return received[604].back()[16] == 1;
+    };
+    struct Case {
+        const char* what;
+        float x, z;
+        bool accepted;
+    };
+    const float awayX = player.x + (player.x < wolf.x ? -1.0f : 1.0f) * 320.0f;
+    const Case cases[] = {
+        {"out of reach", awayX, player.z, false},
+        {"by the wolf", wolf.x + 10.0f, wolf.z, true},
+        {"while it cools down", wolf.x, wolf.z, false},
+    };
+    std::int32_t hp = whole;
+    for (const Case& c : cases) {
+        EXPECT_EQ(quake(c.x, c.z), c.accepted) << c.what;
+        if (c.accepted)
+            EXPECT_LT(wolf.hp, hp) << c.what;
+        else
+            EXPECT_EQ(wolf.hp, hp) << c.what;
+        hp = wolf.hp;
+    }
+    // Once cooled down it goes off again.
+    Step(3100);
+    EXPECT_TRUE(quake(wolf.x, wolf.z));
+    EXPECT_LT(wolf.hp, hp);
+}
+
+} // namespace
