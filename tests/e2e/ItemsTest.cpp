@@ -44,7 +44,7 @@ constexpr int kMoneyBottom = kBagTop + 330 - 36;
 // The party's loot: the first roll above the action bar, the master looter's list right of the party's frames and
 // the loot rules below the quest tracker, with the colours of the fang's and the charm's icons.
 constexpr int kRollLeft = 470;
-constexpr int kRollTop = 640;
+constexpr int kRollTop = 616;
 constexpr int kAssignLeft = 236;
 constexpr int kAssignTop = 290;
 constexpr int kRulesLeft = 480;

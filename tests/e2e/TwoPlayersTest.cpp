@@ -80,7 +80,7 @@ constexpr int kGiveUpX = 512 + 110 - 4 - 50;
 constexpr int kRollLeft = 470;
 constexpr int RollTop(int frame)
 {
-    return 640 - (frame - 1) * 58;
+    return 616 - (frame - 1) * 58;
 }
 enum class RollButton { Need = 54, Greed = 122, Pass = 190 };
 constexpr std::uint32_t kFangColor = 0xE8D890;
