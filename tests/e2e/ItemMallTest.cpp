@@ -262,10 +262,9 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
     ASSERT_TRUE(mall) << Log();
     KeepPicture("itemmall-mall");
     EXPECT_TRUE(LinkSaid(0, id::kHealingPotion)) << "the second mall's potions linked" << Log();
-    ASSERT_TRUE(display.Click(kLeft + kNameX, kTop + kNameY));
-    platform::SleepMs(300);
-    display.Type("Tam");
-    platform::SleepMs(300);
+    // The name box takes the keys once its caret shows: the chat's box had them for the link.
+    ASSERT_TRUE(TypeIntoEmpty(Box{kMallLeft + 186, kMallTop + 387, kMallLeft + 300, kMallTop + 407}, "Tam"))
+        << "the name typed" << Log();
     ASSERT_TRUE(display.Click(kLeft + kGiftX, kTop + RowY(0)));
     ASSERT_TRUE(Received(PG_DepartmentStore_CtoL_MailGift::kPGId)) << "the gift" << Log();
     const std::vector<ByteBuffer> gifts = Sent(PG_DepartmentStore_CtoL_MailGift::kPGId);
