@@ -179,6 +179,15 @@ function Jump() Note("jump") end
 function SpellStopCasting() return false end
 function OnLoadMaintainFrame() end
 function GM_ObjEdit_OnLoad() end
+function GM_Config_OnLoad() end
+function GM_Config_OnUpdate() end
+function UpdateMouseLight(...) MouseLight = table.concat({ ... }, " ") end
+function GetDefaultLanguage() end
+function Debug(value) if type(value) ~= "table" or not value.GetName then error("expected") end end
+DebugGetButton = Debug
+DebugGetFont = Debug
+function DebugGetNumber(value) if value ~= math.floor(value) then error("integer expected") end end
+function DebugGetString(value) if type(value) ~= "string" then error("string expected") end end
 BattleGround = { zone = 0, rows = {} }
 function JoinBattleGround(zone) Note("join " .. zone) end
 function EnterBattleGround(zone) Note("enter " .. zone) end

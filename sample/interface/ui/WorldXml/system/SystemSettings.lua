@@ -113,3 +113,10 @@ end
 function SoundSettings_OnSlider(slider, name)
   DisplaySettings_OnSlider(slider, name)
 end
+
+-- The lighting tool asks every so often: its mode 1 is a steady colour, its variant 1 the whole mouse.
+function MouseLight_OnEvent()
+  local health, maximum = UnitHealth("player") or 0, UnitMaxHealth("player") or 0
+  local share = maximum > 0 and health / maximum or 1
+  UpdateMouseLight(1, 1, math.floor(255 * (1 - share)), math.floor(255 * share), 0)
+end

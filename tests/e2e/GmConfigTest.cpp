@@ -1,0 +1,64 @@
+#include "PlayThrough.h"
+
+#include "sample/interface/SampleUi.h"
+
+#include <string>
+
+namespace {
+
+using namespace e2e;
+
+// Where the sample's world interface lays out the GM's configuration, in the window.
+constexpr int kConfigLeft = 20;
+constexpr int kConfigTop = 220;
+constexpr int kShowHiddenX = kConfigLeft + 24 + 8;
+constexpr int kShowHiddenY = kConfigTop + 46 + 8;
+constexpr int kConfigApplyX = kConfigLeft + 16 + 55;
+constexpr int kConfigButtonsY = kConfigTop + 130 - 14 - 14;
+constexpr std::uint32_t kTitleColor = 0xFFD94D;
+constexpr std::uint32_t kCheckedColor = sample::interface::ui_colors::kEdge & 0xFFFFFF;
+
+int ConfigTitle(const ScreenDump& screen)
+{
+    return CountIn(screen, kConfigLeft + 40, kConfigTop + 6, kConfigLeft + 220, kConfigTop + 30, kTitleColor, 40);
+}
+
+int ShowHiddenChecked(const ScreenDump& screen)
+{
+    return CountIn(screen, kShowHiddenX - 8, kShowHiddenY - 8, kShowHiddenX + 8, kShowHiddenY + 8, kCheckedColor, 12);
+}
+
+class GmConfigPlay : public PlayThrough {};
+
+TEST_F(GmConfigPlay, TheGmConfigurationKeepsItsChoice)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
+
+    // "/gm_config" opens the GM's configuration; the hidden objects' box, ticked and applied, is ticked when it
+    // opens again.
+    Say("/gm_config");
+    const auto config = WaitForScreen("gm-config", [](const ScreenDump& screen) { return ConfigTitle(screen) > 40; });
+    ASSERT_TRUE(config && ConfigTitle(*config) > 40) << "the GM configuration" << Log();
+    EXPECT_LT(ShowHiddenChecked(*config), 40) << "hidden objects are not shown at first";
+    const auto ticked = ClickUntilShown(kShowHiddenX, kShowHiddenY, "gm-config-ticked",
+                                        [](const ScreenDump& screen) { return ShowHiddenChecked(screen) > 100; });
+    ASSERT_TRUE(ticked);
+    ClickAt(kConfigApplyX, kConfigButtonsY);
+    const auto applied =
+        WaitForScreen("gm-config-applied", [](const ScreenDump& screen) { return ConfigTitle(screen) == 0; });
+    ASSERT_TRUE(applied && ConfigTitle(*applied) == 0) << "Apply closes it";
+    Say("/gm_config");
+    const auto again = WaitForScreen("gm-config-again", [](const ScreenDump& screen) {
+        return ConfigTitle(screen) > 40 && ShowHiddenChecked(screen) > 100;
+    });
+    ASSERT_TRUE(again && ShowHiddenChecked(*again) > 100) << "the choice was kept" << Log();
+    KeepPicture("gm-config-again");
+    display.Key("Escape");
+    const auto gone =
+        WaitForScreen("gm-config-gone", [](const ScreenDump& screen) { return ConfigTitle(screen) == 0; });
+    EXPECT_TRUE(gone && ConfigTitle(*gone) == 0) << "Escape closes it";
+}
+
+} // namespace
