@@ -559,6 +559,9 @@ void AddConstantsAndTexts(GameDataSet& data)
     data.SetConstant("Money_GoldObjID", id::kGold);
     data.SetConstant("Money_AccountObjID", id::kRunestones);
     data.SetConstant("Money_BonusObjID", id::kTokens);
+    // A guild war of the first level: ten minutes to prepare, and a thousand gold from the guild's coffers.
+    data.SetConstant("GuildPK_Time1", 10);
+    data.SetConstant("GuildPK_Money1", 1000);
     for (const char* kind : {"HeavyArmed", "LightArmed", "Leather", "Clothes", "Robe", "Shield", "Other"})
         data.SetConstant(FormatText("FixArmorRate_%s", kind), 100);
 
@@ -1052,6 +1055,54 @@ void AddPartyAndFriends(GameDataSet& data)
         {"SYS_SOCIAL_RELATION_REFUSED", "<player> turned your request down."},
         {"SYS_GUILDWAR_DECLARE", "%s declared war on your guild; it begins in %s."},
         {"SYS_GUILDWAR_REMOVE_DECLARE", "The war with %s is over."},
+        {"GUILD_NEWGUILD", "Founding the guild"},
+        {"SUCCEEDED", "succeeded."},
+        {"FAIL", "failed."},
+        {"GUILD_HAVEDGUILD", "failed: you belong to a guild already."},
+        {"GUILD_ERROR_MSG", "failed: a guild of that name exists."},
+        {"GUILD_ERROR_MSG1", "failed: you lack the gold."},
+        {"SYS_CREATEROLE_ERROR_SHORT", "The name is too short."},
+        {"SYS_CREATEROLE_ERROR_LONG", "The name is too long."},
+        {"SYS_CREATEROLE_ERROR_WRONGFUL", "The name is not allowed."},
+        {"SYS_CREATEROLE_ERROR_STRING", "The name holds a word that is not allowed."},
+        {"SYS_CREATEROLE_ONLYBASICLETTERS", "The name may hold only plain letters."},
+        {"SYS_CREATEROLE_ENDLETTERERROR", "The name may not end so."},
+        {"ASK_INVITE_TO_GUILD", "%s asks you to sign the petition of a new guild."},
+        {"GUILD_MSG_GUILDREADY", "Enough have signed: the guild is founded."},
+        {"GUILD_MSG_READY_FAIL", "The petition did not become a guild."},
+        {"GUILD_MSG_LEDADER_CHANGE", "%s leads the guild now, after %s."},
+        {"GUILD_STR_LEADERCHANGE", "%s no longer leads the guild."},
+        {"GUILD_MSG_RANK_CHANGE", "%s is a %s now."},
+        {"SYS_GUILD_RANK_LIST", "Leader,Officer,Veteran,Member,Novice,Rank 6,Rank 7,Rank 8,Rank 9,Rank 10"},
+        {"SYS_GUILD_RENAME_OK", "Your guild has its new name."},
+        {"SYS_GUILD_RENAME_USED", "Another guild has that name already."},
+        {"SYS_GUILD_RENAME_FLAGERR", "Your guild cannot be renamed now."},
+        {"SYS_GUILD_RENAME_NOTLEADER", "Only the guild's leader may rename it."},
+        {"MSG_GUILDUPGRADE_LV2", "Your guild is of level 2: it takes more members."},
+        {"MSG_GUILDUPGRADE_LV3", "Your guild is of level 3: it has its own board of quests."},
+        {"MSG_GUILDUPGRADE_SUCCESS", "The guild rose to level %d!"},
+        {"MSG_GUILDUPGRADE_FAIL", "The guild could not rise to level %d."},
+        {"MSG_GUILDCONTRIBUTION_SUCCESS", "Your gift is in the guild's coffers."},
+        {"MSG_GUILDCONTRIBUTION_NOGUILD", "You belong to no guild to give to."},
+        {"SYS_SETGUILDFLAG_OK", "The guild's flag is changed."},
+        {"SYS_SETGUILDFLAG_GUILDERROR", "You belong to no guild with a flag."},
+        {"SYS_SETGUILDFLAG_LEADERERROR", "Only the guild's leader may change its flag."},
+        {"SYS_SETGUILDFLAG_SCOREERROR", "The guild lacks the score for a new flag."},
+        {"SYS_GUILDWAR_NO_GUILD", "You belong to no guild."},
+        {"SYS_GUILDWAR_NOT_LEADER", "Only the guild's leader may declare war."},
+        {"SYS_GUILDWAR_NOT_EXIST", "There is no guild of that name."},
+        {"SYS_GUILDWAR_NOT_ENOUGH_MONEY", "Your guild lacks the gold for that war."},
+        {"SYS_GUILDWAR_NOT_ENOUGH_POINT", "Your guild lacks the score for that war."},
+        {"SYS_GUILDDECLARE_SUCCESS", "You declared war on %s; it begins in %s."},
+        {"SYS_GUILDDECLARE_DATA_ERROR", "The declaration was not understood."},
+        {"SYS_GUILDDECLARE_TIME_ERROR", "No war may be declared at this hour."},
+        {"SYS_GUILDDECLARE_PREPAREERR", "Your guild has declared war on that guild already."},
+        {"SYS_GUILDDECLARE_LEVEL_ERROR", "Your guild is of too low a level for that war."},
+        {"SYS_GUILDDECLARE_TARGET_NOT_EXIST", "That guild is no more."},
+        {"SYS_GUILDDECLARE_TARGET_LEVEL_ERROR", "That guild is of too low a level for that war."},
+        {"SYS_GUILDWAR_DECLARE_READY", "The war with %s begins in %s."},
+        {"CRYSTAL_NAME_01", "the Lake Crystal"},
+        {"GUILD_MSG_GUILDFIGHT_AUCTIONEND", "The auction for %s is over: %s will fight %s for it."},
     };
     for (const auto& [key, text] : kTexts)
         data.SetString(key, text);

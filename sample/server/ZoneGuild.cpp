@@ -9,6 +9,10 @@
 #include "sample/server/ZoneScript.h"
 #include "sample/server/ZoneWire.h"
 
+#include "platform/os/Clock.h"
+#include "util/Format.h"
+
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,7 +23,6 @@ namespace {
 using namespace wire;
 
 constexpr std::int32_t kGuildId = 10;
-constexpr const char* kGuildName = "Meadow Wardens";
 constexpr const char* kRankNames[] = {"Warden", "Ranger"};
 /// Another guild, whose leader Brann invites the player on "!guild".
 constexpr std::int32_t kOtherGuildId = 20;
@@ -34,6 +37,27 @@ constexpr std::int32_t kInviteHasGuild = 3;
 constexpr std::int32_t kInviteDeclined = 4;
 /// How long after the declaration the war begins.
 constexpr std::int32_t kWarDelaySeconds = 600;
+/// The petition guild that the player founds, and Brann's, which asks the player to sign it.
+constexpr std::int32_t kPetitionGuildId = 30;
+constexpr std::int32_t kBrannPetitionId = 40;
+/// What a level of the guild costs from its coffers, by the level; no level above the last.
+constexpr std::int32_t kUpgradeCosts[] = {0, 0, 2000, 4000};
+/// The results of the guild's requests that the client tells apart.
+constexpr std::int32_t kCreateHasGuild = 1;
+constexpr std::int32_t kCreateNameTaken = 2;
+constexpr std::int32_t kRenameUsed = 1;
+constexpr std::int32_t kDeclareAgain = 4;
+constexpr std::int32_t kDeclareNoTarget = 9;
+/// A war of the first level takes this from the coffers.
+constexpr std::int32_t kWarCost = 1000;
+/// The board's posts on a page.
+constexpr std::size_t kPostsOnPage = 20;
+constexpr std::int32_t kPostPinned = 1;
+/// The crystal that the guilds bid for the right to fight over, and what the Oakshield bid for it.
+constexpr std::int32_t kCrystalId = 1;
+constexpr std::int32_t kOakshieldBid = 1001;
+/// The board's news of changed posts.
+constexpr std::uint8_t kBoardChanged = 1;
 
 template <std::size_t N>
 void WriteName(char (&field)[N], std::string_view name)
@@ -55,6 +79,8 @@ public:
             const auto guild = ReadAt<std::int32_t>(request.bytes, 4);
             if (guild == kOtherGuildId && InOakshield())
                 return std::vector<ByteBuffer>{OakshieldListInfo(), OakshieldInfo()};
+            if (guild == kPetitionGuildId && m_zone.State().guild.petitionId == guild)
+                return std::vector<ByteBuffer>{PetitionListInfo(), PetitionInfo()};
             if (!Member() || guild != kGuildId)
                 return std::vector<ByteBuffer>{};
             return std::vector<ByteBuffer>{ListInfo(), Info()};
@@ -63,6 +89,8 @@ public:
             const auto guild = ReadAt<std::int32_t>(request.bytes, 4);
             if (guild == kOtherGuildId && InOakshield())
                 return OakshieldMembers();
+            if (guild == kPetitionGuildId && m_zone.State().guild.petitionId == guild)
+                return PetitionMembers();
             if (!Member() || guild != kGuildId)
                 return std::vector<ByteBuffer>{};
             return Members();
@@ -90,6 +118,70 @@ public:
         });
         m_zone.On(PG_Guild_CtoL_GuildInvite::kPGId, [this](const GamePacket& request) {
             return InvitePeer(TextAt(request.bytes, offsetof(PG_Guild_CtoL_GuildInvite, Name), 64));
+        });
+        m_zone.On(PG_Guild_CtoL_GuildLeave::kPGId, [this](const GamePacket& request) {
+            return Leave(TextAt(request.bytes, offsetof(PG_Guild_CtoL_GuildLeave, Name), 64));
+        });
+        m_zone.On(PG_Guild_CtoL_DelGuild::kPGId, [this](const GamePacket&) { return Disband(); });
+        m_zone.On(PG_Guild_CtoL_BoardListRequest::kPGId,
+                  [this](const GamePacket& request) { return BoardPage(ReadAt<std::int32_t>(request.bytes, 4)); });
+        m_zone.On(PG_Guild_CtoL_BoardMessageRequest::kPGId,
+                  [this](const GamePacket& request) { return ReadPost(ReadAt<std::int32_t>(request.bytes, 4)); });
+        m_zone.On(PG_Guild_CtoL_BoardPost::kPGId, [this](const GamePacket& request) {
+            return NewPost(RecordOf<PG_Guild_CtoL_BoardPost>(request.bytes).Post);
+        });
+        m_zone.On(PG_Guild_CtoL_BoardModifyType::kPGId, [this](const GamePacket& request) {
+            const auto change = RecordOf<PG_Guild_CtoL_BoardModifyType>(request.bytes);
+            return SetPostFlags(change.PostID, change.TypeFlags);
+        });
+        m_zone.On(PG_Guild_CtoL_GuildNameChange::kPGId, [this](const GamePacket& request) {
+            return Rename(TextAt(request.bytes, offsetof(PG_Guild_CtoL_GuildNameChange, Name), 64));
+        });
+        m_zone.On(PG_Guild_CtoL_GuildUpgrade::kPGId,
+                  [this](const GamePacket& request) { return Upgrade(ReadAt<std::int32_t>(request.bytes, 4)); });
+        m_zone.On(PG_Guild_CtoL_SetGuildFlagInfo::kPGId, [this](const GamePacket& request) {
+            return SetFlag(RecordOf<PG_Guild_CtoL_SetGuildFlagInfo>(request.bytes));
+        });
+        m_zone.On(PG_Guild_CtoL_DeclareWar::kPGId, [this](const GamePacket& request) {
+            return Declare(RecordOf<PG_Guild_CtoL_DeclareWar>(request.bytes));
+        });
+        m_zone.On(PG_Guild_CtoL_ContributionOK::kPGId, [this](const GamePacket& request) {
+            return Give(RecordOf<PG_Guild_CtoL_ContributionOK>(request.bytes).Value1);
+        });
+        m_zone.On(PG_Guild_CtoL_CloseContribution::kPGId, [](const GamePacket&) {
+            return std::vector<ByteBuffer>{Only(PG_Guild_LtoC_CloseContribution::kPGId)};
+        });
+        m_zone.On(PG_Guild_CtoL_CreateNewGuild::kPGId, [this](const GamePacket& request) {
+            return Found(TextAt(request.bytes, offsetof(PG_Guild_CtoL_CreateNewGuild, Name), 64));
+        });
+        m_zone.On(PG_Guild_CtoL_NewGuildInvite::kPGId, [this](const GamePacket& request) {
+            return AskToSign(TextAt(request.bytes, offsetof(PG_Guild_CtoL_NewGuildInvite, Name), 64));
+        });
+        m_zone.On(PG_Guild_CtoL_NewGuildLeave::kPGId, [this](const GamePacket& request) {
+            return Unsign(TextAt(request.bytes, offsetof(PG_Guild_CtoL_NewGuildLeave, Name), 64));
+        });
+        m_zone.On(PG_Guild_CtoL_DelNewGuild::kPGId, [this](const GamePacket&) { return Withdraw(); });
+        m_zone.On(PG_Guild_CtoL_NewGuildInviteResult::kPGId, [this](const GamePacket& request) {
+            const auto answer = RecordOf<PG_Guild_CtoL_NewGuildInviteResult>(request.bytes);
+            return OnSigned(answer.GuildID, answer.Accept != 0);
+        });
+        m_zone.OnWord("!petition", [this](std::string_view) { return AskPlayerToSign(); });
+        m_zone.OnWord("!auction", [this](std::string_view) { return OpenAuction(); });
+        m_zone.On(PG_Guild_CtoL_GuildFightAuctionBid::kPGId, [this](const GamePacket& request) {
+            const auto bid = RecordOf<PG_Guild_CtoL_GuildFightAuctionBid>(request.bytes);
+            return Bid(bid.CrystalID, bid.Bid);
+        });
+        m_zone.On(PG_Guild_CtoL_GuildFightAuctionClose::kPGId, [this](const GamePacket&) { return CloseAuction(); });
+        // The scribe keeps the meadow's records, the guilds' among them.
+        m_zone.OfferAtNpc(ZoneScript::kScribeGItemId, "I would found a guild", [this] {
+            auto open = NewRecord<PG_Guild_LtoC_OpenCreateGuild>();
+            open.Value = ZoneScript::kScribeGItemId;
+            return std::vector<ByteBuffer>{RecordBytes(open)};
+        });
+        m_zone.OfferAtNpc(ZoneScript::kScribeGItemId, "I would give to my guild", [this] {
+            auto open = NewRecord<PG_Guild_LtoC_OpenContribution>();
+            open.Value = ZoneScript::kScribeGItemId;
+            return std::vector<ByteBuffer>{RecordBytes(open)};
         });
     }
 
@@ -119,10 +211,10 @@ public:
             if (!state.inWorld)
                 return;
             m_zone.SendZone(ListInfo());
+            m_zone.SendZone(OakshieldListInfo());
             if (IsGuildMember(m_zone.State()))
                 m_zone.SendZone(GuildOf(state.player.gItemId, kGuildId));
             if (InOakshield()) {
-                m_zone.SendZone(OakshieldListInfo());
                 m_zone.SendZone(GuildOf(state.player.gItemId, kOtherGuildId));
             }
             m_zone.SendZone(GuildOf(ZoneScript::kAldaGItemId, kGuildId));
@@ -276,17 +368,477 @@ private:
         return replies;
     }
 
+    /// The leader of the Meadow Wardens runs them from the guild window: the player, unless it joined another's.
+    bool Leads() const { return Member() && !m_zone.State().options.guildless; }
+
+    static ByteBuffer Line(std::string_view text) { return zone_packets::SystemText(text); }
+
+    template <class Record>
+    static ByteBuffer ByteAnswer(std::uint8_t value)
+    {
+        auto answer = NewRecord<Record>();
+        answer.Value = value;
+        return RecordBytes(answer);
+    }
+
+    template <class Record>
+    static ByteBuffer NameAnswer(std::string_view name, std::int32_t value)
+    {
+        auto answer = NewRecord<Record>();
+        WriteName(answer.Name, name);
+        answer.Value = value;
+        return RecordBytes(answer);
+    }
+
+    template <class Record>
+    static ByteBuffer NameSuccess(std::string_view name, bool success)
+    {
+        auto answer = NewRecord<Record>();
+        WriteName(answer.Name, name);
+        answer.Success = success ? 1 : 0;
+        return RecordBytes(answer);
+    }
+
+    static ByteBuffer MemberLeft(std::int32_t dbid)
+    {
+        auto left = NewRecord<PG_Guild_LtoC_GuildMemberLeave>();
+        left.Second = dbid;
+        return RecordBytes(left);
+    }
+
+    /// The leader removes Alda; nobody else is in the guild to remove. The leader himself leaves only a guild that
+    /// has nobody else in it: until then he is told what to do.
+    std::vector<ByteBuffer> Leave(const std::string& name)
+    {
+        ZoneState& state = m_zone.State();
+        if (!Leads() || name.empty())
+            return {};
+        if (name == state.player.name) {
+            if (!state.guild.aldaRemoved)
+                return {NameSuccess<PG_Guild_LtoC_GuildLeaveResult>(name, false),
+                        Line("A leader leaves only a guild with no other members: remove them first, or disband it.")};
+            state.guild.gone = true;
+            return {NameSuccess<PG_Guild_LtoC_GuildLeaveResult>(name, true), MemberLeft(state.currentKey),
+                    GuildOf(state.player.gItemId, 0)};
+        }
+        if (name != "Alda" || state.guild.aldaRemoved)
+            return {NameSuccess<PG_Guild_LtoC_GuildLeaveResult>(name, false)};
+        state.guild.aldaRemoved = true;
+        return {NameSuccess<PG_Guild_LtoC_GuildLeaveResult>(name, true), MemberLeft(ZoneScript::kAldaDbid),
+                GuildOf(ZoneScript::kAldaGItemId, 0)};
+    }
+
+    /// The leader disbands the guild once it has no other member; the client hears that the guild is gone and the
+    /// player no longer in it.
+    std::vector<ByteBuffer> Disband()
+    {
+        ZoneState& state = m_zone.State();
+        if (!Leads())
+            return {ByteAnswer<PG_Guild_LtoC_DelGuildResult>(0)};
+        if (!state.guild.aldaRemoved)
+            return {ByteAnswer<PG_Guild_LtoC_DelGuildResult>(0),
+                    Line("A guild with members cannot be disbanded: remove them first.")};
+        state.guild.gone = true;
+        auto deleted = NewRecord<PG_Guild_LtoC_GuildDeleted>();
+        deleted.Value = kGuildId;
+        return {ByteAnswer<PG_Guild_LtoC_DelGuildResult>(1), MemberLeft(state.currentKey), RecordBytes(deleted),
+                GuildOf(state.player.gItemId, 0), Line("The Meadow Wardens are no more.")};
+    }
+
+    /// The posts, those pinned first and the newest next.
+    std::vector<ZoneGuildAffairs::Post> Ordered() const
+    {
+        std::vector<ZoneGuildAffairs::Post> posts = m_zone.State().guild.posts;
+        std::stable_sort(posts.begin(), posts.end(), [](const auto& a, const auto& b) {
+            const bool pinnedA = (a.flags & kPostPinned) != 0;
+            const bool pinnedB = (b.flags & kPostPinned) != 0;
+            return pinnedA != pinnedB ? pinnedA : a.id > b.id;
+        });
+        return posts;
+    }
+
+    void SeedBoard()
+    {
+        ZoneGuildAffairs& guild = m_zone.State().guild;
+        if (!guild.posts.empty() || guild.nextPostId != 1)
+            return;
+        // The first of March 2026, in the morning and at noon.
+        guild.posts.push_back(
+            {guild.nextPostId++, "Alda", "Welcome", "Greet the new members by the lake.", 1772355600, 0});
+        guild.posts.push_back(
+            {guild.nextPostId++, "Alda", "Wolf hunt", "We hunt the grey wolf at dusk.", 1772366400, 0});
+    }
+
+    std::vector<ByteBuffer> BoardPage(std::int32_t page)
+    {
+        if (!Member() || page < 0)
+            return {};
+        SeedBoard();
+        const std::vector<ZoneGuildAffairs::Post> posts = Ordered();
+        const std::size_t first = std::min(posts.size(), static_cast<std::size_t>(page) * kPostsOnPage);
+        const std::size_t last = std::min(posts.size(), first + kPostsOnPage);
+        auto count = NewRecord<PG_Guild_LtoC_BoardListCount>();
+        count.MaxCount = static_cast<std::int32_t>(posts.size());
+        count.Count = static_cast<std::int32_t>(last - first);
+        count.PageID = page;
+        std::vector<ByteBuffer> replies{RecordBytes(count)};
+        for (std::size_t i = first; i < last; ++i) {
+            auto data = NewRecord<PG_Guild_LtoC_BoardListData>();
+            data.Index = static_cast<std::int32_t>(i - first);
+            data.PostID = posts[i].id;
+            WriteName(data.PlayerName, posts[i].poster);
+            data.TypeFlags = posts[i].flags;
+            data.Time = posts[i].time;
+            WriteName(data.Title, posts[i].title);
+            replies.push_back(RecordBytes(data));
+        }
+        return replies;
+    }
+
+    ZoneGuildAffairs::Post* FindPost(std::int32_t id)
+    {
+        for (ZoneGuildAffairs::Post& post : m_zone.State().guild.posts)
+            if (post.id == id)
+                return &post;
+        return nullptr;
+    }
+
+    std::vector<ByteBuffer> ReadPost(std::int32_t id)
+    {
+        const ZoneGuildAffairs::Post* post = Member() ? FindPost(id) : nullptr;
+        if (!post)
+            return {};
+        auto message = NewRecord<PG_Guild_LtoC_BoardMessage>();
+        message.Post.PostID = post->id;
+        message.Post.TypeFlags = post->flags;
+        WriteName(message.Post.Title, post->title);
+        WriteName(message.Post.Message, post->text);
+        message.Post.Time = post->time;
+        WriteName(message.Post.PlayerName, post->poster);
+        return {RecordBytes(message)};
+    }
+
+    static ByteBuffer BoardChanged() { return ByteAnswer<PG_Guild_LtoC_BoardMessageUpdate>(kBoardChanged); }
+
+    /// A post of the player's, with a title; the board tells the guild that it changed.
+    std::vector<ByteBuffer> NewPost(const GuildBoardPost& sent)
+    {
+        ZoneState& state = m_zone.State();
+        const std::string title(FieldText(sent.Title));
+        if (!Member() || title.empty())
+            return {ByteAnswer<PG_Guild_LtoC_BoardPostResult>(0)};
+        SeedBoard();
+        const std::string text(FieldText(sent.Message));
+        state.guild.posts.push_back({state.guild.nextPostId++, state.player.name, title, text == "null" ? "" : text,
+                                     static_cast<std::int32_t>(platform::UnixTime()), 0});
+        return {ByteAnswer<PG_Guild_LtoC_BoardPostResult>(1), BoardChanged()};
+    }
+
+    /// Only the leader pins a post or lets it go.
+    std::vector<ByteBuffer> SetPostFlags(std::int32_t id, std::int32_t flags)
+    {
+        ZoneGuildAffairs::Post* post = Member() ? FindPost(id) : nullptr;
+        if (!post || !Leads())
+            return {ByteAnswer<PG_Guild_LtoC_BoardModifyTypeResult>(0)};
+        post->flags = flags;
+        return {ByteAnswer<PG_Guild_LtoC_BoardModifyTypeResult>(1), BoardChanged()};
+    }
+
+    /// A new name for the guild, unless another guild bears it.
+    std::vector<ByteBuffer> Rename(const std::string& name)
+    {
+        ZoneState& state = m_zone.State();
+        const auto result = [](std::int32_t value) {
+            auto answer = NewRecord<PG_Guild_LtoC_GuildNameChangeResult>();
+            answer.Value = value;
+            return RecordBytes(answer);
+        };
+        if (!Leads())
+            return {result(3)};
+        if (name == kOtherGuildName || name == state.guild.name || name.size() < 3)
+            return {result(name.size() < 3 ? 4 : kRenameUsed)};
+        state.guild.name = name;
+        state.guild.renamed = true;
+        // The news of the new name: the guild and the name with its zero after it.
+        ByteBuffer changed(8 + name.size() + 1, 0);
+        WriteAt(changed, 0, std::int32_t{1522});
+        WriteAt(changed, 4, kGuildId);
+        std::memcpy(changed.data() + 8, name.data(), name.size());
+        return {result(0), changed, ListInfo()};
+    }
+
+    /// The next level, when the coffers hold its cost.
+    std::vector<ByteBuffer> Upgrade(std::int32_t level)
+    {
+        ZoneGuildAffairs& guild = m_zone.State().guild;
+        if (!Leads() || level != guild.level + 1)
+            return {};
+        if (level >= static_cast<std::int32_t>(std::size(kUpgradeCosts)) ||
+            guild.money < kUpgradeCosts[static_cast<std::size_t>(level)])
+            return {Line(FormatText("The guild's coffers lack the gold for level %d.", level))};
+        guild.money -= kUpgradeCosts[static_cast<std::size_t>(level)];
+        guild.level = level;
+        auto upgraded = NewRecord<PG_Guild_LtoC_GuildUpgrade>();
+        upgraded.Second = level;
+        return {RecordBytes(upgraded)};
+    }
+
+    /// The leader's new flag; the guild list tells the client its values.
+    std::vector<ByteBuffer> SetFlag(const PG_Guild_CtoL_SetGuildFlagInfo& flag)
+    {
+        auto result = NewRecord<PG_Guild_LtoC_SetGuildFlagResult>();
+        if (!Member()) {
+            result.Value = 1;
+            return {RecordBytes(result)};
+        }
+        if (!Leads()) {
+            result.Value = 2;
+            return {RecordBytes(result)};
+        }
+        std::copy(std::begin(flag.Flags), std::end(flag.Flags), m_zone.State().guild.flags);
+        return {RecordBytes(result), ListInfo()};
+    }
+
+    /// A war on the Oakshield, once: its cost leaves the coffers, and the client hears of its record again.
+    std::vector<ByteBuffer> Declare(const PG_Guild_CtoL_DeclareWar& declare)
+    {
+        ZoneGuildAffairs& guild = m_zone.State().guild;
+        auto result = NewRecord<PG_Guild_LtoC_DeclareWarResult>();
+        result.WarLevel = declare.WarLevel;
+        result.TargetGuildID = declare.TargetGuildID;
+        if (!Leads())
+            result.Result = 7;
+        else if (declare.TargetGuildID != kOtherGuildId)
+            result.Result = kDeclareNoTarget;
+        else if (guild.declaredOn.contains(declare.TargetGuildID))
+            result.Result = kDeclareAgain;
+        else if (guild.money < kWarCost)
+            result.Result = 6;
+        if (result.Result != 0)
+            return {RecordBytes(result)};
+        guild.declaredOn.insert(declare.TargetGuildID);
+        guild.money -= kWarCost;
+        return {RecordBytes(result), Info()};
+    }
+
+    /// A gift of gold from the player into the guild's coffers.
+    std::vector<ByteBuffer> Give(std::int32_t amount)
+    {
+        ZoneState& state = m_zone.State();
+        if (!Member())
+            return {ByteAnswer<PG_Guild_LtoC_ContributionItemResult>(0)};
+        if (amount <= 0 || amount > state.items.money)
+            return {Line("You do not carry that much gold.")};
+        state.items.money -= amount;
+        state.guild.money += amount;
+        auto resources = NewRecord<PG_Guild_LtoC_GuildResourceUpdate>();
+        resources.Value = state.guild.money;
+        return {ByteAnswer<PG_Guild_LtoC_ContributionItemResult>(1), RecordBytes(resources), Info(),
+                MoneyInfo(state.items)};
+    }
+
+    // ---- founding ----
+
+    /// A guildless player founds a guild of a free name: it is a petition that gathers signatures.
+    std::vector<ByteBuffer> Found(const std::string& name)
+    {
+        ZoneState& state = m_zone.State();
+        auto result = NewRecord<PG_Guild_LtoC_CreateNewGuildResult>();
+        WriteName(result.GuildName, name);
+        if (!Active() || name.empty())
+            return {};
+        if (Member() || InOakshield() || state.guild.petitionId != 0)
+            result.Result = kCreateHasGuild;
+        else if (name == kOtherGuildName || name == state.guild.name)
+            result.Result = kCreateNameTaken;
+        else if (name.size() < 3)
+            result.Result = 4;
+        if (result.Result != 0)
+            return {RecordBytes(result)};
+        state.guild.petitionId = kPetitionGuildId;
+        state.guild.petitionName = name;
+        state.guild.signers.clear();
+        result.GuildID = kPetitionGuildId;
+        return {PetitionListInfo(), RecordBytes(result), GuildOf(state.player.gItemId, kPetitionGuildId)};
+    }
+
+    ByteBuffer PetitionListInfo() const
+    {
+        auto info = NewRecord<PG_Guild_LtoC_GuildListInfo>();
+        info.GuildID = kPetitionGuildId;
+        WriteName(info.GuildName, m_zone.State().guild.petitionName);
+        return RecordBytes(info);
+    }
+
+    ByteBuffer PetitionInfo() const
+    {
+        const ZoneState& state = m_zone.State();
+        auto info = NewRecord<PG_Guild_LtoC_GuildInfo>();
+        info.Guild.GuildID = kPetitionGuildId;
+        WriteName(info.Guild.GuildName, state.guild.petitionName);
+        WriteName(info.Guild.LeaderName, state.player.name);
+        WriteName(info.Guild.Introduce, "A petition that waits for signatures.");
+        return RecordBytes(info);
+    }
+
+    std::vector<ByteBuffer> PetitionMembers() const
+    {
+        const ZoneState& state = m_zone.State();
+        std::vector<Listed> members{{state.player.name, state.currentKey, 0}};
+        for (const std::string& signer : state.guild.signers)
+            members.push_back({signer, signer == "Alda" ? ZoneScript::kAldaDbid : 0, 1});
+        return Roster(kPetitionGuildId, members);
+    }
+
+    /// The founder asks a player to sign: Alda, who is here and in no petition, signs at once.
+    std::vector<ByteBuffer> AskToSign(const std::string& name)
+    {
+        ZoneState& state = m_zone.State();
+        if (state.guild.petitionId == 0 || name.empty())
+            return {};
+        const bool signs = name == "Alda" && std::ranges::find(state.guild.signers, name) == state.guild.signers.end();
+        if (!signs) {
+            const std::int32_t result = name == "Alda" || name == state.player.name ? kInviteHasGuild : kInviteNotFound;
+            return {NameAnswer<PG_Guild_LtoC_NewGuildInviteResult>(name, result)};
+        }
+        state.guild.signers.push_back(name);
+        std::vector<ByteBuffer> replies{NameAnswer<PG_Guild_LtoC_NewGuildInviteResult>(name, 0),
+                                        NameAnswer<PG_Guild_LtoC_NewGuildMemberJoin>(name, kPetitionGuildId)};
+        const std::vector<ByteBuffer> roster = PetitionMembers();
+        replies.insert(replies.end(), roster.begin(), roster.end());
+        return replies;
+    }
+
+    /// The founder strikes a signer off the petition; he himself withdraws the petition instead of leaving it.
+    std::vector<ByteBuffer> Unsign(const std::string& name)
+    {
+        ZoneState& state = m_zone.State();
+        if (state.guild.petitionId == 0 || name.empty())
+            return {};
+        if (name == state.player.name)
+            return {NameSuccess<PG_Guild_LtoC_NewGuildLeaveResult>(name, false),
+                    Line("The founder does not leave the petition: Disband withdraws it.")};
+        const auto found = std::ranges::find(state.guild.signers, name);
+        if (found == state.guild.signers.end())
+            return {NameSuccess<PG_Guild_LtoC_NewGuildLeaveResult>(name, false)};
+        state.guild.signers.erase(found);
+        std::vector<ByteBuffer> replies{NameSuccess<PG_Guild_LtoC_NewGuildLeaveResult>(name, true)};
+        const std::vector<ByteBuffer> roster = PetitionMembers();
+        replies.insert(replies.end(), roster.begin(), roster.end());
+        return replies;
+    }
+
+    /// The founder withdraws the petition: the guild is gone.
+    std::vector<ByteBuffer> Withdraw()
+    {
+        ZoneState& state = m_zone.State();
+        if (state.guild.petitionId == 0)
+            return {ByteAnswer<PG_Guild_LtoC_DelNewGuildResult>(0)};
+        state.guild.petitionId = 0;
+        state.guild.signers.clear();
+        return {ByteAnswer<PG_Guild_LtoC_DelNewGuildResult>(1), GuildOf(state.player.gItemId, 0),
+                Line("The petition is withdrawn.")};
+    }
+
+    /// "!petition": Brann comes by and asks the player to sign the petition of the Oakshield's young guild.
+    std::vector<ByteBuffer> AskPlayerToSign()
+    {
+        if (!Active())
+            return {};
+        m_zone.State().guild.askedToSign = true;
+        std::vector<ByteBuffer> replies = BrannComes();
+        auto invite = NewRecord<PG_Guild_LtoC_NewGuildInvite>();
+        WriteName(invite.InviterName, "Brann");
+        invite.InviterDBID = kBrannDbid;
+        invite.GuildID = kBrannPetitionId;
+        replies.push_back(RecordBytes(invite));
+        return replies;
+    }
+
+    /// The player signs Brann's petition, or not; one who belongs to a guild cannot.
+    std::vector<ByteBuffer> OnSigned(std::int32_t guildId, bool accept)
+    {
+        ZoneState& state = m_zone.State();
+        if (guildId != kBrannPetitionId || !state.guild.askedToSign || !m_zone.FindUnit(kBrannGItemId))
+            return {};
+        state.guild.askedToSign = false;
+        const auto says = [](std::string_view text) { return zone_packets::Say(kBrannGItemId, "Brann", text); };
+        if (!accept)
+            return {says("Another time, then.")};
+        if (Member() || InOakshield() || state.guild.petitionId != 0)
+            return {says("You belong to a guild already: your name cannot go on my petition.")};
+        return {NameAnswer<PG_Guild_LtoC_NewGuildMemberJoin>(state.player.name, kBrannPetitionId),
+                says("My thanks! Two more names and the Young Oaks are a guild.")};
+    }
+
+    // ---- the fight auction ----
+
+    ByteBuffer AuctionState() const
+    {
+        const ZoneGuildAffairs& guild = m_zone.State().guild;
+        auto bid = NewRecord<PG_Guild_LtoC_GuildFightAuctionBid>();
+        bid.CrystalID = kCrystalId;
+        bid.IsRunning = guild.auctionOpen ? 1 : 0;
+        bid.LeaderGuildID = guild.auctionLeading ? kGuildId : kOtherGuildId;
+        bid.Price = guild.auctionPrice;
+        return RecordBytes(bid);
+    }
+
+    /// "!auction": the auction for the lake's crystal opens to the leader, with the Oakshield's bid on it.
+    std::vector<ByteBuffer> OpenAuction()
+    {
+        ZoneGuildAffairs& guild = m_zone.State().guild;
+        if (!Leads())
+            return {Line("Only a guild's leader bids for the crystal.")};
+        guild.auctionOpen = true;
+        guild.auctionLeading = false;
+        guild.auctionPrice = kOakshieldBid;
+        return {AuctionState()};
+    }
+
+    /// A bid above the last one leads.
+    std::vector<ByteBuffer> Bid(std::int32_t crystal, std::int32_t bid)
+    {
+        ZoneGuildAffairs& guild = m_zone.State().guild;
+        if (!guild.auctionOpen || crystal != kCrystalId || !Leads())
+            return {};
+        if (bid <= guild.auctionPrice)
+            return {Line("A bid must be above the last one."), AuctionState()};
+        guild.auctionPrice = bid;
+        guild.auctionLeading = true;
+        return {AuctionState()};
+    }
+
+    /// The leader closes the auction: a guild that leads it fights the Oakshield for the crystal, one that does not
+    /// leaves it to the Oakshield.
+    std::vector<ByteBuffer> CloseAuction()
+    {
+        ZoneGuildAffairs& guild = m_zone.State().guild;
+        if (!guild.auctionOpen)
+            return {Line("No auction is open.")};
+        guild.auctionOpen = false;
+        if (!guild.auctionLeading)
+            return {Line("Your guild leaves the auction: the Oakshield keeps the crystal.")};
+        auto end = NewRecord<PG_Guild_LtoC_GuildFightAuctionEnd>();
+        end.CrystalID = kCrystalId;
+        end.FirstGuildID = kOtherGuildId;
+        end.SecondGuildID = kGuildId;
+        return {RecordBytes(end)};
+    }
+
     bool Active() const
     {
         const ZoneState& state = m_zone.State();
         return state.options.social && state.inWorld;
     }
 
-    static ByteBuffer ListInfo()
+    ByteBuffer ListInfo() const
     {
+        const ZoneGuildAffairs& guild = m_zone.State().guild;
         auto info = NewRecord<PG_Guild_LtoC_GuildListInfo>();
         info.GuildID = kGuildId;
-        WriteName(info.GuildName, kGuildName);
+        WriteName(info.GuildName, guild.name);
+        std::copy(std::begin(guild.flags), std::end(guild.flags), info.Flags);
         info.IsFormal = 1;
         return RecordBytes(info);
     }
@@ -323,9 +875,10 @@ private:
     {
         auto info = NewRecord<PG_Guild_LtoC_GuildInfo>();
         info.Guild.GuildID = kGuildId;
-        WriteName(info.Guild.GuildName, kGuildName);
+        WriteName(info.Guild.GuildName, m_zone.State().guild.name);
         WriteName(info.Guild.LeaderName, LeaderName());
         WriteName(info.Guild.Introduce, "Keepers of the lakeside.");
+        info.Guild.Money = m_zone.State().guild.money;
         for (int rank = 0; rank < static_cast<int>(std::size(kRankNames)); ++rank)
             std::strncpy(info.Guild.RankName(rank), kRankNames[rank], GuildRecord::kRankNameSize - 1);
         return RecordBytes(info);
@@ -336,8 +889,9 @@ private:
     std::vector<ByteBuffer> Members()
     {
         const ZoneState& state = m_zone.State();
-        std::vector<Listed> members{{state.player.name, state.currentKey, state.options.guildless ? 1 : 0},
-                                    {"Alda", ZoneScript::kAldaDbid, 1}};
+        std::vector<Listed> members{{state.player.name, state.currentKey, state.options.guildless ? 1 : 0}};
+        if (!state.guild.aldaRemoved)
+            members.push_back({"Alda", ZoneScript::kAldaDbid, 1});
         if (ZoneScript* peer = m_zone.PeerInWorld(); peer && IsGuildMember(peer->State())) {
             const ZoneState& theirs = peer->State();
             const Listed other{theirs.player.name, theirs.currentKey, theirs.options.guildless ? 1 : 0};

@@ -341,7 +341,8 @@ void ZoneScript::LeaveZone(bool disconnect)
 
 bool IsGuildMember(const ZoneState& state)
 {
-    return state.options.social && (!state.options.guildless || state.joinedGuild.contains(state.currentKey));
+    return state.options.social && !state.guild.gone &&
+           (!state.options.guildless || state.joinedGuild.contains(state.currentKey));
 }
 
 } // namespace sample

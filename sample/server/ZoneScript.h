@@ -660,6 +660,40 @@ struct ZoneDeath {
     bool offered = false;
 };
 
+/// What the player made of its guild and the guilds it founds, in this run of the zone.
+struct ZoneGuildAffairs {
+    struct Post {
+        std::int32_t id = 0;
+        std::string poster;
+        std::string title;
+        std::string text;
+        std::int32_t time = 0;
+        std::int32_t flags = 0;
+    };
+    std::string name = "Meadow Wardens";
+    std::int32_t level = 1;
+    std::int32_t money = 5000;
+    std::int32_t flags[6] = {3, 2, 5, 1, 0, 0};
+    std::vector<Post> posts;
+    std::int32_t nextPostId = 1;
+    bool renamed = false;
+    bool aldaRemoved = false;
+    /// The player left the Meadow Wardens or disbanded them.
+    bool gone = false;
+    /// The guilds on which the player's guild declared war.
+    std::set<std::int32_t> declaredOn;
+    /// The petition guild that the player founded, while it stands: its name and who signed it.
+    std::int32_t petitionId = 0;
+    std::string petitionName;
+    std::vector<std::string> signers;
+    /// Brann's petition, once the player was asked to sign it.
+    bool askedToSign = false;
+    /// The fight auction for the lake's crystal, while it runs: the price bid last and whether it is the player's.
+    bool auctionOpen = false;
+    std::int32_t auctionPrice = 0;
+    bool auctionLeading = false;
+};
+
 /// Everything the zone knows, in one place: its features keep nothing of their own.
 /// What the master knows of the account's second password in this login.
 struct ZoneSecondPassword {
@@ -743,6 +777,7 @@ struct ZoneState {
     /// account's characters that joined the Meadow Wardens since.
     std::string guildInvitedBy;
     std::set<std::int32_t> joinedGuild;
+    ZoneGuildAffairs guild;
     ZoneLooks looks;
     ZoneAppearance appearance;
     /// The answers that the server's last question offered, in their order.

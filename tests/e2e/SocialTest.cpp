@@ -3,6 +3,7 @@
 #include "game/packets/social/BillboardPackets.h"
 #include "game/packets/social/ChannelPackets.h"
 #include "game/packets/social/FriendListPackets.h"
+#include "game/packets/social/GuildPackets.h"
 #include "game/packets/social/PartyPackets.h"
 #include "game/packets/social/TalkPackets.h"
 #include "game/packets/world/OtherPackets.h"
@@ -159,6 +160,13 @@ protected:
             }
         }
         return false;
+    }
+
+    /// Whether the screen comes to show it within the step's time.
+    bool Shows(const char* name, const std::function<bool(const ScreenDump&)>& shows)
+    {
+        const auto screen = WaitForScreen(name, shows);
+        return screen && shows(*screen);
     }
 
     /// Says a chat command until the client sent a request of the id, as a line typed before the box opened is lost.
@@ -1151,3 +1159,366 @@ TEST_F(SocialPlay, TheWordFilterCoversWordsAndBlocksAPlayerAndATalkWindowWhisper
 }
 
 } // namespace
+
+// The guild window's right part, beside the roster: its three tabs, and the panel that each shows.
+constexpr int GuildTabX(int tab)
+{
+    return kGuildLeft + 272 + (tab - 1) * 92 + 44;
+}
+constexpr int kGuildTabY = kGuildTop + 8 + 11;
+constexpr int kPanelLeft = kGuildLeft + 272;
+constexpr int kPanelTop = kGuildTop + 34;
+constexpr std::uint32_t kPostColor = 0xE6E6E6;
+constexpr std::uint32_t kPinnedColor = 0x80C8FF;
+constexpr std::uint32_t kChosenColor = 0xFFD700;
+constexpr std::uint32_t kWarColor = 0xFF6060;
+constexpr std::uint32_t kGuildTitleColor = 0x40FF40;
+
+/// A line of a panel, counted from 0, from its top within the panel and 18 high.
+int PanelLinePixels(const ScreenDump& screen, int top, std::uint32_t rgb, int tolerance = 30)
+{
+    return CountIn(screen, kPanelLeft, kPanelTop + top, kPanelLeft + 280, kPanelTop + top + 18, rgb, tolerance);
+}
+
+int PostRowPixels(const ScreenDump& screen, int row, std::uint32_t rgb)
+{
+    return PanelLinePixels(screen, 16 + row * 18, rgb);
+}
+
+int GuildTitlePixels(const ScreenDump& screen)
+{
+    return CountIn(screen, kGuildLeft, kGuildTop + 4, kGuildLeft + 260, kGuildTop + 30, kGuildTitleColor, 40);
+}
+
+/// The roster lists nobody, and its foot says that the player is in no guild.
+bool NoGuildShown(const ScreenDump& screen)
+{
+    for (const std::uint32_t rgb : {kOnlineColor, kOfflineColor, kChosenColor})
+        if (GuildRowPixels(screen, 0, rgb) > 5)
+            return false;
+    return CountIn(screen, kGuildLeft + 12, kGuildTop + 210, kGuildLeft + 250, kGuildTop + 228, 0xFFFFFF, 40) > 30;
+}
+
+/// The text of a panel's line, drawn in any light colour: how many of its pixels differ between two screens.
+int PanelLineChanged(const ScreenDump& before, const ScreenDump& after, int top)
+{
+    int differing = 0;
+    for (int y = kPanelTop + top; y < kPanelTop + top + 18; ++y)
+        for (int x = kPanelLeft; x < kPanelLeft + 280; ++x)
+            differing += before.At(kLeft + x, kTop + y) != after.At(kLeft + x, kTop + y) ? 1 : 0;
+    return differing;
+}
+
+/// The guild's leader runs the guild from its window (G): the board's posts are read, posted and pinned; the guild
+/// is renamed (a name taken is refused), upgraded and given a new banner colour; war is declared on the Oakshield
+/// (an unknown guild and a second declaration are refused); at the scribe gold goes into the coffers; and the roster
+/// invites, refuses a leader's leaving, removes Alda and disbands the guild.
+TEST_F(SocialPlay, TheGuildsLeaderRunsItsBoardAffairsWarsAndRoster)
+{
+    IntoTheWorld();
+    if (const std::string missing = Missing({"GF_GetBoardInfo", "GuildRoster_ShowTab"}); !missing.empty())
+        GTEST_SKIP() << "Not there yet: " << missing;
+
+    // At the scribe, "I would give to my guild": the gift's window takes 200 gold for the coffers, and Close closes
+    // it with the scribe.
+    ASSERT_TRUE(ChooseInTalk(ZoneScript::kScribeGItemId, 4)) << "the scribe's gift option" << Log();
+    const auto giftOpen = [](const ScreenDump& screen) {
+        return CountIn(screen, 290, 124, 610, 244, kPanelColor, 12) > 25000;
+    };
+    const auto gift = WaitForScreen("gift", giftOpen);
+    ASSERT_TRUE(gift && giftOpen(*gift)) << Log();
+    TypeInto(404, 188, "200");
+    ASSERT_TRUE(ClickUntilSent(554, 188, PG_Guild_CtoL_ContributionOK::kPGId));
+    EXPECT_EQ(SentPackets(PG_Guild_CtoL_ContributionOK::kPGId).back().bytes,
+              ByteBuffer({0xC3, 0x05, 0, 0, 200, 0, 0, 0, 0, 0, 0, 0}))
+        << "200 gold";
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().guild.money == 5200;
+    }));
+    KeepPicture("guild-gift");
+    ASSERT_TRUE(ClickUntilSent(554, 221, PG_Guild_CtoL_CloseContribution::kPGId));
+    const auto giftClosed = WaitForScreen("gift-closed", [&](const ScreenDump& screen) { return !giftOpen(screen); });
+    ASSERT_TRUE(giftClosed && !giftOpen(*giftClosed));
+
+    // G opens the guild on its board: the guild's two posts, newest first, under who leads it.
+    display.MoveMouse(kLeft + 700, kTop + 150);
+    ASSERT_TRUE(display.Key("g"));
+    const auto boardShown = [](const ScreenDump& screen) {
+        return PostRowPixels(screen, 0, kPostColor) > 30 && PostRowPixels(screen, 1, kPostColor) > 30;
+    };
+    const auto board = WaitForScreen("board", boardShown);
+    ASSERT_TRUE(board && boardShown(*board));
+    EXPECT_GT(PostRowPixels(*board, 1, kPostColor), 30) << "the second post" << Log();
+    EXPECT_GT(PanelLinePixels(*board, 0, 0xFFD94D), 30) << "who leads the guild";
+    EXPECT_EQ(WordOf(SentPackets(PG_Guild_CtoL_BoardListRequest::kPGId).back().bytes, 4), 0) << "the first page";
+    KeepPicture("guild-board");
+
+    // A click reads a post: its text shows below the page.
+    ASSERT_TRUE(ClickUntilSent(kPanelLeft + 100, kPanelTop + 16 + 9, PG_Guild_CtoL_BoardMessageRequest::kPGId));
+    EXPECT_EQ(WordOf(SentPackets(PG_Guild_CtoL_BoardMessageRequest::kPGId).back().bytes, 4), 2) << "the newest";
+    ASSERT_TRUE(Shows("read", [](const ScreenDump& screen) {
+        return PanelLinePixels(screen, 112, 0xFFFFFF, 40) > 30 && PanelLinePixels(screen, 96, kPinnedColor) > 30;
+    }));
+
+    // A new post goes on the board, at its top.
+    TypeInto(kPanelLeft + 50, kPanelTop + 136 + 11, "Moot");
+    TypeInto(kPanelLeft + 104 + 89, kPanelTop + 136 + 11, "Meet at the lake");
+    ASSERT_TRUE(ClickUntilSent(kPanelLeft + 42, kPanelTop + 164 + 11, PG_Guild_CtoL_BoardPost::kPGId));
+    auto sent = SentPackets(PG_Guild_CtoL_BoardPost::kPGId);
+    ASSERT_EQ(sent.back().bytes.size(), 692u);
+    EXPECT_EQ(NameAt(sent.back().bytes, 16), "Moot");
+    EXPECT_EQ(NameAt(sent.back().bytes, 144), "Meet at the lake");
+    ASSERT_TRUE(Shows("posted", [](const ScreenDump& screen) { return PostRowPixels(screen, 2, kPostColor) > 30; }))
+        << "three posts";
+
+    // The new post chosen, Pin pins it: it stands in blue.
+    ASSERT_TRUE(ClickUntilSent(kPanelLeft + 100, kPanelTop + 16 + 9, PG_Guild_CtoL_BoardMessageRequest::kPGId));
+    EXPECT_EQ(WordOf(SentPackets(PG_Guild_CtoL_BoardMessageRequest::kPGId).back().bytes, 4), 3);
+    ASSERT_TRUE(ClickUntilSent(kPanelLeft + 88 + 42, kPanelTop + 164 + 11, PG_Guild_CtoL_BoardModifyType::kPGId));
+    EXPECT_EQ(SentPackets(PG_Guild_CtoL_BoardModifyType::kPGId).back().bytes,
+              ByteBuffer({0xBA, 0x05, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0}));
+    display.MoveMouse(kLeft + 700, kTop + 150);
+    ASSERT_TRUE(Shows("pinned", [](const ScreenDump& screen) {
+        return PostRowPixels(screen, 1, kPostColor) > 30 &&
+               (PostRowPixels(screen, 0, kPinnedColor) > 30 || PostRowPixels(screen, 0, kChosenColor) > 30);
+    }));
+
+    // The affairs: a name another guild bears is refused, a free one renames the guild; the next level costs 2000
+    // of the coffers; the banner takes its next colour.
+    ClickAt(GuildTabX(2), kGuildTabY);
+    const auto affairsShown = [](const ScreenDump& screen) {
+        return PanelLinePixels(screen, 2, 0xFFD94D) > 30 && PanelLinePixels(screen, 82, 0xFFFFFF, 40) > 30;
+    };
+    const auto affairs = WaitForScreen("affairs", affairsShown);
+    ASSERT_TRUE(affairs && affairsShown(*affairs)) << Log();
+    const int systemBefore = LastLinePixels(*affairs, kSystemTextColor);
+    TypeInto(kPanelLeft + 95, kPanelTop + 22 + 11, "Oakshield");
+    ASSERT_TRUE(ClickUntilSent(kPanelLeft + 196 + 42, kPanelTop + 22 + 11, PG_Guild_CtoL_GuildNameChange::kPGId));
+    EXPECT_EQ(NameAt(SentPackets(PG_Guild_CtoL_GuildNameChange::kPGId).back().bytes, 4), "Oakshield");
+    ASSERT_TRUE(Shows("name-taken", [&](const ScreenDump& screen) {
+        return LastLinePixels(screen, kSystemTextColor) > 40 &&
+               LastLinePixels(screen, kSystemTextColor) != systemBefore;
+    })) << "the refusal";
+    const int longTitle = GuildTitlePixels(*affairs);
+    TypeInto(kPanelLeft + 95, kPanelTop + 22 + 11, "Lake Wardens");
+    ASSERT_TRUE(ClickUntilSent(kPanelLeft + 196 + 42, kPanelTop + 22 + 11, PG_Guild_CtoL_GuildNameChange::kPGId));
+    EXPECT_EQ(NameAt(SentPackets(PG_Guild_CtoL_GuildNameChange::kPGId).back().bytes, 4), "Lake Wardens");
+    ASSERT_TRUE(Shows("renamed", [&](const ScreenDump& screen) {
+        return GuildTitlePixels(screen) > 30 && GuildTitlePixels(screen) < longTitle - 20;
+    })) << "the shorter name in the title";
+
+    const auto beforeUpgrade = Screen("before-upgrade");
+    ASSERT_TRUE(beforeUpgrade);
+    ASSERT_TRUE(ClickUntilSent(kPanelLeft + 95, kPanelTop + 50 + 11, PG_Guild_CtoL_GuildUpgrade::kPGId));
+    EXPECT_EQ(WordOf(SentPackets(PG_Guild_CtoL_GuildUpgrade::kPGId).back().bytes, 4), 2) << "to level 2";
+    ASSERT_TRUE(Shows("upgraded", [&](const ScreenDump& screen) {
+        return PanelLineChanged(*beforeUpgrade, screen, 2) > 20;
+    })) << "the level and the coffers";
+    ASSERT_TRUE(ClickUntilSent(kPanelLeft + 95, kPanelTop + 100 + 11, PG_Guild_CtoL_SetGuildFlagInfo::kPGId));
+    EXPECT_EQ(SentPackets(PG_Guild_CtoL_SetGuildFlagInfo::kPGId).back().bytes,
+              ByteBuffer({0xEC, 0x05, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 5, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}))
+        << "the banner's next colour";
+    ASSERT_TRUE(
+        Shows("banner", [&](const ScreenDump& screen) { return PanelLineChanged(*beforeUpgrade, screen, 82) > 10; }));
+    KeepPicture("guild-affairs");
+
+    // The wars: an unknown guild is not declared on; the Oakshield is, once.
+    ClickAt(GuildTabX(3), kGuildTabY);
+    TypeInto(kPanelLeft + 85, kPanelTop + 2 + 11, "Nobody");
+    ClickAt(kPanelLeft + 176 + 53, kPanelTop + 2 + 11);
+    const auto warnedShown = [](const ScreenDump& screen) {
+        return CountIn(screen, kWarningLeft, kWarningTop, kWarningRight, kWarningBottom, 0xFFFFFF, 60) > 40 ||
+               CountIn(screen, kWarningLeft, kWarningTop, kWarningRight, kWarningBottom, 0xFF3030, 60) > 40;
+    };
+    const auto warned = WaitForScreen("no-such-guild", warnedShown);
+    EXPECT_TRUE(warned && warnedShown(*warned)) << "the warning";
+    EXPECT_EQ(CountOf(PG_Guild_CtoL_DeclareWar::kPGId), 0u) << "nothing declared";
+    ClickAt(kPanelLeft + 85, kPanelTop + 2 + 11);
+    for (int letter = 0; letter < 8; ++letter)
+        ASSERT_TRUE(display.Key("BackSpace"));
+    ASSERT_TRUE(display.Type("Oakshield"));
+    ASSERT_TRUE(ClickUntilSent(kPanelLeft + 176 + 53, kPanelTop + 2 + 11, PG_Guild_CtoL_DeclareWar::kPGId));
+    EXPECT_EQ(SentPackets(PG_Guild_CtoL_DeclareWar::kPGId).back().bytes,
+              ByteBuffer({0xE3, 0x05, 0, 0, 1, 0, 0, 0, 20, 0, 0, 0}))
+        << "war of the first level on the Oakshield";
+    const auto atWar =
+        WaitForScreen("declared", [](const ScreenDump& screen) { return PanelLinePixels(screen, 50, kWarColor) > 30; });
+    ASSERT_TRUE(atWar) << Log();
+    KeepPicture("guild-wars");
+    const int beforeAgain = LastLinePixels(*atWar, kSystemTextColor);
+    ASSERT_TRUE(ClickUntilSent(kPanelLeft + 176 + 53, kPanelTop + 2 + 11, PG_Guild_CtoL_DeclareWar::kPGId));
+    ASSERT_TRUE(Shows("declared-again", [&](const ScreenDump& screen) {
+        return LastLinePixels(screen, kSystemTextColor) != beforeAgain && PanelLinePixels(screen, 68, kWarColor) < 5;
+    })) << "refused, and listed once";
+
+    // "!auction": the crystal's auction asks for a bid above the Oakshield's; the bid leads, and closing the auction
+    // makes the guild the crystal's challenger.
+    SayUntilHeard("!auction");
+    ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(1), PG_Guild_CtoL_GuildFightAuctionBid::kPGId, 0))
+        << "the auction's bid" << Log();
+    EXPECT_EQ(SentPackets(PG_Guild_CtoL_GuildFightAuctionBid::kPGId).back().bytes,
+              ByteBuffer({0xD2, 0x05, 0, 0, 1, 0, 0, 0, 0xDD, 0x05, 0, 0}))
+        << "the crystal, and half as much again as 1001";
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().guild.auctionLeading;
+    }));
+    KeepPicture("guild-auction");
+    ClickAt(kSpeakRowX, SpeakRowY(1));
+    const auto led = Screen("auction-led");
+    ASSERT_TRUE(led);
+    const int beforeEnd = LastLinePixels(*led, kSystemTextColor);
+    ASSERT_TRUE(ClickUntilSent(kPanelLeft + 110, kPanelTop + 140 + 11, PG_Guild_CtoL_GuildFightAuctionClose::kPGId));
+    ASSERT_TRUE(Shows("auction-over", [&](const ScreenDump& screen) {
+        return LastLinePixels(screen, kSystemTextColor) != beforeEnd;
+    })) << "the auction's end in the chat";
+
+    // The roster: nobody named Bob is here; the leader may not leave a guild with members; Alda is removed; and
+    // Disband, clicked twice, ends the guild.
+    const int beforeBob = LastLinePixels(*atWar, kSystemTextColor);
+    TypeInto(kGuildLeft + 12 + 74, kGuildTop + 154 + 11, "Bob");
+    ASSERT_TRUE(ClickUntilSent(kGuildLeft + 164 + 42, kGuildTop + 154 + 11, PG_Guild_CtoL_GuildInvite::kPGId));
+    EXPECT_EQ(NameAt(SentPackets(PG_Guild_CtoL_GuildInvite::kPGId).back().bytes, 4), "Bob");
+    ASSERT_TRUE(Shows("no-bob",
+                      [&](const ScreenDump& screen) { return LastLinePixels(screen, kSystemTextColor) != beforeBob; }));
+    ASSERT_TRUE(ClickUntilSent(kGuildLeft + 100 + 42, kGuildTop + 182 + 11, PG_Guild_CtoL_GuildLeave::kPGId));
+    EXPECT_EQ(NameAt(SentPackets(PG_Guild_CtoL_GuildLeave::kPGId).back().bytes, 4), "Aria");
+    ASSERT_TRUE(WaitForServer(
+        [](const sample::ScriptedServer&, const ZoneScript& zoneScript) { return !zoneScript.State().guild.gone; }));
+    ASSERT_TRUE(ClickUntilShown(kGuildLeft + 130, kGuildTop + 66 + 12, "alda-chosen",
+                                [](const ScreenDump& screen) { return GuildRowPixels(screen, 1, kChosenColor) > 30; }));
+    ASSERT_TRUE(ClickUntilSent(kGuildLeft + 12 + 42, kGuildTop + 182 + 11, PG_Guild_CtoL_GuildLeave::kPGId));
+    EXPECT_EQ(NameAt(SentPackets(PG_Guild_CtoL_GuildLeave::kPGId).back().bytes, 4), "Alda");
+    ASSERT_TRUE(Shows("alda-gone", [](const ScreenDump& screen) {
+        return GuildRowPixels(screen, 1, kOnlineColor) < 5 && GuildRowPixels(screen, 1, kChosenColor) < 5 &&
+               GuildRowPixels(screen, 0, kOnlineColor) > 30;
+    }));
+    ClickAt(kGuildLeft + 188 + 30, kGuildTop + 182 + 11);
+    ASSERT_TRUE(ClickUntilSent(kGuildLeft + 188 + 30, kGuildTop + 182 + 11, PG_Guild_CtoL_DelGuild::kPGId));
+    const auto disbandedShown = [](const ScreenDump& screen) { return NoGuildShown(screen); };
+    const auto disbanded = WaitForScreen("disbanded", disbandedShown);
+    ASSERT_TRUE(disbanded && disbandedShown(*disbanded)) << Log();
+    KeepPicture("guild-disbanded");
+
+    // Close closes the window.
+    ClickAt(kGuildLeft + 564 - 12 - 42, kGuildTop + 240 - 8 - 11);
+    ASSERT_TRUE(Shows("guild-closed", [](const ScreenDump& screen) {
+        return CountIn(screen, kGuildLeft + 272, kGuildTop, kGuildLeft + 560, kGuildTop + 230, kPanelColor, 12) < 20000;
+    }));
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+/// The registrar's windows stand left of the middle, below the map: their box, then the buttons at its right.
+constexpr int kRegistrarBoxX = 290 + 14 + 100;
+constexpr int kRegistrarBoxY = 124 + 52 + 12;
+constexpr int kRegistrarButtonX = 290 + 222 + 42;
+constexpr int kRegistrarCloseY = 124 + 86 + 11;
+
+/// A player of no guild founds one at the scribe: a name that another guild bears is refused, a free one makes a
+/// petition guild, whose roster Alda signs and leaves again, whose founder cannot leave it, and which Disband
+/// withdraws. A gift to no guild is refused. Then Brann asks the player to sign his petition, and it is signed.
+TEST_F(SocialPlay, AGuildlessPlayerFoundsAPetitionGuildThatIsSignedAndWithdrawn)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    options.social = true;
+    options.guildless = true;
+    EnterWorld(std::move(options));
+    if (const std::string missing = Missing({"GF_GetBoardInfo", "GuildRoster_ShowTab"}); !missing.empty())
+        GTEST_SKIP() << "Not there yet: " << missing;
+    const auto registrarOpen = [](const ScreenDump& screen) {
+        return CountIn(screen, 290, 124, 610, 244, kPanelColor, 12) > 25000;
+    };
+
+    // A gift without a guild is refused.
+    ASSERT_TRUE(ChooseInTalk(ZoneScript::kScribeGItemId, 4)) << "the scribe's gift option" << Log();
+    const auto gift = WaitForScreen("gift", registrarOpen);
+    ASSERT_TRUE(gift && registrarOpen(*gift)) << Log();
+    const int beforeGift = LastLinePixels(*gift, kSystemTextColor);
+    TypeInto(kRegistrarBoxX, kRegistrarBoxY, "50");
+    ASSERT_TRUE(ClickUntilSent(kRegistrarButtonX, kRegistrarBoxY, PG_Guild_CtoL_ContributionOK::kPGId));
+    ASSERT_TRUE(Shows("no-guild-to-give", [&](const ScreenDump& screen) {
+        return LastLinePixels(screen, kSystemTextColor) != beforeGift;
+    }));
+    ASSERT_TRUE(ClickUntilSent(kRegistrarButtonX, kRegistrarCloseY, PG_Guild_CtoL_CloseContribution::kPGId));
+
+    // "I would found a guild": the Oakshield's name is taken, and the window closes with the answer.
+    ASSERT_TRUE(ChooseInTalk(ZoneScript::kScribeGItemId, 3)) << "the scribe's founding option" << Log();
+    const auto found = WaitForScreen("found", registrarOpen);
+    ASSERT_TRUE(found && registrarOpen(*found)) << Log();
+    KeepPicture("guild-found");
+    const int beforeTaken = LastLinePixels(*found, kSystemTextColor);
+    TypeInto(kRegistrarBoxX, kRegistrarBoxY, "Oakshield");
+    ASSERT_TRUE(ClickUntilSent(kRegistrarButtonX, kRegistrarBoxY, PG_Guild_CtoL_CreateNewGuild::kPGId));
+    EXPECT_EQ(NameAt(SentPackets(PG_Guild_CtoL_CreateNewGuild::kPGId).back().bytes, 4), "Oakshield");
+    const auto takenShown = [&](const ScreenDump& screen) {
+        return LastLinePixels(screen, kSystemTextColor) != beforeTaken && !registrarOpen(screen);
+    };
+    const auto taken = WaitForScreen("taken", takenShown);
+    ASSERT_TRUE(taken && takenShown(*taken)) << "refused, and closed";
+    EXPECT_GE(CountOf(PG_Guild_CtoL_CloseCreateGuild::kPGId), 1u) << "the scribe is told";
+
+    // A free name founds the Riverguard, a petition: the roster (G) names it, with the founder alone in it.
+    ASSERT_TRUE(ChooseInTalk(ZoneScript::kScribeGItemId, 3)) << Log();
+    ASSERT_TRUE(Shows("found-again", registrarOpen));
+    TypeInto(kRegistrarBoxX, kRegistrarBoxY, "Riverguard");
+    ASSERT_TRUE(ClickUntilSent(kRegistrarButtonX, kRegistrarBoxY, PG_Guild_CtoL_CreateNewGuild::kPGId));
+    EXPECT_EQ(NameAt(SentPackets(PG_Guild_CtoL_CreateNewGuild::kPGId).back().bytes, 4), "Riverguard");
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer& server, const ZoneScript&) {
+        for (const sample::GamePacket& packet : server.GamePackets())
+            if (packet.Id() == PG_Guild_CtoL_GuildMemberListRequest::kPGId && WordOf(packet.bytes, 4) == 30)
+                return true;
+        return false;
+    })) << "the new guild's roster asked for";
+    display.MoveMouse(kLeft + 700, kTop + 150);
+    ASSERT_TRUE(display.Key("g"));
+    const auto petitionShown = [](const ScreenDump& screen) {
+        return GuildTitlePixels(screen) > 30 && GuildRowPixels(screen, 0, kOnlineColor) > 30;
+    };
+    const auto petition = WaitForScreen("petition", petitionShown);
+    ASSERT_TRUE(petition && petitionShown(*petition)) << Log();
+
+    // "Ask to sign" Alda: she signs and stands on the roster; Bob is not here.
+    TypeInto(kGuildLeft + 12 + 74, kGuildTop + 154 + 11, "Alda");
+    ASSERT_TRUE(ClickUntilSent(kGuildLeft + 164 + 42, kGuildTop + 154 + 11, PG_Guild_CtoL_NewGuildInvite::kPGId));
+    EXPECT_EQ(NameAt(SentPackets(PG_Guild_CtoL_NewGuildInvite::kPGId).back().bytes, 4), "Alda");
+    ASSERT_TRUE(Shows("signed", [](const ScreenDump& screen) { return GuildRowPixels(screen, 1, kOnlineColor) > 30; }))
+        << "Alda signed";
+    KeepPicture("guild-petition");
+    const auto signedScreen = Screen("signed-line");
+    ASSERT_TRUE(signedScreen);
+    const int beforeBob = LastLinePixels(*signedScreen, kSystemTextColor);
+    TypeInto(kGuildLeft + 12 + 74, kGuildTop + 154 + 11, "Bob");
+    ASSERT_TRUE(ClickUntilSent(kGuildLeft + 164 + 42, kGuildTop + 154 + 11, PG_Guild_CtoL_NewGuildInvite::kPGId));
+    ASSERT_TRUE(Shows("no-bob",
+                      [&](const ScreenDump& screen) { return LastLinePixels(screen, kSystemTextColor) != beforeBob; }));
+
+    // The founder may not leave; Alda, chosen, is struck off.
+    ASSERT_TRUE(ClickUntilSent(kGuildLeft + 100 + 42, kGuildTop + 182 + 11, PG_Guild_CtoL_NewGuildLeave::kPGId));
+    EXPECT_EQ(NameAt(SentPackets(PG_Guild_CtoL_NewGuildLeave::kPGId).back().bytes, 4), "Aria");
+    ASSERT_TRUE(ClickUntilShown(kGuildLeft + 130, kGuildTop + 66 + 12, "alda-chosen",
+                                [](const ScreenDump& screen) { return GuildRowPixels(screen, 1, kChosenColor) > 30; }));
+    ASSERT_TRUE(ClickUntilSent(kGuildLeft + 12 + 42, kGuildTop + 182 + 11, PG_Guild_CtoL_NewGuildLeave::kPGId));
+    EXPECT_EQ(NameAt(SentPackets(PG_Guild_CtoL_NewGuildLeave::kPGId).back().bytes, 4), "Alda");
+    ASSERT_TRUE(Shows("struck-off", [](const ScreenDump& screen) {
+        return GuildRowPixels(screen, 1, kOnlineColor) < 5 && GuildRowPixels(screen, 1, kChosenColor) < 5;
+    }));
+
+    // Disband, twice, withdraws the petition: the player is of no guild again.
+    ClickAt(kGuildLeft + 188 + 30, kGuildTop + 182 + 11);
+    ASSERT_TRUE(ClickUntilSent(kGuildLeft + 188 + 30, kGuildTop + 182 + 11, PG_Guild_CtoL_DelNewGuild::kPGId));
+    ASSERT_TRUE(Shows("withdrawn", [](const ScreenDump& screen) { return NoGuildShown(screen); })) << Log();
+
+    // "!petition": Brann asks the player to sign his; Sign signs it.
+    SayUntilHeard("!petition");
+    const auto askedShown = [](const ScreenDump& screen) {
+        return CountIn(screen, 512 - 160, 384 - 160 - 54, 512 + 160, 384 - 160 + 54, kPanelColor, 12) > 15000;
+    };
+    const auto asked = WaitForScreen("asked-to-sign", askedShown);
+    ASSERT_TRUE(asked && askedShown(*asked));
+    KeepPicture("guild-sign");
+    ASSERT_TRUE(PressUntilHeard(kAcceptX, kAcceptY, PG_Guild_CtoL_NewGuildInviteResult::kPGId, 0));
+    EXPECT_EQ(SentPackets(PG_Guild_CtoL_NewGuildInviteResult::kPGId).back().bytes,
+              ByteBuffer({0x7E, 0x05, 0, 0, 203, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0}))
+        << "Brann's key, his petition and yes";
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}

@@ -40,9 +40,11 @@ protected:
     {
         sample::ZoneOptions options;
         options.social = true;
-        Start(std::move(options), {50,   63,   64,   111,  113,  115,  117,  119,  124,  126,  133,  134,  150,  161,
-                                   801,  806,  807,  808,  809,  815,  817,  819,  831,  832,  888,  953,  954,  959,
-                                   1427, 1429, 1430, 1438, 1440, 1443, 1469, 1495, 1512, 1811, 1814, 2404, 2405, 2422});
+        Start(std::move(options),
+              {50,   63,   64,   111,  113,  115,  117,  119,  124,  126,  133,  134,  150,  161,  801,
+               806,  807,  808,  809,  815,  817,  819,  831,  832,  888,  953,  954,  959,  1403, 1407,
+               1410, 1418, 1422, 1427, 1486, 1499, 1429, 1430, 1438, 1440, 1443, 1447, 1451, 1469, 1470,
+               1472, 1480, 1495, 1510, 1512, 1521, 1522, 1533, 1811, 1814, 2404, 2405, 2422});
         LogIn();
         ListCharacters();
         // The chat server comes up with the zone and names itself.
@@ -543,13 +545,14 @@ TEST_F(ZoneSocialTest, TheGuildAnswersForItselfAndItsMembers)
     EXPECT_EQ(WordAt(received[50][0], 4), ZoneScript::kPlayerGItemId);
     EXPECT_EQ(WordAt(received[50][0], 8), 10);
     EXPECT_EQ(WordAt(received[50][1], 4), ZoneScript::kAldaGItemId);
-    ASSERT_EQ(received[1469].size(), 1u);
+    ASSERT_EQ(received[1469].size(), 2u);
     const auto listed = Read<PG_Guild_LtoC_GuildListInfo>(received[1469][0]);
     EXPECT_EQ(listed.GuildID, 10);
     EXPECT_EQ(NameIn(listed.GuildName, sizeof listed.GuildName), "Meadow Wardens");
+    EXPECT_EQ(Read<PG_Guild_LtoC_GuildListInfo>(received[1469][1]).GuildID, 20) << "the Oakshield, to declare war on";
 
     Ask(Request(1426, 8, {{4, 11}}), {});
-    Ask(Request(1426, 8, {{4, 10}}), {{1469, 2}, {1427, 1}});
+    Ask(Request(1426, 8, {{4, 10}}), {{1469, 3}, {1427, 1}});
     EXPECT_EQ(received[1427].size(), 1u) << "another guild's question is not answered";
     auto guild = Read<PG_Guild_LtoC_GuildInfo>(received[1427][0]);
     EXPECT_EQ(guild.Guild.GuildID, 10);
@@ -577,6 +580,96 @@ TEST_F(ZoneSocialTest, TheGuildAnswersForItselfAndItsMembers)
     EXPECT_EQ(war.Seconds, 600);
     EXPECT_EQ(WordAt(received[50].back(), 8), 20);
     EXPECT_EQ(zone->FindUnit(5005)->name, "Brann");
+}
+
+/// What the leader asks of the guild, and what it refuses: a name another guild bears, a second war on the same
+/// guild, a war on a guild that is not there, a level the coffers cannot pay, and leaving or disbanding a guild that
+/// has other members.
+TEST_F(ZoneSocialTest, TheGuildDoesWhatItsLeaderAsksUnlessItCannot)
+{
+    const auto named = [](std::int32_t id, std::size_t size, const char* name) {
+        ByteBuffer request = Request(id, size);
+        std::memcpy(request.data() + 4, name, std::strlen(name));
+        return request;
+    };
+    Ask(named(1519, 68, "Oakshield"), {{1521, 1}});
+    EXPECT_EQ(WordAt(received[1521][0], 4), 1) << "the name is used";
+    Ask(named(1519, 68, "Lake Wardens"), {{1521, 2}, {1522, 1}});
+    EXPECT_EQ(WordAt(received[1521][1], 4), 0);
+    EXPECT_EQ(WordAt(received[1522][0], 4), 10);
+    EXPECT_EQ(NameIn(reinterpret_cast<const char*>(received[1522][0].data() + 8), 64), "Lake Wardens");
+
+    for (const auto& [target, result] : {std::pair{99, 9}, std::pair{20, 0}, std::pair{20, 4}}) {
+        const std::size_t before = received[1510].size();
+        Ask(Request(1507, 12, {{4, 1}, {8, target}}), {{1510, before + 1}});
+        EXPECT_EQ(WordAt(received[1510].back(), 12), result) << "war on " << target;
+    }
+    EXPECT_EQ(zone->State().guild.money, 4000) << "one war paid for";
+
+    Ask(Request(1524, 8, {{4, 2}}), {{1533, 1}});
+    EXPECT_EQ(WordAt(received[1533][0], 8), 2);
+    EXPECT_EQ(zone->State().guild.money, 2000);
+    const std::size_t lines = received[161].size();
+    Ask(Request(1524, 8, {{4, 3}}), {{161, lines + 1}});
+    EXPECT_EQ(zone->State().guild.level, 2) << "level 3 costs 4000";
+
+    // The crystal's auction: a bid must beat the Oakshield's; the guild that leads it when it closes challenges.
+    Say("!auction", {{1486, 1}});
+    EXPECT_EQ(WordAt(received[1486][0], 16), 20);
+    EXPECT_EQ(WordAt(received[1486][0], 20), 1001);
+    Ask(Request(1490, 12, {{4, 1}, {8, 1001}}), {{1486, 2}});
+    EXPECT_EQ(WordAt(received[1486][1], 16), 20) << "not above the last bid";
+    Ask(Request(1490, 12, {{4, 1}, {8, 1501}}), {{1486, 3}});
+    EXPECT_EQ(WordAt(received[1486][2], 16), 10);
+    Ask(Request(1488, 4), {{1499, 1}});
+    EXPECT_EQ(WordAt(received[1499][0], 8), 20);
+    EXPECT_EQ(WordAt(received[1499][0], 12), 10);
+
+    Ask(named(1444, 68, "Aria"), {{1447, 1}});
+    EXPECT_EQ(received[1447][0][68], 0) << "a leader with members stays";
+    Ask(Request(1448, 4), {{1451, 1}});
+    EXPECT_EQ(received[1451][0][4], 0) << "a guild with members stays";
+    Ask(named(1444, 68, "Alda"), {{1447, 2}, {1472, 1}});
+    EXPECT_EQ(received[1447][1][68], 1);
+    EXPECT_EQ(WordAt(received[1472][0], 8), ZoneScript::kAldaDbid);
+    Ask(Request(1448, 4), {{1451, 2}, {1470, 1}, {1472, 2}});
+    EXPECT_EQ(received[1451][1][4], 1);
+    EXPECT_EQ(WordAt(received[1472][1], 8), 101) << "the player is out of it";
+    EXPECT_FALSE(IsGuildMember(zone->State()));
+}
+
+/// A player of no guild founds a petition guild of a free name, which Alda signs and is struck off, and withdraws it.
+TEST_F(ZoneSocialTest, APetitionGuildIsFoundedSignedAndWithdrawn)
+{
+    zone->State().options.guildless = true;
+    const auto named = [](std::int32_t id, const char* name) {
+        ByteBuffer request = Request(id, 68);
+        std::memcpy(request.data() + 4, name, std::strlen(name));
+        return request;
+    };
+    Ask(named(1400, "Oakshield"), {{1403, 1}});
+    EXPECT_EQ(WordAt(received[1403][0], 68), 2) << "the name is taken";
+    Ask(named(1400, "Riverguard"), {{1403, 2}});
+    EXPECT_EQ(WordAt(received[1403][1], 68), 0);
+    EXPECT_EQ(WordAt(received[1403][1], 72), 30);
+    Ask(named(1400, "Second"), {{1403, 3}});
+    EXPECT_EQ(WordAt(received[1403][2], 68), 1) << "one guild at a time";
+
+    Ask(named(1404, "Bob"), {{1407, 1}});
+    EXPECT_EQ(WordAt(received[1407][0], 68), 2) << "nobody of that name";
+    Ask(named(1404, "Alda"), {{1407, 2}, {1410, 1}});
+    EXPECT_EQ(WordAt(received[1407][1], 68), 0);
+    EXPECT_EQ(WordAt(received[1410][0], 68), 30);
+    Ask(Request(1428, 8, {{4, 30}}), {{1429, 2}});
+    EXPECT_EQ(WordAt(received[1429].back(), 4), 2) << "the founder and Alda";
+
+    Ask(named(1415, "Aria"), {{1418, 1}});
+    EXPECT_EQ(received[1418][0][68], 0) << "the founder withdraws it instead";
+    Ask(named(1415, "Alda"), {{1418, 2}});
+    EXPECT_EQ(received[1418][1][68], 1);
+    Ask(Request(1419, 4), {{1422, 1}});
+    EXPECT_EQ(received[1422][0][4], 1);
+    EXPECT_EQ(zone->State().guild.petitionId, 0);
 }
 
 TEST_F(ZoneSocialTest, AldaThanksThePlayerForItsModelAndItsAnswerAsATeacher)

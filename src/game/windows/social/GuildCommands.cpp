@@ -56,13 +56,19 @@ void AddPlainCommand(CChatEdit& edit, const char* name, bool (*send)())
 void CChatEdit::AddGuildCommands()
 {
     AddNameCommand(*this, "newguildcreate", &NetCli_Guild::SL_CreateNewGuild);
-    AddNameCommand(*this, "newguildinvite", &NetCli_Guild::SL_NewGuildInvite);
-    AddNameCommand(*this, "guild_petition_signature", &NetCli_Guild::SL_NewGuildInvite);
+    // The petition guild's founder asks a player to sign it.
+    for (const char* name : {"newguildinvite", "guild_petition_signature"}) {
+        AddCommand(name, "", [](CChatEdit&, std::string_view arguments) {
+            const Tokens tokens(arguments);
+            if (!tokens.Empty())
+                NetCli_Guild::SL_NewGuildInvite(Word(tokens, 0).c_str());
+        });
+    }
     AddNameCommand(*this, "newguildleave", &NetCli_Guild::SL_NewGuildLeave);
-    AddPlainCommand(*this, "newguilddel", &NetCli_Guild::SL_DelNewGuild);
+    AddCommand("newguilddel", "", [](CChatEdit&, std::string_view) { NetCli_Guild::SL_DelNewGuild(); });
     AddNameCommand(*this, "guildinvite", &NetCli_Guild::SL_GuildInvite);
     AddNameCommand(*this, "guildleave", &NetCli_Guild::SL_GuildLeave);
-    AddPlainCommand(*this, "guilddel", &NetCli_Guild::SL_DelGuild);
+    AddCommand("guilddel", "", [](CChatEdit&, std::string_view) { NetCli_Guild::SL_DelGuild(); });
     AddValueCommand(*this, "guildinfo", &NetCli_Guild::SL_GuildInfoRequest);
     AddValueCommand(*this, "guildmemberlist", &NetCli_Guild::SL_GuildMemberListRequest);
     AddValueCommand(*this, "guildmemberinfo", &NetCli_Guild::SL_GuildMemberInfoRequest);
@@ -70,7 +76,8 @@ void CChatEdit::AddGuildCommands()
     AddValueCommand(*this, "GuildBoardMessage", &NetCli_Guild::SL_BoardMessageRequest);
     AddPlainCommand(*this, "CloseCreateGuild", &NetCli_Guild::SL_CloseCreateGuild);
     AddPlainCommand(*this, "GuildContributionClose", &NetCli_Guild::SL_CloseContribution);
-    AddPlainCommand(*this, "GuildFightAuctionClose", &NetCli_Guild::SL_GuildFightAuctionClose);
+    AddCommand("GuildFightAuctionClose", "",
+               [](CChatEdit&, std::string_view) { NetCli_Guild::SL_GuildFightAuctionClose(); });
 
     // (guild id, inviter DBID, accept)
     AddCommand("newguildjoin", "", [](CChatEdit&, std::string_view arguments) {

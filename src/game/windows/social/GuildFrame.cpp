@@ -235,19 +235,22 @@ int LuaDeclareGuildWar(lua_State* lua)
     return 0;
 }
 
-/// GetGuildInfo(): the player's guild, its name, its level and how many members its list holds; nothing outside a
-/// guild or before the guild's name came.
+/// GetGuildInfo(): the player's guild, its name, its level, how many members its list holds, whether it is a formal
+/// guild rather than a petition that gathers signatures, and its id; nothing outside a guild or before the guild's
+/// name came.
 int LuaGetGuildInfo(lua_State* lua)
 {
     const CGuildFrame* frame = CGuildFrame::GetInstance();
     const std::int32_t guild = frame ? frame->GetPlayerGuildID() : 0;
-    const char* name = guild != 0 ? frame->GetGuildName(guild) : nullptr;
-    if (!name)
+    const GuildListInfo* info = guild != 0 ? frame->GetGuildInfo(guild) : nullptr;
+    if (!info)
         return 0;
-    lua_pushstring(lua, name);
+    lua_pushstring(lua, info->name.c_str());
     lua_pushnumber(lua, frame->GetGuildLevel());
     lua_pushnumber(lua, frame->GetMemberCount());
-    return 3;
+    lua_pushboolean(lua, (info->flagByte & GuildListInfo::kFormal) != 0);
+    lua_pushnumber(lua, guild);
+    return 5;
 }
 
 /// GetGuildMemberInfo(index): of the member at the 1-based index of the list, the name, whether it is on line, its
@@ -267,6 +270,135 @@ int LuaGetGuildMemberInfo(lua_State* lua)
     lua_pushnumber(lua, member->entry.Rank);
     lua_pushstring(lua, rankName.c_str());
     return 4;
+}
+
+/// A post's time as the board shows it, in the player's time zone.
+std::string PostTimeText(std::int32_t seconds)
+{
+    const platform::LocalTime local = platform::ToLocalTime(seconds);
+    return FormatText("%02d/%02d/%02d %02d:%02d", local.month, local.day, local.year - 2000, local.hour, local.minute);
+}
+
+/// GF_GetBoardInfo(): how many posts the page shown holds, how many the board holds in all, and the page (1-based).
+int LuaGetBoardInfo(lua_State* lua)
+{
+    const CGuildFrame* frame = CGuildFrame::GetInstance();
+    if (!frame)
+        return 0;
+    lua_pushnumber(lua, static_cast<lua_Number>(frame->GetBoardList().size()));
+    lua_pushnumber(lua, frame->GetBoardTotal());
+    lua_pushnumber(lua, frame->GetBoardPage() + 1);
+    return 3;
+}
+
+/// GF_GetPostInfo(index): of the page's post at the 1-based index, its id, its poster, its title, its time and
+/// whether it is pinned to the top; nothing past the end.
+int LuaGetPostInfo(lua_State* lua)
+{
+    const CGuildFrame* frame = CGuildFrame::GetInstance();
+    const int index = lua_isnumber(lua, 1) ? UiLuaZeroBased(lua, 1) : -1;
+    if (!frame || index < 0 || index >= static_cast<int>(frame->GetBoardList().size()))
+        return 0;
+    const GuildBoardListEntry& post = frame->GetBoardList()[static_cast<std::size_t>(index)];
+    lua_pushnumber(lua, post.postId);
+    lua_pushstring(lua, post.posterName.c_str());
+    lua_pushstring(lua, post.title.c_str());
+    lua_pushstring(lua, PostTimeText(post.time).c_str());
+    lua_pushboolean(lua, (post.typeFlags & CGuildFrame::kPostPinned) != 0);
+    lua_pushnumber(lua, post.typeFlags);
+    return 6;
+}
+
+/// GF_RequestPage(page): asks for a page of the board, 1-based.
+int LuaRequestPage(lua_State* lua)
+{
+    CGuildFrame* frame = CGuildFrame::GetInstance();
+    lua_pushboolean(lua, frame && frame->RequestBoardPage(UiLuaZeroBased(lua, 1)));
+    return 1;
+}
+
+/// GF_ReadPost(post id): asks for the post's text, which "OPEN_POSTVIEW" shows.
+int LuaReadPost(lua_State* lua)
+{
+    lua_pushboolean(lua, NetCli_Guild::SL_BoardMessageRequest(IntArgument(lua, 1)));
+    return 1;
+}
+
+/// GF_GetPost(): of the post read last, its id, title, text, poster and time; nothing before one arrived.
+int LuaGetPost(lua_State* lua)
+{
+    const CGuildFrame* frame = CGuildFrame::GetInstance();
+    if (!frame || !frame->GetShownPost())
+        return 0;
+    const GuildBoardPost& post = *frame->GetShownPost();
+    lua_pushnumber(lua, post.PostID);
+    lua_pushstring(lua, std::string(FieldText(post.Title)).c_str());
+    lua_pushstring(lua, std::string(FieldText(post.Message)).c_str());
+    lua_pushstring(lua, std::string(FieldText(post.PlayerName)).c_str());
+    lua_pushstring(lua, PostTimeText(post.Time).c_str());
+    return 5;
+}
+
+/// GF_GetGuildRecord(guild id): of the guild's kept record, its name, its leader, its introduction and its money;
+/// nothing before the record arrived.
+int LuaGetGuildRecord(lua_State* lua)
+{
+    const CGuildFrame* frame = CGuildFrame::GetInstance();
+    const KeptGuildRecord* kept = frame ? frame->GetGuildRecord(IntArgument(lua, 1)) : nullptr;
+    if (!kept)
+        return 0;
+    lua_pushstring(lua, std::string(FieldText(kept->record.GuildName)).c_str());
+    lua_pushstring(lua, std::string(FieldText(kept->record.LeaderName)).c_str());
+    lua_pushstring(lua, std::string(FieldText(kept->record.Introduce)).c_str());
+    lua_pushnumber(lua, kept->record.Money);
+    return 4;
+}
+
+/// GetGuildFlagInfo(): the six values of the player guild's flag; nothing outside a guild the list named.
+int LuaGetGuildFlagInfo(lua_State* lua)
+{
+    const CGuildFrame* frame = CGuildFrame::GetInstance();
+    const GuildListInfo* guild = frame ? frame->GetGuildInfo(frame->GetPlayerGuildID()) : nullptr;
+    if (!guild)
+        return 0;
+    for (const std::int32_t value : guild->flags)
+        lua_pushnumber(lua, value);
+    return 6;
+}
+
+/// GetGuildWarDeclareCount(): how many declared wars the list holds.
+int LuaGetGuildWarDeclareCount(lua_State* lua)
+{
+    lua_pushnumber(lua, static_cast<lua_Number>(NetCli_Guild::GetGuildWarList().size()));
+    return 1;
+}
+
+/// GetGuildWarDeclareInfo(index): of the declaration at the 1-based index, the declaring guild's name, the declared-on
+/// guild's name, and whether the player's guild is the one that declared it; nothing past the end.
+int LuaGetGuildWarDeclareInfo(lua_State* lua)
+{
+    const std::vector<GuildWarDeclaration>& wars = NetCli_Guild::GetGuildWarList();
+    const int index = lua_isnumber(lua, 1) ? UiLuaZeroBased(lua, 1) : -1;
+    if (index < 0 || index >= static_cast<int>(wars.size()))
+        return 0;
+    const GuildWarDeclaration& war = wars[static_cast<std::size_t>(index)];
+    const CGuildFrame* frame = CGuildFrame::GetInstance();
+    const auto name = [frame](std::int32_t guild) {
+        const char* known = frame ? frame->GetGuildName(guild) : nullptr;
+        return std::string(known ? known : "");
+    };
+    lua_pushstring(lua, name(war.GuildA).c_str());
+    lua_pushstring(lua, name(war.GuildB).c_str());
+    lua_pushboolean(lua, frame && war.GuildA == GuildWarId(frame->GetPlayerGuildID()));
+    return 3;
+}
+
+/// GuildPetitionResult(accept): answers the open invitation to sign a petition guild.
+int LuaGuildPetitionResult(lua_State* lua)
+{
+    if (CGuildFrame* frame = CGuildFrame::GetInstance())
+        frame->AnswerPetitionInvite(lua_toboolean(lua, 1) != 0);
+    return 0;
 }
 
 constexpr luaL_Reg kFunctions[] = {
@@ -289,6 +421,16 @@ constexpr luaL_Reg kFunctions[] = {
     {"GCB_GuildUpgrade", LuaGuildUpgrade},
     {"GuildBoard_RequestGuildInfo", LuaRequestGuildInfo},
     {"DeclareGuildWar", LuaDeclareGuildWar},
+    {"GuildPetitionResult", LuaGuildPetitionResult},
+    {"GF_GetBoardInfo", LuaGetBoardInfo},
+    {"GF_GetPostInfo", LuaGetPostInfo},
+    {"GF_RequestPage", LuaRequestPage},
+    {"GF_ReadPost", LuaReadPost},
+    {"GF_GetPost", LuaGetPost},
+    {"GF_GetGuildRecord", LuaGetGuildRecord},
+    {"GetGuildFlagInfo", LuaGetGuildFlagInfo},
+    {"GetGuildWarDeclareCount", LuaGetGuildWarDeclareCount},
+    {"GetGuildWarDeclareInfo", LuaGetGuildWarDeclareInfo},
 };
 
 } // namespace

@@ -15,6 +15,8 @@
 
 /// A guild as the guild list names it.
 struct GuildListInfo {
+    /// Bit of the flag byte of a formal guild; a petition guild that still gathers signatures lacks it.
+    static constexpr std::uint8_t kFormal = 0x01;
     std::string name;
     std::int32_t flags[6] = {}; ///< the guild flag's values
     std::uint8_t flagByte = 0;  ///< the list's flag byte; bit 4 asks the leader for a new name
@@ -66,6 +68,8 @@ public:
     static constexpr std::uint32_t kLeaderOfferMs = 60000;
     static constexpr int kBoardPages = 6;
     static constexpr int kLogDays = 7;
+    /// The bit of a post's type flags that keeps it at the top of the board.
+    static constexpr std::int32_t kPostPinned = 1;
 
     explicit CGuildFrame(InterfaceManager* manager);
     ~CGuildFrame() override;
@@ -100,6 +104,8 @@ public:
     /// -1 for a page never asked for since the cache was emptied.
     std::int64_t GetBoardPageTime(int page) const;
     const std::vector<GuildBoardListEntry>& GetBoardList() const { return m_boardList; }
+    std::int32_t GetBoardTotal() const { return m_boardTotal; }
+    std::int32_t GetBoardPage() const { return m_boardPage; }
     const std::optional<GuildBoardPost>& GetShownPost() const { return m_shownPost; }
     const std::vector<GuildResourceLogEntry>& GetResourceLog(int day) const;
     std::int32_t GetResourceLogDay() const { return m_logDay; }
