@@ -91,12 +91,10 @@ private:
                    : unit->objectId == id::kFerryman ? "The ferry crosses the lake once the water is calm."
                    : unit->objectId == id::kSalvager ? "Bring me what you no longer need, and I take it apart."
                                                      : "Well met.";
-        }
-        // What the features offer at the NPC, on the first page of its talk.
-        if (page == 0)
             for (const ZoneScript::NpcOption& option : m_zone.NpcOptions())
                 if (option.npc == npc)
                     offer(option.text, [this, answer = option.answer] { return Closing(answer()); });
+        }
         offer("Farewell", [] { return std::vector<ByteBuffer>{Only(PG_Script_LtoC_CloseSpeakFrame::kPGId)}; });
         return {SpeakDialog(npc, text, options), Only(PG_Script_LtoC_OpenSpeakFrame::kPGId)};
     }

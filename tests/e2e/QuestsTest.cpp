@@ -415,7 +415,8 @@ TEST_F(QuestsPlay, TheScribesPagesGiveHisBookAndTheHerbPatchItsHerb)
     if (const std::string missing = Missing({"GetBorderPage", "GetSpeakOption"}); !missing.empty())
         GTEST_SKIP() << "Not there yet: the talk's Lua functions (" << missing << ").";
 
-    // The scribe's first page has three options; the second leads to a page of its own, whose "Back" returns.
+    // The scribe's first page has eight options, his own two first; the second leads to a page of its own, whose
+    // "Back" returns.
     constexpr int kSpeakToScriptNpc = 565;
     constexpr int kChoiceOption = 567;
     ASSERT_TRUE(TalkTo(ZoneScript::kScribeGItemId, kSpeakToScriptNpc)) << "the talk with the scribe" << Log();
@@ -427,14 +428,14 @@ TEST_F(QuestsPlay, TheScribesPagesGiveHisBookAndTheHerbPatchItsHerb)
                               SpeakRowY(rows + 1) + 10) < 5;
         };
     };
-    const auto first = WaitForScreen("scribe", rowsShown(3));
-    ASSERT_TRUE(first && rowsShown(3)(*first)) << "three options";
+    const auto first = WaitForScreen("scribe", rowsShown(8));
+    ASSERT_TRUE(first && rowsShown(8)(*first)) << "eight options";
     ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(2), kChoiceOption, CountOf(kChoiceOption)));
     const auto second = WaitForScreen("scribe-page", rowsShown(2));
     ASSERT_TRUE(second && rowsShown(2)(*second)) << "the second page's two options";
     ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(1), kChoiceOption, CountOf(kChoiceOption)));
-    const auto back = WaitForScreen("scribe-back", rowsShown(3));
-    ASSERT_TRUE(back && rowsShown(3)(*back)) << "back on the first page";
+    const auto back = WaitForScreen("scribe-back", rowsShown(8));
+    ASSERT_TRUE(back && rowsShown(8)(*back)) << "back on the first page";
 
     // His tales: two pages on the script border, whose last offers the quest; taking it brings the book.
     ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(1), kChoiceOption, CountOf(kChoiceOption)));

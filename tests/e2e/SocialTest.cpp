@@ -1173,6 +1173,9 @@ constexpr std::uint32_t kPinnedColor = 0x80C8FF;
 constexpr std::uint32_t kChosenColor = 0xFFD700;
 constexpr std::uint32_t kWarColor = 0xFF6060;
 constexpr std::uint32_t kGuildTitleColor = 0x40FF40;
+/// The scribe's options that found a guild and give to one, after his own two and the lake's blessing and the classes.
+constexpr int kScribeFoundRow = 5;
+constexpr int kScribeGiftRow = 6;
 
 /// A line of a panel, counted from 0, from its top within the panel and 18 high.
 int PanelLinePixels(const ScreenDump& screen, int top, std::uint32_t rgb, int tolerance = 30)
@@ -1221,7 +1224,7 @@ TEST_F(SocialPlay, TheGuildsLeaderRunsItsBoardAffairsWarsAndRoster)
 
     // At the scribe, "I would give to my guild": the gift's window takes 200 gold for the coffers, and Close closes
     // it with the scribe.
-    ASSERT_TRUE(ChooseInTalk(ZoneScript::kScribeGItemId, 4)) << "the scribe's gift option" << Log();
+    ASSERT_TRUE(ChooseInTalk(ZoneScript::kScribeGItemId, kScribeGiftRow)) << "the scribe's gift option" << Log();
     const auto giftOpen = [](const ScreenDump& screen) {
         return CountIn(screen, 290, 124, 610, 244, kPanelColor, 12) > 25000;
     };
@@ -1324,7 +1327,8 @@ TEST_F(SocialPlay, TheGuildsLeaderRunsItsBoardAffairsWarsAndRoster)
 
     // The wars: an unknown guild is not declared on; the Oakshield is, once.
     ClickAt(GuildTabX(3), kGuildTabY);
-    TypeInto(kPanelLeft + 85, kPanelTop + 2 + 11, "Nobody");
+    const Box target{kPanelLeft, kPanelTop + 2, kPanelLeft + 170, kPanelTop + 24};
+    ASSERT_TRUE(TypeIntoEmpty(target, "Nobody")) << "the guild's name";
     ClickAt(kPanelLeft + 176 + 53, kPanelTop + 2 + 11);
     const auto warnedShown = [](const ScreenDump& screen) {
         return CountIn(screen, kWarningLeft, kWarningTop, kWarningRight, kWarningBottom, 0xFFFFFF, 60) > 40 ||
@@ -1333,9 +1337,15 @@ TEST_F(SocialPlay, TheGuildsLeaderRunsItsBoardAffairsWarsAndRoster)
     const auto warned = WaitForScreen("no-such-guild", warnedShown);
     EXPECT_TRUE(warned && warnedShown(*warned)) << "the warning";
     EXPECT_EQ(CountOf(PG_Guild_CtoL_DeclareWar::kPGId), 0u) << "nothing declared";
-    ClickAt(kPanelLeft + 85, kPanelTop + 2 + 11);
-    for (int letter = 0; letter < 8; ++letter)
+    const auto caret = [&target](const ScreenDump& screen) {
+        return CountIn(screen, target.left, target.top, target.right, target.bottom, 0xFFFFFF, 3) >= 10;
+    };
+    ASSERT_TRUE(ClickUntilShown(target.CentreX(), kPanelTop + 13, "target-again", caret));
+    for (int letter = 0; letter < 10; ++letter)
         ASSERT_TRUE(display.Key("BackSpace"));
+    ASSERT_TRUE(Shows("target-empty", [&target](const ScreenDump& screen) {
+        return CountIn(screen, target.left, target.top, target.right, target.bottom, kTextColor, 20) < 8;
+    }));
     ASSERT_TRUE(display.Type("Oakshield"));
     ASSERT_TRUE(ClickUntilSent(kPanelLeft + 176 + 53, kPanelTop + 2 + 11, PG_Guild_CtoL_DeclareWar::kPGId));
     EXPECT_EQ(SentPackets(PG_Guild_CtoL_DeclareWar::kPGId).back().bytes,
@@ -1430,7 +1440,7 @@ TEST_F(SocialPlay, AGuildlessPlayerFoundsAPetitionGuildThatIsSignedAndWithdrawn)
     };
 
     // A gift without a guild is refused.
-    ASSERT_TRUE(ChooseInTalk(ZoneScript::kScribeGItemId, 4)) << "the scribe's gift option" << Log();
+    ASSERT_TRUE(ChooseInTalk(ZoneScript::kScribeGItemId, kScribeGiftRow)) << "the scribe's gift option" << Log();
     const auto gift = WaitForScreen("gift", registrarOpen);
     ASSERT_TRUE(gift && registrarOpen(*gift)) << Log();
     const int beforeGift = LastLinePixels(*gift, kSystemTextColor);
@@ -1442,7 +1452,7 @@ TEST_F(SocialPlay, AGuildlessPlayerFoundsAPetitionGuildThatIsSignedAndWithdrawn)
     ASSERT_TRUE(ClickUntilSent(kRegistrarButtonX, kRegistrarCloseY, PG_Guild_CtoL_CloseContribution::kPGId));
 
     // "I would found a guild": the Oakshield's name is taken, and the window closes with the answer.
-    ASSERT_TRUE(ChooseInTalk(ZoneScript::kScribeGItemId, 3)) << "the scribe's founding option" << Log();
+    ASSERT_TRUE(ChooseInTalk(ZoneScript::kScribeGItemId, kScribeFoundRow)) << "the scribe's founding option" << Log();
     const auto found = WaitForScreen("found", registrarOpen);
     ASSERT_TRUE(found && registrarOpen(*found)) << Log();
     KeepPicture("guild-found");
@@ -1458,7 +1468,7 @@ TEST_F(SocialPlay, AGuildlessPlayerFoundsAPetitionGuildThatIsSignedAndWithdrawn)
     EXPECT_GE(CountOf(PG_Guild_CtoL_CloseCreateGuild::kPGId), 1u) << "the scribe is told";
 
     // A free name founds the Riverguard, a petition: the roster (G) names it, with the founder alone in it.
-    ASSERT_TRUE(ChooseInTalk(ZoneScript::kScribeGItemId, 3)) << Log();
+    ASSERT_TRUE(ChooseInTalk(ZoneScript::kScribeGItemId, kScribeFoundRow)) << Log();
     ASSERT_TRUE(Shows("found-again", registrarOpen));
     TypeInto(kRegistrarBoxX, kRegistrarBoxY, "Riverguard");
     ASSERT_TRUE(ClickUntilSent(kRegistrarButtonX, kRegistrarBoxY, PG_Guild_CtoL_CreateNewGuild::kPGId));

@@ -191,9 +191,10 @@ TEST_F(ZoneQuestsTest, TheScribeTalksInPagesAndHandsOverHisBookWithItsQuest)
 {
     StandBy(ZoneScript::kScribeGItemId);
     Ask(Request(565, 8, {{4, ZoneScript::kScribeGItemId}}), 568);
-    // 566 {scribe, no quest list, 6 options, the text's size}, its text, then each option: icon 0, size, text. His
-    // own two come first, then the lake's blessing, the classes and the suits' runes, and Farewell.
-    constexpr std::int32_t kFirstPageOptions = 6;
+    // 566 {scribe, no quest list, 8 options, the text's size}, its text, then each option: icon 0, size, text. His
+    // own two come first, then the lake's blessing, the classes, the guild's founding and gift, the suits' runes,
+    // and Farewell.
+    constexpr std::int32_t kFirstPageOptions = 8;
     const ByteBuffer& first = received[566].back();
     EXPECT_EQ(WordAt(first, 4), ZoneScript::kScribeGItemId);
     EXPECT_EQ(WordAt(first, 8), 0);

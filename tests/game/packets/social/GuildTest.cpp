@@ -790,7 +790,7 @@ TEST_F(GuildTest, LuaReadsThePlayersGuildAndItsRoster)
     online.IsOnline = 1;
     DeliverRecord(online);
 
-    EXPECT_EQ(Call("GetGuildInfo()"), "Wardens 0 2");
+    EXPECT_EQ(Call("GetGuildInfo()"), "Wardens 0 2 true 10") << "a formal guild, and its id";
     EXPECT_EQ(Call("GetGuildMemberInfo(1)"), "Ann false 0 Chief");
     EXPECT_THAT(Call("GetGuildMemberInfo(2)"), testing::StartsWith("Bo true 3 ")) << "a default rank name";
     for (const char* outside : {"GetGuildMemberInfo(0)", "GetGuildMemberInfo(3)", "GetGuildMemberInfo()"})
@@ -799,6 +799,42 @@ TEST_F(GuildTest, LuaReadsThePlayersGuildAndItsRoster)
     // Outside a guild there is nothing to read.
     CNetGlobal::GetPlayerRole().Base().GuildID = 0;
     EXPECT_EQ(Call("GetGuildInfo()"), "");
+}
+
+TEST_F(GuildTest, LuaReadsTheBoardsPageThePostReadAndTheWarsDeclared)
+{
+    KnownGuild(kOwnGuild, "Wardens");
+    KnownGuild(kOtherGuild, "Raiders");
+    EXPECT_EQ(Call("GF_GetPostInfo(1)"), "") << "before a page came";
+    Deliver(Cat({Int(1458), Int(3), Int(2), Int(0)}));
+    const auto post = [](std::int32_t index, std::int32_t id, const char* poster, std::int32_t flags,
+                         const char* title) {
+        Deliver(Cat({Int(1459), Int(index), Int(id), Name(poster, 32), Int(flags), Int(1772366400), Name(title, 128)}));
+    };
+    post(0, 7, "Ann", 1, "Moot");
+    post(1, 5, "Bo", 0, "Hunt");
+    EXPECT_EQ(Call("GF_GetBoardInfo()"), "2 3 1");
+    EXPECT_THAT(Call("GF_GetPostInfo(1)"), testing::MatchesRegex("7 Ann Moot [0-9/]+ [0-9:]+ true 1"));
+    EXPECT_THAT(Call("GF_GetPostInfo(2)"), testing::StartsWith("5 Bo Hunt "));
+    for (const char* outside : {"GF_GetPostInfo(0)", "GF_GetPostInfo(3)", "GF_GetPostInfo()"})
+        EXPECT_EQ(Call(outside), "") << outside;
+
+    EXPECT_EQ(Call("GF_GetPost()"), "");
+    GuildBoardPost shown{};
+    shown.PostID = 7;
+    CopyNameField128(shown.Title, "Moot");
+    std::memcpy(shown.Message, "At the lake", 11);
+    CopyNameField32(shown.PlayerName, "Ann");
+    Deliver(Cat({Int(1462), ByteBuffer(reinterpret_cast<const std::uint8_t*>(&shown),
+                                       reinterpret_cast<const std::uint8_t*>(&shown) + sizeof shown)}));
+    EXPECT_THAT(Call("GF_GetPost()"), testing::StartsWith("7 Moot At the lake Ann "));
+
+    // The wars name both guilds, and whether the player's declared it.
+    EXPECT_EQ(Call("GetGuildWarDeclareCount()"), "0");
+    Declare(true, kOtherGuild, kOwnGuild, 600);
+    EXPECT_EQ(Call("GetGuildWarDeclareCount()"), "1");
+    EXPECT_EQ(Call("GetGuildWarDeclareInfo(1)"), "Raiders Wardens false");
+    EXPECT_EQ(Call("GetGuildWarDeclareInfo(2)"), "");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 -- The speak frame. An NPC without a server script lists the quests that it hands in, then those it offers, then
 -- those under way; one whose talk the server leads lists the options of the page that it shows. A click on a quest
--- shows its detail, a click on an option answers the server.
+-- shows its detail, a click on an option answers the server. A list of choices that the server or the game puts to
+-- the player, with a title of its own, shows in the same frame, and a click answers it.
 
 SPEAK_ROWS = 8
 -- The quest lists of the speak frame: offered, under way and ready to hand in.
@@ -9,9 +10,12 @@ SPEAK_LIST_UNDER_WAY = 2
 SPEAK_LIST_COMPLETE = 3
 -- What each row stands for: a quest of a list, or an option.
 SpeakFrame_Rows = {}
+-- The title of the list of choices that the frame shows, or nil while it shows an NPC's talk.
+SpeakFrame_ListTitle = nil
 
 function SpeakFrame_OnLoad(frame)
   frame:RegisterEvent("SHOW_QUESTLIST")
+  frame:RegisterEvent("SHOW_REQUESTLIST_DIALOG")
   frame:RegisterEvent("CLOSE_SPEAKFRAME")
 end
 
@@ -20,16 +24,21 @@ function SpeakFrame_OnEvent(event)
     SpeakFrame:Hide()
     return
   end
+  if event == "SHOW_REQUESTLIST_DIALOG" then
+    SpeakFrame_ListTitle = arg1 or ""
+  else
+    SpeakFrame_ListTitle = nil
+  end
   QuestDetailFrame:Hide()
   SpeakFrame_Update()
   SpeakFrame:Show()
 end
 
 function SpeakFrame_Update()
-  SpeakFrameTitle:SetText(GetSpeakObjName() or "")
+  SpeakFrameTitle:SetText(SpeakFrame_ListTitle or GetSpeakObjName() or "")
   SpeakFrameText:SetText(GetSpeakDetail() or "")
   SpeakFrame_Rows = {}
-  for _, list in ipairs({ SPEAK_LIST_COMPLETE, SPEAK_LIST_OFFERED, SPEAK_LIST_UNDER_WAY }) do
+  for _, list in ipairs(SpeakFrame_ListTitle and {} or { SPEAK_LIST_COMPLETE, SPEAK_LIST_OFFERED, SPEAK_LIST_UNDER_WAY }) do
     for n = 1, GetNumQuest(list) or 0 do
       local name = GetQuestNameByIndex(list, n)
       if name then
@@ -61,7 +70,9 @@ function SpeakFrame_OnClickRow(row)
   if not entry then
     return
   end
-  if entry.option then
+  if entry.option and SpeakFrame_ListTitle then
+    ChoiceListDialogOption(entry.option)
+  elseif entry.option then
     ChoiceOption(entry.option)
   else
     OnClick_QuestListButton(entry.list, entry.index)
