@@ -428,14 +428,18 @@ TEST_F(QuestsPlay, TheScribesPagesGiveHisBookAndTheHerbPatchItsHerb)
                               SpeakRowY(rows + 1) + 10) < 5;
         };
     };
-    const auto first = WaitForScreen("scribe", rowsShown(8));
-    ASSERT_TRUE(first && rowsShown(8)(*first)) << "eight options";
+    // Eight rows fill the frame, whose foot stands where a ninth would.
+    const auto eightShown = [](const ScreenDump& screen) {
+        return RowWordsIn(screen, kSpeakLeft + 20, SpeakRowY(8) - 10, kSpeakLeft + 280, SpeakRowY(8) + 10) > 20;
+    };
+    const auto first = WaitForScreen("scribe", eightShown);
+    ASSERT_TRUE(first && eightShown(*first)) << "eight options";
     ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(2), kChoiceOption, CountOf(kChoiceOption)));
     const auto second = WaitForScreen("scribe-page", rowsShown(2));
     ASSERT_TRUE(second && rowsShown(2)(*second)) << "the second page's two options";
     ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(1), kChoiceOption, CountOf(kChoiceOption)));
-    const auto back = WaitForScreen("scribe-back", rowsShown(8));
-    ASSERT_TRUE(back && rowsShown(8)(*back)) << "back on the first page";
+    const auto back = WaitForScreen("scribe-back", eightShown);
+    ASSERT_TRUE(back && eightShown(*back)) << "back on the first page";
 
     // His tales: two pages on the script border, whose last offers the quest; taking it brings the book.
     ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(1), kChoiceOption, CountOf(kChoiceOption)));
