@@ -75,6 +75,14 @@ constexpr int kCheckTitlesX = kPanelLeft + 6 + 78;
 constexpr int kCheckTitlesY = kPanelTop + 290 + 13;
 /// The first title that the renown tab offers to put on.
 constexpr int kRenownWearY = kPanelTop + 142 + 13;
+/// The renown tab's scroll button and the box that asks before a chosen scroll is used.
+constexpr int kScrollX = kPanelLeft + 168 + 78;
+constexpr int kScrollY = kPanelTop + 262 + 13;
+constexpr int kScrollUseX = kPanelLeft + 6 + 12 + 70;
+constexpr int kScrollKeepX = kPanelLeft + 6 + 318 - 12 - 70;
+constexpr int kScrollAnswerY = kPanelTop + 150 + 84 - 10 - 13;
+/// The row of the box's two buttons, where no title to put on is listed in the sample.
+constexpr Box kScrollAsk{kPanelLeft + 6, kScrollAnswerY - 11, kPanelLeft + 324, kScrollAnswerY + 11};
 /// Where the state of the page's edit is written, gold while it is not saved.
 constexpr Box kEditState{kPanelLeft + 218, kPanelTop + 276, kPanelLeft + 328, kPanelTop + 298};
 constexpr std::uint32_t kGoldTextColor = 0xFFD94D;
@@ -348,6 +356,28 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     }));
     platform::SleepMs(1000);
     KeepPicture("character-renown");
+
+    // A scroll is chosen and asked about first: Keep it lets it go unused, Use sends its place in the bag, and the
+    // title system's experience grows by it.
+    const auto asks = [](const ScreenDump& screen) {
+        return CountIn(screen, kScrollAsk.left, kScrollAsk.top, kScrollAsk.right, kScrollAsk.bottom, kButtonTextColor,
+                       30) > 60;
+    };
+    ASSERT_TRUE(ClickUntilShown(kScrollX, kScrollY, "scroll-asks", asks)) << "the box that asks about the scroll";
+    KeepPicture("scroll-asks");
+    ClickAt(kScrollKeepX, kScrollAnswerY);
+    const auto kept = WaitForScreen("scroll-kept", [&asks](const ScreenDump& screen) { return !asks(screen); });
+    ASSERT_TRUE(kept && !asks(*kept)) << "Keep it closes the box";
+    EXPECT_TRUE(Sent(PG_Other_CtoL_TitleItemUse::kPGId).empty()) << "a kept scroll is not used";
+    ASSERT_TRUE(ClickUntilShown(kScrollX, kScrollY, "scroll-asks-again", asks));
+    const auto experienceBefore = Looks().titleExperience;
+    ASSERT_TRUE(PressUntilHeard(kScrollUseX, kScrollAnswerY, PG_Other_CtoL_TitleItemUse::kPGId, 0));
+    const auto used = Sent(PG_Other_CtoL_TitleItemUse::kPGId);
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used[0].size(), 12u);
+    ASSERT_TRUE(WaitForServer([experienceBefore](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().looks.titleExperience > experienceBefore;
+    })) << "the scroll, found at the place sent, gives its experience";
 
     // Check titles asks the server once; a second press within five minutes is refused in the chat.
     ASSERT_TRUE(OpenTab(kTitlesTabX, rowShown(5)));

@@ -25,7 +25,7 @@ function CharacterTabs_OnLoad(frame)
   for _, event in ipairs({"PLAYER_TITLE_ID_CHANGED", "PLAYER_TITLE_FLAG_CHANGED", "PLAYER_COOL_SUIT_CHANGED",
       "COOLCLOTHBAG_UPDATE", "COOLCLOTHBAG_PENDING1_CONFIRM", "COOLCLOTHBAG_PENDING3_CONFIRM",
       "PARTNERFRAME_ADDPARTNER", "PARTNERFRAME_REMOVEPARTNER", "PARTNERFRAME_ERROR", "ADDPARTNER_ERRORTYPE",
-      "ATF_UPDATE", "ANCILLARY_TITLE_FRAME_OPEN", "ATF_USE_ITEMFRAME_UPDATE", "ATF_Fame_UPDATE", "ATF_Titlt_REPEAT",
+      "ATF_UPDATE", "ANCILLARY_TITLE_FRAME_OPEN", "ANCILLARY_TITLE_FRAME_CLOSE", "ATF_USE_ITEMFRAME_UPDATE", "ATF_Fame_UPDATE", "ATF_Titlt_REPEAT",
       "EM_NewTitleSysUseItemResult_OK", "EM_NewTitleSysUseItemResult_ItemNotFind",
       "EM_NewTitleSysUseItemResult_NoEffect", "PLAYER_INVENTORY_CHANGED", "UNIT_LEVEL"}) do
     frame:RegisterEvent(event)
@@ -48,9 +48,20 @@ function CharacterTabs_OnEvent(event)
     CharacterPartnersFrameBuff:SetText("That is no partner.")
     return
   end
+  -- Closing the panel lets go of a scroll chosen and not used.
+  if event == "ANCILLARY_TITLE_FRAME_CLOSE" then
+    if CharacterRenownFrameConfirm:IsVisible() then
+      CharacterRenownFrameConfirm:Hide()
+      ClearATF_UseItem()
+    end
+    return
+  end
   if event == "ATF_Titlt_REPEAT" then
     CharacterRenownFrameNote:SetText("That title is worn already.")
     return
+  end
+  if event:find("^EM_NewTitleSysUseItemResult_") then
+    CharacterRenownFrameConfirm:Hide()
   end
   if event == "EM_NewTitleSysUseItemResult_OK" then
     CharacterRenownFrameNote:SetText("The scroll was used.")
@@ -166,7 +177,9 @@ end
 function CharacterTitles_Update()
   UpdateTitleInfo()
   local _, current = GetCurrentTitle()
-  CharacterTitlesFrameCurrent:SetText("Title: " .. ((current and current ~= "") and current or "none"))
+  local highest = GetTitleMaxLv()
+  CharacterTitlesFrameCurrent:SetText("Title: " .. ((current and current ~= "") and current or "none") ..
+    (highest > 0 and ("   (levels up to " .. highest .. ")") or ""))
   CHARACTER_TITLES = {}
   for row = 1, CHARACTER_TITLE_ROWS do
     local button = getglobal("CharacterTitlesFrameRow" .. row)
@@ -363,6 +376,9 @@ function CharacterRenown_Update()
   local level, experience, fame, needed = GetAncillaryTitleInfo()
   CharacterRenownFrameInfo:SetText(string.format("Title level %d, %d of %d; fame %d", level or 0, experience or 0,
     needed or 0, fame or 0))
+  if not ATF_IsTitleVisible() then
+    CharacterRenownFrameNote:SetText("No ancillary title is worn: put one on below.")
+  end
   local worn = {}
   for slot = 1, 4 do
     local _, name = GetATF_Title(slot)
@@ -380,7 +396,8 @@ function CharacterRenown_Update()
   for row = 1, 4 do
     local button = getglobal("CharacterRenownFrameWear" .. row)
     local entry = RENOWN_WEAR[row]
-    if entry then
+    -- The box that asks about a scroll lies over the titles to put on.
+    if entry and not CharacterRenownFrameConfirm:IsVisible() then
       button:SetText("Put on " .. entry.name)
       button:Show()
     else
@@ -397,13 +414,34 @@ function CharacterRenown_Wear(row)
   if entry then SetATF_Title(entry.id) end
 end
 
+function CharacterRenown_OnShow()
+  ATF_Open()
+  ATFUseItem_Open()
+end
+
+-- A scroll is chosen first, which holds it in the bag, and used or let go in the box that asks.
 function CharacterRenown_UseScroll()
   UpdateATF_UseItem()
-  local icon = GetATF_UseInfo(1)
+  local icon, count = GetATF_UseInfo(1)
   if not icon then
     CharacterRenownFrameNote:SetText("There is no scroll in the bag.")
     return
   end
   AddATF_UseItem(1)
-  OkayATF_UseItem(0)
+  CharacterRenownFrameConfirmText:SetText("Use a Scroll of Renown? You have " .. (count or 0) .. ".")
+  for row = 1, 4 do
+    getglobal("CharacterRenownFrameWear" .. row):Hide()
+  end
+  CharacterRenownFrameConfirm:Show()
+end
+
+function CharacterRenown_ConfirmScroll(use)
+  CharacterRenownFrameConfirm:Hide()
+  CharacterRenown_Update()
+  if use then
+    OkayATF_UseItem(0)
+  else
+    ClearATF_UseItem()
+    CharacterRenownFrameNote:SetText("The scroll stays in the bag.")
+  end
 end
