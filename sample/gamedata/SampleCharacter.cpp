@@ -90,6 +90,12 @@ void AddAncillaryTitles(GameDataSet& data)
     data.SetConstant("TitleSys_OpenKey", id::kTitleKey);
     for (std::int32_t level = 1; level <= 8; ++level)
         data.SetConstant(FormatText("TitleSys_LvExp_0%d", level), 100 * level * level);
+    // The wardrobe's first two pages and the first five suit pages are open; the rest are bought, each opening
+    // with an account flag of its own.
+    for (std::int32_t page = 3; page <= 10; ++page)
+        data.SetConstant(FormatText("Wardrobe_ItemPage%d", page), kWardrobePageFlag + page - 3);
+    for (std::int32_t tier = 6; tier <= 10; ++tier)
+        data.SetConstant(FormatText("Wardrobe_Set%d", tier), kSuitTierFlag + tier - 6);
 }
 
 void AddPartners(GameDataSet& data)

@@ -34,6 +34,13 @@ enum : std::int32_t {
 };
 } // namespace id
 
+/// The account flags that open the wardrobe's pages 3 to 10 and the suit pages 6 to 10, one a page from these.
+inline constexpr std::int32_t kWardrobePageFlag = 200;
+inline constexpr std::int32_t kSuitTierFlag = 210;
+/// What opening a wardrobe page (from 3) or a suit page (from 6) costs, in gold, for each page past the open ones.
+inline constexpr std::int32_t kWardrobePageGold = 50;
+inline constexpr std::int32_t kSuitTierGold = 100;
+
 /// The custom title that the sample character has chosen for itself.
 inline constexpr std::string_view kSampleCustomTitle = "the Brave";
 /// The title system's fame at the start, enough for one press of the fame button.

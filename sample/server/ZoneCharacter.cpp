@@ -2,6 +2,7 @@
 #include "game/packets/items/ItemPackets.h"
 #include "game/packets/world/MovePackets.h"
 #include "game/packets/world/OtherPackets.h"
+#include "gamedata/database/ServerTables.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "sample/gamedata/SampleCharacter.h"
 #include "sample/gamedata/SampleCompanions.h"
@@ -14,6 +15,7 @@
 #include "sample/server/ZoneRentals.h"
 #include "sample/server/ZoneScript.h"
 #include "sample/server/ZoneWire.h"
+#include "util/Format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +34,8 @@ constexpr std::int32_t kAncillaryTitleValue = 68;
 // Client actions of the character windows.
 constexpr std::int32_t kCheckTitles = 8;
 constexpr std::int32_t kSpendFame = 9;
+constexpr std::int32_t kBuyWardrobePage = 10;
+constexpr std::int32_t kBuySuitTier = 11;
 constexpr float kFameSpent = 100;
 constexpr std::int32_t kExperiencePerScroll = 50;
 
@@ -124,6 +128,10 @@ public:
                 zone_packets::HeadTitle(m_zone.State().player.gItemId, state.looks.title, kSampleCustomTitle));
         // The worn page dresses the player as it comes into the world.
         m_zone.SendZone(zone_packets::WornLook(state));
+        // The account's flags tell which bought pages are open.
+        auto flags = NewRecord<PG_Other_LtoC_WardrobeFlags>();
+        std::ranges::copy(state.looks.accountFlags, flags.flags);
+        m_zone.SendZone(RecordBytes(flags));
     }
 
 private:
@@ -206,11 +214,55 @@ private:
                 return {};
             looks.fame -= kFameSpent;
             replies.push_back(RoleValue(kFameValue, looks.fame));
+        } else if (action.kind == kBuyWardrobePage || action.kind == kBuySuitTier) {
+            replies = BuyPage(action.kind == kBuyWardrobePage, action.value);
         } else if (action.kind != kCheckTitles) {
             return {};
         }
         replies.push_back(RecordBytes(NewRecord<PG_Other_LtoC_ClientActionDone>()));
         return replies;
+    }
+
+    /// Opens a wardrobe page (3 to 10) or a suit page (6 to 10) for its price: its account flag is set and the flags
+    /// go to the client. One that is open already, or too dear, is refused with a line in the chat.
+    std::vector<ByteBuffer> BuyPage(bool wardrobe, std::int32_t page)
+    {
+        ZoneState& state = m_zone.State();
+        const std::int32_t first = wardrobe ? 3 : 6;
+        if (page < first || page > 10)
+            return {};
+        const std::int32_t bit = (wardrobe ? kWardrobePageFlag : kSuitTierFlag) + page - first;
+        const std::int32_t price = (wardrobe ? kWardrobePageGold : kSuitTierGold) * (page - first + 1);
+        std::uint8_t& flags = state.looks.accountFlags[static_cast<std::size_t>(bit / 8)];
+        const auto mask = static_cast<std::uint8_t>(1u << (bit % 8));
+        const char* what = wardrobe ? "wardrobe" : "suit";
+        if (flags & mask)
+            return {ChatLine(FormatText("That %s page is open already.", what))};
+        if (state.items.money < price)
+            return {ChatLine(FormatText("The %s page costs %d gold.", what, price))};
+        state.items.money -= price;
+        flags |= mask;
+        auto open = NewRecord<PG_Other_LtoC_WardrobeFlags>();
+        std::ranges::copy(state.looks.accountFlags, open.flags);
+        return {MoneyInfo(state.items), RecordBytes(open),
+                ChatLine(FormatText("The %s's page %d is open.", what, page))};
+    }
+
+    /// The prices of the wardrobe's and the suits' pages, which the wardrobe tab names.
+    void AddExchangeRows(std::vector<ExchangeMoneyRow>& rows) override
+    {
+        if (!m_zone.State().options.character)
+            return;
+        for (std::int32_t page = 3; page <= 10; ++page) {
+            ExchangeMoneyRow& row = rows.emplace_back();
+            row.Key.Assign(FormatText("Wardrobe_PageCost%d", page));
+            row.Value[0] = kWardrobePageGold * (page - 2);
+        }
+        for (std::int32_t tier = 6; tier <= 10; ++tier) {
+            ExchangeMoneyRow& row = rows.emplace_back();
+            row.Key.Assign(FormatText("Wardrobe_SetCost%d", tier));
+            row.Value[0] = kSuitTierGold * (tier - 5);
+        }
     }
 
     static bool InWardrobe(std::int32_t position)

@@ -602,6 +602,8 @@ struct ZoneLooks {
     std::array<std::int32_t, 4> ancillary{};
     std::int32_t titleLevel = 1;
     std::int32_t titleExperience = 0;
+    /// The account's 1024 flags, of which the bought wardrobe and suit pages are some.
+    std::array<std::uint8_t, 128> accountFlags{};
     float fame = 0;
     std::vector<std::int32_t> partners1;
     std::vector<PartnerEntry> partners2;

@@ -122,12 +122,28 @@ protected:
         return {};
     }
 
-    /// Selects a row of the list and presses Enter World until the zone hears a selection.
-    bool EnterWith(int row)
+    /// Chooses a row of the list and presses a button until the zone hears the packet that it sends: a busy machine
+    /// may lose the click on the row, and a press before the row is chosen sends nothing or the wrong one.
+    bool ChooseAndPress(int row, int x, int y, int packetId)
     {
-        ClickAt(kListCentreX, RowY(row));
-        return PressUntilHeard(kEnterWorldX, kEnterWorldY, 215, CountOf(215));
+        constexpr std::uint32_t kTryMs = 5000;
+        const std::size_t before = CountOf(packetId);
+        for (int attempt = 0; attempt < 6 && platform::IsProcessRunning(*process); ++attempt) {
+            ClickAt(kListCentreX, RowY(row));
+            platform::SleepMs(500);
+            Press(x, y);
+            const std::uint32_t pressed = platform::TickMs();
+            while (platform::TickMs() - pressed < kTryMs) {
+                if (CountOf(packetId) > before)
+                    return true;
+                platform::SleepMs(50);
+            }
+        }
+        return false;
     }
+
+    /// Selects a row of the list and presses Enter World until the zone hears a selection.
+    bool EnterWith(int row) { return ChooseAndPress(row, kEnterWorldX, kEnterWorldY, 215); }
 
     /// The login screens' dialog shows over the scene, and Enter or Escape closes it.
     bool DialogShown()
@@ -162,8 +178,7 @@ TEST_F(CharacterScreens, TheCharacterScreensChoices)
     };
     const auto listed = WaitForScreen("listed", deleting);
     ASSERT_TRUE(listed && deleting(*listed)) << "Brenna's deletion in red\n" << Log();
-    ClickAt(kListCentreX, RowY(2));
-    ASSERT_TRUE(PressUntilHeard(kRecoverX, kChoiceRowY, 225, 0));
+    ASSERT_TRUE(ChooseAndPress(2, kRecoverX, kChoiceRowY, 225));
     const auto recover = PacketsOf(225);
     EXPECT_EQ(At<std::int32_t>(recover.front(), 4), kBrenna);
     const auto kept = WaitForScreen("recovered", [&deleting](const ScreenDump& screen) { return !deleting(screen); });

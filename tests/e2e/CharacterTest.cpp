@@ -84,6 +84,12 @@ constexpr int kScrollAnswerY = kPanelTop + 150 + 84 - 10 - 13;
 /// The row of the box's two buttons, where no title to put on is listed in the sample.
 constexpr Box kScrollAsk{kPanelLeft + 6, kScrollAnswerY - 11, kPanelLeft + 324, kScrollAnswerY + 11};
 /// Where the state of the page's edit is written, gold while it is not saved.
+/// The wardrobe's More room button, and the box that asks before a page is bought, with its Buy button.
+constexpr int kMoreRoomX = kPanelLeft + 232 + 46;
+constexpr int kMoreRoomY = kPanelTop + 160 + 11;
+constexpr Box kBuyBox{kPanelLeft + 126, kPanelTop + 38, kPanelLeft + 326, kPanelTop + 156};
+constexpr int kBuyYesX = kPanelLeft + 126 + 10 + 42;
+constexpr int kBuyYesY = kPanelTop + 38 + 118 - 10 - 12;
 constexpr Box kEditState{kPanelLeft + 218, kPanelTop + 276, kPanelLeft + 328, kPanelTop + 298};
 constexpr std::uint32_t kGoldTextColor = 0xFFD94D;
 /// The blue of the tunic that the cloth outfit dresses a figure in, as it is lit; and where the player's figure
@@ -286,6 +292,39 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     EXPECT_EQ(WordOf(worn[1], 4), 0);
     EXPECT_TRUE(Shows(PartX(kTorsoCell), kPartY, kBlueTunicColor, true)) << "page 1 shows its saved tunic again";
 
+    // More room buys the wardrobe's third page after asking, and suit page 6, dim until then, is bought by a
+    // click on it; suit page 10 costs more gold than is left, and the zone says so in the chat.
+    const auto buyAsks = [](const ScreenDump& screen) {
+        return CountIn(screen, kBuyBox.left, kBuyBox.top, kBuyBox.right, kBuyBox.bottom, kButtonTextColor, 30) > 40;
+    };
+    const auto moneyBefore = [&] {
+        const std::lock_guard lock(serverLock);
+        return zone->State().items.money;
+    }();
+    ASSERT_TRUE(ClickUntilShown(kMoreRoomX, kMoreRoomY, "buy-page", buyAsks)) << "the box that offers page 3";
+    KeepPicture("wardrobe-buy-page");
+    ASSERT_TRUE(PressUntilHeard(kBuyYesX, kBuyYesY, PG_Other_CtoL_ClientActionRequest::kPGId, 0));
+    auto bought = Sent(PG_Other_CtoL_ClientActionRequest::kPGId);
+    EXPECT_EQ(WordOf(bought.back(), 4), 10);
+    EXPECT_EQ(WordOf(bought.back(), 8), 3);
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().looks.accountFlags[sample::kWardrobePageFlag / 8] != 0;
+    })) << "the zone opens the page";
+    ASSERT_TRUE(ClickUntilShown(PageX(6), kPageY, "buy-tier", buyAsks)) << "the box that offers suit page 6";
+    ASSERT_TRUE(PressUntilHeard(kBuyYesX, kBuyYesY, PG_Other_CtoL_ClientActionRequest::kPGId, 1));
+    bought = Sent(PG_Other_CtoL_ClientActionRequest::kPGId);
+    EXPECT_EQ(WordOf(bought.back(), 4), 11);
+    EXPECT_EQ(WordOf(bought.back(), 8), 6);
+    ASSERT_TRUE(WaitForServer([moneyBefore](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().items.money == moneyBefore - sample::kWardrobePageGold - sample::kSuitTierGold;
+    })) << "both are paid for";
+    const int linesBeforeRefusal = SystemTextPixels(*Screen("before-refusal"));
+    ASSERT_TRUE(ClickUntilShown(PageX(10), kPageY, "buy-tier-10", buyAsks)) << "the box that offers suit page 10";
+    ASSERT_TRUE(PressUntilHeard(kBuyYesX, kBuyYesY, PG_Other_CtoL_ClientActionRequest::kPGId, 2));
+    const auto tooDear = WaitForScreen(
+        "tier-refused", [&](const ScreenDump& screen) { return SystemTextPixels(screen) > linesBeforeRefusal + 30; });
+    EXPECT_TRUE(tooDear && SystemTextPixels(*tooDear) > linesBeforeRefusal + 30) << "the refusal in the chat";
+
     // The partners: "Add from the bag" collects the fox, the first partner in the bag, which then shows in the list.
     const auto partnersShown = [](const ScreenDump& screen) {
         return CountIn(screen, kAddPartnerX - 70, kAddPartnerY - 9, kAddPartnerX + 70, kAddPartnerY + 9,
@@ -380,19 +419,22 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     })) << "the scroll, found at the place sent, gives its experience";
 
     // Check titles asks the server once; a second press within five minutes is refused in the chat.
+    // The wardrobe's three purchases went before.
+    constexpr std::size_t kBought = 3;
     ASSERT_TRUE(OpenTab(kTitlesTabX, rowShown(5)));
-    ASSERT_TRUE(PressUntilHeard(kCheckTitlesX, kCheckTitlesY, PG_Other_CtoL_ClientActionRequest::kPGId, 0));
+    ASSERT_TRUE(PressUntilHeard(kCheckTitlesX, kCheckTitlesY, PG_Other_CtoL_ClientActionRequest::kPGId, kBought));
     const auto checks = Sent(PG_Other_CtoL_ClientActionRequest::kPGId);
-    ASSERT_EQ(checks.size(), 1u);
-    EXPECT_EQ(checks[0].size(), 12u);
-    EXPECT_EQ(WordOf(checks[0], 4), 8);
-    EXPECT_EQ(WordOf(checks[0], 8), 0);
+    ASSERT_EQ(checks.size(), kBought + 1);
+    EXPECT_EQ(checks.back().size(), 12u);
+    EXPECT_EQ(WordOf(checks.back(), 4), 8);
+    EXPECT_EQ(WordOf(checks.back(), 8), 0);
     const int chatBefore = SystemTextPixels(*Screen("chat-before"));
     Press(kCheckTitlesX, kCheckTitlesY);
     const auto refused = WaitForScreen(
         "checked-again", [&](const ScreenDump& screen) { return SystemTextPixels(screen) > chatBefore + 30; });
     EXPECT_TRUE(refused && SystemTextPixels(*refused) > chatBefore + 30) << "the refusal in the chat";
-    EXPECT_EQ(Count(PG_Other_CtoL_ClientActionRequest::kPGId), 1) << "no second title check";
+    EXPECT_EQ(Count(PG_Other_CtoL_ClientActionRequest::kPGId), static_cast<std::ptrdiff_t>(kBought + 1))
+        << "no second title check";
 
     // The scripts of the tabs ran without an error.
     EXPECT_EQ(Log().find("CharacterTabs.lua"), std::string::npos) << Log();

@@ -5,6 +5,7 @@
 #include "game/windows/items/ItemClipboard.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
 #include "support/Hex.h"
+#include "util/Format.h"
 
 #include <gmock/gmock.h>
 
@@ -26,6 +27,11 @@ constexpr int kBag = 60;
 sample::GameDataSet WardrobeData()
 {
     sample::GameDataSet data = sample::MakeSampleGameData();
+    // Every page is open here, but for those that a test closes: the sample sells its later ones.
+    for (int page = 3; page <= 10; ++page)
+        data.SetConstant(FormatText("Wardrobe_ItemPage%d", page), 0);
+    for (int tier = 6; tier <= 10; ++tier)
+        data.SetConstant(FormatText("Wardrobe_Set%d", tier), 0);
     GameObjDbStructEx& image = data.Add(ObjectKind::Image, kImage);
     image.Image.ActWorld.Assign("model\\item\\armor\\helmet01.ros");
     image.Image.ActField.Assign("interface\\icons\\helmet01.dds");

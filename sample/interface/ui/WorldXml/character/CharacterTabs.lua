@@ -23,7 +23,7 @@ RENOWN_WEAR = {}
 
 function CharacterTabs_OnLoad(frame)
   for _, event in ipairs({"PLAYER_TITLE_ID_CHANGED", "PLAYER_TITLE_FLAG_CHANGED", "PLAYER_COOL_SUIT_CHANGED",
-      "COOLCLOTHBAG_UPDATE", "COOLCLOTHBAG_PENDING1_CONFIRM", "COOLCLOTHBAG_PENDING3_CONFIRM",
+      "COOLCLOTHBAG_UPDATE", "COOLCLOTHBAG_KEYITEM", "COOLSUIT_KEYITEM", "COOLCLOTHBAG_PENDING1_CONFIRM", "COOLCLOTHBAG_PENDING3_CONFIRM",
       "PARTNERFRAME_ADDPARTNER", "PARTNERFRAME_REMOVEPARTNER", "PARTNERFRAME_ERROR", "ADDPARTNER_ERRORTYPE",
       "ATF_UPDATE", "ANCILLARY_TITLE_FRAME_OPEN", "ANCILLARY_TITLE_FRAME_CLOSE", "ATF_USE_ITEMFRAME_UPDATE", "ATF_Fame_UPDATE", "ATF_Titlt_REPEAT",
       "EM_NewTitleSysUseItemResult_OK", "EM_NewTitleSysUseItemResult_ItemNotFind",
@@ -255,6 +255,71 @@ function CharacterWardrobe_Update()
   CharacterWardrobeFramePartsLabel:SetText("Page " .. page .. " shows, from the head down:")
   CharacterWardrobeFrameState:SetText(CoolSuit_IsSetuping() and "Not saved" or "")
   CharacterWardrobeFrameWorn:SetText("Wearing page " .. page .. " of looks")
+  CharacterWardrobeFrameWornIcon:SetTexture(CoolSuit_GetPageTexture(page))
+  -- A suit page that is not open yet is written dim; a click offers it for its price.
+  for tier = 1, 10 do
+    local button = getglobal("CharacterWardrobeFramePage" .. tier)
+    if CoolSuit_GetTierEnable(tier) then
+      button:SetTextColor(1, 0.95, 0.82)
+    else
+      button:SetTextColor(0.5, 0.5, 0.5)
+    end
+  end
+  if CharacterWardrobe_FirstClosedPage() then
+    CharacterWardrobeFrameMoreRoom:Enable()
+  else
+    CharacterWardrobeFrameMoreRoom:Disable()
+  end
+end
+
+-- The wardrobe's first page that is not open, from 3 up; nil when all are.
+function CharacterWardrobe_FirstClosedPage()
+  for page = 3, 10 do
+    if not CoolClothBag_GetPageTabEnable(page) then
+      return page
+    end
+  end
+end
+
+local function AskToBuy(kind, number, gold, known)
+  if not known then
+    CharacterWardrobeFrameBuyText:SetText("That page cannot be bought.")
+    CharacterWardrobeFrameBuyYes:Hide()
+  else
+    CharacterWardrobeFrameBuyText:SetText(string.format("Open %s %d for %d gold?", kind, number, gold))
+    CharacterWardrobeFrameBuyYes:Show()
+  end
+  CharacterWardrobeFrameBuy:Show()
+end
+
+function CharacterWardrobe_AskMoreRoom()
+  local page = CharacterWardrobe_FirstClosedPage()
+  if not page then return end
+  local gold, _, _, known = CoolClothBag_GetPageInfo(page)
+  WARDROBE_BUYING = {wardrobe = true, number = page}
+  AskToBuy("wardrobe page", page, gold, known)
+end
+
+function CharacterWardrobe_PageClick(tier)
+  if CoolSuit_GetTierEnable(tier) then
+    CoolSuit_SetPageID(tier)
+    return
+  end
+  local gold, _, _, known = CoolSuit_GetTierInfo(tier)
+  WARDROBE_BUYING = {wardrobe = false, number = tier}
+  AskToBuy("suit page", tier, gold, known)
+end
+
+function CharacterWardrobe_Buy(buy)
+  CharacterWardrobeFrameBuy:Hide()
+  local buying = WARDROBE_BUYING
+  WARDROBE_BUYING = nil
+  if not (buy and buying) then return end
+  if buying.wardrobe then
+    CoolClothBag_BuyNewPage(buying.number)
+  else
+    CoolSuit_BuyNewTier(buying.number)
+  end
 end
 
 function CharacterWardrobe_CellClick(button, key)
