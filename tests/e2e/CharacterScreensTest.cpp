@@ -275,8 +275,16 @@ TEST_F(CharacterScreens, TheCharacterScreensChoices)
     const auto stepped = ClickUntilShown(kFaceNextX, kFaceNextY, "face-next",
                                          [&faceText](const ScreenDump& screen) { return faceText(screen) > 3; });
     ASSERT_TRUE(stepped) << "the face's number changes";
-    ClickAt(SwatchX(3), kSkinY);
-    ClickAt(SwatchX(2), kHairColorY);
+    // A chosen colour's swatch is framed.
+    const auto framed = [](int x, int y) {
+        return [x, y](const ScreenDump& screen) {
+            return CountIn(screen, x - 13, y - 13, x + 13, y + 13, sample::interface::ui_colors::kEdge & 0xFFFFFF, 20) >
+                   150;
+        };
+    };
+    ASSERT_TRUE(ClickUntilShown(SwatchX(3), kSkinY, "skin", framed(SwatchX(3), kSkinY))) << "the third skin";
+    ASSERT_TRUE(ClickUntilShown(SwatchX(2), kHairColorY, "hair-colour", framed(SwatchX(2), kHairColorY)))
+        << "the second hair colour";
     ClickAt(kHeadSliderRight, kHeadSliderY);
     platform::SleepMs(500);
     const auto beforeTurn = Screen("before-turn");
