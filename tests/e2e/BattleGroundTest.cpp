@@ -21,10 +21,11 @@ constexpr int kJoinY = kPanelTop + 68 + 15;
 constexpr int kScoresX = kPanelLeft + 16 + 55;
 constexpr int kLeaveX = kPanelLeft + 260 - 16 - 55;
 constexpr int kFootY = kPanelTop + 106 + 15;
-/// The panel's status line, below its title.
+/// The panel's status line, below its title, and the queue's line of counts and times at its foot.
 constexpr int kStatusY = kPanelTop + 40 + 8;
+constexpr int kQueueY = kPanelTop + 144 + 8;
 constexpr int kEnterX = 512 - 170 + 20 + 65;
-constexpr int kEnterY = 384 - 100 - 54 + 58 + 15;
+constexpr int kEnterY = 384 - 70 - 54 + 58 + 15;
 constexpr int kScoreLeft = 512 - 190;
 constexpr int kScoreTop = 384 + 40 - 110;
 constexpr int kKillsHeadX = kScoreLeft + 206 + 35;
@@ -116,7 +117,15 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
         meadowX = zone->State().player.x;
         meadowZ = zone->State().player.z;
     }
+    const int queueLineBefore = TextAround(meadowView, 512, kQueueY, 120, 8);
     ASSERT_TRUE(PressUntilHeard(kJoinX, kJoinY, PG_BattleGround_CtoL_Join::kPGId, 0)) << "the queue's button";
+    // The queue's line counts the queues and the time waited in this one.
+    const auto counting = WaitForScreen("queue-line", [&](const ScreenDump& screen) {
+        return TextAround(screen, 512, kQueueY, 120, 8) > queueLineBefore + 60;
+    });
+    ASSERT_TRUE(counting);
+    EXPECT_GT(TextAround(*counting, 512, kQueueY, 120, 8), queueLineBefore + 60) << "the queue's counts and times";
+    KeepPicture("battleground-queued");
     const auto joins = SentPackets(PG_BattleGround_CtoL_Join::kPGId);
     ASSERT_EQ(joins.size(), 1u);
     EXPECT_EQ(joins[0].serverId, ZoneScript::kZoneServerId);
@@ -232,6 +241,10 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     const auto left = SentPackets(PG_BattleGround_CtoL_LeaveQueue::kPGId);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(WordOf(left[0].bytes, 8), 405) << "the arena's queue";
+    // Alone, the player leads no party: joining with it sends nothing.
+    Press(kJoinX, kFootY);
+    platform::SleepMs(1500);
+    EXPECT_EQ(CountOf(PG_BattleGround_CtoL_Join::kPGId), 2u) << "no party to bring along";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

@@ -1,5 +1,6 @@
--- The battleground (H): joining the arena's queue and the player's place in it, the dialog that offers to enter when
--- the battle is ready, and in the arena the score window and the way back out.
+-- The battleground (H): joining the arena's queue alone or with the party, the player's place in it and how long it
+-- has waited, the dialog that offers to enter when the battle is ready, and in the arena the score window and the way
+-- back out.
 
 BATTLEGROUND_ARENA = 405
 BATTLEGROUND_SCORE_ROWS = 5
@@ -10,6 +11,9 @@ local enterZone = 0
 local enterSlot = 0
 -- The battleground whose queue the player waits in, or nil: the queue's button then leaves it.
 local queuedZone = nil
+-- The queue's last report: the estimated wait and the seconds the offer has left.
+local queueWait = 0
+local queueLeft = 0
 
 function BattleGround_OnLoad(frame)
   frame:RegisterEvent("GOT_BATTLE_GROUND_QUEUE_RESULT")
@@ -27,6 +31,20 @@ function BattleGround_Toggle()
 end
 
 function BattleGround_OnEvent(event)
+  if event == "UPDATE_QUEUE_FRAME_INFO" then
+    local zone, _, wait, left = UpdateQueueFrameInfo()
+    if zone and zone == queuedZone then
+      queueWait = wait or 0
+      queueLeft = left or 0
+    end
+  elseif event == "GOT_BATTLE_GROUND_QUEUE_RESULT" then
+    local _, teamAllowed, leader = ReturnBattleGroundType()
+    if teamAllowed == 0 or leader == 0 then
+      BattleGroundJoinTeam:SetTextColor(0.6, 0.6, 0.6)
+    else
+      BattleGroundJoinTeam:SetTextColor(1, 0.95, 0.82)
+    end
+  end
   if BattleGroundFrame:IsVisible() then
     BattleGround_Update()
   end
@@ -51,6 +69,13 @@ function BattleGround_Join()
   end
 end
 
+-- Only the party's leader can bring the party along; for anyone else the client sends nothing.
+function BattleGround_JoinWithTeam()
+  if not queuedZone then
+    JoinBattleGroundWithTeam(BATTLEGROUND_ARENA)
+  end
+end
+
 function BattleGround_Leave()
   BattleGroundScoreBoard:Hide()
   BattleGroundEnterFrame:Hide()
@@ -62,6 +87,10 @@ local function ShowOnly(inside)
   if inside then
     if BattleGroundJoin:IsVisible() then
       BattleGroundJoin:Hide()
+      BattleGroundFrameQueue:SetText("")
+    end
+    if BattleGroundJoinTeam:IsVisible() then
+      BattleGroundJoinTeam:Hide()
     end
     if not BattleGroundScores:IsVisible() then
       BattleGroundScores:Show()
@@ -92,14 +121,32 @@ function BattleGround_Update()
   end
   ShowOnly(false)
   local state, zone = GetBattleGroundQueueStatus(0)
-  if state and state ~= 0 then
+  local queued = state and state ~= 0
+  if queued and BattleGroundJoinTeam:IsVisible() then
+    BattleGroundJoinTeam:Hide()
+  elseif not queued and not BattleGroundJoinTeam:IsVisible() then
+    BattleGroundJoinTeam:Show()
+  end
+  if queued then
     local name = GetBattleGroundName(zone) or ""
     BattleGroundFrameStatus:SetText((BATTLEGROUND_STATES[state] or "Queued") .. ": " .. name)
     queuedZone = zone
     BattleGroundJoin:SetText("Leave the queue")
+    local waited = math.floor((GetTimeInBattleGroundQueue(zone) or 0) / 1000)
+    local line = string.format("Queues %d, waited %d:%02d", GetBattleGroundQueueStatusNum() or 0,
+                               math.floor(waited / 60), waited % 60)
+    if state == 1 and queueWait > 0 then
+      line = line .. string.format(", about %d s", queueWait)
+    elseif state == 2 and queueLeft > 0 then
+      line = line .. string.format(", %d s to enter", queueLeft)
+    end
+    BattleGroundFrameQueue:SetText(line)
   else
     BattleGroundFrameStatus:SetText("In no queue")
+    BattleGroundFrameQueue:SetText("")
     queuedZone = nil
+    queueWait = 0
+    queueLeft = 0
     BattleGroundJoin:SetText("Join the Arena")
   end
 end
