@@ -1155,6 +1155,39 @@ TEST_F(SocialPlay, TheWordFilterCoversWordsAndBlocksAPlayerAndATalkWindowWhisper
     const auto pinned = WaitForScreen("pinned", [&](const ScreenDump& screen) { return pinText(screen) > 8; });
     ASSERT_TRUE(pinned);
     EXPECT_GT(pinText(*pinned), 8) << "her row says that she is pinned";
+
+    // A left click chooses her row, its name in gold; Remove asks, and Remove in the question takes her off the list:
+    // the zone hears which role went and her row is gone.
+    constexpr std::uint32_t kChosenColor = 0xFFD200;
+    const auto chosenName = [](const ScreenDump& screen) {
+        return CountIn(screen, kFriendsLeft + 12, kFriendsRowTop, kFriendsLeft + 110, kFriendsRowTop + 24, kChosenColor,
+                       30);
+    };
+    ASSERT_TRUE(ClickUntilShown(kFriendsLeft + 40, kFriendsRowTop + 12, "friend-chosen",
+                                [&](const ScreenDump& screen) { return chosenName(screen) > 8; }));
+    constexpr int kConfirmLeft = 512 - 180;
+    constexpr int kConfirmTop = 384 - 60 - 55;
+    const auto asked = [](const ScreenDump& screen) {
+        return CountIn(screen, kConfirmLeft, kConfirmTop, kConfirmLeft + 360, kConfirmTop + 110, kPanelColor, 12) >
+               20000;
+    };
+    ASSERT_TRUE(ClickUntilShown(kFriendsLeft + 260 - 10 - 33, kFriendsTop + 300 - 10 - 13, "remove-asked", asked));
+    KeepPicture("friend-remove-asked");
+    const std::size_t deletions = CountOf(PG_FriendList_CtoL_DeleteFriendEntry::kPGId);
+    ASSERT_TRUE(ClickUntilServer(
+        512 - 66, kConfirmTop + 110 - 14 - 14, 1, [&](const sample::ScriptedServer&, const ZoneScript&) {
+            return static_cast<std::size_t>(CountLocked(PG_FriendList_CtoL_DeleteFriendEntry::kPGId)) > deletions;
+        }));
+    const auto deletion = SentPackets(PG_FriendList_CtoL_DeleteFriendEntry::kPGId).back();
+    ASSERT_EQ(deletion.bytes.size(), sizeof(PG_FriendList_CtoL_DeleteFriendEntry));
+    EXPECT_EQ(WordOf(deletion.bytes, 4), 0) << "the friends list";
+    EXPECT_EQ(WordOf(deletion.bytes, 8), ZoneScript::kAldaDbid);
+    const auto removed = WaitForScreen("friend-removed", [&](const ScreenDump& screen) {
+        return !asked(screen) && FriendRowPixels(screen, kOnlineColor) < 3 && chosenName(screen) < 3;
+    });
+    ASSERT_TRUE(removed);
+    EXPECT_LT(FriendRowPixels(*removed, kOnlineColor), 3) << "her row is gone";
+    KeepPicture("friend-removed");
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

@@ -91,6 +91,15 @@ int LuaSetFriendTop(lua_State* lua)
     return 0;
 }
 
+/// DeleteFriend(kind, index): takes the role at the 1-based index of the list, as SetFriendTop takes it, off the
+/// list; true when somebody was there.
+int LuaDeleteFriend(lua_State* lua)
+{
+    CUI_Socal* social = CUI_Socal::GetInstance();
+    lua_pushboolean(lua, social && social->DeleteFriend(UiLuaIntegerOr(lua, 1, 0), UiLuaZeroBased(lua, 2)));
+    return 1;
+}
+
 /// The places of a list's used entries, in their order; an entry is used while its role id is above 0.
 std::vector<std::size_t> UsedEntries(std::int32_t kind)
 {
@@ -196,7 +205,7 @@ constexpr luaL_Reg kModelMethods[] = {
 
 constexpr luaL_Reg kFunctions[] = {
     {"SetRoleIntroduce", LuaSetRoleIntroduce}, {"AddFriend", LuaAddFriend},         {"SetFriendTop", LuaSetFriendTop},
-    {"GetFriendCount", LuaGetFriendCount},     {"GetFriendInfo", LuaGetFriendInfo},
+    {"GetFriendCount", LuaGetFriendCount},     {"GetFriendInfo", LuaGetFriendInfo}, {"DeleteFriend", LuaDeleteFriend},
 };
 
 } // namespace
@@ -281,6 +290,21 @@ bool CUI_Socal::AddFriend(std::int32_t kind, std::int32_t DBID, const char* name
     SystemLine(FormatText(
         GameData().GetString(kind == SocialBlock::kFriends ? "SYS_SOCIAL_ADDFRIEND" : "SYS_SOCIAL_ADDHATEFRIEND"),
         name));
+    return true;
+}
+
+bool CUI_Socal::DeleteFriend(std::int32_t kind, std::int32_t place)
+{
+    const std::span<FriendEntry> list = Social().List(kind);
+    if (place < 0 || static_cast<std::size_t>(place) >= list.size())
+        return false;
+    FriendEntry& entry = list[static_cast<std::size_t>(place)];
+    const std::int32_t DBID = entry.DBID;
+    if (DBID <= 0)
+        return false;
+    std::memset(&entry, 0, sizeof entry);
+    NetCli_FriendList::SL_DeleteFriendEntry(kind, DBID);
+    SendWorldEvent("RESET_FRIEND");
     return true;
 }
 

@@ -42,6 +42,9 @@ public:
     /// Puts the role into the first free entry of the friend or hate list, sends it and shows "SYS_SOCIAL_ADDFRIEND"
     /// or "SYS_SOCIAL_ADDHATEFRIEND". False when it is listed already, the list is full or the kind is another.
     bool AddFriend(std::int32_t kind, std::int32_t DBID, const char* name);
+    /// Takes the role at the place of the friend, hate or family list off it, tells the zone which role went and
+    /// raises "RESET_FRIEND". False when the place is outside the list or holds nobody.
+    bool DeleteFriend(std::int32_t kind, std::int32_t place);
     /// Puts the name into the first free place of the blocked list, sends that place and shows
     /// "SYS_SOCIAL_ADDBADFRIEND". False for an empty name, one listed already or a full list.
     bool AddBadFriend(const char* name);

@@ -1,6 +1,6 @@
 -- The friends list (O): the roles of the player's friends list with whether each is on line, as the social data
--- and the friends' notes give it, those pinned to the top first. A right click on a row pins it or lets it go;
--- "/friend NAME" adds a player.
+-- and the friends' notes give it, those pinned to the top first. A right click on a row pins it or lets it go; a
+-- left click chooses it, and Remove takes it off the list once the player says so. "/friend NAME" adds a player.
 
 FRIENDS_ROWS = 6
 FRIENDS_LIST = 0
@@ -62,10 +62,40 @@ function FriendsFrame_TogglePin(row)
   end
 end
 
+-- The name of the chosen role; it stays chosen while it is on the list.
+FriendsFrame_Chosen = nil
+
+function FriendsFrame_Choose(row)
+  local entry = FriendsFrame_Shown[row]
+  if entry then
+    FriendsFrame_Chosen = entry.name
+    FriendsFrame_Update()
+  end
+end
+
+function FriendsFrame_AskRemove()
+  local name = FriendsFrame_Chosen
+  if not name then
+    return
+  end
+  ConfirmDialog_Ask("Remove " .. name .. " from your friends list?", "Remove", function()
+    -- The list may have moved while the question was open: the role is looked up again by its name.
+    for _, entry in ipairs(Entries()) do
+      if entry.name == name then
+        DeleteFriend(FRIENDS_LIST, entry.place)
+        break
+      end
+    end
+    FriendsFrame_Chosen = nil
+    FriendsFrame_Update()
+  end)
+end
+
 function FriendsFrame_Update()
   local entries = Entries()
   local count = #entries
   local online = 0
+  local chosenListed = false
   FriendsFrame_Shown = {}
   for i = 1, FRIENDS_ROWS do
     local row = getglobal("FriendsFrameRow" .. i)
@@ -75,19 +105,24 @@ function FriendsFrame_Update()
       local nameText = getglobal(row:GetName() .. "Name")
       local stateText = getglobal(row:GetName() .. "State")
       local pin = entry.top and "pinned, " or ""
+      local color = entry.online and "|cff66ff66" or "|cff9a9a9a"
       if entry.online then
         online = online + 1
-        nameText:SetText("|cff66ff66" .. entry.name .. "|r")
-        stateText:SetText("|cff66ff66" .. pin .. "on line|r")
-      else
-        nameText:SetText("|cff9a9a9a" .. entry.name .. "|r")
-        stateText:SetText("|cff9a9a9a" .. pin .. "off line|r")
       end
+      -- The chosen role's name is in gold.
+      local chosen = entry.name == FriendsFrame_Chosen
+      chosenListed = chosenListed or chosen
+      nameText:SetText((chosen and "|cffffd200" or color) .. entry.name .. "|r")
+      stateText:SetText(color .. pin .. (entry.online and "on line" or "off line") .. "|r")
       row:Show()
     else
       row:Hide()
     end
   end
+  if not chosenListed then
+    FriendsFrame_Chosen = nil
+  end
+  if FriendsFrame_Chosen then FriendsFrameRemove:Enable() else FriendsFrameRemove:Disable() end
   if count == 0 then
     FriendsFrameStatus:SetText("Nobody on your list yet.")
   else
