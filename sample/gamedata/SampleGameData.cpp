@@ -1046,6 +1046,7 @@ void AddPartyAndFriends(GameDataSet& data)
         {"SYS_SOCIAL_FRIEND_ONLINE", "Your friend %s is on line."},
         {"SYS_SOCIAL_FRIEND_OFFLINE", "Your friend %s went off line."},
         {"SYS_SOCIAL_ADDFRIEND", "%s is on your friends list now."},
+        {"SYS_REPORT_SPAM", "%s was reported for spam."},
         {"GUILD_MSG_ADDMEMBER", "%s joins the guild."},
         {"GUILD_MSG_MEMBERFULLORFAIL", "%s could not join the guild."},
         {"GUILD_MSG_NOTFIND", "Nobody named %s is here."},

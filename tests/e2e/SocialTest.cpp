@@ -697,7 +697,7 @@ TEST_F(SocialPlay, ThePartysMenuAndTheRaidWindowRunTheParty)
 
     // A right click on Alda's frame opens the menu; "Make leader" hands her the lead.
     const auto menuShown = [](const ScreenDump& screen) {
-        return CountIn(screen, kMenuLeft, kMenuTop, kMenuLeft + 150, kMenuTop + 196, kPanelColor, 12) > 4000;
+        return CountIn(screen, kMenuLeft, kMenuTop, kMenuLeft + 150, kMenuTop + 226, kPanelColor, 12) > 4000;
     };
     display.MoveMouse(kLeft + kPartyLeft + 100, kTop + kPartyTop + 20);
     ASSERT_TRUE(display.Click(kLeft + kPartyLeft + 100, kTop + kPartyTop + 20, 3));
@@ -716,6 +716,22 @@ TEST_F(SocialPlay, ThePartysMenuAndTheRaidWindowRunTheParty)
     ASSERT_TRUE(led);
     EXPECT_FALSE(menuShown(*led)) << "the menu closes";
     EXPECT_GT(LastLinePixels(*led, kSystemTextColor), 40) << "the line that she leads";
+
+    // Her menu again: "Report spam" reports her, and a line in the chat says so.
+    display.MoveMouse(kLeft + kPartyLeft + 100, kTop + kPartyTop + 20);
+    ASSERT_TRUE(display.Click(kLeft + kPartyLeft + 100, kTop + kPartyTop + 20, 3));
+    ASSERT_TRUE(WaitForScreen("menu-again", menuShown));
+    const int ledLine = LastLinePixels(*led, kSystemTextColor);
+    ASSERT_TRUE(ClickUntilSent(kMenuButtonX, kMenuTop + 152 + 13, PG_Other_CtoL_ReportSpam::kPGId));
+    const auto report = SentPackets(PG_Other_CtoL_ReportSpam::kPGId).back();
+    ASSERT_EQ(report.bytes.size(), sizeof(PG_Other_CtoL_ReportSpam));
+    EXPECT_EQ(NameAt(report.bytes, offsetof(PG_Other_CtoL_ReportSpam, name)), "Alda");
+    const auto reported = WaitForScreen("reported", [&](const ScreenDump& screen) {
+        return !menuShown(screen) && std::abs(LastLinePixels(screen, kSystemTextColor) - ledLine) > 10;
+    });
+    ASSERT_TRUE(reported);
+    EXPECT_GT(LastLinePixels(*reported, kSystemTextColor), 40) << "the line that she was reported";
+    KeepPicture("spam-reported");
 
     // The player's own frame offers to leave: the party ends.
     display.MoveMouse(kLeft + 120, kTop + 40);

@@ -13,16 +13,19 @@
 #include "game/packets/social/Channel.h"
 #include "game/packets/social/Party.h"
 #include "game/packets/social/Talk.h"
+#include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/character/InspectFrame.h"
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/Tokens.h"
 #include "game/windows/system/Maintain.h"
+#include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/text/Ascii.h"
 #include "platform/text/Numbers.h"
 #include "ui/lua/Scripts.h"
+#include "util/Format.h"
 
 #include <lua.hpp>
 
@@ -159,6 +162,19 @@ void CChatEdit::RegisterFunctions()
     lua_register(lua, "InsertUndesirable", &CChatEdit::LuaInsertUndesirable);
     lua_register(lua, "RemoveUndesirable", &CChatEdit::LuaRemoveUndesirable);
     lua_register(lua, "IsUndesirable", &CChatEdit::LuaIsUndesirable);
+    lua_register(lua, "ReportSpam", &CChatEdit::LuaReportSpam);
+}
+
+int CChatEdit::LuaReportSpam(lua_State* lua)
+{
+    const char* name = lua_tostring(lua, 1);
+    if (name == nullptr || *name == 0)
+        return 0;
+    const char* text = lua_tostring(lua, 2);
+    NetCli_Other::SL_ReportSpam(name, text != nullptr ? text : "");
+    if (CChatFrame* chat = CChatFrame::GetInstance())
+        chat->SendChatText("CHAT_MSG_SYSTEM", FormatText(GameData().GetString("SYS_REPORT_SPAM"), name).c_str(), "");
+    return 0;
 }
 
 // Commands

@@ -88,6 +88,8 @@ private:
     static int LuaInsertUndesirable(lua_State* lua);
     static int LuaRemoveUndesirable(lua_State* lua);
     static int LuaIsUndesirable(lua_State* lua);
+    /// ReportSpam(name, text): reports the player's line as spam and says so in the chat.
+    static int LuaReportSpam(lua_State* lua);
 
     std::map<std::string, Command, std::less<>> m_commands;
     std::set<std::string, std::less<>> m_undesirable;

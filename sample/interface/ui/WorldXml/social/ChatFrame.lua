@@ -24,12 +24,18 @@ function ChatFrame_OnLoad(this)
   end
 end
 
+-- The last line that each player said, for a spam report from the player's menu.
+ChatFrame_LastLines = {}
+
 function ChatFrame_OnEvent(event)
   local kind = CHAT_KINDS[event]
   if not kind then
     return
   end
   local sender = arg2 or ""
+  if sender ~= "" and arg1 then
+    ChatFrame_LastLines[sender] = arg1
+  end
   local prefix = ""
   if kind[4] ~= "" and sender ~= "" then
     prefix = string.format(kind[4], sender)

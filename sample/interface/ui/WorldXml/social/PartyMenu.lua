@@ -1,6 +1,6 @@
 -- The menu that a right click on a player's frame, a party member's frame or a player's target frame opens: invite
--- the player into the party, remove a member, hand a member the lead, or leave the party. What can't be done with
--- that unit now is greyed.
+-- the player into the party, remove a member, hand a member the lead, leave the party, or report the player's last
+-- line in the chat (or the player, when it said nothing yet) as spam. What can't be done with that unit now is greyed.
 
 PartyMenu_Unit = nil
 
@@ -33,6 +33,7 @@ function PartyMenu_Open(unit)
   Allow(PartyMenuFrameRemove, not self and leads and Member(unit))
   Allow(PartyMenuFramePromote, not self and leads and Member(unit))
   Allow(PartyMenuFrameLeave, InParty())
+  Allow(PartyMenuFrameReport, not self)
   PartyMenuFrame:Show()
 end
 
@@ -50,5 +51,8 @@ function PartyMenu_Do(action)
     PromoteToPartyLeader(unit)
   elseif action == "leave" then
     LeaveParty()
+  elseif action == "report" then
+    local name = UnitName(unit) or ""
+    ReportSpam(name, ChatFrame_LastLines[name])
   end
 end
