@@ -1204,6 +1204,23 @@ TEST_F(SocialPlay, TheWordFilterCoversWordsAndBlocksAPlayerAndATalkWindowWhisper
     ASSERT_TRUE(removed);
     EXPECT_LT(FriendRowPixels(*removed, kOnlineColor), 3) << "her row is gone";
     KeepPicture("friend-removed");
+
+    // The box below the list takes the player's introduction, and "About me" sends it to the zone.
+    TypeInto(kFriendsLeft + 12 + 85, kFriendsTop + 210 + 12, "I fish at the lake.");
+    const int statusBefore = CountIn(*removed, kFriendsLeft + 12, kFriendsTop + 300 - 70, kFriendsLeft + 248,
+                                     kFriendsTop + 300 - 50, 0xFFFFFF, 60);
+    ASSERT_TRUE(
+        ClickUntilSent(kFriendsLeft + 186 + 31, kFriendsTop + 210 + 12, PG_FriendList_CtoL_SetIntroduction::kPGId));
+    const auto introduction = SentPackets(PG_FriendList_CtoL_SetIntroduction::kPGId).back();
+    ASSERT_EQ(introduction.bytes.size(), sizeof(PG_FriendList_CtoL_SetIntroduction));
+    EXPECT_EQ(NameAt(introduction.bytes, 4), "I fish at the lake.");
+    const auto kept = WaitForScreen("introduction-kept", [&](const ScreenDump& screen) {
+        return std::abs(CountIn(screen, kFriendsLeft + 12, kFriendsTop + 300 - 70, kFriendsLeft + 248,
+                                kFriendsTop + 300 - 50, 0xFFFFFF, 60) -
+                        statusBefore) > 10;
+    });
+    ASSERT_TRUE(kept) << "the status line says that the introduction is kept";
+    KeepPicture("introduction-kept");
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

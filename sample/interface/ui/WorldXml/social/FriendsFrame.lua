@@ -1,6 +1,7 @@
 -- The friends list (O): the roles of the player's friends list with whether each is on line, as the social data
 -- and the friends' notes give it, those pinned to the top first. A right click on a row pins it or lets it go; a
 -- left click chooses it, and Remove takes it off the list once the player says so. "/friend NAME" adds a player.
+-- The box below the list holds the player's own introduction, which "About me" keeps.
 
 FRIENDS_ROWS = 6
 FRIENDS_LIST = 0
@@ -15,6 +16,8 @@ function FriendsFrame_Toggle()
   if FriendsFrame:IsVisible() then
     FriendsFrame:Hide()
   else
+    FriendsFrame_Note = nil
+    FriendsFrameAbout:SetText(GetRoleIntroduce() or "")
     FriendsFrame:Show()
     FriendsFrame_Update()
   end
@@ -91,6 +94,16 @@ function FriendsFrame_AskRemove()
   end)
 end
 
+-- What the status line says in place of the count, after the introduction was kept.
+FriendsFrame_Note = nil
+
+function FriendsFrame_SaveAbout()
+  SetRoleIntroduce(FriendsFrameAbout:GetText() or "")
+  FriendsFrameAbout:ClearFocus()
+  FriendsFrame_Note = "Your introduction is kept."
+  FriendsFrame_Update()
+end
+
 function FriendsFrame_Update()
   local entries = Entries()
   local count = #entries
@@ -123,7 +136,9 @@ function FriendsFrame_Update()
     FriendsFrame_Chosen = nil
   end
   if FriendsFrame_Chosen then FriendsFrameRemove:Enable() else FriendsFrameRemove:Disable() end
-  if count == 0 then
+  if FriendsFrame_Note then
+    FriendsFrameStatus:SetText(FriendsFrame_Note)
+  elseif count == 0 then
     FriendsFrameStatus:SetText("Nobody on your list yet.")
   else
     FriendsFrameStatus:SetText(online .. " of " .. count .. " on line")
