@@ -167,6 +167,8 @@ protected:
         // Wren logs out at the end: a short camp. He starts in no guild, and Aria's may take him in.
         options.campSeconds = 1;
         options.guildless = true;
+        // Wren's zone is served here rather than by the play's own, and skips the newcomer's guide as that one does.
+        options.guideSeen = true;
         secondServer.emplace();
         secondZone.emplace(*secondServer, std::move(options));
         alsoServe = [this] {
