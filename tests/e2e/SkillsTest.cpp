@@ -142,6 +142,8 @@ constexpr int SuitRowY(int row)
 }
 constexpr int kLearnX = kSuitBox.right - 14 - 50;
 constexpr int kLearnY = kSuitBox.bottom - 12 - 14;
+/// The scribe's row that reads a suit's runes, after his class records and the guilds' two.
+constexpr int kScribeRunesRow = 7;
 constexpr int kPlateLeft = 354;
 constexpr int kPlateTop = 90;
 constexpr int PlateSlotX(int slot)
@@ -1052,7 +1054,7 @@ TEST_F(SkillsPlay, TheScribeReadsASuitsRunesAndTheSkillPlateKeepsItsSkill)
     const auto suitPanel = [](const ScreenDump& screen) {
         return CountIn(screen, kSuitBox.left, kSuitBox.top, kSuitBox.right, kSuitBox.bottom, kPanelColor, 12);
     };
-    ASSERT_TRUE(ChooseInTalk(ZoneScript::kScribeGItemId, 5)) << "the scribe's speak frame" << Log();
+    ASSERT_TRUE(ChooseInTalk(ZoneScript::kScribeGItemId, kScribeRunesRow)) << "the scribe's speak frame" << Log();
     ASSERT_TRUE(ShownScreen("suit-runes", [&](const ScreenDump& screen) { return suitPanel(screen) > 60000; }))
         << "the suit's runes" << Log();
     display.MoveMouse(kLeft + 512, kTop + 200);
