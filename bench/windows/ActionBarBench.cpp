@@ -1,5 +1,6 @@
 #include "game/windows/skills/ActionFrame.h"
 
+#include "ScriptTurns.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
 #include "game/shell/GameMain.h"
@@ -19,7 +20,6 @@
 #include <lua.hpp>
 
 #include <array>
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -29,11 +29,6 @@ class BenchGameMain : public CGameMain {
 public:
     void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
 };
-
-double Microseconds(std::chrono::steady_clock::duration duration)
-{
-    return std::chrono::duration<double, std::micro>(duration).count();
-}
 
 int Trivial(lua_State* lua)
 {
@@ -117,13 +112,6 @@ public:
         ObjectDataClass::Release();
     }
 
-    void Call(const char* function)
-    {
-        lua_getglobal(lua, function);
-        if (lua_pcall(lua, 0, 0, 0) != 0)
-            lua_pop(lua, 1);
-    }
-
     RunningEngine engine;
     BenchGameMain game;
     lua_State* lua = nullptr;
@@ -137,19 +125,7 @@ void BM_FullActionBarRefresh(benchmark::State& state)
     ActionBench bench;
     if (!bench.actions || !bench.lua)
         return state.SkipWithError("no action bars");
-    double refreshUs = 0;
-    double trivialUs = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        bench.Call("RefreshBars");
-        refreshUs += Microseconds(std::chrono::steady_clock::now() - start);
-        start = std::chrono::steady_clock::now();
-        bench.Call("CallTrivial");
-        trivialUs += Microseconds(std::chrono::steady_clock::now() - start);
-    }
-    state.counters["refresh_us"] = {refreshUs, benchmark::Counter::kAvgIterations};
-    state.counters["trivial_us"] = {trivialUs, benchmark::Counter::kAvgIterations};
-    state.counters["ratio"] = refreshUs / trivialUs;
+    script_turns::TakeCallTurns(state, bench.lua, "RefreshBars", "CallTrivial");
 }
 BENCHMARK(BM_FullActionBarRefresh)->Unit(benchmark::kMicrosecond)->MinTime(1);
 

@@ -30,23 +30,48 @@ inline lua_Integer Run(lua_State* lua, int chunk)
     return found;
 }
 
-/// Times the window's chunk against the bare chunk, the two taking turns so that both meet the same load, and
-/// records each one's average as `<name>_us` and `bare_us` and their ratio.
-inline void TakeTurns(benchmark::State& state, lua_State* lua, int chunk, int bare, const std::string& name)
+/// Times `work` against `bare`, the two taking turns so that both meet the same load, and records each one's
+/// average as `<name>_us` and `<bareName>_us` and their ratio.
+template <typename Work, typename Bare>
+void TimeTurns(benchmark::State& state, Work work, Bare bare, const std::string& name, const std::string& bareName)
 {
-    double chunkUs = 0;
+    double workUs = 0;
     double bareUs = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(Run(lua, chunk));
-        chunkUs += Microseconds(std::chrono::steady_clock::now() - start);
+        work();
+        workUs += Microseconds(std::chrono::steady_clock::now() - start);
         start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(Run(lua, bare));
+        bare();
         bareUs += Microseconds(std::chrono::steady_clock::now() - start);
     }
-    state.counters[name + "_us"] = {chunkUs, benchmark::Counter::kAvgIterations};
-    state.counters["bare_us"] = {bareUs, benchmark::Counter::kAvgIterations};
-    state.counters["ratio"] = chunkUs / bareUs;
+    state.counters[name + "_us"] = {workUs, benchmark::Counter::kAvgIterations};
+    state.counters[bareName + "_us"] = {bareUs, benchmark::Counter::kAvgIterations};
+    state.counters["ratio"] = workUs / bareUs;
+}
+
+/// Times the window's chunk against the bare chunk, taking turns; records `<name>_us`, `bare_us` and their ratio.
+inline void TakeTurns(benchmark::State& state, lua_State* lua, int chunk, int bare, const std::string& name)
+{
+    TimeTurns(
+        state, [&] { benchmark::DoNotOptimize(Run(lua, chunk)); }, [&] { benchmark::DoNotOptimize(Run(lua, bare)); },
+        name, "bare");
+}
+
+/// Calls a global script function without arguments; an error it raises is dropped.
+inline void CallGlobal(lua_State* lua, const char* function)
+{
+    lua_getglobal(lua, function);
+    if (lua_pcall(lua, 0, 0, 0) != 0)
+        lua_pop(lua, 1);
+}
+
+/// Times the global `function` against the global `trivial`, taking turns; records `refresh_us`, `trivial_us` and
+/// their ratio.
+inline void TakeCallTurns(benchmark::State& state, lua_State* lua, const char* function, const char* trivial)
+{
+    TimeTurns(
+        state, [&] { CallGlobal(lua, function); }, [&] { CallGlobal(lua, trivial); }, "refresh", "trivial");
 }
 
 } // namespace script_turns

@@ -1,5 +1,6 @@
 #include "game/windows/skills/SuitSkillFrame.h"
 
+#include "ScriptTurns.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
 #include "game/shell/GameMain.h"
@@ -13,7 +14,6 @@
 
 #include <lua.hpp>
 
-#include <chrono>
 #include <memory>
 
 namespace {
@@ -22,11 +22,6 @@ class BenchGameMain : public CGameMain {
 public:
     void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
 };
-
-double Microseconds(std::chrono::steady_clock::duration duration)
-{
-    return std::chrono::duration<double, std::micro>(duration).count();
-}
 
 int Trivial(lua_State* lua)
 {
@@ -107,13 +102,6 @@ public:
         ObjectDataClass::Release();
     }
 
-    void Call(const char* function)
-    {
-        lua_getglobal(lua, function);
-        if (lua_pcall(lua, 0, 0, 0) != 0)
-            lua_pop(lua, 1);
-    }
-
     RunningEngine engine;
     BenchGameMain game;
     lua_State* lua = nullptr;
@@ -127,19 +115,7 @@ void BM_SkillPlateRefresh(benchmark::State& state)
     PlateBench bench;
     if (!bench.window || !bench.lua)
         return state.SkipWithError("no suit-skill window");
-    double refreshUs = 0;
-    double trivialUs = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        bench.Call("RefreshPlate");
-        refreshUs += Microseconds(std::chrono::steady_clock::now() - start);
-        start = std::chrono::steady_clock::now();
-        bench.Call("CallTrivial");
-        trivialUs += Microseconds(std::chrono::steady_clock::now() - start);
-    }
-    state.counters["refresh_us"] = {refreshUs, benchmark::Counter::kAvgIterations};
-    state.counters["trivial_us"] = {trivialUs, benchmark::Counter::kAvgIterations};
-    state.counters["ratio"] = refreshUs / trivialUs;
+    script_turns::TakeCallTurns(state, bench.lua, "RefreshPlate", "CallTrivial");
 }
 BENCHMARK(BM_SkillPlateRefresh)->Unit(benchmark::kMicrosecond)->MinTime(1);
 

@@ -7,38 +7,21 @@ EXTRA_BAR_PERIOD = 0.1
 ExtraActionBar_Waited = 0
 
 function ExtraActionButton_Update(button)
-  local icon = getglobal(button:GetName() .. "Icon")
-  local file = GetExtraActionInfo(button:GetID())
-  if file then
-    icon:SetTexture(file)
-    icon:Show()
-    button:Show()
-  else
-    icon:Hide()
-    button:Hide()
-  end
+  local shown = SmallActionButton_ShowIcon(button, GetExtraActionInfo(button:GetID()))
   ExtraActionButton_UpdateCooldown(button)
-  return file ~= nil
+  return shown
 end
 
 function ExtraActionButton_UpdateCooldown(button)
-  local time = getglobal(button:GetName() .. "Time")
-  local total, remaining = GetExtraActionCooldown(button:GetID())
-  if total and remaining and total > 0 and remaining > 0 then
-    time:SetText(math.ceil(remaining))
-  else
-    time:SetText("")
-  end
+  SmallActionButton_ShowCooldown(button, GetExtraActionCooldown(button:GetID()))
 end
 
--- The bar is as wide as the buttons it shows.
+function ExtraActionBar_UpdateCooldowns()
+  SmallActionBar_Each("ExtraActionButton", EXTRA_BAR_SLOTS, ExtraActionButton_UpdateCooldown)
+end
+
 function ExtraActionBar_Update()
-  local shown = 0
-  for i = 1, EXTRA_BAR_SLOTS do
-    local button = getglobal("ExtraActionButton" .. i)
-    if ExtraActionButton_Update(button) then shown = i end
-  end
-  ExtraActionBar:SetWidth(12 + math.max(shown, 1) * 40)
+  SmallActionBar_Update(ExtraActionBar, "ExtraActionButton", EXTRA_BAR_SLOTS, ExtraActionButton_Update)
 end
 
 function ExtraActionBar_OnEvent(event)
@@ -48,9 +31,7 @@ function ExtraActionBar_OnEvent(event)
   elseif event == "EXTRA_ACTIONBAR_HIDE" then
     ExtraActionBar:Hide()
   else
-    for i = 1, EXTRA_BAR_SLOTS do
-      ExtraActionButton_UpdateCooldown(getglobal("ExtraActionButton" .. i))
-    end
+    ExtraActionBar_UpdateCooldowns()
   end
 end
 
@@ -58,9 +39,7 @@ function ExtraActionBar_OnUpdate(elapsed)
   ExtraActionBar_Waited = ExtraActionBar_Waited + (elapsed or 0)
   if ExtraActionBar_Waited >= EXTRA_BAR_PERIOD then
     ExtraActionBar_Waited = 0
-    for i = 1, EXTRA_BAR_SLOTS do
-      ExtraActionButton_UpdateCooldown(getglobal("ExtraActionButton" .. i))
-    end
+    ExtraActionBar_UpdateCooldowns()
   end
 end
 

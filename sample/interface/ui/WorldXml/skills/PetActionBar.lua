@@ -8,44 +8,21 @@ PetActionBar_Waited = 0
 
 function PetActionButton_Update(button)
   local name = button:GetName()
-  local icon = getglobal(name .. "Icon")
   local file, active, autoCast = GetPetActionInfo(button:GetID())
-  if file then
-    icon:SetTexture(file)
-    icon:Show()
-    button:Show()
+  if SmallActionButton_ShowIcon(button, file) then
     if active then button:LockHighlight() else button:UnlockHighlight() end
-    if autoCast then
-      getglobal(name .. "Auto"):SetText(active and "auto" or "")
-    else
-      getglobal(name .. "Auto"):SetText("")
-    end
-  else
-    icon:Hide()
-    button:Hide()
+    getglobal(name .. "Auto"):SetText((autoCast and active) and "auto" or "")
   end
   PetActionButton_UpdateCooldown(button)
   return file ~= nil
 end
 
 function PetActionButton_UpdateCooldown(button)
-  local time = getglobal(button:GetName() .. "Time")
-  local total, remaining = GetPetActionCooldown(button:GetID())
-  if total and remaining and total > 0 and remaining > 0 then
-    time:SetText(math.ceil(remaining))
-  else
-    time:SetText("")
-  end
+  SmallActionButton_ShowCooldown(button, GetPetActionCooldown(button:GetID()))
 end
 
--- The bar is as wide as the buttons it shows.
 function PetActionBar_Update()
-  local shown = 0
-  for i = 1, PET_BAR_SLOTS do
-    local button = getglobal("PetActionButton" .. i)
-    if PetActionButton_Update(button) then shown = i end
-  end
-  PetActionBar:SetWidth(12 + math.max(shown, 1) * 40)
+  SmallActionBar_Update(PetActionBar, "PetActionButton", PET_BAR_SLOTS, PetActionButton_Update)
 end
 
 function PetActionBar_OnEvent(event)
@@ -55,9 +32,7 @@ function PetActionBar_OnEvent(event)
   elseif event == "PET_ACTIONBAR_HIDE" then
     PetActionBar:Hide()
   elseif event == "PET_ACTIONBAR_UPDATE_COOLDOWN" then
-    for i = 1, PET_BAR_SLOTS do
-      PetActionButton_UpdateCooldown(getglobal("PetActionButton" .. i))
-    end
+    SmallActionBar_Each("PetActionButton", PET_BAR_SLOTS, PetActionButton_UpdateCooldown)
   else
     PetActionBar_Update()
   end
