@@ -240,6 +240,13 @@ public:
             progress.objectiveId = ZoneMaps::kWolvesObjective;
             progress.value = maps.wolvesDriven;
             m_zone.SendZone(RecordBytes(progress));
+            m_zone.SendZone(Score(maps.wolvesDriven * ZoneMaps::kScorePerWolf));
+            // The window copies the phase's objectives afresh with each change: the bell goes with the time it has
+            // left, or its count-down would start over.
+            auto bell = progress;
+            bell.objectiveId = ZoneMaps::kBellObjective;
+            bell.value = ZoneMaps::kBellMs - static_cast<std::int32_t>(nowMs - maps.roundStartMs);
+            m_zone.SendZone(RecordBytes(bell));
             if (maps.wolvesDriven >= ZoneMaps::kWolvesToDriveOff) {
                 maps.running = false;
                 auto end = NewRecord<PG_PublicEncounter_LtoC_End>();
@@ -363,7 +370,17 @@ private:
         progress.phaseId = ZoneMaps::kLakesidePhase;
         progress.objectiveId = ZoneMaps::kWolvesObjective;
         progress.value = state.maps.wolvesDriven;
-        return {LakesideList(), RecordBytes(start), RecordBytes(progress)};
+        return {LakesideList(), RecordBytes(start), RecordBytes(progress),
+                Score(state.maps.wolvesDriven * ZoneMaps::kScorePerWolf)};
+    }
+
+    /// The lakeside encounter's score, which the wolves driven off in this round earn.
+    static ByteBuffer Score(std::int32_t score)
+    {
+        auto value = NewRecord<PG_PublicEncounter_LtoC_Value>();
+        value.encounterId = ZoneMaps::kLakeside;
+        value.value = score;
+        return RecordBytes(value);
     }
 
     /// The body slot holds the item.

@@ -368,6 +368,8 @@ struct ZoneMaps {
     static constexpr std::int32_t kWolvesObjective = 1;
     static constexpr std::int32_t kBellObjective = 2;
     static constexpr std::int32_t kWolvesToDriveOff = 3;
+    /// What each wolf driven off adds to the encounter's score.
+    static constexpr std::int32_t kScorePerWolf = 10;
     /// How long the lakeside's bell takes to ring.
     static constexpr std::int32_t kBellMs = 10 * 60 * 1000;
 

@@ -709,9 +709,79 @@ TEST_F(QuestsPlay, TheInstancesOfTheWeekAreEnteredLeftToppedUpAndReset)
 
 namespace {
 
+// The lakeside encounter's window at the top, beside the unit frames: its score at the top right in a light blue,
+// its objectives' lines below what the phase asks.
+constexpr int kEncounterLeft = 560;
+constexpr int kEncounterTop = 16;
+constexpr int kEncounterWidth = 250;
+constexpr int kEncounterHeight = 128;
+constexpr std::uint32_t kScoreColor = 0x73E5FF;
+constexpr std::uint32_t kHeadingColor = 0xFFD94D;
+
+bool EncounterShown(const ScreenDump& screen)
+{
+    return PanelIn(screen, kEncounterLeft, kEncounterTop, kEncounterWidth, kEncounterHeight) > 20000;
+}
+
+int ScoreLetters(const ScreenDump& screen)
+{
+    return CountIn(screen, kEncounterLeft + 150, kEncounterTop + 4, kEncounterLeft + kEncounterWidth - 4,
+                   kEncounterTop + 22, kScoreColor, 40);
+}
+
+/// The letters of the encounter's lines: its name, phase, message and objectives.
+int EncounterLetters(const ScreenDump& screen)
+{
+    return CountIn(screen, kEncounterLeft + 6, kEncounterTop + 70, kEncounterLeft + kEncounterWidth - 6,
+                   kEncounterTop + kEncounterHeight - 2, kTextColor, 40);
+}
+
+/// The tooltip of the encounter below the window's left: its gold name and headings.
+int TooltipHeadings(const ScreenDump& screen)
+{
+    return CountIn(screen, kEncounterLeft - 200, kEncounterTop + kEncounterHeight, kEncounterLeft + kEncounterWidth,
+                   kEncounterTop + kEncounterHeight + 200, kHeadingColor, 30);
+}
+
+} // namespace
+
+TEST_F(QuestsPlay, TheLakesideEncounterCountsTheWolvesAndTellsItsStory)
+{
+    // The encounter of the lake runs as the player arrives on its shore.
+    const auto arrived = WaitForScreen("encounter", [](const ScreenDump& screen) {
+        return EncounterShown(screen) && ScoreLetters(screen) > 10 && EncounterLetters(screen) > 40;
+    });
+    ASSERT_TRUE(arrived && EncounterShown(*arrived)) << "the encounter's window";
+    const int scoreBefore = ScoreLetters(*arrived);
+    ASSERT_GT(scoreBefore, 10) << "its score, none yet";
+    KeepPicture("encounter");
+
+    // The mouse on it tells the encounter's story, what the phase asks and what its wolves want.
+    const int headingsBefore = TooltipHeadings(*arrived);
+    Hover(kEncounterLeft + 120, kEncounterTop + 60);
+    ASSERT_TRUE(ComesToShow("encounter-tooltip", [headingsBefore](const ScreenDump& screen) {
+        return TooltipHeadings(screen) > headingsBefore + 60;
+    })) << "the encounter's tooltip";
+    KeepPicture("encounter-tooltip");
+    display.MoveMouse(kLeft + 512, kTop + 200);
+
+    // A wolf felled on the shore counts for the encounter, and the score grows from 0 to 10.
+    AttackTheWolfBesideThePlayer();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().maps.wolvesDriven >= 1;
+    })) << "the wolf driven off";
+    EXPECT_TRUE(ComesToShow("encounter-score", [scoreBefore](const ScreenDump& screen) {
+        return ScoreLetters(screen) > scoreBefore + 4;
+    })) << "the score of the wolf";
+    KeepPicture("encounter-score");
+}
+
+namespace {
+
 /// The newcomer's guide in the sky above the view's middle.
 constexpr int kGuideLeft = 350;
-constexpr int kGuideTop = 132;
+constexpr int kGuideTop = 152;
 constexpr int kSaveTips = 469;
 
 /// Whether the last tips that the client saved hold the tip.

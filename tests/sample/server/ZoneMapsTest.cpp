@@ -33,7 +33,7 @@ class ZoneMapsTest : public ZoneScriptTest {
 protected:
     void SetUp() override
     {
-        Start({}, {2301, 2303, 2307, 2309, 3002, 3100, 3105, 3108});
+        Start({}, {2301, 2303, 2307, 2309, 3002, 3100, 3104, 3105, 3108});
         LogIn();
         ListCharacters();
         EnterWorld();
@@ -190,15 +190,21 @@ TEST_F(ZoneMapsTest, TheLakesideEncounterAndTheCellarAreAnnouncedOnArrival)
     EXPECT_EQ(received[3100][0].size(), 8u + 144 + 8 + 152 + 4 + 2 * 168);
 
     zone->State().units.front().dead = true;
-    AwaitPackets(3108, 2);
-    EXPECT_EQ(WordAt(received[3108].back(), 16), 1) << "one wolf driven off";
+    AwaitPackets(3108, 3);
+    EXPECT_EQ(WordAt(received[3108][1], 16), 1) << "one wolf driven off";
+    EXPECT_EQ(WordAt(received[3108].back(), 12), sample::ZoneMaps::kBellObjective);
+    EXPECT_LE(WordAt(received[3108].back(), 16), sample::ZoneMaps::kBellMs) << "the bell's time left";
+    EXPECT_GT(WordAt(received[3108].back(), 16), 0);
+    AwaitPackets(3104, 2);
+    EXPECT_EQ(WordAt(received[3104].front(), 8), 0) << "no score as the round begins";
+    EXPECT_EQ(WordAt(received[3104].back(), 8), sample::ZoneMaps::kScorePerWolf) << "the wolf's score";
 
     // The same wolf back on its feet counts again when it falls again.
     zone->State().units.front().dead = false;
     Step();
     zone->State().units.front().dead = true;
-    AwaitPackets(3108, 3);
-    EXPECT_EQ(WordAt(received[3108].back(), 16), 2) << "two wolves driven off";
+    AwaitPackets(3108, 5);
+    EXPECT_EQ(WordAt(received[3108][3], 16), 2) << "two wolves driven off";
 
     // The bell rings with a wolf still to drive off: the round begins afresh, its clock full and its count at none.
     Step(sample::ZoneMaps::kBellMs - 1000);
@@ -207,6 +213,7 @@ TEST_F(ZoneMapsTest, TheLakesideEncounterAndTheCellarAreAnnouncedOnArrival)
     AwaitPackets(3105, 2);
     ASSERT_EQ(received[3100].size(), 2u) << "the encounter is shown again with its clock at ten minutes";
     EXPECT_EQ(WordAt(received[3108].back(), 16), 0) << "no wolf driven off in the new round";
+    EXPECT_EQ(WordAt(received[3104].back(), 8), 0) << "the new round's score";
     EXPECT_EQ(zone->State().maps.wolvesDriven, 0);
 }
 

@@ -1,6 +1,12 @@
--- The public encounter's window: shown while an encounter of the area runs, hidden when it ends.
+-- The public encounter's window: shown while an encounter of the area runs, hidden when it ends. It names the
+-- encounter and its phase, says what the phase asks, counts the objectives and the score, and the mouse on it tells
+-- the encounter's story and what each objective wants.
 
 PUBLIC_ENCOUNTER_LINES = 3
+-- The objectives that win the encounter, and those that lose it.
+local GOALS = 0
+local FAILS = 1
+local PHASE_MESSAGE = 2
 
 local function PublicEncounter_Line(encounter, position)
   local name, kind, _, value, target = PE_GetPOBInfo(encounter, position)
@@ -17,16 +23,20 @@ end
 function PublicEncounter_OnEvent(event)
   if event == "PE_LeaveAndClose" then
     PublicEncounterFrame:Hide()
+    GameTooltip:Hide()
     return
   end
   local encounter = PE_GetPEIndex(1)
-  local name, _, phase, _, count = PE_GetInfo(encounter or 0)
-  if not name then
+  local _, _, _, _, count = PE_GetInfo(encounter or 0)
+  local name, phase = PE_GetPEName()
+  if not (count and name) then
     PublicEncounterFrame:Hide()
     return
   end
   PublicEncounterFrameName:SetText(name)
   PublicEncounterFramePhase:SetText(phase)
+  PublicEncounterFrameMessage:SetText(POB_GetMessage(encounter, 1, PHASE_MESSAGE) or "")
+  PublicEncounterFrameScore:SetText("Score " .. (PE_GetPEScore() or 0))
   local line = 1
   for position = 0, count - 1 do
     local text = PublicEncounter_Line(encounter, position)
@@ -39,4 +49,37 @@ function PublicEncounter_OnEvent(event)
     getglobal("PublicEncounterFrameLine" .. rest):SetText("")
   end
   PublicEncounterFrame:Show()
+end
+
+-- The messages of one kind of objective under a heading, as many as the encounters have of that kind.
+local function AddObjectiveMessages(encounter, category, count, heading)
+  local added = false
+  for n = 1, count do
+    local message = POB_GetMessage(encounter, n, category)
+    if message then
+      if not added then
+        GameTooltip:AddLine(heading, 1, 0.85, 0.3)
+        added = true
+      end
+      GameTooltip:AddLine(message, 0.9, 0.9, 0.9, true)
+    end
+  end
+end
+
+function PublicEncounter_OnEnter(frame)
+  local encounter = PE_GetPEIndex(1)
+  local name = PE_GetPEName()
+  if not (encounter and name) then
+    return
+  end
+  GameTooltip:SetOwner(frame, "ANCHOR_BOTTOMLEFT", 0, -4)
+  GameTooltip:SetText(name, 1, 0.85, 0.3)
+  local story = PE_GetMessage(0)
+  if story then
+    GameTooltip:AddLine(story, 0.8, 0.84, 0.9, true)
+  end
+  local goals, fails = PE_GetSFCount()
+  AddObjectiveMessages(encounter, GOALS, goals, "To win")
+  AddObjectiveMessages(encounter, FAILS, fails, "Lost if")
+  GameTooltip:Show()
 end
