@@ -204,6 +204,15 @@ void AddNpcs(GameDataSet& data)
     elder.NPC.X = 100;
     elder.NPC.Z = 50;
 
+    // The ballista, an implement of one seat: who mans it drives it, and stands on its platform.
+    GameObjDbStructEx& ballista = data.Add(ObjectKind::NPC, id::kBallista, "Siege Ballista");
+    AddIcon(data, ballista, "ballista");
+    ballista.NPC.Level = 10;
+    ballista.NPC.ZoneID = kMeadowZone;
+    ballista.NPC.CarryType = 1;
+    ballista.NPC.CarryCount = 1;
+    ballista.NPC.CheckCarryLuaPoint.Assign("p_top");
+
     // The merchant keeps the meadow's shop, the banker its bank and the account bag.
     for (const auto& [npcId, name] :
          {std::pair(id::kTrader, "Tobin the Trader"), std::pair(id::kBanker, "Banker Ilse")}) {
@@ -456,6 +465,18 @@ void AddSkills(GameDataSet& data)
     bolt.AttackDistance = 200;
     bolt.TargetType = kAtAFoe;
     bolt.ColdownTime = 6;
+
+    // The ballista's shots, which only its bar offers, each at a foe within the ballista's long reach.
+    MagicCollectBody& ballistaBolt = AddSkill(data, id::kBallistaBolt, id::kBallistaBoltEffect, "Ballista Bolt",
+                                              "ballistabolt", -30, "Looses a heavy bolt at a foe for (DMG0) damage.");
+    ballistaBolt.AttackDistance = 300;
+    ballistaBolt.TargetType = kAtAFoe;
+    ballistaBolt.ColdownTime = 5;
+    MagicCollectBody& firePot = AddSkill(data, id::kFirePot, id::kFirePotEffect, "Fire Pot", "firepot", -45,
+                                         "Hurls a pot of burning pitch at a foe for (DMG0) damage.");
+    firePot.AttackDistance = 300;
+    firePot.TargetType = kAtAFoe;
+    firePot.ColdownTime = 12;
 
     // The warden's suit skills, of the plate's first category, for any class from the first level.
     constexpr std::int32_t kPlateCategory = 49;

@@ -44,6 +44,8 @@ enum : std::int32_t {
     kBanker,
     /// Talks in pages, and hands over a book of tales.
     kScribe,
+    /// The siege ballista by the place of arrival, which a player mans to shoot at foes from its own bar.
+    kBallista,
     /// The quest object that gives herbs.
     kHerbPatch = 120001,
     /// What the login bonus gives its money as.
@@ -97,6 +99,9 @@ enum : std::int32_t {
     /// The warden's suit's skills, which go on the skill plate once learned.
     kWardensMark,
     kWardensMend,
+    /// The ballista's two shots, which its bar offers to the player who mans it.
+    kBallistaBolt,
+    kFirePot,
     kSlashEffect = 500001,
     kFireballEffect,
     kMendEffect,
@@ -112,6 +117,8 @@ enum : std::int32_t {
     kLakeBlessing,
     kWardensMarkEffect,
     kWardensMendEffect,
+    kBallistaBoltEffect,
+    kFirePotEffect,
     kWolfHunterTitle = kTitleIdBase + 1,
     kElderShop = 600001,
     kMeadow = kZoneIdBase + kMeadowZone,

@@ -70,6 +70,8 @@ std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
     options.zone.loginBonus = true;
     // And the appearance shop, with a helmet to dye and a horse to paint, and the traveller to inspect.
     options.zone.appearance = true;
+    // And the siege ballista by the place of arrival, which the player may man.
+    options.zone.ballista = true;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view option = arguments[i];
         const bool hasValue = i + 1 < arguments.size();

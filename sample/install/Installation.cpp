@@ -162,6 +162,8 @@ void AddFigures(GameDataSet& data, sample::PackageWriter& models)
     show(id::kGreymaw, wolf);
     // The herb patch: a low green tuft by the water.
     show(id::kHerbPatch, effects::AddDummy(models, "herbpatch", 0xFF3C9A3C, 12.0f));
+    // The ballista: a tall frame of painted timber, whose gunner stands on its top.
+    show(id::kBallista, effects::AddDummy(models, "ballista", 0xFFB03C8C, 15.0f));
     // The marks over the heads of quest NPCs: gold where a quest is offered, cyan where one is handed in, grey for
     // one under way or out of reach, pink and blue for repeatable ones.
     constexpr std::pair<const char*, std::uint32_t> kQuestMarks[] = {

@@ -425,6 +425,11 @@ void AddSampleUiArt(PackageWriter& package)
         {"gloves", IconShape::Stone, 0xFF608050},
         {"wardenmark", IconShape::Diamond, 0xFFE0A020},
         {"wardenmend", IconShape::Ring, 0xFF90E050},
+        // The ballista's shots, and the button that leaves an implement.
+        {"ballistabolt", IconShape::Blade, 0xFFE0E040},
+        {"firepot", IconShape::Flask, 0xFFFF6010},
+        {"ballista", IconShape::Stone, 0xFFB03C8C},
+        {"dismount", IconShape::Diamond, 0xFF40E0A0},
         // The pet's bar's commands.
         {"pet_skill_stop", IconShape::Stone, 0xFFB04040},
         {"pet_skill_follow", IconShape::Diamond, 0xFF60B060},

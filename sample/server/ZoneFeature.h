@@ -97,5 +97,6 @@ std::unique_ptr<ZoneFeature> MakeRankingFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeGambleFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeRentalsFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeMagicBoxFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeImplementsFeature(ZoneScript& zone);
 
 } // namespace sample

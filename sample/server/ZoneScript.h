@@ -80,6 +80,8 @@ struct ZoneOptions {
     bool appearance = false;
     /// The warden's suit: its hood and gloves in the bag, whose runes the scribe reads to teach its suit skills.
     bool suits = false;
+    /// The siege ballista beside the place of arrival, which the player mans to shoot at the wolf from its bar.
+    bool ballista = false;
     /// How long a fallen unit's corpse lies before it goes; the unit is back at its home a few seconds later.
     std::uint32_t corpseMs = 60000;
     /// Who the player is in the zone, and the key of the account's first character. A second account served beside
@@ -575,6 +577,12 @@ struct ZoneGuildHouse {
     std::int32_t nextBuildingDbid = 1;
 };
 
+/// The ballista as the zone keeps it: whether the player mans it, and when each of its shots may be loosed again.
+struct ZoneBallista {
+    bool manned = false;
+    std::map<std::int32_t, std::uint32_t> readyMs;
+};
+
 /// The character's titles, wardrobe, suit pages, ancillary titles and partners as the zone keeps them.
 /// The suit skills that the player has learned and its skill plate, as the zone keeps them.
 struct ZoneSuits {
@@ -754,6 +762,7 @@ struct ZoneState {
     bool lootOpen = false;
     ZoneSkills skills;
     ZoneSuits suits;
+    ZoneBallista ballista;
     ZoneDuel duel;
     ZoneCraft craft;
     ZoneAuction auction;
@@ -828,6 +837,8 @@ public:
     /// The pet and the partner that the player calls to its side, each under a number of its own while it is out.
     static constexpr std::int32_t kCubGItemId = kFighterGItemId + 960;
     static constexpr std::int32_t kFoxGItemId = kFighterGItemId + 961;
+    /// The siege ballista, and the one who mans it.
+    static constexpr std::int32_t kBallistaGItemId = kFighterGItemId + 970;
     static constexpr std::int32_t kTamGItemId = 5003;
     /// The chat server, which carries the party's traffic and the messages between players.
     static constexpr int kChatServerId = 3;

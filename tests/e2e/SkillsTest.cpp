@@ -113,6 +113,20 @@ constexpr std::uint32_t kBlessingColor = 0x40C0E0;
 /// The green word on a pet's skill that it casts by itself.
 constexpr std::uint32_t kAutoCastColor = 0x80FF80;
 
+/// The implement's bar above the left of the action bar: its leave button first, then the middle of its action n,
+/// counted from 1; the colours of the ballista, of its bolt's icon and of the leave button's.
+constexpr Box kImplementBarBox{kBarLeft, kBarTop - 4 - 52, kBarLeft + 12 + 3 * 40, kBarTop - 4};
+constexpr int kImplementLeaveX = kImplementBarBox.left + 8 + 18;
+constexpr int ImplementButtonX(int button)
+{
+    return kImplementLeaveX + button * 40;
+}
+constexpr int kImplementButtonY = kImplementBarBox.top + 8 + 18;
+constexpr std::uint32_t kBallistaColor = 0xB03C8C;
+constexpr std::uint32_t kBallistaBoltColor = 0xE0E040;
+constexpr std::uint32_t kFirePotColor = 0xFF6010;
+constexpr std::uint32_t kLeaveColor = 0x40E0A0;
+
 /// The class window left of the middle: its learned classes' rows, by their order, its line of the classes played
 /// now, and its Change button.
 constexpr Box kClassBox{290, 90, 290 + 320, 90 + 380};
@@ -972,6 +986,92 @@ TEST_F(SkillsPlay, ThePetsBarAndTheLakesBlessing)
         return CountIn(screen, kExtraBarBox.left, kExtraBarBox.top, kExtraBarBox.right, kExtraBarBox.bottom,
                        kPanelColor, 12) < 2000;
     })) << "the extra bar goes with the blessing";
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+TEST_F(SkillsPlay, TheBallistaIsMannedAndShootsAtTheWolfFromItsBar)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    options.characterClass = sample::kMageClass;
+    options.ballista = true;
+    EnterWorld(std::move(options));
+    constexpr int kAttachRequest = 69;
+    constexpr int kImplementUse = 982;
+
+    // A right click on the ballista beside the place of arrival mans it: the player asks to get on it.
+    ASSERT_TRUE(RightClickBeside(ZoneScript::kBallistaGItemId, kBallistaColor, kAttachRequest, 0, "ballista")) << Log();
+    const ByteBuffer board = Sent(kAttachRequest)[0];
+    ASSERT_EQ(board.size(), 84u);
+    EXPECT_EQ(WordOf(board, 4), ZoneScript::kPlayerGItemId);
+    EXPECT_EQ(WordOf(board, 8), ZoneScript::kBallistaGItemId);
+    EXPECT_EQ(WordOf(board, 12), 0) << "to get on";
+    EXPECT_EQ(WordOf(board, 80), 3) << "an implement";
+
+    // Its bar shows its two shots after the button that leaves it.
+    const auto bar = ShownScreen("implement-bar", [](const ScreenDump& screen) {
+        return ColorAround(screen, kImplementLeaveX, kImplementButtonY, kLeaveColor) > 30 &&
+               ColorAround(screen, ImplementButtonX(1), kImplementButtonY, kBallistaBoltColor) > 30 &&
+               ColorAround(screen, ImplementButtonX(2), kImplementButtonY, kFirePotColor) > 30;
+    });
+    ASSERT_TRUE(bar) << "the ballista's bar with its bolt and its fire pot" << Log();
+    KeepPicture("implement-bar");
+
+    // From its platform, with the wolf below clicked, the key 1 looses the bolt at it: the wolf is hurt, and the
+    // bolt's button counts down its wait. The wolf stands under the bar over its head.
+    const auto wolfInView =
+        WaitForScreen("wolf-below", [](const ScreenDump& screen) { return UnitHealthBar(screen).has_value(); });
+    ASSERT_TRUE(wolfInView && UnitHealthBar(*wolfInView)) << "the wolf's health bar below the platform";
+    const Box wolfBar = *UnitHealthBar(*wolfInView);
+    bool loosed = false;
+    for (const int below : {22, 36, 12, 50}) {
+        display.MoveMouse(kLeft + wolfBar.CentreX(), kTop + wolfBar.bottom + below);
+        platform::SleepMs(400);
+        display.Click(kLeft + wolfBar.CentreX(), kTop + wolfBar.bottom + below, 1);
+        platform::SleepMs(400);
+        display.MoveMouse(kLeft + 512, kTop + 200);
+        display.Key("1");
+        const std::uint32_t pressed = platform::TickMs();
+        while (!(loosed = CountOf(kImplementUse) > 0) && platform::TickMs() - pressed < 2500)
+            platform::SleepMs(50);
+        if (loosed)
+            break;
+    }
+    if (!loosed)
+        KeepPicture("no-bolt");
+    ASSERT_TRUE(loosed) << "the bolt at the clicked wolf" << Log();
+    const ByteBuffer bolt = Sent(kImplementUse)[0];
+    ASSERT_EQ(bolt.size(), 40u);
+    EXPECT_EQ(WordOf(bolt, 4), ZoneScript::kFighterGItemId);
+    EXPECT_EQ(WordOf(bolt, 20), ZoneScript::kBallistaGItemId);
+    EXPECT_EQ(WordOf(bolt, 24), id::kBallistaBolt);
+    EXPECT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zone) {
+        const auto wolf = std::ranges::find(zone.Units(), ZoneScript::kFighterGItemId, &sample::ZoneUnit::gItemId);
+        return wolf != zone.Units().end() && wolf->hp < wolf->maxHp;
+    })) << "the bolt hurts the wolf";
+    ASSERT_TRUE(ShownScreen("implement-cooldown", [](const ScreenDump& screen) {
+        return CountIn(screen, ImplementButtonX(1) - 18, kImplementButtonY - 18, ImplementButtonX(1) + 18,
+                       kImplementButtonY + 18, kCooldownTimeColor, 40) > 8;
+    })) << "the bolt's seconds over its button";
+    KeepPicture("implement-cooldown");
+    // The fire pot, on its own button, does not wait for the bolt.
+    const std::size_t shots = CountOf(kImplementUse);
+    ASSERT_TRUE(PressUntilHeard(ImplementButtonX(2), kImplementButtonY, kImplementUse, shots)) << Log();
+    EXPECT_EQ(WordOf(Sent(kImplementUse).back(), 24), id::kFirePot);
+
+    // The leave button takes the player off, and the bar goes.
+    const std::size_t requests = CountOf(kAttachRequest);
+    ASSERT_TRUE(PressUntilHeard(kImplementLeaveX, kImplementButtonY, kAttachRequest, requests)) << Log();
+    const ByteBuffer leave = Sent(kAttachRequest).back();
+    EXPECT_EQ(WordOf(leave, 8), ZoneScript::kBallistaGItemId);
+    EXPECT_EQ(WordOf(leave, 12), 1) << "to get off";
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(ShownScreen("implement-gone",
+                            [](const ScreenDump& screen) {
+                                return CountIn(screen, kImplementBarBox.left, kImplementBarBox.top,
+                                               kImplementBarBox.right, kImplementBarBox.bottom, kPanelColor, 12) < 2000;
+                            }))
+        << "the bar goes with the ballista" << Log();
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

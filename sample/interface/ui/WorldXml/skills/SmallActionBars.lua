@@ -1,5 +1,5 @@
--- What the small bars above the action bar share (the pet's, the extra one): each button shows its action's icon and
--- the seconds its cooldown has left, and each bar is as wide as the buttons it shows.
+-- What the small bars above the action bar share (the pet's, the extra one, the implement's): each button shows its
+-- action's icon and the seconds its cooldown has left, and each bar is as wide as the buttons it shows.
 
 -- Shows the icon of a button's action, or hides the button when it has none; whether it has one.
 function SmallActionButton_ShowIcon(button, file)
