@@ -1,7 +1,7 @@
 #include "game/shell/GameMain.h"
 
 #include "game/interface/InterfaceManager.h"
-#include "game/packets/NetGlobal.h"
+#include "game/packets/world/Other.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/hud/ObjectBloodBar.h"
 #include "game/windows/login/AccountLogin.h"
@@ -560,6 +560,5 @@ std::vector<ByteBuffer> MakeClientDataPackets(std::int32_t typeKey, ByteView blo
 
 void SaveClientDataToServer(std::int32_t typeKey, ByteView data)
 {
-    for (const ByteBuffer& packet : MakeClientDataPackets(typeKey, PackClientDataBlob(data)))
-        CNetGlobal::SendToLocal(packet);
+    NetCli_Other::SL_SaveClientData(typeKey, PackClientDataBlob(data));
 }

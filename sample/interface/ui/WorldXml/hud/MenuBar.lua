@@ -40,7 +40,7 @@ local Closable = {
   "HouseHireFrame", "HouseStorageFrame", "HouseFriendsFrame", "HouseUpkeepFrame", "HousePotFrame",
   "HouseServantFrame", "OptionsFrame", "DisplaySettingsFrame", "SoundSettingsFrame",
   "MaintainInterface", "TargetThreatFrame", "KeyBindingsFrame", "RaidFrame", "PartyMenuFrame", "ChatRoomFrame", "WordFilterFrame", "TalkWindowFrame",
-  "GM_Config_Frame",
+  "GM_Config_Frame", "DevConsoleFrame",
 }
 
 -- The windows open now, the last opened at the end, and the level that the next one to open is given.
@@ -65,6 +65,16 @@ function MenuBar_OnClick(this)
   end
 end
 
+-- Whether a window shows. While a world's windows load, the names of those not loaded yet still hold the windows of
+-- the world left before, which are gone: such a window is not open.
+local function Shows(frame)
+  if not frame then
+    return false
+  end
+  local alive, shown = pcall(frame.IsVisible, frame)
+  return alive and shown
+end
+
 local function IsOpen(name)
   for _, open in ipairs(Opened) do
     if open == name then
@@ -78,14 +88,13 @@ end
 -- has closed leaves the order.
 function MenuBar_OnUpdate()
   for index = #Opened, 1, -1 do
-    local frame = getglobal(Opened[index])
-    if not (frame and frame:IsVisible()) then
+    if not Shows(getglobal(Opened[index])) then
       table.remove(Opened, index)
     end
   end
   for _, name in ipairs(Closable) do
     local frame = getglobal(name)
-    if frame and frame:IsVisible() and not IsOpen(name) then
+    if Shows(frame) and not IsOpen(name) then
       table.insert(Opened, name)
       frame:SetFrameLevel(NextLevel)
       NextLevel = NextLevel + 1

@@ -1,0 +1,165 @@
+#include "PlayThrough.h"
+
+#include <string>
+
+namespace {
+
+using namespace e2e;
+
+// Where the sample's world interface lays out the game menu and the console, in the window. The menu's buttons stand
+// 38 apart from 46 below its top, its Console button seventh; the console's eleven output lines 16 apart from 78 below
+// its top.
+constexpr int kMenuTop = 384 - 328 / 2;
+constexpr int kMenuConsoleY = kMenuTop + 274 + 15;
+constexpr int kConsoleLeft = 512 - 520 / 2;
+constexpr int kConsoleTop = 384 - 60 - 300 / 2;
+constexpr int kInputX = kConsoleLeft + 16 + 120;
+constexpr int kInputY = kConsoleTop + 40 + 12;
+constexpr int kButtonsY = kConsoleTop + 300 - 12 - 13;
+constexpr int kLookX = kConsoleLeft + 140 + 55;
+constexpr int kCloseX = kConsoleLeft + 520 - 16 - 55;
+constexpr std::uint32_t kTitleColor = 0xFFD94D;
+constexpr std::uint32_t kTypedColor = 0xFFFFFF;
+constexpr std::uint32_t kErrorColor = 0xFF5A4A;
+constexpr std::uint32_t kAnswerColor = 0x8CC8FF;
+
+/// The pixels of a colour in an output line of the console, counted from 1.
+int LineColor(const ScreenDump& screen, int line, std::uint32_t color)
+{
+    const int top = kConsoleTop + 78 + (line - 1) * 16;
+    return CountIn(screen, kConsoleLeft + 12, top - 2, kConsoleLeft + 508, top + 14, color, 40);
+}
+
+int ConsoleTitle(const ScreenDump& screen)
+{
+    return CountIn(screen, kConsoleLeft + 200, kConsoleTop + 6, kConsoleLeft + 320, kConsoleTop + 32, kTitleColor, 40);
+}
+
+class ConsolePlay : public PlayThrough {
+protected:
+    /// Escape opens the game menu, whose Console button opens the console.
+    void OpenTheConsole(const char* name)
+    {
+        const auto menu = [](const ScreenDump& screen) {
+            return ColorAround(screen, 512, kMenuConsoleY, 0x3A5680) > 200;
+        };
+        std::optional<ScreenDump> shown;
+        // A first Escape may close a window that the world opened with the player's arrival.
+        for (int tries = 0; tries < 4 && !(shown && menu(*shown)); ++tries) {
+            ASSERT_TRUE(display.Key("Escape"));
+            shown = WaitForScreen("game menu", menu, kStepMs / 4);
+        }
+        ASSERT_TRUE(shown && menu(*shown)) << "the game menu" << Log();
+        const auto console = ClickUntilShown(512, kMenuConsoleY, name,
+                                             [](const ScreenDump& screen) { return ConsoleTitle(screen) > 40; });
+        ASSERT_TRUE(console) << "the console" << Log();
+    }
+
+    /// Empties the console's box of a text typed into it.
+    void ClearTheBox(const std::string& typed)
+    {
+        ClickAt(kInputX, kInputY);
+        for (std::size_t key = 0; key < typed.size(); ++key)
+            ASSERT_TRUE(display.Key("BackSpace"));
+    }
+
+    /// Types a line into the console's box, which has the keys while the console is open, and runs it with Return.
+    void RunLine(const std::string& line)
+    {
+        ClickAt(kInputX, kInputY);
+        ASSERT_TRUE(display.Type(line));
+        platform::SleepMs(200);
+        ASSERT_TRUE(display.Key("Return"));
+    }
+};
+
+TEST_F(ConsolePlay, TheConsoleRunsALineAndShowsScriptErrorsAndWhatANameHolds)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
+
+    ASSERT_NO_FATAL_FAILURE(OpenTheConsole("console"));
+
+    // A line that runs: the zone hears the roll that it asks for, and the console shows the line in white.
+    const std::size_t rolls = CountOf(921);
+    RunLine("Roll(100)");
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer& heard, const ZoneScript&) {
+        return static_cast<std::size_t>(
+                   std::ranges::count_if(heard.GamePackets(), [](const auto& p) { return p.Id() == 921; })) > rolls;
+    })) << "the line ran"
+        << Log();
+    const auto ran =
+        WaitForScreen("console-ran", [](const ScreenDump& screen) { return LineColor(screen, 1, kTypedColor) > 40; });
+    ASSERT_TRUE(ran && LineColor(*ran, 1, kTypedColor) > 40) << "the line shows" << Log();
+
+    // A line that does not compile: its error comes back in red below it.
+    RunLine("Roll(");
+    const auto failed = WaitForScreen("console-error", [](const ScreenDump& screen) {
+        return LineColor(screen, 2, kTypedColor) > 20 && LineColor(screen, 3, kErrorColor) > 40;
+    });
+    KeepPicture("console-error");
+    ASSERT_TRUE(failed && LineColor(*failed, 3, kErrorColor) > 40) << "the error shows in red" << Log();
+
+    // Look says what a name holds: a widget and whether it shows; a name that holds nothing is an error.
+    ClickAt(kInputX, kInputY);
+    ASSERT_TRUE(display.Type("GameMenuFrame"));
+    ClickAt(kLookX, kButtonsY);
+    const auto looked =
+        WaitForScreen("console-look", [](const ScreenDump& screen) { return LineColor(screen, 4, kAnswerColor) > 40; });
+    ASSERT_TRUE(looked && LineColor(*looked, 4, kAnswerColor) > 40) << "the widget's answer" << Log();
+    ASSERT_NO_FATAL_FAILURE(ClearTheBox("GameMenuFrame"));
+    ASSERT_TRUE(display.Type("NoSuchName"));
+    ClickAt(kLookX, kButtonsY);
+    const auto missing = WaitForScreen("console-missing",
+                                       [](const ScreenDump& screen) { return LineColor(screen, 5, kErrorColor) > 40; });
+    KeepPicture("console-missing");
+    ASSERT_TRUE(missing && LineColor(*missing, 5, kErrorColor) > 40) << "the missing name's error" << Log();
+
+    // More lines than the console holds: the newest show, the last at the bottom.
+    ASSERT_NO_FATAL_FAILURE(ClearTheBox("NoSuchName"));
+    RunLine("for i = 1, 20 do err_output('Line ' .. i) end");
+    const auto full = [](const ScreenDump& screen) {
+        for (int line = 1; line <= 11; ++line)
+            if (LineColor(screen, line, kErrorColor) < 15)
+                return false;
+        return true;
+    };
+    const auto scrolled = WaitForScreen("console-scrolled", full);
+    KeepPicture("console-scrolled");
+    ASSERT_TRUE(scrolled && full(*scrolled)) << "eleven red lines, the newest at the bottom" << Log();
+
+    // The window made larger and back: the console says how large the screen is now, in its last line.
+    const std::string window = display.WindowOf(*process, folder.Path("windows.txt"));
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(display.ResizeWindow(window, 1152, 864));
+    ASSERT_TRUE(WaitForLog("The device is now 1152 x 864.")) << Log();
+    ASSERT_TRUE(display.ResizeWindow(window, 1024, 768));
+    ASSERT_TRUE(WaitForLog("The device is now 1024 x 768.")) << Log();
+    const auto resized = WaitForScreen("console-resized", [](const ScreenDump& screen) {
+        return LineColor(screen, 11, kAnswerColor) > 40 && LineColor(screen, 10, kAnswerColor) > 40;
+    });
+    ASSERT_TRUE(resized && LineColor(*resized, 11, kAnswerColor) > 40) << "the screen's size" << Log();
+
+    // Close closes it.
+    ClickAt(kCloseX, kButtonsY);
+    const auto closed =
+        WaitForScreen("console-closed", [](const ScreenDump& screen) { return ConsoleTitle(screen) == 0; });
+    ASSERT_TRUE(closed && ConsoleTitle(*closed) == 0) << "Close closes the console";
+
+    // The lines run are kept when the player leaves the world, and the console says so when it opens again; Escape
+    // closes it.
+    ASSERT_NO_FATAL_FAILURE(CampToTheCharacterScreen());
+    ASSERT_NO_FATAL_FAILURE(OpenTheConsole("console-again"));
+    const auto kept = WaitForScreen("console-kept", [](const ScreenDump& screen) {
+        return LineColor(screen, 1, kAnswerColor) > 40 && LineColor(screen, 2, kTypedColor) < 10;
+    });
+    KeepPicture("console-kept");
+    ASSERT_TRUE(kept && LineColor(*kept, 1, kAnswerColor) > 40) << "the kept lines" << Log();
+    ASSERT_TRUE(display.Key("Escape"));
+    const auto escaped =
+        WaitForScreen("console-escaped", [](const ScreenDump& screen) { return ConsoleTitle(screen) == 0; });
+    EXPECT_TRUE(escaped && ConsoleTitle(*escaped) == 0) << "Escape closes the console";
+}
+
+} // namespace
