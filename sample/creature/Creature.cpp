@@ -57,6 +57,9 @@ Rig MakeRig()
         rig.AddBone(kJoints[bone].name, kJoints[bone].parent, Gr2MakeTransform(LocalPosition(Bone(bone))));
     // Where its name and its health bar stand: over its back.
     rig.links.push_back({"p_name_title", rig.AddBone("p_name_title", kRoot, Gr2MakeTransform({0, 13, 0}))});
+    // Where a rider sits on its back, and a second rider behind.
+    rig.links.push_back({"p_mount01", rig.AddBone("p_mount01", kBody, Gr2MakeTransform({0, 2.5f, -1.5f}))});
+    rig.links.push_back({"p_mount02", rig.AddBone("p_mount02", kBody, Gr2MakeTransform({0, 2.5f, 4}))});
     return rig;
 }
 

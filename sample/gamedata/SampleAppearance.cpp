@@ -12,6 +12,8 @@ constexpr std::int32_t kEveryRace = -1;
 /// The magic of a mount's call: a summoning whose effects carry the riding bit.
 constexpr std::int32_t kSummoning = 1;
 constexpr std::int32_t kRiding = 0x200000;
+/// A buff that does good, listed among the unit's buffs.
+constexpr std::int32_t kBeneficialAndShown = (1 << 0) | (1 << 1);
 /// The names under which the players' figures show their own hair and face, and the shop's styles.
 constexpr const char* kOwnLook = "type01";
 constexpr const char* kStreakedHairLook = "streaked";
@@ -44,6 +46,16 @@ void AddHelmetAndHorse(GameDataSet& data)
     ride.MagicFunc = kSummoning;
     ride.Effect = kRiding;
     ride.RideID = id::kWolf;
+
+    GameObjDbStructEx& together = data.Add(ObjectKind::Magic, id::kDoubleRide, "Riding Double");
+    AddIcon(data, together, "horse");
+    data.SetText(id::kDoubleRide, "shortnote", "A horse with room for one more behind the rider.");
+    together.Magic.MagicFunc = kSummoning;
+    together.Magic.Effect = kRiding;
+    together.Magic.RideID = id::kWolf;
+    together.Magic.CarryCount = 1;
+    together.Magic.EffectTime = 3600;
+    together.Magic.SettingFlag = kBeneficialAndShown;
 }
 
 void AddShopTables(GameDataSet& data)
@@ -96,6 +108,21 @@ void AddTexts(GameDataSet& data)
         {"SYS_BODYSCALE_FAILED", "The change of shape failed."},
         {"MSG_BSF_ERRORITEM", "Only a mount whose colours can change goes here."},
         {"SYS_INSPECT_FAILED", "You cannot inspect that player."},
+        // Riding on another player's mount.
+        {"SYS_MOUNT_ERROR_NONE", "You are not on a mount."},
+        {"SYS_MOUNT_NOT_ACTIVE", "You ride on another's mount."},
+        {"SYS_MOUNT_CANT_CARRY", "Your mount has no seat for another."},
+        {"SYS_MOUNT_ERROR_2", "There is no free seat on that mount."},
+        {"SYS_MOUNT_ALREADY", "That player is riding already."},
+        {"SYS_MOUNT_TARGET_STATE_ERROR", "You cannot ask a foe to ride with you."},
+        {"SYS_MOUNT_DISTANCE_ERROR", "That player is too far away."},
+        {"SYS_MOUNT_INVITE_TO", "You ask %s to ride with you."},
+        {"SYS_MOUNT_SELF_DECLINE", "You decline to ride with %s."},
+        {"SYS_MOUNT_TARGET_FAR", "The rider is too far away."},
+        {"SYS_MOUNT_ERROR", "That rider is not on a mount of its own."},
+        {"SYS_MOUNT_ERROR_1", "You cannot ride while transformed."},
+        {"SYS_MOUNT_TARGET_DECLINE", "%s declines to ride with you."},
+        {"SYS_MOUNT_TARGET_BUSY", "%s is answering another invitation."},
     };
     for (const auto& [key, text] : kTexts)
         data.SetString(key, text);

@@ -16,6 +16,8 @@ enum : std::int32_t {
     kPaintedHorse = 230001,
     kHorseCall = 490801,
     kHorseRide = 500801,
+    /// The ride on a horse with a second seat behind the rider, which Alda offers to share.
+    kDoubleRide = 500802,
     /// The styles that only the shop offers: streaks through the hair, paint under the eyes.
     kStreakedHair = kBodyPartIdBase + 2,
     kKeenFace,

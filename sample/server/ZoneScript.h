@@ -447,6 +447,11 @@ struct ZoneSocial {
     /// Alda invited the player, or asked to join its party, and waits for the answer.
     bool aldaInvited = false;
     bool aldaAsked = false;
+    /// Alda rides her horse with its second seat; she has asked the player to take it and waits for the answer; the
+    /// player sits behind her.
+    bool aldaRides = false;
+    bool aldaOffersRide = false;
+    bool ridesWithAlda = false;
     /// When Alda's note that she is on line goes out, once after each arrival.
     std::optional<std::uint32_t> onlineNoteMs;
     /// The party's kind (0 a party, 1 a raid) and its instances' level, which the leader sets.

@@ -1,7 +1,10 @@
+#include "game/packets/skills/MagicPackets.h"
 #include "game/packets/social/ChannelPackets.h"
 #include "game/packets/social/PartyPackets.h"
 #include "game/packets/social/TalkPackets.h"
+#include "game/packets/world/MovePackets.h"
 #include "game/packets/world/OtherPackets.h"
+#include "sample/gamedata/SampleAppearance.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneChatRooms.h"
@@ -30,6 +33,8 @@ constexpr std::int32_t kHumanRace = 1;
 constexpr std::int32_t kPartyId = 1;
 /// The relation that "!student" has Alda ask for: to be the player's student.
 constexpr std::int32_t kStudentRelation = 4;
+/// How long Alda's ride lasts.
+constexpr std::int32_t kRideSeconds = 3600;
 
 template <class Message>
 Message NewMessage(std::int32_t kind)
@@ -54,6 +59,8 @@ ByteBuffer Relayed(const Message& message)
 /// Alda, another player who stands by the place of arrival: "/invite Alda" takes her into the player's party at once,
 /// and "!invite" has her invite the player into hers; "!ask" has her ask to join the player's party; "!model" has her
 /// ask for the player's model and "!student" ask to become the player's student, the client answering each to her;
+/// "!ride" has her ride up on her horse and offer the player its second seat, which the player takes or declines and
+/// leaves again;
 /// she answers "/who Alda"; and the player leaves a party with "/leave". The other real player, when two are served,
 /// is invited and asked to join as a game server would let it. The chat server that carries the party's traffic is
 /// connected with the zone.
@@ -135,6 +142,9 @@ public:
             }
             return std::vector<ByteBuffer>{};
         });
+        m_zone.OnWord("!ride", [this](std::string_view) { return AldaOffersARide(); });
+        m_zone.On(PG_Move_CtoL_AttachObjRequest::kPGId,
+                  [this](const GamePacket& request) { return OnAttach(request.bytes); });
         m_zone.OnWord("!student", [this](std::string_view) {
             if (Active()) {
                 auto request = NewMessage<CliToCli_RelationRequest>(kCliToCliRelationRequest);
@@ -182,6 +192,7 @@ public:
     {
         ZoneSocial& social = m_zone.State().social;
         social.aldaInvited = social.aldaAsked = false;
+        social.aldaRides = social.aldaOffersRide = social.ridesWithAlda = false;
         social.invitedBy.clear();
         social.askedBy.clear();
         social.joinTakenBy.clear();
@@ -296,6 +307,73 @@ private:
             NewParty(social, false);
         }
         return sent;
+    }
+
+    /// "!ride": Alda gets on her horse where she stands and asks the player to take its second seat, as another
+    /// player's client asks through the chat server. Asked again, she asks again from the saddle.
+    std::vector<ByteBuffer> AldaOffersARide()
+    {
+        ZoneSocial& social = m_zone.State().social;
+        const ZoneUnit* alda = m_zone.FindUnit(ZoneScript::kAldaGItemId);
+        if (!Active() || !alda || social.ridesWithAlda)
+            return {};
+        std::vector<ByteBuffer> replies;
+        if (!social.aldaRides) {
+            social.aldaRides = true;
+            auto ride = NewRecord<PG_Magic_LtoC_AddBuff>();
+            ride.targetGItemID = ride.ownerGItemID = alda->gItemId;
+            ride.magicId = id::kDoubleRide;
+            ride.seconds = kRideSeconds;
+            ride.power = 1;
+            replies.push_back(RecordBytes(ride));
+        }
+        AldaAsksToRide(*alda);
+        return replies;
+    }
+
+    void AldaAsksToRide(const ZoneUnit& alda)
+    {
+        m_zone.State().social.aldaOffersRide = true;
+        auto invite = NewMessage<CliToCli_RideInvite>(kCliToCliRideInvite);
+        WriteName(invite.inviterName, kAldaName);
+        invite.value = alda.gItemId;
+        m_zone.Defer([this, packet = Relayed(invite)] { m_zone.SendChat(packet); });
+    }
+
+    /// The player takes the seat behind Alda that she offered, or gets off again. Without her offer there is no seat
+    /// to take.
+    std::vector<ByteBuffer> OnAttach(ByteView bytes)
+    {
+        const auto request = RecordOf<PG_Move_CtoL_AttachObjRequest>(bytes);
+        ZoneState& state = m_zone.State();
+        ZoneSocial& social = state.social;
+        if (!Active() || request.GItemID != state.player.gItemId || request.otherGItemID != ZoneScript::kAldaGItemId)
+            return {};
+        if (request.mode == static_cast<std::int32_t>(AttachRequestMode::Detach)) {
+            if (!social.ridesWithAlda)
+                return {};
+            social.ridesWithAlda = false;
+            auto reset = NewRecord<PG_Move_LtoC_ResetSprite>();
+            reset.GItemID = state.player.gItemId;
+            AldaWhispers("Mind the step down!");
+            return {RecordBytes(reset)};
+        }
+        if (!social.aldaRides || !social.aldaOffersRide || social.ridesWithAlda)
+            return {zone_packets::SystemText("Alda has no seat for you.")};
+        social.aldaOffersRide = false;
+        social.ridesWithAlda = true;
+        auto seat = NewRecord<PG_Move_LtoC_AttachObj>();
+        seat.GItemID = state.player.gItemId;
+        seat.otherGItemID = ZoneScript::kAldaGItemId;
+        seat.kind = static_cast<std::int32_t>(AttachKind::Ride);
+        WriteName(seat.pointName, "p_mount01");
+        WriteName(seat.secondName, "p_mount02");
+        seat.value = 0;
+        if (const ZoneUnit* alda = m_zone.FindUnit(ZoneScript::kAldaGItemId)) {
+            state.player.x = alda->x;
+            state.player.z = alda->z;
+        }
+        return {RecordBytes(seat)};
     }
 
     /// A request of the player to join the other one's party waits for its answer; the other one's answer that takes
@@ -626,6 +704,11 @@ private:
             const auto answer = ReadAt<std::uint8_t>(bytes, kMessage + offsetof(CliToCli_RelationAnswer, answer));
             AldaWhispers(answer != 0 ? "Thank you for taking me on as your student!"
                                      : "Another time, then: I still hope to learn from you.");
+            return {};
+        }
+        if (kind == kCliToCliRideInviteAnswer && size == sizeof(CliToCli_RideInviteAnswer) && social.aldaOffersRide) {
+            social.aldaOffersRide = false;
+            AldaWhispers("Another time, then: there is always room behind me.");
             return {};
         }
         if (kind == kCliToCliChannelInvite && size == sizeof(CliToCli_ChannelInvite))

@@ -1,4 +1,6 @@
 #include "PlayThrough.h"
+#include "game/packets/social/ChannelPackets.h"
+#include "game/packets/world/MovePackets.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -48,7 +50,97 @@ int TooltipTextPixels(const ScreenDump& screen)
     return CountIn(screen, kTooltipLeft, kTooltipTop, kTooltipLeft + 260, kTooltipTop + 120, 0xFFFFFF, 50);
 }
 
-class HudPlay : public PlayThrough {};
+// The menu of the player's own frame, beside it: its Seek and Get off buttons. The question that is asked before an
+// answer, over the middle: its Yes at the left, Cancel at the right.
+constexpr int kMenuLeft = 228;
+constexpr int kMenuTop = 92;
+constexpr int kMenuButtonX = kMenuLeft + 75;
+constexpr int kMenuSeekY = kMenuTop + 182 + 13;
+constexpr int kMenuGetOffY = kMenuTop + 212 + 13;
+constexpr int kQuestionTop = 384 - 60 - 55;
+constexpr int kQuestionYesX = 512 - 66;
+constexpr int kQuestionNoX = 512 + 66;
+constexpr int kQuestionButtonY = kQuestionTop + 110 - 14 - 14;
+constexpr std::uint32_t kSeekingColor = 0x80FF80;
+constexpr std::uint32_t kWhisperColor = 0xFF80FF;
+
+int SeekingPixels(const ScreenDump& screen)
+{
+    return CountIn(screen, kPlayerFrameX, kUnitFrameY, kPlayerFrameX + kUnitFrameWidth, kUnitFrameY + 26, kSeekingColor,
+                   40);
+}
+
+/// How many pixels of a box of the window differ between two screens.
+int Changed(const ScreenDump& before, const ScreenDump& after, int left, int top, int right, int bottom)
+{
+    int changed = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            changed += before.At(static_cast<std::uint32_t>(kLeft + x), static_cast<std::uint32_t>(kTop + y)) !=
+                               after.At(static_cast<std::uint32_t>(kLeft + x), static_cast<std::uint32_t>(kTop + y))
+                           ? 1
+                           : 0;
+    return changed;
+}
+
+int QuestionPixels(const ScreenDump& screen)
+{
+    return CountIn(screen, 512 - 170, kQuestionTop + 8, 512 + 170, kQuestionTop + 60, 0xFFFFFF, 60);
+}
+
+class HudPlay : public PlayThrough {
+protected:
+    /// A right click on the player's frame until its menu shows, then a click on one of its buttons until the client
+    /// sent a request of the id.
+    bool FromOwnMenu(int y, int packetId)
+    {
+        const std::size_t before = CountOf(packetId);
+        const auto menuShown = [](const ScreenDump& screen) {
+            return CountIn(screen, kMenuLeft, kMenuTop, kMenuLeft + 150, kMenuTop + 286, kPanelColor, 12) > 4000;
+        };
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            display.MoveMouse(kLeft + kPlayerFrameX + 120, kTop + kUnitFrameY + 40);
+            platform::SleepMs(250);
+            display.Click(kLeft + kPlayerFrameX + 120, kTop + kUnitFrameY + 40, 3);
+            if (!ComesToShow("own-menu", menuShown))
+                continue;
+            KeepPicture("own-menu");
+            ClickAt(kMenuButtonX, y);
+            display.MoveMouse(kLeft + 600, kTop + 200);
+            if (WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+                    return static_cast<std::size_t>(CountLocked(packetId)) > before;
+                }))
+                return true;
+        }
+        return false;
+    }
+
+    /// Says "!ride" once more than before, until the zone hears it.
+    void AskForARide()
+    {
+        const auto said = [this] {
+            const std::lock_guard lock(serverLock);
+            return std::ranges::count(zone->SaidLines(), std::string("!ride"));
+        };
+        const auto before = said();
+        for (int attempt = 0; attempt < 3 && said() == before; ++attempt) {
+            Say("!ride");
+            WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+                return std::ranges::count(zoneScript.SaidLines(), std::string("!ride")) > before;
+            });
+        }
+        ASSERT_GT(said(), before) << "the zone hears \"!ride\"";
+    }
+
+    /// Clicks a button of the question until the client sent a request of the id.
+    bool AnswerUntilSent(int x, int packetId)
+    {
+        const std::size_t before = CountOf(packetId);
+        return ClickUntilServer(x, kQuestionButtonY, 1, [&](const sample::ScriptedServer&, const ZoneScript&) {
+            return static_cast<std::size_t>(CountLocked(packetId)) > before;
+        });
+    }
+};
 
 TEST_F(HudPlay, TheUnitFramesTooltipsAndTheTargetsThreatList)
 {
@@ -202,6 +294,97 @@ TEST_F(HudPlay, TheKeysWindowBindsAKeyPutsTheKeysBackAndKeepsThem)
         WaitForScreen("keys reset", [&](const ScreenDump& screen) { return std::abs(rowKeys(screen) - before) <= 5; });
     EXPECT_TRUE(reset && std::abs(rowKeys(*reset) - before) <= 5) << "Defaults puts the first action's keys back";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+} // namespace
+
+namespace {
+
+/// The player seeks a party from the menu of its own frame, which then says so beside the player's name; Alda, on her
+/// horse with its second seat, asks the player to ride behind her: declined, she whispers that another time will do;
+/// taken, the player rides on her horse's second seat until getting off from the same menu.
+TEST_F(HudPlay, SeekingAPartyAndRidingBehindAlda)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    options.social = true;
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
+    if (const std::string missing = Missing({"PartyMenu_Open", "SetFindPartyState"}); !missing.empty())
+        GTEST_SKIP() << "Not there yet: " << missing;
+
+    ASSERT_TRUE(FromOwnMenu(kMenuSeekY, 467)) << "Seek a party" << Log();
+    ByteBuffer seek = Sent(467).back();
+    ASSERT_EQ(seek.size(), 8u);
+    EXPECT_EQ(WordOf(seek, 4), 1) << "the player seeks a party";
+    const auto seeking = WaitForScreen("seeking", [](const ScreenDump& screen) { return SeekingPixels(screen) > 30; });
+    KeepPicture("seeking");
+    ASSERT_TRUE(seeking && SeekingPixels(*seeking) > 30) << "the player's frame says so";
+
+    // The player walks up to Alda, who gets on her horse and asks; Cancel declines: the client tells her so and says
+    // it in the chat, and she whispers back.
+    ASSERT_TRUE(StandBefore(ZoneScript::kAldaGItemId, 24.0f)) << "beside Alda";
+    ASSERT_NO_FATAL_FAILURE(AskForARide());
+    const auto asked =
+        WaitForScreen("ride-asked", [](const ScreenDump& screen) { return QuestionPixels(screen) > 200; });
+    KeepPicture("ride-asked");
+    ASSERT_TRUE(asked && QuestionPixels(*asked) > 200) << "Alda's invitation is asked about" << Log();
+    const int whisperBefore =
+        CountIn(*asked, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kWhisperColor, 60);
+    ASSERT_TRUE(AnswerUntilSent(kQuestionNoX, PG_Channel_CtoL_CliToCliMessage::kPGId)) << Log();
+    const ByteBuffer decline = Sent(PG_Channel_CtoL_CliToCliMessage::kPGId).back();
+    constexpr std::size_t kMessage = offsetof(PG_Channel_CtoL_CliToCliMessage, message);
+    ASSERT_GE(decline.size(), kMessage + sizeof(CliToCli_RideInviteAnswer));
+    EXPECT_EQ(NameAt(decline, offsetof(PG_Channel_CtoL_CliToCliMessage, targetName)), "Alda");
+    EXPECT_EQ(WordOf(decline, kMessage), kCliToCliRideInviteAnswer);
+    EXPECT_EQ(WordOf(decline, kMessage + offsetof(CliToCli_RideInviteAnswer, answer)), kRideAnswerDeclined);
+    EXPECT_EQ(NameAt(decline, kMessage + offsetof(CliToCli_RideInviteAnswer, answererName)), "Aria");
+    const auto declined = WaitForScreen("ride-declined", [&](const ScreenDump& screen) {
+        return QuestionPixels(screen) < 50 && CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight,
+                                                      kChatTextBottom, kWhisperColor, 60) > whisperBefore + 40;
+    });
+    KeepPicture("ride-declined");
+    ASSERT_TRUE(declined) << "the question goes and Alda whispers back" << Log();
+    EXPECT_GT(CountIn(*declined, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kSystemTextColor, 60),
+              40)
+        << "the chat says that the player declined";
+
+    // Asked again, Ride along asks the zone to seat the player behind her, and the player rides her horse there.
+    ASSERT_NO_FATAL_FAILURE(AskForARide());
+    const auto again =
+        WaitForScreen("ride-again", [](const ScreenDump& screen) { return QuestionPixels(screen) > 200; });
+    ASSERT_TRUE(again && QuestionPixels(*again) > 200) << Log();
+    ASSERT_TRUE(AnswerUntilSent(kQuestionYesX, PG_Move_CtoL_AttachObjRequest::kPGId)) << Log();
+    const ByteBuffer seat = Sent(PG_Move_CtoL_AttachObjRequest::kPGId).back();
+    ASSERT_EQ(seat.size(), sizeof(PG_Move_CtoL_AttachObjRequest));
+    EXPECT_EQ(WordOf(seat, 4), ZoneScript::kPlayerGItemId);
+    EXPECT_EQ(WordOf(seat, 8), ZoneScript::kAldaGItemId);
+    EXPECT_EQ(WordOf(seat, 12), 0) << "to be seated";
+    EXPECT_EQ(NameAt(seat, offsetof(PG_Move_CtoL_AttachObjRequest, pointName)), "p_mount01");
+    EXPECT_EQ(NameAt(seat, offsetof(PG_Move_CtoL_AttachObjRequest, secondPointName)), "p_mount02");
+    EXPECT_EQ(WordOf(seat, offsetof(PG_Move_CtoL_AttachObjRequest, value)), 2);
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().social.ridesWithAlda;
+    }));
+    const auto riding = WaitForScreen("riding", [&](const ScreenDump& screen) {
+        return QuestionPixels(screen) < 50 && Changed(*again, screen, 300, 400, 724, 560) > 15000;
+    });
+    KeepPicture("riding");
+    ASSERT_TRUE(riding) << "the view follows the player onto Alda's horse" << Log();
+
+    // Get off, from the menu of the player's frame, and the seeking ends there too.
+    ASSERT_TRUE(FromOwnMenu(kMenuGetOffY, PG_Move_CtoL_AttachObjRequest::kPGId)) << "Get off" << Log();
+    const ByteBuffer off = Sent(PG_Move_CtoL_AttachObjRequest::kPGId).back();
+    EXPECT_EQ(WordOf(off, 8), ZoneScript::kAldaGItemId);
+    EXPECT_EQ(WordOf(off, 12), 1) << "to get off";
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return !zoneScript.State().social.ridesWithAlda;
+    }));
+    ASSERT_TRUE(FromOwnMenu(kMenuSeekY, 467)) << "Stop seeking" << Log();
+    seek = Sent(467).back();
+    EXPECT_EQ(WordOf(seek, 4), 0);
+    const auto stopped =
+        WaitForScreen("not-seeking", [](const ScreenDump& screen) { return SeekingPixels(screen) < 5; });
+    EXPECT_TRUE(stopped && SeekingPixels(*stopped) < 5) << "the player's frame no longer says so";
 }
 
 } // namespace

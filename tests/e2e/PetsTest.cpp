@@ -39,6 +39,9 @@ constexpr int kCastBottom = 768 - 254;
 // The phantom window at the top left, its tab under the minimap; the card book at the top left.
 constexpr int kPhantomTabX = 1024 - 104 - 45;
 constexpr int kPhantomTabY = 206 + 11;
+/// The phantom window's Close button, at its top right.
+constexpr int kPhantomCloseX = kPetLeft + 540 - 6 - 11;
+constexpr int kPhantomCloseY = kPetTop + 6 + 11;
 constexpr int kWispSummonX = kPetLeft + 14 + 35;
 constexpr int kWispSummonY = kPetTop + 110 + 48 + 11;
 // The name box, the rows of the skills and of the digging, Merge, and the second pet's place.
@@ -784,6 +787,18 @@ TEST_F(PetsPlay, TheCubsCareHatchingAndThePhantomsMaterials)
             break;
     }
     ASSERT_TRUE(Showing("combo-on-bar", barred)) << "Twin Veil on the action bar" << Log();
+
+    // The phantom window closes with its button at its top right, and again, opened from its tab, with Escape.
+    const auto phantomShown = [](const ScreenDump& screen) {
+        return CountIn(screen, kPetLeft, kPetTop, kPetLeft + 330, kPetTop + 220, kPanelColor, 12) > 40000;
+    };
+    const auto phantomGone = [](const ScreenDump& screen) { return PetPanel(screen) < 20000; };
+    ASSERT_TRUE(ClickUntilShown(kPhantomCloseX, kPhantomCloseY, "phantoms-closed", phantomGone))
+        << "the phantom window's Close button" << Log();
+    ASSERT_TRUE(ClickUntilShown(kPhantomTabX, kPhantomTabY, "phantoms-reopened", phantomShown)) << Log();
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    display.Key("Escape");
+    ASSERT_TRUE(Showing("phantoms-escaped", phantomGone)) << "Escape closed the phantom window" << Log();
     QuitFromTheWorld();
 }
 

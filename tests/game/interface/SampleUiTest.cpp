@@ -153,6 +153,7 @@ function UnitIsPlayer(unit) return unit == "player" or nil end
 function UnitIsNPC(unit) return unit ~= "player" or nil end
 function UnitCanAttack(unit, other) return other == "target" end
 function UnitPKState(unit) return false end
+function GetFindPartyState() return false end
 function UnitClass(unit) return "Warrior", "Mage" end
 function UnitClassToken(unit) return "WARRIOR", "MAGE" end
 function UnitManaType(unit) return 1 end

@@ -908,9 +908,11 @@ int SetFindPartyState(lua_State* lua)
     if (player == nullptr || player->GetFindPartyState() == on)
         return 0;
     player->SetFindPartyState(on);
+    // The world's windows show the state too: the event goes to the world interface as well as to the login one.
     if (InterfaceManager* manager = Manager())
-        if (CUi* ui = manager->GetLoginUi())
-            ui->SendEvent("PLAYER_FINDPARTY_UPDATE");
+        for (CUi* ui : {manager->GetLoginUi(), manager->GetWorldUi()})
+            if (ui)
+                ui->SendEvent("PLAYER_FINDPARTY_UPDATE");
     NetCli_RoleValue::SL_FindPartyRequest(player->GetFindPartyWord());
     return 0;
 }

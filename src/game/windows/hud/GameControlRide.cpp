@@ -108,10 +108,10 @@ void CGameControl::AnswerRideInvite(bool accept)
         return;
     }
     // The id came from another player's message, apart from the name the player was asked about: only a player of
-    // that very name is ridden with.
+    // that very name is ridden with. A rider stands where its mount does: the distance is the mount's.
     CRoleSprite* inviter = g_pGameMain->FindSpriteByGItemID(id);
     if (inviter == nullptr || inviter->GetObjectClass() != kObjectClass_Player || inviter->GetName() != name ||
-        g_pGameMain->GetDistanceToPlayer(inviter) > kRideReach)
+        g_pGameMain->GetDistanceToPlayer(inviter->GetRootMount()) > kRideReach)
         return Warning("SYS_MOUNT_TARGET_FAR");
     if (!inviter->IsMounted() || inviter->GetMountId() != 0)
         return Warning("SYS_MOUNT_ERROR");

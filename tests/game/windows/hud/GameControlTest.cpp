@@ -47,7 +47,8 @@ protected:
     GameControlTest()
         : WorldFixture({&MakeInterfaceWindow<CGameControl>, &MakeInterfaceWindow<CItemClipboard>,
                         &MakeInterfaceWindow<CKeyBinding>},
-                       "DELETE_ITEM_CONFIRM DELETE_QUESETITEM_CONFIRM UPDATE_MOUSE_LEAVE WARNING_MESSAGE",
+                       "DELETE_ITEM_CONFIRM DELETE_QUESETITEM_CONFIRM UPDATE_MOUSE_LEAVE WARNING_MESSAGE "
+                       "PLAYER_FINDPARTY_UPDATE",
                        ControlData(), kBindings)
     {
         control = CGameControl::GetInstance();
@@ -377,6 +378,16 @@ TEST_F(GameControlTest, TheCommandsForwardToTheGame)
     EXPECT_EQ(Call("HasSelfRevive(), GetResurrectTimeRemaining()"), "true 30");
     game.OnPlayerAlive();
     EXPECT_EQ(Call("HasSelfRevive(), GetResurrectTimeRemaining()"), "false 0");
+    // Seeking a party is told to the world's windows, once for each change.
+    Heard();
+    Call("SetFindPartyState(true)");
+    EXPECT_EQ(Call("GetFindPartyState()"), "true");
+    EXPECT_EQ(Heard(), "PLAYER_FINDPARTY_UPDATE|nil;");
+    Call("SetFindPartyState(true)");
+    EXPECT_EQ(Heard(), "") << "no change, no event";
+    Call("SetFindPartyState(false)");
+    EXPECT_EQ(Call("GetFindPartyState()"), "false");
+    EXPECT_EQ(Heard(), "PLAYER_FINDPARTY_UPDATE|nil;");
     game.SetMoveForward(false);
     Call("MoveForwardStart()");
     EXPECT_NE(game.GetMovementFlags(), 0);

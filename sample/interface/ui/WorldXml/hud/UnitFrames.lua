@@ -89,6 +89,9 @@ function UnitFrame_Update(frame, unit)
   if UnitPKState(unit) then
     nameText = nameText .. " |cffff4040PK|r"
   end
+  if unit == "player" and UnitFrames_Seeking then
+    nameText = nameText .. " |cff80ff80seeks a party|r"
+  end
   local label = getglobal(name .. "Name")
   label:SetText(nameText)
   local color = NameColor(unit)
@@ -157,6 +160,9 @@ function UnitFrames_Refresh()
   end
 end
 
+-- Whether the player seeks a party, as the player's frame shows it; told by the client when it changes.
+UnitFrames_Seeking = false
+
 function UnitFrames_OnEvent(event)
   if event == "UNIT_HEALTH" then
     for _, unit in ipairs({"player", "target"}) do
@@ -177,6 +183,13 @@ function UnitFrames_OnEvent(event)
     UnitTooltip_Hide()
   elseif event == "TARGET_HATE_LIST_UPDATED" then
     TargetThreat_Refresh()
+  elseif event == "PLAYER_FINDPARTY_UPDATE" then
+    UnitFrames_Seeking = GetFindPartyState() or false
+  elseif event == "RIDE_INVITE_REQUEST" then
+    ConfirmDialog_Ask(string.format("%s invites you to ride on the seat behind.", arg1 or ""), "Ride along",
+      AcceptRideMount, DeclineRideMount)
+  elseif event == "PLAYER_ENTERING_WORLD" or event == "LOADING_END" then
+    UnitFrames_Seeking = GetFindPartyState() or false
   end
   UnitFrames_Refresh()
 end

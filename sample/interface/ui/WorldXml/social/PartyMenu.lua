@@ -1,6 +1,8 @@
 -- The menu that a right click on a player's frame, a party member's frame or a player's target frame opens: invite
 -- the player into the party, remove a member, hand a member the lead, leave the party, or report the player's last
--- line in the chat (or the player, when it said nothing yet) as spam. What can't be done with that unit now is greyed.
+-- line in the chat (or the player, when it said nothing yet) as spam; on the player's own frame, seek a party or stop
+-- seeking one, and get off the mount that the player rides on behind another. What can't be done with that unit now
+-- is greyed.
 
 PartyMenu_Unit = nil
 
@@ -34,6 +36,9 @@ function PartyMenu_Open(unit)
   Allow(PartyMenuFramePromote, not self and leads and Member(unit))
   Allow(PartyMenuFrameLeave, InParty())
   Allow(PartyMenuFrameReport, not self)
+  Allow(PartyMenuFrameSeek, self)
+  PartyMenuFrameSeek:SetText(GetFindPartyState() and "Stop seeking" or "Seek a party")
+  Allow(PartyMenuFrameGetOff, self)
   PartyMenuFrame:Show()
 end
 
@@ -51,6 +56,10 @@ function PartyMenu_Do(action)
     PromoteToPartyLeader(unit)
   elseif action == "leave" then
     LeaveParty()
+  elseif action == "seek" then
+    SetFindPartyState(not GetFindPartyState())
+  elseif action == "getoff" then
+    LeaveRideMount()
   elseif action == "report" then
     local name = UnitName(unit) or ""
     ReportSpam(name, ChatFrame_LastLines[name])
