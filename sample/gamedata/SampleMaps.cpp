@@ -102,6 +102,8 @@ void AddMapsAndTravel(GameDataSet& data)
     arena.MapFile.Assign("wdb\\arena.wdb");
     arena.MapID = arena.RevZoneID = kArenaZone;
     arena.IsAllowTeamJoin.value = 1;
+    // The most points of the world battle that count for a player.
+    data.SetConstant("IncursivePoint", 500);
 
     constexpr std::pair<const char*, const char*> kTexts[] = {
         {"ZONE_ARENA", "Arena"},

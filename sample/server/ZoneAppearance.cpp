@@ -322,6 +322,8 @@ private:
         std::vector<std::pair<std::int32_t, std::string>> roles{{ZoneScript::kTravellerDbid, "Traveller"}};
         if (m_zone.State().options.social)
             roles.emplace_back(ZoneScript::kAldaDbid, "Alda");
+        if (m_zone.State().currentKey != 0)
+            roles.emplace_back(m_zone.State().currentKey, m_zone.State().player.name);
         if (ZoneScript* peer = m_zone.Peer(); peer && peer->State().currentKey != 0)
             roles.emplace_back(peer->State().currentKey, peer->State().player.name);
         const auto known = std::ranges::find_if(roles, [&](const auto& role) {

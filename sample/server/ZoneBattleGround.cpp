@@ -1,7 +1,9 @@
 #include "engine/core/ByteWriter.h"
 #include "game/packets/battleground/BattleGroundPackets.h"
+#include "game/packets/quests/InstancePackets.h"
 #include "game/packets/social/PartyPackets.h"
 #include "game/packets/world/MovePackets.h"
+#include "gamedata/role/RoleBlocks.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
@@ -26,10 +28,27 @@ constexpr std::int32_t kOfferMs = 30000;
 /// The arena's room, and the value that the client hands back with it.
 constexpr std::int32_t kRoom = 1;
 constexpr std::int32_t kRoomValue = 2;
+/// How often a standing invitation is reported again while the player has not entered.
+constexpr std::uint32_t kReportEveryMs = 4000;
+/// The arena's kind in the player's record: the pairs' arena, whose teams are two strong.
+constexpr std::int32_t kPairsRecord = 1;
+constexpr float kBaseRating = 1500.0f;
+constexpr float kRatingPerMatch = 10.0f;
+/// The world battle's values as the world keeps them: seconds until it ends, the influence of the player's side and
+/// seconds until its prizes are given; and the points that the player has gathered in it.
+constexpr std::pair<const char*, std::int32_t> kWorldEventValues[] = {
+    {"SYS_WORLD_EVENT_END_TIME", 1800},
+    {"SYS_WORLD_EVENT_INFLUENCE_SCORE", 35},
+    {"SYS_WORLD_EVENT_PRIZE_TIME", 600},
+};
+constexpr std::int32_t kWorldBattlePoints = 120;
+
+enum ClassId : std::int32_t { kThief = 3, kMage = 4, kKnight = 6 };
 
 struct Fighter {
     const char* name;
     std::int32_t team;
+    std::int32_t classId;
     std::int32_t kills;
     std::int32_t damage;
 };
@@ -48,15 +67,18 @@ void PlaceInArena(ZoneUnit& unit, float along)
 
 /// The four fighters of the arena's two teams, besides whose rows the player's is the first.
 constexpr Fighter kOthers[] = {
-    {"Alda", 1, 2, 1800},
-    {"Corvin", 2, 5, 2600},
-    {"Bryn", 2, 1, 900},
+    {"Alda", 1, kMage, 2, 1800},
+    {"Corvin", 2, kKnight, 5, 2600},
+    {"Bryn", 2, kThief, 1, 900},
 };
+constexpr std::int32_t kOwnKills = 6;
 
 /// The arena: "405" joins its queue, which invites the player a few seconds later. Entering moves the player into it,
 /// a world of its own across the lake, with a party of the battleground beside Alda; there the zone reports the teams,
-/// their scores and where the fighters stand, and answers every request for the scores. "!bg end" ends the battle, and
-/// leaving moves the player back to the meadow, where it stood.
+/// their scores and where the fighters stand, and answers every request for the scores. "!bg end" ends the battle,
+/// whose outcome goes into the player's arena record when the client asks for it, and leaving moves the player back to
+/// the meadow, where it stood. An invitation that the player has not taken up is reported again every few seconds. The
+/// zone also tells the world battle's values.
 class BattleGroundFeature final : public ZoneFeature {
 public:
     explicit BattleGroundFeature(ZoneScript& zone) : ZoneFeature(zone)
@@ -84,6 +106,7 @@ public:
             battle.reported = false;
             battle.winner = 0;
             battle.outside = m_zone.State().player;
+            m_zone.State().arena.counted = false;
             PlaceInArena(m_zone.State().player, 0.0f);
             return MoveTo(kArenaZone, kBattleGroundFlag);
         });
@@ -118,6 +141,31 @@ public:
                 battle = {};
             return std::vector<ByteBuffer>{};
         });
+        m_zone.On(PG_BattleGround_CtoL_ResultTypeRequest::kPGId, [this](const GamePacket&) {
+            ZoneState& state = m_zone.State();
+            if (!Active())
+                return std::vector<ByteBuffer>{};
+            if (state.battle.inside && state.battle.winner != 0 && !state.arena.counted) {
+                state.arena.counted = true;
+                ++state.arena.matches;
+                ++(state.battle.winner == 1 ? state.arena.wins : state.arena.losses);
+            }
+            if (state.arena.matches == 0)
+                return std::vector<ByteBuffer>{};
+            return std::vector<ByteBuffer>{ArenaRecord()};
+        });
+        m_zone.On(PG_Instance_CtoL_WorldEventInfoRequest::kPGId, [this](const GamePacket& request) {
+            const auto asked = RecordOf<PG_Instance_CtoL_WorldEventInfoRequest>(request.bytes);
+            const std::string_view name(asked.name, strnlen(asked.name, sizeof asked.name));
+            for (const auto& [known, value] : kWorldEventValues)
+                if (Active() && name == known) {
+                    auto answer = NewRecord<PG_Instance_LtoC_WorldEventInfo>();
+                    std::strncpy(answer.name, known, sizeof answer.name - 1);
+                    answer.value = value;
+                    return std::vector<ByteBuffer>{RecordBytes(answer)};
+                }
+            return std::vector<ByteBuffer>{};
+        });
         m_zone.OnWord("!bg", [this](std::string_view rest) {
             ZoneBattle& battle = m_zone.State().battle;
             if (!Active() || !battle.inside || rest.find("end") == std::string_view::npos || battle.winner != 0)
@@ -132,6 +180,12 @@ public:
     void OnEntering() override { m_zone.State().battle = {}; }
 
     void OnLeft() override { m_zone.State().battle = {}; }
+
+    void FillRole(RoleBaseBlock&, PlayerStore& store) override
+    {
+        if (m_zone.State().options.social)
+            store.Value7054 = kWorldBattlePoints;
+    }
 
     /// Once the player has arrived in the arena, its party, its teams, its values and where its fighters stand.
     void OnArrived() override
@@ -173,10 +227,18 @@ public:
     void Step(std::uint32_t nowMs) override
     {
         ZoneBattle& battle = m_zone.State().battle;
+        if (battle.invited && !battle.inside && static_cast<std::int32_t>(nowMs - battle.nextReportMs) >= 0) {
+            battle.nextReportMs = nowMs + kReportEveryMs;
+            auto standing = NewRecord<PG_BattleGround_LtoC_QueueRoomState>();
+            standing.zoneKey = kArenaZone;
+            standing.room1 = kRoom;
+            m_zone.SendZone(RecordBytes(standing));
+        }
         if (!battle.inviteMs || static_cast<std::int32_t>(nowMs - *battle.inviteMs) < 0)
             return;
         battle.inviteMs.reset();
         battle.invited = true;
+        battle.nextReportMs = nowMs + kReportEveryMs;
         m_zone.SendZone(QueueStatus(1, 110));
         auto invite = NewRecord<PG_BattleGround_LtoC_EnterInvite>();
         invite.zoneKey = kArenaZone;
@@ -218,7 +280,8 @@ private:
         own.team = 1;
         own.roleId = state.currentKey;
         std::strncpy(own.name, state.player.name.c_str(), sizeof own.name - 1);
-        own.scores[0] = 6;
+        own.values[0] = state.player.job;
+        own.scores[0] = kOwnKills;
         own.scores[1] = 1500;
         rows.push_back(own);
         for (const Fighter& fighter : kOthers) {
@@ -226,6 +289,7 @@ private:
             row.team = fighter.team;
             row.roleId = fighter.team * 1000 + static_cast<std::int32_t>(rows.size());
             std::strncpy(row.name, fighter.name, sizeof row.name - 1);
+            row.values[0] = fighter.classId;
             row.scores[0] = fighter.kills;
             row.scores[1] = fighter.damage;
             rows.push_back(row);
@@ -237,6 +301,43 @@ private:
         const auto* raw = reinterpret_cast<const std::uint8_t*>(rows.data());
         bytes.insert(bytes.end(), raw, raw + rows.size() * sizeof(BattleTeamMemberRecord));
         return bytes;
+    }
+
+    /// The player's record of the pairs' arena: the week's matches, its rating, its wins and losses, those of the
+    /// career (the sample's week is its whole career), and the team of the player and Alda with each one's matches
+    /// and wins.
+    ByteBuffer ArenaRecord() const
+    {
+        enum Word : std::size_t {
+            kMatches = 0,
+            kRating = 1,
+            kWins = 2,
+            kLosses = 3,
+            kCareerWins = 6,
+            kCareerLosses = 7,
+            kMemberCount = 8,
+            kFirstMember = 9,
+        };
+        const ZoneState& state = m_zone.State();
+        const ZoneArenaRecord& arena = state.arena;
+        std::int32_t words[39]{};
+        const float rating = kBaseRating + kRatingPerMatch * static_cast<float>(arena.wins - arena.losses);
+        words[kMatches] = arena.matches;
+        std::memcpy(&words[kRating], &rating, sizeof rating);
+        words[kWins] = words[kCareerWins] = arena.wins;
+        words[kLosses] = words[kCareerLosses] = arena.losses;
+        words[kMemberCount] = 2;
+        std::size_t word = kFirstMember;
+        for (const std::int32_t dbid : {state.currentKey, ZoneScript::kAldaDbid}) {
+            words[word++] = dbid;
+            words[word++] = arena.matches;
+            words[word++] = arena.wins;
+        }
+        auto record = NewRecord<PG_BattleGround_LtoC_TeamScore>();
+        record.team = kPairsRecord;
+        record.value = static_cast<std::int32_t>(rating);
+        std::memcpy(record.record, words, sizeof record.record);
+        return RecordBytes(record);
     }
 
     /// A party member's sprite as the movement module makes it for one out of the party's view.

@@ -515,6 +515,17 @@ struct ZoneBattle {
     std::int32_t winner = 0;
     /// Where the player stood before it went into the arena, and goes back to.
     ZoneUnit outside;
+    /// When the standing invitation is reported again.
+    std::uint32_t nextReportMs = 0;
+};
+
+/// The player's arena record of the pairs' arena, which the battles that it ends add to.
+struct ZoneArenaRecord {
+    std::int32_t matches = 0;
+    std::int32_t wins = 0;
+    std::int32_t losses = 0;
+    /// The battle whose outcome is counted already, so that asking again counts it once.
+    bool counted = false;
 };
 
 /// The player house that the player visits: whether the player is inside, and where it stood before.
@@ -782,6 +793,7 @@ struct ZoneState {
     std::vector<ZoneChatRoom> chatRooms;
     ZoneFriends friends;
     ZoneBattle battle;
+    ZoneArenaRecord arena;
     ZoneHouse house;
     ZoneGuildHouse guildHouse;
     ZoneCompanions companions;

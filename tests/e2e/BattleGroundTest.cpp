@@ -1,6 +1,7 @@
 #include "PlayThrough.h"
 
 #include "game/packets/battleground/BattleGroundPackets.h"
+#include "game/packets/quests/InstancePackets.h"
 #include "sample/interface/SampleUi.h"
 
 #include <algorithm>
@@ -21,17 +22,43 @@ constexpr int kJoinY = kPanelTop + 68 + 15;
 constexpr int kScoresX = kPanelLeft + 16 + 55;
 constexpr int kLeaveX = kPanelLeft + 260 - 16 - 55;
 constexpr int kFootY = kPanelTop + 106 + 15;
+/// The row of the arena record's and the world battle's buttons below them.
+constexpr int kRecordRowY = kPanelTop + 144 + 15;
 /// The panel's status line, below its title, and the queue's line of counts and times at its foot.
 constexpr int kStatusY = kPanelTop + 40 + 8;
-constexpr int kQueueY = kPanelTop + 144 + 8;
+constexpr int kQueueY = kPanelTop + 182 + 8;
 constexpr int kEnterX = 512 - 170 + 20 + 65;
+constexpr int kLaterX = 512 + 170 - 20 - 65;
 constexpr int kEnterY = 384 - 70 - 54 + 58 + 15;
 constexpr int kScoreLeft = 512 - 190;
-constexpr int kScoreTop = 384 + 40 - 110;
+constexpr int kScoreTop = 384 + 40 - 125;
 constexpr int kKillsHeadX = kScoreLeft + 206 + 35;
 constexpr int kHeadY = kScoreTop + 32 + 11;
+/// The score window's tabs below its rows: all fighters, team 1, team 2.
+constexpr int kTabY = kScoreTop + 194 + 12;
+constexpr int kTabAllX = kScoreLeft + 12 + 56;
+constexpr int kTabTwoX = kScoreLeft + 380 - 12 - 56;
 constexpr std::uint32_t kOwnRowColor = 0xFFD700;
+constexpr std::uint32_t kFriendColor = 0x80B0FF;
 constexpr std::uint32_t kFoeColor = 0xFF7060;
+/// The battleground's button beside the minimap, and the gold of its label while it flashes.
+constexpr int kOptionLeft = 1024 - 200 - 90;
+constexpr int kOptionTop = 206;
+constexpr std::uint32_t kFlashGold = 0xFFD600;
+/// The arena record and its details, on the right below the minimap; the details' button of its second row (the
+/// pairs' arena), and the details' switch between the week and all seasons.
+constexpr int kRecordLeft = 1024 - 14 - 300;
+constexpr int kRecordTop = 236;
+constexpr int kPairsDetailsX = kRecordLeft + 12 + 276 - 4 - 33;
+constexpr int kPairsDetailsY = kRecordTop + 68 + 4 + 11;
+constexpr int kDetailTop = 438;
+constexpr int kDetailTimeY = kDetailTop + 56 + 11;
+constexpr int kDetailRecordY = kDetailTop + 38 + 7;
+constexpr int kMembersTop = kDetailTop + 104;
+/// The world battle, on the left below the party's frames, with its influence line in gold.
+constexpr int kWorldLeft = 16;
+constexpr int kWorldTop = 250;
+constexpr std::uint32_t kGoldText = 0xFFD94D;
 
 /// A part of the world's view clear of the windows that the battleground opens: the right of the screen below the
 /// minimap, and the number of its pixels that differ between two screens.
@@ -51,6 +78,32 @@ int ViewChanged(const ScreenDump& before, const ScreenDump& after)
 int PanelPixels(const ScreenDump& screen)
 {
     return CountIn(screen, kPanelLeft, kPanelTop, kPanelLeft + 260, kPanelTop + 150, kPanelColor, 12);
+}
+
+int RecordPixels(const ScreenDump& screen)
+{
+    return CountIn(screen, kRecordLeft, kRecordTop, kRecordLeft + 300, kRecordTop + 196, kPanelColor, 12);
+}
+
+int DetailPixels(const ScreenDump& screen)
+{
+    return CountIn(screen, kRecordLeft, kDetailTop, kRecordLeft + 300, kDetailTop + 226, kPanelColor, 12);
+}
+
+/// The text of the detail's team: the members' lines below their head.
+int MemberText(const ScreenDump& screen)
+{
+    return CountIn(screen, kRecordLeft + 16, kMembersTop, kRecordLeft + 290, kMembersTop + 40, 0xFFFFFF, 40);
+}
+
+/// The pixels that differ between two screens in a part of the screen.
+int Changed(const ScreenDump& before, const ScreenDump& after, int left, int top, int right, int bottom)
+{
+    int differing = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            differing += before.At(kLeft + x, kTop + y) != after.At(kLeft + x, kTop + y) ? 1 : 0;
+    return differing;
 }
 
 int ScoreWindowPixels(const ScreenDump& screen)
@@ -117,6 +170,45 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
         meadowX = zone->State().player.x;
         meadowZ = zone->State().player.z;
     }
+
+    // The panel's World battle asks the world for its three values; the window shows the influence of the player's
+    // side, the player's points and when the battle ends.
+    const int worldTextBefore =
+        CountIn(meadowView, kWorldLeft, kWorldTop + 30, kWorldLeft + 280, kWorldTop + 120, 0xFFFFFF, 40);
+    ASSERT_TRUE(PressUntilHeard(kLeaveX, kRecordRowY, PG_Instance_CtoL_WorldEventInfoRequest::kPGId, 0))
+        << "the world battle's button";
+    ASSERT_TRUE(WaitForServer([this](const sample::ScriptedServer&, const ZoneScript&) {
+        return CountLocked(PG_Instance_CtoL_WorldEventInfoRequest::kPGId) >= 3;
+    }));
+    {
+        const auto asked = SentPackets(PG_Instance_CtoL_WorldEventInfoRequest::kPGId);
+        ASSERT_GE(asked.size(), 3u);
+        const auto name = [](const sample::GamePacket& packet) {
+            return std::string(reinterpret_cast<const char*>(packet.bytes.data()) + 4);
+        };
+        EXPECT_EQ(asked[0].bytes.size(), 36u);
+        EXPECT_EQ(name(asked[0]), "SYS_WORLD_EVENT_END_TIME");
+        EXPECT_EQ(name(asked[1]), "SYS_WORLD_EVENT_INFLUENCE_SCORE");
+        EXPECT_EQ(name(asked[2]), "SYS_WORLD_EVENT_PRIZE_TIME");
+    }
+    const auto world = WaitForScreen("world-battle", [&](const ScreenDump& screen) {
+        return CountIn(screen, kWorldLeft, kWorldTop, kWorldLeft + 280, kWorldTop + 128, kPanelColor, 12) > 15000 &&
+               CountIn(screen, kWorldLeft, kWorldTop + 30, kWorldLeft + 280, kWorldTop + 54, kGoldText, 40) > 40 &&
+               CountIn(screen, kWorldLeft, kWorldTop + 86, kWorldLeft + 280, kWorldTop + 104, 0xFFFFFF, 40) > 60;
+    });
+    ASSERT_TRUE(world);
+    EXPECT_GT(CountIn(*world, kWorldLeft, kWorldTop + 30, kWorldLeft + 280, kWorldTop + 54, kGoldText, 40), 40)
+        << "the influence line";
+    EXPECT_GT(CountIn(*world, kWorldLeft, kWorldTop + 30, kWorldLeft + 280, kWorldTop + 120, 0xFFFFFF, 40),
+              worldTextBefore + 120)
+        << "the points and the times";
+    KeepPicture("battleground-world-battle");
+    // Its x closes it.
+    Press(kWorldLeft + 280 - 6 - 11, kWorldTop + 6 + 11);
+    ASSERT_TRUE(ComesToShow("world-closed", [](const ScreenDump& screen) {
+        return CountIn(screen, kWorldLeft, kWorldTop, kWorldLeft + 280, kWorldTop + 128, kPanelColor, 12) < 5000;
+    }));
+
     const int queueLineBefore = TextAround(meadowView, 512, kQueueY, 120, 8);
     ASSERT_TRUE(PressUntilHeard(kJoinX, kJoinY, PG_BattleGround_CtoL_Join::kPGId, 0)) << "the queue's button";
     // The queue's line counts the queues and the time waited in this one.
@@ -138,7 +230,28 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
         return CountLocked(PG_BattleGround_CtoL_QueueStatusAck::kPGId) >= 2;
     })) << "both reports of the queue answered";
 
-    // A few seconds later the arena is ready: the dialog asks, and its Enter goes in with the room that came.
+    // A few seconds later the arena is ready: the dialog asks. Later sets the invitation aside, and the battleground's
+    // button beside the minimap flashes while it stands; a click on it asks again, and Enter goes in with the room
+    // that came.
+    const auto dialogShown = [](const ScreenDump& screen) {
+        return CountIn(screen, 512 - 170, 384 - 70 - 54, 512 + 170, 384 - 70 + 54, kPanelColor, 12) > 25000;
+    };
+    ASSERT_TRUE(ComesToShow("invited", dialogShown)) << Log();
+    Press(kLaterX, kEnterY);
+    const auto flashGold = [](const ScreenDump& screen) {
+        return CountIn(screen, kOptionLeft, kOptionTop, kOptionLeft + 90, kOptionTop + 22, kFlashGold, 30);
+    };
+    const auto flashing = WaitForScreen("flashing", [&](const ScreenDump& screen) { return flashGold(screen) > 15; });
+    ASSERT_TRUE(flashing);
+    EXPECT_GT(flashGold(*flashing), 15) << "the button's label flashes gold";
+    EXPECT_EQ(CountOf(PG_BattleGround_CtoL_Enter::kPGId), 0u) << "set aside, not entered";
+    EXPECT_EQ(CountOf(PG_BattleGround_CtoL_CancelEnter::kPGId), 0u) << "alone, the invitation still stands";
+    KeepPicture("battleground-flashing");
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        Press(kOptionLeft + 45, kOptionTop + 11);
+        if (ComesToShow("asked-again", dialogShown, 3000))
+            break;
+    }
     ASSERT_TRUE(PressUntilHeard(kEnterX, kEnterY, PG_BattleGround_CtoL_Enter::kPGId, 0)) << "the enter dialog";
     const auto enters = SentPackets(PG_BattleGround_CtoL_Enter::kPGId);
     ASSERT_EQ(enters.size(), 1u);
@@ -182,6 +295,9 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     EXPECT_GT(ScoreRowPixels(*listed, 2, kFoeColor), 30) << "Bryn of the other team";
     EXPECT_GT(ScoreRowPixels(*listed, 3, kFoeColor), 30) << "Corvin of the other team";
     EXPECT_LT(ScoreRowPixels(*listed, 0, kFoeColor), 5) << "Alda is no foe";
+    // Beside each name its class: Alda's row has her "Mage" in the class column.
+    EXPECT_GT(CountIn(*listed, kScoreLeft + 150, kScoreTop + 60, kScoreLeft + 212, kScoreTop + 84, kFriendColor, 30), 6)
+        << "Alda's class";
     KeepPicture("battleground-scores");
     Press(kKillsHeadX, kHeadY);
     const auto sorted = WaitForScreen("by-kills", [](const ScreenDump& screen) { return OwnRow(screen) == 0; });
@@ -189,17 +305,30 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     EXPECT_EQ(OwnRow(*sorted), 0) << "the most kills first";
     EXPECT_GT(ScoreRowPixels(*sorted, 1, kFoeColor), 30) << "Corvin's five kills next";
 
+    // The tab of team 2 shows its two fighters alone; All shows the four again.
+    Press(kTabTwoX, kTabY);
+    const auto teamTwo = WaitForScreen("team-two", [](const ScreenDump& screen) {
+        return OwnRow(screen) == -1 && ScoreRowPixels(screen, 2, kFoeColor) < 5 &&
+               ScoreRowPixels(screen, 0, kFoeColor) > 30 && ScoreRowPixels(screen, 1, kFoeColor) > 30;
+    });
+    ASSERT_TRUE(teamTwo);
+    EXPECT_EQ(OwnRow(*teamTwo), -1) << "the player is of team 1";
+    EXPECT_LT(ScoreRowPixels(*teamTwo, 2, kFriendColor), 5) << "no third row";
+    KeepPicture("battleground-team-two");
+    Press(kTabAllX, kTabY);
+    ASSERT_TRUE(ComesToShow("all-again", [](const ScreenDump& screen) { return OwnRow(screen) == 0; }));
+
     // "!bg end" ends the battle: the window stays up and names the winner below the rows.
     const int winnerBefore =
-        CountIn(*sorted, kScoreLeft, kScoreTop + 190, kScoreLeft + 380, kScoreTop + 220, 0xFFD94D, 40);
+        CountIn(*sorted, kScoreLeft, kScoreTop + 220, kScoreLeft + 380, kScoreTop + 250, 0xFFD94D, 40);
     const int statusBefore = TextAround(*sorted, 512, kStatusY, 125, 8);
     SayUntilHeard("!bg end");
     const auto ended = WaitForScreen("ended", [&](const ScreenDump& screen) {
-        return CountIn(screen, kScoreLeft, kScoreTop + 190, kScoreLeft + 380, kScoreTop + 220, 0xFFD94D, 40) >
+        return CountIn(screen, kScoreLeft, kScoreTop + 220, kScoreLeft + 380, kScoreTop + 250, 0xFFD94D, 40) >
                winnerBefore + 10;
     });
     ASSERT_TRUE(ended);
-    EXPECT_GT(CountIn(*ended, kScoreLeft, kScoreTop + 190, kScoreLeft + 380, kScoreTop + 220, 0xFFD94D, 40),
+    EXPECT_GT(CountIn(*ended, kScoreLeft, kScoreTop + 220, kScoreLeft + 380, kScoreTop + 250, 0xFFD94D, 40),
               winnerBefore + 10)
         << "the winner's line";
     // The panel no longer says that the battle goes on: its status line grows into the news of its end.
@@ -209,6 +338,68 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     ASSERT_TRUE(over);
     EXPECT_GT(TextAround(*over, 512, kStatusY, 125, 8), statusBefore + statusBefore / 2) << statusBefore;
     KeepPicture("battleground-ended");
+
+    // At the end the score window asks for the battle's outcome, which the zone answers with the player's record of
+    // the pairs' arena.
+    ASSERT_TRUE(WaitForServer([this](const sample::ScriptedServer&, const ZoneScript&) {
+        return CountLocked(PG_BattleGround_CtoL_ResultTypeRequest::kPGId) >= 1;
+    })) << "the outcome asked for";
+    std::int32_t ownDbid = 0;
+    {
+        const std::lock_guard lock(serverLock);
+        ownDbid = zone->State().currentKey;
+        EXPECT_EQ(zone->State().arena.matches, 1);
+        EXPECT_EQ(zone->State().arena.wins, 1);
+    }
+    const auto outcome = SentPackets(PG_BattleGround_CtoL_ResultTypeRequest::kPGId);
+    ASSERT_FALSE(outcome.empty());
+    EXPECT_EQ(outcome[0].bytes.size(), 8u);
+    EXPECT_EQ(WordOf(outcome[0].bytes, 4), ownDbid) << "the player's DBID";
+
+    // The panel's Arena record lists the arenas: the pairs' has its one won match now, beside the record that a new
+    // character starts with; the career line sums the wins and losses.
+    Press(kScoresX, kRecordRowY);
+    const auto pairsLine = [](const ScreenDump& screen) {
+        return CountIn(screen, kRecordLeft + 12, kRecordTop + 68 + 15, kRecordLeft + 220, kRecordTop + 68 + 30,
+                       0xFFFFFF, 40);
+    };
+    const auto record = WaitForScreen("arena-record", [&](const ScreenDump& screen) {
+        return RecordPixels(screen) > 20000 && pairsLine(screen) > 60;
+    });
+    ASSERT_TRUE(record);
+    EXPECT_GT(pairsLine(*record), 60) << "the pairs' match";
+    EXPECT_GT(CountIn(*record, kRecordLeft, kRecordTop + 170, kRecordLeft + 300, kRecordTop + 194, kGoldText, 40), 40)
+        << "the career line";
+    EXPECT_GT(CountIn(*record, kRecordLeft + 12, kRecordTop + 136, kRecordLeft + 288, kRecordTop + 166, 0x8C8C8C, 20),
+              20)
+        << "no matches in the sixes' arena";
+    KeepPicture("battleground-arena-record");
+
+    // Its Details show the pairs' team: the player and Alda, each with its matches and wins.
+    Press(kPairsDetailsX, kPairsDetailsY);
+    const auto namesShown = WaitForScreen("arena-detail", [](const ScreenDump& screen) {
+        return DetailPixels(screen) > 20000 && MemberText(screen) > 100;
+    });
+    ASSERT_TRUE(namesShown);
+    EXPECT_GT(MemberText(*namesShown), 100) << "the team's members";
+    KeepPicture("battleground-arena-detail");
+    // The switch shows all seasons instead of the week.
+    Press(kRecordLeft + 150, kDetailTimeY);
+    const auto seasons = WaitForScreen("arena-seasons", [&](const ScreenDump& screen) {
+        return Changed(*namesShown, screen, kRecordLeft + 10, kDetailRecordY - 8, kRecordLeft + 290,
+                       kDetailRecordY + 8) > 40;
+    });
+    ASSERT_TRUE(seasons);
+    EXPECT_GT(
+        Changed(*namesShown, *seasons, kRecordLeft + 10, kDetailRecordY - 8, kRecordLeft + 290, kDetailRecordY + 8), 40)
+        << "the record line of all seasons";
+    // Escape closes the details, then the record.
+    ASSERT_TRUE(display.Key("Escape"));
+    ASSERT_TRUE(ComesToShow("detail-closed", [](const ScreenDump& screen) {
+        return DetailPixels(screen) < 5000 && RecordPixels(screen) > 20000;
+    }));
+    ASSERT_TRUE(display.Key("Escape"));
+    ASSERT_TRUE(ComesToShow("record-closed", [](const ScreenDump& screen) { return RecordPixels(screen) < 5000; }));
 
     // The way out: the meadow comes back, the score window goes and the client asks for no more scores.
     ASSERT_TRUE(PressUntilHeard(kLeaveX, kFootY, PG_BattleGround_CtoL_Leave::kPGId, 0)) << "the way out";

@@ -207,6 +207,9 @@ function GetBattleGroundPlayerScoreInfo(index)
   if row then return row[1], row[2], 0, 0, 0, 0, row[3], 0, row[5], 0, row[4], 0, 0, 0 end
 end
 function GetBattleGroundWinnerTeam() return 0 end
+function GetBattleGroundPlayerClassName(class) return "" end
+function GetBattleGroundTeamPlayerNum() return 2, 1, 0, 0, 0, 0, 0, 0 end
+function BattleGroundStatusFrameTabChange(team) Note("team " .. team) end
 function UIScaleSlider_SetValue(value) end
 function SetPhantomTab(tab) end
 )";
@@ -764,8 +767,12 @@ TEST_F(SampleUi, TheBattlegroundQueuesOffersToEnterAndListsTheScores)
     EXPECT_EQ(Eval("BattleGroundScoreBoardRow3Damage:GetText()"), "|cffff7060900|r");
     EXPECT_TRUE(Shown("BattleGroundScoreBoardRow3"));
     EXPECT_FALSE(Shown("BattleGroundScoreBoardRow4"));
+    EXPECT_EQ(Eval("BattleGroundScoreTabAll:GetText()"), "All (3)");
+    EXPECT_EQ(Eval("BattleGroundScoreTab2:GetText()"), "Team 2 (1)");
     Run("BattleGroundScoreBoard_SortBy(3)");
     EXPECT_EQ(Asked(), "sort 3");
+    Run("BattleGroundScoreBoard_ShowTeam(2)");
+    EXPECT_EQ(Asked(), "team 2");
     Run("BattleGround_Leave()");
     EXPECT_FALSE(Shown("BattleGroundScoreBoard"));
     EXPECT_EQ(Asked(), "leave");

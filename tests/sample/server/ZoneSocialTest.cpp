@@ -41,10 +41,10 @@ protected:
         sample::ZoneOptions options;
         options.social = true;
         Start(std::move(options),
-              {50,   63,   64,   111,  113,  115,  117,  119,  124,  126,  133,  134,  150,  161,  801,
-               806,  807,  808,  809,  815,  817,  819,  831,  832,  888,  953,  954,  959,  1403, 1407,
-               1410, 1418, 1422, 1427, 1486, 1499, 1429, 1430, 1438, 1440, 1443, 1447, 1451, 1469, 1470,
-               1472, 1480, 1495, 1510, 1512, 1521, 1522, 1533, 1811, 1814, 2404, 2405, 2422});
+              {50,   63,   64,   111,  113,  115,  117,  119,  124,  126,  133,  134,  150,  161,  801,  806,
+               807,  808,  809,  815,  817,  819,  831,  832,  888,  953,  954,  959,  1403, 1407, 1410, 1418,
+               1422, 1427, 1486, 1499, 1429, 1430, 1438, 1440, 1443, 1447, 1451, 1469, 1470, 1472, 1480, 1495,
+               1510, 1512, 1521, 1522, 1533, 1811, 1814, 2404, 2405, 2406, 2415, 2422, 2430});
         LogIn();
         ListCharacters();
         // The chat server comes up with the zone and names itself.
@@ -1507,6 +1507,54 @@ TEST_F(ZoneSocialTest, TheArenasPartyNamesItsMembersByTheirSpritesOutOfViewThatG
         gone.insert(Read<PG_Move_LtoC_DelPartyMemberSprite>(packet).GItemID);
     EXPECT_EQ(gone, (std::set<std::int32_t>{zone->State().player.gItemId, ZoneScript::kAldaGItemId}));
     EXPECT_EQ(received[PG_Party_LtoC_BGDelMember::kPGId].size(), 1u);
+}
+
+TEST_F(ZoneSocialTest, TheArenasOutcomeCountsOnceInThePairsRecordWithItsTeam)
+{
+    // Asked before any battle, the zone has no record to tell.
+    auto asked = New<PG_BattleGround_CtoL_ResultTypeRequest>();
+    asked.DBID = 101;
+    Send(Bytes(asked));
+    for (int turn = 0; turn < 50; ++turn)
+        Step(5);
+    EXPECT_TRUE(received[PG_BattleGround_LtoC_TeamScore::kPGId].empty());
+
+    auto join = New<PG_BattleGround_CtoL_Join>();
+    join.zoneKey = sample::kArenaZone;
+    Send(Bytes(join));
+    TakeTurnsUntil([&] { Step(20); }, [&] { return !received[PG_BattleGround_LtoC_EnterInvite::kPGId].empty(); });
+    // The invitation is told again while the player has not entered.
+    TakeTurnsUntil([&] { Step(100); }, [&] { return !received[PG_BattleGround_LtoC_QueueRoomState::kPGId].empty(); });
+    const auto standing =
+        Read<PG_BattleGround_LtoC_QueueRoomState>(received[PG_BattleGround_LtoC_QueueRoomState::kPGId][0]);
+    EXPECT_EQ(standing.zoneKey, sample::kArenaZone);
+    EXPECT_EQ(standing.room1, 1);
+    auto enter = New<PG_BattleGround_CtoL_Enter>();
+    enter.zoneKey = sample::kArenaZone;
+    enter.room1 = 1;
+    enter.room2 = 2;
+    Send(Bytes(enter));
+    Await(4);
+    Send(Request(45, 4));
+    Say("!bg end", {{PG_BattleGround_LtoC_Close::kPGId, 1}});
+
+    // Asked twice, the won battle counts once: one match, one win, in the pairs' record with the player and Alda.
+    Send(Bytes(asked));
+    Send(Bytes(asked));
+    TakeTurnsUntil([&] { Step(5); }, [&] { return received[PG_BattleGround_LtoC_TeamScore::kPGId].size() >= 2; });
+    const auto record = Read<PG_BattleGround_LtoC_TeamScore>(received[PG_BattleGround_LtoC_TeamScore::kPGId][1]);
+    std::int32_t words[39];
+    std::memcpy(words, record.record, sizeof words);
+    EXPECT_EQ(record.team, 1) << "the pairs' arena";
+    EXPECT_EQ(record.value, 1510);
+    EXPECT_EQ(words[0], 1) << "matches";
+    EXPECT_EQ(words[2], 1) << "wins";
+    EXPECT_EQ(words[3], 0) << "losses";
+    EXPECT_EQ(words[6], 1) << "career wins";
+    EXPECT_EQ(words[8], 2) << "members";
+    EXPECT_EQ(words[9], 101);
+    EXPECT_EQ(words[12], ZoneScript::kAldaDbid);
+    EXPECT_EQ(words[13], 1);
 }
 
 } // namespace

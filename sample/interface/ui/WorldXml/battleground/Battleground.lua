@@ -1,6 +1,7 @@
 -- The battleground (H): joining the arena's queue alone or with the party, the player's place in it and how long it
 -- has waited, the dialog that offers to enter when the battle is ready, and in the arena the score window and the way
--- back out.
+-- back out. The button beside the minimap stands while the player waits, and flashes while an invitation set aside
+-- still stands.
 
 BATTLEGROUND_ARENA = 405
 BATTLEGROUND_SCORE_ROWS = 5
@@ -14,6 +15,10 @@ local queuedZone = nil
 -- The queue's last report: the estimated wait and the seconds the offer has left.
 local queueWait = 0
 local queueLeft = 0
+-- The question of the last invitation, which the flashing button asks again.
+local enterQuestion = ""
+local flashing = false
+local flashElapsed = 0
 
 function BattleGround_OnLoad(frame)
   frame:RegisterEvent("GOT_BATTLE_GROUND_QUEUE_RESULT")
@@ -165,7 +170,8 @@ function BattleGroundEnter_OnEvent(event)
   end
   enterZone = arg2 or 0
   enterSlot = arg3 or 0
-  BattleGroundEnterFrameText:SetText(arg1 or "")
+  enterQuestion = arg1 or ""
+  BattleGroundEnterFrameText:SetText(enterQuestion)
   if arg5 and arg5 ~= "" then
     BattleGroundEnterAccept:SetText(arg5)
   end
@@ -181,6 +187,64 @@ function BattleGroundEnter_Answer(enter)
     EnterBattleGround(enterZone)
   elseif enterSlot > 0 then
     DlgCancelEnterBattleGround(enterSlot - 1)
+  end
+end
+
+function BattleGroundOption_OnLoad(frame)
+  frame:RegisterEvent("START_FLASH_BG_OPTION_BUTTON")
+  frame:RegisterEvent("STOP_FLASH_BG_OPTION_BUTTON")
+  frame:RegisterEvent("UPDATE_QUEUE_FRAME_INFO")
+  frame:RegisterEvent("CLEAR_ALL_QUEUE_STATUS")
+end
+
+local function SetFlashing(on)
+  flashing = on
+  flashElapsed = 0
+  BattleGroundOptionButton:SetTextColor(1, 0.95, 0.82)
+end
+
+function BattleGroundOption_OnEvent(event)
+  if event == "START_FLASH_BG_OPTION_BUTTON" then
+    if not flashing then
+      SetFlashing(true)
+    end
+  elseif event == "STOP_FLASH_BG_OPTION_BUTTON" then
+    if flashing then
+      SetFlashing(false)
+    end
+  elseif event == "CLEAR_ALL_QUEUE_STATUS" then
+    if BattleGroundOptionButton:IsVisible() then
+      BattleGroundOptionButton:Hide()
+    end
+  elseif not BattleGroundOptionButton:IsVisible() then
+    BattleGroundOptionButton:Show()
+  end
+end
+
+-- A flashing button's label turns gold and back twice a second.
+function BattleGroundOption_OnUpdate(elapsed)
+  if not flashing then
+    return
+  end
+  flashElapsed = flashElapsed + (elapsed or 0)
+  if flashElapsed >= 1 then
+    flashElapsed = 0
+  end
+  if flashElapsed < 0.5 then
+    BattleGroundOptionButton:SetTextColor(1, 0.84, 0)
+  else
+    BattleGroundOptionButton:SetTextColor(0.35, 0.35, 0.35)
+  end
+end
+
+-- While it flashes, the set-aside invitation is offered again; "Not now" then leaves it standing.
+function BattleGroundOption_OnClick()
+  if flashing and enterZone ~= 0 then
+    enterSlot = 0
+    BattleGroundEnterFrameText:SetText(enterQuestion)
+    BattleGroundEnterFrame:Show()
+  else
+    BattleGround_Toggle()
   end
 end
 
@@ -206,6 +270,8 @@ function BattleGroundScore_OnEvent(event)
   elseif event == "ON_BATTLEGROUND_CLOSE" then
     BattleGroundScoreBoardWinner:SetText("Team " .. (GetBattleGroundWinnerTeam() or 0) .. " wins")
     BattleGroundScoreBoard:Show()
+    -- The battle's outcome for the player's arena record.
+    GetBattleGroundResultType()
   end
   if BattleGroundScoreBoard:IsVisible() then
     BattleGroundScore_Update()
@@ -214,6 +280,35 @@ end
 
 function BattleGroundScoreBoard_SortBy(key)
   BattleGroundStatusFrameSortChange(key)
+end
+
+local scoreTeam = 0
+
+function BattleGroundScoreBoard_ShowTeam(team)
+  scoreTeam = team
+  BattleGroundStatusFrameTabChange(team)
+end
+
+-- The tabs count each team's fighters; the one shown is in gold.
+local function UpdateScoreTabs()
+  local counts = {GetBattleGroundTeamPlayerNum()}
+  local all = 0
+  for _, count in ipairs(counts) do
+    all = all + count
+  end
+  local tabs = {
+    {BattleGroundScoreTabAll, 0, "All (" .. all .. ")"},
+    {BattleGroundScoreTab1, 1, "Team 1 (" .. (counts[1] or 0) .. ")"},
+    {BattleGroundScoreTab2, 2, "Team 2 (" .. (counts[2] or 0) .. ")"},
+  }
+  for _, tab in ipairs(tabs) do
+    tab[1]:SetText(tab[3])
+    if tab[2] == scoreTeam then
+      tab[1]:SetTextColor(1, 0.84, 0)
+    else
+      tab[1]:SetTextColor(1, 0.95, 0.82)
+    end
+  end
 end
 
 local function ScoreColour(self, team)
@@ -231,10 +326,10 @@ function BattleGroundScore_Update()
     local row = getglobal("BattleGroundScoreBoardRow" .. i)
     local prefix = row:GetName()
     if i <= count then
-      local self, team, _, _, _, _, name, _, s2, _, s1 = GetBattleGroundPlayerScoreInfo(i - 1)
+      local self, team, class, _, _, _, name, _, s2, _, s1 = GetBattleGroundPlayerScoreInfo(i - 1)
       local colour = ScoreColour(self, team)
       getglobal(prefix .. "Name"):SetText(colour .. (name or "") .. "|r")
-      getglobal(prefix .. "Team"):SetText(colour .. (team or 0) .. "|r")
+      getglobal(prefix .. "Class"):SetText(colour .. (GetBattleGroundPlayerClassName(class or 0) or "") .. "|r")
       getglobal(prefix .. "Kills"):SetText(colour .. (s1 or 0) .. "|r")
       getglobal(prefix .. "Damage"):SetText(colour .. (s2 or 0) .. "|r")
       row:Show()
@@ -242,6 +337,7 @@ function BattleGroundScore_Update()
       row:Hide()
     end
   end
+  UpdateScoreTabs()
   if (GetBattleGroundWinnerTeam() or 0) == 0 then
     BattleGroundScoreBoardWinner:SetText("")
   end
