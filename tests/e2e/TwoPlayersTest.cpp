@@ -951,6 +951,44 @@ TEST_F(TwoPlayers, EachSeesTheOtherMoveHearsTheOtherTradesAndDuels)
     seenMove(
         "aria", [&](const char* name) { return SecondScreen(name); }, display, 2200, "a");
 
+    // Wren walks back up the meadow until he stands beyond a trade's and a duel's reach of Aria, still in her party.
+    // Asked to trade and then to duel, he is too far and is asked neither. Aria is told why each time: by her own
+    // client's red line in the upper middle of the screen where it knows him too far, as for a trade, or else by the
+    // zone's refusal in her chat, as for a duel, whose reach her client leaves to the zone.
+    secondDisplay.MoveMouse(kLeft + 512, kTop + 200);
+    secondDisplay.KeyDown("s");
+    const bool apart = WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        const sample::ZoneUnit& aria = zone->Player();
+        const sample::ZoneUnit& him = secondZone->Player();
+        return std::hypot(aria.x - him.x, aria.z - him.z) > 170.0f;
+    });
+    secondDisplay.KeyUp("s");
+    ASSERT_TRUE(apart) << "Wren far from Aria";
+    const auto warned = [](const ScreenDump& screen) { return CountIn(screen, 202, 150, 822, 210, 0xFF4033, 40); };
+    const auto refused = [&](const std::string& line, int packetId, const char* name) {
+        platform::SleepMs(1500);
+        const auto before = Screen(name);
+        ASSERT_TRUE(before);
+        const std::size_t sent = CountOf(packetId);
+        Say(line);
+        const auto toldWhy = [&](const ScreenDump& screen) {
+            return warned(screen) > warned(*before) + 30 || ToldSince(*before, screen);
+        };
+        const auto told = WaitForScreen(name, toldWhy);
+        KeepPicture(name);
+        ASSERT_TRUE(told && toldWhy(*told)) << line << ": Aria is told why";
+        if (CountOf(packetId) > sent) {
+            EXPECT_EQ(WordOf(SentTo(*server, packetId).back().bytes, 4), wren) << line << " asks for Wren";
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(refused("/trade Wren", PG_Trade_CtoL_TradeRequest::kPGId, "aria-trade-too-far"));
+    ASSERT_NO_FATAL_FAILURE(refused("/duel Wren", PG_PK_CtoL_Invite::kPGId, "aria-duel-too-far"));
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(secondZone->State().playerTrade.phase, sample::ZonePlayerTrade::Phase::None) << "Wren not asked";
+        EXPECT_EQ(secondZone->State().duel.challengedBy, 0) << "Wren not challenged";
+    }
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
     EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
 }
