@@ -107,7 +107,7 @@ std::string SettingsText()
                                   "distort fx=1\n";
 }
 
-std::map<std::string, std::string> RegionFiles(int serverPort)
+std::map<std::string, std::string> RegionFiles(int serverPort, std::string_view moreBootSettings)
 {
     std::map<std::string, std::string> files;
     files["install.ini"] = FormatText("[BOOT]\nselect=%s\n", std::string(kRegion).c_str());
@@ -130,7 +130,7 @@ std::map<std::string, std::string> RegionFiles(int serverPort)
     // The login scene is the sample zone, which the client shows when the third episode's scene is off; the item
     // mall has its help.
     files[FormatText("update_%s.ini", std::string(kCountry).c_str())] =
-        "[BOOT]\nDisableCh3Login=1\nItemMallHelpContent=1\n";
+        "[BOOT]\nDisableCh3Login=1\nItemMallHelpContent=1\n" + std::string(moreBootSettings);
     return files;
 }
 
@@ -267,7 +267,7 @@ std::string FindSystemFont()
     return {};
 }
 
-void WriteRegionArchive(std::string_view root, int serverPort)
+void WriteRegionArchive(std::string_view root, int serverPort, std::string_view moreBootSettings)
 {
     const std::string path = Join(root, "update.inf");
     platform::CreateFolders(std::string(root));
@@ -275,7 +275,7 @@ void WriteRegionArchive(std::string_view root, int serverPort)
     if (archive == nullptr)
         throw std::runtime_error("cannot write " + path);
     bool written = true;
-    for (const auto& [name, text] : RegionFiles(serverPort)) {
+    for (const auto& [name, text] : RegionFiles(serverPort, moreBootSettings)) {
         const auto crc = crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
         zip_fileinfo info{};
         written = written &&

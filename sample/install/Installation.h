@@ -31,8 +31,9 @@ void WriteInstallation(std::string_view root, int serverPort = 0, Omit omit = Om
 /// The settings file's window alone, which leaves every graphics detail at its highest.
 std::string WindowSettingsText();
 
-/// Writes the region's archive again with the login server on `serverPort`.
-void WriteRegionArchive(std::string_view root, int serverPort);
+/// Writes the region's archive again with the login server on `serverPort`; `moreBootSettings`, lines of the boot
+/// settings, come after the installation's own.
+void WriteRegionArchive(std::string_view root, int serverPort, std::string_view moreBootSettings = {});
 
 /// The path of a sans-serif TrueType font of the system, or empty.
 std::string FindSystemFont();

@@ -56,6 +56,38 @@ function MenuBar_OnLoad(this)
       button:Show()
     end
   end
+  this:RegisterEvent("VARIABLES_LOADED")
+  this:RegisterEvent("SYS_WINDOWS_RESIZE")
+end
+
+-- The bar and the chat log above it share the bottom left with the action bar at the bottom right. A screen too
+-- narrow for the whole row beside the action bar gets the buttons in as many rows as they need, and a chat log as
+-- wide as the room left, above them.
+local BUTTON_STEP_X, BUTTON_STEP_Y = 44, 34
+local LEFT, GAP = 16, 8
+local CHAT_WIDTH = 440
+
+function MenuBar_Fit()
+  if not (MainActionBar and ChatPanel) then
+    return
+  end
+  local room = MainActionBar:GetLeft() - LEFT - GAP
+  local count = #MenuBar_Entries
+  local columns = math.max(1, math.min(count, math.floor((room + 2) / BUTTON_STEP_X)))
+  local rows = math.ceil(count / columns)
+  for index = 1, count do
+    local button = getglobal("MenuBarButton" .. index)
+    if button then
+      button:ClearAllAnchors()
+      button:SetAnchor("TOPLEFT", "TOPLEFT", MenuBarFrame, math.fmod(index - 1, columns) * BUTTON_STEP_X,
+        math.floor((index - 1) / columns) * BUTTON_STEP_Y)
+    end
+  end
+  local barWidth = columns * BUTTON_STEP_X - 2
+  MenuBarFrame:SetSize(barWidth, rows * BUTTON_STEP_Y - 2)
+  ChatPanel:ClearAllAnchors()
+  ChatPanel:SetAnchor("BOTTOMLEFT", "TOPLEFT", MenuBarFrame, 0, -GAP)
+  ChatPanel:SetWidth(math.max(barWidth, math.min(CHAT_WIDTH, room)))
 end
 
 function MenuBar_OnClick(this)

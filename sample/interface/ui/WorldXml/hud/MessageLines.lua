@@ -7,8 +7,16 @@ MESSAGE_LINE_COLORS = {
 }
 local lastText, lastTime = nil, 0
 
+-- Warnings that the client raises without a text of their own.
+local OWN_WARNINGS = {
+  WARNING_MEMORY = "The game is using a lot of memory: lower the view distance or close other programs.",
+}
+
 function MessageLines_OnLoad(frame)
   for event in pairs(MESSAGE_LINE_COLORS) do
+    frame:RegisterEvent(event)
+  end
+  for event in pairs(OWN_WARNINGS) do
     frame:RegisterEvent(event)
   end
 end
@@ -16,6 +24,9 @@ end
 function MessageLines_OnEvent(event)
   local color = MESSAGE_LINE_COLORS[event]
   local text = arg1
+  if OWN_WARNINGS[event] then
+    color, text = MESSAGE_LINE_COLORS.WARNING_MESSAGE, OWN_WARNINGS[event]
+  end
   if not color or not text or text == "" then
     return
   end

@@ -38,6 +38,11 @@ function GameMenu_Quit()
   QuitGame()
 end
 
+function GameMenu_AskToQuit()
+  GameMenuFrame:Hide()
+  ConfirmDialog_Ask("Leave the world and close the game?", "Quit", QuitGame)
+end
+
 -- The camp before a logout: the zone says how long it lasts, and closes the dialog when it is over.
 CampFrame_Left = 0
 

@@ -1,0 +1,103 @@
+#include "PlayThrough.h"
+
+#include <string>
+
+namespace {
+
+using namespace e2e;
+
+// The question that closing the window asks, in the middle above the centre, with Quit at its left and Cancel at its
+// right.
+constexpr int kAskTop = 384 - 60 - 110 / 2;
+constexpr int kAskButtonsY = kAskTop + 110 - 14 - 14;
+constexpr int kQuitX = 512 - 66;
+constexpr int kCancelX = 512 + 66;
+constexpr std::uint32_t kButtonColor = 0x3A5680;
+// The menu bar's first button where a second row of buttons puts it, over the chat log's bottom when there is one
+// row, at a width of 5 to 4.
+constexpr int kNarrowWidth = 960;
+constexpr int kSecondRowTopY = 768 - 12 - 66 + 16;
+
+bool Asks(const ScreenDump& screen)
+{
+    return ColorAround(screen, kQuitX, kAskButtonsY, kButtonColor) > 200 &&
+           ColorAround(screen, kCancelX, kAskButtonsY, kButtonColor) > 200;
+}
+
+class ShellPlay : public PlayThrough {
+protected:
+    /// Into the world, from an installation whose boot settings warn once the program uses more than a megabyte.
+    void EnterWorldWarningOfMemory()
+    {
+        unsetenv("SDL_VIDEODRIVER");
+        ASSERT_TRUE(display.Ok()) << "the test needs Xvfb";
+        setenv("LSAN_OPTIONS", "suppressions=" SYSTEM_LEAKS_FILE, 1);
+        Install();
+        sample::ZoneOptions options;
+        options.characters = {"Aria"};
+        Serve(std::move(options));
+        sample::install::WriteRegionArchive(folder.Path(), server->Port(Service::ServerList), "CheckMemory=1\n");
+        Start();
+        ASSERT_TRUE(WaitForLog(kFirstFrame)) << Log();
+        ASSERT_TRUE(ComesToShow("shown", [](const ScreenDump& screen) {
+            return Near(screen.At(kLeft + 300, kTop + 384), sample::install::kLoginBackdrop & 0xFFFFFF, 8);
+        }));
+        display.MoveMouse(kLeft + 20, kTop + 20);
+        platform::SleepMs(300);
+        ASSERT_TRUE(display.Type("sample"));
+        ASSERT_TRUE(display.Key("Tab"));
+        ASSERT_TRUE(display.Type("pw"));
+        ASSERT_TRUE(display.Key("Return"));
+        ASSERT_TRUE(PressUntilHeard(kRealmPlayX, kRealmPlayY, 223, 0)) << Log();
+        ASSERT_TRUE(PressUntilHeard(kEnterWorldX, kEnterWorldY, 215, 0)) << Log();
+        ASSERT_TRUE(Received(45)) << "arrived";
+    }
+};
+
+TEST_F(ShellPlay, TheWorldWarnsOfMemoryReLaysItsBarOnANarrowScreenAndAsksBeforeTheWindowCloses)
+{
+    // The memory warning comes once, in red, soon after the arrival.
+    ASSERT_NO_FATAL_FAILURE(EnterWorldWarningOfMemory());
+    const auto warned =
+        WaitForScreen("memory-warning", [](const ScreenDump& screen) { return WarningPixels(screen) > 100; });
+    KeepPicture("memory-warning");
+    ASSERT_TRUE(warned && WarningPixels(*warned) > 100) << "the memory warning" << Log();
+    const auto arrived = [](const ScreenDump& screen) { return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15; };
+    ASSERT_TRUE(ComesToShow("arrived", arrived));
+    display.MoveMouse(kLeft + 512, kTop + 200);
+
+    // A window of 5 to 4 leaves too little room beside the action bar for the whole menu bar: its buttons take two
+    // rows, the chat log standing above them, and one row again when the window is wide once more.
+    const std::string window = display.WindowOf(*process, folder.Path("windows.txt"));
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(display.ResizeWindow(window, kNarrowWidth, 768));
+    ASSERT_TRUE(WaitForLog("The device is now 960 x 768.")) << Log();
+    const auto twoRows = [](const ScreenDump& screen) {
+        return ColorAround(screen, 16 + 21, kSecondRowTopY, kButtonColor) > 200;
+    };
+    const auto narrow = WaitForScreen("narrow", twoRows);
+    KeepPicture("narrow");
+    ASSERT_TRUE(narrow && twoRows(*narrow)) << "two rows of buttons" << Log();
+    ASSERT_TRUE(display.ResizeWindow(window, 1024, 768));
+    ASSERT_TRUE(WaitForLog("The device is now 1024 x 768.")) << Log();
+    const auto wide = WaitForScreen("wide", [&](const ScreenDump& screen) { return !twoRows(screen); });
+    ASSERT_TRUE(wide && !twoRows(*wide)) << "one row again" << Log();
+
+    // Closing the window (Alt+F4) asks first; Cancel stays in the world, Quit ends the program well.
+    ASSERT_TRUE(display.Key("alt+F4"));
+    const auto asked = WaitForScreen("quit-asked", Asks);
+    KeepPicture("quit-asked");
+    ASSERT_TRUE(asked && Asks(*asked)) << "the question" << Log();
+    ClickAt(kCancelX, kAskButtonsY);
+    const auto stayed = WaitForScreen("quit-cancelled", [](const ScreenDump& screen) { return !Asks(screen); });
+    ASSERT_TRUE(stayed && !Asks(*stayed)) << "Cancel closes the question";
+    EXPECT_TRUE(platform::IsProcessRunning(*process)) << "and the game goes on";
+    ASSERT_TRUE(display.Key("alt+F4"));
+    ASSERT_TRUE(ComesToShow("quit-again", Asks)) << Log();
+    ClickAt(kQuitX, kAskButtonsY);
+    const std::optional<int> code = platform::WaitForProcess(*process, kStepMs);
+    ASSERT_TRUE(code) << "Quit ends the program";
+    EXPECT_EQ(*code, 0);
+}
+
+} // namespace
