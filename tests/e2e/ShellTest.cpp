@@ -18,6 +18,11 @@ constexpr std::uint32_t kButtonColor = 0x3A5680;
 constexpr int kNarrowWidth = 960;
 constexpr int kSecondRowTopY = 768 - 12 - 66 + 16;
 
+// The target's frame beside the player's, and the focus's frame below it.
+constexpr int kTargetFrameX = 268 + 118;
+constexpr int kTargetFrameY = 16 + 20;
+constexpr Box kFocusFrame{268, 90, 268 + 236, 90 + 66};
+
 bool Asks(const ScreenDump& screen)
 {
     return ColorAround(screen, kQuitX, kAskButtonsY, kButtonColor) > 200 &&
@@ -26,6 +31,16 @@ bool Asks(const ScreenDump& screen)
 
 class ShellPlay : public PlayThrough {
 protected:
+    /// How many pixels of health red the focus's frame shows: none while it is hidden.
+    static int FocusHealth(const ScreenDump& screen)
+    {
+        int count = 0;
+        for (int y = kFocusFrame.top; y < kFocusFrame.bottom; ++y)
+            for (int x = kFocusFrame.left; x < kFocusFrame.right; ++x)
+                count += IsHealthRed(screen.At(kLeft + x, kTop + y)) ? 1 : 0;
+        return count;
+    }
+
     /// Into the world, from an installation whose boot settings warn once the program uses more than a megabyte.
     void EnterWorldWarningOfMemory()
     {
@@ -54,7 +69,7 @@ protected:
     }
 };
 
-TEST_F(ShellPlay, TheWorldWarnsOfMemoryReLaysItsBarOnANarrowScreenAndAsksBeforeTheWindowCloses)
+TEST_F(ShellPlay, TheWorldWarnsOfMemoryKeepsAFocusReLaysItsBarOnANarrowScreenAndAsksBeforeTheWindowCloses)
 {
     // The memory warning comes once, in red, soon after the arrival.
     ASSERT_NO_FATAL_FAILURE(EnterWorldWarningOfMemory());
@@ -64,6 +79,24 @@ TEST_F(ShellPlay, TheWorldWarnsOfMemoryReLaysItsBarOnANarrowScreenAndAsksBeforeT
     ASSERT_TRUE(warned && WarningPixels(*warned) > 100) << "the memory warning" << Log();
     const auto arrived = [](const ScreenDump& screen) { return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15; };
     ASSERT_TRUE(ComesToShow("arrived", arrived));
+    display.MoveMouse(kLeft + 512, kTop + 200);
+
+    // A Shift click on the target's frame keeps the wolf as the focus, whose frame shows its health below; a right
+    // click on that frame lets it go.
+    ASSERT_NO_FATAL_FAILURE(TargetTheWolf());
+    ASSERT_EQ(FocusHealth(*Screen("no-focus")), 0);
+    ASSERT_TRUE(display.KeyDown("shift"));
+    ClickAt(kTargetFrameX, kTargetFrameY);
+    ASSERT_TRUE(display.KeyUp("shift"));
+    const auto focused = WaitForScreen("focused", [](const ScreenDump& screen) { return FocusHealth(screen) > 300; });
+    KeepPicture("focused");
+    ASSERT_TRUE(focused && FocusHealth(*focused) > 300) << "the focus's frame" << Log();
+    display.MoveMouse(kLeft + kFocusFrame.CentreX(), kTop + kFocusFrame.top + 20);
+    platform::SleepMs(250);
+    ASSERT_TRUE(display.Click(kLeft + kFocusFrame.CentreX(), kTop + kFocusFrame.top + 20, 3));
+    const auto unfocused =
+        WaitForScreen("unfocused", [](const ScreenDump& screen) { return FocusHealth(screen) == 0; });
+    ASSERT_TRUE(unfocused && FocusHealth(*unfocused) == 0) << "a right click lets the focus go" << Log();
     display.MoveMouse(kLeft + 512, kTop + 200);
 
     // A window of 5 to 4 leaves too little room beside the action bar for the whole menu bar: its buttons take two

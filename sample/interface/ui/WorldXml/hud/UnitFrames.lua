@@ -158,6 +158,13 @@ function UnitFrames_Refresh()
   else
     TargetFrame:Hide()
   end
+  if UnitExists("focus1") then
+    FocusFrame:Show()
+    UnitFrame_Update(FocusFrame, "focus1")
+    FocusFrameLevel:SetText("|cffffd94dFocus|r  " .. (FocusFrameLevel:GetText() or ""))
+  else
+    FocusFrame:Hide()
+  end
 end
 
 -- Whether the player seeks a party, as the player's frame shows it; told by the client when it changes.
