@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace sample {
 namespace {
@@ -17,15 +18,6 @@ using namespace wire;
 
 constexpr std::int32_t kRequestDialog = 0;
 constexpr const char* kElderName = "Elder Maren";
-
-/// A packet of an id and a text with its zero.
-ByteBuffer TextPacket(std::int32_t id, std::string_view text)
-{
-    ByteBuffer packet(sizeof id + text.size() + 1);
-    WriteAt(packet, 0, id);
-    std::memcpy(packet.data() + sizeof id, text.data(), text.size());
-    return packet;
-}
 
 /// The server's questions, as the meadow's scripts would put them: "!dialog" has the Elder ask whether the player
 /// takes the pelt, with Yes and No; "!ok" tells the player something with one button. The Elder says what was
@@ -38,10 +30,17 @@ public:
         m_zone.OnWord("!ok", [this](std::string_view) { return Dialog("The wolves are gone for now.", {"Good"}); });
         m_zone.On(PG_Other_CtoL_DialogSelect::kPGId, [this](const GamePacket& request) {
             const std::int32_t choice = RecordOf<PG_Other_CtoL_DialogSelect>(request.bytes).value;
-            const std::vector<std::string>& options = m_zone.State().dialogOptions;
+            ZoneState& state = m_zone.State();
+            const std::vector<std::string>& options = state.dialogOptions;
             // A dialog that the client dropped for another, or closed itself, needs no answer.
             if (choice < 0 || static_cast<std::size_t>(choice) >= options.size())
                 return std::vector<ByteBuffer>{};
+            if (state.dialogAnswer) {
+                // The answer may ask the next question: it runs from its own copy.
+                const auto answer = std::exchange(state.dialogAnswer, nullptr);
+                state.dialogOptions.clear();
+                return answer(choice);
+            }
             return std::vector<ByteBuffer>{
                 Only(PG_Other_LtoC_CloseDialog::kPGId),
                 zone_packets::Say(ZoneScript::kElderGItemId, kElderName,
@@ -52,17 +51,10 @@ public:
 private:
     std::vector<ByteBuffer> Dialog(std::string_view text, std::initializer_list<std::string_view> options)
     {
-        m_zone.State().dialogOptions.assign(options.begin(), options.end());
-        auto open = NewRecord<PG_Other_LtoC_OpenDialog>();
-        open.kind = kRequestDialog;
-        ByteBuffer first = RecordBytes(open);
-        first.insert(first.end(), text.begin(), text.end());
-        first.push_back(0);
-        std::vector<ByteBuffer> packets{std::move(first)};
-        for (const std::string_view option : options)
-            packets.push_back(TextPacket(kDialogOptionId, option));
-        packets.push_back(Only(PG_Other_LtoC_ShowDialog::kPGId));
-        return packets;
+        ZoneState& state = m_zone.State();
+        state.dialogOptions.assign(options.begin(), options.end());
+        state.dialogAnswer = nullptr;
+        return zone_packets::ServerDialog(kRequestDialog, text, state.dialogOptions);
     }
 };
 
@@ -72,5 +64,33 @@ std::unique_ptr<ZoneFeature> MakeDialogsFeature(ZoneScript& zone)
 {
     return std::make_unique<DialogsFeature>(zone);
 }
+
+namespace zone_packets {
+
+std::vector<ByteBuffer> ServerDialog(std::int32_t kind, std::string_view text, const std::vector<std::string>& options,
+                                     std::string_view title)
+{
+    using namespace wire;
+    const auto textPacket = [](std::int32_t id, std::string_view words) {
+        ByteBuffer packet(sizeof id + words.size() + 1);
+        WriteAt(packet, 0, id);
+        std::memcpy(packet.data() + sizeof id, words.data(), words.size());
+        return packet;
+    };
+    auto open = NewRecord<PG_Other_LtoC_OpenDialog>();
+    open.kind = kind;
+    ByteBuffer first = RecordBytes(open);
+    first.insert(first.end(), text.begin(), text.end());
+    first.push_back(0);
+    std::vector<ByteBuffer> packets{std::move(first)};
+    for (const std::string& option : options)
+        packets.push_back(textPacket(kDialogOptionId, option));
+    if (!title.empty())
+        packets.push_back(textPacket(kSpeakListTitleId, title));
+    packets.push_back(Only(PG_Other_LtoC_ShowDialog::kPGId));
+    return packets;
+}
+
+} // namespace zone_packets
 
 } // namespace sample

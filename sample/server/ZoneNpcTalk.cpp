@@ -1,5 +1,6 @@
 #include "engine/core/ByteWriter.h"
 #include "game/packets/quests/ScriptPackets.h"
+#include "game/packets/world/OtherPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
@@ -8,6 +9,7 @@
 #include "sample/server/ZoneWire.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,9 @@ using namespace wire;
 
 /// How near the player must stand to an NPC to talk to it.
 constexpr float kReach = 60.0f;
+/// The kinds of the server's questions: a list in the speak frame, and one that asks for a line.
+constexpr std::int32_t kSpeakListDialog = 1;
+constexpr std::int32_t kInputDialog = 2;
 
 /// A speak dialogue: the NPC's words and its options, each with the default icon. Every text goes with its zero.
 ByteBuffer SpeakDialog(std::int32_t npc, std::string_view text, const std::vector<std::string>& options)
@@ -54,9 +59,16 @@ public:
         m_zone.On(PG_Script_CtoL_ChoiceOption::kPGId, [this](const GamePacket& request) {
             return Choose(RecordOf<PG_Script_CtoL_ChoiceOption>(request.bytes).value);
         });
+        m_zone.On(PG_Other_CtoL_ServerInputAnswer::kPGId,
+                  [this](const GamePacket& request) { return SignGuestBook(request); });
     }
 
-    void OnLeft() override { m_zone.State().talk = {}; }
+    void OnLeft() override
+    {
+        ZoneState& state = m_zone.State();
+        state.talk = {};
+        state.guestBookAsked = false;
+    }
 
 private:
     bool Near(const ZoneUnit& unit) const
@@ -110,6 +122,8 @@ private:
             for (const ZoneScript::NpcOption& option : m_zone.NpcOptions())
                 if (option.npc == ZoneScript::kScribeGItemId)
                     offer(option.text, [this, answer = option.answer] { return Closing(answer()); });
+            offer("Ask about the meadow's folk", [this] { return Closing(AskAboutFolk()); });
+            offer("Sign the guest book", [this] { return Closing(AskForName()); });
             return;
         }
         text = "The names of the wolves' victims, the prices of wool, the Elder's sayings. Dull, mostly.";
@@ -129,6 +143,76 @@ private:
                 WithText(Only(PG_Script_LtoC_AddScriptBorderPage::kPGId),
                          "It is all in this book. Take it to Elder Maren: she asked for it a season ago."),
                 WithText(RecordBytes(show), "book")};
+    }
+
+    /// The scribe's words in the chat, by his name.
+    ByteBuffer ScribeSays(std::string_view text)
+    {
+        const ZoneUnit* scribe = m_zone.FindUnit(ZoneScript::kScribeGItemId);
+        return zone_packets::Say(ZoneScript::kScribeGItemId, scribe ? scribe->name : "Scribe", text);
+    }
+
+    /// A list to choose from in the speak frame: whom of the meadow the scribe tells of.
+    std::vector<ByteBuffer> AskAboutFolk()
+    {
+        struct Person {
+            const char* name;
+            const char* words;
+        };
+        static constexpr Person kFolk[] = {
+            {"Elder Maren", "Maren has kept the meadow for forty winters. Her door is open to all who help."},
+            {"Tobin the Trader", "Tobin buys cheap and sells dear, but his wares are sound."},
+            {"The ferryman", "He waits for calm water, and he waits a long time."},
+        };
+        ZoneState& state = m_zone.State();
+        state.dialogOptions.clear();
+        for (const Person& person : kFolk)
+            state.dialogOptions.emplace_back(person.name);
+        state.dialogAnswer = [this](std::int32_t choice) {
+            const ZoneUnit* scribe = m_zone.FindUnit(ZoneScript::kScribeGItemId);
+            std::vector<ByteBuffer> replies{Only(PG_Other_LtoC_CloseDialog::kPGId)};
+            if (!scribe || !Near(*scribe))
+                replies.push_back(TooFarLine(scribe ? scribe->name : "Scribe"));
+            else
+                replies.push_back(ScribeSays(kFolk[static_cast<std::size_t>(choice)].words));
+            return replies;
+        };
+        return zone_packets::ServerDialog(kSpeakListDialog, "Whom would you hear of?", state.dialogOptions,
+                                          "The meadow's folk");
+    }
+
+    /// A question that asks for a line: the name to write into the guest book.
+    std::vector<ByteBuffer> AskForName()
+    {
+        m_zone.State().guestBookAsked = true;
+        return zone_packets::ServerDialog(kInputDialog, "Write your name in the meadow's guest book.",
+                                          {"Sign", "Not now"});
+    }
+
+    /// The name for the guest book: a blank line or a word that the client's filter caught is refused, and the
+    /// question stays open for another try.
+    std::vector<ByteBuffer> SignGuestBook(const GamePacket& request)
+    {
+        ZoneState& state = m_zone.State();
+        if (!state.guestBookAsked)
+            return {};
+        const auto answer = RecordOf<PG_Other_CtoL_ServerInputAnswer>(request.bytes);
+        const ZoneUnit* scribe = m_zone.FindUnit(ZoneScript::kScribeGItemId);
+        if (answer.choice != 0 || !scribe || !Near(*scribe)) {
+            state.guestBookAsked = false;
+            std::vector<ByteBuffer> replies{Only(PG_Other_LtoC_CloseDialog::kPGId)};
+            if (answer.choice == 0)
+                replies.push_back(TooFarLine(scribe ? scribe->name : "Scribe"));
+            return replies;
+        }
+        const std::string name(answer.text, strnlen(answer.text, sizeof answer.text));
+        if (name.find_first_not_of(' ') == std::string::npos)
+            return {ScribeSays("The book takes no blank lines. Write your name.")};
+        if (answer.clean != 1)
+            return {ScribeSays("I will not put such words in the meadow's book.")};
+        state.guestBookAsked = false;
+        state.guestBook.push_back(name);
+        return {Only(PG_Other_LtoC_CloseDialog::kPGId), ScribeSays(name + ", in a fine hand. The book thanks you.")};
     }
 
     /// The answer of an option, after the speak frame has closed.

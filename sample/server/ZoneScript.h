@@ -810,8 +810,13 @@ struct ZoneState {
     ZoneGuildAffairs guild;
     ZoneLooks looks;
     ZoneAppearance appearance;
-    /// The answers that the server's last question offered, in their order.
+    /// The answers that the server's last question offered, in their order, and what the one chosen does, by its
+    /// place among them; without it, the Elder says which was chosen.
     std::vector<std::string> dialogOptions;
+    std::function<std::vector<ByteBuffer>(std::int32_t choice)> dialogAnswer;
+    /// The scribe waits for a name for his guest book, and the names written in it.
+    bool guestBookAsked = false;
+    std::vector<std::string> guestBook;
     /// The interface data that the client stored, by character key and type: the blob as its pieces came.
     std::map<std::int32_t, std::map<std::int32_t, ByteBuffer>> clientData;
 };
@@ -976,6 +981,10 @@ ByteBuffer Vitals(const ZoneUnit& unit);
 /// A unit's death; for the player's own, how long it may lie before it is taken back, and the death's flags.
 ByteBuffer Dead(const ZoneUnit& unit, std::int32_t killer, std::int32_t lieSeconds = 0, std::int32_t flags = 0);
 ByteBuffer Say(std::int32_t speaker, std::string_view name, std::string_view text);
+/// A question of the server, of the dialog kind: its text, its answers, then the packet that shows it. A kind 1 list
+/// goes into the speak frame under its title.
+std::vector<ByteBuffer> ServerDialog(std::int32_t kind, std::string_view text, const std::vector<std::string>& options,
+                                     std::string_view title = {});
 /// A line of the server in the player's chat.
 ByteBuffer SystemText(std::string_view text);
 /// The title over a unit's head, with the unit's custom title to its end and its terminating zero: the client keeps

@@ -115,11 +115,11 @@ constexpr std::uint32_t kPotionColor = 0xD03030;
 constexpr std::uint32_t kSwordColor = 0xC8D0DC;
 constexpr std::uint32_t kPeltColor = 0x8A6038;
 
-/// The speak frame at the top left, its rows of quests and options 30 apart.
+/// The speak frame at the top left, its rows of quests and options 28 apart.
 constexpr int kSpeakRowX = 16 + 14 + 136;
 constexpr int SpeakRowY(int row)
 {
-    return 88 + 130 + (row - 1) * 30 + 13;
+    return 88 + 126 + (row - 1) * 28 + 13;
 }
 
 /// Where the camp's dialog stands, in the window: over the sky when it is not shown.

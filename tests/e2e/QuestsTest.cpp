@@ -415,31 +415,29 @@ TEST_F(QuestsPlay, TheScribesPagesGiveHisBookAndTheHerbPatchItsHerb)
     if (const std::string missing = Missing({"GetBorderPage", "GetSpeakOption"}); !missing.empty())
         GTEST_SKIP() << "Not there yet: the talk's Lua functions (" << missing << ").";
 
-    // The scribe's first page has eight options, his own two first; the second leads to a page of its own, whose
+    // The scribe's first page has ten options, his own two first; the second leads to a page of its own, whose
     // "Back" returns.
     constexpr int kSpeakToScriptNpc = 565;
     constexpr int kChoiceOption = 567;
     ASSERT_TRUE(TalkTo(ZoneScript::kScribeGItemId, kSpeakToScriptNpc)) << "the talk with the scribe" << Log();
     const auto rowsShown = [](int rows) {
         return [rows](const ScreenDump& screen) {
+            // Below the frame's last row stands its Close button.
+            constexpr int kLastRow = 10;
             return RowWordsIn(screen, kSpeakLeft + 20, SpeakRowY(rows) - 10, kSpeakLeft + 280, SpeakRowY(rows) + 10) >
                        20 &&
-                   RowWordsIn(screen, kSpeakLeft + 20, SpeakRowY(rows + 1) - 10, kSpeakLeft + 280,
-                              SpeakRowY(rows + 1) + 10) < 5;
+                   (rows == kLastRow || RowWordsIn(screen, kSpeakLeft + 20, SpeakRowY(rows + 1) - 10, kSpeakLeft + 280,
+                                                   SpeakRowY(rows + 1) + 10) < 5);
         };
     };
-    // Eight rows fill the frame, whose foot stands where a ninth would.
-    const auto eightShown = [](const ScreenDump& screen) {
-        return RowWordsIn(screen, kSpeakLeft + 20, SpeakRowY(8) - 10, kSpeakLeft + 280, SpeakRowY(8) + 10) > 20;
-    };
-    const auto first = WaitForScreen("scribe", eightShown);
-    ASSERT_TRUE(first && eightShown(*first)) << "eight options";
+    const auto first = WaitForScreen("scribe", rowsShown(10));
+    ASSERT_TRUE(first && rowsShown(10)(*first)) << "ten options";
     ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(2), kChoiceOption, CountOf(kChoiceOption)));
     const auto second = WaitForScreen("scribe-page", rowsShown(2));
     ASSERT_TRUE(second && rowsShown(2)(*second)) << "the second page's two options";
     ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(1), kChoiceOption, CountOf(kChoiceOption)));
-    const auto back = WaitForScreen("scribe-back", eightShown);
-    ASSERT_TRUE(back && eightShown(*back)) << "back on the first page";
+    const auto back = WaitForScreen("scribe-back", rowsShown(10));
+    ASSERT_TRUE(back && rowsShown(10)(*back)) << "back on the first page";
 
     // His tales: two pages on the script border, whose last offers the quest; taking it brings the book.
     ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(1), kChoiceOption, CountOf(kChoiceOption)));
@@ -705,6 +703,84 @@ TEST_F(QuestsPlay, TheInstancesOfTheWeekAreEnteredLeftToppedUpAndReset)
 
     ASSERT_TRUE(display.Key("Escape"));
     EXPECT_TRUE(WaitForScreen("week-closed", [](const ScreenDump& screen) { return !WeekShown(screen); }));
+}
+
+TEST_F(QuestsPlay, TheScribeAsksWhomToTellOfAndForANameForHisGuestBook)
+{
+    constexpr int kSpeakToScriptNpc = 565;
+    constexpr int kChoiceOption = 567;
+    const auto rowsShown = [](int rows) {
+        return [rows](const ScreenDump& screen) {
+            // Below the frame's last row stands its Close button.
+            constexpr int kLastRow = 10;
+            return RowWordsIn(screen, kSpeakLeft + 20, SpeakRowY(rows) - 10, kSpeakLeft + 280, SpeakRowY(rows) + 10) >
+                       20 &&
+                   (rows == kLastRow || RowWordsIn(screen, kSpeakLeft + 20, SpeakRowY(rows + 1) - 10, kSpeakLeft + 280,
+                                                   SpeakRowY(rows + 1) + 10) < 5);
+        };
+    };
+    ASSERT_TRUE(TalkTo(ZoneScript::kScribeGItemId, kSpeakToScriptNpc)) << "the talk with the scribe" << Log();
+    ASSERT_TRUE(ComesToShow("scribe", rowsShown(10))) << "his ten options";
+
+    // "Ask about the meadow's folk" puts the scribe's own list into the speak frame; the person chosen goes to the
+    // server, the list closes and he tells of her.
+    constexpr int kDialogSelect = 857;
+    ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(8), kChoiceOption, CountOf(kChoiceOption)));
+    ASSERT_TRUE(ComesToShow("scribe-folk", rowsShown(3))) << "the three of the meadow's folk";
+    KeepPicture("scribe-folk");
+    ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(1), kDialogSelect, CountOf(kDialogSelect)));
+    const std::vector<ByteBuffer> chosen = Sent(kDialogSelect);
+    ASSERT_EQ(chosen.back().size(), 8u);
+    std::int32_t person = -1;
+    std::memcpy(&person, chosen.back().data() + 4, 4);
+    EXPECT_EQ(person, 0) << "Elder Maren, the first";
+    const auto speakShown = [](const ScreenDump& screen) {
+        return PanelIn(screen, kSpeakLeft, kSpeakTop, 300, 400) > 60000;
+    };
+    EXPECT_TRUE(ComesToShow("scribe-folk-closed", [&](const ScreenDump& screen) { return !speakShown(screen); }))
+        << "the list closed";
+
+    // "Sign the guest book" asks for a name on a line: a blank line is refused and the question stays open; a name
+    // is written into the book and the question closes.
+    constexpr int kInputAnswer = 891;
+    constexpr int kInputLeft = 512 - 150;
+    constexpr int kInputTop = 126;
+    const auto asking = [](const ScreenDump& screen) {
+        return PanelIn(screen, kInputLeft, kInputTop, 300, 150) > 25000;
+    };
+    ASSERT_TRUE(TalkTo(ZoneScript::kScribeGItemId, kSpeakToScriptNpc)) << "the scribe again";
+    ASSERT_TRUE(ComesToShow("scribe-again", rowsShown(10)));
+    ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(9), kChoiceOption, CountOf(kChoiceOption)));
+    ASSERT_TRUE(ComesToShow("guest-book", asking)) << "the guest book's question";
+    const auto answers = [this](std::size_t count) {
+        return WaitForServer([count](const sample::ScriptedServer& server, const ZoneScript&) {
+            return static_cast<std::size_t>(std::ranges::count_if(
+                       server.GamePackets(), [](const sample::GamePacket& p) { return p.Id() == kInputAnswer; })) >=
+                   count;
+        });
+    };
+    Press(512, kInputTop + 64 + 13);
+    ASSERT_TRUE(display.Key("Return"));
+    ASSERT_TRUE(answers(1)) << "the blank line sent";
+    ASSERT_EQ(Sent(kInputAnswer).back().size(), 268u);
+    EXPECT_EQ(Sent(kInputAnswer).back()[8], 0) << "a blank line";
+    platform::SleepMs(500);
+    EXPECT_TRUE(ComesToShow("guest-book-refused", asking)) << "the question still open";
+    ASSERT_TRUE(display.Type("Aria"));
+    platform::SleepMs(300);
+    KeepPicture("guest-book");
+    Press(512 - 66, kInputTop + 150 - 14 - 14);
+    ASSERT_TRUE(answers(2)) << "the name sent";
+    const ByteBuffer signedName = Sent(kInputAnswer).back();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(signedName.data()) + 8), "Aria");
+    std::int32_t clean = 0;
+    std::memcpy(&clean, signedName.data() + 264, 4);
+    EXPECT_EQ(clean, 1) << "the name passes the filter";
+    EXPECT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().guestBook == std::vector<std::string>{"Aria"};
+    })) << "the name in the book";
+    EXPECT_TRUE(ComesToShow("guest-book-signed", [&](const ScreenDump& screen) { return !asking(screen); }))
+        << "the question closed";
 }
 
 namespace {

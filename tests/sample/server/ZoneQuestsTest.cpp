@@ -18,8 +18,8 @@ protected:
     {
         sample::ZoneOptions options;
         options.corpseMs = 10;
-        // The chat's system lines and the player's values, which a reward brings.
-        Start(std::move(options), {161, 452, 470});
+        // The chat's system lines and the player's values, which a reward brings, and the server's questions.
+        Start(std::move(options), {161, 452, 470, 853, 854, 855, 856, 875});
         LogIn();
         ListCharacters();
         EnterWorld();
@@ -187,14 +187,16 @@ TEST_F(ZoneQuestsTest, TheHerbPatchGivesItsHerbForTheLoggedQuestOnly)
     EXPECT_EQ(std::ranges::find(body, +id::kHerb, &ItemFieldStruct::ObjID), body.end());
 }
 
-TEST_F(ZoneQuestsTest, TheScribeTalksInPagesAndHandsOverHisBookWithItsQuest)
+/// The options of the scribe's first page, Farewell the last.
+constexpr std::int32_t kFirstPageOptions = 10;
+
+TEST_F(ZoneQuestsTest, TheScribeTalksInPages)
 {
     StandBy(ZoneScript::kScribeGItemId);
     Ask(Request(565, 8, {{4, ZoneScript::kScribeGItemId}}), 568);
-    // 566 {scribe, no quest list, 8 options, the text's size}, its text, then each option: icon 0, size, text. His
-    // own two come first, then the lake's blessing, the classes, the guild's founding and gift, the suits' runes,
-    // and Farewell.
-    constexpr std::int32_t kFirstPageOptions = 8;
+    // 566 {scribe, no quest list, 10 options, the text's size}, its text, then each option: icon 0, size, text. His
+    // own two come first, then the lake's blessing, the classes, the guild's founding and gift, the suits' runes, the
+    // meadow's folk, the guest book, and Farewell.
     const ByteBuffer& first = received[566].back();
     EXPECT_EQ(WordAt(first, 4), ZoneScript::kScribeGItemId);
     EXPECT_EQ(WordAt(first, 8), 0);
@@ -210,6 +212,53 @@ TEST_F(ZoneQuestsTest, TheScribeTalksInPagesAndHandsOverHisBookWithItsQuest)
     EXPECT_EQ(WordAt(received[566].back(), 12), 2);
     Ask(Request(567, 8, {{4, 0}}), 566);
     EXPECT_EQ(WordAt(received[566].back(), 12), kFirstPageOptions);
+}
+
+TEST_F(ZoneQuestsTest, TheScribeAsksWhomToTellOfAndForANameForHisGuestBook)
+{
+    // His options after those of the other features: the meadow's folk and the guest book, before Farewell.
+    constexpr std::int32_t kFolkOption = 7;
+    constexpr std::int32_t kGuestBookOption = 8;
+    StandBy(ZoneScript::kScribeGItemId);
+    Ask(Request(565, 8, {{4, ZoneScript::kScribeGItemId}}), 568);
+    // A list in the speak frame: kind 1, three answers and the list's title, then the packet that shows it.
+    Ask(Request(567, 8, {{4, kFolkOption}}), 856);
+    EXPECT_EQ(WordAt(received[853].back(), 4), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(received[853].back().data()) + 8), "Whom would you hear of?");
+    ASSERT_EQ(received[854].size(), 3u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(received[854][0].data()) + 4), "Elder Maren");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(received[875].back().data()) + 4), "The meadow's folk");
+    // A declined list needs no answer; a chosen person closes the list, and the scribe tells of her.
+    Send(Request(857, 8, {{4, -1}}));
+    Ask(Request(857, 8, {{4, 0}}), 855);
+    AwaitPackets(151);
+    EXPECT_NE(std::string(reinterpret_cast<const char*>(received[151].back().data()) + 12), "");
+    const std::size_t closes = received[855].size();
+
+    // The guest book asks for a line: kind 2 with its two answers. A blank line and one that the client's filter
+    // caught are refused and leave the question open; a name is written, and the question closes.
+    Ask(Request(565, 8, {{4, ZoneScript::kScribeGItemId}}), 568);
+    Ask(Request(567, 8, {{4, kGuestBookOption}}), 856);
+    EXPECT_EQ(WordAt(received[853].back(), 4), 2);
+    const std::size_t lines = received[151].size();
+    Ask(Request(891, 268, {{4, 0}, {264, 1}}), 151);
+    constexpr std::int32_t kAria = 'A' | 'r' << 8 | 'i' << 16 | 'a' << 24;
+    Ask(Request(891, 268, {{4, 0}, {8, kAria}, {264, 0}}), 151);
+    EXPECT_EQ(received[151].size(), lines + 2);
+    EXPECT_EQ(received[855].size(), closes) << "still asking";
+    EXPECT_TRUE(zone->State().guestBook.empty());
+    Ask(Request(891, 268, {{4, 0}, {8, kAria}, {264, 1}}), 855);
+    EXPECT_EQ(zone->State().guestBook, std::vector<std::string>{"Aria"});
+    // Once answered, a further line is not asked for and goes unanswered.
+    Send(Request(891, 268, {{4, 0}, {8, kAria}, {264, 1}}));
+    Ask(Request(565, 8, {{4, ZoneScript::kScribeGItemId}}), 568);
+    EXPECT_EQ(zone->State().guestBook.size(), 1u);
+}
+
+TEST_F(ZoneQuestsTest, TheScribesTalesBringHisBookWithItsQuest)
+{
+    StandBy(ZoneScript::kScribeGItemId);
+    Ask(Request(565, 8, {{4, ZoneScript::kScribeGItemId}}), 568);
 
     // The tales: the frame closes, the border is cleared, two pages and the border with its quest.
     Ask(Request(567, 8, {{4, 0}}), 573);

@@ -1,9 +1,9 @@
 -- The speak frame. An NPC without a server script lists the quests that it hands in, then those it offers, then
 -- those under way; one whose talk the server leads lists the options of the page that it shows. A click on a quest
 -- shows its detail, a click on an option answers the server. A list of choices that the server or the game puts to
--- the player, with a title of its own, shows in the same frame, and a click answers it.
+-- the player, with a title of its own, shows in the same frame: a click answers it, and closing the frame declines it.
 
-SPEAK_ROWS = 8
+SPEAK_ROWS = 10
 -- The quest lists of the speak frame: offered, under way and ready to hand in.
 SPEAK_LIST_OFFERED = 1
 SPEAK_LIST_UNDER_WAY = 2
@@ -21,6 +21,7 @@ end
 
 function SpeakFrame_OnEvent(event)
   if event == "CLOSE_SPEAKFRAME" then
+    SpeakFrame_ListTitle = nil
     SpeakFrame:Hide()
     return
   end
@@ -32,6 +33,14 @@ function SpeakFrame_OnEvent(event)
   QuestDetailFrame:Hide()
   SpeakFrame_Update()
   SpeakFrame:Show()
+end
+
+-- A list of choices that the player closes unanswered is declined.
+function SpeakFrame_OnHide()
+  if SpeakFrame_ListTitle then
+    SpeakFrame_ListTitle = nil
+    ChoiceListDialogOption(-1)
+  end
 end
 
 function SpeakFrame_Update()
@@ -71,6 +80,7 @@ function SpeakFrame_OnClickRow(row)
     return
   end
   if entry.option and SpeakFrame_ListTitle then
+    SpeakFrame_ListTitle = nil
     ChoiceListDialogOption(entry.option)
   elseif entry.option then
     ChoiceOption(entry.option)
