@@ -224,12 +224,17 @@ TEST_F(TradePlay, TheMerchantSellsBuysBuysBackAndRepairs)
     ASSERT_TRUE(goods);
     ASSERT_GT(ColorAround(*goods, EntryX(0), EntryY(0), kPotionColor), 60) << "the goods again";
     // The pointer on Repair lists the worn pieces that need mending and what each costs: the vest.
-    // With nothing left to mend it says so in grey instead. The line under the tooltip's title, right of the button:
+    // With nothing left to mend it says so in grey instead. The line under the tooltip's title, level with the
+    // button and beside the window, where it leaves "Repair all" to be seen:
+    constexpr int kBesideLeft = kStoreLeft + kStoreWidth;
     const auto repairLines = [](const ScreenDump& screen) {
-        return CountIn(screen, kRepairX + 56, kRepairAllY + 1, kRepairX + 340, kRepairAllY + 15, 0xFFFFFF, 40);
+        return CountIn(screen, kBesideLeft, kRepairAllY + 1, kBesideLeft + 260, kRepairAllY + 15, 0xFFFFFF, 40);
     };
     const auto nothingLine = [](const ScreenDump& screen) {
-        return CountIn(screen, kRepairX + 56, kRepairAllY + 1, kRepairX + 340, kRepairAllY + 15, 0xCCD6E6, 24);
+        return CountIn(screen, kBesideLeft, kRepairAllY + 1, kBesideLeft + 260, kRepairAllY + 15, 0xCCD6E6, 24);
+    };
+    const auto repairAllButton = [](const ScreenDump& screen) {
+        return CountIn(screen, kRepairAllX - 50, kRepairAllY - 13, kRepairAllX + 50, kRepairAllY + 13, 0xFFF2D1, 24);
     };
     const int linesBefore = repairLines(*goods);
     const int nothingBefore = nothingLine(*goods);
@@ -237,7 +242,9 @@ TEST_F(TradePlay, TheMerchantSellsBuysBuysBackAndRepairs)
     const auto costs =
         WaitForScreen("repair-costs", [&](const ScreenDump& screen) { return repairLines(screen) > linesBefore + 40; });
     KeepPicture("repair-costs");
-    EXPECT_TRUE(costs && repairLines(*costs) > linesBefore + 40) << "the repair costs beside the button";
+    EXPECT_TRUE(costs && repairLines(*costs) > linesBefore + 40) << "the repair costs beside the window";
+    EXPECT_GT(repairAllButton(*goods), 20) << "\"Repair all\" in sight";
+    EXPECT_GT(repairAllButton(*costs), repairAllButton(*goods) * 3 / 4) << "\"Repair all\" still in sight";
     ASSERT_TRUE(ClickUntilServer(kRepairAllX, kRepairAllY, 1,
                                  [](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
                                      return zoneScript.State().items.worn[3].Durability == 5000;

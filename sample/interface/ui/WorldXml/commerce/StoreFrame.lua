@@ -114,7 +114,8 @@ local WORN_PLACES = { "Head", "Hands", "Feet", "Chest", "Legs", "Back", "Waist",
                       "Talisman", "Talisman", "Adornment" }
 
 function StoreFrameRepair_OnEnter(button)
-  GameTooltip:SetOwner(button, "ANCHOR_RIGHT")
+  -- Level with the button but beside the window, so that the list of costs leaves "Repair all" in sight.
+  GameTooltip:SetOwner(button, "ANCHOR_RIGHT", StoreFrame:GetRight() - button:GetRight() + 4, 0)
   GameTooltip:SetText("Repair: click, then a worn piece", 1, 0.85, 0.3)
   local any = false
   for position = 0, #WORN_PLACES - 1 do
