@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -119,18 +120,21 @@ protected:
     }
 
     /// The wolves that the zone has counted for the quest, -1 while it is not in the log.
-    static std::int32_t KillsIn(const ZoneScript& zoneScript)
+    static std::int32_t KillsIn(const ZoneScript& zoneScript, std::int32_t questId = id::kThinThePack)
     {
         const auto& log = zoneScript.State().quests.log;
-        const auto entry = std::ranges::find(log, +id::kThinThePack, &sample::ZoneQuests::Entry::questId);
+        const auto entry = std::ranges::find(log, questId, &sample::ZoneQuests::Entry::questId);
         return entry != log.end() ? entry->kills[0] : -1;
     }
 
     std::int32_t Kills()
     {
         const std::lock_guard lock(serverLock);
-        return KillsIn(*zone);
+        return KillsIn(*zone, huntedQuest);
     }
+
+    /// The quest whose kills the wolf's deaths count.
+    std::int32_t huntedQuest = id::kThinThePack;
 
     /// Once the quest detail shows its button, presses it until its request goes out, once; the request as it went,
     /// or an empty one when it did not go.
@@ -357,6 +361,166 @@ TEST_F(QuestsPlay, ThinThePackFromTheOfferToTheChosenReward)
     ASSERT_TRUE(gained);
     EXPECT_GT(CountIn(*gained, 24, 544, 448, 712, kValueTextColor, 20), 30) << "the chat's line of the experience";
     KeepPicture("quest-finished");
+}
+
+/// The same world with the client's debug messages on, as a developer runs it.
+class QuestDebugPlay : public QuestsPlay {
+protected:
+    void SetUp() override
+    {
+        clientIniTail = "[Server]\nDebugMsg=1\n";
+        QuestsPlay::SetUp();
+    }
+};
+
+// Below the log's rows: the start of the quest shown, in a pale blue, and the daily quests done today, in gold.
+constexpr Box kBookSummary{kBookLeft + 16, kBookTop + 322, kBookLeft + 284, kBookTop + 358};
+constexpr Box kBookDaily{kBookLeft + 16, kBookTop + 400 - 15 - 16, kBookLeft + 284, kBookTop + 400 - 13};
+constexpr std::uint32_t kSummaryColor = 0xBFCCE6;
+constexpr std::uint32_t kDailyColor = 0xFFD94D;
+// The detail's line of the class levels, from the log; the tracker's small map; the notice board's button.
+constexpr Box kDetailClasses{kDetailLeft + 16, kDetailTop + 140, kDetailLeft + 344, kDetailTop + 176};
+constexpr Box kTrackMap{kTrackLeft + 240 - 4 - 128, kTrackTop + 216, kTrackLeft + 240 - 4, kTrackTop + 216 + 96};
+constexpr int kNoticeX = 1024 - 14 - 150 - 8 - 55;
+constexpr int kNoticeY = 24 + 150 - 12;
+constexpr std::uint32_t kMapArrowColor = sample::interface::ui_colors::kMapArrow & 0xFFFFFF;
+constexpr Box kChatLog{24, 544, 448, 712};
+
+int In(const ScreenDump& screen, const Box& box, std::uint32_t color, int tolerance = 40)
+{
+    return CountIn(screen, box.left, box.top, box.right, box.bottom, color, tolerance);
+}
+
+/// How many pixels of a part of the window differ between two pictures.
+int ChangedIn(const ScreenDump& before, const ScreenDump& after, const Box& box)
+{
+    int changed = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) {
+            const auto at = [&](const ScreenDump& screen) {
+                return screen.At(static_cast<std::uint32_t>(kLeft + x), static_cast<std::uint32_t>(kTop + y));
+            };
+            changed += at(before) != at(after) ? 1 : 0;
+        }
+    return changed;
+}
+
+TEST_F(QuestDebugPlay, TheDailyHuntIsCountedLinkedAndLookedIntoFromTheLog)
+{
+    if (const std::string missing = Missing({"Daily_count", "QuestBook_GetQuestHyperLink", "HasNewBulletinBoard"});
+        !missing.empty())
+        GTEST_SKIP() << "Not there yet: the quest log's functions (" << missing << ").";
+    huntedQuest = id::kDailyHunt;
+
+    // The server has announced its notice board, which has not been read: the button beside the minimap is lit,
+    // and a click on it asks for the board and puts the button out.
+    const auto notice = WaitForScreen(
+        "notice", [](const ScreenDump& screen) { return ColorAround(screen, kNoticeX, kNoticeY, kButtonColor) > 300; });
+    ASSERT_TRUE(notice && ColorAround(*notice, kNoticeX, kNoticeY, kButtonColor) > 300) << "the notice button";
+    KeepPicture("notice-button");
+    ASSERT_TRUE(PressUntilHeard(kNoticeX, kNoticeY, 2250, 0)) << "the board asked for";
+    ASSERT_TRUE(display.Key("Escape"));
+    const auto read = WaitForScreen("notice-read", [](const ScreenDump& screen) {
+        return ColorAround(screen, kNoticeX, kNoticeY, kButtonColor) < 50;
+    });
+    ASSERT_TRUE(read && ColorAround(*read, kNoticeX, kNoticeY, kButtonColor) < 50) << "the button out once read";
+
+    // The Elder's third offer, the daily hunt, is taken.
+    ASSERT_TRUE(TalkTo(ZoneScript::kElderGItemId, kNpcAttention)) << "the talk with the Elder" << Log();
+    ASSERT_TRUE(ClickUntilShown(kSpeakRowX, SpeakRowY(3), "daily-offer", DetailShown)) << "the daily's detail";
+    const ByteBuffer accept = PressDetailButtonFor(kAcceptQuest);
+    ASSERT_EQ(accept.size(), 12u);
+    EXPECT_EQ(WordOf(accept, 8), +id::kDailyHunt);
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return KillsIn(zoneScript, id::kDailyHunt) == 0;
+    })) << "the daily in the zone's log";
+
+    // L: the log's last line counts the dailies done today; a click on the quest shows the start of its words below
+    // the rows, and its detail says what its level asks of the player's classes.
+    display.MoveMouse(kLeft + 700, kTop + 150);
+    ASSERT_TRUE(display.Key("l"));
+    const auto log = WaitForScreen("daily-log", [](const ScreenDump& screen) {
+        return RowWordsIn(screen, kBookLeft + 20, BookRowY(1) - 10, kBookLeft + 280, BookRowY(1) + 10) > 20 &&
+               In(screen, kBookDaily, kDailyColor) > 30;
+    });
+    ASSERT_TRUE(log && In(*log, kBookDaily, kDailyColor) > 30) << "the daily count";
+    const auto viewed = ClickUntilShown(kBookRowX, BookRowY(1), "daily-viewed", [](const ScreenDump& screen) {
+        return DetailShown(screen) && In(screen, kBookSummary, kSummaryColor, 30) > 30;
+    });
+    ASSERT_TRUE(viewed) << "the quest's summary and detail";
+    EXPECT_GT(In(*viewed, kBookSummary, kSummaryColor, 30), 30) << "the start of the quest's words";
+    EXPECT_GT(In(*viewed, kDetailClasses, kTextColor), 60) << "the class levels in the detail";
+    KeepPicture("daily-log");
+
+    // Ctrl and a click: with the debug messages on, the chat prints what the client knows of the quest and of the
+    // Elder who gives it.
+    // A loaded machine may lose the held key or the click: the click is tried again until the lines show.
+    const int systemBefore = In(*viewed, kChatLog, kSystemTextColor, 60);
+    const auto printed = [systemBefore](const ScreenDump& screen) {
+        return In(screen, kChatLog, kSystemTextColor, 60) > systemBefore + 300;
+    };
+    std::optional<ScreenDump> debugged;
+    for (int attempt = 0; attempt < 3 && !(debugged && printed(*debugged)); ++attempt) {
+        ASSERT_TRUE(display.KeyDown("Control_L"));
+        platform::SleepMs(300);
+        display.Click(kLeft + kBookRowX, kTop + BookRowY(1));
+        platform::SleepMs(300);
+        ASSERT_TRUE(display.KeyUp("Control_L"));
+        debugged = WaitForScreen("quest-debug", printed, 8000);
+    }
+    ASSERT_TRUE(debugged && In(*debugged, kChatLog, kSystemTextColor, 60) > systemBefore + 300)
+        << "the debug lines in the chat";
+    KeepPicture("quest-debug");
+
+    // With the chat's line open, Shift and a click put the quest's link there, and Enter says it.
+    ASSERT_TRUE(display.Key("Return"));
+    platform::SleepMs(400);
+    ASSERT_TRUE(display.KeyDown("Shift_L"));
+    platform::SleepMs(300);
+    display.Click(kLeft + kBookRowX, kTop + BookRowY(1));
+    platform::SleepMs(300);
+    ASSERT_TRUE(display.KeyUp("Shift_L"));
+    platform::SleepMs(300);
+    ASSERT_TRUE(display.Key("Return"));
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(id::kDailyHunt));
+    const std::string link = std::string("|Hquest:") + hex + "|h";
+    EXPECT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return std::ranges::any_of(zoneScript.SaidLines(), [&](const std::string& line) {
+            return line.find(link) != std::string::npos && line.find("[The Daily Hunt]") != std::string::npos;
+        });
+    })) << "the quest's link is said";
+    const ScreenDump before = *Screen("daily-before");
+    ASSERT_TRUE(display.Key("l"));
+    Press(kDetailLeft + kDetailWidth - 14 - 40, kDetailButtonY);
+
+    // The tracker's small map shows the player's arrow.
+    EXPECT_GT(In(before, kTrackMap, kMapArrowColor), 20) << "the player's arrow on the tracker's map";
+
+    // One wolf, and the Elder takes the daily back: the log counts it among today's dailies.
+    ASSERT_TRUE(StandBefore(ZoneScript::kFighterGItemId, 60.0f, -30.0f));
+    KillTheWolf(1);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(StandBefore(ZoneScript::kElderGItemId, 22.0f));
+    ASSERT_TRUE(RightClickAheadUntil(kNpcAttention, CountOf(kNpcAttention)));
+    ASSERT_TRUE(ClickUntilShown(kSpeakRowX, SpeakRowY(1), "daily-hand-in", [](const ScreenDump& screen) {
+        return DetailShown(screen) && DetailButtonShown(screen);
+    })) << "the daily to hand in";
+    const ByteBuffer complete = PressDetailButtonFor(kCompleteQuest);
+    ASSERT_EQ(complete.size(), 16u);
+    EXPECT_EQ(WordOf(complete, 8), +id::kDailyHunt);
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return std::ranges::count(zoneScript.State().quests.doneToday, +id::kDailyHunt) == 1;
+    })) << "the daily handed in";
+    display.MoveMouse(kLeft + 700, kTop + 150);
+    ASSERT_TRUE(display.Key("l"));
+    const auto counted = WaitForScreen("daily-counted", [&before](const ScreenDump& screen) {
+        return In(screen, kBookDaily, kDailyColor) > 30 && ChangedIn(before, screen, kBookDaily) > 10;
+    });
+    ASSERT_TRUE(counted && ChangedIn(before, *counted, kBookDaily) > 10) << "the daily counted";
+    KeepPicture("daily-counted");
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
 TEST_F(QuestsPlay, AQuestIsAbandonedFromItsDetailOnceTheQuestionIsAnswered)

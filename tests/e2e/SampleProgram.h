@@ -30,6 +30,8 @@ protected:
     void Install(sample::install::Omit omit = sample::install::Omit::Nothing)
     {
         ASSERT_NO_THROW(sample::install::WriteInstallation(folder.Path(), 0, omit));
+        if (!clientIniTail.empty())
+            folder.Write("SkalDev.ini", folder.ReadText("SkalDev.ini") + clientIniTail);
         setenv("XDG_DATA_HOME", folder.Path(std::string(sample::install::kUserFolder)).c_str(), 1);
         // The world's time of day, and with it its light, follows the local time of the server's clock: the plays
         // read colours off the screen, so they see the same hour on every machine.
@@ -59,6 +61,8 @@ protected:
         return true;
     }
 
+    /// Lines added to the client's own ini before it starts, such as a setting of its "[Server]" section.
+    std::string clientIniTail;
     TempFolder folder;
     std::optional<platform::ProcessId> process;
     std::uint32_t started = 0;

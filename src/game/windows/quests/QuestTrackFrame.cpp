@@ -15,6 +15,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -68,10 +69,13 @@ int LuaGetTargetSource(lua_State* lua)
     return 5 + PushNumbers(lua, {last ? 1.0 : 0.0});
 }
 
+/// The daily quests done today: each keeps its bit of the day until the daily reset clears them all.
 int LuaDailyCount(lua_State* lua)
 {
-    return PushNumbers(lua, {static_cast<double>(Role().Store().DailyQuestGroup[0]),
-                             static_cast<double>(CQuestTrackFrame::kDailyLimit)});
+    int done = 0;
+    for (const std::uint8_t byte : Role().Store().QuestDoneToday.bytes)
+        done += std::popcount(byte);
+    return PushNumbers(lua, {static_cast<double>(done), static_cast<double>(CQuestTrackFrame::kDailyLimit)});
 }
 
 int LuaIsDailyQuest(lua_State* lua)

@@ -295,8 +295,12 @@ TEST_F(TrackingTest, ThePanelReadsDropSourcesAndTheDailyCount)
                                 "IsDailyQuest(2)", "QuestName(0)", "GetQuestId(2)"})
         EXPECT_EQ(Call(outside), "") << outside;
     EXPECT_EQ(Call("IsDailyQuest(1), QuestName(1), GetQuestId(1)"), "1 Hunt 420401");
+    // The count is of the daily quests done today, whatever their groups' counters say.
     Role().Store().DailyQuestGroup[0] = 4;
-    EXPECT_EQ(Call("Daily_count()"), "4 10");
+    EXPECT_EQ(Call("Daily_count()"), "0 10");
+    for (const std::int64_t bit : {0, 401, 8191})
+        Role().Store().QuestDoneToday.SetFlag(bit);
+    EXPECT_EQ(Call("Daily_count()"), "3 10");
 }
 
 TEST_F(TrackingTest, WorldPointsBecomeMapRatiosPulledOntoTheEdges)

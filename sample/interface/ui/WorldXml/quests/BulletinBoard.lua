@@ -1,9 +1,25 @@
 -- The notice board. Opening it asks the server for the board unless the one held is current; the notices come with
--- BULLETINBOARD_UPDATE. The first mark of a notice reads "New", the second "Important".
+-- BULLETINBOARD_UPDATE. The first mark of a notice reads "New", the second "Important". A button beside the minimap
+-- says when there are notices not read yet.
 
 BULLETINBOARD_ROWS = 4
 BULLETINBOARD_REWARDS = 3
 BulletinBoard_Selected = nil
+
+-- Twice a second: the button beside the minimap is lit while the server announces a board newer than the one read.
+local sinceWatch = 0
+function BulletinBoard_Watch(elapsed)
+  sinceWatch = sinceWatch + (elapsed or 0)
+  if sinceWatch < 0.5 then
+    return
+  end
+  sinceWatch = 0
+  if HasNewBulletinBoard() and not BulletinBoardFrame:IsVisible() then
+    BulletinBoardNewButton:Show()
+  else
+    BulletinBoardNewButton:Hide()
+  end
+end
 
 function BulletinBoard_OnLoad(frame)
   frame:RegisterEvent("BULLETINBOARD_UPDATE")

@@ -66,16 +66,27 @@ local function Taken(step)
   return false
 end
 
+-- The step's words. The quest step names the newcomer's quest where the game picks one; without one any quest of
+-- the Elder's will do.
+local function StepText(step)
+  local guide = step == 3 and GetNewbieQuestGuide() or 0
+  if guide ~= 0 then
+    return string.format("Take \"%s\" from her", GetObjName(guide) or "")
+  end
+  return TEXTS[step]
+end
+
 function NoviceGuide_Refresh()
   local current = CurrentStep()
   for step = 1, STEPS do
     local line = getglobal("NoviceGuideFrameStep" .. step)
+    local text = StepText(step)
     if StepDone(step) then
-      line:SetText("|cff66ff66[x]|r " .. TEXTS[step])
+      line:SetText("|cff66ff66[x]|r " .. text)
     elseif step == current then
-      line:SetText("|cffffd84d[ ]|r " .. TEXTS[step])
+      line:SetText("|cffffd84d[ ]|r " .. text)
     else
-      line:SetText("|cff909090[ ] " .. TEXTS[step] .. "|r")
+      line:SetText("|cff909090[ ] " .. text .. "|r")
     end
   end
   local used = {Novice_GetState()}

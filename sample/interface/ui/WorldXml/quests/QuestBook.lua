@@ -1,5 +1,8 @@
 -- The quest log: one row for each quest that the player has taken, its name with its level and, once it has all
--- that it asks for, "(complete)". L opens and closes it; a click on a row shows that quest's detail.
+-- that it asks for, "(complete)". L opens and closes it; a click on a row shows that quest's detail, and the start of
+-- what the quest says stands below the rows. Shift and a click put the quest's link in the chat's line; Ctrl and a
+-- click print what the client knows of the quest and of its giver, where the client's debug messages are on. The
+-- log's last line counts the daily quests done today.
 
 QUEST_BOOK_ROWS = 10
 
@@ -15,6 +18,7 @@ function QuestBookFrame_OnLoad(frame)
   frame:RegisterEvent("RESET_QUESTBOOK")
   frame:RegisterEvent("ADDNEW_QUESTBOOK")
   frame:RegisterEvent("QUEST_REQUEST_COMPLETE")
+  frame:RegisterEvent("QUEST_COMPLETE")
 end
 
 function QuestBookFrame_OnEvent(event)
@@ -41,11 +45,43 @@ function QuestBookFrame_Update()
   end
   if count == 0 then
     QuestBookFrameEmpty:SetText("You have no quests.")
+    QuestBookFrameSummary:SetText("")
   else
     QuestBookFrameEmpty:SetText("")
   end
+  local done, limit = Daily_count()
+  QuestBookFrameDaily:SetText(string.format("Daily quests done today: %d / %d", done or 0, limit or 0))
+end
+
+-- The start of the detail of the quest shown, after its name; the dots say that there is more.
+local function ShowSummary(row)
+  local name = QuestName(row)
+  local short = GetQuestDetail_QuestDetailShort() or ""
+  if not name then
+    QuestBookFrameSummary:SetText("")
+    return
+  end
+  if string.len(short) >= 40 then
+    short = short .. "..."
+  end
+  QuestBookFrameSummary:SetText(name .. ": " .. short)
 end
 
 function QuestBookFrame_OnClickQuest(row)
+  if IsShiftKeyDown() then
+    BagFrame_LinkToChat(QuestBook_GetQuestHyperLink(row))
+    return
+  end
   ViewQuest_QuestBook(row)
+  ShowSummary(row)
+  if IsCtrlKeyDown() then
+    local questId = GetQuestId(row)
+    if questId then
+      QuestDebug(questId)
+    end
+    local giver = QuestDetail_GetQuestNPC()
+    if giver then
+      QuestNpcDebug(giver)
+    end
+  end
 end

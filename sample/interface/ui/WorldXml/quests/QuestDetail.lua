@@ -131,12 +131,39 @@ local function ShowQuestInfo()
   QuestDetailFrameInfo:SetText(table.concat(info, " - "))
 end
 
+-- From the log, what the quest asks of the player's classes: its level against the level of the class played now
+-- (a quest is handed in from ten levels below its own), and the levels of the player's other classes, which count
+-- once they are played.
+local function ClassLevels()
+  local needed = GetQuestLV_QuestDetail() or 0
+  local current = GetCurrentVocLV() or 0
+  local main = GetVocInfo()
+  local others = {}
+  for job = 0, 15 do
+    local level = GetVocLV(job)
+    if job ~= main and level and level > 0 then
+      local name = GetClassInfoByID(job)
+      table.insert(others, string.format("%s %d", name or "", level))
+    end
+  end
+  local lowest = math.max(needed - 10, 1)
+  local text = string.format("Quest level %d, yours %d", needed, current)
+  if current < lowest then
+    text = text .. string.format(": it is handed in from level %d", lowest)
+  end
+  text = text .. "."
+  if #others > 0 then
+    text = text .. " Your other classes: " .. table.concat(others, ", ") .. "."
+  end
+  return text
+end
+
 function QuestDetailFrame_Update()
   QuestDetailFrameTitle:SetText(GetQuestName_QuestDetail() or "")
   ShowQuestInfo()
   if QuestDetailFrame_FromBook then
     QuestDetailFrameText:SetText(GetQuestDesc_QuestDetail() or "")
-    QuestDetailFrameGoal:SetText("")
+    QuestDetailFrameGoal:SetText(ClassLevels())
   else
     QuestDetailFrameText:SetText(GetQuestDetail_QuestDetail() or "")
     QuestDetailFrameGoal:SetText(GetQuestDesc_QuestDetail() or "")

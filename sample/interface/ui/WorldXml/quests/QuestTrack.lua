@@ -1,5 +1,5 @@
 -- The quests tracked on the screen: a new quest is tracked as it is taken, and each tracked quest shows its name and
--- what it still asks for, a finished line in green.
+-- what it still asks for, a finished line in green. Below them a small map shows where the player is.
 
 QUEST_TRACK_LINES = 12
 
@@ -9,9 +9,15 @@ function QuestTrackFrame_OnLoad(frame)
   frame:RegisterEvent("RESET_QUESTBOOK")
   frame:RegisterEvent("CHECKGETITEMBEQUEUEITEM")
   frame:RegisterEvent("QUEST_REQUEST_COMPLETE")
+  frame:RegisterEvent("VARIABLES_LOADED")
+  frame:RegisterEvent("PLAYER_ENTERING_WORLD")
 end
 
 function QuestTrackFrame_OnEvent(event)
+  if event == "VARIABLES_LOADED" or event == "PLAYER_ENTERING_WORLD" then
+    InitializeQuestTrackFrame("QuestTrackFrameMap", "QuestTrackFrameMapArrow")
+    return
+  end
   if event == "ADDNEW_QUESTBOOK" and arg1 then
     SetQuestTrack(arg1)
   end
@@ -32,7 +38,7 @@ function QuestTrackFrame_Update()
   GetNumQuestBookButton_QuestBook()
   for n = 1, GetQuestTrack(-1) or 0 do
     local index = GetQuestTrack(n)
-    local name = index and GetQuestRequest(index, -2)
+    local name = index and QuestName(index)
     if name then
       add(name, 1, 0.85, 0.3)
       for request = 1, GetQuestRequest(index, -1) or 0 do
