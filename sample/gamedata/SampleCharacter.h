@@ -40,6 +40,9 @@ inline constexpr std::int32_t kSuitTierFlag = 210;
 /// What opening a wardrobe page (from 3) or a suit page (from 6) costs, in gold, for each page past the open ones.
 inline constexpr std::int32_t kWardrobePageGold = 50;
 inline constexpr std::int32_t kSuitTierGold = 100;
+/// The suit pages that ask for the account's password before they are bought.
+inline constexpr std::int32_t kFirstPasswordTier = 7;
+inline constexpr std::int32_t kLastPasswordTier = 9;
 
 /// The custom title that the sample character has chosen for itself.
 inline constexpr std::string_view kSampleCustomTitle = "the Brave";

@@ -42,6 +42,7 @@ enum ToClient : std::int32_t {
     kItemPasswordRequest = 3300,
     kItemPasswordResult = 3302,
     kClientData = 935,
+    kPurchasePasswordResult = 885,
 };
 enum FromClient : std::int32_t {
     kCreateCharacter = 207,
@@ -57,6 +58,7 @@ enum FromClient : std::int32_t {
     kClientDataRequest = 933,
     kClientDataUpload = 936,
     kSetLanguage = 992,
+    kPurchasePassword = 884,
 };
 
 constexpr std::size_t kRecordSize = 1636;
@@ -118,6 +120,11 @@ constexpr std::uint32_t kQueueStepMs = 2000;
 /// A password field: 33 characters at most, after the packet's id.
 constexpr std::size_t kPasswordAt = 4;
 constexpr std::size_t kPasswordField = 33;
+/// The password that a purchase in the world asks for, in a field of its own size.
+constexpr std::size_t kPurchasePasswordField = 32;
+/// What a purchase asks for when the account has neither a second password nor a login password of its own: the
+/// sample account's.
+constexpr const char* kSamplePassword = "pw";
 /// The account file: its tag and version, then the next key, the characters and the stored interface data.
 constexpr std::uint32_t kAccountFileTag = 0x43534141;
 constexpr std::int32_t kAccountFileVersion = 1;
@@ -184,6 +191,7 @@ public:
         m_zone.On(kSetSecondPassword, [this](const GamePacket& request) { return OnSetSecondPassword(request); });
         m_zone.On(kSecondPassword, [this](const GamePacket& request) { return OnSecondPassword(request); });
         m_zone.On(kItemPassword, [this](const GamePacket& request) { return OnItemPassword(request); });
+        m_zone.On(kPurchasePassword, [this](const GamePacket& request) { return OnPurchasePassword(request); });
     }
 
     void StepAtLogin(std::uint32_t nowMs) override
@@ -396,6 +404,26 @@ private:
         for (ByteBuffer& reply : Queue(key))
             replies.push_back(std::move(reply));
         return replies;
+    }
+
+    /// A purchase in the world asks for the account's second password, or without one for the password it logs in
+    /// with; the answer carries the password back, and whether it was right.
+    std::vector<ByteBuffer> OnPurchasePassword(const GamePacket& request)
+    {
+        const ZoneState& state = m_zone.State();
+        if (!state.inWorld || request.bytes.size() < kPasswordAt + kPurchasePasswordField)
+            return {};
+        const std::string given = TextAt(request.bytes, kPasswordAt, kPurchasePasswordField);
+        bool right = false;
+        if (!state.secondPassword.stored.empty())
+            right = platform::AsciiUpper(given) == state.secondPassword.stored;
+        else
+            right = given == state.options.password.value_or(kSamplePassword);
+        return {ByteWriter()
+                    .Write(std::int32_t{kPurchasePasswordResult})
+                    .FixedText(given, kPurchasePasswordField)
+                    .Write(std::uint8_t{right ? std::uint8_t{1} : std::uint8_t{0}})
+                    .Take()};
     }
 
     std::vector<ByteBuffer> OnItemPassword(const GamePacket& request)

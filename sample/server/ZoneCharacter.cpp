@@ -262,6 +262,8 @@ private:
             ExchangeMoneyRow& row = rows.emplace_back();
             row.Key.Assign(FormatText("Wardrobe_SetCost%d", tier));
             row.Value[0] = kSuitTierGold * (tier - 5);
+            // The middle pages ask for the account's password first.
+            row.Value[2] = tier >= kFirstPasswordTier && tier <= kLastPasswordTier ? 1 : 0;
         }
     }
 

@@ -89,6 +89,11 @@ constexpr int kMoreRoomX = kPanelLeft + 232 + 46;
 constexpr int kMoreRoomY = kPanelTop + 160 + 11;
 constexpr Box kBuyBox{kPanelLeft + 126, kPanelTop + 38, kPanelLeft + 326, kPanelTop + 156};
 constexpr int kBuyYesX = kPanelLeft + 126 + 10 + 42;
+// The password that a purchase asks for, in the middle above the centre: its box, and OK at the left.
+constexpr int kPasswordTop = 384 - 60 - 140 / 2;
+constexpr int kPasswordFieldY = kPasswordTop + 52 + 12;
+constexpr int kPasswordOkayX = 512 - 66;
+constexpr int kPasswordButtonsY = kPasswordTop + 140 - 14 - 14;
 constexpr int kBuyYesY = kPanelTop + 38 + 118 - 10 - 12;
 constexpr Box kEditState{kPanelLeft + 218, kPanelTop + 276, kPanelLeft + 328, kPanelTop + 298};
 constexpr std::uint32_t kGoldTextColor = 0xFFD94D;
@@ -325,6 +330,49 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
         "tier-refused", [&](const ScreenDump& screen) { return SystemTextPixels(screen) > linesBeforeRefusal + 30; });
     EXPECT_TRUE(tooDear && SystemTextPixels(*tooDear) > linesBeforeRefusal + 30) << "the refusal in the chat";
 
+    // Suit page 8 asks for the account's password first, and sends nothing until the zone takes it: a wrong one is
+    // said in red and asked for again; once the right one is taken, the same purchase goes out.
+    const auto passwordAsked = [](const ScreenDump& screen) {
+        return ColorAround(screen, kPasswordOkayX, kPasswordButtonsY, 0x3A5680) > 200;
+    };
+    const auto wrongSaid = [](const ScreenDump& screen) {
+        return CountIn(screen, 512 - 170, kPasswordTop + 10, 512 + 170, kPasswordTop + 46, 0xFF5A4A, 40) > 30;
+    };
+    ASSERT_TRUE(ClickUntilShown(PageX(8), kPageY, "buy-tier-8", buyAsks)) << "the box that offers suit page 8";
+    ClickAt(kBuyYesX, kBuyYesY);
+    const auto passwordAsk = WaitForScreen("password-asked", passwordAsked);
+    ASSERT_TRUE(passwordAsk && passwordAsked(*passwordAsk) && !wrongSaid(*passwordAsk))
+        << "the password is asked for" << Log();
+    EXPECT_EQ(Sent(PG_Other_CtoL_ClientActionRequest::kPGId).size(), 3u) << "nothing bought yet";
+    const std::size_t passwordChecks = CountOf(PG_Other_CtoL_PasswordCheck::kPGId);
+    TypeInto(512, kPasswordFieldY, "wrong");
+    ASSERT_TRUE(display.Key("Return"));
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer& heard, const ZoneScript&) {
+        return static_cast<std::size_t>(std::ranges::count_if(heard.GamePackets(), [](const auto& p) {
+                   return p.Id() == PG_Other_CtoL_PasswordCheck::kPGId;
+               })) > passwordChecks;
+    })) << "the zone is asked";
+    const auto passwordRefused = WaitForScreen("password-wrong", wrongSaid);
+    KeepPicture("password-wrong");
+    ASSERT_TRUE(passwordRefused && wrongSaid(*passwordRefused) && passwordAsked(*passwordRefused))
+        << "a wrong password is said" << Log();
+    TypeInto(512, kPasswordFieldY, "pw");
+    ClickAt(kPasswordOkayX, kPasswordButtonsY);
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer& heard, const ZoneScript&) {
+        return static_cast<std::size_t>(std::ranges::count_if(heard.GamePackets(), [](const auto& p) {
+                   return p.Id() == PG_Other_CtoL_PasswordCheck::kPGId;
+               })) > passwordChecks + 1;
+    })) << "the zone is asked again";
+    const auto passwordTaken =
+        WaitForScreen("password-taken", [&](const ScreenDump& screen) { return !passwordAsked(screen); });
+    ASSERT_TRUE(passwordTaken && !passwordAsked(*passwordTaken));
+    platform::SleepMs(1000);
+    ASSERT_TRUE(ClickUntilShown(PageX(8), kPageY, "buy-tier-8-again", buyAsks));
+    ASSERT_TRUE(PressUntilHeard(kBuyYesX, kBuyYesY, PG_Other_CtoL_ClientActionRequest::kPGId, 3));
+    bought = Sent(PG_Other_CtoL_ClientActionRequest::kPGId);
+    EXPECT_EQ(WordOf(bought.back(), 4), 11);
+    EXPECT_EQ(WordOf(bought.back(), 8), 8);
+
     // The partners: "Add from the bag" collects the fox, the first partner in the bag, which then shows in the list.
     const auto partnersShown = [](const ScreenDump& screen) {
         return CountIn(screen, kAddPartnerX - 70, kAddPartnerY - 9, kAddPartnerX + 70, kAddPartnerY + 9,
@@ -419,8 +467,8 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     })) << "the scroll, found at the place sent, gives its experience";
 
     // Check titles asks the server once; a second press within five minutes is refused in the chat.
-    // The wardrobe's three purchases went before.
-    constexpr std::size_t kBought = 3;
+    // The wardrobe's four purchases went before.
+    constexpr std::size_t kBought = 4;
     ASSERT_TRUE(OpenTab(kTitlesTabX, rowShown(5)));
     ASSERT_TRUE(PressUntilHeard(kCheckTitlesX, kCheckTitlesY, PG_Other_CtoL_ClientActionRequest::kPGId, kBought));
     const auto checks = Sent(PG_Other_CtoL_ClientActionRequest::kPGId);

@@ -23,13 +23,14 @@ protected:
     {
         sample::ZoneOptions options;
         options.character = true;
-        Start(std::move(options), {PG_RoleValue_LtoC_TitleChanged::kPGId, PG_Move_LtoC_SetTitle::kPGId,
-                                   PG_Houses_LtoC_OpenVisitHouse::kPGId, PG_Houses_LtoC_HouseInfoLoadOK::kPGId,
-                                   PG_Move_LtoC_EQInfo::kPGId, PG_Other_LtoC_ClientActionDone::kPGId,
-                                   PG_Item_LtoC_CoolClothBagPutResult::kPGId, PG_Item_LtoC_CoolSuitSetResult::kPGId,
-                                   PG_Item_LtoC_CoolSuitChooseResult::kPGId, PG_RoleValue_LtoC_SetRoleValue::kPGId,
-                                   PG_Other_LtoC_TitleUpdate::kPGId, PG_Other_LtoC_TitleItemResult::kPGId,
-                                   PG_Item_LtoC_AddPartnerResult::kPGId, PG_Item_LtoC_RemovePartnerResult::kPGId});
+        Start(std::move(options),
+              {PG_RoleValue_LtoC_TitleChanged::kPGId, PG_Move_LtoC_SetTitle::kPGId,
+               PG_Houses_LtoC_OpenVisitHouse::kPGId, PG_Houses_LtoC_HouseInfoLoadOK::kPGId, PG_Move_LtoC_EQInfo::kPGId,
+               PG_Other_LtoC_ClientActionDone::kPGId, PG_Item_LtoC_CoolClothBagPutResult::kPGId,
+               PG_Item_LtoC_CoolSuitSetResult::kPGId, PG_Item_LtoC_CoolSuitChooseResult::kPGId,
+               PG_RoleValue_LtoC_SetRoleValue::kPGId, PG_Other_LtoC_TitleUpdate::kPGId,
+               PG_Other_LtoC_TitleItemResult::kPGId, PG_Item_LtoC_AddPartnerResult::kPGId,
+               PG_Item_LtoC_RemovePartnerResult::kPGId, PG_Other_LtoC_PasswordResult::kPGId});
         LogIn();
         ListCharacters();
         EnterWorld();
@@ -186,6 +187,22 @@ TEST_F(ZoneCharacterTest, PartnersAreCollectedFromTheBagAndTakenBackIntoIt)
     }
     EXPECT_TRUE(Looks().partners2.empty());
     EXPECT_EQ(SlotOf(id::kOwlPartner), owl);
+}
+
+TEST_F(ZoneCharacterTest, APurchaseTakesOnlyTheAccountsPassword)
+{
+    const auto check = [this](std::string_view password, std::size_t answers) {
+        ByteBuffer request = Request(PG_Other_CtoL_PasswordCheck::kPGId, sizeof(PG_Other_CtoL_PasswordCheck));
+        std::memcpy(request.data() + 4, password.data(), password.size());
+        Ask(request, {{PG_Other_LtoC_PasswordResult::kPGId, answers}});
+        const ByteBuffer& answer = received[PG_Other_LtoC_PasswordResult::kPGId][answers - 1];
+        EXPECT_EQ(answer.size(), PG_Other_LtoC_PasswordResult::kSize);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(answer.data() + 4)), password) << "it comes back";
+        return answer[PG_Other_LtoC_PasswordResult::kResultAt];
+    };
+    EXPECT_EQ(check("wrong", 1), 0);
+    EXPECT_EQ(check("PW", 2), 0) << "the login password keeps its case";
+    EXPECT_EQ(check("pw", 3), 1);
 }
 
 } // namespace
