@@ -152,6 +152,8 @@ enum : std::int32_t {
     kHouseSeed,
     /// The spring water that the pot takes.
     kSpringWater,
+    /// The clothes hanger, which keeps an outfit that its owner swaps with what the player wears.
+    kHouseHanger,
     /// The buildings that a guild raises in its house: a smithy, which is upgraded to a great smithy, and a
     /// storehouse.
     kSmithy = 200990,

@@ -38,14 +38,21 @@ struct Piece {
 
 /// The cottage's furniture, every piece placed on the ground ahead of where the player arrives: on the right as the
 /// player looks, the flower pot, with a sunflower growing in it, and the chest behind it; the table further right and
-/// the bed on the left.
+/// the bed on the left, with the clothes hanger behind it.
 constexpr std::int32_t kPotDbid = ZoneHouse::kChestDbid + 3;
 constexpr Piece kFurniture[] = {
     {ZoneHouse::kChestDbid, id::kHouseChest, -80.0f, 26.0f, 0.0f},
     {ZoneHouse::kChestDbid + 1, id::kHouseTable, -50.0f, 55.0f, 1.57f},
     {ZoneHouse::kChestDbid + 2, id::kHouseBed, -50.0f, -50.0f, 0.0f},
     {kPotDbid, id::kHousePot, -50.0f, 14.0f, 0.0f},
+    {ZoneHouse::kHangerDbid, id::kHouseHanger, -85.0f, -40.0f, 0.0f},
 };
+/// The hanger's places that hold a suit, and the slots of the worn set that they go with: the first eight alike, and
+/// the last place with the slot after the rings and the hands.
+constexpr std::pair<std::int32_t, std::int32_t> kHangerSuit[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3},  {4, 4},
+                                                                 {5, 5}, {6, 6}, {7, 7}, {13, 21}};
+/// What the hanger keeps at first: the linen robe, in the place of the clothes.
+constexpr std::int32_t kHangerRobePlace = 3;
 /// What grows in the pot, and the DBID of the seed.
 constexpr std::int32_t kSeedDbid = ZoneHouse::kStoredDbid + 50;
 /// A hired servant stands ahead of where the player arrives, on the left, the next one beside her; the DBID of the
@@ -176,6 +183,8 @@ public:
         });
         m_zone.On(PG_Houses_CtoL_ItemInfoRequest::kPGId, [this](const GamePacket& request) {
             const std::int32_t container = RecordOf<PG_Houses_CtoL_ItemInfoRequest>(request.bytes).value;
+            if (m_zone.State().house.inside && container == ZoneHouse::kHangerDbid)
+                return std::vector<ByteBuffer>{HangerItems()};
             if (!m_zone.State().house.inside || container != ZoneHouse::kChestDbid)
                 return std::vector<ByteBuffer>{};
             std::vector<HouseItem> items;
@@ -187,6 +196,8 @@ public:
                   [this](const GamePacket& request) { return OnSwapWithBag(request); });
         m_zone.On(PG_Houses_CtoL_SwapHouseItem::kPGId,
                   [this](const GamePacket& request) { return OnSwapInChest(request); });
+        m_zone.On(PG_Houses_CtoL_ExchangeEq::kPGId,
+                  [this](const GamePacket& request) { return OnExchangeWithHanger(request); });
         m_zone.On(PG_Houses_CtoL_SetHouseName::kPGId, [this](const GamePacket& request) {
             ZoneHouse& house = m_zone.State().house;
             if (!house.inside)
@@ -599,6 +610,60 @@ private:
                 house.chest[place++] = {house.nextStoredDbid++, NewItem(m_zone.State().items, objectId, count)};
         }
         return house.chest;
+    }
+
+    /// What the hanger keeps, which is the linen robe until the player swaps an outfit with it.
+    std::map<std::int32_t, ZoneHouse::Stored>& Hanger()
+    {
+        ZoneHouse& house = m_zone.State().house;
+        if (!house.hangerFilled) {
+            house.hangerFilled = true;
+            house.hanger[kHangerRobePlace] = {house.nextStoredDbid++, NewItem(m_zone.State().items, id::kLinenRobe, 1)};
+        }
+        return house.hanger;
+    }
+
+    ByteBuffer HangerItems()
+    {
+        std::vector<HouseItem> items;
+        for (const auto& [place, stored] : Hanger()) {
+            HouseItem item{};
+            item.ItemDBID = stored.dbid;
+            item.ParentItemDBID = ZoneHouse::kHangerDbid;
+            item.Pos = place;
+            item.Item = stored.item;
+            items.push_back(item);
+        }
+        return Items(ZoneHouse::kHangerDbid, items);
+    }
+
+    /// A place of the hanger and the slot of the worn set that goes with it change what they hold: the swap of the
+    /// hanger's outfit asks for each of its places in turn. Only in the house, for the hanger's own pairs of place and
+    /// slot; two empty ones change nothing, and then only the answer goes.
+    std::vector<ByteBuffer> OnExchangeWithHanger(const GamePacket& request)
+    {
+        const auto exchange = RecordOf<PG_Houses_CtoL_ExchangeEq>(request.bytes);
+        ZoneState& state = m_zone.State();
+        const ByteBuffer done = Only(PG_Houses_LtoC_ExchangeEqResult::kPGId);
+        const bool paired =
+            std::ranges::find(kHangerSuit, std::pair{exchange.HousePos, exchange.EqPos}) != std::end(kHangerSuit);
+        if (!state.house.inside || exchange.HangerDBID != ZoneHouse::kHangerDbid || !paired)
+            return {done};
+        auto& hanger = Hanger();
+        ItemFieldStruct& worn = state.items.worn[static_cast<std::size_t>(exchange.EqPos)];
+        const auto kept = hanger.find(exchange.HousePos);
+        const bool hangerEmpty = kept == hanger.end();
+        if (worn.ObjID == 0 && hangerEmpty)
+            return {done};
+        const ItemFieldStruct taken = worn;
+        worn = hangerEmpty ? ItemFieldStruct{} : kept->second.item;
+        if (taken.ObjID == 0)
+            hanger.erase(kept);
+        else if (hangerEmpty)
+            hanger[exchange.HousePos] = {state.house.nextStoredDbid++, taken};
+        else
+            kept->second.item = taken;
+        return {SetItem(worn, ItemContainer::Equipment, exchange.EqPos), HangerItems(), done};
     }
 
     static std::int32_t ChestPlaces()

@@ -535,6 +535,7 @@ struct ZoneHouse {
     /// The furniture's DBIDs follow the chest's; what lies in the chest has DBIDs from kStoredDbid.
     static constexpr std::int32_t kChestDbid = 9001;
     static constexpr std::int32_t kStoredDbid = 9101;
+    static constexpr std::int32_t kHangerDbid = kChestDbid + 4;
 
     bool inside = false;
     std::string name = "Lakeside Cottage";
@@ -553,6 +554,9 @@ struct ZoneHouse {
     };
     std::map<std::int32_t, Stored> chest;
     bool chestFilled = false;
+    /// What the clothes hanger keeps, by its place, filled once as the chest is.
+    std::map<std::int32_t, Stored> hanger;
+    bool hangerFilled = false;
     std::int32_t nextStoredDbid = kStoredDbid;
     /// The password as the owner last set it.
     std::string password = kPassword;

@@ -49,6 +49,16 @@ Shape Bed()
     return frame + straw + pillow + head;
 }
 
+/// A clothes hanger of dark wood on a cross of feet, with a blue cloak hanging from its bar.
+Shape Hanger()
+{
+    const Shape foot = Shape::Box({9.0f, 0.8f, 1.2f}).Moved({0.0f, 0.4f, 0.0f}).Colored(0xFF4A3020);
+    const Shape pole = Shape::Box({1.0f, 15.0f, 1.0f}).Moved({0.0f, 7.5f, 0.0f}).Colored(0xFF4A3020);
+    const Shape bar = Shape::Box({8.0f, 0.8f, 0.8f}).Moved({0.0f, 14.6f, 0.0f}).Colored(0xFF4A3020);
+    const Shape cloak = Shape::Box({6.0f, 8.0f, 0.6f}).Moved({0.0f, 10.0f, -0.9f}).Colored(0xFF2850E0);
+    return foot + foot.Turned({0.0f, 1.0f, 0.0f}, 1.5708f) + pole + bar + cloak;
+}
+
 /// A clay pot, with a link point at its rim for what grows in it.
 SkRef<CSkEntity> Pot()
 {
@@ -77,11 +87,9 @@ Shape Sunflower()
 
 std::vector<SampleModel> MakeFurnitureModels()
 {
-    return {{kChestModel, ModelOf(Chest())},
-            {kTableModel, ModelOf(Table())},
-            {kBedModel, ModelOf(Bed())},
-            {kPotModel, Pot()},
-            {kSeedModel, ModelOf(Sunflower())}};
+    return {{kChestModel, ModelOf(Chest())},    {kTableModel, ModelOf(Table())},
+            {kBedModel, ModelOf(Bed())},        {kPotModel, Pot()},
+            {kSeedModel, ModelOf(Sunflower())}, {kHangerModel, ModelOf(Hanger())}};
 }
 
 } // namespace sample

@@ -18,7 +18,7 @@ using namespace e2e;
 
 // Where the sample's world interface lays out the house windows: the visit dialog at the top in the middle, 300 wide,
 // with the house's box over the password's and Enter and Cancel at its foot; inside, the house's panel at the right
-// below the minimap, its furniture in rows 30 apart from 54 below its top and the way out at its foot; the open
+// below the minimap, its furniture in rows 25 apart from 54 below its top and the way out at its foot; the open
 // storage to the left of it, its rows 22 apart from 40 below its top, and the servants for hire below it.
 constexpr int kVisitLeft = 512 - 150;
 constexpr int kVisitTop = 160;
@@ -58,7 +58,10 @@ constexpr int kPutY = kRightsTop + 8;
 constexpr std::uint32_t kCheckedColor = sample::interface::ui_colors::kEdge & 0xFFFFFF;
 // Below the house's panel's furniture its servants' row, 214 below its top, and Friends and Upkeep side by side 282
 // below it. The pot's row is the fourth.
-constexpr int kPotRowY = kPanelTop + 144 + 13;
+constexpr int kPotRowY = kPanelTop + 129 + 11;
+constexpr int kHangerRowY = kPanelTop + 154 + 11;
+/// The hanger's Wear button below its places.
+constexpr int kWearY = kStorageTop + 150 + 12;
 constexpr int kServantRowY = kPanelTop + 214 + 13;
 constexpr int kFriendsX = kPanelLeft + 16 + 55;
 constexpr int kUpkeepX = kPanelLeft + 260 - 16 - 55;
@@ -372,7 +375,7 @@ ByteBuffer Words(std::initializer_list<std::int32_t> words)
     return bytes;
 }
 
-TEST_F(HousePlay, TendsThePotTalksToAServantKeepsFriendsAndPaysTheUpkeep)
+TEST_F(HousePlay, SwapsAnOutfitWithTheHangerTendsThePotTalksToAServantKeepsFriendsAndPaysTheUpkeep)
 {
     sample::ZoneOptions options;
     options.characters = {"Aria"};
@@ -383,6 +386,37 @@ TEST_F(HousePlay, TendsThePotTalksToAServantKeepsFriendsAndPaysTheUpkeep)
     if (HasFatalFailure())
         return;
     constexpr std::int32_t kPot = sample::ZoneHouse::kChestDbid + 3;
+
+    // The hanger's row opens the hanger, which keeps the linen robe in the place of the clothes.
+    constexpr int kAskContents = 2136;
+    constexpr int kExchange = 2138;
+    constexpr std::uint32_t kRobeColor = 0x4060B0;
+    constexpr std::uint32_t kVestColor = 0x906040;
+    const auto hanger = ClickUntilShown(kPanelX, kHangerRowY, "hanger", [](const ScreenDump& screen) {
+        return StoragePanel(screen) > 15000 && ColorAround(screen, ChestX(3), ChestY(3), kRobeColor) > 40;
+    });
+    ASSERT_TRUE(hanger) << "the hanger with the robe" << Log();
+    EXPECT_EQ(Sent(kAskContents).back(), Words({kAskContents, sample::ZoneHouse::kHangerDbid}));
+    KeepPicture("house-hanger");
+    // Wear swaps its outfit with what the player wears, place by place: the robe goes on, the vest onto the hanger.
+    ASSERT_TRUE(PressUntilHeard(kStorageLeft + 120, kWearY, kExchange, 0)) << "Wear this outfit" << Log();
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer& received, const ZoneScript&) {
+        return std::ranges::count_if(received.GamePackets(), [](const auto& p) { return p.Id() == kExchange; }) >= 9;
+    })) << "every place of the hanger's suit";
+    const std::vector<ByteBuffer> exchanges = Sent(kExchange);
+    EXPECT_EQ(exchanges.front(), Words({kExchange, sample::ZoneHouse::kHangerDbid, 0, 0}));
+    EXPECT_EQ(exchanges[3], Words({kExchange, sample::ZoneHouse::kHangerDbid, 3, 3})) << "the clothes";
+    EXPECT_EQ(exchanges.back(), Words({kExchange, sample::ZoneHouse::kHangerDbid, 13, 21}));
+    const auto swapped = WaitForScreen("hanger swapped", [](const ScreenDump& screen) {
+        return ColorAround(screen, ChestX(3), ChestY(3), kVestColor) > 40;
+    });
+    ASSERT_TRUE(swapped && ColorAround(*swapped, ChestX(3), ChestY(3), kVestColor) > 40)
+        << "the vest on the hanger" << Log();
+    KeepPicture("house-hanger-swapped");
+    EXPECT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().items.worn[3].ObjID == sample::id::kLinenRobe;
+    })) << "the robe worn";
+
     // The icons of the spring water's flask and of the seed's stone.
     constexpr std::uint32_t kWaterColor = 0x30A0E0;
     constexpr std::uint32_t kSeedColor = 0x9098A8;

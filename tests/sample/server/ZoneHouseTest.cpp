@@ -28,6 +28,8 @@ constexpr int kLaidOut = PG_Houses_LtoC_HouseItemLayoutResult::kPGId;
 constexpr int kFixed = PG_Houses_LtoC_FixHouseItem::kPGId;
 constexpr int kSwapped = PG_Houses_LtoC_SwapBodyHouseItemResult::kPGId;
 constexpr int kMoved = PG_Houses_LtoC_SwapHouseItemResult::kPGId;
+constexpr int kExchanged = PG_Houses_LtoC_ExchangeEqResult::kPGId;
+constexpr int kSetItem = 367;
 
 ByteBuffer Visit(std::int32_t house, std::string_view password)
 {
@@ -54,7 +56,7 @@ protected:
     void SetUp() override
     {
         Start(Options(), {kOpen, kRefused, kClosed, kLoading, kHouse, kItems, kLoaded, kNamed, kHireList, kHired,
-                          kLaidOut, kFixed, kOwnHouse, kSwapped, kMoved});
+                          kLaidOut, kFixed, kOwnHouse, kSwapped, kMoved, kExchanged});
         LogIn();
         ListCharacters();
         EnterWorld(kZoneUnits + 1);
@@ -104,17 +106,52 @@ TEST_F(ZoneHouseTest, TheVisitGoesInOnlyWithHouseOneAndItsPasswordAndLoadsTheHou
     EXPECT_EQ(WordAt(received[kHouse][0], 4), 1);
     EXPECT_EQ(NameOf(received[kHouse][0]), "Lakeside Cottage");
     const ByteBuffer& furniture = received[kItems][0];
-    ASSERT_EQ(furniture.size(), 12 + 4 * sizeof(HouseItem));
+    ASSERT_EQ(furniture.size(), 12 + 5 * sizeof(HouseItem));
     EXPECT_EQ(WordAt(furniture, 4), kHouseFurnitureContainer);
     EXPECT_EQ(WordAt(furniture, 12 + 4), sample::ZoneHouse::kChestDbid);
     EXPECT_EQ(WordAt(furniture, 12 + 16), sample::id::kHouseChest);
     EXPECT_EQ(WordAt(furniture, 12 + 84) & HouseItemLayout::kPlaced, 1) << "placed";
     EXPECT_EQ(WordAt(furniture, 12 + 3 * 116 + 16), sample::id::kHousePot);
+    EXPECT_EQ(WordAt(furniture, 12 + 4 * 116 + 4), sample::ZoneHouse::kHangerDbid);
+    EXPECT_EQ(WordAt(furniture, 12 + 4 * 116 + 16), sample::id::kHouseHanger);
     const ByteBuffer& pot = received[kItems][1];
     ASSERT_EQ(pot.size(), 12 + sizeof(HouseItem));
     EXPECT_EQ(WordAt(pot, 4), WordAt(furniture, 12 + 3 * 116 + 4)) << "what lies in the pot";
     EXPECT_EQ(WordAt(pot, 12 + 16), sample::id::kHouseSeed);
     EXPECT_EQ(received[kItems][2], Request(kItems, 12, {{4, kHouseServantContainer}})) << "no servants yet";
+}
+
+TEST_F(ZoneHouseTest, TheHangersOutfitChangesPlacesWithTheWornSetOnlyByItsOwnPairsOfPlaceAndSlot)
+{
+    const auto exchange = [](std::int32_t hanger, std::int32_t place, std::int32_t slot) {
+        return Request(PG_Houses_CtoL_ExchangeEq::kPGId, 16, {{4, hanger}, {8, place}, {12, slot}});
+    };
+    // Outside the house nothing changes places.
+    Ask(exchange(sample::ZoneHouse::kHangerDbid, 3, 3), {{kExchanged, 1}});
+    GoIn();
+    Ask(Request(PG_Houses_CtoL_ItemInfoRequest::kPGId, 8, {{4, sample::ZoneHouse::kHangerDbid}}), {{kItems, 4}});
+    const ByteBuffer& kept = received[kItems][3];
+    ASSERT_EQ(kept.size(), 12 + sizeof(HouseItem));
+    EXPECT_EQ(WordAt(kept, 4), sample::ZoneHouse::kHangerDbid);
+    EXPECT_EQ(WordAt(kept, 12 + 12), 3) << "in the place of the clothes";
+    EXPECT_EQ(WordAt(kept, 12 + 16), sample::id::kLinenRobe);
+
+    // A place with another slot than its own, the chest, and two empty ones are answered and change nothing.
+    const std::size_t items = received[kItems].size();
+    Ask(exchange(sample::ZoneHouse::kHangerDbid, 3, 4), {{kExchanged, 2}});
+    Ask(exchange(sample::ZoneHouse::kChestDbid, 3, 3), {{kExchanged, 3}});
+    Ask(exchange(sample::ZoneHouse::kHangerDbid, 13, 21), {{kExchanged, 4}});
+    EXPECT_EQ(received[kItems].size(), items);
+    EXPECT_EQ(zone->State().items.worn[3].ObjID, sample::id::kLeatherVest);
+
+    // The clothes' place: the robe is worn, the vest hangs in its place.
+    Ask(exchange(sample::ZoneHouse::kHangerDbid, 3, 3), {{kExchanged, 5}, {kItems, items + 1}});
+    EXPECT_EQ(zone->State().items.worn[3].ObjID, sample::id::kLinenRobe);
+    const ByteBuffer& swapped = received[kItems].back();
+    ASSERT_EQ(swapped.size(), 12 + sizeof(HouseItem));
+    EXPECT_EQ(WordAt(swapped, 12 + 16), sample::id::kLeatherVest);
+    ASSERT_FALSE(received[kSetItem].empty());
+    EXPECT_EQ(WordAt(received[kSetItem].back(), 4), sample::id::kLinenRobe) << "the worn robe";
 }
 
 TEST_F(ZoneHouseTest, InsideTheChestIsAnsweredTheHouseRenamedAServantHiredOnceAndLeavingGoesBack)

@@ -1,9 +1,11 @@
 -- Player houses: the visit dialog, which asks for the house and its password; inside a house its panel (F8) with
 -- its name, its furniture, a new name, its servants, its friends, its upkeep and the way out; the storage that a click
--- on a chest opens, the pot that a click on a pot opens; and the servants for hire.
+-- on a chest or a hanger opens, with the hanger's outfit to wear; the pot that a click on a pot opens; and the servants
+-- for hire.
 
-HOUSES_FURNITURE_ROWS = 4
+HOUSES_FURNITURE_ROWS = 5
 HOUSES_STORAGE_PLACES = 20
+HOUSES_HANGER_PLACES = 14
 HOUSES_HIRE_ROWS = 3
 HOUSES_SERVANT_PLACES = 6
 
@@ -49,7 +51,8 @@ end
 
 function HousesFrame_OnLoad(frame)
   for _, event in ipairs({"VARIABLES_LOADED", "HOUSESFRAME_SHOW", "HOUSESFRAME_HIDE", "HOUSES_FURNITURE_CHANGED",
-                          "ZONE_CHANGED", "HOUSES_STORAGE_SHOW", "HOUSES_SERVANT_HIRE_LIST_SHOW",
+                          "ZONE_CHANGED", "HOUSES_STORAGE_SHOW", "HOUSES_HANGER_CHANGED",
+                          "HOUSES_SERVANT_HIRE_LIST_SHOW",
                           "HOUSES_SERVANT_LIST_CHANGED", "UIEVENT_HOUSES_SERVANT_HIRE_FAILED",
                           "HOUSES_SERVANT_INFO_UPDATE"}) do
     frame:RegisterEvent(event)
@@ -74,6 +77,11 @@ function HousesFrame_OnEvent(event)
     HouseSide_HideAll()
   elseif event == "HOUSES_STORAGE_SHOW" then
     HouseStorage_Update(StorageDBID)
+  elseif event == "HOUSES_HANGER_CHANGED" then
+    -- An outfit swapped with the hanger: its window shows what it keeps now.
+    if HouseStorageFrame:IsVisible() then
+      HouseStorage_Update(StorageDBID)
+    end
   elseif event == "HOUSES_SERVANT_HIRE_LIST_SHOW" then
     HouseHireFrame_Update()
   elseif event == "UIEVENT_HOUSES_SERVANT_HIRE_FAILED" then
@@ -208,6 +216,12 @@ function HouseStorage_Update(storage)
     else
       button:Hide()
     end
+  end
+  -- A hanger keeps a suit in the places of the worn set's slots and one more, which it offers to swap.
+  if places == HOUSES_HANGER_PLACES then
+    HouseStorageFrameWear:Show()
+  else
+    HouseStorageFrameWear:Hide()
   end
   HouseStorage_UpdateRights(storage)
   HouseSide_Show(HouseStorageFrame)
