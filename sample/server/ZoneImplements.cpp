@@ -1,3 +1,4 @@
+#include "sample/server/ZoneImplements.h"
 #include "game/packets/skills/MagicPackets.h"
 #include "game/packets/world/MovePackets.h"
 #include "game/packets/world/OtherPackets.h"
@@ -51,15 +52,23 @@ ByteBuffer ShotOnBar(bool added, std::int32_t magicId)
     return RecordBytes(record);
 }
 
-/// The siege ballista by the place of arrival: a player who stands by it mans it with a right click, and its bar
-/// offers its two shots at a foe in reach, each with its own wait; its bar's last button, or the same request
-/// again, lets the player off.
+ByteBuffer Attachment(const ZoneState& state)
+{
+    auto record = NewRecord<PG_Move_LtoC_AttachObj>();
+    record.GItemID = state.player.gItemId;
+    record.otherGItemID = ZoneScript::kBallistaGItemId;
+    record.kind = kImplementAttachment;
+    // The first seat: the one who drives.
+    record.value = 0;
+    return RecordBytes(record);
+}
+
+/// The siege ballista by the place of arrival: a player who stands by it mans it with a right click (the attach
+/// requests are answered below), and its bar offers its two shots at a foe in reach, each with its own wait.
 class ImplementsFeature final : public ZoneFeature {
 public:
     explicit ImplementsFeature(ZoneScript& zone) : ZoneFeature(zone)
     {
-        m_zone.On(PG_Move_CtoL_AttachObjRequest::kPGId,
-                  [this](const GamePacket& request) { return OnAttach(request); });
         m_zone.On(PG_Other_CtoL_ImplementUse::kPGId, [this](const GamePacket& request) { return OnShoot(request); });
     }
 
@@ -85,53 +94,6 @@ public:
     void OnLeft() override { m_zone.State().ballista = {}; }
 
 private:
-    ByteBuffer Attachment() const
-    {
-        auto record = NewRecord<PG_Move_LtoC_AttachObj>();
-        record.GItemID = m_zone.State().player.gItemId;
-        record.otherGItemID = ZoneScript::kBallistaGItemId;
-        record.kind = kImplementAttachment;
-        // The first seat: the one who drives.
-        record.value = 0;
-        return RecordBytes(record);
-    }
-
-    std::vector<ByteBuffer> OnAttach(const GamePacket& request)
-    {
-        ZoneState& state = m_zone.State();
-        if (request.bytes.size() < sizeof(PG_Move_CtoL_AttachObjRequest))
-            return {};
-        const auto asked = RecordOf<PG_Move_CtoL_AttachObjRequest>(request.bytes);
-        const ZoneUnit* ballista = m_zone.FindUnit(ZoneScript::kBallistaGItemId);
-        if (asked.GItemID != state.player.gItemId || asked.otherGItemID != ZoneScript::kBallistaGItemId || !ballista)
-            return {};
-        const bool leaving = asked.mode == static_cast<std::int32_t>(AttachRequestMode::Detach);
-        if (leaving) {
-            if (!state.ballista.manned)
-                return {};
-            state.ballista.manned = false;
-            std::vector<ByteBuffer> replies;
-            for (const Shot& shot : kShots)
-                replies.push_back(ShotOnBar(false, shot.magicId));
-            // The same attachment again takes the player off the implement.
-            replies.push_back(Attachment());
-            return replies;
-        }
-        if (asked.mode != static_cast<std::int32_t>(AttachRequestMode::Attach) || asked.value != kBoardImplementMode ||
-            state.ballista.manned)
-            return {};
-        if (!(std::hypot(ballista->x - state.player.x, ballista->z - state.player.z) <= kBoardReach))
-            return {ChatLine("The ballista is too far away to man.")};
-        state.ballista.manned = true;
-        // The ballista's waits as they stand, then the player on its platform, then its shots on the bar.
-        auto cooldowns = NewRecord<PG_Move_LtoC_ImplementCooldown>();
-        cooldowns.GItemID = ZoneScript::kBallistaGItemId;
-        std::vector<ByteBuffer> replies{RecordBytes(cooldowns), Attachment()};
-        for (const Shot& shot : kShots)
-            replies.push_back(ShotOnBar(true, shot.magicId));
-        return replies;
-    }
-
     /// A shot from the bar: only by the one who mans the ballista, of one of its shots, while that shot does not
     /// wait, at a foe that still stands within its reach.
     std::vector<ByteBuffer> OnShoot(const GamePacket& request)
@@ -204,6 +166,43 @@ private:
 };
 
 } // namespace
+
+std::optional<std::vector<ByteBuffer>> AnswerImplementAttach(ZoneScript& zone, const GamePacket& request)
+{
+    ZoneState& state = zone.State();
+    if (request.bytes.size() < sizeof(PG_Move_CtoL_AttachObjRequest))
+        return std::nullopt;
+    const auto asked = RecordOf<PG_Move_CtoL_AttachObjRequest>(request.bytes);
+    if (asked.otherGItemID != ZoneScript::kBallistaGItemId)
+        return std::nullopt;
+    const ZoneUnit* ballista = zone.FindUnit(ZoneScript::kBallistaGItemId);
+    if (asked.GItemID != state.player.gItemId || !ballista)
+        return std::vector<ByteBuffer>{};
+    if (asked.mode == static_cast<std::int32_t>(AttachRequestMode::Detach)) {
+        if (!state.ballista.manned)
+            return std::vector<ByteBuffer>{};
+        state.ballista.manned = false;
+        std::vector<ByteBuffer> replies;
+        for (const Shot& shot : kShots)
+            replies.push_back(ShotOnBar(false, shot.magicId));
+        // The same attachment again takes the player off the implement.
+        replies.push_back(Attachment(state));
+        return replies;
+    }
+    if (asked.mode != static_cast<std::int32_t>(AttachRequestMode::Attach) || asked.value != kBoardImplementMode ||
+        state.ballista.manned)
+        return std::vector<ByteBuffer>{};
+    if (!(std::hypot(ballista->x - state.player.x, ballista->z - state.player.z) <= kBoardReach))
+        return std::vector<ByteBuffer>{ChatLine("The ballista is too far away to man.")};
+    state.ballista.manned = true;
+    // The ballista's waits as they stand, then the player on its platform, then its shots on the bar.
+    auto cooldowns = NewRecord<PG_Move_LtoC_ImplementCooldown>();
+    cooldowns.GItemID = ZoneScript::kBallistaGItemId;
+    std::vector<ByteBuffer> replies{RecordBytes(cooldowns), Attachment(state)};
+    for (const Shot& shot : kShots)
+        replies.push_back(ShotOnBar(true, shot.magicId));
+    return replies;
+}
 
 std::unique_ptr<ZoneFeature> MakeImplementsFeature(ZoneScript& zone)
 {

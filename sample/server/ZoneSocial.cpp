@@ -10,6 +10,7 @@
 #include "sample/server/ZoneChatRooms.h"
 #include "sample/server/ZoneFeature.h"
 #include "sample/server/ZoneGround.h"
+#include "sample/server/ZoneImplements.h"
 #include "sample/server/ZoneItemWire.h"
 #include "sample/server/ZoneScript.h"
 #include "sample/server/ZoneWire.h"
@@ -143,8 +144,11 @@ public:
             return std::vector<ByteBuffer>{};
         });
         m_zone.OnWord("!ride", [this](std::string_view) { return AldaOffersARide(); });
-        m_zone.On(PG_Move_CtoL_AttachObjRequest::kPGId,
-                  [this](const GamePacket& request) { return OnAttach(request.bytes); });
+        m_zone.On(PG_Move_CtoL_AttachObjRequest::kPGId, [this](const GamePacket& request) {
+            if (auto implement = AnswerImplementAttach(m_zone, request))
+                return *implement;
+            return OnAttach(request.bytes);
+        });
         m_zone.OnWord("!student", [this](std::string_view) {
             if (Active()) {
                 auto request = NewMessage<CliToCli_RelationRequest>(kCliToCliRelationRequest);
