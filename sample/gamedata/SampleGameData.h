@@ -23,6 +23,8 @@ inline constexpr int kDenLevel = 10;
 inline constexpr int kWeekInstanceKey = 549372;
 /// The arena, a battleground that the player queues for.
 inline constexpr int kArenaZone = 405;
+/// The racetrack, where the horse race is run as a battleground of its own.
+inline constexpr int kRaceZone = 350;
 /// The zone of player houses.
 inline constexpr int kHouseZone = 400;
 inline constexpr int kLevelCount = 20;
@@ -142,6 +144,7 @@ enum : std::int32_t {
     kCellarZone = kZoneIdBase + 2,
     kDenZone = kZoneIdBase + 3,
     kArenaZone = kZoneIdBase + 405,
+    kRaceZone = kZoneIdBase + 350,
     kHouseZone = kZoneIdBase + 400,
     /// The furniture of the sample's house: a chest that stores things, a table, a bed, and a flower pot with the
     /// seed that grows in it.

@@ -102,11 +102,16 @@ void AddMapsAndTravel(GameDataSet& data)
     arena.MapFile.Assign("wdb\\arena.wdb");
     arena.MapID = arena.RevZoneID = kArenaZone;
     arena.IsAllowTeamJoin.value = 1;
+    // The racetrack, the same ground again, where the horse race is run.
+    ZoneBody& race = data.Add(ObjectKind::Zone, id::kRaceZone, "racetrack").Zone;
+    race.MapFile.Assign("wdb\\arena.wdb");
+    race.MapID = race.RevZoneID = kRaceZone;
     // The most points of the world battle that count for a player.
     data.SetConstant("IncursivePoint", 500);
 
     constexpr std::pair<const char*, const char*> kTexts[] = {
         {"ZONE_ARENA", "Arena"},
+        {"ZONE_RACETRACK", "Racetrack"},
         {"BG_DLG_ASK_ENTER_BG_ROOM", "The battle in %s is ready. Enter?"},
         {"BG_DLG_SURE_ENTER_ROOM", "Enter"},
         {"BG_DLG_CANCEL_JOIN_ROOM", "Not now"},

@@ -45,6 +45,21 @@ constexpr std::int32_t kWorldBattlePoints = 120;
 
 enum ClassId : std::int32_t { kThief = 3, kMage = 4, kKnight = 6 };
 
+/// The horse race: its four riders by lane, the player in the first, and how the lanes stand at each report, rank
+/// and time in milliseconds; the last report is the finish.
+constexpr const char* kOtherRiders[] = {"Alda", "Corvin", "Bryn"};
+constexpr int kRiders = 4;
+struct RaceReport {
+    std::int32_t ranks[kRiders];
+    std::int32_t timesMs[kRiders];
+};
+constexpr RaceReport kRaceReports[] = {
+    {{2, 1, 3, 4}, {20400, 20100, 20900, 21600}},
+    {{1, 2, 4, 3}, {40200, 40700, 42300, 41800}},
+    {{1, 2, 4, 3}, {61250, 62010, 64900, 63480}},
+};
+constexpr std::uint32_t kRaceReportEveryMs = 2500;
+
 struct Fighter {
     const char* name;
     std::int32_t team;
@@ -73,12 +88,14 @@ constexpr Fighter kOthers[] = {
 };
 constexpr std::int32_t kOwnKills = 6;
 
-/// The arena: "405" joins its queue, which invites the player a few seconds later. Entering moves the player into it,
-/// a world of its own across the lake, with a party of the battleground beside Alda; there the zone reports the teams,
-/// their scores and where the fighters stand, and answers every request for the scores. "!bg end" ends the battle,
-/// whose outcome goes into the player's arena record when the client asks for it, and leaving moves the player back to
-/// the meadow, where it stood. An invitation that the player has not taken up is reported again every few seconds. The
-/// zone also tells the world battle's values.
+/// The arena and the horse race: "405" joins the arena's queue, "350" the race's, which invites the player a few
+/// seconds later. Entering moves the player into it, a world of its own across the lake, with a party of the
+/// battleground beside Alda; there the zone reports the teams, their scores and where the fighters stand, and answers
+/// every request for the scores. "!bg end" ends the battle, whose outcome goes into the player's arena record when the
+/// client asks for it, and leaving moves the player back to the meadow, where it stood. In the race the zone tells the
+/// riders by lane and their standings every few seconds until the finish, which ends it with the player's place. An
+/// invitation that the player has not taken up is reported again every few seconds. The zone also tells the world
+/// battle's values.
 class BattleGroundFeature final : public ZoneFeature {
 public:
     explicit BattleGroundFeature(ZoneScript& zone) : ZoneFeature(zone)
@@ -86,11 +103,13 @@ public:
         m_zone.On(PG_BattleGround_CtoL_Join::kPGId, [this](const GamePacket& request) {
             const auto join = RecordOf<PG_BattleGround_CtoL_Join>(request.bytes);
             ZoneBattle& battle = m_zone.State().battle;
-            if (!Active() || join.zoneKey != kArenaZone || battle.inside || battle.inviteMs || battle.invited)
+            if (!Active() || (join.zoneKey != kArenaZone && join.zoneKey != kRaceZone) || battle.inside ||
+                battle.inviteMs || battle.invited)
                 return std::vector<ByteBuffer>{};
+            battle.zoneKey = join.zoneKey;
             battle.inviteMs = m_zone.State().nowMs + kInviteDelayMs;
             auto queued = NewRecord<PG_BattleGround_LtoC_QueueResult>();
-            queued.zoneKey = kArenaZone;
+            queued.zoneKey = battle.zoneKey;
             return std::vector<ByteBuffer>{RecordBytes(queued), QueueStatus(3, 100)};
         });
         m_zone.On(PG_BattleGround_CtoL_QueueStatusAck::kPGId,
@@ -98,28 +117,30 @@ public:
         m_zone.On(PG_BattleGround_CtoL_Enter::kPGId, [this](const GamePacket& request) {
             const auto enter = RecordOf<PG_BattleGround_CtoL_Enter>(request.bytes);
             ZoneBattle& battle = m_zone.State().battle;
-            if (!Active() || !battle.invited || enter.zoneKey != kArenaZone || enter.room1 != kRoom ||
+            if (!Active() || !battle.invited || enter.zoneKey != battle.zoneKey || enter.room1 != kRoom ||
                 enter.room2 != kRoomValue)
                 return std::vector<ByteBuffer>{};
             battle.invited = false;
             battle.inside = true;
             battle.reported = false;
             battle.winner = 0;
+            battle.raceUpdates = 0;
             battle.outside = m_zone.State().player;
             m_zone.State().arena.counted = false;
             PlaceInArena(m_zone.State().player, 0.0f);
-            return MoveTo(kArenaZone, kBattleGroundFlag);
+            return MoveTo(battle.zoneKey, kBattleGroundFlag);
         });
         m_zone.On(PG_BattleGround_CtoL_StatusRequest::kPGId, [this](const GamePacket&) {
             if (!Active() || !m_zone.State().battle.inside)
                 return std::vector<ByteBuffer>{};
-            return std::vector<ByteBuffer>{Scores()};
+            return std::vector<ByteBuffer>{InRace() ? Riders() : Scores()};
         });
         m_zone.On(PG_BattleGround_CtoL_Leave::kPGId, [this](const GamePacket&) {
             ZoneState& state = m_zone.State();
             if (!Active() || !state.battle.inside)
                 return std::vector<ByteBuffer>{};
             const ZoneUnit outside = state.battle.outside;
+            const bool raced = InRace();
             state.battle = {};
             state.player.x = outside.x;
             state.player.y = outside.y;
@@ -132,12 +153,14 @@ public:
             auto ownSprite = NewRecord<PG_Move_LtoC_DelPartyMemberSprite>();
             ownSprite.GItemID = state.player.gItemId;
             std::vector<ByteBuffer> replies = MoveTo(kMeadowZone, 0);
-            replies.insert(replies.begin(), {RecordBytes(gone), RecordBytes(sprite), RecordBytes(ownSprite)});
+            // The race has no party of its own to leave.
+            if (!raced)
+                replies.insert(replies.begin(), {RecordBytes(gone), RecordBytes(sprite), RecordBytes(ownSprite)});
             return replies;
         });
         m_zone.On(PG_BattleGround_CtoL_LeaveQueue::kPGId, [this](const GamePacket& request) {
             ZoneBattle& battle = m_zone.State().battle;
-            if (ReadAt<std::int32_t>(request.bytes, 8) == kArenaZone && !battle.inside)
+            if (ReadAt<std::int32_t>(request.bytes, 8) == battle.zoneKey && !battle.inside)
                 battle = {};
             return std::vector<ByteBuffer>{};
         });
@@ -145,7 +168,7 @@ public:
             ZoneState& state = m_zone.State();
             if (!Active())
                 return std::vector<ByteBuffer>{};
-            if (state.battle.inside && state.battle.winner != 0 && !state.arena.counted) {
+            if (state.battle.inside && !InRace() && state.battle.winner != 0 && !state.arena.counted) {
                 state.arena.counted = true;
                 ++state.arena.matches;
                 ++(state.battle.winner == 1 ? state.arena.wins : state.arena.losses);
@@ -168,7 +191,8 @@ public:
         });
         m_zone.OnWord("!bg", [this](std::string_view rest) {
             ZoneBattle& battle = m_zone.State().battle;
-            if (!Active() || !battle.inside || rest.find("end") == std::string_view::npos || battle.winner != 0)
+            if (!Active() || !battle.inside || InRace() || rest.find("end") == std::string_view::npos ||
+                battle.winner != 0)
                 return std::vector<ByteBuffer>{};
             battle.winner = 1;
             auto close = NewRecord<PG_BattleGround_LtoC_Close>();
@@ -194,6 +218,16 @@ public:
         if (!state.battle.inside || state.battle.reported)
             return;
         state.battle.reported = true;
+        if (InRace()) {
+            m_zone.Defer([this] {
+                ZoneState& now = m_zone.State();
+                if (!now.inWorld || !now.battle.inside)
+                    return;
+                m_zone.SendZone(Riders());
+                now.battle.nextRaceMs = now.nowMs + kRaceReportEveryMs;
+            });
+            return;
+        }
         m_zone.Defer([this] {
             ZoneState& now = m_zone.State();
             if (!now.inWorld || !now.battle.inside)
@@ -227,10 +261,13 @@ public:
     void Step(std::uint32_t nowMs) override
     {
         ZoneBattle& battle = m_zone.State().battle;
+        if (battle.inside && InRace() && battle.nextRaceMs != 0 &&
+            static_cast<std::int32_t>(nowMs - battle.nextRaceMs) >= 0)
+            TellRace(nowMs);
         if (battle.invited && !battle.inside && static_cast<std::int32_t>(nowMs - battle.nextReportMs) >= 0) {
             battle.nextReportMs = nowMs + kReportEveryMs;
             auto standing = NewRecord<PG_BattleGround_LtoC_QueueRoomState>();
-            standing.zoneKey = kArenaZone;
+            standing.zoneKey = battle.zoneKey;
             standing.room1 = kRoom;
             m_zone.SendZone(RecordBytes(standing));
         }
@@ -241,7 +278,7 @@ public:
         battle.nextReportMs = nowMs + kReportEveryMs;
         m_zone.SendZone(QueueStatus(1, 110));
         auto invite = NewRecord<PG_BattleGround_LtoC_EnterInvite>();
-        invite.zoneKey = kArenaZone;
+        invite.zoneKey = battle.zoneKey;
         invite.room1 = kRoom;
         invite.room2 = kRoomValue;
         invite.offerMs = kOfferMs;
@@ -255,10 +292,60 @@ private:
         return state.options.social && state.inWorld;
     }
 
-    static ByteBuffer QueueStatus(std::int32_t position, std::int32_t timeValue)
+    bool InRace() const { return m_zone.State().battle.zoneKey == kRaceZone; }
+
+    /// The race's next standings; the last are the finish, which ends the race with the player's place.
+    void TellRace(std::uint32_t nowMs)
+    {
+        ZoneBattle& battle = m_zone.State().battle;
+        const RaceReport& report = kRaceReports[battle.raceUpdates];
+        auto values = NewRecord<PG_BattleGround_LtoC_Values>();
+        for (int lane = 0; lane < kRiders; ++lane) {
+            values.value.words[2 + lane] = report.timesMs[lane];
+            values.value.words[31 + lane] = report.ranks[lane];
+        }
+        m_zone.SendZone(RecordBytes(values));
+        if (++battle.raceUpdates < static_cast<int>(std::size(kRaceReports))) {
+            battle.nextRaceMs = nowMs + kRaceReportEveryMs;
+            return;
+        }
+        battle.nextRaceMs = 0;
+        battle.winner = report.ranks[0];
+        auto close = NewRecord<PG_BattleGround_LtoC_Close>();
+        close.value = battle.winner;
+        m_zone.SendZone(RecordBytes(close));
+    }
+
+    /// The race's riders as the battleground's team list, each in the team of its lane.
+    ByteBuffer Riders() const
+    {
+        const ZoneState& state = m_zone.State();
+        std::vector<BattleTeamMemberRecord> rows(kRiders);
+        for (int lane = 0; lane < kRiders; ++lane) {
+            BattleTeamMemberRecord& row = rows[static_cast<std::size_t>(lane)];
+            row.team = lane;
+            row.roleId = lane == 0 ? state.currentKey : 3000 + lane;
+            const std::string name = lane == 0 ? state.player.name : kOtherRiders[lane - 1];
+            std::strncpy(row.name, name.c_str(), sizeof row.name - 1);
+        }
+        return TeamList(rows);
+    }
+
+    static ByteBuffer TeamList(const std::vector<BattleTeamMemberRecord>& rows)
+    {
+        ByteWriter packet;
+        packet.Write(std::int32_t{PG_BattleGround_LtoC_TeamMembers::kPGId})
+            .Write(static_cast<std::int32_t>(rows.size()));
+        ByteBuffer bytes = packet.Take();
+        const auto* raw = reinterpret_cast<const std::uint8_t*>(rows.data());
+        bytes.insert(bytes.end(), raw, raw + rows.size() * sizeof(BattleTeamMemberRecord));
+        return bytes;
+    }
+
+    ByteBuffer QueueStatus(std::int32_t position, std::int32_t timeValue) const
     {
         auto status = NewRecord<PG_BattleGround_LtoC_QueueStatus>();
-        status.zoneKey = kArenaZone;
+        status.zoneKey = m_zone.State().battle.zoneKey;
         status.position = position;
         status.timeValue = timeValue;
         return RecordBytes(status);
@@ -294,13 +381,7 @@ private:
             row.scores[1] = fighter.damage;
             rows.push_back(row);
         }
-        ByteWriter packet;
-        packet.Write(std::int32_t{PG_BattleGround_LtoC_TeamMembers::kPGId})
-            .Write(static_cast<std::int32_t>(rows.size()));
-        ByteBuffer bytes = packet.Take();
-        const auto* raw = reinterpret_cast<const std::uint8_t*>(rows.data());
-        bytes.insert(bytes.end(), raw, raw + rows.size() * sizeof(BattleTeamMemberRecord));
-        return bytes;
+        return TeamList(rows);
     }
 
     /// The player's record of the pairs' arena: the week's matches, its rating, its wins and losses, those of the

@@ -505,6 +505,8 @@ struct ZoneFriends {
 
 /// The battleground that the player queues for, is invited to, enters and leaves.
 struct ZoneBattle {
+    /// The battleground queued for or fought in: the arena or the race.
+    std::int32_t zoneKey = 0;
     /// Queued, and when the invitation comes.
     std::optional<std::uint32_t> inviteMs;
     bool invited = false;
@@ -517,6 +519,9 @@ struct ZoneBattle {
     ZoneUnit outside;
     /// When the standing invitation is reported again.
     std::uint32_t nextReportMs = 0;
+    /// In the race: the standings told so far, and when the next are told.
+    int raceUpdates = 0;
+    std::uint32_t nextRaceMs = 0;
 };
 
 /// The player's arena record of the pairs' arena, which the battles that it ends add to.

@@ -23,10 +23,12 @@ constexpr int kScoresX = kPanelLeft + 16 + 55;
 constexpr int kLeaveX = kPanelLeft + 260 - 16 - 55;
 constexpr int kFootY = kPanelTop + 106 + 15;
 /// The row of the arena record's and the world battle's buttons below them.
-constexpr int kRecordRowY = kPanelTop + 144 + 15;
+constexpr int kRecordRowY = kPanelTop + 182 + 15;
+/// The race's queue button, below the party's.
+constexpr int kRaceY = kPanelTop + 144 + 15;
 /// The panel's status line, below its title, and the queue's line of counts and times at its foot.
 constexpr int kStatusY = kPanelTop + 40 + 8;
-constexpr int kQueueY = kPanelTop + 182 + 8;
+constexpr int kQueueY = kPanelTop + 220 + 8;
 constexpr int kEnterX = 512 - 170 + 20 + 65;
 constexpr int kLaterX = 512 + 170 - 20 - 65;
 constexpr int kEnterY = 384 - 70 - 54 + 58 + 15;
@@ -78,6 +80,23 @@ int ViewChanged(const ScreenDump& before, const ScreenDump& after)
 int PanelPixels(const ScreenDump& screen)
 {
     return CountIn(screen, kPanelLeft, kPanelTop, kPanelLeft + 260, kPanelTop + 150, kPanelColor, 12);
+}
+
+/// The race's standings, in the place of the arena record: the first row's place and name, and the line below.
+int RacePixels(const ScreenDump& screen)
+{
+    return CountIn(screen, kRecordLeft, kRecordTop, kRecordLeft + 300, kRecordTop + 170, kPanelColor, 12);
+}
+
+int RaceRowGold(const ScreenDump& screen, int row)
+{
+    const int top = kRecordTop + 34 + row * 26;
+    return CountIn(screen, kRecordLeft + 12, top, kRecordLeft + 288, top + 24, kOwnRowColor, 30);
+}
+
+int RaceResultText(const ScreenDump& screen)
+{
+    return CountIn(screen, kRecordLeft, kRecordTop + 140, kRecordLeft + 300, kRecordTop + 168, kGoldText, 40);
 }
 
 int RecordPixels(const ScreenDump& screen)
@@ -436,6 +455,37 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     Press(kJoinX, kFootY);
     platform::SleepMs(1500);
     EXPECT_EQ(CountOf(PG_BattleGround_CtoL_Join::kPGId), 2u) << "no party to bring along";
+
+    // The horse race: its queue, its invitation, and at the racetrack its standings, which show on their own and
+    // change as the riders pass each other, until the finish names the player's place.
+    ASSERT_TRUE(PressUntilHeard(kJoinX, kRaceY, PG_BattleGround_CtoL_Join::kPGId, 2)) << "the race's queue";
+    EXPECT_EQ(WordOf(SentPackets(PG_BattleGround_CtoL_Join::kPGId)[2].bytes, 16), 350) << "the racetrack";
+    ASSERT_TRUE(PressUntilHeard(kEnterX, kEnterY, PG_BattleGround_CtoL_Enter::kPGId, 1)) << "into the race";
+    EXPECT_EQ(WordOf(SentPackets(PG_BattleGround_CtoL_Enter::kPGId)[1].bytes, 4), 350);
+    const auto racing = WaitForScreen(
+        "racing", [](const ScreenDump& screen) { return RacePixels(screen) > 15000 && RaceRowGold(screen, 1) > 20; });
+    ASSERT_TRUE(racing);
+    EXPECT_GT(RaceRowGold(*racing, 1), 20) << "the player second behind Alda";
+    KeepPicture("battleground-race");
+    const auto finished = WaitForScreen("finished", [&](const ScreenDump& screen) {
+        return RaceRowGold(screen, 0) > 20 && RaceResultText(screen) > RaceResultText(*racing) + 40;
+    });
+    ASSERT_TRUE(finished);
+    EXPECT_GT(RaceRowGold(*finished, 0), 20) << "the player first at the finish";
+    EXPECT_GT(RaceResultText(*finished), RaceResultText(*racing) + 40) << "the finish's line";
+    KeepPicture("battleground-race-finished");
+    // Out of the racetrack the panel's Leave takes the player back, and the standings' x closes them.
+    ASSERT_TRUE(PressUntilHeard(kLeaveX, kFootY, PG_BattleGround_CtoL_Leave::kPGId, 1)) << "out of the race";
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().arrivedMs.has_value() && !zoneScript.State().battle.inside;
+    })) << "back in the meadow";
+    const auto raceClosed = [](const ScreenDump& screen) { return RacePixels(screen) < 5000; };
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        Press(kRecordLeft + 300 - 6 - 11, kRecordTop + 6 + 11);
+        if (ComesToShow("race-closed", raceClosed, 3000))
+            break;
+    }
+    ASSERT_TRUE(ComesToShow("race-closed", raceClosed));
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

@@ -741,6 +741,8 @@ TEST_F(SampleUi, TheBattlegroundQueuesOffersToEnterAndListsTheScores)
     EXPECT_FALSE(Shown("BattleGroundLeave"));
     Run("BattleGround_Join()");
     EXPECT_EQ(Asked(), "join 405");
+    Run("BattleGround_JoinRace()");
+    EXPECT_EQ(Asked(), "join 350");
 
     // The offer names its zone and slot; Enter enters, "Not now" sets the slot's offer aside.
     Run("arg1 = 'The battle in Arena 1 is ready. Enter?' arg2 = 405 arg3 = 1 arg5 = 'Enter' arg6 = 'Not now'");

@@ -4,6 +4,7 @@
 -- still stands.
 
 BATTLEGROUND_ARENA = 405
+BATTLEGROUND_RACE = 350
 BATTLEGROUND_SCORE_ROWS = 5
 BATTLEGROUND_STATES = {"Waiting in the queue", "The battle is ready", "Entering", "Set aside"}
 
@@ -20,7 +21,11 @@ local enterQuestion = ""
 local flashing = false
 local flashElapsed = 0
 
+-- The battleground whose end was told while the player is in it; 0 once the player is out.
+local overIn = 0
+
 function BattleGround_OnLoad(frame)
+  frame:RegisterEvent("ON_BATTLEGROUND_CLOSE")
   frame:RegisterEvent("GOT_BATTLE_GROUND_QUEUE_RESULT")
   frame:RegisterEvent("UPDATE_QUEUE_FRAME_INFO")
   frame:RegisterEvent("CLEAR_ALL_QUEUE_STATUS")
@@ -42,6 +47,8 @@ function BattleGround_OnEvent(event)
       queueWait = wait or 0
       queueLeft = left or 0
     end
+  elseif event == "ON_BATTLEGROUND_CLOSE" then
+    overIn = GetBattleGroundType() or 0
   elseif event == "GOT_BATTLE_GROUND_QUEUE_RESULT" then
     local _, teamAllowed, leader = ReturnBattleGroundType()
     if teamAllowed == 0 or leader == 0 then
@@ -74,6 +81,12 @@ function BattleGround_Join()
   end
 end
 
+function BattleGround_JoinRace()
+  if not queuedZone then
+    JoinBattleGround(BATTLEGROUND_RACE)
+  end
+end
+
 -- Only the party's leader can bring the party along; for anyone else the client sends nothing.
 function BattleGround_JoinWithTeam()
   if not queuedZone then
@@ -97,6 +110,9 @@ local function ShowOnly(inside)
     if BattleGroundJoinTeam:IsVisible() then
       BattleGroundJoinTeam:Hide()
     end
+    if BattleGroundJoinRace:IsVisible() then
+      BattleGroundJoinRace:Hide()
+    end
     if not BattleGroundScores:IsVisible() then
       BattleGroundScores:Show()
       BattleGroundLeave:Show()
@@ -116,7 +132,7 @@ function BattleGround_Update()
   local inside = GetBattleGroundType()
   if inside and inside ~= 0 then
     local winner = GetBattleGroundWinnerTeam() or 0
-    if winner ~= 0 then
+    if winner ~= 0 and overIn == inside then
       BattleGroundFrameStatus:SetText(string.format("The battle is over: team %d won", winner))
     else
       BattleGroundFrameStatus:SetText("In " .. (GetBattleGroundName(inside) or ""))
@@ -125,12 +141,15 @@ function BattleGround_Update()
     return
   end
   ShowOnly(false)
+  overIn = 0
   local state, zone = GetBattleGroundQueueStatus(0)
   local queued = state and state ~= 0
   if queued and BattleGroundJoinTeam:IsVisible() then
     BattleGroundJoinTeam:Hide()
+    BattleGroundJoinRace:Hide()
   elseif not queued and not BattleGroundJoinTeam:IsVisible() then
     BattleGroundJoinTeam:Show()
+    BattleGroundJoinRace:Show()
   end
   if queued then
     local name = GetBattleGroundName(zone) or ""

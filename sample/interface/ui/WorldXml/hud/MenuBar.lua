@@ -35,7 +35,7 @@ local Closable = {
   "SkillPlateFrame", "EmoteFrame", "WorldMapFrame", "AreaMapFrame", "NpcTrackFrame",
   "TeleportBookFrame", "WeekInstanceFrame", "BulletinBoardFrame", "QuestBookFrame", "QuestDetailFrame", "SpeakFrame",
   "ScriptBorderFrame", "NoviceGuideFrame", "FriendsFrame", "GuildRosterFrame", "GuildFoundFrame", "GuildGiftFrame", "ScoreBoardFrame", "BattleGroundFrame",
-  "BattleGroundScoreBoard", "ArenaScoreFrame", "ArenaScoreDetailFrame", "WorldBattleFrame", "RankingFrame", "LoginBonusFrame", "HousesFrame", "GuildHousesFrame", "GuildBankFrame",
+  "BattleGroundScoreBoard", "ArenaScoreFrame", "ArenaScoreDetailFrame", "WorldBattleFrame", "HorseRacingFrame", "RankingFrame", "LoginBonusFrame", "HousesFrame", "GuildHousesFrame", "GuildBankFrame",
   "GuildBuildingsFrame",
   "HouseHireFrame", "HouseStorageFrame", "HouseFriendsFrame", "HouseUpkeepFrame", "HousePotFrame",
   "HouseServantFrame", "OptionsFrame", "DisplaySettingsFrame", "SoundSettingsFrame",
