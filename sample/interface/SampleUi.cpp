@@ -454,6 +454,19 @@ void AddSampleUiArt(PackageWriter& package)
     for (int place = 1; place <= 5; ++place)
         package.AddImage("interface\\SuitSkill\\Suit_icons_0" + std::to_string(place) + ".dds",
                          MakeMipChain(ItemIcon(IconShape::Stone, 0xFF404858)));
+    // The dim pictures of the character window's empty slots, each of what goes there.
+    constexpr std::pair<const char*, IconShape> kEmptySlots[] = {
+        {"HeadSlot", IconShape::Coat},     {"HandsSlot", IconShape::Coat},       {"FeetSlot", IconShape::Coat},
+        {"ChestSlot", IconShape::Coat},    {"LegsSlot", IconShape::Coat},        {"BackSlot", IconShape::Coat},
+        {"WaistSlot", IconShape::Coat},    {"ShoulderSlot", IconShape::Coat},    {"NecklaceSlot", IconShape::Ring},
+        {"AmmoSlot", IconShape::Stone},    {"RangedSlot", IconShape::Rod},       {"RingsSlot", IconShape::Ring},
+        {"EarringsSlot", IconShape::Ring}, {"MainHandSlot", IconShape::Blade},   {"SecondaryHandSlot", IconShape::Disc},
+        {"UtensilSlot", IconShape::Rod},   {"TalismanSlot", IconShape::Diamond}, {"AdornmentSlot", IconShape::Diamond},
+        {"EmptySlot", IconShape::Stone},
+    };
+    for (const auto& [name, shape] : kEmptySlots)
+        package.AddImage("interface\\CharacterFrame\\Equipment-" + std::string(name) + ".dds",
+                         MakeMipChain(ItemIcon(shape, c::kEmptySlot)));
     // The plain attack's picture where the skill book falls back on it.
     package.AddImage("interface\\icons\\skill_att.dds", MakeMipChain(ItemIcon(IconShape::Blade, 0xFFE0D0B0)));
     // Beside a player's name over the head: the class's mark, the good or evil renown's, and clear room between.

@@ -54,6 +54,8 @@ inline constexpr platform::gfx::Color kMapPing = 0xFF40F0F0;
 /// The stone floor of the maps below the meadow, and the lowlands' hills round the meadow.
 inline constexpr platform::gfx::Color kMapStone = 0xFF6A5A48;
 inline constexpr platform::gfx::Color kMapHills = 0xFF8A7A50;
+/// The dim shape that an empty slot of the character window shows of what goes there.
+inline constexpr platform::gfx::Color kEmptySlot = 0xFF4A5668;
 } // namespace ui_colors
 
 } // namespace sample::interface

@@ -1,5 +1,6 @@
 #include "game/packets/character/CultivatePetPackets.h"
 #include "game/packets/character/RoleValuePackets.h"
+#include "game/packets/items/ItemPackets.h"
 #include "game/packets/skills/MagicPackets.h"
 #include "game/packets/world/MovePackets.h"
 #include "game/packets/world/OtherPackets.h"
@@ -99,6 +100,8 @@ public:
                   [this](const GamePacket& request) { return OnSwap(request); });
         m_zone.On(PG_CultivatePet_CtoL_AddPetCollection::kPGId,
                   [this](const GamePacket& request) { return OnCollect(request); });
+        m_zone.On(PG_Item_CtoL_TakeOutCard::kPGId,
+                  [this](const GamePacket& request) { return OnTakeOutCard(request); });
         m_zone.On(PG_Other_CtoL_PhantomRequest::kPGId,
                   [this](const GamePacket& request) { return OnPhantom(request); });
         m_zone.On(PG_Other_CtoL_PhantomLevelUp::kPGId,
@@ -120,7 +123,8 @@ public:
         std::ranges::copy(state.items.body, store.Body);
         base.KeyItems.SetFlag(RoleDataEx::KeyItemBit(pet_id::kPhantomKey));
         for (const std::int32_t card : {+pet_id::kWolfCard, +pet_id::kVillagerCard})
-            store.Cards.SetFlag(card - 770000);
+            if (std::ranges::count(companions.cardsTakenOut, card) == 0)
+                store.Cards.SetFlag(card - 770000);
         for (std::size_t entry = 0; entry < std::size(kHatchings); ++entry)
             if (companions.petBook.test(entry))
                 store.PetBook.SetFlag(static_cast<int>(entry));
@@ -184,6 +188,30 @@ private:
         shade.values[PhantomRecord::kLevel] = 1;
         shade.values[PhantomRecord::kRank] = 1;
         companions.phantomPair = {pet_id::kShade, 0};
+    }
+
+    /// A card of the book taken out: it leaves the book and comes into the bag as its item. A card not in the book,
+    /// or a full bag, is refused.
+    std::vector<ByteBuffer> OnTakeOutCard(const GamePacket& request)
+    {
+        ZoneState& state = m_zone.State();
+        ZoneCompanions& companions = state.companions;
+        const std::int32_t card = RecordOf<PG_Item_CtoL_TakeOutCard>(request.bytes).value;
+        auto result = NewRecord<PG_Item_LtoC_TakeOutCardResult>();
+        result.id = card;
+        const bool inBook = (card == pet_id::kWolfCard || card == pet_id::kVillagerCard) &&
+                            std::ranges::count(companions.cardsTakenOut, card) == 0;
+        const std::int32_t slot = inBook ? FreeBagSlot(state.items) : -1;
+        if (!state.options.companions || slot < 0)
+            return {RecordBytes(result)};
+        companions.cardsTakenOut.push_back(card);
+        ItemFieldStruct& item = state.items.body[static_cast<std::size_t>(slot)];
+        item = NewItem(state.items, card, 1);
+        auto removed = NewRecord<PG_Item_LtoC_Card>();
+        removed.id = card;
+        removed.flag = 0;
+        result.flag = 1;
+        return {SetItem(item, ItemContainer::Body, slot), RecordBytes(removed), RecordBytes(result)};
     }
 
     CultivatePet* Pet(std::int32_t index)

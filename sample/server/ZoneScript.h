@@ -656,6 +656,8 @@ struct ZoneCompanions {
     std::uint32_t craftEndsMs = 0;
     /// The pet book's entries that the player collected.
     std::bitset<8> petBook;
+    /// The cards that the player took out of the card book, back into their items.
+    std::vector<std::int32_t> cardsTakenOut;
     bool given = false;
 };
 

@@ -495,6 +495,12 @@ TEST_F(CharacterPlay, TheWornGearsSlotsTellTheirItemAndWearFromTheBag)
     const auto opened =
         WaitForScreen("character", [](const ScreenDump& screen) { return CharacterPanel(screen) > 20000; });
     ASSERT_TRUE(opened && CharacterPanel(*opened) > 20000) << "C opens the character window";
+    // The empty main hand shows the dim picture of what goes there.
+    constexpr int kMainHandX = kCharacterLeft + 55 + 18;
+    constexpr int kMainHandY = kCharacterTop + 346 + 18;
+    constexpr std::uint32_t kEmptySlotColor = sample::interface::ui_colors::kEmptySlot & 0xFFFFFF;
+    KeepPicture("empty slots");
+    EXPECT_GT(ColorAround(*opened, kMainHandX, kMainHandY, kEmptySlotColor), 20) << "the empty main hand's picture";
 
     // The line over the values names what the pointer rests on: the vest on the chest, with how worn it is.
     constexpr Box kSlotLine{kCharacterLeft + 50, kCharacterTop + 58, kCharacterLeft + 300, kCharacterTop + 78};
@@ -528,8 +534,6 @@ TEST_F(CharacterPlay, TheWornGearsSlotsTellTheirItemAndWearFromTheBag)
     display.MoveMouse(kLeft + 700, kTop + 600);
 
     // A right click on the empty main hand wears the first piece in the bag that fits it and that a warrior can use.
-    constexpr int kMainHandX = kCharacterLeft + 55 + 18;
-    constexpr int kMainHandY = kCharacterTop + 346 + 18;
     const std::size_t equips = Sent(PG_EQ_CtoL_SetEQ::kPGId).size();
     ASSERT_TRUE(ClickUntilServer(kMainHandX, kMainHandY, 3, [](const sample::ScriptedServer&, const ZoneScript& z) {
         return z.State().items.worn[15].ObjID != 0;

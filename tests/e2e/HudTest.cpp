@@ -24,6 +24,8 @@ constexpr std::uint32_t kTitleColor = 0xFFD94D;
 constexpr std::uint32_t kHostileColor = 0xFF5940;
 constexpr std::uint32_t kOwnRowColor = 0x80FF80;
 constexpr std::uint32_t kServiceColor = 0x80E0FF;
+/// The light blue of the tooltip's line that names the player's world.
+constexpr std::uint32_t kWorldLineColor = 0x99BFFF;
 /// The tooltip of a frame opens below its right corner.
 constexpr int kTooltipLeft = kPlayerFrameX + kUnitFrameWidth;
 constexpr int kTooltipTop = kUnitFrameY + kUnitFrameHeight;
@@ -155,6 +157,9 @@ TEST_F(HudPlay, TheUnitFramesTooltipsAndTheTargetsThreatList)
         "player tooltip", [before](const ScreenDump& screen) { return TooltipTextPixels(screen) > before + 30; });
     KeepPicture("player tooltip");
     ASSERT_TRUE(tooltip && TooltipTextPixels(*tooltip) > before + 30) << "the player's tooltip";
+    EXPECT_GT(CountIn(*tooltip, kTooltipLeft, kTooltipTop, kTooltipLeft + 260, kTooltipTop + 120, kWorldLineColor, 40),
+              15)
+        << "the line of the player's world";
     display.MoveMouse(kLeft + 512, kTop + 200);
     const auto gone = WaitForScreen(
         "tooltip gone", [before](const ScreenDump& screen) { return TooltipTextPixels(screen) <= before + 20; });

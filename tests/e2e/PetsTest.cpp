@@ -1,6 +1,7 @@
 #include "PlayThrough.h"
 
 #include "game/packets/character/CultivatePetPackets.h"
+#include "game/packets/items/ItemPackets.h"
 #include "game/packets/world/OtherPackets.h"
 #include "sample/gamedata/SampleCompanions.h"
 #include "sample/interface/SampleUi.h"
@@ -60,6 +61,19 @@ constexpr int kShadeLevelX = kPetLeft + 90 + 30;
 constexpr int kShadeLevelY = kPetTop + 88 + 11;
 /// The biscuit's icon.
 constexpr std::uint32_t kFoodColor = 0xE07828;
+
+/// How many pixels of a box of the window differ between two screens.
+int Changed(const ScreenDump& before, const ScreenDump& after, int left, int top, int right, int bottom)
+{
+    int changed = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            changed += before.At(static_cast<std::uint32_t>(kLeft + x), static_cast<std::uint32_t>(kTop + y)) !=
+                               after.At(static_cast<std::uint32_t>(kLeft + x), static_cast<std::uint32_t>(kTop + y))
+                           ? 1
+                           : 0;
+    return changed;
+}
 
 int PetPanel(const ScreenDump& screen)
 {
@@ -391,6 +405,33 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     EXPECT_GT(TextAround(*bookScreen, kPetLeft + 14 + 60, kPetTop + 148 + 6, 60, 7), 20) << "the cards collected";
     KeepPicture("books");
 
+    // A collected card chosen, Take out turns it back into its item: the zone puts it in the bag, and the book counts
+    // one card fewer.
+    const std::size_t takeOuts = CountOf(PG_Item_CtoL_TakeOutCard::kPGId);
+    for (int row = 0; row < 4 && CountOf(PG_Item_CtoL_TakeOutCard::kPGId) == takeOuts; ++row) {
+        ClickAt(kPetLeft + 14 + 85, kPetTop + 40 + row * 26 + 11);
+        ClickAt(kPetLeft + 276 + 65, kPetTop + 154 + 11);
+        display.MoveMouse(kLeft + 512, kTop + 600);
+        WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+            return static_cast<std::size_t>(CountLocked(PG_Item_CtoL_TakeOutCard::kPGId)) > takeOuts;
+        });
+    }
+    ASSERT_GT(CountOf(PG_Item_CtoL_TakeOutCard::kPGId), takeOuts) << "Take out on a collected card" << Log();
+    const ByteBuffer takeOut = Sent(PG_Item_CtoL_TakeOutCard::kPGId).back();
+    ASSERT_EQ(takeOut.size(), 8u);
+    const std::int32_t card = WordOf(takeOut, 4);
+    EXPECT_TRUE(card == pet_id::kWolfCard || card == pet_id::kVillagerCard) << card;
+    ASSERT_TRUE(WaitForServer([card](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        const auto& body = zoneScript.State().items.body;
+        return std::ranges::any_of(body, [card](const ItemFieldStruct& item) { return item.ObjID == card; });
+    })) << "the card's item in the bag";
+    const auto fewer = Showing("card-taken-out", [&bookScreen](const ScreenDump& screen) {
+        return Changed(*bookScreen, screen, kPetLeft + 14, kPetTop + 148, kPetLeft + 200, kPetTop + 162) > 20 &&
+               SystemText(screen) > SystemText(*bookScreen) + 40;
+    });
+    KeepPicture("card-taken-out");
+    ASSERT_TRUE(fewer) << "the book counts one card fewer, and the chat says it is back in the bag" << Log();
+
     // The world interface is built again with the books open, after the phantom tab and the card view were used:
     // the pet window opens on P as before, with the cub's new name, and the phantom tab still opens its window.
     Say("/ReloadUI");
@@ -465,19 +506,6 @@ constexpr std::uint32_t kVeilColor = 0x50D070;
 /// The action bar's sixth slot, empty in the sample.
 constexpr int kBarSlot6X = kActionBarLeft + 8 + 5 * 44 + 18;
 constexpr int kBarSlotY = kActionBarTop + 8 + 18;
-
-/// How many pixels of a box of the window differ between two screens.
-int Changed(const ScreenDump& before, const ScreenDump& after, int left, int top, int right, int bottom)
-{
-    int changed = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            changed += before.At(static_cast<std::uint32_t>(kLeft + x), static_cast<std::uint32_t>(kTop + y)) !=
-                               after.At(static_cast<std::uint32_t>(kLeft + x), static_cast<std::uint32_t>(kTop + y))
-                           ? 1
-                           : 0;
-    return changed;
-}
 
 int CarePanel(const ScreenDump& screen)
 {

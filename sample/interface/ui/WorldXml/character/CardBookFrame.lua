@@ -1,5 +1,6 @@
 -- The card book and the pet book: the cards of the first family in the book's order, a click shows the card's
--- monster (a silhouette until it is collected); the pet book's entries below. The books' key opens it.
+-- monster (a silhouette until it is collected), and Take out turns a collected card shown back into its item in the
+-- bag; the pet book's entries below. The books' key opens it.
 
 CARD_BOOK_ROWS = 4
 PET_BOOK_ROWS = 2
@@ -32,11 +33,30 @@ end
 
 local rarities = {"Common", "Rare", "Very rare"}
 
+-- The collected card that the book shows, which Take out takes out.
+CardBookFrame_Shown = nil
+
+local function AllowTakeOut()
+  if CardBookFrame_Shown then
+    CardBookFrameTakeOut:Enable()
+  else
+    CardBookFrameTakeOut:Disable()
+  end
+end
+
 function CardBookFrame_Show(row)
-  local id, _, _, _, _, _, _, ability = LuaFunc_GetCardInfo(CardBookFrame_Family, row - 1)
+  local id, collected, _, _, _, _, _, ability = LuaFunc_GetCardInfo(CardBookFrame_Family, row - 1)
   if id then
     LuaFunc_ShowCardImage(id)
     CardBookFrameAbility:SetText(ability or "")
+    CardBookFrame_Shown = collected == 1 and id or nil
+    AllowTakeOut()
+  end
+end
+
+function CardBookFrame_TakeOut()
+  if CardBookFrame_Shown then
+    LuaFunc_TakeOutCard(CardBookFrame_Shown)
   end
 end
 
@@ -59,6 +79,20 @@ function CardBookFrame_Update()
       rarity:SetText("")
     end
   end
+  -- A card taken out is no longer there to take.
+  if CardBookFrame_Shown then
+    local still = false
+    for row = 1, CARD_BOOK_ROWS do
+      local id, collected = LuaFunc_GetCardInfo(family, row - 1)
+      if id == CardBookFrame_Shown and collected == 1 then
+        still = true
+      end
+    end
+    if not still then
+      CardBookFrame_Shown = nil
+    end
+  end
+  AllowTakeOut()
   CardBookFrameCount:SetText(string.format("Collected %d of %d", LuaFunc_GetCardCount(family) or 0,
                                            LuaFunc_GetCardMaxCount(family) or 0))
   for row = 1, PET_BOOK_ROWS do

@@ -1,5 +1,5 @@
--- The character window: the icons of what is worn, clicks that pick up, put on and use gear, the set buttons and
--- the question before gear binds.
+-- The character window: the icons of what is worn (an empty slot shows the dim picture of what goes there), clicks
+-- that pick up, put on and use gear, the set buttons and the question before gear binds.
 
 CHARACTER_SLOT_NAMES = {
   [0] = "Head", "Hands", "Feet", "Chest", "Legs", "Back", "Belt", "Shoulders", "Neck", "Ammunition", "Ranged",
@@ -8,6 +8,28 @@ CHARACTER_SLOT_NAMES = {
 }
 CHARACTER_SLOT_COUNT = 22
 EquipBindDialog_Slot = nil
+
+-- The client's names of the worn places; each gives its slot and the dim picture that an empty slot shows.
+local SLOT_KEYS = {
+  "HeadSlot", "HandsSlot", "FeetSlot", "ChestSlot", "LegsSlot", "BackSlot", "WaistSlot", "ShoulderSlot",
+  "NecklaceSlot", "AmmoSlot", "RangedSlot", "Ring0Slot", "Ring1Slot", "Earring0Slot", "Earring1Slot",
+  "MainHandSlot", "SecondaryHandSlot", "UtensilSlot", "Talisman0Slot", "Talisman1Slot", "Talisman2Slot",
+  "AdornmentSlot",
+}
+local EmptyPictures = nil
+
+local function EmptyPicture(slot)
+  if not EmptyPictures then
+    EmptyPictures = {}
+    for _, key in ipairs(SLOT_KEYS) do
+      local id, picture = GetInventorySlotInfo(key)
+      if id then
+        EmptyPictures[id] = picture
+      end
+    end
+  end
+  return EmptyPictures[slot]
+end
 
 function ToggleCharacter()
   if CharacterFrame:IsVisible() then
@@ -73,7 +95,13 @@ function CharacterSlot_Update(slot)
   local count = getglobal(name .. "Count")
   local texture = GetInventoryItemTexture("player", slot)
   if not (texture and texture ~= "") then
-    icon:Hide()
+    local empty = EmptyPicture(slot)
+    if empty then
+      icon:SetTexture(empty)
+      icon:Show()
+    else
+      icon:Hide()
+    end
     count:SetText("")
     return
   end

@@ -236,6 +236,10 @@ function UnitTooltip_Show(owner, unit)
   if UnitIsUnit(unit, "player") and UnitTitle() ~= "" then
     GameTooltip:AddLine(UnitTitle(), 0.8, 0.8, 1)
   end
+  if UnitIsUnit(unit, "player") then
+    -- The world that the player plays in.
+    GameTooltip:AddLine(UnitWorld(), 0.6, 0.75, 1)
+  end
   local level = UnitLevel(unit)
   GameTooltip:AddLine("Level " .. (level or "?") .. " " .. UnitKindText(unit), 1, 1, 1)
   if unit == "target" or UnitIsUnit(unit, "target") then
