@@ -11,6 +11,8 @@
 
 #include <lua.hpp>
 
+#include <string>
+
 using namespace questwin;
 
 namespace {
@@ -86,12 +88,21 @@ void CBattleGroundRoomListFrame::Close()
 void CBattleGroundRoomListFrame::SetRoomList(std::int32_t zoneKey, std::span<const BattleGroundRoom> rooms)
 {
     m_rooms.clear();
+    m_rooms.reserve(rooms.size() + 1);
     BattleGroundRoom automatic{};
     CopyTextField(automatic.name, Text("BG_ROOM_LIST_FRAME_AUTO_SELECT").c_str());
     m_rooms.push_back(automatic);
+    // Every unnamed room of the list takes the same name, the zone's: it is looked up once.
+    std::string unnamed;
+    bool named = false;
     for (BattleGroundRoom room : rooms) {
-        if (FieldText(room.name).empty())
-            CopyTextField(room.name, FormatText("%s ", GameData().GetZoneName(zoneKey)).c_str());
+        if (FieldText(room.name).empty()) {
+            if (!named) {
+                unnamed = FormatText("%s ", GameData().GetZoneName(zoneKey));
+                named = true;
+            }
+            CopyTextField(room.name, unnamed.c_str());
+        }
         m_rooms.push_back(room);
     }
     m_zoneKey = zoneKey;
