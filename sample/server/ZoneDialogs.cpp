@@ -16,18 +16,24 @@ namespace {
 
 using namespace wire;
 
+/// The kinds of the server's questions: two answers or one, and a question about the player's pet.
 constexpr std::int32_t kRequestDialog = 0;
+constexpr std::int32_t kPetDialog = 4;
 constexpr const char* kElderName = "Elder Maren";
 
 /// The server's questions, as the meadow's scripts would put them: "!dialog" has the Elder ask whether the player
-/// takes the pelt, with Yes and No; "!ok" tells the player something with one button. The Elder says what was
-/// chosen, and the dialog closes. The choices are in the requests that the server kept.
+/// takes the pelt, with Yes and No; "!ok" tells the player something with one button; "!pet" asks about what the
+/// player's pet found, in the pet's own kind of question. The Elder says what was chosen, and the dialog closes. The
+/// choices are in the requests that the server kept.
 class DialogsFeature final : public ZoneFeature {
 public:
     explicit DialogsFeature(ZoneScript& zone) : ZoneFeature(zone)
     {
         m_zone.OnWord("!dialog", [this](std::string_view) { return Dialog("Take the pelt?", {"Yes", "No"}); });
         m_zone.OnWord("!ok", [this](std::string_view) { return Dialog("The wolves are gone for now.", {"Good"}); });
+        m_zone.OnWord("!pet", [this](std::string_view) {
+            return Dialog("Your pet has found a heron's feather by the water.", {"Keep it", "Leave it"}, kPetDialog);
+        });
         m_zone.On(PG_Other_CtoL_DialogSelect::kPGId, [this](const GamePacket& request) {
             const std::int32_t choice = RecordOf<PG_Other_CtoL_DialogSelect>(request.bytes).value;
             ZoneState& state = m_zone.State();
@@ -49,12 +55,13 @@ public:
     }
 
 private:
-    std::vector<ByteBuffer> Dialog(std::string_view text, std::initializer_list<std::string_view> options)
+    std::vector<ByteBuffer> Dialog(std::string_view text, std::initializer_list<std::string_view> options,
+                                   std::int32_t kind = kRequestDialog)
     {
         ZoneState& state = m_zone.State();
         state.dialogOptions.assign(options.begin(), options.end());
         state.dialogAnswer = nullptr;
-        return zone_packets::ServerDialog(kRequestDialog, text, state.dialogOptions);
+        return zone_packets::ServerDialog(kind, text, state.dialogOptions);
     }
 };
 

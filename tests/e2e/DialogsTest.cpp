@@ -146,6 +146,29 @@ TEST_F(DialogsPlay, TheServersQuestionIsAnsweredWithAClick)
     const std::vector<ByteBuffer> all = Sent(kSelect);
     ASSERT_EQ(all.size(), 2u) << "one click, one answer";
     EXPECT_EQ(all[1], (ByteBuffer{0x59, 0x03, 0, 0, 0, 0, 0, 0}));
+
+    // "!pet" asks about what the pet found, in the same dialog with the pet's two answers; Leave it answers 1 by the
+    // pet's way, and the dialog goes.
+    const auto noDialog = WaitForScreen("pet-before", [](const ScreenDump& screen) { return Dialog(screen) < 2000; });
+    ASSERT_TRUE(noDialog) << "the message closed";
+    SayUntilHeard("!pet");
+    const auto pet = WaitForScreen(
+        "pet-dialog", [](const ScreenDump& screen) { return Dialog(screen) > 20000 && ButtonWord(screen, kNoX) > 10; });
+    ASSERT_TRUE(pet) << "the pet's question" << Log();
+    EXPECT_GT(TextAround(*pet, 512, kDialogTop + 38, 120, 14), 30) << "its text";
+    EXPECT_GT(ButtonWord(*pet, kYesX), 10) << "Keep it";
+    KeepPicture("pet-dialog");
+    ASSERT_TRUE(ClickUntilServer(kNoX, kAnswersY, 1,
+                                 [](const sample::ScriptedServer& server, const ZoneScript&) {
+                                     return std::ranges::count_if(server.GamePackets(),
+                                                                  [](const sample::GamePacket& packet) {
+                                                                      return packet.Id() == kSelect;
+                                                                  }) >= 3;
+                                 }))
+        << "the pet's answer" << Log();
+    EXPECT_EQ(Sent(kSelect).back(), (ByteBuffer{0x59, 0x03, 0, 0, 1, 0, 0, 0})) << "Leave it, the second";
+    EXPECT_TRUE(WaitForScreen("pet-answered", [](const ScreenDump& screen) { return Dialog(screen) < 2000; }))
+        << "the dialog closed";
 }
 
 } // namespace

@@ -40,6 +40,12 @@ TEST_F(ZoneDialogsTest, TheElderNamesTheAnswerThatWasChosen)
 
     Say("!ok", {{kShow, 2}});
     EXPECT_EQ(Answer(0), "You chose \"Good\".");
+
+    // The pet's question is of its own kind, 4, with its two answers.
+    Say("!pet", {{kShow, 3}});
+    EXPECT_EQ(WordAt(received[kOpen].back(), 4), 4);
+    ASSERT_EQ(received[kOption].size(), 5u);
+    EXPECT_EQ(Answer(1), "You chose \"Leave it\".");
 }
 
 } // namespace
