@@ -954,7 +954,7 @@ namespace {
 constexpr int kEncounterLeft = 560;
 constexpr int kEncounterTop = 16;
 constexpr int kEncounterWidth = 250;
-constexpr int kEncounterHeight = 128;
+constexpr int kEncounterHeight = 110;
 constexpr std::uint32_t kScoreColor = 0x73E5FF;
 constexpr std::uint32_t kHeadingColor = 0xFFD94D;
 
@@ -972,7 +972,7 @@ int ScoreLetters(const ScreenDump& screen)
 /// The letters of the encounter's lines: its name, phase, message and objectives.
 int EncounterLetters(const ScreenDump& screen)
 {
-    return CountIn(screen, kEncounterLeft + 6, kEncounterTop + 70, kEncounterLeft + kEncounterWidth - 6,
+    return CountIn(screen, kEncounterLeft + 6, kEncounterTop + 62, kEncounterLeft + kEncounterWidth - 6,
                    kEncounterTop + kEncounterHeight - 2, kTextColor, 40);
 }
 
