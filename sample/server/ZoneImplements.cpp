@@ -137,7 +137,6 @@ private:
 
     void Strike(ZoneUnit& foe, const Shot& shot, std::int32_t serial, std::vector<ByteBuffer>& replies)
     {
-        ZoneState& state = m_zone.State();
         auto head = NewRecord<PG_Magic_LtoC_MagicAttack>();
         head.magicBaseId = shot.effectId;
         head.serial = serial;
@@ -151,17 +150,8 @@ private:
         foe.hp = std::max(foe.yieldHp, foe.hp - shot.damage);
         replies.push_back(zone_packets::Vitals(foe));
         m_zone.ShowStrikeToPeer(foe, shot.damage, false);
-        if (foe.hp > 0)
-            return;
-        foe.dead = true;
-        if (state.attackTarget == foe.gItemId)
-            state.attackTarget = 0;
-        state.removeCorpseMs = state.nowMs + state.options.corpseMs;
-        replies.push_back(zone_packets::Dead(foe, state.player.gItemId));
-        m_zone.Defer([this, fallen = foe.gItemId] {
-            if (const ZoneUnit* unit = m_zone.FindUnit(fallen))
-                m_zone.Killed(*unit);
-        });
+        if (foe.hp == 0)
+            m_zone.FelledByCast(foe, replies);
     }
 };
 

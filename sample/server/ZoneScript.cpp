@@ -274,6 +274,19 @@ void ZoneScript::ShowVitalsToPeer()
     peer->SendZone(zone_packets::Vitals(*shown));
 }
 
+void ZoneScript::FelledByCast(ZoneUnit& foe, std::vector<ByteBuffer>& replies)
+{
+    foe.dead = true;
+    if (m_state.attackTarget == foe.gItemId)
+        m_state.attackTarget = 0;
+    m_state.removeCorpseMs = m_state.nowMs + m_state.options.corpseMs;
+    replies.push_back(zone_packets::Dead(foe, m_state.player.gItemId));
+    Defer([this, fallen = foe.gItemId] {
+        if (const ZoneUnit* unit = FindUnit(fallen))
+            Killed(*unit);
+    });
+}
+
 void ZoneScript::ShowStrikeToPeer(const ZoneUnit& foe, std::int32_t damage, bool blow)
 {
     ZoneScript* peer = PeerInView();

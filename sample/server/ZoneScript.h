@@ -942,6 +942,9 @@ public:
     void Arrived();
     /// The player has killed the unit: the features count it.
     void Killed(const ZoneUnit& unit);
+    /// The player's spell or shot has felled the unit: it lies dead until its corpse goes, its death joins `replies`,
+    /// and the features count it once the replies have gone.
+    void FelledByCast(ZoneUnit& foe, std::vector<ByteBuffer>& replies);
     /// The unit has killed the player, whose health has come to 0.
     void PlayerDied(const ZoneUnit& killer);
     /// The player's client reported a step, which the zone has taken as the player's place.

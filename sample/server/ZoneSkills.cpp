@@ -508,23 +508,13 @@ private:
     void Strike(ZoneUnit& foe, std::int32_t magicBaseId, std::int32_t serial, std::int32_t damage,
                 std::vector<ByteBuffer>& replies)
     {
-        ZoneState& state = m_zone.State();
         replies.push_back(MagicAttack(magicBaseId, serial, foe.gItemId, static_cast<float>(-damage)));
         foe.hp = std::max(foe.yieldHp, foe.hp - damage);
         replies.push_back(zone_packets::Vitals(foe));
         m_zone.ShowStrikeToPeer(foe, damage, false);
         if (foe.hp == 0) {
             constexpr std::int32_t kAttackMode = 432;
-            foe.dead = true;
-            if (state.attackTarget == foe.gItemId)
-                state.attackTarget = 0;
-            state.removeCorpseMs = state.nowMs + state.options.corpseMs;
-            replies.push_back(zone_packets::Dead(foe, state.player.gItemId));
-            // Counted once the death has gone to the client.
-            m_zone.Defer([this, fallen = foe.gItemId] {
-                if (const ZoneUnit* unit = m_zone.FindUnit(fallen))
-                    m_zone.Killed(*unit);
-            });
+            m_zone.FelledByCast(foe, replies);
             replies.push_back(ByteWriter()
                                   .Write(std::int32_t{kAttackMode})
                                   .Write(foe.gItemId)
