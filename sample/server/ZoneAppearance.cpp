@@ -294,15 +294,17 @@ private:
         return replies;
     }
 
-    /// The traveller's gear and name; anyone else is not inspected.
+    /// The gear and name of the traveller or of Alda, who both wear a robe and carry a staff; anyone else is not
+    /// inspected.
     std::vector<ByteBuffer> OnInspect(ByteView request)
     {
-        const bool traveller = ReadAt<std::int32_t>(request, 4) == ZoneScript::kTravellerGItemId &&
-                               m_zone.FindUnit(ZoneScript::kTravellerGItemId) != nullptr;
-        const std::string_view name = "Traveller";
+        const std::int32_t target = ReadAt<std::int32_t>(request, 4);
+        const bool known = (target == ZoneScript::kTravellerGItemId || target == ZoneScript::kAldaGItemId) &&
+                           m_zone.FindUnit(target) != nullptr;
+        const std::string_view name = target == ZoneScript::kAldaGItemId ? "Alda" : "Traveller";
         ByteBuffer answer(12 + kInspectSlots * kItemSize + name.size() + 1);
         WriteAt(answer, 0, std::int32_t{kInspectResult});
-        if (!traveller)
+        if (!known)
             return {answer};
         answer[4] = 1;
         ZoneItems scratch;

@@ -57,8 +57,8 @@ int TooltipTextPixels(const ScreenDump& screen)
 constexpr int kMenuLeft = 228;
 constexpr int kMenuTop = 92;
 constexpr int kMenuButtonX = kMenuLeft + 75;
-constexpr int kMenuSeekY = kMenuTop + 182 + 13;
-constexpr int kMenuGetOffY = kMenuTop + 212 + 13;
+constexpr int kMenuSeekY = kMenuTop + 212 + 13;
+constexpr int kMenuGetOffY = kMenuTop + 242 + 13;
 constexpr int kQuestionTop = 384 - 60 - 55;
 constexpr int kQuestionYesX = 512 - 66;
 constexpr int kQuestionNoX = 512 + 66;
@@ -98,7 +98,7 @@ protected:
     {
         const std::size_t before = CountOf(packetId);
         const auto menuShown = [](const ScreenDump& screen) {
-            return CountIn(screen, kMenuLeft, kMenuTop, kMenuLeft + 150, kMenuTop + 286, kPanelColor, 12) > 4000;
+            return CountIn(screen, kMenuLeft, kMenuTop, kMenuLeft + 150, kMenuTop + 316, kPanelColor, 12) > 4000;
         };
         for (int attempt = 0; attempt < 3; ++attempt) {
             display.MoveMouse(kLeft + kPlayerFrameX + 120, kTop + kUnitFrameY + 40);

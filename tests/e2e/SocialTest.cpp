@@ -733,6 +733,25 @@ TEST_F(SocialPlay, ThePartysMenuAndTheRaidWindowRunTheParty)
     EXPECT_GT(LastLinePixels(*reported, kSystemTextColor), 40) << "the line that she was reported";
     KeepPicture("spam-reported");
 
+    // Her menu once more: Inspect asks for her gear, and the inspect window shows her name; Escape closes it.
+    display.MoveMouse(kLeft + kPartyLeft + 100, kTop + kPartyTop + 20);
+    ASSERT_TRUE(display.Click(kLeft + kPartyLeft + 100, kTop + kPartyTop + 20, 3));
+    ASSERT_TRUE(WaitForScreen("menu-inspect", menuShown));
+    ASSERT_TRUE(ClickUntilSent(kMenuButtonX, kMenuTop + 182 + 13, 868));
+    EXPECT_EQ(WordOf(SentPackets(868).back().bytes, 4), ZoneScript::kAldaGItemId) << "Alda's gear is asked for";
+    constexpr int kInspectLeft = 268;
+    constexpr int kInspectTop = 124;
+    const auto inspected = [](const ScreenDump& screen) {
+        return CountIn(screen, kInspectLeft + 80, kInspectTop + 8, kInspectLeft + 220, kInspectTop + 34, 0xFFD94D, 40) >
+               30;
+    };
+    const auto inspectWindow = WaitForScreen("inspect-alda", inspected);
+    KeepPicture("inspect-alda");
+    ASSERT_TRUE(inspectWindow && inspected(*inspectWindow)) << "the inspect window names her" << Log();
+    display.MoveMouse(kLeft + 512, kTop + 600);
+    ASSERT_TRUE(display.Key("Escape"));
+    ASSERT_TRUE(WaitForScreen("inspect-closed", [&](const ScreenDump& screen) { return !inspected(screen); }));
+
     // The player's own frame offers to leave: the party ends.
     display.MoveMouse(kLeft + 120, kTop + 40);
     ASSERT_TRUE(display.Click(kLeft + 120, kTop + 40, 3));

@@ -1,8 +1,8 @@
 -- The menu that a right click on a player's frame, a party member's frame or a player's target frame opens: invite
 -- the player into the party, remove a member, hand a member the lead, leave the party, or report the player's last
--- line in the chat (or the player, when it said nothing yet) as spam; on the player's own frame, seek a party or stop
--- seeking one, and get off the mount that the player rides on behind another. What can't be done with that unit now
--- is greyed.
+-- line in the chat (or the player, when it said nothing yet) as spam, or inspect the player's gear; on the player's own
+-- frame, seek a party or stop seeking one, and get off the mount that the player rides on behind another. What can't
+-- be done with that unit now is greyed.
 
 PartyMenu_Unit = nil
 
@@ -36,6 +36,7 @@ function PartyMenu_Open(unit)
   Allow(PartyMenuFramePromote, not self and leads and Member(unit))
   Allow(PartyMenuFrameLeave, InParty())
   Allow(PartyMenuFrameReport, not self)
+  Allow(PartyMenuFrameInspect, not self)
   Allow(PartyMenuFrameSeek, self)
   PartyMenuFrameSeek:SetText(GetFindPartyState() and "Stop seeking" or "Seek a party")
   Allow(PartyMenuFrameGetOff, self)
@@ -56,6 +57,8 @@ function PartyMenu_Do(action)
     PromoteToPartyLeader(unit)
   elseif action == "leave" then
     LeaveParty()
+  elseif action == "inspect" then
+    NotifyInspect(unit)
   elseif action == "seek" then
     SetFindPartyState(not GetFindPartyState())
   elseif action == "getoff" then
