@@ -572,6 +572,33 @@ TEST_F(QuestsPlay, AQuestIsAbandonedFromItsDetailOnceTheQuestionIsAnswered)
     ASSERT_TRUE(gone);
     EXPECT_LT(ColorAround(*gone, kBookRowX, BookRowY(1), kButtonColor), 50) << "the log forgets the quest";
     KeepPicture("quest-abandoned");
+
+    // A right click on the offer in the Elder's list takes the quest at once: its request goes without the detail,
+    // which does not stay open, and the quest is in the zone's log again.
+    ASSERT_TRUE(TalkTo(ZoneScript::kElderGItemId, kNpcAttention)) << "the Elder again";
+    ASSERT_TRUE(WaitForScreen("offers-again", [](const ScreenDump& screen) {
+        return RowWordsIn(screen, kSpeakLeft + 20, SpeakRowY(2) - 10, kSpeakLeft + 280, SpeakRowY(2) + 10) > 20;
+    })) << "her offers";
+    const std::size_t acceptsBefore = CountOf(kAcceptQuest);
+    for (int attempt = 0; attempt < 5 && CountOf(kAcceptQuest) == acceptsBefore; ++attempt) {
+        display.Click(kLeft + kSpeakRowX, kTop + SpeakRowY(2), 3);
+        const std::uint32_t clicked = platform::TickMs();
+        while (CountOf(kAcceptQuest) == acceptsBefore && platform::TickMs() - clicked < 2000)
+            platform::SleepMs(50);
+    }
+    ASSERT_GT(CountOf(kAcceptQuest), acceptsBefore) << "the offer taken by a right click";
+    const ByteBuffer taken = Sent(kAcceptQuest).back();
+    ASSERT_EQ(taken.size(), 12u);
+    EXPECT_EQ((std::array{WordOf(taken, 4), WordOf(taken, 8)}),
+              (std::array{+ZoneScript::kElderGItemId, +id::kThinThePack}));
+    EXPECT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return KillsIn(zoneScript) == 0;
+    })) << "the quest in the zone's log again";
+    const auto closed = WaitForScreen("taken-at-once", [](const ScreenDump& screen) {
+        return !DetailShown(screen) && PanelIn(screen, kSpeakLeft, kSpeakTop, 300, 400) < 20000;
+    });
+    ASSERT_TRUE(closed) << "neither the detail nor the speak frame stays open";
+    KeepPicture("quest-taken-at-once");
 }
 
 TEST_F(QuestsPlay, TheScribesPagesGiveHisBookAndTheHerbPatchItsHerb)
@@ -672,6 +699,15 @@ TEST_F(QuestsPlay, TheScribesPagesGiveHisBookAndTheHerbPatchItsHerb)
     ASSERT_EQ(abandoned.size(), 1u);
     ASSERT_EQ(abandoned[0].size(), 12u);
     EXPECT_EQ((std::array{WordOf(abandoned[0], 4), WordOf(abandoned[0], 8)}), (std::array{0, +id::kOldTales}));
+
+    // The herbs, now first in the log: their detail says, a line below their two lines of description, where the
+    // herb is found.
+    const auto where = [](const ScreenDump& screen) {
+        return DetailShown(screen) &&
+               LettersIn(screen, kDetailLeft + 16, kDetailTop + 84, kDetailLeft + 344, kDetailTop + 124) > 60;
+    };
+    ASSERT_TRUE(ClickUntilShown(kBookRowX, BookRowY(1), "herbs-from-log", where)) << "where the herb is found";
+    KeepPicture("quest-detail-sources");
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
@@ -1083,6 +1119,10 @@ TEST_F(NoviceGuidePlay, TheGuideTicksOffWalkingTheElderHerQuestAndTheLight)
         });
     };
     ASSERT_TRUE(tipsSaved({1, 2})) << "the Elder and her quest ticked off";
+    // The quest's step says that the quest is under way, after the step's own words.
+    EXPECT_TRUE(ComesToShow("guide-quest-under-way", [](const ScreenDump& screen) {
+        return LettersIn(screen, kGuideLeft + 12 + 190, kGuideTop + 96, kGuideLeft + 318, kGuideTop + 114) > 20;
+    })) << "the quest under way";
 
     // The light beside her is a few steps away: walking into it ends the guide.
     constexpr float kLightX = 5445.0f;

@@ -76,13 +76,25 @@ local function StepText(step)
   return TEXTS[step]
 end
 
+-- How the quest taken from the Elder stands, after its step: under way in the log, or done.
+local function QuestState(step)
+  local quest = step == 3 and Novice_GetQuestID() or 0
+  local state = quest > 0 and CheckQuest(quest) or 0
+  if state == 2 then
+    return " - done"
+  elseif state == 1 then
+    return " - under way"
+  end
+  return ""
+end
+
 function NoviceGuide_Refresh()
   local current = CurrentStep()
   for step = 1, STEPS do
     local line = getglobal("NoviceGuideFrameStep" .. step)
     local text = StepText(step)
     if StepDone(step) then
-      line:SetText("|cff66ff66[x]|r " .. text)
+      line:SetText("|cff66ff66[x]|r " .. text .. QuestState(step))
     elseif step == current then
       line:SetText("|cffffd84d[ ]|r " .. text)
     else

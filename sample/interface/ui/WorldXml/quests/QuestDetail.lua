@@ -158,11 +158,38 @@ local function ClassLevels()
   return text
 end
 
+-- Where the things that a quest of the log asks for come from: the creature that drops each, or its gathering.
+local function SourcesText(index)
+  local sources = {}
+  for entry = 0, 9 do
+    local killer, dropped, gathered, killerName, gatheredName, last = GetTargetSource(index, 0, entry)
+    if not killer then
+      break
+    end
+    if killer > 0 and dropped > 0 then
+      table.insert(sources, (GetObjName(dropped) or "") .. ", dropped by " .. killerName)
+    end
+    if gathered > 0 then
+      table.insert(sources, gatheredName .. ", gathered")
+    end
+    if last == 1 then
+      break
+    end
+  end
+  if #sources == 0 then
+    return ""
+  end
+  return "Where to find: " .. table.concat(sources, "; ")
+end
+
 function QuestDetailFrame_Update()
   QuestDetailFrameTitle:SetText(GetQuestName_QuestDetail() or "")
   ShowQuestInfo()
   if QuestDetailFrame_FromBook then
-    QuestDetailFrameText:SetText(GetQuestDesc_QuestDetail() or "")
+    -- Where the quest's things are found stands under what the quest says.
+    local index = BookIndexOfShownQuest()
+    local sources = index and SourcesText(index) or ""
+    QuestDetailFrameText:SetText((GetQuestDesc_QuestDetail() or "") .. (sources ~= "" and ("\n\n" .. sources) or ""))
     QuestDetailFrameGoal:SetText(ClassLevels())
   else
     QuestDetailFrameText:SetText(GetQuestDetail_QuestDetail() or "")

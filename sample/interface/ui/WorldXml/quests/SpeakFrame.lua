@@ -1,7 +1,8 @@
 -- The speak frame. An NPC without a server script lists the quests that it hands in, then those it offers, then
 -- those under way; one whose talk the server leads lists the options of the page that it shows. A click on a quest
--- shows its detail, a click on an option answers the server. A list of choices that the server or the game puts to
--- the player, with a title of its own, shows in the same frame: a click answers it, and closing the frame declines it.
+-- shows its detail, a right click takes it or hands it in at once; a click on an option answers the server. A list
+-- of choices that the server or the game puts to the player, with a title of its own, shows in the same frame: a
+-- click answers it, and closing the frame declines it.
 
 SPEAK_ROWS = 10
 -- The quest lists of the speak frame: offered, under way and ready to hand in.
@@ -75,9 +76,18 @@ function SpeakFrame_Update()
   end
 end
 
-function SpeakFrame_OnClickRow(row)
+function SpeakFrame_OnClickRow(row, key)
   local entry = SpeakFrame_Rows[row]
   if not entry then
+    return
+  end
+  if entry.list and (key == "RBUTTON" or key == "RightButton") then
+    -- The quest's own action at once: an offer is taken, a finished quest handed in. Its detail stays open only
+    -- where the player still has to choose a reward.
+    OnClick_QuestListButton(entry.list, entry.index)
+    if ProcessQuest() == 1 then
+      QuestDetailFrame:Hide()
+    end
     return
   end
   if entry.option and SpeakFrame_ListTitle then
