@@ -94,6 +94,7 @@ std::unique_ptr<ZoneFeature> MakeDialogsFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeAppearanceFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeTogetherFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeRankingFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakePartyBoardFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeGambleFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeRentalsFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeMagicBoxFeature(ZoneScript& zone);

@@ -19,6 +19,8 @@ using namespace wire;
 constexpr const char* kAldaName = "Alda";
 constexpr std::int32_t kAldaLevel = 10;
 constexpr const char* kFriendsGroupName = "Lakeside friends";
+/// A second group, empty at first, into which the player may move a friend.
+constexpr const char* kSecondGroupName = "Old companions";
 /// How long after the player's arrival Alda's friend note says that she is on line.
 constexpr std::uint32_t kOnlineNoteMs = 2000;
 
@@ -49,6 +51,14 @@ public:
                 const auto update = RecordOf<PG_FriendList_CtoL_UpdateFriendEntry>(request.bytes);
                 if (FriendEntry* entry = Find(update.kind, update.entry.DBID))
                     *entry = update.entry;
+            }
+            return std::vector<ByteBuffer>{};
+        });
+        // The group settings, which the next entry's social data carries back.
+        m_zone.On(PG_FriendList_CtoL_SetSocialGroupInfo::kPGId, [this](const GamePacket& request) {
+            if (m_zone.State().inWorld && request.bytes.size() == sizeof(PG_FriendList_CtoL_SetSocialGroupInfo)) {
+                const auto set = RecordOf<PG_FriendList_CtoL_SetSocialGroupInfo>(request.bytes);
+                std::memcpy(BlockOf(m_zone).GroupInfo, set.info, sizeof set.info);
             }
             return std::vector<ByteBuffer>{};
         });
@@ -116,6 +126,7 @@ private:
             WriteName(alda.Name, kAldaName);
             // Her group's name, which the mail's groups show.
             WriteName(block->GroupNames[alda.Group], kFriendsGroupName);
+            WriteName(block->GroupNames[alda.Group + 1], kSecondGroupName);
         }
         return *block;
     }

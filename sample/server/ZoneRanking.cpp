@@ -37,8 +37,8 @@ constexpr std::int32_t kMeadowGuild = 10;
 constexpr std::int32_t kOakshieldGuild = 20;
 
 /// The ranking board, beside the chat server: every kind of ranking lists the same three roles of the meadow, the
-/// player first with the most, each page from the rank asked for. Its window is the player's to open; a close or a
-/// change of anonymity needs no answer.
+/// player first with the most, but for the second kind, honour, each page from the rank asked for. Its window is the
+/// player's to open; a close or a change of anonymity needs no answer.
 ///
 /// The score boards beside it: every board lists the same three rows, Alda first and the player second, and the
 /// player's own line; the note that the player sets is kept for the player's row.
@@ -47,6 +47,13 @@ public:
     explicit RankingFeature(ZoneScript& zone) : ZoneFeature(zone)
     {
         m_zone.On(PG_Billboard_CtoL_RankList::kPGId, [this](const GamePacket& request) { return OnRankList(request); });
+        // The meadow's ranking board hangs by the banker: her option opens it, by her own id as the board's.
+        if (zone.State().options.social)
+            m_zone.OfferAtNpc(ZoneScript::kBankerGItemId, "Show me the ranking board", [] {
+                auto open = NewRecord<PG_Billboard_LtoC_Open>();
+                open.objectId = ZoneScript::kBankerGItemId;
+                return std::vector<ByteBuffer>{RecordBytes(open)};
+            });
         for (const int quiet : {PG_Billboard_CtoL_Close::kPGId, PG_Billboard_CtoL_Anonymous::kPGId})
             m_zone.On(quiet, [](const GamePacket&) { return std::vector<ByteBuffer>{}; });
         m_zone.On(PG_Billboard_CtoL_SortScoreList::kPGId,
@@ -127,10 +134,15 @@ private:
             return {};
         const auto asked = RecordOf<PG_Billboard_CtoL_RankList>(request.bytes);
         const std::string player = state.player.name;
-        const Ranked roles[] = {{player.c_str(), state.player.job, state.player.level, 1250},
-                                {"Alda", kMageClass, 10, 980},
-                                {"Brann", kWarriorClass, 8, 640}};
-        constexpr auto kCount = static_cast<std::int32_t>(std::size(roles));
+        // The first kind ranks by level, the second by honour, where Brann leads and the player comes last.
+        const Ranked byLevel[] = {{player.c_str(), state.player.job, state.player.level, 1250},
+                                  {"Alda", kMageClass, 10, 980},
+                                  {"Brann", kWarriorClass, 8, 640}};
+        const Ranked byHonor[] = {{"Brann", kWarriorClass, 8, 310},
+                                  {"Alda", kMageClass, 10, 120},
+                                  {player.c_str(), state.player.job, state.player.level, 40}};
+        const Ranked(&roles)[3] = asked.kind == 1 ? byHonor : byLevel;
+        constexpr auto kCount = static_cast<std::int32_t>(std::size(byLevel));
         // A rank outside the list answers that the page has nothing.
         const bool found = asked.firstRank >= 1 && asked.firstRank <= kCount;
         ByteBuffer info(kRankInfoSize);

@@ -463,6 +463,8 @@ struct ZoneSocial {
     std::int32_t partnerPlace = 1;
     std::uint8_t playerRoles = 0;
     std::uint8_t partnerRoles = 0;
+    /// Alda agreed to have the player as her teacher in this world: she turns a second request down.
+    bool aldaTaught = false;
 };
 
 /// A chat room of the chat server: a channel behind a password, with its owner and members. The two real players'

@@ -28,6 +28,7 @@ using namespace wire;
 
 constexpr std::int32_t kAldaWorldGuid = 7004;
 constexpr const char* kAldaName = "Alda";
+constexpr const char* kBrannName = "Brann";
 constexpr std::int32_t kAldaLevel = 10;
 constexpr std::int32_t kHumanRace = 1;
 /// The one party that the zone keeps.
@@ -36,6 +37,10 @@ constexpr std::int32_t kPartyId = 1;
 constexpr std::int32_t kStudentRelation = 4;
 /// How long Alda's ride lasts.
 constexpr std::int32_t kRideSeconds = 3600;
+/// The relation that she agrees to once in a world when the player asks for it: to be her teacher.
+constexpr std::int32_t kTeacherRelation = 5;
+/// What her record says of her.
+constexpr const char* kAldaIntroduction = "I gather herbs by the lake.";
 
 template <class Message>
 Message NewMessage(std::int32_t kind)
@@ -61,10 +66,10 @@ ByteBuffer Relayed(const Message& message)
 /// and "!invite" has her invite the player into hers; "!ask" has her ask to join the player's party; "!model" has her
 /// ask for the player's model and "!student" ask to become the player's student, the client answering each to her;
 /// "!ride" has her ride up on her horse and offer the player its second seat, which the player takes or declines and
-/// leaves again;
-/// she answers "/who Alda"; and the player leaves a party with "/leave". The other real player, when two are served,
-/// is invited and asked to join as a game server would let it. The chat server that carries the party's traffic is
-/// connected with the zone.
+/// leaves again; she answers "/who Alda", a friend's card's questions for her record, her figure and a relation, and a
+/// request to join her raid from the party board; and the player leaves a party with "/leave". The other real player,
+/// when two are served, is invited and asked to join as a game server would let it. The chat server that carries the
+/// party's traffic is connected with the zone.
 class SocialFeature final : public ZoneFeature {
 public:
     explicit SocialFeature(ZoneScript& zone) : ZoneFeature(zone)
@@ -684,10 +689,28 @@ private:
             peer->SendChat(packet);
             return {};
         }
+        const auto kind = ReadAt<std::int32_t>(bytes, kMessage);
+        // Brann, whose post on the party board looks for a party of his own, turns a request to join him down.
+        if (Active() && target == kBrannName && kind == kCliToCliAskJoinParty &&
+            size == sizeof(CliToCli_AskJoinParty)) {
+            auto refusal = NewMessage<CliToCli_Text>(kCliToCliText);
+            WriteName(refusal.text, "[SYS_DECLINE_JOIN_S]");
+            return {Relayed(refusal)};
+        }
         if (!Active() || target != kAldaName)
             return {};
-        const auto kind = ReadAt<std::int32_t>(bytes, kMessage);
         ZoneSocial& social = m_zone.State().social;
+        // A request to join her raid, from her post on the party board: she takes the player in, who then joins as
+        // after her invitation.
+        if (kind == kCliToCliAskJoinParty && size == sizeof(CliToCli_AskJoinParty)) {
+            if (social.partyId != 0)
+                return {};
+            social.aldaInvited = true;
+            auto taken = NewMessage<CliToCli_AskJoinPartyResult>(kCliToCliAskJoinPartyResult);
+            WriteName(taken.answererName, kAldaName);
+            taken.accepted = 1;
+            return {Relayed(taken)};
+        }
         if (kind == kCliToCliAskPlayerInfo && size == sizeof(CliToCli_Ask)) {
             auto info = NewMessage<CliToCli_PlayerInfo>(kCliToCliPlayerInfo);
             WriteName(info.name, kAldaName);
@@ -698,6 +721,40 @@ private:
             info.sex = 1;
             info.race = kHumanRace;
             return {Relayed(info)};
+        }
+        // Her record: a mage of level 10 of no guild, and her introduction.
+        if (kind == kCliToCliAskSocialInfo && size == sizeof(CliToCli_Ask)) {
+            auto info = NewMessage<CliToCli_SocialInfo>(kCliToCliSocialInfo);
+            WriteName(info.name, kAldaName);
+            info.info.worldMapId = kMeadowZone;
+            info.info.zoneId = kMeadowZone;
+            info.info.roleValue = -1;
+            info.info.job = kMageClass;
+            info.info.level = kAldaLevel;
+            info.info.sex = 1;
+            WriteName(info.info.note, kAldaIntroduction);
+            return {Relayed(info)};
+        }
+        // Her figure: a woman in her plain clothes.
+        if (kind == kCliToCliAskPlayerModel && size == sizeof(CliToCli_Ask)) {
+            auto model = NewMessage<CliToCli_PlayerModel>(kCliToCliPlayerModel);
+            model.DBID = ZoneScript::kAldaDbid;
+            // The block begins with the figure's object, its race and its sex; her looks and clothes stay plain.
+            const std::int32_t figure[] = {id::kWomanModel, kHumanRace, 1};
+            std::memcpy(model.model, figure, sizeof figure);
+            return {Relayed(model)};
+        }
+        // She takes the player as her teacher once; a second request, and any other relation, she turns down.
+        if (kind == kCliToCliRelationRequest && size == sizeof(CliToCli_RelationRequest)) {
+            const auto request = RecordOf<CliToCli_RelationRequest>(bytes.subspan(kMessage));
+            auto answer = NewMessage<CliToCli_RelationAnswer>(kCliToCliRelationAnswer);
+            std::memcpy(answer.requesterName, request.requesterName, sizeof answer.requesterName);
+            WriteName(answer.answererName, kAldaName);
+            answer.relation = request.relation;
+            const bool agreed = request.relation == kTeacherRelation && !social.aldaTaught;
+            social.aldaTaught = social.aldaTaught || agreed;
+            answer.answer = agreed ? 1 : 0;
+            return {Relayed(answer)};
         }
         // She thanks the player for what the client gave her, so that the player sees that her question was answered.
         if (kind == kCliToCliPlayerModel) {

@@ -16,7 +16,7 @@ using namespace wire;
 /// The say channel and the channels of channel talk: every line is echoed to the player, and reaches the other
 /// player when it may hear it: a said, yelled or zone line while it is in the world, a party line while the two share
 /// a party, a guild line while both are of the guild. A line whose first word a feature knows is answered by that
-/// feature after the echo.
+/// feature after the echo. "!banner" sends the shop's banner.
 class TalkFeature final : public ZoneFeature {
 public:
     explicit TalkFeature(ZoneScript& zone) : ZoneFeature(zone)
@@ -35,6 +35,17 @@ public:
             return replies;
         });
         m_zone.On(PG_Talk_ChannelTalk::kPGId, [this](const GamePacket& request) { return OnChannel(request.bytes); });
+        // "!banner": the item mall's announcement runs across the top of the view, as the shop's banners come.
+        m_zone.OnWord("!banner", [](std::string_view) {
+            constexpr std::string_view kText = "The item mall has new mounts today!";
+            auto head = NewRecord<PG_Talk_LtoC_ScrollBannerEx>();
+            head.sourceKind = 2;
+            const ByteBuffer record = RecordBytes(head);
+            ByteBuffer banner(record.size() + kText.size() + 1, 0);
+            std::memcpy(banner.data(), record.data(), record.size());
+            std::memcpy(banner.data() + record.size(), kText.data(), kText.size());
+            return std::vector<ByteBuffer>{banner};
+        });
     }
 
 private:

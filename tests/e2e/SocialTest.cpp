@@ -7,6 +7,7 @@
 #include "game/packets/social/PartyPackets.h"
 #include "game/packets/social/TalkPackets.h"
 #include "game/packets/world/OtherPackets.h"
+#include "game/windows/social/PartyBoardPost.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/interface/SampleUi.h"
 
@@ -1240,6 +1241,339 @@ TEST_F(SocialPlay, TheWordFilterCoversWordsAndBlocksAPlayerAndATalkWindowWhisper
     });
     ASSERT_TRUE(kept) << "the status line says that the introduction is kept";
     KeepPicture("introduction-kept");
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+/// A friend's card stands left of the friends list; its lines of what the friend's client said, its figure, its
+/// three buttons.
+constexpr int kCardLeft = kFriendsLeft - 8 - 240;
+constexpr int kCardTop = kFriendsTop;
+constexpr int kCardButtonsY = kCardTop + 234 + 12;
+
+/// The friends list's card for Alda asks her client for her record and her figure and shows both; Teach and Court ask
+/// her for relations, which she grants and turns down; Group moves her into the other group, and the list's Group
+/// shows one group, then the other, as the zone keeps it. The banker's ranking board goes through its kinds, hides the
+/// player's name and closes as the player walks away. The score board's note box sets the note of the player's row.
+/// The party board lists posts, takes the player's own up and down, names a raid's members and joins one. The shop's
+/// banner shows first.
+TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOtherPlayers)
+{
+    IntoTheWorld();
+    if (const std::string missing = Missing({"AskPlayerSocialInfo", "RequestRelation", "SetShownSocialGroup"});
+        !missing.empty())
+        GTEST_SKIP() << "Not there yet: the friend's card (" << missing << ").";
+
+    // "!banner": the shop's announcement shows across the top of the view, saying where it comes from in green.
+    SayUntilHeard("!banner");
+    const auto banner = WaitForScreen("banner", [](const ScreenDump& screen) {
+        return CountIn(screen, 232, 124, 792, 148, kOnlineColor, 40) > 20 &&
+               CountIn(screen, 232, 124, 792, 148, kTextColor, 40) > 60;
+    });
+    ASSERT_TRUE(banner && CountIn(*banner, 232, 124, 792, 148, kOnlineColor, 40) > 20) << "the banner" << Log();
+    EXPECT_GT(CountIn(*banner, 232, 124, 792, 148, kPanelColor, 12), 6000) << "on its panel";
+    KeepPicture("banner");
+
+    display.MoveMouse(kLeft + 512, kTop + 600);
+    ASSERT_TRUE(display.Key("o"));
+    constexpr std::uint32_t kChosenColor = 0xFFD200;
+    const auto chosenName = [](const ScreenDump& screen) {
+        return CountIn(screen, kFriendsLeft + 12, kFriendsRowTop, kFriendsLeft + 110, kFriendsRowTop + 24, kChosenColor,
+                       30);
+    };
+    ASSERT_TRUE(ClickUntilShown(kFriendsLeft + 40, kFriendsRowTop + 12, "friend-chosen",
+                                [&](const ScreenDump& screen) { return chosenName(screen) > 8; }));
+
+    // Card asks her client twice through the chat server: for her record, then for her figure, each in the player's
+    // name.
+    const auto cardText = [](const ScreenDump& screen, std::uint32_t rgb) {
+        return CountIn(screen, kCardLeft + 12, kCardTop + 30, kCardLeft + 228, kCardTop + 106, rgb, 40);
+    };
+    const std::size_t relayed = CountOf(PG_Channel_CtoL_CliToCliMessage::kPGId);
+    ASSERT_TRUE(ClickUntilServer(kFriendsLeft + 10 + 33, kFriendsTop + 300 - 10 - 13, 1,
+                                 [&](const sample::ScriptedServer&, const ZoneScript&) {
+                                     return static_cast<std::size_t>(
+                                                CountLocked(PG_Channel_CtoL_CliToCliMessage::kPGId)) >= relayed + 2;
+                                 }))
+        << Log();
+    const auto asks = SentPackets(PG_Channel_CtoL_CliToCliMessage::kPGId);
+    ASSERT_GE(asks.size(), relayed + 2);
+    std::uint16_t size = 0;
+    for (const auto& [offset, kind] : {std::pair{0u, kCliToCliAskSocialInfo}, std::pair{1u, kCliToCliAskPlayerModel}}) {
+        const ByteBuffer& ask = asks[relayed + offset].bytes;
+        EXPECT_EQ(asks[relayed + offset].serverId, ZoneScript::kChatServerId);
+        ASSERT_EQ(ask.size(), 584u);
+        EXPECT_EQ(NameAt(ask, 4), "Alda") << "to her";
+        std::memcpy(&size, ask.data() + 68, 2);
+        EXPECT_EQ(size, 68u);
+        EXPECT_EQ(WordOf(ask, 70), kind);
+        EXPECT_EQ(NameAt(ask, 74), "Aria") << "from the player";
+    }
+    // Her answers: her class and level in white, no guild and her introduction in grey and white, and her figure.
+    const auto card = WaitForScreen("friend-card", [&](const ScreenDump& screen) {
+        return cardText(screen, kTextColor) > 120 && cardText(screen, kOfflineColor) > 20;
+    });
+    ASSERT_TRUE(card && cardText(*card, kTextColor) > 120) << Log();
+    EXPECT_GT(CountIn(*card, kCardLeft, kCardTop, kCardLeft + 240, kCardTop + 300, kPanelColor, 12), 25000)
+        << "the card's panel";
+    EXPECT_GT(cardText(*card, kTextColor), 120) << "her class, level and introduction";
+    EXPECT_GT(cardText(*card, kOfflineColor), 20) << "that she is of no guild";
+    const int figure = CountIn(*card, kCardLeft + 12, kCardTop + 108, kCardLeft + 228, kCardTop + 226, kPanelColor, 12);
+    EXPECT_LT(figure, 216 * 118 - 400) << "her figure stands where the panel was bare";
+    KeepPicture("friend-card");
+
+    // Teach asks to become her teacher: the relay carries the player, her and the relation, and she agrees.
+    const auto systemText = [](const ScreenDump& screen) {
+        return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kSystemTextColor, 60);
+    };
+    const auto askRelation = [&](int x, std::int32_t relation, const char* picture) {
+        const int before = systemText(*WaitForScreen(picture, [](const ScreenDump&) { return true; }));
+        const std::size_t sent = CountOf(PG_Channel_CtoL_CliToCliMessage::kPGId);
+        EXPECT_TRUE(ClickUntilSent(x, kCardButtonsY, PG_Channel_CtoL_CliToCliMessage::kPGId)) << picture;
+        const auto requests = SentPackets(PG_Channel_CtoL_CliToCliMessage::kPGId);
+        EXPECT_EQ(requests.size(), sent + 1) << picture;
+        const ByteBuffer& request = requests.back().bytes;
+        EXPECT_EQ(NameAt(request, 4), "Alda");
+        std::memcpy(&size, request.data() + 68, 2);
+        EXPECT_EQ(size, 136u);
+        EXPECT_EQ(WordOf(request, 70), kCliToCliRelationRequest);
+        EXPECT_EQ(NameAt(request, 74), "Aria") << "who asks";
+        EXPECT_EQ(NameAt(request, 138), "Alda") << "whom";
+        EXPECT_EQ(WordOf(request, 202), relation);
+        EXPECT_TRUE(Shows(picture,
+                          [&](const ScreenDump& screen) {
+                              return LastLinePixels(screen, kSystemTextColor) > 40 && systemText(screen) > before + 40;
+                          }))
+            << "the answer's line, " << picture;
+        KeepPicture(picture);
+    };
+    askRelation(kCardLeft + 12 + 34, 5, "relation-agreed");
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_TRUE(zone->State().social.aldaTaught) << "she holds the player as her teacher";
+    }
+    // Court asks to become her lover, which she turns down; so does a second Teach.
+    askRelation(kCardLeft + 86 + 34, 8, "relation-refused");
+    askRelation(kCardLeft + 12 + 34, 5, "relation-asked-again");
+
+    // The card's Group moves her into the other group, which the zone keeps with her entry.
+    const std::size_t entries = CountOf(PG_FriendList_CtoL_SetFriendEntry::kPGId);
+    ASSERT_TRUE(ClickUntilSent(kCardLeft + 160 + 34, kCardButtonsY, PG_FriendList_CtoL_SetFriendEntry::kPGId));
+    const auto moved = SentPackets(PG_FriendList_CtoL_SetFriendEntry::kPGId);
+    ASSERT_EQ(moved.size(), entries + 1);
+    ASSERT_EQ(moved.back().bytes.size(), sizeof(PG_FriendList_CtoL_SetFriendEntry));
+    EXPECT_EQ(WordOf(moved.back().bytes, 12), ZoneScript::kAldaDbid);
+    EXPECT_EQ(WordOf(moved.back().bytes, 12 + offsetof(FriendEntry, Group)), 1) << "the second group";
+
+    // The list's Group shows the first group alone, where she no longer is, and then the second, where she is; the
+    // zone is told each time, the group counted from 1.
+    const auto showGroup = [&](std::uint8_t shown, bool listed, const char* picture) {
+        ASSERT_TRUE(ClickUntilSent(kFriendsLeft + 260 - 8 - 30, kFriendsTop + 6 + 11,
+                                   PG_FriendList_CtoL_SetSocialGroupInfo::kPGId))
+            << picture;
+        EXPECT_EQ(SentPackets(PG_FriendList_CtoL_SetSocialGroupInfo::kPGId).back().bytes,
+                  ByteBuffer({0xC2, 0x03, 0, 0, shown, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}))
+            << picture;
+        const auto rowText = [](const ScreenDump& screen) {
+            return FriendRowPixels(screen, kOfflineColor) + FriendRowPixels(screen, kOnlineColor) +
+                   FriendRowPixels(screen, kChosenColor);
+        };
+        ASSERT_TRUE(Shows(picture, [&](const ScreenDump& screen) {
+            return listed ? rowText(screen) > 30 : rowText(screen) < 3;
+        })) << picture;
+        KeepPicture(picture);
+    };
+    showGroup(1, false, "group-first");
+    showGroup(2, true, "group-second");
+    {
+        const std::lock_guard lock(serverLock);
+        const auto& blocks = zone->State().friends.blocks;
+        const auto block = blocks.find(zone->State().currentKey);
+        ASSERT_NE(block, blocks.end());
+        EXPECT_EQ(block->second->GetGroupInfo().ShownGroup, 2) << "the zone keeps the shown group";
+    }
+
+    // Escape closes the card, the window opened last, and then the friends list.
+    ASSERT_TRUE(display.Key("Escape"));
+    const auto closed = WaitForScreen("card-closed", [](const ScreenDump& screen) {
+        return CountIn(screen, kCardLeft, kCardTop, kCardLeft + 240, kCardTop + 300, kPanelColor, 12) < 2000;
+    });
+    ASSERT_TRUE(closed &&
+                CountIn(*closed, kCardLeft, kCardTop, kCardLeft + 240, kCardTop + 300, kPanelColor, 12) < 2000)
+        << "the card is gone";
+    ASSERT_TRUE(display.Key("Escape"));
+
+    // The ranking board hangs by the banker: her second option opens the rankings, which ask for the first page of
+    // the first kind.
+    const std::size_t rankLists = CountOf(PG_Billboard_CtoL_RankList::kPGId);
+    ASSERT_TRUE(ChooseInTalk(ZoneScript::kBankerGItemId, 2)) << Log();
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+        return static_cast<std::size_t>(CountLocked(PG_Billboard_CtoL_RankList::kPGId)) > rankLists;
+    })) << "the board opened and asked";
+    EXPECT_EQ(SentPackets(PG_Billboard_CtoL_RankList::kPGId).back().bytes,
+              ByteBuffer({0x0B, 0x07, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
+    const auto board = WaitForScreen("board", [](const ScreenDump& screen) {
+        return RankingRowPixels(screen, 0, kOwnRankColor) > 30 && RankingRowPixels(screen, 2, kTextColor) > 30;
+    });
+    ASSERT_TRUE(board && RankingRowPixels(*board, 0, kOwnRankColor) > 30) << "the player first, in gold";
+    KeepPicture("board");
+
+    // The kind button asks for the honour ranking from its first rank: Brann leads it and the player is last.
+    constexpr int kRankingButtonsY = kFriendsTop + 124 + 12;
+    ASSERT_TRUE(ClickUntilSent(kFriendsLeft + 12 + 55, kRankingButtonsY, PG_Billboard_CtoL_RankList::kPGId));
+    EXPECT_EQ(SentPackets(PG_Billboard_CtoL_RankList::kPGId).back().bytes,
+              ByteBuffer({0x0B, 0x07, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}))
+        << "the second kind, from rank 1";
+    const auto honour = WaitForScreen("board-honour", [](const ScreenDump& screen) {
+        return RankingRowPixels(screen, 2, kOwnRankColor) > 30 && RankingRowPixels(screen, 0, kOwnRankColor) < 5;
+    });
+    ASSERT_TRUE(honour && RankingRowPixels(*honour, 2, kOwnRankColor) > 30) << "the player's row last, in gold";
+
+    // The box hides the player's name from others: the zone is told, and the player's row says so.
+    const auto hiddenText = [](const ScreenDump& screen) {
+        return CountIn(screen, kFriendsLeft + 60, kFriendsRowTop + 2 * 28, kFriendsLeft + 200,
+                       kFriendsRowTop + 2 * 28 + 24, kOfflineColor, 30);
+    };
+    EXPECT_LT(hiddenText(*honour), 5);
+    ASSERT_TRUE(ClickUntilSent(kFriendsLeft + 16 + 8, kFriendsTop + 160 + 8, PG_Billboard_CtoL_Anonymous::kPGId));
+    const auto anonymous = SentPackets(PG_Billboard_CtoL_Anonymous::kPGId);
+    ASSERT_EQ(anonymous.size(), 1u);
+    EXPECT_EQ(anonymous[0].bytes, ByteBuffer({0x0F, 0x07, 0, 0, 1, 0, 0, 0})) << "anonymous";
+    const auto hidden =
+        WaitForScreen("board-hidden", [&](const ScreenDump& screen) { return hiddenText(screen) > 20; });
+    ASSERT_TRUE(hidden && hiddenText(*hidden) > 20) << "the player's row says that the name is hidden";
+    KeepPicture("board-hidden");
+
+    // Walking away from the banker closes the board, and the zone hears so.
+    const std::size_t closes = CountOf(PG_Billboard_CtoL_Close::kPGId);
+    {
+        const sample::ZoneUnit banker = UnitOf(ZoneScript::kBankerGItemId);
+        ASSERT_TRUE(StandAt(banker.x + 100.0f, banker.z));
+    }
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+        return static_cast<std::size_t>(CountLocked(PG_Billboard_CtoL_Close::kPGId)) > closes;
+    })) << "the board closed";
+    ASSERT_TRUE(
+        Shows("board-closed", [](const ScreenDump& screen) { return RankingRowPixels(screen, 2, kOwnRankColor) < 5; }));
+
+    // The score board's box takes a note for the player's row, and Note sends it to the zone with the board.
+    ASSERT_TRUE(CommandUntilSent("/scores", PG_Billboard_CtoL_SortScoreMyInfo::kPGId));
+    ASSERT_TRUE(
+        Shows("scores", [](const ScreenDump& screen) { return RankingRowPixels(screen, 1, kOwnRankColor) > 30; }));
+    TypeInto(kFriendsLeft + 12 + 85, kFriendsTop + 126 + 12, "Best by the lake");
+    const auto statusText = [](const ScreenDump& screen) {
+        return CountIn(screen, kFriendsLeft + 12, kFriendsTop + 232 - 70, kFriendsLeft + 248, kFriendsTop + 232 - 48,
+                       0xFFFFFF, 60);
+    };
+    const int statusBefore = statusText(*WaitForScreen("note-typed", [](const ScreenDump&) { return true; }));
+    ASSERT_TRUE(
+        ClickUntilSent(kFriendsLeft + 186 + 31, kFriendsTop + 126 + 12, PG_Billboard_CtoL_SortScoreSetNote::kPGId));
+    const auto note = SentPackets(PG_Billboard_CtoL_SortScoreSetNote::kPGId).back();
+    EXPECT_EQ(note.serverId, ZoneScript::kZoneServerId);
+    ASSERT_EQ(note.bytes.size(), sizeof(PG_Billboard_CtoL_SortScoreSetNote));
+    EXPECT_EQ(WordOf(note.bytes, 4), 0) << "the first board";
+    EXPECT_EQ(NameAt(note.bytes, 8), "Best by the lake");
+    const auto noted =
+        WaitForScreen("note-kept", [&](const ScreenDump& screen) { return statusText(screen) > statusBefore + 40; });
+    ASSERT_TRUE(noted && statusText(*noted) > statusBefore + 40) << "the status line quotes the note";
+    KeepPicture("note-kept");
+    ASSERT_TRUE(
+        ClickUntilShown(kFriendsLeft + 130, kFriendsTop + 232 - 10 - 13, "scores-closed",
+                        [](const ScreenDump& screen) { return RankingRowPixels(screen, 1, kOwnRankColor) < 5; }));
+
+    // T opens the party board on its parties: Brann's post. Join asks him through the chat server, and he turns the
+    // player down.
+    constexpr int kBoardLeft = 512 - 210;
+    constexpr int kBoardTop = 200;
+    const auto boardRow = [](const ScreenDump& screen, int row, std::uint32_t rgb) {
+        const int top = kBoardTop + 64 + row * 40;
+        return CountIn(screen, kBoardLeft + 12, top, kBoardLeft + 408, top + 36, rgb, 30);
+    };
+    const auto boardLine = [](const ScreenDump& screen, std::uint32_t rgb) {
+        return CountIn(screen, kBoardLeft + 12, kBoardTop + 222, kBoardLeft + 408, kBoardTop + 244, rgb, 40);
+    };
+    display.MoveMouse(kLeft + 512, kTop + 600);
+    ASSERT_TRUE(display.Key("t"));
+    const auto parties = WaitForScreen("party-board", [&](const ScreenDump& screen) {
+        return CountIn(screen, kBoardLeft, kBoardTop, kBoardLeft + 420, kBoardTop + 340, kPanelColor, 12) > 40000 &&
+               boardRow(screen, 0, kTextColor) > 30 && boardRow(screen, 1, kTextColor) < 5;
+    });
+    ASSERT_TRUE(parties && boardRow(*parties, 0, kTextColor) > 30) << "Brann's post alone" << Log();
+    KeepPicture("party-board");
+    constexpr int kBoardButtonsY = kBoardTop + 246 + 12;
+    ASSERT_TRUE(ClickUntilShown(kBoardLeft + 112, kBoardTop + 64 + 18, "post-chosen",
+                                [&](const ScreenDump& screen) { return boardRow(screen, 0, kChosenColor) > 20; }));
+    const int linesBefore = systemText(*WaitForScreen("before-join", [](const ScreenDump&) { return true; }));
+    ASSERT_TRUE(ClickUntilSent(kBoardLeft + 12 + 40, kBoardButtonsY, PG_Channel_CtoL_CliToCliMessage::kPGId));
+    const ByteBuffer join = SentPackets(PG_Channel_CtoL_CliToCliMessage::kPGId).back().bytes;
+    EXPECT_EQ(NameAt(join, 4), "Brann");
+    std::memcpy(&size, join.data() + 68, 2);
+    EXPECT_EQ(size, 84u);
+    EXPECT_EQ(WordOf(join, 70), kCliToCliAskJoinParty);
+    EXPECT_EQ(NameAt(join, 74), "Aria") << "who asks";
+    ASSERT_TRUE(Shows("join-refused", [&](const ScreenDump& screen) {
+        return systemText(screen) > linesBefore + 40 && LastLinePixels(screen, kSystemTextColor) > 40;
+    })) << "his refusal's line";
+    KeepPicture("join-refused");
+
+    // The player's own post goes up with the text of the box and comes back from the board in green; Take mine down
+    // removes it again.
+    TypeInto(kBoardLeft + 12 + 105, kBoardTop + 278 + 12, "Healer looks for wolves");
+    ASSERT_TRUE(ClickUntilSent(kBoardLeft + 328 + 40, kBoardTop + 278 + 12, PG_Talk_CtoL_PartyBoardPost::kPGId));
+    const auto posts = SentPackets(PG_Talk_CtoL_PartyBoardPost::kPGId);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].serverId, ZoneScript::kChatServerId);
+    ASSERT_EQ(posts[0].bytes.size(), 1032u);
+    EXPECT_EQ(WordOf(posts[0].bytes, 4), 660) << "a party post's length";
+    EXPECT_EQ(WordOf(posts[0].bytes, 8), 1) << "its kind";
+    EXPECT_EQ(NameAt(posts[0].bytes, 12), "Aria");
+    EXPECT_EQ(NameAt(posts[0].bytes, 8 + offsetof(PartyBoardPostText, text)), "Healer looks for wolves");
+    const auto ownRow = [&](const ScreenDump& screen) {
+        return boardRow(screen, 0, kOnlineColor) + boardRow(screen, 1, kOnlineColor);
+    };
+    ASSERT_TRUE(Shows("own-post", [&](const ScreenDump& screen) { return ownRow(screen) > 8; }))
+        << "the player's post, in green";
+    KeepPicture("own-post");
+    ASSERT_TRUE(ClickUntilSent(kBoardLeft + 288 + 60, kBoardButtonsY, PG_Talk_CtoL_PartyBoardDelete::kPGId));
+    EXPECT_EQ(SentPackets(PG_Talk_CtoL_PartyBoardDelete::kPGId).back().bytes,
+              ByteBuffer({0xA1, 0x02, 0, 0, 0, 0, 0, 0}));
+    ASSERT_TRUE(Shows("own-post-down", [&](const ScreenDump& screen) {
+        return ownRow(screen) < 3 && boardLine(screen, 0xFFFFFF) < 10 && boardLine(screen, kOfflineColor) > 20;
+    })) << "the post is gone, and the line says so";
+
+    // Raids shows Alda's raid; Members asks who is in it, and the line names the three.
+    ASSERT_TRUE(ClickUntilShown(kBoardLeft + 108 + 45, kBoardTop + 34 + 12, "raids", [&](const ScreenDump& screen) {
+        return boardRow(screen, 0, kTextColor) > 30 && boardLine(screen, kTextColor) > 10;
+    }));
+    ASSERT_TRUE(ClickUntilShown(kBoardLeft + 112, kBoardTop + 64 + 18, "raid-chosen",
+                                [&](const ScreenDump& screen) { return boardRow(screen, 0, kChosenColor) > 20; }));
+    const int lineBefore = boardLine(*WaitForScreen("raid-chosen", [](const ScreenDump&) { return true; }), 0xFFFFFF);
+    ASSERT_TRUE(ClickUntilSent(kBoardLeft + 98 + 45, kBoardButtonsY, PG_Party_CtoL_PartyBoardRaidInfoRequest::kPGId));
+    EXPECT_EQ(SentPackets(PG_Party_CtoL_PartyBoardRaidInfoRequest::kPGId).back().bytes,
+              ByteBuffer({0x4A, 0x03, 0, 0, 202, 0, 0, 0}))
+        << "Alda's post";
+    const auto members = WaitForScreen(
+        "raid-members", [&](const ScreenDump& screen) { return boardLine(screen, 0xFFFFFF) > lineBefore + 60; });
+    ASSERT_TRUE(members && boardLine(*members, 0xFFFFFF) > lineBefore + 60) << "the raid's three members";
+    KeepPicture("raid-members");
+
+    // Join asks Alda, who takes the player in: the client joins her party, and her frame shows.
+    ASSERT_TRUE(ClickUntilSent(kBoardLeft + 12 + 40, kBoardButtonsY, PG_Party_CtoL_JoinParty::kPGId));
+    EXPECT_EQ(NameAt(SentPackets(PG_Party_CtoL_JoinParty::kPGId).back().bytes, 4), "Alda");
+    ASSERT_TRUE(Shows("board-joined", [](const ScreenDump& screen) {
+        return std::abs(PartyHealthWidth(screen) - kAldaHealthWidth) <= 6;
+    })) << "her frame, in her party";
+    KeepPicture("board-joined");
+    // Escape leaves the post's box, where the text was typed, and then closes the board.
+    const auto boardClosed = [](const ScreenDump& screen) {
+        return CountIn(screen, kBoardLeft, kBoardTop, kBoardLeft + 420, kBoardTop + 340, kPanelColor, 12) < 2000;
+    };
+    bool closedByEscape = false;
+    for (int press = 0; press < 2 && !closedByEscape; ++press) {
+        ASSERT_TRUE(display.Key("Escape"));
+        platform::SleepMs(500);
+        closedByEscape = ComesToShow("board-closed", boardClosed, 3000);
+    }
+    EXPECT_TRUE(closedByEscape) << "Escape closes the board";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

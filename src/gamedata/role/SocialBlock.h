@@ -27,7 +27,7 @@ static_assert(sizeof(FriendEntry) == 108 && offsetof(FriendEntry, Values) == 44 
 
 /// The 10 bytes of group settings that are sent on their own.
 struct SocialGroupInfo {
-    std::int32_t First;
+    std::int32_t ShownGroup; ///< The group that the friends list shows, counted from 1; 0 while it shows them all.
     std::int32_t Second;
     std::int16_t Third;
 };

@@ -358,12 +358,9 @@ void NetCli_ChannelChild::R_RelationRequest(const CliToCli_RelationRequest& mess
     const std::string requester = NameOf(message.requesterName);
     if (requester.empty())
         return;
-    auto answer = NewMessage<CliToCli_RelationAnswer>(kCliToCliRelationAnswer);
-    CopyNameField64(answer.requesterName, requester.c_str());
-    CopyNameField64(answer.answererName, target.c_str());
-    answer.relation = message.relation;
-    answer.answer = social->CheckRelationRequest(requester.c_str(), message.relation);
-    SendTo(requester.c_str(), answer);
+    // The target is the player, so the answer goes out in the player's name.
+    SL_RelationAnswer(message.relation, requester.c_str(),
+                      social->CheckRelationRequest(requester.c_str(), message.relation) != 0);
 }
 
 void NetCli_ChannelChild::R_RelationAnswer(const CliToCli_RelationAnswer& message)

@@ -447,6 +447,9 @@ int LuaSetRoleIntroduce(lua_State* lua)
     std::memset(buffer, 0, sizeof buffer);
     if (text)
         std::memcpy(buffer, text, kept);
+    // The social data holds the introduction too: it is what other players who ask for the player's record read.
+    static_assert(sizeof Role().Social().Introduction == sizeof buffer);
+    std::memcpy(Role().Social().Introduction, buffer, sizeof buffer);
     NetCli_FriendList::SL_SetIntroduction(buffer);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "game/interface/InterfaceBase.h"
 #include "game/packets/social/PartyPackets.h"
+#include "game/windows/social/PartyBoardPost.h"
 
 #include <cstdint>
 #include <map>
@@ -10,24 +11,10 @@
 #include <string_view>
 #include <vector>
 
-/// The head of a party board post as this window writes it: its kind, then the body. The body begins with the
-/// poster's name and whether the post lets the party become a raid.
-struct PartyBoardPostHead {
-    std::int32_t kind; ///< 1 or 2
-    char posterName[32];
-    std::uint8_t autoRaid;
-    std::uint8_t reserved[3];
-};
-static_assert(sizeof(PartyBoardPostHead) == 40);
-
 /// The party board's game side: the posts of both kinds by poster, the player who asked to join, and the raid list of
 /// a post. It draws nothing itself. Main thread only.
 class CPartyBoardFrame : public CInterfaceBase {
 public:
-    /// Body sizes of the two kinds of post, the kind not counted.
-    static constexpr std::size_t kPartyPostBody = 656;
-    static constexpr std::size_t kRaidPostBody = 804;
-
     struct Post {
         std::int32_t value = 0;
         std::vector<std::uint8_t> bytes; ///< the kind and the body
@@ -59,6 +46,8 @@ public:
     const Post* FindPost(std::int32_t kind, std::int32_t posterKey) const;
     std::int32_t GetRaidInfoKey() const { return m_raidInfoKey; }
     const std::vector<PartyBoardRaidEntry>& GetRaidInfoList() const { return m_raidInfo; }
+    /// The posts of a kind, by poster key; none for another kind.
+    const std::map<std::int32_t, Post>* GetPosts(std::int32_t kind) const;
 
 private:
     std::map<std::int32_t, Post>* Posts(std::int32_t kind);

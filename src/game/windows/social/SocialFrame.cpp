@@ -1,6 +1,8 @@
 #include "game/windows/social/SocialFrame.h"
 
+#include "game/packets/social/Channel.h"
 #include "game/packets/social/FriendList.h"
+#include "game/packets/social/Guild.h"
 #include "game/packets/world/Move.h"
 #include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
@@ -65,16 +67,6 @@ bool ListHoldsName(std::span<const FriendEntry> list, std::string_view name)
     });
 }
 
-/// SetRoleIntroduce(text): the self-introduction, at most 299 bytes, kept and sent.
-int LuaSetRoleIntroduce(lua_State* lua)
-{
-    const char* text = lua_tostring(lua, 1);
-    SocialBlock& social = Social();
-    CopyTextField(social.Introduction, text && *text ? text : nullptr);
-    NetCli_FriendList::SL_SetIntroduction(text);
-    return 0;
-}
-
 /// SetFriendTop(kind, index, top): pins the entry at the 1-based index of the list to its top, or unpins it.
 int LuaSetFriendTop(lua_State* lua)
 {
@@ -119,8 +111,8 @@ int LuaGetFriendCount(lua_State* lua)
 }
 
 /// GetFriendInfo(kind, index): of the list's index-th role, counted from 1 over the used entries, its name, whether
-/// it is on line, whether it is pinned to the top, its group, its note and its place in the list as SetFriendTop
-/// takes it; nothing past the end.
+/// it is on line, whether it is pinned to the top, its group, its note, its place in the list as SetFriendTop
+/// takes it and its role id; nothing past the end.
 int LuaGetFriendInfo(lua_State* lua)
 {
     const auto kind = UiLuaIntegerOr(lua, 1, 0);
@@ -138,7 +130,8 @@ int LuaGetFriendInfo(lua_State* lua)
     lua_pushnumber(lua, entry.Group);
     lua_pushstring(lua, note.c_str());
     lua_pushnumber(lua, static_cast<lua_Number>(place + 1));
-    return 6;
+    lua_pushnumber(lua, entry.DBID);
+    return 7;
 }
 
 /// Puts the role whose name was looked up into the friends list, once the zone said who it is; not the player itself.
@@ -198,14 +191,157 @@ int LuaModelSetPlayerModel(lua_State* lua)
     return 1;
 }
 
+/// The channel module's child, which sends the questions to other players; null before the module started.
+NetCli_ChannelChild* Channel()
+{
+    return NetCli_ChannelChild::GetInstance();
+}
+
+/// AskPlayerSocialInfo(name): asks the named player for its social record, which shows once it comes
+/// ("RESET_FRIEND"); true when the question went out.
+int LuaAskPlayerSocialInfo(lua_State* lua)
+{
+    const char* name = lua_tostring(lua, 1);
+    NetCli_ChannelChild* channel = Channel();
+    lua_pushboolean(lua, name && *name && channel && channel->SL_AskSocialInfo(name));
+    return 1;
+}
+
+/// GetPlayerSocialInfo(name): of the social record that the named player sent, its class's name and level, its
+/// second class's name and level, its guild's name and its introduction; nothing while none came.
+int LuaGetPlayerSocialInfo(lua_State* lua)
+{
+    const char* name = lua_tostring(lua, 1);
+    const CUI_Socal* social = CUI_Socal::GetInstance();
+    const std::vector<std::uint8_t>* record = social && name ? social->GetSocialInfo(name) : nullptr;
+    if (!record || record->size() != sizeof(CliToCliSocialInfo))
+        return 0;
+    CliToCliSocialInfo info;
+    std::memcpy(&info, record->data(), sizeof info);
+    const auto className = [](std::int32_t job) {
+        const char* text = job > 0 ? GameData().GetClassName(job) : nullptr;
+        return text ? text : "";
+    };
+    const char* guild = info.guildId > 0 ? NetCli_GuildChild::GetGuildName(info.guildId) : nullptr;
+    // A player without an introduction sends the word that stands for none.
+    std::string note(FieldText(info.note));
+    if (note == "null")
+        note.clear();
+    lua_pushstring(lua, className(info.job));
+    lua_pushnumber(lua, info.level);
+    lua_pushstring(lua, info.subLevel > 0 ? className(info.subJob) : "");
+    lua_pushnumber(lua, info.subLevel);
+    lua_pushstring(lua, guild ? guild : "");
+    lua_pushstring(lua, note.c_str());
+    return 6;
+}
+
+/// AskPlayerModel(name): asks the named player for its figure, which "PLAYER_MODEL_INFO_READY" announces; true when
+/// the question went out.
+int LuaAskPlayerModel(lua_State* lua)
+{
+    const char* name = lua_tostring(lua, 1);
+    NetCli_ChannelChild* channel = Channel();
+    lua_pushboolean(lua, name && *name && channel && channel->SL_AskPlayerModel(name));
+    return 1;
+}
+
+/// RequestRelation(name, relation): asks the named player for the relation, by its number (4 student, 5 teacher, 6
+/// wife, 7 husband, 8 lover, 2 friend); the answer is a line of the chat. True when the request went out; false for
+/// the player's own name or a relation nobody asks for.
+int LuaRequestRelation(lua_State* lua)
+{
+    const char* name = lua_tostring(lua, 1);
+    const auto relation = UiLuaIntegerOr(lua, 2, 0);
+    NetCli_ChannelChild* channel = Channel();
+    const std::string own = PlayerName();
+    const bool asked = name && *name && own != name && CUI_Socal::ListOfRelation(relation) >= 0 && channel &&
+                       channel->SL_RelationRequest(relation, own.c_str(), name);
+    lua_pushboolean(lua, asked);
+    return 1;
+}
+
+/// The groups of the friends list by their numbers, as the entries hold them: 0 to 9.
+bool IsGroup(std::int64_t group)
+{
+    return group >= 0 && static_cast<std::size_t>(group) < SocialBlock::kGroupCount;
+}
+
+/// GetSocialGroupName(group): the name of the friends list's group, nothing for one without a name.
+int LuaGetSocialGroupName(lua_State* lua)
+{
+    const auto group = UiLuaIntegerOr(lua, 1, -1);
+    if (!IsGroup(group))
+        return 0;
+    const std::string_view name = SocialBlock::NameText(Social().GroupNames[group]);
+    if (name.empty())
+        return 0;
+    lua_pushlstring(lua, name.data(), name.size());
+    return 1;
+}
+
+/// GetShownSocialGroup(): the group that the friends list shows, nothing while it shows them all.
+int LuaGetShownSocialGroup(lua_State* lua)
+{
+    const std::int32_t shown = Social().GetGroupInfo().ShownGroup - 1;
+    if (!IsGroup(shown))
+        return 0;
+    lua_pushnumber(lua, shown);
+    return 1;
+}
+
+/// SetShownSocialGroup(group): the friends list shows that group only, or every group for nil; the zone keeps the
+/// choice for the player's next visit.
+int LuaSetShownSocialGroup(lua_State* lua)
+{
+    const auto group = lua_isnil(lua, 1) || lua_isnone(lua, 1) ? -1 : UiLuaIntegerOr(lua, 1, -1);
+    SocialBlock& social = Social();
+    SocialGroupInfo info = social.GetGroupInfo();
+    info.ShownGroup = IsGroup(group) ? static_cast<std::int32_t>(group) + 1 : 0;
+    social.SetGroupInfo(info);
+    NetCli_FriendList::SL_SetSocialGroupInfo(social.GroupInfo);
+    return 0;
+}
+
+/// SetFriendGroup(kind, index, group): moves the entry at the 1-based index of the list, as SetFriendTop takes it,
+/// into the named group; true when it moved.
+int LuaSetFriendGroup(lua_State* lua)
+{
+    const auto kind = UiLuaIntegerOr(lua, 1, 0);
+    const std::int32_t index = UiLuaZeroBased(lua, 2);
+    const auto group = UiLuaIntegerOr(lua, 3, -1);
+    const std::span<FriendEntry> list = Social().List(kind);
+    const bool placed = index >= 0 && static_cast<std::size_t>(index) < list.size();
+    FriendEntry* entry = placed ? &list[static_cast<std::size_t>(index)] : nullptr;
+    if (!entry || entry->DBID <= 0 || !IsGroup(group) || SocialBlock::NameText(Social().GroupNames[group]).empty()) {
+        lua_pushboolean(lua, false);
+        return 1;
+    }
+    entry->Group = static_cast<std::int32_t>(group);
+    NetCli_FriendList::SL_SetFriendEntry(kind, index, *entry);
+    lua_pushboolean(lua, true);
+    return 1;
+}
+
 constexpr luaL_Reg kModelMethods[] = {
     {"SetPlayerModel", LuaModelSetPlayerModel},
     {nullptr, nullptr},
 };
 
 constexpr luaL_Reg kFunctions[] = {
-    {"SetRoleIntroduce", LuaSetRoleIntroduce}, {"AddFriend", LuaAddFriend},         {"SetFriendTop", LuaSetFriendTop},
-    {"GetFriendCount", LuaGetFriendCount},     {"GetFriendInfo", LuaGetFriendInfo}, {"DeleteFriend", LuaDeleteFriend},
+    {"AddFriend", LuaAddFriend},
+    {"SetFriendTop", LuaSetFriendTop},
+    {"GetFriendCount", LuaGetFriendCount},
+    {"GetFriendInfo", LuaGetFriendInfo},
+    {"DeleteFriend", LuaDeleteFriend},
+    {"AskPlayerSocialInfo", LuaAskPlayerSocialInfo},
+    {"GetPlayerSocialInfo", LuaGetPlayerSocialInfo},
+    {"AskPlayerModel", LuaAskPlayerModel},
+    {"RequestRelation", LuaRequestRelation},
+    {"GetSocialGroupName", LuaGetSocialGroupName},
+    {"GetShownSocialGroup", LuaGetShownSocialGroup},
+    {"SetShownSocialGroup", LuaSetShownSocialGroup},
+    {"SetFriendGroup", LuaSetFriendGroup},
 };
 
 } // namespace

@@ -524,6 +524,40 @@ TEST_F(ChannelRelayTest, ASocialQuestionIsAlwaysAnsweredToTheAskerAndARaidMarkGo
     EXPECT_THAT(link->Received(116, ZoneLink::kChat), ElementsAre(expected));
 }
 
+TEST_F(ChannelRelayTest, LuaAsksAPlayerForItsRecordAndFigureReadsTheRecordAndAsksForARelation)
+{
+    EXPECT_EQ(Call("AskPlayerSocialInfo('Cy'), AskPlayerModel('Cy'), AskPlayerSocialInfo('')"), "true true false");
+    auto sent = Sent();
+    ASSERT_THAT(sent, SizeIs(2));
+    EXPECT_EQ(sent[0].first, "Cy");
+    EXPECT_EQ(ByteBuffer(sent[0].second.begin(), sent[0].second.begin() + 8), Hex("04010000 416E6E00")) << "260, Ann";
+    EXPECT_EQ(ByteBuffer(sent[1].second.begin(), sent[1].second.begin() + 8), Hex("FA000000 416E6E00")) << "250, Ann";
+
+    // Cy's record: a mage of level 12 with a second class of level 0, of no guild, without an introduction.
+    EXPECT_EQ(Call("GetPlayerSocialInfo('Cy')"), "") << "nothing before the answer";
+    CliToCli_SocialInfo record{};
+    record.kind = kCliToCliSocialInfo;
+    CopyNameField64(record.name, "Cy");
+    record.info.job = sample::kMageClass;
+    record.info.level = 12;
+    record.info.subJob = sample::kWarriorClass;
+    CopyTextField(record.info.note, nullptr);
+    Relay(record);
+    const std::string mage = GameData().GetClassName(sample::kMageClass);
+    EXPECT_EQ(Call("GetPlayerSocialInfo('Cy')"), mage + " 12  0  ") << "no second class, guild or note";
+
+    // A relation is asked of another player only, and only one that players ask for.
+    EXPECT_EQ(Call("RequestRelation('Ann', 5), RequestRelation('Cy', 3), RequestRelation('Cy', 9)"),
+              "false false false");
+    EXPECT_THAT(Sent(), SizeIs(2));
+    EXPECT_EQ(Call("RequestRelation('Cy', 5)"), "true");
+    sent = Sent();
+    ASSERT_THAT(sent, SizeIs(3));
+    EXPECT_EQ(sent[2].first, "Cy");
+    ASSERT_EQ(sent[2].second.size(), 136u);
+    EXPECT_EQ(ByteBuffer(sent[2].second.begin() + 132, sent[2].second.end()), Hex("05000000")) << "a teacher";
+}
+
 TEST_F(ChannelRelayTest, TheFirstPlayerQuestionGoesOutAtOnceAndTheNextOnlyThreeSecondsAfterIt)
 {
     // The millisecond count wrapped round to 0 a moment ago: nothing was asked yet, so nothing holds the question back.

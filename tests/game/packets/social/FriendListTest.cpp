@@ -278,23 +278,43 @@ TEST_F(FriendListTest, TheBlockedListIsReadByName)
     EXPECT_TRUE(CNetGlobal::GetPlayerRole().IsBadFriend(std::string(32, 'x')));
 }
 
-TEST_F(FriendListTest, LuaSetsTheIntroductionAndPinsAFriend)
+TEST_F(FriendListTest, LuaPinsAFriend)
 {
     Social().Friends[1] = Entry(12, "Bo");
-    Call("SetRoleIntroduce('Hi there')");
     Call("SetFriendTop(0, 2, true)");
     Call("SetFriendTop(0, 3, true)"); // an unused entry
     Call("SetFriendTop(7, 1, true)"); // no such list
-    EXPECT_STREQ(Social().Introduction, "Hi there");
     EXPECT_EQ(Social().Friends[1].Top, 1);
-    ByteBuffer intro = Hex("C0030000");
-    intro.insert(intro.end(), {'H', 'i', ' ', 't', 'h', 'e', 'r', 'e'});
-    intro.resize(304, 0);
-    EXPECT_THAT(link->Received(960), ElementsAre(intro));
     const std::vector<ByteBuffer> pinned = link->Received(950);
     ASSERT_THAT(pinned, SizeIs(1));
     EXPECT_EQ(ByteBuffer(pinned[0].begin(), pinned[0].begin() + 12), Hex("B6030000 00000000 01000000"));
     EXPECT_EQ(pinned[0][12 + offsetof(FriendEntry, Top)], 1);
+}
+
+TEST_F(FriendListTest, LuaMovesAFriendIntoANamedGroupAndKeepsTheShownGroupWithTheZone)
+{
+    Social().Friends[0] = Entry(12, "Bo");
+    std::strcpy(Social().GroupNames[0], "Lake");
+    std::strcpy(Social().GroupNames[2], "Town");
+    EXPECT_EQ(
+        Call("GetSocialGroupName(0), GetSocialGroupName(1), GetSocialGroupName(2), GetSocialGroupName(10) == nil"),
+        "Lake nil Town true");
+    // Into a group without a name, past the groups, and an unused entry: nothing moves.
+    EXPECT_EQ(Call("SetFriendGroup(0, 1, 1), SetFriendGroup(0, 1, 10), SetFriendGroup(0, 2, 2)"), "false false false");
+    EXPECT_THAT(link->Received(950), IsEmpty());
+    EXPECT_EQ(Call("SetFriendGroup(0, 1, 2)"), "true");
+    EXPECT_EQ(Social().Friends[0].Group, 2);
+    ASSERT_THAT(link->Received(950), SizeIs(1));
+    EXPECT_EQ(link->Received(950)[0][12 + offsetof(FriendEntry, Group)], 2);
+
+    // The shown group goes to the zone counted from 1, all of them as 0; the list reads it back.
+    EXPECT_EQ(Call("GetShownSocialGroup() == nil"), "true");
+    Call("SetShownSocialGroup(2)");
+    EXPECT_EQ(Call("GetShownSocialGroup()"), "2");
+    Call("SetShownSocialGroup(nil)");
+    EXPECT_EQ(Call("GetShownSocialGroup() == nil"), "true");
+    EXPECT_THAT(link->Received(962),
+                ElementsAre(Hex("C2030000 03000000 00000000 00000000"), Hex("C2030000 00000000 00000000 00000000")));
 }
 
 TEST_F(FriendListTest, LuaReadsTheUsedEntriesOfAListInTheirOrder)
@@ -308,9 +328,9 @@ TEST_F(FriendListTest, LuaReadsTheUsedEntriesOfAListInTheirOrder)
     Social().Hate[0] = Entry(14, "Dag");
 
     EXPECT_EQ(Call("GetFriendCount(0), GetFriendCount(1), GetFriendCount(2), GetFriendCount(9)"), "2 1 0 0");
-    EXPECT_EQ(Call("GetFriendInfo(0, 1)"), "Bo false false 0  2");
-    EXPECT_EQ(Call("GetFriendInfo(0, 2)"), "Cy true false 2 smith 5");
-    EXPECT_EQ(Call("GetFriendInfo(1, 1)"), "Dag false false 0  1");
+    EXPECT_EQ(Call("GetFriendInfo(0, 1)"), "Bo false false 0  2 12");
+    EXPECT_EQ(Call("GetFriendInfo(0, 2)"), "Cy true false 2 smith 5 13");
+    EXPECT_EQ(Call("GetFriendInfo(1, 1)"), "Dag false false 0  1 14");
     for (const char* outside :
          {"GetFriendInfo(0, 0)", "GetFriendInfo(0, 3)", "GetFriendInfo(0, -1)", "GetFriendInfo(7, 1)"})
         EXPECT_EQ(Call(outside), "") << outside;
@@ -318,7 +338,7 @@ TEST_F(FriendListTest, LuaReadsTheUsedEntriesOfAListInTheirOrder)
     // The place that it gives is the one that SetFriendTop pins.
     Call("(function() local _, _, _, _, _, place = GetFriendInfo(0, 2) SetFriendTop(0, place, true) end)()");
     EXPECT_EQ(Social().Friends[4].Top, 1);
-    EXPECT_EQ(Call("GetFriendInfo(0, 2)"), "Cy true true 2 smith 5");
+    EXPECT_EQ(Call("GetFriendInfo(0, 2)"), "Cy true true 2 smith 5 13");
 }
 
 TEST_F(FriendListTest, AddingAFriendOrABlockedNameTakesTheFirstFreePlace)

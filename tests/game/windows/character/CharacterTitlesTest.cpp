@@ -173,6 +173,7 @@ TEST_F(CharacterTitlesTest, TheIntroductionIsCutBeforeACharacterThatWouldNotFit)
     EXPECT_EQ(Call("string.len(GetRoleIntroduce())"), "298");
     Call("SetRoleIntroduce('hello')");
     EXPECT_EQ(Call("GetRoleIntroduce()"), "hello");
+    EXPECT_STREQ(CNetGlobal::GetPlayerRole().Social().Introduction, "hello") << "what other players who ask read";
     // The introduction travels in a buffer of 300 bytes after the packet's id.
     ASSERT_THAT(Received(960), SizeIs(2));
     ByteBuffer expected = Hex("C0030000 68656C6C 6F");

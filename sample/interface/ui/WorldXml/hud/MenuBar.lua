@@ -34,7 +34,7 @@ local Closable = {
   "DrawRuneFrame", "SkillBookFrame", "MacroFrame", "ActionBarOptionsFrame", "ExchangeClassFrame", "SuitSkillFrame",
   "SkillPlateFrame", "EmoteFrame", "WorldMapFrame", "AreaMapFrame", "NpcTrackFrame",
   "TeleportBookFrame", "WeekInstanceFrame", "BulletinBoardFrame", "QuestBookFrame", "QuestDetailFrame", "SpeakFrame",
-  "ScriptBorderFrame", "NoviceGuideFrame", "FriendsFrame", "GuildRosterFrame", "GuildFoundFrame", "GuildGiftFrame", "ScoreBoardFrame", "BattleGroundFrame",
+  "ScriptBorderFrame", "NoviceGuideFrame", "FriendsFrame", "FriendCardFrame", "PartyBoardFrame", "GuildRosterFrame", "GuildFoundFrame", "GuildGiftFrame", "ScoreBoardFrame", "BattleGroundFrame",
   "BattleGroundScoreBoard", "ArenaScoreFrame", "ArenaScoreDetailFrame", "WorldBattleFrame", "HorseRacingFrame", "RankingFrame", "LoginBonusFrame", "HousesFrame", "GuildHousesFrame", "GuildBankFrame",
   "GuildBuildingsFrame",
   "HouseHireFrame", "HouseStorageFrame", "HouseFriendsFrame", "HouseUpkeepFrame", "HousePotFrame",

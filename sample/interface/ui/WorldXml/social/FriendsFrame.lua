@@ -1,6 +1,7 @@
 -- The friends list (O): the roles of the player's friends list with whether each is on line, as the social data
 -- and the friends' notes give it, those pinned to the top first. A right click on a row pins it or lets it go; a
--- left click chooses it, and Remove takes it off the list once the player says so. "/friend NAME" adds a player.
+-- left click chooses it, Remove takes it off the list once the player says so, and Card shows what the friend's
+-- client tells of it. Group, at the top, shows one group of the list or all. "/friend NAME" adds a player.
 -- The box below the list holds the player's own introduction, which "About me" keeps.
 
 FRIENDS_ROWS = 6
@@ -42,10 +43,11 @@ end
 -- The list's roles, the pinned first, each with its place in the list as SetFriendTop takes it.
 local function Entries()
   local pinned, others = {}, {}
+  local shown = GetShownSocialGroup()
   for i = 1, GetFriendCount(FRIENDS_LIST) or 0 do
-    local name, isOnline, top, _, _, place = GetFriendInfo(FRIENDS_LIST, i)
-    if name then
-      local entry = {name = name, online = isOnline, top = top, place = place}
+    local name, isOnline, top, group, _, place, role = GetFriendInfo(FRIENDS_LIST, i)
+    if name and (shown == nil or group == shown) then
+      local entry = {name = name, online = isOnline, top = top, place = place, role = role}
       table.insert(top and pinned or others, entry)
     end
   end
@@ -94,6 +96,31 @@ function FriendsFrame_AskRemove()
   end)
 end
 
+-- The chosen friend's card.
+function FriendsFrame_OpenCard()
+  for _, entry in ipairs(Entries()) do
+    if entry.name == FriendsFrame_Chosen then
+      FriendCardFrame_Open(entry.name, entry.place, entry.role)
+      return
+    end
+  end
+end
+
+-- The group button shows every group, then each group that has a name in turn; the zone keeps the choice.
+function FriendsFrame_NextGroup()
+  local shown = GetShownSocialGroup()
+  local from = shown and shown + 1 or 0
+  local next = nil
+  for group = from, FRIEND_CARD_GROUPS - 1 do
+    if GetSocialGroupName(group) then
+      next = group
+      break
+    end
+  end
+  SetShownSocialGroup(next)
+  FriendsFrame_Update()
+end
+
 -- What the status line says in place of the count, after the introduction was kept.
 FriendsFrame_Note = nil
 
@@ -135,12 +162,20 @@ function FriendsFrame_Update()
   if not chosenListed then
     FriendsFrame_Chosen = nil
   end
-  if FriendsFrame_Chosen then FriendsFrameRemove:Enable() else FriendsFrameRemove:Disable() end
+  if FriendsFrame_Chosen then
+    FriendsFrameRemove:Enable()
+    FriendsFrameCard:Enable()
+  else
+    FriendsFrameRemove:Disable()
+    FriendsFrameCard:Disable()
+  end
+  local shown = GetShownSocialGroup()
+  local group = shown and ((GetSocialGroupName(shown) or "?") .. ": ") or ""
   if FriendsFrame_Note then
     FriendsFrameStatus:SetText(FriendsFrame_Note)
   elseif count == 0 then
-    FriendsFrameStatus:SetText("Nobody on your list yet.")
+    FriendsFrameStatus:SetText(group .. (shown and "nobody in this group." or "Nobody on your list yet."))
   else
-    FriendsFrameStatus:SetText(online .. " of " .. count .. " on line")
+    FriendsFrameStatus:SetText(group .. online .. " of " .. count .. " on line")
   end
 end

@@ -1,5 +1,6 @@
 -- The score board ("/scores"): the rows of the first board as the zone sends them, the player's own in gold, and the
--- player's own standing below them. A board that came within the day is shown without asking again.
+-- player's own standing below them. A board that came within the day is shown without asking again. The box below
+-- the rows holds the note of the player's own row, which Note keeps.
 
 SCORE_BOARD = 1
 SCORE_BOARD_ROWS = 3
@@ -22,6 +23,8 @@ function ScoreBoardFrame_OnShow()
     RankingFrame:Hide()
   end
   ScoreBoardFrame_Update()
+  local _, _, _, note = SSB_GetScoreMyInfo(SCORE_BOARD)
+  ScoreBoardFrameNote:SetText(note or "")
   if SSB_GetBoardCount(SCORE_BOARD) == 0 then
     ScoreBoardFrameStatus:SetText("Asking the board...")
   end
@@ -32,6 +35,12 @@ function ScoreBoardFrame_OnEvent(event)
   if ScoreBoardFrame:IsVisible() and arg1 == SCORE_BOARD then
     ScoreBoardFrame_Update()
   end
+end
+
+function ScoreBoardFrame_SaveNote()
+  SSB_SetMyNote(SCORE_BOARD, ScoreBoardFrameNote:GetText() or "")
+  ScoreBoardFrameNote:ClearFocus()
+  ScoreBoardFrame_Update()
 end
 
 function ScoreBoardFrame_Update()
