@@ -1075,6 +1075,7 @@ void AddPartyAndFriends(GameDataSet& data)
         {"GUILD_MSG_PLAYER_SAYNO", "%s would rather not join the guild."},
         {"SYS_SOCIAL_RELATION_ACCEPTED", "<player> agreed to your request."},
         {"SYS_SOCIAL_RELATION_REFUSED", "<player> turned your request down."},
+        {"SYS_PARALLEL_FAILED", "That channel is full."},
         {"SYS_GUILDWAR_DECLARE", "%s declared war on your guild; it begins in %s."},
         {"SYS_GUILDWAR_REMOVE_DECLARE", "The war with %s is over."},
         {"GUILD_NEWGUILD", "Founding the guild"},

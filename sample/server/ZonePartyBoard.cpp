@@ -65,7 +65,8 @@ constexpr RaidMember kAldaRaid[] = {{"Alda", kMageClass, 10}, {"Tam", kWarriorCl
 /// The party board of the chat server: at the arrival it holds Alda's post for a raid on Greymaw, which lets her
 /// party grow into a raid, and Brann's for a party; the player may post one of each kind, which the board hands
 /// back, and take it down again. The list of the members of Alda's raid answers the question about her post; other
-/// posts have no raid. A request to join Alda is taken, one to join Brann turned down.
+/// posts have no raid. A request to join Alda is taken, one to join Brann turned down; Alda takes her post down when
+/// the player's client, whose party she joined, tells her that it took the post over.
 class PartyBoardFeature final : public ZoneFeature {
 public:
     explicit PartyBoardFeature(ZoneScript& zone) : ZoneFeature(zone)
@@ -90,6 +91,7 @@ public:
         m_posted = false;
         if (!Active())
             return;
+        m_zone.State().social.aldaPosted = true;
         m_zone.SendChat(PostPacket(ZoneScript::kAldaDbid, NewPost(2, "Alda", kMageClass, 10, 3, true,
                                                                   "Greymaw by the shore: a raid, all welcome")));
         m_zone.SendChat(

@@ -465,6 +465,11 @@ struct ZoneSocial {
     std::uint8_t partnerRoles = 0;
     /// Alda agreed to have the player as her teacher in this world: she turns a second request down.
     bool aldaTaught = false;
+    /// The parallel zone that Alda stands in, counted from 0: her raid of the party board gathers in the second, which
+    /// is full.
+    std::int32_t aldaChannel = 0;
+    /// Alda's raid post is on the party board.
+    bool aldaPosted = false;
 };
 
 /// A chat room of the chat server: a channel behind a password, with its owner and members. The two real players'

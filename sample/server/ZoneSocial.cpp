@@ -1,3 +1,4 @@
+#include "game/packets/character/RoleValuePackets.h"
 #include "game/packets/skills/MagicPackets.h"
 #include "game/packets/social/ChannelPackets.h"
 #include "game/packets/social/PartyPackets.h"
@@ -41,6 +42,8 @@ constexpr std::int32_t kRideSeconds = 3600;
 constexpr std::int32_t kTeacherRelation = 5;
 /// What her record says of her.
 constexpr const char* kAldaIntroduction = "I gather herbs by the lake.";
+/// The parallel zone of her raid, counted from 0; it takes no more players.
+constexpr std::int32_t kRaidChannel = 1;
 
 template <class Message>
 Message NewMessage(std::int32_t kind)
@@ -67,7 +70,8 @@ ByteBuffer Relayed(const Message& message)
 /// ask for the player's model and "!student" ask to become the player's student, the client answering each to her;
 /// "!ride" has her ride up on her horse and offer the player its second seat, which the player takes or declines and
 /// leaves again; she answers "/who Alda", a friend's card's questions for her record, her figure and a relation, and a
-/// request to join her raid from the party board; and the player leaves a party with "/leave". The other real player,
+/// request to join her raid from the party board, after which she stands in her raid's full parallel zone; and the
+/// player leaves a party with "/leave". The other real player,
 /// when two are served, is invited and asked to join as a game server would let it. The chat server that carries the
 /// party's traffic is connected with the zone.
 class SocialFeature final : public ZoneFeature {
@@ -110,6 +114,16 @@ public:
         });
         m_zone.On(PG_Party_CtoL_SetRaidMemberFlags::kPGId, [this](const GamePacket& request) {
             return OnRoles(RecordOf<PG_Party_CtoL_SetRaidMemberFlags>(request.bytes));
+        });
+        // A move into another parallel zone: the only other one that the sample knows of is the full one of Alda's
+        // raid, so each move is refused.
+        m_zone.On(PG_RoleValue_CtoL_ParallelZoneRequest::kPGId, [this](const GamePacket& request) {
+            if (!Active() || request.bytes.size() != sizeof(PG_RoleValue_CtoL_ParallelZoneRequest))
+                return std::vector<ByteBuffer>{};
+            auto result = NewRecord<PG_RoleValue_LtoC_ParallelZoneResult>();
+            result.value = RecordOf<PG_RoleValue_CtoL_ParallelZoneRequest>(request.bytes).value;
+            result.flag = 0;
+            return std::vector<ByteBuffer>{RecordBytes(result)};
         });
         m_zone.On(PG_Channel_CtoL_CliToCliMessage::kPGId,
                   [this](const GamePacket& request) { return OnRelay(request.bytes); });
@@ -456,6 +470,7 @@ private:
             info.mainClass = kMageClass;
             info.mainLevel = kAldaLevel;
             info.sex = 1;
+            info.channel = state.social.aldaChannel;
         }
         return info;
     }
@@ -700,12 +715,22 @@ private:
         if (!Active() || target != kAldaName)
             return {};
         ZoneSocial& social = m_zone.State().social;
+        // The player's client took her post over as she joined its party: she takes hers down, and the board says so.
+        if (kind == kCliToCliDeletePartyBoardPost && size == sizeof(CliToCli_DeletePartyBoardPost)) {
+            if (!social.aldaPosted)
+                return {};
+            social.aldaPosted = false;
+            auto gone = NewRecord<PG_Talk_LtoC_PartyBoardPostDeleted>();
+            gone.posterKey = ZoneScript::kAldaDbid;
+            return {RecordBytes(gone)};
+        }
         // A request to join her raid, from her post on the party board: she takes the player in, who then joins as
         // after her invitation.
         if (kind == kCliToCliAskJoinParty && size == sizeof(CliToCli_AskJoinParty)) {
             if (social.partyId != 0)
                 return {};
             social.aldaInvited = true;
+            social.aldaChannel = kRaidChannel;
             auto taken = NewMessage<CliToCli_AskJoinPartyResult>(kCliToCliAskJoinPartyResult);
             WriteName(taken.answererName, kAldaName);
             taken.accepted = 1;

@@ -1,5 +1,6 @@
 #include "PlayThrough.h"
 
+#include "game/packets/character/RoleValuePackets.h"
 #include "game/packets/social/BillboardPackets.h"
 #include "game/packets/social/ChannelPackets.h"
 #include "game/packets/social/FriendListPackets.h"
@@ -377,16 +378,18 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
     // "/who Alda" asks her through the chat server; her answer is a line of the chat log.
     const int systemBefore = SystemTextPixels(*joined);
     ASSERT_TRUE(CommandUntilSent("/who Alda", PG_Channel_CtoL_CliToCliMessage::kPGId));
+    // The last message to her: the first told her that the player's client took her party board post over.
     const auto asks = SentPackets(PG_Channel_CtoL_CliToCliMessage::kPGId);
     ASSERT_GE(asks.size(), 1u);
-    EXPECT_EQ(asks[0].serverId, ZoneScript::kChatServerId);
-    ASSERT_EQ(asks[0].bytes.size(), 584u);
-    EXPECT_EQ(NameAt(asks[0].bytes, 4), "Alda") << "to her";
+    const sample::GamePacket& ask = asks.back();
+    EXPECT_EQ(ask.serverId, ZoneScript::kChatServerId);
+    ASSERT_EQ(ask.bytes.size(), 584u);
+    EXPECT_EQ(NameAt(ask.bytes, 4), "Alda") << "to her";
     std::uint16_t size = 0;
-    std::memcpy(&size, asks[0].bytes.data() + 68, 2);
+    std::memcpy(&size, ask.bytes.data() + 68, 2);
     EXPECT_EQ(size, 68u);
-    EXPECT_EQ(WordOf(asks[0].bytes, 70), kCliToCliAskPlayerInfo);
-    EXPECT_EQ(NameAt(asks[0].bytes, 74), "Aria") << "from the player";
+    EXPECT_EQ(WordOf(ask.bytes, 70), kCliToCliAskPlayerInfo);
+    EXPECT_EQ(NameAt(ask.bytes, 74), "Aria") << "from the player";
     const auto answered =
         WaitForScreen("who", [&](const ScreenDump& screen) { return SystemTextPixels(screen) > systemBefore + 40; });
     ASSERT_TRUE(answered);
@@ -1254,8 +1257,8 @@ constexpr int kCardButtonsY = kCardTop + 234 + 12;
 /// her for relations, which she grants and turns down; Group moves her into the other group, and the list's Group
 /// shows one group, then the other, as the zone keeps it. The banker's ranking board goes through its kinds, hides the
 /// player's name and closes as the player walks away. The score board's note box sets the note of the player's row.
-/// The party board lists posts, takes the player's own up and down, names a raid's members and joins one. The shop's
-/// banner shows first.
+/// The party board lists posts, takes the player's own up and down, names a raid's members and joins one; a leader in
+/// another channel is offered to be followed there. The shop's banner shows first.
 TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOtherPlayers)
 {
     IntoTheWorld();
@@ -1266,11 +1269,11 @@ TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOth
     // "!banner": the shop's announcement shows across the top of the view, saying where it comes from in green.
     SayUntilHeard("!banner");
     const auto banner = WaitForScreen("banner", [](const ScreenDump& screen) {
-        return CountIn(screen, 232, 124, 792, 148, kOnlineColor, 40) > 20 &&
-               CountIn(screen, 232, 124, 792, 148, kTextColor, 40) > 60;
+        return CountIn(screen, 262, 146, 762, 168, kOnlineColor, 40) > 20 &&
+               CountIn(screen, 262, 146, 762, 168, kTextColor, 40) > 60;
     });
-    ASSERT_TRUE(banner && CountIn(*banner, 232, 124, 792, 148, kOnlineColor, 40) > 20) << "the banner" << Log();
-    EXPECT_GT(CountIn(*banner, 232, 124, 792, 148, kPanelColor, 12), 6000) << "on its panel";
+    ASSERT_TRUE(banner && CountIn(*banner, 262, 146, 762, 168, kOnlineColor, 40) > 20) << "the banner" << Log();
+    EXPECT_GT(CountIn(*banner, 262, 146, 762, 168, kPanelColor, 12), 6000) << "on its panel";
     KeepPicture("banner");
 
     display.MoveMouse(kLeft + 512, kTop + 600);
@@ -1563,9 +1566,10 @@ TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOth
         return std::abs(PartyHealthWidth(screen) - kAldaHealthWidth) <= 6;
     })) << "her frame, in her party";
     KeepPicture("board-joined");
-    // Escape leaves the post's box, where the text was typed, and then closes the board.
+    // Escape leaves the post's box, where the text was typed, and then closes the board, whose top shows no more. The
+    // question that joining raised stays.
     const auto boardClosed = [](const ScreenDump& screen) {
-        return CountIn(screen, kBoardLeft, kBoardTop, kBoardLeft + 420, kBoardTop + 340, kPanelColor, 12) < 2000;
+        return CountIn(screen, kBoardLeft, kBoardTop, kBoardLeft + 420, kBoardTop + 60, kPanelColor, 12) < 1000;
     };
     bool closedByEscape = false;
     for (int press = 0; press < 2 && !closedByEscape; ++press) {
@@ -1574,6 +1578,31 @@ TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOth
         closedByEscape = ComesToShow("board-closed", boardClosed, 3000);
     }
     EXPECT_TRUE(closedByEscape) << "Escape closes the board";
+
+    // Alda's raid stands in the second channel: the client asks whether to follow her, its leader, there, and Go asks
+    // the zone for that channel, which is full.
+    constexpr int kConfirmLeft = 512 - 180;
+    constexpr int kConfirmTop = 384 - 60 - 55;
+    const auto asked = [](const ScreenDump& screen) {
+        return CountIn(screen, kConfirmLeft, kConfirmTop, kConfirmLeft + 360, kConfirmTop + 110, kPanelColor, 12) >
+               20000;
+    };
+    ASSERT_TRUE(Shows("follow-asked", asked)) << "the question to follow her";
+    KeepPicture("follow-asked");
+    const std::size_t moves = CountOf(PG_RoleValue_CtoL_ParallelZoneRequest::kPGId);
+    ASSERT_TRUE(ClickUntilServer(512 - 66, kConfirmTop + 110 - 14 - 14, 1,
+                                 [&](const sample::ScriptedServer&, const ZoneScript&) {
+                                     return static_cast<std::size_t>(
+                                                CountLocked(PG_RoleValue_CtoL_ParallelZoneRequest::kPGId)) > moves;
+                                 }))
+        << "Go";
+    EXPECT_EQ(SentPackets(PG_RoleValue_CtoL_ParallelZoneRequest::kPGId).back().bytes,
+              ByteBuffer({0xDA, 0x01, 0, 0, 1, 0, 0, 0}))
+        << "the second channel";
+    ASSERT_TRUE(Shows("channel-full", [&](const ScreenDump& screen) {
+        return WarningPixels(screen) > 30 && !asked(screen);
+    })) << "the zone's refusal, in the warning lines";
+    KeepPicture("channel-full");
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

@@ -9,6 +9,7 @@
 #include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/PartyBoardFrame.h"
+#include "game/windows/social/PartyBoardPost.h"
 #include "game/windows/social/PartyFrame.h"
 #include "game/windows/social/RaidTargetFrame.h"
 #include "gamedata/role/RoleDataEx.h"
@@ -18,9 +19,11 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <type_traits>
 
 namespace {
@@ -621,6 +624,62 @@ TEST_F(BGPartyTest, OnlyTheLeaderInABattlegroundKicksPromotesAndMovesAndOneLeave
     EXPECT_THAT(link->Received(834), SizeIs(2)) << "where parties are not allowed";
     EXPECT_THAT(link->Received(838), SizeIs(1));
     EXPECT_THAT(link->Received(835), SizeIs(2));
+}
+
+TEST_F(PartyTest, LuaPostsReadsTheBoardsPostsTakesTheOwnDownAndNamesARaidsMembers)
+{
+    EXPECT_EQ(Call("PB_Post(3, 'no such kind'), PB_Post(1, 'Need a healer', true)"), "false true");
+    const std::vector<ByteBuffer> posts = link->Received(671, ZoneLink::kChat);
+    ASSERT_THAT(posts, SizeIs(1));
+    ASSERT_EQ(posts[0].size(), 1032u);
+    PartyBoardPostText post{};
+    std::memcpy(&post, posts[0].data() + 8, sizeof post);
+    EXPECT_EQ(posts[0][4] | posts[0][5] << 8, 660) << "a party post's kind and body";
+    EXPECT_EQ(post.head.kind, 1);
+    EXPECT_STREQ(post.head.posterName, "Ann");
+    EXPECT_EQ(post.head.autoRaid, 1);
+    EXPECT_EQ(post.members, 1) << "the player alone";
+    EXPECT_STREQ(post.text, "Need a healer");
+    EXPECT_TRUE(std::all_of(posts[0].begin() + 8 + sizeof post, posts[0].begin() + 8 + 660,
+                            [](std::uint8_t byte) { return byte == 0; }));
+
+    // The board hands the post back with the player's key, beside another player's raid post.
+    CPartyBoardFrame& board = *CPartyBoardFrame::GetInstance();
+    board.OnPostUpdate(kPlayerDBID, 0, ByteView(posts[0].data() + 8, 660));
+    ByteBuffer raid(808, 0);
+    PartyBoardPostText theirs{};
+    theirs.head.kind = 2;
+    std::strcpy(theirs.head.posterName, "Bo");
+    theirs.members = 4;
+    std::strcpy(theirs.text, "Raid tonight");
+    std::memcpy(raid.data(), &theirs, sizeof theirs);
+    board.OnPostUpdate(9, 0, raid);
+    EXPECT_EQ(Call("PB_GetPostCount(1), PB_GetPostCount(2), PB_GetPostCount(0)"), "1 1 0");
+    const char* read = "(function(kind) local p, t, _, _, m, r, k, o = PB_GetPostInfo(kind, 1) return p, t, m, r, k, o "
+                       "end)";
+    EXPECT_EQ(Call(std::string(read) + "(1)"), "Ann Need a healer 1 true " + std::to_string(kPlayerDBID) + " true");
+    EXPECT_EQ(Call(std::string(read) + "(2)"), "Bo Raid tonight 4 false 9 false");
+    EXPECT_EQ(Call("PB_GetPostInfo(2, 2)"), "") << "past the end";
+
+    Call("DeleteMyPBPost()");
+    EXPECT_THAT(link->Received(673, ZoneLink::kChat), ElementsAre(Hex("A1020000 00000000")));
+
+    // The raid's members: the name in the entry's values, the place in its value, class and level after it.
+    auto member = NewPacket<PG_Party_LtoC_PartyBoardRaidInfo>();
+    member.postKey = 9;
+    member.totalCount = 2;
+    for (const auto& [index, name, place] : {std::tuple{0, "Cy", 3}, std::tuple{1, "Dee", -1}}) {
+        member.entryIndex = index;
+        std::memset(member.entry.values, 0, sizeof member.entry.values);
+        std::memcpy(member.entry.values, name, std::strlen(name));
+        member.entry.value = place;
+        member.entry.moreValues[1] = 7 + index;
+        DeliverRecord(member);
+    }
+    EXPECT_EQ(Call("PB_GetRaidInfoCount()"), "2 9");
+    EXPECT_EQ(Call("(function() local n, _, l, p = PB_GetRaidInfo(1) return n, l, p end)()"), "Cy 7 4");
+    EXPECT_EQ(Call("(function() local n, _, l, p = PB_GetRaidInfo(2) return n, l, p == nil end)()"), "Dee 8 true");
+    EXPECT_EQ(Call("PB_GetRaidInfo(3)"), "");
 }
 
 TEST_F(PartyTest, APostsRaidListReachesTheBoardOnceItIsWholeAndDamagedPacketsChangeNothing)

@@ -1,6 +1,6 @@
 -- The party: a frame for each other member below the player's, with the name, level and health, and the dialog of an
--- invitation or of a request to join. "/invite NAME" invites, "/join NAME" asks to join that player's party, "/leave"
--- leaves.
+-- invitation or of a request to join; when a new leader stands in another parallel zone, the question whether to go
+-- there. "/invite NAME" invites, "/join NAME" asks to join that player's party, "/leave" leaves.
 
 PARTY_FRAMES = 4
 PARTY_FRAME_PERIOD = 0.2
@@ -10,7 +10,7 @@ PartyInvite_Kind = nil
 
 function PartyFrames_OnLoad(frame)
   for _, event in ipairs({"PARTY_MEMBER_CHANGED", "PARTY_LEADER_CHANGED", "PARTY_INVITE_REQUEST",
-                          "AUTO_HIDE_PARTY_INVITE", "ASK_JOIN_TO_PARTY", "AUTO_HIDE_PARTY_JOIN",
+                          "AUTO_HIDE_PARTY_INVITE", "ASK_JOIN_TO_PARTY", "AUTO_HIDE_PARTY_JOIN", "LEADER_CHANNEL_CONFIRM",
                           "PLAYER_ENTERING_WORLD"}) do
     frame:RegisterEvent(event)
   end
@@ -25,6 +25,12 @@ function PartyFrames_OnEvent(event)
     PartyInvite_Kind = "join"
     PartyInviteFrameText:SetText(string.format("%s asks to join your party.", AskerName or ""))
     PartyInviteFrame:Show()
+  elseif event == "LEADER_CHANNEL_CONFIRM" then
+    -- The party's new leader stands in another parallel zone: the player may follow.
+    local channel = GetLeaderChannelID()
+    ConfirmDialog_Ask(string.format("Your party's leader is in channel %d. Go there?", channel), "Go", function()
+      ChangeParallelID(channel)
+    end)
   elseif event == "AUTO_HIDE_PARTY_INVITE" or event == "AUTO_HIDE_PARTY_JOIN" then
     PartyInviteFrame:Hide()
     PartyInvite_Kind = nil
