@@ -907,6 +907,48 @@ public:
                 return std::vector<ByteBuffer>{};
             return std::vector<ByteBuffer>{BankLog(asked.Page, asked.Kind)};
         });
+        // An item moves to another place: onto an empty place of any page the guild has, or, on its own page, in
+        // exchange with what lies there. Both places are told again either way, so that the client settles them.
+        m_zone.On(PG_GuildHouses_CtoL_MoveGuildBankItem::kPGId, [this](const GamePacket& request) {
+            const auto move = RecordOf<PG_GuildHouses_CtoL_MoveGuildBankItem>(request.bytes);
+            ZoneGuildHouse& house = m_zone.State().guildHouse;
+            const auto place = [&](int which) {
+                const bool valid = move.Page[which] >= 0 && move.Page[which] < house.pages && move.Pos[which] >= 0 &&
+                                   move.Pos[which] < kGuildBankPlaces;
+                return valid ? move.Page[which] * kGuildBankPlaces + move.Pos[which] : -1;
+            };
+            const std::int32_t from = place(0);
+            const std::int32_t to = place(1);
+            if (!house.inside || from < 0 || to < 0)
+                return std::vector<ByteBuffer>{};
+            auto result = NewRecord<PG_GuildHouses_LtoC_MoveGuildBankItemResult>();
+            std::memcpy(result.Pos, move.Pos, sizeof result.Pos);
+            std::memcpy(result.Page, move.Page, sizeof result.Page);
+            const bool held = house.bank.contains(from);
+            const bool taken = house.bank.contains(to);
+            const bool allowed = held && from != to && (!taken || move.Page[0] == move.Page[1]);
+            if (allowed) {
+                auto moved = house.bank.extract(from);
+                if (taken) {
+                    auto other = house.bank.extract(to);
+                    other.key() = from;
+                    other.mapped().Page = move.Page[0];
+                    other.mapped().Pos = move.Pos[0];
+                    house.bank.insert(std::move(other));
+                }
+                moved.key() = to;
+                moved.mapped().Page = move.Page[1];
+                moved.mapped().Pos = move.Pos[1];
+                house.bank.insert(std::move(moved));
+            } else {
+                result.Result = 1;
+            }
+            std::vector<ByteBuffer> replies{BankPlace(move.Page[0], move.Pos[0]), BankPlace(move.Page[1], move.Pos[1]),
+                                            RecordBytes(result)};
+            if (!allowed)
+                replies.push_back(ChatLine("Only an empty place takes an item from another page."));
+            return replies;
+        });
         // The next page is bought for the guild, up to the bank's ten.
         m_zone.On(PG_GuildHouses_CtoL_BuyGuildBankPage::kPGId, [this](const GamePacket& request) {
             const std::int32_t page = RecordOf<PG_GuildHouses_CtoL_BuyGuildBankPage>(request.bytes).value;
@@ -1036,6 +1078,13 @@ private:
         chest.Item.Layout = Standing(state.player, -80.0f, 26.0f, 0.0f);
         replies.push_back(RecordBytes(chest));
         replies.push_back(Only(PG_GuildHouses_LtoC_HouseInfoLoadOK::kPGId));
+        for (const Banked& banked : kBankContents) {
+            GuildBankItem item{};
+            item.Page = banked.page;
+            item.Pos = banked.pos;
+            item.Item = NewItem(state.items, banked.objectId, banked.count);
+            state.guildHouse.bank[banked.page * kGuildBankPlaces + banked.pos] = item;
+        }
         replies.push_back(player);
         return replies;
     }
@@ -1044,16 +1093,10 @@ private:
     ByteBuffer BankPage(std::int32_t page)
     {
         std::vector<GuildBankItem> items;
-        for (std::size_t index = 0; index < std::size(kBankContents); ++index) {
-            const Banked& banked = kBankContents[index];
-            if (banked.page != page)
-                continue;
-            GuildBankItem item{};
-            item.Page = page;
-            item.Pos = banked.pos;
-            item.Item = NewItem(m_zone.State().items, banked.objectId, banked.count);
-            items.push_back(item);
-        }
+        const auto& bank = m_zone.State().guildHouse.bank;
+        for (auto it = bank.lower_bound(page * kGuildBankPlaces);
+             it != bank.end() && it->first < (page + 1) * kGuildBankPlaces; ++it)
+            items.push_back(it->second);
         ByteBuffer bytes = ByteWriter()
                                .Write(std::int32_t{PG_GuildHouses_LtoC_GuildBankPage::kPGId})
                                .Write(page)
@@ -1064,6 +1107,18 @@ private:
         const auto* raw = reinterpret_cast<const std::uint8_t*>(items.data());
         bytes.insert(bytes.end(), raw, raw + items.size() * sizeof(GuildBankItem));
         return bytes;
+    }
+
+    /// One place of the bank as it is now: its item, or an empty place.
+    ByteBuffer BankPlace(std::int32_t page, std::int32_t pos) const
+    {
+        auto fixed = NewRecord<PG_GuildHouses_LtoC_FixGuildBankItem>();
+        const auto& bank = m_zone.State().guildHouse.bank;
+        if (const auto held = bank.find(page * kGuildBankPlaces + pos); held != bank.end())
+            fixed.Item = held->second;
+        fixed.Item.Page = page;
+        fixed.Item.Pos = pos;
+        return RecordBytes(fixed);
     }
 
     /// The entries of one kind of a page's log, the oldest first; only the first page has any.

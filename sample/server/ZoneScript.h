@@ -607,6 +607,8 @@ struct ZoneGuildHouse {
     std::map<std::int32_t, GuildBuilding> buildings;
     std::map<std::int32_t, bool> active;
     std::int32_t nextBuildingDbid = 1;
+    /// What lies in the bank, by page x 100 + place; filled as the player enters.
+    std::map<std::int32_t, GuildBankItem> bank;
 };
 
 /// The ballista as the zone keeps it: whether the player mans it, and when each of its shots may be loosed again.

@@ -6,6 +6,7 @@
 #include "sample/interface/SampleUi.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -949,6 +950,52 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     EXPECT_LT(BankRowText(*first, 3), 5) << "nothing else on the first page";
     KeepPicture("guildhouse-bank");
 
+    // A click on the pelts' row takes them up, which the page's line tells; a click on the empty fourth row puts them
+    // down on the page's first empty place, and they show last.
+    constexpr int kMove = PG_GuildHouses_CtoL_MoveGuildBankItem::kPGId;
+    const auto rowY = [](int row) { return kBankTop + 56 + row * 22 + 9; };
+    constexpr int kRowX = kBankLeft + 16 + 105;
+    const auto heading = [](const ScreenDump& screen) {
+        constexpr std::uint32_t kHeadingColor = 0xCCD6E6;
+        return CountIn(screen, kBankLeft + 12, kBankTop + 30, kBankLeft + 228, kBankTop + 48, kHeadingColor, 40);
+    };
+    const int plainHeading = heading(*first);
+    const auto takeUp = [&](int row) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Press(kRowX, rowY(row));
+            const auto held = WaitForScreen(
+                "taken up", [&](const ScreenDump& screen) { return heading(screen) > plainHeading + 40; });
+            if (held && heading(*held) > plainHeading + 40)
+                return true;
+        }
+        return false;
+    };
+    const auto moveRequest = [](std::int32_t pos1, std::int32_t pos2, std::int32_t page1, std::int32_t page2) {
+        return Words({kMove, pos1, pos2, page1, page2});
+    };
+    ASSERT_GT(plainHeading, 30) << "the page's line";
+    ASSERT_TRUE(takeUp(0)) << "the pelts taken up" << Log();
+    ASSERT_TRUE(PressUntilHeard(kRowX, rowY(3), kMove, 0)) << "put down";
+    EXPECT_EQ(Sent(kMove), std::vector<ByteBuffer>{moveRequest(0, 3, 0, 0)}) << "from the first place to the fourth";
+    const auto moved = WaitForScreen("the pelts moved", [&](const ScreenDump& screen) {
+        return BankRowText(screen, 2) > 30 && std::abs(BankRowText(screen, 2) - BankRowText(*first, 0)) < 8 &&
+               heading(screen) < plainHeading + 20;
+    });
+    ASSERT_TRUE(moved) << Log();
+    EXPECT_LT(std::abs(BankRowText(*moved, 0) - BankRowText(*first, 1)), 8) << "the potions first";
+    EXPECT_LT(std::abs(BankRowText(*moved, 1) - BankRowText(*first, 2)), 8) << "then the herbs";
+    EXPECT_LT(BankRowText(*moved, 3), 5) << "three stacks still";
+    {
+        const std::lock_guard lock(serverLock);
+        const auto& bank = zone->State().guildHouse.bank;
+        EXPECT_FALSE(bank.contains(0)) << "the first place is empty";
+        EXPECT_TRUE(bank.contains(3) && bank.at(3).Item.Count == 12) << "the pelts in the fourth";
+    }
+    KeepPicture("guildhouse-bank-moved");
+
+    // The potions are taken up and carried to the second page, where they are refused below.
+    ASSERT_TRUE(takeUp(0)) << "the potions taken up" << Log();
+
     // Log asks for the page's log, one kind at a time, and its four entries take the rows, the oldest first: the
     // move, the longest line, whose kind is answered last.
     constexpr int kLog = PG_GuildHouses_CtoL_GuildBankLogRequest::kPGId;
@@ -977,6 +1024,24 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     EXPECT_NE(BankRowText(*second, 0), BankRowText(*first, 0)) << "the sword in the pelts' place";
     EXPECT_LT(BankRowText(*second, 1), 5) << "one stack on the second page";
     KeepPicture("guildhouse-bank-page2");
+
+    // Put down on the sword, the potions are refused: only an empty place takes an item from another page. The server
+    // tells both places again and a chat line why; the sword stays, and the potions on the first page.
+    const auto beforeRefusal = Screen("before the refusal");
+    const int systemBefore = beforeRefusal ? SystemText(*beforeRefusal) : -1;
+    ASSERT_TRUE(PressUntilHeard(kRowX, rowY(0), kMove, 1)) << "put down on the sword";
+    EXPECT_EQ(Sent(kMove).back(), moveRequest(1, 0, 0, 1)) << "from the first page's second place";
+    const auto moveRefused = WaitForScreen("the refusal", [&](const ScreenDump& screen) {
+        return SystemText(screen) != systemBefore && heading(screen) < plainHeading + 20;
+    });
+    ASSERT_TRUE(moveRefused && SystemText(*moveRefused) != systemBefore) << "the refusal's line" << Log();
+    EXPECT_LT(std::abs(BankRowText(*moveRefused, 0) - BankRowText(*second, 0)), 8) << "the sword stays";
+    {
+        const std::lock_guard lock(serverLock);
+        const auto& bank = zone->State().guildHouse.bank;
+        EXPECT_TRUE(bank.contains(1) && bank.contains(100)) << "nothing moved";
+    }
+    KeepPicture("guildhouse-bank-refused");
 
     // Buy a Page buys the third page, which the bank then asks for and shows, empty.
     constexpr int kBuy = PG_GuildHouses_CtoL_BuyGuildBankPage::kPGId;

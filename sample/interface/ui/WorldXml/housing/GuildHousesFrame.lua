@@ -7,6 +7,9 @@ GuildBankPage = 1
 -- The window shows either the page's items or the page's log.
 GuildBankShowLog = false
 GUILDBANK_LOG_KINDS = {[0] = "Put in", [1] = "Took out", [2] = "Moved"}
+-- The place of the item shown in each row, and the item taken up to be moved: its page, place and name.
+GuildBankRowPlaces = {}
+GuildBankMoving = nil
 
 function GuildHousesFrame_OnLoad(frame)
   for _, event in ipairs({"GUILDHOUSES_BUILDINGINFO_CHANGED", "GUILDHOUSESFRAME_HIDE", "GUILD_HOUSES_CLOSE_VISIT_HOUSE",
@@ -33,6 +36,7 @@ function GuildHousesFrame_OnEvent(event)
       GuildBankFrame_Update()
     end
   else
+    GuildBankMoving = nil
     GuildHousesFrame:Hide()
     GuildBankFrame:Hide()
     GuildBuildingsFrame:Hide()
@@ -102,7 +106,11 @@ end
 -- The shown page's items in the order of their places, or its log.
 function GuildBankFrame_Update()
   local pages = GuildBank_GetPageCount()
-  GuildBankFramePage:SetText("Page " .. GuildBankPage .. " of " .. pages .. (GuildBankShowLog and ", its log" or ""))
+  local heading = "Page " .. GuildBankPage .. " of " .. pages .. (GuildBankShowLog and ", its log" or "")
+  if GuildBankMoving then
+    heading = heading .. ", moving " .. GuildBankMoving.name
+  end
+  GuildBankFramePage:SetText(heading)
   GuildBankFrameLog:SetText(GuildBankShowLog and "Items" or "Log")
   if pages < 10 then
     GuildBankFrameBuy:Enable()
@@ -130,19 +138,56 @@ end
 
 function GuildBankFrame_ShowItems()
   local row = 1
+  GuildBankRowPlaces = {}
   for place = 1, GUILDBANK_PLACES do
     if row > GUILDBANK_ROWS then
       break
     end
     local id, name, count = GuildBank_GetItemInfo(GuildBankPage, place)
     if id then
-      getglobal("GuildBankFrameRow" .. row):SetText(name .. " x" .. count)
+      local marker = ""
+      if GuildBankMoving and GuildBankMoving.page == GuildBankPage and GuildBankMoving.place == place then
+        marker = "> "
+      end
+      getglobal("GuildBankFrameRow" .. row):SetText(marker .. name .. " x" .. count)
+      GuildBankRowPlaces[row] = place
       row = row + 1
     end
   end
   for i = row, GUILDBANK_ROWS do
     getglobal("GuildBankFrameRow" .. i):SetText("")
   end
+end
+
+-- The first row takes up its item; the next click puts it down on the item of another row, which it changes places
+-- with, or on an empty row, that is the first empty place of the shown page; on itself it is put back.
+function GuildBankFrame_Pick(row)
+  if GuildBankShowLog then
+    return
+  end
+  local place = GuildBankRowPlaces[row]
+  if not GuildBankMoving then
+    if place then
+      local _, name = GuildBank_GetItemInfo(GuildBankPage, place)
+      GuildBankMoving = {page = GuildBankPage, place = place, name = name}
+      GuildBankFrame_Update()
+    end
+    return
+  end
+  if not place then
+    for free = 1, GUILDBANK_PLACES do
+      if not GuildBank_GetItemInfo(GuildBankPage, free) then
+        place = free
+        break
+      end
+    end
+  end
+  local moving = GuildBankMoving
+  GuildBankMoving = nil
+  if place and (moving.page ~= GuildBankPage or moving.place ~= place) then
+    GuildBank_MoveItem(moving.page, moving.place, GuildBankPage, place)
+  end
+  GuildBankFrame_Update()
 end
 
 function GuildHouseVisitFrame_OnLoad(frame)
