@@ -177,7 +177,7 @@ void AddPhantoms(GameDataSet& data)
              {"SYS_PHANTOM_LEVEL_UP_FAIL", "The phantom cannot grow."},
              {"SYS_PHANTOM_EQUIP_OK", "The phantom is at your side."},
              {"SYS_PHANTOM_EQUIP_FAIL", "The phantom cannot be taken."},
-             {"SYS_ITEM_CARD_TAKEOUT", "The %s card is back in your bag."},
+             {"SYS_ITEM_CARD_TAKEOUT", "%s is back in your bag."},
              {"SYS_ITEM_CARD_TAKEOUT_FAILED", "The %s card cannot be taken out."},
          })
         data.SetString(key, text);

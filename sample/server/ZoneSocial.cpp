@@ -793,6 +793,10 @@ private:
             return {};
         }
         if (kind == kCliToCliRideInviteAnswer && size == sizeof(CliToCli_RideInviteAnswer) && social.aldaOffersRide) {
+            // A client still asking about her first offer answers a second one busy: the first stands.
+            constexpr std::int32_t kDeclined = 1;
+            if (ReadAt<std::int32_t>(bytes, kMessage + offsetof(CliToCli_RideInviteAnswer, answer)) != kDeclined)
+                return {};
             social.aldaOffersRide = false;
             AldaWhispers("Another time, then: there is always room behind me.");
             return {};

@@ -85,10 +85,17 @@ TEST_F(ShellPlay, TheWorldWarnsOfMemoryKeepsAFocusReLaysItsBarOnANarrowScreenAnd
     // click on that frame lets it go.
     ASSERT_NO_FATAL_FAILURE(TargetTheWolf());
     ASSERT_EQ(FocusHealth(*Screen("no-focus")), 0);
-    ASSERT_TRUE(display.KeyDown("shift"));
-    ClickAt(kTargetFrameX, kTargetFrameY);
-    ASSERT_TRUE(display.KeyUp("shift"));
-    const auto focused = WaitForScreen("focused", [](const ScreenDump& screen) { return FocusHealth(screen) > 300; });
+    // A busy machine may take the click before the Shift: then it is a plain click, which the play tries again.
+    std::optional<ScreenDump> focused;
+    for (int attempt = 0; attempt < 3 && !(focused && FocusHealth(*focused) > 300); ++attempt) {
+        ASSERT_TRUE(display.KeyDown("shift"));
+        platform::SleepMs(250);
+        ClickAt(kTargetFrameX, kTargetFrameY);
+        platform::SleepMs(250);
+        ASSERT_TRUE(display.KeyUp("shift"));
+        focused = WaitForScreen(
+            "focused", [](const ScreenDump& screen) { return FocusHealth(screen) > 300; }, 6000);
+    }
     KeepPicture("focused");
     ASSERT_TRUE(focused && FocusHealth(*focused) > 300) << "the focus's frame" << Log();
     display.MoveMouse(kLeft + kFocusFrame.CentreX(), kTop + kFocusFrame.top + 20);

@@ -199,7 +199,6 @@ function GetBattleGroundName(zone) return "Arena" end
 function GetBattleGroundQueueStatus(zone) return 0, 0, 0, 0, 0 end
 function OpenBattleGroundPlayerScoreFrame() SendWorldEventForTest("OPEN_BATTLEGROUND_PLAYER_SCORE_FRAME") end
 function BattleGroundStatusFrameOnShow() Note("scores") end
-function OnLoad_QuestList() end
 function BattleGroundStatusFrameOnHide() end
 function BattleGroundStatusFrameSortChange(key) Note("sort " .. key) end
 function GetBattleGroundPlayerScoreInfoNum() return #BattleGround.rows end

@@ -15,7 +15,6 @@ SpeakFrame_Rows = {}
 SpeakFrame_ListTitle = nil
 
 function SpeakFrame_OnLoad(frame)
-  OnLoad_QuestList()
   frame:RegisterEvent("SHOW_QUESTLIST")
   frame:RegisterEvent("SHOW_REQUESTLIST_DIALOG")
   frame:RegisterEvent("CLOSE_SPEAKFRAME")

@@ -40,6 +40,8 @@ function PartyMenu_Open(unit)
   Allow(PartyMenuFrameSeek, self)
   PartyMenuFrameSeek:SetText(GetFindPartyState() and "Stop seeking" or "Seek a party")
   Allow(PartyMenuFrameGetOff, self)
+  -- The frame's tooltip would stand over the menu's first rows.
+  GameTooltip:Hide()
   PartyMenuFrame:Show()
 end
 
