@@ -119,7 +119,7 @@ TEST_F(ZoneCharacterTest, TheWardrobeTakesOnlyArmourAndTheSuitOnlyPiecesOfIt)
 
     // The page worn dresses the player's figure: its tunic over the gear, its helmet hidden. Saving a page that is not
     // worn shows nothing.
-    AwaitPackets(PG_Move_LtoC_EQInfo::kPGId); // the looks of the arrival and of page 4
+    AwaitPackets(PG_Move_LtoC_EQInfo::kPGId, 2); // the looks of the arrival and of page 4
     Step(50);
     const std::size_t looks = received[PG_Move_LtoC_EQInfo::kPGId].size();
     Ask(Request(PG_Item_CtoL_ChooseCoolSuit::kPGId, 8, {{4, 2}}), {{PG_Move_LtoC_EQInfo::kPGId, looks + 1}});
