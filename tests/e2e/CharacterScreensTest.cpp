@@ -23,6 +23,10 @@ constexpr int kZoneButtonY = 520 + 34 + 14;
 constexpr int kRecoverX = 1024 - 24 - 290 + 15 + 63;
 constexpr int kTurnX = 1024 - 24 - 15 - 63;
 constexpr int kChoiceRowY = 520 + 78 + 14;
+/// The camera's row: Closer, Reset and Farther.
+constexpr int kCloserX = 1024 - 24 - 290 + 15 + 41;
+constexpr int kResetViewX = kListCentreX;
+constexpr int kCameraRowY = 520 + 118 + 14;
 /// The rename box in the middle, over the scene.
 constexpr int kRenameNameX = 512;
 constexpr int kRenameNameY = 384 - 40 - 75 + 58 + 13;
@@ -152,6 +156,23 @@ protected:
         return screen && DialogOnScreen(*screen);
     }
 
+    /// The screen once the figure's part of it stays the same for a moment: the camera has come to rest.
+    std::optional<ScreenDump> StillFigure(const char* name)
+    {
+        std::optional<ScreenDump> before = Screen(name);
+        const std::uint32_t begun = platform::TickMs();
+        while (before && platform::TickMs() - begun < kStepMs && platform::IsProcessRunning(*process)) {
+            platform::SleepMs(700);
+            std::optional<ScreenDump> now = Screen(name);
+            if (!now)
+                return now;
+            if (ChangedIn(*before, *now, kFigureLeft, kFigureTop, kFigureRight, kFigureBottom) < 200)
+                return now;
+            before = std::move(now);
+        }
+        return before;
+    }
+
     bool DialogGone()
     {
         const auto gone = [](const ScreenDump& screen) { return !DialogOnScreen(screen); };
@@ -193,6 +214,26 @@ TEST_F(CharacterScreens, TheCharacterScreensChoices)
         return ChangedIn(*front, screen, kFigureLeft, kFigureTop, kFigureRight, kFigureBottom) > 300;
     });
     EXPECT_TRUE(turned) << "the figure turned round";
+
+    // Closer glides the camera towards the figure, which grows; Reset puts the camera back where it stood at once.
+    // The camera may still be settling after the flight to the character, so each view is taken once it is still.
+    if (turned) {
+        const auto still = StillFigure("still");
+        ASSERT_TRUE(still);
+        const auto closer = ClickUntilShown(kCloserX, kCameraRowY, "closer", [&still](const ScreenDump& screen) {
+            return ChangedIn(*still, screen, kFigureLeft, kFigureTop, kFigureRight, kFigureBottom) > 1500;
+        });
+        ASSERT_TRUE(closer) << "the camera came closer";
+        const auto zoomed = StillFigure("zoomed");
+        ASSERT_TRUE(zoomed);
+        const int moved = ChangedIn(*still, *zoomed, kFigureLeft, kFigureTop, kFigureRight, kFigureBottom);
+        KeepPicture("zoomed");
+        const auto reset = ClickUntilShown(kResetViewX, kCameraRowY, "reset-view", [&](const ScreenDump& screen) {
+            return ChangedIn(*still, screen, kFigureLeft, kFigureTop, kFigureRight, kFigureBottom) < moved / 4;
+        });
+        EXPECT_TRUE(reset) << "Reset put the camera back";
+        KeepPicture("view-reset");
+    }
 
     // The third parallel zone is full: the zone button goes to it twice, Enter World asks for it, and the realm says
     // so.

@@ -8,6 +8,12 @@ CHARACTER_SELECT_RENAME = "%s must take a new name before entering the world."
 CHARACTER_SELECT_NO_RENAME = "This character's name cannot be changed."
 CHARACTER_SELECT_LOADS = { "light", "busy", "full" }
 CharacterSelect_Zone = 1
+-- How near the camera may come to the figure and how far it may go, in world units, a click's step and how long the
+-- camera takes over it.
+CHARACTER_SELECT_CAMERA_NEAREST = 14
+CHARACTER_SELECT_CAMERA_FARTHEST = 62
+CHARACTER_SELECT_CAMERA_STEP = 8
+CHARACTER_SELECT_CAMERA_TIME = 0.4
 
 function CharacterSelect_OnLoad(this)
   this:RegisterEvent("UPDATE_CHARACTER_SELECT_LIST")
@@ -153,6 +159,23 @@ end
 
 function CharacterSelect_TurnAround()
   SetCharacterSelectFacing((GetCharacterSelectFacing() + 180) % 360)
+end
+
+-- The camera glides towards the figure or away from it, looking at the same place; the figure keeps its place.
+-- Reset puts it back at once where it stood before the first of these moves.
+function CharacterSelect_MoveCamera(step)
+  local x, y, z, pitch, yaw, roll, distance = GetCameraLayout()
+  if not x then return end
+  CharacterSelect_FirstView = CharacterSelect_FirstView or {x, y, z, pitch, yaw, roll, distance}
+  distance = math.max(CHARACTER_SELECT_CAMERA_NEAREST, math.min(CHARACTER_SELECT_CAMERA_FARTHEST, distance + step))
+  AddControlCamera(x, y, z, pitch, yaw, roll, distance, CHARACTER_SELECT_CAMERA_TIME)
+end
+
+function CharacterSelect_ResetCamera()
+  local view = CharacterSelect_FirstView
+  if view then
+    SetCameraLayout(view[1], view[2], view[3], view[4], view[5], view[6], view[7], 0)
+  end
 end
 
 function CharacterSelect_Rename()

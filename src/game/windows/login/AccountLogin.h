@@ -165,6 +165,11 @@ public:
     void UpdateCamera(float seconds);
     const std::vector<LoginCameraLayout>& GetSceneLayouts() const { return m_sceneLayouts; }
     const LoginCameraLayout& GetCurrentLayout() const { return m_currentLayout; }
+    /// Where the camera comes to rest: the last queued move's layout, or the current one when nothing is queued.
+    const LoginCameraLayout& GetRestingLayout() const
+    {
+        return m_moveQueue.empty() ? m_currentLayout : m_moveQueue.back();
+    }
     std::size_t GetQueuedMoves() const { return m_moveQueue.size(); }
     float GetStandHeight() const { return m_standHeight; }
     const std::array<float, 3>& GetStandDirection() const { return m_standDirection; }

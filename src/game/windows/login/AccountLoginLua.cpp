@@ -272,7 +272,10 @@ int CAccountLogin::LuaGetCameraLayout(lua_State* lua)
     CAccountLogin* window = Window();
     if (window == nullptr)
         return 0;
-    const LoginCameraLayout& layout = window->GetCurrentLayout();
+    // While a move plays the current layout is still the one it started from, the opening view during the first
+    // flight: a script that steps the camera from what it is told, or keeps it to come back to, wants the view that
+    // the moves end in.
+    const LoginCameraLayout& layout = window->GetRestingLayout();
     for (const float value : {layout.x, layout.y, layout.z, layout.pitch, layout.yaw, layout.roll, layout.distance})
         lua_pushnumber(lua, value);
     return 7;

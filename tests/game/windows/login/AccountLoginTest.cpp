@@ -433,6 +433,19 @@ TEST_F(AccountLoginTest, SmoothsTheCameraTowardsItsGoalAndPlaysItsMoves)
     Call("AddControlCamera(9, 2, 3, 4, 5, 6, 7, 'x')");
     EXPECT_EQ(g_pAccountLogin->GetQueuedMoves(), 1u);
     EXPECT_EQ(g_pAccountLogin->GetLastSceneLayout().duration, 0.0f) << "what is not a number counts as 0";
+
+    // While moves play, the scripts are told where they end, not where the first began.
+    g_pAccountLogin->SetCamera({1560, 50, 3022, 25, 2, 0, 210, 0});
+    g_pAccountLogin->QueueCameraMove({1560, 50, 3022, 25, 2, 0, 210, 0});
+    g_pAccountLogin->QueueCameraMove({1560, 23, 3022, -11.2f, -4, 0, 30, 2.5f});
+    for (int frame = 0; frame < 12; ++frame)
+        g_pAccountLogin->UpdateCamera(1.0f / 24.0f);
+    ASSERT_EQ(g_pAccountLogin->GetCurrentLayout().distance, 210.0f) << "half way through the flight";
+    EXPECT_EQ(Call("GetCameraLayout()"), "1560 23 3022 -4 -11.199999809265 0 30");
+    for (int frame = 0; frame < 24 * 3; ++frame)
+        g_pAccountLogin->UpdateCamera(1.0f / 24.0f);
+    EXPECT_EQ(g_pAccountLogin->GetQueuedMoves(), 0u);
+    EXPECT_EQ(Call("GetCameraLayout()"), "1560 23 3022 -4 -11.199999809265 0 30");
 }
 
 TEST_F(AccountLoginTest, ChecksASecondPasswordBeforeItIsSent)
