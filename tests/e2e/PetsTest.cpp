@@ -405,18 +405,38 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     EXPECT_GT(TextAround(*bookScreen, kPetLeft + 14 + 60, kPetTop + 148 + 6, 60, 7), 20) << "the cards collected";
     KeepPicture("books");
 
-    // A collected card chosen, Take out turns it back into its item: the zone puts it in the bag, and the book counts
-    // one card fewer.
+    // The book lists the rarer cards first: the elder wolf's and the pack leader's, not collected, above the wolf's
+    // and the villager's. A card not collected shows its silhouette with no bonus, and Take out on it sends nothing;
+    // a collected one shows the bonus it gives.
+    constexpr int kCardViewLeft = kPetLeft + 276;
+    constexpr int kCardViewTop = kPetTop + 40;
+    const auto bonusLine = [](const ScreenDump& screen) {
+        return TextAround(screen, kPetLeft + 14 + 90, kPetTop + 166 + 6, 90, 7);
+    };
+    const auto rowAt = [](int row) { return kPetTop + 40 + (row - 1) * 26 + 11; };
+    EXPECT_LT(bonusLine(*bookScreen), 5) << "no card chosen yet";
     const std::size_t takeOuts = CountOf(PG_Item_CtoL_TakeOutCard::kPGId);
-    for (int row = 0; row < 4 && CountOf(PG_Item_CtoL_TakeOutCard::kPGId) == takeOuts; ++row) {
-        ClickAt(kPetLeft + 14 + 85, kPetTop + 40 + row * 26 + 11);
-        ClickAt(kPetLeft + 276 + 65, kPetTop + 154 + 11);
-        display.MoveMouse(kLeft + 512, kTop + 600);
-        WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
-            return static_cast<std::size_t>(CountLocked(PG_Item_CtoL_TakeOutCard::kPGId)) > takeOuts;
-        });
-    }
-    ASSERT_GT(CountOf(PG_Item_CtoL_TakeOutCard::kPGId), takeOuts) << "Take out on a collected card" << Log();
+    ClickAt(kPetLeft + 14 + 85, rowAt(1));
+    const auto silhouette = Showing("card-not-collected", [&bookScreen](const ScreenDump& screen) {
+        return Changed(*bookScreen, screen, kCardViewLeft, kCardViewTop, kCardViewLeft + 130, kCardViewTop + 110) > 200;
+    });
+    ASSERT_TRUE(silhouette) << "the first card's monster in the card view" << Log();
+    EXPECT_LT(bonusLine(*silhouette), 5) << "a card not collected gives no bonus";
+    ClickAt(kPetLeft + 276 + 65, kPetTop + 154 + 11);
+    ClickAt(kPetLeft + 14 + 85, rowAt(3));
+    const auto cardChosen = Showing("card-chosen", [&](const ScreenDump& screen) { return bonusLine(screen) > 20; });
+    KeepPicture("card-chosen");
+    ASSERT_TRUE(cardChosen) << "the third card is collected and shows its bonus" << Log();
+    EXPECT_EQ(CountOf(PG_Item_CtoL_TakeOutCard::kPGId), takeOuts) << "Take out on a card not collected";
+
+    // Take out turns the collected card back into its item: the zone puts it in the bag, the book counts one card
+    // fewer, and the bonus line goes with the card.
+    ClickAt(kPetLeft + 276 + 65, kPetTop + 154 + 11);
+    display.MoveMouse(kLeft + 512, kTop + 600);
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+        return static_cast<std::size_t>(CountLocked(PG_Item_CtoL_TakeOutCard::kPGId)) > takeOuts;
+    })) << "Take out on a collected card"
+        << Log();
     const ByteBuffer takeOut = Sent(PG_Item_CtoL_TakeOutCard::kPGId).back();
     ASSERT_EQ(takeOut.size(), 8u);
     const std::int32_t card = WordOf(takeOut, 4);
@@ -431,6 +451,9 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     });
     KeepPicture("card-taken-out");
     ASSERT_TRUE(fewer) << "the book counts one card fewer, and the chat says it is back in the bag" << Log();
+    const auto noBonus =
+        Showing("card-bonus-gone", [&bonusLine](const ScreenDump& screen) { return bonusLine(screen) < 5; });
+    EXPECT_TRUE(noBonus) << "the card taken out gives its bonus no more";
 
     // The world interface is built again with the books open, after the phantom tab and the card view were used:
     // the pet window opens on P as before, with the cub's new name, and the phantom tab still opens its window.

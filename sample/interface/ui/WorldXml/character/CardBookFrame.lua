@@ -48,8 +48,9 @@ function CardBookFrame_Show(row)
   local id, collected, _, _, _, _, _, ability = LuaFunc_GetCardInfo(CardBookFrame_Family, row - 1)
   if id then
     LuaFunc_ShowCardImage(id)
-    CardBookFrameAbility:SetText(ability or "")
     CardBookFrame_Shown = collected == 1 and id or nil
+    -- The bonus line is what the collected card gives the character; a card not in the book gives nothing.
+    CardBookFrameAbility:SetText(CardBookFrame_Shown and ability or "")
     AllowTakeOut()
   end
 end
@@ -90,6 +91,7 @@ function CardBookFrame_Update()
     end
     if not still then
       CardBookFrame_Shown = nil
+      CardBookFrameAbility:SetText("")
     end
   end
   AllowTakeOut()
