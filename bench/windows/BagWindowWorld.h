@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BenchWorld.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
 #include "game/shell/GameMain.h"
@@ -18,10 +19,7 @@
 
 namespace bag_bench {
 
-class BenchGameMain : public CGameMain {
-public:
-    void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
-};
+using bench_world::BenchGameMain;
 
 inline double Microseconds(std::chrono::steady_clock::duration duration)
 {
@@ -45,15 +43,8 @@ public:
         RoleDataEx::Hooks().getObj = [](std::int32_t id) { return GameData().GetObj(id); };
         engine.AddFile("Interface/WorldXml/worldxml.toc", layoutFile + "\n");
         engine.AddFile("Interface/WorldXml/" + layoutFile, layout);
-        g_pGameMain = &game;
         const InterfaceWindowTable windows{{}, {&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CBagFrame>}};
-        game.InstallInterface(std::make_unique<InterfaceManager>(engine.Resources().GetRootPath(), nullptr, windows));
-        InterfaceManager& manager = *game.GetInterfaceManager();
-        manager.OnScreenResize(1024.0f, 768.0f);
-        manager.LoadWorldUi();
-        manager.SetMode(InterfaceManager::Mode::World);
-        for (int step = 0; step < 1000 && manager.LoadNextFiles() < 1.0f; ++step) {
-        }
+        InterfaceManager& manager = bench_world::OpenWorldInterface(engine, game, windows);
         manager.LoadVariables();
         lua = manager.GetLuaState();
         CNetGlobal::GetPlayerRole().Reset();
@@ -62,8 +53,7 @@ public:
     ~BagWindowWorld()
     {
         CNetGlobal::GetPlayerRole().Reset();
-        game.InstallInterface(nullptr);
-        g_pGameMain = nullptr;
+        bench_world::CloseWorldInterface(game);
         ObjectDataClass::Release();
     }
     BagWindowWorld(const BagWindowWorld&) = delete;

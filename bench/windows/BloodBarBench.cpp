@@ -1,5 +1,6 @@
 #include "game/windows/hud/ObjectBloodBar.h"
 
+#include "BenchWorld.h"
 #include "engine/renderer/Camera.h"
 #include "engine/scene/Entity.h"
 #include "game/interface/InterfaceManager.h"
@@ -19,11 +20,10 @@
 namespace {
 
 /// A game main object with a camera and a sprite map of its own.
-class BenchGameMain : public CGameMain {
+class BenchGameMain : public bench_world::BenchGameMain {
 public:
     void Map(CRoleSprite& sprite) { m_sprites.byObjectId[sprite.GetId()] = &sprite; }
     void Unmap(CRoleSprite& sprite) { m_sprites.byObjectId.erase(sprite.GetId()); }
-    void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
     void InstallCamera()
     {
         m_camera.camera = SkNew<CSkCamera>();
@@ -61,20 +61,12 @@ void BM_BloodBarFrame(benchmark::State& state)
     RunningEngine engine;
     sample::SaveLooseFiles(sample::MakeSampleGameData().Build(), engine.Folder().Path());
     ObjectDataClass::Init(engine.Folder().Path(), "ENUS", sample::GameDataSet::kLanguage, false);
-    engine.AddFile("Interface/WorldXml/worldxml.toc", "Bars.xml\n");
-    engine.AddFile("Interface/WorldXml/Bars.xml", Layout());
+    bench_world::SetWorldLayout(engine, "Bars.xml", Layout());
     {
         BenchGameMain game;
-        g_pGameMain = &game;
         game.InstallCamera();
         const InterfaceWindowTable windows{{}, {&MakeInterfaceWindow<ObjectBloodBar>}};
-        game.InstallInterface(std::make_unique<InterfaceManager>(engine.Resources().GetRootPath(), nullptr, windows));
-        InterfaceManager& manager = *game.GetInterfaceManager();
-        manager.OnScreenResize(1024.0f, 768.0f);
-        manager.LoadWorldUi();
-        manager.SetMode(InterfaceManager::Mode::World);
-        for (int step = 0; step < 1000 && manager.LoadNextFiles() < 1.0f; ++step) {
-        }
+        InterfaceManager& manager = bench_world::OpenWorldInterface(engine, game, windows);
         manager.LoadVariables();
         ObjectBloodBar& bars = *ObjectBloodBar::GetInstance();
 
@@ -108,8 +100,7 @@ void BM_BloodBarFrame(benchmark::State& state)
         for (auto& sprite : sprites)
             game.Unmap(*sprite);
         game.SetPlayerSprite(nullptr);
-        game.InstallInterface(nullptr);
-        g_pGameMain = nullptr;
+        bench_world::CloseWorldInterface(game);
     }
     ObjectDataClass::Release();
 }

@@ -1,5 +1,6 @@
 #include "game/windows/items/GameTooltip.h"
 
+#include "BenchWorld.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
 #include "game/shell/GameMain.h"
@@ -34,10 +35,7 @@ enum : std::int32_t {
 constexpr int kBagSlot = 60;
 constexpr int kLinePairs = 60;
 
-class BenchGameMain : public CGameMain {
-public:
-    void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
-};
+using bench_world::BenchGameMain;
 
 void SetPair(AbilityBlock& block, int index, int type, int value)
 {
@@ -189,22 +187,14 @@ void BM_RefinedWeaponTooltip(benchmark::State& state)
     sample::SaveLooseFiles(WeaponData().Build(), engine.Folder().Path());
     ObjectDataClass::Init(engine.Folder().Path(), "ENUS", sample::GameDataSet::kLanguage, false);
     RoleDataEx::Hooks().getObj = [](std::int32_t id) { return GameData().GetObj(id); };
-    engine.AddFile("Interface/WorldXml/worldxml.toc", "Tooltips.xml\n");
-    engine.AddFile("Interface/WorldXml/Tooltips.xml", "<Ui>" + TooltipLayout("GameTooltip", "") +
-                                                          TooltipLayout("Compare1", "GameTooltip_SetSysTips(this, 0)") +
-                                                          TooltipLayout("Compare2", "GameTooltip_SetSysTips(this, 1)") +
-                                                          "</Ui>");
+    bench_world::SetWorldLayout(engine, "Tooltips.xml",
+                                "<Ui>" + TooltipLayout("GameTooltip", "") +
+                                    TooltipLayout("Compare1", "GameTooltip_SetSysTips(this, 0)") +
+                                    TooltipLayout("Compare2", "GameTooltip_SetSysTips(this, 1)") + "</Ui>");
     {
         BenchGameMain game;
-        g_pGameMain = &game;
         const InterfaceWindowTable windows{{}, {&MakeInterfaceWindow<CGameTooltip>}};
-        game.InstallInterface(std::make_unique<InterfaceManager>(engine.Resources().GetRootPath(), nullptr, windows));
-        InterfaceManager& manager = *game.GetInterfaceManager();
-        manager.OnScreenResize(1024.0f, 768.0f);
-        manager.LoadWorldUi();
-        manager.SetMode(InterfaceManager::Mode::World);
-        for (int step = 0; step < 1000 && manager.LoadNextFiles() < 1.0f; ++step) {
-        }
+        InterfaceManager& manager = bench_world::OpenWorldInterface(engine, game, windows);
         manager.LoadVariables();
 
         RoleDataEx& role = CNetGlobal::GetPlayerRole();
@@ -251,8 +241,7 @@ void BM_RefinedWeaponTooltip(benchmark::State& state)
         state.counters["lines"] = static_cast<double>(lines[0].size() + lines[1].size() + lines[2].size());
 
         role.Reset();
-        game.InstallInterface(nullptr);
-        g_pGameMain = nullptr;
+        bench_world::CloseWorldInterface(game);
     }
     ObjectDataClass::Release();
 }

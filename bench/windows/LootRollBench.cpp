@@ -1,5 +1,6 @@
 #include "game/windows/items/LootFrame.h"
 
+#include "BenchWorld.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
 #include "game/packets/PacketModule.h"
@@ -27,10 +28,7 @@ constexpr int kMembers = static_cast<int>(CLootFrame::kMaxShownRolls);
 constexpr int kChatServer = 3;
 constexpr std::int32_t kFirstDBID = 101;
 
-class BenchGameMain : public CGameMain {
-public:
-    void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
-};
+using bench_world::BenchGameMain;
 
 /// Six roll frames, each with its item's place, count, name and time bar, whose handler fills a free frame for the
 /// roll that the event names and hides the frame of a cancelled roll, as the sample's roll frames do; and a frame
@@ -108,19 +106,11 @@ public:
         sample::SaveLooseFiles(sample::MakeSampleGameData().Build(), engine.Folder().Path());
         ObjectDataClass::Init(engine.Folder().Path(), "ENUS", sample::GameDataSet::kLanguage, false);
         RoleDataEx::Hooks().getObj = [](std::int32_t id) { return GameData().GetObj(id); };
-        engine.AddFile("Interface/WorldXml/worldxml.toc", "Loot.xml\n");
-        engine.AddFile("Interface/WorldXml/Loot.xml", RollLayout());
-        g_pGameMain = &game;
+        bench_world::SetWorldLayout(engine, "Loot.xml", RollLayout());
         // Chosen before the interface is there, which would otherwise make a folder for the character's files.
         game.OnRoleSelected(kFirstDBID, "Aria");
         const InterfaceWindowTable windows{{}, {&MakeInterfaceWindow<CLootFrame>}};
-        game.InstallInterface(std::make_unique<InterfaceManager>(engine.Resources().GetRootPath(), nullptr, windows));
-        InterfaceManager& manager = *game.GetInterfaceManager();
-        manager.OnScreenResize(1024.0f, 768.0f);
-        manager.LoadWorldUi();
-        manager.SetMode(InterfaceManager::Mode::World);
-        for (int step = 0; step < 1000 && manager.LoadNextFiles() < 1.0f; ++step) {
-        }
+        InterfaceManager& manager = bench_world::OpenWorldInterface(engine, game, windows);
         manager.LoadVariables();
         lua = manager.GetLuaState();
         RunLua(lua, "RollIds = {} Filled = 0 Colors = { [0] = {1, 1, 1}, {0.35, 1, 0.35}, {0.4, 0.65, 1} }");
@@ -147,8 +137,7 @@ public:
     ~RollBench()
     {
         NetCli_Party::_Release();
-        game.InstallInterface(nullptr);
-        g_pGameMain = nullptr;
+        bench_world::CloseWorldInterface(game);
         ObjectDataClass::Release();
     }
 

@@ -1,5 +1,6 @@
 #include "game/windows/commerce/MailFrame.h"
 
+#include "BenchWorld.h"
 #include "PacketModuleOnce.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
@@ -31,10 +32,7 @@ constexpr int kServer = 3;
 constexpr std::int32_t kGuild = 10;
 constexpr std::int32_t kFirstDBID = 101;
 
-class BenchGameMain : public CGameMain {
-public:
-    void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
-};
+using bench_world::BenchGameMain;
 
 /// The Groups tab of the sample's mailbox, its five rows a page turned through every page, and the guild's rank names
 /// as the sample's mail window reads them from the members.
@@ -84,18 +82,10 @@ public:
     GroupsBench()
     {
         bench::StartPacketModuleOnce<NetCli_GuildChild>();
-        engine.AddFile("Interface/WorldXml/worldxml.toc", "Groups.xml\n");
-        engine.AddFile("Interface/WorldXml/Groups.xml", kGroupTab);
-        g_pGameMain = &game;
+        bench_world::SetWorldLayout(engine, "Groups.xml", kGroupTab);
         game.OnRoleSelected(kFirstDBID, "Aria");
         const InterfaceWindowTable windows{{}, {&MakeInterfaceWindow<CGuildFrame>, &MakeInterfaceWindow<CMailFrame>}};
-        game.InstallInterface(std::make_unique<InterfaceManager>(engine.Resources().GetRootPath(), nullptr, windows));
-        InterfaceManager& manager = *game.GetInterfaceManager();
-        manager.OnScreenResize(1024.0f, 768.0f);
-        manager.LoadWorldUi();
-        manager.SetMode(InterfaceManager::Mode::World);
-        for (int step = 0; step < 1000 && manager.LoadNextFiles() < 1.0f; ++step) {
-        }
+        InterfaceManager& manager = bench_world::OpenWorldInterface(engine, game, windows);
         lua = manager.GetLuaState();
         mail = CMailFrame::GetInstance();
 
@@ -133,8 +123,7 @@ public:
     {
         CNetGlobal::GetPlayerRole().Base().GuildID = 0;
         std::memset(&CNetGlobal::GetPlayerRole().Social(), 0, sizeof(SocialBlock));
-        game.InstallInterface(nullptr);
-        g_pGameMain = nullptr;
+        bench_world::CloseWorldInterface(game);
     }
 
     RunningEngine engine;

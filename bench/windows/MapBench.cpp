@@ -1,6 +1,7 @@
 #include "game/windows/map/MinimapFrame.h"
 #include "game/windows/map/WorldMapFrame.h"
 
+#include "BenchWorld.h"
 #include "engine/world/maps/Minimap.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
@@ -94,9 +95,8 @@ void BM_WorldMapQuestNpcSearch(benchmark::State& state)
 BENCHMARK(BM_WorldMapQuestNpcSearch)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 /// A game main object with an engine minimap of its own.
-class MapGameMain : public CGameMain {
+class MapGameMain : public bench_world::BenchGameMain {
 public:
-    void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
     void InstallMinimap() { m_world.minimap = SkNew<CSkFusion_Minimap>(); }
 };
 
@@ -129,21 +129,13 @@ void BM_MinimapRefresh(benchmark::State& state)
     RunningEngine engine;
     sample::SaveLooseFiles(sample::MakeSampleGameData().Build(), engine.Folder().Path());
     ObjectDataClass::Init(engine.Folder().Path(), "ENUS", sample::GameDataSet::kLanguage, false);
-    engine.AddFile("Interface/WorldXml/worldxml.toc", "Minimap.xml\n");
-    engine.AddFile("Interface/WorldXml/Minimap.xml", MinimapLayout(kPool));
+    bench_world::SetWorldLayout(engine, "Minimap.xml", MinimapLayout(kPool));
     {
         MapGameMain game;
-        g_pGameMain = &game;
         game.InstallMinimap();
         const InterfaceWindowTable windows{{},
                                            {&MakeInterfaceWindow<CMinimapFrame>, &MakeInterfaceWindow<CWorldMapFrame>}};
-        game.InstallInterface(std::make_unique<InterfaceManager>(engine.Resources().GetRootPath(), nullptr, windows));
-        InterfaceManager& manager = *game.GetInterfaceManager();
-        manager.OnScreenResize(1024.0f, 768.0f);
-        manager.LoadWorldUi();
-        manager.SetMode(InterfaceManager::Mode::World);
-        for (int step = 0; step < 1000 && manager.LoadNextFiles() < 1.0f; ++step) {
-        }
+        InterfaceManager& manager = bench_world::OpenWorldInterface(engine, game, windows);
         manager.LoadVariables();
         CMinimapFrame& minimap = *CMinimapFrame::GetInstance();
         if (!minimap.Initialize("Mini", "mask", "MiniArrow", "MiniCircle", "MiniIcon", kPool)) {
@@ -206,8 +198,7 @@ void BM_MinimapRefresh(benchmark::State& state)
 
         game.SetPlayerSprite(nullptr);
         sprites.clear();
-        game.InstallInterface(nullptr);
-        g_pGameMain = nullptr;
+        bench_world::CloseWorldInterface(game);
     }
     ObjectDataClass::Release();
 }
@@ -222,21 +213,14 @@ void BM_WorldMapDrawIcons(benchmark::State& state)
     RunningEngine engine;
     sample::SaveLooseFiles(sample::MakeSampleGameData().Build(), engine.Folder().Path());
     ObjectDataClass::Init(engine.Folder().Path(), "ENUS", sample::GameDataSet::kLanguage, false);
-    engine.AddFile("Interface/WorldXml/worldxml.toc", "Map.xml\n");
-    engine.AddFile("Interface/WorldXml/Map.xml", R"(<Ui><Frame name="View"><Size><AbsDimension x="480" y="360"/></Size>
+    bench_world::SetWorldLayout(engine, "Map.xml",
+                                R"(<Ui><Frame name="View"><Size><AbsDimension x="480" y="360"/></Size>
   <Layers><Layer level="OVERLAY"><Texture name="ViewArrow"/></Layer></Layers></Frame></Ui>
 )");
     {
         MapGameMain game;
-        g_pGameMain = &game;
         const InterfaceWindowTable windows{{}, {&MakeInterfaceWindow<CWorldMapFrame>}};
-        game.InstallInterface(std::make_unique<InterfaceManager>(engine.Resources().GetRootPath(), nullptr, windows));
-        InterfaceManager& manager = *game.GetInterfaceManager();
-        manager.OnScreenResize(1024.0f, 768.0f);
-        manager.LoadWorldUi();
-        manager.SetMode(InterfaceManager::Mode::World);
-        for (int step = 0; step < 1000 && manager.LoadNextFiles() < 1.0f; ++step) {
-        }
+        InterfaceManager& manager = bench_world::OpenWorldInterface(engine, game, windows);
         manager.LoadVariables();
         CWorldMapFrame& map = *CWorldMapFrame::GetInstance();
         map.InitializeView(CWorldMapFrame::kWorldView, "View", "ViewArrow");
@@ -285,8 +269,7 @@ void BM_WorldMapDrawIcons(benchmark::State& state)
         state.counters["ratio"] = drawUs / baselineUs;
 
         game.SetPlayerSprite(nullptr);
-        game.InstallInterface(nullptr);
-        g_pGameMain = nullptr;
+        bench_world::CloseWorldInterface(game);
     }
     ObjectDataClass::Release();
 }

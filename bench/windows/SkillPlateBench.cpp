@@ -1,5 +1,6 @@
 #include "game/windows/skills/SuitSkillFrame.h"
 
+#include "BenchWorld.h"
 #include "ScriptTurns.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
@@ -18,10 +19,7 @@
 
 namespace {
 
-class BenchGameMain : public CGameMain {
-public:
-    void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
-};
+using bench_world::BenchGameMain;
 
 int Trivial(lua_State* lua)
 {
@@ -69,16 +67,9 @@ public:
         sample::SaveLooseFiles(sample::MakeSampleGameData().Build(), engine.Folder().Path());
         ObjectDataClass::Init(engine.Folder().Path(), "ENUS", sample::GameDataSet::kLanguage, false);
         RoleDataEx::Hooks().getObj = [](std::int32_t id) { return GameData().GetObj(id); };
-        g_pGameMain = &game;
         const InterfaceWindowTable windows{
             {}, {&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CSuitSkillFrame>}};
-        game.InstallInterface(std::make_unique<InterfaceManager>(engine.Resources().GetRootPath(), nullptr, windows));
-        InterfaceManager& manager = *game.GetInterfaceManager();
-        manager.OnScreenResize(1024.0f, 768.0f);
-        manager.LoadWorldUi();
-        manager.SetMode(InterfaceManager::Mode::World);
-        for (int step = 0; step < 1000 && manager.LoadNextFiles() < 1.0f; ++step) {
-        }
+        InterfaceManager& manager = bench_world::OpenWorldInterface(engine, game, windows);
         manager.LoadVariables();
         lua = manager.GetLuaState();
         lua_register(lua, "Trivial", Trivial);
@@ -97,8 +88,7 @@ public:
     ~PlateBench()
     {
         CNetGlobal::GetPlayerRole().Reset();
-        game.InstallInterface(nullptr);
-        g_pGameMain = nullptr;
+        bench_world::CloseWorldInterface(game);
         ObjectDataClass::Release();
     }
 

@@ -1,5 +1,6 @@
 #include "game/windows/character/CharacterFrame.h"
 
+#include "BenchWorld.h"
 #include "ScriptTurns.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
@@ -89,10 +90,7 @@ int BareSuitPiece(lua_State* lua)
     return 1;
 }
 
-class BenchGameMain : public CGameMain {
-public:
-    void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
-};
+using bench_world::BenchGameMain;
 
 /// The ten suit pages of 90 pieces read by the wardrobe tab's script, against the same loop calling the bare lookup.
 /// The two take turns, so that both meet the same load.
@@ -101,18 +99,10 @@ void BM_SuitPages(benchmark::State& state)
     RunningEngine engine;
     sample::SaveLooseFiles(SuitData().Build(), engine.Folder().Path());
     ObjectDataClass::Init(engine.Folder().Path(), "ENUS", sample::GameDataSet::kLanguage, false);
-    engine.AddFile("Interface/WorldXml/worldxml.toc", "Suits.xml\n");
-    engine.AddFile("Interface/WorldXml/Suits.xml", kSuitPages);
+    bench_world::SetWorldLayout(engine, "Suits.xml", kSuitPages);
     BenchGameMain game;
-    g_pGameMain = &game;
     const InterfaceWindowTable windows{{}, {&MakeInterfaceWindow<CCharacterFrame>}};
-    game.InstallInterface(std::make_unique<InterfaceManager>(engine.Resources().GetRootPath(), nullptr, windows));
-    InterfaceManager& manager = *game.GetInterfaceManager();
-    manager.OnScreenResize(1024.0f, 768.0f);
-    manager.LoadWorldUi();
-    manager.SetMode(InterfaceManager::Mode::World);
-    for (int step = 0; step < 1000 && manager.LoadNextFiles() < 1.0f; ++step) {
-    }
+    InterfaceManager& manager = bench_world::OpenWorldInterface(engine, game, windows);
     lua_State* lua = manager.GetLuaState();
 
     RoleDataEx& role = CNetGlobal::GetPlayerRole();
@@ -137,8 +127,7 @@ void BM_SuitPages(benchmark::State& state)
     } else {
         state.SkipWithError("no world interface");
     }
-    game.InstallInterface(nullptr);
-    g_pGameMain = nullptr;
+    bench_world::CloseWorldInterface(game);
     role.Reset();
     ObjectDataClass::Release();
 }

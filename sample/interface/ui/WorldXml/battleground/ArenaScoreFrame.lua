@@ -6,11 +6,7 @@ ARENA_KINDS = {"1 vs 1", "2 vs 2", "3 vs 3", "6 vs 6"}
 ARENA_RECORD_ROWS = 4
 
 function ArenaScoreFrame_Toggle()
-  if ArenaScoreFrame:IsVisible() then
-    ArenaScoreFrame:Hide()
-  else
-    ArenaScoreFrame:Show()
-  end
+  ToggleFrame(ArenaScoreFrame)
 end
 
 function ArenaScoreFrame_Update()

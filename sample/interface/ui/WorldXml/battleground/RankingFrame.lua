@@ -14,11 +14,7 @@ function RankingFrame_OnLoad(frame)
 end
 
 function RankingFrame_Toggle()
-  if RankingFrame:IsVisible() then
-    RankingFrame:Hide()
-  else
-    RankingFrame:Show()
-  end
+  ToggleFrame(RankingFrame)
 end
 
 local function Asking()

@@ -12,11 +12,7 @@ function WorldBattleFrame_OnLoad(frame)
 end
 
 function WorldBattleFrame_Toggle()
-  if WorldBattleFrame:IsVisible() then
-    WorldBattleFrame:Hide()
-  else
-    WorldBattleFrame:Show()
-  end
+  ToggleFrame(WorldBattleFrame)
 end
 
 function WorldBattleFrame_OnShow()

@@ -134,11 +134,7 @@ local function Start()
 end
 
 function BodyShopFrame_Toggle()
-  if BodyShopFrame:IsVisible() then
-    BodyShopFrame:Hide()
-  else
-    BodyShopFrame:Show()
-  end
+  ToggleFrame(BodyShopFrame)
 end
 
 function BodyShopFrame_OnShow()

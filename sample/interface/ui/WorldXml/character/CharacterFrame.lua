@@ -32,11 +32,7 @@ local function EmptyPicture(slot)
 end
 
 function ToggleCharacter()
-  if CharacterFrame:IsVisible() then
-    CharacterFrame:Hide()
-  else
-    CharacterFrame:Show()
-  end
+  ToggleFrame(CharacterFrame)
 end
 
 function CharacterFrame_OnLoad(frame)

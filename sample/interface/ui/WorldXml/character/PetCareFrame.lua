@@ -28,11 +28,7 @@ function PetCareFrame_OnEvent(event)
 end
 
 function PetCareFrame_Toggle()
-  if PetCareFrame:IsVisible() then
-    PetCareFrame:Hide()
-  else
-    PetCareFrame:Show()
-  end
+  ToggleFrame(PetCareFrame)
 end
 
 -- The merges of the day start again once their time has come.

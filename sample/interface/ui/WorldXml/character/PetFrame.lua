@@ -55,11 +55,7 @@ function PetFrame_Tell(event)
 end
 
 function PetFrame_Toggle()
-  if PetFrame:IsVisible() then
-    PetFrame:Hide()
-  else
-    PetFrame:Show()
-  end
+  ToggleFrame(PetFrame)
 end
 
 function PetFrame_Choose(pet)

@@ -81,11 +81,7 @@ function PhantomFrame_PickCombo()
 end
 
 function PhantomFrame_Toggle()
-  if PhantomFrame:IsVisible() then
-    PhantomFrame:Hide()
-  else
-    PhantomFrame:Show()
-  end
+  ToggleFrame(PhantomFrame)
 end
 
 function PhantomFrame_Do(row, request)

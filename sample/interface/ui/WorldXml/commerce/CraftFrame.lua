@@ -42,11 +42,7 @@ function CraftFrame_OnEvent(event)
 end
 
 function CraftFrame_Toggle()
-  if CraftFrame:IsVisible() then
-    CraftFrame:Hide()
-  else
-    CraftFrame:Show()
-  end
+  ToggleFrame(CraftFrame)
 end
 
 function CraftFrame_ChooseSkill(skill)

@@ -6,11 +6,7 @@ KeyBindings_Page = 0
 KeyBindings_Chosen = nil
 
 function KeyBindingsFrame_Toggle()
-  if KeyBindingsFrame:IsVisible() then
-    KeyBindingsFrame:Hide()
-  else
-    KeyBindingsFrame:Show()
-  end
+  ToggleFrame(KeyBindingsFrame)
 end
 
 local function PageCount()

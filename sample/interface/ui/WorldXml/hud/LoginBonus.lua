@@ -34,11 +34,7 @@ function LoginBonusButton_OnEvent(event)
 end
 
 function LoginBonusFrame_Toggle()
-  if LoginBonusFrame:IsVisible() then
-    LoginBonusFrame:Hide()
-  else
-    LoginBonusFrame:Show()
-  end
+  ToggleFrame(LoginBonusFrame)
 end
 
 function LoginBonusFrame_OnLoad(frame)

@@ -3,11 +3,7 @@
 -- the front of the others of its kind, and Escape closes the one opened last.
 
 local function ToggleGameMenu()
-  if GameMenuFrame:IsVisible() then
-    GameMenuFrame:Hide()
-  else
-    GameMenuFrame:Show()
-  end
+  ToggleFrame(GameMenuFrame)
 end
 
 MenuBar_Entries = {

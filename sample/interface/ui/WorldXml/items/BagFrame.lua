@@ -13,11 +13,7 @@ BagFrame_Waited = 0
 BAG_COOLDOWN_PERIOD = 0.2
 
 function ToggleBackpack()
-  if BagFrame:IsVisible() then
-    BagFrame:Hide()
-  else
-    BagFrame:Show()
-  end
+  ToggleFrame(BagFrame)
 end
 
 function BagFrame_OnLoad(frame)

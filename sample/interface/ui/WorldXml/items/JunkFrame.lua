@@ -6,11 +6,7 @@ JUNK_ROWS = 20
 JunkFrame_Slots = {}
 
 function JunkFrame_Toggle()
-  if JunkFrame:IsVisible() then
-    JunkFrame:Hide()
-  else
-    JunkFrame:Show()
-  end
+  ToggleFrame(JunkFrame)
 end
 
 function JunkFrame_OnLoad(frame)

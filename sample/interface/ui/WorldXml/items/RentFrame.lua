@@ -23,11 +23,7 @@ function RentFrame_OnEvent(event)
 end
 
 function RentFrame_Toggle()
-  if RentFrame:IsVisible() then
-    RentFrame:Hide()
-  else
-    RentFrame:Show()
-  end
+  ToggleFrame(RentFrame)
 end
 
 -- Minutes in the words of the longest unit that fits.

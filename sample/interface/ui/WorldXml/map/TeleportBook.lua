@@ -4,11 +4,7 @@
 TELEPORT_BOOK_ROWS = 6
 
 function TeleportBook_Toggle()
-  if TeleportBookFrame:IsVisible() then
-    TeleportBookFrame:Hide()
-  else
-    TeleportBookFrame:Show()
-  end
+  ToggleFrame(TeleportBookFrame)
 end
 
 function TeleportBook_Update()

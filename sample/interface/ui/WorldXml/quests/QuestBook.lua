@@ -7,11 +7,7 @@
 QUEST_BOOK_ROWS = 10
 
 function ToggleQuestBook()
-  if QuestBookFrame:IsVisible() then
-    QuestBookFrame:Hide()
-  else
-    QuestBookFrame:Show()
-  end
+  ToggleFrame(QuestBookFrame)
 end
 
 function QuestBookFrame_OnLoad(frame)

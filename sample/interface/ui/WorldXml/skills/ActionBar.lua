@@ -121,11 +121,7 @@ end
 -- The bar's options, opened with the button at the bar's left end: lock the buttons, hide the empty ones, how many
 -- buttons show, and everything back as it was.
 function ActionBarOptions_Toggle()
-  if ActionBarOptionsFrame:IsVisible() then
-    ActionBarOptionsFrame:Hide()
-  else
-    ActionBarOptionsFrame:Show()
-  end
+  ToggleFrame(ActionBarOptionsFrame)
 end
 
 function ActionBarOptions_Update()

@@ -4,11 +4,7 @@
 EMOTE_ROWS = 6
 
 function EmoteFrame_Toggle()
-  if EmoteFrame:IsVisible() then
-    EmoteFrame:Hide()
-  else
-    EmoteFrame:Show()
-  end
+  ToggleFrame(EmoteFrame)
 end
 
 function EmoteFrame_Update()

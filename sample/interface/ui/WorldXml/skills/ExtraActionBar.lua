@@ -4,21 +4,11 @@
 
 EXTRA_BAR_SLOTS = 10
 EXTRA_BAR_PERIOD = 0.1
-ExtraActionBar_Waited = 0
 
-function ExtraActionButton_Update(button)
-  local shown = SmallActionButton_ShowIcon(button, GetExtraActionInfo(button:GetID()))
-  ExtraActionButton_UpdateCooldown(button)
-  return shown
-end
-
-function ExtraActionButton_UpdateCooldown(button)
-  SmallActionButton_ShowCooldown(button, GetExtraActionCooldown(button:GetID()))
-end
-
-function ExtraActionBar_UpdateCooldowns()
-  SmallActionBar_Each("ExtraActionButton", EXTRA_BAR_SLOTS, ExtraActionButton_UpdateCooldown)
-end
+local buttons = SmallActionBar_Buttons("ExtraActionButton", EXTRA_BAR_SLOTS,
+  function(id) return GetExtraActionInfo(id) end, function(id) return GetExtraActionCooldown(id) end)
+ExtraActionButton_Update = buttons.Update
+ExtraActionBar_UpdateCooldowns = buttons.UpdateCooldowns
 
 function ExtraActionBar_Update()
   SmallActionBar_Update(ExtraActionBar, "ExtraActionButton", EXTRA_BAR_SLOTS, ExtraActionButton_Update)
@@ -35,13 +25,7 @@ function ExtraActionBar_OnEvent(event)
   end
 end
 
-function ExtraActionBar_OnUpdate(elapsed)
-  ExtraActionBar_Waited = ExtraActionBar_Waited + (elapsed or 0)
-  if ExtraActionBar_Waited >= EXTRA_BAR_PERIOD then
-    ExtraActionBar_Waited = 0
-    ExtraActionBar_UpdateCooldowns()
-  end
-end
+ExtraActionBar_OnUpdate = SmallActionBar_Ticker(EXTRA_BAR_PERIOD, ExtraActionBar_UpdateCooldowns)
 
 function ExtraActionButton_OnEnter(button)
   GameTooltip:SetOwner(button, "ANCHOR_TOP")

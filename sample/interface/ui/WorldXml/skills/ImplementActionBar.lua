@@ -6,21 +6,11 @@ IMPLEMENT_BAR_SLOTS = 5
 -- The button that leaves the implement, which the game numbers after the nine actions.
 IMPLEMENT_BAR_LEAVE = 10
 IMPLEMENT_BAR_PERIOD = 0.1
-ImplementActionBar_Waited = 0
 
-function ImplementActionButton_Update(button)
-  local shown = SmallActionButton_ShowIcon(button, GetImplementActionInfo(button:GetID()))
-  ImplementActionButton_UpdateCooldown(button)
-  return shown
-end
-
-function ImplementActionButton_UpdateCooldown(button)
-  SmallActionButton_ShowCooldown(button, GetImplementActionCooldown(button:GetID()))
-end
-
-function ImplementActionBar_UpdateCooldowns()
-  SmallActionBar_Each("ImplementActionButton", IMPLEMENT_BAR_SLOTS, ImplementActionButton_UpdateCooldown)
-end
+local buttons = SmallActionBar_Buttons("ImplementActionButton", IMPLEMENT_BAR_SLOTS,
+  function(id) return GetImplementActionInfo(id) end, function(id) return GetImplementActionCooldown(id) end)
+ImplementActionButton_Update = buttons.Update
+ImplementActionBar_UpdateCooldowns = buttons.UpdateCooldowns
 
 -- The bar is as wide as the leave button and the actions that it shows.
 function ImplementActionBar_Update()
@@ -42,13 +32,7 @@ function ImplementActionBar_OnEvent(event)
   end
 end
 
-function ImplementActionBar_OnUpdate(elapsed)
-  ImplementActionBar_Waited = ImplementActionBar_Waited + (elapsed or 0)
-  if ImplementActionBar_Waited >= IMPLEMENT_BAR_PERIOD then
-    ImplementActionBar_Waited = 0
-    ImplementActionBar_UpdateCooldowns()
-  end
-end
+ImplementActionBar_OnUpdate = SmallActionBar_Ticker(IMPLEMENT_BAR_PERIOD, ImplementActionBar_UpdateCooldowns)
 
 function ImplementActionButton_OnEnter(button)
   GameTooltip:SetOwner(button, "ANCHOR_TOP")

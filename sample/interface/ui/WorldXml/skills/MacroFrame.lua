@@ -8,11 +8,7 @@ MacroFrame_Selected = 1
 MacroFrame_Icon = -1
 
 function MacroFrame_Toggle()
-  if MacroFrame:IsVisible() then
-    MacroFrame:Hide()
-  else
-    MacroFrame:Show()
-  end
+  ToggleFrame(MacroFrame)
 end
 
 local function ShowIcon(button, path)

@@ -7,11 +7,7 @@ SkillBook_Page = 4
 SkillBook_Waited = 0
 
 function SkillBook_Toggle()
-  if SkillBookFrame:IsVisible() then
-    SkillBookFrame:Hide()
-  else
-    SkillBookFrame:Show()
-  end
+  ToggleFrame(SkillBookFrame)
 end
 
 function SkillBook_ShowPage(page)

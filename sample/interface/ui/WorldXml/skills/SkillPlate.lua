@@ -10,11 +10,7 @@ SkillPlate_List = {}
 SkillPlate_Page = 0
 
 function SkillPlate_Toggle()
-  if SkillPlateFrame:IsVisible() then
-    SkillPlateFrame:Hide()
-  else
-    SkillPlateFrame:Show()
-  end
+  ToggleFrame(SkillPlateFrame)
 end
 
 function SkillPlate_Update()

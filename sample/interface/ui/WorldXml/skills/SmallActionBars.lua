@@ -39,3 +39,34 @@ function SmallActionBar_Update(bar, prefix, slots, update)
   local shown = SmallActionBar_Each(prefix, slots, update)
   bar:SetWidth(12 + math.max(shown, 1) * 40)
 end
+
+-- The button functions of a bar whose buttons are `prefix`1 to `prefix``slots` and whose actions come from `info`
+-- (the icon of an action number) and `cooldown` (its total and remaining seconds): Update shows a button's icon and
+-- cooldown and says whether it shows, UpdateCooldown shows its cooldown alone, UpdateCooldowns every button's.
+function SmallActionBar_Buttons(prefix, slots, info, cooldown)
+  local buttons = {}
+  function buttons.UpdateCooldown(button)
+    SmallActionButton_ShowCooldown(button, cooldown(button:GetID()))
+  end
+  function buttons.Update(button)
+    local shown = SmallActionButton_ShowIcon(button, info(button:GetID()))
+    buttons.UpdateCooldown(button)
+    return shown
+  end
+  function buttons.UpdateCooldowns()
+    SmallActionBar_Each(prefix, slots, buttons.UpdateCooldown)
+  end
+  return buttons
+end
+
+-- A frame's OnUpdate that calls `tick` each time `period` seconds of frame time have gone by.
+function SmallActionBar_Ticker(period, tick)
+  local waited = 0
+  return function(elapsed)
+    waited = waited + (elapsed or 0)
+    if waited >= period then
+      waited = 0
+      tick()
+    end
+  end
+end

@@ -23,11 +23,7 @@ function PartyBoardFrame_OnLoad(frame)
 end
 
 function PartyBoardFrame_Toggle()
-  if PartyBoardFrame:IsVisible() then
-    PartyBoardFrame:Hide()
-  else
-    PartyBoardFrame:Show()
-  end
+  ToggleFrame(PartyBoardFrame)
 end
 
 function PartyBoardFrame_OnEvent(event)

@@ -10,11 +10,7 @@ function ScoreBoardFrame_OnLoad(frame)
 end
 
 function ScoreBoardFrame_Toggle()
-  if ScoreBoardFrame:IsVisible() then
-    ScoreBoardFrame:Hide()
-  else
-    ScoreBoardFrame:Show()
-  end
+  ToggleFrame(ScoreBoardFrame)
 end
 
 -- The two windows stand in one place.
