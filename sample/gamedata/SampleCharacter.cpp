@@ -141,6 +141,14 @@ void AddTexts(GameDataSet& data)
     };
     for (const auto& [key, text] : kTexts)
         data.SetString(key, text);
+    // What the tooltip of an empty worn place calls it, by the place's number.
+    constexpr const char* kWornPlaces[] = {
+        "Head",     "Hands",      "Feet",     "Chest",    "Legs",     "Back",    "Belt",    "Shoulders",
+        "Neck",     "Ammunition", "Ranged",   "Ring",     "Ring",     "Earring", "Earring", "Main hand",
+        "Off hand", "Talisman",   "Ornament", "Ornament", "Ornament", "Mount",
+    };
+    for (std::size_t place = 0; place < std::size(kWornPlaces); ++place)
+        data.SetString(FormatText("SYS_EQWEARPOS_%02d", static_cast<int>(place)), kWornPlaces[place]);
 }
 
 } // namespace

@@ -130,7 +130,27 @@ Image Arrow(Color fill)
     return picture;
 }
 
-enum class IconShape { Flask, Blade, Rod, Disc, Ring, Stone, Diamond, Fur, Coat };
+enum class IconShape {
+    Flask,
+    Blade,
+    Rod,
+    Disc,
+    Ring,
+    Stone,
+    Diamond,
+    Fur,
+    Coat,
+    // The outlines of what each worn place takes, for the character window's empty slots.
+    Helm,
+    Glove,
+    Boot,
+    Trousers,
+    Cloak,
+    Belt,
+    Pauldrons,
+    Necklace,
+    Earring,
+};
 
 /// An item's icon: its shape in its colour over a dark well, lit from the top left and edged in black.
 Image ItemIcon(IconShape shape, Color color)
@@ -160,6 +180,40 @@ Image ItemIcon(IconShape shape, Color color)
         case IconShape::Coat:
             return (std::fabs(cx) < 9.0f && std::fabs(cy) < 13.0f) ||
                    (std::fabs(cx) < 14.0f && cy > -13.0f && cy < -5.0f);
+        // A dome with cheek guards on either side of the face.
+        case IconShape::Helm:
+            return (radius < 12.0f && cy < 2.0f) || (std::fabs(cx) > 5.0f && std::fabs(cx) < 12.0f && cy < 11.0f);
+        // A palm, four fingers over it and the thumb to the right.
+        case IconShape::Glove:
+            return (std::fabs(cx) < 7.0f && cy > -3.0f && cy < 12.0f) ||
+                   (std::fabs(cx) < 7.0f && cy > -13.0f && cy <= -3.0f && std::fmod(cx + 7.0f, 3.5f) < 2.4f) ||
+                   (cx >= 7.0f && cx < 12.0f && cy > -1.0f && cy < 5.0f);
+        // A shaft with the foot to the right.
+        case IconShape::Boot:
+            return (cx > -8.0f && cx < 1.0f && cy > -13.0f && cy < 11.0f) ||
+                   (cx > -8.0f && cx < 12.0f && cy > 3.0f && cy < 11.0f);
+        // A waistband and two legs apart.
+        case IconShape::Trousers:
+            return (std::fabs(cx) < 10.0f && cy > -13.0f && cy < -7.0f) ||
+                   (std::fabs(cx) < 10.0f && std::fabs(cx) > 1.5f && cy >= -7.0f && cy < 13.0f);
+        // Widening from the collar to the hem.
+        case IconShape::Cloak: return std::fabs(cx) < 4.0f + (cy + 13.0f) * 0.38f && cy > -13.0f && cy < 13.0f;
+        // A band across with its buckle open in the middle.
+        case IconShape::Belt:
+            return (std::fabs(cx) < 14.0f && std::fabs(cy) < 3.5f && std::fabs(cx) > 4.0f) ||
+                   (std::fabs(cx) < 5.0f && std::fabs(cy) < 6.0f && !(std::fabs(cx) < 2.5f && std::fabs(cy) < 3.5f));
+        // Two rounded plates, one for each shoulder.
+        case IconShape::Pauldrons:
+            return ((cx - 7.0f) * (cx - 7.0f) + cy * cy < 40.0f || (cx + 7.0f) * (cx + 7.0f) + cy * cy < 40.0f) &&
+                   cy < 3.0f;
+        // A chain hanging round, with a stone at its foot.
+        case IconShape::Necklace:
+            return (radius < 12.0f && radius > 9.5f && cy < 3.0f) || std::fabs(cx) + std::fabs(cy - 8.0f) < 5.5f;
+        // A small hoop with a drop under it.
+        case IconShape::Earring: {
+            const float hoop = std::sqrt(cx * cx + (cy + 6.0f) * (cy + 6.0f));
+            return (hoop < 6.0f && hoop > 3.5f) || cx * cx + (cy - 6.0f) * (cy - 6.0f) < 25.0f;
+        }
         }
         return false;
     };
@@ -456,12 +510,15 @@ void AddSampleUiArt(PackageWriter& package)
                          MakeMipChain(ItemIcon(IconShape::Stone, 0xFF404858)));
     // The dim pictures of the character window's empty slots, each of what goes there.
     constexpr std::pair<const char*, IconShape> kEmptySlots[] = {
-        {"HeadSlot", IconShape::Coat},     {"HandsSlot", IconShape::Coat},       {"FeetSlot", IconShape::Coat},
-        {"ChestSlot", IconShape::Coat},    {"LegsSlot", IconShape::Coat},        {"BackSlot", IconShape::Coat},
-        {"WaistSlot", IconShape::Coat},    {"ShoulderSlot", IconShape::Coat},    {"NecklaceSlot", IconShape::Ring},
-        {"AmmoSlot", IconShape::Stone},    {"RangedSlot", IconShape::Rod},       {"RingsSlot", IconShape::Ring},
-        {"EarringsSlot", IconShape::Ring}, {"MainHandSlot", IconShape::Blade},   {"SecondaryHandSlot", IconShape::Disc},
-        {"UtensilSlot", IconShape::Rod},   {"TalismanSlot", IconShape::Diamond}, {"AdornmentSlot", IconShape::Diamond},
+        {"HeadSlot", IconShape::Helm},          {"HandsSlot", IconShape::Glove},
+        {"FeetSlot", IconShape::Boot},          {"ChestSlot", IconShape::Coat},
+        {"LegsSlot", IconShape::Trousers},      {"BackSlot", IconShape::Cloak},
+        {"WaistSlot", IconShape::Belt},         {"ShoulderSlot", IconShape::Pauldrons},
+        {"NecklaceSlot", IconShape::Necklace},  {"AmmoSlot", IconShape::Stone},
+        {"RangedSlot", IconShape::Rod},         {"RingsSlot", IconShape::Ring},
+        {"EarringsSlot", IconShape::Earring},   {"MainHandSlot", IconShape::Blade},
+        {"SecondaryHandSlot", IconShape::Disc}, {"UtensilSlot", IconShape::Rod},
+        {"TalismanSlot", IconShape::Diamond},   {"AdornmentSlot", IconShape::Diamond},
         {"EmptySlot", IconShape::Stone},
     };
     for (const auto& [name, shape] : kEmptySlots)

@@ -501,6 +501,47 @@ TEST_F(CharacterPlay, TheWornGearsSlotsTellTheirItemAndWearFromTheBag)
     constexpr std::uint32_t kEmptySlotColor = sample::interface::ui_colors::kEmptySlot & 0xFFFFFF;
     KeepPicture("empty slots");
     EXPECT_GT(ColorAround(*opened, kMainHandX, kMainHandY, kEmptySlotColor), 20) << "the empty main hand's picture";
+    // Beside the window, below the encounter's tracker at the top, which would count as a tooltip.
+    constexpr int kBelowTracker = kCharacterTop + 40;
+    // The empty places of the armour on the left each show the outline of what goes there, no two alike.
+    constexpr std::pair<const char*, int> kEmptyArmour[] = {{"head", 0},  {"shoulders", 1}, {"neck", 2}, {"back", 3},
+                                                            {"hands", 5}, {"belt", 6},      {"legs", 7}};
+    constexpr int kArmourX = kCharacterLeft + 14 + 18;
+    const auto armourY = [](int row) { return kCharacterTop + 36 + row * 38 + 18; };
+    const auto outline = [&opened](int x, int y) {
+        std::vector<bool> lit;
+        for (int dy = -16; dy < 16; ++dy)
+            for (int dx = -16; dx < 16; ++dx) {
+                const std::uint32_t pixel = opened->At(kLeft + x + dx, kTop + y + dy);
+                lit.push_back(!Near(pixel, 0x10141C, 16) && !Near(pixel, 0x000000, 16));
+            }
+        return lit;
+    };
+    for (std::size_t a = 0; a < std::size(kEmptyArmour); ++a) {
+        const int aY = armourY(kEmptyArmour[a].second);
+        EXPECT_GT(ColorAround(*opened, kArmourX, aY, kEmptySlotColor), 20) << kEmptyArmour[a].first << " is empty";
+        const std::vector<bool> first = outline(kArmourX, aY);
+        for (std::size_t b = a + 1; b < std::size(kEmptyArmour); ++b) {
+            const std::vector<bool> second = outline(kArmourX, armourY(kEmptyArmour[b].second));
+            int apart = 0;
+            for (std::size_t i = 0; i < first.size(); ++i)
+                apart += first[i] != second[i] ? 1 : 0;
+            EXPECT_GT(apart, 40) << kEmptyArmour[a].first << " and " << kEmptyArmour[b].first << " look alike";
+        }
+    }
+
+    // The pointer on an empty place names it in a tooltip beside the window.
+    const auto besideWindow = [](const ScreenDump& screen) {
+        return CountIn(screen, kCharacterLeft + kCharacterWidth, kBelowTracker, kCharacterLeft + kCharacterWidth + 300,
+                       kCharacterTop + kCharacterHeight, kPanelColor, 12);
+    };
+    const int tooltipBefore = besideWindow(*opened);
+    Hover(kArmourX, armourY(0));
+    const auto headNamed = WaitForScreen(
+        "empty head tooltip", [&](const ScreenDump& screen) { return besideWindow(screen) > tooltipBefore + 600; });
+    KeepPicture("empty head tooltip");
+    EXPECT_TRUE(headNamed && besideWindow(*headNamed) > tooltipBefore + 600) << "the empty head's tooltip";
+    display.MoveMouse(kLeft + 700, kTop + 600);
 
     // The line over the values names what the pointer rests on: the vest on the chest, with how worn it is.
     constexpr Box kSlotLine{kCharacterLeft + 50, kCharacterTop + 58, kCharacterLeft + 300, kCharacterTop + 78};
@@ -517,14 +558,10 @@ TEST_F(CharacterPlay, TheWornGearsSlotsTellTheirItemAndWearFromTheBag)
     EXPECT_TRUE(named && lineText(*named) > before + 40) << "the line names the vest and its wear";
 
     // The pointer on the values tells the points, good and evil, the resistances and the skills beside the window.
-    const auto besideWindow = [](const ScreenDump& screen) {
-        return CountIn(screen, kCharacterLeft + kCharacterWidth, kCharacterTop, kCharacterLeft + kCharacterWidth + 300,
-                       kCharacterTop + kCharacterHeight, kPanelColor, 12);
-    };
     display.MoveMouse(kLeft + 700, kTop + 600);
     const auto noTooltip =
         WaitForScreen("no values tooltip", [&](const ScreenDump& screen) { return besideWindow(screen) < 1000; });
-    ASSERT_TRUE(noTooltip);
+    ASSERT_TRUE(noTooltip && besideWindow(*noTooltip) < 1000) << "no tooltip beside the window";
     const int panelBefore = besideWindow(*noTooltip);
     Hover(kCharacterLeft + 62 + 100, kCharacterTop + 114 + 120);
     const auto points = WaitForScreen(

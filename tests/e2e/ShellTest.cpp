@@ -1,5 +1,7 @@
 #include "PlayThrough.h"
 
+#include "game/packets/world/OtherPackets.h"
+
 #include <string>
 
 namespace {
@@ -18,10 +20,10 @@ constexpr std::uint32_t kButtonColor = 0x3A5680;
 constexpr int kNarrowWidth = 960;
 constexpr int kSecondRowTopY = 768 - 12 - 66 + 16;
 
-// The target's frame beside the player's, and the focus's frame below it.
+// The target's frame beside the player's, and the focus's frame above the action bar.
 constexpr int kTargetFrameX = 268 + 118;
 constexpr int kTargetFrameY = 16 + 20;
-constexpr Box kFocusFrame{268, 90, 268 + 236, 90 + 66};
+constexpr Box kFocusFrame{472, 768 - 90 - 66, 472 + 236, 768 - 90};
 
 bool Asks(const ScreenDump& screen)
 {
@@ -98,6 +100,50 @@ TEST_F(ShellPlay, TheWorldWarnsOfMemoryKeepsAFocusReLaysItsBarOnANarrowScreenAnd
     }
     KeepPicture("focused");
     ASSERT_TRUE(focused && FocusHealth(*focused) > 300) << "the focus's frame" << Log();
+    const ByteBuffer wolfTargeted = Sent(PG_Other_CtoL_TargetChanged::kPGId).back();
+    const std::int32_t wolf = WordOf(wolfTargeted, 4);
+    ASSERT_NE(wolf, 0) << "the wolf was targeted";
+
+    // The character window and the quest book, open together, leave the focus's frame in sight.
+    display.Key("c");
+    display.Key("l");
+    const auto windowsOpen = WaitForScreen("focus-with-windows", [](const ScreenDump& screen) {
+        return CountIn(screen, 16, 88, 366, 488, kPanelColor, 12) > 60000;
+    });
+    KeepPicture("focus-with-windows");
+    ASSERT_TRUE(windowsOpen && CountIn(*windowsOpen, 16, 88, 366, 488, kPanelColor, 12) > 60000) << Log();
+    EXPECT_GT(FocusHealth(*windowsOpen), 300) << "nothing covers the focus's frame";
+    display.Key("c");
+    display.Key("l");
+    const auto windowsClosed = WaitForScreen("focus-windows-closed", [](const ScreenDump& screen) {
+        return CountIn(screen, 16, 88, 366, 488, kPanelColor, 12) < 20000;
+    });
+    ASSERT_TRUE(windowsClosed && CountIn(*windowsClosed, 16, 88, 366, 488, kPanelColor, 12) < 20000) << Log();
+
+    // A right click on the target's frame lets the wolf go; a left click on the focus's frame targets it again.
+    const std::size_t targetChanges = Sent(PG_Other_CtoL_TargetChanged::kPGId).size();
+    display.MoveMouse(kLeft + kTargetFrameX, kTop + kTargetFrameY);
+    platform::SleepMs(250);
+    ASSERT_TRUE(display.Click(kLeft + kTargetFrameX, kTop + kTargetFrameY, 3));
+    const auto untargeted =
+        WaitForScreen("untargeted", [](const ScreenDump& screen) { return TargetHealth(screen) == 0; });
+    ASSERT_TRUE(untargeted && TargetHealth(*untargeted) == 0) << "the target let go" << Log();
+    EXPECT_GT(FocusHealth(*untargeted), 300) << "the focus stays";
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+        return static_cast<std::size_t>(CountLocked(PG_Other_CtoL_TargetChanged::kPGId)) > targetChanges;
+    })) << Log();
+    EXPECT_EQ(WordOf(Sent(PG_Other_CtoL_TargetChanged::kPGId).back(), 4), 0) << "no target";
+    ClickAt(kFocusFrame.CentreX(), kFocusFrame.top + 20);
+    const auto retargeted =
+        WaitForScreen("focus-targeted", [](const ScreenDump& screen) { return TargetHealth(screen) > 150; });
+    KeepPicture("focus-targeted");
+    ASSERT_TRUE(retargeted && TargetHealth(*retargeted) > 150) << "the focus is the target again" << Log();
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+        return static_cast<std::size_t>(CountLocked(PG_Other_CtoL_TargetChanged::kPGId)) > targetChanges + 1;
+    })) << Log();
+    const ByteBuffer focusTargeted = Sent(PG_Other_CtoL_TargetChanged::kPGId).back();
+    ASSERT_EQ(focusTargeted.size(), 8u);
+    EXPECT_EQ(WordOf(focusTargeted, 4), wolf) << "the zone hears the wolf targeted";
     display.MoveMouse(kLeft + kFocusFrame.CentreX(), kTop + kFocusFrame.top + 20);
     platform::SleepMs(250);
     ASSERT_TRUE(display.Click(kLeft + kFocusFrame.CentreX(), kTop + kFocusFrame.top + 20, 3));

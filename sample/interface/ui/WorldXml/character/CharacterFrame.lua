@@ -181,7 +181,13 @@ function EquipItemButton_OnEnter(button)
   local slot = button:GetID() - 1
   CharacterFrameSlotName:SetText(CharacterSlot_Describe(slot))
   GameTooltip:SetOwner(CharacterFrame, "ANCHOR_RIGHT")
-  GameTooltip:SetEquipmentItem(slot + 1)
+  local worn = GetInventoryItemTexture("player", slot)
+  if worn and worn ~= "" then
+    GameTooltip:SetEquipmentItem(slot + 1)
+  else
+    -- An empty place's tooltip says what goes there.
+    GameTooltip:SetInventoryItem("player", slot)
+  end
 end
 
 function EquipBindDialog_Answer(wear)
