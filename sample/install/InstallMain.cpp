@@ -11,6 +11,8 @@
 //   --second-password [TEXT]         the account's second password, asked for before a character enters the world
 //                                    or is deleted; without TEXT the player chooses one at the first entry
 //   --queue COUNT                    that many players wait before the account as a character enters the world
+//   --account-troubles               the first logins find the account's play time over, then the account not
+//                                    activated, then its password to be changed; the next goes through
 //   --second DIR                     a second account at once, for a client in the installation DIR: its player,
 //                                    Wren, meets the first account's, and the two may party and whisper
 
@@ -41,7 +43,7 @@ void Stop(int)
 constexpr const char* kUsage = "usage: corthwyne-sample install DIR\n"
                                "       corthwyne-sample serve DIR [--password TEXT] [--down] "
                                "[--cut login|loading|play] [--character NAME]... [--crowd COUNT] "
-                               "[--second-password [TEXT]] [--queue COUNT] "
+                               "[--second-password [TEXT]] [--queue COUNT] [--account-troubles] "
                                "[--second DIR]\n";
 
 struct ServeOptions {
@@ -77,6 +79,8 @@ std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
         const bool hasValue = i + 1 < arguments.size();
         if (option == "--down") {
             options.down = true;
+        } else if (option == "--account-troubles") {
+            options.zone.accountTroubles = true;
         } else if (option == "--choices") {
             options.zone.loginChoices = true;
         } else if (option == "--password" && hasValue) {

@@ -128,9 +128,13 @@ std::map<std::string, std::string> RegionFiles(int serverPort, std::string_view 
                               "cancel=Cancel\n";
     files["version.ini"] = "[BOOT]\nCurrent_Version=0.0.0.0\n";
     // The login scene is the sample zone, which the client shows when the third episode's scene is off; the item
-    // mall has its help.
+    // mall has its help; the account's pages, to activate or renew it and to change its password, have addresses
+    // that lead nowhere but show which page the client opens.
     files[FormatText("update_%s.ini", std::string(kCountry).c_str())] =
-        "[BOOT]\nDisableCh3Login=1\nItemMallHelpContent=1\n" + std::string(moreBootSettings);
+        "[BOOT]\nDisableCh3Login=1\nItemMallHelpContent=1\n"
+        "ActivateURL=" +
+        std::string(kActivateAddress) + "\nResetPassswordURL=" + std::string(kResetPasswordAddress) + "\n" +
+        std::string(moreBootSettings);
     return files;
 }
 

@@ -15,6 +15,10 @@ inline constexpr std::string_view kUserFolder = "UserData";
 inline constexpr std::string_view kSaveFolderName = "Corthwyne Sample";
 /// The login server's address. Its port is the scripted server's.
 inline constexpr std::string_view kServerAddress = "127.0.0.1";
+/// The account's web pages, on a domain that never resolves: where the client sends a player to activate or renew the
+/// account, and to change its password ("[$Account]" becomes the account's name).
+inline constexpr std::string_view kActivateAddress = "https://account.corthwyne.example/activate";
+inline constexpr std::string_view kResetPasswordAddress = "https://account.corthwyne.example/password?name=[$Account]";
 /// A colour of the login interface's backdrop, which a picture of the first frame shows.
 inline constexpr std::uint32_t kLoginBackdrop = 0xFF203858;
 /// The program's window.

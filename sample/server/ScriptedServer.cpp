@@ -231,6 +231,13 @@ void ScriptedServer::OnServerListLogin(Client& client, ByteReader& in)
         return;
     if (!Admits(credential))
         return client.peer.Send(BytesOf(ServerListMessage::LoginFailed), BytesOf(m_script.refusalReason));
+    if (!m_script.listTroubles.empty()) {
+        const ServerListTrouble trouble = m_script.listTroubles.front();
+        m_script.listTroubles.pop_front();
+        if (trouble.refusal)
+            return client.peer.Send(BytesOf(ServerListMessage::LoginFailed), BytesOf(*trouble.refusal));
+        return client.peer.Send(BytesOf(ServerListMessage::ResetPassword));
+    }
 
     ServerListAccount account = m_script.account;
     if (account.name.empty())

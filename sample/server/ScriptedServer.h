@@ -21,10 +21,19 @@ enum class Stage { ServerListKey, RealmList, SwitchKey, SwitchHello, LoginResult
 enum class Fault { Silence, Cut };
 
 /// What a ScriptedServer knows. It may be changed between polls.
+/// How the server list answers a login instead of with the realms: with a refusal's code, or with none, by telling
+/// the client that the account's password must be changed.
+struct ServerListTrouble {
+    std::optional<std::int32_t> refusal;
+};
+
 struct ServerScript {
     /// With no credential, anybody may log in. Otherwise others are refused with `refusalReason`.
     std::optional<std::string> credential;
     std::int32_t refusalReason = 1;
+    /// The answers to the next server-list logins, one each, in order, before those logins whose credential is right
+    /// are given the realms.
+    std::deque<ServerListTrouble> listTroubles;
 
     /// A realm without a switch host is given this server's switch.
     std::vector<RealmEntry> realms;

@@ -130,6 +130,9 @@ constexpr std::uint32_t kAccountFileTag = 0x43534141;
 constexpr std::int32_t kAccountFileVersion = 1;
 /// Far more than any account keeps, so that a damaged file cannot ask for much memory.
 constexpr std::uint64_t kMaxAccountFile = 64u << 20;
+/// The server list's refusals of an account whose play time is over and of one that is not activated yet.
+constexpr std::int32_t kPlayTimeOver = 3;
+constexpr std::int32_t kNotActivated = 200;
 /// More than two hours, so that the play-time notices stay quiet.
 constexpr std::int32_t kPlayTimeSeconds = 36000;
 
@@ -142,6 +145,8 @@ public:
         ZoneState& state = m_zone.State();
         ServerScript& script = m_zone.Server().Script();
         script.credential = state.options.password;
+        if (state.options.accountTroubles)
+            script.listTroubles = {{kPlayTimeOver}, {kNotActivated}, {std::nullopt}};
         script.gameServers = {{ZoneScript::kMasterServerId, "Master"}};
         RealmEntry realm;
         realm.name = "Meadowlands";

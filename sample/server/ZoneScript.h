@@ -100,6 +100,9 @@ struct ZoneOptions {
     std::optional<std::string> secondPassword = std::nullopt;
     /// How many players wait before the account when a character enters the world: each few seconds one goes in.
     int queue = 0;
+    /// The account's troubles at the server list: the first login finds its play time over, the second finds it not
+    /// activated yet, the third is told to change its password, and the next goes through.
+    bool accountTroubles = false;
 };
 
 /// A step of the player as its client reported it: where it is, which way it faces, in degrees, and how fast it

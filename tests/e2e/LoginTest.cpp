@@ -1,6 +1,9 @@
 #include "PlayThrough.h"
 
+#include "sample/install/Installation.h"
 #include "sample/interface/SampleUi.h"
+
+#include <filesystem>
 
 #include <algorithm>
 #include <cstring>
@@ -234,6 +237,125 @@ TEST_F(LoginPlay, TermsRealmsSecondPasswordQueueAndAGuardedDeletion)
     });
     ASSERT_TRUE(deleting) << Log();
     KeepPicture("deleting");
+}
+
+/// The login dialog in the middle, over the scene, and the row of its button.
+bool LoginDialogShown(const ScreenDump& screen)
+{
+    return CountIn(screen, 312, 284, 712, 404, kPanelColor, 6) > 30000;
+}
+constexpr int kLoginDialogButtonY = 384 - 40 + 65 - 16 - 15;
+constexpr int kNewPasswordX = 1024 - 492 - 70;
+constexpr int kBottomRowY = 768 - 24 - 15;
+
+/// The server list's logins, by the account that each names.
+std::vector<std::string> ListLoginAccounts(const std::vector<ByteBuffer>& messages)
+{
+    constexpr std::uint32_t kServerListLogin = 2;
+    constexpr std::size_t kAccountField = 64;
+    std::vector<std::string> accounts;
+    for (const ByteBuffer& message : messages) {
+        std::uint32_t id = 0;
+        if (message.size() < 4 + kAccountField)
+            continue;
+        std::memcpy(&id, message.data(), sizeof id);
+        if (id == kServerListLogin)
+            accounts.emplace_back(reinterpret_cast<const char*>(message.data() + 4),
+                                  strnlen(reinterpret_cast<const char*>(message.data() + 4), kAccountField));
+    }
+    return accounts;
+}
+
+/// The login screen's account troubles, with the desktop's web opener replaced by one that writes down each address
+/// that it is given.
+class AccountTroublesPlay : public LoginPlay {
+protected:
+    void SetUp() override
+    {
+        const std::string opener = openers.Write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$0.log\"\n");
+        std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+        previousPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+        setenv("PATH", (openers.Path() + ":" + previousPath).c_str(), 1);
+    }
+
+    void TearDown() override { setenv("PATH", previousPath.c_str(), 1); }
+
+    std::string Opened() const { return openers.ReadText("xdg-open.log"); }
+
+    /// Until the opener has been given this many addresses.
+    bool WaitForOpened(std::size_t count)
+    {
+        const std::uint32_t begun = platform::TickMs();
+        while (std::ranges::count(Opened(), '\n') < static_cast<std::ptrdiff_t>(count) &&
+               platform::TickMs() - begun < kStepMs)
+            platform::SleepMs(100);
+        return std::ranges::count(Opened(), '\n') >= static_cast<std::ptrdiff_t>(count);
+    }
+
+    /// Logs in and waits for the dialog that the server list's answer brings, then presses its button, which opens
+    /// the account's page.
+    void LogInAndOpenThePage(const char* name, std::size_t opened)
+    {
+        LogInAgain();
+        const auto shown = WaitForScreen(name, LoginDialogShown);
+        ASSERT_TRUE(shown && LoginDialogShown(*shown)) << name << Log();
+        EXPECT_GT(TextAround(*shown, 512, 384 - 40 - 65 + 24 + 10, 180, 12), 100) << "the dialog's text";
+        KeepPicture(name);
+        ClickAt(512, kLoginDialogButtonY);
+        ASSERT_TRUE(WaitForOpened(opened)) << name << ": " << Opened() << Log();
+        const auto gone =
+            WaitForScreen("dialog-gone", [](const ScreenDump& screen) { return !LoginDialogShown(screen); });
+        ASSERT_TRUE(gone && !LoginDialogShown(*gone));
+    }
+
+    /// The first time the account is typed; later it stays in its box, and the password alone is typed again.
+    void LogInAgain()
+    {
+        if (!typed) {
+            typed = true;
+            TypeLogin("pw");
+            return;
+        }
+        Press(kAccountX, kPasswordY);
+        ASSERT_TRUE(display.Type("pw"));
+        ASSERT_TRUE(display.Key("Return"));
+        platform::SleepMs(1000);
+    }
+
+    TempFolder openers;
+    std::string previousPath;
+    bool typed = false;
+};
+
+TEST_F(AccountTroublesPlay, TheAccountsPagesOpenFromTheLoginScreenAndFromWhatTheServerListSays)
+{
+    sample::ZoneOptions options;
+    options.accountTroubles = true;
+    Launch(std::move(options));
+    const std::string activate(sample::install::kActivateAddress);
+    std::string reset(sample::install::kResetPasswordAddress);
+    reset.replace(reset.find("[$Account]"), 10, "sample");
+
+    // New password opens the page to change the password, which knows no account before a login.
+    ClickAt(kNewPasswordX, kBottomRowY);
+    ASSERT_TRUE(WaitForOpened(1)) << Log();
+    EXPECT_EQ(Opened(), reset.substr(0, reset.find("sample")) + "\n");
+
+    // The first login finds the account's play time over, and Renew opens the account's page; the second finds the
+    // account not activated, and Activate opens it; the third is told to change the password, and Change opens the
+    // page for it with the account's name.
+    ASSERT_NO_FATAL_FAILURE(LogInAndOpenThePage("time-over", 2));
+    ASSERT_NO_FATAL_FAILURE(LogInAndOpenThePage("not-activated", 3));
+    ASSERT_NO_FATAL_FAILURE(LogInAndOpenThePage("new-password", 4));
+    EXPECT_EQ(Opened(),
+              reset.substr(0, reset.find("sample")) + "\n" + activate + "\n" + activate + "\n" + reset + "\n");
+
+    // The next login is given the realms; each of the four named the account.
+    ASSERT_NO_FATAL_FAILURE(LogInAgain());
+    ASSERT_TRUE(PressUntilHeard(kRealmPlayX, kRealmPlayY, 223, 0)) << Log();
+    const std::lock_guard lock(serverLock);
+    EXPECT_EQ(ListLoginAccounts(server->Messages(Service::ServerList)),
+              (std::vector<std::string>{"sample", "sample", "sample", "sample"}));
 }
 
 } // namespace

@@ -105,6 +105,23 @@ TEST_F(ServerListTest, HandsTheListOverWhenItIsCompleteEvenByteByByte)
     EXPECT_FALSE(client.IsConnected());
 }
 
+TEST_F(ServerListTest, TheSampleAccountsTroublesAnswerOneLoginEachAndOnlyARightPassword)
+{
+    server.Script().listTroubles = {{3}, {std::nullopt}};
+    Connect("wrong");
+    EXPECT_THAT(AwaitEvents(2), ElementsAre("connected", "failed 1")) << "a wrong password is refused first";
+    EXPECT_THAT(AwaitEvents(1, kLongTurnMs), ElementsAre("disconnected"));
+    Connect();
+    EXPECT_THAT(AwaitEvents(2), ElementsAre("connected", "failed 3"));
+    EXPECT_THAT(AwaitEvents(1, kLongTurnMs), ElementsAre("disconnected"));
+    client.Close();
+    Connect();
+    EXPECT_THAT(AwaitEvents(2), ElementsAre("connected", "reset"));
+    client.Close();
+    Connect();
+    EXPECT_THAT(AwaitEvents(2), ElementsAre("connected", "values 0 0 "));
+}
+
 TEST_F(ServerListTest, ReportsRefusalSilenceAndCuts)
 {
     Connect("wrong");
