@@ -56,6 +56,13 @@ void AddHelmetAndHorse(GameDataSet& data)
     together.Magic.CarryCount = 1;
     together.Magic.EffectTime = 3600;
     together.Magic.SettingFlag = kBeneficialAndShown;
+
+    GameObjDbStructEx& guise = data.Add(ObjectKind::Magic, id::kWolfGuise, "Wolf's Guise");
+    AddIcon(data, guise, "hood");
+    data.SetText(id::kWolfGuise, "shortnote", "You look like a wolf for a while.");
+    guise.Magic.ChangeID = id::kWolf;
+    guise.Magic.EffectTime = 120;
+    guise.Magic.SettingFlag = kBeneficialAndShown;
 }
 
 void AddShopTables(GameDataSet& data)

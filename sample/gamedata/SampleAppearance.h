@@ -18,6 +18,8 @@ enum : std::int32_t {
     kHorseRide = 500801,
     /// The ride on a horse with a second seat behind the rider, which Alda offers to share.
     kDoubleRide = 500802,
+    /// Alda's trick that gives the player a wolf's shape for a while, in which no one rides.
+    kWolfGuise = 500803,
     /// The styles that only the shop offers: streaks through the hair, paint under the eyes.
     kStreakedHair = kBodyPartIdBase + 2,
     kKeenFace,

@@ -455,6 +455,8 @@ struct ZoneSocial {
     bool aldaRides = false;
     bool aldaOffersRide = false;
     bool ridesWithAlda = false;
+    /// The traveller took the seat behind Alda that she had offered the player as well.
+    bool travellerRidesWithAlda = false;
     /// When Alda's note that she is on line goes out, once after each arrival.
     std::optional<std::uint32_t> onlineNoteMs;
     /// The party's kind (0 a party, 1 a raid) and its instances' level, which the leader sets.

@@ -38,6 +38,8 @@ constexpr std::int32_t kPartyId = 1;
 constexpr std::int32_t kStudentRelation = 4;
 /// How long Alda's ride lasts.
 constexpr std::int32_t kRideSeconds = 3600;
+/// How long Alda's wolf's guise lasts.
+constexpr std::int32_t kGuiseSeconds = 120;
 /// The relation that she agrees to once in a world when the player asks for it: to be her teacher.
 constexpr std::int32_t kTeacherRelation = 5;
 /// What her record says of her.
@@ -69,7 +71,8 @@ ByteBuffer Relayed(const Message& message)
 /// and "!invite" has her invite the player into hers; "!ask" has her ask to join the player's party; "!model" has her
 /// ask for the player's model and "!student" ask to become the player's student, the client answering each to her;
 /// "!ride" has her ride up on her horse and offer the player its second seat, which the player takes or declines and
-/// leaves again; she answers "/who Alda", a friend's card's questions for her record, her figure and a relation, and a
+/// leaves again, "!rideboth" offer it to the traveller too, who takes it first, and "!guise" give the player a wolf's
+/// shape; she answers "/who Alda", a friend's card's questions for her record, her figure and a relation, and a
 /// request to join her raid from the party board, after which she stands in her raid's full parallel zone; and the
 /// player leaves a party with "/leave". The other real player,
 /// when two are served, is invited and asked to join as a game server would let it. The chat server that carries the
@@ -163,6 +166,8 @@ public:
             return std::vector<ByteBuffer>{};
         });
         m_zone.OnWord("!ride", [this](std::string_view) { return AldaOffersARide(); });
+        m_zone.OnWord("!rideboth", [this](std::string_view) { return AldaOffersTheSeatTwice(); });
+        m_zone.OnWord("!guise", [this](std::string_view) { return AldaCastsAGuise(); });
         m_zone.On(PG_Move_CtoL_AttachObjRequest::kPGId, [this](const GamePacket& request) {
             if (auto implement = AnswerImplementAttach(m_zone, request))
                 return *implement;
@@ -215,7 +220,7 @@ public:
     {
         ZoneSocial& social = m_zone.State().social;
         social.aldaInvited = social.aldaAsked = false;
-        social.aldaRides = social.aldaOffersRide = social.ridesWithAlda = false;
+        social.aldaRides = social.aldaOffersRide = social.ridesWithAlda = social.travellerRidesWithAlda = false;
         social.invitedBy.clear();
         social.askedBy.clear();
         social.joinTakenBy.clear();
@@ -341,6 +346,12 @@ private:
         if (!Active() || !alda || social.ridesWithAlda)
             return {};
         std::vector<ByteBuffer> replies;
+        if (social.travellerRidesWithAlda) {
+            social.travellerRidesWithAlda = false;
+            auto off = NewRecord<PG_Move_LtoC_ResetSprite>();
+            off.GItemID = ZoneScript::kTravellerGItemId;
+            replies.push_back(RecordBytes(off));
+        }
         if (!social.aldaRides) {
             social.aldaRides = true;
             auto ride = NewRecord<PG_Magic_LtoC_AddBuff>();
@@ -352,6 +363,43 @@ private:
         }
         AldaAsksToRide(*alda);
         return replies;
+    }
+
+    /// "!rideboth": Alda offers her second seat to the traveller as well as to the player, and the traveller takes it
+    /// before the player answers. The traveller gets off again when Alda next offers it.
+    std::vector<ByteBuffer> AldaOffersTheSeatTwice()
+    {
+        ZoneSocial& social = m_zone.State().social;
+        if (social.ridesWithAlda || !m_zone.FindUnit(ZoneScript::kTravellerGItemId))
+            return {};
+        std::vector<ByteBuffer> replies = AldaOffersARide();
+        if (!social.aldaOffersRide)
+            return replies;
+        social.travellerRidesWithAlda = true;
+        auto seat = NewRecord<PG_Move_LtoC_AttachObj>();
+        seat.GItemID = ZoneScript::kTravellerGItemId;
+        seat.otherGItemID = ZoneScript::kAldaGItemId;
+        seat.kind = static_cast<std::int32_t>(AttachKind::Ride);
+        WriteName(seat.pointName, "p_mount01");
+        WriteName(seat.secondName, "p_mount02");
+        seat.value = 0;
+        replies.push_back(RecordBytes(seat));
+        return replies;
+    }
+
+    /// "!guise": Alda casts a wolf's shape over the player for a while.
+    std::vector<ByteBuffer> AldaCastsAGuise()
+    {
+        if (!Active())
+            return {};
+        auto guise = NewRecord<PG_Magic_LtoC_AddBuff>();
+        guise.targetGItemID = m_zone.State().player.gItemId;
+        guise.ownerGItemID = ZoneScript::kAldaGItemId;
+        guise.magicId = id::kWolfGuise;
+        guise.seconds = kGuiseSeconds;
+        guise.power = 1;
+        AldaWhispers("Now you look like one of them!");
+        return {RecordBytes(guise)};
     }
 
     void AldaAsksToRide(const ZoneUnit& alda)

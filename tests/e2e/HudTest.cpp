@@ -65,6 +65,8 @@ constexpr int kQuestionNoX = 512 + 66;
 constexpr int kQuestionButtonY = kQuestionTop + 110 - 14 - 14;
 constexpr std::uint32_t kSeekingColor = 0x80FF80;
 constexpr std::uint32_t kWhisperColor = 0xFF80FF;
+/// The picture of Alda's wolf's guise among the player's buffs.
+constexpr std::uint32_t kGuiseIconColor = 0x507040;
 
 int SeekingPixels(const ScreenDump& screen)
 {
@@ -72,22 +74,29 @@ int SeekingPixels(const ScreenDump& screen)
                    40);
 }
 
-/// How many pixels of a box of the window differ between two screens.
-int Changed(const ScreenDump& before, const ScreenDump& after, int left, int top, int right, int bottom)
-{
-    int changed = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            changed += before.At(static_cast<std::uint32_t>(kLeft + x), static_cast<std::uint32_t>(kTop + y)) !=
-                               after.At(static_cast<std::uint32_t>(kLeft + x), static_cast<std::uint32_t>(kTop + y))
-                           ? 1
-                           : 0;
-    return changed;
-}
-
 int QuestionPixels(const ScreenDump& screen)
 {
     return CountIn(screen, 512 - 170, kQuestionTop + 8, 512 + 170, kQuestionTop + 60, 0xFFFFFF, 60);
+}
+
+/// The highest row of the middle of the window that shows the player's red-brown hair, or none: how high the
+/// player's figure stands in the view that follows it.
+std::optional<int> HairTop(const ScreenDump& screen)
+{
+    const auto hair = [](std::uint32_t rgb) {
+        const std::uint32_t r = rgb >> 16 & 0xFF;
+        const std::uint32_t g = rgb >> 8 & 0xFF;
+        const std::uint32_t b = rgb & 0xFF;
+        return r >= 0x50 && r <= 0xA8 && g * 100 < r * 55 && b * 100 < r * 35;
+    };
+    for (int y = 120; y < 600; ++y) {
+        int row = 0;
+        for (int x = 420; x < 620; ++x)
+            row += hair(screen.At(static_cast<std::uint32_t>(kLeft + x), static_cast<std::uint32_t>(kTop + y))) ? 1 : 0;
+        if (row >= 12)
+            return y;
+    }
+    return std::nullopt;
 }
 
 class HudPlay : public PlayThrough {
@@ -117,21 +126,43 @@ protected:
         return false;
     }
 
-    /// Says "!ride" once more than before, until the zone hears it.
-    void AskForARide()
+    /// Says the word ("!ride" and its kin) once more than before, until the zone hears it.
+    void AskForARide(const std::string& word = "!ride")
     {
-        const auto said = [this] {
+        const auto said = [&] {
             const std::lock_guard lock(serverLock);
-            return std::ranges::count(zone->SaidLines(), std::string("!ride"));
+            return std::ranges::count(zone->SaidLines(), word);
         };
         const auto before = said();
         for (int attempt = 0; attempt < 3 && said() == before; ++attempt) {
-            Say("!ride");
+            Say(word);
             WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
-                return std::ranges::count(zoneScript.SaidLines(), std::string("!ride")) > before;
+                return std::ranges::count(zoneScript.SaidLines(), word) > before;
             });
         }
-        ASSERT_GT(said(), before) << "the zone hears \"!ride\"";
+        ASSERT_GT(said(), before) << "the zone hears " << word;
+    }
+
+    /// Takes Alda's offer when the client must refuse it: the question goes, a warning says why, and no request to
+    /// be seated leaves.
+    void RideAlongRefused(const char* picture)
+    {
+        const auto asked =
+            WaitForScreen("refused-asked", [](const ScreenDump& screen) { return QuestionPixels(screen) > 200; });
+        ASSERT_TRUE(asked && QuestionPixels(*asked) > 200) << "Alda's invitation is asked about" << Log();
+        const auto quiet =
+            WaitForScreen("no-warning", [](const ScreenDump& screen) { return WarningPixels(screen) < 20; });
+        ASSERT_TRUE(quiet && WarningPixels(*quiet) < 20) << "no warning before the answer";
+        const std::size_t seats = CountOf(PG_Move_CtoL_AttachObjRequest::kPGId);
+        ClickAt(kQuestionYesX, kQuestionButtonY);
+        display.MoveMouse(kLeft + 600, kTop + 200);
+        const auto refused = WaitForScreen(picture, [](const ScreenDump& screen) {
+            return QuestionPixels(screen) < 50 && WarningPixels(screen) > 100;
+        });
+        KeepPicture(picture);
+        ASSERT_TRUE(refused && QuestionPixels(*refused) < 50 && WarningPixels(*refused) > 100)
+            << "the question goes and a warning says why" << Log();
+        EXPECT_EQ(CountOf(PG_Move_CtoL_AttachObjRequest::kPGId), seats) << "no seat asked for";
     }
 
     /// Clicks a button of the question until the client sent a request of the id.
@@ -307,12 +338,15 @@ namespace {
 
 /// The player seeks a party from the menu of its own frame, which then says so beside the player's name; Alda, on her
 /// horse with its second seat, asks the player to ride behind her: declined, she whispers that another time will do;
-/// taken, the player rides on her horse's second seat until getting off from the same menu.
+/// asked twice, the client answers the second offer busy; taken, the player rides on her horse's second seat until
+/// getting off from the same menu. Taken when the traveller got the seat first, or in a wolf's shape, it is refused.
 TEST_F(HudPlay, SeekingAPartyAndRidingBehindAlda)
 {
     sample::ZoneOptions options;
     options.characters = {"Aria"};
     options.social = true;
+    // With the traveller by the place of arrival.
+    options.appearance = true;
     ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
     if (const std::string missing = Missing({"PartyMenu_Open", "SetFindPartyState"}); !missing.empty())
         GTEST_SKIP() << "Not there yet: " << missing;
@@ -353,11 +387,33 @@ TEST_F(HudPlay, SeekingAPartyAndRidingBehindAlda)
               40)
         << "the chat says that the player declined";
 
-    // Asked again, Ride along asks the zone to seat the player behind her, and the player rides her horse there.
+    // Asked again, and once more while the question stands: the client answers the second offer busy, and the first
+    // question stays. Then Ride along asks the zone to seat the player behind her, and the player rides her horse
+    // there, higher in the view than on foot.
+    const std::optional<int> onFoot = HairTop(*declined);
+    ASSERT_TRUE(onFoot) << "the player's figure in the view";
     ASSERT_NO_FATAL_FAILURE(AskForARide());
     const auto again =
         WaitForScreen("ride-again", [](const ScreenDump& screen) { return QuestionPixels(screen) > 200; });
     ASSERT_TRUE(again && QuestionPixels(*again) > 200) << Log();
+    const std::size_t answers = CountOf(PG_Channel_CtoL_CliToCliMessage::kPGId);
+    ASSERT_NO_FATAL_FAILURE(AskForARide());
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+        return static_cast<std::size_t>(CountLocked(PG_Channel_CtoL_CliToCliMessage::kPGId)) > answers;
+    })) << "the second offer answered"
+        << Log();
+    const ByteBuffer busy = Sent(PG_Channel_CtoL_CliToCliMessage::kPGId).back();
+    ASSERT_GE(busy.size(), kMessage + sizeof(CliToCli_RideInviteAnswer));
+    EXPECT_EQ(NameAt(busy, offsetof(PG_Channel_CtoL_CliToCliMessage, targetName)), "Alda");
+    EXPECT_EQ(WordOf(busy, kMessage), kCliToCliRideInviteAnswer);
+    EXPECT_EQ(WordOf(busy, kMessage + offsetof(CliToCli_RideInviteAnswer, answer)), kRideAnswerBusy);
+    EXPECT_EQ(NameAt(busy, kMessage + offsetof(CliToCli_RideInviteAnswer, answererName)), "Aria");
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_TRUE(zone->State().social.aldaOffersRide) << "a busy answer leaves her first offer standing";
+    }
+    const auto stillAsked = Screen("ride-still-asked");
+    EXPECT_TRUE(stillAsked && QuestionPixels(*stillAsked) > 200) << "the first question stays";
     ASSERT_TRUE(AnswerUntilSent(kQuestionYesX, PG_Move_CtoL_AttachObjRequest::kPGId)) << Log();
     const ByteBuffer seat = Sent(PG_Move_CtoL_AttachObjRequest::kPGId).back();
     ASSERT_EQ(seat.size(), sizeof(PG_Move_CtoL_AttachObjRequest));
@@ -370,11 +426,13 @@ TEST_F(HudPlay, SeekingAPartyAndRidingBehindAlda)
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return zoneScript.State().social.ridesWithAlda;
     }));
-    const auto riding = WaitForScreen("riding", [&](const ScreenDump& screen) {
-        return QuestionPixels(screen) < 50 && Changed(*again, screen, 300, 400, 724, 560) > 15000;
-    });
+    const auto mounted = [&onFoot](const ScreenDump& screen) {
+        const std::optional<int> top = HairTop(screen);
+        return QuestionPixels(screen) < 50 && top && *top < *onFoot - 80;
+    };
+    const auto riding = WaitForScreen("riding", mounted);
     KeepPicture("riding");
-    ASSERT_TRUE(riding) << "the view follows the player onto Alda's horse" << Log();
+    ASSERT_TRUE(riding && mounted(*riding)) << "the player sits up on Alda's horse" << Log();
 
     // Get off, from the menu of the player's frame, and the seeking ends there too.
     ASSERT_TRUE(FromOwnMenu(kMenuGetOffY, PG_Move_CtoL_AttachObjRequest::kPGId)) << "Get off" << Log();
@@ -390,6 +448,42 @@ TEST_F(HudPlay, SeekingAPartyAndRidingBehindAlda)
     const auto stopped =
         WaitForScreen("not-seeking", [](const ScreenDump& screen) { return SeekingPixels(screen) < 5; });
     EXPECT_TRUE(stopped && SeekingPixels(*stopped) < 5) << "the player's frame no longer says so";
+    const auto down = WaitForScreen("off-the-horse", [&onFoot](const ScreenDump& screen) {
+        const std::optional<int> top = HairTop(screen);
+        return top && *top > *onFoot - 40;
+    });
+    ASSERT_TRUE(down && HairTop(*down) && *HairTop(*down) > *onFoot - 40) << "the player on foot again" << Log();
+
+    // Alda offers the seat to the traveller as well, who takes it first: Ride along finds no free seat on her horse.
+    ASSERT_NO_FATAL_FAILURE(AskForARide("!rideboth"));
+    {
+        const std::lock_guard lock(serverLock);
+        ASSERT_TRUE(zone->State().social.travellerRidesWithAlda) << "the traveller behind Alda";
+    }
+    ASSERT_NO_FATAL_FAILURE(RideAlongRefused("ride-seat-taken"));
+
+    // Alda's trick gives the player a wolf's shape, in which nobody rides: the traveller gets off for her next offer,
+    // and Ride along is refused again.
+    const auto guiseAsked = Screen("before-guise");
+    ASSERT_TRUE(guiseAsked);
+    const int whispers =
+        CountIn(*guiseAsked, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kWhisperColor, 60);
+    ASSERT_NO_FATAL_FAILURE(AskForARide("!guise"));
+    // The guise's picture in the first place of the player's buffs, under the player's frame.
+    const auto guiseShown = [&whispers](const ScreenDump& screen) {
+        return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kWhisperColor, 60) >
+                   whispers + 40 &&
+               ColorAround(screen, 16 + 15, 86 + 15, kGuiseIconColor) > 20;
+    };
+    const auto guised = WaitForScreen("guised", guiseShown);
+    KeepPicture("guised");
+    ASSERT_TRUE(guised && guiseShown(*guised)) << "Alda whispers, and the player wears her guise" << Log();
+    ASSERT_NO_FATAL_FAILURE(AskForARide());
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_FALSE(zone->State().social.travellerRidesWithAlda) << "the traveller got off";
+    }
+    ASSERT_NO_FATAL_FAILURE(RideAlongRefused("ride-in-guise"));
 }
 
 } // namespace
