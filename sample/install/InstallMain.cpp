@@ -11,6 +11,8 @@
 //   --second-password [TEXT]         the account's second password, asked for before a character enters the world
 //                                    or is deleted; without TEXT the player chooses one at the first entry
 //   --queue COUNT                    that many players wait before the account as a character enters the world
+//   --voice-agreement                the region asks each login to accept the voice chat agreement until it is
+//                                    accepted
 //   --account-troubles               the first logins find the account's play time over, then the account not
 //                                    activated, then its password to be changed; the next goes through
 //   --second DIR                     a second account at once, for a client in the installation DIR: its player,
@@ -43,12 +45,14 @@ void Stop(int)
 constexpr const char* kUsage = "usage: corthwyne-sample install DIR\n"
                                "       corthwyne-sample serve DIR [--password TEXT] [--down] "
                                "[--cut login|loading|play] [--character NAME]... [--crowd COUNT] "
-                               "[--second-password [TEXT]] [--queue COUNT] [--account-troubles] "
+                               "[--second-password [TEXT]] [--queue COUNT] [--account-troubles] [--voice-agreement] "
                                "[--second DIR]\n";
 
 struct ServeOptions {
     sample::ZoneOptions zone;
     bool down = false;
+    /// The region asks for the voice chat agreement.
+    bool voiceAgreement = false;
     /// The installation of the second account's client, when there is one.
     std::string second;
 };
@@ -79,6 +83,8 @@ std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
         const bool hasValue = i + 1 < arguments.size();
         if (option == "--down") {
             options.down = true;
+        } else if (option == "--voice-agreement") {
+            options.voiceAgreement = true;
         } else if (option == "--account-troubles") {
             options.zone.accountTroubles = true;
         } else if (option == "--choices") {
@@ -155,7 +161,8 @@ int Serve(std::string_view root, const ServeOptions& options)
     sample::ZoneOptions first = options.zone;
     first.accountFile = AccountFileIn(root);
     sample::ZoneScript zone(server, first);
-    sample::install::WriteRegionArchive(root, server.Port(sample::Service::ServerList));
+    const std::string_view bootSettings = options.voiceAgreement ? sample::install::kVoiceAgreementSetting : "";
+    sample::install::WriteRegionArchive(root, server.Port(sample::Service::ServerList), bootSettings);
     std::optional<sample::ScriptedServer> secondServer;
     std::optional<sample::ZoneScript> secondZone;
     if (!options.second.empty()) {
@@ -164,7 +171,8 @@ int Serve(std::string_view root, const ServeOptions& options)
         second.accountFile = AccountFileIn(options.second);
         secondZone.emplace(*secondServer, second);
         sample::ZoneScript::Pair(zone, *secondZone);
-        sample::install::WriteRegionArchive(options.second, secondServer->Port(sample::Service::ServerList));
+        sample::install::WriteRegionArchive(options.second, secondServer->Port(sample::Service::ServerList),
+                                            bootSettings);
     }
     const int port = server.Port(sample::Service::ServerList);
     if (options.down) {

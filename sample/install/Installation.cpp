@@ -239,6 +239,11 @@ void WritePackages(std::string_view root, Omit omit)
                                                     "1. Be kind to other players in the meadow.\n"
                                                     "2. Keep your password and your second password to yourself.\n"
                                                     "3. The wolf by the shore bites back.\n");
+    // And the voice chat agreement, which a region that asks for it shows after the login.
+    other.AddFile("Other\\ENUS\\VivoxUserAgreement.txt",
+                  "\xEF\xBB\xBFThe sample's voice chat agreement\n\n"
+                  "1. What you say in a voice channel is heard by everyone in it.\n"
+                  "2. Voice chat may be turned off at any time in the sound settings.\n");
     other.Save(Join(root, "fdb/other.fdb"));
 
     sample::PackageWriter sounds;

@@ -19,6 +19,8 @@ inline constexpr std::string_view kServerAddress = "127.0.0.1";
 /// account, and to change its password ("[$Account]" becomes the account's name).
 inline constexpr std::string_view kActivateAddress = "https://account.corthwyne.example/activate";
 inline constexpr std::string_view kResetPasswordAddress = "https://account.corthwyne.example/password?name=[$Account]";
+/// The boot setting by which the region asks for the voice chat agreement after each login until it is accepted.
+inline constexpr std::string_view kVoiceAgreementSetting = "EnableVivoxUserAgreement=1\n";
 /// A colour of the login interface's backdrop, which a picture of the first frame shows.
 inline constexpr std::uint32_t kLoginBackdrop = 0xFF203858;
 /// The program's window.

@@ -217,6 +217,8 @@ void ScriptedServer::OnMessage(Service service, Client& client, ByteView message
     StateOf(service).messages.emplace_back(message.begin(), message.end());
     if (service == Service::ServerList && ServerListMessage{id} == ServerListMessage::ServerListLogin)
         OnServerListLogin(client, in);
+    else if (service == Service::ServerList && ServerListMessage{id} == ServerListMessage::VoiceAgreementAccepted)
+        m_script.account.voiceAgreement = kVoiceAgreementAccepted;
     else if (service == Service::Switch && SessionMessage{id} == SessionMessage::SwitchLogin)
         OnSwitchLogin(client, in);
     else if (service == Service::Proxy && SessionMessage{id} == SessionMessage::ProxyEnter)

@@ -27,6 +27,10 @@ struct ServerListTrouble {
     std::optional<std::int32_t> refusal;
 };
 
+/// The account's voice agreement once the player has accepted it; before, it is 0, and a region that asks for it
+/// asks at each login.
+constexpr std::int32_t kVoiceAgreementAccepted = 1;
+
 struct ServerScript {
     /// With no credential, anybody may log in. Otherwise others are refused with `refusalReason`.
     std::optional<std::string> credential;

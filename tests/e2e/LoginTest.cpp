@@ -239,6 +239,38 @@ TEST_F(LoginPlay, TermsRealmsSecondPasswordQueueAndAGuardedDeletion)
     KeepPicture("deleting");
 }
 
+TEST_F(LoginPlay, TheVoiceChatAgreementThatTheRegionAsksForIsShownAfterTheLoginAndAccepted)
+{
+    bootSettings = sample::install::kVoiceAgreementSetting;
+    Launch();
+    // The agreement stands over the realm list, whose panel it overlaps: its lines show at its left, beside the list.
+    const auto agreement = [](const ScreenDump& screen) {
+        return PanelIn(screen, kTermsLeft, kTermsTop, kTermsLeft + 480, kTermsTop + 300) > 60000 &&
+               TextAround(screen, kTermsLeft + 33, kTermsTop + 80, 12, 36) > 15;
+    };
+    TypeLogin("pw");
+    const auto shown = WaitForScreen("voice-agreement", agreement);
+    ASSERT_TRUE(shown && agreement(*shown)) << "the voice chat agreement after the login" << Log();
+    EXPECT_GT(TextAround(*shown, 512, kTermsTop + 46 + 40, 200, 40), 300) << "the agreement's lines";
+    KeepPicture("voice-agreement");
+
+    // Accept tells the server list, which asks no more; the realm list behind the agreement is there to play on.
+    const ByteBuffer accepted{0x08, 0x00, 0x00, 0x00};
+    const auto heard = [&] {
+        const std::lock_guard lock(serverLock);
+        return std::ranges::count(server->Messages(Service::ServerList), accepted);
+    };
+    const std::uint32_t begun = platform::TickMs();
+    while (heard() == 0 && platform::TickMs() - begun < kStepMs) {
+        ClickAt(kTermsLeft + 50 + 70, kTermsTop + 300 - 16 - 15);
+        platform::SleepMs(1000);
+    }
+    ASSERT_EQ(heard(), 1) << "the agreement accepted once" << Log();
+    const auto gone = WaitForScreen("voice-agreed", [&](const ScreenDump& screen) { return !agreement(screen); });
+    ASSERT_TRUE(gone && !agreement(*gone));
+    ASSERT_TRUE(PressUntilHeard(kRealmPlayX, kRealmPlayY, 223, 0)) << Log();
+}
+
 /// The login dialog in the middle, over the scene, and the row of its button.
 bool LoginDialogShown(const ScreenDump& screen)
 {

@@ -202,7 +202,7 @@ protected:
             options.guideSeen = true;
         server.emplace();
         zone.emplace(*server, std::move(options));
-        sample::install::WriteRegionArchive(folder.Path(), server->Port(Service::ServerList));
+        sample::install::WriteRegionArchive(folder.Path(), server->Port(Service::ServerList), bootSettings);
         serverThread = std::thread([this] {
             while (!stop) {
                 {
@@ -1138,6 +1138,8 @@ protected:
     std::optional<ZoneScript> zone;
     /// The characters' first entry starts the newcomer's guide.
     bool showsGuide = false;
+    /// Lines of the region's boot settings beyond the installation's own.
+    std::string bootSettings;
     std::mutex serverLock;
     std::thread serverThread;
     std::atomic<bool> stop = false;

@@ -83,13 +83,59 @@ function AccountLogin_Quit()
 end
 
 -- The terms of play, as the installation gives them for its region.
-function LoginAgreement_Open()
-  local text = GetUserAgreementText()
-  LoginAgreementText:SetText(text or "This installation gives no terms of play.")
+-- The agreements that the panel shows: the terms of play, opened by Terms, and the voice chat agreement, which a
+-- region that asks for it puts before the player after the login. The right button closes the terms but declines
+-- the voice chat.
+LOGIN_AGREEMENTS = {
+  terms = { title = "Terms of play", text = function() return GetUserAgreementText() end,
+            none = "This installation gives no terms of play.", accept = function() AcceptUserAgreement() end,
+            other = "Close", refuse = function() end },
+  voice = { title = "Voice chat agreement", text = function() return GetVivoxUserAgreementText() end,
+            none = "This installation gives no voice chat agreement.",
+            accept = function() AcceptVivoxUserAgreement() end,
+            other = "Decline", refuse = function() DeclineVivoxUserAgreement() end },
+}
+LoginAgreement_Kind = "terms"
+-- The voice chat agreement is asked for before the realm list that the same login brings comes up, and goes over it.
+LoginAgreement_VoiceAsked = false
+
+function LoginAgreement_OnLoad(this)
+  this:RegisterEvent("VIVOX_PACT")
+end
+
+function LoginAgreement_OnEvent(this, event)
+  if event == "VIVOX_PACT" and IsDisplayVivoxUserAgreement() then
+    LoginAgreement_VoiceAsked = true
+    if RealmListFrame:IsVisible() then
+      LoginAgreement_AskForVoice()
+    end
+  end
+end
+
+function LoginAgreement_AskForVoice()
+  if LoginAgreement_VoiceAsked then
+    LoginAgreement_VoiceAsked = false
+    LoginAgreement_Open("voice")
+  end
+end
+
+function LoginAgreement_Open(kind)
+  LoginAgreement_Kind = kind or "terms"
+  local agreement = LOGIN_AGREEMENTS[LoginAgreement_Kind]
+  LoginAgreementFrameTitle:SetText(agreement.title)
+  LoginAgreementText:SetText(agreement.text() or agreement.none)
+  LoginAgreementClose:SetText(agreement.other)
+  -- In front of the realm list, which is a dialog too.
+  LoginAgreementFrame:ResetFrameOrder()
   LoginAgreementFrame:Show()
 end
 
 function LoginAgreement_Accept()
   LoginAgreementFrame:Hide()
-  AcceptUserAgreement()
+  LOGIN_AGREEMENTS[LoginAgreement_Kind].accept()
+end
+
+function LoginAgreement_Refuse()
+  LoginAgreementFrame:Hide()
+  LOGIN_AGREEMENTS[LoginAgreement_Kind].refuse()
 end

@@ -130,6 +130,7 @@ end
 
 function RealmList_OnShow(this)
   this:Locked()
+  LoginAgreement_AskForVoice()
 end
 
 function RealmList_OnHide(this)
