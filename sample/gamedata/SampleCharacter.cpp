@@ -4,6 +4,8 @@
 
 #include "util/Format.h"
 
+#include <string_view>
+
 namespace sample {
 namespace {
 
@@ -67,6 +69,9 @@ void AddWardrobe(GameDataSet& data)
         record.Cost = 50;
         record.Item.ArmorType = ArmorKind::Clothes;
         record.Item.ArmorPos = piece.position;
+        // Cloth takes a dye.
+        if (std::string_view(piece.look) == "cloth")
+            record.Mode |= GameObjDbStructEx::kModeDyeable;
         ImageBody& image = AddIcon(data, record, piece.icon);
         image.ArmorPos = piece.position;
         image.ArmorMainColor = 0x406080;

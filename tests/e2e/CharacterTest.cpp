@@ -55,6 +55,10 @@ constexpr int PartX(int cell)
     return kPanelLeft + 2 + (cell - 1) * 36 + 17;
 }
 constexpr int kPartY = kPanelTop + 198 + 17;
+/// The wardrobe's preview figure above its dyes, and the red dye's swatch.
+constexpr int kPreviewBottom = kPanelTop + 148;
+constexpr int kRedDyeX = kPanelLeft + 2 + 12;
+constexpr int kDyeY = kPanelTop + 166 + 7;
 constexpr int kTorsoCell = 4;
 constexpr int PageX(int page)
 {
@@ -219,10 +223,10 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     KeepPicture("character-wardrobe");
     // The preview shows the player's own figure, in its red tunic.
     const auto figure = WaitForScreen("preview", [](const ScreenDump& screen) {
-        return CountIn(screen, kPanelLeft, kPanelTop, kPanelLeft + 120, kPanelTop + 176, kFigureTunicColor, 40) > 100;
+        return CountIn(screen, kPanelLeft, kPanelTop, kPanelLeft + 120, kPreviewBottom, kFigureTunicColor, 40) > 100;
     });
     EXPECT_TRUE(figure &&
-                CountIn(*figure, kPanelLeft, kPanelTop, kPanelLeft + 120, kPanelTop + 176, kFigureTunicColor, 40) > 100)
+                CountIn(*figure, kPanelLeft, kPanelTop, kPanelLeft + 120, kPreviewBottom, kFigureTunicColor, 40) > 100)
         << "the player's figure in the preview";
     EXPECT_LT(ColorAround(*Screen("no-tunic"), PartX(kTorsoCell), kPartY, kBlueTunicColor), 20)
         << "the page shows no tunic yet";
@@ -236,7 +240,7 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     const auto clothIn = [](const ScreenDump& screen, const Box& box) {
         return CountIn(screen, box.left, box.top, box.right, box.bottom, kClothTunicColor, 35);
     };
-    const Box preview{kPanelLeft, kPanelTop, kPanelLeft + 120, kPanelTop + 176};
+    const Box preview{kPanelLeft, kPanelTop, kPanelLeft + 120, kPreviewBottom};
     const auto dressed =
         WaitForScreen("preview dressed", [&](const ScreenDump& screen) { return clothIn(screen, preview) > 100; });
     ASSERT_TRUE(dressed && clothIn(*dressed, preview) > 100) << "the preview figure wears the blue tunic";
@@ -272,6 +276,30 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     KeepPicture("character-wardrobe-saved");
     ASSERT_TRUE(worldDressed && clothIn(*worldDressed, kWorldFigure) > bareInWorld + 300)
         << "the player's figure in the world wears the tunic: " << bareInWorld << " blue pixels before";
+
+    // With nothing held, a click on the chest's cell chooses it for the dyes, and the red swatch dyes the tunic, as
+    // the line over the swatches shows in its colour; Save sends the page with the red as the chest's main colour,
+    // its trim left as it was.
+    ClickAt(PartX(kTorsoCell), kPartY);
+    ClickAt(kRedDyeX, kDyeY);
+    display.MoveMouse(kLeft + 700, kTop + 600);
+    const auto dyeLine = [](const ScreenDump& screen) {
+        return CountIn(screen, kPanelLeft, kPanelTop + 150, kPanelLeft + 120, kPanelTop + 164, 0xFF0000, 60);
+    };
+    EXPECT_LT(dyeLine(*savedScreen), 5) << "the tunic had no dye";
+    const auto dyed = WaitForScreen("dyed", [&](const ScreenDump& screen) { return dyeLine(screen) > 20; });
+    KeepPicture("character-wardrobe-dyed");
+    ASSERT_TRUE(dyed && dyeLine(*dyed) > 20) << "the line over the swatches in the chest's new red" << Log();
+    ASSERT_TRUE(PressUntilHeard(kSaveX, kSaveY, PG_Item_CtoL_SetCoolSuit::kPGId, 1));
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().looks.suits[0].Parts[3].Color[0] == 0xFFFF0000u;
+    })) << "the zone keeps the dye";
+    const ByteBuffer dyedPage = Sent(PG_Item_CtoL_SetCoolSuit::kPGId).back();
+    ASSERT_EQ(dyedPage.size(), 120u);
+    EXPECT_EQ(WordOf(dyedPage, 4), 0) << "the worn page";
+    EXPECT_EQ(WordOf(dyedPage, 8 + 3 * 12), id::kBlueTunic) << "the chest's piece";
+    EXPECT_EQ(static_cast<std::uint32_t>(WordOf(dyedPage, 8 + 3 * 12 + 4)), 0xFFFF0000u) << "its main colour";
+    EXPECT_EQ(WordOf(dyedPage, 8 + 3 * 12 + 8), 0) << "its trim as the piece has it";
 
     // Wearing page 2 goes out at once, as no page was asked for before, and the chest's cell then shows page 2,
     // which has no tunic. Going back to page 1 at once waits out the two seconds since the last page request.

@@ -16,6 +16,10 @@ CHARACTER_VALUES = {
 WARDROBE_PARTS = {0, 1, 2, 3, 4, 5, 6, 7, 21}
 WARDROBE_PART_NAMES = {"Head", "Hands", "Feet", "Chest", "Legs", "Back", "Belt", "Shoulders", "Cloak"}
 WARDROBE_CELLS = 20
+-- The wardrobe's dyes, as their swatches show them, and the cell of the part that they dye: the chest's until a
+-- click on another part's cell.
+WARDROBE_DYES = {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 1, 1}}
+WardrobeDyeCell = 4
 WARDROBE_CONFIRM_ASKS = false
 PARTNER_ROWS = 6
 PARTNER_ENTRIES = {}
@@ -253,6 +257,7 @@ function CharacterWardrobe_Update()
     else ShowIcon(getglobal("CharacterWardrobeFramePart" .. cell), nil) end
   end
   CharacterWardrobeFramePartsLabel:SetText("Page " .. page .. " shows, from the head down:")
+  CharacterWardrobe_ShowDye(page)
   CharacterWardrobeFrameState:SetText(CoolSuit_IsSetuping() and "Not saved" or "")
   CharacterWardrobeFrameWorn:SetText("Wearing page " .. page .. " of looks")
   CharacterWardrobeFrameWornIcon:SetTexture(CoolSuit_GetPageTexture(page))
@@ -339,12 +344,55 @@ function CharacterWardrobe_CellEnter(button)
   end
 end
 
+-- A left click puts down the piece held on the pointer, or with nothing held chooses the part for the dyes; a right
+-- click hides the part; a drag picks its piece up.
 function CharacterWardrobe_PartClick(button, key)
   local part = WARDROBE_PARTS[button:GetID()]
   if key == "RBUTTON" or key == "RightButton" then
     CoolSuit_SetItemObjID(part, -1)
-  else
+  elseif CursorHasItem() then
     CoolSuit_PickupEquipmentItem(part)
+  else
+    WardrobeDyeCell = button:GetID()
+    CharacterWardrobe_Update()
+  end
+end
+
+function CharacterWardrobe_PartPickup(button)
+  CoolSuit_PickupEquipmentItem(WARDROBE_PARTS[button:GetID()])
+end
+
+-- Whether the chosen part of the page holds a piece that takes a dye, and the piece's main colour as dyed.
+local function DyeablePiece(page)
+  local id, _, _, _, dyeable, a, r, g, b = CoolSuit_GetItemInfo(page, WARDROBE_PARTS[WardrobeDyeCell])
+  return id and id > 0 and dyeable, a, r, g, b
+end
+
+-- The line over the swatches names the part they dye, in the colour it is dyed.
+function CharacterWardrobe_ShowDye(page)
+  local name = string.lower(WARDROBE_PART_NAMES[WardrobeDyeCell])
+  local dyeable, a, r, g, b = DyeablePiece(page)
+  if not dyeable then
+    CharacterWardrobeFrameDyeLabel:SetText("The " .. name .. " takes no dye.")
+    CharacterWardrobeFrameDyeLabel:SetColor(0.8, 0.84, 0.9)
+    return
+  end
+  CharacterWardrobeFrameDyeLabel:SetText("Dye the " .. name .. ":")
+  if a and a > 0 then
+    CharacterWardrobeFrameDyeLabel:SetColor(r, g, b)
+  else
+    CharacterWardrobeFrameDyeLabel:SetColor(0.8, 0.84, 0.9)
+  end
+end
+
+-- A swatch dyes the chosen part's main colour, a right click its trim, when its piece takes a dye; the page shows
+-- it until Save or Cancel.
+function CharacterWardrobe_Dye(row, key)
+  local dye = WARDROBE_DYES[row]
+  if dye and DyeablePiece(CoolSuit_GetPageID() or 1) then
+    local which = (key == "RBUTTON" or key == "RightButton") and 2 or 1
+    CoolSuit_SetItemColor(WARDROBE_PARTS[WardrobeDyeCell], which, 1, dye[1], dye[2], dye[3])
+    CharacterWardrobe_Update()
   end
 end
 
