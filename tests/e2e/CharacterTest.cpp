@@ -668,6 +668,22 @@ TEST_F(CharacterPlay, TheOptionsAreKeptBySaveAndTakenBackByLoad)
     ASSERT_TRUE(options && optionsShown(*options)) << "the options window";
     const std::uint32_t kept = box(*options);
 
+    // The pointer on Folders tells, beside the window, the three folders where the settings are kept and the
+    // interface is read from.
+    const auto besideOptions = [](const ScreenDump& screen) {
+        return CountIn(screen, kOptionsLeft + 320, kOptionsTop, 1020, kOptionsTop + 200, kPanelColor, 12);
+    };
+    const int beforeFolders = besideOptions(*options);
+    Hover(kOptionsLeft + 12 + 35, kOptionsTop + 10 + 12);
+    const auto folders = WaitForScreen(
+        "folders", [&](const ScreenDump& screen) { return besideOptions(screen) > beforeFolders + 3000; });
+    KeepPicture("options folders");
+    ASSERT_TRUE(folders && besideOptions(*folders) > beforeFolders + 3000) << "the folders' tooltip" << Log();
+    display.MoveMouse(kLeft + 900, kTop + 600);
+    const auto noFolders = WaitForScreen(
+        "folders gone", [&](const ScreenDump& screen) { return besideOptions(screen) < beforeFolders + 500; });
+    ASSERT_TRUE(noFolders && besideOptions(*noFolders) < beforeFolders + 500) << "it goes with the pointer";
+
     // Save keeps the options as they are; the box changes as it is clicked, and Load takes it back to the kept ones.
     ClickAt(kSaveX, kButtonsY);
     ClickAt(kBoxX, kBoxY);

@@ -71,6 +71,19 @@ function OptionsFrame_Distance(value)
   OptionsFrameDistanceValue:SetText(tostring(GC_GetBloodBarDistance()))
 end
 
+-- The pointer on Folders tells where the settings are kept: those of every character, this character's, and the
+-- folder that the interface is read from.
+function OptionsFrame_ShowFolders()
+  GameTooltip:SetOwner(OptionsFrame, "ANCHOR_RIGHT")
+  GameTooltip:SetText("Folders", 1, 0.85, 0.3)
+  GameTooltip:AddLine("Settings: " .. (GC_GetGlobalPath("") or ""), 1, 1, 1)
+  GameTooltip:AddLine("This character: " .. (GC_GetLocalPath("") or ""), 1, 1, 1)
+  -- An empty root is the folder that the program runs in.
+  local interface = GC_GetAddOnsPath("") or ""
+  GameTooltip:AddLine("Interface: " .. (interface ~= "" and interface or "the program's own folder"), 1, 1, 1)
+  GameTooltip:Show()
+end
+
 function OptionsFrame_NextTip()
   OptionsFrame_Tip = OptionsFrame_Tip + 1
   ShowTip()
