@@ -162,6 +162,11 @@ enum : std::int32_t {
     kSmithy = 200990,
     kGreatSmithy,
     kStorehouse,
+    /// The styles of the guild house, each bought from the guild's coffers: a fieldstone hall, which the house has at
+    /// first, a timber hall, and a marble hall that costs more than the coffers hold.
+    kFieldstoneStyle,
+    kTimberStyle,
+    kMarbleStyle,
 };
 } // namespace id
 
@@ -177,6 +182,18 @@ enum : std::int32_t {
 } // namespace camp
 
 namespace id {} // namespace id
+
+/// A style of the guild house: its game object, its name and what it costs the guild's coffers.
+struct GuildHouseStyle {
+    std::int32_t id;
+    const char* name;
+    std::int32_t cost;
+};
+inline constexpr GuildHouseStyle kGuildHouseStyles[] = {
+    {id::kFieldstoneStyle, "Fieldstone Hall", 0},
+    {id::kTimberStyle, "Timber Hall", 1500},
+    {id::kMarbleStyle, "Marble Hall", 8000},
+};
 
 /// The lottery that the sample's keeper runs before its first draw, and the numbers that its draw brings.
 inline constexpr std::int32_t kLotteryVersion = 12;

@@ -2,6 +2,7 @@
 
 #include "sample/gamedata/SampleGameData.h"
 
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -50,6 +51,16 @@ void AddPlayerHouse(GameDataSet& data)
         GameObjDbStructEx& building = data.AddItem(ItemCategory::Item, buildingId, name);
         building.Item.Level = 1;
         AddIcon(data, building, "stone");
+    }
+
+    // The guild house's styles, offered in the order of the constants that name them; each costs its gold.
+    int styleNumber = 1;
+    for (const GuildHouseStyle& offered : kGuildHouseStyles) {
+        GameObjDbStructEx& style = data.AddItem(ItemCategory::Item, offered.id, offered.name);
+        style.Item.Level = 1;
+        style.Cost = offered.cost;
+        AddIcon(data, style, "stone");
+        data.SetConstant("GuildHouseStyle0" + std::to_string(styleNumber++), offered.id);
     }
 
     constexpr std::pair<const char*, const char*> kTexts[] = {

@@ -898,7 +898,7 @@ public:
             const std::int32_t page = RecordOf<PG_GuildHouses_CtoL_GuildBankPageRequest>(request.bytes).value;
             if (!m_zone.State().guildHouse.inside || page < 0 || page >= m_zone.State().guildHouse.pages)
                 return std::vector<ByteBuffer>{};
-            return std::vector<ByteBuffer>{BankPage(page)};
+            return std::vector<ByteBuffer>{BankPage(page), GuildBankStoreConfigRecord(m_zone.State().guildHouse, page)};
         });
         // The log of a page, one kind of entry at a time.
         m_zone.On(PG_GuildHouses_CtoL_GuildBankLogRequest::kPGId, [this](const GamePacket& request) {
@@ -1071,12 +1071,22 @@ private:
         auto loading = NewRecord<PG_GuildHouses_LtoC_HouseInfoLoading>();
         loading.value = ZoneGuildHouse::kGuildId;
         replies.push_back(RecordBytes(loading));
-        // The guild's own chest stands ahead of where the player arrives, on the right.
-        auto chest = NewRecord<PG_GuildHouses_LtoC_FurnitureInfo>();
-        chest.Item.FurniturePos = 0;
-        chest.Item.Item = NewItem(state.items, id::kHouseChest, 1);
-        chest.Item.Layout = Standing(state.player, -80.0f, 26.0f, 0.0f);
-        replies.push_back(RecordBytes(chest));
+        // The guild's own chest stands ahead of where the player arrives, on the right; a table waits in the house's
+        // storage.
+        ZoneGuildHouse& house = state.guildHouse;
+        house.style = id::kFieldstoneStyle;
+        GuildHouseItem& chest = house.furniture[0];
+        chest.FurniturePos = 0;
+        chest.Item = NewItem(state.items, id::kHouseChest, 1);
+        chest.Layout = Standing(state.player, -80.0f, 26.0f, 0.0f);
+        GuildHouseItem& table = house.furniture[ZoneGuildHouse::kFirstStoragePlace];
+        table.FurniturePos = ZoneGuildHouse::kFirstStoragePlace;
+        table.Item = NewItem(state.items, id::kHouseTable, 1);
+        for (const auto& [pos, piece] : house.furniture) {
+            auto info = NewRecord<PG_GuildHouses_LtoC_FurnitureInfo>();
+            info.Item = piece;
+            replies.push_back(RecordBytes(info));
+        }
         replies.push_back(Only(PG_GuildHouses_LtoC_HouseInfoLoadOK::kPGId));
         for (const Banked& banked : kBankContents) {
             GuildBankItem item{};

@@ -35,7 +35,7 @@ constexpr FeatureMaker kFeatures[] = {
     &MakeAppearanceFeature, &MakeBattleGroundFeature, &MakeHouseFeature,      &MakeGuildHouseFeature,
     &MakeTogetherFeature,   &MakeRankingFeature,      &MakePartyLootFeature,  &MakeDeathFeature,
     &MakeGambleFeature,     &MakeRentalsFeature,      &MakeMagicBoxFeature,   &MakeChatRoomsFeature,
-    &MakeSuitSkillsFeature, &MakeImplementsFeature,   &MakePartyBoardFeature,
+    &MakeSuitSkillsFeature, &MakeImplementsFeature,   &MakePartyBoardFeature, &MakeGuildFurnishingFeature,
 };
 
 /// Where in the world a player stands, as far as who sees whom goes.

@@ -614,6 +614,16 @@ struct ZoneGuildHouse {
     std::int32_t nextBuildingDbid = 1;
     /// What lies in the bank, by page x 100 + place; filled as the player enters.
     std::map<std::int32_t, GuildBankItem> bank;
+    /// The house's furniture by its furniture position: the first places stand in the house, from
+    /// `kFirstStoragePlace` on the pieces are kept in its storage. Filled as the player enters.
+    static constexpr std::int32_t kHousePlaces = 4;
+    static constexpr std::int32_t kFirstStoragePlace = 100;
+    static constexpr std::int32_t kStoragePlaces = 2;
+    std::map<std::int32_t, GuildHouseItem> furniture;
+    /// The house's style, bought from the guild's coffers; set as the player enters.
+    std::int32_t style = 0;
+    /// What each rank may do with each page of the bank, by page, once the leader set it.
+    std::map<std::int32_t, GuildBankStoreConfig> storeConfigs;
 };
 
 /// The ballista as the zone keeps it: whether the player mans it, and when each of its shots may be loosed again.
@@ -1028,5 +1038,8 @@ std::vector<ByteBuffer> EnterZone(ZoneState& state, std::int32_t zone, std::int3
 /// Whether the zone's present character belongs to the Meadow Wardens: with the chat server, unless its account
 /// starts in no guild and it has not joined since.
 bool IsGuildMember(const ZoneState& state);
+
+/// The ranks' rights on a page of the guild's bank as the guild house tells them.
+ByteBuffer GuildBankStoreConfigRecord(const ZoneGuildHouse& house, std::int32_t page);
 
 } // namespace sample

@@ -107,7 +107,7 @@ constexpr std::uint32_t kWhisperColor = 0xFF80FF;
 // The guild house's panel in the house's place, its bank's button 90 below its top and the way out at its foot; the
 // bank to the left of it, its rows 22 apart from 56 below its top, Next at its foot on the right, and above Previous
 // and Next the log's button and the page purchase's.
-constexpr int kGuildPanelHeight = 200;
+constexpr int kGuildPanelHeight = 240;
 constexpr int kGuildBankY = kPanelTop + 90 + 14;
 constexpr int kGuildLeaveY = kPanelTop + kGuildPanelHeight - 14 - 15;
 // Its Buildings button below the bank's; the buildings' window in the bank's place, two rows 28 apart from 40 below
@@ -121,7 +121,7 @@ constexpr int kBuildX[] = {1024 - 284 - 240 + 12 + 52, 1024 - 284 - 12 - 52};
 constexpr int kBuildY = kPanelTop + 130 + 13;
 constexpr int kBankLeft = 1024 - 284 - 240;
 constexpr int kBankTop = 236;
-constexpr int kBankHeight = 252;
+constexpr int kBankHeight = 284;
 constexpr int kNextX = kBankLeft + 240 - 12 - 50;
 constexpr int kNextY = kBankTop + kBankHeight - 12 - 13;
 constexpr int kLogX = kBankLeft + 12 + 50;
@@ -308,25 +308,6 @@ protected:
         ASSERT_TRUE(inside && HousePanel(*inside) > 40000) << "the house's panel" << Log();
     }
 
-    /// The chat's system lines: a new one changes how much of the log is in their colour.
-    static int SystemText(const ScreenDump& screen)
-    {
-        return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kSystemTextColor, 60);
-    }
-
-    /// Presses a button until the server has the request, then waits for a new system line in the chat; whether
-    /// one came.
-    bool PressForSystemLine(int x, int y, int packetId, std::size_t before)
-    {
-        const auto now = Screen("chat before");
-        const int was = now ? SystemText(*now) : -1;
-        if (!PressUntilHeard(x, y, packetId, before))
-            return false;
-        const auto changed = [was](const ScreenDump& screen) { return SystemText(screen) != was; };
-        const auto screen = WaitForScreen("system line", changed);
-        return screen && changed(*screen);
-    }
-
     /// The light text in a band of a window.
     static int TextIn(const ScreenDump& screen, int left, int top, int right, int bottom)
     {
@@ -355,26 +336,14 @@ protected:
     bool DropForSystemLine(int place, int x, int y, int packetId, std::size_t before)
     {
         const auto now = Screen("chat before");
-        const int was = now ? SystemText(*now) : -1;
+        const int was = now ? SystemLines(*now) : -1;
         if (!DropFromBag(place, x, y, packetId, before))
             return false;
-        const auto changed = [was](const ScreenDump& screen) { return SystemText(screen) != was; };
+        const auto changed = [was](const ScreenDump& screen) { return SystemLines(screen) != was; };
         const auto screen = WaitForScreen("system line", changed);
         return screen && changed(*screen);
     }
 };
-
-/// A request of the house's protocol of words: its id and the words.
-ByteBuffer Words(std::initializer_list<std::int32_t> words)
-{
-    ByteBuffer bytes(words.size() * 4, 0);
-    std::size_t at = 0;
-    for (const std::int32_t word : words) {
-        std::memcpy(bytes.data() + at, &word, 4);
-        at += 4;
-    }
-    return bytes;
-}
 
 TEST_F(HousePlay, SwapsAnOutfitWithTheHangerTendsThePotTalksToAServantKeepsFriendsAndPaysTheUpkeep)
 {
@@ -616,10 +585,10 @@ TEST_F(HousePlay, SwapsAnOutfitWithTheHangerTendsThePotTalksToAServantKeepsFrien
     ASSERT_TRUE(TypeIntoBox(kNewPasswordBox, "4321")) << "the new password";
     ASSERT_TRUE(TypeIntoBox(kAgainBox, "4322")) << "mistyped";
     ClickAt(kSideX, kChangePasswordY);
-    const int linesBefore = SystemText(*chat);
+    const int linesBefore = SystemLines(*chat);
     const auto differ =
-        WaitForScreen("differ", [linesBefore](const ScreenDump& screen) { return SystemText(screen) != linesBefore; });
-    ASSERT_TRUE(differ && SystemText(*differ) != linesBefore) << "the passwords differ" << Log();
+        WaitForScreen("differ", [linesBefore](const ScreenDump& screen) { return SystemLines(screen) != linesBefore; });
+    ASSERT_TRUE(differ && SystemLines(*differ) != linesBefore) << "the passwords differ" << Log();
     EXPECT_EQ(Count(kPassword), 0) << "nothing sent for two different passwords";
     ASSERT_TRUE(TypeIntoBox(kNewPasswordBox, "4321")) << "the new password";
     ASSERT_TRUE(TypeIntoBox(kAgainBox, "4321")) << "again";
@@ -1028,13 +997,13 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     // Put down on the sword, the potions are refused: only an empty place takes an item from another page. The server
     // tells both places again and a chat line why; the sword stays, and the potions on the first page.
     const auto beforeRefusal = Screen("before the refusal");
-    const int systemBefore = beforeRefusal ? SystemText(*beforeRefusal) : -1;
+    const int systemBefore = beforeRefusal ? SystemLines(*beforeRefusal) : -1;
     ASSERT_TRUE(PressUntilHeard(kRowX, rowY(0), kMove, 1)) << "put down on the sword";
     EXPECT_EQ(Sent(kMove).back(), moveRequest(1, 0, 0, 1)) << "from the first page's second place";
     const auto moveRefused = WaitForScreen("the refusal", [&](const ScreenDump& screen) {
-        return SystemText(screen) != systemBefore && heading(screen) < plainHeading + 20;
+        return SystemLines(screen) != systemBefore && heading(screen) < plainHeading + 20;
     });
-    ASSERT_TRUE(moveRefused && SystemText(*moveRefused) != systemBefore) << "the refusal's line" << Log();
+    ASSERT_TRUE(moveRefused && SystemLines(*moveRefused) != systemBefore) << "the refusal's line" << Log();
     EXPECT_LT(std::abs(BankRowText(*moveRefused, 0) - BankRowText(*second, 0)), 8) << "the sword stays";
     {
         const std::lock_guard lock(serverLock);

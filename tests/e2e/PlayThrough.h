@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -162,6 +163,18 @@ inline int ColorAround(const ScreenDump& screen, int x, int y, std::uint32_t rgb
 }
 
 /// The little-endian word at a place of a packet, or 0 past its end.
+/// A request of the words in their order: its id and the words after it.
+inline ByteBuffer Words(std::initializer_list<std::int32_t> words)
+{
+    ByteBuffer bytes(words.size() * 4, 0);
+    std::size_t at = 0;
+    for (const std::int32_t word : words) {
+        std::memcpy(bytes.data() + at, &word, 4);
+        at += 4;
+    }
+    return bytes;
+}
+
 inline std::int32_t WordOf(const ByteBuffer& bytes, std::size_t offset)
 {
     std::int32_t word = 0;
@@ -796,6 +809,25 @@ protected:
                 platform::SleepMs(100);
         }
         return said();
+    }
+
+    /// The chat's system lines: a new one changes how much of the log is in their colour.
+    static int SystemLines(const ScreenDump& screen)
+    {
+        return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kSystemTextColor, 60);
+    }
+
+    /// Presses a button until the server has the request, then waits for a new system line in the chat; whether
+    /// one came.
+    bool PressForSystemLine(int x, int y, int packetId, std::size_t before)
+    {
+        const auto now = Screen("chat before");
+        const int was = now ? SystemLines(*now) : -1;
+        if (!PressUntilHeard(x, y, packetId, before))
+            return false;
+        const auto changed = [was](const ScreenDump& screen) { return SystemLines(screen) != was; };
+        const auto screen = WaitForScreen("system line", changed);
+        return screen && changed(*screen);
     }
 
     /// Presses a button of the interface until the server has had more than `before` packets of the id. A busy

@@ -326,7 +326,7 @@ TEST_F(ZoneGuildHouseTest, OnlyTheOwnGuildsHouseIsVisitedAndItsBankSendsEachOfIt
     Ask(Request(kVisit, 8, {{4, 10}}), {{kGuildLoaded, 1}});
     EXPECT_TRUE(zone->State().guildHouse.inside);
     EXPECT_EQ(received[kGuildLoading][0], Request(kGuildLoading, 8, {{4, 10}}));
-    ASSERT_EQ(received[kGuildFurniture].size(), 1u) << "the guild's chest, in the load";
+    ASSERT_EQ(received[kGuildFurniture].size(), 2u) << "the guild's chest and its stored table, in the load";
     EXPECT_EQ(WordAt(received[kGuildFurniture][0], 4 + 16), sample::id::kHouseChest);
     EXPECT_EQ(WordAt(received[kGuildFurniture][0], 4 + 84) & HouseItemLayout::kPlaced, 1) << "placed";
     Ask(Request(PG_GuildHouses_CtoL_BuildingInfoRequest::kPGId, 8, {{4, 10}}), {{kBuildings, 1}});

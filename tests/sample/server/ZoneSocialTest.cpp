@@ -47,19 +47,9 @@ protected:
                1510, 1512, 1521, 1522, 1533, 1811, 1814, 2404, 2405, 2406, 2415, 2422, 2430});
         LogIn();
         ListCharacters();
-        // The chat server comes up with the zone and names itself.
-        manager.SendToSrv(ZoneScript::kMasterServerId, Request(215, 76, {{4, 101}}));
-        ASSERT_THAT(Await(4), ElementsAre("218 from 1", "up 2 Zone", "10 from 2", "up 3 Chat"));
+        // The social data comes with the arrival, the guilds after it.
+        EnterWorldWithTheChatServer();
         AwaitPackets(119);
-        for (std::int32_t type = 0; type < 14; ++type)
-            Send(Request(933, 8, {{4, type}}));
-        std::vector<std::string> expected(14, "935 from 2");
-        for (const char* entry : {"12 from 2", "11 from 2", "14 from 2", "44 from 2", "20 from 2"})
-            expected.emplace_back(entry);
-        ASSERT_EQ(Await(expected.size()), expected);
-        // Alda stands beside the zone's own units; the social data comes with the arrival, the guilds after it.
-        Send(Request(45, 4));
-        ASSERT_EQ(Await(kZoneUnits + 1), std::vector<std::string>(kZoneUnits + 1, "20 from 2"));
         AwaitPackets(959);
         AwaitPackets(50, 2);
         events.clear();

@@ -155,6 +155,22 @@ protected:
     /// herb patch.
     static constexpr std::size_t kZoneUnits = 13;
 
+    /// Into the zone with the chat server, which comes up with it and names itself; Alda stands beside the zone's own
+    /// units.
+    void EnterWorldWithTheChatServer()
+    {
+        manager.SendToSrv(ZoneScript::kMasterServerId, Request(215, 76, {{4, 101}}));
+        ASSERT_THAT(Await(4), testing::ElementsAre("218 from 1", "up 2 Zone", "10 from 2", "up 3 Chat"));
+        for (std::int32_t type = 0; type < 14; ++type)
+            Send(Request(933, 8, {{4, type}}));
+        std::vector<std::string> expected(14, "935 from 2");
+        for (const char* entry : {"12 from 2", "11 from 2", "14 from 2", "44 from 2", "20 from 2"})
+            expected.emplace_back(entry);
+        ASSERT_EQ(Await(expected.size()), expected);
+        Send(Request(45, 4));
+        ASSERT_EQ(Await(kZoneUnits + 1), std::vector<std::string>(kZoneUnits + 1, "20 from 2"));
+    }
+
     /// Into the zone, where the player is shown before the client's arrival and `units` others after it.
     void EnterWorld(std::size_t units = kZoneUnits)
     {

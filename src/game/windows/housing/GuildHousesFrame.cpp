@@ -1,6 +1,7 @@
 #include "game/windows/housing/GuildHousesFrame.h"
 
 #include "engine/core/Numeric.h"
+#include "engine/math/Scalar.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
 #include "game/packets/battleground/BGGuildWar.h"
@@ -163,6 +164,101 @@ int LuaGetWarReportInfo(lua_State* lua)
     for (const std::int32_t value : entry.values)
         lua_pushnumber(lua, value);
     return static_cast<int>(std::size(entry.values));
+}
+
+int LuaGetFurnitureCount(lua_State* lua)
+{
+    lua_pushnumber(lua, g_instance ? static_cast<lua_Number>(g_instance->GetFurniturePieces().size()) : 0);
+    return 1;
+}
+
+/// (index from 1, in the order of the positions): furniture position from 1, object id, name, placed.
+int LuaGetFurnitureInfo(lua_State* lua)
+{
+    if (!g_instance)
+        return 0;
+    const auto pieces = g_instance->GetFurniturePieces();
+    const std::int32_t index = IndexArgument(lua, 1);
+    if (index < 0 || index >= static_cast<std::int32_t>(pieces.size()))
+        return 0;
+    const GuildHouseItem& piece = *pieces[static_cast<std::size_t>(index)];
+    const GameObjDbStructEx* record = GameData().GetObj(piece.Item.ObjID);
+    lua_pushnumber(lua, piece.FurniturePos + 1);
+    lua_pushnumber(lua, piece.Item.ObjID);
+    lua_pushstring(lua, record ? GetDisplayName(record).c_str() : "");
+    lua_pushboolean(lua, (piece.Layout.Flags & HouseItemLayout::kPlaced) != 0);
+    return 4;
+}
+
+/// (furniture position from 1, target position from 1).
+int LuaMoveFurniture(lua_State* lua)
+{
+    if (g_instance)
+        g_instance->MoveFurniture(IndexArgument(lua, 1), IndexArgument(lua, 2));
+    return 0;
+}
+
+int LuaPlaceFurniture(lua_State* lua)
+{
+    if (g_instance)
+        g_instance->PlaceFurnitureAtPlayer(IndexArgument(lua, 1));
+    return 0;
+}
+
+/// (furniture position from 1, degrees): a positive angle turns the piece to its left, seen from above.
+int LuaTurnFurniture(lua_State* lua)
+{
+    if (!g_instance || lua_type(lua, 2) != LUA_TNUMBER)
+        return 0;
+    const double degrees = lua_tonumber(lua, 2);
+    if (std::isfinite(degrees))
+        g_instance->TurnFurniture(IndexArgument(lua, 1), static_cast<float>(std::fmod(degrees, 360.0) * kPi / 180.0));
+    return 0;
+}
+
+int LuaTakeUpFurniture(lua_State* lua)
+{
+    if (g_instance)
+        g_instance->TakeUpFurniture(IndexArgument(lua, 1));
+    return 0;
+}
+
+int LuaGetStyleCount(lua_State* lua)
+{
+    lua_pushnumber(lua, g_instance ? static_cast<lua_Number>(g_instance->GetStyles().size()) : 0);
+    return 1;
+}
+
+/// (index from 1): style id, name, and the cost that its game object names.
+int LuaGetStyleInfo(lua_State* lua)
+{
+    if (!g_instance)
+        return 0;
+    const auto& styles = g_instance->GetStyles();
+    const std::int32_t index = IndexArgument(lua, 1);
+    if (index < 0 || index >= static_cast<std::int32_t>(styles.size()))
+        return 0;
+    const std::int32_t styleId = styles[static_cast<std::size_t>(index)];
+    const GameObjDbStructEx* record = GameData().GetObj(styleId);
+    lua_pushnumber(lua, styleId);
+    lua_pushstring(lua, record ? GetDisplayName(record).c_str() : "");
+    lua_pushnumber(lua, record ? record->Cost : 0);
+    return 3;
+}
+
+/// (page from 1, rank from 1): the two rights and the limit of that rank on the page; nothing while the page's
+/// configuration has not come.
+int LuaGetStoreConfig(lua_State* lua)
+{
+    const CGuildHousesFrame::BankPage* page = g_instance ? g_instance->GetPage(IndexArgument(lua, 1)) : nullptr;
+    const std::int32_t rank = IndexArgument(lua, 2);
+    if (!page || !page->configLoaded || rank < 0 || rank >= kGuildRanks)
+        return 0;
+    const GuildBankStoreConfig::Rank& entry = page->config.Ranks[rank];
+    lua_pushboolean(lua, (entry.Flags & GuildBankStoreConfig::Rank::kRight1) != 0);
+    lua_pushboolean(lua, (entry.Flags & GuildBankStoreConfig::Rank::kRight2) != 0);
+    lua_pushnumber(lua, (entry.Flags & GuildBankStoreConfig::Rank::kLimited) != 0 ? entry.Limit : 0);
+    return 3;
 }
 
 int LuaGetCurrentStyle(lua_State* lua)
@@ -434,6 +530,15 @@ const luaL_Reg kFunctions[] = {
     {"GuildHouses_GetBuildingCount", LuaGetBuildingCount},
     {"GuildHouses_GetBuildingInfo", LuaGetBuildingInfo},
     {"GuildHouses_GetCurrentStyle", LuaGetCurrentStyle},
+    {"GuildHouses_GetStyleCount", LuaGetStyleCount},
+    {"GuildHouses_GetStyleInfo", LuaGetStyleInfo},
+    {"GuildHouses_GetFurnitureCount", LuaGetFurnitureCount},
+    {"GuildHouses_GetFurnitureInfo", LuaGetFurnitureInfo},
+    {"GuildHouses_MoveFurniture", LuaMoveFurniture},
+    {"GuildHouses_PlaceFurniture", LuaPlaceFurniture},
+    {"GuildHouses_TurnFurniture", LuaTurnFurniture},
+    {"GuildHouses_TakeUpFurniture", LuaTakeUpFurniture},
+    {"GuildBank_GetStoreConfig", LuaGetStoreConfig},
     {"GuildHouses_WarReportRequest", LuaWarReportRequest},
     {"GuildHouses_GetWarReportCount", LuaGetWarReportCount},
     {"GuildHouses_GetWarReportInfo", LuaGetWarReportInfo},
@@ -681,6 +786,7 @@ void CGuildHousesFrame::OnHouseInfoLoading(std::int32_t guildId)
 
 void CGuildHousesFrame::OnHouseInfoLoaded()
 {
+    LoadStyles();
     m_state = State::Loaded;
     m_loading = false;
     NetCli_GuildHouses::SL_BuildingInfoRequest(PlayerGuild());
@@ -1026,4 +1132,109 @@ bool CGuildHousesFrame::ApplyStyle(std::int32_t index)
     if (index < 0 || index >= static_cast<std::int32_t>(m_styles.size()))
         return false;
     return NetCli_GuildHouses::SL_ApplyStyle(m_styles[static_cast<std::size_t>(index)]);
+}
+
+void CGuildHousesFrame::LoadStyles()
+{
+    std::vector<std::int32_t> styles;
+    for (int n = 1;; ++n) {
+        const std::int32_t styleId = GameData().GetSysKeyValue(FormatText("GuildHouseStyle%02d", n));
+        if (styleId == 0)
+            break;
+        styles.push_back(styleId);
+    }
+    if (!styles.empty())
+        m_styles = std::move(styles);
+}
+
+// The furniture
+
+std::vector<const GuildHouseItem*> CGuildHousesFrame::GetFurniturePieces() const
+{
+    std::vector<const GuildHouseItem*> pieces;
+    for (const auto& [position, item] : m_furniture)
+        if (item.Item.ObjID != 0)
+            pieces.push_back(&item);
+    return pieces;
+}
+
+const GuildHouseItem* CGuildHousesFrame::GetFurniturePiece(std::int32_t furniturePos) const
+{
+    const auto piece = m_furniture.find(furniturePos);
+    return piece == m_furniture.end() || piece->second.Item.ObjID == 0 ? nullptr : &piece->second;
+}
+
+std::int32_t CGuildHousesFrame::BuildingIndexOf(std::int32_t buildingDBID) const
+{
+    const auto building = m_buildings.find(buildingDBID);
+    return building == m_buildings.end() ? -1 : static_cast<std::int32_t>(std::distance(m_buildings.begin(), building));
+}
+
+bool CGuildHousesFrame::MoveFurniture(std::int32_t furniturePos, std::int32_t targetPos)
+{
+    if (m_state != State::InHouse || !GetFurniturePiece(furniturePos) || targetPos < 0 || targetPos == furniturePos)
+        return false;
+    return NetCli_GuildHouses::SL_MoveFurniture(furniturePos, targetPos);
+}
+
+bool CGuildHousesFrame::SendLayout(const GuildHouseItem& piece, const HouseItemLayout& layout)
+{
+    return NetCli_GuildHouses::SL_FurnitureLayoutRequest(BuildingIndexOf(piece.BuildingDBID), piece.FurniturePos,
+                                                         &layout);
+}
+
+bool CGuildHousesFrame::PlaceFurniture(std::int32_t furniturePos, const CSkVector3& position, float angle)
+{
+    const GuildHouseItem* piece = GetFurniturePiece(furniturePos);
+    const bool finite =
+        std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z) && std::isfinite(angle);
+    if (m_state != State::InHouse || !piece || furniturePos >= kPlaceablePositions || !finite)
+        return false;
+    HouseItemLayout layout = piece->Layout;
+    layout.Flags |= HouseItemLayout::kPlaced;
+    layout.Position[0] = position.x;
+    layout.Position[1] = position.y;
+    layout.Position[2] = position.z;
+    layout.Up[0] = layout.Up[2] = 0.0f;
+    layout.Up[1] = 1.0f;
+    layout.Angle = angle;
+    return SendLayout(*piece, layout);
+}
+
+bool CGuildHousesFrame::PlaceFurnitureAtPlayer(std::int32_t furniturePos)
+{
+    const CRoleSprite* player = g_pGameMain ? g_pGameMain->GetPlayerSprite() : nullptr;
+    if (!player)
+        return false;
+    // The piece faces the player, who faced where it now stands.
+    const CSkVector3& facing = player->GetFacing();
+    const float length = std::hypot(facing.x, facing.z);
+    const float dx = length > 1e-6f ? facing.x / length : 1.0f;
+    const float dz = length > 1e-6f ? facing.z / length : 0.0f;
+    const CSkVector3& at = player->GetPosition();
+    const CSkVector3 position(at.x + dx * kPlaceAhead, at.y, at.z + dz * kPlaceAhead);
+    return PlaceFurniture(furniturePos, position, std::atan2(dz, -dx));
+}
+
+bool CGuildHousesFrame::TurnFurniture(std::int32_t furniturePos, float radians)
+{
+    const GuildHouseItem* piece = GetFurniturePiece(furniturePos);
+    if (m_state != State::InHouse || !piece || !(piece->Layout.Flags & HouseItemLayout::kPlaced) ||
+        !std::isfinite(radians) || !std::isfinite(piece->Layout.Angle))
+        return false;
+    HouseItemLayout layout = piece->Layout;
+    layout.Angle = std::fmod(layout.Angle + radians, kTwoPi);
+    if (layout.Angle < 0.0f)
+        layout.Angle += kTwoPi;
+    return SendLayout(*piece, layout);
+}
+
+bool CGuildHousesFrame::TakeUpFurniture(std::int32_t furniturePos)
+{
+    const GuildHouseItem* piece = GetFurniturePiece(furniturePos);
+    if (m_state != State::InHouse || !piece || !(piece->Layout.Flags & HouseItemLayout::kPlaced))
+        return false;
+    HouseItemLayout layout = piece->Layout;
+    layout.Flags &= ~HouseItemLayout::kPlaced;
+    return SendLayout(*piece, layout);
 }

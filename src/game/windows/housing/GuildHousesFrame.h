@@ -27,6 +27,10 @@ public:
     static constexpr std::uint32_t kLoadTimeoutMs = 20000;
     static constexpr float kShowFadeSeconds = 0.5f;
     static constexpr float kWarReportSeconds = 300.0f;
+    /// Furniture positions below this stand in the house; those from it on are kept in its storage.
+    static constexpr std::int32_t kPlaceablePositions = 100;
+    /// How far ahead of the player a piece is put down, in world units.
+    static constexpr float kPlaceAhead = 40.0f;
     /// A state that nothing enters, under which the zone's bank items are not taken.
     static constexpr std::int32_t kIgnoringBankItems = 3;
     using WarReportEntry = GuildWarReportEntry;
@@ -165,6 +169,21 @@ public:
     /// Sends the style of the list's entry; false for an index outside the list.
     bool ApplyStyle(std::int32_t index);
     void SetStyles(std::vector<std::int32_t> styles) { m_styles = std::move(styles); }
+    /// The styles that the game data offers: the object ids of the constants "GuildHouseStyle01", "GuildHouseStyle02"
+    /// and on, up to the first that has no value. A game data without them leaves the list as it is.
+    void LoadStyles();
+    const std::vector<std::int32_t>& GetStyles() const { return m_styles; }
+    /// Moves a piece to another furniture position; false when no piece is there or it would not move.
+    bool MoveFurniture(std::int32_t furniturePos, std::int32_t targetPos);
+    /// Puts a piece that may be placed down at a place in the world, turned by the angle; false for a position that
+    /// holds no piece, one from 100 on, or a place that is no place in the world.
+    bool PlaceFurniture(std::int32_t furniturePos, const CSkVector3& position, float angle);
+    /// Puts the piece down a step ahead of the player, facing the player.
+    bool PlaceFurnitureAtPlayer(std::int32_t furniturePos);
+    /// Turns a placed piece where it stands by the angle, in radians.
+    bool TurnFurniture(std::int32_t furniturePos, float radians);
+    /// Takes a placed piece up off the floor; it stays at its furniture position.
+    bool TakeUpFurniture(std::int32_t furniturePos);
     /// A copy of the page's store configuration to change rank by rank, and send at the end.
     void BeginStoreConfig(std::int32_t page);
     /// Rank 0..9; the limit is kept within 0..99.
@@ -179,6 +198,14 @@ public:
     bool IsBuildingActive(std::int32_t buildingDBID) const;
     bool AreBuildingsReceived() const { return m_buildingsReceived; }
     const std::map<std::int32_t, GuildHouseItem>& GetFurniture() const { return m_furniture; }
+    /// The pieces that the furniture positions hold, in the order of their positions; a position whose item the
+    /// server emptied holds none.
+    std::vector<const GuildHouseItem*> GetFurniturePieces() const;
+    /// Null for a position that holds no piece.
+    const GuildHouseItem* GetFurniturePiece(std::int32_t furniturePos) const;
+    /// The place of a building among the buildings in the order of their DBIDs; -1 for one the window does not know,
+    /// as the house's own hall.
+    std::int32_t BuildingIndexOf(std::int32_t buildingDBID) const;
     /// The figure of a placed piece of furniture, by its furniture position; null when it has none. Pieces stand in
     /// the world while the player is in the guild house.
     CRoleSprite* GetFigure(std::int32_t furniturePos) const { return m_figures.Find(furniturePos); }
@@ -209,6 +236,7 @@ private:
     std::string BuildingName(std::int32_t buildingId) const;
     BankPage* Page(std::int32_t page);
     void ClearPendingMark(std::int32_t page, std::int32_t pos);
+    bool SendLayout(const GuildHouseItem& piece, const HouseItemLayout& layout);
 
     State m_state = State::Reset;
     bool m_loading = false;

@@ -25,6 +25,7 @@
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/social/GuildFrame.h"
 #include "gamedata/role/RoleDataEx.h"
+#include "sample/gamedata/SampleGameData.h"
 #include "support/Hex.h"
 #include "support/session/LoopbackTest.h"
 #include "support/session/ZoneLink.h"
@@ -1578,6 +1579,100 @@ TEST_F(GuildHousingTest, AStyleAnswerRaisesItsEventWhateverItsResult)
     EXPECT_FALSE(GuildHouse().ApplyStyle(2));
     EXPECT_TRUE(GuildHouse().ApplyStyle(0));
     EXPECT_THAT(link->Received(2559), ElementsAre(Hex("FF090000 64000000")));
+}
+
+TEST_F(GuildHousingTest, TheScriptsMoveSetTurnAndTakeUpFurnitureInTheLayoutOfItsBuilding)
+{
+    LoadGuildHouse();
+    GuildBuilding hall{};
+    hall.BuildingDBID = 40;
+    GuildBuilding annex = hall;
+    annex.BuildingDBID = 50;
+    Deliver(Cat({Int(2532), Int(kOwnGuild), Int(2), Bytes(hall), Bytes(annex)}));
+    const auto piece = [](std::int32_t pos, std::int32_t building, std::int32_t objectId, std::uint32_t flags) {
+        auto info = NewPacket<PG_GuildHouses_LtoC_FurnitureInfo>();
+        info.Item.FurniturePos = pos;
+        info.Item.BuildingDBID = building;
+        info.Item.Item.ObjID = objectId;
+        info.Item.Item.Count = objectId != 0 ? 1 : 0;
+        info.Item.Layout.Flags = flags;
+        info.Item.Layout.Position[0] = 4.0f;
+        info.Item.Layout.Up[1] = 1.0f;
+        info.Item.Layout.Angle = 6.0f;
+        return info;
+    };
+    // A placed piece of the annex whose friends may put items in; one in the storage; a place the server emptied.
+    DeliverRecord(piece(2, 50, kChestId, HouseItemLayout::kPlaced | HouseItemLayout::kFriendPut));
+    DeliverRecord(piece(100, 0, kChestId, 0));
+    DeliverRecord(piece(1, 0, 0, 0));
+    Call("GuildHouses_MoveFurniture(101, 4)");
+    EXPECT_THAT(link->Received(2540), IsEmpty()) << "nothing moves before the player is in the house";
+    GuildHouse().Show();
+
+    EXPECT_EQ(Call("GuildHouses_GetFurnitureCount()"), "2");
+    EXPECT_EQ(Call("GuildHouses_GetFurnitureInfo(1)"), "3 700001 Chest true");
+    EXPECT_EQ(Call("GuildHouses_GetFurnitureInfo(2)"), "101 700001 Chest false");
+    EXPECT_EQ(Call("GuildHouses_GetFurnitureInfo(3)"), "");
+
+    Call("GuildHouses_MoveFurniture(101, 4)");
+    Call("GuildHouses_MoveFurniture(2, 4)"); // the emptied place
+    Call("GuildHouses_MoveFurniture(3, 3)");
+    Call("GuildHouses_MoveFurniture(3, 0)");
+    // 2540 = 0x9EC: from position 100 to 3.
+    EXPECT_THAT(link->Received(2540), ElementsAre(Hex("EC090000 64000000 03000000")));
+
+    Call("GuildHouses_TurnFurniture(3, 90)");
+    Call("GuildHouses_TurnFurniture(101, 90)"); // not standing
+    Call("GuildHouses_TurnFurniture(3, 0/0)");
+    Call("GuildHouses_TakeUpFurniture(3)");
+    Call("GuildHouses_TakeUpFurniture(101)");
+    Call("GuildHouses_PlaceFurniture(101)"); // the storage's pieces are not set down
+    EXPECT_TRUE(GuildHouse().PlaceFurniture(2, CSkVector3(1.0f, 2.0f, 3.0f), 0.5f));
+    EXPECT_FALSE(GuildHouse().PlaceFurniture(2, CSkVector3(std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f), 0.0f));
+    EXPECT_FALSE(GuildHouse().PlaceFurniture(1, CSkVector3(1.0f, 2.0f, 3.0f), 0.5f));
+
+    // 2542 = 0x9EE: the annex is the second building; turned a quarter, 6 + pi/2 comes round to 1.2876; taken up,
+    // only the placed flag goes; set down at (1, 2, 3), upright, turned 0.5.
+    const auto sent = link->Received(2542);
+    ASSERT_THAT(sent, SizeIs(3));
+    EXPECT_EQ(ByteBuffer(sent[0].begin(), sent[0].begin() + 40),
+              Hex("EE090000 01000000 02000000 03000000 00008040 00000000 00000000 00000000 0000803F 00000000"));
+    float angle = 0.0f;
+    std::memcpy(&angle, sent[0].data() + 40, 4);
+    EXPECT_NEAR(angle, 6.0f + 1.5707964f - 6.2831855f, 1e-5f);
+    EXPECT_THAT(sent[1], Layout(44, {{0, "EE090000 01000000 02000000 02000000 00008040"},
+                                     {28, "00000000 0000803F 00000000 0000C040"}}));
+    EXPECT_THAT(sent[2], Layout(44, {{0, "EE090000 01000000 02000000 03000000 0000803F 00000040 00004040 "
+                                         "00000000 0000803F 00000000 0000003F"}}));
+    GuildHouse().Hide();
+    Call("GuildHouses_TakeUpFurniture(3)");
+    EXPECT_THAT(link->Received(2542), SizeIs(3)) << "nothing once the house view is left";
+}
+
+TEST_F(GuildHousingTest, TheGameDataOffersTheStylesWithTheirCostsAndThePagesRightsAreReadRankByRank)
+{
+    LoadGuildHouse();
+    EXPECT_EQ(Call("GuildHouses_GetStyleCount()"), "3");
+    EXPECT_EQ(Call("GuildHouses_GetStyleInfo(2)"), std::to_string(sample::id::kTimberStyle) + " Timber Hall 1500");
+    EXPECT_EQ(Call("GuildHouses_GetStyleInfo(4)"), "");
+    Deliver(Cat({Int(2564), Int(sample::id::kTimberStyle)}));
+    EXPECT_EQ(Call("GuildHouses_GetCurrentStyle()"), "2");
+    Call("GuildHouses_ApplyStyle(3)");
+    Call("GuildHouses_ApplyStyle(4)");
+    EXPECT_THAT(link->Received(2559), ElementsAre(Cat({Int(2559), Int(sample::id::kMarbleStyle)})));
+
+    EXPECT_EQ(Call("GuildBank_GetStoreConfig(1, 1)"), "") << "nothing before the page's rights come";
+    auto config = NewPacket<PG_GuildHouses_LtoC_StoreConfig>();
+    config.Config.Page = 0;
+    config.Config.Ranks[0].Flags = GuildBankStoreConfig::Rank::kRight1 | GuildBankStoreConfig::Rank::kLimited;
+    config.Config.Ranks[0].Limit = 5;
+    config.Config.Ranks[1].Flags = GuildBankStoreConfig::Rank::kRight1 | GuildBankStoreConfig::Rank::kRight2;
+    config.Config.Ranks[1].Limit = 7; // no limit's flag: no limit
+    DeliverRecord(config);
+    EXPECT_EQ(Call("GuildBank_GetStoreConfig(1, 1)"), "true false 5");
+    EXPECT_EQ(Call("GuildBank_GetStoreConfig(1, 2)"), "true true 0");
+    EXPECT_EQ(Call("GuildBank_GetStoreConfig(1, 11)"), "");
+    EXPECT_EQ(Call("GuildBank_GetStoreConfig(2, 1)"), "");
 }
 
 TEST_F(GuildHousingTest, TheWarListsAreKeptByZoneGroupAndRegistrationPicksTheGroupWithRoom)

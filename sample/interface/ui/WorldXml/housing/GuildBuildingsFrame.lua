@@ -25,8 +25,7 @@ function GuildBuildingsFrame_Toggle()
   if GuildBuildingsFrame:IsVisible() then
     GuildBuildingsFrame:Hide()
   else
-    GuildBankFrame:Hide()
-    GuildBuildingsFrame:Show()
+    GuildSide_Show(GuildBuildingsFrame)
   end
 end
 

@@ -54,6 +54,14 @@ function GuildHousesFrame_Update()
   GuildHousesFrameBuildings:SetText("Buildings: " .. (#names > 0 and table.concat(names, ", ") or "none"))
 end
 
+-- The windows beside the guild house's panel take the same place: one shows at a time.
+GUILD_SIDE_FRAMES = {"GuildBankFrame", "GuildBuildingsFrame", "GuildFurnitureFrame", "GuildStyleFrame",
+                     "GuildBankRightsFrame"}
+
+function GuildSide_Show(frame)
+  ShowOneOf(GUILD_SIDE_FRAMES, frame)
+end
+
 -- The bank opens on its first page, which is asked for the first time only.
 function GuildBankFrame_Toggle()
   if GuildBankFrame:IsVisible() then
@@ -132,8 +140,7 @@ function GuildBankFrame_Update()
   else
     GuildBankFrameNext:Disable()
   end
-  GuildBuildingsFrame:Hide()
-  GuildBankFrame:Show()
+  GuildSide_Show(GuildBankFrame)
 end
 
 function GuildBankFrame_ShowItems()

@@ -152,14 +152,19 @@ end
 -- The windows beside the house's panel take the same place: one shows at a time.
 HOUSE_SIDE_FRAMES = {"HouseStorageFrame", "HouseFriendsFrame", "HouseUpkeepFrame", "HousePotFrame"}
 
-function HouseSide_Show(frame)
-  for _, name in ipairs(HOUSE_SIDE_FRAMES) do
+-- Shows the frame and hides the others of the named frames, which share its place.
+function ShowOneOf(names, frame)
+  for _, name in ipairs(names) do
     local other = getglobal(name)
     if other ~= frame and other:IsVisible() then
       other:Hide()
     end
   end
   frame:Show()
+end
+
+function HouseSide_Show(frame)
+  ShowOneOf(HOUSE_SIDE_FRAMES, frame)
 end
 
 function HouseSide_Toggle(frame)

@@ -1,0 +1,301 @@
+#include "PlayThrough.h"
+
+#include "game/packets/housing/GuildHousesPackets.h"
+#include "sample/gamedata/SampleGameData.h"
+#include "sample/interface/SampleUi.h"
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace e2e;
+
+// The guild house's panel at the right below the minimap, with Furniture and Style side by side 158 below its top; the
+// windows beside it in the bank's place to its left. The furniture window lists six places in rows 22 apart from 36
+// below its top, and below them two rows of buttons; the style window lists its styles in rows 32 apart from 62; the
+// bank's Rights button stands 76 above its foot, and the rights window has its two boxes, the limit's box and Save.
+constexpr int kPanelLeft = 1024 - 14 - 260;
+constexpr int kPanelTop = 236;
+constexpr int kPanelX = kPanelLeft + 130;
+constexpr int kPanelHeight = 240;
+constexpr int kFurnitureX = kPanelX - 46;
+constexpr int kStyleX = kPanelX + 46;
+constexpr int kFurnishY = kPanelTop + 158 + 13;
+constexpr int kBankY = kPanelTop + 90 + 14;
+constexpr int kSideLeft = 1024 - 284 - 240;
+constexpr int kSideTop = 236;
+constexpr int kSideX = kSideLeft + 120;
+constexpr int kRowX = kSideLeft + 16 + 105;
+constexpr int RowY(int row)
+{
+    return kSideTop + 36 + row * 22 + 9;
+}
+constexpr int kSetX = kSideLeft + 12 + 35;
+constexpr int kTurnLeftX = kSideX;
+constexpr int kFirstButtonsY = kSideTop + 194 + 13;
+constexpr int kBackX = kSideLeft + 240 - 12 - 52;
+constexpr int kSecondButtonsY = kSideTop + 226 + 13;
+constexpr int StyleY(int row)
+{
+    return kSideTop + 62 + row * 32 + 13;
+}
+constexpr int kBankHeight = 284;
+constexpr int kRightsY = kSideTop + kBankHeight - 76 - 13;
+constexpr int kRightsHeight = 232;
+constexpr int kTakeLeft = kSideLeft + 16;
+constexpr int kTakeTop = kSideTop + 116;
+constexpr Box kLimitBox{kSideLeft + 240 - 16 - 50, kSideTop + 144, kSideLeft + 240 - 16, kSideTop + 168};
+constexpr int kSaveY = kSideTop + kRightsHeight - 12 - 13;
+constexpr int kCloseX = kSideLeft + 240 - 8 - 12;
+constexpr int kCloseY = kSideTop + 6 + 10;
+constexpr std::uint32_t kCheckedColor = sample::interface::ui_colors::kEdge & 0xFFFFFF;
+
+int GuildHousePanel(const ScreenDump& screen)
+{
+    return CountIn(screen, kPanelLeft, kPanelTop, kPanelLeft + 260, kPanelTop + kPanelHeight, kPanelColor, 12);
+}
+
+int SidePanel(const ScreenDump& screen, int height)
+{
+    return CountIn(screen, kSideLeft, kSideTop, kSideLeft + 240, kSideTop + height, kPanelColor, 12);
+}
+
+/// The light text of a row of the furniture window, counted from 0.
+int RowText(const ScreenDump& screen, int row)
+{
+    const int top = kSideTop + 36 + row * 22;
+    return CountIn(screen, kSideLeft + 12, top, kSideLeft + 228, top + 18, kTextColor, 30);
+}
+
+/// The gold text of the row of the piece taken up.
+int ChosenText(const ScreenDump& screen, int row)
+{
+    constexpr std::uint32_t kChosenColor = 0xFFD94D;
+    const int top = kSideTop + 36 + row * 22;
+    return CountIn(screen, kSideLeft + 12, top, kSideLeft + 228, top + 18, kChosenColor, 40);
+}
+
+/// The warm white text on a style's button, counted from 0.
+int StyleText(const ScreenDump& screen, int row)
+{
+    constexpr std::uint32_t kButtonTextColor = 0xFCF0D0;
+    const int top = kSideTop + 62 + row * 32;
+    return CountIn(screen, kSideLeft + 14, top + 4, kSideLeft + 226, top + 22, kButtonTextColor, 40);
+}
+
+int TakeChecked(const ScreenDump& screen)
+{
+    return CountIn(screen, kTakeLeft, kTakeTop, kTakeLeft + 16, kTakeTop + 16, kCheckedColor, 12);
+}
+
+/// The Pine Table's tan top in the world, left of the windows: nothing else in the house is of its colour.
+int TablePixels(const ScreenDump& screen)
+{
+    int count = 0;
+    for (int y = 60; y < kActionBarTop - 4; ++y)
+        for (int x = 0; x < kSideLeft - 4; ++x) {
+            const std::uint32_t rgb = screen.At(kLeft + x, kTop + y);
+            const int r = static_cast<int>(rgb >> 16 & 0xFF);
+            const int g = static_cast<int>(rgb >> 8 & 0xFF);
+            const int b = static_cast<int>(rgb & 0xFF);
+            count += r > 120 && r - g > 25 && r - g < 70 && g - b > 35 && b < 120 ? 1 : 0;
+        }
+    return count;
+}
+
+float FloatAt(const ByteBuffer& bytes, std::size_t offset)
+{
+    float value = 0.0f;
+    std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
+}
+
+class GuildFurnishingPlay : public PlayThrough {
+protected:
+    void EnterTheGuildHouse()
+    {
+        const auto loaded = WaitForScreen("the meadow's action bar", [](const ScreenDump& screen) {
+            return CountIn(screen, 480, 708, 995, 748, kPanelColor, 12) > 5000;
+        });
+        ASSERT_TRUE(loaded) << Log();
+        SayUntilHeard("!guildhouse");
+        ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+            return zoneScript.State().arrivedMs.has_value() && zoneScript.State().guildHouse.inside;
+        })) << "in the guild house"
+            << Log();
+        const auto panel =
+            WaitForScreen("guild house", [](const ScreenDump& screen) { return GuildHousePanel(screen) > 30000; });
+        ASSERT_TRUE(panel) << "the guild house's panel" << Log();
+    }
+};
+
+TEST_F(GuildFurnishingPlay, ChoosesTheStyleMovesSetsTurnsAndSendsBackFurnitureAndSetsTheBanksRights)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    // The player leads the Meadow Wardens, whose house she furnishes.
+    options.social = true;
+    EnterWorld(std::move(options));
+    EnterTheGuildHouse();
+    if (HasFatalFailure())
+        return;
+
+    // Style: the house is a fieldstone hall; the marble hall costs more than the coffers' 5000 gold and is refused,
+    // the timber hall is bought for 1500, and its row says it is the house's now.
+    const auto styles = ClickUntilShown(kStyleX, kFurnishY, "styles", [](const ScreenDump& screen) {
+        return SidePanel(screen, 170) > 15000 && StyleText(screen, 2) > 30;
+    });
+    if (!styles)
+        KeepPicture("guildhouse-no-styles");
+    ASSERT_TRUE(styles) << "Style" << Log();
+    KeepPicture("guildhouse-styles");
+    const int timberBefore = StyleText(*styles, 1);
+    constexpr int kApply = PG_GuildHouses_CtoL_ApplyStyle::kPGId;
+    ASSERT_TRUE(PressForSystemLine(kSideX, StyleY(2), kApply, 0)) << "the marble hall, refused with a line";
+    EXPECT_EQ(Sent(kApply), std::vector<ByteBuffer>{Words({kApply, sample::id::kMarbleStyle})});
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(zone->State().guildHouse.style, sample::id::kFieldstoneStyle) << "the coffers hold too little";
+        EXPECT_EQ(zone->State().guild.money, 5000);
+    }
+    ASSERT_TRUE(PressForSystemLine(kSideX, StyleY(1), kApply, 1)) << "the timber hall";
+    EXPECT_EQ(Sent(kApply).back(), Words({kApply, sample::id::kTimberStyle}));
+    const auto bought = WaitForScreen(
+        "the timber hall", [&](const ScreenDump& screen) { return StyleText(screen, 1) > timberBefore + 20; });
+    ASSERT_TRUE(bought) << "its row says it is the house's now" << Log();
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(zone->State().guildHouse.style, sample::id::kTimberStyle);
+        EXPECT_EQ(zone->State().guild.money, 3500) << "paid from the coffers";
+    }
+    KeepPicture("guildhouse-style-bought");
+
+    // Furniture: the chest stands in the first place, the table waits in the storage. The table taken up and put on
+    // the chest's place is refused; put on the second place it moves there.
+    const auto furniture = ClickUntilShown(kFurnitureX, kFurnishY, "furniture", [](const ScreenDump& screen) {
+        return SidePanel(screen, 262) > 30000 && RowText(screen, 0) > 30 && RowText(screen, 4) > 30;
+    });
+    ASSERT_TRUE(furniture) << "Furniture" << Log();
+    KeepPicture("guildhouse-furniture");
+    const int emptyRow = RowText(*furniture, 1);
+    const int tableRow = RowText(*furniture, 4);
+    // A piece taken up shows in gold.
+    const auto takeUp = [&](int row) {
+        const auto held = ClickUntilShown(kRowX, RowY(row), "taken up",
+                                          [&](const ScreenDump& screen) { return ChosenText(screen, row) > 30; });
+        return held.has_value();
+    };
+    constexpr int kMove = PG_GuildHouses_CtoL_MoveFurniture::kPGId;
+    ASSERT_TRUE(takeUp(4)) << "the table taken up" << Log();
+    ASSERT_TRUE(PressForSystemLine(kRowX, RowY(0), kMove, 0)) << "onto the chest's place: taken";
+    EXPECT_EQ(Sent(kMove), std::vector<ByteBuffer>{Words({kMove, 100, 0})});
+    ASSERT_TRUE(takeUp(4)) << "the table taken up again" << Log();
+    ASSERT_TRUE(PressUntilHeard(kRowX, RowY(1), kMove, 1)) << "onto the second place";
+    EXPECT_EQ(Sent(kMove).back(), Words({kMove, 100, 1}));
+    const auto moved = WaitForScreen("moved", [&](const ScreenDump& screen) {
+        return RowText(screen, 1) > emptyRow + 30 && RowText(screen, 4) < tableRow - 30;
+    });
+    ASSERT_TRUE(moved) << "the table in the second place, the storage empty" << Log();
+    {
+        const std::lock_guard lock(serverLock);
+        const auto& pieces = zone->State().guildHouse.furniture;
+        EXPECT_TRUE(pieces.contains(1) && !pieces.contains(100));
+    }
+
+    // Set here puts the table down ahead of the player, facing her, and it stands in the world.
+    const int tableBefore = TablePixels(*moved);
+    constexpr int kLayout = PG_GuildHouses_CtoL_FurnitureLayoutRequest::kPGId;
+    ASSERT_TRUE(takeUp(1)) << "the table chosen" << Log();
+    ASSERT_TRUE(PressUntilHeard(kSetX, kFirstButtonsY, kLayout, 0)) << "Set here";
+    const ByteBuffer set = Sent(kLayout).front();
+    ASSERT_EQ(set.size(), 44u);
+    EXPECT_EQ(ByteBuffer(set.begin(), set.begin() + 16), Words({kLayout, -1, 1, 1}))
+        << "no building, the second place, placed";
+    EXPECT_EQ(ByteBuffer(set.begin() + 28, set.begin() + 40), ByteBuffer({0, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0}))
+        << "upright";
+    const sample::ZoneUnit player = PlayerAsReported();
+    EXPECT_NEAR(std::hypot(FloatAt(set, 16) - player.x, FloatAt(set, 24) - player.z), 40.0, 6.0)
+        << "a step ahead of the player";
+    const float setAngle = FloatAt(set, 40);
+    const auto standing = WaitForScreen(
+        "the table stands", [&](const ScreenDump& screen) { return TablePixels(screen) > tableBefore + 150; });
+    ASSERT_TRUE(standing) << "the table in the world: " << tableBefore << " before" << Log();
+    KeepPicture("guildhouse-table-set");
+
+    // Turn left turns it an eighth of a turn where it stands.
+    ASSERT_TRUE(takeUp(1)) << "the table chosen" << Log();
+    ASSERT_TRUE(PressUntilHeard(kTurnLeftX, kFirstButtonsY, kLayout, 1)) << "Turn left";
+    const ByteBuffer turned = Sent(kLayout).back();
+    EXPECT_EQ(ByteBuffer(turned.begin(), turned.begin() + 40), ByteBuffer(set.begin(), set.begin() + 40))
+        << "the same place";
+    EXPECT_NEAR(std::remainder(FloatAt(turned, 40) - setAngle - 3.14159265 / 4, 2 * 3.14159265), 0.0, 1e-4);
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        const auto& pieces = zoneScript.State().guildHouse.furniture;
+        return pieces.contains(1) && std::fabs(pieces.at(1).Layout.Angle - FloatAt(turned, 40)) < 1e-5;
+    })) << "turned";
+
+    // Send back takes it off the floor into the storage's first place.
+    constexpr int kSendBack = PG_GuildHouses_CtoL_FurnitureSendBack::kPGId;
+    ASSERT_TRUE(takeUp(1)) << "the table chosen" << Log();
+    ASSERT_TRUE(PressUntilHeard(kBackX, kSecondButtonsY, kSendBack, 0)) << "Send back";
+    EXPECT_EQ(Sent(kSendBack), std::vector<ByteBuffer>{Words({kSendBack, 1})});
+    const auto sentBack = WaitForScreen("sent back", [&](const ScreenDump& screen) {
+        return RowText(screen, 4) > tableRow - 10 && TablePixels(screen) < tableBefore + 50;
+    });
+    ASSERT_TRUE(sentBack) << "the table in the storage and out of the world" << Log();
+    KeepPicture("guildhouse-table-back");
+
+    // The bank's rights: the first page opens, Rights shows rank 1, who may put in and take out; it may take no more
+    // than 5 a day from now on, and Save sends every rank's rights on the page.
+    constexpr int kPage = PG_GuildHouses_CtoL_GuildBankPageRequest::kPGId;
+    ASSERT_TRUE(PressUntilHeard(kPanelX, kBankY, kPage, 0)) << "Guild Bank";
+    ASSERT_TRUE(WaitForScreen("the bank", [](const ScreenDump& screen) { return SidePanel(screen, 284) > 40000; }))
+        << Log();
+    const auto rightsShown = [](const ScreenDump& screen) {
+        return SidePanel(screen, kRightsHeight) > 30000 &&
+               CountIn(screen, kSideLeft, kSideTop + kRightsHeight + 8, kSideLeft + 240, kSideTop + 284, kPanelColor,
+                       12) < 500 &&
+               TakeChecked(screen) > 10;
+    };
+    const auto rights = ClickUntilShown(kSideX, kRightsY, "rights", rightsShown);
+    ASSERT_TRUE(rights) << "Rights, with rank 1 taking out" << Log();
+    KeepPicture("guildhouse-bank-rights");
+    ClickAt(kTakeLeft + 8, kTakeTop + 8);
+    ASSERT_TRUE(WaitForScreen("unticked", [](const ScreenDump& screen) { return TakeChecked(screen) < 5; })) << Log();
+    ClickAt(kLimitBox.CentreX(), (kLimitBox.top + kLimitBox.bottom) / 2);
+    ASSERT_TRUE(display.Type("5"));
+    constexpr int kSetConfig = PG_GuildHouses_CtoL_SetStoreConfig::kPGId;
+    ASSERT_TRUE(PressForSystemLine(kSideX, kSaveY, kSetConfig, 0)) << "Save, and the house's line";
+    ByteBuffer config = Words({kSetConfig, 0, 0});
+    for (int rank = 0; rank < kGuildRanks; ++rank) {
+        const ByteBuffer entry =
+            rank == 0 ? Words({GuildBankStoreConfig::Rank::kRight1 | GuildBankStoreConfig::Rank::kLimited, 5})
+                      : Words({GuildBankStoreConfig::Rank::kRight1 | GuildBankStoreConfig::Rank::kRight2, 0});
+        config.insert(config.end(), entry.begin(), entry.end());
+    }
+    EXPECT_EQ(Sent(kSetConfig), std::vector<ByteBuffer>{config}) << "rank 1 puts in and takes 5; the others as before";
+    {
+        const std::lock_guard lock(serverLock);
+        const auto& configs = zone->State().guildHouse.storeConfigs;
+        ASSERT_TRUE(configs.contains(0));
+        EXPECT_EQ(configs.at(0).Ranks[0].Limit, 5);
+    }
+
+    // Closed and opened again, the window shows what the house keeps.
+    ClickAt(kCloseX, kCloseY);
+    ASSERT_TRUE(ClickUntilShown(kPanelX, kBankY, "the bank again", [](const ScreenDump& screen) {
+        return SidePanel(screen, 284) > 40000;
+    })) << Log();
+    const auto reopened = ClickUntilShown(kSideX, kRightsY, "rights again", [](const ScreenDump& screen) {
+        return SidePanel(screen, kRightsHeight) > 30000 && TakeChecked(screen) < 5 &&
+               CountIn(screen, kLimitBox.left + 4, kLimitBox.top, kLimitBox.right, kLimitBox.bottom, kTextColor, 40) >
+                   4;
+    });
+    ASSERT_TRUE(reopened) << "rank 1 takes out no more, 5 at most" << Log();
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+#include "sample/server/ZoneTestFixture.h"
+
+#include "game/packets/housing/GuildHousesPackets.h"
+#include "sample/gamedata/SampleGameData.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace zone_test;
+
+namespace {
+
+constexpr int kLoaded = PG_GuildHouses_LtoC_HouseInfoLoadOK::kPGId;
+constexpr int kFurniture = PG_GuildHouses_LtoC_FurnitureInfo::kPGId;
+constexpr int kFixed = PG_GuildHouses_LtoC_FixFurniture::kPGId;
+constexpr int kMoved = PG_GuildHouses_LtoC_MoveFurnitureResult::kPGId;
+constexpr int kLaidOut = PG_GuildHouses_LtoC_FurnitureLayoutResult::kPGId;
+constexpr int kSentBack = PG_GuildHouses_LtoC_FurnitureSendBackResult::kPGId;
+constexpr int kStyled = PG_GuildHouses_LtoC_ApplyStyleResult::kPGId;
+constexpr int kStyle = PG_GuildHouses_LtoC_HouseStyle::kPGId;
+constexpr int kConfig = PG_GuildHouses_LtoC_StoreConfig::kPGId;
+constexpr int kConfigSet = PG_GuildHouses_LtoC_SetStoreConfigResult::kPGId;
+constexpr int kBankPage = PG_GuildHouses_LtoC_GuildBankPage::kPGId;
+constexpr int kChat = 161;
+
+/// The text of a chat line that the zone sent.
+std::string LineOf(const ByteBuffer& packet)
+{
+    return std::string(reinterpret_cast<const char*>(packet.data()) + 20);
+}
+
+ByteBuffer Layout(std::int32_t pos, float x, float z, float angle)
+{
+    PG_GuildHouses_CtoL_FurnitureLayoutRequest request{};
+    request.PGId = PG_GuildHouses_CtoL_FurnitureLayoutRequest::kPGId;
+    request.BuildingIndex = -1;
+    request.FurniturePos = pos;
+    request.Layout.Flags = HouseItemLayout::kPlaced;
+    request.Layout.Position[0] = x;
+    request.Layout.Position[2] = z;
+    request.Layout.Up[1] = 1.0f;
+    request.Layout.Angle = angle;
+    ByteBuffer bytes(sizeof request);
+    std::memcpy(bytes.data(), &request, sizeof request);
+    return bytes;
+}
+
+class ZoneGuildFurnishingTest : public ZoneScriptTest {
+protected:
+    void Enter(bool leads)
+    {
+        sample::ZoneOptions options;
+        options.social = true;
+        options.guildless = !leads;
+        // The chat server and the guild's traffic come with the entry, as the guild needs them.
+        Start(std::move(options),
+              {kLoaded,    kFurniture, kFixed, kMoved, kLaidOut, kSentBack, kStyled, kStyle, kConfig,
+               kConfigSet, kBankPage,  50,     63,     64,       111,       113,     115,    117,
+               119,        124,        126,    133,    134,      150,       kChat,   801,    806,
+               807,        808,        809,    815,    817,      819,       831,     832,    888,
+               953,        954,        959,    1403,   1407,     1410,      1418,    1422,   1427,
+               1486,       1499,       1429,   1430,   1438,     1440,      1443,    1447,   1451,
+               1469,       1470,       1472,   1480,   1495,     1510,      1512,    1521,   1522,
+               1533,       1811,       1814,   2404,   2405,     2406,      2415,    2422,   2430});
+        LogIn();
+        ListCharacters();
+        EnterWorldWithTheChatServer();
+        received.clear();
+        // A member who joined the other account's player's guild, but does not lead it.
+        if (!leads)
+            zone->State().joinedGuild.insert(zone->State().currentKey);
+        Ask(Request(PG_GuildHouses_CtoL_VisitHouseRequest::kPGId, 8, {{4, 10}}), {{kLoaded, 1}});
+    }
+
+    std::string LastLine() { return received[kChat].empty() ? "" : LineOf(received[kChat].back()); }
+};
+
+TEST_F(ZoneGuildFurnishingTest, PiecesMoveOnlyToFreePlacesStandApartAndGoBackToTheStorage)
+{
+    Enter(true);
+    ASSERT_EQ(received[kFurniture].size(), 2u) << "the chest in the house and the table in its storage";
+    EXPECT_EQ(WordAt(received[kFurniture][1], 4 + 12), 100);
+    EXPECT_EQ(WordAt(received[kFurniture][1], 4 + 16), sample::id::kHouseTable);
+
+    constexpr int kMove = PG_GuildHouses_CtoL_MoveFurniture::kPGId;
+    Ask(Request(kMove, 12, {{4, 100}, {8, 0}}), {{kMoved, 1}});
+    EXPECT_EQ(received[kMoved][0], Request(kMoved, 16, {{4, 100}, {8, 0}})) << "the chest's place is taken";
+    EXPECT_EQ(LastLine(), "That place is taken.");
+    Ask(Request(kMove, 12, {{4, 100}, {8, 50}}), {{kMoved, 2}});
+    Ask(Request(kMove, 12, {{4, 7}, {8, 1}}), {{kMoved, 3}});
+    EXPECT_EQ(received[kMoved][1], Request(kMoved, 16, {{4, 100}, {8, 50}})) << "no such place";
+    EXPECT_EQ(received[kMoved][2], Request(kMoved, 16, {{4, 7}, {8, 1}})) << "no such piece";
+    EXPECT_TRUE(received[kFixed].empty());
+    Ask(Request(kMove, 12, {{4, 100}, {8, 1}}), {{kMoved, 4}});
+    EXPECT_EQ(received[kMoved][3], Request(kMoved, 16, {{4, 100}, {8, 1}, {12, 1}}));
+    ASSERT_EQ(received[kFixed].size(), 2u) << "the place left, then the place taken";
+    EXPECT_EQ(received[kFixed][0], Request(kFixed, 124, {{4 + 12, 100}})) << "empty";
+    EXPECT_EQ(WordAt(received[kFixed][1], 4 + 12), 1);
+    EXPECT_EQ(WordAt(received[kFixed][1], 4 + 16), sample::id::kHouseTable);
+
+    // The chest stands 80 behind and 26 aside of the player's arrival: the table is set down well away from it, and
+    // not on top of it.
+    const GuildHouseItem chest = zone->State().guildHouse.furniture.at(0);
+    const float chestX = chest.Layout.Position[0];
+    const float chestZ = chest.Layout.Position[2];
+    Ask(Layout(1, chestX + 10.0f, chestZ, 0.5f), {{kLaidOut, 1}});
+    EXPECT_EQ(received[kLaidOut][0], Request(kLaidOut, 12, {{4, 1}})) << "another piece stands there";
+    EXPECT_EQ(LastLine(), "Another piece stands there.");
+    Ask(Layout(100, chestX + 60.0f, chestZ, 0.5f), {{kLaidOut, 2}});
+    EXPECT_EQ(received[kLaidOut][1], Request(kLaidOut, 12, {{4, 100}})) << "nothing in the storage's place";
+    Ask(Layout(1, chestX + 60.0f, chestZ, 0.5f), {{kLaidOut, 3}});
+    EXPECT_EQ(received[kLaidOut][2], Request(kLaidOut, 12, {{4, 1}, {8, 1}}));
+    const HouseItemLayout& set = zone->State().guildHouse.furniture.at(1).Layout;
+    EXPECT_EQ(set.Flags & HouseItemLayout::kPlaced, HouseItemLayout::kPlaced);
+    EXPECT_FLOAT_EQ(set.Position[0], chestX + 60.0f);
+    EXPECT_FLOAT_EQ(set.Angle, 0.5f);
+
+    // Sent back, the table leaves the floor for the storage's first place; what lies in the storage is not sent
+    // back again.
+    constexpr int kSendBack = PG_GuildHouses_CtoL_FurnitureSendBack::kPGId;
+    Ask(Request(kSendBack, 8, {{4, 1}}), {{kSentBack, 1}});
+    EXPECT_EQ(received[kSentBack][0], Request(kSentBack, 12, {{4, 1}, {8, 1}}));
+    const auto& pieces = zone->State().guildHouse.furniture;
+    ASSERT_TRUE(pieces.contains(100) && !pieces.contains(1));
+    EXPECT_EQ(pieces.at(100).Layout.Flags & HouseItemLayout::kPlaced, 0u) << "no longer standing";
+    Ask(Request(kSendBack, 8, {{4, 100}}), {{kSentBack, 2}});
+    EXPECT_EQ(received[kSentBack][1], Request(kSentBack, 12, {{4, 100}}));
+    EXPECT_TRUE(pieces.contains(100));
+}
+
+TEST_F(ZoneGuildFurnishingTest, TheLeaderBuysAStyleThatTheCoffersHoldAndSetsTheBanksRights)
+{
+    Enter(true);
+    Ask(Request(PG_GuildHouses_CtoL_HouseStyleRequest::kPGId, 4), {{kStyle, 1}});
+    EXPECT_EQ(received[kStyle][0], Request(kStyle, 8, {{4, sample::id::kFieldstoneStyle}}));
+
+    constexpr int kApply = PG_GuildHouses_CtoL_ApplyStyle::kPGId;
+    Ask(Request(kApply, 8, {{4, sample::id::kMarbleStyle}}), {{kStyled, 1}});
+    EXPECT_EQ(received[kStyled][0], Request(kStyled, 12, {{4, sample::id::kMarbleStyle}}));
+    EXPECT_EQ(LastLine(), "The guild's coffers hold too little for the Marble Hall.");
+    Ask(Request(kApply, 8, {{4, sample::id::kFieldstoneStyle}}), {{kStyled, 2}});
+    EXPECT_EQ(WordAt(received[kStyled][1], 8), 0) << "the house has it already";
+    Ask(Request(kApply, 8, {{4, 12345}}), {{kStyled, 3}});
+    EXPECT_EQ(WordAt(received[kStyled][2], 8), 0) << "no such style";
+    EXPECT_EQ(zone->State().guild.money, 5000);
+    Ask(Request(kApply, 8, {{4, sample::id::kTimberStyle}}), {{kStyled, 4}});
+    EXPECT_EQ(received[kStyled][3], Request(kStyled, 12, {{4, sample::id::kTimberStyle}, {8, 1}}));
+    EXPECT_EQ(zone->State().guild.money, 3500);
+    EXPECT_EQ(zone->State().guildHouse.style, sample::id::kTimberStyle);
+
+    // A page comes with its rights: every rank puts in and takes out until the leader says otherwise. The leader's
+    // limits are kept within 0..99, and the page's rights come again.
+    constexpr int kAskPage = PG_GuildHouses_CtoL_GuildBankPageRequest::kPGId;
+    Ask(Request(kAskPage, 8, {{4, 1}}), {{kConfig, 1}});
+    ASSERT_EQ(received[kConfig][0].size(), 92u);
+    EXPECT_EQ(WordAt(received[kConfig][0], 8), 1) << "the second page";
+    for (int rank = 0; rank < kGuildRanks; ++rank)
+        EXPECT_EQ(WordAt(received[kConfig][0], 12 + 8 * rank), 3) << rank;
+    constexpr int kSet = PG_GuildHouses_CtoL_SetStoreConfig::kPGId;
+    ByteBuffer config = Request(kSet, 92, {{8, 1}, {12, 5}, {16, 150}, {20, 1}, {24, -4}});
+    Ask(config, {{kConfigSet, 1}, {kConfig, 2}});
+    EXPECT_EQ(received[kConfigSet][0], Request(kConfigSet, 8, {{4, 1}}));
+    EXPECT_EQ(received[kConfig][1], Request(kConfig, 92, {{8, 1}, {12, 5}, {16, 99}, {20, 1}, {24, 0}}));
+    Ask(Request(kSet, 92, {{8, 2}}), {{kConfigSet, 2}});
+    EXPECT_EQ(received[kConfigSet][1], Request(kConfigSet, 8)) << "a page the guild does not have";
+}
+
+TEST_F(ZoneGuildFurnishingTest, AMemberWhoDoesNotLeadTheGuildChoosesNoStyleAndSetsNoRights)
+{
+    Enter(false);
+    Ask(Request(PG_GuildHouses_CtoL_ApplyStyle::kPGId, 8, {{4, sample::id::kTimberStyle}}), {{kStyled, 1}});
+    EXPECT_EQ(WordAt(received[kStyled][0], 8), 0);
+    EXPECT_EQ(LastLine(), "Only the guild's leader chooses the house's style.");
+    Ask(Request(PG_GuildHouses_CtoL_SetStoreConfig::kPGId, 92), {{kConfigSet, 1}});
+    EXPECT_EQ(received[kConfigSet][0], Request(kConfigSet, 8));
+    EXPECT_EQ(LastLine(), "Only the guild's leader sets the bank's rights.");
+    EXPECT_EQ(zone->State().guild.money, 5000);
+    EXPECT_TRUE(zone->State().guildHouse.storeConfigs.empty());
+}
+
+} // namespace
