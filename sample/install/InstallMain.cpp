@@ -20,6 +20,7 @@
 
 #include "platform/os/Clock.h"
 #include "sample/install/Installation.h"
+#include "sample/server/BoardService.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneScript.h"
 
@@ -161,7 +162,10 @@ int Serve(std::string_view root, const ServeOptions& options)
     sample::ZoneOptions first = options.zone;
     first.accountFile = AccountFileIn(root);
     sample::ZoneScript zone(server, first);
-    const std::string_view bootSettings = options.voiceAgreement ? sample::install::kVoiceAgreementSetting : "";
+    // The realm's board, which the login screen shows.
+    sample::BoardService board(sample::BoardService::kSampleText);
+    const std::string bootSettings =
+        board.BootSettings() + std::string(options.voiceAgreement ? sample::install::kVoiceAgreementSetting : "");
     sample::install::WriteRegionArchive(root, server.Port(sample::Service::ServerList), bootSettings);
     std::optional<sample::ScriptedServer> secondServer;
     std::optional<sample::ZoneScript> secondZone;
@@ -201,6 +205,7 @@ int Serve(std::string_view root, const ServeOptions& options)
             std::fflush(stdout);
         }
         server.Poll(secondServer ? 25 : 50);
+        board.Poll();
         zone.Step(platform::TickMs());
         if (secondServer) {
             secondServer->Poll(25);

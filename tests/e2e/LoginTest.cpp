@@ -2,8 +2,10 @@
 
 #include "sample/install/Installation.h"
 #include "sample/interface/SampleUi.h"
+#include "sample/server/BoardService.h"
 
 #include <filesystem>
+#include <memory>
 
 #include <algorithm>
 #include <cstring>
@@ -269,6 +271,28 @@ TEST_F(LoginPlay, TheVoiceChatAgreementThatTheRegionAsksForIsShownAfterTheLoginA
     const auto gone = WaitForScreen("voice-agreed", [&](const ScreenDump& screen) { return !agreement(screen); });
     ASSERT_TRUE(gone && !agreement(*gone));
     ASSERT_TRUE(PressUntilHeard(kRealmPlayX, kRealmPlayY, 223, 0)) << Log();
+}
+
+TEST_F(LoginPlay, TheRealmsBoardShowsItsNewsOnTheLoginScreen)
+{
+    // The server's thread polls the board until the play ends, after this body.
+    const auto board = std::make_shared<sample::BoardService>(sample::BoardService::kSampleText);
+    bootSettings = board->BootSettings();
+    alsoServe = [board] { board->Poll(); };
+    Launch();
+    constexpr int kBoardLeft = 24;
+    constexpr int kBoardTop = 24;
+    const auto news = [](const ScreenDump& screen) {
+        return PanelIn(screen, kBoardLeft, kBoardTop, kBoardLeft + 320, kBoardTop + 140) > 20000 &&
+               TextAround(screen, kBoardLeft + 160, kBoardTop + 60, 140, 20) > 150;
+    };
+    const auto shown = WaitForScreen("board", news);
+    KeepPicture("board");
+    const std::lock_guard lock(serverLock);
+    ASSERT_TRUE(shown && news(*shown)) << "the board's two lines at the top left, " << board->Requests().size()
+                                       << " requests\n"
+                                       << Log();
+    EXPECT_EQ(board->Requests(), std::vector<std::string>{"GET /board.txt HTTP/1.1"}) << "fetched once";
 }
 
 /// The login dialog in the middle, over the scene, and the row of its button.

@@ -66,6 +66,22 @@ function AccountLogin_OnShow()
   end
 end
 
+-- The realm's board: its text comes from the web some time after the start, and stays for the session.
+function LoginBoard_OnLoad(this)
+  this:RegisterEvent("SERVER_BOARD_UPDATE")
+  LoginBoard_Update()
+end
+
+function LoginBoard_Update()
+  local text = GetServerBoardText and GetServerBoardText() or ""
+  LoginBoardText:SetText(text)
+  if text ~= "" then
+    LoginBoardFrame:Show()
+  else
+    LoginBoardFrame:Hide()
+  end
+end
+
 function AccountLogin_Login()
   local account = AccountLoginAccount:GetText()
   local password = AccountLoginPassword:GetText()
