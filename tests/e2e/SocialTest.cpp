@@ -1502,6 +1502,33 @@ TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOth
     });
     ASSERT_TRUE(parties && boardRow(*parties, 0, kTextColor) > 30) << "Brann's post alone" << Log();
     KeepPicture("party-board");
+
+    // The Class button goes through the game's classes, its name changing each time: the warriors keep Brann's post,
+    // there is no mage's, and all the classes show his again.
+    constexpr Box kClassButton{kBoardLeft + 278, kBoardTop + 34, kBoardLeft + 408, kBoardTop + 58};
+    const auto classChanged = [&kClassButton](const ScreenDump& before, const ScreenDump& after) {
+        int changed = 0;
+        for (int y = kClassButton.top; y < kClassButton.bottom; ++y)
+            for (int x = kClassButton.left; x < kClassButton.right; ++x)
+                changed += before.At(kLeft + x, kTop + y) != after.At(kLeft + x, kTop + y) ? 1 : 0;
+        return changed > 20;
+    };
+    std::optional<ScreenDump> shownClass = parties;
+    for (const auto& [name, brannShown] :
+         {std::pair("board-warriors", true), std::pair("board-mages", false), std::pair("board-all-classes", true)}) {
+        const ScreenDump before = *shownClass;
+        const auto next = [&, brannShown = brannShown](const ScreenDump& screen) {
+            return classChanged(before, screen) && (boardRow(screen, 0, kTextColor) > 30) == brannShown;
+        };
+        // A click lost in a busy frame is given again; one taken shows within a few seconds.
+        for (int attempt = 0; attempt < 3 && !(shownClass && next(*shownClass)); ++attempt) {
+            ClickAt(kClassButton.CentreX(), (kClassButton.top + kClassButton.bottom) / 2);
+            display.MoveMouse(kLeft + 512, kTop + 600);
+            shownClass = WaitForScreen(name, next, 8000);
+        }
+        KeepPicture(name);
+        ASSERT_TRUE(shownClass && next(*shownClass)) << name << Log();
+    }
     constexpr int kBoardButtonsY = kBoardTop + 246 + 12;
     ASSERT_TRUE(ClickUntilShown(kBoardLeft + 112, kBoardTop + 64 + 18, "post-chosen",
                                 [&](const ScreenDump& screen) { return boardRow(screen, 0, kChosenColor) > 20; }));

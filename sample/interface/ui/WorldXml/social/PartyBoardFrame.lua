@@ -15,6 +15,9 @@ PartyBoard_Note = nil
 PartyBoard_Waited = 0
 PartyBoard_Shown = {}
 PartyBoard_AutoRaid = false
+-- The class whose posters the list shows, by its id, or nil for every class; the Class button goes through the
+-- game's classes in turn and back to all.
+PartyBoard_Class = nil
 
 function PartyBoardFrame_OnLoad(frame)
   for _, event in ipairs({"PARTY_BOARD_REFRESH", "PARTY_BOARD_POST_DELETED", "PB_RAIDINFO_REFRESH"}) do
@@ -109,12 +112,28 @@ function PartyBoardFrame_Post()
   end
 end
 
+function PartyBoardFrame_NextClass()
+  local count = GetClassCount() or 0
+  local place = 0
+  for i = 1, count do
+    if GetClassID(i) == PartyBoard_Class then
+      place = i
+    end
+  end
+  PartyBoard_Class = place < count and GetClassID(place + 1) or nil
+  PartyBoard_Chosen = nil
+  PartyBoardFrame_Update()
+end
+
 function PartyBoardFrame_Update()
   PartyBoard_Shown = {}
   local ownPost = false
+  local onlyClass = PartyBoard_Class and GetClassInfoByID(PartyBoard_Class)
+  PartyBoardFrameClass:SetText("Class: " .. (onlyClass or "all"))
   for i = 1, PB_GetPostCount(PartyBoard_Kind) do
     local poster, text, class, level, members, autoRaid, key, own = PB_GetPostInfo(PartyBoard_Kind, i)
-    if poster then
+    -- The player's own post shows whatever the class.
+    if poster and (own or not onlyClass or class == onlyClass) then
       table.insert(PartyBoard_Shown, {poster = poster, text = text, class = class, level = level,
                                       members = members, autoRaid = autoRaid, key = key, own = own})
       ownPost = ownPost or own
@@ -148,6 +167,8 @@ function PartyBoardFrame_Update()
   if ownPost then PartyBoardFrameDelete:Enable() else PartyBoardFrameDelete:Disable() end
   if PartyBoard_Note then
     PartyBoardFrameMembers:SetText(PartyBoard_Note)
+  elseif #PartyBoard_Shown == 0 and onlyClass then
+    PartyBoardFrameMembers:SetText("|cff9a9a9aNo " .. onlyClass .. " posts here.|r")
   elseif #PartyBoard_Shown == 0 then
     PartyBoardFrameMembers:SetText("|cff9a9a9aNobody posts here yet.|r")
   else
