@@ -24,6 +24,13 @@ using namespace wire;
 
 constexpr std::int32_t kGuildId = 10;
 constexpr const char* kRankNames[] = {"Warden", "Ranger"};
+/// The Meadow Wardens' leader: the player, unless it joined the other account's player's guild.
+std::string LeaderOf(ZoneScript& zone)
+{
+    ZoneScript* peer = zone.Peer();
+    return zone.State().options.guildless && peer ? peer->State().player.name : zone.State().player.name;
+}
+
 /// Another guild, whose leader Brann invites the player on "!guild".
 constexpr std::int32_t kOtherGuildId = 20;
 constexpr const char* kOtherGuildName = "Oakshield";
@@ -235,12 +242,7 @@ private:
         return Active() && !IsGuildMember(state) && state.joinedOakshield.contains(state.currentKey);
     }
 
-    /// The guild's leader: the player, unless it joined the other account's player's guild.
-    std::string LeaderName()
-    {
-        ZoneScript* peer = m_zone.Peer();
-        return m_zone.State().options.guildless && peer ? peer->State().player.name : m_zone.State().player.name;
-    }
+    std::string LeaderName() { return LeaderOf(m_zone); }
 
     /// The leader invites the other player by its name: it is asked when it is of no guild, and the leader hears that
     /// it is in one already or that nobody of that name is here.
@@ -871,18 +873,7 @@ private:
         return Roster(kOtherGuildId, {{"Brann", kBrannDbid, 0}, {state.player.name, state.currentKey, 1}});
     }
 
-    ByteBuffer Info()
-    {
-        auto info = NewRecord<PG_Guild_LtoC_GuildInfo>();
-        info.Guild.GuildID = kGuildId;
-        WriteName(info.Guild.GuildName, m_zone.State().guild.name);
-        WriteName(info.Guild.LeaderName, LeaderName());
-        WriteName(info.Guild.Introduce, "Keepers of the lakeside.");
-        info.Guild.Money = m_zone.State().guild.money;
-        for (int rank = 0; rank < static_cast<int>(std::size(kRankNames)); ++rank)
-            std::strncpy(info.Guild.RankName(rank), kRankNames[rank], GuildRecord::kRankNameSize - 1);
-        return RecordBytes(info);
-    }
+    ByteBuffer Info() { return MeadowWardensInfo(m_zone); }
 
     /// The count, the members, the leader first, and then that they are on line: the player and Alda, and the other
     /// account's player while it belongs to the guild and is in the world.
@@ -927,6 +918,19 @@ private:
 };
 
 } // namespace
+
+ByteBuffer MeadowWardensInfo(ZoneScript& zone)
+{
+    auto info = NewRecord<PG_Guild_LtoC_GuildInfo>();
+    info.Guild.GuildID = kGuildId;
+    WriteName(info.Guild.GuildName, zone.State().guild.name);
+    WriteName(info.Guild.LeaderName, LeaderOf(zone));
+    WriteName(info.Guild.Introduce, "Keepers of the lakeside.");
+    info.Guild.Money = zone.State().guild.money;
+    for (int rank = 0; rank < static_cast<int>(std::size(kRankNames)); ++rank)
+        std::strncpy(info.Guild.RankName(rank), kRankNames[rank], GuildRecord::kRankNameSize - 1);
+    return RecordBytes(info);
+}
 
 std::unique_ptr<ZoneFeature> MakeGuildFeature(ZoneScript& zone)
 {

@@ -1,4 +1,5 @@
 #include "game/packets/housing/GuildHousesPackets.h"
+#include "game/packets/social/GuildPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
@@ -136,7 +137,10 @@ private:
         state.guild.money -= style->cost;
         house.style = styleId;
         result.flag = 1;
-        return {RecordBytes(result),
+        // The guild window hears of the coffers that paid.
+        auto resources = NewRecord<PG_Guild_LtoC_GuildResourceUpdate>();
+        resources.Value = state.guild.money;
+        return {RecordBytes(result), RecordBytes(resources), MeadowWardensInfo(m_zone),
                 ChatLine("The guild pays " + std::to_string(style->cost) + " gold for the " + style->name + ".")};
     }
 

@@ -1041,5 +1041,7 @@ bool IsGuildMember(const ZoneState& state);
 
 /// The ranks' rights on a page of the guild's bank as the guild house tells them.
 ByteBuffer GuildBankStoreConfigRecord(const ZoneGuildHouse& house, std::int32_t page);
+/// The Meadow Wardens' record as the guild window reads it: its name, leader, coffers and ranks.
+ByteBuffer MeadowWardensInfo(ZoneScript& zone);
 
 } // namespace sample

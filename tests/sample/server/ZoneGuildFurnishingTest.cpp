@@ -1,8 +1,10 @@
 #include "sample/server/ZoneTestFixture.h"
 
 #include "game/packets/housing/GuildHousesPackets.h"
+#include "game/packets/social/GuildPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@ constexpr int kConfig = PG_GuildHouses_LtoC_StoreConfig::kPGId;
 constexpr int kConfigSet = PG_GuildHouses_LtoC_SetStoreConfigResult::kPGId;
 constexpr int kBankPage = PG_GuildHouses_LtoC_GuildBankPage::kPGId;
 constexpr int kChat = 161;
+constexpr int kCoffers = PG_Guild_LtoC_GuildResourceUpdate::kPGId;
 
 /// The text of a chat line that the zone sent.
 std::string LineOf(const ByteBuffer& packet)
@@ -55,14 +58,14 @@ protected:
         options.guildless = !leads;
         // The chat server and the guild's traffic come with the entry, as the guild needs them.
         Start(std::move(options),
-              {kLoaded,    kFurniture, kFixed, kMoved, kLaidOut, kSentBack, kStyled, kStyle, kConfig,
-               kConfigSet, kBankPage,  50,     63,     64,       111,       113,     115,    117,
-               119,        124,        126,    133,    134,      150,       kChat,   801,    806,
-               807,        808,        809,    815,    817,      819,       831,     832,    888,
-               953,        954,        959,    1403,   1407,     1410,      1418,    1422,   1427,
-               1486,       1499,       1429,   1430,   1438,     1440,      1443,    1447,   1451,
-               1469,       1470,       1472,   1480,   1495,     1510,      1512,    1521,   1522,
-               1533,       1811,       1814,   2404,   2405,     2406,      2415,    2422,   2430});
+              {kLoaded,   kFurniture, kFixed, kMoved, kLaidOut, kSentBack, kStyled, kStyle, kConfig, kConfigSet,
+               kBankPage, kCoffers,   50,     63,     64,       111,       113,     115,    117,     119,
+               124,       126,        133,    134,    150,      kChat,     801,     806,    807,     808,
+               809,       815,        817,    819,    831,      832,       888,     953,    954,     959,
+               1403,      1407,       1410,   1418,   1422,     1427,      1486,    1499,   1429,    1430,
+               1438,      1440,       1443,   1447,   1451,     1469,      1470,    1472,   1480,    1495,
+               1510,      1512,       1521,   1522,   1533,     1811,      1814,    2404,   2405,    2406,
+               2415,      2422,       2430});
         LogIn();
         ListCharacters();
         EnterWorldWithTheChatServer();
@@ -73,7 +76,15 @@ protected:
         Ask(Request(PG_GuildHouses_CtoL_VisitHouseRequest::kPGId, 8, {{4, 10}}), {{kLoaded, 1}});
     }
 
-    std::string LastLine() { return received[kChat].empty() ? "" : LineOf(received[kChat].back()); }
+    /// Whether the zone said the line in the chat, waiting for it a while: it may come after the answer awaited.
+    bool Said(const std::string& text)
+    {
+        const auto said = [&] {
+            return std::ranges::any_of(received[kChat], [&](const ByteBuffer& line) { return LineOf(line) == text; });
+        };
+        TakeTurnsUntil([&] { Step(); }, said);
+        return said();
+    }
 };
 
 TEST_F(ZoneGuildFurnishingTest, PiecesMoveOnlyToFreePlacesStandApartAndGoBackToTheStorage)
@@ -86,7 +97,7 @@ TEST_F(ZoneGuildFurnishingTest, PiecesMoveOnlyToFreePlacesStandApartAndGoBackToT
     constexpr int kMove = PG_GuildHouses_CtoL_MoveFurniture::kPGId;
     Ask(Request(kMove, 12, {{4, 100}, {8, 0}}), {{kMoved, 1}});
     EXPECT_EQ(received[kMoved][0], Request(kMoved, 16, {{4, 100}, {8, 0}})) << "the chest's place is taken";
-    EXPECT_EQ(LastLine(), "That place is taken.");
+    EXPECT_TRUE(Said("That place is taken."));
     Ask(Request(kMove, 12, {{4, 100}, {8, 50}}), {{kMoved, 2}});
     Ask(Request(kMove, 12, {{4, 7}, {8, 1}}), {{kMoved, 3}});
     EXPECT_EQ(received[kMoved][1], Request(kMoved, 16, {{4, 100}, {8, 50}})) << "no such place";
@@ -106,7 +117,7 @@ TEST_F(ZoneGuildFurnishingTest, PiecesMoveOnlyToFreePlacesStandApartAndGoBackToT
     const float chestZ = chest.Layout.Position[2];
     Ask(Layout(1, chestX + 10.0f, chestZ, 0.5f), {{kLaidOut, 1}});
     EXPECT_EQ(received[kLaidOut][0], Request(kLaidOut, 12, {{4, 1}})) << "another piece stands there";
-    EXPECT_EQ(LastLine(), "Another piece stands there.");
+    EXPECT_TRUE(Said("Another piece stands there."));
     Ask(Layout(100, chestX + 60.0f, chestZ, 0.5f), {{kLaidOut, 2}});
     EXPECT_EQ(received[kLaidOut][1], Request(kLaidOut, 12, {{4, 100}})) << "nothing in the storage's place";
     Ask(Layout(1, chestX + 60.0f, chestZ, 0.5f), {{kLaidOut, 3}});
@@ -138,13 +149,14 @@ TEST_F(ZoneGuildFurnishingTest, TheLeaderBuysAStyleThatTheCoffersHoldAndSetsTheB
     constexpr int kApply = PG_GuildHouses_CtoL_ApplyStyle::kPGId;
     Ask(Request(kApply, 8, {{4, sample::id::kMarbleStyle}}), {{kStyled, 1}});
     EXPECT_EQ(received[kStyled][0], Request(kStyled, 12, {{4, sample::id::kMarbleStyle}}));
-    EXPECT_EQ(LastLine(), "The guild's coffers hold too little for the Marble Hall.");
+    EXPECT_TRUE(Said("The guild's coffers hold too little for the Marble Hall."));
     Ask(Request(kApply, 8, {{4, sample::id::kFieldstoneStyle}}), {{kStyled, 2}});
     EXPECT_EQ(WordAt(received[kStyled][1], 8), 0) << "the house has it already";
     Ask(Request(kApply, 8, {{4, 12345}}), {{kStyled, 3}});
     EXPECT_EQ(WordAt(received[kStyled][2], 8), 0) << "no such style";
     EXPECT_EQ(zone->State().guild.money, 5000);
-    Ask(Request(kApply, 8, {{4, sample::id::kTimberStyle}}), {{kStyled, 4}});
+    Ask(Request(kApply, 8, {{4, sample::id::kTimberStyle}}), {{kStyled, 4}, {kCoffers, 1}});
+    EXPECT_EQ(WordAt(received[kCoffers][0], 4), 3500) << "the guild hears what its coffers hold now";
     EXPECT_EQ(received[kStyled][3], Request(kStyled, 12, {{4, sample::id::kTimberStyle}, {8, 1}}));
     EXPECT_EQ(zone->State().guild.money, 3500);
     EXPECT_EQ(zone->State().guildHouse.style, sample::id::kTimberStyle);
@@ -171,10 +183,10 @@ TEST_F(ZoneGuildFurnishingTest, AMemberWhoDoesNotLeadTheGuildChoosesNoStyleAndSe
     Enter(false);
     Ask(Request(PG_GuildHouses_CtoL_ApplyStyle::kPGId, 8, {{4, sample::id::kTimberStyle}}), {{kStyled, 1}});
     EXPECT_EQ(WordAt(received[kStyled][0], 8), 0);
-    EXPECT_EQ(LastLine(), "Only the guild's leader chooses the house's style.");
+    EXPECT_TRUE(Said("Only the guild's leader chooses the house's style."));
     Ask(Request(PG_GuildHouses_CtoL_SetStoreConfig::kPGId, 92), {{kConfigSet, 1}});
     EXPECT_EQ(received[kConfigSet][0], Request(kConfigSet, 8));
-    EXPECT_EQ(LastLine(), "Only the guild's leader sets the bank's rights.");
+    EXPECT_TRUE(Said("Only the guild's leader sets the bank's rights."));
     EXPECT_EQ(zone->State().guild.money, 5000);
     EXPECT_TRUE(zone->State().guildHouse.storeConfigs.empty());
 }

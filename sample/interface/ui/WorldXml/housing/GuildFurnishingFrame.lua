@@ -153,10 +153,11 @@ function GuildStyleFrame_Update()
   local current = GuildHouses_GetCurrentStyle()
   local _, now = GuildHouses_GetStyleInfo(current)
   GuildStyleFrameNow:SetText("The house is a " .. (now or "house of no known style"))
+  local count = GuildHouses_GetStyleCount()
   for row = 1, GUILD_STYLE_ROWS do
     local button = getglobal("GuildStyleFrameRow" .. row)
     local id, name, cost = GuildHouses_GetStyleInfo(row)
-    if id then
+    if id and row <= count then
       local text = name .. ": " .. (cost > 0 and (cost .. " gold") or "free")
       if row == current then
         text = text .. " (now)"
