@@ -841,3 +841,33 @@ TEST_F(SampleUi, TheUnlockQuestionSendsThePasswordWithTheUnlockAndForgetsIt)
     Run("UnlockItemDialog_Answer(false)");
     EXPECT_EQ(Asked(), "unlock 4711, cancel");
 }
+
+TEST_F(SampleUi, TheBankRightsAreSentForEveryRankOnlyOnceThePagesRightsHaveCome)
+{
+    LoadWorld();
+    ExpectNoComplaint();
+    Run("sent = {} rights = nil GuildBankPage = 2 "
+        "GuildBank_GetStoreConfig = function(page, rank) if rights then return rank == 1, true, rank == 2 and 7 or 0 "
+        "end end "
+        "GuildBank_SetStoreConfigBegin = function(page) table.insert(sent, 'begin ' .. page) end "
+        "GuildBank_SetStoreConfig = function(rank, put, take, limit) "
+        "  table.insert(sent, rank .. ':' .. put .. take .. limit) end "
+        "GuildBank_SetStoreConfigEnd = function() table.insert(sent, 'end') end");
+    Run("GuildBankRightsFrame_Toggle() GuildBankRightsFrame_Save()");
+    EXPECT_TRUE(Shown("GuildBankRightsFrame"));
+    EXPECT_EQ(Eval("table.concat(sent, ' ')"), "") << "nothing is sent as no rights before they have come";
+
+    // Rank 1 puts in and takes out; it loses the taking and may take 5 a day. Rank 2 keeps its limit of 7.
+    Run("rights = true GuildBankRightsFrame:Hide() GuildBankRightsFrame_Toggle()");
+    EXPECT_EQ(Eval("GuildBankRightsFrameRank:GetText()"), "Rank 1");
+    EXPECT_EQ(Eval("tostring(GuildBankRightsFramePut:IsChecked())"), "true");
+    Run("GuildBankRightsFrameTake:SetChecked(false) GuildBankRightsFrameLimit:SetText('5')");
+    Run("GuildBankRightsFrame_Turn(1)");
+    EXPECT_EQ(Eval("GuildBankRightsFrameRank:GetText()"), "Rank 2");
+    EXPECT_EQ(Eval("GuildBankRightsFrameLimit:GetText()"), "7");
+    Run("GuildBankRightsFrame_Turn(-2)");
+    EXPECT_EQ(Eval("GuildBankRightsFrameRank:GetText()"), "Rank 10") << "the ranks go round";
+    Run("GuildBankRightsFrame_Save()");
+    EXPECT_EQ(Eval("table.concat(sent, ' ')"),
+              "begin 2 1:105 2:017 3:010 4:010 5:010 6:010 7:010 8:010 9:010 10:010 end");
+}

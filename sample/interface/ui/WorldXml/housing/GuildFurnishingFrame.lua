@@ -12,6 +12,7 @@ GUILD_RANKS = 10
 GuildFurnitureChosen = nil
 -- The rights being edited, rank by rank, and the rank shown.
 GuildRights = {}
+GuildRightsKnown = false
 GuildRightsRank = 1
 
 function GuildFurnishing_OnLoad(frame)
@@ -185,12 +186,15 @@ function GuildBankRightsFrame_Toggle()
     return
   end
   GuildRights = {}
+  GuildRightsKnown = true
   for rank = 1, GUILD_RANKS do
     local put, take, limit = GuildBank_GetStoreConfig(GuildBankPage, rank)
+    GuildRightsKnown = GuildRightsKnown and put ~= nil
     GuildRights[rank] = {put = put or false, take = take or false, limit = limit or 0}
   end
   GuildRightsRank = 1
-  GuildBankRightsFrameStatus:SetText("")
+  -- Rights that have not come are not sent back as none.
+  GuildBankRightsFrameStatus:SetText(GuildRightsKnown and "" or "The page's rights have not come yet.")
   GuildSide_Show(GuildBankRightsFrame)
   GuildBankRightsFrame_Update()
 end
@@ -220,6 +224,9 @@ end
 
 -- Every rank's rights on the page go to the house at once; whether they may be set is the house's to say.
 function GuildBankRightsFrame_Save()
+  if not GuildRightsKnown then
+    return
+  end
   GuildBankRightsFrame_Keep()
   GuildBankRightsFrameLimit:ClearFocus()
   GuildBank_SetStoreConfigBegin(GuildBankPage)
