@@ -87,6 +87,7 @@ std::unique_ptr<ZoneFeature> MakeBattleGroundFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeHouseFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeGuildHouseFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeGuildFurnishingFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeGuildHouseWarFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeCharacterFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeGmFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeLoginBonusFeature(ZoneScript& zone);

@@ -24,18 +24,23 @@ using FeatureMaker = std::unique_ptr<ZoneFeature> (*)(ZoneScript&);
 
 /// Every feature of the zone, in the order in which each is stepped and asked.
 constexpr FeatureMaker kFeatures[] = {
-    &MakeAccountFeature,    &MakeCampFeature,         &MakeWorldFeature,      &MakeCombatFeature,
-    &MakeTalkFeature,       &MakeItemsFeature,        &MakeLootFeature,       &MakeSkillsFeature,
-    &MakeDuelFeature,       &MakeShopFeature,         &MakeBankFeature,       &MakeAccountBagFeature,
-    &MakeItemQueueFeature,  &MakeGiveItemFeature,     &MakeCraftFeature,      &MakeAuctionFeature,
-    &MakeLotteryFeature,    &MakeItemMallFeature,     &MakeMapsFeature,       &MakeQuestsFeature,
-    &MakeMailFeature,       &MakePlayerTradeFeature,  &MakeNpcTalkFeature,    &MakeBoardFeature,
-    &MakeSocialFeature,     &MakeFriendsFeature,      &MakeGuildFeature,      &MakeCharacterFeature,
-    &MakeGmFeature,         &MakeCompanionsFeature,   &MakeLoginBonusFeature, &MakeDialogsFeature,
-    &MakeAppearanceFeature, &MakeBattleGroundFeature, &MakeHouseFeature,      &MakeGuildHouseFeature,
-    &MakeTogetherFeature,   &MakeRankingFeature,      &MakePartyLootFeature,  &MakeDeathFeature,
-    &MakeGambleFeature,     &MakeRentalsFeature,      &MakeMagicBoxFeature,   &MakeChatRoomsFeature,
-    &MakeSuitSkillsFeature, &MakeImplementsFeature,   &MakePartyBoardFeature, &MakeGuildFurnishingFeature,
+    &MakeAccountFeature,       &MakeCampFeature,       &MakeWorldFeature,
+    &MakeCombatFeature,        &MakeTalkFeature,       &MakeItemsFeature,
+    &MakeLootFeature,          &MakeSkillsFeature,     &MakeDuelFeature,
+    &MakeShopFeature,          &MakeBankFeature,       &MakeAccountBagFeature,
+    &MakeItemQueueFeature,     &MakeGiveItemFeature,   &MakeCraftFeature,
+    &MakeAuctionFeature,       &MakeLotteryFeature,    &MakeItemMallFeature,
+    &MakeMapsFeature,          &MakeQuestsFeature,     &MakeMailFeature,
+    &MakePlayerTradeFeature,   &MakeNpcTalkFeature,    &MakeBoardFeature,
+    &MakeSocialFeature,        &MakeFriendsFeature,    &MakeGuildFeature,
+    &MakeCharacterFeature,     &MakeGmFeature,         &MakeCompanionsFeature,
+    &MakeLoginBonusFeature,    &MakeDialogsFeature,    &MakeAppearanceFeature,
+    &MakeBattleGroundFeature,  &MakeHouseFeature,      &MakeGuildHouseFeature,
+    &MakeTogetherFeature,      &MakeRankingFeature,    &MakePartyLootFeature,
+    &MakeDeathFeature,         &MakeGambleFeature,     &MakeRentalsFeature,
+    &MakeMagicBoxFeature,      &MakeChatRoomsFeature,  &MakeSuitSkillsFeature,
+    &MakeImplementsFeature,    &MakePartyBoardFeature, &MakeGuildFurnishingFeature,
+    &MakeGuildHouseWarFeature,
 };
 
 /// Where in the world a player stands, as far as who sees whom goes.

@@ -626,6 +626,30 @@ struct ZoneGuildHouse {
     std::map<std::int32_t, GuildBankStoreConfig> storeConfigs;
 };
 
+/// The guild house war as the zone runs it: its phase and when the phase ends by itself, whether the player's guild
+/// is registered and the player fights in it, the war's scores, and the wars fought since the server started.
+struct ZoneHouseWar {
+    enum class Phase { Open, Preparing, Fighting };
+    /// A war that was fought: the scores of the player's guild and of the Oakshield, and when it ended, in days
+    /// from 1 January 1900.
+    struct Fought {
+        std::int32_t own = 0;
+        std::int32_t enemy = 0;
+        std::int32_t felled = 0;
+        float date = 0.0f;
+    };
+
+    Phase phase = Phase::Open;
+    std::uint32_t phaseEndsMs = 0;
+    bool registered = false;
+    bool inside = false;
+    std::int32_t ownScore = 0;
+    std::int32_t enemyScore = 0;
+    /// The foes that the player felled in the running war.
+    std::int32_t felled = 0;
+    std::vector<Fought> fought;
+};
+
 /// The ballista as the zone keeps it: whether the player mans it, and when each of its shots may be loosed again.
 struct ZoneBallista {
     bool manned = false;
@@ -831,6 +855,7 @@ struct ZoneState {
     ZoneArenaRecord arena;
     ZoneHouse house;
     ZoneGuildHouse guildHouse;
+    ZoneHouseWar houseWar;
     ZoneCompanions companions;
     ZoneLoginBonus loginBonus;
     ZoneDeath death;

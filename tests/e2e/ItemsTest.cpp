@@ -218,25 +218,6 @@ protected:
         EnterWorld(std::move(options));
     }
 
-    /// Tab targets the wolf, whose health bar is the longest run of health red in the world away from the party's
-    /// frames: a member's bar there is as red, and so is the level over Alda's own bar. A right click under it
-    /// attacks.
-    void TargetAndAttackTheWolfInParty()
-    {
-        display.MoveMouse(kLeft + 512, kTop + 200);
-        const auto shown =
-            WaitForScreen("wolf", [&](const ScreenDump& screen) { return LongestUnitHealthBar(screen).has_value(); });
-        ASSERT_TRUE(shown && LongestUnitHealthBar(*shown)) << "the health bar over the wolf";
-        const Box bar = *LongestUnitHealthBar(*shown);
-        wolfBar = {bar.left - 30, bar.top - 30, bar.right + 30, bar.bottom + 30};
-        wolfBarTop = bar.top;
-        wolfBarBottom = bar.top + 12;
-        ASSERT_TRUE(display.Key("Tab"));
-        ASSERT_TRUE(WaitForScreen("targeted", [](const ScreenDump& screen) { return TargetHealth(screen) > 150; }))
-            << "Tab targets the wolf";
-        ASSERT_NO_FATAL_FAILURE(AttackTheWolf());
-    }
-
     /// The screen once it shows what `shows` looks for; nothing when it does not within a step's time.
     std::optional<ScreenDump> WaitForShown(const char* name, const std::function<bool(const ScreenDump&)>& shows)
     {

@@ -17,6 +17,7 @@ public:
 
     /// Keeps the record and its shown values and raises "GUILDWARSCORE"; nothing without a record.
     virtual void Update(const GuildWarScore* score, std::int32_t value);
+    void RegisterFunctions() override;
 
     const GuildWarScore& GetScore() const { return m_score; }
     float GetValue() const { return m_value; }

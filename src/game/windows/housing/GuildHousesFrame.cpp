@@ -383,6 +383,35 @@ bool WarEnabled()
     return g_pGameMain && (g_pGameMain->GetLoginFlags() & 1) != 0;
 }
 
+/// ([accept an assigned opponent, default yes [, the chosen opponent's guild key, default none]]).
+int LuaWarRegister(lua_State* lua)
+{
+    const bool accept = lua_isnoneornil(lua, 1) || lua_toboolean(lua, 1) != 0;
+    const std::int32_t target = lua_type(lua, 2) == LUA_TNUMBER ? IntArgument(lua, 2) : -1;
+    if (g_instance)
+        g_instance->RegisterForWar(accept ? 1 : 0, target);
+    return 0;
+}
+
+int LuaWarRequestInfo(lua_State*)
+{
+    if (g_instance)
+        g_instance->RefreshWarInfo();
+    return 0;
+}
+
+/// The war status window's view: the result of the war that ended (0 none, 1 side 1 won, 2 side 2 won, 3 even), the
+/// player's side (0 before its own entry came), and how many fight on side 1 and on side 2.
+int LuaWarGetStatus(lua_State* lua)
+{
+    const CGuildHouseWarStatus* status = CGuildHouseWarStatus::GetInstance();
+    lua_pushnumber(lua, status ? static_cast<std::int32_t>(status->GetResult()) : 0);
+    lua_pushnumber(lua, status ? status->GetPlayerSide() : 0);
+    lua_pushnumber(lua, status ? status->GetCounters()[0] : 0);
+    lua_pushnumber(lua, status ? status->GetCounters()[1] : 0);
+    return 4;
+}
+
 int LuaWarCancelRegister(lua_State*)
 {
     if (g_instance)
@@ -522,6 +551,9 @@ const luaL_Reg kFunctions[] = {
     {"GuildHousesWar_GetLadderInfo", LuaWarGetLadderInfo},
     {"GuildHousesWar_GetLadderHistoryCount", LuaWarGetLadderHistoryCount},
     {"GuildHousesWar_GetLadderHistoryInfo", LuaWarGetLadderHistoryInfo},
+    {"GuildHousesWar_Register", LuaWarRegister},
+    {"GuildHousesWar_RequestInfo", LuaWarRequestInfo},
+    {"GuildHousesWar_GetStatus", LuaWarGetStatus},
     {"GuildHousesWar_CancelRegister", LuaWarCancelRegister},
     {"GuildHousesWar_EnterWar", LuaWarEnterWar},
     {"GuildHousesWar_LeaveWar", LuaWarLeaveWar},

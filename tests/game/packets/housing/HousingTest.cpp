@@ -14,6 +14,7 @@
 #include "game/packets/world/Other.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/sprites/SpriteSystem.h"
+#include "game/windows/battleground/GuildWarScore.h"
 #include "game/windows/character/ModelDressing.h"
 #include "game/windows/housing/GuildHouseWarStatus.h"
 #include "game/windows/housing/GuildHousesFrame.h"
@@ -173,7 +174,7 @@ protected:
         : WorldFixture({&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CChatFrame>,
                         &MakeInterfaceWindow<CChatEdit>, &MakeInterfaceWindow<CHousesFrame>,
                         &MakeInterfaceWindow<CGuildHousesFrame>, &MakeInterfaceWindow<CGuildHouseWarStatus>,
-                        &MakeInterfaceWindow<CGuildFrame>},
+                        &MakeInterfaceWindow<CGuildFrame>, &MakeInterfaceWindow<CGuildWarScore>},
                        "CHAT_MSG_SYSTEM CHAT_MSG_WHISPER ZONE_CHANGED HOUSESFRAME_SHOW HOUSESFRAME_HIDE "
                        "HOUSES_FURNITURE_CHANGED HOUSES_STORAGE_SHOW HOUSES_FRIEND_CHANGED HOUSES_VISIT_HOUSE_NOTFIND "
                        "HOUSES_SERVANT_INFO_UPDATE HOUSES_FRIEND_ITEM_LOG_CHANGED GUILDBANK_PAGE_UPDATE "
@@ -1857,6 +1858,54 @@ TEST_F(GuildHousingTest, TheWarsStateBeginningAndEndReachTheScriptsThroughTheirP
         EXPECT_EQ(status.GetResult(), result) << first << " " << second;
         EXPECT_EQ(Heard(), "GUILDHOUSEWARENDWAR|80;");
     }
+    NetCli_BG_GuildWar::_Release();
+    GuildHouse().OnLeaveWorld();
+}
+
+TEST_F(GuildHousingTest, TheWarWindowsScriptsRegisterRefreshAndReadTheScoreAndItsSides)
+{
+    ASSERT_TRUE(NetCli_BG_GuildWarChild::Init());
+    GuildWarRegistration red{};
+    red.guildKey = 100;
+    std::strcpy(red.guildName, "Red");
+    GuildWarRegistration blue = red;
+    blue.guildKey = 200;
+    std::strcpy(blue.guildName, "Blue");
+    GuildHouse().OnWarMessage(0, 3, 1, 0, std::vector<GuildWarRegistration>{red});
+    GuildHouse().OnWarMessage(0, 4, 1, 0, std::vector<GuildWarRegistration>{red, blue});
+
+    // By default an assigned opponent is accepted and none is chosen; group 3 holds the smallest odd count.
+    Call("GuildHousesWar_Register()");
+    EXPECT_THAT(link->Received(2908), ElementsAre(Hex("5C0B0000 00000000 03000000 01000000 01000000 FFFFFFFF")));
+    GuildHouse().OnLeaveWorld();
+    GuildHouse().OnWarMessage(0, 3, 1, 0, std::vector<GuildWarRegistration>{red});
+    Call("GuildHousesWar_Register(false, 100)");
+    EXPECT_EQ(link->Received(2908).back(), Hex("5C0B0000 00000000 03000000 01000000 00000000 64000000"));
+
+    // The refresh asks at once and then not again within its interval.
+    const std::size_t asked = link->Received(2904).size();
+    Call("GuildHousesWar_RequestInfo()");
+    Call("GuildHousesWar_RequestInfo()");
+    EXPECT_EQ(link->Received(2904).size(), asked + 1);
+
+    // Before any score there is nothing to show; then both guilds by their registrations, and the war's sides.
+    GuildHouse().OnWarMessage(0, 4, 4, 0, std::vector<GuildWarRegistration>{red, blue});
+    EXPECT_EQ(Call("GuildWarScore_GetInfo()"), "");
+    EXPECT_EQ(Call("GuildHousesWar_GetStatus()"), "0 0 0 0");
+    Deliver(Hex("6D0B0000 78000000 64000000 03000000 01000000 C8000000 02000000 00000000 00000000"));
+    EXPECT_EQ(Call("GuildWarScore_GetInfo()"), "Red 3 1 Blue 2 0 120");
+    auto fighter = NewPacket<PG_BG_GuildWar_LtoC_WarPlayerInfo>();
+    fighter.count = 2;
+    fighter.player.MemberID = game.GetPlayerMemberId();
+    fighter.player.GuildKey = 200;
+    DeliverRecord(fighter);
+    fighter.index = 1;
+    fighter.player.MemberID = game.GetPlayerMemberId() + 1;
+    DeliverRecord(fighter);
+    Deliver(Hex("6F0B0000"));
+    EXPECT_EQ(Call("GuildHousesWar_GetStatus()"), "1 2 0 2") << "side 1 won; the player fights on side 2";
+    Call("GuildHousesWar_LeaveWar()");
+    EXPECT_EQ(Call("GuildHousesWar_GetStatus()"), "0 0 0 0");
     NetCli_BG_GuildWar::_Release();
     GuildHouse().OnLeaveWorld();
 }

@@ -32,7 +32,7 @@ local Closable = {
   "TeleportBookFrame", "WeekInstanceFrame", "BulletinBoardFrame", "QuestBookFrame", "QuestDetailFrame", "SpeakFrame",
   "ScriptBorderFrame", "NoviceGuideFrame", "FriendsFrame", "FriendCardFrame", "PartyBoardFrame", "GuildRosterFrame", "GuildFoundFrame", "GuildGiftFrame", "ScoreBoardFrame", "BattleGroundFrame",
   "BattleGroundScoreBoard", "ArenaScoreFrame", "ArenaScoreDetailFrame", "WorldBattleFrame", "HorseRacingFrame", "RankingFrame", "LoginBonusFrame", "HousesFrame", "GuildHousesFrame", "GuildBankFrame",
-  "GuildBuildingsFrame",
+  "GuildBuildingsFrame", "GuildHouseWarFrame",
   "HouseHireFrame", "HouseStorageFrame", "HouseFriendsFrame", "HouseUpkeepFrame", "HousePotFrame",
   "HouseServantFrame", "OptionsFrame", "DisplaySettingsFrame", "SoundSettingsFrame",
   "MaintainInterface", "TargetThreatFrame", "KeyBindingsFrame", "RaidFrame", "PartyMenuFrame", "ChatRoomFrame", "WordFilterFrame", "TalkWindowFrame",

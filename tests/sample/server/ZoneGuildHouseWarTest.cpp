@@ -1,0 +1,173 @@
+#include "sample/server/ZoneTestFixture.h"
+
+#include "game/packets/battleground/BGGuildWarPackets.h"
+#include "game/packets/social/GuildPackets.h"
+
+#include <cstring>
+#include <string>
+
+using namespace zone_test;
+
+namespace {
+
+constexpr int kInfo = PG_BG_GuildWar_LtoC_WarInfo::kPGId;
+constexpr int kResult = PG_BG_GuildWar_LtoC_RegisterResult::kPGId;
+constexpr int kState = PG_BG_GuildWar_LtoC_WarState::kPGId;
+constexpr int kEntered = PG_BG_GuildWar_LtoC_EnterWarResult::kPGId;
+constexpr int kLeft = PG_BG_GuildWar_LtoC_LeaveWarResult::kPGId;
+constexpr int kScore = PG_BG_GuildWar_LtoC_WarScore::kPGId;
+constexpr int kBegin = PG_BG_GuildWar_LtoC_WarBegin::kPGId;
+constexpr int kEnd = PG_BG_GuildWar_LtoC_WarEnd::kPGId;
+constexpr int kFighter = PG_BG_GuildWar_LtoC_WarPlayerInfo::kPGId;
+constexpr int kFighterScore = PG_BG_GuildWar_LtoC_WarPlayerScore::kPGId;
+constexpr int kHistory = PG_BG_GuildWar_LtoC_LadderHistory::kPGId;
+constexpr int kLadder = PG_BG_GuildWar_LtoC_LadderInfo::kPGId;
+constexpr int kReport = 1539;
+constexpr int kSystemLine = 161;
+
+constexpr std::int32_t kOwnKey = (1 << 24) + 10;
+constexpr std::int32_t kOakshieldKey = (1 << 24) + 20;
+
+/// 2908 as the client sends it: mode, zone group, count, the accept byte and the target.
+ByteBuffer Registration(std::int32_t mode, std::int32_t group)
+{
+    ByteBuffer request = Request(PG_BG_GuildWar_CtoL_Register::kPGId, 24, {{4, mode}, {8, group}, {12, 1}, {20, -1}});
+    request[16] = 1;
+    return request;
+}
+
+std::string NameAt(const ByteBuffer& bytes, std::size_t offset)
+{
+    const auto* text = reinterpret_cast<const char*>(bytes.data() + offset);
+    return {text, strnlen(text, 32)};
+}
+
+class ZoneGuildHouseWarTest : public ZoneScriptTest {
+protected:
+    void SetUp() override
+    {
+        Start({}, {kInfo, kResult, kState, kEntered, kLeft, kScore, kBegin, kEnd, kFighter, kFighterScore, kHistory,
+                   kLadder, kReport, kSystemLine});
+        LogIn();
+        ListCharacters();
+        EnterWorld();
+    }
+
+    /// The player leads the Meadow Wardens: with the chat server, in the guild.
+    void Lead() { zone->State().options.social = true; }
+};
+
+TEST_F(ZoneGuildHouseWarTest, OnlyTheLeaderRegistersWhileTheWarIsOpenAndTheListsNameBothGuilds)
+{
+    Ask(Request(PG_BG_GuildWar_CtoL_WarInfoRequest::kPGId, 4), {{kInfo, 1}});
+    const ByteBuffer& alone = received[kInfo][0];
+    ASSERT_EQ(alone.size(), 24u + 60u);
+    // Zone group 1, status 1 ("Appointment"), no time, one entry: the Oakshield, waiting for an opponent.
+    EXPECT_EQ(ByteBuffer(alone.begin() + 4, alone.begin() + 24),
+              ByteBuffer({0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(WordAt(alone, 24 + 4), kOakshieldKey);
+    EXPECT_EQ(WordAt(alone, 24 + 12), 0) << "no opponent";
+    EXPECT_EQ(NameAt(alone, 24 + 28), "Oakshield");
+
+    // A player who is in no guild, or not its leader, is refused, and the zone says why.
+    Ask(Registration(0, 1), {{kResult, 1}, {kSystemLine, 1}});
+    ASSERT_EQ(received[kResult][0].size(), 72u);
+    EXPECT_EQ(WordAt(received[kResult][0], 64), 4);
+    EXPECT_FALSE(zone->State().houseWar.registered);
+
+    Lead();
+    Ask(Registration(0, 7), {{kResult, 2}});
+    EXPECT_EQ(WordAt(received[kResult][1], 64), 2) << "no such zone group";
+    Ask(Registration(0, 1), {{kResult, 3}});
+    const ByteBuffer& taken = received[kResult][2];
+    EXPECT_EQ(WordAt(taken, 64), 0);
+    EXPECT_EQ(WordAt(taken, 4 + 4), kOwnKey);
+    EXPECT_EQ(WordAt(taken, 4 + 12), kOakshieldKey) << "matched with the Oakshield";
+    EXPECT_EQ(taken[4 + 20], 1);
+    EXPECT_EQ(NameAt(taken, 4 + 28), "Meadow Wardens");
+    Ask(Request(PG_BG_GuildWar_CtoL_WarInfoRequest::kPGId, 4), {{kInfo, 2}});
+    const ByteBuffer& both = received[kInfo][1];
+    ASSERT_EQ(both.size(), 24u + 2 * 60u);
+    EXPECT_EQ(WordAt(both, 20), 2);
+    EXPECT_EQ(WordAt(both, 24 + 12), kOwnKey) << "the Oakshield's opponent";
+    EXPECT_EQ(WordAt(both, 84 + 4), kOwnKey);
+
+    // Entering before the war begins is refused; so is a registration or a cancel once it prepares.
+    Ask(Request(PG_BG_GuildWar_CtoL_EnterWar::kPGId, 8, {{4, 1}}), {{kEntered, 1}, {kSystemLine, 1}});
+    EXPECT_EQ(received[kEntered][0], ByteBuffer({0x6A, 0x0B, 0, 0, 0}));
+    Say("!housewar", {{kState, 1}});
+    EXPECT_EQ(received[kState][0], Request(kState, 12, {{4, 0}, {8, 5}})) << "preparing, 5 seconds";
+    Ask(Registration(1, 1), {{kResult, 4}});
+    EXPECT_EQ(WordAt(received[kResult][3], 64), 6) << "closed";
+    EXPECT_TRUE(zone->State().houseWar.registered);
+}
+
+TEST_F(ZoneGuildHouseWarTest, TheWarBeginsByItselfScoresTheFoesFelledEndsAndIsKeptInTheLadderHistoryAndReport)
+{
+    Lead();
+    Ask(Registration(0, 1), {{kResult, 1}});
+    Say("!housewar", {{kState, 1}});
+    TakeTurnsUntil([&] { Step(500); }, [&] { return !received[kBegin].empty(); });
+    ASSERT_EQ(received[kState].size(), 2u);
+    EXPECT_EQ(WordAt(received[kState][1], 4), 1) << "running";
+    EXPECT_EQ(WordAt(received[kState][1], 8), 300);
+
+    Ask(Request(PG_BG_GuildWar_CtoL_EnterWar::kPGId, 8, {{4, 1}}), {{kEntered, 1}, {kScore, 1}, {kFighter, 3}});
+    EXPECT_EQ(received[kEntered][0][4], 1);
+    // The score names the sides before the fighters come: the player first, then the Oakshield's two.
+    const auto first = std::find(order.begin(), order.end(), kScore);
+    EXPECT_LT(first - order.begin(), std::find(order.begin(), order.end(), kFighter) - order.begin());
+    for (std::int32_t index = 0; index < 3; ++index) {
+        const ByteBuffer& fighter = received[kFighter][static_cast<std::size_t>(index)];
+        EXPECT_EQ(WordAt(fighter, 4), 3);
+        EXPECT_EQ(WordAt(fighter, 8), index);
+        EXPECT_EQ(WordAt(fighter, 16), index == 0 ? kOwnKey : kOakshieldKey);
+    }
+    EXPECT_EQ(WordAt(received[kFighter][0], 12), zone->State().currentKey);
+
+    zone->Killed(zone->State().units.front());
+    AwaitPackets(kFighterScore);
+    const ByteBuffer& scored = received[kScore].back();
+    EXPECT_EQ(WordAt(scored, 8), kOwnKey);
+    EXPECT_EQ(WordAt(scored, 12), 1) << "one foe felled";
+    EXPECT_EQ(WordAt(scored, 20), kOakshieldKey);
+    EXPECT_EQ(WordAt(scored, 24), 0);
+    EXPECT_EQ(WordAt(received[kFighterScore][0], 8), 1);
+
+    Say("!housewar", {{kEnd, 1}, {kState, 3}});
+    EXPECT_EQ(WordAt(received[kState][2], 4), 2) << "ended";
+    EXPECT_FALSE(zone->State().houseWar.registered) << "the next war takes new registrations";
+    Ask(Request(PG_BG_GuildWar_CtoL_LeaveWar::kPGId, 4), {{kLeft, 1}});
+    EXPECT_FALSE(zone->State().houseWar.inside);
+
+    // Ladder: points, won, even, lost. The war before this server began was the Oakshield's.
+    Ask(Request(PG_BG_GuildWar_CtoL_LadderRequest::kPGId, 12), {{kLadder, 2}});
+    for (const auto& [ladder, key, values] :
+         {std::tuple{received[kLadder][0], kOwnKey, std::array{3, 1, 0, 1}},
+          std::tuple{received[kLadder][1], kOakshieldKey, std::array{3, 1, 0, 1}}}) {
+        ASSERT_EQ(ladder.size(), 56u);
+        EXPECT_EQ(WordAt(ladder, 36), key);
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(WordAt(ladder, 40 + 4 * i), values[i]) << key << " " << i;
+    }
+    Ask(Request(PG_BG_GuildWar_CtoL_LadderRequest::kPGId, 12, {{4, 1}, {8, kOwnKey}}), {{kHistory, 1}});
+    const ByteBuffer& history = received[kHistory][0];
+    ASSERT_EQ(history.size(), 4u + 3 * 56u) << "two wars and the end";
+    EXPECT_EQ(WordAt(history, 4 + 12), 0) << "the latest first, won";
+    EXPECT_EQ(WordAt(history, 4 + 16), 1);
+    EXPECT_EQ(WordAt(history, 60 + 12), 1) << "then the one lost";
+    EXPECT_EQ(NameAt(history, 60 + 24), "Oakshield");
+    EXPECT_EQ(WordAt(history, 116), 0) << "the end";
+    Ask(Request(PG_BG_GuildWar_CtoL_LadderRequest::kPGId, 12, {{4, 1}, {8, 99}}), {{kHistory, 2}});
+    EXPECT_EQ(received[kHistory][1].size(), 4u + 56u) << "an unknown guild fought none";
+
+    Ask(Request(PG_Guild_CtoL_GuildWarReportRequest::kPGId, 4), {{kReport, 1}});
+    const ByteBuffer& report = received[kReport][0];
+    ASSERT_EQ(report.size(), 8u + 2 * 56u);
+    EXPECT_EQ(WordAt(report, 4), 2);
+    EXPECT_EQ(ByteBuffer(report.begin() + 8, report.begin() + 28),
+              ByteBuffer({0x14, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}))
+        << "the Oakshield, 1 - 0, won, one felled";
+}
+
+} // namespace
