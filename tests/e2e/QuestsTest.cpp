@@ -107,6 +107,40 @@ int MarkPixels(const ScreenDump& screen, std::uint32_t color)
     return CountIn(screen, 330, 100, 700, 480, color, 40);
 }
 
+// The lakeside encounter's window at the top, between the unit frames and the minimap and above the quest windows: its
+// score at the top right in a light blue, its objectives' lines below the score.
+constexpr int kEncounterLeft = 512;
+constexpr int kEncounterTop = 10;
+constexpr int kEncounterWidth = 340;
+constexpr int kEncounterHeight = 74;
+constexpr std::uint32_t kScoreColor = 0x73E5FF;
+constexpr std::uint32_t kHeadingColor = 0xFFD94D;
+
+bool EncounterShown(const ScreenDump& screen)
+{
+    return PanelIn(screen, kEncounterLeft, kEncounterTop, kEncounterWidth, kEncounterHeight) > 18000;
+}
+
+int ScoreLetters(const ScreenDump& screen)
+{
+    return CountIn(screen, kEncounterLeft + 240, kEncounterTop + 4, kEncounterLeft + kEncounterWidth - 4,
+                   kEncounterTop + 22, kScoreColor, 40);
+}
+
+/// The letters of the encounter's objectives and count-down, below its score.
+int EncounterLetters(const ScreenDump& screen)
+{
+    return CountIn(screen, kEncounterLeft + 190, kEncounterTop + 22, kEncounterLeft + kEncounterWidth - 6,
+                   kEncounterTop + kEncounterHeight - 2, kTextColor, 40);
+}
+
+/// The tooltip of the encounter below the window's left: its gold name and headings.
+int TooltipHeadings(const ScreenDump& screen)
+{
+    return CountIn(screen, kEncounterLeft - 200, kEncounterTop + kEncounterHeight, kEncounterLeft + kEncounterWidth,
+                   kEncounterTop + kEncounterHeight + 200, kHeadingColor, 30);
+}
+
 /// Elder Maren's quest "Thin the Pack", from her offer to its reward, played with real keys and clicks.
 class QuestsPlay : public PlayThrough {
 protected:
@@ -284,6 +318,8 @@ TEST_F(QuestsPlay, ThinThePackFromTheOfferToTheChosenReward)
     ASSERT_TRUE(fromLog) << "the quest detail from the log";
     EXPECT_GT(LettersIn(*fromLog, kDetailLeft + 26, kDetailTop + 190, kDetailLeft + 344, kDetailTop + 210), 20)
         << "its progress";
+    // The lakeside encounter's window at the top stands clear of the log and the detail: its objectives show.
+    EXPECT_TRUE(EncounterShown(*fromLog) && EncounterLetters(*fromLog) > 40) << "the encounter beside the detail";
     KeepPicture("quest-log");
     ASSERT_TRUE(display.Key("l"));
     Press(kDetailLeft + kDetailWidth - 14 - 40, kDetailButtonY);
@@ -347,7 +383,6 @@ TEST_F(QuestsPlay, ThinThePackFromTheOfferToTheChosenReward)
                    state.items.body.end() &&
                std::ranges::count(state.quests.done, +id::kThinThePack) == 1;
     })) << "the reward";
-    // The lakeside encounter's window may stand where the detail stood, so only the chat's line is looked for.
     const auto finished = WaitForScreen("finished", [](const ScreenDump& screen) {
         return CountIn(screen, 24, 544, 448, 712, kSystemTextColor, 60) > 30;
     });
@@ -982,44 +1017,6 @@ TEST_F(QuestsPlay, TheScribeAsksWhomToTellOfAndForANameForHisGuestBook)
     EXPECT_TRUE(ComesToShow("guest-book-signed", [&](const ScreenDump& screen) { return !asking(screen); }))
         << "the question closed";
 }
-
-namespace {
-
-// The lakeside encounter's window at the top, beside the unit frames: its score at the top right in a light blue,
-// its objectives' lines below what the phase asks.
-constexpr int kEncounterLeft = 560;
-constexpr int kEncounterTop = 16;
-constexpr int kEncounterWidth = 250;
-constexpr int kEncounterHeight = 110;
-constexpr std::uint32_t kScoreColor = 0x73E5FF;
-constexpr std::uint32_t kHeadingColor = 0xFFD94D;
-
-bool EncounterShown(const ScreenDump& screen)
-{
-    return PanelIn(screen, kEncounterLeft, kEncounterTop, kEncounterWidth, kEncounterHeight) > 20000;
-}
-
-int ScoreLetters(const ScreenDump& screen)
-{
-    return CountIn(screen, kEncounterLeft + 150, kEncounterTop + 4, kEncounterLeft + kEncounterWidth - 4,
-                   kEncounterTop + 22, kScoreColor, 40);
-}
-
-/// The letters of the encounter's lines: its name, phase, message and objectives.
-int EncounterLetters(const ScreenDump& screen)
-{
-    return CountIn(screen, kEncounterLeft + 6, kEncounterTop + 62, kEncounterLeft + kEncounterWidth - 6,
-                   kEncounterTop + kEncounterHeight - 2, kTextColor, 40);
-}
-
-/// The tooltip of the encounter below the window's left: its gold name and headings.
-int TooltipHeadings(const ScreenDump& screen)
-{
-    return CountIn(screen, kEncounterLeft - 200, kEncounterTop + kEncounterHeight, kEncounterLeft + kEncounterWidth,
-                   kEncounterTop + kEncounterHeight + 200, kHeadingColor, 30);
-}
-
-} // namespace
 
 TEST_F(QuestsPlay, TheLakesideEncounterCountsTheWolvesAndTellsItsStory)
 {
