@@ -537,7 +537,14 @@ TEST_F(QuestDebugPlay, TheDailyHuntIsCountedLinkedAndLookedIntoFromTheLog)
     KillTheWolf(1);
     if (HasFatalFailure())
         return;
+    // The log stays open under the Elder's speak frame while the daily goes back to her, and counts it once the
+    // client has: the count comes after the log hears of the quest handed in.
     ASSERT_TRUE(StandBefore(ZoneScript::kElderGItemId, 22.0f));
+    display.MoveMouse(kLeft + 700, kTop + 150);
+    ASSERT_TRUE(display.Key("l"));
+    ASSERT_TRUE(WaitForScreen("daily-log-open", [](const ScreenDump& screen) {
+        return In(screen, kBookDaily, kDailyColor) > 30;
+    })) << "the log open before the hand-in";
     ASSERT_TRUE(RightClickAheadUntil(kNpcAttention, CountOf(kNpcAttention)));
     ASSERT_TRUE(ClickUntilShown(kSpeakRowX, SpeakRowY(1), "daily-hand-in", [](const ScreenDump& screen) {
         return DetailShown(screen) && DetailButtonShown(screen);
@@ -549,7 +556,6 @@ TEST_F(QuestDebugPlay, TheDailyHuntIsCountedLinkedAndLookedIntoFromTheLog)
         return std::ranges::count(zoneScript.State().quests.doneToday, +id::kDailyHunt) == 1;
     })) << "the daily handed in";
     display.MoveMouse(kLeft + 700, kTop + 150);
-    ASSERT_TRUE(display.Key("l"));
     const auto counted = WaitForScreen("daily-counted", [&before](const ScreenDump& screen) {
         return In(screen, kBookDaily, kDailyColor) > 30 && ChangedIn(before, screen, kBookDaily) > 10;
     });

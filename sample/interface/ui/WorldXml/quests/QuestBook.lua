@@ -17,8 +17,18 @@ function QuestBookFrame_OnLoad(frame)
   frame:RegisterEvent("QUEST_COMPLETE")
 end
 
+-- Whether the log is to be drawn again on its next frame.
+QuestBookFrame_Changed = false
+
+-- The client tells of a quest handed in before it has counted it among the day's dailies, so the log waits for its
+-- next frame to draw the change, then draws once for all the events of that change.
 function QuestBookFrame_OnEvent(event)
-  if QuestBookFrame:IsVisible() then
+  QuestBookFrame_Changed = true
+end
+
+function QuestBookFrame_OnUpdate()
+  if QuestBookFrame_Changed then
+    QuestBookFrame_Changed = false
     QuestBookFrame_Update()
   end
 end
