@@ -963,21 +963,33 @@ TEST_F(QuestsPlay, TheScribeAsksWhomToTellOfAndForANameForHisGuestBook)
     ASSERT_TRUE(TalkTo(ZoneScript::kScribeGItemId, kSpeakToScriptNpc)) << "the talk with the scribe" << Log();
     ASSERT_TRUE(ComesToShow("scribe", rowsShown(10))) << "his ten options";
 
-    // "Ask about the meadow's folk" puts the scribe's own list into the speak frame; the person chosen goes to the
-    // server, the list closes and he tells of her.
+    // "Ask about the meadow's folk" puts the scribe's own list into the speak frame. Closed with its Close button, the
+    // list is declined: the server hears -1, for no one, and the list is gone.
     constexpr int kDialogSelect = 857;
-    ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(8), kChoiceOption, CountOf(kChoiceOption)));
-    ASSERT_TRUE(ComesToShow("scribe-folk", rowsShown(3))) << "the three of the meadow's folk";
-    KeepPicture("scribe-folk");
-    ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(1), kDialogSelect, CountOf(kDialogSelect)));
-    const std::vector<ByteBuffer> chosen = Sent(kDialogSelect);
-    ASSERT_EQ(chosen.back().size(), 8u);
-    std::int32_t person = -1;
-    std::memcpy(&person, chosen.back().data() + 4, 4);
-    EXPECT_EQ(person, 0) << "Elder Maren, the first";
+    constexpr int kSpeakCloseX = kSpeakLeft + 300 - 14 - 40;
+    constexpr int kSpeakCloseY = kSpeakTop + 444 - 10 - 12;
     const auto speakShown = [](const ScreenDump& screen) {
         return PanelIn(screen, kSpeakLeft, kSpeakTop, 300, 400) > 60000;
     };
+    ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(8), kChoiceOption, CountOf(kChoiceOption)));
+    ASSERT_TRUE(ComesToShow("scribe-folk", rowsShown(3))) << "the three of the meadow's folk";
+    KeepPicture("scribe-folk");
+    ASSERT_TRUE(PressUntilHeard(kSpeakCloseX, kSpeakCloseY, kDialogSelect, 0)) << "the list declined";
+    ASSERT_EQ(Sent(kDialogSelect).size(), 1u);
+    ASSERT_EQ(Sent(kDialogSelect).back().size(), 8u);
+    EXPECT_EQ(WordOf(Sent(kDialogSelect).back(), 4), -1) << "no one chosen";
+    EXPECT_TRUE(ComesToShow("scribe-folk-declined", [&](const ScreenDump& screen) { return !speakShown(screen); }))
+        << "the list gone";
+
+    // Asked again, the person chosen goes to the server, the list closes and he tells of her.
+    ASSERT_TRUE(TalkTo(ZoneScript::kScribeGItemId, kSpeakToScriptNpc)) << "the scribe once more";
+    ASSERT_TRUE(ComesToShow("scribe-folk-again", rowsShown(10)));
+    ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(8), kChoiceOption, CountOf(kChoiceOption)));
+    ASSERT_TRUE(ComesToShow("scribe-folk-listed", rowsShown(3))) << "the three of the meadow's folk again";
+    ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(1), kDialogSelect, CountOf(kDialogSelect)));
+    const std::vector<ByteBuffer> chosen = Sent(kDialogSelect);
+    ASSERT_EQ(chosen.back().size(), 8u);
+    EXPECT_EQ(WordOf(chosen.back(), 4), 0) << "Elder Maren, the first";
     EXPECT_TRUE(ComesToShow("scribe-folk-closed", [&](const ScreenDump& screen) { return !speakShown(screen); }))
         << "the list closed";
 
@@ -1022,6 +1034,25 @@ TEST_F(QuestsPlay, TheScribeAsksWhomToTellOfAndForANameForHisGuestBook)
     })) << "the name in the book";
     EXPECT_TRUE(ComesToShow("guest-book-signed", [&](const ScreenDump& screen) { return !asking(screen); }))
         << "the question closed";
+
+    // Asked once more, "Not now" declines: the server hears the second answer with no line, closes the question and
+    // writes nothing.
+    ASSERT_TRUE(TalkTo(ZoneScript::kScribeGItemId, kSpeakToScriptNpc)) << "the scribe for the book again";
+    ASSERT_TRUE(ComesToShow("scribe-book-again", rowsShown(10)));
+    ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(9), kChoiceOption, CountOf(kChoiceOption)));
+    ASSERT_TRUE(ComesToShow("guest-book-again", asking)) << "the guest book's question again";
+    KeepPicture("guest-book-not-now");
+    Press(512 + 66, kInputTop + 150 - 14 - 14);
+    ASSERT_TRUE(answers(3)) << "not now";
+    const ByteBuffer notNow = Sent(kInputAnswer).back();
+    ASSERT_EQ(notNow.size(), 268u);
+    EXPECT_EQ(WordOf(notNow, 4), 1) << "the second answer";
+    EXPECT_EQ(notNow[8], 0) << "no line";
+    EXPECT_TRUE(ComesToShow("guest-book-declined", [&](const ScreenDump& screen) { return !asking(screen); }))
+        << "the question closed";
+    const std::lock_guard lock(serverLock);
+    EXPECT_FALSE(zone->State().guestBookAsked) << "the question over";
+    EXPECT_EQ(zone->State().guestBook, std::vector<std::string>{"Aria"}) << "nothing more written";
 }
 
 TEST_F(QuestsPlay, TheLakesideEncounterCountsTheWolvesAndTellsItsStory)
