@@ -795,6 +795,11 @@ void AddConstantsAndTexts(GameDataSet& data)
         {"SYS_EMOTE_COLDOWN", "Not so fast."},
         {"SYS_USE_NOT_EXIST", "That is no longer there."},
         {"WARRING_SKILL_LIST_WRONG", "Your skill list is out of date."},
+        // The implement bar's refusals.
+        {"SYS_CASTSPELL_NOTARGET_ERROR", "You have no target."},
+        {"SYS_CASTSPELL_TARGET_ERROR", "That is not a target for this."},
+        {"SYS_CASTSPELL_TARGET_NOT_IMPLEMENT", "That cannot be done to an implement."},
+        {"SYS_GAMEMSGEVENT_101", "The target is out of range."},
         {"SYS_MAGIC_LEVEL", "Level"},
         {"SYS_SKILL_NEED", "Requires"},
         {"SYS_TOOLTIP_MAGIC_NORMAL", "Skill"},

@@ -999,6 +999,28 @@ TEST_F(SkillsPlay, TheBallistaIsMannedAndShootsAtTheWolfFromItsBar)
     constexpr int kAttachRequest = 69;
     constexpr int kImplementUse = 982;
 
+    // From too far off, a right click on the ballista does not man it: the client says that it is too far away and
+    // asks nothing of the server. The pointer rests on it longer at each try, as a slow machine draws few frames.
+    ASSERT_TRUE(StandBefore(ZoneScript::kBallistaGItemId, 90.0f, -12.0f));
+    std::optional<ScreenDump> tooFar;
+    for (std::uint32_t restMs = 300; restMs <= 1200 && !tooFar; restMs *= 2) {
+        display.MoveMouse(kLeft + 700, kTop + 150);
+        const auto seen = WaitForScreen(
+            "ballista-far", [](const ScreenDump& screen) { return MiddleOf(screen, kBallistaColor, 12).has_value(); });
+        const auto middle = seen ? MiddleOf(*seen, kBallistaColor, 12) : std::nullopt;
+        ASSERT_TRUE(middle) << "the ballista in view from afar";
+        display.MoveMouse(kLeft + middle->first, kTop + middle->second);
+        platform::SleepMs(restMs);
+        display.Click(kLeft + middle->first, kTop + middle->second, 3);
+        const auto warned = WaitForScreen(
+            "ballista-too-far", [](const ScreenDump& screen) { return WarningPixels(screen) > 30; }, 4000);
+        if (warned && WarningPixels(*warned) > 30)
+            tooFar = warned;
+    }
+    EXPECT_TRUE(tooFar) << "the warning that the ballista is too far away" << Log();
+    KeepPicture("ballista-too-far");
+    EXPECT_EQ(CountOf(kAttachRequest), 0u) << "no request to get on";
+
     // A right click on the ballista beside the place of arrival mans it: the player asks to get on it.
     ASSERT_TRUE(RightClickBeside(ZoneScript::kBallistaGItemId, kBallistaColor, kAttachRequest, 0, "ballista")) << Log();
     const ByteBuffer board = Sent(kAttachRequest)[0];
@@ -1016,6 +1038,22 @@ TEST_F(SkillsPlay, TheBallistaIsMannedAndShootsAtTheWolfFromItsBar)
     });
     ASSERT_TRUE(bar) << "the ballista's bar with its bolt and its fire pot" << Log();
     KeepPicture("implement-bar");
+
+    // The right click that manned the ballista chose it as the target, which is no foe: the key 1 asks the bolt of it,
+    // and the client refuses with its warning at the top and asks nothing of the server. A loaded machine may lose a
+    // key, so it is pressed again until the warning shows.
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(ShownScreen("too-far-faded", [](const ScreenDump& screen) { return WarningPixels(screen) < 5; }))
+        << "the warning of the first right click fades";
+    std::optional<ScreenDump> noFoe;
+    for (int press = 0; press < 3 && !noFoe; ++press) {
+        ASSERT_TRUE(display.Key("1"));
+        noFoe = ShownScreen("implement-no-foe", [](const ScreenDump& screen) { return WarningPixels(screen) > 30; });
+    }
+    EXPECT_TRUE(noFoe) << "the warning that the ballista is no foe" << Log();
+    KeepPicture("implement-no-foe");
+    platform::SleepMs(500);
+    EXPECT_EQ(CountOf(kImplementUse), 0u) << "no shot asked for";
 
     // From its platform, with the wolf below clicked, the key 1 looses the bolt at it: the wolf is hurt, and the
     // bolt's button counts down its wait. The wolf stands under the bar over its head.
@@ -1045,6 +1083,11 @@ TEST_F(SkillsPlay, TheBallistaIsMannedAndShootsAtTheWolfFromItsBar)
     EXPECT_EQ(WordOf(bolt, 4), ZoneScript::kFighterGItemId);
     EXPECT_EQ(WordOf(bolt, 20), ZoneScript::kBallistaGItemId);
     EXPECT_EQ(WordOf(bolt, 24), id::kBallistaBolt);
+    const auto wolfHurt = [this] {
+        const std::lock_guard lock(serverLock);
+        const auto wolf = std::ranges::find(zone->Units(), ZoneScript::kFighterGItemId, &sample::ZoneUnit::gItemId);
+        return wolf != zone->Units().end() ? wolf->maxHp - wolf->hp : -1;
+    };
     EXPECT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zone) {
         const auto wolf = std::ranges::find(zone.Units(), ZoneScript::kFighterGItemId, &sample::ZoneUnit::gItemId);
         return wolf != zone.Units().end() && wolf->hp < wolf->maxHp;
@@ -1058,6 +1101,32 @@ TEST_F(SkillsPlay, TheBallistaIsMannedAndShootsAtTheWolfFromItsBar)
     const std::size_t shots = CountOf(kImplementUse);
     ASSERT_TRUE(PressUntilHeard(ImplementButtonX(2), kImplementButtonY, kImplementUse, shots)) << Log();
     EXPECT_EQ(WordOf(Sent(kImplementUse).back(), 24), id::kFirePot);
+
+    // Asked for again within its long wait, the fire pot is refused by the server: the chat's last line, which told
+    // of the pot's blow, gives way to the line that the ballista is not wound yet, and the wolf takes no second pot.
+    const auto potLine = [](const ScreenDump& screen) {
+        return CountIn(screen, kChatTextLeft, kChatTextBottom - 20, kChatTextRight, kChatTextBottom, kSystemTextColor,
+                       40) > 40;
+    };
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zone) {
+        const auto wolf = std::ranges::find(zone.Units(), ZoneScript::kFighterGItemId, &sample::ZoneUnit::gItemId);
+        return wolf != zone.Units().end() && wolf->maxHp - wolf->hp >= 30 + 45;
+    })) << "the pot hurts the wolf";
+    const int hurt = wolfHurt();
+    ASSERT_TRUE(ShownScreen("pot-line", potLine)) << "the line of the pot's blow";
+    platform::SleepMs(500);
+    const auto beforeRefusal = Screen("before-refusal");
+    ASSERT_TRUE(beforeRefusal);
+    const std::size_t pots = CountOf(kImplementUse);
+    ASSERT_TRUE(PressUntilHeard(ImplementButtonX(2), kImplementButtonY, kImplementUse, pots)) << Log();
+    EXPECT_EQ(WordOf(Sent(kImplementUse).back(), 24), id::kFirePot);
+    const auto notWound = ShownScreen("implement-not-wound", [&](const ScreenDump& screen) {
+        return potLine(screen) && Differing(*beforeRefusal, screen, kChatTextLeft, kChatTextBottom - 20, kChatTextRight,
+                                            kChatTextBottom) > 100;
+    });
+    EXPECT_TRUE(notWound) << "the refusal in the chat";
+    KeepPicture("implement-not-wound");
+    EXPECT_EQ(wolfHurt(), hurt) << "no second pot";
 
     // The leave button takes the player off, and the bar goes.
     const std::size_t requests = CountOf(kAttachRequest);
