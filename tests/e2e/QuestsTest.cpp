@@ -635,10 +635,13 @@ TEST_F(QuestsPlay, AQuestIsAbandonedFromItsDetailOnceTheQuestionIsAnswered)
     EXPECT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return KillsIn(zoneScript) == 0;
     })) << "the quest in the zone's log again";
-    const auto closed = WaitForScreen("taken-at-once", [](const ScreenDump& screen) {
-        return !DetailShown(screen) && PanelIn(screen, kSpeakLeft, kSpeakTop, 300, 400) < 20000;
-    });
-    ASSERT_TRUE(closed) << "neither the detail nor the speak frame stays open";
+    // The log is still open where the speak frame stood, and ends above the speak frame's foot.
+    const auto takenAtOnce = [](const ScreenDump& screen) {
+        constexpr int kBookBottom = kBookTop + 400;
+        return !DetailShown(screen) && PanelIn(screen, kSpeakLeft, kBookBottom + 4, 300, 40) < 2000;
+    };
+    const auto closed = WaitForScreen("taken-at-once", takenAtOnce);
+    ASSERT_TRUE(closed && takenAtOnce(*closed)) << "neither the detail nor the speak frame stays open";
     KeepPicture("quest-taken-at-once");
 }
 
