@@ -871,3 +871,25 @@ TEST_F(SampleUi, TheBankRightsAreSentForEveryRankOnlyOnceThePagesRightsHaveCome)
     EXPECT_EQ(Eval("table.concat(sent, ' ')"),
               "begin 2 1:105 2:017 3:010 4:010 5:010 6:010 7:010 8:010 9:010 10:010 end");
 }
+
+TEST_F(SampleUi, TheFocusFrameCoversNoBarAndNoWindowThatShowsWithIt)
+{
+    LoadWorld();
+    Event("PLAYER_ENTERING_WORLD");
+    const char* const others[] = {"PlayerFrame",    "TargetFrame",        "TargetBuff1",    "MinimapFrame",
+                                  "MainActionBar",  "ImplementActionBar", "ExtraActionBar", "CharacterFrame",
+                                  "QuestBookFrame", "TargetThreatFrame"};
+    Run("FocusFrame:Show()");
+    for (const char* name : others)
+        Run(std::string(name) + ":Show()");
+    Draw();
+    const Picture::Box focus = BoxOf("FocusFrame");
+    EXPECT_GT(focus.right - focus.left, 100);
+    EXPECT_TRUE(focus.left >= 0 && focus.top >= 0 && focus.right <= int(kWidth) && focus.bottom <= int(kHeight));
+    for (const char* name : others) {
+        const Picture::Box box = BoxOf(name);
+        const bool apart =
+            box.right <= focus.left || focus.right <= box.left || box.bottom <= focus.top || focus.bottom <= box.top;
+        EXPECT_TRUE(apart) << name << " at " << box.left << "," << box.top << ".." << box.right << "," << box.bottom;
+    }
+}
