@@ -148,9 +148,9 @@ void AddTexts(GameDataSet& data)
         data.SetString(key, text);
     // What the tooltip of an empty worn place calls it, by the place's number.
     constexpr const char* kWornPlaces[] = {
-        "Head",     "Hands",      "Feet",     "Chest",    "Legs",     "Back",    "Belt",    "Shoulders",
-        "Neck",     "Ammunition", "Ranged",   "Ring",     "Ring",     "Earring", "Earring", "Main hand",
-        "Off hand", "Talisman",   "Ornament", "Ornament", "Ornament", "Mount",
+        "Head",     "Hands",      "Feet",     "Chest",    "Legs",     "Back",      "Belt",    "Shoulders",
+        "Neck",     "Ammunition", "Ranged",   "Ring",     "Ring",     "Earring",   "Earring", "Main hand",
+        "Off hand", "Tool",       "Talisman", "Talisman", "Talisman", "Adornment",
     };
     for (std::size_t place = 0; place < std::size(kWornPlaces); ++place)
         data.SetString(FormatText("SYS_EQWEARPOS_%02d", static_cast<int>(place)), kWornPlaces[place]);

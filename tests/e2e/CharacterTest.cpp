@@ -571,6 +571,28 @@ TEST_F(CharacterPlay, TheWornGearsSlotsTellTheirItemAndWearFromTheBag)
     EXPECT_TRUE(headNamed && besideWindow(*headNamed) > tooltipBefore + 600) << "the empty head's tooltip";
     display.MoveMouse(kLeft + 700, kTop + 600);
 
+    // On the right, the tool's place is named "Tool", a short word beside "Talisman" and "Adornment" below it.
+    const auto tooltipSize = [&](const char* picture, int slotLeft, int slotTop) {
+        display.MoveMouse(kLeft + 700, kTop + 600);
+        WaitForScreen("no slot tooltip", [&](const ScreenDump& screen) { return besideWindow(screen) < 1000; });
+        const auto before = Screen("no slot tooltip");
+        const int empty = before ? besideWindow(*before) : 0;
+        EXPECT_LT(empty, 1000) << "no tooltip before " << picture;
+        Hover(kCharacterLeft + slotLeft + 18, kCharacterTop + slotTop + 18);
+        const auto shown =
+            WaitForScreen(picture, [&](const ScreenDump& screen) { return besideWindow(screen) > empty + 600; });
+        KeepPicture(picture);
+        EXPECT_TRUE(before && shown && besideWindow(*shown) > empty + 600) << picture;
+        // The tooltip is as wide as the name it holds: its panel grows with the name.
+        return before && shown ? besideWindow(*shown) - empty : 0;
+    };
+    const int tool = tooltipSize("empty tool tooltip", 300, 188);
+    const int adornment = tooltipSize("empty adornment tooltip", 300, 264);
+    const int talisman = tooltipSize("empty talisman tooltip", 300, 302);
+    EXPECT_GT(talisman * 4, tool * 5) << "the tool's place reads \"Tool\": " << tool << " against " << talisman;
+    EXPECT_GT(adornment * 4, tool * 5) << "the adornment's place reads \"Adornment\": " << adornment;
+    display.MoveMouse(kLeft + 700, kTop + 600);
+
     // The line over the values names what the pointer rests on: the vest on the chest, with how worn it is.
     constexpr Box kSlotLine{kCharacterLeft + 50, kCharacterTop + 58, kCharacterLeft + 300, kCharacterTop + 78};
     const auto lineText = [&kSlotLine](const ScreenDump& screen) {

@@ -3,8 +3,8 @@
 
 CHARACTER_SLOT_NAMES = {
   [0] = "Head", "Hands", "Feet", "Chest", "Legs", "Back", "Belt", "Shoulders", "Neck", "Ammunition", "Ranged",
-  "Ring", "Ring", "Earring", "Earring", "Main hand", "Off hand", "Talisman", "Ornament", "Ornament", "Ornament",
-  "Mount",
+  "Ring", "Ring", "Earring", "Earring", "Main hand", "Off hand", "Tool", "Talisman", "Talisman", "Talisman",
+  "Adornment",
 }
 CHARACTER_SLOT_COUNT = 22
 EquipBindDialog_Slot = nil
