@@ -454,6 +454,10 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     const auto noBonus =
         Showing("card-bonus-gone", [&bonusLine](const ScreenDump& screen) { return bonusLine(screen) < 5; });
     EXPECT_TRUE(noBonus) << "the card taken out gives its bonus no more";
+    const auto darkened = Showing("card-silhouette-again", [&cardChosen](const ScreenDump& screen) {
+        return Changed(*cardChosen, screen, kCardViewLeft, kCardViewTop, kCardViewLeft + 130, kCardViewTop + 110) > 200;
+    });
+    EXPECT_TRUE(darkened) << "the card taken out shows as a silhouette in the card view";
 
     // The world interface is built again with the books open, after the phantom tab and the card view were used:
     // the pet window opens on P as before, with the cub's new name, and the phantom tab still opens its window.

@@ -90,6 +90,8 @@ function CardBookFrame_Update()
       end
     end
     if not still then
+      -- Shown again as it now stands: a card no longer held is a silhouette.
+      LuaFunc_ShowCardImage(CardBookFrame_Shown)
       CardBookFrame_Shown = nil
       CardBookFrameAbility:SetText("")
     end
