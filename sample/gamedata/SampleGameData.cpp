@@ -1042,6 +1042,7 @@ void AddPartyAndFriends(GameDataSet& data)
         {"SYS_PARTY_DISBAND", "The party is disbanded."},
         {"SYS_LEADER_CHANGE", "%s leads the party now."},
         {"SYS_DECLINE_GROUP", "They declined the invitation."},
+        {"SYS_WARNING_DEAD_ZONE", "The lake is out of the battle: turn back, or the battle ends for you."},
         {"SYS_DECLINE_GROUP_S", "You declined the invitation of %s."},
         {"SYS_DECLINE_JOIN", "You turned %s away."},
         {"SYS_DECLINE_JOIN_S", "They did not take you in."},

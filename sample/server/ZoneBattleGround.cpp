@@ -13,6 +13,7 @@
 #include "sample/server/ZoneWire.h"
 #include "sample/world/SampleZone.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace sample {
@@ -28,6 +29,8 @@ constexpr std::int32_t kOfferMs = 30000;
 /// The arena's room, and the value that the client hands back with it.
 constexpr std::int32_t kRoom = 1;
 constexpr std::int32_t kRoomValue = 2;
+/// How long a player may stay in the lake beside the arena, out of the battle, before the battle ends for it.
+constexpr std::int32_t kStraySeconds = 10;
 /// How often a standing invitation is reported again while the player has not entered.
 constexpr std::uint32_t kReportEveryMs = 4000;
 /// The arena's kind in the player's record: the pairs' arena, whose teams are two strong.
@@ -89,8 +92,9 @@ constexpr Fighter kOthers[] = {
 constexpr std::int32_t kOwnKills = 6;
 
 /// The arena and the horse race: "405" joins the arena's queue, "350" the race's, which invites the player a few
-/// seconds later. Entering moves the player into it, a world of its own across the lake, with a party of the
-/// battleground beside Alda; there the zone reports the teams, their scores and where the fighters stand, and answers
+/// seconds later. Entering moves the player into it, a world of its own across the lake, beside Alda, who asks the
+/// player into the battleground's party that she leads, and asks again a little later when turned down; there the
+/// zone reports the teams, their scores and where the fighters stand, and answers
 /// every request for the scores. "!bg end" ends the battle, whose outcome goes into the player's arena record when the
 /// client asks for it, and leaving moves the player back to the meadow, where it stood. In the race the zone tells the
 /// riders by lane and their standings every few seconds until the finish, which ends it with the player's place. An
@@ -136,33 +140,26 @@ public:
             return std::vector<ByteBuffer>{InRace() ? Riders() : Scores()};
         });
         m_zone.On(PG_BattleGround_CtoL_Leave::kPGId, [this](const GamePacket&) {
-            ZoneState& state = m_zone.State();
-            if (!Active() || !state.battle.inside)
+            if (!Active() || !m_zone.State().battle.inside)
                 return std::vector<ByteBuffer>{};
-            const ZoneUnit outside = state.battle.outside;
-            const bool raced = InRace();
-            state.battle = {};
-            state.player.x = outside.x;
-            state.player.y = outside.y;
-            state.player.z = outside.z;
-            state.player.direction = outside.direction;
-            auto gone = NewRecord<PG_Party_LtoC_BGDelMember>();
-            gone.DBID = state.currentKey;
-            auto sprite = NewRecord<PG_Move_LtoC_DelPartyMemberSprite>();
-            sprite.GItemID = ZoneScript::kAldaGItemId;
-            auto ownSprite = NewRecord<PG_Move_LtoC_DelPartyMemberSprite>();
-            ownSprite.GItemID = state.player.gItemId;
-            std::vector<ByteBuffer> replies = MoveTo(kMeadowZone, 0);
-            // The race has no party of its own to leave.
-            if (!raced)
-                replies.insert(replies.begin(), {RecordBytes(gone), RecordBytes(sprite), RecordBytes(ownSprite)});
-            return replies;
+            return LeaveBattle();
         });
         m_zone.On(PG_BattleGround_CtoL_LeaveQueue::kPGId, [this](const GamePacket& request) {
             ZoneBattle& battle = m_zone.State().battle;
             if (ReadAt<std::int32_t>(request.bytes, 8) == battle.zoneKey && !battle.inside)
                 battle = {};
             return std::vector<ByteBuffer>{};
+        });
+        // The player takes Alda's invitation into the arena's party, which she leads.
+        m_zone.On(PG_Party_CtoL_BGAcceptInvite::kPGId, [this](const GamePacket& request) {
+            ZoneBattle& battle = m_zone.State().battle;
+            const auto accept = RecordOf<PG_Party_CtoL_BGAcceptInvite>(request.bytes);
+            if (!Active() || !battle.inside || InRace() || battle.inParty ||
+                accept.inviterDBID != ZoneScript::kAldaDbid)
+                return std::vector<ByteBuffer>{};
+            battle.inParty = true;
+            battle.inviteAgainMs.reset();
+            return ArenaParty();
         });
         m_zone.On(PG_BattleGround_CtoL_ResultTypeRequest::kPGId, [this](const GamePacket&) {
             ZoneState& state = m_zone.State();
@@ -203,6 +200,29 @@ public:
 
     void OnEntering() override { m_zone.State().battle = {}; }
 
+    /// The lake beside the arena is out of the battle: wading in warns the player with the seconds it has to turn
+    /// back, and coming out again ends the warning.
+    void OnMoved(const ZoneMove& move) override
+    {
+        ZoneBattle& battle = m_zone.State().battle;
+        if (!Active() || !battle.inside || InRace())
+            return;
+        const SampleZone& ground = ZoneGround();
+        const CSkVector3 lake = ground.GetLakeCenter();
+        const bool inLake = std::hypot(move.x - lake.x, move.z - lake.z) < ground.GetLakeRadius();
+        if (inLake == battle.strayEndMs.has_value())
+            return;
+        auto warning = NewRecord<PG_Move_LtoC_DeadZoneWarning>();
+        if (inLake) {
+            battle.strayEndMs = m_zone.State().nowMs + kStraySeconds * 1000;
+            warning.kind = 1;
+            warning.value = kStraySeconds;
+        } else {
+            battle.strayEndMs.reset();
+        }
+        m_zone.SendZone(RecordBytes(warning));
+    }
+
     void OnLeft() override { m_zone.State().battle = {}; }
 
     void FillRole(RoleBaseBlock&, PlayerStore& store) override
@@ -239,15 +259,7 @@ public:
             ZoneUnit self = now.player;
             self.dbid = now.currentKey;
             m_zone.SendZone(MemberSprite(self));
-            for (const auto& [dbid, position] : {std::pair{now.currentKey, 0}, std::pair{ZoneScript::kAldaDbid, 1}}) {
-                auto member = NewRecord<PG_Party_LtoC_BGAddMember>();
-                member.DBID = dbid;
-                member.raidPosition = position;
-                m_zone.SendZone(RecordBytes(member));
-            }
-            auto party = NewRecord<PG_Party_LtoC_BGPartyInfo>();
-            party.leaderDBID = now.currentKey;
-            m_zone.SendZone(RecordBytes(party));
+            m_zone.SendZone(AldaInvites());
             m_zone.SendZone(Scores());
             auto values = NewRecord<PG_BattleGround_LtoC_Values>();
             // The teams' scores and the battle's state, by word.
@@ -261,6 +273,16 @@ public:
     void Step(std::uint32_t nowMs) override
     {
         ZoneBattle& battle = m_zone.State().battle;
+        if (battle.inside && battle.strayEndMs && static_cast<std::int32_t>(nowMs - *battle.strayEndMs) >= 0) {
+            for (const ByteBuffer& packet : LeaveBattle())
+                m_zone.SendZone(packet);
+            return;
+        }
+        if (battle.inside && battle.inviteAgainMs && static_cast<std::int32_t>(nowMs - *battle.inviteAgainMs) >= 0) {
+            battle.inviteAgainMs.reset();
+            if (!battle.inParty)
+                m_zone.SendZone(AldaInvites());
+        }
         if (battle.inside && InRace() && battle.nextRaceMs != 0 &&
             static_cast<std::int32_t>(nowMs - battle.nextRaceMs) >= 0)
             TellRace(nowMs);
@@ -293,6 +315,61 @@ private:
     }
 
     bool InRace() const { return m_zone.State().battle.zoneKey == kRaceZone; }
+
+    /// The player goes out of the battle, back to where it stood in the meadow, out of the battleground's party and
+    /// without the sprites of its members.
+    std::vector<ByteBuffer> LeaveBattle()
+    {
+        ZoneState& state = m_zone.State();
+        const ZoneUnit outside = state.battle.outside;
+        const bool inParty = state.battle.inParty;
+        const bool raced = InRace();
+        state.battle = {};
+        state.player.x = outside.x;
+        state.player.y = outside.y;
+        state.player.z = outside.z;
+        state.player.direction = outside.direction;
+        auto gone = NewRecord<PG_Party_LtoC_BGDelMember>();
+        gone.DBID = state.currentKey;
+        auto sprite = NewRecord<PG_Move_LtoC_DelPartyMemberSprite>();
+        sprite.GItemID = ZoneScript::kAldaGItemId;
+        auto ownSprite = NewRecord<PG_Move_LtoC_DelPartyMemberSprite>();
+        ownSprite.GItemID = state.player.gItemId;
+        // The race has no party of its own, and a player who did not take Alda's invitation is in none.
+        std::vector<ByteBuffer> replies;
+        if (inParty)
+            replies.push_back(RecordBytes(gone));
+        if (!raced)
+            replies.insert(replies.end(), {RecordBytes(sprite), RecordBytes(ownSprite)});
+        const std::vector<ByteBuffer> moved = MoveTo(kMeadowZone, 0);
+        replies.insert(replies.end(), moved.begin(), moved.end());
+        return replies;
+    }
+
+    /// Alda, the player's teammate, asks it into the arena's party.
+    static ByteBuffer AldaInvites()
+    {
+        auto invite = NewRecord<PG_Party_LtoC_BGInvite>();
+        invite.inviterDBID = ZoneScript::kAldaDbid;
+        return RecordBytes(invite);
+    }
+
+    /// The arena's party once the player took Alda's invitation: the two of them in the first group, Alda leading.
+    std::vector<ByteBuffer> ArenaParty() const
+    {
+        std::vector<ByteBuffer> replies;
+        for (const auto& [dbid, position] :
+             {std::pair{ZoneScript::kAldaDbid, 0}, std::pair{m_zone.State().currentKey, 1}}) {
+            auto member = NewRecord<PG_Party_LtoC_BGAddMember>();
+            member.DBID = dbid;
+            member.raidPosition = position;
+            replies.push_back(RecordBytes(member));
+        }
+        auto party = NewRecord<PG_Party_LtoC_BGPartyInfo>();
+        party.leaderDBID = ZoneScript::kAldaDbid;
+        replies.push_back(RecordBytes(party));
+        return replies;
+    }
 
     /// The race's next standings; the last are the finish, which ends the race with the player's place.
     void TellRace(std::uint32_t nowMs)

@@ -529,6 +529,12 @@ struct ZoneBattle {
     std::int32_t winner = 0;
     /// Where the player stood before it went into the arena, and goes back to.
     ZoneUnit outside;
+    /// In the arena: whether the player took Alda's invitation into its party, and when she asks again after the
+    /// player turned her down.
+    bool inParty = false;
+    std::optional<std::uint32_t> inviteAgainMs;
+    /// In the arena: when the player, out of the battle in the lake, is taken out of it.
+    std::optional<std::uint32_t> strayEndMs;
     /// When the standing invitation is reported again.
     std::uint32_t nextReportMs = 0;
     /// In the race: the standings told so far, and when the next are told.

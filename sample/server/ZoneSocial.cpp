@@ -44,6 +44,8 @@ constexpr std::int32_t kGuiseSeconds = 120;
 constexpr std::int32_t kTeacherRelation = 5;
 /// What her record says of her.
 constexpr const char* kAldaIntroduction = "I gather herbs by the lake.";
+/// How long after the player turned down her invitation into the arena's party Alda asks again.
+constexpr std::uint32_t kBattleInviteAgainMs = 2500;
 /// The parallel zone of her raid, counted from 0; it takes no more players.
 constexpr std::int32_t kRaidChannel = 1;
 
@@ -847,6 +849,14 @@ private:
                 return {};
             social.aldaOffersRide = false;
             AldaWhispers("Another time, then: there is always room behind me.");
+            return {};
+        }
+        // Turned down in the arena, she asks the player into its party again a little later.
+        if (kind == kCliToCliText && size == sizeof(CliToCli_Text) && m_zone.State().battle.inside &&
+            !m_zone.State().battle.inParty &&
+            TextAt(bytes, kMessage + offsetof(CliToCli_Text, text), sizeof(CliToCli_Text::text))
+                .starts_with("[SYS_DECLINE_GROUP]")) {
+            m_zone.State().battle.inviteAgainMs = m_zone.State().nowMs + kBattleInviteAgainMs;
             return {};
         }
         if (kind == kCliToCliChannelInvite && size == sizeof(CliToCli_ChannelInvite))

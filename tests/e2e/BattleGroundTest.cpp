@@ -2,6 +2,8 @@
 
 #include "game/packets/battleground/BattleGroundPackets.h"
 #include "game/packets/quests/InstancePackets.h"
+#include "game/packets/social/ChannelPackets.h"
+#include "game/packets/social/PartyPackets.h"
 #include "sample/interface/SampleUi.h"
 
 #include <algorithm>
@@ -61,6 +63,11 @@ constexpr int kMembersTop = kDetailTop + 104;
 constexpr int kWorldLeft = 16;
 constexpr int kWorldTop = 250;
 constexpr std::uint32_t kGoldText = 0xFFD94D;
+/// The dialog of an invitation into a party, above the middle, with Accept at its left and Decline at its right.
+constexpr int kInviteTop = 384 - 160 - 54;
+constexpr int kInviteButtonY = kInviteTop + 58 + 15;
+constexpr int kAcceptX = 512 - 160 + 20 + 65;
+constexpr int kDeclineX = 512 + 160 - 20 - 65;
 
 /// A part of the world's view clear of the windows that the battleground opens: the right of the screen below the
 /// minimap, and the number of its pixels that differ between two screens.
@@ -283,6 +290,35 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return zoneScript.State().arrivedMs.has_value() && zoneScript.State().battle.inside;
     })) << "in the arena";
+    // Alda asks the player into the arena's party. Decline turns her down, through the chat server with the player's
+    // name; she asks again, and Accept answers her battleground's server with her member id.
+    // The panel stands behind the dialog's middle: its two ends beside the panel tell that it shows.
+    const auto askedIn = [](const ScreenDump& screen) {
+        return CountIn(screen, 512 - 158, kInviteTop + 2, kPanelLeft - 2, kInviteTop + 106, kPanelColor, 12) +
+                   CountIn(screen, kPanelLeft + 262, kInviteTop + 2, 512 + 158, kInviteTop + 106, kPanelColor, 12) >
+               3500;
+    };
+    ASSERT_TRUE(ComesToShow("party-asked", askedIn)) << Log();
+    KeepPicture("battleground-party-invitation");
+    const std::size_t relaysBefore = CountOf(PG_Channel_CtoL_CliToCliMessage::kPGId);
+    ASSERT_TRUE(PressUntilHeard(kDeclineX, kInviteButtonY, PG_Channel_CtoL_CliToCliMessage::kPGId, relaysBefore))
+        << "the invitation's Decline";
+    {
+        const ByteBuffer declined = SentPackets(PG_Channel_CtoL_CliToCliMessage::kPGId).back().bytes;
+        ASSERT_EQ(declined.size(), sizeof(PG_Channel_CtoL_CliToCliMessage));
+        EXPECT_EQ(NameAt(declined, 4), "Alda") << "to the one who asked";
+        EXPECT_EQ(WordOf(declined, 70), kCliToCliText);
+        EXPECT_EQ(NameAt(declined, 70 + 72), "[SYS_DECLINE_GROUP][$SETVAR1=Aria]");
+    }
+    EXPECT_EQ(CountOf(PG_Party_CtoL_BGAcceptInvite::kPGId), 0u) << "declined, not taken";
+    ASSERT_TRUE(ComesToShow("party-asked-again", askedIn, 8000)) << "she asks again" << Log();
+    ASSERT_TRUE(PressUntilHeard(kAcceptX, kInviteButtonY, PG_Party_CtoL_BGAcceptInvite::kPGId, 0))
+        << "the invitation's Accept";
+    {
+        const auto accepted = SentPackets(PG_Party_CtoL_BGAcceptInvite::kPGId);
+        ASSERT_EQ(accepted.size(), 1u);
+        EXPECT_EQ(accepted[0].bytes, ByteBuffer({0x3E, 0x03, 0, 0, 0xCA, 0, 0, 0})) << "830 and Alda's member id";
+    }
     // Alda's frame in the battleground party names her, from the member sprite that came with the party.
     const auto named =
         WaitForScreen("arena-party", [](const ScreenDump& screen) { return PartyNamePixels(screen) > 15; });
@@ -300,6 +336,35 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     ASSERT_TRUE(arenaView);
     EXPECT_GT(ViewChanged(meadowView, *arenaView), 30000) << "the arena's ground, not the meadow's";
     KeepPicture("battleground-arena");
+
+    // The lake before the arena is out of the battle: walking into it, the player is warned in red over the view
+    // with the seconds it has to turn back, and the warning goes once it has walked out again.
+    const auto warningText = [](const ScreenDump& screen) {
+        return CountIn(screen, 512 - 210, 340, 512 + 210, 386, 0xFF4D40, 40);
+    };
+    const auto straying = [this] {
+        return WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+            return zoneScript.State().battle.strayEndMs.has_value();
+        });
+    };
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(display.KeyDown("w"));
+    const bool strayed = straying();
+    ASSERT_TRUE(display.KeyUp("w"));
+    ASSERT_TRUE(strayed) << "the player in the lake";
+    const auto warned =
+        WaitForScreen("lake-warning", [&](const ScreenDump& screen) { return warningText(screen) > 80; });
+    ASSERT_TRUE(warned) << "the warning below the banner" << Log();
+    KeepPicture("battleground-lake-warning");
+    ASSERT_TRUE(display.KeyDown("s"));
+    const bool ashore = WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return !zoneScript.State().battle.strayEndMs.has_value();
+    });
+    platform::SleepMs(300);
+    ASSERT_TRUE(display.KeyUp("s"));
+    ASSERT_TRUE(ashore) << "out of the lake";
+    ASSERT_TRUE(ComesToShow("lake-warning-gone", [&](const ScreenDump& screen) { return warningText(screen) < 10; }))
+        << "the warning goes";
     const auto byName = [](const ScreenDump& screen) {
         return ScoreWindowPixels(screen) > 40000 && OwnRow(screen) == 1;
     };

@@ -15,6 +15,7 @@
 #include "gamedata/role/SocialBlock.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ZoneGround.h"
+#include "sample/world/SampleZone.h"
 #include "util/BlockPacking.h"
 
 #include <algorithm>
@@ -41,10 +42,10 @@ protected:
         sample::ZoneOptions options;
         options.social = true;
         Start(std::move(options),
-              {50,   63,   64,   111,  113,  115,  117,  119,  124,  126,  133,  134,  150,  161,  801,  806,
-               807,  808,  809,  815,  817,  819,  831,  832,  888,  953,  954,  959,  1403, 1407, 1410, 1418,
-               1422, 1427, 1486, 1499, 1429, 1430, 1438, 1440, 1443, 1447, 1451, 1469, 1470, 1472, 1480, 1495,
-               1510, 1512, 1521, 1522, 1533, 1811, 1814, 2404, 2405, 2406, 2415, 2422, 2430});
+              {50,   60,   63,   64,   111,  113,  115,  117,  119,  124,  126,  133,  134,  150,  161,  801,
+               806,  807,  808,  809,  815,  817,  819,  829,  831,  832,  837,  888,  953,  954,  959,  1403,
+               1407, 1410, 1418, 1422, 1427, 1486, 1499, 1429, 1430, 1438, 1440, 1443, 1447, 1451, 1469, 1470,
+               1472, 1480, 1495, 1510, 1512, 1521, 1522, 1533, 1811, 1814, 2404, 2405, 2406, 2415, 2422, 2430});
         LogIn();
         ListCharacters();
         // The social data comes with the arrival, the guilds after it.
@@ -1469,10 +1470,26 @@ TEST_F(ZoneSocialTest, TheArenasPartyNamesItsMembersByTheirSpritesOutOfViewThatG
     Send(Bytes(enter));
     Await(4);
     Send(Request(45, 4));
+    // Alda asks the player into the arena's party; turned down, she asks again, and taken, she leads it.
+    TakeTurnsUntil([&] { Step(5); }, [&] { return received[PG_Party_LtoC_BGInvite::kPGId].size() >= 1; });
+    EXPECT_EQ(Read<PG_Party_LtoC_BGInvite>(received[PG_Party_LtoC_BGInvite::kPGId][0]).inviterDBID,
+              ZoneScript::kAldaDbid);
+    ByteBuffer declined = Relay("Alda", kCliToCliText, sizeof(CliToCli_Text));
+    const std::string_view refusal = "[SYS_DECLINE_GROUP][$SETVAR1=Aria]";
+    std::memcpy(declined.data() + 70 + offsetof(CliToCli_Text, text), refusal.data(), refusal.size());
+    SendChat(declined, {});
+    TakeTurnsUntil([&] { Step(50); }, [&] { return received[PG_Party_LtoC_BGInvite::kPGId].size() >= 2; });
+    EXPECT_TRUE(received[PG_Party_LtoC_BGAddMember::kPGId].empty()) << "no party before the player takes it";
+    auto accept = New<PG_Party_CtoL_BGAcceptInvite>();
+    accept.inviterDBID = ZoneScript::kAldaDbid;
+    Send(Bytes(accept));
     TakeTurnsUntil([&] { Step(5); }, [&] { return received[PG_Party_LtoC_BGAddMember::kPGId].size() >= 2; });
+    AwaitPackets(PG_Party_LtoC_BGPartyInfo::kPGId);
+    EXPECT_EQ(Read<PG_Party_LtoC_BGPartyInfo>(received[PG_Party_LtoC_BGPartyInfo::kPGId][0]).leaderDBID,
+              ZoneScript::kAldaDbid);
 
     // The members' sprites come before the party that names them only by their keys: Alda's with her name and
-    // health, and the player's, who leads it.
+    // health, and the player's.
     ASSERT_EQ(received[PG_Move_LtoC_AddPartyMemberSprite::kPGId].size(), 2u);
     const auto own = Read<PG_Move_LtoC_AddPartyMemberSprite>(received[PG_Move_LtoC_AddPartyMemberSprite::kPGId][1]);
     EXPECT_EQ(own.DBID, 101);
@@ -1486,8 +1503,29 @@ TEST_F(ZoneSocialTest, TheArenasPartyNamesItsMembersByTheirSpritesOutOfViewThatG
     EXPECT_EQ(alda.hp, 180.0f);
     const auto first = std::ranges::find(order, PG_Party_LtoC_BGAddMember::kPGId);
     EXPECT_LT(std::ranges::find(order, PG_Move_LtoC_AddPartyMemberSprite::kPGId), first);
-    EXPECT_EQ(Read<PG_Party_LtoC_BGAddMember>(received[PG_Party_LtoC_BGAddMember::kPGId][1]).DBID,
+    EXPECT_EQ(Read<PG_Party_LtoC_BGAddMember>(received[PG_Party_LtoC_BGAddMember::kPGId][0]).DBID,
               ZoneScript::kAldaDbid);
+    EXPECT_EQ(Read<PG_Party_LtoC_BGAddMember>(received[PG_Party_LtoC_BGAddMember::kPGId][1]).DBID, 101);
+
+    // The lake beside the arena is out of the battle: wading in warns with ten seconds, and coming out ends it.
+    const CSkVector3 lake = sample::ZoneGround().GetLakeCenter();
+    const auto wade = [&](float x) {
+        auto step = New<PG_Move_CtoL_MoveReport>();
+        step.GItemID = zone->State().player.gItemId;
+        step.x = x;
+        step.z = lake.z;
+        Send(Bytes(step));
+    };
+    wade(lake.x);
+    AwaitPackets(PG_Move_LtoC_DeadZoneWarning::kPGId);
+    const auto warned = Read<PG_Move_LtoC_DeadZoneWarning>(received[PG_Move_LtoC_DeadZoneWarning::kPGId][0]);
+    EXPECT_EQ(warned.kind, 1);
+    EXPECT_EQ(warned.value, 10);
+    wade(lake.x + 5.0f);
+    wade(lake.x - sample::ZoneGround().GetLakeRadius() - 60.0f);
+    AwaitPackets(PG_Move_LtoC_DeadZoneWarning::kPGId, 2);
+    EXPECT_EQ(Read<PG_Move_LtoC_DeadZoneWarning>(received[PG_Move_LtoC_DeadZoneWarning::kPGId][1]).kind, 0)
+        << "once out, and once only while in";
 
     // Leaving takes the player out of the arena's party, and both sprites go with it.
     Send(Bytes(New<PG_BattleGround_CtoL_Leave>()));

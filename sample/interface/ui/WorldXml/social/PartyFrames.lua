@@ -1,6 +1,6 @@
 -- The party: a frame for each other member below the player's, with the name, level and health, and the dialog of an
--- invitation or of a request to join; when a new leader stands in another parallel zone, the question whether to go
--- there. "/invite NAME" invites, "/join NAME" asks to join that player's party, "/leave" leaves.
+-- invitation (inside a battleground, into its own party) or of a request to join; when a new leader stands in another
+-- parallel zone, the question whether to go there. "/invite NAME" invites, "/join NAME" asks to join that player's party, "/leave" leaves.
 
 PARTY_FRAMES = 4
 PARTY_FRAME_PERIOD = 0.2
@@ -17,7 +17,12 @@ function PartyFrames_OnLoad(frame)
 end
 
 function PartyFrames_OnEvent(event)
-  if event == "PARTY_INVITE_REQUEST" then
+  if event == "PARTY_INVITE_REQUEST" and arg2 == 3 then
+    -- Inside a battleground: its own party, which its server keeps.
+    PartyInvite_Kind = "battle"
+    PartyInviteFrameText:SetText(string.format("%s invites you into the battleground's party.", arg1 or ""))
+    PartyInviteFrame:Show()
+  elseif event == "PARTY_INVITE_REQUEST" then
     PartyInvite_Kind = "invite"
     PartyInviteFrameText:SetText(string.format("%s invites you into a party.", arg1 or ""))
     PartyInviteFrame:Show()
@@ -42,6 +47,8 @@ function PartyInvite_Answer(accept)
   PartyInviteFrame:Hide()
   if PartyInvite_Kind == "invite" then
     if accept then AcceptGroup() else DeclineGroup() end
+  elseif PartyInvite_Kind == "battle" then
+    if accept then AcceptBattleGroup() else DeclineBattleGroup() end
   elseif PartyInvite_Kind == "join" then
     PartyJoinResult(accept)
   end
