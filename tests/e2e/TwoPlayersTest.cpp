@@ -1158,6 +1158,136 @@ TEST_F(TwoPlayers, EachSeesTheOtherJumpUnderItsNamePlateAndHearsEveryChannel)
     EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
 }
 
+/// Aria, in Alda's chat room by the lake, invites Wren into it from the menu on his party frame: her client sends the
+/// room's name and password to his through the chat server, his screen asks, and Join takes him in. Then she asks him
+/// from his friend's card to become his teacher, and his client answers her.
+TEST_F(TwoPlayers, AChatRoomInvitationFromThePartyMenuAndARelationFromTheFriendsCard)
+{
+    ASSERT_NO_FATAL_FAILURE(BothInTheWorld());
+    ASSERT_NO_FATAL_FAILURE(FormTheParty());
+
+    // "!room": Alda invites Aria into Lakeside, and Join takes her in.
+    constexpr int kRoomDialogTop = 384 - 250 - 50;
+    constexpr int kRoomJoinX = 512 - 170 + 24 + 65;
+    constexpr int kRoomJoinY = kRoomDialogTop + 52 + 15;
+    const auto roomAsked = [](const ScreenDump& screen) {
+        return CountIn(screen, 512 - 170, kRoomDialogTop, 512 + 170, kRoomDialogTop + 100, kPanelColor, 12) > 15000;
+    };
+    ASSERT_TRUE(SayUntilSent("!room", PG_Talk_RangeTalk::kPGId)) << Log();
+    ASSERT_TRUE(WaitForScreen("aria-room-asked", roomAsked)) << Log();
+    ASSERT_TRUE(PressUntilHeard(kRoomJoinX, kRoomJoinY, PG_Channel_CtoL_JoinChannel::kPGId, 0)) << Log();
+    const auto inRoom = [this](const ZoneScript& zoneScript, const char* name) {
+        const std::lock_guard lock(serverLock);
+        return std::ranges::any_of(zoneScript.State().chatRooms, [name](const sample::ZoneChatRoom& room) {
+            return room.name == "Lakeside" && std::ranges::count(room.members, name) == 1;
+        });
+    };
+    ASSERT_TRUE(WaitUntil([&] { return inRoom(*zone, "Aria"); })) << "Aria in Lakeside";
+
+    // A right click on Wren's party frame opens the menu; "Into my room" invites him into Lakeside.
+    constexpr int kMenuLeft = 228;
+    constexpr int kMenuTop = 92;
+    const auto menuShown = [](const ScreenDump& screen) {
+        return CountIn(screen, kMenuLeft, kMenuTop, kMenuLeft + 150, kMenuTop + 346, kPanelColor, 12) > 6000;
+    };
+    display.MoveMouse(kLeft + 16 + 100, kTop + 92 + 20);
+    ASSERT_TRUE(display.Click(kLeft + 16 + 100, kTop + 92 + 20, 3));
+    ASSERT_TRUE(WaitForScreen("aria-menu", menuShown)) << "the menu beside the party frames" << Log();
+    KeepPicture("two-players-room-menu");
+    const std::size_t relays = CountOf(PG_Channel_CtoL_CliToCliMessage::kPGId);
+    ASSERT_TRUE(PressUntilHeard(kMenuLeft + 75, kMenuTop + 272 + 13, PG_Channel_CtoL_CliToCliMessage::kPGId, relays))
+        << "the menu's Into my room" << Log();
+    {
+        const ByteBuffer invite = SentTo(*server, PG_Channel_CtoL_CliToCliMessage::kPGId).back().bytes;
+        ASSERT_EQ(invite.size(), sizeof(PG_Channel_CtoL_CliToCliMessage));
+        EXPECT_EQ(NameAt(invite, 4), "Wren") << "to him";
+        std::uint16_t size = 0;
+        std::memcpy(&size, invite.data() + 68, 2);
+        EXPECT_EQ(size, 196u);
+        EXPECT_EQ(WordOf(invite, 70), kCliToCliChannelInvite);
+        EXPECT_EQ(NameAt(invite, 74), "Aria") << "from her";
+        EXPECT_EQ(NameAt(invite, 138), "Lakeside");
+        EXPECT_EQ(NameAt(invite, 202), "fish") << "the room's password";
+    }
+
+    // Wren's screen asks, and Join takes him into the room with the password that came.
+    const auto wrenAsked = WaitForSecondScreen("wren-room-asked", roomAsked);
+    ASSERT_TRUE(wrenAsked) << SecondLog();
+    KeepBothPictures("two-players-room-invitation");
+    ASSERT_TRUE(SecondPressUntilHeard(kRoomJoinX, kRoomJoinY, PG_Channel_CtoL_JoinChannel::kPGId, 0)) << SecondLog();
+    const auto joins = SentTo(*secondServer, PG_Channel_CtoL_JoinChannel::kPGId);
+    ASSERT_EQ(joins.size(), 1u);
+    EXPECT_EQ(NameAt(joins[0].bytes, 4), "Lakeside");
+    EXPECT_EQ(NameAt(joins[0].bytes, 68), "fish");
+    ASSERT_TRUE(WaitUntil([&] { return inRoom(*secondZone, "Wren") && inRoom(*zone, "Wren"); })) << "Wren in Lakeside";
+    ASSERT_TRUE(WaitForSecondScreen("wren-room-taken", [&](const ScreenDump& screen) { return !roomAsked(screen); }));
+
+    // Aria puts Wren on her friends list and opens it (O); his card asks to become his teacher: her request goes to
+    // his client through her chat server, his client answers by its own rules through his, and her chat says what he
+    // answered.
+    ASSERT_TRUE(SayUntilSent("/friend Wren", PG_FriendList_CtoL_SetFriendEntry::kPGId)) << Log();
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(display.Key("o"));
+    ASSERT_TRUE(WaitForScreen("aria-friends",
+                              [](const ScreenDump& screen) {
+                                  return FriendRowPixels(screen, 1, kOnlineColor) +
+                                             FriendRowPixels(screen, 1, kOfflineColor) >
+                                         30;
+                              }))
+        << "Wren on her list" << Log();
+    constexpr int kFriendsTop = 206;
+    constexpr int kCardLeft = kFriendsLeft - 8 - 240;
+    ASSERT_TRUE(display.Click(kLeft + kFriendsLeft + 40, kTop + kFriendsRowTop + 28 + 12));
+    platform::SleepMs(400);
+    const std::size_t asked = CountOf(PG_Channel_CtoL_CliToCliMessage::kPGId);
+    ASSERT_TRUE(PressUntilHeard(kFriendsLeft + 10 + 33, kFriendsTop + 300 - 10 - 13,
+                                PG_Channel_CtoL_CliToCliMessage::kPGId, asked))
+        << "the list's Card for Wren" << Log();
+    const auto cardShown = [](const ScreenDump& screen) {
+        return CountIn(screen, kCardLeft, kFriendsTop, kCardLeft + 240, kFriendsTop + 300, kPanelColor, 12) > 25000;
+    };
+    const auto card = WaitForScreen("aria-card", cardShown);
+    ASSERT_TRUE(card) << Log();
+    ASSERT_TRUE(WaitUntil([&] { return CountOf(PG_Channel_CtoL_CliToCliMessage::kPGId) >= asked + 2; }))
+        << "the card asks for his record and his figure";
+    const std::size_t requested = CountOf(PG_Channel_CtoL_CliToCliMessage::kPGId);
+    const std::size_t wrenRelays = SecondCount(PG_Channel_CtoL_CliToCliMessage::kPGId);
+    ASSERT_TRUE(
+        PressUntilHeard(kCardLeft + 12 + 34, kFriendsTop + 234 + 12, PG_Channel_CtoL_CliToCliMessage::kPGId, requested))
+        << "the card's Teach" << Log();
+    {
+        const ByteBuffer request = SentTo(*server, PG_Channel_CtoL_CliToCliMessage::kPGId).back().bytes;
+        EXPECT_EQ(NameAt(request, 4), "Wren");
+        EXPECT_EQ(WordOf(request, 70), kCliToCliRelationRequest);
+        EXPECT_EQ(NameAt(request, 74), "Aria") << "who asks";
+        EXPECT_EQ(NameAt(request, 138), "Wren") << "whom";
+        EXPECT_EQ(WordOf(request, 202), 5) << "to be his teacher";
+    }
+    ASSERT_TRUE(WaitUntil([&] {
+        return SecondCount(PG_Channel_CtoL_CliToCliMessage::kPGId) > wrenRelays &&
+               WordOf(SentTo(*secondServer, PG_Channel_CtoL_CliToCliMessage::kPGId).back().bytes, 70) ==
+                   kCliToCliRelationAnswer;
+    })) << "Wren's client answers"
+        << SecondLog();
+    {
+        const ByteBuffer answer = SentTo(*secondServer, PG_Channel_CtoL_CliToCliMessage::kPGId).back().bytes;
+        EXPECT_EQ(NameAt(answer, 4), "Aria") << "back to her";
+        EXPECT_EQ(NameAt(answer, 74), "Aria") << "who asked";
+        EXPECT_EQ(NameAt(answer, 138), "Wren") << "who answers";
+        EXPECT_EQ(WordOf(answer, 202), 5);
+    }
+    ASSERT_TRUE(
+        WaitForScreen("aria-relation-answered", [&](const ScreenDump& screen) { return ToldSince(*card, screen); }))
+        << "the answer's line in her chat" << Log();
+    KeepBothPictures("two-players-relation");
+    Press(kCardLeft + 120, kFriendsTop + 300 - 10 - 13);
+    ASSERT_TRUE(ComesToShow("aria-card-closed", [&](const ScreenDump& screen) { return !cardShown(screen); }))
+        << "the card's Close";
+
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+    EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
+}
+
 TEST_F(TwoPlayers, EachSeesTheOtherSwimInTheLake)
 {
     ASSERT_NO_FATAL_FAILURE(BothInTheWorld());
