@@ -843,6 +843,58 @@ TEST_F(ItemsPlay, TheBagsCooldownsGoodsLinksAndJunk)
         << Log();
     EXPECT_EQ(Count(PG_Item_CtoL_SplitItem::kPGId), 0) << "the shift-click split nothing";
 
+    // The said line ends with the sword's link; a click on the link shows the sword's tooltip beside the chat, and it
+    // goes when the pointer leaves the link.
+    // The tooltip stands right of the chat, below the player's figure: its white lines tell it.
+    const auto tipPixels = [](const ScreenDump& screen) {
+        return CountIn(screen, kChatTextRight + 12, 562, kBagLeft - 4, 700, 0xFFFFFF, 40);
+    };
+    // The said line is the lowest, its speaker's name in white where the lines above begin in green.
+    const auto linkLine = WaitForShown("link-said", [](const ScreenDump& screen) {
+        return CountIn(screen, kChatTextLeft, kChatTextBottom - 14, kChatTextLeft + 36, kChatTextBottom, 0xFFFFFF, 40) >
+               20;
+    });
+    ASSERT_TRUE(linkLine) << "the line with the link in the chat";
+    // The lowest line's text: its lowest lit row, and where it ends in the rows just above, which the brackets of the
+    // line above do not reach down to.
+    const auto lit = [&](int y) {
+        return CountIn(*linkLine, kChatTextLeft, y, kChatTextRight, y + 1, 0xFFFFFF, 40) > 0;
+    };
+    int lineBottom = kChatTextBottom;
+    while (lineBottom > kChatTextBottom - 30 && !lit(lineBottom))
+        --lineBottom;
+    const int lineY = lineBottom - 5;
+    int lineEnd = kChatTextLeft;
+    for (int x = kChatTextLeft; x < kChatTextRight; ++x)
+        if (CountIn(*linkLine, x, lineY - 2, x + 1, lineY + 3, 0xFFFFFF, 40) > 0)
+            lineEnd = x;
+    ASSERT_GT(lineEnd, kChatTextLeft + 80) << "the line's text";
+    const int tipBefore = tipPixels(*linkLine);
+    // The pointer rests on the link for a frame or two first, so that the chat knows the link under it.
+    display.MoveMouse(kLeft + lineEnd - 24, kTop + lineY);
+    platform::SleepMs(300);
+    ASSERT_TRUE(display.Click(kLeft + lineEnd - 24, kTop + lineY));
+    const auto linkTip =
+        WaitForShown("link-tooltip", [&](const ScreenDump& screen) { return tipPixels(screen) > tipBefore + 150; });
+    ASSERT_TRUE(linkTip) << "the sword's tooltip from its link" << Log();
+    KeepPicture("chat-link-tooltip");
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    ASSERT_TRUE(WaitForShown("link-tooltip-gone", [&](const ScreenDump& screen) {
+        return tipPixels(screen) < tipBefore + 50;
+    })) << "the tooltip goes with the pointer";
+    // The speaker's name at the line's start is a link too: a click on it starts a whisper to her in the chat's line.
+    const auto inputOpen = [](const ScreenDump& screen) {
+        return CountIn(screen, 20, 768 - 16 - 28, 452, 768 - 18, kPanelColor, 12) > 8000;
+    };
+    ASSERT_FALSE(inputOpen(*linkLine));
+    display.MoveMouse(kLeft + kChatTextLeft + 14, kTop + lineY);
+    platform::SleepMs(300);
+    ASSERT_TRUE(display.Click(kLeft + kChatTextLeft + 14, kTop + lineY));
+    ASSERT_TRUE(WaitForShown("whisper-line", inputOpen)) << "the chat's line opens to whisper";
+    KeepPicture("chat-whisper-from-name");
+    ASSERT_TRUE(display.Key("Escape"));
+    ASSERT_TRUE(WaitForShown("whisper-line-closed", [&](const ScreenDump& screen) { return !inputOpen(screen); }));
+
     // Junk opens the junk list. The map's scrap belongs to a quest and is refused with a warning; the sword is listed
     // by a right click and the ring, held, by its drop place.
     display.MoveMouse(kLeft + 512, kTop + 200);

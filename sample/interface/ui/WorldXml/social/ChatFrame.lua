@@ -19,6 +19,7 @@ CHAT_KINDS = {
 }
 
 function ChatFrame_OnLoad(this)
+  this:EnableHyperlink(true)
   for event in pairs(CHAT_KINDS) do
     this:RegisterEvent(event)
   end
@@ -41,6 +42,19 @@ function ChatFrame_OnEvent(event)
     prefix = string.format(kind[4], sender)
   end
   ChatFrame1:AddMessage(prefix .. (arg1 or ""), kind[1], kind[2], kind[3])
+end
+
+-- A click on a link in the chat: a speaker's name starts a whisper to that player; an item's, a skill's or a quest's
+-- link shows what it links to beside the chat, until the pointer leaves the link.
+function ChatFrame_OnHyperlinkClick(link)
+  local kind, data = ParseHyperlink(link)
+  if kind == "player" and data ~= "" then
+    ChatInput_Open()
+    ChatInput:SetText("/w " .. data .. " ")
+  elseif kind == "item" or kind == "skill" or kind == "quest" then
+    GameTooltip:SetOwner(ChatPanel, "ANCHOR_RIGHT")
+    GameTooltip:SetHyperLink(link)
+  end
 end
 
 function ChatInput_Open()
