@@ -145,7 +145,7 @@ protected:
 
     /// Takes Alda's offer when the client must refuse it: the question goes, a warning says why, and no request to
     /// be seated leaves.
-    void RideAlongRefused(const char* picture)
+    void RideAlongRefused(const char* picture, std::optional<ScreenDump>& warned)
     {
         const auto asked =
             WaitForScreen("refused-asked", [](const ScreenDump& screen) { return QuestionPixels(screen) > 200; });
@@ -163,6 +163,27 @@ protected:
         ASSERT_TRUE(refused && QuestionPixels(*refused) < 50 && WarningPixels(*refused) > 100)
             << "the question goes and a warning says why" << Log();
         EXPECT_EQ(CountOf(PG_Move_CtoL_AttachObjRequest::kPGId), seats) << "no seat asked for";
+        warned = refused;
+    }
+
+    /// How many words the warning's line has: the gaps between its letters that are as wide as a space part them.
+    static int WarningWords(const ScreenDump& screen)
+    {
+        int words = 0;
+        int blank = 0;
+        for (int x = kWarningLeft; x < kWarningRight; ++x) {
+            bool inked = false;
+            for (int y = kWarningTop; y < kWarningBottom && !inked; ++y)
+                inked = Near(screen.At(kLeft + x, kTop + y), kWarningColor, 24);
+            if (!inked) {
+                ++blank;
+                continue;
+            }
+            if (words == 0 || blank >= 6)
+                ++words;
+            blank = 0;
+        }
+        return words;
     }
 
     /// Clicks a button of the question until the client sent a request of the id.
@@ -460,7 +481,8 @@ TEST_F(HudPlay, SeekingAPartyAndRidingBehindAlda)
         const std::lock_guard lock(serverLock);
         ASSERT_TRUE(zone->State().social.travellerRidesWithAlda) << "the traveller behind Alda";
     }
-    ASSERT_NO_FATAL_FAILURE(RideAlongRefused("ride-seat-taken"));
+    std::optional<ScreenDump> seatTaken;
+    ASSERT_NO_FATAL_FAILURE(RideAlongRefused("ride-seat-taken", seatTaken));
 
     // Alda's trick gives the player a wolf's shape, in which nobody rides: the traveller gets off for her next offer,
     // and Ride along is refused again.
@@ -483,7 +505,12 @@ TEST_F(HudPlay, SeekingAPartyAndRidingBehindAlda)
         const std::lock_guard lock(serverLock);
         EXPECT_FALSE(zone->State().social.travellerRidesWithAlda) << "the traveller got off";
     }
-    ASSERT_NO_FATAL_FAILURE(RideAlongRefused("ride-in-guise"));
+    std::optional<ScreenDump> inGuise;
+    ASSERT_NO_FATAL_FAILURE(RideAlongRefused("ride-in-guise", inGuise));
+    // Each refusal says its own reason, told apart by its words: "There is no free seat on that mount." has eight,
+    // "You cannot ride while transformed." five.
+    EXPECT_EQ(WarningWords(*seatTaken), 8) << "the seat's warning";
+    EXPECT_EQ(WarningWords(*inGuise), 5) << "the guise's warning";
 }
 
 } // namespace
