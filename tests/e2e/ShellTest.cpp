@@ -20,10 +20,10 @@ constexpr std::uint32_t kButtonColor = 0x3A5680;
 constexpr int kNarrowWidth = 960;
 constexpr int kSecondRowTopY = 768 - 12 - 66 + 16;
 
-// The target's frame beside the player's, and the focus's frame beside the target's.
+// The target's frame beside the player's, and the focus's frame above the action bars.
 constexpr int kTargetFrameX = 268 + 118;
 constexpr int kTargetFrameY = 16 + 20;
-constexpr Box kFocusFrame{520, 16, 520 + 236, 16 + 66};
+constexpr Box kFocusFrame{472, 768 - 182 - 66, 472 + 236, 768 - 182};
 
 bool Asks(const ScreenDump& screen)
 {

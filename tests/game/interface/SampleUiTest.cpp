@@ -876,9 +876,10 @@ TEST_F(SampleUi, TheFocusFrameCoversNoBarAndNoWindowThatShowsWithIt)
 {
     LoadWorld();
     Event("PLAYER_ENTERING_WORLD");
-    const char* const others[] = {"PlayerFrame",    "TargetFrame",        "TargetBuff1",    "MinimapFrame",
-                                  "MainActionBar",  "ImplementActionBar", "ExtraActionBar", "CharacterFrame",
-                                  "QuestBookFrame", "TargetThreatFrame"};
+    const char* const others[] = {"PlayerFrame",     "TargetFrame",        "TargetBuff1",          "MinimapFrame",
+                                  "MainActionBar",   "ImplementActionBar", "ExtraActionBar",       "CharacterFrame",
+                                  "QuestBookFrame",  "TargetThreatFrame",  "PublicEncounterFrame", "QuestTrackFrame",
+                                  "CastingBarFrame", "ChatFrame1"};
     Run("FocusFrame:Show()");
     for (const char* name : others)
         Run(std::string(name) + ":Show()");
