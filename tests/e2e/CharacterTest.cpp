@@ -701,6 +701,15 @@ TEST_F(CharacterPlay, TheOptionsAreKeptBySaveAndTakenBackByLoad)
         "folders", [&](const ScreenDump& screen) { return besideOptions(screen) > beforeFolders + 3000; });
     KeepPicture("options folders");
     ASSERT_TRUE(folders && besideOptions(*folders) > beforeFolders + 3000) << "the folders' tooltip" << Log();
+    // Under its gold title, a white line or more for each of the three folders.
+    int whiteLines = 0;
+    bool inLine = false;
+    for (int y = kOptionsTop; y < kOptionsTop + 200; ++y) {
+        const bool lit = CountIn(*folders, kOptionsLeft + 320, y, 1020, y + 1, 0xFFFFFF, 60) >= 3;
+        whiteLines += lit && !inLine ? 1 : 0;
+        inLine = lit;
+    }
+    EXPECT_GE(whiteLines, 3) << "the settings', the character's and the interface's folders";
     display.MoveMouse(kLeft + 900, kTop + 600);
     const auto noFolders = WaitForScreen(
         "folders gone", [&](const ScreenDump& screen) { return besideOptions(screen) < beforeFolders + 500; });

@@ -894,3 +894,36 @@ TEST_F(SampleUi, TheFocusFrameCoversNoBarAndNoWindowThatShowsWithIt)
         EXPECT_TRUE(apart) << name << " at " << box.left << "," << box.top << ".." << box.right << "," << box.bottom;
     }
 }
+
+TEST_F(SampleUi, TheFoldersTooltipShowsEachFolderWithOneSeparatorAndBreaksOnlyBetweenNames)
+{
+    LoadWorld();
+    Run(R"(
+function GC_GetGlobalPath() return "/home/player/.local/share/UserData\\Corthwyne Sample\\" end
+function GC_GetLocalPath() return "/home/player/.local/share/UserData\\Corthwyne Sample\\Aria\\" end
+function GC_GetAddOnsPath() return "" end
+OptionsFrame:Show()
+OptionsFrame_ShowFolders()
+)");
+    ASSERT_TRUE(Shown("GameTooltip"));
+    EXPECT_EQ(Eval("GameTooltipTextLeft1:GetText()"), "Folders");
+    // Each folder's lines, put back together: the lines after its first are indented by two blanks.
+    std::vector<std::string> folders;
+    for (int line = 2; line <= 14 && Shown("GameTooltipTextLeft" + std::to_string(line)); ++line) {
+        const std::string text = Eval("GameTooltipTextLeft" + std::to_string(line) + ":GetText()");
+        EXPECT_EQ(text.find('\\'), std::string::npos) << text;
+        EXPECT_LE(text.size(), 36u) << text;
+        if (text.starts_with("  ")) {
+            ASSERT_FALSE(folders.empty()) << text;
+            const char last = folders.back().back();
+            EXPECT_TRUE(last == '/' || last == ' ') << "a name is cut in two: " << folders.back() << " | " << text;
+            folders.back() += text.substr(2);
+        } else {
+            folders.push_back(text);
+        }
+    }
+    EXPECT_THAT(folders,
+                testing::ElementsAre("Settings: /home/player/.local/share/UserData/Corthwyne Sample/",
+                                     "This character: /home/player/.local/share/UserData/Corthwyne Sample/Aria/",
+                                     "Interface: the program's own folder"));
+}

@@ -73,14 +73,34 @@ end
 
 -- The pointer on Folders tells where the settings are kept: those of every character, this character's, and the
 -- folder that the interface is read from.
+-- How many letters a line of the folders' tooltip holds.
+OPTIONS_FOLDER_LINE = 36
+
+-- A folder as a player reads it: with "/" between its parts, and broken into lines after a "/" or at a space, so
+-- that no name is cut in two; the lines after the first are indented.
+function OptionsFrame_AddFolder(label, path)
+  path = string.gsub(path, "\\", "/")
+  local line = label .. " "
+  for piece in string.gmatch(path, "[^/ ]*[/ ]?") do
+    if piece ~= "" then
+      if line ~= "  " and #line + #piece > OPTIONS_FOLDER_LINE then
+        GameTooltip:AddLine(line, 1, 1, 1)
+        line = "  "
+      end
+      line = line .. piece
+    end
+  end
+  GameTooltip:AddLine(line, 1, 1, 1)
+end
+
 function OptionsFrame_ShowFolders()
   GameTooltip:SetOwner(OptionsFrame, "ANCHOR_RIGHT")
   GameTooltip:SetText("Folders", 1, 0.85, 0.3)
-  GameTooltip:AddLine("Settings: " .. (GC_GetGlobalPath("") or ""), 1, 1, 1)
-  GameTooltip:AddLine("This character: " .. (GC_GetLocalPath("") or ""), 1, 1, 1)
+  OptionsFrame_AddFolder("Settings:", GC_GetGlobalPath("") or "")
+  OptionsFrame_AddFolder("This character:", GC_GetLocalPath("") or "")
   -- An empty root is the folder that the program runs in.
   local interface = GC_GetAddOnsPath("") or ""
-  GameTooltip:AddLine("Interface: " .. (interface ~= "" and interface or "the program's own folder"), 1, 1, 1)
+  OptionsFrame_AddFolder("Interface:", interface ~= "" and interface or "the program's own folder")
   GameTooltip:Show()
 end
 
