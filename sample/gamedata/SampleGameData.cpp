@@ -170,6 +170,12 @@ void AddCamps(GameDataSet& data)
     camps.CampRelation[camp::kSparring][camp::kFolk] = 3;
 }
 
+void AddFlagGroups(GameDataSet& data)
+{
+    data.Add(ObjectKind::Flag, id::kWolfTrailFlags, "Wolf trail");
+    data.Add(ObjectKind::Flag, id::kGatePostFlags, "Gate posts");
+}
+
 void AddNpcs(GameDataSet& data)
 {
     GameObjDbStructEx& wolf = data.Add(ObjectKind::NPC, id::kWolf, "Grey Wolf");
@@ -1164,6 +1170,7 @@ GameDataSet MakeSampleGameData()
     AddCharacterCreation(data);
     AddWorld(data);
     AddCamps(data);
+    AddFlagGroups(data);
     AddNpcs(data);
     AddItems(data);
     AddSkills(data);

@@ -126,6 +126,9 @@ enum : std::int32_t {
     kMeadow = kZoneIdBase + kMeadowZone,
     /// How the meadow's camps stand to each other.
     kMeadowCamps = 770001,
+    /// The named groups of map flags that the zone's scripts use: where the wolves roam, and the gate's posts.
+    kWolfTrailFlags = 780001,
+    kGatePostFlags,
     /// The auction house's keeper and the lottery's, by the place of arrival, and the lottery's ticket.
     kAuctioneer = 110010,
     kLotteryKeeper,

@@ -1,5 +1,7 @@
 #include "game/packets/login/GSrvConnectPackets.h"
 #include "game/packets/world/MovePackets.h"
+#include "game/packets/world/OtherPackets.h"
+#include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
 #include "sample/server/ZoneGround.h"
@@ -7,10 +9,12 @@
 #include "sample/server/ZoneScript.h"
 #include "sample/server/ZoneWire.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sample {
@@ -25,10 +29,14 @@ enum FromClient : std::int32_t {
 /// The game master's commands: "CreateObj" places an NPC of the database where the command says, "modify" sends a
 /// unit's record, which the client sends back changed, and "delobj" takes a unit away. Both forms of the create
 /// command are taken: the one that the chat's "?" carries ("CreateObj ...") and the object editor's ("? CreateObj").
+/// The object editor also reads and writes the units' patrol paths and the map's flags; a player's report to the
+/// game masters is kept.
 class GmFeature final : public ZoneFeature {
 public:
     /// The units that the commands place are numbered from here.
     static constexpr std::int32_t kFirstPlaced = ZoneScript::kFighterGItemId + 950;
+    /// Flag groups are database objects above this id.
+    static constexpr std::int32_t kLastNonGroupId = 779999;
 
     explicit GmFeature(ZoneScript& zone) : ZoneFeature(zone)
     {
@@ -38,16 +46,154 @@ public:
         });
         m_zone.On(PG_GSrvConnect_CtoL_SaveGmObject::kPGId,
                   [this](const GamePacket& request) { return OnSaved(request.bytes); });
-        m_zone.On(PG_GSrvConnect_CtoL_ObjPathRequest::kPGId, [this](const GamePacket& request) {
-            // The sample's units walk no path: one answer with none.
-            auto path = NewRecord<PG_GSrvConnect_LtoC_ObjPath>();
-            path.objectId = ReadAt<std::int32_t>(request.bytes, 4);
-            path.pointIndex = -1;
-            return std::vector<ByteBuffer>{RecordBytes(path)};
+        m_zone.On(PG_GSrvConnect_CtoL_ObjPathRequest::kPGId,
+                  [this](const GamePacket& request) { return Path(ReadAt<std::int32_t>(request.bytes, 4)); });
+        m_zone.On(PG_GSrvConnect_CtoL_SaveObjPath::kPGId,
+                  [this](const GamePacket& request) { return OnPathPoint(request.bytes); });
+        m_zone.On(PG_GSrvConnect_CtoL_FlagListRequest::kPGId, [this](const GamePacket&) { return FlagList(); });
+        m_zone.On(PG_GSrvConnect_CtoL_EditFlag::kPGId,
+                  [this](const GamePacket& request) { return EditFlag(ReadAt<MapMarkerFlag>(request.bytes, 4)); });
+        m_zone.On(PG_GSrvConnect_CtoL_DelFlag::kPGId, [this](const GamePacket& request) {
+            return DeleteFlags(ReadAt<std::int32_t>(request.bytes, 4), ReadAt<std::int32_t>(request.bytes, 8),
+                               Answer<PG_GSrvConnect_LtoC_DelFlagResult>);
+        });
+        m_zone.On(PG_GSrvConnect_CtoL_DelFlagGroup::kPGId, [this](const GamePacket& request) {
+            return DeleteFlags(ReadAt<std::int32_t>(request.bytes, 4), std::nullopt,
+                               Answer<PG_GSrvConnect_LtoC_DelFlagGroupResult>);
+        });
+        m_zone.On(PG_Other_CtoL_GmReport::kPGId, [this](const GamePacket& request) {
+            const auto report = ReadAt<PG_Other_CtoL_GmReport>(request.bytes, 0);
+            const auto text = [](const auto& field) { return std::string(field, strnlen(field, sizeof field)); };
+            m_zone.State().gm.reports.push_back({text(report.first), text(report.second), text(report.third)});
+            return std::vector<ByteBuffer>{};
         });
     }
 
 private:
+    /// The flags that the zone's scripts start with: three along the wolves' trail and one by the gate, round where
+    /// the player stands.
+    std::vector<MapMarkerFlag>& Flags()
+    {
+        std::optional<std::vector<MapMarkerFlag>>& flags = m_zone.State().gm.flags;
+        if (!flags) {
+            const ZoneUnit& player = m_zone.State().player;
+            const auto flag = [&](std::int32_t group, std::int32_t index, float dx, float dz, float direction) {
+                return MapMarkerFlag{group, index, player.x + dx, player.y, player.z + dz, direction, 0};
+            };
+            flags = std::vector<MapMarkerFlag>{
+                flag(id::kWolfTrailFlags, 0, 20.0f, 10.0f, 90.0f),
+                flag(id::kWolfTrailFlags, 1, 30.0f, 25.0f, 45.0f),
+                flag(id::kWolfTrailFlags, 2, 40.0f, 35.0f, 0.0f),
+                flag(id::kGatePostFlags, 0, -25.0f, 5.0f, 180.0f),
+            };
+        }
+        return *flags;
+    }
+
+    template <class Result>
+    static std::vector<ByteBuffer> Answer(bool done)
+    {
+        auto answer = NewRecord<Result>();
+        answer.value = done ? 1 : 0;
+        return {RecordBytes(answer)};
+    }
+
+    /// One packet for each point of the unit's path, or one with none.
+    std::vector<ByteBuffer> Path(std::int32_t gItemId)
+    {
+        const auto found = m_zone.State().gm.paths.find(gItemId);
+        std::vector<ByteBuffer> packets;
+        auto packet = NewRecord<PG_GSrvConnect_LtoC_ObjPath>();
+        packet.objectId = gItemId;
+        if (found == m_zone.State().gm.paths.end() || found->second.empty()) {
+            packet.pointIndex = -1;
+            return {RecordBytes(packet)};
+        }
+        const std::vector<ObjPathPoint>& points = found->second;
+        packet.pointCount = static_cast<std::int32_t>(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            packet.pointIndex = static_cast<std::int32_t>(i);
+            packet.point = points[i];
+            packets.push_back(RecordBytes(packet));
+        }
+        return packets;
+    }
+
+    /// A path comes a point to a packet, in order; the last one replaces the unit's path. A count of none clears it.
+    std::vector<ByteBuffer> OnPathPoint(ByteView bytes)
+    {
+        const auto packet = ReadAt<PG_GSrvConnect_CtoL_SaveObjPath>(bytes, 0);
+        ZoneGmEdits& gm = m_zone.State().gm;
+        if (m_zone.FindUnit(packet.objectId) == nullptr)
+            return {};
+        if (packet.pointCount <= 0) {
+            gm.paths.erase(packet.objectId);
+            gm.incoming.clear();
+            return {};
+        }
+        if (packet.pointIndex == 0)
+            gm.incoming.clear();
+        // A point out of its order spoils the path on its way: it is dropped.
+        if (packet.pointIndex != static_cast<std::int32_t>(gm.incoming.size())) {
+            gm.incoming.clear();
+            return {};
+        }
+        gm.incoming.push_back(packet.point);
+        if (static_cast<std::int32_t>(gm.incoming.size()) == packet.pointCount)
+            gm.paths[packet.objectId] = std::exchange(gm.incoming, {});
+        return {};
+    }
+
+    /// The groups in the order of their first flag, each with its flags.
+    std::vector<ByteBuffer> FlagList()
+    {
+        std::vector<std::int32_t> groups;
+        for (const MapMarkerFlag& flag : Flags())
+            if (std::find(groups.begin(), groups.end(), flag.group) == groups.end())
+                groups.push_back(flag.group);
+        auto header = NewRecord<PG_GSrvConnect_LtoC_FlagList>();
+        header.groupCount = static_cast<std::int32_t>(groups.size());
+        ByteBuffer packet = RecordBytes(header);
+        for (const std::int32_t group : groups) {
+            std::vector<MapMarkerFlag> flags;
+            std::copy_if(Flags().begin(), Flags().end(), std::back_inserter(flags),
+                         [group](const MapMarkerFlag& flag) { return flag.group == group; });
+            const auto count = static_cast<std::int32_t>(flags.size());
+            const auto* countBytes = reinterpret_cast<const std::uint8_t*>(&count);
+            packet.insert(packet.end(), countBytes, countBytes + sizeof count);
+            const auto* flagBytes = reinterpret_cast<const std::uint8_t*>(flags.data());
+            packet.insert(packet.end(), flagBytes, flagBytes + flags.size() * sizeof(MapMarkerFlag));
+        }
+        return {packet};
+    }
+
+    /// A flag of a group of the database's flags is placed, or moved when the group has its number.
+    std::vector<ByteBuffer> EditFlag(const MapMarkerFlag& edited)
+    {
+        if (edited.group <= kLastNonGroupId || edited.index < 0)
+            return Answer<PG_GSrvConnect_LtoC_EditFlagResult>(false);
+        std::vector<MapMarkerFlag>& flags = Flags();
+        const auto found = std::find_if(flags.begin(), flags.end(), [&](const MapMarkerFlag& flag) {
+            return flag.group == edited.group && flag.index == edited.index;
+        });
+        if (found == flags.end())
+            flags.push_back(edited);
+        else
+            *found = edited;
+        return Answer<PG_GSrvConnect_LtoC_EditFlagResult>(true);
+    }
+
+    /// A group's flag of that number, or the whole group; whether there was any to delete.
+    std::vector<ByteBuffer> DeleteFlags(std::int32_t group, std::optional<std::int32_t> index,
+                                        std::vector<ByteBuffer> (*answer)(bool))
+    {
+        std::vector<MapMarkerFlag>& flags = Flags();
+        const std::size_t before = flags.size();
+        std::erase_if(
+            flags, [&](const MapMarkerFlag& flag) { return flag.group == group && (!index || flag.index == *index); });
+        return answer(flags.size() != before);
+    }
+
     /// The words of a command separated by commas, each without its quotes.
     static std::vector<std::string> Fields(std::string_view text)
     {

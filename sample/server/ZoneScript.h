@@ -5,6 +5,7 @@
 #include "game/packets/commerce/MailPackets.h"
 #include "game/packets/housing/GuildHousesPackets.h"
 #include "game/packets/housing/HousesPackets.h"
+#include "game/packets/login/GSrvConnectPackets.h"
 #include "gamedata/role/ItemFieldStruct.h"
 #include "gamedata/role/RoleBlocks.h"
 #include "gamedata/role/SocialBlock.h"
@@ -808,6 +809,19 @@ struct ZoneQueue {
     std::uint32_t nextMs = 0;
 };
 
+/// What game masters keep of the zone: the units' patrol paths, the map's flags in their groups, which are laid
+/// round the player when they are first asked for, and the players' reports to them.
+struct ZoneGmEdits {
+    std::map<std::int32_t, std::vector<ObjPathPoint>> paths;
+    /// A path on its way, one packet per point.
+    std::vector<ObjPathPoint> incoming;
+    std::optional<std::vector<MapMarkerFlag>> flags;
+    struct Report {
+        std::string kind, text, place;
+    };
+    std::vector<Report> reports;
+};
+
 struct ZoneState {
     ZoneOptions options;
     ZoneSecondPassword secondPassword;
@@ -825,6 +839,7 @@ struct ZoneState {
     ZoneMove going;
     std::vector<ZoneUnit> units;
     std::vector<std::string> said;
+    ZoneGmEdits gm;
 
     std::int32_t attackTarget = 0;
     std::uint32_t nextSwingMs = 0;

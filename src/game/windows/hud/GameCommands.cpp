@@ -341,6 +341,25 @@ int OpenGMNotification(lua_State* lua)
     return PushBool(lua, true);
 }
 
+/// A player's report to the game masters: what it is about, what happened, and the place named, to which the report
+/// adds where the player stands. A report without a word of what happened is not sent. Whether it went.
+int SendGMReport(lua_State* lua)
+{
+    const auto text = [lua](int index) {
+        return std::string(lua_isstring(lua, index) ? lua_tostring(lua, index) : "");
+    };
+    const std::string what = text(2);
+    if (what.empty())
+        return PushBool(lua, false);
+    std::string place = text(3);
+    if (const CRoleSprite* player = Player()) {
+        const CSkVector3& at = player->GetPosition();
+        place += (place.empty() ? "" : " ") + std::to_string(FloatToInt(at.x)) + ", " +
+                 std::to_string(FloatToInt(at.y)) + ", " + std::to_string(FloatToInt(at.z));
+    }
+    return PushBool(lua, NetCli_Other::SL_GmReport(text(1).c_str(), what.c_str(), place.c_str()));
+}
+
 int DisableBugReport(lua_State* lua)
 {
     return PushBool(lua, Game() && Game()->GetBootConfig()->disableBugReport != 0);
@@ -1048,6 +1067,7 @@ constexpr Command kCommands[] = {
     {"ResetUI", ResetUI}, {"IsEnterWorld", IsEnterWorld}, {"GetTipText", GetTipText},
     {"GetReplaceSystemKeyword", GetReplaceSystemKeyword}, {"SetHyperlinkCursor", SetHyperlinkCursor},
     {"PlaySoundByPath", PlaySoundByPath}, {"OpenGMNotification", OpenGMNotification},
+    {"SendGMReport", SendGMReport},
     {"DisableBugReport", DisableBugReport}, {"PasswordConfirm", PasswordConfirm},
     {"CheckPasswordState", CheckPasswordState}, {"GetSelectedRealmState", GetSelectedRealmState},
     {"SetSelectedRealmState", SetSelectedRealmState}, {"GetLastAccountState", GetLastAccountState},

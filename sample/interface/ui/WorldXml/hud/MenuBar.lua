@@ -36,7 +36,7 @@ local Closable = {
   "HouseHireFrame", "HouseStorageFrame", "HouseFriendsFrame", "HouseUpkeepFrame", "HousePotFrame",
   "HouseServantFrame", "OptionsFrame", "DisplaySettingsFrame", "SoundSettingsFrame",
   "MaintainInterface", "TargetThreatFrame", "KeyBindingsFrame", "RaidFrame", "PartyMenuFrame", "ChatRoomFrame", "WordFilterFrame", "TalkWindowFrame",
-  "GM_Config_Frame", "DevConsoleFrame",
+  "GM_Config_Frame", "DevConsoleFrame", "GmReportFrame",
 }
 
 -- The windows open now, the last opened at the end, and the level that the next one to open is given.

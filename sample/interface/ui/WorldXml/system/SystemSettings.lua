@@ -9,7 +9,8 @@ local labels = {
   SoundFXVolumeSlider = "Sound effects",
 }
 
--- The drop-down lists of this interface: the selection of each, by its name, and the function that fills it.
+-- The drop-down lists of this interface: the selection of each, by its name, and the function that fills it, which
+-- also shows the selection on the list's button.
 local dropDowns = {}
 
 function UIDropDownMenu_Initialize(frame, show)
@@ -21,8 +22,12 @@ end
 
 function UIDropDownMenu_SetSelectedID(frame, id)
   if frame then
-    dropDowns[frame:GetName()] = dropDowns[frame:GetName()] or {}
-    dropDowns[frame:GetName()].selected = id
+    local list = dropDowns[frame:GetName()] or {}
+    dropDowns[frame:GetName()] = list
+    list.selected = id
+    if type(list.show) == "function" then
+      list.show(frame)
+    end
   end
 end
 

@@ -1,0 +1,117 @@
+#include "sample/server/ZoneTestFixture.h"
+
+#include "game/packets/login/GSrvConnectPackets.h"
+#include "sample/gamedata/SampleGameData.h"
+
+using namespace zone_test;
+namespace id = sample::id;
+
+namespace {
+
+/// The object editor's traffic with the player in the world.
+class ZoneGmTest : public ZoneScriptTest {
+protected:
+    void SetUp() override
+    {
+        Start({}, {kPath, kFlags, kFlagEdited, kFlagDeleted, kGroupDeleted});
+        LogIn();
+        ListCharacters();
+        EnterWorld();
+    }
+
+    static ByteBuffer PathPoint(std::int32_t count, std::int32_t index, float range)
+    {
+        auto packet = New<PG_GSrvConnect_CtoL_SaveObjPath>();
+        packet.pointCount = count;
+        packet.objectId = ZoneScript::kFighterGItemId;
+        packet.pointIndex = index;
+        packet.point = ObjPathPoint::Default();
+        packet.point.value = range;
+        return Bytes(packet);
+    }
+
+    /// The ranges of the path that the zone sends for the fighter, point by point, with the count each packet gives.
+    std::vector<std::pair<std::int32_t, float>> AskPath()
+    {
+        received[kPath].clear();
+        Send(Request(1250, 8, {{4, ZoneScript::kFighterGItemId}}));
+        AwaitPackets(kPath);
+        Step(50);
+        std::vector<std::pair<std::int32_t, float>> points;
+        for (const ByteBuffer& packet : received[kPath]) {
+            EXPECT_EQ(packet.size(), 124u);
+            EXPECT_EQ(WordAt(packet, 8), ZoneScript::kFighterGItemId);
+            points.emplace_back(WordAt(packet, 4), WordAt(packet, 12) < 0 ? -1.0f : FloatAt(packet, 32));
+        }
+        return points;
+    }
+
+    std::int32_t Answer(const ByteBuffer& request, int answer)
+    {
+        received[answer].clear();
+        Send(request);
+        AwaitPackets(answer);
+        return WordAt(received[answer].front(), 4);
+    }
+
+    static constexpr int kPath = 1251;
+    static constexpr int kFlags = 1254;
+    static constexpr int kFlagEdited = 1256;
+    static constexpr int kFlagDeleted = 1258;
+    static constexpr int kGroupDeleted = 1260;
+};
+
+TEST_F(ZoneGmTest, TheZoneKeepsThePathAsItWasLastWrittenWhole)
+{
+    using Points = std::vector<std::pair<std::int32_t, float>>;
+    EXPECT_EQ(AskPath(), (Points{{0, -1.0f}})) << "no path at first: one packet with none";
+
+    Send(PathPoint(2, 0, 5.0f));
+    Send(PathPoint(2, 1, 7.5f));
+    EXPECT_EQ(AskPath(), (Points{{2, 5.0f}, {2, 7.5f}}));
+
+    // A point out of its order drops what came before it; the path kept stays.
+    Send(PathPoint(2, 0, 1.0f));
+    Send(PathPoint(2, 2, 2.0f));
+    EXPECT_EQ(AskPath(), (Points{{2, 5.0f}, {2, 7.5f}}));
+
+    Send(PathPoint(0, -1, 0.0f));
+    EXPECT_EQ(AskPath(), (Points{{0, -1.0f}})) << "an empty path clears it";
+}
+
+TEST_F(ZoneGmTest, TheFlagListHoldsEachGroupWithItsFlagsAndTheEditsChangeIt)
+{
+    Send(Request(1253, 4));
+    AwaitPackets(kFlags);
+    const ByteBuffer list = received[kFlags].front();
+    // The id and two groups; the trail's count and its three flags of 28 bytes; the gate's count and its one flag.
+    ASSERT_EQ(list.size(), 8u + 4 + 3 * 28 + 4 + 28);
+    EXPECT_EQ(WordAt(list, 4), 2);
+    EXPECT_EQ(WordAt(list, 8), 3);
+    EXPECT_EQ(WordAt(list, 12), id::kWolfTrailFlags);
+    EXPECT_EQ(WordAt(list, 16), 0);
+    EXPECT_EQ(WordAt(list, 12 + 2 * 28 + 4), 2) << "the trail's third flag";
+    EXPECT_EQ(WordAt(list, 96), 1);
+    EXPECT_EQ(WordAt(list, 100), id::kGatePostFlags);
+    EXPECT_FLOAT_EQ(FloatAt(list, 100 + 20), 180.0f) << "its direction";
+
+    const auto edit = [](std::int32_t group, std::int32_t index) {
+        auto packet = New<PG_GSrvConnect_CtoL_EditFlag>();
+        packet.flag = {group, index, 1.0f, 2.0f, 3.0f, 90.0f, 0};
+        return Bytes(packet);
+    };
+    EXPECT_EQ(Answer(edit(779999, 0), kFlagEdited), 0) << "not a group of flags";
+    EXPECT_EQ(Answer(edit(id::kWolfTrailFlags, -1), kFlagEdited), 0);
+    EXPECT_EQ(Answer(edit(id::kWolfTrailFlags, 7), kFlagEdited), 1);
+    EXPECT_EQ(zone->State().gm.flags->size(), 5u);
+    EXPECT_EQ(Answer(edit(id::kWolfTrailFlags, 7), kFlagEdited), 1) << "moved, not added";
+    EXPECT_EQ(zone->State().gm.flags->size(), 5u);
+
+    const ByteBuffer deleteGate = Request(1257, 12, {{4, id::kGatePostFlags}, {8, 0}});
+    EXPECT_EQ(Answer(deleteGate, kFlagDeleted), 1);
+    EXPECT_EQ(Answer(deleteGate, kFlagDeleted), 0) << "nothing left to delete";
+    EXPECT_EQ(Answer(Request(1259, 8, {{4, id::kWolfTrailFlags}}), kGroupDeleted), 1);
+    EXPECT_TRUE(zone->State().gm.flags->empty());
+}
+
+} // namespace
