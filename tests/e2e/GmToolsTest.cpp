@@ -123,7 +123,9 @@ protected:
     /// The text of the box of a row of the marker editors, from 0.
     static int MarkerText(const ScreenDump& screen, int x, int row)
     {
-        return CountIn(screen, x - 16, MarkerRowY(row) - 6, x + 16, MarkerRowY(row) + 6, kTextColor, 110);
+        // A group's name fills its box, a flag's number a little of its own.
+        const int half = x == kGroupNameX ? 44 : 12;
+        return CountIn(screen, x - half, MarkerRowY(row) - 6, x + half, MarkerRowY(row) + 6, kTextColor, 110);
     }
 
     /// Whether the path's row of that index, from 0, shows its number.
@@ -137,11 +139,15 @@ protected:
     /// The "Yes" of the editor's question.
     void AnswerYes()
     {
-        const auto asked = WaitForScreen("question", [](const ScreenDump& screen) {
-            return TextAround(screen, Scaled(420 + 170), Scaled(330 + 22), 120, 8) > 40;
-        });
-        ASSERT_TRUE(asked) << "the editor asks first";
-        ClickAt(Scaled(420 + 40 + 55), Scaled(330 + 56 + 14));
+        // The question, at 420, 360 of the editor's frame; its small letters' edges are darker than the text colour.
+        const auto question = [](const ScreenDump& screen) {
+            const int x = Scaled(420 + 170);
+            const int y = Scaled(360 + 22);
+            return CountIn(screen, x - 120, y - 8, x + 120, y + 8, kTextColor, 110) > 20;
+        };
+        const auto asked = WaitForScreen("question", question);
+        ASSERT_TRUE(asked && question(*asked)) << "the editor asks first";
+        ClickAt(Scaled(420 + 40 + 55), Scaled(360 + 56 + 14));
     }
 
     /// Clicks below the wolf's health bar until the editor sends "? modify" for it that many times, and waits for
@@ -342,9 +348,9 @@ TEST_F(GmToolsTest, TheFlagEditorAddsAndDeletesTheZonesFlags)
     EXPECT_LT(std::fabs(FloatOf(added, 12) - player.x), 2.0f) << "where the player stands";
     EXPECT_LT(std::fabs(FloatOf(added, 20) - player.z), 2.0f);
     EXPECT_EQ(WordOf(added, 28), 0);
-    const auto four =
-        WaitForScreen("fourth flag", [](const ScreenDump& screen) { return MarkerText(screen, kFlagIdX, 3) > 3; });
-    ASSERT_TRUE(four) << "the fourth flag shows";
+    const auto fourth = [](const ScreenDump& screen) { return MarkerText(screen, kFlagIdX, 3) > 3; };
+    const auto four = WaitForScreen("fourth flag", fourth);
+    ASSERT_TRUE(four && fourth(*four)) << "the fourth flag shows";
     KeepPicture("trail flags");
 
     // The first flag deleted, then the gate's group.
@@ -364,10 +370,13 @@ TEST_F(GmToolsTest, TheFlagEditorAddsAndDeletesTheZonesFlags)
                    return flag.group == sample::id::kWolfTrailFlags && flag.index > 0;
                });
     })) << "the zone keeps the trail's flags 1 to 3";
-    const auto left = WaitForScreen("gate gone", [](const ScreenDump& screen) {
+    const auto oneGroup = [](const ScreenDump& screen) {
         return MarkerText(screen, kGroupNameX, 0) > 20 && MarkerText(screen, kGroupNameX, 1) < 4;
-    });
-    ASSERT_TRUE(left) << "one group is left";
+    };
+    const auto left = WaitForScreen("gate gone", oneGroup);
+    KeepPicture("gate gone");
+    ASSERT_TRUE(left && oneGroup(*left)) << "one group is left: " << MarkerText(*left, kGroupNameX, 0) << ", "
+                                         << MarkerText(*left, kGroupNameX, 1);
 }
 
 TEST_F(GmToolsTest, APlayerReportsToAGameMasterFromTheGameMenu)
@@ -413,9 +422,10 @@ TEST_F(GmToolsTest, APlayerReportsToAGameMasterFromTheGameMenu)
     const sample::ZoneUnit player = PlayerAsReported();
     EXPECT_NE(NameAt(sent, 644).find(std::to_string(static_cast<int>(player.x)) + ", "), std::string::npos)
         << "where the player stands: " << NameAt(sent, 644);
-    const auto thanked = WaitForScreen("report sent", [&](const ScreenDump& screen) { return status(screen) > 80; });
+    const auto went = [&](const ScreenDump& screen) { return status(screen) > 80; };
+    const auto thanked = WaitForScreen("report sent", went);
     KeepPicture("gm report sent");
-    EXPECT_TRUE(thanked) << "the window says that it went";
+    EXPECT_TRUE(thanked && went(*thanked)) << "the window says that it went";
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zone) {
         return zone.State().gm.reports.size() == 1 && zone.State().gm.reports[0].kind == "Another player";
     }));
