@@ -150,6 +150,39 @@ inline int CountIn(const ScreenDump& screen, int left, int top, int right, int b
     return screen.Count(kLeft + left, kTop + top, kLeft + right, kTop + bottom, rgb, tolerance);
 }
 
+// The raid window (U) in the middle of the view: its groups in three columns of two rows, six places of 18 pixels to a
+// group, its buttons below them ("To raid" the first), its marks below those.
+constexpr int kRaidLeft = 272;
+constexpr int kRaidTop = 126;
+constexpr int kRaidButtonsY = kRaidTop + 308 + 13;
+constexpr int kRaidMarksY = kRaidTop + 343 + 12;
+/// The grey of a raid's empty place, and the name of a mage.
+constexpr std::uint32_t kEmptyPlaceColor = 0x737373;
+constexpr std::uint32_t kMageNameColor = 0x73B3FF;
+
+struct Place {
+    int left, top;
+};
+
+/// The raid's place 1..36 on the screen.
+constexpr Place RaidPlace(int place)
+{
+    const int group = (place - 1) / 6;
+    return {kRaidLeft + 12 + (group % 3) * 150, kRaidTop + 36 + (group / 3) * 134 + 18 + ((place - 1) % 6) * 18};
+}
+
+/// The pixels of a colour in a raid's place, over its width or only its left part, where the name stands.
+inline int PlacePixels(const ScreenDump& screen, int place, std::uint32_t rgb, int tolerance = 40, int width = 144)
+{
+    const Place at = RaidPlace(place);
+    return CountIn(screen, at.left, at.top, at.left + width, at.top + 18, rgb, tolerance);
+}
+
+inline bool RaidWindowOpen(const ScreenDump& screen)
+{
+    return CountIn(screen, kRaidLeft, kRaidTop, kRaidLeft + 470, kRaidTop + 404, kPanelColor, 12) > 60000;
+}
+
 /// How many pixels of a warning's red letters show in the warnings' lines.
 inline int WarningPixels(const ScreenDump& screen)
 {

@@ -39,9 +39,6 @@ constexpr int kDeclineX = 512 + 160 - 20 - 65;
 // Alda's health as the zone keeps it: 180 of 240.
 constexpr int kAldaHealthWidth = kPartyBarWidth * 180 / 240;
 
-/// A mage's name in the party frames, in the colour of the class: Alda is one.
-constexpr std::uint32_t kMageNameColor = 0x73B3FF;
-
 /// The orange letters of the chat's lines of emotes.
 int EmoteTextPixels(const ScreenDump& screen)
 {
@@ -651,40 +648,17 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
-// The party's menu stands beside the party frames; the raid window (U) in the middle of the view, its groups in three
-// columns of two rows, six places of 18 pixels to a group, its buttons below them.
+// The party's menu stands beside the party frames.
 constexpr int kMenuLeft = 228;
 constexpr int kMenuTop = 92;
 constexpr int kMenuButtonX = kMenuLeft + 75;
 constexpr int kMenuPromoteY = kMenuTop + 32 + 2 * 30 + 13;
 constexpr int kMenuLeaveY = kMenuTop + 32 + 3 * 30 + 13;
 constexpr int kMenuRemoveY = kMenuTop + 32 + 30 + 13;
-constexpr int kRaidLeft = 272;
-constexpr int kRaidTop = 126;
-constexpr int kRaidButtonsY = kRaidTop + 308 + 13;
-constexpr int kRaidMarksY = kRaidTop + 343 + 12;
-/// The orange in which a place names its member's roles, and the grey of an empty place.
+/// The orange in which a place names its member's roles.
 constexpr std::uint32_t kRoleColor = 0xFF9933;
-constexpr std::uint32_t kEmptyPlaceColor = 0x737373;
 /// The yellow of the first mark.
 constexpr std::uint32_t kStarColor = 0xFFE633;
-
-struct Place {
-    int left, top;
-};
-
-/// The raid's place 1..36 on the screen.
-constexpr Place RaidPlace(int place)
-{
-    const int group = (place - 1) / 6;
-    return {kRaidLeft + 12 + (group % 3) * 150, kRaidTop + 36 + (group / 3) * 134 + 18 + ((place - 1) % 6) * 18};
-}
-
-int PlacePixels(const ScreenDump& screen, int place, std::uint32_t rgb, int tolerance = 40)
-{
-    const Place at = RaidPlace(place);
-    return CountIn(screen, at.left, at.top, at.left + 144, at.top + 18, rgb, tolerance);
-}
 
 /// The party's menu from a frame, the raid window with its groups, roles, moves, level and marks, and the party's
 /// end from the menu again.

@@ -1288,6 +1288,63 @@ TEST_F(TwoPlayers, AChatRoomInvitationFromThePartyMenuAndARelationFromTheFriends
     EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
 }
 
+constexpr int kToRaidX = kRaidLeft + 12 + 36;
+/// A warrior's name.
+constexpr std::uint32_t kWarriorNameColor = 0xE68C4D;
+
+/// Six groups show: the last group's last place stands empty.
+bool ShowsARaid(const ScreenDump& screen)
+{
+    return RaidWindowOpen(screen) && PlacePixels(screen, 7, kEmptyPlaceColor, 20) > 15 &&
+           PlacePixels(screen, 36, kEmptyPlaceColor, 20) > 15;
+}
+
+TEST_F(TwoPlayers, AriasPartyWithWrenBecomesARaidOnBothScreens)
+{
+    ASSERT_NO_FATAL_FAILURE(BothInTheWorld());
+    ASSERT_NO_FATAL_FAILURE(FormTheParty());
+
+    // Aria's raid window (U): a party, its leader in the first place and Wren in the second, in a mage's blue.
+    display.MoveMouse(kLeft + 512, kTop + 600);
+    ASSERT_TRUE(display.Key("u"));
+    const auto party = WaitForScreen("aria-raid-window", [](const ScreenDump& screen) {
+        return RaidWindowOpen(screen) && PlacePixels(screen, 2, kMageNameColor, 40, 60) > 8;
+    });
+    ASSERT_TRUE(party) << Log();
+    EXPECT_GT(PlacePixels(*party, 1, kWarriorNameColor, 30, 60), 15) << "Aria first, in a warrior's orange";
+    EXPECT_LT(PlacePixels(*party, 7, kEmptyPlaceColor, 20), 5) << "a party shows no second group";
+
+    // "To raid": her request goes to her chat server, and the party is a raid for both zones.
+    ASSERT_TRUE(PressUntilHeard(kToRaidX, kRaidButtonsY, PG_Party_CtoL_SetPartyInfo::kPGId, 0)) << Log();
+    const auto asked = SentTo(*server, PG_Party_CtoL_SetPartyInfo::kPGId);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].serverId, ZoneScript::kChatServerId);
+    ASSERT_EQ(asked[0].bytes.size(), sizeof(PG_Party_CtoL_SetPartyInfo));
+    EXPECT_EQ(WordOf(asked[0].bytes, 8), 1) << "a raid";
+    EXPECT_EQ(NameAt(asked[0].bytes, 12), "Aria") << "still led by her";
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        return zone->State().social.partyType == 1 && secondZone->State().social.partyType == 1;
+    })) << "a raid on both sides";
+    EXPECT_TRUE(SentTo(*secondServer, PG_Party_CtoL_SetPartyInfo::kPGId).empty()) << "Wren asked nothing";
+    const auto ariaRaid = WaitForScreen("aria-raid", ShowsARaid);
+    ASSERT_TRUE(ariaRaid) << "six groups on Aria's screen";
+    EXPECT_GT(PlacePixels(*ariaRaid, 2, kMageNameColor, 40, 60), 8) << "Wren still in the second place";
+
+    // Wren's raid window (U) shows the raid too: six groups, Aria leading it in the first place, himself second.
+    secondDisplay.MoveMouse(kLeft + 512, kTop + 600);
+    ASSERT_TRUE(secondDisplay.Key("u"));
+    const auto wrenRaid = WaitForSecondScreen("wren-raid", [](const ScreenDump& screen) {
+        return ShowsARaid(screen) && PlacePixels(screen, 1, kWarriorNameColor, 30, 60) > 15;
+    });
+    ASSERT_TRUE(wrenRaid) << "the raid on Wren's screen" << SecondLog();
+    EXPECT_GT(PlacePixels(*wrenRaid, 1, kWarriorNameColor, 30, 60), 15) << "Aria first";
+    EXPECT_GT(PlacePixels(*wrenRaid, 2, kMageNameColor, 40, 60), 8) << "Wren second";
+    KeepBothPictures("two-players-raid");
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+    EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
+}
+
 TEST_F(TwoPlayers, EachSeesTheOtherSwimInTheLake)
 {
     ASSERT_NO_FATAL_FAILURE(BothInTheWorld());
