@@ -2,6 +2,7 @@
 
 #include "sample/gamedata/SampleAppearance.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -50,6 +51,9 @@ constexpr int kBuyShapeX = kShopLeft + 268 + 60;
 constexpr int kBuyShapeY = kShopTop + 300 + 14;
 constexpr int kCloseX = kShopLeft + 268 + 60;
 constexpr int kCloseY = kShopTop + 340 + 14;
+/// A bare part of the shop at its bottom left, below the body's rows and left of its buttons, over the ground.
+constexpr int kBareX = kShopLeft + 30;
+constexpr int kBareY = kShopTop + 410;
 /// The line under the shop that tells of the shop's answer, in green.
 constexpr int kStatusTop = kShopTop + 386;
 constexpr std::uint32_t kStatusColor = 0x80FF80;
@@ -149,6 +153,16 @@ TEST_F(AppearanceTest, TheShopDyesTheHelmetReshapesTheBodyAndPaintsTheHorse)
         return money > 0;
     }));
     ASSERT_NO_FATAL_FAILURE(OpenTheShop());
+
+    // A click on a bare part of the shop is the shop's: it sends no move and the player stays where it stands.
+    EXPECT_TRUE(WaitForQuiet());
+    const sample::ZoneUnit beforeClick = PlayerAsReported();
+    const std::ptrdiff_t movesBefore = Count(24);
+    display.Click(kLeft + kBareX, kTop + kBareY);
+    EXPECT_TRUE(WaitForQuiet());
+    EXPECT_EQ(Count(24), movesBefore) << "no move report after a click on the shop";
+    const sample::ZoneUnit afterClick = PlayerAsReported();
+    EXPECT_LT(std::hypot(afterClick.x - beforeClick.x, afterClick.z - beforeClick.z), 1.0f) << "the player stays";
 
     // The shop's first colour is red: the helmet's line takes it, and the dye is bought.
     const auto red = [](const ScreenDump& screen) { return RedDyePixels(screen) > 20; };
