@@ -40,6 +40,12 @@ int CharacterPanel(const ScreenDump& screen)
     return CountIn(screen, 60, 300, 300, 420, kPanelColor, 12);
 }
 
+/// The quest book's lower part where it opens beside the character window, right of its 350 wide panel.
+int BesideCharacterPanel(const ScreenDump& screen)
+{
+    return CountIn(screen, 400, 300, 640, 420, kPanelColor, 12);
+}
+
 class WindowsPlay : public PlayThrough {};
 
 TEST_F(WindowsPlay, TheMenuBarOpensTheWindowsTheLastOpenedInFrontAndEscapeClosesThemNewestFirst)
@@ -85,10 +91,36 @@ TEST_F(WindowsPlay, TheMenuBarOpensTheWindowsTheLastOpenedInFrontAndEscapeCloses
     ASSERT_TRUE(display.Key("c"));
     ASSERT_TRUE(
         WaitForScreen("character-again", [](const ScreenDump& screen) { return CharacterPanel(screen) > 15000; }));
+
+    // L opens the quest book, which opens at the same place when alone, beside the character window: both show.
+    ASSERT_TRUE(display.Key("l"));
+    const auto both = WaitForScreen("quest-book-beside", [](const ScreenDump& screen) {
+        return BesideCharacterPanel(screen) > 15000 && CharacterPanel(screen) > 15000;
+    });
+    KeepPicture("quest-book-beside");
+    ASSERT_TRUE(both && BesideCharacterPanel(*both) > 15000) << "the quest book beside the character window";
+    EXPECT_GT(CharacterPanel(*both), 15000) << "the character window not hidden";
+
+    // Escape closes the book, opened last, and then the character window.
+    ASSERT_TRUE(display.Key("Escape"));
+    const auto bookGone = WaitForScreen("quest-book-escaped", [](const ScreenDump& screen) {
+        return BesideCharacterPanel(screen) < 100 && CharacterPanel(screen) > 15000;
+    });
+    ASSERT_TRUE(bookGone && BesideCharacterPanel(*bookGone) < 100 && CharacterPanel(*bookGone) > 15000)
+        << "the book closed first";
     ASSERT_TRUE(display.Key("Escape"));
     const auto closed =
         WaitForScreen("character-escaped", [](const ScreenDump& screen) { return CharacterPanel(screen) < 100; });
     ASSERT_TRUE(closed && CharacterPanel(*closed) < 100) << "closed by Escape";
+
+    // Alone, the quest book opens at the top left again.
+    ASSERT_TRUE(display.Key("l"));
+    const auto alone = WaitForScreen("quest-book-alone", [](const ScreenDump& screen) {
+        return CharacterPanel(screen) > 15000 && BesideCharacterPanel(screen) < 100;
+    });
+    ASSERT_TRUE(alone && CharacterPanel(*alone) > 15000 && BesideCharacterPanel(*alone) < 100)
+        << "the quest book back at the top left";
+    ASSERT_TRUE(display.Key("Escape"));
 }
 
 } // namespace

@@ -112,6 +112,51 @@ local function IsOpen(name)
   return false
 end
 
+-- The main windows that the layout puts at the top left, below the player's frame: the character, the pets, the
+-- quest book, the NPCs' windows and others. Each opens there when it is the only one of them open; one that opens
+-- while others of them are open goes beside the rightmost of them, so that none hides another, and stays where it
+-- was put when it does not fit on the screen there.
+local kLeftX, kLeftY, kBesideGap = 16, 88, 8
+local AtTopLeft = {}
+
+local function OpensAtTopLeft(frame)
+  local name = frame:GetName()
+  if AtTopLeft[name] == nil then
+    local point, relativePoint, relativeTo, x, y = frame:GetAnchor(0)
+    local fromParent = relativeTo == nil or relativeTo == frame:GetParent()
+    AtTopLeft[name] = point == "TOPLEFT" and relativePoint == "TOPLEFT" and fromParent and x == kLeftX and y == kLeftY
+  end
+  return AtTopLeft[name]
+end
+
+local function PlaceOpened(frame)
+  if not OpensAtTopLeft(frame) then
+    return
+  end
+  -- A window at the top of the tree has no parent of its own to name: the screen's frame stands where it is.
+  local parent = frame:GetParent() or UIParent
+  local scale = frame:GetRealScale()
+  if not parent or scale <= 0 then
+    return
+  end
+  local right = nil
+  for _, name in ipairs(Opened) do
+    local other = getglobal(name)
+    if other ~= frame and Shows(other) and OpensAtTopLeft(other) then
+      right = math.max(right or 0, other:GetRight())
+    end
+  end
+  local x = kLeftX
+  if right then
+    local beside = (right - parent:GetLeft()) / scale + kBesideGap
+    if parent:GetLeft() + (beside + frame:GetWidth()) * scale <= parent:GetRight() then
+      x = beside
+    end
+  end
+  frame:ClearAllAnchors()
+  frame:SetAnchor("TOPLEFT", "TOPLEFT", parent, x, kLeftY)
+end
+
 -- Each frame: a window that has just opened goes to the end of the order and in front of the others, and one that
 -- has closed leaves the order.
 function MenuBar_OnUpdate()
@@ -123,6 +168,7 @@ function MenuBar_OnUpdate()
   for _, name in ipairs(Closable) do
     local frame = getglobal(name)
     if Shows(frame) and not IsOpen(name) then
+      PlaceOpened(frame)
       table.insert(Opened, name)
       frame:SetFrameLevel(NextLevel)
       NextLevel = NextLevel + 1
