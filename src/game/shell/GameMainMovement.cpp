@@ -390,7 +390,8 @@ bool CGameMain::SyncPlayerMovement(bool force, bool stop)
     } else if (actionState >= 12 && actionState <= 14) {
         return false;
     } else if (sent.airborneMark) {
-        sent.airborneMark = false;
+        // The landing. The mark stays until its report has gone, so that a landing that the early-send limit held
+        // back goes out with a later frame and the others don't see the player hang in the air.
         rateCheck = true;
     } else {
         rateCheck = (flatFacing != sent.sentFacing && sent.travelTime > interval) ||
@@ -430,6 +431,8 @@ bool CGameMain::SyncPlayerMovement(bool force, bool stop)
     sent.sentPosition = position;
     sent.travelTime = 0.0f;
     sent.sentActionState = actionState;
+    if (actionState != 1 && actionState != 2)
+        sent.airborneMark = false;
 
     if (supportId != 0 || supportId != sent.sentSupportId) {
         const CSkVector3 offset = support != nullptr ? support->GetPosition() - position : CSkVector3{};

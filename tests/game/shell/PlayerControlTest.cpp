@@ -1,5 +1,6 @@
 #include "GameMainFixture.h"
 
+#include "engine/actors/Actor.h"
 #include "engine/math/Quaternion.h"
 #include "engine/renderer/Camera.h"
 #include "engine/scene/Entity.h"
@@ -179,6 +180,29 @@ TEST_F(PlayerControlTest, EarlySendsAreAllowedFiveTimesInARow)
     EXPECT_TRUE(game.SyncPlayerMovement(false, false));
     player.SetMoveVector({0.0f, 0.0f, 95.0f}, 2.0f);
     EXPECT_FALSE(game.SyncPlayerMovement(false, false));
+}
+
+TEST_F(PlayerControlTest, ALandingHeldBackByTheEarlySendLimitGoesOutOnceTheIntervalHasPassed)
+{
+    player.CreateActor();
+    CSkFusion_Actor& body = *player.GetActor();
+    player.SetMoveVector({0.0f, 0.0f, 50.0f}, 2.0f);
+    EXPECT_TRUE(game.SyncPlayerMovement(true, false));
+    // Five quick changes of the move use up the early sends; then she leaves the ground.
+    for (int send = 1; send <= 5; ++send) {
+        player.SetMoveVector({0.0f, 0.0f, 50.0f + 10.0f * static_cast<float>(send)}, 2.0f);
+        ASSERT_TRUE(game.SyncPlayerMovement(false, false)) << "send " << send;
+    }
+    body.SetActionState(CSkFusion_Actor::kJumping, true);
+    EXPECT_FALSE(game.SyncPlayerMovement(false, false)) << "in the air, nothing new to tell yet";
+
+    // She lands at once: the landing is an early send over the limit and waits.
+    body.SetActionState(CSkFusion_Actor::kOnGround, true);
+    EXPECT_FALSE(game.SyncPlayerMovement(false, false)) << "held back by the limit";
+    int sends = 0;
+    for (int frame = 0; frame < 35; ++frame)
+        sends += game.SyncPlayerMovement(false, false) ? 1 : 0;
+    EXPECT_EQ(sends, 1) << "the landing goes once the interval has passed, and once only";
 }
 
 TEST_F(PlayerControlTest, DeadOrRidingPlayersAreNotReported)
