@@ -13,6 +13,7 @@
 #include "util/Format.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,8 +37,15 @@ constexpr std::int32_t kOtherGuildId = 20;
 constexpr const char* kOtherGuildName = "Oakshield";
 constexpr const char* kOtherRankNames[] = {"Shieldlord", "Shield"};
 constexpr std::int32_t kBrannDbid = 203;
-constexpr std::int32_t kBrannGItemId = 5005;
 constexpr std::int32_t kBrannWorldGuid = 7005;
+/// Where Brann stands in the meadow, from the shore, away from the ways to the village's people; a player who comes
+/// this near him there is asked into his guild.
+constexpr float kBrannPostX = 120.0f;
+constexpr float kBrannPostZ = -220.0f;
+constexpr float kBrannAsksWithin = 50.0f;
+/// Where he comes to when he is called by: ahead of the player, a little to the right.
+constexpr float kBrannByX = -60.0f;
+constexpr float kBrannByZ = 14.0f;
 /// The results of a guild invitation that the inviter hears.
 constexpr std::int32_t kInviteNotFound = 2;
 constexpr std::int32_t kInviteHasGuild = 3;
@@ -75,9 +83,10 @@ void WriteName(char (&field)[N], std::string_view name)
 
 /// The player's guild, the Meadow Wardens, which the player leads and Alda belongs to: the zone answers the client's
 /// questions for the guild and its members, and tells it that they are on line. On "!guild" Brann, the leader of the
-/// Oakshield, comes by and invites the player into his guild, and takes the answer; on "!war" his guild declares war on
-/// the player's, so that he is a foe from then on. The other account's player, when it is of no guild, may be invited
-/// into the Meadow Wardens by their leader: once it accepts, it is a Ranger of the guild on both sides.
+/// Oakshield, comes by and invites the player into his guild, and takes the answer; he stands in the meadow from the
+/// player's arrival, wearing his guild, and asks a player who walks up to him the same. On "!war" his guild declares
+/// war on the player's, so that he is a foe from then on. The other account's player, when it is of no guild, may be
+/// invited into the Meadow Wardens by their leader: once it accepts, it is a Ranger of the guild on both sides.
 class GuildFeature final : public ZoneFeature {
 public:
     explicit GuildFeature(ZoneScript& zone) : ZoneFeature(zone)
@@ -107,11 +116,7 @@ public:
                 return std::vector<ByteBuffer>{};
             m_zone.State().guildInviteAnswer.reset();
             std::vector<ByteBuffer> replies = BrannComes();
-            auto invite = NewRecord<PG_Guild_LtoC_GuildInvite>();
-            WriteName(invite.InviterName, "Brann");
-            invite.InviterDBID = kBrannDbid;
-            invite.GuildID = kOtherGuildId;
-            replies.push_back(RecordBytes(invite));
+            replies.push_back(BrannsInvitation());
             return replies;
         });
         m_zone.OnWord("!war", [this](std::string_view) { return DeclareWar(); });
@@ -207,12 +212,16 @@ public:
             peer->State().guildInvitedBy.clear();
     }
 
-    /// The player and Alda wear their guild, once they are in view. Every client is told the Meadow Wardens' name
-    /// first, as it is of the realm's guilds, so that it can name the guild of whoever wears it, member or not.
+    /// The player, Alda and Brann wear their guild, once they are in view. Every client is told the two guilds' names
+    /// first, as they are of the realm's guilds, so that it can name the guild of whoever wears it, member or not.
     void OnArrived() override
     {
-        if (!m_zone.State().options.social)
+        ZoneState& arrived = m_zone.State();
+        if (!arrived.options.social)
             return;
+        arrived.brannAskedInPassing = false;
+        if (!m_zone.FindUnit(ZoneScript::kBrannGItemId))
+            arrived.units.push_back(Brann(kBrannPostX, kBrannPostZ, 300.0f));
         m_zone.Defer([this] {
             const ZoneState& state = m_zone.State();
             if (!state.inWorld)
@@ -225,7 +234,24 @@ public:
                 m_zone.SendZone(GuildOf(state.player.gItemId, kOtherGuildId));
             }
             m_zone.SendZone(GuildOf(ZoneScript::kAldaGItemId, kGuildId));
+            if (m_zone.FindUnit(ZoneScript::kBrannGItemId))
+                m_zone.SendZone(GuildOf(ZoneScript::kBrannGItemId, kOtherGuildId));
         });
+    }
+
+    /// A player who comes up to Brann is asked into the Oakshield, once after each arrival, unless it answered him
+    /// already or is of his guild.
+    void OnMoved(const ZoneMove& move) override
+    {
+        ZoneState& state = m_zone.State();
+        const ZoneUnit* brann = m_zone.FindUnit(ZoneScript::kBrannGItemId);
+        if (!Active() || !brann || state.brannAskedInPassing || state.guildInviteAnswer || InOakshield() ||
+            std::hypot(move.x - brann->x, move.z - brann->z) > kBrannAsksWithin)
+            return;
+        state.brannAskedInPassing = true;
+        m_zone.SendZone(
+            zone_packets::Say(ZoneScript::kBrannGItemId, "Brann", "Well met! The Oakshield could use one like you."));
+        m_zone.SendZone(BrannsInvitation());
     }
 
 private:
@@ -277,10 +303,12 @@ private:
     std::vector<ByteBuffer> OnBrannAnswered(bool accept)
     {
         ZoneState& state = m_zone.State();
-        if (state.guildInviteAnswer || !m_zone.FindUnit(kBrannGItemId))
+        if (state.guildInviteAnswer || !m_zone.FindUnit(ZoneScript::kBrannGItemId))
             return {};
         state.guildInviteAnswer = accept;
-        const auto says = [](std::string_view text) { return zone_packets::Say(kBrannGItemId, "Brann", text); };
+        const auto says = [](std::string_view text) {
+            return zone_packets::Say(ZoneScript::kBrannGItemId, "Brann", text);
+        };
         if (!accept)
             return {says("A pity. The Oakshield's door stays open to you.")};
         if (IsGuildMember(m_zone.State()))
@@ -329,30 +357,52 @@ private:
         return RecordBytes(guild);
     }
 
-    /// Brann comes into view by the player, wearing his guild, unless he is there already; and the client learns his
-    /// guild's name.
+    /// Brann, a player of the Oakshield, standing at a place given from the shore.
+    static ZoneUnit Brann(float dx, float dz, float direction)
+    {
+        ZoneUnit brann;
+        brann.gItemId = ZoneScript::kBrannGItemId;
+        brann.worldGuid = kBrannWorldGuid;
+        brann.objectId = id::kManModel;
+        brann.name = "Brann";
+        brann.job = kWarriorClass;
+        brann.level = 9;
+        brann.dbid = kBrannDbid;
+        brann.camp = camp::kFolk;
+        brann.maxHp = brann.hp = 220;
+        PlaceFromShore(brann, dx, dz, direction);
+        return brann;
+    }
+
+    static ByteBuffer BrannsInvitation()
+    {
+        auto invite = NewRecord<PG_Guild_LtoC_GuildInvite>();
+        WriteName(invite.InviterName, "Brann");
+        invite.InviterDBID = kBrannDbid;
+        invite.GuildID = kOtherGuildId;
+        return RecordBytes(invite);
+    }
+
+    /// Brann comes into view by the player, wearing his guild, unless he is there already: from his place in the
+    /// meadow he leaves its view there and shows by the player. And the client learns his guild's name.
     std::vector<ByteBuffer> BrannComes()
     {
         ZoneState& state = m_zone.State();
         std::vector<ByteBuffer> replies;
-        if (!m_zone.FindUnit(kBrannGItemId)) {
-            ZoneUnit brann;
-            brann.gItemId = kBrannGItemId;
-            brann.worldGuid = kBrannWorldGuid;
-            brann.objectId = id::kManModel;
-            brann.name = "Brann";
-            brann.job = kWarriorClass;
-            brann.level = 9;
-            brann.dbid = kBrannDbid;
-            brann.camp = camp::kFolk;
-            brann.maxHp = brann.hp = 220;
-            // Ahead of the player, a little to the right.
-            PlaceFromShore(brann, -60.0f, 14.0f, 160.0f);
-            state.units.push_back(brann);
-            replies.push_back(zone_packets::Spawn(brann, true, kBrannDbid));
+        const ZoneUnit by = Brann(kBrannByX, kBrannByZ, 160.0f);
+        if (const ZoneUnit* there = m_zone.FindUnit(ZoneScript::kBrannGItemId);
+            there && std::hypot(there->x - by.x, there->z - by.z) > 1.0f) {
+            auto gone = NewRecord<PG_Move_LtoC_DelFromPartition>();
+            gone.WorldGUID = there->worldGuid;
+            replies.push_back(RecordBytes(gone));
+            std::erase_if(state.units, [](const ZoneUnit& unit) { return unit.gItemId == ZoneScript::kBrannGItemId; });
+        }
+        if (!m_zone.FindUnit(ZoneScript::kBrannGItemId)) {
+            state.units.push_back(by);
+            replies.push_back(zone_packets::Spawn(by, true, kBrannDbid));
         }
         replies.push_back(OakshieldListInfo());
-        replies.push_back(GuildOf(kBrannGItemId, kOtherGuildId));
+        replies.push_back(GuildOf(ZoneScript::kBrannGItemId, kOtherGuildId));
         return replies;
     }
 
@@ -761,10 +811,12 @@ private:
     std::vector<ByteBuffer> OnSigned(std::int32_t guildId, bool accept)
     {
         ZoneState& state = m_zone.State();
-        if (guildId != kBrannPetitionId || !state.guild.askedToSign || !m_zone.FindUnit(kBrannGItemId))
+        if (guildId != kBrannPetitionId || !state.guild.askedToSign || !m_zone.FindUnit(ZoneScript::kBrannGItemId))
             return {};
         state.guild.askedToSign = false;
-        const auto says = [](std::string_view text) { return zone_packets::Say(kBrannGItemId, "Brann", text); };
+        const auto says = [](std::string_view text) {
+            return zone_packets::Say(ZoneScript::kBrannGItemId, "Brann", text);
+        };
         if (!accept)
             return {says("Another time, then.")};
         if (Member() || InOakshield() || state.guild.petitionId != 0)

@@ -884,6 +884,8 @@ struct ZoneState {
     /// and belong to the Oakshield since.
     std::optional<bool> guildInviteAnswer;
     std::set<std::int32_t> joinedOakshield;
+    /// Whether Brann asked the player into his guild as it came up to him, since its arrival.
+    bool brannAskedInPassing = false;
     /// The other real player who invited the player into its guild, until the answer; and the keys of the guildless
     /// account's characters that joined the Meadow Wardens since.
     std::string guildInvitedBy;
@@ -948,6 +950,8 @@ public:
     /// Alda, the other player who plays party and friends with the player, and her character's key.
     static constexpr std::int32_t kAldaGItemId = 5004;
     static constexpr std::int32_t kAldaDbid = 202;
+    /// Brann, a player of another guild who stands in the meadow.
+    static constexpr std::int32_t kBrannGItemId = 5005;
     /// The traveller, a player who stands by the place of arrival to be inspected, and its character's key.
     static constexpr std::int32_t kTravellerGItemId = 5011;
     static constexpr std::int32_t kTravellerDbid = 303;

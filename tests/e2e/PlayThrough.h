@@ -426,6 +426,39 @@ protected:
         return widest;
     }
 
+    /// The lines of text in a colour, a player's name's over its bar, from the lowest up to 60 pixels above it:
+    /// each line's width as its box.
+    static std::vector<Box> NamePlate(const ScreenDump& screen, const Box& bar, std::uint32_t rgb)
+    {
+        std::vector<Box> lines;
+        std::optional<Box> line;
+        int empty = 0;
+        for (int y = bar.top - 2; y > bar.top - 60 && y > 0; --y) {
+            std::optional<Box> row;
+            for (int x = std::max(0, bar.left - 80); x < std::min(1024, bar.right + 80); ++x)
+                if (Near(screen.At(kLeft + x, kTop + y), rgb, 40))
+                    Enclose(row, x, y);
+            if (row) {
+                if (line) {
+                    line->left = std::min(line->left, row->left);
+                    line->right = std::max(line->right, row->right);
+                    line->top = y;
+                } else {
+                    line = Box{row->left, y, row->right, y};
+                }
+                empty = 0;
+            } else if (line && ++empty >= 2) {
+                lines.push_back(*line);
+                line.reset();
+            }
+        }
+        if (line)
+            lines.push_back(*line);
+        // The lowest line first: the upper comes second.
+        std::ranges::reverse(lines);
+        return lines;
+    }
+
     /// Whether a point of the window lies in the chat log or the action bar, where the world does not show.
     static bool OutsideTheWorld(int x, int y)
     {

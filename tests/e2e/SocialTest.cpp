@@ -244,6 +244,54 @@ TEST_F(SocialPlay, AGuildlessPlayerWhoTakesBrannsInvitationSeesTheOakshieldAtOnc
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
+/// The box of the pale blue bar over a stranger nearest the middle of the view, in rows of at least 12 pixels.
+std::optional<Box> StrangerBar(const ScreenDump& screen)
+{
+    std::optional<Box> bar;
+    for (int y = 150; y < 560; ++y) {
+        int run = 0;
+        for (int x = 300; x <= 724; ++x) {
+            if (x < 724 && Near(screen.At(kLeft + x, kTop + y), kStrangerBarColor, 12)) {
+                ++run;
+                continue;
+            }
+            if (run >= 12 && (!bar || y <= bar->bottom + 2))
+                for (int fill = x - run; fill < x; ++fill)
+                    Enclose(bar, fill, y);
+            run = 0;
+        }
+    }
+    return bar;
+}
+
+TEST_F(SocialPlay, BrannStandsInTheMeadowInHisGuildAndInvitesAPlayerWhoWalksUpToHim)
+{
+    IntoTheWorld();
+
+    // Brann stands in the meadow from the arrival. Walking up to him, the player hears him and his guild's
+    // invitation asks; Decline answers no.
+    ASSERT_TRUE(StandBefore(ZoneScript::kBrannGItemId, 30.0f)) << "before Brann";
+    ASSERT_TRUE(PressUntilHeard(kDeclineX, kAcceptY, 1439, 0)) << "the guild invitation's dialog" << Log();
+    EXPECT_EQ(SentPackets(1439).front().bytes, ByteBuffer({0x9F, 0x05, 0, 0, 203, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0}))
+        << "Brann's key, his guild and no";
+
+    // Over his bar, his name and under it his guild: two lines, with no "!guild" said.
+    display.MoveMouse(kLeft + 512, kTop + 700);
+    const auto plated = [](const ScreenDump& screen) {
+        const auto bar = StrangerBar(screen);
+        return bar && NamePlate(screen, *bar, kStrangerBarColor).size() == 2;
+    };
+    const auto seen = WaitForScreen("brann-in-his-guild", plated);
+    KeepPicture("brann-in-his-guild");
+    ASSERT_TRUE(seen && plated(*seen)) << "Brann's name and guild over his bar";
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_TRUE(zone->SaidLines().empty()) << "nothing said to call him";
+        EXPECT_EQ(zone->State().guildInviteAnswer, std::optional<bool>(false));
+    }
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
 /// The main action bar's slots, counted from 1.
 constexpr int SlotX(int slot)
 {

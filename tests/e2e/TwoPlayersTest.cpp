@@ -498,40 +498,6 @@ protected:
         ASSERT_TRUE(display.Key("c"));
         ASSERT_TRUE(WaitForScreen("character-closed", [&](const ScreenDump& screen) { return !panel(screen); }));
     }
-
-    /// The lines of text in the colour of a player's name over its bar, from the lowest up to 60 pixels above it:
-    /// each line's width as its box.
-    static std::vector<Box> NamePlate(const ScreenDump& screen, const Box& bar)
-    {
-        std::vector<Box> lines;
-        std::optional<Box> line;
-        int empty = 0;
-        for (int y = bar.top - 2; y > bar.top - 60 && y > 0; --y) {
-            std::optional<Box> row;
-            for (int x = std::max(0, bar.left - 80); x < std::min(1024, bar.right + 80); ++x)
-                if (Near(screen.At(kLeft + x, kTop + y), kPlayerBarColor, 40))
-                    Enclose(row, x, y);
-            if (row) {
-                if (line) {
-                    line->left = std::min(line->left, row->left);
-                    line->right = std::max(line->right, row->right);
-                    line->top = y;
-                } else {
-                    line = Box{row->left, y, row->right, y};
-                }
-                empty = 0;
-            } else if (line && ++empty >= 2) {
-                lines.push_back(*line);
-                line.reset();
-            }
-        }
-        if (line)
-            lines.push_back(*line);
-        // The lowest line first: the upper comes second.
-        std::ranges::reverse(lines);
-        return lines;
-    }
-
     /// The box of a figure's warm colours, its hair, skin and tunic, below a bar over it and down to 80 pixels
     /// below; none when too few of them show.
     static std::optional<Box> FigureBelow(const ScreenDump& screen, const Box& bar)
@@ -1092,13 +1058,13 @@ TEST_F(TwoPlayers, EachSeesTheOtherJumpUnderItsNamePlateAndHearsEveryChannel)
     hold(display, "w", 2200);
     const auto plated = [&](const ScreenDump& screen) {
         const auto bar = NewBar(still, PlayerBars(screen));
-        return bar && NamePlate(screen, *bar).size() == 2;
+        return bar && NamePlate(screen, *bar, kPlayerBarColor).size() == 2;
     };
     const auto seen = WaitForSecondScreen("wren-sees-aria", plated);
     KeepBothPictures("two-players-name-plate");
     ASSERT_TRUE(seen) << "Aria's bar on Wren's screen, with two lines over it";
     const Box ariaBar = *NewBar(still, PlayerBars(*seen));
-    const std::vector<Box> plate = NamePlate(*seen, ariaBar);
+    const std::vector<Box> plate = NamePlate(*seen, ariaBar, kPlayerBarColor);
     EXPECT_GT(plate[1].right - plate[1].left, plate[0].right - plate[0].left + 80)
         << "\"[Meadow Wardens]-the Wanderer\" under \"Aria\"";
 

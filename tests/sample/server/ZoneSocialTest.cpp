@@ -19,6 +19,7 @@
 #include "util/BlockPacking.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -52,7 +53,7 @@ protected:
         EnterWorldWithTheChatServer();
         AwaitPackets(119);
         AwaitPackets(959);
-        AwaitPackets(50, 2);
+        AwaitPackets(50, 3);
         events.clear();
     }
 
@@ -531,11 +532,13 @@ TEST_F(ZoneSocialTest, AnEmoteComesBackToThePlayerAsTheChatServerRelaysItAndATar
 TEST_F(ZoneSocialTest, TheGuildAnswersForItselfAndItsMembers)
 {
     // The player and Alda wear the guild, whose name the client was told first, as every client is, member or not:
-    // without it a client that sees another wear the guild cannot name it.
-    ASSERT_EQ(received[50].size(), 2u);
+    // without it a client that sees another wear the guild cannot name it. Brann wears his own.
+    ASSERT_EQ(received[50].size(), 3u);
     EXPECT_EQ(WordAt(received[50][0], 4), ZoneScript::kPlayerGItemId);
     EXPECT_EQ(WordAt(received[50][0], 8), 10);
     EXPECT_EQ(WordAt(received[50][1], 4), ZoneScript::kAldaGItemId);
+    EXPECT_EQ(WordAt(received[50][2], 4), 5005);
+    EXPECT_EQ(WordAt(received[50][2], 8), 20);
     ASSERT_EQ(received[1469].size(), 2u);
     const auto listed = Read<PG_Guild_LtoC_GuildListInfo>(received[1469][0]);
     EXPECT_EQ(listed.GuildID, 10);
@@ -717,6 +720,47 @@ TEST_F(ZoneSocialTest, BrannSaysWhatComesOfTheAnswerToHisInvitation)
     EXPECT_EQ(NameIn(Read<PG_Guild_LtoC_GuildMemberBaseInfo>(received[1430][listed + 1]).Member.MemberName, 32),
               "Aria");
     EXPECT_EQ(zone->State().joinedOakshield.count(101), 1u);
+}
+
+TEST_F(ZoneSocialTest, BrannStandsInTheMeadowInHisGuildAndAsksAPlayerWhoComesUpToHimOnce)
+{
+    const sample::ZoneUnit* brann = zone->FindUnit(5005);
+    ASSERT_NE(brann, nullptr) << "there from the arrival";
+    const float brannX = brann->x;
+    const float brannZ = brann->z;
+
+    const auto walkTo = [&](float x, float z) {
+        auto step = New<PG_Move_CtoL_MoveReport>();
+        step.GItemID = ZoneScript::kPlayerGItemId;
+        step.x = x;
+        step.z = z;
+        Send(Bytes(step));
+        Say("!nothing", {{151, received[151].size() + 1}});
+    };
+    // From afar he asks nothing; 45 units off he speaks up and invites the player; no more after that.
+    walkTo(brannX + 60.0f, brannZ);
+    EXPECT_TRUE(received[1438].empty()) << "too far to be asked";
+    walkTo(brannX + 45.0f, brannZ);
+    ASSERT_EQ(received[1438].size(), 1u) << "asked as it came up";
+    const auto invite = Read<PG_Guild_LtoC_GuildInvite>(received[1438][0]);
+    EXPECT_EQ(NameIn(invite.InviterName, 32), "Brann");
+    EXPECT_EQ(invite.InviterDBID, 203);
+    EXPECT_EQ(invite.GuildID, 20);
+    EXPECT_TRUE(std::ranges::any_of(received[151], [](const ByteBuffer& line) {
+        return WordAt(line, 4) == 5005 && std::string(reinterpret_cast<const char*>(line.data() + 92)) ==
+                                              "Well met! The Oakshield could use one like you.";
+    })) << "he says why";
+    walkTo(brannX + 10.0f, brannZ);
+    EXPECT_EQ(received[1438].size(), 1u) << "asked once";
+
+    // Called by "!guild", he leaves his place and shows by the player, and asks again.
+    Say("!guild", {{1438, 2}});
+    ASSERT_EQ(received[21].size(), 1u);
+    EXPECT_EQ(Read<PG_Move_LtoC_DelFromPartition>(received[21][0]).WorldGUID, 7005);
+    brann = zone->FindUnit(5005);
+    ASSERT_NE(brann, nullptr);
+    EXPECT_GT(std::hypot(brann->x - brannX, brann->z - brannZ), 100.0f) << "by the player now";
+    EXPECT_EQ(std::ranges::count(zone->Units(), 5005, &sample::ZoneUnit::gItemId), 1);
 }
 
 TEST_F(ZoneSocialTest, TheScoreBoardListsItsRowsFromTheOneAskedForAndThePlayersOwnLine)

@@ -155,8 +155,8 @@ protected:
     /// herb patch.
     static constexpr std::size_t kZoneUnits = 13;
 
-    /// Into the zone with the chat server, which comes up with it and names itself; Alda stands beside the zone's own
-    /// units.
+    /// Into the zone with the chat server, which comes up with it and names itself; Alda and Brann stand beside the
+    /// zone's own units.
     void EnterWorldWithTheChatServer()
     {
         manager.SendToSrv(ZoneScript::kMasterServerId, Request(215, 76, {{4, 101}}));
@@ -168,7 +168,7 @@ protected:
             expected.emplace_back(entry);
         ASSERT_EQ(Await(expected.size()), expected);
         Send(Request(45, 4));
-        ASSERT_EQ(Await(kZoneUnits + 1), std::vector<std::string>(kZoneUnits + 1, "20 from 2"));
+        ASSERT_EQ(Await(kZoneUnits + 2), std::vector<std::string>(kZoneUnits + 2, "20 from 2"));
     }
 
     /// Into the zone, where the player is shown before the client's arrival and `units` others after it.
