@@ -1114,11 +1114,19 @@ TEST_F(TwoPlayers, EachSeesTheOtherJumpUnderItsNamePlateAndHearsEveryChannel)
             if (const auto bar = NewBar(still, PlayerBars(*screen)))
                 highest = std::min(highest, bar->top);
     EXPECT_LT(highest, resting - 20) << "her bar rose from " << resting;
+    // His client leaves her where it shows her when her stop comes less than 8 units from there, and her jump's
+    // start puts her at her own place: she comes down there, which may lie a few pixels from where she seemed to
+    // stand. She has landed once her bar rests near its old height on two screens in a row.
+    int lastTop = -1;
     const auto landed = WaitForSecondScreen("wren-sees-landing", [&](const ScreenDump& screen) {
         const auto bar = NewBar(still, PlayerBars(screen));
-        return bar && std::abs(bar->top - resting) < 8;
+        const int previous = lastTop;
+        lastTop = bar ? bar->top : -1;
+        return bar && std::abs(bar->top - resting) < 20 && std::abs(bar->top - previous) <= 1;
     });
-    ASSERT_TRUE(landed) << "she lands where she jumped";
+    KeepBothPictures("two-players-landing");
+    ASSERT_TRUE(landed) << "she lands where she jumped: her bar's top at " << lastTop << ", at " << resting
+                        << " before the jump";
 
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
     EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
