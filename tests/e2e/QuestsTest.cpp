@@ -614,6 +614,15 @@ TEST_F(QuestsPlay, AQuestIsAbandonedFromItsDetailOnceTheQuestionIsAnswered)
     EXPECT_LT(ColorAround(*gone, kBookRowX, BookRowY(1), kButtonColor), 50) << "the log forgets the quest";
     KeepPicture("quest-abandoned");
 
+    // The log closes: the Elder's speak frame opens at the top left, where the log stood, and not beside it.
+    display.MoveMouse(kLeft + 700, kTop + 150);
+    ASSERT_TRUE(display.Key("l"));
+    const auto bookShut = [](const ScreenDump& screen) {
+        return CountIn(screen, kBookLeft, kBookTop, kBookLeft + 300, kBookTop + 300, kPanelColor, 12) < 500;
+    };
+    const auto shut = WaitForScreen("log-closed", bookShut);
+    ASSERT_TRUE(shut && bookShut(*shut)) << "the log closed";
+
     // A right click on the offer in the Elder's list takes the quest at once: its request goes without the detail,
     // which does not stay open, and the quest is in the zone's log again.
     ASSERT_TRUE(TalkTo(ZoneScript::kElderGItemId, kNpcAttention)) << "the Elder again";
@@ -635,7 +644,7 @@ TEST_F(QuestsPlay, AQuestIsAbandonedFromItsDetailOnceTheQuestionIsAnswered)
     EXPECT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return KillsIn(zoneScript) == 0;
     })) << "the quest in the zone's log again";
-    // The log is still open where the speak frame stood, and ends above the speak frame's foot.
+    // The speak frame reaches below where the log, closed now, ended: nothing of it shows there.
     const auto takenAtOnce = [](const ScreenDump& screen) {
         constexpr int kBookBottom = kBookTop + 400;
         return !DetailShown(screen) && PanelIn(screen, kSpeakLeft, kBookBottom + 4, 300, 40) < 2000;
