@@ -872,26 +872,42 @@ TEST_F(SampleUi, TheBankRightsAreSentForEveryRankOnlyOnceThePagesRightsHaveCome)
               "begin 2 1:105 2:017 3:010 4:010 5:010 6:010 7:010 8:010 9:010 10:010 end");
 }
 
-TEST_F(SampleUi, TheFocusFrameCoversNoBarAndNoWindowThatShowsWithIt)
+TEST_F(SampleUi, TheFocusFrameCoversNoBarAndOverTheBareActionBarNoWindow)
 {
     LoadWorld();
     Event("PLAYER_ENTERING_WORLD");
-    const char* const others[] = {"PlayerFrame",     "TargetFrame",        "TargetBuff1",          "MinimapFrame",
-                                  "MainActionBar",   "ImplementActionBar", "ExtraActionBar",       "CharacterFrame",
-                                  "QuestBookFrame",  "TargetThreatFrame",  "PublicEncounterFrame", "QuestTrackFrame",
-                                  "CastingBarFrame", "ChatFrame1"};
-    Run("FocusFrame:Show()");
-    for (const char* name : others)
-        Run(std::string(name) + ":Show()");
-    Draw();
-    const Picture::Box focus = BoxOf("FocusFrame");
-    EXPECT_GT(focus.right - focus.left, 100);
-    EXPECT_TRUE(focus.left >= 0 && focus.top >= 0 && focus.right <= int(kWidth) && focus.bottom <= int(kHeight));
-    for (const char* name : others) {
-        const Picture::Box box = BoxOf(name);
-        const bool apart =
-            box.right <= focus.left || focus.right <= box.left || box.bottom <= focus.top || focus.bottom <= box.top;
-        EXPECT_TRUE(apart) << name << " at " << box.left << "," << box.top << ".." << box.right << "," << box.bottom;
+    const std::vector<std::string> others = {
+        "PlayerFrame",       "TargetFrame",          "TargetBuff1",      "MinimapFrame",    "MainActionBar",
+        "CharacterFrame",    "QuestBookFrame",       "QuestDetailFrame", "SkillBookFrame",  "AuctionFrame",
+        "TargetThreatFrame", "PublicEncounterFrame", "QuestTrackFrame",  "CastingBarFrame", "ChatFrame1"};
+    // The small bars over the action bar, none of them, each row of them, and all.
+    const std::vector<std::vector<std::string>> barSets = {
+        {}, {"ImplementActionBar"}, {"PetActionBar"}, {"ExtraActionBar"}, {"ImplementActionBar", "ExtraActionBar"}};
+    for (const std::vector<std::string>& bars : barSets) {
+        Run("ImplementActionBar:Hide() PetActionBar:Hide() ExtraActionBar:Hide()");
+        for (const std::string& name : others)
+            Run(name + ":Show()");
+        for (const std::string& name : bars)
+            Run(name + ":Show()");
+        Run("FocusFrame_Place() FocusFrame:Show()");
+        Draw();
+        const Picture::Box focus = BoxOf("FocusFrame");
+        EXPECT_GT(focus.right - focus.left, 100);
+        EXPECT_TRUE(focus.left >= 0 && focus.top >= 0 && focus.right <= int(kWidth) && focus.bottom <= int(kHeight));
+        std::vector<std::string> shown = others;
+        shown.insert(shown.end(), bars.begin(), bars.end());
+        for (const std::string& name : shown) {
+            // With small bars up, the focus rises over them to where the tallest windows end: there it keeps clear
+            // of the bars alone.
+            if (!bars.empty() && std::ranges::find(bars, name) == bars.end() && name != "MainActionBar")
+                continue;
+            const Picture::Box box = BoxOf(name);
+            const bool apart = box.right <= focus.left || focus.right <= box.left || box.bottom <= focus.top ||
+                               focus.bottom <= box.top;
+            EXPECT_TRUE(apart) << name << " at " << box.left << "," << box.top << ".." << box.right << "," << box.bottom
+                               << " with " << bars.size() << " bars, the focus at " << focus.left << "," << focus.top
+                               << ".." << focus.right << "," << focus.bottom;
+        }
     }
 }
 

@@ -159,12 +159,28 @@ function UnitFrames_Refresh()
     TargetFrame:Hide()
   end
   if UnitExists("focus1") then
+    FocusFrame_Place()
     FocusFrame:Show()
     UnitFrame_Update(FocusFrame, "focus1")
     FocusFrameLevel:SetText("|cffffd94dFocus|r  " .. (FocusFrameLevel:GetText() or ""))
   else
     FocusFrame:Hide()
   end
+end
+
+-- The focus's frame stands just above the action bar, or above the row of the implement's and the pet's bars, or
+-- above the extra bar over them, whichever of those show: no bar covers it, and the windows that open at the top
+-- left end above it.
+function FocusFrame_Place()
+  local rise = 4
+  if ImplementActionBar:IsVisible() or PetActionBar:IsVisible() then
+    rise = 60
+  end
+  if ExtraActionBar:IsVisible() then
+    rise = 116
+  end
+  FocusFrame:ClearAllAnchors()
+  FocusFrame:SetAnchor("BOTTOMLEFT", "TOPLEFT", MainActionBar, 0, -rise)
 end
 
 -- Whether the player seeks a party, as the player's frame shows it; told by the client when it changes.
