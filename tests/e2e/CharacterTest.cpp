@@ -290,6 +290,21 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     const auto dyed = WaitForScreen("dyed", [&](const ScreenDump& screen) { return dyeLine(screen) > 20; });
     KeepPicture("character-wardrobe-dyed");
     ASSERT_TRUE(dyed && dyeLine(*dyed) > 20) << "the line over the swatches in the chest's new red" << Log();
+    // The preview's tunic turns red at once, before anything is saved; the figure in the world stays blue.
+    const auto redIn = [](const ScreenDump& screen, const Box& box) {
+        return CountIn(screen, box.left, box.top, box.right, box.bottom, 0xFF0000, 60);
+    };
+    const int blueInPreview = clothIn(*dressed, preview);
+    const auto redPreview = [&](const ScreenDump& screen) {
+        return redIn(screen, preview) > 300 && clothIn(screen, preview) < blueInPreview / 4;
+    };
+    const auto previewDyed = WaitForScreen("preview dyed", redPreview);
+    ASSERT_TRUE(previewDyed && redPreview(*previewDyed))
+        << "the preview's tunic in red: " << (previewDyed ? redIn(*previewDyed, preview) : 0) << " red pixels, "
+        << (previewDyed ? clothIn(*previewDyed, preview) : 0) << " blue ones, " << blueInPreview << " blue before";
+    EXPECT_EQ(redIn(*savedScreen, preview), 0) << "no red on the preview before the dye";
+    const int blueInWorld = clothIn(*previewDyed, kWorldFigure);
+    EXPECT_GT(blueInWorld, bareInWorld + 300) << "the world keeps the saved blue until the dye is saved";
     ASSERT_TRUE(PressUntilHeard(kSaveX, kSaveY, PG_Item_CtoL_SetCoolSuit::kPGId, 1));
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return zoneScript.State().looks.suits[0].Parts[3].Color[0] == 0xFFFF0000u;
@@ -300,6 +315,16 @@ TEST_F(CharacterPlay, TitlesWardrobeAndPartnersOfTheCharacterWindow)
     EXPECT_EQ(WordOf(dyedPage, 8 + 3 * 12), id::kBlueTunic) << "the chest's piece";
     EXPECT_EQ(static_cast<std::uint32_t>(WordOf(dyedPage, 8 + 3 * 12 + 4)), 0xFFFF0000u) << "its main colour";
     EXPECT_EQ(WordOf(dyedPage, 8 + 3 * 12 + 8), 0) << "its trim as the piece has it";
+    // The zone dresses the figure in the world in the dyed tunic.
+    const auto redWorld = [&](const ScreenDump& screen) {
+        return redIn(screen, kWorldFigure) > 1000 && clothIn(screen, kWorldFigure) < blueInWorld / 2;
+    };
+    const auto worldDyed = WaitForScreen("world dyed", redWorld);
+    KeepPicture("character-wardrobe-dye-saved");
+    ASSERT_TRUE(worldDyed && redWorld(*worldDyed))
+        << "the figure in the world in the red tunic: " << (worldDyed ? redIn(*worldDyed, kWorldFigure) : 0)
+        << " red pixels; " << blueInWorld << " blue pixels before, "
+        << (worldDyed ? clothIn(*worldDyed, kWorldFigure) : 0) << " after";
 
     // Wearing page 2 goes out at once, as no page was asked for before, and the chest's cell then shows page 2,
     // which has no tunic. Going back to page 1 at once waits out the two seconds since the last page request.

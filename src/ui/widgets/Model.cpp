@@ -26,6 +26,8 @@ namespace {
 constexpr std::array<const char*, 10> kParts = {"head", "hair", "helmet", "shoulder", "torso",
                                                 "hand", "belt", "leg",    "foot",     "back"};
 constexpr const char* kLinkHolderFrame = "linkTemp";
+/// A part's colours are its skin, its hair, then the two colours of the piece it wears.
+constexpr std::size_t kFirstItemColor = 2;
 
 /// The templates that every model view's mime shares, while there is one.
 struct SharedTemplates {
@@ -276,8 +278,8 @@ void CUiModel::GetComponentColors(std::string_view part, std::uint32_t& first, s
     } else if (part == "hair") {
         first = colors[1];
     } else {
-        first = colors[0];
-        second = colors[1];
+        first = colors[kFirstItemColor];
+        second = colors[kFirstItemColor + 1];
     }
 }
 
@@ -343,10 +345,11 @@ void CUiModel::SetComponentColors(std::string_view part, std::uint32_t first, st
             paperdoll->SetComponentColors(each, flags, colors);
         }
     } else if (paperdoll->GetComponentColors(part, flags, colors)) {
-        colors[0] = first;
-        colors[1] = second;
-        flags[0] = enabled(first);
-        flags[1] = enabled(second);
+        // A worn piece is dyed in its own two colours, after the skin and the hair, as the figure in the world is.
+        colors[kFirstItemColor] = first;
+        colors[kFirstItemColor + 1] = second;
+        flags[kFirstItemColor] = enabled(first);
+        flags[kFirstItemColor + 1] = enabled(second);
         paperdoll->SetComponentColors(part, flags, colors);
     }
     SkEntity_BuildPaperdolls(*m_model, false);

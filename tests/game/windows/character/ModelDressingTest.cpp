@@ -1,5 +1,6 @@
 #include "WorldFixture.h"
 
+#include "engine/actors/Paperdoll.h"
 #include "engine/animation/EntityAppearance.h"
 #include "engine/animation/EntitySearch.h"
 #include "engine/resources/Material.h"
@@ -639,6 +640,54 @@ TEST_F(ModelDressingTest, AUnitIsShownInItsPartsWithWhatItHolds)
     ShowUnitInModel(model, &sprite, false, false);
     EXPECT_EQ(model->GetComponent("torso"), "tunic");
     EXPECT_EQ(AttachedAt("p_right_hand") + AttachedAt("p_left_hand"), "");
+    sprite.Wear({});
+}
+
+TEST_F(ModelDressingTest, AViewPaintsSkinHairAndPiecesInTheLayersThatTheFigureInTheWorldUses)
+{
+    // The same body in the world and in a view, given the same skin, hair and tunic colours, must end up with the
+    // same colour layers: the skin first, the hair second, the piece's own two colours after them.
+    SkRef<CSkEntity> figure = engine.Resources().InstantiateEntity(kMaleBody);
+    ASSERT_NE(figure, nullptr);
+    SkEntity_SetPaperdollComponent(*figure, "torso", "tunic");
+    FigureSprite sprite;
+    sprite.Wear(figure);
+    model->SetModel(kMaleBody);
+    ASSERT_NE(model->GetModelEntity(), nullptr);
+    model->SetComponent("torso", "tunic");
+    constexpr std::uint32_t kSkin = 0xFFE0B090;
+    constexpr std::uint32_t kHair = 0xFF603010;
+    constexpr std::uint32_t kRed = 0xFFFF0000;
+    constexpr std::uint32_t kTrim = 0xFF2020CC;
+    sprite.SetPaperdollColors("head", kSkin, 0, true);
+    sprite.SetPaperdollColors("hair", kHair, 0, true);
+    sprite.SetPaperdollColors("torso", kRed, kTrim, false);
+    model->SetComponentColors("head", kSkin, 0);
+    model->SetComponentColors("hair", kHair, 0);
+    model->SetComponentColors("torso", kRed, kTrim);
+    const ISkPaperdoll* inWorld = SkEntity_FindBreadthFirst<ISkPaperdoll>(*figure);
+    const ISkPaperdoll* inView = SkEntity_FindBreadthFirst<ISkPaperdoll>(*model->GetModelEntity());
+    ASSERT_TRUE(inWorld && inView);
+    for (const char* part : {"torso", "head", "leg"}) {
+        ISkPaperdoll::Flags worldFlags{};
+        ISkPaperdoll::Colors worldColors{};
+        ISkPaperdoll::Flags viewFlags{};
+        ISkPaperdoll::Colors viewColors{};
+        ASSERT_TRUE(inWorld->GetComponentColors(part, worldFlags, worldColors)) << part;
+        ASSERT_TRUE(inView->GetComponentColors(part, viewFlags, viewColors)) << part;
+        EXPECT_EQ(viewColors, worldColors) << part;
+        EXPECT_EQ(viewFlags, worldFlags) << part;
+        EXPECT_EQ(viewColors[0], kSkin) << part;
+        EXPECT_EQ(viewColors[1], kHair) << part;
+    }
+    ISkPaperdoll::Flags flags{};
+    ISkPaperdoll::Colors colors{};
+    ASSERT_TRUE(inView->GetComponentColors("torso", flags, colors));
+    EXPECT_EQ(colors[2], kRed);
+    EXPECT_EQ(colors[3], kTrim);
+    EXPECT_EQ(Colors("torso"), std::pair(kRed, kTrim)) << "the view reads back the piece's colours";
+    EXPECT_EQ(Colors("head").first, kSkin);
+    EXPECT_EQ(Colors("hair").first, kHair);
     sprite.Wear({});
 }
 
