@@ -38,8 +38,20 @@ public:
             const std::int32_t choice = RecordOf<PG_Other_CtoL_DialogSelect>(request.bytes).value;
             ZoneState& state = m_zone.State();
             const std::vector<std::string>& options = state.dialogOptions;
-            // A dialog that the client dropped for another, or closed itself, needs no answer.
-            if (choice < 0 || static_cast<std::size_t>(choice) >= options.size())
+            // A question closed unanswered is closed here too; one that the client dropped for the next is already
+            // gone here, and a choice that was not offered answers nothing.
+            if (choice < 0) {
+                if (state.dialogsDropped > 0) {
+                    --state.dialogsDropped;
+                    return std::vector<ByteBuffer>{};
+                }
+                if (options.empty())
+                    return std::vector<ByteBuffer>{};
+                state.dialogOptions.clear();
+                state.dialogAnswer = nullptr;
+                return std::vector<ByteBuffer>{Only(PG_Other_LtoC_CloseDialog::kPGId)};
+            }
+            if (static_cast<std::size_t>(choice) >= options.size())
                 return std::vector<ByteBuffer>{};
             if (state.dialogAnswer) {
                 // The answer may ask the next question: it runs from its own copy.
@@ -47,10 +59,11 @@ public:
                 state.dialogOptions.clear();
                 return answer(choice);
             }
+            const std::string chosen = options[static_cast<std::size_t>(choice)];
+            state.dialogOptions.clear();
             return std::vector<ByteBuffer>{
                 Only(PG_Other_LtoC_CloseDialog::kPGId),
-                zone_packets::Say(ZoneScript::kElderGItemId, kElderName,
-                                  "You chose \"" + options[static_cast<std::size_t>(choice)] + "\".")};
+                zone_packets::Say(ZoneScript::kElderGItemId, kElderName, "You chose \"" + chosen + "\".")};
         });
     }
 
@@ -59,8 +72,7 @@ private:
                                    std::int32_t kind = kRequestDialog)
     {
         ZoneState& state = m_zone.State();
-        state.dialogOptions.assign(options.begin(), options.end());
-        state.dialogAnswer = nullptr;
+        state.AskDialog({options.begin(), options.end()});
         return zone_packets::ServerDialog(kind, text, state.dialogOptions);
     }
 };

@@ -165,10 +165,10 @@ private:
             {"The ferryman", "He waits for calm water, and he waits a long time."},
         };
         ZoneState& state = m_zone.State();
-        state.dialogOptions.clear();
+        std::vector<std::string> names;
         for (const Person& person : kFolk)
-            state.dialogOptions.emplace_back(person.name);
-        state.dialogAnswer = [this](std::int32_t choice) {
+            names.emplace_back(person.name);
+        state.AskDialog(std::move(names), [this](std::int32_t choice) {
             const ZoneUnit* scribe = m_zone.FindUnit(ZoneScript::kScribeGItemId);
             std::vector<ByteBuffer> replies{Only(PG_Other_LtoC_CloseDialog::kPGId)};
             if (!scribe || !Near(*scribe))
@@ -176,7 +176,7 @@ private:
             else
                 replies.push_back(ScribeSays(kFolk[static_cast<std::size_t>(choice)].words));
             return replies;
-        };
+        });
         return zone_packets::ServerDialog(kSpeakListDialog, "Whom would you hear of?", state.dialogOptions,
                                           "The meadow's folk");
     }

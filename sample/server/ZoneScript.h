@@ -20,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct PlayerStore;
@@ -897,6 +898,18 @@ struct ZoneState {
     /// place among them; without it, the Elder says which was chosen.
     std::vector<std::string> dialogOptions;
     std::function<std::vector<ByteBuffer>(std::int32_t choice)> dialogAnswer;
+    /// Questions asked over one still open: the client declines each that it drops with a choice of -1, which then
+    /// closes nothing.
+    int dialogsDropped = 0;
+    /// A new question with its answers; one still open is dropped for it.
+    void AskDialog(std::vector<std::string> options,
+                   std::function<std::vector<ByteBuffer>(std::int32_t choice)> answer = nullptr)
+    {
+        if (!dialogOptions.empty())
+            ++dialogsDropped;
+        dialogOptions = std::move(options);
+        dialogAnswer = std::move(answer);
+    }
     /// The scribe waits for a name for his guest book, and the names written in it.
     bool guestBookAsked = false;
     std::vector<std::string> guestBook;

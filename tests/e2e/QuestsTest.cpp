@@ -1000,6 +1000,8 @@ TEST_F(QuestsPlay, TheScribeAsksWhomToTellOfAndForANameForHisGuestBook)
     ASSERT_TRUE(ComesToShow("scribe-folk-listed", rowsShown(3))) << "the three of the meadow's folk again";
     ASSERT_TRUE(PressUntilHeard(kSpeakRowX, SpeakRowY(1), kDialogSelect, CountOf(kDialogSelect)));
     const std::vector<ByteBuffer> chosen = Sent(kDialogSelect);
+    // The server closed the declined list, so the new one is not declined over again before its choice.
+    ASSERT_EQ(chosen.size(), 2u) << "only the decline and the new choice";
     ASSERT_EQ(chosen.back().size(), 8u);
     EXPECT_EQ(WordOf(chosen.back(), 4), 0) << "Elder Maren, the first";
     EXPECT_TRUE(ComesToShow("scribe-folk-closed", [&](const ScreenDump& screen) { return !speakShown(screen); }))

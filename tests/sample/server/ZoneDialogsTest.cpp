@@ -48,4 +48,25 @@ TEST_F(ZoneDialogsTest, TheElderNamesTheAnswerThatWasChosen)
     EXPECT_EQ(Answer(1), "You chose \"Leave it\".");
 }
 
+TEST_F(ZoneDialogsTest, AQuestionClosedUnansweredIsClosedAndOneDroppedForTheNextClosesNothing)
+{
+    const auto decline = [this] { Send(Request(kSelect, 8, {{4, -1}})); };
+    // Closed unanswered: the server closes it with 855 of 4 bytes, and a late answer to it is not heard.
+    Say("!dialog", {{kShow, 1}});
+    decline();
+    AwaitPackets(kClose, 1);
+    ASSERT_EQ(received[kClose].back().size(), 4u);
+    EXPECT_EQ(WordAt(received[kClose].back(), 0), kClose);
+    EXPECT_TRUE(zone->State().dialogOptions.empty());
+    const std::size_t said = received[kSay].size();
+
+    // Asked over the open one: the client declines the dropped question, and the new one stays open for its answer.
+    Say("!pet", {{kShow, 2}});
+    Say("!ok", {{kShow, 3}});
+    decline();
+    EXPECT_EQ(Answer(0), "You chose \"Good\".");
+    EXPECT_EQ(received[kClose].size(), 2u) << "the dropped question closed the next";
+    EXPECT_EQ(received[kSay].size(), said + 3) << "two lines echoed and one answer";
+}
+
 } // namespace

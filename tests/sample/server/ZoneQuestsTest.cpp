@@ -228,8 +228,12 @@ TEST_F(ZoneQuestsTest, TheScribeAsksWhomToTellOfAndForANameForHisGuestBook)
     ASSERT_EQ(received[854].size(), 3u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(received[854][0].data()) + 4), "Elder Maren");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(received[875].back().data()) + 4), "The meadow's folk");
-    // A declined list needs no answer; a chosen person closes the list, and the scribe tells of her.
-    Send(Request(857, 8, {{4, -1}}));
+    // A declined list is closed with 855 and hears no late answer; asked again, a chosen person closes the list, and
+    // the scribe tells of her.
+    Ask(Request(857, 8, {{4, -1}}), 855);
+    EXPECT_TRUE(zone->State().dialogOptions.empty());
+    Ask(Request(565, 8, {{4, ZoneScript::kScribeGItemId}}), 568);
+    Ask(Request(567, 8, {{4, kFolkOption}}), 856);
     Ask(Request(857, 8, {{4, 0}}), 855);
     AwaitPackets(151);
     EXPECT_NE(std::string(reinterpret_cast<const char*>(received[151].back().data()) + 12), "");
