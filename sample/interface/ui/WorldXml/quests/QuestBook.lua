@@ -26,6 +26,12 @@ function QuestBookFrame_OnEvent(event)
   QuestBookFrame_Changed = true
 end
 
+-- Opened, the log draws what is now: the changes told while it was hidden are in that drawing.
+function QuestBookFrame_OnShow()
+  QuestBookFrame_Changed = false
+  QuestBookFrame_Update()
+end
+
 function QuestBookFrame_OnUpdate()
   if QuestBookFrame_Changed then
     QuestBookFrame_Changed = false
