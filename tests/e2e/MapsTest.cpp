@@ -430,6 +430,39 @@ TEST_F(MapsPlay, TheMapsTurnThroughTheWorldsChooseTheirIconsPingAndWalkWhereClic
         return std::hypot(player.x - goalX, player.z - goalZ) <
                std::hypot(arrival.x - goalX, arrival.z - goalZ) - 120.0f;
     })) << "the player walks towards the clicked place";
+
+    // A right click marks a place away from everything else on the map with a red mark, which stays put while the
+    // player walks, and "Clear marks" takes it away.
+    const int markX = ViewX(arrival.x - 900.0f);
+    const int markY = ViewY(arrival.z + 900.0f);
+    const auto markPixels = [&](const ScreenDump& screen) {
+        int red = 0;
+        for (int y = markY - 8; y <= markY + 8; ++y)
+            for (int x = markX - 8; x <= markX + 8; ++x) {
+                const std::uint32_t rgb =
+                    screen.At(static_cast<std::uint32_t>(kLeft + x), static_cast<std::uint32_t>(kTop + y));
+                const int r = static_cast<int>(rgb >> 16 & 0xFF);
+                const int g = static_cast<int>(rgb >> 8 & 0xFF);
+                const int b = static_cast<int>(rgb & 0xFF);
+                red += r > 90 && r > g + 50 && r > b + 50;
+            }
+        return red;
+    };
+    const auto bare = WaitForScreen("world-map-unmarked", [](const ScreenDump&) { return true; });
+    ASSERT_TRUE(bare);
+    ASSERT_LT(markPixels(*bare), 5) << "nothing red there before the mark";
+    display.MoveMouse(kLeft + markX, kTop + markY);
+    platform::SleepMs(250);
+    ASSERT_TRUE(display.Click(kLeft + markX, kTop + markY, 3));
+    const auto marked =
+        WaitForScreen("world-map-marked", [&](const ScreenDump& screen) { return markPixels(screen) > 30; });
+    ASSERT_TRUE(marked) << "the red mark at the right-clicked place";
+    KeepPicture("world-map-marked");
+    constexpr int kClearMarksX = kPanelLeft + 394 + 48;
+    constexpr int kClearMarksY = 60 + 437 + 11;
+    Press(kClearMarksX, kClearMarksY);
+    ASSERT_TRUE(WaitForScreen("world-map-cleared", [&](const ScreenDump& screen) { return markPixels(screen) < 5; }))
+        << "the mark cleared";
     ASSERT_TRUE(display.Key("m"));
 }
 

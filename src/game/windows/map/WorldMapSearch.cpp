@@ -288,6 +288,16 @@ int LuaWorldMapAddIcon(lua_State* lua)
     return 0;
 }
 
+/// The world's file and the place in the world's units that ratios across a map name; nothing for a map without a row.
+int LuaWorldMapGetWorldPoint(lua_State* lua)
+{
+    WorldPoint world;
+    if (!Func_TransformCoordinate_MapToWorld({IntArg(lua, 1), FloatArg(lua, 2), FloatArg(lua, 3)}, world))
+        return 0;
+    lua_pushlstring(lua, world.worldName.data(), world.worldName.size());
+    return 1 + questwin::PushNumbers(lua, {world.x, world.z});
+}
+
 int LuaWorldMapClearIcon(lua_State*)
 {
     if (Window())
@@ -343,6 +353,7 @@ constexpr luaL_Reg kFunctions[] = {
     {"GetZoneLocalName", LuaGetZoneLocalName},
     {"WorldMap_AddIcon", LuaWorldMapAddIcon},
     {"WorldMap_ClearIcon", LuaWorldMapClearIcon},
+    {"WorldMap_GetWorldPoint", LuaWorldMapGetWorldPoint},
     {"GetIconTextureRect", LuaGetIconTextureRect},
     {"WorldMap_AutoMove", LuaWorldMapAutoMove},
     {"WorldMap_AutoMoveByNpcID", LuaWorldMapAutoMoveByNpcID},

@@ -203,16 +203,25 @@ local function CursorOn(view)
   return h, v
 end
 
--- A click walks the player to the place; with Shift it pings the place for the party to see.
+-- The colour and the icon of a mark that the player puts on the map.
+local MARK_KIND = 5
+
+-- A click walks the player to the place; with Shift it pings the place for the party to see. A right click marks
+-- the place, and "Clear marks" takes the marks away.
 function WorldMap_OnViewClick(view, key)
-  if key ~= "LBUTTON" then
+  if key ~= "LBUTTON" and key ~= "RBUTTON" then
     return
   end
   local h, v = CursorOn(view)
   if not h then
     return
   end
-  if IsShiftKeyDown() then
+  if key == "RBUTTON" then
+    local world, x, z = WorldMap_GetWorldPoint(WorldMap_ShownId, h, v)
+    if world then
+      WorldMap_AddIcon(world, x, z, 1, 0.3, 0.3, MARK_KIND)
+    end
+  elseif IsShiftKeyDown() then
     SetWorldMapPingPosition(WorldMap_ShownId, h, v)
   else
     WorldMap_AutoMove(WorldMap_ShownId, h, v)
