@@ -175,7 +175,7 @@ public:
         m_zone.On(PG_Guild_CtoL_DelNewGuild::kPGId, [this](const GamePacket&) { return Withdraw(); });
         m_zone.On(PG_Guild_CtoL_NewGuildInviteResult::kPGId, [this](const GamePacket& request) {
             const auto answer = RecordOf<PG_Guild_CtoL_NewGuildInviteResult>(request.bytes);
-            return OnSigned(answer.GuildID, answer.Accept != 0);
+            return OnSigned(answer.GuildID, answer.InviterDBID, answer.Accept != 0);
         });
         m_zone.OnWord("!petition", [this](std::string_view) { return AskPlayerToSign(); });
         m_zone.OnWord("!auction", [this](std::string_view) { return OpenAuction(); });
@@ -733,21 +733,37 @@ private:
         return RecordBytes(info);
     }
 
-    std::vector<ByteBuffer> PetitionMembers() const
+    std::vector<ByteBuffer> PetitionMembers() const { return PetitionMembers(m_zone.State()); }
+
+    /// The founder's petition: the founder, then those who signed it.
+    static std::vector<ByteBuffer> PetitionMembers(const ZoneState& state)
     {
-        const ZoneState& state = m_zone.State();
         std::vector<Listed> members{{state.player.name, state.currentKey, 0}};
         for (const std::string& signer : state.guild.signers)
             members.push_back({signer, signer == "Alda" ? ZoneScript::kAldaDbid : 0, 1});
         return Roster(kPetitionGuildId, members);
     }
 
-    /// The founder asks a player to sign: Alda, who is here and in no petition, signs at once.
+    /// The founder asks a player to sign: Alda, who is here and in no petition, signs at once; the other player, when
+    /// of no guild and on no petition, is asked, and the founder hears the answer.
     std::vector<ByteBuffer> AskToSign(const std::string& name)
     {
         ZoneState& state = m_zone.State();
         if (state.guild.petitionId == 0 || name.empty())
             return {};
+        if (ZoneScript* peer = m_zone.PeerInWorld(); peer && peer->State().player.name == name) {
+            ZoneState& theirs = peer->State();
+            if (IsGuildMember(theirs) || theirs.guild.petitionId != 0 || !theirs.options.social ||
+                std::ranges::find(state.guild.signers, name) != state.guild.signers.end())
+                return {NameAnswer<PG_Guild_LtoC_NewGuildInviteResult>(name, kInviteHasGuild)};
+            theirs.guild.petitionAskedBy = state.currentKey;
+            auto invite = NewRecord<PG_Guild_LtoC_NewGuildInvite>();
+            WriteName(invite.InviterName, state.player.name);
+            invite.InviterDBID = state.currentKey;
+            invite.GuildID = kPetitionGuildId;
+            peer->SendZone(RecordBytes(invite));
+            return {};
+        }
         const bool signs = name == "Alda" && std::ranges::find(state.guild.signers, name) == state.guild.signers.end();
         if (!signs) {
             const std::int32_t result = name == "Alda" || name == state.player.name ? kInviteHasGuild : kInviteNotFound;
@@ -808,9 +824,11 @@ private:
     }
 
     /// The player signs Brann's petition, or not; one who belongs to a guild cannot.
-    std::vector<ByteBuffer> OnSigned(std::int32_t guildId, bool accept)
+    std::vector<ByteBuffer> OnSigned(std::int32_t guildId, std::int32_t inviterDBID, bool accept)
     {
         ZoneState& state = m_zone.State();
+        if (guildId == kPetitionGuildId)
+            return OnPeerPetitionAnswer(inviterDBID, accept);
         if (guildId != kBrannPetitionId || !state.guild.askedToSign || !m_zone.FindUnit(ZoneScript::kBrannGItemId))
             return {};
         state.guild.askedToSign = false;
@@ -823,6 +841,35 @@ private:
             return {says("You belong to a guild already: your name cannot go on my petition.")};
         return {NameAnswer<PG_Guild_LtoC_NewGuildMemberJoin>(state.player.name, kBrannPetitionId),
                 says("My thanks! Two more names and the Young Oaks are a guild.")};
+    }
+
+    /// The player answers the other player's request to sign its petition, once: a signature stands on the founder's
+    /// roster and both hear of it; a refusal is told to the founder.
+    std::vector<ByteBuffer> OnPeerPetitionAnswer(std::int32_t inviterDBID, bool accept)
+    {
+        ZoneState& state = m_zone.State();
+        ZoneScript* founder = m_zone.PeerInWorld();
+        if (state.guild.petitionAskedBy == 0 || state.guild.petitionAskedBy != inviterDBID || !founder ||
+            founder->State().currentKey != inviterDBID || founder->State().guild.petitionId != kPetitionGuildId)
+            return {};
+        state.guild.petitionAskedBy = 0;
+        const std::string& name = state.player.name;
+        ZoneGuildAffairs& petition = founder->State().guild;
+        if (!accept) {
+            founder->SendZone(NameAnswer<PG_Guild_LtoC_NewGuildInviteResult>(name, kInviteDeclined));
+            return {};
+        }
+        if (IsGuildMember(state) || state.guild.petitionId != 0 ||
+            std::ranges::find(petition.signers, name) != petition.signers.end()) {
+            founder->SendZone(NameAnswer<PG_Guild_LtoC_NewGuildInviteResult>(name, kInviteHasGuild));
+            return {};
+        }
+        petition.signers.push_back(name);
+        founder->SendZone(NameAnswer<PG_Guild_LtoC_NewGuildInviteResult>(name, 0));
+        founder->SendZone(NameAnswer<PG_Guild_LtoC_NewGuildMemberJoin>(name, kPetitionGuildId));
+        for (const ByteBuffer& listed : PetitionMembers(founder->State()))
+            founder->SendZone(listed);
+        return {NameAnswer<PG_Guild_LtoC_NewGuildMemberJoin>(name, kPetitionGuildId)};
     }
 
     // ---- the fight auction ----

@@ -783,6 +783,8 @@ struct ZoneGuildAffairs {
     std::vector<std::string> signers;
     /// Brann's petition, once the player was asked to sign it.
     bool askedToSign = false;
+    /// The key of the other player whose petition the player was asked to sign, until the answer.
+    std::int32_t petitionAskedBy = 0;
     /// The fight auction for the lake's crystal, while it runs: the price bid last and whether it is the player's.
     bool auctionOpen = false;
     std::int32_t auctionPrice = 0;

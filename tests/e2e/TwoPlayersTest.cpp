@@ -5,6 +5,7 @@
 #include "game/packets/housing/GuildHousesPackets.h"
 #include "game/packets/social/ChannelPackets.h"
 #include "game/packets/social/FriendListPackets.h"
+#include "game/packets/social/GuildPackets.h"
 #include "game/packets/social/PartyPackets.h"
 #include "game/packets/social/TalkPackets.h"
 #include "game/packets/world/MovePackets.h"
@@ -231,12 +232,13 @@ protected:
 
     /// Aria enters the world on the test's display and Wren on his, each zone told of the other, until each stands
     /// in the other's view.
-    void BothInTheWorld(bool looks = false)
+    void BothInTheWorld(bool looks = false, bool ariaGuildless = false)
     {
         sample::ZoneOptions options;
         options.characters = {"Aria"};
         options.social = true;
         options.character = looks;
+        options.guildless = ariaGuildless;
         EnterWorld(std::move(options));
         {
             const std::lock_guard lock(serverLock);
@@ -1315,6 +1317,60 @@ TEST_F(TwoPlayers, AriasPartyWithWrenBecomesARaidOnBothScreens)
     EXPECT_GT(PlacePixels(*wrenRaid, 1, kWarriorNameColor, 30, 60), 15) << "Aria first";
     EXPECT_GT(PlacePixels(*wrenRaid, 2, kMageNameColor, 40, 60), 8) << "Wren second";
     KeepBothPictures("two-players-raid");
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+    EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
+}
+
+/// Aria, of no guild, founds a petition guild and asks Wren to sign it from her roster: his screen asks, he signs,
+/// and her roster counts him while his chat says that he signed.
+TEST_F(TwoPlayers, WrenSignsAriasPetition)
+{
+    ASSERT_NO_FATAL_FAILURE(BothInTheWorld(false, true));
+    ASSERT_TRUE(SayUntilSent("/newguildcreate Riverguard", PG_Guild_CtoL_CreateNewGuild::kPGId)) << Log();
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        return zone->State().guild.petitionId != 0;
+    })) << "the Riverguard, a petition";
+    display.MoveMouse(kLeft + 700, kTop + 150);
+    ASSERT_TRUE(display.Key("g"));
+    ASSERT_TRUE(WaitForScreen("aria-petition",
+                              [](const ScreenDump& screen) { return GuildRowPixels(screen, 0, kOnlineColor) > 30; }))
+        << "Aria alone on her petition" << Log();
+
+    // Her roster's box asks Wren to sign: the request goes to her zone, and Wren's screen asks him.
+    TypeInto(kGuildLeft + 12 + 74, kGuildRowTop - 38 + 154 + 11, "Wren");
+    ASSERT_TRUE(
+        PressUntilHeard(kGuildLeft + 164 + 42, kGuildRowTop - 38 + 154 + 11, PG_Guild_CtoL_NewGuildInvite::kPGId, 0))
+        << Log();
+    const auto asked = SentTo(*server, PG_Guild_CtoL_NewGuildInvite::kPGId);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].serverId, ZoneScript::kZoneServerId);
+    EXPECT_EQ(NameAt(asked[0].bytes, 4), "Wren");
+    const auto askedShown = [](const ScreenDump& screen) {
+        return CountIn(screen, 512 - 160, 384 - 160 - 54, 512 + 160, 384 - 160 + 54, kPanelColor, 12) > 15000;
+    };
+    const auto wrenAsked = WaitForSecondScreen("wren-asked-to-sign", askedShown);
+    ASSERT_TRUE(wrenAsked) << "the request on Wren's screen" << SecondLog();
+
+    // He signs: his answer names Aria's key and her petition, and her roster counts him after her.
+    ASSERT_TRUE(SecondPressUntilHeard(kAcceptX, kAcceptY, PG_Guild_CtoL_NewGuildInviteResult::kPGId, 0)) << SecondLog();
+    const auto signedIt = SentTo(*secondServer, PG_Guild_CtoL_NewGuildInviteResult::kPGId);
+    ASSERT_EQ(signedIt.size(), 1u);
+    EXPECT_EQ(signedIt[0].serverId, ZoneScript::kZoneServerId);
+    EXPECT_EQ(signedIt[0].bytes, ByteBuffer({0x7E, 0x05, 0, 0, 101, 0, 0, 0, 30, 0, 0, 0, 1, 0, 0, 0}))
+        << "Aria's key, her petition and yes";
+    const auto counted = WaitForScreen(
+        "aria-petition-signed", [](const ScreenDump& screen) { return GuildRowPixels(screen, 1, kOnlineColor) > 30; });
+    ASSERT_TRUE(counted) << "Wren on Aria's petition" << Log();
+    const auto wrenTold = WaitForSecondScreen(
+        "wren-signed", [&](const ScreenDump& screen) { return !askedShown(screen) && ToldSince(*wrenAsked, screen); });
+    ASSERT_TRUE(wrenTold) << "Wren's chat says that he signed" << SecondLog();
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(zone->State().guild.signers, std::vector<std::string>{"Wren"});
+        EXPECT_EQ(secondZone->State().guild.petitionAskedBy, 0) << "answered once";
+    }
+    KeepBothPictures("two-players-petition");
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
     EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
 }
