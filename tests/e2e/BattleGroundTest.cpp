@@ -16,9 +16,9 @@ using namespace e2e;
 
 // Where the sample's world interface lays out the battleground: its panel at the top in the middle, 260 wide, with
 // the queue's button below its status and the scores and the way out at its foot; the dialog that offers to enter
-// above the middle; the score window below it, its rows 26 apart from 60 below its top.
+// above the middle; the score window below it, clear of the chat log, its rows 23 apart from 52 below its top.
 constexpr int kPanelLeft = 512 - 130;
-constexpr int kPanelTop = 80;
+constexpr int kPanelTop = 90;
 constexpr int kJoinX = 512;
 constexpr int kJoinY = kPanelTop + 68 + 15;
 constexpr int kScoresX = kPanelLeft + 16 + 55;
@@ -35,11 +35,15 @@ constexpr int kEnterX = 512 - 170 + 20 + 65;
 constexpr int kLaterX = 512 + 170 - 20 - 65;
 constexpr int kEnterY = 384 - 70 - 54 + 58 + 15;
 constexpr int kScoreLeft = 512 - 190;
-constexpr int kScoreTop = 384 + 40 - 125;
+constexpr int kScoreTop = 338;
+/// The chat log's top edge and right side, below the score window's left part.
+constexpr int kChatTop = 768 - 52 - 180;
+constexpr int kChatRight = 16 + 440;
+constexpr std::uint32_t kEdgeColor = sample::interface::ui_colors::kEdge & 0xFFFFFF;
 constexpr int kKillsHeadX = kScoreLeft + 206 + 35;
-constexpr int kHeadY = kScoreTop + 32 + 11;
+constexpr int kHeadY = kScoreTop + 28 + 11;
 /// The score window's tabs below its rows: all fighters, team 1, team 2.
-constexpr int kTabY = kScoreTop + 194 + 12;
+constexpr int kTabY = kScoreTop + 168 + 11;
 constexpr int kTabAllX = kScoreLeft + 12 + 56;
 constexpr int kTabTwoX = kScoreLeft + 380 - 12 - 56;
 constexpr std::uint32_t kOwnRowColor = 0xFFD700;
@@ -134,14 +138,14 @@ int Changed(const ScreenDump& before, const ScreenDump& after, int left, int top
 
 int ScoreWindowPixels(const ScreenDump& screen)
 {
-    return CountIn(screen, kScoreLeft, kScoreTop, kScoreLeft + 380, kScoreTop + 220, kPanelColor, 12);
+    return CountIn(screen, kScoreLeft, kScoreTop, kScoreLeft + 380, kScoreTop + 194, kPanelColor, 12);
 }
 
 /// The text of a colour in a row of the score window, counted from 0.
 int ScoreRowPixels(const ScreenDump& screen, int row, std::uint32_t rgb)
 {
-    const int top = kScoreTop + 60 + row * 26;
-    return CountIn(screen, kScoreLeft + 12, top, kScoreLeft + 368, top + 24, rgb, 30);
+    const int top = kScoreTop + 52 + row * 23;
+    return CountIn(screen, kScoreLeft + 12, top, kScoreLeft + 368, top + 21, rgb, 30);
 }
 
 /// The first party member's name, at the top left of its frame below the player's, in its class's colour: Alda's is a
@@ -366,7 +370,7 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     ASSERT_TRUE(ComesToShow("lake-warning-gone", [&](const ScreenDump& screen) { return warningText(screen) < 10; }))
         << "the warning goes";
     const auto byName = [](const ScreenDump& screen) {
-        return ScoreWindowPixels(screen) > 40000 && OwnRow(screen) == 1;
+        return ScoreWindowPixels(screen) > 30000 && OwnRow(screen) == 1;
     };
     std::optional<ScreenDump> listed;
     for (int attempt = 0; attempt < 6 && !(listed && byName(*listed)); ++attempt) {
@@ -380,8 +384,16 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     EXPECT_GT(ScoreRowPixels(*listed, 3, kFoeColor), 30) << "Corvin of the other team";
     EXPECT_LT(ScoreRowPixels(*listed, 0, kFoeColor), 5) << "Alda is no foe";
     // Beside each name its class: Alda's row has her "Mage" in the class column.
-    EXPECT_GT(CountIn(*listed, kScoreLeft + 150, kScoreTop + 60, kScoreLeft + 212, kScoreTop + 84, kFriendColor, 30), 6)
+    EXPECT_GT(CountIn(*listed, kScoreLeft + 150, kScoreTop + 52, kScoreLeft + 212, kScoreTop + 73, kFriendColor, 30), 6)
         << "Alda's class";
+    // The panel sits below the encounter's window, the score window between the panel and the chat log: each one's
+    // top edge stays in sight.
+    const auto edgeShown = [&](int left, int top, int right) {
+        return CountIn(*listed, left, top, right, top + 2, kEdgeColor, 24) > (right - left);
+    };
+    EXPECT_TRUE(edgeShown(kPanelLeft + 8, kPanelTop, kPanelLeft + 252)) << "the panel's edge";
+    EXPECT_TRUE(edgeShown(kScoreLeft + 8, kScoreTop, kScoreLeft + 372)) << "the score window's edge";
+    EXPECT_TRUE(edgeShown(kScoreLeft + 8, kChatTop, kChatRight - 8)) << "the chat log's edge below the scores";
     KeepPicture("battleground-scores");
     Press(kKillsHeadX, kHeadY);
     const auto sorted = WaitForScreen("by-kills", [](const ScreenDump& screen) { return OwnRow(screen) == 0; });
@@ -402,17 +414,17 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     Press(kTabAllX, kTabY);
     ASSERT_TRUE(ComesToShow("all-again", [](const ScreenDump& screen) { return OwnRow(screen) == 0; }));
 
-    // "!bg end" ends the battle: the window stays up and names the winner below the rows.
+    // "!bg end" ends the battle: the window stays up and names the winner beside its title.
     const int winnerBefore =
-        CountIn(*sorted, kScoreLeft, kScoreTop + 220, kScoreLeft + 380, kScoreTop + 250, 0xFFD94D, 40);
+        CountIn(*sorted, kScoreLeft + 200, kScoreTop + 2, kScoreLeft + 380, kScoreTop + 26, 0xFFD94D, 40);
     const int statusBefore = TextAround(*sorted, 512, kStatusY, 125, 8);
     SayUntilHeard("!bg end");
     const auto ended = WaitForScreen("ended", [&](const ScreenDump& screen) {
-        return CountIn(screen, kScoreLeft, kScoreTop + 220, kScoreLeft + 380, kScoreTop + 250, 0xFFD94D, 40) >
+        return CountIn(screen, kScoreLeft + 200, kScoreTop + 2, kScoreLeft + 380, kScoreTop + 26, 0xFFD94D, 40) >
                winnerBefore + 10;
     });
     ASSERT_TRUE(ended);
-    EXPECT_GT(CountIn(*ended, kScoreLeft, kScoreTop + 220, kScoreLeft + 380, kScoreTop + 250, 0xFFD94D, 40),
+    EXPECT_GT(CountIn(*ended, kScoreLeft + 200, kScoreTop + 2, kScoreLeft + 380, kScoreTop + 26, 0xFFD94D, 40),
               winnerBefore + 10)
         << "the winner's line";
     // The panel no longer says that the battle goes on: its status line grows into the news of its end.
