@@ -232,6 +232,8 @@ void NetCli_MoveChild::AddToPartition(const PG_Move_LtoC_AddToPartition& packet)
         sprite->SetNameTitleVisible(game->GetNPCTitleVisible());
         sprite->SetTitleText(database->GetStringOrKey(record->NPC.TitleName.View()).c_str());
         sprite->SetPlayerFlag(Bit(spawn.modeBits, SpawnMode::kPlayerFlag));
+        // An elite monster would ring the warning bell here (CGameMain::RingBossBell), but no object record carries
+        // a mark that makes a monster elite, so nothing rings it.
         break;
     case ObjectKind::Item:
         shadowMode = kShadowMode_None;
