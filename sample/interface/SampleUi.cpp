@@ -378,6 +378,7 @@ void AddSampleUiArt(PackageWriter& package)
     add("button", Shaded(c::kButton, 8, 16));
     add("buttonlit", Shaded(c::kButtonLit, 8, 16));
     add("buttonpushed", Shaded(c::kButtonPushed, 8, 16));
+    add("buttondisabled", Shaded(c::kButtonDisabled, 8, 16));
     add("field", Solid(c::kField));
     add("row", Solid(c::kRow));
     add("rowlit", Solid(c::kRowLit));

@@ -27,6 +27,8 @@ inline constexpr platform::gfx::Color kEdge = 0xFFC09A48;
 inline constexpr platform::gfx::Color kButton = 0xFF3A5680;
 inline constexpr platform::gfx::Color kButtonLit = 0xFF4E72A8;
 inline constexpr platform::gfx::Color kButtonPushed = 0xFF2A3E5E;
+/// A button that takes no clicks: its frame greyed and darker, still set apart from the window's ground.
+inline constexpr platform::gfx::Color kButtonDisabled = 0xFF3A3C42;
 inline constexpr platform::gfx::Color kField = 0xFF0A0E16;
 inline constexpr platform::gfx::Color kRow = 0xC0202A3A;
 inline constexpr platform::gfx::Color kRowLit = 0xD0304058;

@@ -1288,14 +1288,18 @@ TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOth
         !missing.empty())
         GTEST_SKIP() << "Not there yet: the friend's card (" << missing << ").";
 
-    // "!banner": the shop's announcement shows across the top of the view, saying where it comes from in green.
+    // "!banner": the shop's announcement shows across the top of the view, saying where it comes from in green. It
+    // stops short of the "New notices" button beside the minimap, whose frame stays in sight from end to end.
     SayUntilHeard("!banner");
     const auto banner = WaitForScreen("banner", [](const ScreenDump& screen) {
-        return CountIn(screen, 262, 146, 762, 168, kOnlineColor, 40) > 20 &&
-               CountIn(screen, 262, 146, 762, 168, kTextColor, 40) > 60;
+        return CountIn(screen, 292, 146, 732, 168, kOnlineColor, 40) > 20 &&
+               CountIn(screen, 292, 146, 732, 168, kTextColor, 40) > 60;
     });
-    ASSERT_TRUE(banner && CountIn(*banner, 262, 146, 762, 168, kOnlineColor, 40) > 20) << "the banner" << Log();
-    EXPECT_GT(CountIn(*banner, 262, 146, 762, 168, kPanelColor, 12), 6000) << "on its panel";
+    ASSERT_TRUE(banner && CountIn(*banner, 292, 146, 732, 168, kOnlineColor, 40) > 20) << "the banner" << Log();
+    EXPECT_GT(CountIn(*banner, 292, 146, 732, 168, kPanelColor, 12), 6000) << "on its panel";
+    constexpr std::uint32_t kButtonColor = sample::interface::ui_colors::kButton & 0xFFFFFF;
+    EXPECT_GT(CountIn(*banner, 744, 152, 764, 172, kButtonColor, 60), 250) << "the notices' button's left end";
+    EXPECT_GT(CountIn(*banner, 830, 152, 850, 172, kButtonColor, 60), 250) << "its right end";
     KeepPicture("banner");
 
     display.MoveMouse(kLeft + 512, kTop + 600);
@@ -1508,7 +1512,7 @@ TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOth
     // T opens the party board on its parties: Brann's post. Join asks him through the chat server, and he turns the
     // player down.
     constexpr int kBoardLeft = 512 - 210;
-    constexpr int kBoardTop = 200;
+    constexpr int kBoardTop = 190;
     const auto boardRow = [](const ScreenDump& screen, int row, std::uint32_t rgb) {
         const int top = kBoardTop + 64 + row * 40;
         return CountIn(screen, kBoardLeft + 12, top, kBoardLeft + 408, top + 36, rgb, 30);
@@ -1523,6 +1527,18 @@ TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOth
                boardRow(screen, 0, kTextColor) > 30 && boardRow(screen, 1, kTextColor) < 5;
     });
     ASSERT_TRUE(parties && boardRow(*parties, 0, kTextColor) > 30) << "Brann's post alone" << Log();
+    // Nothing is chosen and the player has no post: Join, Members and Take mine down take no clicks, and show their
+    // frames dimmed, not the window's ground. The board ends above the chat log, whose edge stays in sight.
+    constexpr std::uint32_t kDisabledColor = sample::interface::ui_colors::kButtonDisabled & 0xFFFFFF;
+    for (const auto& [left, width] : {std::pair(12, 80), std::pair(98, 90), std::pair(288, 120)})
+        EXPECT_GT(CountIn(*parties, kBoardLeft + left, kBoardTop + 246, kBoardLeft + left + width, kBoardTop + 270,
+                          kDisabledColor, 24),
+                  width * 24 / 2)
+            << "the dimmed frame of the button at " << left;
+    EXPECT_GT(CountIn(*parties, kBoardLeft + 8, 768 - 52 - 180, 16 + 440 - 8, 768 - 52 - 178,
+                      sample::interface::ui_colors::kEdge & 0xFFFFFF, 24),
+              (16 + 440 - 8) - (kBoardLeft + 8))
+        << "the chat log's edge below the board";
     KeepPicture("party-board");
 
     // The Class button goes through the game's classes, its name changing each time: the warriors keep Brann's post,
