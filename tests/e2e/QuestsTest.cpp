@@ -546,7 +546,9 @@ TEST_F(QuestDebugPlay, TheDailyHuntIsCountedLinkedAndLookedIntoFromTheLog)
         return In(screen, kBookDaily, kDailyColor) > 30;
     })) << "the log open before the hand-in";
     ASSERT_TRUE(RightClickAheadUntil(kNpcAttention, CountOf(kNpcAttention)));
-    ASSERT_TRUE(ClickUntilShown(kSpeakRowX, SpeakRowY(1), "daily-hand-in", [](const ScreenDump& screen) {
+    // With the log open, her speak frame opens beside it, the log's width and a gap to the right.
+    constexpr int kBesideLog = 300 + 8;
+    ASSERT_TRUE(ClickUntilShown(kSpeakRowX + kBesideLog, SpeakRowY(1), "daily-hand-in", [](const ScreenDump& screen) {
         return DetailShown(screen) && DetailButtonShown(screen);
     })) << "the daily to hand in";
     const ByteBuffer complete = PressDetailButtonFor(kCompleteQuest);
