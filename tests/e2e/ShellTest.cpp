@@ -23,7 +23,7 @@ constexpr int kSecondRowTopY = 768 - 12 - 66 + 16;
 // The target's frame beside the player's, and the focus's frame above the action bars.
 constexpr int kTargetFrameX = 268 + 118;
 constexpr int kTargetFrameY = 16 + 20;
-constexpr Box kFocusFrame{472, 768 - 70 - 66, 472 + 236, 768 - 70};
+constexpr Box kFocusFrame{516, 768 - 70 - 66, 516 + 236, 768 - 70};
 
 bool Asks(const ScreenDump& screen)
 {

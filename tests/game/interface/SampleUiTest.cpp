@@ -876,10 +876,14 @@ TEST_F(SampleUi, TheFocusFrameCoversNoBarAndOverTheBareActionBarNoWindow)
 {
     LoadWorld();
     Event("PLAYER_ENTERING_WORLD");
-    const std::vector<std::string> others = {
-        "PlayerFrame",       "TargetFrame",          "TargetBuff1",      "MinimapFrame",    "MainActionBar",
-        "CharacterFrame",    "QuestBookFrame",       "QuestDetailFrame", "SkillBookFrame",  "AuctionFrame",
-        "TargetThreatFrame", "PublicEncounterFrame", "QuestTrackFrame",  "CastingBarFrame", "ChatFrame1"};
+    const std::vector<std::string> others = {"PlayerFrame",          "TargetFrame",
+                                             "TargetBuff1",          "MinimapFrame",
+                                             "MainActionBar",        "ActionBarOptionsButton",
+                                             "CharacterFrame",       "QuestBookFrame",
+                                             "QuestDetailFrame",     "SkillBookFrame",
+                                             "AuctionFrame",         "TargetThreatFrame",
+                                             "PublicEncounterFrame", "QuestTrackFrame",
+                                             "CastingBarFrame",      "ChatFrame1"};
     // The small bars over the action bar, none of them, each row of them, and all.
     const std::vector<std::vector<std::string>> barSets = {
         {}, {"ImplementActionBar"}, {"PetActionBar"}, {"ExtraActionBar"}, {"ImplementActionBar", "ExtraActionBar"}};
@@ -899,7 +903,8 @@ TEST_F(SampleUi, TheFocusFrameCoversNoBarAndOverTheBareActionBarNoWindow)
         for (const std::string& name : shown) {
             // With small bars up, the focus rises over them to where the tallest windows end: there it keeps clear
             // of the bars alone.
-            if (!bars.empty() && std::ranges::find(bars, name) == bars.end() && name != "MainActionBar")
+            if (!bars.empty() && std::ranges::find(bars, name) == bars.end() && name != "MainActionBar" &&
+                name != "ActionBarOptionsButton")
                 continue;
             const Picture::Box box = BoxOf(name);
             const bool apart = box.right <= focus.left || focus.right <= box.left || box.bottom <= focus.top ||

@@ -168,6 +168,9 @@ function UnitFrames_Refresh()
   end
 end
 
+-- How far right of the action bar's left edge the focus's frame starts: clear of the bar's options button.
+FOCUS_FRAME_INSET = 44
+
 -- The focus's frame stands just above the action bar, or above the row of the implement's and the pet's bars, or
 -- above the extra bar over them, whichever of those show: no bar covers it, and the windows that open at the top
 -- left end above it.
@@ -180,7 +183,7 @@ function FocusFrame_Place()
     rise = 116
   end
   FocusFrame:ClearAllAnchors()
-  FocusFrame:SetAnchor("BOTTOMLEFT", "TOPLEFT", MainActionBar, 0, -rise)
+  FocusFrame:SetAnchor("BOTTOMLEFT", "TOPLEFT", MainActionBar, FOCUS_FRAME_INSET, -rise)
 end
 
 -- Whether the player seeks a party, as the player's frame shows it; told by the client when it changes.
