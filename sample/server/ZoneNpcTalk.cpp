@@ -184,7 +184,9 @@ private:
     /// A question that asks for a line: the name to write into the guest book.
     std::vector<ByteBuffer> AskForName()
     {
-        m_zone.State().guestBookAsked = true;
+        ZoneState& state = m_zone.State();
+        state.DropOpenQuestion();
+        state.guestBookAsked = true;
         return zone_packets::ServerDialog(kInputDialog, "Write your name in the meadow's guest book.",
                                           {"Sign", "Not now"});
     }

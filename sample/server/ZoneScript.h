@@ -903,12 +903,21 @@ struct ZoneState {
     /// Questions asked over one still open: the client declines each that it drops with a choice of -1, which then
     /// closes nothing.
     int dialogsDropped = 0;
+    /// A new question opens: one still open, a list or the guest book's line, is dropped for it, and the client
+    /// declines that one with -1.
+    void DropOpenQuestion()
+    {
+        if (!dialogOptions.empty() || guestBookAsked)
+            ++dialogsDropped;
+        dialogOptions.clear();
+        dialogAnswer = nullptr;
+        guestBookAsked = false;
+    }
     /// A new question with its answers; one still open is dropped for it.
     void AskDialog(std::vector<std::string> options,
                    std::function<std::vector<ByteBuffer>(std::int32_t choice)> answer = nullptr)
     {
-        if (!dialogOptions.empty())
-            ++dialogsDropped;
+        DropOpenQuestion();
         dialogOptions = std::move(options);
         dialogAnswer = std::move(answer);
     }

@@ -259,6 +259,38 @@ TEST_F(ZoneQuestsTest, TheScribeAsksWhomToTellOfAndForANameForHisGuestBook)
     EXPECT_EQ(zone->State().guestBook.size(), 1u);
 }
 
+TEST_F(ZoneQuestsTest, TheGuestBookAskedOverAnOpenListOrAListOverItDropsTheOpenOneAndNotTheNew)
+{
+    constexpr std::int32_t kFolkOption = 7;
+    constexpr std::int32_t kGuestBookOption = 8;
+    constexpr std::int32_t kAria = 'A' | 'r' << 8 | 'i' << 16 | 'a' << 24;
+    StandBy(ZoneScript::kScribeGItemId);
+    // The guest book over the list of folk: the client declines the list it drops, which leaves the book's line
+    // open, and the name is written.
+    Ask(Request(565, 8, {{4, ZoneScript::kScribeGItemId}}), 568);
+    Ask(Request(567, 8, {{4, kFolkOption}}), 856);
+    Ask(Request(565, 8, {{4, ZoneScript::kScribeGItemId}}), 568);
+    Ask(Request(567, 8, {{4, kGuestBookOption}}), 856);
+    const std::size_t closes = received[855].size();
+    Send(Request(857, 8, {{4, -1}}));
+    Ask(Request(891, 268, {{4, 0}, {8, kAria}, {264, 1}}), 855);
+    EXPECT_EQ(received[855].size(), closes + 1) << "the dropped list closed the book's line";
+    EXPECT_EQ(zone->State().guestBook, std::vector<std::string>{"Aria"});
+
+    // The list over the book's line: the line that the client drops leaves the list open for its choice.
+    zone->State().guestBook.clear();
+    Ask(Request(565, 8, {{4, ZoneScript::kScribeGItemId}}), 568);
+    Ask(Request(567, 8, {{4, kGuestBookOption}}), 856);
+    Ask(Request(565, 8, {{4, ZoneScript::kScribeGItemId}}), 568);
+    Ask(Request(567, 8, {{4, kFolkOption}}), 856);
+    const std::size_t before = received[855].size();
+    Send(Request(857, 8, {{4, -1}}));
+    Ask(Request(857, 8, {{4, 0}}), 855);
+    EXPECT_EQ(received[855].size(), before + 1) << "the dropped line closed the list";
+    EXPECT_FALSE(zone->State().guestBookAsked);
+    AwaitPackets(151);
+}
+
 TEST_F(ZoneQuestsTest, TheScribesTalesBringHisBookWithItsQuest)
 {
     StandBy(ZoneScript::kScribeGItemId);
