@@ -702,8 +702,9 @@ TEST_F(WorldEventsTest, RoleValuesAndWarningsRaiseTheirEventsWithTheirArguments)
     move.R_DeadZoneWarning(0, 0);
     move.R_WedgeDialog(4);
     values.R_CampDialog(9);
-    EXPECT_EQ(Heard(), "WARNING_START=,30,nil;WARNING_STOP=nil,nil,nil;FORCE_DIALOG_SHOW=WEDGE,4,;"
-                       "FORCE_DIALOG_SHOW=CAMP,9,;");
+    // The warning carries the text of its key in the game's strings, the sample's here.
+    EXPECT_EQ(Heard(), "WARNING_START=The lake is out of the battle: turn back, or the battle ends for you.,30,nil;"
+                       "WARNING_STOP=nil,nil,nil;FORCE_DIALOG_SHOW=WEDGE,4,;FORCE_DIALOG_SHOW=CAMP,9,;");
 }
 
 TEST_F(WorldEventsTest, CombatLinesConcernThePlayerAndSplitAnAbsorbedHit)
