@@ -934,6 +934,21 @@ constexpr int kRoomsSideX = kRoomsLeft + 230;
 constexpr std::uint32_t kOwnerColor = 0xFFD94D;
 constexpr std::uint32_t kRoomLineColor = 0xFFBFBF;
 
+/// The game menu's Options button; the Options window's Reset chat and Close buttons.
+constexpr int kMenuOptionsY = 384 + 38 - 404 / 2 + 122 + 15;
+constexpr int kResetChatX = 512 + 160 - 12 - 45;
+constexpr int kResetChatY = 384 - 200 + 46 + 12;
+constexpr int kOptionsCloseX = 512 + 160 - 40 - 55;
+constexpr int kOptionsCloseY = 384 + 200 - 14 - 14;
+constexpr std::uint32_t kButtonColor = 0x3A5680;
+
+/// The lit pixels of the number in front of a room's name in its row.
+int RoomNumberPixels(const ScreenDump& screen, int row)
+{
+    const int top = kRoomsTop + 32 + (row - 1) * 18;
+    return CountIn(screen, kRoomsLeft + 10, top, kRoomsLeft + 24, top + 18, kTextColor, 60);
+}
+
 int RoomRowPixels(const ScreenDump& screen, int row, std::uint32_t rgb, int tolerance = 40)
 {
     const int top = kRoomsTop + 32 + (row - 1) * 18;
@@ -1063,18 +1078,88 @@ TEST_F(SocialPlay, ChatRoomsAreMadeJoinedTalkedInAndLeft)
     EXPECT_GT(SideRowPixels(*lakeside, 3, 0xE6E6E6), 10) << "Tam and the player after her";
     KeepPicture("chat-rooms");
 
-    // Leave leaves the chosen room: its row goes.
+    // Leave leaves the chosen room: Anglers, chosen with a click, goes, and Lakeside keeps its channel's number, 2.
+    ClickAt(kRoomsLeft + 100, kRoomsTop + 32 + 9);
+    ASSERT_TRUE(ClickUntilSent(kRoomsLeft + 138 + 31, kRoomsButtonsY, PG_Channel_CtoL_LeaveChannel::kPGId));
+    sent = SentPackets(PG_Channel_CtoL_LeaveChannel::kPGId);
+    EXPECT_EQ(sent.back().bytes, ByteBuffer({0x72, 0, 0, 0, 100, 0, 0, 0, 2, 0, 0, 0}));
+    const auto gap = WaitForScreen("left-anglers", [](const ScreenDump& screen) {
+        return RoomRowPixels(screen, 1, kTextColor, 60) < 5 && RoomRowPixels(screen, 2, kTextColor, 60) > 20;
+    });
+    ASSERT_TRUE(gap);
+    const int numberTwo = RoomNumberPixels(*gap, 2);
+
+    // Reset chat in the Options window numbers the channels afresh: the chat says Lakeside is 1 now, and so does
+    // its row when the rooms window opens again. Escape closes the rooms window first, then opens the game menu.
+    const int systemBeforeReset = LastLinePixels(*gap, kSystemTextColor);
+    const std::uint32_t begun = platform::TickMs();
+    std::optional<ScreenDump> menu;
+    do {
+        ASSERT_TRUE(display.Key("Escape"));
+        menu = WaitForScreen(
+            "game-menu",
+            [](const ScreenDump& screen) { return ColorAround(screen, 512, kMenuOptionsY, kButtonColor) > 200; }, 5000);
+    } while ((!menu || ColorAround(*menu, 512, kMenuOptionsY, kButtonColor) <= 200) &&
+             platform::TickMs() - begun < kStepMs);
+    ASSERT_TRUE(ClickUntilShown(512, kMenuOptionsY, "options", [](const ScreenDump& screen) {
+        return ColorAround(screen, kResetChatX, kResetChatY, kButtonColor) > 200;
+    }));
+    ClickAt(kResetChatX, kResetChatY);
+    const auto reset = WaitForScreen("chat-reset", [&](const ScreenDump& screen) {
+        return LastLinePixels(screen, kSystemTextColor) > 40 &&
+               LastLinePixels(screen, kSystemTextColor) != systemBeforeReset;
+    });
+    ASSERT_TRUE(reset) << "the chat names the rooms' numbers" << Log();
+    KeepPicture("chat-reset");
+    ClickAt(kOptionsCloseX, kOptionsCloseY);
+    display.MoveMouse(kLeft + 512, kTop + 600);
+    ASSERT_TRUE(display.Key("y"));
+    const auto renumbered = WaitForScreen("renumbered", [&](const ScreenDump& screen) {
+        return roomsOpen(screen) && RoomRowPixels(screen, 2, kTextColor, 60) > 20 &&
+               RoomNumberPixels(screen, 2) != numberTwo;
+    });
+    ASSERT_TRUE(renumbered);
+    EXPECT_NE(RoomNumberPixels(*renumbered, 2), numberTwo) << "Lakeside's row shows 1 where it showed 2";
+    KeepPicture("rooms-renumbered");
+
+    // Lakeside, chosen, is left too: its row goes.
+    ClickAt(kRoomsLeft + 100, kRoomsTop + 32 + 18 + 9);
     ASSERT_TRUE(ClickUntilSent(kRoomsLeft + 138 + 31, kRoomsButtonsY, PG_Channel_CtoL_LeaveChannel::kPGId));
     sent = SentPackets(PG_Channel_CtoL_LeaveChannel::kPGId);
     EXPECT_EQ(sent.back().bytes, ByteBuffer({0x72, 0, 0, 0, 50, 0, 0, 0, 2, 0, 0, 0}));
     ASSERT_TRUE(WaitForScreen("left-room", [](const ScreenDump& screen) {
-        return RoomRowPixels(screen, 2, kTextColor, 60) < 5 && RoomRowPixels(screen, 1, kTextColor, 60) > 20;
+        return RoomRowPixels(screen, 2, kTextColor, 60) < 5 && RoomRowPixels(screen, 1, kTextColor, 60) < 5;
     }));
 
     // Close closes the window.
     ClickAt(kRoomsLeft + 330 + 31, kRoomsButtonsY);
     const auto closed = WaitForScreen("rooms-closed", [&](const ScreenDump& screen) { return !roomsOpen(screen); });
     ASSERT_TRUE(closed && !roomsOpen(*closed));
+
+    // "/logout now" leaves at once, with no camp: the chat says so, the zone hears the bare request and lets the
+    // player go, and the character screen is back with the figure in its red tunic.
+    for (int attempt = 0; attempt < 3 && Sent(15).empty(); ++attempt) {
+        Say("/logout now");
+        WaitForServer([](const sample::ScriptedServer& server, const ZoneScript&) {
+            return std::ranges::any_of(server.GamePackets(), [](const auto& packet) { return packet.Id() == 15; });
+        });
+    }
+    const auto logouts = Sent(15);
+    ASSERT_EQ(logouts.size(), 1u) << Log();
+    EXPECT_EQ(logouts[0], ByteBuffer({15, 0, 0, 0}));
+    EXPECT_EQ(CountOf(466), 0u) << "no camp asked for";
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return !zoneScript.IsInWorld();
+    })) << "the zone lets the player go";
+    // The world's frames go, the player's gold name among them, and the figure stands on the character screen.
+    const auto away = [](const ScreenDump& screen) {
+        return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) < 5 &&
+               CountIn(screen, 0, 0, sample::install::kWindowWidth, sample::install::kWindowHeight, kFigureTunicColor,
+                       40) > 100;
+    };
+    const auto left = WaitForScreen("logged-out", away);
+    KeepPicture("logged-out");
+    ASSERT_TRUE(left && away(*left)) << Log();
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

@@ -418,6 +418,12 @@ void CChatEdit::AddStandardCommands()
                                    tokens[1].empty() || platform::ParseInt(tokens[1]) != 0);
     });
     AddCommand("PKCancel", "", [](CChatEdit&, std::string_view) { NetCli_PK::SL_PKCancel(); });
+    // Leaving the game at once, with no camp: the zone lets the player go when it hears it.
+    AddCommand("logout", "", [](CChatEdit&, std::string_view) {
+        if (CChatFrame* chat = CChatFrame::GetInstance())
+            chat->SendChatText("CHAT_MSG_SYSTEM", "Logging out.", "");
+        Net_GSrvConnect::SL_Logout();
+    });
     // The game masters' windows.
     AddCommand("new", "", [](CChatEdit&, std::string_view) {
         if (CMaintain* maintain = CMaintain::GetInstance())

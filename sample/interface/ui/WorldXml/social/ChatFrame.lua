@@ -23,12 +23,46 @@ function ChatFrame_OnLoad(this)
   for event in pairs(CHAT_KINDS) do
     this:RegisterEvent(event)
   end
+  this:RegisterEvent("UPDATE_CHAT_FRAMES")
+end
+
+-- The name of the chat room whose channel has that number, or nil.
+function ChatFrame_RoomOfNumber(number)
+  for room = 1, CHAT_ROOMS or 0 do
+    if number and GetChatRoomNumber(room) == number then
+      return CRG_GetChannelName(room)
+    end
+  end
+  return nil
+end
+
+-- The chat's channels are numbered afresh: the log says what each room's number is now.
+local function ShowChannelNumbers()
+  local rooms = {}
+  for room = 1, CHAT_ROOMS or 0 do
+    local number = GetChatRoomNumber(room)
+    if number then
+      table.insert(rooms, {number, CRG_GetChannelName(room)})
+    end
+  end
+  if #rooms == 0 then
+    return
+  end
+  table.sort(rooms, function(a, b) return a[1] < b[1] end)
+  for index, room in ipairs(rooms) do
+    rooms[index] = room[1] .. ". " .. room[2]
+  end
+  ChatFrame1:AddMessage("Chat rooms: " .. table.concat(rooms, ", "), 1, 1, 0)
 end
 
 -- The last line that each player said, for a spam report from the player's menu.
 ChatFrame_LastLines = {}
 
 function ChatFrame_OnEvent(event)
+  if event == "UPDATE_CHAT_FRAMES" then
+    ShowChannelNumbers()
+    return
+  end
   local kind = CHAT_KINDS[event]
   if not kind then
     return
@@ -40,6 +74,12 @@ function ChatFrame_OnEvent(event)
   local prefix = ""
   if kind[4] ~= "" and sender ~= "" then
     prefix = string.format(kind[4], sender)
+  end
+  if event == "CHAT_MSG_CHANNEL" then
+    local room = ChatFrame_RoomOfNumber(arg3)
+    if room then
+      prefix = "[" .. arg3 .. ". " .. room .. "] " .. prefix
+    end
   end
   ChatFrame1:AddMessage(prefix .. (arg1 or ""), kind[1], kind[2], kind[3])
 end
@@ -72,7 +112,10 @@ end
 -- A few commands of the line itself, each given the rest of the line; the client's input line takes the rest, its
 -- own commands and the talk.
 CHAT_COMMANDS = {
-  logout = function() Logout() end,
+  -- "/logout" camps; "/logout now" leaves at once, through the client's own command.
+  logout = function(rest)
+    if string.lower(rest) == "now" then SendChatMessage("/logout") else Logout() end
+  end,
   quit = function() QuitGame() end,
   duel = function(rest)
     local unit = ChatInput_UnitNamed(rest, "Select a player to duel first.")

@@ -21,7 +21,7 @@ ChatRoom_Note = nil
 ChatRoom_Options = {}
 ChatRoom_Invitation = nil
 ChatRoom_ShownSize = nil
--- The last lines of each room's channel, by channel number.
+-- The last lines of each room, by the room's name: the chat numbers its channels afresh when it is reset.
 ChatRoom_Lines = {}
 local Waited = 0
 
@@ -36,7 +36,7 @@ end
 
 function ChatRoom_OnLoad(frame)
   for _, event in ipairs({"CHAT_MSG_CHANNEL", "CHAT_MSG_CHANNEL_CREATE", "CHAT_MSG_CHANNEL_JOIN", "CRG_UPDATE_LIST",
-                          "INVITE_TO_CHANNEL", "CHAT_MSG_SYSTEM"}) do
+                          "INVITE_TO_CHANNEL", "CHAT_MSG_SYSTEM", "UPDATE_CHAT_FRAMES"}) do
     frame:RegisterEvent(event)
   end
 end
@@ -47,14 +47,16 @@ end
 
 function ChatRoom_OnEvent(event)
   if event == "CHAT_MSG_CHANNEL" then
-    local number = arg3 or 0
-    local lines = ChatRoom_Lines[number] or {}
-    local sender = arg4 or ""
-    table.insert(lines, (sender ~= "" and (sender .. ": ") or "") .. (arg1 or ""))
-    while #lines > CHAT_ROOM_LINES do
-      table.remove(lines, 1)
+    local room = ChatFrame_RoomOfNumber(arg3)
+    if room then
+      local lines = ChatRoom_Lines[room] or {}
+      local sender = arg4 or ""
+      table.insert(lines, (sender ~= "" and (sender .. ": ") or "") .. (arg1 or ""))
+      while #lines > CHAT_ROOM_LINES do
+        table.remove(lines, 1)
+      end
+      ChatRoom_Lines[room] = lines
     end
-    ChatRoom_Lines[number] = lines
   elseif event == "CHAT_MSG_CHANNEL_CREATE" or event == "CHAT_MSG_CHANNEL_JOIN" then
     -- The room just made or joined is chosen, and who is in it asked for.
     for room = 1, CHAT_ROOMS do
@@ -108,7 +110,8 @@ local function ShowRooms()
     local row, label = Row("Room", room)
     local name = RoomName(room)
     if name then
-      label:SetText(room .. ". " .. name .. " (" .. (CRG_MemberGetCount(room) or 0) .. ")")
+      -- The number of the room's channel, as the chat's lines show it.
+      label:SetText((GetChatRoomNumber(room) or room) .. ". " .. name .. " (" .. (CRG_MemberGetCount(room) or 0) .. ")")
       if room == ChatRoom_Chosen then row:LockHighlight() else row:UnlockHighlight() end
       row:Show()
     else
@@ -178,7 +181,7 @@ function ChatRoom_Refresh()
     end
     ChatRoomFrameOwner:SetText("")
   end
-  local lines = room and ChatRoom_Lines[GetChatRoomNumber(room) or 0] or {}
+  local lines = room and ChatRoom_Lines[RoomName(room)] or {}
   local size = room and CRG_GetMsnFontSize(room) or 10
   for index = 1, CHAT_ROOM_LINES do
     local line = getglobal("ChatRoomFrameLine" .. index)

@@ -38,6 +38,12 @@ function OptionsFrame_OnShow()
   OptionsFrameKept:SetText("")
 end
 
+-- Reset chat numbers the chat's channels afresh, and the chat windows show what they are now.
+function OptionsFrame_ResetChat()
+  ResetUI()
+  OptionsFrameKept:SetText("The chat windows are reset.")
+end
+
 -- Save keeps the options for the next start; Load takes back what was changed since they were kept.
 function OptionsFrame_Save()
   GC_Save()
