@@ -266,8 +266,7 @@ TEST_F(GuildHouseWarPlay, TheLeaderRegistersTheGuildFightsTheWarAndReadsItsLadde
     ASSERT_TRUE(PressUntilHeard(WarColumnX(kRegister), kButtonY, kRegisterId, 1)) << "Register again";
     ASSERT_TRUE(ComesToShow("registered again", [](const ScreenDump& screen) { return RowText(screen, 1) > 60; }));
     ASSERT_TRUE(PressUntilHeard(WarColumnX(kCancel), kButtonY, kRegisterId, 2)) << "Cancel";
-    const ByteBuffer cancel = Sent(kRegisterId).back();
-    EXPECT_EQ(ByteBuffer(cancel.begin(), cancel.begin() + 12), Words({kRegisterId, 1, 1})) << "the cancel of group 1";
+    EXPECT_EQ(Sent(kRegisterId).back(), Words({kRegisterId, 1, 1, 0, 0, 0})) << "the cancel of group 1, with no count";
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return !zoneScript.State().houseWar.registered;
     })) << "cancelled";

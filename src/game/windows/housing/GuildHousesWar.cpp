@@ -208,7 +208,8 @@ bool CGuildHousesFrame::CancelWarRegistration()
     if (m_registrationPending || !group)
         return false;
     m_cancelPending = true;
-    return NetCli_BG_GuildWar::SL_RegisterRequest(*group, kCancelMode, m_warCounts[*group], 0, 0);
+    // A cancel carries no count: the server drops the registration whatever the group holds.
+    return NetCli_BG_GuildWar::SL_RegisterRequest(*group, kCancelMode, 0, 0, 0);
 }
 
 void CGuildHousesFrame::OnWarRegisterResult(std::int32_t result, const GuildWarRegistration& entry)

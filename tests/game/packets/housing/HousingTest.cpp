@@ -1799,7 +1799,7 @@ TEST_F(GuildHousingTest, RegistrationResultsTellTheirTextAndEndTheRegistering)
             own.guildKey = kOwnGuild;
             GuildHouse().OnWarMessage(0, 5, 0, 0, std::vector<GuildWarRegistration>{own});
             ASSERT_TRUE(GuildHouse().CancelWarRegistration());
-            EXPECT_EQ(link->Received(2908).back(), Hex("5C0B0000 01000000 05000000 01000000 00000000 00000000"));
+            EXPECT_EQ(link->Received(2908).back(), Hex("5C0B0000 01000000 05000000 00000000 00000000 00000000"));
         } else {
             WarGroups(GuildHouse(), {{5, 1}});
             ASSERT_TRUE(GuildHouse().RegisterForWar(0, -1));
