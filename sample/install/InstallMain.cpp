@@ -15,6 +15,8 @@
 //                                    accepted
 //   --account-troubles               the first logins find the account's play time over, then the account not
 //                                    activated, then its password to be changed; the next goes through
+//   --country CODE                   the installation's region is that country's, such as JP, whose login answers a
+//                                    wrong password in a dialog of the login window's own
 //   --second DIR                     a second account at once, for a client in the installation DIR: its player,
 //                                    Wren, meets the first account's, and the two may party and whisper
 
@@ -25,6 +27,7 @@
 #include "sample/server/ZoneScript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -47,7 +50,7 @@ constexpr const char* kUsage = "usage: corthwyne-sample install DIR\n"
                                "       corthwyne-sample serve DIR [--password TEXT] [--down] "
                                "[--cut login|loading|play] [--character NAME]... [--crowd COUNT] "
                                "[--second-password [TEXT]] [--queue COUNT] [--account-troubles] [--voice-agreement] "
-                               "[--second DIR]\n";
+                               "[--country CODE] [--second DIR]\n";
 
 struct ServeOptions {
     sample::ZoneOptions zone;
@@ -56,6 +59,8 @@ struct ServeOptions {
     bool voiceAgreement = false;
     /// The installation of the second account's client, when there is one.
     std::string second;
+    /// The country of the installation's region.
+    std::string country{sample::install::kCountry};
 };
 
 std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
@@ -111,6 +116,15 @@ std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
             options.zone.queue = static_cast<int>(count);
         } else if (option == "--second" && hasValue) {
             options.second = arguments[++i];
+        } else if (option == "--country" && hasValue) {
+            // The code names files of the installation: letters only.
+            options.country = arguments[++i];
+            const bool letters = !options.country.empty() && options.country.size() <= 8 &&
+                                 std::ranges::all_of(options.country, [](char c) { return std::isalpha(c) != 0; });
+            if (!letters)
+                return std::nullopt;
+            std::ranges::transform(options.country, options.country.begin(),
+                                   [](char c) { return static_cast<char>(std::toupper(c)); });
         } else if (option == "--cut" && hasValue) {
             const std::string_view point = arguments[++i];
             if (point == "login")
@@ -166,7 +180,7 @@ int Serve(std::string_view root, const ServeOptions& options)
     sample::BoardService board(sample::BoardService::kSampleText);
     const std::string bootSettings =
         board.BootSettings() + std::string(options.voiceAgreement ? sample::install::kVoiceAgreementSetting : "");
-    sample::install::WriteRegionArchive(root, server.Port(sample::Service::ServerList), bootSettings);
+    sample::install::WriteRegionArchive(root, server.Port(sample::Service::ServerList), bootSettings, options.country);
     std::optional<sample::ScriptedServer> secondServer;
     std::optional<sample::ZoneScript> secondZone;
     if (!options.second.empty()) {
@@ -176,7 +190,7 @@ int Serve(std::string_view root, const ServeOptions& options)
         secondZone.emplace(*secondServer, second);
         sample::ZoneScript::Pair(zone, *secondZone);
         sample::install::WriteRegionArchive(options.second, secondServer->Port(sample::Service::ServerList),
-                                            bootSettings);
+                                            bootSettings, options.country);
     }
     const int port = server.Port(sample::Service::ServerList);
     if (options.down) {

@@ -30,7 +30,6 @@ namespace sample::install {
 namespace {
 
 constexpr std::string_view kRegion = "enus";
-constexpr std::string_view kCountry = "ENUS";
 constexpr std::string_view kFontFile = "fonts/GAMEFONT.TTF";
 /// The table whose absence a test provokes: the database reads it first.
 constexpr std::string_view kOmittedTable = "data\\ImageObject.DB";
@@ -107,19 +106,22 @@ std::string SettingsText()
                                   "distort fx=1\n";
 }
 
-std::map<std::string, std::string> RegionFiles(int serverPort, std::string_view moreBootSettings)
+std::map<std::string, std::string> RegionFiles(int serverPort, std::string_view moreBootSettings,
+                                               std::string_view country)
 {
+    const std::string code(country);
     std::map<std::string, std::string> files;
     files["install.ini"] = FormatText("[BOOT]\nselect=%s\n", std::string(kRegion).c_str());
-    files["localization.ini"] = FormatText("[%s]\n"
-                                           "datalanguage=enus\n"
-                                           "country=ENUS\n"
-                                           "language=ENUS\n"
-                                           "langselect=ENUS:English\n"
-                                           "savefoldername=%s\n"
-                                           "windowname=Corthwyne\n",
-                                           std::string(kRegion).c_str(), std::string(kSaveFolderName).c_str());
-    files["serverlist_ENUS.ini"] =
+    files["localization.ini"] =
+        FormatText("[%s]\n"
+                   "datalanguage=enus\n"
+                   "country=%s\n"
+                   "language=ENUS\n"
+                   "langselect=ENUS:English\n"
+                   "savefoldername=%s\n"
+                   "windowname=Corthwyne\n",
+                   std::string(kRegion).c_str(), code.c_str(), std::string(kSaveFolderName).c_str());
+    files[FormatText("serverlist_%s.ini", code.c_str())] =
         FormatText("[Server1]\nIP=%s\nPort=%d\n", std::string(kServerAddress).c_str(), serverPort);
     files["crash_ENUS.ini"] = "[CrashString]\n"
                               "title=Corthwyne has stopped\n"
@@ -130,11 +132,11 @@ std::map<std::string, std::string> RegionFiles(int serverPort, std::string_view 
     // The login scene is the sample zone, which the client shows when the third episode's scene is off; the item
     // mall has its help; the account's pages, to activate or renew it and to change its password, have addresses
     // that lead nowhere but show which page the client opens.
-    files[FormatText("update_%s.ini", std::string(kCountry).c_str())] =
-        "[BOOT]\nDisableCh3Login=1\nItemMallHelpContent=1\n"
-        "ActivateURL=" +
-        std::string(kActivateAddress) + "\nResetPassswordURL=" + std::string(kResetPasswordAddress) + "\n" +
-        std::string(moreBootSettings);
+    files[FormatText("update_%s.ini", code.c_str())] = "[BOOT]\nDisableCh3Login=1\nItemMallHelpContent=1\n"
+                                                       "ActivateURL=" +
+                                                       std::string(kActivateAddress) +
+                                                       "\nResetPassswordURL=" + std::string(kResetPasswordAddress) +
+                                                       "\n" + std::string(moreBootSettings);
     return files;
 }
 
@@ -276,7 +278,8 @@ std::string FindSystemFont()
     return {};
 }
 
-void WriteRegionArchive(std::string_view root, int serverPort, std::string_view moreBootSettings)
+void WriteRegionArchive(std::string_view root, int serverPort, std::string_view moreBootSettings,
+                        std::string_view country)
 {
     const std::string path = Join(root, "update.inf");
     platform::CreateFolders(std::string(root));
@@ -284,7 +287,7 @@ void WriteRegionArchive(std::string_view root, int serverPort, std::string_view 
     if (archive == nullptr)
         throw std::runtime_error("cannot write " + path);
     bool written = true;
-    for (const auto& [name, text] : RegionFiles(serverPort, moreBootSettings)) {
+    for (const auto& [name, text] : RegionFiles(serverPort, moreBootSettings, country)) {
         const auto crc = crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
         zip_fileinfo info{};
         written = written &&
@@ -296,6 +299,9 @@ void WriteRegionArchive(std::string_view root, int serverPort, std::string_view 
     }
     if (zipClose(archive, nullptr) != ZIP_OK || !written)
         throw std::runtime_error("cannot write " + path);
+    // The features that the realm turns off, by their tags, in the country's file; the list reaches tag 1000 so that
+    // every tag below it is known. The web shop and the top-up pages are off, and the login bonus on.
+    Save(root, FormatText("data\\DisableTag_%s.Ini", std::string(country).c_str()), "671\n676\n1000\n");
 }
 
 std::string WindowSettingsText()
@@ -311,9 +317,6 @@ void WriteInstallation(std::string_view root, int serverPort, Omit omit)
 {
     Save(root, "SkalDev.ini", kClientIni);
     Save(root, "client.config.ini", SettingsText());
-    // The features that the realm turns off, by their tags; the list reaches tag 1000 so that every tag below it is
-    // known. The web shop and the top-up pages are off, and the login bonus on.
-    Save(root, "data\\DisableTag_ENUS.Ini", "671\n676\n1000\n");
     WriteRegionArchive(root, serverPort);
     platform::CreateFolders(Join(root, kUserFolder));
     // The player's game options start with the health bars shown, each naming the guild and the title of the one it

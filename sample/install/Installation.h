@@ -37,9 +37,14 @@ void WriteInstallation(std::string_view root, int serverPort = 0, Omit omit = Om
 /// The settings file's window alone, which leaves every graphics detail at its highest.
 std::string WindowSettingsText();
 
+/// The country of the installation's region, as its localisation names it.
+inline constexpr std::string_view kCountry = "ENUS";
+
 /// Writes the region's archive again with the login server on `serverPort`; `moreBootSettings`, lines of the boot
-/// settings, come after the installation's own.
-void WriteRegionArchive(std::string_view root, int serverPort, std::string_view moreBootSettings = {});
+/// settings, come after the installation's own. A region of another `country` gives its own server list, boot
+/// settings and list of the features turned off under that country's name.
+void WriteRegionArchive(std::string_view root, int serverPort, std::string_view moreBootSettings = {},
+                        std::string_view country = kCountry);
 
 /// The path of a sans-serif TrueType font of the system, or empty.
 std::string FindSystemFont();

@@ -322,6 +322,38 @@ std::vector<std::string> ListLoginAccounts(const std::vector<ByteBuffer>& messag
     return accounts;
 }
 
+/// An installation of a region whose country is "JP": the server list's refusal of a wrong password brings the login
+/// window's own dialog, which says so without a count of the tries; OK closes it, and the right password goes through.
+TEST_F(LoginPlay, AWrongPasswordInAJapaneseInstallationIsAnsweredByTheLoginWindowsOwnDialog)
+{
+    country = "JP";
+    sample::ZoneOptions options;
+    options.password = "pw";
+    Launch(std::move(options));
+    TypeLogin("wrong");
+    const auto refused = WaitForScreen("password-failed", LoginDialogShown);
+    KeepPicture("password-failed");
+    ASSERT_TRUE(refused && LoginDialogShown(*refused)) << Log();
+    EXPECT_GT(TextAround(*refused, 512, 384 - 40 - 65 + 24 + 10, 180, 12), 100) << "the dialog's text";
+    // The login window's own text takes two lines (measured: 93 pixels on the second); the server list's message of
+    // other countries, "The account name or the password is wrong.", fits on one.
+    EXPECT_GT(TextAround(*refused, 512, 384 - 40 - 65 + 24 + 20, 180, 5), 40) << "the login window's own text";
+    {
+        const std::lock_guard lock(serverLock);
+        const auto messages = server->Messages(Service::ServerList);
+        ASSERT_EQ(ListLoginAccounts(messages), std::vector<std::string>{"sample"});
+    }
+    ClickAt(512, kLoginDialogButtonY);
+    const auto gone =
+        WaitForScreen("password-failed-gone", [](const ScreenDump& screen) { return !LoginDialogShown(screen); });
+    ASSERT_TRUE(gone && !LoginDialogShown(*gone)) << "OK closes the dialog";
+
+    // The right password: the realms are listed, and Play goes on to the character screen.
+    TypeLogin("pw");
+    ASSERT_TRUE(PressUntilHeard(kRealmPlayX, kRealmPlayY, 223, 0)) << Log();
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
 /// The login screen's account troubles, with the desktop's web opener replaced by one that writes down each address
 /// that it is given.
 class AccountTroublesPlay : public LoginPlay {

@@ -248,7 +248,7 @@ protected:
             options.guideSeen = true;
         server.emplace();
         zone.emplace(*server, std::move(options));
-        sample::install::WriteRegionArchive(folder.Path(), server->Port(Service::ServerList), bootSettings);
+        sample::install::WriteRegionArchive(folder.Path(), server->Port(Service::ServerList), bootSettings, country);
         serverThread = std::thread([this] {
             while (!stop) {
                 {
@@ -1257,6 +1257,8 @@ protected:
     bool showsGuide = false;
     /// Lines of the region's boot settings beyond the installation's own.
     std::string bootSettings;
+    /// The country that the installation's region gives.
+    std::string country{sample::install::kCountry};
     std::mutex serverLock;
     std::thread serverThread;
     std::atomic<bool> stop = false;
