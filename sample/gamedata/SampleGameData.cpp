@@ -1088,6 +1088,8 @@ void AddPartyAndFriends(GameDataSet& data)
         {"SYS_SOCIAL_RELATION_ACCEPTED", "<player> agreed to your request."},
         {"SYS_SOCIAL_RELATION_REFUSED", "<player> turned your request down."},
         {"SYS_PARALLEL_FAILED", "That channel is full."},
+        {"SYS_PARALLEL_ID", "You are now in channel %d."},
+        {"SYS_PARALLEL_ALREADY_ID", "You are in channel %d already."},
         {"SYS_GUILDWAR_DECLARE", "%s declared war on your guild; it begins in %s."},
         {"SYS_GUILDWAR_REMOVE_DECLARE", "The war with %s is over."},
         {"GUILDWAR_REGISTER_FAIL1", "No war zone has room for your guild now."},

@@ -323,6 +323,7 @@ private:
             loads[static_cast<std::size_t>(zoneIndex)] >= kFullZoneLoad)
             return {SelectResult(kSelectZoneFull, key)};
         ZoneState& state = m_zone.State();
+        state.channel = std::clamp(zoneIndex, 0, ZoneScript::kMeadowChannels - 1);
         if (state.options.secondPassword && !state.secondPassword.given) {
             if (state.secondPassword.stored.empty())
                 return {SelectResult(kSelectChoosePassword, key)};

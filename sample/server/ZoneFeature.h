@@ -54,6 +54,7 @@ protected:
 /// maker, and one line here and in the table of ZoneScript.cpp.
 std::unique_ptr<ZoneFeature> MakeAccountFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeCampFeature(ZoneScript& zone);
+std::unique_ptr<ZoneFeature> MakeChannelsFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeWorldFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeCombatFeature(ZoneScript& zone);
 std::unique_ptr<ZoneFeature> MakeTalkFeature(ZoneScript& zone);

@@ -40,7 +40,7 @@ constexpr FeatureMaker kFeatures[] = {
     &MakeDeathFeature,         &MakeGambleFeature,     &MakeRentalsFeature,
     &MakeMagicBoxFeature,      &MakeChatRoomsFeature,  &MakeSuitSkillsFeature,
     &MakeImplementsFeature,    &MakePartyBoardFeature, &MakeGuildFurnishingFeature,
-    &MakeGuildHouseWarFeature,
+    &MakeGuildHouseWarFeature, &MakeChannelsFeature,
 };
 
 /// Where in the world a player stands, as far as who sees whom goes.

@@ -852,6 +852,11 @@ struct ZoneState {
     std::int32_t respawnUnit = 0;
     /// When a camp that the player asked for ends.
     std::optional<std::uint32_t> campEndsMs;
+    /// The parallel zone of the meadow that the player stands in, counted from 0; and a move into another that waits
+    /// for its time: where to, and when it is made.
+    std::int32_t channel = 0;
+    std::int32_t channelAsked = -1;
+    std::optional<std::uint32_t> channelMoveMs;
     ZoneItems items;
     ZoneTrade trade;
     /// What the fallen wolf's corpse still holds, and whether the client was told that it can be looted.
@@ -971,6 +976,9 @@ public:
     static constexpr std::int32_t kTamGItemId = 5003;
     /// The chat server, which carries the party's traffic and the messages between players.
     static constexpr int kChatServerId = 3;
+    /// The meadow's parallel zones, counted from 0: the second takes no more players, the others have room.
+    static constexpr std::int32_t kMeadowChannels = 3;
+    static constexpr std::int32_t kFullChannel = 1;
     /// Alda, the other player who plays party and friends with the player, and her character's key.
     static constexpr std::int32_t kAldaGItemId = 5004;
     static constexpr std::int32_t kAldaDbid = 202;

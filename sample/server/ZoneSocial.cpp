@@ -1,4 +1,3 @@
-#include "game/packets/character/RoleValuePackets.h"
 #include "game/packets/skills/MagicPackets.h"
 #include "game/packets/social/ChannelPackets.h"
 #include "game/packets/social/PartyPackets.h"
@@ -46,8 +45,8 @@ constexpr std::int32_t kTeacherRelation = 5;
 constexpr const char* kAldaIntroduction = "I gather herbs by the lake.";
 /// How long after the player turned down her invitation into the arena's party Alda asks again.
 constexpr std::uint32_t kBattleInviteAgainMs = 2500;
-/// The parallel zone of her raid, counted from 0; it takes no more players.
-constexpr std::int32_t kRaidChannel = 1;
+/// The parallel zone of her raid, counted from 0: the meadow's full one.
+constexpr std::int32_t kRaidChannel = ZoneScript::kFullChannel;
 
 template <class Message>
 Message NewMessage(std::int32_t kind)
@@ -119,16 +118,6 @@ public:
         });
         m_zone.On(PG_Party_CtoL_SetRaidMemberFlags::kPGId, [this](const GamePacket& request) {
             return OnRoles(RecordOf<PG_Party_CtoL_SetRaidMemberFlags>(request.bytes));
-        });
-        // A move into another parallel zone: the only other one that the sample knows of is the full one of Alda's
-        // raid, so each move is refused.
-        m_zone.On(PG_RoleValue_CtoL_ParallelZoneRequest::kPGId, [this](const GamePacket& request) {
-            if (!Active() || request.bytes.size() != sizeof(PG_RoleValue_CtoL_ParallelZoneRequest))
-                return std::vector<ByteBuffer>{};
-            auto result = NewRecord<PG_RoleValue_LtoC_ParallelZoneResult>();
-            result.value = RecordOf<PG_RoleValue_CtoL_ParallelZoneRequest>(request.bytes).value;
-            result.flag = 0;
-            return std::vector<ByteBuffer>{RecordBytes(result)};
         });
         m_zone.On(PG_Channel_CtoL_CliToCliMessage::kPGId,
                   [this](const GamePacket& request) { return OnRelay(request.bytes); });

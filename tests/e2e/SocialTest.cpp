@@ -7,6 +7,7 @@
 #include "game/packets/social/GuildPackets.h"
 #include "game/packets/social/PartyPackets.h"
 #include "game/packets/social/TalkPackets.h"
+#include "game/packets/world/MovePackets.h"
 #include "game/packets/world/OtherPackets.h"
 #include "game/windows/social/PartyBoardPost.h"
 #include "sample/gamedata/SampleGameData.h"
@@ -1753,6 +1754,138 @@ TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOth
         return WarningPixels(screen) > 30 && !asked(screen);
     })) << "the zone's refusal, in the warning lines";
     KeepPicture("channel-full");
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}
+
+// The channel button in the minimap's foot at the left, and the list of the zone's channels that it opens at the
+// minimap's left, a button for each; the dialog of a move that waits stands above the middle.
+constexpr int kChannelButtonX = 1024 - 14 - 150 + 20;
+constexpr int kChannelButtonY = 24 + 150 - 9;
+constexpr int kChannelListLeft = 1024 - 14 - 150 - 8 - 170;
+constexpr int kChannelListTop = 24;
+constexpr int kChannelRowX = kChannelListLeft + 85;
+constexpr int ChannelRowY(int channel)
+{
+    return kChannelListTop + 32 + (channel - 1) * 26 + 11;
+}
+constexpr int kMoveLeft = 512 - 160;
+constexpr int kMoveTop = 384 - 120 - 52;
+constexpr std::uint32_t kButtonTextColor = 0xFFF2D1;
+constexpr std::uint32_t kDisabledTextColor = 0x999999;
+
+int ChannelButtonText(const ScreenDump& screen)
+{
+    return CountIn(screen, kChannelButtonX - 20, kChannelButtonY - 9, kChannelButtonX + 20, kChannelButtonY + 9,
+                   kButtonTextColor, 40);
+}
+
+/// The list's lower part, below the encounter's window that may show at its top.
+/// How many pixels of the button's digit, right of its "Ch", are text in one screen and not in the other.
+int ChannelDigitChange(const ScreenDump& a, const ScreenDump& b)
+{
+    int changed = 0;
+    for (int y = kChannelButtonY - 8; y < kChannelButtonY + 8; ++y)
+        for (int x = kChannelButtonX + 2; x < kChannelButtonX + 16; ++x) {
+            const auto px = static_cast<std::uint32_t>(kLeft + x);
+            const auto py = static_cast<std::uint32_t>(kTop + y);
+            changed += Near(a.At(px, py), kButtonTextColor, 40) != Near(b.At(px, py), kButtonTextColor, 40) ? 1 : 0;
+        }
+    return changed;
+}
+
+bool ChannelListOpen(const ScreenDump& screen)
+{
+    return CountIn(screen, kChannelListLeft, kChannelListTop + 66, kChannelListLeft + 170, kChannelListTop + 118,
+                   kPanelColor, 12) > 3500;
+}
+
+bool MoveDialogOpen(const ScreenDump& screen)
+{
+    return CountIn(screen, kMoveLeft, kMoveTop, kMoveLeft + 320, kMoveTop + 104, kPanelColor, 12) > 20000;
+}
+
+/// The minimap's channel button lists the meadow's three channels: the second is full, and the zone says so; the
+/// third has room, and a move there waits in a dialog that counts down, which Stay calls off. Asked again and left
+/// alone, the move is made as the count runs out: the player arrives afresh and the button names the third channel.
+TEST_F(SocialPlay, TheChannelListMovesThePlayerIntoAChannelWithRoomOnceItsCountRunsOutUnlessItStays)
+{
+    IntoTheWorld();
+    const auto before =
+        WaitForScreen("channel-one", [](const ScreenDump& screen) { return ChannelButtonText(screen) > 20; });
+    ASSERT_TRUE(before && ChannelButtonText(*before) > 20) << "the button names the first channel";
+
+    // The list: the channel that the player stands in greyed out, the other two to be chosen.
+    const auto rowText = [](const ScreenDump& screen, int channel, std::uint32_t rgb) {
+        return CountIn(screen, kChannelRowX - 75, ChannelRowY(channel) - 11, kChannelRowX + 75,
+                       ChannelRowY(channel) + 11, rgb, 40);
+    };
+    const auto list = ClickUntilShown(kChannelButtonX, kChannelButtonY, "channel-list", ChannelListOpen);
+    ASSERT_TRUE(list) << "the list of channels";
+    EXPECT_GT(rowText(*list, 1, kDisabledTextColor), 30) << "the first, greyed";
+    EXPECT_LT(rowText(*list, 1, kButtonTextColor), 5);
+    EXPECT_GT(rowText(*list, 2, kButtonTextColor), 30) << "the second";
+    EXPECT_GT(rowText(*list, 3, kButtonTextColor), 30) << "the third";
+    KeepPicture("channel-list");
+
+    // The second is full: the zone refuses it, and no count begins.
+    ASSERT_TRUE(ClickUntilSent(kChannelRowX, ChannelRowY(2), PG_RoleValue_CtoL_ParallelZoneRequest::kPGId));
+    EXPECT_EQ(SentPackets(PG_RoleValue_CtoL_ParallelZoneRequest::kPGId).back().bytes,
+              ByteBuffer({0xDA, 0x01, 0, 0, 1, 0, 0, 0}))
+        << "the second channel, from 0";
+    const auto refused = WaitForScreen("channel-refused", [](const ScreenDump& screen) {
+        return WarningPixels(screen) > 30 && !ChannelListOpen(screen) && !MoveDialogOpen(screen);
+    });
+    ASSERT_TRUE(refused && WarningPixels(*refused) > 30 && !ChannelListOpen(*refused) && !MoveDialogOpen(*refused))
+        << "the refusal in the warning lines: " << WarningPixels(*refused) << " " << ChannelListOpen(*refused) << " "
+        << MoveDialogOpen(*refused);
+    KeepPicture("channel-refused");
+
+    // The third has room: the count of the zone's second and five more shows, with the channel named.
+    const auto moveTo = [&](const char* picture) {
+        ASSERT_TRUE(ClickUntilShown(kChannelButtonX, kChannelButtonY, picture, ChannelListOpen)) << picture;
+        ASSERT_TRUE(ClickUntilSent(kChannelRowX, ChannelRowY(3), PG_RoleValue_CtoL_ParallelZoneRequest::kPGId));
+        EXPECT_EQ(SentPackets(PG_RoleValue_CtoL_ParallelZoneRequest::kPGId).back().bytes,
+                  ByteBuffer({0xDA, 0x01, 0, 0, 2, 0, 0, 0}))
+            << "the third channel, from 0";
+    };
+    moveTo("channel-list-again");
+    const auto counting = WaitForScreen("channel-count", [](const ScreenDump& screen) {
+        return MoveDialogOpen(screen) &&
+               CountIn(screen, kMoveLeft + 10, kMoveTop + 14, kMoveLeft + 310, kMoveTop + 36, kTextColor, 40) > 80;
+    });
+    ASSERT_TRUE(counting && MoveDialogOpen(*counting)) << "the count of the move";
+    KeepPicture("channel-count");
+
+    // Stay calls it off: the zone hears it and keeps no move, and the dialog closes.
+    ASSERT_TRUE(ClickUntilSent(512, kMoveTop + 54 + 15, PG_RoleValue_CtoL_ParallelZoneCancel::kPGId));
+    EXPECT_EQ(SentPackets(PG_RoleValue_CtoL_ParallelZoneCancel::kPGId).back().bytes, ByteBuffer({0xDB, 0x01, 0, 0}));
+    ASSERT_TRUE(Shows("channel-stayed", [](const ScreenDump& screen) { return !MoveDialogOpen(screen); }));
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_FALSE(zone->State().channelMoveMs.has_value()) << "no move waits";
+        EXPECT_EQ(zone->State().channel, 0);
+    }
+
+    // Asked again and left alone: once the count has run out the player arrives afresh in the third channel, which
+    // the button names, and the chat says so in the system's yellow.
+    const std::size_t arrivals = CountOf(PG_Move_CtoL_LoadingDone::kPGId);
+    moveTo("channel-list-third");
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().channel == 2 &&
+               static_cast<std::size_t>(CountLocked(PG_Move_CtoL_LoadingDone::kPGId)) > arrivals;
+    })) << "the zone moved the player, and the client arrived again";
+    const int systemBefore = SystemTextPixels(*before);
+    const auto moved = WaitForScreen("channel-three", [&](const ScreenDump& screen) {
+        return !MoveDialogOpen(screen) && ChannelDigitChange(*before, screen) > 6 &&
+               SystemTextPixels(screen) > systemBefore + 60;
+    });
+    ASSERT_TRUE(moved) << Log();
+    EXPECT_FALSE(MoveDialogOpen(*moved)) << "the count is over";
+    EXPECT_GT(ChannelDigitChange(*before, *moved), 6) << "the button names another channel";
+    EXPECT_GT(ChannelButtonText(*moved), 20) << "in the button's letters";
+    EXPECT_GT(SystemTextPixels(*moved), systemBefore + 60) << "the chat's line that names it";
+    KeepPicture("channel-three");
+    std::fprintf(stderr, "[play] the channel's digit changed in %d pixels\n", ChannelDigitChange(*before, *moved));
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

@@ -2,6 +2,7 @@
 #include "game/packets/combat/Attack.h"
 #include "game/packets/login/GSrvConnect.h"
 #include "game/packets/world/Move.h"
+#include "game/windows/login/AccountLogin.h"
 
 #include "StartManagers.h"
 #include "engine/actors/Actor.h"
@@ -705,6 +706,14 @@ TEST_F(WorldEventsTest, RoleValuesAndWarningsRaiseTheirEventsWithTheirArguments)
     // The warning carries the text of its key in the game's strings, the sample's here.
     EXPECT_EQ(Heard(), "WARNING_START=The lake is out of the battle: turn back, or the battle ends for you.,30,nil;"
                        "WARNING_STOP=nil,nil,nil;FORCE_DIALOG_SHOW=WEDGE,4,;FORCE_DIALOG_SHOW=CAMP,9,;");
+
+    // A granted channel move counts the zone's wait and five seconds more, and names the channel that the player
+    // stands in from 1, as the login window keeps it: not the partition of the movement's packets.
+    CAccountLogin login(game.GetInterfaceManager());
+    login.SetCurrentParallelZone(2);
+    game.SetPartitionID(6);
+    values.R_ParallelZoneResult(1, true);
+    EXPECT_EQ(Heard(), "FORCE_DIALOG_SHOW=PARALLEL,6,3;");
 }
 
 TEST_F(WorldEventsTest, CombatLinesConcernThePlayerAndSplitAnAbsorbedHit)

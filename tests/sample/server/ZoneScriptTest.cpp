@@ -239,6 +239,61 @@ TEST_F(ZoneScriptTest, ACampThatIsNotCalledOffEndsInTheCharacterScreen)
     EXPECT_THAT(server.UnexpectedPackets(), IsEmpty());
 }
 
+TEST_F(ZoneScriptTest, AChannelMoveIntoOneWithRoomIsMadeWhenItsCountRunsOutAndEveryOtherIsRefused)
+{
+    Start({.password = {}, .cut = ZoneCut::None, .playCutMs = 0, .characters = {"Aria"}, .crowd = 0},
+          {476, 1261, 1277});
+    LogIn();
+    ListCharacters();
+    EnterWorld();
+    // The meadow's three channels are on line: each key is the channel's index in thousands and the zone.
+    EXPECT_THAT(received[1277], ElementsAre(Hex("FD040000 01000000 01000000"), Hex("FD040000 E9030000 01000000"),
+                                            Hex("FD040000 D1070000 01000000")));
+    received.clear();
+    events.clear();
+
+    // The full second channel, the one the player stands in, and channels that are not there: each refused, the
+    // asked channel given back.
+    const auto ask = [&](std::int32_t channel) {
+        const std::size_t answers = received[476].size();
+        Ask(Request(474, 8, {{4, channel}}), {{476, answers + 1}});
+        return received[476].back();
+    };
+    for (const auto& [channel, refusal] :
+         {std::pair{1, "DC010000 01000000 00000000"}, std::pair{0, "DC010000 00000000 00000000"},
+          std::pair{3, "DC010000 03000000 00000000"}, std::pair{-1, "DC010000 FFFFFFFF 00000000"}})
+        EXPECT_EQ(ask(channel), Hex(refusal)) << channel;
+
+    // The third has room: granted with the zone's wait of one second, which the client counts with five more. Called
+    // off, it moves nobody however long one waits.
+    EXPECT_EQ(ask(2), Hex("DC010000 01000000 01000000"));
+    Send(Request(475, 4));
+    for (int turn = 0; turn < 70; ++turn)
+        Step(100);
+    EXPECT_TRUE(received[1261].empty());
+
+    // Asked again, a second ask while it waits is refused, and once the six seconds are over the player arrives in the
+    // meadow afresh and hears that it stands in the third channel.
+    EXPECT_EQ(ask(2), Hex("DC010000 01000000 01000000"));
+    const std::uint32_t asked = platform::TickMs();
+    EXPECT_EQ(ask(0), Hex("DC010000 00000000 00000000"));
+    events.clear();
+    TakeTurnsUntil([&] { Step(100); }, [&] { return !received[1261].empty(); });
+    EXPECT_GE(platform::TickMs() - asked, 6000u);
+    EXPECT_EQ(received[1261].back(), Hex("ED040000 02000000"));
+    std::vector<std::string> arrival;
+    std::ranges::copy_if(events, std::back_inserter(arrival),
+                         [](const std::string& event) { return event != "23 from 2"; });
+    EXPECT_THAT(arrival, ElementsAre("11 from 2", "14 from 2", "44 from 2", "20 from 2")) << "between the NPCs' walks";
+    Send(Request(45, 4));
+    AwaitPackets(1277, 3);
+    EXPECT_EQ(zone->Units().size(), kZoneUnits) << "the zone's units come into view again";
+
+    // From there the third is where the player stands, and the first has room.
+    EXPECT_EQ(ask(2), Hex("DC010000 02000000 00000000"));
+    EXPECT_EQ(ask(0), Hex("DC010000 01000000 01000000"));
+}
+
 TEST_F(ZoneScriptTest, EchoesWhatThePlayerSaysAndCreatesCharacters)
 {
     Start();

@@ -639,8 +639,9 @@ void NetCli_RoleValueChild::R_ParallelZoneResult(std::int32_t value, bool succes
         return;
     }
     StandUnlessDead();
+    // The dialog counts the zone's wait and five seconds more, and names the channel that the player stands in.
     WorldEvent("FORCE_DIALOG_SHOW",
-               {std::string_view("PARALLEL"), std::int64_t{value} + 5, std::int64_t{game->GetPartitionID()} + 1});
+               {std::string_view("PARALLEL"), std::int64_t{value} + 5, std::int64_t{CurrentParallelZone()} + 1});
 }
 
 void NetCli_RoleValueChild::R_ClientMemoryRequest()

@@ -560,7 +560,7 @@ void NetCli_PartyChild::OnLeaderChanged()
     if (!frame)
         return;
     frame->SendLeaderChanged();
-    if (g_pAccountLogin && GetLeaderChannelID() != g_pAccountLogin->GetCurrentParallelZone())
+    if (g_pAccountLogin && GetLeaderChannelID() != CurrentParallelZone())
         frame->SendWorldEvent("LEADER_CHANNEL_CONFIRM");
 }
 
@@ -570,7 +570,7 @@ std::int32_t NetCli_PartyChild::GetLeaderChannelID()
     for (const auto& entry : state.raid)
         if (entry->name == state.PartyLeaderName)
             return entry->channel;
-    return g_pAccountLogin ? g_pAccountLogin->GetCurrentParallelZone() : 0;
+    return CurrentParallelZone();
 }
 
 // Settings, by the leader

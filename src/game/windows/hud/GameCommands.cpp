@@ -19,6 +19,7 @@
 #include "game/sprites/GlobalEventManager.h"
 #include "game/sprites/RoleSprite.h"
 #include "game/windows/items/BagFrame.h"
+#include "game/windows/login/AccountLogin.h"
 #include "game/windows/quests/TutorialFrame.h"
 #include "game/windows/social/PartyFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -155,7 +156,7 @@ int ChangeParallelID(lua_State* lua)
     CGameMain* game = Game();
     if (!game)
         return 0;
-    if (number == game->GetPartitionID() + 1) {
+    if (number == CurrentParallelZone() + 1) {
         const char* text = GameData().GetString("SYS_PARALLEL_ALREADY_ID");
         game->SendWarningMessageF(text ? text : "", number);
         return 0;

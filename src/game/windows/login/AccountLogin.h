@@ -334,3 +334,9 @@ private:
 
 /// The one login window; null while there is none.
 extern CAccountLogin* g_pAccountLogin;
+
+/// The parallel zone that the player stands in, counted from 0, as the login window keeps it; 0 without the window.
+inline std::int32_t CurrentParallelZone()
+{
+    return g_pAccountLogin != nullptr ? g_pAccountLogin->GetCurrentParallelZone() : 0;
+}

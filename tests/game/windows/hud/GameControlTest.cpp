@@ -4,6 +4,7 @@
 #include "game/windows/hud/GameControl.h"
 #include "game/windows/hud/KeyBinding.h"
 #include "game/windows/items/ItemClipboard.h"
+#include "game/windows/login/AccountLogin.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/window/Message.h"
 #include "ui/widgets/Input.h"
@@ -330,6 +331,22 @@ TEST_F(GameControlTest, TheAccountBookReadsTheRolesLedger)
     for (const char* outside : {"0", "31", "-2147483649", "2^40", "0/0"})
         EXPECT_EQ(Call(std::string("GetAccountBookEnterMoney(") + outside + ")"), "") << outside;
     EXPECT_THAT(Call("GetAccountBookEnterMoney()"), testing::StartsWith("error: ")) << "a required argument";
+}
+
+TEST_F(GameControlTest, AChannelMoveIsAskedOnlyIntoAChannelThatThePlayerDoesNotStandIn)
+{
+    // The channel that the player stands in is the login window's, counted from 1 by the scripts; the partition of
+    // the movement's packets names none.
+    CAccountLogin login(manager);
+    login.SetCurrentParallelZone(2);
+    game.SetPartitionID(0);
+    Heard();
+    Call("ChangeParallelID(3)");
+    EXPECT_EQ(Heard(), "WARNING_MESSAGE|You are in channel 3 already.;");
+    EXPECT_EQ(game.GetRequestedParallelID(), -1);
+    Call("ChangeParallelID(1)");
+    EXPECT_EQ(game.GetRequestedParallelID(), 0) << "counted from 0";
+    EXPECT_EQ(Heard(), "");
 }
 
 TEST_F(GameControlTest, TheCommandsForwardToTheGame)

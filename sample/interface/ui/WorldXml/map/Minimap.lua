@@ -46,6 +46,7 @@ function Minimap_ToggleOptions()
     MinimapOptionsFrame:Hide()
     return
   end
+  ChannelMenuFrame:Hide()
   for i, option in ipairs(MINIMAP_OPTIONS) do
     local box = getglobal("MinimapOption" .. i)
     getglobal(box:GetName() .. "Label"):SetText(option.label)
@@ -109,4 +110,79 @@ function Minimap_OnUpdate()
   local seconds = GetCurrentGameTime() or 0
   MinimapClock:SetText(string.format("%d:%02d:%02d", math.floor(seconds / 3600), math.floor(seconds / 60) % 60,
     seconds % 60))
+end
+
+-- The zone's channels. The button at the minimap's foot names the one the player stands in and opens the list of
+-- them all; a move into another waits in a dialog that counts the seconds down and lets the player stay.
+CHANNEL_MENU_ROWS = 5
+ChannelMove_Left = 0
+-- The channel that the player asked to go into, which the dialog names.
+ChannelMove_To = nil
+-- The channel that the player stands in, as the dialog was told it.
+ChannelMove_From = nil
+
+function ChannelButton_Refresh()
+  MinimapChannelButton:SetText("Ch " .. (GetCurrentParallelID() or 1))
+end
+
+function ChannelMenu_Toggle()
+  if ChannelMenuFrame:IsVisible() then
+    ChannelMenuFrame:Hide()
+    return
+  end
+  MinimapOptionsFrame:Hide()
+  local current = GetCurrentParallelID() or 1
+  local count = math.min(math.max(GetNumZoneChannels() or 0, current), CHANNEL_MENU_ROWS)
+  for i = 1, CHANNEL_MENU_ROWS do
+    local button = getglobal("ChannelMenuButton" .. i)
+    if i <= count then
+      button:SetText(i == current and string.format("Channel %d (here)", i) or string.format("Channel %d", i))
+      if i ~= current and IsZoneChannelOnLine(i) then button:Enable() else button:Disable() end
+      button:Show()
+    else
+      button:Hide()
+    end
+  end
+  ChannelMenuFrame:SetHeight(32 + count * 26 + 8)
+  ChannelMenuFrame:Show()
+end
+
+-- Into another channel, from the list or after the party's leader: the zone says whether there is room.
+function Channel_Move(number)
+  ChannelMenuFrame:Hide()
+  ChannelMove_To = number
+  ChangeParallelID(number)
+end
+
+local function ChannelMove_Show()
+  local seconds = math.ceil(ChannelMove_Left)
+  if ChannelMove_To then
+    ChannelMoveFrameText:SetText(string.format("Moving to channel %d in %d seconds", ChannelMove_To, seconds))
+  else
+    ChannelMoveFrameText:SetText(string.format("Leaving channel %d in %d seconds", ChannelMove_From or 1, seconds))
+  end
+end
+
+function ChannelMove_OnEvent(event)
+  if event == "FORCE_DIALOG_SHOW" and arg1 == "PARALLEL" then
+    ChannelMove_Left = tonumber(arg2) or 0
+    ChannelMove_From = tonumber(arg3)
+    ChannelMove_Show()
+    ChannelMoveFrame:Show()
+  elseif event == "FORCE_DIALOG_HIDE" then
+    ChannelMoveFrame:Hide()
+    ChannelMove_To = nil
+  elseif event == "UPDATE_PARALLEL" or event == "PLAYER_ENTERING_WORLD" then
+    -- The player stands in the new channel: the move is over.
+    if event == "UPDATE_PARALLEL" then
+      ChannelMoveFrame:Hide()
+      ChannelMove_To = nil
+    end
+    ChannelButton_Refresh()
+  end
+end
+
+function ChannelMove_OnUpdate(elapsed)
+  ChannelMove_Left = math.max(ChannelMove_Left - (elapsed or 0), 0)
+  ChannelMove_Show()
 end

@@ -34,7 +34,7 @@ function PartyFrames_OnEvent(event)
     -- The party's new leader stands in another parallel zone: the player may follow.
     local channel = GetLeaderChannelID()
     ConfirmDialog_Ask(string.format("Your party's leader is in channel %d. Go there?", channel), "Go", function()
-      ChangeParallelID(channel)
+      Channel_Move(channel)
     end)
   elseif event == "AUTO_HIDE_PARTY_INVITE" or event == "AUTO_HIDE_PARTY_JOIN" then
     PartyInviteFrame:Hide()
