@@ -32,8 +32,9 @@ enum ToClient : std::int32_t {
 };
 
 constexpr float kPlayerSpeed = 50.0f;
-/// Visible, targetable and on the ground.
-constexpr std::uint32_t kUnitMode = 1u << 0 | 1u << 1 | 1u << 3;
+/// Visible and targetable; and the mode of a unit that is also on the ground.
+constexpr std::uint32_t kSeenAndTargeted = 1u << 0 | 1u << 1;
+constexpr std::uint32_t kUnitMode = kSeenAndTargeted | 1u << 3;
 // How a unit stands to the player, as its spawn shows it.
 constexpr std::uint8_t kHostileToAttack = 0x02;
 constexpr std::uint8_t kHostile = 0x04;
@@ -59,7 +60,9 @@ ByteBuffer Spawn(const ZoneUnit& unit, bool isPlayer, std::int32_t dbid)
     // Players go by the name in the packet; NPCs by the name of their record.
     if (isPlayer)
         WriteTextAt(packet, 16, 32, unit.name);
-    WriteAt(packet, 48, kUnitMode);
+    // A hidden unit is neither seen nor targeted: the client draws it only for a game master who shows hidden
+    // objects.
+    WriteAt(packet, 48, unit.hidden ? kUnitMode & ~kSeenAndTargeted : kUnitMode);
     WriteAt(packet, 52, unit.maxHp);
     WriteAt(packet, 56, std::int32_t{100});
     WriteAt(packet, 68, unit.dead ? 0 : unit.hp);

@@ -136,6 +136,8 @@ struct ZoneUnit {
     bool wanders = false;
     /// Can be attacked, and then strikes back.
     bool fights = false;
+    /// Comes into view unseen: only a game master who shows hidden objects sees it.
+    bool hidden = false;
     bool dead = false;
     /// Its side in the zone's table of camps.
     std::int32_t camp = 0;
@@ -968,6 +970,8 @@ public:
     static constexpr std::int32_t kMailboxGItemId = kFighterGItemId + 904;
     /// Greymaw, the old wolf along the shore, whose bites kill a player who does not heal.
     static constexpr std::int32_t kGreymawGItemId = kFighterGItemId + 920;
+    /// The watcher who stands unseen before the place of arrival, for the game masters' eyes only.
+    static constexpr std::int32_t kWatcherGItemId = kFighterGItemId + 908;
     /// The pet and the partner that the player calls to its side, each under a number of its own while it is out.
     static constexpr std::int32_t kCubGItemId = kFighterGItemId + 960;
     static constexpr std::int32_t kFoxGItemId = kFighterGItemId + 961;

@@ -161,6 +161,11 @@ private:
         // the herb patch by the water's edge to the player's left.
         units.push_back(MakeNpc(902, id::kScribe, "Scribe Oswin", 200.0f, -110.0f));
         units.push_back(MakeNpc(903, id::kHerbPatch, "Herb Patch", -20.0f, -90.0f));
+        // A watcher stands unseen a few steps ahead of the place of arrival, to the left of the wolf.
+        ZoneUnit watcher = MakeNpc(ZoneScript::kWatcherGItemId - ZoneScript::kFighterGItemId, id::kVillager, "Watcher",
+                                   -25.0f, -12.0f);
+        watcher.hidden = true;
+        units.push_back(watcher);
         // An old wolf on the slope to the right, away from the water, which a player who fights it without healing does
         // not outlast.
         ZoneUnit greymaw = MakeNpc(kGreymawIndex, id::kGreymaw, "Greymaw", 90.0f, 170.0f);

@@ -28,6 +28,28 @@ int ShowHiddenChecked(const ScreenDump& screen)
     return CountIn(screen, kShowHiddenX - 8, kShowHiddenY - 8, kShowHiddenX + 8, kShowHiddenY + 8, kCheckedColor, 12);
 }
 
+// Where the watcher who stands unseen ahead of the place of arrival shows, in the window, for a GM who shows hidden
+// objects.
+constexpr int kWatcherLeft = 325;
+constexpr int kWatcherTop = 435;
+constexpr int kWatcherRight = 390;
+constexpr int kWatcherBottom = 530;
+
+/// How many pixels of the watcher's place differ clearly from the same place in another screen.
+int ChangedAtTheWatcher(const ScreenDump& screen, const ScreenDump& before)
+{
+    int changed = 0;
+    for (int y = kWatcherTop; y < kWatcherBottom; ++y) {
+        for (int x = kWatcherLeft; x < kWatcherRight; ++x) {
+            const auto at = static_cast<std::uint32_t>(kLeft + x);
+            const auto row = static_cast<std::uint32_t>(kTop + y);
+            if (!Near(screen.At(at, row), before.At(at, row), 40))
+                ++changed;
+        }
+    }
+    return changed;
+}
+
 class GmConfigPlay : public PlayThrough {};
 
 TEST_F(GmConfigPlay, TheGmConfigurationKeepsItsChoice)
@@ -36,8 +58,14 @@ TEST_F(GmConfigPlay, TheGmConfigurationKeepsItsChoice)
     options.characters = {"Aria"};
     ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
 
-    // "/gm_config" opens the GM's configuration; the hidden objects' box, ticked and applied, is ticked when it
-    // opens again.
+    // The watcher ahead of the place of arrival is hidden from players.
+    platform::SleepMs(1500);
+    const auto unseen = Screen("watcher-unseen");
+    ASSERT_TRUE(unseen);
+    KeepPicture("watcher-unseen");
+
+    // "/gm_config" opens the GM's configuration; the hidden objects' box, ticked and applied, shows the watcher and
+    // is ticked when the window opens again; unticked and applied, the watcher goes again.
     Say("/gm_config");
     const auto config = WaitForScreen("gm-config", [](const ScreenDump& screen) { return ConfigTitle(screen) > 40; });
     ASSERT_TRUE(config && ConfigTitle(*config) > 40) << "the GM configuration" << Log();
@@ -49,12 +77,26 @@ TEST_F(GmConfigPlay, TheGmConfigurationKeepsItsChoice)
     const auto applied =
         WaitForScreen("gm-config-applied", [](const ScreenDump& screen) { return ConfigTitle(screen) == 0; });
     ASSERT_TRUE(applied && ConfigTitle(*applied) == 0) << "Apply closes it";
+    const auto seen = WaitForScreen(
+        "watcher-seen", [&unseen](const ScreenDump& screen) { return ChangedAtTheWatcher(screen, *unseen) > 800; });
+    KeepPicture("watcher-seen");
+    ASSERT_TRUE(seen && ChangedAtTheWatcher(*seen, *unseen) > 800) << "the hidden watcher shows" << Log();
     Say("/gm_config");
     const auto again = WaitForScreen("gm-config-again", [](const ScreenDump& screen) {
         return ConfigTitle(screen) > 40 && ShowHiddenChecked(screen) > 100;
     });
     ASSERT_TRUE(again && ShowHiddenChecked(*again) > 100) << "the choice was kept" << Log();
     KeepPicture("gm-config-again");
+    const auto unticked = ClickUntilShown(kShowHiddenX, kShowHiddenY, "gm-config-unticked",
+                                          [](const ScreenDump& screen) { return ShowHiddenChecked(screen) < 40; });
+    ASSERT_TRUE(unticked);
+    ClickAt(kConfigApplyX, kConfigButtonsY);
+    const auto hidden = WaitForScreen("watcher-hidden", [&unseen](const ScreenDump& screen) {
+        return ConfigTitle(screen) == 0 && ChangedAtTheWatcher(screen, *unseen) < 100;
+    });
+    ASSERT_TRUE(hidden && ChangedAtTheWatcher(*hidden, *unseen) < 100) << "the watcher is hidden again" << Log();
+    Say("/gm_config");
+    ASSERT_TRUE(WaitForScreen("gm-config-last", [](const ScreenDump& screen) { return ConfigTitle(screen) > 40; }));
     display.Key("Escape");
     const auto gone =
         WaitForScreen("gm-config-gone", [](const ScreenDump& screen) { return ConfigTitle(screen) == 0; });

@@ -235,7 +235,7 @@ TEST_F(ZoneCompanionsTest, ASummonedCubStandsBesideThePlayerUntilItIsSentHome)
     auto summon = New<PG_CultivatePet_CtoL_PetEvent>();
     summon.Kind = static_cast<std::int32_t>(PetEventKind::Summon);
     Ask(Bytes(summon), {{PG_CultivatePet_LtoC_PetEventResult::kPGId, 1}, {20, shown + 1}});
-    const ByteBuffer& spawn = received[20].back();
+    const ByteBuffer spawn = received[20].back();
     EXPECT_EQ(WordAt(spawn, 12), pet_id::kWolfCub) << "the cub's own creature";
     const float away = std::hypot(FloatAt(spawn, 192) - zone->Player().x, FloatAt(spawn, 200) - zone->Player().z);
     EXPECT_GT(away, 15.0f) << "not where the player stands";

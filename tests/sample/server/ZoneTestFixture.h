@@ -151,9 +151,9 @@ protected:
     }
 
     /// The units that stand in the zone once the client has arrived: two wolves and Greymaw, the villager, the elder,
-    /// the merchant, the banker, the auctioneer, the lottery keeper, the ferryman, the salvager, the scribe and the
-    /// herb patch.
-    static constexpr std::size_t kZoneUnits = 13;
+    /// the merchant, the banker, the auctioneer, the lottery keeper, the ferryman, the salvager, the scribe, the herb
+    /// patch and the hidden watcher.
+    static constexpr std::size_t kZoneUnits = 14;
 
     /// Into the zone with the chat server, which comes up with it and names itself; Alda and Brann stand beside the
     /// zone's own units.
