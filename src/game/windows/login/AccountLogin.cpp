@@ -447,6 +447,7 @@ void CAccountLogin::CloseServerList()
     CNetCli_Login::CloseServerList();
     m_serverListShown = false;
     m_serverListState = ServerListState::Closed;
+    m_lastRefreshTime = 0.0;
 }
 
 // ---- choosing a server -------------------------------------------------------------------------------------------

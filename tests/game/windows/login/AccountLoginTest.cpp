@@ -301,6 +301,26 @@ TEST_F(AccountLoginTest, SortsByAKeyAndTurnsTheOrderOnTheSameKey)
         << "an unknown key does nothing";
 }
 
+TEST_F(AccountLoginTest, AsksForTheListAgainAtMostOnceInTenSecondsOfTheGameClock)
+{
+    const char list[] = "[Server1]\nWorldID=1\nName=Ember\n";
+    game.SetClock(100.0);
+    g_pAccountLogin->OnServerList(list, static_cast<std::int32_t>(sizeof list - 1), nullptr);
+    struct Step {
+        double clock;
+        bool asks;
+    };
+    for (const Step& step : {Step{100.0, false}, Step{109.9, false}, Step{110.0, true}, Step{110.0, false},
+                             Step{119.5, false}, Step{120.0, true}}) {
+        game.SetClock(step.clock);
+        EXPECT_EQ(g_pAccountLogin->RefreshServerList(), step.asks) << "at " << step.clock << " s";
+    }
+    // A closed list forgets when it was asked for: the next call asks at once.
+    g_pAccountLogin->CloseServerList();
+    game.SetClock(121.0);
+    EXPECT_TRUE(g_pAccountLogin->RefreshServerList());
+}
+
 TEST_F(AccountLoginTest, RefusesAServerThatIsNotOnlineAndChoosesTheSameOneOnce)
 {
     const char list[] = "[Server1]\nWorldID=1\nName=Ember\n";

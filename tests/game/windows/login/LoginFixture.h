@@ -24,6 +24,7 @@
 class LoginGameMain : public CGameMain {
 public:
     void InstallInterface(std::unique_ptr<InterfaceManager> manager) { m_interface.manager = std::move(manager); }
+    void SetClock(double seconds) { m_frame.clock = seconds; }
 };
 
 /// Lets a test put realms and characters into the login module, as its servers would.
