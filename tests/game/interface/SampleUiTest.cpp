@@ -948,3 +948,70 @@ OptionsFrame_ShowFolders()
                                      "This character: /home/player/.local/share/UserData/Corthwyne Sample/Aria/",
                                      "Interface: the program's own folder"));
 }
+
+// Every panel that a close, X or Cancel button closes is closed by Escape as well, newest first, rather than Escape
+// opening the game menu over it. Dialogs that wait for an answer stand above the panels and are answered instead; the
+// object editor's palette comes and goes with the editor.
+TEST_F(SampleUi, EscapeClosesEveryPanelThatHasACloseButton)
+{
+    std::vector<std::string> panels;
+    static const std::regex named(R"re(^name="(\w+)")re");
+    static const std::regex closer(R"re(<Button name="\$parent(Close|Cancel)"|<Button[^>]*text="(X|Close|Cancel)")re");
+    for (const sample::interface::TextFile& file : sample::interface::SampleUiFiles()) {
+        std::string name = platform::AsciiLower(file.name);
+        std::replace(name.begin(), name.end(), '\\', '/');
+        if (!name.starts_with("interface/worldxml/") || !name.ends_with(".xml"))
+            continue;
+        // The windows at the top of a file, each from its opening tag to its closing one.
+        const std::string& text = file.text;
+        static constexpr std::string_view kOpen = "\n  <Frame ", kClose = "\n  </Frame>";
+        for (std::size_t at = text.find(kOpen); at != std::string::npos; at = text.find(kOpen, at + 1)) {
+            const std::size_t tagEnd = text.find('>', at);
+            const std::size_t end = text.find(kClose, at);
+            if (tagEnd == std::string::npos || end == std::string::npos)
+                break;
+            const std::string attributes = text.substr(at + kOpen.size(), tagEnd - at - kOpen.size());
+            const std::string body = text.substr(tagEnd, end - tagEnd);
+            std::smatch match;
+            if (!std::regex_search(attributes, match, named) ||
+                attributes.find("WorldPanelTemplate") == std::string::npos ||
+                attributes.find("virtual=\"true\"") != std::string::npos ||
+                attributes.find("frameStrata=\"DIALOG\"") != std::string::npos || match[1] == "GM_ObjEdit_Palette" ||
+                !std::regex_search(body, closer))
+                continue;
+            panels.push_back(match[1].str());
+        }
+    }
+    ASSERT_GT(panels.size(), 40u) << "the panels are found in the world's files";
+    EXPECT_THAT(panels, testing::IsSupersetOf({"TradeFrame", "GuildFurnitureFrame", "GuildStyleFrame",
+                                               "GuildBankRightsFrame", "BagFrame"}));
+
+    LoadWorld();
+    Event("PLAYER_ENTERING_WORLD");
+    Run("Units.target = nil");
+    for (const std::string& name : panels) {
+        Run(name + ":Show() MenuBar_OnUpdate()");
+        ASSERT_TRUE(Shown(name)) << name;
+        Run("GameMenu_Toggle()");
+        EXPECT_FALSE(Shown(name)) << name << " stays open on Escape";
+        EXPECT_FALSE(Shown("GameMenuFrame")) << "Escape opened the game menu over " << name;
+        Run("GameMenuFrame:Hide()");
+    }
+    // The minimap's options have no button of their own to close them.
+    Run("MinimapOptionsFrame:Show() GameMenu_Toggle()");
+    EXPECT_FALSE(Shown("MinimapOptionsFrame"));
+    EXPECT_FALSE(Shown("GameMenuFrame"));
+
+    // The trade window closed with Escape ends the trade at the server, once; closed by the trade's end, it asks
+    // nothing.
+    Run("function CloseTrade() table.insert(Asked, 'close trade') end");
+    Asked();
+    Event("TRADE_SHOW");
+    ASSERT_TRUE(Shown("TradeFrame"));
+    Run("BagFrame:Hide() GameMenu_Toggle()");
+    EXPECT_FALSE(Shown("TradeFrame"));
+    Event("TRADE_SHOW");
+    Event("TRADE_CLOSED");
+    EXPECT_FALSE(Shown("TradeFrame"));
+    EXPECT_EQ(Asked(), "close trade");
+}

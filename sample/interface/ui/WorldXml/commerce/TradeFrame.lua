@@ -8,6 +8,8 @@ TradeFrame_Partner = ""
 TradeFrame_Clock = 0
 TradeFrame_PlayerState = 0
 TradeFrame_TargetState = 0
+-- Whether a trade is on: from the window's opening to the trade's end.
+TradeFrame_Trading = false
 local STATE_WORDS = {[0] = "", [1] = "Ready", [2] = "Accepted"}
 
 function TradeRequest_OnEvent(event)
@@ -51,11 +53,13 @@ function TradeFrame_OnEvent(event)
     TradeFramePlayerMoney:SetText("")
     TradeFrameTargetMoney:SetText("Gold: 0")
     TradeFrameTargetName:SetText(TradeFrame_Partner ~= "" and TradeFrame_Partner or "Partner")
+    TradeFrame_Trading = true
     TradeFrame:Show()
     if not BagFrame:IsVisible() then
       BagFrame:Show()
     end
   elseif event == "TRADE_CLOSED" then
+    TradeFrame_Trading = false
     TradeFrame:Hide()
     return
   elseif event == "TRADE_MONEY_CHANGED" then
@@ -67,6 +71,14 @@ function TradeFrame_OnEvent(event)
     TradeFrame_TargetState = arg2 or 0
   end
   TradeFrame_Update()
+end
+
+-- A window closed with Escape while the trade is on ends the trade, as Cancel does.
+function TradeFrame_OnHide()
+  if TradeFrame_Trading then
+    TradeFrame_Trading = false
+    CloseTrade()
+  end
 end
 
 -- The module says nothing to the scripts when the partner's items come: the open window looks again a few times a

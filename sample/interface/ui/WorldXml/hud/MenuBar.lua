@@ -24,6 +24,7 @@ MenuBar_Entries = {
 local Closable = {
   "CharacterFrame", "CardBookFrame", "PetFrame", "PetCareFrame", "PhantomFrame", "InspectFrame", "AppearanceFrame", "BodyShopFrame", "MountColorFrame",
   "BagFrame", "JunkFrame", "MagicBoxFrame", "MergeFrame", "GambleFrame", "RentFrame", "BankFrame", "AccountBagFrame", "GiveItemFrame", "LootFrame",
+  "TradeFrame",
   "LootRulesFrame", "LootAssignFrame",
   "StoreFrame", "MailFrame", "AuctionFrame", "CraftFrame", "RecipeStoreFrame", "ItemMallFrame",
   "LotteryBuyFrame", "LotteryExchangeFrame", "RuneExchangeFrame", "FusionStoneFrame", "ClearAttribFrame",
@@ -32,9 +33,9 @@ local Closable = {
   "TeleportBookFrame", "WeekInstanceFrame", "BulletinBoardFrame", "QuestBookFrame", "QuestDetailFrame", "SpeakFrame",
   "ScriptBorderFrame", "NoviceGuideFrame", "FriendsFrame", "FriendCardFrame", "PartyBoardFrame", "GuildRosterFrame", "GuildFoundFrame", "GuildGiftFrame", "ScoreBoardFrame", "BattleGroundFrame",
   "BattleGroundScoreBoard", "ArenaScoreFrame", "ArenaScoreDetailFrame", "WorldBattleFrame", "HorseRacingFrame", "RankingFrame", "LoginBonusFrame", "HousesFrame", "GuildHousesFrame", "GuildBankFrame",
-  "GuildBuildingsFrame", "GuildHouseWarFrame",
+  "GuildBuildingsFrame", "GuildHouseWarFrame", "GuildFurnitureFrame", "GuildStyleFrame", "GuildBankRightsFrame",
   "HouseHireFrame", "HouseStorageFrame", "HouseFriendsFrame", "HouseUpkeepFrame", "HousePotFrame",
-  "HouseServantFrame", "OptionsFrame", "DisplaySettingsFrame", "SoundSettingsFrame",
+  "HouseServantFrame", "OptionsFrame", "DisplaySettingsFrame", "SoundSettingsFrame", "MinimapOptionsFrame",
   "MaintainInterface", "TargetThreatFrame", "KeyBindingsFrame", "RaidFrame", "PartyMenuFrame", "ChatRoomFrame", "WordFilterFrame", "TalkWindowFrame",
   "GM_Config_Frame", "DevConsoleFrame", "GmReportFrame",
 }
