@@ -142,9 +142,10 @@ private:
         villager.wanders = true;
         units.push_back(villager);
         units.push_back(MakeNpc(3, id::kElder, "Elder Maren", 200.0f, 40.0f));
-        // Beside the place of arrival, within reach of their windows.
+        // Beside the place of arrival, within reach of their windows. The banker stands a few steps ahead of where a
+        // second player arrives aside, clear of the line from that player's camera, which she would fill.
         units.push_back(MakeNpc(4, id::kTrader, "Tobin the Trader", 15.0f, -40.0f));
-        units.push_back(MakeNpc(5, id::kBanker, "Banker Ilse", 15.0f, 40.0f));
+        units.push_back(MakeNpc(5, id::kBanker, "Banker Ilse", -12.0f, 52.0f));
         const auto service = [&units](std::int32_t index, std::int32_t gItemId, std::int32_t objectId,
                                       std::string_view name, float dx, float dz) {
             ZoneUnit unit = MakeNpc(index, objectId, name, dx, dz);

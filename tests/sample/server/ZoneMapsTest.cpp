@@ -124,6 +124,24 @@ TEST_F(ZoneMapMarksTest, TheSmithDoesNotStandBeforeTheSparringPartner)
     EXPECT_GT(std::abs(bearing(at("Garin the Smith")) - bearing(at("Sparring Partner"))), 0.1f);
 }
 
+TEST_F(ZoneMapMarksTest, NoUnitStandsBetweenTheCameraAndEitherPlayerAtTheirArrival)
+{
+    // The first player arrives on the shore and the second some way aside; each camera stands some 45 units behind
+    // its player, who looks down the negative x axis. A figure near the line between them hides the player, and the
+    // pointer finds it before the player.
+    constexpr float kCameraBehind = 45.0f;
+    constexpr float kClear = 10.0f;
+    for (const float aside : {0.0f, 40.0f}) {
+        for (const sample::ZoneUnit& unit : zone->Units()) {
+            const float x = unit.x - sample::kShoreX;
+            const float z = unit.z - sample::kShoreZ;
+            const bool between = x > 0.0f && x < kCameraBehind;
+            EXPECT_FALSE(between && std::abs(z - aside) < kClear)
+                << unit.name << " at " << x << "," << z << " stands before the player arriving " << aside << " aside";
+        }
+    }
+}
+
 TEST_F(ZoneMapsTest, TheRuneRecordsAPlaceAndTheStoneTakesThePlayerThere)
 {
     const std::int32_t rune = SlotOf(id::kRecallRune);
