@@ -1015,3 +1015,137 @@ TEST_F(SampleUi, EscapeClosesEveryPanelThatHasACloseButton)
     EXPECT_FALSE(Shown("TradeFrame"));
     EXPECT_EQ(Asked(), "close trade");
 }
+
+// What the windows show of the game's answers: the inspected player's items by name with a tooltip on each row, the
+// appearance shop with no helmet worn, and a house to a guest, who may not rename it.
+TEST_F(SampleUi, TheInspectShopAndHouseWindowsShowWhatTheAnswersSay)
+{
+    LoadWorld();
+    Event("PLAYER_ENTERING_WORLD");
+    Run(R"(
+Gear = { [3] = { "interface\\icons\\robe", "Traveller's Robe" }, [15] = { "interface\\icons\\staff", "Oak Staff" } }
+function GetInspectedUnit() return "target" end
+function GetInventoryItemTexture(unit, slot) return Gear[slot] and Gear[slot][1] end
+function GameTooltip:SetInventoryItem(unit, slot)
+  if unit == "target" and Gear[slot] then self:SetText(Gear[slot][2]) end
+end
+function GetInspectIntroduce() return "Traveller" end
+)");
+    Event("INSPECT_INTRODUCE_UPDATE");
+    Run("arg1 = 'target'");
+    ui->SendEvent("UNIT_INVENTORY_CHANGED");
+    ASSERT_TRUE(Shown("InspectFrame"));
+    EXPECT_EQ(Eval("InspectFrameSlot1:GetText()"), "Traveller's Robe");
+    EXPECT_EQ(Eval("InspectFrameSlot2:GetText()"), "Oak Staff");
+    EXPECT_EQ(Eval("InspectFrameSlot3:GetText()"), "");
+    EXPECT_FALSE(Shown("GameTooltip")) << "the names are read without a tooltip showing";
+    Run("InspectFrame_RowEnter(2)");
+    EXPECT_TRUE(Shown("GameTooltip"));
+    EXPECT_EQ(Eval("GameTooltipTextLeft1:GetText()"), "Oak Staff");
+    Run("GameTooltip:Hide() InspectFrame_RowEnter(3)");
+    EXPECT_FALSE(Shown("GameTooltip")) << "an empty row has no tooltip";
+
+    // The helmet's slot holds an item's icon, or the slot's own picture when nothing is worn there.
+    Run(R"(
+function AppearanceFrameModel:SetUnit() end
+function BS_SetPlayer() end
+function BS_GetPlayerBoneScale(group) return 100 end
+function BS_GetEquipmentMainColor(slot) return 1, 0, 0 end
+function BS_GetEquipmentSubColor(slot) return 0, 0, 1 end
+)");
+    for (const auto& [icon, line] :
+         {std::pair{"'interface\\\\icons\\\\helm'", "Helmet: as worn"},
+          std::pair{"'interface\\\\equipment-head'", "Helmet: none worn"}, std::pair{"nil", "Helmet: none worn"}}) {
+        Run(std::string("function BS_GetEquipmentInfo(slot) return ") + icon + " end");
+        Run("AppearanceFrame_OnShow()");
+        EXPECT_EQ(Eval("AppearanceFrameDye:GetText()"), line) << icon;
+    }
+
+    // In a house, the owner sees the box and the button to rename it, and a guest neither.
+    Run(R"(
+function Houses_GetHouseName() return "Aria's House" end
+function Houses_GetFurnitureInfo(index) end
+function Houses_GetFurnitureCount() return 0 end
+function Houses_GetServantInfo(place) end
+)");
+    for (const bool owner : {true, false}) {
+        Run(std::string("function Houses_GetHouseState() return 2, ") + (owner ? "true" : "false") + " end");
+        Run("HousesFrame:Show() HousesFrame_Update()");
+        EXPECT_EQ(Eval("HousesFrameOwner:GetText()"), owner ? "Your house" : "A guest here");
+        EXPECT_EQ(Shown("HousesFrameRename"), owner);
+        EXPECT_EQ(Shown("HousesFrameNewName"), owner);
+    }
+}
+
+// What covers what: the bars and names over the world's units lie under every window, a window opened over the party
+// frame covers it, and the Combat Meter lies under the merchant's Repair buttons. Each case draws the screen with the
+// covered thing and without it: inside the covering part the two pictures are alike, while elsewhere it shows.
+TEST_F(SampleUi, TheWindowsCoverTheBarsOverUnitsThePartyFrameAndTheCombatMeter)
+{
+    LoadWorld();
+    Event("PLAYER_ENTERING_WORLD");
+    const auto differing = [](const Picture& one, const Picture& other, const Picture::Box& box) {
+        int count = 0;
+        for (int y = std::max(box.top, 0); y < std::min(box.bottom, one.Height()); ++y) {
+            for (int x = std::max(box.left, 0); x < std::min(box.right, one.Width()); ++x) {
+                const Pixel a = one.At(x, y);
+                const Pixel b = other.At(x, y);
+                count +=
+                    std::abs(a.Red() - b.Red()) + std::abs(a.Green() - b.Green()) + std::abs(a.Blue() - b.Blue()) > 24;
+            }
+        }
+        return count;
+    };
+    const auto overlap = [](const Picture::Box& a, const Picture::Box& b) {
+        return Picture::Box{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                            std::min(a.bottom, b.bottom)};
+    };
+    struct Case {
+        std::string label;
+        std::string setUp;              // the covered thing, placed and filled
+        std::string covered;            // its frame
+        std::string covering;           // the window that opens over it, or shows in front of it
+        std::vector<std::string> parts; // the covering window's parts that nothing may draw over
+    };
+    const std::vector<Case> cases = {
+        {"a health bar and its name under the character window",
+         "OBloodBar1:ClearAllAnchors() OBloodBar1:SetAnchor('TOPLEFT', 'TOPLEFT', UIParent, 100, 220) "
+         "OBloodBar1Bar:SetValue(100) OBloodBar1Title:SetText('Grey Wolf')",
+         "OBloodBar1",
+         "CharacterFrame",
+         {"CharacterFrame"}},
+        {"the party frame under the character window",
+         "PartyMemberFrame1Name:SetText('Wren')",
+         "PartyMemberFrame1",
+         "CharacterFrame",
+         {"CharacterFrame"}},
+        {"the Combat Meter under the Repair buttons",
+         "",
+         "CombatMeterFrame",
+         "StoreFrame",
+         {"StoreFrameRepair", "StoreFrameRepairAll"}},
+    };
+    for (const Case& c : cases) {
+        Run("CharacterFrame:Hide() StoreFrame:Hide() MenuBar_OnUpdate()");
+        if (!c.setUp.empty())
+            Run(c.setUp);
+        Run(c.covered + ":Show()");
+        const Picture bare = Draw();
+        Run(c.covering + ":Show() MenuBar_OnUpdate()");
+        const Picture with = Draw();
+        with.Save(c.covered);
+        Run(c.covered + ":Hide()");
+        const Picture without = Draw();
+        const Picture::Box covered = BoxOf(c.covered);
+        EXPECT_GT(differing(bare, without, covered), 100) << c.label << ": it shows where nothing covers it";
+        bool overlaps = false;
+        for (const std::string& part : c.parts) {
+            const Picture::Box box = overlap(BoxOf(part), covered);
+            if (box.right <= box.left || box.bottom <= box.top)
+                continue;
+            overlaps = true;
+            EXPECT_EQ(differing(with, without, box), 0) << c.label << ": it shows through " << part;
+        }
+        EXPECT_TRUE(overlaps) << c.label << ": the two overlap";
+    }
+}
