@@ -433,6 +433,19 @@ TEST_F(AppearanceTest, TheTravellerIsInspectedWithItsNameAndGear)
     EXPECT_GT(iconPixels(*window, 0), 100) << "the clothes' icon";
     EXPECT_GT(iconPixels(*window, 1), 100) << "the staff's icon";
     EXPECT_LT(iconPixels(*window, 2), 50) << "nothing more is worn";
+
+    // The pointer on the staff's row shows the staff's tooltip beside the window.
+    const auto tooltipPanel = [](const ScreenDump& screen) {
+        return CountIn(screen, kInspectLeft + 302, kInspectTop - 40, kInspectLeft + 600, kInspectTop + 260, kPanelColor,
+                       12);
+    };
+    const int before = tooltipPanel(*window);
+    Hover(kInspectLeft + 150, kInspectTop + 44 + 34 + 15);
+    const auto tooltip = WaitForScreen("inspect tooltip",
+                                       [&](const ScreenDump& screen) { return tooltipPanel(screen) > before + 3000; });
+    KeepPicture("inspect tooltip");
+    ASSERT_TRUE(tooltip);
+    EXPECT_GT(tooltipPanel(*tooltip), before + 3000) << "the staff's tooltip";
 }
 
 } // namespace
