@@ -181,6 +181,19 @@ protected:
         platform::SleepMs(1000);
     }
 
+    /// Into the world, where "/objedit" shows the object editor over the view.
+    void OpenTheEditor()
+    {
+        sample::ZoneOptions options;
+        options.characters = {"Aria"};
+        ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
+        Say("/objedit");
+        const auto shown =
+            WaitForScreen("object editor", [](const ScreenDump& screen) { return EditorTitle(screen) > 20; });
+        KeepPicture("object editor");
+        ASSERT_TRUE(shown && EditorTitle(*shown) > 20) << Log();
+    }
+
     /// Empties a box and types the text into it.
     void Retype(int x, int y, const std::string& text)
     {
@@ -231,16 +244,8 @@ TEST_F(GmToolsTest, TheMaintenanceWindowPlacesAWolfThatTheZoneSpawnsAndMovesItWh
 
 TEST_F(GmToolsTest, TheObjectEditorTurnsAndMovesTheWolfAndEditsItsPath)
 {
-    sample::ZoneOptions options;
-    options.characters = {"Aria"};
-    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
-
     // "/objedit" shows the editor over the view; a click on the wolf asks the zone for its record and its path.
-    Say("/objedit");
-    const auto shown =
-        WaitForScreen("object editor", [](const ScreenDump& screen) { return EditorTitle(screen) > 20; });
-    KeepPicture("object editor");
-    ASSERT_TRUE(shown && EditorTitle(*shown) > 20) << Log();
+    ASSERT_NO_FATAL_FAILURE(OpenTheEditor());
     ASSERT_NO_FATAL_FAILURE(PickTheWolf(1));
     const sample::ZoneUnit before = UnitOf(ZoneScript::kFighterGItemId);
 
@@ -313,15 +318,84 @@ TEST_F(GmToolsTest, TheObjectEditorTurnsAndMovesTheWolfAndEditsItsPath)
     })) << "the zone forgets the path";
 }
 
+TEST_F(GmToolsTest, TheObjectEditorsMoveHandleDragsTheWolfAcrossTheGround)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTheEditor());
+    ASSERT_NO_FATAL_FAILURE(PickTheWolf(1));
+    const sample::ZoneUnit before = UnitOf(ZoneScript::kFighterGItemId);
+
+    // The picked wolf stands in the move handle: a red arrow along the ground to its right, below its health bar.
+    std::optional<Box> bar;
+    std::optional<Box> arrow;
+    const auto handle = [&](const ScreenDump& screen) {
+        bar = UnitHealthBar(screen);
+        arrow.reset();
+        if (!bar)
+            return false;
+        for (int y = bar->bottom + 40; y < std::min(bar->bottom + 200, sample::install::kWindowHeight); ++y)
+            for (int x = std::max(bar->left - 100, 0); x < std::min(bar->right + 100, 1024); ++x) {
+                // Half see-through over the grass: measured 136, 55, 37; the wolf's brown is at most 108 red.
+                const std::uint32_t rgb = screen.At(kLeft + x, kTop + y);
+                const int r = static_cast<int>(rgb >> 16 & 0xFF), g = static_cast<int>(rgb >> 8 & 0xFF),
+                          b = static_cast<int>(rgb & 0xFF);
+                if (r > 120 && r - g > 65 && r - b > 80)
+                    Enclose(arrow, x, y);
+            }
+        return arrow && arrow->right - arrow->left > 15;
+    };
+    const auto seen = WaitForScreen("move handle", handle);
+    KeepPicture("move handle");
+    ASSERT_TRUE(seen && handle(*seen)) << "the red arrow of the move handle by the wolf";
+    const Box barBefore = *bar;
+    const int pressX = arrow->CentreX() - 4;
+    const int pressY = (arrow->top + arrow->bottom) / 2;
+
+    // Pressed on the arrow and dragged to the right, the wolf follows the pointer over the ground; Apply sends its
+    // new place.
+    display.MoveMouse(kLeft + pressX, kTop + pressY);
+    platform::SleepMs(400);
+    ASSERT_TRUE(display.ButtonDown(1));
+    platform::SleepMs(600);
+    // Past the distance that begins a drag, still on the arrow.
+    display.MoveMouse(kLeft + pressX + 6, kTop + pressY);
+    platform::SleepMs(500);
+    for (int step = 1; step <= 10; ++step) {
+        display.MoveMouse(kLeft + pressX + 6 + 12 * step, kTop + pressY);
+        platform::SleepMs(150);
+    }
+    platform::SleepMs(500);
+    ASSERT_TRUE(display.ButtonUp(1));
+    platform::SleepMs(500);
+    const auto moved = WaitForScreen("wolf dragged", [&](const ScreenDump& screen) {
+        const auto now = UnitHealthBar(screen);
+        return now && now->CentreX() > barBefore.CentreX() + 40;
+    });
+    KeepPicture("wolf dragged");
+    ASSERT_TRUE(moved && UnitHealthBar(*moved)) << Log();
+    EXPECT_GT(UnitHealthBar(*moved)->CentreX(), barBefore.CentreX() + 40) << "the wolf's bar follows it to the right";
+
+    const std::size_t records = Sent(18).size();
+    ClickAt(kEditorApplyX, kEditorApplyY);
+    ASSERT_TRUE(WaitForServer([records](const sample::ScriptedServer& received, const ZoneScript&) {
+        return std::ranges::count_if(received.GamePackets(), [](const auto& p) { return p.Id() == 18; }) >
+               static_cast<std::ptrdiff_t>(records);
+    })) << "the record goes back";
+    const ByteBuffer record = Sent(18).back();
+    ASSERT_EQ(record.size(), 244u);
+    EXPECT_EQ(WordOf(record, 4), ZoneScript::kFighterGItemId);
+    const float x = FloatOf(record, 12);
+    const float z = FloatOf(record, 20);
+    EXPECT_GT(std::hypot(x - before.x, z - before.z), 3.0f) << "the wolf's new place on the ground";
+    EXPECT_NEAR(FloatOf(record, 24), before.direction, 0.5f) << "a move, no turn";
+    ASSERT_TRUE(WaitForServer([x, z](const sample::ScriptedServer&, const ZoneScript& zone) {
+        const sample::ZoneUnit* wolf = Find(zone, ZoneScript::kFighterGItemId);
+        return wolf && std::fabs(wolf->x - x) < 0.01f && std::fabs(wolf->z - z) < 0.01f;
+    })) << "the zone moves the wolf there";
+}
+
 TEST_F(GmToolsTest, TheFlagEditorAddsAndDeletesTheZonesFlags)
 {
-    sample::ZoneOptions options;
-    options.characters = {"Aria"};
-    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
-    Say("/objedit");
-    const auto shown =
-        WaitForScreen("object editor", [](const ScreenDump& screen) { return EditorTitle(screen) > 20; });
-    ASSERT_TRUE(shown && EditorTitle(*shown) > 20) << Log();
+    ASSERT_NO_FATAL_FAILURE(OpenTheEditor());
 
     // "Flags" loads the zone's flag groups: the wolves' trail and the gate's posts, then the row that adds one.
     ClickAt(ModeButtonX(1132), kModeButtonY);
