@@ -3,6 +3,7 @@
 #include "sample/interface/SampleUi.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -29,6 +30,16 @@ constexpr int kLoginSliderY = 384 - 240 / 2 + 70 + 8;
 constexpr int kLoginCloseX = kWindowLeft + 320 - 40 - 55;
 constexpr int kLoginCloseY = 384 + 20 + 280 / 2 - 20 - 14;
 constexpr std::uint32_t kThumbColor = sample::interface::ui_colors::kEdge & 0xFFFFFF;
+// The login Display window's rows: its quality, its screen size and the full screen box, with the buttons beside them.
+constexpr int kLoginWindowTop = 384 + 20 - 280 / 2;
+constexpr int kLoginQualityY = kLoginWindowTop + 140;
+constexpr int kLoginNextQualityX = kWindowLeft + 190 + 55;
+constexpr int kLoginNextQualityY = kLoginWindowTop + 134 + 14;
+constexpr int kLoginSizeY = kLoginWindowTop + 172;
+constexpr int kLoginNextSizeY = kLoginWindowTop + 196 + 14;
+constexpr int kLoginFullScreenX = kWindowLeft + 40 + 8;
+constexpr int kLoginFullScreenY = kLoginWindowTop + 202 + 8;
+constexpr int kLoginApplyX = kWindowLeft + 40 + 55;
 /// The view-distance slider runs from 0 to 2000, a volume slider from 0 to 100.
 constexpr float kViewDistanceRange = 2000.0f;
 constexpr float kVolumeRange = 100.0f;
@@ -53,6 +64,37 @@ bool ThumbAt(const ScreenDump& screen, int y, float value, float range)
     const int there = CountIn(screen, x - 8, y - 6, x + 8, y + 6, kThumbColor, 30);
     const int along = CountIn(screen, kSliderLeft, y - 6, kSliderLeft + 240, y + 6, kThumbColor, 30);
     return there > 100 && along - there < 10;
+}
+
+/// How many pixels of a row of the window differ clearly between two screens.
+int ChangedInRow(const ScreenDump& screen, const ScreenDump& before, int left, int top, int right, int bottom)
+{
+    int changed = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const auto at = static_cast<std::uint32_t>(kLeft + x);
+            const auto row = static_cast<std::uint32_t>(kTop + y);
+            if (!Near(screen.At(at, row), before.At(at, row), 40))
+                ++changed;
+        }
+    }
+    return changed;
+}
+
+int QualityChanged(const ScreenDump& screen, const ScreenDump& before)
+{
+    return ChangedInRow(screen, before, kWindowLeft + 40, kLoginQualityY - 2, kWindowLeft + 180, kLoginQualityY + 16);
+}
+
+int SizeChanged(const ScreenDump& screen, const ScreenDump& before)
+{
+    return ChangedInRow(screen, before, kWindowLeft + 30, kLoginSizeY - 2, kWindowLeft + 310, kLoginSizeY + 16);
+}
+
+int FullScreenTicked(const ScreenDump& screen)
+{
+    return CountIn(screen, kLoginFullScreenX - 8, kLoginFullScreenY - 8, kLoginFullScreenX + 8, kLoginFullScreenY + 8,
+                   kThumbColor, 12);
 }
 
 class SettingsTest : public PlayThrough {
@@ -178,6 +220,58 @@ TEST_F(SettingsTest, TheViewDistanceSetInTheDisplayWindowSurvivesARestartAndASou
         return ThumbAt(screen, kFirstSliderY, 25.0f, kVolumeRange);
     });
     EXPECT_TRUE(volume && ThumbAt(*volume, kFirstSliderY, 25.0f, kVolumeRange));
+}
+
+TEST_F(SettingsTest, TheLoginDisplayWindowChoosesTheQualityTheSizeAndTheFullScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ClickAt(kLoginDisplayX, kLoginDisplayY);
+    const auto opened = WaitForScreen("login display", [](const ScreenDump& screen) {
+        return CountIn(screen, kWindowLeft + 40, kLoginQualityY, kWindowLeft + 180, kLoginQualityY + 14, kTextColor,
+                       40) > 20;
+    });
+    ASSERT_TRUE(opened) << "the quality's row" << Log();
+    KeepPicture("login display");
+    EXPECT_LT(FullScreenTicked(*opened), 40) << "the program starts in a window";
+
+    // Next quality turns 0 into 1. Next size goes round the screen's sizes; the virtual screen has only its own,
+    // 1280x1024, which the row keeps showing.
+    ClickAt(kLoginNextQualityX, kLoginNextQualityY);
+    const auto quality = WaitForScreen(
+        "next quality", [&opened](const ScreenDump& screen) { return QualityChanged(screen, *opened) > 10; });
+    ASSERT_TRUE(quality && QualityChanged(*quality, *opened) > 10) << "the quality's number changes";
+    ClickAt(kLoginNextQualityX, kLoginNextSizeY);
+    platform::SleepMs(1000);
+    const auto size = Screen("next size");
+    ASSERT_TRUE(size);
+    EXPECT_LT(SizeChanged(*size, *quality), 10) << "the only size of the screen";
+    KeepPicture("next size");
+
+    // The full screen box, ticked, says so in the size's row; Apply keeps the quality and takes the whole screen.
+    const auto ticked = ClickUntilShown(kLoginFullScreenX, kLoginFullScreenY, "full screen ticked",
+                                        [](const ScreenDump& screen) { return FullScreenTicked(screen) > 100; });
+    ASSERT_TRUE(ticked);
+    EXPECT_GT(SizeChanged(*ticked, *size), 10) << "\"full screen\" in place of \"in a window\"";
+    KeepPicture("full screen ticked");
+    ClickAt(kLoginApplyX, kLoginCloseY);
+    const std::uint32_t begun = platform::TickMs();
+    while ((Config().find("quality=1") == std::string::npos ||
+            Log().find("The device is now " + std::to_string(VirtualDisplay::kWidth)) == std::string::npos) &&
+           platform::TickMs() - begun < kStepMs)
+        platform::SleepMs(200);
+    EXPECT_NE(Config().find("quality=1"), std::string::npos) << Config();
+    EXPECT_NE(Log().find("The device is now " + std::to_string(VirtualDisplay::kWidth) + " x " +
+                         std::to_string(VirtualDisplay::kHeight)),
+              std::string::npos)
+        << "the window takes the whole screen\n"
+        << Log();
+    platform::SleepMs(1000);
+    const auto whole = Screen("whole screen");
+    KeepPicture("whole screen");
+    ASSERT_TRUE(whole);
+    // Beyond where the window stood the screen was black.
+    for (const auto& [x, y] : {std::pair{20, 20}, std::pair{VirtualDisplay::kWidth - 20, VirtualDisplay::kHeight - 20}})
+        EXPECT_FALSE(Near(whole->At(x, y), 0x000000, 8)) << "the login screen reaches " << x << "," << y;
 }
 
 } // namespace

@@ -588,6 +588,12 @@ bool CSkalDev::ResizeDevice(std::int32_t width, std::int32_t height, bool window
             if (window->IsFullScreen())
                 window->LeaveFullScreen();
             window->SetClientSize({width, height});
+        } else {
+            // The frameless window stands at the screen's corner at the size asked for, and takes the whole screen
+            // in the nearest mode that the screen has.
+            window->MoveTo({0, 0});
+            window->SetClientSize({width, height});
+            window->EnterFullScreen({width, height, 0});
         }
         window->Show(true);
     }

@@ -2,6 +2,8 @@
 
 local selected = {}
 local loading = false
+-- Whether the screen size is to be taken over the whole screen rather than in a window.
+local fullScreen = false
 
 function LoginDropDownList_Initialize(frame, show)
 end
@@ -18,7 +20,7 @@ end
 
 local function ShowResolution()
   local index = selected["LSF_ResolutionDropDown"] or 1
-  local mode = IsFullscreen() and "full screen" or "in a window"
+  local mode = fullScreen and "full screen" or "in a window"
   if SYS_DispSet_GetNumDispModes() == 0 then
     LoginDisplayFrameResolution:SetText("Screen: as it is, " .. mode)
   else
@@ -31,7 +33,8 @@ local function ShowResolution()
   end
 end
 
--- The quality of the world's drawing, from 0, the plainest, to 5.
+-- The display quality is a number from 0 to 5 that the settings file keeps for the next start; the world is drawn
+-- the same at each.
 LOGIN_DISPLAY_QUALITIES = 6
 
 local function ShowQuality()
@@ -52,6 +55,8 @@ function LoginDisplay_OnShow()
   LoginViewDistanceSliderLabel:SetText("View distance")
   LoginViewDistanceSliderValue:SetText(string.format("%d", value))
   LoginWaterReflectionCheckButton:SetChecked(WaterReflectionCheckButton_IsChecked())
+  fullScreen = IsFullscreen()
+  LoginFullScreenCheckButton:SetChecked(fullScreen)
   ShowResolution()
   ShowQuality()
 end
@@ -71,7 +76,15 @@ function LoginDisplay_NextResolution()
   end
   selected["LSF_ResolutionDropDown"] = math.fmod(selected["LSF_ResolutionDropDown"] or 0, count) + 1
   SYS_DispSet_SetResolutionNeedChange(true)
-  SYS_DispSet_SetNeedToBeWindowed(true)
+  SYS_DispSet_SetNeedToBeWindowed(not fullScreen)
+  ShowResolution()
+end
+
+-- The chosen size, over the whole screen or in a window, once Apply is clicked.
+function LoginDisplay_SetFullScreen(checked)
+  fullScreen = checked and true or false
+  SYS_DispSet_SetResolutionNeedChange(true)
+  SYS_DispSet_SetNeedToBeWindowed(not fullScreen)
   ShowResolution()
 end
 

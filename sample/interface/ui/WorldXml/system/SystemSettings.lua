@@ -76,6 +76,8 @@ function DisplaySettings_OnShow()
   WaterReflectionCheckButtonLabel:SetText("Water reflection")
   UIScaleCheckButton:SetChecked(UIScaleCheckButton_IsChecked())
   UIScaleCheckButtonLabel:SetText("Use the scale")
+  FullScreenCheckButton:SetChecked(IsFullscreen())
+  FullScreenCheckButtonLabel:SetText("Full screen")
   ShowResolution()
 end
 
@@ -95,8 +97,14 @@ function DisplaySettings_NextResolution()
   local list = dropDowns["SYS_DisplaySettings_ResolutionDropDown"]
   list.selected = math.fmod(list.selected or 0, count) + 1
   SYS_DispSet_SetResolutionNeedChange(true)
-  SYS_DispSet_SetNeedToBeWindowed(true)
+  SYS_DispSet_SetNeedToBeWindowed(not FullScreenCheckButton:IsChecked())
   ShowResolution()
+end
+
+-- The chosen size, over the whole screen or in a window, once Apply is clicked.
+function DisplaySettings_SetFullScreen(checked)
+  SYS_DispSet_SetResolutionNeedChange(true)
+  SYS_DispSet_SetNeedToBeWindowed(not checked)
 end
 
 function DisplaySettings_Apply()
