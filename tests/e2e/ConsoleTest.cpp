@@ -1,5 +1,9 @@
 #include "PlayThrough.h"
 
+#include "sample/interface/SampleUi.h"
+
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -22,6 +26,14 @@ constexpr std::uint32_t kTitleColor = 0xFFD94D;
 constexpr std::uint32_t kTypedColor = 0xFFFFFF;
 constexpr std::uint32_t kErrorColor = 0xFF5A4A;
 constexpr std::uint32_t kAnswerColor = 0x8CC8FF;
+// The console's Packet lines button at its top left, and the pane of packet lines under the console.
+constexpr int kLinesX = kConsoleLeft + 16 + 55;
+constexpr int kLinesY = kConsoleTop + 8 + 11;
+constexpr int kPaneTop = kConsoleTop + 300 + 4;
+constexpr int kPaneBottom = kPaneTop + 110;
+/// The colour of the client's lines of the first kind, which the chat rooms' answers write.
+constexpr std::uint32_t kFirstKindColor = 0xFF1010;
+constexpr std::uint32_t kPanelColor = sample::interface::ui_colors::kPanel & 0xFFFFFF;
 
 /// The pixels of a colour in an output line of the console, counted from 1.
 int LineColor(const ScreenDump& screen, int line, std::uint32_t color)
@@ -160,6 +172,57 @@ TEST_F(ConsolePlay, TheConsoleRunsALineAndShowsScriptErrorsAndWhatANameHolds)
     const auto escaped =
         WaitForScreen("console-escaped", [](const ScreenDump& screen) { return ConsoleTitle(screen) == 0; });
     EXPECT_TRUE(escaped && ConsoleTitle(*escaped) == 0) << "Escape closes the console";
+}
+
+int PaneColor(const ScreenDump& screen, std::uint32_t color, int tolerance)
+{
+    return CountIn(screen, kConsoleLeft + 4, kPaneTop + 4, kConsoleLeft + 516, kPaneBottom - 4, color, tolerance);
+}
+
+TEST_F(ConsolePlay, ThePacketLinesPaneShowsWhatTheClientMakesOfTheChatRoomsAnswers)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    options.social = true;
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
+    ASSERT_NO_FATAL_FAILURE(OpenTheConsole("console"));
+    const auto before = Screen("no pane");
+    ASSERT_TRUE(before);
+
+    // Packet lines opens the pane under the console; a room joined from the console's line brings the client's line
+    // about it, in the red of its kind.
+    const auto pane = ClickUntilShown(kLinesX, kLinesY, "pane", [&before](const ScreenDump& screen) {
+        return PaneColor(screen, kFirstKindColor, 40) == 0 &&
+               std::abs(PaneColor(screen, kPanelColor, 12) - PaneColor(*before, kPanelColor, 12)) > 2000;
+    });
+    ASSERT_TRUE(pane) << "the pane" << Log();
+    const std::size_t joins = CountOf(112);
+    RunLine("JoinChatRoom('Lakeside', 'fish')");
+    ASSERT_TRUE(WaitForServer([joins](const sample::ScriptedServer& seen, const ZoneScript&) {
+        return std::ranges::count_if(seen.GamePackets(), [](const auto& packet) { return packet.Id() == 112; }) >
+               static_cast<std::ptrdiff_t>(joins);
+    })) << Log();
+    {
+        const std::lock_guard lock(serverLock);
+        const auto join =
+            std::ranges::find_if(server->GamePackets(), [](const auto& packet) { return packet.Id() == 112; });
+        ASSERT_NE(join, server->GamePackets().end());
+        EXPECT_EQ(NameAt(join->bytes, 4), "Lakeside");
+        EXPECT_EQ(NameAt(join->bytes, 68), "fish");
+    }
+    const auto line = WaitForScreen(
+        "packet line", [](const ScreenDump& screen) { return PaneColor(screen, kFirstKindColor, 40) > 40; });
+    KeepPicture("packet line");
+    ASSERT_TRUE(line && PaneColor(*line, kFirstKindColor, 40) > 40) << "the join's line in red" << Log();
+
+    // The pane closes with the console.
+    ClickAt(kCloseX, kButtonsY);
+    const auto paneGone = [&before](const ScreenDump& screen) {
+        return ConsoleTitle(screen) == 0 &&
+               std::abs(PaneColor(screen, kPanelColor, 12) - PaneColor(*before, kPanelColor, 12)) < 2000;
+    };
+    const auto closed = WaitForScreen("console closed", paneGone);
+    EXPECT_TRUE(closed && paneGone(*closed)) << "the pane went with the console";
 }
 
 } // namespace

@@ -128,3 +128,12 @@ function DevConsole_Clear()
   DevConsole_Output = {}
   Show()
 end
+
+-- The pane of packet lines goes with the console: it opens under it and closes with it.
+function DevConsole_ToggleLines()
+  if DebugMessagePanel:IsVisible() then
+    DebugMessagePanel:Hide()
+  else
+    DebugMessagePanel:Show()
+  end
+end
