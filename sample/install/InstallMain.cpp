@@ -11,6 +11,7 @@
 //   --second-password [TEXT]         the account's second password, asked for before a character enters the world
 //                                    or is deleted; without TEXT the player chooses one at the first entry
 //   --queue COUNT                    that many players wait before the account as a character enters the world
+//   --petition-signatures COUNT      a petition guild becomes a guild once that many have signed it (one at first)
 //   --voice-agreement                the region asks each login to accept the voice chat agreement until it is
 //                                    accepted
 //   --account-troubles               the first logins find the account's play time over, then the account not
@@ -49,8 +50,8 @@ void Stop(int)
 constexpr const char* kUsage = "usage: corthwyne-sample install DIR\n"
                                "       corthwyne-sample serve DIR [--password TEXT] [--down] "
                                "[--cut login|loading|play] [--character NAME]... [--crowd COUNT] "
-                               "[--second-password [TEXT]] [--queue COUNT] [--account-troubles] [--voice-agreement] "
-                               "[--country CODE] [--second DIR]\n";
+                               "[--second-password [TEXT]] [--queue COUNT] [--petition-signatures COUNT] "
+                               "[--account-troubles] [--voice-agreement] [--country CODE] [--second DIR]\n";
 
 struct ServeOptions {
     sample::ZoneOptions zone;
@@ -62,6 +63,18 @@ struct ServeOptions {
     /// The country of the installation's region.
     std::string country{sample::install::kCountry};
 };
+
+/// A count from 0 to `most`, written in full; false for anything else.
+template <class Count>
+bool ReadCount(const char* text, long most, Count& count)
+{
+    char* end = nullptr;
+    const long read = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || read < 0 || read > most)
+        return false;
+    count = static_cast<Count>(read);
+    return true;
+}
 
 std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
 {
@@ -100,20 +113,17 @@ std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
         } else if (option == "--character" && hasValue) {
             options.zone.characters.emplace_back(arguments[++i]);
         } else if (option == "--crowd" && hasValue) {
-            char* end = nullptr;
-            const long count = std::strtol(arguments[++i], &end, 10);
-            if (end == arguments[i] || *end != '\0' || count < 0 || count > 1000)
+            if (!ReadCount(arguments[++i], 1000, options.zone.crowd))
                 return std::nullopt;
-            options.zone.crowd = static_cast<int>(count);
         } else if (option == "--second-password") {
             const bool given = hasValue && std::string_view(arguments[i + 1]).substr(0, 2) != "--";
             options.zone.secondPassword = given ? std::string(arguments[++i]) : std::string();
         } else if (option == "--queue" && hasValue) {
-            char* end = nullptr;
-            const long count = std::strtol(arguments[++i], &end, 10);
-            if (end == arguments[i] || *end != '\0' || count < 0 || count > 100)
+            if (!ReadCount(arguments[++i], 100, options.zone.queue))
                 return std::nullopt;
-            options.zone.queue = static_cast<int>(count);
+        } else if (option == "--petition-signatures" && hasValue) {
+            if (!ReadCount(arguments[++i], 10, options.zone.petitionSignatures))
+                return std::nullopt;
         } else if (option == "--second" && hasValue) {
             options.second = arguments[++i];
         } else if (option == "--country" && hasValue) {

@@ -95,8 +95,8 @@ public:
             const auto guild = ReadAt<std::int32_t>(request.bytes, 4);
             if (guild == kOtherGuildId && InOakshield())
                 return std::vector<ByteBuffer>{OakshieldListInfo(), OakshieldInfo()};
-            if (guild == kPetitionGuildId && m_zone.State().guild.petitionId == guild)
-                return std::vector<ByteBuffer>{PetitionListInfo(), PetitionInfo()};
+            if (ZoneScript* founder = guild == kPetitionGuildId ? PetitionFounder() : nullptr)
+                return std::vector<ByteBuffer>{PetitionListInfo(founder->State()), PetitionInfo(founder->State())};
             if (!Member() || guild != kGuildId)
                 return std::vector<ByteBuffer>{};
             return std::vector<ByteBuffer>{ListInfo(), Info()};
@@ -105,8 +105,8 @@ public:
             const auto guild = ReadAt<std::int32_t>(request.bytes, 4);
             if (guild == kOtherGuildId && InOakshield())
                 return OakshieldMembers();
-            if (guild == kPetitionGuildId && m_zone.State().guild.petitionId == guild)
-                return PetitionMembers();
+            if (ZoneScript* founder = guild == kPetitionGuildId ? PetitionFounder() : nullptr)
+                return PetitionMembers(*founder);
             if (!Member() || guild != kGuildId)
                 return std::vector<ByteBuffer>{};
             return Members();
@@ -199,10 +199,13 @@ public:
 
     void FillRole(RoleBaseBlock& base, PlayerStore& /*store*/) override
     {
-        if (IsGuildMember(m_zone.State()))
+        const ZoneState& state = m_zone.State();
+        if (IsGuildMember(state))
             base.GuildID = kGuildId;
         else if (InOakshield())
             base.GuildID = kOtherGuildId;
+        else if (Active() && (state.guild.petitionId != 0 || state.guild.signedFor != 0))
+            base.GuildID = kPetitionGuildId;
     }
 
     void OnLeft() override
@@ -699,9 +702,9 @@ private:
         WriteName(result.GuildName, name);
         if (!Active() || name.empty())
             return {};
-        if (Member() || InOakshield() || state.guild.petitionId != 0)
+        if (Member() || InOakshield() || state.guild.petitionId != 0 || state.guild.signedFor != 0)
             result.Result = kCreateHasGuild;
-        else if (name == kOtherGuildName || name == state.guild.name)
+        else if (NameTaken(m_zone, name))
             result.Result = kCreateNameTaken;
         else if (name.size() < 3)
             result.Result = 4;
@@ -710,51 +713,142 @@ private:
         state.guild.petitionId = kPetitionGuildId;
         state.guild.petitionName = name;
         state.guild.signers.clear();
+        state.guild.founded = false;
         result.GuildID = kPetitionGuildId;
-        return {PetitionListInfo(), RecordBytes(result), GuildOf(state.player.gItemId, kPetitionGuildId)};
+        return {PetitionListInfo(state), RecordBytes(result), GuildOf(state.player.gItemId, kPetitionGuildId)};
     }
 
-    ByteBuffer PetitionListInfo() const
+    /// Whether a guild of the realm bears the name, or a petition stands for it: the Oakshield, the Meadow Wardens
+    /// under their present name, and the two players' petitions.
+    static bool NameTaken(ZoneScript& zone, std::string_view name)
+    {
+        const auto bears = [name](const ZoneState& state, bool ownPetition) {
+            return name == state.guild.name ||
+                   (ownPetition && state.guild.petitionId != 0 && name == state.guild.petitionName);
+        };
+        ZoneScript* peer = zone.Peer();
+        return name == kOtherGuildName || bears(zone.State(), false) || (peer && bears(peer->State(), true));
+    }
+
+    /// The zone whose player founded the petition guild that this player stands on: its own, or the other
+    /// player's whose petition it signed.
+    ZoneScript* PetitionFounder()
+    {
+        const ZoneState& state = m_zone.State();
+        if (state.guild.petitionId == kPetitionGuildId)
+            return &m_zone;
+        ZoneScript* peer = m_zone.PeerInWorld();
+        if (state.guild.signedFor == 0 || !peer || peer->State().currentKey != state.guild.signedFor ||
+            peer->State().guild.petitionId != kPetitionGuildId)
+            return nullptr;
+        return peer;
+    }
+
+    static ByteBuffer PetitionListInfo(const ZoneState& founder)
     {
         auto info = NewRecord<PG_Guild_LtoC_GuildListInfo>();
         info.GuildID = kPetitionGuildId;
-        WriteName(info.GuildName, m_zone.State().guild.petitionName);
+        WriteName(info.GuildName, founder.guild.petitionName);
+        info.IsFormal = founder.guild.founded ? 1 : 0;
         return RecordBytes(info);
     }
 
-    ByteBuffer PetitionInfo() const
+    static ByteBuffer PetitionInfo(const ZoneState& founder)
     {
-        const ZoneState& state = m_zone.State();
         auto info = NewRecord<PG_Guild_LtoC_GuildInfo>();
         info.Guild.GuildID = kPetitionGuildId;
-        WriteName(info.Guild.GuildName, state.guild.petitionName);
-        WriteName(info.Guild.LeaderName, state.player.name);
-        WriteName(info.Guild.Introduce, "A petition that waits for signatures.");
+        WriteName(info.Guild.GuildName, founder.guild.petitionName);
+        WriteName(info.Guild.LeaderName, founder.player.name);
+        WriteName(info.Guild.Introduce, founder.guild.founded ? "A young guild, founded by petition."
+                                                              : "A petition that waits for signatures.");
         return RecordBytes(info);
     }
 
-    std::vector<ByteBuffer> PetitionMembers() const { return PetitionMembers(m_zone.State()); }
+    std::vector<ByteBuffer> PetitionMembers() { return PetitionMembers(m_zone); }
 
-    /// The founder's petition: the founder, then those who signed it.
-    static std::vector<ByteBuffer> PetitionMembers(const ZoneState& state)
+    /// The founder's petition: the founder, then those who signed it, Alda and the other player by their keys.
+    static std::vector<ByteBuffer> PetitionMembers(ZoneScript& founder)
     {
+        const ZoneState& state = founder.State();
+        const ZoneScript* peer = founder.PeerInWorld();
         std::vector<Listed> members{{state.player.name, state.currentKey, 0}};
-        for (const std::string& signer : state.guild.signers)
-            members.push_back({signer, signer == "Alda" ? ZoneScript::kAldaDbid : 0, 1});
+        for (const std::string& signer : state.guild.signers) {
+            const std::int32_t dbid = signer == "Alda"                              ? ZoneScript::kAldaDbid
+                                      : peer && peer->State().player.name == signer ? peer->State().currentKey
+                                                                                    : 0;
+            members.push_back({signer, dbid, 1});
+        }
         return Roster(kPetitionGuildId, members);
     }
 
+    /// What a petition's last signature brings: the packets for its founder and for the other player.
+    struct Founding {
+        std::vector<ByteBuffer> founder;
+        std::vector<ByteBuffer> signer;
+    };
+
+    /// A petition that has the signatures it needs becomes a guild, unless another guild has taken its name since:
+    /// the founder hears the result, a real player who signed hears that the guild is ready, and both wear it and
+    /// see the other wear it.
+    static Founding Complete(ZoneScript& founderZone)
+    {
+        ZoneState& founder = founderZone.State();
+        Founding founding;
+        if (founder.guild.petitionId == 0 || founder.guild.founded ||
+            std::ssize(founder.guild.signers) < std::max(founder.options.petitionSignatures, 0))
+            return founding;
+        if (NameTaken(founderZone, founder.guild.petitionName)) {
+            founding.founder = {ByteAnswer<PG_Guild_LtoC_NewGuildResult>(0),
+                                Line(FormatText("Another guild is named %s now: withdraw the petition and found one "
+                                                "of another name.",
+                                                founder.guild.petitionName))};
+            return founding;
+        }
+        founder.guild.founded = true;
+        const std::vector<ByteBuffer> roster = PetitionMembers(founderZone);
+        founding.founder = {ByteAnswer<PG_Guild_LtoC_NewGuildResult>(1), PetitionListInfo(founder),
+                            PetitionInfo(founder)};
+        founding.founder.insert(founding.founder.end(), roster.begin(), roster.end());
+        ZoneScript* peer = founderZone.PeerInWorld();
+        if (!peer || peer->State().guild.signedFor != founder.currentKey)
+            return founding;
+        ZoneState& signer = peer->State();
+        signer.guild.inFoundedGuild = true;
+        auto ready = NewRecord<PG_Guild_LtoC_GuildReady>();
+        ready.Value = kPetitionGuildId;
+        founding.signer = {RecordBytes(ready), PetitionListInfo(founder), PetitionInfo(founder)};
+        founding.signer.insert(founding.signer.end(), roster.begin(), roster.end());
+        for (std::vector<ByteBuffer>* side : {&founding.founder, &founding.signer}) {
+            side->push_back(GuildOf(founder.player.gItemId, kPetitionGuildId));
+            side->push_back(GuildOf(signer.player.gItemId, kPetitionGuildId));
+        }
+        return founding;
+    }
+
+    /// The founder is told how many signatures the petition still wants, while it wants some.
+    static std::vector<ByteBuffer> StillWanted(const ZoneState& founder)
+    {
+        const auto wanted = std::max(founder.options.petitionSignatures, 0) - std::ssize(founder.guild.signers);
+        if (founder.guild.founded || wanted <= 0)
+            return {};
+        if (wanted == 1)
+            return {Line(FormatText("One more signature and the %s is a guild.", founder.guild.petitionName))};
+        return {Line(FormatText("%d more signatures and the %s is a guild.", static_cast<int>(wanted),
+                                founder.guild.petitionName))};
+    }
+
     /// The founder asks a player to sign: Alda, who is here and in no petition, signs at once; the other player, when
-    /// of no guild and on no petition, is asked, and the founder hears the answer.
+    /// of no guild and on no petition, is asked, and the founder hears the answer. The signature that the petition
+    /// needed last makes it a guild.
     std::vector<ByteBuffer> AskToSign(const std::string& name)
     {
         ZoneState& state = m_zone.State();
-        if (state.guild.petitionId == 0 || name.empty())
+        if (state.guild.petitionId == 0 || state.guild.founded || name.empty())
             return {};
         if (ZoneScript* peer = m_zone.PeerInWorld(); peer && peer->State().player.name == name) {
             ZoneState& theirs = peer->State();
-            if (IsGuildMember(theirs) || theirs.guild.petitionId != 0 || !theirs.options.social ||
-                std::ranges::find(state.guild.signers, name) != state.guild.signers.end())
+            if (IsGuildMember(theirs) || theirs.guild.petitionId != 0 || theirs.guild.signedFor != 0 ||
+                !theirs.options.social || std::ranges::find(state.guild.signers, name) != state.guild.signers.end())
                 return {NameAnswer<PG_Guild_LtoC_NewGuildInviteResult>(name, kInviteHasGuild)};
             theirs.guild.petitionAskedBy = state.currentKey;
             auto invite = NewRecord<PG_Guild_LtoC_NewGuildInvite>();
@@ -769,11 +863,19 @@ private:
             const std::int32_t result = name == "Alda" || name == state.player.name ? kInviteHasGuild : kInviteNotFound;
             return {NameAnswer<PG_Guild_LtoC_NewGuildInviteResult>(name, result)};
         }
+        // The answer to the founder's request tells him of the signature: the news of a new signer goes to the
+        // petition's other members only, or the founder would hear it twice.
         state.guild.signers.push_back(name);
-        std::vector<ByteBuffer> replies{NameAnswer<PG_Guild_LtoC_NewGuildInviteResult>(name, 0),
-                                        NameAnswer<PG_Guild_LtoC_NewGuildMemberJoin>(name, kPetitionGuildId)};
+        std::vector<ByteBuffer> replies{NameAnswer<PG_Guild_LtoC_NewGuildInviteResult>(name, 0)};
         const std::vector<ByteBuffer> roster = PetitionMembers();
         replies.insert(replies.end(), roster.begin(), roster.end());
+        const std::vector<ByteBuffer> wanted = StillWanted(state);
+        replies.insert(replies.end(), wanted.begin(), wanted.end());
+        Founding founding = Complete(m_zone);
+        replies.insert(replies.end(), founding.founder.begin(), founding.founder.end());
+        if (ZoneScript* peer = m_zone.PeerInWorld())
+            for (const ByteBuffer& packet : founding.signer)
+                peer->SendZone(packet);
         return replies;
     }
 
@@ -781,7 +883,7 @@ private:
     std::vector<ByteBuffer> Unsign(const std::string& name)
     {
         ZoneState& state = m_zone.State();
-        if (state.guild.petitionId == 0 || name.empty())
+        if (state.guild.petitionId == 0 || state.guild.founded || name.empty())
             return {};
         if (name == state.player.name)
             return {NameSuccess<PG_Guild_LtoC_NewGuildLeaveResult>(name, false),
@@ -790,6 +892,9 @@ private:
         if (found == state.guild.signers.end())
             return {NameSuccess<PG_Guild_LtoC_NewGuildLeaveResult>(name, false)};
         state.guild.signers.erase(found);
+        // The other player struck off is on the petition no more.
+        if (ZoneScript* peer = m_zone.PeerInWorld(); peer && peer->State().player.name == name)
+            LetSignerGo(*peer, FormatText("%s struck your name off the petition.", state.player.name));
         std::vector<ByteBuffer> replies{NameSuccess<PG_Guild_LtoC_NewGuildLeaveResult>(name, true)};
         const std::vector<ByteBuffer> roster = PetitionMembers();
         replies.insert(replies.end(), roster.begin(), roster.end());
@@ -800,12 +905,24 @@ private:
     std::vector<ByteBuffer> Withdraw()
     {
         ZoneState& state = m_zone.State();
-        if (state.guild.petitionId == 0)
+        if (state.guild.petitionId == 0 || state.guild.founded)
             return {ByteAnswer<PG_Guild_LtoC_DelNewGuildResult>(0)};
         state.guild.petitionId = 0;
         state.guild.signers.clear();
+        if (ZoneScript* peer = m_zone.PeerInWorld(); peer && peer->State().guild.signedFor == state.currentKey)
+            LetSignerGo(*peer, "The petition that you signed is withdrawn.");
         return {ByteAnswer<PG_Guild_LtoC_DelNewGuildResult>(1), GuildOf(state.player.gItemId, 0),
                 Line("The petition is withdrawn.")};
+    }
+
+    /// The other player's signature is gone with the petition or from it: its guild is no more its own.
+    static void LetSignerGo(ZoneScript& signer, std::string_view why)
+    {
+        ZoneState& state = signer.State();
+        state.guild.signedFor = 0;
+        state.guild.inFoundedGuild = false;
+        signer.SendZone(ByteAnswer<PG_Guild_LtoC_DelNewGuildResult>(1));
+        signer.SendZone(Line(why));
     }
 
     /// "!petition": Brann comes by and asks the player to sign the petition of the Oakshield's young guild.
@@ -837,14 +954,15 @@ private:
         };
         if (!accept)
             return {says("Another time, then.")};
-        if (Member() || InOakshield() || state.guild.petitionId != 0)
+        if (Member() || InOakshield() || state.guild.petitionId != 0 || state.guild.signedFor != 0)
             return {says("You belong to a guild already: your name cannot go on my petition.")};
         return {NameAnswer<PG_Guild_LtoC_NewGuildMemberJoin>(state.player.name, kBrannPetitionId),
                 says("My thanks! Two more names and the Young Oaks are a guild.")};
     }
 
     /// The player answers the other player's request to sign its petition, once: a signature stands on the founder's
-    /// roster and both hear of it; a refusal is told to the founder.
+    /// roster and both hear of it, the founder by the answer to his request and the signer by the news that it signed;
+    /// a refusal is told to the founder. The signature that the petition needed last makes it a guild.
     std::vector<ByteBuffer> OnPeerPetitionAnswer(std::int32_t inviterDBID, bool accept)
     {
         ZoneState& state = m_zone.State();
@@ -859,17 +977,24 @@ private:
             founder->SendZone(NameAnswer<PG_Guild_LtoC_NewGuildInviteResult>(name, kInviteDeclined));
             return {};
         }
-        if (IsGuildMember(state) || state.guild.petitionId != 0 ||
+        if (IsGuildMember(state) || state.guild.petitionId != 0 || state.guild.signedFor != 0 ||
             std::ranges::find(petition.signers, name) != petition.signers.end()) {
             founder->SendZone(NameAnswer<PG_Guild_LtoC_NewGuildInviteResult>(name, kInviteHasGuild));
             return {};
         }
         petition.signers.push_back(name);
+        state.guild.signedFor = inviterDBID;
         founder->SendZone(NameAnswer<PG_Guild_LtoC_NewGuildInviteResult>(name, 0));
-        founder->SendZone(NameAnswer<PG_Guild_LtoC_NewGuildMemberJoin>(name, kPetitionGuildId));
-        for (const ByteBuffer& listed : PetitionMembers(founder->State()))
+        for (const ByteBuffer& listed : PetitionMembers(*founder))
             founder->SendZone(listed);
-        return {NameAnswer<PG_Guild_LtoC_NewGuildMemberJoin>(name, kPetitionGuildId)};
+        for (const ByteBuffer& line : StillWanted(founder->State()))
+            founder->SendZone(line);
+        Founding founding = Complete(*founder);
+        for (const ByteBuffer& packet : founding.founder)
+            founder->SendZone(packet);
+        std::vector<ByteBuffer> replies{NameAnswer<PG_Guild_LtoC_NewGuildMemberJoin>(name, kPetitionGuildId)};
+        replies.insert(replies.end(), founding.signer.begin(), founding.signer.end());
+        return replies;
     }
 
     // ---- the fight auction ----

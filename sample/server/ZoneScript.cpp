@@ -363,4 +363,9 @@ bool IsGuildMember(const ZoneState& state)
            (!state.options.guildless || state.joinedGuild.contains(state.currentKey));
 }
 
+bool InFoundedGuild(const ZoneState& state)
+{
+    return state.options.social && (state.guild.founded || state.guild.inFoundedGuild);
+}
+
 } // namespace sample

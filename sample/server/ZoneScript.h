@@ -65,6 +65,8 @@ struct ZoneOptions {
     /// With the chat server, the account's characters start in no guild: the leader of the Meadow Wardens of the
     /// other account may invite them into it.
     bool guildless = false;
+    /// The signatures that a petition guild gathers before it becomes a guild.
+    std::int32_t petitionSignatures = 1;
     /// The character's looks and titles: titles to choose, a custom one, a wardrobe with pieces, the ancillary titles
     /// with a title item, and two partners in the bag to collect.
     bool character = false;
@@ -787,6 +789,12 @@ struct ZoneGuildAffairs {
     bool askedToSign = false;
     /// The key of the other player whose petition the player was asked to sign, until the answer.
     std::int32_t petitionAskedBy = 0;
+    /// The player's petition gathered its signatures and is a guild now.
+    bool founded = false;
+    /// The key of the other player whose petition the player signed, while the signature stands; and whether that
+    /// petition became a guild, of which the player is then a member.
+    std::int32_t signedFor = 0;
+    bool inFoundedGuild = false;
     /// The fight auction for the lake's crystal, while it runs: the price bid last and whether it is the player's.
     bool auctionOpen = false;
     std::int32_t auctionPrice = 0;
@@ -1124,6 +1132,8 @@ std::vector<ByteBuffer> EnterZone(ZoneState& state, std::int32_t zone, std::int3
 /// Whether the zone's present character belongs to the Meadow Wardens: with the chat server, unless its account
 /// starts in no guild and it has not joined since.
 bool IsGuildMember(const ZoneState& state);
+/// Whether the player belongs to the guild that a petition of the two players became, as its founder or a signer.
+bool InFoundedGuild(const ZoneState& state);
 
 /// The ranks' rights on a page of the guild's bank as the guild house tells them.
 ByteBuffer GuildBankStoreConfigRecord(const ZoneGuildHouse& house, std::int32_t page);

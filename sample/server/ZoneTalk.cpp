@@ -91,9 +91,10 @@ private:
             heard = peer != nullptr && state.social.partner == peer->State().player.name;
             break;
         case kTalkGuild:
-            if (!IsGuildMember(state))
+            if (!IsGuildMember(state) && !InFoundedGuild(state))
                 return {zone_packets::SystemText("You are not in a guild.")};
-            heard = peer != nullptr && IsGuildMember(peer->State());
+            heard = peer != nullptr && ((IsGuildMember(state) && IsGuildMember(peer->State())) ||
+                                        (InFoundedGuild(state) && InFoundedGuild(peer->State())));
             break;
         default: return {};
         }

@@ -2163,6 +2163,8 @@ TEST_F(SocialPlay, AGuildlessPlayerFoundsAPetitionGuildThatIsSignedAndWithdrawn)
     options.characters = {"Aria"};
     options.social = true;
     options.guildless = true;
+    // Alda's signature alone leaves the petition a petition, to be struck off and withdrawn.
+    options.petitionSignatures = 2;
     EnterWorld(std::move(options));
     if (const std::string missing = Missing({"GF_GetBoardInfo", "GuildRoster_ShowTab"}); !missing.empty())
         GTEST_SKIP() << "Not there yet: " << missing;

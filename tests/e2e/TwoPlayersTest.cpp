@@ -287,6 +287,19 @@ protected:
         return bars;
     }
 
+    /// The players' plates over their bars on a screen: how many have one line, a name alone, and how many two, a
+    /// name and a guild.
+    static std::pair<int, int> PlatesByLines(const ScreenDump& screen)
+    {
+        std::pair<int, int> plates;
+        for (const Box& bar : PlayerBars(screen)) {
+            const std::size_t lines = NamePlate(screen, bar, kPlayerBarColor).size();
+            plates.first += lines == 1 ? 1 : 0;
+            plates.second += lines == 2 ? 1 : 0;
+        }
+        return plates;
+    }
+
     std::size_t SecondCount(int packetId)
     {
         const std::lock_guard lock(serverLock);
@@ -1322,7 +1335,8 @@ TEST_F(TwoPlayers, AriasPartyWithWrenBecomesARaidOnBothScreens)
 }
 
 /// Aria, of no guild, founds a petition guild and asks Wren to sign it from her roster: his screen asks, he signs,
-/// and her roster counts him while his chat says that he signed.
+/// and her roster counts him while his chat says that he signed. His is the one signature that the petition needs:
+/// the Riverguard becomes a guild, which both wear over their heads and talk in.
 TEST_F(TwoPlayers, WrenSignsAriasPetition)
 {
     ASSERT_NO_FATAL_FAILURE(BothInTheWorld(false, true));
@@ -1331,11 +1345,34 @@ TEST_F(TwoPlayers, WrenSignsAriasPetition)
         const std::lock_guard lock(serverLock);
         return zone->State().guild.petitionId != 0;
     })) << "the Riverguard, a petition";
+
+    // Wren walks ahead, into Aria's view: his plate, his name alone, shows on her screen and over his head on his.
+    secondDisplay.MoveMouse(kLeft + 512, kTop + 200);
+    secondDisplay.KeyDown("w");
+    platform::SleepMs(1500);
+    secondDisplay.KeyUp("s");
+    platform::SleepMs(1500);
+    const auto ariaBefore = Screen("aria-before-guild");
+    const auto wrenBefore = SecondScreen("wren-before-guild");
+    ASSERT_TRUE(ariaBefore && wrenBefore);
+    KeepBothPictures("two-players-before-guild");
+
+    // Wren would found a guild of the same name: it is taken, his chat says.
+    ASSERT_TRUE(SecondSayUntilSent("/newguildcreate Riverguard", PG_Guild_CtoL_CreateNewGuild::kPGId)) << SecondLog();
+    EXPECT_EQ(NameAt(SentTo(*secondServer, PG_Guild_CtoL_CreateNewGuild::kPGId).back().bytes, 4), "Riverguard");
+    ASSERT_TRUE(WaitForSecondScreen("wren-name-taken",
+                                    [&](const ScreenDump& screen) { return ToldSince(*wrenBefore, screen); }))
+        << "the name taken, in Wren's chat" << SecondLog();
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(secondZone->State().guild.petitionId, 0);
+    }
+
     display.MoveMouse(kLeft + 700, kTop + 150);
     ASSERT_TRUE(display.Key("g"));
-    ASSERT_TRUE(WaitForScreen("aria-petition",
-                              [](const ScreenDump& screen) { return GuildRowPixels(screen, 0, kOnlineColor) > 30; }))
-        << "Aria alone on her petition" << Log();
+    const auto ariaAlone = WaitForScreen(
+        "aria-petition", [](const ScreenDump& screen) { return GuildRowPixels(screen, 0, kOnlineColor) > 30; });
+    ASSERT_TRUE(ariaAlone) << "Aria alone on her petition" << Log();
 
     // Her roster's box asks Wren to sign: the request goes to her zone, and Wren's screen asks him.
     TypeInto(kGuildLeft + 12 + 74, kGuildRowTop - 38 + 154 + 11, "Wren");
@@ -1370,6 +1407,53 @@ TEST_F(TwoPlayers, WrenSignsAriasPetition)
         EXPECT_EQ(zone->State().guild.signers, std::vector<std::string>{"Wren"});
         EXPECT_EQ(secondZone->State().guild.petitionAskedBy, 0) << "answered once";
     }
+
+    // The petition is a guild now: Wren's program took it for his on his signature and asked for its record and
+    // roster, and each sees the other wear it, a second line over the head that was not there before.
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        return zone->State().guild.founded && secondZone->State().guild.inFoundedGuild;
+    })) << "the Riverguard founded";
+    ASSERT_TRUE(WaitUntil([&] { return !SentTo(*secondServer, PG_Guild_CtoL_GuildMemberListRequest::kPGId).empty(); }));
+    const auto wrenAsks = SentTo(*secondServer, PG_Guild_CtoL_GuildInfoRequest::kPGId);
+    ASSERT_FALSE(wrenAsks.empty());
+    EXPECT_EQ(wrenAsks.back().bytes, ByteBuffer({0x92, 0x05, 0, 0, 30, 0, 0, 0})) << "the Riverguard's record";
+    EXPECT_EQ(SentTo(*secondServer, PG_Guild_CtoL_GuildMemberListRequest::kPGId).back().bytes,
+              ByteBuffer({0x94, 0x05, 0, 0, 30, 0, 0, 0}))
+        << "and its roster";
+    KeepBothPictures("two-players-guild-founded");
+    display.MoveMouse(kLeft + 700, kTop + 150);
+    ASSERT_TRUE(display.Key("g"));
+    // On Aria's screen a plate of one line, Wren's, takes a second.
+    const auto [ones, twos] = PlatesByLines(*ariaBefore);
+    EXPECT_GE(ones, 1) << "Wren's name alone over his bar";
+    const auto wrenWears = WaitForScreen("aria-sees-wren-guild", [&](const ScreenDump& screen) {
+        return GuildRowPixels(screen, 0, kOnlineColor) < 5 && PlatesByLines(screen) == std::pair{ones - 1, twos + 1};
+    });
+    KeepPicture("two-players-wren-wears-guild");
+    ASSERT_TRUE(wrenWears) << "the Riverguard over Wren's head on Aria's screen: " << ones << " and " << twos
+                           << " plates of one and two lines before";
+    // On Wren's screen G opens the guild window, where both stand on line.
+    secondDisplay.MoveMouse(kLeft + 700, kTop + 150);
+    ASSERT_TRUE(secondDisplay.Key("g"));
+    ASSERT_TRUE(WaitForSecondScreen("wren-guild",
+                                    [](const ScreenDump& screen) {
+                                        return GuildRowPixels(screen, 0, kOnlineColor) > 30 &&
+                                               GuildRowPixels(screen, 1, kOnlineColor) > 30;
+                                    }))
+        << "Aria and Wren on line in Wren's guild window" << SecondLog();
+    KeepBothPictures("two-players-guild");
+    ASSERT_TRUE(secondDisplay.Key("g"));
+
+    // Wren's guild line reaches Aria's chat in the guild's colour.
+    const int guildShown = ChatPixels(*wrenWears, kGuildColor);
+    ASSERT_TRUE(SecondSayUntilSent("/g Riverguard, to me", PG_Talk_ChannelTalk::kPGId)) << SecondLog();
+    EXPECT_EQ(RecordOf<PG_Talk_ChannelTalk>(SentTo(*secondServer, PG_Talk_ChannelTalk::kPGId).back().bytes).talkKind,
+              kTalkGuild);
+    ASSERT_TRUE(
+        WaitForScreen("aria-hears-guild",
+                      [&](const ScreenDump& screen) { return ChatPixels(screen, kGuildColor) > guildShown + 60; }))
+        << "Wren's guild line in Aria's chat" << Log();
     KeepBothPictures("two-players-petition");
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
     EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();

@@ -43,10 +43,10 @@ protected:
         sample::ZoneOptions options;
         options.social = true;
         Start(std::move(options),
-              {50,   60,   63,   64,   111,  113,  115,  117,  119,  124,  126,  133,  134,  150,  161,  801,
-               806,  807,  808,  809,  815,  817,  819,  829,  831,  832,  837,  888,  953,  954,  959,  1403,
-               1407, 1410, 1418, 1422, 1427, 1486, 1499, 1429, 1430, 1438, 1440, 1443, 1447, 1451, 1469, 1470,
-               1472, 1480, 1495, 1510, 1512, 1521, 1522, 1533, 1811, 1814, 2404, 2405, 2406, 2415, 2422, 2430});
+              {50,   60,   63,   64,   111,  113,  115,  117,  119,  124,  126,  133,  134,  150,  161,  801,  806,
+               807,  808,  809,  815,  817,  819,  829,  831,  832,  837,  888,  953,  954,  959,  1403, 1407, 1410,
+               1418, 1422, 1425, 1427, 1486, 1498, 1499, 1429, 1430, 1438, 1440, 1443, 1447, 1451, 1469, 1470, 1472,
+               1480, 1495, 1510, 1512, 1521, 1522, 1533, 1811, 1814, 2404, 2405, 2406, 2415, 2422, 2430});
         LogIn();
         ListCharacters();
         // The social data comes with the arrival, the guilds after it.
@@ -633,14 +633,23 @@ TEST_F(ZoneSocialTest, TheGuildDoesWhatItsLeaderAsksUnlessItCannot)
 }
 
 /// A player of no guild founds a petition guild of a free name, which Alda signs and is struck off, and withdraws it.
+namespace {
+
+/// A request that names a guild or a player in its first 64 bytes.
+ByteBuffer GuildNamed(std::int32_t id, const char* name)
+{
+    ByteBuffer request = Request(id, 68);
+    std::memcpy(request.data() + 4, name, std::strlen(name));
+    return request;
+}
+
+} // namespace
+
 TEST_F(ZoneSocialTest, APetitionGuildIsFoundedSignedAndWithdrawn)
 {
     zone->State().options.guildless = true;
-    const auto named = [](std::int32_t id, const char* name) {
-        ByteBuffer request = Request(id, 68);
-        std::memcpy(request.data() + 4, name, std::strlen(name));
-        return request;
-    };
+    zone->State().options.petitionSignatures = 2;
+    const auto named = GuildNamed;
     Ask(named(1400, "Oakshield"), {{1403, 1}});
     EXPECT_EQ(WordAt(received[1403][0], 68), 2) << "the name is taken";
     Ask(named(1400, "Riverguard"), {{1403, 2}});
@@ -651,11 +660,15 @@ TEST_F(ZoneSocialTest, APetitionGuildIsFoundedSignedAndWithdrawn)
 
     Ask(named(1404, "Bob"), {{1407, 1}});
     EXPECT_EQ(WordAt(received[1407][0], 68), 2) << "nobody of that name";
-    Ask(named(1404, "Alda"), {{1407, 2}, {1410, 1}});
+    // The answer to the founder's request is the one news of the signature that he hears; the petition wants one
+    // more, and stays a petition.
+    Ask(named(1404, "Alda"), {{1407, 2}, {1429, 1}, {PG_Talk_LtoC_SystemMessage::kPGId, 1}});
     EXPECT_EQ(WordAt(received[1407][1], 68), 0);
-    EXPECT_EQ(WordAt(received[1410][0], 68), 30);
-    Ask(Request(1428, 8, {{4, 30}}), {{1429, 2}});
+    EXPECT_TRUE(received[1410].empty()) << "told once that Alda signed";
     EXPECT_EQ(WordAt(received[1429].back(), 4), 2) << "the founder and Alda";
+    EXPECT_EQ(SystemText(0), "One more signature and the Riverguard is a guild.");
+    EXPECT_TRUE(received[1498].empty());
+    EXPECT_FALSE(zone->State().guild.founded);
 
     Ask(named(1415, "Aria"), {{1418, 1}});
     EXPECT_EQ(received[1418][0][68], 0) << "the founder withdraws it instead";
@@ -664,6 +677,43 @@ TEST_F(ZoneSocialTest, APetitionGuildIsFoundedSignedAndWithdrawn)
     Ask(Request(1419, 4), {{1422, 1}});
     EXPECT_EQ(received[1422][0][4], 1);
     EXPECT_EQ(zone->State().guild.petitionId, 0);
+}
+
+TEST_F(ZoneSocialTest, APetitionWithTheSignaturesItNeedsBecomesAGuildUnlessItsNameIsTakenMeanwhile)
+{
+    sample::ZoneState& state = zone->State();
+    state.options.guildless = true;
+    state.options.petitionSignatures = 1;
+
+    // The Meadow Wardens take the petition's name before it is signed: the founder hears that it is no guild.
+    Ask(GuildNamed(1400, "Lakeguard"), {{1403, 1}});
+    state.guild.name = "Lakeguard";
+    Ask(GuildNamed(1404, "Alda"), {{1407, 1}, {1498, 1}, {PG_Talk_LtoC_SystemMessage::kPGId, 1}});
+    EXPECT_EQ(received[1498][0], ByteBuffer({0xDA, 0x05, 0, 0, 0}));
+    EXPECT_EQ(SystemText(0),
+              "Another guild is named Lakeguard now: withdraw the petition and found one of another name.");
+    EXPECT_FALSE(state.guild.founded);
+    Ask(Request(1419, 4), {{1422, 1}});
+    EXPECT_EQ(received[1422][0][4], 1) << "still a petition, which may be withdrawn";
+
+    // A free name: Alda's signature is the one it needs, and it is a guild, formal in the realm's list.
+    const std::size_t listed = received[1469].size();
+    Ask(GuildNamed(1400, "Riverguard"), {{1403, 2}});
+    Ask(GuildNamed(1404, "Alda"), {{1407, 2}, {1498, 2}, {1469, listed + 2}, {1427, 1}, {1429, 1}});
+    EXPECT_TRUE(received[1410].empty());
+    EXPECT_EQ(received[1498][1], ByteBuffer({0xDA, 0x05, 0, 0, 1}));
+    const auto formal = Read<PG_Guild_LtoC_GuildListInfo>(received[1469].back());
+    EXPECT_EQ(formal.GuildID, 30);
+    EXPECT_EQ(NameIn(formal.GuildName, 64), "Riverguard");
+    EXPECT_EQ(formal.IsFormal, 1);
+    EXPECT_TRUE(state.guild.founded);
+    // A guild now: no more signatures, and the petition's withdrawal is refused.
+    Ask(GuildNamed(1404, "Bob"), {});
+    Ask(Request(1419, 4), {{1422, 2}});
+    EXPECT_EQ(received[1422][1][4], 0);
+    EXPECT_EQ(received[1407].size(), 2u) << "no request to sign answered";
+    Ask(Request(1426, 8, {{4, 30}}), {{1427, 2}});
+    EXPECT_EQ(Read<PG_Guild_LtoC_GuildListInfo>(received[1469].back()).IsFormal, 1);
 }
 
 TEST_F(ZoneSocialTest, AldaThanksThePlayerForItsModelAndItsAnswerAsATeacher)
@@ -920,6 +970,63 @@ TEST_F(ZoneTwoPlayersTest, TheLeaderInvitesTheOtherPlayerOfNoGuildWhoJoinsOnceIt
     const auto player = Read<PG_Guild_LtoC_GuildMemberBaseInfo>(received[1430][1]);
     EXPECT_EQ(player.Member.MemberDBID, 101);
     EXPECT_EQ(player.Member.Rank, 1);
+}
+
+TEST_F(ZoneTwoPlayersTest, ThePlayersSignatureOnTheOthersPetitionMakesItTheirGuildWithItsGuildChannel)
+{
+    for (const int id : {PG_Talk_ChannelTalk::kPGId})
+        manager.RegOnSrvPacketFunction(
+            id, [this, id](int, ByteView packet) { received[id].emplace_back(packet.begin(), packet.end()); });
+    sample::ZoneState& mine = zone->State();
+    sample::ZoneState& theirs = peer->State();
+    mine.options.guildless = true;
+    theirs.options.guildless = true;
+    theirs.guild.petitionId = 30;
+    theirs.guild.petitionName = "Wrenfold";
+
+    // The name of the other's petition is taken.
+    Ask(GuildNamed(1400, "Wrenfold"), {{1403, 1}});
+    EXPECT_EQ(WordAt(received[1403][0], 68), 2);
+
+    // Asked by Wren, the player signs: it hears that it signed, and at once that the guild is ready, which both
+    // wear from then on.
+    mine.guild.petitionAskedBy = 501;
+    auto sign = New<PG_Guild_CtoL_NewGuildInviteResult>();
+    sign.InviterDBID = 501;
+    sign.GuildID = 30;
+    sign.Accept = 1;
+    const std::size_t worn = received[50].size();
+    Ask(Bytes(sign), {{1410, 1}, {1425, 1}, {50, worn + 2}});
+    EXPECT_EQ(NameIn(Read<PG_Guild_LtoC_NewGuildMemberJoin>(received[1410][0]).Name, 64), "Aria");
+    EXPECT_EQ(received[1425][0], ByteBuffer({0x91, 0x05, 0, 0, 30, 0, 0, 0}));
+    EXPECT_EQ(Read<PG_Guild_LtoC_GuildListInfo>(received[1469].back()).IsFormal, 1);
+    EXPECT_EQ(WordAt(received[50][worn], 4), 5101);
+    EXPECT_EQ(WordAt(received[50][worn + 1], 4), ZoneScript::kPlayerGItemId);
+    EXPECT_EQ(WordAt(received[50][worn + 1], 8), 30);
+    EXPECT_EQ(theirs.guild.signers, std::vector<std::string>{"Aria"});
+    EXPECT_TRUE(theirs.guild.founded);
+    EXPECT_TRUE(mine.guild.inFoundedGuild);
+    EXPECT_TRUE(received[1498].empty()) << "the founder's result is his";
+
+    // The guild's record and roster come from the founder's: Wren leads, the player is its member.
+    const std::size_t records = received[1427].size();
+    Ask(Request(1426, 8, {{4, 30}}), {{1427, records + 1}});
+    EXPECT_EQ(NameIn(Read<PG_Guild_LtoC_GuildInfo>(received[1427].back()).Guild.LeaderName, 32), "Wren");
+    const std::size_t counted = received[1429].size();
+    const std::size_t rows = received[1430].size();
+    Ask(Request(1428, 8, {{4, 30}}), {{1429, counted + 1}, {1430, rows + 2}});
+    EXPECT_EQ(Read<PG_Guild_LtoC_GuildMemberBaseInfo>(received[1430][rows]).Member.MemberDBID, 501);
+    EXPECT_EQ(Read<PG_Guild_LtoC_GuildMemberBaseInfo>(received[1430][rows + 1]).Member.MemberDBID, 101);
+
+    // Its guild line comes back to the speaker, and a guild of its own is one too many.
+    auto line = New<PG_Talk_ChannelTalk>();
+    line.talkKind = kTalkGuild;
+    std::memcpy(line.text, "hello", 5);
+    line.textLength = 6;
+    Ask(Bytes(line), {{PG_Talk_ChannelTalk::kPGId, 1}});
+    EXPECT_EQ(NameIn(Read<PG_Talk_ChannelTalk>(received[PG_Talk_ChannelTalk::kPGId][0]).text, 512), "hello");
+    Ask(GuildNamed(1400, "Another"), {{1403, 2}});
+    EXPECT_EQ(WordAt(received[1403][1], 68), 1);
 }
 
 TEST_F(ZoneTwoPlayersTest, ARequestToJoinLetsInOnlyTheOneWhomTheOtherTookIn)

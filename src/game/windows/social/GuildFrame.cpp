@@ -775,8 +775,10 @@ void CGuildFrame::OnPetitionInvite(std::int32_t guildId, std::string_view invite
     Raise("GUILD_PETITION_SIGNATURE");
 }
 
-void CGuildFrame::OnPetitionMemberJoin(std::int32_t, std::string_view name)
+void CGuildFrame::OnPetitionMemberJoin(std::int32_t guildId, std::string_view name)
 {
+    // The player's own signature makes the petition guild his, as founding it makes it the founder's.
+    TakeGuildIfJoined(guildId, name);
     SystemLine(FormatText(Text("GUILD_MSG_ADDMEMBER"), name));
     Raise("UPDATE_GUILD_INFO");
 }
@@ -815,17 +817,22 @@ void CGuildFrame::OnGuildInviteResult(std::string_view name, std::int32_t result
     SystemLine(FormatText(Text(key), name));
 }
 
+bool CGuildFrame::TakeGuildIfJoined(std::int32_t guildId, std::string_view name)
+{
+    if (guildId <= 0 || guildId == GetPlayerGuildID() || name.empty() || name != OwnName())
+        return false;
+    // The player itself joined: the guild becomes his, and its record and roster are asked for, as when he founds
+    // one. A member who leaves is told apart by his key in the same way (RemoveMember).
+    CNetGlobal::GetPlayerRole().Base().GuildID = guildId;
+    NetCli_Guild::SL_GuildInfoRequest(guildId);
+    NetCli_Guild::SL_GuildMemberListRequest(guildId);
+    return true;
+}
+
 void CGuildFrame::OnGuildMemberJoin(std::int32_t guildId, std::string_view name)
 {
-    if (guildId > 0 && guildId != GetPlayerGuildID() && !name.empty() && name == OwnName()) {
-        // The player itself joined: the guild becomes his, and its record and roster are asked for, as when he
-        // founds one. A member who leaves is told apart by his key in the same way (RemoveMember).
-        CNetGlobal::GetPlayerRole().Base().GuildID = guildId;
-        NetCli_Guild::SL_GuildInfoRequest(guildId);
+    if (!TakeGuildIfJoined(guildId, name) && guildId > 0 && guildId == GetPlayerGuildID())
         NetCli_Guild::SL_GuildMemberListRequest(guildId);
-    } else if (guildId > 0 && guildId == GetPlayerGuildID()) {
-        NetCli_Guild::SL_GuildMemberListRequest(guildId);
-    }
     SystemLine(FormatText(Text("GUILD_MSG_ADDMEMBER"), name));
 }
 

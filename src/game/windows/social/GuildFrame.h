@@ -205,6 +205,8 @@ private:
     std::vector<GuildMemberListEntry>& OwnMembers();
     GuildMember MemberAt(std::size_t index) const;
     std::optional<std::size_t> FindMemberIndex(std::int32_t DBID) const;
+    /// When the news of a member who joined a guild names the player, that guild becomes the player's: true then.
+    bool TakeGuildIfJoined(std::int32_t guildId, std::string_view name);
 
     std::map<std::int32_t, GuildListInfo> m_guilds;
     std::map<std::int32_t, KeptGuildRecord> m_records;

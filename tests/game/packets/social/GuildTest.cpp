@@ -265,6 +265,27 @@ TEST_F(GuildTest, ThePlayerWhoJoinsAGuildTakesItAndAsksForItsRoster)
     EXPECT_THAT(link->Received(1428), SizeIs(2));
 }
 
+TEST_F(GuildTest, ThePlayersOwnSignatureMakesThePetitionGuildHis)
+{
+    const auto signs = [](const char* name, std::int32_t guild) {
+        Deliver(Cat({Int(1410), Name(name, 64), Int(guild)}));
+    };
+    CNetGlobal::GetPlayerRole().Base().GuildID = 0;
+
+    // Another's signature leaves the player of no guild.
+    signs("Bo", 30);
+    EXPECT_EQ(CNetGlobal::GetPlayerRole().GetGuildID(), 0);
+    EXPECT_THAT(link->Received(1426), IsEmpty());
+
+    // His own: the petition guild is his, and its record and roster are asked for, once.
+    signs("Ann", 30);
+    EXPECT_EQ(CNetGlobal::GetPlayerRole().GetGuildID(), 30);
+    EXPECT_THAT(link->Received(1426), ElementsAre(Hex("92050000 1E000000")));
+    EXPECT_THAT(link->Received(1428), ElementsAre(Hex("94050000 1E000000")));
+    signs("Ann", 30);
+    EXPECT_THAT(link->Received(1426), SizeIs(1));
+}
+
 TEST_F(GuildTest, ADeclaredWarTurnsTheOtherGuildHostileUntilItIsWithdrawn)
 {
     KnownGuild(kOtherGuild, "Raiders");
