@@ -791,6 +791,9 @@ TEST_F(ZoneSocialTest, BrannStandsInTheMeadowInHisGuildAndAsksAPlayerWhoComesUpT
     walkTo(brannX + 60.0f, brannZ);
     EXPECT_TRUE(received[1438].empty()) << "too far to be asked";
     walkTo(brannX + 45.0f, brannZ);
+    // His own line is a said line too, and may be the one the walk's echo waited for: the invitation after it may
+    // still be on its way.
+    AwaitPackets(1438, 1);
     ASSERT_EQ(received[1438].size(), 1u) << "asked as it came up";
     const auto invite = Read<PG_Guild_LtoC_GuildInvite>(received[1438][0]);
     EXPECT_EQ(NameIn(invite.InviterName, 32), "Brann");
