@@ -466,6 +466,8 @@ private:
     std::vector<ByteBuffer> Leave(const std::string& name)
     {
         ZoneState& state = m_zone.State();
+        if (InFoundedGuild(state) && Active())
+            return LeaveFounded(name);
         if (!Leads() || name.empty())
             return {};
         if (name == state.player.name) {
@@ -488,6 +490,8 @@ private:
     std::vector<ByteBuffer> Disband()
     {
         ZoneState& state = m_zone.State();
+        if (state.guild.founded && Active())
+            return DisbandFounded();
         if (!Leads())
             return {ByteAnswer<PG_Guild_LtoC_DelGuildResult>(0)};
         if (!state.guild.aldaRemoved)
@@ -498,6 +502,57 @@ private:
         deleted.Value = kGuildId;
         return {ByteAnswer<PG_Guild_LtoC_DelGuildResult>(1), MemberLeft(state.currentKey), RecordBytes(deleted),
                 GuildOf(state.player.gItemId, 0), Line("The Meadow Wardens are no more.")};
+    }
+
+    /// In the guild that a petition became, its founder removes a member who signed it, and the other player who
+    /// signed leaves it; both sides hear who is gone. The founder leaves only a guild with nobody else in it.
+    std::vector<ByteBuffer> LeaveFounded(const std::string& name)
+    {
+        ZoneState& state = m_zone.State();
+        ZoneScript* founder = PetitionFounder();
+        if (!founder || name.empty())
+            return {};
+        ZoneState& leads = founder->State();
+        const bool mine = name == state.player.name;
+        if (founder != &m_zone && !mine)
+            return {NameSuccess<PG_Guild_LtoC_GuildLeaveResult>(name, false),
+                    Line("Only the guild's founder removes its members.")};
+        if (founder == &m_zone && mine)
+            return {NameSuccess<PG_Guild_LtoC_GuildLeaveResult>(name, false),
+                    Line("A leader leaves only a guild with no other members: remove them first, or disband it.")};
+        const auto found = std::ranges::find(leads.guild.signers, name);
+        if (found == leads.guild.signers.end())
+            return {NameSuccess<PG_Guild_LtoC_GuildLeaveResult>(name, false)};
+        leads.guild.signers.erase(found);
+        ZoneScript* peer = m_zone.PeerInWorld();
+        ZoneScript* gone = mine ? &m_zone : (peer && peer->State().player.name == name ? peer : nullptr);
+        const std::int32_t dbid = gone ? gone->State().currentKey : ZoneScript::kAldaDbid;
+        const std::int32_t gItemId = gone ? gone->State().player.gItemId : ZoneScript::kAldaGItemId;
+        std::vector<ByteBuffer> told{MemberLeft(dbid), GuildOf(gItemId, 0)};
+        if (gone) {
+            gone->State().guild.signedFor = 0;
+            gone->State().guild.inFoundedGuild = false;
+        }
+        if (peer && (gone == peer || (mine && peer == founder)))
+            for (const ByteBuffer& packet : told)
+                peer->SendZone(packet);
+        told.insert(told.begin(), NameSuccess<PG_Guild_LtoC_GuildLeaveResult>(name, true));
+        return told;
+    }
+
+    /// The founder disbands the guild that his petition became, once nobody else is in it.
+    std::vector<ByteBuffer> DisbandFounded()
+    {
+        ZoneState& state = m_zone.State();
+        if (!state.guild.signers.empty())
+            return {ByteAnswer<PG_Guild_LtoC_DelGuildResult>(0),
+                    Line("A guild with members cannot be disbanded: remove them first.")};
+        state.guild.petitionId = 0;
+        state.guild.founded = false;
+        auto deleted = NewRecord<PG_Guild_LtoC_GuildDeleted>();
+        deleted.Value = kPetitionGuildId;
+        return {ByteAnswer<PG_Guild_LtoC_DelGuildResult>(1), MemberLeft(state.currentKey), RecordBytes(deleted),
+                GuildOf(state.player.gItemId, 0), Line(FormatText("The %s is no more.", state.guild.petitionName))};
     }
 
     /// The posts, those pinned first and the newest next.

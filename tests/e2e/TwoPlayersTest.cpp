@@ -1455,6 +1455,32 @@ TEST_F(TwoPlayers, WrenSignsAriasPetition)
                       [&](const ScreenDump& screen) { return ChatPixels(screen, kGuildColor) > guildShown + 60; }))
         << "Wren's guild line in Aria's chat" << Log();
     KeepBothPictures("two-players-petition");
+
+    // Wren leaves the Riverguard from his guild window: his window is of no guild, and Aria's roster is hers alone.
+    secondDisplay.MoveMouse(kLeft + 700, kTop + 150);
+    ASSERT_TRUE(secondDisplay.Key("g"));
+    ASSERT_TRUE(WaitForSecondScreen("wren-guild-again", [](const ScreenDump& screen) {
+        return GuildRowPixels(screen, 1, kOnlineColor) > 30;
+    })) << SecondLog();
+    ASSERT_TRUE(
+        SecondPressUntilHeard(kGuildLeft + 100 + 42, kGuildRowTop - 38 + 182 + 11, PG_Guild_CtoL_GuildLeave::kPGId, 0))
+        << SecondLog();
+    EXPECT_EQ(NameAt(SentTo(*secondServer, PG_Guild_CtoL_GuildLeave::kPGId).back().bytes, 4), "Wren");
+    ASSERT_TRUE(WaitForSecondScreen("wren-left-guild",
+                                    [](const ScreenDump& screen) {
+                                        return GuildRowPixels(screen, 0, kOnlineColor) < 5 &&
+                                               GuildRowPixels(screen, 1, kOnlineColor) < 5;
+                                    }))
+        << "Wren's window of no guild" << SecondLog();
+    display.MoveMouse(kLeft + 700, kTop + 150);
+    ASSERT_TRUE(display.Key("g"));
+    ASSERT_TRUE(WaitForScreen("aria-alone-in-guild",
+                              [](const ScreenDump& screen) {
+                                  return GuildRowPixels(screen, 0, kOnlineColor) > 30 &&
+                                         GuildRowPixels(screen, 1, kOnlineColor) < 5;
+                              }))
+        << "Aria alone in the Riverguard" << Log();
+    KeepBothPictures("two-players-guild-left");
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
     EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
 }

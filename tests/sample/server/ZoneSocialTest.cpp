@@ -714,6 +714,20 @@ TEST_F(ZoneSocialTest, APetitionWithTheSignaturesItNeedsBecomesAGuildUnlessItsNa
     EXPECT_EQ(received[1407].size(), 2u) << "no request to sign answered";
     Ask(Request(1426, 8, {{4, 30}}), {{1427, 2}});
     EXPECT_EQ(Read<PG_Guild_LtoC_GuildListInfo>(received[1469].back()).IsFormal, 1);
+
+    // Its founder disbands it once Alda, removed, is gone from it; he himself leaves only an empty guild.
+    Ask(Request(1448, 4), {{1451, 1}});
+    EXPECT_EQ(received[1451][0][4], 0) << "Alda is in it";
+    Ask(GuildNamed(1444, "Aria"), {{1447, 1}});
+    EXPECT_EQ(received[1447][0][68], 0);
+    Ask(GuildNamed(1444, "Alda"), {{1447, 2}, {1472, 1}});
+    EXPECT_EQ(received[1447][1][68], 1);
+    EXPECT_EQ(WordAt(received[1472][0], 8), ZoneScript::kAldaDbid);
+    Ask(Request(1448, 4), {{1451, 2}, {1470, 1}});
+    EXPECT_EQ(received[1451][1][4], 1);
+    EXPECT_EQ(WordAt(received[1470][0], 4), 30);
+    EXPECT_EQ(state.guild.petitionId, 0);
+    EXPECT_FALSE(state.guild.founded);
 }
 
 TEST_F(ZoneSocialTest, AldaThanksThePlayerForItsModelAndItsAnswerAsATeacher)
@@ -1030,6 +1044,16 @@ TEST_F(ZoneTwoPlayersTest, ThePlayersSignatureOnTheOthersPetitionMakesItTheirGui
     EXPECT_EQ(NameIn(Read<PG_Talk_ChannelTalk>(received[PG_Talk_ChannelTalk::kPGId][0]).text, 512), "hello");
     Ask(GuildNamed(1400, "Another"), {{1403, 2}});
     EXPECT_EQ(WordAt(received[1403][1], 68), 1);
+
+    // A member removes nobody; it leaves the guild itself, which is then Wren's alone.
+    Ask(GuildNamed(1444, "Wren"), {{1447, 1}});
+    EXPECT_EQ(received[1447][0][68], 0);
+    Ask(GuildNamed(1444, "Aria"), {{1447, 2}, {1472, 1}});
+    EXPECT_EQ(received[1447][1][68], 1);
+    EXPECT_EQ(WordAt(received[1472][0], 8), 101);
+    EXPECT_TRUE(theirs.guild.signers.empty());
+    EXPECT_FALSE(mine.guild.inFoundedGuild);
+    EXPECT_EQ(mine.guild.signedFor, 0);
 }
 
 TEST_F(ZoneTwoPlayersTest, ARequestToJoinLetsInOnlyTheOneWhomTheOtherTookIn)
