@@ -160,6 +160,9 @@ enum : std::int32_t {
     kSpringWater,
     /// The clothes hanger, which keeps an outfit that its owner swaps with what the player wears.
     kHouseHanger,
+    /// The pot's plant food, which feeds a plant, and the magic water that soaks into it.
+    kPlantFood,
+    kMagicWater,
     /// The buildings that a guild raises in its house: a smithy, which is upgraded to a great smithy, and a
     /// storehouse.
     kSmithy = 200990,

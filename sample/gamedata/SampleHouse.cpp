@@ -37,12 +37,16 @@ void AddPlayerHouse(GameDataSet& data)
     }
     data.Object(id::kHousePot).Item.Plant_Pot_Mode = 1;
     data.Object(id::kHouseSeed).Item.Plant_Seed_Type = 1;
-    // The water that the pot's plant takes.
-    GameObjDbStructEx& water = data.AddItem(ItemCategory::Item, id::kSpringWater, "Spring Water");
-    water.Item.Volume = 1;
-    water.Item.Level = 1;
-    water.MaxHeap = 20;
-    AddIcon(data, water, "tonic");
+    // The water, the food and the magic water that the pot's plant takes.
+    for (const auto& [itemId, name, icon] : {std::tuple{+id::kSpringWater, "Spring Water", "tonic"},
+                                             std::tuple{+id::kPlantFood, "Plant Food", "plantfood"},
+                                             std::tuple{+id::kMagicWater, "Magic Water", "magicwater"}}) {
+        GameObjDbStructEx& tending = data.AddItem(ItemCategory::Item, itemId, name);
+        tending.Item.Volume = 1;
+        tending.Item.Level = 1;
+        tending.MaxHeap = 20;
+        AddIcon(data, tending, icon);
+    }
     data.SetConstant("House_ChangeName_Energy", 10);
 
     for (const auto& [buildingId, name] :

@@ -438,6 +438,8 @@ void AddSampleUiArt(PackageWriter& package)
         // The bag's junk, its goods, and the gamble's blade, stones and abilities.
         {"mapscrap", IconShape::Stone, 0xFFC8B070},
         {"tonic", IconShape::Flask, 0xFF30A0E0},
+        {"plantfood", IconShape::Disc, 0xFF9A7038},
+        {"magicwater", IconShape::Flask, 0xFFC050F0},
         {"runedblade", IconShape::Blade, 0xFF60E0D0},
         {"lockstone", IconShape::Stone, 0xFF7060E0},
         {"embershard", IconShape::Stone, 0xFFF06030},

@@ -12,6 +12,7 @@
 #include "sample/server/ZoneWire.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -60,8 +61,15 @@ constexpr std::int32_t kSeedDbid = ZoneHouse::kStoredDbid + 50;
 constexpr float kServantDx = -35.0f;
 constexpr float kServantDz = -22.0f;
 constexpr std::int32_t kServantDbid = ZoneHouse::kChestDbid + 10;
-/// The bag place of the spring water.
-constexpr std::size_t kWaterSlot = ZoneItems::kBagFirst + 20;
+/// The bag places of the spring water, the plant food and the magic water, each given once with its count.
+struct Tending {
+    std::size_t slot;
+    std::int32_t objectId;
+    std::int32_t count;
+};
+constexpr Tending kTendings[] = {{ZoneItems::kBagFirst + 20, id::kSpringWater, 3},
+                                 {ZoneItems::kBagFirst + 18, id::kPlantFood, 2},
+                                 {ZoneItems::kBagFirst + 19, id::kMagicWater, 1}};
 /// What the house's energy costs of the account's money, the most bought at once, and the function that adds space
 /// with what it costs and adds.
 constexpr std::int32_t kEnergyPrice = 2;
@@ -69,9 +77,11 @@ constexpr std::int32_t kMostEnergyBought = 100;
 constexpr std::int32_t kMoreSpace = 0;
 constexpr std::int32_t kSpaceEnergy = 20;
 constexpr std::int32_t kSpaceAdded = 10;
-/// The pot's slots that the sample uses.
+/// The pot's slots: a seed, water, plant food and magic water.
 constexpr std::int32_t kSeedKind = 0;
 constexpr std::int32_t kWaterKind = 1;
+constexpr std::int32_t kFoodKind = 2;
+constexpr std::int32_t kMagicWaterKind = 3;
 /// A servant's talk: the event kind of the talk option, the line she answers with, the script kind of servant lines,
 /// and her contentment, the servant's value of kind 3.
 constexpr std::int32_t kTalkKind = 2;
@@ -151,9 +161,10 @@ std::vector<ByteBuffer> BackToMeadow(ZoneState& state, bool& inside, const ZoneU
 }
 
 /// The player's house, Lakeside Cottage: "!house" opens the visit dialog, whose request with house 1 and its password
-/// takes the player into the house's zone, where its record, its furniture and its servants come before the load's
-/// end. The chest's contents are answered when asked for, the house may be renamed, and leaving goes back to the
-/// meadow where the player stood. A wrong password and an unknown house are refused.
+/// takes the player into the house's zone, as does the request with her own name, where its record, its furniture and
+/// its servants come before the load's end. The chest's contents are answered when asked for, the house may be
+/// renamed, and leaving goes back to the meadow where the player stood. A wrong password and an unknown house or owner
+/// are refused.
 class HouseFeature final : public ZoneFeature {
 public:
     explicit HouseFeature(ZoneScript& zone) : ZoneFeature(zone)
@@ -168,14 +179,17 @@ public:
         });
         m_zone.On(PG_Houses_CtoL_VisitHouseRequest::kPGId, [this](const GamePacket& request) {
             const auto visit = RecordOf<PG_Houses_CtoL_VisitHouseRequest>(request.bytes);
-            ZoneHouse& house = m_zone.State().house;
-            if (!m_zone.State().inWorld || house.inside)
-                return std::vector<ByteBuffer>{};
-            if (visit.HouseDBID != ZoneHouse::kHouseDbid)
-                return std::vector<ByteBuffer>{Refusal(2)};
-            if (std::string(visit.Password, strnlen(visit.Password, sizeof visit.Password)) != house.password)
-                return std::vector<ByteBuffer>{Refusal(1)};
-            return Enter();
+            return Visit(visit.HouseDBID == ZoneHouse::kHouseDbid, visit.Password);
+        });
+        // The same visit by the owner's name: the house is the player's own, under her name in any letter case.
+        m_zone.On(PG_Houses_CtoL_VisitHouseByNameRequest::kPGId, [this](const GamePacket& request) {
+            const auto visit = RecordOf<PG_Houses_CtoL_VisitHouseByNameRequest>(request.bytes);
+            const std::string owner(visit.OwnerName, strnlen(visit.OwnerName, sizeof visit.OwnerName));
+            const auto sameLetter = [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            };
+            return Visit(!owner.empty() && std::ranges::equal(owner, m_zone.State().player.name, sameLetter),
+                         visit.Password);
         });
         m_zone.On(PG_Houses_CtoL_CloseVisitHouse::kPGId, [this](const GamePacket&) {
             ZoneState& state = m_zone.State();
@@ -277,17 +291,19 @@ public:
 
     void OnEntering() override { m_zone.State().house = {}; }
 
-    /// The spring water for the pot, in a place of the bag's first page that the other features leave free.
+    /// What tends the pot, in places of the bag's first page that the other features leave free.
     void FillRole(RoleBaseBlock&, PlayerStore& store) override
     {
         ZoneState& state = m_zone.State();
         if (state.house.waterGiven)
             return;
         state.house.waterGiven = true;
-        ItemFieldStruct& place = state.items.body[kWaterSlot];
-        if (place.ObjID == 0)
-            place = NewItem(state.items, id::kSpringWater, 3);
-        store.Body[kWaterSlot] = place;
+        for (const Tending& tending : kTendings) {
+            ItemFieldStruct& place = state.items.body[tending.slot];
+            if (place.ObjID == 0)
+                place = NewItem(state.items, tending.objectId, tending.count);
+            store.Body[tending.slot] = place;
+        }
     }
 
     void OnLeft() override { m_zone.State().house = {}; }
@@ -402,8 +418,9 @@ private:
         });
     }
 
-    /// The pot: the sunflower in it takes water, and gives a sunflower and its seeds back when harvested, which empties
-    /// the pot for a seed. Seeds go only into an empty pot, water only onto a plant, and a locked pot takes nothing.
+    /// The pot: the sunflower in it takes water, food and magic water, and gives its seeds back when harvested, which
+    /// empties the pot for a seed. Seeds go only into an empty pot, the others only onto a plant, and a locked pot
+    /// takes nothing.
     void AddPot()
     {
         m_zone.On(PG_Houses_CtoL_PlantItemRequest::kPGId, [this](const GamePacket& request) {
@@ -418,8 +435,11 @@ private:
             if (!house.inside || plant.PotDBID != kPotDbid || !used || used->ObjID == 0 || house.potLocked)
                 return std::vector<ByteBuffer>{RecordBytes(result)};
             const bool seed = plant.Kind == kSeedKind && used->ObjID == id::kHouseSeed && !house.planted;
-            const bool water = plant.Kind == kWaterKind && used->ObjID == id::kSpringWater && house.planted;
-            if (!seed && !water)
+            // Water, food and magic water each go only onto a plant, and only from their own slot.
+            const bool tended = house.planted && ((plant.Kind == kWaterKind && used->ObjID == id::kSpringWater) ||
+                                                  (plant.Kind == kFoodKind && used->ObjID == id::kPlantFood) ||
+                                                  (plant.Kind == kMagicWaterKind && used->ObjID == id::kMagicWater));
+            if (!seed && !tended)
                 return std::vector<ByteBuffer>{RecordBytes(result)};
             result.Failed = 0;
             std::vector<ByteBuffer> replies;
@@ -558,6 +578,21 @@ private:
         servant.Sex = hireling.sex;
         servant.PresenceFlags = 1;
         return servant;
+    }
+
+    /// A visit of the house, found or not, with the password typed (a zero-ended field of the request): entered on
+    /// the house's password, refused otherwise; nothing while the player is not in the meadow.
+    template <std::size_t N>
+    std::vector<ByteBuffer> Visit(bool found, const char (&password)[N])
+    {
+        const ZoneState& state = m_zone.State();
+        if (!state.inWorld || state.house.inside)
+            return {};
+        if (!found)
+            return {Refusal(2)};
+        if (std::string(password, strnlen(password, N)) != state.house.password)
+            return {Refusal(1)};
+        return Enter();
     }
 
     static ByteBuffer Refusal(std::int32_t result)
@@ -903,8 +938,10 @@ public:
         // The log of a page, one kind of entry at a time.
         m_zone.On(PG_GuildHouses_CtoL_GuildBankLogRequest::kPGId, [this](const GamePacket& request) {
             const auto asked = RecordOf<PG_GuildHouses_CtoL_GuildBankLogRequest>(request.bytes);
-            if (!m_zone.State().guildHouse.inside || asked.Page < 0 || asked.Page >= m_zone.State().guildHouse.pages)
+            ZoneGuildHouse& house = m_zone.State().guildHouse;
+            if (!house.inside || asked.Page < 0 || asked.Page >= house.pages)
                 return std::vector<ByteBuffer>{};
+            house.logsAsked.insert(asked.Page);
             return std::vector<ByteBuffer>{BankLog(asked.Page, asked.Kind)};
         });
         // An item moves to another place: onto an empty place of any page the guild has, or, on its own page, in
@@ -947,6 +984,8 @@ public:
                                             RecordBytes(result)};
             if (!allowed)
                 replies.push_back(ChatLine("Only an empty place takes an item from another page."));
+            else
+                LogMove(house.bank.at(to), move.Pos[0], replies);
             return replies;
         });
         // The next page is bought for the guild, up to the bank's ten.
@@ -1131,7 +1170,30 @@ private:
         return RecordBytes(fixed);
     }
 
-    /// The entries of one kind of a page's log, the oldest first; only the first page has any.
+    /// The player's move of an item, now at its new place, from the place it left: kept in the log of the page it
+    /// went to, and told to a client that has that page's log.
+    void LogMove(const GuildBankItem& moved, std::int32_t fromPos, std::vector<ByteBuffer>& replies)
+    {
+        ZoneState& state = m_zone.State();
+        GuildBankLogEntry entry{};
+        entry.Page = moved.Page;
+        entry.Time = static_cast<std::int32_t>(platform::UnixTime());
+        entry.Kind = GuildBankLogEntry::kMove;
+        entry.PlayerDBID = state.currentKey;
+        entry.ItemObjectID = moved.Item.ObjID;
+        entry.Count = moved.Item.Count;
+        entry.From = fromPos;
+        entry.To = moved.Pos;
+        state.guildHouse.log.push_back(entry);
+        if (state.guildHouse.logsAsked.contains(entry.Page)) {
+            auto added = NewRecord<PG_GuildHouses_LtoC_GuildBankLogAdd>();
+            added.Entry = entry;
+            replies.push_back(RecordBytes(added));
+        }
+    }
+
+    /// The entries of one kind of a page's log, the oldest first: the first page's from before, and the moves made
+    /// since the player came.
     ByteBuffer BankLog(std::int32_t page, std::int32_t kind) const
     {
         const ZoneState& state = m_zone.State();
@@ -1151,6 +1213,9 @@ private:
             entry.To = logged.to;
             entries.push_back(entry);
         }
+        for (const GuildBankLogEntry& made : state.guildHouse.log)
+            if (made.Page == page && made.Kind == kind)
+                entries.push_back(made);
         ByteBuffer bytes = ByteWriter()
                                .Write(std::int32_t{PG_GuildHouses_LtoC_GuildBankLog::kPGId})
                                .Write(static_cast<std::int32_t>(entries.size()))

@@ -604,7 +604,7 @@ struct ZoneHouse {
     std::int32_t tended = 0;
     /// How content each servant is, from 0 to 100, by place.
     std::array<std::int32_t, 6> contentment{};
-    /// The spring water for the pot lies in the bag from the first arrival on.
+    /// What tends the pot lies in the bag from the first arrival on.
     bool waterGiven = false;
 };
 
@@ -636,6 +636,10 @@ struct ZoneGuildHouse {
     std::int32_t style = 0;
     /// What each rank may do with each page of the bank, by page, once the leader set it.
     std::map<std::int32_t, GuildBankStoreConfig> storeConfigs;
+    /// The bank's moves made while the player is in the zone, the oldest first, and the pages whose log the client
+    /// has asked for, which are then told of each new entry.
+    std::vector<GuildBankLogEntry> log;
+    std::set<std::int32_t> logsAsked;
 };
 
 /// The guild house war as the zone runs it: its phase and when the phase ends by itself, whether the player's guild

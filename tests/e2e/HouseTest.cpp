@@ -101,8 +101,10 @@ constexpr int kChangePasswordY = kSideTop + 196 + 13;
 constexpr int kServantTop = 470;
 constexpr int kTalkY = kServantTop + 64 + 13;
 constexpr int kDismissY = kServantTop + 100 + 13;
-/// The bag's place of the spring water.
+/// The bag's places of the spring water, the plant food and the magic water.
 constexpr int kWaterPlace = 20;
+constexpr int kFoodPlace = 18;
+constexpr int kMagicPlace = 19;
 constexpr std::uint32_t kWhisperColor = 0xFF80FF;
 // The guild house's panel in the house's place, its bank's button 90 below its top and the way out at its foot; the
 // bank to the left of it, its rows 22 apart from 56 below its top, Next at its foot on the right, and above Previous
@@ -275,6 +277,17 @@ ByteBuffer VisitRequest(std::int32_t house, std::string_view password)
     return bytes;
 }
 
+/// A visit by the owner's name as the client writes it: the name, then the password, each in 32 bytes.
+ByteBuffer VisitByNameRequest(std::string_view owner, std::string_view password)
+{
+    ByteBuffer bytes(sizeof(PG_Houses_CtoL_VisitHouseByNameRequest), 0);
+    const std::int32_t id = PG_Houses_CtoL_VisitHouseByNameRequest::kPGId;
+    std::memcpy(bytes.data(), &id, 4);
+    std::memcpy(bytes.data() + 4, owner.data(), owner.size());
+    std::memcpy(bytes.data() + 36, password.data(), password.size());
+    return bytes;
+}
+
 class HousePlay : public PlayThrough {
 protected:
     /// Types into an empty box once its caret shows, until the box shows text: a lone "1" is a thin line of text, so
@@ -390,6 +403,8 @@ TEST_F(HousePlay, SwapsAnOutfitWithTheHangerTendsThePotTalksToAServantKeepsFrien
     // The icons of the spring water's flask and of the seed's stone.
     constexpr std::uint32_t kWaterColor = 0x30A0E0;
     constexpr std::uint32_t kSeedColor = 0x9098A8;
+    constexpr std::uint32_t kFoodColor = 0x9A7038;
+    constexpr std::uint32_t kMagicColor = 0xC050F0;
 
     // The pot's row opens the pot, where the sunflower grows.
     const auto potPanel = [](const ScreenDump& screen) {
@@ -412,14 +427,31 @@ TEST_F(HousePlay, SwapsAnOutfitWithTheHangerTendsThePotTalksToAServantKeepsFrien
     ASSERT_TRUE(DropForSystemLine(kWaterPlace, PotSlotX(1), kPotSlotY, kPlant, 0)) << "watered" << Log();
     ASSERT_TRUE(DropForSystemLine(kWaterPlace, PotSlotX(0), kPotSlotY, kPlant, 1))
         << "no seed into the grown pot" << Log();
+
+    // The plant food feeds it from the third slot, and the magic water soaks into it from the fourth.
+    ASSERT_TRUE(Shows(PlaceX(kFoodPlace), PlaceY(kFoodPlace), kFoodColor, true)) << "the food in the bag" << Log();
+    ASSERT_TRUE(DropForSystemLine(kFoodPlace, PotSlotX(2), kPotSlotY, kPlant, 2)) << "fed" << Log();
+    ASSERT_TRUE(DropForSystemLine(kMagicPlace, PotSlotX(3), kPotSlotY, kPlant, 3)) << "magic water" << Log();
+    KeepPicture("house-pot-tended");
     constexpr std::int32_t kWaterPos = sample::ZoneItems::kBagFirst + kWaterPlace;
+    constexpr std::int32_t kFoodPos = sample::ZoneItems::kBagFirst + kFoodPlace;
+    constexpr std::int32_t kMagicPos = sample::ZoneItems::kBagFirst + kMagicPlace;
     EXPECT_EQ(Sent(kPlant),
-              (std::vector<ByteBuffer>{Words({kPlant, 1, kPot, kWaterPos}), Words({kPlant, 0, kPot, kWaterPos})}));
+              (std::vector<ByteBuffer>{Words({kPlant, 1, kPot, kWaterPos}), Words({kPlant, 0, kPot, kWaterPos}),
+                                       Words({kPlant, 2, kPot, kFoodPos}), Words({kPlant, 3, kPot, kMagicPos})}));
     {
         const std::lock_guard lock(serverLock);
-        EXPECT_EQ(zone->State().house.tended, 1);
-        EXPECT_EQ(zone->State().items.body[kWaterPos].Count, 2) << "one flask used";
+        const auto& bag = zone->State().items.body;
+        EXPECT_EQ(zone->State().house.tended, 3) << "watered, fed and soaked";
+        EXPECT_EQ(bag[kWaterPos].Count, 2) << "one flask used";
+        EXPECT_EQ(bag[kFoodPos].Count, 1) << "one portion of food used";
+        EXPECT_EQ(bag[kMagicPos].ObjID, 0) << "the only magic water used";
     }
+    const auto magicGone = [](const ScreenDump& screen) {
+        return ColorAround(screen, PlaceX(kMagicPlace), PlaceY(kMagicPlace), kMagicColor) < 5;
+    };
+    const auto soaked = WaitForScreen("the magic water used", magicGone);
+    ASSERT_TRUE(soaked && magicGone(*soaked)) << "its bag place empties" << Log();
 
     // Harvest: the sunflower's seeds go into the bag's first empty place, and the pot is empty; Clear is refused on
     // an empty pot.
@@ -436,12 +468,27 @@ TEST_F(HousePlay, SwapsAnOutfitWithTheHangerTendsThePotTalksToAServantKeepsFrien
     constexpr int kClear = PG_Houses_CtoL_PlantClearRequest::kPGId;
     ASSERT_TRUE(PressForSystemLine(kClearX, kHarvestY, kClear, 0)) << "Clear, refused" << Log();
 
-    // A seed from the bag goes into the empty pot, and the sunflower grows there again; Lock locks it.
-    ASSERT_TRUE(DropFromBag(8, PotSlotX(0), kPotSlotY, kPlant, 2)) << "the seed planted";
-    EXPECT_EQ(Sent(kPlant).back(), Words({kPlant, 0, kPot, sample::ZoneItems::kBagFirst + 8}));
+    // A seed from the bag goes into the empty pot, and the sunflower grows there again; Clear empties the planted
+    // pot, and another seed grows there; Lock locks it.
     const auto replantedShown = [&](const ScreenDump& screen) { return growing(screen) == sunflowerText; };
+    const auto clearedShown = [&](const ScreenDump& screen) {
+        return growing(screen) > 10 && growing(screen) < sunflowerText;
+    };
+    ASSERT_TRUE(DropFromBag(8, PotSlotX(0), kPotSlotY, kPlant, 4)) << "the seed planted";
+    EXPECT_EQ(Sent(kPlant).back(), Words({kPlant, 0, kPot, sample::ZoneItems::kBagFirst + 8}));
     const auto replanted = WaitForScreen("replanted", replantedShown);
     ASSERT_TRUE(replanted && replantedShown(*replanted)) << "growing again" << Log();
+    ASSERT_TRUE(PressForSystemLine(kClearX, kHarvestY, kClear, 1)) << "Clear" << Log();
+    EXPECT_EQ(Sent(kClear), (std::vector<ByteBuffer>{Words({kClear, kPot}), Words({kClear, kPot})}));
+    const auto cleared = WaitForScreen("cleared", clearedShown);
+    ASSERT_TRUE(cleared && clearedShown(*cleared)) << "the pot is empty" << Log();
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_FALSE(zone->State().house.planted) << "cleared";
+    }
+    ASSERT_TRUE(DropFromBag(8, PotSlotX(0), kPotSlotY, kPlant, 5)) << "another seed";
+    const auto regrown = WaitForScreen("regrown", replantedShown);
+    ASSERT_TRUE(regrown && replantedShown(*regrown)) << "growing once more" << Log();
     ASSERT_TRUE(PressForSystemLine(kSideX, kLockY, PG_Houses_CtoL_PlantLockRequest::kPGId, 0)) << "Lock" << Log();
     {
         const std::lock_guard lock(serverLock);
@@ -639,13 +686,34 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     EXPECT_GT(VisitDialog(*refused), 25000) << "the dialog stays for another try";
     KeepPicture("house-refused");
 
-    // The right one takes the player in: the house's panel names it and lists its furniture.
+    // An owner's name instead of the number: Alda has no house here, which the dialog says, emptying the name's box.
+    constexpr int kVisitByName = PG_Houses_CtoL_VisitHouseByNameRequest::kPGId;
+    const auto targetText = [](const ScreenDump& screen) {
+        return CountIn(screen, kTargetBox.left + 4, kTargetBox.top, kTargetBox.right, kTargetBox.bottom, kTextColor,
+                       40);
+    };
+    ClickAt(kTargetBox.CentreX(), (kTargetBox.top + kTargetBox.bottom) / 2);
+    display.Key("ctrl+a");
+    display.Key("BackSpace");
+    const auto emptied =
+        WaitForScreen("the number gone", [&](const ScreenDump& screen) { return targetText(screen) < 4; });
+    ASSERT_TRUE(emptied && targetText(*emptied) < 4) << "the house's box emptied" << Log();
+    ASSERT_TRUE(TypeIntoBox(kTargetBox, "Alda")) << "another owner's name";
     ASSERT_TRUE(TypeIntoBox(kPasswordBox, "1234")) << "the password, typed again into the emptied box";
-    ASSERT_TRUE(PressUntilHeard(kEnterX, kEnterY, kVisit, 1)) << "the second request";
-    const std::vector<ByteBuffer> visits = Sent(kVisit);
-    ASSERT_EQ(visits.size(), 2u);
-    EXPECT_EQ(visits[0], VisitRequest(1, "12"));
-    EXPECT_EQ(visits[1], VisitRequest(1, "1234"));
+    ASSERT_TRUE(PressUntilHeard(kEnterX, kEnterY, kVisitByName, 0)) << "the visit by name";
+    const auto notFound = WaitForScreen("no such house", [&](const ScreenDump& screen) {
+        return targetText(screen) < 4 &&
+               CountIn(screen, kVisitLeft, kStatusY - 9, kVisitLeft + 300, kStatusY + 9, kRefusalColor, 40) > 20;
+    });
+    ASSERT_TRUE(notFound && targetText(*notFound) < 4) << "no house of Alda's" << Log();
+    KeepPicture("house-no-such-owner");
+
+    // Her own name with the password takes the player in: the house's panel names it and lists its furniture.
+    ASSERT_TRUE(TypeIntoBox(kTargetBox, "Aria")) << "the owner's own name";
+    ASSERT_TRUE(PressUntilHeard(kEnterX, kEnterY, kVisitByName, 1)) << "the second visit by name";
+    EXPECT_EQ(Sent(kVisit), std::vector<ByteBuffer>{VisitRequest(1, "12")});
+    EXPECT_EQ(Sent(kVisitByName),
+              (std::vector<ByteBuffer>{VisitByNameRequest("Alda", "1234"), VisitByNameRequest("Aria", "1234")}));
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return zoneScript.State().arrivedMs.has_value() && zoneScript.State().house.inside;
     })) << "in the house";
@@ -965,18 +1033,25 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     // The potions are taken up and carried to the second page, where they are refused below.
     ASSERT_TRUE(takeUp(0)) << "the potions taken up" << Log();
 
-    // Log asks for the page's log, one kind at a time, and its four entries take the rows, the oldest first: the
-    // move, the longest line, whose kind is answered last.
+    // Log asks for the page's log, one kind at a time, and its five entries take the rows, the oldest first: the
+    // move, the longest line, whose kind is answered last; and the newest, the pelts that the player just moved.
     constexpr int kLog = PG_GuildHouses_CtoL_GuildBankLogRequest::kPGId;
     ASSERT_TRUE(PressUntilHeard(kLogX, kLogY, kLog, 0)) << "Log";
-    const auto logged = WaitForScreen("the bank's log", [](const ScreenDump& screen) {
-        return BankRowText(screen, 3) > 30 && BankRowText(screen, 4) < 5;
-    });
+    const auto logged =
+        WaitForScreen("the bank's log", [](const ScreenDump& screen) { return BankRowText(screen, 4) > 30; });
     ASSERT_TRUE(logged) << Log();
     EXPECT_EQ(Sent(kLog), (std::vector<ByteBuffer>{LogRequest(0, 0), LogRequest(1, 0), LogRequest(2, 0)}))
         << "what was put in, taken out and moved";
-    for (int row = 0; row < 4; ++row)
+    for (int row = 0; row < 5; ++row)
         EXPECT_GT(BankRowText(*logged, row), 30) << "entry " << row;
+    EXPECT_LT(std::abs(BankRowText(*logged, 4) - BankRowText(*logged, 0)), 25)
+        << "the player's own move, as long a line as the other move";
+    {
+        const std::lock_guard lock(serverLock);
+        const auto& log = zone->State().guildHouse.log;
+        ASSERT_EQ(log.size(), 1u) << "the pelts' move is kept";
+        EXPECT_EQ(log[0].ItemObjectID, sample::id::kWolfPelt);
+    }
     EXPECT_GT(BankRowText(*logged, 0), BankRowText(*logged, 1) + 20) << "the move, four hours ago, first";
     EXPECT_GT(BankRowText(*logged, 0), BankRowText(*logged, 3) + 20) << "and the item taken out an hour ago last";
     KeepPicture("guildhouse-bank-log");
@@ -1089,6 +1164,27 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
         ASSERT_EQ(buildings.size(), 1u);
         EXPECT_EQ(buildings.begin()->second.BuildingID, sample::id::kStorehouse);
     }
+
+    // Escape puts away the buildings' window, then the panel; F8 brings the panel back, with its way out.
+    const auto guildPanelGone = [](const ScreenDump& screen) {
+        return GuildHousePanel(screen) < 2000 && GuildBankPanel(screen) < 2000;
+    };
+    std::optional<ScreenDump> escaped;
+    for (int press = 0; press < 4 && !(escaped && guildPanelGone(*escaped)); ++press) {
+        display.Key("Escape");
+        escaped = WaitForScreen("escaped", guildPanelGone, 2000);
+    }
+    ASSERT_TRUE(escaped && guildPanelGone(*escaped)) << "Escape closes the guild house's windows" << Log();
+    const auto guildPanelBack = [](const ScreenDump& screen) { return GuildHousePanel(screen) > 25000; };
+    std::optional<ScreenDump> reopened;
+    for (int attempt = 0; attempt < 3 && !(reopened && guildPanelBack(*reopened)); ++attempt) {
+        display.Key("F8");
+        reopened = WaitForScreen("the panel again", guildPanelBack);
+    }
+    ASSERT_TRUE(reopened && guildPanelBack(*reopened)) << "F8 shows the guild house's panel again" << Log();
+    EXPECT_LT(GuildBankPanel(*reopened), 2000) << "alone";
+    EXPECT_LT(HousePanel(*reopened) - GuildHousePanel(*reopened), 2000) << "not the own house's panel";
+    KeepPicture("guildhouse-panel-again");
 
     // The way out of the guild house: the meadow again, without its windows.
     constexpr int kGuildClose = PG_GuildHouses_CtoL_CloseVisitHouse::kPGId;

@@ -105,7 +105,7 @@ TEST_F(HostileArgumentsTest, EachWindowAnswersAHostileArgumentAsAnIndexOutOfRang
         {"GetBankItemInfo(%)", "0"},
         {"GetBootyItemInfo(%)", "0"},
         {"Houses_GetFurnitureInfo(%)", "0"},
-        {"GuildBank_GetLogInfo(%)", "0"},
+        {"GuildBank_GetItemLog(%)", "0"},
         {"GuildBank_GetItemInfo(%, %)", "0"},
         {"SetPetMix(1, %, %)", "0"},
         {"GetSendMailGroupInfo(%)", "0"},

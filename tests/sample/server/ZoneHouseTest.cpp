@@ -38,6 +38,14 @@ ByteBuffer Visit(std::int32_t house, std::string_view password)
     return request;
 }
 
+ByteBuffer VisitByName(std::string_view owner, std::string_view password)
+{
+    ByteBuffer request = Request(PG_Houses_CtoL_VisitHouseByNameRequest::kPGId, 68);
+    std::memcpy(request.data() + 4, owner.data(), owner.size());
+    std::memcpy(request.data() + 36, password.data(), password.size());
+    return request;
+}
+
 ByteBuffer Text(std::int32_t id, std::string_view text)
 {
     ByteBuffer request = Request(id, 36);
@@ -119,6 +127,20 @@ TEST_F(ZoneHouseTest, TheVisitGoesInOnlyWithHouseOneAndItsPasswordAndLoadsTheHou
     EXPECT_EQ(WordAt(pot, 4), WordAt(furniture, 12 + 3 * 116 + 4)) << "what lies in the pot";
     EXPECT_EQ(WordAt(pot, 12 + 16), sample::id::kHouseSeed);
     EXPECT_EQ(received[kItems][2], Request(kItems, 12, {{4, kHouseServantContainer}})) << "no servants yet";
+}
+
+TEST_F(ZoneHouseTest, TheVisitByTheOwnersNameGoesInOnlyWithThePlayersOwnNameAndThePassword)
+{
+    Say("!house", {{kOpen, 1}});
+    Ask(VisitByName("Alda", "1234"), {{kRefused, 1}});
+    Ask(VisitByName("", "1234"), {{kRefused, 2}});
+    Ask(VisitByName("Aria", "12"), {{kRefused, 3}});
+    EXPECT_EQ(WordAt(received[kRefused][0], 4), 2) << "no house of Alda's";
+    EXPECT_EQ(WordAt(received[kRefused][1], 4), 2) << "no owner named";
+    EXPECT_EQ(WordAt(received[kRefused][2], 4), 1) << "a wrong password";
+    EXPECT_FALSE(zone->State().house.inside);
+    Ask(VisitByName("aria", "1234"), {{kLoaded, 1}});
+    EXPECT_TRUE(zone->State().house.inside) << "her own house, in any letter case";
 }
 
 TEST_F(ZoneHouseTest, TheHangersOutfitChangesPlacesWithTheWornSetOnlyByItsOwnPairsOfPlaceAndSlot)
@@ -299,13 +321,15 @@ constexpr int kBuildings = PG_GuildHouses_LtoC_BuildingInfo::kPGId;
 constexpr int kBankPage = PG_GuildHouses_LtoC_GuildBankPage::kPGId;
 constexpr int kBankLog = PG_GuildHouses_LtoC_GuildBankLog::kPGId;
 constexpr int kBought = PG_GuildHouses_LtoC_BuyGuildBankPageResult::kPGId;
+constexpr int kBankMoved = PG_GuildHouses_LtoC_MoveGuildBankItemResult::kPGId;
+constexpr int kLogAdded = PG_GuildHouses_LtoC_GuildBankLogAdd::kPGId;
 
 class ZoneGuildHouseTest : public ZoneScriptTest {
 protected:
     void SetUp() override
     {
         Start({}, {kGuildOpen, kGuildRefused, kGuildLoading, kGuildLoaded, kGuildClosed, kBuildings, kBankPage,
-                   kBankLog, kBought, kGuildFurniture});
+                   kBankLog, kBought, kGuildFurniture, kBankMoved, kLogAdded});
         LogIn();
         ListCharacters();
         EnterWorld();
@@ -399,6 +423,43 @@ TEST_F(ZoneGuildHouseTest, TheBankTellsItsFirstPagesLogByKindAndSellsTheNextPage
     EXPECT_EQ(received[kBought][1], Request(kBought, 12, {{4, 2}, {8, 1}}));
     Ask(Request(PG_GuildHouses_CtoL_GuildBankPageRequest::kPGId, 8, {{4, 2}}), {{kBankPage, 1}});
     EXPECT_EQ(received[kBankPage][0], Request(kBankPage, 20, {{4, 2}, {8, 3}}));
+}
+
+TEST_F(ZoneGuildHouseTest, EachMoveGoesIntoItsPagesLogWhichAClientThatHasTheLogIsTold)
+{
+    Say("!guildhouse", {{kGuildOpen, 1}});
+    Ask(Request(PG_GuildHouses_CtoL_VisitHouseRequest::kPGId, 8, {{4, 10}}), {{kGuildLoaded, 1}});
+    // (pos1, pos2, page1, page2): the pelts from the first place to the fourth, before the log is asked for.
+    constexpr int kMove = PG_GuildHouses_CtoL_MoveGuildBankItem::kPGId;
+    Ask(Request(kMove, 20, {{4, 0}, {8, 3}}), {{kBankMoved, 1}});
+    Ask(Request(PG_GuildHouses_CtoL_GuildBankLogRequest::kPGId, 12, {{4, 2}}), {{kBankLog, 1}});
+    const ByteBuffer& moves = received[kBankLog][0];
+    ASSERT_EQ(moves.size(), 8 + 2 * sizeof(GuildBankLogEntry));
+    EXPECT_EQ(WordAt(moves, 4), 2) << "the move from before, then the player's own";
+    const auto field = [](const ByteBuffer& bytes, std::size_t at, std::size_t offset) {
+        return WordAt(bytes, static_cast<int>(at + offset));
+    };
+    constexpr std::size_t kOwn = 8 + sizeof(GuildBankLogEntry);
+    const std::int32_t key = zone->State().currentKey;
+    EXPECT_EQ(field(moves, kOwn, offsetof(GuildBankLogEntry, PlayerDBID)), key);
+    EXPECT_EQ(field(moves, kOwn, offsetof(GuildBankLogEntry, ItemObjectID)), sample::id::kWolfPelt);
+    EXPECT_EQ(field(moves, kOwn, offsetof(GuildBankLogEntry, Count)), 12);
+    EXPECT_EQ(field(moves, kOwn, offsetof(GuildBankLogEntry, From)), 0);
+    EXPECT_EQ(field(moves, kOwn, offsetof(GuildBankLogEntry, To)), 3);
+    EXPECT_TRUE(received[kLogAdded].empty()) << "nothing was told before the log was loaded";
+
+    // With the first page's log loaded, the next move is told as it is made; a refused one is not.
+    Ask(Request(kMove, 20, {{4, 3}, {8, 4}}), {{kBankMoved, 2}, {kLogAdded, 1}});
+    const ByteBuffer& added = received[kLogAdded][0];
+    ASSERT_EQ(added.size(), 40u);
+    const std::int32_t time = WordAt(added, 12);
+    EXPECT_EQ(
+        added,
+        Request(kLogAdded, 40,
+                {{8, 0}, {12, time}, {16, 2}, {20, key}, {24, sample::id::kWolfPelt}, {28, 12}, {32, 3}, {36, 4}}));
+    EXPECT_GE(time, field(moves, kOwn, offsetof(GuildBankLogEntry, Time)));
+    Ask(Request(kMove, 20, {{4, 1}, {8, 0}, {12, 0}, {16, 1}}), {{kBankMoved, 3}});
+    EXPECT_EQ(received[kLogAdded].size(), 1u) << "the potions may not go onto the sword";
 }
 
 } // namespace

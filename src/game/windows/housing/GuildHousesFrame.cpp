@@ -127,16 +127,36 @@ int LuaGetLogCount(lua_State* lua)
     return 1;
 }
 
-/// (page from 1, index from 1): time, kind, player DBID, object id, count, from, to.
-int LuaGetLogInfo(lua_State* lua)
+/// (page from 1, place from 1): the link of the item there; nothing for an empty place.
+int LuaGetBankItemLink(lua_State* lua)
+{
+    const GuildBankItem* item =
+        g_instance ? g_instance->GetBankItem(IndexArgument(lua, 1), IndexArgument(lua, 2)) : nullptr;
+    if (!item)
+        return 0;
+    ItemFieldStruct linked = item->Item;
+    std::string link;
+    if (!BuildItemLink(&linked, link, false))
+        return 0;
+    lua_pushstring(lua, link.c_str());
+    return 1;
+}
+
+/// (page from 1, index from 1): time, kind, player DBID, the item's link (empty for an unknown object), count, from,
+/// to.
+int LuaGetItemLog(lua_State* lua)
 {
     const CGuildHousesFrame::BankPage* page = g_instance ? g_instance->GetPage(IndexArgument(lua, 1)) : nullptr;
     const std::int32_t index = IndexArgument(lua, 2);
     if (!page || index < 0 || index >= static_cast<std::int32_t>(page->log.size()))
         return 0;
     const GuildBankLogEntry& entry = page->log[static_cast<std::size_t>(index)];
-    for (const std::int32_t value :
-         {entry.Time, entry.Kind, entry.PlayerDBID, entry.ItemObjectID, entry.Count, entry.From + 1, entry.To + 1})
+    std::string link;
+    BuildItemIdLink(entry.ItemObjectID, link);
+    for (const std::int32_t value : {entry.Time, entry.Kind, entry.PlayerDBID})
+        lua_pushnumber(lua, value);
+    lua_pushstring(lua, link.c_str());
+    for (const std::int32_t value : {entry.Count, entry.From + 1, entry.To + 1})
         lua_pushnumber(lua, value);
     return 7;
 }
@@ -577,7 +597,8 @@ const luaL_Reg kFunctions[] = {
     {"GuildBank_GetPageCount", LuaGetPageCount},
     {"GuildBank_GetItemInfo", LuaGetBankItemInfo},
     {"GuildBank_GetLogCount", LuaGetLogCount},
-    {"GuildBank_GetLogInfo", LuaGetLogInfo},
+    {"GuildBank_GetItemLog", LuaGetItemLog},
+    {"GetGuildBankItemLink", LuaGetBankItemLink},
     {"GuildHouses_VisitHouseRequest", LuaVisitHouseRequest},
     {"GuildHouses_CloseVisitHouse", LuaCloseVisitHouse},
     {"GuildHouses_CreateBuilding", LuaCreateBuilding},

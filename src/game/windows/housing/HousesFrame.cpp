@@ -122,6 +122,15 @@ std::string TextArgument(lua_State* lua, int index)
     return text ? std::string(text, size) : std::string();
 }
 
+/// The item's link, empty when its object is unknown.
+std::string LinkOf(const HouseItem& item)
+{
+    ItemFieldStruct linked = item.Item;
+    std::string link;
+    BuildItemLink(&linked, link, false);
+    return link;
+}
+
 void PushItem(lua_State* lua, const HouseItem& item)
 {
     const GameObjDbStructEx* record = GameData().GetObj(item.Item.ObjID);
@@ -215,7 +224,8 @@ int LuaCloseStorage(lua_State*)
 }
 
 /// (container, index from 1): item DBID, object id, name, count, position.
-int LuaGetStorageItemInfo(lua_State* lua)
+/// (pot's DBID, index from 1): what lies in the pot, as a furniture row gives it, and its link.
+int LuaGetPotItemInfo(lua_State* lua)
 {
     if (!g_instance)
         return 0;
@@ -223,8 +233,38 @@ int LuaGetStorageItemInfo(lua_State* lua)
     const std::int32_t index = IndexArgument(lua, 2);
     if (index < 0 || index >= static_cast<std::int32_t>(items.size()))
         return 0;
-    PushItem(lua, *items[static_cast<std::size_t>(index)]);
-    return 5;
+    const HouseItem& item = *items[static_cast<std::size_t>(index)];
+    PushItem(lua, item);
+    lua_pushstring(lua, LinkOf(item).c_str());
+    return 6;
+}
+
+/// (pot's DBID): the pot's name and its link; nothing for a DBID that is no piece of the house's furniture.
+int LuaGetPotInfo(lua_State* lua)
+{
+    if (!g_instance)
+        return 0;
+    const std::int32_t pot = IntArgument(lua, 1);
+    for (const HouseItem* item : g_instance->GetContainerItems(kHouseFurnitureContainer))
+        if (item->ItemDBID == pot) {
+            const GameObjDbStructEx* record = GameData().GetObj(item->Item.ObjID);
+            lua_pushstring(lua, record ? GetDisplayName(record).c_str() : "");
+            lua_pushstring(lua, LinkOf(*item).c_str());
+            return 2;
+        }
+    return 0;
+}
+
+/// (container, place from 1): the link of the item there; nothing for an empty place.
+int LuaGetItemLink(lua_State* lua)
+{
+    const HouseItem* stored =
+        g_instance ? g_instance->GetStorageItem(IntArgument(lua, 1), IndexArgument(lua, 2)) : nullptr;
+    const std::string link = stored ? LinkOf(*stored) : std::string();
+    if (link.empty())
+        return 0;
+    lua_pushstring(lua, link.c_str());
+    return 1;
 }
 
 /// (place from 1): name, NPC object id and the value of kind 3, which runs to 100; nothing for an empty place.
@@ -293,8 +333,9 @@ int LuaGetItemLogCount(lua_State* lua)
     return 1;
 }
 
-/// (index from 1, the oldest first): time in server seconds, the friend's name, object id, count.
-int LuaGetItemLogInfo(lua_State* lua)
+/// (index from 1, the oldest first): time in server seconds, the friend's name, the item's link (empty for an
+/// unknown object), count.
+int LuaGetFriendItemLog(lua_State* lua)
 {
     if (!g_instance)
         return 0;
@@ -309,9 +350,11 @@ int LuaGetItemLogInfo(lua_State* lua)
     const std::int32_t oldest =
         count < kHouseItemLogEntries ? (next - count + kHouseItemLogEntries) % kHouseItemLogEntries : next;
     const HouseItemLogEntry& entry = house.ItemLog[(oldest + index) % kHouseItemLogEntries];
+    std::string link;
+    BuildItemIdLink(entry.ItemObjectID, link);
     lua_pushnumber(lua, entry.Time);
     lua_pushstring(lua, RoleName(entry.PlayerDBID).c_str());
-    lua_pushnumber(lua, entry.ItemObjectID);
+    lua_pushstring(lua, link.c_str());
     lua_pushnumber(lua, entry.Count);
     return 4;
 }
@@ -624,7 +667,9 @@ const luaL_Reg kFunctions[] = {
     {"Houses_GetFurnitureCount", LuaGetFurnitureCount},
     {"Houses_GetFurnitureInfo", LuaGetFurnitureInfo},
     {"Houses_GetStorageCount", LuaGetStorageCount},
-    {"Houses_GetStorageItemInfo", LuaGetStorageItemInfo},
+    {"Plant_GetItmeInfo", LuaGetPotItemInfo},
+    {"Plant_GetInfo", LuaGetPotInfo},
+    {"Houses_GetItemLink", LuaGetItemLink},
     {"Houses_GetStoragePlaceInfo", LuaGetStoragePlaceInfo},
     {"Houses_PickupStorageItem", LuaPickupStorageItem},
     {"Houses_DrawStorageItem", LuaDrawStorageItem},
@@ -659,7 +704,7 @@ const luaL_Reg kFunctions[] = {
     {"Houses_GetFriendInfo", LuaGetFriendInfo},
     {"Houses_GetFriendRegard", LuaGetFriendRegard},
     {"Houses_GetItemLogCount", LuaGetItemLogCount},
-    {"Houses_GetItemLogInfo", LuaGetItemLogInfo},
+    {"Houses_GetFriendItemLog", LuaGetFriendItemLog},
 };
 
 } // namespace

@@ -1008,7 +1008,7 @@ TEST_F(HousingTest, TheItemLogIsReadOldestFirstFromWhereverTheRingBegins)
     const auto times = [this] {
         std::string read;
         for (int index = 1; index <= 3; ++index) {
-            const std::string call = "t = Houses_GetItemLogInfo(" + std::to_string(index) + ")";
+            const std::string call = "t = Houses_GetFriendItemLog(" + std::to_string(index) + ")";
             EXPECT_EQ(luaL_dostring(lua, call.c_str()), 0);
             lua_getglobal(lua, "t");
             read += lua_isnumber(lua, -1) ? std::to_string(lua_tointeger(lua, -1)) + " " : "- ";
@@ -1024,6 +1024,12 @@ TEST_F(HousingTest, TheItemLogIsReadOldestFirstFromWhereverTheRingBegins)
         DeliverRecord(log);
     }
     EXPECT_EQ(times(), "10 20 30 ");
+    // The item is shown as a link of its kind, in its quality's colour.
+    ASSERT_EQ(luaL_dostring(lua, "_, _, link = Houses_GetFriendItemLog(1)"), 0);
+    lua_getglobal(lua, "link");
+    const std::string link = lua_isstring(lua, -1) ? lua_tostring(lua, -1) : "";
+    lua_pop(lua, 1);
+    EXPECT_TRUE(link.starts_with("|Hitem:aae61|h|c") && link.ends_with("[Chest]|r|h")) << link;
     // A full ring begins where its next entry will be written.
     LoadHouse("Cottage", 0);
     for (std::uint32_t time = 1; time <= 101; ++time) {
@@ -1031,7 +1037,7 @@ TEST_F(HousingTest, TheItemLogIsReadOldestFirstFromWhereverTheRingBegins)
         DeliverRecord(log);
     }
     EXPECT_EQ(times(), "2 3 4 ") << "the first entry was written over";
-    ASSERT_EQ(luaL_dostring(lua, "t = Houses_GetItemLogInfo(101)"), 0);
+    ASSERT_EQ(luaL_dostring(lua, "t = Houses_GetFriendItemLog(101)"), 0);
     lua_getglobal(lua, "t");
     EXPECT_TRUE(lua_isnil(lua, -1)) << "nothing past the hundred entries";
     lua_pop(lua, 1);

@@ -18,8 +18,12 @@ function GuildHousesFrame_OnLoad(frame)
   end
 end
 
+-- Whether the player is in a guild house: its buildings have come, and it has not been left since.
+InGuildHouse = false
+
 function GuildHousesFrame_OnEvent(event)
   if event == "GUILDHOUSES_BUILDINGINFO_CHANGED" then
+    InGuildHouse = true
     GuildHousesFrame_Update()
     GuildHousesFrame:Show()
   elseif event == "GUILDBANK_PAGE_UPDATE" then
@@ -36,10 +40,26 @@ function GuildHousesFrame_OnEvent(event)
       GuildBankFrame_Update()
     end
   else
-    GuildBankMoving = nil
-    GuildHousesFrame:Hide()
-    GuildBankFrame:Hide()
-    GuildBuildingsFrame:Hide()
+    InGuildHouse = false
+    GuildHousesFrame_Close()
+  end
+end
+
+-- The panel goes with the windows beside it; while the player stays in the house, the panel's key brings it back.
+function GuildHousesFrame_Close()
+  GuildBankMoving = nil
+  GuildHousesFrame:Hide()
+  for _, name in ipairs(GUILD_SIDE_FRAMES) do
+    getglobal(name):Hide()
+  end
+end
+
+function GuildHousesFrame_Toggle()
+  if GuildHousesFrame:IsVisible() then
+    GuildHousesFrame_Close()
+  elseif InGuildHouse then
+    GuildHousesFrame_Update()
+    GuildHousesFrame:Show()
   end
 end
 
@@ -100,9 +120,9 @@ function GuildBankFrame_ShowLog()
   local first = math.max(1, count - GUILDBANK_ROWS + 1)
   for row = 1, GUILDBANK_ROWS do
     local text = ""
-    local _, kind, _, id, itemCount, from, to = GuildBank_GetLogInfo(GuildBankPage, first + row - 1)
+    local _, kind, _, link, itemCount, from, to = GuildBank_GetItemLog(GuildBankPage, first + row - 1)
     if kind then
-      text = (GUILDBANK_LOG_KINDS[kind] or "?") .. ": " .. GetObjName(id) .. " x" .. itemCount
+      text = (GUILDBANK_LOG_KINDS[kind] or "?") .. ": " .. (link ~= "" and link or "?") .. " x" .. itemCount
       if kind == 2 then
         text = text .. " (" .. from .. " to " .. to .. ")"
       end
@@ -173,6 +193,10 @@ function GuildBankFrame_Pick(row)
     return
   end
   local place = GuildBankRowPlaces[row]
+  -- A shift click puts the item's link into the chat's open input line.
+  if place and IsShiftKeyDown() and BagFrame_LinkToChat(GetGuildBankItemLink(GuildBankPage, place)) then
+    return
+  end
   if not GuildBankMoving then
     if place then
       local _, name = GuildBank_GetItemInfo(GuildBankPage, place)

@@ -48,10 +48,10 @@ function HouseFriendsFrame_Update()
   local first = math.max(1, logged - HOUSE_FRIEND_LOG_ROWS + 1)
   for row = 1, HOUSE_FRIEND_LOG_ROWS do
     local text = ""
-    local _, name, objectId, itemCount = Houses_GetItemLogInfo(first + row - 1)
-    if objectId then
+    local _, name, link, itemCount = Houses_GetFriendItemLog(first + row - 1)
+    if link then
       local verb = itemCount < 0 and " took " or " put in "
-      text = (name ~= "" and name or "...") .. verb .. math.abs(itemCount) .. " " .. GetObjName(objectId)
+      text = (name ~= "" and name or "...") .. verb .. math.abs(itemCount) .. " " .. (link ~= "" and link or "?")
     end
     getglobal("HouseFriendsFrameLog" .. row):SetText(text)
   end

@@ -18,16 +18,9 @@ function HousePotFrame_OnEvent(event)
 end
 
 function HousePotFrame_Update()
-  local title = ""
-  for i = 1, Houses_GetFurnitureCount() do
-    local dbid, _, name = Houses_GetFurnitureInfo(i)
-    if dbid == PotDBID then
-      title = name
-    end
-  end
-  HousePotFrameTitle:SetText(title)
-  local _, _, seed = Houses_GetStorageItemInfo(PotDBID, 1)
-  HousePotFrameGrowing:SetText(seed and ("Growing: " .. seed) or "The pot is empty.")
+  HousePotFrameTitle:SetText(Plant_GetInfo(PotDBID) or "")
+  local _, _, seed, _, _, link = Plant_GetItmeInfo(PotDBID, 1)
+  HousePotFrameGrowing:SetText(seed and ("Growing: " .. (link ~= "" and link or seed)) or "The pot is empty.")
   HouseSide_Show(HousePotFrame)
 end
 

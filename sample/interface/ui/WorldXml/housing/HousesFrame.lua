@@ -27,6 +27,7 @@ function HouseVisitFrame_OnEvent(event)
     HouseVisitFrameStatus:SetText("Wrong password.")
     HouseVisitFrame:Show()
   elseif event == "HOUSES_VISIT_HOUSE_NOTFIND" then
+    HouseVisitFrameTarget:SetText("")
     HouseVisitFrameStatus:SetText("There is no such house.")
     HouseVisitFrame:Show()
   else
@@ -100,12 +101,15 @@ function HousesFrame_OnEvent(event)
   end
 end
 
+-- The panel's key shows or hides the panel of the house the player is in: the own house's or the guild's.
 function HousesFrame_Toggle()
   if HousesFrame:IsVisible() then
     HousesFrame:Hide()
     HouseSide_HideAll()
   elseif HousesFrame_InHouse() then
     HousesFrame:Show()
+  else
+    GuildHousesFrame_Toggle()
   end
 end
 
@@ -237,8 +241,11 @@ function HouseStorage_OnHide()
   Houses_CloseStorage()
 end
 
+-- A shift click puts the item's link into the chat's open input line.
 function HouseStorageItem_OnClick(button, key)
-  if key == "RBUTTON" or key == "RightButton" then
+  if IsShiftKeyDown() and BagFrame_LinkToChat(Houses_GetItemLink(StorageDBID, button:GetID())) then
+    return
+  elseif key == "RBUTTON" or key == "RightButton" then
     Houses_DrawStorageItem(StorageDBID, button:GetID())
   else
     Houses_PickupStorageItem(StorageDBID, button:GetID())
