@@ -96,6 +96,15 @@ struct Stored {
     std::int32_t count;
 };
 
+/// A place of the bag by its body position; none outside the bag.
+ItemFieldStruct* BagPlaceOf(ZoneItems& items, std::int32_t position)
+{
+    if (position < static_cast<std::int32_t>(ZoneItems::kBagFirst) ||
+        position >= static_cast<std::int32_t>(ZoneItems::kBodyCount))
+        return nullptr;
+    return &items.body[static_cast<std::size_t>(position)];
+}
+
 /// The rights of the house's friends among a piece's layout flags.
 constexpr std::uint32_t kFriendRights =
     HouseItemLayout::kFriendPut | HouseItemLayout::kFriendGet | HouseItemLayout::kFriendView;
@@ -514,13 +523,7 @@ private:
         return RecordBytes(emptied);
     }
 
-    ItemFieldStruct* BagPlace(std::int32_t position)
-    {
-        if (position < static_cast<std::int32_t>(ZoneItems::kBagFirst) ||
-            position >= static_cast<std::int32_t>(ZoneItems::kBodyCount))
-            return nullptr;
-        return &m_zone.State().items.body[static_cast<std::size_t>(position)];
-    }
+    ItemFieldStruct* BagPlace(std::int32_t position) { return BagPlaceOf(m_zone.State().items, position); }
 
     /// A servant's talk: she says her line, grows more content for the chat, and goes when she is dismissed.
     void AddServantTalk()
@@ -985,7 +988,50 @@ public:
             if (!allowed)
                 replies.push_back(ChatLine("Only an empty place takes an item from another page."));
             else
-                LogMove(house.bank.at(to), move.Pos[0], replies);
+                LogEntry(GuildBankLogEntry::kMove, house.bank.at(to), move.Pos[0], move.Pos[1], replies);
+            return replies;
+        });
+        // An item between the bag and the bank: from a bag place into an empty bank place, or from a bank place into
+        // an empty bag place. The answer comes first, then both places as they now are.
+        m_zone.On(PG_GuildHouses_CtoL_SwapGuildBankItem::kPGId, [this](const GamePacket& request) {
+            const auto swap = RecordOf<PG_GuildHouses_CtoL_SwapGuildBankItem>(request.bytes);
+            ZoneState& state = m_zone.State();
+            ZoneGuildHouse& house = state.guildHouse;
+            ItemFieldStruct* bag = BagPlaceOf(state.items, swap.BodyPos);
+            if (!house.inside || !bag || swap.Page < 0 || swap.Page >= house.pages || swap.Pos < 0 ||
+                swap.Pos >= kGuildBankPlaces)
+                return std::vector<ByteBuffer>{};
+            const std::int32_t key = swap.Page * kGuildBankPlaces + swap.Pos;
+            const bool in = swap.Direction == PG_GuildHouses_CtoL_SwapGuildBankItem::kBagToBank && bag->ObjID != 0 &&
+                            !house.bank.contains(key);
+            const bool out = swap.Direction == PG_GuildHouses_CtoL_SwapGuildBankItem::kBankToBag && bag->ObjID == 0 &&
+                             house.bank.contains(key);
+            auto result = NewRecord<PG_GuildHouses_LtoC_SwapGuildBankItemResult>();
+            result.BodyPos = swap.BodyPos;
+            result.Page = swap.Page;
+            result.Pos = swap.Pos;
+            result.Result = in || out ? 1 : 0;
+            std::vector<ByteBuffer> replies{RecordBytes(result)};
+            if (in) {
+                GuildBankItem& stored = house.bank[key];
+                stored = {};
+                stored.Page = swap.Page;
+                stored.Pos = swap.Pos;
+                stored.Item = *bag;
+                *bag = {};
+                LogEntry(GuildBankLogEntry::kPut, stored, -1, swap.Pos, replies);
+            } else if (out) {
+                const GuildBankItem taken = house.bank.at(key);
+                house.bank.erase(key);
+                *bag = taken.Item;
+                LogEntry(GuildBankLogEntry::kGet, taken, swap.Pos, -1, replies);
+            } else {
+                replies.push_back(ChatLine(swap.Direction == PG_GuildHouses_CtoL_SwapGuildBankItem::kBagToBank
+                                               ? "That place of the bank is taken."
+                                               : "That place of the bag is taken."));
+            }
+            replies.insert(replies.begin() + 1, BankPlace(swap.Page, swap.Pos));
+            replies.insert(replies.begin() + 2, SetItem(*bag, ItemContainer::Body, swap.BodyPos));
             return replies;
         });
         // The next page is bought for the guild, up to the bank's ten.
@@ -1170,20 +1216,21 @@ private:
         return RecordBytes(fixed);
     }
 
-    /// The player's move of an item, now at its new place, from the place it left: kept in the log of the page it
-    /// went to, and told to a client that has that page's log.
-    void LogMove(const GuildBankItem& moved, std::int32_t fromPos, std::vector<ByteBuffer>& replies)
+    /// What the player did with an item of the bank, of the page that holds or held it, and between which places:
+    /// kept in that page's log, and told to a client that has that page's log.
+    void LogEntry(std::int32_t kind, const GuildBankItem& moved, std::int32_t fromPos, std::int32_t toPos,
+                  std::vector<ByteBuffer>& replies)
     {
         ZoneState& state = m_zone.State();
         GuildBankLogEntry entry{};
         entry.Page = moved.Page;
         entry.Time = static_cast<std::int32_t>(platform::UnixTime());
-        entry.Kind = GuildBankLogEntry::kMove;
+        entry.Kind = kind;
         entry.PlayerDBID = state.currentKey;
         entry.ItemObjectID = moved.Item.ObjID;
         entry.Count = moved.Item.Count;
         entry.From = fromPos;
-        entry.To = moved.Pos;
+        entry.To = toPos;
         state.guildHouse.log.push_back(entry);
         if (state.guildHouse.logsAsked.contains(entry.Page)) {
             auto added = NewRecord<PG_GuildHouses_LtoC_GuildBankLogAdd>();

@@ -1101,6 +1101,55 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     EXPECT_EQ(Sent(kPage).back(), ValueRequest(kPage, 2)) << "the new page is asked for";
     KeepPicture("guildhouse-bank-page3");
 
+    // The bag's spring water, held on the pointer, goes into the empty page's first place; a right click on its row
+    // puts it on the pointer again, and a click on its emptied bag place takes it back out of the bank.
+    constexpr int kBankSwap = PG_GuildHouses_CtoL_SwapGuildBankItem::kPGId;
+    constexpr std::int32_t kFlaskPos = sample::ZoneItems::kBagFirst + kWaterPlace;
+    constexpr std::uint32_t kFlaskColor = 0x30A0E0;
+    constexpr std::int32_t kThirdPage = 2;
+    const auto flaskInBag = [](const ScreenDump& screen) {
+        return ColorAround(screen, PlaceX(kWaterPlace), PlaceY(kWaterPlace), kFlaskColor) > 20;
+    };
+    display.Key("b");
+    ASSERT_TRUE(ScreenShows("the bag", flaskInBag)) << "the water in the bag" << Log();
+    ASSERT_TRUE(DropFromBag(kWaterPlace, kRowX, rowY(0), kBankSwap, 0)) << "into the bank" << Log();
+    EXPECT_EQ(Sent(kBankSwap).back(), Words({kBankSwap, kFlaskPos, kThirdPage, 0, 1})) << "from the bag to the bank";
+    ASSERT_TRUE(ScreenShows(
+        "deposited", [&](const ScreenDump& screen) { return BankRowText(screen, 0) > 30 && !flaskInBag(screen); }))
+        << "the water on the bank's page, not in the bag" << Log();
+    {
+        const std::lock_guard lock(serverLock);
+        const auto& bank = zone->State().guildHouse.bank;
+        constexpr std::int32_t kKept = kThirdPage * 100;
+        EXPECT_TRUE(bank.contains(kKept) && bank.at(kKept).Item.ObjID == sample::id::kSpringWater);
+        EXPECT_EQ(zone->State().items.body[kFlaskPos].ObjID, 0);
+    }
+    KeepPicture("guildhouse-bank-deposit");
+    bool withdrawn = false;
+    for (int attempt = 0; attempt < 3 && !withdrawn; ++attempt) {
+        display.MoveMouse(kLeft + kRowX, kTop + rowY(0));
+        platform::SleepMs(250);
+        display.Click(kLeft + kRowX, kTop + rowY(0), 3);
+        platform::SleepMs(300);
+        ClickAt(PlaceX(kWaterPlace), PlaceY(kWaterPlace));
+        const std::uint32_t clicked = platform::TickMs();
+        while (!withdrawn && platform::TickMs() - clicked < 3000) {
+            withdrawn = CountOf(kBankSwap) > 1;
+            platform::SleepMs(50);
+        }
+    }
+    ASSERT_TRUE(withdrawn) << "out of the bank" << Log();
+    EXPECT_EQ(Sent(kBankSwap).back(), Words({kBankSwap, kFlaskPos, kThirdPage, 0, 0})) << "from the bank to the bag";
+    ASSERT_TRUE(ScreenShows("withdrawn",
+                            [&](const ScreenDump& screen) { return BankRowText(screen, 0) < 5 && flaskInBag(screen); }))
+        << "the water back in the bag" << Log();
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_FALSE(zone->State().guildHouse.bank.contains(kThirdPage * 100));
+        EXPECT_EQ(zone->State().items.body[kFlaskPos].ObjID, sample::id::kSpringWater);
+    }
+    display.Key("b");
+
     // Buildings, in the bank's place: a smithy on the first free point, upgraded to a great smithy and switched off,
     // a storehouse on the second; a third finds no free point and is refused; the smithy is torn down.
     constexpr int kCreate = PG_GuildHouses_CtoL_CreateBuilding::kPGId;

@@ -323,13 +323,14 @@ constexpr int kBankLog = PG_GuildHouses_LtoC_GuildBankLog::kPGId;
 constexpr int kBought = PG_GuildHouses_LtoC_BuyGuildBankPageResult::kPGId;
 constexpr int kBankMoved = PG_GuildHouses_LtoC_MoveGuildBankItemResult::kPGId;
 constexpr int kLogAdded = PG_GuildHouses_LtoC_GuildBankLogAdd::kPGId;
+constexpr int kBankSwapped = PG_GuildHouses_LtoC_SwapGuildBankItemResult::kPGId;
 
 class ZoneGuildHouseTest : public ZoneScriptTest {
 protected:
     void SetUp() override
     {
         Start({}, {kGuildOpen, kGuildRefused, kGuildLoading, kGuildLoaded, kGuildClosed, kBuildings, kBankPage,
-                   kBankLog, kBought, kGuildFurniture, kBankMoved, kLogAdded});
+                   kBankLog, kBought, kGuildFurniture, kBankMoved, kLogAdded, kBankSwapped});
         LogIn();
         ListCharacters();
         EnterWorld();
@@ -460,6 +461,31 @@ TEST_F(ZoneGuildHouseTest, EachMoveGoesIntoItsPagesLogWhichAClientThatHasTheLogI
     EXPECT_GE(time, field(moves, kOwn, offsetof(GuildBankLogEntry, Time)));
     Ask(Request(kMove, 20, {{4, 1}, {8, 0}, {12, 0}, {16, 1}}), {{kBankMoved, 3}});
     EXPECT_EQ(received[kLogAdded].size(), 1u) << "the potions may not go onto the sword";
+}
+
+TEST_F(ZoneGuildHouseTest, ABagItemGoesIntoAnEmptyBankPlaceAndComesOutIntoAnEmptyBagPlace)
+{
+    Say("!guildhouse", {{kGuildOpen, 1}});
+    Ask(Request(PG_GuildHouses_CtoL_VisitHouseRequest::kPGId, 8, {{4, 10}}), {{kGuildLoaded, 1}});
+    constexpr int kSwap = PG_GuildHouses_CtoL_SwapGuildBankItem::kPGId;
+    constexpr std::int32_t kBagPos = sample::ZoneItems::kBagFirst;
+    const std::int32_t held = zone->State().items.body[kBagPos].ObjID;
+    ASSERT_NE(held, 0) << "the bag's first place holds something";
+    // (bag position, page, place, direction): onto the first page's fourth place, then onto its taken first place.
+    Ask(Request(kSwap, 20, {{4, kBagPos}, {8, 0}, {12, 3}, {16, 1}}), {{kBankSwapped, 1}});
+    Ask(Request(kSwap, 20, {{4, kBagPos}, {8, 0}, {12, 0}, {16, 1}}), {{kBankSwapped, 2}});
+    EXPECT_EQ(received[kBankSwapped][0], Request(kBankSwapped, 24, {{4, kBagPos}, {12, 3}, {20, 1}}));
+    EXPECT_EQ(received[kBankSwapped][1], Request(kBankSwapped, 24, {{4, kBagPos}})) << "the bag's place is empty now";
+    EXPECT_EQ(zone->State().guildHouse.bank.at(3).Item.ObjID, held);
+    EXPECT_EQ(zone->State().items.body[kBagPos].ObjID, 0);
+    // Out of the bank: the pelts onto a full bag place are refused, the deposit into its emptied place is taken.
+    Ask(Request(kSwap, 20, {{4, kBagPos + 1}, {8, 0}, {12, 0}, {16, 0}}), {{kBankSwapped, 3}});
+    Ask(Request(kSwap, 20, {{4, kBagPos}, {8, 0}, {12, 3}, {16, 0}}), {{kBankSwapped, 4}});
+    EXPECT_EQ(received[kBankSwapped][2][20], 0) << "the bag's second place is taken";
+    EXPECT_EQ(received[kBankSwapped][3][20], 1);
+    EXPECT_EQ(zone->State().items.body[kBagPos].ObjID, held);
+    EXPECT_FALSE(zone->State().guildHouse.bank.contains(3));
+    EXPECT_TRUE(zone->State().guildHouse.bank.contains(0)) << "the pelts stay";
 }
 
 } // namespace

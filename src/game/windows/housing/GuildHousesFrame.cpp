@@ -12,6 +12,7 @@
 #include "game/windows/housing/GuildHouseWarStatus.h"
 #include "game/windows/housing/HousingModels.h"
 #include "game/windows/housing/HousingText.h"
+#include "game/windows/items/ItemClipboard.h"
 #include "game/windows/social/GuildFrame.h"
 #include "game/windows/social/Hyperlink.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -374,6 +375,14 @@ int LuaMoveBankItem(lua_State* lua)
     return 0;
 }
 
+/// (page from 1, place from 1)
+int LuaPickupBankItem(lua_State* lua)
+{
+    if (g_instance)
+        g_instance->ClickBankPlace(IndexArgument(lua, 1), IndexArgument(lua, 2));
+    return 0;
+}
+
 int LuaSetStoreConfigBegin(lua_State* lua)
 {
     if (g_instance)
@@ -611,6 +620,7 @@ const luaL_Reg kFunctions[] = {
     {"GuildBank_ItemLogRequest", LuaItemLogRequest},
     {"GuildBank_BuyPage", LuaBuyPage},
     {"GuildBank_MoveItem", LuaMoveBankItem},
+    {"GuildBank_PickupItem", LuaPickupBankItem},
     {"GuildBank_SetStoreConfigBegin", LuaSetStoreConfigBegin},
     {"GuildBank_SetStoreConfig", LuaSetStoreConfig},
     {"GuildBank_SetStoreConfigEnd", LuaSetStoreConfigEnd},
@@ -1067,6 +1077,28 @@ bool CGuildHousesFrame::MoveBankItem(std::int32_t page1, std::int32_t pos1, std:
     mark(page1, pos1);
     mark(page2, pos2);
     return NetCli_GuildHouses::SL_MoveGuildBankItem(pos1, pos2, page1, page2);
+}
+
+bool CGuildHousesFrame::ClickBankPlace(std::int32_t page, std::int32_t pos)
+{
+    CItemClipboard* cursor = CItemClipboard::GetInstance();
+    if (m_state != State::InHouse || !cursor || !ValidPlace(page, pos))
+        return false;
+    if (cursor->GetKind() == CursorKind::Bag) {
+        CursorItemInfo held;
+        cursor->GetItemInfo(held);
+        cursor->Clear();
+        if (ItemFieldStruct* bagItem = CNetGlobal::GetPlayerRole().GetBodyItem(held.position))
+            bagItem->PendingMark = -1;
+        m_pages[static_cast<std::size_t>(page)].items[static_cast<std::size_t>(pos)].Item.PendingMark = -1;
+        return NetCli_GuildHouses::SL_SwapGuildBankItem(held.position, page, pos,
+                                                        PG_GuildHouses_CtoL_SwapGuildBankItem::kBagToBank);
+    }
+    const GuildBankItem* item = GetBankItem(page, pos);
+    if (!item || !cursor->IsEmpty())
+        return false;
+    cursor->PickupGuildBankItem(item->Item.ObjID, page * kGuildBankPlaces + pos);
+    return true;
 }
 
 void CGuildHousesFrame::OnFurnitureInfo(const GuildHouseItem& item)

@@ -166,6 +166,9 @@ public:
     bool RequestPageLog(std::int32_t page);
     /// Marks both places as moving and sends the move; false for a place outside the bank or an empty one.
     bool MoveBankItem(std::int32_t page1, std::int32_t pos1, std::int32_t page2, std::int32_t pos2);
+    /// A click on a bank place: a bag item held on the cursor goes into it, both places marked as moving; with nothing
+    /// held, the place's item goes onto the cursor, for a bag place to take. False when neither happens.
+    bool ClickBankPlace(std::int32_t page, std::int32_t pos);
     /// Sends the style of the list's entry; false for an index outside the list.
     bool ApplyStyle(std::int32_t index);
     void SetStyles(std::vector<std::int32_t> styles) { m_styles = std::move(styles); }

@@ -186,15 +186,41 @@ function GuildBankFrame_ShowItems()
   end
 end
 
+-- The first empty place of the shown page, if it has one.
+function GuildBankFrame_FirstEmpty()
+  for free = 1, GUILDBANK_PLACES do
+    if not GuildBank_GetItemInfo(GuildBankPage, free) then
+      return free
+    end
+  end
+end
+
 -- The first row takes up its item; the next click puts it down on the item of another row, which it changes places
--- with, or on an empty row, that is the first empty place of the shown page; on itself it is put back.
-function GuildBankFrame_Pick(row)
+-- with, or on an empty row, that is the first empty place of the shown page; on itself it is put back. A bag item
+-- held on the pointer goes into the row's place, or an empty row's; a right click puts the row's item on the pointer,
+-- for a bag place to take.
+function GuildBankFrame_Pick(row, key)
   if GuildBankShowLog then
     return
   end
   local place = GuildBankRowPlaces[row]
   -- A shift click puts the item's link into the chat's open input line.
   if place and IsShiftKeyDown() and BagFrame_LinkToChat(GetGuildBankItemLink(GuildBankPage, place)) then
+    return
+  end
+  if CursorHasItem() then
+    local into = place or GuildBankFrame_FirstEmpty()
+    if into then
+      GuildBank_PickupItem(GuildBankPage, into)
+    end
+    return
+  end
+  if key == "RBUTTON" or key == "RightButton" then
+    if place then
+      GuildBankMoving = nil
+      GuildBank_PickupItem(GuildBankPage, place)
+      GuildBankFrame_Update()
+    end
     return
   end
   if not GuildBankMoving then
@@ -205,14 +231,7 @@ function GuildBankFrame_Pick(row)
     end
     return
   end
-  if not place then
-    for free = 1, GUILDBANK_PLACES do
-      if not GuildBank_GetItemInfo(GuildBankPage, free) then
-        place = free
-        break
-      end
-    end
-  end
+  place = place or GuildBankFrame_FirstEmpty()
   local moving = GuildBankMoving
   GuildBankMoving = nil
   if place and (moving.page ~= GuildBankPage or moving.place ~= place) then
