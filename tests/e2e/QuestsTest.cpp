@@ -21,14 +21,16 @@ constexpr int kStartAttack = 420;
 
 // Where the sample's world interface lays out the quest windows, in the window: the speak frame and the quest log
 // at the top left, the log's rows 28 apart; the quest detail beside them, its buttons at its bottom left and its
-// rewards to choose from in a row 110 apart; the quests tracked at the right.
+// rewards to choose from in a row 100 apart; the quests tracked at the right.
 constexpr int kSpeakLeft = 16;
 constexpr int kSpeakTop = 88;
 constexpr int kBookLeft = 16;
 constexpr int kBookTop = 88;
 constexpr int kDetailLeft = 326;
 constexpr int kDetailTop = 88;
-constexpr int kDetailWidth = 360;
+constexpr int kDetailWidth = 330;
+/// The right edge of the detail's texts.
+constexpr int kDetailTextRight = kDetailLeft + kDetailWidth - 16;
 constexpr int kDetailHeight = 440;
 constexpr int kDetailButtonX = kDetailLeft + 14 + 48;
 constexpr int kDetailButtonY = kDetailTop + kDetailHeight - 10 - 12;
@@ -47,7 +49,7 @@ int BookRowY(int row)
 constexpr int kBookRowX = kBookLeft + 14 + 136;
 int ChoiceX(int choice)
 {
-    return kDetailLeft + 16 + (choice - 1) * 110 + 18;
+    return kDetailLeft + 16 + (choice - 1) * 100 + 18;
 }
 constexpr int kChoiceY = kDetailTop + 358 + 18;
 
@@ -291,7 +293,7 @@ TEST_F(QuestsPlay, ThinThePackFromTheOfferToTheChosenReward)
     const auto detail = ClickUntilShown(kSpeakRowX, SpeakRowY(2), "offer", DetailShown);
     ASSERT_TRUE(detail) << "the quest detail";
     EXPECT_GT(PanelIn(*detail, kDetailLeft, kDetailTop, kDetailWidth, kDetailHeight), 60000) << "the quest detail";
-    EXPECT_GT(LettersIn(*detail, kDetailLeft + 16, kDetailTop + 40, kDetailLeft + 344, kDetailTop + 130), 100)
+    EXPECT_GT(LettersIn(*detail, kDetailLeft + 16, kDetailTop + 40, kDetailTextRight, kDetailTop + 130), 100)
         << "the Elder's words";
     EXPECT_GT(InfoLetters(*detail), 10) << "its level and who gives it, under its name";
     const ByteBuffer accept = PressDetailButtonFor(kAcceptQuest);
@@ -316,13 +318,55 @@ TEST_F(QuestsPlay, ThinThePackFromTheOfferToTheChosenReward)
     EXPECT_GT(LettersIn(*log, kTrackLeft, kTrackTop, kTrackLeft + 240, kTrackTop + 40), 20) << "and tracked";
     const auto fromLog = ClickUntilShown(kBookRowX, BookRowY(1), "from-log", DetailShown);
     ASSERT_TRUE(fromLog) << "the quest detail from the log";
-    EXPECT_GT(LettersIn(*fromLog, kDetailLeft + 26, kDetailTop + 190, kDetailLeft + 344, kDetailTop + 210), 20)
+    EXPECT_GT(LettersIn(*fromLog, kDetailLeft + 26, kDetailTop + 190, kDetailTextRight, kDetailTop + 210), 20)
         << "its progress";
     // The lakeside encounter's window at the top stands clear of the log and the detail: its objectives show.
     EXPECT_TRUE(EncounterShown(*fromLog) && EncounterLetters(*fromLog) > 40) << "the encounter beside the detail";
     KeepPicture("quest-log");
     ASSERT_TRUE(display.Key("l"));
     Press(kDetailLeft + kDetailWidth - 14 - 40, kDetailButtonY);
+
+    // With the character window open, the log opens beside it and the quest's detail beside the log: the detail
+    // covers neither, and the three stand in a row.
+    constexpr int kBesideBookLeft = 16 + 350 + 8;
+    constexpr int kBesideDetailLeft = kBesideBookLeft + 300 + 8;
+    const auto bookRowWords = [](const ScreenDump& screen) {
+        return RowWordsIn(screen, kBesideBookLeft + 20, BookRowY(1) - 10, kBesideBookLeft + 280, BookRowY(1) + 10);
+    };
+    const auto characterPanel = [](const ScreenDump& screen) { return PanelIn(screen, 60, 300, 240, 120); };
+    ASSERT_TRUE(display.Key("c"));
+    ASSERT_TRUE(ComesToShow("character", [&](const ScreenDump& screen) { return characterPanel(screen) > 15000; }));
+    ASSERT_TRUE(display.Key("l"));
+    ASSERT_TRUE(ComesToShow("log-beside", [&](const ScreenDump& screen) { return bookRowWords(screen) > 20; }))
+        << "the log beside the character window";
+    const auto inRow =
+        ClickUntilShown(kBesideBookLeft + 14 + 136, BookRowY(1), "detail-beside", [](const ScreenDump& screen) {
+            return PanelIn(screen, kBesideDetailLeft, kDetailTop, kDetailWidth, kDetailHeight) > 60000;
+        });
+    ASSERT_TRUE(inRow) << "the detail beside the log";
+    KeepPicture("quest-detail-beside");
+    EXPECT_GT(bookRowWords(*inRow), 20) << "the log's quest not covered";
+    EXPECT_GT(characterPanel(*inRow), 15000) << "the character window not covered";
+    EXPECT_GT(LettersIn(*inRow, kBesideDetailLeft + 26, kDetailTop + 190, kBesideDetailLeft + kDetailWidth - 16,
+                        kDetailTop + 210),
+              20)
+        << "the detail's progress";
+    // Each closes by its own button.
+    const bool detailClosed =
+        ClickUntilShown(kBesideDetailLeft + kDetailWidth - 14 - 40, kDetailButtonY, "detail-closed",
+                        [](const ScreenDump& screen) {
+                            // Its upper part: the tracker's small map stands below, and the buttons beside the
+                            // minimap have a dark rim.
+                            return PanelIn(screen, kBesideDetailLeft, kDetailTop, kDetailWidth, 200) < 3000;
+                        })
+            .has_value();
+    if (!detailClosed)
+        KeepPicture("detail-not-closed");
+    ASSERT_TRUE(detailClosed) << "the detail closed by its button";
+    ASSERT_TRUE(ClickUntilShown(kBesideBookLeft + 300 - 14 - 40, kBookTop + 400 - 10 - 12, "log-closed",
+                                [&](const ScreenDump& screen) { return bookRowWords(screen) == 0; }));
+    ASSERT_TRUE(ClickUntilShown(16 + 350 - 6 - 11, 88 + 6 + 11, "character-closed",
+                                [&](const ScreenDump& screen) { return characterPanel(screen) < 100; }));
 
     // Forward to the wolf, to stand where it shows beside the player's figure; three times it falls and comes back,
     // and each kill counts.
@@ -414,7 +458,7 @@ constexpr Box kBookDaily{kBookLeft + 16, kBookTop + 400 - 15 - 16, kBookLeft + 2
 constexpr std::uint32_t kSummaryColor = 0xBFCCE6;
 constexpr std::uint32_t kDailyColor = 0xFFD94D;
 // The detail's line of the class levels, from the log; the tracker's small map; the notice board's button.
-constexpr Box kDetailClasses{kDetailLeft + 16, kDetailTop + 140, kDetailLeft + 344, kDetailTop + 176};
+constexpr Box kDetailClasses{kDetailLeft + 16, kDetailTop + 140, kDetailTextRight, kDetailTop + 176};
 constexpr Box kTrackMap{kTrackLeft + 240 - 4 - 128, kTrackTop + 216, kTrackLeft + 240 - 4, kTrackTop + 216 + 96};
 constexpr int kNoticeX = 1024 - 14 - 150 - 8 - 55;
 constexpr int kNoticeY = 24 + 150 - 12;
@@ -759,7 +803,7 @@ TEST_F(QuestsPlay, TheScribesPagesGiveHisBookAndTheHerbPatchItsHerb)
     // herb is found.
     const auto where = [](const ScreenDump& screen) {
         return DetailShown(screen) &&
-               LettersIn(screen, kDetailLeft + 16, kDetailTop + 84, kDetailLeft + 344, kDetailTop + 124) > 60;
+               LettersIn(screen, kDetailLeft + 16, kDetailTop + 84, kDetailTextRight, kDetailTop + 124) > 60;
     };
     ASSERT_TRUE(ClickUntilShown(kBookRowX, BookRowY(1), "herbs-from-log", where)) << "where the herb is found";
     KeepPicture("quest-detail-sources");

@@ -14,6 +14,7 @@ constexpr int MenuButtonX(int button)
 constexpr int kCharacterButton = 1;
 constexpr int kSkillsButton = 3;
 constexpr int kMapButton = 5;
+constexpr int kPetsButton = 9;
 /// Where the world map's land and the skill book at the right overlap, below the book's rows.
 constexpr int kOverlapLeft = 680;
 constexpr int kOverlapTop = 300;
@@ -38,6 +39,17 @@ int PanelInOverlap(const ScreenDump& screen)
 int CharacterPanel(const ScreenDump& screen)
 {
     return CountIn(screen, 60, 300, 300, 420, kPanelColor, 12);
+}
+
+/// The gold of the windows' titles.
+constexpr std::uint32_t kTitleColor = 0xFFD94D;
+
+/// The character window's own pixels where it opens alone: its title, the player's name, and the lines of its values
+/// below, which another window over it would hide.
+bool CharacterShown(const ScreenDump& screen, int left = 16)
+{
+    return CountIn(screen, left + 154, 94, left + 196, 116, kTitleColor, 40) > 25 &&
+           CountIn(screen, left + 62, 200, left + 224, 412, kTextColor, 40) > 500;
 }
 
 /// The quest book's lower part where it opens beside the character window, right of its 350 wide panel.
@@ -99,7 +111,7 @@ TEST_F(WindowsPlay, TheMenuBarOpensTheWindowsTheLastOpenedInFrontAndEscapeCloses
     });
     KeepPicture("quest-book-beside");
     ASSERT_TRUE(both && BesideCharacterPanel(*both) > 15000) << "the quest book beside the character window";
-    EXPECT_GT(CharacterPanel(*both), 15000) << "the character window not hidden";
+    EXPECT_TRUE(CharacterShown(*both)) << "the character window not hidden";
 
     // Escape closes the book, opened last, and then the character window.
     ASSERT_TRUE(display.Key("Escape"));
@@ -120,7 +132,38 @@ TEST_F(WindowsPlay, TheMenuBarOpensTheWindowsTheLastOpenedInFrontAndEscapeCloses
     });
     ASSERT_TRUE(alone && CharacterPanel(*alone) > 15000 && BesideCharacterPanel(*alone) < 100)
         << "the quest book back at the top left";
+
+    // The character window goes beside the book; the pets' window, which has no room left beside them, opens over
+    // the row one title bar lower, so that both titles stay in sight and the character window's close button works.
+    constexpr int kBesideBook = 16 + 300 + 8;
+    const auto titles = [](const ScreenDump& screen) {
+        return CountIn(screen, 16, 94, 316, 116, kTitleColor, 40) > 60 &&
+               CountIn(screen, kBesideBook + 154, 94, kBesideBook + 196, 116, kTitleColor, 40) > 25;
+    };
+    ASSERT_TRUE(display.Key("c"));
+    const auto row =
+        WaitForScreen("row-full", [](const ScreenDump& screen) { return CharacterShown(screen, kBesideBook); });
+    ASSERT_TRUE(row && CharacterShown(*row, kBesideBook)) << "the character window beside the book";
+    const auto petsTitle = [](const ScreenDump& screen) {
+        return CountIn(screen, 16 + 150, 88 + 28 + 6, 16 + 270, 88 + 28 + 26, kTitleColor, 40);
+    };
+    const int titleBefore = petsTitle(*row);
+    ASSERT_TRUE(ClickUntilShown(
+        MenuButtonX(kPetsButton), kMenuY, "cascaded",
+        [titleBefore, petsTitle](const ScreenDump& screen) { return petsTitle(screen) > titleBefore + 25; }))
+        << "the pets' window over the row";
+    KeepPicture("cascaded");
+    const auto cascaded = Screen("cascaded");
+    ASSERT_TRUE(cascaded);
+    EXPECT_TRUE(titles(*cascaded)) << "the titles of the book and the character window in sight";
+    constexpr int kBesideCloseX = kBesideBook + 350 - 6 - 11;
+    ASSERT_TRUE(ClickUntilShown(kBesideCloseX, kCharacterCloseY, "beside-closed", [](const ScreenDump& screen) {
+        return CountIn(screen, kBesideBook + 154, 94, kBesideBook + 196, 116, kTitleColor, 40) < 5;
+    })) << "the character window closed by its button";
     ASSERT_TRUE(display.Key("Escape"));
+    ASSERT_TRUE(display.Key("Escape"));
+    EXPECT_TRUE(ComesToShow("all-closed", [](const ScreenDump& screen) { return CharacterPanel(screen) < 100; }))
+        << "Escape closes the pets' window and the book";
 }
 
 } // namespace

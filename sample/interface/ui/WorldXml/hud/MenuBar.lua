@@ -113,25 +113,31 @@ local function IsOpen(name)
   return false
 end
 
--- The main windows that the layout puts at the top left, below the player's frame: the character, the pets, the
--- quest book, the NPCs' windows and others. Each opens there when it is the only one of them open; one that opens
--- while others of them are open goes beside the rightmost of them, so that none hides another, and stays where it
--- was put when it does not fit on the screen there.
-local kLeftX, kLeftY, kBesideGap = 16, 88, 8
-local AtTopLeft = {}
+-- The main windows that the layout puts in a row at the top left, below the player's frame: the character, the pets,
+-- the quest book, the NPCs' windows, and those that open from them, such as a quest's detail. Each opens at its own
+-- place in the row when that leaves every other window of the row in sight; otherwise it goes beside the rightmost
+-- of them. When the screen has no room there either, it opens over the start of the row, one title bar lower than
+-- the last one that did, so that the title bar and the close button of every window stay in sight.
+local kLeftX, kRowY, kBesideGap, kCascadeStep = 16, 88, 8, 28
+-- The x of each window's own place in the row, or false for a window that is not of the row.
+local RowPlace = {}
+-- How many title bars down each window that opened over the row stands.
+local CascadeStep = {}
 
-local function OpensAtTopLeft(frame)
+local function PlaceInRow(frame)
   local name = frame:GetName()
-  if AtTopLeft[name] == nil then
+  if RowPlace[name] == nil then
     local point, relativePoint, relativeTo, x, y = frame:GetAnchor(0)
     local fromParent = relativeTo == nil or relativeTo == frame:GetParent()
-    AtTopLeft[name] = point == "TOPLEFT" and relativePoint == "TOPLEFT" and fromParent and x == kLeftX and y == kLeftY
+    local inRow = point == "TOPLEFT" and relativePoint == "TOPLEFT" and fromParent and y == kRowY
+    RowPlace[name] = inRow and x or false
   end
-  return AtTopLeft[name]
+  return RowPlace[name]
 end
 
 local function PlaceOpened(frame)
-  if not OpensAtTopLeft(frame) then
+  local place = PlaceInRow(frame)
+  if not place then
     return
   end
   -- A window at the top of the tree has no parent of its own to name: the screen's frame stands where it is.
@@ -140,22 +146,39 @@ local function PlaceOpened(frame)
   if not parent or scale <= 0 then
     return
   end
-  local right = nil
-  for _, name in ipairs(Opened) do
-    local other = getglobal(name)
-    if other ~= frame and Shows(other) and OpensAtTopLeft(other) then
-      right = math.max(right or 0, other:GetRight())
+  local name = frame:GetName()
+  local width = frame:GetWidth()
+  local origin = parent:GetLeft()
+  local right, step, covers = nil, 0, false
+  for _, openName in ipairs(Opened) do
+    local other = getglobal(openName)
+    if other ~= frame and Shows(other) and PlaceInRow(other) then
+      local left, otherRight = (other:GetLeft() - origin) / scale, (other:GetRight() - origin) / scale
+      covers = covers or (left < place + width and otherRight > place)
+      if CascadeStep[openName] then
+        step = math.max(step, CascadeStep[openName])
+      else
+        right = math.max(right or 0, otherRight)
+      end
     end
   end
-  local x = kLeftX
-  if right then
-    local beside = (right - parent:GetLeft()) / scale + kBesideGap
-    if parent:GetLeft() + (beside + frame:GetWidth()) * scale <= parent:GetRight() then
+  local x, y = place, kRowY
+  CascadeStep[name] = nil
+  if covers then
+    local beside = right and right + kBesideGap
+    if beside and origin + (beside + width) * scale <= parent:GetRight() then
       x = beside
+    else
+      step = step + 1
+      if (kRowY + step * kCascadeStep + frame:GetHeight()) * scale > parent:GetBottom() - parent:GetTop() then
+        step = 1
+      end
+      x, y = kLeftX, kRowY + step * kCascadeStep
+      CascadeStep[name] = step
     end
   end
   frame:ClearAllAnchors()
-  frame:SetAnchor("TOPLEFT", "TOPLEFT", parent, x, kLeftY)
+  frame:SetAnchor("TOPLEFT", "TOPLEFT", parent, x, y)
 end
 
 -- Each frame: a window that has just opened goes to the end of the order and in front of the others, and one that
