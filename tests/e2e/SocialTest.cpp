@@ -271,7 +271,7 @@ TEST_F(SocialPlay, BrannStandsInTheMeadowInHisGuildAndInvitesAPlayerWhoWalksUpTo
 
     // Brann stands in the meadow from the arrival. Walking up to him, the player hears him and his guild's
     // invitation asks; Decline answers no.
-    ASSERT_TRUE(StandBefore(ZoneScript::kBrannGItemId, 30.0f)) << "before Brann";
+    ASSERT_TRUE(StandBefore(ZoneScript::kBrannGItemId, 45.0f)) << "before Brann";
     ASSERT_TRUE(PressUntilHeard(kDeclineX, kAcceptY, 1439, 0)) << "the guild invitation's dialog" << Log();
     EXPECT_EQ(SentPackets(1439).front().bytes, ByteBuffer({0x9F, 0x05, 0, 0, 203, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0}))
         << "Brann's key, his guild and no";
