@@ -24,6 +24,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -914,6 +915,43 @@ TEST_F(SampleUi, TheFocusFrameCoversNoBarAndOverTheBareActionBarNoWindow)
                                << ".." << focus.right << "," << focus.bottom;
         }
     }
+}
+
+TEST_F(SampleUi, TheTopLeftWindowsOpenSideBySideAndOneWithNoRoomLeftOpensOneTitleBarLower)
+{
+    LoadWorld();
+    Event("PLAYER_ENTERING_WORLD");
+    const auto open = [this](const std::string& name) {
+        Run(name + ":Show() MenuBar_OnUpdate()");
+        Draw();
+        return BoxOf(name);
+    };
+    // Alone, a quest's detail stands at its own place, right of where the log opens.
+    const Picture::Box lone = open("QuestDetailFrame");
+    EXPECT_EQ(lone.left, 326);
+    Run("QuestDetailFrame:Hide() MenuBar_OnUpdate()");
+
+    // The character window, the log and a quest's detail stand in a row, none over another, on the screen.
+    const Picture::Box character = open("CharacterFrame");
+    const Picture::Box book = open("QuestBookFrame");
+    const Picture::Box detail = open("QuestDetailFrame");
+    EXPECT_EQ((std::array{character.left, character.top}), (std::array{16, 88}));
+    EXPECT_EQ((std::array{book.left, book.top}), (std::array{character.right + 8, 88}));
+    EXPECT_EQ((std::array{detail.left, detail.top}), (std::array{book.right + 8, 88}));
+    EXPECT_LE(detail.right, int(kWidth));
+
+    // The row is full: the pets' window and then the mail open over its start, each one title bar lower.
+    const Picture::Box pets = open("PetFrame");
+    EXPECT_EQ((std::array{pets.left, pets.top}), (std::array{16, 88 + 28}));
+    const Picture::Box mail = open("MailFrame");
+    EXPECT_EQ((std::array{mail.left, mail.top}), (std::array{16, 88 + 56}));
+    EXPECT_LE(mail.bottom, int(kHeight));
+
+    // Once the row is closed, the log opens at the top left again and the detail at its own place beside it.
+    Run("MailFrame:Hide() PetFrame:Hide() QuestDetailFrame:Hide() QuestBookFrame:Hide() CharacterFrame:Hide() "
+        "MenuBar_OnUpdate()");
+    EXPECT_EQ(open("QuestBookFrame").left, 16);
+    EXPECT_EQ(open("QuestDetailFrame").left, 326);
 }
 
 TEST_F(SampleUi, TheFoldersTooltipShowsEachFolderWithOneSeparatorAndBreaksOnlyBetweenNames)
