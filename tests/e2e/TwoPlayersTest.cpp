@@ -92,6 +92,10 @@ constexpr int kGuildLeaveY = 236 + 240 - 14 - 15;
 /// The bag's Close button, at its bottom right.
 constexpr int kBagCloseX = kBagLeft + 266 - 14 - 40;
 constexpr int kBagCloseY = kBagTop + 330 - 10 - 12;
+/// Where the viewer's own figure stands on its screen, below its name plate in the middle.
+constexpr int kOwnFigureLeft = 444;
+constexpr int kOwnFigureRight = 586;
+constexpr int kOwnFigureTop = 330;
 
 /// The roll frame, counted from 1, whose item shows in the colour; 0 when none does.
 int RollFrameOf(const ScreenDump& screen, std::uint32_t rgb)
@@ -522,13 +526,36 @@ protected:
         for (int y = bar.bottom + 2; y < std::min(kChatTop, bar.bottom + 80); ++y)
             for (int x = std::max(0, bar.left - 40); x < std::min(1024, bar.right + 40); ++x) {
                 const std::uint32_t rgb = screen.At(kLeft + x, kTop + y);
-                const int r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
-                if (r > g + 25 && r > b + 15) {
+                if (Warm(rgb)) {
                     Enclose(box, x, y);
                     ++count;
                 }
             }
         return count >= 60 ? box : std::nullopt;
+    }
+
+    /// The other player's figure in the open under its bar: its warm colours right under the bar, from the head down
+    /// to the body, where the world shows and outside the viewer's own figure, which the camera keeps in the middle
+    /// of the screen. A head that alone shows over the chat log, or a figure behind the viewer's own, is not enough.
+    static std::optional<Box> FigureInTheOpen(const ScreenDump& screen, const Box& bar)
+    {
+        std::optional<Box> box;
+        int count = 0;
+        for (int y = bar.bottom + 2; y < std::min(768, bar.bottom + 80); ++y)
+            for (int x = std::max(0, bar.left - 10); x < std::min(1024, bar.right + 10); ++x) {
+                const bool own = x >= kOwnFigureLeft && x < kOwnFigureRight && y >= kOwnFigureTop;
+                if (own || OutsideTheWorld(x, y) || !Warm(screen.At(kLeft + x, kTop + y)))
+                    continue;
+                Enclose(box, x, y);
+                ++count;
+            }
+        return count >= 150 && box->bottom - box->top >= 40 ? box : std::nullopt;
+    }
+
+    static bool Warm(std::uint32_t rgb)
+    {
+        const int r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+        return r > g + 25 && r > b + 15;
     }
 
     /// Where a speech bubble stands, none when too few of its pixels show.
@@ -909,7 +936,8 @@ TEST_F(TwoPlayers, EachSeesTheOtherMoveHearsTheOtherTradesAndDuels)
         platform::SleepMs(1500);
     };
     const auto seenMove = [&](const char* name, const std::function<std::optional<ScreenDump>(const char*)>& look,
-                              const VirtualDisplay& keys, std::uint32_t forwardMs, const char* side) {
+                              const VirtualDisplay& keys, std::uint32_t forwardMs, const char* side,
+                              std::uint32_t sideMs) {
         const auto before = look((std::string(name) + "-before").c_str());
         ASSERT_TRUE(before);
         const std::vector<Box> still = PlayerBars(*before);
@@ -919,18 +947,70 @@ TEST_F(TwoPlayers, EachSeesTheOtherMoveHearsTheOtherTradesAndDuels)
         const auto arrived = NewBar(still, PlayerBars(*came));
         KeepBothPictures(std::string("two-players-") + name + "-came");
         ASSERT_TRUE(arrived) << name << ": the bar in the other's view";
-        hold(keys, side, 600);
+        EXPECT_TRUE(FigureInTheOpen(*came, *arrived)) << name << ": the figure under the bar, in the other's view";
+        hold(keys, side, sideMs);
         const auto went = look((std::string(name) + "-went").c_str());
         ASSERT_TRUE(went);
         const auto moved = NewBar(still, PlayerBars(*went));
         KeepBothPictures(std::string("two-players-") + name + "-went");
         ASSERT_TRUE(moved) << name << ": the bar, stepped aside";
         EXPECT_GT(std::abs(moved->CentreX() - arrived->CentreX()), 10) << name << ": the bar moved with its player";
+        EXPECT_TRUE(FigureInTheOpen(*went, *moved)) << name << ": the figure under the bar, stepped aside";
     };
     seenMove(
-        "wren", [&](const char* name) { return Screen(name); }, secondDisplay, 1200, "a");
+        "wren", [&](const char* name) { return Screen(name); }, secondDisplay, 1200, "a", 600);
+    // Aria steps first to the side where Wren arrived, so that she walks on to the right of his line, clear of his
+    // own figure and of the chat log at the left of his screen, and then a little towards his line.
+    hold(display, "d", 800);
+    const auto wrenAlone = SecondScreen("wren-alone");
+    ASSERT_TRUE(wrenAlone);
+    const std::vector<Box> withoutAria = PlayerBars(*wrenAlone);
     seenMove(
-        "aria", [&](const char* name) { return SecondScreen(name); }, display, 2200, "a");
+        "aria", [&](const char* name) { return SecondScreen(name); }, display, 2200, "a", 300);
+
+    // She runs a step aside, then walks one back: the zone has her go further in the run than in the walk, in the
+    // same time, and each time her figure comes to rest on his screen where she stopped, and stays there.
+    const auto ariaZ = [&] {
+        const std::lock_guard lock(serverLock);
+        return zone->Player().z;
+    };
+    const auto restsOnWrensScreen = [&](const char* name) -> std::optional<Box> {
+        std::optional<Box> last;
+        const auto still = WaitForSecondScreen(name, [&](const ScreenDump& screen) {
+            const auto bar = NewBar(withoutAria, PlayerBars(screen));
+            const bool same = bar && last && std::abs(bar->CentreX() - last->CentreX()) <= 1 &&
+                              std::abs(bar->top - last->top) <= 1 && FigureInTheOpen(screen, *bar);
+            last = bar;
+            return same;
+        });
+        KeepBothPictures(std::string("two-players-") + name);
+        if (!still)
+            return std::nullopt;
+        platform::SleepMs(1500);
+        const auto later = SecondScreen(name);
+        const auto bar = later ? NewBar(withoutAria, PlayerBars(*later)) : std::nullopt;
+        EXPECT_TRUE(bar && std::abs(bar->CentreX() - last->CentreX()) <= 2 && std::abs(bar->top - last->top) <= 2)
+            << name << ": her bar stays where it came to rest";
+        return last;
+    };
+    const auto beforeRun = restsOnWrensScreen("aria-before-run");
+    ASSERT_TRUE(beforeRun) << "Aria at rest in Wren's view";
+    const float runFrom = ariaZ();
+    hold(display, "d", 500);
+    const float ran = std::abs(ariaZ() - runFrom);
+    const auto afterRun = restsOnWrensScreen("aria-ran");
+    ASSERT_TRUE(afterRun) << "Aria at rest after her run";
+    ASSERT_TRUE(display.Key("KP_Multiply")) << "the walk and run key";
+    const float walkFrom = ariaZ();
+    hold(display, "a", 500);
+    const float walked = std::abs(ariaZ() - walkFrom);
+    ASSERT_TRUE(display.Key("KP_Multiply"));
+    const auto afterWalk = restsOnWrensScreen("aria-walked");
+    ASSERT_TRUE(afterWalk) << "Aria at rest after her walk";
+    EXPECT_GT(walked, 2.0f) << "she walked";
+    EXPECT_GT(ran, walked * 1.5f) << "she ran further than she walked in the same time";
+    EXPECT_GT(afterRun->CentreX() - beforeRun->CentreX(), 10) << "her run moved her figure to his right";
+    EXPECT_GT(afterRun->CentreX() - afterWalk->CentreX(), 3) << "and her walk back a little";
 
     // Wren walks back up the meadow until he stands beyond a trade's and a duel's reach of Aria, still in her party.
     // Asked to trade and then to duel, he is too far and is asked neither. Aria is told why each time: by her own
@@ -1070,14 +1150,17 @@ TEST_F(TwoPlayers, EachSeesTheOtherJumpUnderItsNamePlateAndHearsEveryChannel)
     const auto alone = SecondScreen("wren-alone");
     ASSERT_TRUE(alone);
     const std::vector<Box> still = PlayerBars(*alone);
+    // She steps first to the side where he arrived, so that she stands to the right of his line, clear of his own
+    // figure and of the chat log.
+    hold(display, "d", 800);
     hold(display, "w", 2200);
     const auto plated = [&](const ScreenDump& screen) {
         const auto bar = NewBar(still, PlayerBars(screen));
-        return bar && NamePlate(screen, *bar, kPlayerBarColor).size() == 2;
+        return bar && NamePlate(screen, *bar, kPlayerBarColor).size() == 2 && FigureInTheOpen(screen, *bar);
     };
     const auto seen = WaitForSecondScreen("wren-sees-aria", plated);
     KeepBothPictures("two-players-name-plate");
-    ASSERT_TRUE(seen) << "Aria's bar on Wren's screen, with two lines over it";
+    ASSERT_TRUE(seen) << "Aria's figure on Wren's screen, with her bar and two lines over it";
     const Box ariaBar = *NewBar(still, PlayerBars(*seen));
     const std::vector<Box> plate = NamePlate(*seen, ariaBar, kPlayerBarColor);
     EXPECT_GT(plate[1].right - plate[1].left, plate[0].right - plate[0].left + 80)
@@ -1137,7 +1220,8 @@ TEST_F(TwoPlayers, EachSeesTheOtherJumpUnderItsNamePlateAndHearsEveryChannel)
         const auto bar = NewBar(still, PlayerBars(screen));
         const int previous = lastTop;
         lastTop = bar ? bar->top : -1;
-        return bar && std::abs(bar->top - resting) < 20 && std::abs(bar->top - previous) <= 1;
+        return bar && std::abs(bar->top - resting) < 20 && std::abs(bar->top - previous) <= 1 &&
+               FigureInTheOpen(screen, *bar);
     });
     KeepBothPictures("two-players-landing");
     ASSERT_TRUE(landed) << "she lands where she jumped: her bar's top at " << lastTop << ", at " << resting
@@ -1568,9 +1652,12 @@ TEST_F(TwoPlayers, EachSeesTheOtherGoIndoorsLogOutAndComeBack)
     const auto before = SecondScreen("wren-alone");
     ASSERT_TRUE(before);
     const std::vector<Box> still = PlayerBars(*before);
+    // Her figure shows under her bar.
     const auto seen = [&](const char* name) -> std::optional<Box> {
-        std::optional<ScreenDump> screen = WaitForSecondScreen(
-            name, [&](const ScreenDump& now) { return NewBar(still, PlayerBars(now)).has_value(); });
+        std::optional<ScreenDump> screen = WaitForSecondScreen(name, [&](const ScreenDump& now) {
+            const auto bar = NewBar(still, PlayerBars(now));
+            return bar && FigureInTheOpen(now, *bar);
+        });
         if (!screen)
             KeepBothPictures(std::string("failed-") + name);
         return screen ? NewBar(still, PlayerBars(*screen)) : std::nullopt;
@@ -1579,6 +1666,9 @@ TEST_F(TwoPlayers, EachSeesTheOtherGoIndoorsLogOutAndComeBack)
         return WaitForSecondScreen(name, [&](const ScreenDump& now) { return !NewBar(still, PlayerBars(now)); })
             .has_value();
     };
+    // She steps first to the side where he arrived, so that she walks on to the right of his line, clear of his own
+    // figure and of the chat log.
+    hold(display, "d", 800);
     hold(display, "w", 2200);
     const auto came = seen("wren-sees-aria");
     ASSERT_TRUE(came) << "Aria's bar on Wren's screen";
@@ -1622,6 +1712,7 @@ TEST_F(TwoPlayers, EachSeesTheOtherGoIndoorsLogOutAndComeBack)
     ASSERT_TRUE(WaitForScreen(
         "aria-back", [](const ScreenDump& screen) { return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15; }));
     platform::SleepMs(1000);
+    hold(display, "d", 800);
     hold(display, "w", 2200);
     const auto again = seen("wren-sees-aria-again");
     ASSERT_TRUE(again) << "her bar on Wren's screen after her login";
