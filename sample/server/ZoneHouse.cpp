@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -108,6 +109,10 @@ ItemFieldStruct* BagPlaceOf(ZoneItems& items, std::int32_t position)
 /// The rights of the house's friends among a piece's layout flags.
 constexpr std::uint32_t kFriendRights =
     HouseItemLayout::kFriendPut | HouseItemLayout::kFriendGet | HouseItemLayout::kFriendView;
+
+/// Whether a piece stands and whether it shows open, the layout's flags besides the friends' rights that the zone
+/// keeps.
+constexpr std::uint32_t kShownFlags = HouseItemLayout::kPlaced | HouseItemLayout::kOpen;
 
 /// The servants for hire, by their hire ids.
 struct Hireling {
@@ -234,23 +239,22 @@ public:
             house.name = name;
             return std::vector<ByteBuffer>{RecordBytes(result), BaseInfo()};
         });
-        // A piece's layout: the zone keeps what the house's friends may do with it, and sends the piece back as it
-        // now stands.
+        // A piece's layout: where the owner sets it down, turns it or takes it up, and what the house's friends may do
+        // with it. The zone keeps it and sends the piece back as it now stands; a piece in the chest, or a layout that
+        // is no place in the world, is refused.
         m_zone.On(PG_Houses_CtoL_HouseItemLayoutRequest::kPGId, [this](const GamePacket& request) {
             const auto layout = RecordOf<PG_Houses_CtoL_HouseItemLayoutRequest>(request.bytes);
             ZoneHouse& house = m_zone.State().house;
-            const auto piece = std::ranges::find(kFurniture, layout.HouseItemDBID, &Piece::dbid);
+            const Piece* piece = StandingPiece(layout.HouseItemDBID);
             auto result = NewRecord<PG_Houses_LtoC_HouseItemLayoutResult>();
             result.value = layout.HouseItemDBID;
-            if (!house.inside || piece == std::end(kFurniture))
+            if (!house.inside || !piece || !Finite(layout.Layout))
                 return std::vector<ByteBuffer>{RecordBytes(result)};
             result.flag = 1;
             house.friendRights[piece->dbid] = layout.Layout.Flags & kFriendRights;
+            house.layouts[piece->dbid] = layout.Layout;
             auto fixed = NewRecord<PG_Houses_LtoC_FixHouseItem>();
-            fixed.Item = Item(piece->dbid, kHouseFurnitureContainer,
-                              static_cast<std::int32_t>(piece - std::begin(kFurniture)), piece->objectId, 1);
-            fixed.Item.Layout = layout.Layout;
-            fixed.Item.Layout.Flags = HouseItemLayout::kPlaced | house.friendRights[piece->dbid];
+            fixed.Item = Furniture(*piece);
             return std::vector<ByteBuffer>{RecordBytes(result), RecordBytes(fixed)};
         });
         m_zone.On(PG_Houses_CtoL_ServantHireListRequest::kPGId, [this](const GamePacket&) {
@@ -614,7 +618,6 @@ private:
         house.outside = state.player;
         PlaceAtShore(state.player);
         house.arrival = state.player;
-        const ZoneUnit& place = state.player;
 
         std::vector<ByteBuffer> replies = MoveTo(state, kHouseZone);
         const ByteBuffer player = std::move(replies.back());
@@ -622,13 +625,9 @@ private:
         replies.push_back(Only(PG_Houses_LtoC_HouseInfoLoading::kPGId));
         replies.push_back(BaseInfo());
         std::vector<HouseItem> furniture;
-        for (const Piece& piece : kFurniture) {
-            HouseItem item = Item(piece.dbid, kHouseFurnitureContainer, static_cast<std::int32_t>(furniture.size()),
-                                  piece.objectId, 1);
-            item.Layout = Standing(place, piece.dx, piece.dz, piece.angle);
-            item.Layout.Flags |= house.friendRights[piece.dbid];
-            furniture.push_back(item);
-        }
+        for (const Piece& piece : kFurniture)
+            if (StandingPiece(piece.dbid))
+                furniture.push_back(Furniture(piece));
         replies.push_back(Items(kHouseFurnitureContainer, furniture));
         replies.push_back(Items(kPotDbid, {Item(kSeedDbid, kPotDbid, 0, id::kHouseSeed, 1)}));
         replies.push_back(Items(kHouseServantContainer, {}));
@@ -778,6 +777,8 @@ private:
         auto& chest = Chest();
         const std::int32_t from = swap.HousePos[0];
         const std::int32_t to = swap.HousePos[1];
+        if (swap.HouseParentItemDBID[0] == kHouseFurnitureContainer)
+            return OnSendBack(from, swap.HouseParentItemDBID[1], to, result);
         if (!m_zone.State().house.inside || !inChest(swap.HouseParentItemDBID[0], from) ||
             !inChest(swap.HouseParentItemDBID[1], to) || from == to || !chest.contains(from))
             return {RecordBytes(result)};
@@ -787,6 +788,65 @@ private:
         chest.insert({to, moved.mapped()});
         result.Result = 1;
         return {ChestPlace(from), ChestPlace(to), RecordBytes(result)};
+    }
+
+    /// A piece of furniture goes from its place in the house into an empty place of the chest, and is no longer
+    /// there. Refused outside the house, for a place that holds no piece, for the chest itself, the pot and the
+    /// hanger, which keep what they hold, and for a place of the chest that is taken or that it lacks: a full chest
+    /// takes nothing.
+    std::vector<ByteBuffer> OnSendBack(std::int32_t from, std::int32_t container, std::int32_t to,
+                                       PG_Houses_LtoC_SwapHouseItemResult& result)
+    {
+        ZoneHouse& house = m_zone.State().house;
+        const bool known = from >= 0 && from < static_cast<std::int32_t>(std::size(kFurniture));
+        const Piece* piece = known ? StandingPiece(kFurniture[from].dbid) : nullptr;
+        const bool holds = piece && (piece->dbid == ZoneHouse::kChestDbid || piece->dbid == kPotDbid ||
+                                     piece->dbid == ZoneHouse::kHangerDbid);
+        auto& chest = Chest();
+        if (!house.inside || !piece || holds || container != ZoneHouse::kChestDbid || to < 0 || to >= ChestPlaces() ||
+            chest.contains(to))
+            return {RecordBytes(result)};
+        chest[to] = {piece->dbid, NewItem(m_zone.State().items, piece->objectId, 1)};
+        house.layouts.erase(piece->dbid);
+        house.friendRights.erase(piece->dbid);
+        auto gone = NewRecord<PG_Houses_LtoC_FixHouseItem>();
+        gone.Item.ItemDBID = piece->dbid;
+        gone.Item.ParentItemDBID = kHouseFurnitureContainer;
+        gone.Item.Pos = from;
+        result.Result = 1;
+        return {RecordBytes(gone), ChestPlace(to), RecordBytes(result)};
+    }
+
+    /// The piece of furniture with the DBID while it is in the house; null for another DBID and for a piece that
+    /// lies in the chest.
+    const Piece* StandingPiece(std::int32_t dbid)
+    {
+        const auto piece = std::ranges::find(kFurniture, dbid, &Piece::dbid);
+        if (piece == std::end(kFurniture))
+            return nullptr;
+        const auto& chest = Chest();
+        const bool stored = std::ranges::any_of(chest, [dbid](const auto& place) { return place.second.dbid == dbid; });
+        return stored ? nullptr : &*piece;
+    }
+
+    /// A piece as it stands: where the owner last set it, else where it stood at first, with its friends' rights.
+    HouseItem Furniture(const Piece& piece)
+    {
+        ZoneHouse& house = m_zone.State().house;
+        HouseItem item = Item(piece.dbid, kHouseFurnitureContainer,
+                              static_cast<std::int32_t>(&piece - std::begin(kFurniture)), piece.objectId, 1);
+        const auto set = house.layouts.find(piece.dbid);
+        item.Layout =
+            set != house.layouts.end() ? set->second : Standing(house.arrival, piece.dx, piece.dz, piece.angle);
+        item.Layout.Flags = (item.Layout.Flags & kShownFlags) | house.friendRights[piece.dbid];
+        return item;
+    }
+
+    static bool Finite(const HouseItemLayout& layout)
+    {
+        const float values[] = {layout.Position[0], layout.Position[1], layout.Position[2], layout.Up[0],
+                                layout.Up[1],       layout.Up[2],       layout.Angle};
+        return std::ranges::all_of(values, [](float v) { return std::isfinite(v); });
     }
 
     ByteBuffer BaseInfo() const

@@ -575,6 +575,9 @@ struct ZoneHouse {
     std::array<std::optional<std::int32_t>, 6> servants;
     /// What the house's friends may do with each piece of furniture, as layout flags, by the piece's DBID.
     std::map<std::int32_t, std::uint32_t> friendRights;
+    /// Where the owner last set each piece of furniture, taken up or standing, by the piece's DBID; a piece sent back
+    /// into the chest lies there under its own DBID instead.
+    std::map<std::int32_t, HouseItemLayout> layouts;
     /// What lies in the chest, by its place, with its DBID; filled once, at the first look inside, and kept while
     /// the player is in the zone.
     struct Stored {

@@ -6,6 +6,7 @@
 #include "sample/interface/SampleUi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -246,6 +247,76 @@ std::optional<std::pair<int, int>> ChestCentre(const ScreenDump& screen)
 int SunflowerPixels(const ScreenDump& screen)
 {
     return WorldPixels(screen, [](int r, int g, int b) { return r > 150 && g > 110 && b < 60 && r - b > 120; });
+}
+
+/// The Pine Table's pine, its top lit or in shade and its darker legs: brown, redder than the pot's clay is not.
+bool IsPine(int r, int g, int b)
+{
+    return r > 60 && r * 10 > g * 13 && r * 10 < g * 19 && g * 10 > b * 12 && g * 10 < b * 20;
+}
+
+/// The narrower brown of the table's top where the light falls on it, which shows how the top is turned.
+bool IsLitTop(int r, int g, int b)
+{
+    return r > 60 && r * 10 > g * 12 && r * 10 < g * 16 && g * 10 > b * 14 && g * 10 < b * 22;
+}
+
+/// The furniture's window in the side place, 240 wide and 216 high: Set Here 62 below its top, Turn Left and Turn
+/// Right side by side 92 below it, Take Up 122 and Send Back 152 below it, each 26 high.
+constexpr int kFurnitureLeft = 1024 - 284 - 240;
+constexpr int kFurnitureTop = 236;
+constexpr int kFurnitureX = kFurnitureLeft + 120;
+constexpr int kSetHereY = kFurnitureTop + 62 + 13;
+constexpr int kTurnY = kFurnitureTop + 92 + 13;
+constexpr int kTurnLeftX = kFurnitureLeft + 16 + 51;
+constexpr int kTakeUpY = kFurnitureTop + 122 + 13;
+constexpr int kSendBackY = kFurnitureTop + 152 + 13;
+constexpr int kFurnitureCloseX = kFurnitureLeft + 240 - 8 - 12;
+constexpr int kFurnitureCloseY = kFurnitureTop + 6 + 10;
+/// The table's row, the second of the house's panel.
+constexpr int kTableRowY = kPanelTop + 79 + 11;
+
+int FurniturePanel(const ScreenDump& screen)
+{
+    return CountIn(screen, kFurnitureLeft, kFurnitureTop, kFurnitureLeft + 240, kFurnitureTop + 216, kPanelColor, 12);
+}
+
+/// Where a piece set down ahead of the player shows, around the figure that stands before it.
+constexpr Box kAheadOfPlayer{400, 420, 620, 580};
+
+/// How many pixels there pass the test of a colour.
+int AheadPixels(const ScreenDump& screen, bool (*passes)(int r, int g, int b))
+{
+    int count = 0;
+    for (int y = kAheadOfPlayer.top; y < kAheadOfPlayer.bottom; ++y)
+        for (int x = kAheadOfPlayer.left; x < kAheadOfPlayer.right; ++x) {
+            const std::uint32_t rgb = screen.At(kLeft + x, kTop + y);
+            count += passes(static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
+                            static_cast<int>(rgb & 0xFF))
+                         ? 1
+                         : 0;
+        }
+    return count;
+}
+
+/// The table shows ahead of the player, around the figure, with more pine than the ground, the figure and the chat's
+/// edge show there without it.
+bool TableStands(const ScreenDump& screen)
+{
+    return AheadPixels(screen, &IsPine) > 3500;
+}
+
+bool TableGone(const ScreenDump& screen)
+{
+    return AheadPixels(screen, &IsPine) < 2600;
+}
+
+float FloatOf(const ByteBuffer& bytes, std::size_t offset)
+{
+    float value = 0.0f;
+    if (offset + 4 <= bytes.size())
+        std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
 }
 
 /// A request of the guild house's protocol: its id and one number.
@@ -1251,3 +1322,139 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
 }
 
 } // namespace
+
+TEST_F(HousePlay, SetsTurnsTakesUpAndSendsBackThePineTable)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    EnterWorld(std::move(options));
+    EnterTheHouse();
+    const auto ScreenShows = [this](const char* name, const std::function<bool(const ScreenDump&)>& shows) {
+        const auto screen = WaitForScreen(name, shows);
+        return screen && shows(*screen);
+    };
+
+    // A click on the table's row opens the furniture's window for it.
+    ASSERT_TRUE(ClickUntilShown(kPanelX, kTableRowY, "the table's window", [](const ScreenDump& screen) {
+        return FurniturePanel(screen) > 18000;
+    })) << Log();
+    KeepPicture("house-furniture-window");
+    // The window goes while the piece shows in the world, which it would hide.
+    const auto closeWindow = [&] {
+        return ClickUntilShown(kFurnitureCloseX, kFurnitureCloseY, "the window closed",
+                               [](const ScreenDump& screen) { return FurniturePanel(screen) < 2000; });
+    };
+    const auto openWindow = [&] {
+        return ClickUntilShown(kPanelX, kTableRowY, "the table's window",
+                               [](const ScreenDump& screen) { return FurniturePanel(screen) > 18000; });
+    };
+    const auto layoutOf = [this](std::int32_t dbid) {
+        const std::lock_guard lock(serverLock);
+        const auto& layouts = zone->State().house.layouts;
+        const auto found = layouts.find(dbid);
+        return found == layouts.end() ? std::optional<HouseItemLayout>{} : found->second;
+    };
+    static constexpr std::int32_t kTable = sample::ZoneHouse::kChestDbid + 1;
+    // Waits until the zone keeps the table's layout as the test asks.
+    const auto tableKept = [this](const std::function<bool(const HouseItemLayout&)>& kept) {
+        return WaitForServer([&kept](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+            const auto& layouts = zoneScript.State().house.layouts;
+            const auto table = layouts.find(kTable);
+            return table != layouts.end() && kept(table->second);
+        });
+    };
+    constexpr int kLayout = PG_Houses_CtoL_HouseItemLayoutRequest::kPGId;
+
+    // Set Here: the table's layout, placed, upright, a little ahead of the player; the zone keeps it and the table
+    // stands there.
+    sample::ZoneUnit player;
+    {
+        const std::lock_guard lock(serverLock);
+        player = zone->State().player;
+    }
+    ASSERT_TRUE(PressUntilHeard(kFurnitureX, kSetHereY, kLayout, 0)) << "Set Here" << Log();
+    const ByteBuffer set = Sent(kLayout).back();
+    ASSERT_EQ(set.size(), 40u);
+    EXPECT_EQ(ByteBuffer(set.begin(), set.begin() + 12), Words({kLayout, kTable, HouseItemLayout::kPlaced}))
+        << "the table, placed";
+    const float dx = FloatOf(set, 12) - player.x;
+    const float dz = FloatOf(set, 20) - player.z;
+    EXPECT_NEAR(std::hypot(dx, dz), 40.0f, 8.0f)
+        << "ahead of the player, who stood at " << player.x << ", " << player.z;
+    EXPECT_EQ(ByteBuffer(set.begin() + 24, set.begin() + 36), ByteBuffer(Words({0, 0x3F800000, 0}))) << "upright";
+    ASSERT_TRUE(tableKept([](const HouseItemLayout& layout) { return (layout.Flags & HouseItemLayout::kPlaced) != 0; }))
+        << "kept";
+    ASSERT_TRUE(closeWindow()) << Log();
+    const auto standing = WaitForScreen("the table set down", &TableStands);
+    ASSERT_TRUE(standing && TableStands(*standing))
+        << "the table where it was set: " << (standing ? AheadPixels(*standing, &IsPine) : -1) << " pine" << Log();
+    const int setTop = AheadPixels(*standing, &IsLitTop);
+    KeepPicture("house-furniture-set");
+
+    // Turn Left: the same layout, turned an eighth of a turn.
+    ASSERT_TRUE(openWindow()) << Log();
+    ASSERT_TRUE(PressUntilHeard(kTurnLeftX, kTurnY, kLayout, 1)) << "Turn Left" << Log();
+    const ByteBuffer turned = Sent(kLayout).back();
+    ASSERT_EQ(turned.size(), 40u);
+    EXPECT_EQ(ByteBuffer(turned.begin(), turned.begin() + 36), ByteBuffer(set.begin(), set.begin() + 36))
+        << "where it stood";
+    const float angle = std::fmod(FloatOf(set, 36) + 3.14159265f / 4.0f, 2.0f * 3.14159265f);
+    EXPECT_NEAR(FloatOf(turned, 36), angle, 1e-4f) << "turned by 45 degrees";
+    ASSERT_TRUE(tableKept([angle](const HouseItemLayout& layout) { return std::abs(layout.Angle - angle) < 1e-4f; }))
+        << "kept";
+    ASSERT_TRUE(closeWindow()) << Log();
+    // Turned, its lit top shows another face to the view.
+    const auto turnedOn = [setTop](const ScreenDump& screen) {
+        return TableStands(screen) && std::abs(AheadPixels(screen, &IsLitTop) - setTop) * 5 > setTop;
+    };
+    const auto turnedShown = WaitForScreen("the table turned", turnedOn);
+    ASSERT_TRUE(turnedShown) << Log();
+    EXPECT_TRUE(turnedOn(*turnedShown)) << "the table shows turned: " << AheadPixels(*turnedShown, &IsLitTop)
+                                        << " of its lit top, " << setTop << " before";
+    KeepPicture("house-furniture-turned");
+
+    // Take Up: the layout without its placed bit; the table goes from the world, and its row says it is stored.
+    ASSERT_TRUE(openWindow()) << Log();
+    ASSERT_TRUE(PressUntilHeard(kFurnitureX, kTakeUpY, kLayout, 2)) << "Take Up" << Log();
+    const ByteBuffer taken = Sent(kLayout).back();
+    ASSERT_EQ(taken.size(), 40u);
+    EXPECT_EQ(ByteBuffer(taken.begin(), taken.begin() + 12), Words({kLayout, kTable, 0})) << "no longer placed";
+    EXPECT_EQ(ByteBuffer(taken.begin() + 12, taken.end()), ByteBuffer(turned.begin() + 12, turned.end()))
+        << "the rest of its layout kept";
+    ASSERT_TRUE(tableKept([](const HouseItemLayout& layout) { return (layout.Flags & HouseItemLayout::kPlaced) == 0; }))
+        << "kept";
+    ASSERT_TRUE(closeWindow()) << Log();
+    ASSERT_TRUE(ScreenShows("the table taken up", &TableGone)) << "the table gone from the world" << Log();
+    KeepPicture("house-furniture-taken");
+
+    // Set Here once more, then Send Back: the table goes from its place in the house into the chest's first free
+    // place, the third, after the pelts and the potions.
+    ASSERT_TRUE(openWindow()) << Log();
+    ASSERT_TRUE(PressUntilHeard(kFurnitureX, kSetHereY, kLayout, 3)) << "Set Here again" << Log();
+    constexpr int kSwap = PG_Houses_CtoL_SwapHouseItem::kPGId;
+    ASSERT_TRUE(tableKept([](const HouseItemLayout& layout) { return (layout.Flags & HouseItemLayout::kPlaced) != 0; }))
+        << "set again";
+    ASSERT_TRUE(closeWindow()) << Log();
+    ASSERT_TRUE(ScreenShows("the table set again", &TableStands)) << Log();
+    ASSERT_TRUE(openWindow()) << Log();
+    // The chest's contents come first, asked for by the window, then the table goes.
+    ASSERT_TRUE(PressUntilHeard(kFurnitureX, kSendBackY, kSwap, 0)) << "Send Back" << Log();
+    EXPECT_EQ(Sent(kSwap), std::vector<ByteBuffer>{Words({kSwap, 1, 2, -1, sample::ZoneHouse::kChestDbid})})
+        << "from the house's second place into the chest's third";
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        const auto& chest = zoneScript.State().house.chest;
+        const auto third = chest.find(2);
+        return third != chest.end() && third->second.dbid == kTable &&
+               third->second.item.ObjID == sample::id::kHouseTable;
+    })) << "the table in the chest";
+    EXPECT_FALSE(layoutOf(kTable)) << "no longer laid out in the house";
+    // The panel lists four pieces, the bed's row the table's now and no fifth row.
+    const auto fourRows = [](const ScreenDump& screen) {
+        return CountIn(screen, kPanelLeft + 16, kPanelTop + 154, kPanelLeft + 244, kPanelTop + 176, kPanelColor, 12) >
+               4000;
+    };
+    ASSERT_TRUE(ScreenShows("four rows", fourRows)) << "the table's row gone from the panel" << Log();
+    KeepPicture("house-furniture-sent-back");
+    ASSERT_TRUE(closeWindow()) << Log();
+    ASSERT_TRUE(ScreenShows("the table gone", &TableGone)) << "gone from the world" << Log();
+}

@@ -311,6 +311,80 @@ TEST_F(ZoneHouseTest, APiecesLayoutKeepsTheFriendsRightsAndComesBackWithThem)
     EXPECT_EQ(WordAt(furniture, 12 + 116 + 84), 0x01) << "the table has none";
 }
 
+TEST_F(ZoneHouseTest, TheOwnerSetsDownTurnsTakesUpAndSendsBackTheTable)
+{
+    GoIn();
+    constexpr std::int32_t kTable = sample::ZoneHouse::kChestDbid + 1;
+    constexpr std::int32_t kChest = sample::ZoneHouse::kChestDbid;
+    const auto layout = [](std::int32_t dbid, std::int32_t flags, std::int32_t x) {
+        // Upright (1.0f is 0x3F800000), at x, 5, 7, turned by 0.5 (0x3F000000).
+        return Request(
+            PG_Houses_CtoL_HouseItemLayoutRequest::kPGId, 40,
+            {{4, dbid}, {8, flags}, {12, x}, {16, 0x40A00000}, {20, 0x40E00000}, {28, 0x3F800000}, {36, 0x3F000000}});
+    };
+    // Set down where the client says, then taken up: the table comes back each time as the zone now keeps it.
+    Ask(layout(kTable, 1, 0x41200000), {{kLaidOut, 1}, {kFixed, 1}});
+    const ByteBuffer& set = received[kFixed][0];
+    EXPECT_EQ(WordAt(set, 4 + 12), 1) << "the table's place in the house";
+    EXPECT_EQ(WordAt(set, 4 + 84), 1) << "placed";
+    EXPECT_FLOAT_EQ(FloatAt(set, 4 + 88), 10.0f);
+    EXPECT_FLOAT_EQ(FloatAt(set, 4 + 112), 0.5f);
+    Ask(layout(kTable, 0, 0x41200000), {{kLaidOut, 2}, {kFixed, 2}});
+    EXPECT_EQ(received[kLaidOut][1][8], 1);
+    EXPECT_EQ(WordAt(received[kFixed][1], 4 + 84), 0) << "taken up";
+    // A layout that is no place in the world is refused (0x7FC00000 is a NaN).
+    Ask(layout(kTable, 1, 0x7FC00000), {{kLaidOut, 3}});
+    EXPECT_EQ(received[kLaidOut][2][8], 0);
+
+    // Sent back: refused for the chest, the pot and the hanger, which hold things, for a taken place of the chest, one
+    // that it lacks, another container and a place of the house that holds no piece; then the table goes into the
+    // chest's third place, the house's second place emptied.
+    const auto sendBack = [](std::int32_t from, std::int32_t to, std::int32_t container) {
+        return Request(PG_Houses_CtoL_SwapHouseItem::kPGId, 20,
+                       {{4, from}, {8, to}, {12, kHouseFurnitureContainer}, {16, container}});
+    };
+    std::size_t answers = 0;
+    for (const ByteBuffer& refused :
+         {sendBack(0, 2, kChest), sendBack(3, 2, kChest), sendBack(4, 2, kChest), sendBack(1, 0, kChest),
+          sendBack(1, 20, kChest), sendBack(1, 2, kTable + 1), sendBack(7, 2, kChest)}) {
+        Ask(refused, {{kMoved, ++answers}});
+        EXPECT_EQ(received[kMoved].back()[20], 0) << answers;
+    }
+    const std::size_t fixed = received[kFixed].size();
+    Ask(sendBack(1, 2, kChest), {{kMoved, ++answers}, {kFixed, fixed + 2}});
+    EXPECT_EQ(received[kMoved].back(),
+              Request(kMoved, 24, {{4, 1}, {8, 2}, {12, kHouseFurnitureContainer}, {16, kChest}, {20, 1}}));
+    const ByteBuffer& emptied = received[kFixed][fixed];
+    EXPECT_EQ(WordAt(emptied, 4 + 4), kTable);
+    EXPECT_EQ(WordAt(emptied, 4 + 8), kHouseFurnitureContainer);
+    EXPECT_EQ(WordAt(emptied, 4 + 12), 1);
+    EXPECT_EQ(WordAt(emptied, 4 + 16), 0) << "no object: the place is empty";
+    const ByteBuffer& stored = received[kFixed][fixed + 1];
+    EXPECT_EQ(WordAt(stored, 4 + 4), kTable) << "it keeps its DBID";
+    EXPECT_EQ(WordAt(stored, 4 + 8), kChest);
+    EXPECT_EQ(WordAt(stored, 4 + 12), 2);
+    EXPECT_EQ(WordAt(stored, 4 + 16), sample::id::kHouseTable);
+    // In the chest it is laid out no more, nor sent back a second time.
+    Ask(layout(kTable, 1, 0x41200000), {{kLaidOut, 4}});
+    EXPECT_EQ(received[kLaidOut][3][8], 0);
+    Ask(sendBack(1, 3, kChest), {{kMoved, ++answers}});
+    EXPECT_EQ(received[kMoved].back()[20], 0);
+
+    // Back in the house, the furniture is four pieces, the table among the chest's things.
+    Ask(Request(PG_Houses_CtoL_CloseVisitHouse::kPGId, 4), {{kClosed, 1}});
+    AwaitPackets(11, 3);
+    Say("!house", {{kOpen, 2}});
+    Ask(Visit(1, "1234"), {{kLoaded, 2}});
+    const std::size_t loads = received[kItems].size();
+    const ByteBuffer& furniture = received[kItems][loads - 3];
+    EXPECT_EQ(WordAt(furniture, 4), kHouseFurnitureContainer);
+    EXPECT_EQ(WordAt(furniture, 8), 4);
+    EXPECT_EQ(WordAt(furniture, 12 + 116 + 4), kTable + 1) << "the bed follows the chest";
+    EXPECT_EQ(WordAt(furniture, 12 + 116 + 12), 2) << "in its own place";
+    Ask(Request(PG_Houses_CtoL_ItemInfoRequest::kPGId, 8, {{4, kChest}}), {{kItems, loads + 1}});
+    EXPECT_EQ(WordAt(received[kItems].back(), 8), 3);
+}
+
 constexpr int kGuildOpen = PG_GuildHouses_LtoC_OpenVisitHouse::kPGId;
 constexpr int kGuildRefused = PG_GuildHouses_LtoC_VisitHouseResult::kPGId;
 constexpr int kGuildLoading = PG_GuildHouses_LtoC_HouseInfoLoading::kPGId;

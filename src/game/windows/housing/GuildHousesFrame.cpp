@@ -9,6 +9,7 @@
 #include "game/packets/social/Guild.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/housing/FurnitureLayout.h"
 #include "game/windows/housing/GuildHouseWarStatus.h"
 #include "game/windows/housing/HousingModels.h"
 #include "game/windows/housing/HousingText.h"
@@ -229,11 +230,8 @@ int LuaPlaceFurniture(lua_State* lua)
 /// (furniture position from 1, degrees): a positive angle turns the piece to its left, seen from above.
 int LuaTurnFurniture(lua_State* lua)
 {
-    if (!g_instance || lua_type(lua, 2) != LUA_TNUMBER)
-        return 0;
-    const double degrees = lua_tonumber(lua, 2);
-    if (std::isfinite(degrees))
-        g_instance->TurnFurniture(IndexArgument(lua, 1), static_cast<float>(std::fmod(degrees, 360.0) * kPi / 180.0));
+    if (const auto radians = furniture_layout::TurnArgument(lua); g_instance && radians)
+        g_instance->TurnFurniture(IndexArgument(lua, 1), *radians);
     return 0;
 }
 
@@ -1114,15 +1112,11 @@ void CGuildHousesFrame::RefreshFigures()
         m_figures.Clear();
         return;
     }
-    const auto finite = [](const HouseItemLayout& layout) {
-        const float values[] = {layout.Position[0], layout.Position[1], layout.Position[2], layout.Up[0],
-                                layout.Up[1],       layout.Up[2],       layout.Angle};
-        return std::all_of(std::begin(values), std::end(values), [](float v) { return std::isfinite(v); });
-    };
     std::vector<HouseFigures::Piece> pieces;
     for (const auto& [position, item] : m_furniture) {
         // A layout that is no place in the world places nothing.
-        if (item.Item.ObjID == 0 || !(item.Layout.Flags & HouseItemLayout::kPlaced) || !finite(item.Layout))
+        if (item.Item.ObjID == 0 || !(item.Layout.Flags & HouseItemLayout::kPlaced) ||
+            !furniture_layout::IsFinite(item.Layout))
             continue;
         HouseFigures::Piece piece;
         piece.key = position;
@@ -1288,38 +1282,23 @@ bool CGuildHousesFrame::PlaceFurniture(std::int32_t furniturePos, const CSkVecto
 
 bool CGuildHousesFrame::PlaceFurnitureAtPlayer(std::int32_t furniturePos)
 {
-    const CRoleSprite* player = g_pGameMain ? g_pGameMain->GetPlayerSprite() : nullptr;
-    if (!player)
-        return false;
-    // The piece faces the player, who faced where it now stands.
-    const CSkVector3& facing = player->GetFacing();
-    const float length = std::hypot(facing.x, facing.z);
-    const float dx = length > 1e-6f ? facing.x / length : 1.0f;
-    const float dz = length > 1e-6f ? facing.z / length : 0.0f;
-    const CSkVector3& at = player->GetPosition();
-    const CSkVector3 position(at.x + dx * kPlaceAhead, at.y, at.z + dz * kPlaceAhead);
-    return PlaceFurniture(furniturePos, position, std::atan2(dz, -dx));
+    const GuildHouseItem* piece = GetFurniturePiece(furniturePos);
+    const auto layout = piece ? furniture_layout::AheadOfPlayer(piece->Layout) : std::nullopt;
+    return layout &&
+           PlaceFurniture(furniturePos, CSkVector3(layout->Position[0], layout->Position[1], layout->Position[2]),
+                          layout->Angle);
 }
 
 bool CGuildHousesFrame::TurnFurniture(std::int32_t furniturePos, float radians)
 {
     const GuildHouseItem* piece = GetFurniturePiece(furniturePos);
-    if (m_state != State::InHouse || !piece || !(piece->Layout.Flags & HouseItemLayout::kPlaced) ||
-        !std::isfinite(radians) || !std::isfinite(piece->Layout.Angle))
-        return false;
-    HouseItemLayout layout = piece->Layout;
-    layout.Angle = std::fmod(layout.Angle + radians, kTwoPi);
-    if (layout.Angle < 0.0f)
-        layout.Angle += kTwoPi;
-    return SendLayout(*piece, layout);
+    const auto layout = piece ? furniture_layout::Turned(piece->Layout, radians) : std::nullopt;
+    return m_state == State::InHouse && layout && SendLayout(*piece, *layout);
 }
 
 bool CGuildHousesFrame::TakeUpFurniture(std::int32_t furniturePos)
 {
     const GuildHouseItem* piece = GetFurniturePiece(furniturePos);
-    if (m_state != State::InHouse || !piece || !(piece->Layout.Flags & HouseItemLayout::kPlaced))
-        return false;
-    HouseItemLayout layout = piece->Layout;
-    layout.Flags &= ~HouseItemLayout::kPlaced;
-    return SendLayout(*piece, layout);
+    const auto layout = piece ? furniture_layout::TakenUp(piece->Layout) : std::nullopt;
+    return m_state == State::InHouse && layout && SendLayout(*piece, *layout);
 }

@@ -29,8 +29,6 @@ public:
     static constexpr float kWarReportSeconds = 300.0f;
     /// Furniture positions below this stand in the house; those from it on are kept in its storage.
     static constexpr std::int32_t kPlaceablePositions = 100;
-    /// How far ahead of the player a piece is put down, in world units.
-    static constexpr float kPlaceAhead = 40.0f;
     /// A state that nothing enters, under which the zone's bank items are not taken.
     static constexpr std::int32_t kIgnoringBankItems = 3;
     using WarReportEntry = GuildWarReportEntry;

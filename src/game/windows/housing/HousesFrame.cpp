@@ -6,6 +6,7 @@
 #include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
 #include "game/sprites/RoleSprite.h"
+#include "game/windows/housing/FurnitureLayout.h"
 #include "game/windows/housing/HousingModels.h"
 #include "game/windows/housing/HousingText.h"
 #include "game/windows/hud/LoadingFrame.h"
@@ -441,11 +442,44 @@ int LuaBuyEnergyRequest(lua_State* lua)
     return 0;
 }
 
+/// (house item DBID): true when the piece is a storage, hanger or pot, which opens.
 int LuaOpenFurniture(lua_State* lua)
 {
-    if (g_instance)
-        g_instance->OpenFurniture(IntArgument(lua, 1));
-    return 0;
+    lua_pushboolean(lua, g_instance && g_instance->OpenFurniture(IntArgument(lua, 1)));
+    return 1;
+}
+
+/// (house item DBID): the owner's piece set down ahead of the player.
+int LuaPlaceFurniture(lua_State* lua)
+{
+    lua_pushboolean(lua, g_instance && g_instance->PlaceFurnitureAtPlayer(IntArgument(lua, 1)));
+    return 1;
+}
+
+/// (house item DBID, degrees): a positive angle turns the piece to its left, seen from above.
+int LuaTurnFurniture(lua_State* lua)
+{
+    const auto radians = furniture_layout::TurnArgument(lua);
+    lua_pushboolean(lua, g_instance && radians && g_instance->TurnFurniture(IntArgument(lua, 1), *radians));
+    return 1;
+}
+
+int LuaTakeUpFurniture(lua_State* lua)
+{
+    lua_pushboolean(lua, g_instance && g_instance->TakeUpFurniture(IntArgument(lua, 1)));
+    return 1;
+}
+
+/// (house item DBID): true when the piece is on its way to the chest; false, with "full" when the chest has no free
+/// place.
+int LuaSendBackFurniture(lua_State* lua)
+{
+    const auto sent = g_instance ? g_instance->SendBackFurniture(IntArgument(lua, 1)) : CHousesFrame::SendBack::Refused;
+    lua_pushboolean(lua, sent == CHousesFrame::SendBack::Sent);
+    if (sent != CHousesFrame::SendBack::ChestFull)
+        return 1;
+    lua_pushstring(lua, "full");
+    return 2;
 }
 
 int LuaPlantClear(lua_State* lua)
@@ -678,6 +712,10 @@ const luaL_Reg kFunctions[] = {
     {"Houses_GetHireListCount", LuaGetHireListCount},
     {"Houses_GetHireListInfo", LuaGetHireListInfo},
     {"Houses_OpenFurniture", LuaOpenFurniture},
+    {"Houses_PlaceFurniture", LuaPlaceFurniture},
+    {"Houses_TurnFurniture", LuaTurnFurniture},
+    {"Houses_TakeUpFurniture", LuaTakeUpFurniture},
+    {"Houses_SendBackFurniture", LuaSendBackFurniture},
     {"Houses_VisitHouseRequest", LuaVisitHouseRequest},
     {"Houses_CloseVisitHouse", LuaCloseVisitHouse},
     {"Houses_ChangedName", LuaChangedName},
@@ -875,6 +913,7 @@ void CHousesFrame::ResetHouse()
     m_places.clear();
     m_loadedContainers.clear();
     m_requestedStorage.reset();
+    m_pendingSendBack.reset();
     m_openStorage = m_openPot = -1;
     m_regardShown = false;
     m_friends.clear();
@@ -974,6 +1013,11 @@ void CHousesFrame::OnHouseItems(std::int32_t containerDBID, std::span<const Hous
     if (m_state == State::InHouse && containerDBID == kHouseFurnitureContainer) {
         RaiseEvent("HOUSES_FURNITURE_CHANGED");
         RaiseEvent("HOUSESFRAME_SHOW");
+    }
+    if (m_pendingSendBack && containerDBID == FindChest()) {
+        const std::int32_t piece = *m_pendingSendBack;
+        m_pendingSendBack.reset();
+        SendBackFurniture(piece);
     }
     if (m_requestedStorage == containerDBID) {
         m_requestedStorage.reset();
@@ -1282,27 +1326,90 @@ void CHousesFrame::OnFriendItemLog(const HouseItemLogEntry& entry)
 
 // What the scripts and the other windows do
 
-void CHousesFrame::OpenFurniture(std::int32_t houseItemDBID)
+bool CHousesFrame::OpenFurniture(std::int32_t houseItemDBID)
 {
     const HouseItem* item = GetItem(houseItemDBID);
     if (!item)
-        return;
+        return false;
     if (IsFlowerPot(RecordOf(item))) {
         m_openPot = houseItemDBID;
         SetGlobalNumber(GetLuaState(), "PotDBID", houseItemDBID);
         RaiseEvent("HOUSES_PLANT_CHANGED");
-        return;
+        return true;
     }
     const std::int32_t type = FurnitureType(item);
     if (type < kFirstContainerType || type > kLastContainerType)
-        return;
+        return false;
     m_regardShown = false;
     if (IsContainerLoaded(houseItemDBID)) {
         ShowStorage(houseItemDBID);
-        return;
+        return true;
     }
     m_requestedStorage = houseItemDBID;
     NetCli_Houses::SL_ItemInfoRequest(houseItemDBID);
+    return true;
+}
+
+const HouseItem* CHousesFrame::MovableFurniture(std::int32_t houseItemDBID) const
+{
+    const HouseItem* item = GetItem(houseItemDBID);
+    if (m_state != State::InHouse || !m_owner || !item || item->ParentItemDBID != kHouseFurnitureContainer)
+        return nullptr;
+    return item;
+}
+
+bool CHousesFrame::PlaceFurnitureAtPlayer(std::int32_t houseItemDBID)
+{
+    const HouseItem* item = MovableFurniture(houseItemDBID);
+    const auto layout = item ? furniture_layout::AheadOfPlayer(item->Layout) : std::nullopt;
+    return layout && NetCli_Houses::SL_HouseItemLayoutRequest(houseItemDBID, &*layout);
+}
+
+bool CHousesFrame::TurnFurniture(std::int32_t houseItemDBID, float radians)
+{
+    const HouseItem* item = MovableFurniture(houseItemDBID);
+    const auto layout = item ? furniture_layout::Turned(item->Layout, radians) : std::nullopt;
+    return layout && NetCli_Houses::SL_HouseItemLayoutRequest(houseItemDBID, &*layout);
+}
+
+bool CHousesFrame::TakeUpFurniture(std::int32_t houseItemDBID)
+{
+    const HouseItem* item = MovableFurniture(houseItemDBID);
+    const auto layout = item ? furniture_layout::TakenUp(item->Layout) : std::nullopt;
+    return layout && NetCli_Houses::SL_HouseItemLayoutRequest(houseItemDBID, &*layout);
+}
+
+std::int32_t CHousesFrame::FindChest() const
+{
+    for (const HouseItem* item : GetContainerItems(kHouseFurnitureContainer)) {
+        const std::int32_t type = FurnitureType(item);
+        if (type >= kFirstContainerType && type <= kLastContainerType && !IsHanger(item->ItemDBID) &&
+            !IsFlowerPot(RecordOf(item)) && GetStorageSize(item->ItemDBID) > 0)
+            return item->ItemDBID;
+    }
+    return -1;
+}
+
+CHousesFrame::SendBack CHousesFrame::SendBackFurniture(std::int32_t houseItemDBID)
+{
+    const HouseItem* item = MovableFurniture(houseItemDBID);
+    const std::int32_t type = item ? FurnitureType(item) : 0;
+    const std::int32_t chest = FindChest();
+    // A storage, a hanger or a pot keeps what it holds in the house.
+    if (!item || chest == -1 || (type >= kFirstContainerType && type <= kLastContainerType) ||
+        IsFlowerPot(RecordOf(item)))
+        return SendBack::Refused;
+    if (!IsContainerLoaded(chest)) {
+        m_pendingSendBack = houseItemDBID;
+        NetCli_Houses::SL_ItemInfoRequest(chest);
+        return SendBack::Sent;
+    }
+    for (std::int32_t place = 0; place < GetStorageSize(chest); ++place)
+        if (!GetStorageItem(chest, place))
+            return NetCli_Houses::SL_SwapHouseItem(kHouseFurnitureContainer, item->Pos, chest, place)
+                       ? SendBack::Sent
+                       : SendBack::Refused;
+    return SendBack::ChestFull;
 }
 
 bool CHousesFrame::DropIntoPot(std::int32_t kind)

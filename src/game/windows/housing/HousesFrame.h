@@ -123,8 +123,8 @@ public:
 
     // What the scripts and the other windows do
     /// Opens a storage, hanger or pot that stands in the house; a container whose contents are not loaded is asked
-    /// for first.
-    void OpenFurniture(std::int32_t houseItemDBID);
+    /// for first. False for any other piece, which has nothing to open.
+    bool OpenFurniture(std::int32_t houseItemDBID);
     bool BuyFunction(std::int32_t functionId, std::int32_t energyCost);
     /// Asks for the servants for hire afresh: the list that the window holds is emptied first.
     bool RequestHireList();
@@ -134,6 +134,16 @@ public:
     /// piece of furniture: its layout goes back with the flag changed. The window's copy changes when the server
     /// sends the piece again. False for an item that is no furniture of the house.
     bool SetFriendRight(std::int32_t houseItemDBID, std::uint32_t right, bool allowed);
+    /// The owner's furniture, by its house item's DBID: set down ahead of the player, turned by an angle, taken up
+    /// from where it stands, each sent as the piece's new layout. False outside the house, for a guest, and for what is
+    /// no furniture of the house or can't be moved so; the window's copy changes when the server sends the piece again.
+    bool PlaceFurnitureAtPlayer(std::int32_t houseItemDBID);
+    bool TurnFurniture(std::int32_t houseItemDBID, float radians);
+    bool TakeUpFurniture(std::int32_t houseItemDBID);
+    enum class SendBack { Sent, ChestFull, Refused };
+    /// The owner's piece goes back into the first free place of the house's chest; a chest whose contents are not
+    /// loaded is asked for first, and the piece goes when they come. A piece that holds things stays in the house.
+    SendBack SendBackFurniture(std::int32_t houseItemDBID);
     /// A bag item on the cursor dropped into a slot of the open pot: kind 0 the seed, 1 water, 2 topdress and 3 magic
     /// water. False without an open pot in the house, for another kind or without a bag item on the cursor.
     bool DropIntoPot(std::int32_t kind);
@@ -218,6 +228,10 @@ private:
     void RemoveItemAt(std::int32_t containerDBID, std::int32_t position);
     void ShowStorage(std::int32_t containerDBID);
     void AddFriend(std::int32_t friendDBID);
+    /// The owner's piece of furniture in the house; null for anything else.
+    const HouseItem* MovableFurniture(std::int32_t houseItemDBID) const;
+    /// The first storage among the furniture that is neither a hanger nor a pot; -1 for none.
+    std::int32_t FindChest() const;
     /// The figures follow what the window holds: inside the house every placed piece and every placed servant
     /// stands, outside it none does.
     void RefreshFigures();
@@ -237,6 +251,8 @@ private:
     /// the house's own furniture.
     std::optional<std::int32_t> m_requestedStorage;
     std::int32_t m_openStorage = -1;
+    /// The piece sent back once the chest's contents come.
+    std::optional<std::int32_t> m_pendingSendBack;
     bool m_regardShown = false;
     std::vector<std::int32_t> m_friends;
     std::vector<HireEntry> m_hireList;

@@ -2325,3 +2325,74 @@ TEST(HousingTextTest, OtherPlayersTextsLoseTheirMarkupAndControlCharacters)
 }
 
 } // namespace
+
+TEST_F(HousingTest, TheOwnerSetsTurnsTakesUpAndSendsBackAPieceIntoTheChestsFirstFreePlace)
+{
+    constexpr std::int32_t kTableDBID = 504;
+    auto own = NewPacket<PG_Houses_LtoC_BuildHouseResult>();
+    own.value = 1;
+    own.flag = 1;
+    const auto load = [this](bool owned) {
+        Deliver(Int(2110));
+        auto info = NewPacket<PG_Houses_LtoC_HouseBaseInfo>();
+        info.House.HouseDBID = owned ? 1 : 2;
+        info.House.Space = 10;
+        DeliverRecord(info);
+        HouseItem table = Piece(kTableDBID, kHouseFurnitureContainer, 3, kSeedId);
+        table.Layout = {HouseItemLayout::kPlaced | HouseItemLayout::kFriendPut, {1.5f, 0.0f, -2.0f}, {0, 1, 0}, 6.0f};
+        Deliver(ItemInfo(kHouseFurnitureContainer, 4,
+                         {Piece(kChestDBID, kHouseFurnitureContainer, 0, kChestId),
+                          Piece(kPotDBID, kHouseFurnitureContainer, 1, kPotId),
+                          Piece(kHangerDBID, kHouseFurnitureContainer, 2, kHangerId), table}));
+        Deliver(Int(2117));
+        House().Show();
+    };
+
+    // A guest moves nothing of the house's.
+    load(false);
+    for (const char* call :
+         {"Houses_TurnFurniture(504, 90)", "Houses_TakeUpFurniture(504)", "Houses_SendBackFurniture(504)"})
+        EXPECT_EQ(Call(call), "false") << call;
+    EXPECT_THAT(link->Received(2123), IsEmpty());
+    EXPECT_THAT(link->Received(2121), IsEmpty());
+
+    DeliverRecord(own);
+    load(true);
+    // Turned a quarter: 6 + pi/2 comes round to 1.2876, everything else as it came; taken up, only the placed flag
+    // goes. A turn that is no number, and a piece that is no furniture of the house, send nothing.
+    EXPECT_EQ(Call("Houses_TurnFurniture(504, 90)"), "true");
+    EXPECT_EQ(Call("Houses_TurnFurniture(504, 0/0)"), "false");
+    EXPECT_EQ(Call("Houses_TakeUpFurniture(504)"), "true");
+    EXPECT_EQ(Call("Houses_TakeUpFurniture(999)"), "false");
+    const auto layouts = link->Received(2123);
+    ASSERT_THAT(layouts, SizeIs(2));
+    EXPECT_EQ(ByteBuffer(layouts[0].begin(), layouts[0].begin() + 36),
+              Hex("4B080000 F8010000 03000000 0000C03F 00000000 000000C0 00000000 0000803F 00000000"));
+    float angle = 0.0f;
+    std::memcpy(&angle, layouts[0].data() + 36, 4);
+    EXPECT_NEAR(angle, 6.0f + 1.5707964f - 6.2831855f, 1e-5f);
+    EXPECT_EQ(layouts[1], Hex("4B080000 F8010000 02000000 0000C03F 00000000 000000C0 00000000 0000803F 00000000 "
+                              "0000C040"));
+
+    // The chest's contents have not come: they are asked for, and the table goes once they show the first two
+    // places taken: from the house's fourth place into the chest's third (2121 = 0x849, the chest 501 = 0x1F5).
+    EXPECT_EQ(Call("Houses_SendBackFurniture(504)"), "true");
+    EXPECT_THAT(link->Received(2136), ElementsAre(Hex("58080000 F5010000")));
+    EXPECT_THAT(link->Received(2121), IsEmpty());
+    Deliver(ItemInfo(kChestDBID, 2, {Piece(610, kChestDBID, 0, kSeedId), Piece(611, kChestDBID, 1, kSeedId)}));
+    EXPECT_THAT(link->Received(2121), ElementsAre(Hex("49080000 03000000 02000000 FFFFFFFF F5010000")));
+    // The chest, the pot and the hanger keep what they hold in the house.
+    for (const char* call :
+         {"Houses_SendBackFurniture(501)", "Houses_SendBackFurniture(502)", "Houses_SendBackFurniture(503)"})
+        EXPECT_EQ(Call(call), "false") << call;
+
+    // With every place of the chest taken, the piece stays and the window is told why.
+    ByteBuffer full = Cat({Int(2115), Int(kChestDBID), Int(20)});
+    for (std::int32_t place = 0; place < 20; ++place) {
+        const ByteBuffer item = Bytes(Piece(610 + place, kChestDBID, place, kSeedId));
+        full.insert(full.end(), item.begin(), item.end());
+    }
+    Deliver(full);
+    EXPECT_EQ(Call("Houses_SendBackFurniture(504)"), "false full");
+    EXPECT_THAT(link->Received(2121), SizeIs(1));
+}

@@ -154,7 +154,8 @@ function HousesFrame_Update()
 end
 
 -- The windows beside the house's panel take the same place: one shows at a time.
-HOUSE_SIDE_FRAMES = {"HouseStorageFrame", "HouseFriendsFrame", "HouseUpkeepFrame", "HousePotFrame"}
+HOUSE_SIDE_FRAMES = {"HouseStorageFrame", "HouseFriendsFrame", "HouseUpkeepFrame", "HousePotFrame",
+                     "HouseFurnitureFrame"}
 
 -- Shows the frame and hides the others of the named frames, which share its place.
 function ShowOneOf(names, frame)
@@ -187,11 +188,12 @@ function HouseSide_HideAll()
   HouseServantFrame:Hide()
 end
 
--- A click on a piece of furniture opens it, when it is a storage.
+-- A click on a piece of furniture opens it when it is a storage or the pot; any other piece opens in the furniture
+-- window, to be set down, turned, taken up or sent back.
 function HousesFrame_OpenRow(index)
   local dbid = Houses_GetFurnitureInfo(index)
-  if dbid then
-    Houses_OpenFurniture(dbid)
+  if dbid and not Houses_OpenFurniture(dbid) then
+    HouseFurnitureFrame_Open(dbid)
   end
 end
 
