@@ -26,6 +26,7 @@ constexpr int kChoiceRowY = 520 + 78 + 14;
 /// The camera's row: Closer, Reset and Farther.
 constexpr int kCloserX = 1024 - 24 - 290 + 15 + 41;
 constexpr int kResetViewX = kListCentreX;
+constexpr int kFartherX = 1024 - 24 - 15 - 41;
 constexpr int kCameraRowY = 520 + 118 + 14;
 /// The rename box in the middle, over the scene.
 constexpr int kRenameNameX = 512;
@@ -233,6 +234,23 @@ TEST_F(CharacterScreens, TheCharacterScreensChoices)
         });
         EXPECT_TRUE(reset) << "Reset put the camera back";
         KeepPicture("view-reset");
+
+        // Farther takes the camera back from the figure, which shrinks: away from the closer view, not towards it.
+        const auto back = StillFigure("back");
+        ASSERT_TRUE(back);
+        const auto farther = ClickUntilShown(kFartherX, kCameraRowY, "farther", [&back](const ScreenDump& screen) {
+            return ChangedIn(*back, screen, kFigureLeft, kFigureTop, kFigureRight, kFigureBottom) > 1500;
+        });
+        ASSERT_TRUE(farther) << "the camera went farther";
+        const auto away = StillFigure("away");
+        ASSERT_TRUE(away);
+        KeepPicture("farther");
+        EXPECT_GT(ChangedIn(*zoomed, *away, kFigureLeft, kFigureTop, kFigureRight, kFigureBottom),
+                  ChangedIn(*zoomed, *back, kFigureLeft, kFigureTop, kFigureRight, kFigureBottom))
+            << "farther from the closer view than the usual one is";
+        ASSERT_TRUE(ClickUntilShown(kResetViewX, kCameraRowY, "reset-again", [&back](const ScreenDump& screen) {
+            return ChangedIn(*back, screen, kFigureLeft, kFigureTop, kFigureRight, kFigureBottom) < 1500;
+        }));
     }
 
     // The third parallel zone is full: the zone button goes to it twice, Enter World asks for it, and the realm says
