@@ -28,7 +28,6 @@
 #include "sample/server/ZoneScript.h"
 
 #include <algorithm>
-#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -127,14 +126,10 @@ std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
         } else if (option == "--second" && hasValue) {
             options.second = arguments[++i];
         } else if (option == "--country" && hasValue) {
-            // The code names files of the installation: letters only.
-            options.country = arguments[++i];
-            const bool letters = !options.country.empty() && options.country.size() <= 8 &&
-                                 std::ranges::all_of(options.country, [](char c) { return std::isalpha(c) != 0; });
-            if (!letters)
+            const auto country = sample::install::CountryCode(arguments[++i]);
+            if (!country)
                 return std::nullopt;
-            std::ranges::transform(options.country, options.country.begin(),
-                                   [](char c) { return static_cast<char>(std::toupper(c)); });
+            options.country = *country;
         } else if (option == "--cut" && hasValue) {
             const std::string_view point = arguments[++i];
             if (point == "login")

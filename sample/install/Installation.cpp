@@ -19,6 +19,7 @@
 #include "sample/world/SampleZone.h"
 #include "util/Format.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -276,6 +277,13 @@ std::string FindSystemFont()
             return std::string(path);
     }
     return {};
+}
+
+std::optional<std::string> CountryCode(std::string_view code)
+{
+    if (code.empty() || code.size() > 8 || !std::ranges::all_of(code, platform::IsAsciiLetter))
+        return std::nullopt;
+    return platform::AsciiUpper(code);
 }
 
 void WriteRegionArchive(std::string_view root, int serverPort, std::string_view moreBootSettings,

@@ -4,6 +4,7 @@
 // a font, the data tables, the packages, the login interface and the login scene's world. It runs windowed, in
 // English, and keeps the player's files in a user folder inside the installation.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,10 @@ std::string WindowSettingsText();
 
 /// The country of the installation's region, as its localisation names it.
 inline constexpr std::string_view kCountry = "ENUS";
+
+/// A country code as a player gives it, upper-cased; none unless it is one to eight ASCII letters, as the code names
+/// files of the installation.
+std::optional<std::string> CountryCode(std::string_view code);
 
 /// Writes the region's archive again with the login server on `serverPort`; `moreBootSettings`, lines of the boot
 /// settings, come after the installation's own. A region of another `country` gives its own server list, boot

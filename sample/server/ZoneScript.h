@@ -995,7 +995,8 @@ public:
     static constexpr std::int32_t kTamGItemId = 5003;
     /// The chat server, which carries the party's traffic and the messages between players.
     static constexpr int kChatServerId = 3;
-    /// The meadow's parallel zones, counted from 0: the second takes no more players, the others have room.
+    /// The meadow's parallel zones, counted from 0: the second takes no more players, the others have room. They are
+    /// the zone's own, which its minimap lists; the realm's load of zones on the character screen is another list.
     static constexpr std::int32_t kMeadowChannels = 3;
     static constexpr std::int32_t kFullChannel = 1;
     /// Alda, the other player who plays party and friends with the player, and her character's key.

@@ -23,6 +23,26 @@ using sample::install::Omit;
 /// The real program in a sample installation of its own.
 class ProgramRun : public SampleProgram {};
 
+/// The country that `serve --country` takes names the region's files: letters only, whatever the locale.
+TEST(SampleInstallation, TakesACountryOfOneToEightAsciiLettersInUpperCase)
+{
+    const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+        {"jp", "JP"},
+        {"EnUs", "ENUS"},
+        {"abcdefgh", "ABCDEFGH"},
+        {"", std::nullopt},
+        {"abcdefghi", std::nullopt},
+        {"J/P", std::nullopt},
+        {"..", std::nullopt},
+        {"j p", std::nullopt},
+        {"\xE9t\xE9", std::nullopt},
+        {"J\xC3\x89", std::nullopt},
+        {"\xFF", std::nullopt},
+    };
+    for (const auto& [code, expected] : cases)
+        EXPECT_EQ(sample::install::CountryCode(code), expected) << code;
+}
+
 TEST_F(ProgramRun, ReachesTheLoginFrameAndClosesWithExitCodeZeroAfterWritingItsSettings)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);

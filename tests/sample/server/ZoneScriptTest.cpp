@@ -263,10 +263,18 @@ TEST_F(ZoneScriptTest, AChannelMoveIntoOneWithRoomIsMadeWhenItsCountRunsOutAndEv
          {std::pair{1, "DC010000 01000000 00000000"}, std::pair{0, "DC010000 00000000 00000000"},
           std::pair{3, "DC010000 03000000 00000000"}, std::pair{-1, "DC010000 FFFFFFFF 00000000"}})
         EXPECT_EQ(ask(channel), Hex(refusal)) << channel;
+    // Inside a house, a guild's house or a battleground even the one with room is refused.
+    sample::ZoneState& state = zone->State();
+    for (bool* inside : {&state.house.inside, &state.guildHouse.inside, &state.battle.inside}) {
+        *inside = true;
+        EXPECT_EQ(ask(2), Hex("DC010000 02000000 00000000"));
+        *inside = false;
+    }
 
-    // The third has room: granted with the zone's wait of one second, which the client counts with five more. Called
-    // off, it moves nobody however long one waits.
+    // The third has room: granted with the zone's wait of one second, which the client counts with five more. A
+    // second ask while it waits is refused and leaves it waiting; called off, it moves nobody however long one waits.
     EXPECT_EQ(ask(2), Hex("DC010000 01000000 01000000"));
+    EXPECT_EQ(ask(0), Hex("DC010000 00000000 00000000"));
     Send(Request(475, 4));
     for (int turn = 0; turn < 70; ++turn)
         Step(100);

@@ -1,6 +1,7 @@
 #include "WorldFixture.h"
 
 #include "../StartManagers.h"
+#include "game/packets/character/RoleValue.h"
 #include "game/packets/social/Party.h"
 #include "game/packets/world/MovePackets.h"
 #include "game/packets/world/Other.h"
@@ -188,4 +189,18 @@ TEST_F(WorldPromptsTest, ARollShowsItsMagnitudeWithinOneToAHundred)
     control->ShowRollPoint(0x7777, 0, 5);
     EXPECT_EQ(Heard(), "");
     NetCli_Party::_Release();
+}
+
+TEST_F(WorldPromptsTest, ARefusedChannelMoveIsForgottenSoThatTheSameAskIsSentAgain)
+{
+    const PacketRegistryScope registry;
+    NetCli_RoleValueChild values;
+    game.ChangeParallelID(1);
+    // The zone's answer: the asked channel back, and no room.
+    values.R_ParallelZoneResult(1, false);
+    EXPECT_EQ(Heard(), "WARNING_MESSAGE|That channel is full.;");
+    EXPECT_EQ(game.GetRequestedParallelID(), -1);
+    game.ChangeParallelID(1);
+    // 474 = 0x1DA, each time with the channel asked for.
+    EXPECT_THAT(link->Received(474), testing::ElementsAre(Hex("DA010000 01000000"), Hex("DA010000 01000000")));
 }

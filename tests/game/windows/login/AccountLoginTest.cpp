@@ -12,6 +12,7 @@
 #include "platform/services/TicketPlatform.h"
 #include "support/sockets/PlainPeer.h"
 #include "ui/web/WebBrowser.h"
+#include "util/IniFile.h"
 
 #include <gmock/gmock.h>
 
@@ -141,6 +142,37 @@ TEST_F(AccountLoginTest, ShowsServerListResultsAndTheEventsThatStandForSome)
     Heard();
     g_pAccountLogin->ShowServerListResult(5);
     EXPECT_EQ(Heard(), "") << "a communication lock says nothing once logged in to a server";
+}
+
+TEST_F(AccountLoginTest, AJapaneseInstallationAnswersAWrongAccountOrAnExpiredOneWithTheLoginWindowsOwnEvent)
+{
+    std::string country = "JP";
+    CGameMain::SetRegionFiles(CGameMain::RegionFiles{
+        [&country](IniFile& ini, std::string_view entry) {
+            if (entry == "install.ini")
+                return ini.LoadData("[BOOT]\nselect=r\n");
+            return entry == "localization.ini" && ini.LoadData("[r]\ncountry=" + country + "\n");
+        },
+        {},
+        {},
+    });
+    struct Restore {
+        ~Restore() { CGameMain::SetRegionFiles(std::nullopt); }
+    } restore;
+    game.LoadLocalization();
+    ASSERT_TRUE(game.IsCountry("JP"));
+    const std::int32_t counts[] = {3, 5, 120};
+    for (const std::int32_t code : {3, 1}) {
+        g_pAccountLogin->SetServerListFailureData(code, counts);
+        g_pAccountLogin->ShowServerListResult(code);
+        EXPECT_EQ(Heard(), "LOGIN_PASSWORD_FAILED|nil|nil;") << code;
+    }
+    // The counts that came with the last failure went with it.
+    country = "ENUS";
+    game.LoadLocalization();
+    ASSERT_FALSE(game.IsCountry("JP"));
+    g_pAccountLogin->ShowServerListResult(1);
+    EXPECT_EQ(Heard(), "OPEN_LOGIN_DIALOG|OKAY|SYS_SERVERLIST_FAIL_ACCOUNT;");
 }
 
 TEST_F(AccountLoginTest, AResetFromTheCharacterScreenKeepsTheNextLoginScreenAway)
