@@ -1758,11 +1758,12 @@ TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOth
 }
 
 // The channel button in the minimap's foot at the left, and the list of the zone's channels that it opens at the
-// minimap's left, a button for each; the dialog of a move that waits stands above the middle.
+// minimap's left below the encounter's window, a button for each; the dialog of a move that waits stands above the
+// middle.
 constexpr int kChannelButtonX = 1024 - 14 - 150 + 20;
 constexpr int kChannelButtonY = 24 + 150 - 9;
 constexpr int kChannelListLeft = 1024 - 14 - 150 - 8 - 170;
-constexpr int kChannelListTop = 24;
+constexpr int kChannelListTop = 24 + 68;
 constexpr int kChannelRowX = kChannelListLeft + 85;
 constexpr int ChannelRowY(int channel)
 {
@@ -1849,6 +1850,14 @@ TEST_F(SocialPlay, TheChannelListMovesThePlayerIntoAChannelWithRoomOnceItsCountR
             << "the third channel, from 0";
     };
     moveTo("channel-list-again");
+    // A busy machine may take longer than the count for the steps below: the zone's move waits a minute more.
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().channelMoveMs.has_value();
+    }));
+    {
+        const std::lock_guard lock(serverLock);
+        *zone->State().channelMoveMs += 60000;
+    }
     const auto counting = WaitForScreen("channel-count", [](const ScreenDump& screen) {
         return MoveDialogOpen(screen) &&
                CountIn(screen, kMoveLeft + 10, kMoveTop + 14, kMoveLeft + 310, kMoveTop + 36, kTextColor, 40) > 80;
@@ -1856,9 +1865,22 @@ TEST_F(SocialPlay, TheChannelListMovesThePlayerIntoAChannelWithRoomOnceItsCountR
     ASSERT_TRUE(counting && MoveDialogOpen(*counting)) << "the count of the move";
     KeepPicture("channel-count");
 
+    // While it counts, the list only shows the channels: choosing the second asks the zone nothing.
+    const std::size_t asks = SentPackets(PG_RoleValue_CtoL_ParallelZoneRequest::kPGId).size();
+    const auto greyed = [&](const ScreenDump& screen) {
+        return rowText(screen, 2, kDisabledTextColor) > 30 && rowText(screen, 3, kDisabledTextColor) > 30;
+    };
+    const auto waiting = ClickUntilShown(kChannelButtonX, kChannelButtonY, "channel-list-waiting", greyed);
+    KeepPicture("channel-list-waiting");
+    ASSERT_TRUE(waiting) << "the list while the move waits, every channel greyed";
+    EXPECT_LT(rowText(*waiting, 2, kButtonTextColor), 5);
+    EXPECT_LT(rowText(*waiting, 3, kButtonTextColor), 5);
+    ClickAt(kChannelRowX, ChannelRowY(2));
+
     // Stay calls it off: the zone hears it and keeps no move, and the dialog closes.
     ASSERT_TRUE(ClickUntilSent(512, kMoveTop + 54 + 15, PG_RoleValue_CtoL_ParallelZoneCancel::kPGId));
     EXPECT_EQ(SentPackets(PG_RoleValue_CtoL_ParallelZoneCancel::kPGId).back().bytes, ByteBuffer({0xDB, 0x01, 0, 0}));
+    EXPECT_EQ(SentPackets(PG_RoleValue_CtoL_ParallelZoneRequest::kPGId).size(), asks) << "no second ask";
     ASSERT_TRUE(Shows("channel-stayed", [](const ScreenDump& screen) { return !MoveDialogOpen(screen); }));
     {
         const std::lock_guard lock(serverLock);

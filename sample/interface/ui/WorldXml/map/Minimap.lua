@@ -137,7 +137,12 @@ function ChannelMenu_Toggle()
     local button = getglobal("ChannelMenuButton" .. i)
     if i <= count then
       button:SetText(i == current and string.format("Channel %d (here)", i) or string.format("Channel %d", i))
-      if i ~= current and IsZoneChannelOnLine(i) then button:Enable() else button:Disable() end
+      -- While a move counts down, the list is only shown: Stay calls that move off first.
+      if i ~= current and IsZoneChannelOnLine(i) and not ChannelMoveFrame:IsVisible() then
+        button:Enable()
+      else
+        button:Disable()
+      end
       button:Show()
     else
       button:Hide()
@@ -150,6 +155,8 @@ end
 -- Into another channel, from the list or after the party's leader: the zone says whether there is room.
 function Channel_Move(number)
   ChannelMenuFrame:Hide()
+  -- A second ask would be refused while the first move waits, and the refusal would leave Stay nothing to call off.
+  if ChannelMoveFrame:IsVisible() then return end
   ChannelMove_To = number
   ChangeParallelID(number)
 end
