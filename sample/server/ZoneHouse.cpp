@@ -902,7 +902,8 @@ private:
 /// Where the guild house has room for a building.
 constexpr std::string_view kBuildPoints[] = {"North Yard", "South Yard"};
 
-/// What lies in the guild's bank: the page, the place on it, the object and the count.
+/// What lies in the guild's bank: the page, the place on it, the object and the count. The second page holds more
+/// items than the bank's window has rows.
 struct Banked {
     std::int32_t page;
     std::int32_t pos;
@@ -910,10 +911,9 @@ struct Banked {
     std::int32_t count;
 };
 constexpr Banked kBankContents[] = {
-    {0, 0, id::kWolfPelt, 12},
-    {0, 1, id::kHealingPotion, 5},
-    {0, 2, id::kHerb, 20},
-    {1, 0, id::kShortSword, 1},
+    {0, 0, id::kWolfPelt, 12},  {0, 1, id::kHealingPotion, 5}, {0, 2, id::kHerb, 20},
+    {1, 0, id::kShortSword, 1}, {1, 1, id::kOakStaff, 1},      {1, 2, id::kLeatherVest, 1},
+    {1, 3, id::kLinenRobe, 1},  {1, 4, id::kRoundShield, 1},   {1, 5, id::kCopperRing, 1},
 };
 
 /// The bank's log of its first page: who put in, took out or moved what, how many, between which places, and how

@@ -42,7 +42,7 @@ constexpr int StyleY(int row)
 {
     return kSideTop + 62 + row * 32 + 13;
 }
-constexpr int kBankHeight = 284;
+constexpr int kBankHeight = 308;
 constexpr int kRightsY = kSideTop + kBankHeight - 76 - 13;
 constexpr int kRightsHeight = 232;
 constexpr int kTakeLeft = kSideLeft + 16;

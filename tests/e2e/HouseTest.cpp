@@ -124,7 +124,7 @@ constexpr int kBuildX[] = {1024 - 284 - 240 + 12 + 52, 1024 - 284 - 12 - 52};
 constexpr int kBuildY = kPanelTop + 130 + 13;
 constexpr int kBankLeft = 1024 - 284 - 240;
 constexpr int kBankTop = 236;
-constexpr int kBankHeight = 284;
+constexpr int kBankHeight = 308;
 constexpr int kNextX = kBankLeft + 240 - 12 - 50;
 constexpr int kNextY = kBankTop + kBankHeight - 12 - 13;
 constexpr int kLogX = kBankLeft + 12 + 50;
@@ -1127,17 +1127,17 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     EXPECT_GT(BankRowText(*logged, 0), BankRowText(*logged, 3) + 20) << "and the item taken out an hour ago last";
     KeepPicture("guildhouse-bank-log");
 
-    // Next asks for the second page, which holds the sword alone.
+    // Next asks for the second page, whose first five items fill the rows: the sword first.
     ASSERT_TRUE(PressUntilHeard(kNextX, kNextY, kPage, 1)) << "Next";
     EXPECT_EQ(Sent(kPage), (std::vector<ByteBuffer>{ValueRequest(kPage, 0), ValueRequest(kPage, 1)}))
         << "the first page, then the second";
     const auto second = WaitForScreen("second page", [](const ScreenDump& screen) {
-        return BankRowText(screen, 0) > 30 && BankRowText(screen, 1) < 5;
+        return BankRowText(screen, 0) > 30 && BankRowText(screen, 4) > 30;
     });
     ASSERT_TRUE(second) << Log();
     EXPECT_GT(GuildBankPanel(*second), 25000) << "the bank stays open";
     EXPECT_NE(BankRowText(*second, 0), BankRowText(*first, 0)) << "the sword in the pelts' place";
-    EXPECT_LT(BankRowText(*second, 1), 5) << "one stack on the second page";
+    EXPECT_NE(BankRowText(*second, 0), BankRowText(*second, 1)) << "the staff below the sword";
     KeepPicture("guildhouse-bank-page2");
 
     // Put down on the sword, the potions are refused: only an empty place takes an item from another page. The server
@@ -1196,20 +1196,25 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
         EXPECT_EQ(zone->State().items.body[kFlaskPos].ObjID, 0);
     }
     KeepPicture("guildhouse-bank-deposit");
-    bool withdrawn = false;
-    for (int attempt = 0; attempt < 3 && !withdrawn; ++attempt) {
-        display.MoveMouse(kLeft + kRowX, kTop + rowY(0));
-        platform::SleepMs(250);
-        display.Click(kLeft + kRowX, kTop + rowY(0), 3);
-        platform::SleepMs(300);
-        ClickAt(PlaceX(kWaterPlace), PlaceY(kWaterPlace));
-        const std::uint32_t clicked = platform::TickMs();
-        while (!withdrawn && platform::TickMs() - clicked < 3000) {
-            withdrawn = CountOf(kBankSwap) > 1;
-            platform::SleepMs(50);
+    // A right click on a bank row at x, then a click on a bag place, until the bank is asked to move the item.
+    const auto takeOut = [&](int x, int row, int bagPlace) {
+        const std::size_t before = CountOf(kBankSwap);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            display.MoveMouse(kLeft + x, kTop + rowY(row));
+            platform::SleepMs(250);
+            display.Click(kLeft + x, kTop + rowY(row), 3);
+            platform::SleepMs(300);
+            ClickAt(PlaceX(bagPlace), PlaceY(bagPlace));
+            const std::uint32_t clicked = platform::TickMs();
+            while (platform::TickMs() - clicked < 3000) {
+                if (CountOf(kBankSwap) > before)
+                    return true;
+                platform::SleepMs(50);
+            }
         }
-    }
-    ASSERT_TRUE(withdrawn) << "out of the bank" << Log();
+        return false;
+    };
+    ASSERT_TRUE(takeOut(kRowX, 0, kWaterPlace)) << "out of the bank" << Log();
     EXPECT_EQ(Sent(kBankSwap).back(), Words({kBankSwap, kFlaskPos, kThirdPage, 0, 0})) << "from the bank to the bag";
     ASSERT_TRUE(ScreenShows("withdrawn",
                             [&](const ScreenDump& screen) { return BankRowText(screen, 0) < 5 && flaskInBag(screen); }))
@@ -1219,6 +1224,54 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
         EXPECT_FALSE(zone->State().guildHouse.bank.contains(kThirdPage * 100));
         EXPECT_EQ(zone->State().items.body[kFlaskPos].ObjID, sample::id::kSpringWater);
     }
+
+    // Back on the second page, whose six items are one more than the rows: Down shows the ring below the shield, the
+    // wheel turned up shows the sword again and turned down the ring. A right click on the ring and a click on the
+    // bag's free place take it out of the bank. The bag covers the right of the bank's lower half: it is put away while
+    // the rows scroll, and the rows are clicked near their left ends.
+    constexpr int kPreviousX = kBankLeft + 12 + 50;
+    constexpr int kRowLeftX = kBankLeft + 16 + 30;
+    constexpr int kDownX = kBankLeft + 240 - 16 - 30;
+    constexpr int kScrollY = kBankTop + 168 + 10;
+    display.Key("b");
+    ASSERT_TRUE(ScreenShows("the bag put away", [&](const ScreenDump& screen) { return !flaskInBag(screen); }));
+    const std::size_t pagesAsked = CountOf(kPage);
+    const auto sameText = [](const ScreenDump& a, int rowA, const ScreenDump& b, int rowB) {
+        return std::abs(BankRowText(a, rowA) - BankRowText(b, rowB)) < 8;
+    };
+    const auto atTop = [&](const ScreenDump& screen) {
+        return BankRowText(screen, 4) > 30 && sameText(screen, 0, *second, 0) && sameText(screen, 4, *second, 4);
+    };
+    ASSERT_TRUE(ClickUntilShown(kPreviousX, kNextY, "Previous", atTop)) << "the second page's first five" << Log();
+    EXPECT_EQ(CountOf(kPage), pagesAsked) << "a page that came is shown again without asking";
+    const auto scrolledDown = [&](const ScreenDump& screen) {
+        return BankRowText(screen, 4) > 30 && sameText(screen, 0, *second, 1) && sameText(screen, 3, *second, 4) &&
+               !sameText(screen, 4, *second, 4);
+    };
+    ASSERT_TRUE(ClickUntilShown(kDownX, kScrollY, "Down", scrolledDown)) << "the ring below the shield" << Log();
+    display.MoveMouse(kLeft + kRowLeftX, kTop + rowY(2));
+    platform::SleepMs(250);
+    display.Click(kLeft + kRowLeftX, kTop + rowY(2), 4);
+    ASSERT_TRUE(ScreenShows("the wheel up", atTop)) << "the sword at the top again" << Log();
+    display.Click(kLeft + kRowLeftX, kTop + rowY(2), 5);
+    const auto ringShown = WaitForScreen("the wheel down", scrolledDown);
+    ASSERT_TRUE(ringShown) << "the ring again" << Log();
+    KeepPicture("guildhouse-bank-scrolled");
+    constexpr int kRingBagPlace = 8;
+    constexpr std::int32_t kRingPos = sample::ZoneItems::kBagFirst + kRingBagPlace;
+    constexpr std::int32_t kSecondPage = 1;
+    display.Key("b");
+    ASSERT_TRUE(ScreenShows("the bag again", flaskInBag)) << Log();
+    ASSERT_TRUE(takeOut(kRowLeftX, 4, kRingBagPlace)) << "the ring out of the bank" << Log();
+    EXPECT_EQ(Sent(kBankSwap).back(), Words({kBankSwap, kRingPos, kSecondPage, 5, 0})) << "the sixth place to the bag";
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().items.body[kRingPos].ObjID == sample::id::kCopperRing;
+    })) << "the ring in the bag";
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_FALSE(zone->State().guildHouse.bank.contains(kSecondPage * 100 + 5));
+    }
+    ASSERT_TRUE(ScreenShows("five left", atTop)) << "the five fill the rows again" << Log();
     display.Key("b");
 
     // Buildings, in the bank's place: a smithy on the first free point, upgraded to a great smithy and switched off,

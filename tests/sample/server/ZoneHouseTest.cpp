@@ -451,10 +451,15 @@ TEST_F(ZoneGuildHouseTest, OnlyTheOwnGuildsHouseIsVisitedAndItsBankSendsEachOfIt
         EXPECT_EQ(WordAt(first, item + 20 + offsetof(ItemFieldStruct, Count)), count);
     }
     const ByteBuffer& second = received[kBankPage][1];
-    ASSERT_EQ(second.size(), 20 + sizeof(GuildBankItem));
+    // The second page holds six items, one more than the bank's window has rows: the last is the ring in place 5.
+    ASSERT_EQ(second.size(), 20 + 6 * sizeof(GuildBankItem));
     EXPECT_EQ(WordAt(second, 4), 1);
+    EXPECT_EQ(WordAt(second, 16), 6);
     EXPECT_EQ(WordAt(second, 20 + 8), 1);
     EXPECT_EQ(WordAt(second, 20 + 20 + offsetof(ItemFieldStruct, ObjID)), sample::id::kShortSword);
+    const std::size_t sixth = 20 + 5 * sizeof(GuildBankItem);
+    EXPECT_EQ(WordAt(second, sixth + 12), 5);
+    EXPECT_EQ(WordAt(second, sixth + 20 + offsetof(ItemFieldStruct, ObjID)), sample::id::kCopperRing);
 
     Ask(Request(PG_GuildHouses_CtoL_CloseVisitHouse::kPGId, 4), {{kGuildClosed, 1}});
     AwaitPackets(11, 2);

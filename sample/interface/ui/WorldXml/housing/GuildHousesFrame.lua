@@ -10,6 +10,8 @@ GUILDBANK_LOG_KINDS = {[0] = "Put in", [1] = "Took out", [2] = "Moved"}
 -- The place of the item shown in each row, and the item taken up to be moved: its page, place and name.
 GuildBankRowPlaces = {}
 GuildBankMoving = nil
+-- How many of the shown items, or log entries, lie above the first row.
+GuildBankScroll = 0
 
 function GuildHousesFrame_OnLoad(frame)
   for _, event in ipairs({"GUILDHOUSES_BUILDINGINFO_CHANGED", "GUILDHOUSESFRAME_HIDE", "GUILD_HOUSES_CLOSE_VISIT_HOUSE",
@@ -27,11 +29,16 @@ function GuildHousesFrame_OnEvent(event)
     GuildHousesFrame_Update()
     GuildHousesFrame:Show()
   elseif event == "GUILDBANK_PAGE_UPDATE" then
+    if arg1 ~= GuildBankPage or GuildBankShowLog then
+      GuildBankScroll = 0
+    end
     GuildBankPage = arg1
     GuildBankShowLog = false
     GuildBankFrame_Update()
   elseif event == "GUILDBANK_PAGE_LOG_UPDATE" then
     if arg1 == GuildBankPage then
+      -- The log opens on its newest entries.
+      GuildBankScroll = math.max(0, GuildBank_GetLogCount(GuildBankPage) - GUILDBANK_ROWS)
       GuildBankShowLog = true
       GuildBankFrame_Update()
     end
@@ -103,6 +110,7 @@ end
 function GuildBankFrame_ToggleLog()
   if GuildBankShowLog then
     GuildBankShowLog = false
+    GuildBankScroll = 0
     GuildBankFrame_Update()
   else
     GuildBank_ItemLogRequest(GuildBankPage)
@@ -114,10 +122,10 @@ function GuildBankFrame_BuyPage()
   GuildBank_BuyPage()
 end
 
--- The latest entries of the shown page's log, the oldest of them first.
+-- The shown page's log, the oldest entry first; it opens on the latest entries.
 function GuildBankFrame_ShowLog()
   local count = GuildBank_GetLogCount(GuildBankPage)
-  local first = math.max(1, count - GUILDBANK_ROWS + 1)
+  local first = GuildBankFrame_ShowRange(count) + 1
   for row = 1, GUILDBANK_ROWS do
     local text = ""
     local _, kind, _, link, itemCount, from, to = GuildBank_GetItemLog(GuildBankPage, first + row - 1)
@@ -163,26 +171,66 @@ function GuildBankFrame_Update()
   GuildSide_Show(GuildBankFrame)
 end
 
-function GuildBankFrame_ShowItems()
-  local row = 1
-  GuildBankRowPlaces = {}
+-- The places of the shown page that hold an item, in order.
+function GuildBankFrame_Filled()
+  local filled = {}
   for place = 1, GUILDBANK_PLACES do
-    if row > GUILDBANK_ROWS then
-      break
+    if GuildBank_GetItemInfo(GuildBankPage, place) then
+      table.insert(filled, place)
     end
-    local id, name, count = GuildBank_GetItemInfo(GuildBankPage, place)
-    if id then
+  end
+  return filled
+end
+
+-- Keeps the scroll within the list of the given length, tells which of it the rows show and whether more lies above
+-- or below, and returns how many lie above the first row.
+function GuildBankFrame_ShowRange(total)
+  local most = math.max(0, total - GUILDBANK_ROWS)
+  GuildBankScroll = math.max(0, math.min(GuildBankScroll, most))
+  if total > GUILDBANK_ROWS then
+    GuildBankFrameShown:SetText((GuildBankScroll + 1) .. "-" .. math.min(total, GuildBankScroll + GUILDBANK_ROWS) ..
+                                " of " .. total)
+  else
+    GuildBankFrameShown:SetText("")
+  end
+  if GuildBankScroll > 0 then
+    GuildBankFrameUp:Enable()
+  else
+    GuildBankFrameUp:Disable()
+  end
+  if GuildBankScroll < most then
+    GuildBankFrameDown:Enable()
+  else
+    GuildBankFrameDown:Disable()
+  end
+  return GuildBankScroll
+end
+
+-- Moves the rows by the given number of entries, down the list if it is positive.
+function GuildBankFrame_Scroll(step)
+  if GuildBankFrame:IsVisible() then
+    GuildBankScroll = GuildBankScroll + step
+    GuildBankFrame_Update()
+  end
+end
+
+function GuildBankFrame_ShowItems()
+  GuildBankRowPlaces = {}
+  local filled = GuildBankFrame_Filled()
+  local first = GuildBankFrame_ShowRange(#filled)
+  for row = 1, GUILDBANK_ROWS do
+    local place = filled[first + row]
+    local text = ""
+    if place then
+      local _, name, count = GuildBank_GetItemInfo(GuildBankPage, place)
       local marker = ""
       if GuildBankMoving and GuildBankMoving.page == GuildBankPage and GuildBankMoving.place == place then
         marker = "> "
       end
-      getglobal("GuildBankFrameRow" .. row):SetText(marker .. name .. " x" .. count)
+      text = marker .. name .. " x" .. count
       GuildBankRowPlaces[row] = place
-      row = row + 1
     end
-  end
-  for i = row, GUILDBANK_ROWS do
-    getglobal("GuildBankFrameRow" .. i):SetText("")
+    getglobal("GuildBankFrameRow" .. row):SetText(text)
   end
 end
 
