@@ -225,6 +225,8 @@ void WriteLoginScene(std::string_view root, GameDataSet& data)
     for (const std::string_view copy : {kZoneWorld, kHouseWorld, kArenaWorld, kCellarWorld})
         if (!bytes || !platform::ReplaceFile(Join(root, copy), *bytes))
             throw std::runtime_error("cannot write " + Join(root, copy));
+    // The house is a place of its own without a map, so its copy names its zones apart from the meadow's.
+    RenameWorldZones(Join(root, kHouseWorld), " house");
 }
 
 /// The packages that the program opens at start, besides the textures and models of the login scene. The sample has

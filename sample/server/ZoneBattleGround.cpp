@@ -161,6 +161,18 @@ public:
             battle.inviteAgainMs.reset();
             return ArenaParty();
         });
+        // A line to the battleground's party comes back to its members, and Alda answers it.
+        m_zone.On(PG_Party_CtoL_BGPartyTalk::kPGId, [this](const GamePacket& request) {
+            const ZoneState& state = m_zone.State();
+            if (!Active() || !state.battle.inside || !state.battle.inParty)
+                return std::vector<ByteBuffer>{};
+            const std::string text = TextAt(request.bytes, offsetof(PG_Party_CtoL_BGPartyTalk, text),
+                                            sizeof(PG_Party_CtoL_BGPartyTalk::text));
+            if (text.empty())
+                return std::vector<ByteBuffer>{};
+            return std::vector<ByteBuffer>{PartyLine(state.player.gItemId, text),
+                                           PartyLine(ZoneScript::kAldaGItemId, "Right behind you!")};
+        });
         m_zone.On(PG_BattleGround_CtoL_ResultTypeRequest::kPGId, [this](const GamePacket&) {
             ZoneState& state = m_zone.State();
             if (!Active())
@@ -308,6 +320,17 @@ public:
     }
 
 private:
+    /// A line of the battleground's party, as its members get it.
+    static ByteBuffer PartyLine(std::int32_t senderGItemId, std::string_view text)
+    {
+        auto head = NewRecord<PG_Party_LtoC_BGPartyTalk>();
+        head.senderGItemID = senderGItemId;
+        const ByteBuffer record = RecordBytes(head);
+        ByteBuffer line(record.size() + text.size() + 1, 0);
+        std::memcpy(line.data(), record.data(), record.size());
+        std::memcpy(line.data() + record.size(), text.data(), text.size());
+        return line;
+    }
     bool Active() const
     {
         const ZoneState& state = m_zone.State();

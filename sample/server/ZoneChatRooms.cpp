@@ -106,6 +106,9 @@ public:
         m_zone.On(PG_Channel_CtoL_SetChannelJoinDisabled::kPGId, [this](const GamePacket& request) {
             return OnLock(RecordOf<PG_Channel_CtoL_SetChannelJoinDisabled>(request.bytes));
         });
+        m_zone.On(PG_Channel_CtoL_SetChannelManager::kPGId, [this](const GamePacket& request) {
+            return OnHandOver(RecordOf<PG_Channel_CtoL_SetChannelManager>(request.bytes));
+        });
         m_zone.OnWord("!room", [this](std::string_view) {
             if (Active())
                 m_zone.Defer([this] { m_zone.SendChat(AldaInvites()); });
@@ -286,6 +289,26 @@ private:
         answer.value = room->id;
         answer.publicFlag = locked ? 0 : 1;
         return {RecordBytes(answer)};
+    }
+
+    /// The owner hands the room over to another of its members, and every member hears who owns it now.
+    std::vector<ByteBuffer> OnHandOver(const PG_Channel_CtoL_SetChannelManager& request)
+    {
+        const ZoneChatRoom* room = Active() ? Find(request.channelId) : nullptr;
+        const std::string& player = m_zone.State().player.name;
+        if (!room || !IsMember(*room, player))
+            return {};
+        const std::string name =
+            TextAt(ByteView(reinterpret_cast<const std::uint8_t*>(request.playerName), sizeof request.playerName), 0,
+                   sizeof request.playerName);
+        if (room->owner != player)
+            return {zone_packets::SystemText("Only the owner of the room may hand it over.")};
+        if (!IsMember(*room, name))
+            return {zone_packets::SystemText(name + " is not in the room.")};
+        Change(room->id, [&name](ZoneChatRoom& kept) { kept.owner = name; });
+        const ByteBuffer notice = OwnerNotice(*Find(request.channelId));
+        TellPeer(*room, notice);
+        return {notice};
     }
 
     /// Alda invites the player into her room, as another player's client does through the chat server.

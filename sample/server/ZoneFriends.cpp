@@ -78,6 +78,10 @@ public:
         if (!state.options.social)
             return;
         m_zone.SendZone(SocialData());
+        // Friends are told on line once a login: a later arrival, in a house or a battleground, finds them so.
+        if (state.social.arrivedOnce)
+            return;
+        state.social.arrivedOnce = true;
         state.social.onlineNoteMs = state.nowMs + kOnlineNoteMs;
         // The other player, when it is in the world already, hears that this one came, and this one hears of it.
         if (ZoneScript* peer = m_zone.PeerInWorld()) {
@@ -184,13 +188,22 @@ private:
         return {};
     }
 
-    /// The social data of the player's entry, packed. Nobody is on line yet: the notes that say so come after it.
+    /// The social data of the player's arrival, packed. At the login's first arrival nobody is on line yet: the
+    /// notes that say so come after it. Later, Alda once her note went out and the other player in the world are.
     ByteBuffer SocialData()
     {
+        const ZoneState& state = m_zone.State();
+        const ZoneScript* peer = m_zone.PeerInWorld();
+        const auto online = [&](std::int32_t DBID) {
+            if (!state.social.arrivedOnce || DBID <= 0)
+                return false;
+            return (DBID == ZoneScript::kAldaDbid && !state.social.onlineNoteMs) ||
+                   (peer != nullptr && DBID == peer->State().currentKey);
+        };
         auto block = std::make_unique<SocialBlock>(BlockOf(m_zone));
         for (const std::int32_t kind : {SocialBlock::kFriends, SocialBlock::kHate, SocialBlock::kFamily})
             for (FriendEntry& entry : block->List(kind))
-                entry.OnlineTime = 0;
+                entry.OnlineTime = online(entry.DBID) ? 1 : 0;
         const ByteBuffer packed = PackBuffer({reinterpret_cast<const std::uint8_t*>(block.get()), sizeof(SocialBlock)});
         ByteBuffer packet(sizeof(PG_FriendList_LtoC_SocialData) + packed.size());
         WriteAt(packet, 0, PG_FriendList_LtoC_SocialData::kPGId);

@@ -120,6 +120,14 @@ public:
             return replies;
         });
         m_zone.OnWord("!war", [this](std::string_view) { return DeclareWar(); });
+        // Alda writes the guild's words anew; the zone only says that the guild's information changed, and the
+        // client asks for it again.
+        m_zone.OnWord("!guildnews", [this](std::string_view) {
+            if (!Member())
+                return std::vector<ByteBuffer>{};
+            m_zone.State().guild.introduce = "At dusk.";
+            return std::vector<ByteBuffer>{RecordBytes(NewRecord<PG_Guild_LtoC_GuildBaseInfoUpdate>())};
+        });
         m_zone.On(PG_Guild_CtoL_GuildInviteResult::kPGId, [this](const GamePacket& request) {
             const auto answer = RecordOf<PG_Guild_CtoL_GuildInviteResult>(request.bytes);
             if (Active() && answer.GuildID == kOtherGuildId && answer.InviterDBID == kBrannDbid)
@@ -1204,7 +1212,7 @@ ByteBuffer MeadowWardensInfo(ZoneScript& zone)
     info.Guild.GuildID = kGuildId;
     WriteName(info.Guild.GuildName, zone.State().guild.name);
     WriteName(info.Guild.LeaderName, LeaderOf(zone));
-    WriteName(info.Guild.Introduce, "Keepers of the lakeside.");
+    WriteName(info.Guild.Introduce, zone.State().guild.introduce);
     info.Guild.Money = zone.State().guild.money;
     for (int rank = 0; rank < static_cast<int>(std::size(kRankNames)); ++rank)
         std::strncpy(info.Guild.RankName(rank), kRankNames[rank], GuildRecord::kRankNameSize - 1);

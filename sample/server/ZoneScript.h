@@ -463,8 +463,10 @@ struct ZoneSocial {
     bool ridesWithAlda = false;
     /// The traveller took the seat behind Alda that she had offered the player as well.
     bool travellerRidesWithAlda = false;
-    /// When Alda's note that she is on line goes out, once after each arrival.
+    /// When Alda's note that she is on line goes out, once after the login's first arrival; and whether that
+    /// arrival came, after which the friends on line stay so through the zones the player passes.
     std::optional<std::uint32_t> onlineNoteMs;
+    bool arrivedOnce = false;
     /// The party's kind (0 a party, 1 a raid) and its instances' level, which the leader sets.
     std::int32_t partyType = 0;
     std::int16_t instanceLevel = 0;
@@ -777,6 +779,8 @@ struct ZoneGuildAffairs {
         std::int32_t flags = 0;
     };
     std::string name = "Meadow Wardens";
+    /// What the guild says of itself, which its officers may write anew.
+    std::string introduce = "Keepers of the lakeside.";
     std::int32_t level = 1;
     std::int32_t money = 5000;
     std::int32_t flags[6] = {3, 2, 5, 1, 0, 0};

@@ -184,6 +184,15 @@ public:
             return;
         m_zone.Server().ConnectGameServer(ZoneScript::kChatServerId, "Chat");
         m_zone.SendChat(Only(PG_Channel_LtoC_ChatServerID::kPGId));
+        // Alda whispered while the player was away: the line waits for the world's interface to show it.
+        constexpr std::string_view kAway = "I went ahead to the lake. Come when you can!";
+        auto whisper = NewRecord<PG_Talk_LtoC_OfflineWhisper>();
+        WriteName(whisper.senderName, kAldaName);
+        const ByteBuffer head = RecordBytes(whisper);
+        ByteBuffer packet(head.size() + kAway.size() + 1, 0);
+        std::memcpy(packet.data(), head.data(), head.size());
+        std::memcpy(packet.data() + head.size(), kAway.data(), kAway.size());
+        m_zone.SendZone(packet);
     }
 
     void OnArrived() override

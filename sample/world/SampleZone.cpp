@@ -2,10 +2,19 @@
 
 #include "sample/world/SampleObjects.h"
 
+#include "engine/core/MemoryStream.h"
+#include "engine/core/Ref.h"
+#include "engine/files/DataStoreDisk.h"
 #include "engine/world/water/WaterBodyDescriptor.h"
+#include "engine/world/zones/ZoneDescriptor.h"
+#include "engine/world/zones/ZoneDescriptorContainer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace sample {
 namespace {
@@ -203,6 +212,31 @@ void WriteSampleWorld(std::string_view path, const SampleZone& zone)
     world.WriteBackdrops(land, zone.GetBackdropGrid(), kBackdropLevels);
     objects.Write(world);
     world.Flush();
+}
+
+void RenameWorldZones(std::string_view path, std::string_view suffix)
+{
+    const auto store = SkNew<CSkDataStore_Disk>();
+    if (!store->Open(path, false))
+        throw std::runtime_error("Cannot open the world " + std::string(path));
+    const int table = store->FindTable(CSkWorld_ZoneDescriptorContainer::kTable);
+    const int count = table < 0 ? 0 : store->GetRecordCount(table);
+    for (int position = 0; position < count; ++position) {
+        std::array<std::uint8_t, sizeof(std::int32_t)> key{};
+        std::unique_ptr<CSkMemoryStream> record = store->RetrieveByIndex(table, position);
+        auto zone = SkNew<CSkWorld_ZoneDescriptor>();
+        if (!record || !store->GetKeyByIndex(table, position, key) || !zone->SerializeFrom(*record))
+            throw std::runtime_error("Cannot read the zones of the world " + std::string(path));
+        zone->SetName(std::string(zone->GetName()) + std::string(suffix));
+        CSkMemoryStream renamed;
+        if (!zone->SerializeTo(renamed))
+            throw std::runtime_error("Cannot write the zones of the world " + std::string(path));
+        renamed.Seek(0, SkSeekOrigin::Begin);
+        if (!store->Store(table, key, renamed))
+            throw std::runtime_error("Cannot write the zones of the world " + std::string(path));
+    }
+    if (!store->Flush())
+        throw std::runtime_error("Cannot write the world " + std::string(path));
 }
 
 } // namespace sample

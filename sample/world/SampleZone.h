@@ -84,4 +84,9 @@ private:
 /// Writes the whole zone into a new world store at the path, replacing any file there.
 void WriteSampleWorld(std::string_view path, const SampleZone& zone);
 
+/// Gives the zones of a written world the names of another place, so that a world that is a copy of another still
+/// tells the client that the player has come somewhere else. Each zone's name gets the suffix. Throws
+/// std::runtime_error when the world can't be opened or written.
+void RenameWorldZones(std::string_view path, std::string_view suffix);
+
 } // namespace sample

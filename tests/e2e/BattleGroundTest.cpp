@@ -194,6 +194,14 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     const auto panel = WaitForScreen("panel", [](const ScreenDump& screen) { return PanelPixels(screen) > 25000; });
     ASSERT_TRUE(panel) << Log();
     const ScreenDump meadowView = *panel;
+    // Alone, the player has no party to bring: "Join with my party" stands disabled, grey.
+    const auto joinTeamDisabled = [](const ScreenDump& screen) {
+        return CountIn(screen, 512 - 85, kFootY - 12, 512 + 85, kFootY + 12, 0x999999, 16) > 40 &&
+               CountIn(screen, 512 - 85, kFootY - 12, 512 + 85, kFootY + 12, 0xFFF2D1, 30) < 10;
+    };
+    const auto alone = WaitForScreen("join-team-disabled", joinTeamDisabled);
+    KeepPicture("battleground-join-team-disabled");
+    EXPECT_TRUE(alone && joinTeamDisabled(*alone)) << "Join with my party is disabled without a party to lead";
     float meadowX = 0, meadowZ = 0;
     {
         const std::lock_guard lock(serverLock);
@@ -328,6 +336,29 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
         WaitForScreen("arena-party", [](const ScreenDump& screen) { return PartyNamePixels(screen) > 15; });
     ASSERT_TRUE(named);
     EXPECT_GT(PartyNamePixels(*named), 15) << "Alda's name in her battleground party frame";
+    // "/p" talks to the battleground's party, whose lines the arena carries (840): the chat shows the line and
+    // Alda's answer as the battleground's.
+    const auto bgLines = [](const ScreenDump& screen) {
+        return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, 0xFF8033, 40);
+    };
+    const int bgBefore = bgLines(*named);
+    Say("/p Ready?");
+    ASSERT_TRUE(WaitForServer([this](const sample::ScriptedServer&, const ZoneScript&) {
+        return CountLocked(PG_Party_CtoL_BGPartyTalk::kPGId) > 0;
+    })) << "the battleground party's line"
+        << Log();
+    {
+        const auto talk = SentPackets(PG_Party_CtoL_BGPartyTalk::kPGId);
+        ASSERT_EQ(talk.back().bytes.size(), sizeof(PG_Party_CtoL_BGPartyTalk));
+        const ByteBuffer& bytes = talk.back().bytes;
+        EXPECT_EQ(ByteBuffer(bytes.begin(), bytes.begin() + 11),
+                  ByteBuffer({0x48, 0x03, 0, 0, 'R', 'e', 'a', 'd', 'y', '?', 0}))
+            << "840 and the line";
+    }
+    const auto talked =
+        WaitForScreen("bg-party-chat", [&](const ScreenDump& screen) { return bgLines(screen) > bgBefore + 150; });
+    KeepPicture("battleground-party-chat");
+    EXPECT_TRUE(talked && bgLines(*talked) > bgBefore + 150) << "both lines in the battleground's colour";
     // The arena is a place of its own, across the lake: the player stands far from where it stood in the meadow, and
     // the view shows other ground.
     {
@@ -340,6 +371,13 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     ASSERT_TRUE(arenaView);
     EXPECT_GT(ViewChanged(meadowView, *arenaView), 30000) << "the arena's ground, not the meadow's";
     KeepPicture("battleground-arena");
+    // The arena tells the teams' scores, three to one, and the panel shows them under its name.
+    const auto campScore = [](const ScreenDump& screen) {
+        return CountIn(screen, 512 - 110, kPanelTop + 74, 512 + 110, kPanelTop + 92, 0x7FD9FF, 30) > 60;
+    };
+    const auto scored = WaitForScreen("camp-score", campScore);
+    KeepPicture("battleground-camp-score");
+    EXPECT_TRUE(scored && campScore(*scored)) << "the teams' scores in the panel";
 
     // The lake before the arena is out of the battle: walking into it, the player is warned in red over the view
     // with the seconds it has to turn back, and the warning goes once it has walked out again.

@@ -359,6 +359,15 @@ ByteBuffer VisitByNameRequest(std::string_view owner, std::string_view password)
     return bytes;
 }
 
+/// The world map's view, where the map window opens, and the minimap's green ground.
+constexpr int kMapViewLeft = (1024 - 504) / 2 + 12;
+constexpr int kMapViewTop = 60 + 40;
+
+int MinimapGround(const ScreenDump& screen)
+{
+    return CountIn(screen, 1024 - 14 - 150, 24, 1024 - 14, 24 + 150, 0x4E6E2C, 30);
+}
+
 class HousePlay : public PlayThrough {
 protected:
     /// Types into an empty box once its caret shows, until the box shows text: a lone "1" is a thin line of text, so
@@ -794,6 +803,17 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     EXPECT_GT(HouseName(*inside), 40) << "the house's name";
     KeepPicture("house");
 
+    // A house has no map: the minimap shows no ground, and M doesn't open the map but says why.
+    EXPECT_LT(MinimapGround(*inside), 200) << "no ground on the minimap in the house";
+    const int warnedBefore = WarningPixels(*inside);
+    display.Key("m");
+    const auto noMap = WaitForScreen(
+        "no map", [warnedBefore](const ScreenDump& screen) { return WarningPixels(screen) > warnedBefore + 100; });
+    KeepPicture("house-no-map");
+    ASSERT_TRUE(noMap) << "the warning that the house has no map" << Log();
+    EXPECT_LT(CountIn(*noMap, kMapViewLeft, kMapViewTop, kMapViewLeft + 480, kMapViewTop + 360, kPanelColor, 12), 20000)
+        << "the world map stays shut";
+
     // The furniture stands where the house's records place it, ahead of where the player arrives and to the right:
     // the red chest, and the sunflower in its pot before it. Until both show, the view turns a little to either side,
     // further each time.
@@ -993,6 +1013,9 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
         "meadow", [](const ScreenDump& screen) { return HousePanel(screen) < 2000 && StoragePanel(screen) < 2000; });
     ASSERT_TRUE(back);
     EXPECT_LT(HousePanel(*back), 2000) << "the house's panel is gone";
+    const auto ground = WaitForScreen("the meadow on the minimap",
+                                      [](const ScreenDump& screen) { return MinimapGround(screen) > 2000; });
+    EXPECT_TRUE(ground) << "the meadow's map shows on the minimap again";
 
     // Once the meadow's loading is over and its action bar shows, "!guildhouse": the zone offers the visit of her
     // own guild's house, which the client asks for at once.

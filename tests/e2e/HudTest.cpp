@@ -52,13 +52,17 @@ int TooltipTextPixels(const ScreenDump& screen)
     return CountIn(screen, kTooltipLeft, kTooltipTop, kTooltipLeft + 260, kTooltipTop + 120, 0xFFFFFF, 50);
 }
 
-// The menu of the player's own frame, beside it: its Seek and Get off buttons. The question that is asked before an
+// The menu of the player's own frame, beside it: its Seek button. The question that is asked before an
 // answer, over the middle: its Yes at the left, Cancel at the right.
 constexpr int kMenuLeft = 228;
 constexpr int kMenuTop = 92;
 constexpr int kMenuButtonX = kMenuLeft + 75;
 constexpr int kMenuSeekY = kMenuTop + 212 + 13;
-constexpr int kMenuGetOffY = kMenuTop + 242 + 13;
+// Get off, right of the action bar's options button while the player rides, and the colour of its word.
+constexpr int kGetOffLeft = kActionBarLeft + 40 + 6;
+constexpr int kGetOffX = kGetOffLeft + 32;
+constexpr int kGetOffY = kActionBarTop - 2 - 10;
+constexpr std::uint32_t kButtonTextColor = 0xFFF2D1;
 constexpr int kQuestionTop = 384 - 60 - 55;
 constexpr int kQuestionYesX = 512 - 66;
 constexpr int kQuestionNoX = 512 + 66;
@@ -72,6 +76,11 @@ int SeekingPixels(const ScreenDump& screen)
 {
     return CountIn(screen, kPlayerFrameX, kUnitFrameY, kPlayerFrameX + kUnitFrameWidth, kUnitFrameY + 26, kSeekingColor,
                    40);
+}
+
+int GetOffPixels(const ScreenDump& screen)
+{
+    return CountIn(screen, kGetOffLeft, kGetOffY - 10, kGetOffLeft + 64, kGetOffY + 10, kButtonTextColor, 40);
 }
 
 int QuestionPixels(const ScreenDump& screen)
@@ -455,14 +464,23 @@ TEST_F(HudPlay, SeekingAPartyAndRidingBehindAlda)
     KeepPicture("riding");
     ASSERT_TRUE(riding && mounted(*riding)) << "the player sits up on Alda's horse" << Log();
 
-    // Get off, from the menu of the player's frame, and the seeking ends there too.
-    ASSERT_TRUE(FromOwnMenu(kMenuGetOffY, PG_Move_CtoL_AttachObjRequest::kPGId)) << "Get off" << Log();
+    // While riding, "Get off" stands beside the action bar's options; a click on it gets off, and it goes.
+    const auto getOffShown = [](const ScreenDump& screen) { return GetOffPixels(screen) > 30; };
+    const auto offered = WaitForScreen("get-off-button", getOffShown);
+    KeepPicture("riding-get-off");
+    ASSERT_TRUE(offered && getOffShown(*offered)) << "the Get off button while riding" << Log();
+    ASSERT_TRUE(PressUntilHeard(kGetOffX, kGetOffY, PG_Move_CtoL_AttachObjRequest::kPGId,
+                                CountOf(PG_Move_CtoL_AttachObjRequest::kPGId)))
+        << "Get off" << Log();
     const ByteBuffer off = Sent(PG_Move_CtoL_AttachObjRequest::kPGId).back();
     EXPECT_EQ(WordOf(off, 8), ZoneScript::kAldaGItemId);
     EXPECT_EQ(WordOf(off, 12), 1) << "to get off";
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return !zoneScript.State().social.ridesWithAlda;
     }));
+    const auto walking = WaitForScreen("no-get-off", [](const ScreenDump& screen) { return GetOffPixels(screen) < 5; });
+    EXPECT_TRUE(walking && GetOffPixels(*walking) < 5) << "the Get off button goes once on foot";
+    // The seeking ends from the menu of the player's frame.
     ASSERT_TRUE(FromOwnMenu(kMenuSeekY, 467)) << "Stop seeking" << Log();
     seek = Sent(467).back();
     EXPECT_EQ(WordOf(seek, 4), 0);

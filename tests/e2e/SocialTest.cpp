@@ -398,6 +398,15 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
     if (const std::string missing = Missing({"InviteByName", "GetPartyMember", "GetFriendInfo"}); !missing.empty())
         GTEST_SKIP() << "Not there yet: the party's and the friends' Lua functions (" << missing << ").";
 
+    // What Alda whispered while the player was away shows in the chat once the world is in view, in the whispers'
+    // colour.
+    const auto awayWhisper = [](const ScreenDump& screen) {
+        return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, 0xFF80FF, 40) > 200;
+    };
+    const auto whispered = WaitForScreen("offline-whisper", awayWhisper);
+    KeepPicture("offline-whisper");
+    EXPECT_TRUE(whispered && awayWhisper(*whispered)) << "Alda's whisper from while the player was away" << Log();
+
     // "/invite Alda" goes to the chat server: her name in a 64-byte field, and no honor party.
     ASSERT_TRUE(CommandUntilSent("/invite Alda", PG_Party_CtoL_Invite::kPGId)) << Log();
     const auto invites = SentPackets(PG_Party_CtoL_Invite::kPGId);
@@ -888,8 +897,9 @@ TEST_F(SocialPlay, ThePartysMenuAndTheRaidWindowRunTheParty)
     // Its Close button closes it too (Escape would let the target go first).
     ClickAt(kRaidLeft + 430, kRaidTop + 386);
     const auto starred = [&](const ScreenDump& screen) {
+        // The mark's whole square, not the bar's own small sign that the wolf is the player's target.
         return CountIn(screen, wolfBar.left - 40, wolfBar.top - 20, wolfBar.right + 40, wolfBar.bottom + 20, kStarColor,
-                       30) > 20;
+                       30) > 400;
     };
     const auto marked =
         WaitForScreen("marked", [&](const ScreenDump& screen) { return starred(screen) && !raidOpen(screen); });
@@ -1057,6 +1067,29 @@ TEST_F(SocialPlay, ChatRoomsAreMadeJoinedTalkedInAndLeft)
     EXPECT_EQ(sent.back().bytes, ByteBuffer({0x7D, 0, 0, 0, 2, 0, 0, 0, 100, 0, 0, 0, 1, 0, 0, 0}));
     ASSERT_TRUE(WaitForScreen(
         "locked", [&](const ScreenDump& screen) { return LastLinePixels(screen, kSystemTextColor) != beforeLock; }));
+
+    // "Make owner" hands the room over to the member chosen in the list. The player's own name is refused in the
+    // window, and nothing is sent; Alda's goes to the chat server (128), and the room's owner is hers, in gold.
+    constexpr int kMakeOwnerX = kRoomsLeft + 356 + 43;
+    constexpr int kMakeOwnerY = kRoomsTop + 272 + 10;
+    ClickAt(kRoomsSideX + 60, kRoomsTop + 50 + 9);
+    ClickAt(kMakeOwnerX, kMakeOwnerY);
+    const auto refusedOwner = Screen("own-name-refused");
+    KeepPicture("room-owner-refused");
+    EXPECT_EQ(CountOf(PG_Channel_CtoL_SetChannelManager::kPGId), 0u) << "the player's own name is not sent";
+    EXPECT_TRUE(refusedOwner && SideRowPixels(*refusedOwner, 1, kOwnerColor) > 20) << "the player still owns it";
+    ClickAt(kRoomsSideX + 60, kRoomsTop + 50 + 18 + 9);
+    ASSERT_TRUE(ClickUntilSent(kMakeOwnerX, kMakeOwnerY, PG_Channel_CtoL_SetChannelManager::kPGId));
+    sent = SentPackets(PG_Channel_CtoL_SetChannelManager::kPGId);
+    ASSERT_EQ(sent.back().bytes.size(), 76u);
+    EXPECT_EQ(ByteBuffer(sent.back().bytes.begin(), sent.back().bytes.begin() + 17),
+              ByteBuffer({0x80, 0, 0, 0, 2, 0, 0, 0, 100, 0, 0, 0, 'A', 'l', 'd', 'a', 0}))
+        << "128, a player's room, its channel and Alda";
+    const auto handedOver = WaitForScreen("room-owner", [](const ScreenDump& screen) {
+        return SideRowPixels(screen, 2, kOwnerColor) > 20 && SideRowPixels(screen, 1, kOwnerColor) < 5;
+    });
+    KeepPicture("room-owner");
+    ASSERT_TRUE(handedOver) << "Alda owns the room now" << Log();
 
     // "!room": Alda invites the player into Lakeside; Join takes the invitation, and its members show, Alda its owner.
     SayUntilHeard("!room");
@@ -1936,6 +1969,15 @@ int PanelLinePixels(const ScreenDump& screen, int top, std::uint32_t rgb, int to
     return CountIn(screen, kPanelLeft, kPanelTop + top, kPanelLeft + 280, kPanelTop + top + 18, rgb, tolerance);
 }
 
+/// How far right a line of the board's panel, `top` below its top, reaches in gold; 0 for no gold at all.
+int PanelLineEnd(const ScreenDump& screen, int top)
+{
+    for (int x = kPanelLeft + 280; x > kPanelLeft; x -= 2)
+        if (CountIn(screen, x - 2, kPanelTop + top, x, kPanelTop + top + 18, 0xFFD94D, 60) > 0)
+            return x;
+    return 0;
+}
+
 int PostRowPixels(const ScreenDump& screen, int row, std::uint32_t rgb)
 {
     return PanelLinePixels(screen, 16 + row * 18, rgb);
@@ -2008,6 +2050,27 @@ TEST_F(SocialPlay, TheGuildsLeaderRunsItsBoardAffairsWarsAndRoster)
     EXPECT_GT(PanelLinePixels(*board, 0, 0xFFD94D), 30) << "who leads the guild";
     EXPECT_EQ(WordOf(SentPackets(PG_Guild_CtoL_BoardListRequest::kPGId).back().bytes, 4), 0) << "the first page";
     KeepPicture("guild-board");
+
+    // Alda writes the guild's words anew ("!guildnews"): the zone says only that the guild's information changed,
+    // the window asks for it again, and the line under the leader's name shows the new, shorter words.
+    const auto beforeNews = Screen("before-news");
+    ASSERT_TRUE(beforeNews);
+    const int wordsBefore = PanelLineEnd(*beforeNews, 0);
+    const std::size_t asked = CountOf(PG_Guild_CtoL_GuildInfoRequest::kPGId);
+    SayUntilHeard("!guildnews");
+    ASSERT_TRUE(WaitForServer([this, asked](const sample::ScriptedServer&, const ZoneScript&) {
+        return static_cast<std::size_t>(CountLocked(PG_Guild_CtoL_GuildInfoRequest::kPGId)) > asked;
+    })) << "the guild's information asked for again"
+        << Log();
+    EXPECT_EQ(WordOf(SentPackets(PG_Guild_CtoL_GuildInfoRequest::kPGId).back().bytes, 4),
+              sample::ZoneGuildHouse::kGuildId);
+    const auto newsShown = [wordsBefore](const ScreenDump& screen) {
+        return PanelLineEnd(screen, 0) > kPanelLeft && PanelLineEnd(screen, 0) < wordsBefore - 40;
+    };
+    const auto news = WaitForScreen("guild-news", newsShown);
+    KeepPicture("guild-news");
+    ASSERT_TRUE(news && newsShown(*news)) << "the guild's new words: the line ended at " << wordsBefore << ", now at "
+                                          << (news ? PanelLineEnd(*news, 0) : -1) << Log();
 
     // A click reads a post: its text shows below the page.
     ASSERT_TRUE(ClickUntilSent(kPanelLeft + 100, kPanelTop + 16 + 9, PG_Guild_CtoL_BoardMessageRequest::kPGId));

@@ -198,6 +198,7 @@ function DlgCancelEnterBattleGround(slot) Note("not now " .. slot) end
 function GetBattleGroundType() return BattleGround.zone end
 function GetBattleGroundName(zone) return "Arena" end
 function GetBattleGroundQueueStatus(zone) return 0, 0, 0, 0, 0 end
+function ReturnBattleGroundType() return 0, 0, BattleGround.leader or 0 end
 function OpenBattleGroundPlayerScoreFrame() SendWorldEventForTest("OPEN_BATTLEGROUND_PLAYER_SCORE_FRAME") end
 function BattleGroundStatusFrameOnShow() Note("scores") end
 function BattleGroundStatusFrameOnHide() end
@@ -739,6 +740,10 @@ TEST_F(SampleUi, TheBattlegroundQueuesOffersToEnterAndListsTheScores)
     EXPECT_TRUE(Shown("BattleGroundFrame"));
     EXPECT_TRUE(Shown("BattleGroundJoin"));
     EXPECT_FALSE(Shown("BattleGroundLeave"));
+    // "Join with my party" can act only for a party's leader.
+    EXPECT_EQ(Eval("tostring(BattleGroundJoinTeam:IsEnable())"), "false");
+    Run("BattleGround.leader = 1 BattleGround_Update()");
+    EXPECT_EQ(Eval("tostring(BattleGroundJoinTeam:IsEnable())"), "true");
     Run("BattleGround_Join()");
     EXPECT_EQ(Asked(), "join 405");
     Run("BattleGround_JoinRace()");
@@ -762,6 +767,11 @@ TEST_F(SampleUi, TheBattlegroundQueuesOffersToEnterAndListsTheScores)
     Run("BattleGround_Update()");
     EXPECT_TRUE(Shown("BattleGroundLeave"));
     EXPECT_FALSE(Shown("BattleGroundJoin"));
+    // The teams' scores, as the battleground tells them, stand under its name.
+    EXPECT_EQ(Eval("BattleGroundFrameCampScore:GetText()"), "");
+    Run("arg1 = 3 arg2 = 1 arg3 = 0 arg4 = 0");
+    Event("UPDATE_BATTLEGROUND_CAMP_SCORE");
+    EXPECT_EQ(Eval("BattleGroundFrameCampScore:GetText()"), "Team 1   3 : 1   Team 2");
     Run("BattleGroundScore_Toggle()");
     EXPECT_TRUE(Shown("BattleGroundScoreBoard"));
     EXPECT_EQ(Asked(), "scores");
@@ -781,6 +791,16 @@ TEST_F(SampleUi, TheBattlegroundQueuesOffersToEnterAndListsTheScores)
     EXPECT_EQ(Asked(), "leave");
     for (const std::string& line : output.Lines())
         EXPECT_THAT(line, Not(HasSubstr("Battleground"))) << "a complaint about the battleground's files";
+}
+
+TEST_F(SampleUi, ThePartyBoardCountsOnePostInTheSingular)
+{
+    LoadWorld();
+    for (const auto& [call, text] : {std::pair{"1, PARTY_BOARD_PARTIES", "1 party looks for players."},
+                                     std::pair{"2, PARTY_BOARD_PARTIES", "2 parties look for players."},
+                                     std::pair{"1, PARTY_BOARD_RAIDS", "1 raid looks for players."},
+                                     std::pair{"3, PARTY_BOARD_RAIDS", "3 raids look for players."}})
+        EXPECT_EQ(Eval(std::string("PartyBoard_CountText(") + call + ")"), text) << call;
 }
 
 TEST_F(SampleUi, TheKeyBindingsNameTheirActionsAndRunOnTheirKeys)

@@ -43,10 +43,10 @@ protected:
         sample::ZoneOptions options;
         options.social = true;
         Start(std::move(options),
-              {50,   60,   63,   64,   111,  113,  115,  117,  119,  124,  126,  133,  134,  150,  161,  801,  806,
-               807,  808,  809,  815,  817,  819,  829,  831,  832,  837,  888,  953,  954,  959,  1403, 1407, 1410,
-               1418, 1422, 1425, 1427, 1486, 1498, 1499, 1429, 1430, 1438, 1440, 1443, 1447, 1451, 1469, 1470, 1472,
-               1480, 1495, 1510, 1512, 1521, 1522, 1533, 1811, 1814, 2404, 2405, 2406, 2415, 2422, 2430});
+              {50,   60,   63,   64,   111,  113,  115,  117,  119,  124,  126,  133,  134,  150,  161,  669,  801,
+               806,  807,  808,  809,  815,  817,  819,  829,  831,  832,  837,  888,  953,  954,  959,  1403, 1407,
+               1410, 1418, 1422, 1425, 1427, 1486, 1498, 1499, 1429, 1430, 1438, 1440, 1443, 1447, 1451, 1469, 1470,
+               1472, 1480, 1495, 1510, 1512, 1521, 1522, 1532, 1533, 1811, 1814, 2404, 2405, 2406, 2415, 2422, 2430});
         LogIn();
         ListCharacters();
         // The social data comes with the arrival, the guilds after it.
@@ -505,6 +505,40 @@ TEST_F(ZoneSocialTest, AldaAnswersWhoSheIsAndIsAFriendOnLine)
     EXPECT_EQ(NameIn(online.name, 32), "Alda");
 }
 
+TEST_F(ZoneSocialTest, AldasWhisperWaitsAtTheLoginAndSheIsToldOnLineOnceALogin)
+{
+    // What Alda whispered while the player was away came at the entry: 669, Alda's name at 12, the text after the
+    // 140 bytes of the record.
+    ASSERT_EQ(received[669].size(), 1u);
+    const ByteBuffer& away = received[669][0];
+    constexpr std::string_view kText = "I went ahead to the lake. Come when you can!";
+    ASSERT_EQ(away.size(), 140 + kText.size() + 1);
+    EXPECT_EQ(ByteBuffer(away.begin(), away.begin() + 4), ByteBuffer({0x9D, 0x02, 0, 0}));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(away.data()) + 12), "Alda");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(away.data()) + 140), kText);
+
+    // Her note that she is on line comes after the first arrival; a later one, as back from a house, sends the
+    // social data with her on line, and no second note.
+    AwaitPackets(953);
+    zone->State().arrivedMs.reset();
+    Send(Request(45, 4));
+    AwaitPackets(959, 2);
+    const std::uint32_t until = platform::TickMs() + 2500;
+    TakeTurnsUntil([&] { Step(); }, [&] { return static_cast<std::int32_t>(platform::TickMs() - until) >= 0; });
+    EXPECT_EQ(received[953].size(), 1u) << "one note a login";
+    const ByteBuffer& social = received[959][1];
+    auto block = std::make_unique<SocialBlock>();
+    ASSERT_EQ(
+        UnpackBuffer(ByteView(social).subspan(8), {reinterpret_cast<std::uint8_t*>(block.get()), sizeof(SocialBlock)}),
+        std::optional<std::size_t>(SocialBlock::kSize));
+    EXPECT_EQ(block->Friends[0].DBID, ZoneScript::kAldaDbid);
+    EXPECT_NE(block->Friends[0].OnlineTime, 0u) << "Alda stays on line";
+    const auto first = std::make_unique<SocialBlock>();
+    ASSERT_TRUE(UnpackBuffer(ByteView(received[959][0]).subspan(8),
+                             {reinterpret_cast<std::uint8_t*>(first.get()), sizeof(SocialBlock)}));
+    EXPECT_EQ(first->Friends[0].OnlineTime, 0u) << "nobody is on line before the notes";
+}
+
 TEST_F(ZoneSocialTest, AnEmoteComesBackToThePlayerAsTheChatServerRelaysItAndATargetDoesNot)
 {
     const auto relay = [](std::int32_t scope, const auto& record) {
@@ -574,6 +608,14 @@ TEST_F(ZoneSocialTest, TheGuildAnswersForItselfAndItsMembers)
     EXPECT_EQ(war.Seconds, 600);
     EXPECT_EQ(WordAt(received[50].back(), 8), 20);
     EXPECT_EQ(zone->FindUnit(5005)->name, "Brann");
+
+    // "!guildnews": Alda writes the guild's words anew, and the zone says only that the guild changed (1532 and
+    // nothing more).
+    Say("!guildnews", {{1532, 1}});
+    EXPECT_EQ(received[1532][0], ByteBuffer({0xFC, 0x05, 0, 0}));
+    const std::size_t records = received[1427].size();
+    Ask(Request(1426, 8, {{4, 10}}), {{1427, records + 1}});
+    EXPECT_EQ(NameIn(Read<PG_Guild_LtoC_GuildInfo>(received[1427].back()).Guild.Introduce, 32), "At dusk.");
 }
 
 /// What the leader asks of the guild, and what it refuses: a name another guild bears, a second war on the same

@@ -300,6 +300,20 @@ int LuaInviteChannel(lua_State* lua)
     return 0;
 }
 
+/// CRG_SetChannelManager(room 1 to 10, name): hands the room over to the member named. 0 once asked; -1 for a free
+/// room or one without an owner, -2 when the player doesn't own it, -3 for the player's own name.
+int LuaSetChannelManager(lua_State* lua)
+{
+    const CChatFrame* chat = Chat();
+    const CChatFrame::Room* room = chat != nullptr ? chat->GetRoom(IndexArgument(lua, 1)) : nullptr;
+    const char* name = lua_tostring(lua, 2);
+    const int result = room != nullptr && !room->channel.empty() && name != nullptr && *name != '\0'
+                           ? NetCli_Channel::SetChannelManager(room->channel, name)
+                           : -1;
+    lua_pushnumber(lua, result);
+    return 1;
+}
+
 int LuaSetMsnFontSize(lua_State* lua)
 {
     CChatFrame* chat = Chat();
@@ -427,6 +441,7 @@ constexpr luaL_Reg kRoomFunctions[] = {
     {"CRG_GetChannelName", LuaGetChannelName},
     {"CRG_GetChannelPass", LuaGetChannelPass},
     {"CRG_InviteChannel", LuaInviteChannel},
+    {"CRG_SetChannelManager", LuaSetChannelManager},
     {"CRG_SetMsnFontSize", LuaSetMsnFontSize},
     {"CRG_GetMsnFontSize", LuaGetMsnFontSize},
     {"CRG_SetAutoCheck", LuaSetAutoCheck},

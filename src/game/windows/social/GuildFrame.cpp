@@ -201,6 +201,15 @@ int LuaRequestGuildInfo(lua_State* lua)
     return 0;
 }
 
+/// GF_RefreshGuildInfo(): asks for the player's guild record again, past the record kept for the board, as when the
+/// server says that the guild's name, level or words changed.
+int LuaRefreshGuildInfo(lua_State*)
+{
+    if (const CGuildFrame* frame = CGuildFrame::GetInstance(); frame && frame->GetPlayerGuildID() > 0)
+        NetCli_Guild::SL_GuildInfoRequest(frame->GetPlayerGuildID());
+    return 0;
+}
+
 /// (war level, target guild name): sent after the checks that the player can declare it.
 int LuaDeclareGuildWar(lua_State* lua)
 {
@@ -420,6 +429,7 @@ constexpr luaL_Reg kFunctions[] = {
     {"GF_Rename", LuaRename},
     {"GCB_GuildUpgrade", LuaGuildUpgrade},
     {"GuildBoard_RequestGuildInfo", LuaRequestGuildInfo},
+    {"GF_RefreshGuildInfo", LuaRefreshGuildInfo},
     {"DeclareGuildWar", LuaDeclareGuildWar},
     {"GuildPetitionResult", LuaGuildPetitionResult},
     {"GF_GetBoardInfo", LuaGetBoardInfo},

@@ -23,12 +23,15 @@ local flashElapsed = 0
 
 -- The battleground whose end was told while the player is in it; 0 once the player is out.
 local overIn = 0
+-- The two teams' scores as the battleground last told them, until the player is out.
+local campScores = nil
 
 function BattleGround_OnLoad(frame)
   frame:RegisterEvent("ON_BATTLEGROUND_CLOSE")
   frame:RegisterEvent("GOT_BATTLE_GROUND_QUEUE_RESULT")
   frame:RegisterEvent("UPDATE_QUEUE_FRAME_INFO")
   frame:RegisterEvent("CLEAR_ALL_QUEUE_STATUS")
+  frame:RegisterEvent("UPDATE_BATTLEGROUND_CAMP_SCORE")
 end
 
 function BattleGround_Toggle()
@@ -47,15 +50,10 @@ function BattleGround_OnEvent(event)
       queueWait = wait or 0
       queueLeft = left or 0
     end
+  elseif event == "UPDATE_BATTLEGROUND_CAMP_SCORE" then
+    campScores = {arg1 or 0, arg2 or 0}
   elseif event == "ON_BATTLEGROUND_CLOSE" then
     overIn = GetBattleGroundType() or 0
-  elseif event == "GOT_BATTLE_GROUND_QUEUE_RESULT" then
-    local _, teamAllowed, leader = ReturnBattleGroundType()
-    if teamAllowed == 0 or leader == 0 then
-      BattleGroundJoinTeam:SetTextColor(0.6, 0.6, 0.6)
-    else
-      BattleGroundJoinTeam:SetTextColor(1, 0.95, 0.82)
-    end
   end
   if BattleGroundFrame:IsVisible() then
     BattleGround_Update()
@@ -137,11 +135,18 @@ function BattleGround_Update()
     else
       BattleGroundFrameStatus:SetText("In " .. (GetBattleGroundName(inside) or ""))
     end
+    if campScores then
+      BattleGroundFrameCampScore:SetText(string.format("Team 1   %d : %d   Team 2", campScores[1], campScores[2]))
+    else
+      BattleGroundFrameCampScore:SetText("")
+    end
     ShowOnly(true)
     return
   end
   ShowOnly(false)
   overIn = 0
+  campScores = nil
+  BattleGroundFrameCampScore:SetText("")
   local state, zone = GetBattleGroundQueueStatus(0)
   local queued = state and state ~= 0
   if queued and BattleGroundJoinTeam:IsVisible() then
@@ -150,6 +155,13 @@ function BattleGround_Update()
   elseif not queued and not BattleGroundJoinTeam:IsVisible() then
     BattleGroundJoinTeam:Show()
     BattleGroundJoinRace:Show()
+  end
+  -- The party comes along only with its leader, and only where the battleground takes parties.
+  local resultZone, teamAllowed, leader = ReturnBattleGroundType()
+  if leader == 1 and (not resultZone or resultZone == 0 or teamAllowed == 1) then
+    BattleGroundJoinTeam:Enable()
+  else
+    BattleGroundJoinTeam:Disable()
   end
   if queued then
     local name = GetBattleGroundName(zone) or ""

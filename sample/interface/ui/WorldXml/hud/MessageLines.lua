@@ -27,7 +27,14 @@ function MessageLines_OnEvent(event)
   if OWN_WARNINGS[event] then
     color, text = MESSAGE_LINE_COLORS.WARNING_MESSAGE, OWN_WARNINGS[event]
   end
-  if not color or not text or text == "" then
+  if color then
+    MessageLines_Show(text, color)
+  end
+end
+
+-- A line of the interface's own, such as a warning of why a window doesn't open.
+function MessageLines_Show(text, color)
+  if not text or text == "" then
     return
   end
   local now = GetTime()

@@ -9,6 +9,11 @@ function Minimap_OnEvent(event)
       "MinimapIcon", MINIMAP_ICONS)
     SetMiniMapZoomValue(Minimap_ZoomLevel)
   end
+  -- Where there is no map the minimap shows no ground, until a place with a map is reached.
+  if event == "MAP_DISABLE" or event == "MAP_ENABLE" then
+    Minimap_NoMap = event == "MAP_DISABLE"
+    Minimap_ShowGround()
+  end
   -- A zone change names the place, which a house names itself.
   if event == "ZONE_CHANGED" and arg1 and arg1 ~= "" then
     MinimapZoneText:SetText(arg1)
@@ -62,25 +67,30 @@ function Minimap_OnOption(box)
   end
 end
 
--- Folding hides the ground and the icons and leaves the zone's name and the buttons.
+-- Folding hides the ground and the icons and leaves the zone's name and the buttons; so does a place without a map.
 Minimap_Folded = false
+Minimap_NoMap = false
+
+function Minimap_ShowGround()
+  local shown = not Minimap_Folded and not Minimap_NoMap
+  SetMiniMapVisible(shown and 1 or 0)
+  if shown then
+    MinimapFrameBack:Show()
+  else
+    MinimapFrameBack:Hide()
+  end
+end
 
 function Minimap_Fold()
   Minimap_Folded = not Minimap_Folded
-  SetMiniMapVisible(Minimap_Folded and 0 or 1)
-  if Minimap_Folded then
-    MinimapFrameBack:Hide()
-    MinimapFoldButton:SetText("+")
-  else
-    MinimapFrameBack:Show()
-    MinimapFoldButton:SetText("-")
-  end
+  MinimapFoldButton:SetText(Minimap_Folded and "+" or "-")
+  Minimap_ShowGround()
   WorldMap_PlacePing()
 end
 
 -- A click on the ground pings the place, for the party to see.
 function Minimap_OnClick(frame, key)
-  if key ~= "LBUTTON" or Minimap_Folded then
+  if key ~= "LBUTTON" or Minimap_Folded or Minimap_NoMap then
     return
   end
   local x, y = GetCursorPos()
@@ -92,7 +102,7 @@ end
 -- The ring of the last ping where it lies round the player, while it is fresh and inside the minimap's round.
 function Minimap_PlacePing(fresh)
   local x, y
-  if fresh and not Minimap_Folded then
+  if fresh and not Minimap_Folded and not Minimap_NoMap then
     x, y = GetMinimapPingPosition()
   end
   local radius = MinimapFrame:GetWidth() / 2

@@ -13,7 +13,22 @@ local function WorldMap_Open(frame, setMap)
   frame:Show()
 end
 
+-- A place without a map of its own or of a zone round it: the maps close and don't open until the player stands
+-- where there is one again.
+WorldMap_Disabled = false
+local NO_MAP_TEXT = "There is no map of this place."
+
+local function WorldMap_Refused()
+  if WorldMap_Disabled then
+    MessageLines_Show(NO_MAP_TEXT, MESSAGE_LINE_COLORS.WARNING_MESSAGE)
+  end
+  return WorldMap_Disabled
+end
+
 function WorldMap_Toggle()
+  if WorldMap_Refused() then
+    return
+  end
   if WorldMapFrame:IsVisible() then
     WorldMapFrame:Hide()
   else
@@ -23,6 +38,9 @@ function WorldMap_Toggle()
 end
 
 function AreaMap_Toggle()
+  if WorldMap_Refused() then
+    return
+  end
   if AreaMapFrame:IsVisible() then
     AreaMapFrame:Hide()
   else
@@ -39,6 +57,21 @@ function WorldMap_OnEvent(event)
     WorldMap_AutoMoveByNpcID(NpcID)
   elseif event == "MAP_PING" then
     WorldMap_OnPing()
+  elseif event == "MAP_DISABLE" then
+    WorldMap_Disabled = true
+    WorldMapFrame:Hide()
+    AreaMapFrame:Hide()
+  elseif event == "MAP_ENABLE" then
+    WorldMap_Disabled = false
+  elseif event == "MAP_CHANGED" then
+    -- A map left open turns to the map of the place the player has come to.
+    if WorldMapFrame:IsVisible() then
+      WorldMap_Open(WorldMapFrame, SetWorldMapID)
+      WorldMap_ShowCurrent()
+    end
+    if AreaMapFrame:IsVisible() then
+      WorldMap_Open(AreaMapFrame, SetAreaMapID)
+    end
   end
 end
 

@@ -3,7 +3,8 @@
 -- lets nobody more join it. The right side lists the chosen room's members, or, under "Invite list", the friends,
 -- guild and party members who are not in it, ticked with a click and invited with Invite; the buttons below tick
 -- every one of a kind at once. Invite beside Leave invites the player named in the box instead. The room's last lines
--- show under the rooms in its own size (A- and A+), and Say says the text of the line at the foot in it.
+-- show under the rooms in its own size (A- and A+), and Say says the text of the line at the foot in it. A click on a
+-- member chooses it, and its owner may hand the room over to it with "Make owner".
 
 CHAT_ROOMS = 10
 CHAT_ROOM_SIDE_ROWS = 8
@@ -16,6 +17,9 @@ local UNTICKED_COLOR = {0.6, 0.6, 0.6}
 local KIND_NAMES = {"friend", "family", "guild", "party"}
 
 ChatRoom_Chosen = nil
+-- The member chosen in the list, by name.
+ChatRoom_ChosenMember = nil
+local CHOSEN_COLOR = {0.5, 0.85, 1}
 ChatRoom_Candidates = false
 ChatRoom_Note = nil
 ChatRoom_Options = {}
@@ -127,7 +131,7 @@ local function ShowMembers(room)
     local row, label = Row("Side", index)
     local name = CRG_MemberGetName(room, index)
     if name then
-      local color = name == owner and OWNER_COLOR or MEMBER_COLOR
+      local color = name == owner and OWNER_COLOR or (name == ChatRoom_ChosenMember and CHOSEN_COLOR or MEMBER_COLOR)
       label:SetText(name .. (name == owner and "  (owner)" or ""))
       label:SetColor(color[1], color[2], color[3])
       row:Show()
@@ -192,7 +196,7 @@ function ChatRoom_Refresh()
   end
   ChatRoom_ShownSize = size
   for _, name in ipairs({"Leave", "Lock", "Invite", "Say", "Members", "Candidates", "InviteTicked", "Smaller",
-                         "Larger"}) do
+                         "Larger", "MakeOwner"}) do
     local button = getglobal("ChatRoomFrame" .. name)
     if room then button:Enable() else button:Disable() end
   end
@@ -206,6 +210,7 @@ end
 
 function ChatRoom_Choose(room)
   ChatRoom_Chosen = RoomName(room) and room or nil
+  ChatRoom_ChosenMember = nil
   ChatRoom_Candidates = false
   ChatRoom_Note = nil
   if ChatRoom_Chosen then
@@ -231,8 +236,28 @@ end
 function ChatRoom_SideClick(index)
   if ChatRoom_Candidates then
     CRG_ListSetToggle(index)
-    ChatRoom_Refresh()
+  elseif ChatRoom_Chosen then
+    ChatRoom_ChosenMember = CRG_MemberGetName(ChatRoom_Chosen, index)
   end
+  ChatRoom_Refresh()
+end
+
+-- The room's owner hands it over to the chosen member; the room's new owner shows once the server has it.
+local MANAGER_REFUSALS = {
+  [-1] = "Choose a member of a room first.",
+  [-2] = "Only the room's owner can hand it over.",
+  [-3] = "You own the room already.",
+}
+
+function ChatRoom_MakeOwner()
+  local room = ChatRoom_Chosen
+  if not room or ChatRoom_Candidates or not ChatRoom_ChosenMember then
+    ChatRoom_Note = MANAGER_REFUSALS[-1]
+  else
+    local result = CRG_SetChannelManager(room, ChatRoom_ChosenMember)
+    ChatRoom_Note = MANAGER_REFUSALS[result] or ("The room is handed over to " .. ChatRoom_ChosenMember .. ".")
+  end
+  ChatRoom_Refresh()
 end
 
 function ChatRoom_InviteTicked()

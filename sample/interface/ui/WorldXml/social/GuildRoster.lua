@@ -22,7 +22,8 @@ local Panels = {"GuildBoardPanel", "GuildAffairsPanel", "GuildWarsPanel"}
 
 function GuildRoster_OnLoad(frame)
   for _, event in ipairs({"UPDATE_GUILD_INFO", "GUILDWAR_DECLARELIST_UPDATE", "OPEN_POSTVIEW",
-                          "GUILD_BBS_MESSAGEUPDATE", "GRF_UPDATERESOURCE", "GUILD_RENAME_OPEN"}) do
+                          "GUILD_BBS_MESSAGEUPDATE", "GRF_UPDATERESOURCE", "GUILD_RENAME_OPEN",
+                          "GUILD_BASEINFO_UPDATE"}) do
     frame:RegisterEvent(event)
   end
 end
@@ -50,7 +51,10 @@ function GuildRoster_OnEvent(event)
   if not GuildRosterFrame:IsVisible() then
     return
   end
-  if event == "GUILD_BBS_MESSAGEUPDATE" then
+  if event == "GUILD_BASEINFO_UPDATE" then
+    -- The guild's name, level or words changed: they are asked for again, and the window shows the answer.
+    GF_RefreshGuildInfo()
+  elseif event == "GUILD_BBS_MESSAGEUPDATE" then
     GF_RequestPage(1)
   elseif event == "OPEN_POSTVIEW" then
     GuildBoard_ShowPost()

@@ -15,6 +15,13 @@ PartyBoard_Note = nil
 PartyBoard_Waited = 0
 PartyBoard_Shown = {}
 PartyBoard_AutoRaid = false
+
+-- How many parties or raids the list shows, as the board's foot says it.
+function PartyBoard_CountText(count, kind)
+  local noun = kind == PARTY_BOARD_RAIDS and (count == 1 and " raid" or " raids") or
+               (count == 1 and " party" or " parties")
+  return count .. noun .. (count == 1 and " looks" or " look") .. " for players."
+end
 -- The class whose posters the list shows, by its id, or nil for every class; the Class button goes through the
 -- game's classes in turn and back to all.
 PartyBoard_Class = nil
@@ -172,7 +179,6 @@ function PartyBoardFrame_Update()
   elseif #PartyBoard_Shown == 0 then
     PartyBoardFrameMembers:SetText("|cff9a9a9aNobody posts here yet.|r")
   else
-    PartyBoardFrameMembers:SetText(#PartyBoard_Shown .. (PartyBoard_Kind == PARTY_BOARD_RAIDS and " raids" or " parties") ..
-                                   " look for players.")
+    PartyBoardFrameMembers:SetText(PartyBoard_CountText(#PartyBoard_Shown, PartyBoard_Kind))
   end
 end
