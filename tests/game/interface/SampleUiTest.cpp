@@ -198,7 +198,10 @@ function DlgCancelEnterBattleGround(slot) Note("not now " .. slot) end
 function GetBattleGroundType() return BattleGround.zone end
 function GetBattleGroundName(zone) return "Arena" end
 function GetBattleGroundQueueStatus(zone) return 0, 0, 0, 0, 0 end
-function ReturnBattleGroundType() return 0, 0, BattleGround.leader or 0 end
+-- The values of the last queue result, which only a join answered sets; who leads the party now is asked apart.
+BattleGround.result = { 0, 0, 0 }
+function ReturnBattleGroundType() return unpack(BattleGround.result) end
+function IsPartyLeader() return BattleGround.leads or false end
 function OpenBattleGroundPlayerScoreFrame() SendWorldEventForTest("OPEN_BATTLEGROUND_PLAYER_SCORE_FRAME") end
 function BattleGroundStatusFrameOnShow() Note("scores") end
 function BattleGroundStatusFrameOnHide() end
@@ -740,10 +743,18 @@ TEST_F(SampleUi, TheBattlegroundQueuesOffersToEnterAndListsTheScores)
     EXPECT_TRUE(Shown("BattleGroundFrame"));
     EXPECT_TRUE(Shown("BattleGroundJoin"));
     EXPECT_FALSE(Shown("BattleGroundLeave"));
-    // "Join with my party" can act only for a party's leader.
-    EXPECT_EQ(Eval("tostring(BattleGroundJoinTeam:IsEnable())"), "false");
-    Run("BattleGround.leader = 1 BattleGround_Update()");
-    EXPECT_EQ(Eval("tostring(BattleGroundJoinTeam:IsEnable())"), "true");
+    // "Join with my party" can act only for the party's leader of the moment, queued before or not; a result for
+    // the arena that takes no parties shuts it, and a result elsewhere says nothing of the arena.
+    const auto joinTeam = [&](const char* state) {
+        Run(std::string(state) + " BattleGround_Update()");
+        return Eval("tostring(BattleGroundJoinTeam:IsEnable())");
+    };
+    EXPECT_EQ(joinTeam(""), "false");
+    EXPECT_EQ(joinTeam("BattleGround.leads = true"), "true");
+    EXPECT_EQ(joinTeam("BattleGround.result = { 405, 0, 1 }"), "false");
+    EXPECT_EQ(joinTeam("BattleGround.result = { 405, 1, 1 }"), "true");
+    EXPECT_EQ(joinTeam("BattleGround.leads = false"), "false");
+    EXPECT_EQ(joinTeam("BattleGround.leads = true BattleGround.result = { 350, 0, 0 }"), "true");
     Run("BattleGround_Join()");
     EXPECT_EQ(Asked(), "join 405");
     Run("BattleGround_JoinRace()");

@@ -156,9 +156,10 @@ function BattleGround_Update()
     BattleGroundJoinTeam:Show()
     BattleGroundJoinRace:Show()
   end
-  -- The party comes along only with its leader, and only where the battleground takes parties.
-  local resultZone, teamAllowed, leader = ReturnBattleGroundType()
-  if leader == 1 and (not resultZone or resultZone == 0 or teamAllowed == 1) then
+  -- The party comes along only with its leader, and only where the battleground takes parties. Who leads is
+  -- asked live; the last queue result tells whether parties are taken only when it was the arena's.
+  local resultZone, teamAllowed = ReturnBattleGroundType()
+  if IsPartyLeader() and (resultZone ~= BATTLEGROUND_ARENA or teamAllowed == 1) then
     BattleGroundJoinTeam:Enable()
   else
     BattleGroundJoinTeam:Disable()
