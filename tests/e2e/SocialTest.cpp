@@ -13,6 +13,7 @@
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/interface/SampleUi.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -271,7 +272,18 @@ TEST_F(SocialPlay, BrannStandsInTheMeadowInHisGuildAndInvitesAPlayerWhoWalksUpTo
 
     // Brann stands in the meadow from the arrival. Walking up to him, the player hears him and his guild's
     // invitation asks; Decline answers no.
-    ASSERT_TRUE(StandBefore(ZoneScript::kBrannGItemId, 45.0f)) << "before Brann";
+    // He asks within 50 units, and the walk stops anywhere within 9 units of its goal on either axis: the play aims
+    // at 42, where the player's own plate leaves his bar clear, and steps on towards him while a stop on the far
+    // side of that leaves him out of reach.
+    ASSERT_TRUE(StandBefore(ZoneScript::kBrannGItemId, 42.0f)) << "before Brann";
+    const sample::ZoneUnit brann = UnitOf(ZoneScript::kBrannGItemId);
+    const auto apart = [&] {
+        const sample::ZoneUnit player = PlayerAsReported();
+        return std::hypot(player.x - brann.x, player.z - brann.z);
+    };
+    for (int step = 0; step < 4 && apart() > 47.0f; ++step)
+        Tap("w", 80);
+    ASSERT_LE(apart(), 50.0f) << "the walk stopped beyond his reach";
     ASSERT_TRUE(PressUntilHeard(kDeclineX, kAcceptY, 1439, 0)) << "the guild invitation's dialog" << Log();
     EXPECT_EQ(SentPackets(1439).front().bytes, ByteBuffer({0x9F, 0x05, 0, 0, 203, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0}))
         << "Brann's key, his guild and no";
