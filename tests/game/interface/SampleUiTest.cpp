@@ -814,6 +814,18 @@ TEST_F(SampleUi, ThePartyBoardCountsOnePostInTheSingular)
         EXPECT_EQ(Eval(std::string("PartyBoard_CountText(") + call + ")"), text) << call;
 }
 
+TEST_F(SampleUi, TheGuildWindowAsksForTheGuildsNewWordsShownOrNot)
+{
+    LoadWorld();
+    Run("Asked = {} GF_RefreshGuildInfo = function() table.insert(Asked, 'guild info') end");
+    ASSERT_FALSE(Shown("GuildRosterFrame"));
+    Event("GUILD_BASEINFO_UPDATE");
+    EXPECT_EQ(Asked(), "guild info") << "a closed window must not keep the guild's old words for its next opening";
+    Run("GuildRosterFrame:Show()");
+    Event("GUILD_BASEINFO_UPDATE");
+    EXPECT_EQ(Asked(), "guild info");
+}
+
 TEST_F(SampleUi, TheKeyBindingsNameTheirActionsAndRunOnTheirKeys)
 {
     LoadWorld();

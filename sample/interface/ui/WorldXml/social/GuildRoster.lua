@@ -48,13 +48,16 @@ function GuildRoster_OnEvent(event)
     GuildAffairsPanelNewName:SetFocus()
     return
   end
+  if event == "GUILD_BASEINFO_UPDATE" then
+    -- The guild's name, level or words changed: they are asked for again, shown or not, so that the window shows
+    -- the answer now or when it opens.
+    GF_RefreshGuildInfo()
+    return
+  end
   if not GuildRosterFrame:IsVisible() then
     return
   end
-  if event == "GUILD_BASEINFO_UPDATE" then
-    -- The guild's name, level or words changed: they are asked for again, and the window shows the answer.
-    GF_RefreshGuildInfo()
-  elseif event == "GUILD_BBS_MESSAGEUPDATE" then
+  if event == "GUILD_BBS_MESSAGEUPDATE" then
     GF_RequestPage(1)
   elseif event == "OPEN_POSTVIEW" then
     GuildBoard_ShowPost()
