@@ -1019,8 +1019,9 @@ private:
             return {says("Another time, then.")};
         if (Member() || InOakshield() || state.guild.petitionId != 0 || state.guild.signedFor != 0)
             return {says("You belong to a guild already: your name cannot go on my petition.")};
-        return {NameAnswer<PG_Guild_LtoC_NewGuildMemberJoin>(state.player.name, kBrannPetitionId),
-                says("My thanks! Two more names and the Young Oaks are a guild.")};
+        // The player's name stands on Brann's petition, which is no guild yet: the player is told no news of a
+        // signature, which his client would take for joining a guild that this zone does not keep.
+        return {says("My thanks! Two more names and the Young Oaks are a guild.")};
     }
 
     /// The player answers the other player's request to sign its petition, once: a signature stands on the founder's

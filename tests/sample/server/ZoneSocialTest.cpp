@@ -42,11 +42,11 @@ protected:
     {
         sample::ZoneOptions options;
         options.social = true;
-        Start(std::move(options),
-              {50,   60,   63,   64,   111,  113,  115,  117,  119,  124,  126,  133,  134,  150,  161,  669,  801,
-               806,  807,  808,  809,  815,  817,  819,  829,  831,  832,  837,  888,  953,  954,  959,  1403, 1407,
-               1410, 1418, 1422, 1425, 1427, 1486, 1498, 1499, 1429, 1430, 1438, 1440, 1443, 1447, 1451, 1469, 1470,
-               1472, 1480, 1495, 1510, 1512, 1521, 1522, 1532, 1533, 1811, 1814, 2404, 2405, 2406, 2415, 2422, 2430});
+        Start(std::move(options), {50,   60,   63,   64,   111,  113,  115,  117,  119,  124,  126,  133,  134,  150,
+                                   161,  669,  801,  806,  807,  808,  809,  815,  817,  819,  829,  831,  832,  837,
+                                   888,  953,  954,  959,  1403, 1405, 1407, 1410, 1418, 1422, 1425, 1427, 1486, 1498,
+                                   1499, 1429, 1430, 1438, 1440, 1443, 1447, 1451, 1469, 1470, 1472, 1480, 1495, 1510,
+                                   1512, 1521, 1522, 1532, 1533, 1811, 1814, 2404, 2405, 2406, 2415, 2422, 2430});
         LogIn();
         ListCharacters();
         // The social data comes with the arrival, the guilds after it.
@@ -826,6 +826,18 @@ TEST_F(ZoneSocialTest, BrannSaysWhatComesOfTheAnswerToHisInvitation)
     EXPECT_EQ(NameIn(Read<PG_Guild_LtoC_GuildMemberBaseInfo>(received[1430][listed + 1]).Member.MemberName, 32),
               "Aria");
     EXPECT_EQ(zone->State().joinedOakshield.count(101), 1u);
+}
+
+TEST_F(ZoneSocialTest, SigningBrannsPetitionIsThankedForAndJoinsTheSignerToNoGuild)
+{
+    zone->State().options.guildless = true;
+    Say("!petition", {{1405, 1}});
+    const std::size_t said = received[151].size();
+    Ask(Request(1406, 16, {{4, 203}, {8, 40}, {12, 1}}), {{151, said + 1}});
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(received[151].back().data() + 92)),
+              "My thanks! Two more names and the Young Oaks are a guild.");
+    EXPECT_TRUE(received[1410].empty()) << "a signature on a petition that is no guild yet joins the signer to none";
+    EXPECT_EQ(zone->State().guild.signedFor, 0);
 }
 
 TEST_F(ZoneSocialTest, BrannStandsInTheMeadowInHisGuildAndAsksAPlayerWhoComesUpToHimOnce)
