@@ -995,6 +995,18 @@ TEST_F(SampleUi, TheTopLeftWindowsOpenSideBySideAndOneWithNoRoomLeftOpensOneTitl
         "MenuBar_OnUpdate()");
     EXPECT_EQ(open("QuestBookFrame").left, 16);
     EXPECT_EQ(open("QuestDetailFrame").left, 326);
+
+    // The log, the character window beside it and the pets' window a title bar lower; the character window closes
+    // and opens again: it goes beside the pets' window too, clear of its title bar and close button.
+    Run("QuestDetailFrame:Hide() MenuBar_OnUpdate()");
+    const Picture::Box log = open("QuestBookFrame");
+    EXPECT_EQ(open("CharacterFrame").left, log.right + 8);
+    const Picture::Box lowered = open("PetFrame");
+    EXPECT_EQ((std::array{lowered.left, lowered.top}), (std::array{16, 88 + 28}));
+    Run("CharacterFrame:Hide() MenuBar_OnUpdate()");
+    const Picture::Box again = open("CharacterFrame");
+    EXPECT_EQ((std::array{again.left, again.top}), (std::array{lowered.right + 8, 88}));
+    EXPECT_LE(again.right, int(kWidth));
 }
 
 TEST_F(SampleUi, TheFoldersTooltipShowsEachFolderWithOneSeparatorAndBreaksOnlyBetweenNames)

@@ -155,10 +155,10 @@ local function PlaceOpened(frame)
     if other ~= frame and Shows(other) and PlaceInRow(other) then
       local left, otherRight = (other:GetLeft() - origin) / scale, (other:GetRight() - origin) / scale
       covers = covers or (left < place + width and otherRight > place)
+      -- A window that cascaded reaches to the right too: one placed beside the row must clear its close button.
+      right = math.max(right or 0, otherRight)
       if CascadeStep[openName] then
         step = math.max(step, CascadeStep[openName])
-      else
-        right = math.max(right or 0, otherRight)
       end
     end
   end
