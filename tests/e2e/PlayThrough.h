@@ -150,6 +150,16 @@ inline int CountIn(const ScreenDump& screen, int left, int top, int right, int b
     return screen.Count(kLeft + left, kTop + top, kLeft + right, kTop + bottom, rgb, tolerance);
 }
 
+/// The character window's own pixels where it opens in the row, `left` from the screen's edge: its gold title and
+/// the lines of its values below, which another window over it would hide where the panel's colour alone would not
+/// tell.
+inline bool CharacterShown(const ScreenDump& screen, int left = 16)
+{
+    constexpr std::uint32_t kGoldTitle = 0xFFD94D;
+    return CountIn(screen, left + 154, 94, left + 196, 116, kGoldTitle, 40) > 25 &&
+           CountIn(screen, left + 62, 200, left + 224, 412, kTextColor, 40) > 500;
+}
+
 // The raid window (U) in the middle of the view: its groups in three columns of two rows, six places of 18 pixels to a
 // group, its buttons below them ("To raid" the first), its marks below those.
 constexpr int kRaidLeft = 272;

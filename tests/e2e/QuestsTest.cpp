@@ -346,7 +346,7 @@ TEST_F(QuestsPlay, ThinThePackFromTheOfferToTheChosenReward)
     ASSERT_TRUE(inRow) << "the detail beside the log";
     KeepPicture("quest-detail-beside");
     EXPECT_GT(bookRowWords(*inRow), 20) << "the log's quest not covered";
-    EXPECT_GT(characterPanel(*inRow), 15000) << "the character window not covered";
+    EXPECT_TRUE(CharacterShown(*inRow)) << "the character window's title and values not covered";
     EXPECT_GT(LettersIn(*inRow, kBesideDetailLeft + 26, kDetailTop + 190, kBesideDetailLeft + kDetailWidth - 16,
                         kDetailTop + 210),
               20)

@@ -44,14 +44,6 @@ int CharacterPanel(const ScreenDump& screen)
 /// The gold of the windows' titles.
 constexpr std::uint32_t kTitleColor = 0xFFD94D;
 
-/// The character window's own pixels where it opens alone: its title, the player's name, and the lines of its values
-/// below, which another window over it would hide.
-bool CharacterShown(const ScreenDump& screen, int left = 16)
-{
-    return CountIn(screen, left + 154, 94, left + 196, 116, kTitleColor, 40) > 25 &&
-           CountIn(screen, left + 62, 200, left + 224, 412, kTextColor, 40) > 500;
-}
-
 /// The quest book's lower part where it opens beside the character window, right of its 350 wide panel.
 int BesideCharacterPanel(const ScreenDump& screen)
 {
