@@ -1170,9 +1170,10 @@ function Houses_GetServantInfo(place) end
     }
 }
 
-// What covers what: the bars and names over the world's units lie under every window, a window opened over the party
-// frame covers it, and the Combat Meter lies under the merchant's Repair buttons. Each case draws the screen with the
-// covered thing and without it: inside the covering part the two pictures are alike, while elsewhere it shows.
+// What covers what: the bars and names over the world's units lie under every window and under the minimap's
+// buttons, a window opened over the party frame covers it, and the Combat Meter lies under the merchant's Repair
+// buttons. Each case draws the screen with the covered thing and without it: inside the covering part the two pictures
+// are alike, while elsewhere it shows.
 TEST_F(SampleUi, TheWindowsCoverTheBarsOverUnitsThePartyFrameAndTheCombatMeter)
 {
     LoadWorld();
@@ -1207,6 +1208,12 @@ TEST_F(SampleUi, TheWindowsCoverTheBarsOverUnitsThePartyFrameAndTheCombatMeter)
          "OBloodBar1",
          "CharacterFrame",
          {"CharacterFrame"}},
+        {"a health bar and its name half under the minimap's Book button",
+         "OBloodBar1:ClearAllAnchors() OBloodBar1:SetAnchor('TOPLEFT', 'TOPLEFT', UIParent, 800, 170) "
+         "OBloodBar1Bar:SetValue(100) OBloodBar1Title:SetText('Grey Wolf')",
+         "OBloodBar1",
+         "MinimapFrame",
+         {"MinimapBookButton"}},
         {"the party frame under the character window",
          "PartyMemberFrame1Name:SetText('Wren')",
          "PartyMemberFrame1",
@@ -1226,7 +1233,7 @@ TEST_F(SampleUi, TheWindowsCoverTheBarsOverUnitsThePartyFrameAndTheCombatMeter)
         const Picture bare = Draw();
         Run(c.covering + ":Show() MenuBar_OnUpdate()");
         const Picture with = Draw();
-        with.Save(c.covered);
+        with.Save(c.covered + "-" + c.covering);
         Run(c.covered + ":Hide()");
         const Picture without = Draw();
         const Picture::Box covered = BoxOf(c.covered);
