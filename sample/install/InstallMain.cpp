@@ -12,6 +12,7 @@
 //                                    or is deleted; without TEXT the player chooses one at the first entry
 //   --queue COUNT                    that many players wait before the account as a character enters the world
 //   --petition-signatures COUNT      a petition guild becomes a guild once that many have signed it (one at first)
+//   --away-whisper                   Alda whispered while the player was away: her line shows at the login
 //   --voice-agreement                the region asks each login to accept the voice chat agreement until it is
 //                                    accepted
 //   --account-troubles               the first logins find the account's play time over, then the account not
@@ -46,11 +47,12 @@ void Stop(int)
     g_stop = 1;
 }
 
-constexpr const char* kUsage = "usage: corthwyne-sample install DIR\n"
-                               "       corthwyne-sample serve DIR [--password TEXT] [--down] "
-                               "[--cut login|loading|play] [--character NAME]... [--crowd COUNT] "
-                               "[--second-password [TEXT]] [--queue COUNT] [--petition-signatures COUNT] "
-                               "[--account-troubles] [--voice-agreement] [--country CODE] [--second DIR]\n";
+constexpr const char* kUsage =
+    "usage: corthwyne-sample install DIR\n"
+    "       corthwyne-sample serve DIR [--password TEXT] [--down] "
+    "[--cut login|loading|play] [--character NAME]... [--crowd COUNT] "
+    "[--second-password [TEXT]] [--queue COUNT] [--petition-signatures COUNT] "
+    "[--account-troubles] [--away-whisper] [--voice-agreement] [--country CODE] [--second DIR]\n";
 
 struct ServeOptions {
     sample::ZoneOptions zone;
@@ -101,6 +103,8 @@ std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
         const bool hasValue = i + 1 < arguments.size();
         if (option == "--down") {
             options.down = true;
+        } else if (option == "--away-whisper") {
+            options.zone.awayWhisper = true;
         } else if (option == "--voice-agreement") {
             options.voiceAgreement = true;
         } else if (option == "--account-troubles") {

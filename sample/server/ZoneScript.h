@@ -62,6 +62,8 @@ struct ZoneOptions {
     /// The chat server, and Alda, another player by the place of arrival, who is on the player's friends list, joins
     /// and invites to parties and answers "/who".
     bool social = false;
+    /// With the chat server, Alda whispered while the player was away: her line waits for the login's entry.
+    bool awayWhisper = false;
     /// With the chat server, the account's characters start in no guild: the leader of the Meadow Wardens of the
     /// other account may invite them into it.
     bool guildless = false;

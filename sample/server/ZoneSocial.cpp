@@ -185,6 +185,8 @@ public:
         m_zone.Server().ConnectGameServer(ZoneScript::kChatServerId, "Chat");
         m_zone.SendChat(Only(PG_Channel_LtoC_ChatServerID::kPGId));
         // Alda whispered while the player was away: the line waits for the world's interface to show it.
+        if (!m_zone.State().options.awayWhisper)
+            return;
         constexpr std::string_view kAway = "I went ahead to the lake. Come when you can!";
         auto whisper = NewRecord<PG_Talk_LtoC_OfflineWhisper>();
         WriteName(whisper.senderName, kAldaName);

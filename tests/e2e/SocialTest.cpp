@@ -97,11 +97,12 @@ int GuildRowPixels(const ScreenDump& screen, int row, std::uint32_t rgb)
 /// Alda, the scripted player by the place of arrival, played with real keys and chat commands.
 class SocialPlay : public PlayThrough {
 protected:
-    void IntoTheWorld()
+    void IntoTheWorld(bool awayWhisper = false)
     {
         sample::ZoneOptions options;
         options.characters = {"Aria"};
         options.social = true;
+        options.awayWhisper = awayWhisper;
         EnterWorld(std::move(options));
     }
 
@@ -406,7 +407,7 @@ TEST_F(SocialPlay, AMacroOfAnEmoteOnTheBarWaves)
 
 TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
 {
-    IntoTheWorld();
+    IntoTheWorld(true);
     if (const std::string missing = Missing({"InviteByName", "GetPartyMember", "GetFriendInfo"}); !missing.empty())
         GTEST_SKIP() << "Not there yet: the party's and the friends' Lua functions (" << missing << ").";
 

@@ -42,6 +42,7 @@ protected:
     {
         sample::ZoneOptions options;
         options.social = true;
+        options.awayWhisper = true;
         Start(std::move(options), {50,   60,   63,   64,   111,  113,  115,  117,  119,  124,  126,  133,  134,  150,
                                    161,  669,  801,  806,  807,  808,  809,  815,  817,  819,  829,  831,  832,  837,
                                    888,  953,  954,  959,  1403, 1405, 1407, 1410, 1418, 1422, 1425, 1427, 1486, 1498,
