@@ -52,7 +52,8 @@ constexpr std::int32_t kInviteHasGuild = 3;
 constexpr std::int32_t kInviteDeclined = 4;
 /// How long after the declaration the war begins.
 constexpr std::int32_t kWarDelaySeconds = 600;
-/// The petition guild that the player founds, and Brann's, which asks the player to sign it.
+/// The petition guild that the player founds, and Brann's, which asks the player to sign it. The other player's
+/// petition, while this one stands, takes the next id, so that two guilds never share one.
 constexpr std::int32_t kPetitionGuildId = 30;
 constexpr std::int32_t kBrannPetitionId = 40;
 /// What a level of the guild costs from its coffers, by the level; no level above the last.
@@ -95,7 +96,7 @@ public:
             const auto guild = ReadAt<std::int32_t>(request.bytes, 4);
             if (guild == kOtherGuildId && InOakshield())
                 return std::vector<ByteBuffer>{OakshieldListInfo(), OakshieldInfo()};
-            if (ZoneScript* founder = guild == kPetitionGuildId ? PetitionFounder() : nullptr)
+            if (ZoneScript* founder = PetitionFounder(); founder && guild == founder->State().guild.petitionId)
                 return std::vector<ByteBuffer>{PetitionListInfo(founder->State()), PetitionInfo(founder->State())};
             if (!Member() || guild != kGuildId)
                 return std::vector<ByteBuffer>{};
@@ -105,7 +106,7 @@ public:
             const auto guild = ReadAt<std::int32_t>(request.bytes, 4);
             if (guild == kOtherGuildId && InOakshield())
                 return OakshieldMembers();
-            if (ZoneScript* founder = guild == kPetitionGuildId ? PetitionFounder() : nullptr)
+            if (ZoneScript* founder = PetitionFounder(); founder && guild == founder->State().guild.petitionId)
                 return PetitionMembers(*founder);
             if (!Member() || guild != kGuildId)
                 return std::vector<ByteBuffer>{};
@@ -212,8 +213,11 @@ public:
             base.GuildID = kGuildId;
         else if (InOakshield())
             base.GuildID = kOtherGuildId;
-        else if (Active() && (state.guild.petitionId != 0 || state.guild.signedFor != 0))
-            base.GuildID = kPetitionGuildId;
+        else if (Active() && state.guild.petitionId != 0)
+            base.GuildID = state.guild.petitionId;
+        else if (const ZoneScript* peer = m_zone.Peer(); Active() && state.guild.signedFor != 0)
+            base.GuildID =
+                peer && peer->State().guild.petitionId != 0 ? peer->State().guild.petitionId : kPetitionGuildId;
     }
 
     void OnLeft() override
@@ -555,10 +559,10 @@ private:
         if (!state.guild.signers.empty())
             return {ByteAnswer<PG_Guild_LtoC_DelGuildResult>(0),
                     Line("A guild with members cannot be disbanded: remove them first.")};
+        auto deleted = NewRecord<PG_Guild_LtoC_GuildDeleted>();
+        deleted.Value = state.guild.petitionId;
         state.guild.petitionId = 0;
         state.guild.founded = false;
-        auto deleted = NewRecord<PG_Guild_LtoC_GuildDeleted>();
-        deleted.Value = kPetitionGuildId;
         return {ByteAnswer<PG_Guild_LtoC_DelGuildResult>(1), MemberLeft(state.currentKey), RecordBytes(deleted),
                 GuildOf(state.player.gItemId, 0), Line(FormatText("The %s is no more.", state.guild.petitionName))};
     }
@@ -773,12 +777,14 @@ private:
             result.Result = 4;
         if (result.Result != 0)
             return {RecordBytes(result)};
-        state.guild.petitionId = kPetitionGuildId;
+        const ZoneScript* peer = m_zone.Peer();
+        state.guild.petitionId =
+            peer && peer->State().guild.petitionId == kPetitionGuildId ? kPetitionGuildId + 1 : kPetitionGuildId;
         state.guild.petitionName = name;
         state.guild.signers.clear();
         state.guild.founded = false;
-        result.GuildID = kPetitionGuildId;
-        return {PetitionListInfo(state), RecordBytes(result), GuildOf(state.player.gItemId, kPetitionGuildId)};
+        result.GuildID = state.guild.petitionId;
+        return {PetitionListInfo(state), RecordBytes(result), GuildOf(state.player.gItemId, state.guild.petitionId)};
     }
 
     /// Whether a guild of the realm bears the name, or a petition stands for it: the Oakshield, the Meadow Wardens
@@ -798,11 +804,11 @@ private:
     ZoneScript* PetitionFounder()
     {
         const ZoneState& state = m_zone.State();
-        if (state.guild.petitionId == kPetitionGuildId)
+        if (state.guild.petitionId != 0)
             return &m_zone;
         ZoneScript* peer = m_zone.PeerInWorld();
         if (state.guild.signedFor == 0 || !peer || peer->State().currentKey != state.guild.signedFor ||
-            peer->State().guild.petitionId != kPetitionGuildId)
+            peer->State().guild.petitionId == 0)
             return nullptr;
         return peer;
     }
@@ -810,7 +816,7 @@ private:
     static ByteBuffer PetitionListInfo(const ZoneState& founder)
     {
         auto info = NewRecord<PG_Guild_LtoC_GuildListInfo>();
-        info.GuildID = kPetitionGuildId;
+        info.GuildID = founder.guild.petitionId;
         WriteName(info.GuildName, founder.guild.petitionName);
         info.IsFormal = founder.guild.founded ? 1 : 0;
         return RecordBytes(info);
@@ -819,7 +825,7 @@ private:
     static ByteBuffer PetitionInfo(const ZoneState& founder)
     {
         auto info = NewRecord<PG_Guild_LtoC_GuildInfo>();
-        info.Guild.GuildID = kPetitionGuildId;
+        info.Guild.GuildID = founder.guild.petitionId;
         WriteName(info.Guild.GuildName, founder.guild.petitionName);
         WriteName(info.Guild.LeaderName, founder.player.name);
         WriteName(info.Guild.Introduce, founder.guild.founded ? "A young guild, founded by petition."
@@ -841,7 +847,7 @@ private:
                                                                                     : 0;
             members.push_back({signer, dbid, 1});
         }
-        return Roster(kPetitionGuildId, members);
+        return Roster(state.guild.petitionId, members);
     }
 
     /// What a petition's last signature brings: the packets for its founder and for the other player.
@@ -878,12 +884,12 @@ private:
         ZoneState& signer = peer->State();
         signer.guild.inFoundedGuild = true;
         auto ready = NewRecord<PG_Guild_LtoC_GuildReady>();
-        ready.Value = kPetitionGuildId;
+        ready.Value = founder.guild.petitionId;
         founding.signer = {RecordBytes(ready), PetitionListInfo(founder), PetitionInfo(founder)};
         founding.signer.insert(founding.signer.end(), roster.begin(), roster.end());
         for (std::vector<ByteBuffer>* side : {&founding.founder, &founding.signer}) {
-            side->push_back(GuildOf(founder.player.gItemId, kPetitionGuildId));
-            side->push_back(GuildOf(signer.player.gItemId, kPetitionGuildId));
+            side->push_back(GuildOf(founder.player.gItemId, founder.guild.petitionId));
+            side->push_back(GuildOf(signer.player.gItemId, founder.guild.petitionId));
         }
         return founding;
     }
@@ -917,7 +923,7 @@ private:
             auto invite = NewRecord<PG_Guild_LtoC_NewGuildInvite>();
             WriteName(invite.InviterName, state.player.name);
             invite.InviterDBID = state.currentKey;
-            invite.GuildID = kPetitionGuildId;
+            invite.GuildID = state.guild.petitionId;
             peer->SendZone(RecordBytes(invite));
             return {};
         }
@@ -1007,7 +1013,8 @@ private:
     std::vector<ByteBuffer> OnSigned(std::int32_t guildId, std::int32_t inviterDBID, bool accept)
     {
         ZoneState& state = m_zone.State();
-        if (guildId == kPetitionGuildId)
+        if (const ZoneScript* peer = m_zone.Peer();
+            peer && peer->State().guild.petitionId != 0 && guildId == peer->State().guild.petitionId)
             return OnPeerPetitionAnswer(inviterDBID, accept);
         if (guildId != kBrannPetitionId || !state.guild.askedToSign || !m_zone.FindUnit(ZoneScript::kBrannGItemId))
             return {};
@@ -1032,7 +1039,7 @@ private:
         ZoneState& state = m_zone.State();
         ZoneScript* founder = m_zone.PeerInWorld();
         if (state.guild.petitionAskedBy == 0 || state.guild.petitionAskedBy != inviterDBID || !founder ||
-            founder->State().currentKey != inviterDBID || founder->State().guild.petitionId != kPetitionGuildId)
+            founder->State().currentKey != inviterDBID || founder->State().guild.petitionId == 0)
             return {};
         state.guild.petitionAskedBy = 0;
         const std::string& name = state.player.name;
@@ -1056,7 +1063,7 @@ private:
         Founding founding = Complete(*founder);
         for (const ByteBuffer& packet : founding.founder)
             founder->SendZone(packet);
-        std::vector<ByteBuffer> replies{NameAnswer<PG_Guild_LtoC_NewGuildMemberJoin>(name, kPetitionGuildId)};
+        std::vector<ByteBuffer> replies{NameAnswer<PG_Guild_LtoC_NewGuildMemberJoin>(name, petition.petitionId)};
         replies.insert(replies.end(), founding.signer.begin(), founding.signer.end());
         return replies;
     }

@@ -368,4 +368,11 @@ bool InFoundedGuild(const ZoneState& state)
     return state.options.social && (state.guild.founded || state.guild.inFoundedGuild);
 }
 
+std::int32_t FoundedGuildOf(const ZoneState& state)
+{
+    if (!InFoundedGuild(state))
+        return 0;
+    return state.guild.founded ? state.currentKey : state.guild.signedFor;
+}
+
 } // namespace sample

@@ -1148,6 +1148,9 @@ std::vector<ByteBuffer> EnterZone(ZoneState& state, std::int32_t zone, std::int3
 bool IsGuildMember(const ZoneState& state);
 /// Whether the player belongs to the guild that a petition of the two players became, as its founder or a signer.
 bool InFoundedGuild(const ZoneState& state);
+/// The key of the founder of the guild that the player belongs to by a petition, 0 for none: two players talk in
+/// that guild only when it is the same.
+std::int32_t FoundedGuildOf(const ZoneState& state);
 
 /// The ranks' rights on a page of the guild's bank as the guild house tells them.
 ByteBuffer GuildBankStoreConfigRecord(const ZoneGuildHouse& house, std::int32_t page);

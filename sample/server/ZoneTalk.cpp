@@ -94,7 +94,8 @@ private:
             if (!IsGuildMember(state) && !InFoundedGuild(state))
                 return {zone_packets::SystemText("You are not in a guild.")};
             heard = peer != nullptr && ((IsGuildMember(state) && IsGuildMember(peer->State())) ||
-                                        (InFoundedGuild(state) && InFoundedGuild(peer->State())));
+                                        (InFoundedGuild(state) && InFoundedGuild(peer->State()) &&
+                                         FoundedGuildOf(state) == FoundedGuildOf(peer->State())));
             break;
         default: return {};
         }

@@ -1111,6 +1111,36 @@ TEST_F(ZoneTwoPlayersTest, ThePlayersSignatureOnTheOthersPetitionMakesItTheirGui
     EXPECT_EQ(mine.guild.signedFor, 0);
 }
 
+TEST_F(ZoneTwoPlayersTest, TwoPetitionsSignedByAldaBecomeTwoGuildsOfTheirOwnIdsThatTalkApart)
+{
+    sample::ZoneState& mine = zone->State();
+    sample::ZoneState& theirs = peer->State();
+    mine.options.guildless = true;
+    mine.options.petitionSignatures = 1;
+    theirs.options.guildless = true;
+    theirs.guild.petitionId = 30;
+    theirs.guild.petitionName = "Wrenfold";
+    theirs.guild.signers = {"Alda"};
+    theirs.guild.founded = true;
+
+    // Wren's guild holds 30: the player's petition takes the next id, and Alda's signature makes it that guild.
+    Ask(GuildNamed(1400, "Riverguard"), {{1403, 1}});
+    EXPECT_EQ(WordAt(received[1403][0], 68), 0);
+    EXPECT_EQ(WordAt(received[1403][0], 72), 31);
+    const std::size_t listed = received[1469].size();
+    const std::size_t records = received[1427].size();
+    Ask(GuildNamed(1404, "Alda"), {{1498, received[1498].size() + 1}, {1469, listed + 1}, {1427, records + 1}});
+    EXPECT_TRUE(mine.guild.founded);
+    EXPECT_EQ(Read<PG_Guild_LtoC_GuildListInfo>(received[1469].back()).GuildID, 31);
+    EXPECT_EQ(Read<PG_Guild_LtoC_GuildInfo>(received[1427].back()).Guild.GuildID, 31);
+    Ask(Request(1426, 8, {{4, 31}}), {{1427, records + 2}});
+    EXPECT_EQ(NameIn(Read<PG_Guild_LtoC_GuildInfo>(received[1427].back()).Guild.LeaderName, 32), "Aria");
+
+    // Each is in a guild of its own, so a guild line of one is not the other's.
+    EXPECT_TRUE(sample::InFoundedGuild(mine) && sample::InFoundedGuild(theirs));
+    EXPECT_NE(sample::FoundedGuildOf(mine), sample::FoundedGuildOf(theirs));
+}
+
 TEST_F(ZoneTwoPlayersTest, ARequestToJoinLetsInOnlyTheOneWhomTheOtherTookIn)
 {
     // The player asks to join the other's party: the other is asked. Joining it before the answer does nothing.
