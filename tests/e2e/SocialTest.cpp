@@ -964,6 +964,9 @@ constexpr int kResetChatX = 512 + 160 - 12 - 45;
 constexpr int kResetChatY = 384 - 200 + 46 + 12;
 constexpr int kOptionsCloseX = 512 + 160 - 40 - 55;
 constexpr int kOptionsCloseY = 384 + 200 - 14 - 14;
+/// The Options window's row that tells what its last button did, under the tip's lines, and that line's green.
+constexpr Box kOptionsSaidRow{512 - 160 + 40, 384 - 200 + 308, 512 + 160 - 40, 384 - 200 + 322};
+constexpr std::uint32_t kOptionsSaidColor = 0x80FF80;
 constexpr std::uint32_t kButtonColor = 0x3A5680;
 
 /// The lit pixels of the number in front of a room's name in its row.
@@ -1158,6 +1161,12 @@ TEST_F(SocialPlay, ChatRoomsAreMadeJoinedTalkedInAndLeft)
     });
     ASSERT_TRUE(reset) << "the chat names the rooms' numbers" << Log();
     KeepPicture("chat-reset");
+    const auto resetLine = [&reset](std::uint32_t rgb, int tolerance) {
+        return CountIn(*reset, kOptionsSaidRow.left, kOptionsSaidRow.top, kOptionsSaidRow.right, kOptionsSaidRow.bottom,
+                       rgb, tolerance);
+    };
+    EXPECT_GT(resetLine(kOptionsSaidColor, 50), 20) << "\"The chat windows are reset.\"";
+    EXPECT_EQ(resetLine(0xFFFFFF, 60), 0) << "the tip's white lines stay above the row";
     ClickAt(kOptionsCloseX, kOptionsCloseY);
     display.MoveMouse(kLeft + 512, kTop + 600);
     ASSERT_TRUE(display.Key("y"));
