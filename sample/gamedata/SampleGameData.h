@@ -163,6 +163,8 @@ enum : std::int32_t {
     /// The pot's plant food, which feeds a plant, and the magic water that soaks into it.
     kPlantFood,
     kMagicWater,
+    /// A bunk for the guild house, which a member puts from the bag among the house's furniture.
+    kGuildBunk,
     /// The buildings that a guild raises in its house: a smithy, which is upgraded to a great smithy, and a
     /// storehouse.
     kSmithy = 200990,
@@ -188,6 +190,10 @@ enum : std::int32_t {
 } // namespace camp
 
 namespace id {} // namespace id
+
+/// The items that stand in a house or a guild house as its furniture.
+inline constexpr std::int32_t kFurnitureItems[] = {id::kHouseChest, id::kHouseTable,  id::kHouseBed,
+                                                   id::kHousePot,   id::kHouseHanger, id::kGuildBunk};
 
 /// A style of the guild house: its game object, its name and what it costs the guild's coffers.
 struct GuildHouseStyle {

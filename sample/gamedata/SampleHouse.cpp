@@ -16,8 +16,8 @@ void AddPlayerHouse(GameDataSet& data)
     house.MapFile.Assign("wdb\\house.wdb");
     house.MapID = house.RevZoneID = kHouseZone;
 
-    // The furniture: a chest that stores things, a hanger that keeps an outfit, a table and a bed that only stand, and
-    // a flower pot, each shown in the house by its model; and the seed that grows in the pot.
+    // The furniture: a chest that stores things, a hanger that keeps an outfit, a table, a bed and the guild house's
+    // bunk that only stand, and a flower pot, each shown in the house by its model; and the seed that grows in the pot.
     constexpr std::int32_t kStorageFurniture = 1;
     constexpr std::int32_t kHangerFurniture = 4;
     constexpr std::int32_t kChestPlaces = 20;
@@ -26,6 +26,7 @@ void AddPlayerHouse(GameDataSet& data)
           std::tuple{+id::kHouseHanger, "Clothes Hanger", kHangerModel, kHangerFurniture, kHangerPlaces},
           std::tuple{+id::kHouseTable, "Pine Table", kTableModel, 0, 0},
           std::tuple{+id::kHouseBed, "Straw Bed", kBedModel, 0, 0},
+          std::tuple{+id::kGuildBunk, "Guild Bunk", kBedModel, 0, 0},
           std::tuple{+id::kHousePot, "Clay Pot", kPotModel, 0, 0},
           std::tuple{+id::kHouseSeed, "Sunflower Seed", kSeedModel, 0, 0}}) {
         GameObjDbStructEx& item = data.AddItem(ItemCategory::Item, itemId, name);

@@ -88,6 +88,8 @@ std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
     options.zone.post = true;
     // And the chat server, with Alda, who parties with the player and is on its friends list.
     options.zone.social = true;
+    // And a bunk in the bag for the guild house's furniture.
+    options.zone.guildFurniture = true;
     // And the character's titles, wardrobe, ancillary titles and partners.
     options.zone.character = true;
     // And the player's companions: two cubs, two phantoms and the first cards.

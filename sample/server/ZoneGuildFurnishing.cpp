@@ -94,6 +94,9 @@ public:
             replies.push_back(RecordBytes(result));
             return replies;
         });
+        m_zone.On(PG_GuildHouses_CtoL_PlaceBagItem::kPGId, [this](const GamePacket& request) {
+            return PlaceBagItem(RecordOf<PG_GuildHouses_CtoL_PlaceBagItem>(request.bytes));
+        });
         m_zone.On(PG_GuildHouses_CtoL_HouseStyleRequest::kPGId, [this](const GamePacket&) {
             const ZoneGuildHouse& house = m_zone.State().guildHouse;
             if (!house.inside)
@@ -108,6 +111,20 @@ public:
         m_zone.On(PG_GuildHouses_CtoL_SetStoreConfig::kPGId, [this](const GamePacket& request) {
             return SetStoreConfig(RecordOf<PG_GuildHouses_CtoL_SetStoreConfig>(request.bytes).Config);
         });
+    }
+
+    /// A member of the guild carries the guild house's bunk in the first free place of the bag.
+    void FillRole(RoleBaseBlock&, PlayerStore& store) override
+    {
+        ZoneState& state = m_zone.State();
+        if (!state.options.guildFurniture || !IsGuildMember(state) || state.items.bunkGiven)
+            return;
+        state.items.bunkGiven = true;
+        if (const std::int32_t slot = FreeBagSlot(state.items); slot >= 0) {
+            ItemFieldStruct& bunk = state.items.body[static_cast<std::size_t>(slot)];
+            bunk = NewItem(state.items, id::kGuildBunk, 1);
+            store.Body[slot] = bunk;
+        }
     }
 
 private:
@@ -158,6 +175,54 @@ private:
         result.Result = 1;
         return {RecordBytes(result), GuildBankStoreConfigRecord(house, config.Page),
                 ChatLine("The ranks' rights on page " + std::to_string(config.Page + 1) + " are set.")};
+    }
+
+    /// A piece of furniture from a bag place into an empty furniture position, where it does not stand yet; or the
+    /// piece of a position into an empty bag place. The answer comes first, then the position and the bag place as
+    /// they now are, so that the client lets go of the bag item it holds back either way.
+    std::vector<ByteBuffer> PlaceBagItem(const PG_GuildHouses_CtoL_PlaceBagItem& asked)
+    {
+        ZoneState& state = m_zone.State();
+        ZoneGuildHouse& house = state.guildHouse;
+        auto result = NewRecord<PG_GuildHouses_LtoC_PlaceBagItemResult>();
+        result.Values[0] = asked.BodyPos;
+        result.Values[1] = asked.FurniturePos;
+        ItemFieldStruct* bag = BagPlaceOf(state.items, asked.BodyPos);
+        std::vector<ByteBuffer> replies{RecordBytes(result)};
+        const char* refusal = nullptr;
+        if (!house.inside)
+            refusal = "Furniture goes in and out only inside the guild house.";
+        else if (!IsGuildMember(state))
+            refusal = "Only the guild's members furnish its house.";
+        else if (!bag || !(InHouse(asked.FurniturePos) || InStorage(asked.FurniturePos)))
+            refusal = "There is no such place.";
+        else if (bag->ObjID != 0 && house.furniture.contains(asked.FurniturePos))
+            refusal = "That place is taken.";
+        else if (bag->ObjID != 0 && std::ranges::find(kFurnitureItems, bag->ObjID) == std::end(kFurnitureItems))
+            refusal = "Only furniture goes into the guild house.";
+        else if (bag->ObjID == 0 && !house.furniture.contains(asked.FurniturePos))
+            refusal = "No piece stands in that place.";
+        if (refusal) {
+            replies.push_back(ChatLine(refusal));
+        } else if (bag->ObjID != 0) {
+            GuildHouseItem& piece = house.furniture[asked.FurniturePos];
+            piece = {};
+            piece.PlayerDBID = state.currentKey;
+            piece.FurniturePos = asked.FurniturePos;
+            piece.Item = *bag;
+            *bag = {};
+            result.Result = 1;
+        } else {
+            *bag = house.furniture.at(asked.FurniturePos).Item;
+            house.furniture.erase(asked.FurniturePos);
+            result.Result = 1;
+        }
+        replies.front() = RecordBytes(result);
+        if (house.inside && (InHouse(asked.FurniturePos) || InStorage(asked.FurniturePos)))
+            replies.push_back(Fixed(house, asked.FurniturePos));
+        if (bag)
+            replies.push_back(SetItem(*bag, ItemContainer::Body, asked.BodyPos));
+        return replies;
     }
 
     /// A piece goes to a free place: the place it left is told empty, then the place it took. A piece put into the

@@ -97,15 +97,6 @@ struct Stored {
     std::int32_t count;
 };
 
-/// A place of the bag by its body position; none outside the bag.
-ItemFieldStruct* BagPlaceOf(ZoneItems& items, std::int32_t position)
-{
-    if (position < static_cast<std::int32_t>(ZoneItems::kBagFirst) ||
-        position >= static_cast<std::int32_t>(ZoneItems::kBodyCount))
-        return nullptr;
-    return &items.body[static_cast<std::size_t>(position)];
-}
-
 /// The rights of the house's friends among a piece's layout flags.
 constexpr std::uint32_t kFriendRights =
     HouseItemLayout::kFriendPut | HouseItemLayout::kFriendGet | HouseItemLayout::kFriendView;

@@ -136,6 +136,15 @@ inline ByteBuffer MoneyInfo(const ZoneItems& items)
     return RecordBytes(record);
 }
 
+/// A place of the bag by its body position; none outside the bag.
+inline ItemFieldStruct* BagPlaceOf(ZoneItems& items, std::int32_t position)
+{
+    if (position < static_cast<std::int32_t>(ZoneItems::kBagFirst) ||
+        position >= static_cast<std::int32_t>(ZoneItems::kBodyCount))
+        return nullptr;
+    return &items.body[static_cast<std::size_t>(position)];
+}
+
 /// The first empty bag slot, or -1.
 inline std::int32_t FreeBagSlot(const ZoneItems& items)
 {

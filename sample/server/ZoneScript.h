@@ -86,6 +86,8 @@ struct ZoneOptions {
     bool appearance = false;
     /// The warden's suit: its hood and gloves in the bag, whose runes the scribe reads to teach its suit skills.
     bool suits = false;
+    /// With the chat server, a bunk for the guild house in the bag, which a member puts among the house's furniture.
+    bool guildFurniture = false;
     /// The siege ballista beside the place of arrival, which the player mans to shoot at the wolf from its bar.
     bool ballista = false;
     /// How long a fallen unit's corpse lies before it goes; the unit is back at its home a few seconds later.
@@ -205,6 +207,8 @@ struct ZoneItems {
     /// The game bar's free spins left, and whether they were given.
     std::int32_t freeSpins = 0;
     bool freeSpinsGiven = false;
+    /// Whether the guild house's bunk was put in the bag.
+    bool bunkGiven = false;
 };
 
 /// A spell that the player is casting until its time is up.

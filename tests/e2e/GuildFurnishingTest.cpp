@@ -130,14 +130,43 @@ protected:
             WaitForScreen("guild house", [](const ScreenDump& screen) { return GuildHousePanel(screen) > 30000; });
         ASSERT_TRUE(panel) << "the guild house's panel" << Log();
     }
+
+    /// Drags with real mouse moves until the server has the request that the drop sends; a press that a busy
+    /// machine loses starts no drag.
+    bool DragUntilHeard(int fromX, int fromY, int toX, int toY, int packetId, std::size_t before)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Drag(fromX, fromY, toX, toY);
+            const std::uint32_t dropped = platform::TickMs();
+            while (platform::TickMs() - dropped < 3000) {
+                if (CountOf(packetId) > before)
+                    return true;
+                platform::SleepMs(50);
+            }
+        }
+        return false;
+    }
+
+    /// The same, then until a new system line shows in the chat.
+    bool DragForSystemLine(int fromX, int fromY, int toX, int toY, int packetId, std::size_t before)
+    {
+        const auto now = Screen("chat before");
+        const int was = now ? SystemLines(*now) : -1;
+        if (!DragUntilHeard(fromX, fromY, toX, toY, packetId, before))
+            return false;
+        const auto changed = [was](const ScreenDump& screen) { return SystemLines(screen) != was; };
+        const auto screen = WaitForScreen("system line", changed);
+        return screen && changed(*screen);
+    }
 };
 
-TEST_F(GuildFurnishingPlay, ChoosesTheStyleMovesSetsTurnsAndSendsBackFurnitureAndSetsTheBanksRights)
+TEST_F(GuildFurnishingPlay, ChoosesTheStyleMovesSetsTurnsSendsBackAndBringsFurnitureFromTheBagAndSetsTheBanksRights)
 {
     sample::ZoneOptions options;
     options.characters = {"Aria"};
-    // The player leads the Meadow Wardens, whose house she furnishes.
+    // The player leads the Meadow Wardens, whose house she furnishes, and carries a bunk for it.
     options.social = true;
+    options.guildFurniture = true;
     EnterWorld(std::move(options));
     EnterTheGuildHouse();
     if (HasFatalFailure())
@@ -247,6 +276,74 @@ TEST_F(GuildFurnishingPlay, ChoosesTheStyleMovesSetsTurnsAndSendsBackFurnitureAn
     });
     ASSERT_TRUE(sentBack) << "the table in the storage and out of the world" << Log();
     KeepPicture("guildhouse-table-back");
+
+    // From the bag: the Guild Bunk in the bag's ninth place (body position 68) dragged onto the chest's place is
+    // refused, and so is the healing potion, which is no furniture; dragged onto the house's third place it leaves the
+    // bag and the place lists it. Dragged from its row onto the bag's tenth place it comes back out.
+    constexpr int kBunkPlace = 8;
+    constexpr int kBackPlace = 9;
+    // The bunk's grey stone icon.
+    constexpr std::uint32_t kStoneColor = 0x9098A8;
+    const auto bagPlaceEmpty = [](const ScreenDump& screen, int place) {
+        return ColorAround(screen, PlaceX(place), PlaceY(place), kStoneColor) < 20;
+    };
+    {
+        const std::lock_guard lock(serverLock);
+        const auto& body = zone->State().items.body;
+        ASSERT_EQ(body[sample::ZoneItems::kBagFirst + kBunkPlace].ObjID, sample::id::kGuildBunk) << "the bunk";
+        ASSERT_EQ(body[sample::ZoneItems::kBagFirst + kBackPlace].ObjID, 0);
+        ASSERT_EQ(body[sample::ZoneItems::kBagFirst].ObjID, sample::id::kHealingPotion);
+    }
+    display.Key("b");
+    const auto bag = WaitForScreen("the bag", [&](const ScreenDump& screen) {
+        return CountIn(screen, kBagLeft, kBagTop, kBagLeft + 266, kBagTop + 330, kPanelColor, 12) > 20000 &&
+               !bagPlaceEmpty(screen, kBunkPlace) && bagPlaceEmpty(screen, kBackPlace);
+    });
+    if (!bag)
+        KeepPicture("guildhouse-no-bag");
+    ASSERT_TRUE(bag) << "the bag with the bunk" << Log();
+    KeepPicture("guildhouse-bag");
+    const int thirdRow = RowText(*bag, 2);
+    constexpr int kPlace = PG_GuildHouses_CtoL_PlaceBagItem::kPGId;
+    ASSERT_TRUE(DragForSystemLine(PlaceX(kBunkPlace), PlaceY(kBunkPlace), kRowX, RowY(0), kPlace, 0))
+        << "onto the chest's place: taken" << Log();
+    // 2537 = 0x9E9, body position 68 = 0x44, the first furniture position.
+    EXPECT_EQ(Sent(kPlace), std::vector<ByteBuffer>{ByteBuffer({0xE9, 0x09, 0, 0, 0x44, 0, 0, 0, 0, 0, 0, 0})});
+    ASSERT_TRUE(DragForSystemLine(PlaceX(0), PlaceY(0), kRowX, RowY(2), kPlace, 1)) << "the potion" << Log();
+    EXPECT_EQ(Sent(kPlace).back(), ByteBuffer({0xE9, 0x09, 0, 0, 0x3C, 0, 0, 0, 0x02, 0, 0, 0}));
+    ASSERT_TRUE(DragUntilHeard(PlaceX(kBunkPlace), PlaceY(kBunkPlace), kRowX, RowY(2), kPlace, 2))
+        << "onto the third place" << Log();
+    EXPECT_EQ(Sent(kPlace).back(), ByteBuffer({0xE9, 0x09, 0, 0, 0x44, 0, 0, 0, 0x02, 0, 0, 0}));
+    const auto placed = WaitForScreen("the bunk in the house", [&](const ScreenDump& screen) {
+        return RowText(screen, 2) > thirdRow + 30 && bagPlaceEmpty(screen, kBunkPlace);
+    });
+    if (!placed)
+        KeepPicture("guildhouse-bunk-not-placed");
+    ASSERT_TRUE(placed) << "the third place lists the bunk, the bag's place is empty" << Log();
+    KeepPicture("guildhouse-bunk-placed");
+    {
+        const std::lock_guard lock(serverLock);
+        const auto& pieces = zone->State().guildHouse.furniture;
+        ASSERT_TRUE(pieces.contains(2));
+        EXPECT_EQ(pieces.at(2).Item.ObjID, sample::id::kGuildBunk);
+        EXPECT_EQ(zone->State().items.body[sample::ZoneItems::kBagFirst + kBunkPlace].ObjID, 0);
+        EXPECT_EQ(zone->State().items.body[sample::ZoneItems::kBagFirst].ObjID, sample::id::kHealingPotion);
+    }
+    ASSERT_TRUE(DragUntilHeard(kRowX, RowY(2), PlaceX(kBackPlace), PlaceY(kBackPlace), kPlace, 3))
+        << "back into the bag" << Log();
+    // Body position 69 = 0x45.
+    EXPECT_EQ(Sent(kPlace).back(), ByteBuffer({0xE9, 0x09, 0, 0, 0x45, 0, 0, 0, 0x02, 0, 0, 0}));
+    const auto outAgain = WaitForScreen("the bunk in the bag", [&](const ScreenDump& screen) {
+        return RowText(screen, 2) < thirdRow + 10 && !bagPlaceEmpty(screen, kBackPlace);
+    });
+    ASSERT_TRUE(outAgain) << "the third place is empty, the bag holds the bunk" << Log();
+    KeepPicture("guildhouse-bunk-back");
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_FALSE(zone->State().guildHouse.furniture.contains(2));
+        EXPECT_EQ(zone->State().items.body[sample::ZoneItems::kBagFirst + kBackPlace].ObjID, sample::id::kGuildBunk);
+    }
+    display.Key("b");
 
     // The bank's rights: the first page opens, Rights shows rank 1, who may put in and take out; it may take no more
     // than 5 a day from now on, and Save sends every rank's rights on the page.

@@ -1,6 +1,7 @@
 #include "sample/server/ZoneTestFixture.h"
 
 #include "game/packets/housing/GuildHousesPackets.h"
+#include "game/packets/items/ItemPackets.h"
 #include "game/packets/social/GuildPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 
@@ -26,6 +27,9 @@ constexpr int kConfigSet = PG_GuildHouses_LtoC_SetStoreConfigResult::kPGId;
 constexpr int kBankPage = PG_GuildHouses_LtoC_GuildBankPage::kPGId;
 constexpr int kChat = 161;
 constexpr int kCoffers = PG_Guild_LtoC_GuildResourceUpdate::kPGId;
+constexpr int kPlaced = PG_GuildHouses_LtoC_PlaceBagItemResult::kPGId;
+constexpr int kBagItem = PG_Item_LtoC_SetItem::kPGId;
+constexpr int kClosed = PG_GuildHouses_LtoC_CloseVisitHouse::kPGId;
 
 /// The text of a chat line that the zone sent.
 std::string LineOf(const ByteBuffer& packet)
@@ -56,16 +60,17 @@ protected:
         sample::ZoneOptions options;
         options.social = true;
         options.guildless = !leads;
+        options.guildFurniture = true;
         // The chat server and the guild's traffic come with the entry, as the guild needs them.
         Start(std::move(options),
-              {kLoaded,   kFurniture, kFixed, kMoved, kLaidOut, kSentBack, kStyled, kStyle, kConfig, kConfigSet,
-               kBankPage, kCoffers,   50,     63,     64,       111,       113,     115,    117,     119,
-               124,       126,        133,    134,    150,      kChat,     801,     806,    807,     808,
-               809,       815,        817,    819,    831,      832,       888,     953,    954,     959,
-               1403,      1407,       1410,   1418,   1422,     1427,      1486,    1499,   1429,    1430,
-               1438,      1440,       1443,   1447,   1451,     1469,      1470,    1472,   1480,    1495,
-               1510,      1512,       1521,   1522,   1533,     1811,      1814,    2404,   2405,    2406,
-               2415,      2422,       2430});
+              {kLoaded,   kFurniture, kFixed, kMoved,  kLaidOut, kSentBack, kStyled, kStyle, kConfig, kConfigSet,
+               kBankPage, kCoffers,   50,     63,      64,       111,       113,     115,    117,     119,
+               124,       126,        133,    134,     150,      kChat,     801,     806,    807,     808,
+               809,       815,        817,    819,     831,      832,       888,     953,    954,     959,
+               1403,      1407,       1410,   1418,    1422,     1427,      1486,    1499,   1429,    1430,
+               1438,      1440,       1443,   1447,    1451,     1469,      1470,    1472,   1480,    1495,
+               1510,      1512,       1521,   1522,    1533,     1811,      1814,    2404,   2405,    2406,
+               2415,      2422,       2430,   kPlaced, kBagItem, kClosed});
         LogIn();
         ListCharacters();
         EnterWorldWithTheChatServer();
@@ -138,6 +143,76 @@ TEST_F(ZoneGuildFurnishingTest, PiecesMoveOnlyToFreePlacesStandApartAndGoBackToT
     Ask(Request(kSendBack, 8, {{4, 100}}), {{kSentBack, 2}});
     EXPECT_EQ(received[kSentBack][1], Request(kSentBack, 12, {{4, 100}}));
     EXPECT_TRUE(pieces.contains(100));
+}
+
+TEST_F(ZoneGuildFurnishingTest, FurnitureFromTheBagGoesIntoAFreePlaceAndAPieceComesOutIntoAnEmptyBagPlace)
+{
+    Enter(true);
+    const auto& body = zone->State().items.body;
+    const auto bunkAt = std::ranges::find(body, sample::id::kGuildBunk, &ItemFieldStruct::ObjID);
+    ASSERT_NE(bunkAt, body.end()) << "the member carries the guild's bunk";
+    const std::int32_t bunk = static_cast<std::int32_t>(bunkAt - body.begin());
+    const std::int32_t potion = sample::ZoneItems::kBagFirst;
+    ASSERT_EQ(body[potion].ObjID, sample::id::kHealingPotion);
+    const auto emptyAt =
+        std::find_if(bunkAt + 1, body.end(), [](const ItemFieldStruct& item) { return item.ObjID == 0; });
+    ASSERT_NE(emptyAt, body.end());
+    const std::int32_t empty = static_cast<std::int32_t>(emptyAt - body.begin());
+
+    // Refused, each answer has a result of 0 and tells the bag place again, so that the client lets its item go.
+    constexpr int kPlace = PG_GuildHouses_CtoL_PlaceBagItem::kPGId;
+    struct Refused {
+        std::int32_t bodyPos, furniturePos;
+        const char* line;
+    };
+    const Refused refusals[] = {{bunk, 0, "That place is taken."},
+                                {potion, 1, "Only furniture goes into the guild house."},
+                                {bunk, 50, "There is no such place."},
+                                {20, 1, "There is no such place."},
+                                {empty, 3, "No piece stands in that place."}};
+    for (std::size_t i = 0; i < std::size(refusals); ++i) {
+        const Refused& refused = refusals[i];
+        Ask(Request(kPlace, 12, {{4, refused.bodyPos}, {8, refused.furniturePos}}), {{kPlaced, i + 1}});
+        EXPECT_EQ(received[kPlaced][i], Request(kPlaced, 16, {{4, refused.bodyPos}, {8, refused.furniturePos}}))
+            << refused.line;
+        EXPECT_TRUE(Said(refused.line)) << refused.line;
+    }
+    EXPECT_EQ(body[bunk].ObjID, sample::id::kGuildBunk);
+    EXPECT_EQ(zone->State().guildHouse.furniture.size(), 2u);
+
+    // Into the house's second place, where it does not stand yet: the answer, then the place with the bunk put in by
+    // the player, then the bag place emptied.
+    received.clear();
+    Ask(Request(kPlace, 12, {{4, bunk}, {8, 1}}), {{kPlaced, 1}, {kFixed, 1}, {kBagItem, 1}});
+    EXPECT_EQ(received[kPlaced][0], Request(kPlaced, 16, {{4, bunk}, {8, 1}, {12, 1}}));
+    EXPECT_EQ(WordAt(received[kFixed][0], 4 + 4), zone->State().currentKey);
+    EXPECT_EQ(WordAt(received[kFixed][0], 4 + 12), 1);
+    EXPECT_EQ(WordAt(received[kFixed][0], 4 + 16), sample::id::kGuildBunk);
+    EXPECT_EQ(WordAt(received[kFixed][0], 4 + 84), 0) << "not standing";
+    EXPECT_EQ(WordAt(received[kBagItem][0], 4), 0);
+    EXPECT_EQ(received[kBagItem][0].size(), 76u);
+    EXPECT_EQ(received[kBagItem][0][74] | received[kBagItem][0][75] << 8, bunk);
+    EXPECT_EQ(body[bunk].ObjID, 0);
+    ASSERT_TRUE(zone->State().guildHouse.furniture.contains(1));
+
+    // Dropped on the empty bag place, it comes back out of the house.
+    Ask(Request(kPlace, 12, {{4, bunk}, {8, 1}}), {{kPlaced, 2}, {kFixed, 2}, {kBagItem, 2}});
+    EXPECT_EQ(received[kPlaced][1], Request(kPlaced, 16, {{4, bunk}, {8, 1}, {12, 1}}));
+    EXPECT_EQ(received[kFixed][1], Request(kFixed, 124, {{4 + 12, 1}})) << "empty";
+    EXPECT_EQ(WordAt(received[kBagItem][1], 4), sample::id::kGuildBunk);
+    EXPECT_EQ(body[bunk].ObjID, sample::id::kGuildBunk);
+    EXPECT_FALSE(zone->State().guildHouse.furniture.contains(1));
+
+    // One who left the guild furnishes its house no more, nor does anyone outside it.
+    zone->State().guild.gone = true;
+    Ask(Request(kPlace, 12, {{4, bunk}, {8, 1}}), {{kPlaced, 3}});
+    EXPECT_TRUE(Said("Only the guild's members furnish its house."));
+    zone->State().guild.gone = false;
+    Ask(Request(PG_GuildHouses_CtoL_CloseVisitHouse::kPGId, 4), {{kClosed, 1}});
+    Ask(Request(kPlace, 12, {{4, bunk}, {8, 1}}), {{kPlaced, 4}});
+    EXPECT_TRUE(Said("Furniture goes in and out only inside the guild house."));
+    EXPECT_EQ(WordAt(received[kPlaced][3], 12), 0);
+    EXPECT_EQ(body[bunk].ObjID, sample::id::kGuildBunk);
 }
 
 TEST_F(ZoneGuildFurnishingTest, TheLeaderBuysAStyleThatTheCoffersHoldAndSetsTheBanksRights)

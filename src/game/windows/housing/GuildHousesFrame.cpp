@@ -220,6 +220,14 @@ int LuaMoveFurniture(lua_State* lua)
     return 0;
 }
 
+/// (furniture position from 1)
+int LuaPickupFurniture(lua_State* lua)
+{
+    if (g_instance)
+        g_instance->ClickFurniturePlace(IndexArgument(lua, 1));
+    return 0;
+}
+
 int LuaPlaceFurniture(lua_State* lua)
 {
     if (g_instance)
@@ -594,6 +602,7 @@ const luaL_Reg kFunctions[] = {
     {"GuildHouses_GetFurnitureCount", LuaGetFurnitureCount},
     {"GuildHouses_GetFurnitureInfo", LuaGetFurnitureInfo},
     {"GuildHouses_MoveFurniture", LuaMoveFurniture},
+    {"GuildHouses_PickupFurniture", LuaPickupFurniture},
     {"GuildHouses_PlaceFurniture", LuaPlaceFurniture},
     {"GuildHouses_TurnFurniture", LuaTurnFurniture},
     {"GuildHouses_TakeUpFurniture", LuaTakeUpFurniture},
@@ -1254,6 +1263,33 @@ bool CGuildHousesFrame::MoveFurniture(std::int32_t furniturePos, std::int32_t ta
     if (m_state != State::InHouse || !GetFurniturePiece(furniturePos) || targetPos < 0 || targetPos == furniturePos)
         return false;
     return NetCli_GuildHouses::SL_MoveFurniture(furniturePos, targetPos);
+}
+
+bool CGuildHousesFrame::ClickFurniturePlace(std::int32_t furniturePos)
+{
+    CItemClipboard* cursor = CItemClipboard::GetInstance();
+    if (m_state != State::InHouse || !cursor || furniturePos < 0)
+        return false;
+    CursorItemInfo held;
+    cursor->GetItemInfo(held);
+    switch (cursor->GetKind()) {
+    case CursorKind::Bag:
+        cursor->Clear();
+        if (ItemFieldStruct* bagItem = CNetGlobal::GetPlayerRole().GetBodyItem(held.position))
+            bagItem->PendingMark = -1;
+        return NetCli_GuildHouses::SL_PlaceBagItem(held.position, furniturePos);
+    case CursorKind::GuildFurniture:
+        // Put down on its own position, the piece just stays there.
+        cursor->Clear();
+        return MoveFurniture(held.position, furniturePos);
+    case CursorKind::Empty:
+        if (const GuildHouseItem* piece = GetFurniturePiece(furniturePos)) {
+            cursor->PickupGuildFurniture(piece->Item.ObjID, furniturePos);
+            return true;
+        }
+        return false;
+    default: return false;
+    }
 }
 
 bool CGuildHousesFrame::SendLayout(const GuildHouseItem& piece, const HouseItemLayout& layout)

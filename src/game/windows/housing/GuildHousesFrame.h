@@ -176,6 +176,10 @@ public:
     const std::vector<std::int32_t>& GetStyles() const { return m_styles; }
     /// Moves a piece to another furniture position; false when no piece is there or it would not move.
     bool MoveFurniture(std::int32_t furniturePos, std::int32_t targetPos);
+    /// A click on a furniture position, or a drop on it: a bag item held on the cursor goes into it, marked as moving
+    /// until the answer; a piece held from another position moves there; with nothing held, the position's piece
+    /// goes onto the cursor, for a bag place or another position to take. False when none of these happens.
+    bool ClickFurniturePlace(std::int32_t furniturePos);
     /// Puts a piece that may be placed down at a place in the world, turned by the angle; false for a position that
     /// holds no piece, one from 100 on, or a place that is no place in the world.
     bool PlaceFurniture(std::int32_t furniturePos, const CSkVector3& position, float angle);

@@ -1656,6 +1656,51 @@ TEST_F(GuildHousingTest, TheScriptsMoveSetTurnAndTakeUpFurnitureInTheLayoutOfIts
     EXPECT_THAT(link->Received(2542), SizeIs(3)) << "nothing once the house view is left";
 }
 
+TEST_F(GuildHousingTest, AFurniturePlaceTakesTheBagItemHeldOnTheCursorAndGivesItsPieceToTheCursor)
+{
+    LoadGuildHouse();
+    auto info = NewPacket<PG_GuildHouses_LtoC_FurnitureInfo>();
+    info.Item.FurniturePos = 2;
+    info.Item.Item.ObjID = kChestId;
+    info.Item.Item.Count = 1;
+    DeliverRecord(info);
+    CItemClipboard& cursor = *CItemClipboard::GetInstance();
+    cursor.PickupBagItem(kSeedId, 61);
+    Call("GuildHouses_PickupFurniture(4)");
+    EXPECT_THAT(link->Received(2537), IsEmpty()) << "nothing goes in before the player is in the house";
+    cursor.Clear();
+    GuildHouse().Show();
+
+    // The bag's item at 61 held and dropped on the fourth position (3); 2537 = 0x9E9. The bag item waits for the
+    // answer locked, the cursor is empty.
+    ItemFieldStruct& carried = *CNetGlobal::GetPlayerRole().GetBodyItem(61);
+    carried.ObjID = kSeedId;
+    carried.Count = 1;
+    cursor.PickupBagItem(kSeedId, 61);
+    Call("GuildHouses_PickupFurniture(4)");
+    EXPECT_THAT(link->Received(2537), ElementsAre(Hex("E9090000 3D000000 03000000")));
+    EXPECT_EQ(carried.PendingMark, -1);
+    EXPECT_TRUE(cursor.IsEmpty());
+
+    // With nothing held the piece at the third position goes onto the cursor, an empty position gives nothing; held,
+    // it moves to another position (2540 = 0x9EC), and put back on its own it stays.
+    Call("GuildHouses_PickupFurniture(1)");
+    EXPECT_TRUE(cursor.IsEmpty()) << "an empty position";
+    Call("GuildHouses_PickupFurniture(3)");
+    EXPECT_EQ(Call("CursorItemType()"), "guildfurniture");
+    CursorItemInfo held;
+    cursor.GetItemInfo(held);
+    EXPECT_EQ(held.id, kChestId);
+    EXPECT_EQ(held.position, 2);
+    Call("GuildHouses_PickupFurniture(3)");
+    EXPECT_TRUE(cursor.IsEmpty());
+    Call("GuildHouses_PickupFurniture(3)");
+    Call("GuildHouses_PickupFurniture(101)");
+    EXPECT_TRUE(cursor.IsEmpty());
+    EXPECT_THAT(link->Received(2540), ElementsAre(Hex("EC090000 02000000 64000000")));
+    EXPECT_THAT(link->Received(2537), SizeIs(1));
+}
+
 TEST_F(GuildHousingTest, TheGameDataOffersTheStylesWithTheirCostsAndThePagesRightsAreReadRankByRank)
 {
     LoadGuildHouse();

@@ -75,6 +75,8 @@ function GuildFurnitureFrame_Update()
   local chosen = GuildFurnitureChosen and GuildFurniture_At(GuildFurnitureChosen)
   if chosen then
     GuildFurnitureFrameChosen:SetText("Moving " .. chosen .. ": click its new place")
+  elseif CursorItemType() == "guildfurniture" then
+    GuildFurnitureFrameChosen:SetText("Drop it on a place or in the bag")
   else
     GuildFurnitureChosen = nil
     GuildFurnitureFrameChosen:SetText("Click a piece, then a place or a button")
@@ -90,10 +92,17 @@ function GuildFurnitureFrame_OnUpdate(elapsed)
   end
 end
 
--- The first click takes up a piece; the next puts it down on another place, or back on its own.
-function GuildFurnitureFrame_Pick(row)
+-- The first click takes up a piece; the next puts it down on another place, or back on its own. What the pointer
+-- holds, a bag item or a piece, goes into the place; a right click puts the place's piece on the pointer, for a bag
+-- place to take.
+function GuildFurnitureFrame_Pick(row, key)
   local place = GUILD_FURNITURE_PLACES[row]
-  if not GuildFurnitureChosen then
+  if CursorHasItem() then
+    GuildFurnitureChosen = nil
+    GuildHouses_PickupFurniture(place)
+  elseif key == "RBUTTON" or key == "RightButton" then
+    GuildFurnitureFrame_Hold(row)
+  elseif not GuildFurnitureChosen then
     if GuildFurniture_At(place) then
       GuildFurnitureChosen = place
     end
@@ -102,6 +111,16 @@ function GuildFurnitureFrame_Pick(row)
       GuildHouses_MoveFurniture(GuildFurnitureChosen, place)
     end
     GuildFurnitureChosen = nil
+  end
+  GuildFurnitureFrame_Update()
+end
+
+-- A piece dragged off its row goes onto the pointer.
+function GuildFurnitureFrame_Hold(row)
+  local place = GUILD_FURNITURE_PLACES[row]
+  GuildFurnitureChosen = nil
+  if not CursorHasItem() and GuildFurniture_At(place) then
+    GuildHouses_PickupFurniture(place)
   end
   GuildFurnitureFrame_Update()
 end
