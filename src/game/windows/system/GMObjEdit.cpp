@@ -489,6 +489,7 @@ void CGM_ObjEdit::Reset()
         SetBoxText(box, "");
     for (CUiEditBox* box : m_axis)
         SetBoxText(box, "");
+    m_shownAxis.reset();
     ShowModes(0);
     for (WaypointRow& row : m_waypointRows)
         Show(row.row, false);
@@ -549,10 +550,7 @@ bool CGM_ObjEdit::SelectNpc(CRoleSprite* sprite)
     if (CChatEdit* chat = CChatEdit::GetInstance())
         chat->SendChannelText(CChatEdit::TalkKind::GmCommand, Format("? modify %d", m_selectedId).c_str(), "", "");
     Net_GSrvConnect::SL_ObjPathRequest(m_selectedId);
-    const CSkVector3& axis = sprite->GetUpVector();
-    const float values[3] = {axis.x, axis.y, axis.z};
-    for (std::size_t i = 0; i < m_axis.size(); ++i)
-        SetBoxText(m_axis[i], FloatText("%.3f", values[i]));
+    ShowAxis(sprite->GetUpVector());
     return true;
 }
 
@@ -682,13 +680,20 @@ void CGM_ObjEdit::UpdateOrientation()
         if (std::isfinite(length) && length > kShortestAxis)
             m_selected->SetUpVector(axis * (1.0f / length), true);
     }
+    // The boxes follow the NPC's axis when it changes, by the typed values or otherwise. Values that do not yet make
+    // an axis stay as typed: the GM types the three one after another, and the first would be written over while
+    // the others are still to come.
     const CSkVector3& axis = m_selected->GetUpVector();
+    if (m_shownAxis != axis)
+        ShowAxis(axis);
+}
+
+void CGM_ObjEdit::ShowAxis(const CSkVector3& axis)
+{
     const float values[3] = {axis.x, axis.y, axis.z};
-    for (std::size_t i = 0; i < m_axis.size(); ++i) {
-        const std::string text = FloatText("%.3f", values[i]);
-        if (!typed[i] || FloatText("%.3f", *typed[i]) != text)
-            SetBoxText(m_axis[i], text);
-    }
+    for (std::size_t i = 0; i < m_axis.size(); ++i)
+        SetBoxText(m_axis[i], FloatText("%.3f", values[i]));
+    m_shownAxis = axis;
 }
 
 void CGM_ObjEdit::UpdateRoleCommands()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 #include "game/interface/InterfaceBase.h"
 #include "game/packets/login/GSrvConnectPackets.h"
 
@@ -15,7 +16,6 @@ class CRoleSprite;
 class CSkEntity;
 class CSkGizmo_Mover;
 class CSkRay3;
-class CSkVector3;
 class CUiCheckButton;
 class CUiEditBox;
 class CUiFrame;
@@ -187,6 +187,7 @@ private:
     void UpdateObjectMode();
     void UpdateMarkerMode();
     void UpdateOrientation();
+    void ShowAxis(const CSkVector3& axis);
     void UpdateRoleCommands();
     void ShowModes(std::uint32_t mode);
     std::uint32_t CheckedModes() const;
@@ -215,6 +216,8 @@ private:
     CUiCheckButton* m_snapToNormal = nullptr;
     CUiCheckButton* m_snapToTerrain = nullptr;
     std::array<CUiEditBox*, 3> m_axis{};
+    /// The axis that the three boxes were last given, none while they are empty.
+    std::optional<CSkVector3> m_shownAxis;
     CUiLayout* m_waypointScroll = nullptr;
     std::array<WaypointRow, kWaypointRows> m_waypointRows{};
     std::array<GroupRow, kMarkerRows> m_groupRows{};

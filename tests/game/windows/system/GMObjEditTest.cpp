@@ -252,10 +252,38 @@ TEST_F(GMObjEditTest, OnlyAFiniteAxisOfSomeLengthTurnsTheNpc)
                                                                                    {"0", "0.5", "0.5"},
                                                                                    {"", "1", "1"}})
         EXPECT_TRUE(type(x, y, z)) << x << " " << y << " " << z << " leaves the axis";
-    EXPECT_EQ(BoxText("GM_ObjEdit_OrientingAxisX"), "0.000") << "the boxes show the axis again";
+    EXPECT_EQ(BoxText("GM_ObjEdit_OrientingAxisY"), "1") << "what does not make an axis stays as typed";
     EXPECT_FALSE(type("3", "4", "0.0001"));
     EXPECT_NEAR(monster.GetUpVector().x, 0.6f, 1e-4f);
-    EXPECT_EQ(BoxText("GM_ObjEdit_OrientingAxisY"), "0.800");
+    EXPECT_EQ(BoxText("GM_ObjEdit_OrientingAxisY"), "0.800") << "the boxes show the axis that the values made";
+    EXPECT_EQ(BoxText("GM_ObjEdit_OrientingAxisZ"), "0.000");
+}
+
+TEST_F(GMObjEditTest, TheAxisIsTypedABoxAtATimeAndTheBoxesFollowTheNpcsAxis)
+{
+    ASSERT_TRUE(editor->SelectNpc(&monster));
+    monster.SetUpVector(CSkVector3(0.0f, 1.0f, 0.0f), true);
+    editor->OnUpdate();
+    EXPECT_EQ(BoxText("GM_ObjEdit_OrientingAxisX"), "0.000");
+    // X first, while Z still reads 0: nothing turns, and the 1 is not written over before Z is typed.
+    Box("GM_ObjEdit_OrientingAxisX")->SetText("1");
+    editor->OnUpdate();
+    editor->OnUpdate();
+    EXPECT_EQ(BoxText("GM_ObjEdit_OrientingAxisX"), "1");
+    EXPECT_EQ(monster.GetUpVector(), CSkVector3(0.0f, 1.0f, 0.0f));
+    Box("GM_ObjEdit_OrientingAxisZ")->SetText("1");
+    editor->OnUpdate();
+    EXPECT_NEAR(monster.GetUpVector().x, 0.57735f, 1e-4f);
+    EXPECT_NEAR(monster.GetUpVector().z, 0.57735f, 1e-4f);
+    EXPECT_EQ(BoxText("GM_ObjEdit_OrientingAxisY"), "0.577");
+    // A box that reads 0 leaves the axis; turned by something else, the NPC's axis shows again.
+    Box("GM_ObjEdit_OrientingAxisY")->SetText("0");
+    editor->OnUpdate();
+    EXPECT_NEAR(monster.GetUpVector().y, 0.57735f, 1e-4f);
+    monster.SetUpVector(CSkVector3(1.0f, 0.0f, 0.0f), true);
+    editor->OnUpdate();
+    EXPECT_EQ(BoxText("GM_ObjEdit_OrientingAxisX"), "1.000");
+    EXPECT_EQ(BoxText("GM_ObjEdit_OrientingAxisY"), "0.000");
 }
 
 TEST(GMObjEditFacing, AFacingALittleLongerThanOneStillGivesADirection)
