@@ -218,6 +218,17 @@ private:
         return value;
     }
 
+    /// A number as C writes it: "0x" before hexadecimal digits.
+    static std::uint32_t Word(std::string_view text)
+    {
+        std::uint32_t value = 0;
+        const bool hex = text.starts_with("0x") || text.starts_with("0X");
+        if (hex)
+            text.remove_prefix(2);
+        std::from_chars(text.data(), text.data() + text.size(), value, hex ? 16 : 10);
+        return value;
+    }
+
     static float Float(const std::string& text)
     {
         float value = 0.0f;
@@ -240,8 +251,9 @@ private:
         return {};
     }
 
-    /// "id,name,x,y,z,direction,...": a unit of that object, at the place given, or where the player stands when
-    /// the place is left empty.
+    /// "id,name,x,y,z,direction,count,plot,plot type,quest,mode,PID": a unit of that object, at the place given, or
+    /// where the player stands when the place is left empty or 0, 0, 0 (as the object editor and the macros write
+    /// it).
     std::vector<ByteBuffer> Create(std::string_view arguments)
     {
         const std::vector<std::string> fields = Fields(arguments);
@@ -259,7 +271,8 @@ private:
         unit.worldGuid = 8000 + unit.gItemId - ZoneScript::kFighterGItemId;
         unit.objectId = Int(fields[0]);
         unit.name = fields[1] == "-" ? std::string() : fields[1];
-        const bool placed = !fields[2].empty() && !fields[4].empty();
+        const bool placed = !fields[2].empty() && !fields[4].empty() &&
+                            !(Float(fields[2]) == 0.0f && Float(fields[3]) == 0.0f && Float(fields[4]) == 0.0f);
         unit.x = placed ? Float(fields[2]) : state.player.x;
         unit.z = placed ? Float(fields[4]) : state.player.z;
         unit.y = placed ? Float(fields[3]) : state.player.y;
@@ -270,6 +283,20 @@ private:
         PlaceOnGround(unit);
         unit.maxHp = unit.hp = 100;
         state.units.push_back(unit);
+        if (fields.size() >= 12) {
+            GmObjectRecord kept{};
+            const auto text = [&](char(&field)[64], const std::string& value) {
+                if (value != "-")
+                    std::strncpy(field, value.c_str(), sizeof field - 1);
+            };
+            text(kept.plotName, fields[7]);
+            text(kept.plotType, fields[8]);
+            kept.questId = Int(fields[9]);
+            kept.mode = Word(fields[10]);
+            kept.PID = Int(fields[11]);
+            kept.axis[1] = 1.0f;
+            state.gm.records[unit.gItemId] = kept;
+        }
         return {zone_packets::Spawn(unit, false, -1)};
     }
 
@@ -280,13 +307,19 @@ private:
             return {};
         auto answer = NewRecord<PG_GSrvConnect_LtoC_GmObjectData>();
         GmObjectRecord& record = answer.record;
+        const auto kept = m_zone.State().gm.records.find(gItemId);
+        if (kept != m_zone.State().gm.records.end()) {
+            record = kept->second;
+        } else {
+            record.axis[1] = 1.0f;
+        }
         record.GItemID = unit->gItemId;
         record.objectId = unit->objectId;
         record.x = unit->x;
         record.y = unit->y;
         record.z = unit->z;
         record.direction = unit->direction;
-        record.axis[1] = 1.0f;
+        std::memset(record.name, 0, sizeof record.name);
         std::strncpy(record.name, unit->name.c_str(), sizeof record.name - 1);
         return {RecordBytes(answer)};
     }
@@ -301,10 +334,13 @@ private:
         auto gone = NewRecord<PG_Move_LtoC_DelFromPartition>();
         gone.WorldGUID = found->worldGuid;
         units.erase(found);
+        m_zone.State().gm.records.erase(gItemId);
+        m_zone.State().gm.paths.erase(gItemId);
         return {RecordBytes(gone)};
     }
 
-    /// The changed record: the unit walks to its new place and takes its new name.
+    /// The changed record: the unit walks to its new place and takes its new name; the rest of the record is kept
+    /// for the next "modify".
     std::vector<ByteBuffer> OnSaved(ByteView bytes)
     {
         const auto saved = ReadAt<GmObjectRecord>(bytes, 4);
@@ -319,6 +355,7 @@ private:
         unit->y = saved.y;
         unit->z = unit->homeZ = saved.z;
         unit->direction = saved.direction;
+        m_zone.State().gm.records[saved.GItemID] = saved;
         return {walk};
     }
 };

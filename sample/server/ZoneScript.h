@@ -843,6 +843,9 @@ struct ZoneQueue {
 /// round the player when they are first asked for, and the players' reports to them.
 struct ZoneGmEdits {
     std::map<std::int32_t, std::vector<ObjPathPoint>> paths;
+    /// What the GM commands and the object editor set of a unit beyond its place, facing and name: its mode bits,
+    /// orienting axis, quest, PID and plot, sent back with the unit's record.
+    std::map<std::int32_t, GmObjectRecord> records;
     /// A path on its way, one packet per point.
     std::vector<ObjPathPoint> incoming;
     std::optional<std::vector<MapMarkerFlag>> flags;

@@ -47,6 +47,29 @@ constexpr int MoveButtonY(int row)
 {
     return Scaled(12 + 32 + 112 + 11 + 24 * row);
 }
+// The axis boxes at 40, 86 of the moves, 56 apart; the 32 mode boxes at 60, 100 of the properties, 16 to a row, 52
+// apart and 22 below each other; the record's boxes at 100 and 549 of them, 24 apart from 2.
+constexpr int AxisBoxX(int axis)
+{
+    return Scaled(16 + 8 + 40 + 56 * axis + 27);
+}
+constexpr int kAxisBoxY = Scaled(12 + 32 + 86 + 11);
+constexpr int ModeBoxX(int bit)
+{
+    return Scaled(16 + 226 + 60 + 52 * (bit % 16) + 8);
+}
+constexpr int ModeBoxY(int bit)
+{
+    return Scaled(12 + 32 + 100 + 22 * (bit / 16) + 8);
+}
+constexpr int RoleBoxX(int column)
+{
+    return Scaled(16 + 226 + (column == 0 ? 100 : 549) + 165);
+}
+constexpr int RoleBoxY(int row)
+{
+    return Scaled(12 + 32 + 2 + 24 * row + 11);
+}
 constexpr int kPathTop = 12 + 208 + 6 + 48;
 constexpr int PathRowY(int row)
 {
@@ -64,6 +87,7 @@ constexpr int ModeButtonX(int paletteWidth)
 {
     return Scaled(16 + paletteWidth - 240 - 55);
 }
+constexpr int kCloseButtonX = Scaled(16 + 1132 - 8 - 55);
 constexpr int MarkerRowY(int row)
 {
     return Scaled(12 + 32 + 22 + 24 * row + 11);
@@ -95,9 +119,32 @@ const sample::ZoneUnit* Find(const ZoneScript& zone, std::int32_t gItemId)
     return nullptr;
 }
 
+/// How many pixels of the box differ clearly between two screens.
+int Differing(const ScreenDump& a, const ScreenDump& b, const Box& box)
+{
+    int differing = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            if (!Near(a.At(kLeft + x, kTop + y), b.At(kLeft + x, kTop + y), 40))
+                ++differing;
+    return differing;
+}
+
+/// The text of a GM command that the client sent on the chat's channel 7.
+std::string CommandOf(const ByteBuffer& packet)
+{
+    return packet.size() > 12 ? std::string(reinterpret_cast<const char*>(packet.data()) + 12) : std::string();
+}
+
+/// The upload of what the client stores at the server, and the type of its macros.
+constexpr int kClientDataUpload = 936;
+constexpr std::int32_t kMacroData = 3;
+
 /// The first unit that a GM command places.
 constexpr std::int32_t kPlacedGItemId = sample::ZoneScript::kFighterGItemId + 950;
 constexpr std::uint32_t kTitleColor = 0xFFD94D;
+/// A checked box of the editor, measured.
+constexpr std::uint32_t kCheckedColor = 0xC09A48;
 
 class GmToolsTest : public PlayThrough {
 protected:
@@ -194,10 +241,47 @@ protected:
         ASSERT_TRUE(shown && EditorTitle(*shown) > 20) << Log();
     }
 
-    /// Empties a box and types the text into it.
+    /// Whether the mode box of that bit shows checked.
+    static bool ModeChecked(const ScreenDump& screen, int bit)
+    {
+        return CountIn(screen, ModeBoxX(bit) - 5, ModeBoxY(bit) - 5, ModeBoxX(bit) + 5, ModeBoxY(bit) + 5,
+                       kCheckedColor, 40) > 50;
+    }
+
+    /// The bits whose mode boxes show checked.
+    static std::uint32_t ModesShown(const ScreenDump& screen)
+    {
+        std::uint32_t mode = 0;
+        for (int bit = 0; bit < 32; ++bit)
+            if (ModeChecked(screen, bit))
+                mode |= 1u << bit;
+        return mode;
+    }
+
+    /// The GM commands that the client sent, in order.
+    std::vector<std::string> Commands()
+    {
+        std::vector<std::string> commands;
+        for (const ByteBuffer& packet : Sent(154))
+            commands.push_back(CommandOf(packet));
+        return commands;
+    }
+
+    /// Until the client has sent that GM command.
+    bool CommandSent(const std::string& command)
+    {
+        return WaitForServer([&command](const sample::ScriptedServer& received, const ZoneScript&) {
+            return std::ranges::any_of(received.GamePackets(), [&command](const auto& packet) {
+                return packet.Id() == 154 && CommandOf(packet.bytes) == command;
+            });
+        });
+    }
+
+    /// Empties a box and types the text into it: the click puts the caret where it falls in the text.
     void Retype(int x, int y, const std::string& text)
     {
         ClickAt(x, y);
+        ASSERT_TRUE(display.Key("End"));
         for (int i = 0; i < 16; ++i)
             ASSERT_TRUE(display.Key("BackSpace"));
         ASSERT_TRUE(display.Type(text));
@@ -391,6 +475,192 @@ TEST_F(GmToolsTest, TheObjectEditorsMoveHandleDragsTheWolfAcrossTheGround)
         const sample::ZoneUnit* wolf = Find(zone, ZoneScript::kFighterGItemId);
         return wolf && std::fabs(wolf->x - x) < 0.01f && std::fabs(wolf->z - z) < 0.01f;
     })) << "the zone moves the wolf there";
+}
+
+TEST_F(GmToolsTest, TheObjectEditorTurnsTheWolfRightAndSendsTheAxisAndTheModesTyped)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTheEditor());
+    ASSERT_NO_FATAL_FAILURE(PickTheWolf(1));
+    const sample::ZoneUnit before = UnitOf(ZoneScript::kFighterGItemId);
+    std::optional<Box> wolf;
+    const auto under = [&](const ScreenDump& screen) {
+        const auto bar = UnitHealthBar(screen);
+        if (bar)
+            wolf = Box{bar->left - 30, bar->bottom + 4, bar->right + 30, bar->bottom + 120};
+        return bar.has_value();
+    };
+    const auto first = WaitForScreen("wolf standing", under);
+    ASSERT_TRUE(first && under(*first)) << "the wolf under its health bar";
+    platform::SleepMs(1000);
+    const auto still = Screen("wolf standing still");
+    ASSERT_TRUE(still);
+    const int unmoved = Differing(*first, *still, *wolf);
+
+    // Forty turns to the right, of 0.01 each, show the wolf from another side: its side, then its face.
+    constexpr int kTurns = 40;
+    ClickAt(MoveButtonX(2), MoveButtonY(0));
+    for (int turn = 1; turn < kTurns; ++turn)
+        Press(MoveButtonX(2), MoveButtonY(0));
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    const auto turned = [&](const ScreenDump& screen) { return Differing(*first, screen, *wolf) > unmoved + 600; };
+    const bool seen = ComesToShow("wolf turned", turned);
+    KeepPicture("wolf turned");
+    ASSERT_TRUE(seen) << "the wolf's picture changes: " << unmoved << " pixels differ while it stands";
+
+    // An axis typed a box at a time: x 1 and y 3 stay as typed while z still reads 0, which makes no axis; z 1
+    // makes (1, 3, 1), and the boxes show it divided by its length, the square root of 11, to three places.
+    const auto axisText = [](const ScreenDump& screen, int axis) {
+        return CountIn(screen, AxisBoxX(axis) - 19, kAxisBoxY - 7, AxisBoxX(axis) + 19, kAxisBoxY + 7, kTextColor, 110);
+    };
+    ASSERT_NO_FATAL_FAILURE(Retype(AxisBoxX(0), kAxisBoxY, "1"));
+    ASSERT_NO_FATAL_FAILURE(Retype(AxisBoxX(1), kAxisBoxY, "3"));
+    platform::SleepMs(1000);
+    const auto typed = Screen("axis typed");
+    KeepPicture("axis typed");
+    ASSERT_TRUE(typed);
+    EXPECT_LT(axisText(*typed, 0), 20) << "x still reads the 1 typed, not \"0.000\"";
+    ASSERT_NO_FATAL_FAILURE(Retype(AxisBoxX(2), kAxisBoxY, "1"));
+    const bool made = ComesToShow(
+        "axis made", [&](const ScreenDump& screen) { return axisText(screen, 0) > 30 && axisText(screen, 1) > 30; });
+    KeepPicture("axis made");
+    ASSERT_TRUE(made) << "the boxes show the axis made of the three";
+
+    // Modes 1, 3 and 32 checked: bits 0, 2 and 31 over the record's none.
+    for (const int bit : {0, 2, 31})
+        ClickAt(ModeBoxX(bit), ModeBoxY(bit));
+    const bool checked =
+        ComesToShow("modes checked", [](const ScreenDump& screen) { return ModesShown(screen) == 0x80000005u; });
+    KeepPicture("modes checked");
+    ASSERT_TRUE(checked) << "the three boxes show checked";
+
+    // Apply sends the record: its facing at 24, its mode word at 32 and its axis at 232.
+    ClickAt(kEditorApplyX, kEditorApplyY);
+    ASSERT_TRUE(Received(18)) << "the record goes back";
+    const ByteBuffer record = Sent(18).back();
+    ASSERT_EQ(record.size(), 244u);
+    EXPECT_EQ(WordOf(record, 4), ZoneScript::kFighterGItemId);
+    float change = FloatOf(record, 24) - before.direction;
+    change = std::fmod(change + 540.0f, 360.0f) - 180.0f;
+    EXPECT_NEAR(change, kTurns * 0.01f * 180.0f / 3.14159265f, 0.3f) << "forty turns of 0.01 to the right";
+    EXPECT_EQ(static_cast<std::uint32_t>(WordOf(record, 32)), 0x80000005u);
+    const float root11 = std::sqrt(11.0f);
+    EXPECT_NEAR(FloatOf(record, 232), 1.0f / root11, 1e-3f);
+    EXPECT_NEAR(FloatOf(record, 236), 3.0f / root11, 1e-3f);
+    EXPECT_NEAR(FloatOf(record, 240), 1.0f / root11, 1e-3f);
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zone) {
+        const auto kept = zone.State().gm.records.find(ZoneScript::kFighterGItemId);
+        return kept != zone.State().gm.records.end() && kept->second.mode == 0x80000005u;
+    })) << "the zone keeps the modes";
+
+    // Applied, the boxes empty; picked again, the zone's record checks the three boxes.
+    ASSERT_TRUE(ComesToShow("modes cleared", [](const ScreenDump& screen) { return ModesShown(screen) == 0; }))
+        << "Apply clears the editor";
+    ASSERT_NO_FATAL_FAILURE(PickTheWolf(2));
+    const bool again =
+        ComesToShow("modes again", [](const ScreenDump& screen) { return ModesShown(screen) == 0x80000005u; });
+    KeepPicture("modes again");
+    ASSERT_TRUE(again) << "the zone's record shows its modes";
+}
+
+TEST_F(GmToolsTest, TheObjectEditorDeletesTheWolfAndCreatesOneFromItsBoxesAndAMacroOfIt)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTheEditor());
+    ASSERT_NO_FATAL_FAILURE(PickTheWolf(1));
+
+    // Delete asks first; Yes takes the wolf out of the zone, and its health bar from the screen.
+    ClickAt(EditorButtonX(2), kEditorButtonsY);
+    ASSERT_NO_FATAL_FAILURE(AnswerYes());
+    ASSERT_TRUE(CommandSent("? delobj " + std::to_string(ZoneScript::kFighterGItemId)));
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zone) {
+        return Find(zone, ZoneScript::kFighterGItemId) == nullptr;
+    })) << "the zone takes the wolf away";
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    const auto noBar = [](const ScreenDump& screen) { return !LongestUnitHealthBar(screen).has_value(); };
+    const auto gone = WaitForScreen("wolf deleted", noBar);
+    KeepPicture("wolf deleted");
+    ASSERT_TRUE(gone && noBar(*gone)) << "no wolf is left in sight";
+
+    // An object id that the database lacks leaves Create disabled: a click sends nothing.
+    ASSERT_NO_FATAL_FAILURE(Retype(RoleBoxX(0), RoleBoxY(0), "99"));
+    ClickAt(EditorButtonX(1), kEditorButtonsY);
+    platform::SleepMs(1000);
+    EXPECT_FALSE(std::ranges::any_of(Commands(), [](const std::string& command) {
+        return command.starts_with("? CreateObj");
+    })) << "no command for an unknown object";
+
+    // The wolf's object id gives its database name and its default modes: bits 0, 1, 3 and 5 of every object, 8 for
+    // an NPC without mode bit 3, and 16 to 20 and 26 of an NPC without quests. Mode 32 added, and a name.
+    ASSERT_NO_FATAL_FAILURE(Retype(RoleBoxX(0), RoleBoxY(0), std::to_string(sample::id::kWolf)));
+    constexpr std::uint32_t kDefaults = 0x0000012Bu | 0x001F0000u | 0x04000000u;
+    const bool defaults =
+        ComesToShow("default modes", [](const ScreenDump& screen) { return ModesShown(screen) == kDefaults; });
+    KeepPicture("default modes");
+    ASSERT_TRUE(defaults) << "the wolf's default modes show";
+    ClickAt(ModeBoxX(31), ModeBoxY(31));
+    ASSERT_NO_FATAL_FAILURE(Retype(RoleBoxX(1), RoleBoxY(1), "Greyback"));
+    ASSERT_TRUE(ComesToShow("modes for the new wolf", [](const ScreenDump& screen) {
+        return ModesShown(screen) == (kDefaults | 0x80000000u);
+    })) << "and mode 32";
+
+    // Create sends the command with the name in quotes, no plot, quest or PID, and the mode word; the zone places a
+    // wolf of that name where the player stands.
+    ClickAt(EditorButtonX(1), kEditorButtonsY);
+    const std::string create = "? CreateObj 100001,\"Greyback\",0,0,0,0,1,\"-\",\"-\",0,0x841f012b,0";
+    ASSERT_TRUE(CommandSent(create)) << "the commands sent: " << ::testing::PrintToString(Commands());
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zone) {
+        return Find(zone, kPlacedGItemId) != nullptr;
+    })) << "the zone places the wolf";
+    const sample::ZoneUnit placed = UnitOf(kPlacedGItemId);
+    EXPECT_EQ(placed.objectId, sample::id::kWolf);
+    EXPECT_EQ(placed.name, "Greyback");
+    const sample::ZoneUnit player = PlayerAsReported();
+    EXPECT_LT(std::hypot(placed.x - player.x, placed.z - player.z), 2.0f) << "where the player stands";
+    // It stands before the player's legs, below the patrol path.
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    const Box feet{450, 500, 600, 690};
+    const auto before = [&](const ScreenDump& screen) { return Differing(*gone, screen, feet) > 2500; };
+    const bool created = ComesToShow("wolf created", before);
+    KeepPicture("wolf created");
+    ASSERT_TRUE(created) << "the new wolf before the player";
+
+    // Macro keeps the command as a macro of that name, with the first icon; Close hides the editor, and the macro
+    // window shows the macro in its first place, its name and its line.
+    const auto macroUploads = [](const sample::ScriptedServer& received) {
+        return std::ranges::count_if(received.GamePackets(), [](const auto& packet) {
+            return packet.Id() == kClientDataUpload && WordOf(packet.bytes, 4) == kMacroData;
+        });
+    };
+    std::ptrdiff_t uploads = 0;
+    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer& received, const ZoneScript&) {
+        uploads = macroUploads(received);
+        return true;
+    }));
+    ClickAt(EditorButtonX(3), kEditorButtonsY);
+    ClickAt(kCloseButtonX, kModeButtonY);
+    ASSERT_TRUE(ComesToShow("editor closed", [](const ScreenDump& screen) {
+        return CountIn(screen, 300, 200, 800, 300, kPanelColor, 12) < 1000;
+    })) << "Close hides the editor and its path";
+    Say("/macro");
+    ASSERT_TRUE(ComesToShow("macro", [](const ScreenDump& screen) {
+        return CountIn(screen, kMacroLeft, kMacroTop, kMacroLeft + 356, kMacroTop + 300, kPanelColor, 12) > 40000 &&
+               CountIn(screen, kMacroFirstX - 16, kMacroFirstY - 16, kMacroFirstX + 16, kMacroFirstY + 16, kPanelColor,
+                       12) < 600;
+    })) << "the macro's icon in the first place";
+    Press(kMacroFirstX, kMacroFirstY);
+    const bool shown = ComesToShow("macro of the editor", [](const ScreenDump& screen) {
+        return TextAround(screen, kMacroNameX, kMacroNameY, 120, 8) > 40 &&
+               TextAround(screen, kMacroTextX, kMacroTextY, 120, 16) > 100;
+    });
+    KeepPicture("macro of the editor");
+    ASSERT_TRUE(shown) << "its name and its line";
+
+    // The macros reach the server some thirty seconds after the change.
+    bool uploaded = false;
+    for (int step = 0; step < 3 && !uploaded; ++step)
+        uploaded = WaitForServer([&](const sample::ScriptedServer& received, const ZoneScript&) {
+            return macroUploads(received) > uploads;
+        });
+    ASSERT_TRUE(uploaded) << "the macros stored at the server";
 }
 
 TEST_F(GmToolsTest, TheFlagEditorAddsAndDeletesTheZonesFlags)

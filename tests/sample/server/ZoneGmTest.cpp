@@ -3,6 +3,9 @@
 #include "game/packets/login/GSrvConnectPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 
+#include <cstring>
+#include <string>
+
 using namespace zone_test;
 namespace id = sample::id;
 
@@ -13,7 +16,7 @@ class ZoneGmTest : public ZoneScriptTest {
 protected:
     void SetUp() override
     {
-        Start({}, {kPath, kFlags, kFlagEdited, kFlagDeleted, kGroupDeleted});
+        Start({}, {kRecord, kPath, kFlags, kFlagEdited, kFlagDeleted, kGroupDeleted});
         LogIn();
         ListCharacters();
         EnterWorld();
@@ -54,6 +57,23 @@ protected:
         return WordAt(received[answer].front(), 4);
     }
 
+    /// A GM command as the chat's channel 7 carries it.
+    static ByteBuffer Command(const std::string& line)
+    {
+        ByteBuffer command = Request(154, 12 + line.size(), {{8, static_cast<std::int32_t>(line.size())}});
+        std::memcpy(command.data() + 12, line.data(), line.size());
+        return command;
+    }
+
+    /// The record that "modify" answers for the unit.
+    ByteBuffer Modify(std::int32_t gItemId)
+    {
+        received[kRecord].clear();
+        Ask(Command("? modify " + std::to_string(gItemId)), {{kRecord, 1}});
+        return received[kRecord].front();
+    }
+
+    static constexpr int kRecord = 17;
     static constexpr int kPath = 1251;
     static constexpr int kFlags = 1254;
     static constexpr int kFlagEdited = 1256;
@@ -112,6 +132,58 @@ TEST_F(ZoneGmTest, TheFlagListHoldsEachGroupWithItsFlagsAndTheEditsChangeIt)
     EXPECT_EQ(Answer(deleteGate, kFlagDeleted), 0) << "nothing left to delete";
     EXPECT_EQ(Answer(Request(1259, 8, {{4, id::kWolfTrailFlags}}), kGroupDeleted), 1);
     EXPECT_TRUE(zone->State().gm.flags->empty());
+}
+
+TEST_F(ZoneGmTest, TheEditorsCommandPlacesTheUnitByThePlayerAndTheZoneKeepsWhatItsRecordSets)
+{
+    // The object editor writes no place: 0, 0, 0 stands for the player's.
+    const std::size_t spawns = received[20].size();
+    Ask(Command("? CreateObj " + std::to_string(id::kWolf) + ",\"Grey\",0,0,0,0,1,\"howl\",\"-\",42,0x41f012b,7"),
+        {{20, spawns + 1}});
+    const std::int32_t placed = WordAt(received[20].back(), 4);
+    const sample::ZoneUnit* unit = zone->FindUnit(placed);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->name, "Grey");
+    EXPECT_NEAR(unit->x, zone->State().player.x, 0.01f);
+    EXPECT_NEAR(unit->z, zone->State().player.z, 0.01f);
+
+    // The record: id, unit, x, y, z, facing, quest at 28, mode at 32, PID at 36, name at 40, plot at 104, plot type
+    // at 168 and the axis at 232.
+    ByteBuffer record = Modify(placed);
+    ASSERT_EQ(record.size(), 244u);
+    EXPECT_EQ(WordAt(record, 4), placed);
+    EXPECT_EQ(WordAt(record, 8), id::kWolf);
+    EXPECT_EQ(WordAt(record, 28), 42);
+    EXPECT_EQ(WordAt(record, 32), 0x41f012b);
+    EXPECT_EQ(WordAt(record, 36), 7);
+    EXPECT_STREQ(reinterpret_cast<const char*>(record.data() + 40), "Grey");
+    EXPECT_STREQ(reinterpret_cast<const char*>(record.data() + 104), "howl");
+    EXPECT_EQ(record[168], 0) << "no plot type";
+    EXPECT_FLOAT_EQ(FloatAt(record, 236), 1.0f) << "upright";
+
+    // Saved with other mode bits and a tilted axis, the next "modify" answers with them at the new place.
+    ByteBuffer saved = record;
+    std::memcpy(saved.data(), "\x12\0\0\0", 4);
+    const std::int32_t mode = 0x5;
+    const float tilted[3] = {0.6f, 0.8f, 0.0f};
+    const float x = unit->x + 3.0f;
+    std::memcpy(saved.data() + 32, &mode, 4);
+    std::memcpy(saved.data() + 232, tilted, sizeof tilted);
+    std::memcpy(saved.data() + 12, &x, 4);
+    Send(saved);
+    Step(50);
+    record = Modify(placed);
+    EXPECT_EQ(WordAt(record, 32), 0x5);
+    EXPECT_FLOAT_EQ(FloatAt(record, 232), 0.6f);
+    EXPECT_FLOAT_EQ(FloatAt(record, 236), 0.8f);
+    EXPECT_FLOAT_EQ(FloatAt(record, 12), x);
+    EXPECT_EQ(WordAt(record, 28), 42) << "the quest as saved";
+
+    // Deleted, the unit leaves the player's sight and the zone forgets what it kept of it.
+    const std::size_t gone = received[21].size();
+    Ask(Command("? delobj " + std::to_string(placed)), {{21, gone + 1}});
+    EXPECT_EQ(zone->FindUnit(placed), nullptr);
+    EXPECT_FALSE(zone->State().gm.records.contains(placed));
 }
 
 } // namespace
