@@ -104,7 +104,7 @@ protected:
     GMObjEditTest()
         : WorldFixture(
               {&MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CChatEdit>, &MakeInterfaceWindow<CGM_ObjEdit>},
-              "")
+              "CHAT_MSG_SYSTEM")
     {
         static const bool started = [] {
             CNetGlobal::GetMainManager().Init();
@@ -348,6 +348,20 @@ TEST_F(GMObjEditTest, TheCreateCommandNeedsAnObjectOfTheDatabase)
     EXPECT_EQ(editor->GetCreateCommand()->rfind("? CreateObj 100001,\"\",0,0,0,0,1,\"-\",\"-\",0,0x", 0), 0u);
     Call("GM_ObjEdit_OnCreateClick()");
     EXPECT_EQ(GmLines(), *editor->GetCreateCommand() + ";");
+}
+
+TEST_F(GMObjEditTest, AMacroNeedsACreateCommandAndAMacroWindowThatTakesIt)
+{
+    link = std::make_unique<ZoneLink>();
+    Heard();
+    Call("GM_ObjEdit_OnCreateMacroClick()");
+    EXPECT_EQ(Heard(), "") << "no command, no macro";
+    // This interface has no macro window, so no macro can be made.
+    Box("GM_ObjEdit_Role_ID")->SetText(std::to_string(sample::id::kWolf));
+    editor->OnUpdate();
+    ASSERT_TRUE(editor->GetCreateCommand().has_value());
+    Call("GM_ObjEdit_OnCreateMacroClick()");
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|Create Macro Error!!;");
 }
 
 TEST_F(GMObjEditTest, MarkerModeEditsGroupsAndFlagsByTheirRowsFromOne)
