@@ -26,6 +26,7 @@ corthwyne_dependency(sdl sdl2)
 corthwyne_dependency(sndfile sndfile)
 corthwyne_dependency(x11 x11)
 corthwyne_dependency(xerces xerces-c)
+corthwyne_dependency(xrandr xrandr)
 corthwyne_dependency(zlib zlib)
 
 find_library(SQUISH_LIBRARY squish REQUIRED)

@@ -2,6 +2,8 @@
 
 #include "sample/interface/SampleUi.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -40,6 +42,26 @@ constexpr int kLoginNextSizeY = kLoginWindowTop + 196 + 14;
 constexpr int kLoginFullScreenX = kWindowLeft + 40 + 8;
 constexpr int kLoginFullScreenY = kLoginWindowTop + 202 + 8;
 constexpr int kLoginApplyX = kWindowLeft + 40 + 55;
+// The world Display window's screen size, its Next size button beside it, and the full screen box under them.
+constexpr int kSizeY = kWindowTop + 200;
+constexpr int kNextSizeX = kWindowLeft + 180 + 55;
+constexpr int kNextSizeY = kWindowTop + 194 + 14;
+constexpr int kFullScreenX = kWindowLeft + 40 + 8;
+constexpr int kFullScreenY = kWindowTop + 228 + 8;
+/// The interface is 768 high on a screen of any size, and as wide as the screen's shape makes it: over the whole
+/// virtual screen it is drawn larger, and a point of it lies that much farther from the screen's corner.
+constexpr int kInterfaceHeight = 768;
+constexpr int kWholeInterfaceWidth = kInterfaceHeight * VirtualDisplay::kWidth / VirtualDisplay::kHeight;
+constexpr int OnWholeScreen(int at)
+{
+    return at * VirtualDisplay::kHeight / kInterfaceHeight;
+}
+/// Where a point of a window in the middle of the interface lies over the whole screen, from where it lies in the
+/// window: the narrower interface has its middle farther left.
+constexpr int CentredOnWholeScreen(int x)
+{
+    return OnWholeScreen(x - (sample::install::kWindowWidth - kWholeInterfaceWidth) / 2);
+}
 /// The view-distance slider runs from 0 to 2000, a volume slider from 0 to 100.
 constexpr float kViewDistanceRange = 2000.0f;
 constexpr float kVolumeRange = 100.0f;
@@ -66,19 +88,25 @@ bool ThumbAt(const ScreenDump& screen, int y, float value, float range)
     return there > 100 && along - there < 10;
 }
 
-/// How many pixels of a row of the window differ clearly between two screens.
-int ChangedInRow(const ScreenDump& screen, const ScreenDump& before, int left, int top, int right, int bottom)
+/// How many pixels of a box of the screen differ clearly between two screens.
+int ChangedIn(const ScreenDump& screen, const ScreenDump& before, int left, int top, int right, int bottom)
 {
     int changed = 0;
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
-            const auto at = static_cast<std::uint32_t>(kLeft + x);
-            const auto row = static_cast<std::uint32_t>(kTop + y);
+            const auto at = static_cast<std::uint32_t>(x);
+            const auto row = static_cast<std::uint32_t>(y);
             if (!Near(screen.At(at, row), before.At(at, row), 40))
                 ++changed;
         }
     }
     return changed;
+}
+
+/// The same for a row of the window.
+int ChangedInRow(const ScreenDump& screen, const ScreenDump& before, int left, int top, int right, int bottom)
+{
+    return ChangedIn(screen, before, kLeft + left, kTop + top, kLeft + right, kTop + bottom);
 }
 
 int QualityChanged(const ScreenDump& screen, const ScreenDump& before)
@@ -91,10 +119,44 @@ int SizeChanged(const ScreenDump& screen, const ScreenDump& before)
     return ChangedInRow(screen, before, kWindowLeft + 30, kLoginSizeY - 2, kWindowLeft + 310, kLoginSizeY + 16);
 }
 
+/// The gold of a ticked box round its middle, a point of the screen, in a box as large as the window draws it.
+int TickedAt(const ScreenDump& screen, int x, int y, int half = 8)
+{
+    return screen.Count(x - half, y - half, x + half, y + half, kThumbColor, 12);
+}
+
+int WorldSizeChanged(const ScreenDump& screen, const ScreenDump& before)
+{
+    return ChangedInRow(screen, before, kWindowLeft + 40, kSizeY - 2, kWindowLeft + 175, kSizeY + 16);
+}
+
 int FullScreenTicked(const ScreenDump& screen)
 {
-    return CountIn(screen, kLoginFullScreenX - 8, kLoginFullScreenY - 8, kLoginFullScreenX + 8, kLoginFullScreenY + 8,
-                   kThumbColor, 12);
+    return TickedAt(screen, kLeft + kLoginFullScreenX, kTop + kLoginFullScreenY);
+}
+
+int WorldFullScreenTicked(const ScreenDump& screen)
+{
+    return TickedAt(screen, kLeft + kFullScreenX, kTop + kFullScreenY);
+}
+
+/// The same over the whole screen, where the interface is drawn larger.
+int WholeScreenFullScreenTicked(const ScreenDump& screen)
+{
+    return TickedAt(screen, CentredOnWholeScreen(kFullScreenX), OnWholeScreen(kFullScreenY), OnWholeScreen(8));
+}
+
+/// The world Display window's screen size row over the whole screen.
+int WholeScreenSizeChanged(const ScreenDump& screen, const ScreenDump& before)
+{
+    return ChangedIn(screen, before, CentredOnWholeScreen(kWindowLeft + 40), OnWholeScreen(kSizeY - 2),
+                     CentredOnWholeScreen(kWindowLeft + 175), OnWholeScreen(kSizeY + 16));
+}
+
+/// The gold of the player's name in the unit frame at the top left, over the whole screen.
+int WholeScreenName(const ScreenDump& screen)
+{
+    return screen.Count(OnWholeScreen(16), OnWholeScreen(16), OnWholeScreen(252), OnWholeScreen(40), 0xFFD94D, 40);
 }
 
 class SettingsTest : public PlayThrough {
@@ -161,6 +223,49 @@ protected:
     }
 
     std::string Config() const { return folder.ReadText("client.config.ini"); }
+
+    /// Until the client's settings file has the line.
+    bool WaitForConfig(const std::string& line)
+    {
+        const std::uint32_t begun = platform::TickMs();
+        while (Config().find(line) == std::string::npos && platform::TickMs() - begun < kStepMs)
+            platform::SleepMs(200);
+        return Config().find(line) != std::string::npos;
+    }
+
+    std::size_t TimesInLog(const std::string& line) const
+    {
+        const std::string log = Log();
+        std::size_t times = 0;
+        for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+            ++times;
+        return times;
+    }
+
+    /// The client's window as the display has it: where it stands and how large it is.
+    std::optional<ScreenDump> ClientWindow()
+    {
+        const std::string window = display.WindowOf(*process, folder.Path("windows.txt"));
+        return window.empty() ? std::nullopt : display.Dump(folder.Path("client-window.xwd"), window);
+    }
+
+    /// Clicks a point of the interface drawn over the whole screen until the screen shows what the click does.
+    std::optional<ScreenDump> ClickOnWholeScreenUntil(int x, int y, const char* name,
+                                                      const std::function<bool(const ScreenDump&)>& shows)
+    {
+        const std::uint32_t begun = platform::TickMs();
+        while (platform::TickMs() - begun < kStepMs && platform::IsProcessRunning(*process)) {
+            // The client reads the buttons once a frame: the pointer waits on the place before and after the click.
+            display.MoveMouse(CentredOnWholeScreen(x), OnWholeScreen(y));
+            platform::SleepMs(250);
+            display.Click(CentredOnWholeScreen(x), OnWholeScreen(y));
+            platform::SleepMs(250);
+            display.MoveMouse(CentredOnWholeScreen(512), OnWholeScreen(200));
+            if (auto screen = WaitForScreen(name, shows, 5000); screen && shows(*screen))
+                return screen;
+        }
+        return std::nullopt;
+    }
 };
 
 TEST_F(SettingsTest, TheViewDistanceSetInTheDisplayWindowSurvivesARestartAndASoundSliderMoves)
@@ -272,6 +377,118 @@ TEST_F(SettingsTest, TheLoginDisplayWindowChoosesTheQualityTheSizeAndTheFullScre
     // Beyond where the window stood the screen was black.
     for (const auto& [x, y] : {std::pair{20, 20}, std::pair{VirtualDisplay::kWidth - 20, VirtualDisplay::kHeight - 20}})
         EXPECT_FALSE(Near(whole->At(x, y), 0x000000, 8)) << "the login screen reaches " << x << "," << y;
+}
+
+TEST_F(SettingsTest, TheWorldDisplayWindowGoesRoundTheSizesTakesTheWholeScreenAndGivesItBack)
+{
+    // The screen offers the window's size beside its own.
+    constexpr int kWindowWidth = sample::install::kWindowWidth;
+    constexpr int kWindowHeight = sample::install::kWindowHeight;
+    ASSERT_TRUE(display.AddMode(kWindowWidth, kWindowHeight));
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
+    OpenFromTheMenu(kMenuDisplayY, "world display window");
+    const auto opened = Screen("world display window");
+    ASSERT_TRUE(opened);
+    EXPECT_LT(WorldFullScreenTicked(*opened), 40) << "the program plays in a window";
+
+    // The window's own size is chosen first; Next size goes to the screen's and round to the window's again.
+    const auto larger = ClickUntilShown(kNextSizeX, kNextSizeY, "world next size", [&opened](const ScreenDump& screen) {
+        return WorldSizeChanged(screen, *opened) > 10;
+    });
+    KeepPicture("world next size");
+    ASSERT_TRUE(larger) << "the screen's own size in the row";
+    const auto round = ClickUntilShown(kNextSizeX, kNextSizeY, "world size round", [&](const ScreenDump& screen) {
+        return WorldSizeChanged(screen, *larger) > 10 && WorldSizeChanged(screen, *opened) < 10;
+    });
+    ASSERT_TRUE(round) << "round to the window's size";
+    ASSERT_TRUE(ClickUntilShown(kNextSizeX, kNextSizeY, "world next size again",
+                                [&](const ScreenDump& screen) { return WorldSizeChanged(screen, *larger) < 10; }));
+
+    // The box ticked and applied, the program takes the whole screen at its size: the device puts the window at the
+    // screen's corner at that size, the settings file says so, and the interface fills it, drawn larger.
+    ASSERT_TRUE(ClickUntilShown(kFullScreenX, kFullScreenY, "world full screen ticked",
+                                [](const ScreenDump& screen) { return WorldFullScreenTicked(screen) > 100; }));
+    KeepPicture("world full screen ticked");
+    ClickAt(kApplyX, kButtonsY);
+    const std::string whole = std::to_string(VirtualDisplay::kWidth) + " x " + std::to_string(VirtualDisplay::kHeight);
+    ASSERT_TRUE(WaitForLog("The device is now " + whole)) << Log();
+    EXPECT_TRUE(WaitForConfig("windowed mode=0")) << Config();
+    EXPECT_NE(Config().find("fullscreen width=" + std::to_string(VirtualDisplay::kWidth)), std::string::npos);
+    const auto placed = ClientWindow();
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(std::pair(placed->left, placed->top), std::pair(0, 0)) << "at the screen's corner";
+    EXPECT_EQ(std::pair(placed->width, placed->height),
+              std::pair(std::uint32_t(VirtualDisplay::kWidth), std::uint32_t(VirtualDisplay::kHeight)));
+    // Beyond where the window stood the screen was black.
+    const auto drawnOverAll = [](const ScreenDump& screen) {
+        return !Near(screen.At(20, 20), 0x000000, 8) &&
+               !Near(screen.At(VirtualDisplay::kWidth - 20, VirtualDisplay::kHeight - 20), 0x000000, 8);
+    };
+    const auto filled = WaitForScreen("world whole screen", [&drawnOverAll](const ScreenDump& screen) {
+        return drawnOverAll(screen) && WholeScreenName(screen) > 25 && WholeScreenFullScreenTicked(screen) < 40;
+    });
+    KeepPicture("world whole screen");
+    ASSERT_TRUE(filled);
+    EXPECT_TRUE(drawnOverAll(*filled)) << "the world reaches the screen's corners";
+    EXPECT_GT(WholeScreenName(*filled), 25) << "the player's name, larger, at the top left";
+    EXPECT_LT(WholeScreenFullScreenTicked(*filled), 40) << "Apply closed the window";
+
+    // Escape opens the game menu over the whole screen and its Display button the window, where the box is ticked;
+    // unticked, with the window's size chosen and applied, it puts the program back in its window.
+    const auto menuShown = [](const ScreenDump& screen) {
+        return screen.Count(CentredOnWholeScreen(512) - 20, OnWholeScreen(kMenuDisplayY) - 20,
+                            CentredOnWholeScreen(512) + 20, OnWholeScreen(kMenuDisplayY) + 20, 0x3A5680, 40) > 400;
+    };
+    const std::uint32_t begun = platform::TickMs();
+    std::optional<ScreenDump> menu;
+    do {
+        ASSERT_TRUE(display.Key("Escape"));
+        menu = WaitForScreen("world whole screen menu", menuShown, 5000);
+    } while ((!menu || !menuShown(*menu)) && platform::TickMs() - begun < kStepMs);
+    ASSERT_TRUE(menu && menuShown(*menu)) << "the game menu over the whole screen";
+    const auto ticked =
+        ClickOnWholeScreenUntil(512, kMenuDisplayY, "world whole screen display window",
+                                [](const ScreenDump& screen) { return WholeScreenFullScreenTicked(screen) > 150; });
+    KeepPicture("world whole screen display window");
+    ASSERT_TRUE(ticked) << "the Display window knows that the program has the whole screen";
+    const auto unticked =
+        ClickOnWholeScreenUntil(kFullScreenX, kFullScreenY, "world full screen unticked",
+                                [](const ScreenDump& screen) { return WholeScreenFullScreenTicked(screen) < 40; });
+    ASSERT_TRUE(unticked);
+    ASSERT_TRUE(ClickOnWholeScreenUntil(
+        kNextSizeX, kNextSizeY, "world window size again",
+        [&unticked](const ScreenDump& screen) { return WholeScreenSizeChanged(screen, *unticked) > 10; }));
+    KeepPicture("world window size again");
+    const std::string windowSize =
+        "The device is now " + std::to_string(kWindowWidth) + " x " + std::to_string(kWindowHeight);
+    const std::size_t started = TimesInLog(windowSize);
+    display.MoveMouse(CentredOnWholeScreen(kApplyX), OnWholeScreen(kButtonsY));
+    platform::SleepMs(250);
+    display.Click(CentredOnWholeScreen(kApplyX), OnWholeScreen(kButtonsY));
+    platform::SleepMs(250);
+    const std::uint32_t applied = platform::TickMs();
+    while (TimesInLog(windowSize) == started && platform::TickMs() - applied < kStepMs)
+        platform::SleepMs(200);
+    ASSERT_GT(TimesInLog(windowSize), started) << Log();
+    EXPECT_TRUE(WaitForConfig("windowed mode=1")) << Config();
+    const auto inWindow = ClientWindow();
+    ASSERT_TRUE(inWindow);
+    EXPECT_EQ(std::pair(inWindow->width, inWindow->height),
+              std::pair(std::uint32_t(kWindowWidth), std::uint32_t(kWindowHeight)));
+    // The world is drawn in the window again, with the player's name in its corner, and the screen beyond it is
+    // black.
+    const int left = inWindow->left;
+    const int top = inWindow->top;
+    const auto inItsWindow = [left, top](const ScreenDump& screen) {
+        return screen.Count(left + 16, top + 16, left + 252, top + 40, 0xFFD94D, 40) > 15 &&
+               Near(screen.At(VirtualDisplay::kWidth - 20, VirtualDisplay::kHeight - 20), 0x000000, 8);
+    };
+    const auto back = WaitForScreen("world back in a window", inItsWindow);
+    KeepPicture("world back in a window");
+    ASSERT_TRUE(back && inItsWindow(*back)) << "the world in the window at " << left << "," << top;
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
 } // namespace

@@ -3,7 +3,11 @@
 #include "platform/files/FileSystem.h"
 #include "platform/os/Clock.h"
 
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -13,6 +17,15 @@ std::uint32_t BigEndian32(const std::vector<std::uint8_t>& bytes, std::size_t at
 {
     return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8 |
            bytes[at + 3];
+}
+
+/// Whether the server refused a request since it was last cleared; Xlib's own answer would end the process.
+bool g_refused = false;
+
+int NoteRefusal(::Display*, XErrorEvent*)
+{
+    g_refused = true;
+    return 0;
 }
 
 } // namespace
@@ -47,6 +60,8 @@ std::optional<ScreenDump> ReadScreenDump(const std::vector<std::uint8_t>& bytes)
     const std::uint32_t bitsPerPixel = BigEndian32(bytes, 44);
     dump.bytesPerLine = BigEndian32(bytes, 48);
     const std::uint32_t colours = BigEndian32(bytes, 76);
+    dump.left = static_cast<std::int32_t>(BigEndian32(bytes, 88));
+    dump.top = static_cast<std::int32_t>(BigEndian32(bytes, 92));
     const std::size_t start = std::size_t(headerSize) + std::size_t(colours) * 12;
     dump.bytesPerPixel = bitsPerPixel / 8;
     if ((bitsPerPixel != 32 && bitsPerPixel != 24) || dump.bytesPerLine < dump.width * dump.bytesPerPixel ||
@@ -136,6 +151,41 @@ std::string VirtualDisplay::WindowOf(platform::ProcessId process, const std::str
 bool VirtualDisplay::ResizeWindow(const std::string& window, int width, int height) const
 {
     return Run("/usr/bin/xdotool", {"windowsize", window, std::to_string(width), std::to_string(height)});
+}
+
+bool VirtualDisplay::AddMode(int width, int height) const
+{
+    ::Display* connection = XOpenDisplay(m_name.c_str());
+    if (!connection)
+        return false;
+    g_refused = false;
+    const auto previous = XSetErrorHandler(NoteRefusal);
+    // The server drops what a client made when the client goes, unless told to keep it.
+    XSetCloseDownMode(connection, RetainPermanent);
+    const Window root = DefaultRootWindow(connection);
+    XRRScreenResources* resources = XRRGetScreenResources(connection, root);
+    bool added = false;
+    if (resources && resources->noutput > 0) {
+        std::string name = std::to_string(width) + "x" + std::to_string(height);
+        XRRModeInfo mode{};
+        mode.width = static_cast<unsigned>(width);
+        mode.height = static_cast<unsigned>(height);
+        mode.hTotal = mode.width;
+        mode.vTotal = mode.height;
+        mode.dotClock = static_cast<unsigned long>(width) * static_cast<unsigned long>(height) * 60;
+        mode.name = name.data();
+        mode.nameLength = static_cast<unsigned>(name.size());
+        const RRMode made = XRRCreateMode(connection, root, &mode);
+        for (int output = 0; output < resources->noutput; ++output)
+            XRRAddOutputMode(connection, resources->outputs[output], made);
+        XSync(connection, False);
+        added = made != 0 && !g_refused;
+    }
+    if (resources)
+        XRRFreeScreenResources(resources);
+    XCloseDisplay(connection);
+    XSetErrorHandler(previous);
+    return added;
 }
 
 bool VirtualDisplay::Type(const std::string& text) const

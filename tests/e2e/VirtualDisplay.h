@@ -14,6 +14,9 @@ struct ScreenDump {
     std::uint32_t bytesPerLine = 0;
     std::uint32_t bytesPerPixel = 4;
     bool bigEndian = false;
+    /// Where the dumped window stands on the screen; 0, 0 for the whole screen.
+    std::int32_t left = 0;
+    std::int32_t top = 0;
     std::vector<std::uint8_t> pixels;
 
     /// 0xRRGGBB.
@@ -50,6 +53,9 @@ public:
     /// The first window of the process, empty when it has none yet; the tool's output goes through the path.
     std::string WindowOf(platform::ProcessId process, const std::string& path) const;
     bool ResizeWindow(const std::string& window, int width, int height) const;
+    /// Offers one more screen size beside the screen's own, at 60 Hz, to programs that start after it; the screen
+    /// itself keeps its size.
+    bool AddMode(int width, int height) const;
 
     // Input as the user gives it, in the coordinates of the screen.
     bool Type(const std::string& text) const;
