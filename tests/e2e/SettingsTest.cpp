@@ -416,6 +416,8 @@ TEST_F(SettingsTest, TheWorldDisplayWindowGoesRoundTheSizesTakesTheWholeScreenAn
     ASSERT_TRUE(WaitForLog("The device is now " + whole)) << Log();
     EXPECT_TRUE(WaitForConfig("windowed mode=0")) << Config();
     EXPECT_NE(Config().find("fullscreen width=" + std::to_string(VirtualDisplay::kWidth)), std::string::npos);
+    EXPECT_NE(Config().find("ui scale=1.000000"), std::string::npos) << "the interface scale that nobody moved\n"
+                                                                     << Config();
     const auto placed = ClientWindow();
     ASSERT_TRUE(placed);
     EXPECT_EQ(std::pair(placed->left, placed->top), std::pair(0, 0)) << "at the screen's corner";

@@ -84,7 +84,9 @@ end
 function DisplaySettings_OnSlider(slider, name)
   local value = slider:GetValue()
   ShowValue(slider, name, value)
-  if not loading then
+  -- A slider takes its lowest value as it is made, before its window has read the option: only a slider that is
+  -- shown stores what it says.
+  if not loading and slider:IsVisible(true) then
     getglobal(name .. "_SetValue")(value)
   end
 end
