@@ -233,11 +233,13 @@ protected:
         return zone->State().items.worn[slot];
     }
 
-    /// The fallen wolf's name, red over its corpse, among the world's pixels: outside the frames at the top, the chat
-    /// log. The red is gathered into patches: a patch with a long unbroken row of red is the name of a foe that
-    /// stands over its full health bar (Greymaw's, up the slope), and one spread far is fading combat numbers. None
-    /// while no patch is the size of a name.
-    static std::optional<Box> CorpseName(const ScreenDump& screen)
+    /// The names of foes in red among the world's pixels, the fallen wolf's among them, from the top: outside the
+    /// frames at the top, the chat log, the action bar and any window. The red is gathered into patches; a name's
+    /// letters are thin, so its patch is short and has no long unbroken row, where a foe that stands over its full
+    /// health bar (Greymaw's, up the slope) has one, and so has a person's red scarf. A name far off is small and its
+    /// letters blend with the dark edge round them, so the red is taken loosely and a patch's place is checked by the
+    /// mouse before a click on it.
+    static std::vector<Box> FoeNames(const ScreenDump& screen)
     {
         struct Patch {
             Box box;
@@ -250,7 +252,7 @@ protected:
                 const bool covered = (x < kChatTextRight + 10 && y > kChatTextTop - 10) ||
                                      (x >= kActionBarLeft - 10 && y >= kActionBarTop - 10);
                 const std::uint32_t rgb = screen.At(kLeft + x, kTop + y);
-                if (covered || !((rgb >> 16 & 0xFF) > 180 && (rgb >> 8 & 0xFF) < 80 && (rgb & 0xFF) < 80)) {
+                if (covered || !((rgb >> 16 & 0xFF) > 150 && (rgb >> 8 & 0xFF) < 90 && (rgb & 0xFF) < 90)) {
                     run = 0;
                     continue;
                 }
@@ -266,21 +268,62 @@ protected:
                 Enclose(grown, x, y);
                 patch.box = *grown;
             }
-        for (const Patch& patch : patches)
-            if (patch.pixels >= 15 && patch.longestRun < 40 && patch.box.right - patch.box.left <= 120 &&
-                patch.box.bottom - patch.box.top <= 30)
-                return patch.box;
-        return std::nullopt;
+        std::vector<Box> names;
+        for (const Patch& patch : patches) {
+            const Box& box = patch.box;
+            // A red title on a window's panel, as the tooltip of the unit under the mouse has, is no name in the world.
+            const bool onPanel =
+                CountIn(screen, box.left - 6, box.top - 6, box.right + 6, box.bottom + 6, kPanelColor, 6) > 200;
+            if (patch.pixels >= 15 && patch.longestRun < 12 && box.right - box.left >= 20 &&
+                box.right - box.left <= 120 && box.bottom - box.top <= 24 && !onPanel)
+                names.push_back(box);
+        }
+        return names;
     }
 
-    /// A click on the corpse, below its name, walks the player to it and opens it. Where the name is not in sight
-    /// the camera is turned with a drag until it is; the open request tells that it worked.
+    /// The red title of the tooltip of a foe under the mouse, above the bottom right corner of the window.
+    static int FoeTooltipTitle(const ScreenDump& screen)
+    {
+        constexpr std::uint32_t kHostileTitle = 0xFF5940;
+        return CountIn(screen, 640, 420, 1010, 660, kHostileTitle, 40);
+    }
+
+    /// Whether the mouse, put at a point of the world, is on a foe: its tooltip shows with the red title. The mouse
+    /// rests on the chat log first, so that a tooltip still shown for what it was on before is not taken for it.
+    bool PointsAtAFoe(int x, int y)
+    {
+        display.MoveMouse(kLeft + kChatTextLeft + 150, kTop + kChatTextTop + 60);
+        WaitForScreen(
+            "no-tooltip", [](const ScreenDump& screen) { return FoeTooltipTitle(screen) < 5; }, 3000);
+        display.MoveMouse(kLeft + x, kTop + y);
+        const std::uint32_t moved = platform::TickMs();
+        while (platform::TickMs() - moved < 3000 && platform::IsProcessRunning(*process)) {
+            platform::SleepMs(200);
+            if (const auto screen = Screen("foe-tooltip"); screen && FoeTooltipTitle(*screen) > 15)
+                return true;
+        }
+        return false;
+    }
+
+    /// A click on the corpse, below its name, walks the player to it and opens it. The mouse tells first that the
+    /// place below a name is a foe's, so that no person who stands in front of the corpse, nor the ground, takes the
+    /// click, which would walk the player away. Where no name shows the wolf, the camera is turned with a drag until
+    /// one does; the open request tells that it worked.
     bool OpenTheCorpse()
     {
         for (int attempt = 0; attempt < 12 && platform::IsProcessRunning(*process); ++attempt) {
             const auto screen = Screen("corpse");
-            const std::optional<Box> name = screen ? CorpseName(*screen) : std::nullopt;
-            if (!name) {
+            std::optional<std::pair<int, int>> aim;
+            for (const Box& name : screen ? FoeNames(*screen) : std::vector<Box>{}) {
+                for (const int below : {35, 20, 50})
+                    if (PointsAtAFoe(name.CentreX(), name.bottom + below)) {
+                        aim = std::pair(name.CentreX(), name.bottom + below);
+                        break;
+                    }
+                if (aim)
+                    break;
+            }
+            if (!aim) {
                 display.MoveMouse(kLeft + 700, kTop + 250);
                 display.ButtonDown(1);
                 for (int step = 1; step <= 8; ++step) {
@@ -291,9 +334,7 @@ protected:
                 platform::SleepMs(800);
                 continue;
             }
-            display.MoveMouse(kLeft + name->CentreX(), kTop + name->bottom + 35);
-            platform::SleepMs(300);
-            display.Click(kLeft + name->CentreX(), kTop + name->bottom + 35);
+            display.Click(kLeft + aim->first, kTop + aim->second);
             const std::uint32_t clicked = platform::TickMs();
             while (platform::TickMs() - clicked < 6000) {
                 if (Count(PG_Treasure_CtoL_Open::kPGId) > 0)
