@@ -477,7 +477,7 @@ TEST_F(GmToolsTest, TheObjectEditorsMoveHandleDragsTheWolfAcrossTheGround)
     })) << "the zone moves the wolf there";
 }
 
-TEST_F(GmToolsTest, TheObjectEditorTurnsTheWolfRightAndSendsTheAxisAndTheModesTyped)
+TEST_F(GmToolsTest, TheObjectEditorTurnsTheWolfRightAndSendsTheAxisModesAndValuesTyped)
 {
     ASSERT_NO_FATAL_FAILURE(OpenTheEditor());
     ASSERT_NO_FATAL_FAILURE(PickTheWolf(1));
@@ -533,7 +533,14 @@ TEST_F(GmToolsTest, TheObjectEditorTurnsTheWolfRightAndSendsTheAxisAndTheModesTy
     KeepPicture("modes checked");
     ASSERT_TRUE(checked) << "the three boxes show checked";
 
-    // Apply sends the record: its facing at 24, its mode word at 32 and its axis at 232.
+    // The record's texts and numbers typed: its plot type and plot, its quest and its PID.
+    ASSERT_NO_FATAL_FAILURE(Retype(RoleBoxX(0), RoleBoxY(2), "beast"));
+    ASSERT_NO_FATAL_FAILURE(Retype(RoleBoxX(0), RoleBoxY(3), "patrol"));
+    ASSERT_NO_FATAL_FAILURE(Retype(RoleBoxX(1), RoleBoxY(3), "5"));
+    ASSERT_NO_FATAL_FAILURE(Retype(RoleBoxX(1), RoleBoxY(2), "9"));
+
+    // Apply sends the record: its facing at 24, its quest at 28, its mode word at 32, its PID at 36, its plot at 104,
+    // its plot type at 168 and its axis at 232.
     ClickAt(kEditorApplyX, kEditorApplyY);
     ASSERT_TRUE(Received(18)) << "the record goes back";
     const ByteBuffer record = Sent(18).back();
@@ -543,6 +550,11 @@ TEST_F(GmToolsTest, TheObjectEditorTurnsTheWolfRightAndSendsTheAxisAndTheModesTy
     change = std::fmod(change + 540.0f, 360.0f) - 180.0f;
     EXPECT_NEAR(change, kTurns * 0.01f * 180.0f / 3.14159265f, 0.3f) << "forty turns of 0.01 to the right";
     EXPECT_EQ(static_cast<std::uint32_t>(WordOf(record, 32)), 0x80000005u);
+    EXPECT_EQ(WordOf(record, 28), 5);
+    EXPECT_EQ(WordOf(record, 36), 9);
+    EXPECT_EQ(NameAt(record, 40), "Grey Wolf") << "the name as it was";
+    EXPECT_EQ(NameAt(record, 104), "patrol");
+    EXPECT_EQ(NameAt(record, 168), "beast");
     const float root11 = std::sqrt(11.0f);
     EXPECT_NEAR(FloatOf(record, 232), 1.0f / root11, 1e-3f);
     EXPECT_NEAR(FloatOf(record, 236), 3.0f / root11, 1e-3f);
@@ -552,14 +564,24 @@ TEST_F(GmToolsTest, TheObjectEditorTurnsTheWolfRightAndSendsTheAxisAndTheModesTy
         return kept != zone.State().gm.records.end() && kept->second.mode == 0x80000005u;
     })) << "the zone keeps the modes";
 
-    // Applied, the boxes empty; picked again, the zone's record checks the three boxes.
-    ASSERT_TRUE(ComesToShow("modes cleared", [](const ScreenDump& screen) { return ModesShown(screen) == 0; }))
-        << "Apply clears the editor";
+    // Applied, the boxes empty; picked again, the zone's record checks the three boxes and fills the plot's.
+    const auto plotText = [](const ScreenDump& screen) {
+        // Small letters: their edges come out darker than the text colour.
+        const auto box = [&screen](int row) {
+            return CountIn(screen, RoleBoxX(0) - 100, RoleBoxY(row) - 7, RoleBoxX(0) + 100, RoleBoxY(row) + 7,
+                           kTextColor, 110);
+        };
+        return box(2) + box(3);
+    };
+    ASSERT_TRUE(ComesToShow("record cleared", [&](const ScreenDump& screen) {
+        return ModesShown(screen) == 0 && plotText(screen) < 3;
+    })) << "Apply clears the editor";
     ASSERT_NO_FATAL_FAILURE(PickTheWolf(2));
-    const bool again =
-        ComesToShow("modes again", [](const ScreenDump& screen) { return ModesShown(screen) == 0x80000005u; });
-    KeepPicture("modes again");
-    ASSERT_TRUE(again) << "the zone's record shows its modes";
+    const bool again = ComesToShow("record again", [&](const ScreenDump& screen) {
+        return ModesShown(screen) == 0x80000005u && plotText(screen) > 12;
+    });
+    KeepPicture("record again");
+    ASSERT_TRUE(again) << "the zone's record shows its modes and its plot";
 }
 
 TEST_F(GmToolsTest, TheObjectEditorDeletesTheWolfAndCreatesOneFromItsBoxesAndAMacroOfIt)
