@@ -13,6 +13,7 @@
 #include "game/windows/housing/GuildHouseWarStatus.h"
 #include "game/windows/housing/HousingModels.h"
 #include "game/windows/housing/HousingText.h"
+#include "game/windows/items/BagFrame.h"
 #include "game/windows/items/ItemClipboard.h"
 #include "game/windows/social/GuildFrame.h"
 #include "game/windows/social/Hyperlink.h"
@@ -56,6 +57,14 @@ void SystemLine(const std::string& text)
 std::string Text(std::string_view key)
 {
     return GameData().GetString(key);
+}
+
+/// A bag item given to a guild house place stays locked until the server answers for its bag place. The bag window
+/// forgets it as its picked item here, or its watch on the cursor would let the lock go on the next frame.
+void LockGivenBagItem(std::int32_t position)
+{
+    if (CBagFrame* bag = CBagFrame::GetInstance())
+        bag->LockItem(position);
 }
 
 /// Keeps the log in the order of the entries' times; an entry of the same time goes after those already there.
@@ -1094,9 +1103,8 @@ bool CGuildHousesFrame::ClickBankPlace(std::int32_t page, std::int32_t pos)
     if (cursor->GetKind() == CursorKind::Bag) {
         CursorItemInfo held;
         cursor->GetItemInfo(held);
+        LockGivenBagItem(held.position);
         cursor->Clear();
-        if (ItemFieldStruct* bagItem = CNetGlobal::GetPlayerRole().GetBodyItem(held.position))
-            bagItem->PendingMark = -1;
         m_pages[static_cast<std::size_t>(page)].items[static_cast<std::size_t>(pos)].Item.PendingMark = -1;
         return NetCli_GuildHouses::SL_SwapGuildBankItem(held.position, page, pos,
                                                         PG_GuildHouses_CtoL_SwapGuildBankItem::kBagToBank);
@@ -1274,9 +1282,8 @@ bool CGuildHousesFrame::ClickFurniturePlace(std::int32_t furniturePos)
     cursor->GetItemInfo(held);
     switch (cursor->GetKind()) {
     case CursorKind::Bag:
+        LockGivenBagItem(held.position);
         cursor->Clear();
-        if (ItemFieldStruct* bagItem = CNetGlobal::GetPlayerRole().GetBodyItem(held.position))
-            bagItem->PendingMark = -1;
         return NetCli_GuildHouses::SL_PlaceBagItem(held.position, furniturePos);
     case CursorKind::GuildFurniture:
         // Put down on its own position, the piece just stays there.

@@ -20,6 +20,7 @@
 #include "game/windows/housing/GuildHousesFrame.h"
 #include "game/windows/housing/HousesFrame.h"
 #include "game/windows/housing/HousingText.h"
+#include "game/windows/items/BagFrame.h"
 #include "game/windows/items/ItemClipboard.h"
 #include "game/windows/login/AccountLogin.h"
 #include "game/windows/social/ChatEdit.h"
@@ -171,16 +172,17 @@ ByteBuffer ItemInfo(std::int32_t container, std::int32_t count, std::initializer
 class HousingTest : public WorldFixture {
 protected:
     HousingTest()
-        : WorldFixture({&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CChatFrame>,
-                        &MakeInterfaceWindow<CChatEdit>, &MakeInterfaceWindow<CHousesFrame>,
-                        &MakeInterfaceWindow<CGuildHousesFrame>, &MakeInterfaceWindow<CGuildHouseWarStatus>,
-                        &MakeInterfaceWindow<CGuildFrame>, &MakeInterfaceWindow<CGuildWarScore>},
+        : WorldFixture({&MakeInterfaceWindow<CItemClipboard>, &MakeInterfaceWindow<CBagFrame>,
+                        &MakeInterfaceWindow<CChatFrame>, &MakeInterfaceWindow<CChatEdit>,
+                        &MakeInterfaceWindow<CHousesFrame>, &MakeInterfaceWindow<CGuildHousesFrame>,
+                        &MakeInterfaceWindow<CGuildHouseWarStatus>, &MakeInterfaceWindow<CGuildFrame>,
+                        &MakeInterfaceWindow<CGuildWarScore>},
                        "CHAT_MSG_SYSTEM CHAT_MSG_WHISPER ZONE_CHANGED HOUSESFRAME_SHOW HOUSESFRAME_HIDE "
                        "HOUSES_FURNITURE_CHANGED HOUSES_STORAGE_SHOW HOUSES_FRIEND_CHANGED HOUSES_VISIT_HOUSE_NOTFIND "
                        "HOUSES_SERVANT_INFO_UPDATE HOUSES_FRIEND_ITEM_LOG_CHANGED GUILDBANK_PAGE_UPDATE "
                        "GUILDBANK_FIX_ITEM GUILDBANK_PAGE_LOG_UPDATE GUILDHOUSESTYLE_UPDATE "
                        "GUILDHOUSES_BUILDINGINFO_CHANGED GUILDHOUSEWAR_STATE_CHANGE GUILDHOUSEWARENTERRESULT "
-                       "GUILDHOUSEWARBEGINWAR GUILDHOUSEWARENDWAR GUILDWARREPORT_UPDATE",
+                       "GUILDHOUSEWARBEGINWAR GUILDHOUSEWARENDWAR GUILDWARREPORT_UPDATE WARNING_MESSAGE",
                        HouseData())
     {
         StartManagersOnce();
@@ -1699,6 +1701,36 @@ TEST_F(GuildHousingTest, AFurniturePlaceTakesTheBagItemHeldOnTheCursorAndGivesIt
     EXPECT_TRUE(cursor.IsEmpty());
     EXPECT_THAT(link->Received(2540), ElementsAre(Hex("EC090000 02000000 64000000")));
     EXPECT_THAT(link->Received(2537), SizeIs(1));
+}
+
+// A bag item taken up in the bag and given to a place of the guild bank or of the furniture stays locked through the
+// bag window's frames, until the server answers for its bag place.
+TEST_F(GuildHousingTest, ABagItemGivenToTheBankOrTheFurnitureStaysLockedThroughTheBagsFrames)
+{
+    LoadGuildHouse();
+    GuildHouse().Show();
+    ItemFieldStruct& carried = *CNetGlobal::GetPlayerRole().GetBodyItem(61);
+    carried = ItemFieldStruct{};
+    carried.ObjID = kSeedId;
+    carried.Count = 1;
+    // 2526 = 0x9DE {bag place, page, place, bag to bank}; 2537 = 0x9E9 {bag place, furniture position}.
+    const std::tuple<const char*, int, const char*> drops[] = {
+        {"GuildBank_PickupItem(1, 4)", 2526, "DE090000 3D000000 00000000 03000000 01000000"},
+        {"GuildHouses_PickupFurniture(4)", 2537, "E9090000 3D000000 03000000"},
+    };
+    for (const auto& [drop, id, bytes] : drops) {
+        Call("PickupBagItem(62)");
+        ASSERT_EQ(Call("CursorItemType()"), "bag") << drop;
+        Call(drop);
+        EXPECT_TRUE(CItemClipboard::GetInstance()->IsEmpty()) << drop;
+        EXPECT_THAT(link->Received(id), ElementsAre(Hex(bytes))) << drop;
+        for (int frame = 0; frame < 3; ++frame)
+            manager->Update(0.016f, UiInputSnapshot{});
+        EXPECT_EQ(carried.PendingMark, CItemClipboard::kLockHeld) << drop;
+        Call("PickupBagItem(62)");
+        EXPECT_TRUE(CItemClipboard::GetInstance()->IsEmpty()) << drop << ": a locked item is not taken up again";
+        carried.PendingMark = 0; // what the server's answer for the bag place does
+    }
 }
 
 TEST_F(GuildHousingTest, TheGameDataOffersTheStylesWithTheirCostsAndThePagesRightsAreReadRankByRank)
