@@ -691,6 +691,8 @@ void AddConstantsAndTexts(GameDataSet& data)
         {"SYS_FIXEQ_DATA_ERROR", "The repair failed."},
         {"SYS_CANNOT_MOVE_TO_ACCOUNTBAG", "That cannot go into the account bag."},
         {"SYS_CANNOT_MOVE_TO_ACCOUNTBAGK", "That cannot go into the account bag."},
+        {"SYS_HOUSE_TO_GOODS_FAILED", "Guild house furniture cannot go among the goods."},
+        {"SYS_GUILDHOUSE_TO_GOODS_FAILED", "Items of the guild bank cannot go among the goods."},
         {"SYS_BAG_RENT_ERROR", "That bag page cannot be rented."},
         {"SYS_BANK_RENT_ERROR", "That bank page cannot be rented."},
         {"SYS_HAS_UNIQUE_ITEM", "You have one of those already."},

@@ -1733,6 +1733,46 @@ TEST_F(GuildHousingTest, ABagItemGivenToTheBankOrTheFurnitureStaysLockedThroughT
     }
 }
 
+// A guild bank item or a furniture piece on the cursor goes into a bag place by its request, but not among the goods:
+// there the bag warns, sends nothing and leaves it on the cursor.
+TEST_F(GuildHousingTest, TheBagTakesABankItemOrAFurniturePieceIntoItsPlacesButNotAmongTheGoods)
+{
+    LoadGuildHouse();
+    Deliver(BankPage(0, 1, {BankItem(0, 3, kChestId)}));
+    auto info = NewPacket<PG_GuildHouses_LtoC_FurnitureInfo>();
+    info.Item.FurniturePos = 2;
+    info.Item.Item.ObjID = kChestId;
+    info.Item.Item.Count = 1;
+    DeliverRecord(info);
+    GuildHouse().Show();
+    struct Case {
+        const char* pickup;
+        const char* kind;
+        int id;
+        const char* bytes; // into bag place 70
+        const char* warning;
+    };
+    // 2526 = 0x9DE {bag place, page, place, bank to bag}; 2537 = 0x9E9 {bag place, furniture position}.
+    const Case cases[] = {
+        {"GuildBank_PickupItem(1, 4)", "guildbank", 2526, "DE090000 46000000 00000000 03000000 00000000",
+         "Items of the guild bank cannot go among the goods."},
+        {"GuildHouses_PickupFurniture(3)", "guildfurniture", 2537, "E9090000 46000000 02000000",
+         "Guild house furniture cannot go among the goods."},
+    };
+    for (const Case& drop : cases) {
+        Call(drop.pickup);
+        ASSERT_EQ(Call("CursorItemType()"), drop.kind);
+        Heard();
+        Call("PickupBagItem(11)");
+        EXPECT_THAT(Heard(), HasSubstr(std::string("WARNING_MESSAGE|") + drop.warning + ";")) << drop.kind;
+        EXPECT_EQ(Call("CursorItemType()"), drop.kind) << "the cursor keeps it";
+        EXPECT_THAT(link->Received(drop.id), IsEmpty()) << drop.kind;
+        Call("PickupBagItem(71)");
+        EXPECT_TRUE(CItemClipboard::GetInstance()->IsEmpty()) << drop.kind;
+        EXPECT_THAT(link->Received(drop.id), ElementsAre(Hex(drop.bytes))) << drop.kind;
+    }
+}
+
 TEST_F(GuildHousingTest, TheGameDataOffersTheStylesWithTheirCostsAndThePagesRightsAreReadRankByRank)
 {
     LoadGuildHouse();
