@@ -15,6 +15,7 @@
 #include "game/windows/housing/HousingText.h"
 #include "game/windows/items/BagFrame.h"
 #include "game/windows/items/ItemClipboard.h"
+#include "game/windows/items/ItemWindowSupport.h"
 #include "game/windows/social/GuildFrame.h"
 #include "game/windows/social/Hyperlink.h"
 #include "gamedata/database/ObjectDataClass.h"
@@ -1112,6 +1113,7 @@ bool CGuildHousesFrame::ClickBankPlace(std::int32_t page, std::int32_t pos)
     const GuildBankItem* item = GetBankItem(page, pos);
     if (!item || !cursor->IsEmpty())
         return false;
+    cursor->SetIconFile(item_window::IconOf(&item->Item).c_str());
     cursor->PickupGuildBankItem(item->Item.ObjID, page * kGuildBankPlaces + pos);
     return true;
 }
@@ -1291,6 +1293,7 @@ bool CGuildHousesFrame::ClickFurniturePlace(std::int32_t furniturePos)
         return MoveFurniture(held.position, furniturePos);
     case CursorKind::Empty:
         if (const GuildHouseItem* piece = GetFurniturePiece(furniturePos)) {
+            cursor->SetIconFile(item_window::IconOf(&piece->Item).c_str());
             cursor->PickupGuildFurniture(piece->Item.ObjID, furniturePos);
             return true;
         }

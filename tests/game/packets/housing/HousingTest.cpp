@@ -1733,8 +1733,8 @@ TEST_F(GuildHousingTest, ABagItemGivenToTheBankOrTheFurnitureStaysLockedThroughT
     }
 }
 
-// A guild bank item or a furniture piece on the cursor goes into a bag place by its request, but not among the goods:
-// there the bag warns, sends nothing and leaves it on the cursor.
+// A guild bank item or a furniture piece taken up shows its icon on the pointer. It goes into a bag place by its
+// request, but not among the goods: there the bag warns, sends nothing and leaves it on the cursor.
 TEST_F(GuildHousingTest, TheBagTakesABankItemOrAFurniturePieceIntoItsPlacesButNotAmongTheGoods)
 {
     LoadGuildHouse();
@@ -1762,6 +1762,7 @@ TEST_F(GuildHousingTest, TheBagTakesABankItemOrAFurniturePieceIntoItsPlacesButNo
     for (const Case& drop : cases) {
         Call(drop.pickup);
         ASSERT_EQ(Call("CursorItemType()"), drop.kind);
+        EXPECT_EQ(CItemClipboard::GetInstance()->GetIconFile(), "interface\\icons\\stone") << "the chest's own icon";
         Heard();
         Call("PickupBagItem(11)");
         EXPECT_THAT(Heard(), HasSubstr(std::string("WARNING_MESSAGE|") + drop.warning + ";")) << drop.kind;
