@@ -159,7 +159,7 @@ TEST_F(ZoneGuildFurnishingTest, FurnitureFromTheBagGoesIntoAFreePlaceAndAPieceCo
     ASSERT_NE(emptyAt, body.end());
     const std::int32_t empty = static_cast<std::int32_t>(emptyAt - body.begin());
 
-    // Refused, each answer has a result of 0 and tells the bag place again, so that the client lets its item go.
+    // Refused, each answer has a result of 0 and tells the bag place again as it is, so the client lets it go.
     constexpr int kPlace = PG_GuildHouses_CtoL_PlaceBagItem::kPGId;
     struct Refused {
         std::int32_t bodyPos, furniturePos;
@@ -170,13 +170,28 @@ TEST_F(ZoneGuildFurnishingTest, FurnitureFromTheBagGoesIntoAFreePlaceAndAPieceCo
                                 {bunk, 50, "There is no such place."},
                                 {20, 1, "There is no such place."},
                                 {empty, 3, "No piece stands in that place."}};
+    const auto toldAgain = [&](std::size_t at, std::int32_t bodyPos) {
+        ASSERT_GT(received[kBagItem].size(), at);
+        const ByteBuffer& told = received[kBagItem][at];
+        ASSERT_EQ(told.size(), 76u);
+        EXPECT_EQ(told[74] | told[75] << 8, bodyPos);
+        EXPECT_EQ(WordAt(told, 4), body[static_cast<std::size_t>(bodyPos)].ObjID) << "as it still is";
+    };
+    std::size_t tellings = 0;
     for (std::size_t i = 0; i < std::size(refusals); ++i) {
         const Refused& refused = refusals[i];
-        Ask(Request(kPlace, 12, {{4, refused.bodyPos}, {8, refused.furniturePos}}), {{kPlaced, i + 1}});
+        // A place before the bag's own is no bag place to tell.
+        const bool inBag = refused.bodyPos >= static_cast<std::int32_t>(sample::ZoneItems::kBagFirst);
+        tellings += inBag ? 1 : 0;
+        Ask(Request(kPlace, 12, {{4, refused.bodyPos}, {8, refused.furniturePos}}),
+            {{kPlaced, i + 1}, {kBagItem, tellings}});
         EXPECT_EQ(received[kPlaced][i], Request(kPlaced, 16, {{4, refused.bodyPos}, {8, refused.furniturePos}}))
             << refused.line;
         EXPECT_TRUE(Said(refused.line)) << refused.line;
+        if (inBag)
+            toldAgain(tellings - 1, refused.bodyPos);
     }
+    EXPECT_EQ(received[kBagItem].size(), tellings);
     EXPECT_EQ(body[bunk].ObjID, sample::id::kGuildBunk);
     EXPECT_EQ(zone->State().guildHouse.furniture.size(), 2u);
 
@@ -205,12 +220,14 @@ TEST_F(ZoneGuildFurnishingTest, FurnitureFromTheBagGoesIntoAFreePlaceAndAPieceCo
 
     // One who left the guild furnishes its house no more, nor does anyone outside it.
     zone->State().guild.gone = true;
-    Ask(Request(kPlace, 12, {{4, bunk}, {8, 1}}), {{kPlaced, 3}});
+    Ask(Request(kPlace, 12, {{4, bunk}, {8, 1}}), {{kPlaced, 3}, {kBagItem, 3}});
     EXPECT_TRUE(Said("Only the guild's members furnish its house."));
+    toldAgain(2, bunk);
     zone->State().guild.gone = false;
     Ask(Request(PG_GuildHouses_CtoL_CloseVisitHouse::kPGId, 4), {{kClosed, 1}});
-    Ask(Request(kPlace, 12, {{4, bunk}, {8, 1}}), {{kPlaced, 4}});
+    Ask(Request(kPlace, 12, {{4, bunk}, {8, 1}}), {{kPlaced, 4}, {kBagItem, 4}});
     EXPECT_TRUE(Said("Furniture goes in and out only inside the guild house."));
+    toldAgain(3, bunk);
     EXPECT_EQ(WordAt(received[kPlaced][3], 12), 0);
     EXPECT_EQ(body[bunk].ObjID, sample::id::kGuildBunk);
 }
