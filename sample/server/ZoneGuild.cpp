@@ -227,8 +227,8 @@ public:
             peer->State().guildInvitedBy.clear();
     }
 
-    /// The player, Alda and Brann wear their guild, once they are in view. Every client is told the two guilds' names
-    /// first, as they are of the realm's guilds, so that it can name the guild of whoever wears it, member or not.
+    /// The player, Alda and Brann wear their guild, once they are in view. Every client is told the realm's guilds'
+    /// names first, so that it can name the guild of whoever wears it, member or not, and find a guild by its name.
     void OnArrived() override
     {
         ZoneState& arrived = m_zone.State();
@@ -243,6 +243,7 @@ public:
                 return;
             m_zone.SendZone(ListInfo());
             m_zone.SendZone(OakshieldListInfo());
+            m_zone.SendZone(RiverwatchListInfo());
             if (IsGuildMember(m_zone.State()))
                 m_zone.SendZone(GuildOf(state.player.gItemId, kGuildId));
             if (InOakshield()) {
@@ -1145,6 +1146,16 @@ private:
         auto known = NewRecord<PG_Guild_LtoC_GuildListInfo>();
         known.GuildID = kOtherGuildId;
         WriteName(known.GuildName, kOtherGuildName);
+        known.IsFormal = 1;
+        return RecordBytes(known);
+    }
+
+    /// The Riverwatch, a guild of the realm whose house takes visitors.
+    static ByteBuffer RiverwatchListInfo()
+    {
+        auto known = NewRecord<PG_Guild_LtoC_GuildListInfo>();
+        known.GuildID = ZoneGuildHouse::kOpenGuildId;
+        WriteName(known.GuildName, ZoneGuildHouse::kOpenGuildName);
         known.IsFormal = 1;
         return RecordBytes(known);
     }

@@ -51,7 +51,7 @@ public:
             result.Values[0] = move.FurniturePos;
             result.Values[1] = move.TargetPos;
             ZoneGuildHouse& house = m_zone.State().guildHouse;
-            const bool valid = house.inside && house.furniture.contains(move.FurniturePos) &&
+            const bool valid = house.Owned() && house.furniture.contains(move.FurniturePos) &&
                                (InHouse(move.TargetPos) || InStorage(move.TargetPos));
             if (!valid)
                 return std::vector<ByteBuffer>{RecordBytes(result)};
@@ -68,7 +68,7 @@ public:
             result.value = asked.FurniturePos;
             ZoneGuildHouse& house = m_zone.State().guildHouse;
             const auto piece = house.furniture.find(asked.FurniturePos);
-            if (!house.inside || piece == house.furniture.end() || !InHouse(asked.FurniturePos) ||
+            if (!house.Owned() || piece == house.furniture.end() || !InHouse(asked.FurniturePos) ||
                 !Finite(asked.Layout))
                 return std::vector<ByteBuffer>{RecordBytes(result)};
             if ((asked.Layout.Flags & HouseItemLayout::kPlaced) && Crowded(house, asked.FurniturePos, asked.Layout))
@@ -82,7 +82,7 @@ public:
             auto result = NewRecord<PG_GuildHouses_LtoC_FurnitureSendBackResult>();
             result.value = pos;
             ZoneGuildHouse& house = m_zone.State().guildHouse;
-            if (!house.inside || !house.furniture.contains(pos) || InStorage(pos))
+            if (!house.Owned() || !house.furniture.contains(pos) || InStorage(pos))
                 return std::vector<ByteBuffer>{RecordBytes(result)};
             std::int32_t free = ZoneGuildHouse::kFirstStoragePlace;
             while (InStorage(free) && house.furniture.contains(free))
@@ -142,7 +142,7 @@ private:
         auto result = NewRecord<PG_GuildHouses_LtoC_ApplyStyleResult>();
         result.value = styleId;
         const GuildHouseStyle* style = FindStyle(styleId);
-        if (!house.inside || !style)
+        if (!house.Owned() || !style)
             return {RecordBytes(result)};
         if (!Leads())
             return {RecordBytes(result), ChatLine("Only the guild's leader chooses the house's style.")};
@@ -165,7 +165,7 @@ private:
     {
         ZoneGuildHouse& house = m_zone.State().guildHouse;
         auto result = NewRecord<PG_GuildHouses_LtoC_SetStoreConfigResult>();
-        if (!house.inside || config.Page < 0 || config.Page >= house.pages)
+        if (!house.Owned() || config.Page < 0 || config.Page >= house.pages)
             return {RecordBytes(result)};
         if (!Leads())
             return {RecordBytes(result), ChatLine("Only the guild's leader sets the bank's rights.")};

@@ -23,7 +23,7 @@ using Phase = ZoneHouseWar::Phase;
 /// A guild's key is its world's number times 2^24 plus its id; both guilds are of the first realm.
 constexpr std::int32_t kWorld = 1;
 constexpr std::int32_t kOwnGuildKey = (kWorld << 24) | ZoneGuildHouse::kGuildId;
-constexpr std::int32_t kEnemyGuildKey = (kWorld << 24) | 20;
+constexpr std::int32_t kEnemyGuildKey = (kWorld << 24) | ZoneGuildHouse::kClosedGuildId;
 constexpr const char* kOwnGuildName = "Meadow Wardens";
 constexpr const char* kEnemyGuildName = "Oakshield";
 /// The one zone group of the sample's war, which the Oakshield has registered in alone.

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sample {
@@ -925,10 +927,16 @@ constexpr Logged kBankLog[] = {
     {GuildBankLogEntry::kMove, false, id::kHerb, 20, 3, 2, 240},
 };
 
-/// The guild house of the player's guild: "!guildhouse" has the zone offer the visit of one's own guild's house,
-/// whose request takes the player into the house's zone, its load from its start to its end. The house has no
-/// buildings yet; its bank has two pages, each sent when asked for, and leaving goes back to the meadow where the
-/// player stood. Another guild's house is refused; a player in no guild asks for none.
+/// The buildings that stand in the Riverwatch's house: a smithy on the first build point, a storehouse on the second.
+constexpr std::pair<std::int32_t, std::string_view> kOpenHouseBuildings[] = {{id::kSmithy, kBuildPoints[0]},
+                                                                             {id::kStorehouse, kBuildPoints[1]}};
+
+/// The houses of the realm's guilds: "!guildhouse" has the zone offer the visit of one's own guild's house, whose
+/// request takes the player into the house's zone, its load from its start to its end. The house has no buildings
+/// yet; its bank has two pages, each sent when asked for, and leaving goes back to the meadow where the player
+/// stood. The Riverwatch's house takes visitors, who look at its buildings and furniture but change nothing there and
+/// have no key to its bank; the Oakshield's is closed to them, and a number that no guild's house bears is refused.
+/// A player in no guild asks for no house of its own.
 class GuildHouseFeature final : public ZoneFeature {
 public:
     explicit GuildHouseFeature(ZoneScript& zone) : ZoneFeature(zone)
@@ -953,39 +961,34 @@ public:
         m_zone.On(PG_GuildHouses_CtoL_VisitHouseRequest::kPGId, [this](const GamePacket& request) {
             if (!Outside())
                 return std::vector<ByteBuffer>{};
-            if (RecordOf<PG_GuildHouses_CtoL_VisitHouseRequest>(request.bytes).value != ZoneGuildHouse::kGuildId) {
+            const std::int32_t guild = RecordOf<PG_GuildHouses_CtoL_VisitHouseRequest>(request.bytes).value;
+            if (guild != ZoneGuildHouse::kGuildId && guild != ZoneGuildHouse::kOpenGuildId) {
                 auto refused = NewRecord<PG_GuildHouses_LtoC_VisitHouseResult>();
-                refused.Result = 0;
                 return std::vector<ByteBuffer>{RecordBytes(refused),
-                                               ChatLine("That guild's house is closed to visitors.")};
+                                               ChatLine(guild == ZoneGuildHouse::kClosedGuildId
+                                                            ? "That guild's house is closed to visitors."
+                                                            : "No guild's house bears that number.")};
             }
-            return Enter();
+            return Enter(guild);
         });
         m_zone.On(PG_GuildHouses_CtoL_CloseVisitHouse::kPGId, [this](const GamePacket&) {
             ZoneState& state = m_zone.State();
             return BackToMeadow(state, state.guildHouse.inside, state.guildHouse.outside,
                                 PG_GuildHouses_LtoC_CloseVisitHouse::kPGId);
         });
+        // The client asks by its own guild's id, in another guild's house too: the answer is the buildings of the
+        // house the player stands in, under its guild's id.
         m_zone.On(PG_GuildHouses_CtoL_BuildingInfoRequest::kPGId, [this](const GamePacket& request) {
             const std::int32_t guild = RecordOf<PG_GuildHouses_CtoL_BuildingInfoRequest>(request.bytes).value;
             const ZoneGuildHouse& house = m_zone.State().guildHouse;
-            if (!house.inside || guild != ZoneGuildHouse::kGuildId)
+            if (!house.inside || (guild != house.guildId && guild != ZoneGuildHouse::kGuildId))
                 return std::vector<ByteBuffer>{};
-            ByteBuffer bytes = ByteWriter()
-                                   .Write(std::int32_t{PG_GuildHouses_LtoC_BuildingInfo::kPGId})
-                                   .Write(guild)
-                                   .Write(static_cast<std::int32_t>(house.buildings.size()))
-                                   .Take();
-            for (const auto& [dbid, building] : house.buildings) {
-                const auto* raw = reinterpret_cast<const std::uint8_t*>(&building);
-                bytes.insert(bytes.end(), raw, raw + sizeof building);
-            }
-            return std::vector<ByteBuffer>{bytes};
+            return std::vector<ByteBuffer>{BuildingList()};
         });
         AddBuildings();
         m_zone.On(PG_GuildHouses_CtoL_GuildBankPageRequest::kPGId, [this](const GamePacket& request) {
             const std::int32_t page = RecordOf<PG_GuildHouses_CtoL_GuildBankPageRequest>(request.bytes).value;
-            if (!m_zone.State().guildHouse.inside || page < 0 || page >= m_zone.State().guildHouse.pages)
+            if (!m_zone.State().guildHouse.Owned() || page < 0 || page >= m_zone.State().guildHouse.pages)
                 return std::vector<ByteBuffer>{};
             return std::vector<ByteBuffer>{BankPage(page), GuildBankStoreConfigRecord(m_zone.State().guildHouse, page)};
         });
@@ -993,7 +996,7 @@ public:
         m_zone.On(PG_GuildHouses_CtoL_GuildBankLogRequest::kPGId, [this](const GamePacket& request) {
             const auto asked = RecordOf<PG_GuildHouses_CtoL_GuildBankLogRequest>(request.bytes);
             ZoneGuildHouse& house = m_zone.State().guildHouse;
-            if (!house.inside || asked.Page < 0 || asked.Page >= house.pages)
+            if (!house.Owned() || asked.Page < 0 || asked.Page >= house.pages)
                 return std::vector<ByteBuffer>{};
             house.logsAsked.insert(asked.Page);
             return std::vector<ByteBuffer>{BankLog(asked.Page, asked.Kind)};
@@ -1010,7 +1013,7 @@ public:
             };
             const std::int32_t from = place(0);
             const std::int32_t to = place(1);
-            if (!house.inside || from < 0 || to < 0)
+            if (!house.Owned() || from < 0 || to < 0)
                 return std::vector<ByteBuffer>{};
             auto result = NewRecord<PG_GuildHouses_LtoC_MoveGuildBankItemResult>();
             std::memcpy(result.Pos, move.Pos, sizeof result.Pos);
@@ -1049,7 +1052,7 @@ public:
             ZoneState& state = m_zone.State();
             ZoneGuildHouse& house = state.guildHouse;
             ItemFieldStruct* bag = BagPlaceOf(state.items, swap.BodyPos);
-            if (!house.inside || !bag || swap.Page < 0 || swap.Page >= house.pages || swap.Pos < 0 ||
+            if (!house.Owned() || !bag || swap.Page < 0 || swap.Page >= house.pages || swap.Pos < 0 ||
                 swap.Pos >= kGuildBankPlaces)
                 return std::vector<ByteBuffer>{};
             const std::int32_t key = swap.Page * kGuildBankPlaces + swap.Pos;
@@ -1091,7 +1094,7 @@ public:
             ZoneGuildHouse& house = m_zone.State().guildHouse;
             auto result = NewRecord<PG_GuildHouses_LtoC_BuyGuildBankPageResult>();
             result.value = page;
-            if (!house.inside || page != house.pages || page >= ZoneGuildHouse::kMostBankPages)
+            if (!house.Owned() || page != house.pages || page >= ZoneGuildHouse::kMostBankPages)
                 return std::vector<ByteBuffer>{RecordBytes(result)};
             ++house.pages;
             result.flag = 1;
@@ -1120,7 +1123,7 @@ private:
             const bool taken = std::ranges::any_of(
                 house.buildings, [&](const auto& entry) { return FieldText(entry.second.PointName) == point; });
             const bool raised = create.BuildingID == id::kSmithy || create.BuildingID == id::kStorehouse;
-            if (!house.inside || !known || taken || !raised)
+            if (!house.Owned() || !known || taken || !raised)
                 return std::vector<ByteBuffer>{RecordBytes(result), ChatLine("Nothing can be built there.")};
             result.Result = 1;
             auto fixed = NewRecord<PG_GuildHouses_LtoC_FixBuilding>();
@@ -1140,7 +1143,7 @@ private:
             result.BuildingDBID = upgrade.BuildingDBID;
             result.BuildingID = upgrade.BuildingID;
             const auto building = house.buildings.find(upgrade.BuildingDBID);
-            if (!house.inside || building == house.buildings.end() || building->second.BuildingID != id::kSmithy ||
+            if (!house.Owned() || building == house.buildings.end() || building->second.BuildingID != id::kSmithy ||
                 upgrade.BuildingID != id::kGreatSmithy)
                 return std::vector<ByteBuffer>{RecordBytes(result), ChatLine("That building can't be upgraded.")};
             building->second.Value0 = 2;
@@ -1154,7 +1157,7 @@ private:
             const std::int32_t dbid = RecordOf<PG_GuildHouses_CtoL_DeleteBuilding>(request.bytes).value;
             auto result = NewRecord<PG_GuildHouses_LtoC_DeleteBuildingResult>();
             result.value = dbid;
-            if (!house.inside || !house.buildings.contains(dbid))
+            if (!house.Owned() || !house.buildings.contains(dbid))
                 return std::vector<ByteBuffer>{RecordBytes(result)};
             result.flag = 1;
             auto gone = NewRecord<PG_GuildHouses_LtoC_DelBuilding>();
@@ -1171,7 +1174,7 @@ private:
             auto result = NewRecord<PG_GuildHouses_LtoC_SetBuildingActiveResult>();
             result.BuildingDBID = set.value;
             result.Active = set.flag;
-            if (!house.inside || !house.buildings.contains(set.value))
+            if (!house.Owned() || !house.buildings.contains(set.value))
                 return std::vector<ByteBuffer>{RecordBytes(result)};
             result.Result = 1;
             house.active[set.value] = set.flag != 0;
@@ -1195,35 +1198,46 @@ private:
 
     /// Into the house's zone: the zone change, then the guild house's load from its start to its end, then the
     /// player.
-    std::vector<ByteBuffer> Enter()
+    std::vector<ByteBuffer> Enter(std::int32_t guild)
     {
         ZoneState& state = m_zone.State();
-        state.guildHouse.inside = true;
-        state.guildHouse.outside = state.player;
+        ZoneGuildHouse& house = state.guildHouse;
+        house.inside = true;
+        house.guildId = guild;
+        house.outside = state.player;
         PlaceAtShore(state.player);
-        std::vector<ByteBuffer> replies = MoveTo(state, kHouseZone);
+        auto visited = NewRecord<PG_GuildHouses_LtoC_VisitHouseResult>();
+        visited.Result = 1;
+        std::vector<ByteBuffer> replies{RecordBytes(visited)};
+        for (ByteBuffer& packet : MoveTo(state, kHouseZone))
+            replies.push_back(std::move(packet));
         const ByteBuffer player = std::move(replies.back());
         replies.pop_back();
         auto loading = NewRecord<PG_GuildHouses_LtoC_HouseInfoLoading>();
-        loading.value = ZoneGuildHouse::kGuildId;
+        loading.value = guild;
         replies.push_back(RecordBytes(loading));
-        // The guild's own chest stands ahead of where the player arrives, on the right; a table waits in the house's
-        // storage.
-        ZoneGuildHouse& house = state.guildHouse;
-        house.style = id::kFieldstoneStyle;
-        GuildHouseItem& chest = house.furniture[0];
-        chest.FurniturePos = 0;
-        chest.Item = NewItem(state.items, id::kHouseChest, 1);
-        chest.Layout = Standing(state.player, -80.0f, 26.0f, 0.0f);
-        GuildHouseItem& table = house.furniture[ZoneGuildHouse::kFirstStoragePlace];
-        table.FurniturePos = ZoneGuildHouse::kFirstStoragePlace;
-        table.Item = NewItem(state.items, id::kHouseTable, 1);
+        if (house.Owned())
+            FurnishOwnHouse(state);
+        else
+            FurnishOpenHouse(state, replies);
         for (const auto& [pos, piece] : house.furniture) {
             auto info = NewRecord<PG_GuildHouses_LtoC_FurnitureInfo>();
             info.Item = piece;
             replies.push_back(RecordBytes(info));
         }
         replies.push_back(Only(PG_GuildHouses_LtoC_HouseInfoLoadOK::kPGId));
+        replies.push_back(player);
+        return replies;
+    }
+
+    /// The guild's own chest stands ahead of where the player arrives, on the right; a table waits in the house's
+    /// storage; the bank holds the guild's stacks.
+    static void FurnishOwnHouse(ZoneState& state)
+    {
+        ZoneGuildHouse& house = state.guildHouse;
+        house.style = id::kFieldstoneStyle;
+        PutPiece(state, 0, id::kHouseChest).Layout = Standing(state.player, -80.0f, 26.0f, 0.0f);
+        PutPiece(state, ZoneGuildHouse::kFirstStoragePlace, id::kHouseTable);
         for (const Banked& banked : kBankContents) {
             GuildBankItem item{};
             item.Page = banked.page;
@@ -1231,8 +1245,51 @@ private:
             item.Item = NewItem(state.items, banked.objectId, banked.count);
             state.guildHouse.bank[banked.page * kGuildBankPlaces + banked.pos] = item;
         }
-        replies.push_back(player);
-        return replies;
+    }
+
+    /// A piece of furniture at a furniture position of the house the player enters.
+    static GuildHouseItem& PutPiece(ZoneState& state, std::int32_t pos, std::int32_t objectId)
+    {
+        GuildHouseItem& piece = state.guildHouse.furniture[pos];
+        piece.FurniturePos = pos;
+        piece.Item = NewItem(state.items, objectId, 1);
+        return piece;
+    }
+
+    /// The Riverwatch's timber hall with its table ahead of the visitor and its two buildings, whose list comes
+    /// with the house's load: the client tells a visitor's panel of no building list that comes after the load, as
+    /// it asks for its own guild's.
+    void FurnishOpenHouse(ZoneState& state, std::vector<ByteBuffer>& replies)
+    {
+        ZoneGuildHouse& house = state.guildHouse;
+        house.style = id::kTimberStyle;
+        PutPiece(state, 0, id::kHouseTable).Layout = Standing(state.player, -80.0f, 0.0f, 0.0f);
+        for (const auto& [kind, point] : kOpenHouseBuildings) {
+            GuildBuilding building{};
+            building.Value0 = 1;
+            building.BuildingDBID = house.nextBuildingDbid++;
+            building.BuildingID = kind;
+            std::memcpy(building.PointName, point.data(), std::min(point.size(), sizeof building.PointName));
+            house.buildings[building.BuildingDBID] = building;
+            house.active[building.BuildingDBID] = true;
+        }
+        replies.push_back(BuildingList());
+    }
+
+    /// The buildings of the house the player stands in, under its guild's id.
+    ByteBuffer BuildingList() const
+    {
+        const ZoneGuildHouse& house = m_zone.State().guildHouse;
+        ByteBuffer bytes = ByteWriter()
+                               .Write(std::int32_t{PG_GuildHouses_LtoC_BuildingInfo::kPGId})
+                               .Write(house.guildId)
+                               .Write(static_cast<std::int32_t>(house.buildings.size()))
+                               .Take();
+        for (const auto& [dbid, building] : house.buildings) {
+            const auto* raw = reinterpret_cast<const std::uint8_t*>(&building);
+            bytes.insert(bytes.end(), raw, raw + sizeof building);
+        }
+        return bytes;
     }
 
     /// A page of the bank: its head, then each of its items with its place.

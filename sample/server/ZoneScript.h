@@ -623,12 +623,22 @@ struct ZoneHouse {
 struct ZoneGuildHouse {
     /// The player's guild, the Meadow Wardens, whose house it is.
     static constexpr std::int32_t kGuildId = 10;
+    /// The Oakshield, Brann's guild, whose house is closed to visitors and where the guild house war is fought.
+    static constexpr std::int32_t kClosedGuildId = 20;
+    /// Another guild of the realm, whose house takes visitors.
+    static constexpr std::int32_t kOpenGuildId = 50;
+    static constexpr const char* kOpenGuildName = "Riverwatch";
     /// The pages of the guild's bank at first, and at most.
     static constexpr std::int32_t kBankPages = 2;
     static constexpr std::int32_t kMostBankPages = 10;
 
     bool inside = false;
+    /// The guild whose house the player stands in.
+    std::int32_t guildId = 0;
     ZoneUnit outside;
+    /// In the house of the player's own guild, whose buildings, bank, furniture and style are the guild's to change;
+    /// a visitor of another guild's house only looks.
+    bool Owned() const { return inside && guildId == kGuildId; }
     /// The pages that the guild has, bought ones among them; kept while the player is in the zone.
     std::int32_t pages = kBankPages;
     /// The guild's buildings by their DBIDs, whether each is switched on, and the DBID of the next one raised.

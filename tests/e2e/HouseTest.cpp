@@ -1534,3 +1534,96 @@ TEST_F(HousePlay, SetsTurnsTakesUpAndSendsBackThePineTable)
     ASSERT_TRUE(closeWindow()) << Log();
     ASSERT_TRUE(ScreenShows("the table gone", &TableGone)) << "gone from the world" << Log();
 }
+
+namespace {
+
+// The guild window (G) at the left, its Affairs tab beside the Board tab and, on that tab, the way to another guild's
+// house 140 below the panel's top; in the guild house's panel the guest's line below the buildings' line.
+constexpr int kGuildLeft = 16;
+constexpr int kGuildTop = 288;
+constexpr int kAffairsTabX = kGuildLeft + 272 + 92 + 44;
+constexpr int kGuildTabY = kGuildTop + 8 + 11;
+constexpr int kVisitHouseX = kGuildLeft + 272 + 95;
+constexpr int kVisitHouseY = kGuildTop + 34 + 140 + 11;
+
+int GuestLine(const ScreenDump& screen)
+{
+    return CountIn(screen, kPanelLeft + 12, kPanelTop + 64, kPanelLeft + 248, kPanelTop + 84, kTitleColor, 40);
+}
+
+int BuildingsLine(const ScreenDump& screen)
+{
+    return CountIn(screen, kPanelLeft + 12, kPanelTop + 42, kPanelLeft + 248, kPanelTop + 62, kTextColor, 40);
+}
+
+} // namespace
+
+/// From the guild window the leader asks for the Riverwatch's house by the guild's name, which the client turns into
+/// its number: the house's panel names the guild, lists its smithy and storehouse and says that the player is a guest,
+/// whose Guild Bank button asks for nothing; the way out leads back to the meadow.
+TEST_F(HousePlay, VisitsTheRiverwatchsHouseFromTheGuildWindowAndChangesNothingThere)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    options.social = true;
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
+    const auto loaded = WaitForScreen("the meadow's action bar", [](const ScreenDump& screen) {
+        return CountIn(screen, 480, 708, 995, 748, kPanelColor, 12) > 5000;
+    });
+    ASSERT_TRUE(loaded) << Log();
+
+    display.MoveMouse(kLeft + 700, kTop + 150);
+    ASSERT_TRUE(display.Key("g"));
+    ASSERT_TRUE(ComesToShow("guild", [](const ScreenDump& screen) {
+        return CountIn(screen, kGuildLeft, kGuildTop, kGuildLeft + 564, kGuildTop + 240, kPanelColor, 12) > 50000;
+    })) << "the guild window";
+    ClickAt(kAffairsTabX, kGuildTabY);
+    const auto guildDialog = [](const ScreenDump& screen) {
+        return CountIn(screen, kVisitLeft, kVisitTop, kVisitLeft + 300, kVisitTop + 130, kPanelColor, 12);
+    };
+    const auto asked = ClickUntilShown(kVisitHouseX, kVisitHouseY, "guild visit",
+                                       [&](const ScreenDump& screen) { return guildDialog(screen) > 20000; });
+    ASSERT_TRUE(asked) << "Visit a guild house opens the dialog" << Log();
+    KeepPicture("guildhouse-visit-other");
+    // The guild window closes, and the dialog stays.
+    ClickAt(kGuildLeft + 564 - 12 - 42, kGuildTop + 240 - 8 - 11);
+    ASSERT_TRUE(ComesToShow("guild window closed", [&](const ScreenDump& screen) {
+        return CountIn(screen, kGuildLeft, kGuildTop + 120, kGuildLeft + 200, kGuildTop + 240, kPanelColor, 12) <
+                   2000 &&
+               guildDialog(screen) > 20000;
+    })) << Log();
+
+    constexpr int kGuildVisit = PG_GuildHouses_CtoL_VisitHouseRequest::kPGId;
+    constexpr Box kGuildBox{kVisitLeft + 94, kVisitTop + 40, kVisitLeft + 284, kVisitTop + 64};
+    ASSERT_TRUE(TypeIntoBox(kGuildBox, "Riverwatch")) << "the guild's name";
+    ASSERT_TRUE(PressUntilHeard(kEnterX, kVisitTop + 130 - 12 - 14, kGuildVisit, 0)) << "Visit";
+    EXPECT_EQ(Sent(kGuildVisit), std::vector<ByteBuffer>{ValueRequest(kGuildVisit, 50)}) << "the Riverwatch's number";
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().arrivedMs.has_value() && zoneScript.State().guildHouse.inside;
+    })) << "in the Riverwatch's house"
+        << Log();
+    const auto guestShown = [&](const ScreenDump& screen) {
+        return GuildHousePanel(screen) > 25000 && GuestLine(screen) > 60 && BuildingsLine(screen) > 150 &&
+               guildDialog(screen) < 2000;
+    };
+    const auto guest = WaitForScreen("guest", guestShown);
+    ASSERT_TRUE(guest && guestShown(*guest)) << "the panel of the Riverwatch's house, for a guest" << Log();
+    EXPECT_GT(HouseName(*guest), 40) << "its title";
+    KeepPicture("guildhouse-guest");
+
+    // The guest's Guild Bank button asks for no page, and no bank opens.
+    ClickAt(kPanelX, kGuildBankY);
+    platform::SleepMs(1500);
+    EXPECT_EQ(CountOf(PG_GuildHouses_CtoL_GuildBankPageRequest::kPGId), 0u);
+    const auto noBank = Screen("no bank");
+    ASSERT_TRUE(noBank);
+    EXPECT_LT(GuildBankPanel(*noBank), 2000) << "the bank stays shut";
+
+    constexpr int kGuildClose = PG_GuildHouses_CtoL_CloseVisitHouse::kPGId;
+    ASSERT_TRUE(PressUntilHeard(kPanelX, kGuildLeaveY, kGuildClose, 0)) << "the way out";
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().arrivedMs.has_value() && !zoneScript.State().guildHouse.inside;
+    })) << "back in the meadow";
+    ASSERT_TRUE(ComesToShow("meadow", [](const ScreenDump& screen) { return GuildHousePanel(screen) < 2000; }));
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+}

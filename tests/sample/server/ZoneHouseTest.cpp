@@ -4,6 +4,7 @@
 #include "game/packets/housing/HousesPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -398,20 +399,22 @@ constexpr int kBought = PG_GuildHouses_LtoC_BuyGuildBankPageResult::kPGId;
 constexpr int kBankMoved = PG_GuildHouses_LtoC_MoveGuildBankItemResult::kPGId;
 constexpr int kLogAdded = PG_GuildHouses_LtoC_GuildBankLogAdd::kPGId;
 constexpr int kBankSwapped = PG_GuildHouses_LtoC_SwapGuildBankItemResult::kPGId;
+constexpr int kCreated = PG_GuildHouses_LtoC_CreateBuildingResult::kPGId;
+constexpr int kFurnitureMoved = PG_GuildHouses_LtoC_MoveFurnitureResult::kPGId;
 
 class ZoneGuildHouseTest : public ZoneScriptTest {
 protected:
     void SetUp() override
     {
         Start({}, {kGuildOpen, kGuildRefused, kGuildLoading, kGuildLoaded, kGuildClosed, kBuildings, kBankPage,
-                   kBankLog, kBought, kGuildFurniture, kBankMoved, kLogAdded, kBankSwapped});
+                   kBankLog, kBought, kGuildFurniture, kBankMoved, kLogAdded, kBankSwapped, kCreated, kFurnitureMoved});
         LogIn();
         ListCharacters();
         EnterWorld();
     }
 };
 
-TEST_F(ZoneGuildHouseTest, OnlyTheOwnGuildsHouseIsVisitedAndItsBankSendsEachOfItsTwoPages)
+TEST_F(ZoneGuildHouseTest, TheOakshieldsHouseIsClosedAndTheOwnGuildsBankSendsEachOfItsTwoPages)
 {
     Say("!guildhouse", {{kGuildOpen, 1}});
     EXPECT_EQ(received[kGuildOpen][0], Request(kGuildOpen, 12, {{4, -1}, {8, 1}})) << "the player's own guild's house";
@@ -565,6 +568,57 @@ TEST_F(ZoneGuildHouseTest, ABagItemGoesIntoAnEmptyBankPlaceAndComesOutIntoAnEmpt
     EXPECT_EQ(zone->State().items.body[kBagPos].ObjID, held);
     EXPECT_FALSE(zone->State().guildHouse.bank.contains(3));
     EXPECT_TRUE(zone->State().guildHouse.bank.contains(0)) << "the pelts stay";
+}
+
+/// The Riverwatch's house takes a visitor, whose client learns its buildings with its load, before the house is
+/// loaded, and again when it asks by its own guild's id; the visitor opens no bank and changes nothing there. A number
+/// that no guild's house bears is refused.
+TEST_F(ZoneGuildHouseTest, AVisitorOfTheRiverwatchsHouseSeesItsBuildingsAndChangesNothing)
+{
+    constexpr int kVisit = PG_GuildHouses_CtoL_VisitHouseRequest::kPGId;
+    Ask(Request(kVisit, 8, {{4, 77}}), {{kGuildRefused, 1}});
+    EXPECT_EQ(received[kGuildRefused][0], Request(kGuildRefused, 8)) << "no guild's house bears 77";
+    EXPECT_FALSE(zone->State().guildHouse.inside);
+
+    order.clear();
+    Ask(Request(kVisit, 8, {{4, 50}}), {{kGuildLoaded, 1}});
+    const sample::ZoneGuildHouse& house = zone->State().guildHouse;
+    ASSERT_TRUE(house.inside);
+    EXPECT_FALSE(house.Owned());
+    EXPECT_EQ(received[kGuildRefused][1], Request(kGuildRefused, 8, {{4, 1}})) << "let in";
+    EXPECT_EQ(received[kGuildLoading][0], Request(kGuildLoading, 8, {{4, 50}}));
+    const auto at = [this](int id) { return std::ranges::find(order, id) - order.begin(); };
+    EXPECT_LT(at(kGuildLoading), at(kBuildings));
+    EXPECT_LT(at(kBuildings), at(kGuildLoaded)) << "the buildings come before the load's end";
+    ASSERT_EQ(received[kGuildFurniture].size(), 1u) << "the Riverwatch's table";
+    EXPECT_EQ(WordAt(received[kGuildFurniture][0], 4 + 16), sample::id::kHouseTable);
+
+    // The client asks for its own guild's buildings: the answer is the house's, under the Riverwatch's id.
+    Ask(Request(PG_GuildHouses_CtoL_BuildingInfoRequest::kPGId, 8, {{4, 10}}), {{kBuildings, 2}});
+    for (const ByteBuffer& list : received[kBuildings]) {
+        ASSERT_EQ(list.size(), 12 + 2 * sizeof(GuildBuilding));
+        EXPECT_EQ(WordAt(list, 4), 50);
+        EXPECT_EQ(WordAt(list, 8), 2);
+        EXPECT_EQ(WordAt(list, 12 + offsetof(GuildBuilding, BuildingID)), sample::id::kSmithy);
+        EXPECT_EQ(WordAt(list, 12 + sizeof(GuildBuilding) + offsetof(GuildBuilding, BuildingID)),
+                  sample::id::kStorehouse);
+    }
+
+    // No bank, no building raised, no piece moved.
+    Ask(Request(PG_GuildHouses_CtoL_GuildBankPageRequest::kPGId, 8), {});
+    ByteBuffer create = Request(PG_GuildHouses_CtoL_CreateBuilding::kPGId, 48, {{36, sample::id::kSmithy}});
+    std::memcpy(create.data() + 4, "North Yard", 10);
+    Ask(create, {{kCreated, 1}});
+    Ask(Request(PG_GuildHouses_CtoL_MoveFurniture::kPGId, 12, {{4, 0}, {8, 1}}), {{kFurnitureMoved, 1}});
+    EXPECT_TRUE(received[kBankPage].empty()) << "the bank is the Riverwatch's";
+    EXPECT_EQ(received[kCreated][0][48], 0) << "nothing is built";
+    EXPECT_EQ(received[kFurnitureMoved][0][12], 0) << "the table stays";
+    EXPECT_EQ(house.buildings.size(), 2u);
+    EXPECT_TRUE(house.furniture.contains(0));
+
+    Ask(Request(PG_GuildHouses_CtoL_CloseVisitHouse::kPGId, 4), {{kGuildClosed, 1}});
+    AwaitPackets(11, 2);
+    EXPECT_FALSE(zone->State().guildHouse.inside);
 }
 
 } // namespace

@@ -574,14 +574,17 @@ TEST_F(ZoneSocialTest, TheGuildAnswersForItselfAndItsMembers)
     EXPECT_EQ(WordAt(received[50][1], 4), ZoneScript::kAldaGItemId);
     EXPECT_EQ(WordAt(received[50][2], 4), 5005);
     EXPECT_EQ(WordAt(received[50][2], 8), 20);
-    ASSERT_EQ(received[1469].size(), 2u);
+    ASSERT_EQ(received[1469].size(), 3u);
     const auto listed = Read<PG_Guild_LtoC_GuildListInfo>(received[1469][0]);
     EXPECT_EQ(listed.GuildID, 10);
     EXPECT_EQ(NameIn(listed.GuildName, sizeof listed.GuildName), "Meadow Wardens");
     EXPECT_EQ(Read<PG_Guild_LtoC_GuildListInfo>(received[1469][1]).GuildID, 20) << "the Oakshield, to declare war on";
+    const auto open = Read<PG_Guild_LtoC_GuildListInfo>(received[1469][2]);
+    EXPECT_EQ(open.GuildID, 50) << "the Riverwatch, whose house takes visitors";
+    EXPECT_EQ(NameIn(open.GuildName, sizeof open.GuildName), "Riverwatch");
 
     Ask(Request(1426, 8, {{4, 11}}), {});
-    Ask(Request(1426, 8, {{4, 10}}), {{1469, 3}, {1427, 1}});
+    Ask(Request(1426, 8, {{4, 10}}), {{1469, 4}, {1427, 1}});
     EXPECT_EQ(received[1427].size(), 1u) << "another guild's question is not answered";
     auto guild = Read<PG_Guild_LtoC_GuildInfo>(received[1427][0]);
     EXPECT_EQ(guild.Guild.GuildID, 10);

@@ -304,6 +304,21 @@ int LuaGetCurrentStyle(lua_State* lua)
     return 1;
 }
 
+/// The guild whose house is loaded or shown: its id, its name as the guild window knows it (empty when it does not),
+/// and whether it is the player's own guild, whose house the player may change; nothing before a house loads.
+int LuaGetHouseGuild(lua_State* lua)
+{
+    const std::int32_t guild = g_instance ? g_instance->GetGuildId() : 0;
+    if (guild == 0)
+        return 0;
+    const CGuildFrame* guilds = CGuildFrame::GetInstance();
+    const GuildListInfo* known = guilds ? guilds->GetGuildInfo(guild) : nullptr;
+    lua_pushnumber(lua, guild);
+    lua_pushstring(lua, known ? known->name.c_str() : "");
+    lua_pushboolean(lua, guild == PlayerGuild());
+    return 3;
+}
+
 /// (guild id or guild name): a name goes by the guild that the guild window knows by it; nothing for an id of 0 or
 /// less, nor for a name that no guild has.
 int LuaVisitHouseRequest(lua_State* lua)
@@ -625,6 +640,7 @@ const luaL_Reg kFunctions[] = {
     {"GuildBank_GetLogCount", LuaGetLogCount},
     {"GuildBank_GetItemLog", LuaGetItemLog},
     {"GetGuildBankItemLink", LuaGetBankItemLink},
+    {"GuildHouses_GetHouseGuild", LuaGetHouseGuild},
     {"GuildHouses_VisitHouseRequest", LuaVisitHouseRequest},
     {"GuildHouses_CloseVisitHouse", LuaCloseVisitHouse},
     {"GuildHouses_CreateBuilding", LuaCreateBuilding},

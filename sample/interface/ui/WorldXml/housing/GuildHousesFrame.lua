@@ -70,6 +70,10 @@ function GuildHousesFrame_Toggle()
   end
 end
 
+-- The buttons that change the house or open its bank, which only its own guild's members have.
+GUILD_HOUSE_MEMBER_BUTTONS = {"GuildHousesFrameBank", "GuildHousesFrameBuild", "GuildHousesFrameFurniture",
+                              "GuildHousesFrameStyle"}
+
 function GuildHousesFrame_Update()
   local names = {}
   for i = 1, GuildHouses_GetBuildingCount() do
@@ -79,6 +83,26 @@ function GuildHousesFrame_Update()
     end
   end
   GuildHousesFrameBuildings:SetText("Buildings: " .. (#names > 0 and table.concat(names, ", ") or "none"))
+  -- In another guild's house the player is a guest, who looks round but changes nothing.
+  local _, guildName, own = GuildHouses_GetHouseGuild()
+  local guest = own == false
+  if guest then
+    GuildHousesFrameTitle:SetText((guildName ~= "" and guildName or "Another guild") .. "'s Guild House")
+    GuildHousesFrameGuest:SetText("You are a guest in this house.")
+    for _, name in ipairs(GUILD_SIDE_FRAMES) do
+      getglobal(name):Hide()
+    end
+  else
+    GuildHousesFrameTitle:SetText("Guild House")
+    GuildHousesFrameGuest:SetText("")
+  end
+  for _, name in ipairs(GUILD_HOUSE_MEMBER_BUTTONS) do
+    if guest then
+      getglobal(name):Disable()
+    else
+      getglobal(name):Enable()
+    end
+  end
 end
 
 -- The windows beside the guild house's panel take the same place: one shows at a time.
@@ -296,11 +320,16 @@ end
 
 function GuildHouseVisitFrame_OnEvent(event)
   if event == "GUILD_HOUSES_OPEN_VISIT_HOUSE" then
-    GuildHouseVisitFrameGuild:SetText("")
-    GuildHouseVisitFrame:Show()
+    GuildHouseVisitFrame_Open()
   else
     GuildHouseVisitFrame:Hide()
   end
+end
+
+-- The guild window's way to another guild's house: the dialog asks which.
+function GuildHouseVisitFrame_Open()
+  GuildHouseVisitFrameGuild:SetText("")
+  GuildHouseVisitFrame:Show()
 end
 
 -- A number is the guild's, anything else its name.
