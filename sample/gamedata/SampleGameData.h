@@ -27,6 +27,8 @@ inline constexpr int kArenaZone = 405;
 inline constexpr int kRaceZone = 350;
 /// The zone of player houses.
 inline constexpr int kHouseZone = 400;
+/// The Oakshield's guild house, where the guild house war is fought.
+inline constexpr int kGuildWarZone = 402;
 inline constexpr int kLevelCount = 20;
 
 /// The ids of its objects. The image of each is ImageIdOf it.
@@ -48,6 +50,9 @@ enum : std::int32_t {
     kScribe,
     /// The siege ballista by the place of arrival, which a player mans to shoot at foes from its own bar.
     kBallista,
+    /// The Oakshield's two fighters, who stand in its hall in the guild house war.
+    kOakshieldBrann,
+    kOakshieldHild,
     /// The quest object that gives herbs.
     kHerbPatch = 120001,
     /// What the login bonus gives its money as.
@@ -149,6 +154,7 @@ enum : std::int32_t {
     kArenaZone = kZoneIdBase + 405,
     kRaceZone = kZoneIdBase + 350,
     kHouseZone = kZoneIdBase + 400,
+    kGuildWarZone = kZoneIdBase + 402,
     /// The furniture of the sample's house: a chest that stores things, a table, a bed, and a flower pot with the
     /// seed that grows in it.
     kHouseChest = 200960,

@@ -58,6 +58,21 @@ void AddPlayerHouse(GameDataSet& data)
         AddIcon(data, building, "stone");
     }
 
+    // The Oakshield's guild house, where the guild house war is fought: the house's ground again, as a zone of its
+    // own.
+    ZoneBody& warHall = data.Add(ObjectKind::Zone, id::kGuildWarZone, "warhall").Zone;
+    warHall.MapFile.Assign("wdb\\house.wdb");
+    warHall.MapID = warHall.RevZoneID = kGuildWarZone;
+    // The Oakshield's fighters there, who look like the meadow's villagers and, as they look for foes, can be fought.
+    for (const auto& [fighterId, name] : {std::pair{+id::kOakshieldBrann, "Brann of the Oakshield"},
+                                          std::pair{+id::kOakshieldHild, "Hild of the Oakshield"}}) {
+        GameObjDbStructEx& fighter = data.Add(ObjectKind::NPC, fighterId, name);
+        fighter.ImageID = data.Object(id::kVillager).ImageID;
+        fighter.NPC.Level = 3;
+        fighter.NPC.ZoneID = kGuildWarZone;
+        fighter.NPC.SearchRange = 80;
+    }
+
     // The guild house's styles, offered in the order of the constants that name them; each costs its gold.
     int styleNumber = 1;
     for (const GuildHouseStyle& offered : kGuildHouseStyles) {
@@ -70,6 +85,7 @@ void AddPlayerHouse(GameDataSet& data)
 
     constexpr std::pair<const char*, const char*> kTexts[] = {
         {"ZONE_HOUSE", "A house"},
+        {"ZONE_WARHALL", "The Oakshield's hall"},
         {"ZONE_DEFAULT", "A house"},
         {"SYS_HOUSE_SET_NAME_SUCCEED", "The house has a new name."},
         {"SYS_HOUSE_SET_NAME_FAIL1", "That name can't be used."},

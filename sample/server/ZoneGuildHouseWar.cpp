@@ -1,8 +1,10 @@
 #include "engine/core/ByteWriter.h"
 #include "game/packets/battleground/BGGuildWarPackets.h"
 #include "game/packets/social/GuildPackets.h"
+#include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
+#include "sample/server/ZoneGround.h"
 #include "sample/server/ZoneItemWire.h"
 #include "sample/server/ZoneScript.h"
 #include "sample/server/ZoneWire.h"
@@ -30,6 +32,10 @@ constexpr const char* kEnemyGuildName = "Oakshield";
 constexpr std::int32_t kZoneGroup = 1;
 constexpr std::uint32_t kPrepareMs = 5000;
 constexpr std::uint32_t kFightMs = 300000;
+/// How long after the war's end a fighter who has not left stays in the hall, to read the result.
+constexpr std::uint32_t kStayAfterEndMs = 15000;
+/// The zone's switch that marks a battleground: the war's hall is one.
+constexpr std::int32_t kBattleGroundFlag = 0x02;
 
 /// The war states that the lists and the state changes name.
 enum : std::int32_t {
@@ -56,12 +62,17 @@ constexpr std::int32_t kCancelMode = 1;
 constexpr std::int32_t kLadderKind = 0;
 constexpr std::int32_t kWarReport = 1539;
 
-/// The Oakshield's two fighters, whom the player meets in the war.
+/// The Oakshield's two fighters, whom the player meets in the war's hall: straight ahead of where the player arrives,
+/// and further off to the left.
 struct Foe {
     std::int32_t memberId;
     const char* name;
+    std::int32_t objectId;
+    std::int32_t gItemId;
+    float dx, dz;
 };
-constexpr Foe kFoes[] = {{9101, "Brann"}, {9102, "Hild"}};
+constexpr Foe kFoes[] = {{9101, "Brann", id::kOakshieldBrann, ZoneScript::kFighterGItemId + 980, -50.0f, 35.0f},
+                         {9102, "Hild", id::kOakshieldHild, ZoneScript::kFighterGItemId + 981, -110.0f, -40.0f}};
 
 /// A war that the guilds fought before this server started: the Oakshield won it.
 constexpr ZoneHouseWar::Fought kFoughtBefore{1, 3, 1, 45290.75f};
@@ -81,8 +92,10 @@ std::int32_t ResultOf(const ZoneHouseWar::Fought& war)
 
 /// The guild house war of the Meadow Wardens against the Oakshield. The leader registers the guild while the war is
 /// open, or cancels; "!housewar" starts the preparation, which turns into the fight after a few seconds; the same word
-/// during the fight ends it, as does its time. A member who entered the war scores for the guild with every foe that
-/// falls. The ladder counts both guilds' wars, and its history and the guild's war report list each war fought.
+/// during the fight ends it, as does its time. A member who enters the war goes into its place, the Oakshield's hall,
+/// a zone of its own where the Oakshield's fighters stand, and scores for the guild with every foe that falls there;
+/// leaving the war, or the war's end a little later, takes the player back to where it stood. The ladder counts both
+/// guilds' wars, and its history and the guild's war report list each war fought.
 class GuildHouseWarFeature final : public ZoneFeature {
 public:
     explicit GuildHouseWarFeature(ZoneScript& zone) : ZoneFeature(zone)
@@ -96,13 +109,9 @@ public:
             return Enter(RecordOf<PG_BG_GuildWar_CtoL_EnterWar>(request.bytes).zoneGroupId);
         });
         m_zone.On(PG_BG_GuildWar_CtoL_LeaveWar::kPGId, [this](const GamePacket&) {
-            ZoneHouseWar& war = m_zone.State().houseWar;
-            if (!war.inside)
+            if (!m_zone.State().houseWar.inside)
                 return std::vector<ByteBuffer>{};
-            war.inside = false;
-            auto left = NewRecord<PG_BG_GuildWar_LtoC_LeaveWarResult>();
-            left.value = 1;
-            return std::vector<ByteBuffer>{RecordBytes(left), ChatLine("You leave the guild house war.")};
+            return Leave("You leave the guild house war.");
         });
         m_zone.On(PG_BG_GuildWar_CtoL_LadderRequest::kPGId, [this](const GamePacket& request) {
             const auto asked = RecordOf<PG_BG_GuildWar_CtoL_LadderRequest>(request.bytes);
@@ -118,13 +127,34 @@ public:
     void Step(std::uint32_t nowMs) override
     {
         const ZoneHouseWar& war = m_zone.State().houseWar;
+        if (war.inside && war.returnMs != 0 && static_cast<std::int32_t>(nowMs - war.returnMs) >= 0) {
+            for (const ByteBuffer& packet : Leave("The guild house war is over; you are back in the meadow."))
+                m_zone.SendZone(packet);
+            return;
+        }
         if (war.phase == Phase::Open || static_cast<std::int32_t>(nowMs - war.phaseEndsMs) < 0)
             return;
         for (const ByteBuffer& packet : Advance(nowMs))
             m_zone.SendZone(packet);
     }
 
-    void OnLeft() override { m_zone.State().houseWar.inside = false; }
+    void OnLeft() override
+    {
+        ZoneHouseWar& war = m_zone.State().houseWar;
+        war.inside = false;
+        war.returnMs = 0;
+    }
+
+    /// In the hall only the Oakshield's fighters stand, whole again at each arrival.
+    void OnArrived() override
+    {
+        ZoneState& state = m_zone.State();
+        if (!state.houseWar.inside)
+            return;
+        state.units.clear();
+        for (const Foe& foe : kFoes)
+            state.units.push_back(FoeUnit(foe));
+    }
 
     void OnKilled(const ZoneUnit&) override
     {
@@ -243,23 +273,69 @@ private:
         return {RecordBytes(result)};
     }
 
+    /// Into the war's place: the answer, the zone change into the Oakshield's hall, then the war's score and its
+    /// fighters.
     std::vector<ByteBuffer> Enter(std::int32_t zoneGroup)
     {
-        ZoneHouseWar& war = m_zone.State().houseWar;
+        ZoneState& state = m_zone.State();
+        ZoneHouseWar& war = state.houseWar;
         auto entered = NewRecord<PG_BG_GuildWar_LtoC_EnterWarResult>();
         if (!war.registered || zoneGroup != kZoneGroup)
             return {RecordBytes(entered), ChatLine("Your guild is not registered for the guild house war.")};
         if (war.phase != Phase::Fighting)
             return {RecordBytes(entered), ChatLine("The guild house war has not begun.")};
+        if (war.inside || state.house.inside || state.guildHouse.inside || state.battle.inside)
+            return {RecordBytes(entered), ChatLine("You can enter the guild house war only from the meadow.")};
         war.inside = true;
+        war.returnMs = 0;
+        war.outside = state.player;
+        PlaceAtShore(state.player);
         entered.result = 1;
+        std::vector<ByteBuffer> replies{RecordBytes(entered)};
+        for (ByteBuffer& packet : zone_packets::EnterZone(state, kGuildWarZone, kBattleGroundFlag))
+            replies.push_back(std::move(packet));
         // The score names the sides before the fighters are counted by them.
-        std::vector<ByteBuffer> replies{RecordBytes(entered), Score()};
+        replies.push_back(Score());
         const std::int32_t count = 1 + static_cast<std::int32_t>(std::size(kFoes));
         replies.push_back(Fighter(count, 0, m_zone.State().currentKey, kOwnGuildKey, m_zone.State().player.name));
         for (std::int32_t i = 0; i < static_cast<std::int32_t>(std::size(kFoes)); ++i)
             replies.push_back(Fighter(count, i + 1, kFoes[i].memberId, kEnemyGuildKey, kFoes[i].name));
         return replies;
+    }
+
+    /// Out of the war's place, back to where the player stood in the meadow: the war's answer, then the zone change.
+    std::vector<ByteBuffer> Leave(std::string_view line)
+    {
+        ZoneState& state = m_zone.State();
+        ZoneHouseWar& war = state.houseWar;
+        war.inside = false;
+        war.returnMs = 0;
+        state.player.x = war.outside.x;
+        state.player.y = war.outside.y;
+        state.player.z = war.outside.z;
+        state.player.direction = war.outside.direction;
+        auto left = NewRecord<PG_BG_GuildWar_LtoC_LeaveWarResult>();
+        left.value = 1;
+        std::vector<ByteBuffer> replies{RecordBytes(left), ChatLine(line)};
+        for (ByteBuffer& packet : zone_packets::EnterZone(state, kMeadowZone, 0))
+            replies.push_back(std::move(packet));
+        return replies;
+    }
+
+    static ZoneUnit FoeUnit(const Foe& foe)
+    {
+        ZoneUnit unit;
+        unit.gItemId = foe.gItemId;
+        unit.worldGuid = 8000 + foe.gItemId - ZoneScript::kFighterGItemId;
+        unit.objectId = foe.objectId;
+        unit.name = foe.name;
+        unit.level = 3;
+        unit.camp = camp::kBeasts;
+        unit.fights = true;
+        unit.maxHp = unit.hp = 90;
+        unit.bite = 8;
+        PlaceFromShore(unit, foe.dx, foe.dz, 0.0f);
+        return unit;
     }
 
     static ByteBuffer Fighter(std::int32_t count, std::int32_t index, std::int32_t memberId, std::int32_t guildKey,
@@ -320,8 +396,10 @@ private:
         std::vector<ByteBuffer> replies;
         if (war.registered) {
             war.fought.push_back({war.ownScore, war.enemyScore, war.felled, TodayInDays()});
-            if (war.inside)
+            if (war.inside) {
                 replies.push_back(Only(PG_BG_GuildWar_LtoC_WarEnd::kPGId));
+                war.returnMs = nowMs + kStayAfterEndMs;
+            }
         }
         war.phase = Phase::Open;
         war.registered = false;

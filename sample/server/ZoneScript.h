@@ -679,7 +679,11 @@ struct ZoneHouseWar {
     Phase phase = Phase::Open;
     std::uint32_t phaseEndsMs = 0;
     bool registered = false;
+    /// In the war's place, the Oakshield's hall, and where the player stood before it went in; once the war has
+    /// ended, when the player is sent back there.
     bool inside = false;
+    ZoneUnit outside;
+    std::uint32_t returnMs = 0;
     std::int32_t ownScore = 0;
     std::int32_t enemyScore = 0;
     /// The foes that the player felled in the running war.

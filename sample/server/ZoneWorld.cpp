@@ -107,7 +107,7 @@ private:
         std::vector<ByteBuffer> replies;
         for (const ZoneUnit& unit : state.units)
             replies.push_back(zone_packets::Spawn(unit, unit.dbid >= 0, unit.dbid));
-        if (!state.house.inside && !state.guildHouse.inside && !state.battle.inside)
+        if (!state.house.inside && !state.guildHouse.inside && !state.battle.inside && !state.houseWar.inside)
             MarkTheMaps(replies);
         return replies;
     }

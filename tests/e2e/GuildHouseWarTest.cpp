@@ -3,6 +3,7 @@
 #include "game/packets/battleground/BGGuildWarPackets.h"
 #include "game/packets/social/GuildPackets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -79,6 +80,12 @@ int ResultLine(const ScreenDump& screen)
                    60);
 }
 
+/// The meadow's green on the minimap, which the hall, with no map, does not show.
+int MinimapGround(const ScreenDump& screen)
+{
+    return CountIn(screen, 1024 - 14 - 150, 24, 1024 - 14, 24 + 150, 0x4E6E2C, 30);
+}
+
 ByteBuffer Words(std::initializer_list<std::int32_t> words)
 {
     ByteBuffer bytes;
@@ -104,6 +111,35 @@ protected:
         ASSERT_TRUE(shown) << "the war's window" << Log();
     }
 
+    /// In the hall a foe's health bar shows: Tab targets the nearest foe ahead, and a right click a little below the
+    /// bar attacks it, until the zone hears the attack.
+    void AttackAFoe()
+    {
+        display.MoveMouse(kLeft + 512, kTop + 200);
+        const auto shown =
+            WaitForScreen("foe", [](const ScreenDump& screen) { return LongestUnitHealthBar(screen).has_value(); });
+        ASSERT_TRUE(shown && LongestUnitHealthBar(*shown)) << "a foe's health bar" << Log();
+        const Box bar = *LongestUnitHealthBar(*shown);
+        ASSERT_TRUE(display.Key("Tab"));
+        ASSERT_TRUE(WaitForScreen("targeted", [](const ScreenDump& screen) { return TargetHealth(screen) > 150; }))
+            << "Tab targets a foe";
+        constexpr int kStartAttack = 420;
+        const auto attacked = [](const sample::ScriptedServer& received, const ZoneScript&) {
+            return std::ranges::any_of(received.GamePackets(), [](const auto& p) { return p.Id() == kStartAttack; });
+        };
+        bool heard = false;
+        // The figure stands under its bar, whose foot is 12 below its top.
+        const int foot = bar.top + 12;
+        for (const int y : {foot + 40, foot + 20, foot + 60, bar.top - 30}) {
+            display.MoveMouse(kLeft + bar.CentreX(), kTop + y);
+            platform::SleepMs(400);
+            display.Click(kLeft + bar.CentreX(), kTop + y, 3);
+            if ((heard = WaitForServer(attacked)))
+                break;
+        }
+        ASSERT_TRUE(heard) << "the attack on the foe" << Log();
+    }
+
     /// "!housewar", said until the war has left the phase it was in: the zone hears each line once.
     bool AdvanceTheWar()
     {
@@ -124,9 +160,11 @@ protected:
 };
 
 /// The leader registers the Meadow Wardens for the guild house war against the Oakshield from the guild window, is
-/// refused entry before the war begins, enters it once "!housewar" has started it, fells the wolf for a point that the
-/// score frame shows, sees the guild win when the war ends, leaves, and reads the ladder, the guild's history and its
-/// war report; registered again, the leader cancels, and a registration during the next war's preparation is refused.
+/// refused entry before the war begins, enters it once "!housewar" has started it and goes into the Oakshield's hall,
+/// a zone without the meadow's map, fells one of the Oakshield's fighters there for a point that the score frame
+/// shows, sees the guild win when the war ends, leaves for the meadow, where it stood, and reads the ladder, the
+/// guild's history and its war report; registered again, the leader cancels, and a registration during the next war's
+/// preparation is refused.
 TEST_F(GuildHouseWarPlay, TheLeaderRegistersTheGuildFightsTheWarAndReadsItsLadderHistoryAndReport)
 {
     sample::ZoneOptions options;
@@ -187,29 +225,33 @@ TEST_F(GuildHouseWarPlay, TheLeaderRegistersTheGuildFightsTheWarAndReadsItsLadde
     ASSERT_TRUE(fighting && fightingShown(*fighting)) << "the state line says the war is on" << Log();
     KeepPicture("housewar-fighting");
 
-    // Enter: the score frame shows both guilds.
+    // Enter: into the Oakshield's hall, where the meadow's map is gone, and the score frame shows both guilds.
+    const sample::ZoneUnit outside = [this] {
+        const std::lock_guard lock(serverLock);
+        return zone->State().player;
+    }();
     ASSERT_TRUE(PressUntilHeard(WarColumnX(kEnter), kButtonY, kEnterId, 1)) << "Enter";
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().houseWar.inside && zoneScript.State().arrivedMs.has_value();
+    })) << "arrived in the hall"
+        << Log();
     const auto enteredShown = [](const ScreenDump& screen) {
-        return ScorePanel(screen) > 15000 && ScoreLine(screen) > 60;
+        return ScorePanel(screen) > 15000 && ScoreLine(screen) > 60 && MinimapGround(screen) < 500;
     };
     const auto entered = WaitForScreen("entered", enteredShown);
-    ASSERT_TRUE(entered && enteredShown(*entered)) << "the score frame" << Log();
-    {
-        const std::lock_guard lock(serverLock);
-        EXPECT_TRUE(zone->State().houseWar.inside);
-    }
+    ASSERT_TRUE(entered && enteredShown(*entered)) << "the score frame in the hall" << Log();
     const int noScore = ScoreLine(*entered);
 
-    // The war's window closes, and the guild's; the wolf falls, and the guild's score shows 1.
+    // The war's window closes, and the guild's; one of the Oakshield's fighters falls, and the guild's score shows 1.
     ClickAt(kWarLeft + kWarWidth - 20, kWarTop + 16);
     ASSERT_TRUE(display.Key("g"));
     ASSERT_TRUE(ComesToShow("windows closed", [](const ScreenDump& screen) { return WarPanel(screen) < 2000; }));
-    KeepPicture("housewar-before-fight");
-    ASSERT_NO_FATAL_FAILURE(TargetAndAttackTheWolfInParty());
-    ASSERT_NO_FATAL_FAILURE(SeeTheWolfDie());
+    KeepPicture("housewar-hall");
+    ASSERT_NO_FATAL_FAILURE(AttackAFoe());
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return zoneScript.State().houseWar.ownScore == 1;
-    }));
+    })) << "a foe falls"
+        << Log();
     ASSERT_TRUE(ComesToShow("scored",
                             [noScore](const ScreenDump& screen) { return std::abs(ScoreLine(screen) - noScore) > 5; }))
         << "1 : 0" << Log();
@@ -222,13 +264,21 @@ TEST_F(GuildHouseWarPlay, TheLeaderRegistersTheGuildFightsTheWarAndReadsItsLadde
     ASSERT_TRUE(won && wonShown(*won)) << "the result" << Log();
     KeepPicture("housewar-won");
 
-    // Leave: the score frame goes.
+    // Leave: back in the meadow where the player stood, its map on the minimap again, and the score frame goes.
     ASSERT_NO_FATAL_FAILURE(OpenTheWar());
     constexpr int kLeaveId = PG_BG_GuildWar_CtoL_LeaveWar::kPGId;
     ASSERT_TRUE(PressUntilHeard(WarColumnX(kLeave), kButtonY, kLeaveId, 0)) << "Leave";
     EXPECT_EQ(Sent(kLeaveId).front(), Words({kLeaveId}));
-    ASSERT_TRUE(ComesToShow("left", [](const ScreenDump& screen) { return ScorePanel(screen) < 2000; }))
-        << "the score frame goes" << Log();
+    ASSERT_TRUE(WaitForServer([&outside](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        const sample::ZoneUnit& player = zoneScript.State().player;
+        return !zoneScript.State().houseWar.inside && zoneScript.State().arrivedMs.has_value() &&
+               player.x == outside.x && player.z == outside.z;
+    })) << "back where the player stood"
+        << Log();
+    ASSERT_TRUE(ComesToShow(
+        "left", [](const ScreenDump& screen) { return ScorePanel(screen) < 2000 && MinimapGround(screen) > 2000; }))
+        << "the score frame goes, and the meadow's map is back" << Log();
+    KeepPicture("housewar-left");
 
     // The ladder: both guilds; the history: the war just won and the one lost before; the report: both wars.
     constexpr int kLadderId = PG_BG_GuildWar_CtoL_LadderRequest::kPGId;

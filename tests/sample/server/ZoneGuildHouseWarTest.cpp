@@ -2,9 +2,11 @@
 
 #include "game/packets/battleground/BGGuildWarPackets.h"
 #include "game/packets/social/GuildPackets.h"
+#include "sample/gamedata/SampleGameData.h"
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 using namespace zone_test;
 
@@ -102,7 +104,15 @@ TEST_F(ZoneGuildHouseWarTest, OnlyTheLeaderRegistersWhileTheWarIsOpenAndTheLists
     EXPECT_TRUE(zone->State().houseWar.registered);
 }
 
-TEST_F(ZoneGuildHouseWarTest, TheWarBeginsByItselfScoresTheFoesFelledEndsAndIsKeptInTheLadderHistoryAndReport)
+/// The zone change's zone and switches.
+std::pair<std::int16_t, std::int32_t> ZoneOf(const ByteBuffer& zoneInfo)
+{
+    std::int16_t zone = 0;
+    std::memcpy(&zone, zoneInfo.data() + 4, sizeof zone);
+    return {zone, WordAt(zoneInfo, 16)};
+}
+
+TEST_F(ZoneGuildHouseWarTest, TheWarIsFoughtInTheOakshieldsHallWhichTheWarsEndLeadsBackFrom)
 {
     Lead();
     Ask(Registration(0, 1), {{kResult, 1}});
@@ -112,8 +122,18 @@ TEST_F(ZoneGuildHouseWarTest, TheWarBeginsByItselfScoresTheFoesFelledEndsAndIsKe
     EXPECT_EQ(WordAt(received[kState][1], 4), 1) << "running";
     EXPECT_EQ(WordAt(received[kState][1], 8), 300);
 
+    const sample::ZoneUnit before = zone->State().player;
+    const std::size_t zoneChanges = received[11].size();
     Ask(Request(PG_BG_GuildWar_CtoL_EnterWar::kPGId, 8, {{4, 1}}), {{kEntered, 1}, {kScore, 1}, {kFighter, 3}});
     EXPECT_EQ(received[kEntered][0][4], 1);
+    // Into the hall, a battleground zone of its own, where only the Oakshield's two fighters stand.
+    ASSERT_EQ(received[11].size(), zoneChanges + 1);
+    EXPECT_EQ(ZoneOf(received[11].back()), std::pair(std::int16_t{sample::kGuildWarZone}, std::int32_t{2}));
+    Send(Request(45, 4));
+    TakeTurnsUntil([&] { Step(); }, [&] { return zone->State().arrivedMs.has_value(); });
+    ASSERT_EQ(zone->State().units.size(), 2u);
+    EXPECT_EQ(zone->State().units[0].name, "Brann");
+    EXPECT_EQ(zone->State().units[1].name, "Hild");
     // The score names the sides before the fighters come: the player first, then the Oakshield's two.
     const auto first = std::find(order.begin(), order.end(), kScore);
     EXPECT_LT(first - order.begin(), std::find(order.begin(), order.end(), kFighter) - order.begin());
@@ -134,11 +154,18 @@ TEST_F(ZoneGuildHouseWarTest, TheWarBeginsByItselfScoresTheFoesFelledEndsAndIsKe
     EXPECT_EQ(WordAt(scored, 24), 0);
     EXPECT_EQ(WordAt(received[kFighterScore][0], 8), 1);
 
+    // The war ends; the player stays to read the result, and is then sent back to where it stood.
     Say("!housewar", {{kEnd, 1}, {kState, 3}});
     EXPECT_EQ(WordAt(received[kState][2], 4), 2) << "ended";
     EXPECT_FALSE(zone->State().houseWar.registered) << "the next war takes new registrations";
-    Ask(Request(PG_BG_GuildWar_CtoL_LeaveWar::kPGId, 4), {{kLeft, 1}});
+    EXPECT_TRUE(zone->State().houseWar.inside);
+    TakeTurnsUntil([&] { Step(500); }, [&] { return !received[kLeft].empty(); });
     EXPECT_FALSE(zone->State().houseWar.inside);
+    AwaitPackets(11, zoneChanges + 2);
+    ASSERT_EQ(received[11].size(), zoneChanges + 2);
+    EXPECT_EQ(ZoneOf(received[11].back()), std::pair(std::int16_t{sample::kMeadowZone}, std::int32_t{0}));
+    EXPECT_EQ(zone->State().player.x, before.x);
+    EXPECT_EQ(zone->State().player.z, before.z);
 
     // Ladder: points, won, even, lost. The war before this server began was the Oakshield's.
     Ask(Request(PG_BG_GuildWar_CtoL_LadderRequest::kPGId, 12), {{kLadder, 2}});
