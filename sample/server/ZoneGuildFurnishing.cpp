@@ -192,6 +192,8 @@ private:
         const char* refusal = nullptr;
         if (!house.inside)
             refusal = "Furniture goes in and out only inside the guild house.";
+        else if (!house.Owned())
+            refusal = "A guest furnishes no other guild's house.";
         else if (!IsGuildMember(state))
             refusal = "Only the guild's members furnish its house.";
         else if (!bag || !(InHouse(asked.FurniturePos) || InStorage(asked.FurniturePos)))

@@ -401,13 +401,15 @@ constexpr int kLogAdded = PG_GuildHouses_LtoC_GuildBankLogAdd::kPGId;
 constexpr int kBankSwapped = PG_GuildHouses_LtoC_SwapGuildBankItemResult::kPGId;
 constexpr int kCreated = PG_GuildHouses_LtoC_CreateBuildingResult::kPGId;
 constexpr int kFurnitureMoved = PG_GuildHouses_LtoC_MoveFurnitureResult::kPGId;
+constexpr int kBagPlaced = PG_GuildHouses_LtoC_PlaceBagItemResult::kPGId;
 
 class ZoneGuildHouseTest : public ZoneScriptTest {
 protected:
     void SetUp() override
     {
-        Start({}, {kGuildOpen, kGuildRefused, kGuildLoading, kGuildLoaded, kGuildClosed, kBuildings, kBankPage,
-                   kBankLog, kBought, kGuildFurniture, kBankMoved, kLogAdded, kBankSwapped, kCreated, kFurnitureMoved});
+        Start({},
+              {kGuildOpen, kGuildRefused, kGuildLoading, kGuildLoaded, kGuildClosed, kBuildings, kBankPage, kBankLog,
+               kBought, kGuildFurniture, kBankMoved, kLogAdded, kBankSwapped, kCreated, kFurnitureMoved, kBagPlaced});
         LogIn();
         ListCharacters();
         EnterWorld();
@@ -610,6 +612,16 @@ TEST_F(ZoneGuildHouseTest, AVisitorOfTheRiverwatchsHouseSeesItsBuildingsAndChang
     std::memcpy(create.data() + 4, "North Yard", 10);
     Ask(create, {{kCreated, 1}});
     Ask(Request(PG_GuildHouses_CtoL_MoveFurniture::kPGId, 12, {{4, 0}, {8, 1}}), {{kFurnitureMoved, 1}});
+    // The table into an empty bag place, as a member of the Meadow Wardens would take a piece of its own house.
+    zone->State().options.social = true;
+    const auto& body = zone->State().items.body;
+    const auto empty = std::find_if(body.begin() + sample::ZoneItems::kBagFirst, body.end(),
+                                    [](const ItemFieldStruct& item) { return item.ObjID == 0; });
+    ASSERT_NE(empty, body.end());
+    const auto emptyPos = static_cast<std::int32_t>(empty - body.begin());
+    Ask(Request(PG_GuildHouses_CtoL_PlaceBagItem::kPGId, 12, {{4, emptyPos}, {8, 0}}), {{kBagPlaced, 1}});
+    EXPECT_EQ(received[kBagPlaced][0][12], 0) << "the table stays in the house";
+    EXPECT_EQ(body[static_cast<std::size_t>(emptyPos)].ObjID, 0);
     EXPECT_TRUE(received[kBankPage].empty()) << "the bank is the Riverwatch's";
     EXPECT_EQ(received[kCreated][0][48], 0) << "nothing is built";
     EXPECT_EQ(received[kFurnitureMoved][0][12], 0) << "the table stays";
