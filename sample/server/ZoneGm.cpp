@@ -194,16 +194,20 @@ private:
         return answer(flags.size() != before);
     }
 
-    /// The words of a command separated by commas, each without its quotes.
+    /// The words of a command separated by commas, each without its quotes. A comma between quotes belongs to the
+    /// text, so a quoted name may hold one.
     static std::vector<std::string> Fields(std::string_view text)
     {
         std::vector<std::string> fields;
         std::string field;
+        bool quoted = false;
         for (const char c : text) {
-            if (c == ',') {
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (c == ',' && !quoted) {
                 fields.push_back(field);
                 field.clear();
-            } else if (c != '"') {
+            } else {
                 field += c;
             }
         }
@@ -240,10 +244,12 @@ private:
     {
         if (!m_zone.State().inWorld)
             return {};
-        if (text.starts_with("? "))
+        // The object editor writes its commands with "? " in front; the chat's "?" sends them without.
+        const bool fromEditor = text.starts_with("? ");
+        if (fromEditor)
             text.remove_prefix(2);
         if (text.starts_with("CreateObj "))
-            return Create(text.substr(10));
+            return Create(text.substr(10), fromEditor);
         if (text.starts_with("modify "))
             return Modify(Int(text.substr(7)));
         if (text.starts_with("delobj "))
@@ -252,9 +258,10 @@ private:
     }
 
     /// "id,name,x,y,z,direction,count,plot,plot type,quest,mode,PID": a unit of that object, at the place given, or
-    /// where the player stands when the place is left empty or 0, 0, 0 (as the object editor and the macros write
-    /// it).
-    std::vector<ByteBuffer> Create(std::string_view arguments)
+    /// where the player stands when the place is left empty. The object editor has no place boxes and always writes
+    /// 0, 0, 0, which from it means where the player stands too; typed in the chat or the maintenance window, 0, 0
+    /// is the map's corner like any other place.
+    std::vector<ByteBuffer> Create(std::string_view arguments, bool fromEditor)
     {
         const std::vector<std::string> fields = Fields(arguments);
         if (fields.size() < 6 || Int(fields[0]) <= 0)
@@ -271,8 +278,9 @@ private:
         unit.worldGuid = 8000 + unit.gItemId - ZoneScript::kFighterGItemId;
         unit.objectId = Int(fields[0]);
         unit.name = fields[1] == "-" ? std::string() : fields[1];
+        // The height is taken from the ground below in any case: only x and z tell where.
         const bool placed = !fields[2].empty() && !fields[4].empty() &&
-                            !(Float(fields[2]) == 0.0f && Float(fields[3]) == 0.0f && Float(fields[4]) == 0.0f);
+                            !(fromEditor && Float(fields[2]) == 0.0f && Float(fields[4]) == 0.0f);
         unit.x = placed ? Float(fields[2]) : state.player.x;
         unit.z = placed ? Float(fields[4]) : state.player.z;
         unit.y = placed ? Float(fields[3]) : state.player.y;

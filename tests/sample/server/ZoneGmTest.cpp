@@ -3,6 +3,7 @@
 #include "game/packets/login/GSrvConnectPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -136,14 +137,16 @@ TEST_F(ZoneGmTest, TheFlagListHoldsEachGroupWithItsFlagsAndTheEditsChangeIt)
 
 TEST_F(ZoneGmTest, TheEditorsCommandPlacesTheUnitByThePlayerAndTheZoneKeepsWhatItsRecordSets)
 {
-    // The object editor writes no place: 0, 0, 0 stands for the player's.
+    // The object editor writes no place: 0, 0, 0 stands for the player's. The comma in the quoted name is the name's.
     const std::size_t spawns = received[20].size();
-    Ask(Command("? CreateObj " + std::to_string(id::kWolf) + ",\"Grey\",0,0,0,0,1,\"howl\",\"-\",42,0x41f012b,7"),
+    Ask(Command("? CreateObj " + std::to_string(id::kWolf) +
+                ",\"Grey, the old\",0,0,0,0,1,\"howl\",\"-\",42,0x41f012b,7"),
         {{20, spawns + 1}});
     const std::int32_t placed = WordAt(received[20].back(), 4);
     const sample::ZoneUnit* unit = zone->FindUnit(placed);
     ASSERT_NE(unit, nullptr);
-    EXPECT_EQ(unit->name, "Grey");
+    EXPECT_EQ(unit->name, "Grey, the old");
+    ASSERT_GT(std::hypot(zone->State().player.x, zone->State().player.z), 100.0f) << "the player is far from 0, 0";
     EXPECT_NEAR(unit->x, zone->State().player.x, 0.01f);
     EXPECT_NEAR(unit->z, zone->State().player.z, 0.01f);
 
@@ -156,7 +159,7 @@ TEST_F(ZoneGmTest, TheEditorsCommandPlacesTheUnitByThePlayerAndTheZoneKeepsWhatI
     EXPECT_EQ(WordAt(record, 28), 42);
     EXPECT_EQ(WordAt(record, 32), 0x41f012b);
     EXPECT_EQ(WordAt(record, 36), 7);
-    EXPECT_STREQ(reinterpret_cast<const char*>(record.data() + 40), "Grey");
+    EXPECT_STREQ(reinterpret_cast<const char*>(record.data() + 40), "Grey, the old");
     EXPECT_STREQ(reinterpret_cast<const char*>(record.data() + 104), "howl");
     EXPECT_EQ(record[168], 0) << "no plot type";
     EXPECT_FLOAT_EQ(FloatAt(record, 236), 1.0f) << "upright";
@@ -184,6 +187,25 @@ TEST_F(ZoneGmTest, TheEditorsCommandPlacesTheUnitByThePlayerAndTheZoneKeepsWhatI
     Ask(Command("? delobj " + std::to_string(placed)), {{21, gone + 1}});
     EXPECT_EQ(zone->FindUnit(placed), nullptr);
     EXPECT_FALSE(zone->State().gm.records.contains(placed));
+}
+
+TEST_F(ZoneGmTest, ACreateTypedAtZeroPlacesTheUnitAtTheMapsCorner)
+{
+    // As the maintenance window sends it through the chat's "?": no "? " in front, the texts unquoted.
+    const std::size_t spawns = received[20].size();
+    Ask(Command("CreateObj " + std::to_string(id::kWolf) + ",Corner,0,0,0,0,1,-,-,0,0x0,0"), {{20, spawns + 1}});
+    const sample::ZoneUnit* corner = zone->FindUnit(WordAt(received[20].back(), 4));
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->name, "Corner");
+    EXPECT_FLOAT_EQ(corner->x, 0.0f);
+    EXPECT_FLOAT_EQ(corner->z, 0.0f);
+
+    // With the place left empty it stands where the player does.
+    Ask(Command("CreateObj " + std::to_string(id::kWolf) + ",Near,,,,0,1,-,-,0,0x0,0"), {{20, spawns + 2}});
+    const sample::ZoneUnit* near = zone->FindUnit(WordAt(received[20].back(), 4));
+    ASSERT_NE(near, nullptr);
+    EXPECT_NEAR(near->x, zone->State().player.x, 0.01f);
+    EXPECT_NEAR(near->z, zone->State().player.z, 0.01f);
 }
 
 } // namespace
