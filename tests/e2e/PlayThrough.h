@@ -1044,7 +1044,13 @@ protected:
                 Tap(key, static_cast<std::uint32_t>(std::clamp(std::abs(dz) / kStepUnitsPerMs, 60.0f, 400.0f)));
         }
         const sample::ZoneUnit player = PlayerAsReported();
-        return std::abs(goalX - player.x) <= kClose && std::abs(goalZ - player.z) <= kClose;
+        const bool there = std::abs(goalX - player.x) <= kClose && std::abs(goalZ - player.z) <= kClose;
+        if (!there) {
+            std::fprintf(stderr, "[play] the walk to %.1f, %.1f stopped at %.1f, %.1f\n", goalX, goalZ, player.x,
+                         player.z);
+            KeepPicture("walk-stopped");
+        }
+        return there;
     }
 
     /// Right clicks over the middle of the view, where a unit straight ahead stands, until the server has had more
@@ -1068,6 +1074,7 @@ protected:
                 }
             }
         std::fprintf(stderr, "[play] no right click ahead sent packet %d\n", packetId);
+        KeepPicture("nothing-ahead");
         return CountOf(packetId) > before;
     }
 
