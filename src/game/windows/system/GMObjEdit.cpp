@@ -490,6 +490,8 @@ void CGM_ObjEdit::Reset()
     for (CUiEditBox* box : m_axis)
         SetBoxText(box, "");
     m_shownAxis.reset();
+    m_axisSeen = {};
+    m_axisHeld.reset();
     ShowModes(0);
     for (WaypointRow& row : m_waypointRows)
         Show(row.row, false);
@@ -550,7 +552,7 @@ bool CGM_ObjEdit::SelectNpc(CRoleSprite* sprite)
     if (CChatEdit* chat = CChatEdit::GetInstance())
         chat->SendChannelText(CChatEdit::TalkKind::GmCommand, Format("? modify %d", m_selectedId).c_str(), "", "");
     Net_GSrvConnect::SL_ObjPathRequest(m_selectedId);
-    ShowAxis(sprite->GetUpVector());
+    ShowAxis(sprite->GetUpVector(), std::nullopt);
     return true;
 }
 
@@ -667,33 +669,55 @@ void CGM_ObjEdit::UpdateOrientation()
 {
     if (!m_selected)
         return;
-    std::optional<float> typed[3];
-    bool allTyped = true;
+    // The box being typed in is never written over: BackSpace and a number typed a digit at a time go on from what
+    // the GM sees there. It shows the NPC's axis again once the keyboard leaves it.
+    std::optional<std::size_t> focused;
+    bool typedNow = false;
     for (std::size_t i = 0; i < m_axis.size(); ++i) {
-        typed[i] = BoxFloat(m_axis[i]);
-        allTyped = allTyped && typed[i].has_value() && *typed[i] != 0.0f;
+        if (m_axis[i] && m_axis[i]->HasFocus())
+            focused = i;
+        typedNow = typedNow || BoxText(m_axis[i]) != m_axisSeen[i];
     }
-    if (allTyped) {
-        // Only a finite axis of some length has a direction; anything else would be normalised into NaN.
-        const CSkVector3 axis(*typed[0], *typed[1], *typed[2]);
-        const float length = axis.Magnitude();
-        if (std::isfinite(length) && length > kShortestAxis)
-            m_selected->SetUpVector(axis * (1.0f / length), true);
+    // Only what was typed since the boxes were last read turns the NPC: read again each frame, the rounded texts
+    // the boxes were given would turn it on by themselves.
+    if (typedNow) {
+        std::optional<float> typed[3];
+        bool allTyped = true;
+        for (std::size_t i = 0; i < m_axis.size(); ++i) {
+            typed[i] = BoxFloat(m_axis[i]);
+            allTyped = allTyped && typed[i].has_value() && *typed[i] != 0.0f;
+        }
+        if (allTyped) {
+            // Only a finite axis of some length has a direction; anything else would be normalised into NaN.
+            const CSkVector3 axis(*typed[0], *typed[1], *typed[2]);
+            const float length = axis.Magnitude();
+            if (std::isfinite(length) && length > kShortestAxis)
+                m_selected->SetUpVector(axis * (1.0f / length), true);
+        }
     }
     // The boxes follow the NPC's axis when it changes, by the typed values or otherwise. Values that do not yet make
     // an axis stay as typed: the GM types the three one after another, and the first would be written over while
     // the others are still to come.
     const CSkVector3& axis = m_selected->GetUpVector();
     if (m_shownAxis != axis)
-        ShowAxis(axis);
+        ShowAxis(axis, focused);
+    else if (m_axisHeld && m_axisHeld != focused)
+        ShowAxis(axis, std::nullopt);
+    for (std::size_t i = 0; i < m_axis.size(); ++i)
+        m_axisSeen[i] = BoxText(m_axis[i]);
 }
 
-void CGM_ObjEdit::ShowAxis(const CSkVector3& axis)
+void CGM_ObjEdit::ShowAxis(const CSkVector3& axis, std::optional<std::size_t> skipped)
 {
     const float values[3] = {axis.x, axis.y, axis.z};
-    for (std::size_t i = 0; i < m_axis.size(); ++i)
+    for (std::size_t i = 0; i < m_axis.size(); ++i) {
+        if (i == skipped)
+            continue;
         SetBoxText(m_axis[i], FloatText("%.3f", values[i]));
+        m_axisSeen[i] = BoxText(m_axis[i]);
+    }
     m_shownAxis = axis;
+    m_axisHeld = skipped;
 }
 
 void CGM_ObjEdit::UpdateRoleCommands()

@@ -187,7 +187,8 @@ private:
     void UpdateObjectMode();
     void UpdateMarkerMode();
     void UpdateOrientation();
-    void ShowAxis(const CSkVector3& axis);
+    /// Writes the axis into the boxes, all but the one skipped (which is left as typed).
+    void ShowAxis(const CSkVector3& axis, std::optional<std::size_t> skipped);
     void UpdateRoleCommands();
     void ShowModes(std::uint32_t mode);
     std::uint32_t CheckedModes() const;
@@ -218,6 +219,10 @@ private:
     std::array<CUiEditBox*, 3> m_axis{};
     /// The axis that the three boxes were last given, none while they are empty.
     std::optional<CSkVector3> m_shownAxis;
+    /// The boxes' texts as they were last read or written.
+    std::array<std::string, 3> m_axisSeen{};
+    /// The box left as typed when the axis was last shown, while it had the keyboard.
+    std::optional<std::size_t> m_axisHeld;
     CUiLayout* m_waypointScroll = nullptr;
     std::array<WaypointRow, kWaypointRows> m_waypointRows{};
     std::array<GroupRow, kMarkerRows> m_groupRows{};

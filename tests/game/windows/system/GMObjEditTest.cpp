@@ -286,6 +286,42 @@ TEST_F(GMObjEditTest, TheAxisIsTypedABoxAtATimeAndTheBoxesFollowTheNpcsAxis)
     EXPECT_EQ(BoxText("GM_ObjEdit_OrientingAxisY"), "0.000");
 }
 
+TEST_F(GMObjEditTest, TheBoxBeingTypedInKeepsItsTextWhileTheOthersFollowTheAxis)
+{
+    ASSERT_TRUE(editor->SelectNpc(&monster));
+    monster.SetUpVector(CSkVector3(1.0f, 1.0f, 1.0f) * (1.0f / std::sqrt(3.0f)), true);
+    editor->OnUpdate();
+    ASSERT_EQ(BoxText("GM_ObjEdit_OrientingAxisX"), "0.577");
+    CUiEditBox* x = Box("GM_ObjEdit_OrientingAxisX");
+    x->SetFocus();
+    // BackSpace a key at a time, each read for a frame or two: the box empties as typed. "0.57" and "0.5" still make
+    // an axis, which the other two boxes show: (0.57, 0.577, 0.577) gives 0.580, then (0.5, 0.580, 0.580) 0.604.
+    for (const char* text : {"0.57", "0.5", "0.", "0", ""}) {
+        x->SetText(text);
+        editor->OnUpdate();
+        editor->OnUpdate();
+        EXPECT_EQ(BoxText("GM_ObjEdit_OrientingAxisX"), text);
+    }
+    EXPECT_EQ(BoxText("GM_ObjEdit_OrientingAxisY"), "0.604");
+    // "25" a digit at a time: the 5 goes after the 2. Each makes an axis with the other two boxes: (2, 0.604,
+    // 0.604) shows 0.278 in them, then (25, 0.278, 0.278) gives (0.99988, 0.01112, 0.01112).
+    x->SetText("2");
+    editor->OnUpdate();
+    EXPECT_EQ(BoxText("GM_ObjEdit_OrientingAxisY"), "0.278");
+    x->SetText("25");
+    editor->OnUpdate();
+    editor->OnUpdate();
+    EXPECT_EQ(BoxText("GM_ObjEdit_OrientingAxisX"), "25");
+    EXPECT_EQ(BoxText("GM_ObjEdit_OrientingAxisY"), "0.011");
+    EXPECT_NEAR(monster.GetUpVector().x, 0.99988f, 1e-4f);
+    EXPECT_NEAR(monster.GetUpVector().y, 0.01112f, 1e-4f) << "the others, once rewritten, do not turn it on";
+    // Once the keyboard leaves it, the box shows the axis too.
+    x->ClearFocus();
+    editor->OnUpdate();
+    EXPECT_EQ(BoxText("GM_ObjEdit_OrientingAxisX"), "1.000");
+    EXPECT_NEAR(monster.GetUpVector().y, 0.01112f, 1e-4f);
+}
+
 TEST(GMObjEditFacing, AFacingALittleLongerThanOneStillGivesADirection)
 {
     EXPECT_FLOAT_EQ(CGM_ObjEdit::FacingDegrees(CSkVector3(1.0000001f, 0.0f, 0.0f)), 0.0f);
