@@ -518,6 +518,8 @@ TEST_F(GmToolsTest, TheObjectEditorTurnsTheWolfRightAndSendsTheAxisModesAndValue
     const auto typed = Screen("axis typed");
     KeepPicture("axis typed");
     ASSERT_TRUE(typed);
+    // "1" takes 7 pixels, "0.000" 48, an empty box none.
+    EXPECT_GT(axisText(*typed, 0), 3) << "x still reads the 1 typed, not nothing";
     EXPECT_LT(axisText(*typed, 0), 20) << "x still reads the 1 typed, not \"0.000\"";
     ASSERT_NO_FATAL_FAILURE(Retype(AxisBoxX(2), kAxisBoxY, "1"));
     const bool made = ComesToShow(

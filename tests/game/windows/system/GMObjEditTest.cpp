@@ -1,6 +1,7 @@
 #include "WorldFixture.h"
 
 #include "game/packets/NetGlobal.h"
+#include "game/windows/skills/MacroFrame.h"
 #include "game/windows/social/ChatEdit.h"
 #include "game/windows/social/ChatFrame.h"
 #include "game/windows/system/GMObjEdit.h"
@@ -398,6 +399,62 @@ TEST_F(GMObjEditTest, AMacroNeedsACreateCommandAndAMacroWindowThatTakesIt)
     ASSERT_TRUE(editor->GetCreateCommand().has_value());
     Call("GM_ObjEdit_OnCreateMacroClick()");
     EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|Create Macro Error!!;");
+}
+
+TEST_F(GMObjEditTest, AMacroOfTheCreateCommandTakesTheFirstFreeSlotUntilTheMacrosAreFull)
+{
+    link = std::make_unique<ZoneLink>();
+    CMacroFrame macros(manager);
+    macros.SetMacro(0, "taken", 5, "/say hi");
+    Box("GM_ObjEdit_Role_ID")->SetText(std::to_string(sample::id::kWolf));
+    Box("GM_ObjEdit_Role_Name")->SetText("Greyback");
+    editor->OnUpdate();
+    Heard();
+    Call("GM_ObjEdit_OnCreateMacroClick()");
+    EXPECT_EQ(Heard(), "");
+    const MacroRecord* made = macros.GetMacro(1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ(made->name, "Greyback");
+    EXPECT_EQ(made->icon, 0);
+    // The wolf's default modes: bits 0, 1, 3, 5, 8, 16-20 and 26.
+    EXPECT_STREQ(made->text, "/GM ? CreateObj 100001,\"Greyback\",0,0,0,0,1,\"-\",\"-\",0,0x41f012b,0");
+    EXPECT_STREQ(macros.GetMacro(0)->text, "/say hi") << "a macro in use stays";
+    EXPECT_TRUE(GmLines().empty()) << "kept, not sent";
+
+    for (std::int32_t i = 2; i < CMacroFrame::kMacroCount; ++i)
+        macros.SetMacro(i, "full", 1, "/say full");
+    Call("GM_ObjEdit_OnCreateMacroClick()");
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|Create Macro Error!!;");
+    EXPECT_STREQ(macros.GetMacro(CMacroFrame::kMacroCount - 1)->text, "/say full");
+}
+
+TEST_F(GMObjEditTest, TheNpcIsDeletedOnlyWhenTheQuestionIsAnsweredYes)
+{
+    link = std::make_unique<ZoneLink>();
+    ASSERT_TRUE(editor->SelectNpc(&monster));
+    editor->OnUpdate();
+    const std::string modify = "? modify " + std::to_string(monster.GetId()) + ";";
+    ASSERT_EQ(GmLines(), modify);
+    Call("GM_ObjEdit_OnDeleteClick()");
+    EXPECT_EQ(Call("popups"), "GM_OBJEDIT_DELETE_NPC;");
+    EXPECT_EQ(GmLines(), modify) << "nothing goes before Yes";
+    EXPECT_EQ(editor->GetSelectedNpc(), &monster);
+    Call("GM_ObjEdit_OnDeleteConfirm()");
+    EXPECT_EQ(GmLines(), modify + "? delobj " + std::to_string(monster.GetId()) + ";");
+    EXPECT_EQ(editor->GetSelectedNpc(), nullptr) << "deleted, it starts over";
+}
+
+TEST_F(GMObjEditTest, TurnRightAndTurnLeftTurnTheNpcByAHundredthOfARadian)
+{
+    ASSERT_TRUE(editor->SelectNpc(&monster));
+    monster.SetFacing(CSkVector3(1.0f, 0.0f, 0.0f), true, true);
+    ASSERT_NEAR(CGM_ObjEdit::FacingDegrees(monster.GetFacing()), 0.0f, 1e-3f);
+    // 0.01 radians is 0.573 degrees; right adds them, left takes them away (through 360).
+    Call("GM_ObjEdit_OnRotateRightClick()");
+    EXPECT_NEAR(CGM_ObjEdit::FacingDegrees(monster.GetFacing()), 0.573f, 1e-3f);
+    Call("GM_ObjEdit_OnRotateLeftClick()");
+    Call("GM_ObjEdit_OnRotateLeftClick()");
+    EXPECT_NEAR(CGM_ObjEdit::FacingDegrees(monster.GetFacing()), 360.0f - 0.573f, 1e-3f);
 }
 
 TEST_F(GMObjEditTest, MarkerModeEditsGroupsAndFlagsByTheirRowsFromOne)
