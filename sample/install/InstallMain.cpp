@@ -18,7 +18,8 @@
 //   --account-troubles               the first logins find the account's play time over, then the account not
 //                                    activated, then its password to be changed; the next goes through
 //   --country CODE                   the installation's region is that country's, such as JP, whose login answers a
-//                                    wrong password in a dialog of the login window's own
+//                                    wrong password in a dialog of the login window's own, or KR, which keeps ages:
+//                                    the account's holder is 15, too young for Ashfields, the realm from 16
 //   --second DIR                     a second account at once, for a client in the installation DIR: its player,
 //                                    Wren, meets the first account's, and the two may party and whisper
 
@@ -136,6 +137,8 @@ std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
             if (!country)
                 return std::nullopt;
             options.country = *country;
+            // The one region that keeps ages tells the account's.
+            options.zone.accountAge = *country == "KR" ? sample::kSampleAccountAge : 0;
         } else if (option == "--cut" && hasValue) {
             const std::string_view point = arguments[++i];
             if (point == "login")

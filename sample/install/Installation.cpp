@@ -31,7 +31,6 @@ namespace sample::install {
 namespace {
 
 constexpr std::string_view kRegion = "enus";
-constexpr std::string_view kFontFile = "fonts/GAMEFONT.TTF";
 /// The table whose absence a test provokes: the database reads it first.
 constexpr std::string_view kOmittedTable = "data\\ImageObject.DB";
 constexpr std::string_view kOmittedPackage = "fdb/interface.fdb";

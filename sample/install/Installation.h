@@ -12,6 +12,8 @@ namespace sample::install {
 
 /// The user folder below the installation's root; the program finds it through XDG_DATA_HOME.
 inline constexpr std::string_view kUserFolder = "UserData";
+/// The font of the interface, a copy of the system's sans-serif face.
+inline constexpr std::string_view kFontFile = "fonts/GAMEFONT.TTF";
 /// The name of the per-user folder that the region's localisation gives.
 inline constexpr std::string_view kSaveFolderName = "Corthwyne Sample";
 /// The login server's address. Its port is the scripted server's.

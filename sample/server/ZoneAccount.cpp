@@ -155,7 +155,8 @@ public:
         if (state.options.loginChoices)
             realm.zoneLoads = {0.2f, 0.6f, kFullZoneLoad};
         realm.load = 0.2f;
-        // A busier realm for fighting players, with two copies of its zone; the account has no characters there.
+        // A busier realm for fighting players, with two copies of its zone; the account has no characters there, and
+        // where the region keeps ages the realm takes only players of kAshfieldsAge and over.
         RealmEntry second;
         second.name = "Ashfields";
         second.worldId = 2;
@@ -164,8 +165,10 @@ public:
         script.realms = {realm, second};
         script.account.lastWorldId = 1;
         script.account.country = "ENUS";
+        script.account.age = state.options.accountAge;
         script.realmText = "[Server1]\nWorldID=1\nName=Meadowlands\nLocation=Sample\nPVP=false\nNew=true\n"
-                           "[Server2]\nWorldID=2\nName=Ashfields\nLocation=Sample\nPVP=true\n";
+                           "[Server2]\nWorldID=2\nName=Ashfields\nLocation=Sample\nPVP=true\nAge=" +
+                           std::to_string(kAshfieldsAge) + "\n";
         state.nextKey = state.options.firstCharacterKey;
         if (!LoadAccount()) {
             for (const std::string& name : state.options.characters)

@@ -111,7 +111,15 @@ struct ZoneOptions {
     /// The account's troubles at the server list: the first login finds its play time over, the second finds it not
     /// activated yet, the third is told to change its password, and the next goes through.
     bool accountTroubles = false;
+    /// The age of the account's holder that the server list tells, in years; 0 tells none, as in the regions that
+    /// keep no ages. The busier realm takes players from kAshfieldsAge on.
+    std::int32_t accountAge = 0;
 };
+
+/// The age from which the busier realm takes players, and that which the sample account has where the region keeps
+/// ages: a year too young for it.
+constexpr std::int32_t kAshfieldsAge = 16;
+constexpr std::int32_t kSampleAccountAge = kAshfieldsAge - 1;
 
 /// A step of the player as its client reported it: where it is, which way it faces, in degrees, and how fast it
 /// goes in the world's axes, in units a second.

@@ -1,4 +1,5 @@
 #include "PlayThrough.h"
+#include "ScreenText.h"
 
 #include "sample/install/Installation.h"
 #include "sample/interface/SampleUi.h"
@@ -29,6 +30,11 @@ constexpr int kSortByNameX = kRealmLeft + 20 + 50;
 constexpr int kSortY = kRealmTop + 60 + 12;
 constexpr int kRefreshX = kRealmLeft + 380 - 20 - 50;
 constexpr int kRealmRowY[] = {kRealmTop + 92 + 20, kRealmTop + 136 + 20};
+/// The realm list's lines: a row's note under its name, and why a realm cannot be played on, below the rows.
+constexpr int kRealmNoteTop[] = {kRealmTop + 92 + 22 - 3, kRealmTop + 136 + 22 - 3};
+constexpr int kRealmProblemTop = kRealmTop + 316 - 3;
+constexpr std::uint32_t kNotForYourAgeColor = 0xFF6060;
+constexpr std::uint32_t kRealmProblemColor = 0xFF594C;
 constexpr int kPasswordLeft = 512 - 30 - 210;
 constexpr int kPasswordTop = 364 - 125;
 constexpr int kPasswordBoxX = kPasswordLeft + 150 + 110;
@@ -50,6 +56,7 @@ constexpr std::int32_t kSetSecondPassword = 229;
 constexpr std::int32_t kSecondPassword = 251;
 constexpr std::int32_t kItemPassword = 3301;
 constexpr std::int32_t kDelete = 211;
+constexpr std::int32_t kSwitchLogin = 119;
 
 int PanelIn(const ScreenDump& screen, int left, int top, int right, int bottom)
 {
@@ -80,6 +87,43 @@ std::string PasswordIn(const ByteBuffer& packet)
 
 class LoginPlay : public PlayThrough {
 protected:
+    /// The installation's font at a height of the login screens.
+    ScreenText Text(int height) const
+    {
+        return ScreenText(folder.Path(std::string(sample::install::kFontFile)), height, kLeft, kTop);
+    }
+
+    /// Until a box of the screen reads as the first of the texts: whether it does.
+    bool WaitToRead(const char* name, const ScreenText& text, const Box& box, std::uint32_t rgb,
+                    const std::vector<std::string>& texts)
+    {
+        const auto read = [&](const ScreenDump& screen) {
+            return text.Read(screen, box.left, box.top, box.right, box.bottom, rgb, texts);
+        };
+        const auto shown = WaitForScreen(name, [&](const ScreenDump& screen) { return read(screen).ReadsFirst(); });
+        if (!shown)
+            return false;
+        const TextReading reading = read(*shown);
+        std::fprintf(stderr, "[play] %s:%s\n", name, reading.Describe(texts).c_str());
+        return reading.ReadsFirst();
+    }
+
+    /// The logins that the switch got, by the account that each names.
+    std::vector<std::string> SwitchLogins()
+    {
+        constexpr std::size_t kAccountAt = 8;
+        constexpr std::size_t kAccountField = 64;
+        const std::lock_guard lock(serverLock);
+        std::vector<std::string> accounts;
+        for (const ByteBuffer& message : server->Messages(Service::Switch)) {
+            if (message.size() < kAccountAt + kAccountField || WordOf(message, 0) != kSwitchLogin)
+                continue;
+            const char* account = reinterpret_cast<const char*>(message.data() + kAccountAt);
+            accounts.emplace_back(account, strnlen(account, kAccountField));
+        }
+        return accounts;
+    }
+
     std::size_t ServerListLogins()
     {
         const std::lock_guard lock(serverLock);
@@ -444,6 +488,63 @@ TEST_F(AccountTroublesPlay, TheAccountsPagesOpenFromTheLoginScreenAndFromWhatThe
     const std::lock_guard lock(serverLock);
     EXPECT_EQ(ListLoginAccounts(server->Messages(Service::ServerList)),
               (std::vector<std::string>{"sample", "sample", "sample", "sample"}));
+}
+
+/// A Korean installation shows the account's age in the realm list and marks the realm that the account is too
+/// young for; Play on that realm is refused in the list, with no login to its switch, and the other realm plays.
+TEST_F(LoginPlay, AKoreanAccountTooYoungForARealmIsRefusedItAndPlaysOnTheOther)
+{
+    country = "KR";
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    options.accountAge = sample::kSampleAccountAge;
+    Launch(std::move(options));
+    TypeLogin("pw");
+    const ScreenText small = Text(12);
+    ASSERT_TRUE(small.Ok());
+    const Box accountLine{kRealmLeft + 10, kAccountLineY - 9, kRealmLeft + 370, kAccountLineY + 9};
+    std::vector<std::string> ages;
+    for (const int age : {sample::kSampleAccountAge, sample::kAshfieldsAge, 13, 18, 5, 150})
+        ages.push_back("age " + std::to_string(age));
+    ASSERT_TRUE(WaitToRead("account-age", small, accountLine, kLabelColor, ages)) << "the account's age" << Log();
+    // Ashfields, the second row, is marked as not for the account's age; Meadowlands is not.
+    const Box ashfieldsNote{kRealmLeft + 25, kRealmNoteTop[1], kRealmLeft + 355, kRealmNoteTop[1] + 18};
+    KeepPicture("realms-ages");
+    ASSERT_TRUE(WaitToRead("not-for-your-age", small, ashfieldsNote, kNotForYourAgeColor,
+                           {"Not for your age", "Offline", "Full"}));
+    const auto screen = Screen("realms-ages");
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(CountIn(*screen, kRealmLeft + 25, kRealmNoteTop[0], kRealmLeft + 355, kRealmNoteTop[0] + 18,
+                      kNotForYourAgeColor, 30),
+              0)
+        << "Meadowlands takes every age";
+
+    // Ashfields chosen and Play: the list stays and says why, and no login goes to the switch.
+    ASSERT_TRUE(SwitchLogins().empty());
+    const ScreenText line = Text(14);
+    const Box problem{kRealmLeft + 10, kRealmProblemTop, kRealmLeft + 370, kRealmProblemTop + 20};
+    ClickAt(kRealmLeft + 190, kRealmRowY[1]);
+    const auto refused = ClickUntilShown(kRealmPlayX, kRealmPlayY, "too-young", [&](const ScreenDump& shown) {
+        return CountIn(shown, problem.left, problem.top, problem.right, problem.bottom, kRealmProblemColor, 40) > 40;
+    });
+    ASSERT_TRUE(refused) << "the refusal's line" << Log();
+    ASSERT_TRUE(WaitToRead("too-young-line", line, problem, kRealmProblemColor,
+                           {"Ashfields is closed to players of your age.", "Ashfields is offline.",
+                            "Ashfields takes no new characters.", "Meadowlands is closed to players of your age."}));
+    KeepPicture("too-young");
+    platform::SleepMs(4000);
+    EXPECT_TRUE(SwitchLogins().empty()) << "no login to Ashfields' switch";
+    EXPECT_EQ(Count(223), 0) << "no character list";
+    const auto stays = Screen("too-young-stays");
+    ASSERT_TRUE(stays);
+    EXPECT_GT(PanelIn(*stays, kRealmLeft, kRealmTop, kRealmLeft + 380, kRealmTop + 380), 60000) << "the list stays";
+
+    // Meadowlands chosen and Play goes on to its character screen.
+    ClickAt(kRealmLeft + 190, kRealmRowY[0]);
+    platform::SleepMs(500);
+    ASSERT_TRUE(PressUntilHeard(kRealmPlayX, kRealmPlayY, 223, 0)) << Log();
+    EXPECT_EQ(SwitchLogins(), std::vector<std::string>{"sample"});
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
 } // namespace

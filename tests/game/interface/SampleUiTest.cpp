@@ -56,19 +56,23 @@ Realms = {
 }
 function GetNumServerList() return #Realms end
 function GetServerListInfo(index) if Realms[index] then return unpack(Realms[index]) end end
-function ChangeServerList(name) Note("realm " .. name) end
+-- The client refuses the realms named here, and chooses any other.
+Refused = {}
+CurrentServer = ""
+function ChangeServerList(name) Note("realm " .. name) if not Refused[name] then CurrentServer = name end end
 function GetCurrentRealm() return "Meadowlands" end
-function GetCurrentServerList() return "" end
+function GetCurrentServerList() return CurrentServer end
 function GetNumRealms() return 1 end
 function GetRealmInfo(index) if index == 1 then return "Meadowlands", 2, 0.3 end end
 function GetAccountName() return "sample" end
-function GetAccountAge() return -1 end
+AccountAge = -1
+function GetAccountAge() return AccountAge end
 function GetServerLimitAge() return -1 end
 function GetServerName() end
 function SortServerList(key) Note("sort " .. key) end
 function RefreshServerList() Note("refresh") end
 function CloseServerList() Note("close list") end
-function ChangeRealm(name) Note("play " .. name) end
+function ChangeRealm(name) Note("play " .. name) if not Refused[name] then CurrentServer = name end end
 function StatusDialogClick() end
 function CancelWaitingQueue() Note("leave queue") end
 function GetCurrentParallelID() return 2 end
@@ -435,6 +439,44 @@ TEST_F(SampleUi, TheRealmListSortsRefreshesAndPlaysOnADoubleClick)
     EXPECT_EQ(Asked(), "sort name, sort load, refresh");
     Run("RealmList_Play(RealmListRow1)");
     EXPECT_EQ(Asked(), "play Meadowlands");
+}
+
+TEST_F(SampleUi, ARealmThatTheClientRefusesKeepsTheListOpenAndSaysWhy)
+{
+    LoadLogin();
+    // Location, name, PvP, characters, load, busy, online, flag, on top, new, closed to new characters, too young.
+    Run("Realms = { { 'Sample', 'Meadowlands', false, 2, 0.2, false, true },"
+        "           { 'Sample', 'Far Hills', true, 0, 100, false, false },"
+        "           { 'Sample', 'Old Keep', true, 0, 0.5, false, true, '', false, false, false, true },"
+        "           { 'Sample', 'New Reach', true, 0, 0.5, false, true, '', false, true, true, false } }"
+        "Refused = { ['Far Hills'] = true, ['Old Keep'] = true, ['New Reach'] = true }"
+        "AccountAge = 15");
+    Event("OPEN_SERVER_LIST");
+    EXPECT_THAT(Eval("RealmListRow3Note:GetText()"), HasSubstr("Not for your age"));
+    EXPECT_THAT(Eval("RealmListRow1Note:GetText()"), Not(HasSubstr("age")));
+    const struct {
+        const char* play;
+        const char* problem;
+    } refusals[] = {
+        {"RealmList_Choose(RealmListRow2) RealmList_Accept()", "Far Hills is offline."},
+        {"RealmList_Choose(RealmListRow3) RealmList_Accept()", "Old Keep is closed to players of your age."},
+        {"RealmList_Play(RealmListRow3)", "Old Keep is closed to players of your age."},
+        {"RealmList_Choose(RealmListRow4) RealmList_Accept()", "New Reach takes no new characters."},
+    };
+    for (const auto& [play, problem] : refusals) {
+        Run(play);
+        EXPECT_TRUE(Shown("RealmListFrame")) << play;
+        EXPECT_EQ(Eval("RealmListFrameProblem:GetText()"), problem);
+    }
+    // Another choice takes the line away; a realm that the client takes closes the list.
+    Run("RealmList_Choose(RealmListRow1)");
+    EXPECT_EQ(Eval("RealmListFrameProblem:GetText()"), "");
+    Run("RealmList_Accept()");
+    EXPECT_FALSE(Shown("RealmListFrame"));
+    // Where the region keeps no ages, the account's holder has none, and no realm is marked for it.
+    Run("AccountAge = -1");
+    Event("OPEN_SERVER_LIST");
+    EXPECT_THAT(Eval("RealmListRow3Note:GetText()"), Not(HasSubstr("age")));
 }
 
 TEST_F(SampleUi, TheSecondPasswordIsChosenCheckedAndAskedForADeletion)

@@ -3,6 +3,10 @@
 REALM_ROWS = 5
 RealmList_Chosen = nil
 RealmList_Names = {}
+-- Why the client will not play on a realm.
+REALM_LIST_TOO_YOUNG = "%s is closed to players of your age."
+REALM_LIST_OFFLINE = "%s is offline."
+REALM_LIST_NO_NEW_CHARACTERS = "%s takes no new characters."
 
 function RealmList_OnLoad(this)
   this:RegisterEvent("OPEN_SERVER_LIST")
@@ -14,6 +18,7 @@ function RealmList_OnEvent(this, event)
     -- The realm played last comes chosen.
     local last = GetCurrentServerList()
     RealmList_Chosen = (last ~= "" and last) or nil
+    RealmListFrameProblem:SetText("")
     this:Show()
   end
   RealmList_Update()
@@ -75,6 +80,9 @@ function RealmList_Update()
       if characters and characters > 0 then
         note = note .. "   " .. characters .. (characters == 1 and " character" or " characters")
       end
+      if RealmList_TooYoung(row) then
+        note = note .. "   |cffff6060Not for your age|r"
+      end
       getglobal("RealmListRow" .. row .. "Note"):SetText(note)
       RealmList_Names[row] = name
       if RealmList_Chosen == nil and online then
@@ -92,9 +100,44 @@ function RealmList_Update()
   end
 end
 
+-- Where the region keeps ages, whether the account's holder is younger than the realm allows.
+function RealmList_TooYoung(row)
+  local tooYoung = select(12, GetServerListInfo(row))
+  return tooYoung and GetAccountAge() > 0
+end
+
 function RealmList_Choose(button)
   RealmList_Chosen = RealmList_Names[button:GetID()]
+  RealmListFrameProblem:SetText("")
   RealmList_Update()
+end
+
+-- Why the realm was refused, from what the list says of it.
+local function Refusal(name)
+  for row = 1, GetNumServerList() do
+    local _, realm, _, _, _, _, online, _, _, _, closed = GetServerListInfo(row)
+    if realm == name then
+      if RealmList_TooYoung(row) then
+        return REALM_LIST_TOO_YOUNG
+      elseif not online then
+        return REALM_LIST_OFFLINE
+      elseif closed then
+        return REALM_LIST_NO_NEW_CHARACTERS
+      end
+    end
+  end
+  return REALM_LIST_OFFLINE
+end
+
+-- Plays on the realm; one that the client refuses leaves the list open, saying why.
+local function Play(name, choose)
+  choose(name)
+  if GetCurrentServerList() == name then
+    RealmListFrameProblem:SetText("")
+    RealmListFrame:Hide()
+  else
+    RealmListFrameProblem:SetText(string.format(Refusal(name), name))
+  end
 end
 
 -- A click on a column's button sorts by it; a second click turns the order round.
@@ -108,8 +151,7 @@ end
 
 function RealmList_Accept()
   if RealmList_Chosen then
-    RealmListFrame:Hide()
-    ChangeServerList(RealmList_Chosen)
+    Play(RealmList_Chosen, ChangeServerList)
   end
 end
 
@@ -117,8 +159,8 @@ end
 function RealmList_Play(button)
   RealmList_Chosen = RealmList_Names[button:GetID()]
   if RealmList_Chosen then
-    RealmListFrame:Hide()
-    ChangeRealm(RealmList_Chosen)
+    RealmList_Update()
+    Play(RealmList_Chosen, ChangeRealm)
   end
 end
 
