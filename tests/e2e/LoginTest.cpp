@@ -35,6 +35,9 @@ constexpr int kRealmNoteTop[] = {kRealmTop + 92 + 22 - 3, kRealmTop + 136 + 22 -
 constexpr int kRealmProblemTop = kRealmTop + 316 - 3;
 constexpr std::uint32_t kNotForYourAgeColor = 0xFF6060;
 constexpr std::uint32_t kRealmProblemColor = 0xFF594C;
+// The character screen's heading, the realm's name, over its list at the right.
+constexpr int kCharacterListLeft = 1024 - 24 - 290;
+constexpr int kHeadingTop = 40 + 12 - 4;
 constexpr int kPasswordLeft = 512 - 30 - 210;
 constexpr int kPasswordTop = 364 - 125;
 constexpr int kPasswordBoxX = kPasswordLeft + 150 + 110;
@@ -488,6 +491,38 @@ TEST_F(AccountTroublesPlay, TheAccountsPagesOpenFromTheLoginScreenAndFromWhatThe
     const std::lock_guard lock(serverLock);
     EXPECT_EQ(ListLoginAccounts(server->Messages(Service::ServerList)),
               (std::vector<std::string>{"sample", "sample", "sample", "sample"}));
+}
+
+/// A realm list's row is played on at once with a double click: the list closes and the client logs in to that
+/// realm's switch, whose character screen names it.
+TEST_F(LoginPlay, ADoubleClickOnARealmPlaysThere)
+{
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    Launch(std::move(options));
+    TypeLogin("pw");
+    // Meadowlands, with the account's character, comes first and chosen; Ashfields is the second row.
+    const auto listed = WaitForScreen("realms", [](const ScreenDump& screen) {
+        return CountIn(screen, kRealmLeft + 20, kRealmRowY[1] - 18, kRealmLeft + 200, kRealmRowY[1] - 2, kNameColor,
+                       40) > 30;
+    });
+    ASSERT_TRUE(listed) << Log();
+    ASSERT_TRUE(SwitchLogins().empty());
+    const std::uint32_t begun = platform::TickMs();
+    while (SwitchLogins().empty() && platform::TickMs() - begun < kStepMs) {
+        display.DoubleClick(kLeft + kRealmLeft + 190, kTop + kRealmRowY[1]);
+        platform::SleepMs(3000);
+    }
+    EXPECT_EQ(SwitchLogins(), std::vector<std::string>{"sample"}) << "one login to the switch" << Log();
+    ASSERT_TRUE(Received(223)) << "the character list asked for" << Log();
+
+    const ScreenText heading = Text(20);
+    ASSERT_TRUE(heading.Ok());
+    EXPECT_TRUE(WaitToRead("ashfields", heading,
+                           {kCharacterListLeft + 10, kHeadingTop, kCharacterListLeft + 280, kHeadingTop + 28},
+                           kNameColor, {"Ashfields", "Meadowlands", "Characters"}))
+        << "the character screen of Ashfields";
+    KeepPicture("ashfields");
 }
 
 /// A Korean installation shows the account's age in the realm list and marks the realm that the account is too

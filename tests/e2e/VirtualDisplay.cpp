@@ -223,6 +223,13 @@ bool VirtualDisplay::Click(int x, int y, int button) const
     return MoveMouse(x, y) && Run("/usr/bin/xdotool", {"click", std::to_string(button)});
 }
 
+bool VirtualDisplay::DoubleClick(int x, int y, int button) const
+{
+    constexpr const char* kBetweenMs = "80";
+    return MoveMouse(x, y) &&
+           Run("/usr/bin/xdotool", {"click", "--repeat", "2", "--delay", kBetweenMs, std::to_string(button)});
+}
+
 bool VirtualDisplay::ButtonDown(int button) const
 {
     return Run("/usr/bin/xdotool", {"mousedown", std::to_string(button)});

@@ -67,6 +67,8 @@ public:
     /// cursor in place hears the same movement however often it puts the pointer back.
     bool MoveMouseBy(int dx, int dy) const;
     bool Click(int x, int y, int button = 1) const;
+    /// Two clicks of the button close enough together to make a double click.
+    bool DoubleClick(int x, int y, int button = 1) const;
     bool ButtonDown(int button) const;
     bool ButtonUp(int button) const;
 
