@@ -95,7 +95,6 @@ constexpr std::int32_t kSelectZoneClosed = -2;
 constexpr std::int32_t kSelectZoneFull = -3;
 constexpr std::int32_t kSelectMustRename = -6;
 constexpr std::int32_t kQueueLocked = 4;
-constexpr std::int32_t kLockedMinutes = 30;
 // What a name change answers: done, no name, the name is taken.
 constexpr std::int32_t kRenamed = 0;
 constexpr std::int32_t kRenameEmpty = 1;

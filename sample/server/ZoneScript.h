@@ -120,6 +120,8 @@ struct ZoneOptions {
 /// ages: a year too young for it.
 constexpr std::int32_t kAshfieldsAge = 16;
 constexpr std::int32_t kSampleAccountAge = kAshfieldsAge - 1;
+/// How long the locked character of the character screens' choices stays locked, in minutes.
+constexpr std::int32_t kLockedMinutes = 30;
 
 /// A step of the player as its client reported it: where it is, which way it faces, in degrees, and how fast it
 /// goes in the world's axes, in units a second.

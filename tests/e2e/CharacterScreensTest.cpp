@@ -1,7 +1,9 @@
 #include "PlayThrough.h"
+#include "ScreenText.h"
 
 #include "sample/gamedata/SampleAppearance.h"
 #include "sample/gamedata/SampleGameData.h"
+#include "sample/install/Installation.h"
 #include "sample/interface/SampleUi.h"
 
 #include <algorithm>
@@ -79,6 +81,13 @@ constexpr std::size_t kRecordScales = 96;
 constexpr std::size_t kRecordHairColor = 112;
 constexpr std::size_t kRecordSkinColor = 116;
 constexpr std::size_t kRecordFace = 120;
+
+/// The dialog's line of text, which its font string centres 24 below its top.
+constexpr int kDialogTextLeft = 512 - 180;
+constexpr int kDialogTextTop = 384 - 40 - 65 + 24 - 3;
+constexpr int kDialogTextRight = 512 + 180;
+constexpr int kDialogTextBottom = kDialogTextTop + 14 + 6;
+constexpr int kDialogFontHeight = 14;
 
 /// The dialog and the rename box lie in the middle, over the scene, and are as large.
 bool DialogOnScreen(const ScreenDump& screen)
@@ -265,12 +274,28 @@ TEST_F(CharacterScreens, TheCharacterScreensChoices)
     ASSERT_TRUE(display.Key("Return"));
     ASSERT_TRUE(DialogGone());
 
-    // Dagny is locked: the dialog says for how long.
+    // Dagny is locked: the dialog says for how many more minutes, its line read against the other numbers that it
+    // might show, the nearest in shape among them.
     ASSERT_TRUE(EnterWith(4));
     EXPECT_EQ(At<std::int32_t>(PacketsOf(215).back(), 4), kDagny);
     EXPECT_EQ(At<std::int32_t>(PacketsOf(215).back(), 8), 0) << "the refusal chose the first zone, which is light";
     ASSERT_TRUE(DialogShown()) << "the lock";
     KeepPicture("locked");
+    const ScreenText text(folder.Path(std::string(sample::install::kFontFile)), kDialogFontHeight, kLeft, kTop);
+    ASSERT_TRUE(text.Ok());
+    std::vector<std::string> lines;
+    // The number alone between its blanks: a longer piece of the line would weigh its letters more than its digits.
+    for (const int minutes : {sample::kLockedMinutes, 3, 20, 31, 36, 38, 39, 80, 300})
+        lines.push_back(" " + std::to_string(minutes) + " ");
+    const auto readLock = [&](const ScreenDump& screen) {
+        return text.Read(screen, kDialogTextLeft, kDialogTextTop, kDialogTextRight, kDialogTextBottom, kTextColor,
+                         lines);
+    };
+    const auto minutes =
+        WaitForScreen("locked-minutes", [&](const ScreenDump& screen) { return readLock(screen).ReadsFirst(); });
+    ASSERT_TRUE(minutes);
+    EXPECT_TRUE(readLock(*minutes).ReadsFirst()) << readLock(*minutes).Describe(lines);
+    std::fprintf(stderr, "[play] the lock's line:%s\n", readLock(*minutes).Describe(lines).c_str());
     ASSERT_TRUE(display.Key("Return"));
     ASSERT_TRUE(DialogGone());
 
