@@ -388,6 +388,28 @@ TEST_F(SettingsTest, TheWorldDisplayWindowGoesRoundTheSizesTakesTheWholeScreenAn
     sample::ZoneOptions options;
     options.characters = {"Aria"};
     ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
+
+    // A full screen ticked and then closed without Apply is dropped: reopened, the window applies only the distance
+    // moved, and the program stays in its window.
+    OpenFromTheMenu(kMenuDisplayY, "world display window untouched");
+    ASSERT_TRUE(ClickUntilShown(kFullScreenX, kFullScreenY, "world full screen ticked, not applied",
+                                [](const ScreenDump& screen) { return WorldFullScreenTicked(screen) > 100; }));
+    ClickAt(kCloseX, kButtonsY);
+    const std::size_t resizes = TimesInLog("The device is now");
+    OpenFromTheMenu(kMenuDisplayY, "world display window reopened");
+    const auto reopened = Screen("world display window reopened");
+    ASSERT_TRUE(reopened);
+    EXPECT_LT(WorldFullScreenTicked(*reopened), 40) << "the box shows the window the program plays in";
+    ClickAt(ClickX(1000.0f, kViewDistanceRange), kFirstSliderY);
+    ASSERT_TRUE(WaitForScreen("world view distance 1000", [](const ScreenDump& screen) {
+        return ThumbAt(screen, kFirstSliderY, 1000.0f, kViewDistanceRange);
+    }));
+    ClickAt(kApplyX, kButtonsY);
+    ASSERT_TRUE(WaitForConfig("view distance=1000.000000")) << Config();
+    platform::SleepMs(1000);
+    EXPECT_EQ(TimesInLog("The device is now"), resizes) << "a full screen never applied\n" << Log();
+    EXPECT_NE(Config().find("windowed mode=1"), std::string::npos) << Config();
+
     OpenFromTheMenu(kMenuDisplayY, "world display window");
     const auto opened = Screen("world display window");
     ASSERT_TRUE(opened);

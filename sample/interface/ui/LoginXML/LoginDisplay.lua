@@ -48,6 +48,8 @@ end
 
 function LoginDisplay_OnShow()
   SYS_DisplaySettings_OnShow()
+  -- A size or a full screen chosen and then left without Apply is dropped: the window shows the device as it is.
+  SYS_DispSet_SetResolutionNeedChange(false)
   local value = ViewDistanceSlider_GetValue()
   loading = true
   LoginViewDistanceSlider:SetValue(value)

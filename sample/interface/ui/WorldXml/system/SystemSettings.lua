@@ -70,6 +70,8 @@ end
 
 function DisplaySettings_OnShow()
   SYS_DisplaySettings_OnShow()
+  -- A size or a full screen chosen and then left without Apply is dropped: the window shows the device as it is.
+  SYS_DispSet_SetResolutionNeedChange(false)
   LoadSlider("ViewDistanceSlider")
   LoadSlider("UIScaleSlider")
   WaterReflectionCheckButton:SetChecked(WaterReflectionCheckButton_IsChecked())
