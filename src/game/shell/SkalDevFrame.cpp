@@ -598,7 +598,9 @@ bool CSkalDev::ResizeDevice(std::int32_t width, std::int32_t height, bool window
         window->Show(true);
     }
 
-    const platform::Size client = window ? platform::Size{width, height} : platform::Size{width, height};
+    // The window system may have given another size than the one asked for, a full screen in the nearest mode
+    // the screen has above all: the device, the interface and the mouse follow the size the window really has.
+    const platform::Size client = window ? window->ClientSize() : platform::Size{width, height};
     if (windowed)
         m_window.windowedSize = client;
     else

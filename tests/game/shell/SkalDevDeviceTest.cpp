@@ -10,11 +10,14 @@
 #include "game/sprites/RoleSprite.h"
 #include "platform/files/FileSystem.h"
 #include "platform/gfx/Device.h"
+#include "platform/window/Window.h"
 #include "support/TempFolder.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -88,6 +91,26 @@ TEST_F(SkalDevDeviceTest, SurvivesAResizeAndALostDevice)
     }
     EXPECT_FALSE(Driver().IsLost());
     EXPECT_TRUE(device.RunFrame());
+}
+
+TEST_F(SkalDevDeviceTest, TakesTheSizeThatTheWindowGotNotTheOneItAskedFor)
+{
+    ASSERT_TRUE(device.Initialize(1024, 768));
+    // The window system holds the window below 700x500: the device, its swap chain and the interface take that.
+    SDL_SetWindowMaximumSize(device.GetWindow()->Native(), 700, 500);
+    EXPECT_TRUE(device.ResizeDevice(800, 600, true, true));
+    EXPECT_EQ(std::pair(device.GetClientWidth(), device.GetClientHeight()), std::pair(700u, 500u));
+    EXPECT_EQ(device.GetModeSize(), (platform::Size{700, 500}));
+    EXPECT_EQ(device.GetMainSwapChain()->GetWidth(), 700u);
+    EXPECT_EQ(device.GetInterfaceWidth(), 768.0f * 700.0f / 500.0f);
+
+    // Within that limit, a full screen and a window each keep the size they got, under their own mode.
+    EXPECT_TRUE(device.ResizeDevice(640, 480, false, true));
+    EXPECT_FALSE(device.IsWindowed());
+    EXPECT_EQ(device.GetModeSize(), (platform::Size{640, 480}));
+    EXPECT_TRUE(device.ResizeDevice(600, 400, true, true));
+    EXPECT_EQ(device.GetModeSize(), (platform::Size{600, 400}));
+    EXPECT_EQ(device.GetInterfaceWidth(), 768.0f * 600.0f / 400.0f);
 }
 
 TEST_F(SkalDevDeviceTest, TheSixthFailedResetForcesAWindowedResizeAtTheFullScreenSize)
