@@ -13,20 +13,20 @@ namespace {
 
 using namespace e2e;
 
-// The guild house's panel at the right below the minimap, with Furniture and Style side by side 158 below its top; the
-// windows beside it in the bank's place to its left. The furniture window lists six places in rows 22 apart from 36
+// The guild house's panel on the left, clear of the bag, with Furniture and Style side by side 158 below its top; the
+// windows beside it in the bank's place to its right. The furniture window lists six places in rows 22 apart from 36
 // below its top, and below them two rows of buttons; the style window lists its styles in rows 32 apart from 62; the
 // bank's Rights button stands 76 above its foot, and the rights window has its two boxes, the limit's box and Save.
-constexpr int kPanelLeft = 1024 - 14 - 260;
-constexpr int kPanelTop = 236;
+constexpr int kPanelLeft = 16;
+constexpr int kPanelTop = 88;
 constexpr int kPanelX = kPanelLeft + 130;
 constexpr int kPanelHeight = 240;
 constexpr int kFurnitureX = kPanelX - 46;
 constexpr int kStyleX = kPanelX + 46;
 constexpr int kFurnishY = kPanelTop + 158 + 13;
 constexpr int kBankY = kPanelTop + 90 + 14;
-constexpr int kSideLeft = 1024 - 284 - 240;
-constexpr int kSideTop = 236;
+constexpr int kSideLeft = kPanelLeft + 260 + 10;
+constexpr int kSideTop = kPanelTop;
 constexpr int kSideX = kSideLeft + 120;
 constexpr int kRowX = kSideLeft + 16 + 105;
 constexpr int RowY(int row)

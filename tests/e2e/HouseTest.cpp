@@ -107,23 +107,26 @@ constexpr int kWaterPlace = 20;
 constexpr int kFoodPlace = 18;
 constexpr int kMagicPlace = 19;
 constexpr std::uint32_t kWhisperColor = 0xFF80FF;
-// The guild house's panel in the house's place, its bank's button 90 below its top and the way out at its foot; the
-// bank to the left of it, its rows 22 apart from 56 below its top, Next at its foot on the right, and above Previous
-// and Next the log's button and the page purchase's.
+// The guild house's panel on the left, clear of the bag, its bank's button 90 below its top and the way out at its
+// foot; the bank to the right of it, its rows 22 apart from 56 below its top, Next at its foot on the right, and above
+// Previous and Next the log's button and the page purchase's.
+constexpr int kGuildPanelLeft = 16;
+constexpr int kGuildPanelTop = 88;
+constexpr int kGuildPanelX = kGuildPanelLeft + 130;
 constexpr int kGuildPanelHeight = 240;
-constexpr int kGuildBankY = kPanelTop + 90 + 14;
-constexpr int kGuildLeaveY = kPanelTop + kGuildPanelHeight - 14 - 15;
+constexpr int kGuildBankY = kGuildPanelTop + 90 + 14;
+constexpr int kGuildLeaveY = kGuildPanelTop + kGuildPanelHeight - 14 - 15;
+constexpr int kBankLeft = kGuildPanelLeft + 260 + 10;
+constexpr int kBankTop = kGuildPanelTop;
 // Its Buildings button below the bank's; the buildings' window in the bank's place, two rows 28 apart from 40 below
 // its top, each with Up, Off and X at its right, and the two kinds to build side by side 130 below its top.
-constexpr int kGuildBuildY = kPanelTop + 124 + 13;
-constexpr int kBuildingY[] = {kPanelTop + 40 + 11, kPanelTop + 68 + 11};
-constexpr int kUpgradeX = 1024 - 284 - 240 + 112 + 20;
-constexpr int kSwitchX = 1024 - 284 - 240 + 154 + 20;
-constexpr int kRemoveBuildingX = 1024 - 284 - 240 + 196 + 15;
-constexpr int kBuildX[] = {1024 - 284 - 240 + 12 + 52, 1024 - 284 - 12 - 52};
-constexpr int kBuildY = kPanelTop + 130 + 13;
-constexpr int kBankLeft = 1024 - 284 - 240;
-constexpr int kBankTop = 236;
+constexpr int kGuildBuildY = kGuildPanelTop + 124 + 13;
+constexpr int kBuildingY[] = {kBankTop + 40 + 11, kBankTop + 68 + 11};
+constexpr int kUpgradeX = kBankLeft + 112 + 20;
+constexpr int kSwitchX = kBankLeft + 154 + 20;
+constexpr int kRemoveBuildingX = kBankLeft + 196 + 15;
+constexpr int kBuildX[] = {kBankLeft + 12 + 52, kBankLeft + 240 - 12 - 52};
+constexpr int kBuildY = kBankTop + 130 + 13;
 constexpr int kBankHeight = 308;
 constexpr int kNextX = kBankLeft + 240 - 12 - 50;
 constexpr int kNextY = kBankTop + kBankHeight - 12 - 13;
@@ -177,7 +180,15 @@ int RightChecked(const ScreenDump& screen, int right)
 
 int GuildHousePanel(const ScreenDump& screen)
 {
-    return CountIn(screen, kPanelLeft, kPanelTop, kPanelLeft + 260, kPanelTop + kGuildPanelHeight, kPanelColor, 12);
+    return CountIn(screen, kGuildPanelLeft, kGuildPanelTop, kGuildPanelLeft + 260, kGuildPanelTop + kGuildPanelHeight,
+                   kPanelColor, 12);
+}
+
+/// The gold of the guild house's name at the top of its panel.
+int GuildHouseName(const ScreenDump& screen)
+{
+    return CountIn(screen, kGuildPanelLeft, kGuildPanelTop, kGuildPanelLeft + 260, kGuildPanelTop + 30, kTitleColor,
+                   40);
 }
 
 int GuildBankPanel(const ScreenDump& screen)
@@ -1055,7 +1066,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
         return GuildHousePanel(screen) > 25000 && GuildBankPanel(screen) < 2000;
     });
     ASSERT_TRUE(guildHouse && GuildHousePanel(*guildHouse) > 25000) << "the guild house's panel" << Log();
-    EXPECT_GT(HouseName(*guildHouse), 40) << "its title";
+    EXPECT_GT(GuildHouseName(*guildHouse), 40) << "its title";
 
     // The guild's chest stands in its house, ahead and to the right, as the cottage's did.
     const auto chested = [](const ScreenDump& screen) { return ChestPixels(screen) > 150; };
@@ -1070,7 +1081,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
 
     // The bank opens on its first page, with the three stacks the guild keeps there.
     constexpr int kPage = PG_GuildHouses_CtoL_GuildBankPageRequest::kPGId;
-    ASSERT_TRUE(PressUntilHeard(kPanelX, kGuildBankY, kPage, 0)) << "Guild Bank";
+    ASSERT_TRUE(PressUntilHeard(kGuildPanelX, kGuildBankY, kPage, 0)) << "Guild Bank";
     const auto first = WaitForScreen("first page", [](const ScreenDump& screen) {
         return GuildBankPanel(screen) > 25000 && BankRowText(screen, 2) > 30;
     });
@@ -1309,7 +1320,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
         return GuildBankPanel(screen) > 15000 && CountIn(screen, kBankLeft, kBankTop + 205, kBankLeft + 240,
                                                          kBankTop + kBankHeight, kPanelColor, 12) < 500;
     };
-    const auto buildings = ClickUntilShown(kPanelX, kGuildBuildY, "buildings", buildingsShown);
+    const auto buildings = ClickUntilShown(kGuildPanelX, kGuildBuildY, "buildings", buildingsShown);
     ASSERT_TRUE(buildings) << "Buildings" << Log();
     const int nothingBuilt = buildingRow(*buildings, 0);
     ASSERT_TRUE(PressUntilHeard(kBuildX[0], kBuildY, kCreate, 0)) << "build a smithy";
@@ -1384,7 +1395,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
 
     // The way out of the guild house: the meadow again, without its windows.
     constexpr int kGuildClose = PG_GuildHouses_CtoL_CloseVisitHouse::kPGId;
-    ASSERT_TRUE(PressUntilHeard(kPanelX, kGuildLeaveY, kGuildClose, 0)) << "the guild house's way out";
+    ASSERT_TRUE(PressUntilHeard(kGuildPanelX, kGuildLeaveY, kGuildClose, 0)) << "the guild house's way out";
     EXPECT_EQ(Sent(kGuildClose).front(), (ByteBuffer{0xCC, 0x09, 0, 0}));
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return zoneScript.State().arrivedMs.has_value() && !zoneScript.State().guildHouse.inside;
@@ -1548,12 +1559,14 @@ constexpr int kVisitHouseY = kGuildTop + 34 + 140 + 11;
 
 int GuestLine(const ScreenDump& screen)
 {
-    return CountIn(screen, kPanelLeft + 12, kPanelTop + 64, kPanelLeft + 248, kPanelTop + 84, kTitleColor, 40);
+    return CountIn(screen, kGuildPanelLeft + 12, kGuildPanelTop + 64, kGuildPanelLeft + 248, kGuildPanelTop + 84,
+                   kTitleColor, 40);
 }
 
 int BuildingsLine(const ScreenDump& screen)
 {
-    return CountIn(screen, kPanelLeft + 12, kPanelTop + 42, kPanelLeft + 248, kPanelTop + 62, kTextColor, 40);
+    return CountIn(screen, kGuildPanelLeft + 12, kGuildPanelTop + 42, kGuildPanelLeft + 248, kGuildPanelTop + 62,
+                   kTextColor, 40);
 }
 
 } // namespace
@@ -1608,11 +1621,11 @@ TEST_F(HousePlay, VisitsTheRiverwatchsHouseFromTheGuildWindowAndChangesNothingTh
     };
     const auto guest = WaitForScreen("guest", guestShown);
     ASSERT_TRUE(guest && guestShown(*guest)) << "the panel of the Riverwatch's house, for a guest" << Log();
-    EXPECT_GT(HouseName(*guest), 40) << "its title";
+    EXPECT_GT(GuildHouseName(*guest), 40) << "its title";
     KeepPicture("guildhouse-guest");
 
     // The guest's Guild Bank button asks for no page, and no bank opens.
-    ClickAt(kPanelX, kGuildBankY);
+    ClickAt(kGuildPanelX, kGuildBankY);
     platform::SleepMs(1500);
     EXPECT_EQ(CountOf(PG_GuildHouses_CtoL_GuildBankPageRequest::kPGId), 0u);
     const auto noBank = Screen("no bank");
@@ -1620,7 +1633,7 @@ TEST_F(HousePlay, VisitsTheRiverwatchsHouseFromTheGuildWindowAndChangesNothingTh
     EXPECT_LT(GuildBankPanel(*noBank), 2000) << "the bank stays shut";
 
     constexpr int kGuildClose = PG_GuildHouses_CtoL_CloseVisitHouse::kPGId;
-    ASSERT_TRUE(PressUntilHeard(kPanelX, kGuildLeaveY, kGuildClose, 0)) << "the way out";
+    ASSERT_TRUE(PressUntilHeard(kGuildPanelX, kGuildLeaveY, kGuildClose, 0)) << "the way out";
     ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
         return zoneScript.State().arrivedMs.has_value() && !zoneScript.State().guildHouse.inside;
     })) << "back in the meadow";

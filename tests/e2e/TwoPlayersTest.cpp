@@ -86,9 +86,9 @@ constexpr int RollTop(int frame)
 enum class RollButton { Need = 54, Greed = 122, Pass = 190 };
 constexpr std::uint32_t kFangColor = 0xE8D890;
 constexpr std::uint32_t kCharmColor = 0x60A0F0;
-/// The guild house's panel at the right, with its way out at its foot.
-constexpr int kGuildPanelX = 1024 - 14 - 260 + 130;
-constexpr int kGuildLeaveY = 236 + 240 - 14 - 15;
+/// The guild house's panel on the left, with its way out at its foot.
+constexpr int kGuildPanelX = 16 + 130;
+constexpr int kGuildLeaveY = 88 + 240 - 14 - 15;
 /// The bag's Close button, at its bottom right.
 constexpr int kBagCloseX = kBagLeft + 266 - 14 - 40;
 constexpr int kBagCloseY = kBagTop + 330 - 10 - 12;
