@@ -284,7 +284,7 @@ private:
             return {RecordBytes(entered), ChatLine("Your guild is not registered for the guild house war.")};
         if (war.phase != Phase::Fighting)
             return {RecordBytes(entered), ChatLine("The guild house war has not begun.")};
-        if (war.inside || state.house.inside || state.guildHouse.inside || state.battle.inside)
+        if (!InMeadow(state))
             return {RecordBytes(entered), ChatLine("You can enter the guild house war only from the meadow.")};
         war.inside = true;
         war.returnMs = 0;

@@ -949,7 +949,7 @@ public:
             open.flag = 1;
             return std::vector<ByteBuffer>{RecordBytes(open)};
         });
-        // The keeper of the guild houses offers the visit of any guild's; only the player's own guild lets it in.
+        // The keeper of the guild houses offers the visit of any guild's house that takes visitors.
         m_zone.OnWord("!guildvisit", [this](std::string_view) {
             if (!Outside())
                 return std::vector<ByteBuffer>{};
@@ -962,12 +962,16 @@ public:
             if (!Outside())
                 return std::vector<ByteBuffer>{};
             const std::int32_t guild = RecordOf<PG_GuildHouses_CtoL_VisitHouseRequest>(request.bytes).value;
-            if (guild != ZoneGuildHouse::kGuildId && guild != ZoneGuildHouse::kOpenGuildId) {
+            // The Meadow Wardens' house is its members' own and takes no visitors.
+            const ZoneState& state = m_zone.State();
+            const bool member = !state.options.social || IsGuildMember(state);
+            if ((guild != ZoneGuildHouse::kGuildId || !member) && guild != ZoneGuildHouse::kOpenGuildId) {
                 auto refused = NewRecord<PG_GuildHouses_LtoC_VisitHouseResult>();
-                return std::vector<ByteBuffer>{RecordBytes(refused),
-                                               ChatLine(guild == ZoneGuildHouse::kClosedGuildId
-                                                            ? "That guild's house is closed to visitors."
-                                                            : "No guild's house bears that number.")};
+                return std::vector<ByteBuffer>{
+                    RecordBytes(refused),
+                    ChatLine(guild == ZoneGuildHouse::kClosedGuildId || guild == ZoneGuildHouse::kGuildId
+                                 ? "That guild's house is closed to visitors."
+                                 : "No guild's house bears that number.")};
             }
             return Enter(guild);
         });
@@ -1102,9 +1106,17 @@ public:
         });
     }
 
-    void OnEntering() override { m_zone.State().guildHouse = {}; }
+    void OnEntering() override
+    {
+        m_zone.State().guildHouse = {};
+        m_zone.State().otherGuildHouses.clear();
+    }
 
-    void OnLeft() override { m_zone.State().guildHouse = {}; }
+    void OnLeft() override
+    {
+        m_zone.State().guildHouse = {};
+        m_zone.State().otherGuildHouses.clear();
+    }
 
 private:
     /// The guild's buildings: one on each of the house's two build points, of the kinds that can be raised there; a
@@ -1190,11 +1202,7 @@ private:
         return RecordBytes(state);
     }
 
-    bool Outside() const
-    {
-        const ZoneState& state = m_zone.State();
-        return state.inWorld && !state.house.inside && !state.guildHouse.inside;
-    }
+    bool Outside() const { return InMeadow(m_zone.State()); }
 
     /// Into the house's zone: the zone change, then the guild house's load from its start to its end, then the
     /// player.
@@ -1202,6 +1210,15 @@ private:
     {
         ZoneState& state = m_zone.State();
         ZoneGuildHouse& house = state.guildHouse;
+        // Each guild's house keeps its own buildings and furniture: the one last stood in is put by, and the one
+        // entered taken up again, or begun afresh.
+        if (house.guildId != guild) {
+            if (house.guildId != 0)
+                state.otherGuildHouses[house.guildId] = std::move(house);
+            auto kept = state.otherGuildHouses.extract(guild);
+            house = kept.empty() ? ZoneGuildHouse{} : std::move(kept.mapped());
+        }
+        const bool fresh = house.guildId == 0;
         house.inside = true;
         house.guildId = guild;
         house.outside = state.player;
@@ -1218,8 +1235,10 @@ private:
         replies.push_back(RecordBytes(loading));
         if (house.Owned())
             FurnishOwnHouse(state);
-        else
-            FurnishOpenHouse(state, replies);
+        else if (fresh)
+            FurnishOpenHouse(state);
+        if (!house.Owned())
+            replies.push_back(BuildingList());
         for (const auto& [pos, piece] : house.furniture) {
             auto info = NewRecord<PG_GuildHouses_LtoC_FurnitureInfo>();
             info.Item = piece;
@@ -1259,7 +1278,7 @@ private:
     /// The Riverwatch's timber hall with its table ahead of the visitor and its two buildings, whose list comes
     /// with the house's load: the client tells a visitor's panel of no building list that comes after the load, as
     /// it asks for its own guild's.
-    void FurnishOpenHouse(ZoneState& state, std::vector<ByteBuffer>& replies)
+    static void FurnishOpenHouse(ZoneState& state)
     {
         ZoneGuildHouse& house = state.guildHouse;
         house.style = id::kTimberStyle;
@@ -1273,7 +1292,6 @@ private:
             house.buildings[building.BuildingDBID] = building;
             house.active[building.BuildingDBID] = true;
         }
-        replies.push_back(BuildingList());
     }
 
     /// The buildings of the house the player stands in, under its guild's id.

@@ -285,6 +285,8 @@ private:
         const auto refuse = [](std::string_view why) {
             return std::vector<ByteBuffer>{ChatLine(why), Success<PG_Other_LtoC_WeekInstanceTeleport>(false)};
         };
+        if (maps.inside == 0 && maps.confirming == 0 && !InMeadow(state))
+            return refuse("You can enter an instance only from the meadow.");
         if (!instance || !OpensOn(*instance, WeekInstanceToday(), WeekInstanceToday()))
             return refuse("That instance is not open today.");
         if (maps.inside != 0 || maps.confirming != 0)

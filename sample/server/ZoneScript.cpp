@@ -44,16 +44,24 @@ constexpr FeatureMaker kFeatures[] = {
 };
 
 /// Where in the world a player stands, as far as who sees whom goes.
-enum class Place { Meadow, Arena, Indoors };
+enum class Place { Meadow, Arena, Hall, Indoors };
 
 Place PlaceOf(const ZoneState& state)
 {
     if (state.house.inside || state.guildHouse.inside)
         return Place::Indoors;
+    if (state.houseWar.inside)
+        return Place::Hall;
     return state.battle.inside ? Place::Arena : Place::Meadow;
 }
 
 } // namespace
+
+bool InMeadow(const ZoneState& state)
+{
+    return state.inWorld && !state.house.inside && !state.guildHouse.inside && state.maps.inside == 0 &&
+           !state.battle.inside && !state.houseWar.inside;
+}
 
 const SampleZone& ZoneGround()
 {

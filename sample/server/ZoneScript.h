@@ -643,7 +643,7 @@ struct ZoneGuildHouse {
     static constexpr std::int32_t kMostBankPages = 10;
 
     bool inside = false;
-    /// The guild whose house the player stands in.
+    /// The guild whose house this record holds, 0 until the player first enters one.
     std::int32_t guildId = 0;
     ZoneUnit outside;
     /// In the house of the player's own guild, whose buildings, bank, furniture and style are the guild's to change;
@@ -938,6 +938,9 @@ struct ZoneState {
     ZoneArenaRecord arena;
     ZoneHouse house;
     ZoneGuildHouse guildHouse;
+    /// The houses of the other guilds that the player visited and left, by their guilds' ids, kept while the player
+    /// is in the zone; the house entered is taken out of here into `guildHouse`.
+    std::map<std::int32_t, ZoneGuildHouse> otherGuildHouses;
     ZoneHouseWar houseWar;
     ZoneCompanions companions;
     ZoneLoginBonus loginBonus;
@@ -1177,6 +1180,8 @@ std::vector<ByteBuffer> EnterZone(ZoneState& state, std::int32_t zone, std::int3
 /// Whether the zone's present character belongs to the Meadow Wardens: with the chat server, unless its account
 /// starts in no guild and it has not joined since.
 bool IsGuildMember(const ZoneState& state);
+/// Whether the player stands in the open meadow: in no house, guild house, instance, arena or the war's hall.
+bool InMeadow(const ZoneState& state);
 /// Whether the player belongs to the guild that a petition of the two players became, as its founder or a signer.
 bool InFoundedGuild(const ZoneState& state);
 /// The key of the founder of the guild that the player belongs to by a petition, 0 for none: two players talk in

@@ -1,7 +1,9 @@
 #include "sample/server/ZoneTestFixture.h"
 
 #include "game/packets/battleground/BGGuildWarPackets.h"
+#include "game/packets/housing/GuildHousesPackets.h"
 #include "game/packets/social/GuildPackets.h"
+#include "game/packets/world/OtherPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 
 #include <cstring>
@@ -26,6 +28,9 @@ constexpr int kHistory = PG_BG_GuildWar_LtoC_LadderHistory::kPGId;
 constexpr int kLadder = PG_BG_GuildWar_LtoC_LadderInfo::kPGId;
 constexpr int kReport = 1539;
 constexpr int kSystemLine = 161;
+constexpr int kHouseOffered = PG_GuildHouses_LtoC_OpenVisitHouse::kPGId;
+constexpr int kHouseVisited = PG_GuildHouses_LtoC_VisitHouseResult::kPGId;
+constexpr int kTeleported = PG_Other_LtoC_WeekInstanceTeleport::kPGId;
 
 constexpr std::int32_t kOwnKey = (1 << 24) + 10;
 constexpr std::int32_t kOakshieldKey = (1 << 24) + 20;
@@ -49,7 +54,7 @@ protected:
     void SetUp() override
     {
         Start({}, {kInfo, kResult, kState, kEntered, kLeft, kScore, kBegin, kEnd, kFighter, kFighterScore, kHistory,
-                   kLadder, kReport, kSystemLine});
+                   kLadder, kReport, kSystemLine, kHouseOffered, kHouseVisited, kTeleported});
         LogIn();
         ListCharacters();
         EnterWorld();
@@ -195,6 +200,53 @@ TEST_F(ZoneGuildHouseWarTest, TheWarIsFoughtInTheOakshieldsHallWhichTheWarsEndLe
     EXPECT_EQ(ByteBuffer(report.begin() + 8, report.begin() + 28),
               ByteBuffer({0x14, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}))
         << "the Oakshield, 1 - 0, won, one felled";
+}
+
+/// The war is entered only from the meadow, not from an instance; and from the hall no guild house is visited and no
+/// instance entered.
+TEST_F(ZoneGuildHouseWarTest, TheWarIsEnteredOnlyFromTheMeadowAndTheHallLeadsNowhereElse)
+{
+    Lead();
+    Ask(Registration(0, 1), {{kResult, 1}});
+    Say("!housewar", {{kState, 1}});
+    TakeTurnsUntil([&] { Step(500); }, [&] { return !received[kBegin].empty(); });
+    sample::ZoneState& state = zone->State();
+    const auto lastLine = [&] {
+        return std::string(reinterpret_cast<const char*>(received[kSystemLine].back().data()) + 20);
+    };
+    const ByteBuffer enter = Request(PG_BG_GuildWar_CtoL_EnterWar::kPGId, 8, {{4, 1}});
+
+    // From the cellar instance.
+    state.maps.inside = 2;
+    const std::size_t lines = received[kSystemLine].size();
+    Ask(enter, {{kEntered, 1}, {kSystemLine, lines + 1}});
+    EXPECT_EQ(received[kEntered][0][4], 0);
+    EXPECT_EQ(lastLine(), "You can enter the guild house war only from the meadow.");
+    EXPECT_FALSE(state.houseWar.inside);
+    state.maps.inside = 0;
+
+    const std::size_t zoneChanges = received[11].size();
+    Ask(enter, {{kEntered, 2}});
+    ASSERT_EQ(received[kEntered][1][4], 1);
+    ASSERT_TRUE(state.houseWar.inside);
+    AwaitPackets(11, zoneChanges + 1);
+
+    // In the hall: the guild house is neither offered nor entered, no instance is entered, and the war not again.
+    Say("!guildhouse", {});
+    Say("!guildvisit", {});
+    Ask(Request(PG_GuildHouses_CtoL_VisitHouseRequest::kPGId, 8, {{4, 10}}), {});
+    Ask(Request(PG_Other_CtoL_WeekInstanceTeleport::kPGId, 8, {{4, 2}}), {{kTeleported, 1}});
+    EXPECT_EQ(lastLine(), "You can enter an instance only from the meadow.");
+    EXPECT_EQ(received[kTeleported][0][4], 0);
+    Ask(enter, {{kEntered, 3}, {kSystemLine, received[kSystemLine].size() + 1}});
+    EXPECT_EQ(received[kEntered][2][4], 0);
+    EXPECT_EQ(lastLine(), "You can enter the guild house war only from the meadow.");
+    EXPECT_TRUE(received[kHouseOffered].empty());
+    EXPECT_TRUE(received[kHouseVisited].empty());
+    EXPECT_FALSE(state.guildHouse.inside);
+    EXPECT_EQ(state.maps.inside, 0);
+    EXPECT_EQ(state.maps.confirming, 0);
+    EXPECT_EQ(received[11].size(), zoneChanges + 1) << "still in the hall";
 }
 
 } // namespace

@@ -400,6 +400,7 @@ constexpr int kBankMoved = PG_GuildHouses_LtoC_MoveGuildBankItemResult::kPGId;
 constexpr int kLogAdded = PG_GuildHouses_LtoC_GuildBankLogAdd::kPGId;
 constexpr int kBankSwapped = PG_GuildHouses_LtoC_SwapGuildBankItemResult::kPGId;
 constexpr int kCreated = PG_GuildHouses_LtoC_CreateBuildingResult::kPGId;
+constexpr int kUpgraded = PG_GuildHouses_LtoC_BuildingUpgradeResult::kPGId;
 constexpr int kFurnitureMoved = PG_GuildHouses_LtoC_MoveFurnitureResult::kPGId;
 constexpr int kBagPlaced = PG_GuildHouses_LtoC_PlaceBagItemResult::kPGId;
 
@@ -407,9 +408,9 @@ class ZoneGuildHouseTest : public ZoneScriptTest {
 protected:
     void SetUp() override
     {
-        Start({},
-              {kGuildOpen, kGuildRefused, kGuildLoading, kGuildLoaded, kGuildClosed, kBuildings, kBankPage, kBankLog,
-               kBought, kGuildFurniture, kBankMoved, kLogAdded, kBankSwapped, kCreated, kFurnitureMoved, kBagPlaced});
+        Start({}, {kGuildOpen, kGuildRefused, kGuildLoading, kGuildLoaded, kGuildClosed, kBuildings, kBankPage,
+                   kBankLog, kBought, kGuildFurniture, kBankMoved, kLogAdded, kBankSwapped, kCreated, kFurnitureMoved,
+                   kBagPlaced, kUpgraded});
         LogIn();
         ListCharacters();
         EnterWorld();
@@ -608,9 +609,10 @@ TEST_F(ZoneGuildHouseTest, AVisitorOfTheRiverwatchsHouseSeesItsBuildingsAndChang
 
     // No bank, no building raised, no piece moved.
     Ask(Request(PG_GuildHouses_CtoL_GuildBankPageRequest::kPGId, 8), {});
-    ByteBuffer create = Request(PG_GuildHouses_CtoL_CreateBuilding::kPGId, 48, {{36, sample::id::kSmithy}});
-    std::memcpy(create.data() + 4, "North Yard", 10);
-    Ask(create, {{kCreated, 1}});
+    // Both build points are taken, so the guest's rule is what refuses the Smithy's upgrade.
+    Ask(Request(PG_GuildHouses_CtoL_BuildingUpgrade::kPGId, 12,
+                {{4, house.buildings.begin()->first}, {8, sample::id::kGreatSmithy}}),
+        {{kUpgraded, 1}});
     Ask(Request(PG_GuildHouses_CtoL_MoveFurniture::kPGId, 12, {{4, 0}, {8, 1}}), {{kFurnitureMoved, 1}});
     // The table into an empty bag place, as a member of the Meadow Wardens would take a piece of its own house.
     zone->State().options.social = true;
@@ -623,7 +625,8 @@ TEST_F(ZoneGuildHouseTest, AVisitorOfTheRiverwatchsHouseSeesItsBuildingsAndChang
     EXPECT_EQ(received[kBagPlaced][0][12], 0) << "the table stays in the house";
     EXPECT_EQ(body[static_cast<std::size_t>(emptyPos)].ObjID, 0);
     EXPECT_TRUE(received[kBankPage].empty()) << "the bank is the Riverwatch's";
-    EXPECT_EQ(received[kCreated][0][48], 0) << "nothing is built";
+    EXPECT_EQ(received[kUpgraded][0][16], 0) << "nothing is upgraded";
+    EXPECT_EQ(house.buildings.begin()->second.BuildingID, sample::id::kSmithy);
     EXPECT_EQ(received[kFurnitureMoved][0][12], 0) << "the table stays";
     EXPECT_EQ(house.buildings.size(), 2u);
     EXPECT_TRUE(house.furniture.contains(0));
@@ -631,6 +634,89 @@ TEST_F(ZoneGuildHouseTest, AVisitorOfTheRiverwatchsHouseSeesItsBuildingsAndChang
     Ask(Request(PG_GuildHouses_CtoL_CloseVisitHouse::kPGId, 4), {{kGuildClosed, 1}});
     AwaitPackets(11, 2);
     EXPECT_FALSE(zone->State().guildHouse.inside);
+}
+
+/// Each guild's house shows its own buildings and furniture, whichever was visited before and however often.
+TEST_F(ZoneGuildHouseTest, EachHouseVisitedInTurnShowsOnlyItsOwnBuildingsAndFurniture)
+{
+    constexpr int kVisit = PG_GuildHouses_CtoL_VisitHouseRequest::kPGId;
+    int loads = 0;
+    int closes = 0;
+    std::size_t pieces = 0;
+    const std::size_t zoneChanges = received[11].size();
+    // The furniture objects that the load sent, and the buildings' kinds and points of the house's list.
+    const auto visit = [&](std::int32_t guild) {
+        Ask(Request(kVisit, 8, {{4, guild}}), {{kGuildLoaded, ++loads}});
+        std::vector<std::int32_t> furniture;
+        for (std::size_t i = pieces; i < received[kGuildFurniture].size(); ++i)
+            furniture.push_back(WordAt(received[kGuildFurniture][i], 4 + 16));
+        pieces = received[kGuildFurniture].size();
+        return furniture;
+    };
+    const auto buildings = [&] {
+        const std::size_t lists = received[kBuildings].size();
+        Ask(Request(PG_GuildHouses_CtoL_BuildingInfoRequest::kPGId, 8, {{4, 10}}),
+            {{kBuildings, static_cast<int>(lists) + 1}});
+        const ByteBuffer& list = received[kBuildings].back();
+        std::vector<std::pair<std::int32_t, std::string>> kinds;
+        for (std::size_t at = 12; at + sizeof(GuildBuilding) <= list.size(); at += sizeof(GuildBuilding)) {
+            const auto* point = reinterpret_cast<const char*>(list.data() + at + offsetof(GuildBuilding, PointName));
+            kinds.emplace_back(WordAt(list, static_cast<int>(at + offsetof(GuildBuilding, BuildingID))),
+                               std::string(point, strnlen(point, sizeof GuildBuilding{}.PointName)));
+        }
+        EXPECT_EQ(WordAt(list, 8), static_cast<std::int32_t>(kinds.size()));
+        return kinds;
+    };
+    const auto leave = [&] {
+        Ask(Request(PG_GuildHouses_CtoL_CloseVisitHouse::kPGId, 4), {{kGuildClosed, ++closes}});
+        AwaitPackets(11, zoneChanges + 2 * static_cast<std::size_t>(closes));
+    };
+    using Kinds = std::vector<std::pair<std::int32_t, std::string>>;
+    const Kinds riverwatch{{sample::id::kSmithy, "North Yard"}, {sample::id::kStorehouse, "South Yard"}};
+    const Kinds ownSmithy{{sample::id::kSmithy, "South Yard"}};
+    const std::vector<std::int32_t> ownFurniture{sample::id::kHouseChest, sample::id::kHouseTable};
+    const std::vector<std::int32_t> riverwatchFurniture{sample::id::kHouseTable};
+
+    // The own house first, where the guild raises a Smithy on the south yard.
+    EXPECT_EQ(visit(10), ownFurniture);
+    ByteBuffer create = Request(PG_GuildHouses_CtoL_CreateBuilding::kPGId, 48, {{36, sample::id::kSmithy}});
+    std::memcpy(create.data() + 4, "South Yard", 10);
+    Ask(create, {{kCreated, 1}});
+    ASSERT_EQ(received[kCreated][0][48], 1);
+    EXPECT_EQ(buildings(), ownSmithy);
+    leave();
+    // Then the Riverwatch's, twice: its two buildings only, once each, and its own table.
+    for (int time = 0; time < 2; ++time) {
+        EXPECT_EQ(visit(50), riverwatchFurniture) << time;
+        EXPECT_EQ(buildings(), riverwatch) << time;
+        EXPECT_EQ(zone->State().guildHouse.furniture.size(), 1u) << time;
+        leave();
+    }
+    // Back in the own house: its Smithy, not the Riverwatch's buildings, and its own chest and table.
+    EXPECT_EQ(visit(10), ownFurniture);
+    EXPECT_EQ(buildings(), ownSmithy);
+    leave();
+    EXPECT_EQ(visit(50), riverwatchFurniture);
+    EXPECT_EQ(buildings(), riverwatch) << "the own Smithy stays in the own house";
+}
+
+/// The Meadow Wardens' house is its members' own: a player in no guild is refused at its door, as a member is not.
+TEST_F(ZoneGuildHouseTest, APlayerInNoGuildIsRefusedTheMeadowWardensHouse)
+{
+    constexpr int kVisit = PG_GuildHouses_CtoL_VisitHouseRequest::kPGId;
+    sample::ZoneState& state = zone->State();
+    state.options.social = true;
+    state.options.guildless = true;
+    Ask(Request(kVisit, 8, {{4, 10}}), {{kGuildRefused, 1}});
+    EXPECT_EQ(received[kGuildRefused][0], Request(kGuildRefused, 8)) << "refused";
+    EXPECT_FALSE(state.guildHouse.inside);
+    EXPECT_TRUE(received[kBankPage].empty());
+
+    // Once it has joined, the house is its own.
+    state.joinedGuild.insert(state.currentKey);
+    Ask(Request(kVisit, 8, {{4, 10}}), {{kGuildRefused, 2}, {kGuildLoaded, 1}});
+    EXPECT_EQ(received[kGuildRefused][1], Request(kGuildRefused, 8, {{4, 1}})) << "let in";
+    EXPECT_TRUE(state.guildHouse.Owned());
 }
 
 } // namespace
