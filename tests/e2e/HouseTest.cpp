@@ -1621,7 +1621,8 @@ TEST_F(HousePlay, VisitsTheRiverwatchsHouseFromTheGuildWindowAndChangesNothingTh
     };
     const auto guest = WaitForScreen("guest", guestShown);
     ASSERT_TRUE(guest && guestShown(*guest)) << "the panel of the Riverwatch's house, for a guest" << Log();
-    EXPECT_GT(GuildHouseName(*guest), 40) << "its title";
+    // "Riverwatch's Guild House" shows about twice the gold of the own house's "Guild House" (some 170 pixels).
+    EXPECT_GT(GuildHouseName(*guest), 250) << "its title names the guild";
     KeepPicture("guildhouse-guest");
 
     // The guest's Guild Bank button asks for no page, and no bank opens.
