@@ -360,11 +360,11 @@ TEST_F(BattleGroundTest, DialogsTakeOneSlotPerBattleGroundAndAFifthHasNone)
     for (const std::int32_t key : {401, 402, 403, 404})
         Invite(key);
     Invite(402);
-    EXPECT_EQ(Heard(), "OPEN_ENTER_BATTLEGROUND_QUERY_DIALOG|Enter Zone_BG_401 1?;"
-                       "OPEN_ENTER_BATTLEGROUND_QUERY_DIALOG|Enter Zone_BG_402 1?;"
-                       "OPEN_ENTER_BATTLEGROUND_QUERY_DIALOG|Enter Zone_BG_403 1?;"
-                       "OPEN_ENTER_BATTLEGROUND_QUERY_DIALOG|Enter Zone_BG_404 1?;")
-        << "no second dialog for 402";
+    // The sample names some of these zones (402 is its guild house war's hall); the others go by their key.
+    std::string dialogs;
+    for (const std::int32_t key : {401, 402, 403, 404})
+        dialogs += "OPEN_ENTER_BATTLEGROUND_QUERY_DIALOG|Enter " + CNetCli_BattleGround::GetZoneName(key) + " 1?;";
+    EXPECT_EQ(Heard(), dialogs) << "no second dialog for 402";
     Invite(kArena);
     Heard();
     EXPECT_EQ(Call("arg3"), "0") << "all four busy";
