@@ -1233,7 +1233,8 @@ private:
         auto loading = NewRecord<PG_GuildHouses_LtoC_HouseInfoLoading>();
         loading.value = guild;
         replies.push_back(RecordBytes(loading));
-        if (house.Owned())
+        // A house is furnished only when it is begun: one entered again keeps its chest, style and bank as left.
+        if (fresh && house.Owned())
             FurnishOwnHouse(state);
         else if (fresh)
             FurnishOpenHouse(state);

@@ -684,6 +684,12 @@ TEST_F(ZoneGuildHouseTest, EachHouseVisitedInTurnShowsOnlyItsOwnBuildingsAndFurn
     Ask(create, {{kCreated, 1}});
     ASSERT_EQ(received[kCreated][0][48], 1);
     EXPECT_EQ(buildings(), ownSmithy);
+    // The guild takes a stack out of its bank and gives the house another style, which its next entry keeps.
+    sample::ZoneGuildHouse& own = zone->State().guildHouse;
+    ASSERT_FALSE(own.bank.empty());
+    own.bank.erase(own.bank.begin());
+    const std::size_t banked = own.bank.size();
+    own.style = sample::id::kTimberStyle;
     leave();
     // Then the Riverwatch's, twice: its two buildings only, once each, and its own table.
     for (int time = 0; time < 2; ++time) {
@@ -695,6 +701,11 @@ TEST_F(ZoneGuildHouseTest, EachHouseVisitedInTurnShowsOnlyItsOwnBuildingsAndFurn
     // Back in the own house: its Smithy, not the Riverwatch's buildings, and its own chest and table.
     EXPECT_EQ(visit(10), ownFurniture);
     EXPECT_EQ(buildings(), ownSmithy);
+    EXPECT_EQ(zone->State().guildHouse.bank.size(), banked) << "the stack taken out stays out";
+    EXPECT_EQ(zone->State().guildHouse.style, sample::id::kTimberStyle) << "the style stays as the guild chose it";
+    leave();
+    EXPECT_EQ(visit(10), ownFurniture) << "entered again from the meadow";
+    EXPECT_EQ(zone->State().guildHouse.bank.size(), banked);
     leave();
     EXPECT_EQ(visit(50), riverwatchFurniture);
     EXPECT_EQ(buildings(), riverwatch) << "the own Smithy stays in the own house";
