@@ -540,7 +540,8 @@ TEST_F(LoginPlay, AKoreanAccountTooYoungForARealmIsRefusedItAndPlaysOnTheOther)
     const Box accountLine{kRealmLeft + 10, kAccountLineY - 9, kRealmLeft + 370, kAccountLineY + 9};
     std::vector<std::string> ages;
     for (const int age : {sample::kSampleAccountAge, sample::kAshfieldsAge, 13, 18, 5, 150})
-        ages.push_back("age " + std::to_string(age));
+        // Each read with the blank after it, so that a longer number on screen does not pass for a shorter one.
+        ages.push_back("age " + std::to_string(age) + " ");
     ASSERT_TRUE(WaitToRead("account-age", small, accountLine, kLabelColor, ages)) << "the account's age" << Log();
     // Ashfields, the second row, is marked as not for the account's age; Meadowlands is not.
     const Box ashfieldsNote{kRealmLeft + 25, kRealmNoteTop[1], kRealmLeft + 355, kRealmNoteTop[1] + 18};

@@ -474,9 +474,12 @@ TEST_F(SampleUi, ARealmThatTheClientRefusesKeepsTheListOpenAndSaysWhy)
     Run("RealmList_Accept()");
     EXPECT_FALSE(Shown("RealmListFrame"));
     // Where the region keeps no ages, the account's holder has none, and no realm is marked for it.
-    Run("AccountAge = -1");
-    Event("OPEN_SERVER_LIST");
-    EXPECT_THAT(Eval("RealmListRow3Note:GetText()"), Not(HasSubstr("age")));
+    // Nor where the holder's age is not told (0): the client lets such an account in, though its flag is set.
+    for (const char* age : {"AccountAge = -1", "AccountAge = 0"}) {
+        Run(age);
+        Event("OPEN_SERVER_LIST");
+        EXPECT_THAT(Eval("RealmListRow3Note:GetText()"), Not(HasSubstr("age"))) << age;
+    }
 }
 
 TEST_F(SampleUi, TheSecondPasswordIsChosenCheckedAndAskedForADeletion)

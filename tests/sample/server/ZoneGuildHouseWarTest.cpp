@@ -164,7 +164,9 @@ TEST_F(ZoneGuildHouseWarTest, TheWarIsFoughtInTheOakshieldsHallWhichTheWarsEndLe
     EXPECT_EQ(WordAt(received[kState][2], 4), 2) << "ended";
     EXPECT_FALSE(zone->State().houseWar.registered) << "the next war takes new registrations";
     EXPECT_TRUE(zone->State().houseWar.inside);
+    const std::uint32_t ended = platform::TickMs();
     TakeTurnsUntil([&] { Step(500); }, [&] { return !received[kLeft].empty(); });
+    EXPECT_GE(platform::TickMs() - ended, 14000u) << "the player has some fifteen seconds to read the result";
     EXPECT_FALSE(zone->State().houseWar.inside);
     AwaitPackets(11, zoneChanges + 2);
     ASSERT_EQ(received[11].size(), zoneChanges + 2);

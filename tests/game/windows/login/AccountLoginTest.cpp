@@ -175,6 +175,32 @@ TEST_F(AccountLoginTest, AJapaneseInstallationAnswersAWrongAccountOrAnExpiredOne
     EXPECT_EQ(Heard(), "OPEN_LOGIN_DIALOG|OKAY|SYS_SERVERLIST_FAIL_ACCOUNT;");
 }
 
+TEST_F(AccountLoginTest, TheAccountsAgeIsToldOnlyInAKoreanInstallation)
+{
+    std::string country = "KR";
+    CGameMain::SetRegionFiles(CGameMain::RegionFiles{
+        [&country](IniFile& ini, std::string_view entry) {
+            if (entry == "install.ini")
+                return ini.LoadData("[BOOT]\nselect=r\n");
+            return entry == "localization.ini" && ini.LoadData("[r]\ncountry=" + country + "\n");
+        },
+        {},
+        {},
+    });
+    struct Restore {
+        ~Restore() { CGameMain::SetRegionFiles(std::nullopt); }
+    } restore;
+    g_pAccountLogin->SetAccountAge(15);
+    game.LoadLocalization();
+    ASSERT_TRUE(game.IsCountry("KR"));
+    EXPECT_EQ(Call("GetAccountAge()"), "15");
+    country = "ENUS";
+    game.LoadLocalization();
+    ASSERT_FALSE(game.IsCountry("KR"));
+    EXPECT_EQ(Call("GetAccountAge()"), "-1") << "elsewhere the holder's age is not the game's to show";
+    EXPECT_EQ(Call("GetServerLimitAge()"), "-1");
+}
+
 TEST_F(AccountLoginTest, AResetFromTheCharacterScreenKeepsTheNextLoginScreenAway)
 {
     g_pAccountLogin->ShowLoginResult(0);
