@@ -403,6 +403,11 @@ constexpr int kCreated = PG_GuildHouses_LtoC_CreateBuildingResult::kPGId;
 constexpr int kUpgraded = PG_GuildHouses_LtoC_BuildingUpgradeResult::kPGId;
 constexpr int kFurnitureMoved = PG_GuildHouses_LtoC_MoveFurnitureResult::kPGId;
 constexpr int kBagPlaced = PG_GuildHouses_LtoC_PlaceBagItemResult::kPGId;
+constexpr int kTornDown = PG_GuildHouses_LtoC_DeleteBuildingResult::kPGId;
+constexpr int kSwitched = PG_GuildHouses_LtoC_SetBuildingActiveResult::kPGId;
+constexpr int kRestyled = PG_GuildHouses_LtoC_ApplyStyleResult::kPGId;
+constexpr int kPieceLaidOut = PG_GuildHouses_LtoC_FurnitureLayoutResult::kPGId;
+constexpr int kSentBack = PG_GuildHouses_LtoC_FurnitureSendBackResult::kPGId;
 
 class ZoneGuildHouseTest : public ZoneScriptTest {
 protected:
@@ -410,7 +415,7 @@ protected:
     {
         Start({}, {kGuildOpen, kGuildRefused, kGuildLoading, kGuildLoaded, kGuildClosed, kBuildings, kBankPage,
                    kBankLog, kBought, kGuildFurniture, kBankMoved, kLogAdded, kBankSwapped, kCreated, kFurnitureMoved,
-                   kBagPlaced, kUpgraded});
+                   kBagPlaced, kUpgraded, kTornDown, kSwitched, kRestyled, kPieceLaidOut, kSentBack});
         LogIn();
         ListCharacters();
         EnterWorld();
@@ -630,6 +635,43 @@ TEST_F(ZoneGuildHouseTest, AVisitorOfTheRiverwatchsHouseSeesItsBuildingsAndChang
     EXPECT_EQ(received[kFurnitureMoved][0][12], 0) << "the table stays";
     EXPECT_EQ(house.buildings.size(), 2u);
     EXPECT_TRUE(house.furniture.contains(0));
+
+    // Nor is a building torn down or switched, the house restyled, or its table laid out or sent back.
+    const std::int32_t smithy = house.buildings.begin()->first;
+    const std::int32_t style = house.style;
+    const auto activeBefore = house.active;
+    const HouseItemLayout tableBefore = house.furniture.at(0).Layout;
+    using Layout = PG_GuildHouses_CtoL_FurnitureLayoutRequest;
+    ByteBuffer layout = Request(Layout::kPGId, sizeof(Layout), {{offsetof(Layout, FurniturePos), 0}});
+    HouseItemLayout moved = tableBefore;
+    moved.Flags |= HouseItemLayout::kPlaced;
+    moved.Position[0] += 40.0f;
+    std::memcpy(layout.data() + offsetof(Layout, Layout), &moved, sizeof moved);
+    const struct {
+        const char* what;
+        ByteBuffer request;
+        int answer;
+    } refused[] = {
+        {"tear down", Request(PG_GuildHouses_CtoL_DeleteBuilding::kPGId, 8, {{4, smithy}}),
+         kTornDown},
+        {"switch", Request(PG_GuildHouses_CtoL_SetBuildingActive::kPGId, 12, {{4, smithy}, {8, 0}}),
+         kSwitched},
+        {"restyle", Request(PG_GuildHouses_CtoL_ApplyStyle::kPGId, 8, {{4, sample::id::kFieldstoneStyle}}),
+         kRestyled},
+        {"lay out", layout, kPieceLaidOut},
+        {"send back", Request(PG_GuildHouses_CtoL_FurnitureSendBack::kPGId, 8, {{4, 0}}),
+         kSentBack},
+    };
+    for (const auto& [what, request, answer] : refused) {
+        SCOPED_TRACE(what);
+        Ask(request, {{answer, received[answer].size() + 1}});
+        EXPECT_EQ(house.buildings.size(), 2u) << what;
+        EXPECT_EQ(house.active, activeBefore) << what;
+        EXPECT_EQ(house.style, style) << what;
+        ASSERT_TRUE(house.furniture.contains(0)) << what;
+        EXPECT_EQ(house.furniture.at(0).Layout.Flags, tableBefore.Flags) << what;
+        EXPECT_EQ(house.furniture.at(0).Layout.Position[0], tableBefore.Position[0]) << what;
+    }
 
     Ask(Request(PG_GuildHouses_CtoL_CloseVisitHouse::kPGId, 4), {{kGuildClosed, 1}});
     AwaitPackets(11, 2);
