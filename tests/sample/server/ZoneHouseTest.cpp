@@ -413,9 +413,10 @@ class ZoneGuildHouseTest : public ZoneScriptTest {
 protected:
     void SetUp() override
     {
-        Start({}, {kGuildOpen, kGuildRefused, kGuildLoading, kGuildLoaded, kGuildClosed, kBuildings, kBankPage,
-                   kBankLog, kBought, kGuildFurniture, kBankMoved, kLogAdded, kBankSwapped, kCreated, kFurnitureMoved,
-                   kBagPlaced, kUpgraded, kTornDown, kSwitched, kRestyled, kPieceLaidOut, kSentBack});
+        Start({}, {kGuildOpen,   kGuildRefused, kGuildLoading,   kGuildLoaded,    kGuildClosed, kBuildings,
+                   kBankPage,    kBankLog,      kBought,         kGuildFurniture, kBankMoved,   kLogAdded,
+                   kBankSwapped, kCreated,      kFurnitureMoved, kBagPlaced,      kUpgraded,    kTornDown,
+                   kSwitched,    kRestyled,     kPieceLaidOut,   kSentBack});
         LogIn();
         ListCharacters();
         EnterWorld();
@@ -652,15 +653,11 @@ TEST_F(ZoneGuildHouseTest, AVisitorOfTheRiverwatchsHouseSeesItsBuildingsAndChang
         ByteBuffer request;
         int answer;
     } refused[] = {
-        {"tear down", Request(PG_GuildHouses_CtoL_DeleteBuilding::kPGId, 8, {{4, smithy}}),
-         kTornDown},
-        {"switch", Request(PG_GuildHouses_CtoL_SetBuildingActive::kPGId, 12, {{4, smithy}, {8, 0}}),
-         kSwitched},
-        {"restyle", Request(PG_GuildHouses_CtoL_ApplyStyle::kPGId, 8, {{4, sample::id::kFieldstoneStyle}}),
-         kRestyled},
+        {"tear down", Request(PG_GuildHouses_CtoL_DeleteBuilding::kPGId, 8, {{4, smithy}}), kTornDown},
+        {"switch", Request(PG_GuildHouses_CtoL_SetBuildingActive::kPGId, 12, {{4, smithy}, {8, 0}}), kSwitched},
+        {"restyle", Request(PG_GuildHouses_CtoL_ApplyStyle::kPGId, 8, {{4, sample::id::kFieldstoneStyle}}), kRestyled},
         {"lay out", layout, kPieceLaidOut},
-        {"send back", Request(PG_GuildHouses_CtoL_FurnitureSendBack::kPGId, 8, {{4, 0}}),
-         kSentBack},
+        {"send back", Request(PG_GuildHouses_CtoL_FurnitureSendBack::kPGId, 8, {{4, 0}}), kSentBack},
     };
     for (const auto& [what, request, answer] : refused) {
         SCOPED_TRACE(what);
