@@ -186,7 +186,7 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     if (const std::string missing =
             Missing({"JoinBattleGround", "EnterBattleGround", "GetBattleGroundPlayerScoreInfo"});
         !missing.empty())
-        GTEST_SKIP() << "Not there yet: the battleground's Lua functions (" << missing << ").";
+        FAIL() << "The client lacks the battleground's Lua functions (" << missing << ").";
 
     // H shows the battleground's panel; its button joins the arena's queue.
     display.MoveMouse(kLeft + 512, kTop + 500);

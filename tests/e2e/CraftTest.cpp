@@ -99,7 +99,7 @@ TEST_F(CraftPlay, OreIsMinedAndThreeIngotsAreCrafted)
 {
     IntoTheWorld();
     if (const std::string missing = Missing({"GetCraftItemList", "CreateCraftItem"}); !missing.empty())
-        GTEST_SKIP() << "Not there yet: the crafting window's Lua functions (" << missing << ").";
+        FAIL() << "The client lacks the crafting window's Lua functions (" << missing << ").";
 
     // The crafting key opens the window at the blacksmith's recipes; the first makes ingots.
     // A click on the copper vein chooses it, and the next mines it: two more ore each time the bar has run, and the
@@ -155,7 +155,7 @@ TEST_F(CraftPlay, ACategoryOfRecipesWhatItsMaterialIsAndLinksToTheChat)
 {
     IntoTheWorld();
     if (const std::string missing = Missing({"GetCraftSubType", "GetCraftItemLink"}); !missing.empty())
-        GTEST_SKIP() << "Not there yet: the crafting window's Lua functions (" << missing << ").";
+        FAIL() << "The client lacks the crafting window's Lua functions (" << missing << ").";
     display.MoveMouse(kLeft + 512, kTop + 200);
     display.Key("j");
     const auto open = WaitForScreen("craft", [](const ScreenDump& screen) {
@@ -236,7 +236,7 @@ TEST_F(CraftPlay, TheSmithTeachesARecipeThatTheCraftingWindowThenLists)
 {
     IntoTheWorld();
     if (const std::string missing = Missing({"FSF_LearnRecipe", "GetCraftItemList"}); !missing.empty())
-        GTEST_SKIP() << "Not there yet: the recipe seller's Lua functions (" << missing << ").";
+        FAIL() << "The client lacks the recipe seller's Lua functions (" << missing << ").";
 
     // Before: the crafting window lists the one recipe the player knows.
     display.MoveMouse(kLeft + 512, kTop + 200);
@@ -298,7 +298,7 @@ TEST_F(CraftPlay, TheRuneExchangerTakesThreePiecesAndTheRuneWindowsOpen)
 {
     IntoTheWorld();
     if (const std::string missing = Missing({"RuneExchangePushInPlate", "SendFSTResult"}); !missing.empty())
-        GTEST_SKIP() << "Not there yet: the rune windows' Lua functions (" << missing << ").";
+        FAIL() << "The client lacks the rune windows' Lua functions (" << missing << ").";
 
     // "runes" opens the plate with the bag beside it; the three scale mails go onto it from the bag's first page.
     SayUntilHeard("runes");

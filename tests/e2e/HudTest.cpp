@@ -379,7 +379,7 @@ TEST_F(HudPlay, SeekingAPartyAndRidingBehindAlda)
     options.appearance = true;
     ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
     if (const std::string missing = Missing({"PartyMenu_Open", "SetFindPartyState"}); !missing.empty())
-        GTEST_SKIP() << "Not there yet: " << missing;
+        FAIL() << "The client lacks " << missing;
 
     ASSERT_TRUE(FromOwnMenu(kMenuSeekY, 467)) << "Seek a party" << Log();
     ByteBuffer seek = Sent(467).back();

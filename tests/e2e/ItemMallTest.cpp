@@ -105,7 +105,7 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
     options.social = true;
     EnterWorld(std::move(options));
     if (const std::string missing = Missing({"CIMF_OpenMall2", "GetMerchantItemInfo"}); !missing.empty())
-        GTEST_SKIP() << "Not there yet: the item mall's Lua functions (" << missing << ").";
+        FAIL() << "The client lacks the item mall's Lua functions (" << missing << ").";
 
     const std::ptrdiff_t typeRequests = Count(PG_DepartmentStore_CtoL_SellTypeRequest::kPGId);
     display.MoveMouse(kLeft + 512, kTop + 200);

@@ -171,7 +171,7 @@ TEST_F(PetsPlay, TheCubIsSummonedAfterItsCountDownAndFed)
     options.companions = true;
     EnterWorld(std::move(options));
     if (const std::string missing = Missing({"SummonPet", "FeedPet", "GetPetFeedItem"}); !missing.empty())
-        GTEST_SKIP() << "Not there yet: the pet window's Lua functions (" << missing << ").";
+        FAIL() << "The client lacks the pet window's Lua functions (" << missing << ").";
     const std::int32_t food = FoodPlace();
     ASSERT_GE(food, 60) << "the biscuits are in the bag";
 
@@ -550,7 +550,7 @@ TEST_F(PetsPlay, TheCubsCareHatchingAndThePhantomsMaterials)
     EnterWorld(std::move(options));
     if (const std::string missing = Missing({"GetPetItemGrowth", "SetPetItem", "GetPhantomLevelUpMaterial"});
         !missing.empty())
-        GTEST_SKIP() << "Not there yet: the pet window's Lua functions (" << missing << ").";
+        FAIL() << "The client lacks the pet window's Lua functions (" << missing << ").";
     const auto placeOf = [this](std::int32_t object) {
         const std::lock_guard lock(serverLock);
         const auto& body = zone->State().items.body;

@@ -128,14 +128,9 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
         return !server.Messages(Service::ServerList).empty();
     });
     if (const std::string missing = Missing({"DefaultServerLogin"}); !missing.empty())
-        GTEST_SKIP() << "Not there yet: the login window's Lua functions (" << missing
-                     << "); the steps from logging in to quitting wait for them.";
+        FAIL() << "The client lacks the login window's Lua functions (" << missing << ").";
     // The dialog that says that the realms are fetched lasts only until the server answers, which the sample server
     // does at once: what counts is that the server list hears the account.
-    if (!kServerListLoginReady)
-        GTEST_SKIP()
-            << "Not there yet: the login window's server-list login (PENDING(CNetCli_Login::ConnectServerList) in "
-               "CAccountLogin::StartServerListLogin) and everything after it.";
     ASSERT_TRUE(listHeard) << Log();
 
     // The realm is picked with the mouse, pressed again until the zone hears it, as the realm list may be drawn late;
@@ -143,7 +138,7 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     const bool realmHeard = PressUntilHeard(kRealmPlayX, kRealmPlayY, 223, 0);
     if (const std::string missing = Missing({"GetNumServerList", "GetServerListInfo", "ChangeServerList"});
         !missing.empty())
-        GTEST_SKIP() << "Not there yet: the realm list's Lua functions (" << missing << ").";
+        FAIL() << "The client lacks the realm list's Lua functions (" << missing << ").";
     ASSERT_TRUE(realmHeard) << Log();
     // The character screen has taken the login panel's place once its backdrop is gone.
     const auto characters = WaitForScreen("characters", [](const ScreenDump& screen) {
@@ -152,7 +147,7 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     ASSERT_TRUE(characters);
     if (const std::string missing = Missing({"GetNumCharacters", "OpenCharacterSelect", "GetSelectedItem"});
         !missing.empty())
-        GTEST_SKIP() << "Not there yet: the character screen's Lua functions (" << missing << ").";
+        FAIL() << "The client lacks the character screen's Lua functions (" << missing << ").";
 
     // A new character: its name typed, Enter creates it, and it comes back in the list. The creation screen has
     // opened once the view has changed.
@@ -186,7 +181,7 @@ TEST_F(PlayThrough, FromTheLoginScreenIntoTheWorldAndOut)
     if (const std::string missing = Missing({"OpenCharacterCreateModel", "GetCharacterCreateClassInfo",
                                              "UpdateCharacterCreateModel", "CreateCharacter"});
         !missing.empty())
-        GTEST_SKIP() << "Not there yet: the creation screen's Lua functions (" << missing << ").";
+        FAIL() << "The client lacks the creation screen's Lua functions (" << missing << ").";
     ASSERT_TRUE(created) << Log();
     ASSERT_TRUE(WaitForServer(
         [](const sample::ScriptedServer&, const ZoneScript& zone) { return zone.Characters().size() == 1; }));

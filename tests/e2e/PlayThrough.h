@@ -54,8 +54,6 @@ constexpr std::uint32_t kTextColor = 0xE6EBF5;
 /// The words of the login dialog.
 constexpr int kDialogX = 512;
 constexpr int kDialogY = 384 - 40 - 65 + 24 + 8;
-/// The login window hands its server-list login to the login module.
-constexpr bool kServerListLoginReady = true;
 
 // The target frame's health bar, in the window, and the chat log, which the world's own pixels are not looked for in.
 constexpr int kTargetHealthLeft = 268 + 10;
@@ -348,7 +346,7 @@ protected:
         return state;
     }
 
-    /// The functions that a step's scripts call and that the client does not offer yet, as its log reports them.
+    /// The functions that a step's scripts call and that the client lacks, as its log reports them.
     std::string Missing(std::initializer_list<const char*> functions) const
     {
         std::string missing;

@@ -215,7 +215,7 @@ TEST_F(PostPlay, MailIsReadTakenDeletedAndSent)
 {
     IntoTheWorld();
     if (const std::string missing = Missing({"GetInboxHeaderInfo", "TakeInboxItem"}); !missing.empty())
-        GTEST_SKIP() << "Not there yet: the mail window's Lua functions (" << missing << ").";
+        FAIL() << "The client lacks the mail window's Lua functions (" << missing << ").";
 
     // The mailbox's speak frame opens the box: the window asks for the mails, and the inbox lists the Elder's present
     // with its potions and the mail that came back, the bag beside it.
@@ -370,7 +370,7 @@ TEST_F(PostPlay, PapersCashOnDeliveryAndGroupMail)
     options.social = true;
     EnterWorld(std::move(options));
     if (const std::string missing = Missing({"SendGroupMail", "SetSnedMailPaper"}); !missing.empty())
-        GTEST_SKIP() << "Not there yet: the mail window's Lua functions (" << missing << ").";
+        FAIL() << "The client lacks the mail window's Lua functions (" << missing << ").";
     ASSERT_TRUE(OpenTheMailbox()) << "the mailbox opened through its speak frame" << Log();
 
     // The Groups tab lists Alda's friends' group with its one member. Sending before a group is chosen says so and
@@ -470,7 +470,7 @@ TEST_F(PostPlay, TamAndThePlayerAgreeToATrade)
 {
     IntoTheWorld();
     if (const std::string missing = Missing({"AgreeTrade", "GetTradeTargetItemInfo"}); !missing.empty())
-        GTEST_SKIP() << "Not there yet: the trade window's Lua functions (" << missing << ").";
+        FAIL() << "The client lacks the trade window's Lua functions (" << missing << ").";
 
     // "trade" near Tam: he asks the player, whose answer opens the trade with his two pelts and fifty gold in it.
     // A machine so busy that the world is not yet all in view when he asks declines for the player, as Tam is not

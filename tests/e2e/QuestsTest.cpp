@@ -274,7 +274,7 @@ protected:
 TEST_F(QuestsPlay, ThinThePackFromTheOfferToTheChosenReward)
 {
     if (const std::string missing = Missing({"GetSpeakObjName", "GetQuestName_QuestDetail"}); !missing.empty())
-        GTEST_SKIP() << "Not there yet: the quest windows' Lua functions (" << missing << ").";
+        FAIL() << "The client lacks the quest windows' Lua functions (" << missing << ").";
 
     // A right click on the Elder, straight ahead, opens her speak frame with her four offers; her mark is gold.
     ASSERT_TRUE(TalkTo(ZoneScript::kElderGItemId, kNpcAttention)) << "the talk with the Elder" << Log();
@@ -488,7 +488,7 @@ TEST_F(QuestDebugPlay, TheDailyHuntIsCountedLinkedAndLookedIntoFromTheLog)
 {
     if (const std::string missing = Missing({"Daily_count", "QuestBook_GetQuestHyperLink", "HasNewBulletinBoard"});
         !missing.empty())
-        GTEST_SKIP() << "Not there yet: the quest log's functions (" << missing << ").";
+        FAIL() << "The client lacks the quest log's functions (" << missing << ").";
     huntedQuest = id::kDailyHunt;
 
     // The server has announced its notice board, which has not been read: the button beside the minimap is lit,
@@ -613,7 +613,7 @@ TEST_F(QuestDebugPlay, TheDailyHuntIsCountedLinkedAndLookedIntoFromTheLog)
 TEST_F(QuestsPlay, AQuestIsAbandonedFromItsDetailOnceTheQuestionIsAnswered)
 {
     if (const std::string missing = Missing({"GetSpeakObjName", "DeleteQuest"}); !missing.empty())
-        GTEST_SKIP() << "Not there yet: the quest windows' Lua functions (" << missing << ").";
+        FAIL() << "The client lacks the quest windows' Lua functions (" << missing << ").";
 
     // "Thin the Pack" taken from the Elder, then shown from the log, where its detail offers Abandon.
     ASSERT_TRUE(TalkTo(ZoneScript::kElderGItemId, kNpcAttention)) << "the talk with the Elder" << Log();
@@ -703,7 +703,7 @@ TEST_F(QuestsPlay, AQuestIsAbandonedFromItsDetailOnceTheQuestionIsAnswered)
 TEST_F(QuestsPlay, TheScribesPagesGiveHisBookAndTheHerbPatchItsHerb)
 {
     if (const std::string missing = Missing({"GetBorderPage", "GetSpeakOption"}); !missing.empty())
-        GTEST_SKIP() << "Not there yet: the talk's Lua functions (" << missing << ").";
+        FAIL() << "The client lacks the talk's Lua functions (" << missing << ").";
 
     // The scribe's first page has ten options, his own two first; the second leads to a page of its own, whose
     // "Back" returns.
@@ -871,7 +871,7 @@ int YellowInChat(const ScreenDump& screen)
 TEST_F(QuestsPlay, TheInstancesOfTheWeekAreEnteredLeftToppedUpAndReset)
 {
     if (const std::string missing = Missing({"WIRequest", "WITeleport"}); !missing.empty())
-        GTEST_SKIP() << "Not there yet: the weekly instances' Lua functions (" << missing << ").";
+        FAIL() << "The client lacks the weekly instances' Lua functions (" << missing << ").";
 
     // Week under the minimap asks for the plan: today the cellar is open to all, and the den too, but its level is
     // more than a new character's.

@@ -409,7 +409,7 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
 {
     IntoTheWorld(true);
     if (const std::string missing = Missing({"InviteByName", "GetPartyMember", "GetFriendInfo"}); !missing.empty())
-        GTEST_SKIP() << "Not there yet: the party's and the friends' Lua functions (" << missing << ").";
+        FAIL() << "The client lacks the party's and the friends' Lua functions (" << missing << ").";
 
     // What Alda whispered while the player was away shows in the chat once the world is in view, in the whispers'
     // colour.
@@ -737,7 +737,7 @@ TEST_F(SocialPlay, ThePartysMenuAndTheRaidWindowRunTheParty)
 {
     IntoTheWorld();
     if (const std::string missing = Missing({"PartyMenu_Open", "SetRaidTarget"}); !missing.empty())
-        GTEST_SKIP() << "Not there yet: " << missing;
+        FAIL() << "The client lacks " << missing;
     ASSERT_TRUE(CommandUntilSent("/invite Alda", PG_Party_CtoL_Invite::kPGId)) << Log();
     const auto partyShown = [](const ScreenDump& screen) {
         return std::abs(PartyHealthWidth(screen) - kAldaHealthWidth) <= 6;
@@ -999,7 +999,7 @@ TEST_F(SocialPlay, ChatRoomsAreMadeJoinedTalkedInAndLeft)
 {
     IntoTheWorld();
     if (const std::string missing = Missing({"ChatRoomFrame_Toggle", "CreateChatRoom"}); !missing.empty())
-        GTEST_SKIP() << "Not there yet: " << missing;
+        FAIL() << "The client lacks " << missing;
     const auto roomsOpen = [](const ScreenDump& screen) {
         return CountIn(screen, kRoomsLeft, kRoomsTop, kRoomsLeft + 460, kRoomsTop + 408, kPanelColor, 12) > 60000;
     };
@@ -1242,7 +1242,7 @@ TEST_F(SocialPlay, TheWordFilterCoversWordsAndBlocksAPlayerAndATalkWindowWhisper
 {
     IntoTheWorld();
     if (const std::string missing = Missing({"WordFilterFrame_Toggle"}); !missing.empty())
-        GTEST_SKIP() << "Not there yet: " << missing;
+        FAIL() << "The client lacks " << missing;
     const auto chatLine = [](const ScreenDump& screen) { return LastLinePixels(screen, 0xFFFFFF); };
     SayUntilHeard("wolf wolf wolf");
     const auto plain = WaitForScreen("plain", [&](const ScreenDump& screen) { return chatLine(screen) > 60; });
@@ -1427,7 +1427,7 @@ TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOth
     IntoTheWorld();
     if (const std::string missing = Missing({"AskPlayerSocialInfo", "RequestRelation", "SetShownSocialGroup"});
         !missing.empty())
-        GTEST_SKIP() << "Not there yet: the friend's card (" << missing << ").";
+        FAIL() << "The client lacks the friend's card (" << missing << ").";
 
     // "!banner": the shop's announcement shows across the top of the view, saying where it comes from in green. It
     // stops short of the "New notices" button beside the minimap, whose frame stays in sight from end to end.
@@ -2037,7 +2037,7 @@ TEST_F(SocialPlay, TheGuildsLeaderRunsItsBoardAffairsWarsAndRoster)
 {
     IntoTheWorld();
     if (const std::string missing = Missing({"GF_GetBoardInfo", "GuildRoster_ShowTab"}); !missing.empty())
-        GTEST_SKIP() << "Not there yet: " << missing;
+        FAIL() << "The client lacks " << missing;
 
     // At the scribe, "I would give to my guild": the gift's window takes 200 gold for the coffers, and Close closes
     // it with the scribe.
@@ -2274,7 +2274,7 @@ TEST_F(SocialPlay, AGuildlessPlayerFoundsAPetitionGuildThatIsSignedAndWithdrawn)
     options.petitionSignatures = 2;
     EnterWorld(std::move(options));
     if (const std::string missing = Missing({"GF_GetBoardInfo", "GuildRoster_ShowTab"}); !missing.empty())
-        GTEST_SKIP() << "Not there yet: " << missing;
+        FAIL() << "The client lacks " << missing;
     const auto registrarOpen = [](const ScreenDump& screen) {
         return CountIn(screen, 290, 124, 610, 244, kPanelColor, 12) > 25000;
     };
