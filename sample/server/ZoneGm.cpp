@@ -194,25 +194,29 @@ private:
         return answer(flags.size() != before);
     }
 
-    /// The words of a command separated by commas, each without its quotes. A comma between quotes belongs to the
-    /// text, so a quoted name may hold one.
+    /// The words of a command separated by commas. The object editor quotes its texts: a field that begins with a
+    /// quote runs to the next quote that ends the field, before a comma or the end, so a quoted name may hold commas
+    /// and quotes. Any other quote, as the maintenance window leaves one in a name it does not quote, is a letter.
     static std::vector<std::string> Fields(std::string_view text)
     {
         std::vector<std::string> fields;
-        std::string field;
-        bool quoted = false;
-        for (const char c : text) {
-            if (c == '"') {
-                quoted = !quoted;
-            } else if (c == ',' && !quoted) {
-                fields.push_back(field);
-                field.clear();
-            } else {
-                field += c;
-            }
+        std::size_t at = 0;
+        for (;;) {
+            std::size_t end = text.find(',', at);
+            std::string_view field = text.substr(at, end == std::string_view::npos ? end : end - at);
+            if (field.starts_with('"'))
+                for (std::size_t close = text.find('"', at + 1); close != std::string_view::npos;
+                     close = text.find('"', close + 1))
+                    if (close + 1 == text.size() || text[close + 1] == ',') {
+                        field = text.substr(at + 1, close - at - 1);
+                        end = close + 1 == text.size() ? std::string_view::npos : close + 1;
+                        break;
+                    }
+            fields.emplace_back(field);
+            if (end == std::string_view::npos)
+                return fields;
+            at = end + 1;
         }
-        fields.push_back(field);
-        return fields;
     }
 
     static std::int32_t Int(std::string_view text)

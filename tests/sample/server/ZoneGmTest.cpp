@@ -208,4 +208,38 @@ TEST_F(ZoneGmTest, ACreateTypedAtZeroPlacesTheUnitAtTheMapsCorner)
     EXPECT_NEAR(near->z, zone->State().player.z, 0.01f);
 }
 
+TEST_F(ZoneGmTest, AQuoteQuotesAFieldOnlyWhenItOpensItAndIsALetterElsewhere)
+{
+    // The editor quotes every text; the maintenance window quotes none, so a quote typed into its name is a letter.
+    // Either way the fields after the name keep their places: quest 42, mode 5 and PID 7.
+    const std::string wolf = std::to_string(id::kWolf);
+    const struct {
+        std::string line;
+        const char* name;
+    } cases[] = {
+        {"? CreateObj " + wolf + ",\"Grey, the old\",0,0,0,0,1,\"-\",\"-\",42,0x5,7", "Grey, the old"},
+        {"? CreateObj " + wolf + ",\"Grey \"Big\" Wolf\",0,0,0,0,1,\"-\",\"-\",42,0x5,7", "Grey \"Big\" Wolf"},
+        {"? CreateObj " + wolf + ",\"Big\"\",0,0,0,0,1,\"-\",\"-\",42,0x5,7", "Big\""},
+        {"? CreateObj " + wolf + ",\"\",0,0,0,0,1,\"-\",\"-\",42,0x5,7", ""},
+        {"CreateObj " + wolf + ",Grey\"s pup,,,,0,1,-,-,42,0x5,7", "Grey\"s pup"},
+        {"CreateObj " + wolf + ",\"Grey,,,,0,1,-,-,42,0x5,7", "\"Grey"},
+        {"CreateObj " + wolf + ",Grey\",,,,0,1,-,-,42,0x5,7", "Grey\""},
+    };
+    for (const auto& [line, name] : cases) {
+        SCOPED_TRACE(line);
+        const std::size_t spawns = received[20].size();
+        Ask(Command(line), {{20, spawns + 1}});
+        ASSERT_EQ(received[20].size(), spawns + 1) << "the zone places the unit";
+        const std::int32_t placed = WordAt(received[20].back(), 4);
+        const sample::ZoneUnit* unit = zone->FindUnit(placed);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->name, name);
+        const ByteBuffer record = Modify(placed);
+        EXPECT_EQ(WordAt(record, 28), 42);
+        EXPECT_EQ(WordAt(record, 32), 0x5);
+        EXPECT_EQ(WordAt(record, 36), 7);
+        EXPECT_STREQ(reinterpret_cast<const char*>(record.data() + 40), name);
+    }
+}
+
 } // namespace
