@@ -145,6 +145,8 @@ constexpr std::int32_t kPlacedGItemId = sample::ZoneScript::kFighterGItemId + 95
 constexpr std::uint32_t kTitleColor = 0xFFD94D;
 /// A checked box of the editor, measured.
 constexpr std::uint32_t kCheckedColor = 0xC09A48;
+/// Wider than one letter of the editor's text, which its scale makes some 10 pixels high.
+constexpr int kOneLetter = 14;
 
 class GmToolsTest : public PlayThrough {
 protected:
@@ -181,6 +183,25 @@ protected:
         // The number is small: its letters' edges come out darker than the text colour.
         const int x = Scaled(16 + 8 + 10);
         return CountIn(screen, x - 8, PathRowY(row) - 7, x + 8, PathRowY(row) + 7, kTextColor, 110) > 3;
+    }
+
+    /// Where the text of the database-name box lies, if it shows any.
+    static std::optional<Box> DatabaseName(const ScreenDump& screen)
+    {
+        std::optional<Box> text;
+        for (int y = RoleBoxY(0) - 7; y < RoleBoxY(0) + 7; ++y)
+            for (int x = RoleBoxX(1) - Scaled(165); x < RoleBoxX(1) + Scaled(165); ++x)
+                if (Near(screen.At(kLeft + x, kTop + y), kTextColor, 110))
+                    Enclose(text, x, y);
+        return text;
+    }
+
+    /// Whether Create shows the dimmed frame of a button that takes no clicks over most of it.
+    static bool CreateDimmed(const ScreenDump& screen)
+    {
+        constexpr std::uint32_t kDimmed = sample::interface::ui_colors::kButtonDisabled & 0xFFFFFF;
+        const int x = EditorButtonX(1);
+        return CountIn(screen, x - 35, kEditorButtonsY - 7, x + 35, kEditorButtonsY + 7, kDimmed, 24) > 70 * 14 / 2;
     }
 
     /// The "Yes" of the editor's question.
@@ -604,8 +625,18 @@ TEST_F(GmToolsTest, TheObjectEditorDeletesTheWolfAndCreatesOneFromItsBoxesAndAMa
     KeepPicture("wolf deleted");
     ASSERT_TRUE(gone && noBar(*gone)) << "no wolf is left in sight";
 
-    // An object id that the database lacks leaves Create disabled: a click sends nothing.
+    // An object id that the database lacks: the database name reads "無", a single letter where a name would be,
+    // and Create shows dimmed; a click on it sends nothing.
     ASSERT_NO_FATAL_FAILURE(Retype(RoleBoxX(0), RoleBoxY(0), "99"));
+    const auto refused = [](const ScreenDump& screen) {
+        const auto name = DatabaseName(screen);
+        return name && name->right - name->left < kOneLetter && CreateDimmed(screen);
+    };
+    const auto unknown = WaitForScreen("unknown object", refused);
+    KeepPicture("unknown object");
+    ASSERT_TRUE(unknown && refused(*unknown))
+        << "the database name " << (unknown && DatabaseName(*unknown) ? "is too wide" : "is empty")
+        << ", Create dimmed: " << (unknown && CreateDimmed(*unknown));
     ClickAt(EditorButtonX(1), kEditorButtonsY);
     platform::SleepMs(1000);
     EXPECT_FALSE(std::ranges::any_of(Commands(), [](const std::string& command) {
@@ -620,6 +651,11 @@ TEST_F(GmToolsTest, TheObjectEditorDeletesTheWolfAndCreatesOneFromItsBoxesAndAMa
         ComesToShow("default modes", [](const ScreenDump& screen) { return ModesShown(screen) == kDefaults; });
     KeepPicture("default modes");
     ASSERT_TRUE(defaults) << "the wolf's default modes show";
+    const auto known = [](const ScreenDump& screen) {
+        const auto name = DatabaseName(screen);
+        return name && name->right - name->left > 2 * kOneLetter && !CreateDimmed(screen);
+    };
+    ASSERT_TRUE(ComesToShow("known object", known)) << "its database name, and Create no longer dimmed";
     ClickAt(ModeBoxX(31), ModeBoxY(31));
     ASSERT_NO_FATAL_FAILURE(Retype(RoleBoxX(1), RoleBoxY(1), "Greyback"));
     ASSERT_TRUE(ComesToShow("modes for the new wolf", [](const ScreenDump& screen) {
@@ -654,11 +690,10 @@ TEST_F(GmToolsTest, TheObjectEditorDeletesTheWolfAndCreatesOneFromItsBoxesAndAMa
             return packet.Id() == kClientDataUpload && WordOf(packet.bytes, 4) == kMacroData;
         });
     };
-    std::ptrdiff_t uploads = 0;
-    ASSERT_TRUE(WaitForServer([&](const sample::ScriptedServer& received, const ZoneScript&) {
-        uploads = macroUploads(received);
-        return true;
-    }));
+    const std::ptrdiff_t uploads = [&] {
+        const std::lock_guard lock(serverLock);
+        return macroUploads(*server);
+    }();
     ClickAt(EditorButtonX(3), kEditorButtonsY);
     ClickAt(kCloseButtonX, kModeButtonY);
     ASSERT_TRUE(ComesToShow("editor closed", [](const ScreenDump& screen) {
