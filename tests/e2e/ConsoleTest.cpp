@@ -162,6 +162,17 @@ TEST_F(ConsolePlay, TheConsoleRunsALineAndShowsScriptErrorsAndWhatANameHolds)
     // The lines run are kept when the player leaves the world, and the console says so when it opens again; Escape
     // closes it.
     ASSERT_NO_FATAL_FAILURE(CampToTheCharacterScreen());
+    // They went into the player's saved variables as a Lua table, a line each, each line ending in a carriage return
+    // and a line feed; Look added none.
+    const std::string saved = folder.ReadText(std::string(sample::install::kUserFolder) + "/" +
+                                              std::string(sample::install::kSaveFolderName) + "/SaveVariables.lua");
+    EXPECT_NE(saved.find("DevConsole_History = {\r\n"
+                         "\t[1] = \"Roll(100)\",\r\n"
+                         "\t[2] = \"Roll(\",\r\n"
+                         "\t[3] = \"for i = 1, 20 do err_output('Line ' .. i) end\",\r\n"
+                         "}\r\n"),
+              std::string::npos)
+        << saved;
     ASSERT_NO_FATAL_FAILURE(OpenTheConsole("console-again"));
     const auto kept = WaitForScreen("console-kept", [](const ScreenDump& screen) {
         return LineColor(screen, 1, kAnswerColor) > 40 && LineColor(screen, 2, kTypedColor) < 10;
