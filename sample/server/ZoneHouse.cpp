@@ -931,6 +931,9 @@ constexpr Logged kBankLog[] = {
 constexpr std::pair<std::int32_t, std::string_view> kOpenHouseBuildings[] = {{id::kSmithy, kBuildPoints[0]},
                                                                              {id::kStorehouse, kBuildPoints[1]}};
 
+/// What a guest who reaches for another guild's bank is told.
+constexpr const char* kGuestsBank = "A guest has no key to another guild's bank.";
+
 /// The houses of the realm's guilds: "!guildhouse" has the zone offer the visit of one's own guild's house, whose
 /// request takes the player into the house's zone, its load from its start to its end. The house has no buildings
 /// yet; its bank has two pages, each sent when asked for, and leaving goes back to the meadow where the player
@@ -1017,11 +1020,15 @@ public:
             };
             const std::int32_t from = place(0);
             const std::int32_t to = place(1);
-            if (!house.Owned() || from < 0 || to < 0)
+            if (!house.inside || from < 0 || to < 0)
                 return std::vector<ByteBuffer>{};
+            // The answer's Result is 1 for a move made and 0 for one refused, which lets the client settle both
+            // places it marked as moving.
             auto result = NewRecord<PG_GuildHouses_LtoC_MoveGuildBankItemResult>();
             std::memcpy(result.Pos, move.Pos, sizeof result.Pos);
             std::memcpy(result.Page, move.Page, sizeof result.Page);
+            if (!house.Owned())
+                return std::vector<ByteBuffer>{RecordBytes(result), ChatLine(kGuestsBank)};
             const bool held = house.bank.contains(from);
             const bool taken = house.bank.contains(to);
             const bool allowed = held && from != to && (!taken || move.Page[0] == move.Page[1]);
@@ -1038,7 +1045,6 @@ public:
                 moved.mapped().Page = move.Page[1];
                 moved.mapped().Pos = move.Pos[1];
                 house.bank.insert(std::move(moved));
-            } else {
                 result.Result = 1;
             }
             std::vector<ByteBuffer> replies{BankPlace(move.Page[0], move.Pos[0]), BankPlace(move.Page[1], move.Pos[1]),
@@ -1056,9 +1062,17 @@ public:
             ZoneState& state = m_zone.State();
             ZoneGuildHouse& house = state.guildHouse;
             ItemFieldStruct* bag = BagPlaceOf(state.items, swap.BodyPos);
-            if (!house.Owned() || !bag || swap.Page < 0 || swap.Page >= house.pages || swap.Pos < 0 ||
+            if (!house.inside || !bag || swap.Page < 0 || swap.Page >= house.pages || swap.Pos < 0 ||
                 swap.Pos >= kGuildBankPlaces)
                 return std::vector<ByteBuffer>{};
+            if (!house.Owned()) {
+                // Refused with Result 0, so that the client lets go of the bag item it holds back.
+                auto refused = NewRecord<PG_GuildHouses_LtoC_SwapGuildBankItemResult>();
+                refused.BodyPos = swap.BodyPos;
+                refused.Page = swap.Page;
+                refused.Pos = swap.Pos;
+                return std::vector<ByteBuffer>{RecordBytes(refused), ChatLine(kGuestsBank)};
+            }
             const std::int32_t key = swap.Page * kGuildBankPlaces + swap.Pos;
             const bool in = swap.Direction == PG_GuildHouses_CtoL_SwapGuildBankItem::kBagToBank && bag->ObjID != 0 &&
                             !house.bank.contains(key);

@@ -408,15 +408,16 @@ constexpr int kSwitched = PG_GuildHouses_LtoC_SetBuildingActiveResult::kPGId;
 constexpr int kRestyled = PG_GuildHouses_LtoC_ApplyStyleResult::kPGId;
 constexpr int kPieceLaidOut = PG_GuildHouses_LtoC_FurnitureLayoutResult::kPGId;
 constexpr int kSentBack = PG_GuildHouses_LtoC_FurnitureSendBackResult::kPGId;
+constexpr int kStoreConfigSet = PG_GuildHouses_LtoC_SetStoreConfigResult::kPGId;
 
 class ZoneGuildHouseTest : public ZoneScriptTest {
 protected:
     void SetUp() override
     {
-        Start({}, {kGuildOpen,   kGuildRefused, kGuildLoading,   kGuildLoaded,    kGuildClosed, kBuildings,
-                   kBankPage,    kBankLog,      kBought,         kGuildFurniture, kBankMoved,   kLogAdded,
-                   kBankSwapped, kCreated,      kFurnitureMoved, kBagPlaced,      kUpgraded,    kTornDown,
-                   kSwitched,    kRestyled,     kPieceLaidOut,   kSentBack});
+        Start({}, {kGuildOpen,   kGuildRefused, kGuildLoading,   kGuildLoaded,    kGuildClosed,   kBuildings,
+                   kBankPage,    kBankLog,      kBought,         kGuildFurniture, kBankMoved,     kLogAdded,
+                   kBankSwapped, kCreated,      kFurnitureMoved, kBagPlaced,      kUpgraded,      kTornDown,
+                   kSwitched,    kRestyled,     kPieceLaidOut,   kSentBack,       kStoreConfigSet});
         LogIn();
         ListCharacters();
         EnterWorld();
@@ -552,6 +553,11 @@ TEST_F(ZoneGuildHouseTest, EachMoveGoesIntoItsPagesLogWhichAClientThatHasTheLogI
     EXPECT_GE(time, field(moves, kOwn, offsetof(GuildBankLogEntry, Time)));
     Ask(Request(kMove, 20, {{4, 1}, {8, 0}, {12, 0}, {16, 1}}), {{kBankMoved, 3}});
     EXPECT_EQ(received[kLogAdded].size(), 1u) << "the potions may not go onto the sword";
+    // The answer's Result: 1 for each move made, 0 for the one refused.
+    ASSERT_EQ(received[kBankMoved].size(), 3u);
+    EXPECT_EQ(received[kBankMoved][0][20], 1);
+    EXPECT_EQ(received[kBankMoved][1][20], 1);
+    EXPECT_EQ(received[kBankMoved][2][20], 0);
 }
 
 TEST_F(ZoneGuildHouseTest, ABagItemGoesIntoAnEmptyBankPlaceAndComesOutIntoAnEmptyBagPlace)
@@ -637,7 +643,17 @@ TEST_F(ZoneGuildHouseTest, AVisitorOfTheRiverwatchsHouseSeesItsBuildingsAndChang
     EXPECT_EQ(house.buildings.size(), 2u);
     EXPECT_TRUE(house.furniture.contains(0));
 
-    // Nor is a building torn down or switched, the house restyled, or its table laid out or sent back.
+    // Nor is a building torn down or switched, the house restyled, its table laid out or sent back, a bed put in
+    // from the bag, or its bank used: its log, a bag item put in, its pelts moved, a page bought or its rights set.
+    // Each answer says no, where it has a result.
+    sample::ZoneState& state = zone->State();
+    GuildBankItem pelts{};
+    pelts.Item.ObjID = sample::id::kWolfPelt;
+    pelts.Item.Count = 3;
+    state.guildHouse.bank[0] = pelts;
+    const std::int32_t banked = body[sample::ZoneItems::kBagFirst].ObjID;
+    ASSERT_NE(banked, 0) << "the bag's first place holds something";
+    state.items.body[static_cast<std::size_t>(emptyPos)].ObjID = sample::id::kHouseBed;
     const std::int32_t smithy = house.buildings.begin()->first;
     const std::int32_t style = house.style;
     const auto activeBefore = house.active;
@@ -648,20 +664,57 @@ TEST_F(ZoneGuildHouseTest, AVisitorOfTheRiverwatchsHouseSeesItsBuildingsAndChang
     moved.Flags |= HouseItemLayout::kPlaced;
     moved.Position[0] += 40.0f;
     std::memcpy(layout.data() + offsetof(Layout, Layout), &moved, sizeof moved);
+    constexpr int kNoAnswer = 0;
+    constexpr std::size_t kNoResult = 0;
     const struct {
         const char* what;
         ByteBuffer request;
         int answer;
+        std::size_t resultAt;
     } refused[] = {
-        {"tear down", Request(PG_GuildHouses_CtoL_DeleteBuilding::kPGId, 8, {{4, smithy}}), kTornDown},
-        {"switch", Request(PG_GuildHouses_CtoL_SetBuildingActive::kPGId, 12, {{4, smithy}, {8, 0}}), kSwitched},
-        {"restyle", Request(PG_GuildHouses_CtoL_ApplyStyle::kPGId, 8, {{4, sample::id::kFieldstoneStyle}}), kRestyled},
-        {"lay out", layout, kPieceLaidOut},
-        {"send back", Request(PG_GuildHouses_CtoL_FurnitureSendBack::kPGId, 8, {{4, 0}}), kSentBack},
+        {"tear down", Request(PG_GuildHouses_CtoL_DeleteBuilding::kPGId, 8, {{4, smithy}}), kTornDown, 8},
+        {"switch", Request(PG_GuildHouses_CtoL_SetBuildingActive::kPGId, 12, {{4, smithy}, {8, 0}}), kSwitched, 9},
+        {"restyle", Request(PG_GuildHouses_CtoL_ApplyStyle::kPGId, 8, {{4, sample::id::kFieldstoneStyle}}), kRestyled,
+         8},
+        {"lay out", layout, kPieceLaidOut, 8},
+        {"send back", Request(PG_GuildHouses_CtoL_FurnitureSendBack::kPGId, 8, {{4, 0}}), kSentBack, kNoResult},
+        {"bed from the bag", Request(PG_GuildHouses_CtoL_PlaceBagItem::kPGId, 12, {{4, emptyPos}, {8, 1}}), kBagPlaced,
+         12},
+        // (kind, page): the put entries of the first page.
+        {"bank log", Request(PG_GuildHouses_CtoL_GuildBankLogRequest::kPGId, 12), kNoAnswer, kNoResult},
+        // (bag position, page, place, direction): the bag's first item onto the first page's fourth place.
+        {"bag into the bank",
+         Request(PG_GuildHouses_CtoL_SwapGuildBankItem::kPGId, 20,
+                 {{4, sample::ZoneItems::kBagFirst}, {8, 0}, {12, 3}, {16, 1}}),
+         kBankSwapped, 20},
+        // (pos1, pos2, page1, page2): the pelts from the first place to the fourth.
+        {"bank move", Request(PG_GuildHouses_CtoL_MoveGuildBankItem::kPGId, 20, {{4, 0}, {8, 3}}), kBankMoved, 20},
+        {"bank page bought", Request(PG_GuildHouses_CtoL_BuyGuildBankPage::kPGId, 8, {{4, 2}}), kBought, 8},
+        {"bank rights", Request(PG_GuildHouses_CtoL_SetStoreConfig::kPGId, sizeof(PG_GuildHouses_CtoL_SetStoreConfig)),
+         kStoreConfigSet, 4},
     };
-    for (const auto& [what, request, answer] : refused) {
+    for (const auto& [what, request, answer, resultAt] : refused) {
         SCOPED_TRACE(what);
-        Ask(request, {{answer, received[answer].size() + 1}});
+        if (answer == kNoAnswer) {
+            // What comes of it comes before the echo of a line said after it.
+            Send(request);
+            Say("!nothing", {{151, received[151].size() + 1}});
+        } else {
+            Ask(request, {{answer, received[answer].size() + 1}});
+            if (resultAt != kNoResult) {
+                ASSERT_GT(received[answer].back().size(), resultAt);
+                EXPECT_EQ(received[answer].back()[resultAt], 0) << "refused";
+            }
+        }
+        EXPECT_TRUE(received[kBankLog].empty());
+        EXPECT_TRUE(house.logsAsked.empty());
+        ASSERT_EQ(house.bank.size(), 1u);
+        EXPECT_EQ(house.bank.begin()->first, 0) << "the pelts stay in their place";
+        EXPECT_EQ(body[sample::ZoneItems::kBagFirst].ObjID, banked) << "the bag's item stays in the bag";
+        EXPECT_EQ(body[static_cast<std::size_t>(emptyPos)].ObjID, sample::id::kHouseBed) << "and the bed too";
+        EXPECT_EQ(house.pages, sample::ZoneGuildHouse::kBankPages);
+        EXPECT_TRUE(house.storeConfigs.empty());
+        EXPECT_EQ(house.furniture.size(), 1u);
         EXPECT_EQ(house.buildings.size(), 2u) << what;
         EXPECT_EQ(house.active, activeBefore) << what;
         EXPECT_EQ(house.style, style) << what;
