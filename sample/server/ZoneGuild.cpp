@@ -488,8 +488,11 @@ private:
                 return {NameSuccess<PG_Guild_LtoC_GuildLeaveResult>(name, false),
                         Line("A leader leaves only a guild with no other members: remove them first, or disband it.")};
             state.guild.gone = true;
-            return {NameSuccess<PG_Guild_LtoC_GuildLeaveResult>(name, true), MemberLeft(state.currentKey),
-                    GuildOf(state.player.gItemId, 0)};
+            std::vector<ByteBuffer> replies{NameSuccess<PG_Guild_LtoC_GuildLeaveResult>(name, true),
+                                            MemberLeft(state.currentKey), GuildOf(state.player.gItemId, 0)};
+            for (ByteBuffer& packet : ShowOutOfGuildHouse(state))
+                replies.push_back(std::move(packet));
+            return replies;
         }
         if (name != "Alda" || state.guild.aldaRemoved)
             return {NameSuccess<PG_Guild_LtoC_GuildLeaveResult>(name, false)};
@@ -513,8 +516,12 @@ private:
         state.guild.gone = true;
         auto deleted = NewRecord<PG_Guild_LtoC_GuildDeleted>();
         deleted.Value = kGuildId;
-        return {ByteAnswer<PG_Guild_LtoC_DelGuildResult>(1), MemberLeft(state.currentKey), RecordBytes(deleted),
-                GuildOf(state.player.gItemId, 0), Line("The Meadow Wardens are no more.")};
+        std::vector<ByteBuffer> replies{ByteAnswer<PG_Guild_LtoC_DelGuildResult>(1), MemberLeft(state.currentKey),
+                                        RecordBytes(deleted), GuildOf(state.player.gItemId, 0),
+                                        Line("The Meadow Wardens are no more.")};
+        for (ByteBuffer& packet : ShowOutOfGuildHouse(state))
+            replies.push_back(std::move(packet));
+        return replies;
     }
 
     /// In the guild that a petition became, its founder removes a member who signed it, and the other player who

@@ -1426,4 +1426,16 @@ std::unique_ptr<ZoneFeature> MakeGuildHouseFeature(ZoneScript& zone)
     return std::make_unique<GuildHouseFeature>(zone);
 }
 
+std::vector<ByteBuffer> ShowOutOfGuildHouse(ZoneState& state)
+{
+    if (!state.guildHouse.Owned())
+        return {};
+    std::vector<ByteBuffer> replies{
+        wire::ChatLine("You are no longer of the Meadow Wardens, and are shown out of their house.")};
+    for (ByteBuffer& packet : BackToMeadow(state, state.guildHouse.inside, state.guildHouse.outside,
+                                           PG_GuildHouses_LtoC_CloseVisitHouse::kPGId))
+        replies.push_back(std::move(packet));
+    return replies;
+}
+
 } // namespace sample

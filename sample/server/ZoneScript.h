@@ -1180,6 +1180,9 @@ std::vector<ByteBuffer> EnterZone(ZoneState& state, std::int32_t zone, std::int3
 /// Whether the zone's present character belongs to the Meadow Wardens: with the chat server, unless its account
 /// starts in no guild and it has not joined since.
 bool IsGuildMember(const ZoneState& state);
+/// A player who stands in the Meadow Wardens' house when it leaves them, or they are disbanded, is shown out to the
+/// meadow with the house's leaving answer: the house's rights go with the membership. Nothing for anyone else.
+std::vector<ByteBuffer> ShowOutOfGuildHouse(ZoneState& state);
 /// Whether the player stands in the open meadow: in no house, guild house, instance, arena or the war's hall.
 bool InMeadow(const ZoneState& state);
 /// Whether the player belongs to the guild that a petition of the two players became, as its founder or a signer.

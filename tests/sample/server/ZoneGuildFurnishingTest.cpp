@@ -283,4 +283,49 @@ TEST_F(ZoneGuildFurnishingTest, AMemberWhoDoesNotLeadTheGuildChoosesNoStyleAndSe
     EXPECT_TRUE(zone->State().guildHouse.storeConfigs.empty());
 }
 
+/// A member who leaves the guild while standing in its house, or disbands it there, is shown out to the meadow at
+/// once, where it stood before it went in: the house's rights go with the membership. The member removed before that
+/// is another, and the leader stays inside.
+class ZoneGuildHouseLeaverTest : public ZoneGuildFurnishingTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ZoneGuildHouseLeaverTest, IsShownOutOfTheHouseAsItsMembershipEnds)
+{
+    const bool disbands = GetParam();
+    Enter(true);
+    sample::ZoneState& state = zone->State();
+    const sample::ZoneUnit outside = state.guildHouse.outside;
+    const std::size_t zoneChanges = received[11].size();
+    const auto leave = [](std::string_view name) {
+        ByteBuffer request = Request(PG_Guild_CtoL_GuildLeave::kPGId, sizeof(PG_Guild_CtoL_GuildLeave));
+        std::memcpy(request.data() + offsetof(PG_Guild_CtoL_GuildLeave, Name), name.data(), name.size());
+        return request;
+    };
+    constexpr int kLeft = PG_Guild_LtoC_GuildLeaveResult::kPGId;
+    Ask(leave("Alda"), {{kLeft, 1}});
+    EXPECT_EQ(received[kLeft][0].back(), 1) << "Alda is removed";
+    EXPECT_TRUE(state.guildHouse.inside) << "the leader stays in";
+
+    if (disbands)
+        Ask(Request(PG_Guild_CtoL_DelGuild::kPGId, 4), {{PG_Guild_LtoC_DelGuildResult::kPGId, 1}, {kClosed, 1}});
+    else
+        Ask(leave(state.player.name), {{kLeft, 2}, {kClosed, 1}});
+    AwaitPackets(11, zoneChanges + 1);
+    EXPECT_TRUE(received[kClosed].size() == 1) << "shown out once";
+    EXPECT_FALSE(sample::IsGuildMember(state));
+    EXPECT_FALSE(state.guildHouse.inside);
+    EXPECT_EQ(static_cast<std::int16_t>(WordAt(received[11].back(), 4)), sample::kMeadowZone);
+    EXPECT_EQ(state.player.x, outside.x);
+    EXPECT_EQ(state.player.z, outside.z);
+    EXPECT_TRUE(Said("You are no longer of the Meadow Wardens, and are shown out of their house."));
+
+    // Nothing of the house answers it any more.
+    Ask(Request(PG_GuildHouses_CtoL_GuildBankPageRequest::kPGId, 8), {});
+    Ask(Request(PG_GuildHouses_CtoL_ApplyStyle::kPGId, 8, {{4, sample::id::kTimberStyle}}), {{kStyled, 1}});
+    EXPECT_EQ(received[kStyled][0][8], 0);
+    EXPECT_TRUE(received[kBankPage].empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(LeavesOrDisbands, ZoneGuildHouseLeaverTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Disbands" : "Leaves"; });
+
 } // namespace
