@@ -1,5 +1,6 @@
 #include "sample/server/ZoneTestFixture.h"
 
+#include "game/packets/battleground/BGGuildWarPackets.h"
 #include "game/packets/battleground/BattleGroundPackets.h"
 #include "game/packets/combat/AttackPackets.h"
 #include "game/packets/combat/PKPackets.h"
@@ -950,6 +951,28 @@ protected:
 
     sample::ZoneSocial& Theirs() { return peer->State().social; }
 
+    /// The other player steps to `x`: the steps of its that the player's client has been told of so far.
+    std::ptrdiff_t OtherWalksTo(float x)
+    {
+        sample::ZoneMove move;
+        move.x = x;
+        move.vx = 50.0f;
+        peer->Moved(move);
+        Settle();
+        return std::ranges::count_if(received[23], [](const ByteBuffer& packet) { return WordAt(packet, 4) == 5101; });
+    }
+
+    /// The other player, whose world id is 7101, goes off into a place (`inside` of its state) and loads there: the
+    /// player's client is told at once that it is gone.
+    void OtherGoesOffInto(bool& inside)
+    {
+        const std::size_t gone = received[21].size();
+        inside = true;
+        peer->State().arrivedMs.reset();
+        RunUntil([&] { return received[21].size() > gone; });
+        EXPECT_EQ(WordAt(received[21].back(), 8), 7101);
+    }
+
     static ByteBuffer Whisper(const char* target, std::string_view text)
     {
         auto record = New<PG_Talk_Whisper>();
@@ -1391,26 +1414,14 @@ TEST_F(ZoneTwoPlayersTest, TheOtherGoesOutOfViewIndoorsAndComesBackOnItsArrivalO
     theirs.player.worldGuid = 7101;
     peer->Arrived();
     RunUntil([&] { return zone->FindUnit(5101) != nullptr; });
-    const auto walked = [&](float x) {
-        sample::ZoneMove move;
-        move.x = x;
-        move.vx = 50.0f;
-        peer->Moved(move);
-        Settle();
-        return std::ranges::count_if(received[23], [](const ByteBuffer& packet) { return WordAt(packet, 4) == 5101; });
-    };
-    ASSERT_EQ(walked(110.0f), 1);
+    ASSERT_EQ(OtherWalksTo(110.0f), 1);
 
     // Into its house: the zone change takes it out of the player's view at once, and its steps inside go nowhere.
-    const std::size_t gone = received[21].size();
-    theirs.house.inside = true;
-    theirs.arrivedMs.reset();
-    RunUntil([&] { return received[21].size() > gone; });
-    EXPECT_EQ(WordAt(received[21].back(), 8), 7101);
+    OtherGoesOffInto(theirs.house.inside);
     EXPECT_EQ(zone->FindUnit(5101), nullptr);
     theirs.arrivedMs = theirs.nowMs;
     peer->Arrived();
-    EXPECT_EQ(walked(120.0f), 1) << "no step from the house";
+    EXPECT_EQ(OtherWalksTo(120.0f), 1) << "no step from the house";
     EXPECT_EQ(zone->FindUnit(5101), nullptr) << "nor its arrival there";
 
     // Out again, it comes into view with its arrival, and walks there.
@@ -1422,7 +1433,84 @@ TEST_F(ZoneTwoPlayersTest, TheOtherGoesOutOfViewIndoorsAndComesBackOnItsArrivalO
                            [](const ByteBuffer& packet) { return WordAt(packet, 4) == 5101; });
     });
     EXPECT_NE(zone->FindUnit(5101), nullptr);
-    EXPECT_EQ(walked(130.0f), 2);
+    EXPECT_EQ(OtherWalksTo(130.0f), 2);
+}
+
+/// The war's hall is a place of its own: while one player is in it and the other in the meadow neither sees the
+/// other, whichever of the two is in the hall, and both see each other again once both are back in the meadow.
+TEST_F(ZoneTwoPlayersTest, NeitherSeesTheOtherBetweenTheWarsHallAndTheMeadowUntilBothAreInTheMeadow)
+{
+    for (const int id : {PG_BG_GuildWar_LtoC_RegisterResult::kPGId, PG_BG_GuildWar_LtoC_WarBegin::kPGId,
+                         PG_BG_GuildWar_LtoC_EnterWarResult::kPGId, PG_BG_GuildWar_LtoC_LeaveWarResult::kPGId})
+        manager.RegOnSrvPacketFunction(
+            id, [this, id](int, ByteView packet) { received[id].emplace_back(packet.begin(), packet.end()); });
+    sample::ZoneState& mine = zone->State();
+    sample::ZoneState& theirs = peer->State();
+    theirs.player.worldGuid = 7101;
+    const auto stepBoth = [&](const std::function<bool()>& done) {
+        TakeTurnsUntil(
+            [&] {
+                Step();
+                peer->Step(platform::TickMs());
+            },
+            done);
+    };
+    const auto playerSeen = [&] { return peer->FindUnit(ZoneScript::kPlayerGItemId) != nullptr; };
+    const auto otherSeen = [&] { return zone->FindUnit(5101) != nullptr; };
+    const auto otherSpawned = [&](std::size_t since) {
+        return std::any_of(received[20].begin() + static_cast<std::ptrdiff_t>(since), received[20].end(),
+                           [](const ByteBuffer& packet) { return WordAt(packet, 4) == 5101; });
+    };
+    const auto arrive = [&] {
+        Send(Request(45, 4));
+        stepBoth([&] { return mine.arrivedMs.has_value(); });
+        Settle();
+    };
+    peer->Arrived();
+    stepBoth([&] { return otherSeen() && playerSeen(); });
+    ASSERT_EQ(OtherWalksTo(110.0f), 1);
+
+    // The player enters the war once it has begun, and is taken into the hall.
+    Ask(Request(PG_BG_GuildWar_CtoL_Register::kPGId, 24, {{4, 0}, {8, 1}, {12, 1}, {16, 1}, {20, -1}}),
+        {{PG_BG_GuildWar_LtoC_RegisterResult::kPGId, 1}});
+    Say("!housewar", {});
+    TakeTurnsUntil([&] { Step(500); }, [&] { return !received[PG_BG_GuildWar_LtoC_WarBegin::kPGId].empty(); });
+    const std::size_t zoneChanges = received[11].size();
+    const std::size_t spawns = received[20].size();
+    Ask(Request(PG_BG_GuildWar_CtoL_EnterWar::kPGId, 8, {{4, 1}}), {{PG_BG_GuildWar_LtoC_EnterWarResult::kPGId, 1}});
+    AwaitPackets(11, zoneChanges + 1);
+    stepBoth([&] { return !playerSeen(); });
+    arrive();
+    ASSERT_TRUE(mine.houseWar.inside);
+    EXPECT_FALSE(otherSeen()) << "the player in the hall";
+    EXPECT_FALSE(playerSeen());
+    EXPECT_FALSE(otherSpawned(spawns));
+    EXPECT_EQ(OtherWalksTo(120.0f), 1) << "no step of the other reaches the hall";
+
+    // Out of the war and back in the meadow, each sees the other again.
+    Ask(Request(PG_BG_GuildWar_CtoL_LeaveWar::kPGId, 4), {{PG_BG_GuildWar_LtoC_LeaveWarResult::kPGId, 1}});
+    AwaitPackets(11, zoneChanges + 2);
+    arrive();
+    stepBoth([&] { return otherSeen() && playerSeen(); });
+    EXPECT_TRUE(otherSpawned(spawns));
+    EXPECT_EQ(OtherWalksTo(130.0f), 2);
+
+    // Now the other in the hall, the player in the meadow: it is gone from the player's view, and the player from its.
+    OtherGoesOffInto(theirs.houseWar.inside);
+    const std::size_t respawns = received[20].size();
+    theirs.arrivedMs = theirs.nowMs;
+    peer->Arrived();
+    stepBoth([&] { return !playerSeen(); });
+    Settle();
+    EXPECT_FALSE(otherSeen());
+    EXPECT_FALSE(otherSpawned(respawns)) << "nor on its arrival in the hall";
+    EXPECT_EQ(OtherWalksTo(140.0f), 2);
+
+    // Back in the meadow, it comes into view with its arrival, and sees the player.
+    theirs.houseWar.inside = false;
+    peer->Arrived();
+    stepBoth([&] { return otherSeen() && playerSeen() && otherSpawned(respawns); });
+    EXPECT_EQ(OtherWalksTo(150.0f), 3);
 }
 
 TEST_F(ZoneTwoPlayersTest, TheTwoFightTheWolfTogetherAndRollForItsLootInTheirParty)
