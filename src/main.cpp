@@ -1,6 +1,7 @@
 #include "game/shell/ClientEntry.h"
 #include "platform/files/Paths.h"
 #include "platform/os/DebugOutput.h"
+#include "platform/os/Process.h"
 
 #include <cstdlib>
 #include <string>
@@ -33,5 +34,6 @@ int main(int argumentCount, char** arguments)
             commandLine += ' ';
         commandLine += arguments[index];
     }
+    platform::HideArguments(argumentCount, arguments);
     return RunClient(commandLine);
 }

@@ -238,11 +238,14 @@ void WritePackages(std::string_view root, Omit omit)
     // The region's words that the chat filter marks.
     sample::PackageWriter other;
     other.AddFile("Other\\ENUS\\specialwords.txt", "gm\nadmin\n");
-    // The terms that the login screen shows, with the mark that text editors put before UTF-8.
-    other.AddFile("Other\\ENUS\\UserAgreement.txt", "\xEF\xBB\xBFThe sample's terms of play\n\n"
-                                                    "1. Be kind to other players in the meadow.\n"
-                                                    "2. Keep your password and your second password to yourself.\n"
-                                                    "3. The wolf by the shore bites back.\n");
+    // The terms that the login screen shows, with the mark that text editors put before UTF-8. A Taiwanese
+    // installation has them too: there, accepting them logs in with the account that the launcher handed over.
+    constexpr std::string_view kTerms = "\xEF\xBB\xBFThe sample's terms of play\n\n"
+                                        "1. Be kind to other players in the meadow.\n"
+                                        "2. Keep your password and your second password to yourself.\n"
+                                        "3. The wolf by the shore bites back.\n";
+    other.AddFile("Other\\ENUS\\UserAgreement.txt", kTerms);
+    other.AddFile("Other\\TW\\UserAgreement.txt", kTerms);
     // And the voice chat agreement, which a region that asks for it shows after the login.
     other.AddFile("Other\\ENUS\\VivoxUserAgreement.txt",
                   "\xEF\xBB\xBFThe sample's voice chat agreement\n\n"

@@ -6,6 +6,8 @@
 #include "sample/server/BoardService.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include <algorithm>
@@ -523,6 +525,116 @@ TEST_F(LoginPlay, ADoubleClickOnARealmPlaysThere)
                            kNameColor, {"Ashfields", "Meadowlands", "Characters"}))
         << "the character screen of Ashfields";
     KeepPicture("ashfields");
+}
+
+/// The texts that the server list's logins carry after their accounts: the password, or what the client made of it.
+std::vector<std::string> ListLoginCredentials(const std::vector<ByteBuffer>& messages)
+{
+    constexpr std::uint32_t kServerListLogin = 2;
+    constexpr std::size_t kCredentialAt = 4 + 64;
+    constexpr std::size_t kCredentialField = 512;
+    std::vector<std::string> credentials;
+    for (const ByteBuffer& message : messages) {
+        std::uint32_t id = 0;
+        if (message.size() < kCredentialAt + kCredentialField)
+            continue;
+        std::memcpy(&id, message.data(), sizeof id);
+        const char* text = reinterpret_cast<const char*>(message.data() + kCredentialAt);
+        if (id == kServerListLogin)
+            credentials.emplace_back(text, strnlen(text, kCredentialField));
+    }
+    return credentials;
+}
+
+/// A Taiwanese installation started by its launcher, which hands over the account that it logged the player in with
+/// and the password: the login screen has no boxes to type in and says that the launcher's account is used; Log In
+/// brings the terms, whose Accept logs in with that account. Back from the character screen brings the login screen
+/// again, which logs in by itself.
+TEST_F(LoginPlay, ATaiwaneseInstallationStartedByItsLauncherLogsInWithTheLaunchersAccount)
+{
+    const std::string kLauncherPassword = "Launcher-5521";
+    country = "TW";
+    // As the launcher starts it: the account and the password, without the word that skips the version check, which
+    // a Taiwanese installation goes on without.
+    commandLine = {"fromlauncher", kLauncherPassword};
+    sample::ZoneOptions options;
+    options.password = kLauncherPassword;
+    options.characters = {"Aria"};
+    Launch(std::move(options));
+
+    // The process listings, which every user of the machine may read, no longer show the password.
+    std::ifstream listing("/proc/" + std::to_string(*process) + "/cmdline", std::ios::binary);
+    const std::string words{std::istreambuf_iterator<char>(listing), {}};
+    ASSERT_NE(words.find("corthwyne"), std::string::npos) << "the program's name stays";
+    EXPECT_EQ(words.find(kLauncherPassword), std::string::npos) << "the program's words in the process listing";
+    EXPECT_EQ(words.find("fromlauncher"), std::string::npos);
+
+    constexpr int kPanelLeft = 252;
+    constexpr int kPanelTop = 304;
+    const Box launcherLine{kPanelLeft + 20, kPanelTop + 112, kPanelLeft + 500, kPanelTop + 148};
+    const ScreenText line = Text(14);
+    ASSERT_TRUE(line.Ok());
+    ASSERT_TRUE(WaitToRead("launcher-line", line, launcherLine, kLabelColor,
+                           {"The launcher's account is used to log in.", "Account", "Password"}))
+        << Log();
+    KeepPicture("launcher-login");
+    const auto shown = Screen("launcher-login");
+    ASSERT_TRUE(shown);
+    // A box shows some 2000 pixels of its field.
+    const std::uint32_t field = sample::interface::ui_colors::kField & 0xFFFFFF;
+    EXPECT_LT(CountIn(*shown, kAccountX - 100, kAccountY - 10, kAccountX + 100, kAccountY + 10, field, 6), 100)
+        << "no account box";
+    EXPECT_LT(CountIn(*shown, kAccountX - 100, kPasswordY - 10, kAccountX + 100, kPasswordY + 10, field, 6), 100)
+        << "no password box";
+
+    const auto logins = [this] {
+        const std::lock_guard lock(serverLock);
+        return ListLoginAccounts(server->Messages(Service::ServerList)).size();
+    };
+
+    // Log In brings the terms and sends nothing yet; their Accept logs in with the launcher's account.
+    constexpr int kLogInX = kPanelLeft + 200 + 70;
+    constexpr int kLogInY = kPanelTop + 176 + 15;
+    const auto terms = ClickUntilShown(kLogInX, kLogInY, "launcher-terms", [](const ScreenDump& screen) {
+        return PanelIn(screen, kTermsLeft, kTermsTop, kTermsLeft + 480, kTermsTop + 300) > 60000;
+    });
+    ASSERT_TRUE(terms) << "the terms of play" << Log();
+    KeepPicture("launcher-terms");
+    EXPECT_EQ(logins(), 0u) << "no login before the terms are accepted";
+    const std::uint32_t begun = platform::TickMs();
+    while (logins() == 0 && platform::TickMs() - begun < kStepMs) {
+        ClickAt(kTermsLeft + 50 + 70, kTermsTop + 300 - 16 - 15);
+        platform::SleepMs(1500);
+    }
+    ASSERT_EQ(logins(), 1u) << "one login" << Log();
+    {
+        const std::lock_guard lock(serverLock);
+        const auto messages = server->Messages(Service::ServerList);
+        EXPECT_EQ(ListLoginAccounts(messages), std::vector<std::string>{"fromlauncher"});
+        EXPECT_EQ(ListLoginCredentials(messages), std::vector<std::string>{kLauncherPassword});
+    }
+
+    // The realms come; Play leads to the character screen, and its Back to the login screen, which logs in again with
+    // no key pressed and lists the realms once more.
+    ASSERT_TRUE(PressUntilHeard(kRealmPlayX, kRealmPlayY, 223, 0)) << Log();
+    constexpr int kBackX = 1024 - 24 - 15 - 63;
+    constexpr int kBackY = 40 + 470 - 12 - 14;
+    const auto realmsListed = [&](const ScreenDump& screen) {
+        return logins() == 2 && PanelIn(screen, kRealmLeft, kRealmTop, kRealmLeft + 380, kRealmTop + 380) > 100000;
+    };
+    const auto again = ClickUntilShown(kBackX, kBackY, "launcher-again", realmsListed);
+    ASSERT_TRUE(again) << "the realms listed again" << Log();
+    KeepPicture("launcher-again");
+    {
+        const std::lock_guard lock(serverLock);
+        const auto messages = server->Messages(Service::ServerList);
+        EXPECT_EQ(ListLoginAccounts(messages), (std::vector<std::string>{"fromlauncher", "fromlauncher"}));
+        EXPECT_EQ(ListLoginCredentials(messages), (std::vector<std::string>{kLauncherPassword, kLauncherPassword}));
+    }
+    ASSERT_TRUE(PressUntilHeard(kRealmPlayX, kRealmPlayY, 223, 1)) << "the realm plays again" << Log();
+    EXPECT_EQ(Log().find(kLauncherPassword), std::string::npos) << "the launcher's password is not logged";
+    EXPECT_EQ(folder.ReadText("DebugLog.txt").find(kLauncherPassword), std::string::npos);
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
 /// A Korean installation shows the account's age in the realm list and marks the realm that the account is too

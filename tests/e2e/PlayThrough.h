@@ -278,7 +278,7 @@ protected:
         setenv("LSAN_OPTIONS", "suppressions=" SYSTEM_LEAKS_FILE, 1);
         Install();
         Serve(std::move(options));
-        Start();
+        Start(commandLine);
         ASSERT_TRUE(WaitForLog(kFirstFrame)) << Log();
         // On a busy machine the window reaches the screen some time after its first frame; keys sent before that
         // are lost. Keys go to the window under the pointer: there is no window manager to give it the focus.
@@ -1274,6 +1274,8 @@ protected:
     std::string bootSettings;
     /// The country that the installation's region gives.
     std::string country{sample::install::kCountry};
+    /// The words that the program is started with.
+    std::vector<std::string> commandLine{"NoCheckVersion"};
     std::mutex serverLock;
     std::thread serverThread;
     std::atomic<bool> stop = false;

@@ -23,6 +23,12 @@ ProcessId CurrentProcessId()
     return static_cast<ProcessId>(getpid());
 }
 
+void HideArguments(int count, char** words)
+{
+    for (int index = 1; index < count; ++index)
+        std::memset(words[index], 0, std::strlen(words[index]));
+}
+
 namespace {
 
 std::optional<ProcessId> Spawn(const std::string& program, const std::vector<std::string>& arguments, bool search)

@@ -13,6 +13,11 @@ using ProcessId = int;
 /// The id of this process.
 ProcessId CurrentProcessId();
 
+/// Blanks the words that this process was started with after the program's name, once they have been read: the
+/// system's process listings, which every user of the machine may read, then show the name alone. A launcher hands
+/// the account's password over among them.
+void HideArguments(int count, char** words);
+
 /// Starts a program with the arguments as they are: no shell sees them. Its output goes where ours goes.
 std::optional<ProcessId> StartProcess(const std::string& program, const std::vector<std::string>& arguments);
 

@@ -79,6 +79,7 @@ function GetCurrentParallelID() return 2 end
 function AccountLoginShow() end
 function GetUserAgreementText() return "Be kind." end
 function AcceptUserAgreement() Note("accept terms") end
+function IsPortalSystem() return Portal end
 function GetPasswordErrorCount() return 2 end
 function SetSecondPassword(password, again) Note("second " .. password .. " " .. again) return SecondPasswordCode or 0 end
 function ConfirmPassword(text) Note("confirm " .. text) end
@@ -353,6 +354,38 @@ TEST_F(SampleUi, TheLoginScreenTakesTheAccountAndLetsThePasswordGo)
     Run("AccountLoginAccount:SetText('sample') AccountLoginPassword:SetText('secret') AccountLogin_Login()");
     EXPECT_EQ(Asked(), "login sample secret");
     EXPECT_EQ(Eval("AccountLoginPassword:GetText()"), "");
+}
+
+TEST_F(SampleUi, ALauncherAccountTakesThePlaceOfTheBoxesAndLogsInThroughTheTerms)
+{
+    LoadLogin();
+    Run("Portal = true AccountLogin_OnShow()");
+    EXPECT_FALSE(Shown("AccountLoginAccount"));
+    EXPECT_FALSE(Shown("AccountLoginPassword"));
+    EXPECT_FALSE(Shown("AccountLoginAccountLabel"));
+    EXPECT_TRUE(Shown("AccountLoginLauncherLine"));
+    const Picture picture = Draw();
+    picture.Save();
+    // A box shows more than 2000 pixels of its field; the line's letters edge a few over the password box's place.
+    EXPECT_LT(CountIn(picture, BoxOf("AccountLoginAccount"), colors::kField), 100) << "no account box";
+    EXPECT_LT(CountIn(picture, BoxOf("AccountLoginPassword"), colors::kField), 100) << "no password box";
+    EXPECT_GT(CountIn(picture, BoxOf("AccountLoginLauncherLine"), 0xFFC7B88F, 40), 100) << "the launcher's line";
+
+    // Log In asks for the terms and nothing more; their Accept logs in, with the launcher's account.
+    Run("AccountLogin_Login()");
+    EXPECT_TRUE(Shown("LoginAgreementFrame"));
+    EXPECT_EQ(Asked(), "");
+    Run("LoginAgreement_Accept()");
+    EXPECT_EQ(Asked(), "accept terms");
+    // Without terms in the installation, Log In logs in at once.
+    Run("GetUserAgreementText = function() end AccountLogin_Login()");
+    EXPECT_FALSE(Shown("LoginAgreementFrame"));
+    EXPECT_EQ(Asked(), "accept terms");
+
+    // Another installation's login screen has its boxes back.
+    Run("Portal = nil AccountLogin_OnShow()");
+    EXPECT_TRUE(Shown("AccountLoginAccount"));
+    EXPECT_FALSE(Shown("AccountLoginLauncherLine"));
 }
 
 TEST_F(SampleUi, ADialogTakesTheKeysFromTheBoxesBehindIt)

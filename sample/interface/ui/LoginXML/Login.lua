@@ -23,6 +23,9 @@ function LoginUI_ShowScreen(screen)
   if RealmListFrame then
     RealmListFrame:Hide()
   end
+  -- The client hears of a screen only when it changes: the start shows the login screen twice, once from these
+  -- scripts and once from the client, and only a return to it is to log in again with the launcher's account.
+  local changed = screen ~= LoginUI_CurrentScreen
   LoginUI_CurrentScreen = screen
   local frame = getglobal(LOGIN_SCREENS[screen])
   if frame:IsVisible() and screen == "login" then
@@ -30,7 +33,7 @@ function LoginUI_ShowScreen(screen)
     AccountLogin_OnShow()
   end
   frame:Show()
-  if SetCurrentScreen then
+  if SetCurrentScreen and changed then
     SetCurrentScreen(screen)
   end
 end
@@ -56,10 +59,34 @@ function AccountLogin_OnEvent(this, event)
   end
 end
 
+-- The account boxes and their labels, which an installation whose launcher hands over its account goes without.
+ACCOUNT_LOGIN_BOXES = { "AccountLoginAccount", "AccountLoginAccountLabel", "AccountLoginPassword",
+                        "AccountLoginPasswordLabel" }
+
+function AccountLogin_ShowBoxes(shown)
+  for _, name in ipairs(ACCOUNT_LOGIN_BOXES) do
+    if shown then
+      getglobal(name):Show()
+    else
+      getglobal(name):Hide()
+    end
+  end
+  if shown then
+    AccountLoginLauncherLine:Hide()
+  else
+    AccountLoginLauncherLine:Show()
+  end
+end
+
 function AccountLogin_OnShow()
   AccountLoginShow()
   AccountLoginPassword:SetText("")
-  if AccountLoginAccount:GetText() == "" then
+  local launched = IsPortalSystem()
+  AccountLogin_ShowBoxes(not launched)
+  if launched then
+    AccountLoginAccount:ClearFocus()
+    AccountLoginPassword:ClearFocus()
+  elseif AccountLoginAccount:GetText() == "" then
     AccountLoginAccount:SetFocus()
   else
     AccountLoginPassword:SetFocus()
@@ -83,6 +110,16 @@ function LoginBoard_Update()
 end
 
 function AccountLogin_Login()
+  if IsPortalSystem() then
+    -- The launcher's account logs in once the region's terms are accepted; an installation without terms takes
+    -- them as accepted.
+    if GetUserAgreementText() then
+      LoginAgreement_Open("terms")
+    else
+      AcceptUserAgreement()
+    end
+    return
+  end
   local account = AccountLoginAccount:GetText()
   local password = AccountLoginPassword:GetText()
   if account == "" then

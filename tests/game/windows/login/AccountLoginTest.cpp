@@ -19,13 +19,38 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <set>
+#include <string>
+#include <utility>
 
 namespace {
 
 using testing::HasSubstr;
 
 using AccountLoginTest = LoginFixture;
+
+/// The installation's region while it lives: the game main object reads this country, as the test sets it, when it
+/// loads its localisation.
+struct RegionCountry {
+    explicit RegionCountry(std::string first = {}) : country(std::move(first))
+    {
+        CGameMain::SetRegionFiles(CGameMain::RegionFiles{
+            [this](IniFile& ini, std::string_view entry) {
+                if (entry == "install.ini")
+                    return ini.LoadData("[BOOT]\nselect=r\n");
+                return entry == "localization.ini" && ini.LoadData("[r]\ncountry=" + country + "\n");
+            },
+            {},
+            {},
+        });
+    }
+    ~RegionCountry() { CGameMain::SetRegionFiles(std::nullopt); }
+    RegionCountry(const RegionCountry&) = delete;
+    RegionCountry& operator=(const RegionCountry&) = delete;
+
+    std::string country;
+};
 
 TEST_F(AccountLoginTest, LogsInToTheServerListWithTheAccountCutAtItsFirstBlank)
 {
@@ -146,19 +171,8 @@ TEST_F(AccountLoginTest, ShowsServerListResultsAndTheEventsThatStandForSome)
 
 TEST_F(AccountLoginTest, AJapaneseInstallationAnswersAWrongAccountOrAnExpiredOneWithTheLoginWindowsOwnEvent)
 {
-    std::string country = "JP";
-    CGameMain::SetRegionFiles(CGameMain::RegionFiles{
-        [&country](IniFile& ini, std::string_view entry) {
-            if (entry == "install.ini")
-                return ini.LoadData("[BOOT]\nselect=r\n");
-            return entry == "localization.ini" && ini.LoadData("[r]\ncountry=" + country + "\n");
-        },
-        {},
-        {},
-    });
-    struct Restore {
-        ~Restore() { CGameMain::SetRegionFiles(std::nullopt); }
-    } restore;
+    RegionCountry region{"JP"};
+    std::string& country = region.country;
     game.LoadLocalization();
     ASSERT_TRUE(game.IsCountry("JP"));
     const std::int32_t counts[] = {3, 5, 120};
@@ -177,19 +191,8 @@ TEST_F(AccountLoginTest, AJapaneseInstallationAnswersAWrongAccountOrAnExpiredOne
 
 TEST_F(AccountLoginTest, TheAccountsAgeIsToldOnlyInAKoreanInstallation)
 {
-    std::string country = "KR";
-    CGameMain::SetRegionFiles(CGameMain::RegionFiles{
-        [&country](IniFile& ini, std::string_view entry) {
-            if (entry == "install.ini")
-                return ini.LoadData("[BOOT]\nselect=r\n");
-            return entry == "localization.ini" && ini.LoadData("[r]\ncountry=" + country + "\n");
-        },
-        {},
-        {},
-    });
-    struct Restore {
-        ~Restore() { CGameMain::SetRegionFiles(std::nullopt); }
-    } restore;
+    RegionCountry region{"KR"};
+    std::string& country = region.country;
     g_pAccountLogin->SetAccountAge(15);
     game.LoadLocalization();
     ASSERT_TRUE(game.IsCountry("KR"));
@@ -199,6 +202,40 @@ TEST_F(AccountLoginTest, TheAccountsAgeIsToldOnlyInAKoreanInstallation)
     ASSERT_FALSE(game.IsCountry("KR"));
     EXPECT_EQ(Call("GetAccountAge()"), "-1") << "elsewhere the holder's age is not the game's to show";
     EXPECT_EQ(Call("GetServerLimitAge()"), "-1");
+}
+
+TEST_F(AccountLoginTest, TheLaunchersAccountIsUsedByRegionAndOnlyWhenItIsWhole)
+{
+    RegionCountry region;
+    std::string& country = region.country;
+    struct Case {
+        const char* country;
+        const char* account;
+        const char* password;
+        const char* portal;
+        bool logsIn;
+    };
+    // "true", or nothing at all.
+    const Case cases[] = {
+        {"TW", "launched", "pw", "true", true}, {"TW", "launched", "", "", false}, {"TW", "", "pw", "", false},
+        {"VN", "launched", "pw", "", true},     {"SG", "launched", "", "", false}, {"JP", "launched", "", "", true},
+        {"ENUS", "launched", "pw", "", false},
+    };
+    for (const Case& c : cases) {
+        country = c.country;
+        game.LoadLocalization();
+        ASSERT_TRUE(game.IsCountry(c.country)) << c.country;
+        game.SetCommandLineLogin(c.account, c.password);
+        const std::string what = std::string(c.country) + " '" + c.account + "' '" + c.password + "'";
+        EXPECT_EQ(Call("IsPortalSystem()"), c.portal) << what;
+        Call("AcceptUserAgreement()");
+        EXPECT_EQ(Heard(), c.logsIn ? "OPEN_LOGIN_DIALOG|CANCEL|SYS_LOGIN_GET_SERVER_LIST;" : "") << what;
+        if (c.logsIn) {
+            EXPECT_EQ(g_pAccountLogin->GetAccountName(), "launched") << what;
+        }
+        Call("DisconnectFromServer()");
+        Heard();
+    }
 }
 
 TEST_F(AccountLoginTest, AResetFromTheCharacterScreenKeepsTheNextLoginScreenAway)
