@@ -153,8 +153,6 @@ protected:
 TEST_F(AuctionPlay, TwoPagesABidABuyoutAndSalesOfAnItemAndOfGold)
 {
     IntoTheWorld();
-    if (const std::string missing = Missing({"AuctionBrowseSearchItem", "GetAuctionBrowseItemInfo"}); !missing.empty())
-        FAIL() << "The client lacks the auction house's Lua functions (" << missing << ").";
 
     // "auction" opens the house's window with the bag beside it.
     SayUntilHeard("auction");
@@ -324,8 +322,6 @@ TEST_F(AuctionPlay, TwoPagesABidABuyoutAndSalesOfAnItemAndOfGold)
 TEST_F(AuctionPlay, ASearchByTypeItsPricesAndASaleOfRunestonesForRunestones)
 {
     IntoTheWorld();
-    if (const std::string missing = Missing({"GetAuctionBrowseFilterList", "SetSellMoneyType"}); !missing.empty())
-        FAIL() << "The client lacks the auction house's Lua functions (" << missing << ").";
     SayUntilHeard("auction");
     const auto open = WaitForScreen("auction", [](const ScreenDump& screen) { return AuctionPanel(screen) > 60000; });
     ASSERT_TRUE(open && AuctionPanel(*open) > 60000) << "the auction window" << Log();
@@ -443,8 +439,6 @@ TEST_F(AuctionPlay, ASearchByTypeItsPricesAndASaleOfRunestonesForRunestones)
 TEST_F(AuctionPlay, ALotteryTicketIsBoughtDrawnAndExchangedForItsPrize)
 {
     IntoTheWorld();
-    if (const std::string missing = Missing({"Lottery_BuyLottery"}); !missing.empty())
-        FAIL() << "The client lacks the lottery's Lua functions (" << missing << ").";
 
     // "lottery" opens the ticket dialog, where five numbers make one combination.
     SayUntilHeard("lottery");

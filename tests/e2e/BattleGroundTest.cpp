@@ -183,10 +183,6 @@ TEST_F(BattleGroundPlay, QueuesEntersKeepsScoreAndLeavesBackToTheMeadow)
     options.characters = {"Aria"};
     options.social = true;
     EnterWorld(std::move(options));
-    if (const std::string missing =
-            Missing({"JoinBattleGround", "EnterBattleGround", "GetBattleGroundPlayerScoreInfo"});
-        !missing.empty())
-        FAIL() << "The client lacks the battleground's Lua functions (" << missing << ").";
 
     // H shows the battleground's panel; its button joins the arena's queue.
     display.MoveMouse(kLeft + 512, kTop + 500);

@@ -98,8 +98,6 @@ protected:
 TEST_F(CraftPlay, OreIsMinedAndThreeIngotsAreCrafted)
 {
     IntoTheWorld();
-    if (const std::string missing = Missing({"GetCraftItemList", "CreateCraftItem"}); !missing.empty())
-        FAIL() << "The client lacks the crafting window's Lua functions (" << missing << ").";
 
     // The crafting key opens the window at the blacksmith's recipes; the first makes ingots.
     // A click on the copper vein chooses it, and the next mines it: two more ore each time the bar has run, and the
@@ -154,8 +152,6 @@ TEST_F(CraftPlay, OreIsMinedAndThreeIngotsAreCrafted)
 TEST_F(CraftPlay, ACategoryOfRecipesWhatItsMaterialIsAndLinksToTheChat)
 {
     IntoTheWorld();
-    if (const std::string missing = Missing({"GetCraftSubType", "GetCraftItemLink"}); !missing.empty())
-        FAIL() << "The client lacks the crafting window's Lua functions (" << missing << ").";
     display.MoveMouse(kLeft + 512, kTop + 200);
     display.Key("j");
     const auto open = WaitForScreen("craft", [](const ScreenDump& screen) {
@@ -235,8 +231,6 @@ int SecondRecipeRow(const ScreenDump& screen)
 TEST_F(CraftPlay, TheSmithTeachesARecipeThatTheCraftingWindowThenLists)
 {
     IntoTheWorld();
-    if (const std::string missing = Missing({"FSF_LearnRecipe", "GetCraftItemList"}); !missing.empty())
-        FAIL() << "The client lacks the recipe seller's Lua functions (" << missing << ").";
 
     // Before: the crafting window lists the one recipe the player knows.
     display.MoveMouse(kLeft + 512, kTop + 200);
@@ -297,8 +291,6 @@ int PanelIn(const ScreenDump& screen, int left, int top, int width, int height)
 TEST_F(CraftPlay, TheRuneExchangerTakesThreePiecesAndTheRuneWindowsOpen)
 {
     IntoTheWorld();
-    if (const std::string missing = Missing({"RuneExchangePushInPlate", "SendFSTResult"}); !missing.empty())
-        FAIL() << "The client lacks the rune windows' Lua functions (" << missing << ").";
 
     // "runes" opens the plate with the bag beside it; the three scale mails go onto it from the bag's first page.
     SayUntilHeard("runes");

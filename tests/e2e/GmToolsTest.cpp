@@ -625,6 +625,15 @@ TEST_F(GmToolsTest, TheObjectEditorDeletesTheWolfAndCreatesOneFromItsBoxesAndAMa
     KeepPicture("wolf deleted");
     ASSERT_TRUE(gone && noBar(*gone)) << "no wolf is left in sight";
 
+    // The wolf's object id first: the Delete emptied the boxes, which the editor refuses as it refuses an unknown
+    // id, so only a refusal that follows a known id is the answer to the id typed.
+    const auto known = [](const ScreenDump& screen) {
+        const auto name = DatabaseName(screen);
+        return name && name->right - name->left > 2 * kOneLetter && !CreateDimmed(screen);
+    };
+    ASSERT_NO_FATAL_FAILURE(Retype(RoleBoxX(0), RoleBoxY(0), std::to_string(sample::id::kWolf)));
+    ASSERT_TRUE(ComesToShow("known first", known)) << "the wolf's database name, and Create not dimmed";
+
     // An object id that the database lacks: the database name reads "無", a single letter where a name would be,
     // and Create shows dimmed; a click on it sends nothing.
     ASSERT_NO_FATAL_FAILURE(Retype(RoleBoxX(0), RoleBoxY(0), "99"));
@@ -634,8 +643,10 @@ TEST_F(GmToolsTest, TheObjectEditorDeletesTheWolfAndCreatesOneFromItsBoxesAndAMa
     };
     const auto unknown = WaitForScreen("unknown object", refused);
     KeepPicture("unknown object");
+    const auto shownName = unknown ? DatabaseName(*unknown) : std::nullopt;
     ASSERT_TRUE(unknown && refused(*unknown))
-        << "the database name " << (unknown && DatabaseName(*unknown) ? "is too wide" : "is empty")
+        << "the database name is "
+        << (shownName ? std::to_string(shownName->right - shownName->left) + " px wide" : "empty")
         << ", Create dimmed: " << (unknown && CreateDimmed(*unknown));
     ClickAt(EditorButtonX(1), kEditorButtonsY);
     platform::SleepMs(1000);
@@ -651,10 +662,6 @@ TEST_F(GmToolsTest, TheObjectEditorDeletesTheWolfAndCreatesOneFromItsBoxesAndAMa
         ComesToShow("default modes", [](const ScreenDump& screen) { return ModesShown(screen) == kDefaults; });
     KeepPicture("default modes");
     ASSERT_TRUE(defaults) << "the wolf's default modes show";
-    const auto known = [](const ScreenDump& screen) {
-        const auto name = DatabaseName(screen);
-        return name && name->right - name->left > 2 * kOneLetter && !CreateDimmed(screen);
-    };
     ASSERT_TRUE(ComesToShow("known object", known)) << "its database name, and Create no longer dimmed";
     ClickAt(ModeBoxX(31), ModeBoxY(31));
     ASSERT_NO_FATAL_FAILURE(Retype(RoleBoxX(1), RoleBoxY(1), "Greyback"));

@@ -378,8 +378,6 @@ TEST_F(HudPlay, SeekingAPartyAndRidingBehindAlda)
     // With the traveller by the place of arrival.
     options.appearance = true;
     ASSERT_NO_FATAL_FAILURE(EnterWorld(std::move(options)));
-    if (const std::string missing = Missing({"PartyMenu_Open", "SetFindPartyState"}); !missing.empty())
-        FAIL() << "The client lacks " << missing;
 
     ASSERT_TRUE(FromOwnMenu(kMenuSeekY, 467)) << "Seek a party" << Log();
     ByteBuffer seek = Sent(467).back();

@@ -104,8 +104,6 @@ TEST_F(ItemMallPlay, TheItemMallSellsAnItemAndTheGameBarSpins)
     // A friend to give to.
     options.social = true;
     EnterWorld(std::move(options));
-    if (const std::string missing = Missing({"CIMF_OpenMall2", "GetMerchantItemInfo"}); !missing.empty())
-        FAIL() << "The client lacks the item mall's Lua functions (" << missing << ").";
 
     const std::ptrdiff_t typeRequests = Count(PG_DepartmentStore_CtoL_SellTypeRequest::kPGId);
     display.MoveMouse(kLeft + 512, kTop + 200);

@@ -351,8 +351,6 @@ protected:
 TEST_F(ItemsPlay, TheBagTheCharacterAndTheirGear)
 {
     IntoTheWorld();
-    if (const std::string missing = Missing({"GetBagItemInfo", "UseBagItem", "PickupEquipmentItem"}); !missing.empty())
-        FAIL() << "The client lacks the bag's and the character's Lua functions (" << missing << ").";
 
     // B opens the bag, which shows the potions at its first place.
     ASSERT_TRUE(display.Key("b"));
@@ -492,8 +490,6 @@ TEST_F(ItemsPlay, TheBagTheCharacterAndTheirGear)
 TEST_F(ItemsPlay, TheWolfsCorpseIsLootedIntoTheBag)
 {
     IntoTheWorld();
-    if (const std::string missing = Missing({"GetBootyItemInfo", "ClickBootyItem"}); !missing.empty())
-        FAIL() << "The client lacks the loot window's Lua functions (" << missing << ").";
 
     // The wolf is fought to its death; its corpse can then be looted.
     ASSERT_NO_FATAL_FAILURE(TargetTheWolf());
@@ -671,9 +667,6 @@ TEST_F(ItemsPlay, AWolfFelledWithFireballsFromAfarIsOpenedBesideTheCopperVein)
 TEST_F(ItemsPlay, ThePartyRollsForTheWolfsLootAndTheMasterHandsOutTheRest)
 {
     IntoTheWorldWithAlda();
-    if (const std::string missing = Missing({"RollOnLoot", "GetLootRollItemInfo", "AssignOnLoot", "SetLootMethod"});
-        !missing.empty())
-        FAIL() << "The client lacks the party loot's Lua functions (" << missing << ").";
 
     // "/invite Alda" takes her into the player's party, which shares its loot in turn from the uncommon on.
     for (int attempt = 0; attempt < 3 && Count(PG_Party_CtoL_Invite::kPGId) == 0; ++attempt) {
@@ -811,9 +804,6 @@ TEST_F(ItemsPlay, ThePartyRollsForTheWolfsLootAndTheMasterHandsOutTheRest)
 TEST_F(ItemsPlay, TheBagsCooldownsGoodsLinksAndJunk)
 {
     IntoTheWorld();
-    if (const std::string missing = Missing({"GetBagItemCooldown", "GetGoodsItemInfo", "InsertGarbageItem"});
-        !missing.empty())
-        FAIL() << "The client lacks the bag's cooldowns, goods and junk list (" << missing << ").";
 
     // B opens the bag, which counts its used places against those it has: eleven of two pages and the rented third.
     ASSERT_TRUE(display.Key("b"));
@@ -1036,9 +1026,6 @@ TEST_F(ItemsPlay, TheBagsCooldownsGoodsLinksAndJunk)
 TEST_F(ItemsPlay, TheTradersGambleRerollsAnAbility)
 {
     IntoTheWorld();
-    if (const std::string missing = Missing({"Gamble_Roll", "Gamble_GetPrizeInfo", "Gamble_Exchange"});
-        !missing.empty())
-        FAIL() << "The client lacks the attribute gamble's Lua functions (" << missing << ").";
 
     // The trader's second option opens the gamble, and the bag beside it.
     ASSERT_TRUE(ChooseInTalk(ZoneScript::kTraderGItemId, 2)) << "the trader's speak frame" << Log();
@@ -1167,8 +1154,6 @@ TEST_F(ItemsPlay, TheTradersGambleRerollsAnAbility)
 TEST_F(ItemsPlay, RentalsAndTheServicesTheyOpenFromAfar)
 {
     IntoTheWorld();
-    if (const std::string missing = Missing({"TimeLet_StoreUp", "TimeLet_GetLetInfo", "OpenMail"}); !missing.empty())
-        FAIL() << "The client lacks the rentals' Lua functions (" << missing << ").";
 
     // The bag's Rent opens the rentals, with the bag page's time left.
     ASSERT_TRUE(display.Key("b"));
@@ -1246,9 +1231,6 @@ TEST_F(ItemsPlay, RentalsAndTheServicesTheyOpenFromAfar)
 TEST_F(ItemsPlay, TheMagicBoxCombinesAndDrawsAnAbility)
 {
     IntoTheWorld();
-    if (const std::string missing = Missing({"MagicBoxRequest", "MagicBoxDrawStone", "GetMagicBoxPreviewResult"});
-        !missing.empty())
-        FAIL() << "The client lacks the magic box's Lua functions (" << missing << ").";
 
     // Box, in the bag, opens the magic box with its two points of energy.
     ASSERT_TRUE(display.Key("b"));
@@ -1330,9 +1312,6 @@ TEST_F(ItemsPlay, TheMagicBoxCombinesAndDrawsAnAbility)
 TEST_F(ItemsPlay, AStoneOfMergingGivesARingAnothersLooks)
 {
     IntoTheWorld();
-    if (const std::string missing = Missing({"IMF_GetCursorItem", "IMF_GetMargeItem", "IMF_MargeItemApply"});
-        !missing.empty())
-        FAIL() << "The client lacks the merge window's Lua functions (" << missing << ").";
 
     // A right click on a stone of merging in the bag: the zone opens the merge window on it.
     ASSERT_TRUE(display.Key("b"));

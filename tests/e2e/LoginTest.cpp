@@ -415,7 +415,11 @@ protected:
         setenv("PATH", (openers.Path() + ":" + previousPath).c_str(), 1);
     }
 
-    void TearDown() override { setenv("PATH", previousPath.c_str(), 1); }
+    void TearDown() override
+    {
+        setenv("PATH", previousPath.c_str(), 1);
+        LoginPlay::TearDown();
+    }
 
     std::string Opened() const { return openers.ReadText("xdg-open.log"); }
 

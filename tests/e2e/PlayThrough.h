@@ -237,6 +237,8 @@ inline std::string NameAt(const ByteBuffer& bytes, std::size_t offset)
 /// on a thread of its own. What the server received and what is on the screen tell how far the player got.
 class PlayThrough : public SampleProgram {
 protected:
+    static constexpr const char* kMissingCall = "attempt to call global '";
+
     ~PlayThrough() override
     {
         // The program ends before its display: one whose display goes first ends from inside the window system, in
@@ -247,6 +249,21 @@ protected:
         if (serverThread.joinable())
             serverThread.join();
         unsetenv("LSAN_OPTIONS");
+    }
+
+    /// A script that calls a function the client lacks fails the play wherever it happened, even in a step whose
+    /// own checks the rest of the window still passed.
+    void TearDown() override
+    {
+        const std::string log = Log();
+        std::string calls;
+        for (std::size_t at = log.find(kMissingCall); at != std::string::npos; at = log.find(kMissingCall, at + 1)) {
+            const std::size_t end = log.find('\n', at);
+            const std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            if (line.find("(a nil value)") != std::string::npos && calls.find(line) == std::string::npos)
+                calls += line + "\n";
+        }
+        EXPECT_EQ(calls, "") << "calls of functions that the client lacks";
     }
 
     void Serve(sample::ZoneOptions options)

@@ -214,8 +214,6 @@ protected:
 TEST_F(PostPlay, MailIsReadTakenDeletedAndSent)
 {
     IntoTheWorld();
-    if (const std::string missing = Missing({"GetInboxHeaderInfo", "TakeInboxItem"}); !missing.empty())
-        FAIL() << "The client lacks the mail window's Lua functions (" << missing << ").";
 
     // The mailbox's speak frame opens the box: the window asks for the mails, and the inbox lists the Elder's present
     // with its potions and the mail that came back, the bag beside it.
@@ -369,8 +367,6 @@ TEST_F(PostPlay, PapersCashOnDeliveryAndGroupMail)
     options.post = true;
     options.social = true;
     EnterWorld(std::move(options));
-    if (const std::string missing = Missing({"SendGroupMail", "SetSnedMailPaper"}); !missing.empty())
-        FAIL() << "The client lacks the mail window's Lua functions (" << missing << ").";
     ASSERT_TRUE(OpenTheMailbox()) << "the mailbox opened through its speak frame" << Log();
 
     // The Groups tab lists Alda's friends' group with its one member. Sending before a group is chosen says so and
@@ -469,8 +465,6 @@ TEST_F(PostPlay, PapersCashOnDeliveryAndGroupMail)
 TEST_F(PostPlay, TamAndThePlayerAgreeToATrade)
 {
     IntoTheWorld();
-    if (const std::string missing = Missing({"AgreeTrade", "GetTradeTargetItemInfo"}); !missing.empty())
-        FAIL() << "The client lacks the trade window's Lua functions (" << missing << ").";
 
     // "trade" near Tam: he asks the player, whose answer opens the trade with his two pelts and fifty gold in it.
     // A machine so busy that the world is not yet all in view when he asks declines for the player, as Tam is not

@@ -273,8 +273,6 @@ protected:
 
 TEST_F(QuestsPlay, ThinThePackFromTheOfferToTheChosenReward)
 {
-    if (const std::string missing = Missing({"GetSpeakObjName", "GetQuestName_QuestDetail"}); !missing.empty())
-        FAIL() << "The client lacks the quest windows' Lua functions (" << missing << ").";
 
     // A right click on the Elder, straight ahead, opens her speak frame with her four offers; her mark is gold.
     ASSERT_TRUE(TalkTo(ZoneScript::kElderGItemId, kNpcAttention)) << "the talk with the Elder" << Log();
@@ -486,9 +484,6 @@ int ChangedIn(const ScreenDump& before, const ScreenDump& after, const Box& box)
 
 TEST_F(QuestDebugPlay, TheDailyHuntIsCountedLinkedAndLookedIntoFromTheLog)
 {
-    if (const std::string missing = Missing({"Daily_count", "QuestBook_GetQuestHyperLink", "HasNewBulletinBoard"});
-        !missing.empty())
-        FAIL() << "The client lacks the quest log's functions (" << missing << ").";
     huntedQuest = id::kDailyHunt;
 
     // The server has announced its notice board, which has not been read: the button beside the minimap is lit,
@@ -612,8 +607,6 @@ TEST_F(QuestDebugPlay, TheDailyHuntIsCountedLinkedAndLookedIntoFromTheLog)
 
 TEST_F(QuestsPlay, AQuestIsAbandonedFromItsDetailOnceTheQuestionIsAnswered)
 {
-    if (const std::string missing = Missing({"GetSpeakObjName", "DeleteQuest"}); !missing.empty())
-        FAIL() << "The client lacks the quest windows' Lua functions (" << missing << ").";
 
     // "Thin the Pack" taken from the Elder, then shown from the log, where its detail offers Abandon.
     ASSERT_TRUE(TalkTo(ZoneScript::kElderGItemId, kNpcAttention)) << "the talk with the Elder" << Log();
@@ -702,8 +695,6 @@ TEST_F(QuestsPlay, AQuestIsAbandonedFromItsDetailOnceTheQuestionIsAnswered)
 
 TEST_F(QuestsPlay, TheScribesPagesGiveHisBookAndTheHerbPatchItsHerb)
 {
-    if (const std::string missing = Missing({"GetBorderPage", "GetSpeakOption"}); !missing.empty())
-        FAIL() << "The client lacks the talk's Lua functions (" << missing << ").";
 
     // The scribe's first page has ten options, his own two first; the second leads to a page of its own, whose
     // "Back" returns.
@@ -870,8 +861,6 @@ int YellowInChat(const ScreenDump& screen)
 
 TEST_F(QuestsPlay, TheInstancesOfTheWeekAreEnteredLeftToppedUpAndReset)
 {
-    if (const std::string missing = Missing({"WIRequest", "WITeleport"}); !missing.empty())
-        FAIL() << "The client lacks the weekly instances' Lua functions (" << missing << ").";
 
     // Week under the minimap asks for the plan: today the cellar is open to all, and the den too, but its level is
     // more than a new character's.

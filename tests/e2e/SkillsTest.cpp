@@ -412,9 +412,6 @@ protected:
 TEST_F(SkillsPlay, FireballMendAndADuel)
 {
     IntoTheWorld(true);
-    if (const std::string missing = Missing({"GetNumSkill", "GetSkillDetail", "UseSkill", "GetPlayerBuff"});
-        !missing.empty())
-        FAIL() << "The client lacks the skill book's and the buffs' Lua functions (" << missing << ").";
 
     // Tab targets the wolf; the skill book's special page shows Fireball, with its tooltip beside the book when the
     // mouse is on it.
@@ -634,10 +631,6 @@ TEST_F(SkillsPlay, FireballMendAndADuel)
 TEST_F(SkillsPlay, ASkillAndAMacroOnTheBarComeBackFromTheServerAfterANewStart)
 {
     IntoTheWorld(false);
-    if (const std::string missing =
-            Missing({"GetActionInfo", "PickupAction", "DragSkillButton", "EditMacro", "PickupMacroItem"});
-        !missing.empty())
-        FAIL() << "The client lacks the action bar's and the macros' Lua functions (" << missing << ").";
 
     // Fireball from the skill book onto slot 5.
     OpenTheBook(4, kFireballColor);
@@ -738,9 +731,6 @@ TEST_F(SkillsPlay, ASkillAndAMacroOnTheBarComeBackFromTheServerAfterANewStart)
 TEST_F(SkillsPlay, TheBarsOptionsTheBooksCooldownsAndASkillLink)
 {
     IntoTheWorld(false);
-    if (const std::string missing = Missing({"SetActionBarLocked", "GetSkillCooldown", "GetSkillHyperLink"});
-        !missing.empty())
-        FAIL() << "The client lacks the bar's options and the skill book's links (" << missing << ").";
 
     // With the chat's line open, a shift-click on Fireball in the skill book puts its link there, and Enter says
     // it; nothing is cast.
@@ -890,9 +880,6 @@ TEST_F(SkillsPlay, ThePetsBarAndTheLakesBlessing)
     options.characterClass = sample::kMageClass;
     options.companions = true;
     EnterWorld(std::move(options));
-    if (const std::string missing = Missing({"GetPetActionInfo", "UsePetAction", "GetExtraActionInfo"});
-        !missing.empty())
-        FAIL() << "The client lacks the pet's and the extra bars (" << missing << ").";
     TargetTheWolf();
     const sample::ZoneUnit start = PlayerAsReported();
     const sample::ZoneUnit wolf = UnitOf(ZoneScript::kFighterGItemId);
@@ -1150,8 +1137,6 @@ TEST_F(SkillsPlay, TheScribeWritesDownTheClasses)
     options.characters = {"Aria"};
     options.characterClass = sample::kMageClass;
     EnterWorld(std::move(options));
-    if (const std::string missing = Missing({"ExchangeClass", "GetPlayerClassInfo"}); !missing.empty())
-        FAIL() << "The client lacks the class window (" << missing << ").";
 
     // The scribe keeps the classes: his class window lists the warrior and the mage, both learned.
     const auto classPanel = [](const ScreenDump& screen) {
@@ -1216,8 +1201,6 @@ TEST_F(SkillsPlay, TheScribeReadsASuitsRunesAndTheSkillPlateKeepsItsSkill)
     options.characterClass = sample::kMageClass;
     options.suits = true;
     EnterWorld(std::move(options));
-    if (const std::string missing = Missing({"SoubleSuitSkill", "SkillPlateReceiveDrag"}); !missing.empty())
-        FAIL() << "The client lacks the suit's runes and the plate (" << missing << ").";
 
     // The scribe reads a suit's runes: his window takes the hood and the gloves with a right click in the bag.
     const auto suitPanel = [](const ScreenDump& screen) {

@@ -408,8 +408,6 @@ TEST_F(SocialPlay, AMacroOfAnEmoteOnTheBarWaves)
 TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
 {
     IntoTheWorld(true);
-    if (const std::string missing = Missing({"InviteByName", "GetPartyMember", "GetFriendInfo"}); !missing.empty())
-        FAIL() << "The client lacks the party's and the friends' Lua functions (" << missing << ").";
 
     // What Alda whispered while the player was away shows in the chat once the world is in view, in the whispers'
     // colour.
@@ -736,8 +734,6 @@ constexpr std::uint32_t kStarColor = 0xFFE633;
 TEST_F(SocialPlay, ThePartysMenuAndTheRaidWindowRunTheParty)
 {
     IntoTheWorld();
-    if (const std::string missing = Missing({"PartyMenu_Open", "SetRaidTarget"}); !missing.empty())
-        FAIL() << "The client lacks " << missing;
     ASSERT_TRUE(CommandUntilSent("/invite Alda", PG_Party_CtoL_Invite::kPGId)) << Log();
     const auto partyShown = [](const ScreenDump& screen) {
         return std::abs(PartyHealthWidth(screen) - kAldaHealthWidth) <= 6;
@@ -998,8 +994,6 @@ int RoomLinePixels(const ScreenDump& screen)
 TEST_F(SocialPlay, ChatRoomsAreMadeJoinedTalkedInAndLeft)
 {
     IntoTheWorld();
-    if (const std::string missing = Missing({"ChatRoomFrame_Toggle", "CreateChatRoom"}); !missing.empty())
-        FAIL() << "The client lacks " << missing;
     const auto roomsOpen = [](const ScreenDump& screen) {
         return CountIn(screen, kRoomsLeft, kRoomsTop, kRoomsLeft + 460, kRoomsTop + 408, kPanelColor, 12) > 60000;
     };
@@ -1241,8 +1235,6 @@ int FilterRowPixels(const ScreenDump& screen, int top)
 TEST_F(SocialPlay, TheWordFilterCoversWordsAndBlocksAPlayerAndATalkWindowWhispers)
 {
     IntoTheWorld();
-    if (const std::string missing = Missing({"WordFilterFrame_Toggle"}); !missing.empty())
-        FAIL() << "The client lacks " << missing;
     const auto chatLine = [](const ScreenDump& screen) { return LastLinePixels(screen, 0xFFFFFF); };
     SayUntilHeard("wolf wolf wolf");
     const auto plain = WaitForScreen("plain", [&](const ScreenDump& screen) { return chatLine(screen) > 60; });
@@ -1425,9 +1417,6 @@ constexpr int kCardButtonsY = kCardTop + 234 + 12;
 TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOtherPlayers)
 {
     IntoTheWorld();
-    if (const std::string missing = Missing({"AskPlayerSocialInfo", "RequestRelation", "SetShownSocialGroup"});
-        !missing.empty())
-        FAIL() << "The client lacks the friend's card (" << missing << ").";
 
     // "!banner": the shop's announcement shows across the top of the view, saying where it comes from in green. It
     // stops short of the "New notices" button beside the minimap, whose frame stays in sight from end to end.
@@ -2036,8 +2025,6 @@ int PanelLineChanged(const ScreenDump& before, const ScreenDump& after, int top)
 TEST_F(SocialPlay, TheGuildsLeaderRunsItsBoardAffairsWarsAndRoster)
 {
     IntoTheWorld();
-    if (const std::string missing = Missing({"GF_GetBoardInfo", "GuildRoster_ShowTab"}); !missing.empty())
-        FAIL() << "The client lacks " << missing;
 
     // At the scribe, "I would give to my guild": the gift's window takes 200 gold for the coffers, and Close closes
     // it with the scribe.
@@ -2273,8 +2260,6 @@ TEST_F(SocialPlay, AGuildlessPlayerFoundsAPetitionGuildThatIsSignedAndWithdrawn)
     // Alda's signature alone leaves the petition a petition, to be struck off and withdrawn.
     options.petitionSignatures = 2;
     EnterWorld(std::move(options));
-    if (const std::string missing = Missing({"GF_GetBoardInfo", "GuildRoster_ShowTab"}); !missing.empty())
-        FAIL() << "The client lacks " << missing;
     const auto registrarOpen = [](const ScreenDump& screen) {
         return CountIn(screen, 290, 124, 610, 244, kPanelColor, 12) > 25000;
     };

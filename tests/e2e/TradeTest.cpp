@@ -108,8 +108,6 @@ protected:
 TEST_F(TradePlay, TheMerchantSellsBuysBuysBackAndRepairs)
 {
     IntoTheWorld();
-    if (const std::string missing = Missing({"GetStoreSellItemInfo", "StoreBuyItem"}); !missing.empty())
-        FAIL() << "The client lacks the store's Lua functions (" << missing << ").";
 
     // The merchant's speak frame offers his wares: they open with the potions first, and the bag beside them.
     ASSERT_TRUE(ChooseInTalk(ZoneScript::kTraderGItemId, 1)) << "the merchant's speak frame" << Log();
@@ -278,8 +276,6 @@ TEST_F(TradePlay, TheMerchantSellsBuysBuysBackAndRepairs)
 TEST_F(TradePlay, TheBankerStoresAnItemAndGivesItBack)
 {
     IntoTheWorld();
-    if (const std::string missing = Missing({"GetBankItemInfo", "DrawBankItem"}); !missing.empty())
-        FAIL() << "The client lacks the bank's Lua functions (" << missing << ").";
 
     // The banker's speak frame opens the bank with the pelts in its first place, and the bag beside it.
     ASSERT_TRUE(ChooseInTalk(ZoneScript::kBankerGItemId, 1)) << "the banker's speak frame" << Log();
@@ -386,8 +382,6 @@ TEST_F(TradePlay, TheBankerStoresAnItemAndGivesItBack)
 TEST_F(TradePlay, TheAccountBagAGiftAndItemsHandedToTheMerchant)
 {
     IntoTheWorld();
-    if (const std::string missing = Missing({"GetAccountBagItemInfo", "GetGiveItem"}); !missing.empty())
-        FAIL() << "The client lacks the account bag's and the give window's Lua functions (" << missing << ").";
 
     // "accountbag" lists the account's talisman and potions; a click takes the talisman into the bag's first free
     // place, 68.
