@@ -196,15 +196,16 @@ private:
 
     /// The words of a command separated by commas. The object editor quotes its texts: a field that begins with a
     /// quote runs to the next quote that ends the field, before a comma or the end, so a quoted name may hold commas
-    /// and quotes. Any other quote, as the maintenance window leaves one in a name it does not quote, is a letter.
-    static std::vector<std::string> Fields(std::string_view text)
+    /// and quotes. Any other quote is a letter, and every quote of a line that the maintenance window or the chat
+    /// wrote, as they quote nothing.
+    static std::vector<std::string> Fields(std::string_view text, bool quoted)
     {
         std::vector<std::string> fields;
         std::size_t at = 0;
         for (;;) {
             std::size_t end = text.find(',', at);
             std::string_view field = text.substr(at, end == std::string_view::npos ? end : end - at);
-            if (field.starts_with('"'))
+            if (quoted && field.starts_with('"'))
                 for (std::size_t close = text.find('"', at + 1); close != std::string_view::npos;
                      close = text.find('"', close + 1))
                     if (close + 1 == text.size() || text[close + 1] == ',') {
@@ -267,7 +268,7 @@ private:
     /// is the map's corner like any other place.
     std::vector<ByteBuffer> Create(std::string_view arguments, bool fromEditor)
     {
-        const std::vector<std::string> fields = Fields(arguments);
+        const std::vector<std::string> fields = Fields(arguments, fromEditor);
         if (fields.size() < 6 || Int(fields[0]) <= 0)
             return {};
         ZoneState& state = m_zone.State();

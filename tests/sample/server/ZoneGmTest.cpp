@@ -224,6 +224,7 @@ TEST_F(ZoneGmTest, AQuoteQuotesAFieldOnlyWhenItOpensItAndIsALetterElsewhere)
         {"CreateObj " + wolf + ",Grey\"s pup,,,,0,1,-,-,42,0x5,7", "Grey\"s pup"},
         {"CreateObj " + wolf + ",\"Grey,,,,0,1,-,-,42,0x5,7", "\"Grey"},
         {"CreateObj " + wolf + ",Grey\",,,,0,1,-,-,42,0x5,7", "Grey\""},
+        {"CreateObj " + wolf + ",\"Grey,,,,0,1,x\",-,42,0x5,7", "\"Grey"},
     };
     for (const auto& [line, name] : cases) {
         SCOPED_TRACE(line);
