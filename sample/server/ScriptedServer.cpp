@@ -257,7 +257,7 @@ void ScriptedServer::OnServerListLogin(Client& client, ByteReader& in)
 void ScriptedServer::OnSwitchLogin(Client& client, ByteReader& in)
 {
     const auto sessionKey = in.Read<std::uint32_t>();
-    in.Skip(sizeof SwitchLogin::account);
+    const std::string_view account = in.FixedText(sizeof SwitchLogin::account);
     const std::string_view credential = in.FixedText(sizeof SwitchLogin::credential);
     if (!Reach(Stage::LoginResult, client))
         return;
@@ -265,6 +265,7 @@ void ScriptedServer::OnSwitchLogin(Client& client, ByteReader& in)
         return client.peer.Send(LoginResultMessage({.result = m_script.refusalReason}));
 
     m_admittedSessionKeys.push_back(sessionKey);
+    m_switchAccount = account;
     client.peer.Send(LoginResultMessage({.accountValue = m_script.accountValue,
                                          .proxyHost = kHost,
                                          .proxyPort = Port(Service::Proxy),

@@ -103,6 +103,8 @@ public:
     /// Every game packet that has arrived, and those of them for which there was no On or Expect.
     const std::vector<GamePacket>& GamePackets() const { return m_gamePackets; }
     const std::vector<GamePacket>& UnexpectedPackets() const { return m_unexpectedPackets; }
+    /// The account that the switch login that was last admitted named; empty before one.
+    const std::string& SwitchAccount() const { return m_switchAccount; }
     /// Every other message that has arrived at a service.
     const std::vector<ByteBuffer>& Messages(Service service) const { return StateOf(service).messages; }
 
@@ -162,6 +164,7 @@ private:
     std::array<ServiceState, 3> m_services;
     std::uint32_t m_lastSessionKey = 0x5E550000;
     std::vector<std::uint32_t> m_admittedSessionKeys;
+    std::string m_switchAccount;
 
     std::map<int, Responder> m_responders;
     std::deque<Expectation> m_expectations;

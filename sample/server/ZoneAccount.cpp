@@ -39,6 +39,7 @@ enum ToClient : std::int32_t {
     kKeptName = 249,
     kSecondPasswordRequest = 250,
     kSecondPasswordResult = 252,
+    kVoiceAccount = 257,
     kItemPasswordRequest = 3300,
     kItemPasswordResult = 3302,
     kClientData = 935,
@@ -54,6 +55,7 @@ enum FromClient : std::int32_t {
     kSetSecondPassword = 229,
     kEnterWorldRetry = 244,
     kSecondPassword = 251,
+    kVoiceAccountRequest = 258,
     kItemPassword = 3301,
     kClientDataRequest = 933,
     kClientDataUpload = 936,
@@ -124,6 +126,15 @@ constexpr std::size_t kPurchasePasswordField = 32;
 /// What a purchase asks for when the account has neither a second password nor a login password of its own: the
 /// sample account's.
 constexpr const char* kSamplePassword = "pw";
+/// The voice account request's name and the answer's fields: the voice account, its password and the keep flag, two
+/// bytes of the record's end left over.
+constexpr std::size_t kVoiceNameAt = 4;
+constexpr std::size_t kVoiceNameField = 64;
+constexpr std::size_t kVoiceAccountField = 64;
+constexpr std::size_t kVoicePasswordField = 33;
+constexpr std::size_t kVoiceAccountTail = 2;
+/// The voice account of an account is its name with this before it.
+constexpr std::string_view kVoiceAccountPrefix = "voice.";
 /// The account file: its tag and version, then the next key, the characters and the stored interface data.
 constexpr std::uint32_t kAccountFileTag = 0x43534141;
 constexpr std::int32_t kAccountFileVersion = 1;
@@ -199,6 +210,7 @@ public:
         m_zone.On(kSecondPassword, [this](const GamePacket& request) { return OnSecondPassword(request); });
         m_zone.On(kItemPassword, [this](const GamePacket& request) { return OnItemPassword(request); });
         m_zone.On(kPurchasePassword, [this](const GamePacket& request) { return OnPurchasePassword(request); });
+        m_zone.On(kVoiceAccountRequest, [this](const GamePacket& request) { return OnVoiceAccountRequest(request); });
     }
 
     void StepAtLogin(std::uint32_t nowMs) override
@@ -412,6 +424,26 @@ private:
         for (ByteBuffer& reply : Queue(key))
             replies.push_back(std::move(reply));
         return replies;
+    }
+
+    /// The voice account of the account that logged in, which the client takes in place of the one it holds; a
+    /// request that names another account is not answered.
+    std::vector<ByteBuffer> OnVoiceAccountRequest(const GamePacket& request)
+    {
+        const std::string name = request.bytes.size() < kVoiceNameAt + kVoiceNameField
+                                     ? std::string()
+                                     : TextAt(request.bytes, kVoiceNameAt, kVoiceNameField);
+        const std::string& account = m_zone.Server().SwitchAccount();
+        if (name.empty() || name != account)
+            return {};
+        constexpr std::uint8_t kTakeIt = 0;
+        return {ByteWriter()
+                    .Write(std::int32_t{kVoiceAccount})
+                    .FixedText(std::string(kVoiceAccountPrefix) + account, kVoiceAccountField)
+                    .FixedText(m_zone.State().options.voicePassword, kVoicePasswordField)
+                    .Write(kTakeIt)
+                    .Zeros(kVoiceAccountTail)
+                    .Take()};
     }
 
     /// A purchase in the world asks for the account's second password, or without one for the password it logs in

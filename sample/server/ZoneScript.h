@@ -114,6 +114,9 @@ struct ZoneOptions {
     /// The age of the account's holder that the server list tells, in years; 0 tells none, as in the regions that
     /// keep no ages. The busier realm takes players from kAshfieldsAge on.
     std::int32_t accountAge = 0;
+    /// The password of the voice account that the master server hands out to the client of the account that logged
+    /// in, when its voice chat is turned on.
+    std::string voicePassword = "Harp4Wren";
 };
 
 /// The age from which the busier realm takes players, and that which the sample account has where the region keeps

@@ -1,4 +1,5 @@
 #include "PlayThrough.h"
+#include "ScreenText.h"
 
 #include "sample/interface/SampleUi.h"
 
@@ -6,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -62,6 +64,15 @@ constexpr int CentredOnWholeScreen(int x)
 {
     return OnWholeScreen(x - (sample::install::kWindowWidth - kWholeInterfaceWidth) / 2);
 }
+// The sound window's voice chat box under its sliders, and the line under it that says where the voice client stands,
+// in the world interface's font.
+constexpr int kVoiceBoxX = kWindowLeft + 40 + 8;
+constexpr int kVoiceBoxY = kWindowTop + 198 + 8;
+constexpr int kVoiceLineTop = kWindowTop + 224;
+constexpr int kWorldFontHeight = 13;
+// The Accept button of the voice chat agreement that stands over the realm list.
+constexpr int kAgreementAcceptX = 512 - 240 + 50 + 70;
+constexpr int kAgreementAcceptY = 384 - 150 + 300 - 16 - 15;
 /// The view-distance slider runs from 0 to 2000, a volume slider from 0 to 100.
 constexpr float kViewDistanceRange = 2000.0f;
 constexpr float kVolumeRange = 100.0f;
@@ -325,6 +336,87 @@ TEST_F(SettingsTest, TheViewDistanceSetInTheDisplayWindowSurvivesARestartAndASou
         return ThumbAt(screen, kFirstSliderY, 25.0f, kVolumeRange);
     });
     EXPECT_TRUE(volume && ThumbAt(*volume, kFirstSliderY, 25.0f, kVolumeRange));
+}
+
+TEST_F(SettingsTest, VoiceChatTurnedOnInTheSoundWindowTakesItsVoiceAccountFromTheMaster)
+{
+    // The region asks for the voice chat agreement; accepted, it leaves voice chat to the player to turn on.
+    bootSettings = sample::install::kVoiceAgreementSetting;
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    ASSERT_NO_FATAL_FAILURE(Launch(std::move(options)));
+    TypeLogin("pw");
+    const ByteBuffer accepted{0x08, 0x00, 0x00, 0x00};
+    const auto agreed = [&] {
+        const std::lock_guard lock(serverLock);
+        return std::ranges::count(server->Messages(sample::Service::ServerList), accepted);
+    };
+    const std::uint32_t begun = platform::TickMs();
+    while (agreed() == 0 && platform::TickMs() - begun < kStepMs) {
+        ClickAt(kAgreementAcceptX, kAgreementAcceptY);
+        platform::SleepMs(1000);
+    }
+    ASSERT_EQ(agreed(), 1) << "the voice chat agreement accepted" << Log();
+    ASSERT_TRUE(PressUntilHeard(kRealmPlayX, kRealmPlayY, 223, 0)) << Log();
+    ASSERT_TRUE(PressUntilHeard(kEnterWorldX, kEnterWorldY, 215, 0)) << Log();
+    ASSERT_TRUE(WaitForScreen(
+        "arrived", [](const ScreenDump& screen) { return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15; }));
+    display.MoveMouse(kLeft + 512, kTop + 200);
+    OpenFromTheMenu(kMenuSoundY, "sound window, voice off");
+
+    // The line under the voice box, read against the other steps that the voice client may be in.
+    const ScreenText text(folder.Path(std::string(sample::install::kFontFile)), kWorldFontHeight, kLeft, kTop);
+    ASSERT_TRUE(text.Ok());
+    const auto readVoice = [&text](const ScreenDump& screen, const std::vector<std::string>& steps) {
+        return text.Read(screen, kWindowLeft + 30, kVoiceLineTop - 3, kWindowLeft + 310, kVoiceLineTop + 17, kTextColor,
+                         steps);
+    };
+    const std::string idleLine = "Voice: idle, not available";
+    const std::string requestLine = "Voice: account request, not available";
+    const std::string checkLine = "Voice: account check, not available";
+    const std::vector<std::string> idle = {idleLine, checkLine, requestLine};
+    // The short line of the idle client reads a little above the usual bound, and far nearer than the others.
+    const auto off = WaitForScreen("voice idle", [&](const ScreenDump& screen) {
+        const TextReading reading = readVoice(screen, idle);
+        return reading.best == 0 && reading.Best() < kReadableText + 0.05;
+    });
+    ASSERT_TRUE(off) << "the voice client is idle while voice chat is off";
+    const TextReading offReading = readVoice(*off, idle);
+    EXPECT_TRUE(offReading.best == 0 && offReading.Best() < kReadableText + 0.05) << offReading.Describe(idle);
+    EXPECT_LT(TickedAt(*off, kLeft + kVoiceBoxX, kTop + kVoiceBoxY), 40) << "voice chat starts off";
+    EXPECT_EQ(Count(258), 0) << "nothing asked while it is off";
+
+    // Ticked, the box turns voice chat on: the client asks the master server for its voice account under the name
+    // that the player logged in with. 258 = 0x0102, then "sample" zero-filled to 64 bytes.
+    ASSERT_TRUE(ClickUntilShown(kVoiceBoxX, kVoiceBoxY, "voice ticked", [](const ScreenDump& screen) {
+        return TickedAt(screen, kLeft + kVoiceBoxX, kTop + kVoiceBoxY) > 100;
+    }));
+    ASSERT_TRUE(Received(258)) << Log();
+    ByteBuffer expected = {0x02, 0x01, 0x00, 0x00, 's', 'a', 'm', 'p', 'l', 'e'};
+    expected.resize(68, 0);
+    ASSERT_EQ(Sent(258).size(), 1u);
+    EXPECT_EQ(Sent(258).front(), expected);
+
+    // The master's answer hands the account over: the client holds it and goes on to check it, which without a
+    // voice service goes no further. The password shows nowhere.
+    const std::vector<std::string> checking = {checkLine, requestLine, idleLine};
+    const auto answered = WaitForScreen(
+        "voice account check", [&](const ScreenDump& screen) { return readVoice(screen, checking).ReadsFirst(); });
+    KeepPicture("voice account check");
+    ASSERT_TRUE(answered) << Log();
+    EXPECT_TRUE(readVoice(*answered, checking).ReadsFirst()) << readVoice(*answered, checking).Describe(checking);
+    std::fprintf(stderr, "[play] the voice line:%s\n", readVoice(*answered, checking).Describe(checking).c_str());
+    EXPECT_EQ(Log().find(sample::ZoneOptions{}.voicePassword), std::string::npos) << Log();
+
+    // Closed and opened again, the window shows voice chat on, and nothing more is asked.
+    ClickAt(kCloseX, kButtonsY);
+    OpenFromTheMenu(kMenuSoundY, "sound window, voice on");
+    const auto again = Screen("sound window, voice on");
+    ASSERT_TRUE(again);
+    EXPECT_GT(TickedAt(*again, kLeft + kVoiceBoxX, kTop + kVoiceBoxY), 100) << "voice chat stays on";
+    EXPECT_EQ(Count(258), 1);
+    ClickAt(kCloseX, kButtonsY);
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
 TEST_F(SettingsTest, TheLoginDisplayWindowChoosesTheQualityTheSizeAndTheFullScreen)

@@ -1,6 +1,8 @@
 #include "game/voice/VivoxClient.h"
 
 #include "engine/core/Settings.h"
+#include "game/packets/login/Login.h"
+#include "game/shell/GameMain.h"
 #include "game/windows/login/LoginSecrets.h"
 #include "platform/services/VoiceService.h"
 
@@ -57,9 +59,11 @@ void VivoxClient::Initialize()
 
 void VivoxClient::Update(float)
 {
-    // Without a service there is nothing to advance; the state machine waits in its first case.
+    // Without a service there is nothing to advance beyond the account; the state machine waits for one.
     if (m_state == State::Unavailable && platform::GetVoiceService().IsAvailable())
         m_state = State::Disconnected;
+    if (m_options.enabled)
+        AskForAccount();
 }
 
 void VivoxClient::LoadSettings()
@@ -96,8 +100,28 @@ void VivoxClient::Enable(std::int32_t, bool)
 {
     m_options.enabled = true;
     m_enableStage = 2;
-    if (m_state != State::Unavailable)
+    // The placeholders are no account to log in with: the master server's answer starts the check.
+    if (!HoldsPlaceholderAccount()) {
         StartAccountCheck();
+        return;
+    }
+    AskForAccount();
+    if (m_accountAsked)
+        m_case = Case::AccountRequest;
+}
+
+void VivoxClient::AskForAccount()
+{
+    if (!m_options.enabled || !HoldsPlaceholderAccount() || m_accountAsked)
+        return;
+    // The player declined the voice agreement, or the installation switched voice chat off.
+    if (g_pGameMain != nullptr && g_pGameMain->IsVoiceDisabled())
+        return;
+    const char* name = CNetCli_Login::GetAccountName();
+    if (*name == '\0' || !CNetCli_Login::SL_VoiceAccountRequest(name))
+        return;
+    m_accountAsked = true;
+    m_case = Case::AccountRequest;
 }
 
 void VivoxClient::Disable(bool)
@@ -251,6 +275,7 @@ float VivoxClient::GetMicEnergy() const
 void VivoxClient::ResetAccount()
 {
     m_account = kAccountPlaceholder;
+    m_accountAsked = false;
     WipeText(m_password);
     m_password = kPasswordPlaceholder;
     m_state = platform::GetVoiceService().IsAvailable() ? State::Disconnected : State::Unavailable;
@@ -276,9 +301,9 @@ void VivoxClient::SetVoiceTexts(std::string_view first, std::string_view second)
 
 void VivoxClient::StartAccountCheck()
 {
+    m_case = Case::AccountCheck;
     if (m_state == State::Unavailable)
         return;
-    m_case = Case::AccountCheck;
     m_state = State::Connecting;
     if (!IsCommandWord(m_account) || !IsCommandWord(m_password)) {
         m_state = State::Failed;
@@ -310,6 +335,7 @@ const char* VivoxClient::GetCaseName(Case value)
     case Case::Login: return "login";
     case Case::JoinChannel: return "join channel";
     case Case::InChannel: return "in channel";
+    case Case::AccountRequest: return "account request";
     }
     return "unknown";
 }

@@ -22,8 +22,16 @@ public:
     };
 
     enum class InputMode : std::int32_t { VoiceDetection = 1, PushToTalk = 2 };
-    /// The steps of the state machine.
-    enum class Case : std::int32_t { Idle = 0, AccountCheck = 1, Login = 2, JoinChannel = 3, InChannel = 4 };
+    /// The steps of the state machine. While it asks the master server for its account it waits in AccountRequest,
+    /// and without a service it waits in AccountCheck once it holds one.
+    enum class Case : std::int32_t {
+        Idle = 0,
+        AccountCheck = 1,
+        Login = 2,
+        JoinChannel = 3,
+        InChannel = 4,
+        AccountRequest = 5
+    };
     enum class State : std::int32_t { Unavailable = 0, Disconnected = 1, Connecting = 2, LoggedIn = 3, Failed = 4 };
 
     static constexpr std::int32_t kPushToTalk = 2;
@@ -39,7 +47,7 @@ public:
 
     /// Takes the options from the engine settings and looks for the service.
     void Initialize();
-    /// Once a frame.
+    /// Once a frame: a voice that is on asks for its account once the master server can be asked.
     void Update(float seconds);
 
     void LoadSettings();
@@ -51,6 +59,8 @@ public:
     Options& GetOptions() { return m_options; }
     const Options& GetOptions() const { return m_options; }
 
+    /// Turns voice chat on: with an account it starts the account check, and with the placeholders it asks the master
+    /// server for its account first.
     void Enable(std::int32_t request, bool byUser);
     void Disable(bool byUser);
     void ResetToDisabled(bool raiseEvent);
@@ -94,8 +104,11 @@ public:
     float GetMicEnergy() const;
 
     std::string GetAccountName() const { return m_account; }
-    /// Back to the placeholders of a client that has no account yet.
+    /// Back to the placeholders of a client that has no account yet, which may ask for one again.
     void ResetAccount();
+    bool HoldsPlaceholderAccount() const { return m_account == kAccountPlaceholder; }
+    /// Whether it has asked the master server for its account since the placeholders were put back.
+    bool HasAskedForAccount() const { return m_accountAsked; }
     /// Starts the account check with the stored account. An account or password that holds a space or a control
     /// character fails the check and is never sent.
     void StartAccountCheck();
@@ -124,6 +137,10 @@ private:
 
     VivoxClient() = default;
     bool Send(std::string_view command, std::int32_t value) const;
+    /// Asks the master server, under the name that the player logged in with, for the voice account, once after each
+    /// reset of the account and only while voice chat is on and not switched off for this run. A request that
+    /// cannot be sent yet, before the master server is there, is tried again by the next frame.
+    void AskForAccount();
     /// Whether the text can stand as one word of a command: not empty, no space, no control character.
     static bool IsCommandWord(std::string_view text);
 
@@ -137,6 +154,7 @@ private:
     std::string m_account{kAccountPlaceholder};
     std::string m_password{kPasswordPlaceholder};
     bool m_accountCheck = false;
+    bool m_accountAsked = false;
     std::string m_voiceTexts[2];
     std::int32_t m_lastTalker = 0;
 };

@@ -9,8 +9,10 @@
 #include "game/packets/world/MovePackets.h"
 #include "game/packets/world/Other.h"
 #include "game/shell/GameMain.h"
+#include "game/voice/VivoxClient.h"
 #include "gamedata/role/RoleBlocks.h"
 #include "net/session/CliNetTavik.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "support/session/LoopbackTest.h"
 
@@ -273,6 +275,67 @@ TEST_F(LoginFlowTest, TheAccountsConfirmationsGoToTheMasterAndTheLoginBonusToThe
             EXPECT_EQ(packet.serverId, packet.Id() >= 4400 ? kZone : kMaster) << packet.Id();
         }
     }
+}
+
+TEST_F(LoginFlowTest, VoiceChatTurnedOnAsksTheMasterForItsAccountOnceUnderTheLoginsName)
+{
+    LogInWithCharacters();
+    VivoxClient& voice = VivoxClient::GetInstance();
+    voice.ResetAccount();
+    // Every request before a marker that goes the same way has arrived by the time the marker has.
+    std::size_t markers = 0;
+    const auto requests = [&] {
+        EXPECT_TRUE(CNetCli_Login::SL_RefreshCaptcha());
+        AwaitPackets(PG_Login_CtoL_RefreshCaptcha::kPGId, ++markers);
+        return Received(PG_Login_CtoL_VoiceAccountRequest::kPGId).size();
+    };
+
+    // Off, nothing is asked however many frames go by; switched off for the run (a declined agreement), nothing
+    // either when the player turns it on.
+    voice.Update(0.1f);
+    CGameMain game;
+    game.SetVoiceDisabled(true);
+    g_pGameMain = &game;
+    voice.Enable(0, true);
+    voice.Update(0.1f);
+    g_pGameMain = nullptr;
+    voice.Disable(true);
+    EXPECT_EQ(requests(), 0u);
+
+    // On: one request, whether it is turned on again or frames go by before the answer.
+    voice.Enable(0, true);
+    EXPECT_EQ(voice.GetCase(), VivoxClient::Case::AccountRequest);
+    voice.Update(0.1f);
+    voice.Disable(true);
+    voice.Enable(0, true);
+    voice.Update(0.1f);
+    ASSERT_EQ(requests(), 1u);
+    // 258 = 0x0102, then the account that logged in, "player", zero-filled to 64 bytes.
+    ByteBuffer expected = Hex("02010000 706C6179 6572");
+    expected.resize(68, 0);
+    EXPECT_EQ(Received(PG_Login_CtoL_VoiceAccountRequest::kPGId).front(), expected);
+
+    // The answer: the voice client holds the account, checks it, and the password goes into no log line. With an
+    // account held, turning voice on again asks nothing.
+    LogCapture log;
+    auto answer = NewPacket<PG_Login_LtoC_VoiceAccount>();
+    std::strcpy(answer.account, "voice.player");
+    std::strcpy(answer.password, "Harp4Wren");
+    Send(kMaster, Bytes(answer));
+    RunUntil([&voice] { return voice.GetAccountName() == "voice.player"; });
+    EXPECT_EQ(voice.GetCase(), VivoxClient::Case::AccountCheck);
+    voice.Disable(true);
+    voice.Enable(0, true);
+    voice.Update(0.1f);
+    EXPECT_EQ(requests(), 1u);
+    for (const std::string& line : log.Lines())
+        EXPECT_EQ(line.find("Harp4Wren"), std::string::npos) << line;
+
+    // The next login's realm list puts the placeholders back, and a voice that is on asks again.
+    voice.ResetAccount();
+    voice.Update(0.1f);
+    EXPECT_EQ(requests(), 2u);
+    VivoxClient::DeleteInstance();
 }
 
 TEST_F(LoginFlowTest, ARoleWhoseBagOrderIsDamagedIsStoredBackInOrderOnce)

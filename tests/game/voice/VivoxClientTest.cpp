@@ -85,6 +85,10 @@ TEST_F(VivoxClientTest, TheEchoTestNeedsALogin)
     platform::SetVoiceService(&service);
     Client().ResetAccount();
     Client().Enable(0, true);
+    EXPECT_TRUE(service.commands.empty()) << "the placeholders are no account to log in with";
+    EXPECT_NE(Client().GetState(), VivoxClient::State::LoggedIn);
+    Client().SetAccount("wren", "secret");
+    Client().Enable(0, true);
     EXPECT_EQ(Client().GetState(), VivoxClient::State::LoggedIn);
     Client().StartTest();
     EXPECT_TRUE(Client().IsInTestChannel());
@@ -136,6 +140,7 @@ TEST_F(VivoxClientTest, JoinsAndLeavesChannelsByTheirNames)
     Client().Initialize();
     Client().JoinChannel(1, "guild");
     EXPECT_FALSE(Client().HasChannel()) << "not logged in";
+    Client().SetAccount("wren", "secret");
     Client().Enable(0, true);
     service.commands.clear();
     Client().JoinChannel(1, "guild");

@@ -443,6 +443,34 @@ TEST_F(ZoneScriptTest, RefusesAnotherPassword)
     EXPECT_EQ(seen[0].rfind("failed", 0), 0u) << seen[0];
 }
 
+TEST_F(ZoneScriptTest, TheMasterHandsTheVoiceAccountOnlyToTheAccountThatLoggedIn)
+{
+    Start({}, {257});
+    LogIn();
+    ByteBuffer request = Request(258, 68);
+    const auto askFor = [&request](std::string_view name) {
+        std::fill(request.begin() + 4, request.end(), 0);
+        std::ranges::copy(name, request.begin() + 4);
+        return request;
+    };
+    // Another account's name is not answered: the character list asked for after it comes with nothing before it.
+    manager.SendToSrv(ZoneScript::kMasterServerId, askFor("someone"));
+    ListCharacters();
+    EXPECT_TRUE(received[257].empty());
+    manager.SendToSrv(ZoneScript::kMasterServerId, askFor("sample"));
+    AwaitPackets(257);
+    ASSERT_EQ(received[257].size(), 1u);
+
+    // 257 = 0x0101: the voice account in 64 bytes from 4, its password in 33 from 68, the keep flag 0 at 101 (take
+    // it), and two bytes to the record's 104.
+    ByteBuffer expected(104, 0);
+    expected[0] = 0x01;
+    expected[1] = 0x01;
+    std::ranges::copy(std::string_view("voice.sample"), expected.begin() + 4);
+    std::ranges::copy(std::string_view("Harp4Wren"), expected.begin() + 68);
+    EXPECT_EQ(received[257].front(), expected);
+}
+
 /// The session ends, and the next login goes through to the world.
 class ZoneCutTest : public ZoneScriptTest, public testing::WithParamInterface<ZoneCut> {
 protected:

@@ -226,6 +226,7 @@ TEST_F(SettingsWindowsTest, AnEnabledVoiceThatNeverLinkedIsResetWhenAsked)
     EXPECT_FALSE(voice.GetOptions().enabled);
     EXPECT_EQ(voice.GetEnableStage(), 1);
 
+    voice.SetAccount("wren", "secret");
     Run("VoiceEnableCheckButton_SetChecked(true)");
     EXPECT_EQ(voice.GetLinkStage(), VivoxClient::kLinked);
     EXPECT_EQ(Value("VoiceEnableCheckButton_IsChecked()"), "true");

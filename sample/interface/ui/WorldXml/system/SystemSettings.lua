@@ -116,14 +116,42 @@ function DisplaySettings_Apply()
   DisplaySettingsFrame:Hide()
 end
 
+-- The voice chat's line: the step of its client and its state, as the client's status text names them. Voice chat
+-- switched off for this run, by the installation or a declined agreement, has no box to tick.
+local function ShowVoice()
+  if VoiceSettings_IsDisabled() then
+    VoiceEnableCheckButton:Hide()
+    SoundSettingsFrameVoice:SetText("Voice chat: switched off")
+    return
+  end
+  VoiceEnableCheckButton:Show()
+  local status = VivoxPrintDebugMessage()
+  local step = string.match(status, "Case = ([^\n]*)") or ""
+  local state = string.match(status, "State = ([^\n]*)") or ""
+  SoundSettingsFrameVoice:SetText(string.format("Voice: %s, %s", step, state))
+end
+
 function SoundSettings_OnShow()
   LoadSlider("MasterVolumeSlider")
   LoadSlider("MusicVolumeSlider")
   LoadSlider("SoundFXVolumeSlider")
-  if VoiceSettings_IsDisabled() then
-    SoundSettingsFrameVoice:SetText("Voice chat: switched off")
-  else
-    SoundSettingsFrameVoice:SetText(string.format("Voice chat: %d microphones", VoiceSettings_GetMicNum() + 1))
+  VoiceEnableCheckButton:SetChecked(VoiceEnableCheckButton_IsChecked())
+  VoiceEnableCheckButtonLabel:SetText(string.format("Voice chat (%d microphones)", VoiceSettings_GetMicNum() + 1))
+  ShowVoice()
+end
+
+function SoundSettings_SetVoice(checked)
+  VoiceEnableCheckButton_SetChecked(checked)
+  ShowVoice()
+end
+
+-- The voice account comes from the server a moment after voice chat is turned on: the line follows the client.
+local voiceShownFor = 0
+function SoundSettings_OnUpdate(elapsed)
+  voiceShownFor = voiceShownFor + (elapsed or 0)
+  if voiceShownFor >= 0.25 then
+    voiceShownFor = 0
+    ShowVoice()
   end
 end
 
