@@ -213,6 +213,19 @@ inline constexpr GuildHouseStyle kGuildHouseStyles[] = {
     {id::kMarbleStyle, "Marble Hall", 8000},
 };
 
+/// A type of the player's house, which its owner chooses in the house: its number, and the key and text of its name.
+/// The house is of the first type at first.
+struct HouseTypeName {
+    std::int32_t type;
+    const char* key;
+    const char* name;
+};
+inline constexpr HouseTypeName kHouseTypes[] = {
+    {1, "HOUSE_TYPE_01", "Cottage"},
+    {2, "HOUSE_TYPE_02", "Timber Lodge"},
+    {3, "HOUSE_TYPE_03", "Stone Manor"},
+};
+
 /// The lottery that the sample's keeper runs before its first draw, and the numbers that its draw brings.
 inline constexpr std::int32_t kLotteryVersion = 12;
 inline constexpr std::int32_t kLotteryDrawnNumbers[5] = {20, 3, 17, 8, 12};

@@ -123,6 +123,9 @@ void AddPlayerHouse(GameDataSet& data)
     };
     for (const auto& [key, text] : kTexts)
         data.SetString(key, text);
+    // The house window lists the types by these keys, numbered from 1 until a key has no text.
+    for (const HouseTypeName& houseType : kHouseTypes)
+        data.SetString(houseType.key, houseType.name);
 }
 
 } // namespace sample

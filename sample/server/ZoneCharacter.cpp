@@ -10,6 +10,7 @@
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
 #include "sample/server/ZoneGround.h"
+#include "sample/server/ZoneHouse.h"
 #include "sample/server/ZoneItemWire.h"
 #include "sample/server/ZoneMaps.h"
 #include "sample/server/ZoneRentals.h"
@@ -205,6 +206,8 @@ private:
             return *rental;
         if (auto instance = AnswerInstanceAction(m_zone, action.kind, action.value))
             return *instance;
+        if (auto house = AnswerHouseAction(m_zone, action.kind, action.value))
+            return *house;
         if (!Playing())
             return {};
         ZoneLooks& looks = m_zone.State().looks;

@@ -1,6 +1,8 @@
+#include "sample/server/ZoneHouse.h"
 #include "engine/core/ByteWriter.h"
 #include "game/packets/housing/GuildHousesPackets.h"
 #include "game/packets/housing/HousesPackets.h"
+#include "game/packets/world/OtherPackets.h"
 #include "game/packets/world/OtherPlayerPackets.h"
 #include "platform/os/Clock.h"
 #include "sample/gamedata/SampleGameData.h"
@@ -10,12 +12,14 @@
 #include "sample/server/ZoneItemWire.h"
 #include "sample/server/ZoneScript.h"
 #include "sample/server/ZoneWire.h"
+#include "util/Format.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -167,14 +171,182 @@ std::vector<ByteBuffer> BackToMeadow(ZoneState& state, bool& inside, const ZoneU
     return replies;
 }
 
+/// The house as the zone sends it: its record, its furniture and what its pot and its servants' places hold, which
+/// the entry into the house and a change of its type load.
+class HouseRecords : public ZoneFeature {
+public:
+    using ZoneFeature::ZoneFeature;
+
+    /// The house's load from its start to its end.
+    std::vector<ByteBuffer> Load()
+    {
+        const ZoneHouse& house = m_zone.State().house;
+        std::vector<ByteBuffer> replies{Only(PG_Houses_LtoC_HouseInfoLoading::kPGId), BaseInfo()};
+        std::vector<HouseItem> furniture;
+        for (const Piece& piece : kFurniture)
+            if (StandingPiece(piece.dbid))
+                furniture.push_back(Furniture(piece));
+        replies.push_back(Items(kHouseFurnitureContainer, furniture));
+        std::vector<HouseItem> potted;
+        if (house.planted)
+            potted.push_back(Item(kSeedDbid, kPotDbid, 0, id::kHouseSeed, 1));
+        replies.push_back(Items(kPotDbid, potted));
+        std::vector<HouseItem> servants;
+        for (std::size_t place = 0; place < house.servants.size(); ++place)
+            if (house.servants[place])
+                servants.push_back(ServantItem(static_cast<std::int32_t>(place)));
+        replies.push_back(Items(kHouseServantContainer, servants));
+        replies.push_back(Only(PG_Houses_LtoC_HouseInfoLoadOK::kPGId));
+        return replies;
+    }
+
+    /// The owner's choice of the house's type: the house changes to it and loads again. Refused, with a line that
+    /// says why, outside the house, to a guest, for the type the house has and for a type that the sample lacks.
+    std::vector<ByteBuffer> ChangeType(std::int32_t type)
+    {
+        ZoneState& state = m_zone.State();
+        ZoneHouse& house = state.house;
+        auto result = NewRecord<PG_Houses_LtoC_ChangeHouseResult>();
+        result.value = type;
+        const ByteBuffer done = RecordBytes(NewRecord<PG_Other_LtoC_ClientActionDone>());
+        const auto refused = [&](std::string_view why) {
+            return std::vector<ByteBuffer>{RecordBytes(result), ChatLine(why), done};
+        };
+        const auto chosen = std::ranges::find(kHouseTypes, type, &HouseTypeName::type);
+        if (!state.inWorld || !house.inside)
+            return refused("A house's type is chosen inside the house.");
+        if (house.visitedDbid != ZoneHouse::kHouseDbid)
+            return refused("Only the house's owner chooses its type.");
+        if (chosen == std::end(kHouseTypes))
+            return refused("There is no such house type.");
+        if (type == house.type)
+            return refused(FormatText("The house is a %s already.", chosen->name));
+        house.type = type;
+        result.flag = 1;
+        std::vector<ByteBuffer> replies{RecordBytes(result)};
+        for (ByteBuffer& packet : Load())
+            replies.push_back(std::move(packet));
+        replies.push_back(ChatLine(FormatText("The house is now a %s.", chosen->name)));
+        replies.push_back(done);
+        return replies;
+    }
+
+protected:
+    static HouseServant Servant(const Hireling& hireling)
+    {
+        HouseServant servant{};
+        std::strncpy(servant.Name, hireling.name, sizeof servant.Name - 1);
+        servant.NpcObjectID = id::kVillager;
+        servant.Sex = hireling.sex;
+        servant.PresenceFlags = 1;
+        return servant;
+    }
+
+    /// A hired servant's own item, which places her in the house beside the others.
+    HouseItem ServantItem(std::int32_t place)
+    {
+        const ZoneHouse& house = m_zone.State().house;
+        HouseItem item = Item(kServantDbid + place, kHouseServantContainer, place, id::kVillager, 1);
+        item.Layout = Standing(house.arrival, kServantDx, kServantDz - 12.0f * place, 0.0f);
+        return item;
+    }
+
+    /// What lies in the chest, which holds its first things until the player changes them.
+    std::map<std::int32_t, ZoneHouse::Stored>& Chest()
+    {
+        ZoneHouse& house = m_zone.State().house;
+        if (!house.chestFilled) {
+            house.chestFilled = true;
+            std::int32_t place = 0;
+            for (const auto& [objectId, count] : kChestContents)
+                house.chest[place++] = {house.nextStoredDbid++, NewItem(m_zone.State().items, objectId, count)};
+        }
+        return house.chest;
+    }
+
+    /// The piece of furniture with the DBID while it is in the house; null for another DBID and for a piece that
+    /// lies in the chest.
+    const Piece* StandingPiece(std::int32_t dbid)
+    {
+        const auto piece = std::ranges::find(kFurniture, dbid, &Piece::dbid);
+        if (piece == std::end(kFurniture))
+            return nullptr;
+        const auto& chest = Chest();
+        const bool stored = std::ranges::any_of(chest, [dbid](const auto& place) { return place.second.dbid == dbid; });
+        return stored ? nullptr : &*piece;
+    }
+
+    /// A piece as it stands: where the owner last set it, else where it stood at first, with its friends' rights.
+    HouseItem Furniture(const Piece& piece)
+    {
+        ZoneHouse& house = m_zone.State().house;
+        HouseItem item = Item(piece.dbid, kHouseFurnitureContainer,
+                              static_cast<std::int32_t>(&piece - std::begin(kFurniture)), piece.objectId, 1);
+        const auto set = house.layouts.find(piece.dbid);
+        item.Layout =
+            set != house.layouts.end() ? set->second : Standing(house.arrival, piece.dx, piece.dz, piece.angle);
+        item.Layout.Flags = (item.Layout.Flags & kShownFlags) | house.friendRights[piece.dbid];
+        return item;
+    }
+
+    ByteBuffer BaseInfo() const
+    {
+        const ZoneHouse& house = m_zone.State().house;
+        auto info = std::make_unique<PG_Houses_LtoC_HouseBaseInfo>();
+        std::memset(info.get(), 0, sizeof *info);
+        info->PGId = PG_Houses_LtoC_HouseBaseInfo::kPGId;
+        info->House.HouseDBID = ZoneHouse::kHouseDbid;
+        info->House.HouseType = house.type;
+        info->House.Space = house.space;
+        std::memcpy(info->House.HouseName, house.name.data(),
+                    std::min(house.name.size(), sizeof info->House.HouseName - 1));
+        for (std::size_t place = 0; place < house.servants.size(); ++place)
+            if (const auto hired = house.servants[place]) {
+                info->House.Servants[place] = Servant(*std::ranges::find(kHirelings, *hired, &Hireling::hireId));
+                info->House.Servants[place].Value3 = house.contentment[place];
+            }
+        // The owner's words to visitors, the third of the regard texts.
+        std::memcpy(info->House.FriendRegard + 2 * kFriendRegardTextSize, house.greeting.data(),
+                    std::min(house.greeting.size(), kFriendRegardTextSize - 1));
+        const std::size_t logged = std::min<std::size_t>(house.itemLog.size(), kHouseItemLogEntries);
+        std::copy(house.itemLog.end() - static_cast<std::ptrdiff_t>(logged), house.itemLog.end(), info->House.ItemLog);
+        info->House.ItemLogCount = static_cast<std::int32_t>(logged);
+        info->House.ItemLogWriteIndex = static_cast<std::int32_t>(logged % kHouseItemLogEntries);
+        return RecordBytes(*info);
+    }
+
+    HouseItem Item(std::int32_t dbid, std::int32_t container, std::int32_t position, std::int32_t objectId,
+                   std::int32_t count)
+    {
+        HouseItem item{};
+        item.ItemDBID = dbid;
+        item.ParentItemDBID = container;
+        item.Pos = position;
+        item.Item = NewItem(m_zone.State().items, objectId, count);
+        return item;
+    }
+
+    static ByteBuffer Items(std::int32_t container, const std::vector<HouseItem>& items)
+    {
+        ByteBuffer bytes = ByteWriter()
+                               .Write(std::int32_t{PG_Houses_LtoC_ItemInfo::kPGId})
+                               .Write(container)
+                               .Write(static_cast<std::int32_t>(items.size()))
+                               .Take();
+        const auto* raw = reinterpret_cast<const std::uint8_t*>(items.data());
+        bytes.insert(bytes.end(), raw, raw + items.size() * sizeof(HouseItem));
+        return bytes;
+    }
+};
+
 /// The player's house, Lakeside Cottage: "!house" opens the visit dialog, whose request with house 1 and its password
 /// takes the player into the house's zone, as does the request with her own name, where its record, its furniture and
 /// its servants come before the load's end. The chest's contents are answered when asked for, the house may be
 /// renamed, and leaving goes back to the meadow where the player stood. A wrong password and an unknown house or owner
 /// are refused.
-class HouseFeature final : public ZoneFeature {
+class HouseFeature final : public HouseRecords {
 public:
-    explicit HouseFeature(ZoneScript& zone) : ZoneFeature(zone)
+    explicit HouseFeature(ZoneScript& zone) : HouseRecords(zone)
     {
         m_zone.OnWord("!house", [this](std::string_view) {
             if (!m_zone.State().inWorld || m_zone.State().house.inside)
@@ -284,9 +456,7 @@ public:
             result.Result = 1;
             // The servant's own item, which places her in the house, follows her hire.
             auto placed = NewRecord<PG_Houses_LtoC_FixHouseItem>();
-            placed.Item = Item(kServantDbid + hire.ServantIndex, kHouseServantContainer, hire.ServantIndex,
-                               result.Servant.NpcObjectID, 1);
-            placed.Item.Layout = Standing(house.arrival, kServantDx, kServantDz - 12.0f * hire.ServantIndex, 0.0f);
+            placed.Item = ServantItem(hire.ServantIndex);
             return std::vector<ByteBuffer>{RecordBytes(result), RecordBytes(placed)};
         });
         AddUpkeep();
@@ -570,16 +740,6 @@ private:
         });
     }
 
-    static HouseServant Servant(const Hireling& hireling)
-    {
-        HouseServant servant{};
-        std::strncpy(servant.Name, hireling.name, sizeof servant.Name - 1);
-        servant.NpcObjectID = id::kVillager;
-        servant.Sex = hireling.sex;
-        servant.PresenceFlags = 1;
-        return servant;
-    }
-
     /// A visit of the house, found or not, with the password typed (a zero-ended field of the request): entered on
     /// the house's password, refused otherwise; nothing while the player is not in the meadow.
     template <std::size_t N>
@@ -608,6 +768,7 @@ private:
         ZoneState& state = m_zone.State();
         ZoneHouse& house = state.house;
         house.inside = true;
+        house.visitedDbid = ZoneHouse::kHouseDbid;
         house.outside = state.player;
         PlaceAtShore(state.player);
         house.arrival = state.player;
@@ -615,31 +776,10 @@ private:
         std::vector<ByteBuffer> replies = MoveTo(state, kHouseZone);
         const ByteBuffer player = std::move(replies.back());
         replies.pop_back();
-        replies.push_back(Only(PG_Houses_LtoC_HouseInfoLoading::kPGId));
-        replies.push_back(BaseInfo());
-        std::vector<HouseItem> furniture;
-        for (const Piece& piece : kFurniture)
-            if (StandingPiece(piece.dbid))
-                furniture.push_back(Furniture(piece));
-        replies.push_back(Items(kHouseFurnitureContainer, furniture));
-        replies.push_back(Items(kPotDbid, {Item(kSeedDbid, kPotDbid, 0, id::kHouseSeed, 1)}));
-        replies.push_back(Items(kHouseServantContainer, {}));
-        replies.push_back(Only(PG_Houses_LtoC_HouseInfoLoadOK::kPGId));
+        for (ByteBuffer& packet : Load())
+            replies.push_back(std::move(packet));
         replies.push_back(player);
         return replies;
-    }
-
-    /// What lies in the chest, which holds its first things until the player changes them.
-    std::map<std::int32_t, ZoneHouse::Stored>& Chest()
-    {
-        ZoneHouse& house = m_zone.State().house;
-        if (!house.chestFilled) {
-            house.chestFilled = true;
-            std::int32_t place = 0;
-            for (const auto& [objectId, count] : kChestContents)
-                house.chest[place++] = {house.nextStoredDbid++, NewItem(m_zone.State().items, objectId, count)};
-        }
-        return house.chest;
     }
 
     /// What the hanger keeps, which is the linen robe until the player swaps an outfit with it.
@@ -810,85 +950,11 @@ private:
         return {RecordBytes(gone), ChestPlace(to), RecordBytes(result)};
     }
 
-    /// The piece of furniture with the DBID while it is in the house; null for another DBID and for a piece that
-    /// lies in the chest.
-    const Piece* StandingPiece(std::int32_t dbid)
-    {
-        const auto piece = std::ranges::find(kFurniture, dbid, &Piece::dbid);
-        if (piece == std::end(kFurniture))
-            return nullptr;
-        const auto& chest = Chest();
-        const bool stored = std::ranges::any_of(chest, [dbid](const auto& place) { return place.second.dbid == dbid; });
-        return stored ? nullptr : &*piece;
-    }
-
-    /// A piece as it stands: where the owner last set it, else where it stood at first, with its friends' rights.
-    HouseItem Furniture(const Piece& piece)
-    {
-        ZoneHouse& house = m_zone.State().house;
-        HouseItem item = Item(piece.dbid, kHouseFurnitureContainer,
-                              static_cast<std::int32_t>(&piece - std::begin(kFurniture)), piece.objectId, 1);
-        const auto set = house.layouts.find(piece.dbid);
-        item.Layout =
-            set != house.layouts.end() ? set->second : Standing(house.arrival, piece.dx, piece.dz, piece.angle);
-        item.Layout.Flags = (item.Layout.Flags & kShownFlags) | house.friendRights[piece.dbid];
-        return item;
-    }
-
     static bool Finite(const HouseItemLayout& layout)
     {
         const float values[] = {layout.Position[0], layout.Position[1], layout.Position[2], layout.Up[0],
                                 layout.Up[1],       layout.Up[2],       layout.Angle};
         return std::ranges::all_of(values, [](float v) { return std::isfinite(v); });
-    }
-
-    ByteBuffer BaseInfo() const
-    {
-        const ZoneHouse& house = m_zone.State().house;
-        auto info = std::make_unique<PG_Houses_LtoC_HouseBaseInfo>();
-        std::memset(info.get(), 0, sizeof *info);
-        info->PGId = PG_Houses_LtoC_HouseBaseInfo::kPGId;
-        info->House.HouseDBID = ZoneHouse::kHouseDbid;
-        info->House.HouseType = 1;
-        info->House.Space = house.space;
-        std::memcpy(info->House.HouseName, house.name.data(),
-                    std::min(house.name.size(), sizeof info->House.HouseName - 1));
-        for (std::size_t place = 0; place < house.servants.size(); ++place)
-            if (const auto hired = house.servants[place]) {
-                info->House.Servants[place] = Servant(*std::ranges::find(kHirelings, *hired, &Hireling::hireId));
-                info->House.Servants[place].Value3 = house.contentment[place];
-            }
-        // The owner's words to visitors, the third of the regard texts.
-        std::memcpy(info->House.FriendRegard + 2 * kFriendRegardTextSize, house.greeting.data(),
-                    std::min(house.greeting.size(), kFriendRegardTextSize - 1));
-        const std::size_t logged = std::min<std::size_t>(house.itemLog.size(), kHouseItemLogEntries);
-        std::copy(house.itemLog.end() - static_cast<std::ptrdiff_t>(logged), house.itemLog.end(), info->House.ItemLog);
-        info->House.ItemLogCount = static_cast<std::int32_t>(logged);
-        info->House.ItemLogWriteIndex = static_cast<std::int32_t>(logged % kHouseItemLogEntries);
-        return RecordBytes(*info);
-    }
-
-    HouseItem Item(std::int32_t dbid, std::int32_t container, std::int32_t position, std::int32_t objectId,
-                   std::int32_t count)
-    {
-        HouseItem item{};
-        item.ItemDBID = dbid;
-        item.ParentItemDBID = container;
-        item.Pos = position;
-        item.Item = NewItem(m_zone.State().items, objectId, count);
-        return item;
-    }
-
-    static ByteBuffer Items(std::int32_t container, const std::vector<HouseItem>& items)
-    {
-        ByteBuffer bytes = ByteWriter()
-                               .Write(std::int32_t{PG_Houses_LtoC_ItemInfo::kPGId})
-                               .Write(container)
-                               .Write(static_cast<std::int32_t>(items.size()))
-                               .Take();
-        const auto* raw = reinterpret_cast<const std::uint8_t*>(items.data());
-        bytes.insert(bytes.end(), raw, raw + items.size() * sizeof(HouseItem));
-        return bytes;
     }
 };
 
@@ -1415,6 +1481,14 @@ private:
 };
 
 } // namespace
+
+std::optional<std::vector<ByteBuffer>> AnswerHouseAction(ZoneScript& zone, std::int32_t kind, std::int32_t value)
+{
+    constexpr std::int32_t kChooseHouseType = 6;
+    if (kind != kChooseHouseType)
+        return std::nullopt;
+    return HouseRecords(zone).ChangeType(value);
+}
 
 std::unique_ptr<ZoneFeature> MakeHouseFeature(ZoneScript& zone)
 {

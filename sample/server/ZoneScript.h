@@ -588,7 +588,11 @@ struct ZoneHouse {
     static constexpr std::int32_t kHangerDbid = kChestDbid + 4;
 
     bool inside = false;
+    /// The DBID of the house the player is in: the player's own, kHouseDbid, or another's as a guest.
+    std::int32_t visitedDbid = 0;
     std::string name = "Lakeside Cottage";
+    /// The house's type, one of the sample's house types.
+    std::int32_t type = 1;
     ZoneUnit outside;
     /// Where the player arrived in the house, from which its pieces stand.
     ZoneUnit arrival;

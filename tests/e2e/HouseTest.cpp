@@ -2,6 +2,7 @@
 
 #include "game/packets/housing/GuildHousesPackets.h"
 #include "game/packets/housing/HousesPackets.h"
+#include "game/packets/world/OtherPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/interface/SampleUi.h"
 
@@ -99,6 +100,14 @@ constexpr int kBuyEnergyY = kSideTop + 93 + 13;
 constexpr Box kNewPasswordBox{kSideLeft + 100, kSideTop + 130, kSideLeft + 224, kSideTop + 154};
 constexpr Box kAgainBox{kSideLeft + 100, kSideTop + 160, kSideLeft + 224, kSideTop + 184};
 constexpr int kChangePasswordY = kSideTop + 196 + 13;
+// The house's type below Friends and Upkeep, 314 below the panel's top; its window in the side place, the type it has
+// 36 below its top and a row for each type, 32 apart from 64 down. The panel's second line names the type.
+constexpr int kTypeY = kPanelTop + 314 + 12;
+constexpr int TypeRowY(int row)
+{
+    return kSideTop + 64 + 32 * row + 13;
+}
+constexpr std::uint32_t kOwnerLineColor = 0xCCD6E6;
 constexpr int kServantTop = 470;
 constexpr int kTalkY = kServantTop + 64 + 13;
 constexpr int kDismissY = kServantTop + 100 + 13;
@@ -1012,6 +1021,46 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
         EXPECT_EQ(zone->State().house.name, "Cosy Nook");
     }
     KeepPicture("house-renamed");
+
+    // The house's type: the choice of the type it has is refused with the server's line in the chat; another type
+    // changes the house, which loads again as a Timber Lodge, its furniture and servant with it.
+    // How wide the panel's second line is, from its first pixel of text to its last.
+    const auto ownerLine = [](const ScreenDump& screen) {
+        int first = -1;
+        int last = -1;
+        for (int x = kPanelLeft; x < kPanelLeft + 260; ++x)
+            for (int y = kPanelTop + 30; y < kPanelTop + 48; ++y)
+                if (Near(screen.At(kLeft + x, kTop + y), kOwnerLineColor, 60)) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+        return first < 0 ? 0 : last - first;
+    };
+    const auto typeWindow = [](const ScreenDump& screen) {
+        return CountIn(screen, kSideLeft, kSideTop, kSideLeft + 240, kSideTop + 168, kPanelColor, 12) > 20000 &&
+               CountIn(screen, kSideLeft, kSideTop + 176, kSideLeft + 240, kSideTop + 224, kPanelColor, 12) < 2000;
+    };
+    const auto typeShown = ClickUntilShown(kPanelX, kTypeY, "house type", typeWindow);
+    ASSERT_TRUE(typeShown) << "the house type's window in the storage's place" << Log();
+    const int cottageLine = ownerLine(*typeShown);
+    ASSERT_GT(cottageLine, 60) << "Your house, a Cottage";
+    KeepPicture("house-type");
+    constexpr int kAction = PG_Other_CtoL_ClientActionRequest::kPGId;
+    ASSERT_TRUE(PressForSystemLine(kSideX, TypeRowY(0), kAction, 0)) << "the Cottage, which the house is" << Log();
+    EXPECT_EQ(Sent(kAction), std::vector<ByteBuffer>{Words({kAction, 6, 1})});
+    ASSERT_TRUE(PressUntilHeard(kSideX, TypeRowY(1), kAction, 1)) << "the Timber Lodge";
+    EXPECT_EQ(Sent(kAction).back(), Words({kAction, 6, 2}));
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().house.type == 2;
+    }));
+    const auto lodgeShown = [&](const ScreenDump& screen) {
+        return ownerLine(screen) > cottageLine + 20 && HousePanel(screen) > 40000 && typeWindow(screen);
+    };
+    const auto lodge = WaitForScreen("a timber lodge", lodgeShown);
+    ASSERT_TRUE(lodge && lodgeShown(*lodge)) << "Your house, a Timber Lodge" << Log();
+    EXPECT_GT(TextIn(*lodge, kSideLeft + 16, kSideTop + 36, kSideLeft + 224, kSideTop + 54), 40) << "This house: ...";
+    EXPECT_GT(HouseName(*lodge), 40) << "still Cosy Nook";
+    KeepPicture("house-type-changed");
 
     // The way out: back in the meadow, without the house's windows.
     constexpr int kClose = PG_Houses_CtoL_CloseVisitHouse::kPGId;

@@ -33,6 +33,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -1245,7 +1246,28 @@ function Houses_GetServantInfo(place) end
         EXPECT_EQ(Eval("HousesFrameOwner:GetText()"), owner ? "Your house" : "A guest here");
         EXPECT_EQ(Shown("HousesFrameRename"), owner);
         EXPECT_EQ(Shown("HousesFrameNewName"), owner);
+        EXPECT_EQ(Shown("HousesFrameType"), owner);
     }
+    // The house's type by its name, and the types to choose by the texts that name them; one without a name is no
+    // choice, and the house of a type that has none is only the owner's.
+    Run(R"(
+HOUSE_TYPE_01 = "Cottage"
+HOUSE_TYPE_02 = "Timber Lodge"
+function Houses_SetCurrentType(houseType) chosenType = houseType end
+)");
+    for (const auto& [houseType, line, current] :
+         {std::tuple{"2", "Your house, a Timber Lodge", "This house: Timber Lodge"},
+          std::tuple{"7", "Your house", "This house: ?"}}) {
+        Run(std::string("function Houses_GetHouseState() return 2, true, 20, ") + houseType + " end");
+        Run("HousesFrame_Update() HouseTypeFrame:Hide() HouseSide_Show(HouseTypeFrame)");
+        EXPECT_EQ(Eval("HousesFrameOwner:GetText()"), line);
+        EXPECT_EQ(Eval("HouseTypeFrameCurrent:GetText()"), current);
+        EXPECT_EQ(Eval("HouseTypeFrameRow2:GetText()"), "Timber Lodge");
+        EXPECT_TRUE(Shown("HouseTypeFrameRow2"));
+        EXPECT_FALSE(Shown("HouseTypeFrameRow3")) << "no third type named";
+    }
+    Run("HouseTypeFrame_Choose(2) HouseTypeFrame_Choose(3)");
+    EXPECT_EQ(Eval("chosenType"), "2") << "a type without a name is not asked for";
 }
 
 // What covers what: the bars and names over the world's units lie under every window and under the minimap's

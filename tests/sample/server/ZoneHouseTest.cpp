@@ -2,6 +2,7 @@
 
 #include "game/packets/housing/GuildHousesPackets.h"
 #include "game/packets/housing/HousesPackets.h"
+#include "game/packets/world/OtherPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 
 #include <algorithm>
@@ -384,6 +385,76 @@ TEST_F(ZoneHouseTest, TheOwnerSetsDownTurnsTakesUpAndSendsBackTheTable)
     EXPECT_EQ(WordAt(furniture, 12 + 116 + 12), 2) << "in its own place";
     Ask(Request(PG_Houses_CtoL_ItemInfoRequest::kPGId, 8, {{4, kChest}}), {{kItems, loads + 1}});
     EXPECT_EQ(WordAt(received[kItems].back(), 8), 3);
+}
+
+constexpr int kTypeChanged = PG_Houses_LtoC_ChangeHouseResult::kPGId;
+constexpr int kActionDone = PG_Other_LtoC_ClientActionDone::kPGId;
+constexpr int kChatLine = 161;
+
+class ZoneHouseTypeTest : public ZoneHouseTest {
+protected:
+    void SetUp() override
+    {
+        Start(Options(), {kOpen, kLoading, kHouse, kItems, kLoaded, kClosed, kTypeChanged, kActionDone, kChatLine});
+        LogIn();
+        ListCharacters();
+        EnterWorld(kZoneUnits + 1);
+    }
+
+    /// The client action that chooses the house's type, and its answer up to the end of the action.
+    void Choose(std::int32_t type)
+    {
+        const std::size_t done = received[kActionDone].size();
+        order.clear();
+        Ask(Request(PG_Other_CtoL_ClientActionRequest::kPGId, 12, {{4, 6}, {8, type}}), {{kActionDone, done + 1}});
+    }
+
+    std::string LastLine() const
+    {
+        const ByteBuffer& line = received.at(kChatLine).back();
+        const auto* text = reinterpret_cast<const char*>(line.data()) + 20;
+        return {text, strnlen(text, line.size() - 20)};
+    }
+};
+
+TEST_F(ZoneHouseTypeTest, TheOwnerChangesTheTypeAndTheHouseLoadsAgainWhatCannotBeChosenIsRefusedWithItsReason)
+{
+    GoIn();
+    Choose(2);
+    ASSERT_EQ(received[kTypeChanged].size(), 1u);
+    EXPECT_EQ(received[kTypeChanged][0], Request(kTypeChanged, 12, {{4, 2}, {8, 1}})) << "changed to type 2";
+    EXPECT_EQ(order, (std::vector<int>{kTypeChanged, kLoading, kHouse, kItems, kItems, kItems, kLoaded, kChatLine,
+                                       kActionDone}));
+    EXPECT_EQ(WordAt(received[kHouse].back(), 4 + offsetof(HouseBaseInfo, HouseType)), 2);
+    EXPECT_EQ(NameOf(received[kHouse].back()), "Lakeside Cottage") << "the house keeps its name";
+    EXPECT_EQ(WordAt(received[kItems][received[kItems].size() - 3], 8), 5) << "and its furniture";
+    EXPECT_EQ(LastLine(), "The house is now a Timber Lodge.");
+
+    struct Case {
+        const char* what;
+        std::int32_t visited;
+        bool leaveFirst;
+        std::int32_t type;
+        const char* line;
+    };
+    constexpr Case kRefusals[] = {
+        {"the type it has", 1, false, 2, "The house is a Timber Lodge already."},
+        {"a type the sample lacks", 1, false, 4, "There is no such house type."},
+        {"no type at all", 1, false, 0, "There is no such house type."},
+        {"a guest", 7, false, 3, "Only the house's owner chooses its type."},
+        {"outside the house", 1, true, 3, "A house's type is chosen inside the house."},
+    };
+    for (const Case& refusal : kRefusals) {
+        SCOPED_TRACE(refusal.what);
+        zone->State().house.visitedDbid = refusal.visited;
+        if (refusal.leaveFirst)
+            Ask(Request(PG_Houses_CtoL_CloseVisitHouse::kPGId, 4), {{kClosed, 1}});
+        Choose(refusal.type);
+        EXPECT_EQ(received[kTypeChanged].back(), Request(kTypeChanged, 12, {{4, refusal.type}}));
+        EXPECT_EQ(order, (std::vector<int>{kTypeChanged, kChatLine, kActionDone})) << "no load";
+        EXPECT_EQ(LastLine(), refusal.line);
+        EXPECT_EQ(zone->State().house.type, 2);
+    }
 }
 
 constexpr int kGuildOpen = PG_GuildHouses_LtoC_OpenVisitHouse::kPGId;

@@ -150,13 +150,14 @@ int LuaGetHouseName(lua_State* lua)
     return 1;
 }
 
-/// State, owner, and the house's space.
+/// State, owner, the house's space and its type.
 int LuaGetHouseState(lua_State* lua)
 {
     lua_pushnumber(lua, g_instance ? static_cast<int>(g_instance->GetState()) : 0);
     lua_pushboolean(lua, g_instance && g_instance->IsOwner());
     lua_pushnumber(lua, g_instance ? g_instance->GetHouse().Space : 0);
-    return 3;
+    lua_pushnumber(lua, g_instance ? g_instance->GetHouse().HouseType : 0);
+    return 4;
 }
 
 int LuaGetFurnitureCount(lua_State* lua)

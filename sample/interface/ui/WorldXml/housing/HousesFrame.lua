@@ -1,7 +1,7 @@
 -- Player houses: the visit dialog, which asks for the house and its password; inside a house its panel (F8) with
--- its name, its furniture, a new name, its servants, its friends, its upkeep and the way out; the storage that a click
--- on a chest or a hanger opens, with the hanger's outfit to wear; the pot that a click on a pot opens; and the servants
--- for hire.
+-- its name and type, its furniture, a new name, its servants, its friends, its upkeep, its type's choice and the way
+-- out; the storage that a click on a chest or a hanger opens, with the hanger's outfit to wear; the pot that a click
+-- on a pot opens; and the servants for hire.
 
 HOUSES_FURNITURE_ROWS = 5
 HOUSES_STORAGE_PLACES = 20
@@ -115,8 +115,13 @@ end
 
 function HousesFrame_Update()
   HousesFrameName:SetText(Houses_GetHouseName() or "")
-  local _, owner = Houses_GetHouseState()
-  HousesFrameOwner:SetText(owner and "Your house" or "A guest here")
+  local _, owner, _, houseType = Houses_GetHouseState()
+  local typeName = HouseType_Name(houseType)
+  if owner then
+    HousesFrameOwner:SetText(typeName and ("Your house, a " .. typeName) or "Your house")
+  else
+    HousesFrameOwner:SetText("A guest here")
+  end
   -- Only the owner names the house.
   if owner then
     HousesFrameNewName:Show()
@@ -143,18 +148,18 @@ function HousesFrame_Update()
     end
   end
   HousesFrameServant:SetText("Servants: " .. (#servants > 0 and table.concat(servants, ", ") or "none"))
-  -- Friends and upkeep are the owner's.
-  if owner then
-    HousesFrameFriends:Show()
-    HousesFrameUpkeep:Show()
-  else
-    HousesFrameFriends:Hide()
-    HousesFrameUpkeep:Hide()
+  -- Friends, upkeep and the house's type are the owner's.
+  for _, button in ipairs({HousesFrameFriends, HousesFrameUpkeep, HousesFrameType}) do
+    if owner then
+      button:Show()
+    else
+      button:Hide()
+    end
   end
 end
 
 -- The windows beside the house's panel take the same place: one shows at a time.
-HOUSE_SIDE_FRAMES = {"HouseStorageFrame", "HouseFriendsFrame", "HouseUpkeepFrame", "HousePotFrame",
+HOUSE_SIDE_FRAMES = {"HouseStorageFrame", "HouseFriendsFrame", "HouseUpkeepFrame", "HouseTypeFrame", "HousePotFrame",
                      "HouseFurnitureFrame"}
 
 -- Shows the frame and hides the others of the named frames, which share its place.

@@ -34,7 +34,7 @@ local Closable = {
   "ScriptBorderFrame", "NoviceGuideFrame", "FriendsFrame", "FriendCardFrame", "PartyBoardFrame", "GuildRosterFrame", "GuildFoundFrame", "GuildGiftFrame", "ScoreBoardFrame", "BattleGroundFrame",
   "BattleGroundScoreBoard", "ArenaScoreFrame", "ArenaScoreDetailFrame", "WorldBattleFrame", "HorseRacingFrame", "RankingFrame", "LoginBonusFrame", "HousesFrame", "GuildHousesFrame", "GuildBankFrame",
   "GuildBuildingsFrame", "GuildHouseWarFrame", "GuildFurnitureFrame", "GuildStyleFrame", "GuildBankRightsFrame",
-  "HouseHireFrame", "HouseStorageFrame", "HouseFriendsFrame", "HouseUpkeepFrame", "HousePotFrame", "HouseFurnitureFrame",
+  "HouseHireFrame", "HouseStorageFrame", "HouseFriendsFrame", "HouseUpkeepFrame", "HouseTypeFrame", "HousePotFrame", "HouseFurnitureFrame",
   "HouseServantFrame", "OptionsFrame", "DisplaySettingsFrame", "SoundSettingsFrame", "MinimapOptionsFrame",
   "MaintainInterface", "TargetThreatFrame", "KeyBindingsFrame", "RaidFrame", "PartyMenuFrame", "ChatRoomFrame", "WordFilterFrame", "TalkWindowFrame",
   "GM_Config_Frame", "DevConsoleFrame", "GmReportFrame",
