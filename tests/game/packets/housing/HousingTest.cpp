@@ -1270,6 +1270,7 @@ TEST_F(HousingTest, TheReceivedHouseRecordsAreReadAtTheirFieldsOffsets)
     EXPECT_EQ(house.GetHouse().HouseType, 5);
     EXPECT_EQ(house.GetState(), CHousesFrame::State::Loaded) << "the changed house loads again";
     EXPECT_THAT(house.GetPlacedFurniture(), IsEmpty());
+    EXPECT_EQ(Call("Houses_GetHouseState()"), "1 true 12 5") << "state, owner, space and the new type";
 }
 
 TEST_F(HousingTest, TheAnswersThatOnlySpeakSayTheLineOfTheirResult)
