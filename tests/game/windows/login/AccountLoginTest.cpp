@@ -791,17 +791,47 @@ TEST_F(AccountLoginTest, TheLoginScreenTakesBackItsOwnViewWhenItReturns)
     EXPECT_FLOAT_EQ(g_pAccountLogin->GetCameraTarget()[1], first.y) << "at once";
 }
 
-TEST_F(AccountLoginTest, ReturningToTheLoginScreenLogsInAgainOnlyAfterTheFirstScreen)
+TEST_F(AccountLoginTest, ReturningToTheLoginScreenLogsInAgainOnlyInTaiwanWithTheWholeLaunchersAccount)
 {
-    game.SetCommandLineLogin("launched", "pw");
+    RegionCountry region{"TW"};
+    std::string& country = region.country;
     ASSERT_NE(g_pLoginParent, nullptr);
-    // "TW" is the country of a game main object that read no localisation.
+    game.LoadLocalization();
+    game.SetCommandLineLogin("first", "pw");
+    // The first screen is the start, not a return.
     Call("SetCurrentScreen('login')");
     EXPECT_EQ(Heard(), "");
     EXPECT_EQ(g_pLoginParent->GetScreenName(), "login");
-    Call("SetCurrentScreen('charselect')");
-    Call("SetCurrentScreen('login')");
-    EXPECT_EQ(g_pAccountLogin->GetAccountName(), "launched");
+    EXPECT_EQ(g_pAccountLogin->GetAccountName(), "");
+
+    struct Case {
+        const char* country;
+        const char* account;
+        const char* password;
+        bool logsIn;
+    };
+    // Each row has its own account, so a login by any row shows in the account name.
+    const Case cases[] = {
+        {"TW", "tw-whole", "pw", true},      {"TW", "tw-nopass", "", false},  {"TW", "", "pw", false},
+        {"VN", "vn-whole", "pw", false},     {"SG", "sg-whole", "pw", false}, {"JP", "jp-whole", "pw", false},
+        {"ENUS", "enus-whole", "pw", false}, {"TW", "tw-again", "pw", true},
+    };
+    for (const Case& c : cases) {
+        country = c.country;
+        game.LoadLocalization();
+        ASSERT_TRUE(game.IsCountry(c.country)) << c.country;
+        game.SetCommandLineLogin(c.account, c.password);
+        const std::string what = std::string(c.country) + " '" + c.account + "' '" + c.password + "'";
+        Call("SetCurrentScreen('charselect')");
+        EXPECT_EQ(Heard(), "") << what << ": leaving the login screen logs nobody in";
+        const std::string before = g_pAccountLogin->GetAccountName();
+        Call("SetCurrentScreen('login')");
+        EXPECT_EQ(Heard(), c.logsIn ? "OPEN_LOGIN_DIALOG|CANCEL|SYS_LOGIN_GET_SERVER_LIST;" : "") << what;
+        EXPECT_EQ(g_pAccountLogin->GetAccountName(), c.logsIn ? std::string(c.account) : before) << what;
+        EXPECT_EQ(g_pLoginParent->GetScreenName(), "login") << what;
+        Call("DisconnectFromServer()");
+        Heard();
+    }
 }
 
 } // namespace
