@@ -46,7 +46,8 @@ using testing::Not;
 constexpr const char* kLoginFunctions = R"(
 Asked = {}
 local function Note(text) table.insert(Asked, text) end
-function SetCurrentScreen(screen) Screen = screen end
+ScreenCalls = {}
+function SetCurrentScreen(screen) Screen = screen table.insert(ScreenCalls, screen) end
 function GetVersion() return "0.1.2.3" end
 function QuitGame() Note("quit") end
 function DefaultServerLogin(account, password) Note("login " .. account .. " " .. password) end
@@ -355,6 +356,28 @@ TEST_F(SampleUi, TheLoginScreenTakesTheAccountAndLetsThePasswordGo)
     Run("AccountLoginAccount:SetText('sample') AccountLoginPassword:SetText('secret') AccountLogin_Login()");
     EXPECT_EQ(Asked(), "login sample secret");
     EXPECT_EQ(Eval("AccountLoginPassword:GetText()"), "");
+}
+
+TEST_F(SampleUi, TheClientHearsOfTheLoginScreenOnlyWhenTheScreenChanges)
+{
+    // Each call after the first that names the login screen is a return to it, on which a launcher's account logs in
+    // again: a screen shown anew while it is up must not count as one.
+    const auto calls = [&] {
+        const std::string said = Eval("table.concat(ScreenCalls, ' ')");
+        Run("ScreenCalls = {}");
+        return said;
+    };
+    LoadLogin();
+    EXPECT_EQ(calls(), "login") << "once, as the screens load";
+    Event("SET_LOGIN_SCREEN", "login");
+    EXPECT_EQ(calls(), "") << "the client's own showing of the screen the player is on";
+    Event("SET_LOGIN_SCREEN", "charselect");
+    Event("SET_LOGIN_SCREEN", "login");
+    EXPECT_EQ(calls(), "charselect login");
+    EXPECT_TRUE(Shown("AccountLoginFrame"));
+    Event("SET_LOGIN_SCREEN", "login");
+    EXPECT_EQ(calls(), "") << "the screen a refused login brings back while it is up";
+    EXPECT_TRUE(Shown("AccountLoginFrame"));
 }
 
 TEST_F(SampleUi, ALauncherAccountTakesThePlaceOfTheBoxesAndLogsInThroughTheTerms)
