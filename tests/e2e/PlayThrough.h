@@ -18,6 +18,7 @@
 #include <functional>
 #include <initializer_list>
 #include <mutex>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <thread>
@@ -1022,47 +1023,69 @@ protected:
         return StandAt(unit.x + distance, unit.z + aside);
     }
 
-    /// Walks with the keys to a place on the ground, the view looking towards negative x.
+    /// How far a place lies behind the player and to its right, along the way it faces as its last report gave it:
+    /// the ways that the backward and the right sideways keys walk. The report's facing counts from positive x, and
+    /// grows towards negative z.
+    static std::pair<float, float> BehindAndRight(const sample::ZoneUnit& player, float x, float z)
+    {
+        const float facing = player.direction * std::numbers::pi_v<float> / 180.0f;
+        const float forwardX = std::cos(facing);
+        const float forwardZ = -std::sin(facing);
+        const float dx = x - player.x;
+        const float dz = z - player.z;
+        return {-(dx * forwardX + dz * forwardZ), dx * forwardZ - dz * forwardX};
+    }
+
+    /// Walks with the keys to a place on the ground, without turning. The keys walk along the way the player faces,
+    /// which after a fight or a click on the world need not be negative x: each move goes along the player's own
+    /// axes, the one with the farther way to go first, so that neither undoes the other.
     bool StandAt(float goalX, float goalZ)
     {
         constexpr float kClose = 9.0f;
         constexpr float kStepUnitsPerMs = 0.05f;
-        // Which of the sideways keys walks towards positive z, found by trying one.
-        const char* towardsPlusZ = "d";
+        // Whether the right sideways key walks to the player's right, found by trying it once; a try that a busy
+        // machine drew in no frame leaves it as it is.
+        bool rightKeyGoesRight = true;
         bool sidewaysKnown = false;
+        std::string walked;
         for (int step = 0; step < 16; ++step) {
             const sample::ZoneUnit player = PlayerAsReported();
-            const float dx = goalX - player.x;
-            const float dz = goalZ - player.z;
-            if (std::abs(dx) <= kClose && std::abs(dz) <= kClose)
+            char at[64];
+            std::snprintf(at, sizeof at, " (%.1f, %.1f facing %.0f)", player.x, player.z, player.direction);
+            walked += at;
+            if (std::abs(goalX - player.x) <= kClose && std::abs(goalZ - player.z) <= kClose)
                 return true;
-            if (std::abs(dx) > kClose) {
-                // Backwards is towards positive x, the view looking the other way.
-                const char* key = dx > 0 ? "s" : "w";
-                if (std::abs(dx) > 40.0f)
-                    HoldUntil(key, [&](const sample::ZoneUnit& p) { return std::abs(goalX - p.x) < 25.0f; });
+            const auto [behind, right] = BehindAndRight(player, goalX, goalZ);
+            // Taps walk about as far as they last; a long way is walked with the key held until the reports come near.
+            const auto walk = [&](const char* key, bool along) {
+                const float away = std::abs(along ? behind : right);
+                const auto left = [&, along](const sample::ZoneUnit& p) {
+                    const auto [b, r] = BehindAndRight(p, goalX, goalZ);
+                    return std::abs(along ? b : r);
+                };
+                if (away > 40.0f)
+                    HoldUntil(key, [&](const sample::ZoneUnit& p) { return left(p) < 25.0f; });
                 else
-                    Tap(key, static_cast<std::uint32_t>(std::clamp(std::abs(dx) / kStepUnitsPerMs, 60.0f, 400.0f)));
+                    Tap(key, static_cast<std::uint32_t>(std::clamp(away / kStepUnitsPerMs, 60.0f, 400.0f)));
+            };
+            if (std::abs(behind) >= std::abs(right)) {
+                walk(behind > 0 ? "s" : "w", true);
                 continue;
             }
             if (!sidewaysKnown) {
                 Tap("d", 200);
                 sidewaysKnown = true;
-                if (PlayerAsReported().z < player.z)
-                    towardsPlusZ = "a";
+                if (BehindAndRight(player, PlayerAsReported().x, PlayerAsReported().z).second < -1.0f)
+                    rightKeyGoesRight = false;
                 continue;
             }
-            const char* key = dz > 0 ? towardsPlusZ : (towardsPlusZ[0] == 'd' ? "a" : "d");
-            if (std::abs(dz) > 40.0f)
-                HoldUntil(key, [&](const sample::ZoneUnit& p) { return std::abs(goalZ - p.z) < 25.0f; });
-            else
-                Tap(key, static_cast<std::uint32_t>(std::clamp(std::abs(dz) / kStepUnitsPerMs, 60.0f, 400.0f)));
+            walk((right > 0) == rightKeyGoesRight ? "d" : "a", false);
         }
         const sample::ZoneUnit player = PlayerAsReported();
         const bool there = std::abs(goalX - player.x) <= kClose && std::abs(goalZ - player.z) <= kClose;
         if (!there) {
-            std::fprintf(stderr, "[play] the walk to %.1f, %.1f stopped at %.1f, %.1f\n", goalX, goalZ, player.x,
-                         player.z);
+            std::fprintf(stderr, "[play] the walk to %.1f, %.1f stopped at %.1f, %.1f, by%s\n", goalX, goalZ, player.x,
+                         player.z, walked.c_str());
             KeepPicture("walk-stopped");
         }
         return there;
