@@ -30,6 +30,52 @@ constexpr std::uint32_t kWorldLineColor = 0x99BFFF;
 constexpr int kTooltipLeft = kPlayerFrameX + kUnitFrameWidth;
 constexpr int kTooltipTop = kUnitFrameY + kUnitFrameHeight;
 
+/// The green names over the heads of the folk in the world's view, outside the windows, each as its box: letters in
+/// rows close enough to be one name.
+std::vector<Box> NpcNames(const ScreenDump& screen)
+{
+    const auto green = [](std::uint32_t rgb) {
+        const std::uint32_t r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+        return g > 180 && r < 90 && b < 90;
+    };
+    std::vector<Box> names;
+    for (int y = 100; y < kChatTop; ++y)
+        for (int x = 0; x < sample::install::kWindowWidth; ++x) {
+            if (!green(screen.At(static_cast<std::uint32_t>(kLeft + x), static_cast<std::uint32_t>(kTop + y))))
+                continue;
+            const auto near = std::ranges::find_if(names, [x, y](const Box& name) {
+                return x >= name.left - 10 && x <= name.right + 10 && y <= name.bottom + 4;
+            });
+            if (near == names.end()) {
+                names.push_back({x, y, x, y});
+                continue;
+            }
+            near->left = std::min(near->left, x);
+            near->right = std::max(near->right, x);
+            near->bottom = std::max(near->bottom, y);
+        }
+    // Letters met before the rest of their name's first row start boxes of their own: boxes that touch are one name.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < names.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < names.size() && !merged; ++j) {
+                Box& a = names[i];
+                const Box& b = names[j];
+                if (b.left > a.right + 10 || a.left > b.right + 10 || b.top > a.bottom + 4 || a.top > b.bottom + 4)
+                    continue;
+                a = {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                     std::max(a.bottom, b.bottom)};
+                names.erase(names.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+            }
+    }
+    // A name is a line of letters: wider than a few of them and not much taller than one.
+    std::erase_if(names, [](const Box& name) {
+        return name.right - name.left < 20 || name.bottom - name.top > 20 || name.bottom - name.top < 5;
+    });
+    return names;
+}
+
 int HostileNamePixels(const ScreenDump& screen)
 {
     return CountIn(screen, kTargetFrameX, kUnitFrameY, kTargetFrameX + 150, kUnitFrameY + 24, kHostileColor, 40);
@@ -271,18 +317,30 @@ TEST_F(HudPlay, TheUnitFramesTooltipsAndTheTargetsThreatList)
         return !targets.empty() && WordOf(targets.back(), 4) == ZoneScript::kFerrymanGItemId;
     };
     // Where the player comes to stand decides what the view shows: one that stopped with him behind its figure or
-    // beside the auctioneer walks up again from further to the side.
+    // beside the auctioneer walks up again from further to the side. The folk of the place each have a name over
+    // their heads; a click goes below a name, the nearest to where the ferryman stands first, and never on the bare
+    // ground.
     for (const float aside : {-12.0f, -20.0f, -6.0f}) {
         if (targetIsFerryman() || !StandBefore(ZoneScript::kFerrymanGItemId, 30.0f, aside))
             continue;
-        for (int y = 300; y <= 560 && !targetIsFerryman(); y += 26)
-            for (int x = 470; x <= 650 && !targetIsFerryman(); x += 30) {
-                const std::size_t sent = CountOf(905);
-                ClickAt(x, y);
-                const std::uint32_t clicked = platform::TickMs();
-                while (CountOf(905) == sent && platform::TickMs() - clicked < 600)
-                    platform::SleepMs(50);
-            }
+        display.MoveMouse(kLeft + 512, kTop + 200);
+        const auto shown = WaitForScreen("names", [](const ScreenDump& screen) { return !NpcNames(screen).empty(); });
+        std::vector<Box> names = shown ? NpcNames(*shown) : std::vector<Box>{};
+        // He stands to the player's right when the player stands to his left, the farther the more to the side;
+        // the auctioneer, whose window would cover the view, stands further off and nearly straight ahead.
+        const int expectedX = 512 - static_cast<int>(16.0f * aside);
+        std::ranges::sort(names, {}, [expectedX](const Box& name) { return std::abs(name.CentreX() - expectedX); });
+        for (const Box& name : names)
+            for (const int below : {40, 90})
+                if (!targetIsFerryman()) {
+                    const std::size_t sent = CountOf(905);
+                    ClickAt(name.CentreX(), name.bottom + below);
+                    const std::uint32_t clicked = platform::TickMs();
+                    while (CountOf(905) == sent && platform::TickMs() - clicked < 1500)
+                        platform::SleepMs(50);
+                }
+        if (!targetIsFerryman())
+            KeepPicture("ferryman-missed");
     }
     KeepPicture("ferryman");
     ASSERT_TRUE(targetIsFerryman()) << "a click on the ferryman makes him the target";
