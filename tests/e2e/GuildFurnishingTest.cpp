@@ -53,6 +53,18 @@ constexpr int kCloseX = kSideLeft + 240 - 8 - 12;
 constexpr int kCloseY = kSideTop + 6 + 10;
 constexpr std::uint32_t kCheckedColor = sample::interface::ui_colors::kEdge & 0xFFFFFF;
 
+/// The guild window, below the panel and the side windows, over the panel's foot.
+constexpr int kGuildLeft = 16;
+constexpr int kGuildTop = 288;
+
+/// The face of the panel's Leave button, where the guild window covers the panel's foot.
+int LeaveButton(const ScreenDump& screen)
+{
+    constexpr std::uint32_t kButtonColor = sample::interface::ui_colors::kButton & 0xFFFFFF;
+    const int top = kPanelTop + kPanelHeight - 14 - 26;
+    return CountIn(screen, kPanelLeft + 60, top + 4, kPanelLeft + 200, top + 22, kButtonColor, 12);
+}
+
 int GuildHousePanel(const ScreenDump& screen)
 {
     return CountIn(screen, kPanelLeft, kPanelTop, kPanelLeft + 260, kPanelTop + kPanelHeight, kPanelColor, 12);
@@ -392,6 +404,26 @@ TEST_F(GuildFurnishingPlay, ChoosesTheStyleMovesSetsTurnsSendsBackAndBringsFurni
                    4;
     });
     ASSERT_TRUE(reopened) << "rank 1 takes out no more, 5 at most" << Log();
+
+    // The guild window (G) opens below the panel, over its foot: the window opened last is in front, and a click
+    // on either of them, on its title or its ground by the edge, brings that one whole in front of the other.
+    const auto guildInFront = [](const ScreenDump& screen) {
+        return CountIn(screen, kGuildLeft, kPanelTop + kPanelHeight + 4, kGuildLeft + 564, kGuildTop + 236, kPanelColor,
+                       12) > 40000 &&
+               LeaveButton(screen) < 100;
+    };
+    const auto panelInFront = [](const ScreenDump& screen) { return LeaveButton(screen) > 400; };
+    display.Key("g");
+    const auto guild = WaitForScreen("guildhouse-guild-window", guildInFront);
+    KeepPicture("guildhouse-guild-window");
+    ASSERT_TRUE(guild && guildInFront(*guild)) << "the guild window over the panel's foot" << Log();
+    ASSERT_TRUE(ClickUntilShown(kPanelX, kPanelTop + 20, "guildhouse-panel-clicked", panelInFront))
+        << "a click on the panel's title brings it in front";
+    KeepPicture("guildhouse-panel-clicked");
+    ASSERT_TRUE(ClickUntilShown(kGuildLeft + 6, kGuildTop + 240 - 5, "guildhouse-guild-clicked", guildInFront))
+        << "a click on the guild window brings it back in front";
+    display.Key("Escape");
+    ASSERT_TRUE(WaitForScreen("guildhouse-guild-closed", panelInFront)) << "Escape closes the guild window";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

@@ -224,6 +224,50 @@ TEST_F(Input, KeysAndTextGoToTheKeyboardFrameAndTheFocus)
     EXPECT_FALSE(ui->HandleMessage(platform::MessageId::KeyDown, 'B', 0)) << "nobody takes keys";
 }
 
+TEST_F(Input, APressOnAWindowBringsItWholeBeforeItsEquals)
+{
+    // Two windows of one level that overlap, the one made later in front, over a bar of a lower level; each window
+    // holds a button that a press captures.
+    Watched("Bar", 0, 0, 400, 40);
+    CUiFrame& first = Watched("First", 0, 0, 200, 200);
+    CUiFrame& second = Watched("Second", 100, 100, 200, 200);
+    for (CUiFrame* window : {&first, &second})
+        window->SetFrameLevel(1);
+    CUiFrame& firstButton = Watched("FirstButton", 10, 150, 40, 20, &first);
+    Watched("SecondButton", 250, 250, 40, 20, &second);
+    const auto order = [this] {
+        std::vector<std::string> names;
+        for (const CUiFrame* child : Root().GetChildren())
+            names.push_back(child->GetName());
+        return names;
+    };
+    ASSERT_EQ(order(), (std::vector<std::string>{"Bar", "First", "Second"}));
+    ASSERT_EQ(Root().GetFrameAt(150, 150, nullptr), &second);
+
+    // A press on the button of the window behind brings that window in front, its button with it.
+    user.MoveMouse({20, 160}).Press(Button::Left);
+    Frame();
+    user.Release(Button::Left);
+    Frame();
+    EXPECT_EQ(ui->GetCapture(), nullptr);
+    EXPECT_EQ(order(), (std::vector<std::string>{"Bar", "Second", "First"}));
+    EXPECT_EQ(Root().GetFrameAt(150, 150, nullptr), &first) << "the window clicked takes what it covers";
+    EXPECT_EQ(first.GetChildren().back(), &firstButton);
+
+    // A press on the window's own ground brings the other one back; the bar, of a lower level, stays behind both.
+    TakeLog();
+    user.MoveMouse({290, 120}).Press(Button::Left);
+    Frame();
+    user.Release(Button::Left);
+    Frame();
+    user.MoveMouse({390, 20}).Press(Button::Left);
+    Frame();
+    user.Release(Button::Left);
+    Frame();
+    EXPECT_EQ(order(), (std::vector<std::string>{"Bar", "First", "Second"}));
+    EXPECT_NE(TakeLog().find("Bar down"), std::string::npos) << "the bar took its press";
+}
+
 TEST_F(Input, HidingReleasesCaptureAndFocus)
 {
     CUiFrame& parent = MakeFrame("Parent");

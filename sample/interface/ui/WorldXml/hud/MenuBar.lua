@@ -1,6 +1,6 @@
 -- The menu bar along the bottom edge: a button for each main window, labelled with the key that opens it, which
 -- does what the key does. It also keeps the order in which the windows were opened: a window that opens comes to
--- the front of the others of its kind, and Escape closes the one opened last.
+-- the front of the others of its kind, as does one that is clicked, and Escape closes the one opened last.
 
 local function ToggleGameMenu()
   ToggleFrame(GameMenuFrame)
@@ -40,9 +40,12 @@ local Closable = {
   "GM_Config_Frame", "DevConsoleFrame", "GmReportFrame",
 }
 
--- The windows open now, the last opened at the end, and the level that the next one to open is given.
+-- The windows open now, the last opened at the end.
 local Opened = {}
-local NextLevel = 1
+-- The level all these windows share, above the bars and frames of the screen. Among equals the frame put in place
+-- last is drawn in front, and a press anywhere on a window puts it there again: so the window opened or clicked last
+-- is whole in front of the others, and a click on a bar never brings the bar over a window.
+local kWindowLevel = 1
 
 function MenuBar_OnLoad(this)
   for index, entry in ipairs(MenuBar_Entries) do
@@ -194,8 +197,8 @@ function MenuBar_OnUpdate()
     if Shows(frame) and not IsOpen(name) then
       PlaceOpened(frame)
       table.insert(Opened, name)
-      frame:SetFrameLevel(NextLevel)
-      NextLevel = NextLevel + 1
+      frame:SetFrameLevel(kWindowLevel)
+      frame:ResetFrameOrder()
     end
   end
 end
