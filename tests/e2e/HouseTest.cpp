@@ -20,9 +20,9 @@ namespace {
 using namespace e2e;
 
 // Where the sample's world interface lays out the house windows: the visit dialog at the top in the middle, 300 wide,
-// with the house's box over the password's and Enter and Cancel at its foot; inside, the house's panel at the right
-// below the minimap, its furniture in rows 25 apart from 54 below its top and the way out at its foot; the open
-// storage to the left of it, its rows 22 apart from 40 below its top, and the servants for hire below it.
+// with the house's box over the password's and Enter and Cancel at its foot; inside, the house's panel at the top
+// left, clear of the bag, its furniture in rows 25 apart from 54 below its top and the way out at its foot; the open
+// storage to the right of it, its rows 22 apart from 40 below its top, and the servants for hire beside the storage.
 constexpr int kVisitLeft = 512 - 150;
 constexpr int kVisitTop = 160;
 constexpr Box kTargetBox{kVisitLeft + 114, kVisitTop + 40, kVisitLeft + 284, kVisitTop + 64};
@@ -30,8 +30,8 @@ constexpr Box kPasswordBox{kVisitLeft + 114, kVisitTop + 74, kVisitLeft + 284, k
 constexpr int kStatusY = kVisitTop + 117;
 constexpr int kEnterX = 512 - 66;
 constexpr int kEnterY = kVisitTop + 176 - 12 - 14;
-constexpr int kPanelLeft = 1024 - 14 - 260;
-constexpr int kPanelTop = 236;
+constexpr int kPanelLeft = 16;
+constexpr int kPanelTop = 88;
 constexpr int kPanelX = kPanelLeft + 130;
 constexpr int kPanelHeight = 390;
 constexpr Box kNewNameBox{kPanelLeft + 16, kPanelTop + 182, kPanelLeft + 156, kPanelTop + 206};
@@ -39,11 +39,11 @@ constexpr int kRenameX = kPanelLeft + 260 - 16 - 40;
 constexpr int kRenameY = kPanelTop + 181 + 13;
 constexpr int kHireY = kPanelTop + 246 + 13;
 constexpr int kLeaveY = kPanelTop + kPanelHeight - 14 - 15;
-constexpr int kHireLeft = 1024 - 284 - 240;
-constexpr int kHireTop = 470;
+constexpr int kHireLeft = 532;
+constexpr int kHireTop = 88;
 constexpr int kFirstHireY = kHireTop + 38 + 13;
-constexpr int kStorageLeft = 1024 - 284 - 240;
-constexpr int kStorageTop = 236;
+constexpr int kStorageLeft = 286;
+constexpr int kStorageTop = 88;
 // The storage's places, five to a row 38 apart from 26 and 34 within it, and below them the friends' rights, three
 // boxes 16 wide: put in, take out and look inside.
 constexpr int ChestX(int place)
@@ -74,8 +74,8 @@ constexpr int kKeepingY = kPanelTop + 282 + 13;
 // rows from 68 down, each with its Remove, the greeting's box and Set 173 down and the log from 232 down; the upkeep
 // with More Space 58 down, the energy's box and Buy 93 down, the two passwords' boxes 130 and 160 down and the change
 // 196 down. The servant's window stands where the servants for hire do, Talk 64 and Dismiss 100 below its top.
-constexpr int kSideLeft = 1024 - 284 - 240;
-constexpr int kSideTop = 236;
+constexpr int kSideLeft = 286;
+constexpr int kSideTop = 88;
 constexpr int kSideX = kSideLeft + 120;
 constexpr int kPotSlotY = kSideTop + 58 + 15;
 constexpr int PotSlotX(int slot)
@@ -108,7 +108,9 @@ constexpr int TypeRowY(int row)
     return kSideTop + 64 + 32 * row + 13;
 }
 constexpr std::uint32_t kOwnerLineColor = 0xCCD6E6;
-constexpr int kServantTop = 470;
+constexpr int kServantLeft = 532;
+constexpr int kServantX = kServantLeft + 120;
+constexpr int kServantTop = 88;
 constexpr int kTalkY = kServantTop + 64 + 13;
 constexpr int kDismissY = kServantTop + 100 + 13;
 /// The bag's places of the spring water, the plant food and the magic water.
@@ -212,9 +214,9 @@ int BankRowText(const ScreenDump& screen, int row)
     return CountIn(screen, kBankLeft + 12, top, kBankLeft + 228, top + 18, kTextColor, 30);
 }
 
-/// The world that shows right of the player's figure, whose tunic and scarf are red and yellow too, between it and the
-/// house's panel, and down to the action bar.
-constexpr Box kRightOfPlayer{610, 100, kPanelLeft - 10, kActionBarTop - 4};
+/// The world that shows right of the player's figure, whose tunic and scarf are red and yellow too, up to where the bag
+/// opens, and down to the action bar.
+constexpr Box kRightOfPlayer{610, 100, 740, kActionBarTop - 4};
 
 /// How many pixels of the world right of the player pass the test of a colour.
 int WorldPixels(const ScreenDump& screen, bool (*passes)(int r, int g, int b))
@@ -283,8 +285,8 @@ bool IsLitTop(int r, int g, int b)
 
 /// The furniture's window in the side place, 240 wide and 216 high: Set Here 62 below its top, Turn Left and Turn
 /// Right side by side 92 below it, Take Up 122 and Send Back 152 below it, each 26 high.
-constexpr int kFurnitureLeft = 1024 - 284 - 240;
-constexpr int kFurnitureTop = 236;
+constexpr int kFurnitureLeft = 286;
+constexpr int kFurnitureTop = 88;
 constexpr int kFurnitureX = kFurnitureLeft + 120;
 constexpr int kSetHereY = kFurnitureTop + 62 + 13;
 constexpr int kTurnY = kFurnitureTop + 92 + 13;
@@ -619,18 +621,18 @@ TEST_F(HousePlay, SwapsAnOutfitWithTheHangerTendsThePotTalksToAServantKeepsFrien
 
     // Her row opens her window: a chat, which she answers in a whisper and which pleases her, and her dismissal.
     const auto servantPanel = [](const ScreenDump& screen) {
-        return CountIn(screen, kSideLeft, kServantTop, kSideLeft + 240, kServantTop + 170, kPanelColor, 12);
+        return CountIn(screen, kServantLeft, kServantTop, kServantLeft + 240, kServantTop + 170, kPanelColor, 12);
     };
     const auto servant = ClickUntilShown(kPanelX, kServantRowY, "servant", [&](const ScreenDump& screen) {
         return servantPanel(screen) > 12000 && HirePanel(screen) < 30000 &&
-               CountIn(screen, kSideLeft, kServantTop, kSideLeft + 240, kServantTop + 30, kTitleColor, 40) > 20;
+               CountIn(screen, kServantLeft, kServantTop, kServantLeft + 240, kServantTop + 30, kTitleColor, 40) > 20;
     });
     ASSERT_TRUE(servant) << "Mira's window" << Log();
     const auto content = [](const ScreenDump& screen) {
-        return TextIn(screen, kSideLeft + 16, kServantTop + 36, kSideLeft + 224, kServantTop + 54);
+        return TextIn(screen, kServantLeft + 16, kServantTop + 36, kServantLeft + 224, kServantTop + 54);
     };
     constexpr int kTalk = PG_Houses_CtoL_ServantEventRequest::kPGId;
-    ASSERT_TRUE(PressUntilHeard(kSideX, kTalkY, kTalk, 0)) << "Talk";
+    ASSERT_TRUE(PressUntilHeard(kServantX, kTalkY, kTalk, 0)) << "Talk";
     EXPECT_EQ(Sent(kTalk).back(), Words({kTalk, sample::ZoneHouse::kChestDbid + 10, 2, 1}));
     const auto whisperedShown = [&](const ScreenDump& screen) {
         return CountIn(screen, kChatTextLeft, kChatTextTop, kChatTextRight, kChatTextBottom, kWhisperColor, 60) > 40;
@@ -645,7 +647,7 @@ TEST_F(HousePlay, SwapsAnOutfitWithTheHangerTendsThePotTalksToAServantKeepsFrien
     ASSERT_TRUE(pleased && contentShown(*pleased)) << "her contentment";
     KeepPicture("house-servant");
     constexpr int kDismiss = PG_Houses_CtoL_DismissServant::kPGId;
-    ASSERT_TRUE(PressUntilHeard(kSideX, kDismissY, kDismiss, 0)) << "Dismiss";
+    ASSERT_TRUE(PressUntilHeard(kServantX, kDismissY, kDismiss, 0)) << "Dismiss";
     EXPECT_EQ(Sent(kDismiss), std::vector<ByteBuffer>{Words({kDismiss, 0})});
     const auto dismissedShown = [&](const ScreenDump& screen) { return servantPanel(screen) < 2000; };
     const auto dismissed = WaitForScreen("dismissed", dismissedShown);
