@@ -551,12 +551,34 @@ TEST_F(SettingsTest, TheWorldDisplayWindowGoesRoundTheSizesTakesTheWholeScreenAn
     EXPECT_GT(WholeScreenName(*filled), 25) << "the player's name, larger, at the top left";
     EXPECT_LT(WholeScreenFullScreenTicked(*filled), 40) << "Apply closed the window";
 
-    // Escape opens the game menu over the whole screen and its Display button the window, where the box is ticked;
-    // unticked, with the window's size chosen and applied, it puts the program back in its window.
+    // The interface is narrower than 1024 here: the menu bar takes a second row beside the action bar, so its last
+    // button, Menu, is clear of the bar and a click on it opens the game menu; the encounter panel leaves the strip
+    // beside the minimap, whose fold button stays in sight.
+    constexpr int kMenuButtonX = 16 + 44 + 21;
+    constexpr int kMenuButtonY = kInterfaceHeight - 12 - 32 + 16;
+    constexpr int kFoldLeft = kWholeInterfaceWidth - 14 - 150;
+    EXPECT_GT(filled->Count(OnWholeScreen(kFoldLeft + 2), OnWholeScreen(26), OnWholeScreen(kFoldLeft + 16),
+                            OnWholeScreen(40), 0x3A5680, 40),
+              100)
+        << "the minimap's fold button";
     const auto menuShown = [](const ScreenDump& screen) {
         return screen.Count(CentredOnWholeScreen(512) - 20, OnWholeScreen(kMenuDisplayY) - 20,
                             CentredOnWholeScreen(512) + 20, OnWholeScreen(kMenuDisplayY) + 20, 0x3A5680, 40) > 400;
     };
+    display.MoveMouse(OnWholeScreen(kMenuButtonX), OnWholeScreen(kMenuButtonY));
+    platform::SleepMs(250);
+    display.Click(OnWholeScreen(kMenuButtonX), OnWholeScreen(kMenuButtonY));
+    platform::SleepMs(250);
+    display.MoveMouse(CentredOnWholeScreen(512), OnWholeScreen(200));
+    const auto fromTheBar = WaitForScreen("world whole screen menu from the bar", menuShown, 5000);
+    KeepPicture("world whole screen menu from the bar");
+    ASSERT_TRUE(fromTheBar && menuShown(*fromTheBar)) << "the menu bar's last button, clear of the action bar";
+    ASSERT_TRUE(display.Key("Escape"));
+    ASSERT_TRUE(WaitForScreen("world whole screen menu closed",
+                              [&menuShown](const ScreenDump& screen) { return !menuShown(screen); }));
+
+    // Escape opens the game menu over the whole screen and its Display button the window, where the box is ticked;
+    // unticked, with the window's size chosen and applied, it puts the program back in its window.
     const std::uint32_t begun = platform::TickMs();
     std::optional<ScreenDump> menu;
     do {

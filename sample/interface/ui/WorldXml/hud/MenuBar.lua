@@ -58,6 +58,7 @@ function MenuBar_OnLoad(this)
   end
   this:RegisterEvent("VARIABLES_LOADED")
   this:RegisterEvent("SYS_WINDOWS_RESIZE")
+  this:RegisterEvent("SCREEN_RESIZE")
 end
 
 -- The bar and the chat log above it share the bottom left with the action bar at the bottom right. A screen too

@@ -20,7 +20,33 @@ local function PublicEncounter_Line(encounter, position)
   return string.format("%s: %d / %d", name, value, target)
 end
 
+-- The strip between the unit frames and the minimap is as wide as the panel on a screen 1024 wide. A narrower one,
+-- such as a 5:4 full screen, has no room there: the panel stands at the right edge instead, below the minimap's
+-- buttons and above the bag, so that it covers neither the minimap nor the target's frame.
+local kStripLeft, kStripTop, kMinimapGap = 512, 10, 8
+local kBelowMinimapRight, kBelowMinimapTop = -14, 236
+
+function PublicEncounter_Fit()
+  local frame = PublicEncounterFrame
+  local parent = frame:GetParent() or UIParent
+  local scale = frame:GetRealScale()
+  if not (parent and MinimapFrame) or scale <= 0 then
+    return
+  end
+  local room = (MinimapFrame:GetLeft() - parent:GetLeft()) / scale - kMinimapGap - kStripLeft
+  frame:ClearAllAnchors()
+  if room + 0.5 >= frame:GetWidth() then
+    frame:SetAnchor("TOPLEFT", "TOPLEFT", parent, kStripLeft, kStripTop)
+  else
+    frame:SetAnchor("TOPRIGHT", "TOPRIGHT", parent, kBelowMinimapRight, kBelowMinimapTop)
+  end
+end
+
 function PublicEncounter_OnEvent(event)
+  if event == "VARIABLES_LOADED" or event == "SCREEN_RESIZE" or event == "SYS_WINDOWS_RESIZE" then
+    PublicEncounter_Fit()
+    return
+  end
   if event == "PE_LeaveAndClose" then
     PublicEncounterFrame:Hide()
     GameTooltip:Hide()
