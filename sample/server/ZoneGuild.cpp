@@ -475,12 +475,14 @@ private:
     }
 
     /// The leader removes Alda; nobody else is in the guild to remove. The leader himself leaves only a guild that
-    /// has nobody else in it: until then he is told what to do.
+    /// has nobody else in it: until then he is told what to do. A member who joined leaves of its own accord.
     std::vector<ByteBuffer> Leave(const std::string& name)
     {
         ZoneState& state = m_zone.State();
         if (InFoundedGuild(state) && Active())
             return LeaveFounded(name);
+        if (Member() && !Leads() && !name.empty())
+            return LeaveJoined(name);
         if (!Leads() || name.empty())
             return {};
         if (name == state.player.name) {
@@ -490,6 +492,7 @@ private:
             state.guild.gone = true;
             std::vector<ByteBuffer> replies{NameSuccess<PG_Guild_LtoC_GuildLeaveResult>(name, true),
                                             MemberLeft(state.currentKey), GuildOf(state.player.gItemId, 0)};
+            EndPeersMembership({MemberLeft(state.currentKey)}, replies);
             for (ByteBuffer& packet : ShowOutOfGuildHouse(state))
                 replies.push_back(std::move(packet));
             return replies;
@@ -516,12 +519,54 @@ private:
         state.guild.gone = true;
         auto deleted = NewRecord<PG_Guild_LtoC_GuildDeleted>();
         deleted.Value = kGuildId;
+        const ByteBuffer gone = Line("The Meadow Wardens are no more.");
         std::vector<ByteBuffer> replies{ByteAnswer<PG_Guild_LtoC_DelGuildResult>(1), MemberLeft(state.currentKey),
-                                        RecordBytes(deleted), GuildOf(state.player.gItemId, 0),
-                                        Line("The Meadow Wardens are no more.")};
+                                        RecordBytes(deleted), GuildOf(state.player.gItemId, 0), gone};
+        EndPeersMembership({RecordBytes(deleted), gone}, replies);
         for (ByteBuffer& packet : ShowOutOfGuildHouse(state))
             replies.push_back(std::move(packet));
         return replies;
+    }
+
+    /// A member who joined the other player's guild leaves it, and removes nobody else. Both sides hear that it is
+    /// gone and see the guild go from over its head; in the guild's house it is shown out.
+    std::vector<ByteBuffer> LeaveJoined(const std::string& name)
+    {
+        ZoneState& state = m_zone.State();
+        if (name != state.player.name)
+            return {NameSuccess<PG_Guild_LtoC_GuildLeaveResult>(name, false),
+                    Line("Only the guild's leader removes its members.")};
+        state.joinedGuild.erase(state.currentKey);
+        std::vector<ByteBuffer> told{MemberLeft(state.currentKey), GuildOf(state.player.gItemId, 0)};
+        if (ZoneScript* peer = m_zone.PeerInWorld())
+            for (const ByteBuffer& packet : told)
+                peer->SendZone(packet);
+        told.insert(told.begin(), NameSuccess<PG_Guild_LtoC_GuildLeaveResult>(name, true));
+        for (ByteBuffer& packet : ShowOutOfGuildHouse(state))
+            told.push_back(std::move(packet));
+        return told;
+    }
+
+    /// The guild ends under the other player who joined it: none of that account's characters is of it any more.
+    /// While it is in the world its zone hears `news` of the guild's end, that it is no longer a member, and both
+    /// sides see the guild go from over its head; in the guild's house it is shown out.
+    void EndPeersMembership(std::vector<ByteBuffer> news, std::vector<ByteBuffer>& replies)
+    {
+        ZoneScript* peer = m_zone.Peer();
+        if (!peer || !peer->State().options.guildless || !IsGuildMember(peer->State()))
+            return;
+        ZoneState& theirs = peer->State();
+        theirs.joinedGuild.clear();
+        if (peer != m_zone.PeerInWorld())
+            return;
+        replies.push_back(GuildOf(theirs.player.gItemId, 0));
+        news.push_back(MemberLeft(theirs.currentKey));
+        news.push_back(GuildOf(theirs.player.gItemId, 0));
+        news.push_back(GuildOf(m_zone.State().player.gItemId, 0));
+        for (ByteBuffer& packet : ShowOutOfGuildHouse(theirs))
+            news.push_back(std::move(packet));
+        for (const ByteBuffer& packet : news)
+            peer->SendZone(packet);
     }
 
     /// In the guild that a petition became, its founder removes a member who signed it, and the other player who

@@ -5,6 +5,7 @@
 #include "game/packets/combat/AttackPackets.h"
 #include "game/packets/combat/PKPackets.h"
 #include "game/packets/commerce/TradePackets.h"
+#include "game/packets/housing/GuildHousesPackets.h"
 #include "game/packets/social/BillboardPackets.h"
 #include "game/packets/social/ChannelPackets.h"
 #include "game/packets/social/FriendListPackets.h"
@@ -1136,6 +1137,87 @@ TEST_F(ZoneTwoPlayersTest, ThePlayersSignatureOnTheOthersPetitionMakesItTheirGui
     EXPECT_FALSE(mine.guild.inFoundedGuild);
     EXPECT_EQ(mine.guild.signedFor, 0);
 }
+
+TEST_F(ZoneTwoPlayersTest, AMemberWhoJoinedLeavesTheGuildItselfAndIsShownOutOfItsHouse)
+{
+    constexpr int kLoaded = PG_GuildHouses_LtoC_HouseInfoLoadOK::kPGId;
+    constexpr int kClosed = PG_GuildHouses_LtoC_CloseVisitHouse::kPGId;
+    constexpr int kVisited = PG_GuildHouses_LtoC_VisitHouseResult::kPGId;
+    for (const int id : {kLoaded, kClosed, kVisited})
+        manager.RegOnSrvPacketFunction(
+            id, [this, id](int, ByteView packet) { received[id].emplace_back(packet.begin(), packet.end()); });
+    // The player joined Wren's guild, and stands in its house.
+    sample::ZoneState& mine = zone->State();
+    mine.options.guildless = true;
+    mine.joinedGuild.insert(mine.currentKey);
+    Ask(Request(PG_GuildHouses_CtoL_VisitHouseRequest::kPGId, 8, {{4, 10}}), {{kLoaded, 1}});
+    const sample::ZoneUnit outside = mine.guildHouse.outside;
+    const std::size_t zoneChanges = received[11].size();
+
+    // A member removes nobody else.
+    Ask(GuildNamed(1444, "Wren"), {{1447, 1}});
+    EXPECT_EQ(received[1447][0][68], 0);
+    EXPECT_TRUE(sample::IsGuildMember(mine));
+
+    // Its own leave is answered: its guild ends with its own DBID, the guild goes from over its head, and it is
+    // shown out of the house to where it stood.
+    const std::size_t worn = received[50].size();
+    Ask(GuildNamed(1444, "Aria"), {{1447, 2}, {1472, 1}, {50, worn + 1}, {kClosed, 1}});
+    AwaitPackets(11, zoneChanges + 1);
+    EXPECT_EQ(received[1447][1][68], 1);
+    EXPECT_EQ(WordAt(received[1472][0], 8), 101);
+    EXPECT_EQ(WordAt(received[50].back(), 4), ZoneScript::kPlayerGItemId);
+    EXPECT_EQ(WordAt(received[50].back(), 8), 0);
+    EXPECT_FALSE(sample::IsGuildMember(mine));
+    EXPECT_FALSE(mine.guildHouse.inside);
+    EXPECT_EQ(static_cast<std::int16_t>(WordAt(received[11].back(), 4)), sample::kMeadowZone);
+    EXPECT_EQ(mine.player.x, outside.x);
+    EXPECT_EQ(mine.player.z, outside.z);
+    // The guild's roster no longer has it, and its house is closed to it.
+    Ask(Request(1428, 8, {{4, 10}}), {});
+    const std::size_t visits = received[kVisited].size();
+    Ask(Request(PG_GuildHouses_CtoL_VisitHouseRequest::kPGId, 8, {{4, 10}}), {{kVisited, visits + 1}});
+    EXPECT_EQ(Read<PG_GuildHouses_LtoC_VisitHouseResult>(received[kVisited].back()).Result, 0) << "closed to it";
+    EXPECT_TRUE(received[1429].empty());
+}
+
+/// The leader leaves or disbands the guild that the other player joined, once Alda is removed: the guild ends for
+/// the other as well, all its account's characters are out of it, and it is shown out of the guild's house.
+class ZoneTwoPlayersGuildEndTest : public ZoneTwoPlayersTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ZoneTwoPlayersGuildEndTest, EndsTheOthersMembershipAndShowsItOutOfTheHouse)
+{
+    const bool disbands = GetParam();
+    sample::ZoneState& theirs = peer->State();
+    theirs.options.guildless = true;
+    theirs.joinedGuild = {501, 502};
+    theirs.guildHouse.inside = true;
+    theirs.guildHouse.guildId = 10;
+    theirs.guildHouse.outside = theirs.player;
+    theirs.guildHouse.outside.x = 40.0f;
+    theirs.player.x = -300.0f;
+    ASSERT_TRUE(sample::IsGuildMember(theirs));
+
+    Ask(GuildNamed(1444, "Alda"), {{1447, 1}});
+    EXPECT_TRUE(sample::IsGuildMember(theirs)) << "only Alda is removed";
+    const std::size_t worn = received[50].size();
+    if (disbands)
+        Ask(Request(1448, 4), {{1451, 1}, {50, worn + 2}});
+    else
+        Ask(GuildNamed(1444, "Aria"), {{1447, 2}, {50, worn + 2}});
+    // The player sees the guild go from over its own head and over the other's.
+    EXPECT_EQ(WordAt(received[50][worn], 4), ZoneScript::kPlayerGItemId);
+    EXPECT_EQ(WordAt(received[50][worn + 1], 4), 5101);
+    EXPECT_EQ(WordAt(received[50][worn + 1], 8), 0);
+    EXPECT_FALSE(sample::IsGuildMember(theirs));
+    EXPECT_TRUE(theirs.joinedGuild.empty());
+    EXPECT_FALSE(theirs.guildHouse.inside);
+    EXPECT_EQ(theirs.player.x, 40.0f);
+    EXPECT_FALSE(theirs.arrivedMs) << "it loads into the meadow";
+}
+
+INSTANTIATE_TEST_SUITE_P(LeavesOrDisbands, ZoneTwoPlayersGuildEndTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Disbands" : "Leaves"; });
 
 TEST_F(ZoneTwoPlayersTest, TwoPetitionsSignedByAldaBecomeTwoGuildsOfTheirOwnIdsThatTalkApart)
 {
