@@ -1075,7 +1075,8 @@ public:
             return std::vector<ByteBuffer>{BankLog(asked.Page, asked.Kind)};
         });
         // An item moves to another place: onto an empty place of any page the guild has, or, on its own page, in
-        // exchange with what lies there. Both places are told again either way, so that the client settles them.
+        // exchange with what lies there. A member's move is answered first, then both places are told again as they
+        // now are.
         m_zone.On(PG_GuildHouses_CtoL_MoveGuildBankItem::kPGId, [this](const GamePacket& request) {
             const auto move = RecordOf<PG_GuildHouses_CtoL_MoveGuildBankItem>(request.bytes);
             ZoneGuildHouse& house = m_zone.State().guildHouse;
@@ -1088,8 +1089,8 @@ public:
             const std::int32_t to = place(1);
             if (!house.inside || from < 0 || to < 0)
                 return std::vector<ByteBuffer>{};
-            // The answer's Result is 1 for a move made and 0 for one refused, which lets the client settle both
-            // places it marked as moving.
+            // The answer's Result is 1 for a move made and 0 for one refused: 0 has the client clear the marks of
+            // both places, and a move made is settled by the places told after it.
             auto result = NewRecord<PG_GuildHouses_LtoC_MoveGuildBankItemResult>();
             std::memcpy(result.Pos, move.Pos, sizeof result.Pos);
             std::memcpy(result.Page, move.Page, sizeof result.Page);
@@ -1113,8 +1114,8 @@ public:
                 house.bank.insert(std::move(moved));
                 result.Result = 1;
             }
-            std::vector<ByteBuffer> replies{BankPlace(move.Page[0], move.Pos[0]), BankPlace(move.Page[1], move.Pos[1]),
-                                            RecordBytes(result)};
+            std::vector<ByteBuffer> replies{RecordBytes(result), BankPlace(move.Page[0], move.Pos[0]),
+                                            BankPlace(move.Page[1], move.Pos[1])};
             if (!allowed)
                 replies.push_back(ChatLine("Only an empty place takes an item from another page."));
             else

@@ -310,7 +310,7 @@ TEST_P(ZoneGuildHouseLeaverTest, IsShownOutOfTheHouseAsItsMembershipEnds)
     else
         Ask(leave(state.player.name), {{kLeft, 2}, {kClosed, 1}});
     AwaitPackets(11, zoneChanges + 1);
-    EXPECT_TRUE(received[kClosed].size() == 1) << "shown out once";
+    EXPECT_EQ(received[kClosed].size(), 1u) << "shown out once";
     EXPECT_FALSE(sample::IsGuildMember(state));
     EXPECT_FALSE(state.guildHouse.inside);
     EXPECT_EQ(static_cast<std::int16_t>(WordAt(received[11].back(), 4)), sample::kMeadowZone);

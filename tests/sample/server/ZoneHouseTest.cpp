@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 using namespace zone_test;
 
@@ -468,6 +470,7 @@ constexpr int kBankPage = PG_GuildHouses_LtoC_GuildBankPage::kPGId;
 constexpr int kBankLog = PG_GuildHouses_LtoC_GuildBankLog::kPGId;
 constexpr int kBought = PG_GuildHouses_LtoC_BuyGuildBankPageResult::kPGId;
 constexpr int kBankMoved = PG_GuildHouses_LtoC_MoveGuildBankItemResult::kPGId;
+constexpr int kBankFixed = PG_GuildHouses_LtoC_FixGuildBankItem::kPGId;
 constexpr int kLogAdded = PG_GuildHouses_LtoC_GuildBankLogAdd::kPGId;
 constexpr int kBankSwapped = PG_GuildHouses_LtoC_SwapGuildBankItemResult::kPGId;
 constexpr int kCreated = PG_GuildHouses_LtoC_CreateBuildingResult::kPGId;
@@ -485,10 +488,10 @@ class ZoneGuildHouseTest : public ZoneScriptTest {
 protected:
     void SetUp() override
     {
-        Start({}, {kGuildOpen,   kGuildRefused, kGuildLoading,   kGuildLoaded,    kGuildClosed,   kBuildings,
-                   kBankPage,    kBankLog,      kBought,         kGuildFurniture, kBankMoved,     kLogAdded,
-                   kBankSwapped, kCreated,      kFurnitureMoved, kBagPlaced,      kUpgraded,      kTornDown,
-                   kSwitched,    kRestyled,     kPieceLaidOut,   kSentBack,       kStoreConfigSet});
+        Start({}, {kGuildOpen,   kGuildRefused, kGuildLoading,   kGuildLoaded,    kGuildClosed,    kBuildings,
+                   kBankPage,    kBankLog,      kBought,         kGuildFurniture, kBankMoved,      kLogAdded,
+                   kBankSwapped, kCreated,      kFurnitureMoved, kBagPlaced,      kUpgraded,       kTornDown,
+                   kSwitched,    kRestyled,     kPieceLaidOut,   kSentBack,       kStoreConfigSet, kBankFixed});
         LogIn();
         ListCharacters();
         EnterWorld();
@@ -622,8 +625,14 @@ TEST_F(ZoneGuildHouseTest, EachMoveGoesIntoItsPagesLogWhichAClientThatHasTheLogI
         Request(kLogAdded, 40,
                 {{8, 0}, {12, time}, {16, 2}, {20, key}, {24, sample::id::kWolfPelt}, {28, 12}, {32, 3}, {36, 4}}));
     EXPECT_GE(time, field(moves, kOwn, offsetof(GuildBankLogEntry, Time)));
-    Ask(Request(kMove, 20, {{4, 1}, {8, 0}, {12, 0}, {16, 1}}), {{kBankMoved, 3}});
+    order.clear();
+    const std::size_t fixed = received[kBankFixed].size();
+    Ask(Request(kMove, 20, {{4, 1}, {8, 0}, {12, 0}, {16, 1}}), {{kBankMoved, 3}, {kBankFixed, fixed + 2}});
     EXPECT_EQ(received[kLogAdded].size(), 1u) << "the potions may not go onto the sword";
+    std::vector<int> answered;
+    std::ranges::copy_if(order, std::back_inserter(answered),
+                         [](int id) { return id == kBankMoved || id == kBankFixed; });
+    EXPECT_EQ(answered, (std::vector<int>{kBankMoved, kBankFixed, kBankFixed})) << "the answer, then both places";
     // The answer's Result: 1 for each move made, 0 for the one refused.
     ASSERT_EQ(received[kBankMoved].size(), 3u);
     EXPECT_EQ(received[kBankMoved][0][20], 1);
