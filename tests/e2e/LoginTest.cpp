@@ -11,6 +11,7 @@
 #include <memory>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -531,27 +532,46 @@ TEST_F(LoginPlay, ADoubleClickOnARealmPlaysThere)
     KeepPicture("ashfields");
 }
 
-/// The texts that the server list's logins carry after their accounts: the password, or what the client made of it.
-std::vector<std::string> ListLoginCredentials(const std::vector<ByteBuffer>& messages)
+/// A first login to the server list as the server got it: the account, the credential (the password, or what the
+/// client made of it), and the four bytes after them: the mode, the flag that says the credential is a digest, and
+/// two bytes of padding. A refresh of the realm list is the same message with the other mode, and is left out.
+struct FirstLogin {
+    std::string account;
+    std::string credential;
+    std::array<std::uint8_t, 4> tail{};
+    std::size_t size = 0;
+};
+
+std::vector<FirstLogin> ListFirstLogins(const std::vector<ByteBuffer>& messages)
 {
     constexpr std::uint32_t kServerListLogin = 2;
-    constexpr std::size_t kCredentialAt = 4 + 64;
-    constexpr std::size_t kCredentialField = 512;
-    std::vector<std::string> credentials;
+    constexpr std::size_t kAccountAt = 4;
+    constexpr std::size_t kCredentialAt = kAccountAt + 64;
+    constexpr std::size_t kTailAt = kCredentialAt + 512;
+    constexpr std::uint8_t kFirstLoginMode = 1;
+    std::vector<FirstLogin> logins;
     for (const ByteBuffer& message : messages) {
         std::uint32_t id = 0;
-        if (message.size() < kCredentialAt + kCredentialField)
+        if (message.size() < kTailAt + 4)
             continue;
         std::memcpy(&id, message.data(), sizeof id);
-        const char* text = reinterpret_cast<const char*>(message.data() + kCredentialAt);
-        if (id == kServerListLogin)
-            credentials.emplace_back(text, strnlen(text, kCredentialField));
+        if (id != kServerListLogin || message[kTailAt] != kFirstLoginMode)
+            continue;
+        const auto text = [&](std::size_t at, std::size_t field) {
+            const char* start = reinterpret_cast<const char*>(message.data() + at);
+            return std::string(start, strnlen(start, field));
+        };
+        FirstLogin& login = logins.emplace_back();
+        login.account = text(kAccountAt, 64);
+        login.credential = text(kCredentialAt, 512);
+        std::memcpy(login.tail.data(), message.data() + kTailAt, login.tail.size());
+        login.size = message.size();
     }
-    return credentials;
+    return logins;
 }
 
 /// A Taiwanese installation started by its launcher, which hands over the account that it logged the player in with
-/// and the password: the login screen has no boxes to type in and says that the launcher's account is used; Log In
+/// and the password: the login screen has no boxes to type in and says that the launcher's account is used; Enter
 /// brings the terms, whose Accept logs in with that account. Back from the character screen brings the login screen
 /// again, which logs in by itself.
 TEST_F(LoginPlay, ATaiwaneseInstallationStartedByItsLauncherLogsInWithTheLaunchersAccount)
@@ -591,18 +611,35 @@ TEST_F(LoginPlay, ATaiwaneseInstallationStartedByItsLauncherLogsInWithTheLaunche
     EXPECT_LT(CountIn(*shown, kAccountX - 100, kPasswordY - 10, kAccountX + 100, kPasswordY + 10, field, 6), 100)
         << "no password box";
 
-    const auto logins = [this] {
+    const auto firstLogins = [this] {
         const std::lock_guard lock(serverLock);
-        return ListLoginAccounts(server->Messages(Service::ServerList)).size();
+        return ListFirstLogins(server->Messages(Service::ServerList));
+    };
+    const auto logins = [&] { return firstLogins().size(); };
+    // Each with the launcher's account and its password as typed, not a digest, then two zero bytes: 584 in all.
+    const auto expectLaunchersLogins = [&](std::size_t count) {
+        const std::vector<FirstLogin> got = firstLogins();
+        ASSERT_EQ(got.size(), count);
+        for (const FirstLogin& login : got) {
+            EXPECT_EQ(login.account, "fromlauncher");
+            EXPECT_EQ(login.credential, kLauncherPassword);
+            EXPECT_EQ(login.tail, (std::array<std::uint8_t, 4>{1, 0, 0, 0}));
+            EXPECT_EQ(login.size, 584u);
+        }
     };
 
-    // Log In brings the terms and sends nothing yet; their Accept logs in with the launcher's account.
-    constexpr int kLogInX = kPanelLeft + 200 + 70;
-    constexpr int kLogInY = kPanelTop + 176 + 15;
-    const auto terms = ClickUntilShown(kLogInX, kLogInY, "launcher-terms", [](const ScreenDump& screen) {
+    // Enter, as Log In, brings the terms and sends nothing yet; their Accept logs in with the launcher's account. A
+    // busy machine may lose the key: it is pressed again only once the terms have had time to show, since Enter over
+    // them accepts them.
+    const auto termsShown = [](const ScreenDump& screen) {
         return PanelIn(screen, kTermsLeft, kTermsTop, kTermsLeft + 480, kTermsTop + 300) > 60000;
-    });
-    ASSERT_TRUE(terms) << "the terms of play" << Log();
+    };
+    std::optional<ScreenDump> terms;
+    for (int tries = 0; tries < 3 && !(terms && termsShown(*terms)); ++tries) {
+        ASSERT_TRUE(display.Key("Return"));
+        terms = WaitForScreen("launcher-terms", termsShown, 5000);
+    }
+    ASSERT_TRUE(terms && termsShown(*terms)) << "the terms of play" << Log();
     KeepPicture("launcher-terms");
     EXPECT_EQ(logins(), 0u) << "no login before the terms are accepted";
     const std::uint32_t begun = platform::TickMs();
@@ -611,12 +648,7 @@ TEST_F(LoginPlay, ATaiwaneseInstallationStartedByItsLauncherLogsInWithTheLaunche
         platform::SleepMs(1500);
     }
     ASSERT_EQ(logins(), 1u) << "one login" << Log();
-    {
-        const std::lock_guard lock(serverLock);
-        const auto messages = server->Messages(Service::ServerList);
-        EXPECT_EQ(ListLoginAccounts(messages), std::vector<std::string>{"fromlauncher"});
-        EXPECT_EQ(ListLoginCredentials(messages), std::vector<std::string>{kLauncherPassword});
-    }
+    expectLaunchersLogins(1);
 
     // The realms come; Play leads to the character screen, and its Back to the login screen, which logs in again with
     // no key pressed and lists the realms once more.
@@ -629,12 +661,7 @@ TEST_F(LoginPlay, ATaiwaneseInstallationStartedByItsLauncherLogsInWithTheLaunche
     const auto again = ClickUntilShown(kBackX, kBackY, "launcher-again", realmsListed);
     ASSERT_TRUE(again) << "the realms listed again" << Log();
     KeepPicture("launcher-again");
-    {
-        const std::lock_guard lock(serverLock);
-        const auto messages = server->Messages(Service::ServerList);
-        EXPECT_EQ(ListLoginAccounts(messages), (std::vector<std::string>{"fromlauncher", "fromlauncher"}));
-        EXPECT_EQ(ListLoginCredentials(messages), (std::vector<std::string>{kLauncherPassword, kLauncherPassword}));
-    }
+    expectLaunchersLogins(2);
     ASSERT_TRUE(PressUntilHeard(kRealmPlayX, kRealmPlayY, 223, 1)) << "the realm plays again" << Log();
     EXPECT_EQ(Log().find(kLauncherPassword), std::string::npos) << "the launcher's password is not logged";
     EXPECT_EQ(folder.ReadText("DebugLog.txt").find(kLauncherPassword), std::string::npos);

@@ -395,21 +395,29 @@ TEST_F(SampleUi, ALauncherAccountTakesThePlaceOfTheBoxesAndLogsInThroughTheTerms
     EXPECT_LT(CountIn(picture, BoxOf("AccountLoginPassword"), colors::kField), 100) << "no password box";
     EXPECT_GT(CountIn(picture, BoxOf("AccountLoginLauncherLine"), 0xFFC7B88F, 40), 100) << "the launcher's line";
 
-    // Log In asks for the terms and nothing more; their Accept logs in, with the launcher's account.
+    // Log In, or Enter, asks for the terms and nothing more; their Accept logs in, with the launcher's account.
     Run("AccountLogin_Login()");
     EXPECT_TRUE(Shown("LoginAgreementFrame"));
     EXPECT_EQ(Asked(), "");
     Run("LoginAgreement_Accept()");
     EXPECT_EQ(Asked(), "accept terms");
+    Press(platform::VirtualKey::Enter, u'\r');
+    EXPECT_TRUE(Shown("LoginAgreementFrame")) << "Enter is Log In";
+    EXPECT_EQ(Asked(), "");
+    Press(platform::VirtualKey::Enter, u'\r');
+    EXPECT_FALSE(Shown("LoginAgreementFrame"));
+    EXPECT_EQ(Asked(), "accept terms") << "and then Accept";
     // Without terms in the installation, Log In logs in at once.
     Run("GetUserAgreementText = function() end AccountLogin_Login()");
     EXPECT_FALSE(Shown("LoginAgreementFrame"));
     EXPECT_EQ(Asked(), "accept terms");
 
-    // Another installation's login screen has its boxes back.
+    // Another installation's login screen has its boxes back, and the keys go to them.
     Run("Portal = nil AccountLogin_OnShow()");
     EXPECT_TRUE(Shown("AccountLoginAccount"));
     EXPECT_FALSE(Shown("AccountLoginLauncherLine"));
+    Type('p');
+    EXPECT_EQ(Eval("AccountLoginAccount:GetText()"), "p");
 }
 
 TEST_F(SampleUi, ADialogTakesTheKeysFromTheBoxesBehindIt)

@@ -83,6 +83,8 @@ function AccountLogin_OnShow()
   AccountLoginPassword:SetText("")
   local launched = IsPortalSystem()
   AccountLogin_ShowBoxes(not launched)
+  -- With no box to type in, the screen itself takes Enter.
+  AccountLoginFrame:SetKeyboardEnable(launched and true or false)
   if launched then
     AccountLoginAccount:ClearFocus()
     AccountLoginPassword:ClearFocus()
