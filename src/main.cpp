@@ -1,9 +1,12 @@
 #include "game/shell/ClientEntry.h"
+#include "game/windows/login/LoginSecrets.h"
 #include "platform/files/Paths.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Process.h"
 
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -27,13 +30,20 @@ int main(int argumentCount, char** arguments)
 {
     platform::OpenDebugLog(platform::CurrentFolder() + "/" + kDebugLogFile, DebugEchoAsked());
 
-    // The words after the program's name, as one line.
+    // The words after the program's name, as one line. They may hold the launcher's password: the line is made in
+    // one piece of memory, so that no earlier, shorter copy of it is left behind, and wiped once the client is done.
+    std::size_t length = 0;
+    for (int index = 1; index < argumentCount; ++index)
+        length += std::strlen(arguments[index]) + 1;
     std::string commandLine;
+    commandLine.reserve(length);
     for (int index = 1; index < argumentCount; ++index) {
         if (index > 1)
             commandLine += ' ';
         commandLine += arguments[index];
     }
     platform::HideArguments(argumentCount, arguments);
-    return RunClient(commandLine);
+    const int result = RunClient(commandLine);
+    WipeText(commandLine);
+    return result;
 }
