@@ -60,8 +60,11 @@ void VivoxClient::Initialize()
 void VivoxClient::Update(float)
 {
     // Without a service there is nothing to advance beyond the account; the state machine waits for one.
-    if (m_state == State::Unavailable && platform::GetVoiceService().IsAvailable())
+    const bool available = platform::GetVoiceService().IsAvailable();
+    if (m_state == State::Unavailable && available)
         m_state = State::Disconnected;
+    else if (m_state == State::Disconnected && !available)
+        m_state = State::Unavailable;
     if (m_options.enabled)
         AskForAccount();
 }
@@ -278,7 +281,8 @@ void VivoxClient::ResetAccount()
     m_accountAsked = false;
     WipeText(m_password);
     m_password = kPasswordPlaceholder;
-    m_state = platform::GetVoiceService().IsAvailable() ? State::Disconnected : State::Unavailable;
+    // Logged out of the service; without one, the next frame says that it is not available.
+    m_state = State::Disconnected;
 }
 
 VivoxClient::~VivoxClient()
@@ -302,8 +306,10 @@ void VivoxClient::SetVoiceTexts(std::string_view first, std::string_view second)
 void VivoxClient::StartAccountCheck()
 {
     m_case = Case::AccountCheck;
-    if (m_state == State::Unavailable)
+    if (!platform::GetVoiceService().IsAvailable()) {
+        m_state = State::Unavailable;
         return;
+    }
     m_state = State::Connecting;
     if (!IsCommandWord(m_account) || !IsCommandWord(m_password)) {
         m_state = State::Failed;

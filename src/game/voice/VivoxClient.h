@@ -106,9 +106,6 @@ public:
     std::string GetAccountName() const { return m_account; }
     /// Back to the placeholders of a client that has no account yet, which may ask for one again.
     void ResetAccount();
-    bool HoldsPlaceholderAccount() const { return m_account == kAccountPlaceholder; }
-    /// Whether it has asked the master server for its account since the placeholders were put back.
-    bool HasAskedForAccount() const { return m_accountAsked; }
     /// Starts the account check with the stored account. An account or password that holds a space or a control
     /// character fails the check and is never sent.
     void StartAccountCheck();
@@ -133,6 +130,7 @@ public:
 private:
     static constexpr std::string_view kTestChannel = "echo";
     static constexpr std::string_view kAccountPlaceholder = "account";
+    bool HoldsPlaceholderAccount() const { return m_account == kAccountPlaceholder; }
     static constexpr std::string_view kPasswordPlaceholder = "password";
 
     VivoxClient() = default;

@@ -114,13 +114,19 @@ protected:
 
     void Send(int serverId, const ByteBuffer& packet) { server.SendGamePacket(serverId, packet); }
 
+    /// Logs in through the switch until the game servers are up, before the master server says hello.
+    void ConnectAs(const char* account)
+    {
+        const int up = s_serversUp;
+        CNetCli_Login::Login({server.kHost, server.Port(Service::Switch), account, "", "MAC", true});
+        const int servers = static_cast<int>(server.Script().gameServers.size());
+        RunUntil([up, servers] { return s_serversUp == up + servers; });
+    }
+
     /// Logs in and lists two characters: key 3 "Bee" and key 7 "Ann".
     void LogInWithCharacters()
     {
-        CNetCli_Login::Login({server.kHost, server.Port(Service::Switch), "player", "", "MAC", true});
-        const int up = s_serversUp;
-        const int servers = static_cast<int>(server.Script().gameServers.size());
-        RunUntil([up, servers] { return s_serversUp == up + servers; });
+        ConnectAs("player");
         Send(kMaster, Bytes(NewPacket<PG_Login_LtoC_MasterHello>()));
         auto accepted = NewPacket<PG_Login_LtoC_LoginResult>();
         accepted.result = kLoginAccepted;
@@ -330,11 +336,64 @@ TEST_F(LoginFlowTest, VoiceChatTurnedOnAsksTheMasterForItsAccountOnceUnderTheLog
     EXPECT_EQ(requests(), 1u);
     for (const std::string& line : log.Lines())
         EXPECT_EQ(line.find("Harp4Wren"), std::string::npos) << line;
+    VivoxClient::DeleteInstance();
+}
 
-    // The next login's realm list puts the placeholders back, and a voice that is on asks again.
+TEST_F(LoginFlowTest, VoiceLeftOnAsksOnceEachLoginsMasterHasSaidHelloUnderThatLoginsName)
+{
+    VivoxClient& voice = VivoxClient::GetInstance();
     voice.ResetAccount();
+    std::size_t markers = 0;
+    const auto requests = [&] {
+        EXPECT_TRUE(CNetCli_Login::SL_RefreshCaptcha());
+        AwaitPackets(PG_Login_CtoL_RefreshCaptcha::kPGId, ++markers);
+        return Received(PG_Login_CtoL_VoiceAccountRequest::kPGId);
+    };
+    const auto nameIn = [](const ByteBuffer& request) {
+        return std::string(reinterpret_cast<const char*>(request.data()) + 4);
+    };
+    const auto hello = [&] {
+        Send(kMaster, Bytes(NewPacket<PG_Login_LtoC_MasterHello>()));
+        RunUntil([] { return CNetGlobal::GetMasterServerId() == kMaster; });
+    };
+
+    // Voice was on when the game started: there is no login to name yet, and until the master server says hello a
+    // request cannot go out, so none is counted and the frame after the hello asks.
+    voice.Enable(0, true);
+    ConnectAs("player");
     voice.Update(0.1f);
-    EXPECT_EQ(requests(), 2u);
+    voice.Update(0.1f);
+    EXPECT_EQ(voice.GetCase(), VivoxClient::Case::Idle);
+    hello();
+    voice.Update(0.1f);
+    voice.Update(0.1f);
+    std::vector<ByteBuffer> sent = requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(nameIn(sent[0]), "player");
+    auto answer = NewPacket<PG_Login_LtoC_VoiceAccount>();
+    std::strcpy(answer.account, "voice.player");
+    std::strcpy(answer.password, "Harp4Wren");
+    Send(kMaster, Bytes(answer));
+    RunUntil([&voice] { return voice.GetAccountName() == "voice.player"; });
+
+    // Logged out, the next realm list puts the placeholders back before the next login's master is there: nothing
+    // can carry a request then, and the one after that login's hello names the account that logged in anew.
+    CNetCli_Login::Logout(4);
+    RunUntil([] { return CNetGlobal::GetMasterServerId() == CNetGlobal::kNotConnected; });
+    ServerListAccount listed;
+    listed.name = "wren";
+    CNetCli_Login_Child::GetInstance()->OnServerList(listed, {});
+    EXPECT_EQ(voice.GetState(), VivoxClient::State::Disconnected);
+    voice.Update(0.1f);
+    EXPECT_EQ(voice.GetState(), VivoxClient::State::Unavailable) << "without a voice service";
+    ConnectAs("wren");
+    voice.Update(0.1f);
+    hello();
+    voice.Update(0.1f);
+    voice.Update(0.1f);
+    sent = requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(nameIn(sent[1]), "wren");
     VivoxClient::DeleteInstance();
 }
 

@@ -679,6 +679,9 @@ void ForgetTheCharactersCompany()
 
 void CNetCli_Login_Child::R_Logout()
 {
+    // The master server went with the connection: what is sent to it now reports that it was not sent, until the
+    // next login's master server says hello.
+    SetMasterServerId(kNotConnected);
     --s_loginCount;
     if (s_loginCount < 0) {
         s_loginCount = 0;
@@ -718,6 +721,7 @@ void CNetCli_Login_Child::R_ServerDisconnected(std::int32_t serverId)
     } else if (serverId == GetMasterServerId()) {
         if (g_pGameMain && !g_pGameMain->IsInWorld() && s_loggedIn)
             R_Logout();
+        SetMasterServerId(kNotConnected);
         PacketDebugLine(0, "Master Server is DisConnect!");
     }
     if (wasKnown && (known.empty() || Net_GSrvConnect::IsInBattleGround()))
