@@ -3,6 +3,7 @@
 
 #include "sample/interface/SampleUi.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -375,14 +376,21 @@ TEST_F(SettingsTest, VoiceChatTurnedOnInTheSoundWindowTakesItsVoiceAccountFromTh
     const std::string requestLine = "Voice: account request, not available";
     const std::string checkLine = "Voice: account check, not available";
     const std::vector<std::string> idle = {idleLine, checkLine, requestLine};
-    // The short line of the idle client reads a little above the usual bound, and far nearer than the others.
-    const auto off = WaitForScreen("voice idle", [&](const ScreenDump& screen) {
-        const TextReading reading = readVoice(screen, idle);
-        return reading.best == 0 && reading.Best() < kReadableText + 0.05;
-    });
+    // The short line of the idle client reads a little above the usual bound (0.36 on its own screen), and far
+    // nearer than the others (0.65 and 0.66 there): it must fit best, within the looser bound, and by a clear margin.
+    constexpr double kIdleLineBound = kReadableText + 0.05;
+    constexpr double kIdleLineMargin = 0.1;
+    const auto readsIdle = [](const TextReading& reading) {
+        if (reading.best != 0 || reading.Best() >= kIdleLineBound)
+            return false;
+        const double runnerUp = *std::min_element(reading.differences.begin() + 1, reading.differences.end());
+        return runnerUp - reading.Best() > kIdleLineMargin;
+    };
+    const auto off =
+        WaitForScreen("voice idle", [&](const ScreenDump& screen) { return readsIdle(readVoice(screen, idle)); });
     ASSERT_TRUE(off) << "the voice client is idle while voice chat is off";
     const TextReading offReading = readVoice(*off, idle);
-    EXPECT_TRUE(offReading.best == 0 && offReading.Best() < kReadableText + 0.05) << offReading.Describe(idle);
+    EXPECT_TRUE(readsIdle(offReading)) << offReading.Describe(idle);
     EXPECT_LT(TickedAt(*off, kLeft + kVoiceBoxX, kTop + kVoiceBoxY), 40) << "voice chat starts off";
     EXPECT_EQ(Count(258), 0) << "nothing asked while it is off";
 
