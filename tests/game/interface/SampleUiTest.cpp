@@ -1355,9 +1355,17 @@ TEST_F(SampleUi, TheWindowsCoverTheBarsOverUnitsThePartyFrameAndTheCombatMeter)
          "CombatMeterFrame",
          "StoreFrame",
          {"StoreFrameRepair", "StoreFrameRepairAll"}},
+        // Options is a window of the dialogs' strata: a question or the game menu that turns up while it is open
+        // stands whole in front of it.
+        {"the Options window under a confirmation",
+         "ConfirmDialogText:SetText('Leave the party?')",
+         "OptionsFrame",
+         "ConfirmDialog",
+         {"ConfirmDialog"}},
+        {"the Options window under the game menu", "", "OptionsFrame", "GameMenuFrame", {"GameMenuFrame"}},
     };
     for (const Case& c : cases) {
-        Run("CharacterFrame:Hide() StoreFrame:Hide() MenuBar_OnUpdate()");
+        Run("CharacterFrame:Hide() StoreFrame:Hide() ConfirmDialog:Hide() GameMenuFrame:Hide() MenuBar_OnUpdate()");
         if (!c.setUp.empty())
             Run(c.setUp);
         Run(c.covered + ":Show()");
@@ -1379,4 +1387,11 @@ TEST_F(SampleUi, TheWindowsCoverTheBarsOverUnitsThePartyFrameAndTheCombatMeter)
         }
         EXPECT_TRUE(overlaps) << c.label << ": the two overlap";
     }
+
+    // And the confirmation over Options takes the click on its button.
+    Run("GameMenuFrame:Hide() OptionsFrame:Show() ConfirmDialog:Show()");
+    Draw();
+    const Picture::Box yes = BoxOf("ConfirmDialogYes");
+    EXPECT_EQ(ui->GetRootFrame()->GetFrameAt((yes.left + yes.right) / 2.0f, (yes.top + yes.bottom) / 2.0f),
+              ui->FindObject("ConfirmDialogYes"));
 }

@@ -44,7 +44,9 @@ local Closable = {
 local Opened = {}
 -- The level all these windows share, above the bars and frames of the screen. Among equals the frame put in place
 -- last is drawn in front, and a press anywhere on a window puts it there again: so the window opened or clicked last
--- is whole in front of the others, and a click on a bar never brings the bar over a window.
+-- is whole in front of the others, and a click on a bar never brings the bar over a window. The dialogs that wait
+-- for an answer (confirmations, invitations, the game menu) stand one level higher, so one that turns up while a
+-- window of their strata is open is whole in front of it.
 local kWindowLevel = 1
 
 function MenuBar_OnLoad(this)
