@@ -330,14 +330,30 @@ TEST_F(HudPlay, TheUnitFramesTooltipsAndTheTargetsThreatList)
         // the auctioneer, whose window would cover the view, stands further off and nearly straight ahead.
         const int expectedX = 512 - static_cast<int>(16.0f * aside);
         std::ranges::sort(names, {}, [expectedX](const Box& name) { return std::abs(name.CentreX() - expectedX); });
+        // A click that reaches someone else may open his window over the view: Escape closes it before the next.
+        const auto windows = [](const ScreenDump& screen) {
+            return CountIn(screen, 0, 90, sample::install::kWindowWidth, kChatTop, kPanelColor, 12);
+        };
         for (const Box& name : names)
             for (const int below : {40, 90})
                 if (!targetIsFerryman()) {
                     const std::size_t sent = CountOf(905);
+                    const auto before = Screen("before-click");
                     ClickAt(name.CentreX(), name.bottom + below);
                     const std::uint32_t clicked = platform::TickMs();
                     while (CountOf(905) == sent && platform::TickMs() - clicked < 1500)
                         platform::SleepMs(50);
+                    if (!before || CountOf(905) == sent || targetIsFerryman())
+                        continue;
+                    const int bare = windows(*before);
+                    const auto opened = WaitForScreen(
+                        "other-window", [&](const ScreenDump& screen) { return windows(screen) > bare + 40000; }, 1500);
+                    if (!opened || windows(*opened) <= bare + 40000)
+                        continue;
+                    ASSERT_TRUE(display.Key("Escape"));
+                    ASSERT_TRUE(WaitForScreen("other-window-closed", [&](const ScreenDump& screen) {
+                        return windows(screen) < bare + 40000;
+                    })) << "Escape closes the window that the click opened";
                 }
         if (!targetIsFerryman())
             KeepPicture("ferryman-missed");

@@ -1014,9 +1014,9 @@ protected:
         WaitForQuiet();
     }
 
-    /// Walks, without turning, until the unit stands `distance` ahead in the view as the player arrived with it,
-    /// down the negative x axis, and `aside` to its side along z: backwards or forwards along x, then sideways. Near
-    /// the end it goes in short steps, as a moving player is reported only every so often.
+    /// Walks, without turning, to the place `distance` along the world's x axis from the unit and `aside` along z,
+    /// which the view shows the unit ahead of when the player faces it from there; the walk is StandAt's, along the
+    /// player's own axes. Near the end it goes in short steps, as a moving player is reported only every so often.
     bool StandBefore(std::int32_t gItemId, float distance, float aside = 0.0f)
     {
         const sample::ZoneUnit unit = UnitOf(gItemId);
@@ -1075,7 +1075,8 @@ protected:
             if (!sidewaysKnown) {
                 Tap("d", 200);
                 sidewaysKnown = true;
-                if (BehindAndRight(player, PlayerAsReported().x, PlayerAsReported().z).second < -1.0f)
+                const sample::ZoneUnit moved = PlayerAsReported();
+                if (BehindAndRight(player, moved.x, moved.z).second < -1.0f)
                     rightKeyGoesRight = false;
                 continue;
             }

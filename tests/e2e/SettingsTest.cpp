@@ -569,6 +569,12 @@ TEST_F(SettingsTest, TheWorldDisplayWindowGoesRoundTheSizesTakesTheWholeScreenAn
                             OnWholeScreen(40), 0x3A5680, 40),
               100)
         << "the minimap's fold button";
+    constexpr int kEncounterRight = kWholeInterfaceWidth - 14;
+    constexpr int kEncounterTop = 236;
+    EXPECT_GT(filled->Count(OnWholeScreen(kEncounterRight - 340 + 4), OnWholeScreen(kEncounterTop + 4),
+                            OnWholeScreen(kEncounterRight - 4), OnWholeScreen(kEncounterTop + 74 - 4), kPanelColor, 12),
+              OnWholeScreen(100) * OnWholeScreen(30))
+        << "the encounter panel below the minimap's buttons";
     const auto menuShown = [](const ScreenDump& screen) {
         return screen.Count(CentredOnWholeScreen(512) - 20, OnWholeScreen(kMenuDisplayY) - 20,
                             CentredOnWholeScreen(512) + 20, OnWholeScreen(kMenuDisplayY) + 20, 0x3A5680, 40) > 400;

@@ -1395,3 +1395,39 @@ TEST_F(SampleUi, TheWindowsCoverTheBarsOverUnitsThePartyFrameAndTheCombatMeter)
     EXPECT_EQ(ui->GetRootFrame()->GetFrameAt((yes.left + yes.right) / 2.0f, (yes.top + yes.bottom) / 2.0f),
               ui->FindObject("ConfirmDialogYes"));
 }
+
+TEST_F(SampleUi, OnANarrowScreenTheQuestTrackerStandsBelowTheEncounterPanelWhileItShows)
+{
+    LoadWorld();
+    Event("PLAYER_ENTERING_WORLD");
+    const auto overlaps = [](const Picture::Box& a, const Picture::Box& b) {
+        return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+               std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+    };
+    // The minimap moved left leaves the strip beside it too narrow for the panel, as a 5:4 screen does.
+    Run("MinimapFrame:ClearAllAnchors() MinimapFrame:SetAnchor('TOPRIGHT', 'TOPRIGHT', UIParent, -78, 24) "
+        "PublicEncounter_Fit() QuestTrackFrame:Show() PublicEncounterFrame:Show()");
+    Draw();
+    const Picture::Box panel = BoxOf("PublicEncounterFrame");
+    Picture::Box tracker = BoxOf("QuestTrackFrame");
+    EXPECT_EQ(std::pair(panel.right, panel.top), std::pair(int(kWidth) - 14, 236)) << "the panel below the minimap";
+    EXPECT_FALSE(overlaps(panel, tracker)) << "the tracker clear of the panel";
+    EXPECT_EQ(std::pair(tracker.right, tracker.top), std::pair(int(kWidth) - 16, panel.bottom + 6));
+
+    // When the encounter ends the tracker goes back to its own place.
+    Run("PublicEncounterFrame:Hide()");
+    Draw();
+    tracker = BoxOf("QuestTrackFrame");
+    EXPECT_EQ(std::pair(tracker.right, tracker.top), std::pair(int(kWidth) - 16, 230));
+    Run("PublicEncounterFrame:Show()");
+    Draw();
+    EXPECT_EQ(BoxOf("QuestTrackFrame").top, BoxOf("PublicEncounterFrame").bottom + 6) << "and below it again";
+
+    // On a wide screen the panel is back beside the minimap and the tracker at its own place, the panel shown or not.
+    Run("MinimapFrame:ClearAllAnchors() MinimapFrame:SetAnchor('TOPRIGHT', 'TOPRIGHT', UIParent, -14, 24) "
+        "PublicEncounter_Fit()");
+    Draw();
+    EXPECT_EQ(std::pair(BoxOf("PublicEncounterFrame").left, BoxOf("PublicEncounterFrame").top), std::pair(512, 10));
+    tracker = BoxOf("QuestTrackFrame");
+    EXPECT_EQ(std::pair(tracker.right, tracker.top), std::pair(int(kWidth) - 16, 230));
+}

@@ -25,6 +25,23 @@ end
 -- buttons and above the bag, so that it covers neither the minimap nor the target's frame.
 local kStripLeft, kStripTop, kMinimapGap = 512, 10, 8
 local kBelowMinimapRight, kBelowMinimapTop = -14, 236
+-- The quest tracker's own place is under the minimap too; while the panel shows there, the tracker stands below it.
+local kTrackerRight, kTrackerTop, kTrackerGap = -16, 230, 6
+local narrow = false
+
+function PublicEncounter_PlaceTracker()
+  local tracker = QuestTrackFrame
+  if not tracker then
+    return
+  end
+  local parent = tracker:GetParent() or UIParent
+  local top = kTrackerTop
+  if narrow and PublicEncounterFrame:IsVisible() then
+    top = kBelowMinimapTop + PublicEncounterFrame:GetHeight() + kTrackerGap
+  end
+  tracker:ClearAllAnchors()
+  tracker:SetAnchor("TOPRIGHT", "TOPRIGHT", parent, kTrackerRight, top)
+end
 
 function PublicEncounter_Fit()
   local frame = PublicEncounterFrame
@@ -35,11 +52,13 @@ function PublicEncounter_Fit()
   end
   local room = (MinimapFrame:GetLeft() - parent:GetLeft()) / scale - kMinimapGap - kStripLeft
   frame:ClearAllAnchors()
-  if room + 0.5 >= frame:GetWidth() then
-    frame:SetAnchor("TOPLEFT", "TOPLEFT", parent, kStripLeft, kStripTop)
-  else
+  narrow = room + 0.5 < frame:GetWidth()
+  if narrow then
     frame:SetAnchor("TOPRIGHT", "TOPRIGHT", parent, kBelowMinimapRight, kBelowMinimapTop)
+  else
+    frame:SetAnchor("TOPLEFT", "TOPLEFT", parent, kStripLeft, kStripTop)
   end
+  PublicEncounter_PlaceTracker()
 end
 
 function PublicEncounter_OnEvent(event)
