@@ -177,11 +177,17 @@ class HouseRecords : public ZoneFeature {
 public:
     using ZoneFeature::ZoneFeature;
 
-    /// The house's load from its start to its end.
+    /// The house's load from its start to its end, its friends listed after its record.
     std::vector<ByteBuffer> Load()
     {
         const ZoneHouse& house = m_zone.State().house;
         std::vector<ByteBuffer> replies{Only(PG_Houses_LtoC_HouseInfoLoading::kPGId), BaseInfo()};
+        for (const std::int32_t friendDbid : house.friends) {
+            auto listed = NewRecord<PG_Houses_LtoC_FriendInfo>();
+            listed.HouseDBID = ZoneHouse::kHouseDbid;
+            listed.FriendDBID = friendDbid;
+            replies.push_back(RecordBytes(listed));
+        }
         std::vector<HouseItem> furniture;
         for (const Piece& piece : kFurniture)
             if (StandingPiece(piece.dbid))

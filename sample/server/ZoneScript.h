@@ -588,7 +588,8 @@ struct ZoneHouse {
     static constexpr std::int32_t kHangerDbid = kChestDbid + 4;
 
     bool inside = false;
-    /// The DBID of the house the player is in: the player's own, kHouseDbid, or another's as a guest.
+    /// The DBID of the house the player is in, set on entering; the owner's check compares it with the sample's one
+    /// house, kHouseDbid.
     std::int32_t visitedDbid = 0;
     std::string name = "Lakeside Cottage";
     /// The house's type, one of the sample's house types.

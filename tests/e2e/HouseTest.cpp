@@ -1025,18 +1025,26 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     KeepPicture("house-renamed");
 
     // The house's type: the choice of the type it has is refused with the server's line in the chat; another type
-    // changes the house, which loads again as a Timber Lodge, its furniture and servant with it.
-    // How wide the panel's second line is, from its first pixel of text to its last.
-    const auto ownerLine = [](const ScreenDump& screen) {
+    // changes the house on the server, and the panel's second line and the window's top line then name the Timber
+    // Lodge, each wider than it was with the Cottage, the house keeping its name.
+    // How wide a line of text in the box is, from its first pixel of the colour to its last.
+    const auto textWidth = [](const ScreenDump& screen, int left, int top, int right, int bottom, std::uint32_t color,
+                              int tolerance) {
         int first = -1;
         int last = -1;
-        for (int x = kPanelLeft; x < kPanelLeft + 260; ++x)
-            for (int y = kPanelTop + 30; y < kPanelTop + 48; ++y)
-                if (Near(screen.At(kLeft + x, kTop + y), kOwnerLineColor, 60)) {
+        for (int x = left; x < right; ++x)
+            for (int y = top; y < bottom; ++y)
+                if (Near(screen.At(kLeft + x, kTop + y), color, tolerance)) {
                     first = first < 0 ? x : first;
                     last = x;
                 }
         return first < 0 ? 0 : last - first;
+    };
+    const auto ownerLine = [&](const ScreenDump& screen) {
+        return textWidth(screen, kPanelLeft, kPanelTop + 30, kPanelLeft + 260, kPanelTop + 48, kOwnerLineColor, 60);
+    };
+    const auto typeLine = [&](const ScreenDump& screen) {
+        return textWidth(screen, kSideLeft + 16, kSideTop + 36, kSideLeft + 224, kSideTop + 54, kTextColor, 40);
     };
     const auto typeWindow = [](const ScreenDump& screen) {
         return CountIn(screen, kSideLeft, kSideTop, kSideLeft + 240, kSideTop + 168, kPanelColor, 12) > 20000 &&
@@ -1046,6 +1054,8 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     ASSERT_TRUE(typeShown) << "the house type's window in the storage's place" << Log();
     const int cottageLine = ownerLine(*typeShown);
     ASSERT_GT(cottageLine, 60) << "Your house, a Cottage";
+    const int cottageType = typeLine(*typeShown);
+    ASSERT_GT(cottageType, 60) << "This house: Cottage";
     KeepPicture("house-type");
     constexpr int kAction = PG_Other_CtoL_ClientActionRequest::kPGId;
     ASSERT_TRUE(PressForSystemLine(kSideX, TypeRowY(0), kAction, 0)) << "the Cottage, which the house is" << Log();
@@ -1056,11 +1066,12 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
         return zoneScript.State().house.type == 2;
     }));
     const auto lodgeShown = [&](const ScreenDump& screen) {
-        return ownerLine(screen) > cottageLine + 20 && HousePanel(screen) > 40000 && typeWindow(screen);
+        return ownerLine(screen) > cottageLine + 20 && typeLine(screen) > cottageType + 20 &&
+               HousePanel(screen) > 40000 && typeWindow(screen);
     };
     const auto lodge = WaitForScreen("a timber lodge", lodgeShown);
     ASSERT_TRUE(lodge && lodgeShown(*lodge)) << "Your house, a Timber Lodge" << Log();
-    EXPECT_GT(TextIn(*lodge, kSideLeft + 16, kSideTop + 36, kSideLeft + 224, kSideTop + 54), 40) << "This house: ...";
+    EXPECT_GT(typeLine(*lodge), cottageType + 20) << "This house: Timber Lodge, five letters more than Cottage";
     EXPECT_GT(HouseName(*lodge), 40) << "still Cosy Nook";
     KeepPicture("house-type-changed");
 

@@ -392,12 +392,16 @@ TEST_F(ZoneHouseTest, TheOwnerSetsDownTurnsTakesUpAndSendsBackTheTable)
 constexpr int kTypeChanged = PG_Houses_LtoC_ChangeHouseResult::kPGId;
 constexpr int kActionDone = PG_Other_LtoC_ClientActionDone::kPGId;
 constexpr int kChatLine = 161;
+constexpr int kFriendListed = PG_Houses_LtoC_FriendInfo::kPGId;
+constexpr int kFriendChanged = PG_Houses_LtoC_FriendResult::kPGId;
+constexpr int kHarvested = PG_Houses_LtoC_PlantGetProductResult::kPGId;
 
 class ZoneHouseTypeTest : public ZoneHouseTest {
 protected:
     void SetUp() override
     {
-        Start(Options(), {kOpen, kLoading, kHouse, kItems, kLoaded, kClosed, kTypeChanged, kActionDone, kChatLine});
+        Start(Options(), {kOpen, kLoading, kHouse, kItems, kLoaded, kClosed, kTypeChanged, kActionDone, kChatLine,
+                          kFriendListed, kFriendChanged, kHireList, kHired, kHarvested});
         LogIn();
         ListCharacters();
         EnterWorld(kZoneUnits + 1);
@@ -457,6 +461,34 @@ TEST_F(ZoneHouseTypeTest, TheOwnerChangesTheTypeAndTheHouseLoadsAgainWhatCannotB
         EXPECT_EQ(LastLine(), refusal.line);
         EXPECT_EQ(zone->State().house.type, 2);
     }
+}
+
+TEST_F(ZoneHouseTypeTest, TheReloadAfterAChangeKeepsTheFriendsTheHiredServantAndTheHarvestedPotsEmptiness)
+{
+    GoIn();
+    // The traveller (DBID 303) becomes a friend, Mira is hired into the first place, and the pot is harvested.
+    Ask(Request(PG_Houses_CtoL_Friend::kPGId, 12, {{8, 303}}), {{kFriendChanged, 1}});
+    Ask(Request(PG_Houses_CtoL_ServantHireListRequest::kPGId, 4), {{kHireList, 2}});
+    Ask(Request(PG_Houses_CtoL_ServantHireRequest::kPGId, 12, {{4, 1}, {8, 0}}), {{kHired, 1}});
+    constexpr std::int32_t kPot = sample::ZoneHouse::kChestDbid + 3; // 9004
+    Ask(Request(PG_Houses_CtoL_PlantGetProductRequest::kPGId, 8, {{4, kPot}}), {{kHarvested, 1}});
+    ASSERT_EQ(received[kHarvested][0], Request(kHarvested, 12, {{4, kPot}})) << "harvested";
+
+    Choose(2);
+    EXPECT_EQ(order, (std::vector<int>{kTypeChanged, kLoading, kHouse, kFriendListed, kItems, kItems, kItems, kLoaded,
+                                       kChatLine, kActionDone}));
+    ASSERT_EQ(received[kFriendListed].size(), 1u);
+    EXPECT_EQ(received[kFriendListed][0], Request(kFriendListed, 12, {{4, 1}, {8, 303}})) << "house 1, friend 303";
+    const std::size_t loads = received[kItems].size();
+    EXPECT_EQ(received[kItems][loads - 2], Request(kItems, 12, {{4, kPot}})) << "nothing in the harvested pot";
+    const ByteBuffer& servants = received[kItems][loads - 1];
+    ASSERT_EQ(servants.size(), 12 + sizeof(HouseItem));
+    EXPECT_EQ(WordAt(servants, 4), kHouseServantContainer);
+    EXPECT_EQ(WordAt(servants, 8), 1) << "one servant";
+    EXPECT_EQ(WordAt(servants, 12 + 4), 9011) << "the first servant place's item, the chest's DBID plus 10";
+    EXPECT_EQ(WordAt(servants, 12 + 8), kHouseServantContainer);
+    EXPECT_EQ(WordAt(servants, 12 + 12), 0) << "in the first place";
+    EXPECT_EQ(WordAt(servants, 12 + 16), sample::id::kVillager);
 }
 
 constexpr int kGuildOpen = PG_GuildHouses_LtoC_OpenVisitHouse::kPGId;

@@ -1104,6 +1104,9 @@ void CHousesFrame::OnChangeHouseResult(std::int32_t houseType, std::uint8_t resu
     m_house.HouseType = houseType;
     OnHouseItems(kHouseFurnitureContainer, {});
     m_state = State::Loaded;
+    // The house loads again: the loading screen waits for its end as on entering.
+    m_loading = true;
+    m_loadStartMs = platform::TickMs();
     RefreshFigures();
     if (CLoadingFrame* loading = CLoadingFrame::GetInstance())
         loading->BeginLoading(true);

@@ -547,6 +547,25 @@ TEST_F(HousingTest, AHouseHoldsTheLoadingScreenFromItsStartToItsEndAndIsEnteredA
     EXPECT_EQ(House().Show(), 0.0f) << "leaving the house does not enter it again";
 }
 
+TEST_F(HousingTest, AChangedHouseTypeHoldsTheLoadingScreenUntilTheHouseHasLoadedAgain)
+{
+    LoadHouse("Cottage");
+    ASSERT_GT(House().Show(), 0.0f);
+    Deliver(Hex("4E080000 02000000 01")); // 2126: the house is now of type 2
+    EXPECT_FALSE(House().CanLeave()) << "the reload has not begun";
+
+    // The reload arrives later; until its end the loading screen stays.
+    Deliver(Int(2110));
+    EXPECT_FALSE(House().CanLeave());
+    LoadHouse("Cottage");
+    EXPECT_TRUE(House().CanLeave());
+    Heard();
+    EXPECT_GT(House().Show(), 0.0f);
+    EXPECT_EQ(House().GetState(), CHousesFrame::State::InHouse);
+    EXPECT_THAT(Heard(), HasSubstr("HOUSESFRAME_SHOW"));
+    EXPECT_THAT(House().GetPlacedFurniture(), SizeIs(2));
+}
+
 CSkVector3 PositionOf(const HouseItem& item)
 {
     return {item.Layout.Position[0], item.Layout.Position[1], item.Layout.Position[2]};
