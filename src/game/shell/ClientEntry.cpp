@@ -9,6 +9,7 @@
 #include "game/shell/UpdateArchive.h"
 #include "game/sprites/CombatFxManager.h"
 #include "game/voice/VivoxClient.h"
+#include "game/windows/login/LoginSecrets.h"
 #include "platform/files/Paths.h"
 #include "platform/os/Process.h"
 #include "platform/os/Termination.h"
@@ -192,7 +193,7 @@ int RunClient(std::string_view commandLine, int showCommand)
 
     const bool western = game->IsWesternRegion();
     if (western || game->IsCountry("TW") || game->IsCountry("JP") || game->IsCountry("VN") || game->IsCountry("SG")) {
-        const CommandLineWords words = CommandLineArguments(commandLine);
+        CommandLineWords words = CommandLineArguments(commandLine);
         if (western) {
             const bool enabled = platform::EqualsIgnoreCase(words.second, "1");
             if (platform::EqualsIgnoreCase(words.first, "-steam_enabled") && enabled) {
@@ -211,6 +212,8 @@ int RunClient(std::string_view commandLine, int showCommand)
         } else {
             game->SetCommandLineLogin(words.first, words.second);
         }
+        // The second word may be the launcher's password: the game keeps its own copy, and this one goes.
+        WipeText(words.second);
     }
     game->SetVoiceDisabled(boot.disableVoice == 1);
     game->SetLoginFlags(BootSwitches(boot));

@@ -1363,9 +1363,15 @@ TEST_F(SampleUi, TheWindowsCoverTheBarsOverUnitsThePartyFrameAndTheCombatMeter)
          "ConfirmDialog",
          {"ConfirmDialog"}},
         {"the Options window under the game menu", "", "OptionsFrame", "GameMenuFrame", {"GameMenuFrame"}},
+        {"the Options window under a channel move's count",
+         "",
+         "OptionsFrame",
+         "ChannelMoveFrame",
+         {"ChannelMoveFrame"}},
     };
     for (const Case& c : cases) {
-        Run("CharacterFrame:Hide() StoreFrame:Hide() ConfirmDialog:Hide() GameMenuFrame:Hide() MenuBar_OnUpdate()");
+        Run("CharacterFrame:Hide() StoreFrame:Hide() ConfirmDialog:Hide() GameMenuFrame:Hide() ChannelMoveFrame:Hide() "
+            "MenuBar_OnUpdate()");
         if (!c.setUp.empty())
             Run(c.setUp);
         Run(c.covered + ":Show()");
