@@ -10,15 +10,22 @@ function(corthwyne_subfolders)
 endfunction()
 
 # corthwyne_library(<name> [USES <library>...])
-# A static library, linked as corthwyne::<name>. It is always linked whole, because classes register themselves
-# with the object factory from their own source files and nothing else refers to those.
+# A library, linked as corthwyne::<name>. A static one is always linked whole, because classes register themselves
+# with the object factory from their own source files and nothing else refers to those. With
+# CORTHWYNE_SHARED_LIBRARIES it is a shared one instead, loaded whole by every program that links it: the sanitized
+# build uses that, as there each test program holding its own copy of the engine would fill the disk.
 function(corthwyne_library name)
     cmake_parse_arguments(arg "" "" "USES" ${ARGN})
-    add_library(${name} STATIC)
+    add_library(corthwyne::${name} INTERFACE IMPORTED GLOBAL)
+    if(CORTHWYNE_SHARED_LIBRARIES)
+        add_library(${name} SHARED)
+        target_link_libraries(corthwyne::${name} INTERFACE ${name})
+    else()
+        add_library(${name} STATIC)
+        target_link_libraries(corthwyne::${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
+    endif()
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${name} PUBLIC ${arg_USES})
-    add_library(corthwyne::${name} INTERFACE IMPORTED GLOBAL)
-    target_link_libraries(corthwyne::${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
 endfunction()
 
 # corthwyne_sources(<library> [USES <dependency>...])

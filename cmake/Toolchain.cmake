@@ -25,6 +25,12 @@ if(CORTHWYNE_SANITIZERS)
     add_compile_definitions(CORTHWYNE_SANITIZED)
 endif()
 
+option(CORTHWYNE_SHARED_LIBRARIES "Build the project's own libraries as shared ones" OFF)
+if(CORTHWYNE_SHARED_LIBRARIES)
+    # A program keeps every library it is linked with, even one it calls nothing of by name.
+    add_link_options(LINKER:--no-as-needed)
+endif()
+
 find_program(MOLD mold)
 if(MOLD)
     add_link_options(-fuse-ld=mold)

@@ -10,13 +10,8 @@ namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 
-struct VersionNote {
-    Elf64_Nhdr header{.n_namesz = sizeof "Corthwyne", .n_descsz = sizeof(VersionStamp), .n_type = NT_VERSION};
-    char owner[12] = "Corthwyne";
-    VersionStamp stamp{CORTHWYNE_VERSION_FIELDS};
-};
-
-[[gnu::section(".note.corthwyne"), gnu::used, gnu::aligned(4)]] constexpr VersionNote kVersionNote;
+/// What every note of the project's begins with: its header and its owner's name.
+constexpr VersionNote kNoteStart;
 
 template <class Record>
 std::optional<Record> RecordAt(Bytes bytes, std::uint64_t offset)
@@ -35,7 +30,7 @@ std::optional<VersionStamp> FindInSegment(Bytes executable, const Elf64_Phdr& se
         const auto note = RecordAt<VersionNote>(executable, segment.p_offset + offset);
         if (!note)
             break;
-        if (std::memcmp(&*note, &kVersionNote, offsetof(VersionNote, stamp)) == 0)
+        if (std::memcmp(&*note, &kNoteStart, offsetof(VersionNote, stamp)) == 0)
             return note->stamp;
     }
     return std::nullopt;

@@ -14,6 +14,15 @@ struct VersionStamp {
     std::uint16_t revision = 0;
 };
 
+/// The ELF note that holds the stamp: a note header, its owner's name padded to a word, and the stamp.
+struct VersionNote {
+    std::uint32_t nameSize = sizeof "Corthwyne";
+    std::uint32_t stampSize = sizeof(VersionStamp);
+    std::uint32_t type = 1; // NT_VERSION
+    char owner[12] = "Corthwyne";
+    VersionStamp stamp;
+};
+
 /// Looks for the note in the bytes of an executable file.
 std::optional<VersionStamp> FindVersionStamp(std::span<const std::uint8_t> executable);
 

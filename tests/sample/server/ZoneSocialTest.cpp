@@ -1198,7 +1198,10 @@ TEST_P(ZoneTwoPlayersGuildEndTest, EndsTheOthersMembershipAndShowsItOutOfTheHous
     theirs.player.x = -300.0f;
     ASSERT_TRUE(sample::IsGuildMember(theirs));
 
-    Ask(GuildNamed(1444, "Alda"), {{1447, 1}});
+    // Alda's guild goes from over her head as well: that comes after the answer, and is waited for so that it is
+    // not taken for what the leave sends.
+    Ask(GuildNamed(1444, "Alda"), {{1447, 1}, {50, received[50].size() + 1}});
+    EXPECT_EQ(WordAt(received[50].back(), 4), ZoneScript::kAldaGItemId);
     EXPECT_TRUE(sample::IsGuildMember(theirs)) << "only Alda is removed";
     const std::size_t worn = received[50].size();
     if (disbands)
