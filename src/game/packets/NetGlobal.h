@@ -30,10 +30,10 @@ public:
     static bool SendToLocal(ByteView packet);
     static bool SendToBattle(ByteView packet);
     static bool SendToZone(ByteView packet);
-    /// The session's own answer once handed over.
+    /// The session's own answer once handed over: false when nothing went out, as when the server's link has ended.
     static bool SendToMaster(ByteView packet);
     static bool SendToChat(ByteView packet);
-    /// To any server behind the main manager's proxy, unchecked.
+    /// To any server behind the main manager's proxy, with the session's answer.
     static bool SendToServer(std::int32_t serverId, ByteView packet);
 
     static void SetMasterServerId(std::int32_t id) { s_masterServerId = id; }

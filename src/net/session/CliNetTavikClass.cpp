@@ -115,10 +115,15 @@ bool CliNetTavikClass::SendToSrv(int serverId, ByteView packet)
                                     .serverId = static_cast<std::int16_t>(serverId),
                                     .requestTag = NetTavikRequestTags::Instance().TakeTag(),
                                     .payloadLength = static_cast<std::uint32_t>(packet.size())};
-    if (m_proxyConnected)
-        GetProxyBridge().SendWithBuff(GetProxyNetId(), BytesOf(header), packet);
-    else
+    // Nothing goes out without an open proxy connection (a closed one drops what it is given), nor to a server that
+    // the proxy has not named or has said is gone: the caller hears that the packet was not sent.
+    const bool linked =
+        m_proxyConnected && GetProxyBridge().CheckNetID(GetProxyNetId()) && m_servers.contains(serverId);
+    if (!linked) {
         NetTavikRequestTags::Instance().Release(header.requestTag);
+        return false;
+    }
+    GetProxyBridge().SendWithBuff(GetProxyNetId(), BytesOf(header), packet);
     return true;
 }
 

@@ -27,7 +27,8 @@ public:
     /// their ends some seconds later.
     void Logout(int reason);
 
-    /// False only for a packet above kMaxGamePacketSize. Without a proxy connection the packet is dropped.
+    /// False, and nothing is sent, for a packet above kMaxGamePacketSize, without an open proxy connection, or to a
+    /// server that is not up behind the proxy.
     bool SendToSrv(int serverId, ByteView packet);
 
     /// Runs the timed callbacks that are due.

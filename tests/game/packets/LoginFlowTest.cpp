@@ -1,9 +1,11 @@
 #include "StartManagers.h"
+#include "engine/core/ByteWriter.h"
 #include "game/packets/character/RoleValuePackets.h"
 #include "game/packets/login/GSrvConnect.h"
 #include "game/packets/login/Login.h"
 #include "game/packets/social/Channel.h"
 #include "game/packets/social/Guild.h"
+#include "game/packets/social/Party.h"
 #include "game/packets/social/Talk.h"
 #include "game/packets/world/Move.h"
 #include "game/packets/world/MovePackets.h"
@@ -19,6 +21,8 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -67,6 +71,7 @@ protected:
         Net_GSrvConnectChild::Init();
         CNetCli_Login_Child::Init();
         NetCli_TalkChild::Init();
+        NetCli_PartyChild::Init();
         NetCli_ChannelChild::Init();
         NetCli_OtherChild::Init();
     }
@@ -75,6 +80,7 @@ protected:
     {
         NetCli_Other::_Release();
         NetCli_Channel::_Release();
+        NetCli_Party::_Release();
         NetCli_Talk::_Release();
         CNetCli_Login::_Release();
         Net_GSrvConnect::_Release();
@@ -182,6 +188,87 @@ TEST_F(LoginFlowTest, LogsInListsCharactersAndEntersTheWorldOnce)
     Send(kZone, Bytes(connected));
     RunUntil([] { return CNetGlobal::GetZoneServerId() == kZone; });
     EXPECT_TRUE(CNetGlobal::GetZoneServers().contains(kZone));
+}
+
+TEST_F(LoginFlowTest, APacketForAServerWithoutALinkIsReportedUnsentAndReachesNoServer)
+{
+    constexpr int kUnnamed = 12;
+    enum class To { Master, Chat, Unnamed };
+    const auto nameTheChatServer = [this] {
+        Send(kChat, Bytes(NewPacket<PG_Channel_LtoC_ChatServerID>()));
+        RunUntil([] { return CNetGlobal::GetChatServerId() == kChat; });
+    };
+    LogInWithCharacters();
+    nameTheChatServer();
+    CGameMain game;
+    const std::unique_ptr<CGameMain*, void (*)(CGameMain**)> installed(&(g_pGameMain = &game),
+                                                                       [](CGameMain** at) { *at = nullptr; });
+
+    // In order; each row's packet has an id of its own, so that what arrived tells which row sent it.
+    struct Row {
+        const char* what;
+        std::function<void()> before;
+        To to;
+        bool sent;
+    };
+    const Row rows[] = {
+        {"master, linked", nullptr, To::Master, true},
+        {"chat, linked", nullptr, To::Chat, true},
+        {"a server that the proxy never named", nullptr, To::Unnamed, false},
+        {"chat, gone and its id given to another server",
+         [this] {
+             const int up = s_serversUp;
+             server.DisconnectGameServer(kChat);
+             server.ConnectGameServer(kChat, "Auction");
+             RunUntil([up] { return s_serversUp == up + 1; });
+         },
+         To::Chat, false},
+        {"chat, named again", nameTheChatServer, To::Chat, true},
+        {"chat, once the master's end has logged out at the character screen",
+         [this] {
+             server.DisconnectGameServer(kMaster);
+             RunUntil([] { return !CNetCli_Login::IsLoggedIn(); });
+         },
+         To::Chat, false},
+        {"master, at the next login before its hello",
+         [this] {
+             CNetCli_Login::Logout(4);
+             Settle();
+             ConnectAs("player");
+         },
+         To::Master, false},
+        {"chat, at the next login before it names itself", nullptr, To::Chat, false},
+    };
+    constexpr std::int32_t kFirstId = 60000;
+    std::int32_t id = kFirstId;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.before)
+            row.before();
+        const ByteBuffer packet = ByteWriter().Write(id++).Take();
+        switch (row.to) {
+        case To::Master: EXPECT_EQ(CNetGlobal::SendToMaster(packet), row.sent); break;
+        case To::Chat: EXPECT_EQ(CNetGlobal::SendToChat(packet), row.sent); break;
+        case To::Unnamed: EXPECT_EQ(CNetGlobal::SendToServer(kUnnamed, packet), row.sent); break;
+        }
+    }
+
+    // Whatever went out before this packet on the same connection has arrived once it has.
+    EXPECT_TRUE(CNetGlobal::SendToServer(kZone, ByteWriter().Write(id).Take()));
+    AwaitPackets(id, 1);
+    id = kFirstId;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<int> servers;
+        for (const sample::GamePacket& packet : server.GamePackets())
+            if (packet.Id() == id)
+                servers.push_back(packet.serverId);
+        ++id;
+        if (!row.sent)
+            EXPECT_THAT(servers, testing::IsEmpty());
+        else
+            EXPECT_THAT(servers, testing::ElementsAre(row.to == To::Master ? kMaster : kChat));
+    }
 }
 
 TEST_F(LoginFlowTest, AZoneNotFoundRetriesOnceWithTheOtherId)

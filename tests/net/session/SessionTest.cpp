@@ -9,6 +9,8 @@
 #include "support/Mutation.h"
 #include "util/Format.h"
 
+#include <functional>
+
 using sample::Fault;
 using sample::Service;
 using sample::Stage;
@@ -188,7 +190,51 @@ TEST_F(SessionTest, OnlyTheProxysEndEndsASession)
 
     server.Cut(Service::Proxy);
     EXPECT_THAT(AwaitEvents(3, kLongTurnMs), ElementsAre("down 2", "down 9", "logout"));
-    EXPECT_TRUE(manager.SendToSrv(2, Noted("lost")));
+    EXPECT_FALSE(manager.SendToSrv(2, Noted("lost")));
+}
+
+TEST_F(SessionTest, APacketForAServerWithoutALinkIsReportedUnsentAndNeverLeaves)
+{
+    // Each case logs in anew and takes away the link to the server that it answers.
+    const std::pair<const char*, std::function<int()>> cases[] = {
+        {"never named", [] { return 5; }},
+        {"gone from the proxy",
+         [this] {
+             server.DisconnectGameServer(9);
+             EXPECT_THAT(AwaitEvents(1), ElementsAre("down 9"));
+             return 9;
+         }},
+        {"logging out",
+         [this] {
+             manager.Logout(5);
+             return 2;
+         }},
+        {"logged out",
+         [this] {
+             manager.Logout(5);
+             Settle();
+             return 2;
+         }},
+    };
+    for (const auto& [name, unlink] : cases) {
+        SCOPED_TRACE(name);
+        LogIn();
+        const int serverId = unlink();
+        EXPECT_FALSE(manager.SendToSrv(serverId, Noted(name)));
+        manager.Logout(5);
+        Settle();
+        events.clear();
+    }
+
+    LogIn();
+    EXPECT_TRUE(manager.SendToSrv(9, Noted("linked")));
+    RunUntil([&] { return !server.GamePackets().empty(); });
+    Settle();
+    std::vector<int> arrived;
+    for (const sample::GamePacket& packet : server.GamePackets())
+        arrived.push_back(packet.serverId);
+    EXPECT_THAT(arrived, ElementsAre(9)) << "only the linked server's packet reached the proxy";
+    EXPECT_EQ(server.GamePackets().front().bytes, Noted("linked"));
 }
 
 TEST_F(SessionTest, TheLateEndOfAnOldSessionLeavesTheNewOneAlone)

@@ -679,9 +679,10 @@ void ForgetTheCharactersCompany()
 
 void CNetCli_Login_Child::R_Logout()
 {
-    // The master server went with the connection: what is sent to it now reports that it was not sent, until the
-    // next login's master server says hello.
+    // The master and chat servers went with the connection: what is sent to them now reports that it was not sent,
+    // until the next login's master server says hello and its chat server names itself.
     SetMasterServerId(kNotConnected);
+    SetChatServerId(kNotConnected);
     --s_loginCount;
     if (s_loginCount < 0) {
         s_loginCount = 0;
@@ -713,6 +714,7 @@ void CNetCli_Login_Child::R_ServerDisconnected(std::int32_t serverId)
     std::set<std::int32_t>& known = GetZoneServers();
     const bool wasKnown = known.erase(serverId) > 0;
     if (serverId == GetChatServerId()) {
+        // The party module, which ends the party with it, forgets the id.
         PacketDebugLine(0, "Chat Server is DisConnect!");
     } else if (serverId == GetZoneServerId()) {
         PacketDebugLine(0, "Local Server is DisConnect!");

@@ -627,8 +627,13 @@ int NetCli_Party::KickMemberRequest(const char* name)
 
 void NetCli_PartyChild::R_ChatServerDisconnect(std::int32_t serverId)
 {
-    if (serverId == GetChatServerId())
-        ClearPartyInfo();
+    if (serverId != GetChatServerId())
+        return;
+    // The chat server went: what is sent to it now reports that it was not sent, and no later server that the proxy
+    // gives the same id gets it, until a chat server names itself again. The id is forgotten here, where the party
+    // ends with it, so that this look at the id never finds it already gone.
+    SetChatServerId(kNotConnected);
+    ClearPartyInfo();
 }
 
 void NetCli_PartyChild::R_PartyBoardRaidList(std::int32_t postKey, const std::vector<PartyBoardRaidEntry>& list)
