@@ -160,9 +160,6 @@ public:
     bool IsTopLevel() const { return m_topLevel; }
     /// Brings the frame and its ancestors in front of their equals. Does nothing while the list is being updated.
     void ResetFrameOrder();
-    /// Whether the frame is drawn after `other`, and so over it where they overlap. A frame is drawn over those that
-    /// hold it and under what it holds; false for a frame of another tree.
-    bool IsInFrontOf(const CUiFrame& other) const;
 
     /// Null removes it.
     void SetBackdrop(const UiBackdrop* backdrop);
@@ -310,9 +307,6 @@ private:
     void LetGo(CUiLayout& widget) override;
     /// The frame that draws this one.
     CUiFrame* GetContainer() const;
-    /// Where `child` comes among the children that this frame draws; past them for what it holds besides, which it
-    /// draws after them.
-    std::ptrdiff_t DrawPosition(const CUiFrame& child) const;
     /// A copy to walk while scripts run.
     std::vector<UiWeak<CUiFrame>> CopyChildren() const { return {m_children.begin(), m_children.end()}; }
     void RenderBackdrop(float alpha);
