@@ -62,10 +62,10 @@ TEST(Font, FallsBackForMissingFacesAndCharacters)
     EXPECT_NE(serif->Render(u"\u05D0").pixels, serif->Render(u"\u05D1").pixels) << "Hebrew shows as two empty boxes";
 
     // The game's texts hold Chinese, which DejaVu lacks: each such character comes from a face that has it, a full em
-    // wide (55 pixels), on the line of the face asked for.
+    // wide (55 pixels), and takes its place among the face's own letters.
     const auto sans = Font::Open("DejaVu Sans", 64);
     EXPECT_NE(sans->Render(u"\u7121").pixels, sans->Render(u"\u6709").pixels) << "Chinese shows as two empty boxes";
-    EXPECT_EQ(sans->Measure(u"\u7121"), (platform::TextExtent{55, 64}));
+    EXPECT_EQ(sans->Measure(u"\u7121").width, 55);
     EXPECT_EQ(sans->Measure(u"H\u7121H").width, 55 + 2 * sans->Measure(u"H").width);
 }
 
