@@ -2,6 +2,7 @@
 
 #include "game/packets/housing/GuildHousesPackets.h"
 #include "game/packets/housing/HousesPackets.h"
+#include "game/packets/social/PartyPackets.h"
 #include "game/packets/world/OtherPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/interface/SampleUi.h"
@@ -408,6 +409,20 @@ protected:
         return screen && typed(*screen);
     }
 
+    /// The house's panel, the chest's window beside it and the servants for hire show whole, and Alda's party frame,
+    /// with her name and level, stands above the action bar, clear of them and of the chat log, in a window of the
+    /// width given. In the house her health is not known.
+    void PartyClearOfTheHouse(int width, const char* name)
+    {
+        const auto clear = [width](const ScreenDump& screen) {
+            return HousePanel(screen) > 40000 && StoragePanel(screen) > 15000 && HirePanel(screen) > 12000 &&
+                   PartyFrameAside(screen, width);
+        };
+        const auto shown = WaitForScreen(name, clear);
+        KeepPicture(name);
+        ASSERT_TRUE(shown && clear(*shown)) << "Alda's frame clear of the house's windows at " << width << Log();
+    }
+
     /// Into house 1 with its password, until its panel shows.
     void EnterTheHouse()
     {
@@ -764,7 +779,7 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
 {
     sample::ZoneOptions options;
     options.characters = {"Aria"};
-    // The player leads a guild, whose house she visits at the end.
+    // The player leads a guild, whose house she visits at the end, and takes Alda into her party for a while.
     options.social = true;
     EnterWorld(std::move(options));
 
@@ -1010,6 +1025,21 @@ TEST_F(HousePlay, EntersWithThePasswordOpensTheChestRenamesHiresAServantAndLeave
     ASSERT_TRUE(standing);
     EXPECT_GT(HireFigure(*standing), 500) << "the first servant's figure";
     KeepPicture("house-hire");
+
+    // Alda joins the player's party: with the house's panel, the chest and the servants for hire open, her frame
+    // stands above the action bar, at the full width and on a window of 5 to 4. She leaves the party again.
+    ASSERT_TRUE(SayUntilSent("/invite Alda", PG_Party_CtoL_Invite::kPGId)) << Log();
+    ASSERT_NO_FATAL_FAILURE(PartyClearOfTheHouse(1024, "house-party"));
+    const std::string window = display.WindowOf(*process, folder.Path("windows.txt"));
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(display.ResizeWindow(window, 960, 768));
+    ASSERT_TRUE(WaitForLog("The device is now 960 x 768.")) << Log();
+    ASSERT_NO_FATAL_FAILURE(PartyClearOfTheHouse(960, "house-party-narrow"));
+    ASSERT_TRUE(display.ResizeWindow(window, 1024, 768));
+    ASSERT_NO_FATAL_FAILURE(PartyClearOfTheHouse(1024, "house-party-wide-again"));
+    ASSERT_TRUE(SayUntilSent("/leave", PG_Party_CtoL_KickMember::kPGId)) << Log();
+    ASSERT_TRUE(ComesToShow("party left", [](const ScreenDump& screen) { return !PartyFrameAside(screen, 1024); }))
+        << "Alda's frame goes with the party" << Log();
     constexpr int kHire = PG_Houses_CtoL_ServantHireRequest::kPGId;
     ASSERT_TRUE(PressUntilHeard(kHireLeft + 120, kFirstHireY, kHire, 0)) << "the first servant";
     EXPECT_EQ(Sent(kHire), std::vector<ByteBuffer>{ByteBuffer({0x76, 0x08, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0})})

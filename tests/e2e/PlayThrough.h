@@ -70,6 +70,13 @@ constexpr int kActionBarTop = 768 - 14 - 52;
 constexpr int kPartyBarLeft = 16 + 10;
 constexpr int kPartyBarTop = 92 + 24;
 constexpr int kPartyBarWidth = 180;
+/// The same bar while a house's panel shows: its frame, the lowest of the party's, stands above the action bar's
+/// left end, clear of the bar's options button, in a window of the width given.
+constexpr int HousePartyBarLeft(int width)
+{
+    return width - 20 - 532 + 10;
+}
+constexpr int kHousePartyBarTop = kActionBarTop - 26 - 42 + 24;
 /// The bag's window at the bottom right, where the world interface opens it.
 constexpr int kBagLeft = 1024 - 20 - 266;
 constexpr int kBagTop = 768 - 80 - 330;
@@ -435,13 +442,14 @@ protected:
         return filled;
     }
 
-    /// The longest unbroken row of health red in the first party member's bar.
-    static int PartyHealthWidth(const ScreenDump& screen)
+    /// The longest unbroken row of health red in the first party member's bar, where it stands in the world or
+    /// where it is put.
+    static int PartyHealthWidth(const ScreenDump& screen, int left = kPartyBarLeft, int top = kPartyBarTop)
     {
         int widest = 0;
-        for (int y = kPartyBarTop; y < kPartyBarTop + 12; ++y) {
+        for (int y = top; y < top + 12; ++y) {
             int run = 0;
-            for (int x = kPartyBarLeft - 2; x < kPartyBarLeft + kPartyBarWidth + 2; ++x) {
+            for (int x = left - 2; x < left + kPartyBarWidth + 2; ++x) {
                 run =
                     IsHealthRed(screen.At(static_cast<std::uint32_t>(kLeft + x), static_cast<std::uint32_t>(kTop + y)))
                         ? run + 1
@@ -450,6 +458,16 @@ protected:
             }
         }
         return widest;
+    }
+
+    /// Whether the lowest party frame stands where a house's panel puts it, in a window of the width given: its panel,
+    /// with the member's name and level in it.
+    static bool PartyFrameAside(const ScreenDump& screen, int width)
+    {
+        const int left = HousePartyBarLeft(width) - 10;
+        const int top = kHousePartyBarTop - 24;
+        return CountIn(screen, left, top, left + 200, top + 42, kPanelColor, 12) > 4500 &&
+               CountIn(screen, left, top, left + 200, top + 22, kTextColor, 60) > 20;
     }
 
     /// The lines of text in a colour, a player's name's over its bar, from the lowest up to 60 pixels above it:
@@ -686,6 +704,20 @@ protected:
         platform::SleepMs(300);
         display.Type(line);
         display.Key("Return");
+    }
+
+    /// A chat line, said again until the client sent a request of the id: a line typed before the box opened is lost.
+    bool SayUntilSent(const std::string& line, int packetId)
+    {
+        const std::size_t before = CountOf(packetId);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Say(line);
+            if (WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
+                    return static_cast<std::size_t>(CountLocked(packetId)) > before;
+                }))
+                return true;
+        }
+        return false;
     }
 
     /// "/logout" asks the zone for the camp; its dialog counts down, and when the camp is over the character screen

@@ -170,20 +170,6 @@ protected:
         const auto screen = WaitForScreen(name, shows);
         return screen && shows(*screen);
     }
-
-    /// Says a chat command until the client sent a request of the id, as a line typed before the box opened is lost.
-    bool CommandUntilSent(const std::string& line, int packetId)
-    {
-        const std::size_t before = CountOf(packetId);
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            Say(line);
-            if (WaitForServer([&](const sample::ScriptedServer&, const ZoneScript&) {
-                    return static_cast<std::size_t>(CountLocked(packetId)) > before;
-                }))
-                return true;
-        }
-        return false;
-    }
 };
 
 /// Where the guild's line over the player's name stands, above the player's head as the camera first looks: below
@@ -419,7 +405,7 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
     EXPECT_TRUE(whispered && awayWhisper(*whispered)) << "Alda's whisper from while the player was away" << Log();
 
     // "/invite Alda" goes to the chat server: her name in a 64-byte field, and no honor party.
-    ASSERT_TRUE(CommandUntilSent("/invite Alda", PG_Party_CtoL_Invite::kPGId)) << Log();
+    ASSERT_TRUE(SayUntilSent("/invite Alda", PG_Party_CtoL_Invite::kPGId)) << Log();
     const auto invites = SentPackets(PG_Party_CtoL_Invite::kPGId);
     ASSERT_EQ(invites.size(), 1u);
     EXPECT_EQ(invites[0].serverId, ZoneScript::kChatServerId) << "through the chat server";
@@ -443,7 +429,7 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
 
     // "/who Alda" asks her through the chat server; her answer is a line of the chat log.
     const int systemBefore = SystemTextPixels(*joined);
-    ASSERT_TRUE(CommandUntilSent("/who Alda", PG_Channel_CtoL_CliToCliMessage::kPGId));
+    ASSERT_TRUE(SayUntilSent("/who Alda", PG_Channel_CtoL_CliToCliMessage::kPGId));
     // The last message to her: the first told her that the player's client took her party board post over.
     const auto asks = SentPackets(PG_Channel_CtoL_CliToCliMessage::kPGId);
     ASSERT_GE(asks.size(), 1u);
@@ -463,7 +449,7 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
 
     // "/e wave" goes to the zone for the players near; it comes back, and the chat tells of the wave.
     const int emotesBefore = EmoteTextPixels(*answered);
-    ASSERT_TRUE(CommandUntilSent("/e wave", PG_Other_CtoL_ZoneRelay::kPGId)) << Log();
+    ASSERT_TRUE(SayUntilSent("/e wave", PG_Other_CtoL_ZoneRelay::kPGId)) << Log();
     const auto relays = SentPackets(PG_Other_CtoL_ZoneRelay::kPGId);
     ASSERT_EQ(relays.back().bytes.size(), sizeof(PG_Other_CtoL_ZoneRelay));
     EXPECT_EQ(WordOf(relays.back().bytes, 4), kRelayScopeEmote);
@@ -539,7 +525,7 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
     }
 
     // "/leave": the player's own name and the party's id go to the chat server, and her frame goes.
-    ASSERT_TRUE(CommandUntilSent("/leave", PG_Party_CtoL_KickMember::kPGId));
+    ASSERT_TRUE(SayUntilSent("/leave", PG_Party_CtoL_KickMember::kPGId));
     const auto leaves = SentPackets(PG_Party_CtoL_KickMember::kPGId);
     ASSERT_EQ(leaves.size(), 1u);
     EXPECT_EQ(leaves[0].serverId, ZoneScript::kChatServerId);
@@ -574,7 +560,7 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
 
     // Out of her party again, "!ask" has her ask to join the player's: the dialog asks, and Accept answers her
     // through the chat server, which takes her into a party that the player leads.
-    ASSERT_TRUE(CommandUntilSent("/leave", PG_Party_CtoL_KickMember::kPGId));
+    ASSERT_TRUE(SayUntilSent("/leave", PG_Party_CtoL_KickMember::kPGId));
     ASSERT_TRUE(WaitForScreen("left-again", [](const ScreenDump& screen) { return PartyHealthWidth(screen) == 0; }));
     const std::size_t relayed = CountOf(PG_Channel_CtoL_CliToCliMessage::kPGId);
     SayUntilHeard("!ask");
@@ -674,7 +660,7 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
 
     // "/ranking" opens the rankings, which ask the board for its first page of the first kind; the three roles come
     // back, the player's own first and in gold.
-    ASSERT_TRUE(CommandUntilSent("/ranking", PG_Billboard_CtoL_RankList::kPGId));
+    ASSERT_TRUE(SayUntilSent("/ranking", PG_Billboard_CtoL_RankList::kPGId));
     const auto ranks = SentPackets(PG_Billboard_CtoL_RankList::kPGId);
     ASSERT_EQ(ranks.size(), 1u);
     EXPECT_EQ(ranks[0].serverId, ZoneScript::kZoneServerId);
@@ -691,7 +677,7 @@ TEST_F(SocialPlay, AldaJoinsThePartyIsOnTheFriendsListAndThePartyEnds)
 
     // "/scores" opens the score board in the rankings' place: it asks the zone for the first hundred rows of the
     // first board and for the player's own line. The three rows come back, the player's second and in gold.
-    ASSERT_TRUE(CommandUntilSent("/scores", PG_Billboard_CtoL_SortScoreMyInfo::kPGId));
+    ASSERT_TRUE(SayUntilSent("/scores", PG_Billboard_CtoL_SortScoreMyInfo::kPGId));
     const auto lists = SentPackets(PG_Billboard_CtoL_SortScoreList::kPGId);
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_EQ(lists[0].serverId, ZoneScript::kZoneServerId);
@@ -734,7 +720,7 @@ constexpr std::uint32_t kStarColor = 0xFFE633;
 TEST_F(SocialPlay, ThePartysMenuAndTheRaidWindowRunTheParty)
 {
     IntoTheWorld();
-    ASSERT_TRUE(CommandUntilSent("/invite Alda", PG_Party_CtoL_Invite::kPGId)) << Log();
+    ASSERT_TRUE(SayUntilSent("/invite Alda", PG_Party_CtoL_Invite::kPGId)) << Log();
     const auto partyShown = [](const ScreenDump& screen) {
         return std::abs(PartyHealthWidth(screen) - kAldaHealthWidth) <= 6;
     };
@@ -807,7 +793,7 @@ TEST_F(SocialPlay, ThePartysMenuAndTheRaidWindowRunTheParty)
     ASSERT_TRUE(WaitForScreen("left", [](const ScreenDump& screen) { return PartyHealthWidth(screen) == 0; }));
 
     // A new party with her, led by the player; U opens the raid window with both in the first group.
-    ASSERT_TRUE(CommandUntilSent("/invite Alda", PG_Party_CtoL_Invite::kPGId)) << Log();
+    ASSERT_TRUE(SayUntilSent("/invite Alda", PG_Party_CtoL_Invite::kPGId)) << Log();
     ASSERT_TRUE(WaitForScreen("party-again", partyShown));
     display.MoveMouse(kLeft + 512, kTop + 600);
     ASSERT_TRUE(display.Key("u"));
@@ -927,18 +913,18 @@ TEST_F(SocialPlay, ThePartysMenuAndTheRaidWindowRunTheParty)
     ASSERT_TRUE(WaitForScreen("removed", [](const ScreenDump& screen) { return PartyHealthWidth(screen) == 0; }));
 
     // "/kick NAME" removes a member by name; a name that is no member's is refused.
-    ASSERT_TRUE(CommandUntilSent("/invite Alda", PG_Party_CtoL_Invite::kPGId)) << Log();
+    ASSERT_TRUE(SayUntilSent("/invite Alda", PG_Party_CtoL_Invite::kPGId)) << Log();
     ASSERT_TRUE(WaitForScreen("party-once-more", partyShown));
     const auto before = Screen("before-kick");
     ASSERT_TRUE(before);
-    ASSERT_TRUE(CommandUntilSent("/kick Brann", PG_Party_CtoL_KickMember::kPGId));
+    ASSERT_TRUE(SayUntilSent("/kick Brann", PG_Party_CtoL_KickMember::kPGId));
     EXPECT_EQ(NameAt(SentPackets(PG_Party_CtoL_KickMember::kPGId).back().bytes, 4), "Brann");
     const auto refused = WaitForScreen("not-a-member", [&](const ScreenDump& screen) {
         return SystemTextPixels(screen) != SystemTextPixels(*before) && PartyHealthWidth(screen) > 0;
     });
     ASSERT_TRUE(refused);
     EXPECT_GT(PartyHealthWidth(*refused), 0) << "Alda stays";
-    ASSERT_TRUE(CommandUntilSent("/kick Alda", PG_Party_CtoL_KickMember::kPGId));
+    ASSERT_TRUE(SayUntilSent("/kick Alda", PG_Party_CtoL_KickMember::kPGId));
     EXPECT_EQ(NameAt(SentPackets(PG_Party_CtoL_KickMember::kPGId).back().bytes, 4), "Alda");
     ASSERT_TRUE(WaitForScreen("kicked", [](const ScreenDump& screen) { return PartyHealthWidth(screen) == 0; }));
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
@@ -1615,7 +1601,7 @@ TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOth
         Shows("board-closed", [](const ScreenDump& screen) { return RankingRowPixels(screen, 2, kOwnRankColor) < 5; }));
 
     // The score board's box takes a note for the player's row, and Note sends it to the zone with the board.
-    ASSERT_TRUE(CommandUntilSent("/scores", PG_Billboard_CtoL_SortScoreMyInfo::kPGId));
+    ASSERT_TRUE(SayUntilSent("/scores", PG_Billboard_CtoL_SortScoreMyInfo::kPGId));
     ASSERT_TRUE(
         Shows("scores", [](const ScreenDump& screen) { return RankingRowPixels(screen, 1, kOwnRankColor) > 30; }));
     TypeInto(kFriendsLeft + 12 + 85, kFriendsTop + 126 + 12, "Best by the lake");

@@ -1,5 +1,6 @@
 #include "PlayThrough.h"
 
+#include "game/packets/battleground/BGGuildWarPackets.h"
 #include "game/packets/combat/PKPackets.h"
 #include "game/packets/commerce/TradePackets.h"
 #include "game/packets/housing/GuildHousesPackets.h"
@@ -89,6 +90,28 @@ constexpr std::uint32_t kCharmColor = 0x60A0F0;
 /// The guild house's panel on the left, with its way out at its foot.
 constexpr int kGuildPanelX = 16 + 130;
 constexpr int kGuildLeaveY = 88 + 240 - 14 - 15;
+/// The guild house war's window beside the guild window, opened from its Wars tab, with Register, Cancel, Enter and
+/// Leave at its foot; in the war's hall the score frame at the top in the middle, and no ground on the minimap.
+constexpr int kWarsTabX = kGuildLeft + 272 + 2 * 92 + 44;
+constexpr int kWarsTabY = 288 + 8 + 11;
+constexpr int kHouseWarX = kGuildLeft + 272 + 90;
+constexpr int kHouseWarY = 288 + 34 + 170 + 11;
+constexpr Box kWarWindow{592, 240, 592 + 420, 240 + 290};
+constexpr int WarButtonX(int button)
+{
+    return kWarWindow.left + 16 + 46 + button * 98;
+}
+constexpr int kWarButtonY = kWarWindow.bottom - 14 - 14;
+constexpr int kRegisterButton = 0, kEnterButton = 2, kLeaveButton = 3;
+constexpr Box kScoreFrame{196, 132, 196 + 300, 132 + 76};
+constexpr Box kMinimap{1024 - 14 - 150, 24, 1024 - 14, 24 + 150};
+constexpr std::uint32_t kMeadowGround = 0x4E6E2C;
+/// The guild house's panel at the top left.
+constexpr Box kGuildHousePanel{16, 88, 16 + 260, 88 + 240};
+/// The right half of the guild window, with its board.
+constexpr Box kGuildBoard{kGuildLeft + 272, 288, kGuildLeft + 560, 288 + 230};
+/// Where the guild house's panel stands below the party's first frame, which is the meadow's there.
+constexpr Box kBelowTheParty{16, 88 + 52, 16 + 260, 88 + 240};
 /// The bag's Close button, at its bottom right.
 constexpr int kBagCloseX = kBagLeft + 266 - 14 - 40;
 constexpr int kBagCloseY = kBagTop + 330 - 10 - 12;
@@ -96,6 +119,17 @@ constexpr int kBagCloseY = kBagTop + 330 - 10 - 12;
 constexpr int kOwnFigureLeft = 444;
 constexpr int kOwnFigureRight = 586;
 constexpr int kOwnFigureTop = 330;
+
+int PanelIn(const ScreenDump& screen, const Box& box)
+{
+    return CountIn(screen, box.left, box.top, box.right, box.bottom, kPanelColor, 12);
+}
+
+/// The meadow's green on the minimap, which neither the war's hall nor a house shows.
+int MinimapGround(const ScreenDump& screen)
+{
+    return CountIn(screen, kMinimap.left, kMinimap.top, kMinimap.right, kMinimap.bottom, kMeadowGround, 30);
+}
 
 /// The roll frame, counted from 1, whose item shows in the colour; 0 when none does.
 int RollFrameOf(const ScreenDump& screen, std::uint32_t rgb)
@@ -349,16 +383,21 @@ protected:
         return screen && shows(*screen) ? screen : std::nullopt;
     }
 
+    /// A click on Wren's screen. The pointer stays on the button until the program has drawn a frame or two: one that
+    /// samples it only after it left would take the click elsewhere.
+    void SecondPress(int x, int y)
+    {
+        secondDisplay.MoveMouse(kLeft + x, kTop + y);
+        platform::SleepMs(250);
+        secondDisplay.Click(kLeft + x, kTop + y);
+        platform::SleepMs(300);
+    }
+
     bool SecondPressUntilHeard(int x, int y, int packetId, std::size_t before)
     {
         const std::uint32_t begun = platform::TickMs();
         while (platform::TickMs() - begun < kStepMs && platform::IsProcessRunning(*secondProcess)) {
-            secondDisplay.MoveMouse(kLeft + x, kTop + y);
-            platform::SleepMs(250);
-            secondDisplay.Click(kLeft + x, kTop + y);
-            // The pointer stays on the button until the program has drawn a frame or two: one that samples it only
-            // after it left would take the click elsewhere.
-            platform::SleepMs(300);
+            SecondPress(x, y);
             const std::uint32_t pressed = platform::TickMs();
             while (platform::TickMs() - pressed < 5000)
                 if (SecondCount(packetId) > before)
@@ -373,19 +412,23 @@ protected:
         return false;
     }
 
-    /// A chat line of Aria's, said again until her client sent a request of the id.
-    bool SayUntilSent(const std::string& line, int packetId)
+    /// A click on Wren's screen, again until it shows what the click does; false when the step's time ran out first.
+    bool SecondClickUntilShown(int x, int y, const char* name, const std::function<bool(const ScreenDump&)>& shows)
     {
-        const std::size_t before = CountOf(packetId);
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            Say(line);
-            if (WaitUntil([&] { return CountOf(packetId) > before; }))
-                return true;
+        const std::uint32_t begun = platform::TickMs();
+        while (platform::TickMs() - begun < kStepMs && platform::IsProcessRunning(*secondProcess)) {
+            SecondPress(x, y);
+            secondDisplay.MoveMouse(kLeft + 512, kTop + 200);
+            for (const std::uint32_t clicked = platform::TickMs(); platform::TickMs() - clicked < 5000;
+                 platform::SleepMs(200))
+                if (const auto screen = SecondScreen(name); screen && shows(*screen))
+                    return true;
         }
+        KeepBothPictures(std::string("failed-") + name);
         return false;
     }
 
-    /// The same for Wren.
+    /// A chat line of Wren's, said again until his client sent a request of the id.
     bool SecondSayUntilSent(const std::string& line, int packetId)
     {
         const std::size_t before = SecondCount(packetId);
@@ -583,6 +626,94 @@ protected:
         };
         ASSERT_TRUE(WaitForScreen("aria-party", full));
         ASSERT_TRUE(WaitForSecondScreen("wren-party", full)) << SecondLog();
+    }
+
+    /// Aria invites Wren into the Meadow Wardens from her guild window, and he accepts on his screen: his answer names
+    /// her key and her guild, and his zone counts him a member.
+    void WrenJoinsAriasGuild()
+    {
+        constexpr int kInvite = PG_Guild_CtoL_GuildInvite::kPGId;
+        constexpr int kAnswer = PG_Guild_CtoL_GuildInviteResult::kPGId;
+        const std::size_t invites = CountOf(kInvite);
+        const std::size_t answers = SecondCount(kAnswer);
+        display.MoveMouse(kLeft + 700, kTop + 150);
+        ASSERT_TRUE(display.Key("g"));
+        ASSERT_TRUE(WaitForScreen(
+            "aria-guild", [](const ScreenDump& screen) { return GuildRowPixels(screen, 0, kOnlineColor) > 30; }))
+            << "Aria's guild window" << Log();
+        TypeInto(kGuildLeft + 12 + 74, kGuildRowTop - 38 + 154 + 11, "Wren");
+        ASSERT_TRUE(PressUntilHeard(kGuildLeft + 164 + 42, kGuildRowTop - 38 + 154 + 11, kInvite, invites)) << Log();
+        EXPECT_EQ(NameAt(SentTo(*server, kInvite).back().bytes, 4), "Wren");
+        ASSERT_TRUE(WaitForSecondScreen("wren-invited",
+                                        [](const ScreenDump& screen) {
+                                            return CountIn(screen, 512 - 160, 384 - 160 - 54, 512 + 160, 384 - 160 + 54,
+                                                           kPanelColor, 12) > 15000;
+                                        }))
+            << "the invitation on Wren's screen" << SecondLog();
+        ASSERT_TRUE(SecondPressUntilHeard(kAcceptX, kAcceptY, kAnswer, answers)) << SecondLog();
+        EXPECT_EQ(SentTo(*secondServer, kAnswer).back().bytes,
+                  ByteBuffer({0x9F, 0x05, 0, 0, 101, 0, 0, 0, 10, 0, 0, 0, 1, 0, 0, 0}))
+            << "Aria's key, the Meadow Wardens and yes";
+        ASSERT_TRUE(WaitUntil([&] {
+            const std::lock_guard lock(serverLock);
+            return sample::IsGuildMember(secondZone->State());
+        })) << "Wren of the Meadow Wardens";
+        display.MoveMouse(kLeft + 700, kTop + 150);
+        ASSERT_TRUE(display.Key("g"));
+        ASSERT_TRUE(WaitForScreen("aria-guild-closed", [](const ScreenDump& screen) {
+            return GuildRowPixels(screen, 0, kOnlineColor) < 5;
+        })) << Log();
+    }
+
+    /// Wren says "!guildhouse": his client asks for his guild's house, and he stands in it. His screen shows its panel,
+    /// no ground on the minimap, and Aria's party frame above the action bar, clear of the panel, in a window of the
+    /// width given.
+    void WrenIntoTheGuildHouse(const char* name)
+    {
+        constexpr int kVisit = PG_GuildHouses_CtoL_VisitHouseRequest::kPGId;
+        ASSERT_TRUE(SecondSayUntilSent("!guildhouse", kVisit)) << SecondLog();
+        EXPECT_EQ(RecordOf<PG_GuildHouses_CtoL_VisitHouseRequest>(SentTo(*secondServer, kVisit).back().bytes).value, 10)
+            << "the Meadow Wardens' house";
+        ASSERT_TRUE(WaitUntil([&] {
+            const std::lock_guard lock(serverLock);
+            return secondZone->State().guildHouse.inside && secondZone->State().arrivedMs.has_value();
+        })) << "Wren in the guild house";
+        ASSERT_NO_FATAL_FAILURE(WrenSeesTheHouseWithTheParty(1024, name));
+    }
+
+    void WrenSeesTheHouseWithTheParty(int width, const char* name)
+    {
+        const auto inside = [width](const ScreenDump& screen) {
+            return PanelIn(screen, kGuildHousePanel) > 25000 && MinimapGround(screen) < 500 &&
+                   PartyFrameAside(screen, width);
+        };
+        const auto shown = WaitForSecondScreen(name, inside);
+        KeepBothPictures(name);
+        ASSERT_TRUE(shown) << "the guild house's panel and Aria's frame clear of it at " << width << SecondLog();
+    }
+
+    void WrenBackInTheMeadow()
+    {
+        ASSERT_TRUE(WaitUntil([&] {
+            const std::lock_guard lock(serverLock);
+            const sample::ZoneState& his = secondZone->State();
+            return !his.guildHouse.inside && his.arrivedMs.has_value() && !sample::IsGuildMember(his);
+        })) << "Wren back in the meadow, of no guild";
+    }
+
+    /// Wren's zone has shown him out of the guild house to where he stood in the meadow, and his screen shows the
+    /// meadow: its map on the minimap, the house's panel gone, the line that says why in his chat, and Aria's frame
+    /// with her health below his own again.
+    void WrenShownOut(const ScreenDump& before, const char* name)
+    {
+        ASSERT_NO_FATAL_FAILURE(WrenBackInTheMeadow());
+        const auto out = [&before](const ScreenDump& screen) {
+            return MinimapGround(screen) > 2000 && PanelIn(screen, kBelowTheParty) < 2000 &&
+                   std::abs(PartyHealthWidth(screen) - kPartyBarWidth) <= 6 && ToldSince(before, screen);
+        };
+        const auto shown = WaitForSecondScreen(name, out);
+        KeepBothPictures(name);
+        ASSERT_TRUE(shown) << "the meadow on Wren's screen" << SecondLog();
     }
 
     VirtualDisplay secondDisplay{900 + int(platform::CurrentProcessId() % 600)};
@@ -1697,6 +1828,70 @@ TEST_F(TwoPlayers, EachSeesTheOtherGoIndoorsLogOutAndComeBack)
     })) << "Aria back in the meadow";
     ASSERT_TRUE(seen("wren-aria-outside")) << "her bar on Wren's screen again";
 
+    // From her guild window's wars she registers the Meadow Wardens for the guild house war, "!housewar" begins it,
+    // and she enters: into the Oakshield's hall, a place of its own without the meadow's map, where the score frame
+    // shows. She is gone from his view and he from hers.
+    constexpr int kRegister = PG_BG_GuildWar_CtoL_Register::kPGId;
+    constexpr int kEnter = PG_BG_GuildWar_CtoL_EnterWar::kPGId;
+    constexpr int kLeave = PG_BG_GuildWar_CtoL_LeaveWar::kPGId;
+    display.MoveMouse(kLeft + 700, kTop + 150);
+    ASSERT_TRUE(display.Key("g"));
+    ASSERT_TRUE(WaitForScreen("aria-guild",
+                              [](const ScreenDump& screen) { return GuildRowPixels(screen, 0, kOnlineColor) > 30; }))
+        << "Aria's guild window" << Log();
+    ClickAt(kWarsTabX, kWarsTabY);
+    ASSERT_TRUE(ClickUntilShown(kHouseWarX, kHouseWarY, "aria-war-window",
+                                [](const ScreenDump& screen) { return PanelIn(screen, kWarWindow) > 60000; }))
+        << "the war's window" << Log();
+    ASSERT_TRUE(PressUntilHeard(WarButtonX(kRegisterButton), kWarButtonY, kRegister, 0)) << "Register" << Log();
+    EXPECT_EQ(SentTo(*server, kRegister).back().bytes, Words({kRegister, 0, 1, 1, 1, -1}));
+    ASSERT_NO_FATAL_FAILURE(SayUntilHeard("!housewar"));
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        return zone->State().houseWar.phase == sample::ZoneHouseWar::Phase::Fighting;
+    })) << "the war begins";
+    ASSERT_TRUE(PressUntilHeard(WarButtonX(kEnterButton), kWarButtonY, kEnter, 0)) << "Enter" << Log();
+    EXPECT_EQ(SentTo(*server, kEnter).back().bytes, Words({kEnter, 1}));
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        return zone->State().houseWar.inside && zone->State().arrivedMs.has_value();
+    })) << "Aria in the war's hall";
+    ASSERT_TRUE(unseen("wren-aria-in-the-hall")) << "her bar leaves Wren's screen";
+    const auto inTheHall = [](const ScreenDump& screen) {
+        return PanelIn(screen, kScoreFrame) > 15000 && MinimapGround(screen) < 500;
+    };
+    ASSERT_TRUE(WaitForScreen("aria-in-the-hall", inTheHall)) << "the hall on Aria's screen" << Log();
+    {
+        const std::lock_guard lock(serverLock);
+        EXPECT_EQ(secondZone->FindUnit(aria), nullptr);
+        EXPECT_EQ(zone->FindUnit(secondZone->Player().gItemId), nullptr) << "nor does she see him in the hall";
+    }
+    KeepBothPictures("two-players-war-hall");
+
+    // She leaves the war from its window: back in the meadow where she stood, each in the other's view again.
+    ASSERT_TRUE(PressUntilHeard(WarButtonX(kLeaveButton), kWarButtonY, kLeave, 0)) << "Leave" << Log();
+    EXPECT_EQ(SentTo(*server, kLeave).back().bytes, Words({kLeave}));
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        return !zone->State().houseWar.inside && zone->State().arrivedMs.has_value();
+    })) << "Aria back in the meadow";
+    ASSERT_TRUE(WaitForScreen(
+        "aria-out-of-the-hall",
+        [](const ScreenDump& screen) { return PanelIn(screen, kScoreFrame) < 2000 && MinimapGround(screen) > 2000; }))
+        << "the meadow on Aria's screen" << Log();
+    ASSERT_TRUE(seen("wren-aria-after-the-war")) << "her bar on Wren's screen after the war";
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        return zone->FindUnit(secondZone->Player().gItemId) != nullptr;
+    })) << "Wren in Aria's view again";
+    KeepBothPictures("two-players-after-the-war");
+    ClickAt(kWarWindow.right - 20, kWarWindow.top + 16);
+    display.MoveMouse(kLeft + 700, kTop + 150);
+    ASSERT_TRUE(display.Key("g"));
+    ASSERT_TRUE(WaitForScreen("aria-windows-closed", [](const ScreenDump& screen) {
+        return PanelIn(screen, kWarWindow) < 2000 && GuildRowPixels(screen, 0, kOnlineColor) < 5;
+    })) << Log();
+
     // She logs out: her bar goes from his screen. She logs in again and walks on as before, into his view again.
     ASSERT_TRUE(SayUntilSent("/logout", 466)) << Log();
     ASSERT_TRUE(WaitUntil([&] {
@@ -1717,6 +1912,90 @@ TEST_F(TwoPlayers, EachSeesTheOtherGoIndoorsLogOutAndComeBack)
     const auto again = seen("wren-sees-aria-again");
     ASSERT_TRUE(again) << "her bar on Wren's screen after her login";
     KeepBothPictures("two-players-back");
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
+    EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
+}
+
+/// Wren, in Aria's party, joins her guild and goes into its house: his screen shows the house's panel, and her party
+/// frame clear of it above his action bar, on a window of 5 to 4 as well. He leaves the guild from his guild window
+/// while inside and is shown out into the meadow, which his screen shows; taken in again and back in the house, he is
+/// shown out once more when Aria removes Alda and disbands the guild.
+TEST_F(TwoPlayers, WrenIsShownOutOfTheGuildHouseWhenHeLeavesTheGuildAndWhenAriaDisbandsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(BothInTheWorld());
+    ASSERT_NO_FATAL_FAILURE(FormTheParty());
+    ASSERT_NO_FATAL_FAILURE(WrenJoinsAriasGuild());
+    ASSERT_NO_FATAL_FAILURE(WrenIntoTheGuildHouse("wren-in-the-guild-house"));
+    const std::string window = secondDisplay.WindowOf(*secondProcess, secondFolder.Path("windows.txt"));
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(secondDisplay.ResizeWindow(window, 960, 768));
+    ASSERT_TRUE(WaitUntil([&] { return SecondLog().find("The device is now 960 x 768.") != std::string::npos; }))
+        << SecondLog();
+    ASSERT_NO_FATAL_FAILURE(WrenSeesTheHouseWithTheParty(960, "wren-in-the-guild-house-narrow"));
+    ASSERT_TRUE(secondDisplay.ResizeWindow(window, 1024, 768));
+    ASSERT_NO_FATAL_FAILURE(WrenSeesTheHouseWithTheParty(1024, "wren-in-the-guild-house-wide"));
+    const sample::ZoneUnit outside = [this] {
+        const std::lock_guard lock(serverLock);
+        return secondZone->State().guildHouse.outside;
+    }();
+
+    // He leaves the guild from his guild window, and is shown out of the house.
+    constexpr int kLeave = PG_Guild_CtoL_GuildLeave::kPGId;
+    secondDisplay.MoveMouse(kLeft + 700, kTop + 150);
+    ASSERT_TRUE(secondDisplay.Key("g"));
+    const auto hisGuild = WaitForSecondScreen("wren-guild", [](const ScreenDump& screen) {
+        return GuildRowPixels(screen, 0, kOnlineColor) > 30 && GuildRowPixels(screen, 2, kOnlineColor) > 30;
+    });
+    ASSERT_TRUE(hisGuild) << "Aria, Alda and Wren in Wren's guild window" << SecondLog();
+    ASSERT_TRUE(SecondPressUntilHeard(kGuildLeft + 100 + 42, kGuildRowTop - 38 + 182 + 11, kLeave, 0)) << SecondLog();
+    EXPECT_EQ(NameAt(SentTo(*secondServer, kLeave).back().bytes, 4), "Wren");
+    // Once he stands in the meadow again, his window says that he is in no guild, and its Close closes it.
+    ASSERT_NO_FATAL_FAILURE(WrenBackInTheMeadow());
+    ASSERT_TRUE(WaitForSecondScreen("wren-left-guild",
+                                    [](const ScreenDump& screen) {
+                                        return GuildRowPixels(screen, 0, kOnlineColor) < 5 &&
+                                               PanelIn(screen, kGuildBoard) > 20000 && MinimapGround(screen) > 2000;
+                                    }))
+        << "Wren's window of no guild" << SecondLog();
+    ASSERT_TRUE(SecondClickUntilShown(
+        kGuildLeft + 564 - 12 - 42, 288 + 240 - 8 - 11, "wren-guild-closed",
+        [](const ScreenDump& screen) { return PanelIn(screen, kGuildBoard) < 2000 && MinimapGround(screen) > 2000; }))
+        << "Close closes his guild window" << SecondLog();
+    ASSERT_NO_FATAL_FAILURE(WrenShownOut(*hisGuild, "wren-shown-out"));
+    {
+        const std::lock_guard lock(serverLock);
+        // His client's own reports since may have set him a hair's breadth further.
+        EXPECT_NEAR(secondZone->Player().x, outside.x, 1.0f) << "where he stood before he went in";
+        EXPECT_NEAR(secondZone->Player().z, outside.z, 1.0f);
+    }
+
+    // Taken in again and back in the house, he is shown out when Aria removes Alda and disbands the guild, which
+    // takes two clicks of Disband.
+    ASSERT_NO_FATAL_FAILURE(WrenJoinsAriasGuild());
+    ASSERT_NO_FATAL_FAILURE(WrenIntoTheGuildHouse("wren-in-the-guild-house-again"));
+    const auto beforeDisband = SecondScreen("wren-before-disband");
+    ASSERT_TRUE(beforeDisband);
+    display.MoveMouse(kLeft + 700, kTop + 150);
+    ASSERT_TRUE(display.Key("g"));
+    ASSERT_TRUE(WaitForScreen("aria-guild-of-three",
+                              [](const ScreenDump& screen) { return GuildRowPixels(screen, 2, kOnlineColor) > 30; }))
+        << "Wren in Aria's guild window" << Log();
+    constexpr std::uint32_t kChosenColor = 0xFFD700;
+    ASSERT_TRUE(ClickUntilShown(kGuildLeft + 130, kGuildRowTop + 28 + 12, "aria-alda-chosen",
+                                [](const ScreenDump& screen) { return GuildRowPixels(screen, 1, kChosenColor) > 30; }))
+        << "Alda chosen" << Log();
+    ASSERT_TRUE(PressUntilHeard(kGuildLeft + 12 + 42, kGuildRowTop - 38 + 182 + 11, kLeave, 0)) << "Remove" << Log();
+    EXPECT_EQ(NameAt(SentTo(*server, kLeave).back().bytes, 4), "Alda");
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        return zone->State().guild.aldaRemoved;
+    })) << "Alda removed";
+    constexpr int kDisband = PG_Guild_CtoL_DelGuild::kPGId;
+    ClickAt(kGuildLeft + 188 + 30, kGuildRowTop - 38 + 182 + 11);
+    ASSERT_TRUE(PressUntilHeard(kGuildLeft + 188 + 30, kGuildRowTop - 38 + 182 + 11, kDisband, 0))
+        << "Disband" << Log();
+    EXPECT_EQ(SentTo(*server, kDisband).back().bytes, ByteBuffer({0xA8, 0x05, 0, 0}));
+    ASSERT_NO_FATAL_FAILURE(WrenShownOut(*beforeDisband, "wren-shown-out-again"));
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
     EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
 }

@@ -100,16 +100,6 @@ function MenuBar_OnClick(this)
   end
 end
 
--- Whether a window shows. While a world's windows load, the names of those not loaded yet still hold the windows of
--- the world left before, which are gone: such a window is not open.
-local function Shows(frame)
-  if not frame then
-    return false
-  end
-  local alive, shown = pcall(frame.IsVisible, frame)
-  return alive and shown
-end
-
 local function IsOpen(name)
   for _, open in ipairs(Opened) do
     if open == name then
@@ -158,7 +148,7 @@ local function PlaceOpened(frame)
   local right, step, covers = nil, 0, false
   for _, openName in ipairs(Opened) do
     local other = getglobal(openName)
-    if other ~= frame and Shows(other) and PlaceInRow(other) then
+    if other ~= frame and FrameShows(other) and PlaceInRow(other) then
       local left, otherRight = (other:GetLeft() - origin) / scale, (other:GetRight() - origin) / scale
       covers = covers or (left < place + width and otherRight > place)
       -- A window that cascaded reaches to the right too: one placed beside the row must clear its close button.
@@ -191,13 +181,13 @@ end
 -- has closed leaves the order.
 function MenuBar_OnUpdate()
   for index = #Opened, 1, -1 do
-    if not Shows(getglobal(Opened[index])) then
+    if not FrameShows(getglobal(Opened[index])) then
       table.remove(Opened, index)
     end
   end
   for _, name in ipairs(Closable) do
     local frame = getglobal(name)
-    if Shows(frame) and not IsOpen(name) then
+    if FrameShows(frame) and not IsOpen(name) then
       PlaceOpened(frame)
       table.insert(Opened, name)
       frame:SetFrameLevel(kWindowLevel)

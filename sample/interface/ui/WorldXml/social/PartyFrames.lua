@@ -1,14 +1,22 @@
--- The party: a frame for each other member below the player's, with the name, level and health, and the dialog of an
--- invitation (inside a battleground, into its own party) or of a request to join; when a new leader stands in another
--- parallel zone, the question whether to go there. "/invite NAME" invites, "/join NAME" asks to join that player's party, "/leave" leaves.
+-- The party: a frame for each other member below the player's (in a house, above the action bar), with the name, level
+-- and health, and the dialog of an invitation (inside a battleground, into its own party) or of a request to join; when
+-- a new leader stands in another parallel zone, the question whether to go there. "/invite NAME" invites, "/join NAME" asks to join that player's party, "/leave" leaves.
 
 PARTY_FRAMES = 4
 PARTY_FRAME_PERIOD = 0.2
 PartyFrames_Waited = 0
+-- Whether the frames stand where a house's panel leaves them room; nil until they are placed.
+PartyFrames_Aside = nil
+
+-- The frames' column at the top left, below the player's frame, 48 apart.
+local kColumnLeft, kColumnTop, kFrameStep = 16, 92, 48
+-- Above the action bar, clear of the bar's options button over its left end.
+local kAboveBar = 26
 -- What the open dialog answers: "invite" or "join".
 PartyInvite_Kind = nil
 
 function PartyFrames_OnLoad(frame)
+  PartyFrames_Aside = nil
   for _, event in ipairs({"PARTY_MEMBER_CHANGED", "PARTY_LEADER_CHANGED", "PARTY_INVITE_REQUEST",
                           "AUTO_HIDE_PARTY_INVITE", "ASK_JOIN_TO_PARTY", "AUTO_HIDE_PARTY_JOIN", "LEADER_CHANNEL_CONFIRM",
                           "PLAYER_ENTERING_WORLD"}) do
@@ -111,7 +119,30 @@ function PartyMemberFrame_OnEnter(frame)
   GameTooltip:Show()
 end
 
+-- Inside a house its panel and the windows beside it take the top left, from the player's frame down to the chat log
+-- at a narrow screen: while the house's panel shows, the frames stand above the action bar's left end instead, right
+-- of the chat log, and follow the bar when the screen changes its size. They are stacked upwards from the bar, so that
+-- a small party stays clear of the guild window's corner too.
+function PartyFrames_Place()
+  local aside = FrameShows(HousesFrame) or FrameShows(GuildHousesFrame)
+  if aside == PartyFrames_Aside or not MainActionBar then
+    return
+  end
+  PartyFrames_Aside = aside
+  for i = 1, PARTY_FRAMES do
+    local frame = getglobal("PartyMemberFrame" .. i)
+    frame:ClearAllAnchors()
+    if aside then
+      frame:SetAnchor("BOTTOMLEFT", "TOPLEFT", MainActionBar, 0, -kAboveBar - (i - 1) * kFrameStep)
+    else
+      frame:SetAnchor("TOPLEFT", "TOPLEFT", frame:GetParent() or UIParent, kColumnLeft,
+        kColumnTop + (i - 1) * kFrameStep)
+    end
+  end
+end
+
 function PartyFrames_Refresh()
+  PartyFrames_Place()
   local count = GetNumPartyMembers() or 0
   for i = 1, PARTY_FRAMES do
     local frame = getglobal("PartyMemberFrame" .. i)
