@@ -14,6 +14,7 @@
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "net/session/CliNetTavik.h"
+#include "net/session/RequestTags.h"
 #include "net/session/SessionLog.h"
 #include "net/transport/NetBridge.h"
 #include "platform/os/Clock.h"
@@ -70,6 +71,14 @@ namespace {
 // destroyed after all of it when the program ends.
 [[maybe_unused]] const bool managersMade = (CNetGlobal::GetBattleManager(), CNetGlobal::GetMainManager(), true);
 
+// A packet for a server there is no id of goes nowhere: the values attached to it go with it rather than ride on the
+// next packet, whose answer would read them.
+bool NotSent()
+{
+    NetTavikRequestTags::Instance().DiscardPending();
+    return false;
+}
+
 } // namespace
 
 bool CNetGlobal::SendToLocal(ByteView packet)
@@ -84,7 +93,7 @@ bool CNetGlobal::SendToLocal(ByteView packet)
 bool CNetGlobal::SendToBattle(ByteView packet)
 {
     if (s_battleServerId == kNotConnected)
-        return false;
+        return NotSent();
     GetBattleManager().SendToSrv(s_battleServerId, packet);
     return true;
 }
@@ -92,19 +101,23 @@ bool CNetGlobal::SendToBattle(ByteView packet)
 bool CNetGlobal::SendToZone(ByteView packet)
 {
     if (s_zoneServerId == kNotConnected)
-        return false;
+        return NotSent();
     GetMainManager().SendToSrv(s_zoneServerId, packet);
     return true;
 }
 
 bool CNetGlobal::SendToMaster(ByteView packet)
 {
-    return s_masterServerId != kNotConnected && GetMainManager().SendToSrv(s_masterServerId, packet);
+    if (s_masterServerId == kNotConnected)
+        return NotSent();
+    return GetMainManager().SendToSrv(s_masterServerId, packet);
 }
 
 bool CNetGlobal::SendToChat(ByteView packet)
 {
-    return s_chatServerId != kNotConnected && GetMainManager().SendToSrv(s_chatServerId, packet);
+    if (s_chatServerId == kNotConnected)
+        return NotSent();
+    return GetMainManager().SendToSrv(s_chatServerId, packet);
 }
 
 bool CNetGlobal::SendToServer(std::int32_t serverId, ByteView packet)

@@ -109,16 +109,18 @@ void CliNetTavikClass::Logout(int reason)
 
 bool CliNetTavikClass::SendToSrv(int serverId, ByteView packet)
 {
-    if (packet.size() > kMaxGamePacketSize)
+    if (packet.size() > kMaxGamePacketSize) {
+        NetTavikRequestTags::Instance().DiscardPending();
         return false;
+    }
     const NetTavikDataHeader header{.id = SessionMessage::ClientData,
                                     .serverId = static_cast<std::int16_t>(serverId),
                                     .requestTag = NetTavikRequestTags::Instance().TakeTag(),
                                     .payloadLength = static_cast<std::uint32_t>(packet.size())};
-    // Nothing goes out without an open proxy connection (a closed one drops what it is given), nor to a server that
-    // the proxy has not named or has said is gone: the caller hears that the packet was not sent.
-    const bool linked =
-        m_proxyConnected && GetProxyBridge().CheckNetID(GetProxyNetId()) && m_servers.contains(serverId);
+    // Nothing goes to a server that the proxy has not named or has said is gone, nor out on a proxy connection that
+    // is closing (it drops what it is given): the caller hears that the packet was not sent. Only an open proxy
+    // connection names servers and its end empties the set, so the set also stands for "no proxy connection".
+    const bool linked = m_servers.contains(serverId) && GetProxyBridge().CheckNetID(GetProxyNetId());
     if (!linked) {
         NetTavikRequestTags::Instance().Release(header.requestTag);
         return false;

@@ -26,6 +26,8 @@ public:
     /// Moves the pending values to a slot and answers its tag; kNoRequestTag when there are none.
     std::int16_t TakeTag();
     void Release(std::int16_t tag) { m_slots.Release(tag); }
+    /// Forgets the pending values: the packet they were set for is not going out, and they must not ride on the next.
+    void DiscardPending() { m_pending.clear(); }
     bool ReadReplyValue(std::string_view name, std::span<std::uint8_t> destination) const;
 
 private:

@@ -1,6 +1,8 @@
 #include "game/packets/NetGlobal.h"
 
 #include "gamedata/role/RoleDataEx.h"
+#include "net/session/RequestTags.h"
+#include "net/session/SessionProtocol.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +42,18 @@ ByteView Text(const char* text)
 
 TEST_F(NetGlobalTest, SendsToServersThatAreNotConnectedFail)
 {
+    // The values attached to such a packet go with it: left pending, they would ride on the next packet sent.
     const std::uint8_t packet[8]{};
-    EXPECT_FALSE(CNetGlobal::SendToLocal(packet));
-    EXPECT_FALSE(CNetGlobal::SendToBattle(packet));
-    EXPECT_FALSE(CNetGlobal::SendToMaster(packet));
-    EXPECT_FALSE(CNetGlobal::SendToChat(packet));
+    for (const auto& [name, send] :
+         {std::pair("local", &CNetGlobal::SendToLocal), std::pair("battle", &CNetGlobal::SendToBattle),
+          std::pair("master", &CNetGlobal::SendToMaster), std::pair("chat", &CNetGlobal::SendToChat)}) {
+        SCOPED_TRACE(name);
+        NetSetRequestData("Pos", 1);
+        EXPECT_FALSE(send(ByteView(packet)));
+        const std::int16_t left = NetTavikRequestTags::Instance().TakeTag();
+        NetTavikRequestTags::Instance().Release(left);
+        EXPECT_EQ(left, kNoRequestTag);
+    }
     CNetGlobal::SetBattleServerId(3);
     EXPECT_TRUE(CNetGlobal::SendToLocal(packet)) << "handed to the battleground side, whatever became of it";
 }

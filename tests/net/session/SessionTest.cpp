@@ -338,6 +338,36 @@ TEST_F(SessionTest, AnAnswerSeesTheValuesOfItsRequest)
     EXPECT_EQ(sent[4].requestTag, sent[2].requestTag);
 }
 
+TEST_F(SessionTest, ARefusedSendTakesItsValuesWithItAndGivesBackItsTag)
+{
+    // More refusals than there are tags: each must give its tag back, and none may leave its values to the next
+    // packet, whose answer would read them.
+    manager.RegOnSrvPacketFunction(31, [this](int, ByteView) {
+        int position = 0;
+        const bool found = NetGetRequestData("ClothPos", position);
+        Note("%d %d", found, position);
+    });
+    server.On(30, [](const sample::GamePacket&) { return std::vector<ByteBuffer>{Hex("1F000000")}; });
+    LogIn();
+    int sentAnyway = 0;
+    for (int i = 1; i <= 40'000; ++i) {
+        NetSetRequestData("ClothPos", i);
+        sentAnyway += manager.SendToSrv(5, Hex("1E000000"));
+    }
+    EXPECT_EQ(sentAnyway, 0) << "server 5 was never named";
+    NetSetRequestData("ClothPos", 3);
+    EXPECT_FALSE(manager.SendToSrv(9, Layout(131073, {{0, "1E000000"}})));
+
+    manager.SendToSrv(9, Hex("1E000000"));
+    NetSetRequestData("ClothPos", 7);
+    manager.SendToSrv(9, Hex("1E000000"));
+    EXPECT_THAT(AwaitEvents(2), ElementsAre("0 0", "1 7"));
+    const std::vector<sample::GamePacket>& sent = server.GamePackets();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].requestTag, kNoRequestTag) << "a packet sent without values carries none";
+    EXPECT_NE(sent[1].requestTag, kNoRequestTag);
+}
+
 TEST_F(SessionTest, ADelayedPacketGoesToTheHandlerOfThatTime)
 {
     EXPECT_FALSE(manager.RegOnSrvPacketFunction(-1, [](int, ByteView) {}));

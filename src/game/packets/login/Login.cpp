@@ -679,8 +679,10 @@ void ForgetTheCharactersCompany()
 
 void CNetCli_Login_Child::R_Logout()
 {
-    // The master and chat servers went with the connection: what is sent to them now reports that it was not sent,
-    // until the next login's master server says hello and its chat server names itself.
+    // The player is logged out. When the connection ended, the master and chat servers went with it; when the master
+    // server alone went at the character screen, the chat server may still be linked but serves a login that is over.
+    // Either way, what is sent to them now reports that it was not sent, until the next login's master server says
+    // hello and its chat server names itself.
     SetMasterServerId(kNotConnected);
     SetChatServerId(kNotConnected);
     --s_loginCount;

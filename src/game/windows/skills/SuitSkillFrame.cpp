@@ -681,11 +681,12 @@ void CSuitSkillFrame::CountLearnedByCategory()
 
 void CSuitSkillFrame::SetPlateSlot(std::int32_t skillId, std::int32_t slot)
 {
-    const PlateRequest request{skillId, slot};
-    NetSetRequestData(kRequestValueName, request);
-    // Emptying a slot is asked for too, though 0 names no skill: else a plate could never be cleared.
-    if (skillId == 0 || CanUseOnPlate(skillId))
+    // Emptying a slot is asked for too, though 0 names no skill: else a plate could never be cleared. The value is
+    // attached only to a request that goes out, so that no other packet's answer reads it.
+    if (skillId == 0 || CanUseOnPlate(skillId)) {
+        NetSetRequestData(kRequestValueName, PlateRequest{skillId, slot});
         NetCli_EQ::SL_SuitSkillSet(skillId, slot);
+    }
 }
 
 void CSuitSkillFrame::SetPlateSlotOf(std::int32_t skillId, std::int32_t slot)

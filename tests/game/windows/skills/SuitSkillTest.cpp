@@ -8,6 +8,7 @@
 #include "game/windows/social/ChatFrame.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
 #include "net/session/RequestTags.h"
+#include "net/session/SessionProtocol.h"
 #include "support/Hex.h"
 #include "support/Mutation.h"
 
@@ -323,14 +324,28 @@ TEST_F(SuitSkillTest, APlateSkillDroppedOnAnotherTakesItsPlaceAndHandsTheOtherOv
 
 TEST_F(SuitSkillTest, AConfirmedPlateRequestFillsTheServersPlateAndWaitsToBeSaved)
 {
-    // Unsent, the request's values stay pending; the answer reads them under the tag that they went out with.
-    suits->SetPlateSlot(kGuard, 1);
-    const std::int16_t tag = NetTavikRequestTags::Instance().TakeTag();
-    {
+    // A request that is not sent, because the skill may not go on the plate or no server is linked, leaves no value
+    // behind for the answer of another packet to read.
+    for (const std::int32_t skill : {kHighLevel, kGuard}) {
+        suits->SetPlateSlot(skill, 1);
+        const std::int16_t left = NetTavikRequestTags::Instance().TakeTag();
+        NetTavikRequestTags::Instance().Release(left);
+        EXPECT_EQ(left, kNoRequestTag) << skill;
+    }
+
+    // The values go out under the request's tag. The "done" is taken as the server gets the request, before the
+    // client hears the end of its answer and lets the tag go.
+    Link();
+    std::int16_t tag = kNoRequestTag;
+    link->server.On(3204, [&](const sample::GamePacket& request) {
+        tag = request.requestTag;
         const NetTavikRequestTags::ReplyScope reply(tag);
         suits->OnPlateResult(0);
-    }
-    NetTavikRequestTags::Instance().Release(tag);
+        return std::vector<ByteBuffer>{};
+    });
+    suits->SetPlateSlot(kGuard, 1);
+    ASSERT_THAT(Received(3204), SizeIs(1));
+    EXPECT_NE(tag, kNoRequestTag);
     EXPECT_EQ(CNetGlobal::GetPlayerRole().Store().IdList[1], kGuard);
     EXPECT_GT(suits->GetClientDataSaveDelay(), 0.0f);
 }
