@@ -1023,18 +1023,38 @@ protected:
         return unit ? *unit : sample::ZoneUnit{};
     }
 
-    /// Holds a key until the player, as its reports place it, is where `arrived` wants it, or the step's time is
-    /// up; then lets go and waits until it stands.
-    bool HoldUntil(const char* key, const std::function<bool(const sample::ZoneUnit&)>& arrived)
+    /// Holds a key until the player, as its reports place it, is where `arrived` wants it, or `limitMs` is up; then
+    /// lets go and waits until it stands. The key stays down until the reports show the player there: a press
+    /// shorter than one of the client's frames is seen and let go in the same frame and moves nothing, which a
+    /// loaded machine's slow frames make of a short timed tap.
+    bool HoldUntil(const char* key, const std::function<bool(const sample::ZoneUnit&)>& arrived,
+                   std::uint32_t limitMs = kStepMs)
     {
         if (arrived(PlayerAsReported()))
             return true;
         display.KeyDown(key);
-        const bool reached = WaitForServer(
-            [&](const sample::ScriptedServer&, const ZoneScript& zoneScript) { return arrived(zoneScript.Player()); });
+        const std::uint32_t begun = platform::TickMs();
+        bool reached = false;
+        while (!reached && platform::TickMs() - begun < limitMs && platform::IsProcessRunning(*process)) {
+            reached = arrived(PlayerAsReported());
+            if (!reached)
+                platform::SleepMs(20);
+        }
         display.KeyUp(key);
-        WaitForQuiet();
+        // A client whose frames last longer than the quiet may not have seen the key let go yet: its last step
+        // still goes, and the quiet is waited for again.
+        for (int wait = 0; wait < 3; ++wait)
+            if (WaitForQuiet() && Stands())
+                break;
         return reached;
+    }
+
+    /// Whether the player's last step that said how fast it goes said that it stands.
+    bool Stands()
+    {
+        const std::lock_guard lock(serverLock);
+        const sample::ZoneMove& going = zone->State().going;
+        return going.vx == 0.0f && going.vy == 0.0f && going.vz == 0.0f;
     }
 
     /// Presses a key for a moment and waits until the player stands again.
@@ -1068,60 +1088,118 @@ protected:
         return {-(dx * forwardX + dz * forwardZ), dx * forwardZ - dz * forwardX};
     }
 
+    /// Whether the client said last that the player walks rather than runs: the stance of its last action report
+    /// (31) has 0x02.
+    bool Walks()
+    {
+        constexpr int kActionReport = 31;
+        constexpr std::uint32_t kWalking = 0x02;
+        const std::lock_guard lock(serverLock);
+        std::uint32_t stance = 0;
+        for (const sample::GamePacket& packet : server->GamePackets())
+            if (packet.Id() == kActionReport && packet.bytes.size() >= 12)
+                std::memcpy(&stance, packet.bytes.data() + 8, sizeof stance);
+        return (stance & kWalking) != 0;
+    }
+
+    /// Has the player walk or run, by the key that switches between them, until the client reports it so.
+    bool SetWalking(bool on)
+    {
+        for (int press = 0; press < 2 && Walks() != on; ++press) {
+            if (!display.Key("KP_Multiply"))
+                return false;
+            const std::uint32_t pressed = platform::TickMs();
+            while (Walks() != on && platform::TickMs() - pressed < 5000 && platform::IsProcessRunning(*process))
+                platform::SleepMs(50);
+        }
+        return Walks() == on;
+    }
+
     /// Walks with the keys to a place on the ground, without turning. The keys walk along the way the player faces,
     /// which after a fight or a click on the world need not be negative x: each move goes along the player's own
-    /// axes, the one with the farther way to go first, so that neither undoes the other.
+    /// axes, the one with the farther way to go first, so that neither undoes the other. Each move holds its key
+    /// until the reports place the player near the place along that axis, or past it, and the next one aims again
+    /// from where the player stands then. A client that draws its frames slowly moves a long way in each: once a
+    /// short move has gone well past the place, the rest of the walk goes at a walk, and the player runs again at
+    /// its end.
+    /// When the walk gives up it says where each move left the player.
     bool StandAt(float goalX, float goalZ)
     {
         constexpr float kClose = 9.0f;
-        constexpr float kStepUnitsPerMs = 0.05f;
-        // Whether the right sideways key walks to the player's right, found by trying it once; a try that a busy
-        // machine drew in no frame leaves it as it is.
+        // The key is let go when the reports place the player this near along the axis: a moving player is
+        // reported every few units, and the client sees the key let go a frame later. A long way is walked until
+        // the reports come near, and the rest in a short move that is less far behind the reports.
+        constexpr float kLongWay = 40.0f;
+        constexpr float kNear = 25.0f;
+        constexpr float kLead = 4.0f;
+        // Slower than the player walks backwards at a run, and at a walk, so that a loaded machine still gets there
+        // before the move's limit.
+        constexpr float kSlowestRunUnitsPerMs = 0.015f;
+        constexpr float kSlowestWalkUnitsPerMs = 0.005f;
+        constexpr std::uint32_t kMoveSlackMs = 3000;
+        constexpr int kMoves = 16;
+        const auto there = [&](const sample::ZoneUnit& p) {
+            return std::abs(goalX - p.x) <= kClose && std::abs(goalZ - p.z) <= kClose;
+        };
+        // Whether the right sideways key walks to the player's right, as its first move that went anywhere showed.
         bool rightKeyGoesRight = true;
         bool sidewaysKnown = false;
+        bool walking = false;
         std::string walked;
-        for (int step = 0; step < 16; ++step) {
+        bool arrived = false;
+        for (int move = 0; move < kMoves && !arrived; ++move) {
             const sample::ZoneUnit player = PlayerAsReported();
             char at[64];
             std::snprintf(at, sizeof at, " (%.1f, %.1f facing %.0f)", player.x, player.z, player.direction);
             walked += at;
-            if (std::abs(goalX - player.x) <= kClose && std::abs(goalZ - player.z) <= kClose)
-                return true;
+            arrived = there(player);
+            if (arrived)
+                break;
             const auto [behind, right] = BehindAndRight(player, goalX, goalZ);
-            // Taps walk about as far as they last; a long way is walked with the key held until the reports come near.
-            const auto walk = [&](const char* key, bool along) {
-                const float away = std::abs(along ? behind : right);
-                const auto left = [&, along](const sample::ZoneUnit& p) {
-                    const auto [b, r] = BehindAndRight(p, goalX, goalZ);
-                    return std::abs(along ? b : r);
-                };
-                if (away > 40.0f)
-                    HoldUntil(key, [&](const sample::ZoneUnit& p) { return left(p) < 25.0f; });
-                else
-                    Tap(key, static_cast<std::uint32_t>(std::clamp(away / kStepUnitsPerMs, 60.0f, 400.0f)));
+            const bool along = std::abs(behind) >= std::abs(right);
+            const char* key = along ? (behind > 0 ? "s" : "w") : (right > 0) == rightKeyGoesRight ? "d" : "a";
+            // The way left along the axis, counted towards the place from this side of it: below 0 is past it.
+            const float sign = (along ? behind : right) > 0 ? 1.0f : -1.0f;
+            const auto left = [&, along, sign](const sample::ZoneUnit& p) {
+                const auto [b, r] = BehindAndRight(p, goalX, goalZ);
+                return sign * (along ? b : r);
             };
-            if (std::abs(behind) >= std::abs(right)) {
-                walk(behind > 0 ? "s" : "w", true);
-                continue;
+            const float away = left(player);
+            walked += " ";
+            walked += key;
+            const float slowest = walking ? kSlowestWalkUnitsPerMs : kSlowestRunUnitsPerMs;
+            const auto limit = static_cast<std::uint32_t>(away / slowest) + kMoveSlackMs;
+            const float lead = away > kLongWay ? kNear : kLead;
+            // A sideways key that walks the other way is known once the player is well off from where it stood.
+            HoldUntil(
+                key,
+                [&](const sample::ZoneUnit& p) {
+                    return left(p) < lead || (!along && !sidewaysKnown && left(p) > away + kClose);
+                },
+                limit);
+            const sample::ZoneUnit moved = PlayerAsReported();
+            if (!walking && away <= kLongWay && left(moved) < -kClose) {
+                walking = SetWalking(true);
+                walked += walking ? " walking" : " (no walk)";
             }
-            if (!sidewaysKnown) {
-                Tap("d", 200);
+            if (along || sidewaysKnown)
+                continue;
+            const float sideways = BehindAndRight(player, moved.x, moved.z).second;
+            if (std::abs(sideways) > 1.0f) {
                 sidewaysKnown = true;
-                const sample::ZoneUnit moved = PlayerAsReported();
-                if (BehindAndRight(player, moved.x, moved.z).second < -1.0f)
-                    rightKeyGoesRight = false;
-                continue;
+                if ((sideways > 0) != (right > 0))
+                    rightKeyGoesRight = !rightKeyGoesRight;
             }
-            walk((right > 0) == rightKeyGoesRight ? "d" : "a", false);
         }
+        if (walking && !SetWalking(false))
+            std::fprintf(stderr, "[play] the player did not run again after its walk\n");
         const sample::ZoneUnit player = PlayerAsReported();
-        const bool there = std::abs(goalX - player.x) <= kClose && std::abs(goalZ - player.z) <= kClose;
-        if (!there) {
-            std::fprintf(stderr, "[play] the walk to %.1f, %.1f stopped at %.1f, %.1f, by%s\n", goalX, goalZ, player.x,
-                         player.z, walked.c_str());
-            KeepPicture("walk-stopped");
-        }
-        return there;
+        if (there(player))
+            return true;
+        std::fprintf(stderr, "[play] the walk to %.1f, %.1f stopped at %.1f, %.1f, by%s\n", goalX, goalZ, player.x,
+                     player.z, walked.c_str());
+        KeepPicture("walk-stopped");
+        return false;
     }
 
     /// Right clicks over the middle of the view, where a unit straight ahead stands, until the server has had more
