@@ -34,7 +34,7 @@ constexpr int kButtonY = kWarTop + kWarHeight - 14 - 14;
 constexpr int kRegister = 0, kCancel = 1, kEnter = 2, kLeave = 3;
 constexpr int kGuildsTab = 0, kLadderTab = 1, kHistoryTab = 2, kReportTab = 3;
 constexpr int kScoreLeft = 196;
-constexpr int kScoreTop = 132;
+constexpr int kScoreTop = 176;
 constexpr int kScoreWidth = 300;
 constexpr std::uint32_t kGoldColor = 0xFFD94D;
 constexpr std::uint32_t kResultColor = 0x66FF66;

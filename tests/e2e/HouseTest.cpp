@@ -41,7 +41,7 @@ constexpr int kRenameY = kPanelTop + 181 + 13;
 constexpr int kHireY = kPanelTop + 246 + 13;
 constexpr int kLeaveY = kPanelTop + kPanelHeight - 14 - 15;
 constexpr int kHireLeft = 532;
-constexpr int kHireTop = 88;
+constexpr int kHireTop = 318;
 constexpr int kFirstHireY = kHireTop + 38 + 13;
 constexpr int kStorageLeft = 286;
 constexpr int kStorageTop = 88;
@@ -111,7 +111,7 @@ constexpr int TypeRowY(int row)
 constexpr std::uint32_t kOwnerLineColor = 0xCCD6E6;
 constexpr int kServantLeft = 532;
 constexpr int kServantX = kServantLeft + 120;
-constexpr int kServantTop = 88;
+constexpr int kServantTop = 318;
 constexpr int kTalkY = kServantTop + 64 + 13;
 constexpr int kDismissY = kServantTop + 100 + 13;
 /// The bag's places of the spring water, the plant food and the magic water.

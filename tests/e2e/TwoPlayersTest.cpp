@@ -103,7 +103,7 @@ constexpr int WarButtonX(int button)
 }
 constexpr int kWarButtonY = kWarWindow.bottom - 14 - 14;
 constexpr int kRegisterButton = 0, kEnterButton = 2, kLeaveButton = 3;
-constexpr Box kScoreFrame{196, 132, 196 + 300, 132 + 76};
+constexpr Box kScoreFrame{196, 176, 196 + 300, 176 + 76};
 constexpr Box kMinimap{1024 - 14 - 150, 24, 1024 - 14, 24 + 150};
 constexpr std::uint32_t kMeadowGround = 0x4E6E2C;
 /// The guild house's panel at the top left.
