@@ -119,7 +119,8 @@ bool CliNetTavikClass::SendToSrv(int serverId, ByteView packet)
                                     .payloadLength = static_cast<std::uint32_t>(packet.size())};
     // Nothing goes to a server that the proxy has not named or has said is gone, nor out on a proxy connection that
     // is closing (it drops what it is given): the caller hears that the packet was not sent. Only an open proxy
-    // connection names servers and its end empties the set, so the set also stands for "no proxy connection".
+    // connection names servers and its end empties the set, so the set also stands for "no proxy connection"; it is
+    // asked first, as before the manager starts there is no proxy connection to ask.
     const bool linked = m_servers.contains(serverId) && GetProxyBridge().CheckNetID(GetProxyNetId());
     if (!linked) {
         NetTavikRequestTags::Instance().Release(header.requestTag);

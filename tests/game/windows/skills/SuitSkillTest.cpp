@@ -322,17 +322,20 @@ TEST_F(SuitSkillTest, APlateSkillDroppedOnAnotherTakesItsPlaceAndHandsTheOtherOv
     EXPECT_THAT(Received(3204), SizeIs(3));
 }
 
-TEST_F(SuitSkillTest, AConfirmedPlateRequestFillsTheServersPlateAndWaitsToBeSaved)
+TEST_F(SuitSkillTest, APlateRequestThatIsNotSentLeavesNoValueBehind)
 {
-    // A request that is not sent, because the skill may not go on the plate or no server is linked, leaves no value
-    // behind for the answer of another packet to read.
+    // The skill may not go on the plate, or no server is linked: nothing is left for the answer of another packet to
+    // read.
     for (const std::int32_t skill : {kHighLevel, kGuard}) {
         suits->SetPlateSlot(skill, 1);
         const std::int16_t left = NetTavikRequestTags::Instance().TakeTag();
         NetTavikRequestTags::Instance().Release(left);
         EXPECT_EQ(left, kNoRequestTag) << skill;
     }
+}
 
+TEST_F(SuitSkillTest, AConfirmedPlateRequestFillsTheServersPlateAndWaitsToBeSaved)
+{
     // The values go out under the request's tag. The "done" is taken as the server gets the request, before the
     // client hears the end of its answer and lets the tag go.
     Link();
