@@ -70,6 +70,19 @@ int GuildHousePanel(const ScreenDump& screen)
     return CountIn(screen, kPanelLeft, kPanelTop, kPanelLeft + 260, kPanelTop + kPanelHeight, kPanelColor, 12);
 }
 
+/// The panel's ground above the guild window.
+int PanelAboveTheGuildWindow(const ScreenDump& screen)
+{
+    return CountIn(screen, kPanelLeft, kPanelTop, kPanelLeft + 260, kGuildTop - 4, kPanelColor, 12);
+}
+
+/// The guild window's ground below the panel.
+int GuildWindowBelowThePanel(const ScreenDump& screen)
+{
+    return CountIn(screen, kGuildLeft, kPanelTop + kPanelHeight + 4, kGuildLeft + 564, kGuildTop + 236, kPanelColor,
+                   12);
+}
+
 int SidePanel(const ScreenDump& screen, int height)
 {
     return CountIn(screen, kSideLeft, kSideTop, kSideLeft + 240, kSideTop + height, kPanelColor, 12);
@@ -408,9 +421,7 @@ TEST_F(GuildFurnishingPlay, ChoosesTheStyleMovesSetsTurnsSendsBackAndBringsFurni
     // The guild window (G) opens below the panel, over its foot: the window opened last is in front, and a click
     // on either of them, on its title or its ground by the edge, brings that one whole in front of the other.
     const auto guildInFront = [](const ScreenDump& screen) {
-        return CountIn(screen, kGuildLeft, kPanelTop + kPanelHeight + 4, kGuildLeft + 564, kGuildTop + 236, kPanelColor,
-                       12) > 40000 &&
-               LeaveButton(screen) < 100;
+        return GuildWindowBelowThePanel(screen) > 40000 && LeaveButton(screen) < 100;
     };
     const auto panelInFront = [](const ScreenDump& screen) { return LeaveButton(screen) > 400; };
     display.Key("g");
@@ -422,8 +433,28 @@ TEST_F(GuildFurnishingPlay, ChoosesTheStyleMovesSetsTurnsSendsBackAndBringsFurni
     KeepPicture("guildhouse-panel-clicked");
     ASSERT_TRUE(ClickUntilShown(kGuildLeft + 6, kGuildTop + 240 - 5, "guildhouse-guild-clicked", guildInFront))
         << "a click on the guild window brings it back in front";
+
+    // Escape closes the window in front, whichever was opened last: the panel, clicked in front once more, and then
+    // the guild window. The rights window beside the panel stays.
+    ASSERT_TRUE(ClickUntilShown(kPanelX, kPanelTop + 20, "guildhouse-panel-in-front", panelInFront)) << Log();
     display.Key("Escape");
-    ASSERT_TRUE(WaitForScreen("guildhouse-guild-closed", panelInFront)) << "Escape closes the guild window";
+    const auto panelClosed = [&](const ScreenDump& screen) {
+        return PanelAboveTheGuildWindow(screen) < 2000 && guildInFront(screen);
+    };
+    const auto panelGone = WaitForScreen("guildhouse-panel-closed", panelClosed);
+    KeepPicture("guildhouse-panel-closed");
+    ASSERT_TRUE(panelGone && panelClosed(*panelGone))
+        << "Escape closes the panel, not the guild window opened after it: "
+        << (panelGone ? PanelAboveTheGuildWindow(*panelGone) : -1) << " panel pixels left" << Log();
+    display.Key("Escape");
+    const auto guildClosed = [](const ScreenDump& screen) {
+        return GuildWindowBelowThePanel(screen) < 4000 && SidePanel(screen, kRightsHeight) > 30000;
+    };
+    const auto guildGone = WaitForScreen("guildhouse-guild-closed", guildClosed);
+    KeepPicture("guildhouse-guild-closed");
+    ASSERT_TRUE(guildGone && guildClosed(*guildGone))
+        << "then the guild window: " << (guildGone ? GuildWindowBelowThePanel(*guildGone) : -1)
+        << " of its pixels left";
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 

@@ -998,7 +998,10 @@ TEST_F(ItemsPlay, TheBagsCooldownsGoodsLinksAndJunk)
     })) << "a potion used by name"
         << Log();
 
-    // Escape closes the junk list first, then the bag.
+    // Escape closes the window in front: the bag, where the staff was taken, until a click on the junk list's
+    // heading brings the list in front of it.
+    ASSERT_TRUE(display.Click(kLeft + kJunkLeft + 60, kTop + kJunkTop + 20));
+    platform::SleepMs(300);
     display.MoveMouse(kLeft + 512, kTop + 200);
     ASSERT_TRUE(display.Key("Escape"));
     ASSERT_TRUE(WaitForShown("junk-closed", [](const ScreenDump& screen) {

@@ -765,19 +765,22 @@ TEST_F(PetsPlay, TheCubsCareHatchingAndThePhantomsMaterials)
     display.Click(kLeft + kFoodX, kTop + kFoodY, 3);
     ASSERT_TRUE(Shows(kFoodX, kFoodY, kFoodColor, false)) << "no food chosen" << Log();
 
-    // Escape closes the bag, opened last, and then the care window; P the pet window.
+    // Escape closes the window in front: the pet window, clicked after the bag opened, and its care window with it;
+    // then the bag.
+    const auto bagPanel = [](const ScreenDump& screen) {
+        return CountIn(screen, kBagLeft, kBagTop, kBagLeft + 266, kBagTop + 330, kPanelColor, 12);
+    };
     display.MoveMouse(kLeft + 512, kTop + 200);
     display.Key("Escape");
-    const auto bagClosed = WaitForScreen("bag-closed", [](const ScreenDump& screen) {
-        return CountIn(screen, kBagLeft, kBagTop, kBagLeft + 266, kBagTop + 330, kPanelColor, 12) < 10000;
-    });
-    ASSERT_TRUE(bagClosed && CarePanel(*bagClosed) > 40000) << "Escape closed the bag" << Log();
+    const auto petsClosed = WaitForScreen(
+        "pets-closed", [](const ScreenDump& screen) { return PetPanel(screen) < 20000 && CarePanel(screen) < 20000; });
+    ASSERT_TRUE(petsClosed && PetPanel(*petsClosed) < 20000) << "Escape closed the pet window" << Log();
+    EXPECT_LT(CarePanel(*petsClosed), 20000) << "the care window went with it";
+    EXPECT_GT(bagPanel(*petsClosed), 20000) << "the bag stays";
     display.Key("Escape");
-    const auto careClosed = WaitForScreen(
-        "care-closed", [](const ScreenDump& screen) { return CarePanel(screen) < 20000 && PetPanel(screen) > 60000; });
-    ASSERT_TRUE(careClosed && CarePanel(*careClosed) < 20000) << "Escape closed the care window" << Log();
-    display.Key("p");
-    ASSERT_TRUE(Showing("pets-closed", [](const ScreenDump& screen) { return PetPanel(screen) < 20000; }));
+    const auto bagClosed =
+        WaitForScreen("bag-closed", [&bagPanel](const ScreenDump& screen) { return bagPanel(screen) < 10000; });
+    ASSERT_TRUE(bagClosed && bagPanel(*bagClosed) < 10000) << "Escape closed the bag" << Log();
 
     // The phantoms: the shade's picture and the shard its rank takes; a rank up spends one of the two shards.
     const auto phantoms = ClickUntilShown(kPhantomTabX, kPhantomTabY, "phantoms", [](const ScreenDump& screen) {

@@ -1537,7 +1537,10 @@ TEST_F(SocialPlay, AFriendsCardAndGroupsTheRankingBoardsAndThePartyBoardReachOth
         EXPECT_EQ(block->second->GetGroupInfo().ShownGroup, 2) << "the zone keeps the shown group";
     }
 
-    // Escape closes the card, the window opened last, and then the friends list.
+    // Escape closes the window in front: the friends list, clicked last, until a click on the card's heading brings
+    // the card in front of it; then the friends list.
+    ASSERT_TRUE(display.Click(kLeft + kCardLeft + 120, kTop + kCardTop + 14));
+    platform::SleepMs(300);
     ASSERT_TRUE(display.Key("Escape"));
     const auto closed = WaitForScreen("card-closed", [](const ScreenDump& screen) {
         return CountIn(screen, kCardLeft, kCardTop, kCardLeft + 240, kCardTop + 300, kPanelColor, 12) < 2000;

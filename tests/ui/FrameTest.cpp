@@ -2,6 +2,7 @@
 
 #include "engine/renderer/ui/TextureBackdrop.h"
 #include "ui/widgets/Button.h"
+#include "ui/widgets/ScrollFrame.h"
 #include "ui/widgets/Texture.h"
 
 #include <algorithm>
@@ -89,6 +90,49 @@ TEST_F(Frames, AFrameRaisedByAnUpdateScriptTakesItsPlaceBeforeTheNextDrawing)
     ui->Update(0.1f, {});
     EXPECT_EQ(order().back(), "Holder");
     EXPECT_EQ(std::ranges::count(order(), "First"), 1) << "each frame once";
+}
+
+// Frames are drawn depth first, each over those that hold it, so a press that raises a button raises its window with
+// it; a scrolled frame is drawn with its scroll frame, over that one's children.
+TEST_F(Frames, AFrameIsInFrontOfWhatIsDrawnBeforeIt)
+{
+    CUiFrame& back = MakeFrame("Back");
+    CUiFrame& button = MakeFrame("BackButton", &back);
+    CUiFrame& front = MakeFrame("Front");
+    CUiFrame& inner = MakeFrame("FrontInner", &MakeFrame("FrontPane", &front));
+    auto& scroll = *static_cast<CUiScrollFrame*>(ui->CreateObject(UiKind::ScrollFrame, "Scroll"));
+    CUiFrame& scrolled = MakeFrame("Scrolled");
+    scroll.SetScrollChild(&scrolled);
+    CUiFrame& scrollChild = MakeFrame("ScrollChild", &scroll);
+    const auto other = std::make_unique<CUi>(lua, nullptr);
+    CUiFrame& stranger = *CUiFrame::From(other->CreateObject(UiKind::Frame, "Stranger"));
+
+    const struct {
+        const CUiFrame& frame;
+        const CUiFrame& other;
+        bool inFront;
+    } cases[] = {
+        {front, back, true},           {back, front, false},           {inner, button, true},
+        {button, front, false},        {button, back, true},           {back, button, false},
+        {back, back, false},           {inner, front, true},           {scrolled, scroll, true},
+        {scrolled, scrollChild, true}, {scrollChild, scrolled, false}, {stranger, back, false},
+        {back, stranger, false},
+    };
+    for (const auto& [frame, other, inFront] : cases)
+        EXPECT_EQ(frame.IsInFrontOf(other), inFront) << frame.GetName() << " over " << other.GetName();
+
+    button.ResetFrameOrder();
+    EXPECT_TRUE(button.IsInFrontOf(inner)) << "the window came in front with its button";
+    EXPECT_TRUE(back.IsInFrontOf(front));
+
+    ui->CreateObject(UiKind::Texture, "Picture", &front);
+    Run("overFront = tostring(Back:IsInFrontOf(Front)) underButton = tostring(Back:IsInFrontOf(BackButton))"
+        " overTexture = tostring(Back:IsInFrontOf(Picture)) refused = tostring(pcall(Back.IsInFrontOf, Back, "
+        "'Front'))");
+    EXPECT_EQ(Text("overFront"), "true");
+    EXPECT_EQ(Text("underButton"), "false");
+    EXPECT_EQ(Text("overTexture"), "false") << "a texture is no frame";
+    EXPECT_EQ(Text("refused"), "false") << "a name is no frame";
 }
 
 TEST_F(Frames, SetParentMovesOwnershipAndLeavesNoDeadChild)

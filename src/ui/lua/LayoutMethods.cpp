@@ -471,6 +471,15 @@ int SetParent(lua_State* lua)
     return 0;
 }
 
+int IsInFrontOf(lua_State* lua)
+{
+    const CUiFrame& frame = Frame(lua);
+    luaL_checktype(lua, 2, LUA_TTABLE);
+    const CUiFrame* other = CUiFrame::From(UiLuaCheckObject(lua, 2));
+    lua_pushboolean(lua, other && frame.IsInFrontOf(*other));
+    return 1;
+}
+
 int SetScripts(lua_State* lua)
 {
     CUiFrame& frame = Frame(lua);
@@ -554,5 +563,6 @@ const luaL_Reg kUiLuaFrameMethods[] = {
     {"SetParent", SetParent},
     {"SetScripts", SetScripts},
     {"SetMouseEnable", SetMouseEnable},
+    {"IsInFrontOf", IsInFrontOf},
     {nullptr, nullptr},
 };

@@ -5,6 +5,7 @@
 #include "ui/widgets/Ui.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -159,6 +160,33 @@ bool CUiFrame::IsInside(const CUiFrame& frame) const
 CUiFrame* CUiFrame::GetContainer() const
 {
     return m_listedIn;
+}
+
+std::ptrdiff_t CUiFrame::DrawPosition(const CUiFrame& child) const
+{
+    const auto found = std::ranges::find(m_children, &child);
+    return found - m_children.begin();
+}
+
+bool CUiFrame::IsInFrontOf(const CUiFrame& other) const
+{
+    // Frames are drawn depth first, each before the frames it holds: of two frames, the later in that walk is in front.
+    const auto fromTop = [](const CUiFrame& frame) {
+        std::vector<const CUiFrame*> containers;
+        for (const CUiFrame* container = &frame; container; container = container->m_listedIn)
+            containers.push_back(container);
+        std::ranges::reverse(containers);
+        return containers;
+    };
+    const std::vector<const CUiFrame*> mine = fromTop(*this);
+    const std::vector<const CUiFrame*> theirs = fromTop(other);
+    const auto [mineAt, theirsAt] = std::ranges::mismatch(mine, theirs);
+    if (mineAt == mine.begin() || mineAt == mine.end())
+        return false;
+    if (theirsAt == theirs.end())
+        return true;
+    const CUiFrame& container = **std::prev(mineAt);
+    return container.DrawPosition(**mineAt) > container.DrawPosition(**theirsAt);
 }
 
 void CUiFrame::GetBoundingRect(SkRect& bounds) const

@@ -158,8 +158,12 @@ public:
     std::int32_t GetFrameLevel() const { return m_level; }
     void SetTopLevel(bool topLevel);
     bool IsTopLevel() const { return m_topLevel; }
-    /// Brings the frame and its ancestors in front of their equals. Does nothing while the list is being updated.
+    /// Brings the frame and its ancestors in front of their equals. While a list is being updated, its frames are
+    /// raised once the update of that list ends.
     void ResetFrameOrder();
+    /// Whether the frame is drawn after `other`, and so over it where they overlap. A frame is drawn over those that
+    /// hold it and under what it holds; false for a frame of another tree.
+    bool IsInFrontOf(const CUiFrame& other) const;
 
     /// Null removes it.
     void SetBackdrop(const UiBackdrop* backdrop);
@@ -307,6 +311,9 @@ private:
     void LetGo(CUiLayout& widget) override;
     /// The frame that draws this one.
     CUiFrame* GetContainer() const;
+    /// Where `child` comes among the children that this frame draws; past them for what it holds besides, which it
+    /// draws after them.
+    std::ptrdiff_t DrawPosition(const CUiFrame& child) const;
     /// A copy to walk while scripts run.
     std::vector<UiWeak<CUiFrame>> CopyChildren() const { return {m_children.begin(), m_children.end()}; }
     void RenderBackdrop(float alpha);

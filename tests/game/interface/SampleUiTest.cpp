@@ -1152,9 +1152,9 @@ OptionsFrame_ShowFolders()
                                      "Interface: the program's own folder"));
 }
 
-// Every panel that a close, X or Cancel button closes is closed by Escape as well, newest first, rather than Escape
-// opening the game menu over it. Dialogs that wait for an answer stand above the panels and are answered instead; the
-// object editor's palette comes and goes with the editor.
+// Every panel that a close, X or Cancel button closes is closed by Escape as well, the one in front first, rather than
+// Escape opening the game menu over it. Dialogs that wait for an answer stand above the panels and are answered
+// instead; the object editor's palette comes and goes with the editor.
 TEST_F(SampleUi, EscapeClosesEveryPanelThatHasACloseButton)
 {
     std::vector<std::string> panels;
@@ -1217,6 +1217,49 @@ TEST_F(SampleUi, EscapeClosesEveryPanelThatHasACloseButton)
     Event("TRADE_CLOSED");
     EXPECT_FALSE(Shown("TradeFrame"));
     EXPECT_EQ(Asked(), "close trade");
+}
+
+// Escape closes the window in front: the one opened last until a click on another brings that one in front of it.
+TEST_F(SampleUi, EscapeClosesTheWindowThatAClickBroughtInFront)
+{
+    LoadWorld();
+    Event("PLAYER_ENTERING_WORLD");
+    Run("Units.target = nil");
+    const auto click = [this](const Picture::Box& box) {
+        UiInputSnapshot snapshot;
+        snapshot.position = {box.left + 4, box.top + 4};
+        for (const bool down : {false, true, false}) {
+            snapshot.buttons[0] = down;
+            manager->Update(0.05f, snapshot);
+        }
+    };
+    Run("QuestBookFrame:Show() MenuBar_OnUpdate() FriendsFrame:Show() MenuBar_OnUpdate()");
+    ASSERT_EQ(Eval("FriendsFrame:IsInFrontOf(QuestBookFrame)"), "true") << "the window opened last";
+    EXPECT_EQ(Eval("QuestBookFrame:IsInFrontOf(FriendsFrame)"), "false");
+
+    click(BoxOf("QuestBookFrame"));
+    ASSERT_EQ(Eval("QuestBookFrame:IsInFrontOf(FriendsFrame)"), "true") << "the click brings the older window in front";
+    Run("GameMenu_Toggle()");
+    EXPECT_FALSE(Shown("QuestBookFrame")) << "Escape closes the window in front";
+    EXPECT_TRUE(Shown("FriendsFrame")) << "not the one opened last";
+
+    // A window opened again after a click on another comes in front of it with the next frame's update, which
+    // raises it while the interface's frames are being walked.
+    Run("QuestBookFrame:Show()");
+    manager->Update(0.05f, UiInputSnapshot{});
+    ASSERT_EQ(Eval("QuestBookFrame:IsInFrontOf(FriendsFrame)"), "true") << "the window opened last";
+    click(BoxOf("FriendsFrame"));
+    Run("QuestBookFrame:Hide()");
+    manager->Update(0.05f, UiInputSnapshot{});
+    Run("QuestBookFrame:Show()");
+    manager->Update(0.05f, UiInputSnapshot{});
+    ASSERT_EQ(Eval("QuestBookFrame:IsInFrontOf(FriendsFrame)"), "true") << "the window opened after the click";
+    Run("GameMenu_Toggle()");
+    EXPECT_FALSE(Shown("QuestBookFrame")) << "Escape closes the window just opened";
+    EXPECT_TRUE(Shown("FriendsFrame"));
+    Run("GameMenu_Toggle()");
+    EXPECT_FALSE(Shown("FriendsFrame"));
+    EXPECT_FALSE(Shown("GameMenuFrame"));
 }
 
 // What the windows show of the game's answers: the inspected player's items by name with a tooltip on each row, the

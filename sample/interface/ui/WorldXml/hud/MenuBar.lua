@@ -1,6 +1,6 @@
 -- The menu bar along the bottom edge: a button for each main window, labelled with the key that opens it, which
 -- does what the key does. It also keeps the order in which the windows were opened: a window that opens comes to
--- the front of the others of its kind, as does one that is clicked, and Escape closes the one opened last.
+-- the front of the others of its kind, as does one that is clicked, and Escape closes the one in front.
 
 local function ToggleGameMenu()
   ToggleFrame(GameMenuFrame)
@@ -19,8 +19,8 @@ MenuBar_Entries = {
   {label = "Menu", key = "Esc", open = ToggleGameMenu},
 }
 
--- The windows that come to the front when they open and that Escape closes, newest first. Dialogs that wait for an
--- answer are not among them: they are answered with their buttons.
+-- The windows that come to the front when they open and that Escape closes, the one in front first. Dialogs that
+-- wait for an answer are not among them: they are answered with their buttons.
 local Closable = {
   "CharacterFrame", "CardBookFrame", "PetFrame", "PetCareFrame", "PhantomFrame", "InspectFrame", "AppearanceFrame", "BodyShopFrame", "MountColorFrame",
   "BagFrame", "JunkFrame", "MagicBoxFrame", "MergeFrame", "GambleFrame", "RentFrame", "BankFrame", "AccountBagFrame", "GiveItemFrame", "LootFrame",
@@ -196,14 +196,20 @@ function MenuBar_OnUpdate()
   end
 end
 
--- Closes the window opened last; false when none is open.
-function MenuBar_CloseNewest()
+-- Closes the open window that is drawn in front of the others, whichever was opened last; false when none is open.
+function MenuBar_CloseFront()
   MenuBar_OnUpdate()
-  local name = Opened[#Opened]
-  if not name then
+  local front, place
+  for index, name in ipairs(Opened) do
+    local frame = getglobal(name)
+    if not front or frame:IsInFrontOf(front) then
+      front, place = frame, index
+    end
+  end
+  if not front then
     return false
   end
-  table.remove(Opened)
-  getglobal(name):Hide()
+  table.remove(Opened, place)
+  front:Hide()
   return true
 end

@@ -1,6 +1,6 @@
 -- The game menu that Escape opens: the display and sound windows, back to the characters, or out of the game.
 -- Escape first stops a cast, or a spell that waits for its target, closes an open settings window, lets go of the
--- target, and closes the window opened last.
+-- target, and closes the window in front.
 
 function GameMenu_Toggle()
   if SpellStopCasting() then
@@ -15,7 +15,7 @@ function GameMenu_Toggle()
     SoundSettingsFrame:Hide()
   elseif UnitExists("target") then
     TargetUnit(nil)
-  elseif MenuBar_CloseNewest() then
+  elseif MenuBar_CloseFront() then
     return
   else
     GameMenuFrame:Show()
