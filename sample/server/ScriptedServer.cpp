@@ -104,8 +104,10 @@ std::vector<int> ScriptedServer::UnmetExpectations() const
 
 void ScriptedServer::SendGamePacket(int serverId, ByteView packet)
 {
-    if (auto& clients = StateOf(Service::Proxy).clients; !clients.empty())
+    if (auto& clients = StateOf(Service::Proxy).clients; !clients.empty()) {
+        m_sentGamePackets.push_back({serverId, kNoRequestTag, ByteBuffer(packet.begin(), packet.end())});
         SendServerData(clients.back().peer, serverId, kNoRequestTag, packet);
+    }
 }
 
 void ScriptedServer::ConnectGameServer(int serverId, std::string_view name)
@@ -300,8 +302,10 @@ void ScriptedServer::OnClientData(Client& client, ByteView message)
     const bool tagged = request.requestTag != kNoRequestTag;
     if (tagged)
         SendServerData(client.peer, request.serverId, request.requestTag, {});
-    for (const ByteBuffer& reply : replies)
+    for (const ByteBuffer& reply : replies) {
+        m_sentGamePackets.push_back({request.serverId, kNoRequestTag, reply});
         SendServerData(client.peer, request.serverId, kNoRequestTag, reply);
+    }
     if (tagged)
         SendServerData(client.peer, request.serverId, kNoRequestTag, {});
 }

@@ -103,6 +103,8 @@ public:
     /// Every game packet that has arrived, and those of them for which there was no On or Expect.
     const std::vector<GamePacket>& GamePackets() const { return m_gamePackets; }
     const std::vector<GamePacket>& UnexpectedPackets() const { return m_unexpectedPackets; }
+    /// Every game packet that has gone out to a client, answer or unprompted, with no request tag.
+    const std::vector<GamePacket>& SentGamePackets() const { return m_sentGamePackets; }
     /// The account that the switch login that was last admitted named; empty before one.
     const std::string& SwitchAccount() const { return m_switchAccount; }
     /// Every other message that has arrived at a service.
@@ -170,6 +172,7 @@ private:
     std::deque<Expectation> m_expectations;
     std::vector<GamePacket> m_gamePackets;
     std::vector<GamePacket> m_unexpectedPackets;
+    std::vector<GamePacket> m_sentGamePackets;
     std::function<void()> m_entered;
     std::function<void()> m_lost;
 };

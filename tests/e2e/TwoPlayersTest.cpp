@@ -14,9 +14,11 @@
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ZoneItemWire.h"
 
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -103,7 +105,7 @@ constexpr int WarButtonX(int button)
 }
 constexpr int kWarButtonY = kWarWindow.bottom - 14 - 14;
 constexpr int kRegisterButton = 0, kEnterButton = 2, kLeaveButton = 3;
-constexpr Box kScoreFrame{196, 176, 196 + 300, 176 + 76};
+constexpr Box kScoreFrame{224, 176, 224 + 300, 176 + 76};
 constexpr Box kMinimap{1024 - 14 - 150, 24, 1024 - 14, 24 + 150};
 constexpr std::uint32_t kMeadowGround = 0x4E6E2C;
 /// The guild house's panel at the top left.
@@ -155,6 +157,17 @@ bool ToldSince(const ScreenDump& before, const ScreenDump& after)
                 ++changed;
     return changed > 100 && CountIn(after, kChatTextLeft, kChatTextBottom - 18, kChatTextRight, kChatTextBottom,
                                     kSystemTextColor, 40) > 20;
+}
+
+/// How many times a server has sent its client the system's chat line with the text.
+long LinesSent(const sample::ScriptedServer& server, std::string_view text)
+{
+    constexpr std::size_t kTextAt = sizeof(PG_Talk_LtoC_SystemMessage);
+    return std::ranges::count_if(server.SentGamePackets(), [&](const sample::GamePacket& packet) {
+        return packet.Id() == PG_Talk_LtoC_SystemMessage::kPGId && packet.bytes.size() > kTextAt &&
+               std::string_view(reinterpret_cast<const char*>(packet.bytes.data()) + kTextAt,
+                                packet.bytes.size() - kTextAt - 1) == text;
+    });
 }
 
 /// A bar of `now` that stands where none of `before` stood: the one of the player who came or moved.
@@ -701,12 +714,20 @@ protected:
         })) << "Wren back in the meadow, of no guild";
     }
 
-    /// Wren's zone has shown him out of the guild house to where he stood in the meadow, and his screen shows the
-    /// meadow: its map on the minimap, the house's panel gone, the line that says why in his chat, and Aria's frame
-    /// with her health below his own again.
-    void WrenShownOut(const ScreenDump& before, const char* name)
+    /// Wren's zone has shown him out of the guild house to where he stood in the meadow, and sent him the line that
+    /// says why, for the `times`th time. His screen shows the meadow: its map on the minimap, the house's panel gone,
+    /// a new system line in his chat, and Aria's frame with her health below his own again.
+    void WrenShownOut(const ScreenDump& before, long times, const char* name)
     {
         ASSERT_NO_FATAL_FAILURE(WrenBackInTheMeadow());
+        ASSERT_TRUE(WaitUntil([&] {
+            const std::lock_guard lock(serverLock);
+            return LinesSent(*secondServer, kShownOutLine) >= times;
+        })) << "the shown-out line sent to Wren";
+        {
+            const std::lock_guard lock(serverLock);
+            EXPECT_EQ(LinesSent(*secondServer, kShownOutLine), times);
+        }
         const auto out = [&before](const ScreenDump& screen) {
             return MinimapGround(screen) > 2000 && PanelIn(screen, kBelowTheParty) < 2000 &&
                    std::abs(PartyHealthWidth(screen) - kPartyBarWidth) <= 6 && ToldSince(before, screen);
@@ -715,6 +736,9 @@ protected:
         KeepBothPictures(name);
         ASSERT_TRUE(shown) << "the meadow on Wren's screen" << SecondLog();
     }
+
+    static constexpr std::string_view kShownOutLine =
+        "You are no longer of the Meadow Wardens, and are shown out of their house.";
 
     VirtualDisplay secondDisplay{900 + int(platform::CurrentProcessId() % 600)};
     TempFolder secondFolder;
@@ -1938,6 +1962,12 @@ TEST_F(TwoPlayers, WrenIsShownOutOfTheGuildHouseWhenHeLeavesTheGuildAndWhenAriaD
         const std::lock_guard lock(serverLock);
         return secondZone->State().guildHouse.outside;
     }();
+    {
+        // His place in the house lies well away from where he stood outside, so that where he is shown out to tells.
+        const std::lock_guard lock(serverLock);
+        const sample::ZoneUnit& inside = secondZone->Player();
+        EXPECT_GE(std::hypot(inside.x - outside.x, inside.z - outside.z), 10.0f) << "his place in the house";
+    }
 
     // He leaves the guild from his guild window, and is shown out of the house.
     constexpr int kLeave = PG_Guild_CtoL_GuildLeave::kPGId;
@@ -1961,7 +1991,7 @@ TEST_F(TwoPlayers, WrenIsShownOutOfTheGuildHouseWhenHeLeavesTheGuildAndWhenAriaD
         kGuildLeft + 564 - 12 - 42, 288 + 240 - 8 - 11, "wren-guild-closed",
         [](const ScreenDump& screen) { return PanelIn(screen, kGuildBoard) < 2000 && MinimapGround(screen) > 2000; }))
         << "Close closes his guild window" << SecondLog();
-    ASSERT_NO_FATAL_FAILURE(WrenShownOut(*hisGuild, "wren-shown-out"));
+    ASSERT_NO_FATAL_FAILURE(WrenShownOut(*hisGuild, 1, "wren-shown-out"));
     {
         const std::lock_guard lock(serverLock);
         // His client's own reports since may have set him a hair's breadth further.
@@ -1995,7 +2025,7 @@ TEST_F(TwoPlayers, WrenIsShownOutOfTheGuildHouseWhenHeLeavesTheGuildAndWhenAriaD
     ASSERT_TRUE(PressUntilHeard(kGuildLeft + 188 + 30, kGuildRowTop - 38 + 182 + 11, kDisband, 0))
         << "Disband" << Log();
     EXPECT_EQ(SentTo(*server, kDisband).back().bytes, ByteBuffer({0xA8, 0x05, 0, 0}));
-    ASSERT_NO_FATAL_FAILURE(WrenShownOut(*beforeDisband, "wren-shown-out-again"));
+    ASSERT_NO_FATAL_FAILURE(WrenShownOut(*beforeDisband, 2, "wren-shown-out-again"));
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
     EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
 }

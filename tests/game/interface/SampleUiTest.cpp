@@ -1070,6 +1070,45 @@ TEST_F(SampleUi, TheFocusFrameCoversNoBarAndOverTheBareActionBarNoWindow)
     }
 }
 
+TEST_F(SampleUi, InAHouseThePartyFramesStandAboveTheFocusFrameAndTheSmallBars)
+{
+    LoadWorld();
+    Event("PLAYER_ENTERING_WORLD");
+    Run("MainActionBar:Show() ActionBarOptionsButton:Show() HousesFrame:Show()");
+    for (int i = 1; i <= 4; ++i)
+        Run("PartyMemberFrame" + std::to_string(i) + ":Show()");
+    const std::vector<std::vector<std::string>> barSets = {
+        {}, {"ImplementActionBar"}, {"PetActionBar"}, {"ExtraActionBar"}, {"ImplementActionBar", "ExtraActionBar"}};
+    for (const bool focus : {false, true}) {
+        for (const std::vector<std::string>& bars : barSets) {
+            Run("ImplementActionBar:Hide() PetActionBar:Hide() ExtraActionBar:Hide()");
+            for (const std::string& name : bars)
+                Run(name + ":Show()");
+            // A servant of the house kept as the focus.
+            Run(focus ? "Units.focus1 = { 'Servant', 1, 50, 50, 0, 0 }" : "Units.focus1 = nil");
+            Run("UnitFrames_Refresh() PartyFrames_Place()");
+            Draw();
+            EXPECT_EQ(Shown("FocusFrame"), focus);
+            std::vector<std::string> below = {"MainActionBar", "ActionBarOptionsButton"};
+            below.insert(below.end(), bars.begin(), bars.end());
+            if (focus)
+                below.push_back("FocusFrame");
+            for (int i = 1; i <= 4; ++i) {
+                const std::string frame = "PartyMemberFrame" + std::to_string(i);
+                const Picture::Box party = BoxOf(frame);
+                EXPECT_GT(party.top, 0) << frame;
+                for (const std::string& name : below) {
+                    const Picture::Box box = BoxOf(name);
+                    const bool apart = box.right <= party.left || party.right <= box.left || box.bottom <= party.top ||
+                                       party.bottom <= box.top;
+                    EXPECT_TRUE(apart) << frame << " over " << name << " with " << bars.size() << " bars"
+                                       << (focus ? " and the focus" : "");
+                }
+            }
+        }
+    }
+}
+
 TEST_F(SampleUi, TheTopLeftWindowsOpenSideBySideAndOneWithNoRoomLeftOpensOneTitleBarLower)
 {
     LoadWorld();

@@ -171,19 +171,23 @@ end
 -- How far right of the action bar's left edge the focus's frame starts: clear of the bar's options button.
 FOCUS_FRAME_INSET = 44
 
--- The focus's frame stands just above the action bar, or above the row of the implement's and the pet's bars, or
--- above the extra bar over them, whichever of those show: no bar covers it, and the windows that open at the top
--- left end above it.
-function FocusFrame_Place()
-  local rise = 4
-  if ImplementActionBar:IsVisible() or PetActionBar:IsVisible() then
-    rise = 60
-  end
+-- How far above the action bar's top a frame must stand to clear the small bars over it that show: just above the
+-- bar, or above the row of the implement's and the pet's bars, or above the extra bar over them.
+function ActionBar_Rise()
   if ExtraActionBar:IsVisible() then
-    rise = 116
+    return 116
   end
+  if ImplementActionBar:IsVisible() or PetActionBar:IsVisible() then
+    return 60
+  end
+  return 4
+end
+
+-- The focus's frame stands above the action bar and the small bars that show over it: no bar covers it, and the
+-- windows that open at the top left end above it.
+function FocusFrame_Place()
   FocusFrame:ClearAllAnchors()
-  FocusFrame:SetAnchor("BOTTOMLEFT", "TOPLEFT", MainActionBar, FOCUS_FRAME_INSET, -rise)
+  FocusFrame:SetAnchor("BOTTOMLEFT", "TOPLEFT", MainActionBar, FOCUS_FRAME_INSET, -ActionBar_Rise())
 end
 
 -- Whether the player seeks a party, as the player's frame shows it; told by the client when it changes.

@@ -5,13 +5,16 @@
 PARTY_FRAMES = 4
 PARTY_FRAME_PERIOD = 0.2
 PartyFrames_Waited = 0
--- Whether the frames stand where a house's panel leaves them room; nil until they are placed.
+-- How far above the action bar the frames stand while a house's panel shows, false while they stand in their
+-- column; nil until they are placed.
 PartyFrames_Aside = nil
 
 -- The frames' column at the top left, below the player's frame, 48 apart.
 local kColumnLeft, kColumnTop, kFrameStep = 16, 92, 48
 -- Above the action bar, clear of the bar's options button over its left end.
 local kAboveBar = 26
+-- Between the focus's frame and the party frames stacked above it.
+local kFocusGap = 4
 -- What the open dialog answers: "invite" or "join".
 PartyInvite_Kind = nil
 
@@ -122,9 +125,21 @@ end
 -- Inside a house its panel and the windows beside it take the top left, from the player's frame down to the chat log
 -- at a narrow screen: while the house's panel shows, the frames stand above the action bar's left end instead, right
 -- of the chat log, and follow the bar when the screen changes its size. They are stacked upwards from the bar, so that
--- a small party stays clear of the guild window's corner too.
+-- a small party stays clear of the guild window's corner too, and above what else stands in that corner: the small
+-- bars over the action bar and the focus's frame over them.
+function PartyFrames_AboveBar()
+  local rise = ActionBar_Rise()
+  if FrameShows(FocusFrame) then
+    rise = rise + FocusFrame:GetHeight() + kFocusGap
+  end
+  return math.max(rise, kAboveBar)
+end
+
 function PartyFrames_Place()
-  local aside = FrameShows(HousesFrame) or FrameShows(GuildHousesFrame)
+  local aside = false
+  if FrameShows(HousesFrame) or FrameShows(GuildHousesFrame) then
+    aside = PartyFrames_AboveBar()
+  end
   if aside == PartyFrames_Aside or not MainActionBar then
     return
   end
@@ -133,7 +148,7 @@ function PartyFrames_Place()
     local frame = getglobal("PartyMemberFrame" .. i)
     frame:ClearAllAnchors()
     if aside then
-      frame:SetAnchor("BOTTOMLEFT", "TOPLEFT", MainActionBar, 0, -kAboveBar - (i - 1) * kFrameStep)
+      frame:SetAnchor("BOTTOMLEFT", "TOPLEFT", MainActionBar, 0, -aside - (i - 1) * kFrameStep)
     else
       frame:SetAnchor("TOPLEFT", "TOPLEFT", frame:GetParent() or UIParent, kColumnLeft,
         kColumnTop + (i - 1) * kFrameStep)
