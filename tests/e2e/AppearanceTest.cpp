@@ -275,7 +275,7 @@ TEST_F(AppearanceTest, TheShopDyesTheHelmetReshapesTheBodyAndPaintsTheHorse)
     });
     KeepPicture("horse painted");
     EXPECT_TRUE(painted) << "the shop's answer, and the painted coat";
-    // Escape closes the windows opened last, the bag and the horse's colours, one after the other.
+    // Escape closes the windows in front, the bag and the horse's colours, one after the other.
     std::optional<ScreenDump> closed;
     for (int press = 0; press < 2 && !(closed && !horseShown(*closed)); ++press) {
         ASSERT_TRUE(display.Key("Escape"));

@@ -52,7 +52,7 @@ int BesideCharacterPanel(const ScreenDump& screen)
 
 class WindowsPlay : public PlayThrough {};
 
-TEST_F(WindowsPlay, TheMenuBarOpensTheWindowsTheLastOpenedInFrontAndEscapeClosesThemNewestFirst)
+TEST_F(WindowsPlay, TheMenuBarOpensTheWindowsTheLastOpenedInFrontAndEscapeClosesTheOneInFrontFirst)
 {
     sample::ZoneOptions options;
     options.characters = {"Aria"};
