@@ -1042,9 +1042,10 @@ protected:
         }
         display.KeyUp(key);
         // A client whose frames last longer than the quiet may not have seen the key let go yet: its last step
-        // still goes, and the quiet is waited for again.
+        // still goes, and the quiet is waited for again. Reports that never fall quiet end the wait, so that the walk
+        // can say where it stopped before the play runs out of time.
         for (int wait = 0; wait < 3; ++wait)
-            if (WaitForQuiet() && Stands())
+            if (!WaitForQuiet() || Stands())
                 break;
         return reached;
     }
