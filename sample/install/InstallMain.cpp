@@ -27,6 +27,7 @@
 #include "sample/install/Installation.h"
 #include "sample/server/BoardService.h"
 #include "sample/server/ScriptedServer.h"
+#include "sample/server/WebShopService.h"
 #include "sample/server/ZoneScript.h"
 
 #include <algorithm>
@@ -192,8 +193,10 @@ int Serve(std::string_view root, const ServeOptions& options)
     sample::ZoneScript zone(server, first);
     // The realm's board, which the login screen shows.
     sample::BoardService board(sample::BoardService::kSampleText);
-    const std::string bootSettings =
-        board.BootSettings() + std::string(options.voiceAgreement ? sample::install::kVoiceAgreementSetting : "");
+    // The item mall's web shop and top-up page.
+    sample::WebShopService webShop;
+    const std::string bootSettings = board.BootSettings() + webShop.BootSettings() +
+                                     std::string(options.voiceAgreement ? sample::install::kVoiceAgreementSetting : "");
     sample::install::WriteRegionArchive(root, server.Port(sample::Service::ServerList), bootSettings, options.country);
     std::optional<sample::ScriptedServer> secondServer;
     std::optional<sample::ZoneScript> secondZone;
@@ -234,6 +237,7 @@ int Serve(std::string_view root, const ServeOptions& options)
         }
         server.Poll(secondServer ? 25 : 50);
         board.Poll();
+        webShop.Poll(zone);
         zone.Step(platform::TickMs());
         if (secondServer) {
             secondServer->Poll(25);

@@ -312,8 +312,8 @@ void WriteRegionArchive(std::string_view root, int serverPort, std::string_view 
     if (zipClose(archive, nullptr) != ZIP_OK || !written)
         throw std::runtime_error("cannot write " + path);
     // The features that the realm turns off, by their tags, in the country's file; the list reaches tag 1000 so that
-    // every tag below it is known. The web shop and the top-up pages are off, and the login bonus on.
-    Save(root, FormatText("data\\DisableTag_%s.Ini", std::string(country).c_str()), "671\n676\n1000\n");
+    // every tag below it is known. The web shop and the top-up pages open in the game, and the login bonus is on.
+    Save(root, FormatText("data\\DisableTag_%s.Ini", std::string(country).c_str()), "1000\n");
 }
 
 std::string WindowSettingsText()

@@ -3,6 +3,7 @@
 #include "game/packets/commerce/DepartmentStorePackets.h"
 #include "game/packets/items/ItemPackets.h"
 #include "game/packets/social/ChannelPackets.h"
+#include "game/packets/world/OtherPackets.h"
 #include "gamedata/database/ServerTables.h"
 #include "platform/os/Clock.h"
 #include "sample/gamedata/SampleGameData.h"
@@ -15,7 +16,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <string_view>
 #include <utility>
 
@@ -39,6 +42,10 @@ constexpr std::int32_t kFreeSpinValue = 75;
 constexpr std::int32_t kStartingFreeSpins = 1;
 /// The runestones that come with the web shop's delivery.
 constexpr std::int32_t kWebRunestones = 100;
+/// The web pages' session types, whose values the client asks for by the type as the key, and the answer's id.
+constexpr std::int32_t kFirstWebSession = 1;
+constexpr std::int32_t kLastWebSession = 4;
+constexpr std::int32_t kServerKeyValueAnswer = 4202;
 
 /// The zone's clock: today's date at midnight. The world's time of day follows the zone's clock, so the sample's sky is
 /// the same whatever the hour it runs at, and the sale periods are counted from the same time.
@@ -52,6 +59,12 @@ std::int64_t ZoneMidnight()
 float Today()
 {
     return 25567.0f + static_cast<float>(static_cast<double>(ZoneMidnight()) / 86400.0);
+}
+
+std::mt19937& SessionRandom()
+{
+    static std::mt19937 random{std::random_device{}()};
+    return random;
 }
 
 ItemMallItem Entry(std::int32_t saleId, std::int32_t objectId, std::int32_t count, SaleType type, std::int32_t sub,
@@ -181,6 +194,8 @@ public:
         m_zone.On(PG_DepartmentStore_CtoL_GameBarStop::kPGId,
                   [](const GamePacket&) { return std::vector<ByteBuffer>{}; });
         m_zone.On(PG_DepartmentStore_CtoL_WebBagRequest::kPGId, [this](const GamePacket&) { return OnWebBag(); });
+        m_zone.On(PG_Other_CtoL_GetServerKeyValue::kPGId,
+                  [this](const GamePacket& request) { return OnKeyValue(request); });
     }
 
     /// The game bar's price, whose row tells the client that the game bar is open.
@@ -322,19 +337,57 @@ private:
 
     std::vector<ByteBuffer> OnWebBag()
     {
-        // The web bag holds one delivery. An empty bag has nothing to say: the client's negative answers are the
-        // shop's refusals ("too few runestones"), and it asks every few seconds while the mall is open.
+        // The web bag holds one delivery from the start, and then what is bought on the web shop. An empty bag has
+        // nothing to say: the client's negative answers are the shop's refusals ("too few runestones"), and it asks
+        // every few seconds while the mall or the web shop is open.
         ZoneState& state = m_zone.State();
-        if (state.trade.webBagDelivered)
-            return {};
+        std::vector<ByteBuffer> answers;
+        if (!state.trade.webBagDelivered) {
+            state.trade.webBagDelivered = true;
+            state.trade.webRunestones += kWebRunestones;
+            answers = FromWebBag(id::kHealingPotion, 2);
+        }
+        // What the bag has no room for stays in the web bag for a later look.
+        while (!state.trade.webBag.empty()) {
+            const auto [objectId, count] = state.trade.webBag.front();
+            std::vector<ByteBuffer> delivered = FromWebBag(objectId, count);
+            if (delivered.empty())
+                break;
+            state.trade.webBag.pop_front();
+            std::ranges::move(delivered, std::back_inserter(answers));
+        }
+        return answers;
+    }
+
+    /// Goods of the web bag into the bag, and the line that tells the client so; nothing when the bag is full.
+    std::vector<ByteBuffer> FromWebBag(std::int32_t objectId, std::int32_t count)
+    {
+        std::vector<ByteBuffer> answers = Deliver(objectId, count);
+        if (answers.empty())
+            return answers;
         auto item = NewRecord<PG_DepartmentStore_LtoC_WebBagItem>();
-        state.trade.webBagDelivered = true;
-        state.trade.webRunestones += kWebRunestones;
-        item.itemObjectId = id::kHealingPotion;
-        item.count = 2;
-        std::vector<ByteBuffer> answers = Deliver(id::kHealingPotion, 2);
+        item.itemObjectId = objectId;
+        item.count = count;
         answers.push_back(RecordBytes(item));
         return answers;
+    }
+
+    /// The web sessions, asked for by their type before a web page opens. A session stays the same once given, so
+    /// that a page opened again keeps working; it is drawn at random, so that another player's cannot be guessed.
+    std::vector<ByteBuffer> OnKeyValue(const GamePacket& request)
+    {
+        const auto asked = RecordOf<PG_Other_CtoL_GetServerKeyValue>(request.bytes);
+        if (asked.key < kFirstWebSession || asked.key > kLastWebSession)
+            return {};
+        auto& sessions = m_zone.State().trade.webSessions;
+        if (!sessions.contains(asked.key))
+            sessions[asked.key] = std::uniform_int_distribution<std::int32_t>(100000, 999999999)(SessionRandom());
+        return {ByteWriter()
+                    .Write(std::int32_t{kServerKeyValueAnswer})
+                    .Write(asked.key)
+                    .Write(sessions[asked.key])
+                    .Write(asked.serial)
+                    .Take()};
     }
 
     /// New items into the bag, and the places that they went to.

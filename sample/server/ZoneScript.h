@@ -308,6 +308,10 @@ struct ZoneTrade {
     bool webBagDelivered = false;
     /// Runestones bought on the web that the account has not been told of yet.
     std::int32_t webRunestones = 0;
+    /// The web sessions that the client was given, by their type.
+    std::map<std::int32_t, std::int32_t> webSessions;
+    /// What was bought on the web shop, by object and count, until the client's poll of the web bag takes it.
+    std::deque<std::pair<std::int32_t, std::int32_t>> webBag;
 };
 
 /// The crafting corner: a gathering under way, what was made, and which of the rune windows the client has open.
