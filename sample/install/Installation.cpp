@@ -20,6 +20,7 @@
 #include "util/Format.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 
@@ -73,6 +74,22 @@ void SaveBytes(std::string_view root, std::string_view name, ByteView bytes)
     const std::string path = Join(root, name);
     const std::string folder = path.substr(0, path.rfind('/'));
     if (!platform::CreateFolders(folder) || !platform::ReplaceFile(path, bytes))
+        throw std::runtime_error("cannot write " + path);
+}
+
+/// The page renderer, where the client looks for it beside its own folders. An installation written by a build without
+/// it has none, and its page frames say that the page is not available.
+void InstallRenderer(std::string_view root)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(CORTHWYNE_WEBRENDER, error))
+        return;
+    const std::string path = Join(root, kRendererProgram);
+    const std::string staged = path + ".new";
+    if (!platform::CreateFolders(path.substr(0, path.rfind('/'))) ||
+        !std::filesystem::copy_file(CORTHWYNE_WEBRENDER, staged, std::filesystem::copy_options::overwrite_existing,
+                                    error) ||
+        (std::filesystem::rename(staged, path, error), error))
         throw std::runtime_error("cannot write " + path);
 }
 
@@ -356,6 +373,7 @@ void WriteInstallation(std::string_view root, int serverPort, Omit omit)
         if (omit != Omit::LoginList || !platform::EqualsIgnoreCase(file.name, kLoginList))
             Save(root, file.name, file.text);
     WritePackages(root, omit);
+    InstallRenderer(root);
 }
 
 } // namespace sample::install

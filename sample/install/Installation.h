@@ -30,6 +30,9 @@ inline constexpr std::uint32_t kLoginBackdrop = 0xFF203858;
 inline constexpr int kWindowWidth = 1024;
 inline constexpr int kWindowHeight = 768;
 
+/// The page renderer's program in the installation, where the client starts it from.
+inline constexpr std::string_view kRendererProgram = "thirdparty/wbp.exe";
+
 /// What can be left out, so that a test can see what the program says without it.
 enum class Omit { Nothing, Font, Table, Package, LoginList };
 

@@ -125,7 +125,7 @@ std::optional<Texture> ReadTexture(ByteView message)
         texture.height > kLargestPageSide ||
         std::uint64_t{imageSize} != std::uint64_t(texture.width) * std::uint64_t(texture.height) * 4)
         return std::nullopt;
-    in.Skip(4);
+    // The pixels follow the flag; the message's last four bytes are not read.
     texture.pixels = in.Bytes(imageSize);
     return in.Ok() ? std::optional(texture) : std::nullopt;
 }

@@ -37,9 +37,11 @@ void PutWide(ByteBuffer& buffer, std::u16string_view text, std::size_t units)
 ByteBuffer TextureMessage(std::uint32_t width, std::uint32_t height, std::uint32_t imageSize, std::size_t pixels)
 {
     ByteBuffer message;
-    for (const std::uint32_t value : {5u, width, height, imageSize, 0u, 0u})
+    for (const std::uint32_t value : {5u, width, height, imageSize, 0u})
         Put(message, value);
     message.resize(message.size() + pixels, 0x7F);
+    // Four bytes after the pixels make the length: the image size + 24.
+    Put(message, 0);
     return message;
 }
 
@@ -63,6 +65,17 @@ TEST(WebMessages, ATextureIsTakenOnlyWhenItsSizesAgree)
     EXPECT_EQ(texture->width, 640);
     EXPECT_EQ(texture->height, 480);
     EXPECT_EQ(texture->pixels.size(), 640u * 480u * 4u);
+    {
+        // The first pixel starts right after the flag, at offset 20.
+        ByteBuffer message = TextureMessage(2, 1, 8, 8);
+        for (std::size_t i = 0; i < 8; ++i)
+            message[20 + i] = static_cast<std::uint8_t>(i + 1);
+        const auto small = web::ReadTexture(message);
+        ASSERT_TRUE(small);
+        EXPECT_EQ(small->pixels.size(), 8u);
+        EXPECT_EQ(small->pixels[0], 1);
+        EXPECT_EQ(small->pixels[7], 8);
+    }
     EXPECT_FALSE(web::ReadTexture(TextureMessage(640, 480, 640 * 480 * 4, 640 * 480 * 4 - 1))) << "too short";
     EXPECT_FALSE(web::ReadTexture(TextureMessage(640, 480, 640 * 480 * 4, 640 * 480 * 4 + 1))) << "too long";
     EXPECT_FALSE(web::ReadTexture(TextureMessage(64, 48, 16, 16))) << "an image smaller than its sizes";

@@ -43,9 +43,10 @@ std::string Texture(std::uint32_t width, std::uint32_t height)
     Put(message, height);
     Put(message, width * height * 4);
     Put(message, 0);
-    Put(message, 0);
     for (std::uint32_t pixel = 0; pixel < width * height; ++pixel)
         message += std::string("\xFF\x20\x00\xFF", 4);
+    // The pixels start at offset 20, and four bytes after them make the length the image size + 24.
+    Put(message, 0);
     return message;
 }
 
