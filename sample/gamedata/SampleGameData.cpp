@@ -299,10 +299,17 @@ void AddItems(GameDataSet& data)
     AddWeapon(data, id::kShortSword, "Short Sword", "sword", WeaponKind::Blade, WeaponPosition::MainHand, 12, 0)
         .Item.HoleBase = 1;
     AddWeapon(data, id::kOakStaff, "Oak Staff", "staff", WeaponKind::Staff, WeaponPosition::TwoHanded, 6, 14);
-    // The vest and the robe make a suit.
+    // The vest and the breeches make the Traveller's Garb.
     AddClothes(data, id::kLeatherVest, "Leather Vest", "vest", ArmorKind::Leather, 20, 5).Item.SuitID =
         id::kTravellerSuit;
-    AddClothes(data, id::kLinenRobe, "Linen Robe", "robe", ArmorKind::Robe, 8, 18).Item.SuitID = id::kTravellerSuit;
+    AddClothes(data, id::kLinenRobe, "Linen Robe", "robe", ArmorKind::Robe, 8, 18);
+    GameObjDbStructEx& breeches =
+        AddEquipment(data, ItemCategory::Armor, id::kTravellerBreeches, "Traveller's Breeches");
+    AddIcon(data, breeches, "breeches");
+    breeches.Item.ArmorType = ArmorKind::Leather;
+    breeches.Item.ArmorPos = ArmorPosition::Pants;
+    breeches.Item.Ability = {{kDefence}, {8}, 0, 0, 0};
+    breeches.Item.SuitID = id::kTravellerSuit;
 
     GameObjDbStructEx& shield = AddEquipment(data, ItemCategory::Armor, id::kRoundShield, "Round Shield");
     AddIcon(data, shield, "shield");
@@ -375,9 +382,12 @@ void AddItems(GameDataSet& data)
 
     SuitBody& suit = data.Add(ObjectKind::Suit, id::kTravellerSuit, "Traveller's Garb").Suit;
     suit.TotalCount = 2;
+    // A vest and breeches, which are worn in places of their own, so that the suit can be whole.
     suit.SuitList[0] = id::kLeatherVest;
-    suit.SuitList[1] = id::kLinenRobe;
+    suit.SuitList[1] = id::kTravellerBreeches;
+    // Both pieces worn add five stamina: the tier's head names the kind, its block the amount that is added.
     suit.Bonuses[0] = {{kStamina}, {5}};
+    suit.PieceAbility[0] = {{kStamina}, {5}, 0, 0, 0};
 
     // What a merchant buys from the player.
     constexpr std::int32_t kModeSellable = 0x200;

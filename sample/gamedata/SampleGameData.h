@@ -78,6 +78,8 @@ enum : std::int32_t {
     kCopperRing,
     kOathRing,
     kTalisman,
+    /// The other piece of the Traveller's Garb, worn below the vest.
+    kTravellerBreeches,
     kWardenHood = 220101,
     kWardenGloves,
     /// The inherent abilities that gear can carry, counted from kAbilityIdBase.

@@ -102,6 +102,8 @@ std::optional<ServeOptions> ReadServeOptions(std::span<char*> arguments)
     options.zone.appearance = true;
     // And the siege ballista by the place of arrival, which the player may man.
     options.zone.ballista = true;
+    // And the warden's hood and gloves and the traveller's breeches, whose suits' runes the scribe reads.
+    options.zone.suits = true;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view option = arguments[i];
         const bool hasValue = i + 1 < arguments.size();

@@ -480,6 +480,7 @@ void AddSampleUiArt(PackageWriter& package)
         {"lakeblessing", IconShape::Ring, 0xFF40C0E0},
         {"hood", IconShape::Coat, 0xFF507040},
         {"gloves", IconShape::Stone, 0xFF608050},
+        {"breeches", IconShape::Coat, 0xFF6A4A28},
         {"wardenmark", IconShape::Diamond, 0xFFE0A020},
         {"wardenmend", IconShape::Ring, 0xFF90E050},
         // The ballista's shots, and the button that leaves an implement.

@@ -324,6 +324,9 @@ private:
         case id::kRoundShield: return place == kOffHand && items.worn[kMainHand].ObjID != id::kOakStaff;
         case id::kLeatherVest:
         case id::kLinenRobe: return place == 3;
+        case id::kTravellerBreeches: return place == 4;
+        case id::kWardenHood: return place == 0;
+        case id::kWardenGloves: return place == 1;
         case id::kCopperRing:
         case id::kOathRing: return place == 11 || place == 12;
         default: break;

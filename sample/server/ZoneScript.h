@@ -84,7 +84,8 @@ struct ZoneOptions {
     /// The appearance shop: a white helmet worn to dye, a painted horse in the bag to recolour, and the traveller, a
     /// player in view who may be inspected.
     bool appearance = false;
-    /// The warden's suit: its hood and gloves in the bag, whose runes the scribe reads to teach its suit skills.
+    /// The suits: the warden's hood and gloves and the traveller's breeches in the bag, whose runes the scribe reads
+    /// to teach their suit skills.
     bool suits = false;
     /// With the chat server, a bunk for the guild house in the bag, which a member puts among the house's furniture.
     bool guildFurniture = false;

@@ -33,6 +33,10 @@ constexpr std::int32_t kMendPlace = 0;
 constexpr std::int32_t kFireballDamage = 25;
 constexpr std::int32_t kSlashDamage = 15;
 constexpr std::int32_t kQuakeDamage = 20;
+/// The warden's suit skills, as the game data says: the mark's damage and the mend's heal.
+constexpr std::int32_t kWardensMarkDamage = 12;
+constexpr std::int32_t kWardensMendHeal = 15;
+constexpr float kWardensMarkReach = 220.0f;
 /// How far from the player the Quake may be aimed, and how far from its place it strikes.
 constexpr float kQuakeReach = 300.0f;
 constexpr float kQuakeRadius = 40.0f;
@@ -341,6 +345,32 @@ private:
         }
     }
 
+    /// A suit skill cast from the skill plate or a bar that holds it: only one that the player learned and keeps in
+    /// a place of the plate. The mark strikes a foe at once, within its reach; the mend heals the one who casts it.
+    std::vector<ByteBuffer> OnPlateSpell(std::int32_t magicId, std::int32_t target, std::int32_t serial)
+    {
+        ZoneState& state = m_zone.State();
+        const auto& plate = state.suits.plate;
+        if (std::find(plate.begin(), plate.begin() + ZoneSuits::kUnlockedSlots, magicId) ==
+            plate.begin() + ZoneSuits::kUnlockedSlots)
+            return {Accepted(false)};
+        if (magicId == id::kWardensMark) {
+            ZoneUnit* foe = Foe(target);
+            if (!foe || !(std::hypot(foe->x - state.player.x, foe->z - state.player.z) <= kWardensMarkReach))
+                return {Accepted(false)};
+            state.skills.readyMs[magicId] = state.nowMs + Ms(kCooldownSeconds);
+            std::vector<ByteBuffer> replies{Accepted(true), Instant(magicId, foe->gItemId, serial), Cooldown(magicId)};
+            Strike(*foe, id::kWardensMarkEffect, serial, kWardensMarkDamage, replies);
+            return replies;
+        }
+        ZoneUnit& player = state.player;
+        state.skills.readyMs[magicId] = state.nowMs + Ms(kCooldownSeconds);
+        player.hp = std::min(player.maxHp, player.hp + kWardensMendHeal);
+        return {Accepted(true), Instant(magicId, player.gItemId, serial),
+                MagicAttack(id::kWardensMendEffect, serial, player.gItemId, static_cast<float>(kWardensMendHeal)),
+                Cooldown(magicId), zone_packets::Vitals(player)};
+    }
+
     /// The equipment's skill aimed at a place: the Quake strikes every foe near it. Too far from the player, or
     /// while it cools down, it is refused.
     std::vector<ByteBuffer> OnCastAtPosition(const GamePacket& request)
@@ -353,6 +383,12 @@ private:
         const auto ready = skills.readyMs.find(cast.value1);
         const bool cooling = ready != skills.readyMs.end() && !Due(state.nowMs, ready->second);
         const ZoneUnit& player = state.player;
+        // The same request casts the suit skills of the plate at a unit, the second value naming it.
+        if (cast.value1 == id::kWardensMark || cast.value1 == id::kWardensMend) {
+            if (skills.cast || cooling)
+                return {Accepted(false)};
+            return OnPlateSpell(cast.value1, cast.value2, skills.nextSerial++);
+        }
         const float reach = std::hypot(cast.x - player.x, cast.z - player.z);
         if (cast.value1 != id::kQuake || skills.cast || cooling || !(reach <= kQuakeReach))
             return {Accepted(false)};

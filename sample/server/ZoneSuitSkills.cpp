@@ -26,8 +26,9 @@ constexpr std::int32_t kCannotRead = 4;
 /// The answers to a change of the plate.
 constexpr std::int32_t kPlateSet = 0;
 constexpr std::int32_t kPlateLocked = 2;
-/// A laid piece's word: its place in the bag in the low half, where it lies (0 the bag) in the high one.
+/// A laid piece's word: its place in the low half, where it lies (0 the bag, 1 what is worn) in the high one.
 constexpr std::int32_t kFromBag = 0;
+constexpr std::int32_t kFromWorn = 1;
 
 /// The scribe reads the runes of a suit whose pieces the player lays before him, and teaches one of the suit's
 /// skills for its fee; the player's skill plate keeps the learned skills that it uses, in the places it has.
@@ -61,7 +62,8 @@ public:
         }
         if (state.options.suits && !suits.given) {
             suits.given = true;
-            for (const std::int32_t piece : {+id::kWardenHood, +id::kWardenGloves})
+            // And the breeches of the Traveller's Garb, whose vest is worn.
+            for (const std::int32_t piece : {+id::kWardenHood, +id::kWardenGloves, +id::kTravellerBreeches})
                 if (const std::int32_t slot = FreeBagSlot(state.items); slot >= 0)
                     state.items.body[static_cast<std::size_t>(slot)] = NewItem(state.items, piece, 1);
             std::ranges::copy(state.items.body, store.Body);
@@ -90,8 +92,8 @@ private:
         return RecordBytes(result);
     }
 
-    /// A reading: the laid pieces must be the whole suit, out of the bag, and the skill one of the suit's that the
-    /// player does not know yet; the fee is paid from the bag's money.
+    /// A reading: the laid pieces, from the bag or worn, must be the whole suit, and the skill one of the suit's that
+    /// the player does not know yet; the fee is paid from the bag's money.
     std::vector<ByteBuffer> OnLearn(const GamePacket& request)
     {
         ZoneState& state = m_zone.State();
@@ -99,17 +101,27 @@ private:
         if (!state.suits.open || !NearTheScribe() || asked.count < 1 ||
             asked.count > static_cast<std::int32_t>(PG_EQ_CtoL_SuitSkillLearn::kMaxValues))
             return {LearnResult(asked.value, kCannotRead)};
-        const GameObjDbStructEx* suit = ObjectRecord(id::kWardenSuit);
-        if (!suit)
-            return {LearnResult(asked.value, kCannotRead)};
-        std::vector<std::int32_t> pieces(suit->Suit.SuitList, suit->Suit.SuitList + suit->Suit.TotalCount);
+        // The suit is the one that the first laid piece belongs to; every piece of it must be laid.
+        std::vector<std::int32_t> laid;
         for (std::int32_t i = 0; i < asked.count; ++i) {
             const auto word = static_cast<std::uint32_t>(asked.values[i]);
             const std::size_t place = word & 0xFFFFu;
-            if (static_cast<std::int32_t>(word >> 16) != kFromBag || place >= ZoneItems::kBodyCount)
+            const auto from = static_cast<std::int32_t>(word >> 16);
+            if (from == kFromBag && place < ZoneItems::kBodyCount)
+                laid.push_back(state.items.body[place].ObjID);
+            else if (from == kFromWorn && place < ZoneItems::kWornCount)
+                laid.push_back(state.items.worn[place].ObjID);
+            else
                 return {LearnResult(asked.value, kSuitNotWhole)};
-            std::erase(pieces, state.items.body[place].ObjID);
         }
+        const GameObjDbStructEx* first = ObjectRecord(laid.front());
+        const GameObjDbStructEx* suit = first ? ObjectRecord(first->Item.SuitID) : nullptr;
+        if (!IsSuit(suit))
+            return {LearnResult(asked.value, kCannotRead)};
+        std::vector<std::int32_t> pieces(suit->Suit.SuitList,
+                                         suit->Suit.SuitList + std::clamp(suit->Suit.TotalCount, 0, 10));
+        for (const std::int32_t piece : laid)
+            std::erase(pieces, piece);
         if (!pieces.empty())
             return {LearnResult(asked.value, kSuitNotWhole)};
         const std::int32_t* skills = suit->Suit.SuitISkillD;

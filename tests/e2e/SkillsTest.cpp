@@ -1271,8 +1271,7 @@ TEST_F(SkillsPlay, TheScribeReadsASuitsRunesAndTheSkillPlateKeepsItsSkill)
     ASSERT_TRUE(ShownScreen("on-plate", [](const ScreenDump& screen) {
         return ColorAround(screen, PlateSlotX(2), kPlateSlotY, kWardensMendColor) > 20;
     })) << "the skill in the plate's first free place";
-    // From the plate onto the action bar's slot 8.
-    // It is drawn faint there, as it cannot be cast from the bar.
+    // From the plate onto the action bar's slot 8, whose key casts it: the zone takes the plate's skill.
     display.MoveMouse(kLeft + 512, kTop + 200);
     platform::SleepMs(400);
     const auto beforeBar = Screen("before-bar");
@@ -1283,6 +1282,15 @@ TEST_F(SkillsPlay, TheScribeReadsASuitsRunesAndTheSkillPlateKeepsItsSkill)
         return Differing(*beforeBar, screen, SlotX(8) - 14, kSlotY - 14, SlotX(8) + 14, kSlotY + 14) > 200;
     })) << "the plate's skill on the action bar";
     KeepPicture("plate-on-bar");
+    ASSERT_TRUE(KeyUntilHeard("8", PG_EQ_CtoL_CastAtPosition::kPGId, 0)) << Log();
+    EXPECT_EQ(WordOf(Sent(PG_EQ_CtoL_CastAtPosition::kPGId)[0], 4), id::kWardensMend);
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().skills.readyMs.contains(id::kWardensMend);
+    })) << "the zone casts the plate's skill"
+        << Log();
+    ASSERT_TRUE(ShownScreen("plate-cooling", [](const ScreenDump& screen) { return CooldownTime(screen, 8) > 0; }))
+        << "the slot cools down after the cast" << Log();
+    KeepPicture("plate-cast");
     // A right click empties the place, at the server too.
     display.MoveMouse(kLeft + PlateSlotX(2), kTop + kPlateSlotY);
     platform::SleepMs(300);
