@@ -481,10 +481,16 @@ public:
             return;
         state.house.waterGiven = true;
         for (const Tending& tending : kTendings) {
-            ItemFieldStruct& place = state.items.body[tending.slot];
-            if (place.ObjID == 0)
-                place = NewItem(state.items, tending.objectId, tending.count);
-            store.Body[tending.slot] = place;
+            // Where another feature's gift took the usual place, the bag's first free one.
+            std::size_t slot = tending.slot;
+            if (state.items.body[slot].ObjID != 0) {
+                const std::int32_t free = FreeBagSlot(state.items);
+                if (free < 0)
+                    continue;
+                slot = static_cast<std::size_t>(free);
+            }
+            state.items.body[slot] = NewItem(state.items, tending.objectId, tending.count);
+            store.Body[slot] = state.items.body[slot];
         }
     }
 

@@ -935,3 +935,23 @@ TEST_F(ZoneGuildHouseTest, APlayerInNoGuildIsRefusedTheMeadowWardensHouse)
 }
 
 } // namespace
+
+/// With the sample's other gifts in the bag, the pot's water, food and magic water still come, where the bag has room.
+class ZoneHouseFullBagTest : public ZoneScriptTest {};
+
+TEST_F(ZoneHouseFullBagTest, ThePotsTendingsComeEvenWhereOtherGiftsTookTheirPlaces)
+{
+    // All that the sample's own server gives.
+    sample::ZoneOptions options;
+    options.sparring = options.crafting = options.post = options.social = options.guildFurniture = true;
+    options.character = options.companions = options.loginBonus = options.appearance = true;
+    options.ballista = options.suits = true;
+    Start(std::move(options), {kOwnHouse});
+    LogIn();
+    ListCharacters();
+    zone->RoleSnapshot();
+    const auto& bag = zone->State().items.body;
+    for (const std::int32_t tending : {+sample::id::kSpringWater, +sample::id::kPlantFood, +sample::id::kMagicWater})
+        EXPECT_EQ(std::ranges::count_if(bag, [&](const ItemFieldStruct& item) { return item.ObjID == tending; }), 1)
+            << tending;
+}

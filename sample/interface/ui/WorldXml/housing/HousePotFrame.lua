@@ -25,5 +25,9 @@ function HousePotFrame_Update()
 end
 
 function HousePotFrame_Drop(kind)
+  if not CursorHasItem() then
+    ChatFrame1:AddMessage("Take the seed, the water or the food from the bag first, then click its slot of the pot.", 1, 1, 0)
+    return
+  end
   Plant_DropItem(kind)
 end
