@@ -4,6 +4,7 @@
 #include "platform/text/Ascii.h"
 
 #include <algorithm>
+#include <cstdint>
 
 std::string JoinPath(std::string_view folder, std::string_view name)
 {
@@ -11,6 +12,21 @@ std::string JoinPath(std::string_view folder, std::string_view name)
     if (!path.empty() && path.back() != '\\' && path.back() != '/')
         path += '\\';
     return path += name;
+}
+
+std::string EscapeForAddress(std::string_view text)
+{
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (const char c : text) {
+        if (platform::IsAsciiLetter(c) || platform::IsAsciiDigit(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            escaped += c;
+            continue;
+        }
+        const auto byte = static_cast<std::uint8_t>(c);
+        escaped += {'%', kDigits[byte >> 4], kDigits[byte & 0xF]};
+    }
+    return escaped;
 }
 
 std::string IntToString(int value)

@@ -21,6 +21,9 @@ int DayCountToUnixTime(float days);
 std::string StringReplaceAll(std::string_view text, std::string_view token, std::string_view replacement);
 std::string StringReplaceInt(std::string_view text, std::string_view token, int value);
 
+/// The text as one part of a web address: every byte but letters, digits and "-._~" as %XX.
+std::string EscapeForAddress(std::string_view text);
+
 /// The bytes of the letter that the text starts with: 1 for A to Z, 2 for the letters of the two-byte ranges that
 /// lead with 0xE3 and 0xE5, and 0 for anything else.
 int LetterUnitLength(std::string_view text);

@@ -3,9 +3,12 @@
 #include "platform/files/File.h"
 #include "platform/files/FileSystem.h"
 #include "platform/os/Clock.h"
+#include "platform/os/DebugOutput.h"
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 namespace {
@@ -15,6 +18,13 @@ constexpr std::uint32_t kRetryPauseMs = 1000;
 constexpr long kConnectTimeoutSeconds = 20;
 constexpr long kStallTimeoutSeconds = 60;
 constexpr long kMaxRedirects = 30;
+
+bool IsHttps(std::string_view url)
+{
+    constexpr std::string_view kScheme = "https://";
+    return url.size() >= kScheme.size() &&
+           std::equal(kScheme.begin(), kScheme.end(), url.begin(), [](char a, char b) { return a == std::tolower(b); });
+}
 
 std::string WithSeparator(std::string_view text)
 {
@@ -32,11 +42,13 @@ public:
     Transfer(MyHttpFile& owner, const std::string& url, int port, const std::string& path) : m_owner(owner)
     {
         platform::MakeWritable(path);
-        m_file = platform::File(path, platform::OpenMode::Create);
+        m_file = platform::File(path, platform::OpenMode::Create, {.followLinks = false});
 
         Set(CURLOPT_URL, url.c_str());
         Set(CURLOPT_PORT, long{port});
         Set(CURLOPT_PROTOCOLS_STR, "http,https");
+        // A redirect may not take away the protection that the address asked for.
+        Set(CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(url) ? "https" : "http,https");
         Set(CURLOPT_FOLLOWLOCATION, 1L);
         Set(CURLOPT_MAXREDIRS, kMaxRedirects);
         Set(CURLOPT_FAILONERROR, 1L);
@@ -53,6 +65,10 @@ public:
 
     bool IsReady() const { return m_configured && m_file.IsOpen(); }
     std::uint64_t FileSize() const { return m_file.Size(); }
+
+    /// Whether the last transfer was stopped for going past the owner's size or time limit, which no retry mends.
+    const char* LimitExceeded() const { return m_exceeded; }
+    void Empty() { m_file.Resize(0); }
 
     /// Fetches what the file lacks.
     CURLcode Perform()
@@ -81,22 +97,38 @@ private:
         m_configured = m_configured && curl_easy_setopt(m_handle.get(), option, value) == CURLE_OK;
     }
 
+    bool IsTooLarge(std::uint64_t bytes) const { return m_owner.m_maxBytes != 0 && bytes > m_owner.m_maxBytes; }
+    bool IsTooLate() const
+    {
+        return m_owner.m_timeLimitMs != 0 && platform::TickMs() - m_startMs > m_owner.m_timeLimitMs;
+    }
+
     static std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* self)
     {
-        return static_cast<Transfer*>(self)->m_file.Append(data, size * count) ? size * count : 0;
+        Transfer& transfer = *static_cast<Transfer*>(self);
+        if (transfer.IsTooLarge(transfer.m_file.Size() + size * count)) {
+            transfer.m_exceeded = "size";
+            return 0;
+        }
+        return transfer.m_file.Append(data, size * count) ? size * count : 0;
     }
 
     /// Any result but 0 aborts the transfer.
     static int OnProgress(void* self, curl_off_t total, curl_off_t downloaded, curl_off_t, curl_off_t)
     {
-        const Transfer& transfer = *static_cast<Transfer*>(self);
+        Transfer& transfer = *static_cast<Transfer*>(self);
         MyHttpFile& owner = transfer.m_owner;
         if (total > 0)
             owner.m_totalSize = static_cast<double>(transfer.m_resumedAt) + static_cast<double>(total);
         owner.m_downloadedSize = static_cast<double>(transfer.m_resumedAt + downloaded);
         // Bytes a millisecond are thousands of bytes a second.
         owner.m_rate = static_cast<float>(owner.m_downloadedSize / (platform::TickMs() - transfer.m_startMs + 1.0));
-        return owner.m_state == State::Cancelled;
+        // A server that announces too much, or that trickles to keep the connection alive, is not waited for.
+        if (total > 0 && transfer.IsTooLarge(static_cast<std::uint64_t>(transfer.m_resumedAt + total)))
+            transfer.m_exceeded = "size";
+        else if (transfer.IsTooLate())
+            transfer.m_exceeded = "time";
+        return owner.m_state == State::Cancelled || transfer.m_exceeded != nullptr;
     }
 
     MyHttpFile& m_owner;
@@ -105,6 +137,7 @@ private:
     platform::File m_file;
     curl_off_t m_resumedAt = 0;
     const std::uint32_t m_startMs = platform::TickMs();
+    const char* m_exceeded = nullptr;
 };
 
 bool MyHttpFile::Start(std::string_view localFolder, std::string_view remoteName, std::string_view localName)
@@ -192,6 +225,11 @@ MyHttpFile::State MyHttpFile::Download(const std::string& url, int port, const s
         {
             const std::scoped_lock lock(m_errorLock);
             m_errors.push_back(result);
+        }
+        if (const char* limit = transfer.LimitExceeded()) {
+            platform::DebugPrint("The download of %s went past its %s limit", url.c_str(), limit);
+            transfer.Empty();
+            return State::Failed;
         }
         if (retries == kMaxRetries || transfer.WasRefused())
             return State::Failed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -8,7 +9,8 @@
 #include <vector>
 
 /// Downloads one file at a time over HTTP or HTTPS, on a thread of its own. A transfer that fails is taken up again
-/// where the local file ends, up to ten times, a second apart on the clock of platform::TickMs.
+/// where the local file ends, up to ten times, a second apart on the clock of platform::TickMs. An https address is
+/// never followed to a plain http one, and the local file is opened without following a link in its place.
 ///
 /// The getters may be called by any thread, everything else by the owner's.
 class MyHttpFile {
@@ -21,6 +23,13 @@ public:
     void SetUrl(std::string_view baseAddress) { m_baseAddress = baseAddress; }
     /// 0 for the address's own.
     void SetPort(int port) { m_port = port; }
+    /// A download that grows past `maxBytes`, or that is still running `timeLimitMs` after its start, retries
+    /// included, fails at once and leaves an empty file. 0 lifts either bound. Set them before Start.
+    void SetLimits(std::uint64_t maxBytes, std::uint32_t timeLimitMs)
+    {
+        m_maxBytes = maxBytes;
+        m_timeLimitMs = timeLimitMs;
+    }
 
     /// False, and nothing changes, while a download is running. The local file is emptied first.
     bool Start(std::string_view localFolder, std::string_view remoteName, std::string_view localName);
@@ -55,6 +64,8 @@ private:
 
     std::string m_baseAddress;
     int m_port = 0;
+    std::uint64_t m_maxBytes = 0;
+    std::uint32_t m_timeLimitMs = 0;
 
     std::atomic<State> m_state = State::Idle;
     std::atomic<bool> m_running = false;

@@ -59,12 +59,17 @@ FileMapping::~FileMapping()
         ::munmap(const_cast<std::uint8_t*>(m_bytes.data()), m_bytes.size());
 }
 
-File::File(std::string_view path, OpenMode mode)
+File::File(std::string_view path, OpenMode mode, OpenOptions options)
 {
     // Without O_NONBLOCK a named pipe in the file's place would hold the caller for ever.
-    m_descriptor = ::open(ResolvePath(path).c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, DEFFILEMODE);
+    const int flags = OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (options.followLinks ? 0 : O_NOFOLLOW);
+    m_descriptor = ::open(ResolvePath(path).c_str(), flags, options.ownerOnly ? S_IRUSR | S_IWUSR : DEFFILEMODE);
     struct stat status {};
     if (IsOpen() && (::fstat(m_descriptor, &status) != 0 || !S_ISREG(status.st_mode)))
+        Close();
+    // A file that an earlier version made readable by all is closed to the others from now on.
+    if (IsOpen() && options.ownerOnly && (status.st_mode & (S_IRWXG | S_IRWXO)) != 0 &&
+        ::fchmod(m_descriptor, status.st_mode & S_IRWXU) != 0)
         Close();
 }
 

@@ -17,6 +17,14 @@ enum class OpenMode {
     Append,    ///< For File::Append alone; the file is made when it is missing.
 };
 
+/// How a file is opened where others may write, such as a shared folder, or what only the user may read.
+struct OpenOptions {
+    /// False refuses a symbolic link in the file's place, so that nobody can point a write at another file.
+    bool followLinks = true;
+    /// The file, and one that is made, can be read and written by its owner alone.
+    bool ownerOnly = false;
+};
+
 /// A read-only view of a whole file. It stays valid after the file is closed.
 class FileMapping {
 public:
@@ -43,7 +51,7 @@ class File {
 public:
     File() = default;
     /// Opens a game path; ask IsOpen. Other handles and programs may use the file meanwhile.
-    File(std::string_view path, OpenMode mode);
+    File(std::string_view path, OpenMode mode, OpenOptions options = {});
     File(File&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, kClosed)) {}
     File& operator=(File other) noexcept
     {

@@ -106,8 +106,9 @@ bool RenameFile(std::string_view from, std::string_view to)
 bool MakeWritable(std::string_view path)
 {
     const std::string resolved = ResolvePath(path);
+    // A link is left alone: making its target writable is nobody's intent.
     struct stat status {};
-    return ::stat(resolved.c_str(), &status) == 0 &&
+    return ::lstat(resolved.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
            ::chmod(resolved.c_str(), (status.st_mode & ALLPERMS) | S_IWUSR) == 0;
 }
 
@@ -140,9 +141,9 @@ bool ReplaceFile(std::string_view path, std::string_view text)
     return ReplaceFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-bool AppendToFile(std::string_view path, std::string_view text)
+bool AppendToFile(std::string_view path, std::string_view text, OpenOptions options)
 {
-    return File(path, OpenMode::Append).Append(text.data(), text.size());
+    return File(path, OpenMode::Append, options).Append(text.data(), text.size());
 }
 
 } // namespace platform

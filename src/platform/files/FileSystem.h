@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/File.h"
 #include "platform/files/FileTime.h"
 
 #include <cstdint>
@@ -50,6 +51,6 @@ bool ReplaceFile(std::string_view path, std::span<const std::uint8_t> bytes);
 bool ReplaceFile(std::string_view path, std::string_view text);
 
 /// Makes the file when it is missing. The folder must exist.
-bool AppendToFile(std::string_view path, std::string_view text);
+bool AppendToFile(std::string_view path, std::string_view text, OpenOptions options = {});
 
 } // namespace platform

@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <future>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using State = MyHttpFile::State;
 using testing::HasSubstr;
 using testing::Not;
@@ -159,4 +162,72 @@ TEST_F(HttpFileTest, OneDownloadCanBeCancelledBesideAnother)
     download.Reset();
     EXPECT_FALSE(download.IsRunning());
     EXPECT_EQ(download.GetState(), State::Idle);
+}
+
+TEST_F(HttpFileTest, AFilePastItsSizeFailsAtOnceAndLeavesNothing)
+{
+    download.SetLimits(8, 0);
+    struct Case {
+        const char* what;
+        std::string response;
+    };
+    const Case cases[] = {
+        {"announced", Response("200 OK", 64, std::string(64, 'a'))},
+        {"unannounced", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(64, 'b')},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        const std::size_t errors = download.GetErrors().size();
+        download.Start(folder.Path(), "board.txt", "board.tmp");
+        Serve(test.response);
+        EXPECT_EQ(AwaitEnd(download), State::Failed);
+        EXPECT_THAT(download.GetErrors(), SizeIs(errors + 1)) << "a file past its size is not asked for again";
+        EXPECT_EQ(folder.ReadText("board.tmp"), "");
+        download.Reset();
+        Aim(download);
+    }
+
+    download.Start(folder.Path(), "board.txt", "board.tmp");
+    Serve(Response("200 OK", 8, "12345678"));
+    EXPECT_EQ(AwaitEnd(download), State::Finished);
+    EXPECT_EQ(folder.ReadText("board.tmp"), "12345678");
+}
+
+TEST_F(HttpFileTest, AServerThatTricklesIsNotWaitedForPastTheTimeLimit)
+{
+    download.SetLimits(0, 5000);
+    const std::uint32_t startMs = platform::TickMs();
+    download.Start(folder.Path(), "board.txt", "board.tmp");
+    PlainPeer trickle = server.Accept(turn);
+    ReadRequest(trickle);
+    trickle.Write(AsBytes(Response("200 OK", 1000, "a")));
+    try {
+        // A byte every quarter of a second keeps any stall timer quiet.
+        for (int sent = 2; download.IsRunning() && sent < 100; ++sent) {
+            turn();
+            trickle.Write(AsBytes("b"));
+            TakeTurnsUntil([] { platform::SleepMs(1); },
+                           [&] { return !download.IsRunning() || download.GetDownloadedSize() >= sent; });
+        }
+    } catch (const std::exception&) {
+        // The client hung up in the middle of a write.
+    }
+    EXPECT_EQ(AwaitEnd(download), State::Failed);
+    const std::uint32_t elapsedMs = platform::TickMs() - startMs;
+    EXPECT_GE(elapsedMs, 5000u);
+    EXPECT_LE(elapsedMs, 6000u);
+    EXPECT_EQ(folder.ReadText("board.tmp"), "");
+}
+
+TEST_F(HttpFileTest, ALinkInTheLocalFilesPlaceIsNotWrittenThrough)
+{
+    folder.Write("players-file", "precious");
+    ::chmod(folder.Path("players-file").c_str(), 0400);
+    ASSERT_EQ(::symlink(folder.Path("players-file").c_str(), folder.Path("board.tmp").c_str()), 0);
+    EXPECT_FALSE(download.DownloadAndWait(folder.Path(), "board.txt", "board.tmp"));
+    EXPECT_EQ(download.GetState(), State::Failed);
+    EXPECT_EQ(folder.ReadText("players-file"), "precious");
+    struct stat status {};
+    ASSERT_EQ(::stat(folder.Path("players-file").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0400u) << "nor is its target made writable";
 }

@@ -25,12 +25,13 @@
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/database/TableRows.h"
 #include "gamedata/role/RoleDataEx.h"
-#include "platform/services/Programs.h"
 #include "platform/window/Keys.h"
 #include "ui/lua/Arguments.h"
 #include "ui/lua/Objects.h"
+#include "ui/web/WebBrowser.h"
 #include "ui/widgets/Ui.h"
 #include "util/Format.h"
+#include "util/TextUtilities.h"
 
 #include <lua.hpp>
 
@@ -335,10 +336,11 @@ int OpenGMNotification(lua_State* lua)
     if (!game || game->GetBootConfig()->gmNotificationUrl.empty())
         return 0;
     std::string address = game->GetBootConfig()->gmNotificationUrl;
-    ReplaceAll(address, "[$ACOUNT]", game->GetAccountName());
-    ReplaceAll(address, "[$NAME]", game->GetPlayerName());
+    // A name is one part of the address, whatever characters it has.
+    ReplaceAll(address, "[$ACOUNT]", EscapeForAddress(game->GetAccountName()));
+    ReplaceAll(address, "[$NAME]", EscapeForAddress(game->GetPlayerName()));
     // Only a web address is handed to the desktop; anything else in the template is refused there.
-    platform::OpenWebAddress(address);
+    OpenUrlOutside(address);
     return PushBool(lua, true);
 }
 

@@ -4,6 +4,7 @@
 #include "game/shell/GameMain.h"
 #include "game/windows/character/CharacterCreate.h"
 #include "game/windows/login/LoginSecrets.h"
+#include "game/windows/login/VersionCheck.h"
 #include "game/windows/social/PartyBoardFrame.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "net/http/MyHttpFile.h"
@@ -31,8 +32,6 @@ constexpr std::size_t kPasswordBuffer = 1024;
 constexpr std::size_t kMessageLimit = 2047;
 constexpr float kSwitchLoginDelay = 2.0f;
 constexpr std::size_t kTicketBuffer = 1024;
-constexpr int kVersionAttempts = 5;
-constexpr std::size_t kVersionLimit = 31;
 
 constexpr const char* kDialogOkay = "OKAY";
 constexpr const char* kDialogCancel = "CANCEL";
@@ -122,7 +121,8 @@ void SetArgument(lua_State* lua, const char* name, const char* text)
 } // namespace
 
 CAccountLogin::CAccountLogin(InterfaceManager* manager)
-    : CInterfaceBase(manager), m_boardDownloader(std::make_unique<MyHttpFile>())
+    : CInterfaceBase(manager), m_boardDownloader(std::make_unique<MyHttpFile>()),
+      m_versionCheck(std::make_unique<VersionCheck>())
 {
     g_pAccountLogin = this;
 }
@@ -209,17 +209,42 @@ void CAccountLogin::Login(const char* account, const char* password)
         return;
     }
     ShowDialog(kDialogCancel, GameData().GetString("SYS_LOGIN_GET_SERVER_LIST"));
-    if (!VerifyClientVersion()) {
+    SetPassword(cleanPassword.c_str());
+    if (VerifyClientVersion()) {
+        // The login goes on once the server's version file is in (PollVersionCheck).
+        m_pendingAccount = cleanAccount;
         WipeText(cleanPassword);
+        return;
+    }
+    ContinueServerListLogin(cleanAccount, cleanPassword);
+}
+
+void CAccountLogin::ContinueServerListLogin(const std::string& account, std::string& password)
+{
+    m_rememberedAccount = account;
+    m_voiceAgreementState = 0;
+    StartServerListLogin(m_rememberedAccount, password);
+    WipeText(password);
+    m_accountName = account;
+}
+
+bool CAccountLogin::IsCheckingVersion() const
+{
+    return m_versionCheck->IsRunning();
+}
+
+void CAccountLogin::PollVersionCheck()
+{
+    const std::optional<bool> matches = m_versionCheck->TakeResult();
+    if (!matches)
+        return;
+    const std::string account = std::exchange(m_pendingAccount, {});
+    if (!*matches) {
         ShowDialog(kDialogOkay, GameData().GetString("SYS_LOGIN_VERSION_INCORRECT"));
         return;
     }
-    SetPassword(cleanPassword.c_str());
-    m_rememberedAccount = cleanAccount;
-    m_voiceAgreementState = 0;
-    StartServerListLogin(m_rememberedAccount, cleanPassword);
-    WipeText(cleanPassword);
-    m_accountName = cleanAccount;
+    std::string password = GetPassword();
+    ContinueServerListLogin(account, password);
 }
 
 void CAccountLogin::StartServerListLogin(const std::string& account, const std::string& password)
@@ -251,20 +276,13 @@ bool CAccountLogin::VersionsMatch(std::string_view client, std::string_view serv
 bool CAccountLogin::VerifyClientVersion()
 {
     if (g_pGameMain == nullptr)
-        return true;
+        return false;
     const std::string& client = g_pGameMain->GetClientVersion();
     const std::string& url = g_pGameMain->GetVersionUrl();
     if (client.empty() || url.empty() || g_pGameMain->IsCountry("TW"))
-        return true;
-
-    MyHttpFile download;
-    download.SetUrl(url);
-    download.SetPort(g_pGameMain->GetDownloadPort());
-    download.DownloadWithRetries("./", "version.txt", "version.tmp", kVersionAttempts);
-    download.Reset();
-    const std::string server = CIni("./version.tmp").GetString("Current Version", "Version").substr(0, kVersionLimit);
-    platform::RemoveFile("./version.tmp");
-    return !server.empty() && VersionsMatch(client, server);
+        return false;
+    m_versionCheck->Start(url, g_pGameMain->GetDownloadPort(), client);
+    return true;
 }
 
 std::string CAccountLogin::FreezeMessage(const char* key, const char* withTimeKey) const
@@ -402,6 +420,8 @@ void CAccountLogin::OnServerListClosed()
 
 void CAccountLogin::Disconnect(std::int32_t code, bool reset)
 {
+    m_versionCheck->Cancel();
+    m_pendingAccount.clear();
     m_suppressLoginScreen = reset;
     CNetCli_Login::Logout(code);
     if (reset) {
@@ -536,6 +556,7 @@ void CAccountLogin::Update(float seconds)
         return;
     UpdateCamera(seconds);
     PollBoardText();
+    PollVersionCheck();
 }
 
 // ---- small accessors ---------------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <vector>
 
 class MyHttpFile;
+class VersionCheck;
 struct LoginCredential;
 
 /// One server of the server list, as the list names it and the realm list tells of its state.
@@ -113,8 +114,11 @@ public:
     /// or no digit.
     virtual std::int32_t SetSecondPassword(const char* password, const char* confirmation);
 
-    /// False when the server's version file says another version than ours.
+    /// Starts the comparison of our version with the server's version file, when the configuration asks for one; the
+    /// server-list login goes on in Update once it has passed. False when there is nothing to compare.
     bool VerifyClientVersion();
+    /// Whether a login waits for the version check.
+    bool IsCheckingVersion() const;
     /// "$Steam_Ticket_" or "$Nimo_Ticket_" and the ticket in hexadecimal; empty when there is none.
     std::string GetTicket();
     void CancelTicket();
@@ -218,6 +222,9 @@ private:
     };
 
     void ShowDialog(const char* kind, const char* text);
+    /// The server-list login of an account whose version check has passed or was not needed.
+    void ContinueServerListLogin(const std::string& account, std::string& password);
+    void PollVersionCheck();
     /// The message of a failure: the with-time form when there are freeze seconds and its text is not empty.
     std::string FreezeMessage(const char* key, const char* withTimeKey) const;
     std::string ErrorCountMessage(const char* key) const;
@@ -302,6 +309,9 @@ private:
     std::string m_rememberedAccount;
     std::string m_accountCountry;
     std::unique_ptr<MyHttpFile> m_boardDownloader;
+    std::unique_ptr<VersionCheck> m_versionCheck;
+    /// The account whose login waits for the version check; its password is stored already.
+    std::string m_pendingAccount;
     BoardState m_boardState = BoardState::None;
     BoardCallback m_boardCallback;
     std::int32_t m_serverLimitAge = 0;

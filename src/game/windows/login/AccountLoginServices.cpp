@@ -13,6 +13,7 @@
 #include "platform/text/Ascii.h"
 #include "ui/web/WebBrowser.h"
 #include "util/Format.h"
+#include "util/TextUtilities.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,19 +58,9 @@ void PutU32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value)
         out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-/// Characters of an address part that stand for themselves.
-bool IsUnreserved(char c)
-{
-    return platform::IsAsciiLetter(c) || platform::IsAsciiDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
-}
-
-std::string EscapeForAddress(std::string_view text)
-{
-    std::string escaped;
-    for (const char c : text)
-        escaped += IsUnreserved(c) ? std::string(1, c) : FormatText("%%%02X", static_cast<std::uint8_t>(c));
-    return escaped;
-}
+/// A board of news is a page of text; a server that sends more, or keeps sending, is not waited for.
+constexpr std::uint64_t kBoardLimitBytes = 64 << 10;
+constexpr std::uint32_t kBoardTimeLimitMs = 30'000;
 
 } // namespace
 
@@ -88,6 +79,7 @@ void CAccountLogin::DownloadBoardText(BoardCallback callback)
     m_boardDownloader->Reset();
     m_boardDownloader->SetUrl(base);
     m_boardDownloader->SetPort(g_pGameMain->GetDownloadPort());
+    m_boardDownloader->SetLimits(kBoardLimitBytes, kBoardTimeLimitMs);
     if (!m_boardDownloader->Start("./", file, "boardstring.tmp"))
         return;
     m_boardCallback = std::move(callback);

@@ -7,6 +7,7 @@
 #include "game/windows/login/AccountLogin.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "platform/window/Message.h"
+#include "ui/web/WebBrowser.h"
 #include "ui/widgets/Input.h"
 #include "ui/widgets/Ui.h"
 
@@ -409,6 +410,21 @@ TEST_F(GameControlTest, TheCommandsForwardToTheGame)
     Call("MoveForwardStart()");
     EXPECT_NE(game.GetMovementFlags(), 0);
     Call("MoveForwardStop()");
+}
+
+TEST_F(GameControlTest, TheGmNotificationAddressCarriesTheNamesEscaped)
+{
+    RegisterGameCommands(lua);
+    std::vector<std::string> opened;
+    SkOpenUrlHandler previous = SetOpenUrlHandler([&](std::string_view url) {
+        opened.emplace_back(url);
+        return true;
+    });
+    game.GetBootConfig()->gmNotificationUrl = "https://gm.example.test/report?a=[$ACOUNT]&n=[$NAME]";
+    game.SetAccountInfo("ann&b=1 /x?y#", 0);
+    EXPECT_EQ(Call("OpenGMNotification()"), "true");
+    SetOpenUrlHandler(std::move(previous));
+    EXPECT_EQ(opened, std::vector<std::string>{"https://gm.example.test/report?a=ann%26b%3D1%20%2Fx%3Fy%23&n="});
 }
 
 } // namespace

@@ -696,6 +696,96 @@ TEST_F(AccountLoginTest, DownloadsTheBoardTextAndHandsItOn)
     HttpGlobalCleanup();
 }
 
+TEST_F(AccountLoginTest, ABoardPastItsSizeIsNotKept)
+{
+    setenv("no_proxy", "*", 1);
+    HttpGlobalInit();
+    {
+        PlainListener server;
+        game.SetNoticeUrl("http://127.0.0.1/board/notice.txt");
+        game.SetDownloadPort(server.Address().port);
+        g_pAccountLogin->DownloadBoardText(nullptr);
+        const Turn turn = [] {
+            g_pAccountLogin->Update(0.0f);
+            platform::SleepMs(1);
+        };
+        PlainPeer peer = server.Accept(turn);
+        std::string request;
+        while (!request.ends_with("\r\n\r\n"))
+            request += AsText(peer.Read(1));
+        const std::string board((64 << 10) + 1, 'x');
+        try {
+            peer.Write(AsBytes("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + board));
+        } catch (const std::exception&) {
+            // The client hung up before all was sent.
+        }
+        TakeTurnsUntil(turn, [] { return g_pAccountLogin->GetBoardState() != CAccountLogin::BoardState::Downloading; });
+        EXPECT_EQ(g_pAccountLogin->GetBoardState(), CAccountLogin::BoardState::None);
+        EXPECT_EQ(Call("GetServerBoardText()"), "");
+    }
+    HttpGlobalCleanup();
+}
+
+TEST_F(AccountLoginTest, TheScreenGoesOnWhileTheVersionIsCheckedAndTheLoginFollowsItsResult)
+{
+    setenv("no_proxy", "*", 1);
+    HttpGlobalInit();
+    {
+        // Taiwan's client does not check its version.
+        RegionCountry region{"US"};
+        game.LoadLocalization();
+        PlainListener server;
+        game.SetClientVersion("1.2.3.4");
+        game.SetVersionUrl("http://127.0.0.1/v");
+        game.SetDownloadPort(server.Address().port);
+        const Turn turn = [] {
+            g_pAccountLogin->Update(0.0f);
+            platform::SleepMs(1);
+        };
+        const auto serve = [&](std::string_view version) {
+            PlainPeer peer = server.Accept(turn);
+            std::string request;
+            while (!request.ends_with("\r\n\r\n"))
+                request += AsText(peer.Read(1));
+            EXPECT_THAT(request, testing::StartsWith("GET /v/version.txt "));
+            const std::string body = "[Current Version]\nVersion=" + std::string(version) + "\n";
+            peer.Write(AsBytes("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " +
+                               std::to_string(body.size()) + "\r\n\r\n" + body));
+        };
+
+        // Login returns before the server has said a word.
+        g_pAccountLogin->Login("ann", "pw");
+        EXPECT_EQ(Heard(), "OPEN_LOGIN_DIALOG|CANCEL|SYS_LOGIN_GET_SERVER_LIST;");
+        EXPECT_TRUE(g_pAccountLogin->IsCheckingVersion());
+        EXPECT_EQ(g_pAccountLogin->GetServerListState(), CAccountLogin::ServerListState::Closed);
+        serve("1.2.3.9");
+        TakeTurnsUntil(turn, [] { return !g_pAccountLogin->IsCheckingVersion(); });
+        EXPECT_EQ(Heard(), "OPEN_LOGIN_DIALOG|OKAY|SYS_LOGIN_VERSION_INCORRECT;");
+        EXPECT_EQ(g_pAccountLogin->GetServerListState(), CAccountLogin::ServerListState::Closed);
+        EXPECT_FALSE(platform::FileExists(here.Path() + "/version.tmp"));
+
+        g_pAccountLogin->Login("bob", "pw2");
+        Heard();
+        serve("1.2.3.4");
+        TakeTurnsUntil(turn, [] { return !g_pAccountLogin->IsCheckingVersion(); });
+        EXPECT_EQ(Heard(), "");
+        EXPECT_EQ(g_pAccountLogin->GetServerListState(), CAccountLogin::ServerListState::LoginSent);
+        EXPECT_EQ(g_pAccountLogin->GetRememberedAccount(), "bob");
+        EXPECT_EQ(g_pAccountLogin->GetPassword(), "pw2");
+        Call("DisconnectFromServer()");
+
+        // A check that is cancelled leaves no login behind.
+        g_pAccountLogin->Login("cat", "pw3");
+        Heard();
+        PlainPeer silent = server.Accept(turn);
+        Call("DisconnectFromServer()");
+        EXPECT_FALSE(g_pAccountLogin->IsCheckingVersion());
+        g_pAccountLogin->Update(0.0f);
+        EXPECT_EQ(g_pAccountLogin->GetServerListState(), CAccountLogin::ServerListState::Closed);
+    }
+    HttpGlobalCleanup();
+}
+
 TEST_F(AccountLoginTest, GivesTheAgreementTextWithoutItsMark)
 {
     AddFile("Other/US/UserAgreement.txt", "\xEF\xBB\xBFHello");
