@@ -486,8 +486,18 @@ public:
     void SetPetProtecting(bool protecting);
     /// Bit 0 set: the pet stays; bit 1 set: it does not protect.
     std::int32_t GetPetBarModes() const { return m_units.petBarModes; }
-    void SetTombMark(std::int32_t zoneId, float x, float y, float z, const std::array<std::int32_t, 4>& values);
+    /// Where the player's tomb lies, as the zone announced it; all zero while there is none.
+    struct TombMark {
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+        float value = 0.0f; ///< sent as a whole number, kept as a float
+        std::int32_t zoneId = 0;
+        std::array<std::int32_t, 3> values{};
+    };
+    void SetTombMark(const TombMark& tomb);
     void ClearTombMark();
+    const TombMark& GetTombMark() const { return m_combat.tombMark; }
 
     // ---- movement: keys, following, stance, reports and sync -----------------------------------------------------
     void Jump();
@@ -925,8 +935,7 @@ private:
         std::int32_t queuedSpecialId = 0;
         std::int32_t requestCount = 0; ///< cast requests within the hold time
         double requestHoldUntil = 0.0;
-        std::array<float, 4> tombMark{};
-        std::array<std::int32_t, 4> tombMarkValues{};
+        TombMark tombMark;
     };
 
     static constexpr std::size_t kPerformanceSamples = 10;

@@ -375,14 +375,14 @@ void CGameMain::ClearTombMark()
         map->RemoveMapIcon(kTombIconList, -1);
 }
 
-void CGameMain::SetTombMark(std::int32_t zoneId, float x, float y, float z, const std::array<std::int32_t, 4>& values)
+void CGameMain::SetTombMark(const TombMark& tomb)
 {
     ClearTombMark();
-    LogFilePrintf("[MapIcon TOMB] ZoneID:%d Position:(%.2f, %.2f, %.2f)", zoneId, x, y, z);
-    m_combat.tombMark = {static_cast<float>(zoneId), x, y, z};
-    m_combat.tombMarkValues = values;
+    LogFilePrintf("[MapIcon TOMB] ZoneID:%d Position:(%.2f, %.2f, %.2f)", tomb.zoneId, tomb.x, tomb.y, tomb.z);
+    m_combat.tombMark = tomb;
     if (CWorldMapFrame* map = CWorldMapFrame::GetInstance())
-        map->SetMapIcon(kTombIconList, zoneId, x, z, Localised("SYS_YOUR_TOMB"), 60, 1.0f, 1.0f, 1.0f, false, -1);
+        map->SetMapIcon(kTombIconList, tomb.zoneId, tomb.x, tomb.z, Localised("SYS_YOUR_TOMB"), 60, 1.0f, 1.0f, 1.0f,
+                        false, -1);
 }
 
 bool CGameMain::IsValidRoleName(std::string_view name) const

@@ -177,7 +177,7 @@ void CRoleSprite::Dismount()
             actor->DetachChildActor(GetActiveActor());
         IBaseSprite::SetPosition(mount->GetPosition());
         m_dyeColors = {};
-        MoveEffectsAtFoot(*mount, GetEntity());
+        MoveEffectsAtFoot(*this, GetEntity());
         BecomeFree(4.0f);
         mount->SetDeleteTime(0.0f);
     }

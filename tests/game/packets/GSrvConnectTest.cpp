@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 template <class Record>
@@ -107,6 +109,41 @@ TEST_F(GSrvConnectTest, TheTimeOfDayKindPicksTheDayPhaseModeAndOtherKindsFollowT
         Deliver(Bytes(packet));
         EXPECT_EQ(Net_GSrvConnect::GetTimeOfDayMode(), mode) << kind;
     }
+}
+
+TEST_F(GSrvConnectTest, TheTombKeepsItsZoneWholeAndItsValueAsAFloatUntilItIsTouched)
+{
+    auto packet = NewPacket<PG_GSrvConnect_LtoC_TombInfo>();
+    packet.value = 7;
+    packet.zoneId = 16777217; // no float holds it
+    packet.x = 1.5f;
+    packet.y = 2.5f;
+    packet.z = -3.5f;
+    packet.values[0] = 4;
+    packet.values[2] = -6;
+    Deliver(Bytes(packet));
+    const CGameMain::TombMark& tomb = game.GetTombMark();
+    EXPECT_EQ(tomb.zoneId, 16777217);
+    EXPECT_EQ(tomb.value, 7.0f);
+    EXPECT_EQ(tomb.x, 1.5f);
+    EXPECT_EQ(tomb.y, 2.5f);
+    EXPECT_EQ(tomb.z, -3.5f);
+    EXPECT_EQ(tomb.values, (std::array<std::int32_t, 3>{4, 0, -6}));
+
+    Deliver(Bytes(NewPacket<PG_GSrvConnect_LtoC_TouchTomb>()));
+    EXPECT_EQ(game.GetTombMark().zoneId, 0);
+    EXPECT_EQ(game.GetTombMark().value, 0.0f);
+    EXPECT_EQ(game.GetTombMark().values, (std::array<std::int32_t, 3>{}));
+}
+
+TEST_F(GSrvConnectTest, ArrivingInAZoneChannelEndsTheChannelRequestSoThatItCanBeMadeAgain)
+{
+    game.ChangeParallelID(1);
+    ASSERT_EQ(game.GetRequestedParallelID(), 1);
+    auto packet = NewPacket<PG_GSrvConnect_LtoC_ZoneChannelID>();
+    packet.channelIndex = 1;
+    Deliver(Bytes(packet));
+    EXPECT_EQ(game.GetRequestedParallelID(), -1);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -615,6 +616,39 @@ TEST_F(LoginFlowTest, ObjectPathPointsAreCollectedToTheirCountAndAnEmptyPathIsSa
     std::fill_n(expected.begin() + 16 + 32, 4, 0xFF);
     expected[16 + 104] = 1;
     EXPECT_EQ(Received(1252), std::vector<ByteBuffer>{expected});
+}
+
+TEST_F(LoginFlowTest, APathPointWithANegativeCountIsDroppedAndAPathCutShortGivesWayToTheNext)
+{
+    LogInWithCharacters();
+    Send(kZone, Bytes(NewPacket<PG_GSrvConnect_LtoC_ZoneConnected>()));
+    RunUntil([] { return CNetGlobal::GetZoneServerId() == kZone; });
+
+    auto point = [](std::int32_t count, float x) {
+        auto packet = NewPacket<PG_GSrvConnect_LtoC_ObjPath>();
+        packet.pointCount = count;
+        packet.objectId = 100123;
+        packet.point = ObjPathPoint::Default();
+        packet.point.x = x;
+        return Bytes(packet);
+    };
+    // Points that no count can ever complete are not kept.
+    Send(kZone, point(-1, 7));
+    Send(kZone, point(INT32_MIN, 8));
+    // The path of three stops after two; a path of two begins, and a count of 0 shows what is held.
+    Send(kZone, point(3, 1));
+    Send(kZone, point(3, 2));
+    Send(kZone, point(2, 5));
+    Send(kZone, point(0, 0));
+    Send(kZone, point(2, 6));
+    AwaitPackets(PG_Talk_CtoL_GmCommand::kPGId, 3);
+    Settle();
+    std::vector<std::string> commands;
+    for (const ByteBuffer& command : Received(PG_Talk_CtoL_GmCommand::kPGId))
+        commands.emplace_back(reinterpret_cast<const char*>(command.data()) + 12);
+    EXPECT_THAT(commands, testing::ElementsAre("createobj 580000 P-0 5.000000 0.000000 0.000000 0.000000",
+                                               "createobj 580000 P-0 5.000000 0.000000 0.000000 0.000000",
+                                               "createobj 580000 P-1 6.000000 0.000000 0.000000 0.000000"));
 }
 
 TEST_F(LoginFlowTest, TheZoneBeingReadyIsAnsweredWithTheClientsLanguage)

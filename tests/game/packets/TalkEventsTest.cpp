@@ -1,6 +1,7 @@
 #include "game/packets/social/Talk.h"
 
 #include "StartManagers.h"
+#include "game/packets/login/GSrvConnect.h"
 #include "game/packets/social/Channel.h"
 
 #include "game/interface/InterfaceManager.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -32,6 +34,7 @@ sample::GameDataSet TalkData()
     data.SetString("SYS_JOIN_CHANNEL", "joins");
     data.SetString("SYS_LEAVE_CHANNEL", "leaves");
     data.SetString("SYS_CHANNEL_LEADER", "Leader: %s");
+    data.SetString("SYS_PARALLEL_ID", "Channel %d");
     return data;
 }
 
@@ -289,6 +292,18 @@ TEST_F(ChannelEventsTest, AChannelsLineReachesTheTalkWindowOfTheChannelOfItsIdBy
     Deliver(Left(40));
     chat->AddTalkWindowLine(2, 40, "Bob", "after leaving", false);
     EXPECT_EQ(windows.Find(tradersWindow)->lines.size(), 1u);
+}
+
+TEST_F(TalkEventsTest, TheZoneChannelLineCountsChannelsFromOneUpToTheLastIndexThatTheServerCanSend)
+{
+    Net_GSrvConnectChild::Init();
+    for (const std::int32_t index : {0, INT32_MAX}) {
+        auto packet = NewPacket<PG_GSrvConnect_LtoC_ZoneChannelID>();
+        packet.channelIndex = index;
+        Deliver(ByteBuffer(PacketBytes(packet).begin(), PacketBytes(packet).end()));
+    }
+    Net_GSrvConnect::_Release();
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM=Channel 1;CHAT_MSG_SYSTEM=Channel 2147483648;");
 }
 
 } // namespace

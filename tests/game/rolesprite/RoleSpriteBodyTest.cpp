@@ -87,6 +87,25 @@ TEST_F(RoleSpriteBody, ARiderStaysRootedUntilItGetsOff)
     EXPECT_EQ(rider->GetRootMount(), rider);
 }
 
+TEST_F(RoleSpriteBody, TheRidersFootEffectsGoOntoItsMountAndComeBackWhenItDismounts)
+{
+    CRoleSprite* rider = MakeVillager(sample::id::kVillager, "Rider", {});
+    CRoleSprite* glow = MakeVillager(sample::id::kVillager, "Glow", {}); // any sprite with a model serves as an effect
+    ASSERT_TRUE(rider->RegisterEffect(glow, kPoint_Down));
+    CSkEntity* riderFoot = glow->GetEntity()->GetParent();
+    ASSERT_NE(riderFoot, nullptr);
+
+    rider->Mount(sample::id::kWolf);
+    const CRoleSprite* mount = rider->GetOwnMount();
+    ASSERT_NE(mount, nullptr);
+    EXPECT_EQ(glow->GetEntity()->GetParent(), mount->GetAttachPointEntity(kPoint_Down));
+
+    // The mount goes with the dismount; what the rider wears at its feet stays with the rider.
+    rider->Dismount();
+    EXPECT_EQ(rider->GetOwnMount(), nullptr);
+    EXPECT_EQ(glow->GetEntity()->GetParent(), riderFoot);
+}
+
 TEST_F(RoleSpriteBody, BoardingAndLeavingACarrierCountsItsPassengers)
 {
     CRoleSprite* cart = MakeVillager(sample::id::kWolf, "Cart", {});

@@ -186,8 +186,12 @@ void Net_GSrvConnect::OnObjPathPoint(const PG_GSrvConnect_LtoC_ObjPath& packet)
             child->R_ObjPath(packet.objectId, points);
         return;
     }
+    // A path that holds its count already was cut short by the server: this point begins the next one.
+    const auto count = static_cast<std::size_t>(packet.pointCount);
+    if (points.size() >= count)
+        points.clear();
     points.push_back(packet.point);
-    if (points.size() != static_cast<std::size_t>(std::max(packet.pointCount, 0)))
+    if (points.size() != count)
         return;
     // The handler may send, and the sends may bring packets back: it works on a copy.
     const std::vector<ObjPathPoint> path = std::move(points);
@@ -482,10 +486,13 @@ void Net_GSrvConnectChild::R_LeaveAndReconnect(std::uint8_t flag)
 
 void Net_GSrvConnectChild::R_ZoneChannelID(std::int32_t index)
 {
+    // The player has arrived in the channel: the request that the change dialog stood for is over.
+    if (g_pGameMain)
+        g_pGameMain->ClearRequestedParallelID();
     if (g_pAccountLogin)
         g_pAccountLogin->SetCurrentParallelZone(index);
     if (CChatFrame* chat = CChatFrame::GetInstance())
-        chat->SendChatFormat("CHAT_MSG_SYSTEM", "", GameData().GetString("SYS_PARALLEL_ID"), index + 1);
+        chat->SendChatFormat("CHAT_MSG_SYSTEM", "", GameData().GetString("SYS_PARALLEL_ID"), std::int64_t{index} + 1);
     RaisePacketWorldEvent("UPDATE_PARALLEL");
 }
 
@@ -517,8 +524,12 @@ void Net_GSrvConnectChild::R_TouchTomb()
 void Net_GSrvConnectChild::R_TombInfo(const PG_GSrvConnect_LtoC_TombInfo& tomb)
 {
     if (g_pGameMain)
-        g_pGameMain->SetTombMark(tomb.zoneId, tomb.x, tomb.y, tomb.z,
-                                 {tomb.value, tomb.values[0], tomb.values[1], tomb.values[2]});
+        g_pGameMain->SetTombMark({.x = tomb.x,
+                                  .y = tomb.y,
+                                  .z = tomb.z,
+                                  .value = static_cast<float>(tomb.value),
+                                  .zoneId = tomb.zoneId,
+                                  .values = {tomb.values[0], tomb.values[1], tomb.values[2]}});
 }
 
 void Net_GSrvConnectChild::R_BattleGroundConnect(std::string_view host, std::int32_t port)

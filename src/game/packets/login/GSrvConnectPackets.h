@@ -154,6 +154,8 @@ struct PG_GSrvConnect_LtoC_ObjPath {
     std::int32_t objectId;
     std::int32_t pointIndex;
     ObjPathPoint point;
+
+    bool Check() const { return pointCount >= 0; }
 };
 struct PG_GSrvConnect_CtoL_SaveObjPath {
     GAME_PACKET_ID(1252);

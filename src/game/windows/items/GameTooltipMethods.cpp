@@ -326,9 +326,9 @@ int SetGameBarItem(lua_State* lua)
 
 int SetRuneExChangeItem(lua_State* lua)
 {
+    // An empty place names no bag position, which leaves the tooltip cleared and hidden.
     const CRuneExchangeFrame* plate = CRuneExchangeFrame::GetInstance();
-    if (const std::int32_t position = plate ? plate->GetPlatePos(ZeroBased(lua, 2)) : -1; position != -1)
-        Pass(lua, TooltipSource::Bag, position);
+    Pass(lua, TooltipSource::Bag, plate ? plate->GetPlatePos(ZeroBased(lua, 2)) : -1);
     return 0;
 }
 
@@ -527,7 +527,7 @@ int SetPetEquipmentItem(lua_State* lua)
     for (std::size_t slot = 0; slot < std::size(kSlots); ++slot)
         if (name == kSlots[slot] && CPetFrame::GetPetWithPet(pet))
             return BuildItem(lua, CPetFrame::GetPetItem(pet, static_cast<std::int32_t>(slot)));
-    return 0;
+    return NothingFound(lua);
 }
 
 int SetPetProductItem(lua_State* lua)

@@ -119,6 +119,7 @@ sample::GameDataSet TooltipData()
              {"SYS_HOUR", "hours"},
              {"SYS_MINUTE", "minutes"},
              {"SYS_SECOND", "seconds"},
+             {"SYS_EXIT_IMPLEMENT", "Leave"},
              {"SYS_ARMOR_DEF", "Defence"},
              {"SYS_WEAREQTYPE_23", "Attack time"},
              {"TOOLTIP_LOCKED_ITEM", "Locked"},
@@ -1068,9 +1069,12 @@ TEST_F(TooltipTest, TheCraftingAndRuneWindowsShowTheirProductsMaterialsPlatesAnd
     plate.SetPlateEntry(0, kSword, kBagSlot);
     Call("GameTooltip:SetRuneExChangeItem(1)");
     EXPECT_EQ(first(), "Runed Blade");
-    main->ClearLines();
-    Call("GameTooltip:SetRuneExChangeItem(7)");
-    EXPECT_TRUE(Lines(*main).empty()) << "the plate has six places";
+    for (const char* empty : {"GameTooltip:SetRuneExChangeItem(2)", "GameTooltip:SetRuneExChangeItem(7)"}) {
+        Call("GameTooltip:SetRuneExChangeItem(1)");
+        Call(empty);
+        EXPECT_TRUE(Lines(*main).empty()) << empty << ": an empty place, or one past the plate's six, shows nothing";
+        EXPECT_FALSE(main->IsVisible()) << empty;
+    }
 
     CFusionStoneTradeFrame fusion(nullptr);
     EXPECT_EQ(Call("GameTooltip:SetFusionStone(" + std::to_string(kAttribute) + ", 0, 0)"), "")
@@ -1082,6 +1086,95 @@ TEST_F(TooltipTest, TheCraftingAndRuneWindowsShowTheirProductsMaterialsPlatesAnd
     const std::vector<std::string> withAttribute = Lines(*main);
     Call("GameTooltip:SetFusionStone(0, 0, 0)");
     EXPECT_NE(Lines(*main), withAttribute) << "the chosen attribute shows on the stone";
+}
+
+TEST_F(TooltipTest, EveryMethodThatFindsNothingClearsWhatTheTooltipShowedAndHidesIt)
+{
+    // None of the windows that these read from is open, and the role holds none of what they name.
+    const std::string calls[] = {
+        "SetBankItem(1)",
+        "SetActionItem(1)",
+        "SetInboxItem(1, 1)",
+        "SetSendMailItem(1)",
+        "SetTradePlayerItem(1)",
+        "SetTradeTargetItem(1)",
+        "SetAuctionItem()",
+        "SetAuctionBrowseItem(1)",
+        "SetAuctionBidItem(1)",
+        "SetAuctionSellItem(1)",
+        "SetMerchantItem(1)",
+        "SetItemMall(1)",
+        "SetShoppingCartItem(1)",
+        "SetLootItem(1)",
+        "SetRecipeStoreItem(1)",
+        "SetPartnerItem(0)",
+        "SetGameBarItem(0)",
+        "SetPetActionItem(1)",
+        "SetAssignItem(1)",
+        "SetTitle(" + std::to_string(kSword) + ")",
+        "SetHouseItem(1, 1)",
+        "SetBulletinBoardItem(1, 1)",
+        "SetHistoryItem(1)",
+        "SetAccountBagItem(1)",
+        "SetBootyItem(1)",
+        "SetPetSkillItem(1, 1)",
+        "SetPetTalentSkillItem(1, 1)",
+        "SetPetFeedFoodItem()",
+        "SetPetFeedFoodItemTmp(1)",
+        "SetPetEquipmentItem(1, 'tools')",
+        "SetPetEquipmentItem(1, 'saddle')",
+        "SetPetProductItem(1)",
+        "SetImplementActionItem(1)",
+        "SetSuitSkillEquipmentItem(1)",
+        "SetSuitSkillSkillItem(1)",
+        "SetExtraActionItem(1)",
+        "SetATFUseItem(1)",
+        "SetATFTitleItem(1)",
+        "SetMagicBaseDB(" + std::to_string(kSword) + ")",
+        "SetMagicCollectDB(" + std::to_string(kSword) + ")",
+    };
+    CUiTooltip* main = Tooltip("GameTooltip");
+    ASSERT_NE(main, nullptr);
+    for (const std::string& call : calls) {
+        Call("GameTooltip:SetItemDB(" + std::to_string(kSword) + ")");
+        ASSERT_FALSE(Lines(*main).empty());
+        EXPECT_EQ(Call("GameTooltip:" + call), "") << call;
+        EXPECT_THAT(Lines(*main), ::testing::IsEmpty()) << call;
+        EXPECT_FALSE(main->IsVisible()) << call;
+    }
+    // These act only on a reward or a suit skill that is there, and otherwise leave the tooltip as it was.
+    for (const char* call : {"SetQuestItem(1, 1)", "SetSuitSkillPlateItem(1)", "SetSuitSkillListItem(1)"}) {
+        Call("GameTooltip:SetItemDB(" + std::to_string(kSword) + ")");
+        const std::vector<std::string> before = Lines(*main);
+        EXPECT_EQ(Call(std::string("GameTooltip:") + call), "") << call;
+        EXPECT_EQ(Lines(*main), before) << call;
+        EXPECT_TRUE(main->IsVisible()) << call;
+    }
+}
+
+TEST_F(TooltipTest, TheMethodsThatFindTheirRecordsShowThem)
+{
+    *role.GetBankItem(0) = Item(kSword);
+    const std::string sword = std::to_string(kSword);
+    const std::pair<std::string, const char*> cases[] = {
+        {"SetBankItem(1)", "Runed Blade"},
+        {"SetPartnerItem(" + sword + ")", "Runed Blade"},
+        {"SetGameBarItem(" + sword + ")", "Runed Blade"},
+        {"SetMagicBaseDB(" + std::to_string(kBlessing) + ")", "Blessing"},
+        {"SetImplementActionItem(10)", "Leave"},
+    };
+    CUiTooltip* main = Tooltip("GameTooltip");
+    ASSERT_NE(main, nullptr);
+    for (const auto& [call, first] : cases) {
+        main->ClearLines();
+        EXPECT_EQ(Call("GameTooltip:" + call), "") << call;
+        const std::vector<std::string> lines = Lines(*main);
+        EXPECT_EQ(lines.empty() ? "" : lines.front(), first) << call;
+        EXPECT_TRUE(main->IsVisible()) << call;
+    }
+    // Without a link the tooltip is left as it is.
+    Call("GameTooltip:SetHyperLink()");
+    EXPECT_THAT(Lines(*main), ElementsAre("Leave"));
 }
 
 } // namespace
