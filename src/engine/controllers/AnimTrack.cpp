@@ -45,6 +45,20 @@ T ReadValue(SkChunkReader& in)
         return in.Read<T>();
 }
 
+/// Whether a read value holds a float that is no number; a blend with it would spread to every value it touches.
+template <class T>
+bool HasNaN(const T& value)
+{
+    if constexpr (std::is_same_v<T, float>)
+        return std::isnan(value);
+    else if constexpr (std::is_same_v<T, CSkVector3>)
+        return std::isnan(value.x) || std::isnan(value.y) || std::isnan(value.z);
+    else if constexpr (std::is_same_v<T, CSkColor4>)
+        return std::isnan(value.r) || std::isnan(value.g) || std::isnan(value.b) || std::isnan(value.a);
+    else
+        return false;
+}
+
 template <class T>
 void WriteValue(SkChunkWriter& out, const T& value)
 {
@@ -174,7 +188,7 @@ bool CSkAnimTrack<T>::SerializeFrom(ISkStream& stream)
     m_keys.resize(in.Count(sizeof(float) + kStoredSize<T>));
     for (Key& key : m_keys) {
         key = {in.Read<float>(), ReadValue<T>(in)};
-        in.Require(!std::isnan(key.time));
+        in.Require(!std::isnan(key.time) && !HasNaN(key.value));
     }
 
     if (!in.Ok())

@@ -18,7 +18,11 @@ void SkParticleSimulation::Age(std::size_t index)
 std::int32_t SkParticleSimulation::TakeBirths(float rate, std::int32_t maximum)
 {
     const auto live = static_cast<std::int32_t>(GetLiveCount());
-    const float owed = rate * kStep + m_owed;
+    // A rate that is no finite number, which a damaged track can give, owes nothing, and a debt that outgrows the
+    // floats starts over: either would stop the emitter, or keep it full, for good.
+    float owed = (std::isfinite(rate) ? rate * kStep : 0.0f) + m_owed;
+    if (!std::isfinite(owed))
+        owed = 0.0f;
     m_owed = owed;
     const std::int32_t room = std::min(maximum, kMaxParticles) - live;
     std::int32_t births = FloatToInt<std::int32_t>(owed);
@@ -44,7 +48,7 @@ SkParticle& SkParticleSimulation::Bear()
         m_free.pop_back();
     }
     particle->alive = 1;
-    particle->serial = ++m_births;
+    particle->serial = m_births = NextSerial(m_births);
     return *particle;
 }
 

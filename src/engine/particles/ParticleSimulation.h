@@ -4,6 +4,7 @@
 #include "engine/math/Vector3.h"
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -78,6 +79,13 @@ public:
     SkParticle& Bear();
     /// Kills every particle, and has the next update be a first one. The births owed and counted stay.
     void Reset();
+
+    /// The serial of the birth after the one given: the count starts over at 1 rather than overflow, since a
+    /// visualizer only compares a slot's serial with the one that it saw there last.
+    static constexpr std::int32_t NextSerial(std::int32_t serial)
+    {
+        return serial == std::numeric_limits<std::int32_t>::max() ? 1 : serial + 1;
+    }
 
 private:
     void Gather(float seconds, float preRoll);

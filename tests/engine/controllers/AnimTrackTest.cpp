@@ -111,6 +111,24 @@ void ExpectDamageLeavesItEmpty(const T& value)
     });
 }
 
+TEST(AnimTrack, AKeyWhoseTimeOrValueIsNoNumberLeavesItEmpty)
+{
+    // Two keys, the second at time 1 with 0.5 or with NaN (0x7FC00000) in its time or its value.
+    CSkAnimTrack<float> floats;
+    Fill(floats, {{0, 2}});
+    ASSERT_TRUE(ReadInto(floats, Hex("02000000 00000000 00000040 0000803F 0000003F")));
+    EXPECT_EQ(KeysOf(floats), (Keys{{0, 2}, {1, 0.5f}}));
+    EXPECT_FALSE(ReadInto(floats, Hex("02000000 00000000 00000040 0000C07F 0000003F")));
+    EXPECT_EQ(floats.GetNumKeys(), 0);
+    Fill(floats, {{0, 2}});
+    EXPECT_FALSE(ReadInto(floats, Hex("02000000 00000000 00000040 0000803F 0000C07F")));
+    EXPECT_EQ(floats.GetNumKeys(), 0);
+
+    CSkAnimTrack<CSkVector3> vectors;
+    EXPECT_FALSE(ReadInto(vectors, Hex("01000000 00000000 0000803F 0000C07F 0000803F")));
+    EXPECT_EQ(vectors.GetNumKeys(), 0);
+}
+
 TEST(AnimTrack, DamageLeavesItEmpty)
 {
     ExpectDamageLeavesItEmpty<unsigned char>(200);

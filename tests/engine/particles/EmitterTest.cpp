@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -102,6 +103,33 @@ TEST_F(EmitterTest, KeepsToItsMaximumAndRefillsFreedRecordsAtOnce)
     EXPECT_EQ(Live(*m_emitter).size(), 10u);
     m_emitter->Update(kStep);
     EXPECT_TRUE(std::ranges::all_of(Live(*m_emitter), [](const SkParticle& p) { return p.age == 0; }));
+}
+
+TEST_F(EmitterTest, ARateThatIsNoNumberOwesNothingAndTheNextRateEmitsAgain)
+{
+    m_emitter->Update(kStep); // the first step, of no time
+    for (const float rate : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity()}) {
+        m_emission.rate = rate;
+        m_emitter->Update(kStep);
+        m_emission.rate = 100;
+        const std::size_t before = Live(*m_emitter).size();
+        m_emitter->Update(kStep);
+        EXPECT_EQ(Live(*m_emitter).size(), before + 3) << rate;
+    }
+    m_emission.rate = std::numeric_limits<float>::quiet_NaN();
+    m_emitter->Update(kStep);
+    m_emitter->ResetStates();
+    m_emission.rate = 100;
+    m_emitter->Update(kStep); // a first update again: its step of no time and one more
+    EXPECT_EQ(Live(*m_emitter).size(), 6u) << "after a reset as before it";
+}
+
+TEST(ParticleSerials, CountFromOneAndStartOverRatherThanOverflow)
+{
+    EXPECT_EQ(SkParticleSimulation::NextSerial(0), 1);
+    EXPECT_EQ(SkParticleSimulation::NextSerial(41), 42);
+    EXPECT_EQ(SkParticleSimulation::NextSerial(std::numeric_limits<std::int32_t>::max()), 1);
 }
 
 TEST_F(EmitterTest, PlacesEachShape)
