@@ -1,7 +1,10 @@
 #include "PlayThrough.h"
+#include "ScreenText.h"
 #include "game/packets/social/ChannelPackets.h"
 #include "game/packets/world/MovePackets.h"
+#include "sample/interface/SampleUi.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,6 +19,8 @@ constexpr int kTargetFrameX = 268;
 constexpr int kUnitFrameY = 16;
 constexpr int kUnitFrameWidth = 236;
 constexpr int kUnitFrameHeight = 66;
+/// The height of the text on the unit frames' bars.
+constexpr int kBarFontHeight = 11;
 constexpr int kThreatLeft = 512;
 constexpr int kThreatTop = 130;
 constexpr int kThreatWidth = 236;
@@ -288,6 +293,33 @@ TEST_F(HudPlay, TheUnitFramesTooltipsAndTheTargetsThreatList)
                 wolf = &unit;
         return wolf && wolf->hp < wolf->maxHp;
     })) << "the wolf is struck";
+    // The wolf's health shows as its share, a percent of its 200 points, not as points out of 100 beside the damage
+    // that the chat tells in points.
+    {
+        const ScreenText text(folder.Path(std::string(sample::install::kFontFile)), kBarFontHeight, kLeft, kTop);
+        ASSERT_TRUE(text.Ok());
+        const auto wolfShare = [this] {
+            const std::lock_guard lock(serverLock);
+            for (const sample::ZoneUnit& unit : zone->Units())
+                if (unit.gItemId == ZoneScript::kFighterGItemId)
+                    return std::max(unit.hp > 0 ? 1 : 0, unit.hp * 100 / unit.maxHp);
+            return -1;
+        };
+        TextReading reading;
+        std::vector<std::string> texts;
+        for (int tries = 0; tries < 20 && !reading.ReadsFirst(); ++tries) {
+            const int share = wolfShare();
+            const auto screen = Screen("wolf-health");
+            ASSERT_TRUE(screen);
+            if (share != wolfShare())
+                continue;
+            texts = {std::to_string(share) + "%", std::to_string(share) + " / 100"};
+            reading = text.Read(*screen, kTargetFrameX + 10, kUnitFrameY + 28, kTargetFrameX + 226, kUnitFrameY + 42,
+                                0xFFFFFF, texts);
+        }
+        KeepPicture("wolf-health");
+        EXPECT_TRUE(reading.ReadsFirst()) << reading.Describe(texts);
+    }
     ASSERT_TRUE(ClickUntilServer(kTargetFrameX + 120, kUnitFrameY + 12, 1,
                                  [](const sample::ScriptedServer& server, const ZoneScript&) {
                                      for (const sample::GamePacket& packet : server.GamePackets())

@@ -83,6 +83,12 @@ end
 -- The last change of each frame's health, shown for a few seconds after it.
 local HealthChange = {}
 
+-- The health of a unit that is neither a player nor one's own pet comes as its share in hundredths, not in points:
+-- it is shown as a percent, so that it is not read as points beside the damage that the chat tells.
+function HealthIsShare(unit)
+  return not UnitIsPlayer(unit) and not UnitIsUnit(unit, "pet")
+end
+
 function UnitFrame_Update(frame, unit)
   local name = frame:GetName()
   local nameText = UnitName(unit) or ""
@@ -108,7 +114,12 @@ function UnitFrame_Update(frame, unit)
   getglobal(name .. "Level"):SetText(levelText)
 
   local health, maximum = UnitHealth(unit), UnitMaxHealth(unit)
-  local healthText = maximum > 0 and (health .. " / " .. maximum) or ""
+  local healthText = ""
+  if maximum > 0 and HealthIsShare(unit) then
+    healthText = health .. "%"
+  elseif maximum > 0 then
+    healthText = health .. " / " .. maximum
+  end
   local change = HealthChange[unit]
   if change and change.left > 0 and change.amount ~= 0 then
     healthText = healthText .. string.format(change.amount > 0 and "  (+%d)" or "  (%d)", change.amount)
