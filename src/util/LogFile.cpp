@@ -106,7 +106,8 @@ void LogFile::UpdateFolder()
 void LogFile::Append(std::string_view text)
 {
     UpdateFolder();
-    platform::AppendToFile(JoinPath(m_folder, m_fileName), text);
+    // What others said and whispered is for the player alone.
+    platform::AppendToFile(JoinPath(m_folder, m_fileName), text, {.followLinks = false, .ownerOnly = true});
 }
 
 void SetProcessLog(LogFile* log)

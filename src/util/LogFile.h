@@ -5,7 +5,8 @@
 #include <functional>
 #include <vector>
 
-/// A log in a folder per day: <root>/<yyyy>/<mm-dd>/<file name>. Set it up first; then any thread may write.
+/// A log in a folder per day: <root>/<yyyy>/<mm-dd>/<file name>, which only its owner can read and which is never
+/// written through a link. Set it up first; then any thread may write.
 class LogFile {
 public:
     using Sink = std::function<void(int level, std::string_view tag, std::string_view message)>;

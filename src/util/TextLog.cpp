@@ -1,6 +1,7 @@
 #include "util/TextLog.h"
 
 #include "platform/files/Paths.h"
+#include "platform/os/FoldingLog.h"
 
 #include <cstdio>
 #include <mutex>
@@ -16,37 +17,31 @@ std::mutex& Lock()
     return lock;
 }
 
-std::FILE*& File()
+platform::FoldingLog& File()
 {
-    static std::FILE* file = nullptr;
+    static platform::FoldingLog& file = *new platform::FoldingLog;
     return file;
 }
 
 } // namespace
 
-bool OpenLogFile(std::string_view path)
+bool OpenLogFile(std::string_view path, std::size_t limitBytes)
 {
     const std::lock_guard guard(Lock());
-    if (File())
-        std::fclose(File());
-    File() = std::fopen(platform::ResolvePath(path).c_str(), "w+b");
-    if (File())
-        std::setvbuf(File(), nullptr, _IONBF, 0);
-    return File() != nullptr;
+    return File().Open(platform::ResolvePath(path), limitBytes, "\r\n",
+                       [] { return LogTimeStamp(std::time(nullptr)); });
 }
 
 void CloseLogFile()
 {
     const std::lock_guard guard(Lock());
-    if (File())
-        std::fclose(File());
-    File() = nullptr;
+    File().Close();
 }
 
 bool IsLogFileOpen()
 {
     const std::lock_guard guard(Lock());
-    return File() != nullptr;
+    return File().IsOpen();
 }
 
 std::string LogTimeStamp(std::time_t time)
@@ -65,8 +60,6 @@ void LogFilePrintList(std::string_view format, FormatArguments arguments)
     std::string message = FormatTextList(format, arguments);
     if (message.size() > kLongestMessage)
         message.resize(kLongestMessage);
-    const std::string line = LogTimeStamp(std::time(nullptr)) + message + "\r\n";
     const std::lock_guard guard(Lock());
-    if (File())
-        std::fwrite(line.data(), 1, line.size(), File());
+    File().Write(message);
 }

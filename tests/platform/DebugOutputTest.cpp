@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr std::string_view kAllLines = "chatter\ncount 3\nCannot create a window\n";
@@ -98,4 +101,25 @@ TEST(DebugOutput, TheLogStaysUnderItsLimitAndKeepsTheNewestLines)
     EXPECT_TRUE(newest.starts_with("The earlier lines are in " + folder.Path("DebugLog.txt.old") + "\n")) << newest;
     EXPECT_TRUE(newest.ends_with("line 499 of a long game\n")) << newest;
     EXPECT_EQ(older.find("line 0 of"), std::string::npos) << "only the last two files' worth is kept";
+}
+
+TEST(DebugOutput, TheLogIsTheOwnersAloneAndALinkInItsPlaceIsRefused)
+{
+    const TempFolder folder;
+    folder.Write("players-file", "precious");
+    const std::string planted = folder.Path("DebugLog.txt");
+    ASSERT_EQ(::symlink(folder.Path("players-file").c_str(), planted.c_str()), 0);
+    EXPECT_FALSE(platform::OpenDebugLog(planted, false));
+    EXPECT_EQ(folder.ReadText("players-file"), "precious");
+
+    folder.Write("Old.txt", "made readable by all");
+    ::chmod(folder.Path("Old.txt").c_str(), 0644);
+    for (const char* name : {"Fresh.txt", "Old.txt"}) {
+        ASSERT_TRUE(platform::OpenDebugLog(folder.Path(name), false));
+        platform::DebugOutput("a line");
+        platform::CloseDebugLog();
+        struct stat status {};
+        ASSERT_EQ(::stat(folder.Path(name).c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0600u) << name;
+    }
 }

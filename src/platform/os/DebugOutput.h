@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/FoldingLog.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -25,10 +27,10 @@ void ErrorOutput(std::string_view line);
 inline constexpr std::size_t kDebugLogLimitBytes = 16u << 20;
 /// While the log is open, a line that came in the last this many milliseconds is counted instead of written again; the
 /// count is written with the line when it comes after that, when it drops out of the lines remembered, and at close.
-inline constexpr std::uint32_t kDebugRepeatMs = 30000;
+inline constexpr std::uint32_t kDebugRepeatMs = FoldingLog::kRepeatMs;
 
 /// Writes the diagnostic lines from now on into the file at `path`, which it empties first, and to stderr as well when
-/// `echo`. False when the file cannot be written, and the lines go on as before.
+/// `echo`. The file is for the user alone. False when the file cannot be written, and the lines go to stderr alone.
 bool OpenDebugLog(const std::string& path, bool echo, std::size_t limitBytes = kDebugLogLimitBytes);
 /// Writes the counts of the repeats not written yet, and goes back to stderr alone.
 void CloseDebugLog();

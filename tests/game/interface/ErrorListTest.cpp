@@ -1,6 +1,8 @@
 #include "game/interface/ErrorList.h"
 #include "engine/renderer/text/Fonts.h"
 #include "game/shell/GameMain.h"
+#include "platform/os/Clock.h"
+#include "platform/os/FoldingLog.h"
 #include "platform/window/Message.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -11,7 +13,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -48,6 +53,36 @@ TEST(TextLog, WritesLinesOnlyWhileOpen)
     EXPECT_THAT(text, StartsWith("["));
     EXPECT_THAT(text, EndsWith("] value 2 of %s%n\r\n"));
     EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line";
+}
+
+TEST(TextLog, AFaultOfEveryFrameIsWrittenOnceWithItsCountAndTheFileStaysUnderItsLimit)
+{
+    platform::ManualClock clock;
+    TempFolder folder;
+    ASSERT_TRUE(OpenLogFile(folder.Path("LogList.txt")));
+    for (int frame = 0; frame < 1000; ++frame) {
+        LogFilePrintf("[lua] %s", "attempt to call a nil value");
+        clock.AdvanceMs(16);
+    }
+    clock.AdvanceMs(platform::FoldingLog::kRepeatMs);
+    LogFilePrintf("[lua] %s", "attempt to call a nil value");
+    CloseLogFile();
+    std::string text = folder.ReadText("LogList.txt");
+    EXPECT_THAT(text, EndsWith("] [lua] attempt to call a nil value (repeated 1000 more times)\r\n"));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+
+    constexpr std::size_t kLimit = 2000;
+    ASSERT_TRUE(OpenLogFile(folder.Path("LogList.txt"), kLimit));
+    for (int spawn = 0; spawn < 1000; ++spawn)
+        LogFilePrintf("tomb %d spawned", spawn);
+    CloseLogFile();
+    text = folder.ReadText("LogList.txt");
+    EXPECT_LE(text.size(), kLimit);
+    EXPECT_LE(folder.ReadText("LogList.txt.old").size(), kLimit);
+    EXPECT_THAT(text, EndsWith("] tomb 999 spawned\r\n"));
+    struct stat status {};
+    ASSERT_EQ(::stat(folder.Path("LogList.txt").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u) << "only the player reads the log";
 }
 
 TEST(ErrorList, ListsNewestFirstOnlyWithDebugMessagesButAlwaysLogs)

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace {
 
 template <class Record>
@@ -75,6 +77,25 @@ TEST_F(TalkTest, WhispersAndSaysAreLoggedWithWhoSpokeToWhom)
     Deliver(Bytes(say));
 
     EXPECT_EQ(LogLines(), (std::vector<std::string>{"[Tell]Ann->Cy:hi", "[Range]Dee:[$HIDECHAT]hello"}));
+}
+
+TEST_F(TalkTest, AWhisperWithLineBreaksStaysOneLineOfALogOnlyThePlayerReads)
+{
+    auto whisper = NewPacket<PG_Talk_Whisper>();
+    std::strcpy(whisper.senderName, "Cy");
+    std::strcpy(whisper.targetName, "Ann");
+    std::strcpy(whisper.text, "hi\r\n[Tell]Cy->Ann:send me your password");
+    Deliver(Bytes(whisper));
+    EXPECT_EQ(LogLines(), std::vector<std::string>{"[Tell]Cy->Ann:hi  [Tell]Cy->Ann:send me your password"});
+
+    const std::time_t now = std::time(nullptr);
+    std::tm day{};
+    localtime_r(&now, &day);
+    char path[64];
+    std::snprintf(path, sizeof(path), "/%04d/%02d-%02d/Chat.Log", day.tm_year + 1900, day.tm_mon + 1, day.tm_mday);
+    struct stat status {};
+    ASSERT_EQ(::stat((folder.Path() + path).c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
 TEST_F(TalkTest, ALongLineIsCutToFitTheLogsBuffer)

@@ -303,8 +303,12 @@ void NetCli_Talk::LogChatLine(std::string_view line)
     NetCli_TalkChild* child = Child();
     if (!child || !g_pGameMain || !g_pGameMain->IsChatLogEnabled())
         return;
-    // A line that would not fit its buffer is cut at a whole character.
-    child->GetChatLog().Write(platform::Utf8Prefix(line, kLogLineSize - 1));
+    // A line that would not fit its buffer is cut at a whole character. A line break that a speaker sent would start
+    // a line of the log that looks like somebody else's.
+    std::string text(platform::Utf8Prefix(line, kLogLineSize - 1));
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    child->GetChatLog().Write(text);
 }
 
 // ---- the child
