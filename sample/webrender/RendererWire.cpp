@@ -10,7 +10,7 @@ namespace {
 using web::FromRenderer;
 using web::ToRenderer;
 
-constexpr std::size_t kTextureHeader = 24;
+constexpr std::size_t kPixelsAt = 20;
 constexpr std::size_t kFieldUnits = 1024;
 constexpr std::size_t kTwoTextsSize = 4108;
 constexpr std::size_t kItemListHeader = 52;
@@ -319,14 +319,16 @@ ByteBuffer TextureMessage(std::int32_t width, std::int32_t height)
     PutSigned(buffer, height);
     Put(buffer, static_cast<std::uint32_t>(imageSize));
     Put(buffer, 0);
-    Put(buffer, 0);
-    buffer.resize(kTextureHeader + imageSize, 0);
+    // The pixels, then four bytes that make the length the image size + 24.
+    buffer.resize(kPixelsAt + imageSize + 4, 0);
     return buffer;
 }
 
 std::span<std::uint8_t> TexturePixels(ByteBuffer& message)
 {
-    return std::span(message).subspan(std::min(message.size(), kTextureHeader));
+    if (message.size() < kPixelsAt + 4)
+        return {};
+    return std::span(message).subspan(kPixelsAt, message.size() - kPixelsAt - 4);
 }
 
 } // namespace sample::webrender

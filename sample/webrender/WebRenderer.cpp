@@ -43,9 +43,12 @@ constexpr const char* kHandlerName = "corthwyne";
 /// The first view, which the client's page frame shows; views that pages open count up from it.
 constexpr std::int32_t kMainView = 1;
 constexpr std::int32_t kWheelStep = 120;
+/// How long keys and text wait after a mouse button.
+constexpr gint64 kClickSettleMs = 150;
 
-// Watches the page for what the client wants to hear of: the document being ready, and a text box that takes or
-// loses the keyboard. Runs in every page's top frame before the page's own scripts.
+// Watches the page for what the client wants to hear of: a text box that takes or loses the keyboard, and the page
+// closing itself. Runs in every page's top frame before the page's own scripts. Views that a page opens share its
+// scripts, so what they post is taken as coming from the view that is shown, the only one that the player uses.
 constexpr const char* kPageScript = R"script((() => {
     const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.corthwyne;
     if (!handler)
@@ -64,11 +67,15 @@ constexpr const char* kPageScript = R"script((() => {
         if (editable(event.target))
             post({kind: 'input', on: false, x: 0, y: 0});
     }, true);
-    if (document.readyState === 'loading')
-        document.addEventListener('DOMContentLoaded', () => post({kind: 'ready'}));
-    else
-        post({kind: 'ready'});
+    // Closing the page asks the client to close it, whatever the page's history.
+    window.close = () => post({kind: 'close'});
 })();)script";
+
+// Ends when the page's document is ready, and gives its address.
+constexpr const char* kReadyScript = R"script(
+    if (document.readyState === 'loading')
+        await new Promise(resolve => document.addEventListener('DOMContentLoaded', resolve, {once: true}));
+    return location.href;)script";
 
 // Gives the page's scripts one method of an object that the client names; a call reaches the client with its first
 // argument.
@@ -178,7 +185,6 @@ struct View {
     std::int32_t id = 0;
     GtkWidget* window = nullptr;
     WebKitWebView* web = nullptr;
-    WebKitUserContentManager* content = nullptr;
     std::int32_t opener = 0;
     /// What the client asked to be given to the page's scripts: object and method names.
     std::set<std::pair<std::string, std::string>> methods;
@@ -202,7 +208,8 @@ public:
     void OnLoadChanged(View& view, WebKitLoadEvent event);
     void OnProgress(View& view);
     void OnHistoryChanged(View& view);
-    void OnScriptMessage(View& view, WebKitJavascriptResult* result);
+    void OnScriptMessage(WebKitJavascriptResult* result);
+    void OnDocumentReady(std::int32_t view, JSCValue* address);
     WebKitWebView* OnCreate(View& opener, WebKitNavigationAction* action);
     void OnReadyToShow(View& view);
     void OnClose(View& view);
@@ -235,6 +242,9 @@ private:
     void ResizeViews(std::int32_t width, std::int32_t height);
     void AddMethod(std::int32_t view, const std::string& object, const std::string& method);
 
+    /// Keys and text wait until the page has had the last click, which the web engine delivers later than them.
+    void QueueInput(const ClientMessage& message);
+    void FlushInput();
     void SendMouse(std::int32_t kind, std::int32_t x, std::int32_t y);
     void SendKey(bool down, std::int32_t virtualKey, std::int32_t scanCode);
     void SendText(const std::string& text);
@@ -258,6 +268,7 @@ private:
 
     WebKitWebContext* m_context = nullptr;
     WebKitSettings* m_settings = nullptr;
+    WebKitUserContentManager* m_content = nullptr;
     std::map<std::int32_t, std::unique_ptr<View>> m_views;
     /// Views that the client opens outside: their removal is expected.
     std::set<std::int32_t> m_outsideViews;
@@ -280,6 +291,10 @@ private:
     guint m_buttons = 0;
     std::int32_t m_cursor = -1;
     std::string m_statusText;
+
+    std::deque<ClientMessage> m_pendingInput;
+    gint64 m_holdInputUntil = 0;
+    guint m_inputSource = 0;
 
     WebKitOptionMenu* m_menu = nullptr;
 };
@@ -352,9 +367,9 @@ gboolean Damaged(GtkWidget*, GdkEvent*, Renderer* renderer)
     return FALSE;
 }
 
-void ScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, View* view)
+void ScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, Renderer* renderer)
 {
-    view->renderer->OnScriptMessage(*view, result);
+    renderer->OnScriptMessage(result);
 }
 
 void DownloadStarted(WebKitWebContext*, WebKitDownload* download, Renderer* renderer)
@@ -403,12 +418,18 @@ Renderer::~Renderer()
         g_source_remove(m_writeSource);
     if (m_acceptSource)
         g_source_remove(m_acceptSource);
+    if (m_inputSource)
+        g_source_remove(m_inputSource);
     if (m_menu)
         OnOptionMenuClosed();
     while (!m_views.empty())
         DestroyView(m_views.begin()->first);
     if (m_settings)
         g_object_unref(m_settings);
+    if (m_content) {
+        g_signal_handlers_disconnect_by_data(m_content, this);
+        g_object_unref(m_content);
+    }
     if (m_context)
         g_object_unref(m_context);
     if (m_client >= 0)
@@ -541,8 +562,17 @@ int Renderer::Run()
     g_object_set(m_settings, "enable-javascript", TRUE, "allow-file-access-from-file-urls", FALSE,
                  "allow-universal-access-from-file-urls", FALSE, "enable-developer-extras", FALSE, "enable-webgl",
                  FALSE, "enable-webaudio", FALSE, "enable-media", FALSE, "enable-media-stream", FALSE,
-                 "enable-back-forward-navigation-gestures", FALSE, "hardware-acceleration-policy",
-                 WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr);
+                 "enable-back-forward-navigation-gestures", FALSE, "enable-smooth-scrolling", FALSE,
+                 "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr);
+    m_content = webkit_user_content_manager_new();
+    g_signal_connect(m_content, (std::string("script-message-received::") + kHandlerName).c_str(),
+                     G_CALLBACK(ScriptMessage), this);
+    webkit_user_content_manager_register_script_message_handler(m_content, kHandlerName);
+    WebKitUserScript* script = webkit_user_script_new(kPageScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(m_content, script);
+    webkit_user_script_unref(script);
+
     if (!CreateView(nullptr, 0))
         return 1;
 
@@ -664,8 +694,8 @@ void Renderer::Handle(const ClientMessage& message)
     const auto* values = message.values;
     switch (message.id) {
     case ToRenderer::Mouse: SendMouse(values[0], values[1], values[2]); break;
-    case ToRenderer::Key: SendKey(values[0] != 0, values[1], values[2]); break;
-    case ToRenderer::Text: SendText(message.text); break;
+    case ToRenderer::Key:
+    case ToRenderer::Text: QueueInput(message); break;
     case ToRenderer::LoadUrl: LoadUrl(message.text); break;
     case ToRenderer::FocusView: Show(values[0]); break;
     case ToRenderer::TextureReceived:
@@ -718,21 +748,12 @@ View* Renderer::CreateView(WebKitWebView* related, std::int32_t opener)
     view->renderer = this;
     view->id = m_nextView++;
     view->opener = opener;
-    // Each view has scripts of its own, so that what a page posts names its view.
-    view->content = webkit_user_content_manager_new();
-    g_signal_connect(view->content, (std::string("script-message-received::") + kHandlerName).c_str(),
-                     G_CALLBACK(ScriptMessage), view.get());
-    webkit_user_content_manager_register_script_message_handler(view->content, kHandlerName);
-    WebKitUserScript* script = webkit_user_script_new(kPageScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(view->content, script);
-    webkit_user_script_unref(script);
     if (related)
         view->web = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "settings", m_settings,
-                                                 "user-content-manager", view->content, nullptr));
+                                                 "user-content-manager", m_content, nullptr));
     else
         view->web = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context, "settings", m_settings,
-                                                 "user-content-manager", view->content, nullptr));
+                                                 "user-content-manager", m_content, nullptr));
     webkit_web_view_set_zoom_level(view->web, m_zoom);
     view->window = gtk_offscreen_window_new();
     // The client finds its renderer's window by the pipe's name.
@@ -769,9 +790,7 @@ void Renderer::DestroyView(std::int32_t id)
     g_signal_handlers_disconnect_by_data(view->web, view.get());
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view->web), view.get());
     g_signal_handlers_disconnect_by_data(view->window, this);
-    g_signal_handlers_disconnect_by_data(view->content, view.get());
     gtk_widget_destroy(view->window);
-    g_object_unref(view->content);
     if (id == m_shownView && !m_views.empty()) {
         const std::int32_t next = Find(view->opener) ? view->opener : m_views.begin()->first;
         Show(next);
@@ -822,6 +841,8 @@ void Renderer::ResizeViews(std::int32_t width, std::int32_t height)
     m_width = width;
     m_height = height;
     for (auto& [id, view] : m_views) {
+        // The default size is also the offscreen window's least size: it shrinks only with it.
+        gtk_window_set_default_size(GTK_WINDOW(view->window), width, height);
         gtk_widget_set_size_request(GTK_WIDGET(view->web), width, height);
         gtk_window_resize(GTK_WINDOW(view->window), width, height);
     }
@@ -852,6 +873,38 @@ void Renderer::ForgetPicture()
 }
 
 // Input.
+
+void Renderer::QueueInput(const ClientMessage& message)
+{
+    m_pendingInput.push_back(message);
+    FlushInput();
+}
+
+void Renderer::FlushInput()
+{
+    const gint64 now = g_get_monotonic_time();
+    if (now < m_holdInputUntil) {
+        if (!m_inputSource)
+            m_inputSource = g_timeout_add(
+                static_cast<guint>((m_holdInputUntil - now) / 1000 + 1),
+                [](gpointer data) -> gboolean {
+                    auto* self = static_cast<Renderer*>(data);
+                    self->m_inputSource = 0;
+                    self->FlushInput();
+                    return G_SOURCE_REMOVE;
+                },
+                this);
+        return;
+    }
+    while (!m_pendingInput.empty()) {
+        const ClientMessage message = std::move(m_pendingInput.front());
+        m_pendingInput.pop_front();
+        if (message.id == ToRenderer::Key)
+            SendKey(message.values[0] != 0, message.values[1], message.values[2]);
+        else
+            SendText(message.text);
+    }
+}
 
 void Renderer::SendMouse(std::int32_t kind, std::int32_t x, std::int32_t y)
 {
@@ -884,6 +937,7 @@ void Renderer::SendMouse(std::int32_t kind, std::int32_t x, std::int32_t y)
         event->button.button = 1;
         event->button.state = m_buttons;
         m_buttons = pressed ? m_buttons | GDK_BUTTON1_MASK : m_buttons & ~GDK_BUTTON1_MASK;
+        m_holdInputUntil = g_get_monotonic_time() + kClickSettleMs * 1000;
         break;
     }
     case web::MouseKind::Wheel: {
@@ -1064,6 +1118,25 @@ void Renderer::OnTitle(View& view)
 void Renderer::OnLoadChanged(View& view, WebKitLoadEvent event)
 {
     const std::u16string url = Wide(webkit_web_view_get_uri(view.web));
+    if (event == WEBKIT_LOAD_COMMITTED) {
+        // The new document tells when it is ready; one that is left before that tells nothing.
+        struct Waiting {
+            Renderer* renderer;
+            std::int32_t view;
+        };
+        webkit_web_view_call_async_javascript_function(
+            view.web, kReadyScript, -1, nullptr, nullptr, nullptr, nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                std::unique_ptr<Waiting> waiting(static_cast<Waiting*>(data));
+                JSCValue* address =
+                    webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+                if (address) {
+                    waiting->renderer->OnDocumentReady(waiting->view, address);
+                    g_object_unref(address);
+                }
+            },
+            new Waiting{this, view.id});
+    }
     if (event == WEBKIT_LOAD_STARTED) {
         view.textInput = false;
         view.methods.clear();
@@ -1073,8 +1146,20 @@ void Renderer::OnLoadChanged(View& view, WebKitLoadEvent event)
         Send(LoadFinishMessage(view.id, url));
         Send(FlagMessage(FromRenderer::Message19, false));
     }
+    // The history's own signal can come before the engine counts the new page.
+    OnHistoryChanged(view);
     if (view.id == m_shownView)
         m_dirty = true;
+}
+
+void Renderer::OnDocumentReady(std::int32_t id, JSCValue* address)
+{
+    View* view = Find(id);
+    if (!view || !jsc_value_is_string(address))
+        return;
+    char* url = jsc_value_to_string(address);
+    Send(ViewTextMessage(FromRenderer::DocReady, id, Wide(url)));
+    g_free(url);
 }
 
 void Renderer::OnProgress(View& view)
@@ -1098,8 +1183,12 @@ void Renderer::OnHistoryChanged(View& view)
     view.canGoForward = forward;
 }
 
-void Renderer::OnScriptMessage(View& view, WebKitJavascriptResult* result)
+void Renderer::OnScriptMessage(WebKitJavascriptResult* result)
 {
+    View* shown = Shown();
+    if (!shown)
+        return;
+    View& view = *shown;
     JSCValue* message = webkit_javascript_result_get_js_value(result);
     if (!jsc_value_is_object(message))
         return;
@@ -1122,8 +1211,8 @@ void Renderer::OnScriptMessage(View& view, WebKitJavascriptResult* result)
         return std::isfinite(out) ? std::clamp(out, -1e9, 1e9) : 0.0;
     };
     const std::string kind = text("kind");
-    if (kind == "ready") {
-        Send(ViewTextMessage(FromRenderer::DocReady, view.id, Wide(webkit_web_view_get_uri(view.web))));
+    if (kind == "close") {
+        OnClose(view);
     } else if (kind == "input") {
         JSCValue* on = property("on");
         view.textInput = jsc_value_to_boolean(on);
@@ -1202,7 +1291,19 @@ void Renderer::OnClose(View& view)
         Send(EmptyMessage(FromRenderer::CloseRequest));
         return;
     }
-    DestroyView(view.id);
+    // Not inside the view's own signal: it goes once that is over.
+    struct Closing {
+        Renderer* renderer;
+        std::int32_t view;
+    };
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+            const auto* closing = static_cast<Closing*>(data);
+            closing->renderer->DestroyView(closing->view);
+            return G_SOURCE_REMOVE;
+        },
+        new Closing{this, view.id}, [](gpointer data) { delete static_cast<Closing*>(data); });
 }
 
 void Renderer::OnMouseTarget(View& view, WebKitHitTestResult* hit)
