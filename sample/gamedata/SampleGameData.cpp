@@ -777,7 +777,7 @@ void AddConstantsAndTexts(GameDataSet& data)
         {"SYS_YOU", "You"},
         {"SYS_DUEL_REQUEST", "%s challenges you to a duel."},
         {"SYS_DUEL_SEND_REQUEST", "You challenge %s to a duel."},
-        {"SYS_DUEL_AGREE", "%s accepts the duel. It begins in three seconds."},
+        {"SYS_DUEL_AGREE", "The duel with %s is agreed. It begins in three seconds."},
         {"SYS_DUEL_DISAGREE", "%s declines the duel."},
         {"SYS_DUEL_START", "The duel begins!"},
         {"SYS_DUEL_CANCEL", "gave up the duel."},

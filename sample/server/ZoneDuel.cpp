@@ -1,4 +1,5 @@
 #include "game/packets/combat/PKPackets.h"
+#include "game/packets/world/OtherPlayerPackets.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ScriptedServer.h"
 #include "sample/server/ZoneFeature.h"
@@ -24,6 +25,15 @@ constexpr std::uint32_t kCountMs = 3000;
 constexpr std::uint32_t kChallengeMs = 20000;
 constexpr std::uint32_t kBlowMs = 2000;
 constexpr std::int32_t kBlowDamage = 10;
+
+/// The camp in which a unit is shown from now on.
+ByteBuffer CampOf(std::int32_t gItemId, std::int32_t campId)
+{
+    auto packet = NewRecord<PG_Other_LtoC_SetCamp>();
+    packet.GItemID = gItemId;
+    packet.value = campId;
+    return RecordBytes(packet);
+}
 
 bool Due(std::uint32_t nowMs, std::uint32_t atMs)
 {
@@ -300,6 +310,9 @@ private:
             if (other) {
                 other->fights = true;
                 other->yieldHp = 1;
+                // For the duel's length the other stands in a camp that the player's may strike, as the sparring
+                // partner always does; the duel's mark alone lets no blow land.
+                m_zone.SendZone(CampOf(other->gItemId, camp::kSparring));
             }
             m_zone.SendZone(RecordBytes(NewRecord<PG_PK_LtoC_Start>()));
             return;
@@ -335,6 +348,7 @@ private:
                 shown->fights = false;
                 shown->yieldHp = 0;
                 shown->hp = other->State().player.hp;
+                zone->SendZone(CampOf(shown->gItemId, shown->camp));
                 zone->SendZone(zone_packets::Vitals(*shown));
             }
     }

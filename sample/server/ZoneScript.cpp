@@ -303,6 +303,14 @@ void ZoneScript::FelledByCast(ZoneUnit& foe, std::vector<ByteBuffer>& replies)
 void ZoneScript::ShowStrikeToPeer(const ZoneUnit& foe, std::int32_t damage, bool blow)
 {
     ZoneScript* peer = PeerInView();
+    // The other player itself, struck in a duel, takes the blow as its own: its zone ends the duel when it is beaten.
+    if (peer && foe.gItemId == peer->m_state.player.gItemId && peer->m_state.duel.opponent == m_state.player.gItemId) {
+        ZoneUnit& struck = peer->m_state.player;
+        struck.hp = std::max(1, foe.hp);
+        peer->SendZone(zone_packets::AttackResult(m_state.player.gItemId, struck.gItemId, damage));
+        peer->SendZone(zone_packets::Vitals(struck));
+        return;
+    }
     ZoneUnit* shown = peer && foe.dbid < 0 ? peer->FindUnit(foe.gItemId) : nullptr;
     if (!shown || shown->dead)
         return;

@@ -4,12 +4,14 @@
 #include "game/packets/combat/PKPackets.h"
 #include "game/packets/commerce/TradePackets.h"
 #include "game/packets/housing/GuildHousesPackets.h"
+#include "game/packets/skills/MagicPackets.h"
 #include "game/packets/social/ChannelPackets.h"
 #include "game/packets/social/FriendListPackets.h"
 #include "game/packets/social/GuildPackets.h"
 #include "game/packets/social/PartyPackets.h"
 #include "game/packets/social/TalkPackets.h"
 #include "game/packets/world/MovePackets.h"
+#include "game/packets/world/OtherPackets.h"
 #include "sample/gamedata/SampleCharacter.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/server/ZoneItemWire.h"
@@ -1207,6 +1209,89 @@ TEST_F(TwoPlayers, EachSeesTheOtherMoveHearsTheOtherTradesAndDuels)
     }
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
     EXPECT_EQ(SecondLog().find("LUA ERROR"), std::string::npos) << SecondLog();
+}
+
+TEST_F(TwoPlayers, ADuelIsFoughtToItsEndByTheBlowsOfBoth)
+{
+    ASSERT_NO_FATAL_FAILURE(BothInTheWorld());
+    const std::int32_t aria = zone->Player().gItemId;
+    const std::int32_t wren = secondZone->Player().gItemId;
+
+    // In one party, as friends who spar are: a duel makes each the other's foe all the same. Aria challenges Wren,
+    // who accepts; once the count is over, each may strike the other.
+    ASSERT_NO_FATAL_FAILURE(FormTheParty());
+    ASSERT_TRUE(SayUntilSent("/duel Wren", PG_PK_CtoL_Invite::kPGId)) << Log();
+    ASSERT_TRUE(SecondPressUntilHeard(kAcceptX, kAcceptY, PG_PK_CtoL_Accept::kPGId, 0)) << SecondLog();
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        return zone->State().duel.phase == sample::ZoneDuel::Phase::Fighting &&
+               secondZone->State().duel.phase == sample::ZoneDuel::Phase::Fighting;
+    })) << "the duel fought on both sides";
+    KeepBothPictures("duel-begun");
+
+    // Each targets the other with Tab, turning a little where the other stands outside the view, and strikes: Wren,
+    // a mage, with Fireball (2) from afar, and Aria with her attack (1). Both go out as on a foe: Fireball is not
+    // refused as aimed at no target for it, nor does the attack only walk Aria up to Wren.
+    const auto strike = [&](bool second, std::int32_t opponent, const char* key, int packetId) {
+        const VirtualDisplay& keys = second ? secondDisplay : display;
+        const sample::ScriptedServer& to = second ? *secondServer : *server;
+        const auto targeted = [&] {
+            const auto changes = SentTo(to, PG_Other_CtoL_TargetChanged::kPGId);
+            return !changes.empty() && WordOf(changes.back().bytes, 4) == opponent;
+        };
+        for (int attempt = 0; attempt < 16 && !targeted(); ++attempt) {
+            keys.MoveMouse(kLeft + 512, kTop + 200);
+            keys.Key("Tab");
+            platform::SleepMs(700);
+            if (!targeted()) {
+                keys.KeyDown("e");
+                platform::SleepMs(250);
+                keys.KeyUp("e");
+                platform::SleepMs(400);
+            }
+        }
+        if (!targeted()) {
+            KeepBothPictures("duel-not-targeted");
+            const std::lock_guard lock(serverLock);
+            for (const ZoneScript* each : {&*zone, &*secondZone})
+                std::fprintf(stderr, "[play] %s at %.0f %.0f %.0f facing %.0f\n", each->State().player.name.c_str(),
+                             each->State().player.x, each->State().player.y, each->State().player.z,
+                             each->State().player.direction);
+        }
+        ASSERT_TRUE(targeted()) << (second ? "Wren" : "Aria") << " targets the other with Tab";
+        ASSERT_TRUE(second ? SecondKeyUntilHeard(key, packetId) : KeyUntilHeard(key, packetId))
+            << (second ? "Wren" : "Aria") << " strikes with " << key << (second ? SecondLog() : Log());
+    };
+    ASSERT_NO_FATAL_FAILURE(strike(true, aria, "2", PG_Magic_CtoL_BeginSpell::kPGId));
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        return zone->State().player.hp < zone->State().player.maxHp;
+    })) << "Wren's Fireball hurts Aria"
+        << SecondLog();
+    ASSERT_NO_FATAL_FAILURE(strike(false, wren, "1", 420));
+    EXPECT_EQ(WordOf(SentTo(*server, 420).back().bytes, 4), wren);
+
+    // The blows of both land: each loses health to the other, until one of them is beaten and both zones end the
+    // duel with its result, without anyone giving up.
+    bool bothStruck = false;
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(serverLock);
+        const sample::ZoneUnit& ariaSelf = zone->State().player;
+        const sample::ZoneUnit& wrenSelf = secondZone->State().player;
+        bothStruck = bothStruck || (ariaSelf.hp < ariaSelf.maxHp && wrenSelf.hp < wrenSelf.maxHp);
+        return bothStruck && zone->State().duel.phase == sample::ZoneDuel::Phase::None &&
+               secondZone->State().duel.phase == sample::ZoneDuel::Phase::None;
+    })) << "both struck, and the duel over"
+        << Log();
+    EXPECT_TRUE(SentTo(*server, PG_PK_CtoL_Cancel::kPGId).empty()) << "Aria gave nothing up";
+    EXPECT_TRUE(SentTo(*secondServer, PG_PK_CtoL_Cancel::kPGId).empty()) << "nor Wren";
+    const auto sign = [](const ScreenDump& screen) {
+        return CountIn(screen, kDuelSignX - 110, kDuelSignY - 12, kDuelSignX, kDuelSignY + 12, kDuelSignColor, 40) > 20;
+    };
+    ASSERT_TRUE(WaitForScreen("aria-duel-won", [&](const ScreenDump& screen) { return !sign(screen); }));
+    ASSERT_TRUE(WaitForSecondScreen("wren-duel-won", [&](const ScreenDump& screen) { return !sign(screen); }));
+    KeepBothPictures("two-players-duel-fought");
+    EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
 TEST_F(TwoPlayers, FightTheWolfInAPartyAndRollForItsLoot)

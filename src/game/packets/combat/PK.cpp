@@ -147,5 +147,7 @@ void NetCli_PKChild::R_DuelCancel()
     if (duel.state == CGameControl::kDuelNone || duel.state == CGameControl::kDuelCancel)
         return;
     SystemLine("%s %s", duel.opponentName, GameData().GetString("SYS_DUEL_CANCEL"));
-    control->HandleDuel(CGameControl::kDuelCancel, 0);
+    // The other side gave up: the duel ends here as one fought to its end does. Giving it up in turn would tell this
+    // player that it was they who gave up, and send the server a cancellation of a duel that is already over.
+    control->HandleDuel(CGameControl::kDuelEnded, 0);
 }

@@ -298,7 +298,7 @@ TEST_F(DuelTest, ACancellationEndsARunningDuelOnceAndADeclinedChallengeIsAnswere
     FightOther();
     ASSERT_NE(other.GetRelationBitsB() & CRoleSprite::kRelDuelOpponent, 0);
     Deliver(NewPacket<PG_PK_LtoC_Cancel>());
-    EXPECT_THAT(Heard(), testing::StartsWith("CHAT_MSG_SYSTEM|Other gives up.;"));
+    EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|Other gives up.;") << "and not that the player gave up too";
     EXPECT_EQ(State(), CGameControl::kDuelNone);
     EXPECT_EQ(other.GetRelationBitsB() & CRoleSprite::kRelDuelOpponent, 0) << "the other gave up";
     Deliver(NewPacket<PG_PK_LtoC_Cancel>());
@@ -309,7 +309,7 @@ TEST_F(DuelTest, ACancellationEndsARunningDuelOnceAndADeclinedChallengeIsAnswere
     EXPECT_EQ(Heard(), "CHAT_MSG_SYSTEM|You gives up.;");
     EXPECT_EQ(State(), CGameControl::kDuelNone);
     EXPECT_EQ(other.GetRelationBitsB() & CRoleSprite::kRelDuelOpponent, 0) << "the player gave up";
-    EXPECT_EQ(Cancels(), 2u) << "the player's own and the answer to the other side's";
+    EXPECT_EQ(Cancels(), 1u) << "the player's own: the other side's needs no answer";
 
     DeliverRequest(opponent);
     Heard();
