@@ -24,8 +24,10 @@ class CampFeature final : public ZoneFeature {
 public:
     explicit CampFeature(ZoneScript& zone) : ZoneFeature(zone)
     {
+        // The zone's server stays connected, as after a camp: the client counts a zone lost at the character screen
+        // as a lost realm, and would log out to the login screen a little later.
         m_zone.On(kLogout, [this](const GamePacket&) {
-            m_zone.Defer([this] { m_zone.LeaveZone(true); });
+            m_zone.Defer([this] { m_zone.LeaveZone(false); });
             return std::vector<ByteBuffer>{};
         });
         m_zone.On(kCampStart, [this](const GamePacket&) { return OnCampStart(); });

@@ -1196,6 +1196,19 @@ TEST_F(SocialPlay, ChatRoomsAreMadeJoinedTalkedInAndLeft)
     const auto left = WaitForScreen("logged-out", away);
     KeepPicture("logged-out");
     ASSERT_TRUE(left && away(*left)) << Log();
+
+    // The character screen stays while the player makes up their mind, longer than a lost realm is waited for, and
+    // Enter World goes straight back in: the logout was asked for, and no connection was lost.
+    platform::SleepMs(12000);
+    const auto waited = Screen("still-choosing");
+    ASSERT_TRUE(waited && away(*waited)) << "still on the character screen" << Log();
+    ASSERT_TRUE(PressUntilHeard(kEnterWorldX, kEnterWorldY, 215, CountOf(215))) << Log();
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.IsInWorld() && zoneScript.State().arrivedMs.has_value();
+    })) << "back in the world"
+        << Log();
+    const auto inWorld = [](const ScreenDump& screen) { return CountIn(screen, 16, 16, 252, 40, 0xFFD94D, 40) > 15; };
+    ASSERT_TRUE(WaitForScreen("back-in-the-world", inWorld)) << Log();
     EXPECT_EQ(Log().find("LUA ERROR"), std::string::npos) << Log();
 }
 
