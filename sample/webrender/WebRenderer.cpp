@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -32,10 +33,13 @@ namespace {
 using web::FromRenderer;
 using web::ToRenderer;
 
-/// Pictures go out at most this often; a page that changes faster shows every few of its frames.
-constexpr guint kFrameIntervalMs = 40;
-/// What no event announces (an animation, a blinking caret) is looked for this often.
+/// Pictures go out at most this often (30 a second); a page that changes faster shows every few of its frames.
+constexpr guint kFrameIntervalMs = 33;
+/// A page that nobody uses and that has not changed for a while is looked at this often: nothing tells of an
+/// animation or a blinking caret.
 constexpr guint kIdleCheckMs = 250;
+/// How long a page is looked at often after it was used or changed.
+constexpr gint64 kBusyMs = 1000;
 /// A client that has not connected by then is not coming.
 constexpr guint kConnectWaitMs = 30000;
 /// The name by which the page's scripts post to the renderer.
@@ -219,7 +223,7 @@ public:
     bool OnScriptDialog(View& view, WebKitScriptDialog* dialog);
     bool OnDecidePolicy(View& view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
     void OnDownload(WebKitDownload* download);
-    void OnDamage() { m_dirty = true; }
+    void OnDamage() { MarkBusy(); }
     void OnSnapshot(std::int32_t view, cairo_surface_t* surface);
 
 private:
@@ -253,6 +257,8 @@ private:
     void Frame();
     /// The next picture goes out whatever it shows: the client has forgotten the last one.
     void ForgetPicture();
+    /// The page is being used or changes: it is looked at often for a while.
+    void MarkBusy() { m_busyUntil = g_get_monotonic_time() + kBusyMs * 1000; }
 
     RendererOptions m_options;
     std::string m_pipePath;
@@ -279,10 +285,10 @@ private:
     double m_zoom = 1.0;
 
     // Pictures: one at a time, and only once the client has taken the last.
-    bool m_dirty = true;
     bool m_awaitingReceipt = false;
     bool m_snapshotRunning = false;
-    std::uint32_t m_sinceLastCheck = 0;
+    gint64 m_busyUntil = 0;
+    gint64 m_snapshotStart = 0;
     ByteBuffer m_lastPicture;
 
     // Input.
@@ -869,7 +875,7 @@ void Renderer::ForgetPicture()
 {
     m_lastPicture.clear();
     m_awaitingReceipt = false;
-    m_dirty = true;
+    MarkBusy();
 }
 
 // Input.
@@ -955,7 +961,7 @@ void Renderer::SendMouse(std::int32_t kind, std::int32_t x, std::int32_t y)
             gtk_widget_event(widget, scroll);
             gdk_event_free(scroll);
         }
-        m_dirty = true;
+        MarkBusy();
         return;
     }
     default: Debug("dropped a mouse message of kind %d", kind); return;
@@ -968,7 +974,7 @@ void Renderer::SendMouse(std::int32_t kind, std::int32_t x, std::int32_t y)
     gdk_event_set_device(event, pointer);
     gtk_widget_event(widget, event);
     gdk_event_free(event);
-    m_dirty = true;
+    MarkBusy();
 }
 
 void Renderer::SendKey(bool down, std::int32_t virtualKey, std::int32_t scanCode)
@@ -1004,7 +1010,7 @@ void Renderer::SendKey(bool down, std::int32_t virtualKey, std::int32_t scanCode
     gdk_event_set_device(event, keyboard);
     gtk_widget_event(widget, event);
     gdk_event_free(event);
-    m_dirty = true;
+    MarkBusy();
 }
 
 void Renderer::SendText(const std::string& text)
@@ -1029,7 +1035,7 @@ void Renderer::SendText(const std::string& text)
     webkit_web_view_call_async_javascript_function(view->web, "document.execCommand('insertText', false, text);", -1,
                                                    g_variant_dict_end(&arguments), nullptr, nullptr, nullptr,
                                                    IgnoreResult, nullptr);
-    m_dirty = true;
+    MarkBusy();
 }
 
 void Renderer::SelectMenuItem(std::int32_t index)
@@ -1043,7 +1049,7 @@ void Renderer::SelectMenuItem(std::int32_t index)
         webkit_option_menu_activate_item(menu, static_cast<guint>(index));
     if (m_menu == menu)
         webkit_option_menu_close(menu);
-    m_dirty = true;
+    MarkBusy();
 }
 
 // Pictures.
@@ -1052,15 +1058,16 @@ void Renderer::Frame()
 {
     if (m_client < 0 || m_awaitingReceipt || m_snapshotRunning)
         return;
-    m_sinceLastCheck += kFrameIntervalMs;
-    if (!m_dirty && m_sinceLastCheck < kIdleCheckMs)
+    // The page is looked at often while it changes or is used, and seldom while it stands still.
+    const gint64 now = g_get_monotonic_time();
+    const gint64 interval = gint64{now < m_busyUntil ? kFrameIntervalMs : kIdleCheckMs} * 1000;
+    if (now - m_snapshotStart < interval)
         return;
     View* view = Shown();
     if (!view)
         return;
-    m_dirty = false;
-    m_sinceLastCheck = 0;
     m_snapshotRunning = true;
+    m_snapshotStart = now;
     webkit_web_view_get_snapshot(view->web, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
                                  SnapshotDone, new SnapshotRequest{this, view->id});
 }
@@ -1105,6 +1112,7 @@ void Renderer::OnSnapshot(std::int32_t view, cairo_surface_t* surface)
         return;
     m_lastPicture = message;
     m_awaitingReceipt = true;
+    MarkBusy();
     Send(std::move(message));
 }
 
@@ -1149,7 +1157,7 @@ void Renderer::OnLoadChanged(View& view, WebKitLoadEvent event)
     // The history's own signal can come before the engine counts the new page.
     OnHistoryChanged(view);
     if (view.id == m_shownView)
-        m_dirty = true;
+        MarkBusy();
 }
 
 void Renderer::OnDocumentReady(std::int32_t id, JSCValue* address)

@@ -102,10 +102,12 @@ private:
                     found = true;
                 }
             }
-            const std::string reply = std::string(found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
-                                      "Content-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n"
-                                      "Content-Length: " +
-                                      std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+            const std::string reply =
+                std::string(found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
+                "Content-Type: " + (path.ends_with(".bin") ? "application/octet-stream" : "text/html; charset=utf-8") +
+                "\r\nCache-Control: no-store\r\n"
+                "Content-Length: " +
+                std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
             for (std::size_t sent = 0; sent < reply.size();) {
                 const ssize_t put = send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
                 if (put <= 0)
@@ -358,6 +360,7 @@ protected:
                          "left:200px;top:250px;width:100px;height:40px;background:#888' "
                          "onclick='alert(\"hello\")'></div>"
                          "<div style='height:3000px'></div></body></html>");
+        s_pages->Add("/setup.bin", std::string(4096, '\x7F'));
         s_pages->Add("/second.html", "<html><head><title>Second</title></head><body style='background:#00f'>"
                                      "</body></html>");
         s_pages->Add("/closer.html", "<html><head><title>Closer</title></head><body style='margin:0;"
@@ -520,6 +523,7 @@ TEST_F(WebRendererTest, MouseKeysAndTextReachThePage)
     renderer.Send(ToRenderer::Key, {1, 8, 14});
     renderer.Send(ToRenderer::Key, {0, 8, 14});
     EXPECT_TRUE(renderer.Picture(50, 25, 0xFF0000));
+    EXPECT_TRUE(renderer.Saw(sample::webrender::FlagMessage(FromRenderer::Message9, true))) << "and forward";
 
     // Refresh loads the page again.
     renderer.Forget();
@@ -673,6 +677,14 @@ TEST_F(WebRendererTest, BadMessagesAndForbiddenAddressesAreDroppedAndTheRenderer
     EXPECT_FALSE(renderer.Seen(13));
     renderer.Send(ToRenderer::Reset, {0, 0});
     EXPECT_TRUE(renderer.Picture(50, 25, 0xFF0000)) << "still the page";
+
+    // A download is refused, and the client is asked to open the page outside.
+    renderer.Load(s_pages->Url("/setup.bin"));
+    const auto external = renderer.Next(FromRenderer::OpenExternal);
+    ASSERT_TRUE(external);
+    EXPECT_EQ(*external, sample::webrender::FlagMessage(FromRenderer::OpenExternal, false));
+    renderer.Send(ToRenderer::Reset, {0, 0});
+    EXPECT_TRUE(renderer.Picture(50, 25, 0xFF0000)) << "the page stays";
 
     // The first view's page closing itself asks the client to close the frame.
     renderer.Load(s_pages->Url("/bye.html"));
