@@ -3,11 +3,15 @@
 // bytes, the pictures by their pixels.
 
 #include "e2e/VirtualDisplay.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/Paths.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Process.h"
 #include "platform/sockets/MessagePipe.h"
 #include "platform/text/Unicode.h"
 #include "sample/webrender/RendererWire.h"
+#include "support/TempFolder.h"
+#include "ui/web/WebBrowser.h"
 #include "ui/web/WebBrowserMessages.h"
 
 #include <gtest/gtest.h>
@@ -757,4 +761,73 @@ TEST_F(WebRendererTest, TheRendererAndItsEnginesProcessesEndWithTheClient)
         }
         platform::EndProcess(*stranger, 5000);
     }
+}
+
+namespace {
+
+/// The client's own end of the renderer, as the page frame has it, noting the page's title and keeping its pixels.
+class ClientBrowser : public ISkWebBrowser {
+public:
+    void OnTitleChanged(std::int32_t, std::u16string_view title) override
+    {
+        this->title = platform::Utf16ToUtf8(title);
+    }
+    void OnTextureChanged(ByteView pixels, std::int32_t width, std::int32_t height, bool) override
+    {
+        picture = {.width = width, .height = height, .unchanged = false, .pixels = {}};
+        bytes.assign(pixels.begin(), pixels.end());
+        picture.pixels = bytes;
+        ++pictures;
+    }
+    void OnDocReady(std::int32_t view, std::u16string_view) override { SendObjectMethod(view, "game", "previewItem"); }
+    void OnHoverItem(const web::HoverItem& hover) override { hovered = hover.value.integer; }
+
+    bool PumpUntil(const std::function<bool()>& done)
+    {
+        const std::uint32_t start = platform::TickMs();
+        while (!done() && platform::TickMs() - start < kPatienceMs) {
+            Update();
+            platform::SleepMs(5);
+        }
+        return done();
+    }
+
+    std::string title;
+    web::Texture picture;
+    ByteBuffer bytes;
+    int pictures = 0;
+    int hovered = 0;
+};
+
+} // namespace
+
+TEST_F(WebRendererTest, TheClientsHostStartsTheInstalledRendererAndShowsItsPage)
+{
+    InTempFolder folder;
+    platform::CreateFolders(folder.Path("thirdparty"));
+    ASSERT_EQ(symlink(WEBRENDER_PROGRAM, folder.Path("thirdparty/wbp.exe").c_str()), 0);
+    ClientBrowser browser;
+    browser.SetPageSize(kWidth, kHeight);
+    ASSERT_TRUE(browser.Init(ISkWebBrowser::kInitStart | ISkWebBrowser::kInitWaitForPing));
+    browser.ResetPage();
+    browser.LoadURL(s_pages->Url("/page.html"));
+    EXPECT_TRUE(browser.PumpUntil([&] { return browser.title == "Shop"; }));
+    EXPECT_TRUE(browser.PumpUntil([&] {
+        return browser.pictures > 0 && browser.picture.width == kWidth &&
+               Near(PixelOf(browser.picture, 50, 25), 0xFF0000);
+    }));
+    EXPECT_TRUE(Near(PixelOf(browser.picture, 250, 20), 0x0000FF));
+
+    // The pointer over the item calls the game object that the client gave the page when it was ready.
+    browser.SendMouse(web::MouseKind::Move, 50, 220);
+    EXPECT_TRUE(browser.PumpUntil([&] {
+        browser.SendMouse(web::MouseKind::Move, 50, 221 + browser.pictures % 2);
+        return browser.hovered == 42;
+    }));
+    browser.SendMouse(web::MouseKind::Move, 50, 110);
+    browser.SendMouse(web::MouseKind::Pressed, 0, 0);
+    browser.SendMouse(web::MouseKind::Released, 0, 0);
+    browser.SendText("ok");
+    EXPECT_TRUE(browser.PumpUntil([&] { return browser.title == "typed:ok"; }));
+    browser.Close();
 }
