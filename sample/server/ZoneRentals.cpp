@@ -28,6 +28,10 @@ constexpr std::int32_t kRemoteMail = 3;
 /// A rent time's role value is its entry counted from here.
 constexpr std::int32_t kRentTimeValue = 1200;
 constexpr std::int32_t kNotRented = -1;
+/// The rent times of the bag's pages three to six, and of the bank's pages two to five.
+constexpr std::size_t kFirstBagPageEntry = 0;
+constexpr std::size_t kFirstBankPageEntry = 10;
+constexpr std::size_t kPageEntries = 4;
 
 /// What the sample rents out: the entry of its time, the price row's key of its one option, how many minutes that
 /// option adds and what it costs in runestones.
@@ -80,7 +84,12 @@ public:
             items.rents[10] = 120;
             items.rents[25] = 45;
         }
-        // Only the entries of what is rented out here: the post's stationery and parcel are the mail's to set.
+        // Only the entries of what is rented out here and of the bag's and the bank's pages, which are shut unless
+        // rented: the post's stationery and parcel are the mail's to set.
+        for (std::size_t entry = 0; entry < kPageEntries; ++entry) {
+            store.TimedCounter[kFirstBagPageEntry + entry] = items.rents[kFirstBagPageEntry + entry];
+            store.TimedCounter[kFirstBankPageEntry + entry] = items.rents[kFirstBankPageEntry + entry];
+        }
         for (const RentOffer& offer : kOffers)
             store.TimedCounter[static_cast<std::size_t>(offer.entry)] =
                 items.rents[static_cast<std::size_t>(offer.entry)];

@@ -1,4 +1,5 @@
 #include "PlayThrough.h"
+#include "ScreenText.h"
 
 #include "game/packets/commerce/Gather.h"
 #include "game/packets/items/EQPackets.h"
@@ -17,6 +18,9 @@
 #include <vector>
 
 namespace {
+
+/// The height of the tooltip's text.
+constexpr int kTooltipFontHeight = 12;
 
 using namespace e2e;
 namespace id = sample::id;
@@ -831,6 +835,37 @@ TEST_F(ItemsPlay, TheBagsCooldownsGoodsLinksAndJunk)
         return ColorAround(screen, PlaceX(0), PlaceY(0), kPotionColor) > 60;
     });
     ASSERT_TRUE(cooled) << "the cooldown is over";
+
+    // With the potions' tooltip shown, the action bar's potion is drunk: the tooltip, which stands at the bag's left
+    // halfway down, tells the stack as it is now.
+    {
+        const ScreenText text(folder.Path(std::string(sample::install::kFontFile)), kTooltipFontHeight, kLeft, kTop);
+        ASSERT_TRUE(text.Ok());
+        const auto readStack = [&](const std::vector<std::string>& stacks) {
+            TextReading reading;
+            for (int tries = 0; tries < 15 && !reading.ReadsFirst(); ++tries) {
+                platform::SleepMs(200);
+                if (const auto screen = Screen("stack-tooltip"))
+                    reading =
+                        text.Read(*screen, kBagLeft - 110, kBagTop + 130, kBagLeft, kBagTop + 200, 0xFFFFFF, stacks);
+            }
+            return reading;
+        };
+        display.MoveMouse(kLeft + PlaceX(0) + 4, kTop + PlaceY(0) + 4);
+        const std::vector<std::string> before = {"Stack: 4", "Stack: 3"};
+        const TextReading shown = readStack(before);
+        ASSERT_TRUE(shown.ReadsFirst()) << shown.Describe(before);
+        ASSERT_TRUE(display.Key("equal"));
+        ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+            return zoneScript.State().items.body[60].Count == 3;
+        })) << "the bar's potion drunk"
+            << Log();
+        const std::vector<std::string> after = {"Stack: 3", "Stack: 4"};
+        const TextReading told = readStack(after);
+        KeepPicture("stack-tooltip");
+        EXPECT_TRUE(told.ReadsFirst()) << told.Describe(after);
+        display.MoveMouse(kLeft + 512, kTop + 200);
+    }
 
     // The goods tab shows the account's tonic before the bag's places; drinking it uses goods place 0, and it waits
     // as the potion did.

@@ -71,6 +71,11 @@ TEST_F(ZoneItemsTest, TheRoleCarriesAFullBagTheWornGearAndASecondClass)
     EXPECT_EQ(store->EQSets[0][3].ObjID, id::kLinenRobe);
     EXPECT_EQ(std::ranges::count_if(store->Classes, [](const ClassBlock& c) { return c.Header.Level > 0; }), 2);
     EXPECT_EQ(store->ClientData[PlayerStore::kWornSetNumber], 0);
+    // Of the bag's four pages that may be rented, only the third is, for a while: the others are shut, so that the
+    // bag's places count as two pages and one, and stay so.
+    EXPECT_EQ(store->TimedCounter[0], 90);
+    for (const std::size_t entry : {1u, 2u, 3u})
+        EXPECT_EQ(store->TimedCounter[entry], -1) << "bag page " << entry + 3;
     // Every item has a serial of its own.
     EXPECT_NE(store->Body[60].Serial1, store->Body[61].Serial1);
 }

@@ -140,6 +140,10 @@ function BagFrame_Update()
     if count and count > 1 then countText:SetText(count) else countText:SetText("") end
   end
   BagFrame_UpdateCooldowns()
+  -- The tooltip of the place under the pointer tells what it holds now, after a potion was drunk or a stack split.
+  if BagFrame_Hovered and GameTooltip:IsVisible() then
+    BagItemButton_OnEnter(BagFrame_Hovered)
+  end
   local used, capacity = GetBagCount()
   BagFrameSpace:SetText(string.format("%d/%d", used or 0, capacity or 0))
   local copper = GetPlayerMoney("copper") or 0
@@ -215,12 +219,18 @@ function BagItemButton_OnClick(button, key)
 end
 
 function BagItemButton_OnEnter(button)
+  BagFrame_Hovered = button
   local slot = BagFrame_Slots[button:GetID()]
   if not slot or slot < 0 then
     return
   end
   GameTooltip:SetOwner(BagFrame, "ANCHOR_LEFT")
   GameTooltip:SetBagItem(slot)
+end
+
+function BagItemButton_OnLeave()
+  BagFrame_Hovered = nil
+  GameTooltip:Hide()
 end
 
 -- Orders the page by the kind of its items; the order is stored with the interface data.
