@@ -18,8 +18,7 @@
 #include "engine/world/zones/ZoneDescriptor.h"
 #include "engine/world/zones/ZoneDescriptorContainer.h"
 #include "platform/files/FileSystem.h"
-#include "platform/files/Paths.h"
-#include "platform/os/Clock.h"
+#include "platform/files/TemporaryFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -195,10 +194,11 @@ bool CSkFusion_Trekker::BeginGraphEditing()
     if (!original)
         return false;
     ReleaseEditing();
-    m_temporaryFile = platform::TemporaryFolder() + "/trk" + std::to_string(platform::TickMs()) + "_" +
-                      std::to_string(reinterpret_cast<std::uintptr_t>(this) & 0xFFFFFF) + ".db";
+    // The temporary folder is everybody's: a name that others could guess would let them plant a link there that
+    // the store then empties, so the file is made new under a name nobody knows.
+    m_temporaryFile = platform::TemporaryFile("trk").Keep();
     const auto store = SkNew<CSkDataStore_Disk>();
-    if (!store->Create(m_temporaryFile) || !original->CopyTablesTo(*store)) {
+    if (m_temporaryFile.empty() || !store->Create(m_temporaryFile) || !original->CopyTablesTo(*store)) {
         ReleaseEditing();
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,6 +39,16 @@ bool TemporaryFile::Publish(std::string_view path)
     m_path.clear();
     m_file.Close();
     return true;
+}
+
+} // namespace platform
+
+namespace platform {
+
+std::string TemporaryFile::Keep()
+{
+    m_file.Close();
+    return std::exchange(m_path, {});
 }
 
 } // namespace platform

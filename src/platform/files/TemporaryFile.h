@@ -28,6 +28,9 @@ public:
     /// has either its old content or the new. The permissions of a file that is replaced are kept.
     bool Publish(std::string_view path);
 
+    /// Closes the file and leaves it where it is for the caller, who removes it; answers its path, or empty.
+    std::string Keep();
+
 private:
     std::string m_path;
     File m_file;

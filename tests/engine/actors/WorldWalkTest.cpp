@@ -13,6 +13,7 @@
 #include "engine/world/terrain/OptimalTerrain.h"
 #include "engine/world/terrain/StoreDataSource.h"
 #include "platform/files/FileSystem.h"
+#include "platform/os/Clock.h"
 #include "sample/humanoid/Humanoid.h"
 #include "sample/package/PackageWriter.h"
 #include "sample/world/SampleObjects.h"
@@ -24,6 +25,8 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -235,12 +238,26 @@ TEST_F(TrekkerTest, AnswersAboutTheGroundAndThePaths)
     ASSERT_TRUE(trekker->BeginGraphEditing());
     const std::string temporary = trekker->GetTemporaryFileName();
     EXPECT_TRUE(platform::FileExists(temporary));
+    struct stat status {};
+    ASSERT_EQ(::lstat(temporary.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0777, 0600u) << "made new, for the player alone";
     EXPECT_NE(trekker->GetActiveHierarchy(), trekker->GetTerrain()->GetPathHierarchy());
     trekker->AddCollisionObject(Quads({Floor(start.x, start.z, start.x + 40, start.z + 40, start.y + 60)}).Get());
     trekker->RebuildGraphs();
     EXPECT_NE(trekker->GetActiveHierarchy()->FindNode(start + CSkVector3(20, 60, 20), 15.0f), nullptr);
     ASSERT_TRUE(trekker->EndGraphEditing());
     EXPECT_FALSE(platform::FileExists(temporary));
+    {
+        // Nobody can foresee the next store's name, at the same moment and for the same path finder.
+        const platform::ManualClock still;
+        ASSERT_TRUE(trekker->BeginGraphEditing());
+        const std::string first = trekker->GetTemporaryFileName();
+        ASSERT_TRUE(trekker->BeginGraphEditing());
+        EXPECT_NE(trekker->GetTemporaryFileName(), first);
+        EXPECT_FALSE(platform::FileExists(first));
+        ASSERT_TRUE(trekker->EndGraphEditing());
+    }
     EXPECT_EQ(trekker->GetActiveHierarchy(), trekker->GetTerrain()->GetPathHierarchy());
 }
 
