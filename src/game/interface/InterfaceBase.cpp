@@ -1,5 +1,6 @@
 #include "game/interface/InterfaceBase.h"
 
+#include "game/interface/ErrorList.h"
 #include "game/interface/InterfaceManager.h"
 #include "ui/widgets/Ui.h"
 
@@ -8,8 +9,14 @@
 
 namespace {
 
-/// Joined paths longer than this are cut.
+/// Joined paths longer than this are refused.
 constexpr std::size_t kLongestPath = 1023;
+
+void Refuse(const char* what, std::string_view path)
+{
+    ErrorListPrintList("refused the %s path %s",
+                       std::initializer_list<FormatArgument>{FormatArgument(what), FormatArgument(path)});
+}
 
 } // namespace
 
@@ -42,11 +49,16 @@ void CInterfaceBase::ScheduleClientDataSave(float seconds)
     m_clientDataSaveDelay = seconds;
 }
 
+// A cut path would name another file, perhaps a folder further up, and so a path that does not fit is refused.
 bool CInterfaceBase::CopyPath(const std::string& path, char* buffer, std::size_t length)
 {
-    const std::size_t size = std::min({path.size(), kLongestPath, length - 1});
-    std::memcpy(buffer, path.data(), size);
-    buffer[size] = '\0';
+    buffer[0] = '\0';
+    if (path.size() > std::min(kLongestPath, length - 1)) {
+        Refuse("overlong", path);
+        return false;
+    }
+    std::memcpy(buffer, path.data(), path.size());
+    buffer[path.size()] = '\0';
     return true;
 }
 
@@ -64,6 +76,12 @@ bool CInterfaceBase::GetCharacterFilePath(const char* name, char* buffer, std::s
         return false;
     const std::string folder = m_manager ? m_manager->GetUserFolder() : std::string();
     const std::string character = m_manager ? m_manager->GetCharacterFolderName() : std::string();
+    // Without either folder the path would begin with a separator: a file at the root of the disk.
+    if (folder.empty() && character.empty()) {
+        buffer[0] = '\0';
+        Refuse("folderless", name);
+        return false;
+    }
     const std::string path = character + "\\" + name;
     return CopyPath(folder.empty() ? path : folder + "\\" + path, buffer, length);
 }

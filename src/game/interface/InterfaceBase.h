@@ -54,9 +54,10 @@ public:
     void ScheduleClientDataSave(float seconds);
     float GetClientDataSaveDelay() const { return m_clientDataSaveDelay; }
 
-    /// The user folder and the name, cut to fit `length` bytes with the terminator. False for null or no room.
+    /// The user folder and the name, or the name alone without a user folder. False, with an empty buffer, for null
+    /// or when the path does not fit `length` bytes with the terminator.
     bool GetUserFilePath(const char* name, char* buffer, std::size_t length) const;
-    /// The user folder, the character's folder and the name.
+    /// The user folder, the character's folder and the name; refused too without either folder.
     bool GetCharacterFilePath(const char* name, char* buffer, std::size_t length) const;
     /// Empty for a null name or without a manager.
     std::u16string GetUserFilePathW(const char16_t* name) const;

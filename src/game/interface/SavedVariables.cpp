@@ -163,11 +163,21 @@ void InterfaceManager::AddSavedName(bool perCharacter, std::string name)
 void InterfaceManager::SetUserFolder(const char* interfaceLanguage, const char* dataLanguage, const char* country,
                                      const char* saveFolderName)
 {
+    // The name comes from the installation's settings, which a download may replace: it names one folder inside the
+    // documents folder, or that folder itself, and no other place.
+    std::string_view folderName = saveFolderName && *saveFolderName ? saveFolderName : kDefaultSaveFolder;
+    if (folderName != "." && !IsFolderName(folderName)) {
+        ErrorListPrintList("refused the save folder %s",
+                           std::initializer_list<FormatArgument>{FormatArgument(folderName)});
+        folderName = kDefaultSaveFolder;
+    }
+    m_userFolder.clear();
     if (const auto documents = platform::DocumentsFolder()) {
-        m_userFolder = *documents + "\\" + (saveFolderName && *saveFolderName ? saveFolderName : kDefaultSaveFolder);
+        m_userFolder = *documents + "\\" + std::string(folderName);
     } else {
+        // The shared temporary folder would give every user of the machine the player's files, so nothing is saved.
         platform::DebugOutput("Could not retrieve user documents directory.\n");
-        m_userFolder = platform::TemporaryFolder();
+        ErrorListPrintList("no documents folder: settings and saved variables are not kept", {});
     }
     if (!m_userFolder.empty())
         platform::CreateFolders(m_userFolder);

@@ -22,9 +22,14 @@ TEST_F(WindowBase, JoinsFilePathsAndCutsThemToTheBuffer)
     EXPECT_EQ(window.GetCharacterFilePathW(u"Keys.txt"),
               std::u16string(folder.begin(), folder.end()) + u"\\Ann\\Keys.txt");
 
+    // A path cut to its buffer would name another file, perhaps the user folder's parent: it is refused.
     std::array<char, 6> small{};
-    ASSERT_TRUE(window.GetUserFilePath("Keys.txt", small.data(), small.size()));
-    EXPECT_EQ(std::string(small.data()), UserFolder().substr(0, 5));
+    small.fill('x');
+    EXPECT_FALSE(window.GetUserFilePath("Keys.txt", small.data(), small.size()));
+    EXPECT_EQ(std::string(small.data()), "");
+    const std::string longName(1100, 'k');
+    std::array<char, 2048> large{};
+    EXPECT_FALSE(window.GetCharacterFilePath(longName.c_str(), large.data(), large.size()));
     EXPECT_FALSE(window.GetUserFilePath(nullptr, buffer.data(), buffer.size()));
     EXPECT_FALSE(window.GetUserFilePath("Keys.txt", buffer.data(), 0));
     EXPECT_EQ(window.GetUserFilePathW(nullptr), u"");
@@ -38,6 +43,28 @@ TEST_F(WindowBase, WithoutAUserFolderNamesNoFile)
     bare.SetCharacterFolder("Ann");
     EXPECT_EQ(bare.GetUserFilePathW(u"Keys.txt"), u"");
     EXPECT_EQ(bare.GetCharacterFilePathW(u"Keys.txt"), u"");
+
+    // Nor, without a character either, at the root of the disk.
+    bare.SetCharacterFolder(nullptr);
+    CInterfaceBase window(&bare);
+    std::array<char, 256> buffer{};
+    buffer.fill('x');
+    EXPECT_FALSE(window.GetCharacterFilePath("Keys.txt", buffer.data(), buffer.size()));
+    EXPECT_EQ(std::string(buffer.data()), "");
+    ASSERT_TRUE(window.GetUserFilePath("Keys.txt", buffer.data(), buffer.size()));
+    EXPECT_EQ(std::string(buffer.data()), "Keys.txt") << "a user file without a user folder is the working folder's";
+}
+
+TEST_F(WindowBase, TheSaveFolderOfTheSettingsIsOneFolderInTheDocumentsFolder)
+{
+    for (const char* name : {"../..", "..", "a/../../b", "..\\..", "C:x"}) {
+        manager->SetUserFolder("ENUS", "ENUS", "US", name);
+        EXPECT_EQ(manager->GetUserFolder(), documents.Path() + "\\Talvenor") << name;
+    }
+    manager->SetUserFolder("ENUS", "ENUS", "US", "Saves");
+    EXPECT_EQ(manager->GetUserFolder(), documents.Path() + "\\Saves");
+    manager->SetUserFolder("ENUS", "ENUS", "US", ".");
+    EXPECT_EQ(manager->GetUserFolder(), documents.Path() + "\\.") << "the documents folder itself";
 }
 
 TEST_F(WindowBase, RefusesACharacterNameThatLeavesItsFolder)
