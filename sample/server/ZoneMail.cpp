@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace sample {
 namespace {
@@ -25,7 +26,7 @@ constexpr std::int32_t kMailMinutes = 30 * 24 * 60;
 /// The Elder's present: gold and two potions.
 constexpr std::int32_t kPresentMoney = 100;
 constexpr std::int32_t kPresentPotions = 2;
-/// Those whom a mail can reach: the meadow's people.
+/// Those whom a mail can reach besides the other real player: the meadow's people.
 constexpr const char* kReceivers[] = {"Elder Maren", "Tam", "Tobin the Trader", "Banker Ilse"};
 
 /// The runestones that each mail of a group mail costs.
@@ -218,7 +219,12 @@ private:
         std::int32_t freePlaces = 0;
         for (std::size_t slot = ZoneItems::kBagFirst; slot < ZoneItems::kBodyCount; ++slot)
             freePlaces += state.items.body[slot].ObjID == 0 ? 1 : 0;
-        if (!state.mailbox.open || !mail || take.money != mail->record.money || freePlaces < attached)
+        // A mail that asks for gold on delivery gives its items for that gold, which the client offers as a
+        // negative sum.
+        const bool onDelivery = mail && mail->record.moneyWithMail == 0 && mail->record.money > 0;
+        const std::int32_t asked = onDelivery ? -mail->record.money : (mail ? mail->record.money : 0);
+        if (!state.mailbox.open || !mail || take.money != asked || freePlaces < attached ||
+            (onDelivery && (attached == 0 || state.items.money < mail->record.money)))
             return {RecordBytes(result)};
         result.success = 1;
         std::vector<ByteBuffer> replies{RecordBytes(result)};
@@ -230,9 +236,15 @@ private:
             replies.push_back(SetItem(item, ItemContainer::Body, place));
             item = {};
         }
-        state.items.money += mail->record.money;
-        state.items.accountMoney += mail->record.accountMoney;
+        if (onDelivery) {
+            state.items.money -= mail->record.money;
+            SendPayment(*mail, mail->record.money);
+        } else {
+            state.items.money += mail->record.money;
+            state.items.accountMoney += mail->record.accountMoney;
+        }
         mail->record.money = mail->record.accountMoney = mail->record.bonusMoney = 0;
+        mail->record.moneyWithMail = 1;
         replies.push_back(MoneyInfo(state.items));
         return replies;
     }
@@ -265,7 +277,9 @@ private:
             ReadAt<std::int32_t>(request.bytes, offsetof(PG_Mail_CtoL_SendMail, textLength));
         const std::string text =
             TextAt(request.bytes, PG_Mail_CtoL_SendMail::kFixedSize, static_cast<std::size_t>(std::max(textLength, 0)));
-        if (!state.mailbox.open || std::ranges::find(kReceivers, receiver) == std::end(kReceivers))
+        ZoneScript* peer = m_zone.PeerInWorld();
+        const bool toPeer = peer && !receiver.empty() && receiver == peer->State().player.name;
+        if (!state.mailbox.open || (!toPeer && std::ranges::find(kReceivers, receiver) == std::end(kReceivers)))
             return {SendResultOf(kNobody, receiver)};
         const bool paid = record.moneyWithMail != 0;
         if (record.money < 0 || (paid && record.money > state.items.money))
@@ -292,17 +306,65 @@ private:
             state.items.money -= record.money;
         replies.push_back(MoneyInfo(state.items));
         replies.push_back(SendResultOf(kSent, receiver));
+        // The sender is who sends it, whatever the request says.
+        CopyName(record.sender, state.player.name);
+        record.read = record.returned = 0;
+        record.minutesLeft = kMailMinutes;
         ZoneMail sent{0, record, text};
         state.mailbox.sent.push_back(sent);
-        // The receiver writes back at once. The open mailbox lists the answer straight away: the new count, then the
-        // mail itself, which makes the client's list whole again.
-        state.mailbox.mails.push_back(
-            NewMail(receiver, state.player.name, "Thank you", "Your mail came; thank you. We shall talk by the lake."));
+        if (toPeer) {
+            Deliver(*peer, std::move(sent));
+            return replies;
+        }
+        // The receiver writes back at once, and pays what was asked for on delivery with the answer. The open mailbox
+        // lists the answer straight away: the new count, then the mail itself, which makes the client's list whole
+        // again.
+        const bool onDelivery = !paid && record.money > 0;
+        ZoneMail answer = NewMail(receiver, state.player.name, "Thank you",
+                                  onDelivery ? "Your mail came, and here is what you asked for it. Thank you."
+                                             : "Your mail came; thank you. We shall talk by the lake.");
+        if (onDelivery) {
+            answer.record.money = record.money;
+            answer.record.moneyWithMail = 1;
+        }
+        state.mailbox.mails.push_back(std::move(answer));
         auto notice = NewRecord<PG_Mail_LtoC_NewMail>();
         replies.push_back(RecordBytes(notice));
         replies.push_back(CountOf(state.mailbox));
         replies.push_back(EntryOf(state.mailbox.mails.back()));
         return replies;
+    }
+
+    /// A mail into the mailbox of the other real player, who is told of it and, with the mailbox open, sees it listed.
+    static void Deliver(ZoneScript& to, ZoneMail mail)
+    {
+        ZoneMailbox& mailbox = to.State().mailbox;
+        mail.id = mailbox.nextId++;
+        mailbox.mails.push_back(std::move(mail));
+        to.SendZone(RecordBytes(NewRecord<PG_Mail_LtoC_NewMail>()));
+        if (mailbox.open) {
+            to.SendZone(CountOf(mailbox));
+            to.SendZone(EntryOf(mailbox.mails.back()));
+        }
+    }
+
+    /// What was asked for on delivery goes to the sender once the receiver has paid it: to the other real player's
+    /// mailbox, or to nobody's when the sender was one of the meadow's people.
+    void SendPayment(const ZoneMail& paidFor, std::int32_t amount)
+    {
+        ZoneScript* peer = m_zone.Peer();
+        const std::string sender = FieldText(paidFor.record.sender);
+        if (!peer || sender != peer->State().player.name)
+            return;
+        ZoneMail payment;
+        CopyName(payment.record.sender, m_zone.State().player.name);
+        CopyName(payment.record.receiver, sender);
+        CopyName(payment.record.subject, "Paid: " + FieldText(paidFor.record.subject));
+        payment.record.minutesLeft = kMailMinutes;
+        payment.record.money = amount;
+        payment.record.moneyWithMail = 1;
+        payment.text = m_zone.State().player.name + " paid " + std::to_string(amount) + " gold for your mail.";
+        Deliver(*peer, std::move(payment));
     }
 
     /// One mail to each name of the request, each for runestones; a request that the runestones do not cover, that

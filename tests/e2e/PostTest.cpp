@@ -460,6 +460,26 @@ TEST_F(PostPlay, PapersCashOnDeliveryAndGroupMail)
     })) << "the mail went";
     EXPECT_EQ(Money(), 250) << "no gold goes with a mail that asks for it";
     EXPECT_EQ(Runestones(), 990);
+
+    // Tam pays on delivery: his answer, the third letter of the inbox, carries the fifteen gold, which Take puts into
+    // the player's purse.
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        const auto& mails = zoneScript.State().mailbox.mails;
+        return mails.size() == 3 && mails.back().record.money == 15 && mails.back().record.moneyWithMail == 1;
+    })) << "Tam's answer holds the gold he paid";
+    ASSERT_TRUE(
+        ClickUntilShown(kInboxTabX, kTabY, "mail-inbox-again",
+                        [](const ScreenDump& screen) { return TextAround(screen, kRowX - 120, RowY(3), 60, 14) > 20; }))
+        << "Tam's answer listed" << Log();
+    ASSERT_TRUE(ClickUntilShown(kRowX, RowY(3), "mail-paid-chosen", [](const ScreenDump& screen) {
+        return RowLit(screen, 3);
+    })) << "Tam's answer chosen";
+    KeepPicture("mail-cod-paid");
+    ASSERT_TRUE(PressUntilHeard(kTakeX, kButtonsY, PG_Mail_CtoL_TakeMailItems::kPGId, 0)) << "taken" << Log();
+    EXPECT_EQ(WordOf(Sent(PG_Mail_CtoL_TakeMailItems::kPGId).back(), 8), 15) << "the fifteen gold taken";
+    ASSERT_TRUE(WaitForServer([](const sample::ScriptedServer&, const ZoneScript& zoneScript) {
+        return zoneScript.State().items.money == 265;
+    })) << "the gold Tam paid in the purse";
 }
 
 TEST_F(PostPlay, TamAndThePlayerAgreeToATrade)
