@@ -6,7 +6,9 @@
 #include "sample/gamedata/SampleGameData.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
 
 using namespace zone_test;
@@ -152,6 +154,84 @@ TEST_F(ZonePostTest, TheInboxIsReadTakenAndCleanedAndAMailGoesToTheElderWhoWrite
     const auto answer = Head<PG_Mail_LtoC_MailEntry>(received[1016].back());
     EXPECT_EQ(answer.mailId, State().mailbox.mails[1].id);
     EXPECT_EQ(std::string(answer.mail.sender), "Elder Maren");
+}
+
+/// The other real player, Wren, in the world beside the player, with a mailbox of his own; what his zone sends goes
+/// to no client here.
+class ZonePostTwoPlayersTest : public ZonePostTest {
+protected:
+    void SetUp() override
+    {
+        ZonePostTest::SetUp();
+        sample::ZoneOptions options;
+        options.post = true;
+        options.characters = {"Wren"};
+        peer.emplace(peerServer, std::move(options));
+        ZoneScript::Pair(*zone, *peer);
+        sample::ZoneState& theirs = peer->State();
+        theirs.inWorld = true;
+        theirs.arrivedMs = 0;
+        theirs.player.name = "Wren";
+        theirs.items.money = 100;
+    }
+
+    sample::ScriptedServer peerServer;
+    std::optional<ZoneScript> peer;
+};
+
+TEST_F(ZonePostTwoPlayersTest, AMailToTheOtherPlayerReachesHimAndWhatItAsksOnDeliveryIsPaidBackByMail)
+{
+    OpenMailbox();
+    const std::size_t his = peer->State().mailbox.mails.size();
+
+    // Twenty gold asked for the ring on delivery: the mail goes to Wren's mailbox as it was written, and nobody
+    // writes back for him; the ring leaves the player, and no gold does.
+    ByteBuffer mail = Mail("Wren", 20, 64, "Twenty for the ring.");
+    mail[4 + offsetof(MailRecord, moneyWithMail)] = 0;
+    Ask(mail, {{1006, 1}});
+    EXPECT_EQ(SendResult(received[1006].back()), 0) << "Wren is somebody of that name";
+    EXPECT_EQ(State().items.body[64].ObjID, 0);
+    EXPECT_EQ(State().items.money, 250);
+    EXPECT_EQ(State().mailbox.mails.size(), 2u) << "no answer for the other player";
+    ASSERT_EQ(peer->State().mailbox.mails.size(), his + 1) << "the player's mail in his box";
+    const sample::ZoneMail& got = peer->State().mailbox.mails.back();
+    EXPECT_EQ(std::string(got.record.sender), "Aria");
+    EXPECT_EQ(got.record.money, 20);
+    EXPECT_EQ(got.record.moneyWithMail, 0);
+    EXPECT_EQ(got.record.items[0].ObjID, id::kCopperRing);
+    EXPECT_EQ(got.text, "Twenty for the ring.");
+
+    // Wren's mail to the player asks thirty gold for a potion. A take that does not pay, or pays another sum, is
+    // refused; one that pays gives the potion for the gold, and the gold goes to Wren by mail.
+    sample::ZoneMail asking = got;
+    asking.id = 50;
+    std::strcpy(asking.record.sender, "Wren");
+    std::strcpy(asking.record.receiver, "Aria");
+    std::strcpy(asking.record.subject, "Potion");
+    asking.record.money = 30;
+    asking.record.items[0] = {};
+    asking.record.items[0].ObjID = id::kHealingPotion;
+    asking.record.items[0].Count = 1;
+    State().mailbox.mails.push_back(asking);
+    for (const std::int32_t wrong : {30, -20, 0}) {
+        Ask(Take(50, wrong), {{1007, received[1007].size() + 1}});
+        EXPECT_EQ(received[1007].back()[8], 0) << wrong;
+    }
+    EXPECT_EQ(State().items.money, 250);
+    Ask(Take(50, -30), {{1007, received[1007].size() + 1}});
+    EXPECT_EQ(received[1007].back()[8], 1);
+    EXPECT_EQ(State().items.money, 220);
+    EXPECT_TRUE(std::ranges::any_of(State().items.body, [](const ItemFieldStruct& item) {
+        return item.ObjID == id::kHealingPotion && item.Count == 1;
+    }));
+    EXPECT_EQ(State().mailbox.mails.back().record.money, 0) << "paid, nothing more is asked";
+    ASSERT_EQ(peer->State().mailbox.mails.size(), his + 2) << "the payment in his box";
+    const sample::ZoneMail& payment = peer->State().mailbox.mails.back();
+    EXPECT_EQ(std::string(payment.record.sender), "Aria");
+    EXPECT_EQ(std::string(payment.record.subject), "Paid: Potion");
+    EXPECT_EQ(payment.record.money, 30);
+    EXPECT_EQ(payment.record.moneyWithMail, 1) << "the gold comes with the mail";
+    EXPECT_EQ(peer->State().items.money, 100) << "until Wren takes it";
 }
 
 TEST_F(ZonePostTest, TamTradesHisPeltsAndGoldForTheSwordAndGoldOnceBothAccept)
