@@ -230,6 +230,7 @@ private:
     bool Listen();
     bool Accept();
     bool WatchClientProcess();
+    void MakeRoomForPictures();
     void Quit(const char* why);
 
     void ReadMessages();
@@ -494,12 +495,8 @@ bool Renderer::Accept()
         close(client);
         return false;
     }
-    // A picture is one message: the socket must hold one whole.
-    const int wanted = static_cast<int>(std::min<std::int64_t>(std::int64_t{kLargestSide} * kLargestSide * 4 + 4096,
-                                                               std::int64_t{m_width} * m_height * 8 + 65536));
-    if (setsockopt(client, SOL_SOCKET, SO_SNDBUFFORCE, &wanted, sizeof wanted) != 0)
-        setsockopt(client, SOL_SOCKET, SO_SNDBUF, &wanted, sizeof wanted);
     m_client = client;
+    MakeRoomForPictures();
     close(m_listener);
     m_listener = -1;
     unlink(m_pipePath.c_str());
@@ -541,6 +538,22 @@ bool Renderer::WatchClientProcess()
         },
         this));
     return true;
+}
+
+void Renderer::MakeRoomForPictures()
+{
+    // A picture is one message, and the pipe takes no message larger than its send buffer.
+    const std::int64_t picture = std::int64_t{m_width} * m_height * 4 + 24;
+    const int wanted = static_cast<int>(std::min<std::int64_t>(picture + 65536, INT_MAX / 2));
+    if (setsockopt(m_client, SOL_SOCKET, SO_SNDBUFFORCE, &wanted, sizeof wanted) != 0)
+        setsockopt(m_client, SOL_SOCKET, SO_SNDBUF, &wanted, sizeof wanted);
+    int room = 0;
+    socklen_t size = sizeof room;
+    getsockopt(m_client, SOL_SOCKET, SO_SNDBUF, &room, &size);
+    if (room < picture + 64)
+        Debug("the system lets the pipe carry %d bytes at once, and a page picture needs %lld: raise "
+              "net.core.wmem_max to at least %lld",
+              room, static_cast<long long>(picture), static_cast<long long>(picture / 2 + 65536));
 }
 
 void Renderer::Quit(const char* why)
@@ -686,6 +699,10 @@ void Renderer::Flush()
             continue;
         if (sent < 0 && errno == EMSGSIZE) {
             Debug("a message of %zu bytes is larger than the pipe takes", message.size());
+            // No receipt comes for a picture that never went; the next one that differs is tried.
+            if (message.size() >= 4 && message[0] == static_cast<std::uint8_t>(FromRenderer::Texture) &&
+                message[1] == 0 && message[2] == 0 && message[3] == 0)
+                m_awaitingReceipt = false;
         } else if (sent < 0) {
             m_outgoing.clear();
             Quit("the pipe broke");
@@ -852,6 +869,8 @@ void Renderer::ResizeViews(std::int32_t width, std::int32_t height)
         gtk_widget_set_size_request(GTK_WIDGET(view->web), width, height);
         gtk_window_resize(GTK_WINDOW(view->window), width, height);
     }
+    if (m_client >= 0)
+        MakeRoomForPictures();
     ForgetPicture();
 }
 
