@@ -1,5 +1,6 @@
 #include "game/packets/commerce/Gather.h"
 
+#include "engine/core/Numeric.h"
 #include "engine/sound/Audio.h"
 #include "engine/sound/Symphony.h"
 #include "game/shell/GameMain.h"
@@ -149,7 +150,7 @@ bool CNetCli_Gather_Child::GetGatherTip(std::int32_t objectId, GatherTip& tip)
     tip.kind = record->Mine.ItemType;
     const bool fishing = tip.kind == kKindCount - 1;
     tip.text = fishing ? std::string() : Text(kTipKeys[tip.kind]);
-    tip.skill = fishing ? 0 : static_cast<std::int32_t>(PlayerSkill(tip.kind));
+    tip.skill = fishing ? 0 : FloatToInt(PlayerSkill(tip.kind));
     tip.required = fishing ? 0 : record->Mine.LVLimit;
     return true;
 }

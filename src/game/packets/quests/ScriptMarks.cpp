@@ -3,6 +3,7 @@
 
 #include "game/packets/quests/Script.h"
 
+#include "engine/core/Numeric.h"
 #include "game/packets/quests/ScriptState.h"
 #include "game/packets/quests/ScriptSupport.h"
 #include "game/shell/GameMain.h"
@@ -381,7 +382,7 @@ void CNetCli_Script_Child::OnQuestMarkTick()
             it = state.rangeWatch.erase(it);
             continue;
         }
-        const auto distance = static_cast<std::int64_t>(Distance3D(player->GetPosition(), sprite->GetPosition()));
+        const auto distance = FloatToInt<std::int64_t>(Distance3D(player->GetPosition(), sprite->GetPosition()));
         const std::int64_t range = sprite->GetReplyRange();
         if (distance <= range && !state.rangePlotSent.contains(id)) {
             if (SL_RangePlot(id))

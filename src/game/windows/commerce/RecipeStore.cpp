@@ -1,5 +1,6 @@
 #include "game/windows/commerce/RecipeStore.h"
 
+#include "engine/core/Numeric.h"
 #include "game/packets/NetGlobal.h"
 #include "game/packets/commerce/Recipe.h"
 #include "game/sprites/GlobalEventManager.h"
@@ -52,7 +53,7 @@ int LuaGetRecipeInfo(lua_State* lua)
     const float value =
         skill >= 0 && skill < CRecipeStore::kCraftSkillCount ? CNetGlobal::GetPlayerRole().SkillValues()[skill] : 0.0f;
     lua_pushstring(lua, GetDisplayName(recipe).c_str());
-    lua_pushnumber(lua, static_cast<std::int32_t>(value));
+    lua_pushnumber(lua, FloatToInt(value));
     lua_pushnumber(lua, recipe->Recipe.RequestSkillLV);
     lua_pushnumber(lua, recipe->Recipe.LearnFee);
     if (const std::optional<std::string> icon = GetObjectIconFile(recipe, false))

@@ -1,5 +1,6 @@
 #include "game/windows/items/GameTooltip.h"
 
+#include "engine/core/Numeric.h"
 #include "game/interface/InterfaceManager.h"
 #include "game/packets/NetGlobal.h"
 #include "game/packets/commerce/Auction.h"
@@ -378,7 +379,7 @@ bool CGameTooltip::DrawSkill(CUiTooltip& tooltip, std::int32_t skillId)
         return drawn;
     int level = g_state.SkillLevelOverride;
     if (level < 0)
-        level = static_cast<int>(TooltipPlayer().GetSkillLevel(skillId));
+        level = FloatToInt(TooltipPlayer().GetSkillLevel(skillId));
     const bool unlearnedEntry = g_state.SkillPlateMode && !g_state.SkillPlateEntry.learned;
     if (IsMagicCollect(record) && level >= 0 && level < record->MagicCollect.MaxSkillLv && !unlearnedEntry) {
         tooltip.AddLine(TooltipText("SYS_TOOLTIP_MAGIC_NEXT_POWER"), TooltipColor::kGrey, false, 0);

@@ -1,5 +1,6 @@
 #include "game/windows/items/GameTooltipBuilder.h"
 
+#include "engine/core/Numeric.h"
 #include "game/packets/NetGlobal.h"
 #include "game/shell/GameMain.h"
 #include "game/windows/commerce/CraftFrame.h"
@@ -256,7 +257,7 @@ void AddPlantLines(ItemTooltipBuild& build)
     if (IsSeed(&record) || IsFlowerPot(&record) || IsManure(&record)) {
         const int plant = ObjectDataClass::GetSkillValueTypeIndex("PLANT");
         const float* skills = TooltipPlayer().SkillValues();
-        const auto own = plant >= 0 && skills ? static_cast<std::int32_t>(skills[plant]) : 0;
+        const auto own = plant >= 0 && skills ? FloatToInt(skills[plant]) : 0;
         const std::int32_t need = record.Item.Plant_Level;
         AddWhite(build.tooltip, LightRedIf(need > own, FormatText(TooltipText("SYS_NEED_PLANT_SKILL"), need)));
     }

@@ -1,3 +1,4 @@
+#include "engine/core/Numeric.h"
 #include "game/windows/commerce/StoreFrame.h"
 #include "game/windows/items/GameTooltipBuilder.h"
 #include "game/windows/items/GameTooltipLines.h"
@@ -100,7 +101,7 @@ void AddLevelAndDurability(ItemTooltipBuild& build, bool showDurability, bool sh
                                 levelColor, DurabilityColor(build.durabilityFactor));
     if (!showPower || build.durabilityFactor == 1.0f)
         return;
-    const int change = static_cast<int>(build.durabilityFactor * 100) - 100;
+    const int change = FloatToInt(build.durabilityFactor * 100) - 100;
     const char* format = change > 0 ? "%s |cff00ff00+%d%%|r" : "%s |cffff0000%d%%|r";
     build.tooltip.AddDoubleLine(" ", FormatText(format, TooltipText("SYS_POWER_MODIFY"), change), TooltipColor::kWhite,
                                 TooltipColor::kWhite);
@@ -216,7 +217,7 @@ void PrepareEquipmentSums(ItemTooltipBuild& build)
         }
         std::int64_t value = share.EqTypeValue[i];
         if (bonused.insert(which).second)
-            value += static_cast<std::int64_t>(bonus[static_cast<std::size_t>(which)]);
+            value += FloatToInt<std::int64_t>(bonus[static_cast<std::size_t>(which)]);
         share.EqTypeValue[i] =
             static_cast<std::int32_t>(std::clamp<std::int64_t>(value * percent / 100, INT32_MIN, INT32_MAX));
     }

@@ -1,6 +1,7 @@
 // The game's methods on the tooltip widget: each finds what a script points at and has the tooltip window draw it.
 // Positions and indexes from scripts count from 1.
 
+#include "engine/core/Numeric.h"
 #include "game/packets/commerce/Auction.h"
 #include "game/packets/items/Item.h"
 #include "game/packets/items/Treasure.h"
@@ -480,9 +481,8 @@ int SetPetSkillItem(lua_State* lua)
     PetSkillLearner learner;
     learner.level = record->Level;
     learner.points = record->SkillPoint;
-    learner.attributes = {static_cast<std::int32_t>(record->STR), static_cast<std::int32_t>(record->STA),
-                          static_cast<std::int32_t>(record->INT), static_cast<std::int32_t>(record->MND),
-                          static_cast<std::int32_t>(record->AGI)};
+    learner.attributes = {FloatToInt(record->STR), FloatToInt(record->STA), FloatToInt(record->INT),
+                          FloatToInt(record->MND), FloatToInt(record->AGI)};
     return ClearAndBuild(lua, [&](CUiTooltip& tooltip) {
         AddPetSkillTooltipLines(tooltip, entry, window->GetNextLevelSkill(pet, entry.skillId), learner);
         return true;

@@ -510,8 +510,8 @@ void AddPetSkillTooltipLines(CUiTooltip& tooltip, const PetSkillEntry& entry, co
         need("SYS_SKILL_POINT", shown->neededPoints, pet.points);
     for (std::size_t i = 0; i < shown->neededAttributes.size(); ++i)
         if (shown->neededAttributes[i] > 0)
-            need(FormatText("SYS_ATTRIBUTE_%02d", static_cast<int>(i) + 1),
-                 static_cast<std::int32_t>(shown->neededAttributes[i]), pet.attributes[i]);
+            need(FormatText("SYS_ATTRIBUTE_%02d", static_cast<int>(i) + 1), FloatToInt(shown->neededAttributes[i]),
+                 pet.attributes[i]);
     tooltip.AddLine(Text("SYS_LEARN_LIMIT") + Join(parts, ","),
                     entry.learned ? TooltipColor::kGrey : TooltipColor::kWhite, false, 0);
     if (const GameObjDbStructEx* shownSkill = Record(shown->skillId))

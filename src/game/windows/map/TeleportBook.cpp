@@ -1,5 +1,6 @@
 #include "game/windows/map/TeleportBook.h"
 
+#include "engine/core/Numeric.h"
 #include "game/packets/NetGlobal.h"
 #include "game/packets/quests/Teleport.h"
 #include "game/shell/GameMain.h"
@@ -14,11 +15,13 @@
 #include "gamedata/role/ItemFieldStruct.h"
 #include "gamedata/role/RoleDataEx.h"
 #include "gamedata/schema/GameObjDbStructEx.h"
+#include "platform/os/DebugOutput.h"
 #include "util/ClockTexts.h"
 #include "util/Format.h"
 
 #include <lua.hpp>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -357,9 +360,17 @@ void CUI_TeleportBook::Use(std::int32_t kind, std::int32_t slot)
         NetCli_Teleport::SL_Teleport(kind, vip ? -1 : items.use[kind], slot);
 }
 
+bool CUI_TeleportBook::SoundPlace(const TeleportRecord& record)
+{
+    if (std::isfinite(record.X) && std::isfinite(record.Y) && std::isfinite(record.Z))
+        return true;
+    platform::DebugOutput("The teleport book refuses a place from the server whose position is not finite");
+    return false;
+}
+
 void CUI_TeleportBook::OnAddResult(std::int32_t slot, const TeleportRecord& record, bool success)
 {
-    TeleportRecord* stored = GetRecord(slot);
+    TeleportRecord* stored = SoundPlace(record) ? GetRecord(slot) : nullptr;
     if (success && stored) {
         *stored = record;
         stored->Note[sizeof stored->Note - 1] = '\0';
@@ -390,7 +401,7 @@ void CUI_TeleportBook::OnSwapResult(std::int32_t slotA, std::int32_t slotB, bool
 
 void CUI_TeleportBook::OnModifyResult(std::int32_t slot, const TeleportRecord& record, bool success)
 {
-    TeleportRecord* stored = GetRecord(slot);
+    TeleportRecord* stored = SoundPlace(record) ? GetRecord(slot) : nullptr;
     const bool done = success && stored;
     if (done) {
         *stored = record;
@@ -445,9 +456,9 @@ int LuaGetTeleportInfo(lua_State* lua)
     lua_pushnumber(lua, record->Flags);
     lua_pushstring(lua, note.c_str());
     lua_pushnumber(lua, record->ZoneID);
-    lua_pushnumber(lua, static_cast<std::int32_t>(record->X));
-    lua_pushnumber(lua, static_cast<std::int32_t>(record->Y));
-    lua_pushnumber(lua, static_cast<std::int32_t>(record->Z));
+    lua_pushnumber(lua, FloatToInt(record->X));
+    lua_pushnumber(lua, FloatToInt(record->Y));
+    lua_pushnumber(lua, FloatToInt(record->Z));
     lua_pushstring(lua, position.c_str());
     lua_pushstring(lua, icon.c_str());
     return 8;

@@ -61,6 +61,9 @@ public:
     void Use(std::int32_t kind, std::int32_t slot);
 
 private:
+    /// False, with a line in the debug output, for a place from the server whose position is no finite number.
+    static bool SoundPlace(const TeleportRecord& record);
+
     struct CastStyle;
     void Start(const CastStyle& style, std::int32_t slot);
     void Complete(std::uint32_t action);

@@ -21,6 +21,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -510,8 +511,10 @@ void CWorldMapFrame::SetPingPosition(const MapPoint& point)
 
 bool CWorldMapFrame::ShowPing(std::string_view pingerName, std::int32_t mapId, float horizontal, float vertical)
 {
+    // A party member's ping comes from that member's client, which may send what no place is.
     WorldPoint world;
-    if (!Func_TransformCoordinate_MapToWorld({mapId, horizontal, vertical}, world))
+    if (!std::isfinite(horizontal) || !std::isfinite(vertical) ||
+        !Func_TransformCoordinate_MapToWorld({mapId, horizontal, vertical}, world))
         return false;
     m_ping = std::move(world);
     m_pingMapId = mapId;

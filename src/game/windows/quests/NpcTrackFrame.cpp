@@ -18,6 +18,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace questwin;
 
@@ -362,6 +363,9 @@ void CNpcTrackFrame::SetTrackTarget(std::int32_t slot, std::string_view name, st
 
 void CNpcTrackFrame::TrackPlayer(std::string_view name, std::int32_t mapId, float x, float y, float z)
 {
+    // The position comes from the other player's client, which may send what no place is.
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+        return;
     SetTrackTarget(kPlayerSlot, name, mapId, x, y, z, 1.0f, 0.0f, 0.0f);
 }
 

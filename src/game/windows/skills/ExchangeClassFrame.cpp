@@ -167,4 +167,6 @@ bool CExchangeClassFrame::RequestExchange(std::int32_t primary, std::int32_t sec
 void CExchangeClassFrame::ClearPending()
 {
     m_pending = false;
+    m_requestedPrimary = -1;
+    m_requestedSecondary = -1;
 }

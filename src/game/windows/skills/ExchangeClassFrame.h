@@ -27,7 +27,7 @@ public:
     virtual void Close();
     /// Sends the exchange request, unless one is in flight. Classes are 0-based; -1 is none. False when not sent.
     virtual bool RequestExchange(std::int32_t primary, std::int32_t secondary);
-    /// The server answered: the request in flight is forgotten.
+    /// The server answered: the request in flight and its classes are forgotten.
     virtual void ClearPending();
 
     std::int32_t GetNpc() const { return m_npcId; }
@@ -38,6 +38,6 @@ public:
 private:
     std::int32_t m_npcId = 0; ///< 0 while closed.
     bool m_pending = false;
-    std::int32_t m_requestedPrimary = 0;
-    std::int32_t m_requestedSecondary = 0;
+    std::int32_t m_requestedPrimary = -1;
+    std::int32_t m_requestedSecondary = -1;
 };

@@ -1,5 +1,6 @@
 #include "game/windows/social/Hyperlink.h"
 
+#include "engine/core/Numeric.h"
 #include "game/windows/map/MapCoordinates.h"
 #include "gamedata/database/ObjectDataClass.h"
 #include "gamedata/role/ItemFieldStruct.h"
@@ -445,8 +446,8 @@ bool FormatMapPosition(const MapPositionRecord* record, std::string& text)
         return false;
     const WorldMapInfoStruct* row = GameData().GetWorldMapInfo(mapId);
     // The position is whole world units in the zone's own world.
-    const WorldPoint world{std::string(row->WorldName.View()), static_cast<float>(static_cast<std::int32_t>(record->x)),
-                           static_cast<float>(static_cast<std::int32_t>(record->z))};
+    const WorldPoint world{std::string(row->WorldName.View()), static_cast<float>(FloatToInt(record->x)),
+                           static_cast<float>(FloatToInt(record->z))};
     MapPoint map{mapId};
     if (!Func_TransformCoordinate_WorldToZone(world, map))
         return false;

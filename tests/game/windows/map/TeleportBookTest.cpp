@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -193,6 +194,17 @@ TEST_F(TeleportBookTest, ScriptsSeeSlotsOneToFifty)
     Link();
     book->OnAddResult(49, Place("Far"), true);
     EXPECT_EQ(Call("TB_GetTeleportInfo(50)"), "256 Far 1 1000 0 1000 Meadow(75.0,25.0) interface/icons/map_zone1");
+    // A place that came with the role data, beyond every whole number or none at all, is shown at the ends of the
+    // range.
+    TeleportRecord& odd = *CUI_TeleportBook::GetRecord(48);
+    odd = Place("Odd");
+    odd.X = std::numeric_limits<float>::quiet_NaN();
+    odd.Y = 1.39e10f;
+    odd.Z = -1.0e30f;
+    EXPECT_EQ(Call("TB_GetTeleportInfo(49)"), "256 Odd 1 0 2147483647 -2147483648  interface/icons/map_zone1");
+    odd.Z = 1000.0f;
+    EXPECT_EQ(Call("TB_GetTeleportInfo(49)"),
+              "256 Odd 1 0 2147483647 1000 Meadow(50.0,25.0) interface/icons/map_zone1");
     for (const char* slot : {"0", "51", "1", "-1"})
         EXPECT_EQ(Call(std::string("TB_GetTeleportInfo(") + slot + ")"), "0 (empty) 0 0 0 0  ") << slot;
 
@@ -227,6 +239,12 @@ TEST_F(TeleportBookTest, TheBookChangesOnlyWhenTheServerAgrees)
         << "a refused answer and slots 50 and -1 all fail";
     book->OnAddResult(0, home, true);
     EXPECT_STREQ(CUI_TeleportBook::GetRecord(0)->Note, "Home");
+    TeleportRecord nowhere = Place("Nowhere");
+    nowhere.Y = std::numeric_limits<float>::quiet_NaN();
+    book->OnAddResult(1, nowhere, true);
+    book->OnModifyResult(0, nowhere, true);
+    EXPECT_EQ(CUI_TeleportBook::GetRecord(1)->Flags, 0) << "a place that is no number is not recorded";
+    EXPECT_STREQ(CUI_TeleportBook::GetRecord(0)->Note, "Home") << "nor does it replace one";
 
     book->OnSwapResult(0, 50, true);
     EXPECT_STREQ(CUI_TeleportBook::GetRecord(0)->Note, "Home");

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 constexpr const char* kWorld = "wdb\\field.wdb";
@@ -316,6 +318,12 @@ TEST_F(WorldMapTest, PingsTellWhoseTheyAre)
     EXPECT_EQ(Call("GetWorldMapPingMapID()"), std::to_string(kFieldMap));
     EXPECT_EQ(Call("GetWorldMapPingPosition(" + std::to_string(kFieldMap) + ")"), "0.25 0.75");
     EXPECT_EQ(Call("GetWorldMapPingPosition(" + std::to_string(kElsewhereMap) + ")"), "") << "another world";
+    for (const float nowhere : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        EXPECT_FALSE(map->ShowPing("Friend", kFieldMap, nowhere, 0.5f)) << "a member's client sent no place";
+        EXPECT_FALSE(map->ShowPing("Friend", kFieldMap, 0.5f, -nowhere));
+    }
+    EXPECT_EQ(Heard(), "");
+    EXPECT_EQ(Call("GetWorldMapPingPosition(" + std::to_string(kFieldMap) + ")"), "0.25 0.75");
 
     Run("SetWorldMapPingPosition(" + std::to_string(kFieldMap) + ", 0.5, 0.5)");
     EXPECT_EQ(Heard(), "MAP_PING|nil;");

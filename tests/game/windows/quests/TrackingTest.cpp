@@ -16,6 +16,7 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <numbers>
 
 using testing::ElementsAre;
@@ -199,6 +200,14 @@ TEST_F(TrackingTest, TargetsInThePlayersWorldGetAMapIconAtTheirGroundPoint)
     ASSERT_TRUE(icons[9].valid) << "another player follows in the tenth slot";
     EXPECT_EQ(std::tuple(icons[9].name, icons[9].x, icons[9].z), std::tuple(std::string("Wanderer"), 5.0f, 7.0f));
     EXPECT_EQ(std::tuple(icons[9].red, icons[9].green, icons[9].blue), std::tuple(1.0f, 0.0f, 0.0f)) << "in red";
+    // What the other client sends may be no place at all: the player is then followed where last seen.
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    for (const CSkVector3& nowhere :
+         {CSkVector3{kNaN, 1.0f, 7.0f}, CSkVector3{6.0f, kInfinity, 7.0f}, CSkVector3{6.0f, 1.0f, -kInfinity}}) {
+        npcs->TrackPlayer("Wanderer", sample::kMeadowZone, nowhere.x, nowhere.y, nowhere.z);
+        EXPECT_EQ(std::tuple(icons[9].x, icons[9].z), std::tuple(5.0f, 7.0f));
+    }
     npcs->TrackPlayer("Wanderer", kIsland, 5.0f, 1.0f, 7.0f);
     EXPECT_FALSE(icons[9].valid);
 }

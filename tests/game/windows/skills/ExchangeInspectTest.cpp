@@ -84,6 +84,8 @@ TEST_F(ExchangeInspectTest, OneExchangeRequestAtATimeAndMinusTwoWithoutASecondar
     values.R_ExchangeClassResult(0);
     EXPECT_FALSE(exchange->IsPending());
     EXPECT_EQ(Heard(), "EXCHANGECLASS_SUCCESS|nil;SYSTEM_MESSAGE|Now: Mage Lv3;");
+    values.R_ExchangeClassResult(0);
+    EXPECT_THAT(Heard(), testing::EndsWith(";SYSTEM_MESSAGE|Now:;")) << "an answer to no request names no class";
     Call("ExchangeClass(2, 5)");
     EXPECT_THAT(Received(463), ElementsAre(Hex("cf010000 04000000 feffffff"), Hex("cf010000 01000000 04000000")));
     values.R_ExchangeClassResult(1);
