@@ -61,7 +61,8 @@ ByteBuffer EncodeMessage(ByteView payload, std::uint16_t key)
 
 bool DecodeBody(ByteBuffer& body, std::uint16_t key)
 {
-    if (body.size() < 2)
+    // A body of the check byte alone is an empty message, which a Send with no bytes makes.
+    if (body.empty())
         return false;
     if (key != kNoKey) {
         SwapCheckByte(body, key);

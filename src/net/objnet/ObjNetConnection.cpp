@@ -144,7 +144,7 @@ void ObjNetConnection::HandleBody(ByteBuffer body)
             HandleControl(*value);
     } else if (!objnet::DecodeBody(body, m_key)) {
         MarkForRemoval();
-    } else if (listener) {
+    } else if (listener && !body.empty()) {
         const MessageBuffer payload(std::move(body));
         listener->OnReceived(id, payload.Handle());
     }

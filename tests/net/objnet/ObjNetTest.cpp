@@ -142,6 +142,26 @@ TEST_F(ObjNet, ABadMessageRemovesTheConnection)
     }
 }
 
+TEST_F(ObjNet, AMessageOfNoBytesIsReceivedAndNotDelivered)
+{
+    PlainPeer plain = Dial();
+    plain.Write(Hex("0100 00  0400 'abc' 00"));
+    AwaitEvents(m_heard, 1);
+    EXPECT_THAT(m_heard.events, ElementsAre("abc"));
+    EXPECT_EQ(m_net->GetConnectionCount(), 1u);
+
+    // Under the key 0x1235 the check byte of no bytes is 35, which the table turns into A7; an empty Send says so too.
+    m_net->EnableKey();
+    PlainPeer keyed = Dial();
+    keyed.Write(Hex(kKey1235 + "0100 A7" + kScrambledAbc));
+    AwaitEvents(m_heard, 1);
+    EXPECT_THAT(m_heard.events, ElementsAre("abc"));
+    EXPECT_EQ(m_net->GetConnectionCount(), 2u);
+    m_net->Send(m_heard.lastId, ByteView());
+    TakeTurnsUntil([&] { m_net->ProcessSends(1); }, [&] { return m_net->AreAllSendsDone(); });
+    EXPECT_EQ(keyed.Read(3), Hex("0100 A7"));
+}
+
 TEST_F(ObjNet, AnEmptyMessagePausesTheConnectionUntilItIsDisconnected)
 {
     PlainPeer peer = Dial();
