@@ -62,6 +62,7 @@ enum : std::int32_t {
     kCharm,           ///< Worn in the magic-tool position.
     kRecipe = 550001, ///< Pebbles into the runed blade, with one or two rune holes.
     kRecipeKey = 540120,
+    kTitle = 530500,
 };
 
 constexpr int kBagSlot = 60;
@@ -233,6 +234,9 @@ sample::GameDataSet TooltipData()
     data.SetString("CRAFT_DASHES", "----");
     data.SetString("CRAFT_RUNEHOLES", "Holes: ");
     data.SetString("CRAFT_SWUNG_DASH", "~");
+    SetPair(data.Add(ObjectKind::Title, kTitle, "Wanderer").Title.ExAbility, 0, 2, 4);
+    data.SetString("ATF_SET_TITLE_REQUEST_II", "Can be worn");
+    data.SetString("ATF_USE_ITEM_WARNING04", "No energy");
     return data;
 }
 
@@ -1130,6 +1134,8 @@ TEST_F(TooltipTest, EveryMethodThatFindsNothingClearsWhatTheTooltipShowedAndHide
         "SetExtraActionItem(1)",
         "SetATFUseItem(1)",
         "SetATFTitleItem(1)",
+        "SetATFTitleTipItem(1, true, 0)",
+        "SetATFTitleTipItem(" + std::to_string(kSword) + ", false, 0)",
         "SetMagicBaseDB(" + std::to_string(kSword) + ")",
         "SetMagicCollectDB(" + std::to_string(kSword) + ")",
     };
@@ -1175,6 +1181,11 @@ TEST_F(TooltipTest, TheMethodsThatFindTheirRecordsShowThem)
     // Without a link the tooltip is left as it is.
     Call("GameTooltip:SetHyperLink()");
     EXPECT_THAT(Lines(*main), ElementsAre("Leave"));
+
+    // A title's abilities, whether the player's rare level allows it, and that the title energy is spent.
+    Call("GameTooltip:SetATFTitleTipItem(" + std::to_string(kTitle) + ", false, 0)");
+    EXPECT_THAT(Lines(*main), ElementsAre("+4 Strength", "Can be worn", "No energy"));
+    EXPECT_TRUE(main->IsVisible());
 }
 
 } // namespace
