@@ -248,6 +248,17 @@ std::vector<FuzzSeed> FuzzSeeds()
         bytes.insert(bytes.end(), last.begin(), last.end());
         seeds.push_back({g_functions[position], std::move(bytes)});
     }
+    // Runs of neighbouring functions, which are mostly those of one window, so that the calls build on each other.
+    constexpr auto kRun = static_cast<std::size_t>(kCallsPerInput);
+    for (std::size_t first = 0; first < g_functions.size(); first += kRun / 2) {
+        ByteBuffer bytes;
+        for (std::size_t call = 0; call < kRun; ++call) {
+            const auto at = static_cast<std::uint16_t>((first + call) % g_functions.size());
+            const ByteBuffer one = Seed(at, {SmallNumber(1), SmallNumber(static_cast<int>(call % 3)), SmallNumber(1)});
+            bytes.insert(bytes.end(), one.begin(), one.end());
+        }
+        seeds.push_back({"run-" + g_functions[first], std::move(bytes)});
+    }
     return seeds;
 }
 
