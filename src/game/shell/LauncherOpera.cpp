@@ -6,29 +6,40 @@
 #include "platform/services/Programs.h"
 #include "util/Format.h"
 
+#include <utility>
+
+LauncherOpera::LauncherOpera(std::string folder)
+    : m_folder(folder.empty() ? std::string(platform::FolderOf(platform::ProgramPath())) : std::move(folder))
+{
+    if (!m_folder.ends_with('/'))
+        m_folder += '/';
+}
+
 void LauncherOpera::ReplaceLauncher()
 {
-    const std::string folder = std::string(platform::FolderOf(platform::ProgramPath())) + "/";
     platform::SleepMs(m_pauseBeforeMs);
-    StopProcessByPath(FormatText("%slauncher.exe", folder));
-    StopProcessByPath(FormatText("%s_launcher.exe", folder));
+    StopProcessByPath(FormatText("%slauncher.exe", m_folder));
+    StopProcessByPath(FormatText("%s_launcher.exe", m_folder));
     platform::SleepMs(m_pauseAfterMs);
 
-    if (!platform::FileExists(kLauncher) || !platform::FileExists(kNewLauncher))
+    const std::string launcher = InFolder(kLauncher);
+    const std::string newLauncher = InFolder(kNewLauncher);
+    const std::string oldLauncher = InFolder(kOldLauncher);
+    if (!platform::FileExists(launcher) || !platform::FileExists(newLauncher))
         return;
-    platform::MakeWritable(kOldLauncher);
-    platform::RemoveFile(kOldLauncher);
-    if (!platform::RenameFile(kLauncher, kOldLauncher))
+    platform::MakeWritable(oldLauncher);
+    platform::RemoveFile(oldLauncher);
+    if (!platform::RenameFile(launcher, oldLauncher))
         return;
-    if (platform::RenameFile(kNewLauncher, kLauncher))
-        platform::RemoveFile(kOldLauncher);
+    if (platform::RenameFile(newLauncher, launcher))
+        platform::RemoveFile(oldLauncher);
     else
-        platform::RenameFile(kOldLauncher, kLauncher);
+        platform::RenameFile(oldLauncher, launcher);
 }
 
 bool LauncherOpera::StartLauncher()
 {
-    return platform::StartProgram(platform::ResolvePath(kLauncher));
+    return platform::StartProgram(platform::ResolvePath(InFolder(kLauncher)));
 }
 
 void LauncherOpera::StopProcessByPath(std::string_view path)

@@ -4,9 +4,12 @@
 #include <string_view>
 
 /// Swaps in the launcher that the running launcher has downloaded for itself, which it cannot overwrite while it runs,
-/// and starts it. All files lie in the working folder.
+/// and starts it. All files lie in the client's own folder, where the launchers that it stops run from: a launcher in
+/// whatever folder the client was started from is not run.
 class LauncherOpera {
 public:
+    /// The files in `folder`; by default the folder of this program.
+    explicit LauncherOpera(std::string folder = {});
     static constexpr const char* kLauncher = "launcher.exe";
     static constexpr const char* kNewLauncher = "_launcher.exe";
     static constexpr const char* kOldLauncher = "launcher_old.exe";
@@ -29,6 +32,9 @@ public:
     }
 
 private:
+    std::string InFolder(const char* name) const { return m_folder + name; }
+
+    std::string m_folder; ///< with its trailing separator
     unsigned m_pauseBeforeMs = 500;
     unsigned m_pauseAfterMs = 1000;
 };

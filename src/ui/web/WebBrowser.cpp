@@ -1,5 +1,6 @@
 #include "ui/web/WebBrowser.h"
 
+#include "engine/resources/ResourceManager.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/Paths.h"
 #include "platform/os/Clock.h"
@@ -108,9 +109,14 @@ void ISkWebBrowser::SetPageSize(std::int32_t width, std::int32_t height)
 
 std::string ISkWebBrowser::FindRendererProgram()
 {
+    // A program is run only from where the installation put it: its data root, or beside the client. A loose one in
+    // whatever folder the client was started from is not.
+    const ISkEngine_ResourceManager* resources = ISkEngine_ResourceManager::GetInstance();
+    const std::string root = resources != nullptr ? resources->GetRootPath() : std::string();
+    const std::string installation = root.empty() || root.ends_with('/') || root.ends_with('\\') ? root : root + "/";
     const std::string programFolder(platform::FolderOf(platform::ProgramPath()));
-    for (const std::string& path : {std::string("thirdparty/wbp.exe"), programFolder + "/thirdparty/wbp.exe",
-                                    std::string("wbp.exe"), programFolder + "/wbp.exe"})
+    for (const std::string& path :
+         {installation + "thirdparty/wbp.exe", programFolder + "/thirdparty/wbp.exe", programFolder + "/wbp.exe"})
         if (platform::FileExists(path))
             return platform::ResolvePath(path);
     return {};

@@ -6,14 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
-/// The hand-off works in the working folder, so the test moves there for its run.
+/// The hand-off works in the client's folder, which the test chooses; the working folder is another.
 class LauncherOperaTest : public testing::Test {
 protected:
     LauncherOperaTest() : m_previous(platform::CurrentFolder())
     {
-        platform::SetCurrentFolder(folder.Path());
+        platform::SetCurrentFolder(elsewhere.Path());
         launcher.SetPauses(0, 0);
     }
     ~LauncherOperaTest() override { platform::SetCurrentFolder(m_previous); }
@@ -25,7 +27,8 @@ protected:
     }
 
     TempFolder folder;
-    LauncherOpera launcher;
+    TempFolder elsewhere;
+    LauncherOpera launcher{folder.Path()};
 
 private:
     std::string m_previous;
@@ -50,6 +53,17 @@ TEST_F(LauncherOperaTest, WithoutANewLauncherNothingMoves)
     EXPECT_EQ(Text("launcher.exe"), "old");
     EXPECT_EQ(Text("launcher_old.exe"), "older");
     EXPECT_FALSE(launcher.StartLauncher()) << "a file that is no program does not start";
+}
+
+TEST_F(LauncherOperaTest, ALauncherInTheWorkingFolderIsNeitherMovedNorStarted)
+{
+    elsewhere.Write("launcher.exe", "#!/bin/sh\ntouch started\n");
+    elsewhere.Write("_launcher.exe", "planted");
+    ::chmod(elsewhere.Path("launcher.exe").c_str(), 0755);
+    launcher.ReplaceLauncher();
+    EXPECT_EQ(elsewhere.ReadText("_launcher.exe"), "planted");
+    EXPECT_FALSE(launcher.StartLauncher());
+    EXPECT_FALSE(elsewhere.Exists("started"));
 }
 
 } // namespace

@@ -113,6 +113,17 @@ TEST(WebHost, StartsTheRendererAndTalksToItOverThePipe)
     EXPECT_FALSE(browser.HasProcessor());
 }
 
+TEST(WebHost, ALooseRendererInTheWorkingFolderIsNotStarted)
+{
+    RendererFolder folder(false);
+    if (!ISkWebBrowser::FindRendererProgram().empty())
+        GTEST_SKIP() << "a renderer lies beside the test program";
+    ASSERT_EQ(symlink(FAKE_RENDERER, (platform::CurrentFolder() + "/wbp.exe").c_str()), 0);
+    EXPECT_EQ(ISkWebBrowser::FindRendererProgram(), "");
+    RecordingBrowser browser;
+    EXPECT_FALSE(browser.Init(ISkWebBrowser::kInitStart));
+}
+
 TEST(WebHost, WithoutTheProgramNothingIsSentAndTheKeepAliveReportsOncePerPeriod)
 {
     RendererFolder folder(false);

@@ -26,7 +26,7 @@ using testing::IsEmpty;
 using testing::Not;
 
 /// A world interface over a started engine, a frame that writes down every event of the page, and the renderer in
-/// the current folder unless a test does without it.
+/// the engine's installation unless a test does without it.
 class Webbrowser : public testing::Test {
 protected:
     explicit Webbrowser(bool withRenderer = true)
@@ -39,8 +39,11 @@ protected:
             return true;
         });
         if (withRenderer) {
-            platform::CreateFolders(folder.Path("thirdparty"));
-            EXPECT_EQ(symlink(FAKE_RENDERER, folder.Path("thirdparty/wbp.exe").c_str()), 0);
+            // The renderer is looked for in the installation, which is the engine's root and not the working folder.
+            const std::string installed =
+                platform::ResolvePath(scene.Engine().Resources().GetRootPath()) + "/thirdparty";
+            platform::CreateFolders(installed);
+            EXPECT_EQ(symlink(FAKE_RENDERER, (installed + "/wbp.exe").c_str()), 0);
         }
         platform::SetCurrentFolder(folder.Path());
         setenv("CORTHWYNE_RENDERER_LOG", folder.Path("received.txt").c_str(), 1);
