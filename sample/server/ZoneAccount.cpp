@@ -137,7 +137,15 @@ constexpr std::size_t kVoiceAccountTail = 2;
 constexpr std::string_view kVoiceAccountPrefix = "voice.";
 /// The account file: its tag and version, then the next key, the characters and the stored interface data.
 constexpr std::uint32_t kAccountFileTag = 0x43534141;
-constexpr std::int32_t kAccountFileVersion = 1;
+/// The second version adds each character's progress after the interface data; a file of the first is still read.
+constexpr std::int32_t kAccountFileVersion = 2;
+constexpr std::int32_t kFirstAccountFileVersion = 1;
+/// The progress record of a character: its version, then the quest log, the quests handed in, the newcomer's guide's
+/// tips, the recipes known, and the titles with the one worn.
+constexpr std::int32_t kProgressVersion = 1;
+/// The characters of the account's choices are made afresh at each start, under keys this far above the account's
+/// first, and are not kept: each start shows every choice again.
+constexpr std::int32_t kChoiceKeysAbove = 90000;
 /// Far more than any account keeps, so that a damaged file cannot ask for much memory.
 constexpr std::uint64_t kMaxAccountFile = 64u << 20;
 /// The server list's refusals of an account whose play time is over and of one that is not activated yet.
@@ -180,12 +188,11 @@ public:
                            "[Server2]\nWorldID=2\nName=Ashfields\nLocation=Sample\nPVP=true\nAge=" +
                            std::to_string(kAshfieldsAge) + "\n";
         state.nextKey = state.options.firstCharacterKey;
-        if (!LoadAccount()) {
+        if (!LoadAccount())
             for (const std::string& name : state.options.characters)
-                AddCharacter(name, state.options.characterClass, 0);
-            if (state.options.loginChoices)
-                AddChoiceCharacters();
-        }
+                AddCharacter(state.nextKey++, name, state.options.characterClass, 0);
+        if (state.options.loginChoices)
+            AddChoiceCharacters();
         UpdateCharacterCounts();
 
         m_zone.Server().OnEntered([this] { OnEntered(); });
@@ -227,6 +234,10 @@ public:
         for (const ByteBuffer& reply : Enter(key))
             m_zone.SendMaster(reply);
     }
+
+    /// The character's progress is kept as soon as it changes, so that a server that is stopped keeps it too.
+    void Step(std::uint32_t /*nowMs*/) override { KeepProgress(); }
+    void OnLeft() override { KeepProgress(); }
 
     void FillRole(RoleBaseBlock& base, PlayerStore& store) override
     {
@@ -515,6 +526,8 @@ private:
         state.units.clear();
         state.said.clear();
         state.currentKey = character.key;
+        if (const auto kept = m_progress.find(character.key); kept != m_progress.end())
+            ReadProgress(kept->second, state);
         m_zone.Entering();
         // The rest follows the client's requests for its stored interface data.
     }
@@ -604,7 +617,10 @@ private:
         if (!bytes)
             return false;
         ByteReader in(*bytes);
-        if (in.Read<std::uint32_t>() != kAccountFileTag || in.Read<std::int32_t>() != kAccountFileVersion)
+        if (in.Read<std::uint32_t>() != kAccountFileTag)
+            return false;
+        const auto version = in.Read<std::int32_t>();
+        if (version != kAccountFileVersion && version != kFirstAccountFileVersion)
             return false;
         const auto nextKey = in.Read<std::int32_t>();
         std::vector<ZoneScript::Character> characters(in.Read<std::uint32_t>());
@@ -625,11 +641,21 @@ private:
             const ByteView blob = in.Bytes(in.Read<std::uint32_t>());
             clientData[key][type].assign(blob.begin(), blob.end());
         }
+        std::map<std::int32_t, ByteBuffer> progress;
+        const auto records = version == kFirstAccountFileVersion ? 0u : in.Read<std::uint32_t>();
+        if (!in.Expect(records, 8))
+            return false;
+        for (std::uint32_t i = 0; i < records && in.Ok(); ++i) {
+            const auto key = in.Read<std::int32_t>();
+            const ByteView record = in.Bytes(in.Read<std::uint32_t>());
+            progress[key].assign(record.begin(), record.end());
+        }
         if (!in.Ok() || in.Remaining() != 0)
             return false;
         state.nextKey = std::max(nextKey, state.nextKey);
         state.characters = std::move(characters);
         state.clientData = std::move(clientData);
+        m_progress = std::move(progress);
         return true;
     }
 
@@ -640,20 +666,102 @@ private:
         if (state.options.accountFile.empty())
             return;
         ByteWriter out;
+        const auto kept = [this](std::int32_t key) { return !m_choices.contains(key); };
         out.Write(kAccountFileTag).Write(kAccountFileVersion).Write(state.nextKey);
-        out.Write(static_cast<std::uint32_t>(state.characters.size()));
+        out.Write(
+            static_cast<std::uint32_t>(std::ranges::count_if(state.characters, kept, &ZoneScript::Character::key)));
         for (const ZoneScript::Character& character : state.characters)
-            out.Write(character.key).Bytes(character.record);
+            if (kept(character.key))
+                out.Write(character.key).Bytes(character.record);
         std::uint32_t blobs = 0;
         for (const auto& [key, stored] : state.clientData)
-            blobs += static_cast<std::uint32_t>(stored.size());
+            if (kept(key))
+                blobs += static_cast<std::uint32_t>(stored.size());
         out.Write(blobs);
         for (const auto& [key, stored] : state.clientData)
-            for (const auto& [type, blob] : stored)
-                out.Write(key).Write(type).Write(static_cast<std::uint32_t>(blob.size())).Bytes(blob);
+            if (kept(key))
+                for (const auto& [type, blob] : stored)
+                    out.Write(key).Write(type).Write(static_cast<std::uint32_t>(blob.size())).Bytes(blob);
+        out.Write(static_cast<std::uint32_t>(
+            std::ranges::count_if(m_progress, kept, [](const auto& entry) { return entry.first; })));
+        for (const auto& [key, record] : m_progress)
+            if (kept(key))
+                out.Write(key).Write(static_cast<std::uint32_t>(record.size())).Bytes(record);
         if (!platform::ReplaceFile(state.options.accountFile, out.View()))
             std::fprintf(stderr, "The sample server could not keep the account in %s.\n",
                          state.options.accountFile.c_str());
+    }
+
+    /// The present character's progress: what it has reached that outlives a logout and the server.
+    static ByteBuffer WriteProgress(const ZoneState& state)
+    {
+        ByteWriter out;
+        out.Write(kProgressVersion);
+        for (const ZoneQuests::Entry& entry : state.quests.log)
+            out.Write(entry.questId).Write(entry.kills);
+        const auto writeList = [&out](const auto& values) {
+            out.Write(static_cast<std::uint32_t>(values.size()));
+            for (const std::int32_t value : values)
+                out.Write(value);
+        };
+        writeList(state.quests.done);
+        writeList(state.quests.doneToday);
+        out.Write(state.quests.tutorialFlags);
+        writeList(state.craft.knownKeys);
+        writeList(state.looks.titles);
+        out.Write(state.looks.title);
+        return out.Take();
+    }
+
+    /// Gives the character back the progress that WriteProgress wrote; a record that is not whole changes nothing.
+    static bool ReadProgress(const ByteBuffer& record, ZoneState& state)
+    {
+        ByteReader in(record);
+        if (in.Read<std::int32_t>() != kProgressVersion)
+            return false;
+        ZoneQuests quests = state.quests;
+        for (ZoneQuests::Entry& entry : quests.log) {
+            entry.questId = in.Read<std::int32_t>();
+            entry.kills = in.Read<decltype(entry.kills)>();
+        }
+        const auto readList = [&in] {
+            std::vector<std::int32_t> values;
+            const auto count = in.Read<std::uint32_t>();
+            if (!in.Expect(count, sizeof(std::int32_t)))
+                return values;
+            for (std::uint32_t i = 0; i < count; ++i)
+                values.push_back(in.Read<std::int32_t>());
+            return values;
+        };
+        quests.done = readList();
+        quests.doneToday = readList();
+        quests.tutorialFlags = in.Read<decltype(quests.tutorialFlags)>();
+        const std::vector<std::int32_t> keys = readList();
+        const std::vector<std::int32_t> titles = readList();
+        const auto title = in.Read<std::int32_t>();
+        if (!in.Ok() || in.Remaining() != 0)
+            return false;
+        quests.usingObject = 0;
+        state.quests = std::move(quests);
+        state.craft.knownKeys = {keys.begin(), keys.end()};
+        state.looks.titles = {titles.begin(), titles.end()};
+        state.looks.title = title;
+        return true;
+    }
+
+    /// Keeps the present character's progress, in the account file too, when it has changed since it was last kept.
+    void KeepProgress()
+    {
+        const ZoneState& state = m_zone.State();
+        if (state.currentKey == 0 || !m_zone.FindCharacter(state.currentKey))
+            return;
+        ByteBuffer record = WriteProgress(state);
+        ByteBuffer& kept = m_progress[state.currentKey];
+        if (kept == record)
+            return;
+        kept = std::move(record);
+        if (!m_choices.contains(state.currentKey))
+            SaveAccount();
     }
 
     /// The settings record that a new account starts with: the interface's defaults, with its data kept on the
@@ -750,27 +858,35 @@ private:
         return {answer};
     }
 
-    /// The characters of the account's choices, after those named in the options.
+    /// The characters of the account's choices, after those named in the options or kept in the account file. A name
+    /// that a kept character bears already is not given twice.
     void AddChoiceCharacters()
     {
         ZoneState& state = m_zone.State();
+        std::int32_t key = state.options.firstCharacterKey + kChoiceKeysAbove;
         const auto add = [&](std::string_view name) {
-            AddCharacter(name, state.options.characterClass, 0);
-            return state.characters.back().key;
+            const std::int32_t choice = key++;
+            if (std::ranges::any_of(state.characters, [&](const ZoneScript::Character& character) {
+                    return platform::EqualsIgnoreCase(TextAt(character.record, kRecordName, 32), name);
+                }))
+                return choice;
+            AddCharacter(choice, name, state.options.characterClass, 0);
+            m_choices.insert(choice);
+            return choice;
         };
         add("Aldric");
-        const std::int32_t leaving = add("Brenna");
-        WriteAt(m_zone.FindCharacter(leaving)->record, kRecordCountdown, kDeleteSeconds);
-        const std::int32_t renaming = add("Corin");
-        WriteAt(m_zone.FindCharacter(renaming)->record, kRecordFlags, kMayRename);
+        if (ZoneScript::Character* leaving = m_zone.FindCharacter(add("Brenna")))
+            WriteAt(leaving->record, kRecordCountdown, kDeleteSeconds);
+        if (ZoneScript::Character* renaming = m_zone.FindCharacter(add("Corin")))
+            WriteAt(renaming->record, kRecordFlags, kMayRename);
         m_locked.insert(add("Dagny"));
         m_closedZone.insert(add("Edda"));
     }
 
-    void AddCharacter(std::string_view name, std::int32_t job, std::int32_t sex)
+    void AddCharacter(std::int32_t key, std::string_view name, std::int32_t job, std::int32_t sex)
     {
         ZoneState& state = m_zone.State();
-        ZoneScript::Character character{state.nextKey++, ByteBuffer(kRecordSize)};
+        ZoneScript::Character character{key, ByteBuffer(kRecordSize)};
         WriteAt(character.record, 0, character.key);
         WriteTextAt(character.record, kRecordName, 32, name);
         WriteTextAt(character.record, kRecordZone, 32, std::to_string(kMeadowZone));
@@ -794,6 +910,10 @@ private:
     /// The account's locked characters, and those whose zone is closed until the player enters the starting place.
     std::set<std::int32_t> m_locked;
     std::set<std::int32_t> m_closedZone;
+    /// The characters of the account's choices, which the account file does not keep.
+    std::set<std::int32_t> m_choices;
+    /// Each character's progress as its last record has it, by key; the account file keeps them.
+    std::map<std::int32_t, ByteBuffer> m_progress;
 };
 
 } // namespace

@@ -151,7 +151,8 @@ private:
     {
         ZoneLooks& looks = state.looks;
         looks.given = true;
-        looks.titles = {id::kWolfHunterTitle, id::kWandererTitle, id::kDawnWatcherTitle, id::kPackBreakerTitle};
+        // Beside the titles that the character earned before and kept.
+        looks.titles.insert({id::kWolfHunterTitle, id::kWandererTitle, id::kDawnWatcherTitle, id::kPackBreakerTitle});
         looks.wardrobe[0] = id::kFeatheredCap;
         looks.wardrobe[1] = id::kBlueTunic;
         looks.wardrobe[2] = id::kSeaTunic;

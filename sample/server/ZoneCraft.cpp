@@ -175,8 +175,9 @@ private:
     void GiveStartingThings(ZoneState& state)
     {
         state.craft.given = true;
-        // The life skills' licences hold the skills up; the first recipe is known.
-        state.craft.knownKeys = {kSmithingLicence, kMiningLicence, kSmeltKey};
+        // The life skills' licences hold the skills up; the first recipe is known, beside those that the character
+        // learned before and kept.
+        state.craft.knownKeys.insert({kSmithingLicence, kMiningLicence, kSmeltKey});
         ZoneItems& items = state.items;
         // Enough for the crafting fees, a recipe, a fusion stone, a rune drawn out and one exchange of the three
         // scale mails.

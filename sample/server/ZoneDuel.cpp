@@ -59,10 +59,14 @@ public:
         m_zone.On(PG_PK_CtoL_Cancel::kPGId, [this](const GamePacket&) { return OnCancel(); });
     }
 
+    void OnEntering() override { m_zone.State().duel.partnerAsked = false; }
+
     void OnArrived() override
     {
         ZoneState& state = m_zone.State();
+        const bool asked = state.duel.partnerAsked;
         state.duel = {};
+        state.duel.partnerAsked = asked;
         if (!state.options.sparring)
             return;
         ZoneUnit partner;
@@ -79,7 +83,8 @@ public:
         // Ahead of the player on arrival, towards the water, on the other side from the wolf.
         PlaceFromShore(partner, -60.0f, -30.0f, 90.0f);
         state.units.push_back(partner);
-        state.duel.challengeMs = state.nowMs + kChallengeMs;
+        if (!state.duel.partnerAsked)
+            state.duel.challengeMs = state.nowMs + kChallengeMs;
     }
 
     void OnLeft() override
@@ -90,7 +95,9 @@ public:
         }
         if (ZoneScript* peer = m_zone.Peer(); peer && peer->State().duel.challengedBy == m_zone.State().player.gItemId)
             peer->State().duel.challengedBy = 0;
+        const bool asked = m_zone.State().duel.partnerAsked;
         m_zone.State().duel = {};
+        m_zone.State().duel.partnerAsked = asked;
     }
 
     void Step(std::uint32_t nowMs) override
@@ -108,6 +115,7 @@ public:
             duel.challengeMs.reset();
             if (duel.phase == ZoneDuel::Phase::None) {
                 duel.challenged = true;
+                duel.partnerAsked = true;
                 auto request = NewRecord<PG_PK_LtoC_Request>();
                 request.GItemID = partner->gItemId;
                 m_zone.SendZone(RecordBytes(request));

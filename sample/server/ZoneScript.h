@@ -100,8 +100,10 @@ struct ZoneOptions {
     std::int32_t firstCharacterKey = 101;
     /// How far to the side of the usual place the player arrives, so that two players do not stand in one spot.
     float arrivalAside = 0.0f;
-    /// The file in which the account's characters and the interface data that they stored outlive the server; with
-    /// none they are kept in memory only. Once the file holds them, the characters named above are not added.
+    /// The file in which the account's characters, the interface data that they stored and what each has reached
+    /// (its quests, the newcomer's guide's tips, its recipes and titles) outlive the server; with none they are kept
+    /// in memory only. Once the file holds them, the characters named above are not added; those of the choices are
+    /// added at every start, and never kept.
     std::string accountFile = {};
     /// The account's second password. With one, the master asks for it before a character enters the world, and
     /// again before one is deleted; with an empty one the account has none yet, and the master first asks the player
@@ -268,8 +270,11 @@ struct ZoneDuel {
     Phase phase = Phase::None;
     std::uint32_t startsMs = 0;
     std::uint32_t nextBlowMs = 0;
-    /// When the partner challenges the player, once after each arrival.
+    /// When the partner challenges the player: a while after its first arrival since it entered the world.
     std::optional<std::uint32_t> challengeMs;
+    /// The partner has challenged the player since it entered the world; he does not ask again until the next entry,
+    /// whatever the answer was, and arrivals in other places keep it.
+    bool partnerAsked = false;
     /// The partner has challenged the player and waits for the answer.
     bool challenged = false;
     /// The other real player, by its GItemID, who challenged the player and waits for the answer; 0 for none.

@@ -509,13 +509,17 @@ TEST_F(SkillsPlay, FireballMendAndADuel)
     ASSERT_TRUE(gone);
     EXPECT_LT(ColorAround(*gone, kBuffX, kBuffY, kMendingColor), 5) << "the buff is gone";
 
-    // Twenty seconds after the arrival the partner challenges the player, who declines.
-    const auto challenged = WaitForScreen("challenged", [](const ScreenDump& screen) {
+    // Twenty seconds after the arrival the partner challenges the player, who declines with Escape, as with the
+    // dialog's Decline.
+    const auto declineShown = [](const ScreenDump& screen) {
         return CountIn(screen, kDeclineX - 60, kDeclineY - 14, kDeclineX + 60, kDeclineY + 14, 0x3A5680, 20) > 1500;
-    });
+    };
+    const auto challenged = WaitForScreen("challenged", declineShown);
     ASSERT_TRUE(challenged) << "the partner's challenge";
     KeepPicture("challenge");
-    ASSERT_TRUE(PressUntilHeard(kDeclineX, kDeclineY, PG_PK_CtoL_Accept::kPGId, 0));
+    ASSERT_TRUE(KeyUntilHeard("Escape", PG_PK_CtoL_Accept::kPGId, 0)) << "Escape declines the challenge";
+    const auto dismissed = WaitForScreen("dismissed", [&](const ScreenDump& screen) { return !declineShown(screen); });
+    EXPECT_TRUE(dismissed && !declineShown(*dismissed)) << "and takes its dialog away";
     const ByteBuffer answer = Sent(PG_PK_CtoL_Accept::kPGId)[0];
     ASSERT_EQ(answer.size(), 12u);
     EXPECT_EQ(WordOf(answer, 4), ZoneScript::kPartnerGItemId);

@@ -7,7 +7,10 @@
 #include "game/packets/login/LoginPackets.h"
 #include "game/packets/social/TalkPackets.h"
 #include "game/packets/world/MovePackets.h"
+#include "gamedata/role/RoleBlocks.h"
 #include "net/session/CliNetTavik.h"
+#include "sample/gamedata/CraftingData.h"
+#include "sample/gamedata/SampleCharacter.h"
 #include "sample/gamedata/SampleGameData.h"
 #include "sample/world/SampleZone.h"
 #include "support/TempFolder.h"
@@ -388,6 +391,99 @@ TEST_F(ZoneScriptTest, TheAccountFileKeepsTheCharactersTheirLevelAndTheirSetting
     const ZoneScript fresh(freshServer, options);
     ASSERT_EQ(fresh.Characters().size(), 1u);
     EXPECT_EQ(WordAt(fresh.Characters()[0].record, 72), ZoneScript::kStartingLevel);
+}
+
+TEST_F(ZoneScriptTest, TheNextServerGivesTheCharacterBackItsQuestsGuideRecipesAndTitle)
+{
+    const TempFolder folder;
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    options.crafting = true;
+    options.character = true;
+    options.accountFile = folder.Path("ServerAccount.dat");
+    Start(options);
+    LogIn();
+    ListCharacters();
+    EnterWorld(kZoneUnits + 4);
+
+    // What the player reached: a quest under way with a kill, one handed in, a tip of the guide seen, a recipe
+    // learned beyond the first, and a title worn.
+    constexpr std::int32_t kTitle = sample::id::kWandererTitle;
+    {
+        sample::ZoneState& state = zone->State();
+        state.quests.log[2] = {sample::id::kThinThePack, {1, 0, 0, 0, 0}};
+        state.quests.done = {sample::id::kWolfQuest};
+        state.quests.tutorialFlags[3] = 0x24;
+        state.craft.knownKeys.insert(sample::craft_id::kForgeKey);
+        state.looks.title = kTitle;
+    }
+    Step();
+    ASSERT_FALSE(folder.Read("ServerAccount.dat").empty());
+
+    // The next server over the same file, which has given nothing yet, gives it all back on the character's entry,
+    // beside what every character starts with.
+    received.clear();
+    zone.reset();
+    zone.emplace(server, options);
+    manager.SendToSrv(ZoneScript::kMasterServerId, Request(215, 76, {{4, 101}}));
+    AwaitPackets(10);
+    for (std::int32_t type = 0; type < 14; ++type)
+        manager.SendToSrv(ZoneScript::kZoneServerId, Request(933, 8, {{4, type}}));
+    AwaitPackets(12);
+    const sample::ZoneState& state = zone->State();
+    EXPECT_EQ(state.quests.log[2].questId, sample::id::kThinThePack);
+    EXPECT_EQ(state.quests.log[2].kills[0], 1);
+    EXPECT_EQ(state.quests.done, std::vector<std::int32_t>{sample::id::kWolfQuest});
+    EXPECT_EQ(state.quests.tutorialFlags[3], 0x24);
+    EXPECT_TRUE(state.craft.knownKeys.contains(sample::craft_id::kForgeKey));
+    EXPECT_TRUE(state.craft.knownKeys.contains(sample::craft_id::kSmeltKey));
+    EXPECT_EQ(state.looks.title, kTitle);
+    EXPECT_TRUE(state.looks.titles.contains(kTitle));
+    // The role data carries them to the client: the log's quest and the title worn.
+    const ByteBuffer& role = received[12].back();
+    ASSERT_EQ(role.size(), 4 + sizeof(RoleBaseBlock) + 4 + sizeof(PlayerStore) + 240);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(role.data() + 4 + 1072)), "Aria");
+    RoleBaseBlock base{};
+    std::memcpy(&base, role.data() + 4, sizeof base);
+    EXPECT_EQ(base.TitleID, kTitle);
+    PlayerStore store{};
+    std::memcpy(&store, role.data() + 4 + sizeof base + 4, sizeof store);
+    EXPECT_EQ(store.QuestLog[2].QuestID, sample::id::kThinThePack);
+    EXPECT_EQ(store.Flags256.bytes[3], 0x24);
+}
+
+TEST_F(ZoneScriptTest, TheChoicesCharactersJoinTheKeptOnesAtEveryStartAndAreNotKept)
+{
+    const TempFolder folder;
+    sample::ZoneOptions options;
+    options.characters = {"Aria"};
+    options.accountFile = folder.Path("ServerAccount.dat");
+    const auto names = [](const ZoneScript& zoneScript) {
+        std::vector<std::string> found;
+        for (const sample::ZoneCharacter& character : zoneScript.Characters())
+            found.emplace_back(reinterpret_cast<const char*>(character.record.data() + 4));
+        return found;
+    };
+    options.loginChoices = true;
+    Start(options);
+    LogIn();
+    // Creating a character keeps the account in the file.
+    ByteBuffer create = Request(207, 1708, {{4, 1}});
+    std::memcpy(create.data() + 8 + 4, "Brannoc", 7);
+    manager.SendToSrv(ZoneScript::kMasterServerId, create);
+    EXPECT_THAT(Await(1), ElementsAre("208 from 1"));
+    EXPECT_THAT(names(*zone), ElementsAre("Aria", "Aldric", "Brenna", "Corin", "Dagny", "Edda", "Brannoc"));
+
+    // The next start with the choices finds the kept characters and the five choices again, each once; without
+    // them, only the kept ones.
+    sample::ScriptedServer nextServer;
+    const ZoneScript next(nextServer, options);
+    EXPECT_THAT(names(next), ElementsAre("Aria", "Brannoc", "Aldric", "Brenna", "Corin", "Dagny", "Edda"));
+    EXPECT_EQ(next.State().nextKey, 103);
+    options.loginChoices = false;
+    sample::ScriptedServer plainServer;
+    const ZoneScript plain(plainServer, options);
+    EXPECT_THAT(names(plain), ElementsAre("Aria", "Brannoc"));
 }
 
 TEST_F(ZoneScriptTest, SendsNoPacketShorterThanTheClientsRecordOfIt)

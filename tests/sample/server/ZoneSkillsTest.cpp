@@ -333,6 +333,22 @@ TEST_F(ZoneSkillsTest, ThePartnerChallengesOnceAndADeclineOrAGiveUpEndsIt)
     EXPECT_EQ(received[1908].size(), 1u);
 }
 
+TEST_F(ZoneSkillsTest, ThePartnerDoesNotChallengeAgainAtTheNextArrivalsAfterADecline)
+{
+    zone->State().duel.challengeMs = zone->State().nowMs;
+    AwaitPackets(1901);
+    Ask(Request(1902, 12, {{4, kPartner}, {8, 0}}), {});
+    Settle();
+    // The player arrives again, as it does after each move into another place of the zone: he stands there again
+    // and asks nothing more.
+    zone->State().arrivedMs.reset();
+    received.erase(20);
+    Ask(Request(45, 4), {{20, kZoneUnits + 1}});
+    ASSERT_NE(zone->FindUnit(kPartner), nullptr);
+    EXPECT_FALSE(zone->State().duel.challengeMs);
+    EXPECT_EQ(received[1901].size(), 1u);
+}
+
 /// A piece of a client data upload.
 ByteBuffer Upload(std::int32_t type, std::int32_t index, ByteView piece)
 {

@@ -1,6 +1,6 @@
 -- The game menu that Escape opens: the display and sound windows, back to the characters, or out of the game.
--- Escape first stops a cast, or a spell that waits for its target, closes an open settings window, lets go of the
--- target, and closes the window in front.
+-- Escape first stops a cast, or a spell that waits for its target, declines a challenge to a duel, closes an open
+-- settings window, lets go of the target, and closes the window in front.
 
 function GameMenu_Toggle()
   if SpellStopCasting() then
@@ -9,6 +9,8 @@ function GameMenu_Toggle()
     ChatInput_Close()
   elseif GameMenuFrame:IsVisible() then
     GameMenuFrame:Hide()
+  elseif DuelRequestFrame:IsVisible() then
+    DuelRequest_Answer(false)
   elseif DisplaySettingsFrame:IsVisible() then
     DisplaySettingsFrame:Hide()
   elseif SoundSettingsFrame:IsVisible() then
