@@ -178,7 +178,8 @@ TEST(RendererWire, AHoverMessageCarriesItsBlocksAndATypedValue)
     wide.type = 4;
     wide.wide = 0x1122334455667788;
     for (const web::TypedValue& value : {text, word, wide}) {
-        const auto back = web::ReadHoverItem(HoverItemMessage(2, AsBytes("abc"), AsBytes("defgh"), value));
+        const ByteBuffer built = HoverItemMessage(2, AsBytes("abc"), AsBytes("defgh"), value);
+        const auto back = web::ReadHoverItem(built);
         ASSERT_TRUE(back) << value.type;
         EXPECT_EQ(back->value.type, value.type);
         EXPECT_EQ(back->value.text, value.text);
