@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <random>
 
 namespace sample {
 namespace {
@@ -22,12 +23,10 @@ constexpr std::int32_t kAldaPartyId = 1;
 constexpr std::int32_t kMostThreshold = 99;
 /// The hardest level of a party's instances: 0 easy, 1 normal, 2 hard.
 constexpr std::int32_t kHardest = 2;
-/// What each member rolls: a need is 100 and more, a greed below it, a pass -1. Alda always asks out of greed.
-constexpr std::int32_t kPlayerNeed = 157;
-constexpr std::int32_t kPlayerGreed = 40;
+/// What each member rolls: a need is 100 and more, a greed 0 to 99, a pass -1. Alda always asks out of greed.
 constexpr std::int32_t kPass = -1;
-constexpr std::int32_t kAldaGreed = 24;
 constexpr std::int32_t kNeedBase = 100;
+constexpr std::int32_t kLastDie = 99;
 /// The key of nobody, who gets what every member passed on.
 constexpr std::int32_t kNobody = 0;
 
@@ -226,14 +225,16 @@ private:
         const ZoneState& state = m_zone.State();
         std::int32_t value = 0;
         switch (kind) {
-        case LootChoice::Roll: value = kPlayerNeed; break;
-        case LootChoice::Greed: value = kPlayerGreed; break;
+        case LootChoice::Roll: value = kNeedBase + Die(); break;
+        case LootChoice::Greed: value = Die(); break;
         case LootChoice::Pass: value = kPass; break;
         default: return {};
         }
+        const std::int32_t alda = Die();
         std::vector<ByteBuffer> replies{Roll(share.lootId, state.currentKey, value),
-                                        Roll(share.lootId, ZoneScript::kAldaDbid, kAldaGreed)};
-        for (ByteBuffer& given : Give(share.lootId, value > kAldaGreed ? state.currentKey : ZoneScript::kAldaDbid))
+                                        Roll(share.lootId, ZoneScript::kAldaDbid, alda)};
+        // The first of two equal rolls, the player's, takes it.
+        for (ByteBuffer& given : Give(share.lootId, value >= alda ? state.currentKey : ZoneScript::kAldaDbid))
             replies.push_back(std::move(given));
         return replies;
     }
@@ -245,8 +246,7 @@ private:
         const ZoneState& state = m_zone.State();
         if (std::ranges::any_of(share.rolls, [&](const auto& roll) { return roll.first == state.currentKey; }))
             return {};
-        // A roll of the sample is the same for the same member and item, so that a run repeats.
-        const std::int32_t dice = (state.currentKey * 31 + share.lootId * 17) % 100;
+        const std::int32_t dice = Die();
         std::int32_t value = 0;
         switch (kind) {
         case LootChoice::Roll: value = kNeedBase + dice; break;
@@ -299,6 +299,8 @@ private:
                     item = NewItem(items, item.ObjID, item.Count);
                 items.body[static_cast<std::size_t>(place)] = item;
                 receiver->SendZone(SetItem(item, ItemContainer::Body, place));
+                // The others are told who got it by the party's own line; the winner is told here.
+                receiver->SendZone(zone_packets::SystemText("You get " + ObjectName(item.ObjID) + "."));
             }
         }
         auto given = NewRecord<PG_Party_LtoC_GetItem>();
@@ -313,6 +315,9 @@ private:
         }
         return {RecordBytes(given)};
     }
+
+    /// A die of a hundred faces, 0 to 99, as a roll is shown from 1 to 100.
+    std::int32_t Die() { return std::uniform_int_distribution<std::int32_t>(0, kLastDie)(m_dice); }
 
     static ByteBuffer Roll(std::int32_t lootId, std::int32_t dbid, std::int32_t value)
     {
@@ -329,6 +334,8 @@ private:
         std::memset(field, 0, N);
         std::memcpy(field, name.data(), std::min(name.size(), N - 1));
     }
+
+    std::mt19937 m_dice{std::random_device{}()};
 };
 
 } // namespace

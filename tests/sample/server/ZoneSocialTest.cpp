@@ -161,16 +161,23 @@ TEST_F(ZoneSocialTest, ThePartysLootIsRolledForOrHandedOutByTheMasterOnly)
     SendChat(LootChoice(charm.lootId, LootChoice::Assign, 999), {});
     SendChat(LootChoice(77, LootChoice::Greed, -1), {});
 
-    // The player's greed beats Alda's: both rolls are told, and the fang goes into the bag's first free place.
-    SendChat(LootChoice(fang.lootId, LootChoice::Greed, -1), {{819, 1}});
+    // The player's need beats Alda's greed, whatever the dice: both rolls are told, and the fang goes into the bag's
+    // first free place.
+    SendChat(LootChoice(fang.lootId, LootChoice::Roll, -1), {{819, 1}});
     ASSERT_EQ(received[817].size(), 2u);
     EXPECT_EQ(Read<PG_Party_LtoC_LootRoll>(received[817][0]).DBID, 101);
-    EXPECT_EQ(Read<PG_Party_LtoC_LootRoll>(received[817][0]).value, 40);
+    EXPECT_GE(Read<PG_Party_LtoC_LootRoll>(received[817][0]).value, 100) << "a need";
+    EXPECT_LE(Read<PG_Party_LtoC_LootRoll>(received[817][0]).value, 199);
     EXPECT_EQ(Read<PG_Party_LtoC_LootRoll>(received[817][1]).DBID, ZoneScript::kAldaDbid);
+    EXPECT_GE(Read<PG_Party_LtoC_LootRoll>(received[817][1]).value, 0) << "Alda's greed";
+    EXPECT_LE(Read<PG_Party_LtoC_LootRoll>(received[817][1]).value, 99);
     const auto won = Read<PG_Party_LtoC_GetItem>(received[819][0]);
     EXPECT_EQ(won.DBID, 101);
     EXPECT_EQ(won.lootId, fang.lootId);
     EXPECT_EQ(zone->State().items.body[68].ObjID, sample::id::kWolfFang);
+    EXPECT_TRUE(std::ranges::any_of(received[161], [](const ByteBuffer& line) {
+        return line.size() > 20 && std::string(reinterpret_cast<const char*>(line.data()) + 20) == "You get Wolf Fang.";
+    })) << "the winner is told what it got";
 
     // The master gives the charm to Alda; it is nobody's to roll for or give again.
     SendChat(LootChoice(charm.lootId, LootChoice::Assign, ZoneScript::kAldaDbid), {{819, 2}});
