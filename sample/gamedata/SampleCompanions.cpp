@@ -87,6 +87,18 @@ void AddPets(GameDataSet& data)
 
     for (const auto& [key, text] : std::initializer_list<std::pair<const char*, const char*>>{
              {"PET_SUMMONING", "Summoning"},
+             // An egg's tooltip: what hatches from it and how it grows.
+             {"PET_KIND", "Kind: "},
+             {"PET_LEVEL", "Level: "},
+             {"PET_PROPERTY", "Element: "},
+             {"PET_TOOLTIP_TALENT", "Talent: "},
+             {"PET_GROWTH", "Growth: strength %d, stamina %d, agility %d, intelligence %d, mind %d"},
+             {"SYS_MAGIC_TYPE01", "Earth"},
+             {"SYS_MAGIC_TYPE02", "Water"},
+             {"SYS_MAGIC_TYPE03", "Fire"},
+             {"SYS_MAGIC_TYPE04", "Wind"},
+             {"SYS_MAGIC_TYPE05", "Light"},
+             {"SYS_MAGIC_TYPE06", "Darkness"},
              {"SYS_PET_SUMMON_SUCCEED", "Your pet is at your side."},
              {"SYS_PET_SUMMON_FAILED", "Your pet could not come."},
              {"SYS_PET_RETURN_SUCCEED", "Your pet went home."},

@@ -55,7 +55,7 @@ protected:
     }
 };
 
-TEST_F(ZoneCraftTest, OreIsMinedAndThreeIngotsAreMadeTheSecondOfHighQuality)
+TEST_F(ZoneCraftTest, OreIsMinedAndThreeIngotsAreMadeAllAlikeIntoOneStack)
 {
     // The blacksmith's and the miner's skills at 5, from the role block's 30 skill values at 2784.
     EXPECT_EQ(FloatAt(role, 4 + 2784 + 15 * 4), 5.0f);
@@ -76,10 +76,14 @@ TEST_F(ZoneCraftTest, OreIsMinedAndThreeIngotsAreMadeTheSecondOfHighQuality)
         ItemFieldStruct item;
         std::memcpy(&item, received[1302].back().data() + 4, sizeof item);
         EXPECT_EQ(item.ObjID, craft::kCopperIngot);
-        EXPECT_EQ((item.ItemFlags & 0x02) != 0, made == 2) << made;
+        EXPECT_EQ(item.ItemFlags & 0x02, 0) << made;
     }
     EXPECT_EQ(Count(craft::kCopperOre), 0);
     EXPECT_EQ(Count(craft::kCopperIngot), 3);
+    EXPECT_EQ(std::ranges::count_if(Items().body,
+                                    [](const ItemFieldStruct& item) { return item.ObjID == craft::kCopperIngot; }),
+              1)
+        << "the ingots share one place";
     EXPECT_EQ(Items().money, money - 30);
     Ask(Request(1300, 8, {{4, craft::kSmeltRecipe}}), {{1301, 4}});
     EXPECT_EQ(WordAt(received[1301].back(), 8), 2) << "no ore left";

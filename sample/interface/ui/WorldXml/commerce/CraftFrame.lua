@@ -105,6 +105,12 @@ function CraftFrame_Create()
   end
 end
 
+-- Stop ends the making at once, and with it the count of what was still to make.
+function CraftFrame_Stop()
+  StopCreateCraftItem()
+  CraftFrameStatus:SetText("")
+end
+
 -- The colours of the qualities, from the commonest.
 CRAFT_QUALITY_COLORS = {[0] = "ffffff", "4de64d", "4d8cff", "b34dff", "ff9933"}
 
