@@ -1405,9 +1405,8 @@ bool Renderer::OnScriptDialog(View& view, WebKitScriptDialog* dialog)
     return true;
 }
 
-bool Renderer::OnDecidePolicy(View& view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type)
+bool Renderer::OnDecidePolicy(View&, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type)
 {
-    (void)view;
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
         // A response that the page cannot show would be a download.
         auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
