@@ -145,10 +145,13 @@ private:
         if (!item)
             return {RecordBytes(result)};
         const GameObjDbStructEx* record = ObjectRecord(item->ObjID);
-        if (!state.trade.shopOpen || item->ObjID == 0 || !SameItem(*item, sell.item) || !record ||
-            (record->Mode & kModeSellable) == 0)
+        if (!state.trade.shopOpen || item->ObjID == 0 || !SameItem(*item, sell.item) || !record)
             // The item comes back as it is, which frees it in the client.
             return {RecordBytes(result), SetItem(*item, ItemContainer::Body, sell.bagPosition)};
+        if ((record->Mode & kModeSellable) == 0)
+            // The player is told why the merchant keeps his gold.
+            return {RecordBytes(result), SetItem(*item, ItemContainer::Body, sell.bagPosition),
+                    ChatLine(FormatText("Tobin the Trader will not buy the %s.", ObjectName(item->ObjID)))};
 
         const std::int64_t price = SalePrice(*item);
         state.items.money = static_cast<std::int32_t>(std::min<std::int64_t>(state.items.money + price, INT32_MAX));

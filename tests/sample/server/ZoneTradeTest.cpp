@@ -146,15 +146,22 @@ TEST_F(ZoneTradeTest, SellingPutsTheItemOnTheBuyBackListAndBuyingItBackRestoresI
     EXPECT_EQ(Read<PG_Item_LtoC_SetItem>(received[367].back()).item.ObjID, 0);
     EXPECT_EQ(Read<PG_Item_LtoC_MoneyInfo>(received[370].back()).money, 260);
 
-    // What the merchant does not buy, and a copy that is not the bag's item, come back as they are.
+    // What the merchant does not buy, and a copy that is not the bag's item, come back as they are; the player is
+    // told that the merchant will not buy the first.
     for (const bool stranger : {false, true}) {
         ByteBuffer request = Sell(stranger ? 60 : 67);
         if (stranger)
             request[8 + offsetof(ItemFieldStruct, Serial1)] ^= 0x55;
         const std::size_t before = received[706].size();
+        const std::size_t lines = received[161].size();
         Ask(request, {{706, before + 1}, {367, before + 1}});
         EXPECT_EQ(received[706].back()[4], 0);
         EXPECT_NE(Read<PG_Item_LtoC_SetItem>(received[367].back()).item.ObjID, 0) << stranger;
+        if (!stranger) {
+            ASSERT_EQ(received[161].size(), lines + 1);
+            EXPECT_EQ(ChatText(received[161].back()),
+                      "Tobin the Trader will not buy the " + sample::wire::ObjectName(id::kOathRing) + ".");
+        }
     }
     EXPECT_EQ(Items().body[67].ObjID, id::kOathRing);
 
