@@ -9,6 +9,9 @@
 namespace {
 
 constexpr std::size_t kNameSize = 64;
+/// More realms than any service runs: a list that reaches more is a hostile one, which would otherwise grow until the
+/// count that its entries claim.
+constexpr std::size_t kMostRealms = 4096;
 
 struct EntryMessage {
     std::uint32_t realmCount = 0;
@@ -142,6 +145,12 @@ void ServerListCliClass::OnServerEntry(ByteReader& in)
     auto [realmCount, realm, account] = ReadEntry(in);
     if (!in.Ok())
         return;
+    if (m_realms.size() >= kMostRealms) {
+        LogPrint(2, "_OnPacket", "ServerList sends more than %u realms: the connection is dropped", kMostRealms);
+        m_realms.clear();
+        m_connection->Close();
+        return;
+    }
     m_account = account.name;
     m_realms.push_back(std::move(realm));
     if (m_realms.size() == realmCount)

@@ -101,6 +101,17 @@ void CNetBridge_Base::WriteLog(NetLogLevel level, std::string_view line)
         m_logCallback(level, line);
 }
 
+bool CNetBridge_Base::AdmitReceived(NetConnection& connection, std::size_t bytes)
+{
+    const std::size_t queued = connection.undeliveredBytes.fetch_add(bytes) + bytes;
+    if (queued <= m_receiveQueueLimit)
+        return true;
+    connection.undeliveredBytes -= bytes;
+    MsgOutPut(NetLogLevel::Protocol, "[NetBridge] The peer sends faster than it is read: %u bytes wait [ %u ]", queued,
+              static_cast<std::size_t>(m_receiveQueueLimit));
+    return false;
+}
+
 void CNetBridge_Base::PostMsg(MessageKind kind, NetConnection& connection, PoolBuffer buffer, ByteView data)
 {
     {
@@ -154,6 +165,8 @@ void CNetBridge_Base::DispatchMsgs()
 void CNetBridge_Base::Dispatch(const Message& message, std::uint32_t nowMs)
 {
     NetConnection& connection = *message.connection;
+    if (message.kind == MessageKind::Data)
+        connection.undeliveredBytes -= message.data.size();
     // Its id may belong to another connection by now.
     if (connection.state == NetConnection::State::Reported)
         return;

@@ -5,6 +5,8 @@
 #include "net/transport/WakeEvent.h"
 #include "util/Format.h"
 
+#include <atomic>
+
 /// The half of a bridge that does no I/O: its connections, the messages from the workers to the flushing thread, and
 /// the supervision that closes, reports and deletes connections.
 ///
@@ -39,6 +41,10 @@ public:
 
     void SetLogCallback(LogCallback callback) override;
 
+    /// A peer whose packets, not yet handed to the listener, would hold more than this is dropped: a server must not
+    /// fill the memory faster than the flushing thread reads.
+    void SetReceiveQueueLimit(std::size_t bytes) { m_receiveQueueLimit = bytes; }
+
     std::string GetStatisticsText() override { return m_statistics.TakeText(); }
     std::string GetResponseHistogramText() override { return m_statistics.TakeHistogramText(); }
     std::uint32_t GetHistorySum1(std::size_t seconds) const override { return m_statistics.HistorySum(0, seconds); }
@@ -63,6 +69,9 @@ protected:
     virtual void SendKey(NetConnection& connection) = 0;
     virtual void SendAliveRequest(NetConnection& connection) = 0;
 
+    /// Counts the bytes of a packet that is about to be queued for the listener; false, with a log line, when the
+    /// connection's queue would grow past its limit. Any thread.
+    bool AdmitReceived(NetConnection& connection, std::size_t bytes);
     /// Queues a message for the listener. `data` lies in `buffer`. Any thread.
     void PostMsg(MessageKind kind, NetConnection& connection, PoolBuffer buffer = {}, ByteView data = {});
     /// Starts the connection on its way out. Packets that have been posted are still dispatched. Any thread.
@@ -138,6 +147,7 @@ private:
     std::uint32_t m_respondLimitMs = 60000;
     bool m_closeOnRespondLimit = false;
     std::size_t m_sendQueueLimit = 20 << 20;
+    std::atomic<std::size_t> m_receiveQueueLimit = std::size_t{64} << 20;
     bool m_closeOnSendQueueLimit = false;
     WakeEvent m_userEvent;
 };

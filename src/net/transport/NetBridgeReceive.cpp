@@ -64,6 +64,10 @@ void CNetBridge_IOCP::Handle_Recv(NetConnection& connection, SocketError error, 
     m_statistics.CountReceive(size);
     const ByteView input = ReceiveTarget(connection).first(size);
     if (connection.options.raw) {
+        if (!AdmitReceived(connection, input.size())) {
+            Handle_Disconnect(connection);
+            return;
+        }
         PoolBuffer copy = CopyToPool(input);
         const ByteView data = copy.Bytes();
         PostMsg(MessageKind::Data, connection, std::move(copy), data);
@@ -130,7 +134,11 @@ bool CNetBridge_IOCP::HandlePacket(NetConnection& connection, PoolBuffer packet,
             return false;
         [[fallthrough]];
     }
-    case PacketType::PlainData: PostMsg(MessageKind::Data, connection, std::move(packet), payload); return true;
+    case PacketType::PlainData:
+        if (!AdmitReceived(connection, payload.size()))
+            return false;
+        PostMsg(MessageKind::Data, connection, std::move(packet), payload);
+        return true;
     case PacketType::NoKey: PostMsg(MessageKind::Connected, connection); return true;
     case PacketType::Key:
         if (HandleKey(connection, header, payload))

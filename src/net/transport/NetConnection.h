@@ -50,6 +50,10 @@ struct NetConnection : std::enable_shared_from_this<NetConnection> {
     /// Changed under the lock.
     std::atomic<State> state = State::New;
 
+    /// The bytes of the packets received but not yet handed to the listener: the workers add, the flushing thread takes
+    /// away.
+    std::atomic<std::size_t> undeliveredBytes = 0;
+
     // These three belong to the flushing thread.
     CEventObj* listener;
     /// Set by CNetBridge::Close, not when the peer or an error ends the connection.

@@ -156,6 +156,19 @@ TEST_F(ServerListTest, DropsMessagesThatAreShortOrOverCounted)
     EXPECT_THAT(AwaitEvents(1), ElementsAre("reset"));
 }
 
+TEST_F(ServerListTest, AListOfMoreRealmsThanAnyServiceRunsDropsTheConnection)
+{
+    const RealmEntry realm{"Dawn", "host", 1, 2, 3, {0.5f}, 4, 5, 6};
+    // The first entry claims more than will ever come, and each after it a count that the list has passed.
+    for (const std::size_t claimed : {std::size_t{1} << 31, std::size_t{4000}}) {
+        ConnectToEmptyList();
+        Send(sample::RealmEntryMessage(claimed, realm, {}));
+        for (int entry = 0; entry < 4200; ++entry)
+            Send(sample::RealmEntryMessage(1, realm, {}));
+        EXPECT_THAT(AwaitEvents(1, kLongTurnMs), ElementsAre("disconnected")) << claimed;
+    }
+}
+
 TEST_F(ServerListTest, SurvivesDamagedMessages)
 {
     ConnectToEmptyList();

@@ -175,6 +175,22 @@ TEST_F(Wire, ABadPacketClosesTheConnectionAndNothingBehindItIsDelivered)
     }
 }
 
+TEST_F(Wire, APeerThatSendsFasterThanItIsReadIsDropped)
+{
+    Iocp().SetReceiveQueueLimit(5);
+    PlainPeer peer = Open();
+    m_bridge->SetAutoDispatch(false);
+    peer.Write(Joined({Hex(kPlainHi), Hex(kPlainAbc), Hex(kPlainHi)}));
+    TakeTurnsUntil(std::this_thread::yield, [&] {
+        const std::scoped_lock lock(m_logLock);
+        return !m_log.empty();
+    });
+    m_bridge->SetAutoDispatch(true);
+    AwaitRemoval(m_id);
+    EXPECT_THAT(m_heard.events, ElementsAre("hi!", "disconnect")) << "what came within the limit is still delivered";
+    EXPECT_THAT(TakeLog(), ElementsAre(HasSubstr("sends faster than it is read: 6 bytes wait [ 5 ]")));
+}
+
 TEST_F(Wire, DamagedStreamsEndInADisconnect)
 {
     m_bridge->SetDecompressFunc(CopyCodec);
