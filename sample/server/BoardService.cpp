@@ -65,6 +65,9 @@ void BoardService::Poll()
 
 void BoardService::Answer(Client& client)
 {
+    // A client that asks again and again must not fill the memory.
+    if (m_requests.size() == kRememberedRequests)
+        m_requests.erase(m_requests.begin());
     m_requests.push_back(client.request.substr(0, client.request.find("\r\n")));
     client.reply = "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
                    std::to_string(m_text.size()) + "\r\nConnection: close\r\n\r\n" + m_text;

@@ -20,8 +20,10 @@ public:
     /// which the client takes over the address's own.
     std::string BootSettings() const;
     void Poll();
-    /// The first line of each request that has come.
+    /// The first line of each request that has come, the newest kRememberedRequests of them.
     const std::vector<std::string>& Requests() const { return m_requests; }
+
+    static constexpr std::size_t kRememberedRequests = 64;
 
     static constexpr const char* kPage = "board.txt";
     /// What the sample's realm posts on its board.

@@ -45,7 +45,9 @@ void FramedPeer::Read(const std::function<void(ByteView)>& onMessage)
     std::span<std::uint8_t> rest = m_input;
     while (rest.size() >= kPacketHeaderSize) {
         const auto header = ByteReader(rest).Read<Struct_PacketHeader>();
-        const bool wellFormed = header.PassesHeaderTest() && header.totalLength >= kPacketHeaderSize;
+        // A length past what any packet may have would keep the connection waiting, and its bytes, for good.
+        const bool wellFormed = header.PassesHeaderTest() && header.totalLength >= kPacketHeaderSize &&
+                                header.totalLength <= DF_NB_MAXPACKETSIZE;
         if (wellFormed && header.totalLength > rest.size())
             break;
         if (!wellFormed ||

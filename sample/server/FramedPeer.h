@@ -8,7 +8,7 @@
 namespace sample {
 
 /// The accepting side of one framed connection, over a plain socket that never blocks. It answers alive requests
-/// itself, and drops a client that breaks the packet format.
+/// itself, and drops a client that breaks the packet format or announces a packet longer than any may be.
 class FramedPeer {
 public:
     FramedPeer(platform::Socket socket, bool keyed);
